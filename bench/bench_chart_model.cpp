@@ -11,8 +11,8 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxStock/goxStockApi.h"
-#include "miratholm/chart/indicators/kinds/TAIndKinds.h"
-#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/kinds/TAIndKinds.h"
+#include "miratholm/chart/taobj/CTAObj.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "miratholm/chart/model/TACalc.h"
-#include "miratholm/chart/model/TACalcOsc.h"
-#include "miratholm/chart/model/TACalcOsc2.h"
-#include "miratholm/chart/model/TACalcVolume.h"
+#include "miratholm/chartmodel/TACalc.h"
+#include "miratholm/chartmodel/TACalcOsc.h"
+#include "miratholm/chartmodel/TACalcOsc2.h"
+#include "miratholm/chartmodel/TACalcVolume.h"
 
 #if GOX_HAVE_BASELINES
 #include "indicators.h"

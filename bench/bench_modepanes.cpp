@@ -18,7 +18,7 @@
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/PageViewHost.h"
 #include "miratholm/panes/modes/ModePanes.h"
-#include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimClock.h"
 #include "sim/market/SimMarket.h"

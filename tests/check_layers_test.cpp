@@ -87,6 +87,81 @@ TEST(CheckLayers, FailsOnEachIncludeOrDependencyThatPointsTheWrongWay) {
   }
 }
 
+// miratholm's top folders are layers in the order of its README's table.
+const char kLayersReadme[] =
+    "# miratholm\n\n## Layers\n"
+    "| Row | Folder | What it holds | May include |\n|-----|--------|---------------|-------------|\n"
+    "| 1 | common | helpers | - |\n"
+    "| 2 | quote, fx | the market model; the cross rates | 1 |\n"
+    "| 3 | panes | windows | 1-2 |\n\n## Other\n";
+const char kLayersGraph[] =
+    "lib miratholm/common common: miratholm/common\n"
+    "lib miratholm/quote quote: miratholm/quote miratholm/common\n"
+    "lib miratholm/fx fx: miratholm/fx miratholm/common\n"
+    "lib miratholm/panes panes: miratholm/panes miratholm/quote miratholm/common\n"
+    "lib miratholm/panes/sub news: miratholm/panes/sub miratholm/panes miratholm/quote\n"
+    "test miratholm/quote quote_test: miratholm/quote miratholm/common miratholm/panes\n";
+
+TEST(CheckLayers, KeepsMiratholmsTopFoldersInTheOrderOfItsTable) {
+  const File base[] = {{"miratholm/README.md", kLayersReadme},
+                       {"miratholm/common/c.h", "#pragma once\n"},
+                       {"miratholm/quote/q.h", "#include \"miratholm/common/c.h\"\n"},
+                       {"miratholm/fx/f.h", "#pragma once\n"},
+                       {"miratholm/panes/p.h", "#include \"miratholm/quote/q.h\"\n"},
+                       {"miratholm/panes/sub/n.cpp", "#include \"miratholm/panes/p.h\"\n"}};
+  struct Case { const char* name; std::vector<File> files; const char* graph; int status; const char* reported; } cases[] = {
+      {"includes down the rows and inside a folder", {}, kLayersGraph, 0, nullptr},
+      {"a test reaching a later row", {{"miratholm/quote/q_test.cpp", "#include \"miratholm/panes/p.h\"\n"}},
+       kLayersGraph, 0, nullptr},
+      {"an include up the rows, though the graph lets the folder see it",
+       {{"miratholm/quote/q.cpp", "#include \"miratholm/panes/p.h\"\n"}},
+       "lib miratholm/quote quote: miratholm/quote miratholm/panes\nlib miratholm/panes panes: miratholm/panes\n", 1,
+       "miratholm/quote/q.cpp includes miratholm/panes/p.h"},
+      {"an include between two folders of one row",
+       {{"miratholm/quote/q.cpp", "#include \"miratholm/fx/f.h\"\n"}},
+       "lib miratholm/quote quote: miratholm/quote miratholm/fx\nlib miratholm/fx fx: miratholm/fx\n", 1,
+       "miratholm/quote/q.cpp includes miratholm/fx/f.h"},
+      {"a library depending up the rows", {},
+       "lib miratholm/quote quote: miratholm/quote miratholm/panes\nlib miratholm/panes panes: miratholm/panes\n", 1,
+       "quote (miratholm/quote) depends on miratholm/panes"},
+      {"a top folder the table does not name", {{"miratholm/web/w.h", "#pragma once\n"}}, kLayersGraph, 2,
+       "miratholm/web is in no row"},
+      {"a row that may include what it should not",
+       {{"miratholm/README.md", "## Layers\n| 1 | common | helpers | - |\n| 2 | quote | model | 1-2 |\n"}},
+       kLayersGraph, 2, "row 2 may include 1, not 1-2"},
+  };
+  for (const Case& c : cases) {
+    std::vector<File> files(std::begin(base), std::end(base));
+    for (const File& f : c.files) {
+      bool replaced = false;
+      for (File& b : files) {
+        if (std::string(b.path) == f.path) { b = f; replaced = true; }
+      }
+      if (!replaced) files.push_back(f);
+    }
+    Tree tree(c.graph, files);
+    std::string out;
+    EXPECT_EQ(tree.Check(&out), c.status) << c.name << "\n" << out;
+    if (c.reported) {
+      EXPECT_NE(out.find(c.reported), std::string::npos) << c.name << "\n" << out;
+    }
+  }
+}
+
+TEST(CheckLayers, PassesOnThisTree) {
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  const char* binary = std::getenv("GOX_BINARY_DIR");
+  if (!source || !binary) GTEST_SKIP() << "run through ctest";
+  std::string cmd = std::string(source) + "/scripts/check-layers --root '" + source + "' --graph '" + binary +
+                    "/layers.txt' 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (p && fgets(buf, sizeof buf, p)) out += buf;
+  int status = p ? pclose(p) : -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+}
+
 TEST(CheckLayers, RefusesAMissingGraphAndABadArgument) {
   Tree tree("", {});
   std::string out;

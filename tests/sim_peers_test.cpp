@@ -416,7 +416,7 @@ TEST(SimPeers, EveryWebLinkOfTheShippedConfigurationLoads) {
   ASSERT_TRUE(VornGetUserExtraValue("", "MsgWebUrl", value, sizeof value));
   char help[256] = "";
   ASSERT_TRUE(VornGetUserInfo(23, help, sizeof help));
-  for (const std::string url : {std::string(value), std::string(help)}) {
+  for (const std::string& url : {std::string(value), std::string(help)}) {
     SCOPED_TRACE(url);
     ASSERT_EQ(url.rfind("http://" + server + "/", 0), 0u);
     httplib::Result r = client.Get(url.substr(std::strlen("http://") + server.size()));

@@ -28,7 +28,7 @@
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/frame/MatchReportRowPage.h"
-#include "miratholm/frame/marquee/MatchReportPane.h"
+#include "miratholm/trade/reports/MatchReportPane.h"
 #include "miratholm/trade/reports/MatchReportBar.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/common/global/SysParam.h"

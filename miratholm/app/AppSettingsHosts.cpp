@@ -18,7 +18,7 @@
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/layout/settings/sheets/CSysparamDlg.h"
 #include "miratholm/layout/settings/sheets/report/CQuickReportModePropertySheet.h"
-#include "miratholm/layout/wizard/CWizardPropertySheet.h"
+#include "miratholm/panes/wizard/CWizardPropertySheet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/MgrAlert.h"
 

@@ -31,7 +31,7 @@
 #include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/GoxApp.h"
-#include "miratholm/docview/CLombView.h"
+#include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "miratholm/trade/TradeScreenKeys.h"
+#include "miratholm/common/store/TradeScreenKeys.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
 #include "miratholm/docview/PagePaths.h"
 #include "platform/win32/atomicfile.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "miratholm/trade/TradeScreenKeys.h"
+#include "miratholm/common/store/TradeScreenKeys.h"
 #include "platform/xtp/CXTPPropExchange.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "miratholm/docview/CAutoPlayListDlg.h"
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CChildFrame.h"
-#include "miratholm/docview/CLombView.h"
+#include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "clientlibs/VornProxy/VornProxy.h"
-#include "miratholm/frame/marquee/MarqueeTestUtil.h"
+#include "miratholm/marquee/MarqueeTestUtil.h"
 #include "sim/login/LoginServer.h"
 
 // The user configuration the simulated login server delivers to the demo user (empty without the

@@ -1,6 +1,6 @@
 // What the explorer's help pages ask of the program: the chart's indicator catalogue, the
 // region's XML declaration and a help topic shown in the frame.
-#include "miratholm/chart/model/TAOutput.h"
+#include "miratholm/chartmodel/TAOutput.h"
 #include "miratholm/docview/DocHost.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/layout/ExplorerHelpPages.h"

@@ -14,7 +14,7 @@
 
 #include "miratholm/frame/DemoLogin_test.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
-#include "miratholm/frame/marquee/MarqueeTestUtil.h"
+#include "miratholm/marquee/MarqueeTestUtil.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/bookmark/BookmarkFile.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"

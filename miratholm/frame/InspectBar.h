@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/taobj/CTAObj.h"
 #include "platform/mfc/CControlBar.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CScrollBar.h"

@@ -38,15 +38,15 @@
 #include "miratholm/frame/DemoLogin_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/RecentList.h"
-#include "miratholm/frame/marquee/MarqueeTestUtil.h"
+#include "miratholm/marquee/MarqueeTestUtil.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
-#include "miratholm/quote/grid/CQuoteModeData.h"
-#include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "miratholm/quotepane/grid/CQuoteModeData.h"
+#include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/TradeUidStore.h"
@@ -482,7 +482,9 @@ TEST_F(FrameCommandsTest, TheStartPagesGridShowsTheUsersListOnEveryDesk) {
   for (int desk : {0, 1, 0}) {
     frame_->SwitchDesktop(desk, FALSE, FALSE);
     CString home = "page://[Mirat.RCFILE]\\TWQuote";
-    if (grid() == nullptr) ASSERT_TRUE(frame_->OpenUrl(home, 2)) << desk;
+    if (grid() == nullptr) {
+      ASSERT_TRUE(frame_->OpenUrl(home, 2)) << desk;
+    }
     usertest::Pump();
     CQuotePaneWnd* pane = grid();
     ASSERT_NE(pane, nullptr) << desk;

@@ -16,7 +16,7 @@
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontMgr2.h"
-#include "miratholm/docview/CLombView.h"
+#include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/frame/AboutBoxDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"

@@ -3,7 +3,7 @@
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
-#include "miratholm/frame/marquee/MatchReportPane.h"
+#include "miratholm/trade/reports/MatchReportPane.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 

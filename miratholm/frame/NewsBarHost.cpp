@@ -4,7 +4,7 @@
 // frame's own URL dispatch.
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/frame/MainFrame.h"
-#include "miratholm/panes/news/wnd/NewsBar.h"
+#include "miratholm/news/NewsBar.h"
 
 BOOL CMainFrame::CreateNewsBar() {
   SetNewsUrlOpener([](CWnd* from, const CString& url) -> BOOL {

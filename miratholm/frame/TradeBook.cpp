@@ -7,7 +7,7 @@
 #include "miratholm/docview/CTradeGroup.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/docview/CViewGroupLayout.h"
-#include "miratholm/trade/TradeScreenKeys.h"
+#include "miratholm/common/store/TradeScreenKeys.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/user/dialogtemplate.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "miratholm/docview/CChildFrame.h"
-#include "miratholm/docview/CLombView.h"
+#include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/docview/CTradeGroup.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/docview/CgoxDoc.h"

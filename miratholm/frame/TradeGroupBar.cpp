@@ -7,7 +7,7 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvObj/YorvObj.h"
-#include "miratholm/docview/CLombView.h"
+#include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/docview/CTradeGroup.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/BarThemes.h"

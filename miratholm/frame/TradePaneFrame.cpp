@@ -5,7 +5,7 @@
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
-#include "miratholm/docview/CLombView.h"
+#include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/TradeBook.h"

@@ -47,7 +47,7 @@
 #include "miratholm/frame/AboutBoxDlg.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/frame/BarsMgr.h"
-#include "miratholm/frame/marquee/NewsMarquee.h"
+#include "miratholm/marquee/NewsMarquee.h"
 #include "miratholm/frame/PluginColorService.h"
 #include "miratholm/bookmark/BookmarkFile.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"

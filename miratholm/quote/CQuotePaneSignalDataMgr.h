@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "miratholm/chart/indicators/TaskQueue.h"
+#include "miratholm/common/system/TaskQueue.h"
 #include "miratholm/common/quotelist/CReadWriteLock.h"
 #include "miratholm/quote/CSignalCallBackDataAdapter.h"
 #include "platform/mfc/CString.h"

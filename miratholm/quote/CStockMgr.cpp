@@ -21,7 +21,7 @@
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockNews.h"
-#include "miratholm/panes/news/CNewsCage.h"
+#include "miratholm/quote/news/CNewsCage.h"
 #include "platform/win32/wintime.h"
 
 namespace {

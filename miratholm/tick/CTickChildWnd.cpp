@@ -10,7 +10,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
-#include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"

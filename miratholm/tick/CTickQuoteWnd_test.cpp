@@ -23,7 +23,7 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
-#include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"

@@ -13,7 +13,7 @@
 #pragma once
 #include <memory>
 
-#include "miratholm/panes/tools/CBaseAttrWnd.h"
+#include "miratholm/docview/CBaseAttrWnd.h"
 #include "miratholm/web/CHtmlViewWnd.h"
 
 class CStockKey;

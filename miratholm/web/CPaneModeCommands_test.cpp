@@ -11,7 +11,7 @@
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
 #include "miratholm/layout/settings/vur/VURModeData.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
-#include "miratholm/quote/grid/CQuoteModeData.h"
+#include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "miratholm/web/CQuoteTitleDlg.h"
 #include "platform/mfc/CCmdUI.h"
 

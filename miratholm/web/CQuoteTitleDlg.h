@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "miratholm/quote/grid/CQuoteModeData.h"
+#include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CEdit.h"

@@ -19,7 +19,7 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTABaseWnd.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
-#include "miratholm/panes/tools/DuelAlign.h"
+#include "miratholm/chartmodel/DuelAlign.h"
 #include "platform/mfc/CGdiObject.h"
 
 class CStockKey;

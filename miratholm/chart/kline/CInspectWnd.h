@@ -7,7 +7,7 @@
 #pragma once
 #include <vector>
 
-#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/taobj/CTAObj.h"
 #include "platform/mfc/CWnd.h"
 
 class CDC;

@@ -7,7 +7,7 @@
 #include "miratholm/chart/kline/CKChartPaneAction.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTABaseWnd.h"
-#include "miratholm/chart/model/TAOutput.h"
+#include "miratholm/chartmodel/TAOutput.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPageViewWnd.h"

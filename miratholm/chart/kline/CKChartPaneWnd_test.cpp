@@ -45,7 +45,7 @@
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
-#include "miratholm/quote/grid/AlertMarkTestSupport.h"
+#include "miratholm/quotepane/grid/AlertMarkTestSupport.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CDC.h"

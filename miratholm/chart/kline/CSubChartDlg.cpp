@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "miratholm/chart/model/TAOutput.h"
+#include "miratholm/chartmodel/TAOutput.h"
 #include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"

@@ -12,7 +12,7 @@
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxSpinBox.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
-#include "miratholm/chart/indicators/TAParams.h"
+#include "miratholm/chartmodel/indicators/TAParams.h"
 #include "miratholm/chart/kline/CKChartPaneAction.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
 #include "platform/mfc/CButton.h"

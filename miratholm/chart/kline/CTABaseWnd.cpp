@@ -22,7 +22,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
-#include "miratholm/tick/hk/QuoteStatusBadges.h"
+#include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CToolTipCtrl.h"

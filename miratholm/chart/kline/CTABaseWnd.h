@@ -10,7 +10,7 @@
 
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 
-#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/chart/tools/CToolPaneBase.h"
 
 class CDC;

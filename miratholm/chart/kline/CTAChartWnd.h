@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "miratholm/chart/kline/CTABaseWnd.h"
-#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/taobj/CTAObj.h"
 
 class CFontRef;
 class CTANewsListWnd;

@@ -9,7 +9,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
-#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"

@@ -8,7 +8,7 @@
 
 #include "miratholm/chart/kline/CTABaseWnd.h"
 #include "miratholm/chart/kline/CTATLBObj.h"
-#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/taobj/CTAObj.h"
 
 class CTAObj;
 class CToolYValueWnd;

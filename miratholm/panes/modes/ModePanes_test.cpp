@@ -34,7 +34,7 @@
 #include "miratholm/panes/signals/CAlertGrid.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
-#include "miratholm/quote/grid/AlertMarkTestSupport.h"
+#include "miratholm/quotepane/grid/AlertMarkTestSupport.h"
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/panes/tools/CEffectCompareWnd.h"
 #include "platform/mfc/CDC.h"

@@ -26,7 +26,7 @@
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/layout/settings/option/COptionTable.h"
 #include "miratholm/quote/CStockMgr.h"
-#include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CTime.h"

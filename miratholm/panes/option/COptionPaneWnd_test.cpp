@@ -8,7 +8,7 @@
 
 #include "clientlibs/goxExcelAp/goxExcelAp.h"
 #include "miratholm/panes/option/COptQuotePaneWnd.h"
-#include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
-#include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/win32/codepage.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "miratholm/frame/marquee/SpreadRules.h"
+#include "miratholm/marquee/SpreadRules.h"
 #include "platform/win32/codepage.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
-#include "miratholm/frame/marquee/SignalPane.h"
+#include "miratholm/panes/signals/SignalPane.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
 #include "miratholm/layout/settings/ModeDataTestKit.h"
 #include "miratholm/layout/settings/vur/TriggerSources.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "miratholm/common/text/ValueValidity.h"
-#include "miratholm/frame/marquee/SpreadRules.h"
+#include "miratholm/marquee/SpreadRules.h"
 #include "miratholm/layout/ScaledValueText.h"
 #include "platform/win32/codepage.h"
 

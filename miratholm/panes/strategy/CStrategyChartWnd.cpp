@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "miratholm/chart/indicators/TAScaleRules.h"
+#include "miratholm/chartmodel/indicators/TAScaleRules.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/WndDCHelpers.h"

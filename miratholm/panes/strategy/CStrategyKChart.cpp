@@ -5,7 +5,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
-#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"

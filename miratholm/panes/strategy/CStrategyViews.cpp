@@ -12,7 +12,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
-#include "miratholm/docview/CLombView.h"
+#include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/panes/strategy/StrategyFile.h"
 #include "miratholm/panes/strategy/StrategyOrders.h"
 #include "miratholm/quote/CStockMgr.h"

@@ -12,7 +12,7 @@
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/docview/CChildViewWnd.h"
-#include "miratholm/panes/tools/CBaseAttrWnd.h"
+#include "miratholm/docview/CBaseAttrWnd.h"
 
 class CStockKey;
 class CFontRef;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "miratholm/panes/tools/DuelAlign.h"
+#include "miratholm/chartmodel/DuelAlign.h"
 
 namespace effect {
 

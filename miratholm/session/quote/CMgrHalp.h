@@ -18,7 +18,7 @@
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertItem.h"
 
-#include "miratholm/chart/indicators/TaskQueue.h"
+#include "miratholm/common/system/TaskQueue.h"
 #include "miratholm/common/system/QuoteMessageRelay.h"
 #include "miratholm/session/CMgrBase.h"
 #include "platform/mfc/CString.h"

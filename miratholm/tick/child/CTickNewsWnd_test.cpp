@@ -10,7 +10,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
-#include "miratholm/panes/news/CNewsCage.h"
+#include "miratholm/quote/news/CNewsCage.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/child/CTickNewsHeadlineGrid.h"

@@ -392,7 +392,7 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
 }  // namespace
 
 #include "miratholm/common/style/CColorScheme.h"
-#include "miratholm/tick/hk/QuoteStatusBadges.h"
+#include "miratholm/common/paint/QuoteStatusBadges.h"
 
 namespace {
 

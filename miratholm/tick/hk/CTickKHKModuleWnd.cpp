@@ -1,7 +1,7 @@
 #include "miratholm/tick/hk/CTickKHKModuleWnd.h"
 
 #include "clientlibs/goxStock/CStockKey.h"
-#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/ToolObject.h"
 #include "miratholm/docview/CChildViewWnd.h"

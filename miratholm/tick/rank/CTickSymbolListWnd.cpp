@@ -13,7 +13,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
-#include "miratholm/quote/pane/CBulkProgressDlg.h"
+#include "miratholm/quotepane/CBulkProgressDlg.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "miratholm/tick/rank/RankSymbolMenu.h"

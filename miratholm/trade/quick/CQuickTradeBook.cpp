@@ -155,7 +155,9 @@ BOOL CQuickTradeBook::SendCancels(std::vector<COrder>* cancels, const char* what
       .Write("CQuickTradeBook::SendCancels()--%s %d orders %s", sent ? "Cancelled" : "Not cancelled",
              static_cast<int>(cancels->size()), what);
   SetStatus(sent ? cancels->front().OrderNo : cancels->front().StatusText);
-  if (sent) Query();
+  // A refused cancel most often names an order filled or cancelled since the last answer: the
+  // day's orders are asked again so its row stops showing it as working.
+  Query();
   return sent;
 }
 

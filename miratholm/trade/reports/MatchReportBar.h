@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "miratholm/frame/marquee/MatchReportGrid.h"
-#include "miratholm/frame/marquee/MatchReportMarquee.h"
-#include "miratholm/frame/marquee/MatchReportPane.h"
+#include "miratholm/trade/reports/MatchReportGrid.h"
+#include "miratholm/marquee/MatchReportMarquee.h"
+#include "miratholm/trade/reports/MatchReportPane.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "platform/mfc/CControlBar.h"
 

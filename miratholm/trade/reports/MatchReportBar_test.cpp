@@ -15,7 +15,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
-#include "miratholm/frame/marquee/MarqueePushLogin_test.h"
+#include "miratholm/marquee/MarqueePushLogin_test.h"
 #include "miratholm/trade/reports/MatchReportBar.h"
 #include "platform/controls/controls.h"
 #include "platform/mfc/CFrameWnd.h"

@@ -6,7 +6,7 @@
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "clientlibs/goxUtil/CEncryptEngine.h"
 #include "clientlibs/goxUtil/CUrlEncoder.h"
-#include "miratholm/trade/TradeScreenKeys.h"
+#include "miratholm/common/store/TradeScreenKeys.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "platform/xtp/XTPDrawHelpers.h"
 #include "platform/xtp/CXTPPropExchange.h"

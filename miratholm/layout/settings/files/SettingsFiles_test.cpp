@@ -35,7 +35,7 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/layout/settings/user/CUserPaneModeData.h"
 #include "miratholm/layout/settings/vur/VURModeData.h"
-#include "miratholm/quote/grid/CQuoteModeData.h"
+#include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "platform/xml/msxml.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "clientlibs/goxSymbol/CListID.h"
-#include "miratholm/chart/indicators/TAParams.h"
+#include "miratholm/chartmodel/indicators/TAParams.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "miratholm/chart/indicators/TAParams.h"
+#include "miratholm/chartmodel/indicators/TAParams.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/sheets/kchart/CKChartSubChartPage.h"
 #include "miratholm/layout/settings/sheets/kchart/KChartPageHelpers.h"

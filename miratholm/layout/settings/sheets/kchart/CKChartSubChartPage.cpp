@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "miratholm/chart/model/TAOutput.h"
+#include "miratholm/chartmodel/TAOutput.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/FreqIterator.h"
 #include "miratholm/common/text/SymbolLookup.h"

@@ -1,0 +1,118 @@
+// The indicator of one kind: the kind table's row gives its chart style, look-back period,
+// value test and calculations; the factory creates one for a kind.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "miratholm/chartmodel/indicators/TAIndicator.h"
+#include "miratholm/chartmodel/TACalc.h"
+
+class CTAObj;
+
+struct TAKindInfo {
+  int kind;
+  int style;
+  // Bars needed before the first visible one.
+  int (*period)(const TAParams& p);
+  // The whole series up to row `to`; `start` is the first bar of the cumulative kinds.
+  BOOL (*full)(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p, int start, int to);
+  // Rows [from, to) from the state of row from - 1; null when the kind always recomputes.
+  BOOL (*range)(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p, int from, int to);
+  int valid;  // TAValid*
+  bool cumulative;
+  bool priceUnits;  // line 0 divided by 10^decimals after a calculation
+};
+
+enum { TAValidAny = 0, TAValid0To100 = 1, TAValidNonNegative = 2, TAValidPositive = 3, TAValidAlways = 4 };
+
+// The row of a kind; null for a kind without a class.
+const TAKindInfo* FindTAKindInfo(int kind);
+
+class CTAIndFormula : public CTAIndicator {
+ public:
+  CTAIndFormula(const TAKindInfo& info, const TAIndicatorDesc& desc, CTAObj* model);
+
+  BOOL Calc(const CStockAttr* attr, CTABarSeries* bars, int seriesLength, int lastBar, int recordLayout) override;
+  BOOL CalcInstant(const CStockAttr* attr, CTABarSeries* bars, int seriesLength, int lastBar, int newBars,
+                   int recordLayout) override;
+  int GetLongestPeriod() override { return m_info->period(m_desc.m_params); }
+  BOOL IsValidValue(double value, int line) override;
+  int GetChartStyle() override { return m_info->style; }
+  // Each drawn line as a polyline through its valid values, in colour 222 + line.
+  void Draw(CDC* dc, const RECT& plot, int first, int last, double top, double bottom, int bodyWidth,
+            int lineWidth) override;
+  int GetDrawnLineCount();
+  // The value range of rows from..to by the kind's range mode (a fixed range, or the shown lines'
+  // values) and chart style, with the axis margin; stored as the indicator's range.
+  void CalcValueRange(int from, int to, double* max, double* min);
+  // The fixed labels of the bounded oscillators (15, 1001-1003, 1012, 1015): the row of the
+  // kind's table that fits the area's height, without the range's ends. FALSE for other kinds.
+  BOOL BuildFixedScale(const RECT& area, int textHeight);
+  void CalcScale(int from, int to, const RECT& area, int textHeight, int priceDecimals) override;
+  void DrawScale(CDC* dc, const RECT& area, const RECT& label, CFont* font, BOOL grid) override;
+  // The decimal-step labels of the other kinds over the stored range: a whole step of 1, 2 or 5
+  // times a power of ten, the range widened to whole steps, interior values labelled.
+  void BuildDecimalScale(const RECT& area, int textHeight, int priceDecimals);
+  // The axis label text of v for the kinds whose values read in their own units (by the
+  // symbol type: ten-thousands, shortened numbers, the no-value text where the kind means
+  // nothing for the type); FALSE leaves the label to the common decimal rule.
+  // On the axis itself (`axis`) a value shows one decimal more than the labels' step has.
+  BOOL KindScaleText(double v, double step, double max, double min, int stepDecimals, int priceDecimals,
+                     CString* out, BOOL axis = FALSE);
+  // A value under the cursor in the axis' units, with a decimal more than the labels' step.
+  CString FormatAxisValue(const CStockAttr* attr, double value) override;
+  struct ScaleLabel {
+    int y;
+    CString text;
+  };
+  const std::vector<ScaleLabel>& GetScaleLabels() const { return m_labels; }
+  int GetScaleLabelCount() const override { return static_cast<int>(m_labels.size()); }
+  // Whether the axis may reach below zero although the values do not.
+  BOOL AllowsScaleBelowZero() const { return GetKind() == 1004 || GetKind() == 36; }
+  void DrawLine(CDC* dc, const RECT& plot, int first, int last, int end, double top, double bottom, int line,
+                COLORREF color, int penWidth);
+  // The overlays range over their drawn lines only: the further columns hold running state.
+  void GetVisibleRange(int* max, int* min, int from, int to) override;
+
+  // ---- Titles, inspector rows and value texts (TAIndTitles.cpp) ----
+  CString GetLineName(int line, int symbolType, int bar, int flag) override;
+  COLORREF GetLineColor(int line) override;
+  void LayoutTitle(const CStockAttr* attr, CDC* dc, CFontRef* textFont, CFontRef* digitFont, int x, int top,
+                   int bottom, int bar, int priceDecimals, int nameArg, RECT* bounds, BOOL measure) override;
+  void DrawTitle(CDC* dc, const CStockAttr* attr, CFontRef* textFont, CFontRef* digitFont, int right, int bar,
+                 int priceDecimals) override;
+  int GetInspectorLines(const CStockAttr* attr, int bar, int priceDecimals, std::vector<TAInspectorRow>* rows,
+                        int nameFlag) override;
+  BOOL GetInspectorHeader(std::vector<TAInspectorRow>* rows) override;
+  // The text of a value of `line` by the kind and the symbol type; the no-value text for the
+  // marker.
+  CString FormatValueText(const CStockAttr* attr, double value, int line, int priceDecimals, BOOL twoDecimals) override;
+  // The unit word shown after a value; `current` when the kind names none.
+  CString GetValueUnit(const CStockAttr* attr, double value, int line, const CString& current = CString());
+  // The lines that get a title item or an inspector row.
+  int GetTitledLineCount();
+
+  // The first bar a cumulative kind accumulates from: the first bar of the calendar year of the
+  // first dated bar after the look-back bars.
+  int FindYearStartBar(const CTABarSeries& bars) const;
+
+ private:
+  void ToPriceUnits(const CStockAttr* attr, int from, int to);
+  const TAKindInfo* m_info;
+  std::vector<ScaleLabel> m_labels;
+};
+
+using CTAIndicatorPtr = std::shared_ptr<CTAIndicator>;
+
+// Whether a title text holds only ASCII letters, digits, space and % ( ) + - . / = ? _ (drawn in
+// the digit face; any other text in the text face).
+BOOL IsAsciiTitleText(const CString& text);
+// The catalogue name of a kind; empty for a kind outside the catalogue.
+CString GetTAKindName(int kind);
+
+// The indicator of a kind with three parameters; empty for a kind without a class (3008 and
+// 3009 take four and come only from CreateTAIndicatorEx).
+CTAIndicatorPtr CreateTAIndicator(CTAObj* model, int kind, int symbolType, int p1, int p2, int p3, const char* name);
+CTAIndicatorPtr CreateTAIndicatorEx(CTAObj* model, int kind, int symbolType, int p1, int p2, int p3, int p4,
+                                    const char* name);

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxStock/CStockAttr.h"
+#include "miratholm/chart/kinds/TAIndKinds.h"
+#include "miratholm/chartmodel/TABar.h"
+#include "platform/win32/resstrings.h"
+
+namespace {
+
+std::string Names(CTAIndicator& ind, int lines) {
+  std::string s;
+  for (int i = 0; i < lines; ++i) {
+    if (i) s += "|";
+    s += ind.GetLineName(i, 1, 0, 0).GetString();
+  }
+  return s;
+}
+
+TEST(TAIndTitles, LineNamesFollowTheKindAndItsParameters) {
+  const std::string lang = GetResourceLanguage();
+  SetResourceLanguage("en");
+  struct Case {
+    int kind;
+    std::vector<int> params;
+    int lines;
+    const char* names;
+  } cases[] = {
+      {3001, {10, 1, 0}, 1, "EMA10"},
+      {3003, {20, 0, 0}, 1, "MA20"},
+      {3008, {10, 3, 4, 1}, 3, "UB_3%|MA10|LB_4%"},
+      {3009, {20, 200, 150, 1}, 3, "UB2.00|BBMA20|LB1.50"},
+      {3010, {2, 2, 2}, 1, "SAR(0.020, 0.020, 0.200)"},
+      {1001, {6, 12, 0}, 2, "RSI 6|RSI 12"},
+      {1002, {9, 3, 3}, 3, "K9|D9|J9"},
+      {1004, {12, 26, 9}, 3, "DIF12-26|MACD9|OSC"},
+      {1009, {5, 10, 0}, 1, "5-10DMA"},
+      {1025, {12, 6, 0}, 3, "ROC12|Signal(12, 6)|"},
+      {2001, {5, 0, 0}, 3, "Volume|MA5|"},
+      {2010, {14, 0, 0}, 3, "EMV|EMV MA14|"},
+      {14, {}, 4, "Inner|Outer|Difference|"},
+      {45, {}, 3, "Buy|Sell|Value"},
+      {17, {}, 3, "Opening bids and change|Difference|"},
+      {1, {}, 3, "Series 1 A and change|Change|"},
+      {5, {}, 3, "Series 2 running sum (B)|Value|"},
+      {9, {}, 3, "Mean|A x100|B x100"},
+      {15, {}, 2, "Out-volume ratio|Out-volume ratio"},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> p = c.params;
+    p.resize(4, 0);
+    CTAIndicatorPtr ind = CreateTAIndicatorEx(nullptr, c.kind, 1, p[0], p[1], p[2], p[3], "");
+    ASSERT_TRUE(ind) << c.kind;
+    EXPECT_EQ(c.names, Names(*ind, c.lines)) << c.kind;
+  }
+  // A futures running sum says so; the short form leaves the kind's name out.
+  CTAIndicatorPtr sum = CreateTAIndicator(nullptr, 5, 2, 0, 0, 0, "");
+  EXPECT_EQ(CString("Series 2 running sum (year)"), sum->GetLineName(0, 2, 0, 0));
+  EXPECT_EQ(CString(" (year)"), sum->GetLineName(0, 2, 0, 1));
+  SetResourceLanguage(lang.c_str());
+  EXPECT_TRUE(IsAsciiTitleText("W%R(14) +DI/-DI = 1.5_?"));
+  EXPECT_FALSE(IsAsciiTitleText("MA\xa7\xa1"));
+  EXPECT_FALSE(IsAsciiTitleText("a:b"));
+}
+
+TEST(TAIndTitles, ValueTextsByKind) {
+  CStockAttr attr;  // symbol type 0, price decimals of its own 0
+  struct Case {
+    int kind;
+    double value;
+    int decimals;
+    bool two;
+    const char* text;
+  } cases[] = {
+      {202, 0.1234, 0, true, "12.34"},   {202, 0.1234, 0, false, "12"},    {210, 0, 0, true, "--"},
+      {1001, -2147483648.0, 0, true, "--"}, {1001, 55.555, 0, true, "55.55"}, {2010, 1.5, 0, true, "1.5000"},
+      {16, 12.6, 0, true, "13"},         {1004, 1234.5, 2, true, "12.35"},  {3001, 1234.0, 2, true, "12"},
+      {2006, 1.5, 2, true, "150.00"},    {28, 1.0, 0, true, "1.0000"},
+  };
+  for (const Case& c : cases) {
+    CTAIndicatorPtr p = CreateTAIndicator(nullptr, c.kind, 0, 5, 10, 2, "");
+    auto* f = dynamic_cast<CTAIndFormula*>(p.get());
+    if (!f) {
+      CTAIndFormula plain(*FindTAKindInfo(1001), TAIndicatorDesc(c.kind, 0, "", {5, 10, 2}), nullptr);
+      EXPECT_EQ(CString(c.text), plain.FormatValueText(&attr, c.value, 0, c.decimals, c.two)) << c.kind;
+      continue;
+    }
+    EXPECT_EQ(CString(c.text), f->FormatValueText(&attr, c.value, 0, c.decimals, c.two)) << c.kind;
+  }
+  CTAIndFormula k210(*FindTAKindInfo(1001), TAIndicatorDesc(210, 0, "", {0, 0, 0}), nullptr);
+  EXPECT_EQ(CString("keep"), k210.GetValueUnit(&attr, 0, 0, "keep"));
+  EXPECT_EQ(CString("%"), k210.GetValueUnit(&attr, 2, 0, "keep"));
+}
+
+TEST(TAIndTitles, InspectorRowsCarryTheTrend) {
+  CStockAttr attr;
+  CTAIndicatorPtr p = CreateTAIndicator(nullptr, 2001, 0, 5, 0, 0, "");
+  const double volumes[][2] = {{100, 90}, {120, 95}, {120, 99}};
+  for (int r = 0; r < 3; ++r) {
+    p->GetOutput().Add(new CTAOutputLine(20240601 + r, 0, {volumes[r][0], volumes[r][1], -2147483648.0}));
+  }
+  std::vector<TAInspectorRow> rows;
+  // Line 2 has no period: no row.
+  ASSERT_EQ(2, p->GetInspectorLines(&attr, 1, 0, &rows, 0));
+  EXPECT_EQ(CString("U"), rows[0].mark);
+  EXPECT_EQ(CString("U"), rows[1].mark);
+  rows.clear();
+  ASSERT_EQ(2, p->GetInspectorLines(&attr, 2, 0, &rows, 0));
+  EXPECT_EQ(CString("N"), rows[0].mark);
+  rows.clear();
+  ASSERT_EQ(2, p->GetInspectorLines(&attr, 0, 0, &rows, 0));
+  EXPECT_EQ(CString(), rows[0].mark);  // no bar before the first
+  rows.clear();
+  ASSERT_EQ(2, p->GetInspectorLines(&attr, 7, 0, &rows, 0));
+  EXPECT_EQ(CString("--"), rows[0].value);
+  EXPECT_EQ(0, p->GetInspectorLines(nullptr, 1, 0, &rows, 0));
+}
+
+}  // namespace

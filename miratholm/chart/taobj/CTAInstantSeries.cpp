@@ -1,0 +1,122 @@
+#include "miratholm/chart/taobj/CTAInstantSeries.h"
+
+#include <cstring>
+#include <utility>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+
+CTAInstantSeries::CTAInstantSeries(int dataType, const CString& text, int storageKind, int start, int offset,
+                                   int count, const void* records)
+    : m_dataType(dataType), m_text(text), m_storageKind(storageKind), m_start(start), m_offset(offset),
+      m_count(count) {
+  int size = ElementSize(storageKind);
+  int n = count + start;
+  if (size > 0 && n > 0) {
+    size_t bytes = static_cast<size_t>(n) * static_cast<size_t>(size);
+    m_data = std::shared_ptr<unsigned char[]>(new unsigned char[bytes]());
+    if (records) std::memcpy(m_data.get(), records, bytes);
+  }
+}
+
+void CTAInstantSeries::Swap(CTAInstantSeries& other) noexcept {
+  std::swap(m_dataType, other.m_dataType);
+  std::swap(m_text, other.m_text);
+  std::swap(m_storageKind, other.m_storageKind);
+  std::swap(m_start, other.m_start);
+  std::swap(m_offset, other.m_offset);
+  std::swap(m_count, other.m_count);
+  m_data.swap(other.m_data);
+}
+
+int CTAInstantSeries::ElementSize(int storageKind) {
+  static const int sizes[] = {48, 32, 16, 24, 32, 40, 4};
+  return storageKind >= 0 && storageKind <= 6 ? sizes[storageKind] : 0;
+}
+
+BOOL CTAInstantSeries::UpdateLast(CStockKey* key) {
+  int i = m_count + m_offset - 1;
+  if (i < 0 || i >= m_count + m_start) return TRUE;
+  if (!key || !key->IsQuoteValid()) return FALSE;
+  if (key->GetTickCurrentIndex(TS_TICK) == 0) return TRUE;
+  unsigned char* record = m_data ? m_data.get() + static_cast<size_t>(i) * static_cast<size_t>(ElementSize(m_storageKind))
+                                 : nullptr;
+  if (!record) return TRUE;
+  // Today's figures replace the newest record; a figure the quote does not carry leaves it
+  // zeroed, as a day without the data reads.
+  auto two = [record](int got) {
+    if (!got) std::memset(record, 0, sizeof(TAData_2));
+  };
+  auto one = [record](int got) {
+    if (!got) std::memset(record, 0, sizeof(TAData_1));
+  };
+  const bool pairs = m_storageKind == 3, single = m_storageKind == 2;
+  auto* r2 = reinterpret_cast<TAData_2*>(record);
+  auto* r1 = reinterpret_cast<TAData_1*>(record);
+  switch (m_dataType) {
+    case 11:
+    case 12:
+      if (pairs) two(key->GetInstant_InOut(r2, m_dataType));
+      break;
+    case 14:
+      if (pairs) two(key->GetInstant_BidAsk(r2));
+      break;
+    case 13:
+    case 15:
+      // Opening and average book figures: the quote carries none.
+      if (pairs) two(0);
+      break;
+    case 16:
+      if (single) one(key->GetInstant_AvgTrade(r1));
+      break;
+    case 22:
+      if (single) one(key->GetInstant_OI(r1));
+      break;
+    case 59:
+      if (single) one(key->GetInstant_StockValue(r1));
+      break;
+    default:
+      // The option, basis and ratio figures (23, 24, 28-40): the quote carries none.
+      if (single && (m_dataType == 23 || m_dataType == 24 || (m_dataType >= 28 && m_dataType <= 40))) one(0);
+      break;
+  }
+  return TRUE;
+}
+
+BOOL CTAInstantSeries::RequestMinuteData(CStockKey* key, int freq) const {
+  (void)freq;
+  if (!key || !key->IsQuoteValid()) return FALSE;
+  switch (m_dataType) {
+    case 11:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 23:
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+int GetTADataType(int kind) {
+  struct Range {
+    int from, to, type;
+  };
+  static const Range table[] = {
+      {1, 4, 1},       {5, 5, 2},       {41, 41, 2},     {6, 6, 3},       {42, 42, 3},     {7, 7, 4},
+      {43, 43, 4},     {8, 8, 5},       {9, 9, 6},       {10, 10, 7},     {11, 11, 8},     {12, 12, 9},
+      {13, 13, 10},    {14, 15, 11},    {16, 16, 12},    {17, 18, 13},    {19, 19, 14},    {20, 20, 15},
+      {21, 21, 16},    {22, 25, 17},    {101, 102, 17},  {105, 105, 17},  {107, 107, 17},  {26, 26, 18},
+      {27, 27, 19},    {2008, 2008, 19}, {28, 28, 20},   {29, 30, 21},    {31, 31, 22},    {32, 32, 23},
+      {214, 214, 23},  {33, 33, 24},    {34, 35, 25},    {36, 36, 26},    {37, 37, 27},    {38, 38, 41},
+      {39, 39, 57},    {40, 40, 58},    {2007, 2007, 59}, {103, 103, 60}, {106, 106, 60},  {44, 44, 61},
+      {45, 45, 62},    {46, 46, 63},
+  };
+  if (kind >= 201 && kind <= 213) return kind - 201 + 28;
+  for (const Range& r : table)
+    if (kind >= r.from && kind <= r.to) return r.type;
+  return 0;
+}

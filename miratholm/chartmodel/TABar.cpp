@@ -1,0 +1,28 @@
+#include "miratholm/chartmodel/TABar.h"
+
+TABarColumns CTABarSeries::Columns() const {
+  const int count = GetCount();
+  if (m_fresh.load(std::memory_order_acquire) < count || m_volume.size() != m_bars.size()) {
+    std::lock_guard<std::mutex> hold(m_filling);
+    const size_t n = m_bars.size();
+    int from = m_fresh.load(std::memory_order_relaxed);
+    if (m_volume.size() != n) {
+      if (from > static_cast<int>(m_volume.size())) from = static_cast<int>(m_volume.size());
+      for (std::vector<int>& c : m_columns) c.resize(n);
+      m_volume.resize(n);
+    }
+    for (size_t i = static_cast<size_t>(from < 0 ? 0 : from); i < n; ++i) {
+      const CTABar& b = m_bars[i];
+      m_columns[0][i] = b.date;
+      m_columns[1][i] = b.time;
+      m_columns[2][i] = b.open;
+      m_columns[3][i] = b.high;
+      m_columns[4][i] = b.low;
+      m_columns[5][i] = b.close;
+      m_volume[i] = b.volume;
+    }
+    m_fresh.store(count, std::memory_order_release);
+  }
+  return {m_columns[0].data(), m_columns[1].data(), m_columns[2].data(), m_columns[3].data(),
+          m_columns[4].data(), m_columns[5].data(), m_volume.data()};
+}

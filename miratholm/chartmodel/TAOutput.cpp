@@ -1,0 +1,169 @@
+#include "miratholm/chartmodel/TAOutput.h"
+
+#include <new>
+
+void CTAOutputTable::BlockFree::operator()(Block* b) const {
+  ::operator delete(b, std::align_val_t(kBlockAlign));
+}
+
+int CTAOutputTable::Add(CTAOutputLine* row) {
+  std::unique_ptr<CTAOutputLine> owned(row);
+  *Append() = std::move(*owned);
+  return GetCount() - 1;
+}
+
+void CTAOutputTable::Grow(int n) {
+  const size_t index = static_cast<size_t>(m_count);
+  if ((index >> kBlockShift) >= m_blocks.size()) {
+    static_assert(sizeof(Block) <= kBlockAlign, "a block fits its alignment");
+    m_blocks.emplace_back(static_cast<Block*>(::operator new(sizeof(Block), std::align_val_t(kBlockAlign))));
+  }
+  Block& b = *m_blocks.back();
+  const size_t first = index & (kBlockRows - 1);
+  const size_t stop = first + static_cast<size_t>(n - m_count);
+  for (size_t i = first; i < stop; ++i) {
+    CTAOutputLine* row = new (b.rowPlaces + i * sizeof(CTAOutputLine)) CTAOutputLine();
+    row->m_inTable = true;
+  }
+  std::fill(b.dates + first, b.dates + stop, 0);
+  std::fill(b.times + first, b.times + stop, 0);
+  std::fill(b.counts + first, b.counts + stop, 0u);
+  std::fill(b.set + first, b.set + stop, static_cast<unsigned char>(0));
+  m_count = n;
+}
+
+CTAOutputLine* CTAOutputTable::Append() {
+  Grow(m_count + 1);
+  return GetAt(m_count - 1);
+}
+
+CTAOutputTable::Run CTAOutputTable::RunAt(int first) const {
+  Block& b = *m_blocks[static_cast<size_t>(first) >> kBlockShift];
+  const size_t at = static_cast<size_t>(first) & (kBlockRows - 1);
+  Run r;
+  r.dates = b.dates + at;
+  r.times = b.times + at;
+  r.counts = b.counts + at;
+  r.set = b.set + at;
+  for (unsigned j = 0; j < kLines; ++j) r.columns[j] = b.columns[j] + at;
+  r.count = static_cast<int>(std::min(kBlockRows - at, static_cast<size_t>(m_count - first)));
+  return r;
+}
+
+void CTAOutputTable::Extend(int n) {
+  while (m_count < n) {
+    const int room = static_cast<int>(kBlockRows - (static_cast<size_t>(m_count) & (kBlockRows - 1)));
+    Grow(n - m_count < room ? n : m_count + room);
+  }
+}
+
+void CTAOutputTable::RemoveAll() {
+  for (int i = 0; i < m_count; ++i) GetAt(i)->~CTAOutputLine();
+  m_blocks.clear();
+  m_count = 0;
+}
+
+namespace {
+
+struct CatalogueEntry {
+  int nameId;
+  int kind;
+  int helpId;
+};
+
+// A run of entries whose three columns count up together.
+void AddRun(std::vector<CatalogueEntry>& out, int nameId, int kind, int helpId, int count) {
+  for (int i = 0; i < count; ++i) out.push_back({nameId + i, kind + i, helpId + i});
+}
+
+const std::vector<CatalogueEntry>& FamilyTable(int familyIndex) {
+  static const std::vector<CatalogueEntry> tables[5] = {
+      [] {  // 1000
+        std::vector<CatalogueEntry> t;
+        AddRun(t, 44101, 1001, 8801, 20);
+        AddRun(t, 44195, 1021, 8821, 5);
+        AddRun(t, 44201, 1026, 8826, 4);
+        AddRun(t, 44230, 1030, 8830, 2);
+        return t;
+      }(),
+      [] {  // 2000
+        std::vector<CatalogueEntry> t;
+        AddRun(t, 44122, 2001, 8851, 6);
+        AddRun(t, 44192, 2007, 8857, 1);
+        AddRun(t, 44205, 2008, 8858, 3);
+        AddRun(t, 44209, 2011, 8861, 7);
+        return t;
+      }(),
+      [] {  // 0
+        std::vector<CatalogueEntry> t;
+        AddRun(t, 44129, 1, 8651, 9);
+        AddRun(t, 44140, 12, 8662, 10);
+        AddRun(t, 44155, 27, 8677, 4);
+        AddRun(t, 44164, 36, 8686, 5);
+        AddRun(t, 44218, 41, 8691, 3);
+        AddRun(t, 44222, 44, 8694, 2);
+        AddRun(t, 44225, 46, 8696, 1);
+        return t;
+      }(),
+      [] {  // 100
+        std::vector<CatalogueEntry> t;
+        AddRun(t, 44138, 10, 8660, 2);
+        AddRun(t, 44150, 22, 8672, 5);
+        AddRun(t, 44162, 34, 8684, 2);
+        AddRun(t, 44183, 101, 8701, 1);
+        AddRun(t, 44185, 103, 8703, 1);
+        AddRun(t, 44187, 105, 8705, 3);
+        return t;
+      }(),
+      [] {  // 200
+        std::vector<CatalogueEntry> t;
+        AddRun(t, 44159, 31, 8681, 3);
+        AddRun(t, 44169, 201, 8751, 13);
+        AddRun(t, 44232, 214, 8764, 1);
+        return t;
+      }(),
+  };
+  static const std::vector<CatalogueEntry> none;
+  return familyIndex >= 0 && familyIndex < 5 ? tables[familyIndex] : none;
+}
+
+}  // namespace
+
+int GetTAFamilyIndex(int family) {
+  switch (family) {
+    case 1000: return 0;
+    case 2000: return 1;
+    case 0: return 2;
+    case 100: return 3;
+    case 200: return 4;
+    default: return 5;
+  }
+}
+
+int GetTAFamilyItemCount(int familyIndex) {
+  return static_cast<int>(FamilyTable(familyIndex).size());
+}
+
+TAIndicatorItem GetTAIndicatorItem(int family, int index) {
+  TAIndicatorItem item;
+  const std::vector<CatalogueEntry>& table = FamilyTable(GetTAFamilyIndex(family));
+  if (index < 0 || index >= static_cast<int>(table.size())) return item;
+  const CatalogueEntry& e = table[static_cast<size_t>(index)];
+  item.kind = e.kind;
+  item.helpId = e.helpId;
+  item.nameId = e.nameId;
+  item.name.LoadString(static_cast<UINT>(e.nameId));
+  return item;
+}
+
+TAIndicatorFamily GetTAIndicatorFamily(int family) {
+  static const int titles[5] = {44100, 44121, 44128, 44190, 44191};
+  TAIndicatorFamily result;
+  int index = GetTAFamilyIndex(family);
+  result.count = GetTAFamilyItemCount(index);
+  if (index < 5) {
+    result.titleId = titles[index];
+    result.title.LoadString(static_cast<UINT>(result.titleId));
+  }
+  return result;
+}

@@ -1,0 +1,1755 @@
+#include "miratholm/news/NewsPane.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/controls/commctrl.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/mfc/CMenu.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kColBack = 20, kColText = 21, kColCaption = 203, kColCaptionActive = 204, kColCaptionInactive = 205;
+constexpr int kColArticleBack = 206, kColLink = 23;
+constexpr UINT kStrNewestTip = 43690, kStrAllProviders = 43692, kStrSymbolSuffix = 43694, kStrCategorySuffix = 43695;
+constexpr UINT kStrEmptyArticle = 43697, kStrNoMailProgram = 47353;
+constexpr UINT kMenuPane = 9051;
+
+CString Field(const char* p, size_t n) { return CString(p, static_cast<int>(strnlen(p, n))); }
+
+CString LoadStr(UINT id) {
+  CString s;
+  if (!s.LoadString(id)) s.Empty();
+  return s;
+}
+
+CColorScheme* SchemeOf(CWnd* w) { return GetPaintHost()->GetColorScheme(w); }
+COLORREF Color(CWnd* w, int id, COLORREF fallback) {
+  CColorScheme* s = SchemeOf(w);
+  return s ? s->GetColor(id) : fallback;
+}
+
+int Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+}  // namespace
+
+// ---- Mail ----
+
+std::vector<std::string> NewsMailArguments(const CString& subject, const CString& body) {
+  return {"xdg-email", "--utf8", "--subject", static_cast<LPCSTR>(subject), "--body", static_cast<LPCSTR>(body)};
+}
+
+BOOL NewsStartMail(const std::vector<std::string>& args) {
+  if (args.empty()) return FALSE;
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return FALSE;
+  // The mail program's opener returns soon; it is reaped off the UI thread.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return TRUE;
+}
+
+// ---- Child window base ----
+
+BOOL CNewsChildWnd::SetActive(BOOL active) {
+  const int v = active ? 1 : 0;
+  if (v == m_nActive) return FALSE;
+  m_nActive = v;
+  return TRUE;
+}
+
+void CNewsChildWnd::DrawBackground(CDC* dc, const RECT* rc) {
+  if (dc && rc) dc->FillSolidRect(rc, Color(const_cast<CNewsChildWnd*>(this), kColBack, RGB(0, 0, 0)));
+}
+
+CNewsPaneWnd* CNewsChildWnd::GetPane() const {
+  CWnd* split = GetParent();
+  CWnd* pane = split ? split->GetParent() : nullptr;
+  return pane ? DYNAMIC_DOWNCAST(CNewsPaneWnd, pane) : nullptr;
+}
+
+CNewsModeData* CNewsChildWnd::Settings() const {
+  CNewsPaneWnd* pane = GetPane();
+  return pane ? pane->GetNewsModeData() : nullptr;
+}
+
+CNewsHeadlineList* CNewsChildWnd::List() const {
+  CNewsPaneWnd* pane = GetPane();
+  return pane ? pane->GetHeadlineList() : nullptr;
+}
+
+BOOL CNewsChildWnd::PreTranslateMessage(MSG* pMsg) {
+  if ((pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_LBUTTONDBLCLK) &&
+      (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
+    if (CNewsPaneWnd* pane = GetPane()) pane->Split().SetActiveCell(this);
+    if (SetActive(TRUE)) {
+      OnActivated();
+      Invalidate(FALSE);
+    }
+  }
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
+// ---- Article control ----
+
+CWnd* CNewsHtml::GetNewsPane() {
+  CWnd* w = GetParent();
+  for (int i = 0; i < 2 && w; ++i) w = w->GetParent();
+  return w;
+}
+
+BOOL CNewsHtml::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+    if (auto* pane = DYNAMIC_DOWNCAST(CNewsPaneWnd, GetNewsPane())) {
+      pane->FocusChild(1);
+      pane->SetShowDetail(TRUE);
+    }
+    return TRUE;
+  }
+  if (pMsg->message == WM_LBUTTONDOWN && GetParent()) GetParent()->PostMessage(WM_LBUTTONDOWN, 0, pMsg->lParam);
+  return CGoxHtmlCtrl::PreTranslateMessage(pMsg);
+}
+
+BOOL CNewsHtml::OnBeforeNavigate(LPCSTR szUrl) {
+  m_strLastLink = szUrl ? szUrl : "";
+  if (auto* detail = dynamic_cast<CNewsDetailWnd*>(GetParent())) detail->OnLinkClicked(m_strLastLink);
+  return FALSE;
+}
+
+// ---- Headline list window ----
+
+BEGIN_MESSAGE_MAP(CNewsTitleWnd, CNewsChildWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_SETFOCUS()
+  ON_WM_KILLFOCUS()
+  ON_WM_KEYDOWN()
+  ON_WM_VSCROLL()
+  ON_WM_MOUSEWHEEL()
+  ON_COMMAND(CNewsTitleWnd::kNewestButton, OnNewest)
+END_MESSAGE_MAP()
+
+int CNewsTitleWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  CColorScheme* scheme = SchemeOf(this);
+  if (!m_scroll.Create(nullptr, nullptr, 0x50000301, CRect(0, 0, 0, 0), this, kScrollBar, nullptr, scheme ? scheme->GetStyle() : 0))
+    return -1;
+  CNewsHeadlineGrid::Host host;
+  host.list = [this] { return List(); };
+  host.font = [this]() -> CFontRef* {
+    CNewsModeData* s = Settings();
+    return s ? s->GetFont(0) : nullptr;
+  };
+  host.clicked = [this](int i) { OnRowClicked(i); };
+  host.dblclicked = [this](int i) { OnRowDblClicked(i); };
+  host.stripeByItem = TRUE;
+  host.marker = TRUE;
+  m_grid.SetHost(host);
+  if (!m_grid.CreateGrid(this, kGrid)) return -1;
+  if (!m_newest.Create("", WS_CHILD | WS_VISIBLE | BS_CENTER, CRect(0, 0, 0, 0), this, kNewestButton)) return -1;
+  m_newest.SetBitmap(57, 16, 16, 9, RGB(255, 0, 255));
+  m_newest.SetNoFocus(TRUE);
+  m_grid.MeasureRowHeight();
+  return 0;
+}
+
+void CNewsTitleWnd::OnInitialUpdate() {
+  if (!m_grid.GetSafeHwnd()) return;
+  CRect rc;
+  GetClientRect(&rc);
+  m_grid.SetupColumns(rc.Width());
+  LayoutControls(rc.Width(), rc.Height());
+  if (List()) UpdateScrollRange();
+}
+
+void CNewsTitleWnd::OnFontChanged() {
+  if (!m_grid.GetSafeHwnd()) return;
+  CRect rc;
+  GetClientRect(&rc);
+  m_grid.MeasureRowHeight();
+  LayoutControls(rc.Width(), rc.Height());
+  m_grid.SetColumnWidths(rc.Width());
+  m_grid.KeepSelectionVisible(rc.Height() - GetCaptionHeight());
+  UpdateScrollRange();
+  Invalidate(TRUE);
+}
+
+int CNewsTitleWnd::GetMinHeight() { return m_grid.GetSafeHwnd() ? m_grid.GetRowHeight() : 1; }
+
+int CNewsTitleWnd::GetCaptionHeight() {
+  CNewsModeData* s = Settings();
+  if (!s || !s->m_nShowTitle || !m_hWnd) return 0;
+  CFontRef* f = s->GetLargerFont(0);
+  if (!f) return 0;
+  CClientDC dc(this);
+  return f->CalcTextSizeCached(&dc, "國").cy + 8;
+}
+
+CString CNewsTitleWnd::BuildCaptionText() {
+  CNewsModeData* s = Settings();
+  if (!s) return CString();
+  CNewsSourceList src;
+  NewsFillSources(&src);
+  CString text;
+  NEWS_PROVIDER p;
+  for (int i = 0; i < src.GetProviderCount(); ++i)
+    if (src.GetProvider(i, &p))
+      for (INT_PTR k = 0; k < s->m_arProvider.GetSize(); ++k)
+        if (s->m_arProvider[k] == p.szID) text += Field(p.szName, sizeof p.szName) + "  ";
+  if (text.IsEmpty()) text = LoadStr(kStrAllProviders);
+  if (s->m_nFilterCat) text += LoadStr(kStrCategorySuffix);
+  if (s->m_nFilterSymbol) text += LoadStr(kStrSymbolSuffix);
+  CString out;
+  out.Format("%s \n", static_cast<LPCSTR>(text));
+  return out;
+}
+
+void CNewsTitleWnd::InvalidateCaption() {
+  if (!m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  rc.bottom = GetCaptionHeight();
+  InvalidateRect(&rc, TRUE);
+}
+
+void CNewsTitleWnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  DrawBackground(&dc, &rc);
+  CNewsModeData* s = Settings();
+  const int c = GetCaptionHeight();
+  if (!s || c <= 0) return;
+  CFontRef* f = s->GetLargerFont(0);
+  CFont* old = f && f->GetFont() ? dc.SelectObject(f->GetFont()) : nullptr;
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(Color(this, kColText, RGB(255, 255, 255)));
+  CRect cap(rc.left + 2, rc.top, rc.right, rc.top + c);
+  CString text = BuildCaptionText();
+  text.TrimRight();
+  dc.DrawText(text, &cap, DT_VCENTER | DT_SINGLELINE);
+  if (old) dc.SelectObject(old);
+}
+
+void CNewsTitleWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx == 0 || cy == 0 || !m_grid.GetSafeHwnd()) return;
+  RecalcLayout(cx, cy);
+  InvalidateCaption();
+}
+
+void CNewsTitleWnd::RecalcLayout(int cx, int cy) {
+  const int c = GetCaptionHeight();
+  if (cy - c < GetMinHeight()) {
+    for (CWnd* w : {static_cast<CWnd*>(&m_newest), static_cast<CWnd*>(&m_scroll), static_cast<CWnd*>(&m_grid)}) {
+      w->MoveWindow(0, 0, 0, 0);
+      w->ShowWindow(SW_HIDE);
+    }
+    return;
+  }
+  m_grid.ShowWindow(SW_SHOW);
+  LayoutControls(cx, cy);
+  m_grid.SetColumnWidths(cx);
+  if (List()) UpdateScrollRange();
+}
+
+void CNewsTitleWnd::LayoutControls(int cx, int cy) {
+  if (!Settings()) return;
+  const int c = GetCaptionHeight();
+  const int h = cy - c;
+  CNewsHeadlineList* list = List();
+  const int rowH = std::max(m_grid.GetRowHeight(), 1);
+  const BOOL needs = list && h / rowH < list->GetCount();
+  if (needs) {
+    cx -= 16;
+    m_newest.MoveWindow(cx, c, 16, 16);
+    m_scroll.MoveWindow(cx, c + 16, 16, std::max(h - 16, 0));
+    m_newest.ShowWindow(SW_SHOW);
+    m_scroll.ShowWindow(SW_SHOW);
+  } else {
+    m_newest.MoveWindow(0, 0, 0, 0);
+    m_scroll.MoveWindow(0, 0, 0, 0);
+    m_newest.ShowWindow(SW_HIDE);
+    m_scroll.ShowWindow(SW_HIDE);
+  }
+  m_grid.MoveWindow(0, c, cx, std::max(h, 0));
+}
+
+void CNewsTitleWnd::SetScrollRange(int min, int max, int pos, int page) {
+  SCROLLINFO si;
+  std::memset(&si, 0, sizeof si);
+  si.cbSize = sizeof si;
+  si.fMask = SIF_DISABLENOSCROLL;
+  if (min != -1 && max != -1) {
+    si.fMask |= SIF_RANGE;
+    si.nMin = min;
+    si.nMax = max;
+  }
+  if (pos != -1) {
+    si.fMask |= SIF_POS;
+    si.nPos = pos;
+  }
+  if (page != 0 && page != -1) {
+    si.fMask |= SIF_PAGE;
+    si.nPage = static_cast<UINT>(page);
+  }
+  if (m_scroll.GetSafeHwnd()) m_scroll.SetScrollInfo(&si, TRUE);
+}
+
+void CNewsTitleWnd::UpdateScrollRange() {
+  CRect rc;
+  GetClientRect(&rc);
+  LayoutControls(rc.Width(), rc.Height());
+  if (CNewsHeadlineList* list = List())
+    SetScrollRange(0, std::max(list->GetCount() - 1, 0), m_grid.GetTopIndex(), m_grid.GetVisibleRowCount());
+}
+
+int CNewsTitleWnd::GetSelectedIndex() {
+  if (!m_grid.GetSafeHwnd()) return -1;
+  CNewsHeadlineList* list = List();
+  if (!list) return 0;
+  return list->FindHeader(&m_grid.GetSelectedHeader());
+}
+
+void CNewsTitleWnd::ResetView() {
+  m_grid.Reset();
+  CRect rc;
+  GetClientRect(&rc);
+  if (m_grid.GetSafeHwnd()) RecalcLayout(rc.Width(), rc.Height());
+  InvalidateCaption();
+}
+
+void CNewsTitleWnd::RefreshView() {
+  CNewsHeadlineList* list = List();
+  if (list && Settings()) {
+    if (list->GetCount() != 0)
+      m_grid.ClearStoredHeaders();
+    else
+      ResetView();
+    UpdateScrollRange();
+  }
+  InvalidateCaption();
+}
+
+void CNewsTitleWnd::OnColorSchemeChanged() {
+  InvalidateCaption();
+  if (m_grid.GetSafeHwnd()) m_grid.Invalidate(TRUE);
+  if (CColorScheme* s = SchemeOf(this)) m_scroll.ColorSetChange(s->GetStyle());
+}
+
+void CNewsTitleWnd::OnHeadlinesChanged(BOOL reselect) {
+  if (!List() || !m_grid.GetSafeHwnd()) return;
+  UpdateScrollRange();
+  const BOOL moved = m_grid.GetSelection() != 0 || m_grid.GetTopIndex() != 0;
+  m_grid.Reanchor();
+  if (moved) {
+    if (reselect) m_grid.Invalidate(TRUE);
+  } else if (reselect) {
+    OnNewest();
+  }
+  m_grid.Invalidate(TRUE);
+  InvalidateCaption();
+}
+
+void CNewsTitleWnd::AfterNavigate(BOOL moved) {
+  CNewsModeData* s = Settings();
+  CNewsPaneWnd* pane = GetPane();
+  if (moved && s && pane && s->GetType() == 2 && s->m_nShowDetailWnd) pane->ShowArticle(m_grid.GetSelection(), FALSE);
+}
+
+void CNewsTitleWnd::OnNewest() {
+  m_grid.Navigate(11);
+  CNewsModeData* s = Settings();
+  if (s && s->GetType() == 2 && s->m_nShowDetailWnd)
+    if (CNewsPaneWnd* pane = GetPane()) pane->ShowArticle(0, FALSE);
+  InvalidateCaption();
+  if (CNewsHeadlineList* list = List())
+    SetScrollRange(0, std::max(list->GetCount() - 1, 0), 0, m_grid.GetVisibleRowCount());
+}
+
+void CNewsTitleWnd::OpenHeadline(int index) {
+  CNewsModeData* s = Settings();
+  CNewsPaneWnd* pane = GetPane();
+  CNewsHeadlineList* list = List();
+  if (!s || !pane || !list) return;
+  if (s->GetType() == 1) {
+    NEWS_HEADER h;
+    if (!list->GetHeader(index, &h)) return;
+    CNewsHeadlineItem* item = list->GetItem(index);
+    const CString links = NewsSymbolLinks(item ? item->m_strSymbols : CString());
+    const NewsHeader article = NewsToArticleHeader(h);
+    if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this))
+      frame->SendMessage(WM_SHOW_NEWS_ARTICLE, reinterpret_cast<WPARAM>(&article), reinterpret_cast<LPARAM>(&links));
+  } else if (s->GetType() == 2) {
+    if (index == m_nLastOpened && s->m_nShowDetailWnd) {
+      pane->SetShowDetail(FALSE);
+      m_nLastOpened = -1;
+      return;
+    }
+    pane->SetShowDetail(TRUE);
+    pane->ShowArticle(index, TRUE);
+    m_nLastOpened = index;
+  }
+}
+
+void CNewsTitleWnd::OnRowClicked(int index) {
+  CNewsModeData* s = Settings();
+  CNewsPaneWnd* pane = GetPane();
+  if (!s || !pane) return;
+  if (s->GetType() == 1) {
+    OpenHeadline(index);
+  } else if (s->GetType() == 2) {
+    pane->SetShowDetail(TRUE);
+    pane->ShowArticle(index, TRUE);
+    m_nLastOpened = index;
+    SetFocus();
+  }
+  pane->SetArticleCaptionActive(FALSE);
+  pane->MarkModified(2);
+}
+
+void CNewsTitleWnd::OnRowDblClicked(int) {
+  CNewsModeData* s = Settings();
+  CNewsPaneWnd* pane = GetPane();
+  if (!s || !pane || !s->m_nShowDetailWnd) return;
+  if (s->GetType() == 2) {
+    pane->SetShowDetail(FALSE);
+    pane->MarkModified(2);
+  }
+  SetFocus();
+}
+
+void CNewsTitleWnd::OnSetFocus(CWnd* old) {
+  CWnd::OnSetFocus(old);
+  CNewsModeData* s = Settings();
+  if (m_grid.GetSafeHwnd() && s && s->GetFontSize() != 0) {
+    m_grid.SetFocusFlag(TRUE);
+    if (CNewsPaneWnd* pane = GetPane()) pane->InvalidateArticleWindows();
+  }
+}
+
+void CNewsTitleWnd::OnKillFocus(CWnd* next) {
+  CWnd::OnKillFocus(next);
+  CNewsModeData* s = Settings();
+  if (m_grid.GetSafeHwnd() && s && s->GetFontSize() != 0) {
+    m_grid.SetFocusFlag(FALSE);
+    if (CNewsPaneWnd* pane = GetPane()) pane->InvalidateArticleWindows();
+  }
+}
+
+void CNewsTitleWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (!m_grid.GetSafeHwnd()) return;
+  const int top = m_grid.GetTopIndex();
+  CNewsPaneWnd* pane = GetPane();
+  CNewsModeData* s = Settings();
+  switch (key) {
+    case VK_RETURN:
+      OpenHeadline(m_grid.GetSelection());
+      SetFocus();
+      if (pane) pane->MarkModified(2);
+      break;
+    case VK_ESCAPE:
+      if (pane && s && s->GetType() == 2) pane->SetShowDetail(FALSE);
+      break;
+    case VK_SPACE:
+      if (pane && pane->FocusChild(4)) return;
+      break;
+    case VK_PRIOR: AfterNavigate(m_grid.Navigate(5)); break;
+    case VK_NEXT: AfterNavigate(m_grid.Navigate(6)); break;
+    case VK_UP: AfterNavigate(m_grid.Navigate(1)); break;
+    case VK_DOWN: AfterNavigate(m_grid.Navigate(2)); break;
+    default: break;
+  }
+  if (m_grid.GetTopIndex() != top) InvalidateCaption();
+  if (CNewsHeadlineList* list = List())
+    SetScrollRange(0, std::max(list->GetCount() - 1, 0), m_grid.GetTopIndex(), m_grid.GetVisibleRowCount());
+  CWnd::OnKeyDown(key, repeat, flags);
+}
+
+void CNewsTitleWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  const int top = m_grid.GetTopIndex();
+  m_grid.ScrollByBar(code, pos);
+  if (CNewsHeadlineList* list = List())
+    SetScrollRange(0, std::max(list->GetCount() - 1, 0), m_grid.GetTopIndex(), m_grid.GetVisibleRowCount());
+  if (m_grid.GetTopIndex() != top) InvalidateCaption();
+}
+
+BOOL CNewsTitleWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  CNewsHeadlineList* list = List();
+  if (!m_scroll.GetSafeHwnd() || !m_grid.GetSafeHwnd() || !list || m_grid.GetVisibleRowCount() > list->GetCount())
+    return TRUE;
+  const int notches = delta / 120;
+  for (int i = 0; i < std::abs(notches); ++i) SendMessage(WM_VSCROLL, notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+  return TRUE;
+}
+
+void CNewsTitleWnd::AppendCaptionHtml(CString& out) {
+  CNewsModeData* s = Settings();
+  if (s && s->m_nShowTitle) out += "<tr><td>" + BuildCaptionText() + "</td><td>";
+}
+
+void CNewsTitleWnd::AppendRowsHtml(CString& out) {
+  CNewsHeadlineList* list = List();
+  if (!list) return;
+  const int v = m_grid.GetVisibleRowCount(), t = m_grid.GetTopIndex();
+  NEWS_HEADER h;
+  for (int i = 0; i < v; ++i) {
+    if (!list->GetHeader(t + i, &h)) break;
+    const CString when = NewsTimeText(h);
+    CString title = Field(h.szTitle, sizeof h.szTitle);
+    title.TrimRight();
+    out += "<tr><td>" + CString(t + i == m_grid.GetSelection() ? "&gt&gt" : "&nbsp") + "</td><td>" + when.Left(5) +
+           "</td><td>" + when.Mid(6) + "</td><td>" + title + "</td></tr>";
+  }
+}
+
+void CNewsTitleWnd::PrintDraw(CDC* dc, int scale) {
+  CRect rc;
+  GetClientRect(&rc);
+  DrawBackground(dc, &rc);
+  m_grid.PrintInParent(dc, scale);
+}
+
+// ---- Article window ----
+
+BEGIN_MESSAGE_MAP(CNewsDetailWnd, CNewsChildWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_SETFOCUS()
+  ON_WM_KILLFOCUS()
+  ON_WM_KEYDOWN()
+  ON_WM_DRAWITEM()
+  ON_COMMAND(CNewsDetailWnd::kClose, OnClose9077)
+  ON_COMMAND(CNewsDetailWnd::kLock, OnLock)
+  ON_COMMAND(CNewsDetailWnd::kMail, OnMail)
+END_MESSAGE_MAP()
+
+int CNewsDetailWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  const DWORD style = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
+  if (!m_close.Create("", style, CRect(0, 0, 0, 0), this, kClose) ||
+      !m_lock.Create("", style | WS_CLIPSIBLINGS | BS_CENTER, CRect(0, 0, 0, 0), this, kLock) ||
+      !m_mail.Create("", style | WS_CLIPSIBLINGS | BS_CENTER, CRect(0, 0, 0, 0), this, kMail))
+    return -1;
+  CColorScheme* scheme = SchemeOf(this);
+  if (!m_html.Create(CRect(0, 0, 0, 0), this, kHtml, 3, scheme ? scheme->GetStyle() : 0, WS_CHILD | WS_VISIBLE)) return -1;
+  BuildArticle(m_nShown);
+  return 0;
+}
+
+int CNewsDetailWnd::GetCaptionHeight() {
+  CNewsModeData* s = Settings();
+  return std::max((s ? s->GetFontSize() : 12) + 8, 16);
+}
+
+void CNewsDetailWnd::Layout() {
+  if (!m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  const int c = GetCaptionHeight();
+  if (m_html.GetSafeHwnd()) m_html.MoveWindow(0, c, rc.Width(), std::max(rc.Height() - c, 0));
+  const int top = (c - 16) / 2;
+  m_close.MoveWindow(rc.Width() - 17, top, 16, 16);
+  m_lock.MoveWindow(rc.Width() - 33, top, 16, 16);
+  m_mail.MoveWindow(rc.Width() - 49, top, 16, 16);
+}
+
+void CNewsDetailWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) Layout();
+}
+
+void CNewsDetailWnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  DrawBackground(&dc, &rc);
+  CRect cap(0, 0, rc.Width(), GetCaptionHeight());
+  CNewsPaneWnd* pane = GetPane();
+  CPaneFrame* frame = pane ? pane->GetPaneFrame() : nullptr;
+  int back = m_nCaptionActive ? kColCaptionActive : kColCaption;
+  if (frame && !frame->IsActivePaneFrame()) back = kColCaptionInactive;
+  dc.FillSolidRect(&cap, Color(this, back, RGB(64, 64, 64)));
+  CNewsModeData* s = Settings();
+  CFontRef* f = s ? s->GetFont(0) : nullptr;
+  CFont* old = f && f->GetFont() ? dc.SelectObject(f->GetFont()) : nullptr;
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(Color(this, kColText, RGB(255, 255, 255)));
+  NEWS_HEADER h;
+  CNewsHeadlineList* list = List();
+  if (m_nShown >= 0 && list && list->GetHeader(m_nShown, &h)) {
+    CString title = Field(h.szTitle, sizeof h.szTitle);
+    title.TrimRight();
+    CRect t = cap;
+    t.left += 4;
+    t.right = rc.Width() - 49 - 2;
+    dc.DrawText(title, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
+  if (old) dc.SelectObject(old);
+}
+
+// The caption's buttons: close (a cross), lock (a padlock's bar, filled while locked) and mail
+// (an envelope), drawn in the caption's colours.
+void CNewsDetailWnd::OnDrawItem(int id, LPDRAWITEMSTRUCT dis) {
+  if (!dis) return;
+  CDC* dc = CDC::FromHandle(dis->hDC);
+  CRect rc(dis->rcItem);
+  const COLORREF face = Color(this, kColCaption, RGB(64, 64, 64)), ink = Color(this, kColText, RGB(255, 255, 255));
+  dc->FillSolidRect(&rc, face);
+  if (dis->itemState & ODS_SELECTED) rc.OffsetRect(1, 1);
+  CPen pen(PS_SOLID, 1, ink);
+  CPen* oldPen = dc->SelectObject(&pen);
+  CRect in = rc;
+  in.DeflateRect(3, 3);
+  if (static_cast<UINT>(id) == kClose) {
+    dc->MoveTo(in.left, in.top);
+    dc->LineTo(in.right, in.bottom);
+    dc->MoveTo(in.right - 1, in.top);
+    dc->LineTo(in.left - 1, in.bottom);
+  } else if (static_cast<UINT>(id) == kLock) {
+    CRect body(in.left, in.top + in.Height() / 2, in.right, in.bottom);
+    if (m_nLocked)
+      dc->FillSolidRect(&body, ink);
+    else
+      dc->FrameRect(&body, CBrush::FromHandle(static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH))));
+    dc->MoveTo(in.left + 2, body.top);
+    dc->LineTo(in.left + 2, in.top);
+    dc->LineTo(in.right - 3, in.top);
+    dc->LineTo(in.right - 3, body.top);
+  } else {
+    dc->MoveTo(in.left, in.top + 2);
+    dc->LineTo(in.right, in.top + 2);
+    dc->LineTo(in.right, in.bottom);
+    dc->LineTo(in.left, in.bottom);
+    dc->LineTo(in.left, in.top + 2);
+    dc->LineTo(in.left + in.Width() / 2, in.top + in.Height() / 2 + 1);
+    dc->LineTo(in.right, in.top + 2);
+  }
+  dc->SelectObject(oldPen);
+}
+
+CString CNewsDetailWnd::BuildStyle() {
+  CNewsModeData* s = Settings();
+  CFontRef* f = s ? s->GetFont(0) : nullptr;
+  const CString face = f && s && !s->GetTextFontFace().IsEmpty() ? s->GetTextFontFace() : CString("新細明體");
+  const int size = f && s ? s->GetFontSize() : 12;
+  const int b = Rgb(Color(this, kColArticleBack, RGB(0, 0, 0))), t = Rgb(Color(this, kColText, RGB(255, 255, 255)));
+  int l = Rgb(Color(this, kColLink, RGB(0, 255, 255)));
+  // A colour set whose link colour is the page's background would hide the links.
+  if (l == b) l = t;
+  CString style = "<STYLE type=\"text/css\"><!--\n";
+  CString line;
+  line.Format("BODY{BACKGROUND:#%06x;COLOR:#%06x;FONT-FAMILY:%s;FONT-SIZE:%dpx;FONT-WEIGHT:normal;LINE-HEIGHT: 140%%;}\n", b, t,
+              static_cast<LPCSTR>(face), size);
+  style += line;
+  line.Format("TABLE{BACKGROUND:#%06x;COLOR:#%06x;FONT-FAMILY:%s;FONT-SIZE:%dpx;FONT-WEIGHT:normal;LINE-HEIGHT: 140%%;}\n", b, t,
+              static_cast<LPCSTR>(face), size);
+  style += line;
+  for (const char* fmt : {"A:link{COLOR: #%06x;TEXT-DECORATION: none;}\n", "A:visited{COLOR: #%06x;TEXT-DECORATION: none;}\n",
+                          "A:hover{COLOR: #%06x;TEXT-DECORATION: underline;}\n", "A:active{COLOR: #%06x;TEXT-DECORATION: none;}\n"}) {
+    line.Format(fmt, l);
+    style += line;
+  }
+  return style + "--></STYLE>\n";
+}
+
+// A text that is empty or only "<P>&nbsp;</P>" reads as string 43697; a text styled already
+// ("<DIV id=z-sjn>") keeps its own style.
+CString CNewsDetailWnd::BuildArticlePage(const CString& style, const CString& links, const CString& text) {
+  CString body = text;
+  body.Trim();
+  if (body.IsEmpty() || body == "<P>&nbsp;</P>") body = LoadStr(kStrEmptyArticle);
+  const BOOL styled = body.Find("<DIV id=z-sjn>") >= 0;
+  const BOOL para = !links.IsEmpty() && body.Left(3) != "<P>";
+  CString html;
+  if (!styled)
+    html.Format(para ? "<html><head>%s</head><body>%s <P>%s</P></body></html>" : "<html><head>%s</head><body>%s %s</body></html>",
+                static_cast<LPCSTR>(style), static_cast<LPCSTR>(links), static_cast<LPCSTR>(body));
+  else
+    html.Format(para ? "<html><head></head><body>%s <P>%s</P></body></html>" : "<html><head></head><body>%s %s</body></html>",
+                static_cast<LPCSTR>(links), static_cast<LPCSTR>(body));
+  return html;
+}
+
+// The links of the related symbols: each known symbol as a link that names it, so that a click
+// can tell which one it was.
+static CString ArticleSymbolLinks(const CString& symbols) {
+  CString links;
+  int start = 0;
+  while (start <= symbols.GetLength() && !symbols.IsEmpty()) {
+    int comma = symbols.Find(',', start);
+    if (comma < 0) comma = symbols.GetLength();
+    CString piece = symbols.Mid(start, comma - start);
+    piece.Trim();
+    start = comma + 1;
+    CString name;
+    CStockMgr* mgr = CStockMgr::Get();
+    if (piece.IsEmpty() || !mgr || !mgr->LookUpSymbolGetString(2, piece, CString(), name)) continue;
+    CString one;
+    one.Format("<a href=\"KelvoEvent?%s\">%s(%s)</a> ", static_cast<LPCSTR>(piece), static_cast<LPCSTR>(name),
+               static_cast<LPCSTR>(piece.SpanExcluding(".")));
+    links += one;
+  }
+  if (!links.IsEmpty()) links = LoadStr(62635) + links;
+  return links;
+}
+
+void CNewsDetailWnd::BuildArticle(int index) {
+  const CString style = BuildStyle();
+  CNewsHeadlineList* list = List();
+  CString html;
+  if (!list) {
+    std::memset(&m_shown, 0, sizeof m_shown);
+    html.Format("<html><head>%s</head></html>", static_cast<LPCSTR>(style));
+  } else {
+    char* text = nullptr;
+    int length = 0;
+    if (list->GetDetail(index, &text, &length)) {
+      list->GetHeader(index, &m_shown);
+      CNewsHeadlineItem* item = list->GetItem(index);
+      const CString links = ArticleSymbolLinks(item ? item->m_strSymbols : CString());
+      html = BuildArticlePage(style, links, text ? CString(text, std::max(length, 0)) : CString());
+      delete[] text;
+    }
+  }
+  html = GetCommonHost()->ExpandMacros(html, nullptr);
+  m_strHtml = html;
+  CStockMgr* mgr = CStockMgr::Get();
+  const CString base = mgr ? mgr->GetHtmlServer() : CString();
+  if (m_html.GetSafeHwnd()) m_html.SetHtml(html, base.IsEmpty() ? nullptr : static_cast<LPCSTR>(base));
+}
+
+void CNewsDetailWnd::ShowNewsAt(int index) {
+  m_nShown = index;
+  CWnd* focus = CWnd::GetFocus();
+  BuildArticle(index);
+  if (focus && ::IsWindow(focus->m_hWnd)) focus->SetFocus();
+  Layout();
+  Invalidate(FALSE);
+}
+
+void CNewsDetailWnd::ShowEmpty() {
+  m_strHtml = BuildStyle() + "<html><body></body></html>";
+  if (m_html.GetSafeHwnd()) m_html.SetHtml(m_strHtml, nullptr);
+  Layout();
+  Invalidate(FALSE);
+}
+
+void CNewsDetailWnd::InvalidateAll() {
+  if (!m_hWnd) return;
+  Invalidate(FALSE);
+  m_lock.Invalidate(FALSE);
+  m_mail.Invalidate(FALSE);
+}
+
+void CNewsDetailWnd::SetCaptionActive(BOOL on) {
+  m_nCaptionActive = on ? 1 : 0;
+  if (m_hWnd) {
+    Invalidate(FALSE);
+    m_mail.Invalidate(FALSE);
+  }
+}
+
+void CNewsDetailWnd::AppendArticleHtml(CString* out) {
+  NEWS_HEADER h;
+  CNewsHeadlineList* list = List();
+  if (m_nShown >= 0 && list && list->GetHeader(m_nShown, &h)) {
+    CString title = Field(h.szTitle, sizeof h.szTitle);
+    title.TrimRight();
+    *out += "<tr><td>" + title + "</td></tr>";
+  }
+  *out += "<tr><td>" + m_strHtml + "</td></tr>";
+}
+
+void CNewsDetailWnd::PrintDraw(CDC* dc, int scale) {
+  CRect rc;
+  GetClientRect(&rc);
+  DrawBackground(dc, &rc);
+  (void)scale;
+}
+
+void CNewsDetailWnd::OnFontChanged() {
+  Layout();
+  BuildArticle(m_nShown);
+  Invalidate(FALSE);
+}
+
+void CNewsDetailWnd::OnHeadlinesChanged(BOOL) {
+  if (CNewsHeadlineList* list = List()) m_nShown = list->FindHeader(&m_shown);
+}
+
+void CNewsDetailWnd::ResetView() {
+  m_nShown = -1;
+  BuildArticle(m_nShown);
+  std::memset(&m_shown, 0, sizeof m_shown);
+  Invalidate(FALSE);
+}
+
+void CNewsDetailWnd::OnColorSchemeChanged() {
+  Invalidate(FALSE);
+  BuildArticle(m_nShown);
+  for (CButton* b : {&m_close, &m_lock, &m_mail})
+    if (b->GetSafeHwnd()) b->Invalidate(FALSE);
+}
+
+void CNewsDetailWnd::OnSetFocus(CWnd* old) {
+  CWnd::OnSetFocus(old);
+  CNewsModeData* s = Settings();
+  if (s && s->GetFontSize() != 0 && m_html.GetSafeHwnd()) SetCaptionActive(TRUE);
+}
+
+void CNewsDetailWnd::OnKillFocus(CWnd* next) {
+  CWnd::OnKillFocus(next);
+  CNewsModeData* s = Settings();
+  if (s && s->GetFontSize() != 0 && m_html.GetSafeHwnd()) SetCaptionActive(FALSE);
+}
+
+void CNewsDetailWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  switch (key) {
+    case VK_SPACE:
+      if (m_nCaptionActive) {
+        if (CNewsPaneWnd* pane = GetPane()) pane->FocusChild(1);
+        m_nCaptionActive = 0;
+      } else {
+        m_nCaptionActive = 1;
+      }
+      InvalidateAll();
+      break;
+    case VK_PRIOR: m_html.ScrollPageUp(); break;
+    case VK_NEXT: m_html.ScrollPageDown(); break;
+    case VK_UP: m_html.ScrollLineUp(); break;
+    case VK_DOWN: m_html.ScrollLineDown(); break;
+    default: CWnd::OnKeyDown(key, repeat, flags); break;
+  }
+}
+
+void CNewsDetailWnd::OnClose9077() {
+  CNewsPaneWnd* pane = GetPane();
+  if (!pane) return;
+  pane->SetShowDetail(FALSE);
+  pane->MarkModified(2);
+}
+
+void CNewsDetailWnd::OnLock() {
+  CNewsPaneWnd* pane = GetPane();
+  if (!pane || !Settings()) return;
+  m_nLocked = !m_nLocked;
+  m_lock.Invalidate(FALSE);
+  pane->FocusChild(1);
+}
+
+void CNewsDetailWnd::OnMail() { MailArticle(); }
+
+void CNewsDetailWnd::MailArticle() {
+  NEWS_HEADER h;
+  CNewsHeadlineList* list = List();
+  if (m_nShown < 0 || !list || !list->GetHeader(m_nShown, &h)) return;
+  CString subject = Field(h.szTitle, sizeof h.szTitle);
+  subject.TrimRight();
+  CString body;
+  body.Format("<html><body>%s</body></html>", static_cast<LPCSTR>(m_strHtml));
+  if (!NewsStartMail(NewsMailArguments(subject, body))) goxShowMessage(m_hWnd, kStrNoMailProgram, 0);
+}
+
+void CNewsDetailWnd::OnLinkClicked(const CString& url) {
+  CNewsPaneWnd* pane = GetPane();
+  if (!pane) return;
+  if (pane->GetPageViewWnd() && pane->GetPaneFrame()) pane->GetPageViewWnd()->ActivatePaneFrameOf(pane->GetPaneFrame());
+  static const char kSymbolLink[] = "KelvoEvent";
+  if (url.IsEmpty() || url == kSymbolLink) {
+    SetFocus();
+    return;
+  }
+  if (url.Left(static_cast<int>(sizeof kSymbolLink)) == CString(kSymbolLink) + "?") {
+    const CString symbol = url.Mid(static_cast<int>(sizeof kSymbolLink));
+    if (!symbol.IsEmpty() && pane->GetPaneFrame()) pane->LinkSymbolToPage(symbol);
+    return;
+  }
+  // Any other address of the article goes to the program's own dispatch, never opened here.
+  NewsOpenUrl(this, url);
+}
+
+// ---- Split window ----
+
+BEGIN_MESSAGE_MAP(CNewsSplitWnd, CWnd)
+  ON_WM_SIZE()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_SETFOCUS()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
+  ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
+BOOL CNewsSplitWnd::CreateCells(CNewsPaneWnd* pane) {
+  m_pane = pane;
+  const CString cls = AfxRegisterWndClass(0);
+  if (!m_list.GetSafeHwnd() &&
+      !m_list.CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, m_hWnd, reinterpret_cast<HMENU>(1)))
+    return FALSE;
+  if (!m_detail.GetSafeHwnd() &&
+      !m_detail.CreateEx(0, cls, "", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, m_hWnd, reinterpret_cast<HMENU>(2)))
+    return FALSE;
+  m_active = &m_list;
+  return TRUE;
+}
+
+std::vector<CNewsChildWnd*> CNewsSplitWnd::Cells() {
+  std::vector<CNewsChildWnd*> cells;
+  if (!m_articleOnly && m_list.GetSafeHwnd()) cells.push_back(&m_list);
+  if ((m_two || m_articleOnly) && m_detail.GetSafeHwnd()) cells.push_back(&m_detail);
+  return cells;
+}
+
+int CNewsSplitWnd::DividerFor(int cy, int top, int down, int minTop, int minDown) {
+  int h = top + down != 0 ? static_cast<int>(static_cast<long long>(cy) * top / (top + down)) : cy;
+  if (h == 0) h = cy;
+  if (h - kBar / 2 < minTop) h = minTop + kBar / 2;
+  if (cy - h - kBar / 2 < minDown) h = cy - minDown - kBar / 2;
+  return std::max(h, 0);
+}
+
+BOOL CNewsSplitWnd::DragDivider(int y, int top, int bottom, int u, int v, int* out) {
+  if (y - top > u && bottom - y < v)
+    y = bottom - v;
+  else if (y - top < u) {
+    if (bottom - y <= v) return FALSE;
+    y = top + u;
+  }
+  *out = y;
+  return TRUE;
+}
+
+int CNewsSplitWnd::DropType(int y, int cy) {
+  if (y <= kMergeBand) return 4;
+  if (y >= cy - kMergeBand) return 1;
+  return 2;
+}
+
+void CNewsSplitWnd::ApplyLayout(BOOL show, BOOL two) {
+  if (!m_pane || !show) return;
+  if (m_articleOnly && m_list.GetSafeHwnd()) m_list.ShowWindow(SW_SHOW);
+  m_articleOnly = FALSE;
+  m_two = two && m_detail.GetSafeHwnd();
+  if (m_two) {
+    CNewsModeData* s = m_pane->GetNewsModeData();
+    CRect rc;
+    GetClientRect(&rc);
+    int top = 1, down = 1;
+    if (s && s->m_nTopSize + s->m_nDownSize != 0) top = s->m_nTopSize, down = s->m_nDownSize;
+    m_divider = DividerFor(rc.Height(), top, down, m_list.GetMinHeight(), m_detail.GetMinHeight());
+    m_detail.ShowWindow(SW_SHOW);
+  } else {
+    m_detail.ShowWindow(SW_HIDE);
+    m_active = &m_list;
+    if (CPaneFrame* f = m_pane->GetPaneFrame())
+      if (f->IsActivePaneFrame() && m_list.GetSafeHwnd()) m_list.SetFocus();
+  }
+  Place();
+}
+
+void CNewsSplitWnd::ShowArticleOnly() {
+  if (!m_pane || !m_detail.GetSafeHwnd()) return;
+  m_two = FALSE;
+  m_articleOnly = TRUE;
+  if (m_list.GetSafeHwnd()) m_list.ShowWindow(SW_HIDE);
+  m_detail.ShowWindow(SW_SHOW);
+  SetActiveCell(&m_detail);
+  Place();
+}
+
+void CNewsSplitWnd::SetDivider(int y) {
+  m_divider = y;
+  Place();
+}
+
+CRect CNewsSplitWnd::GetSplitHandle() const {
+  CRect rc;
+  if (!m_hWnd || m_two || GetCellCount() == 0) return CRect();
+  GetClientRect(&rc);
+  if (m_articleOnly) return CRect(0, 0, rc.right, std::min<int>(rc.bottom, 1 + kBar));
+  return CRect(0, std::max<int>(0, rc.bottom - 1 - kBar), rc.right, rc.bottom);
+}
+
+void CNewsSplitWnd::Place() {
+  if (!m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  const int w = std::max(rc.Width() - 2, 0);
+  if (m_two) {
+    const int y = std::clamp(m_divider, 0, rc.Height());
+    m_list.MoveWindow(1, 1, w, std::max(y - kBar / 2 - 1, 0));
+    m_detail.MoveWindow(1, y + kBar / 2, w, std::max(rc.Height() - y - kBar / 2 - 1, 0));
+  } else if (m_articleOnly) {
+    // The strip above the article is where the list is pulled down again.
+    m_detail.MoveWindow(1, 1 + kBar, w, std::max(rc.Height() - 2 - kBar, 0));
+  } else if (m_list.GetSafeHwnd()) {
+    m_list.MoveWindow(1, 1, w, std::max(rc.Height() - 2 - kBar, 0));
+  }
+  Invalidate(FALSE);
+}
+
+void CNewsSplitWnd::SetActiveCell(CNewsChildWnd* cell) {
+  if (cell == m_active) return;
+  if (m_active) {
+    m_active->SetActive(FALSE);
+    if (m_active == &m_list) m_list.SetGridFocus(FALSE);
+  }
+  m_active = cell;
+  if (cell == &m_list) m_list.SetGridFocus(TRUE);
+}
+
+void CNewsSplitWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  if (m_two && m_pane) {
+    CNewsModeData* s = m_pane->GetNewsModeData();
+    int top = 1, down = 1;
+    if (s && s->m_nTopSize + s->m_nDownSize != 0) top = s->m_nTopSize, down = s->m_nDownSize;
+    m_divider = DividerFor(cy, top, down, m_list.GetMinHeight(), m_detail.GetMinHeight());
+  }
+  Place();
+}
+
+void CNewsSplitWnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  dc.FillSolidRect(&rc, Color(this, kColBack, RGB(0, 0, 0)));
+  // The divider, and the strip a single cell leaves where it rests, show a raised edge.
+  CRect bar = GetSplitHandle();
+  if (m_two) bar = CRect(0, m_divider - kBar / 2 - 1, rc.right, m_divider + kBar / 2);
+  if (!bar.IsRectEmpty()) {
+    bar.DeflateRect(1, 0);
+    dc.FillSolidRect(&bar, ::GetSysColor(COLOR_BTNFACE));
+    dc.Draw3dRect(&bar, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
+  }
+}
+
+void CNewsSplitWnd::OnSetFocus(CWnd*) {
+  if (m_articleOnly && m_detail.GetSafeHwnd())
+    m_detail.SetFocus();
+  else if (m_list.GetSafeHwnd())
+    m_list.SetFocus();
+}
+
+BOOL CNewsSplitWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT msg) {
+  if (wnd == this && GetCellCount() > 0) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
+    return TRUE;
+  }
+  return CWnd::OnSetCursor(wnd, hit, msg);
+}
+
+void CNewsSplitWnd::OnLButtonDown(UINT, CPoint pt) {
+  if (!m_pane || !m_pane->IsReady()) return;
+  if (m_two) {
+    if (std::abs(pt.y - m_divider) > kBar) return;
+  } else {
+    CRect handle = GetSplitHandle();
+    handle.InflateRect(0, 1);
+    if (handle.IsRectEmpty() || !handle.PtInRect(pt) || !m_detail.GetSafeHwnd() || !m_list.GetSafeHwnd()) return;
+    // The divider comes out of the strip: both cells, the one pulled out as small as it may be.
+    const BOOL fromTop = m_articleOnly;
+    m_articleOnly = FALSE;
+    m_two = TRUE;
+    m_pulled = TRUE;
+    m_list.ShowWindow(SW_SHOW);
+    m_detail.ShowWindow(SW_SHOW);
+    CRect rc;
+    GetClientRect(&rc);
+    const int u = m_list.GetMinHeight() + kBar / 2, v = m_detail.GetMinHeight() + kBar / 2;
+    m_divider = fromTop ? std::min<int>(rc.bottom, rc.top + u) : std::max<int>(rc.top, rc.bottom - v);
+    Place();
+  }
+  m_dragging = TRUE;
+  SetCapture();
+}
+
+void CNewsSplitWnd::OnMouseMove(UINT flags, CPoint pt) {
+  if (!m_pane || !m_pane->IsReady() || !m_dragging || !m_two) {
+    CWnd::OnMouseMove(flags, pt);
+    return;
+  }
+  CRect rc;
+  GetClientRect(&rc);
+  int y = 0;
+  // Neither cell able to keep its height: the divider stays.
+  if (DragDivider(pt.y, rc.top, rc.bottom, m_list.GetMinHeight() + kBar / 2, m_detail.GetMinHeight() + kBar / 2, &y))
+    SetDivider(y);
+}
+
+void CNewsSplitWnd::OnLButtonUp(UINT flags, CPoint pt) {
+  if (m_dragging) {
+    m_dragging = FALSE;
+    const BOOL pulled = m_pulled;
+    m_pulled = FALSE;
+    ReleaseCapture();
+    CRect rc;
+    GetClientRect(&rc);
+    const int type = DropType(pt.y, rc.Height());
+    CNewsModeData* s = m_pane ? m_pane->GetNewsModeData() : nullptr;
+    if (s && type == 2) {
+      // A cell just pulled out shows the selected headline's article; the divider stays where
+      // it was let go.
+      if (pulled) {
+        const int y = m_divider;
+        s->SetType(2);
+        s->m_nShowDetailWnd = 1;
+        m_pane->ApplyDisplayType();
+        SetDivider(y);
+      }
+      CRect a, b;
+      m_list.GetWindowRect(&a);
+      m_detail.GetWindowRect(&b);
+      s->m_nTopSize = a.Height();
+      s->m_nDownSize = b.Height();
+      s->SetType(2);
+      s->m_nShowDetailWnd = 1;
+      m_pane->MarkModified(2);
+    } else if (s) {
+      // Let go at an edge: the cell the divider closed is merged away.
+      s->SetType(type);
+      m_pane->ApplyDisplayType();
+      m_pane->MarkModified(2);
+    }
+    // The cells shown or hidden repaint whole, after what their hiding uncovered.
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  }
+  CWnd::OnLButtonUp(flags, pt);
+}
+
+// ---- The pane ----
+
+void RegisterNewsPaneMode() {
+  SetPaneWndClass(CNewsPaneWnd::kMode, RUNTIME_CLASS(CNewsPaneWnd));
+  SetModeDataClass(CNewsPaneWnd::kMode, RUNTIME_CLASS(CNewsModeData));
+  InstallNewsRelations();
+}
+
+IMPLEMENT_DYNCREATE(CNewsPaneWnd, CPaneWnd)
+
+BEGIN_MESSAGE_MAP(CNewsPaneWnd, CPaneWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_ERASEBKGND()
+  ON_WM_SETFOCUS()
+  ON_WM_CONTEXTMENU()
+  ON_MESSAGE(0x464, OnDataNotify)
+  ON_MESSAGE(0x604, OnColorSetChanged)
+  ON_MESSAGE(0x605, OnRefresh)
+  ON_MESSAGE(0x608, OnLinkMessage)
+  ON_COMMAND_RANGE(6105, 6107, OnFontSize)
+  ON_COMMAND(6115, OnSettings)
+  ON_COMMAND(7502, OnShowTitle)
+  ON_UPDATE_COMMAND_UI(7502, OnUpdateShowTitle)
+  ON_COMMAND_RANGE(9052, 9054, OnSpeed)
+  ON_UPDATE_COMMAND_UI_RANGE(9052, 9054, OnUpdateSpeed)
+END_MESSAGE_MAP()
+
+CNewsPaneWnd::CNewsPaneWnd() = default;
+
+CNewsPaneWnd::~CNewsPaneWnd() {
+  if (m_list) m_list->Release();
+  m_list = nullptr;
+}
+
+CNewsModeData* CNewsPaneWnd::GetNewsModeData() { return dynamic_cast<CNewsModeData*>(GetModeData(kMode)); }
+
+CString CNewsPaneWnd::GetTitle(BOOL activeTab) {
+  CPaneModeSet* set = GetModeDataSet();
+  if (!set) return CString();
+  return CPaneWnd::GetTitle(activeTab);
+}
+
+int CNewsPaneWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CPaneWnd::OnCreate(cs) == -1) return -1;
+  if (!m_split.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, m_hWnd,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kSplit))))
+    return -1;
+  if (!m_marquee.Create(this, kMarquee)) return -1;
+  SuspendMarquee(TRUE);
+  m_marquee.SetCurrentList(&m_marqueeList);
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
+  return 0;
+}
+
+void CNewsPaneWnd::OnDestroy() {
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
+  CPaneWnd::OnDestroy();
+  if (m_split.GetSafeHwnd()) m_split.DestroyWindow();
+  if (m_marquee.GetSafeHwnd()) m_marquee.DestroyWindow();
+}
+
+void CNewsPaneWnd::OnInitialUpdate() {
+  if (IsReady()) return;
+  CNewsModeData* s = GetNewsModeData();
+  if (!m_split.CreateCells(this)) return;
+  ReloadHeadlines();
+  m_split.ApplyLayout(TRUE, s && s->GetType() == 2 && s->m_nShowDetailWnd);
+  for (CNewsChildWnd* c : m_split.Cells()) c->OnInitialUpdate();
+  if (s) {
+    m_marquee.ApplySpeedSetting(s);
+    if (CFontRef* f = s->GetFont(0)) m_marquee.SetFonts(f, f);
+  }
+  CRect rc;
+  GetClientRect(&rc);
+  m_split.MoveWindow(0, 0, rc.Width(), rc.Height());
+  ApplyDisplayType();
+  UpdateMarqueeRunning();
+  CPaneWnd::OnInitialUpdate();
+}
+
+void CNewsPaneWnd::FillFilters(CNewsSourceList& src, CStringArray& symbols, CStringArray& codes) {
+  FilterSourceList(&src);
+  CNewsModeData* s = GetNewsModeData();
+  if (s && s->m_nFilterSymbol) {
+    std::vector<CString> watched;
+    CStockMgr* mgr = CStockMgr::Get();
+    CStockList* stocks = nullptr;
+    if (mgr && mgr->CreateStockListFor(s->GetListID(TRUE), &stocks, 1) && stocks) {
+      for (int i = 0; i < stocks->GetCount(); ++i) {
+        CString id;
+        if (stocks->GetSymbolID(i, id, FALSE) > 0) watched.push_back(id);
+      }
+      stocks->Release();
+    }
+    CNewsHeadlineList helper;
+    helper.CollectSymbols(watched, &symbols);
+  }
+  if (src.GetFilterCategory()) {
+    CNewsHeadlineList helper;
+    helper.GetCheckedCategoryCodes(&src, &codes);
+  }
+}
+
+BOOL CNewsPaneWnd::FilterSourceList(CNewsSourceList* src) {
+  NewsFillSources(src);
+  CNewsModeData* s = GetNewsModeData();
+  if (!s) return TRUE;
+  src->SetFilterCategory(s->m_nFilterCat);
+  src->SetFilterProvider(s->m_nFilterProvider);
+  src->SetFilterSymbol(s->m_nFilterSymbol);
+  BOOL any = FALSE;
+  NEWS_PROVIDER p;
+  for (int i = 0; i < src->GetProviderCount(); ++i) {
+    BOOL on = FALSE;
+    if (src->GetProvider(i, &p))
+      for (INT_PTR k = 0; k < s->m_arProvider.GetSize() && !on; ++k) on = s->m_arProvider[k] == p.szID;
+    src->SetProviderChecked(i, on);
+    any = any || on;
+  }
+  if (!any) {
+    // A provider list that names none of the login's providers filters nothing.
+    src->SetFilterProvider(FALSE);
+    s->m_arProvider.RemoveAll();
+    s->m_nFilterProvider = 0;
+  }
+  NEWS_CATEGORY c;
+  for (int i = 0; i < src->GetCategoryCount(); ++i) {
+    BOOL on = FALSE;
+    if (src->GetCategory(i, &c))
+      for (INT_PTR k = 0; k < s->m_arCat.GetSize() && !on; ++k) on = s->m_arCat[k] == c.szID;
+    src->SetCategoryChecked(i, on);
+  }
+  return TRUE;
+}
+
+BOOL CNewsPaneWnd::QueryHeadlines(CNewsHeadlineList** list) {
+  CNewsHeadlineList* fresh = nullptr;
+  if (!NewsCreateList(&fresh)) return FALSE;
+  CNewsSourceList src;
+  CStringArray symbols, codes;
+  FillFilters(src, symbols, codes);
+  fresh->Query(&src, &symbols, &codes, "", "", -1);
+  if (*list) (*list)->Release();
+  *list = fresh;
+  return TRUE;
+}
+
+int CNewsPaneWnd::InsertPushedHeadline(const NEWS_NOTICE* notice) {
+  if (!m_list) return 0;
+  CNewsSourceList src;
+  CStringArray symbols, codes;
+  FillFilters(src, symbols, codes);
+  return m_list->InsertNew(notice, &src, &symbols, &codes, "", "", -1);
+}
+
+void CNewsPaneWnd::GiveMarquee(BOOL reset) {
+  m_marqueeList.Clear();
+  if (m_list)
+    for (int i = 0; i < m_list->GetCount(); ++i) {
+      NEWS_HEADER h;
+      if (!m_list->GetHeader(i, &h)) continue;
+      CNewsHeadline one;
+      one.time = Field(h.szTime, sizeof h.szTime);
+      one.title = Field(h.szTitle, sizeof h.szTitle);
+      one.symbols = m_list->GetItem(i)->m_strSymbols;
+      const NewsHeader a = NewsToArticleHeader(h);
+      std::memcpy(one.header.data(), &a, sizeof a);
+      m_marqueeList.Add(one);
+    }
+  // The ticker queue says which headlines are new to the marquee (all of them after a reset).
+  if (reset) m_ticker.Reset();
+  m_ticker.AddFrom(m_list);
+  CNewsHeaderList fresh;
+  NEWS_TICKER_ITEM item;
+  while (m_ticker.GetPendingCount() > 0 && m_ticker.GetNext(&item, m_list)) {
+    CNewsHeadline one;
+    one.time = item.time;
+    one.title = item.title;
+    one.symbols = item.symbols;
+    const NewsHeader a = NewsToArticleHeader(item.header);
+    std::memcpy(one.header.data(), &a, sizeof a);
+    fresh.Add(one);
+  }
+  if (reset)
+    m_marquee.SetNews(fresh);
+  else
+    m_marquee.AddNews(fresh);
+}
+
+BOOL CNewsPaneWnd::ReloadHeadlines() {
+  if (!GetNewsModeData() || !QueryHeadlines(&m_list)) return FALSE;
+  GiveMarquee(TRUE);
+  return TRUE;
+}
+
+void CNewsPaneWnd::ResetChildren() {
+  for (CNewsChildWnd* c : m_split.Cells()) c->ResetView();
+}
+
+BOOL CNewsPaneWnd::IsVisibleRangeChanged(CNewsHeadlineList* older, CNewsHeadlineList* newer) {
+  if (!older || !newer) return TRUE;
+  CNewsTitleWnd* list = m_split.GetList();
+  if (!list) return FALSE;
+  const int t = list->GetTopIndex(), v = list->GetVisibleRowCount();
+  if (v >= newer->GetCount() || v >= older->GetCount()) return TRUE;
+  auto title = [](CNewsHeadlineList* l, int i) {
+    NEWS_HEADER h;
+    return l->GetHeader(i, &h) ? CString(h.szTitle) : CString();
+  };
+  if (title(older, t) != title(newer, t) || title(older, t + v - 1) != title(newer, t + v - 1)) return TRUE;
+  for (int i = t; i < t + v; ++i) {
+    CNewsHeadlineItem* a = older->GetItem(i);
+    CNewsHeadlineItem* b = newer->GetItem(i);
+    if (!a || !b || a->m_bStripe != b->m_bStripe) return TRUE;
+  }
+  return FALSE;
+}
+
+void CNewsPaneWnd::NotifyHeadlinesChanged(BOOL reselect) {
+  for (CNewsChildWnd* c : m_split.Cells()) c->OnHeadlinesChanged(reselect);
+  if (CNewsDetailWnd* d = m_split.GetDetail()) d->Invalidate(FALSE);
+}
+
+LRESULT CNewsPaneWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
+  if (!IsReady()) return 0;
+  const int kind = static_cast<int>(wParam);
+  switch (kind) {
+    case 12:
+    case 16:
+    case 17:
+    case 19: {
+      CNewsHeadlineList* fresh = nullptr;
+      const int before = m_list ? m_list->GetCount() : 0;
+      if (!QueryHeadlines(&fresh)) fresh = nullptr;
+      if ((fresh ? fresh->GetCount() : 0) == before) {
+        if (fresh) fresh->Release();
+        return 0;
+      }
+      const BOOL changed = IsVisibleRangeChanged(m_list, fresh);
+      if (m_list) m_list->Release();
+      m_list = fresh;
+      GiveMarquee(FALSE);
+      NotifyHeadlinesChanged(changed);
+      break;
+    }
+    case 18: {
+      if (!m_list || !lParam) break;
+      const int inserted = InsertPushedHeadline(reinterpret_cast<const NEWS_NOTICE*>(lParam));
+      CNewsTitleWnd* list = m_split.GetList();
+      const BOOL reselect = list && list->GetTopIndex() == 0 && inserted != 0;
+      GiveMarquee(FALSE);
+      NotifyHeadlinesChanged(reselect);
+      break;
+    }
+    case 20: {
+      CNewsDetailWnd* d = m_split.GetDetail();
+      if (d && m_list && lParam && m_list->IsSameNews(d->GetShownIndex(), reinterpret_cast<const NEWS_NOTICE*>(lParam)))
+        d->ShowNewsAt(d->GetShownIndex());
+      break;
+    }
+    default: break;
+  }
+  return 0;
+}
+
+LRESULT CNewsPaneWnd::OnColorSetChanged(WPARAM, LPARAM) {
+  if (IsReady()) RedrawChildren();
+  return 0;
+}
+
+LRESULT CNewsPaneWnd::OnRefresh(WPARAM, LPARAM) {
+  CNewsModeData* s = GetNewsModeData();
+  CStockMgr* mgr = CStockMgr::Get();
+  if (!IsReady() || !s) return 0;
+  CNewsCage* cage = mgr ? mgr->GetNewsCage() : nullptr;
+  if (s->m_arProvider.GetSize() > 0) {
+    for (INT_PTR i = 0; i < s->m_arProvider.GetSize(); ++i)
+      if (cage) cage->RemoveProviderHeadlines(s->m_arProvider[i]);
+    if (m_list) m_list->RequestUpdate(&s->m_arProvider);
+  } else {
+    if (cage) cage->ClearHeadlines();
+    if (m_list) m_list->RequestUpdate(nullptr);
+  }
+  std::memset(&m_pending, 0, sizeof m_pending);
+  if (CNewsDetailWnd* d = m_split.GetDetail(); d && s->GetType() == 2) d->GetShownHeader(&m_pending);
+  if (CNewsTitleWnd* l = m_split.GetList()) l->RefreshView();
+  if (CNewsDetailWnd* d = m_split.GetDetail()) d->ShowEmpty();
+  return 0;
+}
+
+LRESULT CNewsPaneWnd::OnLinkMessage(WPARAM wParam, LPARAM) {
+  CNewsModeData* s = GetNewsModeData();
+  if (!s || !wParam) return 0;
+  s->m_arProvider.RemoveAll();
+  s->m_arProvider.Add(reinterpret_cast<LPCSTR>(wParam));
+  s->m_nFilterProvider = 1;
+  ReloadHeadlines();
+  for (CNewsChildWnd* c : m_split.Cells()) c->OnInitialUpdate();
+  ApplyDisplayType();
+  return 0;
+}
+
+void CNewsPaneWnd::ShowArticle(int index, BOOL force) {
+  CNewsDetailWnd* d = m_split.GetDetail();
+  if (!d) {
+    SetShowDetail(TRUE);
+    d = m_split.GetDetail();
+    if (d && force) d->ShowNewsAt(index);
+    return;
+  }
+  if (force || !d->IsLocked()) {
+    d->ShowNewsAt(index);
+    return;
+  }
+  if (d->GetHtml().Find("<body></body>") >= 0 && m_pending.szTitle[0] && m_list) {
+    const int found = m_list->FindHeader(&m_pending);
+    if (found >= 0) {
+      d->ShowNewsAt(found);
+      std::memset(&m_pending, 0, sizeof m_pending);
+    }
+  }
+}
+
+BOOL CNewsPaneWnd::SetShowDetail(BOOL show) {
+  CNewsModeData* s = GetNewsModeData();
+  if (!s) return FALSE;
+  s->m_nShowDetailWnd = show ? 1 : 0;
+  ApplyDisplayType();
+  return TRUE;
+}
+
+BOOL CNewsPaneWnd::FocusChild(int which) {
+  if (which == 1) {
+    CNewsTitleWnd* l = m_split.GetList();
+    if (!l) return FALSE;
+    l->SetFocus();
+    if (CNewsDetailWnd* d = m_split.GetDetail()) d->Invalidate(FALSE);
+    return TRUE;
+  }
+  if (which == 4) {
+    CNewsDetailWnd* d = m_split.GetDetail();
+    if (!d) return FALSE;
+    d->SetFocus();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CNewsPaneWnd::SetArticleCaptionActive(BOOL on) {
+  if (CNewsDetailWnd* d = m_split.GetDetail()) d->SetCaptionActive(on);
+}
+
+void CNewsPaneWnd::InvalidateArticleWindows() {
+  if (CNewsDetailWnd* d = m_split.GetDetail()) d->InvalidateAll();
+}
+
+void CNewsPaneWnd::ApplyDisplayType() {
+  CNewsModeData* s = GetNewsModeData();
+  if (!s || !m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  const int type = s->GetType();
+  if (type == 1 || (type == 2 && !s->m_nShowDetailWnd)) {
+    m_marquee.ShowWindow(SW_HIDE);
+    m_split.ShowWindow(SW_SHOW);
+    m_split.ApplyLayout(TRUE, FALSE);
+    m_split.MoveWindow(0, 0, rc.Width(), rc.Height());
+    m_marquee.SetRunning(0);
+  } else if (type == 2) {
+    m_marquee.ShowWindow(SW_HIDE);
+    m_split.ShowWindow(SW_SHOW);
+    m_split.MoveWindow(0, 0, rc.Width(), rc.Height());
+    m_split.ApplyLayout(TRUE, TRUE);
+    if (CNewsTitleWnd* l = m_split.GetList()) {
+      int index = l->GetSelectedIndex();
+      if (index == -1 && m_list && m_list->GetCount() > 0) index = 0;
+      if (CNewsDetailWnd* d = m_split.GetDetail()) d->ShowNewsAt(index);
+      l->SetFocus();
+    }
+    m_marquee.SetRunning(0);
+  } else if (type == 3) {
+    m_marquee.ShowWindow(SW_SHOW);
+    m_split.ShowWindow(SW_HIDE);
+    m_marquee.MoveWindow(0, 0, rc.Width(), rc.Height());
+    m_marquee.SetRunning(1);
+  } else if (type == 4) {
+    m_marquee.ShowWindow(SW_HIDE);
+    m_split.ShowWindow(SW_SHOW);
+    m_split.MoveWindow(0, 0, rc.Width(), rc.Height());
+    m_split.ShowArticleOnly();
+    m_marquee.SetRunning(0);
+  }
+}
+
+void CNewsPaneWnd::UpdateMarqueeRunning() {
+  CNewsModeData* s = GetNewsModeData();
+  if (!s) return;
+  if (s->GetType() != 3) SuspendMarquee(TRUE);
+  if (s->GetType() == 3) SuspendMarquee(FALSE);
+}
+
+void CNewsPaneWnd::SuspendMarquee(BOOL suspend) {
+  if (!suspend == !m_bMarqueeSuspended || !m_marquee.GetSafeHwnd()) return;
+  m_bMarqueeSuspended = suspend;
+  m_marquee.Pause(suspend ? 1 : 0);
+}
+
+void CNewsPaneWnd::LayoutChildren(int cx, int cy) {
+  CNewsModeData* s = GetNewsModeData();
+  const int type = s ? s->GetType() : 0;
+  if (type == 1 || type == 2 || type == 4) {
+    m_split.ShowWindow(SW_SHOW);
+    m_marquee.ShowWindow(SW_HIDE);
+    m_split.MoveWindow(0, 0, cx, cy);
+  } else if (type == 3) {
+    m_split.ShowWindow(SW_HIDE);
+    m_marquee.ShowWindow(SW_SHOW);
+    m_marquee.MoveWindow(0, 0, cx, cy);
+  } else {
+    m_split.ShowWindow(SW_HIDE);
+    m_marquee.ShowWindow(SW_HIDE);
+  }
+}
+
+void CNewsPaneWnd::OnSize(UINT type, int cx, int cy) {
+  CPaneWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx == 0 || cy == 0 || !IsReady()) return;
+  LayoutChildren(cx, cy);
+}
+
+void CNewsPaneWnd::OnSetFocus(CWnd*) {
+  CNewsModeData* s = GetNewsModeData();
+  if (s && s->GetType() != 3 && m_split.GetSafeHwnd()) m_split.SetFocus();
+}
+
+void CNewsPaneWnd::OnActivateFrame(BOOL active) {
+  CNewsModeData* s = GetNewsModeData();
+  if (s && s->GetType() == 3) SuspendMarquee(!active);
+}
+
+BOOL CNewsPaneWnd::CopySelection() {
+  BOOL result = FALSE;
+  for (CNewsChildWnd* c : m_split.Cells())
+    if (auto* d = dynamic_cast<CNewsDetailWnd*>(c)) result = d->CopySelection();
+  return result;
+}
+
+void CNewsPaneWnd::RedrawChildren() {
+  Invalidate(TRUE);
+  m_split.Invalidate(TRUE);
+  for (CNewsChildWnd* c : m_split.Cells()) c->OnColorSchemeChanged();
+  if (m_marquee.GetSafeHwnd()) m_marquee.Invalidate(TRUE);
+}
+
+void CNewsPaneWnd::MarkModified(int level) {
+  if (CPaneFrame* f = GetPaneFrame()) f->SetModifiedLevel(level, TRUE, FALSE);
+}
+
+void CNewsPaneWnd::OnFontSize(UINT id) {
+  CNewsModeData* s = GetNewsModeData();
+  if (!IsReady() || !s) return;
+  if (id == 6105) s->IncreaseFontSize();
+  if (id == 6106) s->DecreaseFontSize();
+  if (id == 6107) s->ResetFontSize();
+  for (CNewsChildWnd* c : m_split.Cells()) c->OnFontChanged();
+  m_marquee.Remeasure();
+  ApplyDisplayType();
+  MarkModified(2);
+}
+
+BOOL CNewsPaneWnd::ApplySettings(CNewsModeData* current, CNewsModeData* edited) {
+  MarkModified(2);
+  const BOOL layout = current->GetType() != edited->GetType() || current->m_nShowDetailWnd != edited->m_nShowDetailWnd ||
+                      current->GetFontSize() != edited->GetFontSize() ||
+                      current->GetTextFontFace() != edited->GetTextFontFace();
+  auto sameArray = [](const CStringArray& a, const CStringArray& b) {
+    if (a.GetSize() != b.GetSize()) return false;
+    for (INT_PTR i = 0; i < a.GetSize(); ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  };
+  const BOOL filters = current->m_nFilterSymbol != edited->m_nFilterSymbol || current->m_nFilterCat != edited->m_nFilterCat ||
+                       current->m_nFilterProvider != edited->m_nFilterProvider ||
+                       !sameArray(current->m_arProvider, edited->m_arProvider) || !sameArray(current->m_arCat, edited->m_arCat);
+  const BOOL listChanged = !(current->m_listID == edited->m_listID);
+  const int showTitle = current->m_nShowTitle;
+  current->CopyFrom(edited);
+  m_marquee.ApplySpeedSetting(current);
+  if (filters || listChanged) {
+    m_marquee.ClearNews();
+    QueryHeadlines(&m_list);
+    GiveMarquee(TRUE);
+    ResetChildren();
+  } else if (layout) {
+    for (CNewsChildWnd* c : m_split.Cells()) c->OnFontChanged();
+    m_marquee.Remeasure();
+  } else if (showTitle != current->m_nShowTitle) {
+    ResetChildren();
+  }
+  ApplyDisplayType();
+  UpdateMarqueeRunning();
+  return GetModeDataSet() != nullptr;
+}
+
+void CNewsPaneWnd::OnSettings() {
+  CNewsModeData* s = GetNewsModeData();
+  if (!s) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CNewsModePropertySheet sheet(this);
+  sheet.m_data.CopyBaseFrom(s);
+  sheet.m_data.CopyValues(*s);
+  if (CPageViewWnd* view = GetPageViewWnd(); view && view->IsPageLocked()) return;
+  if (sheet.DoModal() == IDOK && ApplySettings(s, &sheet.m_data)) Invalidate(TRUE);
+}
+
+void CNewsPaneWnd::OnShowTitle() {
+  CNewsModeData* s = GetNewsModeData();
+  if (!s) return;
+  s->m_nShowTitle = !s->m_nShowTitle;
+  ResetChildren();
+  ApplyDisplayType();
+  MarkModified(2);
+}
+
+void CNewsPaneWnd::OnUpdateShowTitle(CCmdUI* cmd) {
+  CNewsModeData* s = GetNewsModeData();
+  const BOOL ticker = s && s->GetType() == 3;
+  cmd->Enable(s && !ticker);
+  cmd->SetCheck(s && !ticker && s->m_nShowTitle);
+}
+
+void CNewsPaneWnd::OnSpeed(UINT id) {
+  CNewsModeData* s = GetNewsModeData();
+  if (!s) return;
+  const int speed = static_cast<int>(id) - 9051;
+  if (speed == s->m_nSpeed) return;
+  s->m_nSpeed = speed;
+  m_marquee.ApplySpeedSetting(s);
+  MarkModified(2);
+}
+
+void CNewsPaneWnd::OnUpdateSpeed(CCmdUI* cmd) {
+  CNewsModeData* s = GetNewsModeData();
+  cmd->Enable(s && s->GetType() == 3);
+  cmd->SetCheck(s && static_cast<int>(cmd->m_nID) == s->m_nSpeed + 9051);
+}
+
+void CNewsPaneWnd::OnContextMenu(CWnd*, CPoint pt) {
+  if (GetMode() != kMode || !GetNewsModeData()) return;
+  CMenu menu;
+  if (!LoadLayoutMenu(kMenuPane, menu)) return;
+  CMenu* sub = menu.GetSubMenu(0);
+  if (!sub) return;
+  AppendUserSettingsMenuItem(sub);
+  TrimContextMenu(sub);
+  m_marquee.SetBusy(1);
+  CFrameWnd* owner = GetPaintHost()->FindOwnerFrame(this);
+  sub->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, owner ? static_cast<CWnd*>(owner) : this);
+  m_marquee.SetBusy(0);
+}
+
+CString CNewsPaneWnd::BuildPrintHtml() {
+  CString text = "<Table border = 0><tr><td>";
+  for (CNewsChildWnd* c : m_split.Cells()) {
+    if (auto* l = dynamic_cast<CNewsTitleWnd*>(c)) {
+      text += "<Table width = 100% border = 0>";
+      l->AppendCaptionHtml(text);
+      text += "</Table><Table width = 100% border = 0>";
+      l->AppendRowsHtml(text);
+      text += "</Table>";
+    } else if (auto* d = dynamic_cast<CNewsDetailWnd*>(c)) {
+      text += "<Table width = 100% border = 1><tr><td>";
+      d->AppendArticleHtml(&text);
+      text += "</td></tr></Table>";
+    }
+  }
+  text += "</td></tr></Table><br><br>";
+  return "<html><body>" + text + "</body></html>";
+}
+
+void CNewsPaneWnd::Paint(CDC* dc, int scale) {
+  CNewsModeData* s = GetNewsModeData();
+  if (!dc || !s) return;
+  if (s->GetType() == 1 || s->GetType() == 2) {
+    for (CNewsChildWnd* c : m_split.Cells()) {
+      CRect r;
+      c->GetWindowRect(&r);
+      ScreenToClient(&r);
+      CPoint old = dc->OffsetViewportOrg(r.left * scale, r.top * scale);
+      if (auto* l = dynamic_cast<CNewsTitleWnd*>(c)) l->PrintDraw(dc, scale);
+      if (auto* d = dynamic_cast<CNewsDetailWnd*>(c)) d->PrintDraw(dc, scale);
+      dc->SetViewportOrg(old);
+    }
+  } else if (s->GetType() == 3) {
+    m_marquee.SetBusy(1);
+    m_marquee.Render(dc);
+    m_marquee.SetBusy(0);
+  }
+}

@@ -1,0 +1,318 @@
+// The news pane (pane mode 11): the headlines of the quote service that pass its settings'
+// provider, category and watch-list filters, newest first, as a headline list (type 1), the list
+// with the chosen article below it (type 2) or scrolling headlines (type 3). The list and the
+// article are the two cells of the pane's split window; the list opens an article in the cell
+// below (type 2) or in the main frame's news article window (type 1). The pane owns its
+// CNewsHeadlineList and re-queries it, or inserts the announced headline, on the stock manager's
+// news notifications (0x464). Article pages are shown by the HTML control with no script; their
+// links open only through the program's own URL dispatch. UI thread only.
+#pragma once
+#include <vector>
+
+#include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "miratholm/marquee/NewsMarquee.h"
+#include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/quote/news/CNewsTickerQueue.h"
+#include "miratholm/news/NewsGrid.h"
+
+class CNewsModeData;
+class CNewsPaneWnd;
+
+// Gives pane mode 11 its window class and its settings class.
+void RegisterNewsPaneMode();
+
+// The desktop's mail program asked to start a mail: xdg-email with the subject and body as its
+// own arguments (no shell). FALSE when no mail program can be started.
+std::vector<std::string> NewsMailArguments(const CString& subject, const CString& body);
+BOOL NewsStartMail(const std::vector<std::string>& args);
+
+// The base of the pane's cells.
+class CNewsChildWnd : public CWnd {
+ public:
+  virtual BOOL SetActive(BOOL active);
+  virtual void OnInitialUpdate() {}
+  virtual void OnFontChanged() {}
+  virtual int GetMinHeight() { return 0; }
+  virtual void OnHeadlinesChanged(BOOL reselect) {}
+  virtual void ResetView() {}
+  virtual void OnColorSchemeChanged() {}
+  virtual void DrawBackground(CDC* dc, const RECT* rc);
+  virtual void OnActivated() {}
+  BOOL IsActive() const { return m_nActive; }
+  CNewsPaneWnd* GetPane() const;
+  CNewsModeData* Settings() const;
+  CNewsHeadlineList* List() const;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ private:
+  int m_nActive = 0;
+};
+
+// The article HTML control: the news colour behind the page, Escape back to the list, clicks
+// handed to the article window, and no navigation of its own.
+class CNewsHtml : public CGoxHtmlCtrl {
+ public:
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Symbol links ("KelvoEvent") and addresses go to the article window; the control never
+  // opens a link itself.
+  BOOL OnBeforeNavigate(LPCSTR szUrl) override;
+  void ScrollLineDown() { SendMessage(WM_VSCROLL, SB_LINEDOWN, 0); }
+  void ScrollLineUp() { SendMessage(WM_VSCROLL, SB_LINEUP, 0); }
+  void ScrollPageDown() { SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0); }
+  void ScrollPageUp() { SendMessage(WM_VSCROLL, SB_PAGEUP, 0); }
+  CWnd* GetNewsPane();
+  // The link last clicked (the article window's 0x52F).
+  CString m_strLastLink;
+};
+
+class CNewsTitleWnd : public CNewsChildWnd {
+ public:
+  static constexpr UINT kNewestButton = 9073, kScrollBar = 9074, kGrid = 9075;
+
+  void OnInitialUpdate() override;
+  void OnFontChanged() override;
+  int GetMinHeight() override;
+  void OnHeadlinesChanged(BOOL reselect) override;
+  void ResetView() override;
+  void OnColorSchemeChanged() override;
+  void RefreshView();
+
+  int GetSelectedIndex();
+  int GetTopIndex() const { return m_grid.GetSafeHwnd() ? m_grid.GetTopIndex() : -1; }
+  int GetVisibleRowCount() { return m_grid.GetSafeHwnd() ? m_grid.GetVisibleRowCount() : -1; }
+  void SetGridFocus(BOOL on) { m_grid.SetFocusFlag(on); }
+  int GetCaptionHeight();
+  CString BuildCaptionText();
+  void OpenHeadline(int index);
+  void AppendCaptionHtml(CString& out);
+  void AppendRowsHtml(CString& out);
+  void PrintDraw(CDC* dc, int scale);
+  CNewsHeadlineGrid& Grid() { return m_grid; }
+  BOOL IsScrollBarShown() const { return m_scroll.GetSafeHwnd() && m_scroll.IsWindowVisible(); }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnSetFocus(CWnd* old);
+  afx_msg void OnKillFocus(CWnd* next);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
+  afx_msg void OnNewest();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void RecalcLayout(int cx, int cy);
+  void LayoutControls(int cx, int cy);
+  void UpdateScrollRange();
+  void SetScrollRange(int min, int max, int pos, int page);
+  void InvalidateCaption();
+  void OnRowClicked(int index);
+  void OnRowDblClicked(int index);
+  void AfterNavigate(BOOL moved);
+
+  CGoxIconButton m_newest;
+  CFlatScrollbar m_scroll;
+  CNewsHeadlineGrid m_grid;
+  int m_nLastOpened = -1;
+};
+
+class CNewsDetailWnd : public CNewsChildWnd {
+ public:
+  static constexpr UINT kHtml = 9081, kClose = 9077, kLock = 9078, kMail = 9085;
+
+  void ShowNewsAt(int index);
+  int GetShownIndex() const { return m_nShown; }
+  void GetShownHeader(NEWS_HEADER* out) const { *out = m_shown; }
+  const CString& GetHtml() const { return m_strHtml; }
+  BOOL IsLocked() const { return m_nLocked; }
+  void SetLocked(BOOL on) { m_nLocked = on ? 1 : 0; }
+  void SetCaptionActive(BOOL on);
+  void ShowEmpty();
+  void InvalidateAll();
+  void AppendArticleHtml(CString* out);
+  void PrintDraw(CDC* dc, int scale);
+  BOOL CopySelection() { return FALSE; }
+  int GetCaptionHeight();
+  CString BuildStyle();
+  // The page of an article: style block, the symbol links and the text (see the .cpp).
+  static CString BuildArticlePage(const CString& style, const CString& links, const CString& text);
+  // A link of the article: a symbol's "KelvoEvent" link goes to the page's linked panes, any
+  // other address to the program's URL dispatch.
+  void OnLinkClicked(const CString& url);
+  void MailArticle();
+  CNewsHtml& Html() { return m_html; }
+
+  void OnFontChanged() override;
+  int GetMinHeight() override { return GetCaptionHeight(); }
+  void OnHeadlinesChanged(BOOL reselect) override;
+  void ResetView() override;
+  void OnColorSchemeChanged() override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnSetFocus(CWnd* old);
+  afx_msg void OnKillFocus(CWnd* next);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT dis);
+  afx_msg void OnClose9077();
+  afx_msg void OnLock();
+  afx_msg void OnMail();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Layout();
+  void BuildArticle(int index);
+
+  CNewsHtml m_html;
+  NEWS_HEADER m_shown{};
+  CButton m_close, m_lock, m_mail;
+  int m_nShown = -1;
+  int m_nCaptionActive = 0;
+  int m_nLocked = 0;
+  CString m_strHtml;
+};
+
+// The pane's two cells stacked: the headline list above, the article below in the proportion
+// TopSize : DownSize, the divider dragged with the mouse (each cell kept at least as tall as
+// its minimum height); the sizes the user leaves are kept in the settings. Cells merge and
+// split by the mouse: a divider let go at the top or bottom edge merges the cell it closes
+// away (the article alone, or the list alone); a single cell keeps a strip at the edge where
+// the other one was, and pulling the divider out of that strip splits the pane again.
+class CNewsSplitWnd : public CWnd {
+ public:
+  static constexpr int kBar = 4;
+  // A divider let go this close to the top or bottom edge merges the cell it closes away.
+  static constexpr int kMergeBand = 8;
+  BOOL CreateCells(CNewsPaneWnd* pane);
+  void ApplyLayout(BOOL show, BOOL two);
+  // The article alone in the pane (display type 4).
+  void ShowArticleOnly();
+  BOOL IsArticleOnly() const { return m_articleOnly; }
+  int GetCellCount() const { return m_two ? 2 : (m_articleOnly || m_list.GetSafeHwnd() ? 1 : 0); }
+  CNewsTitleWnd* GetList() { return !m_articleOnly && m_list.GetSafeHwnd() ? &m_list : nullptr; }
+  CNewsDetailWnd* GetDetail() { return (m_two || m_articleOnly) && m_detail.GetSafeHwnd() ? &m_detail : nullptr; }
+  void SetActiveCell(CNewsChildWnd* cell);
+  std::vector<CNewsChildWnd*> Cells();
+  // The list's height for the client height: h * top / (top + down), the divider kept inside
+  // both cells' minimum heights.
+  static int DividerFor(int cy, int top, int down, int minTop, int minDown);
+  // Where a divider dragged to y goes between the client's top and bottom, the cells above and
+  // below needing u and v: FALSE when neither can keep its height (the divider stays).
+  static BOOL DragDivider(int y, int top, int bottom, int u, int v, int* out);
+  // The display type a divider let go at y leaves in a client cy high: 4 the article alone (the
+  // list merged away), 1 the list alone, 2 both.
+  static int DropType(int y, int cy);
+  int GetDivider() const { return m_divider; }
+  void SetDivider(int y);
+  // With one cell, the strip along the edge the other cell is pulled out of; empty with two.
+  CRect GetSplitHandle() const;
+
+ protected:
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnSetFocus(CWnd* old);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT msg);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Place();
+  CNewsPaneWnd* m_pane = nullptr;
+  CNewsTitleWnd m_list;
+  CNewsDetailWnd m_detail;
+  CNewsChildWnd* m_active = nullptr;
+  BOOL m_two = FALSE;
+  BOOL m_articleOnly = FALSE;
+  BOOL m_dragging = FALSE;
+  BOOL m_pulled = FALSE;  // the drag split a single cell
+  int m_divider = 0;
+};
+
+class CNewsPaneWnd : public CPaneWnd {
+  DECLARE_DYNCREATE(CNewsPaneWnd)
+
+ public:
+  static constexpr int kMode = 11;
+  static constexpr UINT kSplit = 9071, kMarquee = 9082;
+
+  CNewsPaneWnd();
+  ~CNewsPaneWnd() override;
+
+  virtual CNewsModeData* GetNewsModeData();
+  CNewsHeadlineList* GetHeadlineList() const { return m_list; }
+  void ShowArticle(int index, BOOL force);
+  BOOL SetShowDetail(BOOL show);
+  BOOL FocusChild(int which);
+  void SetArticleCaptionActive(BOOL on);
+  void InvalidateArticleWindows();
+  void ApplyDisplayType();
+  virtual BOOL FilterSourceList(CNewsSourceList* src);
+  virtual void RedrawChildren();
+  BOOL ReloadHeadlines();
+  BOOL ApplySettings(CNewsModeData* current, CNewsModeData* edited);
+  void MarkModified(int level);
+  CNewsSplitWnd& Split() { return m_split; }
+  CNewsMarqueeWnd& Marquee() { return m_marquee; }
+  const CNewsTickerQueue& Ticker() const { return m_ticker; }
+  // The page that prints the pane: the list's caption and rows and the article.
+  CString BuildPrintHtml();
+
+  void OnInitialUpdate() override;
+  void Paint(CDC* dc, int scale) override;
+  void Draw(CDC* dc) override { Paint(dc, 1); }
+  BOOL CopySelection() override;
+  void OnActivateFrame(BOOL active) override;
+  CString GetTitle(BOOL activeTab) override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnSetFocus(CWnd* old);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
+  afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
+  afx_msg LRESULT OnColorSetChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  afx_msg LRESULT OnLinkMessage(WPARAM text, LPARAM);
+  afx_msg void OnFontSize(UINT id);
+  afx_msg void OnSettings();
+  afx_msg void OnShowTitle();
+  afx_msg void OnUpdateShowTitle(CCmdUI* cmd);
+  afx_msg void OnSpeed(UINT id);
+  afx_msg void OnUpdateSpeed(CCmdUI* cmd);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  BOOL QueryHeadlines(CNewsHeadlineList** list);
+  int InsertPushedHeadline(const NEWS_NOTICE* notice);
+  BOOL IsVisibleRangeChanged(CNewsHeadlineList* older, CNewsHeadlineList* newer);
+  void NotifyHeadlinesChanged(BOOL reselect);
+  void ResetChildren();
+  void LayoutChildren(int cx, int cy);
+  void UpdateMarqueeRunning();
+  // The marquee's pulse counts its suspensions: the pane suspends it once at most.
+  void SuspendMarquee(BOOL suspend);
+  // The marquee takes the list anew (reset) or only the headlines newer than it took.
+  void GiveMarquee(BOOL reset);
+  void FillFilters(CNewsSourceList& src, CStringArray& symbols, CStringArray& codes);
+
+  CNewsSplitWnd m_split;
+  CNewsMarqueeWnd m_marquee;
+  CNewsHeadlineList* m_list = nullptr;
+  CNewsTickerQueue m_ticker;
+  CNewsHeaderList m_marqueeList;
+  NEWS_HEADER m_pending{};
+  BOOL m_bMarqueeSuspended = FALSE;
+};

@@ -1,0 +1,332 @@
+// The news windows on the headless display over a real stock manager and a test market's news:
+// the list navigation, the news bar's ten newest filtered headlines as the market announces
+// them, the news pane's list, article and ticker in order, its provider filter, the article page
+// and the mail program's arguments.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/settings/news/CNewsModeData.h"
+#include "miratholm/news/NewsBar.h"
+#include "miratholm/quote/news/NewsTestMarket.h"
+#include "miratholm/news/NewsPane.h"
+#include "miratholm/quote/PaneTestRig.h"
+
+namespace {
+
+// The market's headlines are of one day.
+QuoteNews News(int id, int time, const char* provider, const char* category, const char* title,
+               const char* symbols = "") {
+  return newstest::News(id, 20260601, time, provider, category, title, symbols);
+}
+
+std::vector<std::string> Titles(const CNewsHeadlineList* list) {
+  std::vector<std::string> out;
+  NEWS_HEADER h;
+  for (int i = 0; list && i < list->GetCount(); ++i)
+    if (list->GetHeader(i, &h)) out.emplace_back(h.szTitle);
+  return out;
+}
+
+// The owner frame records the articles it is asked to show.
+struct RecordingFrame : CFrameWnd {
+  std::vector<std::string> shown;
+  void PostNcDestroy() override {}
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == WM_SHOW_NEWS_ARTICLE && wp) {
+      shown.emplace_back(reinterpret_cast<const NewsHeader*>(wp)->szTitle);
+      return 1;
+    }
+    return CFrameWnd::WindowProc(msg, wp, lp);
+  }
+};
+
+TEST(NewsNavigate, KeysAndScrollBarMoveSelectionAndTop) {
+  struct Case {
+    int code, pos, n, v, s, t, wantS, wantT;
+  };
+  const std::vector<Case> cases = {
+      {6, 0, 10, 3, 0, 0, 3, 3},   // page down from the first
+      {6, 0, 10, 3, 8, 7, 9, 7},   // page down near the end: the last, the last page full
+      {6, 0, 2, 3, 0, 0, 1, 0},    // fewer headlines than rows
+      {1, 0, 10, 3, 0, 2, 0, 0},   // up on the first scrolls back to the top
+      {1, 0, 10, 3, 5, 5, 4, 4},   // up on the top row scrolls by one
+      {2, 0, 10, 3, 4, 2, 5, 3},   // down on the last visible row scrolls by one
+      {2, 0, 10, 3, 9, 7, 9, 7},   // down on the last headline does nothing
+      {2, 0, 10, 3, 1, 5, 2, 2},   // down from above the view brings it into view
+      {5, 0, 10, 3, 4, 4, 1, 1},   // page up
+      {4, 0, 10, 3, 0, 5, 0, 7},   // scroll-bar page down stops at the last page
+      {8, 0, 10, 3, 0, 7, 0, 7},   // line down at the end
+      {9, 9, 10, 3, 0, 0, 0, 7},   // thumb beyond the last page
+      {11, 0, 10, 3, 6, 5, 0, 0},  // newest
+  };
+  for (const Case& c : cases) {
+    int s = c.s, t = c.t;
+    NewsNavigate(c.code, c.pos, c.n, c.v, &s, &t);
+    EXPECT_EQ(c.wantS, s) << "code " << c.code << " from " << c.s << "/" << c.t;
+    EXPECT_EQ(c.wantT, t) << "code " << c.code << " from " << c.s << "/" << c.t;
+  }
+}
+
+TEST(NewsArticle, PageAndMailArguments) {
+  CString empty;
+  empty.LoadString(43697);
+  EXPECT_NE(CNewsDetailWnd::BuildArticlePage("<S>", "", "<P>&nbsp;</P>").Find(empty), -1);
+  EXPECT_EQ(CNewsDetailWnd::BuildArticlePage("<S>", "L", "text"), "<html><head><S></head><body>L <P>text</P></body></html>");
+  EXPECT_EQ(CNewsDetailWnd::BuildArticlePage("<S>", "", " <DIV id=z-sjn>x "),
+            "<html><head></head><body> <DIV id=z-sjn>x</body></html>")
+      << "a styled text keeps its own style";
+  // The mail program gets subject and body as arguments of their own: nothing is run through a
+  // shell, whatever the title holds.
+  const auto args = NewsMailArguments("a \"b\"; rm -rf ~", "<html>x</html>");
+  EXPECT_EQ(args, (std::vector<std::string>{"xdg-email", "--utf8", "--subject", "a \"b\"; rm -rf ~", "--body",
+                                            "<html>x</html>"}));
+  EXPECT_FALSE(NewsStartMail({"no-such-mail-program-here"})) << "without a mail program the user is told";
+}
+
+class NewsWindowsTest : public pane_test::Fixture<pane_test::Host<RecordingFrame>> {
+ protected:
+  void SetUp() override {
+    market_.AddSymbol("2330.TW", "2330", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    for (int i = 1; i <= 11; ++i)
+      market_.AddNews(News(i, 90000 + i * 100, "CNA", "01", ("cna " + std::to_string(i)).c_str(), "2330.TW"),
+                      "body " + std::to_string(i));
+    market_.AddNews(News(20, 93000, "MON", "05", "mon one"), "mon body");
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("newswnd", 900, 600));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&market_));
+    // The providers set up again over the running library, as after the login's first notice.
+    mgr_->GetNewsCage()->ReloadProviders(nullptr);
+    Pump();
+    ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  }
+  void TearDown() override {
+    if (bar_) bar_->DestroyWindow();
+    delete bar_;
+    StopAll(pane_);
+    host_.frame.DestroyWindow();
+  }
+  // A headline the market announces (the quote library tells the stock manager, which hands it
+  // to the news cage and then to the windows).
+  void Announce(int id, int time, const char* provider, const char* title) {
+    QuoteNews n = News(id, time, provider, "01", title);
+    market_.AddNews(n, "pushed body");
+    market_.PushNews(n);
+    for (int i = 0; i < 5; ++i) Pump();
+  }
+  CHalpTestSource market_;
+  CNewsBarWnd* bar_ = nullptr;
+  CWnd* pane_ = nullptr;
+};
+
+TEST_F(NewsWindowsTest, TheBarShowsTheTenNewestOfItsProvidersAsTheyAreAnnounced) {
+  bar_ = new CNewsBarWnd;
+  CNewsBarModeData settings;
+  settings.m_nFilterProvider = 1;
+  settings.m_arProvider.Add("CNA");
+  settings.SetRows(3);
+  ASSERT_TRUE(bar_->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 800, 80, parent_.GetSafeHwnd(), nullptr));
+  bar_->SetModeData(&settings);
+  bar_->Refresh();
+  bar_->ReloadAndReset();
+  Pump();
+  std::vector<std::string> want;
+  for (int i = 11; i >= 2; --i) want.push_back("cna " + std::to_string(i));
+  EXPECT_EQ(want, Titles(bar_->GetHeadlineList())) << "the ten newest, the other provider's left out";
+  EXPECT_GT(bar_->CalcHeight(0), 0);
+
+  Announce(30, 95000, "MON", "mon later");
+  EXPECT_EQ(want, Titles(bar_->GetHeadlineList())) << "a provider not chosen changes nothing";
+  Announce(31, 95900, "CNA", "cna fresh");
+  want.insert(want.begin(), "cna fresh");
+  want.pop_back();
+  EXPECT_EQ(want, Titles(bar_->GetHeadlineList())) << "the newest at its place, the oldest dropped";
+  EXPECT_EQ(0, bar_->Title().Grid().GetSelection());
+  // With no headline lit the grid keeps no timer of its own ticking (it looks for the pointer's
+  // leaving only while one is lit).
+  EXPECT_FALSE(::KillTimer(bar_->Title().Grid().GetSafeHwnd(), CNewsHeadlineGrid::kHoverTimer));
+
+  // Enter opens the selected headline in the main frame's article window.
+  bar_->Title().SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_EQ(1u, host_.frame.shown.size());
+  EXPECT_EQ("cna fresh", host_.frame.shown[0]);
+
+  // A category filter with no category chosen lets nothing through.
+  settings.m_nFilterCat = 1;
+  bar_->SetModeData(&settings);
+  bar_->ReloadAndReset();
+  EXPECT_TRUE(Titles(bar_->GetHeadlineList()).empty());
+}
+
+class TestNewsPane : public CNewsPaneWnd {
+ public:
+  CNewsModeData settings;
+  CNewsModeData* GetNewsModeData() override { return &settings; }
+};
+
+TEST_F(NewsWindowsTest, ThePaneListsShowsAndTicksTheHeadlinesInOrder) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetType(2);
+  pane->settings.m_nShowDetailWnd = 1;
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 111));
+  pane->OnInitialUpdate();
+  Pump();
+  ASSERT_EQ(12, pane->GetHeadlineList()->GetCount());
+  EXPECT_EQ("mon one", Titles(pane->GetHeadlineList())[0]) << "09:30, the newest";
+  EXPECT_EQ("cna 11", Titles(pane->GetHeadlineList())[1]);
+  EXPECT_EQ("cna 1", Titles(pane->GetHeadlineList())[11]);
+  ASSERT_NE(nullptr, pane->Split().GetDetail()) << "type 2 shows the article below the list";
+  EXPECT_EQ(0, pane->Split().GetDetail()->GetShownIndex());
+  EXPECT_NE(-1, pane->Split().GetDetail()->GetHtml().Find("mon body"));
+  EXPECT_EQ(10, pane->Ticker().GetRecentCount());
+
+  // An announced headline goes to the top, the list shows it and so does the ticker.
+  Announce(40, 140000, "CNA", "cna late");
+  EXPECT_EQ("cna late", Titles(pane->GetHeadlineList())[0]);
+  EXPECT_EQ(13, pane->GetHeadlineList()->GetCount());
+  EXPECT_STREQ("cna late", pane->Ticker().GetLastHeader().szTitle);
+  EXPECT_EQ(0, pane->Split().GetList()->GetSelectedIndex()) << "the first row selected, now the newest";
+
+  // Down shows the next article (the lock is off).
+  pane->Split().GetList()->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(1, pane->Split().GetDetail()->GetShownIndex());
+  EXPECT_NE(-1, pane->Split().GetDetail()->GetHtml().Find("mon body"));
+  // With the lock on the article stays.
+  pane->Split().GetDetail()->SetLocked(TRUE);
+  pane->Split().GetList()->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(1, pane->Split().GetDetail()->GetShownIndex());
+
+  // The article's links: a symbol goes to the page, an address to the program's own dispatch;
+  // the HTML control opens neither itself.
+  std::vector<std::string> dispatched;
+  SetNewsUrlOpener([&](CWnd*, const CString& url) {
+    dispatched.emplace_back(static_cast<LPCSTR>(url));
+    return TRUE;
+  });
+  CNewsHtml& html = pane->Split().GetDetail()->Html();
+  EXPECT_FALSE(html.OnBeforeNavigate("KelvoEvent?2330.TW"));
+  EXPECT_FALSE(html.OnBeforeNavigate("https://news.example/a?b=1"));
+  EXPECT_EQ(std::vector<std::string>{"https://news.example/a?b=1"}, dispatched);
+  SetNewsUrlOpener(nullptr);
+
+  // One provider chosen: only its headlines.
+  CNewsModeData edited(pane->settings);
+  edited.m_nFilterProvider = 1;
+  edited.m_arProvider.RemoveAll();
+  edited.m_arProvider.Add("MON");
+  pane->ApplySettings(&pane->settings, &edited);
+  EXPECT_EQ(std::vector<std::string>{"mon one"}, Titles(pane->GetHeadlineList()));
+  // A provider the login does not have turns the filter off again.
+  edited.m_arProvider.RemoveAll();
+  edited.m_arProvider.Add("XYZ");
+  pane->ApplySettings(&pane->settings, &edited);
+  EXPECT_EQ(13, pane->GetHeadlineList()->GetCount());
+  EXPECT_EQ(0, pane->settings.m_nFilterProvider);
+
+  // The ticker: its pulse runs only while the pane shows it.
+  EXPECT_TRUE(pane->Marquee().IsPaused());
+  edited.SetType(3);
+  pane->ApplySettings(&pane->settings, &edited);
+  EXPECT_FALSE(pane->Marquee().IsPaused());
+  EXPECT_TRUE(pane->Marquee().IsWindowVisible());
+  edited.SetType(2);
+  pane->ApplySettings(&pane->settings, &edited);
+  EXPECT_TRUE(pane->Marquee().IsPaused());
+
+  // The split: the list's share of the height, kept inside both cells' minimum heights.
+  EXPECT_EQ(300, CNewsSplitWnd::DividerFor(400, 3, 1, 10, 10));
+  EXPECT_EQ(50 + CNewsSplitWnd::kBar / 2, CNewsSplitWnd::DividerFor(400, 1, 99, 50, 10));
+  EXPECT_EQ(400 - 50 - CNewsSplitWnd::kBar / 2, CNewsSplitWnd::DividerFor(400, 99, 1, 10, 50));
+}
+
+TEST(NewsSplit, DragAndDropRules) {
+  // The divider between a top of 0 and a bottom of 400, the cells needing 50 above and 30 below.
+  struct Drag {
+    int y, want;
+    BOOL moves;
+  };
+  for (const Drag& c : std::vector<Drag>{{200, 200, TRUE}, {390, 370, TRUE}, {20, 50, TRUE}, {50, 50, TRUE}}) {
+    int y = -1;
+    EXPECT_EQ(c.moves, CNewsSplitWnd::DragDivider(c.y, 0, 400, 50, 30, &y)) << c.y;
+    EXPECT_EQ(c.want, y) << c.y;
+  }
+  int y = -1;
+  EXPECT_FALSE(CNewsSplitWnd::DragDivider(20, 0, 45, 50, 30, &y)) << "neither cell keeps its height";
+  EXPECT_EQ(-1, y);
+  // Where the divider is let go: at an edge the cell it closes is merged away.
+  const int k = CNewsSplitWnd::kMergeBand;
+  struct Drop {
+    int y, type;
+  };
+  for (const Drop& c : std::vector<Drop>{{0, 4}, {k, 4}, {k + 1, 2}, {200, 2}, {400 - k - 1, 2}, {400 - k, 1}, {400, 1}})
+    EXPECT_EQ(c.type, CNewsSplitWnd::DropType(c.y, 400)) << c.y;
+}
+
+TEST_F(NewsWindowsTest, TheMouseMergesAndSplitsTheCells) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetType(2);
+  pane->settings.m_nShowDetailWnd = 1;
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 111));
+  pane->OnInitialUpdate();
+  Pump();
+  CNewsSplitWnd& split = pane->Split();
+  auto drag = [&](int from, int to) {
+    split.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(400, from));
+    split.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(400, to));
+    split.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(400, to));
+  };
+  CRect rc;
+  split.GetClientRect(&rc);
+  ASSERT_EQ(500, rc.Height());
+
+  // The divider let go at the top: the list merged away, the article alone.
+  drag(split.GetDivider(), 2);
+  EXPECT_EQ(4, pane->settings.GetType());
+  EXPECT_EQ(1, split.GetCellCount());
+  EXPECT_EQ(nullptr, split.GetList());
+  ASSERT_NE(nullptr, split.GetDetail());
+  EXPECT_TRUE(split.GetDetail()->IsWindowVisible());
+  EXPECT_FALSE(split.GetSplitHandle().IsRectEmpty());
+
+  // Pulled down out of the strip at the top: both cells again, their heights kept.
+  drag(2, 200);
+  EXPECT_EQ(2, pane->settings.GetType());
+  EXPECT_EQ(2, split.GetCellCount());
+  EXPECT_EQ(200, split.GetDivider());
+  CRect list, detail;
+  split.GetList()->GetWindowRect(&list);
+  split.GetDetail()->GetWindowRect(&detail);
+  EXPECT_EQ(list.Height(), pane->settings.m_nTopSize);
+  EXPECT_EQ(detail.Height(), pane->settings.m_nDownSize);
+  EXPECT_TRUE(split.GetSplitHandle().IsRectEmpty());
+  EXPECT_EQ(12, pane->GetHeadlineList()->GetCount());
+  EXPECT_NE(-1, split.GetDetail()->GetHtml().Find("mon body"));
+
+  // Let go at the bottom: the article merged away.
+  drag(split.GetDivider(), 499);
+  EXPECT_EQ(1, pane->settings.GetType());
+  EXPECT_EQ(nullptr, split.GetDetail());
+  ASSERT_NE(nullptr, split.GetList());
+
+  // Pulled up out of the strip at the bottom: the article comes back with the selected headline.
+  pane->settings.m_nShowDetailWnd = 0;
+  drag(497, 300);
+  EXPECT_EQ(2, pane->settings.GetType());
+  EXPECT_EQ(1, pane->settings.m_nShowDetailWnd);
+  ASSERT_NE(nullptr, split.GetDetail());
+  EXPECT_EQ(std::max(0, split.GetList()->GetSelectedIndex()), split.GetDetail()->GetShownIndex());
+  // Pressed in the strip and let go there again: nothing changes.
+  drag(split.GetDivider(), 499);
+  drag(498, 498);
+  EXPECT_EQ(1, pane->settings.GetType());
+  EXPECT_EQ(nullptr, split.GetDetail());
+}
+
+}  // namespace

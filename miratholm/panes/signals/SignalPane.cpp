@@ -1,0 +1,1719 @@
+#include "miratholm/panes/signals/SignalPane.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "clientlibs/goxStock/CStaticKey.h"
+#include "clientlibs/goxStock/CStockAttr.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/controls/CGridWnd.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/SymbolLookup.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/settings/sheets/AlertCatalogue.h"
+#include "miratholm/layout/settings/signal/CSignalModeData.h"
+#include "miratholm/layout/settings/sheets/signal/CSignalModePropertySheet.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr int kSignalMode = 8;
+constexpr UINT kCmdFontLarger = 6105, kCmdFontSmaller = 6106, kCmdFontDefault = 6107;
+constexpr UINT kCmdSettings = 6115;
+constexpr UINT kCmdDefaultWidths = 9174;
+constexpr UINT kCmdSpeedFirst = 9166, kCmdSpeedLast = 9168;
+constexpr UINT kMsgRefresh = 0x605;
+constexpr UINT kMsgListNotify = 0x46E;
+// The symbol-list notice that the alert groups changed: wParam 3, its code (at byte 72 of the
+// record) 26.
+constexpr WPARAM kListNotifyKind = 3;
+constexpr int kListNotifyCodeOffset = 72;
+constexpr int kAlertGroupsChanged = 26;
+constexpr int kAlertDefKind = 21;
+constexpr int kAlertMarkets[] = {1, 7, 8};
+constexpr char kDefaultFace[] = "Arial";
+constexpr int kDefaultFontSize = 14;
+constexpr UINT kTipTop = 47332, kTipPrevColumn = 40033, kTipNextColumn = 40032;
+
+std::vector<CString> IdsOf(CSignalModeData* settings) {
+  std::vector<CString> ids;
+  if (settings == nullptr) return ids;
+  CStringArray& all = settings->GetAlertIDs();
+  for (INT_PTR i = 0; i < all.GetSize(); ++i)
+    if (!all[i].IsEmpty() && std::find(ids.begin(), ids.end(), all[i]) == ids.end()) ids.push_back(all[i]);
+  return ids;
+}
+
+// The market of an alert id by its suffix (".TW" 1, ".HK" 7, ".SH" 8, ".SZ" 9); 0 for none.
+int MarketOfAlert(const CString& id) {
+  const std::pair<const char*, int> suffixes[] = {{".TW", 1}, {".HK", 7}, {".SH", 8}, {".SZ", 9}};
+  for (const auto& s : suffixes)
+    if (id.Right(3) == s.first) return s.second;
+  return 0;
+}
+
+// The alert catalogue's definition of an id: its display class (0 up, 1 down, other neither)
+// and its name; FALSE when no market's definitions hold it.
+BOOL FindAlertDef(const CString& id, int* pClass, CString* pName) {
+  IAlertCatalogue* catalogue = GetAlertCatalogue();
+  if (catalogue == nullptr) return FALSE;
+  for (int market : kAlertMarkets) {
+    CAlertDefRecord* records = nullptr;
+    int count = 0;
+    if (!catalogue->GetBaseAttrs(market, kAlertDefKind, &records, &count, 1) || records == nullptr) continue;
+    BOOL found = FALSE;
+    for (int i = 0; i < count && !found; ++i) {
+      const CAlertDefRecord& r = records[i];
+      if (id != CString(std::string(r.szID, strnlen(r.szID, sizeof r.szID)).c_str())) continue;
+      if (pClass != nullptr) *pClass = r.nDisplayClass;
+      if (pName != nullptr) *pName = CString(std::string(r.szName, strnlen(r.szName, sizeof r.szName)).c_str());
+      found = TRUE;
+    }
+    delete[] records;
+    if (found) return TRUE;
+  }
+  return FALSE;
+}
+
+// The symbol's quote as the quote library holds it now; FALSE for a symbol it does not know.
+BOOL QuoteOf(const CString& symbol, QuoteSnapshot* pQuote) {
+  if (symbol.IsEmpty() || symbol.GetLength() > HALP_QUOTE_SYMBOL_SIZE) return FALSE;
+  // A request of one entry: the symbol (blank padded), the header, the room for the snapshot.
+  const int room = static_cast<int>(sizeof(QuoteSnapshot));
+  std::vector<BYTE> buf(HALP_QUOTE_SYMBOL_SIZE + sizeof(HalpQuoteAttr) + sizeof(QuoteSnapshot), 0);
+  std::memset(buf.data(), ' ', HALP_QUOTE_SYMBOL_SIZE);
+  std::memcpy(buf.data(), symbol.GetString(), static_cast<size_t>(symbol.GetLength()));
+  HalpQuoteAttr head{};
+  head.nDataLength = room;
+  std::memcpy(buf.data() + HALP_QUOTE_SYMBOL_SIZE, &head, sizeof head);
+  if (!HalpGetQuote(buf.data(), static_cast<int>(buf.size()), 1, "")) return FALSE;
+  std::memcpy(pQuote, buf.data() + HALP_QUOTE_SYMBOL_SIZE + sizeof(HalpQuoteAttr), sizeof *pQuote);
+  return TRUE;
+}
+
+int ValueOrZero(int32_t v) { return v == QUOTE_NOVALUE ? 0 : v; }
+
+// A price of the alert service in the symbol's quote-field integers; 0 for none.
+int ScaledPrice(double v, int decimals) {
+  if (v == kNoAlertNumber || !std::isfinite(v) || decimals < 0 || decimals > 8) return 0;
+  const double scaled = std::round(v * std::pow(10.0, decimals));
+  return scaled > 0 && scaled < 2147483647.0 ? static_cast<int>(scaled) : 0;
+}
+
+// The prices the record lacks from the symbol's quote now, and the price's text.
+void FillFromQuote(CSignalRecord* r) {
+  QuoteSnapshot quote;
+  if (QuoteOf(r->symbol, &quote)) {
+    if (r->priceValue == 0) r->priceValue = ValueOrZero(quote.last);
+    if (r->reference == 0) r->reference = ValueOrZero(quote.reference);
+    if (r->limitUp == 0) r->limitUp = ValueOrZero(quote.upperLimit);
+    if (r->limitDown == 0) r->limitDown = ValueOrZero(quote.lowerLimit);
+    if (r->totalVolume.IsEmpty() && quote.totalVolume > 0) r->totalVolume.Format("%lld", static_cast<long long>(quote.totalVolume));
+  }
+  if (r->priceValue != 0) {
+    const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(r->symbol));
+    CStockAttr::FormatScaled(r->price, r->priceValue, sym ? sym->decimalPt : 0, false);
+  }
+}
+
+}  // namespace
+
+// ---- The data manager ----------------------------------------------------------------------------
+
+CSignalUIDataManager::CSignalUIDataManager(CSignalCallBackDataAdapter* adapter) : m_pAdapter(adapter) {}
+
+CSignalUIDataManager::~CSignalUIDataManager() { OnDestroy(); }
+
+void CSignalUIDataManager::SetNotifyWindow(HWND hWnd) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_hNotify = hWnd;
+}
+
+BOOL SignalFilter::Passes(const CString& symbol) const {
+  if (byWatchList) {
+    CString upper = symbol;
+    upper.MakeUpper();
+    if (watch.count(upper) == 0) return FALSE;
+  }
+  if (!byExchange) return TRUE;
+  const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(symbol));
+  if (!sym) return FALSE;
+  const CString suffix = symbol.Find('.') >= 0 ? symbol.Mid(symbol.ReverseFind('.') + 1) : CString();
+  const unsigned market = suffix == "HK" ? 7u : suffix == "SH" ? 8u : suffix == "SZ" ? 9u : 1u;
+  for (unsigned m : markets) {
+    if (m != market) continue;
+    switch (market) {
+      case 1: return (tse && sym->subExchange == "T") || (otc && sym->subExchange == "O");
+      case 7: return (hkStock && sym->symbolType == 2) || (hkFutOpt && sym->symbolType == 204);
+      case 8: return shanghai;
+      default: return shenzhen;
+    }
+  }
+  return FALSE;
+}
+
+int SignalFilter::ClassOf(const CString& symbol) {
+  const CString suffix = symbol.Find('.') >= 0 ? symbol.Mid(symbol.ReverseFind('.') + 1) : CString();
+  if (suffix == "HK") return 4;
+  if (suffix != "SH" && suffix != "SZ") return 5;
+  // A mainland symbol's share class is its exchange text.
+  const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(symbol));
+  if (!sym || (sym->subExchange != "A" && sym->subExchange != "B")) return -1;
+  return (suffix == "SH" ? 0 : 2) + (sym->subExchange == "B" ? 1 : 0);
+}
+
+int SignalFilter::BuiltInGroup(const CString& alertID) {
+  const std::pair<const char*, int> groups[] = {{"AL000134.TW", 0}, {"AL000135.TW", 1}, {"AL000057.HK", 0},
+                                                {"AL000058.HK", 1}, {"AL000064.SH", 0}, {"AL000065.SH", 1}};
+  for (const auto& g : groups)
+    if (alertID == g.first) return g.second;
+  return -1;
+}
+
+BOOL SignalFilter::PassesCondition(const CSignalItem& item) const {
+  const int group = BuiltInGroup(item.alertID);
+  if (group < 0) return TRUE;
+  const int market = item.market == 9 ? 8 : item.market;
+  double threshold = 0.0;
+  for (const CAlertCondition& c : conditions) {
+    if (c.Enabled != 1 || c.Market != market || c.Kind != group) continue;
+    if (!c.Params.empty()) threshold = group == 0 ? c.Params.front() * (market == 7 ? 10000.0 : 1.0) : c.Params.front() * 0.01;
+    break;
+  }
+  if (group == 1) return item.volume > item.value2 * threshold ? TRUE : FALSE;
+  const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(item.symbol));
+  if (!sym || sym->lotSize <= 0) return FALSE;
+  return static_cast<double>(item.volume) * sym->lotSize > threshold ? TRUE : FALSE;
+}
+
+bool SignalFilter::HasFloors() const {
+  for (int c = 0; c < kClasses; ++c)
+    if (price[c].on || avgVolume[c].on) return true;
+  return false;
+}
+
+BOOL SignalFilter::PassesFloors(const CString& symbol, int priceValue,
+                                const std::function<double(const CString&)>& averageVolume) const {
+  if (!HasFloors()) return TRUE;
+  const int c = ClassOf(symbol);
+  if (c < 0) return TRUE;
+  if (price[c].on) {
+    // The floor is in hundredths of the currency unit, the price in the symbol's decimals.
+    const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(symbol));
+    const int decimals = sym ? std::clamp(sym->decimalPt, 0, 8) : 2;
+    long long unit = 1;
+    for (int i = 0; i < decimals; ++i) unit *= 10;
+    if (priceValue <= 0 || static_cast<long long>(priceValue) * 100 < static_cast<long long>(price[c].value) * unit)
+      return FALSE;
+  }
+  if (avgVolume[c].on) {
+    const double v = averageVolume ? averageVolume(symbol) : 0.0;
+    if (!(v > 0) || v < avgVolume[c].value) return FALSE;
+  }
+  return TRUE;
+}
+
+double SignalAverageVolume(const CString& symbol) {
+  CHalpCore& core = CHalpCore::Get();
+  const HalpSourceUse src;  // the pane's worker may ask too: the source stays while it reads
+  const HalpSymbolPtr sym = core.Find(static_cast<LPCSTR>(symbol));
+  if (!src || !sym || sym->index < 0) return 0;
+  int32_t today = 0, seconds = 0;
+  src->GetClock(&today, &seconds);
+  std::vector<QuoteBar> bars;
+  if (!src->GetHistory(sym->index, QUOTE_FREQ_DAY, 0, 6, bars)) return 0;
+  double sum = 0;
+  int n = 0;
+  for (auto it = bars.rbegin(); it != bars.rend() && n < 5; ++it) {
+    if (it->date >= today && today > 0) continue;  // today's bar is not a whole day yet
+    sum += it->volume;
+    ++n;
+  }
+  return n > 0 ? sum / n : 0;
+}
+
+void CSignalUIDataManager::SetAverageVolumeReader(std::function<double(const CString&)> reader) {
+  m_averageVolume = std::move(reader);
+  m_averageVolumes.clear();
+}
+
+double CSignalUIDataManager::AverageVolume(const CString& symbol) {
+  auto it = m_averageVolumes.find(symbol);
+  if (it != m_averageVolumes.end()) return it->second;
+  const double v = m_averageVolume ? m_averageVolume(symbol) : SignalAverageVolume(symbol);
+  m_averageVolumes.emplace(symbol, v);
+  return v;
+}
+
+BOOL CSignalUIDataManager::PassesFloors(const CSignalRecord& record) {
+  return m_filter.PassesFloors(record.symbol, record.priceValue,
+                               [this](const CString& symbol) { return AverageVolume(symbol); });
+}
+
+BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
+  SignalFilter filter;
+  m_averageVolumes.clear();
+  if (settings != nullptr) {
+    for (int c = 0; c < SignalFilter::kClasses; ++c) {
+      filter.price[c] = {settings->GetFilterByPrice(c) > 0, settings->GetPrice(c)};
+      filter.avgVolume[c] = {settings->GetFilterByAvgVol(c) > 0, settings->GetAvgVol(c)};
+    }
+    filter.byExchange = settings->m_nFilterByExch != 0;
+    filter.tse = settings->m_nTSE != 0;
+    filter.otc = settings->m_nOTC != 0;
+    filter.hkStock = settings->m_nHKStock != 0;
+    filter.hkFutOpt = settings->m_nHKFutOpt != 0;
+    filter.shanghai = settings->m_nShanghai != 0;
+    filter.shenzhen = settings->m_nShenzhen != 0;
+    for (INT_PTR i = 0; i < settings->GetExchIDs().GetSize(); ++i) filter.markets.push_back(settings->GetExchIDs()[i]);
+    filter.byWatchList = settings->m_nSymbolList != 0;
+    filter.conditions = settings->GetConditions();
+    // The watch list as the stock manager resolves it now; a list it cannot give lets nothing
+    // through while the filter is on.
+    CStockList* list = nullptr;
+    if (filter.byWatchList && CStockMgr::Get() != nullptr &&
+        CStockMgr::Get()->CreateStockListFor(settings->GetListID(TRUE), &list, TRUE) && list != nullptr) {
+      for (int i = 0; i < list->GetCount(); ++i) {
+        CString s;
+        list->GetSymbolID(i, s, FALSE);
+        s.MakeUpper();
+        if (!s.IsEmpty()) filter.watch.insert(s);
+      }
+      list->Release();
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_filter = std::move(filter);
+  }
+  std::vector<CString> ids = IdsOf(settings);
+  // Each alert's definition gives its direction; the enabled condition of its market the values
+  // of its message's placeholders.
+  m_names.clear();
+  for (const CString& id : ids) {
+    int direction = -1;
+    // The alert's name: the quote data's (as the quote pane's message column reads it), else
+    // the alert catalogue's, else the id itself.
+    CString name, defName;
+    FindAlertDef(id, &direction, &defName);
+    if (CStaticKey().GetFieldString(id, SF_NAME, name) == QUOTE_NOVALUE || name == "--") name.Empty();
+    if (name.IsEmpty()) name = defName;
+    m_names[id] = name.IsEmpty() ? id : name;
+    const int market = MarketOfAlert(id) == 9 ? 8 : MarketOfAlert(id);
+    std::vector<CString> params;
+    if (settings != nullptr)
+      for (const CAlertCondition& c : settings->GetConditions()) {
+        if (c.Enabled != 1 || c.Market != market) continue;
+        for (int p : c.Params) {
+          CString text;
+          text.Format("%d", p);
+          params.push_back(text);
+        }
+        break;
+      }
+    m_list.SetAlert(id, direction, std::move(params));
+  }
+  if (ids == m_ids) {
+    // The same groups, but the alert service came up after the pane started (its login): it is
+    // heard from now on and the day's alerts load.
+    IKelvoSymbolAlertData* alerts = GetIKelvoSymbolAlertData();
+    if (!m_bActive || m_pAlerts != nullptr || alerts == nullptr || m_ids.empty()) return FALSE;
+    alerts->AddListener(this);
+    m_pAlerts = alerts;
+    m_nHistory = alerts->RequestHistory(this);
+    return TRUE;
+  }
+  const BOOL active = m_bActive;
+  if (active) Activate(FALSE);
+  m_ids = std::move(ids);
+  m_list.Clear();
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_wanted = std::set<CString>(m_ids.begin(), m_ids.end());
+    m_arrived.clear();
+  }
+  if (active) Activate(TRUE);
+  return TRUE;
+}
+
+void CSignalUIDataManager::Activate(BOOL bOn) {
+  bOn = bOn ? TRUE : FALSE;
+  if (bOn == m_bActive) return;
+  m_bActive = bOn;
+  if (bOn) {
+    if (m_pAdapter != nullptr) {
+      if (!m_bListening) m_pAdapter->AddListener(this);
+      m_bListening = TRUE;
+      if (!m_ids.empty()) m_pAdapter->Subscribe(m_ids, m_ids.front());
+      LoadHeldSignals();
+    }
+    // The service exists from the login on; the day's alerts of the groups load from it.
+    if (IKelvoSymbolAlertData* alerts = GetIKelvoSymbolAlertData(); alerts != nullptr && !m_ids.empty()) {
+      alerts->AddListener(this);
+      m_pAlerts = alerts;
+      m_nHistory = alerts->RequestHistory(this);
+    }
+    return;
+  }
+  if (m_pAdapter != nullptr) {
+    if (!m_ids.empty()) m_pAdapter->Unsubscribe(m_ids);
+    // After it returns the adapter calls this manager no more.
+    if (m_bListening) m_pAdapter->RemoveListener(this);
+    m_bListening = FALSE;
+  }
+  // Nothing queued from the adapter runs after this.
+  m_worker.Stop();
+  // A service that ended (Finit) calls nobody any more.
+  if (m_pAlerts != nullptr && m_pAlerts == GetIKelvoSymbolAlertData()) {
+    m_pAlerts->CancelHistory(m_nHistory);
+    m_pAlerts->RemoveListener(this);
+  }
+  m_pAlerts = nullptr;
+  m_nHistory = 0;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_arrived.clear();
+  m_arrivedAlerts.clear();
+}
+
+void CSignalUIDataManager::ReloadHeldSignals() {
+  if (m_bActive && m_pAdapter != nullptr) LoadHeldSignals();
+}
+
+void CSignalUIDataManager::LoadHeldSignals() {
+  // What the adapter already holds of the groups (another window asked for them first): the day
+  // so far, in time order; the records it hands on later are new ones.
+  std::vector<std::shared_ptr<CSignalItem>> held;
+  for (const CString& id : m_ids)
+    for (short recordClass : CSignalCallBackDataAdapter::kClasses) {
+      CSignalItemList items;
+      if (m_pAdapter->GetSignalItems(id, recordClass, &items)) held.insert(held.end(), items.begin(), items.end());
+    }
+  if (held.empty()) return;
+  std::stable_sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a->time < b->time; });
+  OnSignalCallBack(CString(), static_cast<int>(held.size()), std::make_shared<CSignalItemList>(std::move(held)));
+}
+
+void CSignalUIDataManager::OnDestroy() {
+  Activate(FALSE);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_hNotify = nullptr;
+  m_arrived.clear();
+  m_arrivedAlerts.clear();
+}
+
+void CSignalUIDataManager::PostLocked(UINT nMsg) {
+  if (m_hNotify != nullptr) ::PostMessageA(m_hNotify, nMsg, 0, 0);
+}
+
+void CSignalUIDataManager::OnSignalCallBack(const CString& alertID, int, std::shared_ptr<CSignalItemList> items) {
+  if (!items) return;
+  // The quote library's thread only queues the batch.
+  m_worker.Start();
+  m_worker.Post([this, alertID, items] { TakeBatch(alertID, items); });
+}
+
+void CSignalUIDataManager::WaitIdle() {
+  m_worker.Start();
+  try {
+    m_worker.PostWaitable([] {}).wait();
+  } catch (const std::exception&) {
+  }
+}
+
+void CSignalUIDataManager::TakeBatch(const CString& alertID, const std::shared_ptr<CSignalItemList>& items) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!alertID.IsEmpty() && m_wanted.count(alertID) == 0) return;
+  // One message for a burst: the pane takes everything waiting when it comes.
+  const bool wasEmpty = m_arrived.empty() && m_arrivedAlerts.empty();
+  for (const std::shared_ptr<CSignalItem>& item : *items)
+    if (item && !item->symbol.IsEmpty() && m_wanted.count(item->alertID) != 0 && m_filter.Passes(item->symbol) &&
+        m_filter.PassesCondition(*item))
+      m_arrived.push_back(item);
+  // Only the newest can be kept anyway: a flood waits no deeper than the list is long.
+  const size_t keep = static_cast<size_t>(kKeptSignals) * std::max<size_t>(1, m_wanted.size());
+  if (m_arrived.size() > keep) m_arrived.erase(m_arrived.begin(), m_arrived.end() - static_cast<std::ptrdiff_t>(keep));
+  if (wasEmpty && !m_arrived.empty()) PostLocked(kMsgSignalsArrived);
+}
+
+void CSignalUIDataManager::DoSunrise() {
+  // Batches of the ended day still queued are void.
+  m_worker.Clear();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_arrived.clear();
+  m_arrivedAlerts.clear();
+  PostLocked(kMsgSignalsReset);
+}
+
+void CSignalUIDataManager::OnAlertItem(const AlertItemPtr& item) {
+  if (!item || item->symbol.IsEmpty()) return;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_wanted.count(item->sensorId) == 0 || !m_filter.Passes(item->symbol)) return;
+  const bool wasEmpty = m_arrived.empty() && m_arrivedAlerts.empty();
+  m_arrivedAlerts.push_back(item);
+  if (m_arrivedAlerts.size() > static_cast<size_t>(kKeptSignals) * std::max<size_t>(1, m_wanted.size()))
+    m_arrivedAlerts.erase(m_arrivedAlerts.begin());
+  if (wasEmpty) PostLocked(kMsgSignalsArrived);
+}
+
+void CSignalUIDataManager::OnReset() {
+  // The service's alerts are gone (a new day, a refresh, a logout); a refresh gives them again.
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_arrived.clear();
+  m_arrivedAlerts.clear();
+  PostLocked(kMsgSignalsReset);
+}
+
+void CSignalUIDataManager::OnHistory(int id, const std::vector<AlertItemPtr>& items) {
+  if (id == 0 || id != m_nHistory) return;
+  m_nHistory = 0;
+  std::set<CString> wanted;
+  SignalFilter filter;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    wanted = m_wanted;
+    filter = m_filter;
+  }
+  // Newest last: each goes to the head in turn.
+  int added = 0;
+  for (const AlertItemPtr& item : items)
+    if (item && !item->symbol.IsEmpty() && wanted.count(item->sensorId) != 0 && filter.Passes(item->symbol)) {
+      CSignalRecordPtr record = RecordOfAlert(*item);
+      if (!PassesFloors(*record)) continue;
+      AddRecord(std::move(record));
+      ++added;
+    }
+  m_list.KeepNewestPerAlert(kKeptSignals);
+  if (added > 0 && m_hNotify != nullptr) ::PostMessageA(m_hNotify, kMsgSignalsArrived, 0, 0);
+}
+
+void CSignalUIDataManager::AddRecord(CSignalRecordPtr record) {
+  if (record && !m_list.HasRecordId(record->recordId)) m_list.AddSignal(std::move(record));
+}
+
+CString CSignalUIDataManager::AlertName(const CString& id) const {
+  auto it = m_names.find(id);
+  return it != m_names.end() ? it->second : id;
+}
+
+CSignalRecordPtr CSignalUIDataManager::RecordOfItem(const CSignalItem& item) const {
+  auto r = std::make_shared<CSignalRecord>();
+  if (item.time >= 0 && item.time < 24 * 3600)
+    r->time.Format("%02d:%02d:%02d", item.time / 3600, item.time / 60 % 60, item.time % 60);
+  r->symbol = item.symbol;
+  r->alertId = item.alertID;
+  if (item.index > 0) {
+    // A record of the call-back data: the deal that raised it, numbered within its id and class.
+    r->recordId.Format("%s:%d:%u", item.alertID.GetString(), item.recordClass, item.index);
+    if (item.value > 0) r->priceValue = item.value;
+    if (item.baseValue > 0) r->reference = item.baseValue;
+    if (item.volume > 0) r->volume.Format("%d", item.volume);
+    if (item.totalVolume > 0) r->totalVolume.Format("%d", item.totalVolume);
+  }
+  FillFromQuote(r.get());
+  r->message = AlertName(item.alertID);
+  return r;
+}
+
+CSignalRecordPtr CSignalUIDataManager::RecordOfAlert(const KelvoSymbolAlertCenterDataItem& item) const {
+  auto r = std::make_shared<CSignalRecord>();
+  const int hhmmss = item.triggerTime > 0 ? item.triggerTime : item.time;
+  if (hhmmss >= 0 && hhmmss < 240000 && hhmmss % 100 < 60 && hhmmss / 100 % 100 < 60)
+    r->time.Format("%02d:%02d:%02d", hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100);
+  r->symbol = item.symbol;
+  r->alertId = item.sensorId;
+  r->recordId = item.recordId;
+  const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(item.symbol));
+  const int decimals = sym ? sym->decimalPt : 0;
+  r->priceValue = ScaledPrice(item.price, decimals);
+  r->reference = ScaledPrice(item.previousClose, decimals);
+  r->limitUp = ScaledPrice(item.upperLimit, decimals);
+  r->limitDown = ScaledPrice(item.lowerLimit, decimals);
+  if (item.volume != kNoAlertNumber && item.volume >= 0) r->volume.Format("%.0f", item.volume);
+  if (item.totalVolume != kNoAlertNumber && item.totalVolume >= 0) r->totalVolume.Format("%.0f", item.totalVolume);
+  FillFromQuote(r.get());
+  r->message = AlertSaying(item.sensorName.IsEmpty() ? AlertName(item.sensorId) : item.sensorName, item.message);
+  return r;
+}
+
+int CSignalUIDataManager::TakeArrived() {
+  std::vector<std::shared_ptr<CSignalItem>> arrived;
+  std::vector<AlertItemPtr> alerts;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    arrived.swap(m_arrived);
+    alerts.swap(m_arrivedAlerts);
+  }
+  // The floors need the records' prices, which come together on this thread.
+  int taken = 0;
+  auto take = [&](CSignalRecordPtr record) {
+    if (!record || !PassesFloors(*record)) return;
+    AddRecord(std::move(record));
+    ++taken;
+  };
+  for (const std::shared_ptr<CSignalItem>& item : arrived) take(RecordOfItem(*item));
+  for (const AlertItemPtr& item : alerts) take(RecordOfAlert(*item));
+  m_list.KeepNewestPerAlert(kKeptSignals);
+  return taken;
+}
+
+void CSignalUIDataManager::Clear() { m_list.Clear(); }
+
+std::vector<CSignalRecordPtr> CSignalUIDataManager::GetSignals() const { return m_list.GetSignals(); }
+
+int CSignalUIDataManager::GetCount() const { return m_list.GetCount(); }
+
+CSignalRecordPtr CSignalUIDataManager::GetNextTickerSignal() { return m_list.GetNextTickerSignal(); }
+
+void CSignalUIDataManager::ExpandMessage(const CSignalRecord& record, CString* pMessage) {
+  m_list.ExpandMessage(record, pMessage);
+}
+
+int CSignalUIDataManager::GetAlertDirection(const CString& strAlertId) { return m_list.GetAlertDirection(strAlertId); }
+
+// ---- The list ------------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CSignalListWnd, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_CONTEXTMENU()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_MOUSEMOVE()
+  ON_WM_SETCURSOR()
+  ON_WM_KEYDOWN()
+  ON_WM_MOUSEWHEEL()
+END_MESSAGE_MAP()
+
+BOOL CSignalListWnd::Create(CWnd* pParent, UINT nID) {
+  if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), pParent, nID)) return FALSE;
+  Relayout();
+  return TRUE;
+}
+
+CString CSignalListWnd::KindTitle(int kind) {
+  static const char* const titles[kKinds] = {"時間", "名稱", "成交價", "漲跌", "漲幅%", "單量", "總量", "訊息"};
+  return kind >= 0 && kind < kKinds ? CString(ACP(titles[kind])) : CString();
+}
+
+void CSignalListWnd::SetColumns(const CSignalModeData* settings) {
+  m_columns.clear();
+  if (settings != nullptr) {
+    auto& self = const_cast<CSignalModeData&>(*settings);
+    const CUIntArray& order = self.GetAllFieldSort();
+    const CUIntArray& chosen = self.GetSelectField();
+    for (INT_PTR i = 0; i < order.GetSize(); ++i) {
+      const int kind = static_cast<int>(order[i]);
+      if (kind < 0 || kind >= kKinds || std::find(m_columns.begin(), m_columns.end(), kind) != m_columns.end()) continue;
+      // Time, name and message always show; the others when chosen.
+      bool on = kind == kTime || kind == kName || kind == kMessage;
+      for (INT_PTR j = 0; j < chosen.GetSize() && !on; ++j) on = static_cast<int>(chosen[j]) == kind;
+      if (on) m_columns.push_back(kind);
+    }
+  }
+  if (m_columns.empty()) m_columns = {kTime, kName, kPrice, kChange, kChangeRatio, kVolume, kTotalVolume, kMessage};
+  Invalidate(FALSE);
+}
+
+void CSignalListWnd::SetFilter(const CString& strAlertId) {
+  if (m_strFilter == strAlertId) return;
+  m_strFilter = strAlertId;
+  m_nTop = 0;
+  Invalidate(FALSE);
+}
+
+std::vector<CSignalRecordPtr> CSignalListWnd::GetRows() const {
+  std::vector<CSignalRecordPtr> rows;
+  if (m_pData == nullptr) return rows;
+  for (const CSignalRecordPtr& r : m_pData->GetSignals())
+    if (r && (m_strFilter.IsEmpty() || r->alertId == m_strFilter)) rows.push_back(r);
+  return rows;
+}
+
+int CSignalListWnd::GetVisibleRowCount() const {
+  if (!m_hWnd) return 0;
+  CRect rc;
+  GetClientRect(&rc);
+  return std::max(0, (rc.Height() - GetHeaderHeight()) / std::max(m_nRowHeight, 1));
+}
+
+void CSignalListWnd::ScrollTo(int nTop) {
+  const int last = std::max(0, GetRowCount() - GetVisibleRowCount());
+  const int top = std::clamp(nTop, 0, last);
+  if (top != m_nTop) {
+    m_nTop = top;
+    Invalidate(FALSE);
+  }
+  if (auto* pane = dynamic_cast<CSignalPaneWnd*>(GetParent())) pane->OnListScrolled();
+}
+
+void CSignalListWnd::Relayout() {
+  if (!m_hWnd) return;
+  CClientDC dc(this);
+  const int h = m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, ACP("國")).cy : dc.GetTextExtent(ACP("國")).cy;
+  m_nRowHeight = std::max(h, 10) + 4;
+  Invalidate(FALSE);
+}
+
+BOOL CSignalListWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CSignalListWnd::OnContextMenu(CWnd*, CPoint point) {
+  // The rows' menu is the pane's.
+  if (CWnd* parent = GetParent()) parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+}
+
+void CSignalListWnd::OnLButtonDown(UINT, CPoint point) {
+  SetFocus();
+  if (const int kind = EdgeAt(point); kind >= 0) {
+    m_dragKind = kind;
+    m_dragStartX = point.x;
+    m_dragStartWidth = GetColumnWidth(kind);
+    SetCapture();
+    NotifyParent(GRIDN_TRACK, static_cast<UINT_PTR>(GetDlgCtrlID()), 1);
+  }
+}
+
+void CSignalListWnd::OnMouseMove(UINT, CPoint point) {
+  if (m_dragKind < 0) return;
+  m_userWidths[static_cast<size_t>(m_dragKind)] = std::max(kGridMinColumnWidth, m_dragStartWidth + point.x - m_dragStartX);
+  Invalidate(FALSE);
+}
+
+void CSignalListWnd::OnLButtonUp(UINT, CPoint) {
+  if (m_dragKind < 0) return;
+  const int kind = m_dragKind;
+  m_dragKind = -1;
+  if (GetCapture() == this) ReleaseCapture();
+  // The pane applies the released width and keeps it as the tab's.
+  NotifyParent(GRIDN_TRACK, static_cast<UINT_PTR>(GetDlgCtrlID()), 0);
+  NotifyParent(GRIDN_COLUMNWIDTH, static_cast<UINT_PTR>(m_userWidths[static_cast<size_t>(kind)]), static_cast<UINT>(kind));
+}
+
+void CSignalListWnd::OnLButtonDblClk(UINT, CPoint point) {
+  if (const int kind = EdgeAt(point); kind >= 0)
+    NotifyParent(GRIDN_EDGEDBLCLK, static_cast<UINT_PTR>(GetDlgCtrlID()), static_cast<UINT>(kind));
+}
+
+BOOL CSignalListWnd::OnSetCursor(CWnd* pWnd, UINT hit, UINT message) {
+  CPoint p;
+  ::GetCursorPos(&p);
+  ScreenToClient(&p);
+  if (m_dragKind >= 0 || EdgeAt(p) >= 0) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+    return TRUE;
+  }
+  return CWnd::OnSetCursor(pWnd, hit, message);
+}
+
+void CSignalListWnd::NotifyParent(UINT kind, UINT_PTR idFrom, UINT code) {
+  CWnd* parent = GetParent();
+  if (parent == nullptr) return;
+  NMHDR nm{m_hWnd, idFrom, code};
+  parent->SendMessage(WM_NOTIFY, kind, reinterpret_cast<LPARAM>(&nm));
+}
+
+int CSignalListWnd::EdgeAt(CPoint point) const {
+  if (point.y < 0 || point.y >= GetHeaderHeight()) return -1;
+  // The message column's edge is the list's: it takes the room that is left.
+  for (size_t c = 0; c < m_columns.size(); ++c) {
+    const int kind = m_columns[c];
+    const int edge = m_edges[static_cast<size_t>(kind)];
+    if (edge >= 0 && kind != kMessage && std::abs(point.x - edge) <= 3) return kind;
+  }
+  return -1;
+}
+
+int CSignalListWnd::GetColumnEdge(int kind) const {
+  return kind >= 0 && kind < kKinds ? m_edges[static_cast<size_t>(kind)] : -1;
+}
+
+void CSignalListWnd::SetColumnWidths(const std::vector<int>& widths) {
+  for (int k = 0; k < kKinds; ++k) {
+    const int w = k < static_cast<int>(widths.size()) ? widths[static_cast<size_t>(k)] : 0;
+    m_userWidths[static_cast<size_t>(k)] = w > 0 ? std::max(kGridMinColumnWidth, w) : 0;
+  }
+  Invalidate(FALSE);
+}
+
+void CSignalListWnd::SetColumnWidth(int kind, int width) {
+  if (kind < 0 || kind >= kKinds) return;
+  m_userWidths[static_cast<size_t>(kind)] = width > 0 ? std::max(kGridMinColumnWidth, width) : 0;
+  Invalidate(FALSE);
+}
+
+int CSignalListWnd::GetColumnWidth(int kind) {
+  if (!m_hWnd) return 0;
+  CClientDC dc(this);
+  const std::vector<int> widths = MeasureColumns(dc, GetRows());
+  for (size_t c = 0; c < m_columns.size(); ++c)
+    if (m_columns[c] == kind) return widths[c];
+  return 0;
+}
+
+int CSignalListWnd::GetFixedColumns() const {
+  int fixed = 0;
+  while (fixed < static_cast<int>(m_columns.size()) && (m_columns[static_cast<size_t>(fixed)] == kTime || m_columns[static_cast<size_t>(fixed)] == kName))
+    ++fixed;
+  return fixed;
+}
+
+void CSignalListWnd::ScrollToColumn(int column) {
+  const int fixed = GetFixedColumns();
+  const int last = std::max(fixed, static_cast<int>(m_columns.size()) - 1);
+  const int first = std::clamp(column, fixed, last);
+  if (first != m_nFirstCol) {
+    m_nFirstCol = first;
+    Invalidate(FALSE);
+  }
+}
+
+BOOL CSignalListWnd::ColumnsOverflow() {
+  if (!m_hWnd) return FALSE;
+  CRect rc;
+  GetClientRect(&rc);
+  CClientDC dc(this);
+  constexpr int kPad = 12;
+  int total = 4;
+  for (int w : MeasureColumns(dc, GetRows())) total += w + kPad;
+  return total - kPad > rc.Width() ? TRUE : FALSE;
+}
+
+BOOL CSignalListWnd::CanScrollColumns(int dir) {
+  const int fixed = GetFixedColumns();
+  if (dir < 0) return m_nFirstCol > fixed ? TRUE : FALSE;
+  if (m_nFirstCol + 1 >= static_cast<int>(m_columns.size()) || !m_hWnd) return FALSE;
+  // Right while the columns from the first scrolled one on reach past the list.
+  CRect rc;
+  GetClientRect(&rc);
+  CClientDC dc(this);
+  constexpr int kPad = 12;
+  const std::vector<int> widths = MeasureColumns(dc, GetRows());
+  int x = 4;
+  for (int c = 0; c < fixed; ++c) x += widths[static_cast<size_t>(c)] + kPad;
+  for (size_t c = static_cast<size_t>(std::max(m_nFirstCol, fixed)); c < widths.size(); ++c) x += widths[c] + kPad;
+  return x - kPad > rc.Width() ? TRUE : FALSE;
+}
+
+std::vector<int> CSignalListWnd::MeasureColumns(CDC& dc, const std::vector<CSignalRecordPtr>& all) {
+  CFont* fonts[2] = {m_pFonts[0] ? m_pFonts[0]->GetFont() : nullptr, m_pFonts[1] ? m_pFonts[1]->GetFont() : nullptr};
+  CFont* oldFont = fonts[0] ? dc.SelectObject(fonts[0]) : nullptr;
+  const int top = std::clamp(m_nTop, 0, std::max(0, static_cast<int>(all.size()) - GetVisibleRowCount()));
+  const int shown = std::max(0, std::min(static_cast<int>(all.size()) - top, GetVisibleRowCount() + 1));
+  std::vector<int> widths(m_columns.size(), 0);
+  for (size_t c = 0; c < m_columns.size(); ++c) {
+    const int kind = m_columns[c];
+    if (const int user = m_userWidths[static_cast<size_t>(kind)]; user > 0) {
+      widths[c] = user;
+      continue;
+    }
+    // As wide as the widest text in view and the title.
+    if (CFont* f = fonts[0]) dc.SelectObject(f);
+    widths[c] = dc.GetTextExtent(KindTitle(kind)).cx;
+    if (CFont* f = fonts[kind == kName || kind == kMessage ? 0 : 1]) dc.SelectObject(f);
+    for (int i = 0; i < shown; ++i) {
+      const CSignalRecordPtr& r = all[static_cast<size_t>(top + i)];
+      if (!r) continue;
+      if (kind == kName && r->name.IsEmpty() && !r->symbol.IsEmpty()) r->name = GetSymbolTitleText(r->symbol, CString(), FALSE, FALSE);
+      widths[c] = std::max(widths[c], static_cast<int>(dc.GetTextExtent(CellText(*r, kind)).cx));
+    }
+  }
+  if (oldFont) dc.SelectObject(oldFont);
+  return widths;
+}
+
+void CSignalListWnd::OnKeyDown(UINT key, UINT, UINT) {
+  const int page = std::max(1, GetVisibleRowCount());
+  auto* pane = dynamic_cast<CSignalPaneWnd*>(GetParent());
+  switch (key) {
+    case VK_UP: ScrollTo(m_nTop - 1); break;
+    case VK_DOWN: ScrollTo(m_nTop + 1); break;
+    case VK_PRIOR: ScrollTo(m_nTop - page); break;
+    case VK_NEXT: ScrollTo(m_nTop + page); break;
+    case VK_HOME: ScrollTo(0); break;
+    case VK_END: ScrollTo(GetRowCount()); break;
+    case VK_BACK:
+      if (pane != nullptr) pane->StepTab(-1);
+      break;
+    case VK_SPACE:
+      if (pane != nullptr) pane->StepTab(1);
+      break;
+    default: break;
+  }
+}
+
+BOOL CSignalListWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  ScrollTo(m_nTop + (delta > 0 ? -3 : 3));
+  return TRUE;
+}
+
+CString CSignalListWnd::CellText(const CSignalRecord& r, int kind) const {
+  const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(r.symbol));
+  const int decimals = sym ? sym->decimalPt : 0;
+  CString text;
+  switch (kind) {
+    case kTime: return r.time;
+    case kName: return r.name.IsEmpty() ? r.symbol : r.name;
+    case kPrice: return r.price;
+    case kChange:
+      if (!r.change.IsEmpty()) return r.change;
+      if (r.priceValue != 0 && r.reference != 0)
+        CStockAttr::FormatScaled(text, static_cast<long long>(r.priceValue) - r.reference, decimals, true);
+      return text;
+    case kChangeRatio:
+      if (r.priceValue != 0 && r.reference > 0) {
+        const double ratio = (static_cast<double>(r.priceValue) - r.reference) * 100.0 / r.reference;
+        text.Format(ratio > 0 ? "+%.2f" : "%.2f", ratio);
+      }
+      return text;
+    case kVolume: return r.volume;
+    case kTotalVolume: return r.totalVolume;
+    case kMessage:
+      text = r.message;
+      if (m_pData != nullptr) m_pData->ExpandMessage(r, &text);
+      return text;
+    default: return text;
+  }
+}
+
+void CSignalListWnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  Draw(&dc, rc);
+}
+
+void CSignalListWnd::Print(CDC* pDC) {
+  if (pDC == nullptr || !m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  Draw(pDC, rc);
+}
+
+void CSignalListWnd::Draw(CDC* pDCArg, const CRect& rc) {
+  CDC& dc = *pDCArg;
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  auto color = [scheme](int id) { return scheme != nullptr ? scheme->GetColor(id) : (id == 20 ? RGB(0, 0, 0) : RGB(255, 255, 255)); };
+  dc.FillSolidRect(&rc, color(20));
+  auto* pane = dynamic_cast<CSignalPaneWnd*>(GetParent());
+  if (m_pData == nullptr) return;
+  const int oldMode = dc.SetBkMode(TRANSPARENT);
+  const COLORREF oldColor = dc.GetTextColor();
+  CFont* fonts[2] = {m_pFonts[0] ? m_pFonts[0]->GetFont() : nullptr, m_pFonts[1] ? m_pFonts[1]->GetFont() : nullptr};
+  CFont* oldFont = fonts[0] ? dc.SelectObject(fonts[0]) : nullptr;
+  const std::vector<CSignalRecordPtr> all = GetRows();
+  const int top = std::clamp(m_nTop, 0, std::max(0, static_cast<int>(all.size()) - GetVisibleRowCount()));
+  // The rows that fit, with the texts they show.
+  struct Row {
+    CSignalRecordPtr r;
+    CString texts[kKinds];
+    COLORREF price = 0, name = 0, text = 0;
+  };
+  std::vector<Row> rows;
+  const int header = GetHeaderHeight();
+  for (size_t i = static_cast<size_t>(top); i < all.size(); ++i) {
+    const CSignalRecordPtr& r = all[i];
+    if (header + static_cast<int>(rows.size()) * m_nRowHeight >= rc.Height()) break;
+    if (r->name.IsEmpty() && !r->symbol.IsEmpty()) r->name = GetSymbolTitleText(r->symbol, CString(), FALSE, FALSE);
+    Row row;
+    row.r = r;
+    const int direction = r->priceValue == 0 || r->reference == 0 ? 0 : r->priceValue > r->reference ? 1 : r->priceValue < r->reference ? -1 : 0;
+    row.price = color(direction > 0 ? 28 : direction < 0 ? 29 : 27);
+    for (int k = 0; k < kKinds; ++k) row.texts[k] = CellText(*r, k);
+    row.name = scheme != nullptr ? GetSymbolColor(r->symbol, scheme) : color(21);
+    row.text = pane != nullptr && scheme != nullptr ? pane->GetAlertColor(r->alertId) : color(21);
+    rows.push_back(std::move(row));
+  }
+  // The columns as wide as the user made them or as their widest text and title; the message
+  // takes the rest. The time and name lead; the others from the first scrolled one.
+  constexpr int kPad = 12;
+  const std::vector<int> widths = MeasureColumns(dc, all);
+  if (CFont* f = fonts[0]) dc.SelectObject(f);
+  std::vector<size_t> order;
+  const int fixed = GetFixedColumns();
+  for (int c = 0; c < static_cast<int>(m_columns.size()); ++c)
+    if (c < fixed || c >= std::max(m_nFirstCol, fixed)) order.push_back(static_cast<size_t>(c));
+  std::fill(m_edges.begin(), m_edges.end(), -1);
+  auto align = [](int kind) { return kind == kTime || kind == kName || kind == kMessage ? DT_LEFT : DT_RIGHT; };
+  auto cellRect = [&](size_t c, int x, int y, int h) {
+    // The message takes the room that is left when it is the last column.
+    const bool last = c + 1 == m_columns.size() && m_columns[c] == kMessage;
+    return CRect(x, y, last ? std::max(static_cast<int>(rc.right), x + widths[c]) : x + widths[c], y + h);
+  };
+  // The header.
+  dc.FillSolidRect(CRect(rc.left, rc.top, rc.right, rc.top + header), color(50));
+  int x = rc.left + 4;
+  if (CFont* f = fonts[0]) dc.SelectObject(f);
+  dc.SetTextColor(color(56));
+  for (size_t c : order) {
+    CRect cell = cellRect(c, x, rc.top, header);
+    dc.DrawText(KindTitle(m_columns[c]), &cell, DT_SINGLELINE | DT_VCENTER | align(m_columns[c]) | DT_END_ELLIPSIS);
+    // The edge a drag takes hold of lies in the middle of the gap after the column.
+    m_edges[static_cast<size_t>(m_columns[c])] = cell.right + kPad / 2;
+    x = cell.right + kPad;
+  }
+  int y = rc.top + header;
+  for (const Row& row : rows) {
+    x = rc.left + 4;
+    for (size_t c : order) {
+      const int kind = m_columns[c];
+      CRect cell = cellRect(c, x, y, m_nRowHeight);
+      x = cell.right + kPad;
+      const COLORREF cc = kind == kTime || kind == kVolume || kind == kTotalVolume ? color(21)
+                          : kind == kName                                      ? row.name
+                          : kind == kMessage                                   ? row.text
+                                                                               : row.price;
+      if (CFont* f = fonts[kind == kName || kind == kMessage ? 0 : 1]) dc.SelectObject(f);
+      dc.SetTextColor(cc);
+      dc.DrawText(row.texts[kind], &cell, DT_SINGLELINE | DT_VCENTER | align(kind) | DT_END_ELLIPSIS | DT_NOPREFIX);
+    }
+    y += m_nRowHeight;
+  }
+  if (oldFont) dc.SelectObject(oldFont);
+  dc.SetTextColor(oldColor);
+  dc.SetBkMode(oldMode);
+}
+
+// ---- The pane ------------------------------------------------------------------------------------
+
+void CSignalTopButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
+  if (lpDIS == nullptr) return;
+  CDC* pDC = CDC::FromHandle(lpDIS->hDC);
+  Draw(pDC, CRect(lpDIS->rcItem), (lpDIS->itemState & ODS_SELECTED) != 0);
+}
+
+void CSignalTopButton::Draw(CDC* pDC, const CRect& rc, BOOL pressed) {
+  if (pDC == nullptr || rc.IsRectEmpty()) return;
+  pDC->FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+  CRect edge = rc;
+  pDC->DrawEdge(&edge, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+  const COLORREF ink = ::GetSysColor(COLOR_BTNTEXT);
+  const int shift = pressed ? 1 : 0;
+  const int cx = (rc.left + rc.right) / 2 + shift, half = std::max(2, std::min(rc.Width(), rc.Height()) / 4);
+  const int top = (rc.top + rc.bottom) / 2 - half + shift;
+  CBrush brush(!m_hWnd || IsWindowEnabled() ? ink : ::GetSysColor(COLOR_GRAYTEXT));
+  CPen pen(PS_SOLID, 1, !m_hWnd || IsWindowEnabled() ? ink : ::GetSysColor(COLOR_GRAYTEXT));
+  CBrush* oldBrush = pDC->SelectObject(&brush);
+  CPen* oldPen = pDC->SelectObject(&pen);
+  const int cy = (rc.top + rc.bottom) / 2 + shift;
+  const int small = std::max(1, std::min(half, rc.Height() / 2 - 1));
+  if (m_direction == kTop) {
+    // The bar the list goes back to, and the arrow under it.
+    pDC->FillSolidRect(cx - half, top, 2 * half + 1, 2, ink);
+    const POINT arrow[3] = {{cx, top + 3}, {cx - half, top + 3 + half}, {cx + half, top + 3 + half}};
+    pDC->Polygon(arrow, 3);
+  } else {
+    const int d = m_direction == kLeft ? -1 : 1;
+    const POINT arrow[3] = {{cx + d * small, cy}, {cx - d * small, cy - small}, {cx - d * small, cy + small}};
+    pDC->Polygon(arrow, 3);
+  }
+  pDC->SelectObject(oldPen);
+  pDC->SelectObject(oldBrush);
+}
+
+// The alert a new signal pane follows: the first alert definition of the Taiwan market, once an
+// alert group of the signal pane names that market and the catalogue holds its definitions.
+CString DefaultSignalAlertID() {
+  IAlertCatalogue* catalogue = GetAlertCatalogue();
+  if (catalogue == nullptr) return CString();
+  CString taiwan;
+  taiwan.LoadString(47343);
+  for (const CAlertGroup& group : catalogue->GetAlertGroups(12)) {
+    CAlertDefRecord* records = nullptr;
+    int count = 0;
+    const BOOL got = catalogue->GetBaseAttrs(AlertGroupMarket(group.name), kAlertDefKind, &records, &count, 1);
+    CString id;
+    if (got && records != nullptr && count > 0 && !taiwan.IsEmpty() && group.name.Find(taiwan) >= 0)
+      id = CString(std::string(records[0].szID, strnlen(records[0].szID, sizeof records[0].szID)).c_str());
+    delete[] records;
+    if (!id.IsEmpty()) return id;
+  }
+  return CString();
+}
+
+void RegisterSignalPaneMode() {
+  SetSignalDefaultAlertSource(DefaultSignalAlertID);
+  SetPaneWndClass(kSignalMode, RUNTIME_CLASS(CSignalPaneWnd));
+  SetModeDataClass(kSignalMode, RUNTIME_CLASS(CSignalModeData));
+}
+
+IMPLEMENT_DYNCREATE(CSignalPaneWnd, CPaneWnd)
+
+BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_ERASEBKGND()
+  ON_WM_CONTEXTMENU()
+  ON_MESSAGE(kMsgSignalsArrived, OnSignalsArrived)
+  ON_MESSAGE(kMsgSignalsReset, OnSignalsReset)
+  ON_MESSAGE(kMsgRefresh, OnRefresh)
+  ON_MESSAGE(kMsgListNotify, OnListNotify)
+  ON_MESSAGE(WM_COLORSET_CHANGED, OnColorsChanged)
+  ON_COMMAND_RANGE(kCmdSpeedFirst, kCmdSpeedLast, OnSpeed)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdSpeedFirst, kCmdSpeedLast, OnUpdateSpeed)
+  ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontSize)
+  ON_COMMAND(kCmdSettings, OnSettingsSheet)
+  ON_COMMAND(kCmdDefaultWidths, OnDefaultWidths)
+  ON_WM_TIMER()
+  ON_WM_VSCROLL()
+  ON_WM_MOUSEWHEEL()
+END_MESSAGE_MAP()
+
+CSignalPaneWnd::CSignalPaneWnd() = default;
+
+CSignalPaneWnd::~CSignalPaneWnd() = default;
+
+CSignalModeData* CSignalPaneWnd::GetSettings() { return dynamic_cast<CSignalModeData*>(GetModeData(kSignalMode)); }
+
+int CSignalPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CPaneWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  if (!m_listWnd.Create(this, CSignalListWnd::kId)) return -1;
+  m_listWnd.SetSource(&m_data);
+  if (!m_ticker.Create(this, kTickerId)) return -1;
+  m_ticker.SetDataManager(&m_data);
+  m_ticker.SetMenuHandler([this](CWnd* parent, int x, int y) { ShowMarqueeMenu(parent, x, y); });
+  m_ticker.SetSymbolMenuHandler([this](CWnd* parent, int x, int y, const CString& symbol) { ShowSymbolMenu(parent, x, y, symbol); });
+  m_ticker.SetSymbolHandler([this](const CString& symbol, BOOL bDouble) {
+    // To the page's panes linked with this one, as a single or a double click.
+    const CString s = symbol;
+    SyncSymbolToPage(&s, FALSE, TRUE, CString(), bDouble ? 1 : 0);
+  });
+  if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kTabsId)) return -1;
+  m_tabs.SetTabBitmap(2);
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  if (!m_scroll.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollId, nullptr,
+                       scheme != nullptr ? scheme->GetStyle() : 0))
+    return -1;
+  if (!m_top.Create("", WS_CHILD | BS_PUSHBUTTON | BS_OWNERDRAW | BS_CENTER, CRect(0, 0, 0, 0), this, kTopId)) return -1;
+  for (auto [button, id] : {std::pair{&m_prevColumn, kPrevColumnId}, std::pair{&m_nextColumn, kNextColumnId}})
+    if (!button->Create("", WS_CHILD | WS_CLIPSIBLINGS | BS_PUSHBUTTON | BS_OWNERDRAW | BS_CENTER, CRect(0, 0, 0, 0), this, id))
+      return -1;
+  if (m_tips.Create(this)) {
+    m_tips.AddTool(&m_top, kTipTop);
+    m_tips.AddTool(&m_prevColumn, kTipPrevColumn);
+    m_tips.AddTool(&m_nextColumn, kTipNextColumn);
+  }
+  if (scheme != nullptr) m_tabs.SetBKColor(scheme->GetStyle(), scheme->GetColor(20));
+  m_ticker.Pause(1);
+  m_data.SetNotifyWindow(m_hWnd);
+  return 0;
+}
+
+void CSignalPaneWnd::OnInitialUpdate() {
+  CPaneWnd::OnInitialUpdate();
+  CSignalModeData* settings = GetSettings();
+  // A cell of this mode whose page holds no settings for it starts from the defaults.
+  if (CPaneModeSet* set = GetModeDataSet(); settings == nullptr && set && set->AddNewModeData(kSignalMode)) {
+    settings = GetSettings();
+    if (settings != nullptr) {
+      settings->Validate();
+      settings->SetInitialized(1);
+    }
+  }
+  if (settings == nullptr) return;
+  ResolveFonts();
+  if (m_data.SetModeData(settings)) m_ticker.ResetAndRedraw();
+  m_data.Activate(TRUE);
+  m_listWnd.SetColumns(settings);
+  RebuildTabs();
+  UpdateRotation();
+  m_ticker.UpdateSpeed();
+  RelayoutClient();
+  ShowDisplay();
+}
+
+CString CSignalPaneWnd::GetTabTitle(int nTab) const {
+  const std::vector<CString>& ids = m_data.GetAlertIDs();
+  if (nTab <= 0) return ids.size() == 1 ? m_data.GetAlertName(ids.front()) : CString(ACP("全部訊號"));
+  return nTab - 1 < static_cast<int>(ids.size()) ? m_data.GetAlertName(ids[static_cast<size_t>(nTab - 1)]) : CString();
+}
+
+void CSignalPaneWnd::RebuildTabs() {
+  if (!m_tabs.GetSafeHwnd()) return;
+  const int current = GetCurTab();
+  const std::vector<CString>& ids = m_data.GetAlertIDs();
+  m_tabs.RemoveAllTabs();
+  // One tab per group only when there are two or more; the first holds them all.
+  if (ids.size() > 1) {
+    m_tabs.InsertTab(0, ACP("全部"));
+    for (size_t i = 0; i < ids.size(); ++i) m_tabs.InsertTab(static_cast<int>(i) + 1, m_data.GetAlertName(ids[i]));
+  }
+  if (CSignalModeData* settings = GetSettings()) {
+    if (CFontRef* font = m_pTabFont) m_tabs.SetTabFont(font->GetFont(), FALSE);
+    m_tabs.SetTabRotate(settings->m_nRotate ? TRUE : FALSE);
+  }
+  SelectTab(current < m_tabs.GetTabCount() ? current : 0);
+}
+
+void CSignalPaneWnd::SelectTab(int nTab) {
+  const int count = GetTabCount();
+  if (count > 0) {
+    nTab = std::clamp(nTab, 0, count - 1);
+    if (m_tabs.GetCurSel() != nTab) m_tabs.SetCurSel(nTab);
+  } else {
+    nTab = 0;
+  }
+  const std::vector<CString>& ids = m_data.GetAlertIDs();
+  m_listWnd.SetFilter(nTab > 0 && nTab - 1 < static_cast<int>(ids.size()) ? ids[static_cast<size_t>(nTab - 1)] : CString());
+  ApplyTabColumns();
+  RelayoutClient();
+  RepaintAll();
+}
+
+void CSignalPaneWnd::ApplyTabColumns() {
+  CSignalModeData* settings = GetSettings();
+  if (settings == nullptr || !m_listWnd.m_hWnd) return;
+  const int tab = GetCurTab();
+  m_listWnd.SetColumnWidths(settings->GetColumnWidths(tab));
+  RelayoutClient();
+  const int kept = settings->GetStartColumn(tab);
+  if (m_listWnd.ColumnsOverflow() && kept >= 0) {
+    m_listWnd.ScrollToColumn(kept);
+  } else {
+    m_listWnd.ScrollToColumn(m_listWnd.GetFixedColumns());
+    settings->SetStartColumn(tab, m_listWnd.GetFirstColumn());
+  }
+  UpdateColumnButtons();
+}
+
+void CSignalPaneWnd::KeepColumnWidths() {
+  if (CSignalModeData* settings = GetSettings()) settings->SetColumnWidths(GetCurTab(), m_listWnd.GetColumnWidths());
+  MarkModified();
+  RelayoutClient();
+  RepaintAll();
+}
+
+void CSignalPaneWnd::UpdateColumnButtons() {
+  if (!m_prevColumn.GetSafeHwnd() || !m_nextColumn.GetSafeHwnd()) return;
+  m_prevColumn.EnableWindow(m_listWnd.CanScrollColumns(-1));
+  m_nextColumn.EnableWindow(m_listWnd.CanScrollColumns(1));
+}
+
+void CSignalPaneWnd::StepColumns(int dir) {
+  if (!m_listWnd.ColumnsOverflow() || !m_listWnd.CanScrollColumns(dir)) return;
+  m_listWnd.ScrollToColumn(m_listWnd.GetFirstColumn() + (dir < 0 ? -1 : 1));
+  if (CSignalModeData* settings = GetSettings()) settings->SetStartColumn(GetCurTab(), m_listWnd.GetFirstColumn());
+  UpdateColumnButtons();
+  MarkModified();
+  RepaintAll();
+}
+
+void CSignalPaneWnd::RotateTab() {
+  const int count = GetTabCount();
+  if (count < 2) return;
+  int next = (GetCurTab() + 1) % count;
+  // The rotation skips the tab of every group.
+  if (next == 0) next = 1;
+  SelectTab(next);
+}
+
+void CSignalPaneWnd::StepTab(int nStep) {
+  const int count = GetTabCount();
+  if (count < 2) return;
+  SelectTab(((GetCurTab() + nStep) % count + count) % count);
+}
+
+void CSignalPaneWnd::UpdateRotation() {
+  CSignalModeData* settings = GetSettings();
+  if (!m_hWnd) return;
+  if (settings != nullptr && settings->m_nType == 1 && settings->m_nRotate && settings->m_nCycleTime > 0)
+    SetTimer(kRotateTimer, static_cast<UINT>(settings->m_nCycleTime) * 1000u, nullptr);
+  else
+    KillTimer(kRotateTimer);
+  if (m_tabs.GetSafeHwnd() && settings != nullptr) m_tabs.SetTabRotate(settings->m_nRotate ? TRUE : FALSE);
+}
+
+void CSignalPaneWnd::OnTimer(UINT_PTR id) {
+  CSignalModeData* settings = GetSettings();
+  // Rotation waits while a menu or the settings sheet is open.
+  if (id == kRotateTimer && settings != nullptr && settings->m_nRotate && !m_bMenuOpen) RotateTab();
+}
+
+BOOL CSignalPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+  // The list's column notices: a drag going on, a width released, an edge double-clicked (the
+  // column back to its fit).
+  if (nm != nullptr && nm->hwndFrom == m_listWnd.m_hWnd &&
+      (wParam == GRIDN_TRACK || wParam == GRIDN_COLUMNWIDTH || wParam == GRIDN_EDGEDBLCLK)) {
+    if (wParam == GRIDN_TRACK) {
+      m_listWnd.SetFocusState(nm->code != 0);
+    } else {
+      m_listWnd.SetColumnWidth(static_cast<int>(nm->code), wParam == GRIDN_COLUMNWIDTH ? static_cast<int>(nm->idFrom) : 0);
+      KeepColumnWidths();
+    }
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  if (nm != nullptr && nm->idFrom == kTabsId && nm->code == TCN_SELCHANGE) {
+    SelectTab(m_tabs.GetCurSel());
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  return CPaneWnd::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL CSignalPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == kTopId && HIWORD(wParam) == BN_CLICKED) {
+    m_listWnd.ScrollTo(0);
+    return TRUE;
+  }
+  if ((LOWORD(wParam) == kPrevColumnId || LOWORD(wParam) == kNextColumnId) && HIWORD(wParam) == BN_CLICKED) {
+    StepColumns(LOWORD(wParam) == kPrevColumnId ? -1 : 1);
+    return TRUE;
+  }
+  // The tab strip's rotation button turns the rotation on and off.
+  if (LOWORD(wParam) == kTabsId && HIWORD(wParam) == GTN_ROTATECHANGE) {
+    if (CSignalModeData* settings = GetSettings()) {
+      settings->m_nRotate = m_tabs.GetTabRotate() ? 1 : 0;
+      UpdateRotation();
+      MarkModified();
+    }
+    return TRUE;
+  }
+  return CPaneWnd::OnCommand(wParam, lParam);
+}
+
+int CSignalPaneWnd::TitleHeight() const {
+  // A title line names the tab's group, except on the tab of every group.
+  const std::vector<CString>& ids = m_data.GetAlertIDs();
+  if (ids.empty() || (GetCurTab() == 0 && ids.size() > 1)) return 0;
+  const int h = m_listWnd.GetRowHeight() - 4;
+  return h / 2 + h;
+}
+
+void CSignalPaneWnd::UpdateScroll() {
+  if (!m_scroll.GetSafeHwnd()) return;
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  si.nMin = 0;
+  si.nMax = std::max(0, m_listWnd.GetRowCount() - 1);
+  si.nPage = static_cast<UINT>(std::max(1, m_listWnd.GetVisibleRowCount()));
+  si.nPos = m_listWnd.GetTopRow();
+  m_scroll.SetScrollInfo(&si, TRUE);
+}
+
+void CSignalPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  const int page = std::max(1, m_listWnd.GetVisibleRowCount());
+  const int top = m_listWnd.GetTopRow();
+  switch (code) {
+    case SB_LINEUP: m_listWnd.ScrollTo(top - 1); break;
+    case SB_LINEDOWN: m_listWnd.ScrollTo(top + 1); break;
+    case SB_PAGEUP: m_listWnd.ScrollTo(top - page); break;
+    case SB_PAGEDOWN: m_listWnd.ScrollTo(top + page); break;
+    case SB_TOP: m_listWnd.ScrollTo(0); break;
+    case SB_BOTTOM: m_listWnd.ScrollTo(m_listWnd.GetRowCount()); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: m_listWnd.ScrollTo(static_cast<int>(pos)); break;
+    default: break;
+  }
+}
+
+BOOL CSignalPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  m_listWnd.ScrollTo(m_listWnd.GetTopRow() + (delta > 0 ? -3 : 3));
+  return TRUE;
+}
+
+void CSignalPaneWnd::ResolveFonts() {
+  CSignalModeData* settings = GetSettings();
+  CFontRef* fonts[2] = {settings != nullptr ? settings->GetFont(0) : nullptr, settings != nullptr ? settings->GetFont(1) : nullptr};
+  std::unique_ptr<CFontRef> own[2];
+  for (int i = 0; i < 2; ++i) {
+    if (fonts[i] != nullptr) continue;
+    // Without the font manager's font the pane makes its own of the settings' face and size.
+    CString face = settings != nullptr ? (i == 0 ? settings->GetTextFontFace() : settings->GetDigitFontFace()) : CString();
+    if (face.IsEmpty()) face = kDefaultFace;
+    const int size = settings != nullptr && settings->GetFontSize() > 0 ? settings->GetFontSize() : kDefaultFontSize;
+    own[i].reset(CFontMgr2::CreateFontRef(face, size, FALSE));
+    fonts[i] = own[i].get();
+  }
+  m_ticker.SetFonts(fonts[0], fonts[1]);
+  m_listWnd.SetFonts(fonts[0], fonts[1]);
+  m_pTabFont = fonts[0];
+  if (m_tabs.GetSafeHwnd() && fonts[0] != nullptr) m_tabs.SetTabFont(fonts[0]->GetFont(), TRUE);
+  // The old fonts go only now that the windows hold the new ones.
+  for (int i = 0; i < 2; ++i) m_ownFonts[i] = std::move(own[i]);
+}
+
+void CSignalPaneWnd::Layout(int cx, int cy) {
+  if (m_ticker.m_hWnd) m_ticker.MoveWindow(0, 0, cx, cy);
+  if (!m_listWnd.m_hWnd) return;
+  CSignalModeData* settings = GetSettings();
+  const bool list = settings == nullptr || settings->m_nType != 2;
+  const bool tabs = list && settings != nullptr && settings->m_nShowTab && GetTabCount() >= 2;
+  constexpr int kTabHeight = 18, kSide = 16;
+  const int title = list ? TitleHeight() : 0;
+  const int listHeight = std::max(0, cy - title - (tabs ? kTabHeight : 0));
+  // The list first at full width, to learn whether its rows or its columns overflow.
+  m_listWnd.MoveWindow(0, title, cx, listHeight);
+  const bool scroll = list && m_listWnd.NeedsVScroll();
+  const bool wide = list && m_listWnd.ColumnsOverflow();
+  if (scroll || wide) m_listWnd.MoveWindow(0, title, std::max(0, cx - kSide), listHeight);
+  // The side column: the column buttons beside the header while the columns overflow, then the
+  // go-to-top button as tall as the header and the scroll bar while the rows do.
+  const int header = std::min(listHeight, m_listWnd.GetHeaderHeight());
+  const int buttons = wide ? header : 0;
+  if (m_prevColumn.GetSafeHwnd() && m_nextColumn.GetSafeHwnd()) {
+    m_prevColumn.MoveWindow(wide ? cx - kSide : 0, title, wide ? kSide : 0, buttons / 2);
+    m_nextColumn.MoveWindow(wide ? cx - kSide : 0, title + buttons / 2, wide ? kSide : 0, wide ? buttons - buttons / 2 : 0);
+    m_prevColumn.ShowWindow(wide ? SW_SHOW : SW_HIDE);
+    m_nextColumn.ShowWindow(wide ? SW_SHOW : SW_HIDE);
+  }
+  const int topHeight = scroll && m_top.GetSafeHwnd() ? std::min(header, std::max(0, listHeight - buttons)) : 0;
+  if (m_top.GetSafeHwnd()) {
+    m_top.MoveWindow(scroll ? cx - kSide : 0, title + buttons, scroll ? kSide : 0, topHeight);
+    m_top.ShowWindow(scroll ? SW_SHOW : SW_HIDE);
+  }
+  if (m_scroll.GetSafeHwnd()) {
+    const int top = title + buttons + topHeight;
+    m_scroll.MoveWindow(scroll ? cx - kSide : 0, top, scroll ? kSide : 0, scroll ? std::max(0, title + listHeight - top) : 0);
+    m_scroll.ShowWindow(scroll ? SW_SHOW : SW_HIDE);
+  }
+  // Columns that fit start at the tab's default first column again, which it keeps.
+  if (list && !wide && m_listWnd.GetFirstColumn() != m_listWnd.GetFixedColumns()) {
+    m_listWnd.ScrollToColumn(m_listWnd.GetFixedColumns());
+    if (settings != nullptr) settings->SetStartColumn(GetCurTab(), m_listWnd.GetFirstColumn());
+  }
+  UpdateColumnButtons();
+  if (m_tabs.GetSafeHwnd()) {
+    m_tabs.MoveWindow(0, tabs ? cy - kTabHeight : 0, tabs ? cx : 0, tabs ? kTabHeight : 0);
+    m_tabs.ShowWindow(tabs ? SW_SHOW : SW_HIDE);
+    // The tabs that fit are counted for the strip's new width.
+    if (tabs) m_tabs.RecalcLayout();
+  }
+  m_listWnd.ScrollTo(m_listWnd.GetTopRow());
+  UpdateScroll();
+}
+
+void CSignalPaneWnd::RelayoutClient() {
+  if (!m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  Layout(rc.Width(), rc.Height());
+}
+
+void CSignalPaneWnd::ShowDisplay() {
+  CSignalModeData* settings = GetSettings();
+  if (settings == nullptr || !m_ticker.m_hWnd || !m_listWnd.m_hWnd) return;
+  if (settings->m_nType == 2) {
+    if (m_ticker.IsRunning() == 0) m_ticker.SetRunning(1);
+    m_ticker.Pause(0);
+    m_listWnd.ShowWindow(SW_HIDE);
+    if (m_tabs.GetSafeHwnd()) m_tabs.ShowWindow(SW_HIDE);
+    if (m_scroll.GetSafeHwnd()) m_scroll.ShowWindow(SW_HIDE);
+    if (m_top.GetSafeHwnd()) m_top.ShowWindow(SW_HIDE);
+    if (m_prevColumn.GetSafeHwnd()) m_prevColumn.ShowWindow(SW_HIDE);
+    if (m_nextColumn.GetSafeHwnd()) m_nextColumn.ShowWindow(SW_HIDE);
+    m_ticker.ShowWindow(SW_SHOW);
+    m_ticker.Invalidate(FALSE);
+  } else {
+    m_ticker.ShowWindow(SW_HIDE);
+    m_ticker.Pause(1);
+    m_listWnd.ShowWindow(SW_SHOW);
+    m_listWnd.Invalidate(FALSE);
+    RelayoutClient();
+  }
+}
+
+BOOL CSignalPaneWnd::PreTranslateMessage(MSG* pMsg) {
+  if (m_tips.GetSafeHwnd() && pMsg != nullptr) m_tips.RelayEvent(pMsg);
+  return CPaneWnd::PreTranslateMessage(pMsg);
+}
+
+void CSignalPaneWnd::OnShowPane(BOOL shown) {
+  CPaneWnd::OnShowPane(shown);
+  // A hidden pane listens to nothing; shown again it hears its groups again.
+  if (GetSettings() != nullptr && IsReady()) m_data.Activate(shown);
+  RepaintAll();
+}
+
+void CSignalPaneWnd::Paint(CDC* pDC, int scale) {
+  CSignalModeData* settings = GetSettings();
+  if (pDC == nullptr || settings == nullptr) return;
+  if (settings->m_nType == 2) {
+    m_ticker.Render(pDC);
+    return;
+  }
+  // The title line, the list and the tab strip at their places, the scale applied to the places.
+  auto at = [&](CWnd& w, auto&& draw) {
+    if (!w.GetSafeHwnd() || !w.IsWindowVisible()) return;
+    CRect rc;
+    w.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    const CPoint old = pDC->OffsetViewportOrg(rc.left * scale, rc.top * scale);
+    draw();
+    pDC->SetViewportOrg(old);
+  };
+  DrawTitleLine(pDC);
+  at(m_listWnd, [&] { m_listWnd.Print(pDC); });
+  for (CSignalTopButton* button : {&m_prevColumn, &m_nextColumn, &m_top})
+    at(*button, [&] {
+      CRect rc;
+      button->GetClientRect(&rc);
+      button->Draw(pDC, rc, FALSE);
+    });
+  at(m_tabs, [&] { m_tabs.PrintTabs(pDC); });
+}
+
+void CSignalPaneWnd::Draw(CDC* pDC) {
+  if (pDC == nullptr) return;
+  CRect rc;
+  GetClientRect(&rc);
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  pDC->FillSolidRect(&rc, scheme != nullptr ? scheme->GetColor(20) : RGB(0, 0, 0));
+  DrawTitleLine(pDC);
+}
+
+void CSignalPaneWnd::DrawTitleLine(CDC* pDC) {
+  CSignalModeData* settings = GetSettings();
+  const int h = TitleHeight();
+  if (pDC == nullptr || settings == nullptr || settings->m_nType == 2 || h <= 0) return;
+  CRect rc;
+  GetClientRect(&rc);
+  rc.bottom = rc.top + h;
+  rc.left += 2;
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  pDC->FillSolidRect(&rc, scheme != nullptr ? scheme->GetColor(20) : RGB(0, 0, 0));
+  CFont* old = m_pTabFont != nullptr && m_pTabFont->GetFont() != nullptr ? pDC->SelectObject(m_pTabFont->GetFont()) : nullptr;
+  const int mode = pDC->SetBkMode(TRANSPARENT);
+  const COLORREF color = pDC->SetTextColor(scheme != nullptr ? scheme->GetColor(21) : RGB(255, 255, 255));
+  pDC->DrawText(GetTabTitle(GetCurTab() == 0 ? 1 : GetCurTab()), &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  pDC->SetTextColor(color);
+  pDC->SetBkMode(mode);
+  if (old != nullptr) pDC->SelectObject(old);
+}
+
+void CSignalPaneWnd::OnDestroy() {
+  // No more calls from the adapter before the windows go.
+  KillTimer(kRotateTimer);
+  m_data.OnDestroy();
+  if (m_ticker.GetSafeHwnd()) m_ticker.DestroyWindow();
+  if (m_listWnd.GetSafeHwnd()) m_listWnd.DestroyWindow();
+  CPaneWnd::OnDestroy();
+}
+
+void CSignalPaneWnd::OnSize(UINT nType, int cx, int cy) {
+  CPaneWnd::OnSize(nType, cx, cy);
+  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) Layout(cx, cy);
+}
+
+BOOL CSignalPaneWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CSignalPaneWnd::RepaintAll() {
+  if (m_hWnd) Invalidate(FALSE);
+  if (m_listWnd.m_hWnd) m_listWnd.Invalidate(FALSE);
+  if (m_ticker.m_hWnd) m_ticker.Invalidate(FALSE);
+  if (m_tabs.m_hWnd) m_tabs.Invalidate(FALSE);
+}
+
+void CSignalPaneWnd::RestartDisplays() {
+  m_ticker.ResetAndRedraw();
+  RepaintAll();
+}
+
+LRESULT CSignalPaneWnd::OnSignalsArrived(WPARAM, LPARAM) {
+  // The day's alerts may have come in already: repaint either way.
+  m_data.TakeArrived();
+  RelayoutClient();
+  RepaintAll();
+  return 0;
+}
+
+LRESULT CSignalPaneWnd::OnSignalsReset(WPARAM, LPARAM) {
+  m_data.Clear();
+  // The reset may be the alert service's alone (a logout): the quote server's signals the
+  // adapter holds are still the day's and come back (after its own day's start it holds none).
+  m_data.ReloadHeldSignals();
+  RestartDisplays();
+  return 0;
+}
+
+LRESULT CSignalPaneWnd::OnRefresh(WPARAM, LPARAM) {
+  if (IsReady() && GetSettings() != nullptr) RestartDisplays();
+  return 0;
+}
+
+LRESULT CSignalPaneWnd::OnListNotify(WPARAM wParam, LPARAM lParam) {
+  if (!IsReady() || GetSettings() == nullptr || wParam != kListNotifyKind || lParam == 0) return 0;
+  int code = 0;
+  std::memcpy(&code, reinterpret_cast<const char*>(lParam) + kListNotifyCodeOffset, sizeof code);
+  if (code != kAlertGroupsChanged) return 0;
+  // The alert groups' definitions may have changed: read them again.
+  m_data.SetModeData(GetSettings());
+  RestartDisplays();
+  return 0;
+}
+
+LRESULT CSignalPaneWnd::OnColorsChanged(WPARAM, LPARAM) {
+  if (IsReady()) RepaintAll();
+  return 0;
+}
+
+void CSignalPaneWnd::MarkModified() {
+  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+}
+
+COLORREF CSignalPaneWnd::GetAlertColor(const CString& strAlertId) {
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  if (scheme == nullptr) return 0;
+  const int direction = m_data.GetAlertDirection(strAlertId);
+  return scheme->GetColor(direction == 0 ? 28 : direction == 1 ? 29 : 27);
+}
+
+void CSignalPaneWnd::ShowMarqueeMenu(CWnd*, int x, int y) {
+  CSignalModeData* settings = GetSettings();
+  if (settings == nullptr) return;
+  CActivePaneScope scope(this);
+  CMenu menu;
+  if (!LoadLayoutMenu(kMenuId, menu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) {
+    menu.DestroyMenu();
+    return;
+  }
+  AppendUserSettingsMenuItem(popup);
+  TrimContextMenu(popup);
+  const BOOL ticker = settings->m_nType == 2;
+  for (UINT id = kCmdSpeedFirst; id <= kCmdSpeedLast; ++id) {
+    popup->EnableMenuItem(id, MF_BYCOMMAND | (ticker ? MF_ENABLED : MF_GRAYED));
+    popup->CheckMenuItem(id, MF_BYCOMMAND | (ticker && settings->m_nSpeed == static_cast<int>(id - 9165) ? MF_CHECKED : MF_UNCHECKED));
+  }
+  const int hold = m_ticker.SetBusy(1);
+  m_bMenuOpen = TRUE;
+  const UINT id = static_cast<UINT>(popup->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, this));
+  m_bMenuOpen = FALSE;
+  m_ticker.SetBusy(hold);
+  menu.DestroyMenu();
+  if (id != 0) SendMessage(WM_COMMAND, id, 0);
+}
+
+void CSignalPaneWnd::ShowSymbolMenu(CWnd*, int x, int y, const CString& strSymbol) {
+  m_strMenuSymbol = strSymbol;
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  HMENU handle = source != nullptr && !strSymbol.IsEmpty() ? source->CreateSymbolMenu(nullptr, strSymbol) : nullptr;
+  if (handle == nullptr) return;
+  CMenu menu;
+  menu.Attach(handle);
+  NotifySelectedSymbol(strSymbol, CString(), CString());
+  UINT id = 0;
+  {
+    CActivePaneScope scope(this);
+    const int hold = m_ticker.SetBusy(1);
+    id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, this));
+    m_ticker.SetBusy(hold);
+  }
+  menu.DestroyMenu();
+  // The symbol menu's commands are the main frame's (they may close or replace this pane).
+  if (id != 0)
+    if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, id, 0);
+}
+
+void CSignalPaneWnd::OnContextMenu(CWnd*, CPoint point) { ShowMarqueeMenu(this, point.x, point.y); }
+
+void CSignalPaneWnd::OnSpeed(UINT nID) {
+  CSignalModeData* settings = GetSettings();
+  const int speed = static_cast<int>(nID - 9165);
+  if (settings == nullptr || settings->m_nSpeed == speed) return;
+  settings->m_nSpeed = speed;
+  m_ticker.UpdateSpeed();
+  MarkModified();
+}
+
+void CSignalPaneWnd::OnUpdateSpeed(CCmdUI* pCmdUI) {
+  CSignalModeData* settings = GetSettings();
+  const BOOL ticker = settings != nullptr && settings->m_nType != 1;
+  pCmdUI->Enable(ticker);
+  pCmdUI->SetCheck(ticker && settings->m_nSpeed == static_cast<int>(pCmdUI->m_nID - 9165) ? 1 : 0);
+}
+
+void CSignalPaneWnd::OnDefaultWidths() {
+  // The current tab's columns back to the fit.
+  m_listWnd.SetColumnWidths({});
+  KeepColumnWidths();
+}
+
+void CSignalPaneWnd::OnFontSize(UINT nID) {
+  CSignalModeData* settings = GetSettings();
+  if (!IsReady() || settings == nullptr) return;
+  const BOOL changed = nID == kCmdFontLarger    ? settings->IncreaseFontSize()
+                       : nID == kCmdFontSmaller ? settings->DecreaseFontSize()
+                                                : settings->ResetFontSize();
+  if (!changed) return;
+  ResolveFonts();
+  m_listWnd.Relayout();
+  m_ticker.Remeasure();
+  RepaintAll();
+  MarkModified();
+}
+
+void CSignalPaneWnd::OnSettingsSheet() {
+  CSignalModeData* settings = GetSettings();
+  if (settings == nullptr) return;
+  if (CPageViewWnd* view = GetPageViewWnd(); view != nullptr && view->IsPageLocked()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CSignalModePropertySheet sheet(this);
+  sheet.m_data.CopyFrom(settings);
+  const int hold = m_ticker.SetBusy(1);
+  m_bMenuOpen = TRUE;
+  const INT_PTR answer = sheet.DoModal();
+  m_bMenuOpen = FALSE;
+  m_ticker.SetBusy(hold);
+  if (answer == IDOK) ApplySettings(&sheet.m_data);
+}
+
+BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData* pNew) {
+  CSignalModeData* settings = GetSettings();
+  if (settings == nullptr || pNew == nullptr) return FALSE;
+  const int oldSize = settings->GetFontSize();
+  const CString oldText = settings->GetTextFontFace(), oldDigit = settings->GetDigitFontFace();
+  const std::vector<CString> oldIds = IdsOf(settings);
+  std::vector<UINT> oldColumns;
+  for (INT_PTR i = 0; i < settings->GetAllFieldSort().GetSize(); ++i) oldColumns.push_back(settings->GetAllFieldSort()[i]);
+  for (INT_PTR i = 0; i < settings->GetSelectField().GetSize(); ++i) oldColumns.push_back(1000 + settings->GetSelectField()[i]);
+  settings->CopyFrom(pNew);
+  std::vector<UINT> newColumns;
+  for (INT_PTR i = 0; i < settings->GetAllFieldSort().GetSize(); ++i) newColumns.push_back(settings->GetAllFieldSort()[i]);
+  for (INT_PTR i = 0; i < settings->GetSelectField().GetSize(); ++i) newColumns.push_back(1000 + settings->GetSelectField()[i]);
+  if (IdsOf(settings) != oldIds || newColumns != oldColumns) {
+    // Other tabs or other columns: every tab starts from fitted widths and its first column.
+    settings->SetAllColumnWidths({});
+    for (int tab = 0; tab < static_cast<int>(IdsOf(settings).size()) + 1; ++tab) settings->SetStartColumn(tab, 0);
+  }
+  // New groups start the list and the strip again; the same groups keep them.
+  if (m_data.SetModeData(settings)) m_ticker.ResetAndRedraw();
+  if (settings->GetFontSize() != oldSize || settings->GetTextFontFace() != oldText || settings->GetDigitFontFace() != oldDigit) {
+    ResolveFonts();
+    m_listWnd.Relayout();
+  }
+  m_ticker.Remeasure();
+  m_ticker.UpdateSpeed();
+  m_listWnd.SetColumns(settings);
+  RebuildTabs();
+  UpdateRotation();
+  RelayoutClient();
+  ShowDisplay();
+  RepaintAll();
+  MarkModified();
+  return TRUE;
+}

@@ -1,0 +1,409 @@
+// The signal pane (pane mode 8): the strategy and alert signals of the alert groups its settings
+// name ("AlertID"), as a list (type 1, newest on top) or as the signal marquee filling the pane
+// (type 2). The signals come through its data manager, which listens to the process's signal
+// call-back adapter for those groups (the quote library's symbol-alert records) and to the
+// symbol-alert data service (the alert server's sensors of those alert ids): what arrives on
+// their threads waits in the manager and becomes signal records on the pane's thread (prices
+// from the alert or the quote data, the alert's message or name). The list and the ticker read
+// the same records (the ticker the first 50 in turn).
+#pragma once
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
+#include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "miratholm/common/system/TaskQueue.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CToolTipCtrl.h"
+#include "miratholm/common/controls/CToolTipTabCtrl.h"
+#include "miratholm/marquee/SignalMarquee.h"
+#include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/quote/CSignalCallBackDataAdapter.h"
+
+class CCmdUI;
+class CFontRef;
+class CSignalModeData;
+
+// The pane's messages: signals wait in its data manager (posted from the quote library's thread,
+// once for a burst), and the day began again (every signal gone).
+inline constexpr UINT kMsgSignalsArrived = 0x65D;
+inline constexpr UINT kMsgSignalsReset = 0x65A;
+
+// What the signal pane's settings let through: with the exchange filter, only the symbols of the
+// exchanges ticked for a market the list names (a symbol the symbol table does not know fails);
+// with the watch-list filter, only the list's symbols (upper case does not matter). The price
+// and average-volume floors hold per share class (Shanghai A and B, Shenzhen A and B, Hong Kong,
+// Taiwan): a signal of a class whose floor is on passes only at a price (in hundredths of the
+// currency unit) or an average daily volume of at least the floor; a symbol of no class (an
+// unknown one, a mainland symbol of neither share class) skips these floors.
+struct SignalFilter {
+  static constexpr int kClasses = 6;
+  bool byExchange = false;
+  bool tse = false, otc = false, hkStock = false, hkFutOpt = false, shanghai = false, shenzhen = false;
+  std::vector<unsigned> markets;  // the settings' "ExchID" list, in its order
+  bool byWatchList = false;
+  std::set<CString> watch;  // upper case
+  struct Floor {
+    bool on = false;
+    int value = 0;
+  };
+  Floor price[kClasses], avgVolume[kClasses];
+  BOOL Passes(const CString& symbol) const;
+  // The share class of a symbol (0..5 as above), -1 for none.
+  static int ClassOf(const CString& symbol);
+  // The floors, for a signal at priceValue (the symbol's quote-field integer, 0 unknown); the
+  // average volume comes from averageVolume (a value of 0 or less: unknown, which fails a floor
+  // that is on).
+  BOOL PassesFloors(const CString& symbol, int priceValue, const std::function<double(const CString&)>& averageVolume) const;
+  bool HasFloors() const;
+  // The built-in strategy groups take the settings' conditions: a big deal (AL000134.TW,
+  // AL000057.HK, AL000064.SH) passes with more shares than the first value of its market's
+  // enabled condition of kind 0 (ten thousand times it for Hong Kong); a volume surge
+  // (AL000135.TW, AL000058.HK, AL000065.SH) with a volume above its further value times a
+  // hundredth of the kind-1 value. Without such a condition the threshold is 0. A big deal of a
+  // symbol whose lot size is unknown fails; other groups always pass.
+  std::vector<CAlertCondition> conditions;
+  BOOL PassesCondition(const CSignalItem& item) const;
+  // The group of a built-in id (0 big deal, 1 volume surge), -1 for another id.
+  static int BuiltInGroup(const CString& alertID);
+};
+
+// The average daily volume of a symbol over its last five whole trading days before today, from
+// the quote library's day bars; 0 when it has none.
+double SignalAverageVolume(const CString& symbol);
+
+class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackListener, public IAlertCenterListener {
+ public:
+  // The newest signals of each group kept for the list and the ticker; older ones of that group
+  // leave, so a busy group pushes no other group's signals out. A burst larger than that keeps
+  // its newest records only.
+  static constexpr int kKeptSignals = 10000;
+
+  explicit CSignalUIDataManager(CSignalCallBackDataAdapter* adapter = CSignalCallBackDataAdapter::Get());
+  ~CSignalUIDataManager() override;
+  CSignalUIDataManager(const CSignalUIDataManager&) = delete;
+  CSignalUIDataManager& operator=(const CSignalUIDataManager&) = delete;
+
+  // The window told of new signals and of a new day.
+  void SetNotifyWindow(HWND hWnd);
+  // The alert groups of the settings, each with its name, the direction of its definition in
+  // the alert catalogue and the values of its market's condition; while active, new groups are
+  // subscribed in place of the old ones and the list starts again. TRUE when the groups changed.
+  BOOL SetModeData(CSignalModeData* settings);
+  // Listening (1: to the signal call-back adapter for the groups, and to the symbol-alert data
+  // service when there is one, whose day's alerts of the groups then load) or not (0).
+  void Activate(BOOL bOn);
+  BOOL IsActive() const { return m_bActive; }
+  // Ends the work: no more calls from the adapter or the service once it returns.
+  void OnDestroy();
+  // The waiting signals become records at the head of the list (the pane's thread); their number.
+  int TakeArrived();
+  // Every signal gone (a new day).
+  void Clear();
+  // What the adapter holds of the groups is taken again, as at activation (no record doubles).
+  void ReloadHeldSignals();
+  // The signals as they are now, newest first.
+  std::vector<CSignalRecordPtr> GetSignals() const;
+  int GetCount() const;
+  const std::vector<CString>& GetAlertIDs() const { return m_ids; }
+  // The name of a group (the quote data's, the alert catalogue's, or its id).
+  CString GetAlertName(const CString& id) const { return AlertName(id); }
+
+  // ---- What the marquee asks ----
+  CSignalRecordPtr GetNextTickerSignal() override;
+  void ExpandMessage(const CSignalRecord& record, CString* pMessage) override;
+  int GetAlertDirection(const CString& strAlertId) override;
+
+  // ---- The adapter's and the service's threads ----
+  // A batch is only queued here: the manager's own worker filters it (exchanges, watch list,
+  // the built-in groups' conditions) and tells the pane.
+  void OnSignalCallBack(const CString& alertID, int count, std::shared_ptr<CSignalItemList> items) override;
+  // Waits until the worker has taken every batch queued so far (tests, and a caller that must
+  // read settled signals).
+  void WaitIdle();
+  void DoSunrise() override;
+  void OnAlertItem(const AlertItemPtr& item) override;
+  void OnNotify(int) override {}
+  void OnReset() override;
+  // The day's alerts (the UI thread).
+  void OnHistory(int id, const std::vector<AlertItemPtr>& items) override;
+
+  // A record of the quote library: the time of day, the symbol with the quote's price,
+  // reference and limits, the alert's name as the message.
+  CSignalRecordPtr RecordOfItem(const CSignalItem& item) const;
+  // An alert of the service: its trigger time, prices (the quote's where it has none) and
+  // message (the alert's name when it has none), its record id.
+  CSignalRecordPtr RecordOfAlert(const KelvoSymbolAlertCenterDataItem& item) const;
+  // Where the floors' average volumes come from (the quote library's day bars unless a test
+  // sets its own); each symbol is asked once while the settings last.
+  void SetAverageVolumeReader(std::function<double(const CString&)> reader);
+
+ private:
+  void PostLocked(UINT nMsg);
+  // The worker's part of a batch.
+  void TakeBatch(const CString& alertID, const std::shared_ptr<CSignalItemList>& items);
+  // The adapter's day so far of the groups, as if it had just come.
+  void LoadHeldSignals();
+  // The record at the head of the list unless the list holds its record id already.
+  void AddRecord(CSignalRecordPtr record);
+  // The price and volume floors for a record made on the pane's thread.
+  BOOL PassesFloors(const CSignalRecord& record);
+  double AverageVolume(const CString& symbol);
+  CString AlertName(const CString& id) const;
+
+  CSignalCallBackDataAdapter* m_pAdapter;
+  CSignalTickerList m_list;
+  std::vector<CString> m_ids;
+  std::map<CString, CString> m_names;  // by alert id
+  BOOL m_bActive = FALSE;
+  BOOL m_bListening = FALSE;
+  IKelvoSymbolAlertData* m_pAlerts = nullptr;  // the service listened to
+  int m_nHistory = 0;                          // the day's alerts asked for
+  std::mutex m_mutex;  // guards what the other threads touch below
+  std::set<CString> m_wanted;
+  SignalFilter m_filter;
+  std::function<double(const CString&)> m_averageVolume;
+  std::map<CString, double> m_averageVolumes;  // by symbol, the pane's thread only
+  std::vector<std::shared_ptr<CSignalItem>> m_arrived;
+  std::vector<AlertItemPtr> m_arrivedAlerts;
+  HWND m_hNotify = nullptr;
+  CTaskQueue m_worker;  // last: it stops before the members its tasks touch go
+};
+
+// The list of the signal pane: a header and one row a signal of the current tab (every group
+// on tab 0, one group on each further tab), newest on top, in the columns the settings choose
+// and order (time, name, price, change, change ratio, volume, total volume, message; the name,
+// time and message always), the price and change coloured by the price's direction, the
+// message by its alert's. It scrolls by row, page and wheel; Backspace and Space step the tabs.
+class CSignalListWnd : public CWnd {
+ public:
+  static constexpr UINT kId = 9180;
+  // Column kinds of the settings' "AllFieldSort".
+  enum Kind { kTime, kName, kPrice, kChange, kChangeRatio, kVolume, kTotalVolume, kMessage, kKinds };
+
+  BOOL Create(CWnd* pParent, UINT nID);
+  void SetSource(CSignalUIDataManager* pData) { m_pData = pData; }
+  void SetFonts(CFontRef* pText, CFontRef* pDigits) {
+    m_pFonts[0] = pText;
+    m_pFonts[1] = pDigits;
+  }
+  // The columns of the settings, in their order.
+  void SetColumns(const CSignalModeData* settings);
+  const std::vector<int>& GetColumns() const { return m_columns; }
+  static CString KindTitle(int kind);
+  // The alert id the list shows (empty: every group).
+  void SetFilter(const CString& strAlertId);
+  const CString& GetFilter() const { return m_strFilter; }
+  void Relayout();
+  int GetRowHeight() const { return m_nRowHeight; }
+  int GetHeaderHeight() const { return m_nRowHeight + 2; }
+  // The signals shown, newest first.
+  std::vector<CSignalRecordPtr> GetRows() const;
+  int GetRowCount() const { return static_cast<int>(GetRows().size()); }
+  int GetVisibleRowCount() const;
+  BOOL NeedsVScroll() const { return GetRowCount() > GetVisibleRowCount(); }
+  int GetTopRow() const { return m_nTop; }
+  // Scrolls to a first row (kept inside the rows); the pane's scroll bar follows.
+  void ScrollTo(int nTop);
+  // The list drawn whole into another DC at its origin.
+  void Print(CDC* pDC);
+  // ---- Column widths and column scrolling ----
+  // The user's widths by column kind (0 or missing: the list fits the column to its title and
+  // the rows in view).
+  void SetColumnWidths(const std::vector<int>& widths);
+  const std::vector<int>& GetColumnWidths() const { return m_userWidths; }
+  void SetColumnWidth(int kind, int width);
+  // A column's width as the list lays it out now.
+  int GetColumnWidth(int kind);
+  // The leading time and name columns stay; the others scroll by column from the first
+  // scrolled one.
+  int GetFixedColumns() const;
+  int GetFirstColumn() const { return m_nFirstCol; }
+  void ScrollToColumn(int column);
+  // Whether the columns together are wider than the list; whether a step left (-1) or right
+  // (+1) would show other columns.
+  BOOL ColumnsOverflow();
+  BOOL CanScrollColumns(int dir);
+  // Whether a column edge is being dragged (the pane hears it from the list's own notice).
+  void SetFocusState(BOOL tracking) { m_bTracking = tracking; }
+  BOOL GetFocusState() const { return m_bTracking; }
+  // The right edge of the column of a kind as last drawn (-1 when not drawn), for hit tests.
+  int GetColumnEdge(int kind) const;
+  // The texts of a row's cell, as painted.
+  CString CellText(const CSignalRecord& r, int kind) const;
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  DECLARE_MESSAGE_MAP()
+
+  void Draw(CDC* pDC, const CRect& rc);
+  // The width of each of m_columns for the rows in view (the user's where set).
+  std::vector<int> MeasureColumns(CDC& dc, const std::vector<CSignalRecordPtr>& rows);
+  // The column kind whose right edge is under a header point, -1 for none.
+  int EdgeAt(CPoint point) const;
+  void NotifyParent(UINT kind, UINT_PTR idFrom, UINT code);
+
+  CSignalUIDataManager* m_pData = nullptr;
+  CFontRef* m_pFonts[2] = {};
+  std::vector<int> m_columns{kTime, kName, kPrice, kChange, kChangeRatio, kVolume, kTotalVolume, kMessage};
+  CString m_strFilter;
+  int m_nRowHeight = 18;
+  int m_nTop = 0;
+  std::vector<int> m_userWidths = std::vector<int>(kKinds, 0);
+  std::vector<int> m_edges = std::vector<int>(kKinds, -1);  // by kind, as last drawn
+  int m_nFirstCol = 0;  // index into m_columns
+  BOOL m_bTracking = FALSE;
+  int m_dragKind = -1, m_dragStartX = 0, m_dragStartWidth = 0;
+};
+
+// The go-to-top button of the signal list: a bar over an arrow pointing up, drawn by the button
+// itself (it prints into any DC too).
+class CSignalTopButton : public CButton {
+ public:
+  // What the arrow points to: the top (a bar over an arrow up), the previous or the next column.
+  enum Direction { kTop, kLeft, kRight };
+  explicit CSignalTopButton(Direction direction = kTop) : m_direction(direction) {}
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+  void Draw(CDC* pDC, const CRect& rc, BOOL pressed);
+
+ private:
+  Direction m_direction;
+};
+
+class CSignalPaneWnd : public CPaneWnd {
+  DECLARE_DYNCREATE(CSignalPaneWnd)
+
+ public:
+  static constexpr UINT kTickerId = 9181;
+  static constexpr UINT kTabsId = 9182;
+  static constexpr UINT kScrollId = 9183;
+  // Above the scroll bar while the rows overflow: back to the newest row.
+  static constexpr UINT kTopId = 9184;
+  // Beside the header while the columns overflow: one column left, one column right.
+  static constexpr UINT kPrevColumnId = 1101, kNextColumnId = 1102;
+  static constexpr UINT kMenuId = 9165;
+  static constexpr UINT_PTR kRotateTimer = 4;
+
+  CSignalPaneWnd();
+  ~CSignalPaneWnd() override;
+
+  CSignalMarqueeWnd& GetTicker() { return m_ticker; }
+  CSignalListWnd& GetList() { return m_listWnd; }
+  CSignalUIDataManager& GetDataManager() { return m_data; }
+  CSignalModeData* GetSettings();
+  // The list or the ticker by the settings' type, over the whole pane.
+  void Layout(int cx, int cy);
+  // Type 2: the ticker shown, running and resumed, the list hidden; type 1 the other way round,
+  // the ticker paused.
+  void ShowDisplay();
+  // The pane's settings take the new ones: new groups are listened to and the list and the
+  // strip start again, new fonts measured again, the type and the speed shown; TRUE.
+  BOOL ApplySettings(const CSignalModeData* pNew);
+  // Scheme colour 28, 29 or 27 for an alert whose definition has direction 0, 1 or another (or
+  // none); 0 without a colour scheme.
+  COLORREF GetAlertColor(const CString& strAlertId);
+  // The marquee menu (9165, its first popup: the speed commands, the font size, the settings
+  // sheet) at a screen point, the ticker held meanwhile; the chosen command comes to the pane.
+  void ShowMarqueeMenu(CWnd* pParent, int x, int y);
+  // The main frame's symbol menu of a symbol at a screen point, the ticker held meanwhile; the
+  // chosen command goes to the main frame. The symbol is the last menu symbol either way.
+  void ShowSymbolMenu(CWnd* pParent, int x, int y, const CString& strSymbol);
+  const CString& GetMenuSymbol() const { return m_strMenuSymbol; }
+
+  // Tabs: 0 every group, 1 to n the groups of the settings when there are two or more.
+  CToolTipTabCtrl& GetTabs() { return m_tabs; }
+  int GetTabCount() const { return m_tabs.GetSafeHwnd() ? m_tabs.GetTabCount() : 0; }
+  int GetCurTab() const { return m_tabs.GetSafeHwnd() ? std::max(0, m_tabs.GetCurSel()) : 0; }
+  void SelectTab(int nTab);
+  // The next tab of the rotation (the tab of every group is skipped), as the timer does it.
+  void RotateTab();
+  // The previous or next tab, as Backspace and Space step them.
+  void StepTab(int nStep);
+  CString GetTabTitle(int nTab) const;
+  CFlatScrollbar& GetScrollBar() { return m_scroll; }
+  CSignalTopButton& GetTopButton() { return m_top; }
+  CSignalTopButton& GetColumnButton(int dir) { return dir < 0 ? m_prevColumn : m_nextColumn; }
+  // The column buttons' states; a step of the columns, kept as the tab's first column.
+  void UpdateColumnButtons();
+  void StepColumns(int dir);
+  void UpdateScroll();
+  void OnListScrolled() { UpdateScroll(); }
+
+  void OnInitialUpdate() override;
+  void OnShowPane(BOOL shown) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The tips of the go-to-top and the column buttons.
+  CToolTipCtrl& GetButtonTips() { return m_tips; }
+  void Paint(CDC* pDC, int scale) override;
+  void Draw(CDC* pDC) override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  afx_msg LRESULT OnSignalsArrived(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSignalsReset(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnListNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSpeed(UINT nID);
+  afx_msg void OnUpdateSpeed(CCmdUI* pCmdUI);
+  afx_msg void OnFontSize(UINT nID);
+  afx_msg void OnSettingsSheet();
+  afx_msg void OnDefaultWidths();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  DECLARE_MESSAGE_MAP()
+
+  void RebuildTabs();
+  // The tab's widths to the list, and its first column: its own while the columns overflow,
+  // else the default one, which it keeps.
+  void ApplyTabColumns();
+  // The list's widths kept as the current tab's, the page marked, the layout done again.
+  void KeepColumnWidths();
+  void UpdateRotation();
+  int TitleHeight() const;
+  void DrawTitleLine(CDC* pDC);
+
+  void ResolveFonts();
+  void RelayoutClient();
+  void RepaintAll();
+  void MarkModified();
+  // The list and the strip start again from the data manager's current signals.
+  void RestartDisplays();
+
+  CSignalListWnd m_listWnd;
+  CSignalMarqueeWnd m_ticker;
+  CToolTipTabCtrl m_tabs;
+  CFlatScrollbar m_scroll;
+  CSignalTopButton m_top;
+  CSignalTopButton m_prevColumn{CSignalTopButton::kLeft}, m_nextColumn{CSignalTopButton::kRight};
+  CToolTipCtrl m_tips;
+  BOOL m_bMenuOpen = FALSE;
+  CFontRef* m_pTabFont = nullptr;
+  CSignalUIDataManager m_data;
+  std::unique_ptr<CFontRef> m_ownFonts[2];
+  CString m_strMenuSymbol;
+};
+
+// Pane mode 8 becomes the signal pane.
+void RegisterSignalPaneMode();

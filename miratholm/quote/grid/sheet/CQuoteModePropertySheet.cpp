@@ -1,8 +1,0 @@
-#include "miratholm/quote/grid/sheet/CQuoteModePropertySheet.h"
-
-CQuoteModePropertySheet::CQuoteModePropertySheet(CWnd* parent) : TModePropertySheet(kKind, parent, 4, {}) {
-  AddPage(&m_pageGeneral);
-  AddPage(&m_pageGroups);
-}
-
-CQuoteModePropertySheet::~CQuoteModePropertySheet() = default;

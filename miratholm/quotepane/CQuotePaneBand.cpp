@@ -1,0 +1,181 @@
+#include "miratholm/quotepane/CQuotePaneWnd.h"
+
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/quote/CQuoteTitleSet.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quotepane/grid/CQuoteModeData.h"
+#include "miratholm/quotepane/grid/QuoteColumnFit.h"
+#include "miratholm/quotepane/grid/QuoteGridMatrix.h"
+#include "miratholm/quotepane/grid/sheet/CQuoteGeneralPage.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/afxmsg.h"
+#include "miratholm/quotepane/QuotePaneParts.h"
+
+using namespace quote_pane;
+
+// ---- Title band ----------------------------------------------------------------------------
+
+void CQuotePaneWnd::FillListCombo() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  CStockMgr* mgr = StockMgr();
+  if (!settings || !mgr || !m_cbGroup.m_hWnd) return;
+  CGoxSymbolListMgr* lists = mgr->GetSymbolListMgr();
+  CListID* id = settings->GetListID(FALSE);
+  if (!lists || !id) return;
+  m_cbGroup.ResetContent();
+  m_listComboIDs.clear();
+  const int type = id->GetType();
+  if (type == LISTID_USER || type == LISTID_ACCOUNT || type == LISTID_DEFAULT) {
+    const int listType = type == LISTID_ACCOUNT ? 6 : 1;
+    for (int i = 0; i < lists->GetGoxSymbolListCount(listType); ++i) {
+      GoxSymbolListInfo info{};
+      if (!lists->GetGoxSymbolListInfo(i, &info, listType)) break;
+      const int item = m_cbGroup.AddString(info.szName);
+      m_listComboIDs.push_back(info.szID);
+      if (id->GetID() == info.szID) m_cbGroup.SetCurSel(item);
+    }
+  } else if (type == LISTID_GROUP || type == LISTID_SPECIAL) {
+    const CString text = id->GetID();
+    const int comma = text.Find(',');
+    const CString set = comma >= 0 ? text.Left(comma) : text, code = comma >= 0 ? text.Mid(comma + 1) : CString();
+    const int kind = type == LISTID_GROUP ? 1 : 3;
+    int handle = 0;
+    if (lists->GetGroupHandle(kind, set, &handle, 0)) {
+      for (int i = 0; i < lists->GetGroupCount(kind, handle); ++i) {
+        HalpGroupInfo info{};
+        if (!lists->GetGroupInfo(kind, handle, i, &info)) break;
+        const int item = m_cbGroup.AddString(info.szName);
+        m_listComboIDs.push_back(info.szID);
+        if (code == info.szID) m_cbGroup.SetCurSel(item);
+      }
+    }
+  }
+  if (m_cbGroup.GetCount() > 0 && m_cbGroup.GetCurSel() < 0) m_cbGroup.SetCurSel(0);
+  m_cbGroup.EnableWindow(!settings->GetLockSymbol());
+}
+
+CString CQuotePaneWnd::GetTitle(BOOL activeTab) {
+  CString title = CPaneWnd::GetTitle(activeTab);
+  CQuoteModeData* settings = GetQuoteModeData();
+  CListID* id = settings ? settings->GetListID(FALSE) : nullptr;
+  if (id && !id->GetName().IsEmpty()) title = id->GetName() + " " + title;
+  return title;
+}
+
+void CQuotePaneWnd::Draw(CDC* dc) {
+  CRect rc;
+  GetClientRect(&rc);
+  const COLORREF back = m_pColorScheme ? m_pColorScheme->GetColor(kBandBack) : RGB(0, 0, 0);
+  const COLORREF text = m_pColorScheme ? m_pColorScheme->GetColor(kBandText) : RGB(255, 255, 255);
+  dc->FillSolidRect(&rc, back);
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !settings->GetShowTitle() || !m_pTextFont) return;
+  CListID* id = settings->GetListID(FALSE);
+  if (id && id->GetType() == LISTID_BASEATTR) return;
+  CFont* font = m_pTextFont->GetFont();
+  CFont* old = font ? dc->SelectObject(font) : nullptr;
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(text);
+  CListID loaded;
+  if (m_pStockList) m_pStockList->GetListID(loaded);
+  // Only the user's own lists have the edit-list link.
+  if (loaded.GetType() != LISTID_USER) m_rcEditListLink.SetRectEmpty();
+  if (m_pStockList && loaded.GetType() == LISTID_USER && !m_rcEditListLink.IsRectEmpty()) {
+    CRect r = m_rcEditListLink;
+    dc->DrawText(LoadText(IDS_QUOTE_EDIT_LIST), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (m_bEditListHover) dc->FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, text);
+    dc->FillSolidRect(r.right + 2, r.top + 1, 1, r.Height() - 2, text);
+  }
+  if (!m_rcEditTitleLink.IsRectEmpty()) {
+    CRect r = m_rcEditTitleLink;
+    dc->DrawText(LoadText(IDS_QUOTE_EDIT_TITLE), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (m_bEditTitleHover) dc->FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, text);
+  }
+  // The list's name between the combo box and the links.
+  CRect combo(0, 0, 0, 0);
+  if (m_cbGroup.m_hWnd && m_cbGroup.IsWindowVisible()) {
+    m_cbGroup.GetWindowRect(&combo);
+    ScreenToClient(&combo);
+  }
+  const int band = GetTitleBandHeight();
+  CRect name(combo.right + 6, 0, m_rcEditListLink.IsRectEmpty() ? m_rcEditTitleLink.left : m_rcEditListLink.left,
+             band);
+  // A special list is titled by its basket's own name; the combo box names every other list.
+  CString listName;
+  if (auto* special = dynamic_cast<CSpecialList*>(m_pStockList)) listName = special->GetBasketName();
+  if (!listName.IsEmpty() && name.right > name.left) {
+    CFont* titleFont = m_pTitleFont ? m_pTitleFont->GetFont() : nullptr;
+    if (titleFont) dc->SelectObject(titleFont);
+    dc->DrawText(listName, &name, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
+  if (old) dc->SelectObject(old);
+}
+
+void CQuotePaneWnd::OnMouseMove(UINT nFlags, CPoint point) {
+  TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hWnd, 0};
+  ::TrackMouseEvent(&track);
+  const bool list = m_rcEditListLink.PtInRect(point) != FALSE, title = m_rcEditTitleLink.PtInRect(point) != FALSE;
+  if (list != m_bEditListHover) InvalidateRect(&m_rcEditListLink, FALSE);
+  if (title != m_bEditTitleHover) InvalidateRect(&m_rcEditTitleLink, FALSE);
+  m_bEditListHover = list;
+  m_bEditTitleHover = title;
+  CPaneWnd::OnMouseMove(nFlags, point);
+}
+
+BOOL CQuotePaneWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  HCURSOR cursor = nullptr;
+  CPageViewWnd* view = GetPageViewWnd();
+  if (view && view->GetSettingCursor(&cursor)) return CPaneWnd::OnSetCursor(pWnd, nHitTest, message);
+  // Over a title-band link: the scheme's link cursor (the system hand where it has none).
+  if (GetQuoteModeData() && (m_bEditListHover || m_bEditTitleHover) && m_pColorScheme) {
+    const UINT id = static_cast<UINT>(m_pColorScheme->GetStyleCursorId());
+    cursor = ::LoadCursorA(AfxGetInstanceHandle(), MAKEINTRESOURCE(id));
+    if (!cursor) cursor = ::LoadCursorA(nullptr, IDC_HAND);
+    if (cursor) {
+      ::SetCursor(cursor);
+      return TRUE;
+    }
+  }
+  return CPaneWnd::OnSetCursor(pWnd, nHitTest, message);
+}
+
+LRESULT CQuotePaneWnd::OnMouseLeave(WPARAM, LPARAM) {
+  m_bEditListHover = m_bEditTitleHover = false;
+  InvalidateRect(&m_rcEditListLink, FALSE);
+  InvalidateRect(&m_rcEditTitleLink, FALSE);
+  return 0;
+}
+
+LRESULT CQuotePaneWnd::OnColorSetChange(WPARAM, LPARAM) {
+  if (!IsReady()) return 0;
+  m_pColorScheme = GetPaintHost()->GetColorScheme(this);
+  for (CButton* b : {&m_btnColLeft, &m_btnColRight, &m_btnCycle, &m_btnPartialSort})
+    if (b->m_hWnd) b->Invalidate(FALSE);
+  RepaintGrids(FALSE);
+  Invalidate(FALSE);
+  return 0;
+}
+
+void CQuotePaneWnd::OnLButtonDown(UINT nFlags, CPoint point) {
+  SetFocus();
+  if (!m_rcEditListLink.IsRectEmpty() && m_rcEditListLink.PtInRect(point)) OnEditListLink();
+  else if (!m_rcEditTitleLink.IsRectEmpty() && m_rcEditTitleLink.PtInRect(point))
+    OnEditTitleLink();
+  CPaneWnd::OnLButtonDown(nFlags, point);
+}

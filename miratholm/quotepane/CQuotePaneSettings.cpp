@@ -1,0 +1,119 @@
+#include "miratholm/quotepane/CQuotePaneWnd.h"
+
+#include <ctime>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/quote/CQuoteTitleSet.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quotepane/grid/CQuoteModeData.h"
+#include "miratholm/quotepane/grid/QuoteColumnFit.h"
+#include "miratholm/quotepane/grid/QuoteGridMatrix.h"
+#include "miratholm/quotepane/grid/sheet/CQuoteGeneralPage.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/afxmsg.h"
+#include "miratholm/quotepane/QuotePaneParts.h"
+
+using namespace quote_pane;
+
+// ---- Settings ------------------------------------------------------------------------------
+
+void CQuotePaneWnd::OnActivateFrame(BOOL active) {
+  for (CQuoteGridWnd* grid : m_grids) grid->EnableSecondTimer(active);
+}
+
+void CQuotePaneWnd::OnModeDataChanged(CModeData* settings) {
+  auto* next = dynamic_cast<CQuoteModeData*>(settings);
+  CQuoteModeData* cur = GetQuoteModeData();
+  if (cur && next && cur != next && ApplySettings(cur, next)) Invalidate(FALSE);
+}
+
+BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
+  MarkModified(2);
+  CListID* before = cur->GetListID(FALSE);
+  const CString listBefore = before ? before->ToString() : CString();
+  const CString titleBefore = cur->GetTitleListID();
+  const int gridsBefore = cur->GetRow() * cur->GetColumn(), columnBefore = cur->GetColumn();
+  const int cycleBefore = cur->GetCycleMode(), cycleTimeBefore = cur->GetCycleTime();
+  const BOOL partialBefore = cur->GetPartialSort();
+  const int subTitleBefore = cur->GetShowSubTitle(), showTitleBefore = cur->GetShowTitle();
+  cur->CopyFrom(next);
+  CListID* after = cur->GetListID(FALSE);
+  if ((after ? after->ToString() : CString()) != listBefore) {
+    ReloadList(TRUE, TRUE, TRUE);
+    if (!GetModeDataSet()) return FALSE;
+    NotifySyncGroup();
+  }
+  if (cur->GetRow() * cur->GetColumn() != gridsBefore || cur->GetColumn() != columnBefore) {
+    CreateGrids();
+    m_nTitleGroup = 0;
+    ApplyTitleColumns();
+    PassRowsToGrids();
+    ApplyGridSettings(TRUE);
+  }
+  if (cur->GetTitleListID() != titleBefore) {
+    m_nSortKey = -1;
+    m_nTitleGroup = 0;
+    ResolveTitle();
+    ResolveFirstCol();
+    ApplyTitleColumns();
+    SubscribeVisibleRows(GetScreenStart(), TRUE);
+  }
+  if (cur->GetCycleMode() != cycleBefore || cur->GetCycleTime() != cycleTimeBefore) {
+    KillTimer(kQuoteCycleTimer);
+    if (cur->GetCycleMode() && cur->GetCycleTime() > 0)
+      SetTimer(kQuoteCycleTimer, static_cast<UINT>(cur->GetCycleTime()) * 1000, nullptr);
+  }
+  if (cur->GetPartialSort() != partialBefore || cur->GetShowSubTitle() != subTitleBefore) {
+    m_bPartialSort = cur->GetPartialSort() != FALSE;
+    m_bShowSubTitle = cur->GetShowSubTitle() != 0;
+    if (m_nSortState != 0) {
+      SortRows(m_nSortKey);
+    } else {
+      RestoreListOrder();
+      SelectActiveSymbolRow();
+      PassRowsToGrids();
+    }
+  }
+  for (CQuoteGridWnd* grid : m_grids) grid->ShowHeader(cur->GetShowHeader());
+  ApplySignalSettings();
+  if ((cur->GetShowMessageField() != 0) != m_bShowMessageField) {
+    m_bShowMessageField = cur->GetShowMessageField() != 0;
+    if (m_bShowMessageField)
+      SetTimer(kQuoteMessageTimer, static_cast<UINT>(m_nMessageFieldPeriod), nullptr);
+    else
+      KillTimer(kQuoteMessageTimer);
+    ApplyTitleColumns();
+    FitColumns(true);
+  }
+  // The cue tables follow the settings whether or not they changed.
+  if (!cur->GetBkCue()) {
+    KillTimer(kQuoteBkCueTimer);
+    RedrawQuoteCueCells(m_grids, m_cues.ExpireBkCues(time(nullptr) + 2), 2);
+    m_cues.ClearBkCues();
+  }
+  if (!cur->GetSignalCue()) {
+    KillTimer(kQuoteSignalCueTimer);
+    m_cues.ClearSignalCues();
+  }
+  ArmCueTimers();
+  (void)showTitleBefore;
+  FetchFonts();
+  Layout(m_cxClient, m_cyClient, TRUE);
+  RepaintGrids(FALSE);
+  return TRUE;
+}

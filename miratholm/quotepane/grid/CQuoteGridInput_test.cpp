@@ -1,0 +1,120 @@
+// Pointer input of the quote grid from injected mouse messages: hot links, clicks, double
+// clicks, context menus, and the tool tips of headers and symbols.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "miratholm/quotepane/grid/QuoteGridTestSupport.h"
+#include "platform/controls/commctrl.h"
+
+namespace {
+
+using namespace quotegridtest;
+
+class QuoteGridInputTest : public GridFixture {
+ protected:
+  // A point on the link text of a cell (the grid sits at the screen's origin).
+  CPoint OnText(int row, int col) {
+    RECT r = Cell(row, col);
+    const int prefix = col == 0 ? pane_.text->CalcTextSizeCached(nullptr, ">>").cx : 0;
+    return CPoint(r.left + prefix + 3, (r.top + r.bottom) / 2);
+  }
+  std::vector<std::string> Take() {
+    HeadlessPump();
+    std::vector<std::string> v;
+    v.swap(pane_.calls);
+    return v;
+  }
+};
+
+TEST_F(QuoteGridInputTest, OnlySymbolTextsInFixedColumnsBecomeHotLinks) {
+  struct Case {
+    int row, col;
+    int hotRow, hotCol;
+  } cases[] = {{0, 2, -1, -1}, {0, 0, 0, 0}, {3, 1, 3, 1}, {2, 4, -1, -1}};
+  for (const Case& c : cases) {
+    const CPoint p = OnText(c.row, c.col);
+    HeadlessMouseMove(p.x, p.y);
+    HeadlessPump();
+    EXPECT_EQ(c.hotRow, grid_.GetHotRow()) << c.row << "," << c.col;
+    EXPECT_EQ(c.hotCol, grid_.GetHotColumn()) << c.row << "," << c.col;
+  }
+  HeadlessMouseMove(Cell(0, 3).left + 5, 3);  // the header
+  HeadlessPump();
+  EXPECT_EQ(3, grid_.GetHotHeaderColumn());
+  EXPECT_EQ(-1, grid_.GetHotRow());
+}
+
+TEST_F(QuoteGridInputTest, ClicksHandLinksToThePageAndCellsToTheTradePane) {
+  Take();
+  CPoint p = OnText(1, 0);
+  HeadlessMouseMove(p.x, p.y);
+  HeadlessClick(p.x, p.y);
+  EXPECT_EQ((std::vector<std::string>{"page:2317.TW,,-1", "notify:8065,1"}), Take());
+  HeadlessClick(Cell(1, 3).left + 5, Cell(1, 3).top + 3);  // not a link: nothing
+  EXPECT_TRUE(Take().empty());
+
+  pane_.tradeTakes = TRUE;
+  const RECT price = Cell(2, 2);
+  HeadlessDoubleClick(price.left + 5, price.top + 3);
+  std::vector<std::string> calls = Take();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ("trade:48", calls[0]);
+  EXPECT_EQ("page:2454.TW,,0", calls[1]);
+
+  SetRows({0, -1, 1});
+  HeadlessPump();
+  Take();
+  HeadlessDoubleClick(Cell(1, 2).left + 5, Cell(1, 2).top + 3);  // a group row
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(QuoteGridInputTest, ContextMenusOpenOnLinksOrGoToThePane) {
+  const CPoint p = OnText(2, 1);
+  HeadlessMouseMove(p.x, p.y);
+  HeadlessPump();
+  Take();
+  grid_.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid_.m_hWnd), MAKELPARAM(p.x, p.y));
+  const RECT cell = Cell(2, 1);
+  EXPECT_EQ((std::vector<std::string>{"menu:2,2," + std::to_string(cell.left) + "," + std::to_string(cell.bottom)}),
+            Take());
+
+  const int x = Cell(0, 4).left + 4;
+  grid_.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid_.m_hWnd), MAKELPARAM(x, 3));
+  EXPECT_EQ((std::vector<std::string>{"context:" + std::to_string(x) + ",3"}), Take());
+  int col = -1;
+  EXPECT_TRUE(grid_.GetContextHeader(&col));
+  EXPECT_EQ(4, col);
+}
+
+TEST_F(QuoteGridInputTest, ToolTipsOfHeadersAndSymbols) {
+  TOOLINFOA ti{};
+  EXPECT_EQ(2, grid_.OnToolHitTest(CPoint(Cell(0, 2).left + 3, 3), &ti));
+  EXPECT_EQ(101, grid_.OnToolHitTest(CPoint(Cell(1, 1).left + 3, Cell(1, 1).top + 3), &ti));
+  EXPECT_EQ(-1, grid_.OnToolHitTest(CPoint(Cell(1, 3).left + 3, Cell(1, 3).top + 3), &ti));
+
+  CString tip;
+  ASSERT_TRUE(grid_.GetToolText(2, CPoint(0, 0), &tip));
+  EXPECT_EQ(pane_.GetTitleFieldName(0, 2), tip);
+  pane_.sortKey = 48;
+  grid_.SetSortState(1);
+  ASSERT_TRUE(grid_.GetToolText(2, CPoint(0, 0), &tip));
+  EXPECT_EQ(pane_.GetTitleFieldName(0, 2), tip);  // the sort text only for the pressed column
+  HeadlessClick(Cell(0, 2).left + 5, 3);
+  HeadlessPump();
+  ASSERT_TRUE(grid_.GetToolText(2, CPoint(0, 0), &tip));
+  EXPECT_EQ(pane_.GetTitleFieldName(0, 2) + " descending", tip);
+  EXPECT_FALSE(grid_.GetToolText(6, CPoint(0, 0), &tip));
+
+  Deal(1, 6100, 3);
+  const CString symbolTip = grid_.GetSymbolTip(pane_.pool.GetPoolStockKey(kIds[1]));
+  int lines = 0;
+  for (int i = 0; i < symbolTip.GetLength(); ++i) lines += symbolTip[i] == '\n';
+  EXPECT_EQ(9, lines);  // no status line for a symbol trading normally
+  EXPECT_EQ(0, symbolTip.Find("Code"));
+  EXPECT_GE(symbolTip.Find(ACP("鴻海")), 0);
+  EXPECT_TRUE(grid_.GetBadgeTip(pane_.pool.GetPoolStockKey(kIds[1])).IsEmpty());
+}
+
+}  // namespace

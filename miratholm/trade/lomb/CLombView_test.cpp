@@ -1,0 +1,407 @@
+// The trade desktop's view over a trade layout: groups shown as tabs (views made when first
+// shown, or at once), the old group's settings and selected tab written back on a switch, the
+// single-view group, the order bar's kinds per trade type, the trade service and the hand-over.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/docview/CChildFrame.h"
+#include "miratholm/trade/lomb/CLombView.h"
+#include "miratholm/docview/CTradeGroup.h"
+#include "miratholm/docview/CTradeLayoutDoc.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxDocTemplate.h"
+#include "miratholm/docview/DesktopFrame.h"
+#include "miratholm/docview/DocViewHost.h"
+#include "miratholm/trade/CViewBase.h"
+#include "platform/display/display.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPPropExchange.h"
+
+namespace {
+
+// A trade view that counts its settings: "Count" read on load, written one more on save.
+class CCountingTradeView : public CViewBase {
+  DECLARE_DYNCREATE(CCountingTradeView)
+ public:
+  void DoPropExchange(CXTPPropExchange* pPX) override {
+    if (pPX->IsLoading()) {
+      PX_Int(pPX, "Count", count, 0);
+      ++loads;
+    } else {
+      int next = count + 1;
+      PX_Int(pPX, "Count", next, 0);
+    }
+  }
+  void SetTradeService(LPCSTR id, BOOL connected) override {
+    service = id;
+    this->connected = connected;
+  }
+  void TakeHandover(CPtrArray* pList) override { handed = pList != nullptr ? (int)pList->GetSize() : 0; }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_PAINT) return CViewBase::WindowProc(message, wParam, lParam);
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, RGB(255, 255, 255));
+    CString text;
+    text.Format("view %d, settings %d", GetDlgCtrlID() - AFX_IDW_PANE_FIRST, count);
+    dc.TextOut(10, 10, text);
+    return 0;
+  }
+  int count = 0, loads = 0, handed = -1;
+  CString service;
+  BOOL connected = FALSE;
+};
+IMPLEMENT_DYNCREATE(CCountingTradeView, CViewBase)
+
+class CCountedHandover : public CHandoverObject {
+ public:
+  explicit CCountedHandover(int* released) : released_(released) {}
+  void Release(int nHow) override {
+    *released_ += nHow;
+    delete this;
+  }
+
+ private:
+  int* released_;
+};
+
+class CTestTradeBar : public CDesktopTradeBar {
+ public:
+  BOOL TradeBarCreate(CWnd* pParent) override {
+    return CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1)), "bar", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 40), pParent, 4711);
+  }
+  BOOL HasActiveTradeDlg() const override { return TRUE; }
+  void ChangeTrade(int nKind, BOOL bReset) override {
+    CDesktopTradeBar::ChangeTrade(nKind, bReset);
+    changes.push_back({nKind, bReset});
+  }
+  void NotifyTradeService(const CString& id, BOOL connected, int) override { told.push_back(id + (connected ? "+" : "-")); }
+  void ForceTrade(int kind) { m_nTrade = kind; }
+  std::vector<std::pair<int, BOOL>> changes;
+  std::vector<CString> told;
+};
+
+class CTradeHost : public ITradeLayoutHost {
+ public:
+  std::vector<CString> GetTradeServiceIds() override { return {"TS1"}; }
+  BOOL WriteFrameOrders(void* frame, const CString& xml) override {
+    writtenFor = frame;
+    written = xml;
+    return TRUE;
+  }
+  void* writtenFor = nullptr;
+  CString written;
+  CString GetLayoutXML(DWORD, const CString&) override { return layout; }
+  CString GetMenuXML(DWORD, const CString&) override { return "<TradeMenu/>"; }
+  void CancelPendingRequest() override { ++cancels; }
+  BOOL IsServiceConnected(const CString& id) override { return id == "TS1"; }
+  CDesktopTradeBar* CreateTradeBar() override { return withBar ? new CTestTradeBar : nullptr; }
+  CString layout;
+  int cancels = 0;
+  bool withBar = true;
+};
+
+class CTradeTestFrame : public CMDIFrameWnd, public IDesktopFrame {
+ public:
+  int GetActiveDesktopID() const override { return active; }
+  void SetActiveDesktopID(int id) override { active = id; }
+  void AddChildFrame(CChildFrame* f) override { frames.push_back(f); }
+  void RemoveChildFrame(CChildFrame* f) override {
+    for (auto it = frames.begin(); it != frames.end(); ++it)
+      if (*it == f) {
+        frames.erase(it);
+        break;
+      }
+  }
+  BOOL HasDesktopFrame(int id) override { return FindDesktopFrame(id) != nullptr; }
+  CChildFrame* FindDesktopFrame(int id) override {
+    for (CChildFrame* f : frames)
+      if (f->GetDesktopID() == id) return f;
+    return nullptr;
+  }
+  BOOL ActivateDesktop(int id, BOOL, BOOL) override {
+    CChildFrame* f = FindDesktopFrame(id);
+    if (f == nullptr) return FALSE;
+    MDIActivate(f);
+    return TRUE;
+  }
+  void SetTradeView(CLombView* v) override { tradeView = v; }
+  CObject* FindTradePaneObject(LPCSTR) override { return layout; }
+  CString GetActiveTradePaneKey() override { return "TS1"; }
+
+  int active = -1;
+  std::vector<CChildFrame*> frames;
+  CLombView* tradeView = nullptr;
+  CTradeLayoutDoc* layout = nullptr;
+};
+
+const char kLayout[] =
+    "<GroupDocs><TradeBar/>"
+    "<GroupDoc><ID>508</ID><ViewCount>3</ViewCount><InitView>1</InitView><OrderBucket>508,2</OrderBucket>"
+    "<View-0 Class=\"CCountingTradeView\" Description=\"Orders\"/>"
+    "<View-1 Class=\"CCountingTradeView\" Description=\"Fills\" Count=\"5\"/>"
+    "<View-2 Class=\"CCountingTradeView\" Description=\"Stock\"/></GroupDoc>"
+    "<GroupDoc><ID>501</ID><ViewCount>3</ViewCount><PreCreate>1</PreCreate>"
+    "<View-0 Class=\"CCountingTradeView\" Description=\"A\"/>"
+    "<View-1 Class=\"CNoSuchView\" Description=\"Gone\"/>"
+    "<View-2 Class=\"CLombView\" Description=\"NotAView\"/></GroupDoc>"
+    "<GroupDoc><ID>505</ID><ViewCount>1</ViewCount><HtmlMode>1</HtmlMode>"
+    "<View-0 Class=\"CCountingTradeView\" Description=\"Web\"/></GroupDoc>"
+    "</GroupDocs>";
+
+class LombViewTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    host_.layout = kLayout;
+    SetTradeLayoutHost(&host_);
+    SetDocHost(&docHost_);
+    DealMgrStart();
+    layout_ = std::make_unique<CTradeLayoutDoc>(TRUE);
+    ASSERT_TRUE(layout_->Load(0, "TS1"));
+    frame_ = new CTradeTestFrame;
+    frame_->layout = layout_.get();
+    ASSERT_TRUE(frame_->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+    frameWnd_ = frame_->m_hWnd;
+    tmpl_ = std::make_unique<CgoxDocTemplate>(3, RUNTIME_CLASS(CgoxDoc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLombView));
+    tmpl_->SetMainFrame(frame_);
+    CgoxDoc* doc = tmpl_->OpenInDesktop(nullptr, 3, 0);
+    ASSERT_NE(doc, nullptr);
+    view_ = frame_->tradeView;
+    ASSERT_NE(view_, nullptr) << "the view registers with its main frame";
+    usertest::Pump();
+  }
+  void TearDown() override {
+    if (frame_ != nullptr && ::IsWindow(frameWnd_)) frame_->DestroyWindow();
+    tmpl_.reset();
+    usertest::Pump();
+    GetTradeGroupRegistry()->Clear();
+    DealMgrStop();
+    SetDocHost(nullptr);
+    SetTradeLayoutHost(nullptr);
+    UserTest::TearDown();
+  }
+  CCountingTradeView* Tab(int i) { return dynamic_cast<CCountingTradeView*>(view_->GetTabView(i)); }
+  // The view section's "Count" in the layout.
+  int StoredCount(int group, int index) {
+    std::unique_ptr<CXTPPropExchange> g(FindTradeGroupSection(layout_.get(), group));
+    if (!g) return -1;
+    CString name;
+    name.Format("View-%d", index);
+    std::unique_ptr<CXTPPropExchange> v(g->GetSection(name));
+    return v ? ReadTradeLayoutInt(v.get(), "Count", -1) : -1;
+  }
+
+  CTradeHost host_;
+  CDocViewHost docHost_;
+  std::unique_ptr<CTradeLayoutDoc> layout_;
+  CTradeTestFrame* frame_ = nullptr;
+  HWND frameWnd_ = nullptr;
+  std::unique_ptr<CgoxDocTemplate> tmpl_;
+  CLombView* view_ = nullptr;
+};
+
+TEST_F(LombViewTest, GroupsShowAsTabsAndASwitchWritesTheOldGroupBack) {
+  ASSERT_TRUE(view_->SetTradeType(8));
+  usertest::Pump();
+  ASSERT_EQ(view_->GetTabCount(), 3);
+  EXPECT_EQ(view_->GetTabCaption(0), "Orders");
+  EXPECT_EQ(view_->GetTabCaption(3), "");
+  EXPECT_EQ(view_->GetSelectedTab(), 1) << "the group's InitView";
+  EXPECT_EQ(view_->m_ptViewLocations[kLocOrderBucket].x, 508);
+  EXPECT_EQ(view_->m_ptViewLocations[kLocOrderBucket].y, 2);
+  EXPECT_EQ(Tab(0), nullptr) << "views are made when their tab is first shown";
+  ASSERT_NE(Tab(1), nullptr);
+  EXPECT_EQ(Tab(1)->count, 5) << "the view read its settings";
+  EXPECT_EQ(Tab(1)->GetInitialUpdateCount(), 1);
+  EXPECT_EQ(view_->GetActiveTabWindow(), Tab(1));
+  EXPECT_EQ(view_->GetActiveTabTitle(), "Fills");
+
+  // Selecting a tab (0x5C3) makes its view and hands the waiting objects over.
+  int released = 0;
+  view_->m_pHandoverList = new CPtrArray;
+  view_->m_pHandoverList->Add(new CCountedHandover(&released));
+  view_->SendMessage(WM_LOMB_SELECTTAB, 0, 2);
+  ASSERT_NE(Tab(2), nullptr);
+  EXPECT_EQ(Tab(2)->handed, 1);
+  EXPECT_EQ(released, 1) << "released with argument 1";
+  EXPECT_EQ(view_->m_pHandoverList, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(Tab(2)->m_hWnd));
+  EXPECT_FALSE(::IsWindowVisible(Tab(1)->m_hWnd));
+  view_->SendMessage(WM_LOMB_SELECTTAB, 0, 1);
+  EXPECT_EQ(Tab(1)->GetInitialUpdateCount(), 2) << "a view runs its initial update each time its tab shows";
+  view_->SendMessage(WM_LOMB_SELECTTAB, 0, 2);
+
+  // Another group: the views' settings and the selected tab go back into the layout; a
+  // PreCreate group makes its views at once, and entries that name no trade view get none.
+  const int cancelsBefore = host_.cancels;
+  ASSERT_TRUE(view_->SetTradeType(1));
+  usertest::Pump();
+  EXPECT_GT(host_.cancels, cancelsBefore);
+  EXPECT_EQ(StoredCount(508, 1), 6);
+  EXPECT_EQ(StoredCount(508, 2), 1);
+  EXPECT_EQ(StoredCount(508, 0), -1) << "a view never made writes nothing";
+  ASSERT_EQ(view_->GetTabCount(), 3);
+  EXPECT_NE(Tab(0), nullptr);
+  EXPECT_EQ(Tab(1), nullptr) << "an unknown class";
+  EXPECT_EQ(Tab(2), nullptr) << "a class that is no trade view";
+
+  // Back: the tab selected last is selected again, its settings read back.
+  ASSERT_TRUE(view_->SetTradeType(8));
+  usertest::Pump();
+  EXPECT_EQ(view_->GetSelectedTab(), 2);
+  ASSERT_NE(Tab(2), nullptr);
+  EXPECT_EQ(Tab(2)->count, 1);
+
+  EXPECT_FALSE(view_->SetTradeType(13));
+  EXPECT_FALSE(view_->SetTradeType(-1));
+  // A type whose group the layout lacks shows no tabs.
+  EXPECT_TRUE(view_->SetTradeType(3));
+  usertest::Pump();
+  EXPECT_EQ(view_->GetTabCount(), 0);
+  EXPECT_EQ(view_->GetActiveTabWindow(), nullptr);
+  EXPECT_EQ(view_->GetActiveTabTitle(), "");
+}
+
+TEST_F(LombViewTest, ASingleViewGroupShowsItsViewWithoutTabs) {
+  ASSERT_TRUE(view_->SetTradeType(5));
+  usertest::Pump();
+  ASSERT_TRUE(view_->IsSingleView());
+  CWnd* single = view_->GetSingleView();
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(view_->GetActiveTabWindow(), single);
+  EXPECT_EQ(view_->GetActiveTabTitle(), "Web");
+  EXPECT_TRUE(::IsWindowVisible(single->m_hWnd));
+  EXPECT_FALSE(::IsWindowVisible(view_->GetTabControl().m_hWnd));
+  // Below the order bar, the whole width.
+  CRect rc, client;
+  single->GetWindowRect(&rc);
+  view_->ScreenToClient(&rc);
+  view_->GetClientRect(&client);
+  EXPECT_EQ(rc.top, 40);
+  EXPECT_EQ(rc.Width(), client.Width());
+
+  ASSERT_TRUE(view_->SetTradeType(8));
+  usertest::Pump();
+  EXPECT_FALSE(view_->IsSingleView());
+  EXPECT_EQ(view_->GetSingleView(), nullptr);
+  EXPECT_EQ(StoredCount(505, 0), 1) << "the single view's settings are written back once";
+  EXPECT_TRUE(::IsWindowVisible(view_->GetTabControl().m_hWnd));
+}
+
+TEST_F(LombViewTest, TheOrderBarFollowsTheTradeType) {
+  auto* bar = dynamic_cast<CTestTradeBar*>(view_->GetTradeBar());
+  ASSERT_NE(bar, nullptr) << "the layout has a TradeBar section";
+  EXPECT_EQ(bar->m_nMode, 3);
+  struct Case {
+    int type, kind;
+  };
+  // Types 1 and 7 take the kind the bar showed last (1 before any).
+  const Case cases[] = {{0, 0}, {4, 0}, {6, 0}, {12, 0}, {1, 1}, {7, 1}, {5, 7}, {9, 6}, {10, 6}, {11, 5}, {2, 99}, {3, 99}, {8, 99}};
+  for (const Case& c : cases) EXPECT_EQ(view_->GetBarTradeType(c.type), c.kind) << c.type;
+
+  ASSERT_TRUE(view_->SetTradeType(1));
+  EXPECT_TRUE(bar->IsWindowVisible());
+  ASSERT_FALSE(bar->changes.empty());
+  EXPECT_EQ(bar->changes.back(), std::make_pair(1, FALSE)) << "no group was shown before";
+  EXPECT_EQ(bar->told.back(), "TS1+");
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/trade_desktop.png").c_str()));
+  }
+  bar->ForceTrade(3);
+  ASSERT_TRUE(view_->SetTradeType(12));
+  EXPECT_EQ(bar->m_nMode, 4);
+  EXPECT_EQ(bar->changes.back(), std::make_pair(0, TRUE));
+  EXPECT_EQ(view_->GetBarTradeType(7), 3) << "the kind 1..4 the bar showed is remembered";
+  ASSERT_TRUE(view_->SetTradeType(8));
+  EXPECT_FALSE(bar->IsWindowVisible());
+  EXPECT_FALSE(bar->IsWindowEnabled());
+
+  // Without a TradeBar section the bar goes.
+  host_.layout = "<GroupDocs/>";
+  layout_ = std::make_unique<CTradeLayoutDoc>(TRUE);
+  ASSERT_TRUE(layout_->Load(1, "TS2"));
+  frame_->layout = layout_.get();
+  view_->RecreateTradeBar();
+  EXPECT_EQ(view_->GetTradeBar(), nullptr);
+}
+
+TEST_F(LombViewTest, TheTradeServiceReachesTheViewsAndADisconnectDropsSharedResults) {
+  ASSERT_TRUE(view_->SetTradeType(1));
+  usertest::Pump();
+  ASSERT_NE(Tab(0), nullptr);
+  EXPECT_TRUE(view_->AddSharedResult(std::make_shared<CSharedQueryResult>("CQuery", 1, 2)));
+  view_->SetTradeService("TS9", TRUE, 0);
+  EXPECT_EQ(Tab(0)->service, "TS9");
+  EXPECT_TRUE(Tab(0)->connected);
+  EXPECT_EQ(view_->GetSharedResults().GetCount(), 1);
+  view_->SetTradeService("TS9", FALSE, 0);
+  EXPECT_FALSE(Tab(0)->connected);
+  EXPECT_EQ(view_->GetSharedResults().GetCount(), 0);
+  auto* bar = dynamic_cast<CTestTradeBar*>(view_->GetTradeBar());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->told.back(), "TS9-");
+
+  // Loading the states reads every tab's section again.
+  const int loads = Tab(0)->loads;
+  view_->ExchangeViewStates(TRUE, TRUE);
+  EXPECT_EQ(Tab(0)->loads, loads + 1);
+}
+
+TEST_F(LombViewTest, CtrlTabAndCtrlPageKeysStepThroughTheTabsAndWrap) {
+  ASSERT_TRUE(view_->SetTradeType(8));
+  usertest::Pump();
+  ASSERT_EQ(view_->GetSelectedTab(), 1);
+  BYTE keys[256] = {};
+  keys[VK_CONTROL] = 0x80;
+  ASSERT_TRUE(::SetKeyboardState(keys));
+  auto press = [this](UINT vk) {
+    MSG msg{view_->m_hWnd, WM_KEYDOWN, vk, 0, 0, {0, 0}};
+    return view_->PreTranslateMessage(&msg);
+  };
+  const struct {
+    UINT vk;
+    bool shift;
+    int selected;
+  } steps[] = {{VK_TAB, false, 2}, {VK_TAB, false, 0}, {VK_PRIOR, false, 2}, {VK_NEXT, false, 0}, {VK_TAB, true, 2}};
+  for (const auto& s : steps) {
+    keys[VK_SHIFT] = s.shift ? 0x80 : 0;
+    ASSERT_TRUE(::SetKeyboardState(keys));
+    EXPECT_TRUE(press(s.vk)) << s.vk;
+    EXPECT_EQ(view_->GetSelectedTab(), s.selected) << s.vk;
+  }
+  EXPECT_NE(Tab(0), nullptr) << "a tab stepped to gets its view";
+  keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+  ASSERT_TRUE(::SetKeyboardState(keys));
+  EXPECT_FALSE(press(VK_TAB)) << "without Ctrl the key is not the view's";
+  EXPECT_EQ(view_->GetSelectedTab(), 2);
+}
+
+TEST_F(LombViewTest, ClosingTheDesktopKeepsItsOrdersInTheMainFramesSettings) {
+  host_.layout =
+      "<GroupDocs><GroupDoc><ID>508</ID><ViewCount>1</ViewCount>"
+      "<View-0 Class=\"CCountingTradeView\" Description=\"Orders\"><Orders><Order><TSID>TS1</TSID><Price>12</Price>"
+      "<Password>secret</Password></Order></Orders></View-0></GroupDoc></GroupDocs>";
+  layout_ = std::make_unique<CTradeLayoutDoc>(TRUE);
+  ASSERT_TRUE(layout_->Load(2, "TS1"));
+  frame_->layout = layout_.get();
+  ASSERT_TRUE(view_->SetTradeType(8));
+  usertest::Pump();
+  void* const frameWnd = static_cast<CWnd*>(frame_);
+  frame_->DestroyWindow();
+  frame_ = nullptr;
+  usertest::Pump();
+  EXPECT_EQ(host_.writtenFor, frameWnd) << "the main frame's settings";
+  EXPECT_NE(host_.written.Find("<View-0-508>"), -1);
+  EXPECT_EQ(host_.written.Find("secret"), -1);
+}
+
+}  // namespace

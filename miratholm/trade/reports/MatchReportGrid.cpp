@@ -1,0 +1,245 @@
+#include "miratholm/trade/reports/MatchReportGrid.h"
+
+#include <algorithm>
+
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr int kCellPadding = 8;
+constexpr int kMinColumn = 24;
+// The palette's part numbers of the columns (the note has none: it takes text colour 21).
+constexpr int kPalettePart[CMatchReportGridWnd::kColumns] = {1, 3, 5, 6, 4, 7, 8, 0};
+
+bool IsDigitColumn(int c) {
+  return c == CMatchReportGridWnd::kTime || c == CMatchReportGridWnd::kOrderNo || c == CMatchReportGridWnd::kPrice ||
+         c == CMatchReportGridWnd::kQty;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMatchReportGridWnd, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_SIZE()
+  ON_WM_VSCROLL()
+  ON_WM_KEYDOWN()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+CString CMatchReportGridWnd::ColumnTitle(int nColumn) {
+  static const char* const titles[kColumns] = {"時間", "委託書號", "商品", "買賣", "種類", "成交價", "成交量", "備註"};
+  return nColumn >= 0 && nColumn < kColumns ? CString(ACP(titles[nColumn])) : CString();
+}
+
+BOOL CMatchReportGridWnd::Create(CWnd* pParent, UINT nID) {
+  // Double clicks open a row.
+  if (!CWnd::Create(AfxRegisterWndClass(CS_DBLCLKS, nullptr), nullptr, WS_CHILD | WS_VSCROLL | WS_CLIPSIBLINGS,
+                    CRect(0, 0, 0, 0), pParent, nID))
+    return FALSE;
+  Relayout();
+  return TRUE;
+}
+
+int CMatchReportGridWnd::AddReports(const std::vector<std::string>& lines, const CString& strBranch) {
+  int taken = 0;
+  for (const std::string& line : lines) {
+    CMatchReportRecord r;
+    if (!ParseMatchReportLine(line, static_cast<int>(m_rows.size()), strBranch, &r)) continue;
+    m_rows.insert(m_rows.begin(), std::move(r));
+    ++taken;
+  }
+  if (taken > 0) {
+    // A reader scrolled down keeps the rows he reads in view.
+    if (m_nTop > 0) m_nTop += taken;
+    Relayout();
+  }
+  return taken;
+}
+
+void CMatchReportGridWnd::Rebuild() {
+  m_rows.clear();
+  m_nTop = 0;
+  Relayout();
+}
+
+void CMatchReportGridWnd::Relayout() {
+  if (!m_hWnd) return;
+  CClientDC dc(this);
+  int height[2] = {0, 0};
+  for (int f = 0; f < 2; ++f) {
+    if (m_pFonts[f] != nullptr) height[f] = m_pFonts[f]->DoCalcTextSize(&dc, ACP("國")).cy;
+    else height[f] = dc.GetTextExtent(ACP("國")).cy;
+  }
+  m_nRowHeight = std::max({height[0], height[1], 10}) + 4;
+  m_nHeaderHeight = m_nRowHeight + 2;
+  for (int c = 0; c < kColumns; ++c) {
+    CFontRef* font = m_pFonts[IsDigitColumn(c) ? 1 : 0];
+    auto width = [&](const CString& text) {
+      return font != nullptr ? font->DoCalcTextSize(&dc, text).cx : dc.GetTextExtent(text).cx;
+    };
+    int w = m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, ColumnTitle(c)).cx : dc.GetTextExtent(ColumnTitle(c)).cx;
+    for (const CMatchReportRecord& r : m_rows) w = std::max(w, width(CellText(r, c)));
+    m_widths[c] = std::max(w + kCellPadding, kMinColumn);
+  }
+  ScrollTo(m_nTop);
+  Invalidate(FALSE);
+}
+
+int CMatchReportGridWnd::GetVisibleRowCount() const {
+  if (!m_hWnd) return 0;
+  CRect rc;
+  GetClientRect(&rc);
+  return std::max(0, (rc.Height() - m_nHeaderHeight) / std::max(m_nRowHeight, 1));
+}
+
+CString CMatchReportGridWnd::CellText(const CMatchReportRecord& r, int nColumn) const {
+  switch (nColumn) {
+    case kTime: return r.timeText;
+    case kOrderNo: return r.orderNo;
+    case kName: return r.symbolName.IsEmpty() ? r.symbol : r.symbolName;
+    case kSide: return r.sideText;
+    case kKind: return r.kindText;
+    case kPrice: return r.priceText;
+    case kQty: return r.qtyText;
+    case kNote: return r.note;
+    default: return CString();
+  }
+}
+
+void CMatchReportGridWnd::ScrollTo(int nTop) {
+  const int last = std::max(0, GetRowCount() - GetVisibleRowCount());
+  m_nTop = std::clamp(nTop, 0, last);
+  UpdateScrollBar();
+}
+
+void CMatchReportGridWnd::UpdateScrollBar() {
+  if (!m_hWnd) return;
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  si.nMin = 0;
+  si.nMax = std::max(0, GetRowCount() - 1);
+  si.nPage = static_cast<UINT>(GetVisibleRowCount());
+  si.nPos = m_nTop;
+  SetScrollInfo(SB_VERT, &si, TRUE);
+}
+
+void CMatchReportGridWnd::DrawAll(CDC* pDC, const CRect& rc) {
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  auto color = [scheme](int id) { return scheme != nullptr ? scheme->GetColor(id) : (id == 20 ? RGB(0, 0, 0) : RGB(255, 255, 255)); };
+  const int style = scheme != nullptr ? scheme->GetStyle() : 0;
+  pDC->FillSolidRect(&rc, color(20));
+  const int oldMode = pDC->SetBkMode(TRANSPARENT);
+  const COLORREF oldColor = pDC->GetTextColor();
+  const UINT fmt = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  CFont* fonts[2] = {m_pFonts[0] ? m_pFonts[0]->GetFont() : nullptr, m_pFonts[1] ? m_pFonts[1]->GetFont() : nullptr};
+  CFont* oldFont = fonts[0] ? pDC->SelectObject(fonts[0]) : nullptr;
+  // The header: the titles on a band of colour 20 with a line under it in colour 21.
+  int x = rc.left;
+  pDC->SetTextColor(color(21));
+  for (int c = 0; c < kColumns; ++c) {
+    CRect cell(x, rc.top, x + m_widths[c], rc.top + m_nHeaderHeight);
+    pDC->DrawText(ColumnTitle(c), &cell, fmt);
+    x = cell.right;
+  }
+  {
+    CPen pen(PS_SOLID, 1, color(21));
+    CPen* old = pDC->SelectObject(&pen);
+    pDC->MoveTo(rc.left, rc.top + m_nHeaderHeight - 1);
+    pDC->LineTo(rc.right, rc.top + m_nHeaderHeight - 1);
+    pDC->SelectObject(old);
+  }
+  int y = rc.top + m_nHeaderHeight;
+  for (int row = m_nTop; row < GetRowCount() && y < rc.bottom; ++row, y += m_nRowHeight) {
+    const CMatchReportRecord& r = m_rows[static_cast<size_t>(row)];
+    x = rc.left;
+    for (int c = 0; c < kColumns; ++c) {
+      CRect cell(x, y, x + m_widths[c], y + m_nRowHeight);
+      x = cell.right;
+      if (CFont* f = fonts[IsDigitColumn(c) ? 1 : 0]) pDC->SelectObject(f);
+      pDC->SetTextColor(c == kNote ? color(21) : GetMatchReportTextColor(style, kPalettePart[c], r.side));
+      if (c == kPrice && r.price != 0 && r.price != QUOTE_NOVALUE && (r.price == r.limitUp || r.price == r.limitDown)) {
+        pDC->FillSolidRect(&cell, color(r.price == r.limitUp ? 28 : 29));
+        pDC->SetTextColor(color(347));
+      }
+      pDC->DrawText(CellText(r, c), &cell, fmt);
+    }
+  }
+  if (oldFont) pDC->SelectObject(oldFont);
+  pDC->SetTextColor(oldColor);
+  pDC->SetBkMode(oldMode);
+}
+
+void CMatchReportGridWnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  DrawAll(&dc, rc);
+}
+
+BOOL CMatchReportGridWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CMatchReportGridWnd::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  ScrollTo(m_nTop);
+  Invalidate(FALSE);
+}
+
+void CMatchReportGridWnd::PrintTo(CDC* pDC, int nScale) {
+  if (pDC == nullptr || !m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  (void)nScale;  // the DC's mapping carries the scale; the rows are laid out in window pixels
+  DrawAll(pDC, rc);
+}
+
+void CMatchReportGridWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
+  const int page = std::max(1, GetVisibleRowCount());
+  switch (nSBCode) {
+    case SB_LINEUP: ScrollTo(m_nTop - 1); break;
+    case SB_LINEDOWN: ScrollTo(m_nTop + 1); break;
+    case SB_PAGEUP: ScrollTo(m_nTop - page); break;
+    case SB_PAGEDOWN: ScrollTo(m_nTop + page); break;
+    case SB_TOP: ScrollTo(0); break;
+    case SB_BOTTOM: ScrollTo(GetRowCount()); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollTo(static_cast<int>(nPos)); break;
+    default: return;
+  }
+  Invalidate(FALSE);
+}
+
+void CMatchReportGridWnd::OnKeyDown(UINT nChar, UINT, UINT) {
+  const struct {
+    UINT key;
+    UINT code;
+  } keys[] = {{VK_UP, SB_LINEUP}, {VK_DOWN, SB_LINEDOWN}, {VK_PRIOR, SB_PAGEUP},
+              {VK_NEXT, SB_PAGEDOWN}, {VK_HOME, SB_TOP},     {VK_END, SB_BOTTOM}};
+  for (const auto& k : keys)
+    if (k.key == nChar) OnVScroll(k.code, 0, nullptr);
+}
+
+void CMatchReportGridWnd::OnLButtonDown(UINT, CPoint) { SetFocus(); }
+
+int CMatchReportGridWnd::RowAt(CPoint point) const {
+  if (point.y < m_nHeaderHeight || m_nRowHeight <= 0) return -1;
+  const int row = m_nTop + (point.y - m_nHeaderHeight) / m_nRowHeight;
+  return row < GetRowCount() ? row : -1;
+}
+
+void CMatchReportGridWnd::OnLButtonDblClk(UINT, CPoint point) {
+  const int row = RowAt(point);
+  CWnd* parent = GetParent();
+  if (row < 0 || parent == nullptr) return;
+  CMatchReportRowOpen open{GetRow(row).orderNo, GetRow(row).market};
+  parent->SendMessage(kMsgOpenReportRow, reinterpret_cast<WPARAM>(&open), 0);
+}

@@ -1,0 +1,78 @@
+// The fill list of a match-report pane: one row per fill, newest on top, under a header of the
+// columns (time, order number, symbol, side, kind, price, quantity, note), coloured as the ticker
+// colours its parts (a price at its limit on the limit's colour). The rows scroll by line or page
+// with the vertical scroll bar, the keys and the pane's wheel; the columns take the width of their
+// widest text. UI thread only.
+#pragma once
+#include <vector>
+
+#include "miratholm/marquee/MatchReportMarquee.h"
+#include "platform/mfc/CWnd.h"
+
+class CDC;
+class CFontRef;
+
+// A row double-clicked in the fill list: the pane is sent 0x6bc with this in wParam.
+inline constexpr UINT kMsgOpenReportRow = 0x6bc;
+struct CMatchReportRowOpen {
+  CString text;    // the fill's order number
+  int market = 0;  // its market kind (CMatchReportRecord::market)
+};
+
+class CMatchReportGridWnd : public CWnd {
+ public:
+  static constexpr UINT kId = 9191;
+  enum Column { kTime, kOrderNo, kName, kSide, kKind, kPrice, kQty, kNote, kColumns };
+
+  // A child of the pane, hidden until the pane shows its list.
+  BOOL Create(CWnd* pParent, UINT nID);
+  // Fonts of the pane's settings (not owned; style 0 the text face, 1 the digit face).
+  void SetFonts(CFontRef* pText, CFontRef* pDigits) {
+    m_pFonts[0] = pText;
+    m_pFonts[1] = pDigits;
+  }
+  // The fills of report lines, each at the top; the number taken.
+  int AddReports(const std::vector<std::string>& lines, const CString& strBranch);
+  // Every row forgotten (the push-message module sends the day's reports again).
+  void Rebuild();
+  // Row and header heights and the column widths measured again (the fonts changed).
+  void Relayout();
+  void OnFontChanged() { Relayout(); }
+
+  int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+  const CMatchReportRecord& GetRow(int nRow) const { return m_rows[static_cast<size_t>(nRow)]; }
+  int GetTopRow() const { return m_nTop; }
+  int GetRowHeight() const { return m_nRowHeight; }
+  int GetHeaderHeight() const { return m_nHeaderHeight; }
+  int GetColumnWidth(int nColumn) const { return m_widths[nColumn]; }
+  // Whole rows below the header.
+  int GetVisibleRowCount() const;
+  // The row at a client point (-1 over the header or below the rows).
+  int RowAt(CPoint point) const;
+  // The header and the rows shown, drawn into another DC at its origin.
+  void PrintTo(CDC* pDC, int nScale);
+
+  static CString ColumnTitle(int nColumn);
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+  void DrawAll(CDC* pDC, const CRect& rc);
+  void ScrollTo(int nTop);
+  void UpdateScrollBar();
+  CString CellText(const CMatchReportRecord& r, int nColumn) const;
+
+  std::vector<CMatchReportRecord> m_rows;
+  CFontRef* m_pFonts[2] = {};
+  int m_widths[kColumns] = {};
+  int m_nRowHeight = 18;
+  int m_nHeaderHeight = 20;
+  int m_nTop = 0;
+};
