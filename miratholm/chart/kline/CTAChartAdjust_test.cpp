@@ -9,7 +9,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
-#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "platform/mfc/CMenu.h"
