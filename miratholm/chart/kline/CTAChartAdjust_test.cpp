@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -108,6 +110,10 @@ TEST_F(KChartAdjustTest, TheAdjustedChartShowsPricesBeforeAnExDateOnTheNewFootin
     EXPECT_EQ(std::llround(plain[i].low * f), shown[i].nLow) << plain[i].date;
   }
   EXPECT_EQ(1200, shown.back().nClose);  // today trades after both ex-dates
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    Pump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-adjusted-day.png").c_str()));
+  }
 
   // The adjusted month of February opens on February's footing and closes on March's.
   pane_->SendMessage(WM_COMMAND, 8616, 0);
