@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -305,6 +306,134 @@ void BM_AgainstBaselines(benchmark::State& state, size_t kind) {
 }
 #endif
 
+// The kinds whose order of operations is fixed, each as a plain loop of the chart's own formula
+// over arrays of doubles (the operations of TACalcDirect_test's direct computations, in the same
+// order), writing only the lines a reader sees: the limit of the chart's full pass, which also
+// writes each row's date, time and state lines.
+struct LoopKind {
+  const char* name;
+  Calc ours;
+  std::function<void(int n, const double* h, const double* l, const double* c, double* const* out)> loop;
+};
+
+std::vector<LoopKind> LoopKinds() {
+  return {
+      {"SMA20", Range(TACalcMA, {20, 0, 0}),
+       [](int n, const double*, const double*, const double* c, double* const* out) {
+         const int p = 20;
+         double s = 0;
+         for (int a = 0; a < n; ++a) {
+           s = a == 0 ? c[0] : a < p ? s + c[a] : s + c[a] - c[a - p];
+           out[0][a] = a >= p - 1 ? s / p : TA_NO_VALUE;
+         }
+       }},
+      {"EMA20", Range(TACalcMA, {20, 1, 0}),
+       [](int n, const double*, const double*, const double* c, double* const* out) {
+         const int p = 20;
+         for (int a = 0; a < p - 1 && a < n; ++a) out[0][a] = TA_NO_VALUE;
+         double s = 0;
+         for (int j = 0; j < p && j < n; ++j) s += c[j];
+         double e = s / p;
+         if (p - 1 < n) out[0][p - 1] = e;
+         for (int a = p; a < n; ++a) out[0][a] = e = (2.0 * c[a] + (p - 1) * e) / (p + 1);
+       }},
+      {"RSI14", Whole(TACalcRSI, {14, 14}),
+       [](int n, const double*, const double*, const double* c, double* const* out) {
+         const int p = 14;
+         double u = 0.0025 * c[p - 1], d = u;
+         for (int i = 0; i < n; ++i) {
+           if (i > 0) {
+             const double change = c[i] - c[i - 1];
+             u = u + ((change > 0 ? change : 0) - u) / p;
+             d = d + ((change < 0 ? -change : 0) - d) / p;
+           }
+           out[0][i] = i >= p ? (u + d == 0 ? 0.0 : u / (u + d) * 100) : TA_NO_VALUE;
+         }
+       }},
+      {"MACD", Range(TACalcMACD, {12, 26, 9}),
+       [](int n, const double* h, const double* l, const double* c, double* const* out) {
+         double f = 0, s = 0, g = 0;
+         for (int a = 0; a < n; ++a) {
+           const double x = (l[a] + 2.0 * c[a] + h[a]) * 0.25;
+           double dif = 0;
+           if (a == 0) {
+             f = s = x;
+             g = 0;
+           } else {
+             f = f + 2 * (x - f) / 13;
+             s = s + 2 * (x - s) / 27;
+             dif = f - s;
+             g = g + 2 * (dif - g) / 10;
+           }
+           const bool shown = a >= 26;
+           out[0][a] = shown ? dif : TA_NO_VALUE;
+           out[1][a] = shown ? g : TA_NO_VALUE;
+           out[2][a] = shown ? dif - g : TA_NO_VALUE;
+         }
+       }},
+      {"BB20", Range(TACalcBollinger, {20, 200, 200, 1}),
+       [](int n, const double*, const double*, const double* c, double* const* out) {
+         const int p = 20;
+         double s = 0;
+         for (int i = 0; i < n; ++i) {
+           s = i == 0 ? c[0] : i < p ? s + c[i] : s + c[i] - c[i - p];
+           if (i < p - 1) {
+             out[0][i] = out[1][i] = out[2][i] = TA_NO_VALUE;
+             continue;
+           }
+           const double m = s / p;
+           double sq = 0;
+           for (int j = i; j > i - p; --j) sq += (c[j] - m) * (c[j] - m);
+           const double sigma = std::sqrt(sq / p);
+           out[0][i] = m + sigma * 2.0 * 1;
+           out[1][i] = m;
+           out[2][i] = m - sigma * 2.0 * 1;
+         }
+       }},
+  };
+}
+
+// One fixed-order kind over 1,000,000 bars: the chart's full pass (rows prepared and computed)
+// and the plain loop of its formula, interleaved in one loop. Counters `ours_ms`, `loop_ms` and
+// `loop_share` (the loop's time over ours; goal 0.9).
+void BM_AgainstPlainLoop(benchmark::State& state, size_t kind) {
+  using Clock = std::chrono::steady_clock;
+  const int n = 1000000;
+  CTABarSeries bars = MakeBars(n);
+  std::vector<double> h(n), l(n), c(n);
+  for (int i = 0; i < n; ++i) {
+    const CTABar* bar = bars.GetAt(i);
+    h[i] = bar->high;
+    l[i] = bar->low;
+    c[i] = bar->close;
+  }
+  std::vector<std::vector<double>> outs(3, std::vector<double>(n));
+  double* const outp[] = {outs[0].data(), outs[1].data(), outs[2].data()};
+  const LoopKind k = LoopKinds()[kind];
+  CTAOutputTable out;
+  TAPrepareOutputRows(bars, out, 0, n);
+  double ours = 0, loop = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    TAPrepareOutputRows(bars, out, 0, n);
+    benchmark::DoNotOptimize(k.ours(bars, out, 0, n));
+    const auto t1 = Clock::now();
+    k.loop(n, h.data(), l.data(), c.data(), outp);
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    loop += std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  // The loop computes what the chart's first line holds, bit for bit (a check of the baseline).
+  const CTAOutputLine* last = out.GetAt(n - 1);
+  if (last && last->GetValue(0) != outs[0][static_cast<size_t>(n - 1)]) state.SkipWithError("the loop's value differs");
+  const double it = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = ours / it;
+  state.counters["loop_ms"] = loop / it;
+  state.counters["loop_share"] = ours > 0 ? loop / ours : 0;
+  state.counters["goal"] = 0.9;
+}
+
 int Register() {
 #if GOX_HAVE_BASELINES
   TA_Initialize();
@@ -317,6 +446,10 @@ int Register() {
   benchmark::AddCustomContext("baselines",
                               "not built (configure with -DGOX_BENCH_BASELINES=ON): TA-Lib and Tulip rows left out");
 #endif
+  const std::vector<LoopKind> loops = LoopKinds();
+  for (size_t i = 0; i < loops.size(); ++i)
+    benchmark::RegisterBenchmark((std::string("AgainstPlainLoop/") + loops[i].name).c_str(), BM_AgainstPlainLoop, i)
+        ->Unit(benchmark::kMillisecond);
   for (size_t i = 0; i < Catalogue().size(); ++i) {
     benchmark::RegisterBenchmark((std::string("FullPass/") + Catalogue()[i].name).c_str(), BM_FullPass, i)
         ->Arg(300)

@@ -3,7 +3,9 @@
 // first_frame_ms: from the start to the screenshot's file appearing (it is written once the first
 // main frame has painted); exit_ms: from the start to the process's exit. BM_MiratholmIdleCpu:
 // the terminal left alone after its start (its simulated market and peers running inside it),
-// cpu_percent of one core over ten seconds.
+// cpu_percent of one core over ten seconds. BM_MiratholmStartSteps: the resident memory and the
+// threads at the first frame and once started, and the start's steps as the program's log times
+// them, beside platform-demo's resident memory.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,7 +14,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <chrono>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -91,6 +96,95 @@ class HeadlessRun {
     *firstMs = std::chrono::duration<double, std::milli>(first - start).count();
     *exitMs = std::chrono::duration<double, std::milli>(end - start).count();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  // One start sampled as it goes: the resident memory (kB) and threads at the last look before
+  // the screenshot's file appeared (the first frame), then, with settleS > 0, the same settleS
+  // seconds after it (the screenshot taken that late, the process left alone meanwhile).
+  struct Sample {
+    double firstMs = 0;
+    long firstRssKb = 0, firstThreads = 0, settledRssKb = 0, settledThreads = 0;
+  };
+  bool Sampled(int settleS, Sample* out) {
+    std::vector<std::string> args = {exe_, "--headless", "--screenshot", shot_};
+    if (settleS > 0) args.insert(args.end(), {"--screenshot-delay", std::to_string(settleS)});
+    std::vector<char*> envp, argv;
+    for (std::string& v : env_) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    fs::remove(shot_);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe_.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
+    const std::string status = "/proc/" + std::to_string(pid) + "/status";
+    auto look = [&status](long* rssKb, long* threads) {
+      std::ifstream in(status);
+      std::string line;
+      while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) *rssKb = std::atol(line.c_str() + 6);
+        if (line.rfind("Threads:", 0) == 0) *threads = std::atol(line.c_str() + 8);
+      }
+    };
+    struct stat st;
+    int rc = 0;
+    bool exited = false;
+    long rss = 0, threads = 0;
+    if (settleS > 0) {
+      // The first frame is not told by a file here: the settled figures are what is asked.
+      std::this_thread::sleep_for(std::chrono::milliseconds(settleS * 1000 - 200));
+      look(&out->settledRssKb, &out->settledThreads);
+    } else {
+      while (stat(shot_.c_str(), &st) != 0) {
+        if (waitpid(pid, &rc, WNOHANG) == pid) {
+          exited = true;
+          break;
+        }
+        look(&rss, &threads);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      out->firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      out->firstRssKb = rss;
+      out->firstThreads = threads;
+    }
+    if (!exited) waitpid(pid, &rc, 0);
+    return WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
+  }
+
+  // The steps of the last start as the program's log times them ("<step>\t\tTimeCost: <ms>"),
+  // from its last "InitLogs" on.
+  std::map<std::string, double> LastSteps() const {
+    std::map<std::string, double> steps;
+    std::error_code ec;
+    std::string newest;
+    fs::file_time_type when{};
+    for (auto it = fs::recursive_directory_iterator(box_.root + "/home", ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      std::ifstream in(it->path());
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (text.find("InitLogs\t\tTimeCost") == std::string::npos) continue;
+      if (newest.empty() || it->last_write_time(ec) > when) {
+        newest = text;
+        when = it->last_write_time(ec);
+      }
+    }
+    const size_t from = newest.rfind("InitLogs\t\tTimeCost");
+    if (from == std::string::npos) return steps;
+    std::istringstream lines(newest.substr(newest.rfind('\n', from) == std::string::npos ? 0 : newest.rfind('\n', from)));
+    std::string line;
+    while (std::getline(lines, line)) {
+      const size_t cost = line.find("\t\tTimeCost: ");
+      if (cost == std::string::npos) continue;
+      const size_t name = line.rfind("] ", cost);
+      if (name == std::string::npos) continue;
+      std::string step = line.substr(name + 2, cost - name - 2);
+      if (step.find("Term") != std::string::npos || step.find("OnClose") != std::string::npos) break;
+      for (char& c : step)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      steps[step] = std::atof(line.c_str() + cost + 12);
+    }
+    return steps;
   }
 
   // The processor time the program spends from settleS seconds after its start for windowS
@@ -191,6 +285,41 @@ void BM_MiratholmAgainstPlatformDemo(benchmark::State& state) {
   state.counters["goal_ratio"] = 2;
 }
 
+// The terminal's resident memory and threads at its first frame and three seconds after it, the
+// steps of its start as its log times them (medians of the iterations), and platform-demo's
+// resident memory at its first frame, all headless and before any web view opens.
+void BM_MiratholmStartSteps(benchmark::State& state) {
+  HeadlessRun terminal("miratholm"), demo("platform-demo");
+  std::vector<double> rssFirst, rssSettled, threadsFirst, threadsSettled, demoRss;
+  std::map<std::string, std::vector<double>> steps;
+  for (auto _ : state) {
+    HeadlessRun::Sample first, settled, demoFirst;
+    if (!terminal.Sampled(0, &first) || !terminal.Sampled(3, &settled) || !demo.Sampled(0, &demoFirst)) {
+      state.SkipWithError("a program failed");
+      break;
+    }
+    rssFirst.push_back(static_cast<double>(first.firstRssKb) / 1024);
+    threadsFirst.push_back(static_cast<double>(first.firstThreads));
+    rssSettled.push_back(static_cast<double>(settled.settledRssKb) / 1024);
+    threadsSettled.push_back(static_cast<double>(settled.settledThreads));
+    demoRss.push_back(static_cast<double>(demoFirst.firstRssKb) / 1024);
+    for (const auto& [name, ms] : terminal.LastSteps()) steps[name].push_back(ms);
+    state.SetIterationTime((first.firstMs + 3000) / 1000);
+  }
+  if (rssFirst.empty()) return;
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["rss_first_frame_mb"] = median(rssFirst);
+  state.counters["threads_first_frame"] = median(threadsFirst);
+  state.counters["rss_settled_mb"] = median(rssSettled);
+  state.counters["threads_settled"] = median(threadsSettled);
+  state.counters["demo_rss_mb"] = median(demoRss);
+  state.counters["goal_rss_mb"] = 80;
+  for (const auto& [name, ms] : steps) state.counters["step_" + name + "_ms"] = median(ms);
+}
+
 void BM_MiratholmIdleCpu(benchmark::State& state) {
   HeadlessRun run("miratholm");
   constexpr int kSettleS = 30, kWindowS = 10;
@@ -214,6 +343,7 @@ BENCHMARK(BM_MiratholmIdleCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_MiratholmHeadlessStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PlatformDemoHeadlessStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MiratholmAgainstPlatformDemo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(BM_MiratholmStartSteps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

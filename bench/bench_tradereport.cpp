@@ -23,6 +23,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/pane/CTradeReportModeData.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
 #include "miratholm/trade/records/QueryRecords.h"
@@ -66,6 +67,20 @@ void Pump() {
   }
 }
 
+// The trade API's pushes (0x496) reach the rig's top window; like the trade connection module
+// (CMgrYorv2::OnTradeNotify) it takes each push's record and hands it to the pane as 1174.
+HWND g_pushTarget = nullptr;
+LRESULT CALLBACK PushTopProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_YORV_TRADE_NOTIFY) {
+    BYTE block[YORV_NOTIFY_BLOCK];
+    int kind = 0;
+    if (YorvGetNotify(l, block, &kind) && kind == static_cast<int>(w) && ::IsWindow(g_pushTarget))
+      ::SendMessage(g_pushTarget, kMsgReportTradePush, w, reinterpret_cast<LPARAM>(block));
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
 struct PaneRig {
   sim::BrokerageServer server;
   HWND top = nullptr;
@@ -75,7 +90,9 @@ struct PaneRig {
   size_t next = 0;
   bool ok = false;
 
-  explicit PaneRig(int orders = kOrders, int layout = 2) : server(Config()) {
+  // pushMs > 0: the trade API polls the books that often and its pushes go to the pane through
+  // the top window, as in the program; 0: no pushes, the benchmark pushes by hand.
+  explicit PaneRig(int orders = kOrders, int layout = 2, int pushMs = 0) : server(Config()) {
     if (!std::getenv("MIRATHOLM_HOME")) {
       static const std::string dir = gox::test::MakeTempDir("bench_tradereport_");
       if (!dir.empty()) setenv("MIRATHOLM_HOME", dir.c_str(), 1);
@@ -105,11 +122,15 @@ struct PaneRig {
       orderNos.push_back(books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(r.id)})[0]["order_no"]);
     }
     std::ofstream(GetDataRoot() + "/BenchReportSvc.xml")
-        << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='0'><TSInitData><StockServer>"
+        << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='" << pushMs << "'><TSInitData><StockServer>"
         << server.ServerUrl("query") << "</StockServer><StockServerForTrade>" << server.ServerUrl("trade")
         << "</StockServerForTrade><KeyFile>" << KeyFile() << "</KeyFile></TSInitData></Service></TradeServices>";
-    top = ::CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1200, 600, nullptr, nullptr,
-                            nullptr, nullptr);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = PushTopProc;
+    wc.lpszClassName = "BenchPushTop";
+    RegisterClassA(&wc);
+    top = ::CreateWindowExA(0, pushMs > 0 ? "BenchPushTop" : "Static", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                            1200, 600, nullptr, nullptr, nullptr, nullptr);
     if (!top || !YorvPInit(top, "BenchReportSvc.xml", 1)) return;
     ITSObject* ts = YorvPGetTSObject("BRK");
     YorvP_ACCOUNT_INFO a{};
@@ -129,11 +150,13 @@ struct PaneRig {
     pane->MoveWindow(0, 0, 1200, 600);
     pane->ShowWindow(SW_SHOW);
     pane->OnServiceChanged("BRK", TRUE);
+    g_pushTarget = pane->GetSafeHwnd();
     DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
     ok = WaitIdle() && pane->GetController()->GetOrderRowCount() == orders;
     if (!ok) std::fprintf(stderr, "the pane shows %d orders\n", pane->GetController()->GetOrderRowCount());
   }
   ~PaneRig() {
+    g_pushTarget = nullptr;
     if (pane && pane->GetSafeHwnd()) pane->DestroyWindow();
     pane.reset();
     YorvPFini();
@@ -229,6 +252,102 @@ void BM_FillToPaintedRow(benchmark::State& state) {
         rig.pane->GetController()->GetFillRowCount() != ++fills)
       return state.SkipWithError("the fill's row did not show");
   }
+}
+
+// The two round trips a trader sees, each timed alone over many orders (p50 and p99, ms): the
+// order form's send (CViewTrade::SendOneOrder, its confirmation answered at once) to the order's
+// row acknowledged and painted in the trade report pane, and a fill the brokerage double writes
+// to its books to the fill's row painted. Nothing is pushed by hand: the order's and the fill's
+// pushes come from the trade API's own poll of the books (through the top window to the pane, as
+// the trade connection module forwards them), and the pane asks for the rows on its own refresh
+// tick. Arguments: the number of orders, and the waits: 0 as the program ships them (the service
+// file's push interval, 500 ms, and the pane's 200 ms wait that folds pushes of one moment into
+// one refresh), 1 with both waits taken out (a push interval of 1 ms, the tick sent as the push
+// arrives), so the path's own work shows apart from its waits.
+struct RoundTripTimes {
+  std::vector<double> ms;
+  void Report(benchmark::State& state) {
+    std::sort(ms.begin(), ms.end());
+    if (ms.empty()) return;
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["max_ms"] = ms.back();
+    state.counters["orders"] = static_cast<double>(ms.size());
+  }
+};
+
+constexpr int kShippedPushMs = 500;
+
+// Runs the UI thread's message loop until done() holds (the refresh tick sent at once after
+// each push when the waits are taken out); false after 10 s (a heartbeat timer wakes the loop).
+template <class Done>
+bool PumpUntil(PaneRig& rig, bool noWaits, Done done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  ::SetTimer(rig.top, 1, 500, nullptr);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    MSG msg;
+    if (GetMessageA(&msg, nullptr, 0, 0) <= 0) return false;
+    const bool push = msg.hwnd == rig.top && msg.message == WM_YORV_TRADE_NOTIFY;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    if (push && noWaits) rig.pane->SendMessage(WM_TIMER, kTimerReportRefresh, 0);
+  }
+  ::KillTimer(rig.top, 1);
+  ::UpdateWindow(rig.pane->GetSafeHwnd());
+  return true;
+}
+
+void BM_OrderFormToAcknowledgedRow(benchmark::State& state) {
+  const int orders = static_cast<int>(state.range(0));
+  const bool noWaits = state.range(1) != 0;
+  PaneRig rig(0, 2, noWaits ? 1 : kShippedPushMs);
+  if (!rig.ok) return state.SkipWithError("the pane rig did not start");
+  CWnd* owner = CWnd::FromHandle(rig.top);
+  RoundTripTimes times;
+  for (auto _ : state) {
+    for (int i = 0; i < orders; ++i) {
+      const int rows = rig.pane->GetController()->GetOrderRowCount();
+      COrder o;
+      o.AccDeal = "B01-A123";
+      o.ProdID = "2330";
+      o.BS = 'B';
+      o.Vol = 1000;
+      o.Price = 580;
+      const auto start = std::chrono::steady_clock::now();
+      if (!CViewTrade::SendOneOrder(&o, owner) ||
+          !PumpUntil(rig, noWaits, [&] {
+            return !rig.pane->GetController()->IsBusy() && rig.pane->GetController()->GetOrderRowCount() > rows;
+          }))
+        return state.SkipWithError("the order's row did not show");
+      times.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      rig.orderNos.push_back(static_cast<LPCSTR>(o.OrderNo));
+    }
+  }
+  times.Report(state);
+  state.counters["push_interval_ms"] = noWaits ? 1 : kShippedPushMs;
+}
+
+void BM_BrokerageFillToPaintedRow(benchmark::State& state) {
+  const int orders = static_cast<int>(state.range(0));
+  const bool noWaits = state.range(1) != 0;
+  PaneRig rig(orders, 2, noWaits ? 1 : kShippedPushMs);
+  if (!rig.ok) return state.SkipWithError("the pane rig did not start");
+  RoundTripTimes times;
+  for (auto _ : state) {
+    for (int i = 0; i < orders; ++i) {
+      const int fills = rig.pane->GetController()->GetFillRowCount();
+      const auto start = std::chrono::steady_clock::now();
+      if (!rig.server.Ledger().Fill(rig.orderNos[static_cast<size_t>(i)], 1000, 580.0).ok() ||
+          !PumpUntil(rig, noWaits, [&] {
+            return !rig.pane->GetController()->IsBusy() && rig.pane->GetController()->GetFillRowCount() > fills;
+          }))
+        return state.SkipWithError("the fill's row did not show");
+      times.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  times.Report(state);
+  state.counters["push_interval_ms"] = noWaits ? 1 : kShippedPushMs;
 }
 
 // The double alone: the same order written to its books, and a fill of it.
@@ -336,5 +455,7 @@ BENCHMARK(BM_TradeReportPaneSecondOfFills)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_ReportControlAloneSecondOfFills)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OrderToAcknowledgedRow)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_FillToPaintedRow)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_OrderFormToAcknowledgedRow)->Args({1000, 1})->Args({100, 0})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BrokerageFillToPaintedRow)->Args({1000, 1})->Args({100, 0})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DoubleOrderAndFill)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK_MAIN();

@@ -14,10 +14,11 @@
 
 set_property(GLOBAL PROPERTY GOX_TARGETS "")
 
-# A shared library links complete, except in the fuzz kind: there the sanitizers' and the
-# fuzzer's runtime that every library calls is linked into the program alone.
+# A shared library links complete, except in the fuzz kind and under clang's sanitizers: there
+# the sanitizers' (and the fuzzer's) runtime that every library calls is linked into the program
+# alone. The gcc kinds still check every library for what it leaves undefined.
 set(GOX_NO_UNDEFINED "LINKER:--no-undefined")
-if(GOX_FUZZ)
+if(GOX_FUZZ OR ((GOX_SANITIZE OR GOX_TSAN) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
   set(GOX_NO_UNDEFINED "")
 endif()
 

@@ -73,6 +73,12 @@ TEST(CheckLayers, FailsOnEachIncludeOrDependencyThatPointsTheWrongWay) {
        {{"sim/s/s.h", "#pragma once\n"}, {"platform/a/a_test.cpp", "#include \"sim/s/s.h\"\n"}},
        "lib platform/a platform_a: platform/a\ntest platform/a platform_a_test: platform/a sim/s\nlib sim/s s: sim/s\n",
        nullptr},
+      {"a top folder the build leaves out (the benchmarks of the tsan kind)",
+       {{"platform/a/a.h", "#pragma once\n"}, {"bench/bench_a.cpp", "#include \"platform/a/a.h\"\n"}},
+       kGraph, nullptr},
+      {"a file in no folder of a part the build has",
+       {{"platform/a/a.h", "#pragma once\n"}, {"platform/z/z.cpp", "#include \"platform/a/a.h\"\n"}},
+       kGraph, "platform/z/z.cpp is in no folder of the build"},
   };
   for (const Case& c : cases) {
     Tree tree(c.graph, c.files);

@@ -2,6 +2,7 @@
 // news in order, the catalogue, relayed records, refresh, reset and logout, and the alerts the
 // server's sensors fire on the live quotes of a market.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -21,11 +22,10 @@
 
 namespace {
 
-// The peers' market (KelvoAlertPeers below) plays on the wall clock, read once per process. It
-// runs from 09:00 of today (or of the latest trading day before), so that its 600-times market
-// deals at once whatever the hour the tests run: started late in the session it would first play
-// hours up to now and then close within a second.
-[[maybe_unused]] const bool kMarketFromTheOpening = setenv("GOX_MARKET_CLOCK", "09:00", 1) == 0;
+// The peers' market (KelvoAlertPeers below) plays on the wall clock,
+// read once per process. It runs from 09:00 of a Monday, so that its market deals at once
+// whatever the day and hour the tests run: a closed market (a night, a weekend) deals nothing.
+[[maybe_unused]] const bool kMarketFromTheOpening = setenv("GOX_MARKET_CLOCK", "20240603 09:00", 1) == 0;
 
 using logintest::PumpUntil;
 
@@ -145,9 +145,13 @@ TEST_F(KelvoAlert, TheDaysAlertsComeAsHistoryAndLaterOnesAsNewsInOrder) {
   EXPECT_TRUE(l.historyOnUi);
   EXPECT_EQ(l.Items(), 0u);  // history is not news
 
+  // Each alert ends the poll the server held open; the next poll goes over the same connection.
+  const int connections = peers_.Push().Connections();
   peers_.Push().PublishAlert("demo", "r3", Record("2330.TW", 2, "600"));
+  ASSERT_TRUE(PumpUntil([&] { return l.Items() == 1; }));
   peers_.Push().PublishAlert("demo", "r4", Record("2454.TW", 2, "900"));
   ASSERT_TRUE(PumpUntil([&] { return l.Items() == 2; }));
+  EXPECT_EQ(peers_.Push().Connections(), connections);
   {
     std::lock_guard<std::mutex> lk(l.mu);
     EXPECT_EQ(l.items[0]->recordId, "r3");
@@ -184,6 +188,37 @@ TEST_F(KelvoAlert, TheDaysAlertsComeAsHistoryAndLaterOnesAsNewsInOrder) {
   PumpUntil([] { return false; }, 50);
   EXPECT_EQ(l.answers.size(), answered);
   EXPECT_EQ(l.Items(), 2u);
+}
+
+// A poll of this run that holds everything there is waits on the server until an alert comes
+// (no answer at once, however often it asks); a poll of another run learns this run at once.
+TEST_F(KelvoAlert, APollWithNothingNewIsHeldUntilAnAlertComes) {
+  char key[64] = "";
+  ASSERT_TRUE(VornGetLoginInfo(4, key, sizeof key));
+  sim::PushServer& push = peers_.Push();
+  httplib::Client cli("127.0.0.1", push.Port());
+  cli.set_keep_alive(true);
+  cli.set_read_timeout(20, 0);
+  const httplib::Headers headers{{"X-Push-Key", key}};
+  auto poll = [&](const std::string& form) {
+    auto r = cli.Post("/alert/poll", headers, form, "application/x-www-form-urlencoded");
+    return r && r->status == 200 ? r->body : std::string("no answer");
+  };
+  const int connections = push.Connections();
+  const std::string first = poll("after=0&run=0&wait=5000");
+  const size_t at = first.find("Run=\"");
+  ASSERT_NE(at, std::string::npos) << first;
+  const std::string run = first.substr(at + 5, first.find('"', at + 5) - at - 5);
+  EXPECT_NE(first.find("Mark=\"1\""), std::string::npos) << first;
+  std::string held;
+  std::thread waiter([&] { held = poll("after=0&run=" + run + "&wait=5000"); });
+  const bool waiting = PumpUntil([&] { return push.HeldPolls() == 1; });
+  if (waiting) push.PublishAlert("demo", "h1", Record("2330.TW", 1, "612.5"));
+  waiter.join();
+  ASSERT_TRUE(waiting) << "the poll was answered at once: " << held;
+  EXPECT_NE(held.find("Id=\"h1\""), std::string::npos) << held;
+  EXPECT_EQ(push.HeldPolls(), 0);
+  EXPECT_EQ(push.Connections(), connections + 1);  // both polls over one kept connection
 }
 
 TEST_F(KelvoAlert, SensorsFireOnTheLiveQuotesForTheUsersWhoWatchThem) {

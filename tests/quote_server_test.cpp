@@ -29,10 +29,9 @@
 namespace {
 
 // The program's in-process server (LocalQuoteServer below) plays its market on the wall clock,
-// read once per process. It runs from 09:00 of today (or of the latest trading day before), so
-// that its 600-times market deals at once whatever the hour the tests run: started late in the
-// session it would first play hours up to now and then close within a second.
-[[maybe_unused]] const bool kMarketFromTheOpening = setenv("GOX_MARKET_CLOCK", "09:00", 1) == 0;
+// read once per process. It runs from 09:00 of a Monday, so that its market deals at once
+// whatever the day and hour the tests run: a closed market (a night, a weekend) deals nothing.
+[[maybe_unused]] const bool kMarketFromTheOpening = setenv("GOX_MARKET_CLOCK", "20240603 09:00", 1) == 0;
 
 struct Seen {
   int kind;

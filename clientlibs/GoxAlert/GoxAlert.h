@@ -20,7 +20,7 @@
 #include "platform/mfc/CWnd.h"
 #include "platform/windows.h"
 
-struct IKelvoApp;
+class IKelvoApp;
 class CStockKey;
 
 constexpr UINT WM_GOXALERT_NOTIFY = WM_USER + 0x3A1;

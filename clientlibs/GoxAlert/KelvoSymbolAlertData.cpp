@@ -24,7 +24,9 @@ namespace {
 
 constexpr UINT WM_KELVO_ALERT_UI = WM_USER + 0x3A5;
 constexpr char kWndClass[] = "KelvoSymbolAlertDataWnd";
-constexpr int kPollWaitMs = 1000;
+// The server holds a poll until an alert comes or this ends (its most), so a quiet day costs one
+// request each few seconds over one kept connection.
+constexpr int kPollWaitMs = 5000;
 constexpr int kRetryMs = 500;
 constexpr size_t kMaxAnswer = 4 * 1024 * 1024;
 constexpr size_t kMaxCatalogueEntries = 4096;
@@ -152,6 +154,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
   void OnStrategyText(const CString&) override {
     std::lock_guard<std::mutex> lock(m_mu);
     m_wantCatalogue = true;
+    InterruptPoll();
     m_cv.notify_all();
   }
   std::vector<KelvoAlertGroup> GetAlertGroups(int type) override {
@@ -213,6 +216,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
     std::lock_guard<std::mutex> lock(m_mu);
     m_wantCatalogue = true;
     m_wantAll = true;  // the server then answers the whole day, which replaces what is held
+    InterruptPoll();
     m_cv.notify_all();
   }
 
@@ -281,6 +285,13 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
       RegisterClassA(&wc);
     }
     m_hwnd = CreateWindowExA(0, kWndClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  }
+  // Under m_mu: the poll the server holds is given up, so that what was asked goes out now
+  // rather than when the poll's wait ends.
+  void InterruptPoll() {
+    if (!m_client || !m_polling) return;
+    m_interrupted = true;
+    m_client->stop();
   }
   // Under m_mu.
   void PostUi() {
@@ -399,12 +410,13 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
     httplib::Client cli(host, port);
     cli.set_connection_timeout(2, 0);
     cli.set_read_timeout(kPollWaitMs / 1000 + 5, 0);
+    cli.set_keep_alive(true);
     {
       std::lock_guard<std::mutex> lock(m_mu);
       m_client = &cli;
     }
     for (;;) {
-      bool catalogue;
+      bool catalogue, all;
       long long after;
       int run;
       {
@@ -412,6 +424,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
         if (m_stop) break;
         catalogue = m_wantCatalogue;
         m_wantCatalogue = false;
+        all = m_wantAll;
         if (m_wantAll) m_after = 0;
         m_wantAll = false;
         after = m_after;
@@ -427,13 +440,22 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
         }
       }
       if (ok) {
+        {
+          std::lock_guard<std::mutex> lock(m_mu);
+          m_polling = !m_wantAll && !m_wantCatalogue;
+          if (!m_polling) continue;  // asked for meanwhile: that goes first
+        }
         ok = Post(cli, "/alert/poll",
                   "after=" + std::to_string(after) + "&run=" + std::to_string(run) +
-                      "&wait=" + std::to_string(kPollWaitMs),
+                      "&wait=" + std::to_string(kPollWaitMs) + (all ? "&all=1" : ""),
                   &answer) &&
              ReadAlerts(answer);
       }
       std::unique_lock<std::mutex> lock(m_mu);
+      m_polling = false;
+      const bool interrupted = m_interrupted;
+      m_interrupted = false;
+      if (!ok && interrupted) continue;  // given up on purpose: no fault of the server's
       m_state = ok ? 1 : 2;
       if (!ok) m_cv.wait_for(lock, std::chrono::milliseconds(kRetryMs), [&] { return m_stop; });
     }
@@ -464,6 +486,8 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
   bool m_stop = false;
   bool m_wantCatalogue = true;
   bool m_wantAll = false;
+  bool m_polling = false;      // a poll is out (the server may hold it)
+  bool m_interrupted = false;  // that poll was given up for a request of the user's
   int m_state = 0;
   std::string m_host, m_key, m_exchAuth;
   int m_port = 0;

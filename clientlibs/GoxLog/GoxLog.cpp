@@ -87,6 +87,9 @@ struct Writer {
   std::atomic<bool> running{false};
   bool stopping = false;
   bool urgent = false;
+  // Lines wait in some log since the last flush: set by the first line after a flush, so the
+  // writer sleeps while nothing is logged rather than waking every flush period.
+  std::atomic<bool> dirty{false};
 
   void Start() {  // lock held
     if (running) return;
@@ -97,8 +100,12 @@ struct Writer {
   void Loop() {
     std::unique_lock lk(lock);
     while (!stopping) {
-      cv.wait_for(lk, std::chrono::milliseconds(TheSettings().flushMs), [this] { return stopping || urgent; });
+      cv.wait(lk, [this] { return stopping || urgent || dirty; });
+      // The first line waits the flush period for the lines that follow it.
+      if (!stopping && !urgent)
+        cv.wait_for(lk, std::chrono::milliseconds(TheSettings().flushMs), [this] { return stopping || urgent; });
       urgent = false;
+      dirty = false;
       FlushAllLocked(lk);
     }
     FlushAllLocked(lk);
@@ -570,10 +577,12 @@ void CGoxLog::Emit(int level, const char* text, size_t len, const char* content,
   // The background writer starts on first need (never from a static initialiser of ours);
   // the log's lock is let go first, since the writer takes its own lock before a log's.
   Writer& w = TheWriter();
-  if (!w.running) {
-    lk.unlock();
+  lk.unlock();
+  if (!w.running || !w.dirty.exchange(true)) {
     std::lock_guard g(w.lock);
-    if (background) w.Start();
+    if (!w.running && background) w.Start();
+    w.dirty = true;
+    w.cv.notify_all();
   }
 }
 

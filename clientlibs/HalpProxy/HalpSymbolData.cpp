@@ -1,5 +1,8 @@
 #include "clientlibs/HalpProxy/HalpSymbolData.h"
 
+#include <algorithm>
+#include <cstdint>
+
 HalpSymbolData::HalpSymbolData(HalpSymbolPtr sym) : m_sym(std::move(sym)) {
   // Deals are counted in the symbol's own ticks; odd lots trade at the same prices.
   if (m_sym) {
@@ -19,7 +22,10 @@ void HalpSymbolData::AppendTick(const QuoteTick& t) {
     deals.push_back(t.terms);
   }
   if (t.simulated || t.price == QUOTE_NOVALUE) return;
-  int32_t end = t.time <= 0 ? 0 : ((t.time - 1) / 60 + 1) * 60;
+  // The minute's end, in 64 bits: a time near the largest number has no end inside 32 bits, and
+  // its bar ends at that largest number.
+  const int64_t end64 = t.time <= 0 ? 0 : ((int64_t{t.time} - 1) / 60 + 1) * 60;
+  const int32_t end = static_cast<int32_t>(std::min<int64_t>(end64, INT32_MAX));
   if (minutes.empty() || end > minutes.back().endTime) {
     // A day's bars grow a few at a time: doubling would leave up to half the list unused.
     if (minutes.size() == minutes.capacity()) minutes.reserve(minutes.size() + 32);

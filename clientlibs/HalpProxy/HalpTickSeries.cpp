@@ -173,8 +173,8 @@ void HalpTickSeries::Open(int block, int k) const {
   unsigned at = 0;
   for (int j = 0; j < kFields; j++) {
     const unsigned width = static_cast<unsigned>(shape >> (8 * (j + 1))) & 0xFF;
-    c.base[j] = UnZigZag(GetBytes(p, counts[j] >> 4));
-    c.step[j] = static_cast<int64_t>(GetBytes(p, counts[j] & 15)) + 1;
+    c.base[j] = static_cast<uint64_t>(UnZigZag(GetBytes(p, counts[j] >> 4)));
+    c.step[j] = GetBytes(p, counts[j] & 15) + 1;
     c.shift[j] = static_cast<uint8_t>(at);
     c.mask[j] = (1ull << width) - 1;  // widths stay under 57
     at += width;

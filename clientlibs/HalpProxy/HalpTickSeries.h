@@ -109,8 +109,11 @@ class HalpTickSeries {
     unsigned bits = 0;  // a row's width
     uint8_t shift[kFields] = {};
     uint64_t mask[kFields] = {};
-    int64_t base[kFields] = {};
-    int64_t step[kFields] = {};
+    // A field is base + multiple * step taken modulo 2^64: the value fits 64 bits, but a step
+    // and a multiple of a block spanning more than half the range (a day's volume from the
+    // least to the greatest number) do not as signed numbers.
+    uint64_t base[kFields] = {};
+    uint64_t step[kFields] = {};
   };
   void Pack();
   void Open(int block, int k) const;
@@ -121,7 +124,7 @@ class HalpTickSeries {
     uint64_t word;
     std::memcpy(&word, c.rows + (bitPos >> 3), 8);
     word >>= bitPos & 7;
-    auto field = [&](int j) { return c.base[j] + static_cast<int64_t>((word >> c.shift[j]) & c.mask[j]) * c.step[j]; };
+    auto field = [&](int j) { return static_cast<int64_t>(c.base[j] + ((word >> c.shift[j]) & c.mask[j]) * c.step[j]); };
     const int64_t price = field(2);
     HalpTick t;
     t.timeFlags = static_cast<int32_t>(field(0) | field(1) << 18);

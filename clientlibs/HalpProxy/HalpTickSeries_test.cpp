@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpSymbolData.h"
+
 namespace {
 
 // The Taiwan stock ladder in price units of two decimals.
@@ -88,6 +90,22 @@ TEST(HalpTickSeriesTest, EveryDealReadsBackWhateverItHolds) {
   ExpectSame(s[0], deals[5], 0);
 }
 
+// A block whose day's volume spans the whole 64-bit range in one step (the least and the greatest
+// number, nothing between) is coded with a step past the signed range: it reads back all the
+// same, as do the other fields at their extremes.
+TEST(HalpTickSeriesTest, ABlockSpanningTheWholeRangeReadsBack) {
+  std::vector<HalpTick> deals;
+  for (int i = 0; i < 2 * HalpTickSeries::kBlock; i++) {
+    const bool high = i % 2 != 0;
+    deals.push_back(Deal(i, high ? INT32_MAX : INT32_MIN, high ? INT32_MAX : INT32_MIN, high ? INT64_MAX : INT64_MIN,
+                         high ? INT32_MIN : INT32_MAX, high ? INT32_MAX : INT32_MIN));
+  }
+  HalpTickSeries s;
+  for (const HalpTick& t : deals) s.Append(t);
+  for (int i = s.Size() - 1; i >= 0; i--) ExpectSame(s[i], deals[static_cast<size_t>(i)], i);
+  for (int i = 0; i < s.Size(); i++) ExpectSame(s[i], deals[static_cast<size_t>(i)], i);
+}
+
 // What the layout is for: a day of 162,000 deals in at most 8 bytes a deal.
 TEST(HalpTickSeriesTest, ABusyDayTakesAtMostEightBytesADeal) {
   std::vector<HalpTick> day = Day(162000, 11);
@@ -96,6 +114,35 @@ TEST(HalpTickSeriesTest, ABusyDayTakesAtMostEightBytesADeal) {
   for (const HalpTick& t : day) s.Append(t);
   EXPECT_LE(static_cast<double>(s.MemoryUsed()) / s.Size(), 8.0);
   for (int i = 0; i < s.Size(); i += 997) ExpectSame(s[i], day[static_cast<size_t>(i)], i);
+}
+
+}  // namespace
+
+namespace {
+
+// A deal's minute bar ends at the next whole minute; a time the feed sends near the largest
+// number ends its bar there, after the earlier bars, rather than at a minute past it.
+TEST(HalpSymbolDataTest, MinuteBarsEndInsideTheRangeOfTimes) {
+  HalpSymbolData& d = *new HalpSymbolData(nullptr);
+  auto deal = [&](int32_t time, int32_t price) {
+    QuoteTick t;
+    t.time = time;
+    t.price = price;
+    t.volume = 1;
+    d.AppendTick(t);
+  };
+  deal(-5, 100);
+  deal(61, 101);
+  deal(INT32_MAX - 3, 102);
+  deal(INT32_MAX, 103);
+  ASSERT_EQ(d.minutes.size(), 3u);
+  EXPECT_EQ(d.minutes[0].endTime, 0);
+  EXPECT_EQ(d.minutes[1].endTime, 120);
+  EXPECT_EQ(d.minutes[2].endTime, INT32_MAX);
+  EXPECT_EQ(d.minutes[2].open, 102);
+  EXPECT_EQ(d.minutes[2].close, 103);
+  EXPECT_EQ(d.minutes[2].volume, 2);
+  d.Release();
 }
 
 }  // namespace

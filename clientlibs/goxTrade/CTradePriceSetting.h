@@ -25,7 +25,8 @@ class CTPSettingType {
   void SetShowBarRTPrice(int n) { m_nShowRT = n; }
 
  private:
-  int m_nRTBS = 0, m_nBarPrice = 0, m_nShowRT = 0, m_nReserved = 0;
+  int m_nRTBS = 0, m_nBarPrice = 0, m_nShowRT = 0;
+  [[maybe_unused]] int m_nReserved = 0;  // the setting's fourth word, which nothing reads
 };
 
 class CTradePriceSetting {

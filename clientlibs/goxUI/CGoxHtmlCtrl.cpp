@@ -511,7 +511,7 @@ class CGoxHtmlField : public litehtml::html_tag {
 
 // The drawing side litehtml calls back into: fonts, text and boxes through GDI on the DC the
 // control paints with (litehtml's "hdc" is our HDC).
-class CGoxHtmlContainer : public litehtml::document_container {
+class CGoxHtmlContainer final : public litehtml::document_container {
  public:
   explicit CGoxHtmlContainer(CGoxHtmlCtrl* owner) : owner_(owner) {
     ctx_.load_master_stylesheet(kMasterCss);

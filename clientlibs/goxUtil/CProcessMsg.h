@@ -14,6 +14,6 @@ class CProcessMsg {
   BOOL Send(UINT nMsg, WPARAM wParam, DWORD_PTR* pResult);
 
  private:
-  UINT m_nID;
+  [[maybe_unused]] UINT m_nID;
   HWND m_hReceiver = nullptr;
 };

@@ -381,8 +381,10 @@ BOOL CgoxApp::InitInstance() {
   m_vornModule->ServerList().SetFolder(m_id.programFolder);
   m_vornModule->ServerList().LoadList();
   CString brokerage, push;
-  if (m_login.localPeers != 0)
+  if (m_login.localPeers != 0) {
+    CTimeCostScope t("StartLocalPeers");
     m_localPeers = StartLocalPeers(m_vornModule->ServerList(), &brokerage, &push, ReadLocalQuoteServer(m_paths.GetIniFile())) != FALSE;
+  }
   if (m_localPeers) m_frameMgr->SetAlertServer(push.GetString());
   m_morv.Register(m_vornModule.get());
   m_halpModule = std::make_unique<CHalpModule>(ReadLocalQuoteServer(m_paths.GetIniFile()));

@@ -22,8 +22,8 @@ int* volatile g_null = nullptr;
 
 // The faults must reach the processor: under the undefined-behaviour sanitizer a checked null
 // store or division by zero ends the process before any signal is raised.
-[[gnu::noinline, gnu::no_sanitize("undefined")]] void CrashByNullWrite() { *g_null = 1; }
-[[gnu::noinline, gnu::no_sanitize("undefined")]] int CrashByDivide() { return 7 / g_zero; }
+[[gnu::noinline]] __attribute__((no_sanitize("undefined"))) void CrashByNullWrite() { *g_null = 1; }
+[[gnu::noinline]] __attribute__((no_sanitize("undefined"))) int CrashByDivide() { return 7 / g_zero; }
 [[gnu::noinline]] void CrashByAbort() { std::abort(); }
 
 std::string ReadAll(const std::string& path) {

@@ -215,7 +215,7 @@ TEST_F(AutoPlayEditors, TheListDialogAddsChangesRenamesAndDeletesListsInTheFile)
   EXPECT_TRUE(enabled(CAutoPlayListDlg::kAdd));
   const std::string file = dir_ + "/AutoPlayList.xml";
 
-  auto pick = [this](std::vector<const char*> names, const char* listName, int seconds) {
+  auto pick = [](std::vector<const char*> names, const char* listName, int seconds) {
     return [=](CAutoPlayListPage& page) {
       if (listName) page.SetDlgItemText(CAutoPlayListPage::kName, listName);
       for (const char* n : names) {

@@ -42,10 +42,10 @@ class CSharedQueryResult {
   CString m_strResult;
   CString m_strAccount;
   int m_nKind = 999;
-  int m_nReserved1 = 0;
+  [[maybe_unused]] int m_nReserved1 = 0;
   SYSTEMTIME m_first{};
   SYSTEMTIME m_second{};
-  int m_nReserved2 = 0;
+  [[maybe_unused]] int m_nReserved2 = 0;
 };
 
 using CSharedQueryResultPtr = std::shared_ptr<CSharedQueryResult>;

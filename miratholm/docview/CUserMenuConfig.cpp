@@ -33,9 +33,9 @@ const struct {
 
 const char kUserTopMenu[] = "//UserAuth/TopMenu/Menu[@ID='%d']";
 const char kCommonTopMenu[] = "/Configuration/TopMenu/Menu[@ID='%d']";
-const char kUserSymbolMenuSub[] = "//UserAuth/SymbolMenu/Menu[@SymbolType='%d' and @SubType='%d']";
+[[maybe_unused]] const char kUserSymbolMenuSub[] = "//UserAuth/SymbolMenu/Menu[@SymbolType='%d' and @SubType='%d']";
 const char kCommonSymbolMenuSub[] = "/Configuration/SymbolMenu/Menu[@SymbolType='%d' and @SubType='%d']";
-const char kUserSymbolMenu[] = "//UserAuth/SymbolMenu/Menu[@SymbolType='%d']";
+[[maybe_unused]] const char kUserSymbolMenu[] = "//UserAuth/SymbolMenu/Menu[@SymbolType='%d']";
 const char kCommonSymbolMenu[] = "/Configuration/SymbolMenu/Menu[@SymbolType='%d']";
 
 // The size of the buffer user information item 11 is read into.

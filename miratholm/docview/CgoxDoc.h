@@ -25,7 +25,7 @@ class CPageData;
 class CPageArea;
 class CCmdUI;
 class CWnd;
-class CRuntimeClass;
+struct CRuntimeClass;
 class IAttrSet;
 namespace MSXML2 {
 class IXMLDOMElement;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kPageDesktopKind = 1;
 constexpr int kReportDesktopKind = 2;
-constexpr int kTradeDesktopKind = 3;
+[[maybe_unused]] constexpr int kTradeDesktopKind = 3;
 constexpr int kHelpPane = 6704;
 constexpr int kMatchReportToolBar = 7001;
 constexpr int kHtmlToolBar = 7010;

@@ -27,7 +27,7 @@ namespace {
 
 constexpr UINT kFirstDesktopKey = 9242, kLastDesktopKey = 9252;  // claimed by a view's own keys
 constexpr UINT kFirstDesktopSwitch = 9254;                        // .. 9262: always a switch
-constexpr UINT kCmdPaneMenu = 6252, kCmdPaneRotate = 6261;
+constexpr UINT kCmdPaneRotate = 6261;
 constexpr int kStartPageFunctionId = 1700;
 constexpr UINT kIdsWebPageNoHome = 47445, kIdsPageNoHome = 47446;
 constexpr UINT kIdsUntitledPage = 61443;

@@ -693,7 +693,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void SetFullScreenMode(int nMode);
   int GetFullScreenMode() const { return m_nFullScreenMode; }
   BOOL IsFullScreenWithToolBar() const { return m_nFullScreenMode == 1; }
-  BOOL IsFullScreenNoToolBar() const { return m_nFullScreenMode == 2; }
+  BOOL IsFullScreenNoToolBar() const override { return m_nFullScreenMode == 2; }
   CXTPToolBar* GetFullScreenToolBar() const;
   // Before the active desktop changes to one of another kind: full screen is left.
   void SwitchDesktopBars(int nDesktopId, BOOL bRecalc);

@@ -8,14 +8,14 @@
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 
-class CCreateContext;
+struct CCreateContext;
 
 class CWebBrowser : public CGoxHtmlCtrl {
   DECLARE_DYNCREATE(CWebBrowser)
  public:
   // The class name and the context are not used.
   BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-              UINT nID, CCreateContext* pContext = nullptr);
+              UINT nID, CCreateContext* pContext = nullptr) override;
 
   // Opens the address and makes it the newest history entry (later entries go). FALSE when the
   // control cannot open it.

@@ -25,7 +25,7 @@ std::string MatchReportLineOfFill(const COrder& fill);
 // be null); "" for a record that is no report or has no symbol.
 std::string MatchReportLineOfReport(const COrder& report, int* kind);
 
-class CMatchReportPushFeed : public ITradeMsgSink {
+class CMatchReportPushFeed final : public ITradeMsgSink {
  public:
   // The report table of the trade service of a service index of the push-message module; unset
   // or empty, no report counts as a fill.

@@ -32,7 +32,7 @@ namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColCaption = 203, kColCaptionActive = 204, kColCaptionInactive = 205;
 constexpr int kColArticleBack = 206, kColLink = 23;
-constexpr UINT kStrNewestTip = 43690, kStrAllProviders = 43692, kStrSymbolSuffix = 43694, kStrCategorySuffix = 43695;
+constexpr UINT kStrAllProviders = 43692, kStrSymbolSuffix = 43694, kStrCategorySuffix = 43695;
 constexpr UINT kStrEmptyArticle = 43697, kStrNoMailProgram = 47353;
 constexpr UINT kMenuPane = 9051;
 

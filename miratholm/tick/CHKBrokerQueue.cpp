@@ -36,35 +36,45 @@ BOOL CHKBrokerQueue::Decode(CStockKey* key, int list) {
 
 BOOL CHKBrokerQueue::DecodeEntries(const std::vector<long>& e) {
   Reset();
+  // Every index and sum below is taken in 64 bits and checked against the record before it is
+  // used: a count comes from the feed and may be anything a long holds.
   const int64_t n = static_cast<int64_t>(e.size());
-  if (n <= 0) return FALSE;
+  if (n <= 0 || n > INT32_MAX) return FALSE;
   const int64_t bids = e[0] > 0 ? e[0] : 0;
   const int64_t asks = n > 1 && e[1] > 0 ? e[1] : 0;
-  // The level triples must lie inside the record.
-  if (2 + 3 * (bids + asks) > n) return FALSE;
+  // The level triples must lie inside the record (each count is below n, so 3 * (bids + asks)
+  // cannot overflow).
+  if (bids >= n || asks >= n || 2 + 3 * (bids + asks) > n) return FALSE;
+  const int64_t first = 2 + 3 * (bids + asks);
+  const int64_t room = n - first;  // the entries left for the brokers
   int64_t start = 0;
   auto readLevels = [&](int64_t from, int64_t count, std::vector<CHKBrokerQueueLevel>& out, int* total) {
+    int64_t sum = 0;
     for (int64_t i = 0; i < count; ++i) {
+      const long brokers = e[static_cast<size_t>(from + 3 * i + 2)];
+      const int64_t c = brokers > 0 ? brokers : 0;
+      // A level naming more brokers than the record holds after its levels is damage.
+      if (c > room - start) return false;
       CHKBrokerQueueLevel l;
       l.valueA = static_cast<int>(e[static_cast<size_t>(from + 3 * i)]);
       l.valueB = static_cast<int>(e[static_cast<size_t>(from + 3 * i + 1)]);
-      l.count = static_cast<int>(std::max<long>(0, e[static_cast<size_t>(from + 3 * i + 2)]));
+      l.count = static_cast<int>(c);
       l.start = static_cast<int>(start);
-      start += l.count;
-      *total += l.count;
+      start += c;
+      sum += c;
       out.push_back(l);
     }
+    *total = static_cast<int>(sum);
+    return true;
   };
-  readLevels(2, bids, m_bid, &m_bidTotal);
-  readLevels(2 + 3 * bids, asks, m_ask, &m_askTotal);
-  const int64_t first = 2 + 3 * (bids + asks);
-  const int64_t total = static_cast<int64_t>(m_bidTotal) + m_askTotal;
-  // Every broker the counts name must be there.
-  if (first + total > n) {
+  if (!readLevels(2, bids, m_bid, &m_bidTotal) || !readLevels(2 + 3 * bids, asks, m_ask, &m_askTotal)) {
     Reset();
     return FALSE;
   }
+  // start is the brokers of both sides, at most room: every broker the counts name is there.
+  const int64_t total = start;
   m_total = static_cast<int>(total);
+  m_brokers.reserve(static_cast<size_t>(total));
   for (int64_t j = 0; j < total; ++j) m_brokers.push_back(static_cast<unsigned>(e[static_cast<size_t>(first + j)]));
   int64_t i = first + total;
   for (int k = 0; k < 5 && i < n; ++k, ++i) m_bidExtra.push_back(static_cast<unsigned>(e[static_cast<size_t>(i)]));

@@ -1,13 +1,16 @@
 #include "miratholm/tick/CTickChartWnd.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -30,6 +33,8 @@ constexpr int kColRegion = 41;
 constexpr int kColFrame = 70;
 constexpr int kColAxisText = 74;
 constexpr int kColVolume = 33;
+constexpr int kColOddDifUp = 76;
+constexpr int kColOddDifDown = 77;
 constexpr int kWholeDayToWorker = 3000;
 
 bool IsValue(long v) { return v != LONG_MIN && v != kTickNoValue; }
@@ -119,6 +124,49 @@ int TickValueToY(int64_t v, int64_t min, int64_t max, int top, int bottom) {
   if (max <= min) return top;
   const int64_t y = (bottom - 1) - static_cast<int64_t>(bottom - 1 - top) * (v - min) / (max - min);
   return static_cast<int>(std::clamp<int64_t>(y, top, std::max(top, bottom - 1)));
+}
+
+int TickVolumeToY(int64_t v, int64_t max, int top, int bottom, BOOL linear) {
+  const int b = bottom - 1;
+  int64_t y = b;
+  if (linear) {
+    if (max > 0) y = b - static_cast<int64_t>(b - top) * v / max;
+  } else if (v > 0 && max > 1) {
+    y = b - static_cast<int64_t>((b - top) * std::log10(static_cast<double>(v)) / std::log10(static_cast<double>(max)));
+  }
+  return static_cast<int>(std::max<int64_t>(y, top));
+}
+
+int TickLogVolumeExponent(int64_t max, BOOL overlay, int height, int lineHeight) {
+  const double x = std::log10(static_cast<double>(std::max<int64_t>(max, 10)));
+  int e = overlay ? static_cast<int>(x) + 1 : static_cast<int>(std::ceil(x - 1e-9));
+  // Below the price area the top label needs its own line: the scale grows until it fits.
+  if (!overlay && height - lineHeight - 1 > 0)
+    e = static_cast<int>(std::floor(static_cast<double>(e) * (height - 1) / (height - lineHeight - 1) + 0.5));
+  return std::clamp(e, 0, 18);
+}
+
+std::vector<int64_t> TickLogVolumeGrid(int e, int top, int bottom, int lineHeight) {
+  std::vector<int64_t> out;
+  auto pow10 = [](int k) {
+    int64_t p = 1;
+    for (int i = 0; i < k; ++i) p *= 10;
+    return p;
+  };
+  const int64_t axisTop = pow10(e);
+  if (e < 2) return {0, axisTop};
+  const int step = (e + 2) / 3;
+  int last = bottom - 1 + 3 * lineHeight;
+  for (int j = 0; j < e && step * j < e; ++j) {
+    const int64_t v = pow10(step * j);
+    const int y = TickVolumeToY(v, axisTop, top, bottom, FALSE);
+    if (y > top && last - y > lineHeight && y - top > lineHeight) {
+      out.push_back(v);
+      last = y;
+    }
+  }
+  out.push_back(axisTop);
+  return out;
 }
 
 BOOL TickPriceScaleKind(int yScale, int symbolType, int upLimit, int downLimit, int* kind, int* sub) {
@@ -561,13 +609,17 @@ BOOL CTickChartWnd::CalcVolumeScale(BOOL* changed) {
       if (IsValue(v)) max = std::max<int64_t>(max, v);
     }
   }
-  // A little room above the highest bar, so that the scale does not move with every deal.
-  const int want = max <= 0 ? 0 : static_cast<int>(std::min<int64_t>(max + max / 5 + 1, INT_MAX));
-  if (max > m_nVolumeMax || m_nVolumeMax == 0 || m_bTickAxis) {
+  // The top is the largest volume shown. By minute the scale only grows through the day; the
+  // tick and seconds views follow what they show.
+  const int want = static_cast<int>(std::min<int64_t>(max, INT_MAX));
+  if (IsSecsMode() || m_bTickAxis) {
     *changed = want != m_nVolumeMax;
     m_nVolumeMax = want;
+  } else if (want > m_nVolumeMax) {
+    *changed = TRUE;
+    m_nVolumeMax = want;
   }
-  return TRUE;
+  return max > 0;
 }
 
 int CTickChartWnd::DigitHeight(CDC* dc) {
@@ -614,7 +666,8 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
   m_nPriceLabelWidth = width;
   if (m_nVolumeMode != 0) {
     char buf[24];
-    std::snprintf(buf, sizeof(buf), "%d", m_nVolumeMax);
+    // A logarithmic axis ends at a power of ten, up to two digits longer than the largest volume.
+    std::snprintf(buf, sizeof(buf), IsLinearVolumeScale() ? "%d" : "%d00", m_nVolumeMax);
     m_nVolumeLabelWidth = DigitWidth(dc, CString(buf));
   } else {
     m_nVolumeLabelWidth = 0;
@@ -658,7 +711,8 @@ void CTickChartWnd::ReloadAll() {
   LoadAlertPrices();
   LoadMyOrders();
   LoadCdpLines(key);
-  if (CTickModeData* md = GetTickModeData(); md && md->GetOddPrice() && key) key->UpdateTick(TS_ODD, 0, 0);
+  if (CTickModeData* md = GetTickModeData(); md && (md->GetOddPrice() || md->GetOddPriceDif()) && key)
+    key->UpdateTick(TS_ODD, 0, 0);
   BuildExcludedTicks();
   CalcAverageLine();
   DetermineAxisMode();
@@ -714,6 +768,8 @@ void CTickChartWnd::OnChartSettingsChanged() {
   ResetChartState(FALSE);
   ReloadCompareKeys();
   LoadMyOrders();
+  if (CTickModeData* md = GetTickModeData(); md && (md->GetOddPrice() || md->GetOddPriceDif()) && key)
+    key->UpdateTick(TS_ODD, 0, 0);
   DetermineAxisMode();
   InitChartDrawSecs();
   if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));
@@ -1004,6 +1060,88 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
     DrawBenchMarks(dc, l);
     DrawOddPriceLine(dc, l);
   }
+  if (CTickModeData* md = GetTickModeData(); md && md->GetOddPriceDif() && HasOddLotTradeTime(key)) {
+    RECT area;
+    int zero = 0;
+    if (LayoutOddDifArea(l, &area, &zero)) DrawOddPriceDif(dc, area, zero);
+  }
+}
+
+std::vector<std::pair<unsigned, long>> CTickChartWnd::GetOddPriceDifs() {
+  std::vector<std::pair<unsigned, long>> out;
+  CStockKey* key = GetStockKey();
+  if (!key) return out;
+  // Each odd-lot deal against the board lot's price of the moment: the last deal at or before it.
+  const int odd = GetTickCurrentIndex(key, TS_ODD), board = GetTickCurrentIndex(key, TS_TICK);
+  long boardPrice = kTickNoValue;
+  int j = 0;
+  for (int i = 0; i < odd; ++i) {
+    const long t = GetTickField(key, TS_ODD, i, SF_TIME), p = GetTickField(key, TS_ODD, i, SF_PRICE);
+    if (t == kTickNoValue || t <= 0 || t > 86400) continue;
+    for (; j < board; ++j) {
+      const long bt = GetTickField(key, TS_TICK, j, SF_TIME);
+      if (bt != kTickNoValue && bt > t) break;
+      const long bp = GetTickField(key, TS_TICK, j, SF_PRICE);
+      if (IsValue(bp) && bp > 0) boardPrice = bp;
+    }
+    if (!IsValue(p) || p <= 0 || !IsValue(boardPrice)) continue;
+    out.emplace_back(static_cast<unsigned>(t), p - boardPrice);
+  }
+  return out;
+}
+
+BOOL CTickChartWnd::LayoutOddDifArea(const TickChartLayout& l, RECT* area, int* zero) {
+  if (m_bTickAxis || IsSecsMode()) return FALSE;
+  const RECT& p = l.pricePlot;
+  *area = p;
+  if (m_nVolumeMode == 1) {
+    // Straddling the top edge of the volume area.
+    const int half = (l.volumePlot.bottom - l.volumePlot.top) / 2;
+    *zero = l.volumePlot.top;
+    area->top = *zero - half;
+    area->bottom = *zero + half;
+  } else {
+    const int ref = GetReferencePrice(GetStockKey());
+    if (!IsValue(ref) || m_nPriceTop == m_nPriceBottom) return FALSE;
+    *zero = TickValueToY(ref, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
+    const int half = std::min(*zero - p.top, p.bottom - *zero) / 2;
+    area->top = *zero - half;
+    area->bottom = *zero + half;
+  }
+  return area->bottom - area->top > 2;
+}
+
+int CTickChartWnd::SignedValueToY(double v, int top, int bottom, double max) {
+  const int d = (bottom - 1) - top;
+  if (max <= 0 || v == 0) return top + d / 2;
+  if (v < 0) return std::min(bottom - 1, top + d / 2 + static_cast<int>(d * -v / (2 * max)));
+  return std::max(top, (bottom - 1) - d / 2 - static_cast<int>(v * d / (2 * max)));
+}
+
+void CTickChartWnd::DrawOddPriceDif(CDC* dc, RECT area, int zero) {
+  CColorScheme* scheme = GetColorScheme();
+  if (!dc || !scheme) return;
+  const std::vector<std::pair<unsigned, long>> difs = GetOddPriceDifs();
+  long max = 0;
+  for (const auto& d : difs) max = std::max(max, std::labs(d.second));
+  if (max == 0) return;
+  const BOOL belowPrices = m_nVolumeMode == 1;
+  for (const auto& [t, v] : difs) {
+    if (v == 0) continue;
+    const int x = XOfTime(t, area);
+    if (x < area.left || x >= area.right || x < m_rcBox.left || x >= m_rcBox.right) continue;
+    int y = SignedValueToY(static_cast<double>(v), area.top, area.bottom, static_cast<double>(max));
+    RECT bar;
+    if (v > 0) {
+      // A one-pixel gap over the volume area's edge.
+      y = std::min(std::max<int>(y, area.top), belowPrices ? zero - 2 : zero - 1);
+      bar = {x, y, x + 1, belowPrices ? zero : zero + 1};
+    } else {
+      y = std::max(std::min<int>(y, area.bottom), belowPrices ? zero + 2 : zero + 1);
+      bar = {x, belowPrices ? zero + 1 : zero, x + 1, y + 1};
+    }
+    dc->FillSolidRect(&bar, scheme->GetColor(v > 0 ? kColOddDifUp : kColOddDifDown));
+  }
 }
 
 void CTickChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
@@ -1080,12 +1218,42 @@ void CTickChartWnd::DrawPriceLabels(CDC* dc, const TickChartLayout& l) {
   }
 }
 
+BOOL CTickChartWnd::IsLinearVolumeScale() {
+  CTickModeData* md = GetTickModeData();
+  return !md || md->GetVolumeScale() == 1;
+}
+
+int64_t CTickChartWnd::GetVolumeAxisTop(CDC* dc, const TickChartLayout& l) {
+  if (m_nVolumeMax <= 0) return 0;
+  if (IsLinearVolumeScale()) return m_nVolumeMax;
+  const int e = TickLogVolumeExponent(m_nVolumeMax, m_nVolumeMode == 2, l.volumePlot.bottom - l.volumePlot.top,
+                                      dc ? DigitHeight(dc) : 12);
+  int64_t top = 1;
+  for (int i = 0; i < e; ++i) top *= 10;
+  return top;
+}
+
 void CTickChartWnd::DrawVolumeLabels(CDC* dc, const TickChartLayout& l) {
   if (m_nVolumeMax <= 0 || l.volumeLabels.right <= l.volumeLabels.left) return;
   CColorScheme* scheme = GetColorScheme();
   dc->SetTextColor(scheme->GetColor(kColAxisText));
   const int e = DigitHeight(dc);
   char buf[24];
+  if (!IsLinearVolumeScale()) {
+    const int64_t top = GetVolumeAxisTop(dc, l);
+    int exponent = 0;
+    for (int64_t t = top; t >= 10; t /= 10) ++exponent;
+    // Overlaid on the prices only the bottom and the top carry labels.
+    const std::vector<int64_t> grid = m_nVolumeMode == 2 ? std::vector<int64_t>{1, top}
+                                                         : TickLogVolumeGrid(exponent, l.volumePlot.top, l.volumePlot.bottom, e);
+    for (int64_t v : grid) {
+      const int y = TickVolumeToY(v, top, l.volumePlot.top, l.volumePlot.bottom, FALSE);
+      std::snprintf(buf, sizeof(buf), "%lld", static_cast<long long>(v));
+      RECT r = KeepInside({l.volumeLabels.left, y - e / 2, l.volumeLabels.right, y + e / 2 + 1}, l.volumeLabels);
+      dc->DrawText(CString(buf), &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    return;
+  }
   for (int half = 0; half < 2; ++half) {
     const int v = half ? m_nVolumeMax / 2 : m_nVolumeMax;
     const int y = TickValueToY(v, 0, m_nVolumeMax, l.volumePlot.top, l.volumePlot.bottom);
@@ -1102,9 +1270,11 @@ void CTickChartWnd::DrawVolume(CDC* dc, const TickChartLayout& l) {
   const RECT& v = l.volumePlot;
   CPen pen(PS_SOLID, 1, scheme->GetColor(kColVolume));
   CPenSelector ps(dc, &pen);
+  const BOOL linear = IsLinearVolumeScale();
+  const int64_t top = GetVolumeAxisTop(dc, l);
   auto bar = [&](int x, int64_t vol) {
     if (vol <= 0 || x < v.left || x >= v.right || x < m_rcBox.left || x >= m_rcBox.right) return;
-    const int y = TickValueToY(vol, 0, m_nVolumeMax, v.top, v.bottom);
+    const int y = TickVolumeToY(vol, top, v.top, v.bottom, linear);
     dc->MoveTo(x, v.bottom - 1);
     dc->LineTo(x, y - 1);
   };

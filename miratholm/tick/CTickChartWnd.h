@@ -41,6 +41,15 @@ BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int p
 
 // y of a value in an area from top to bottom: the bottom row for min, the top row for max.
 int TickValueToY(int64_t v, int64_t min, int64_t max, int top, int bottom);
+// The y of a volume on an axis from 0 (the bottom line) to max (top), linear or logarithmic;
+// never above top.
+int TickVolumeToY(int64_t v, int64_t max, int top, int bottom, BOOL linear);
+// The power of ten a logarithmic volume axis ends at: the largest volume (at least 10) rounded
+// up to a power; below the price area raised so that the top label keeps its own line.
+int TickLogVolumeExponent(int64_t max, BOOL overlay, int height, int lineHeight);
+// The labelled values of a logarithmic volume axis of 10^e below the price area: spread powers
+// of ten that keep a label line apart, and the top.
+std::vector<int64_t> TickLogVolumeGrid(int e, int top, int bottom, int lineHeight);
 
 // The price scale kind and its sub kind by the YScale setting for a symbol (Part of the chart's
 // scale rules): FALSE for a setting no calculation handles.
@@ -85,6 +94,7 @@ class CTickChartWnd : public CTickChildWnd {
   DECLARE_DYNCREATE(CTickChartWnd)
 
  public:
+  BOOL IsDrawingToolWindow() override { return TRUE; }
   CTickChartWnd();
   ~CTickChartWnd() override;
 
@@ -114,7 +124,7 @@ class CTickChartWnd : public CTickChildWnd {
   BOOL IsTickLineChart();
 
   // ---- Sessions and axis ----
-  void BuildSessionTable(CStockKey* key);
+  virtual void BuildSessionTable(CStockKey* key);
   const TickSessionTable& GetSessions() const { return m_sessions; }
   int GetCloseExtraMinutes(CStockKey* key);
   void DetermineAxisMode();
@@ -153,6 +163,20 @@ class CTickChartWnd : public CTickChildWnd {
   int GetPriceTop() const { return m_nPriceTop; }
   int GetPriceBottom() const { return m_nPriceBottom; }
   int GetVolumeMax() const { return m_nVolumeMax; }
+  // The odd-lot price differences (OddPriceDif): per odd-lot deal its time and its price less the
+  // board lot's price of that moment.
+  std::vector<std::pair<unsigned, long>> GetOddPriceDifs();
+  // The band of the difference bars and its zero line: around the top of the volume area below
+  // the prices, else around the reference line. FALSE by tick or second, or without room.
+  BOOL LayoutOddDifArea(const TickChartLayout& l, RECT* area, int* zero);
+  // The y of a signed value on a band whose middle is 0 and whose ends are +-max.
+  static int SignedValueToY(double v, int top, int bottom, double max);
+  void DrawOddPriceDif(CDC* dc, RECT area, int zero);
+  // VolumeScale 1: linear; any other value: logarithmic.
+  BOOL IsLinearVolumeScale();
+  // The value at the top of the volume axis: the largest volume, or on the logarithmic scale the
+  // power of ten above it.
+  int64_t GetVolumeAxisTop(CDC* dc, const TickChartLayout& l);
   int GetReferencePrice(CStockKey* key);
   void RecalcAllLabels(CDC* dc);
   BOOL GetLayout(TickChartLayout* out);

@@ -91,6 +91,11 @@ class CTickChildWnd : public CToolPaneBase {
   // ---- Drawing tools ----
   // Whether the window hands the drawing tools its mouse and keys (the base: no).
   virtual BOOL AcceptsDrawingTools() { return FALSE; }
+  // The chart-like windows (intraday chart, K-line, opening bid/ask) the pane hands the drawing
+  // tools to when they are switched on (message 0x603).
+  virtual BOOL IsDrawingToolWindow() { return FALSE; }
+  // The pane handed the tools to this window (TRUE) or took them away (FALSE).
+  virtual void OnToolsEnabled(BOOL enable) { (void)enable; }
   // A window that does not accept the tools never admits one.
   BOOL CanUseTool(int type) override { return AcceptsDrawingTools() ? CToolPaneBase::CanUseTool(type) : FALSE; }
   // The tools treat the owner tick pane as the window's pane (the parent when there is none).

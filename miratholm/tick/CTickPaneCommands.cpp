@@ -6,6 +6,9 @@
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/text/SymbolLookup.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/layout/CPageData.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
@@ -21,6 +24,12 @@ constexpr UINT kTickMenu = 7510;
 constexpr UINT kCmdFontUp = 6105, kCmdFontDown = 6106, kCmdFontReset = 6107;
 constexpr UINT kCmdSettings = 6115;
 constexpr UINT kCmdToggleTitle = 7502;
+constexpr UINT kCmdAddToList = 6118, kCmdAddToListToo = 6123;
+constexpr UINT kCmdSavePage = 6121, kCmdRestoreSystemPage = 6122;
+constexpr UINT kCmdEnterSymbol = 7513;
+constexpr UINT kCmdToggleRelWarrant = 7561;
+// The menu's sub-window items 7516-7560 name kinds 1-45; the commands after them are others.
+constexpr int kTickMenuKinds = 45;
 constexpr UINT kCmdYScaleBase = 7590;
 constexpr UINT kStrFixedRange = 59400;
 }  // namespace
@@ -163,7 +172,8 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
                             before.GetLineColor() != live->GetLineColor() || before.GetLineWidth() != live->GetLineWidth() ||
                             before.GetShowBenchmark() != live->GetShowBenchmark() || before.GetVolume() != live->GetVolume() ||
                             before.GetVolumeScale() != live->GetVolumeScale() || before.GetShowCDP() != live->GetShowCDP() ||
-                            before.GetShowAvgLine() != live->GetShowAvgLine();
+                            before.GetShowAvgLine() != live->GetShowAvgLine() ||
+                            before.GetOddPrice() != live->GetOddPrice() || before.GetOddPriceDif() != live->GetOddPriceDif();
   StartTabRotation();
   StartSymbolRotation();
   if (m_tabCtrl.m_hWnd) {
@@ -200,7 +210,7 @@ BOOL CTickPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
     *checked = md && md->GetShowTitle();
     return TRUE;
   }
-  if (id > kCmdSubchartBase && id <= kCmdSubchartBase + kTickKindCount) {
+  if (id > kCmdSubchartBase && id <= kCmdSubchartBase + kTickMenuKinds) {
     const int kind = static_cast<int>(id - kCmdSubchartBase);
     const int layout = md ? md->GetEffectiveLayout() : 0;
     if (IsTickFixedKind(kind, layout)) {
@@ -213,6 +223,19 @@ BOOL CTickPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
   }
   if (id > kCmdYScaleBase && id <= kCmdYScaleBase + 5) {
     *checked = md && md->GetYScale() == static_cast<int>(id - kCmdYScaleBase);
+    return TRUE;
+  }
+  if (id == kCmdEnterSymbol) {
+    *enabled = md && !md->IsSymbolLocked();
+    return TRUE;
+  }
+  if (id == kCmdToggleRelWarrant) {
+    *enabled = md != nullptr;
+    *checked = md && md->GetShowRelWarrant();
+    return TRUE;
+  }
+  if (id == kCmdAddToList || id == kCmdAddToListToo) {
+    *enabled = m_pStockKey != nullptr;
     return TRUE;
   }
   if (id == kCmdSettings || id == kCmdFontUp || id == kCmdFontDown || id == kCmdFontReset) {
@@ -229,6 +252,22 @@ BOOL CTickPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
 }
 
 INT_PTR CTickPaneWnd::RunCompareDialog(CCompareSymbolDlg* dlg) { return dlg->DoModal(); }
+
+BOOL CTickPaneWnd::AskForSymbol(CString* symbol) {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return FALSE;
+  return ResolveSymbolText(m_hWnd, CString(), symbol);
+}
+
+void CTickPaneWnd::AddSymbolToUserList(const CString& symbol, const CString& list) {
+  IStockMgr* mgr = g_pStockMgr;
+  if (!mgr || symbol.IsEmpty()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr;
+  CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(),
+                                   frame ? frame->GetSafeHwnd() : m_hWnd, symbol, list);
+}
 
 void CTickPaneWnd::ReloadCompareLists(BOOL sameSymbol) {
   for (int i = 0; i < 2; ++i) {
@@ -269,7 +308,7 @@ CMenu* CTickPaneWnd::BuildContextMenu(CMenu& menu) {
   // The sub-window kinds the pane does not offer leave the menu, the fixed ones stay.
   if (CMenu* kinds = m->GetSubMenu(2)) {
     const int layout = md->GetEffectiveLayout();
-    for (int k = 1; k <= kTickKindCount; ++k)
+    for (int k = 1; k <= kTickMenuKinds; ++k)
       if (FindOfferedKind(k) < 0 && !IsTickFixedKind(k, layout))
         kinds->DeleteMenu(kCmdSubchartBase + static_cast<UINT>(k), MF_BYCOMMAND);
   }
@@ -293,6 +332,10 @@ CMenu* CTickPaneWnd::BuildContextMenu(CMenu& menu) {
     }
   };
   apply(m, apply);
+  // Saving the page back over the system page is offered on a system page only.
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageDocData* doc = view ? view->GetPageDocData() : nullptr;
+  if (!doc || !doc->System) m->DeleteMenu(kCmdSavePage, MF_BYCOMMAND);
   TrimContextMenu(m);
   return m;
 }
@@ -316,7 +359,7 @@ BOOL CTickPaneWnd::RunCommand(UINT id) {
     StepSymbol(id == kCmdNextSymbol);
     return TRUE;
   }
-  if (id > kCmdSubchartBase && id <= kCmdSubchartBase + kTickKindCount) {
+  if (id > kCmdSubchartBase && id <= kCmdSubchartBase + kTickMenuKinds) {
     SwitchSubchart(static_cast<int>(id - kCmdSubchartBase));
     return TRUE;
   }
@@ -340,6 +383,34 @@ BOOL CTickPaneWnd::RunCommand(UINT id) {
     case kCmdCompareSymbols:
       OpenCompareDialog();
       return TRUE;
+    case kCmdToggleRelWarrant:
+      md->SetShowRelWarrant(!md->GetShowRelWarrant());
+      UpdateTitleRects();
+      Invalidate(FALSE);
+      UpdateWindow();
+      MarkModified(2);
+      return TRUE;
+    case kCmdSavePage:
+      if (CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr; frame && frame->m_hWnd)
+        frame->PostMessage(WM_COMMAND, kCmdRestoreSystemPage, 0);
+      return TRUE;
+    case kCmdEnterSymbol: {
+      if (md->IsSymbolLocked()) return TRUE;
+      CString symbol;
+      if (!AskForSymbol(&symbol) || symbol.IsEmpty()) return TRUE;
+      LinkSymbolToPage(symbol);
+      SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>(static_cast<LPCSTR>(symbol)), 0);
+      return TRUE;
+    }
+    case kCmdAddToList:
+    case kCmdAddToListToo: {
+      if (!m_pStockKey) return TRUE;
+      CString symbol, list;
+      m_pStockKey->GetID(symbol);
+      if (CListID* id = md->GetListID(TRUE)) list = id->ToString();
+      AddSymbolToUserList(symbol, list);
+      return TRUE;
+    }
     case kCmdToggleTitle:
       md->SetShowTitle(!md->GetShowTitle());
       LayoutChildren(nullptr, md->GetEffectiveLayout());

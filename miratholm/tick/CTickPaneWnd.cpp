@@ -22,6 +22,7 @@
 #include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CQuickCodeMap.h"
@@ -37,6 +38,7 @@
 #include "miratholm/tick/CTickChildWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
 
@@ -52,6 +54,12 @@ constexpr int kCodeSetTick = 4;
 constexpr UINT kTimerTabs = 1;
 constexpr UINT kTimerSymbols = 2;
 constexpr UINT kStrUnknownQuickCode = 42069;
+constexpr UINT kStrRelatedWarrants = 40049;
+// The related-warrants link has a colour of its own, whatever the scheme.
+constexpr COLORREF kWarrantLinkColour = RGB(194, 206, 49);
+constexpr int kUrlTypeRelatedWarrants = 92;
+
+bool Contains(const RECT& r, CPoint p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 CMemDCCache& SharedTickMemDC() {
   static CMemDCCache cache;
@@ -108,6 +116,7 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
+  ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeaveMsg)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kTickListChangeMsg, OnListChangeNotify)
   ON_MESSAGE(kTickSetSymbolMsg, OnSetSymbolMsg)
@@ -115,6 +124,8 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
   ON_MESSAGE(kTickGroupChangeMsg, OnGroupChangeMsg)
   ON_MESSAGE(kTickColorSetMsg, OnColorSetMsg)
   ON_MESSAGE(kTickRefreshMsg, OnRefreshMsg)
+  ON_MESSAGE(kTickToolsEnableMsg, OnToolsEnableMsg)
+  ON_WM_SYSCOLORCHANGE()
 END_MESSAGE_MAP()
 
 CTickPaneWnd::CTickPaneWnd() : m_pool(0) { std::fill(std::begin(m_slotChild), std::end(m_slotChild), -1); }
@@ -212,6 +223,7 @@ int CTickPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr)
     m_tabCtrl.SetBKColor(scheme->GetStyle(), scheme->GetColor(kColBack));
   if (!CreateChildWnds()) return -1;
+  EnableToolTips(TRUE);
   m_pQuickCodes = std::make_unique<CQuickCodeMap>();
   m_pQuickCodes->LoadCodeSet(kCodeSetTick, KeyboardType());
   return 0;
@@ -327,6 +339,45 @@ BOOL CTickPaneWnd::ChangeSymbol(BOOL) {
   m_pStockKey->UpdateQuote();
   m_pStockKey->UpdateTick(TS_TICK, 0, 0);
   m_pStockKey->UpdateTick(TS_MINUTE, 0, 0);
+  RefreshWarrantState();
+  return TRUE;
+}
+
+void CTickPaneWnd::RefreshWarrantState() {
+  if (!m_pStockKey) return;
+  // A warrant page lists the warrants itself; its panes keep what they had.
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageData* page = view ? view->GetActivePage() : nullptr;
+  if (page && page->GetName().Find("Warrant") >= 0) return;
+  CString value;
+  m_pStockKey->GetExtAttrField(16, "V1", value);
+  const BOOL has = !value.IsEmpty();
+  if (has == m_bHasWarrants) return;
+  const RECT oldLink = m_rcWarrantLink;
+  m_bHasWarrants = has;
+  if (!m_bHasWarrants) m_bWarrantHover = FALSE;
+  UpdateTitleRects();
+  if (!m_hWnd) return;
+  CRect area(m_rcTitle);
+  area.UnionRect(&area, &oldLink);
+  area.UnionRect(&area, &m_rcWarrantLink);
+  InvalidateRect(&area, FALSE);
+}
+
+BOOL CTickPaneWnd::IsWarrantLinkShown() {
+  CTickModeData* md = GetTickModeData();
+  return md && m_bHasWarrants && md->GetShowRelWarrant() && m_rcWarrantLink.right > m_rcWarrantLink.left;
+}
+
+BOOL CTickPaneWnd::OpenRelatedWarrants() {
+  ICommonHost* host = GetCommonHost();
+  CString format;
+  if (!m_pStockKey || !host || !host->GetUrlByType(kUrlTypeRelatedWarrants, format) || format.IsEmpty()) return FALSE;
+  CString id;
+  m_pStockKey->GetID(id);
+  // The symbol goes in as text; the configuration's address is never used as a format.
+  format.Replace("[Mirat.SYMBOL]", id);
+  OpenUrlInFrame(format);
   return TRUE;
 }
 
@@ -667,6 +718,23 @@ void CTickPaneWnd::UpdateTitleRects() {
   CClientDC dc(this);
   r.bottom = r.top + GetTitleHeight(&dc);
   m_rcTitle = r;
+  m_rcWarrantLink = RECT{0, 0, 0, 0};
+  if (!m_bHasWarrants || !md->GetShowRelWarrant()) return;
+  // The link takes the title's right end: its text and half a character of room.
+  CFontRef* text = md->GetLargerFont(0);
+  CFontSelector fs(&dc, text ? text->GetFont() : nullptr);
+  CString label;
+  label.LoadString(kStrRelatedWarrants);
+  int w = 0;
+  if (text) {
+    w = static_cast<int>(text->CalcTextSizeCached(&dc, label).cx) +
+        static_cast<int>(text->CalcTextSizeCached(&dc, CString(ACP("國"))).cx) / 2;
+  } else {
+    w = dc.GetTextExtent(label).cx;
+  }
+  m_rcWarrantLink = m_rcTitle;
+  m_rcTitle.right = std::max(m_rcTitle.left, m_rcTitle.right - w);
+  m_rcWarrantLink.left = m_rcTitle.right;
 }
 
 RECT CTickPaneWnd::GetSymbolTextRect() {
@@ -694,6 +762,16 @@ RECT CTickPaneWnd::GetSymbolTextRect() {
 }
 
 void CTickPaneWnd::OnMouseMove(UINT flags, CPoint point) {
+  if (IsWarrantLinkShown()) {
+    const BOOL over = Contains(m_rcWarrantLink, point);
+    if (over != m_bWarrantHover) {
+      m_bWarrantHover = over;
+      InvalidateRect(&m_rcWarrantLink, FALSE);
+    }
+  }
+  // The hover marks go when the mouse leaves the pane.
+  TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, m_hWnd, 1};
+  ::TrackMouseEvent(&tme);
   const RECT r = GetSymbolTextRect();
   const BOOL hover = m_pStockKey && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
   if (hover != m_bSymbolHover) {
@@ -712,6 +790,10 @@ void CTickPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
     md->GetSymbolID(&symbol);
     // The symbol goes to the page's linked panes.
     if (!symbol.IsEmpty()) SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+  }
+  if (m_pStockKey && IsWarrantLinkShown() && Contains(m_rcWarrantLink, point)) {
+    OpenRelatedWarrants();
+    return;
   }
   if (IsGroupBandShown()) {
     const RECT& b = m_rcGroupButton;
@@ -735,7 +817,46 @@ void CTickPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
     if (view && view->GetPaneCount() > 1 && GetSymbolLinkParam(&link)) view->PostLinkCommand(51, link);
     return;
   }
+  if (md && m_pStockKey && IsWarrantLinkShown() && Contains(m_rcWarrantLink, point)) {
+    OpenRelatedWarrants();
+    return;
+  }
   CPaneWnd::OnLButtonDblClk(flags, point);
+}
+
+LRESULT CTickPaneWnd::OnMouseLeaveMsg(WPARAM, LPARAM) {
+  UpdateGroupHover(0, 0);
+  if (m_bSymbolHover || m_bWarrantHover) {
+    CRect area(GetSymbolTextRect());
+    area.UnionRect(&area, &m_rcWarrantLink);
+    m_bSymbolHover = FALSE;
+    m_bWarrantHover = FALSE;
+    InvalidateRect(&area, FALSE);
+  }
+  return 1;
+}
+
+INT_PTR CTickPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  if (!pTI || !Contains(m_rcBadge, point)) return -1;
+  pTI->hwnd = m_hWnd;
+  pTI->uId = 1;
+  pTI->rect = m_rcBadge;
+  pTI->lpszText = LPSTR_TEXTCALLBACK;
+  return 1;
+}
+
+CString CTickPaneWnd::GetBadgeTipText() {
+  if (!m_pStockKey) return CString();
+  return BadgeTipText(m_pStockKey->GetField(kFieldSymbolMark), m_pStockKey->GetField(kFieldSymbolSubMark));
+}
+
+CString CTickPaneWnd::BadgeTipText(long mark, long subMark) {
+  auto asChar = [](long v) { return v > 0 && v < 256 ? static_cast<char>(v) : '\0'; };
+  // The title draws the trading mark's badge, so the tip is the mark's.
+  CString tip;
+  GetSymbolMarkTipText(asChar(mark), asChar(subMark), &tip);
+  if (tip.GetLength() > 79) tip = tip.Left(79);
+  return tip;
 }
 
 std::vector<int> CTickPaneWnd::FitTitleFields(const int widths[5], int room) {
@@ -960,10 +1081,33 @@ void CTickPaneWnd::Draw(CDC* dc) {
   const bool meets = update.left < m_rcTitle.right && m_rcTitle.left < update.right && update.top < m_rcTitle.bottom &&
                      m_rcTitle.top < update.bottom;
   if (md->GetShowTitle() && meets) DrawTitle(dc, update);
+  if (md->GetShowTitle() && IsWarrantLinkShown()) DrawWarrantLink(dc);
   if (IsGroupBandShown() && m_rcBand.right > m_rcBand.left) {
     DrawBandFrame(dc);
     DrawGroupItems(dc);
     DrawGroupButton(dc);
+  }
+}
+
+void CTickPaneWnd::DrawWarrantLink(CDC* dc) {
+  CTickModeData* md = GetTickModeData();
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!md || !scheme) return;
+  CFontRef* text = md->GetLargerFont(0);
+  CFontSelector fs(dc, text ? text->GetFont() : nullptr);
+  CString label;
+  label.LoadString(kStrRelatedWarrants);
+  dc->SetBkColor(scheme->GetColor(kColBack));
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(kWarrantLinkColour);
+  RECT r = m_rcWarrantLink;
+  dc->DrawText(label, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  if (m_bWarrantHover) {
+    const int w = text ? static_cast<int>(text->CalcTextSizeCached(dc, label).cx) : dc->GetTextExtent(label).cx;
+    CPen pen(PS_SOLID, 1, kWarrantLinkColour);
+    CPenSelector ps(dc, &pen);
+    dc->MoveTo(m_rcWarrantLink.left, m_rcWarrantLink.bottom - 1);
+    dc->LineTo(std::min<int>(m_rcWarrantLink.right, m_rcWarrantLink.left + w), m_rcWarrantLink.bottom - 1);
   }
 }
 
@@ -975,6 +1119,7 @@ void CTickPaneWnd::Paint(CDC* dc, int scale) {
   GetClientRect(&client);
   dc->FillSolidRect(&client, scheme->GetColor(kColBack));
   if (md->GetShowTitle()) DrawTitle(dc, client);
+  if (md->GetShowTitle() && IsWarrantLinkShown()) DrawWarrantLink(dc);
   if (IsGroupBandShown() && m_rcBand.right > m_rcBand.left) {
     DrawBandFrame(dc);
     DrawGroupItems(dc);
@@ -1185,6 +1330,34 @@ LRESULT CTickPaneWnd::OnColorSetMsg(WPARAM, LPARAM) {
   return 0;
 }
 
+LRESULT CTickPaneWnd::OnToolsEnableMsg(WPARAM, LPARAM lParam) {
+  CTickChildWnd* current = GetActiveChart();
+  if (lParam != 1) {
+    if (current) current->OnToolsEnabled(FALSE);
+    return 0;
+  }
+  CTickChildWnd* first = nullptr;
+  for (int s = 0; s < kTickSlotCount; ++s) {
+    CTickChildWnd* c = GetChild(GetSlotKind(s));
+    if (!c || !c->m_hWnd || !c->IsDrawingToolWindow()) continue;
+    if (c == current) {
+      first = c;
+      break;
+    }
+    if (!first) first = c;
+  }
+  if (first) {
+    SetActiveChartWnd(first);
+    first->OnToolsEnabled(TRUE);
+  }
+  return 0;
+}
+
+void CTickPaneWnd::OnSysColorChange() {
+  CPaneWnd::OnSysColorChange();
+  Invalidate(FALSE);
+}
+
 LRESULT CTickPaneWnd::OnRefreshMsg(WPARAM, LPARAM) {
   if (!IsReady()) return 0;
   if (m_pStockKey) {
@@ -1216,7 +1389,30 @@ void CTickPaneWnd::OnSize(UINT type, int cx, int cy) {
 }
 
 BOOL CTickPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+  auto* nm = reinterpret_cast<NMHDR*>(lParam);
+  if (nm && (nm->code == TTN_NEEDTEXTA || nm->code == TTN_NEEDTEXTW)) {
+    CToolTipCtrl* tip = AfxGetThreadToolTip();
+    if (!tip || !tip->m_hWnd) return FALSE;
+    tip->SetMaxTipWidth(500);
+    tip->ModifyStyle(0, TTS_NOPREFIX);
+    const CString text = GetBadgeTipText();
+    if (nm->code == TTN_NEEDTEXTW) {
+      auto* info = reinterpret_cast<NMTTDISPINFOW*>(nm);
+      WCHAR wide[80] = {};
+      int n = text.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), wide, 79);
+      if (n < 0) n = 0;
+      for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
+      info->szText[n] = 0;
+    } else {
+      auto* info = reinterpret_cast<NMTTDISPINFOA*>(nm);
+      const size_t n = std::min<size_t>(static_cast<size_t>(text.GetLength()), 79);
+      std::memcpy(info->szText, static_cast<LPCSTR>(text), n);
+      info->szText[n] = '\0';
+    }
+    ::SetWindowPos(tip->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (pResult) *pResult = 0;
+    return TRUE;
+  }
   if (nm && nm->idFrom == kTickTabId && nm->code == static_cast<UINT>(TCN_SELCHANGE)) {
     SwitchSubchart(GetOfferedKindAt(m_tabCtrl.GetCurSel()));
     if (pResult) *pResult = 0;

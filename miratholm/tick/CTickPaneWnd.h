@@ -32,6 +32,7 @@ constexpr UINT kTickPaneMode = 1;
 constexpr UINT kTickTabId = 9115;
 constexpr UINT kTickSetSymbolMsg = 0x601;
 constexpr UINT kTickGroupChangeMsg = 0x602;
+constexpr UINT kTickToolsEnableMsg = 0x603;
 constexpr UINT kTickColorSetMsg = 0x604;
 constexpr UINT kTickRefreshMsg = 0x605;
 constexpr UINT kTickLinkSymbolMsg = 0x608;
@@ -112,6 +113,20 @@ class CTickPaneWnd : public CPaneWnd {
   // The rectangle of the symbol's text in the title (after its badge); empty without one.
   RECT GetSymbolTextRect();
   BOOL IsSymbolHover() const { return m_bSymbolHover; }
+  // The related-warrants link at the title's right end: shown when the symbol has warrants (its
+  // extended attribute 16 "V1") and ShowRelWarrant is on.
+  BOOL HasWarrants() const { return m_bHasWarrants; }
+  RECT GetWarrantLinkRect() const { return m_rcWarrantLink; }
+  BOOL IsWarrantHover() const { return m_bWarrantHover; }
+  BOOL IsWarrantLinkShown();
+  // Opens the symbol's related-warrants page (URL type 92); FALSE without an address.
+  BOOL OpenRelatedWarrants();
+  RECT GetBadgeRect() const { return m_rcBadge; }
+  // The quote-status badge's tool tip: the mark's tip, else the quote status's; at most 79
+  // characters, as the tip's buffer takes them.
+  CString GetBadgeTipText();
+  static CString BadgeTipText(long mark, long subMark);
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
   void UpdateTitleRects();
   CString GetSubchartTitle();
   // The fields of the title that fit a width, in the order they are shown: a prefix of the
@@ -236,6 +251,10 @@ class CTickPaneWnd : public CPaneWnd {
   afx_msg LRESULT OnGroupChangeMsg(WPARAM list, LPARAM);
   afx_msg LRESULT OnColorSetMsg(WPARAM, LPARAM);
   afx_msg LRESULT OnRefreshMsg(WPARAM, LPARAM);
+  // lParam 1: the drawing tools go to the shown chart-like child (the one that had them first);
+  // otherwise that child loses them.
+  afx_msg LRESULT OnToolsEnableMsg(WPARAM, LPARAM);
+  afx_msg void OnSysColorChange();
   DECLARE_MESSAGE_MAP()
 
   // Makes the objects of every kind the build has; kinds without a window are logged once.
@@ -250,15 +269,24 @@ class CTickPaneWnd : public CPaneWnd {
   // Runs the settings sheet modally; IDOK when the user accepted.
   virtual INT_PTR RunSettingsSheet(CTickModePropertySheet* sheet);
   virtual INT_PTR RunCompareDialog(CCompareSymbolDlg* dlg);
+  // Asks the user for a symbol (the symbol search of the program); FALSE when none was given.
+  virtual BOOL AskForSymbol(CString* symbol);
+  // The user-list dialog that adds the symbol to one of the user's lists (the list text picks
+  // the list it opens on).
+  virtual void AddSymbolToUserList(const CString& symbol, const CString& list);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg LRESULT OnMouseLeaveMsg(WPARAM, LPARAM);
+  // Whether the symbol has related warrants, read on every change of symbol.
+  void RefreshWarrantState();
   void StartTabRotation();
   void StartSymbolRotation();
   // Invalidates the pane, or only marks it for a refresh while a page splitter is dragged.
   void Defer(const RECT* rc);
   void DrawTitle(CDC* dc, const RECT& update);
+  void DrawWarrantLink(CDC* dc);
   void DrawStatusMark(CDC* dc, const RECT& rc, long price);
   void DrawGroupItems(CDC* dc);
   void DrawBandFrame(CDC* dc);
@@ -294,6 +322,9 @@ class CTickPaneWnd : public CPaneWnd {
   RECT m_rcBadge = {};
   BOOL m_bDefaultKinds = FALSE;
   BOOL m_bSymbolHover = FALSE;
+  BOOL m_bHasWarrants = FALSE;
+  RECT m_rcWarrantLink = {};
+  BOOL m_bWarrantHover = FALSE;
   CTickGroupList m_groups;
   CCompareSymbolList m_compareLists[2] = {CCompareSymbolList(0), CCompareSymbolList(1)};
   int m_nCompareIndex = 0;

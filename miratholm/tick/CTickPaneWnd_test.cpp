@@ -1411,3 +1411,277 @@ TEST_F(TickPaneTest, AHaltedSymbolsChartSaysSo) {
   Pump();
   EXPECT_TRUE(chart->GetTitleText(pane_->GetStockKey()).IsEmpty());
 }
+
+// A symbol with warrants gets the "Related warrants" link at the title's right end: the title
+// gives it its room, the mouse over it underlines it, a click opens the configuration's page for
+// the symbol. Without warrants, or with ShowRelWarrant off, there is no link.
+TEST_F(TickPaneTest, TheRelatedWarrantsLinkOfTheTitle) {
+  struct Host2 : ICommonHost {
+    BOOL GetUrlByType(int type, CString& url) override {
+      if (type != 92) return FALSE;
+      url = "http://w/list?s=[Mirat.SYMBOL]&%s%n";
+      return TRUE;
+    }
+  } host;
+  SetCommonHost(&host);
+  src_.AddSymbol("0301A.TW", "TSMC call", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_WARRANT, 150, "2330.TW");
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  struct UrlPane : TestPane {
+    std::vector<CString> urls;
+    void OpenUrlInFrame(const CString& url) override { urls.push_back(url); }
+  };
+  Deal(sym_, 32400, 100500);
+  auto* pane = new UrlPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(2);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  ASSERT_TRUE(pane->HasWarrants());
+  const RECT link = pane->GetWarrantLinkRect();
+  const RECT title = pane->GetTitleRect();
+  ASSERT_GT(link.right, link.left);
+  EXPECT_EQ(800, link.right);
+  EXPECT_EQ(title.right, link.left);
+  EXPECT_EQ(title.top, link.top);
+  EXPECT_EQ(title.bottom, link.bottom);
+  const CPoint mid((link.left + link.right) / 2, (link.top + link.bottom) / 2);
+  pane->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(mid.x, mid.y));
+  EXPECT_TRUE(pane->IsWarrantHover());
+  pane->SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(pane->IsWarrantHover());
+  pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(mid.x, mid.y));
+  ASSERT_EQ(1u, pane->urls.size());
+  EXPECT_STREQ("http://w/list?s=2330.TW&%s%n", pane->urls[0]);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(800, 500, TRUE);
+  ASSERT_NE(nullptr, dc);
+  // The link is drawn in its own colour, underlined under the mouse.
+  pane->Draw(dc);
+  EXPECT_NE(RGB(194, 206, 49), dc->GetPixel(link.left + 2, link.bottom - 1));
+  pane->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(mid.x, mid.y));
+  pane->Draw(dc);
+  EXPECT_EQ(RGB(194, 206, 49), dc->GetPixel(link.left + 2, link.bottom - 1));
+  EXPECT_TRUE(pane->IsWarrantHover());
+
+  pane->settings.SetShowRelWarrant(0);
+  pane->LayoutChildren(nullptr, 2);
+  EXPECT_EQ(pane->GetWarrantLinkRect().left, pane->GetWarrantLinkRect().right);
+  EXPECT_EQ(800, pane->GetTitleRect().right);
+  pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(mid.x, mid.y));
+  EXPECT_EQ(1u, pane->urls.size());
+  pane->settings.SetShowRelWarrant(1);
+  // A symbol without warrants has no link.
+  EXPECT_TRUE(pane->SetSymbol("2317.TW", TRUE, FALSE));
+  Pump();
+  EXPECT_FALSE(pane->HasWarrants());
+  EXPECT_EQ(pane->GetWarrantLinkRect().left, pane->GetWarrantLinkRect().right);
+  SetCommonHost(nullptr);
+}
+
+// The badge's tool tip is its mark's text, cut to what the tip's buffer holds; there is no tool
+// outside the badge.
+TEST_F(TickPaneTest, TheBadgeToolTip) {
+  EXPECT_FALSE(CTickPaneWnd::BadgeTipText('2', 0).IsEmpty());
+  EXPECT_LE(CTickPaneWnd::BadgeTipText('2', 0).GetLength(), 79);
+  EXPECT_TRUE(CTickPaneWnd::BadgeTipText(0, 0).IsEmpty());
+  Open(2);
+  TOOLINFOA ti = {};
+  EXPECT_EQ(-1, pane_->OnToolHitTest(CPoint(5, 5), &ti));
+  EXPECT_EQ(-1, pane_->OnToolHitTest(CPoint(5, 5), nullptr));
+}
+
+// Switching the drawing tools on hands them to the shown intraday chart; a pane that shows no
+// chart-like window keeps none. A change of the system colours repaints the pane.
+TEST_F(TickPaneTest, ToolsGoToTheShownChartAndSystemColoursRepaint) {
+  Deal(sym_, 32400, 100500);
+  Open(2);
+  ASSERT_NE(nullptr, Chart());
+  EXPECT_EQ(nullptr, pane_->GetActiveChart());
+  pane_->SendMessage(kTickToolsEnableMsg, 13, 1);
+  EXPECT_EQ(Chart(), pane_->GetActiveChart());
+  pane_->SendMessage(kTickToolsEnableMsg, 0, 0);  // off: the chart stays the tools' window
+  EXPECT_EQ(Chart(), pane_->GetActiveChart());
+
+  pane_->ValidateRect(nullptr);
+  RECT r = {};
+  EXPECT_FALSE(pane_->GetUpdateRect(&r));
+  pane_->SendMessage(WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_TRUE(pane_->GetUpdateRect(&r));
+  pane_->DestroyWindow();
+  Pump();
+
+  Open(1, 800, 500, [](CTickModeData& s) { s.SetSubchart(3); });
+  pane_->SendMessage(kTickToolsEnableMsg, 13, 1);
+  EXPECT_EQ(nullptr, pane_->GetActiveChart());
+}
+
+// The menu's symbol items: entering a symbol shows it (not while the symbol is locked), adding
+// to a list opens the list dialog on the pane's symbol and list, the related-warrants item
+// switches the title's link; saving the page is offered on a system page only.
+TEST_F(TickPaneTest, TheMenusSymbolAndPageItems) {
+  struct ItemPane : TestPane {
+    CString typed;
+    std::vector<std::pair<CString, CString>> added;
+    BOOL AskForSymbol(CString* symbol) override {
+      *symbol = typed;
+      return !typed.IsEmpty();
+    }
+    void AddSymbolToUserList(const CString& symbol, const CString& list) override { added.emplace_back(symbol, list); }
+  };
+  Deal(sym_, 32400, 100500);
+  auto* pane = new ItemPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(2);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  CListID list(6, "mine");
+  pane->settings.SetListID(&list);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  CMenu menu;
+  CMenu* m = pane->BuildContextMenu(menu);
+  ASSERT_NE(nullptr, m);
+  for (UINT id : {7513u, 6123u, 7561u}) EXPECT_NE(static_cast<UINT>(-1), m->GetMenuState(id, MF_BYCOMMAND)) << id;
+  EXPECT_EQ(static_cast<UINT>(MF_CHECKED), m->GetMenuState(7561, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_EQ(static_cast<UINT>(-1), m->GetMenuState(6121, MF_BYCOMMAND));  // no system page here
+
+  pane->typed = "2317.TW";
+  pane->SendMessage(WM_COMMAND, 7513, 0);
+  EXPECT_STREQ("2317.TW", Symbol());
+  pane->SendMessage(WM_COMMAND, 6123, 0);
+  pane->SendMessage(WM_COMMAND, 6118, 0);
+  ASSERT_EQ(2u, pane->added.size());
+  EXPECT_STREQ("2317.TW", pane->added[0].first);
+  EXPECT_STREQ(list.ToString(), pane->added[0].second);
+  pane->SendMessage(WM_COMMAND, 7561, 0);
+  EXPECT_EQ(0, pane->settings.GetShowRelWarrant());
+  pane->SendMessage(WM_COMMAND, 7561, 0);
+  EXPECT_EQ(1, pane->settings.GetShowRelWarrant());
+
+  pane->settings.SetLockSymbol(1);
+  CMenu menu2;
+  m = pane->BuildContextMenu(menu2);
+  ASSERT_NE(nullptr, m);
+  EXPECT_EQ(static_cast<UINT>(MF_GRAYED), m->GetMenuState(7513, MF_BYCOMMAND) & MF_GRAYED);
+  pane->typed = "2454.TW";
+  pane->SendMessage(WM_COMMAND, 7513, 0);
+  EXPECT_STREQ("2317.TW", Symbol());
+}
+
+// The volume axis on its two scales: linear from the bottom line to the top; logarithmic with 0
+// on the bottom line and each power of ten an equal step.
+TEST(TickVolumeScale, ValuesToYAndTheLogarithmicTop) {
+  struct Case {
+    int64_t v, max;
+    BOOL linear;
+    int y;
+  } cases[] = {{0, 100, TRUE, 100},   {100, 100, TRUE, 0},  {50, 100, TRUE, 50}, {0, 0, TRUE, 100},
+               {200, 100, TRUE, 0},   {0, 1000, FALSE, 100}, {1, 1000, FALSE, 100}, {10, 1000, FALSE, 67},
+               {100, 1000, FALSE, 34}, {1000, 1000, FALSE, 0}};
+  for (const Case& c : cases) EXPECT_EQ(c.y, TickVolumeToY(c.v, c.max, 0, 101, c.linear)) << c.v << "/" << c.max;
+  // The top: the next power of ten (overlaid: always above), at least 10; below the prices it
+  // grows so that its label keeps a line of its own.
+  EXPECT_EQ(5, TickLogVolumeExponent(12345, FALSE, 1000, 12));
+  EXPECT_EQ(2, TickLogVolumeExponent(100, FALSE, 1000, 12));
+  EXPECT_EQ(3, TickLogVolumeExponent(100, TRUE, 1000, 12));
+  EXPECT_EQ(1, TickLogVolumeExponent(3, FALSE, 1000, 12));
+  EXPECT_EQ(3, TickLogVolumeExponent(100, FALSE, 40, 12));
+  // Its labels: spread powers and the top; a small axis shows 0 and its top.
+  EXPECT_EQ((std::vector<int64_t>{0, 10}), TickLogVolumeGrid(1, 0, 101, 12));
+  EXPECT_EQ((std::vector<int64_t>{1, 100, 10000, 1000000}), TickLogVolumeGrid(6, 0, 301, 12));
+}
+
+// The volume scale ends at the day's largest volume, without room above it, by minute and in the
+// seconds view; the logarithmic scale of the settings ends at the power of ten above it.
+TEST_F(TickPaneTest, TheVolumeScaleIsTheLargestVolume) {
+  Deal(sym_, 32400, 100000, 5);
+  Deal(sym_, 32400 + 120, 100500, 14);
+  Deal(sym_, 32400 + 240, 100000, 3);
+  for (int chart : {1, 5}) {
+    for (int scale : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "chart " << chart << " scale " << scale);
+      Open(1, 800, 500, [&](CTickModeData& s) {
+        s.SetChart(chart);
+        s.SetSubchart(1);
+        s.SetVolume(2);
+        s.SetVolumeScale(scale);
+      });
+      CTickChartWnd* c = Chart();
+      ASSERT_NE(nullptr, c);
+      WaitForWorker(c);
+      Pump();
+      EXPECT_EQ(14, c->GetVolumeMax());
+      TickChartLayout l;
+      ASSERT_TRUE(c->GetLayout(&l));
+      CClientDC dc(c);
+      EXPECT_EQ(scale == 1 ? 14 : 100, c->GetVolumeAxisTop(&dc, l));
+      pane_->DestroyWindow();
+      pane_ = nullptr;
+      Pump();
+    }
+  }
+}
+
+// The odd-lot difference bars: each odd-lot deal against the board lot's price of its moment,
+// above the zero line in colour 76 when dearer, below it in 77 when cheaper, straddling the top
+// of the volume area with a pixel's gap; nothing without the setting.
+TEST_F(TickPaneTest, OddLotDifferenceBars) {
+  EXPECT_EQ(50, CTickChartWnd::SignedValueToY(0, 0, 101, 10));
+  EXPECT_EQ(0, CTickChartWnd::SignedValueToY(10, 0, 101, 10));
+  EXPECT_EQ(100, CTickChartWnd::SignedValueToY(-10, 0, 101, 10));
+  EXPECT_EQ(25, CTickChartWnd::SignedValueToY(5, 0, 101, 10));
+  src_.Info(sym_).oddTradeTime[0] = 9101330;
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  Deal(sym_, 32400, 100000, 5);
+  Deal(sym_, 36000, 101000, 5);
+  src_.OddDeal(sym_, 36600, 101500, 120);  // 5.00 dearer than the board lot's 1010.00
+  src_.OddDeal(sym_, 39600, 100000, 300);  // 10.00 cheaper
+  Pump();
+  for (int on : {1, 0}) {
+    SCOPED_TRACE(on);
+    Open(1, 800, 500, [&](CTickModeData& s) {
+      s.SetSubchart(1);
+      s.SetVolume(2);
+      s.SetOddPriceDif(static_cast<BYTE>(on));
+    });
+    CTickChartWnd* c = Chart();
+    ASSERT_NE(nullptr, c);
+    Pump();
+    const auto difs = c->GetOddPriceDifs();
+    ASSERT_EQ(2u, difs.size());
+    EXPECT_EQ(500, difs[0].second);
+    EXPECT_EQ(-1000, difs[1].second);
+    TickChartLayout l;
+    ASSERT_TRUE(c->GetLayout(&l));
+    RECT area;
+    int zero = 0;
+    ASSERT_TRUE(c->LayoutOddDifArea(l, &area, &zero));
+    EXPECT_EQ(l.volumePlot.top, zero);
+    CMemDCCache cache;
+    RECT client;
+    c->GetClientRect(&client);
+    CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+    ASSERT_NE(nullptr, dc);
+    c->OnDraw(dc);
+    const COLORREF upColour = host_.scheme.GetColor(76), downColour = host_.scheme.GetColor(77);
+    auto count = [&](int y, COLORREF colour) {
+      int n = 0;
+      for (int x = area.left; x < area.right; ++x) n += dc->GetPixel(x, y) == colour;
+      return n;
+    };
+    // One bar each side, none on the other.
+    EXPECT_EQ(on, count(zero - 3, upColour));
+    EXPECT_EQ(on, count(zero + 3, downColour));
+    EXPECT_EQ(0, count(zero + 3, upColour));
+    EXPECT_EQ(0, count(zero - 3, downColour));
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+}

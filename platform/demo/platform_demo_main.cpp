@@ -29,10 +29,15 @@ namespace {
 
 constexpr int kScreenshotFrames = 8;  // marquee frames before the picture is taken
 constexpr UINT_PTR kMarqueeTimer = 1;
+// The marquee scrolls while someone is there: this many frames (ten seconds) after the last key
+// or mouse input it stops, and the program sleeps until the next input starts it again.
+constexpr int kMarqueeIdleFrames = 500;
 
 HWND g_main = nullptr;
 HWND g_shapes = nullptr, g_text = nullptr, g_rubber = nullptr, g_marquee = nullptr;
 int g_frames = 0;
+int g_framesSinceInput = 0;
+bool g_marqueePaused = false;
 bool g_shotDone = false;
 bool g_shotOk = false;
 
@@ -338,7 +343,8 @@ void PaintMarquee(HDC dc, const RECT& rc) {
   SelectObject(mem, g_fonts.arialSmall);
   SetTextColor(mem, RGB(160, 255, 160));
   char status[128];
-  std::snprintf(status, sizeof status, "display: %s   frame %d (20 ms timer)", GetUserBackend()->Name(), g_frames);
+  std::snprintf(status, sizeof status, "display: %s   frame %d (20 ms timer%s)", GetUserBackend()->Name(), g_frames,
+                g_marqueePaused ? "; paused until a key or the mouse moves" : "");
   TextOutA(mem, 6, h - 18, status, static_cast<int>(std::strlen(status)));
   SelectObject(mem, oldFont);
   BitBlt(dc, rc.left, rc.top, w, h, mem, 0, 0, SRCCOPY);
@@ -354,6 +360,10 @@ LRESULT CALLBACK MarqueeProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
       if (wp == kMarqueeTimer) {
         ++g_frames;
         g_marqueeX -= 3;
+        if (++g_framesSinceInput >= kMarqueeIdleFrames) {
+          KillTimer(h, kMarqueeTimer);
+          g_marqueePaused = true;
+        }
         InvalidateRect(h, nullptr, FALSE);
       }
       return 0;
@@ -490,6 +500,14 @@ int main(int argc, char** argv) {
     if (got == -1) {
       code = 1;
       break;
+    }
+    if ((msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+        (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)) {
+      g_framesSinceInput = 0;
+      if (g_marqueePaused && g_marquee) {
+        g_marqueePaused = false;
+        SetTimer(g_marquee, kMarqueeTimer, 20, nullptr);
+      }
     }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);

@@ -220,6 +220,7 @@ struct ComposedRun {
 struct FontInstance::RunCache {
   std::unordered_map<uint64_t, ComposedRun> runs;  // by the key's hash; a collision replaces
   size_t bytes = 0;
+  size_t firstSeen = 0;  // runs seen once, not composed yet
 };
 
 void FontInstance::RunCacheDeleter::operator()(RunCache* c) const { delete c; }
@@ -235,6 +236,9 @@ namespace {
 // otherwise grow it without end; when full it starts afresh.
 constexpr size_t kMaxRuns = 8192;
 constexpr size_t kMaxRunBytes = 16u << 20;
+// Runs seen only once are let go past this many: a text that never comes back (a clock's time,
+// a changing price) would otherwise fill the cache to its bound, one run a second for hours.
+constexpr size_t kMaxFirstSeen = 1024;
 constexpr int kMaxRunArea = 64 * 1024;
 
 void Compose(ComposedRun* run) {
@@ -304,16 +308,23 @@ const ComposedRun* FindRun(FontInstance* font, const TextChar* chars, size_t n) 
       if (!run.composed) {
         Compose(&run);
         cache.bytes += run.mask.size();
+        --cache.firstSeen;
       }
       return run.single ? nullptr : &run;
     }
+    if (!it->second.composed) --cache.firstSeen;
     cache.bytes -= it->second.mask.size();
     cache.runs.erase(it);
   }
   if (cache.runs.size() >= kMaxRuns || cache.bytes >= kMaxRunBytes) {
     cache.runs.clear();
     cache.bytes = 0;
+    cache.firstSeen = 0;
+  } else if (cache.firstSeen >= kMaxFirstSeen) {
+    for (auto r = cache.runs.begin(); r != cache.runs.end();) r = r->second.composed ? std::next(r) : cache.runs.erase(r);
+    cache.firstSeen = 0;
   }
+  ++cache.firstSeen;
   ComposedRun& run = cache.runs[hash];
   run.key.reserve(n);
   for (size_t i = 0; i < n; ++i) run.key.push_back({chars[i].glyph, chars[i].x});

@@ -150,7 +150,7 @@ enum AfxSig : UINT_PTR {
 #define DECLARE_MESSAGE_MAP()                           \
  protected:                                             \
   static const AFX_MSGMAP* PASCAL GetThisMessageMap(); \
-  virtual const AFX_MSGMAP* GetMessageMap() const;
+  const AFX_MSGMAP* GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \

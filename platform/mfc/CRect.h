@@ -33,6 +33,10 @@ class CSize : public tagSIZE {
 
   BOOL operator==(SIZE size) const noexcept { return cx == size.cx && cy == size.cy; }
   BOOL operator!=(SIZE size) const noexcept { return cx != size.cx || cy != size.cy; }
+  // Two of this class compare by the same members without a conversion of either side, so the
+  // comparison and its reversed form of C++20 are not two equally good choices.
+  BOOL operator==(const CSize& size) const noexcept { return cx == size.cx && cy == size.cy; }
+  BOOL operator!=(const CSize& size) const noexcept { return cx != size.cx || cy != size.cy; }
   void operator+=(SIZE size) noexcept {
     cx += size.cx;
     cy += size.cy;
@@ -87,6 +91,8 @@ class CPoint : public tagPOINT {
 
   BOOL operator==(POINT point) const noexcept { return x == point.x && y == point.y; }
   BOOL operator!=(POINT point) const noexcept { return x != point.x || y != point.y; }
+  BOOL operator==(const CPoint& point) const noexcept { return x == point.x && y == point.y; }
+  BOOL operator!=(const CPoint& point) const noexcept { return x != point.x || y != point.y; }
   void operator+=(SIZE size) noexcept { Offset(size); }
   void operator-=(SIZE size) noexcept { Offset(-size.cx, -size.cy); }
   void operator+=(POINT point) noexcept { Offset(point); }
@@ -290,6 +296,8 @@ class CRect : public tagRECT {
   }
   BOOL operator==(const RECT& rect) const noexcept { return EqualRect(&rect); }
   BOOL operator!=(const RECT& rect) const noexcept { return !EqualRect(&rect); }
+  BOOL operator==(const CRect& rect) const noexcept { return EqualRect(&rect); }
+  BOOL operator!=(const CRect& rect) const noexcept { return !EqualRect(&rect); }
   void operator+=(POINT point) noexcept { OffsetRect(point); }
   void operator+=(SIZE size) noexcept { OffsetRect(size); }
   void operator+=(LPCRECT lpRect) noexcept { InflateRect(lpRect); }

@@ -24,7 +24,6 @@ constexpr DWORD kLbsNotify = 0x1;
 // rather than read past its end.
 constexpr size_t kMaxString = 32 * 1024;
 constexpr WORD kMaxControls = 4096;
-constexpr size_t kMaxCreateData = 64 * 1024;
 
 void PutWord(std::vector<BYTE>* v, WORD w) {
   v->push_back(static_cast<BYTE>(w & 0xFF));
@@ -327,8 +326,7 @@ bool ParseDialogTemplate(LPCDLGTEMPLATE t, DlgParts* out) {
     if (p.className == nullptr) return false;  // an unknown ordinal or no class at all
     p.text = r.SzOrOrd(&ord, &ok);
     const BYTE* data = reinterpret_cast<const BYTE*>(t) + r.pos();
-    WORD n = r.Word();
-    if (n > kMaxCreateData) return false;
+    WORD n = r.Word();  // a WORD: never more than 64 KB of creation data
     p.createData = n ? data : nullptr;
     for (WORD k = 0; k < n / 2; ++k) r.Word();
     if (n & 1) r.Struct<BYTE>();

@@ -13,7 +13,7 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00, kBlack = 0, kWhite = 0xFFFFFF;
+constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kBlack = 0, kWhite = 0xFFFFFF;
 
 // A class that paints nothing by itself: no background brush.
 const char* BareClass() {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/win32/kernel_testutil.h"
+#include "platform/win32/pathmap.h"
 
 namespace gox::test {
 namespace {
@@ -95,6 +96,44 @@ TEST_F(Processes, ExitCodesWaitsAndTermination) {
   SetLastError(0);
   EXPECT_FALSE(CreateProcessA(nullptr, cmd, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+// A program file the loader cannot start (no executable format, or a script whose interpreter
+// is missing) fails the call with its reason, and no child is left running any of this
+// program: the pipe given as its output ends at once with nothing written, whatever this
+// process still holds in its own output buffer.
+TEST_F(Processes, AProgramThatCannotStartLeavesNoChild) {
+  const struct {
+    const char* name;
+    const char* content;
+    DWORD error;
+  } cases[] = {
+      {"garbage.bin", "\x01\x02 not a program\n", ERROR_BAD_EXE_FORMAT},
+      {"script.sh", "#!/no/such/interpreter\necho ran\n", ERROR_FILE_NOT_FOUND},
+  };
+  std::fputs("[pending output of the test program]", stdout);
+  for (const auto& c : cases) {
+    MakeFile(c.name, c.content);
+    const std::string path = root_ + "/" + c.name;
+    ASSERT_EQ(chmod(path.c_str(), 0755), 0);
+    HANDLE r = nullptr, w = nullptr;
+    ASSERT_TRUE(CreatePipe(&r, &w, nullptr, 0));
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = w;
+    si.hStdError = w;
+    PROCESS_INFORMATION pi = {};
+    std::string cmd = QuoteCommandLineArg(WinPathFromPosix(path)) + " x";
+    SetLastError(0);
+    EXPECT_FALSE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) << c.name;
+    EXPECT_EQ(GetLastError(), c.error) << c.name;
+    CloseHandle(w);
+    EXPECT_EQ(ReadAllFrom(r), "") << c.name;
+    CloseHandle(r);
+  }
+  std::fputs("\n", stdout);
 }
 
 TEST_F(Processes, TheChildStartsInTheFolderAsked) {

@@ -92,7 +92,7 @@ class CXTPDockingPaneLayout : public CCmdTarget {
   std::vector<FrameState> m_frames;
 
  private:
-  CXTPDockingPaneManager* m_pManager;
+  [[maybe_unused]] CXTPDockingPaneManager* m_pManager;
 };
 
 class CXTPDragFrame;

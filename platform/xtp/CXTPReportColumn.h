@@ -115,7 +115,7 @@ class CXTPReportColumnOrder : public CCmdTarget {
   void Clear() { m_columns.clear(); }
 
  private:
-  CXTPReportColumns* m_pColumns;
+  [[maybe_unused]] CXTPReportColumns* m_pColumns;
   std::vector<CXTPReportColumn*> m_columns;
 };
 

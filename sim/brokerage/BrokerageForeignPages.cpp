@@ -68,7 +68,7 @@ std::string PageSettleDate(const std::string& tdate) {
     std::mktime(&t);
     if (t.tm_wday != 0 && t.tm_wday != 6) ++days;
   }
-  char text[40];
+  char text[40];  // room for any three numbers, though a date needs 8
   std::snprintf(text, sizeof text, "%04d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
   return text;
 }

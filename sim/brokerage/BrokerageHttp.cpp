@@ -1,6 +1,7 @@
 #include "sim/brokerage/BrokerageHttp.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -73,6 +74,10 @@ int BoundSocket(int port) {
 BrokerageHttp::~BrokerageHttp() {
   Stop();
   if (keeper_ >= 0) close(keeper_);
+  for (int& fd : wake_) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
 }
 
 bool BrokerageHttp::Listen(int port) {
@@ -94,9 +99,14 @@ bool BrokerageHttp::Listen(int port) {
     close(fd);
     return false;
   }
+  // The watcher accepts what is waiting and goes back to sleep; it never blocks in accept.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   port_ = bound;
-  listen_ = fd;
-  acceptor_ = std::thread([this, fd] { AcceptLoop(fd); });
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    listen_ = fd;
+  }
+  Wake();
   return true;
 }
 
@@ -104,27 +114,43 @@ bool BrokerageHttp::Start(int port, Handler handler, HttpLimits limits) {
   if (running_) return false;
   handler_ = std::move(handler);
   limits_ = limits;
+  limits_.maxThreads = std::max(1, limits_.maxThreads);
   accepted_ = 0;
+  if (wake_[0] < 0 && pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    wake_[0] = wake_[1] = -1;
+    return false;
+  }
   {
     std::lock_guard<std::mutex> g(lock_);
     stopping_ = false;
+    refuse_ = false;
   }
   if (!Listen(port)) return false;
   running_ = true;
+  watcher_ = std::thread([this] { WatchLoop(); });
   return true;
 }
 
+void BrokerageHttp::Wake() {
+  if (wake_[1] >= 0) {
+    ssize_t n = write(wake_[1], "w", 1);
+    (void)n;  // a full pipe already wakes the watcher
+  }
+}
+
 void BrokerageHttp::Refuse() {
-  std::thread t;
-  {
-    std::lock_guard<std::mutex> g(lock_);
-    if (listen_ < 0) return;
+  std::unique_lock<std::mutex> g(lock_);
+  if (listen_ < 0) return;
+  if (!running_ || stopping_) {
     shutdown(listen_, SHUT_RDWR);
     close(listen_);
     listen_ = -1;
-    t = std::move(acceptor_);
+    return;
   }
-  if (t.joinable()) t.join();
+  // The watcher polls the listener: it closes it itself, and says so.
+  refuse_ = true;
+  Wake();
+  cv_.wait(g, [this] { return listen_ < 0 || stopping_; });
 }
 
 bool BrokerageHttp::Accept() {
@@ -140,18 +166,29 @@ void BrokerageHttp::Stop() {
   {
     std::lock_guard<std::mutex> g(lock_);
     stopping_ = true;
-    for (Worker& w : workers_)
-      if (w.fd >= 0) shutdown(w.fd, SHUT_RDWR);
+    for (Conn& c : conns_)
+      if (c.fd >= 0) shutdown(c.fd, SHUT_RDWR);
   }
   cv_.notify_all();
-  Refuse();
-  std::list<Worker> workers;
+  workCv_.notify_all();
+  Wake();
+  if (watcher_.joinable()) watcher_.join();
+  for (std::thread& t : pool_)
+    if (t.joinable()) t.join();
+  pool_.clear();
   {
     std::lock_guard<std::mutex> g(lock_);
-    workers.swap(workers_);
-  }
-  for (Worker& w : workers) {
-    if (w.thread.joinable()) w.thread.join();
+    for (Conn& c : conns_)
+      if (c.fd >= 0) close(c.fd);
+    conns_.clear();
+    ready_.clear();
+    freeThreads_ = 0;
+    if (listen_ >= 0) {
+      shutdown(listen_, SHUT_RDWR);
+      close(listen_);
+    }
+    listen_ = -1;
+    refuse_ = false;
   }
   running_ = false;
 }
@@ -164,76 +201,143 @@ bool BrokerageHttp::Wait(int ms) {
 int BrokerageHttp::Open() {
   std::lock_guard<std::mutex> g(lock_);
   int n = 0;
-  for (const Worker& w : workers_) n += w.done ? 0 : 1;
+  for (const Conn& c : conns_) n += c.done ? 0 : 1;
   return n;
 }
 
-void BrokerageHttp::Reap() {
-  // Called under lock_: joins the connection threads that have finished.
-  for (auto it = workers_.begin(); it != workers_.end();) {
-    if (it->done) {
-      it->thread.join();
-      it = workers_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+int BrokerageHttp::Threads() {
+  std::lock_guard<std::mutex> g(lock_);
+  return static_cast<int>(pool_.size());
 }
 
-void BrokerageHttp::AcceptLoop(int listenFd) {
-  for (;;) {
-    int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    std::lock_guard<std::mutex> g(lock_);
-    if (fd < 0 || stopping_) {
-      if (fd >= 0) close(fd);
-      if (fd < 0 && errno == EINTR) continue;
-      return;
-    }
-    int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    Reap();
-    int live = 0;
-    for (const Worker& w : workers_) live += w.done || w.evicted ? 0 : 1;
-    if (live >= limits_.maxConnections && !Evict()) {
-      close(fd);  // every connection is being answered: the client may try again
-      continue;
-    }
-    ++accepted_;
-    workers_.emplace_back();
-    Worker& w = workers_.back();
-    w.fd = fd;
-    w.waitingSince = NowMs();
-    w.thread = std::thread([this, &w] {
-      Serve(w);
-      std::lock_guard<std::mutex> g2(lock_);
-      close(w.fd);
-      w.fd = -1;
-      w.done = true;
-    });
-  }
+void BrokerageHttp::Drop(Conn& c) {
+  if (c.fd >= 0) close(c.fd);
+  c.fd = -1;
+  c.done = true;
 }
 
 bool BrokerageHttp::Evict() {
-  Worker* oldest = nullptr;
-  for (Worker& w : workers_)
-    if (!w.done && !w.evicted && w.waiting && (!oldest || w.waitingSince < oldest->waitingSince)) oldest = &w;
+  Conn* oldest = nullptr;
+  for (Conn& c : conns_)
+    if (!c.done && !c.busy && (!oldest || c.waitingSince < oldest->waitingSince)) oldest = &c;
   if (!oldest) return false;
-  oldest->evicted = true;
-  shutdown(oldest->fd, SHUT_RDWR);  // its thread sees the connection end and closes it
+  Drop(*oldest);
   return true;
 }
 
-bool BrokerageHttp::Receive(int fd, std::string& in, long long deadline) {
-  // A request may go quiet for no longer than the idle time, and takes no longer than its bound.
-  if (!WaitReady(fd, POLLIN, std::min(deadline, NowMs() + limits_.idleMs))) return false;
+bool BrokerageHttp::Receive(Conn& c) {
   char buf[16384];
   ssize_t n;
   do {
-    n = recv(fd, buf, sizeof buf, 0);
+    n = recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
   } while (n < 0 && errno == EINTR);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
   if (n <= 0) return false;
-  in.append(buf, static_cast<size_t>(n));
+  const long long now = NowMs();
+  if (c.in.empty()) c.started = now;
+  c.lastByte = now;
+  c.in.append(buf, static_cast<size_t>(n));
   return true;
+}
+
+void BrokerageHttp::Dispatch(Conn& c) {
+  c.busy = true;
+  ready_.push_back(&c);
+  // A thread is started only when every thread there is has a request already.
+  if (ready_.size() > static_cast<size_t>(freeThreads_) && pool_.size() < static_cast<size_t>(limits_.maxThreads))
+    pool_.emplace_back([this] { AnswerLoop(); });
+  workCv_.notify_one();
+}
+
+void BrokerageHttp::WatchLoop() {
+  std::vector<pollfd> fds;
+  std::vector<Conn*> who;
+  std::unique_lock<std::mutex> g(lock_);
+  for (;;) {
+    if (stopping_) return;
+    if (refuse_) {
+      if (listen_ >= 0) {
+        shutdown(listen_, SHUT_RDWR);
+        close(listen_);
+      }
+      listen_ = -1;
+      refuse_ = false;
+      cv_.notify_all();
+    }
+    for (auto it = conns_.begin(); it != conns_.end();) it = it->done && !it->busy ? conns_.erase(it) : std::next(it);
+    fds.clear();
+    who.clear();
+    fds.push_back({wake_[0], POLLIN, 0});
+    const int listenFd = listen_;
+    if (listenFd >= 0) fds.push_back({listenFd, POLLIN, 0});
+    const size_t first = fds.size();
+    const long long now = NowMs();
+    long long next = -1;
+    for (Conn& c : conns_) {
+      if (c.busy || c.done) continue;
+      // Quiet before a request no longer than the idle time; a request that began arrives whole
+      // within its bound and never goes quiet longer than the idle time.
+      const long long deadline = c.started ? std::min(c.started + limits_.requestMs, c.lastByte + limits_.idleMs)
+                                           : c.waitingSince + limits_.idleMs;
+      if (deadline <= now) {
+        Drop(c);
+        continue;
+      }
+      next = next < 0 ? deadline : std::min(next, deadline);
+      fds.push_back({c.fd, POLLIN, 0});
+      who.push_back(&c);
+    }
+    const int timeout = next < 0 ? -1 : static_cast<int>(std::min<long long>(next - now, 60000));
+    g.unlock();
+    const int ready = poll(fds.data(), fds.size(), timeout);
+    g.lock();
+    if (ready < 0) continue;
+    if (fds[0].revents) {
+      char buf[256];
+      while (read(wake_[0], buf, sizeof buf) > 0) {
+      }
+    }
+    if (stopping_) return;
+    for (size_t i = 0; i < who.size(); ++i) {
+      if (!fds[first + i].revents) continue;
+      Conn& c = *who[i];
+      if (c.done || c.busy) continue;
+      if (!Receive(c)) {
+        Drop(c);
+        continue;
+      }
+      const Parsed p = Parse(c);
+      if (p == Parsed::kClose) Drop(c);
+      else if (p == Parsed::kReady) Dispatch(c);
+    }
+    if (listenFd < 0 || listenFd != listen_ || !fds[1].revents) continue;
+    for (;;) {
+      int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (fd < 0) {
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        break;
+      }
+      int one = 1;
+      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      int live = 0;
+      for (const Conn& c : conns_) live += c.done ? 0 : 1;
+      if (live >= limits_.maxConnections && !Evict()) {
+        close(fd);  // every connection is being answered: the client may try again
+        continue;
+      }
+      ++accepted_;
+      conns_.emplace_back();
+      Conn& c = conns_.back();
+      c.fd = fd;
+      c.waitingSince = NowMs();
+      sockaddr_in from{};
+      socklen_t fromLen = sizeof from;
+      char text[INET_ADDRSTRLEN] = "";
+      if (getpeername(fd, reinterpret_cast<sockaddr*>(&from), &fromLen) == 0 &&
+          inet_ntop(AF_INET, &from.sin_addr, text, sizeof text) != nullptr)
+        c.peer = text;
+    }
+  }
 }
 
 bool BrokerageHttp::SendAll(int fd, const std::string& data) {
@@ -268,100 +372,112 @@ bool ParseLength(const std::string& text, size_t* out) {
   return true;
 }
 
+// A refusal that ends the connection: small, sent if the socket takes it now.
+void Refusal(int fd, const char* text) { (void)send(fd, text, std::strlen(text), MSG_NOSIGNAL | MSG_DONTWAIT); }
+
 }  // namespace
 
-void BrokerageHttp::Serve(Worker& w) {
-  const int fd = w.fd;
-  std::string peer;
-  sockaddr_in from{};
-  socklen_t fromLen = sizeof from;
-  char text[INET_ADDRSTRLEN] = "";
-  if (getpeername(fd, reinterpret_cast<sockaddr*>(&from), &fromLen) == 0 &&
-      inet_ntop(AF_INET, &from.sin_addr, text, sizeof text) != nullptr)
-    peer = text;
-  std::string in;
-  for (bool fresh = true;; fresh = false) {
-    // The head: its first byte within the idle time, then the whole request within its bound.
-    // A new connection waits since it was accepted (the acceptor set the time): were the time
-    // taken when this thread first runs, the order of the waiting connections would follow the
-    // scheduler, and the slot given up at the limit would not be the longest-waiting one's.
-    if (!fresh) w.waitingSince = NowMs();
-    w.waiting = true;
-    long long deadline = NowMs() + limits_.requestMs;
-    if (in.empty()) {
-      if (!Receive(fd, in, NowMs() + limits_.idleMs)) return;
-      deadline = NowMs() + limits_.requestMs;
+BrokerageHttp::Parsed BrokerageHttp::Parse(Conn& c) {
+  const size_t end = c.in.find("\r\n\r\n");
+  if (end == std::string::npos) return c.in.size() > kMaxHead ? Parsed::kClose : Parsed::kMore;
+  if (end > kMaxHead) return Parsed::kClose;
+  HttpRequest req;
+  req.peer = c.peer;
+  const std::string head = c.in.substr(0, end);
+  size_t lineEnd = head.find("\r\n");
+  std::string first = head.substr(0, lineEnd);
+  size_t sp1 = first.find(' '), sp2 = first.rfind(' ');
+  if (sp1 == std::string::npos || sp2 == sp1) {
+    Refusal(c.fd, kBadRequest);
+    return Parsed::kClose;
+  }
+  req.method = first.substr(0, sp1);
+  req.target = first.substr(sp1 + 1, sp2 - sp1 - 1);
+  req.version = first.substr(sp2 + 1);
+  size_t pos = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
+  while (pos < head.size()) {
+    size_t e = head.find("\r\n", pos);
+    std::string line = head.substr(pos, e == std::string::npos ? std::string::npos : e - pos);
+    pos = e == std::string::npos ? head.size() : e + 2;
+    size_t colon = line.find(':');
+    if (colon == std::string::npos || colon == 0) continue;
+    req.headers.emplace_back(line.substr(0, colon), Trim(line.substr(colon + 1)));
+  }
+  // The body (Content-Length only: the client never sends chunked bodies). A length that is not
+  // a plain number, or two lengths, leave the framing unknown: 400 and close.
+  size_t length = 0;
+  int lengths = 0;
+  for (const auto& h : req.headers) {
+    if (strcasecmp(h.first.c_str(), "Content-Length") != 0) continue;
+    if (++lengths > 1 || !ParseLength(h.second, &length)) {
+      Refusal(c.fd, kBadRequest);
+      return Parsed::kClose;
     }
-    size_t end;
-    while ((end = in.find("\r\n\r\n")) == std::string::npos) {
-      if (in.size() > kMaxHead) return;
-      if (!Receive(fd, in, deadline)) return;
-    }
-    HttpRequest req;
-    req.peer = peer;
-    std::string head = in.substr(0, end);
-    in.erase(0, end + 4);
-    size_t lineEnd = head.find("\r\n");
-    std::string first = head.substr(0, lineEnd);
-    size_t sp1 = first.find(' '), sp2 = first.rfind(' ');
-    if (sp1 == std::string::npos || sp2 == sp1) {
-      SendAll(fd, kBadRequest);
-      return;
-    }
-    req.method = first.substr(0, sp1);
-    req.target = first.substr(sp1 + 1, sp2 - sp1 - 1);
-    req.version = first.substr(sp2 + 1);
-    size_t pos = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
-    while (pos < head.size()) {
-      size_t e = head.find("\r\n", pos);
-      std::string line = head.substr(pos, e == std::string::npos ? std::string::npos : e - pos);
-      pos = e == std::string::npos ? head.size() : e + 2;
-      size_t colon = line.find(':');
-      if (colon == std::string::npos || colon == 0) continue;
-      req.headers.emplace_back(line.substr(0, colon), Trim(line.substr(colon + 1)));
-    }
-    // The body (Content-Length only: the client never sends chunked bodies). A length that is
-    // not a plain number, or two lengths, leave the framing unknown: 400 and close.
-    size_t length = 0;
-    int lengths = 0;
-    for (const auto& h : req.headers) {
-      if (strcasecmp(h.first.c_str(), "Content-Length") != 0) continue;
-      if (++lengths > 1 || !ParseLength(h.second, &length)) {
-        SendAll(fd, kBadRequest);
-        return;
-      }
-    }
-    if (req.Header("Transfer-Encoding")) {
-      SendAll(fd, "HTTP/1.1 501 Not Implemented\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-      return;
-    }
-    if (length > limits_.maxBody) {
-      SendAll(fd, "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-      return;
-    }
-    while (in.size() < length) {
-      if (!Receive(fd, in, deadline)) return;
-    }
-    req.body = in.substr(0, length);
-    in.erase(0, length);
-    w.waiting = false;
+  }
+  if (req.Header("Transfer-Encoding")) {
+    Refusal(c.fd, "HTTP/1.1 501 Not Implemented\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    return Parsed::kClose;
+  }
+  if (length > limits_.maxBody) {
+    Refusal(c.fd, "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    return Parsed::kClose;
+  }
+  if (c.in.size() - (end + 4) < length) return Parsed::kMore;
+  req.body = c.in.substr(end + 4, length);
+  c.in.erase(0, end + 4 + length);
+  // What is left is the start of the next request, which began coming now.
+  c.started = c.in.empty() ? 0 : NowMs();
+  const std::string* conn = req.Header("Connection");
+  c.keep = req.version == "HTTP/1.1" ? !(conn && strcasecmp(conn->c_str(), "close") == 0)
+                                     : (conn && strcasecmp(conn->c_str(), "keep-alive") == 0);
+  c.req = std::move(req);
+  return Parsed::kReady;
+}
 
-    const std::string* conn = req.Header("Connection");
-    bool keep = req.version == "HTTP/1.1" ? !(conn && strcasecmp(conn->c_str(), "close") == 0)
-                                          : (conn && strcasecmp(conn->c_str(), "keep-alive") == 0);
-    HttpResponse res = handler_(req);
-    {
-      std::lock_guard<std::mutex> g(lock_);
-      if (stopping_) return;
+void BrokerageHttp::AnswerLoop() {
+  std::unique_lock<std::mutex> g(lock_);
+  for (;;) {
+    ++freeThreads_;
+    workCv_.wait(g, [this] { return stopping_ || !ready_.empty(); });
+    --freeThreads_;
+    if (stopping_) return;
+    Conn& c = *ready_.front();
+    ready_.pop_front();
+    // A connection whose bytes already hold its next request is answered again at once.
+    for (bool again = true; again;) {
+      again = false;
+      const HttpRequest req = std::move(c.req);
+      c.req = HttpRequest();
+      bool keep = c.keep;
+      const int fd = c.fd;
+      g.unlock();
+      HttpResponse res = handler_(req);
+      if (res.close) keep = false;
+      std::string out = "HTTP/1.1 " + std::to_string(res.status) + " " + res.reason + "\r\n";
+      for (const auto& h : res.headers) out += h.first + ": " + h.second + "\r\n";
+      out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n";
+      if (!keep) out += "Connection: close\r\n";
+      out += "\r\n";
+      if (req.method != "HEAD") out += res.body;
+      g.lock();
+      if (stopping_) return;  // Stop closes the connection
+      g.unlock();
+      const bool sent = SendAll(fd, out);
+      g.lock();
+      if (!sent || !keep || stopping_) {
+        Drop(c);
+      } else {
+        c.waitingSince = NowMs();
+        const Parsed p = Parse(c);
+        if (p == Parsed::kReady) {
+          again = true;
+          continue;
+        }
+        if (p == Parsed::kClose) Drop(c);
+      }
+      c.busy = false;
+      Wake();
     }
-    if (res.close) keep = false;
-    std::string out = "HTTP/1.1 " + std::to_string(res.status) + " " + res.reason + "\r\n";
-    for (const auto& h : res.headers) out += h.first + ": " + h.second + "\r\n";
-    out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n";
-    if (!keep) out += "Connection: close\r\n";
-    out += "\r\n";
-    if (req.method != "HEAD") out += res.body;
-    if (!SendAll(fd, out) || !keep) return;
   }
 }
 

@@ -1,11 +1,16 @@
-// The double's HTTP/1.1 listener on 127.0.0.1: keep-alive, Content-Length bodies, one thread per
-// connection, within limits (body size, open connections, idle time); malformed framing gets 400.
+// The double's HTTP/1.1 listener on 127.0.0.1: keep-alive, Content-Length bodies, within limits
+// (body size, open connections, idle time); malformed framing gets 400. One thread watches every
+// connection that waits for a request (and receives the request's bytes); a whole request goes to
+// a bounded pool of answering threads, started as they are needed, so an idle connection holds no
+// thread and a thousand connections never make a thousand threads. Nothing wakes while nothing
+// comes: the watcher sleeps until a byte, a connection or the nearest deadline.
 // Slow or idle clients never hold it: a whole request (head and body) must arrive within its own
 // bound once its first byte came, a whole answer must leave within another, and when every slot is
 // taken a new connection takes the slot of the connection that has waited longest for its request
-// (idle between requests or still sending one), never one whose request is being answered. It is small and its own (rather than a library server) because the double must see
-// the request headers in the order they came on the wire, and must be able to refuse connections
-// and send exactly the bytes a fault asks for.
+// (idle between requests or still sending one), never one whose request is being answered. It is
+// small and its own (rather than a library server) because the double must see the request
+// headers in the order they came on the wire, and must be able to refuse connections and send
+// exactly the bytes a fault asks for.
 #pragma once
 
 #include <atomic>
@@ -43,6 +48,9 @@ struct HttpLimits {
   int idleMs = 15000;         // a connection quiet this long before a request's first byte is closed
   int requestMs = 10000;      // a request's head and body must arrive this soon after its first byte
   int sendMs = 10000;         // an answer must be sent whole within this
+  // Requests answered at once: beyond this a whole request waits for a free answering thread.
+  // A handler that holds its request (a long poll) holds one of these while it does.
+  int maxThreads = 64;
 };
 
 class BrokerageHttp {
@@ -69,20 +77,28 @@ class BrokerageHttp {
   // Connections accepted since Start, and those open now.
   int Accepted() const { return accepted_; }
   int Open();
+  // Answering threads started since Start (never more than the limit).
+  int Threads();
 
  private:
-  struct Worker;
+  struct Conn;
+  enum class Parsed { kMore, kReady, kClose };
   bool Listen(int port);
-  void AcceptLoop(int fd);
-  void Serve(Worker& w);
-  // Receives more bytes into in; false when the peer closed, failed or the deadline (monotonic
-  // ms) passed.
-  bool Receive(int fd, std::string& in, long long deadline);
+  void WatchLoop();
+  void AnswerLoop();
+  // Under lock_: reads what a readable connection sent; false when the peer closed or failed.
+  bool Receive(Conn& c);
+  // Under lock_: takes a whole request off the connection's bytes when they hold one (kReady);
+  // kClose when the framing is bad (the refusal, if any, is sent) or the head too large.
+  Parsed Parse(Conn& c);
+  // Under lock_: hands a whole request to the pool, starting a thread when none is free.
+  void Dispatch(Conn& c);
   bool SendAll(int fd, const std::string& data);
   // Under lock_: makes room for one more connection by closing the one that has waited longest
   // for its request; false when every connection is being answered.
   bool Evict();
-  void Reap();
+  void Drop(Conn& c);  // under lock_: closes the connection
+  void Wake();         // the watcher looks again (a connection came back, the listener changed)
 
   Handler handler_;
   HttpLimits limits_;
@@ -90,21 +106,27 @@ class BrokerageHttp {
   int port_ = 0;
   int listen_ = -1;
   int keeper_ = -1;  // bound to the port, never listening: holds it between listeners
+  int wake_[2] = {-1, -1};
   std::atomic<bool> running_{false};
-  std::thread acceptor_;
-  struct Worker {
-    std::thread thread;
+  std::thread watcher_;
+  std::vector<std::thread> pool_;
+  struct Conn {
     int fd = -1;
-    std::atomic<bool> done{false};
-    // Waiting for (or receiving) a request since waitingSince (monotonic ms); false while its
-    // request is answered. evicted: its slot was given to a newer connection.
-    std::atomic<bool> waiting{true};
-    std::atomic<long long> waitingSince{0};
-    bool evicted = false;
+    std::string peer, in;
+    // Waiting for a request since waitingSince (monotonic ms); its bytes started coming at
+    // started (0: none yet) and last came at lastByte. busy: its request is being answered.
+    long long waitingSince = 0, started = 0, lastByte = 0;
+    bool busy = false, done = false;
+    bool keep = true;
+    HttpRequest req;
   };
-  std::list<Worker> workers_;
+  std::list<Conn> conns_;
+  std::list<Conn*> ready_;  // whole requests waiting for an answering thread
+  int freeThreads_ = 0;
+  bool refuse_ = false;  // the watcher is asked to close the listener
   std::mutex lock_;
-  std::condition_variable cv_;
+  std::condition_variable cv_;      // stopping, and the listener closed
+  std::condition_variable workCv_;  // a request is ready
   bool stopping_ = false;
 };
 

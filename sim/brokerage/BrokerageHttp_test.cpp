@@ -1,6 +1,7 @@
 // The listener against slow and idle clients on loopback: a good request is answered while
 // thousands of connections dribble or say nothing, a request that takes too long and an answer
-// nobody reads end their connections.
+// nobody reads end their connections. One kept connection carries many requests, and the
+// answering threads are a bounded pool that idle connections take nothing from.
 #include "sim/brokerage/BrokerageHttp.h"
 
 #include <arpa/inet.h>
@@ -12,8 +13,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,6 +156,103 @@ TEST(BrokerageHttp, ARequestTooSlowAndAnAnswerNobodyReadsEndTheirConnections) {
   EXPECT_TRUE(Eventually([&] { return http.Open() == 0; }));
   close(deaf);
   EXPECT_EQ(StatusLine(http.Port(), kGood), "HTTP/1.1 200 OK");
+  http.Stop();
+}
+
+// Reads answers off fd until `count` whole ones came (each "hello" body ends one); false on a
+// close or after a generous bound.
+bool ReadAnswers(int fd, int count, std::string* all) {
+  timeval tv{20, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  char buf[4096];
+  auto answers = [&] {
+    int n = 0;
+    for (size_t at = all->find("\r\n\r\nhello"); at != std::string::npos; at = all->find("\r\n\r\nhello", at + 1)) ++n;
+    return n;
+  };
+  while (answers() < count) {
+    ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) return false;
+    all->append(buf, size_t(n));
+  }
+  return true;
+}
+
+TEST(BrokerageHttp, OneKeptConnectionCarriesManyRequestsAlsoSentTogether) {
+  BrokerageHttp http;
+  ASSERT_TRUE(http.Start(0, Hello));
+  int fd = Connect(http.Port());
+  ASSERT_GE(fd, 0);
+  const std::string one = "GET /a HTTP/1.1\r\nHost: a\r\n\r\n";
+  std::string got;
+  for (int i = 1; i <= 5; ++i) {
+    send(fd, one.data(), one.size(), MSG_NOSIGNAL);
+    ASSERT_TRUE(ReadAnswers(fd, i, &got)) << i;
+  }
+  // Three requests in one write are answered in turn, still on the same connection.
+  const std::string three = one + "POST /b HTTP/1.1\r\nContent-Length: 3\r\n\r\nxyz" + one;
+  send(fd, three.data(), three.size(), MSG_NOSIGNAL);
+  ASSERT_TRUE(ReadAnswers(fd, 8, &got));
+  EXPECT_EQ(got.find("Connection: close"), std::string::npos);
+  EXPECT_EQ(http.Accepted(), 1);
+  EXPECT_EQ(http.Open(), 1);
+  close(fd);
+  EXPECT_TRUE(Eventually([&] { return http.Open() == 0; }));
+  http.Stop();
+}
+
+TEST(BrokerageHttp, RequestsHeldByTheirHandlerShareABoundedPoolIdleConnectionsTakeNoThread) {
+  std::mutex mu;
+  std::condition_variable cv;
+  int inside = 0;
+  bool release = false;
+  BrokerageHttp http;
+  HttpLimits limits;
+  limits.maxThreads = 3;
+  ASSERT_TRUE(http.Start(
+      0,
+      [&](const HttpRequest&) {
+        std::unique_lock<std::mutex> lk(mu);
+        ++inside;
+        cv.notify_all();
+        cv.wait(lk, [&] { return release; });  // a long poll: held until there is news
+        return Hello(HttpRequest());
+      },
+      limits));
+  // Connections that say nothing are watched, not each given a thread.
+  std::vector<int> quiet;
+  for (int i = 0; i < 20; ++i) quiet.push_back(Connect(http.Port()));
+  ASSERT_TRUE(Eventually([&] { return http.Open() == 20; }));
+  EXPECT_EQ(http.Threads(), 0);
+  // Eight held requests: three are being answered, the rest wait for a thread.
+  std::vector<int> held;
+  for (int i = 0; i < 8; ++i) {
+    int fd = Connect(http.Port());
+    ASSERT_GE(fd, 0);
+    send(fd, kGood, sizeof kGood - 1, MSG_NOSIGNAL);
+    held.push_back(fd);
+  }
+  {
+    std::unique_lock<std::mutex> lk(mu);
+    ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(20), [&] { return inside == limits.maxThreads; }));
+  }
+  EXPECT_EQ(http.Threads(), limits.maxThreads);
+  {
+    std::lock_guard<std::mutex> lk(mu);
+    release = true;
+  }
+  cv.notify_all();
+  for (int fd : held) {
+    std::string got;
+    EXPECT_TRUE(ReadAnswers(fd, 1, &got));
+    close(fd);
+  }
+  {
+    std::lock_guard<std::mutex> lk(mu);
+    EXPECT_EQ(inside, 8);
+  }
+  EXPECT_EQ(http.Threads(), limits.maxThreads);
+  for (int fd : quiet) close(fd);
   http.Stop();
 }
 

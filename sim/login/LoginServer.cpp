@@ -23,6 +23,7 @@
 #include "sim/login/HttpForm.h"
 #include "sim/login/InfoPages.h"
 #include "sim/login/LoginStore.h"
+#include "sim/login/Pbkdf2.h"
 #include "sim/login/ReportService.h"
 
 namespace sim {
@@ -109,8 +110,7 @@ long long NowMs() {
 void SpendHashTime(const std::string& password, int iterations) {
   static const unsigned char salt[16] = {0};
   unsigned char out[32];
-  PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, sizeof salt, std::max(iterations, 1),
-                    EVP_sha256(), sizeof out, out);
+  sim::Pbkdf2HmacSha256(password.data(), password.size(), salt, sizeof salt, std::max(iterations, 1), out, sizeof out);
 }
 
 HttpResponse Forbidden() {

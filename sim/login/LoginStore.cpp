@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "sim/login/Pbkdf2.h"
+
 namespace sim {
 
 namespace {
@@ -88,9 +90,7 @@ bool LoginStore::Exec(const char* sql) {
 
 std::string LoginStore::Hash(const std::string& password, const std::string& salt, int iterations) const {
   unsigned char out[32];
-  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                        reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                        iterations, EVP_sha256(), sizeof out, out) != 1)
+  if (!sim::Pbkdf2HmacSha256(password.data(), password.size(), salt.data(), salt.size(), iterations, out, sizeof out))
     return std::string();
   return Hex(out, sizeof out);
 }

@@ -14,6 +14,7 @@
 
 #include "sim/brokerage/BrokerageHttp.h"
 #include "sim/login/HttpForm.h"
+#include "sim/login/Pbkdf2.h"
 
 namespace sim {
 
@@ -42,8 +43,7 @@ std::string RandomHex(size_t bytes) {
 
 std::string Pbkdf2(const std::string& code, const std::string& salt, int iterations) {
   unsigned char out[32];
-  if (PKCS5_PBKDF2_HMAC(code.data(), static_cast<int>(code.size()), reinterpret_cast<const unsigned char*>(salt.data()),
-                        static_cast<int>(salt.size()), iterations, EVP_sha256(), sizeof out, out) != 1)
+  if (!sim::Pbkdf2HmacSha256(code.data(), code.size(), salt.data(), salt.size(), iterations, out, sizeof out))
     return std::string();
   return Hex(std::string(reinterpret_cast<const char*>(out), sizeof out));
 }

@@ -79,26 +79,43 @@ void SimHistory::ExtendTo(int32_t days) {
   // Each symbol draws from its own stream, so a symbol's days can be walked apart from the
   // others': the own walks first (on several threads when there are years to walk), then what is
   // built from them, in the universe's order (indices from members, futures from indices).
+  auto walksOnItsOwn = [](const SimSymbolDef& d) {
+    return d.kind == SIM_KIND_STOCK || d.kind == SIM_KIND_ETF || d.kind == SIM_KIND_WARRANT || d.kind == SIM_KIND_HKSTOCK ||
+           d.kind == SIM_KIND_CNSTOCK || d.kind == SIM_KIND_CNINDEX;
+  };
   std::vector<int> own;
   for (const SimSymbolDef& d : u_.Symbols())
-    if (d.kind == SIM_KIND_STOCK || d.kind == SIM_KIND_ETF || d.kind == SIM_KIND_WARRANT || d.kind == SIM_KIND_HKSTOCK ||
-        d.kind == SIM_KIND_CNSTOCK || d.kind == SIM_KIND_CNINDEX)
-      own.push_back(d.info.index);
+    if (walksOnItsOwn(d)) own.push_back(d.info.index);
   const size_t work = own.size() * (to - from);
   const size_t threads =
       work < 200000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 8);
-  if (threads == 1) {
-    for (int sym : own) WalkOwn(sym, from, to);
-  } else {
+  // Walks each of the list on up to that many threads; each walk writes its symbol's lines only.
+  auto walkAll = [threads](const std::vector<int>& list, const auto& walk) {
+    const size_t n = std::min(threads, list.size());
+    if (n <= 1) {
+      for (int sym : list) walk(sym);
+      return;
+    }
     std::vector<std::thread> pool;
-    for (size_t t = 0; t < threads; ++t)
-      pool.emplace_back([this, &own, t, threads, from, to] {
-        for (size_t i = own.size() * t / threads; i < own.size() * (t + 1) / threads; ++i) WalkOwn(own[i], from, to);
+    for (size_t t = 0; t < n; ++t)
+      pool.emplace_back([&list, &walk, t, n] {
+        for (size_t i = list.size() * t / n; i < list.size() * (t + 1) / n; ++i) walk(list[i]);
       });
     for (std::thread& th : pool) th.join();
+  };
+  walkAll(own, [this, from, to](int sym) { WalkOwn(sym, from, to); });
+  // An index of members that all walk on their own depends on nothing else, so those are walked
+  // side by side; an index with any other member (an index of indices) follows them, in the
+  // universe's order.
+  std::vector<int> plainIndices, nestedIndices;
+  for (const SimSymbolDef& d : u_.Symbols()) {
+    if (d.kind != SIM_KIND_INDEX) continue;
+    const bool nested = std::any_of(d.members.begin(), d.members.end(),
+                                    [this, &walksOnItsOwn](int m) { return !walksOnItsOwn(u_.At(m)); });
+    (nested ? nestedIndices : plainIndices).push_back(d.info.index);
   }
-  for (const SimSymbolDef& d : u_.Symbols())
-    if (d.kind == SIM_KIND_INDEX) WalkIndex(d, from, to);
+  walkAll(plainIndices, [this, from, to](int sym) { WalkIndex(u_.At(sym), from, to); });
+  for (int sym : nestedIndices) WalkIndex(u_.At(sym), from, to);
   for (const SimSymbolDef& d : u_.Symbols())
     if (d.kind == SIM_KIND_FUTURE) WalkFuture(d, from, to);
 }

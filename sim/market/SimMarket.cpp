@@ -164,7 +164,14 @@ bool SimMarket::Start(int intervalMs) {
     if (running_) return false;
     running_ = statusPending_ = true;
   }
-  if (pump_.Start([this] { Pump(); }, intervalMs)) return true;
+  // While nothing is due (a closed market, a night, a weekend) the thread sleeps until it is.
+  if (pump_.StartPaced(
+          [this] {
+            Pump();
+            return IdleMs();
+          },
+          intervalMs))
+    return true;
   std::lock_guard<std::mutex> lock(mutex_);
   running_ = statusPending_ = false;
   return false;
@@ -181,6 +188,23 @@ void SimMarket::Stop() {
 
 void SimMarket::Pump() {
   if (options_.clock) AdvanceTo(options_.clock->NowMs());
+}
+
+int SimMarket::IdleMs() const {
+  if (!options_.clock) return 0;
+  double pace = 0;
+  if (const auto* scaled = dynamic_cast<const SimScaledClock*>(options_.clock)) pace = scaled->Speed();
+  else if (dynamic_cast<const SimRealClock*>(options_.clock)) pace = 1;
+  if (!(pace > 0)) return 0;
+  int64_t next;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    next = rollMs_;
+    if (!heap_.empty()) next = std::min(next, heap_.front().ms);
+  }
+  // A minute at most: a wall clock set forward is seen within it.
+  const double wait = static_cast<double>(next - options_.clock->NowMs()) / pace;
+  return wait <= 0 ? 0 : static_cast<int>(std::min(wait, 60000.0)) + 1;
 }
 
 void SimMarket::AdvanceTo(int64_t ms) {

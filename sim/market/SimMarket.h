@@ -75,6 +75,9 @@ class SimMarket : public IQuoteDataSource {
   void CatchUpInBackground(std::function<void()> played = {});
   // Plays every event up to the clock's time now.
   void Pump();
+  // Real milliseconds until the market has something to play (its next event or the next day),
+  // for a clock whose pace is known (the real clock, a scaled one); 0 when it cannot tell.
+  int IdleMs() const;
   // Plays every event up to a market time (SimCalendar.h). An earlier time than already played
   // does nothing.
   void AdvanceTo(int64_t ms);

@@ -1370,3 +1370,79 @@ TEST(SimMarketCensus, AChinaIndexLeadWeighsItsExchangesSharesAlike) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ticks of every symbol of a kind (futures, or Taiwan stocks) as the snapshots count them.
+int64_t TicksOf(SimMarket& market, bool futures) {
+  int64_t n = 0;
+  for (const SimSymbolDef& d : market.Universe().Symbols()) {
+    if (futures ? d.kind != SIM_KIND_FUTURE : d.schedule != SIM_SCHED_TW) continue;
+    QuoteSnapshot q;
+    if (market.GetSnapshot(d.info.index, q)) n += q.tickCount;
+  }
+  return n;
+}
+
+TEST(SimMarketCalendar, AWeekendDealsNothingAndTheSessionsDealInTheirHours) {
+  constexpr int32_t kSunday = 20261227, kMonday = 20261228, kTuesday = 20261229;
+  SimManualClock clock(At(kSunday, 10, 0));
+  SimMarket market(Options(&clock, 9, 0.25));
+  simtest::HashSink sink;
+  market.SetSink(&sink);
+  for (int s = 0; s < market.Universe().Count(); ++s) market.Subscribe(s, true);
+  const int64_t stocks = TicksOf(market, false), futures = TicksOf(market, true);
+  // Sunday, then Monday before the day begins: nothing at all comes, however the clock moves.
+  while (clock.NowMs() < At(kMonday, 6, 59)) {
+    clock.Advance(60 * 1000);
+    market.AdvanceTo(clock.NowMs());
+  }
+  EXPECT_EQ(sink.changes, 0u);
+  EXPECT_EQ(TicksOf(market, false), stocks);
+  EXPECT_EQ(TicksOf(market, true), futures);
+  // Monday's session deals.
+  clock.Set(At(kMonday, 9, 30));
+  market.AdvanceTo(clock.NowMs());
+  EXPECT_GT(TicksOf(market, false), 0);
+  // Between the day session and the night's trial matching: nothing; in the night session only
+  // the futures deal.
+  clock.Set(At(kMonday, 14, 0));
+  market.AdvanceTo(clock.NowMs());
+  const int64_t dayStocks = TicksOf(market, false), dayFutures = TicksOf(market, true);
+  clock.Set(At(kMonday, 14, 49));
+  market.AdvanceTo(clock.NowMs());
+  EXPECT_EQ(TicksOf(market, true), dayFutures);
+  clock.Set(At(kMonday, 20, 0));
+  market.AdvanceTo(clock.NowMs());
+  EXPECT_GT(TicksOf(market, true), dayFutures);
+  EXPECT_EQ(TicksOf(market, false), dayStocks);
+  // After the night session, before Tuesday's day begins: nothing.
+  clock.Set(At(kTuesday, 5, 30));
+  market.AdvanceTo(clock.NowMs());
+  const size_t quiet = sink.changes;
+  clock.Set(At(kTuesday, 6, 59));
+  market.AdvanceTo(clock.NowMs());
+  EXPECT_EQ(sink.changes, quiet);
+  market.SetSink(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The market's thread sleeps as long as nothing is due on a clock whose pace it knows: a weekend
+// until the next day begins (a minute at a time), a session hardly at all; a clock moved by hand
+// gives no such promise.
+TEST(SimMarketCalendar, TheMarketSaysHowLongNothingIsDue) {
+  SimScaledClock sunday(At(20261227, 10, 0), 1.0);
+  SimMarket closed(Options(&sunday, 9, 0.25));
+  EXPECT_GE(closed.IdleMs(), 60000);
+  SimScaledClock session(At(20261228, 10, 0), 1.0);
+  SimMarket open(Options(&session, 9, 0.25));
+  EXPECT_LT(open.IdleMs(), 1000);
+  SimManualClock manual(At(20261227, 10, 0));
+  SimMarket driven(Options(&manual, 9, 0.25));
+  EXPECT_EQ(driven.IdleMs(), 0);
+}
+
+}  // namespace

@@ -4,17 +4,26 @@
 #include <chrono>
 
 bool SimPumpThread::Start(std::function<void()> pump, int intervalMs) {
+  return StartPaced(
+      [pump = std::move(pump)] {
+        pump();
+        return 0;
+      },
+      intervalMs);
+}
+
+bool SimPumpThread::StartPaced(std::function<int()> pump, int intervalMs) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (thread_.joinable()) return false;
   stopping_ = false;
-  const auto interval = std::chrono::milliseconds(std::max(1, intervalMs));
+  const int interval = std::max(1, intervalMs);
   thread_ = std::thread([this, pump = std::move(pump), interval] {
     std::unique_lock<std::mutex> lk(mutex_);
     while (!stopping_) {
       lk.unlock();
-      pump();
+      const int idle = pump();
       lk.lock();
-      wake_.wait_for(lk, interval, [this] { return stopping_; });
+      wake_.wait_for(lk, std::chrono::milliseconds(std::max(interval, idle)), [this] { return stopping_; });
     }
   });
   return true;

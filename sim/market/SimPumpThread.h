@@ -15,6 +15,9 @@ class SimPumpThread {
 
   // False when already running.
   bool Start(std::function<void()> pump, int intervalMs);
+  // The same, with a pump that says how long (ms) it has nothing to do: the thread sleeps that
+  // long (at least intervalMs), so a market with nothing due does not wake.
+  bool StartPaced(std::function<int()> pump, int intervalMs);
   void Stop();
   bool Running() const;
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "sim/market/SimCalendar.h"
 
 namespace {
 
@@ -15,14 +14,6 @@ std::map<std::pair<uint64_t, double>, std::weak_ptr<SimSharedMarket>>& Markets()
 
 }  // namespace
 
-int64_t SimPlayStartMs(int64_t nowMs) {
-  const int32_t today = SimDaysOfMs(nowMs);
-  const int64_t ofDay = nowMs - SimMsFromDays(today, 0), open = 9 * 3600 * 1000, close = (13 * 3600 + 30 * 60) * 1000;
-  const bool trading = SimIsTradingDay(today);
-  if (trading && ofDay >= open && ofDay < close) return nowMs;
-  return SimMsFromDays(trading && ofDay >= close ? today : SimTradingDayOnOrBefore(today - 1), open);
-}
-
 std::shared_ptr<SimSharedMarket> SimSharedMarket::Acquire(uint64_t seed, double speed) {
   std::lock_guard<std::mutex> lock(g_mu);
   std::weak_ptr<SimSharedMarket>& slot = Markets()[{seed, speed > 0 ? speed : 0.0}];
@@ -33,7 +24,7 @@ std::shared_ptr<SimSharedMarket> SimSharedMarket::Acquire(uint64_t seed, double 
 }
 
 SimSharedMarket::SimSharedMarket(uint64_t seed, double speed) {
-  if (speed > 0) clock_ = std::make_unique<SimScaledClock>(SimPlayStartMs(SimWallNowMs()), speed);
+  if (speed > 0) clock_ = std::make_unique<SimScaledClock>(SimWallNowMs(), speed);
   else clock_ = std::make_unique<SimRealClock>();
   SimMarketOptions o;
   o.seed = seed;

@@ -23,7 +23,9 @@
 class SimSharedMarket {
  public:
   // The process's market of this seed and speed (speed 0: the market's wall clock, SimRealClock;
-  // otherwise a SimScaledClock from SimPlayStartMs), built by the first caller while another holds it.
+  // otherwise a SimScaledClock that starts at the wall clock's now, so the exchanges' calendar
+  // holds: a weekend or a night without a session deals nothing), built by the first caller
+  // while another holds it.
   static std::shared_ptr<SimSharedMarket> Acquire(uint64_t seed, double speed);
 
   SimSharedMarket(uint64_t seed, double speed);
@@ -54,7 +56,3 @@ class SimSharedMarket {
   std::unique_ptr<SimMarket> market_;  // declared last: its threads end first
 };
 
-// Where a scaled clock's day starts for a wall time `nowMs`: now within the Taiwan stock session
-// (09:00-13:30), otherwise the opening of the latest trading day before, so a closed market (a
-// night, a weekend) plays too.
-int64_t SimPlayStartMs(int64_t nowMs);

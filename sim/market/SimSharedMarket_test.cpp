@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 
@@ -57,18 +58,10 @@ TEST(SimSharedMarket, WhenPlayedTellsEveryUserOnceAndNotAForgottenOne) {
   EXPECT_GT(m->Market().PlayedMs(), 0);
 }
 
-TEST(SimSharedMarket, ScaledClockStartsInTheSessionOrAtTheLatestOpening) {
-  struct Case {
-    int32_t date, seconds, startDate, startSeconds;
-  } cases[] = {
-      {20240603, 10 * 3600, 20240603, 10 * 3600},  // a Monday in the session: now
-      {20240603, 8 * 3600, 20240531, 9 * 3600},    // before the opening: Friday's
-      {20240603, 14 * 3600, 20240603, 9 * 3600},   // after the close: today's
-      {20240601, 11 * 3600, 20240531, 9 * 3600},   // a Saturday: Friday's
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(SimPlayStartMs(SimMsFromDate(c.date, c.seconds)), SimMsFromDate(c.startDate, c.startSeconds))
-        << c.date << " " << c.seconds;
+TEST(SimSharedMarket, AScaledClockStartsAtTheWallClocksNow) {
+  // Not at an earlier session: a weekend or a night without a session deals nothing.
+  std::shared_ptr<SimSharedMarket> m = SimSharedMarket::Acquire(13, 1);
+  EXPECT_LT(std::llabs(m->Clock().NowMs() - SimWallNowMs()), 60 * 1000LL);
 }
 
 }  // namespace

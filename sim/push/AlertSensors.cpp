@@ -16,11 +16,7 @@ constexpr int kBurstMinDeals = 5;
 
 enum Watch { kNewHigh, kNewLow, kBurst, kNone };
 
-struct Def {
-  std::string id, name;
-  Watch watch = kNone;
-  int market = 0;
-};
+using Def = SensorDef;
 
 std::vector<Def> ReadDefs(const std::string& catalogue) {
   std::vector<Def> defs;
@@ -96,6 +92,7 @@ void AlertSensors::Watch(const IQuoteDataSource* market) {
   std::lock_guard<std::mutex> lk(mu_);
   market_ = market;
   seen_.clear();
+  symbolsDate_ = -1;
 }
 
 bool AlertSensors::Watching() const {
@@ -105,17 +102,35 @@ bool AlertSensors::Watching() const {
 
 std::vector<FiredAlert> AlertSensors::Check(const std::string& catalogue) {
   std::vector<FiredAlert> out;
-  const std::vector<Def> defs = ReadDefs(catalogue);
   std::lock_guard<std::mutex> lk(mu_);
-  if (!market_ || defs.empty()) return out;
-  std::vector<QuoteSymbolInfo> symbols;
-  market_->GetSymbols(symbols);
-  for (size_t i = 0; i < symbols.size(); ++i) {
-    const QuoteSymbolInfo& s = symbols[i];
-    bool watched = false;
-    for (const Def& d : defs) watched = watched || InMarket(s, d.market);
+  if (!market_) return out;
+  // The definitions and the symbol table are read again only when they can have changed (a new
+  // catalogue, a new market day): a look is then only the watched symbols' quotes.
+  if (catalogue != catalogue_) {
+    catalogue_ = catalogue;
+    defs_ = ReadDefs(catalogue);
+    symbolsDate_ = -1;
+  }
+  const std::vector<Def>& defs = defs_;
+  if (defs.empty()) return out;
+  int32_t date = 0, seconds = 0;
+  market_->GetClock(&date, &seconds);
+  if (date != symbolsDate_) {
+    symbolsDate_ = date;
+    symbols_.clear();
+    watched_.clear();
+    market_->GetSymbols(symbols_);
+    for (size_t i = 0; i < symbols_.size(); ++i) {
+      bool watched = false;
+      for (const Def& d : defs) watched = watched || InMarket(symbols_[i], d.market);
+      if (watched) watched_.push_back(static_cast<int>(i));
+    }
+  }
+  const std::vector<QuoteSymbolInfo>& symbols = symbols_;
+  for (int i : watched_) {
+    const QuoteSymbolInfo& s = symbols[static_cast<size_t>(i)];
     QuoteSnapshot q;
-    if (!watched || !market_->GetSnapshot(static_cast<int>(i), q) || q.last == QUOTE_NOVALUE) continue;
+    if (!market_->GetSnapshot(i, q) || q.last == QUOTE_NOVALUE) continue;
     Seen& seen = seen_[s.id];
     if (seen.date != q.tradeDate) {
       seen = Seen();

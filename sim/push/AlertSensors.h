@@ -14,6 +14,13 @@
 
 namespace sim {
 
+// One definition of the catalogue as the sensors read it.
+struct SensorDef {
+  std::string id, name;
+  int watch = 3;  // what it watches (AlertSensors.cpp)
+  int market = 0;
+};
+
 struct FiredAlert {
   std::string sensor;  // the definition's id
   std::string json;    // the alert record (SensorID, SensorName, Symbol, Time, Price ...)
@@ -37,6 +44,12 @@ class AlertSensors {
   mutable std::mutex mu_;
   const IQuoteDataSource* market_ = nullptr;
   std::map<std::string, Seen> seen_;  // by symbol id
+  // What a look needs of the catalogue and the market, kept between looks.
+  std::string catalogue_;
+  std::vector<SensorDef> defs_;
+  int32_t symbolsDate_ = -1;  // the market day the symbol table was read on
+  std::vector<QuoteSymbolInfo> symbols_;
+  std::vector<int> watched_;  // the symbols some definition watches
 };
 
 }  // namespace sim

@@ -107,6 +107,7 @@ struct PushServer::Impl {
   };
   std::deque<Alert> alerts;
   long long alertSeq = 0;
+  int heldPolls = 0;  // polls waiting for news (mu held)
   std::string catalogue = kDefaultCatalogue;
   std::map<std::string, std::set<std::string>> userSensors;
   AlertSensors sensors;
@@ -156,17 +157,24 @@ struct PushServer::Impl {
   // The user's alerts after the caller's sequence (all of them when it holds none of this run's).
   HttpResponse PollAlerts(const std::string& user, std::map<std::string, std::string>& form) {
     long long after = std::atoll(form["after"].c_str());
-    const bool reset = after <= 0 || std::atoll(form["run"].c_str()) != run;
+    // A caller of another run learns this one at once, and so does one that asks for the whole
+    // day (all=1); a caller that holds all there is (no alert of the day yet) waits like any
+    // other.
+    const bool otherRun = std::atoll(form["run"].c_str()) != run;
+    const bool now = otherRun || form["all"] == "1";
+    const bool reset = after <= 0 || now;
     if (reset) after = 0;
     const int wait = std::clamp(std::atoi(form["wait"].c_str()), 0, kMaxWaitMs);
     std::unique_lock<std::mutex> lock(mu);
     auto pending = [&] {
-      if (stopping || reset) return true;
+      if (stopping || now) return true;
       for (auto it = alerts.rbegin(); it != alerts.rend() && it->seq > after; ++it)
         if (AlertFor(*it, user)) return true;
       return false;
     };
+    ++heldPolls;
     cv.wait_for(lock, std::chrono::milliseconds(wait), pending);
+    --heldPolls;
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Alerts");
     root.append_attribute("Mark") = reset ? "1" : "0";
@@ -350,20 +358,37 @@ struct PushServer::Impl {
 
   // The books' writes of this process wake the feeder at once; another process's are seen at the
   // next look, and the sensors have their own period.
+  // Books that stayed the same this many looks are looked at less often (kQuietLookMs) until they
+  // change again: another process's write is then seen within a second.
+  static constexpr int kQuietLooks = 8;
+  static constexpr int kQuietLookMs = 1000;
+
   void FeedLoop() {
     std::unique_lock<std::mutex> lock(wakeMu);
+    int quiet = 0;
     while (!wakeStop) {
       booksWritten = false;
       lock.unlock();
+      long long marks[2];
+      {
+        std::lock_guard<std::mutex> feeding(feedMu);
+        marks[0] = lastMark;
+        marks[1] = lastFutMark;
+      }
       Feed();
+      {
+        std::lock_guard<std::mutex> feeding(feedMu);
+        quiet = marks[0] == lastMark && marks[1] == lastFutMark ? quiet + 1 : 0;
+      }
       const auto now = std::chrono::steady_clock::now();
       const bool watching = sensors.Watching();
       if (watching && now - lastLook >= std::chrono::milliseconds(kSensorMs)) {
         lastLook = now;
         CheckQuotes();
       }
+      const int look = quiet >= kQuietLooks ? kQuietLookMs : kLookMs;
       lock.lock();
-      wakeCv.wait_for(lock, std::chrono::milliseconds(watching ? std::min(kSensorMs, kLookMs) : kLookMs),
+      wakeCv.wait_for(lock, std::chrono::milliseconds(watching ? std::min(kSensorMs, look) : look),
                       [&] { return wakeStop || booksWritten; });
     }
   }
@@ -465,7 +490,9 @@ struct PushServer::Impl {
         if (mine(*it)) return true;
       return false;
     };
+    ++heldPolls;
     cv.wait_for(lock, std::chrono::milliseconds(wait), pending);
+    --heldPolls;
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Push");
     long long last = after;
@@ -530,6 +557,8 @@ bool PushServer::Start(int port) {
   HttpLimits limits;
   limits.maxBody = 16 * 1024;
   limits.maxConnections = 256;
+  // Each client holds one poll open at a time, and a held poll holds its answering thread.
+  limits.maxThreads = 128;
   if (!impl_->http.Start(port, [this](const HttpRequest& r) { return impl_->Handle(r); }, limits)) return false;
   {
     std::lock_guard<std::mutex> lock(impl_->wakeMu);
@@ -574,6 +603,11 @@ void PushServer::Stop() {
 }
 
 int PushServer::Port() const { return impl_->http.Port(); }
+int PushServer::Connections() const { return impl_->http.Accepted(); }
+int PushServer::HeldPolls() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return impl_->heldPolls;
+}
 std::string PushServer::Host() const { return "127.0.0.1:" + std::to_string(Port()); }
 
 void PushServer::SetAccountCheck(std::function<bool(const std::string&, const std::string&)> check) {

@@ -21,10 +21,11 @@
 //                     are no history and never answered here): /Query Mark,
 //                     Last (the newest sequence), Count (the account's messages), Run, with M
 //                     elements as above.
-//   POST /alert/poll  after=SEQ, wait=ms (at most 5000), run=ID: the caller's symbol alerts (its own
-//                     and those of the sensors it watches) after
-//                     SEQ, held open until one comes or the wait ends; all of the day's (Mark 1)
-//                     when SEQ is 0 or ID is not this server run's: /Alerts Mark, Last, Run with
+//   POST /alert/poll  after=SEQ, wait=ms (at most 5000), run=ID, all=1 (optional): the caller's
+//                     symbol alerts (its own and those of the sensors it watches) after SEQ,
+//                     held open until one comes or the wait ends; all of the day's (Mark 1)
+//                     when SEQ is 0, ID is not this server run's or all=1 is given (answered at
+//                     once for another run's ID or all=1; SEQ 0 of this run is held as any): /Alerts Mark, Last, Run with
 //                     A elements (Seq, Id, Text: the alert record, a JSON object).
 //   POST /alert/catalogue: the alert catalogue: /Catalogue with Group elements (Type, Name) of
 //                     Sub elements (Name) listing A elements (ID), and Def elements (Market, ID,
@@ -79,6 +80,10 @@ class PushServer {
   void Stop();
   int Port() const;
   std::string Host() const;  // "127.0.0.1:PORT"
+  // Connections accepted since Start (a client that keeps its connection makes one).
+  int Connections() const;
+  // Polls (of either kind) held open now, waiting for news or the end of their wait.
+  int HeldPolls() const;
 
   // key -> user ("" when the key is unknown).
   void SetKeyCheck(std::function<std::string(const std::string&)> check);

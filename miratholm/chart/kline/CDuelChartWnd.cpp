@@ -48,7 +48,7 @@ namespace {
 
 constexpr int kColBack = 20, kColRegion = 41, kColFrame = 70, kColGrid = 73, kColAxisText = 74;
 constexpr int kColCompare = 222, kColMain = 223;
-constexpr UINT kStrCompareSymbol = 43681, kStrNoBar = 41169;
+constexpr UINT kStrCompareSymbol = 43681;
 constexpr UINT kCommandChooseCompare = 8636;
 // The picture of the compare button for colour styles 0-5.
 constexpr int kStyleImages[6] = {0, 2, 1, 5, 3, 4};

@@ -21,7 +21,6 @@ enum : int {
 };
 constexpr UINT kStrPickTip = 43610, kStrNameSuffix = 47412, kStrNoParam = 47413;
 constexpr UINT kStrNewTitle = 47435, kStrEditTitle = 47436, kStrItemTitle1 = 41450, kStrItemTitle2 = 41451;
-constexpr UINT kMsgDigitsSelected = 0x5F4;
 constexpr int kFamilies[5] = {1000, 2000, 0, 100, 200};
 
 CString Str(UINT id) {

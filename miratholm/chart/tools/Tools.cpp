@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kColLabelBack = 20;
-constexpr int kColHandle = 21;
 constexpr int kColArrowUp = 278;
 constexpr int kColArrowDown = 279;
 

@@ -111,7 +111,8 @@ TEST(OrderQueueData, EqualityAndCopies) {
   EXPECT_TRUE(copy == x);
   copy = y;
   EXPECT_TRUE(copy == y);
-  copy = copy;  // assigning to itself changes nothing
+  COrderQueueData& self = copy;
+  copy = self;  // assigning to itself changes nothing
   EXPECT_TRUE(copy == y);
   y.Clear();
   EXPECT_TRUE(copy != y);  // the copy owns its own commands

@@ -213,7 +213,8 @@ class PreviewSurface {
   }
 
  private:
-  int m_w, m_h;
+  int m_w;
+  [[maybe_unused]] int m_h;
   HDC m_dc;
   HBITMAP m_bmp;
   HGDIOBJ m_old;

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kColBack = 20, kColText = 21, kColChart = 41, kColFrame = 70, kColAxis = 74, kColA = 78, kColB = 75;
+constexpr int kColBack = 20, kColText = 21, kColAxis = 74, kColA = 78, kColB = 75;
 constexpr int kColGrid = 73, kColUp = 28, kColDown = 29, kColRise = 76, kColFall = 77;
 constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
 constexpr UINT kCmdIndicatorFirst = 9301, kCmdIndicatorLast = 9312;

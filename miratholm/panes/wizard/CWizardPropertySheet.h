@@ -103,7 +103,7 @@ class CWizardPropertySheet : public CModePropertySheet {
   CWnd* m_pPane;
   int m_nInitialMode;
   const CModeData* m_pInitial;
-  bool m_bAtSettings;
+  [[maybe_unused]] bool m_bAtSettings;
   int m_nChosen = 0;
   std::unique_ptr<CModePropertySheet> m_modeSheet;
   CListBox m_stepList;

@@ -2,10 +2,13 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -99,44 +102,47 @@ std::string CleanTarget(const std::string& text) {
 
 }  // namespace
 
-// The child of a fork in this threaded process only calls exec and _exit: everything it needs
-// (the argument vector) is made before the fork, since another thread may hold the allocator's
-// lock at that moment. A program that cannot start is told in the user's language.
+// The command starts through posix_spawnp, never a fork of this threaded process: no code of
+// this program runs in the child, so one whose program cannot start ends at once and shows
+// nothing of this process (a forked child's exit may flush its copies of the parent's stdio
+// buffers into the pipe, as ThreadSanitizer's _exit does). A program that cannot start is told in
+// the user's language.
 std::string RunCommTestCommand(std::vector<std::string> args) {
   if (args.empty()) return std::string();
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  auto cannotStart = [&] {
+    CString text;
+    text.Format(Text(37171), args[0].c_str());
+    return std::string(static_cast<LPCSTR>(text)) + "\n";
+  };
+  // Close-on-exec: the child keeps only its copies on 1 and 2, so the read below ends with it.
   int fds[2];
-  if (pipe(fds) != 0) return std::string();
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return std::string();
-  }
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    dup2(fds[1], 2);
-    close(fds[0]);
-    close(fds[1]);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
+  if (pipe2(fds, O_CLOEXEC) != 0) return std::string();
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
   close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    return cannotStart();
+  }
   std::string out;
   char buf[4096];
   ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0)
-    if (out.size() < 65536) out.append(buf, static_cast<size_t>(n));
+  while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+    if (n > 0 && out.size() < 65536) out.append(buf, static_cast<size_t>(n));
   close(fds[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
-  if (out.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-    CString text;
-    text.Format(Text(37171), args[0].c_str());
-    out = std::string(static_cast<LPCSTR>(text)) + "\n";
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  // A program found but not startable by its loader (a script whose interpreter is missing).
+  if (out.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 127) out = cannotStart();
   return out;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -96,6 +98,11 @@ TEST(CommTestCommand, GivesTheOutputOrSaysTheProgramCannotStart) {
   expected.Format(std::string(format).c_str(), "no-such-program-here");
   EXPECT_EQ(RunCommTestCommand({"no-such-program-here", "x"}), std::string(static_cast<LPCSTR>(expected)) + "\n");
   EXPECT_EQ(RunCommTestCommand({}), "");
+  // What this program still holds in its stdio buffer stays its own: a child that cannot start
+  // ends at once, running none of this program's code (nor its exit's flush of the copies).
+  std::fputs("[written by the test before the command]", stdout);
+  EXPECT_EQ(RunCommTestCommand({"no-such-program-here"}), std::string(static_cast<LPCSTR>(expected)) + "\n");
+  std::fputs("\n", stdout);
 }
 
 TEST_F(CommStatusTest, ShowsTheConnectionTheServersAndTheLiveCounters) {

@@ -33,7 +33,7 @@ constexpr int kColThirdLine = 78;
 constexpr UINT kStrKindName = 39062, kStrNotOffered = 39112, kStrFirst = 40434;
 constexpr UINT kStrIndexFirst = 40431, kStrContractFirst = 40436;
 constexpr UINT kStrWholeMarket = 63872, kStrLessMembers = 63878;
-constexpr UINT kIdWhole = 1101, kIdLessMembers = 1102;
+constexpr UINT kIdWhole = 1101;
 constexpr int kNoStat = static_cast<int>(0x80000000u);
 // The whole market and the index's two member halves (the quote library's statistics series).
 constexpr int kStatOwn = 2, kStatMarket = 33, kStatLarger = 36, kStatSmaller = 37;

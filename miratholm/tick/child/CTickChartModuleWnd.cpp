@@ -136,6 +136,15 @@ int CTickChartChequeRateModuleWnd::GetTickFieldString(CStockKey* key, int series
   return v;
 }
 
+void CTickChartChequeRateModuleWnd::BuildSessionTable(CStockKey* key) {
+  int times[4] = {0, 0, 0, 0};
+  if (key)
+    for (int i = 0; i < 4; ++i) times[i] = key->GetTradeTime(i);
+  const int extra = GetCloseExtraMinutes(key);
+  m_sessions = ChequeRateSessions(times, extra);
+  FitFirstChequeSession(&m_sessions, times, extra, m_buckets.Count() ? m_buckets.time.back() : 0);
+}
+
 void CTickChartChequeRateModuleWnd::OnSymbolChanged() {
   RebuildBuckets();
   CTickChartModuleWnd::OnSymbolChanged();

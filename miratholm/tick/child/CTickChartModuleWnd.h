@@ -53,6 +53,8 @@ class CTickChartChequeRateModuleWnd : public CTickChartModuleWnd {
   int GetTickFieldString(CStockKey* key, int series, int index, int field, CString& text, int flag) override;
   void OnSymbolChanged() override;
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  // The deal chart's own periods (ChequeRateSessions), the first one fitted to the buckets.
+  void BuildSessionTable(CStockKey* key) override;
   // The two-line title above the chart: the chart's name (string 60300) in the larger font,
   // centred, and "資料日期：" with the data date under it, right-aligned in the smaller font.
   // No band without settings, or when the client is too low for both lines.

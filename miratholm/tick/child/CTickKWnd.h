@@ -19,6 +19,7 @@ class CTickKWnd : public CTickChildWnd {
   DECLARE_DYNCREATE(CTickKWnd)
 
  public:
+  BOOL IsDrawingToolWindow() override { return TRUE; }
   CTickKWnd();
   ~CTickKWnd() override;
 

@@ -20,6 +20,7 @@ class CTickOpenBAWnd : public CTickChildWnd {
   DECLARE_DYNCREATE(CTickOpenBAWnd)
 
  public:
+  BOOL IsDrawingToolWindow() override { return TRUE; }
   static bool IsSupportedType(int symbolType);
   static bool IsIndexLike(int symbolType);
   // The rounded-up scale top of a largest value: p = 10^floor(log10(m)), p * ((p + m) / p),

@@ -116,3 +116,38 @@ int ChequeRateBuckets::FindMinute(int seconds) const {
     if (time[static_cast<size_t>(i)] == minute) return i;
   return -1;
 }
+
+namespace {
+bool IsTradeTime(int tt) { return tt > 0 && tt != static_cast<int>(0x80000000); }
+}  // namespace
+
+TickSessionTable ChequeRateSessions(const int tradeTimes[4], int extraMinutes) {
+  TickSessionTable out;
+  for (int i = 0; i < 4; ++i) {
+    const int tt = tradeTimes[i];
+    if (!IsTradeTime(tt)) break;
+    const int start = (tt / 1000000) * 3600 + (tt / 10000 % 100) * 60;
+    int e = tt % 10000;
+    if (i == 0 && e > 1200) e = 1200;
+    const int end = (extraMinutes + (e / 100) * 60 + e % 100) * 60;
+    out.starts.push_back(static_cast<unsigned>(start));
+    out.ends.push_back(static_cast<unsigned>(end));
+    if (i == 1) out.ends[0] -= static_cast<unsigned>(extraMinutes * 60);
+  }
+  return out;
+}
+
+void FitFirstChequeSession(TickSessionTable* sessions, const int tradeTimes[4], int extraMinutes, unsigned lastMinute) {
+  if (!sessions || sessions->Count() == 0 || sessions->ends[0] == 0 || !IsTradeTime(tradeTimes[0])) return;
+  const int e = tradeTimes[0] % 10000;
+  if (e <= 1200) return;
+  const unsigned limit = static_cast<unsigned>((extraMinutes + (e / 100) * 60 + e % 100) * 60);
+  unsigned& end = sessions->ends[0];
+  while (end <= lastMinute) {
+    end += 1800;
+    if (end > limit) {
+      end = limit;
+      break;
+    }
+  }
+}

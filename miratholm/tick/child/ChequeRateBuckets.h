@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/tick/TickSessions.h"
+
 // One record of the symbol's deal series (tick fields 47, 48, 51 and 220 to 224).
 struct ChequeDealRecord {
   int time = 0;
@@ -37,6 +39,14 @@ struct ChequeDealFilter {
   // accepted text starts from no class allowed and bounds of -1.
   bool Apply(const std::string& text);
 };
+
+// The deal chart's trading periods from up to four HHMMhhmm trade times: the first period ends at
+// 12:00 at the latest (a morning's deals rarely run past it), and only the first end gives back
+// the minutes after the close when a second period follows.
+TickSessionTable ChequeRateSessions(const int tradeTimes[4], int extraMinutes);
+// After every build of the buckets: the first period's end moves out by half hours until it is
+// past the last bucket's minute, but never past the period's real end and its extra minutes.
+void FitFirstChequeSession(TickSessionTable* sessions, const int tradeTimes[4], int extraMinutes, unsigned lastMinute);
 
 struct ChequeRateBuckets {
   std::vector<unsigned> time;    // minute start, seconds of the day

@@ -338,3 +338,33 @@ TEST_F(DealViewTest, TheTenorButtonsSwitchTheRateChartAndShowItsDataDate) {
 }
 
 }  // namespace
+
+// The deal chart's periods: the morning held at 12:00, then stretched by half hours as deals come
+// after it, up to the period's end and its extra minutes.
+TEST(ChequeRateSessions, TheFirstPeriodFollowsTheDeals) {
+  const int times[4] = {9001330, 14001500, 0, 0};
+  const TickSessionTable base = ChequeRateSessions(times, 7);
+  ASSERT_EQ(2, base.Count());
+  EXPECT_EQ(32400u, base.starts[0]);
+  EXPECT_EQ(43200u, base.ends[0]);
+  EXPECT_EQ(50400u, base.starts[1]);
+  EXPECT_EQ(54420u, base.ends[1]);
+  struct Case {
+    unsigned last, end;
+  } cases[] = {{0, 43200}, {43199, 43200}, {43500, 45000}, {48000, 48600}, {48660, 49020}, {80000, 49020}};
+  for (const Case& c : cases) {
+    TickSessionTable s = base;
+    FitFirstChequeSession(&s, times, 7, c.last);
+    EXPECT_EQ(c.end, s.ends[0]) << c.last;
+    EXPECT_EQ(54420u, s.ends[1]);
+  }
+  // A single period keeps its extra minutes; a morning that ends by noon is not stretched.
+  const int one[4] = {9001130, 0, 0, 0};
+  TickSessionTable s = ChequeRateSessions(one, 7);
+  ASSERT_EQ(1, s.Count());
+  EXPECT_EQ(41820u, s.ends[0]);
+  FitFirstChequeSession(&s, one, 7, 50000);
+  EXPECT_EQ(41820u, s.ends[0]);
+  const int none[4] = {0, 0, 0, 0};
+  EXPECT_EQ(0, ChequeRateSessions(none, 7).Count());
+}

@@ -10,7 +10,7 @@ class CTickHKModuleDerivedWnd : public CTickDerivedWnd {
 
  public:
   // The nearest pane window at or above the owner pane; NULL when none.
-  CWnd* GetOwnerWnd();
+  CWnd* GetOwnerWnd() override;
 
  protected:
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
@@ -24,7 +24,7 @@ class CTickHKModuleCompareWnd : public CTickCompareWnd {
   DECLARE_DYNCREATE(CTickHKModuleCompareWnd)
 
  public:
-  CWnd* GetOwnerWnd();
+  CWnd* GetOwnerWnd() override;
 
  protected:
   afx_msg void OnMouseMove(UINT flags, CPoint pt);

@@ -827,6 +827,21 @@ void CViewBrevStockHoldingSell::OnSize(UINT nType, int cx, int cy) {
   m_loadHoldings.MoveWindow(rc.right + 8, rc.top, 72, rc.Height());
 }
 
+std::vector<COrder> CViewBrevStockHoldingSell::Propose(const std::vector<YorvP_RECORD>& holdings,
+                                                        const CString& strAccount) const {
+  return ProposeSales(holdings, strAccount);
+}
+
+std::vector<COrder> CViewBrevStockHoldingBuy::Propose(const std::vector<YorvP_RECORD>& holdings,
+                                                       const CString& strAccount) const {
+  return ProposeBuyBacks(holdings, strAccount);
+}
+
+std::vector<COrder> CViewBrevStockHoldingEqual::Propose(const std::vector<YorvP_RECORD>& holdings,
+                                                         const CString& strAccount) const {
+  return ProposeOffsets(holdings, strAccount);
+}
+
 std::vector<COrder> CViewBrevStockHoldingSell::ProposeSales(const std::vector<YorvP_RECORD>& holdings,
                                                              const CString& strAccount) {
   std::vector<COrder> out;

@@ -93,10 +93,9 @@ class CViewBrevStockHoldingSell : public CViewBrevTradeM {
   int LoadHoldings();
 
  protected:
-  // The orders this view proposes of the holdings.
-  virtual std::vector<COrder> Propose(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount) const {
-    return ProposeSales(holdings, strAccount);
-  }
+  // The orders this view proposes of the holdings. Defined where COrder is complete: a
+  // function returning a vector of it by value needs the whole type.
+  virtual std::vector<COrder> Propose(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount) const;
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnLoadHoldings() { LoadHoldings(); }
@@ -111,9 +110,7 @@ class CViewBrevStockHoldingBuy : public CViewBrevStockHoldingSell {
   static std::vector<COrder> ProposeBuyBacks(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount);
 
  protected:
-  std::vector<COrder> Propose(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount) const override {
-    return ProposeBuyBacks(holdings, strAccount);
-  }
+  std::vector<COrder> Propose(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount) const override;
 };
 
 // The same for the offsetting orders: what today bought and sold does not yet offset in cash
@@ -125,9 +122,7 @@ class CViewBrevStockHoldingEqual : public CViewBrevStockHoldingSell {
   static std::vector<COrder> ProposeOffsets(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount);
 
  protected:
-  std::vector<COrder> Propose(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount) const override {
-    return ProposeOffsets(holdings, strAccount);
-  }
+  std::vector<COrder> Propose(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount) const override;
 };
 
 // The edition's multi-row view of futures and options orders: the futures trade bar's orders

@@ -742,8 +742,8 @@ TEST_F(OrderEntry, ABucketFileKeepsTheRowsAndADamagedOrForeignOneGivesNone) {
   // Damaged files: each gives its reason and no rows.
   const std::string posix = PosixPathFromWin(path);
   const char* bad[] = {
-      "<DozovOrdersFile><Orders><Order><Volume>-5</Volume><Side>66</Side><Symbol>2330</Symbol></Order></Orders>"
-      "</DozovOrdersFile>",
+      ("<DozovOrdersFile><Orders><Order><Volume>-5</Volume><Side>66</Side><Symbol>2330</Symbol></Order></Orders>"
+       "</DozovOrdersFile>"),
       "<DozovOrdersFile><Orders><Order><Side>7</Side><Symbol>2330</Symbol></Order></Orders></DozovOrdersFile>",
       "<DozovOrdersFile><Orders><Order><Price>1e300</Price><Symbol>2330</Symbol></Order></Orders></DozovOrdersFile>",
       "<Other><Orders><Order><Side>66</Side><Symbol>2330</Symbol></Order></Orders></Other>",

@@ -43,7 +43,7 @@ bool StockMarketSim() {
 constexpr COLORREF kBack[CQTLadderWnd::kColumns] = {RGB(236, 236, 236), RGB(255, 226, 226), RGB(255, 240, 240),
                                                    RGB(248, 248, 232), RGB(236, 250, 236), RGB(222, 246, 222),
                                                    RGB(236, 236, 236)};
-constexpr COLORREF kLastUp = RGB(255, 200, 120), kLastDown = RGB(150, 220, 150), kTotalsBack = RGB(210, 220, 240);
+constexpr COLORREF kTotalsBack = RGB(210, 220, 240);
 
 CString Caption(UINT id) {
   CString s;

@@ -231,7 +231,8 @@ ColumnLayout ParseLayoutSection(const CString& strStored, const CString& strOpen
     return -1;
   };
   std::set<int> seen;
-  for (size_t i = 0; i < parts.size(); ++i) {
+  // Key and flag, two parts at a time.
+  for (size_t i = 0; i < parts.size(); i += 2) {
     if (parts[i] == kLayoutSortMarker) {
       if (i + 1 < parts.size()) {
         const std::string& sort = parts[i + 1];
@@ -253,7 +254,6 @@ ColumnLayout ParseLayoutSection(const CString& strStored, const CString& strOpen
     const bool number = ReadInt(parts[i + 1], flag);
     // An unknown or repeated key, or a flag that is no number, is dropped with its flag.
     if (k >= 0 && number && seen.insert(k).second) layout.visible[(size_t)k] = flag > 0;
-    ++i;
   }
   return layout;
 }

@@ -88,7 +88,7 @@ const ReportColumnDef kHoldingColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), 19, 37538, 90, -1, true, kRight, false, true, true},  // the gain
 };
 
-const ReportColumnDef kGainsColumns[] = {
+[[maybe_unused]] const ReportColumnDef kGainsColumns[] = {
     COL(CLombReportCol, 0, 40, 110, kLeft), COL(CLombReportCol, 1, 41, 70, kRight),
     COL(CLombReportCol, 2, 42, 70, kRight), COL(CLombReportCol, 3, 43, 90, kRight),
     COL(CLombReportCol, 4, 44, 70, kRight), COL(CLombReportCol, 5, 45, 90, kRight),

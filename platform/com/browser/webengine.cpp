@@ -35,6 +35,8 @@ Engine& E() {
 
 void OnBridgeRequest(WebKitURISchemeRequest* request, gpointer);
 
+// Whether the engine can run here: its back-end loads and renders into shared memory. Cheap: no
+// engine thread or process starts, so a control may ask at its creation.
 bool Start() {
   Engine& e = E();
   if (e.tried) return e.ok;
@@ -50,17 +52,27 @@ bool Start() {
     e.why = "the WPE back-end cannot render into shared memory";
     return false;
   }
+  e.ok = true;
+  return true;
+}
+
+// The engine's context (its data store, main loop and memory-pressure threads) is made with the
+// first view, not when a control first asks whether the engine is there.
+bool StartContext() {
+  Engine& e = E();
+  if (!Start()) return false;
+  if (e.context) return true;
   // Ephemeral: no cookie jar, cache or local storage is written to the user's folders; the
   // sign-on cookies live only as long as the process.
   e.context = webkit_web_context_new_ephemeral();
   if (!e.context) {
     e.why = "the web engine's context cannot be made";
+    e.ok = false;
     return false;
   }
   webkit_web_context_register_uri_scheme(e.context, kBridgeScheme, OnBridgeRequest, nullptr, nullptr);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(webkit_web_context_get_security_manager(e.context),
                                                               kBridgeScheme);
-  e.ok = true;
   return true;
 }
 
@@ -338,7 +350,7 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
 View::View(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
 std::unique_ptr<View> View::Create(int width, int height, Events events) {
-  if (!Start() || !TakeOwnerThread()) return nullptr;
+  if (!StartContext() || !TakeOwnerThread()) return nullptr;
   auto impl = std::make_unique<Impl>();
   impl->events = std::move(events);
   impl->secret = NewSecret();

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -25,6 +26,25 @@ TEST(WebEngineText, HostsScriptStringsAndDecoding) {
   EXPECT_EQ(ScriptString("\xE4\xB8"), "\"\\ufffd\\ufffd\"");  // a cut-off character ends nothing
 
   EXPECT_EQ(PercentDecode("a%20b%2Fc%zz%4"), "a b/c%zz%4");
+}
+
+// Threads of this process, by /proc.
+int ThreadCount() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// Asking whether the engine is there (as every browser control does when it is made) starts none
+// of the engine's threads: they come with the first view. Runs before any test makes a view.
+TEST(WebEngineStart, AvailabilityStartsNoThreadAndTheFirstViewDoes) {
+  const int before = ThreadCount();
+  std::string why;
+  if (!Available(&why)) GTEST_SKIP() << why;
+  EXPECT_EQ(ThreadCount(), before);
+  std::unique_ptr<View> view = View::Create(64, 64, {});
+  ASSERT_NE(view, nullptr);
+  EXPECT_GT(ThreadCount(), before);
 }
 
 class WebEngineTest : public ::testing::Test {

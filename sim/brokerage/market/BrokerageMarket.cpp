@@ -23,14 +23,6 @@ double Scale(int decimalPt) { return std::pow(10.0, decimalPt); }
 
 }  // namespace
 
-int64_t BrokerageMarketStart(int64_t nowMs) {
-  const int32_t today = SimDaysOfMs(nowMs);
-  const int64_t ofDay = nowMs - SimMsFromDays(today, 0), open = 9 * 3600 * 1000, close = 13 * 3600 * 1000 + 30 * 60 * 1000;
-  const bool trading = SimIsTradingDay(today);
-  if (trading && ofDay >= open && ofDay < close) return nowMs;
-  return SimMsFromDays(trading && ofDay >= close ? today : SimTradingDayOnOrBefore(today - 1), open);
-}
-
 std::unique_ptr<ISimClock> BrokerageMarketClock(const std::string& options, unsigned long long* seed) {
   *seed = 1;
   double speed = 0;
@@ -53,7 +45,7 @@ std::unique_ptr<ISimClock> BrokerageMarketClock(const std::string& options, unsi
     if (*end) return nullptr;
   }
   if (speed <= 0) return std::make_unique<SimRealClock>();
-  return std::make_unique<SimScaledClock>(BrokerageMarketStart(SimWallNowMs()), speed);
+  return std::make_unique<SimScaledClock>(SimWallNowMs(), speed);
 }
 
 std::string BrokerageMarket::StockCode(const std::string& symbolId) {

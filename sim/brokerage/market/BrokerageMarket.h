@@ -76,11 +76,9 @@ class BrokerageMarket {
 };
 
 // The market clock the quote server's options ("seed=N;speed=X", either may be left out) ask
-// for: the real clock, or with speed X a clock X times as fast that starts at
-// BrokerageMarketStart(now). nullptr for options that do not parse; *seed 1 unless given.
+// for: the real clock, or with speed X a clock X times as fast that starts at the real clock's
+// now (a closed market stays closed until its calendar opens it). nullptr for options that do
+// not parse; *seed 1 unless given.
 std::unique_ptr<ISimClock> BrokerageMarketClock(const std::string& options, unsigned long long* seed);
-// Where a fast market starts (market times, SimCalendar.h): now within a Taiwan trading session,
-// otherwise at the opening of the latest trading day (so a closed market plays too).
-int64_t BrokerageMarketStart(int64_t nowMs);
 
 }  // namespace sim

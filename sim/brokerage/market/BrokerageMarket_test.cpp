@@ -267,19 +267,12 @@ TEST(BrokerageMarketClock, OptionsAndStart) {
     EXPECT_EQ(seed, c.seed) << c.options;
     EXPECT_EQ(dynamic_cast<SimScaledClock*>(clock.get()) != nullptr, c.fast) << c.options;
   }
-  const int32_t friday = SimDaysFromDate(20240614);
-  ASSERT_TRUE(SimIsTradingDay(friday));
-  const int64_t fridayOpen = SimMsFromDays(friday, 9 * kHour);
-  const int64_t before = SimMsFromDays(SimPrevTradingDay(friday), 9 * kHour);
-  const struct {
-    int64_t now, start;
-  } starts[] = {
-      {SimMsFromDays(friday, 10 * kHour), SimMsFromDays(friday, 10 * kHour)},  // in the session: now
-      {SimMsFromDays(friday, 8 * kHour), before},                              // before it: the day before
-      {SimMsFromDays(friday, 13 * kHour + 30 * 60 * 1000), fridayOpen},        // after it: its day
-      {SimMsFromDays(friday + 1, 12 * kHour), fridayOpen},                     // the weekend: Friday
-  };
-  for (const auto& t : starts) EXPECT_EQ(BrokerageMarketStart(t.now), t.start) << t.now;
+  // A fast market starts where the real clock is: a closed market is not replayed from an
+  // earlier session, the calendar says when it trades.
+  unsigned long long seed = 0;
+  std::unique_ptr<ISimClock> fast = BrokerageMarketClock("speed=1", &seed);
+  ASSERT_NE(fast, nullptr);
+  EXPECT_LT(std::llabs(fast->NowMs() - SimWallNowMs()), 60 * 1000LL);
 }
 
 }  // namespace

@@ -63,6 +63,23 @@ const ModeFieldTable& CTickModeData::Fields() {
       ModeInt("SubMarket", &CTickModeData::m_nSubMarket, 2).Range(1, 2),
       ModeInt("TickTableOrder", &CTickModeData::m_nTickTableOrder, 0).Range(0, 1),
       ModeInt("HTType", &CTickModeData::m_nHTType, 0).Range(0, 4).With(ModeField::kSkipDefault),
+      ModeInt("ShowRelWarrant", &CTickModeData::m_nShowRelWarrant, 1),
+      ModeInt("YScaleL", &CTickModeData::m_nYScaleL, 0),
+      ModeInt("YScaleU", &CTickModeData::m_nYScaleU, 0),
+      ModeInt("Ind", &CTickModeData::m_nInd, 0),
+      ModeInt("BestBuySellQdtType", &CTickModeData::m_nBestBuySellQdtType, 3).Range(3, 4),
+      ModeInt("BAVertical", &CTickModeData::m_nBAVertical, 0),
+      ModeInt("BAShow", &CTickModeData::m_nBAShow, 1),
+      ModeInt("RankType", &CTickModeData::m_nRankType, 1).Range(1, 2),
+      ModeInt("StockSimBtnState", &CTickModeData::m_nStockSimBtnState, 0),
+      ModeInt("TSEMarket", &CTickModeData::m_nTSEMarket, 2),
+      ModeInt("TickDerivedGridSortedCol", &CTickModeData::m_nDerivedSortCol, -1),
+      ModeInt("TickDerivedGridSortedState", &CTickModeData::m_nDerivedSortState, 0),
+      ModeInt("TickCompareGridSortedCol", &CTickModeData::m_nCompareSortCol, -1),
+      ModeInt("TickCompareGridSortedState", &CTickModeData::m_nCompareSortState, 0),
+      ModeText("HtmlSetting", &CTickModeData::m_strHtmlSetting),
+      // The pane's own tab lists: copied with the object, never reset by the shared settings.
+      ModeSharedFlag("UserSubMode", static_cast<int CModeData::*>(&CTickModeData::m_nUserSubMode)),
       ModeUInts("RotatePaneID", &CTickModeData::m_arRotatePaneID),
       ModeUInts("SelectRotatePaneID", &CTickModeData::m_arSelectRotatePaneID),
       ModeText("SymbolID", &CTickModeData::m_strSymbolID),
@@ -124,6 +141,23 @@ void CTickModeData::SetParamString(const CString& text, BOOL respectLock) {
 
 void CTickModeData::SetListID(CListID* id) {
   if (id) m_listID.SetData(id->GetType(), id->GetID(), FALSE);
+}
+
+BOOL CTickModeData::GetGridSortState(int* col, int* state, int gridKind) const {
+  if (gridKind != 18 && gridKind != 19) return FALSE;
+  if (col) *col = gridKind == 18 ? m_nDerivedSortCol : m_nCompareSortCol;
+  if (state) *state = gridKind == 18 ? m_nDerivedSortState : m_nCompareSortState;
+  return TRUE;
+}
+
+void CTickModeData::SetGridSortState(int col, int state, int gridKind) {
+  if (gridKind == 18) {
+    m_nDerivedSortCol = col;
+    m_nDerivedSortState = state;
+  } else if (gridKind == 19) {
+    m_nCompareSortCol = col;
+    m_nCompareSortState = state;
+  }
 }
 
 void CTickModeData::SetRotatePaneIDs(const CUIntArray& v) { CopyModeList(m_arRotatePaneID, v); }

@@ -67,6 +67,11 @@ class CTickModeData : public CModeData {
   void SetChart(int v) { m_nChart = v; }
   int GetYScale() const { return m_nYScale; }
   void SetYScale(int v) { m_nYScale = v; }
+  // The custom price scale's bounds (YScale 4 with a range of its own).
+  int GetYScaleL() const { return m_nYScaleL; }
+  void SetYScaleL(int v) { m_nYScaleL = v; }
+  int GetYScaleU() const { return m_nYScaleU; }
+  void SetYScaleU(int v) { m_nYScaleU = v; }
   int GetPercent() const { return m_nPercent; }
   int SetPercent(int v) { return Change(m_nPercent, v); }
   int GetYLabel() const { return m_nYLabel; }
@@ -84,6 +89,9 @@ class CTickModeData : public CModeData {
   int GetShowInd() const { return 0; }
   int GetStoredShowInd() const { return m_nShowInd; }
   int SetShowInd(int v) { return Change(m_nShowInd, v); }
+  // The intraday indicator kind 1..78 (0: none).
+  int GetInd() const { return m_nInd; }
+  int SetInd(int v) { return Change(m_nInd, v); }
   int GetRotate() const { return m_nRotate; }
   void SetRotate(int v) { m_nRotate = v; }
   int GetCycleTime() const { return m_nCycleTime; }
@@ -159,6 +167,35 @@ class CTickModeData : public CModeData {
   // The stream the symbol-list tick table shows (1-4; 0 none): set by the page's settings.
   int GetHTType() const { return m_nHTType; }
   void SetHTType(int v) { m_nHTType = v >= 0 && v <= 4 ? v : 0; }
+  // The related-warrants link at the right of the pane's title.
+  int GetShowRelWarrant() const { return m_nShowRelWarrant; }
+  void SetShowRelWarrant(int v) { m_nShowRelWarrant = v; }
+  // The best buy/sell window: its quantity type (3 or 4), arrangement and show option.
+  int GetBestBuySellQdtType() const { return m_nBestBuySellQdtType == 4 ? 4 : 3; }
+  void SetBestBuySellQdtType(int v) {
+    if (v == 3 || v == 4) m_nBestBuySellQdtType = v;
+  }
+  int GetBAVertical() const { return m_nBAVertical; }
+  void SetBAVertical(int v) { m_nBAVertical = v; }
+  int GetBAShow() const { return m_nBAShow; }
+  void SetBAShow(int v) { m_nBAShow = v; }
+  // The rank windows' ranking kind, 1 or 2.
+  int GetRankType() const { return m_nRankType == 2 ? 2 : 1; }
+  void SetRankType(int v) {
+    if (v == 1 || v == 2) m_nRankType = v;
+  }
+  int GetStockSimBtnState() const { return m_nStockSimBtnState; }
+  void SetStockSimBtnState(int v) { m_nStockSimBtnState = v; }
+  // The quote table's market option.
+  int GetTSEMarket() const { return m_nTSEMarket; }
+  void SetTSEMarket(int v) { m_nTSEMarket = v; }
+  // The text the pane's HTML sub-windows keep.
+  const CString& GetHtmlSetting() const { return m_strHtmlSetting; }
+  void SetHtmlSetting(const CString& v) { m_strHtmlSetting = v; }
+  // The sort column (-1: unsorted) and direction of the derivatives (kind 18) and comparison
+  // (kind 19) lists; other kinds have none.
+  BOOL GetGridSortState(int* col, int* state, int gridKind) const;
+  void SetGridSortState(int col, int state, int gridKind);
   BYTE GetOddPrice() const { return m_byOddPrice; }
   void SetOddPrice(int v) { m_byOddPrice = v ? 1 : 0; }
   int m_nUserSubMode = 0;
@@ -177,7 +214,10 @@ class CTickModeData : public CModeData {
       m_nCycleTime, m_nSymbolRotate, m_nSymbolCycleTime, m_nShowSymbolID, m_nLineWidth, m_nShowMOPrice,
       m_nShowAlertPrice, m_nShowCDP, m_nShowAvgLine, m_nShowPriceDiff, m_nFreqType, m_nChartCoordTypeForOdd,
       m_nPVHFreq, m_nPVHZoom, m_nOddTSSimulate, m_nOpenBAMarket, m_nPreMarketSim,
-      m_nBAMarket, m_nNoUpDown, m_nSubMarket, m_nTickTableOrder, m_nHTType;
+      m_nBAMarket, m_nNoUpDown, m_nSubMarket, m_nTickTableOrder, m_nHTType, m_nShowRelWarrant, m_nYScaleL, m_nYScaleU,
+      m_nInd, m_nBestBuySellQdtType, m_nBAVertical, m_nBAShow, m_nRankType, m_nStockSimBtnState, m_nTSEMarket,
+      m_nDerivedSortCol, m_nDerivedSortState, m_nCompareSortCol, m_nCompareSortState;
+  CString m_strHtmlSetting;
   BYTE m_byShowBenchmark, m_byOddPriceDif, m_byOddPrice, m_byShowTickChartForOdd, m_byShowOddPriceDifForOdd,
       m_byShowHighLowPriceForOdd;
   int m_nTemporaryLayout = 0;

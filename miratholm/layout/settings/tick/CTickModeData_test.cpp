@@ -264,3 +264,103 @@ TEST(TickModeData, SymbolsAreCheckedByTheirType) {
 }
 
 }  // namespace
+
+// Every key of the pane's settings, each set off its default, written, and read by a new object
+// as after a restart of the program: the key is in the element and its value comes back.
+TEST(TickModeData, EveryKeySurvivesARestart) {
+  using Get = std::function<std::string(CTickModeData&)>;
+  using Set = std::function<void(CTickModeData&)>;
+  auto num = [](int v) { return std::to_string(v); };
+  struct Row {
+    const char* key;
+    Set set;
+    Get get;
+    std::string want;
+  };
+  const Row rows[] = {
+      {"ShowTitle", [](CTickModeData& d) { d.SetShowTitle(0); }, [&](CTickModeData& d) { return num(d.GetShowTitle()); }, "0"},
+      {"ShowGroupInfo", [](CTickModeData& d) { d.SetShowGroupInfo(1); }, [&](CTickModeData& d) { return num(d.GetShowGroupInfo()); }, "1"},
+      {"LockSymbol", [](CTickModeData& d) { d.SetLockSymbol(1); }, [&](CTickModeData& d) { return num(d.GetLockSymbol()); }, "1"},
+      {"Layout", [](CTickModeData& d) { d.SetLayout(3); }, [&](CTickModeData& d) { return num(d.GetLayout()); }, "3"},
+      {"Subchart", [](CTickModeData& d) { d.SetSubchart(21); }, [&](CTickModeData& d) { return num(d.GetSubchart()); }, "21"},
+      {"ShowTab", [](CTickModeData& d) { d.SetShowTab(0); }, [&](CTickModeData& d) { return num(d.GetShowTab()); }, "0"},
+      {"TabAlignType", [](CTickModeData& d) { d.SetTabAlignType(1); }, [&](CTickModeData& d) { return num(d.GetTabAlignType()); }, "1"},
+      {"Chart", [](CTickModeData& d) { d.SetChart(5); }, [&](CTickModeData& d) { return num(d.GetChart()); }, "5"},
+      {"YScale", [](CTickModeData& d) { d.SetYScale(4); }, [&](CTickModeData& d) { return num(d.GetYScale()); }, "4"},
+      {"Percent", [](CTickModeData& d) { d.SetPercent(7); }, [&](CTickModeData& d) { return num(d.GetPercent()); }, "7"},
+      {"YScaleL", [](CTickModeData& d) { d.SetYScaleL(95000); }, [&](CTickModeData& d) { return num(d.GetYScaleL()); }, "95000"},
+      {"YScaleU", [](CTickModeData& d) { d.SetYScaleU(105000); }, [&](CTickModeData& d) { return num(d.GetYScaleU()); }, "105000"},
+      {"YLabel", [](CTickModeData& d) { d.SetYLabel(2); }, [&](CTickModeData& d) { return num(d.GetYLabel()); }, "2"},
+      {"LineColor", [](CTickModeData& d) { d.SetLineColor(2); }, [&](CTickModeData& d) { return num(d.GetLineColor()); }, "2"},
+      {"ShowBenchmark", [](CTickModeData& d) { d.SetShowBenchmark(0); }, [&](CTickModeData& d) { return num(d.GetShowBenchmark()); }, "0"},
+      {"Volume", [](CTickModeData& d) { d.SetVolume(3); }, [&](CTickModeData& d) { return num(d.GetVolume()); }, "3"},
+      {"VolumeScale", [](CTickModeData& d) { d.SetVolumeScale(2); }, [&](CTickModeData& d) { return num(d.GetVolumeScale()); }, "2"},
+      {"ShowInd", [](CTickModeData& d) { d.SetShowInd(0); }, [&](CTickModeData& d) { return num(d.GetStoredShowInd()); }, "0"},
+      {"Ind", [](CTickModeData& d) { d.SetInd(12); }, [&](CTickModeData& d) { return num(d.GetInd()); }, "12"},
+      {"PVHFreq", [](CTickModeData& d) { d.SetPVHFreq(2); }, [&](CTickModeData& d) { return num(d.GetPVHFreq()); }, "2"},
+      {"OddTSSimulate", [](CTickModeData& d) { d.SetOddTSSimulate(1); }, [&](CTickModeData& d) { return num(d.GetOddTSSimulate()); }, "1"},
+      {"BestBuySellQdtType", [](CTickModeData& d) { d.SetBestBuySellQdtType(4); }, [&](CTickModeData& d) { return num(d.GetBestBuySellQdtType()); }, "4"},
+      {"PVHZoom", [](CTickModeData& d) { d.SetPVHZoom(5); }, [&](CTickModeData& d) { return num(d.GetPVHZoom()); }, "5"},
+      {"FreqType", [](CTickModeData& d) { d.SetFreqType(9); }, [&](CTickModeData& d) { return num(d.GetFreqType()); }, "9"},
+      {"Rotate", [](CTickModeData& d) { d.SetRotate(1); }, [&](CTickModeData& d) { return num(d.GetRotate()); }, "1"},
+      {"CycleTime", [](CTickModeData& d) { d.SetCycleTime(30); }, [&](CTickModeData& d) { return num(d.GetCycleTime()); }, "30"},
+      {"LineWidth", [](CTickModeData& d) { d.SetLineWidth(3); }, [&](CTickModeData& d) { return num(d.GetLineWidth()); }, "3"},
+      {"RotatePaneID", [](CTickModeData& d) { d.SetRotatePaneIDs(UInts({3, 21, 45})); }, [](CTickModeData& d) { return Text(d.GetRotatePaneIDs()); }, "3,21,45,"},
+      {"SelectRotatePaneID", [](CTickModeData& d) { d.SetSelectRotatePaneIDs(UInts({21})); }, [](CTickModeData& d) { return Text(d.GetSelectRotatePaneIDs()); }, "21,"},
+      {"SymbolRotate", [](CTickModeData& d) { d.SetSymbolRotate(1); }, [&](CTickModeData& d) { return num(d.GetSymbolRotate()); }, "1"},
+      {"SymbolCycleTime", [](CTickModeData& d) { d.SetSymbolCycleTime(90); }, [&](CTickModeData& d) { return num(d.GetSymbolCycleTime()); }, "90"},
+      {"ShowSymbolID", [](CTickModeData& d) { d.SetShowSymbolID(0); }, [&](CTickModeData& d) { return num(d.GetShowSymbolID()); }, "0"},
+      {"TickDerivedGridSortedCol", [](CTickModeData& d) { d.SetGridSortState(4, 0, 18); }, [&](CTickModeData& d) { int c = 0; d.GetGridSortState(&c, nullptr, 18); return num(c); }, "4"},
+      {"TickDerivedGridSortedState", [](CTickModeData& d) { d.SetGridSortState(-1, 2, 18); }, [&](CTickModeData& d) { int s = 0; d.GetGridSortState(nullptr, &s, 18); return num(s); }, "2"},
+      {"TickCompareGridSortedCol", [](CTickModeData& d) { d.SetGridSortState(6, 0, 19); }, [&](CTickModeData& d) { int c = 0; d.GetGridSortState(&c, nullptr, 19); return num(c); }, "6"},
+      {"TickCompareGridSortedState", [](CTickModeData& d) { d.SetGridSortState(-1, 1, 19); }, [&](CTickModeData& d) { int s = 0; d.GetGridSortState(nullptr, &s, 19); return num(s); }, "1"},
+      {"UseUserFont", [](CTickModeData& d) { d.m_nUseUserFont = 1; }, [&](CTickModeData& d) { return num(d.m_nUseUserFont); }, "1"},
+      {"UseUserList", [](CTickModeData& d) { d.m_nUseUserList = 1; }, [&](CTickModeData& d) { return num(d.m_nUseUserList); }, "1"},
+      {"UseUserSymbol", [](CTickModeData& d) { d.m_nUseUserSymbol = 1; }, [&](CTickModeData& d) { return num(d.m_nUseUserSymbol); }, "1"},
+      {"UserSubMode", [](CTickModeData& d) { d.m_nUserSubMode = 1; }, [&](CTickModeData& d) { return num(d.m_nUserSubMode); }, "1"},
+      {"BAVertical", [](CTickModeData& d) { d.SetBAVertical(1); }, [&](CTickModeData& d) { return num(d.GetBAVertical()); }, "1"},
+      {"BAShow", [](CTickModeData& d) { d.SetBAShow(0); }, [&](CTickModeData& d) { return num(d.GetBAShow()); }, "0"},
+      {"RankType", [](CTickModeData& d) { d.SetRankType(2); }, [&](CTickModeData& d) { return num(d.GetRankType()); }, "2"},
+      {"ShowMOPrice", [](CTickModeData& d) { d.SetShowMOPrice(1); }, [&](CTickModeData& d) { return num(d.GetShowMOPrice()); }, "1"},
+      {"ShowAlertPrice", [](CTickModeData& d) { d.SetShowAlertPrice(1); }, [&](CTickModeData& d) { return num(d.GetShowAlertPrice()); }, "1"},
+      {"ShowCDP", [](CTickModeData& d) { d.SetShowCDP(1); }, [&](CTickModeData& d) { return num(d.GetShowCDP()); }, "1"},
+      {"ShowAvgLine", [](CTickModeData& d) { d.SetShowAvgLine(0); }, [&](CTickModeData& d) { return num(d.GetShowAvgLine()); }, "0"},
+      {"ShowPriceDiff", [](CTickModeData& d) { d.SetShowPriceDiff(1); }, [&](CTickModeData& d) { return num(d.GetShowPriceDiff()); }, "1"},
+      {"HtmlSetting", [](CTickModeData& d) { d.SetHtmlSetting("page=3;tab=2"); }, [](CTickModeData& d) { return std::string(d.GetHtmlSetting().GetString()); }, "page=3;tab=2"},
+      {"SyncTradeBar", [](CTickModeData& d) { d.m_nSyncTradeBar = 1; }, [&](CTickModeData& d) { return num(d.m_nSyncTradeBar); }, "1"},
+      {"BAMarket", [](CTickModeData& d) { d.SetBAMarket(4); }, [&](CTickModeData& d) { return num(d.GetBAMarket()); }, "4"},
+      {"NoUpDown", [](CTickModeData& d) { d.SetNoUpDown(1); }, [&](CTickModeData& d) { return num(d.GetNoUpDown()); }, "1"},
+      {"TSEMarket", [](CTickModeData& d) { d.SetTSEMarket(3); }, [&](CTickModeData& d) { return num(d.GetTSEMarket()); }, "3"},
+      {"SubMarket", [](CTickModeData& d) { d.SetSubMarket(1); }, [&](CTickModeData& d) { return num(d.GetSubMarket()); }, "1"},
+      {"OpenBAMarket", [](CTickModeData& d) { d.SetOpenBAMarket(1); }, [&](CTickModeData& d) { return num(d.GetOpenBAMarket()); }, "1"},
+      {"PreMarketSim", [](CTickModeData& d) { d.SetPreMarketSim(2); }, [&](CTickModeData& d) { return num(d.GetPreMarketSim()); }, "2"},
+      {"StockSimBtnState", [](CTickModeData& d) { d.SetStockSimBtnState(1); }, [&](CTickModeData& d) { return num(d.GetStockSimBtnState()); }, "1"},
+      {"ShowRelWarrant", [](CTickModeData& d) { d.SetShowRelWarrant(0); }, [&](CTickModeData& d) { return num(d.GetShowRelWarrant()); }, "0"},
+      {"HTType", [](CTickModeData& d) { d.SetHTType(3); }, [&](CTickModeData& d) { return num(d.GetHTType()); }, "3"},
+      {"OddPriceDif", [](CTickModeData& d) { d.SetOddPriceDif(1); }, [&](CTickModeData& d) { return num(d.GetOddPriceDif()); }, "1"},
+      {"OddPrice", [](CTickModeData& d) { d.SetOddPrice(1); }, [&](CTickModeData& d) { return num(d.GetOddPrice()); }, "1"},
+      {"ShowTickChartForOdd", [](CTickModeData& d) { d.SetShowTickChartForOdd(0); }, [&](CTickModeData& d) { return num(d.GetShowTickChartForOdd()); }, "0"},
+      {"ShowHighLowPriceForOdd", [](CTickModeData& d) { d.SetShowHighLowPriceForOdd(1); }, [&](CTickModeData& d) { return num(d.GetShowHighLowPriceForOdd()); }, "1"},
+      {"ChartCoordTypeForOdd", [](CTickModeData& d) { d.SetChartCoordTypeForOdd(1); }, [&](CTickModeData& d) { return num(d.GetChartCoordTypeForOdd()); }, "1"},
+      {"ShowOddPriceDifForOdd", [](CTickModeData& d) { d.SetShowOddPriceDifForOdd(0); }, [&](CTickModeData& d) { return num(d.GetShowOddPriceDifForOdd()); }, "0"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.key);
+    CTickModeData before;
+    const std::string fresh = r.get(before);
+    ASSERT_NE(fresh, r.want) << "the case must leave the default";
+    r.set(before);
+    ASSERT_EQ(r.want, r.get(before));
+    const CString xml = SaveXml(before);
+    EXPECT_GE(xml.Find(CString(" ") + r.key + "="), 0) << xml.GetString();
+    CTickModeData after;  // the program started again
+    LoadXml(after, xml);
+    EXPECT_EQ(r.want, r.get(after));
+  }
+  // The symbol, its list and the fonts too.
+  CTickModeData before;
+  SetEveryField(before);
+  CTickModeData after;
+  LoadXml(after, SaveXml(before));
+  EXPECT_EQ(Fields(after), Fields(before));
+}

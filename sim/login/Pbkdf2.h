@@ -1,0 +1,13 @@
+// PBKDF2 with HMAC-SHA-256 (RFC 8018), the password hash of the login server's store and of the
+// report service's codes: the same bytes PKCS5_PBKDF2_HMAC gives with EVP_sha256().
+#pragma once
+#include <cstddef>
+
+namespace sim {
+
+// Derives outLen bytes (1 to 32 * 2^20) from password and salt with iterations (>= 1) rounds;
+// false on a length or count out of range.
+bool Pbkdf2HmacSha256(const void* password, size_t passwordLen, const void* salt, size_t saltLen, int iterations,
+                      unsigned char* out, size_t outLen);
+
+}  // namespace sim
