@@ -31,7 +31,17 @@ struct CAppConfig {
 // The program folder (the data root) and the folders below it, as POSIX paths.
 struct CAppPaths {
   std::string root;
+  // The user's own folder below User; empty (nothing in this program names one) puts the user's
+  // folders directly under User.
+  std::string userFolderName;
   void Init(const std::string& programFolder) { root = programFolder; }
+  // The user's own folder as it follows User: "\" (withSlash) and the name; empty without a name.
+  // A name that is no single folder (a separator, "." or "..") names none: it never leads out of
+  // User.
+  std::string GetUserPart(bool withSlash) const {
+    const std::string name = UserFolderName();
+    return name.empty() || !withSlash ? name : "\\" + name;
+  }
   std::string GetRoot() const { return root; }
   std::string GetIniFile() const { return root + "/gox.ini"; }
   std::string GetLogFolder() const { return root + "/LOG"; }
@@ -39,11 +49,14 @@ struct CAppPaths {
   std::string GetSystemPageFolder() const { return root + "/System/Page"; }
   std::string GetSystemLayoutFolder() const { return root + "/System/Layout"; }
   std::string GetUserFolder() const { return root + "/User"; }
-  std::string GetUserDataFolder() const { return root + "/User/Data"; }
+  std::string GetUserDataFolder() const {
+    const std::string name = UserFolderName();
+    return root + "/User" + (name.empty() ? "" : "/" + name) + "/Data";
+  }
   // The hot keys and the mini window's place.
   std::string GetUserMiniModeFile() const { return GetUserDataFolder() + "/minimode.xml"; }
   // The same file as the program names it in its settings: relative to the program folder.
-  static std::string GetMiniModeFile() { return "\\User\\Data\\minimode.xml"; }
+  std::string GetMiniModeFile() const { return "\\User" + GetUserPart(true) + "\\Data\\minimode.xml"; }
   std::string GetConfigFolder() const { return root + "/Config"; }
   std::string GetPluginFolder() const { return root + "/Plugin"; }
   // The templates of the program's embedded web pages.
@@ -54,4 +67,10 @@ struct CAppPaths {
   // The HTML bar's menus: <NAME>_HTMLMENU.XML of the program folder. FALSE when it is missing or
   // does not parse.
   bool LoadHtmlMenuConfig(CXmlDoc* doc, const std::string& programFile) const;
+
+ private:
+  std::string UserFolderName() const {
+    const bool single = userFolderName != "." && userFolderName != ".." && userFolderName.find_first_of("/\\") == std::string::npos;
+    return single ? userFolderName : std::string();
+  }
 };

@@ -96,7 +96,7 @@ bool CopyTree(HKEY root, const std::string& from, const std::string& to) {
 std::string CFrameMgr::MiniModeFile() const {
   CAppPaths paths;
   paths.Init(GetDataRoot());
-  return WinPathFromPosix(paths.GetUserMiniModeFile());
+  return WinPathFromPosix(paths.GetRoot()) + paths.GetMiniModeFile();
 }
 
 void CFrameMgr::ReloadSymbolColorLists() {

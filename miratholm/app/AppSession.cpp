@@ -253,6 +253,7 @@ BOOL CAppSessionHost::IsHeadless() { return DisplayIsHeadless() ? TRUE : FALSE; 
 
 void CLoginConfig::Read(const std::string& iniPath) {
   const char* f = iniPath.c_str();
+  passwordUnreadable = false;
   localPeers = static_cast<int>(GetPrivateProfileIntA("Vorn", "LocalPeers", 0, f));
   char buf[256] = "";
   GetPrivateProfileStringA("Vorn", "UserAuto", "", buf, sizeof buf, f);
@@ -270,6 +271,7 @@ void CLoginConfig::Read(const std::string& iniPath) {
     char protectedText[2048] = "";
     GetPrivateProfileStringA("Vorn", "AutoUserPasswordProtected", "", protectedText, sizeof protectedText, f);
     autoUserPassword = DecodeStoredSecret(protectedText);
+    passwordUnreadable = protectedText[0] != '\0' && autoUserPassword.empty();
   }
   struct stat st;
   if (!autoUserPassword.empty() && stat(f, &st) == 0 && (st.st_mode & 077) != 0) chmod(f, 0600);
@@ -291,9 +293,17 @@ BOOL StartLocalPeers(const CVornServerList& list, CString* brokerage, CString* p
   return FALSE;
 }
 
+namespace {
+CString g_loginNotice;
+}  // namespace
+
+void SetSessionLoginNotice(const CString& text) { g_loginNotice = text; }
+CString GetSessionLoginNotice() { return g_loginNotice; }
+
 BOOL RunSessionLogin(CVornModule& module, CFrameMgr& frames) {
   CUserSettings& us = GetUserSettings();
   CLoginDlg dlg(nullptr);
+  dlg.m_strNotice = g_loginNotice;
   dlg.SetModules(&module.Vorn(), GetMgrHalp());
   dlg.m_strUser = us.m_strUserName;
   dlg.m_strPassword = us.m_nAutoLogin != 0 ? us.m_strPassword : CString();

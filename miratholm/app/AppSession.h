@@ -75,11 +75,20 @@ class CAppSessionHost : public ISessionHost {
 // peers in the process; UserAuto and AutoUserPassword name the installation's automatic user.
 // A password given in the clear is kept protected for the user (AutoUserPasswordProtected) from
 // its first read on, the clear value removed, and the file made the user's alone (0600).
+// A protected password that no longer opens (the key that protected it, kept in the user's
+// configuration folder, is gone or another's) gives no password and marks passwordUnreadable:
+// the login then asks for the password and says why.
 struct CLoginConfig {
   int localPeers = 0;
   std::string autoUser, autoUserPassword;
+  bool passwordUnreadable = false;
   void Read(const std::string& iniPath);
 };
+
+// The note the next login dialog shows in its message box ("" none); the program sets it when
+// the login cannot go on by itself for a reason the user should hear.
+void SetSessionLoginNotice(const CString& text);
+CString GetSessionLoginNotice();
 
 // Starts the simulated peers on the port of the server list's first loopback host (free ports
 // when it is taken); the live login server becomes the first host of the login library.

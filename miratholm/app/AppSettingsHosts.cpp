@@ -5,6 +5,7 @@
 
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/app/AppConfig.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/SessionCommands.h"
@@ -21,6 +22,7 @@
 #include "miratholm/panes/wizard/CWizardPropertySheet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/MgrAlert.h"
+#include "platform/win32/pathmap.h"
 
 namespace {
 
@@ -128,6 +130,11 @@ void InstallSettingsHosts(BOOL editSystemPage) {
                             if (!fm) return;
                             if (fields) fm->ReloadFieldColorLists();
                             else fm->ReloadSymbolColorLists();
+                          },
+                          [] {
+                            CAppPaths paths;
+                            paths.Init(GetDataRoot());
+                            return CString((WinPathFromPosix(paths.GetRoot()) + paths.GetMiniModeFile()).c_str());
                           }});
 }
 

@@ -95,6 +95,7 @@ std::string FindResourcesDir() {
 namespace {
 
 constexpr UINT kIdsFilesSetAside = 62277;  // "Damaged file set aside: %s (see the log)"
+constexpr UINT kIdsAutoPasswordUnreadable = 43796;  // the stored automatic password cannot be read
 
 // A gox.ini with no section at all (empty, cut to nothing, bytes of another file) names no
 // login server, no local peer and no user: the program would start with nothing to log in to.
@@ -368,6 +369,19 @@ BOOL CgoxApp::InitInstance() {
   // The login road: settings under the program's registry key, the server list of the program
   // folder, the simulated peers when the installation asks for them, the login-server module.
   m_login.Read(m_paths.GetIniFile());
+  if (m_login.passwordUnreadable) {
+    // The data root came from another configuration folder (or its key went): the login asks
+    // for the password instead of failing in silence, and says why there and in the status bar.
+    GoxMainLog()(GOXLOG_ERROR)
+        .Write("The automatic user %s's stored password in %s cannot be read: the key that protected it "
+               "(dpapi.key of the configuration folder, $XDG_CONFIG_HOME/miratholm) is gone or another user's; "
+               "the login asks for the password",
+               m_login.autoUser.c_str(), m_paths.GetIniFile().c_str());
+    CString note;
+    note.LoadString(kIdsAutoPasswordUnreadable);
+    SetSessionLoginNotice(note);
+    m_frameMgr->SetStatusNote(note);
+  }
   SetSessionRegistryKey(m_id.AppKey());
   CVornServerList::SetLegacyKey(m_id.AppKey());
   CUserSettings::SetInstallationAutoUser(m_login.autoUser.c_str(), m_login.autoUserPassword.c_str());

@@ -2,11 +2,15 @@
 
 #include <strings.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -340,6 +344,67 @@ void BackUpLogin(const CAppIdentity& id) {
   WriteFileBytes(id.programFolder + "\\Login.xml", id.regionTitle + "<VornInfo " + attrs + "/>");
 }
 
+// The applications menu's entry for the program: the user's own, in the XDG data folder
+// (XDG_DATA_HOME, else ~/.local/share). The key below marks an entry the switches wrote, so that
+// /Uninstall never removes one the user or a package put there.
+const char kDesktopEntryMark[] = "X-MiratHolm-Registered=true";
+
+std::string UserApplicationsFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && data[0] == '/') return std::string(data) + "/applications";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') return std::string();
+  return std::string(home) + "/.local/share/applications";
+}
+
+std::string DesktopEntryPath(const CAppIdentity& id) {
+  const std::string folder = UserApplicationsFolder();
+  return folder.empty() ? folder : folder + "/" + id.exeName + ".desktop";
+}
+
+// The program's path as one argument of an Exec line: quoted, with the characters the desktop
+// entry format reserves escaped; empty for a path no Exec line can carry (control characters).
+std::string ExecArgument(const std::string& path) {
+  std::string out = "\"";
+  for (const char c : path) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return std::string();
+    // The argument's escape is itself escaped in the string value: a backslash takes four.
+    if (c == '\\') out += "\\\\\\";
+    else if (c == '"' || c == '`' || c == '$') out += "\\\\";
+    else if (c == '%') out += '%';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string RunningProgramPath() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+bool IsRegisteredEntry(const std::string& path) {
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    if (line == kDesktopEntryMark) return true;
+  return false;
+}
+
+// Writes the entry that starts this program (and opens its links); false when there is no
+// folder for it or it could not be written.
+bool WriteDesktopEntry(const CAppIdentity& id, const std::string& program) {
+  const std::string path = DesktopEntryPath(id), exec = ExecArgument(program);
+  if (path.empty() || exec.empty() || program.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  const std::string text = "[Desktop Entry]\nType=Application\nName=" + id.appName +
+                           "\nGenericName=Trading Terminal\nExec=" + exec + " %u\nIcon=" + id.exeName +
+                           "\nTerminal=false\nCategories=Office;Finance;\nMimeType=x-scheme-handler/" + id.exeName +
+                           ";\nStartupNotify=true\n" + kDesktopEntryMark + "\n";
+  AtomicFileWriter out;
+  return out.Open(path, 0644) == 0 && out.Write(text) == 0 && out.Commit() == 0;
+}
+
 const char kInternetSettings[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 
 }  // namespace
@@ -489,10 +554,16 @@ int CMorvMgr::ProcessInstallerCommand(const CAppCommandLine& cmd, const CAppIden
         if (!FileExistsWin(user + to)) CopyFileA((id.programFolder + "\\" + from).c_str(), (user + to).c_str(), TRUE);
     } else if (is(name, "CopyDefFilesToUser")) {
       // Nothing more: the switch only ends the start.
-    } else {
-      // /Install and /Uninstall register and remove a Windows program, which has no counterpart
-      // here; the switch is recognised and ends the start.
-      log(GOXLOG_INFO).Write("--Morv Cmd: %s--", name.c_str());
+    } else if (is(name, "Install")) {
+      // The applications menu stands for the system's program list: the terminal's entry is
+      // written there (the plug-in versions the argument names have no entries of their own).
+      log(GOXLOG_INFO).Write("--Morv Cmd: Install-- %s", arg.c_str());
+      if (!WriteDesktopEntry(id, m_programPath.empty() ? RunningProgramPath() : m_programPath))
+        log(GOXLOG_ERROR).Write("Desktop entry not written: %s", DesktopEntryPath(id).c_str());
+    } else if (is(name, "Uninstall")) {
+      log(GOXLOG_INFO).Write("--Morv Cmd: Uninstall--");
+      const std::string path = DesktopEntryPath(id);
+      if (!path.empty() && IsRegisteredEntry(path)) ::unlink(path.c_str());
     }
   }
   return result;

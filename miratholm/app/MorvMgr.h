@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "miratholm/app/AppCommandLine.h"
@@ -69,11 +70,15 @@ class CMorvMgr {
 
   // Runs the job of every maintenance switch; 1 when one other than /Embedding was run (the
   // process then ends). Reports meant for the console (/GetUser, /GetVorn) go to *console.
+  // /Install writes the applications menu's entry for the program at programPath (empty: the
+  // running program); /Uninstall removes an entry it wrote.
   int ProcessInstallerCommand(const CAppCommandLine& cmd, const CAppIdentity& id, std::string* console);
+  void SetProgramPath(std::string programPath) { m_programPath = std::move(programPath); }
   BOOL CheckComponent() { return TRUE; }
 
  private:
   std::vector<IMorvModule*> m_modules;
+  std::string m_programPath;
   CStoppableThread m_worker;
   std::mutex m_preMu;
   std::condition_variable m_preCv;

@@ -1,4 +1,5 @@
 #include "miratholm/app/AppRun_test.h"
+#include "miratholm/session/UserSettings.h"
 #include "clientlibs/goxRcFile/goxRcFile.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -9,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <chrono>
 #include <sstream>
 #include <fstream>
@@ -102,7 +104,24 @@ TEST(AppPaths, MenuFilesAndFolders) {
   paths.Init(GetDataRoot() + "/html-menu");
   std::filesystem::remove_all(paths.GetRoot());
   std::filesystem::create_directories(paths.GetRoot());
-  EXPECT_EQ(CAppPaths::GetMiniModeFile(), "\\User\\Data\\minimode.xml");
+  // The mini-mode file follows the user's own folder, and a name that is no single folder leaves
+  // it in the shared one.
+  const struct {
+    const char* user;
+    const char* file;
+    const char* data;  // below the root
+  } kUsers[] = {{"", "\\User\\Data\\minimode.xml", "/User/Data"},
+                {"ann", "\\User\\ann\\Data\\minimode.xml", "/User/ann/Data"},
+                {"..", "\\User\\Data\\minimode.xml", "/User/Data"},
+                {"a/../..", "\\User\\Data\\minimode.xml", "/User/Data"},
+                {"a\\b", "\\User\\Data\\minimode.xml", "/User/Data"}};
+  for (const auto& u : kUsers) {
+    paths.userFolderName = u.user;
+    EXPECT_EQ(paths.GetMiniModeFile(), u.file) << u.user;
+    EXPECT_EQ(paths.GetUserDataFolder(), paths.GetRoot() + u.data) << u.user;
+    EXPECT_EQ(paths.GetUserMiniModeFile(), paths.GetRoot() + u.data + "/minimode.xml") << u.user;
+  }
+  paths.userFolderName.clear();
   EXPECT_EQ(paths.GetWebTemplateFolder(), paths.GetRoot() + "/System/WebTemplate");
   CXmlDoc doc;
   EXPECT_FALSE(paths.LoadHtmlMenuConfig(&doc, "miratholm"));  // no file
@@ -169,11 +188,16 @@ TEST(LoginConfig, KeepsTheAutomaticUsersPasswordProtected) {
     ASSERT_EQ(stat(ini.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
   }
-  // A protected value of another user (or damaged) gives no password, never the text itself.
+  // A protected value of another user (or damaged) gives no password, never the text itself,
+  // and says it could not be read.
   std::ofstream(ini) << "[Vorn]\nUserAuto=demo\nAutoUserPasswordProtected=ZGVtbzEyMzQ=\n";
   CLoginConfig other;
   other.Read(ini);
   EXPECT_EQ(other.autoUserPassword, "");
+  EXPECT_TRUE(other.passwordUnreadable);
+  std::ofstream(ini) << "[Vorn]\nUserAuto=demo\n";
+  other.Read(ini);
+  EXPECT_FALSE(other.passwordUnreadable) << "no stored password is nothing unreadable";
   std::filesystem::remove_all(dir);
 }
 
@@ -345,6 +369,55 @@ TEST(MaintenanceSwitches, EachDoesItsJob) {
   EXPECT_EQ(RegDword(HKEY_LOCAL_MACHINE, vorn, "EnableSelectHost"), 3u);
   EXPECT_EQ(RegString(HKEY_CURRENT_USER, id.AppKey() + "\\Setting", "ApPath"), "C:\\prog\\miratholm");
   EXPECT_EQ(run({"/Rollback"}), 1);
+}
+
+// /Install puts the program in the applications menu of the user's XDG data folder (XDG_DATA_HOME,
+// else ~/.local/share), its path quoted for the Exec line; /Uninstall takes out only an entry
+// the switch wrote.
+TEST(MaintenanceSwitches, InstallAndUninstallKeepTheApplicationsMenuEntry) {
+  const std::string data = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ASSERT_FALSE(data.empty() || home.empty()) << "the test environment's private folders";
+  CAppIdentity id;
+  id.exeName = "mirat-switch-test";
+  id.appName = "Switch Test";
+  const std::string entry = data + "/applications/mirat-switch-test.desktop";
+  auto text = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  CMorvMgr m;
+  auto run = [&](std::vector<const char*> args) {
+    std::string console;
+    return m.ProcessInstallerCommand(Parse(args), id, &console);
+  };
+  std::filesystem::remove_all(data + "/applications");
+  m.SetProgramPath("/opt/my \"apps\"/50%/mira$t\\holm");
+  EXPECT_EQ(run({"/Install", "a.dll,b.dll"}), 1);
+  const std::string written = text(entry);
+  EXPECT_EQ(written.rfind("[Desktop Entry]\n", 0), 0u) << written;
+  EXPECT_NE(written.find("\nExec=\"/opt/my \\\\\"apps\\\\\"/50%%/mira\\\\$t\\\\\\\\holm\" %u\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nName=Switch Test\n"), std::string::npos) << written;
+  EXPECT_EQ(run({"/Uninstall"}), 1);
+  EXPECT_FALSE(std::filesystem::exists(entry));
+  // An entry of the user's own stays.
+  std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n";
+  EXPECT_EQ(run({"/Uninstall"}), 1);
+  EXPECT_EQ(text(entry), "[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n");
+  std::filesystem::remove(entry);
+  // A path no Exec line can carry writes nothing.
+  m.SetProgramPath("/opt/a\nExec=other");
+  EXPECT_EQ(run({"/Install"}), 1);
+  EXPECT_FALSE(std::filesystem::exists(entry));
+  // Without XDG_DATA_HOME the entry goes below the home folder.
+  ::unsetenv("XDG_DATA_HOME");
+  m.SetProgramPath("/opt/miratholm");
+  run({"/Install"});
+  const std::string inHome = home + "/.local/share/applications/mirat-switch-test.desktop";
+  EXPECT_NE(text(inHome).find("\nExec=\"/opt/miratholm\" %u\n"), std::string::npos);
+  run({"/Uninstall"});
+  EXPECT_FALSE(std::filesystem::exists(inHome));
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
 }
 
 // The switches that keep the registry and the data root in step with an earlier install.
@@ -706,6 +779,43 @@ TEST_F(AppRun, AFileSetAsideIsSaidInTheLogAndTheStatusBar) {
   if (!keptParam.empty()) std::ofstream(sysParam, std::ios::binary | std::ios::trunc) << keptParam;
   std::filesystem::remove(ini + ".bad", ec);
   std::filesystem::remove(sysParam + ".bad", ec);
+}
+
+// A data root whose stored automatic password no longer opens (started with another
+// configuration folder, whose protection key is not the one that protected it): the start says
+// so in the log, the login dialog and the status bar, and the login asks for the password.
+TEST_F(AppRun, AnUnreadableStoredPasswordIsSaidAndTheLoginAsksForIt) {
+  const std::string ini = GetDataRoot() + "/gox.ini";
+  std::string kept;
+  if (std::filesystem::exists(ini)) kept = WholeFile(ini);
+  std::ofstream(ini, std::ios::binary | std::ios::trunc)
+      << "[Vorn]\nLocalPeers=1\nUserAuto=demo\nAutoUserPasswordProtected=TVBEMUq1l5V4O6PZuOjnN/xQlQ7qbWx/nKwsrv+uG/eh\n";
+  GetUserSettings() = CUserSettings();  // no password an earlier start of this process left
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  CString said;
+  said.LoadString(43796);
+  ASSERT_FALSE(said.IsEmpty());
+  EXPECT_EQ(frame->GetMainStatusBar()->GetNote(), said) << frame->GetMainStatusBar()->GetNote().GetString();
+  EXPECT_EQ(GetSessionLoginNotice(), said) << "the login dialog's message";
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  EXPECT_NE(vorn->GetConnState(), 2) << "no login with an empty password";
+  const std::string log = NewLog();
+  EXPECT_NE(log.find("The automatic user demo's stored password in " + ini + " cannot be read"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("TVBEMUq1l5V4"), std::string::npos) << "the stored value is not logged";
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  SetSessionLoginNotice(CString());
+  GetUserSettings() = CUserSettings();
+  std::ofstream(ini, std::ios::binary | std::ios::trunc) << kept;
 }
 
 TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {

@@ -96,6 +96,7 @@ int SlotOfToggle(UINT nID) {
 constexpr UINT kReportPageBase = 6267;
 constexpr UINT kCmdFirstReportButton = 6275, kCmdLastReportButton = 6280;
 constexpr UINT kCmdReportPagesPopup = 6290;
+constexpr DWORD_PTR kReportButtonTag = 6267;
 constexpr UINT kMatchReportFontButtons[] = {6105, 6106, 6107};
 constexpr DWORD kFlagManualUpdate = 0x8, kFlagNoMovable = 0x10;
 
@@ -119,9 +120,12 @@ std::vector<int> CMainFrame::GetMatchReportTypes() {
     const int id = group.first.IsEmpty() ? -1 : CMainFrame::UrlNumber(group.first, true);
     if (id < 0 || !GetUserMenuConfig().GetFunctionGroup(id, pages)) continue;
     for (const auto& page : pages) {
-      const int type = page.first.IsEmpty() ? -1 : CMainFrame::UrlNumber(page.first, false);
-      // Module 14 is no report page of the bar; 8-13 are.
-      if (type < 8 || type > 13 || std::find(types.begin(), types.end(), type) != types.end()) continue;
+      // Only module pages have a report type; a web address's host is none.
+      const bool module = page.first.Left(9).CompareNoCase("module://") == 0;
+      const int type = module ? CMainFrame::UrlNumber(page.first, false) : -1;
+      // Module 14 (the match report itself) is no page of the bar; whether another module is one
+      // its string says (RebuildMatchReportButtons).
+      if (type < 0 || type == 14 || std::find(types.begin(), types.end(), type) != types.end()) continue;
       types.push_back(type);
     }
   }
@@ -152,6 +156,10 @@ BOOL CMainFrame::RebuildMatchReportButtons() {
   while (CXTPControl* c = controls->FindControl(static_cast<int>(kCmdReportPagesPopup))) controls->Remove(c);
   for (UINT id = kCmdFirstReportButton; id <= kCmdLastReportButton; ++id)
     while (CXTPControl* c = controls->FindControl(static_cast<int>(id))) controls->Remove(c);
+  // A page's button may share its id with one of the bar's own (6287, 6288): the tag tells the
+  // report buttons of the last build apart.
+  for (int i = controls->GetCount() - 1; i >= 0; --i)
+    if (CXTPControl* c = controls->GetAt(i); c != nullptr && c->GetTag() == kReportButtonTag) controls->Remove(c);
   std::vector<int> types;
   for (int t : GetMatchReportTypes())
     if (!ResourceStringFirstLine(static_cast<UINT>(t) + kReportPageBase).IsEmpty()) types.push_back(t);
@@ -163,6 +171,7 @@ BOOL CMainFrame::RebuildMatchReportButtons() {
     c->SetStyle(xtpButtonCaption);
     c->SetCaption(caption);
     c->SetTooltip(caption);
+    c->SetTag(kReportButtonTag);
   }
   auto* popup = static_cast<CXTPControlPopup*>(
       controls->Add(CXTPControlPopup::CreateControlPopup(xtpControlPopup), static_cast<int>(kCmdReportPagesPopup), nullptr, 0));

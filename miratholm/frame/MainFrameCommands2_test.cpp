@@ -1168,6 +1168,32 @@ TEST_F(FrameAccessorsTest, TheSymbolEntryTextIsTheShownBoxsTrimmedText) {
   EXPECT_FALSE(frame_->GetToolBarSlot(5)->IsVisible()) << "the floating bar is not brought up";
 }
 
+// The strategy store's command asks first: only a yes signs the user in to the store and opens
+// its home page.
+TEST_F(FrameAccessorsTest, StrategyStoreOpensOnlyAfterTheUserSaysYes) {
+  MakeFrame();
+  const MainFrameServiceHooks saved = GetMainFrameServiceHooks();
+  MainFrameServiceHooks hooks = saved;
+  int homes = 0;
+  hooks.strategyStoreAvailable = []() -> BOOL { return TRUE; };
+  hooks.strategyStoreHome = [&homes] {
+    ++homes;
+    return CString();
+  };
+  SetMainFrameServiceHooks(hooks);
+  for (const int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer);
+    host_.asked.clear();
+    host_.answer = answer;
+    homes = 0;
+    CString url = "command://sz_StrategyStore";
+    EXPECT_TRUE(frame_->OpenUrl(url, 0));
+    EXPECT_EQ(host_.asked, std::vector<UINT>{6627});
+    EXPECT_EQ(homes, answer == IDYES ? 1 : 0);
+  }
+  SetMainFrameServiceHooks(saved);
+}
+
 // The brokerage's built-in command URLs: the public-information and video pages open in the
 // outside browser's "help" window from the user's settings (an https address stays one); the
 // strategy store, the brokerage's menu handler and the certificate service are taken and open

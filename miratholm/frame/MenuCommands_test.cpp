@@ -340,9 +340,9 @@ TEST_F(MenuCommandsTest, TheReportMenuListsTheServicesPagesWhileTheLoginGivesThe
 }
 
 // The match-report bar (7001): the report pages' pop-up and a button for each report page of the
-// report function (modules 8-13, in their order; module 14 is none of the bar's), the font
-// buttons, the colour styles and, at the right end, the symbol box with its first button. A
-// rebuild leaves one set; a configuration without the function leaves the pop-up empty.
+// report function (every module with a page string, in their order; module 14 is none of the
+// bar's), the font buttons, the colour styles and, at the right end, the symbol box with its first
+// button. A rebuild leaves one set; a configuration without the function leaves the pop-up empty.
 TEST_F(MenuCommandsTest, TheMatchReportBarShowsTheReportFunctionsPagesBeforeItsOwnButtons) {
   const char config[] = R"(<Configuration><TopMenu><Menu ID="0" name="Quotes"/></TopMenu><Module/>
 <SalesMenu><DefaultVersion>
@@ -351,7 +351,7 @@ TEST_F(MenuCommandsTest, TheMatchReportBarShowsTheReportFunctionsPagesBeforeItsO
   <Map ID="1501" Name="A" Col="2"><Node Name="o" Url="module://8"/><Node Name="q" Url="module://3"/>
     <Node Name="f" Url="module://10"/><Node Name="w" Url="http://127.0.0.1/x"/></Map>
   <Map ID="1502" Name="C" Col="2"><Node Name="r" Url="module://14"/><Node Name="p" Url="module://9"/>
-    <Node Name="again" Url="module://8"/></Map>
+    <Node Name="again" Url="module://8"/><Node Name="common" Url="module://1"/></Map>
 </DefaultVersion></SalesMenu></Configuration>)";
   struct Restore {
     ~Restore() { CMainFrame::RememberDeliveredConfiguration(kConfig); }
@@ -380,13 +380,16 @@ TEST_F(MenuCommandsTest, TheMatchReportBarShowsTheReportFunctionsPagesBeforeItsO
     front.insert(front.end(), own.begin(), own.end());
     return front;
   };
+  // A page string of two lines: the pop-up shows the second.
+  const std::string common = StandardItem(6268).substr(StandardItem(6268).find('\n') + 1);
   CMainFrame::RememberDeliveredConfiguration(config);
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(frame_->SetUpMenuBar());
-    EXPECT_EQ(CMainFrame::GetMatchReportTypes(), (std::vector<int>{8, 10, 9}));
-    EXPECT_EQ(ids(), with({"6290", "6275", "6277", "6276"})) << round;
+    // Module 3 has no page string and gets no button; module 1 (the common pages) has one.
+    EXPECT_EQ(CMainFrame::GetMatchReportTypes(), (std::vector<int>{8, 3, 10, 9, 1}));
+    EXPECT_EQ(ids(), with({"6290", "6275", "6277", "6276", "6268"})) << round;
     EXPECT_EQ(popupItems(), (std::vector<std::string>{"6275:" + StandardItem(6275), "6277:" + StandardItem(6277),
-                                                      "6276:" + StandardItem(6276)}));
+                                                      "6276:" + StandardItem(6276), "6268:" + common}));
   }
   EXPECT_EQ(std::string(frame_->GetToolBarSlot(9)->GetControls()->FindControl(6275)->GetCaption()), StandardItem(6275));
   // Without the report function only the empty pop-up leads the bar.

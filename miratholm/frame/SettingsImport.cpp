@@ -94,7 +94,7 @@ BOOL CSettingsReload::ReloadColorsAndKeys() {
   ReloadColorLists(TRUE);
   Announce(25, "");
   CSysParam& params = GetSysParam();
-  ReloadHotKeys(GetUserDataFolderPath() + "\\minimode.xml");
+  ReloadHotKeys(Hooks().miniModeFile ? Hooks().miniModeFile() : GetUserDataFolderPath() + "\\minimode.xml");
   for (const int code : {24, 27, 28, 29, 26}) Announce(code, "");
   if (HWND mgr = GetFrameMgrWnd()) ::SendMessageA(mgr, WM_COMMAND, kCmdFrameMgrSettingsChanged, 0);
   params.Save();

@@ -32,6 +32,9 @@ struct SettingsReloadHooks {
   // Every main frame's colour scheme reads its field-colour (TRUE) or symbol-colour list again;
   // without it the main frames of the process are found by their windows.
   std::function<void(BOOL bFields)> reloadColorLists;
+  // The user's mini-mode file (program path) as the application names it; without it the
+  // minimode.xml of the user data folder.
+  std::function<CString()> miniModeFile;
 };
 void SetSettingsReloadHooks(SettingsReloadHooks hooks);
 

@@ -107,6 +107,15 @@ TEST_F(SettingsReloadTest, EveryStoreIsReadAgainInOrderAndAnnouncedOnce) {
     EXPECT_EQ(std::string((LPCSTR)reload.hotKeyFile), std::string((LPCSTR)GetUserDataFolderPath()) + "\\minimode.xml");
     EXPECT_EQ(mgrWnd_.changed, 1);
   }
+  // The application names the mini-mode file (its user's own folder); the reload hands that one on.
+  SettingsReloadHooks hooks;
+  hooks.miniModeFile = [] { return CString("Z:\\data\\User\\ann\\Data\\minimode.xml"); };
+  SetSettingsReloadHooks(hooks);
+  RecordingReload named;
+  named.frameMgr = mgrWnd_.m_hWnd;
+  named.Run();
+  SetSettingsReloadHooks({});
+  EXPECT_EQ(std::string((LPCSTR)named.hotKeyFile), "Z:\\data\\User\\ann\\Data\\minimode.xml");
   // The program's reload is the installed one, else the plain one.
   RecordingReload installed;
   SetSettingsReload(&installed);

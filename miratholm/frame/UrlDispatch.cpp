@@ -24,6 +24,7 @@ namespace {
 
 constexpr char kCommandTag[] = "command://";
 constexpr UINT kMsgOpenFailed = 35042;
+constexpr UINT kIdsAskOpenStrategyStore = 6627;
 constexpr int kOpenNoMessage = 0x2;
 // The US markets' exchange: its pages go to the companion program only while the user has
 // realtime rights there.
@@ -135,10 +136,11 @@ BOOL CMainFrame::RunBuiltInCommand(const CString& strCommandText, UINT* pCmd) {
   CString params = q >= 0 ? strCommandText.Mid(q + 1) : CString();
   const MainFrameServiceHooks& hooks = GetMainFrameServiceHooks();
   if (hooks.webCommand && hooks.webCommand(this, strCommandText)) return TRUE;
-  // The strategy store's home page, when the login names a store; without the web views the
-  // menu handler's self commands are taken and do nothing.
+  // The strategy store's home page, when the login names a store and the user says yes to going
+  // there; without the web views the menu handler's self commands are taken and do nothing.
   if (strCommandText.Find(kStrategyStore) >= 0) {
-    if (hooks.strategyStoreAvailable && hooks.strategyStoreAvailable() && hooks.strategyStoreHome) {
+    if (hooks.strategyStoreAvailable && hooks.strategyStoreAvailable() && hooks.strategyStoreHome &&
+        GetCommonHost()->AppMessageBoxId(this, kIdsAskOpenStrategyStore, MB_YESNO | MB_ICONQUESTION) == IDYES) {
       CString url = hooks.strategyStoreHome();
       if (!url.IsEmpty()) OpenUrl(url, 0);
     }

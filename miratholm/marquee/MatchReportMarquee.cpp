@@ -115,6 +115,8 @@ void ParseStock(const std::string& line, CMatchReportRecord* r) {
   }
   r->qty = Number(line, 33, 8);
   r->qtyText.Format(CharAt(line, 16) == '2' ? "@%d" : "%d", r->qty);
+  r->cls = kindCode == 88 ? 4 : 1;
+  r->tailNo = Number(line, 69, 8);
 }
 
 // The position and condition of a futures line after its side text: "(position condition)"
@@ -158,6 +160,8 @@ void ParseFutOpt(const std::string& line, CMatchReportRecord* r) {
   else if (!SymbolPrice(r->symbol, r->price, 3, &r->price, &r->priceText)) r->priceText.Format("%g", r->price * 0.001);
   r->qty = Number(line, 63, 4);
   r->qtyText.Format("%d", r->qty);
+  r->cls = kindCode == 88 ? 4 : 1;
+  r->tailNo = Number(line, 86, 8);
 }
 
 // A two-leg fill (a spread) as one record: both legs' names with their sides, the overall side
@@ -205,6 +209,8 @@ void ParseSpread(const std::string& line, CMatchReportRecord* r) {
   }
   r->qty = Number(line, 63, 4);
   r->qtyText.Format("%d", r->qty);
+  r->cls = kindCode == 88 ? 4 : 1;
+  r->tailNo = Number(line, 86, 8);
 }
 
 std::atomic<unsigned long> g_shortLines{0};
@@ -212,6 +218,15 @@ std::atomic<unsigned long> g_shortLines{0};
 }  // namespace
 
 unsigned long MatchReportLinesDropped() { return g_shortLines.load(); }
+
+CString MatchReportKey(const CMatchReportRecord& r) {
+  CString key;
+  if (r.cls == 4)
+    key.Format("%s %d %s %s %d", (LPCSTR)r.branch, r.account, (LPCSTR)r.orderNo, (LPCSTR)r.symbol, r.tailNo);
+  else
+    key.Format("%s %d %s %s %d %d", (LPCSTR)r.branch, r.account, (LPCSTR)r.orderNo, (LPCSTR)r.symbol, r.cls, r.qty);
+  return key;
+}
 
 BOOL ParseMatchReportLine(const std::string& line, int nLineIndex, const CString& strBranch, CMatchReportRecord* pOut) {
   if (!pOut || line.size() < 2) return FALSE;

@@ -40,7 +40,15 @@ struct CMatchReportRecord {
   CString branch;
   // The market kind of the line: 1 a stock fill (type 10), 5 a futures or options fill (type 11).
   int market = 0;
+  // 4 for a day-trade fill (kind code 88), else 1; the line's closing serial number.
+  int cls = 0;
+  int tailNo = 0;
 };
+
+// What makes two fill records the same fill when a push is sent again: a day-trade fill by its
+// serial number, any other by its class and quantity, both under branch, account, order number
+// and symbol.
+CString MatchReportKey(const CMatchReportRecord& r);
 
 // The report kinds of the pushes (the settings' DisType): order reports and fill reports.
 inline constexpr int kMatchReportOrderKind = 1;

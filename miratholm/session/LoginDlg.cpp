@@ -115,6 +115,8 @@ BOOL CLoginDlg::OnInitDialog() {
   int pending = m_pVorn != nullptr ? m_pVorn->TakePendingCode() : 0;
   if (pending != 0)
     ShowMessage(LoadSessionText(MgrVorn::GetLoginErrorTextId(pending)));
+  else if (!m_strNotice.IsEmpty())
+    ShowMessage(m_strNotice);
   bool autoLogin = GetUserSettings().m_nAutoLogin != 0 && !m_strPassword.IsEmpty();
   if (pending == 0 && autoLogin)
     PostMessage(WM_COMMAND, IDOK, 0);

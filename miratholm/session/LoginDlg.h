@@ -44,6 +44,8 @@ class CLoginDlg : public CXTResizeDialog {
   CString m_strUser;
   CString m_strPassword;
   CString m_strSessionKey;
+  // Shown in the message box when the dialog opens (a reason the login needs the user).
+  CString m_strNotice;
   int m_nLastNotify = 0;
   // How the dialog ended: 0 still open, IDOK logged in, IDCANCEL closed.
   int m_nResult = 0;

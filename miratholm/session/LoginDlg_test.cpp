@@ -260,6 +260,19 @@ TEST_F(LoginDlgTest, AutomaticLoginRunsWithoutTheUser) {
   ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nResult != 0; }));
   m_dlg->DestroyWindow();
   EXPECT_EQ(GetUserSettings().m_nAutoLogin, 2);
+  // The automatic user's stored password could not be read: the dialog says why and asks for it.
+  m_rig->vorn->Connect(FALSE, 1);
+  m_dlg = std::make_unique<CTestLoginDlg>();
+  m_dlg->SetModules(m_rig->vorn.get(), &m_rig->quote);
+  m_dlg->m_strUser = "demo";
+  m_dlg->m_strNotice = "the stored password cannot be read";
+  ASSERT_TRUE(m_dlg->CreateModeless(nullptr));
+  HeadlessPump();
+  EXPECT_NE(std::string(m_dlg->GetMessages()).find("the stored password cannot be read"), std::string::npos)
+      << m_dlg->GetMessages().GetString();
+  EXPECT_TRUE(m_dlg->GetDlgItem(IDC_LOGIN_PASSWORD)->IsWindowEnabled()) << "the password is asked for";
+  EXPECT_NE(m_rig->vorn->GetConnState(), 2) << "no login without a password";
+  m_dlg->DestroyWindow();
 }
 
 TEST_F(LoginDlgTest, WithoutAServerListTheHostIsTypedAsADottedAddress) {

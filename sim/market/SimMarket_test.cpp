@@ -223,7 +223,7 @@ TEST_F(PlayedDay, MarkedStocksCarryTheirMarksAllDay) {
 
 TEST_F(PlayedDay, TheDaysBarIsWhatItsTicksAddUpTo) {
   for (const char* id : {"2330.TW", "1314.TW", "0056.TW", "5274.TW", "TSE.TW", "OTC.TW", "FITX*1.TF", "FIMTX*1.TF",
-                         "0005.hk", "0136.hk", "HSI.hk", "000001.SH"}) {
+                         "0005.hk", "0136.hk", "2800.hk", "HSI.hk", "000001.SH"}) {
     SCOPED_TRACE(id);
     const int sym = Sym(id);
     QuoteSnapshot q;
@@ -897,6 +897,12 @@ TEST(SimMarketSource, TableAndRequests) {
   EXPECT_GE(market.Find("Z0030.TW"), 0);
   EXPECT_GE(market.Find("000001.SH"), 0);
   EXPECT_EQ(table[static_cast<size_t>(market.Find("0005.hk"))].lotSize, 400);
+  // The tracker fund the simulated brokerage's Hong Kong books hold trades here too, in its lots.
+  ASSERT_GE(market.Find("2800.hk"), 0);
+  const QuoteSymbolInfo& tracker = table[static_cast<size_t>(market.Find("2800.hk"))];
+  EXPECT_EQ(tracker.lotSize, 500);
+  EXPECT_EQ(tracker.currency, "HKD");
+  EXPECT_EQ(tracker.exchId, QUOTE_EXCH_HK);
   std::vector<QuoteSpreadTable> spreads;
   market.GetSpreadTables(spreads);
   EXPECT_EQ(spreads[static_cast<size_t>(tsmc.spreadTable)].steps.back().below, INT32_MAX);

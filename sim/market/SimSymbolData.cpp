@@ -326,6 +326,7 @@ const SimHkRow kHongKong[] = {
     {"2269", "藥明生物", 20, 4100, 500, true},
     {"0136", "恒騰網絡", 0.18, 9000, 10000, false},
     {"1357", "美圖公司", 2.5, 4500, 500, false},
+    {"2800", "盈富基金", 18.5, 48000, 500, false, true},
 };
 
 const SimIndustryRow kIndustries[] = {

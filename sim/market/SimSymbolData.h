@@ -20,6 +20,7 @@ struct SimHkRow {
   double shares;     // shares outstanding, millions
   int lot;           // board lot in shares
   bool inHsi;        // a constituent of HSI.hk
+  bool etf = false;  // an exchange-traded fund (a tracker of HSI.hk: it moves with the index)
 };
 
 struct SimIndustryRow {

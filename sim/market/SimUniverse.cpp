@@ -676,10 +676,18 @@ void SimUniverse::AddHongKong() {
     d.schedule = SIM_SCHED_HK;
     d.base = r.price * 1000;
     const double capRel = std::min(1.0, r.price * r.shares / kBigCap);
-    d.beta = 0.7 + 0.4 * std::pow(capRel, 0.1);
-    d.vol = 0.012 + 0.02 * (1 - std::pow(capRel, 0.15));
     d.factor = SIM_FACTOR_HK;
-    d.activity = 0.02 + 1.2 * std::pow(capRel, 0.35);
+    if (r.etf) {
+      // A tracker fund follows the Hong Kong market closely and moves little of its own.
+      d.info.longName = std::string(r.name) + "(交易所買賣基金)";
+      d.beta = 1.0;
+      d.vol = 0.003;
+      d.activity = 0.05 + 0.6 * std::pow(capRel, 0.3);
+    } else {
+      d.beta = 0.7 + 0.4 * std::pow(capRel, 0.1);
+      d.vol = 0.012 + 0.02 * (1 - std::pow(capRel, 0.15));
+      d.activity = 0.02 + 1.2 * std::pow(capRel, 0.35);
+    }
     d.weight = r.shares;
     d.unit = r.lot;
     d.dailyVolume = std::max<double>(r.lot * 20, r.shares * 1e6 * 0.002);  // shares

@@ -5,9 +5,8 @@
 // nothing). The chart reloads from the quote library's data notifications and follows its
 // ticks. UI thread only.
 #pragma once
-#include <memory>
-
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/chart/smallk/SmallKChart.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CWnd.h"
@@ -30,18 +29,18 @@ class CStrategyKChart : public CWnd {
   ~CStrategyKChart() override;
 
   // Bar slots of 8 pixels in a width (at least 1); empty slots right of the newest bar.
-  static int SlotsFor(int width);
-  static int RightBlankFor(int slots, int freq);
+  static int SlotsFor(int width) { return CSmallKChart::SlotsFor(width); }
+  static int RightBlankFor(int slots, int freq) { return CSmallKChart::RightBlankFor(slots, freq); }
   // The frequency shown: the settings' one, day bars for anything the chart cannot show.
   int GetEffectiveFreq() const;
   BOOL ReloadChart();
   // A frequency command 8602..8616; FALSE for another command.
   BOOL SwitchFrequency(UINT id);
-  CTAObj* GetModel() const { return m_model.get(); }
-  int GetFirst() const { return m_nFirst; }
-  int GetLast() const { return m_nLast; }
-  int GetSlots() const { return m_nSlots; }
-  RECT GetChartRect() const { return m_rcChart; }
+  CTAObj* GetModel() const { return m_chart.GetModel(); }
+  int GetFirst() const { return m_chart.GetFirst(); }
+  int GetLast() const { return m_chart.GetLast(); }
+  int GetSlots() const { return m_chart.GetSlots(); }
+  RECT GetChartRect() const { return m_chart.GetPlotRect(); }
   CStockKey* GetKey();
 
  protected:
@@ -57,15 +56,12 @@ class CStrategyKChart : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void Layout(const RECT& client);
-  void CalcRanges();
-  void UpdateByTick();
   void Draw(CDC* dc, const RECT& client);
   CColorScheme* Scheme();
-  std::unique_ptr<CTAObj> m_model;
+  // Shows the day chart until the first load.
+  CSmallKChart m_chart{8};
   CStrategyKChartModeData m_settings;
   CStockkeyPoolMgr m_pool;
   CColorScheme m_ownScheme;
-  int m_nFirst = 0, m_nLast = 0, m_nOffset = 0, m_nSlots = 0, m_nRightBlank = 2, m_nLastWidth = 0, m_nFreqShown = 8;
-  RECT m_rcChart{}, m_rcArea[2]{}, m_rcValues{}, m_rcTime{}, m_rcButton{};
+  int m_nLastWidth = 0;
 };

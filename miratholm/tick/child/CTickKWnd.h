@@ -6,12 +6,10 @@
 // bar, empty slots kept right of the newest), lays out and paints, and follows the quote
 // library's ticks incrementally. UI thread only.
 #pragma once
-#include <memory>
-
+#include "miratholm/chart/smallk/SmallKChart.h"
 #include "miratholm/tick/CTickChildWnd.h"
 
 class CTAObj;
-class CFontRef;
 
 constexpr int kTickKindKLine = 8;
 
@@ -25,11 +23,11 @@ class CTickKWnd : public CTickChildWnd {
 
   // ---- Geometry (pure) ----
   // Bars of 8 pixels that fit a width (at least 1).
-  static int GetBarsThatFit(int width);
+  static int GetBarsThatFit(int width) { return CSmallKChart::SlotsFor(width); }
   // Empty slots right of the newest bar for a window of `visible` slots.
-  static int RightMarginFor(int visible, int freq);
+  static int RightMarginFor(int visible, int freq) { return CSmallKChart::RightBlankFor(visible, freq); }
   // Area 0 the price chart (three quarters of the plot), area 1 the sub-chart under it.
-  static void SplitAreas(const RECT& plot, RECT areas[2]);
+  static void SplitAreas(const RECT& plot, RECT areas[2]) { CSmallKChart::SplitAreas(plot, areas); }
 
   // The frequency the chart shows: the settings' FreqType, the plain form of an adjusted one
   // when the symbol has no adjusted data.
@@ -42,16 +40,16 @@ class CTickKWnd : public CTickChildWnd {
   // A frequency command 8602..8616: stores the frequency and reloads; FALSE for another command.
   BOOL SwitchFrequency(UINT id);
 
-  CTAObj* GetModel() const { return m_model.get(); }
-  int GetFirstBar() const { return m_nFirstBar; }
-  int GetLastBar() const { return m_nLastBar; }
-  int GetVisibleCount() const { return m_nVisible; }
-  int GetRightMargin() const { return m_nRightMargin; }
-  RECT GetPlotRect() const { return m_rcPlot; }
-  RECT GetAreaRect(int i) const { return i == 0 || i == 1 ? m_rcArea[i] : RECT{}; }
-  RECT GetButtonRect() const { return m_rcButton; }
+  CTAObj* GetModel() const { return m_chart.GetModel(); }
+  int GetFirstBar() const { return m_chart.GetFirst(); }
+  int GetLastBar() const { return m_chart.GetLast(); }
+  int GetVisibleCount() const { return m_chart.GetSlots(); }
+  int GetRightMargin() const { return m_chart.GetRightBlank(); }
+  RECT GetPlotRect() const { return m_chart.GetPlotRect(); }
+  RECT GetAreaRect(int i) const { return i == 0 || i == 1 ? m_chart.GetAreaRect(i) : RECT{}; }
+  RECT GetButtonRect() const { return m_chart.GetButtonRect(); }
   // The pixels left of the first bar in view (the bars' reserve).
-  int GetBarOffset() const { return m_nBarOffset; }
+  int GetBarOffset() const { return m_chart.GetOffset(); }
 
   // ---- CTickChildWnd ----
   void OnDraw(CDC* dc) override;
@@ -74,26 +72,11 @@ class CTickKWnd : public CTickChildWnd {
 
  private:
   void DrawChart(CDC* dc, const RECT& client, BOOL printing);
-  void DrawButton(CDC* dc);
   BOOL DrawUnavailableNotice(CDC* dc, const RECT& rc);
   BOOL IsNotifyForChart(WPARAM kind, LPARAM data);
-  void CalcRanges();
-  void UpdateByTick();
   void Repaint();
   void ShowFrequencyMenu();
-  CFontRef* SmallFont(int kind);
 
-  std::unique_ptr<CTAObj> m_model;
-  int m_nFirstBar = 0;
-  int m_nLastBar = 0;
-  int m_nBarOffset = 0;
-  int m_nVisible = 0;
-  int m_nRightMargin = 2;
-  int m_nFreq = 0;  // the frequency last loaded
-  RECT m_rcPlot = {};
-  RECT m_rcArea[2] = {};
-  RECT m_rcValueAxis = {};
-  RECT m_rcTimeAxis = {};
-  RECT m_rcButton = {};
+  CSmallKChart m_chart;
   int m_nLastWidth = 0;
 };

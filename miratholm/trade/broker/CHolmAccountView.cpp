@@ -1,5 +1,7 @@
 #include "miratholm/trade/broker/CHolmAccountView.h"
 
+#include "clientlibs/HalpProxy/HalpConnect.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -172,11 +174,17 @@ void CHolmAccountView::OnInitialUpdate() {
   const BOOL first = GetInitialUpdateCount() == 0;
   CViewTitleReport::OnInitialUpdate();
   if (first) {
-    // The pickers start on today; the service's rules may move the start back.
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const long today = (local.tm_year + 1900) * 10000L + (local.tm_mon + 1) * 100L + local.tm_mday;
+    // The pickers start on the market's day, as the quotes' clock gives it: the books date
+    // their trades by it, and the machine's date (a weekend's, a holiday's, another zone's) would
+    // ask for a day with no trades. The machine's date only while no quotes tell. The service's
+    // rules may move the start back.
+    long today = HalpGetServerDate();
+    if (today <= 0) {
+      const std::time_t now = std::time(nullptr);
+      std::tm local{};
+      localtime_r(&now, &local);
+      today = (local.tm_year + 1900) * 10000L + (local.tm_mon + 1) * 100L + local.tm_mday;
+    }
     SetDateRange(today, today);
     RestoreLastResult();
   }

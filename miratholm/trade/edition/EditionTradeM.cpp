@@ -130,12 +130,7 @@ CViewBrevTradeM::CViewBrevTradeM() {
 
 CBrevStockTradeRec::CBrevStockTradeRec(COrder* pOrder, BOOL bChecked)
     : COrderEntryRec(pOrder, bChecked, [](int nItem, const COrder& o) -> CXTPReportRecordItem* {
-        if (nItem == kButtons) {
-          auto* buttons = new CPtrArray;
-          buttons->Add(MakeCellButton(kCmdDeleteRow, OrderEntryString(kStrRowDelete)));
-          buttons->Add(MakeCellButton(kCmdSendRow, OrderEntryString(kStrRowSend)));
-          return new CLombButtonsItem(buttons, 36);
-        }
+        if (nItem == kButtons) return MakeRowButtons();
         // A futures row's open/close and time in force list that row's own choices.
         if ((nItem == CViewBrevTradeMFutOpt::kOffsetItem || nItem == CViewBrevTradeMFutOpt::kCondItem) && CViewTrade::IsFutOptOrder(o)) {
           auto* cell = new CBrevChoiceItem("");
@@ -322,12 +317,7 @@ LRESULT CViewBrevTradeM::OnRowCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CViewBrevTradeM::RunRowCommand(COrderEntryRec* pRow, UINT nCommand) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return FALSE;
-  if (nCommand == CBrevStockTradeRec::kCmdDeleteRow) {
-    if (ShowMessage(OrderEntryString(kStrAskDeleteRow), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
-    m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
-    Refresh();
-    return TRUE;
-  }
+  if (nCommand == CBrevStockTradeRec::kCmdDeleteRow) return DeleteRowAsked(pRow);
   if (nCommand != CBrevStockTradeRec::kCmdSendRow || !CheckRowForSend(pRow)) return FALSE;
   CDealMgr* deal = DealMgr();
   if (deal == nullptr) return FALSE;
@@ -344,7 +334,7 @@ BOOL CViewBrevTradeM::RunRowCommand(COrderEntryRec* pRow, UINT nCommand) {
   if (sent) text.Format(OrderEntryString(kStrOrderSent), copy.OrderNo.GetString());
   else text.Format(OrderEntryString(kStrOrderNotSent), copy.StatusText.GetString());
   pRow->SetStatus(text);
-  const BOOL keep = m_keep.GetSafeHwnd() != nullptr && m_keep.GetCheck() == BST_CHECKED;
+  const BOOL keep = KeepsRows();
   if (sent && !keep) {
     m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
   } else if (sent) {
@@ -533,7 +523,7 @@ int CViewBrevTradeM::SendCheckedOrders() {
   // The deal manager shows the orders for the user to confirm before any goes out.
   deal->SendOrder(&orders, AUTH_NEW, &out, GetTopLevelParent());
   orders.RemoveAll();
-  const BOOL keep = m_keep.GetSafeHwnd() != nullptr && m_keep.GetCheck() == BST_CHECKED;
+  const BOOL keep = KeepsRows();
   int sent = 0;
   std::vector<CXTPReportRecord*> gone;
   for (size_t i = 0; i < rows.size(); ++i) {

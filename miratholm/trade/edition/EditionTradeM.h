@@ -30,7 +30,6 @@ class CBrevStockTradeRec : public COrderEntryRec {
   DECLARE_DYNAMIC(CBrevStockTradeRec)
  public:
   enum { kButtons = 1, kCredit = 4, kCurrent = 8 };
-  enum : UINT { kCmdDeleteRow = 6905, kCmdSendRow = 6907 };
   CBrevStockTradeRec(COrder* pOrder, BOOL bChecked);
   void SetCurrentPrice(double dPrice);
 };

@@ -402,6 +402,28 @@ int CBrevDayView<Base>::UpdateDisplay() {
 template class CBrevDayView<CViewStockOrders>;
 template class CBrevDayView<CViewStockQuery>;
 
+// ---- Today's orders ----
+
+int CBrevOrdersView::UpdateDisplay() {
+  const int rows = CBrevDayView::UpdateDisplay();
+  // The account column counts only when the combo offers more than one account.
+  ApplyColumnVisibility({{m_nAccountColumn, GetAccountCombo().GetCount() > 1}});
+  return rows;
+}
+
+void CBrevOrdersView::CheckSide(BOOL bBuy) { CheckRowsBySide(m_pGrid, bBuy); }
+
+int CBrevOrdersView::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) { return ConfirmOrderChange(this, nCommand, orders); }
+
+int CBrevOrdersView::MapCommandToAuthOption(UINT nCommand) const {
+  switch (nCommand) {
+    case 6901: return 1;
+    case 6902: return 2;
+    case 6903: return 12;
+    default: return CViewStockOrders::MapCommandToAuthOption(nCommand);
+  }
+}
+
 // ---- Today's stock orders ----
 
 CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable) {
@@ -438,7 +460,7 @@ ON_CBN_SELCHANGE(671, OnFilterChange)
 ON_CBN_SELCHANGE(672, OnFilterChange)
 END_MESSAGE_MAP()
 
-CViewBrevStockQueryOrder::CViewBrevStockQueryOrder() { SetTitleText(TradeString(kStrEdTitleOrders)); }
+CViewBrevStockQueryOrder::CViewBrevStockQueryOrder() : CBrevOrdersView(4) { SetTitleText(TradeString(kStrEdTitleOrders)); }
 
 void CViewBrevStockQueryOrder::SetTradeType(DWORD dwType) {
   // Stock orders only, whatever the layout's trade type says.
@@ -492,28 +514,6 @@ BOOL CViewBrevStockQueryOrder::Refilter() {
                     {TradeString(kStrTotalFilled), BrevAmountText(m_totals.filled)}});
   LayoutBar();
   return TRUE;
-}
-
-int CViewBrevStockQueryOrder::UpdateDisplay() {
-  const int rows = CBrevDayView::UpdateDisplay();
-  // The account column counts only when the combo offers more than one account.
-  ApplyColumnVisibility({{4, GetAccountCombo().GetCount() > 1}});
-  return rows;
-}
-
-void CViewBrevStockQueryOrder::CheckSide(BOOL bBuy) { CheckRowsBySide(m_pGrid, bBuy); }
-
-int CViewBrevStockQueryOrder::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {
-  return ConfirmOrderChange(this, nCommand, orders);
-}
-
-int CViewBrevStockQueryOrder::MapCommandToAuthOption(UINT nCommand) const {
-  switch (nCommand) {
-    case 6901: return 1;
-    case 6902: return 2;
-    case 6903: return 12;
-    default: return CViewStockOrders::MapCommandToAuthOption(nCommand);
-  }
 }
 
 // ---- Today's stock fills ----
@@ -642,7 +642,7 @@ ON_CBN_SELCHANGE(671, OnFilterChange)
 ON_CBN_SELCHANGE(672, OnFilterChange)
 END_MESSAGE_MAP()
 
-CViewBrevTFXQueryOrder::CViewBrevTFXQueryOrder() {
+CViewBrevTFXQueryOrder::CViewBrevTFXQueryOrder() : CBrevOrdersView(2) {
   CViewStockQuery::SetTradeType(1);
   SetTitleText(TradeString(kStrEdTitleFutOrders));
 }
@@ -689,27 +689,6 @@ BOOL CViewBrevTFXQueryOrder::Refilter() {
   }
   m_pGrid->Populate();
   return TRUE;
-}
-
-int CViewBrevTFXQueryOrder::UpdateDisplay() {
-  const int rows = CBrevDayView::UpdateDisplay();
-  ApplyColumnVisibility({{2, GetAccountCombo().GetCount() > 1}});
-  return rows;
-}
-
-void CViewBrevTFXQueryOrder::CheckSide(BOOL bBuy) { CheckRowsBySide(m_pGrid, bBuy); }
-
-int CViewBrevTFXQueryOrder::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {
-  return ConfirmOrderChange(this, nCommand, orders);
-}
-
-int CViewBrevTFXQueryOrder::MapCommandToAuthOption(UINT nCommand) const {
-  switch (nCommand) {
-    case 6901: return 1;
-    case 6902: return 2;
-    case 6903: return 12;
-    default: return CViewStockOrders::MapCommandToAuthOption(nCommand);
-  }
 }
 
 // ---- Holdings ----

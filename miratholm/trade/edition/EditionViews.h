@@ -118,6 +118,31 @@ class CBrevDayView : public Base {
   CBrevFilterBar m_bar;
 };
 
+// ---- Today's orders (stocks, futures and options) ----
+
+// What the two day order views do alike: every account's orders on offer, the checked orders
+// cancelled or changed after the user confirms, buys or sells checked together, and the account
+// column shown only when the combo offers more than one account.
+class CBrevOrdersView : public CBrevDayView<CViewStockOrders> {
+ public:
+  // nAccountColumn: the account column's item.
+  explicit CBrevOrdersView(int nAccountColumn) : m_nAccountColumn(nAccountColumn) {}
+  BOOL HasAllAccountsItem() const override { return TRUE; }
+  // A cancel or a change of quantity (6902) or price (6903): at least one order; a change
+  // through the change dialog of the one order.
+  int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
+  int MapCommandToAuthOption(UINT nCommand) const override;
+  void CheckSide(BOOL bBuy);
+
+ protected:
+  afx_msg void OnBuys() { CheckSide(TRUE); }
+  afx_msg void OnSells() { CheckSide(FALSE); }
+  int UpdateDisplay() override;
+
+ private:
+  int m_nAccountColumn;
+};
+
 // ---- Today's stock orders ----
 
 // One order: check, cancel/change buttons, status, order number, account, kind, symbol, side,
@@ -128,30 +153,21 @@ class CBrevStockQueryOrderRec : public CStockTradeRec {
   CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable);
 };
 
-class CViewBrevStockQueryOrder : public CBrevDayView<CViewStockOrders> {
+class CViewBrevStockQueryOrder : public CBrevOrdersView {
   DECLARE_DYNCREATE(CViewBrevStockQueryOrder)
  public:
   CViewBrevStockQueryOrder();
   void SetTradeType(DWORD dwType) override;
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsStockAccount(pAccount); }
-  BOOL HasAllAccountsItem() const override { return TRUE; }
-  // A cancel or a change of quantity (6902) or price (6903): at least one order; a change
-  // through the change dialog of the one order.
-  int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
-  int MapCommandToAuthOption(UINT nCommand) const override;
   BOOL Refilter() override;
-  void CheckSide(BOOL bBuy);
   const BrevOrderTotals& GetTotals() const { return m_totals; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnBuys() { CheckSide(TRUE); }
-  afx_msg void OnSells() { CheckSide(FALSE); }
   DECLARE_MESSAGE_MAP()
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
-  int UpdateDisplay() override;
 
  private:
   BrevOrderTotals m_totals;
@@ -199,27 +215,20 @@ class CBrevTFXQueryOrderRec : public CStockTradeRec {
   CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable);
 };
 
-class CViewBrevTFXQueryOrder : public CBrevDayView<CViewStockOrders> {
+class CViewBrevTFXQueryOrder : public CBrevOrdersView {
   DECLARE_DYNCREATE(CViewBrevTFXQueryOrder)
  public:
   CViewBrevTFXQueryOrder();
   void SetTradeType(DWORD dwType) override;
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
-  BOOL HasAllAccountsItem() const override { return TRUE; }
-  int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
-  int MapCommandToAuthOption(UINT nCommand) const override;
   BOOL Refilter() override;
-  void CheckSide(BOOL bBuy);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnBuys() { CheckSide(TRUE); }
-  afx_msg void OnSells() { CheckSide(FALSE); }
   DECLARE_MESSAGE_MAP()
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
-  int UpdateDisplay() override;
 };
 
 // ---- Holdings ----

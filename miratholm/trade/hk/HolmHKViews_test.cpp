@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpConnect.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -293,6 +296,38 @@ TEST_F(HolmHKViews, TheRealisedGainOfASaleIsItsNetAmountLessItsSharesCost) {
   EXPECT_EQ(Cell(grid, 0, 9), Money(amount - fee - cost));
   EXPECT_EQ(server_->Requests().back().page, "eHKGains");
   EXPECT_TRUE(messages_.empty());
+}
+
+// The books date a sale by the market's day; the view's dates open on that day as the quotes'
+// clock gives it, not on the machine's date (which a weekend, a holiday or another time zone
+// moves off the market's), so a sale of the market's day shows without a date picked.
+TEST_F(HolmHKViews, TheDatesOpenOnTheMarketsDaySoTheDaysSaleShows) {
+  CHalpTestSource src;
+  src.SetDate(20240603);  // a Monday long before the machine's date
+  src.AddSymbol("0700.hk", "Tencent", QUOTE_EXCH_HK, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 32000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  struct Unset {
+    ~Unset() {
+      HalpSetDataSource(nullptr);
+      HalpFini();
+    }
+  } unset;
+  ASSERT_EQ(HalpGetServerDate(), 20240603);
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  hk.SetClock([] { return 1717380000LL; });  // 2024-06-03 10:00 in Taipei
+  const std::string day = hk.Today();
+  ASSERT_EQ(day.substr(0, 6), "202406") << day;
+  sim::LedgerResult r = hk.PlaceOrder({"A123", "0", "0700", "0", "S", "300", "330", "L", ""});
+  ASSERT_TRUE(r.ok()) << r.message;
+  const std::string no = hk.Query("SELECT order_no FROM hk_orders WHERE oid = ?1", {std::to_string(r.id)})[0]["order_no"];
+  ASSERT_TRUE(hk.Fill(no, 300, 330.0).ok());
+  auto* view = MakeView<CViewHolmHKRealizeGain>();
+  EXPECT_EQ(view->GetStartDate(), 20240603);
+  EXPECT_EQ(view->GetEndDate(), 20240603);
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1) << "the market's day's sale";
+  EXPECT_NE(Cell(grid, 0, 2).Find("0700"), -1);
 }
 
 // The past fills are the books' fills of the dates asked for, one row each or one per trade;

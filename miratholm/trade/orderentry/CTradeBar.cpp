@@ -26,8 +26,6 @@ CString OrderEntryString(UINT nId) {
 
 namespace {
 
-constexpr int kRow = 22;  // a field row's height, as the form base lays them out
-
 double ParsePrice(const CString& text) { return ParseOrderPrice(text); }
 int ParseCount(const CString& text) { return ParseOrderCount(text); }
 
@@ -79,8 +77,6 @@ int ParseOrderCount(const CString& text) {
 // ---- The stock form ----
 
 BEGIN_MESSAGE_MAP(CTradeBarStock, CTradeBarForm)
-ON_WM_SIZE()
-ON_WM_ERASEBKGND()
 ON_BN_CLICKED(CTradeBarStock::kIdSend, OnSend)
 ON_BN_CLICKED(CTradeBarStock::kIdBuy, OnSide)
 ON_BN_CLICKED(CTradeBarStock::kIdSell, OnSide)
@@ -92,35 +88,30 @@ END_MESSAGE_MAP()
 
 CTradeBarStock::CTradeBarStock() = default;
 
-CTradeBarStock::~CTradeBarStock() {
-  if (m_picker && m_picker->GetSafeHwnd() != nullptr) m_picker->DestroyWindow();
-}
+CTradeBarStock::~CTradeBarStock() { ClosePicker(m_picker); }
 
 CStockHoldingDlg* CTradeBarStock::OpenHoldings() { return OpenPicker(m_picker); }
 
 BOOL CTradeBarStock::Create(CWnd* pParent, const CRect& rc) {
-  if (!CreateFormWindow(pParent, rc)) return FALSE;
-  const DWORD child = WS_CHILD | WS_VISIBLE;
-  const CRect r(0, 0, 10, 10);
-  const UINT labels[6] = {kStrFieldAccount, kStrFieldKind, kStrFieldSymbol, kStrFieldPrice, kStrFieldQuantity, kStrFieldCond};
-  BOOL ok = m_account.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(0, 0, 10, 160), this, kIdAccount) &&
-            m_buy.Create(OrderEntryString(kStrBuySide), child | WS_TABSTOP | BS_AUTORADIOBUTTON | WS_GROUP, r, this, kIdBuy) &&
-            m_sell.Create(OrderEntryString(kStrSellSide), child | BS_AUTORADIOBUTTON, r, this, kIdSell) &&
-            m_kind.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 10, 100), this, kIdKind) &&
-            m_credit.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 10, 100), this, kIdCredit) &&
-            m_symbol.Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, r, this, kIdSymbol) &&
-            m_priceType.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 10, 100), this, kIdPriceType) &&
-            m_price.Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, r, this, kIdPrice) &&
-            m_quantity.Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, r, this, kIdQuantity) &&
-            m_unit.Create(OrderEntryString(kStrLots), child | SS_LEFT, r, this, kIdUnit) &&
-            m_cond.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 10, 100), this, kIdCond) &&
-            m_send.Create(OrderEntryString(kStrSendButton), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdSend) &&
-            m_holdings.Create(OrderEntryString(kStrHoldingButton), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdHoldings) &&
-            m_quote.Create("", child | SS_LEFT, r, this, kIdQuote) &&
-            m_status.Create("", child | SS_LEFT, r, this, kIdStatus);
-  for (int i = 0; ok && i < 6; ++i) ok = m_labels[i].Create(OrderEntryString(labels[i]), child | SS_RIGHT, r, this, 0xFFFF);
-  if (!ok) return FALSE;
-  UseDialogFont();
+  using F = Field;
+  if (!CreateFields(pParent, rc,
+                    {{F::kCombo, &m_account, kIdAccount, WS_VSCROLL, 0, 160},
+                     {F::kButton, &m_buy, kIdBuy, WS_TABSTOP | BS_AUTORADIOBUTTON | WS_GROUP, kStrBuySide},
+                     {F::kButton, &m_sell, kIdSell, BS_AUTORADIOBUTTON, kStrSellSide},
+                     {F::kCombo, &m_kind, kIdKind},
+                     {F::kCombo, &m_credit, kIdCredit},
+                     {F::kEdit, &m_symbol, kIdSymbol},
+                     {F::kCombo, &m_priceType, kIdPriceType},
+                     {F::kEdit, &m_price, kIdPrice},
+                     {F::kEdit, &m_quantity, kIdQuantity},
+                     {F::kText, &m_unit, kIdUnit, SS_LEFT, kStrLots},
+                     {F::kCombo, &m_cond, kIdCond},
+                     {F::kButton, &m_send, kIdSend, WS_TABSTOP | BS_PUSHBUTTON, kStrSendButton},
+                     {F::kButton, &m_holdings, kIdHoldings, WS_TABSTOP | BS_PUSHBUTTON, kStrHoldingButton},
+                     {F::kText, &m_quote, kIdQuote, SS_LEFT},
+                     {F::kText, &m_status, kIdStatus, SS_LEFT}},
+                    m_labels, {kStrFieldAccount, kStrFieldKind, kStrFieldSymbol, kStrFieldPrice, kStrFieldQuantity, kStrFieldCond}))
+    return FALSE;
   m_kind.AddString(OrderEntryString(kStrBoardLot));
   m_kind.AddString(OrderEntryString(kStrOddLot));
   m_kind.AddString(OrderEntryString(kStrEmergingKind));
@@ -144,36 +135,26 @@ BOOL CTradeBarStock::Create(CWnd* pParent, const CRect& rc) {
 }
 
 void CTradeBarStock::Layout(int cx) {
-  if (m_send.GetSafeHwnd() == nullptr) return;
-  FieldFlow flow(cx);
-  auto place = [&](CWnd& w, int width, int height = kRow) { flow.Place(w, width, height); };
   // A label keeps its field (the width that follows it) on its own row.
-  auto label = [&](int i, int width, int field) { flow.Place(m_labels[i], width, kRow - 4, field); };
-  label(0, 28, 110);
-  place(m_account, 110, 160);
-  place(m_buy, 48);
-  place(m_sell, 48);
-  label(1, 40, 60);
-  place(m_kind, 60, 100);
-  place(m_credit, 56, 100);
-  label(2, 28, 70);
-  place(m_symbol, 70);
-  label(3, 28, 52);
-  place(m_priceType, 52, 100);
-  place(m_price, 64);
-  label(4, 28, 48);
-  place(m_quantity, 48);
-  place(m_unit, 20, kRow - 4);
-  label(5, 28, 52);
-  place(m_cond, 52, 100);
-  place(m_send, 56);
-  place(m_holdings, 56);
-  flow.PlaceLines(m_quote, m_status);
-}
-
-void CTradeBarStock::OnSize(UINT nType, int cx, int cy) {
-  CWnd::OnSize(nType, cx, cy);
-  Layout(cx);
+  LayoutFields(cx, {{&m_labels[0], 28, kLabelHeight, 110},
+                    {&m_account, 110, 160},
+                    {&m_buy, 48},
+                    {&m_sell, 48},
+                    {&m_labels[1], 40, kLabelHeight, 60},
+                    {&m_kind, 60, 100},
+                    {&m_credit, 56, 100},
+                    {&m_labels[2], 28, kLabelHeight, 70},
+                    {&m_symbol, 70},
+                    {&m_labels[3], 28, kLabelHeight, 52},
+                    {&m_priceType, 52, 100},
+                    {&m_price, 64},
+                    {&m_labels[4], 28, kLabelHeight, 48},
+                    {&m_quantity, 48},
+                    {&m_unit, 20, kLabelHeight},
+                    {&m_labels[5], 28, kLabelHeight, 52},
+                    {&m_cond, 52, 100},
+                    {&m_send, 56},
+                    {&m_holdings, 56}});
 }
 
 void CTradeBarStock::OnSide() {}
@@ -195,44 +176,27 @@ void CTradeBarStock::OnKindChange() {
 
 void CTradeBarStock::OnPriceTypeChange() { m_price.EnableWindow(m_priceType.GetCurSel() != 1); }
 
-CString CTradeBarStock::GetFieldText(UINT nId) const {
-  CString s;
-  const CComboBox* combo = nId == kIdAccount ? &m_account : nId == kIdKind ? &m_kind : nId == kIdPriceType ? &m_priceType
-                                                                                      : nId == kIdCond ? &m_cond : nullptr;
-  if (combo != nullptr) {
-    if (combo->GetSafeHwnd() != nullptr && combo->GetCurSel() >= 0) combo->GetLBText(combo->GetCurSel(), s);
-    return s;
-  }
-  if (const CWnd* w = GetDlgItem(static_cast<int>(nId))) w->GetWindowText(s);
-  s.Trim();
-  return s;
+CComboBox* CTradeBarStock::Combo(UINT nId) const {
+  const CComboBox* c = nId == kIdAccount ? &m_account : nId == kIdKind ? &m_kind : nId == kIdPriceType ? &m_priceType
+                       : nId == kIdCond ? &m_cond : nullptr;
+  return const_cast<CComboBox*>(c);
 }
 
-void CTradeBarStock::SetFieldText(UINT nId, const CString& strText) {
-  CComboBox* combo = nId == kIdAccount ? &m_account : nId == kIdKind ? &m_kind : nId == kIdPriceType ? &m_priceType
-                                                                                : nId == kIdCond ? &m_cond : nullptr;
-  if (combo != nullptr) {
-    const int at = combo->FindStringExact(-1, strText);
-    if (at >= 0) combo->SetCurSel(at);
-    if (combo == &m_kind) OnKindChange();
-    if (combo == &m_priceType) OnPriceTypeChange();
-    return;
-  }
-  if (CWnd* w = GetDlgItem(static_cast<int>(nId))) w->SetWindowText(strText);
+void CTradeBarStock::OnFieldSet(UINT nId) {
+  if (nId == kIdKind) OnKindChange();
+  if (nId == kIdPriceType) OnPriceTypeChange();
   if (nId == kIdSymbol) RefreshQuote();
 }
 
 void CTradeBarStock::BuildOrder(COrder* pOrder) const {
   if (pOrder == nullptr) return;
-  pOrder->TSID = m_strServiceId;
-  pOrder->AccDeal = GetFieldText(kIdAccount);
+  BuildAccountAndSide(pOrder);
   CString symbol = GetFieldText(kIdSymbol);
   // The trade service names a stock without its market suffix.
   if (const int dot = symbol.ReverseFind('.'); dot > 0) symbol = symbol.Left(dot);
   pOrder->ProdID = symbol;
   pOrder->DealType = 0;
   pOrder->OT = GetCreditType();
-  pOrder->BS = m_buy.GetCheck() == BST_CHECKED ? 'B' : m_sell.GetCheck() == BST_CHECKED ? 'S' : 0;
   // The kinds are the service's trade types 0 (board lots), 1 (odd lots) and 9 (emerging board).
   pOrder->TT = m_kind.GetCurSel() == 1 ? 1 : m_kind.GetCurSel() == 2 ? 9 : 0;
   pOrder->PT = m_priceType.GetCurSel() == 1 ? 4 : 0;
@@ -247,19 +211,13 @@ void CTradeBarStock::BuildOrder(COrder* pOrder) const {
 
 BOOL CTradeBarStock::LoadOrder(int, const COrder* pOrder) {
   if (pOrder == nullptr || m_symbol.GetSafeHwnd() == nullptr) return FALSE;
-  if (!pOrder->AccDeal.IsEmpty()) SetFieldText(kIdAccount, pOrder->AccDeal);
-  if (pOrder->BS == 'B' || pOrder->BS == 'S') SetSide(pOrder->BS);
+  LoadAccountAndSide(pOrder);
   m_kind.SetCurSel(pOrder->TT == 1 ? 1 : pOrder->TT == 9 ? 2 : 0);
   OnKindChange();
   SetCreditType(pOrder->OT);
   if (!pOrder->ProdID.IsEmpty()) SetFieldText(kIdSymbol, pOrder->ProdID);
   if (pOrder->Price > 0) m_price.SetWindowText(FormatOrderPrice(pOrder->Price));
-  if (pOrder->Vol > 0) {
-    const int lot = LotShares(pOrder->ProdID);
-    CString q;
-    q.Format("%d", pOrder->TT == 1 || pOrder->TT == 9 ? pOrder->Vol : std::max(1, pOrder->Vol / lot));
-    m_quantity.SetWindowText(q);
-  }
+  if (pOrder->Vol > 0) ShowQuantity(pOrder->TT == 1 || pOrder->TT == 9 ? pOrder->Vol : std::max(1, pOrder->Vol / LotShares(pOrder->ProdID)));
   SetStatus("");
   return TRUE;
 }
@@ -271,13 +229,12 @@ void CTradeBarStock::RefreshQuote() {
   CStockKey* key = PoolKeyFor(symbol, &quoteId);
   OrderPriceLimits limits;
   if (key != nullptr && ReadOrderPriceLimits(key, m_kind.GetCurSel() == 1, &limits)) {
-    m_strQuote.Format(OrderEntryString(kStrQuoteLine), FormatOrderPrice(limits.dReference).GetString(),
-                      FormatOrderPrice(limits.dUp).GetString(), FormatOrderPrice(limits.dDown).GetString());
+    m_strQuote = PriceLimitsLine(limits);
     // A limit order's price starts at the reference.
     if (GetFieldText(kIdPrice).IsEmpty() && limits.dReference > 0) m_price.SetWindowText(FormatOrderPrice(limits.dReference));
   }
   if (key != nullptr && StockMgr() != nullptr) StockMgr()->DelPoolStockKey(quoteId);
-  if (m_quote.GetSafeHwnd() != nullptr) m_quote.SetWindowText(m_strQuote);
+  ShowQuote();
 }
 
 // ---- The bar ----

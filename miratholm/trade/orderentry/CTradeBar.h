@@ -52,10 +52,6 @@ class CTradeBarStock : public CTradeBarForm {
   BOOL LoadOrder(int nMode, const COrder* pOrder) override;
   // The order the form holds (its fields as typed: the owner checks them).
   void BuildOrder(COrder* pOrder) const override;
-  CString GetQuoteLine() const { return m_strQuote; }
-  // A field's text (the combos' selected text).
-  CString GetFieldText(UINT nId) const;
-  void SetFieldText(UINT nId, const CString& strText);
   // The order's credit kind: 0 cash, 3 margin, 4 short (the service's order types).
   void SetCreditType(int nOT);
   int GetCreditType() const;
@@ -67,23 +63,23 @@ class CTradeBarStock : public CTradeBarForm {
   CStockHoldingDlg* GetHoldingPicker() const { return m_picker.get(); }
 
  protected:
-  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnSide();
   afx_msg void OnKindChange();
   afx_msg void OnPriceTypeChange();
   afx_msg void OnSymbolKillFocus() { RefreshQuote(); }
   afx_msg void OnHoldings() { OpenHoldings(); }
   DECLARE_MESSAGE_MAP()
-  void Layout(int cx);
+  void Layout(int cx) override;
+  CComboBox* Combo(UINT nId) const override;
+  void OnFieldSet(UINT nId) override;
   // Stock accounts only.
   bool ListsAccountType(int nType) const override { return nType == 1 || nType == 4; }
 
-  CString m_strQuote;
   CComboBox m_kind, m_priceType, m_cond, m_credit;
   CButton m_holdings;
   std::unique_ptr<CStockHoldingDlg> m_picker;
-  CEdit m_symbol, m_price, m_quantity;
-  CStatic m_labels[6], m_unit, m_quote;
+  CEdit m_symbol;
+  CStatic m_labels[6];
   // A board or odd lot (the trade kind) and cash, margin or short (the credit kind).
 };
 

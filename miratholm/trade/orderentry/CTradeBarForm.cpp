@@ -7,8 +7,14 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 
 IMPLEMENT_DYNAMIC(CTradeBarForm, CWnd)
+
+BEGIN_MESSAGE_MAP(CTradeBarForm, CWnd)
+ON_WM_SIZE()
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
 
 BOOL CTradeBarForm::CreateFormWindow(CWnd* pParent, const CRect& rc) {
   LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
@@ -19,6 +25,98 @@ void CTradeBarForm::UseDialogFont() {
   if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)))
     for (HWND h = ::GetWindow(GetSafeHwnd(), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
       ::SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font->GetSafeHandle()), FALSE);
+}
+
+BOOL CTradeBarForm::CreateFields(CWnd* pParent, const CRect& rc, std::initializer_list<Field> fields, CStatic* labels,
+                                 std::initializer_list<UINT> labelTexts) {
+  if (!CreateFormWindow(pParent, rc)) return FALSE;
+  const DWORD child = WS_CHILD | WS_VISIBLE;
+  const CRect r(0, 0, 10, 10);
+  for (const Field& f : fields) {
+    const CString text = f.text != 0 ? OrderEntryString(f.text) : CString();
+    BOOL ok = FALSE;
+    switch (f.kind) {
+      case Field::kCombo:
+        ok = static_cast<CComboBox*>(f.wnd)->Create(child | WS_TABSTOP | CBS_DROPDOWNLIST | f.style, CRect(0, 0, 10, f.height), this, f.id);
+        break;
+      case Field::kEdit:
+        ok = static_cast<CEdit*>(f.wnd)->Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | f.style, r, this, f.id);
+        break;
+      case Field::kButton:
+        ok = static_cast<CButton*>(f.wnd)->Create(text, child | f.style, r, this, f.id);
+        break;
+      case Field::kText:
+        ok = static_cast<CStatic*>(f.wnd)->Create(text, child | f.style, r, this, f.id);
+        break;
+    }
+    if (!ok) return FALSE;
+  }
+  for (UINT id : labelTexts)
+    if (!(labels++)->Create(OrderEntryString(id), child | SS_RIGHT, r, this, 0xFFFF)) return FALSE;
+  UseDialogFont();
+  return TRUE;
+}
+
+void CTradeBarForm::LayoutFields(int cx, std::initializer_list<Slot> slots) {
+  if (m_send.GetSafeHwnd() == nullptr) return;
+  FieldFlow flow(cx);
+  for (const Slot& s : slots) flow.Place(*s.wnd, s.width, s.height, s.keepWith);
+  flow.PlaceLines(m_quote, m_status);
+}
+
+void CTradeBarForm::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  Layout(cx);
+}
+
+CString CTradeBarForm::GetFieldText(UINT nId) const {
+  CString s;
+  if (const CComboBox* combo = Combo(nId)) {
+    if (combo->GetSafeHwnd() != nullptr && combo->GetCurSel() >= 0) combo->GetLBText(combo->GetCurSel(), s);
+    return s;
+  }
+  if (const CWnd* w = GetDlgItem(static_cast<int>(nId))) w->GetWindowText(s);
+  s.Trim();
+  return s;
+}
+
+void CTradeBarForm::SetFieldText(UINT nId, const CString& strText) {
+  if (CComboBox* combo = Combo(nId)) {
+    const int at = combo->FindStringExact(-1, strText);
+    if (at >= 0) combo->SetCurSel(at);
+  } else if (CWnd* w = GetDlgItem(static_cast<int>(nId))) {
+    w->SetWindowText(strText);
+  }
+  OnFieldSet(nId);
+}
+
+void CTradeBarForm::LoadAccountAndSide(const COrder* pOrder) {
+  if (const int at = pOrder->AccDeal.IsEmpty() ? -1 : m_account.FindStringExact(-1, pOrder->AccDeal); at >= 0) m_account.SetCurSel(at);
+  if (pOrder->BS == 'B' || pOrder->BS == 'S') SetSide(pOrder->BS);
+}
+
+void CTradeBarForm::BuildAccountAndSide(COrder* pOrder) const {
+  pOrder->TSID = m_strServiceId;
+  pOrder->AccDeal = SelectedAccount();
+  pOrder->BS = m_buy.GetCheck() == BST_CHECKED ? 'B' : m_sell.GetCheck() == BST_CHECKED ? 'S' : 0;
+}
+
+void CTradeBarForm::ShowQuantity(int nCount) {
+  if (nCount <= 0) return;
+  CString q;
+  q.Format("%d", nCount);
+  m_quantity.SetWindowText(q);
+}
+
+CString CTradeBarForm::PriceLimitsLine(const OrderPriceLimits& limits) {
+  CString line;
+  line.Format(OrderEntryString(kStrQuoteLine), FormatOrderPrice(limits.dReference).GetString(), FormatOrderPrice(limits.dUp).GetString(),
+              FormatOrderPrice(limits.dDown).GetString());
+  return line;
+}
+
+void CTradeBarForm::ShowQuote() {
+  if (m_quote.GetSafeHwnd() != nullptr) m_quote.SetWindowText(m_strQuote);
 }
 
 void CTradeBarForm::FieldFlow::Place(CWnd& w, int width, int height, int keepWith) {

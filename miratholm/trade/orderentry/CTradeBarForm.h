@@ -1,5 +1,5 @@
-// CTradeBarForm: what every order form of the trade bar (the stock form, the futures and options
-// form) is and does alike: the service's accounts of the form's kind and its state (the send
+// CTradeBarForm: what every order form of the trade bar (the stock, the futures and options and the
+// Hong Kong forms) is and does alike: the service's accounts of the form's kind and its state (the send
 // button follows it), the side buttons, the send button that hands the form's order to the bar's
 // owner, the status line under the fields, and its picker of the account's holdings or
 // positions, whose picked row fills the form. The forms say which accounts they list and how
@@ -7,14 +7,17 @@
 //
 // UI thread only.
 #pragma once
+#include <initializer_list>
 #include <memory>
 
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CEdit.h"
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/afxwin.h"
 
 class COrder;
+struct OrderPriceLimits;
 
 constexpr UINT WM_TRADEBAR_MESSAGE = 0x537;
 constexpr int kTradeBarSendOrder = -1;
@@ -36,12 +39,24 @@ class CTradeBarForm : public CWnd {
   // Presses the send button: the order goes to the owner; TRUE when it was sent.
   BOOL Send();
   void SetSide(int nSide);
+  // A field's text: a combo's selected text, another field's text trimmed.
+  CString GetFieldText(UINT nId) const;
+  // A combo selects the text where it lists it, another field shows it; the form follows.
+  void SetFieldText(UINT nId, const CString& strText);
+  // The quote line under the fields (empty when the symbol has no quote).
+  CString GetQuoteLine() const { return m_strQuote; }
 
  protected:
   // The account kinds (the trade API's account type) the account list holds.
   virtual bool ListsAccountType(int nType) const = 0;
   // The account list's selected account.
   CString SelectedAccount() const;
+  // The form's combo of that field id; nullptr for the other fields.
+  virtual CComboBox* Combo(UINT nId) const = 0;
+  // Follows a field SetFieldText set (a combo's choice changes other fields, a symbol its quote).
+  virtual void OnFieldSet(UINT) {}
+  // Places the fields for the form's width (Create and every resize).
+  virtual void Layout(int cx) = 0;
   // The form's picker, made on first use (and again after its window closed) under the form,
   // shown and querying the form's account; nullptr when it cannot open.
   template <class TPicker>
@@ -76,18 +91,64 @@ class CTradeBarForm : public CWnd {
     int m_cx, m_x = kGap, m_y = kGap;
   };
 
+  // One child window of a form, made in the table's order (its tab order): a drop-down combo
+  // (height: its list's), an edit, a button or a text (text: a string id, 0 for none).
+  struct Field {
+    enum Kind { kCombo, kEdit, kButton, kText };
+    Kind kind;
+    CWnd* wnd;
+    UINT id;
+    DWORD style = 0;
+    UINT text = 0;
+    int height = 100;
+  };
+  // The form's window and its fields in the dialog font, the labels (right-aligned, in order)
+  // after them; FALSE when one could not be made.
+  BOOL CreateFields(CWnd* pParent, const CRect& rc, std::initializer_list<Field> fields, CStatic* labels,
+                    std::initializer_list<UINT> labelTexts);
+  // One field's place in the flow: its width and height, and the width of the field a label
+  // keeps on its row.
+  struct Slot {
+    CWnd* wnd;
+    int width;
+    int height = FieldFlow::kRow;
+    int keepWith = 0;
+  };
+  static constexpr int kLabelHeight = FieldFlow::kRow - 4;
+  // Places the slots in their order, the quote and status lines under them.
+  void LayoutFields(int cx, std::initializer_list<Slot> slots);
+  // The account and side of an order loaded into the form.
+  void LoadAccountAndSide(const COrder* pOrder);
+  // Its service, account and side into an order the form builds.
+  void BuildAccountAndSide(COrder* pOrder) const;
+  // The quantity field shows that count (none for 0 or less).
+  void ShowQuantity(int nCount);
+  // The quote line of the symbol's reference and limit prices.
+  static CString PriceLimitsLine(const OrderPriceLimits& limits);
+  // The quote line shows m_strQuote.
+  void ShowQuote();
+  // A picker's window goes with the form.
+  template <class TPicker>
+  static void ClosePicker(std::unique_ptr<TPicker>& picker) {
+    if (picker && picker->GetSafeHwnd() != nullptr) picker->DestroyWindow();
+  }
+
   // The form's own window in the bar.
   BOOL CreateFormWindow(CWnd* pParent, const CRect& rc);
   // Every field in the dialog font.
   void UseDialogFont();
 
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnSend() { Send(); }
+  DECLARE_MESSAGE_MAP()
 
   CString m_strServiceId;
   CString m_strStatus;
+  CString m_strQuote;
   BOOL m_bConnected = FALSE;
   CComboBox m_account;
   CButton m_buy, m_sell, m_send;
-  CStatic m_status;
+  CEdit m_price, m_quantity;
+  CStatic m_status, m_unit, m_quote;
 };

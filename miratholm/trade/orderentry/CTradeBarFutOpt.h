@@ -43,9 +43,6 @@ class CTradeBarFutOpt : public CTradeBarForm {
   BOOL Create(CWnd* pParent, const CRect& rc);
   BOOL LoadOrder(int nMode, const COrder* pOrder) override;
   void BuildOrder(COrder* pOrder) const override;
-  CString GetQuoteLine() const { return m_strQuote; }
-  CString GetFieldText(UINT nId) const;
-  void SetFieldText(UINT nId, const CString& strText);
   // The contract's reference and limit prices (none: the line is empty); a limit price left
   // empty starts at the reference.
   void RefreshQuote();
@@ -55,20 +52,19 @@ class CTradeBarFutOpt : public CTradeBarForm {
   COpenInterestDlg* GetPositionPicker() const { return m_picker.get(); }
 
  protected:
-  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnPriceTypeChange();
   afx_msg void OnContractKillFocus() { RefreshQuote(); }
   afx_msg void OnPositions() { OpenPositions(); }
   DECLARE_MESSAGE_MAP()
-  void Layout(int cx);
-  CComboBox* Combo(UINT nId) const;
+  void Layout(int cx) override;
+  CComboBox* Combo(UINT nId) const override;
+  void OnFieldSet(UINT nId) override;
   // Futures and options accounts only.
   bool ListsAccountType(int nType) const override { return nType == 2; }
 
-  CString m_strQuote;
   CComboBox m_product, m_priceType, m_offset, m_cond;
   CButton m_positions;
   std::unique_ptr<COpenInterestDlg> m_picker;
-  CEdit m_contract, m_price, m_quantity;
-  CStatic m_labels[6], m_unit, m_quote;
+  CEdit m_contract;
+  CStatic m_labels[6];
 };

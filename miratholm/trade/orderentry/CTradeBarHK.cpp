@@ -45,15 +45,7 @@ std::vector<CString> ListHongKongAccounts(LPCSTR pszServiceId) {
   return out;
 }
 
-namespace {
-
-constexpr int kRow = 22;  // a field row's height, as the form base lays them out
-
-}  // namespace
-
 BEGIN_MESSAGE_MAP(CTradeBarHK, CTradeBarForm)
-ON_WM_SIZE()
-ON_WM_ERASEBKGND()
 ON_BN_CLICKED(CTradeBarHK::kIdSend, OnSend)
 ON_CBN_SELCHANGE(CTradeBarHK::kIdOrderType, OnOrderTypeChange)
 ON_EN_KILLFOCUS(CTradeBarHK::kIdSymbol, OnSymbolKillFocus)
@@ -62,32 +54,27 @@ END_MESSAGE_MAP()
 
 CTradeBarHK::CTradeBarHK() = default;
 
-CTradeBarHK::~CTradeBarHK() {
-  if (m_picker && m_picker->GetSafeHwnd() != nullptr) m_picker->DestroyWindow();
-}
+CTradeBarHK::~CTradeBarHK() { ClosePicker(m_picker); }
 
 CHKHoldingDlg* CTradeBarHK::OpenHoldings() { return OpenPicker(m_picker); }
 
 BOOL CTradeBarHK::Create(CWnd* pParent, const CRect& rc) {
-  if (!CreateFormWindow(pParent, rc)) return FALSE;
-  const DWORD child = WS_CHILD | WS_VISIBLE;
-  const CRect r(0, 0, 10, 10);
-  const UINT labels[5] = {kStrFieldAccount, kStrFieldKind, kStrFieldSymbol, kStrFieldPrice, kStrFieldQuantity};
-  BOOL ok = m_account.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(0, 0, 10, 160), this, kIdAccount) &&
-            m_buy.Create(OrderEntryString(kStrBuySide), child | WS_TABSTOP | BS_AUTORADIOBUTTON | WS_GROUP, r, this, kIdBuy) &&
-            m_sell.Create(OrderEntryString(kStrSellSide), child | BS_AUTORADIOBUTTON, r, this, kIdSell) &&
-            m_orderType.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 10, 100), this, kIdOrderType) &&
-            m_symbol.Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, r, this, kIdSymbol) &&
-            m_price.Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, r, this, kIdPrice) &&
-            m_quantity.Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, r, this, kIdQuantity) &&
-            m_unit.Create(OrderEntryString(kStrShareUnit), child | SS_LEFT, r, this, 0xFFFF) &&
-            m_send.Create(OrderEntryString(kStrSendButton), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdSend) &&
-            m_holdings.Create(OrderEntryString(kStrHoldingButton), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdHoldings) &&
-            m_quote.Create("", child | SS_LEFT, r, this, kIdQuote) &&
-            m_status.Create("", child | SS_LEFT, r, this, kIdStatus);
-  for (int i = 0; ok && i < 5; ++i) ok = m_labels[i].Create(OrderEntryString(labels[i]), child | SS_RIGHT, r, this, 0xFFFF);
-  if (!ok) return FALSE;
-  UseDialogFont();
+  using F = Field;
+  if (!CreateFields(pParent, rc,
+                    {{F::kCombo, &m_account, kIdAccount, WS_VSCROLL, 0, 160},
+                     {F::kButton, &m_buy, kIdBuy, WS_TABSTOP | BS_AUTORADIOBUTTON | WS_GROUP, kStrBuySide},
+                     {F::kButton, &m_sell, kIdSell, BS_AUTORADIOBUTTON, kStrSellSide},
+                     {F::kCombo, &m_orderType, kIdOrderType},
+                     {F::kEdit, &m_symbol, kIdSymbol},
+                     {F::kEdit, &m_price, kIdPrice},
+                     {F::kEdit, &m_quantity, kIdQuantity},
+                     {F::kText, &m_unit, 0xFFFF, SS_LEFT, kStrShareUnit},
+                     {F::kButton, &m_send, kIdSend, WS_TABSTOP | BS_PUSHBUTTON, kStrSendButton},
+                     {F::kButton, &m_holdings, kIdHoldings, WS_TABSTOP | BS_PUSHBUTTON, kStrHoldingButton},
+                     {F::kText, &m_quote, kIdQuote, SS_LEFT},
+                     {F::kText, &m_status, kIdStatus, SS_LEFT}},
+                    m_labels, {kStrFieldAccount, kStrFieldKind, kStrFieldSymbol, kStrFieldPrice, kStrFieldQuantity}))
+    return FALSE;
   m_orderType.AddString(OrderEntryString(kStrHKEnhancedLimit));
   m_orderType.AddString(OrderEntryString(kStrHKAtAuction));
   m_orderType.SetCurSel(0);
@@ -101,31 +88,21 @@ BOOL CTradeBarHK::Create(CWnd* pParent, const CRect& rc) {
 }
 
 void CTradeBarHK::Layout(int cx) {
-  if (m_send.GetSafeHwnd() == nullptr) return;
-  FieldFlow flow(cx);
-  auto place = [&](CWnd& w, int width, int height = kRow) { flow.Place(w, width, height); };
-  auto label = [&](int i, int width, int field) { flow.Place(m_labels[i], width, kRow - 4, field); };
-  label(0, 28, 110);
-  place(m_account, 110, 160);
-  place(m_buy, 48);
-  place(m_sell, 48);
-  label(1, 40, 84);
-  place(m_orderType, 84, 100);
-  label(2, 28, 70);
-  place(m_symbol, 70);
-  label(3, 28, 70);
-  place(m_price, 70);
-  label(4, 28, 70);
-  place(m_quantity, 70);
-  place(m_unit, 20, kRow - 4);
-  place(m_send, 56);
-  place(m_holdings, 56);
-  flow.PlaceLines(m_quote, m_status);
-}
-
-void CTradeBarHK::OnSize(UINT nType, int cx, int cy) {
-  CWnd::OnSize(nType, cx, cy);
-  Layout(cx);
+  LayoutFields(cx, {{&m_labels[0], 28, kLabelHeight, 110},
+                    {&m_account, 110, 160},
+                    {&m_buy, 48},
+                    {&m_sell, 48},
+                    {&m_labels[1], 40, kLabelHeight, 84},
+                    {&m_orderType, 84, 100},
+                    {&m_labels[2], 28, kLabelHeight, 70},
+                    {&m_symbol, 70},
+                    {&m_labels[3], 28, kLabelHeight, 70},
+                    {&m_price, 70},
+                    {&m_labels[4], 28, kLabelHeight, 70},
+                    {&m_quantity, 70},
+                    {&m_unit, 20, kLabelHeight},
+                    {&m_send, 56},
+                    {&m_holdings, 56}});
 }
 
 void CTradeBarHK::SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int nValue) {
@@ -169,34 +146,19 @@ CString CTradeBarHK::StockCode(const CString& strSymbol) {
   return code;
 }
 
-CString CTradeBarHK::GetFieldText(UINT nId) const {
-  CString s;
-  const CComboBox* combo = nId == kIdAccount ? &m_account : nId == kIdOrderType ? &m_orderType : nullptr;
-  if (combo != nullptr) {
-    if (combo->GetSafeHwnd() != nullptr && combo->GetCurSel() >= 0) combo->GetLBText(combo->GetCurSel(), s);
-    return s;
-  }
-  if (const CWnd* w = GetDlgItem(static_cast<int>(nId))) w->GetWindowText(s);
-  s.Trim();
-  return s;
+CComboBox* CTradeBarHK::Combo(UINT nId) const {
+  const CComboBox* c = nId == kIdAccount ? &m_account : nId == kIdOrderType ? &m_orderType : nullptr;
+  return const_cast<CComboBox*>(c);
 }
 
-void CTradeBarHK::SetFieldText(UINT nId, const CString& strText) {
-  if (nId == kIdAccount || nId == kIdOrderType) {
-    CComboBox& combo = nId == kIdAccount ? m_account : m_orderType;
-    const int at = combo.FindStringExact(-1, strText);
-    if (at >= 0) combo.SetCurSel(at);
-    if (nId == kIdOrderType) OnOrderTypeChange();
-    return;
-  }
-  if (CWnd* w = GetDlgItem(static_cast<int>(nId))) w->SetWindowText(strText);
+void CTradeBarHK::OnFieldSet(UINT nId) {
+  if (nId == kIdOrderType) OnOrderTypeChange();
   if (nId == kIdSymbol) RefreshQuote();
 }
 
 void CTradeBarHK::BuildOrder(COrder* pOrder) const {
   if (pOrder == nullptr) return;
-  pOrder->TSID = m_strServiceId;
-  pOrder->AccDeal = GetFieldText(kIdAccount);
+  BuildAccountAndSide(pOrder);
   pOrder->AccUI = pOrder->AccDeal;
   const CString typed = GetFieldText(kIdSymbol);
   const CString code = StockCode(typed);
@@ -209,7 +171,6 @@ void CTradeBarHK::BuildOrder(COrder* pOrder) const {
   pOrder->Cond = 'R';
   pOrder->Currency = "HKD";
   pOrder->PriceDecimals = 3;
-  pOrder->BS = m_buy.GetCheck() == BST_CHECKED ? 'B' : m_sell.GetCheck() == BST_CHECKED ? 'S' : 0;
   pOrder->Price = pOrder->OT == kHKOrderAtAuction ? 0 : ParseOrderPrice(GetFieldText(kIdPrice));
   const CString shares = GetFieldText(kIdQuantity);
   pOrder->Vol = shares.IsEmpty() || shares.GetLength() > 8 || shares.SpanIncluding("0123456789") != shares
@@ -219,8 +180,7 @@ void CTradeBarHK::BuildOrder(COrder* pOrder) const {
 
 BOOL CTradeBarHK::LoadOrder(int, const COrder* pOrder) {
   if (pOrder == nullptr || m_symbol.GetSafeHwnd() == nullptr) return FALSE;
-  if (!pOrder->AccDeal.IsEmpty()) SetFieldText(kIdAccount, pOrder->AccDeal);
-  if (pOrder->BS == 'B' || pOrder->BS == 'S') SetSide(pOrder->BS);
+  LoadAccountAndSide(pOrder);
   SetOrderType(pOrder->OT);
   if (!pOrder->ProdID.IsEmpty()) {
     // The order's own price and shares stand over the stock's reference and lot.
@@ -229,11 +189,7 @@ BOOL CTradeBarHK::LoadOrder(int, const COrder* pOrder) {
     RefreshQuote();
     if (pOrder->Price > 0 && GetOrderType() != kHKOrderAtAuction) m_price.SetWindowText(FormatHKPrice(pOrder->Price));
   }
-  if (pOrder->Vol > 0) {
-    CString q;
-    q.Format("%d", pOrder->Vol);
-    m_quantity.SetWindowText(q);
-  }
+  ShowQuantity(pOrder->Vol);
   SetStatus("");
   return TRUE;
 }
@@ -267,5 +223,5 @@ void CTradeBarHK::RefreshQuote() {
     }
     stocks->DelPoolStockKey(code + ".hk");
   }
-  if (m_quote.GetSafeHwnd() != nullptr) m_quote.SetWindowText(m_strQuote);
+  ShowQuote();
 }

@@ -49,9 +49,6 @@ class CTradeBarHK : public CTradeBarForm {
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int nValue) override;
   BOOL LoadOrder(int nMode, const COrder* pOrder) override;
   void BuildOrder(COrder* pOrder) const override;
-  CString GetQuoteLine() const { return m_strQuote; }
-  CString GetFieldText(UINT nId) const;
-  void SetFieldText(UINT nId, const CString& strText);
   // The order type the form orders: 12 enhanced limit, 10 at-auction (its price field is off).
   void SetOrderType(int nOT);
   int GetOrderType() const;
@@ -66,19 +63,20 @@ class CTradeBarHK : public CTradeBarForm {
   CHKHoldingDlg* GetHoldingPicker() const { return m_picker.get(); }
 
  protected:
-  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnOrderTypeChange();
   afx_msg void OnSymbolKillFocus() { RefreshQuote(); }
   afx_msg void OnHoldings() { OpenHoldings(); }
   DECLARE_MESSAGE_MAP()
-  void Layout(int cx);
+  void Layout(int cx) override;
+  CComboBox* Combo(UINT nId) const override;
+  void OnFieldSet(UINT nId) override;
   bool ListsAccountType(int nType) const override { return TradesHongKong(nType, m_bForeign); }
 
   bool m_bForeign = false;
-  CString m_strQuote, m_strQuotedCode;
+  CString m_strQuotedCode;
   CComboBox m_orderType;
-  CEdit m_symbol, m_price, m_quantity;
+  CEdit m_symbol;
   CButton m_holdings;
   std::unique_ptr<CHKHoldingDlg> m_picker;
-  CStatic m_labels[5], m_unit, m_quote;
+  CStatic m_labels[5];
 };

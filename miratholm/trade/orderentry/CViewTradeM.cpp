@@ -21,6 +21,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
@@ -587,4 +588,89 @@ BOOL CViewTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     return TRUE;
   }
   return CViewTrade::OnNotify(wParam, lParam, pResult);
+}
+
+// ---- What the multi-row grids share ----
+
+CString COrderEntryRec::GetCellText(int nItem) const {
+  CXTPReportRecordItem* cell = GetItem(nItem);
+  return cell != nullptr ? cell->GetCaption(nullptr) : CString();
+}
+
+CXTPReportRecordItem* COrderEntryRec::MakeRowButtons() {
+  auto* buttons = new CPtrArray;
+  buttons->Add(MakeCellButton(kCmdDeleteRow, OrderEntryString(kStrRowDelete)));
+  buttons->Add(MakeCellButton(kCmdSendRow, OrderEntryString(kStrRowSend)));
+  return new CLombButtonsItem(buttons, 36);
+}
+
+void COrderEntryRec::AddTextCell(const CString& strText) {
+  auto* cell = new CXTPReportRecordItemText(strText);
+  cell->SetEditable(FALSE);
+  AddItem(cell);
+}
+
+void COrderEntryRec::AddChoiceCell(UINT nValue) {
+  auto* cell = new CLombRecItemCombo(nValue);
+  cell->SetEditable(TRUE);
+  AddItem(cell);
+}
+
+BOOL CViewTradeM::KeepsRows() const { return m_keep.GetSafeHwnd() != nullptr && m_keep.GetCheck() == BST_CHECKED; }
+
+BOOL CViewTradeM::DeleteRowAsked(CXTPReportRecord* pRow) {
+  if (ShowMessage(OrderEntryString(kStrAskDeleteRow), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+  m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
+  Refresh();
+  return TRUE;
+}
+
+void CViewTradeM::OfferSides(int nItem) {
+  CXTPReportColumn* side = m_pGrid->GetColumns()->Find(nItem);
+  if (side == nullptr) return;
+  CXTPReportRecordItemEditOptions* options = side->GetEditOptions();
+  options->GetConstraints()->RemoveAll();
+  options->AddConstraint(OrderEntryString(kStrBuySide), 'B');
+  options->AddConstraint(OrderEntryString(kStrSellSide), 'S');
+}
+
+const XTP_NM_REPORTRECORDITEM* CViewTradeM::GridCellNotice(LPARAM lParam, COrderEntryRec** ppRow) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr == nullptr || hdr->idFrom != kMultiGridId || (hdr->code != XTP_NM_REPORT_VALUECHANGED && hdr->code != kNotifyCellButton))
+    return nullptr;
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+  CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;
+  *ppRow = dynamic_cast<COrderEntryRec*>(rec);
+  return nm;
+}
+
+void CViewTradeM::RefreshLastPricesBy(const std::function<double(const COrder&)>& priceOf) {
+  if (StockMgr() == nullptr) return;
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (COrderEntryRec* row = GetRow(i); row != nullptr && row->GetOrder() != nullptr) row->SetLastPrice(priceOf(*row->GetOrder()));
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+}
+
+void CViewTradeM::DefaultRowOrder(COrder& o) {
+  if (o.Cond == ' ' || o.Cond == 0) o.Cond = 'R';
+  if (o.DealType != 4) return;
+  if (o.OT != kHKOrderAtAuction) o.OT = kHKOrderEnhancedLimit;
+  o.PriceDecimals = 3;  // Hong Kong prices go to the thousandth
+}
+
+double QuotedLastPrice(const std::vector<CString>& ids, CString* pName) {
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr) return 0;
+  for (const CString& id : ids) {
+    CStockKey* key = stocks->AddPoolStockKey(id, 0);
+    if (key == nullptr) continue;
+    key->UpdateQuote();
+    if (pName != nullptr) key->GetName(*pName);
+    CString text;
+    double price = key->GetDoubleFieldString(SF_PRICE, text);
+    if (!(price > 0 && price < 1e7)) price = key->GetDoubleFieldString(SF_REFERENCE, text);
+    stocks->DelPoolStockKey(id);
+    return price > 0 && price < 1e7 ? price : 0;
+  }
+  return 0;
 }

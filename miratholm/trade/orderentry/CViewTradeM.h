@@ -16,6 +16,8 @@
 #include "platform/mfc/CButton.h"
 
 class CLombReportCtrl;
+class CXTPReportRecord;
+struct XTP_NM_REPORTRECORDITEM;
 
 constexpr UINT kMultiGridId = 6947;
 constexpr UINT kMultiKeepId = 730;
@@ -37,10 +39,16 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable {
   // The price arrows step along the symbol's tick ladder (its quote), a quantity by one.
   BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;
   enum { kCheck = 0, kAccount = 2, kKind = 3, kSide = 5, kSymbol = 7, kVolume = 9, kPrice = 10, kStatus = 13 };
+  // Commands of a row's buttons (the grids that give rows a delete and a send button).
+  enum : UINT { kCmdDeleteRow = 6905, kCmdSendRow = 6907 };
   COrderEntryRec(COrder* pOrder, BOOL bChecked);
   void SetStatus(const CString& strText);
   CString GetStatus() const;
   BOOL IsRowChecked() const;
+  // A cell's text as the grid shows it ("" for no cell).
+  CString GetCellText(int nItem) const;
+  // The stock's last price, in a row whose grid shows it.
+  virtual void SetLastPrice(double /*dPrice*/) {}
 
  protected:
   // A row of another grid's layout: the subclass adds the cells; the check stands at item 0 and
@@ -50,6 +58,20 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable {
   // the grid's own cell, or an empty one between the grid's items).
   using CellFactory = std::function<CXTPReportRecordItem*(int nItem, const COrder& order)>;
   COrderEntryRec(COrder* pOrder, BOOL bChecked, const CellFactory& cellFor);
+  // Cells a subclass adds in its order: the row's delete and send buttons, a text the user does
+  // not change, a choice the user changes, and a number changed by its arrows (no drop button).
+  static CXTPReportRecordItem* MakeRowButtons();
+  void AddRowButtons() { AddItem(MakeRowButtons()); }
+  void AddTextCell(const CString& strText);
+  void AddChoiceCell(UINT nValue);
+  template <class TSpin>
+  TSpin* AddSpinCell(TSpin* pCell, int nDecimals) {
+    pCell->SetDecimals(nDecimals);
+    pCell->SetButtonShown(FALSE);
+    pCell->SetSpinWithoutButton(TRUE);
+    AddItem(pCell);
+    return pCell;
+  }
   int m_nStatusItem = kStatus;
 };
 
@@ -124,10 +146,28 @@ class CViewTradeM : public CViewTrade {
   void Layout(int cx, int cy);
   void Refresh();
   BOOL AddCheckedCopy(const COrder* pOrder);
+  // Whether "keep rows" is ticked: rows that went out stay.
+  BOOL KeepsRows() const;
+  // Takes the row out of the grid once the user agrees; TRUE when it went.
+  BOOL DeleteRowAsked(CXTPReportRecord* pRow);
+  // The column of that item offers the two sides, buy and sell.
+  void OfferSides(int nItem);
+  // The grid's notice of a changed cell or a pressed cell button: the notice, with the row it is
+  // about in *ppRow (NULL when none); NULL for any other notice.
+  static const XTP_NM_REPORTRECORDITEM* GridCellNotice(LPARAM lParam, COrderEntryRec** ppRow);
+  // Every row's last price, by the view's reading of an order's quote.
+  void RefreshLastPricesBy(const std::function<double(const COrder&)>& priceOf);
+  // What a row's order takes when it has none: the day's condition; a Hong Kong order also an
+  // enhanced limit order type unless at-auction, and prices to the thousandth.
+  static void DefaultRowOrder(COrder& order);
 
   CLombReportCtrl* m_pGrid = nullptr;
   CButton m_keep, m_checkAll, m_uncheckAll, m_send, m_delete, m_load, m_save;
 };
+
+// The last price of the first of the quote ids that the quotes know (the reference before the
+// first deal; 0 without a quote); pName gets the stock's name when given.
+double QuotedLastPrice(const std::vector<CString>& ids, CString* pName = nullptr);
 
 // CViewTradeMFutOpt: the multi-row view of futures and options orders (the bar's futures and
 // options form); its rows are checked and sent by the futures rules.

@@ -48,18 +48,7 @@ CString CodeOf(const COrder& o) { return CTradeBarHK::StockCode(o.ProdID); }
 // The stock's last price, or its reference before the first deal; 0 without a quote. pName
 // gets the stock's name when given.
 double LastPriceOf(const CString& strCode, CString* pName = nullptr) {
-  CStockMgr2* stocks = StockMgr();
-  if (stocks == nullptr || strCode.IsEmpty()) return 0;
-  const CString id = strCode + ".hk";
-  CStockKey* key = stocks->AddPoolStockKey(id, 0);
-  if (key == nullptr) return 0;
-  key->UpdateQuote();
-  if (pName != nullptr) key->GetName(*pName);
-  CString text;
-  double price = key->GetDoubleFieldString(SF_PRICE, text);
-  if (!(price > 0 && price < 1e7)) price = key->GetDoubleFieldString(SF_REFERENCE, text);
-  stocks->DelPoolStockKey(id);
-  return price > 0 && price < 1e7 ? price : 0;
+  return strCode.IsEmpty() ? 0 : QuotedLastPrice({strCode + ".hk"}, pName);
 }
 
 // The next price on the ladder from a price, up or down; a price between two steps goes to the
@@ -86,40 +75,16 @@ CHKOrderEntryRec::CHKOrderEntryRec(COrder* pOrder, BOOL bChecked) : COrderEntryR
   if (!owned) return;
   const COrder& o = *owned;
   AddItem(new CLombKeyedTextItem(bChecked, ""));
-  auto* buttons = new CPtrArray;
-  buttons->Add(MakeCellButton(kCmdDeleteRow, OrderEntryString(kStrRowDelete)));
-  buttons->Add(MakeCellButton(kCmdSendRow, OrderEntryString(kStrRowSend)));
-  AddItem(new CLombButtonsItem(buttons, 36));
-  auto* account = new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
-  account->SetEditable(FALSE);
-  AddItem(account);
-  auto* side = new CLombRecItemCombo(static_cast<UINT>(o.BS));
-  side->SetEditable(TRUE);
-  AddItem(side);
-  auto* type = new CLombRecItemCombo(static_cast<UINT>(o.OT));
-  type->SetEditable(TRUE);
-  AddItem(type);
-  auto* symbol = new CXTPReportRecordItemText(o.ProdID + ".hk" + (o.ProdName.IsEmpty() ? CString() : " " + o.ProdName));
-  symbol->SetEditable(FALSE);
-  AddItem(symbol);
-  auto* last = new CXTPReportRecordItemText("--");
-  last->SetEditable(FALSE);
-  AddItem(last);
+  AddRowButtons();
+  AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  AddChoiceCell(static_cast<UINT>(o.BS));
+  AddChoiceCell(static_cast<UINT>(o.OT));
+  AddTextCell(o.ProdID + ".hk" + (o.ProdName.IsEmpty() ? CString() : " " + o.ProdName));
+  AddTextCell("--");
   const int lot = CViewTrade::HKLotShares(CodeOf(o));
-  auto* volume = new CLombRecItemComboSpinVol(o.Vol, 2, static_cast<double>(lot > 0 ? lot : 1) * kHKMaxLots);
-  volume->SetDecimals(0);
-  volume->SetButtonShown(FALSE);
-  volume->SetSpinWithoutButton(TRUE);
-  AddItem(volume);
-  auto* price = new CLombRecItemComboSpin(o.Price, 1);
-  price->SetDecimals(3);
-  price->SetButtonShown(FALSE);
-  price->SetSpinWithoutButton(TRUE);
-  price->SetCanZero(TRUE);
-  AddItem(price);
-  auto* status = new CXTPReportRecordItemText("");
-  status->SetEditable(FALSE);
-  AddItem(status);
+  AddSpinCell(new CLombRecItemComboSpinVol(o.Vol, 2, static_cast<double>(lot > 0 ? lot : 1) * kHKMaxLots), 0);
+  AddSpinCell(new CLombRecItemComboSpin(o.Price, 1), 3)->SetCanZero(TRUE);
+  AddTextCell("");
   SetOrder(owned.release());
   ShowOrderType();
 }
@@ -158,11 +123,6 @@ void CHKOrderEntryRec::SetLastPrice(double dPrice) {
   if (COrder* o = GetOrder()) o->RTPrice = dPrice;
 }
 
-CString CHKOrderEntryRec::GetCellText(int nItem) const {
-  CXTPReportRecordItem* cell = GetItem(nItem);
-  return cell != nullptr ? cell->GetCaption(nullptr) : CString();
-}
-
 // ---- The view ----
 
 BEGIN_MESSAGE_MAP(CViewTradeMHK, CViewTradeM)
@@ -189,12 +149,7 @@ BOOL CViewTradeMHK::CreateColumns() {
     options->AddConstraint(OrderEntryString(kStrHKEnhancedLimit), kHKOrderEnhancedLimit);
     options->AddConstraint(OrderEntryString(kStrHKAtAuction), kHKOrderAtAuction);
   }
-  if (CXTPReportColumn* side = m_pGrid->GetColumns()->Find(Rec::kSide)) {
-    CXTPReportRecordItemEditOptions* options = side->GetEditOptions();
-    options->GetConstraints()->RemoveAll();
-    options->AddConstraint(OrderEntryString(kStrBuySide), 'B');
-    options->AddConstraint(OrderEntryString(kStrSellSide), 'S');
-  }
+  OfferSides(Rec::kSide);
   return TRUE;
 }
 
@@ -215,9 +170,7 @@ void CViewTradeMHK::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
 BOOL CViewTradeMHK::AddOrder(COrder* pOrder) {
   std::unique_ptr<COrder> owned(pOrder);
   if (!owned || owned->DealType != 4 || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
-  if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
-  if (owned->OT != kHKOrderAtAuction) owned->OT = kHKOrderEnhancedLimit;
-  owned->PriceDecimals = 3;  // Hong Kong prices go to the thousandth
+  DefaultRowOrder(*owned);
   CString name;
   const double last = LastPriceOf(CodeOf(*owned), &name);
   if (owned->ProdName.IsEmpty()) owned->ProdName = name;
@@ -246,11 +199,7 @@ BOOL CViewTradeMHK::LoadOrders(const std::vector<COrder>& orders) {
 CHKOrderEntryRec* CViewTradeMHK::GetHKRow(int nIndex) const { return dynamic_cast<CHKOrderEntryRec*>(GetRow(nIndex)); }
 
 void CViewTradeMHK::RefreshLastPrices() {
-  if (StockMgr() == nullptr) return;
-  for (int i = 0; i < GetRowCount(); ++i)
-    if (CHKOrderEntryRec* row = GetHKRow(i); row != nullptr && row->GetOrder() != nullptr)
-      row->SetLastPrice(LastPriceOf(CodeOf(*row->GetOrder())));
-  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  RefreshLastPricesBy([](const COrder& o) { return LastPriceOf(CodeOf(o)); });
 }
 
 BOOL CViewTradeMHK::ApplyHKCellEdit(CHKOrderEntryRec* pRow, int nItem) {
@@ -294,12 +243,7 @@ BOOL CViewTradeMHK::ApplyHKCellEdit(CHKOrderEntryRec* pRow, int nItem) {
 
 BOOL CViewTradeMHK::RunRowCommand(CHKOrderEntryRec* pRow, UINT nCommand) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return FALSE;
-  if (nCommand == Rec::kCmdDeleteRow) {
-    if (ShowMessage(OrderEntryString(kStrAskDeleteRow), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
-    m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
-    Refresh();
-    return TRUE;
-  }
+  if (nCommand == Rec::kCmdDeleteRow) return DeleteRowAsked(pRow);
   if (nCommand != Rec::kCmdSendRow) return FALSE;
   // The row is checked once more and goes out alone; a refusal stays in its status.
   COrder copy(*pRow->GetOrder());
@@ -317,7 +261,7 @@ BOOL CViewTradeMHK::RunRowCommand(CHKOrderEntryRec* pRow, UINT nCommand) {
   pRow->SetStatus(text);
   // A sent row leaves the grid with its status: the form's status line keeps what went out.
   if (CTradeBarForm* form = sent ? m_bar.GetActiveForm() : nullptr) form->SetStatus(text);
-  const BOOL keep = m_keep.GetSafeHwnd() != nullptr && m_keep.GetCheck() == BST_CHECKED;
+  const BOOL keep = KeepsRows();
   if (sent && !keep) {
     m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
   } else if (sent) {
@@ -329,15 +273,12 @@ BOOL CViewTradeMHK::RunRowCommand(CHKOrderEntryRec* pRow, UINT nCommand) {
 }
 
 BOOL CViewTradeMHK::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->idFrom == kMultiGridId &&
-      (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellButton)) {
-    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-    CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;
+  COrderEntryRec* rec = nullptr;
+  if (const XTP_NM_REPORTRECORDITEM* nm = GridCellNotice(lParam, &rec)) {
     auto* row = dynamic_cast<CHKOrderEntryRec*>(rec);
     // A button's command runs once the click is over: the grid still walks the row's cells
     // after this notice, and the command may take the row away.
-    if (hdr->code == kNotifyCellButton && row != nullptr)
+    if (nm->hdr.code == kNotifyCellButton && row != nullptr)
       PostMessage(kMsgRowCommand, static_cast<WPARAM>(nm->pt.x), static_cast<LPARAM>(row->GetIndex()));
     else if (nm->pColumn != nullptr) ApplyHKCellEdit(row, nm->pColumn->GetItemIndex());
     if (pResult != nullptr) *pResult = 0;

@@ -16,14 +16,11 @@ class CHKOrderEntryRec : public COrderEntryRec {
   DECLARE_DYNAMIC(CHKOrderEntryRec)
  public:
   enum { kCheck = 0, kButtons = 1, kAccount = 2, kSide = 3, kOrderType = 4, kSymbol = 5, kLast = 6, kVolume = 7, kPrice = 8, kStatus = 9 };
-  // Commands of the row's buttons: delete the row, send the row.
-  enum : UINT { kCmdDeleteRow = 6905, kCmdSendRow = 6907 };
   CHKOrderEntryRec(COrder* pOrder, BOOL bChecked);
   // Prices step along the Hong Kong ladder, shares by the stock's board lot.
   BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;
   // The stock's last price ("--" without one).
-  void SetLastPrice(double dPrice);
-  CString GetCellText(int nItem) const;
+  void SetLastPrice(double dPrice) override;
   // The price cell follows the order type: off (and 0) for an at-auction order.
   void ShowOrderType();
 };

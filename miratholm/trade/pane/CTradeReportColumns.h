@@ -27,5 +27,6 @@ enum : UINT {
   kStrRepAmount = 51018, kStrRepForeignAvg = 51019, kStrRepOrdered = 51020, kStrRepCurrency = 51021, kStrRepNote = 51022,
   kStrRepPriceKind = 51023, kStrRepOrderNo = 51024, kStrRepKind = 51025, kStrRepCheck = 51026, kStrRepDetail = 51027,
   kStrRepOffset = 51028, kStrRepDate = 51029, kStrRepExtra = 51030, kStrRepCond = 51031, kStrRepForeignShares = 51036,
+  kStrRepAccount = 51037,
   kStrRepForeignTime = 61003, kStrRepContract = 61034, kStrRepPriceCond = 62048, kStrRepOrderPrice = 62063,
 };

@@ -54,6 +54,8 @@ CString NameOf(const COrder& o) {
   if (!o.ProdName.IsEmpty()) return o.ProdName;
   return !o.ProdName2.IsEmpty() ? o.ProdName2 : o.FormatSymbolString(0);
 }
+// The account a row belongs to as the user knows it, else the service's own account id.
+CString AccountOf(const COrder& o) { return !o.AccUI.IsEmpty() ? o.AccUI : o.AccDeal; }
 CString NumberOf(const COrder& o) { return o.OrderNo.IsEmpty() ? o.OID : o.OrderNo; }
 
 CString OffsetText(int offset) {
@@ -153,7 +155,7 @@ TRADE_REPORT_RECORD_CTOR(CQuickOverseasMatchQuery)
 #undef TRADE_REPORT_RECORD_CTOR
 
 void CQuickStockAuthQuery::FillCells(const COrder& o, int, int) {
-  SetText(0, NameOf(o));
+  SetText(0, AccountOf(o));
   SetText(1, GetTradeTypeText(o.TT));
   SetText(4, o.ProdID);
   SetText(5, StockSideText(o));
@@ -176,7 +178,7 @@ void CQuickStockAuthQuery::FillCells(const COrder& o, int, int) {
 void CQuickFutOptAuthQuery::FillCells(const COrder& o, int nSub, int) {
   // The second row of a two-leg order names that leg and its side; the rest is the order's.
   const bool leg = nSub == 1;
-  SetText(0, leg ? o.ProdName2 : NameOf(o));
+  SetText(0, AccountOf(o));
   SetText(3, leg ? COrderUtil::FormatSymbolString(o.ProdID2, o.ProdName2, 1) : o.FormatSymbolString(1));
   const int side = leg ? o.SecondBS() : o.BS;
   SetText(4, OffsetText(o.Offset) + GetSideText(side));
@@ -214,7 +216,7 @@ void CQuickOverseasAuthQuery::FillCells(const COrder& o, int, int) {
 }
 
 void CQuickStockMatchQuery::FillCells(const COrder& o, int, int) {
-  SetText(0, NameOf(o));
+  SetText(0, AccountOf(o));
   SetText(1, GetTradeTypeText(o.TT));
   SetText(2, o.FormatSymbolString(1));
   SetText(3, FormatOTString(o.OT) + GetSideText(o.BS));
@@ -229,7 +231,7 @@ void CQuickStockMatchQuery::FillCells(const COrder& o, int, int) {
 
 void CQuickFutOptMatchQuery::FillCells(const COrder& o, int nSub, int) {
   const bool leg = nSub == 1;
-  SetText(0, leg ? o.ProdName2 : NameOf(o));
+  SetText(0, AccountOf(o));
   SetText(1, GetSideText(leg ? o.SecondBS() : o.BS));
   ColorSide(1, o, leg);
   SetText(2, leg ? COrderUtil::FormatSymbolString(o.ProdID2, o.ProdName2, 1) : o.FormatSymbolString(1));
@@ -241,7 +243,7 @@ void CQuickFutOptMatchQuery::FillCells(const COrder& o, int nSub, int) {
 }
 
 void CQuickOverseasMatchQuery::FillCells(const COrder& o, int, int) {
-  SetText(0, NameOf(o));
+  SetText(0, AccountOf(o));
   CString amount;
   amount.Format("%.2f", o.Price * o.MatchVol);
   SetText(1, amount);

@@ -75,7 +75,7 @@ Key PriceFlagSide(const COrder& o) {
 // Items of the stock orders table.
 std::pair<Key, Key> StockOrderKey(int item, const COrder& o) {
   switch (item) {
-    case 0: return {Key::Text(NameOf(o)), {}};
+    case 0: return {Key::Text(!o.AccUI.IsEmpty() ? o.AccUI : o.AccDeal), {}};
     case 1: return {Key::Of(Key::kOrderKind, o.TT), {}};
     case 4: return {Key::Text(o.ProdID), {}};
     case 5: return {Key::Of(Key::kTradeKind, o.OT), Key::Of(Key::kSide, o.BS)};
@@ -99,7 +99,7 @@ std::pair<Key, Key> StockOrderKey(int item, const COrder& o) {
 
 std::pair<Key, Key> FutOptOrderKey(int item, const COrder& o) {
   switch (item) {
-    case 0: return {Key::Text(NameOf(o)), {}};
+    case 0: return {Key::Text(!o.AccUI.IsEmpty() ? o.AccUI : o.AccDeal), {}};
     case 3: return {Key::Text(o.FormatSymbolString(0)), {}};
     case 4: return {Key::Of(Key::kSide, ShownSide(o)), Key::Of(Key::kInteger, o.Cond)};
     case 5: return {Key::Of(Key::kReal, o.Price), {}};
@@ -141,7 +141,7 @@ std::pair<Key, Key> OverseasOrderKey(int item, const COrder& o) {
 std::pair<Key, Key> FillKey(int market, int item, const COrder& o) {
   if (market == 0) {
     switch (item) {
-      case 0: return {Key::Text(NameOf(o)), {}};
+      case 0: return {Key::Text(!o.AccUI.IsEmpty() ? o.AccUI : o.AccDeal), {}};
       case 1: return {Key::Of(Key::kOrderKind, o.TT), {}};
       case 2: return {Key::Text(o.ProdID), {}};
       case 3: return {Key::Of(Key::kTradeKind, o.OT), Key::Of(Key::kSide, o.BS)};
@@ -155,7 +155,7 @@ std::pair<Key, Key> FillKey(int market, int item, const COrder& o) {
   }
   if (market == 1) {
     switch (item) {
-      case 0: return {Key::Text(NameOf(o)), {}};
+      case 0: return {Key::Text(!o.AccUI.IsEmpty() ? o.AccUI : o.AccDeal), {}};
       case 1: return {Key::Of(Key::kSide, ShownSide(o)), Key::Of(Key::kInteger, o.Cond)};
       case 2: return {Key::Text(o.FormatSymbolString(0)), {}};
       case 3: return {Key::Of(Key::kInteger, o.Offset), {}};
@@ -168,7 +168,7 @@ std::pair<Key, Key> FillKey(int market, int item, const COrder& o) {
     }
   }
   switch (item) {
-    case 0: return {Key::Text(NameOf(o)), {}};
+    case 0: return {Key::Text(!o.AccUI.IsEmpty() ? o.AccUI : o.AccDeal), {}};
     case 1: return {Key::Of(Key::kReal, o.Price * o.MatchVol), {}};
     case 2: return {Key::Text(o.ProdID), {}};
     case 3: return {PriceFlagSide(o), {}};

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,16 @@ TEST_F(TradeReportPaneTest, TheAccountsOrdersAndFillsShowAndAPushBringsTheFillMa
   EXPECT_EQ(c_->GetFillAt(0)->MatchVol, 1000);
   EXPECT_EQ(c_->GetOrderAt(0)->MatchVol, 1000);
   EXPECT_TRUE(c_->GetNotices().empty());
+  {
+    // Item 0 of a row is the account the order belongs to.
+    const std::optional<COrder> order = c_->GetOrderAt(0);
+    ASSERT_TRUE(order.has_value());
+    const CString account = !order->AccUI.IsEmpty() ? order->AccUI : order->AccDeal;
+    ASSERT_FALSE(account.IsEmpty());
+    CXTPReportRecord* rec = c_->GetOrdersGrid()->GetRows()->GetAt(0)->GetRecord();
+    ASSERT_NE(rec->GetItem(0), nullptr);
+    EXPECT_EQ(std::string(rec->GetItem(0)->GetCaption(nullptr).GetString()), std::string(account.GetString()));
+  }
   // Pictures of the stacked and side-by-side layouts, when asked for.
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
     for (int layout : {1, 2}) {
@@ -1000,4 +1011,30 @@ TEST_F(TradeReportPaneTest, AnAnswerThatComesAfterThePaneClosedDoesNothing) {
     pane_.reset();
     c_ = nullptr;
   }
+}
+
+TEST(TradeReportColumns, ItemZeroIsTheAccountWhereverTheExpandedTypesShowIt) {
+  // The expanded report types add item 0: the account of the row, not another name column.
+  const struct {
+    int market;
+    bool fills;
+  } tables[] = {{0, false}, {0, true}, {1, false}, {1, true}, {2, true}};
+  COrder shown, internal;
+  shown.AccUI = "9801234";
+  shown.AccDeal = "B01-A123";
+  shown.ProdName = "TSMC";
+  internal.AccDeal = "B01-A789";
+  internal.ProdName = "Hon Hai";
+  for (const auto& t : tables) {
+    const CTradeReportColumnTable& table = TradeReportColumns(t.market, t.fills);
+    UINT caption = 0;
+    for (int i = 0; i < table.nCount; ++i)
+      if (table.pRows[i].nItemIndex == 0) caption = table.pRows[i].nCaptionId;
+    EXPECT_EQ(caption, static_cast<UINT>(kStrRepAccount)) << t.market << t.fills;
+    EXPECT_EQ(std::string(TradeReportSortKeyOf(t.market, t.fills, 0, shown).first.text), "9801234") << t.market << t.fills;
+    EXPECT_EQ(std::string(TradeReportSortKeyOf(t.market, t.fills, 0, internal).first.text), "B01-A789")
+        << t.market << t.fills;
+  }
+  CString text;
+  EXPECT_TRUE(text.LoadString(kStrRepAccount));
 }

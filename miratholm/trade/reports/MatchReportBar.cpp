@@ -473,7 +473,7 @@ LRESULT CMatchReportBarWnd::OnDataNotice(WPARAM wParam, LPARAM) {
 
 LRESULT CMatchReportBarWnd::OnColorsChanged(WPARAM, LPARAM) {
   if (m_hWnd) Invalidate();
-  if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+  if (m_grid.GetSafeHwnd()) m_grid.OnColorSetChange();
   return 0;
 }
 

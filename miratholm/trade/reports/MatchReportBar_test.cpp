@@ -3,6 +3,8 @@
 // brokerage's order and fill pushes over the push-message module.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -310,4 +312,141 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
   VornFini();
   notify.DestroyWindow();
   session.DestroyWindow();
+}
+
+namespace {
+
+// A stock fill line: order number, quantity, time HHMMSS and serial number.
+std::string StockFill(int order, int qty, int time, int tail, const char* kind = "01") {
+  std::string s(77, ' ');
+  char text[16];
+  auto put = [&s](size_t at, const std::string& v) { s.replace(at, v.size(), v); };
+  put(0, "10");
+  put(2, kind);
+  put(4, "0012345");
+  std::snprintf(text, sizeof text, "%05d", order);
+  put(11, text);
+  put(16, "0");
+  put(18, "B");
+  put(19, "2330");
+  put(25, "00050000");
+  std::snprintf(text, sizeof text, "%08d", qty);
+  put(33, text);
+  put(55, "20240603");
+  std::snprintf(text, sizeof text, "%06d", time);
+  put(63, text);
+  std::snprintf(text, sizeof text, "%08d", tail);
+  put(69, text);
+  return s;
+}
+
+}  // namespace
+
+TEST_F(MatchReportBarTest, TheListKeepsTheNewestDistinctFillsInTimeOrder) {
+  CMatchReportBarWnd bar;
+  auto* frame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300)));
+  ASSERT_TRUE(bar.Create(frame));
+  CMatchReportGridWnd& list = bar.GetList();
+  ASSERT_NE(list.GetSafeHwnd(), nullptr);
+
+  // 1,000 fills arriving out of order, every fourth push sent again right after it.
+  auto timeOf = [](int i) { return 90000 + (i * 37 % 1000) / 60 * 100 + (i * 37 % 1000) % 60; };
+  int taken = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string line = StockFill(i + 1, 1000, timeOf(i), i + 1);
+    taken += list.AddReports({line}, "8450");
+    if (i % 4 == 0) {
+      EXPECT_EQ(list.AddReports({line}, "8450"), 0) << "a fill sent again, " << i;
+    }
+  }
+  EXPECT_GT(taken, 300);
+  ASSERT_EQ(list.GetRowCount(), CMatchReportGridWnd::kMaxRows);
+  std::set<std::string> orders;
+  for (int r = 0; r < list.GetRowCount(); ++r) {
+    orders.insert(list.GetRow(r).orderNo.GetString());
+    if (r > 0) {
+      EXPECT_GE(list.GetRow(r - 1).time, list.GetRow(r).time) << r;
+    }
+  }
+  EXPECT_EQ(orders.size(), 300u) << "no fill listed twice";
+  // The 300 newest are kept: the last row is the 300th latest time of the day.
+  std::vector<int> times;
+  for (int i = 0; i < 1000; ++i) times.push_back(timeOf(i));
+  std::sort(times.rbegin(), times.rend());
+  EXPECT_EQ(list.GetRow(0).time, times.front());
+  EXPECT_EQ(list.GetRow(299).time, times[299]);
+
+  // An older fill than all of a full list is not taken; a newer one pushes the oldest out.
+  EXPECT_EQ(list.AddReports({StockFill(5001, 1, 80000, 1)}, "8450"), 0);
+  EXPECT_EQ(list.AddReports({StockFill(5002, 1, 150000, 2)}, "8450"), 1);
+  EXPECT_EQ(list.GetRowCount(), 300);
+  EXPECT_EQ(std::string(list.GetRow(0).orderNo.GetString()), "05002");
+
+  // Same second: other quantities are other fills, the later arrival first; a day trade is told
+  // apart by its serial number alone.
+  list.Rebuild();
+  const struct {
+    std::string line;
+    int taken;
+  } cases[] = {
+      {StockFill(7, 1000, 100000, 1), 1},
+      {StockFill(7, 2000, 100000, 2), 1},
+      {StockFill(7, 1000, 100000, 3), 0},  // same order, class and quantity
+      {StockFill(8, 1000, 100000, 1, "88"), 1},
+      {StockFill(8, 2000, 100000, 1, "88"), 0},  // same serial number
+      {StockFill(8, 1000, 100000, 2, "88"), 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(list.AddReports({c.line}, "8450"), c.taken) << c.line;
+  ASSERT_EQ(list.GetRowCount(), 4);
+  EXPECT_EQ(list.GetRow(0).tailNo, 2);
+  EXPECT_EQ(list.GetRow(0).cls, 4);
+  EXPECT_EQ(list.GetRow(3).qty, 1000);
+  EXPECT_EQ(list.GetRow(3).cls, 1);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+TEST_F(MatchReportBarTest, TheListLinksEachFillShowsItsAccountAndScrollsWithItsFlatBar) {
+  CMatchReportBarWnd bar;
+  auto* frame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300)));
+  ASSERT_TRUE(bar.Create(frame));
+  CMatchReportGridWnd& list = bar.GetList();
+  list.MoveWindow(0, 0, 800, 120);
+  CWnd* scroll = list.GetDlgItem(CMatchReportGridWnd::kScrollBarId);
+  ASSERT_EQ(scroll, &list.GetScrollBar()) << "the flat bar is the list's child 9192";
+  EXPECT_EQ(list.GetStyle() & WS_VSCROLL, 0u) << "no system scroll bar beside it";
+  EXPECT_EQ(scroll->GetStyle() & WS_VISIBLE, 0u);
+
+  ASSERT_EQ(list.AddReports({StockFill(1, 1000, 90000, 1)}, "8450"), 1);
+  EXPECT_EQ(std::string(list.ColumnTitle(CMatchReportGridWnd::kLink).GetString()),
+            std::string(CMatchReportGridWnd::LinkText().GetString()));
+  EXPECT_FALSE(list.ColumnTitle(CMatchReportGridWnd::kAccount).IsEmpty());
+  EXPECT_EQ(std::string(list.CellTextOf(0, CMatchReportGridWnd::kAccount).GetString()), "0012345");
+  EXPECT_EQ(list.CellTextOf(0, CMatchReportGridWnd::kLink), CMatchReportGridWnd::LinkText());
+  EXPECT_GT(list.GetColumnWidth(CMatchReportGridWnd::kAccount), 0);
+
+  // Rows past the visible lines: the bar shows at the right edge and pages the list.
+  for (int i = 2; i <= 40; ++i) list.AddReports({StockFill(i, 1000, 90000 + i, i)}, "8450");
+  ASSERT_GT(list.GetRowCount(), list.GetVisibleRowCount());
+  EXPECT_NE(scroll->GetStyle() & WS_VISIBLE, 0u);
+  CRect rcBar, rcList;
+  scroll->GetWindowRect(&rcBar);
+  list.GetWindowRect(&rcList);
+  EXPECT_EQ(rcBar.right, rcList.right);
+  EXPECT_EQ(rcBar.Width(), CMatchReportGridWnd::kScrollBarWidth);
+  list.SendMessage(WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(scroll->m_hWnd));
+  EXPECT_EQ(list.GetTopRow(), list.GetVisibleRowCount());
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  ASSERT_TRUE(list.GetScrollBar().GetScrollInfo(&si));
+  EXPECT_EQ(si.nPos, list.GetTopRow());
+  EXPECT_EQ(si.nMax, list.GetRowCount() - 1);
+  list.Rebuild();
+  EXPECT_EQ(scroll->GetStyle() & WS_VISIBLE, 0u) << "no rows to scroll";
+  EXPECT_EQ(list.GetTopRow(), 0);
+  frame->DestroyWindow();
+  usertest::Pump();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -15,12 +16,14 @@ namespace {
 
 constexpr int kCellPadding = 8;
 constexpr int kMinColumn = 24;
-// The palette's part numbers of the columns (the note has none: it takes text colour 21).
-constexpr int kPalettePart[CMatchReportGridWnd::kColumns] = {1, 3, 5, 6, 4, 7, 8, 0};
+// The palette's part numbers of the columns.
+// The link and the note have none: they take text colour 21.
+constexpr int kPalettePart[CMatchReportGridWnd::kColumns] = {0, 1, 3, 2, 5, 6, 4, 7, 8, 0};
+constexpr UINT kIdsLink = 50262, kIdsLinkTitle = 50263, kIdsAccountTitle = 50266;
 
 bool IsDigitColumn(int c) {
-  return c == CMatchReportGridWnd::kTime || c == CMatchReportGridWnd::kOrderNo || c == CMatchReportGridWnd::kPrice ||
-         c == CMatchReportGridWnd::kQty;
+  return c == CMatchReportGridWnd::kTime || c == CMatchReportGridWnd::kOrderNo || c == CMatchReportGridWnd::kAccount ||
+         c == CMatchReportGridWnd::kPrice || c == CMatchReportGridWnd::kQty;
 }
 
 }  // namespace
@@ -36,15 +39,30 @@ BEGIN_MESSAGE_MAP(CMatchReportGridWnd, CWnd)
 END_MESSAGE_MAP()
 
 CString CMatchReportGridWnd::ColumnTitle(int nColumn) {
-  static const char* const titles[kColumns] = {"時間", "委託書號", "商品", "買賣", "種類", "成交價", "成交量", "備註"};
-  return nColumn >= 0 && nColumn < kColumns ? CString(ACP(titles[nColumn])) : CString();
+  static const char* const titles[kColumns] = {"", "時間", "委託書號", "", "商品", "買賣", "種類", "成交價", "成交量", "備註"};
+  CString title;
+  if (nColumn == kLink || nColumn == kAccount) title.LoadString(nColumn == kLink ? kIdsLinkTitle : kIdsAccountTitle);
+  else if (nColumn >= 0 && nColumn < kColumns) title = ACP(titles[nColumn]);
+  return title;
+}
+
+CString CMatchReportGridWnd::LinkText() {
+  CString text;
+  text.LoadString(kIdsLink);
+  return text;
 }
 
 BOOL CMatchReportGridWnd::Create(CWnd* pParent, UINT nID) {
   // Double clicks open a row.
-  if (!CWnd::Create(AfxRegisterWndClass(CS_DBLCLKS, nullptr), nullptr, WS_CHILD | WS_VSCROLL | WS_CLIPSIBLINGS,
+  if (!CWnd::Create(AfxRegisterWndClass(CS_DBLCLKS, nullptr), nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                     CRect(0, 0, 0, 0), pParent, nID))
     return FALSE;
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  if (!m_scrollBar.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollBarId, nullptr,
+                          scheme != nullptr ? scheme->GetStyle() : 0)) {
+    DestroyWindow();
+    return FALSE;
+  }
   Relayout();
   return TRUE;
 }
@@ -54,15 +72,40 @@ int CMatchReportGridWnd::AddReports(const std::vector<std::string>& lines, const
   for (const std::string& line : lines) {
     CMatchReportRecord r;
     if (!ParseMatchReportLine(line, static_cast<int>(m_rows.size()), strBranch, &r)) continue;
-    m_rows.insert(m_rows.begin(), std::move(r));
+    const int row = InsertRecord(std::move(r));
+    if (row < 0) continue;
+    // A reader scrolled down keeps the rows he reads in view.
+    if (m_nTop > 0 && row < m_nTop) ++m_nTop;
     ++taken;
   }
-  if (taken > 0) {
-    // A reader scrolled down keeps the rows he reads in view.
-    if (m_nTop > 0) m_nTop += taken;
-    Relayout();
-  }
+  if (taken > 0) Relayout();
   return taken;
+}
+
+int CMatchReportGridWnd::InsertRecord(CMatchReportRecord r) {
+  size_t at = m_rows.size();
+  for (size_t i = 0; i < m_rows.size(); ++i) {
+    if (m_rows[i].time < r.time) {
+      at = i;
+      break;
+    }
+    if (m_rows[i].time == r.time) {
+      // A push sent again brings fills already listed; only a fill of the same second can be one.
+      const CString key = MatchReportKey(r);
+      for (const CMatchReportRecord& other : m_rows)
+        if (MatchReportKey(other) == key) return -1;
+      at = i;
+      break;
+    }
+  }
+  const size_t cap = static_cast<size_t>(kMaxRows);
+  if (at == m_rows.size()) {
+    if (m_rows.size() >= cap) return -1;
+  } else {
+    while (m_rows.size() >= cap) m_rows.pop_back();
+  }
+  m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(r));
+  return static_cast<int>(at);
 }
 
 void CMatchReportGridWnd::Rebuild() {
@@ -86,8 +129,18 @@ void CMatchReportGridWnd::Relayout() {
     auto width = [&](const CString& text) {
       return font != nullptr ? font->DoCalcTextSize(&dc, text).cx : dc.GetTextExtent(text).cx;
     };
-    int w = m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, ColumnTitle(c)).cx : dc.GetTextExtent(ColumnTitle(c)).cx;
-    for (const CMatchReportRecord& r : m_rows) w = std::max(w, width(CellText(r, c)));
+    auto textWidth = [&](const CString& text) {
+      return m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, text).cx : dc.GetTextExtent(text).cx;
+    };
+    int w = textWidth(ColumnTitle(c));
+    if (c == kLink) {
+      // The link is the same on every row: the sample in the digit face or the text, whichever is wider.
+      CFontRef* digits = m_pFonts[1];
+      const int sample = digits != nullptr ? digits->DoCalcTextSize(&dc, ACP("查詢")).cx : dc.GetTextExtent(ACP("查詢")).cx;
+      w = std::max({w, sample, textWidth(LinkText())});
+    } else {
+      for (const CMatchReportRecord& r : m_rows) w = std::max(w, width(CellText(r, c)));
+    }
     m_widths[c] = std::max(w + kCellPadding, kMinColumn);
   }
   ScrollTo(m_nTop);
@@ -103,6 +156,8 @@ int CMatchReportGridWnd::GetVisibleRowCount() const {
 
 CString CMatchReportGridWnd::CellText(const CMatchReportRecord& r, int nColumn) const {
   switch (nColumn) {
+    case kLink: return LinkText();
+    case kAccount: return r.accountText;
     case kTime: return r.timeText;
     case kOrderNo: return r.orderNo;
     case kName: return r.symbolName.IsEmpty() ? r.symbol : r.symbolName;
@@ -118,7 +173,7 @@ CString CMatchReportGridWnd::CellText(const CMatchReportRecord& r, int nColumn) 
 void CMatchReportGridWnd::ScrollTo(int nTop) {
   const int last = std::max(0, GetRowCount() - GetVisibleRowCount());
   m_nTop = std::clamp(nTop, 0, last);
-  UpdateScrollBar();
+  LayoutScrollBar();
 }
 
 void CMatchReportGridWnd::UpdateScrollBar() {
@@ -130,7 +185,28 @@ void CMatchReportGridWnd::UpdateScrollBar() {
   si.nMax = std::max(0, GetRowCount() - 1);
   si.nPage = static_cast<UINT>(GetVisibleRowCount());
   si.nPos = m_nTop;
-  SetScrollInfo(SB_VERT, &si, TRUE);
+  if (m_scrollBar.GetSafeHwnd()) m_scrollBar.SetScrollInfo(&si, TRUE);
+}
+
+void CMatchReportGridWnd::LayoutScrollBar() {
+  if (!m_hWnd || !m_scrollBar.GetSafeHwnd()) return;
+  CRect rc;
+  GetClientRect(&rc);
+  if (GetRowCount() > GetVisibleRowCount()) {
+    m_scrollBar.MoveWindow(rc.right - kScrollBarWidth, rc.top, kScrollBarWidth, rc.Height());
+    m_scrollBar.ShowWindow(SW_SHOW);
+    UpdateScrollBar();
+  } else {
+    m_scrollBar.ShowWindow(SW_HIDE);
+    m_scrollBar.MoveWindow(0, 0, 0, 0);
+    m_nTop = 0;
+  }
+}
+
+void CMatchReportGridWnd::OnColorSetChange() {
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  if (m_scrollBar.GetSafeHwnd()) m_scrollBar.ColorSetChange(scheme != nullptr ? scheme->GetStyle() : 0);
+  if (m_hWnd) Invalidate(FALSE);
 }
 
 void CMatchReportGridWnd::DrawAll(CDC* pDC, const CRect& rc) {
@@ -198,8 +274,15 @@ void CMatchReportGridWnd::PrintTo(CDC* pDC, int nScale) {
   if (pDC == nullptr || !m_hWnd) return;
   CRect rc;
   GetClientRect(&rc);
-  (void)nScale;  // the DC's mapping carries the scale; the rows are laid out in window pixels
   DrawAll(pDC, rc);
+  if (m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible()) {
+    CRect bar;
+    m_scrollBar.GetWindowRect(&bar);
+    ScreenToClient(&bar);
+    const CPoint old = pDC->OffsetViewportOrg(bar.left * std::max(nScale, 1), bar.top * std::max(nScale, 1));
+    m_scrollBar.Printing(pDC);
+    pDC->SetViewportOrg(old);
+  }
 }
 
 void CMatchReportGridWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {

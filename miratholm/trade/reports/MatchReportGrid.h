@@ -6,6 +6,7 @@
 #pragma once
 #include <vector>
 
+#include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/marquee/MatchReportMarquee.h"
 #include "platform/mfc/CWnd.h"
 
@@ -21,8 +22,10 @@ struct CMatchReportRowOpen {
 
 class CMatchReportGridWnd : public CWnd {
  public:
-  static constexpr UINT kId = 9191;
-  enum Column { kTime, kOrderNo, kName, kSide, kKind, kPrice, kQty, kNote, kColumns };
+  static constexpr UINT kId = 9191, kScrollBarId = 9192;
+  static constexpr int kScrollBarWidth = 16;
+  // The link that opens the fill's page comes first, the account after the order number.
+  enum Column { kLink, kTime, kOrderNo, kAccount, kName, kSide, kKind, kPrice, kQty, kNote, kColumns };
 
   // A child of the pane, hidden until the pane shows its list.
   BOOL Create(CWnd* pParent, UINT nID);
@@ -31,13 +34,18 @@ class CMatchReportGridWnd : public CWnd {
     m_pFonts[0] = pText;
     m_pFonts[1] = pDigits;
   }
-  // The fills of report lines, each at the top; the number taken.
+  static constexpr int kMaxRows = 300;
+  // The fills of report lines, each in its place by time (newest on top; among fills of the same
+  // second the later arrival first); a fill sent again is listed once, and past kMaxRows the
+  // oldest goes. The number taken.
   int AddReports(const std::vector<std::string>& lines, const CString& strBranch);
   // Every row forgotten (the push-message module sends the day's reports again).
   void Rebuild();
   // Row and header heights and the column widths measured again (the fonts changed).
   void Relayout();
   void OnFontChanged() { Relayout(); }
+  // The colour style changed: the scroll bar takes the new one.
+  void OnColorSetChange();
 
   int GetRowCount() const { return static_cast<int>(m_rows.size()); }
   const CMatchReportRecord& GetRow(int nRow) const { return m_rows[static_cast<size_t>(nRow)]; }
@@ -45,6 +53,7 @@ class CMatchReportGridWnd : public CWnd {
   int GetRowHeight() const { return m_nRowHeight; }
   int GetHeaderHeight() const { return m_nHeaderHeight; }
   int GetColumnWidth(int nColumn) const { return m_widths[nColumn]; }
+  CString CellTextOf(int nRow, int nColumn) const { return CellText(GetRow(nRow), nColumn); }
   // Whole rows below the header.
   int GetVisibleRowCount() const;
   // The row at a client point (-1 over the header or below the rows).
@@ -53,6 +62,9 @@ class CMatchReportGridWnd : public CWnd {
   void PrintTo(CDC* pDC, int nScale);
 
   static CString ColumnTitle(int nColumn);
+  // The link column's text.
+  static CString LinkText();
+  CFlatScrollbar& GetScrollBar() { return m_scrollBar; }
 
  protected:
   afx_msg void OnPaint();
@@ -67,9 +79,14 @@ class CMatchReportGridWnd : public CWnd {
   void DrawAll(CDC* pDC, const CRect& rc);
   void ScrollTo(int nTop);
   void UpdateScrollBar();
+  // The flat bar at the right edge while the rows run past the visible lines, else hidden.
+  void LayoutScrollBar();
   CString CellText(const CMatchReportRecord& r, int nColumn) const;
+  // The record's row, or -1 when it is a fill already listed or older than a full list's last.
+  int InsertRecord(CMatchReportRecord r);
 
   std::vector<CMatchReportRecord> m_rows;
+  CFlatScrollbar m_scrollBar;
   CFontRef* m_pFonts[2] = {};
   int m_widths[kColumns] = {};
   int m_nRowHeight = 18;

@@ -480,6 +480,7 @@ void CMatchReportPaneWnd::OnContextMenu(CWnd*, CPoint point) {
 }
 
 LRESULT CMatchReportPaneWnd::OnColorsChanged(WPARAM, LPARAM) {
+  if (m_grid.GetSafeHwnd()) m_grid.OnColorSetChange();
   if (IsReady()) RepaintAll();
   return 0;
 }

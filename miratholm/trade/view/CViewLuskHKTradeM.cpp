@@ -80,20 +80,7 @@ std::vector<CString> QuoteIds(const COrder& o) {
 // The stock's last price (its reference before the first deal; 0 without a quote); pName gets
 // its name when given.
 double LastPriceOf(const COrder& o, CString* pName = nullptr) {
-  CStockMgr2* stocks = StockMgr();
-  if (stocks == nullptr || o.ProdID.IsEmpty()) return 0;
-  for (const CString& id : QuoteIds(o)) {
-    CStockKey* key = stocks->AddPoolStockKey(id, 0);
-    if (key == nullptr) continue;
-    key->UpdateQuote();
-    if (pName != nullptr) key->GetName(*pName);
-    CString text;
-    double price = key->GetDoubleFieldString(SF_PRICE, text);
-    if (!(price > 0 && price < 1e7)) price = key->GetDoubleFieldString(SF_REFERENCE, text);
-    stocks->DelPoolStockKey(id);
-    return price > 0 && price < 1e7 ? price : 0;
-  }
-  return 0;
+  return o.ProdID.IsEmpty() ? 0 : QuotedLastPrice(QuoteIds(o), pName);
 }
 
 // The most an order may carry, in its quantity cell's unit.
@@ -130,40 +117,20 @@ CLuskHKStockTradeRec::CLuskHKStockTradeRec(COrder* pOrder, BOOL bChecked) : COrd
   const COrder& o = *owned;
   const BOOL hk = o.DealType == 4;
   AddItem(new CLombKeyedTextItem(bChecked, ""));
-  auto* buttons = new CPtrArray;
-  buttons->Add(MakeCellButton(kCmdDeleteRow, OrderEntryString(kStrRowDelete)));
-  buttons->Add(MakeCellButton(kCmdSendRow, OrderEntryString(kStrRowSend)));
-  AddItem(new CLombButtonsItem(buttons, 36));
-  auto text = [this](const CString& s) {
-    auto* cell = new CXTPReportRecordItemText(s);
-    cell->SetEditable(FALSE);
-    AddItem(cell);
-  };
-  text(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
-  auto* kind = new CLombRecItemCombo(static_cast<UINT>(o.OT));
-  kind->SetEditable(TRUE);
-  AddItem(kind);
-  auto* side = new CLombRecItemCombo(static_cast<UINT>(o.BS));
-  side->SetEditable(TRUE);
-  AddItem(side);
-  text(OrderEntryString(hk ? kStrMarketHongKong : kStrMarketTaiwan));
-  text(o.FormatSymbolString(1));
-  text("--");
-  const int unit = VolumeUnit(o);
-  auto* volume = new CLombRecItemComboSpinVol(o.Vol / unit, 2, MostUnits(o));
-  volume->SetDecimals(0);
-  volume->SetButtonShown(FALSE);
-  volume->SetSpinWithoutButton(TRUE);
-  AddItem(volume);
+  AddRowButtons();
+  AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  AddChoiceCell(static_cast<UINT>(o.OT));
+  AddChoiceCell(static_cast<UINT>(o.BS));
+  AddTextCell(OrderEntryString(hk ? kStrMarketHongKong : kStrMarketTaiwan));
+  AddTextCell(o.FormatSymbolString(1));
+  AddTextCell("--");
+  AddSpinCell(new CLombRecItemComboSpinVol(o.Vol / VolumeUnit(o), 2, MostUnits(o)), 0);
   auto* price = new CLombRecItemComboSpin(o.Price, 1);
-  price->SetDecimals(hk ? 3 : 2);
-  price->SetButtonShown(FALSE);
-  price->SetSpinWithoutButton(TRUE);
   const BOOL auction = hk && o.OT == kHKOrderAtAuction;
   price->SetEnabled(!auction);
   price->SetEditable(!auction);
-  AddItem(price);
-  text(!o.Currency.IsEmpty() ? o.Currency : CString(hk ? "HKD" : "TWD"));
+  AddSpinCell(price, hk ? 3 : 2);
+  AddTextCell(!o.Currency.IsEmpty() ? o.Currency : CString(hk ? "HKD" : "TWD"));
   // The after-hours price: an order of the special session (price type 5) only.
   auto* extra = new CLombKeyedTextItem(o.PT == 5, o.PT == 5 ? OrderEntryString(kStrAfterHours) : CString());
   extra->SetEditable(FALSE);
@@ -178,11 +145,6 @@ void CLuskHKStockTradeRec::SetLastPrice(double dPrice) {
   if (COrder* o = GetOrder()) o->RTPrice = dPrice;
 }
 
-CString CLuskHKStockTradeRec::GetCellText(int nItem) const {
-  CXTPReportRecordItem* cell = GetItem(nItem);
-  return cell != nullptr ? cell->GetCaption(nullptr) : CString();
-}
-
 // ---- The view ----
 
 BEGIN_MESSAGE_MAP(CViewLuskHKTradeM, CViewTradeM)
@@ -194,12 +156,7 @@ CViewLuskHKTradeM::CViewLuskHKTradeM() { m_bar.SetTrade(0); RefreshLastPricesEve
 BOOL CViewLuskHKTradeM::CreateColumns() {
   if (!BuildReportColumns(m_pGrid, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]))) return FALSE;
   CXTPReportColumns* cols = m_pGrid->GetColumns();
-  if (CXTPReportColumn* side = cols->Find(Rec::kSide)) {
-    CXTPReportRecordItemEditOptions* options = side->GetEditOptions();
-    options->GetConstraints()->RemoveAll();
-    options->AddConstraint(OrderEntryString(kStrBuySide), 'B');
-    options->AddConstraint(OrderEntryString(kStrSellSide), 'S');
-  }
+  OfferSides(Rec::kSide);
   // The trade kind is the form's when it orders in the special session only; the stock form
   // names it itself.
   if (CXTPReportColumn* kind = cols->Find(Rec::kTradeKind)) kind->SetVisible(FALSE);
@@ -210,11 +167,7 @@ BOOL CViewLuskHKTradeM::AddOrder(COrder* pOrder) {
   std::unique_ptr<COrder> owned(pOrder);
   if (!owned || (owned->DealType != 0 && owned->DealType != 4) || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr)
     return FALSE;
-  if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
-  if (owned->DealType == 4) {
-    if (owned->OT != kHKOrderAtAuction) owned->OT = kHKOrderEnhancedLimit;
-    owned->PriceDecimals = 3;
-  }
+  DefaultRowOrder(*owned);
   CString name;
   const double last = LastPriceOf(*owned, &name);
   if (owned->ProdName.IsEmpty()) owned->ProdName = name;
@@ -284,11 +237,7 @@ CLuskHKStockTradeRec* CViewLuskHKTradeM::GetLuskRow(int nIndex) const {
 }
 
 void CViewLuskHKTradeM::RefreshLastPrices() {
-  if (StockMgr() == nullptr) return;
-  for (int i = 0; i < GetRowCount(); ++i)
-    if (CLuskHKStockTradeRec* row = GetLuskRow(i); row != nullptr && row->GetOrder() != nullptr)
-      row->SetLastPrice(LastPriceOf(*row->GetOrder()));
-  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  RefreshLastPricesBy([](const COrder& o) { return LastPriceOf(o); });
 }
 
 void CViewLuskHKTradeM::Refuse(CLuskHKStockTradeRec* pRow, const CString& strText, const char* pszCheck, BOOL bTopMost) {
@@ -342,7 +291,7 @@ int CViewLuskHKTradeM::SendCheckedOrders() {
   int out = 0;
   deal->SendOrder(&orders, AUTH_NEW, &out, GetTopLevelParent());
   orders.RemoveAll();
-  const BOOL keep = m_keep.GetSafeHwnd() != nullptr && m_keep.GetCheck() == BST_CHECKED;
+  const BOOL keep = KeepsRows();
   int sent = 0;
   std::vector<CXTPReportRecord*> gone;
   CString failures;
@@ -374,12 +323,7 @@ int CViewLuskHKTradeM::SendCheckedOrders() {
 
 BOOL CViewLuskHKTradeM::RunRowCommand(CLuskHKStockTradeRec* pRow, UINT nCommand) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return FALSE;
-  if (nCommand == Rec::kCmdDeleteRow) {
-    if (ShowMessage(OrderEntryString(kStrAskDeleteRow), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
-    m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
-    Refresh();
-    return TRUE;
-  }
+  if (nCommand == Rec::kCmdDeleteRow) return DeleteRowAsked(pRow);
   if (nCommand != Rec::kCmdSendRow) return FALSE;
   const COrder& o = *pRow->GetOrder();
   const int lot = o.DealType == 4 ? CViewTrade::HKLotShares(o.ProdID) : TaiwanLot(o);
@@ -396,7 +340,7 @@ BOOL CViewLuskHKTradeM::RunRowCommand(CLuskHKStockTradeRec* pRow, UINT nCommand)
     text.Format(OrderEntryString(kStrOrderNotSent), copy.StatusText.GetString());
     ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
   }
-  const BOOL keep = m_keep.GetSafeHwnd() != nullptr && m_keep.GetCheck() == BST_CHECKED;
+  const BOOL keep = KeepsRows();
   if (sent && !keep) m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
   Refresh();
   return sent;
@@ -454,10 +398,7 @@ BOOL CViewLuskHKTradeM::OnGridKey(UINT nKey) {
     if (m_pGrid->ToggleRecordCheck(row, Rec::kCheck)) Refresh();
     return TRUE;
   }
-  if (ShowMessage(OrderEntryString(kStrAskDeleteRow), MB_YESNO | MB_ICONQUESTION) == IDYES) {
-    m_pGrid->GetRecords()->RemoveAt(row->GetIndex());
-    Refresh();
-  }
+  DeleteRowAsked(row);
   return TRUE;
 }
 
@@ -470,13 +411,10 @@ BOOL CViewLuskHKTradeM::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL CViewLuskHKTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->idFrom == kMultiGridId &&
-      (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellButton)) {
-    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-    CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;
+  COrderEntryRec* rec = nullptr;
+  if (const XTP_NM_REPORTRECORDITEM* nm = GridCellNotice(lParam, &rec)) {
     auto* row = dynamic_cast<CLuskHKStockTradeRec*>(rec);
-    if (hdr->code == kNotifyCellButton) RunRowCommand(row, static_cast<UINT>(nm->pt.x));
+    if (nm->hdr.code == kNotifyCellButton) RunRowCommand(row, static_cast<UINT>(nm->pt.x));
     else if (nm->pColumn != nullptr) ApplyLuskCellEdit(row, nm->pColumn->GetItemIndex());
     if (pResult != nullptr) *pResult = 0;
     return TRUE;

@@ -16,12 +16,10 @@ class CLuskHKStockTradeRec : public COrderEntryRec {
  public:
   enum { kCheck = 0, kButtons = 1, kAccount = 2, kTradeKind = 3, kSide = 4, kMarket = 5, kSymbol = 6, kLast = 7,
          kVolume = 8, kPrice = 9, kCurrency = 10, kExtra = 11 };
-  enum : UINT { kCmdDeleteRow = 6905, kCmdSendRow = 6907 };
   CLuskHKStockTradeRec(COrder* pOrder, BOOL bChecked);
   // The quantity cell's unit in shares: 1 for Hong Kong and odd-lot orders, else the board lot.
   static int VolumeUnit(const COrder& order);
-  void SetLastPrice(double dPrice);
-  CString GetCellText(int nItem) const;
+  void SetLastPrice(double dPrice) override;
 };
 
 // The first refusal of the list's send checks for one order (the string id of its message and the

@@ -1,0 +1,327 @@
+// The K-line pane's two-symbol chart: the compare symbol aligned on dates, its title button and
+// the same symbol twice, ticks, hiding and the benchmark, the minute chart's blank slots, and the
+// slot and ratio arithmetic.
+#include "miratholm/chart/kline/KChartPaneFixture_test.h"
+
+namespace {
+
+// The two-symbol chart places the compare symbol's bars on the main symbol's dates: its holidays
+// leave gaps, and its bars on days the main symbol did not trade are dropped.
+TEST_F(KChartPaneTest, TwoSymbolChartAlignsTheCompareSymbolOnDates) {
+  const std::vector<QuoteBar> main = Days(60);
+  std::vector<QuoteBar> cmp;
+  std::set<int> holidays;
+  for (size_t i = 0; i < main.size(); ++i) {
+    if (i % 7 == 3) {
+      holidays.insert(main[i].date);
+      continue;
+    }
+    cmp.push_back(DayBar(main[i].date, 500 + static_cast<int>(i)));
+  }
+  cmp.push_back(DayBar(20250308, 999));  // a Saturday, when the main symbol did not trade
+  std::sort(cmp.begin(), cmp.end(), [](const QuoteBar& a, const QuoteBar& b) { return a.date < b.date; });
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, cmp);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, main);
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  auto* duel = OpenDuel(8, [](CKChartModeData& s) {
+    s.SetShowHighLowPrice(TRUE);
+  });
+  ASSERT_NE(nullptr, duel);
+  ASSERT_NE(nullptr, duel->GetCompareKey());
+  const auto& slots = duel->GetSlots();
+  const auto& closes = duel->GetCompareCloses();
+  ASSERT_FALSE(closes.empty());
+  int gaps = 0;
+  for (size_t i = 0; i < closes.size(); ++i) {
+    const int date = slots[i].date;
+    EXPECT_NE(20250308, date);
+    EXPECT_NE(INT_MIN, duel->GetMainCloses()[i]) << date;
+    if (holidays.count(date)) {
+      EXPECT_EQ(INT_MIN, closes[i]) << date;
+      ++gaps;
+      continue;
+    }
+    const auto it = std::find_if(cmp.begin(), cmp.end(), [&](const QuoteBar& b) { return b.date == date; });
+    ASSERT_NE(cmp.end(), it) << date;
+    EXPECT_EQ(it->close, closes[i]) << date;
+  }
+  EXPECT_GT(gaps, 0);
+  // The data inspector on a holiday of the compare symbol: the date, the main close, "--".
+  for (size_t i = 0; i < closes.size(); ++i) {
+    if (!holidays.count(slots[i].date)) continue;
+    CToolChartPos pos;
+    pos.nBar = duel->GetFirstBar() + static_cast<int>(i);
+    pos.nDate = slots[i].date;
+    std::vector<CToolInspectLine> lines;
+    ASSERT_EQ(3, duel->GetInspectorText(0, &pos, &lines));
+    CString date;
+    date.Format("%d/%02d/%02d", pos.nDate / 10000, pos.nDate / 100 % 100, pos.nDate % 100);
+    EXPECT_STREQ(lines[0].value, date);
+    EXPECT_STREQ(lines[1].label, "TSMC");
+    EXPECT_STREQ(lines[2].label, "Hon Hai");
+    EXPECT_STREQ(lines[2].value, "--");
+    break;
+  }
+  // Scrolling moves the window one bar, the dates with it.
+  const int first = duel->GetFirstBar();
+  if (duel->ScrollBars(-1)) {
+    EXPECT_EQ(first - 1, duel->GetFirstBar());
+  }
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    Pump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-duel.png").c_str()));
+  }
+}
+
+// The two-symbol chart's compare line: its own title line and button (the button's tip is the
+// command's name without its ellipsis); the button lets the user choose the compare symbol,
+// which every frequency takes. A compare symbol equal to the main symbol shows one title line
+// and no button, and its scale at the left repeats the main one; both keys still load.
+TEST_F(KChartPaneTest, TwoSymbolChartCompareTitleButtonAndTheSameSymbol) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(60));
+  std::vector<QuoteBar> cmp = Days(60);
+  for (size_t i = 0; i < cmp.size(); ++i) cmp[i].close = cmp[i].open = cmp[i].high = cmp[i].low = 2000 + 10 * static_cast<int>(i % 9);
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, cmp);
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Deal(sym_, 32400, 1200);
+  Deal(other_, 32400, 2100);
+  auto* duel = OpenDuel();
+  ASSERT_NE(nullptr, duel);
+  ASSERT_NE(nullptr, duel->GetCompareKey());
+  const RECT line = duel->GetCompareLine(), band = duel->GetTitleBand();
+  EXPECT_GT(line.bottom, line.top);
+  EXPECT_EQ(band.bottom, line.top);
+  CString tip = Str(43681);
+  if (tip.Find('.') >= 0) tip = tip.Left(tip.Find('.'));
+  EXPECT_STREQ(duel->GetCompareButtonTip(), tip);
+  EXPECT_TRUE(duel->GetCompareButton().IsWindowVisible());
+  RECT b;
+  duel->GetCompareButton().GetWindowRect(&b);
+  duel->ScreenToClient(&b);
+  EXPECT_GE(b.left, duel->GetCompareTitleRect().right);
+  EXPECT_GE(b.top, line.top);
+  EXPECT_LE(b.bottom, line.bottom);
+  // Printing and copying draw the button at its place: its picture's colours, not the chart's
+  // background alone.
+  auto buttonPixels = [&] {
+    CClientDC screen(pane_);
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    RECT pr;
+    pane_->GetClientRect(&pr);
+    bmp.CreateCompatibleBitmap(&screen, pr.right, pr.bottom);
+    CBitmap* old = mem.SelectObject(&bmp);
+    pane_->Paint(&mem, 1);
+    RECT at = b;
+    duel->ClientToScreen(&at);
+    pane_->ScreenToClient(&at);
+    std::vector<COLORREF> px;
+    for (int y = at.top; y < at.bottom; ++y)
+      for (int x = at.left; x < at.right; ++x) px.push_back(mem.GetPixel(x, y));
+    mem.SelectObject(old);
+    return px;
+  };
+  const std::vector<COLORREF> shown = buttonPixels();
+  EXPECT_GE(std::set<COLORREF>(shown.begin(), shown.end()).size(), 4u);
+  // The compare title shows the compare symbol's newest bar, today's from its quote.
+  EXPECT_EQ(2100, duel->GetCompareQuoteBars()[2].nClose);
+  // Both scales keep their data and share one high/low ratio (within the rounding of the rule).
+  double hi[2], lo[2];
+  for (int k = 0; k < 2; ++k) duel->GetShownRange(k, &hi[k], &lo[k]);
+  EXPECT_GE(hi[1], 2080);
+  EXPECT_LE(lo[1], 2000);
+  EXPECT_GT(hi[1] / lo[1], 1.04);
+  // The lines' tips name their symbols: somewhere down the plot's middle column lies each line.
+  const RECT plot = duel->GetPlotRect();
+  bool seen[2] = {false, false};
+  RECT r;
+  std::string tips[2];
+  for (int y = plot.top; y < plot.bottom; ++y) {
+    const CPoint at((plot.left + plot.right) / 2, y);
+    const int id = duel->HitTestTip(at, &r);
+    if (id != CDuelChartWnd::kTipMainLine && id != CDuelChartWnd::kTipCompareLine) continue;
+    seen[id] = true;
+    // The tip asks the window for its text as the thread's tip does.
+    TOOLINFOA ti = {};
+    ti.cbSize = sizeof ti;
+    ASSERT_EQ(id, duel->OnToolHitTest(at, &ti));
+    NMTTDISPINFOA info = {};
+    info.hdr.hwndFrom = nullptr;
+    info.hdr.idFrom = ti.uId;
+    info.hdr.code = TTN_NEEDTEXTA;
+    duel->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    tips[id] = info.szText;
+  }
+  EXPECT_TRUE(seen[0]);
+  EXPECT_TRUE(seen[1]);
+  EXPECT_EQ(tips[0], "TSMC");
+  EXPECT_EQ(tips[1], "Hon Hai");
+  EXPECT_EQ(-1, duel->HitTestTip(CPoint(plot.left - 5, plot.top - 5), &r));
+
+  // The inspector's labels: the value beside the right scale, the bar's date on the time axis,
+  // never past the right scale's right edge; both go when the tool lets go.
+  CToolChartPos newest;
+  const RECT plotRect = duel->GetPlotRect();
+  const POINT right = {plotRect.right + 50, (plotRect.top + plotRect.bottom) / 2};
+  ASSERT_TRUE(duel->PointToAnchor(0, &right, &newest));
+  duel->ShowValueLabel(newest.dValue, 0, newest, 0, TRUE);
+  ASSERT_NE(nullptr, duel->GetValueLabel());
+  ASSERT_NE(nullptr, duel->GetDateLabel());
+  EXPECT_TRUE(duel->GetValueLabel()->IsWindowVisible());
+  EXPECT_TRUE(duel->GetDateLabel()->IsWindowVisible());
+  CString dateText;
+  duel->GetDateLabel()->GetWindowText(dateText);
+  CString expected;
+  expected.Format("%d/%02d/%02d", newest.nDate / 10000, newest.nDate / 100 % 100, newest.nDate % 100);
+  EXPECT_STREQ(dateText, expected);
+  RECT dl, client;
+  duel->GetDateLabel()->GetWindowRect(&dl);
+  duel->ScreenToClient(&dl);
+  duel->GetClientRect(&client);
+  EXPECT_LE(dl.right, client.right - 2);
+  duel->ShowValueLabel(-1, -1, CToolChartPos(), 0, FALSE);
+  EXPECT_FALSE(duel->GetValueLabel()->IsWindowVisible());
+  EXPECT_FALSE(duel->GetDateLabel()->IsWindowVisible());
+
+  // The button hands the choice to the pane: the main symbol itself.
+  static const char* picked = nullptr;
+  auto* const saved = CKChartPaneWnd::pickSymbol;
+  CKChartPaneWnd::pickSymbol = [](HWND, CString* symbol) {
+    *symbol = picked;
+    return TRUE;
+  };
+  picked = "2330.TW";
+  duel->GetCompareButton().SendMessage(BM_CLICK, 0, 0);
+  Pump();
+  CKChartPaneWnd::pickSymbol = saved;
+  duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, duel);
+  for (int f : {8, 9, 5}) EXPECT_STREQ(pane_->settings.GetMainSetting(f)->GetCompareSymbol(), "2330.TW") << f;
+  EXPECT_TRUE(duel->IsSameSymbol());
+  const RECT one = duel->GetCompareLine();
+  EXPECT_TRUE(one.bottom <= one.top);
+  const RECT none = duel->GetCompareTitleRect();
+  EXPECT_TRUE(none.right <= none.left);
+  EXPECT_FALSE(duel->GetCompareButton().IsWindowVisible());
+  ASSERT_NE(nullptr, duel->GetCompareKey());
+  EXPECT_EQ(duel->GetMainCloses(), duel->GetCompareCloses());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    Pump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-duel-same.png").c_str()));
+  }
+}
+
+// The two-symbol chart and its data: a deal of the compare symbol alone moves the compare line;
+// a reload notice while the pane is hidden only marks the chart, which reloads when shown; a
+// hidden chart holds no compare key. Without a compare symbol the chart takes the main symbol's
+// benchmark (its market's index) for every frequency.
+TEST_F(KChartPaneTest, TwoSymbolChartFollowsTicksHidingAndTakesTheBenchmark) {
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, QUOTE_SUB_COMMON, 1);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(40));
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, Days(40));
+  src_.SetHistory(index, QUOTE_FREQ_DAY, Days(40));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Deal(sym_, 32400, 1200);
+  Deal(other_, 32400, 1300);
+  auto* duel = OpenDuel();
+  ASSERT_NE(nullptr, duel);
+  ASSERT_NE(nullptr, duel->GetCompareKey());
+  auto newestCompare = [&] {
+    const std::vector<int>& c = duel->GetCompareCloses();
+    for (size_t i = c.size(); i-- > 0;)
+      if (c[i] != INT_MIN) return c[i];
+    return INT_MIN;
+  };
+  const int before = newestCompare();
+  Deal(other_, 32500, 1333);
+  EXPECT_NE(before, newestCompare());
+  EXPECT_EQ(1333, newestCompare());
+  EXPECT_EQ(1333, duel->GetCompareQuoteBars()[2].nClose);
+
+  // Hidden: a new day's notice marks the chart; the compare key goes with the pane's.
+  pane_->ShowWindow(SW_HIDE);
+  HalpNotifyRecord rec;
+  rec.Clear();
+  duel->OnDataNotify(HALPS_EXCHCHANGE, &rec, 1);
+  EXPECT_TRUE(duel->IsDirtyWhileHidden());
+  pane_->OnShowPane(FALSE);
+  EXPECT_EQ(nullptr, duel->GetCompareKey());
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(45));
+  pane_->ShowWindow(SW_SHOW);
+  pane_->OnShowPane(TRUE);
+  Pump();
+  duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, duel);
+  EXPECT_FALSE(duel->IsDirtyWhileHidden());
+  EXPECT_NE(nullptr, duel->GetCompareKey());
+  EXPECT_GE(duel->GetBarCount(), 45);
+
+  // No compare symbol: the benchmark.
+  pane_->settings.SetCompareSymbolAll(CString());
+  duel->InitChart();
+  for (int f : {8, 9, 5}) EXPECT_STREQ(pane_->settings.GetMainSetting(f)->GetCompareSymbol(), "TSE.TW") << f;
+  ASSERT_NE(nullptr, duel->GetCompareKey());
+  CString id;
+  duel->GetCompareKey()->GetID(id);
+  EXPECT_STREQ(id, "TSE.TW");
+}
+
+// A minute chart that shows its newest bar: new minutes use up the blank slots at the right;
+// once none is left the blank is renewed and the chart starts again at the newest bar.
+TEST_F(KChartPaneTest, TwoSymbolMinuteChartUsesUpItsBlankSlots) {
+  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, Minutes(120, 1000));
+  src_.SetHistory(other_, QUOTE_FREQ_MIN1, Minutes(120, 2000));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Deal(sym_, 32410, 1200);
+  Deal(other_, 32410, 2200);
+  auto* duel = OpenDuel(2);
+  ASSERT_NE(nullptr, duel);
+  const int visible = duel->GetVisibleSlots();
+  ASSERT_EQ(3, duel->GetBlankSlots());
+  auto atNewest = [&] { return duel->GetFirstBar() + duel->GetVisibleSlots() == duel->GetBarCount() + duel->GetBlankSlots(); };
+  ASSERT_TRUE(atNewest());
+  const int bars = duel->GetBarCount();
+  // Two new minutes: two blank slots used, the window stays where it is.
+  const int first = duel->GetFirstBar();
+  for (int m = 1; m <= 2; ++m) Deal(sym_, 32410 + 60 * m, 1200 + m);
+  EXPECT_EQ(bars + 2, duel->GetBarCount());
+  EXPECT_EQ(1, duel->GetBlankSlots());
+  EXPECT_EQ(first, duel->GetFirstBar());
+  // Two more: none left, so the chart starts again at the newest bar with three blank slots.
+  for (int m = 3; m <= 4; ++m) Deal(sym_, 32410 + 60 * m, 1200 + m);
+  EXPECT_EQ(bars + 4, duel->GetBarCount());
+  EXPECT_EQ(3, duel->GetBlankSlots());
+  EXPECT_EQ(visible, duel->GetVisibleSlots());
+  EXPECT_TRUE(atNewest());
+}
+
+// The window arithmetic and the scales' common ratio.
+TEST(DuelChartMath, SlotsBlanksAndEqualRatios) {
+  EXPECT_EQ(1, CDuelChartWnd::SlotsForWidth(2, 8));  // narrower than 3 pixels: one slot
+  EXPECT_EQ(1, CDuelChartWnd::SlotsForWidth(5, 8));
+  EXPECT_EQ(12, CDuelChartWnd::SlotsForWidth(100, 8));
+  const struct {
+    int freq, visible, blank;
+  } kBlanks[] = {{8, 50, 3}, {5, 50, 3}, {8, 3, 2}, {8, 1, 0}, {8, 0, 0}, {1, 50, 10}};
+  for (const auto& c : kBlanks) EXPECT_EQ(c.blank, CDuelChartWnd::DefaultBlankSlots(c.freq, c.visible)) << c.freq << " " << c.visible;
+  // Round scale values: 1, 2 or 5 times a power of ten.
+  EXPECT_EQ(std::vector<double>({105000, 110000, 115000, 120000}), CDuelChartWnd::ValueLabels(103000, 121000, 5, 1));
+  EXPECT_EQ(std::vector<double>({2, 3, 4}), CDuelChartWnd::ValueLabels(1.5, 4.2, 5, 1));  // never below one unit
+  EXPECT_TRUE(CDuelChartWnd::ValueLabels(5, 5, 5, 1).empty());
+  // Ratios 2.0 (10..20) and 1.5 (20..30): the larger, 2.0, for both.
+  double hi = 20, lo = 10;
+  CDuelChartWnd::EqualiseRange(&hi, &lo, 2.0);
+  EXPECT_NEAR(20, hi, 1e-9);
+  EXPECT_NEAR(10, lo, 1e-9);
+  hi = 30, lo = 20;
+  CDuelChartWnd::EqualiseRange(&hi, &lo, 2.0);
+  EXPECT_NEAR(34.641, hi, 1e-3);
+  EXPECT_NEAR(18.612, lo, 1e-3);
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The K-line pane's symbol title and news: the hovered title, the trading mark's badge, the alert
+// mark that opens the alert bar, and the news slot's headlines and their scrolling.
+#include "miratholm/chart/kline/KChartPaneFixture_test.h"
+
+namespace {
+
+// The news slot lists the stock news of the chart's symbol over the days of the visible bars.
+TEST_F(KChartPaneTest, TheNewsSlotListsTheSymbolsHeadlines) {
+  auto news = [](int id, int date, int time, const char* title, const char* symbols) {
+    QuoteNews n;
+    n.id = id;
+    n.date = date;
+    n.time = time;
+    n.provider = "CNA";
+    n.title = title;
+    n.symbols = symbols;
+    return n;
+  };
+  src_.AddNews(news(1, 20250305, 93000, "TSMC raises its outlook", "2330.TW"), "one");
+  src_.AddNews(news(2, 20250310, 101500, "TSMC board meets", "2330.TW,2317.TW"), "two");
+  src_.AddNews(news(3, 20250306, 110000, "Hon Hai ships", "2317.TW"), "three");
+  src_.AddNews(news(4, 20230102, 90000, "An old TSMC story", "2330.TW"), "four");
+  CTAChartWnd* chart =
+      OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  CTANewsListWnd* list = chart->GetNewsList();
+  ASSERT_NE(nullptr, list);
+  EXPECT_TRUE(list->IsWindowVisible());
+  EXPECT_STREQ("2330.TW", list->GetSymbol());
+  ASSERT_EQ(2, list->GetItemCount());
+  // The days the news cache holds are listed from the providers' live headlines.
+  EXPECT_EQ(2, list->GetLiveCount());
+  std::vector<std::string> rows;
+  for (int i = 0; i < list->GetItemCount(); ++i) {
+    CString time, title;
+    ASSERT_TRUE(list->GetItemTexts(i, &time, &title));
+    rows.push_back(std::string(time) + " " + std::string(title));
+  }
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ("03/05 09:30 TSMC raises its outlook", rows[0]);
+  EXPECT_EQ("03/10 10:15 TSMC board meets", rows[1]);
+  // Two rows fit: no scroll bar.
+  ASSERT_NE(nullptr, chart->GetNewsScrollBar());
+  EXPECT_FALSE(chart->GetNewsScrollBar()->IsWindowVisible());
+  list->ScrollBy(6);
+  EXPECT_EQ(1, list->GetSelectedItem());
+  Pump();
+  // A click on a headline has the main frame show its article; Enter the selected one's.
+  ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  CString time0, title0, time1, title1;
+  ASSERT_TRUE(list->GetItemTexts(0, &time0, &title0));
+  ASSERT_TRUE(list->GetItemTexts(1, &time1, &title1));
+  CPoint first(20, list->GetRowHeight() / 2);
+  list->ClientToScreen(&first);
+  HeadlessClick(first.x, first.y);
+  Pump();
+  EXPECT_EQ(0, list->GetSelectedItem());
+  list->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  list->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_EQ(2u, host_.frame.titles.size());
+  EXPECT_EQ(std::string(title0), host_.frame.titles[0]);
+  EXPECT_EQ(std::string(title1), host_.frame.titles[1]);
+  host_.frame.DestroyWindow();
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-news.png").c_str()));
+  }
+}
+
+// Hovering the symbol title underlines it; moving off ends it.
+TEST_F(KChartPaneTest, HoveringTheSymbolTitleMarksIt) {
+  CTAChartWnd* chart = OpenOnDays(60);
+  ASSERT_NE(nullptr, chart);
+  const RECT title = chart->GetSymbolRect();
+  ASSERT_LT(title.left, title.right);
+  chart->OnHover(title.left + 2, (title.top + title.bottom) / 2);
+  EXPECT_TRUE(chart->IsSymbolHovered());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    Pump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-hover.png").c_str()));
+  }
+  RECT area;
+  chart->GetAreaRectByIndex(0, &area);
+  chart->OnHover((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+  EXPECT_FALSE(chart->IsSymbolHovered());
+}
+
+// A halted symbol or one under attention or disposition shows its badge at the quote band's left
+// with its tip, and the symbol title moves right past it; a symbol trading normally has none.
+TEST_F(KChartPaneTest, TheTradingMarkShowsItsBadgeBeforeTheSymbolTitle) {
+  CTAChartWnd* chart = OpenOnDays(60);
+  ASSERT_NE(nullptr, chart);
+  const RECT plain = chart->GetSymbolRect();
+  const struct {
+    int8_t state;
+    char notice;
+    bool badge;
+  } cases[] = {{QUOTE_STATE_OPEN, 0, false}, {QUOTE_STATE_HALTED, 0, true}, {QUOTE_STATE_OPEN, '1', true},
+               {QUOTE_STATE_OPEN, '2', true}, {QUOTE_STATE_OPEN, 0, false}};
+  for (const auto& c : cases) {
+    src_.State(sym_, c.state);
+    src_.Notice(sym_, c.notice);
+    Pump();
+    chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const RECT b = chart->GetBadgeRect(), title = chart->GetSymbolRect();
+    SCOPED_TRACE(testing::Message() << int(c.state) << " " << int(c.notice));
+    EXPECT_EQ(c.badge, b.right > b.left);
+    EXPECT_EQ(c.badge, !chart->GetBadgeTipText().IsEmpty());
+    if (!c.badge) {
+      EXPECT_EQ(plain.left, title.left);
+      continue;
+    }
+    EXPECT_EQ(b.right - b.left, b.bottom - b.top) << "a square";
+    EXPECT_EQ(plain.left + (b.right - b.left) + 8, title.left);
+    const POINT mid{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+    TOOLINFOA ti{};
+    EXPECT_EQ(1, chart->OnToolHitTest(CPoint(mid), &ti));
+    EXPECT_NE(1, chart->OnToolHitTest(CPoint(title.left + 2, mid.y), &ti));
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep && c.notice == '1') {
+      EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-badge.png").c_str()));
+    }
+  }
+}
+
+// The frame's alert bar as the alert manager drives it: the symbol it was opened on.
+struct AlertBar : IAlertInspectSink, IQuoteAlertBarSource {
+  void ReloadList() override {}
+  void ReloadListAndRedraw() override {}
+  void MoveTo(const POINT*) override {}
+  void Show(BOOL show) override { shown = show; }
+  void ClearList() override {}
+  void SetSymbol(const CString& s) override { symbol = s; }
+  CString GetSymbol() override { return symbol; }
+  void SetTag(int) override {}
+  int GetTag() override { return 0; }
+  IAlertInspectSink* GetAlertBar(CWnd*) override { return present ? this : nullptr; }
+  CString symbol;
+  BOOL shown = FALSE;
+  bool present = false;
+};
+
+// Under the alert manager the chart registers its symbol's mark beside the title once the frame
+// has an alert bar; the manager paints it in the alert's colour and a click on it opens the bar
+// on the symbol, not the symbol's link to the page; a new symbol takes the registration along.
+TEST_F(KChartPaneTest, TheSymbolsAlertMarkOpensTheAlertBar) {
+  alertmarktest::AlertList alerts;
+  AlertBar bar;
+  SetQuoteAlertBarSource(&bar);
+  ASSERT_TRUE(InitKelvoSymbolAlertMgr(&alerts, nullptr));
+  struct Cleanup {
+    ~Cleanup() {
+      FiniKelvoSymbolAlertMgr();
+      SetQuoteAlertBarSource(nullptr);
+    }
+  } cleanup;
+  alerts.Fire("2330.TW", 1, 1);
+  CTAChartWnd* chart = OpenOnDays(60);
+  ASSERT_NE(nullptr, chart);
+  auto redraw = [&] { chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); };
+  redraw();
+  EXPECT_TRUE(chart->GetAlertItem().strSymbol.IsEmpty()) << "no alert bar";
+  bar.present = true;
+  redraw();
+  const AlertSymbolItem item = chart->GetAlertItem();
+  EXPECT_EQ(CString("2330.TW"), item.strSymbol);
+  const RECT m = item.rect;
+  ASSERT_LT(m.left, m.right);
+  const POINT mid{(m.left + m.right) / 2, (m.top + m.bottom) / 2};
+  HDC dc = ::GetDC(chart->m_hWnd);
+  EXPECT_EQ(AlertMarkColor(1), ::GetPixel(dc, m.left + 2, m.top + 2));
+  ::ReleaseDC(chart->m_hWnd, dc);
+  chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(mid.x, mid.y));
+  Pump();
+  EXPECT_EQ(CString("2330.TW"), bar.symbol);
+  EXPECT_TRUE(bar.shown);
+
+  ASSERT_TRUE(pane_->ChangeSymbol("2317.TW", TRUE));
+  Pump();
+  chart = Chart();
+  redraw();
+  EXPECT_EQ(CString("2317.TW"), chart->GetAlertItem().strSymbol);
+  EXPECT_FALSE(GetIKelvoSymbolAlertMgr()->HasAlert("2317.TW"));
+}
+
+// More headlines than rows: the list gets its scroll bar, which moves the rows and follows the
+// keys.
+TEST_F(KChartPaneTest, TheNewsSlotScrollsItsHeadlinesByItsBar) {
+  for (int i = 0; i < 30; ++i) {
+    QuoteNews n;
+    n.id = i + 1;
+    n.date = 20250310 - i % 5;
+    n.time = 90000 + i * 100;
+    n.provider = "CNA";
+    n.title = "TSMC headline " + std::to_string(i);
+    n.symbols = "2330.TW";
+    src_.AddNews(n, "text");
+  }
+  CTAChartWnd* chart =
+      OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  CTANewsListWnd* list = chart->GetNewsList();
+  CFlatScrollbar* bar = chart->GetNewsScrollBar();
+  ASSERT_NE(nullptr, list);
+  ASSERT_NE(nullptr, bar);
+  ASSERT_GT(list->GetItemCount(), list->GetVisibleRows());
+  EXPECT_TRUE(bar->IsWindowVisible());
+  RECT lr, br;
+  list->GetWindowRect(&lr);
+  bar->GetWindowRect(&br);
+  EXPECT_EQ(lr.right, br.left);
+  chart->SendMessage(WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(bar->GetSafeHwnd()));
+  EXPECT_EQ(1, list->GetTopItem());
+  EXPECT_EQ(1, bar->GetScrollPos());
+  chart->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 5), reinterpret_cast<LPARAM>(bar->GetSafeHwnd()));
+  EXPECT_EQ(5, list->GetTopItem());
+  // The keys move the selection and the bar with it.
+  for (int i = 0; i < list->GetItemCount(); ++i) list->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(list->GetItemCount() - 1, list->GetSelectedItem());
+  EXPECT_EQ(list->GetTopItem(), bar->GetScrollPos());
+  EXPECT_EQ(list->GetItemCount() - list->GetVisibleRows(), list->GetTopItem());
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+// The option pane's spread view: its controls and price-gap selector, its rows of two legs and
+// their values as quotes come, the changed-cell highlights, its layout and painting.
+
+#include "miratholm/panes/option/COptionPaneWnd.h"
+
+#include "miratholm/panes/option/COptContractWnd.h"
+#include "miratholm/panes/option/COptQuotePaneWnd.h"
+#include "miratholm/panes/option/OptionProducts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "clientlibs/goxExcelAp/goxExcelAp.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/settings/sheets/option/COptionModePropertySheet.h"
+#include "miratholm/layout/settings/option/COptionModeData.h"
+#include "miratholm/layout/settings/option/COptionTable.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quotepane/CQuotePaneWnd.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/mfc/CTime.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
+
+#include "miratholm/panes/option/OptionPaneShared.h"
+
+using namespace option_pane;
+
+// ---- The spread view --------------------------------------------------------------------------
+
+void COptionPaneWnd::CreateSpreadControls() {
+  const RECT none = {0, 0, 0, 0};
+  // Two groups of automatic radio buttons: calls or puts, bull or bear.
+  const struct {
+    CButton* button;
+    UINT id;
+    UINT caption;
+    DWORD group;
+  } radios[] = {{&m_rbCall, kIdSpreadCall, 43401, WS_GROUP},
+                {&m_rbPut, kIdSpreadPut, 43402, 0},
+                {&m_rbBull, kIdSpreadBull, 43409, WS_GROUP},
+                {&m_rbBear, kIdSpreadBear, 43410, 0}};
+  for (const auto& r : radios)
+    r.button->Create(ResText(r.caption), WS_CHILD | BS_AUTORADIOBUTTON | r.group, none, this, r.id);
+  m_cbGap.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdSpreadGap);
+  m_cbGroup.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdGroupSelector);
+  m_cbProduct.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdProductSelector);
+  m_cbSideCall.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdSideCall);
+  m_cbSidePut.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdSidePut);
+  m_cbLinked.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdLinkedSelector);
+  FillSideCombos();
+}
+
+void COptionPaneWnd::ShowSpreadQuoteType() {
+  if (!m_rbCall.m_hWnd) return;
+  const bool calls = SpreadOnCalls(m_spreadType);
+  const bool bull = m_spreadType == 1 || m_spreadType == 3;
+  m_rbCall.SetCheck(calls ? BST_CHECKED : BST_UNCHECKED);
+  m_rbPut.SetCheck(calls ? BST_UNCHECKED : BST_CHECKED);
+  m_rbBull.SetCheck(bull ? BST_CHECKED : BST_UNCHECKED);
+  m_rbBear.SetCheck(bull ? BST_UNCHECKED : BST_CHECKED);
+}
+
+void COptionPaneWnd::FillPriceGapSelector() {
+  if (!m_cbGap.m_hWnd) return;
+  m_cbGap.ResetContent();
+  for (int d = 1; d <= kSpreadMaxDistance; ++d) {
+    const int item = m_cbGap.AddString(CString(std::to_string(d).c_str()));
+    m_cbGap.SetItemData(item, static_cast<DWORD_PTR>(d));
+  }
+  m_cbGap.SetCurSel(m_spreadGap - 1);
+}
+
+void COptionPaneWnd::OnSpreadRadio(UINT) {
+  // 1108 with 1106: bull calls; 1108 alone: bull puts; 1106 alone: bear calls; else bear puts.
+  const bool calls = m_rbCall.GetCheck() == BST_CHECKED;
+  const bool bull = m_rbBull.GetCheck() == BST_CHECKED;
+  const int type = bull ? (calls ? 1 : 3) : (calls ? 2 : 4);
+  if (type == m_spreadType) return;
+  m_spreadType = type;
+  if (COptionModeData* md = GetOptionModeData()) md->SetSpreadQuoteType(type);
+  RebuildSpreadView();
+  Invalidate(FALSE);
+}
+
+void COptionPaneWnd::OnSpreadGap() {
+  const int item = m_cbGap.GetCurSel();
+  if (item < 0) return;
+  const int gap = static_cast<int>(m_cbGap.GetItemData(item));
+  if (gap == m_spreadGap || gap < 1 || gap > kSpreadMaxDistance) return;
+  m_spreadGap = gap;
+  if (COptionModeData* md = GetOptionModeData()) md->SetPriceGapInfo(CString(std::to_string(gap).c_str()));
+  RebuildSpreadView();
+  Invalidate(FALSE);
+}
+
+void COptionPaneWnd::RebuildSpreadView() {
+  m_spreadRows.clear();
+  if (m_hWnd && m_flashOn) SetTimer(kFlashTimer, 1000, nullptr);
+  if (!IsSpreadView()) return;
+  if (m_month >= 0 && m_month < static_cast<int>(m_chain.Months().size()))
+    for (SpreadRowDef& d :
+         BuildSpreadRows(m_chain.Months()[static_cast<size_t>(m_month)], SpreadOnCalls(m_spreadType), m_spreadGap))
+      m_spreadRows.push_back({std::move(d), {}});
+  // The subscription follows the new rows, which computes the rows in view.
+  ScrollTo(m_top);
+}
+
+void COptionPaneWnd::RecalcSpreadRows(bool inView) {
+  const int n = static_cast<int>(m_spreadRows.size());
+  const int first = inView ? std::max(m_top, 0) : 0;
+  const int last = inView ? std::min(first + std::max(m_visibleRows, 1), n) : n;
+  for (int r = first; r < last; ++r) CalcSpreadRow(m_spreadRows[static_cast<size_t>(r)], false, 0);
+}
+
+void COptionPaneWnd::CalcSpreadRow(SpreadRow& row, bool compare, long long now) {
+  CStockKey* low = OptionKey(row.def.lowId);
+  CStockKey* high = OptionKey(row.def.highId);
+  // A leg not held yet keeps the row's cells as they are.
+  if (!low || !high) return;
+  auto quote = [](CStockKey* key) {
+    SpreadLegQuote q;
+    CString t;
+    key->GetFieldString(SF_BID, t);
+    q.bid = t.GetString();
+    key->GetFieldString(SF_ASK, t);
+    q.ask = t.GetString();
+    key->GetFieldString(SF_BIDVOL1, t);
+    q.bidSize = t.GetString();
+    key->GetFieldString(SF_ASKVOL1, t);
+    q.askSize = t.GetString();
+    return q;
+  };
+  const std::array<SpreadCellText, kSpreadColumns> texts = ComputeSpreadTexts(m_spreadType, row.def, quote(low), quote(high));
+  const bool longLow = SpreadLongsLowerStrike(m_spreadType);
+  CStockKey* longKey = longLow ? low : high;
+  CStockKey* shortKey = longLow ? high : low;
+  for (int c = 0; c < kSpreadColumns; ++c) {
+    SpreadCell cell;
+    cell.text = texts[static_cast<size_t>(c)].text;
+    cell.color = texts[static_cast<size_t>(c)].color;
+    if (c == kSpreadLongAsk || c == kSpreadShortBid) {
+      // A price at its limit shows on the limit's background.
+      CStockKey* key = c == kSpreadLongAsk ? longKey : shortKey;
+      const long v = key->GetField(c == kSpreadLongAsk ? SF_ASK : SF_BID);
+      if (cell.text != "--" && !IsNoValue(v) && v > 0) {
+        const long up = key->GetField(SF_UPLIMIT), down = key->GetField(SF_DOWNLIMIT);
+        if (!IsNoValue(up) && v == up) cell.back = kColLimitUp;
+        else if (!IsNoValue(down) && v == down) cell.back = kColLimitDown;
+      }
+    }
+    SpreadCell& old = row.cells[static_cast<size_t>(c)];
+    if (compare && strcasecmp(old.text.c_str(), cell.text.c_str()) != 0) {
+      cell.highlight = true;
+      cell.changeTime = now + 1;
+    } else if (compare) {
+      cell.highlight = old.highlight;
+      cell.changeTime = old.changeTime;
+    }
+    old = std::move(cell);
+  }
+}
+
+void COptionPaneWnd::OnSpreadSymbolUpdate(const std::string& symbol, long long now) {
+  if (!IsSpreadView()) return;
+  bool changed = false;
+  for (SpreadRow& row : m_spreadRows) {
+    if (strcasecmp(row.def.lowId.c_str(), symbol.c_str()) != 0 && strcasecmp(row.def.highId.c_str(), symbol.c_str()) != 0)
+      continue;
+    CalcSpreadRow(row, true, now);
+    changed = true;
+  }
+  if (changed && m_hWnd) Invalidate(FALSE);
+}
+
+void COptionPaneWnd::ExpireSpreadHighlights(long long now) {
+  bool changed = false;
+  for (size_t r = static_cast<size_t>(std::max(m_top, 0)); r < m_spreadRows.size(); ++r)
+    for (SpreadCell& cell : m_spreadRows[r].cells)
+      if (cell.highlight && now + 1 >= cell.changeTime + 2) {
+        cell.highlight = false;
+        changed = true;
+      }
+  if (changed && m_hWnd) Invalidate(FALSE);
+}
+
+void COptionPaneWnd::LayoutSpreadControls() {
+  LayoutSelectors();
+  // A chain by strike chooses its strike where the month tabs stand.
+  if (m_cbGroup.GetSafeHwnd()) {
+    if (m_chainType == 2 && !IsSpreadView()) {
+      COptionModeData* md = GetOptionModeData();
+      CFontRef* font = md ? md->GetFont(1) : nullptr;
+      if (font && font->GetFont()) m_cbGroup.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetFont()), FALSE);
+      m_cbGroup.MoveWindow(m_tabsLeft, m_rcToolbar.top + m_rowHeight, 120, m_rowHeight * 11, FALSE);
+      m_cbGroup.ShowWindow(SW_SHOWNA);
+    } else {
+      m_cbGroup.ShowWindow(SW_HIDE);
+    }
+  }
+  CWnd* controls[] = {&m_rbCall, &m_rbPut, &m_rbBull, &m_rbBear, &m_cbGap};
+  if (!IsSpreadView() || !m_rbCall.m_hWnd) {
+    m_rcSpreadLabel = {0, 0, 0, 0};
+    m_spreadLeft = 0;
+    for (CWnd* w : controls)
+      if (w->m_hWnd) w->ShowWindow(SW_HIDE);
+    return;
+  }
+  // The strip's second row, at the right: four radio buttons, the label, the distance.
+  const int g = kSpreadUnit, w = 4 * kSpreadUnit;
+  const int top = m_rcToolbar.top + m_rowHeight, h = m_rowHeight;
+  int x = std::max(static_cast<int>(m_rcToolbar.right) - (6 * w + 52), static_cast<int>(m_rcToolbar.left));
+  m_spreadLeft = x;
+  COptionModeData* md = GetOptionModeData();
+  CFontRef* font = md ? md->GetFont(0) : nullptr;
+  for (CButton* b : {&m_rbCall, &m_rbPut, &m_rbBull, &m_rbBear}) {
+    b->MoveWindow(x, top, w, h, FALSE);
+    if (font && font->GetFont()) b->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetFont()), FALSE);
+    b->ShowWindow(SW_SHOWNA);
+    b->Invalidate(FALSE);
+    x += w + g;
+  }
+  m_rcSpreadLabel = {x, top, x + w, top + h};
+  const int itemHeight = (font ? font->GetHeight() : 12) + 2;
+  if (font && font->GetFont()) m_cbGap.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetFont()), FALSE);
+  m_cbGap.MoveWindow(m_rcSpreadLabel.right + 2, top, 50, h + 10 * itemHeight, FALSE);
+  m_cbGap.ShowWindow(SW_SHOWNA);
+  m_cbGap.Invalidate(FALSE);
+}
+
+HBRUSH COptionPaneWnd::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!scheme || !dc) return CPaneWnd::OnCtlColor(dc, wnd, kind);
+  // The radio buttons sit on the pane's own background, in its text colour.
+  const COLORREF back = scheme->GetColor(kColBack);
+  if (!m_ctlBrush.m_hObject || m_ctlBrushColor != back) {
+    m_ctlBrush.DeleteObject();
+    m_ctlBrush.CreateSolidBrush(back);
+    m_ctlBrushColor = back;
+  }
+  dc->SetTextColor(scheme->GetColor(kColText));
+  dc->SetBkColor(back);
+  return static_cast<HBRUSH>(m_ctlBrush.m_hObject);
+}
+
+void COptionPaneWnd::ComputeSpreadWidths(CDC* dc) {
+  const int total = m_rcBody.right - m_rcBody.left - (m_scrollShown ? 16 : 0);
+  const int u = std::max(static_cast<int>(dc->GetTextExtent(Acp("國")).cx), 1);
+  std::vector<int> widths;
+  COptionModeData* md = GetOptionModeData();
+  const CUIntArray* stored = md ? &md->GetSpreadQuoteGridColWidth() : nullptr;
+  int sum = 0;
+  for (int c = 0; c < kSpreadColumns; ++c) {
+    const SpreadColumnDef& def = kSpreadColumnDefs[c];
+    int width = std::max(static_cast<int>(dc->GetTextExtent(ResText(def.title)).cx + 0.8 * u), def.units * u);
+    // Widths the user kept for every column win over the computed ones.
+    if (stored && stored->GetSize() == kSpreadColumns && (*stored)[c] > 0) width = static_cast<int>((*stored)[c]);
+    widths.push_back(width);
+    sum += width;
+  }
+  // The columns fill the pane's width.
+  if (sum > 0 && sum < total) {
+    int used = 0;
+    for (int c = 0; c < kSpreadColumns; ++c) {
+      widths[static_cast<size_t>(c)] = c + 1 == kSpreadColumns ? total - used : widths[static_cast<size_t>(c)] * total / sum;
+      used += widths[static_cast<size_t>(c)];
+    }
+  }
+  m_spreadWidths = std::move(widths);
+}
+
+void COptionPaneWnd::DrawSpreadHeader(CDC* dc, CColorScheme* scheme) {
+  ComputeSpreadWidths(dc);
+  dc->FillSolidRect(&m_rcHeader, scheme->GetColor(kColHeaderBack));
+  dc->SetTextColor(scheme->GetColor(kColHeaderText));
+  const int t = m_rcHeader.top, h = m_rowHeight;
+  std::vector<int> left(kSpreadColumns + 1, m_rcHeader.left);
+  for (int c = 0; c < kSpreadColumns; ++c) left[static_cast<size_t>(c) + 1] = left[static_cast<size_t>(c)] + m_spreadWidths[static_cast<size_t>(c)];
+  // The leg groups over the bottom row's captions: buying, the month, selling.
+  CString month;
+  if (m_month >= 0 && m_month < static_cast<int>(m_chain.Months().size())) month = m_chain.Months()[static_cast<size_t>(m_month)].label.c_str();
+  const struct {
+    int first, last;
+    CString caption;
+  } groups[] = {{kSpreadLongAsk, kSpreadLongAskSize, ResText(43417)},
+                {kSpreadLongStrike, kSpreadShortStrike, month},
+                {kSpreadShortBid, kSpreadShortBidSize, ResText(43421)}};
+  for (const auto& g : groups) {
+    const RECT rc = {left[static_cast<size_t>(g.first)] + 1, t + 1, left[static_cast<size_t>(g.last) + 1] - 1, t + h - 1};
+    DrawCell(dc, g.caption, rc, DT_CENTER);
+  }
+  for (int c = 0; c < kSpreadColumns; ++c) {
+    // The figures' captions take both rows; the legs' captions the bottom one.
+    const int top = c < kSpreadLongAsk ? t : t + h;
+    const RECT rc = {left[static_cast<size_t>(c)] + 1, top + 1, left[static_cast<size_t>(c) + 1] - 1, t + 2 * h - 1};
+    DrawCell(dc, ResText(kSpreadColumnDefs[c].title), rc, DT_RIGHT);
+  }
+}
+
+void COptionPaneWnd::DrawSpreadRows(CDC* dc, CColorScheme* scheme) {
+  const int n = static_cast<int>(m_spreadRows.size());
+  if (n == 0 || m_spreadWidths.size() != static_cast<size_t>(kSpreadColumns)) return;
+  int r = m_top, y = m_rcBody.top;
+  for (; r < n && y + m_rowHeight <= m_rcBody.bottom; ++r, y += m_rowHeight) {
+    const SpreadRow& row = m_spreadRows[static_cast<size_t>(r)];
+    if (r % 2 == 0) {
+      const RECT band = {m_rcBody.left, y, m_rcBody.right, y + m_rowHeight};
+      dc->FillSolidRect(&band, scheme->GetColor(kColEvenRow));
+    }
+    int x = m_rcBody.left;
+    for (int c = 0; c < kSpreadColumns; ++c) {
+      const SpreadCell& cell = row.cells[static_cast<size_t>(c)];
+      const int w = m_spreadWidths[static_cast<size_t>(c)];
+      RECT rc = {x, y, x + w, y + m_rowHeight};
+      x += w;
+      const CString text(cell.text.c_str());
+      const int tw = static_cast<int>(dc->GetTextExtent(text).cx);
+      // The price at its limit on its limit's colour, a box as wide as the text.
+      if (cell.back != kColBack) {
+        const RECT box = {std::max(rc.right - 3 - tw - 2, rc.left), rc.top + 1, rc.right - 1, rc.bottom - 1};
+        dc->FillSolidRect(&box, scheme->GetColor(cell.back));
+      }
+      if (cell.highlight) {
+        // A just-changed value is framed, right aligned with its text.
+        const RECT frame = {std::max(rc.right - 3 - tw - 2, rc.left), rc.top + 1, rc.right - 1, rc.bottom - 1};
+        CBrush brush(scheme->GetColor(kColHighlight));
+        dc->FrameRect(&frame, &brush);
+      }
+      dc->SetTextColor(scheme->GetColor(cell.color));
+      DrawCell(dc, text, rc, DT_RIGHT);
+    }
+  }
+}

@@ -1,0 +1,555 @@
+// The trade report pane's queries and pushes: the market's order and fill queries, their answers
+// into the grid, paging and the marks of changed rows, and the pushed orders, fills and notices.
+
+#include "miratholm/trade/pane/CTradeReportPane.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <ctime>
+#include <memory>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombRepPaintMgr.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/pane/CTradeReportModeData.h"
+#include "miratholm/trade/pane/CTradeReportColumns.h"
+#include "miratholm/trade/pane/CTradeReportRecords.h"
+#include "miratholm/trade/pane/CTradeReportSources.h"
+#include "miratholm/trade/view/COrderDetailDlg.h"
+#include "miratholm/trade/view/COrderModifyDlg.h"
+#include "miratholm/trade/view/CViewTitleBase.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRow.h"
+
+#include "miratholm/trade/pane/CTradeReportPaneShared.h"
+
+using namespace trade_report_pane;
+
+// ---- Queries ----
+
+void CTradeReportController::EnableQueryButtons(BOOL bEnable) {
+  if (m_query.GetSafeHwnd()) m_query.EnableWindow(bEnable);
+  if (m_layout.GetSafeHwnd()) m_layout.EnableWindow(bEnable);
+}
+
+void CTradeReportController::OnQueryButton() {
+  if (!m_query.GetSafeHwnd() || !m_query.IsWindowEnabled() || !m_combo.GetSafeHwnd()) return;
+  if (GetSelectedAccount() != nullptr) {
+    m_lastSeen[0] = m_lastSeen[1] = 0;
+    Query(FALSE);
+    return;
+  }
+  const UINT id = !m_bConnected ? kPaneNotConnected : m_combo.GetCount() == 0 ? kPaneNoAccount : kPaneChooseAccount;
+  CViewTitleBase::ShowViewMessage(m_pOwner, Text(id), MB_OK | MB_ICONEXCLAMATION);
+  m_combo.SetFocus();
+}
+
+BOOL CTradeReportController::StartRequest(ITSRequest* pRequest, Asked what, const CString& strOrderNo) {
+  // Tags are never reused, so an answer of a cancelled query (or of a closed pane's) finds no
+  // entry, even in a pane made since.
+  static uintptr_t serial = 0;
+  const uintptr_t tag = ++serial;
+  YorvP_NOTIFY notify{m_pOwner->GetSafeHwnd(), kMsgReportRequestDone, reinterpret_cast<void*>(tag)};
+  if (pRequest->Start(&notify) < 0) return FALSE;
+  pRequest->AddRef();
+  m_pending.push_back({pRequest, tag, what, strOrderNo});
+  return TRUE;
+}
+
+BOOL CTradeReportController::Query(BOOL bSilent) { return QueryGrids(bSilent, true, true); }
+
+BOOL CTradeReportController::QueryGrids(BOOL bSilent, bool bOrders, bool bFills) {
+  m_bSilent = bSilent;
+  const CTradeReportAccount* account = GetSelectedAccount();
+  CDealMgr* deal = DealMgr();
+  const MarketQueries* queries = QueriesOf(m_nShownMarket);
+  if (account == nullptr || deal == nullptr || queries == nullptr || !m_bConnected ||
+      !AsksMarket(account->nType, m_nShownMarket))
+    return FALSE;
+  // One running query per grid: a new one replaces what is still running for that grid.
+  CancelQueriesOf(bOrders, bFills);
+  ITSObject* ts = deal->GetTSObject(m_strTsid);
+  if (ts == nullptr) return FALSE;
+  YorvP_ACCOUNT_INFO block{};
+  BOOL started = FALSE;
+  if (deal->BuildRequestAccInfo(ts, &block, account->strId, account->strKey, '5')) {
+    EnableQueryButtons(FALSE);
+    for (int which = 0; which < 2; ++which) {
+      if (which == 0 && !bOrders) continue;
+      if (which == 1 && (!bFills || !GetLayoutStyle()->ShowsFills())) break;
+      ITSRequest* request = nullptr;
+      ITSParam* param = nullptr;
+      if (which == 0 && m_nShownMarket == 0) {
+        param = YorvPCreateTSParam();
+        param->AddText("0");  // every order of the day, not only the working ones
+      }
+      const BOOL made = which == 0 ? queries->orders(ts, &request, param) : queries->fills(ts, &request, param);
+      if (param != nullptr) param->Release();
+      if (made && request != nullptr && request->AddAccount(&block) >= 0 &&
+          StartRequest(request, which == 0 ? Asked::kOrders : Asked::kFills))
+        started = TRUE;
+      if (request != nullptr) request->Release();
+    }
+    if (!started) EnableQueryButtons(TRUE);
+  }
+  std::memset(&block, 0, sizeof block);
+  ts->Release();
+  return started;
+}
+
+void CTradeReportController::Requery() {
+  m_lastSeen[0] = m_lastSeen[1] = 0;
+  Query(TRUE);
+}
+
+void CTradeReportController::CancelQueries() { CancelQueriesOf(true, true); }
+
+void CTradeReportController::CancelQueriesOf(bool bOrders, bool bFills) {
+  bool roundCancelled = false;
+  for (auto it = m_pending.begin(); it != m_pending.end();) {
+    if (it->what == Asked::kFills ? !bFills : !bOrders) {
+      ++it;
+      continue;
+    }
+    roundCancelled |= it->what == Asked::kOneOrder;
+    if (it->pRequest->IsRunning()) it->pRequest->Cancel();
+    it->pRequest->Release();
+    it = m_pending.erase(it);
+  }
+  // A round of pushed orders cut short leaves its rows to the whole list that replaces it.
+  if (roundCancelled) {
+    m_roundAdded.clear();
+    m_bRoundFailed = false;
+  }
+  // Pushes waiting for the cancelled answers are asked for on the next tick.
+  if (m_pending.empty() && m_bRefreshPending && m_pOwner->GetSafeHwnd())
+    m_pOwner->SetTimer(kTimerReportRefresh, 200, nullptr);
+}
+
+LRESULT CTradeReportController::OnRequestDone(LPARAM lTag) {
+  const uintptr_t tag = static_cast<uintptr_t>(lTag);
+  auto it = std::find_if(m_pending.begin(), m_pending.end(), [&](const Pending& p) { return p.tag == tag; });
+  // An answer of a cancelled or replaced query finds no entry and is dropped.
+  if (it == m_pending.end()) return 1;
+  Pending done = *it;
+  m_pending.erase(it);
+  ITSResult* result = nullptr;
+  if (done.what == Asked::kOneOrder) {
+    if (!done.pRequest->GetResult(&result)) result = nullptr;
+    done.pRequest->Release();
+    OnOneOrderAnswer(done.strOrderNo, result);
+    if (result != nullptr) result->Release();
+  } else if (done.pRequest->GetResult(&result) && result != nullptr) {
+    const bool orders = done.what == Asked::kOrders;
+    if (result->GetResultCode() == 0) {
+      if (orders) ParseOrders(result);
+      else ParseFills(result);
+      MarkNewRows(orders ? 0 : 1);
+      // A query the user asked for tells the panes of the other frames to ask too.
+      if (!m_bSilent && orders) BroadcastRefresh(reinterpret_cast<WPARAM>(m_pOwner->GetSafeHwnd()), GetMarketCode());
+    } else {
+      CString text;
+      CDealMgr* deal = DealMgr();
+      if (deal == nullptr || !deal->XferErrorCode(result->GetResultCode(), text))
+        text.Format("%s:%s\n%s:%s", Text(37438).GetString(), result->GetCodeText().GetString(), Text(37439).GetString(),
+                    result->GetCodeMessage().GetString());
+      SetMessage(text);
+      if (!m_bSilent) CViewTitleBase::ShowViewMessage(m_pOwner, text, MB_OK | MB_ICONSTOP);
+    }
+    result->Release();
+  }
+  if (done.what != Asked::kOneOrder) done.pRequest->Release();
+  if (m_pending.empty()) {
+    EnableQueryButtons(TRUE);
+    // Pushes that came while the pane was being answered are asked for now, all in one round.
+    if (m_bRefreshPending && m_pOwner->GetSafeHwnd()) m_pOwner->SetTimer(kTimerReportRefresh, 1, nullptr);
+  }
+  return 1;
+}
+
+int CTradeReportController::ParseOrders(ITSResult* pResult) {
+  if (!m_pOrderSource) return 0;
+  // The list asked again (a burst of pushes, a refresh) keeps the checks and the focus on their
+  // orders; another account or market has sources of its own.
+  const CString focused = FocusedOrderNo();
+  std::vector<CString> checked;
+  for (const COrder& o : m_pOrderSource->CollectCheckedOrders()) checked.push_back(o.OrderNo);
+  m_pOrderSource->ParseResult(pResult);
+  for (const CString& number : checked)
+    if (const int row = m_pOrderSource->FindRow(number); row >= 0 && m_pOrderSource->IsRowCheckable(row))
+      m_pOrderSource->SetRowChecked(row, TRUE);
+  RefocusOrder(focused);
+  DispatchOrderCells();
+  FitColumnsOf(m_pOrders.get(), m_pOrderSource->GetColumnTable());
+  return m_pOrderSource->GetRowCount();
+}
+
+ITSRequest* CTradeReportController::MakeOneOrderRequest(const CString& orderNo) {
+  const CTradeReportAccount* account = GetSelectedAccount();
+  CDealMgr* deal = DealMgr();
+  const MarketQueries* queries = QueriesOf(m_nShownMarket);
+  if (orderNo.IsEmpty() || account == nullptr || deal == nullptr || queries == nullptr ||
+      (m_nShownMarket != 0 && m_nShownMarket != 1))
+    return nullptr;
+  ITSObject* ts = deal->GetTSObject(m_strTsid);
+  if (ts == nullptr) return nullptr;
+  // The day's list narrowed to that number: every order (a filled or cancelled one is told
+  // too) for stocks, the futures list's own first value otherwise.
+  ITSParam* param = YorvPCreateTSParam();
+  param->AddText(m_nShownMarket == 0 ? "0" : "");
+  param->AddText(orderNo);
+  YorvP_ACCOUNT_INFO block{};
+  ITSRequest* request = nullptr;
+  if (!deal->BuildRequestAccInfo(ts, &block, account->strId, account->strKey, '5') ||
+      !queries->orders(ts, &request, param) || request == nullptr || request->AddAccount(&block) < 0) {
+    if (request != nullptr) request->Release();
+    request = nullptr;
+  }
+  param->Release();
+  std::memset(&block, 0, sizeof block);
+  ts->Release();
+  return request;
+}
+
+ITSResult* CTradeReportController::AskOneOrder(const CString& orderNo) {
+  const CTradeReportAccount* account = GetSelectedAccount();
+  CDealMgr* deal = DealMgr();
+  if (orderNo.IsEmpty() || account == nullptr || deal == nullptr || (m_nShownMarket != 0 && m_nShownMarket != 1))
+    return nullptr;
+  ITSObject* ts = deal->GetTSObject(m_strTsid);
+  if (ts == nullptr) return nullptr;
+  YorvP_ACCOUNT_INFO block{};
+  ITSResult* result = nullptr;
+  BOOL answered = FALSE;
+  if (deal->BuildRequestAccInfo(ts, &block, account->strId, account->strKey, '5')) {
+    if (m_nShownMarket == 0) {
+      YorvP_QUERYORDERNO_INFO info{};
+      info.Flag = 1;
+      YorvCopyField(info.OrderNo, sizeof info.OrderNo, orderNo);
+      answered = YorvPGet_QueryOrderMatch2(ts, &block, &info, &result);
+    } else {
+      YorvP_TFX_QUERYORDERNO_INFO info{};
+      info.Flag = 1;
+      YorvCopyField(info.OrderNo, sizeof info.OrderNo, orderNo);
+      answered = YorvPGet_TFXQueryOrderMatch2(ts, &block, &info, &result);
+    }
+  }
+  std::memset(&block, 0, sizeof block);
+  ts->Release();
+  if (!answered && result != nullptr) {
+    result->Release();
+    result = nullptr;
+  }
+  return result;
+}
+
+int CTradeReportController::RefreshOrder(const CString& orderNo) {
+  ITSResult* result = m_pOrderSource ? AskOneOrder(orderNo) : nullptr;
+  if (result == nullptr) return -1;
+  // The row of that number takes the order as it is now, keeping its check mark; an order the
+  // grid does not show yet becomes its first row.
+  const int done = m_pOrderSource->MergeResult(result, orderNo);
+  result->Release();
+  return done < 0 ? -1 : done;
+}
+
+bool CTradeReportController::RefreshPushedOrders(const std::set<std::string>& numbers) {
+  // Hong Kong orders, a burst of pushes and an orders grid not filled yet are asked for whole.
+  constexpr size_t kMostOneByOne = 20;
+  if (numbers.empty() || numbers.size() > kMostOneByOne || m_nShownMarket < 0 || m_nShownMarket > 1 ||
+      !m_pOrderSource || IsBusy())
+    return false;
+  std::vector<std::pair<ITSRequest*, CString>> requests;
+  for (const std::string& number : numbers) {
+    ITSRequest* request = MakeOneOrderRequest(number.c_str());
+    if (request == nullptr) break;
+    requests.emplace_back(request, number.c_str());
+  }
+  bool started = requests.size() == numbers.size();
+  m_roundAdded.clear();
+  m_bRoundFailed = false;
+  // Each asked on the service's worker; the answers come back to this thread one by one.
+  for (auto& [request, number] : requests) {
+    if (started && !StartRequest(request, Asked::kOneOrder, number)) started = false;
+    request->Release();
+  }
+  if (!started) CancelQueriesOf(true, false);
+  return started;
+}
+
+void CTradeReportController::OnOneOrderAnswer(const CString& strOrderNo, ITSResult* pResult) {
+  const bool answered = pResult != nullptr && (pResult->GetResultCode() == 0 || pResult->GetResultCode() == 100);
+  if (!answered || !m_pOrderSource) {
+    m_bRoundFailed = true;
+  } else {
+    // The row of that number takes the order as it is now, keeping its check mark; an order the
+    // grid does not show yet becomes its first row. The focus stays on its order.
+    const CString focused = FocusedOrderNo();
+    const int done = m_pOrderSource->MergeResult(pResult, strOrderNo);
+    if (done < 0) m_bRoundFailed = true;
+    if (done == 2) m_roundAdded.insert(strOrderNo.GetString());
+    m_pOrderSource->ShowRows();
+    RefocusOrder(focused);
+  }
+  if (std::none_of(m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.what == Asked::kOneOrder; }))
+    FinishPushedOrders();
+}
+
+void CTradeReportController::FinishPushedOrders() {
+  const bool failed = m_bRoundFailed;
+  std::set<std::string> added;
+  added.swap(m_roundAdded);
+  m_bRoundFailed = false;
+  if (failed) {
+    // The grid is asked for whole.
+    Query(TRUE);
+    return;
+  }
+  if (!m_pOrderSource) return;
+  if (added.empty()) {
+    MarkNewRows(0);
+  } else {
+    // The orders that joined are the new ones, whatever their times.
+    m_pOrderSource->ClearMarks(LLONG_MAX);
+    for (const std::string& number : added) m_pOrderSource->MarkOrder(number.c_str(), &m_lastSeen[0]);
+    m_pOwner->SetTimer(kTimerReportOrdersMark, kMarkMs, nullptr);
+  }
+  const CString focused = FocusedOrderNo();
+  m_pOrderSource->ShowRows();
+  RefocusOrder(focused);
+  DispatchOrderCells();
+}
+
+CString CTradeReportController::FocusedOrderNo() const {
+  const int row = m_pOrders->GetFocusedRowIndex();
+  const auto order = row >= 0 ? GetOrderAt(row) : std::nullopt;
+  return order ? order->OrderNo : CString();
+}
+
+void CTradeReportController::RefocusOrder(const CString& strOrderNo) {
+  // The rows moved under the focus (a new first row, another order): it stays on its order.
+  if (strOrderNo.IsEmpty() || !m_pOrderSource) return;
+  const int row = m_pOrderSource->FindRow(strOrderNo);
+  if (row >= 0 && row != m_pOrders->GetFocusedRowIndex())
+    if (CXTPReportRow* target = m_pOrders->GetRows()->GetAt(row)) m_pOrders->SetFocusedRow(target);
+}
+
+int CTradeReportController::ParseFills(ITSResult* pResult) {
+  if (!m_pFillSource) return 0;
+  m_pFillSource->ParseResult(pResult);
+  FitColumnsOf(m_pFills.get(), m_pFillSource->GetColumnTable());
+  return m_pFillSource->GetRowCount();
+}
+
+void CTradeReportController::ClearGrid(CXTPReportControl* pGrid) {
+  if (pGrid == nullptr) return;
+  if (CTradeReportSource* source = GetSource(pGrid == m_pFills.get())) source->Clear();
+  if (auto* header = dynamic_cast<CCustomReportHeader*>(pGrid->GetReportHeader())) header->ResetSortOrder();
+}
+
+void CTradeReportController::MarkNewRows(int nWhich) {
+  CTradeReportSource* source = GetSource(nWhich != 0);
+  if (source == nullptr) return;
+  if (source->MarkNewest(&m_lastSeen[nWhich]))
+    m_pOwner->SetTimer(nWhich == 0 ? kTimerReportOrdersMark : kTimerReportFillsMark, kMarkMs, nullptr);
+  source->GetGrid()->RedrawControl();
+}
+
+void CTradeReportController::ClearRowMarks(int nWhich, long long threshold) {
+  CTradeReportSource* source = GetSource(nWhich != 0);
+  if (source == nullptr) return;
+  source->ClearMarks(threshold);
+  source->GetGrid()->RedrawControl();
+}
+
+int CTradeReportController::GetMarkedOrderRow() const { return m_pOrderSource ? m_pOrderSource->GetMarkedRow() : -1; }
+
+BOOL CTradeReportController::BroadcastRefresh(WPARAM wParam, LPARAM lParam) {
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr || stocks->GetSafeHwnd() == nullptr) return FALSE;
+  return ::PostMessage(stocks->GetSafeHwnd(), kMsgReportRefresh, wParam, lParam);
+}
+
+LRESULT CTradeReportController::OnRefreshBroadcast(WPARAM wParam, LPARAM lParam) {
+  if (wParam != 0 && lParam != 0) {
+    if (!m_pOwner->IsWindowVisible() || reinterpret_cast<HWND>(wParam) == m_pOwner->GetSafeHwnd() ||
+        lParam != GetMarketCode())
+      return 0;
+  }
+  Query(TRUE);
+  return 0;
+}
+
+// ---- Pushes and notices ----
+
+int CTradeReportController::OnTradePush(WPARAM nKind, const YorvNotifyRecord* pRecord) {
+  if (pRecord == nullptr || Field(pRecord->TSID, sizeof pRecord->TSID) != m_strTsid) return 0;
+  const CString account = Field(pRecord->Account, sizeof pRecord->Account);
+  const CTradeReportAccount* selected = GetSelectedAccount();
+  if (selected != nullptr && selected->strId == account) {
+    // Asked again 200 ms after the first push: several pushes of one moment make one refresh,
+    // and no timer ticks while none comes. The pushed orders are asked one by one.
+    if (!m_bRefreshPending && m_pOwner->GetSafeHwnd()) m_pOwner->SetTimer(kTimerReportRefresh, 200, nullptr);
+    m_bRefreshPending = true;
+    const CString number = Field(pRecord->OrderNo, sizeof pRecord->OrderNo);
+    if (number.IsEmpty()) m_bWholeRefresh = true;
+    else m_pushedOrders.insert(number.GetString());
+    if (nKind == 2) m_bFillsPushed = true;
+    return 1;
+  }
+  for (const CTradeReportAccount& a : m_accounts)
+    if (a.strId == account) {
+      if (AddNotice(a.strId, a.nType)) m_pOwner->SetTimer(kTimerReportNotice, 1000, nullptr);
+      return 2;
+    }
+  return 0;
+}
+
+bool CTradeReportController::AddNotice(const CString& strId, int nType) {
+  int code = nType;
+  if (nType == 0) {
+    code = 0;
+    for (int m = 0; m < 3 && code == 0; ++m)
+      if (m_markets[m].GetSafeHwnd() && m_markets[m].IsWindowEnabled()) code = m + 1;
+    if (code == 0) return false;
+  } else if (nType < 0 || nType > 4) {
+    return false;
+  }
+  const bool inserted = m_notices.insert({std::string(strId.GetString()), code}).second;
+  if (inserted) SetMessage(Text(kPaneNoticeHint));
+  UpdateNoticeIcon();
+  return inserted;
+}
+
+void CTradeReportController::ClearAccountNotices(const CString& strId, int nType) {
+  m_notices.erase({std::string(strId.GetString()), nType});
+  if (m_notices.empty()) StopNotice();
+}
+
+void CTradeReportController::StopNotice() {
+  if (m_pOwner->GetSafeHwnd()) m_pOwner->KillTimer(kTimerReportNotice);
+  m_bNoticeLit = FALSE;
+  if (m_notice.GetSafeHwnd()) m_notice.SetWindowText("!");
+  SetMessage("");
+}
+
+void CTradeReportController::UpdateNoticeIcon() {
+  if (!m_notice.GetSafeHwnd()) return;
+  const bool several = m_accounts.size() >= 2;
+  const bool shown = (m_notice.GetStyle() & WS_VISIBLE) != 0;
+  m_notice.EnableWindow(several);
+  m_notice.ShowWindow(several ? SW_SHOW : SW_HIDE);
+  // The button takes its room in the first row: the controls after it and the message move.
+  if (shown != several) Arrange();
+}
+
+void CTradeReportController::OnNoticeClicked() {
+  if (m_notices.empty()) return;
+  CancelQueries();
+  const auto first = *m_notices.begin();
+  m_notices.erase(m_notices.begin());
+  const int market = first.second == 1 || first.second == 4 ? 0 : first.second - 1;
+  m_nSelectedMarket = market;
+  SetupSources();
+  for (const CTradeReportAccount& a : m_accounts)
+    if (a.strId == first.first.c_str() && (a.nType == first.second || (a.nType == 0 && IsListedUnder(0, market))))
+      SelectAccount(a.strId, a.nType);
+  Requery();
+  if (m_notices.empty()) StopNotice();
+  UpdateMarketButtons();
+}
+
+LRESULT CTradeReportController::OnConnectionNotify(WPARAM nKind, LPARAM lParam) {
+  if (!m_pOwner->GetSafeHwnd() || nKind != 8 || lParam == 0) return 0;
+  const auto* notice = reinterpret_cast<const CTradeReportConnNotice*>(lParam);
+  const CString tsid = Field(notice->szKey, sizeof notice->szKey);
+  if (tsid.IsEmpty()) return 0;
+  if (notice->nState != 0) {
+    OnServiceChanged(tsid, TRUE);
+  } else {
+    CancelQueries();
+    StopNotice();
+    FillAccounts(tsid, FALSE);
+    UpdateMarketButtons();
+    UpdateNoticeIcon();
+  }
+  return 0;
+}
+
+void CTradeReportController::OnTimer(UINT_PTR nId) {
+  switch (nId) {
+    case kTimerReportRefresh:
+      m_pOwner->KillTimer(nId);
+      // While an answer is still coming, the pushes since wait for it (its end sets the tick
+      // again): a busy moment makes one query, not one cancelled and started again per tick.
+      if (m_bRefreshPending && !IsBusy()) {
+        m_bRefreshPending = false;
+        std::set<std::string> numbers;
+        numbers.swap(m_pushedOrders);
+        const bool fills = m_bFillsPushed, whole = m_bWholeRefresh;
+        m_bFillsPushed = m_bWholeRefresh = false;
+        if (whole || !RefreshPushedOrders(numbers)) {
+          Query(TRUE);
+        } else if (fills && GetLayoutStyle()->ShowsFills()) {
+          QueryGrids(TRUE, false, true);
+        }
+      }
+      break;
+    case kTimerReportNotice:
+      m_bNoticeLit = !m_bNoticeLit;
+      m_notice.SetWindowText(m_bNoticeLit ? "!!" : "!");
+      break;
+    case kTimerReportOrdersMark:
+    case kTimerReportFillsMark: {
+      m_pOwner->KillTimer(nId);
+      const int which = nId == kTimerReportOrdersMark ? 0 : 1;
+      ClearRowMarks(which, m_lastSeen[which]);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CTradeReportController::SetMessage(const CString& text) {
+  m_strMessage = text;
+  if (!m_message.GetSafeHwnd()) return;
+  m_message.SetWindowText(text);
+  if (text.IsEmpty()) {
+    m_message.ShowWindow(SW_HIDE);
+    return;
+  }
+  // At the right end of the first toolbar row, after its last control; without room there the
+  // blinking notice button says it alone.
+  CRect rc;
+  m_pOwner->GetClientRect(&rc);
+  int left = 0;
+  for (UINT id : kToolbar) {
+    CWnd* w = GetControl(id);
+    if (w == nullptr || !w->GetSafeHwnd() || !(w->GetStyle() & WS_VISIBLE)) continue;
+    CRect wr;
+    w->GetWindowRect(&wr);
+    m_pOwner->ScreenToClient(&wr);
+    if (wr.top < kRowHeight) left = std::max(left, static_cast<int>(wr.right) + 6);
+  }
+  if (rc.right - left < 120) {
+    m_message.ShowWindow(SW_HIDE);
+    return;
+  }
+  m_message.MoveWindow(left, 4, rc.right - left - 2, kRowHeight - 8);
+  m_message.ShowWindow(SW_SHOW);
+}
