@@ -85,6 +85,16 @@ class CHalpTestSource : public IQuoteDataSource {
     std::lock_guard<std::mutex> lk(m_);
     hist_[{sym, f}] = std::move(bars);
   }
+  void SetAdjustFactors(int sym, std::vector<QuoteAdjustFactor> factors) {
+    std::lock_guard<std::mutex> lk(m_);
+    adjust_[sym] = std::move(factors);
+  }
+  bool GetAdjustFactors(int sym, std::vector<QuoteAdjustFactor>& out) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    auto it = adjust_.find(sym);
+    out = it == adjust_.end() ? std::vector<QuoteAdjustFactor>() : it->second;
+    return it != adjust_.end();
+  }
   void SetGroups(std::vector<QuoteGroupInfo> g) {
     std::lock_guard<std::mutex> lk(m_);
     groups_ = std::move(g);
@@ -502,6 +512,7 @@ class CHalpTestSource : public IQuoteDataSource {
   std::vector<QuoteGroupInfo> groups_;
   std::map<std::string, QuoteRankList> ranks_;
   std::map<std::pair<int, int>, std::vector<QuoteBar>> hist_;
+  std::map<int, std::vector<QuoteAdjustFactor>> adjust_;
   std::map<std::pair<int, int>, int> taCounts_;
   std::map<std::tuple<int, int, std::string>, std::vector<QuoteTAValue>> ta_;
   std::map<int, QuoteOrderQueue> queues_;

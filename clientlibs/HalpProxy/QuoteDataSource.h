@@ -297,6 +297,17 @@ struct QuoteBar {
   int32_t openInterest = QUOTE_NOVALUE;
 };
 
+// A corporate action that moves a stock's price level from a day on: a cash dividend or a rights
+// issue (new shares offered below the market). Its factor puts the prices of the days before the
+// ex-date on the footing of the days from it on: an adjusted price is the traded price times the
+// factors of every ex-date after the bar's day (a bar on or after an ex-date keeps that one out).
+enum : int { QUOTE_ADJUST_DIVIDEND = 1, QUOTE_ADJUST_RIGHTS = 2 };
+struct QuoteAdjustFactor {
+  int32_t date = 0;   // ex-date, yyyymmdd: the first trading day without the dividend or the right
+  int kind = 0;       // QUOTE_ADJUST_*
+  double factor = 1;  // 0 < factor <= 1
+};
+
 // One record of an extra data series (what the chart indicators read beside the bars: in and
 // out volume, bid and ask figures, open interest, option figures and the like): the bar's date
 // and time and up to four values.
@@ -576,6 +587,14 @@ class IQuoteDataSource {
   virtual bool GetTAData(int sym, int dataType, QuoteFreq freq, const std::string& name, int32_t endDate, int count,
                          std::vector<QuoteTAValue>& out) const {
     (void)sym, (void)dataType, (void)freq, (void)name, (void)endDate, (void)count, (void)out;
+    return false;
+  }
+
+  // The symbol's ex-dates up to today, oldest first, with their factors (QuoteAdjustFactor); false
+  // when the source keeps none for the symbol (its history then has no adjusted form).
+  virtual bool GetAdjustFactors(int sym, std::vector<QuoteAdjustFactor>& out) const {
+    (void)sym;
+    out.clear();
     return false;
   }
 

@@ -14,6 +14,7 @@
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpDBItem.h"
 #include "clientlibs/HalpProxy/HalpInfoData.h"
+#include "clientlibs/HalpProxy/HalpTAData.h"
 #include "clientlibs/goxStock/OptionMath.h"
 #include "platform/mfc/CStringArray.h"
 
@@ -192,7 +193,7 @@ void GroupMinutes(std::vector<GoxHistData>& bars, int n) {
 
 // Month bars grouped into quarters (3) or years (12).
 void GroupMonths(std::vector<GoxHistData>& bars, int n) {
-  if (n <= 1) return;
+  if (n < 1) return;
   std::vector<GoxHistData> out;
   int lastKey = -1;
   for (const GoxHistData& b : bars) {
@@ -206,6 +207,44 @@ void GroupMonths(std::vector<GoxHistData>& bars, int n) {
   }
   bars.swap(out);
 }
+
+// Day bars grouped into Monday-based weeks (each dated by its last day).
+void GroupWeeks(std::vector<GoxHistData>& bars) {
+  std::vector<GoxHistData> out;
+  long lastKey = -1;
+  for (const GoxHistData& b : bars) {
+    long key = WeekOf(b.nDate);
+    if (key == lastKey) Merge(out.back(), b);
+    else {
+      out.push_back(b);
+      lastKey = key;
+    }
+  }
+  bars.swap(out);
+}
+
+int32_t AdjustPrice(int32_t price, double factor) {
+  if (price == QUOTE_NOVALUE) return price;
+  return static_cast<int32_t>(std::llround(static_cast<double>(price) * factor));
+}
+
+// Every price of a bar before an ex-date times the factors of the ex-dates after the bar, taken
+// from the newest ex-date back (bars oldest first, factors oldest first).
+void AdjustDayBars(std::vector<GoxHistData>& bars, const std::vector<QuoteAdjustFactor>& factors) {
+  size_t next = factors.size();  // factors[next..] lie after the current bar
+  double cum = 1;
+  for (size_t i = bars.size(); i-- > 0;) {
+    GoxHistData& b = bars[i];
+    while (next > 0 && factors[next - 1].date > b.nDate) cum *= factors[--next].factor;
+    if (next == factors.size()) continue;
+    b.nOpen = AdjustPrice(b.nOpen, cum);
+    b.nHigh = AdjustPrice(b.nHigh, cum);
+    b.nLow = AdjustPrice(b.nLow, cum);
+    b.nClose = AdjustPrice(b.nClose, cum);
+  }
+}
+
+bool IsAdjustedFreq(int f) { return f == GOX_FREQ_ADJDAY || f == GOX_FREQ_ADJWEEK || f == GOX_FREQ_ADJMONTH; }
 
 }  // namespace
 
@@ -247,7 +286,7 @@ void CStockKey::Unbind() {
   m_sym = nullptr;
   m_seenTick.clear();
   m_tickUpdated.clear();
-  m_hist.clear();
+  DropHistory();
   if (m_related) {
     CHalpCore::Get().UnsubscribeId(m_related->Symbol()->id);
     delete m_related;
@@ -317,6 +356,8 @@ BOOL CStockKey::fnDupCopy(CStockKey* pDest, const CStockKey* pSrc) {
   pDest->m_seenTick = pSrc->m_seenTick;
   pDest->m_tickUpdated = pSrc->m_tickUpdated;
   pDest->m_hist = pSrc->m_hist;
+  pDest->m_adjust = pSrc->GetAdjustFactors();
+  pDest->m_adjustRead = true;
   pDest->m_relatedTried = true;  // a copy never creates keys (that is the UI thread's)
   return TRUE;
 }
@@ -797,7 +838,7 @@ BOOL CStockKey::UpdateQuote() {
 BOOL CStockKey::UpdateData(int) {
   if (!m_data) return FALSE;
   if (!m_private) CHalpCore::Get().Refresh(m_data);
-  m_hist.clear();
+  DropHistory();
   return TRUE;
 }
 
@@ -827,7 +868,7 @@ int CStockKey::GetTADataTypeCount(int nType, int nFreq, LPCSTR szName) const {
 }
 
 BOOL CStockKey::ClearBuffer(int) {
-  m_hist.clear();
+  DropHistory();
   return m_data != nullptr;
 }
 
@@ -863,14 +904,14 @@ int CStockKey::OnHalpSDataNotify(WPARAM wKind, LPARAM lData) {
         m_quoteUpdated = m_data && m_data->quoteVersion != m_seenQuote;
         if (m_data) m_seenQuote = m_data->quoteVersion;
       }
-      if (kind == HALPS_TICKRESET) m_hist.clear();
+      if (kind == HALPS_TICKRESET) DropHistory();
       return 1;
     }
     case HALPS_EXCHCHANGE: {
       int16_t ex;
       std::memcpy(&ex, d, 2);
       if (ex != GetExchID()) return 0;
-      m_hist.clear();  // a new day: today's bar moves into the history
+      DropHistory();  // a new day: today's bar moves into the history
       return 1;
     }
     case HALPS_EXCHSYMBOLCHANGE: {
@@ -1379,14 +1420,25 @@ int CStockKey::GetNewHistData(int nFreq, long nDate, long nTime, int nCount, lon
   if (ppOut) *ppOut = nullptr;
   FreqPlan plan = PlanOf(nFreq);
   if (!ppOut || !plan.source || nCount <= 0) return 0;
+  // Adjusted bars come from the day bars: a week's or month's own bar cannot be adjusted whole
+  // when an ex-date falls inside it.
+  const bool adjusted = IsAdjustedFreq(nFreq);
+  const int fetchFreq = adjusted ? QUOTE_FREQ_DAY : plan.source;
   std::vector<QuoteBar> src;
-  if (!FetchHistory(plan.source, src)) return 0;
+  if (!FetchHistory(fetchFreq, src)) return 0;
   std::vector<GoxHistData> bars;
   bars.reserve(src.size() + 300);
   for (const QuoteBar& b : src) bars.push_back(ToHist(b));
-  AppendToday(nFreq, bars);
-  if (plan.source == QUOTE_FREQ_MIN1) GroupMinutes(bars, plan.group);
-  else if (plan.source == QUOTE_FREQ_MONTH) GroupMonths(bars, plan.group);
+  AppendToday(adjusted ? GOX_FREQ_DAY : nFreq, bars);
+  if (adjusted) {
+    AdjustDayBars(bars, GetAdjustFactors());
+    if (nFreq == GOX_FREQ_ADJWEEK) GroupWeeks(bars);
+    if (nFreq == GOX_FREQ_ADJMONTH) GroupMonths(bars, 1);
+  } else if (plan.source == QUOTE_FREQ_MIN1) {
+    GroupMinutes(bars, plan.group);
+  } else if (plan.source == QUOTE_FREQ_MONTH) {
+    GroupMonths(bars, plan.group);
+  }
 
   auto before = [&](const GoxHistData& b, bool inclusive) {  // the bar lies before (at) the mark
     if (b.nDate != nDate) return b.nDate < nDate;
@@ -1428,6 +1480,166 @@ int CStockKey::GetHistDataCount(int nFreq) {
 }
 
 int CStockKey::GetDBLotSize(int) const { return 1; }
+
+const std::vector<QuoteAdjustFactor>& CStockKey::GetAdjustFactors() const {
+  if (m_adjustRead || m_private) return m_adjust;
+  IQuoteDataSource* src = CHalpCore::Get().Source();
+  if (!src || !m_sym || !CHalpCore::Get().IsCurrent(m_sym)) return m_adjust;
+  m_adjustRead = true;
+  std::vector<QuoteAdjustFactor> got;
+  if (!src->GetAdjustFactors(m_sym->index, got)) got.clear();
+  // A factor the market got wrong (not a real number above 0, an ex-date not yet reached) would
+  // scale the whole history: it is left out.
+  const long today = GetField(SF_DATE);
+  std::erase_if(got, [&](const QuoteAdjustFactor& f) {
+    return !std::isfinite(f.factor) || f.factor <= 0 || f.factor > 10 || f.date <= 0 ||
+           (today != QUOTE_NOVALUE && f.date > today);
+  });
+  std::sort(got.begin(), got.end(),
+            [](const QuoteAdjustFactor& a, const QuoteAdjustFactor& b) { return a.date < b.date; });
+  m_adjust = std::move(got);
+  return m_adjust;
+}
+
+BOOL CStockKey::IsAdjustDataAvailable() const { return !GetAdjustFactors().empty(); }
+
+int CStockKey::GetNewKData(int nFreq, long nDate, long nTime, int nBefore, int nAfter, GoxHistData** ppOut,
+                           int* pRefIndex) {
+  if (pRefIndex) *pRefIndex = -1;
+  if (ppOut) *ppOut = nullptr;
+  if (!ppOut || nBefore < 1 || nAfter < 0) return 0;
+  GoxHistData* all = nullptr;
+  const int n = GetNewHistData(nFreq, -1, 0, INT32_MAX, 0, &all, true, true);
+  if (n <= 0) {
+    delete[] all;
+    return 0;
+  }
+  int ref = n - 1;
+  if (nDate != -1) {
+    auto atOrBefore = [&](const GoxHistData& b) {
+      return b.nDate != nDate ? b.nDate < nDate : nTime == 0 || b.nTime <= nTime;
+    };
+    while (ref >= 0 && !atOrBefore(all[ref])) ref--;
+    if (ref < 0) {
+      delete[] all;
+      return 0;
+    }
+  }
+  const int begin = std::max(0, ref - nBefore + 1);
+  const int end = static_cast<int>(std::min<long long>(n, static_cast<long long>(ref) + 1 + nAfter));
+  GoxHistData* out = new GoxHistData[static_cast<size_t>(end - begin)];
+  std::copy(all + begin, all + end, out);
+  delete[] all;
+  *ppOut = out;
+  if (pRefIndex) *pRefIndex = ref - begin;
+  return end - begin;
+}
+
+int CStockKey::GetNewTickData(int nSeries, int nFrom, int nCount, GoxHistTick** ppOut) const {
+  if (ppOut) *ppOut = nullptr;
+  if (!ppOut || (nSeries != TS_TICK && nSeries != TS_ODD)) return 0;
+  const int total = GetTickCurrentIndex(nSeries);
+  const int from = std::max(0, nFrom);
+  if (from >= total) return 0;
+  const int n = nCount <= 0 ? total - from : std::min(nCount, total - from);
+  const long date = GetField(SF_DATE);
+  GoxHistTick* out = new GoxHistTick[static_cast<size_t>(n)];
+  for (int k = 0; k < n; k++) {
+    GoxHistTick& t = out[k];
+    std::memset(&t, 0, sizeof(t));
+    t.nDate = t.nDate2 = date == QUOTE_NOVALUE ? 0 : static_cast<int32_t>(date);
+    const long sec = GetTickField(nSeries, from + k, SF_TIME);
+    const long s = sec == QUOTE_NOVALUE ? 0 : sec % 86400;
+    t.nTime = static_cast<int32_t>(s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60);
+    const long vol = GetTickField(nSeries, from + k, SF_VOLUME);
+    t.dVolume = vol == QUOTE_NOVALUE ? 0 : static_cast<double>(vol);
+    const long total = GetTickField(nSeries, from + k, SF_TOTALVOL);
+    t.nTickValue = total == QUOTE_NOVALUE ? 0 : static_cast<int32_t>(total);
+    t.nPrice = static_cast<int32_t>(GetTickField(nSeries, from + k, SF_PRICE));
+  }
+  *ppOut = out;
+  return n;
+}
+
+long CStockKey::GetSegDate(int nFreq, long nDate) {
+  const int y = static_cast<int>(nDate / 10000), m = static_cast<int>(nDate / 100 % 100), d = static_cast<int>(nDate % 100);
+  if (nDate <= 0 || m < 1 || m > 12 || d < 1 || d > 31) return 0;
+  switch (nFreq) {
+    case GOX_FREQ_WEEK:
+    case GOX_FREQ_ADJWEEK: {
+      // The week's Monday: back over the days since it (day 0 of the count is a Thursday).
+      long days = DaysOf(static_cast<int>(nDate));
+      const long back = ((days + 3) % 7 + 7) % 7;
+      days -= back;
+      // Back to a date: the inverse of DaysOf.
+      days += 719468;
+      const long era = (days >= 0 ? days : days - 146096) / 146097;
+      const long doe = days - era * 146097;
+      const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+      const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+      const long mp = (5 * doy + 2) / 153;
+      const long dd = doy - (153 * mp + 2) / 5 + 1;
+      const long mm = mp < 10 ? mp + 3 : mp - 9;
+      const long yy = yoe + era * 400 + (mm <= 2);
+      return yy * 10000 + mm * 100 + dd;
+    }
+    case GOX_FREQ_MONTH:
+    case GOX_FREQ_ADJMONTH: return y * 10000L + m * 100 + 1;
+    case GOX_FREQ_QUARTER: return y * 10000L + ((m - 1) / 3 * 3 + 1) * 100 + 1;
+    case GOX_FREQ_YEAR: return y * 10000L + 101;
+    default: return nDate;
+  }
+}
+
+long CStockKey::GetEndDate(int nFreq) {
+  const long newest = GetHistAckDate(nFreq);
+  if (newest <= 0) return 0;
+  const long start = GetSegDate(nFreq, newest);
+  const int y = static_cast<int>(start / 10000), m = static_cast<int>(start / 100 % 100);
+  auto monthEnd = [](int yy, int mm) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (yy % 4 == 0 && yy % 100 != 0) || yy % 400 == 0;
+    return yy * 10000L + mm * 100 + (mm == 2 && leap ? 29 : kDays[mm - 1]);
+  };
+  switch (nFreq) {
+    case GOX_FREQ_WEEK:
+    case GOX_FREQ_ADJWEEK: {
+      // Friday: four days after the Monday, over a month's end when it has to.
+      const long d = start % 100 + 4, last = monthEnd(y, m) % 100;
+      if (d <= last) return start + 4;
+      return m == 12 ? (y + 1) * 10000L + 100 + (d - last) : y * 10000L + (m + 1) * 100 + (d - last);
+    }
+    case GOX_FREQ_MONTH:
+    case GOX_FREQ_ADJMONTH: return monthEnd(y, m);
+    case GOX_FREQ_QUARTER: return monthEnd(y, m + 2);
+    case GOX_FREQ_YEAR: return y * 10000L + 1231;
+    default: return newest;
+  }
+}
+
+BOOL CStockKey::RemoveHistDataType(int nFreq) {
+  const FreqPlan plan = PlanOf(nFreq);
+  if (!plan.source) return FALSE;
+  m_hist.erase(IsAdjustedFreq(nFreq) ? QUOTE_FREQ_DAY : plan.source);
+  if (IsAdjustedFreq(nFreq)) {
+    m_adjust.clear();
+    m_adjustRead = false;
+  }
+  return TRUE;
+}
+
+BOOL CStockKey::IsTADataTypeSupported(int nType, int nFreq, int* pSizeCode) const {
+  if (IsAdjustedFreq(nFreq)) nFreq -= 3;
+  return HalpIsTADataTypeSupported(nType, nFreq, pSizeCode);
+}
+
+int CStockKey::GetNewTAData(int nType, int nFreq, LPCSTR szName, long nEndDate, int nCount, void** ppOut,
+                            int* pSizeCode) const {
+  if (ppOut) *ppOut = nullptr;
+  if (!m_sym || !ppOut) return 0;
+  if (IsAdjustedFreq(nFreq)) nFreq -= 3;
+  return HalpGetNewTAData(m_sym, nType, nFreq, szName, static_cast<int>(nEndDate), nCount, ppOut, pSizeCode);
+}
 
 // ---- Information tables ------------------------------------------------------------------------
 

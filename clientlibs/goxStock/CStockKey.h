@@ -132,6 +132,36 @@ class CStockKey : public CStockAttr {
   int GetHistAckDate(int nFreq);
   int GetHistDataCount(int nFreq);
   int GetDBLotSize(int nFreq) const;
+  // Whether the market gives the symbol's ex-dividend and ex-rights factors, so that the adjusted
+  // day, week and month frequencies (11, 12, 13) differ from the plain ones. Their bars are the
+  // day bars with every price before an ex-date times that date's factor (rounded to the price
+  // scale; volumes as traded), then put together into weeks and months: a week or month that
+  // spans an ex-date opens on the adjusted footing and closes on the new one.
+  BOOL IsAdjustDataAvailable() const;
+  // The factors (QuoteAdjustFactor, oldest first) the adjusted bars are built from.
+  const std::vector<QuoteAdjustFactor>& GetAdjustFactors() const;
+  // The bars of a frequency around a reference bar (the newest on or before nDate / nTime; -1 the
+  // newest of all): nBefore bars up to and with it, then up to nAfter later ones. *ppOut as
+  // GetNewHistData; *pRefIndex gets the reference bar's place in it (-1 when none).
+  int GetNewKData(int nFreq, long nDate, long nTime, int nBefore, int nAfter, GoxHistData** ppOut, int* pRefIndex);
+  // The day's deals of a tick series (1 the deals, 60 the odd-lot deals) from index nFrom on, at
+  // most nCount (<= 0: all), as history ticks (time hhmmss, the deal's volume, the day's volume so
+  // far as tick value, the price) in a new array the caller deletes with delete[].
+  int GetNewTickData(int nSeries, int nFrom, int nCount, GoxHistTick** ppOut) const;
+  // The first day of the period of a frequency that a date lies in (a minute or day frequency the
+  // date, a week its Monday, a month, quarter or year its first day); 0 for a date that is none.
+  static long GetSegDate(int nFreq, long nDate);
+  // The last calendar day of the period of the newest bar of a frequency (a week's Friday, a
+  // month's last day; today for minute and day frequencies); 0 without bars.
+  long GetEndDate(int nFreq);
+  // Forgets the history read for a frequency (and the frequencies built from the same bars), so
+  // the next read asks the market again.
+  BOOL RemoveHistDataType(int nFreq);
+  // The server's extra-data series (HalpTAData.h) of this symbol: whether the market keeps the
+  // type at the frequency (an adjusted frequency reads its plain one's), and up to nCount records
+  // ending on or before nEndDate, oldest first, in a buffer the caller frees with delete[].
+  BOOL IsTADataTypeSupported(int nType, int nFreq, int* pSizeCode) const;
+  int GetNewTAData(int nType, int nFreq, LPCSTR szName, long nEndDate, int nCount, void** ppOut, int* pSizeCode) const;
   // The extra-data series a chart shows for this symbol (data type, frequency and name), each
   // counted once per registration. The library keeps no realtime extra figures: the
   // registrations only say which series are wanted. FALSE for a series not registered.
@@ -212,6 +242,14 @@ class CStockKey : public CStockAttr {
   static long CensusField(int nSeries, const QuoteCensusRow& row, int field);
   void ReleaseBasket();
   mutable std::map<int, std::vector<QuoteBar>> m_hist;  // by source frequency, oldest first
+  // The ex-date factors, read with the history and dropped with it.
+  mutable std::vector<QuoteAdjustFactor> m_adjust;
+  mutable bool m_adjustRead = false;
+  void DropHistory() {
+    m_hist.clear();
+    m_adjust.clear();
+    m_adjustRead = false;
+  }
   // The ten-day volume share (field 177) and the trading date it was worked out for.
   long AverageShare() const;
   mutable int32_t m_avgShareDate = -1;

@@ -13,6 +13,9 @@ class CTAStockKey : public CStockKey {
   BOOL UpdateMinTickData(int nFreq);
   // The bars of the last UpdateMinTickData of that frequency, oldest first (empty before).
   const std::vector<GoxMinTick>& GetMinTickData(int nFreq) const;
+  // Forgets the minute bars of every frequency (a new day, another symbol): GetMinTickData is
+  // empty until the next UpdateMinTickData.
+  void ClearMinTickCache() { m_min.clear(); }
 
  private:
   std::map<int, std::vector<GoxMinTick>> m_min;

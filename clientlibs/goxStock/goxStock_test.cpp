@@ -817,3 +817,155 @@ TEST(StockAttrFormat, ScaledNumbersWithTheirDecimalsAndSign) {
     EXPECT_EQ(CString(c.text), out) << c.v << " " << c.decimals;
   }
 }
+
+namespace {
+
+QuoteBar DayBar(int32_t date, int32_t close) {
+  QuoteBar b;
+  b.date = date;
+  b.open = b.high = b.low = b.close = close;
+  b.volume = 10;
+  return b;
+}
+
+std::vector<int> Dates(const GoxHistData* bars, int n) {
+  std::vector<int> out;
+  for (int i = 0; i < n; i++) out.push_back(bars[i].nDate);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(StockKeyTest, BarsAroundAReferenceBarAndThePeriodsOfDates) {
+  std::vector<QuoteBar> days;
+  for (int32_t d : {20240220, 20240221, 20240222, 20240223, 20240226, 20240227, 20240228, 20240229})
+    days.push_back(DayBar(d, 58000 + d % 100));
+  src.SetHistory(tsmc, QUOTE_FREQ_DAY, days);
+  src.SetHistory(tsmc, QUOTE_FREQ_WEEK, {DayBar(20240223, 58023), DayBar(20240229, 58029)});
+  src.SetHistory(tsmc, QUOTE_FREQ_MONTH, {DayBar(20240229, 58029)});
+  CStockKey key;
+  ASSERT_EQ(1, key.Setup("2330.TW", 0, nullptr, "ED", 1, false));
+
+  struct Case {
+    long date;
+    int before, after;
+    std::vector<int> dates;
+    int ref;
+  } cases[] = {
+      {20240223, 2, 2, {20240222, 20240223, 20240226, 20240227}, 1},
+      {20240224, 3, 1, {20240221, 20240222, 20240223, 20240226}, 2},  // a weekend: the Friday before
+      {20240221, 5, 0, {20240220, 20240221}, 1},                      // cut at the first bar
+      {-1, 2, 5, {20240228, 20240229}, 1},                            // the newest, nothing after it
+      {20240101, 2, 2, {}, -1},                                       // before the history
+  };
+  for (const Case& c : cases) {
+    GoxHistData* bars = nullptr;
+    int ref = 7;
+    const int n = key.GetNewKData(GOX_FREQ_DAY, c.date, 0, c.before, c.after, &bars, &ref);
+    EXPECT_EQ(c.dates, Dates(bars, n)) << c.date;
+    EXPECT_EQ(c.ref, ref) << c.date;
+    delete[] bars;
+  }
+
+  struct Seg {
+    int freq;
+    long date, start;
+  } segs[] = {
+      {GOX_FREQ_WEEK, 20240229, 20240226},  {GOX_FREQ_WEEK, 20240101, 20240101},
+      {GOX_FREQ_ADJWEEK, 20231231, 20231225}, {GOX_FREQ_WEEK, 20240302, 20240226},
+      {GOX_FREQ_MONTH, 20240229, 20240201}, {GOX_FREQ_QUARTER, 20240815, 20240701},
+      {GOX_FREQ_YEAR, 20240815, 20240101},  {GOX_FREQ_DAY, 20240815, 20240815},
+      {GOX_FREQ_DAY, 20241315, 0},          {GOX_FREQ_WEEK, 0, 0},
+  };
+  for (const Seg& s : segs) EXPECT_EQ(s.start, CStockKey::GetSegDate(s.freq, s.date)) << s.freq << " " << s.date;
+  // The newest bar is Thursday 29 February of a leap year.
+  EXPECT_EQ(20240229, key.GetEndDate(GOX_FREQ_DAY));
+  EXPECT_EQ(20240301, key.GetEndDate(GOX_FREQ_WEEK));
+  EXPECT_EQ(20240229, key.GetEndDate(GOX_FREQ_MONTH));
+  EXPECT_EQ(20240331, key.GetEndDate(GOX_FREQ_QUARTER));
+  EXPECT_EQ(0, key.GetEndDate(GOX_FREQ_MIN5));
+
+  // The history is read once; forgetting a frequency reads it again.
+  days.push_back(DayBar(20240301, 58100));
+  src.SetHistory(tsmc, QUOTE_FREQ_DAY, days);
+  EXPECT_EQ(20240229, key.GetHistAckDate(GOX_FREQ_DAY));
+  EXPECT_FALSE(key.RemoveHistDataType(GOX_FREQ_TICK));
+  EXPECT_TRUE(key.RemoveHistDataType(GOX_FREQ_DAY));
+  EXPECT_EQ(20240301, key.GetHistAckDate(GOX_FREQ_DAY));
+}
+
+TEST_F(StockKeyTest, AdjustedBarsTakeOnlyTheFactorsOfPastExDates) {
+  src.SetHistory(tsmc, QUOTE_FREQ_DAY,
+                 {DayBar(20240527, 60000), DayBar(20240528, 60001), DayBar(20240529, 50000), DayBar(20240530, 50001)});
+  // A factor of a day to come, one that is no number and one of 0 would rescale everything.
+  src.SetAdjustFactors(tsmc, {{20240610, QUOTE_ADJUST_DIVIDEND, 0.5},
+                              {20240528, QUOTE_ADJUST_DIVIDEND, std::nan("")},
+                              {20240527, QUOTE_ADJUST_RIGHTS, 0}});
+  src.SetAdjustFactors(hon, {{20240529, QUOTE_ADJUST_RIGHTS, 0.8}, {20240528, QUOTE_ADJUST_DIVIDEND, 0.5}});
+  src.SetHistory(hon, QUOTE_FREQ_DAY,
+                 {DayBar(20240527, 60000), DayBar(20240528, 60001), DayBar(20240529, 50000), DayBar(20240530, 50001)});
+  CStockKey a, b;
+  ASSERT_EQ(1, a.Setup("2330.TW", 0, nullptr, "ED", 1, false));
+  ASSERT_EQ(1, b.Setup("2317.TW", 0, nullptr, "ED", 1, false));
+  EXPECT_FALSE(a.IsAdjustDataAvailable());
+  EXPECT_TRUE(b.IsAdjustDataAvailable());
+  ASSERT_EQ(2u, b.GetAdjustFactors().size());
+  EXPECT_EQ(20240528, b.GetAdjustFactors()[0].date);  // put in date order
+  GoxHistData* bars = nullptr;
+  ASSERT_EQ(4, b.GetNewHistData(GOX_FREQ_ADJDAY, -1, 0, 10, 0, &bars, true, true));
+  // 27 May lies before both ex-dates, 28 May before the rights issue only.
+  EXPECT_EQ(24000, bars[0].nClose);
+  EXPECT_EQ(48001, bars[1].nClose);
+  EXPECT_EQ(50000, bars[2].nClose);
+  EXPECT_EQ(10, bars[0].dVolume);  // volumes as traded
+  delete[] bars;
+  ASSERT_EQ(4, a.GetNewHistData(GOX_FREQ_ADJDAY, -1, 0, 10, 0, &bars, true, true));
+  EXPECT_EQ(60000, bars[0].nClose);
+  delete[] bars;
+}
+
+TEST_F(StockKeyTest, DealsAsHistoryTicksExtraDataAndTheMinuteCache) {
+  src.Deal(tsmc, 9 * 3600 + 5, 58500, 3);
+  src.Deal(tsmc, 9 * 3600 + 61, 58600, 4, QUOTE_SIDE_BID);
+  src.Deal(tsmc, 10 * 3600 + 2, 58400, 5);
+  Pump();
+  CTAStockKey key;
+  ASSERT_EQ(1, key.Setup("2330.TW", 0, nullptr, "ED", 1, false));
+  ASSERT_TRUE(key.UpdateTick(TS_TICK));
+  GoxHistTick* ticks = nullptr;
+  ASSERT_EQ(2, key.GetNewTickData(TS_TICK, 1, 0, &ticks));
+  EXPECT_EQ(20240603, ticks[0].nDate);
+  EXPECT_EQ(90101, ticks[0].nTime);
+  EXPECT_EQ(58600, ticks[0].nPrice);
+  EXPECT_EQ(4, ticks[0].dVolume);
+  EXPECT_EQ(7, ticks[0].nTickValue);
+  EXPECT_EQ(100002, ticks[1].nTime);
+  delete[] ticks;
+  EXPECT_EQ(1, key.GetNewTickData(TS_TICK, 0, 1, &ticks));
+  delete[] ticks;
+  EXPECT_EQ(0, key.GetNewTickData(TS_TICK, 3, 0, &ticks));
+  EXPECT_EQ(nullptr, ticks);
+  EXPECT_EQ(0, key.GetNewTickData(TS_MINUTE, 0, 0, &ticks));
+
+  // The extra data of an adjusted frequency is its plain one's.
+  QuoteTAValue r;
+  r.date = 20240531;
+  r.values[0] = 12;
+  r.values[1] = 34;
+  src.SetTAData(tsmc, 11, QUOTE_FREQ_DAY, 2, "", {r});
+  int code = 0;
+  EXPECT_TRUE(key.IsTADataTypeSupported(11, GOX_FREQ_ADJDAY, &code));
+  EXPECT_FALSE(key.IsTADataTypeSupported(11, GOX_FREQ_MIN5, nullptr));
+  void* records = nullptr;
+  ASSERT_EQ(1, key.GetNewTAData(11, GOX_FREQ_ADJDAY, "", 0, 10, &records, &code));
+  ASSERT_EQ(2, code);
+  const TAData_2* rec = static_cast<const TAData_2*>(records);
+  EXPECT_EQ(20240531, rec->nDate);
+  EXPECT_EQ(34, rec->dValue[1]);
+  delete[] static_cast<char*>(records);
+
+  ASSERT_TRUE(key.UpdateMinTickData(GOX_FREQ_MIN5));
+  EXPECT_EQ(2u, key.GetMinTickData(GOX_FREQ_MIN5).size());
+  key.ClearMinTickCache();
+  EXPECT_TRUE(key.GetMinTickData(GOX_FREQ_MIN5).empty());
+}

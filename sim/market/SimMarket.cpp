@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/market/SimAdjust.h"
 #include "sim/market/SimBars.h"
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimRankLists.h"
@@ -1578,6 +1579,14 @@ bool SimMarket::GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, 
   else SimAggregateBars(days, freq, out);
   SimSelectBars(out, endDate, count);
   return true;
+}
+
+bool SimMarket::GetAdjustFactors(int sym, std::vector<QuoteAdjustFactor>& out) const {
+  out.clear();
+  if (sym < 0 || sym >= universe_->Count()) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return SimAdjustFactors(universe_->At(sym).info.id, history_->FirstDays(), days_,
+                          [&](int32_t days) { return history_->Reference(sym, days); }, out);
 }
 
 int SimMarket::GetTADataValueCount(int dataType, QuoteFreq freq) const {

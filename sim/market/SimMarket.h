@@ -148,6 +148,8 @@ class SimMarket : public IQuoteDataSource {
   // The ranked lists of the A shares (SimRankLists.h), ranked as the market stands when asked;
   // every change of an A share tells its exchange's lists as changed.
   bool GetRankList(const std::string& listId, QuoteRankList& out) const override;
+  // The ex-dividend and ex-rights factors of the few stocks that pay (SimAdjust.h), up to today.
+  bool GetAdjustFactors(int sym, std::vector<QuoteAdjustFactor>& out) const override;
 
  private:
   struct Live;

@@ -152,6 +152,11 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
     return false;
   }
   bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const override;
+  bool GetAdjustFactors(int sym, std::vector<QuoteAdjustFactor>& out) const override {
+    if (!pending_) return market_->GetAdjustFactors(sym, out);
+    out.clear();
+    return false;
+  }
   int GetTADataValueCount(int dataType, QuoteFreq freq) const override {
     return market_->GetTADataValueCount(dataType, freq);
   }

@@ -509,9 +509,12 @@ CMenu* CKChartPaneWnd::BuildContextMenu(CPoint screen, CMenu& menu) {
   CMenu* m = menu.GetSubMenu(0);
   if (!m) return nullptr;
   if (CMenu* freq = m->GetSubMenu(0)) {
-    // The tick chart is the tick pane's; the quote library keeps no adjusted history.
+    // The tick chart is the tick pane's; the adjusted frequencies are offered only for a symbol
+    // the market gives ex-date factors for.
     freq->DeleteMenu(8602, MF_BYCOMMAND);
-    for (UINT id = 8614; id <= 8616; ++id) freq->DeleteMenu(id, MF_BYCOMMAND);
+    CStockKey* key = GetStockKey();
+    if (!key || !key->IsAdjustDataAvailable())
+      for (UINT id = 8614; id <= 8616; ++id) freq->DeleteMenu(id, MF_BYCOMMAND);
   }
   if (CMenu* ind = m->GetSubMenu(3)) {
     while (ind->GetMenuItemCount() > 0) ind->DeleteMenu(0, MF_BYPOSITION);

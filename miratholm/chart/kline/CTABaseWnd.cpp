@@ -56,8 +56,8 @@ int CTABaseWnd::GetEffectiveFreq(CStockKey* key, CKChartModeData* settings) {
   int f = settings->GetFreq();
   const int t = settings->GetChartType(f);
   if (CFrequencyUtility::IsTick(f) && (t == 4 || t == 6)) return 8;
-  // The quote library keeps no adjusted history: an adjusted frequency draws its plain form.
-  if (CFrequencyUtility::IsAdjustDWM(f)) f -= 3;
+  // A symbol without ex-date factors has no adjusted form: its adjusted frequency draws the plain one.
+  if (CFrequencyUtility::IsAdjustDWM(f) && !key->IsAdjustDataAvailable()) f -= 3;
   if (CFrequencyUtility::IsTick(f) && key->GetExchID() == 7 && key->GetSymbolType() == 16) return 8;
   return f;
 }

@@ -7,6 +7,7 @@
 #include "clientlibs/HalpProxy/HalpNews.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
@@ -17,6 +18,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
 #include "platform/mfc/CDC.h"
@@ -32,6 +34,7 @@ BEGIN_MESSAGE_MAP(CTAChartWnd, CTABaseWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_RBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_MOUSEMOVE()
@@ -822,8 +825,9 @@ void CTAChartWnd::OnFreqChanged() {
     Redraw();
     return;
   }
-  // The quote library keeps no adjusted history: the settings take the plain frequency.
-  if (CFrequencyUtility::IsAdjustDWM(settings->GetFreq())) settings->SetFreq(settings->GetFreq() - 3);
+  // A symbol without ex-date factors has no adjusted form: the settings take the plain frequency.
+  if (key && !key->IsAdjustDataAvailable() && CFrequencyUtility::IsAdjustDWM(settings->GetFreq()))
+    settings->SetFreq(settings->GetFreq() - 3);
   m_nFreq = GetEffectiveFreq(key, settings);
   Relayout(TRUE);
   Reload(key, m_nFreq, FALSE);
@@ -961,6 +965,9 @@ void CTAChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
   switch (kind) {
     case HALPS_EXCHCHANGE:
     case HALPS_SUNRISE:
+      // A new trading day: yesterday's minutes and bars are read again as history.
+      if (auto* ta = dynamic_cast<CTAStockKey*>(key)) ta->ClearMinTickCache();
+      key->RemoveHistDataType(f);
       Reload(key, f, FALSE);
       break;
     case HALPS_NEWSHEADLINE:
@@ -1365,6 +1372,38 @@ void CTAChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   }
   const int area = AreaOfPoint(pt);
   if (area >= 0) SelectArea(area);
+}
+
+void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
+  CKChartPaneWnd* pane = GetKChartPane();
+  CKChartModeData* settings = GetModeData();
+  if (!IsDataAuthorized() || !pane || !settings) return;
+  // The symbol title: the page follows the symbol, and on a page of several panes the main frame
+  // opens the symbol's own page (with the pane's list) as well.
+  const RECT title = GetSymbolRect();
+  CString symbol;
+  if (pt.x >= title.left && pt.x < title.right && pt.y >= title.top && pt.y < title.bottom) {
+    if (GetStockKey() && settings->GetSymbolID(&symbol) && !symbol.IsEmpty()) {
+      pane->SyncSymbolToPage(&symbol, TRUE, TRUE, CString(), -1);
+      CPageViewWnd* view = pane->GetPageViewWnd();
+      if (view && view->GetPaneCount() > 1) {
+        CString list;
+        pane->GetListIDString(&list);
+        view->PostLinkCommand(51, symbol + "|" + list);
+      }
+    }
+    return;
+  }
+  const int k = HitTestSplitter(pt.x, pt.y);
+  if (k >= 0) {
+    m_nDragSplitter = k;
+    m_rcDragBounds = Union(m_rcArea[k], m_rcArea[k + 1]);
+    m_rcTracker = {m_rcArea[k].left, m_rcArea[k].bottom, m_rcArea[k].right + 1, m_rcArea[k].bottom + 2};
+    SetCapture();
+  } else if (const int area = AreaOfPoint(pt); area >= 0) {
+    SelectArea(area);
+  }
+  CToolPaneBase::OnLButtonDblClk(flags, pt);
 }
 
 void CTAChartWnd::OnRButtonDown(UINT flags, CPoint pt) {

@@ -5,6 +5,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/FieldColor.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr int kMarker = static_cast<int>(0x80000000u);
 constexpr int kColBack = 20, kColText = 21, kColPlot = 41, kColFrame = 70, kColGrid = 73, kColAxisText = 74,
               kColVolume = 75, kColLine = 78, kColMark = 79;
+constexpr UINT kStrEodOnly = 64614;
 
 bool Valid(long v) { return static_cast<int>(v) != kMarker && v > 0; }
 
@@ -457,19 +459,56 @@ void CMultiChartCell::DrawLine(CDC* dc, CStockKey* key, int reference, double to
                                int width, int fromTime, const RECT* within) {
   const int n = MinuteCount(key);
   if (!dc || n <= 0 || reference == kMarker || m_rcPlot.right <= m_rcPlot.left) return;
-  std::vector<POINT> pts;
-  pts.reserve(static_cast<size_t>(n) + 1);
-  if (fromTime < 0 && m_start[0] >= 0) pts.push_back(POINT{TimeToX(m_rcPlot, m_start[0]), PercentToY(0, top, bottom)});
+  // Each pixel column shows the whole spread of the minutes that fall in it: the line comes in at
+  // the column's first open, runs over its highest and lowest price and leaves from its last
+  // close, so a narrow cell still shows how far the price went within a column.
+  struct Column {
+    int x, open, close, top, bottom;  // y of the prices; top the highest price
+  };
+  std::vector<Column> cols;
+  cols.reserve(static_cast<size_t>(n) + 1);
+  if (fromTime < 0 && m_start[0] >= 0) {
+    const int y = PercentToY(0, top, bottom);
+    cols.push_back(Column{TimeToX(m_rcPlot, m_start[0]), y, y, y, y});
+  }
+  auto yOf = [&](long price, int fallback) {
+    if (!Valid(price)) return fallback;
+    const int ratio = key->CalcPriceRatio(static_cast<int>(price), reference);
+    return ratio == kMarker ? fallback : PercentToY(ratio, top, bottom);
+  };
   for (int i = 0; i < n; ++i) {
     const long t = key->GetTickField(TS_MINUTE, i, SF_TIME);
     const long p = key->GetTickField(TS_MINUTE, i, SF_BARCLOSE);
     if (!Valid(p) || static_cast<int>(t) == kMarker || t < fromTime) continue;
     const int ratio = key->CalcPriceRatio(static_cast<int>(p), reference);
     if (ratio == kMarker) continue;
-    const POINT pt{TimeToX(m_rcPlot, static_cast<int>(t) / 60 * 60), PercentToY(ratio, top, bottom)};
-    if (pts.empty() || pt.x != pts.back().x || pt.y != pts.back().y) pts.push_back(pt);
+    const int x = TimeToX(m_rcPlot, static_cast<int>(t) / 60 * 60);
+    const int close = PercentToY(ratio, top, bottom);
+    const int open = yOf(key->GetTickField(TS_MINUTE, i, SF_BAROPEN), close);
+    const int high = std::min({yOf(key->GetTickField(TS_MINUTE, i, SF_BARHIGH), close), open, close});
+    const int low = std::max({yOf(key->GetTickField(TS_MINUTE, i, SF_BARLOW), close), open, close});
+    if (!cols.empty() && x < cols.back().x) continue;
+    if (!cols.empty() && x == cols.back().x) {
+      Column& c = cols.back();
+      c.top = std::min(c.top, high);
+      c.bottom = std::max(c.bottom, low);
+      c.close = close;
+      continue;
+    }
+    cols.push_back(Column{x, open, close, high, low});
   }
-  if (pts.empty()) return;
+  if (cols.empty()) return;
+  std::vector<POINT> pts;
+  pts.reserve(cols.size() * 4);
+  auto add = [&](int x, int y) {
+    if (pts.empty() || x != pts.back().x || y != pts.back().y) pts.push_back(POINT{x, y});
+  };
+  for (const Column& c : cols) {
+    add(c.x, c.open);
+    if (c.top != c.open) add(c.x, c.top);
+    if (c.bottom != c.top) add(c.x, c.bottom);
+    add(c.x, c.close);
+  }
   // x only grows along the day: a repaint of a strip draws the stretch that reaches it, one
   // point beyond either side so the joining segments and the pen's ends are whole.
   size_t first = 0, last = pts.size();
@@ -494,6 +533,21 @@ void CMultiChartCell::DrawLine(CDC* dc, CStockKey* key, int reference, double to
 }
 
 void CMultiChartCell::DrawPriceLine(CDC* dc, CStockKey* key, double top, double bottom, const RECT* within) {
+  if (!dc || !key) return;
+  // A market the user has end-of-day rights for only shows no intraday line: the notice says so.
+  if (CExchAuthUtil::IsEOD(key->GetExchID(), static_cast<int>(key->GetField(SF_MARKETSTATE)))) {
+    if (m_rcPlot.right <= m_rcPlot.left || m_rcPlot.bottom <= m_rcPlot.top) return;
+    dc->FillSolidRect(&m_rcPlot, Color(m_scheme, kColBack, RGB(0, 0, 0)));
+    CString notice;
+    notice.LoadString(kStrEodOnly);
+    const COLORREF oldColor = dc->SetTextColor(Color(m_scheme, kColText, RGB(255, 255, 255)));
+    const int bkMode = dc->SetBkMode(TRANSPARENT);
+    RECT r = m_rcPlot;
+    dc->DrawText(notice, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    dc->SetBkMode(bkMode);
+    dc->SetTextColor(oldColor);
+    return;
+  }
   DrawLine(dc, key, GetReferencePrice(key), top, bottom, Color(m_scheme, kColLine, RGB(255, 255, 255)), m_lineWidth, -1,
            within);
 }

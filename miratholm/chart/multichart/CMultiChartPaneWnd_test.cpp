@@ -12,6 +12,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
@@ -142,6 +143,69 @@ TEST_F(MultiChartPaneTest, ADealRepaintsItsStripAsAFullPaintWould) {
   grid.UpdateWindow();
   // Nothing else of the cell changed: a full repaint shows the same picture.
   EXPECT_TRUE(CellPixels(grid, 4) == partial);
+}
+
+// Several deals in one pixel column: the line covers their whole spread, not only the closes.
+TEST_F(MultiChartPaneTest, AColumnOfTheLineShowsItsHighestAndLowestPrice) {
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  Deal(syms_[0], 32460, 1027);
+  Deal(syms_[0], 32520, 973);  // the scale is +-3 %
+  for (int price : {1000, 1024, 976, 1001}) src_.Deal(syms_[4], 32400 + 5 * 60 + 10, price, 1);
+  src_.Deal(syms_[4], 32400 + 6 * 60 + 10, 1002, 1);
+  Pump();
+  grid.Invalidate();
+  grid.UpdateWindow();
+  ASSERT_EQ(grid.GetScale().top, 300);
+  CStockKey* key = grid.GetCellKey(4);
+  ASSERT_NE(nullptr, key);
+  long t = -1;
+  for (int i = 0; i < key->GetTickCurrentIndex(TS_MINUTE); i++)
+    if (key->GetTickField(TS_MINUTE, i, SF_BARHIGH) == 1024) t = key->GetTickField(TS_MINUTE, i, SF_TIME);
+  ASSERT_GT(t, 0);
+  const CMultiChartCell& cell = grid.GetCell(4);
+  const RECT plot = cell.GetPlotRect();
+  const int x = cell.TimeToX(plot, static_cast<int>(t) / 60 * 60);
+  const COLORREF line = host_.scheme.GetColor(78);
+  CClientDC dc(&grid);
+  int lit = 0;
+  for (int y = plot.top; y < plot.bottom; ++y) lit += dc.GetPixel(x, y) == line;
+  // +2.4 % to -2.4 % of a +-3 % plot: four fifths of its height.
+  EXPECT_GT(lit, (plot.bottom - plot.top) * 7 / 10);
+}
+
+// A market of end-of-day rights only shows the notice in its cells instead of a price line.
+TEST_F(MultiChartPaneTest, AnEndOfDayOnlyMarketShowsTheNoticeInsteadOfTheLine) {
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  Deal(syms_[0], 32460, 1027);
+  Deal(syms_[0], 32520, 973);
+  // The line runs at +2 % and more, in the top third of the plot; the notice sits in the middle.
+  for (int m = 2; m < 60; ++m) src_.Deal(syms_[4], 32400 + m * 60, 1020 + m % 10, 1);
+  Pump();
+  const RECT plot = grid.GetCell(4).GetPlotRect();
+  const int third = (plot.bottom - plot.top) / 3;
+  auto count = [&](COLORREF colour, int top, int bottom) {
+    grid.Invalidate();
+    grid.UpdateWindow();
+    CClientDC dc(&grid);
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = plot.left; x < plot.right; ++x) n += dc.GetPixel(x, y) == colour;
+    return n;
+  };
+  const COLORREF line = host_.scheme.GetColor(78), notice = host_.scheme.GetColor(21);
+  EXPECT_GT(count(line, plot.top, plot.top + third), 50);
+  // Only the line's rise from the reference crosses the middle before.
+  const int middleBefore = count(notice, plot.top + third, plot.bottom - third);
+  CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, EXCH_RIGHT_EOD);
+  const int lineAfter = count(line, plot.top, plot.top + third);
+  const int text = count(notice, plot.top + third, plot.bottom - third);
+  CExchAuthUtil::ClearRights();
+  EXPECT_EQ(0, lineAfter);
+  EXPECT_GT(text, middleBefore + 40);  // the notice's letters
+  CString s;
+  EXPECT_TRUE(s.LoadString(64614));
 }
 
 TEST_F(MultiChartPaneTest, KeysWheelAndLinkedSymbolsPageOverTheList) {

@@ -113,11 +113,11 @@ int CTAObj::AlignTAData(const CStockKey* key, int, const void* source, void** al
 
 BOOL CTAObj::LoadTAData(CStockKey* key, int kind, const char* name) {
   if (!key) return FALSE;
-  int freq = GetFreq(key);
-  if (freq >= 11 && freq <= 13) freq -= 3;
+  // The key reads an adjusted frequency's extra data as its plain one's: the records go by date.
+  const int freq = GetFreq(key);
   const int type = GetTADataType(kind);
   int code = 0;
-  if (!HalpIsTADataTypeSupported(type, freq, &code)) return TRUE;
+  if (!key->IsTADataTypeSupported(type, freq, &code)) return TRUE;
   CTASeriesRef bars = GetKSeries();
   if (!bars) return FALSE;
   const int n = bars->GetCountWithStart(), start = bars->GetStart(), offset = bars->GetOffset(),
@@ -125,7 +125,7 @@ BOOL CTAObj::LoadTAData(CStockKey* key, int kind, const char* name) {
   int index = -1;
   if (FindSeries(type, name ? name : "", &index)) RemoveSeries(key, index);
   void* records = nullptr;
-  const int got = HalpGetNewTAData(key->Symbol(), type, freq, name, m_nViewLastDate, n, &records, &code);
+  const int got = key->GetNewTAData(type, freq, name, m_nViewLastDate, n, &records, &code);
   void* aligned = nullptr;
   AlignTAData(key, type, records, &aligned, bars.get(), got, code);
   delete[] static_cast<char*>(records);

@@ -87,7 +87,7 @@ int CTickOpenBAWnd::LoadOpenBidAsk() {
   const char* name = m_nMode == 2 && IsIndexLike(key->GetSymbolType()) ? "1" : "0";
   void* out = nullptr;
   int code = 0;
-  const int n = HalpGetNewTAData(key->Symbol(), 13, kDayFreq, name, 0, 100, &out, &code);
+  const int n = key->GetNewTAData(13, kDayFreq, name, 0, 100, &out, &code);
   if (out && code == 2) {
     const auto* rec = static_cast<const TAData_2*>(out);
     for (int i = 0; i < n; ++i) {

@@ -1,0 +1,118 @@
+// A double-click on the K-line chart's symbol title on a page of several panes opens the symbol's
+// own page through the main frame; on a page of one pane it only links the symbol.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/common/store/CPageArea.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/PageViewHost.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+
+namespace {
+
+struct LinkHost : IPageViewHost {
+  CPageDocData* model = nullptr;
+  CWnd* mainFrame = nullptr;
+  std::vector<CString> links;
+  CPageDocData* GetPageDocData() override { return model; }
+  void SetModifiedLevel(int, BOOL, BOOL) override {}
+  CWnd* GetMainFrame() override { return mainFrame; }
+  BOOL PostLinkCommand(int nLinkType, const CString& linkParam) override {
+    CString s;
+    s.Format("%d:%s", nLinkType, linkParam.GetString());
+    links.push_back(s);
+    return TRUE;
+  }
+};
+
+class KChartLinkTest : public pane_test::Fixture<>, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    src_.SetDate(20250310);
+    const int sym = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+    std::vector<QuoteBar> days;
+    for (int d = 3; d <= 7; d++) {
+      QuoteBar b;
+      b.date = 20250300 + d;
+      b.open = b.high = b.low = b.close = 1000 + d;
+      b.volume = 10;
+      days.push_back(b);
+    }
+    src_.SetHistory(sym, QUOTE_FREQ_DAY, days);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("kchartlink", 900, 500));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+    RegisterKChartPaneMode();
+  }
+  void TearDown() override {
+    StopAll(nullptr);
+    SetPaneWndClass(10, nullptr);
+    SetModeDataClass(10, nullptr);
+  }
+  CHalpTestSource src_;
+};
+
+TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPanes) {
+  const bool split = GetParam();
+  CPageDocData model;
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  if (split) area.Split(0, SPLIT_VERT);
+  auto* page = new CPageData;
+  page->BuildFromLayout(area);
+  page->SetName("Chart");
+  CPaneModeSet* set = page->GetActiveTabSet(0);
+  set->SetMode(10);
+  set->AddNewModeData(10);
+  auto* settings = dynamic_cast<CKChartModeData*>(set->GetModeData(10));
+  ASSERT_NE(nullptr, settings);
+  settings->SetFreq(8);
+  settings->SetSymbolID("2330.TW", TRUE, FALSE);
+  model.pages.push_back(page);
+  model.PageNo = 1;
+  LinkHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  {
+    CPageViewWnd view;
+    view.SetHost(&host);
+    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 400), &parent_, 1));
+    view.OnInitialUpdate();
+    Pump();
+    EXPECT_EQ(split ? 2 : 1, view.GetPaneCount());
+    ASSERT_NE(nullptr, view.GetPaneFrame(0));
+    auto* pane = dynamic_cast<CKChartPaneWnd*>(view.GetPaneFrame(0)->GetPaneWnd(0));
+    ASSERT_NE(nullptr, pane);
+    auto* chart = dynamic_cast<CTAChartWnd*>(pane->GetChartWnd());
+    ASSERT_NE(nullptr, chart);
+    Pump();
+    const RECT title = chart->GetSymbolRect();
+    ASSERT_LT(title.left, title.right);
+    // Elsewhere on the chart a double-click opens nothing.
+    RECT r;
+    chart->GetAreaRectByIndex(0, &r);
+    chart->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    EXPECT_TRUE(host.links.empty());
+    chart->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(title.left + 2, (title.top + title.bottom) / 2));
+    Pump();
+    if (split) {
+      ASSERT_EQ(1u, host.links.size());
+      EXPECT_EQ(0, host.links[0].Find("51:2330.TW|")) << host.links[0].GetString();
+    } else {
+      EXPECT_TRUE(host.links.empty());
+    }
+    view.DestroyWindow();
+    Pump();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, KChartLinkTest, ::testing::Bool());
+
+}  // namespace
