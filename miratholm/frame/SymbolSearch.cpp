@@ -10,7 +10,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/text/RecentSymbols.h"
-#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/FrameIds.h"
 #include "platform/mfc/CDC.h"
 #include "platform/user/monitor.h"
 #include "platform/win32/codepage.h"
