@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <condition_variable>
 #include <map>
@@ -1181,6 +1182,9 @@ TEST(SimMarketClock, TheEnvironmentSetsTheWallClockOfAProcess) {
         // service may count a few milliseconds less than the sleep did.
         const bool ok = *SimMarketClockError() == 0 && first >= At(20240603, 10, 30) &&
                         first < At(20240603, 10, 31) && later >= first + 40;
+        // The child's output is all a failure shows: say what was read.
+        if (!ok) std::fprintf(stderr, "error '%s' first %lld later %lld\n", SimMarketClockError(),
+                              static_cast<long long>(first), static_cast<long long>(later));
         std::exit(ok ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
