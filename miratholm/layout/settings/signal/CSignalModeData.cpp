@@ -15,7 +15,10 @@ IMPLEMENT_DYNCREATE(CSignalModeData, CModeData)
 namespace {
 
 const char* const kRowKeys[CSignalModeData::kRows] = {"ShanghaiA", "ShanghaiB", "ShenzhenA",
-                                                      "ShenzhenB", "HK",        "TW"};
+                                                      "ShenzhenB", "HK",        "Rhu"};
+// Row 5 was once written under "TW" names; a file that holds only those still gives its values.
+constexpr int kRenamedRow = 5;
+constexpr const char* kOldRowKey = "TW";
 
 SignalDefaultAlertSource g_defaultAlertSource = nullptr;
 
@@ -75,6 +78,28 @@ int& CSignalModeData::RowValue(CModeData& d, int slot) {
   return columns[slot % 4][slot / 4];
 }
 
+// Row 5's keys: written under the row's name, read from the old name when the new one is absent.
+template <int Slot>
+const ModeCustomRow* CSignalModeData::RenamedRowOps() {
+  static const ModeCustomRow ops = {
+      [](CAttrSetHelper& h, const char* key, CModeData& d) { h.SetAttr(key, RowValue(d, Slot)); },
+      [](CAttrSetHelper& h, const char* key, CModeData& d) {
+        std::string oldKey = key;
+        const std::string row = kRowKeys[kRenamedRow];
+        oldKey.replace(oldKey.find(row), row.size(), kOldRowKey);
+        int old = 0;
+        h.GetOptionalAttr(oldKey.c_str(), old, 0);
+        h.GetOptionalAttr(key, RowValue(d, Slot), old);
+      },
+      [](CModeData& d) { RowValue(d, Slot) = 0; },
+      [](CModeData& to, const CModeData& from) { RowValue(to, Slot) = RowValue(const_cast<CModeData&>(from), Slot); },
+      [](const CModeData& a, const CModeData& b) {
+        return RowValue(const_cast<CModeData&>(a), Slot) == RowValue(const_cast<CModeData&>(b), Slot);
+      },
+  };
+  return &ops;
+}
+
 // Every key is optional: a missing or unreadable value takes its default.
 const ModeFieldTable& CSignalModeData::Fields() {
   static const ModeCustomRow conditions = {
@@ -121,6 +146,9 @@ const ModeFieldTable& CSignalModeData::Fields() {
     }
     return keys;
   }();
+  static const ModeCustomRow* const renamedOps[4] = {
+      RenamedRowOps<4 * kRenamedRow>(), RenamedRowOps<4 * kRenamedRow + 1>(),
+      RenamedRowOps<4 * kRenamedRow + 2>(), RenamedRowOps<4 * kRenamedRow + 3>()};
   static const ModeFieldTable fields = [] {
     ModeFieldTable f = {
         ModeFontField(),
@@ -149,8 +177,13 @@ const ModeFieldTable& CSignalModeData::Fields() {
         ModeCustom("ColumnWidth", &columnWidths),
         ModeUInts("StartColumn", &CSignalModeData::m_arStartColumn),
     };
-    for (int slot = 0; slot < 4 * kRows; ++slot)
-      f.push_back(ModeIntAt(rowKeys[static_cast<size_t>(slot)].c_str(), RowValue, slot, 0));
+    for (int slot = 0; slot < 4 * kRows; ++slot) {
+      const char* key = rowKeys[static_cast<size_t>(slot)].c_str();
+      if (slot / 4 == kRenamedRow)
+        f.push_back(ModeCustom(key, renamedOps[slot % 4]));
+      else
+        f.push_back(ModeIntAt(key, RowValue, slot, 0));
+    }
     return f;
   }();
   return fields;

@@ -99,6 +99,9 @@ class CSignalModeData : public CModeData {
   // The persisted settings, each once: key, member, default.
   static const std::vector<ModeField>& Fields();
   static int& RowValue(CModeData& d, int slot);
+  // The settings row of a key the row's old name may still hold in a stored file.
+  template <int Slot>
+  static const struct ModeCustomRow* RenamedRowOps();
 
   int m_nShowDB = 0;
   int m_nPrice[kRows] = {}, m_nFilterByPrice[kRows] = {}, m_nAvgVol[kRows] = {}, m_nFilterByAvgVol[kRows] = {};

@@ -134,4 +134,33 @@ TEST(SignalModeData, DamagedValuesReadAsDefaults) {
   }
 }
 
+// The last filter row's keys are Rhu*; a file written with the row's old TW* names keeps its
+// filter, and the new names win where both stand. Saving writes the new names only.
+TEST(SignalModeData, TheLastRowReadsItsOldNamesAndWritesItsOwn) {
+  struct Case {
+    const char* xml;
+    int price, filterPrice, avgVol, filterAvgVol;
+  } cases[] = {
+      {"<Mode TWPrice='35' FilterByTWPrice='1' TWAvgVol='800' FilterByTWAvgVol='1'/>", 35, 1, 800, 1},
+      {"<Mode RhuPrice='12' FilterByRhuPrice='1' RhuAvgVol='40' FilterByRhuAvgVol='0'/>", 12, 1, 40, 0},
+      {"<Mode TWPrice='35' RhuPrice='12' FilterByTWAvgVol='1' FilterByRhuAvgVol='0'/>", 12, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    CSignalModeData d;
+    LoadModeXml(c.xml, d);
+    EXPECT_EQ(c.price, d.GetPrice(5)) << c.xml;
+    EXPECT_EQ(c.filterPrice, d.GetFilterByPrice(5)) << c.xml;
+    EXPECT_EQ(c.avgVol, d.GetAvgVol(5)) << c.xml;
+    EXPECT_EQ(c.filterAvgVol, d.GetFilterByAvgVol(5)) << c.xml;
+    const CString saved = SaveModeXml(d);
+    EXPECT_EQ(-1, saved.Find("TWPrice")) << saved.GetString();
+    EXPECT_EQ(-1, saved.Find("TWAvgVol")) << saved.GetString();
+    EXPECT_NE(-1, saved.Find("FilterByRhuAvgVol=")) << saved.GetString();
+    CSignalModeData again;
+    LoadModeXml(saved, again);
+    EXPECT_EQ(c.price, again.GetPrice(5));
+    EXPECT_EQ(c.filterAvgVol, again.GetFilterByAvgVol(5));
+  }
+}
+
 }  // namespace
