@@ -577,6 +577,11 @@ void COptionPaneWnd::UpdateDetailWindows() {
     if (m_showType != 3) call = r.callId.c_str();
     if (m_showType != 2) put = r.putId.c_str();
   }
+  // The page keeps the contracts shown, as the row chosen.
+  if (md) {
+    md->SetCallProdID(call);
+    md->SetPutProdID(put);
+  }
   m_contract->SendMessage(COptCallPutContractWnd::kMsgSetCall, reinterpret_cast<WPARAM>(&call), COptCallPutContractWnd::kMsgSetCall);
   m_contract->SendMessage(COptCallPutContractWnd::kMsgSetPut, reinterpret_cast<WPARAM>(&put), COptCallPutContractWnd::kMsgSetPut);
   for (auto [wnd, symbol] : {std::pair<COptQuotePaneWnd*, CString*>{m_callQuote, &call}, {m_putQuote, &put}}) {

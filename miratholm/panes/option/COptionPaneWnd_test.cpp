@@ -500,6 +500,9 @@ TEST_F(OptionPaneTest, TheContractWindowShowsTheChosenRowsAnalytics) {
   ASSERT_NE(pane->PutQuoteWnd(), nullptr);
   EXPECT_EQ(quoteId(pane->CallQuoteWnd()), month.rows[static_cast<size_t>(atm)].callId);
   EXPECT_EQ(quoteId(pane->PutQuoteWnd()), month.rows[static_cast<size_t>(atm)].putId);
+  // The page keeps the contracts shown.
+  EXPECT_EQ(std::string(pane->settings.GetCallProdID().GetString()), month.rows[static_cast<size_t>(atm)].callId);
+  EXPECT_EQ(std::string(pane->settings.GetPutProdID().GetString()), month.rows[static_cast<size_t>(atm)].putId);
   EXPECT_EQ(pane->CallQuoteWnd()->GetSlotKind(0), 2);  // the quote table alone
   {
     auto* q = dynamic_cast<CTickQuoteWnd*>(pane->CallQuoteWnd()->GetChild(2));

@@ -7,6 +7,7 @@
 
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CPtrArray.h"
+#include "platform/mfc/CRect.h"
 
 struct ModeField;
 
@@ -78,6 +79,17 @@ class COptionModeData : public CModeData {
   void SetActiveItem(const CString& v) { m_strActiveItem = v; }
   const CString& GetScrollPosInfo() const { return m_strScrollPosInfo; }
   void SetScrollPosInfo(const CString& v) { m_strScrollPosInfo = v; }
+  int GetGridAlign() const { return m_nGridAlign; }
+  void SetGridAlign(int v) { m_nGridAlign = v; }
+  int GetFitColumnWidth() const { return m_nFitColumnWidth; }
+  void SetFitColumnWidth(int v) { m_nFitColumnWidth = v; }
+  // The contracts of the chain's selected row that the quote windows show.
+  const CString& GetCallProdID() const { return m_strCallProdID; }
+  void SetCallProdID(const CString& v) { m_strCallProdID = v; }
+  const CString& GetPutProdID() const { return m_strPutProdID; }
+  void SetPutProdID(const CString& v) { m_strPutProdID = v; }
+  CRect GetSeparator() const { return m_rcSeparator; }
+  void SetSeparator(const RECT& v) { m_rcSeparator = v; }
   const CString& GetSymbolGroupInfo() const { return m_strSymbolGroupInfo; }
   void SetSymbolGroupInfo(const CString& v) { m_strSymbolGroupInfo = v; }
 
@@ -88,6 +100,8 @@ class COptionModeData : public CModeData {
   CString m_strSymbolID, m_strSymbolGroupInfo, m_strActiveItem, m_strScrollPosInfo, m_strPriceGapInfo;
   int m_nType = 1, m_nShowType = 1, m_nPriceSortType = 1, m_nFieldType = 1, m_nShowQuote = 0, m_nShowArbitrage = 0,
       m_nSpreadQuoteType = 1, m_nCycleMode = 1, m_nCycleSec = 5, m_nFirstCol = -1, m_nSortCall = 1, m_nSortColumn = -1,
-      m_nAscending = 0;
+      m_nAscending = 0, m_nGridAlign = 1, m_nFitColumnWidth = 1;
+  CString m_strCallProdID, m_strPutProdID;
+  RECT m_rcSeparator = {0, 0, 0, 0};
   CUIntArray m_arTitleID, m_arCallWidth, m_arPutWidth, m_arSpreadWidth;
 };

@@ -13,15 +13,19 @@ namespace {
 std::string Fields(COptionModeData& d) {
   std::string s;
   for (int v : {d.GetType(), d.GetShowType(), d.GetPriceSortType(), d.GetFieldType(), d.GetShowQuote(),
-                d.GetShowArbitrage(), d.GetCycleMode(), d.GetCycleSec(), d.GetFirstCol()}) {
+                d.GetShowArbitrage(), d.GetCycleMode(), d.GetCycleSec(), d.GetFirstCol(), d.GetGridAlign(),
+                d.GetFitColumnWidth()}) {
     s += std::to_string(v) + " ";
   }
   CString symbol;
   d.GetSymbolID(&symbol);
+  const CRect sep = d.GetSeparator();
   return s + "|" + symbol.GetString() + "|" + d.GetSymbolGroupInfo().GetString() + "|" +
          d.GetActiveItem().GetString() + "|" + d.GetScrollPosInfo().GetString() + "|" +
          ModeListText(d.GetTitleID()) + "|" + ModeListText(d.GetCallGridColWidth()) + "|" +
          ModeListText(d.GetPutGridColWidth()) + "|" + ModeListText(d.GetSpreadQuoteGridColWidth()) + "|" +
+         d.GetCallProdID().GetString() + "|" + d.GetPutProdID().GetString() + "|" + std::to_string(sep.left) + "," +
+         std::to_string(sep.top) + "," + std::to_string(sep.right) + "," + std::to_string(sep.bottom) + "|" +
          ModeFontText(d);
 }
 
@@ -37,7 +41,7 @@ class OptionModeData : public ::testing::Test {
 TEST_F(OptionModeData, DefaultsAndEveryFieldRoundTripAndCopyWithoutTheFlags) {
   COptionModeData fresh;
   // Without a symbol of its own the settings show the table's first contract.
-  EXPECT_EQ("1 1 1 1 0 0 1 5 -1 |TXO18000A7||||49,50,48,78,51,52,||||" + ModeFontText(fresh), Fields(fresh));
+  EXPECT_EQ("1 1 1 1 0 0 1 5 -1 1 1 |TXO18000A7||||49,50,48,78,51,52,||||||0,0,0,0|" + ModeFontText(fresh), Fields(fresh));
   COptionModeData every;
   EXPECT_FALSE(every.SetSymbolID("2330.TW", TRUE, FALSE));  // only a symbol of the option table
   EXPECT_TRUE(every.SetSymbolID("TXO18000M7", TRUE, TRUE));
@@ -57,6 +61,11 @@ TEST_F(OptionModeData, DefaultsAndEveryFieldRoundTripAndCopyWithoutTheFlags) {
   every.SetCycleMode(0);
   every.SetCycleSec(60);
   every.SetFirstCol(3);
+  every.SetGridAlign(2);
+  every.SetFitColumnWidth(0);
+  every.SetCallProdID("TXO18000A7");
+  every.SetPutProdID("TXO18000M7");
+  every.SetSeparator(CRect(2, 210, 640, 212));
   CUIntArray v;
   FillModeList(v, {8, 9});
   every.SetTitleID(v);
