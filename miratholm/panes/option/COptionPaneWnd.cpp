@@ -25,7 +25,9 @@
 #include "miratholm/layout/settings/sheets/option/COptionModePropertySheet.h"
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/layout/settings/option/COptionTable.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
@@ -98,6 +100,8 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_CBN_SELENDOK(kIdSideCall, OnSideCall)
   ON_CBN_SELENDOK(kIdSidePut, OnSidePut)
   ON_COMMAND(kCmdStrategy, OnStrategy)
+  ON_COMMAND(kCmdAddToList, OnAddToList)
+  ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontSize)
   ON_CONTROL_RANGE(BN_CLICKED, kIdSpreadCall, kIdSpreadBear, OnSpreadRadio)
   ON_CBN_SELCHANGE(kIdSpreadGap, OnSpreadGap)
   ON_WM_CTLCOLOR()
@@ -677,9 +681,83 @@ COLORREF COptionPaneWnd::CellColor(CColorScheme* scheme, CStockKey* key, UINT fi
 
 // ---- Input and notifications ------------------------------------------------------------------
 
+BOOL COptionPaneWnd::BuildCellMenu(CPoint point, CMenu& menu) {
+  int row = 0;
+  bool call = true;
+  UINT field = 0;
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  if (!source || !CellAt(point, &row, &call, &field)) return FALSE;
+  const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
+  const CString symbol((call ? r.callId : r.putId).c_str());
+  CStockKey* key = OptionKey(call ? r.callId : r.putId);
+  if (symbol.IsEmpty() || !key) return FALSE;
+  HMENU handle = source->CreateSymbolMenu(key, symbol);
+  if (!handle || !menu.Attach(handle)) return FALSE;
+  CString add;
+  if (!add.LoadString(40031) || add.IsEmpty()) add = Acp("加入自選股");
+  menu.AppendMenu(MF_STRING, kCmdAddToList, add);
+  m_menuSymbol = symbol;
+  return TRUE;
+}
+
+void COptionPaneWnd::OnAddToList() {
+  COptionModeData* md = GetOptionModeData();
+  if (!md || m_menuSymbol.IsEmpty()) return;
+  CString list;
+  GetListIDString(&list);
+  const CString symbol = m_menuSymbol;
+  m_menuSymbol.Empty();
+  AddSymbolToUserList(symbol, list);
+}
+
+void COptionPaneWnd::AddSymbolToUserList(const CString& symbol, const CString& list) {
+  CStockMgr* mgr = CStockMgr::Get();
+  if (!mgr) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_hWnd, symbol, list);
+}
+
+void COptionPaneWnd::OnFontSize(UINT id) {
+  COptionModeData* md = GetOptionModeData();
+  if (!md || !m_hWnd) return;
+  const BOOL changed = id == kCmdFontLarger    ? md->IncreaseFontSize()
+                       : id == kCmdFontSmaller ? md->DecreaseFontSize()
+                                               : md->ResetFontSize();
+  if (!changed) return;
+  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+  // The quote windows beside the chain follow the pane's size.
+  for (COptQuotePaneWnd* q : {m_callQuote, m_putQuote})
+    if (q && q->GetSafeHwnd() && q->IsWindowVisible()) q->SendMessage(WM_COMMAND, id, 0);
+  RecalcLayout();
+  SubscribeVisibleRows();
+  Invalidate(FALSE);
+}
+
 void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (!GetOptionModeData()) return;
   CActivePaneScope scope(this);
+  // On a contract's cell: the main frame's menu of that contract, with "add to list".
+  if (point.x != -1 || point.y != -1) {
+    CPoint client = point;
+    ScreenToClient(&client);
+    CMenu symbolMenu;
+    if (BuildCellMenu(client, symbolMenu)) {
+      NotifySelectedSymbol(m_menuSymbol, CString(), CString());
+      const UINT id = static_cast<UINT>(symbolMenu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
+      symbolMenu.DestroyMenu();
+      if (id == kCmdAddToList) {
+        OnAddToList();
+        return;
+      }
+      m_menuSymbol.Empty();
+      // Its commands are the main frame's (they may close or replace this pane).
+      if (id != 0)
+        if (CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr)
+          frame->PostMessage(WM_COMMAND, id, 0);
+      return;
+    }
+  }
   CMenu menu;
   if (!menu.CreatePopupMenu()) return;
   menu.AppendMenu(MF_STRING, kCmdShowBoth, Acp("買賣權"));

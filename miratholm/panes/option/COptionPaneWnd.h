@@ -57,6 +57,9 @@ class COptionPaneWnd : public CPaneWnd {
   // The strategy window of the pane's chain, offered in the context menu once its opener is set
   // (an id of our own: 9157 is the columns' fit).
   static constexpr UINT kCmdStrategy = 9170;
+  // The symbol menu's "add to list" and the pane's font sizes (larger, smaller, the default).
+  static constexpr UINT kCmdAddToList = 6120;
+  static constexpr UINT kCmdFontLarger = 6105, kCmdFontSmaller = 6106, kCmdFontDefault = 6107;
   static void SetStrategyOpener(void (*opener)(COptionPaneWnd* pane));
   // The spread view's controls: calls, puts, bull, bear; the strike distance.
   static constexpr UINT kIdSpreadCall = 1106, kIdSpreadPut = 1107, kIdSpreadBull = 1108, kIdSpreadBear = 1109;
@@ -147,6 +150,12 @@ class COptionPaneWnd : public CPaneWnd {
   // The chain cell under a client point: its row, side and quote field (FALSE elsewhere, and on
   // the strikes and the parity columns).
   BOOL CellAt(CPoint point, int* row, bool* call, UINT* field) const;
+  // The main frame's menu of the contract in the chain cell under a client point, with "add to
+  // list" (6120) after it; the contract becomes the one 6120 adds. FALSE off a contract or
+  // without the frame's menu.
+  BOOL BuildCellMenu(CPoint point, CMenu& menu);
+  const CString& MenuSymbol() const { return m_menuSymbol; }
+  int RowHeight() const { return m_rowHeight; }
   // The parity column cell under a client point: its row and column id (FALSE elsewhere).
   BOOL ArbitrageCellAt(CPoint point, int* row, UINT* column) const;
   // The spread row under a client point in the open premium column (-1 elsewhere).
@@ -216,6 +225,10 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg void OnAddToList();
+  afx_msg void OnFontSize(UINT id);
+  // The user's list dialog, given the contract and the page's list (modal over the frame).
+  virtual void AddSymbolToUserList(const CString& symbol, const CString& list);
   afx_msg void OnShowType(UINT id);
   afx_msg void OnSettings();
   afx_msg void OnChainType(UINT id);
@@ -313,6 +326,7 @@ class COptionPaneWnd : public CPaneWnd {
   std::map<std::pair<std::string, UINT>, CellMark> m_marks;
   // The detail strip below the chain.
   bool m_showDetail = false;
+  CString m_menuSymbol;  // the contract of the last cell menu, which 6120 adds
   int m_selRow = -1;
   RECT m_rcDetail = {0, 0, 0, 0};
   std::unique_ptr<COptCallPutContractWnd> m_contract;

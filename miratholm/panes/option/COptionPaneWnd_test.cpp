@@ -34,6 +34,7 @@
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/layout/settings/option/COptionTable.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "platform/display/display.h"
@@ -54,8 +55,13 @@ class TestPane : public COptionPaneWnd {
   COptionModeData* GetOptionModeData() override { return &settings; }
   // Contracts whose quote state the test sets (the simulated market quotes '0', '2' and '3' only).
   std::map<std::string, long> states;
+  // What "add to list" handed the user's list dialog: symbol and list.
+  std::vector<std::pair<std::string, std::string>> added;
 
  protected:
+  void AddSymbolToUserList(const CString& symbol, const CString& list) override {
+    added.emplace_back(symbol.GetString(), list.GetString());
+  }
   long QuoteStateOf(CStockKey* key) const override {
     CString id;
     if (key) key->GetID(id);
@@ -1129,3 +1135,72 @@ TEST_F(OptionPaneTest, TheSpreadViewsOpenPremiumCellPutsBothLegsIntoTheMultiRowV
   }
   host_.frame.DestroyWindow();
 }
+
+namespace {
+
+// A right click on a contract's cell opens the frame's menu of that contract with "add to list",
+// which hands that contract to the list dialog; 6105-6107 change the pane's font size, mark the
+// page changed and give the rows the new height.
+TEST_F(OptionPaneTest, ACellsMenuAddsItsContractAndTheFontCommandsResizeTheRows) {
+  TestPane* pane = Open(400);
+  CPaintDC dc(pane);
+  pane->Draw(&dc);
+  const OptionChainRow& row = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())].rows[static_cast<size_t>(pane->TopRow())];
+  CRect rc;
+  pane->GetClientRect(&rc);
+  CPoint callAt(-1, -1), putAt(-1, -1);
+  for (int py = 0; py < rc.bottom && putAt.x < 0; ++py)
+    for (int px = 0; px < rc.right; px += 3) {
+      int r = 0;
+      bool call = true;
+      UINT f = 0;
+      if (!pane->CellAt(CPoint(px, py), &r, &call, &f) || r != pane->TopRow()) continue;
+      CPoint& at = call ? callAt : putAt;
+      if (at.x < 0) at = CPoint(px, py);
+    }
+  ASSERT_GE(callAt.x, 0);
+  ASSERT_GE(putAt.x, 0);
+  struct Source : IQuoteSymbolMenuSource {
+    std::vector<std::string> asked;
+    HMENU CreateSymbolMenu(CStockKey* key, const CString& symbol) override {
+      if (!key) return nullptr;
+      asked.push_back(symbol.GetString());
+      HMENU menu = ::CreatePopupMenu();
+      ::AppendMenuA(menu, MF_STRING, 8041, "tick");
+      return menu;
+    }
+  } source;
+  CMenu none;
+  EXPECT_FALSE(pane->BuildCellMenu(callAt, none));  // no frame menu, no menu
+  SetQuoteSymbolMenuSource(&source);
+  for (const auto& [at, symbol] : {std::pair<CPoint, std::string>{callAt, row.callId}, {putAt, row.putId}}) {
+    CMenu menu;
+    ASSERT_TRUE(pane->BuildCellMenu(at, menu)) << symbol;
+    EXPECT_EQ(source.asked.back(), symbol);
+    ASSERT_EQ(menu.GetMenuItemCount(), 2);
+    EXPECT_EQ(menu.GetMenuItemID(0), 8041u);
+    EXPECT_EQ(menu.GetMenuItemID(1), COptionPaneWnd::kCmdAddToList);
+    menu.DestroyMenu();
+    pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdAddToList, 0);
+    ASSERT_FALSE(pane->added.empty());
+    EXPECT_EQ(pane->added.back().first, symbol);
+  }
+  CMenu off;
+  EXPECT_FALSE(pane->BuildCellMenu(CPoint(rc.right / 2, 2), off));  // the toolbar is no cell
+  SetQuoteSymbolMenuSource(nullptr);
+  // 6120 without a menu's contract adds nothing.
+  const size_t before = pane->added.size();
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdAddToList, 0);
+  EXPECT_EQ(pane->added.size(), before);
+
+  const int size = pane->settings.GetFontSize();
+  const int height = pane->RowHeight();
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdFontLarger, 0);
+  EXPECT_GT(pane->settings.GetFontSize(), size);
+  EXPECT_GT(pane->RowHeight(), height);
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdFontSmaller, 0);
+  EXPECT_EQ(pane->settings.GetFontSize(), size);
+  EXPECT_EQ(pane->RowHeight(), height);
+}
+
+}  // namespace
