@@ -16,6 +16,8 @@
 #include "miratholm/common/text/StringUtil.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/layout/settings/effect/CEffectModeData.h"
@@ -88,6 +90,9 @@ BEGIN_MESSAGE_MAP(CEffectPaneWnd, CModePaneBase)
   ON_COMMAND_RANGE(kCmdPrevSymbol, kCmdNextSymbol, OnStepCommand)
   ON_COMMAND(kCmdHidePrice, OnHidePrice)
   ON_COMMAND(kCmdDrawTitle, OnShowTitle)
+  ON_COMMAND(kCmdAddToList, OnAddToList)
+  ON_COMMAND(kCmdAddCompare, OnAddCompare)
+  ON_COMMAND(kCmdRemoveCompare, OnRemoveCompare)
   ON_WM_TIMER()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
@@ -545,6 +550,7 @@ void CEffectPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
 
 void CEffectPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   if (key == VK_PRIOR || key == VK_NEXT) StepSymbol(key == VK_NEXT);
+  else if (key == VK_DELETE) OnRemoveCompare();
   // The arrows move the data inspector while it works in the chart.
   else if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) && m_chart.StepInspector(key)) return;
   else CModePaneBase::OnKeyDown(key, repeat, flags);
@@ -568,11 +574,132 @@ void CEffectPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   menu.AppendMenu(MF_STRING | (md->m_nHidePrice ? MF_CHECKED : 0), kCmdHidePrice, Acp("隱藏價格"));
   menu.AppendMenu(MF_STRING, kCmdPrevSymbol, Acp("上一檔"));
   menu.AppendMenu(MF_STRING, kCmdNextSymbol, Acp("下一檔"));
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, kCmdAddCompare, Acp("加入比較商品"));
+  menu.AppendMenu(MF_STRING | (CountCompareSymbols() ? 0 : MF_GRAYED), kCmdRemoveCompare, Acp("移除比較商品"));
+  menu.AppendMenu(MF_STRING | (m_pMain ? 0 : MF_GRAYED), kCmdAddToList, Acp("加入自選股"));
   AppendSettingsItems(&menu);
   TrackPaneMenu(&menu, point);
 }
 
 void CEffectPaneWnd::OnStepCommand(UINT id) { StepSymbol(id == kCmdNextSymbol); }
+
+void CEffectPaneWnd::Notice(UINT stringId) {
+  if (onNotice) {
+    onNotice(stringId);
+    return;
+  }
+  MessageBox(LoadResString(stringId), nullptr, MB_OK | MB_ICONINFORMATION);
+}
+
+CString CEffectPaneWnd::SymbolFromBox() {
+  IQuoteSymbolBox* box = GetQuoteSymbolBox();
+  if (!box) return CString();
+  const CString text = box->GetSymbolBoxText();
+  // An empty box opens the frame's search window: only where a dialog may show.
+  CModalDialogGuard guard;
+  if (text.IsEmpty() && !guard.CanShowDialog(this)) return CString();
+  CString symbol;
+  if (!box->ResolveSymbolText(text, symbol)) return CString();
+  symbol.Trim();
+  return symbol;
+}
+
+int CEffectPaneWnd::CountCompareSymbols() {
+  CEffectModeData* md = GetEffectSettings();
+  int n = 0;
+  for (INT_PTR i = 0; md && i < md->m_arOthersID.GetSize() && i < CEffectModeData::kOthers; ++i)
+    n += md->m_arOthersID[i].IsEmpty() ? 0 : 1;
+  return n;
+}
+
+BOOL CEffectPaneWnd::HasCompareSymbol(const CString& symbol) {
+  CEffectModeData* md = GetEffectSettings();
+  for (INT_PTR i = 0; md && i < md->m_arOthersID.GetSize() && i < CEffectModeData::kOthers; ++i)
+    if (!symbol.IsEmpty() && md->m_arOthersID[i] == symbol) return TRUE;
+  return FALSE;
+}
+
+BOOL CEffectPaneWnd::AddCompareSymbol(const CString& symbol) {
+  CEffectModeData* md = GetEffectSettings();
+  if (!md || symbol.IsEmpty()) return FALSE;
+  if (CountCompareSymbols() >= CEffectModeData::kOthers) {
+    Notice(60061);
+    return FALSE;
+  }
+  if (HasCompareSymbol(symbol)) {
+    Notice(60060);
+    return FALSE;
+  }
+  if (md->m_arOthersID.GetSize() < CEffectModeData::kOthers) md->m_arOthersID.SetSize(CEffectModeData::kOthers);
+  for (INT_PTR i = 0; i < CEffectModeData::kOthers; ++i)
+    if (md->m_arOthersID[i].IsEmpty()) {
+      md->m_arOthersID[i] = symbol;
+      return TRUE;
+    }
+  return FALSE;
+}
+
+BOOL CEffectPaneWnd::RemoveCompareSymbol(const CString& symbol) {
+  CEffectModeData* md = GetEffectSettings();
+  for (INT_PTR i = 0; md && i < md->m_arOthersID.GetSize() && i < CEffectModeData::kOthers; ++i)
+    if (!symbol.IsEmpty() && md->m_arOthersID[i] == symbol) {
+      md->m_arOthersID[i].Empty();
+      return TRUE;
+    }
+  return FALSE;
+}
+
+void CEffectPaneWnd::OnAddCompare() {
+  CEffectModeData* md = GetEffectSettings();
+  if (!md) return;
+  const CString symbol = SymbolFromBox();
+  if (symbol.IsEmpty()) return;
+  CString main;
+  md->GetSymbolID(&main);
+  if (symbol == main) {
+    Notice(60064);
+    return;
+  }
+  if (!AddCompareSymbol(symbol)) return;
+  MarkModified();
+  Reload();
+  Invalidate(FALSE);
+}
+
+void CEffectPaneWnd::OnRemoveCompare() {
+  if (CountCompareSymbols() == 0) {
+    Notice(60062);
+    return;
+  }
+  if (!GetEffectSettings()) return;
+  const CString symbol = SymbolFromBox();
+  if (symbol.IsEmpty()) return;
+  if (!RemoveCompareSymbol(symbol)) {
+    Notice(60063);
+    return;
+  }
+  MarkModified();
+  // The removed line goes; the others keep the bars they hold.
+  Reload();
+  Invalidate(FALSE);
+}
+
+void CEffectPaneWnd::OnAddToList() {
+  CEffectModeData* md = GetEffectSettings();
+  if (!md || !m_pMain) return;
+  CString id, list;
+  m_pMain->GetID(id);
+  if (CListID* listId = md->GetListID(TRUE)) list = listId->ToString();
+  if (onAddToList) {
+    onAddToList(id, list);
+    return;
+  }
+  CStockMgr* mgr = CStockMgr::Get();
+  CModalDialogGuard guard;
+  if (!mgr || !guard.CanShowDialog(this)) return;
+  CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_hWnd, id, list);
+}
 
 void CEffectPaneWnd::OnHidePrice() {
   if (CEffectModeData* md = GetEffectSettings()) {

@@ -8,6 +8,7 @@
 // chooses the frequency and the preset range; with Rotate on, timer 3 steps the watch list
 // every CycleTime seconds (not while the menu or the sheet is up). UI thread only.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,18 @@ class CEffectPaneWnd : public CModePaneBase {
   void StepSymbol(BOOL next);
   // The info strip's badge of the main symbol's trading mark, its name and the symbol-alert
   // mark after it, as last drawn (empty rectangles: none).
+  // The compare symbols (OthersID, six entries, an empty one free): add refuses the main symbol,
+  // one already there and a seventh, each with its notice; remove empties the entry of the
+  // symbol. TRUE when the list changed.
+  static constexpr UINT kCmdAddToList = 6118, kCmdAddCompare = 6123, kCmdRemoveCompare = 6134;
+  BOOL AddCompareSymbol(const CString& symbol);
+  BOOL RemoveCompareSymbol(const CString& symbol);
+  BOOL HasCompareSymbol(const CString& symbol);
+  int CountCompareSymbols();
+  // Where the pane's notices (string ids 60060-60064) and "add to list" go instead of a message
+  // box and the list dialog (the tests' seam; unset: the user's own windows).
+  std::function<void(UINT)> onNotice;
+  std::function<void(const CString& symbol, const CString& list)> onAddToList;
   RECT BadgeRect() const { return m_rcBadge; }
   RECT NameRect() const { return m_rcName; }
   const AlertSymbolItem& AlertMark() const { return m_alertItem; }
@@ -87,6 +100,9 @@ class CEffectPaneWnd : public CModePaneBase {
   afx_msg void OnRange(UINT id);
   afx_msg void OnStepCommand(UINT id);
   afx_msg void OnHidePrice();
+  afx_msg void OnAddToList();
+  afx_msg void OnAddCompare();
+  afx_msg void OnRemoveCompare();
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnShowSymbol(WPARAM wParam, LPARAM);
@@ -103,6 +119,9 @@ class CEffectPaneWnd : public CModePaneBase {
   // Timer 3 steps the symbol through the watch list every CycleTime seconds while Rotate is on.
   void RestartRotation();
   int Today();
+  void Notice(UINT stringId);
+  // The symbol of the main frame's symbol box, resolved as the frame does; empty for none.
+  CString SymbolFromBox();
 
   CStockkeyPoolMgr m_pool;
   CStockKey* m_pMain = nullptr;

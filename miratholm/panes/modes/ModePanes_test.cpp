@@ -637,6 +637,63 @@ TEST_F(ModePanesTest, TheSectorsChartKindsTurnByTabKeysAndRotation) {
   EXPECT_FALSE(tabs.IsWindowVisible());
 }
 
+// The compare symbols come from the main frame's symbol box: 6123 adds the box's symbol (not the
+// main one, not twice, at most six), 6134 and the Delete key remove it, each refusal with its
+// notice; 6118 hands the main symbol and the page's list to the list dialog.
+TEST_F(ModePanesTest, TheEffectPaneAddsAndRemovesCompareSymbolsFromTheSymbolBox) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  Play(10);
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  struct Box : IQuoteSymbolBox {
+    CString text;
+    CString GetSymbolBoxText() override { return text; }
+    BOOL ResolveSymbolText(const CString& t, CString& id) override {
+      id = t;
+      return !t.IsEmpty();
+    }
+  } box;
+  SetQuoteSymbolBox(&box);
+  std::vector<UINT> notices;
+  effect->onNotice = [&](UINT id) { notices.push_back(id); };
+  auto command = [&](const char* symbol, UINT id) {
+    box.text = symbol;
+    effect->SendMessage(WM_COMMAND, id, 0);
+  };
+  CString main;
+  effect->GetEffectSettings()->GetSymbolID(&main);
+  command("", CEffectPaneWnd::kCmdRemoveCompare);
+  EXPECT_EQ(notices, std::vector<UINT>{60062});  // nothing to remove
+  command(main, CEffectPaneWnd::kCmdAddCompare);
+  EXPECT_EQ(notices.back(), 60064u);
+  command("2330.TW", CEffectPaneWnd::kCmdAddCompare);
+  EXPECT_EQ(effect->CountCompareSymbols(), 1);
+  ASSERT_EQ(effect->SeriesList().size(), 2u);
+  EXPECT_EQ(effect->SeriesList()[1].symbol, "2330.TW");
+  command("2330.TW", CEffectPaneWnd::kCmdAddCompare);
+  EXPECT_EQ(notices.back(), 60060u);
+  for (const char* s : {"2317.TW", "2454.TW", "2303.TW", "2412.TW", "2882.TW"}) command(s, CEffectPaneWnd::kCmdAddCompare);
+  EXPECT_EQ(effect->CountCompareSymbols(), 6);
+  command("1301.TW", CEffectPaneWnd::kCmdAddCompare);
+  EXPECT_EQ(notices.back(), 60061u);
+  EXPECT_FALSE(effect->HasCompareSymbol("1301.TW"));
+  command("1301.TW", CEffectPaneWnd::kCmdRemoveCompare);
+  EXPECT_EQ(notices.back(), 60063u);
+  box.text = "2454.TW";
+  effect->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+  EXPECT_FALSE(effect->HasCompareSymbol("2454.TW"));
+  EXPECT_EQ(effect->CountCompareSymbols(), 5);
+  // The freed entry takes the next symbol added.
+  command("1301.TW", CEffectPaneWnd::kCmdAddCompare);
+  EXPECT_EQ(effect->GetEffectSettings()->m_arOthersID[2], CString("1301.TW"));
+  std::vector<std::pair<std::string, std::string>> added;
+  effect->onAddToList = [&](const CString& symbol, const CString& list) { added.emplace_back(symbol.GetString(), list.GetString()); };
+  effect->SendMessage(WM_COMMAND, CEffectPaneWnd::kCmdAddToList, 0);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0].first, std::string(main.GetString()));
+  SetQuoteSymbolBox(nullptr);
+}
+
 TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({9, 2}));
   Play(60);
