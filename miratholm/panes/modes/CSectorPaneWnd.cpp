@@ -35,6 +35,7 @@ namespace {
 constexpr int kColBack = 20, kColTitle = 22;
 constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
 constexpr UINT kCmdSubFirst = 9501, kCmdSubLast = 9700;
+constexpr UINT kCmdShowHeader = 7503, kCmdShowUpDown = 7505, kCmdShowSuttle = 7506;
 constexpr int kMoneyFlowInfo = 26;
 constexpr int kTabsHeight = 18;
 
@@ -147,6 +148,7 @@ BEGIN_MESSAGE_MAP(CSectorPaneWnd, CModePaneBase)
   ON_WM_CONTEXTMENU()
   ON_COMMAND_RANGE(kCmdSubFirst, kCmdSubLast, OnSubGroup)
   ON_COMMAND(6120, OnAddMenuSymbol)
+  ON_COMMAND_RANGE(kCmdShowHeader, kCmdShowSuttle, OnGridToggle)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
 END_MESSAGE_MAP()
 
@@ -338,6 +340,11 @@ void CSectorPaneWnd::SortBy(int column) {
   Resort();
   RepaintWindows();
   MarkModified(1);
+}
+
+void CSectorPaneWnd::OnFieldHeaderClicked(int field) {
+  SortBy(field);
+  if (const int at = SelectedMember(); at >= 0 && m_grid.GetSafeHwnd()) m_grid.EnsureVisible(at);
 }
 
 void CSectorPaneWnd::StepSubGroup(int step) {
@@ -893,8 +900,26 @@ void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   }
   menu.AppendMenu(MF_SEPARATOR);
   menu.AppendMenu(MF_STRING | (md->GetShowTitle() ? MF_CHECKED : 0), kCmdShowTitle, Acp("顯示標題"));
+  menu.AppendMenu(MF_STRING | (md->GetShowHeader() ? MF_CHECKED : 0), kCmdShowHeader, Acp("顯示欄位標題"));
+  menu.AppendMenu(MF_STRING | (md->GetShowUpDownSymbol() ? MF_CHECKED : 0), kCmdShowUpDown, Acp("顯示漲跌符號"));
+  menu.AppendMenu(MF_STRING | (md->GetShowSuttle() ? MF_CHECKED : 0), kCmdShowSuttle, Acp("顯示價格標記"));
   AppendSettingsItems(&menu);
   TrackPaneMenu(&menu, point);
+}
+
+void CSectorPaneWnd::OnGridToggle(UINT id) {
+  CSectorModeData* md = GetSectorSettings();
+  if (md == nullptr) return;
+  if (id == kCmdShowHeader) {
+    md->SetShowHeader(md->GetShowHeader() ? 0 : 1);
+    Layout();
+    RepaintWindows();
+  } else {
+    if (id == kCmdShowUpDown) md->SetShowUpDownSymbol(md->GetShowUpDownSymbol() ? 0 : 1);
+    else md->SetShowSuttle(md->GetShowSuttle() ? 0 : 1);
+    if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+  }
+  MarkModified();
 }
 
 void CSectorPaneWnd::OnSubGroup(UINT id) {

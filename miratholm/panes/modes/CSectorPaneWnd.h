@@ -83,7 +83,8 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   double DividerRatio() const { return m_ratioV; }
   int SelectedMember() override;
   void OnMemberClicked(int i, BOOL twice) override;
-  void OnFieldHeaderClicked(int field) override { SortBy(field); }
+  // Sorts by the field; the selected member stays in view at its new place.
+  void OnFieldHeaderClicked(int field) override;
   int SortField() override { return m_sortColumn; }
   int SortDirection() override { return m_sortType; }
   CStockKey* GetBaseStockKey(int kind) override;
@@ -148,6 +149,8 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  // 7503 the grid's header, 7505 its up and down triangles, 7506 its price marks: on or off.
+  afx_msg void OnGridToggle(UINT id);
   afx_msg void OnSubGroup(UINT id);
   // Command 6120: the symbol of the last member menu goes to a symbol list the user picks.
   afx_msg void OnAddMenuSymbol();

@@ -694,6 +694,84 @@ TEST_F(ModePanesTest, TheEffectPaneAddsAndRemovesCompareSymbolsFromTheSymbolBox)
   SetQuoteSymbolBox(nullptr);
 }
 
+// 7503 takes the member grid's header away and back, 7505 its triangles beside the changes and
+// 7506 its price marks; each is kept in the page.
+TEST_F(ModePanesTest, TheSectorGridsHeaderTrianglesAndPriceMarksToggle) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  Play(60);
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector && sector->GetMemberCount() > 0);
+  CSectorModeData* md = sector->GetSectorSettings();
+  // Pixels of a colour in the grid as it paints now.
+  auto count = [&](COLORREF colour) {
+    CSectorMemberGrid& grid = sector->MemberGrid();
+    CRect rc;
+    grid.GetClientRect(&rc);
+    CClientDC screen(&grid);
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, rc.Width(), rc.Height());
+    CBitmap* old = mem.SelectObject(&bmp);
+    grid.Paint(&mem, rc);
+    int n = 0;
+    for (int y = 0; y < rc.Height(); ++y)
+      for (int x = 0; x < rc.Width(); ++x) n += mem.GetPixel(x, y) == colour;
+    mem.SelectObject(old);
+    return n;
+  };
+  const COLORREF up = host_.scheme.GetColor(28), down = host_.scheme.GetColor(29);
+  // With its header the grid's first line is no member; without, it is the first row.
+  auto firstLine = [&] {
+    count(0);
+    return sector->MemberGrid().MemberAt(CPoint(3, sector->MemberGrid().RowHeight() / 2), nullptr);
+  };
+  ASSERT_EQ(md->GetShowHeader(), 1);
+  EXPECT_EQ(firstLine(), -1);
+  host_page_.modified = -1;
+  sector->SendMessage(WM_COMMAND, 7503, 0);
+  EXPECT_EQ(md->GetShowHeader(), 0);
+  EXPECT_EQ(firstLine(), sector->MemberGrid().TopRow());
+  EXPECT_EQ(host_page_.modified, 2);
+  sector->SendMessage(WM_COMMAND, 7503, 0);
+  EXPECT_EQ(firstLine(), -1);
+  // The triangles add their colour to the changes' text.
+  const int withMarks = count(up) + count(down);
+  sector->SendMessage(WM_COMMAND, 7505, 0);
+  EXPECT_EQ(md->GetShowUpDownSymbol(), 0);
+  EXPECT_LT(count(up) + count(down), withMarks);
+  sector->SendMessage(WM_COMMAND, 7505, 0);
+  EXPECT_EQ(count(up) + count(down), withMarks);
+  sector->SendMessage(WM_COMMAND, 7506, 0);
+  EXPECT_EQ(md->GetShowSuttle(), 0);
+  sector->SendMessage(WM_COMMAND, 7506, 0);
+  EXPECT_EQ(md->GetShowSuttle(), 1);
+  // A header click sorts and keeps the selected member in view at its new place.
+  // A sub-group with more members than the grid shows.
+  for (int i = 0; i < 40 && sector->GetMemberCount() < 5; ++i) sector->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  CSectorMemberGrid& grid = sector->MemberGrid();
+  CRect place;
+  grid.GetWindowRect(&place);
+  sector->ScreenToClient(&place);
+  grid.MoveWindow(place.left, place.top, place.Width(), grid.RowHeight() * 3, FALSE);  // two rows in view
+  count(0);
+  ASSERT_TRUE(grid.NeedsScrollBar()) << sector->GetMemberCount();
+  const int n = sector->GetMemberCount();
+  for (int column : {1, 2, 3}) {
+    sector->OnMemberClicked(n - 1, FALSE);
+    grid.SetTopRow(n - 1);
+    grid.SetTopRow(0);
+    sector->OnFieldHeaderClicked(column);
+    const int at = sector->SelectedMember();
+    ASSERT_GE(at, 0);
+    CRect rc;
+    grid.GetClientRect(&rc);
+    const int rows = rc.Height() / grid.RowHeight() - 1;
+    EXPECT_GE(at, grid.TopRow()) << column;
+    EXPECT_LT(at, grid.TopRow() + rows) << column;
+  }
+}
+
 TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({9, 2}));
   Play(60);
@@ -1318,7 +1396,7 @@ TEST_F(ModePanesTest, TheSectorMemberGridScrollsAndPagesItsRows) {
   grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   const int n = static_cast<int>(sector->Members().size());
   ASSERT_GT(n, 4);
-  ASSERT_TRUE(grid.NeedsScrollBar());
+  ASSERT_TRUE(grid.NeedsScrollBar()) << sector->GetMemberCount();
   EXPECT_TRUE(grid.IsScrollBarShown());
   CWnd* bar = grid.GetDlgItem(CSectorMemberGrid::kIdScrollBar);
   CWnd* button = grid.GetDlgItem(CSectorMemberGrid::kIdPageButton);

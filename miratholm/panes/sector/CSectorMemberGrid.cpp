@@ -6,6 +6,8 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/paint/QuoteCellPaint.h"
 #include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -308,6 +310,23 @@ void CSectorMemberGrid::Paint(CDC* dc, const CRect& rect) {
         sector::DrawChangeMark(dc, {m_edges[c + 1] + 1, y + 1, m_edges[c + 2] - 1, y + m_rowHeight - 1},
                                m_host->SectorColor(kColMarkFill), m_host->SectorColor(kColMarkFrame));
         if (!m_timer && m_hWnd) m_timer = SetTimer(kMarkTimer, 500, nullptr) != 0;
+      }
+      if (f == SF_PRICE && md->GetShowSuttle() && text != "--") {
+        // The quote's status mark (halted, delayed, closed ...) at the cell's right, the price
+        // beside it.
+        const COLORREF flat = m_host->SectorColor(kColFlat), up = m_host->SectorColor(kColUp),
+                       down = m_host->SectorColor(kColDown);
+        vc = DrawCellStatusMark(dc, font, m_host->SectorScheme(), vc, static_cast<int>(key->GetField(SF_STATE)),
+                                static_cast<int>(key->GetField(SF_NOTICE)), static_cast<int>(key->GetField(SF_PRICE)),
+                                static_cast<int>(key->GetField(SF_COMPARE)), flat, up, down, key->GetExchID(),
+                                static_cast<int>(key->GetField(714)), FALSE, -1);
+      } else if (f == SF_CHANGE && md->GetShowUpDownSymbol() && change != sector::kNoField && change != 0 &&
+                 text != "--") {
+        // An up or down triangle before the change.
+        const int tw = dc->GetTextExtent(text).cx, h = m_rowHeight;
+        RECT mark = {std::max<int>(vc.left, vc.right - tw - digit * 2), y + h / 5, 0, y + h - h / 5};
+        mark.right = mark.left + digit * 3 / 2;
+        if (mark.right < vc.right - tw) FillTriangle(dc, mark, m_host->SectorColor(change > 0 ? kColUp : kColDown), change > 0);
       }
       dc->DrawText(text, &vc, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }

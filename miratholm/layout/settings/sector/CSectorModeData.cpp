@@ -25,6 +25,7 @@ const ModeFieldTable& CSectorModeData::Fields() {
       ModeInt("ChartCycleTime", &CSectorModeData::m_nChartCycleTime, 5),
       ModeInt("ShowHeader", &CSectorModeData::m_nShowHeader, 1),
       ModeInt("ShowUpDownSymbol", &CSectorModeData::m_nShowUpDownSymbol, 1),
+      ModeInt("ShowSuttle", &CSectorModeData::m_nShowSuttle, 1),
       ModeInt("ShowIdxInfo", &CSectorModeData::m_nShowIdxInfo, 0),
       ModeInt("ShowScatter", &CSectorModeData::m_nShowScatter, 0),
       ModeText("SeparateRate", &CSectorModeData::m_strSeparateRate),

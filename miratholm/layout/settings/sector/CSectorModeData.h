@@ -66,6 +66,9 @@ class CSectorModeData : public CModeData {
   void SetShowTable(int v) { m_nShowTable = v; }
   int GetShowTitle() const { return m_nShowTitle; }
   void SetShowTitle(int v) { m_nShowTitle = v; }
+  // The price cells' status marks (halted, delayed, closed and the like).
+  int GetShowSuttle() const { return m_nShowSuttle; }
+  void SetShowSuttle(int v) { m_nShowSuttle = v; }
   int GetShowUpDownSymbol() const { return m_nShowUpDownSymbol; }
   void SetShowUpDownSymbol(int v) { m_nShowUpDownSymbol = v; }
   int GetType() const { return m_nType; }
@@ -106,7 +109,7 @@ class CSectorModeData : public CModeData {
   CString m_strGroupIdx, m_strGroupSubIdx, m_strSeparateRate;
   int m_nNationalIndex = 0, m_nShowTitle = 1, m_nShowTable = 1, m_nShowChart = 1, m_nType = 1, m_nLayout = 1,
       m_nShowTab = 1, m_nCycleMode = 0, m_nCycleSec = 5, m_nChartRotate = 0, m_nChartCycleTime = 5,
-      m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowIdxInfo = 0, m_nShowScatter = 0, m_nDynamic = 0,
+      m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowSuttle = 1, m_nShowIdxInfo = 0, m_nShowScatter = 0, m_nDynamic = 0,
       m_nFITabType = 0, m_nCSTabType = 1;
   CStringArray m_activeSymbolID;
   CUIntArray m_screenStart, m_sortFieldId, m_sortState;
