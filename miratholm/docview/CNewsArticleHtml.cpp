@@ -17,6 +17,7 @@
 
 namespace {
 constexpr UINT kStrFirstButton = 47349;  // save, print, mail, close
+constexpr UINT kStrNoMailProgram = 47353;
 constexpr UINT kStrHtmFiles = 47348;
 constexpr UINT kStrSaveTitle = 61442;
 constexpr UINT kBitmapButtons = 9600;
@@ -45,9 +46,8 @@ BOOL CNewsArticleHtml::Create(CFrameWnd* pOwner, UINT nTitleId, UINT nBarId, int
   m_nFontSize = nFontSize;
   if (!CreateFloating(pOwner, nTitleId, nBarId, 0x42804, 0x42824, 4, 5, 2, 3)) return FALSE;
   if (!m_html.Create(this, CRect(0, 0, 0, 0), kHtml)) return FALSE;
-  // Printing and mailing need the browser and the system's mail client, which this program
-  // does not have: the window offers save and close.
-  for (int i : {0, 3}) {
+  // Save, mail and close; the article prints from the page itself.
+  for (int i : {0, 2, 3}) {
     if (!m_buttons[i].Create(LoadResString(kStrFirstButton + i), WS_CHILD | WS_VISIBLE | BS_LEFT, CRect(0, 0, 0, 0), this,
                              kSave + i))
       return FALSE;
@@ -76,7 +76,7 @@ void CNewsArticleHtml::LayoutChildren(int cx, int cy) {
   const int width = dc.GetTextExtent(LoadResString(kStrFirstButton + 2)).cx + 32;
   if (old) dc.SelectObject(old);
   int x = 0;
-  for (int i : {0, 3}) {
+  for (int i : {0, 2, 3}) {
     m_buttons[i].MoveWindow(x, 0, width, kButtonHeight);
     m_buttons[i].EnableWindow(TRUE);
     x += width;
@@ -228,11 +228,25 @@ void CNewsArticleHtml::SaveWithDialog() {
   m_bSaving = FALSE;
 }
 
+std::vector<std::string> CNewsArticleHtml::PrepareMail() {
+  if (m_strContent.IsEmpty() && m_strTitle.IsEmpty()) return {};
+  CString body;
+  body.Format("<html><body>%s</body></html>", static_cast<LPCSTR>(m_strContent));
+  const std::string page(static_cast<LPCSTR>(body), static_cast<size_t>(body.GetLength()));
+  const std::string attached = m_mailFile.Write("article.htm", page) ? m_mailFile.Path() : std::string();
+  return DesktopMailArguments(m_strTitle, body, attached);
+}
+
 BOOL CNewsArticleHtml::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case kSave:
       SaveWithDialog();
       return TRUE;
+    case kMail: {
+      const std::vector<std::string> args = PrepareMail();
+      if (!args.empty() && !StartDesktopMail(args)) goxShowMessage(m_hWnd, kStrNoMailProgram, 0);
+      return TRUE;
+    }
     case kClose:
       if (m_pDockFrame != nullptr && m_pDockFrame->m_hWnd != nullptr) m_pDockFrame->SendMessage(WM_CLOSE);
       return TRUE;

@@ -1,7 +1,8 @@
 // CNewsArticleHtml: the floating window that shows one news article as an HTML page. Given a
 // stock-news headline it fetches the article's text through the quote library, wraps it into a
 // page with a style block in the window's colours and font, and offers its buttons: save the
-// article as an .htm file, and close the window. It floats in a CGoxDockFrame owned by the main
+// article as an .htm file, mail it (the desktop's mail program, the article attached), and close
+// the window. It floats in a CGoxDockFrame owned by the main
 // frame, which creates it once (title 44301, bar 59429, font size 15) and keeps it hidden until
 // the first article; every article shown replaces the one held.
 //
@@ -16,6 +17,7 @@
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/system/DesktopMail.h"
 #include "miratholm/docview/CGoxDockFrame.h"
 
 class CNewsArticleHtml : public CFloatingDialogBar {
@@ -39,6 +41,10 @@ class CNewsArticleHtml : public CFloatingDialogBar {
   // Writes the article's text to the path (".htm" appended when missing), replacing the file
   // whole; FALSE when there is no article or the file cannot be written.
   BOOL SaveArticle(CString strPath);
+  // The mail of the article: its title as the subject, "<html><body>text</body></html>" as the
+  // body and as the attached page (written as it is prepared); empty without an article.
+  std::vector<std::string> PrepareMail();
+  const CMailAttachment& MailAttachment() const { return m_mailFile; }
 
   // The page shown, and its parts.
   const CString& GetPage() const { return m_strPage; }
@@ -77,4 +83,5 @@ class CNewsArticleHtml : public CFloatingDialogBar {
   CColorScheme m_scheme;
   int m_nFontSize = 15;
   BOOL m_bSaving = FALSE;
+  CMailAttachment m_mailFile;
 };

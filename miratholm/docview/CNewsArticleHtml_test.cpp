@@ -1,11 +1,13 @@
 // The news article window: a simulated headline's text shown as a page, the page's parts, and
-// saving the article as an .htm file.
+// saving the article as an .htm file, and its mail.
 #include "miratholm/docview/CNewsArticleHtml.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -118,6 +120,19 @@ TEST_F(NewsArticleTest, AHeadlinesTextShowsInTheFloatingWindowAndSavesAsHtm) {
     EXPECT_EQ(ReadAll(dir_ + c.written), std::string(ACP("<p>法說會全文</p>"))) << c.name;
   }
   EXPECT_FALSE(window_.SaveArticle(WinPathFromPosix(dir_ + "/no/such/d.htm").c_str()));
+
+  // The mail: the title, the article as the body and as an attached page in a folder of its own.
+  const std::vector<std::string> mail = window_.PrepareMail();
+  ASSERT_EQ(mail.size(), 8u);
+  EXPECT_EQ(mail[0], "xdg-email");
+  EXPECT_EQ(mail[3], std::string(ACP("台積電法說會")));
+  EXPECT_EQ(mail[5], std::string(ACP("<html><body><p>法說會全文</p></body></html>")));
+  EXPECT_EQ(mail[6], "--attach");
+  EXPECT_EQ(ReadAll(mail[7]), mail[5]);
+  struct stat folder {};
+  ASSERT_EQ(stat(std::filesystem::path(mail[7]).parent_path().c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u) << "only the user may read the page being mailed";
+  EXPECT_TRUE(window_.GetDlgItem(CNewsArticleHtml::kMail) != nullptr) << "the window offers the mail";
 
   window_.SendMessage(WM_COMMAND, CNewsArticleHtml::kClose, 0);
   usertest::Pump();

@@ -386,15 +386,24 @@ void CNewsDetailWnd::OnLock() {
 
 void CNewsDetailWnd::OnMail() { MailArticle(); }
 
-void CNewsDetailWnd::MailArticle() {
+std::vector<std::string> CNewsDetailWnd::PrepareMail() {
   NEWS_HEADER h;
   CNewsHeadlineList* list = List();
-  if (m_nShown < 0 || !list || !list->GetHeader(m_nShown, &h)) return;
+  if (m_nShown < 0 || !list || !list->GetHeader(m_nShown, &h)) return {};
   CString subject = Field(h.szTitle, sizeof h.szTitle);
   subject.TrimRight();
   CString body;
   body.Format("<html><body>%s</body></html>", static_cast<LPCSTR>(m_strHtml));
-  if (!NewsStartMail(NewsMailArguments(subject, body))) goxShowMessage(m_hWnd, kStrNoMailProgram, 0);
+  // The page goes along as a file, which a mail program shows as it was laid out.
+  const std::string page(static_cast<LPCSTR>(body), static_cast<size_t>(body.GetLength()));
+  const std::string attached = m_mailFile.Write("article.htm", page) ? m_mailFile.Path() : std::string();
+  return DesktopMailArguments(subject, body, attached);
+}
+
+void CNewsDetailWnd::MailArticle() {
+  const std::vector<std::string> args = PrepareMail();
+  if (args.empty()) return;
+  if (!StartDesktopMail(args)) goxShowMessage(m_hWnd, kStrNoMailProgram, 0);
 }
 
 void CNewsDetailWnd::OnLinkClicked(const CString& url) {

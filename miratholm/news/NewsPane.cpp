@@ -1,12 +1,7 @@
 #include "miratholm/news/NewsPane.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -28,31 +23,7 @@
 
 #include "miratholm/news/NewsPaneShared.h"
 
-extern char** environ;
-
 using namespace news_pane;
-
-// ---- Mail ----
-
-std::vector<std::string> NewsMailArguments(const CString& subject, const CString& body) {
-  return {"xdg-email", "--utf8", "--subject", static_cast<LPCSTR>(subject), "--body", static_cast<LPCSTR>(body)};
-}
-
-BOOL NewsStartMail(const std::vector<std::string>& args) {
-  if (args.empty()) return FALSE;
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return FALSE;
-  // The mail program's opener returns soon; it is reaped off the UI thread.
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-  return TRUE;
-}
 
 // ---- Child window base ----
 

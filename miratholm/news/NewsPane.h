@@ -12,6 +12,7 @@
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
+#include "miratholm/common/system/DesktopMail.h"
 #include "miratholm/marquee/NewsMarquee.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/quote/news/CNewsTickerQueue.h"
@@ -22,11 +23,6 @@ class CNewsPaneWnd;
 
 // Gives pane mode 11 its window class and its settings class.
 void RegisterNewsPaneMode();
-
-// The desktop's mail program asked to start a mail: xdg-email with the subject and body as its
-// own arguments (no shell). FALSE when no mail program can be started.
-std::vector<std::string> NewsMailArguments(const CString& subject, const CString& body);
-BOOL NewsStartMail(const std::vector<std::string>& args);
 
 // The base of the pane's cells.
 class CNewsChildWnd : public CWnd {
@@ -144,7 +140,11 @@ class CNewsDetailWnd : public CNewsChildWnd {
   // A link of the article: a symbol's "KelvoEvent" link goes to the page's linked panes, any
   // other address to the program's URL dispatch.
   void OnLinkClicked(const CString& url);
+  // The mail of the article shown: the headline as its subject, the article as its body and as
+  // an attached page; empty without an article. The attachment is written as it is prepared.
+  std::vector<std::string> PrepareMail();
   void MailArticle();
+  const CMailAttachment& MailAttachment() const { return m_mailFile; }
   CNewsHtml& Html() { return m_html; }
 
   void OnFontChanged() override;
@@ -178,6 +178,7 @@ class CNewsDetailWnd : public CNewsChildWnd {
   int m_nCaptionActive = 0;
   int m_nLocked = 0;
   CString m_strHtml;
+  CMailAttachment m_mailFile;
 };
 
 // The pane's two cells stacked: the headline list above, the article below in the proportion

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -82,10 +84,10 @@ TEST(NewsArticle, PageAndMailArguments) {
       << "a styled text keeps its own style";
   // The mail program gets subject and body as arguments of their own: nothing is run through a
   // shell, whatever the title holds.
-  const auto args = NewsMailArguments("a \"b\"; rm -rf ~", "<html>x</html>");
+  const auto args = DesktopMailArguments("a \"b\"; rm -rf ~", "<html>x</html>");
   EXPECT_EQ(args, (std::vector<std::string>{"xdg-email", "--utf8", "--subject", "a \"b\"; rm -rf ~", "--body",
                                             "<html>x</html>"}));
-  EXPECT_FALSE(NewsStartMail({"no-such-mail-program-here"})) << "without a mail program the user is told";
+  EXPECT_FALSE(StartDesktopMail({"no-such-mail-program-here"})) << "without a mail program the user is told";
 }
 
 class NewsWindowsTest : public pane_test::Fixture<pane_test::Host<RecordingFrame>> {
@@ -184,6 +186,23 @@ TEST_F(NewsWindowsTest, ThePaneListsShowsAndTicksTheHeadlinesInOrder) {
   EXPECT_EQ(0, pane->Split().GetDetail()->GetShownIndex());
   EXPECT_NE(-1, pane->Split().GetDetail()->GetHtml().Find("mon body"));
   EXPECT_EQ(10, pane->Ticker().GetRecentCount());
+  {
+    // Its mail carries the headline, the article and the article as an attached page, which
+    // lives until the next mail and goes with the window.
+    CNewsDetailWnd* detail = pane->Split().GetDetail();
+    const std::vector<std::string> mail = detail->PrepareMail();
+    ASSERT_EQ(mail.size(), 8u);
+    EXPECT_EQ(mail[3], "mon one");
+    EXPECT_EQ(mail[6], "--attach");
+    EXPECT_EQ(mail[7], detail->MailAttachment().Path());
+    std::ifstream file(mail[7]);
+    const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(page, mail[5]);
+    EXPECT_NE(page.find("mon body"), std::string::npos);
+    const std::string first = mail[7];
+    EXPECT_NE(detail->PrepareMail()[7], first);
+    EXPECT_FALSE(std::filesystem::exists(first)) << "the next mail's page replaces the last one's";
+  }
 
   // An announced headline goes to the top, the list shows it and so does the ticker.
   Announce(40, 140000, "CNA", "cna late");
