@@ -1239,10 +1239,27 @@ CMenu* CMultiChartBase::BuildContextMenu(CPoint* point, CMenu& menu) {
   CPoint pt(line1.left, line1.bottom);
   ClientToScreen(&pt);
   *point = pt;
-  if (!menu.CreatePopupMenu()) return nullptr;
+  CString id;
+  key->GetID(id);
+  // The main frame's menu of the symbol, with the item that adds it to a watch list.
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  HMENU frameMenu = source ? source->CreateSymbolMenu(key, id) : nullptr;
+  if (frameMenu) {
+    if (!menu.Attach(frameMenu)) {
+      ::DestroyMenu(frameMenu);
+      return nullptr;
+    }
+  } else if (!menu.CreatePopupMenu()) {
+    return nullptr;
+  }
   CString add;
   add.LoadString(40031);
   menu.AppendMenu(MF_STRING, 6120, add);
+  if (CMultiChartPaneWnd* pane = GetPane()) {
+    CString list;
+    pane->GetListIDString(&list);
+    pane->NotifySelectedSymbol(id, list, CString());
+  }
   return &menu;
 }
 

@@ -29,6 +29,7 @@
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/win32/resstrings.h"
 #include "platform/win32/tempdir_testutil.h"
 
@@ -371,6 +372,45 @@ TEST_F(MultiChartPaneTest, EveryCellRegistersItsSymbolsAlertMark) {
   Key(VK_NEXT);
   redraw();
   EXPECT_EQ(symbols(), std::vector<std::string>(ids_.begin() + 3, ids_.end()));
+}
+
+// The frame's symbol menu, with one item of its own, for the symbol it was asked for.
+struct SymbolMenu : IQuoteSymbolMenuSource {
+  HMENU CreateSymbolMenu(CStockKey*, const CString& symbol) override {
+    asked = symbol;
+    CMenu m;
+    if (!m.CreatePopupMenu()) return nullptr;
+    m.AppendMenu(MF_STRING, 32999, "frame item");
+    return m.Detach();
+  }
+  CString asked;
+};
+
+// A right click on a hovered name gives the frame's menu of that symbol with the add-to-list
+// item; anywhere else there is no symbol menu.
+TEST_F(MultiChartPaneTest, AHoveredNamesMenuIsTheFramesSymbolMenu) {
+  SymbolMenu source;
+  SetQuoteSymbolMenuSource(&source);
+  struct Cleanup {
+    ~Cleanup() { SetQuoteSymbolMenuSource(nullptr); }
+  } cleanup;
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CMenu menu;
+  CPoint at(0, 0);
+  EXPECT_EQ(nullptr, grid.BuildContextMenu(&at, menu));
+  const RECT name = grid.GetCell(4).GetNameRect();
+  ASSERT_LT(name.left, name.right);
+  // (The headless pointer is elsewhere: a pump would deliver the leave that ends the hover.)
+  grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(name.left + 2, (name.top + name.bottom) / 2));
+  ASSERT_EQ(4, grid.GetHoverCell());
+  CMenu* m = grid.BuildContextMenu(&at, menu);
+  ASSERT_NE(nullptr, m);
+  EXPECT_EQ(CString(ids_[4].c_str()), source.asked);
+  EXPECT_NE(0xFFFFFFFFu, m->GetMenuState(32999, MF_BYCOMMAND));
+  EXPECT_NE(0xFFFFFFFFu, m->GetMenuState(6120, MF_BYCOMMAND));
+  EXPECT_EQ(4, grid.GetContextCell());
 }
 
 TEST_F(MultiChartPaneTest, KeysWheelAndLinkedSymbolsPageOverTheList) {
