@@ -56,9 +56,13 @@ class MultiChartPaneTest : public pane_test::Fixture<> {
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
   void TearDown() override { StopAll(pane_); }
-  TestPane* Open(int cols, int rows) {
+  TestPane* Open(int cols, int rows, const char* mark = nullptr) {
     pane_ = new TestPane;
     CMultiChartModeData& s = pane_->settings;
+    if (mark) {
+      s.SetMark(1);
+      s.SetMarkID(mark);
+    }
     std::string list = "5";
     for (const std::string& id : ids_) list += "," + id;
     CListID id;
@@ -315,6 +319,28 @@ TEST_F(MultiChartPaneTest, ALinesTipNamesItsSymbol) {
   EXPECT_EQ(5, id / 1000000) << "position 4";
   EXPECT_STREQ(grid.GetTipText(static_cast<UINT_PTR>(id), on), ids_[4].c_str());
   EXPECT_EQ(0, grid.OnToolHitTest(CPoint(plot.right - 3, plot.bottom - 3), &ti));
+}
+
+// Where a cell's line and the benchmark's meet, the tip names both symbols, one to a line.
+TEST_F(MultiChartPaneTest, WhereTheLineMeetsTheBenchmarksTheTipNamesBoth) {
+  Open(3, 3, ids_[11].c_str());
+  CMultiChartBase& grid = pane_->GetGrid();
+  for (int m = 1; m < 60; ++m) {
+    src_.Deal(syms_[4], 32400 + m * 60, 1000 + m % 20, 1);
+    src_.Deal(syms_[11], 32400 + m * 60, 1000 - m % 15, 1);
+  }
+  Pump();
+  grid.RescaleAndRedraw();
+  ASSERT_NE(grid.GetScale().top, grid.GetScale().bottom);
+  // Both lines start at the reference price at the open.
+  const CMultiChartCell& cell = grid.GetCell(4);
+  int date = 0, start = 0, end = 0;
+  cell.GetTradePeriod(0, &date, &start, &end);
+  const CPoint at(cell.TimeToX(cell.GetPlotRect(), start), cell.PercentToY(0, grid.GetScale().top, grid.GetScale().bottom));
+  TOOLINFOA ti{};
+  const INT_PTR id = grid.OnToolHitTest(at, &ti);
+  ASSERT_GT(id, 1000000);
+  EXPECT_EQ(CString((ids_[4] + "\r\n" + ids_[11]).c_str()), grid.GetTipText(static_cast<UINT_PTR>(id), at));
 }
 
 // The frame's alert bar as the alert manager drives it: the symbol it was opened on.
