@@ -1,11 +1,13 @@
 #include "miratholm/chart/multichart/CMultiChartBase.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
@@ -791,6 +793,45 @@ bool HasArea(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
 }  // namespace
 
 void CMultiChartBase::OnPaint() {
+  // A slow paint is logged when the program logs its performance, with the cells it drew.
+  IPaintHost* host = GetPaintHost();
+  const bool timed = host && host->IsPerformanceLogging();
+  const auto started = std::chrono::steady_clock::now();
+  RECT box{};
+  GetUpdateRect(&box, FALSE);
+  struct Timing {
+    CMultiChartBase* self;
+    IPaintHost* host;
+    bool timed;
+    std::chrono::steady_clock::time_point started;
+    RECT box;
+    ~Timing() {
+      if (!timed) return;
+      const long long ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+      if (ms <= 10) return;
+      CGoxLog* log = host->GetAppLog();
+      if (!log) return;
+      RECT client;
+      self->GetClientRect(&client);
+      if (box.left <= client.left && box.top <= client.top && box.right >= client.right && box.bottom >= client.bottom) {
+        (*log)(64).Write("MChart fnOnDraw ReDraw All ([%d]millisecs)!", static_cast<int>(ms));
+        return;
+      }
+      int count = 0;
+      CString ids;
+      const int n = self->GetVisibleCount();
+      for (int i = 0; i < n; ++i) {
+        CRect both;
+        if (!both.IntersectRect(&self->GetCell(i).GetCellRect(), &box)) continue;
+        CString id;
+        if (CStockKey* key = self->GetCellKey(i)) key->GetID(id);
+        ids += (count++ ? "," : "") + id;
+      }
+      (*log)(64).Write("MChart fnOnDraw Draw %d (%s) Charts ([%d]millisecs)!", count, static_cast<LPCSTR>(ids),
+                       static_cast<int>(ms));
+    }
+  } timing{this, host, timed, started, box};
   // The parts to repaint as they were invalidated: a deal's strip and title lines of each cell,
   // not the box around all of them.
   CRgn update;
