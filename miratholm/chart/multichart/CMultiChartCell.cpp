@@ -48,8 +48,10 @@ void CMultiChartCell::Reset(CColorScheme* scheme, BOOL keepLayout) {
   m_titleMode = 0;
   m_seenMinutes = -1;
   if (!keepLayout) {
-    m_rcCell = m_rcTitle1 = m_rcTitle2 = m_rcPlot = m_rcTime = m_rcVolume = m_rcName = RECT{};
+    m_rcCell = m_rcTitle1 = m_rcTitle2 = m_rcPlot = m_rcTime = m_rcVolume = m_rcName = m_rcBadge = RECT{};
     m_hover = FALSE;
+    m_showBadge = FALSE;
+    m_alert = AlertSymbolItem{};
   }
   m_scheme = scheme;
 }
