@@ -710,7 +710,9 @@ std::vector<POINT> CMultiChartCell::LinePoints(CStockKey* key, int reference, do
   };
   std::vector<Column> cols;
   cols.reserve(static_cast<size_t>(n) + 1);
-  if (fromTime < 0 && m_start[0] >= 0) {
+  // The line sets out from the reference price at the open; a benchmark whose night trading is
+  // left off runs from there straight to its first deal of the day.
+  if (m_start[0] >= 0) {
     const int y = PercentToY(0, top, bottom);
     cols.push_back(Column{TimeToX(m_rcPlot, m_start[0]), y, y, y, y});
   }
@@ -817,7 +819,7 @@ BOOL CMultiChartCell::HitTestMarkLine(CStockKey* mark, CStockKey* own, double to
 }
 
 int CMultiChartCell::MarkFromTime(CStockKey* mark, CStockKey* own) {
-  // A night session of the benchmark is left off a cell whose symbol trades by day only.
+  // The benchmark's night trading is left off a cell whose symbol trades by day only.
   if (mark->GetSymbolType() == 13 && own->GetSymbolType() != 13) {
     const int t1 = mark->GetTradeTime(1);
     if (t1 > 0 && t1 != kMarker) {
