@@ -1,5 +1,10 @@
 #include "clientlibs/goxStock/CTAStockKey.h"
 
+#include <cstring>
+
+#include "clientlibs/HalpProxy/HalpTAData.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+
 namespace {
 
 int MinutesOf(int freq) {
@@ -55,4 +60,49 @@ const std::vector<GoxMinTick>& CTAStockKey::GetMinTickData(int nFreq) const {
   static const std::vector<GoxMinTick> none;
   auto it = m_min.find(nFreq);
   return it == m_min.end() ? none : it->second;
+}
+
+int CTAStockKey::GetNewTAMinTickData(int nType, int nClass, const int* pFields, int nFields, int nFreq,
+                                     void** ppOut) const {
+  (void)nType;
+  if (ppOut) *ppOut = nullptr;
+  const int n = MinutesOf(nFreq);
+  if (!ppOut || !pFields || nFields < 1 || nFields > 2 || !n || !IsQuoteValid()) return 0;
+  const int rows = GetTickCurrentIndex(nClass);
+  if (rows <= 0) return 0;
+  constexpr long kNone = static_cast<long>(static_cast<int32_t>(0x80000000u));
+  const bool sides = nClass == TS_TICK && nFields == 2 && pFields[0] == SF_VOLUME && pFields[1] == SF_SIDE;
+  const long date = GetField(SF_DATE);
+  std::vector<TAData_2> out;
+  for (int i = 0; i < rows; ++i) {
+    const long t = GetTickField(nClass, i, SF_TIME);
+    if (t == kNone || t < 0) continue;
+    // A row at hh:mm:ss belongs to the one-minute bar ending at the next minute; a group of n
+    // minutes ends on a multiple of n minutes.
+    const int end = (static_cast<int>(t) / 60 + n) / n * n * 60;
+    if (out.empty() || out.back().nTime != end) {
+      TAData_2 r{};
+      r.nDate = date == kNone ? 0 : static_cast<int32_t>(date);
+      r.nTime = end;
+      out.push_back(r);
+    }
+    TAData_2& r = out.back();
+    if (sides) {
+      const long v = GetTickField(nClass, i, SF_VOLUME), side = GetTickField(nClass, i, SF_SIDE);
+      if (v == kNone || v <= 0) continue;
+      if (side == '1') r.dValue[0] += static_cast<double>(v);
+      else if (side == '2') r.dValue[1] += static_cast<double>(v);
+      continue;
+    }
+    for (int f = 0; f < nFields; ++f) {
+      const long v = GetTickField(nClass, i, pFields[f]);
+      r.dValue[f] = v == kNone ? 0 : static_cast<double>(v);
+    }
+  }
+  if (out.empty()) return 0;
+  const int size = HalpTADataRecordSize(nFields);
+  char* buffer = new char[out.size() * static_cast<size_t>(size)];
+  for (size_t i = 0; i < out.size(); ++i) std::memcpy(buffer + i * static_cast<size_t>(size), &out[i], static_cast<size_t>(size));
+  *ppOut = buffer;
+  return static_cast<int>(out.size());
 }

@@ -16,6 +16,14 @@ class CTAStockKey : public CStockKey {
   // Forgets the minute bars of every frequency (a new day, another symbol): GetMinTickData is
   // empty until the next UpdateMinTickData.
   void ClearMinTickCache() { m_min.clear(); }
+  // Today's extra-data records of a minute frequency, one per bar that has rows, oldest first,
+  // built from the key's tick series nClass: the deals (class 1) with the fields volume and side
+  // (51, 53) give the volume dealt at the bid and at the ask in the bar; any other class and
+  // fields give each field's value at the bar's last row. One field makes TAData_1 records, two
+  // TAData_2, dated with the trading day and timed with the bar's end (seconds of the day). The
+  // buffer is the caller's (delete[] as char[]); the number of records, 0 with *ppOut null when
+  // there are none, for another frequency or field count.
+  int GetNewTAMinTickData(int nType, int nClass, const int* pFields, int nFields, int nFreq, void** ppOut) const;
 
  private:
   std::map<int, std::vector<GoxMinTick>> m_min;

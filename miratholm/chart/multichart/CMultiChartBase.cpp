@@ -1,10 +1,13 @@
 #include "miratholm/chart/multichart/CMultiChartBase.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
@@ -21,6 +24,8 @@
 #include "miratholm/layout/settings/multichart/CMultiChartModeData.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
@@ -31,6 +36,7 @@ constexpr int kMarker = static_cast<int>(0x80000000u);
 constexpr int kColBack = 20, kColZero = 22, kColUp = 28, kColDown = 29;
 constexpr int kBar = 16;
 constexpr UINT kButtonBitmap = 57;
+constexpr UINT kStrCycleTip = 43671;
 
 CMemDCCache& MultiChartMemDC() {
   static CMemDCCache cache;
@@ -120,11 +126,13 @@ BEGIN_MESSAGE_MAP(CMultiChartBase, CWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
   ON_COMMAND(kMultiChartCycleButton, OnCycleCommand)
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CMultiChartBase::CMultiChartBase() = default;
 
 CMultiChartBase::~CMultiChartBase() {
+  UnregisterAlertMarks();
   if (m_list) m_list->Release();
   m_list = nullptr;
 }
@@ -153,6 +161,13 @@ int CMultiChartBase::OnCreate(LPCREATESTRUCT cs) {
   if (!m_cycleButton.Create("", WS_CHILD | BS_CENTER | BS_OWNERDRAW, none, this, kMultiChartCycleButton)) return -1;
   m_cycleButton.SetBitmap(kButtonBitmap, 16, 16, 6, RGB(192, 192, 192));
   m_cycleButton.SetNoFocus(TRUE);
+  if (!m_buttonTip.Create(this)) return -1;
+  CString tip;
+  tip.LoadString(kStrCycleTip);
+  m_buttonTip.AddWindowTool(&m_cycleButton, tip);
+  m_relayTip = std::make_unique<CGoxToolTip>();
+  if (!m_relayTip->Create(this)) return -1;
+  EnableToolTips(TRUE);
   for (auto& c : m_cells) c.Reset(scheme, FALSE);
   m_markCell.Reset(scheme, FALSE);
   return 0;
@@ -745,6 +760,8 @@ BOOL CMultiChartBase::Layout(CDC* given, const RECT& client) {
     cell.SetHorzRange(left, left + width);
     cell.SetVertRange(top, top + height);
   }
+  // A symbol under a trading mark or a quote status shows its badge before the name.
+  for (int i = 0; i < visible; ++i) m_cells[i].SetShowBadge(CMultiChartCell::HasStatusBadge(GetCellKey(i)));
   const int h = static_cast<int>(TextSize(dc, large, "國").cy);
   for (int i = 0; i < visible; ++i) m_cells[i].CalcLayout(dc, small, h + 1, IsVolChartOn());
   return TRUE;
@@ -776,6 +793,45 @@ bool HasArea(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
 }  // namespace
 
 void CMultiChartBase::OnPaint() {
+  // A slow paint is logged when the program logs its performance, with the cells it drew.
+  IPaintHost* host = GetPaintHost();
+  const bool timed = host && host->IsPerformanceLogging();
+  const auto started = std::chrono::steady_clock::now();
+  RECT box{};
+  GetUpdateRect(&box, FALSE);
+  struct Timing {
+    CMultiChartBase* self;
+    IPaintHost* host;
+    bool timed;
+    std::chrono::steady_clock::time_point started;
+    RECT box;
+    ~Timing() {
+      if (!timed) return;
+      const long long ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+      if (ms <= 10) return;
+      CGoxLog* log = host->GetAppLog();
+      if (!log) return;
+      RECT client;
+      self->GetClientRect(&client);
+      if (box.left <= client.left && box.top <= client.top && box.right >= client.right && box.bottom >= client.bottom) {
+        (*log)(64).Write("MChart fnOnDraw ReDraw All ([%d]millisecs)!", static_cast<int>(ms));
+        return;
+      }
+      int count = 0;
+      CString ids;
+      const int n = self->GetVisibleCount();
+      for (int i = 0; i < n; ++i) {
+        CRect both;
+        if (!both.IntersectRect(&self->GetCell(i).GetCellRect(), &box)) continue;
+        CString id;
+        if (CStockKey* key = self->GetCellKey(i)) key->GetID(id);
+        ids += (count++ ? "," : "") + id;
+      }
+      (*log)(64).Write("MChart fnOnDraw Draw %d (%s) Charts ([%d]millisecs)!", count, static_cast<LPCSTR>(ids),
+                       static_cast<int>(ms));
+    }
+  } timing{this, host, timed, started, box};
   // The parts to repaint as they were invalidated: a deal's strip and title lines of each cell,
   // not the box around all of them.
   CRgn update;
@@ -847,22 +903,32 @@ void CMultiChartBase::Draw(CDC* dc) {
   CFontRef* small = s->GetSmallerFont(1);
   for (int i = 0; i < n; ++i)
     if (in[i]) m_cells[i].FillPlotBackground(dc);
+  const BOOL reserveMarks = !IsFullScreen2();
+  bool complete = true;
   for (int i = 0; i < n; ++i) {
     if (!in[i]) {
       if (!GetCellKey(i)) {
         CString text;
-        if (!GetListSymbol(GetFirstIndex() + i, &text)) break;
+        if (!GetListSymbol(GetFirstIndex() + i, &text)) {
+          complete = false;
+          break;
+        }
       }
       continue;
     }
     if (CStockKey* key = GetCellKey(i)) {
+      m_cells[i].SetReserveAlertMark(reserveMarks);
       m_cells[i].DrawTitle(dc, key, s, m_titleMode, s->GetFont(1), s->GetFont(0));
     } else {
       CString text;
-      if (!GetListSymbol(GetFirstIndex() + i, &text)) break;
+      if (!GetListSymbol(GetFirstIndex() + i, &text)) {
+        complete = false;
+        break;
+      }
       m_cells[i].DrawPlainTitle(dc, text, s->GetFont(0));
     }
   }
+  if (complete) SyncAlertMarks(dc, in);
   for (int i = 0; i < n; ++i)
     if (in[i] && GetCellKey(i)) m_cells[i].DrawTimeAxis(dc, small);
   DrawGrid(dc);
@@ -1136,6 +1202,7 @@ void CMultiChartBase::OnMouseMove(UINT, CPoint point) {
     m_trackingLeave = ::TrackMouseEvent(&tme);
   }
   if (!GetModeData()) return;
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(0, m_hWnd, &point, 0);
   const int prev = GetHoverCell();
   const int c = CellAt(point);
   auto clear = [this](int i) {
@@ -1164,6 +1231,7 @@ void CMultiChartBase::OnMouseMove(UINT, CPoint point) {
 
 LRESULT CMultiChartBase::OnMouseLeave(WPARAM, LPARAM) {
   m_trackingLeave = FALSE;
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouseLeave(m_hWnd);
   const int prev = GetHoverCell();
   if (prev >= 0) {
     m_cells[prev].SetHover(FALSE);
@@ -1174,7 +1242,13 @@ LRESULT CMultiChartBase::OnMouseLeave(WPARAM, LPARAM) {
   return 1;
 }
 
-void CMultiChartBase::OnLButtonDown(UINT, CPoint) {
+void CMultiChartBase::OnLButtonDown(UINT, CPoint point) {
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr())
+    for (const AlertSymbolItem& m : m_alertMarks)
+      if (CRect(m.rect).PtInRect(point)) {
+        mgr->OnMarkMouse(1, m_hWnd, &point, 0);
+        break;
+      }
   const int c = GetHoverCell();
   CMultiChartPaneWnd* pane = GetPane();
   if (c < 0 || !pane) return;
@@ -1206,9 +1280,188 @@ CMenu* CMultiChartBase::BuildContextMenu(CPoint* point, CMenu& menu) {
   CPoint pt(line1.left, line1.bottom);
   ClientToScreen(&pt);
   *point = pt;
-  if (!menu.CreatePopupMenu()) return nullptr;
+  CString id;
+  key->GetID(id);
+  // The main frame's menu of the symbol, with the item that adds it to a watch list.
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  HMENU frameMenu = source ? source->CreateSymbolMenu(key, id) : nullptr;
+  if (frameMenu) {
+    if (!menu.Attach(frameMenu)) {
+      ::DestroyMenu(frameMenu);
+      return nullptr;
+    }
+  } else if (!menu.CreatePopupMenu()) {
+    return nullptr;
+  }
   CString add;
   add.LoadString(40031);
   menu.AppendMenu(MF_STRING, 6120, add);
+  if (CMultiChartPaneWnd* pane = GetPane()) {
+    CString list;
+    pane->GetListIDString(&list);
+    pane->NotifySelectedSymbol(id, list, CString());
+  }
   return &menu;
+}
+
+// ---- Tips and alert marks ------------------------------------------------------------------
+
+BOOL CMultiChartBase::IsFullScreen2() {
+  IPaintHost* host = GetPaintHost();
+  return host && host->IsFullScreenNoToolBar(host->FindOwnerFrame(this));
+}
+
+void CMultiChartBase::SyncAlertMarks(CDC* dc, const bool* drawn) {
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  IAlertInspectSink* bar = mgr && m_hWnd ? GetQuoteAlertBar(this) : nullptr;
+  if (!bar) return;
+  std::vector<AlertSymbolItem> now;
+  const int n = GetVisibleCount();
+  for (int i = 0; i < n; ++i) {
+    CStockKey* key = GetCellKey(i);
+    const AlertSymbolItem& item = m_cells[i].GetAlertItem();
+    CString id;
+    if (key) key->GetID(id);
+    if (key && !item.strSymbol.IsEmpty() && item.strSymbol == id) now.push_back(item);
+  }
+  const BOOL full2 = IsFullScreen2();
+  auto find = [](const std::vector<AlertSymbolItem>& v, const CString& symbol) -> const AlertSymbolItem* {
+    for (const AlertSymbolItem& x : v)
+      if (x.strSymbol == symbol) return &x;
+    return nullptr;
+  };
+  std::vector<AlertSymbolItem> added, moved;
+  for (const AlertSymbolItem& x : now) {
+    const AlertSymbolItem* was = find(m_alertMarks, x.strSymbol);
+    if (!was) added.push_back(x);
+    else if (std::memcmp(&was->rect, &x.rect, sizeof(RECT)) != 0)
+      moved.push_back(x);
+  }
+  // A symbol paged away takes its mark along, so no click lands on a mark no cell shows.
+  for (const AlertSymbolItem& x : m_alertMarks)
+    if (!find(now, x.strSymbol)) mgr->RemoveMarks(m_hWnd, x.strSymbol);
+  if (!full2) {
+    if (!moved.empty()) mgr->UpdateMarks(m_hWnd, &moved, 1, 0);
+    if (!added.empty()) mgr->AddMarks(m_hWnd, &added, 0, bar, m_relayTip.get());
+  }
+  m_alertMarks = now;
+  m_hAlertWnd = m_hWnd;
+  if (full2 || !dc) return;
+  std::vector<AlertSymbolItem> shown;
+  for (int i = 0; i < n; ++i)
+    if (drawn[i])
+      if (const AlertSymbolItem* x = find(now, m_cells[i].GetAlertItem().strSymbol)) shown.push_back(*x);
+  if (!shown.empty()) mgr->DrawMarks(m_hWnd, dc, &shown, 0);
+}
+
+void CMultiChartBase::UnregisterAlertMarks() {
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  if (mgr && m_hAlertWnd)
+    for (const AlertSymbolItem& x : m_alertMarks) mgr->RemoveMarks(m_hAlertWnd, x.strSymbol);
+  m_alertMarks.clear();
+  m_hAlertWnd = nullptr;
+}
+
+void CMultiChartBase::OnDestroy() {
+  UnregisterAlertMarks();
+  CWnd::OnDestroy();
+}
+
+int CMultiChartBase::HitTestStatusIcon(POINT pt, RECT* rect) {
+  const int n = GetVisibleCount();
+  for (int i = 0; i < n; ++i) {
+    const RECT& b = m_cells[i].GetBadgeRect();
+    if (m_cells[i].GetShowBadge() && CRect(b).PtInRect(pt)) {
+      if (rect) *rect = b;
+      return i;
+    }
+  }
+  return -1;
+}
+
+int CMultiChartBase::HitTestLines(const RECT& rect) {
+  if (m_scale.top == m_scale.bottom) return -1;
+  CStockKey* mark = IsMarkOn() ? GetMarkKey() : nullptr;
+  const int n = GetVisibleCount();
+  for (int i = 0; i < n; ++i) {
+    CStockKey* key = GetCellKey(i);
+    if (!key) continue;
+    const BOOL own = m_cells[i].HitTestLine(key, m_scale.top, m_scale.bottom, rect);
+    const BOOL bench = mark && key->GetField(SF_DATE) == mark->GetField(SF_DATE) &&
+                       m_cells[i].HitTestMarkLine(mark, key, m_scale.top, m_scale.bottom, rect);
+    if (own || bench) return (i + 1) * 100 + (own ? 1 : 0) + (bench ? 10 : 0);
+  }
+  return -1;
+}
+
+INT_PTR CMultiChartBase::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  auto* self = const_cast<CMultiChartBase*>(this);
+  RECT rect = {point.x - 1, point.y - 1, point.x + 2, point.y + 2};
+  INT_PTR id = 0;
+  // The tip follows the mouse along a line in steps of three pixels.
+  if (const int c = self->HitTestLines(rect); c > 0)
+    id = static_cast<INT_PTR>(c) * 10000 + (point.y / 3) % 100 * 100 + (point.x / 3) % 100;
+  RECT badge;
+  if (self->HitTestStatusIcon(point, &badge) >= 0) {
+    id = 1;
+    rect = badge;
+  }
+  if (id && pTI) {
+    pTI->hwnd = m_hWnd;
+    pTI->uId = static_cast<UINT_PTR>(id);
+    pTI->lpszText = LPSTR_TEXTCALLBACK;
+    pTI->rect = rect;
+  }
+  return id;
+}
+
+CString CMultiChartBase::GetTipText(UINT_PTR id, POINT cursor) {
+  CString text;
+  if (id > 1000000) {
+    const int position = static_cast<int>(id / 1000000) - 1;
+    CStockKey* key = position < kMultiChartCells ? GetCellKey(position) : nullptr;
+    if (key && (id / 10000) % 2 == 1) key->GetName(text);
+    if ((id / 100000) % 2 == 1)
+      if (CStockKey* mark = GetMarkKey()) {
+        CString name;
+        mark->GetName(name);
+        text = text.IsEmpty() ? name : text + "\r\n" + name;
+      }
+  }
+  const int icon = HitTestStatusIcon(cursor);
+  if (icon >= 0)
+    if (CStockKey* key = GetCellKey(icon)) text = CMultiChartCell::GetStatusTip(key);
+  return text;
+}
+
+BOOL CMultiChartBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (!hdr || (hdr->code != TTN_NEEDTEXTA && hdr->code != TTN_NEEDTEXTW)) return CWnd::OnNotify(wParam, lParam, pResult);
+  CToolTipCtrl* tip = AfxGetThreadToolTip();
+  if (!tip) return FALSE;
+  tip->SetMaxTipWidth(500);
+  POINT cursor;
+  ::GetCursorPos(&cursor);
+  ScreenToClient(&cursor);
+  const CString text = GetTipText(hdr->idFrom, cursor);
+  // Names may run past the notice's own buffer: the text goes in one of ours.
+  if (hdr->code == TTN_NEEDTEXTW) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
+    const int n = text.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), nullptr, 0);
+    std::vector<WCHAR> wide(static_cast<size_t>(std::max(n, 0)) + 1, 0);
+    if (n > 0) ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), wide.data(), n);
+    m_tipWide.assign(wide.begin(), wide.end());
+    info->lpszText = m_tipWide.data();
+  } else {
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
+    m_tipNarrow = static_cast<LPCSTR>(text);
+    info->lpszText = m_tipNarrow.data();
+  }
+  if (pResult) *pResult = 0;
+  return TRUE;
+}
+
+BOOL CMultiChartBase::PreTranslateMessage(MSG* msg) {
+  if (msg && msg->message == WM_MOUSEMOVE && m_relayTip && m_relayTip->m_hWnd) m_relayTip->RelayEvent(msg);
+  return CWnd::PreTranslateMessage(msg);
 }

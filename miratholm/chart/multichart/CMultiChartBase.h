@@ -7,12 +7,14 @@
 // automatic cycle timer with its toggle button. A click on a cell's name hands the symbol to
 // the linked panes. UI thread only.
 #pragma once
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/chart/multichart/CMultiChartCell.h"
 #include "platform/mfc/afxwin.h"
 
@@ -98,6 +100,20 @@ class CMultiChartBase : public CWnd {
   CMenu* BuildContextMenu(CPoint* point, CMenu& menu);
   int GetContextCell() const { return m_contextCell; }
 
+  // ---- Tips and alert marks ----
+  // The visible position whose status badge holds the point (*rect its square); -1 when none.
+  int HitTestStatusIcon(POINT pt, RECT* rect = nullptr);
+  // (position + 1) x 100, + 1 when the cell's own line passes through rect, + 10 when the
+  // benchmark line drawn in it does; -1 when no line does.
+  int HitTestLines(const RECT& rect);
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
+  // The tip of a tool id of OnToolHitTest, the mouse at cursor (client point): the names of the
+  // lines, or the status badge's text.
+  CString GetTipText(UINT_PTR id, POINT cursor);
+  // The symbols' alert marks registered with the alert manager, as the last title pass placed them.
+  const std::vector<AlertSymbolItem>& GetAlertMarks() const { return m_alertMarks; }
+  void UnregisterAlertMarks();
+
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
@@ -112,6 +128,9 @@ class CMultiChartBase : public CWnd {
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnCycleCommand();
+  afx_msg void OnDestroy();
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -139,6 +158,8 @@ class CMultiChartBase : public CWnd {
   void AfterPageChange();
   void UpdateScrollInfo();
   BOOL ConcernsKey(CStockKey* key, const char* symbol) const;
+  BOOL IsFullScreen2();
+  void SyncAlertMarks(CDC* dc, const bool* drawn);
 
   CMultiChartCell m_cells[kMultiChartCells];
   CMultiChartCell m_markCell;
@@ -155,6 +176,12 @@ class CMultiChartBase : public CWnd {
   CGoxTwoStateBtn m_cycleButton;
   int m_contextCell = -1;
   BOOL m_trackingLeave = FALSE;
+  std::vector<AlertSymbolItem> m_alertMarks;  // registered with the alert manager
+  HWND m_hAlertWnd = nullptr;                  // the window they were registered for
+  std::unique_ptr<CGoxToolTip> m_relayTip;     // the alert manager shows the marks' tips in it
+  CGoxToolTip m_buttonTip;
+  std::string m_tipNarrow;     // the last tip's text, as the tip window reads it
+  std::vector<wchar_t> m_tipWide;
   const bool* m_clipCells = nullptr;  // while drawing: the cells inside the part to repaint
   CRgn* m_paintRgn = nullptr;         // while painting: the region to repaint, when not a box
 };

@@ -5,13 +5,16 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/layout/settings/multichart/CMultiChartModeData.h"
 #include "platform/mfc/CDC.h"
 
@@ -45,8 +48,10 @@ void CMultiChartCell::Reset(CColorScheme* scheme, BOOL keepLayout) {
   m_titleMode = 0;
   m_seenMinutes = -1;
   if (!keepLayout) {
-    m_rcCell = m_rcTitle1 = m_rcTitle2 = m_rcPlot = m_rcTime = m_rcVolume = m_rcName = RECT{};
+    m_rcCell = m_rcTitle1 = m_rcTitle2 = m_rcPlot = m_rcTime = m_rcVolume = m_rcName = m_rcBadge = RECT{};
     m_hover = FALSE;
+    m_showBadge = FALSE;
+    m_alert = AlertSymbolItem{};
   }
   m_scheme = scheme;
 }
@@ -111,16 +116,31 @@ int CMultiChartCell::GetReferencePrice(CStockKey* key) {
   return kMarker;
 }
 
+namespace {
+
+// The highest and lowest price a minute traded at; its close stands in for a bound the minute
+// does not carry. FALSE for a minute without a valid close.
+bool MinuteSpread(CStockKey* key, int i, int* hi, int* lo) {
+  const long close = key->GetTickField(TS_MINUTE, i, SF_BARCLOSE);
+  if (!Valid(close)) return false;
+  const long h = key->GetTickField(TS_MINUTE, i, SF_BARHIGH), l = key->GetTickField(TS_MINUTE, i, SF_BARLOW);
+  *hi = static_cast<int>(std::max(close, Valid(h) ? h : close));
+  *lo = static_cast<int>(std::min(close, Valid(l) ? l : close));
+  return true;
+}
+
+}  // namespace
+
 BOOL CMultiChartCell::ScanRange(CStockKey* key, BOOL* changed) {
   const int ref = GetReferencePrice(key);
   const int n = MinuteCount(key);
   if (ref == kMarker || n <= 0) return FALSE;
   int hi = kMarker, lo = kMarker;
   for (int i = 0; i < n; ++i) {
-    const long p = key->GetTickField(TS_MINUTE, i, SF_BARCLOSE);
-    if (!Valid(p)) continue;
-    hi = hi == kMarker ? static_cast<int>(p) : std::max(hi, static_cast<int>(p));
-    lo = lo == kMarker ? static_cast<int>(p) : std::min(lo, static_cast<int>(p));
+    int h, l;
+    if (!MinuteSpread(key, i, &h, &l)) continue;
+    hi = hi == kMarker ? h : std::max(hi, h);
+    lo = lo == kMarker ? l : std::min(lo, l);
   }
   if (hi == kMarker) hi = lo = ref;
   if (changed) *changed = hi != m_hi || lo != m_lo;
@@ -131,12 +151,10 @@ BOOL CMultiChartCell::ScanRange(CStockKey* key, BOOL* changed) {
 
 BOOL CMultiChartCell::UpdateRangeFromLastTick(CStockKey* key, BOOL* changed) {
   const int n = MinuteCount(key);
-  if (n <= 0) return FALSE;
-  const long p = key->GetTickField(TS_MINUTE, n - 1, SF_BARCLOSE);
-  if (!Valid(p)) return FALSE;
-  const int v = static_cast<int>(p);
-  const int hi = m_hi == 0 ? v : std::max(m_hi, v);
-  const int lo = m_lo == 0 ? v : std::min(m_lo, v);
+  int h, l;
+  if (n <= 0 || !MinuteSpread(key, n - 1, &h, &l)) return FALSE;
+  const int hi = m_hi == 0 ? h : std::max(m_hi, h);
+  const int lo = m_lo == 0 ? l : std::min(m_lo, l);
   if (changed) *changed = hi != m_hi || lo != m_lo;
   m_hi = hi;
   m_lo = lo;
@@ -226,8 +244,13 @@ void CMultiChartCell::CalcLayout(CDC* dc, CFontRef* small, int titleHeight, BOOL
   RECT r = m_rcCell;
   r = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
   r.left += static_cast<int>(label.cx) / 2;
+  if (!m_showBadge) m_rcBadge = RECT{};
   if (r.bottom - r.top < titleHeight + 2 * h || r.right <= r.left) return;
   m_rcTitle1 = {r.left, r.top, r.right, r.top + titleHeight};
+  if (m_showBadge) {
+    m_rcBadge = {r.left + 1, r.top + 1, r.left + titleHeight - 1, r.top + titleHeight - 1};
+    m_rcTitle1.left = std::min(m_rcTitle1.left + titleHeight, static_cast<int>(m_rcTitle1.right));
+  }
   m_rcPlot = {r.left, m_rcTitle1.bottom + 2, r.right, r.bottom - (h + h / 2)};
   if (m_rcPlot.bottom <= m_rcPlot.top) {
     m_rcTitle1 = m_rcPlot = RECT{};
@@ -288,92 +311,311 @@ int CMultiChartCell::PercentToY(double value, double top, double bottom) const {
 
 namespace {
 
-struct TitleTexts {
-  CString name, price, change, percent;
-  COLORREF color = RGB(255, 255, 255);      // the price, change and percent
-  COLORREF nameColor = RGB(255, 255, 255);  // the symbol's category colour
+constexpr int kColTitle = 22, kColFlat = 27, kColUp = 28, kColDown = 29, kColUpLimitBack = 31,
+              kColDownLimitBack = 33, kColFieldBack = 20, kColSecondBack = 41, kColUpLimit = 347,
+              kColDownLimit = 348, kColDelayMark = 545, kColEodMark = 546, kColClosedMark = 547,
+              kColHaltMark = 447, kColTrialMark = 451;
+
+struct FieldText {
+  CString text;
+  long value = kMarker;
+  bool valid = false;
 };
 
-TitleTexts MakeTitle(CStockKey* key, CMultiChartModeData* settings, CColorScheme* scheme) {
-  TitleTexts t;
-  CString id;
-  key->GetID(id);
-  FormatSymbolName(&t.name, id, "", settings && settings->GetShowSymbolID() ? TRUE : FALSE);
-  if (t.name.IsEmpty()) t.name = id;
-  const long last = key->GetField(SF_PRICE);
-  key->GetPriceString(static_cast<int>(last), t.price);
-  const int ref = CMultiChartCell::GetReferencePrice(key);
-  const bool ok = Valid(last) && ref != kMarker;
-  const int diff = ok ? key->CalcPriceDiff(static_cast<int>(last), ref) : kMarker;
-  const int ratio = ok ? key->CalcPriceRatio(static_cast<int>(last), ref) : kMarker;
-  if (diff == kMarker) t.change = "--";
-  else key->GetPriceChangeString(diff, t.change);
-  if (ratio == kMarker) t.percent = "--";
-  else key->GetPriceChangeRatioString(ratio, t.percent);
-  if (scheme) {
-    t.color = GetChangeColor(key, scheme);
-    t.nameColor = scheme->GetSymbolCategoryColor(id);
+FieldText FieldOf(CStockKey* key, char code) {
+  FieldText f;
+  switch (code) {
+    case '/':
+      if (key->GetTickCurrentIndex(TS_TICK) > 0) {
+        f.value = key->GetField(SF_TIME);
+        f.valid = static_cast<int>(f.value) != kMarker;
+        if (f.valid) f.text.Format("%02ld:%02ld", f.value / 3600, f.value / 60 % 60);
+      }
+      if (!f.valid) f.text = "--";
+      break;
+    case '0':
+      f.value = key->GetField(SF_PRICE);
+      f.valid = Valid(f.value);
+      if (f.valid) key->GetPriceString(static_cast<int>(f.value), f.text);
+      else f.text = "--";
+      break;
+    case 'N':
+      f.value = key->GetField(SF_CHANGE);
+      f.valid = static_cast<int>(f.value) != kMarker;
+      if (f.valid) key->GetPriceChangeString(static_cast<int>(f.value), f.text);
+      else f.text = "--";
+      break;
+    case 'O':
+      f.value = key->GetField(SF_CHANGEPCT);
+      f.valid = static_cast<int>(f.value) != kMarker;
+      if (f.valid) key->GetPriceChangeRatioString(static_cast<int>(f.value), f.text);
+      else f.text = "--";
+      break;
+    default:
+      break;
   }
-  return t;
+  return f;
+}
+
+// The change arrow's square: the font size and 2, inside the title line (without a size of its
+// own, as high as the line allows).
+int ArrowBox(CMultiChartModeData* settings, int lineHeight) {
+  const int size = settings ? settings->GetFontSize() : 0;
+  const int box = size > 0 ? size + 2 : 20;
+  return lineHeight > 2 ? std::min(box, lineHeight - 2) : box;
+}
+
+CString SymbolName(CStockKey* key, CMultiChartModeData* settings, CString* id) {
+  key->GetID(*id);
+  CString name;
+  FormatSymbolName(&name, *id, "", settings && settings->GetShowSymbolID() ? TRUE : FALSE);
+  if (name.IsEmpty()) name = *id;
+  return name;
+}
+
+char MarkChar(CStockKey* key, int field) {
+  const long v = key->GetField(field);
+  return v > 0 && v < 256 ? static_cast<char>(v) : '\0';
 }
 
 }  // namespace
+
+int CMultiChartCell::MeasureField(CDC* dc, CStockKey* key, CMultiChartModeData* settings, CFontRef* font,
+                                  char code) const {
+  if (!dc || !key) return 0;
+  const FieldText f = FieldOf(key, code);
+  if (f.text.IsEmpty()) return 0;
+  int extra = 0;
+  if (code == '0' && f.valid) {
+    const long state = key->GetField(SF_STATE), compare = key->GetField(SF_COMPARE);
+    if (state == 49 || compare != 0) extra = static_cast<int>(TextSize(dc, font, "s").cx) + 2;
+  } else if (code == 'N' && f.valid && f.value != 0) {
+    extra = ArrowBox(settings, m_rcTitle1.bottom - m_rcTitle1.top + 1) + 2;
+  }
+  return extra + static_cast<int>(TextSize(dc, font, f.text).cx);
+}
 
 int CMultiChartCell::CalcTitleMode(CDC* dc, CStockKey* key, CMultiChartModeData* settings, CFontRef* digit,
                                    CFontRef* text) {
   m_titleMode = 0;
   if (!key || !dc) return 0;
-  const TitleTexts t = MakeTitle(key, settings, m_scheme);
-  const int gap = static_cast<int>(TextSize(dc, text, " ").cx) * 2;
+  CString id;
   const int width = m_rcTitle1.right - m_rcTitle1.left;
-  const int name = static_cast<int>(TextSize(dc, text, t.name).cx) + static_cast<int>(m_rcTitle1.bottom - m_rcTitle1.top);
-  const int price = static_cast<int>(TextSize(dc, digit, t.price).cx);
-  const int rest = static_cast<int>(TextSize(dc, digit, t.change).cx + TextSize(dc, digit, t.percent).cx) + gap;
-  if (name + gap + price + rest <= width) m_titleMode = 0;
-  else if (name + gap + price <= width) m_titleMode = 1;
+  const int name = static_cast<int>(TextSize(dc, text, SymbolName(key, settings, &id)).cx);
+  // What the title draws: the margin, the name and its gap, the alert mark's square and its gap,
+  // then each field with the gap after it (and the price's room before its mark).
+  const int alert = m_reserveAlert ? static_cast<int>(TextSize(dc, text, "國").cy) - 1 + 8 : 0;
+  const int head = 2 + name + 8 + alert;
+  const int price = MeasureField(dc, key, settings, digit, '0') + 2 + 8;
+  const int rest = MeasureField(dc, key, settings, digit, 'N') + 8 + MeasureField(dc, key, settings, digit, 'O') + 8;
+  if (head + price + rest <= width) m_titleMode = 0;
+  else if (head + price <= width) m_titleMode = 1;
   else m_titleMode = 2;
   return m_titleMode;
 }
 
-void CMultiChartCell::DrawTitle(CDC* dc, CStockKey* key, CMultiChartModeData* settings, int titleMode,
-                                CFontRef* digit, CFontRef* text) {
-  if (!dc || !key || m_rcTitle1.right <= m_rcTitle1.left) return;
-  const TitleTexts t = MakeTitle(key, settings, m_scheme);
-  const int bkMode = dc->SetBkMode(TRANSPARENT);
-  const COLORREF oldColor = dc->SetTextColor(t.nameColor);
-  RECT line = m_rcTitle1;
-  {
-    CFontSelector fs(dc, text ? text->GetFont() : nullptr);
-    const CSize sz = TextSize(dc, text, t.name);
-    m_rcName = {line.left, line.top, std::min(static_cast<int>(line.left + sz.cx), static_cast<int>(line.right)), line.bottom};
-    dc->DrawText(t.name, &line, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
-    if (m_hover) {
-      CPen pen(PS_SOLID, 1, t.nameColor);
-      CPenSelector ps(dc, &pen);
-      dc->MoveTo(m_rcName.left, m_rcName.bottom - 1);
-      dc->LineTo(m_rcName.right, m_rcName.bottom - 1);
+int CMultiChartCell::DrawQuoteField(CDC* dc, CStockKey* key, CMultiChartModeData* settings, CFontRef* font, int x,
+                                    int right, const RECT& line, char code, BOOL secondLine, BOOL opaque) const {
+  if (!dc || !key) return 0;
+  const FieldText f = FieldOf(key, code);
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  const COLORREF oldBack = dc->GetBkColor(), oldText = dc->GetTextColor();
+  const int oldMode = dc->GetBkMode();
+  const COLORREF back = Color(m_scheme, secondLine ? kColSecondBack : kColFieldBack, RGB(0, 0, 0));
+  dc->SetBkColor(back);
+  dc->SetBkMode(secondLine && !opaque ? TRANSPARENT : OPAQUE);
+  auto restore = [&] {
+    dc->SetBkColor(oldBack);
+    dc->SetTextColor(oldText);
+    dc->SetBkMode(oldMode);
+  };
+  const int start = x;
+  const int textWidth = f.text.IsEmpty() ? 0 : static_cast<int>(TextSize(dc, font, f.text).cx);
+  auto drawText = [&](COLORREF color) {
+    RECT r = {x, line.top, right, line.bottom};
+    dc->SetTextColor(color);
+    dc->DrawText(f.text, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
+    x += textWidth;
+  };
+  COLORREF color = Color(m_scheme, kColFlat, RGB(255, 255, 255));
+  bool drawn = false;
+  int markWidth = 0;
+  if (code == '0' && f.valid && f.value != 0) {
+    const long up = key->GetField(SF_UPLIMIT), down = key->GetField(SF_DOWNLIMIT), ref = key->GetField(SF_REFERENCE);
+    // A price at a bound of the day stands out on its own background.
+    if (f.value == up || f.value == down) {
+      if (x + textWidth > right) {
+        restore();
+        return 0;
+      }
+      const bool atUp = f.value == up;
+      dc->SetBkMode(OPAQUE);
+      dc->SetBkColor(Color(m_scheme, atUp ? kColUpLimitBack : kColDownLimitBack, RGB(255, 0, 0)));
+      drawText(Color(m_scheme, atUp ? kColUpLimit : kColDownLimit, RGB(255, 255, 255)));
+      dc->SetBkColor(back);
+      drawn = true;
+    } else if (Valid(ref)) {
+      color = Color(m_scheme, f.value > ref ? kColUp : f.value < ref ? kColDown : kColFlat, color);
+    }
+  } else if (code == 'N' && f.valid && f.value != 0) {
+    const bool up = f.value > 0;
+    color = Color(m_scheme, up ? kColUp : kColDown, color);
+    // The arrow's box before the text, centred on the line.
+    const int box = ArrowBox(settings, line.bottom - line.top);
+    if (x + box + textWidth + 2 > right) {
+      restore();
+      return 0;
+    }
+    const int top = (line.top + line.bottom - box) / 2;
+    FillTriangle(dc, RECT{x, top, x + box, top + box}, color, up ? TRUE : FALSE);
+    x += box + 2;
+    markWidth = box;
+  } else if (code == 'O') {
+    if (m_scheme) color = GetChangeColor(key, m_scheme);
+  }
+  if (!drawn && !f.text.IsEmpty()) {
+    if (x + textWidth > right) {
+      restore();
+      return markWidth ? markWidth + 2 : 0;
+    }
+    RECT r = {x, line.top, right, line.bottom};
+    // A falling change reads a pixel lower, clear of its arrow.
+    if (code == 'N' && f.valid && f.value < 0) {
+      ++r.top;
+      ++r.bottom;
+    }
+    dc->SetTextColor(color);
+    dc->DrawText(f.text, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
+    x += textWidth;
+  }
+  if (code == '0' && f.valid) {
+    // The mark after the price: how current the data is, the trading state, or the direction
+    // of the last deal.
+    x += 2;
+    const int w = static_cast<int>(TextSize(dc, font, "s").cx);
+    dc->SetBkMode(TRANSPARENT);
+    const int exch = key->GetExchID();
+    const int market = static_cast<int>(key->GetField(SF_MARKETSTATE));
+    const long state = key->GetField(SF_STATE);
+    const BOOL trading = CExchAuthUtil::IsInTradingTime(static_cast<int>(state));
+    const char* letter = nullptr;
+    int letterColor = kColFlat;
+    if (trading && CExchAuthUtil::IsEOD(exch, market)) letter = "e", letterColor = kColEodMark;
+    else if (trading && CExchAuthUtil::IsDelay(exch, market).first) letter = "d", letterColor = kColDelayMark;
+    else if (trading && CExchAuthUtil::IsTWClose(exch, market)) letter = "c", letterColor = kColClosedMark;
+    else if (state == 49) letter = "s", letterColor = kColFlat;
+    else if (state == 50) letter = "!", letterColor = kColHaltMark;
+    else if (state == 52) letter = "*", letterColor = kColTrialMark;
+    else if (state == 53) letter = "#", letterColor = kColTrialMark;
+    if (x + w <= right) {
+      if (letter) {
+        dc->SetTextColor(Color(m_scheme, letterColor, RGB(255, 255, 255)));
+        RECT r = {x, line.top, x + w, line.bottom};
+        dc->DrawText(letter, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+        markWidth = w;
+      } else if (const long q = key->GetField(SF_COMPARE); q != 0 && static_cast<int>(q) != kMarker) {
+        const int h = line.bottom - line.top;
+        if (q == f.value) DrawFlatMark(dc, Color(m_scheme, kColFlat, RGB(255, 255, 255)), x, line.top, w, h);
+        else
+          DrawUpDownArrow(dc, q < f.value ? TRUE : FALSE, Color(m_scheme, q < f.value ? kColUp : kColDown, RGB(255, 255, 255)),
+                          x, line.top, w, h, h / 2);
+        markWidth = w;
+      }
     }
   }
-  CFontSelector fs(dc, digit ? digit->GetFont() : nullptr);
-  dc->SetTextColor(t.color);
-  const int gap = static_cast<int>(TextSize(dc, digit, " ").cx);
-  // The numbers are right-aligned: on the first line while they fit, else on the second.
-  RECT first = m_rcTitle1, second = m_rcTitle2;
-  CString numbers1, numbers2;
-  const CString rest = t.change + " " + t.percent;
-  if (titleMode == 0) numbers1 = t.price + " " + rest;
-  else if (titleMode == 1) {
-    numbers1 = t.price;
-    numbers2 = rest;
-  } else
-    numbers2 = t.price + " " + rest;
-  first.right -= gap;
-  second.right -= gap;
-  if (!numbers1.IsEmpty()) dc->DrawText(numbers1, &first, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
-  if (!numbers2.IsEmpty() && second.bottom > second.top)
-    dc->DrawText(numbers2, &second, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
-  dc->SetTextColor(oldColor);
+  restore();
+  (void)start;
+  return (markWidth ? markWidth + 2 : 0) + (f.text.IsEmpty() ? 0 : textWidth + 8);
+}
+
+void CMultiChartCell::DrawTitle(CDC* dc, CStockKey* key, CMultiChartModeData* settings, int titleMode,
+                                CFontRef* digit, CFontRef* text) {
+  if (!dc || !key || !settings) return;
+  const COLORREF oldBack = dc->SetBkColor(Color(m_scheme, kColFieldBack, RGB(0, 0, 0)));
+  const COLORREF oldText = dc->SetTextColor(Color(m_scheme, kColTitle, RGB(255, 255, 255)));
+  const int bkMode = dc->SetBkMode(TRANSPARENT);
+  if (m_showBadge) DrawStatusBadge(dc, key);
+  if (m_rcTitle1.right > m_rcTitle1.left && m_rcTitle2.right > m_rcTitle2.left) {
+    CFontSelector fs(dc, text ? text->GetFont() : nullptr);
+    RECT line = m_rcTitle1;
+    ++line.bottom;
+    int x = m_rcTitle1.left + 2;
+    if (x < m_rcTitle1.right) {
+      CString id;
+      const CString name = SymbolName(key, settings, &id);
+      const int nameWidth = static_cast<int>(TextSize(dc, text, name).cx);
+      const COLORREF nameColor = m_scheme ? GetSymbolColor(id, m_scheme) : RGB(255, 255, 255);
+      dc->SetTextColor(nameColor);
+      RECT r = {x, line.top, line.right, line.bottom};
+      dc->DrawText(name, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
+      m_rcName = {x, m_rcTitle1.top, std::min(x + nameWidth, static_cast<int>(line.right)), m_rcTitle1.bottom};
+      if (m_hover) dc->FillSolidRect(x, line.bottom - 1, std::min(nameWidth, static_cast<int>(line.right) - x), 1, nameColor);
+      dc->SetTextColor(Color(m_scheme, kColTitle, RGB(255, 255, 255)));
+      x += nameWidth + 8;
+      if (m_reserveAlert) {
+        // The alert manager draws the symbol's mark in a square beside the name.
+        const int size = text ? static_cast<int>(TextSize(dc, text, "國").cy) - 1 : 16;
+        const int top = (line.top + line.bottom - size) / 2;
+        const RECT square = {x, top, x + size, top + size};
+        m_alert = AlertSymbolItem{};
+        if (square.right < m_rcPlot.right) {
+          m_alert.strSymbol = id;
+          m_alert.rect = square;
+          x += size + 8;
+        }
+      }
+      static const char kCodes[] = {'0', 'N', 'O'};
+      BOOL second = FALSE;
+      for (int i = 0; i < 3; ++i) {
+        if (!second && ((titleMode == 1 && i == 1) || (titleMode == 2 && i == 0))) {
+          second = TRUE;
+          line = m_rcTitle2;
+          ++line.bottom;
+          x = m_rcTitle2.left + 2;
+        }
+        x += DrawQuoteField(dc, key, settings, digit, x, line.right, line, kCodes[i], second, FALSE);
+      }
+    }
+  }
   dc->SetBkMode(bkMode);
+  dc->SetTextColor(oldText);
+  dc->SetBkColor(oldBack);
+}
+
+BOOL CMultiChartCell::HasStatusBadge(CStockKey* key) {
+  if (!key) return FALSE;
+  const long state = key->GetField(SF_STATE), notice = key->GetField(SF_NOTICE);
+  return state == 10 || state == 11 || state == 12 || state == 50 || state == 51 || state == 55 || notice == 49 ||
+         notice == 50;
+}
+
+CString CMultiChartCell::GetStatusTip(CStockKey* key) {
+  CString text;
+  if (!HasStatusBadge(key)) return text;
+  if (!GetSymbolMarkTipText(MarkChar(key, SF_STATE), MarkChar(key, SF_NOTICE), &text))
+    GetQuoteStatusTip(static_cast<int>(key->GetField(SF_STATE)), text);
+  return text;
+}
+
+void CMultiChartCell::DrawStatusBadge(CDC* dc, CStockKey* key) {
+  if (!dc || !key || m_rcBadge.right <= m_rcBadge.left || m_rcBadge.bottom <= m_rcBadge.top) return;
+  CString label;
+  COLORREF back = 0, text = 0;
+  if (!GetSymbolMarkBadge(MarkChar(key, SF_STATE), MarkChar(key, SF_NOTICE), &label, &back, &text, m_scheme) &&
+      !GetQuoteStatusBadge(static_cast<int>(key->GetField(SF_STATE)), label, back, text, m_scheme))
+    return;
+  // The label two points smaller than the square.
+  LOGFONT lf{};
+  CFont* current = dc->GetCurrentFont();
+  CFont small;
+  CFont* old = nullptr;
+  if (current && current->GetLogFont(&lf)) {
+    const int d = m_rcBadge.bottom - m_rcBadge.top;
+    lf.lfHeight = -std::max(d - 2, 6);
+    if (small.CreateFontIndirect(&lf)) old = dc->SelectObject(&small);
+  }
+  CDrawFunc::DrawTextICON(dc, m_rcBadge, label, back, text);
+  if (old) dc->SelectObject(old);
 }
 
 void CMultiChartCell::DrawPlainTitle(CDC* dc, const CString& text, CFontRef* font) {
@@ -455,10 +697,11 @@ void CMultiChartCell::DrawVolumeBars(CDC* dc) {
   }
 }
 
-void CMultiChartCell::DrawLine(CDC* dc, CStockKey* key, int reference, double top, double bottom, COLORREF color,
-                               int width, int fromTime, const RECT* within) {
+std::vector<POINT> CMultiChartCell::LinePoints(CStockKey* key, int reference, double top, double bottom,
+                                               int fromTime) const {
+  std::vector<POINT> pts;
   const int n = MinuteCount(key);
-  if (!dc || n <= 0 || reference == kMarker || m_rcPlot.right <= m_rcPlot.left) return;
+  if (n <= 0 || reference == kMarker || m_rcPlot.right <= m_rcPlot.left) return pts;
   // Each pixel column shows the whole spread of the minutes that fall in it: the line comes in at
   // the column's first open, runs over its highest and lowest price and leaves from its last
   // close, so a narrow cell still shows how far the price went within a column.
@@ -467,7 +710,9 @@ void CMultiChartCell::DrawLine(CDC* dc, CStockKey* key, int reference, double to
   };
   std::vector<Column> cols;
   cols.reserve(static_cast<size_t>(n) + 1);
-  if (fromTime < 0 && m_start[0] >= 0) {
+  // The line sets out from the reference price at the open; a benchmark whose night trading is
+  // left off runs from there straight to its first deal of the day.
+  if (m_start[0] >= 0) {
     const int y = PercentToY(0, top, bottom);
     cols.push_back(Column{TimeToX(m_rcPlot, m_start[0]), y, y, y, y});
   }
@@ -497,8 +742,6 @@ void CMultiChartCell::DrawLine(CDC* dc, CStockKey* key, int reference, double to
     }
     cols.push_back(Column{x, open, close, high, low});
   }
-  if (cols.empty()) return;
-  std::vector<POINT> pts;
   pts.reserve(cols.size() * 4);
   auto add = [&](int x, int y) {
     if (pts.empty() || x != pts.back().x || y != pts.back().y) pts.push_back(POINT{x, y});
@@ -509,6 +752,14 @@ void CMultiChartCell::DrawLine(CDC* dc, CStockKey* key, int reference, double to
     if (c.bottom != c.top) add(c.x, c.bottom);
     add(c.x, c.close);
   }
+  return pts;
+}
+
+void CMultiChartCell::DrawLine(CDC* dc, CStockKey* key, int reference, double top, double bottom, COLORREF color,
+                               int width, int fromTime, const RECT* within) {
+  if (!dc) return;
+  const std::vector<POINT> pts = LinePoints(key, reference, top, bottom, fromTime);
+  if (pts.empty()) return;
   // x only grows along the day: a repaint of a strip draws the stretch that reaches it, one
   // point beyond either side so the joining segments and the pen's ends are whole.
   size_t first = 0, last = pts.size();
@@ -530,6 +781,53 @@ void CMultiChartCell::DrawLine(CDC* dc, CStockKey* key, int reference, double to
     dc->Polyline(&pts[first], static_cast<int>(last - first));
   }
   dc->RestoreDC(saved);
+}
+
+BOOL CMultiChartCell::PolylineHits(const std::vector<POINT>& pts, const RECT& probe) {
+  auto inside = [&](const POINT& p) { return p.x >= probe.left && p.x < probe.right && p.y >= probe.top && p.y < probe.bottom; };
+  for (size_t i = 0; i < pts.size(); ++i) {
+    if (inside(pts[i])) return TRUE;
+    if (i == 0) continue;
+    const POINT a = pts[i - 1], b = pts[i];
+    // The segment meets the probe when the probe's corners are not all on one side of its line
+    // and the two overlap in both directions.
+    if (std::max(a.x, b.x) < probe.left || std::min(a.x, b.x) >= probe.right || std::max(a.y, b.y) < probe.top ||
+        std::min(a.y, b.y) >= probe.bottom)
+      continue;
+    const long long dx = b.x - a.x, dy = b.y - a.y;
+    int sides = 0;
+    const POINT corners[4] = {{probe.left, probe.top}, {probe.right - 1, probe.top}, {probe.left, probe.bottom - 1},
+                              {probe.right - 1, probe.bottom - 1}};
+    for (const POINT& c : corners) {
+      const long long cross = dx * (c.y - a.y) - dy * (c.x - a.x);
+      sides |= cross > 0 ? 1 : cross < 0 ? 2 : 3;
+    }
+    if (sides == 3) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CMultiChartCell::HitTestLine(CStockKey* key, double top, double bottom, const RECT& probe) const {
+  if (!key || top == bottom || CExchAuthUtil::IsEOD(key->GetExchID(), static_cast<int>(key->GetField(SF_MARKETSTATE))))
+    return FALSE;
+  return PolylineHits(LinePoints(key, GetReferencePrice(key), top, bottom, -1), probe);
+}
+
+BOOL CMultiChartCell::HitTestMarkLine(CStockKey* mark, CStockKey* own, double top, double bottom, const RECT& probe) const {
+  if (!mark || !own || top == bottom) return FALSE;
+  return PolylineHits(LinePoints(mark, GetReferencePrice(mark), top, bottom, MarkFromTime(mark, own)), probe);
+}
+
+int CMultiChartCell::MarkFromTime(CStockKey* mark, CStockKey* own) {
+  // The benchmark's night trading is left off a cell whose symbol trades by day only.
+  if (mark->GetSymbolType() == 13 && own->GetSymbolType() != 13) {
+    const int t1 = mark->GetTradeTime(1);
+    if (t1 > 0 && t1 != kMarker) {
+      const int t0 = mark->GetTradeTime(0);
+      return (t0 % 10000) / 100 * 3600 + t0 % 100 * 60;
+    }
+  }
+  return -1;
 }
 
 void CMultiChartCell::DrawPriceLine(CDC* dc, CStockKey* key, double top, double bottom, const RECT* within) {
@@ -555,15 +853,7 @@ void CMultiChartCell::DrawPriceLine(CDC* dc, CStockKey* key, double top, double 
 void CMultiChartCell::DrawMarkLine(CDC* dc, CStockKey* mark, CStockKey* own, double top, double bottom,
                                    const RECT* within) {
   if (!mark || !own) return;
-  int fromTime = -1;
-  // A night session of the benchmark is left off a cell whose symbol trades by day only.
-  if (mark->GetSymbolType() == 13 && own->GetSymbolType() != 13) {
-    const int t1 = mark->GetTradeTime(1);
-    if (t1 > 0 && t1 != kMarker) {
-      const int t0 = mark->GetTradeTime(0);
-      fromTime = (t0 % 10000) / 100 * 3600 + t0 % 100 * 60;
-    }
-  }
+  const int fromTime = MarkFromTime(mark, own);
   DrawLine(dc, mark, GetReferencePrice(mark), top, bottom, Color(m_scheme, kColMark, RGB(255, 255, 0)), m_markWidth, fromTime,
            within);
 }

@@ -7,6 +7,7 @@
 #pragma once
 #include <vector>
 
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "platform/mfc/afx.h"
 
 class CDC;
@@ -35,10 +36,10 @@ class CMultiChartCell {
   // there is none.
   static int GetReferencePrice(CStockKey* key);
   void ClearRange() { m_hi = m_lo = 0; }
-  // High and low over every valid close of the minute series (the reference alone when none is
-  // valid); FALSE without a reference price or minutes.
+  // High and low over every minute's highest and lowest deal (the reference alone when no minute
+  // is valid); FALSE without a reference price or minutes.
   BOOL ScanRange(CStockKey* key, BOOL* changed);
-  // Widens the kept range by the newest minute's close; FALSE without one.
+  // Widens the kept range by the newest minute's high and low; FALSE without a valid minute.
   BOOL UpdateRangeFromLastTick(CStockKey* key, BOOL* changed);
   // The range as percent change from the reference; a flat range at 0 gives hi 1.
   BOOL GetRangePercent(CStockKey* key, int* hi, int* lo) const;
@@ -60,7 +61,12 @@ class CMultiChartCell {
   // Own line width w and benchmark width w - 1 (1 for w = 1); widths outside 1..5 give 2 and 1.
   void SetLineWidth(int w);
   int GetLineWidth() const { return m_lineWidth; }
+  // With the status badge shown, a title-high square at the title's left holds it and the title
+  // starts right of it.
   void CalcLayout(CDC* dc, CFontRef* small, int titleHeight, BOOL withVolume);
+  void SetShowBadge(BOOL on) { m_showBadge = on; }
+  BOOL GetShowBadge() const { return m_showBadge; }
+  const RECT& GetBadgeRect() const { return m_rcBadge; }
   // 0: name, price, change and percent fit on the first title line; 1: change and percent go to
   // the second; 2: price, change and percent go to the second.
   int CalcTitleMode(CDC* dc, CStockKey* key, CMultiChartModeData* settings, CFontRef* digit, CFontRef* text);
@@ -87,6 +93,33 @@ class CMultiChartCell {
   // The rectangle of the name as the title draws it (empty before the first title).
   const RECT& GetNameRect() const { return m_rcName; }
 
+  // ---- Status badge and alert mark ----
+  // A trading mark (quote field 5 '2', '3' or '7', or field 12 '1' or '2') or a Hong Kong quote
+  // status (field 5 10-12) gives the symbol a badge before its name.
+  static BOOL HasStatusBadge(CStockKey* key);
+  // The badge's tip text; empty without a badge.
+  static CString GetStatusTip(CStockKey* key);
+  void DrawStatusBadge(CDC* dc, CStockKey* key);
+  // The square the alert manager draws the symbol's alert mark in, beside the name, as the last
+  // title drew it; cleared when the title has no room for it. Not reserved while reserve is off
+  // (the frame's full screen without bars).
+  const AlertSymbolItem& GetAlertItem() const { return m_alert; }
+  void SetReserveAlertMark(BOOL reserve) { m_reserveAlert = reserve; }
+
+  // ---- Quote fields of the title ----
+  // Codes: '0' the price, 'N' the change, 'O' the change ratio, '/' the time. The pixels the
+  // field takes: its text and the room of its arrow or mark.
+  int MeasureField(CDC* dc, CStockKey* key, CMultiChartModeData* settings, CFontRef* font, char code) const;
+  // Draws the field from x up to right on the line; the width it took (0 when it did not fit).
+  int DrawQuoteField(CDC* dc, CStockKey* key, CMultiChartModeData* settings, CFontRef* font, int x, int right,
+                     const RECT& line, char code, BOOL secondLine, BOOL opaque) const;
+
+  // ---- Hit tests ----
+  // Whether the price line (or, with mark, the benchmark's drawn in this cell for own) passes
+  // through the probe rectangle.
+  BOOL HitTestLine(CStockKey* key, double top, double bottom, const RECT& probe) const;
+  BOOL HitTestMarkLine(CStockKey* mark, CStockKey* own, double top, double bottom, const RECT& probe) const;
+
   // ---- Scale ----
   int PercentToY(double value, double top, double bottom) const;
 
@@ -106,6 +139,10 @@ class CMultiChartCell {
  private:
   void DrawLine(CDC* dc, CStockKey* key, int reference, double top, double bottom, COLORREF color, int width,
                 int fromTime, const RECT* within);
+  // The polyline of the line as drawn: each pixel column's open, high, low and close.
+  std::vector<POINT> LinePoints(CStockKey* key, int reference, double top, double bottom, int fromTime) const;
+  static int MarkFromTime(CStockKey* mark, CStockKey* own);
+  static BOOL PolylineHits(const std::vector<POINT>& pts, const RECT& probe);
 
   CColorScheme* m_scheme = nullptr;
   int m_date[2] = {0, 0}, m_start[2] = {-1, -1}, m_end[2] = {-1, -1};
@@ -119,4 +156,8 @@ class CMultiChartCell {
   const CStockKey* m_seenKey = nullptr;
   int m_lineWidth = 2, m_markWidth = 1;
   BOOL m_hover = FALSE;
+  BOOL m_showBadge = FALSE;
+  RECT m_rcBadge = {};
+  AlertSymbolItem m_alert;
+  BOOL m_reserveAlert = TRUE;
 };

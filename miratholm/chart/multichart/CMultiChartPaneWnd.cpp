@@ -12,10 +12,12 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/settings/multichart/CMultiChartModeData.h"
 #include "miratholm/layout/settings/sheets/multichart/CMultiChartModePropertySheet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -380,12 +382,27 @@ void CMultiChartPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   CActivePaneScope scope(this);
   CMenu symbolMenu, paneMenu;
   CMenu* menu = m_grid.BuildContextMenu(&point, symbolMenu);
-  if (!menu) {
-    if (!LoadLayoutMenu(kMultiChartMenu, paneMenu)) return;
-    menu = paneMenu.GetSubMenu(0);
-    if (!menu) return;
-    AppendUserSettingsMenuItem(menu);
-    TrimContextMenu(menu);
+  if (menu) {
+    // The symbol menu's own item is the pane's; the frame's items act on the symbol as the
+    // frame's link symbol.
+    const UINT id = static_cast<UINT>(menu->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
+    if (id == 6120) {
+      AddSymbolToUserList();
+    } else if (id) {
+      CStockKey* key = m_grid.GetCellKey(m_grid.GetContextCell());
+      CString symbol;
+      if (key) key->GetID(symbol);
+      if (CPageViewWnd* view = GetPageViewWnd())
+        if (IPageViewHost* host = view->GetHost()) host->SetLinkSymbol(JoinLinkParam(symbol, CString()));
+      if (IPaintHost* host = GetPaintHost())
+        if (CFrameWnd* frame = host->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, id, 0);
+    }
+    return;
   }
+  if (!LoadLayoutMenu(kMultiChartMenu, paneMenu)) return;
+  menu = paneMenu.GetSubMenu(0);
+  if (!menu) return;
+  AppendUserSettingsMenuItem(menu);
+  TrimContextMenu(menu);
   menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
 }

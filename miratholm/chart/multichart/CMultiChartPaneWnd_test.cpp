@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -21,9 +24,12 @@
 #include "miratholm/layout/settings/multichart/CMultiChartModeData.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "miratholm/quotepane/grid/AlertMarkTestSupport.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/win32/resstrings.h"
 #include "platform/win32/tempdir_testutil.h"
 
@@ -50,9 +56,13 @@ class MultiChartPaneTest : public pane_test::Fixture<> {
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
   void TearDown() override { StopAll(pane_); }
-  TestPane* Open(int cols, int rows) {
+  TestPane* Open(int cols, int rows, const char* mark = nullptr) {
     pane_ = new TestPane;
     CMultiChartModeData& s = pane_->settings;
+    if (mark) {
+      s.SetMark(1);
+      s.SetMarkID(mark);
+    }
     std::string list = "5";
     for (const std::string& id : ids_) list += "," + id;
     CListID id;
@@ -174,6 +184,24 @@ TEST_F(MultiChartPaneTest, AColumnOfTheLineShowsItsHighestAndLowestPrice) {
   EXPECT_GT(lit, (plot.bottom - plot.top) * 7 / 10);
 }
 
+// The shared scale reaches the highest and lowest deal of every minute, not only the closes, so
+// the spread a column draws is never clipped.
+TEST_F(MultiChartPaneTest, TheScaleCoversEveryMinutesHighAndLowDeal) {
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  // Closes stay within 0.2 %: a scale of closes would be +-1 %.
+  for (int price : {1000, 1035, 1001}) src_.Deal(syms_[4], 32400 + 5 * 60 + 10, price, 1);
+  for (int price : {1000, 962, 999}) src_.Deal(syms_[5], 32400 + 6 * 60 + 10, price, 1);
+  src_.Deal(syms_[4], 32400 + 7 * 60 + 10, 1002, 1);
+  Pump();
+  EXPECT_EQ(grid.GetScale().top, 400);
+  EXPECT_EQ(grid.GetScale().bottom, -400);
+  // Scanned again from the whole day.
+  grid.RescaleAndRedraw();
+  EXPECT_EQ(grid.GetScale().top, 400);
+  EXPECT_EQ(grid.GetScale().bottom, -400);
+}
+
 // A market of end-of-day rights only shows the notice in its cells instead of a price line.
 TEST_F(MultiChartPaneTest, AnEndOfDayOnlyMarketShowsTheNoticeInsteadOfTheLine) {
   Open(3, 3);
@@ -206,6 +234,209 @@ TEST_F(MultiChartPaneTest, AnEndOfDayOnlyMarketShowsTheNoticeInsteadOfTheLine) {
   EXPECT_GT(text, middleBefore + 40);  // the notice's letters
   CString s;
   EXPECT_TRUE(s.LoadString(64614));
+}
+
+// The pixels of a rectangle of the window.
+std::vector<COLORREF> Pixels(CWnd& wnd, const RECT& r) {
+  CClientDC dc(&wnd);
+  std::vector<COLORREF> out;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) out.push_back(dc.GetPixel(x, y));
+  return out;
+}
+bool Has(const std::vector<COLORREF>& pixels, COLORREF c) {
+  return std::find(pixels.begin(), pixels.end(), c) != pixels.end();
+}
+
+// The title's fields take the colours of the price against its bounds and reference; a symbol
+// under a trading mark gets its badge square before the name, with the mark's tip.
+TEST_F(MultiChartPaneTest, TheTitleColoursItsFieldsAndABadgeMarksAHaltedSymbol) {
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  Deal(syms_[0], 32460, 1100);  // at the day's upper bound
+  Deal(syms_[1], 32460, 980);   // below the reference
+  src_.State(syms_[2], QUOTE_STATE_HALTED);
+  Pump();
+  grid.RescaleAndRedraw();
+  grid.UpdateWindow();
+  const COLORREF upBound = host_.scheme.GetColor(31), down = host_.scheme.GetColor(29), up = host_.scheme.GetColor(28);
+  auto title = [&](int i) {
+    RECT a, b;
+    grid.GetCell(i).GetTitleRects(&a, &b);
+    return Pixels(grid, a);
+  };
+  const std::vector<COLORREF> t0 = title(0), t1 = title(1);
+  EXPECT_TRUE(Has(t0, upBound));
+  EXPECT_FALSE(Has(t1, upBound));
+  EXPECT_TRUE(Has(t1, down));
+  EXPECT_FALSE(Has(t1, up));
+
+  const CMultiChartCell& halted = grid.GetCell(2);
+  EXPECT_FALSE(grid.GetCell(3).GetShowBadge());
+  ASSERT_TRUE(halted.GetShowBadge());
+  const RECT b = halted.GetBadgeRect();
+  RECT line1, line2;
+  halted.GetTitleRects(&line1, &line2);
+  EXPECT_EQ(b.right - b.left, b.bottom - b.top) << "a square";
+  EXPECT_GT(b.right - b.left, 4);
+  EXPECT_GE(line1.left, b.right) << "the name starts right of the badge";
+  const POINT mid{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+  TOOLINFOA ti{};
+  EXPECT_EQ(1, grid.OnToolHitTest(CPoint(mid), &ti));
+  EXPECT_FALSE(grid.GetTipText(1, mid).IsEmpty());
+  // The same place of a cell without a mark is no tool.
+  const POINT other{mid.x - halted.GetCellRect().left + grid.GetCell(3).GetCellRect().left,
+                    mid.y - halted.GetCellRect().top + grid.GetCell(3).GetCellRect().top};
+  EXPECT_NE(1, grid.OnToolHitTest(CPoint(other), &ti));
+  EXPECT_TRUE(grid.GetTipText(1, other).IsEmpty());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/multichart-titles.png").c_str()));
+  }
+}
+
+// A tip over a price line names its symbol; away from every line there is none.
+TEST_F(MultiChartPaneTest, ALinesTipNamesItsSymbol) {
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  for (int m = 1; m < 120; ++m) src_.Deal(syms_[4], 32400 + m * 60, 1000 + m % 20, 1);
+  Pump();
+  grid.Invalidate();
+  grid.UpdateWindow();
+  const RECT plot = grid.GetCell(4).GetPlotRect();
+  const COLORREF line = host_.scheme.GetColor(78);
+  CClientDC dc(&grid);
+  POINT on{-1, -1};
+  for (int x = plot.left + 10; x < plot.right && on.x < 0; ++x)
+    for (int y = plot.top; y < plot.bottom; ++y)
+      if (dc.GetPixel(x, y) == line) {
+        on = {x, y};
+        break;
+      }
+  ASSERT_GE(on.x, 0);
+  TOOLINFOA ti{};
+  const INT_PTR id = grid.OnToolHitTest(CPoint(on), &ti);
+  ASSERT_GT(id, 1000000);
+  EXPECT_EQ(5, id / 1000000) << "position 4";
+  EXPECT_STREQ(grid.GetTipText(static_cast<UINT_PTR>(id), on), ids_[4].c_str());
+  EXPECT_EQ(0, grid.OnToolHitTest(CPoint(plot.right - 3, plot.bottom - 3), &ti));
+}
+
+// Where a cell's line and the benchmark's meet, the tip names both symbols, one to a line.
+TEST_F(MultiChartPaneTest, WhereTheLineMeetsTheBenchmarksTheTipNamesBoth) {
+  Open(3, 3, ids_[11].c_str());
+  CMultiChartBase& grid = pane_->GetGrid();
+  for (int m = 1; m < 60; ++m) {
+    src_.Deal(syms_[4], 32400 + m * 60, 1000 + m % 20, 1);
+    src_.Deal(syms_[11], 32400 + m * 60, 1000 - m % 15, 1);
+  }
+  Pump();
+  grid.RescaleAndRedraw();
+  ASSERT_NE(grid.GetScale().top, grid.GetScale().bottom);
+  // Both lines start at the reference price at the open.
+  const CMultiChartCell& cell = grid.GetCell(4);
+  int date = 0, start = 0, end = 0;
+  cell.GetTradePeriod(0, &date, &start, &end);
+  const CPoint at(cell.TimeToX(cell.GetPlotRect(), start), cell.PercentToY(0, grid.GetScale().top, grid.GetScale().bottom));
+  TOOLINFOA ti{};
+  const INT_PTR id = grid.OnToolHitTest(at, &ti);
+  ASSERT_GT(id, 1000000);
+  EXPECT_EQ(CString((ids_[4] + "\r\n" + ids_[11]).c_str()), grid.GetTipText(static_cast<UINT_PTR>(id), at));
+}
+
+// The frame's alert bar as the alert manager drives it: the symbol it was opened on.
+struct AlertBar : IAlertInspectSink, IQuoteAlertBarSource {
+  void ReloadList() override {}
+  void ReloadListAndRedraw() override {}
+  void MoveTo(const POINT*) override {}
+  void Show(BOOL show) override { shown = show; }
+  void ClearList() override {}
+  void SetSymbol(const CString& s) override { symbol = s; }
+  CString GetSymbol() override { return symbol; }
+  void SetTag(int) override {}
+  int GetTag() override { return 0; }
+  IAlertInspectSink* GetAlertBar(CWnd*) override { return this; }
+  CString symbol;
+  BOOL shown = FALSE;
+};
+
+// Every shown symbol's alert mark is registered beside its name; the manager paints a symbol's
+// in its alert's colour and a click on it opens the bar on that symbol; paging takes the marks
+// along with the symbols.
+TEST_F(MultiChartPaneTest, EveryCellRegistersItsSymbolsAlertMark) {
+  alertmarktest::AlertList alerts;
+  AlertBar bar;
+  SetQuoteAlertBarSource(&bar);
+  ASSERT_TRUE(InitKelvoSymbolAlertMgr(&alerts, nullptr));
+  struct Cleanup {
+    ~Cleanup() {
+      FiniKelvoSymbolAlertMgr();
+      SetQuoteAlertBarSource(nullptr);
+    }
+  } cleanup;
+  alerts.Fire(ids_[1].c_str(), 1, 1);
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  auto redraw = [&] { grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); };
+  redraw();
+  auto symbols = [&] {
+    std::vector<std::string> out;
+    for (const AlertSymbolItem& m : grid.GetAlertMarks()) out.emplace_back(static_cast<LPCSTR>(m.strSymbol));
+    return out;
+  };
+  EXPECT_EQ(symbols(), std::vector<std::string>(ids_.begin(), ids_.begin() + 9));
+  const RECT m = grid.GetCell(1).GetAlertItem().rect;
+  ASSERT_LT(m.left, m.right);
+  EXPECT_GE(m.left, grid.GetCell(1).GetNameRect().right) << "beside the name";
+  {
+    CClientDC dc(&grid);
+    EXPECT_EQ(AlertMarkColor(1), dc.GetPixel(m.left + 2, m.top + 2));
+  }
+  grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((m.left + m.right) / 2, (m.top + m.bottom) / 2));
+  Pump();
+  EXPECT_EQ(CString(ids_[1].c_str()), bar.symbol);
+  EXPECT_TRUE(bar.shown);
+  Key(VK_NEXT);
+  redraw();
+  EXPECT_EQ(symbols(), std::vector<std::string>(ids_.begin() + 3, ids_.end()));
+}
+
+// The frame's symbol menu, with one item of its own, for the symbol it was asked for.
+struct SymbolMenu : IQuoteSymbolMenuSource {
+  HMENU CreateSymbolMenu(CStockKey*, const CString& symbol) override {
+    asked = symbol;
+    CMenu m;
+    if (!m.CreatePopupMenu()) return nullptr;
+    m.AppendMenu(MF_STRING, 32999, "frame item");
+    return m.Detach();
+  }
+  CString asked;
+};
+
+// A right click on a hovered name gives the frame's menu of that symbol with the add-to-list
+// item; anywhere else there is no symbol menu.
+TEST_F(MultiChartPaneTest, AHoveredNamesMenuIsTheFramesSymbolMenu) {
+  SymbolMenu source;
+  SetQuoteSymbolMenuSource(&source);
+  struct Cleanup {
+    ~Cleanup() { SetQuoteSymbolMenuSource(nullptr); }
+  } cleanup;
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CMenu menu;
+  CPoint at(0, 0);
+  EXPECT_EQ(nullptr, grid.BuildContextMenu(&at, menu));
+  const RECT name = grid.GetCell(4).GetNameRect();
+  ASSERT_LT(name.left, name.right);
+  // (The headless pointer is elsewhere: a pump would deliver the leave that ends the hover.)
+  grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(name.left + 2, (name.top + name.bottom) / 2));
+  ASSERT_EQ(4, grid.GetHoverCell());
+  CMenu* m = grid.BuildContextMenu(&at, menu);
+  ASSERT_NE(nullptr, m);
+  EXPECT_EQ(CString(ids_[4].c_str()), source.asked);
+  EXPECT_NE(0xFFFFFFFFu, m->GetMenuState(32999, MF_BYCOMMAND));
+  EXPECT_NE(0xFFFFFFFFu, m->GetMenuState(6120, MF_BYCOMMAND));
+  EXPECT_EQ(4, grid.GetContextCell());
 }
 
 TEST_F(MultiChartPaneTest, KeysWheelAndLinkedSymbolsPageOverTheList) {

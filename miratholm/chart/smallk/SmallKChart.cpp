@@ -166,14 +166,15 @@ bool CSmallKChart::IsNoticeForSeries(WPARAM kind, const HalpNotifyRecord* rec, i
   }
 }
 
-CMenu* CSmallKChart::PrepareFrequencyMenu(CMenu& bar, int freq, bool offerTick) {
+CMenu* CSmallKChart::PrepareFrequencyMenu(CMenu& bar, int freq, bool offerTick, bool offerAdjusted) {
   if (!bar.LoadMenu(kMenuFreq)) return nullptr;
   CMenu* top = bar.GetSubMenu(0);
   CMenu* menu = top ? top->GetSubMenu(0) : nullptr;
   if (!menu) return nullptr;
-  // The adjusted forms need adjusted bars, which the quote library does not keep.
   if (!offerTick) menu->DeleteMenu(kCmdFreqFirst, MF_BYCOMMAND);
-  for (UINT id = 8614; id <= 8616; ++id) menu->DeleteMenu(id, MF_BYCOMMAND);
+  // The adjusted forms exist only for a symbol with ex-date factors.
+  if (!offerAdjusted)
+    for (UINT id = 8614; id <= 8616; ++id) menu->DeleteMenu(id, MF_BYCOMMAND);
   if (const UINT checked = CFrequencyUtility::SwitchKChartPopupID(freq)) menu->CheckMenuItem(checked, MF_BYCOMMAND | MF_CHECKED);
   return menu;
 }

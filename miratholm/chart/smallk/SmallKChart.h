@@ -60,9 +60,9 @@ class CSmallKChart {
   static bool IsNoticeForSeries(WPARAM kind, const HalpNotifyRecord* rec, int freq);
 
   // The frequency menu of the button, the shown frequency checked; the frequencies the chart
-  // cannot show are left out (the adjusted ones, and the tick one unless offerTick). nullptr when
-  // the menu cannot load.
-  static CMenu* PrepareFrequencyMenu(CMenu& bar, int freq, bool offerTick);
+  // cannot show are left out (the adjusted ones unless offerAdjusted, the tick one unless
+  // offerTick). nullptr when the menu cannot load.
+  static CMenu* PrepareFrequencyMenu(CMenu& bar, int freq, bool offerTick, bool offerAdjusted = false);
   bool HitsButton(POINT pt) const;
   // Where the frequency menu opens: under the button (client coordinates).
   POINT MenuPoint() const { return POINT{m_rcButton.left, m_rcButton.bottom}; }

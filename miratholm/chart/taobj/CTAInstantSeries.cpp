@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 
 CTAInstantSeries::CTAInstantSeries(int dataType, const CString& text, int storageKind, int start, int offset,
@@ -83,22 +84,53 @@ BOOL CTAInstantSeries::UpdateLast(CStockKey* key) {
   return TRUE;
 }
 
-BOOL CTAInstantSeries::RequestMinuteData(CStockKey* key, int freq) const {
-  (void)freq;
+BOOL CTAInstantSeries::RequestMinuteData(CStockKey* key, int freq) {
   if (!key || !key->IsQuoteValid()) return FALSE;
+  int fieldClass = 0;
+  int fields[2] = {0, 0};
+  int count = 2;
   switch (m_dataType) {
-    case 11:
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 23:
-      return TRUE;
-    default:
-      return FALSE;
+    case 11: {
+      const int type = key->GetSymbolType();
+      if (type == 1) {
+        fieldClass = 1;
+        fields[0] = SF_VOLUME;
+        fields[1] = SF_SIDE;
+      } else if (type >= 2 && type <= 4) {
+        fieldClass = 4;
+        fields[0] = SF_OUTERVOL;
+        fields[1] = SF_INNERVOL;
+      }
+      break;
+    }
+    case 14: fieldClass = 2, fields[0] = 40, fields[1] = 42; break;
+    case 15: fieldClass = 2, fields[0] = 117, fields[1] = 118; break;
+    case 16: fieldClass = 2, fields[0] = 119, count = 1; break;
+    case 17: fieldClass = 6, fields[0] = 56, fields[1] = 57; break;
+    case 18: fieldClass = 6, fields[0] = 59, fields[1] = 60; break;
+    case 19: fieldClass = 7, fields[0] = 61, fields[1] = 62; break;
+    case 23: fieldClass = 1, fields[0] = 66, count = 1; break;
+    default: return FALSE;
   }
+  auto* ta = dynamic_cast<CTAStockKey*>(key);
+  if (!ta) return TRUE;
+  void* out = nullptr;
+  const int n = ta->GetNewTAMinTickData(m_dataType, fieldClass, fields, count, freq, &out);
+  // Today's newest bar keeps its own date and time; its values follow the deals as they come, so
+  // the indicator's last bar moves with the chart's.
+  const int i = m_count + m_offset - 1;
+  const int kind = count == 1 ? 2 : 3;
+  if (n > 0 && out && m_storageKind == kind && m_data && i >= 0 && i < m_count + m_start) {
+    const int size = ElementSize(kind);
+    unsigned char* slot = m_data.get() + static_cast<size_t>(i) * static_cast<size_t>(size);
+    const unsigned char* newest = static_cast<const unsigned char*>(out) + static_cast<size_t>(n - 1) * static_cast<size_t>(size);
+    int32_t date = 0;
+    std::memcpy(&date, slot, sizeof date);
+    if (date == 0) std::memcpy(slot, newest, static_cast<size_t>(size));
+    else std::memcpy(slot + 8, newest + 8, static_cast<size_t>(size) - 8);
+  }
+  delete[] static_cast<char*>(out);
+  return TRUE;
 }
 
 int GetTADataType(int kind) {

@@ -46,11 +46,11 @@ class CTAInstantSeries {
   // Refreshes the newest record from the realtime quote. FALSE only without a key or a valid
   // quote.
   BOOL UpdateLast(CStockKey* key);
-  // Minute and tick charts: the data types whose minute records the quote library keeps (in and
-  // out volume, bid and ask figures, average trade, the futures' figures, the basis). The library
-  // answers minute records from its source when the series is loaded, so there is nothing to
-  // build ahead; FALSE without a valid quote or for another data type.
-  BOOL RequestMinuteData(CStockKey* key, int freq) const;
+  // Minute and tick charts: for the data types the quote library builds from today's series (in
+  // and out volume, bid and ask figures, average trade, the breadth figures, the basis) the key's
+  // records of the frequency are built, and the newest one's values go into the newest record.
+  // FALSE without a valid quote or for another data type.
+  BOOL RequestMinuteData(CStockKey* key, int freq);
 
   static int ElementSize(int storageKind);
 

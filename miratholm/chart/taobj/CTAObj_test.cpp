@@ -568,3 +568,41 @@ TEST_F(TAObjTest, TheNewestExtraRecordFollowsTheQuote) {
   ASSERT_TRUE(oi.UpdateLast(&key));
   EXPECT_EQ(0, static_cast<TAData_1*>(oi.GetElement(12))->nDate) << "a stock has no open interest";
 }
+
+// On a minute chart the newest extra record takes the newest bar's figures built from today's
+// deals at the chart's frequency; the record keeps a date and time it already has.
+TEST_F(TAObjTest, TheNewestMinuteExtraRecordFollowsTheDealsOfItsBar) {
+  Start(20240603, GOX_FREQ_MIN1);
+  ASSERT_NO_FATAL_FAILURE(SetUpKey());
+  src.Deal(sym, 32410, 10000, 3, QUOTE_SIDE_BID);
+  src.Deal(sym, 32420, 10005, 5, QUOTE_SIDE_ASK);
+  src.Deal(sym, 32470, 10000, 2, QUOTE_SIDE_BID);
+  src.Deal(sym, 32475, 10005, 4, QUOTE_SIDE_ASK);
+  Refresh();
+  struct Case {
+    int freq;
+    double bid, ask;
+    int32_t time;  // of a record that had no date yet
+  } cases[] = {{GOX_FREQ_MIN1, 2, 4, 32520}, {GOX_FREQ_MIN5, 5, 9, 32700}};
+  for (const Case& c : cases) {
+    CTAInstantSeries fresh(11, "", 3, 5, 3, 10, nullptr), kept(11, "", 3, 5, 3, 10, nullptr);
+    auto* k = static_cast<TAData_2*>(kept.GetElement(12));
+    k->nDate = 20240603;
+    k->nTime = 777;
+    ASSERT_TRUE(fresh.RequestMinuteData(&key, c.freq)) << c.freq;
+    ASSERT_TRUE(kept.RequestMinuteData(&key, c.freq)) << c.freq;
+    const auto* r = static_cast<TAData_2*>(fresh.GetElement(12));
+    EXPECT_EQ(20240603, r->nDate) << c.freq;
+    EXPECT_EQ(c.time, r->nTime) << c.freq;
+    for (const TAData_2* rec : {r, static_cast<const TAData_2*>(k)}) {
+      EXPECT_DOUBLE_EQ(c.bid, rec->dValue[0]) << c.freq;
+      EXPECT_DOUBLE_EQ(c.ask, rec->dValue[1]) << c.freq;
+    }
+    EXPECT_EQ(777, k->nTime);
+    EXPECT_EQ(0, static_cast<TAData_2*>(fresh.GetElement(11))->nDate) << "only the newest record";
+  }
+  CTAInstantSeries other(22, "", 2, 5, 3, 10, nullptr);
+  EXPECT_FALSE(other.RequestMinuteData(&key, GOX_FREQ_MIN1)) << "open interest is not built from deals";
+  CTAInstantSeries inOut(11, "", 3, 5, 3, 10, nullptr);
+  EXPECT_FALSE(inOut.RequestMinuteData(nullptr, GOX_FREQ_MIN1));
+}

@@ -34,11 +34,12 @@ END_MESSAGE_MAP()
 CStrategyKChart::CStrategyKChart() : m_pool(0) {}
 CStrategyKChart::~CStrategyKChart() = default;
 
-int CStrategyKChart::GetEffectiveFreq() const {
+int CStrategyKChart::GetEffectiveFreq() {
   const int f = m_settings.m_nFreq;
-  // The quote library keeps no adjusted bars: an adjusted frequency shows its plain form.
   if (!CFrequencyUtility::IsValid(f) || CFrequencyUtility::IsOther(f)) return 8;
-  return CFrequencyUtility::IsAdjustDWM(f) ? f - 3 : f;
+  // A symbol without ex-date factors has no adjusted form: its adjusted frequency shows the plain one.
+  CStockKey* key = GetKey();
+  return CFrequencyUtility::IsAdjustDWM(f) && !(key && key->IsAdjustDataAvailable()) ? f - 3 : f;
 }
 
 CStockKey* CStrategyKChart::GetKey() { return m_pool.GetPoolStockKey(kSymbol); }
@@ -103,7 +104,8 @@ void CStrategyKChart::OnLButtonDown(UINT flags, CPoint pt) {
     return;
   }
   CMenu bar;
-  CMenu* menu = CSmallKChart::PrepareFrequencyMenu(bar, GetEffectiveFreq(), true);
+  CStockKey* key = GetKey();
+  CMenu* menu = CSmallKChart::PrepareFrequencyMenu(bar, GetEffectiveFreq(), true, key && key->IsAdjustDataAvailable());
   if (!menu) return;
   POINT at = m_chart.MenuPoint();
   ClientToScreen(&at);
@@ -116,6 +118,10 @@ BOOL CStrategyKChart::SwitchFrequency(UINT id) {
   const int type = CFrequencyUtility::SwitchFrequencyType(id);
   if (type == 0) return FALSE;
   if (type == GetEffectiveFreq()) return TRUE;
+  // The menu offers no adjusted form for a symbol without ex-date factors; a command that comes
+  // anyway changes nothing.
+  CStockKey* key = GetKey();
+  if (CFrequencyUtility::IsAdjustDWM(type) && !(key && key->IsAdjustDataAvailable())) return TRUE;
   m_settings.m_nFreq = type;
   ReloadChart();
   if (m_hWnd) Invalidate(FALSE);

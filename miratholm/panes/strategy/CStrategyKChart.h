@@ -31,8 +31,9 @@ class CStrategyKChart : public CWnd {
   // Bar slots of 8 pixels in a width (at least 1); empty slots right of the newest bar.
   static int SlotsFor(int width) { return CSmallKChart::SlotsFor(width); }
   static int RightBlankFor(int slots, int freq) { return CSmallKChart::RightBlankFor(slots, freq); }
-  // The frequency shown: the settings' one, day bars for anything the chart cannot show.
-  int GetEffectiveFreq() const;
+  // The frequency shown: the settings' one, day bars for anything the chart cannot show, the
+  // plain form of an adjusted one for a symbol without ex-date factors.
+  int GetEffectiveFreq();
   BOOL ReloadChart();
   // A frequency command 8602..8616; FALSE for another command.
   BOOL SwitchFrequency(UINT id);

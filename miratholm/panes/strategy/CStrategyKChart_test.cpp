@@ -1,0 +1,120 @@
+// The strategy view's index chart over the quote library's test market: its adjusted frequencies
+// show the adjusted bars of a symbol with ex-dates, and the plain ones of a symbol without.
+#include "miratholm/panes/strategy/CStrategyKChart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/chart/taobj/CTAObj.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/user/menu.h"
+
+namespace {
+
+// The chart keeps the menu it would show instead of tracking it.
+class MenuChart : public CStrategyKChart {
+ public:
+  bool offered[3] = {};
+  bool shown = false;
+  void TrackFrequencyMenu(CMenu* menu, POINT) override {
+    shown = true;
+    for (UINT id = 8614; id <= 8616; ++id) offered[id - 8614] = menu->GetMenuState(id, MF_BYCOMMAND) != 0xFFFFFFFFu;
+  }
+  void ClickButton() {
+    // The frequency button sits in the top-left corner of the chart.
+    const RECT plot = GetChartRect();
+    OnLButtonDown(0, CPoint(plot.left + 8, plot.top + 8));
+  }
+};
+
+QuoteBar Bar(int date, int close) {
+  QuoteBar b;
+  b.date = date;
+  b.open = close - 5;
+  b.high = close + 10;
+  b.low = close - 10;
+  b.close = close;
+  b.volume = 100;
+  return b;
+}
+
+// The trading days of February and early March 2025.
+std::vector<QuoteBar> Days() {
+  std::vector<QuoteBar> out;
+  int weekday = 6;  // 1 February 2025 is a Saturday
+  for (int i = 0; i < 35; i++, weekday = (weekday + 1) % 7) {
+    const int date = i < 28 ? 20250201 + i : 20250301 + i - 28;
+    if (weekday != 0 && weekday != 6) out.push_back(Bar(date, 1000 + static_cast<int>(out.size()) * 11 % 70));
+  }
+  return out;
+}
+
+class StrategyKChartTest : public pane_test::Fixture<> {
+ protected:
+  void Start(bool withExDates) {
+    src_.SetDate(20250310);
+    const int sym = src_.AddSymbol(CStrategyKChart::kSymbol, "Index", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+    src_.SetHistory(sym, QUOTE_FREQ_DAY, Days());
+    if (withExDates) src_.SetAdjustFactors(sym, {{20250212, QUOTE_ADJUST_DIVIDEND, 0.9}, {20250304, QUOTE_ADJUST_RIGHTS, 0.8}});
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("strategykchart", 700, 400));
+    // The frequency menu, as the program registers its menus at its start.
+    ASSERT_TRUE(UserRegisterResourceMenu(CSmallKChart::kMenuFreq));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+    src_.Deal(sym, 32400, 1200, 5);
+    Pump();
+    chart_ = new MenuChart;
+    ASSERT_TRUE(chart_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 360), &parent_, 346));
+    Pump();
+    ASSERT_NE(nullptr, chart_->GetKey());
+  }
+  void TearDown() override {
+    if (chart_) chart_->DestroyWindow();
+    delete chart_;
+    StopAll(nullptr);
+  }
+  std::vector<GoxHistData> Shown() {
+    std::vector<GoxHistData> out;
+    for (const GoxHistData& b : chart_->GetModel()->GetCalcBars())
+      if (b.nDate > 0) out.push_back(b);
+    return out;
+  }
+  CHalpTestSource src_;
+  MenuChart* chart_ = nullptr;
+};
+
+TEST_F(StrategyKChartTest, TheAdjustedDayShowsPricesBeforeEachExDateOnTheNewFooting) {
+  ASSERT_NO_FATAL_FAILURE(Start(true));
+  chart_->ClickButton();
+  ASSERT_TRUE(chart_->shown);
+  EXPECT_TRUE(chart_->offered[0] && chart_->offered[1] && chart_->offered[2]);
+  EXPECT_TRUE(chart_->SwitchFrequency(8614));
+  EXPECT_EQ(11, chart_->GetEffectiveFreq());
+  const std::vector<QuoteBar> plain = Days();
+  const std::vector<GoxHistData> shown = Shown();
+  ASSERT_EQ(plain.size() + 1, shown.size());  // and today's
+  for (size_t i = 0; i < plain.size(); i++) {
+    const double f = plain[i].date < 20250212 ? 0.9 * 0.8 : plain[i].date < 20250304 ? 0.8 : 1;
+    ASSERT_EQ(plain[i].date, shown[i].nDate);
+    EXPECT_EQ(std::llround(plain[i].close * f), shown[i].nClose) << plain[i].date;
+    EXPECT_EQ(std::llround(plain[i].high * f), shown[i].nHigh) << plain[i].date;
+  }
+}
+
+TEST_F(StrategyKChartTest, ASymbolWithoutExDatesKeepsThePlainFrequencies) {
+  ASSERT_NO_FATAL_FAILURE(Start(false));
+  chart_->ClickButton();
+  ASSERT_TRUE(chart_->shown);
+  EXPECT_FALSE(chart_->offered[0] || chart_->offered[1] || chart_->offered[2]);
+  EXPECT_TRUE(chart_->SwitchFrequency(8615));  // adjusted week: not taken
+  EXPECT_EQ(8, chart_->GetEffectiveFreq());
+  const std::vector<GoxHistData> shown = Shown();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(Days().front().close, shown.front().nClose);
+}
+
+}  // namespace
