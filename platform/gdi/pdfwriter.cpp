@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@ bool GdiPdfWriter::Open(const std::string& utf8Path) {
   pos_ = 0;
   offsets_.assign(3, 0);
   pageObjs_.clear();
+  fontObj_ = 0;
   static const char head[] = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
   return Write(head, sizeof(head) - 1);
 }
@@ -54,7 +56,81 @@ int GdiPdfWriter::NewObject() {
   return static_cast<int>(offsets_.size()) - 1;
 }
 
-bool GdiPdfWriter::AddPage(const GdiSurface& page, int dpi) {
+namespace {
+
+// The code units of a text as a PDF hex string's digits.
+void AppendHex(std::string* out, char16_t c) {
+  static const char digits[] = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4) out->push_back(digits[(c >> shift) & 0xF]);
+}
+
+// The text runs of a page as content: each character placed at its own left edge on the
+// baseline, invisible.
+std::string TextContent(const std::vector<GdiPdfText>& texts, int pageHeight, int dpi) {
+  std::string out;
+  const double k = 72.0 / dpi;
+  char buf[160];
+  for (const GdiPdfText& t : texts) {
+    if (t.text.empty() || t.height <= 0 || t.x.size() != t.text.size()) continue;
+    const double size = t.height * k;
+    std::snprintf(buf, sizeof buf, "BT 3 Tr /F1 %.2f Tf\n", size);
+    out += buf;
+    for (size_t i = 0; i < t.text.size(); ++i) {
+      const int next = i + 1 < t.x.size() ? t.x[i + 1] : t.right;
+      // The glyph's width (1000 units) scaled to the character's own advance.
+      const double scale = std::max(1.0, (next - t.x[i]) * k / size * 100.0);
+      std::snprintf(buf, sizeof buf, "%.1f Tz 1 0 0 1 %.2f %.2f Tm <", scale, t.x[i] * k, (pageHeight - t.baseline) * k);
+      out += buf;
+      AppendHex(&out, t.text[i]);
+      out += "> Tj\n";
+    }
+    out += "ET\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+int GdiPdfWriter::TextFont() {
+  if (fontObj_) return fontObj_;
+  // The ToUnicode table: code = UTF-16 value, in 256 ranges (a range may only vary in its last byte).
+  std::string cmap =
+      "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def /CMapType 2 def\n"
+      "1 begincodespacerange <0000> <FFFF> endcodespacerange\n";
+  char line[64];
+  for (int block = 0; block < 256; block += 100) {
+    const int n = std::min(100, 256 - block);
+    std::snprintf(line, sizeof line, "%d beginbfrange\n", n);
+    cmap += line;
+    for (int hi = block; hi < block + n; ++hi) {
+      std::snprintf(line, sizeof line, "<%02X00> <%02XFF> <%02X00>\n", hi, hi, hi);
+      cmap += line;
+    }
+    cmap += "endbfrange\n";
+  }
+  cmap += "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+  const int toUnicode = NewObject();
+  Printf("%d 0 obj\n<< /Length %zu >>\nstream\n", toUnicode, cmap.size());
+  Write(cmap.data(), cmap.size());
+  Printf("\nendstream\nendobj\n");
+  const int descriptor = NewObject();
+  Printf("%d 0 obj\n<< /Type /FontDescriptor /FontName /PrintedText /Flags 4 /FontBBox [0 -200 1000 800] "
+         "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>\nendobj\n",
+         descriptor);
+  const int cid = NewObject();
+  Printf("%d 0 obj\n<< /Type /Font /Subtype /CIDFontType2 /BaseFont /PrintedText /CIDSystemInfo << /Registry (Adobe) "
+         "/Ordering (Identity) /Supplement 0 >> /FontDescriptor %d 0 R /DW 1000 /CIDToGIDMap /Identity >>\nendobj\n",
+         cid, descriptor);
+  fontObj_ = NewObject();
+  Printf("%d 0 obj\n<< /Type /Font /Subtype /Type0 /BaseFont /PrintedText /Encoding /Identity-H /DescendantFonts [%d 0 R] "
+         "/ToUnicode %d 0 R >>\nendobj\n",
+         fontObj_, cid, toUnicode);
+  return fontObj_;
+}
+
+bool GdiPdfWriter::AddPage(const GdiSurface& page, int dpi, const std::vector<GdiPdfText>& texts) {
   if (!file_.IsOpen() || !ok_ || page.Width() <= 0 || page.Height() <= 0 || dpi <= 0) return false;
   int w = page.Width(), h = page.Height();
   // The image: RGB rows, deflated as they go.
@@ -96,16 +172,21 @@ bool GdiPdfWriter::AddPage(const GdiSurface& page, int dpi) {
          img, w, h, out.size());
   Write(out.data(), out.size());
   Printf("\nendstream\nendobj\n");
-  char content[128];
-  int cl = std::snprintf(content, sizeof(content), "q %.2f 0 0 %.2f 0 0 cm /Im0 Do Q\n", pw, ph);
+  char image[128];
+  std::snprintf(image, sizeof(image), "q %.2f 0 0 %.2f 0 0 cm /Im0 Do Q\n", pw, ph);
+  const std::string content = image + TextContent(texts, h, dpi);
+  const bool hasText = content.size() > std::strlen(image);
+  const int font = hasText ? TextFont() : 0;
   int cont = NewObject();
-  Printf("%d 0 obj\n<< /Length %d >>\nstream\n", cont, cl);
-  Write(content, static_cast<size_t>(cl));
+  Printf("%d 0 obj\n<< /Length %zu >>\nstream\n", cont, content.size());
+  Write(content.data(), content.size());
   Printf("endstream\nendobj\n");
   int pg = NewObject();
-  Printf("%d 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %.2f %.2f] /Resources << /XObject << /Im0 %d 0 R >> >> "
+  char fonts[48] = "";
+  if (hasText) std::snprintf(fonts, sizeof fonts, " /Font << /F1 %d 0 R >>", font);
+  Printf("%d 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %.2f %.2f] /Resources << /XObject << /Im0 %d 0 R >>%s >> "
          "/Contents %d 0 R >>\nendobj\n",
-         pg, pw, ph, img, cont);
+         pg, pw, ph, img, fonts, cont);
   pageObjs_.push_back(pg);
   return ok_;
 }

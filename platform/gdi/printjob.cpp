@@ -12,6 +12,7 @@
 
 #include "platform/gdi/gdi_private.h"
 #include "platform/gdi/pdfwriter.h"
+#include "platform/gdi/textinternal.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 
@@ -20,6 +21,7 @@ struct GdiPrintJob {
   GdiPdfWriter pdf;
   std::unique_ptr<GdiSurface> page;
   bool pageOpen = false;
+  std::vector<GdiPdfText> texts;  // the open page's text runs
 };
 
 namespace {
@@ -111,6 +113,25 @@ bool GdiPrinterReset(GdiDC* dc, const DEVMODEA* dm) {
   return true;
 }
 
+void GdiPrinterNoteText(GdiDC* dc, FontInstance* font, const TextChar* chars, size_t n, int ox, int oy, const RECT* clip) {
+  if (!dc->job || !dc->job->pageOpen || !font) return;
+  const FontMetrics& m = font->Metrics();
+  GdiPdfText run;
+  run.baseline = oy;
+  run.height = m.ascent + m.descent;
+  for (size_t i = 0; i < n; ++i) {
+    const int left = ox + chars[i].x;
+    if (clip && (left < clip->left || left >= clip->right || oy < clip->top || oy - m.ascent >= clip->bottom)) continue;
+    // Characters beyond the 16-bit plane have no code in the text font; spaces keep their place.
+    const char32_t cp = chars[i].cp;
+    if (cp > 0xFFFF || (cp < 0x20 && cp != '\t')) continue;
+    run.text.push_back(static_cast<char16_t>(cp == '\t' ? ' ' : cp));
+    run.x.push_back(left);
+    run.right = left + chars[i].advance;
+  }
+  if (!run.text.empty()) dc->job->texts.push_back(std::move(run));
+}
+
 void GdiPrinterAbort(GdiDC* dc) {
   if (!dc->job) return;
   dc->job->pdf.Abort();
@@ -157,6 +178,7 @@ int StartPage(HDC hdc) {
     return SP_OUTOFMEMORY;
   }
   job->page->Clear(0xFFFFFF);
+  job->texts.clear();
   job->pageOpen = true;
   dc->surface = job->page.get();
   dc->InvalidateClip();
@@ -174,7 +196,7 @@ int EndPage(HDC hdc) {
     GdiPrinterAbort(dc);
     return SP_APPABORT;
   }
-  if (!job->pdf.AddPage(*job->page, dc->logPixelsX)) {
+  if (!job->pdf.AddPage(*job->page, dc->logPixelsX, job->texts)) {
     GdiPrinterAbort(dc);
     return SP_OUTOFDISK;
   }

@@ -8,5 +8,11 @@
 void GdiPrinterDescribe(GdiDC* dc, const DEVMODEA* dm);
 // ResetDC: a new DEVMODE between pages. False while a page is open.
 bool GdiPrinterReset(GdiDC* dc, const DEVMODEA* dm);
+struct TextChar;
+class FontInstance;
+// The characters of a run drawn on an open page of a printer DC, kept to be written as the
+// page's text (device pixels; the pen at the start of the baseline; a clip leaves out the
+// characters that start outside it).
+void GdiPrinterNoteText(GdiDC* dc, FontInstance* font, const TextChar* chars, size_t n, int ox, int oy, const RECT* clip);
 // Drops a document in progress (DeleteDC before EndDoc): the partial file is removed.
 void GdiPrinterAbort(GdiDC* dc);

@@ -1,9 +1,10 @@
-// Printer DCs: the print loop writes a PDF with one page per StartPage/EndPage.
+// Printer DCs: the print loop writes a PDF with one page per StartPage/EndPage, its text readable.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/tempdir_testutil.h"
 
 namespace {
@@ -99,6 +102,55 @@ TEST(Print, DefaultOutputGoesToThePrintFolderWithASafeName) {
     setenv("MIRATHOLM_HOME", saved.c_str(), 1);
   else
     unsetenv("MIRATHOLM_HOME");
+}
+
+}  // namespace
+
+namespace {
+
+// What pdftotext reads from a PDF; empty (and a note in `why`) when the tool is missing.
+std::string PdfText(const std::string& pdf, std::string* why) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
+    *why = "pdftotext (poppler-utils) is not installed";
+    return {};
+  }
+  const std::string txt = pdf + ".txt";
+  const std::string cmd = "pdftotext -enc UTF-8 '" + pdf + "' '" + txt + "'";
+  if (std::system(cmd.c_str()) != 0) {
+    *why = "pdftotext failed";
+    return {};
+  }
+  return Slurp(txt);
+}
+
+// The text drawn on a page is in the PDF as text, where it was drawn: a reader finds it, in the
+// order of the lines, and text a clip cuts off is not there.
+TEST(Print, ThePagesTextCanBeReadBackFromThePdf) {
+  std::string dir = gox::test::MakeTempDir("gdi_print_text_");
+  std::string out = dir + "/text.pdf";
+  HDC dc = SmallPrinter();
+  ASSERT_NE(dc, nullptr);
+  DOCINFOA di{sizeof(di), "Quotes", out.c_str(), nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  const std::string first = "2330 TSMC 1015.00", second = ACP("台積電 上漲 +5.00");
+  TextOutA(dc, 20, 20, first.c_str(), static_cast<int>(first.size()));
+  TextOutA(dc, 20, 60, second.c_str(), static_cast<int>(second.size()));
+  RECT cell = {20, 100, 60, 120};
+  DrawTextA(dc, "INSIDE", -1, &cell, DT_LEFT | DT_SINGLELINE);
+  RECT cut = {20, 140, 200, 160};
+  ExtTextOutA(dc, 20, 180, ETO_CLIPPED, &cut, "HIDDEN", 6, nullptr);
+  ASSERT_GT(EndPage(dc), 0);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  std::string why;
+  const std::string text = PdfText(out, &why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  EXPECT_NE(text.find("2330 TSMC 1015.00"), std::string::npos) << text;
+  EXPECT_NE(text.find("台積電 上漲 +5.00"), std::string::npos) << text;
+  EXPECT_LT(text.find("2330"), text.find("台積電")) << "the lines in their order";
+  EXPECT_NE(text.find("INSIDE"), std::string::npos) << text;
+  EXPECT_EQ(text.find("HIDDEN"), std::string::npos) << "a clipped-off text is not printed";
 }
 
 }  // namespace

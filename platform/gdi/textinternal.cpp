@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/blend.h"
+#include "platform/gdi/printjob.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -410,6 +411,8 @@ void BlendRun(const BlendTarget& t, const ComposedRun& run, int ox, int oy) {
 
 void TextPaintRun(GdiDC* dc, HDC hdc, FontInstance* font, const TextChar* chars, size_t n, int ox,
                   int oy, const RECT* clip, COLORREF color) {
+  // A printed page keeps its text as text too.
+  if (n > 0 && dc->dcType == GDI_DC_PRINTER && font->Escapement() == 0) GdiPrinterNoteText(dc, font, chars, n, ox, oy, clip);
   BlendTarget t;
   if (n == 0 || !MakeTarget(dc, hdc, clip, color, &t)) return;
   int esc = font->Escapement();
