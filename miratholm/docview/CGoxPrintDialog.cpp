@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/gdi/printqueue.h"
+#include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
@@ -20,23 +22,25 @@ void RegisterTemplate() {
   if (registered) return;
   registered = true;
   using D = CGoxPrintDialog;
-  DialogTemplate t(0, 0, 250, 150, ACP("列印"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+  DialogTemplate t(0, 0, 250, 170, ACP("列印"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
   t.Font(9, "MS Shell Dlg")
-      .LText(-1, ACP("輸出檔案:"), 7, 9, 44, 10)
-      .EditText(D::kFile, 52, 7, 136, 13, ES_AUTOHSCROLL | WS_TABSTOP)
-      .PushButton(D::kBrowse, ACP("瀏覽..."), 193, 6, 50, 14)
-      .GroupBox(-1, ACP("列印範圍"), 7, 26, 130, 72)
-      .RadioButton(D::kAll, ACP("全部"), 14, 38, 110, 10, WS_GROUP | WS_TABSTOP)
-      .RadioButton(D::kSelection, ACP("選取的窗格"), 14, 52, 110, 10)
-      .RadioButton(D::kPages, ACP("頁數"), 14, 66, 40, 10)
-      .EditText(D::kFrom, 56, 64, 28, 13, ES_NUMBER | WS_TABSTOP)
-      .LText(-1, "-", 88, 66, 6, 10)
-      .EditText(D::kTo, 96, 64, 28, 13, ES_NUMBER | WS_TABSTOP)
-      .GroupBox(-1, ACP("方向"), 143, 26, 100, 72)
-      .RadioButton(D::kPortrait, ACP("直印"), 150, 38, 80, 10, WS_GROUP | WS_TABSTOP)
-      .RadioButton(D::kLandscape, ACP("橫印"), 150, 52, 80, 10)
-      .DefPushButton(IDOK, ACP("確定"), 138, 129, 50, 14)
-      .PushButton(IDCANCEL, ACP("取消"), 193, 129, 50, 14);
+      .LText(-1, ACP("印表機:"), 7, 9, 44, 10)
+      .ComboBox(D::kPrinter, 52, 7, 191, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
+      .LText(-1, ACP("輸出檔案:"), 7, 29, 44, 10)
+      .EditText(D::kFile, 52, 27, 136, 13, ES_AUTOHSCROLL | WS_TABSTOP)
+      .PushButton(D::kBrowse, ACP("瀏覽..."), 193, 26, 50, 14)
+      .GroupBox(-1, ACP("列印範圍"), 7, 46, 130, 72)
+      .RadioButton(D::kAll, ACP("全部"), 14, 58, 110, 10, WS_GROUP | WS_TABSTOP)
+      .RadioButton(D::kSelection, ACP("選取的窗格"), 14, 72, 110, 10)
+      .RadioButton(D::kPages, ACP("頁數"), 14, 86, 40, 10)
+      .EditText(D::kFrom, 56, 84, 28, 13, ES_NUMBER | WS_TABSTOP)
+      .LText(-1, "-", 88, 86, 6, 10)
+      .EditText(D::kTo, 96, 84, 28, 13, ES_NUMBER | WS_TABSTOP)
+      .GroupBox(-1, ACP("方向"), 143, 46, 100, 72)
+      .RadioButton(D::kPortrait, ACP("直印"), 150, 58, 80, 10, WS_GROUP | WS_TABSTOP)
+      .RadioButton(D::kLandscape, ACP("橫印"), 150, 72, 80, 10)
+      .DefPushButton(IDOK, ACP("確定"), 138, 149, 50, 14)
+      .PushButton(IDCANCEL, ACP("取消"), 193, 149, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kGoxPrintDialog), t);
 }
 
@@ -62,8 +66,8 @@ CGoxPrintDialog::CGoxPrintDialog(BOOL bPrintSetupOnly, BOOL bShowDialog, DWORD d
 
 INT_PTR CGoxPrintDialog::DoModal() {
   if (!m_bShowDialog) return CreatePrinterDC() != nullptr ? IDOK : IDCANCEL;
-  if (Chooser()) {
-    const INT_PTR answer = Chooser()(*this);
+  if (Chooser() || CPrintDialog::HasChooser()) {
+    const INT_PTR answer = Chooser() ? Chooser()(*this) : CPrintDialog::DoModal();
     if (answer == IDOK && CreatePrinterDC() == nullptr) return IDCANCEL;
     return answer;
   }
@@ -71,8 +75,41 @@ INT_PTR CGoxPrintDialog::DoModal() {
   return CDialog::DoModal();
 }
 
+void CGoxPrintDialog::FillPrinters() {
+  m_queues.clear();
+  auto* combo = static_cast<CComboBox*>(GetDlgItem(kPrinter));
+  if (!combo) return;
+  combo->ResetContent();
+  const std::vector<PrintQueueInfo> queues = PrintQueueList();
+  for (const PrintQueueInfo& q : queues) m_queues.push_back(CString(q.name.c_str()));
+  int chosen = -1;
+  for (size_t i = 0; i < queues.size(); ++i) {
+    const std::string text = queues[i].description.empty() ? queues[i].name : queues[i].name + " - " + queues[i].description;
+    combo->AddString(CString(Utf8ToAcp(text).c_str()));
+    if (m_strPrinter == queues[i].name.c_str()) chosen = static_cast<int>(i);
+  }
+  // The file printer is always there, last; it is the choice without a queue or with a file named.
+  combo->AddString(ACP("PDF 檔案"));
+  if (chosen < 0) chosen = queues.empty() || !m_strOutput.IsEmpty() || !m_strPrinter.IsEmpty() ? static_cast<int>(queues.size()) : 0;
+  combo->SetCurSel(chosen);
+  UpdateFileRow();
+}
+
+CString CGoxPrintDialog::ChosenPrinter() const {
+  auto* combo = static_cast<CComboBox*>(GetDlgItem(kPrinter));
+  const int at = combo ? combo->GetCurSel() : -1;
+  return at >= 0 && at < static_cast<int>(m_queues.size()) ? m_queues[static_cast<size_t>(at)] : CString();
+}
+
+void CGoxPrintDialog::UpdateFileRow() {
+  const BOOL toFile = ChosenPrinter().IsEmpty();
+  for (int id : {(int)kFile, (int)kBrowse})
+    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(toFile);
+}
+
 BOOL CGoxPrintDialog::OnInitDialog() {
   CDialog::OnInitDialog();
+  FillPrinters();
   SetDlgItemText(kFile, m_strOutput);
   SetDlgItemInt(kFrom, m_pd.nFromPage, FALSE);
   SetDlgItemInt(kTo, m_pd.nToPage, FALSE);
@@ -96,6 +133,10 @@ void CGoxPrintDialog::UpdateOrientationRadios() {
 
 BOOL CGoxPrintDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
+  if (id == kPrinter) {
+    if (HIWORD(wParam) == CBN_SELCHANGE) UpdateFileRow();
+    return TRUE;
+  }
   switch (id) {
     case kAll:
     case kSelection:
@@ -122,8 +163,10 @@ BOOL CGoxPrintDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CGoxPrintDialog::OnOK() {
+  m_strPrinter = ChosenPrinter();
   GetDlgItemText(kFile, m_strOutput);
   m_strOutput.Trim();
+  if (!m_strPrinter.IsEmpty()) m_strOutput.Empty();
   m_pd.Flags &= ~static_cast<DWORD>(PD_PAGENUMS | PD_SELECTION);
   if (IsDlgButtonChecked(kPages) == BST_CHECKED) {
     BOOL okFrom = FALSE, okTo = FALSE;

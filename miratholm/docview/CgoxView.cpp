@@ -395,9 +395,9 @@ void CgoxView::ApplyPrintArea(CPrintDialog* pDlg, int nArea) const {
 }
 
 namespace {
-// The view's print dialog: the range given from the first page on, PDF output.
+// The view's print dialog: the printer, the range given from the first page on.
 CPrintDialog* NewViewPrintDialog() {
-  auto* pDlg = new CPrintDialog(FALSE, PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOSELECTION, nullptr);
+  auto* pDlg = new CGoxPrintDialog(FALSE, TRUE, PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOSELECTION, nullptr);
   pDlg->m_pd.nMinPage = 1;
   pDlg->m_pd.nMaxPage = 0xFFFF;
   pDlg->m_pd.nFromPage = 1;

@@ -18,6 +18,8 @@
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CGoxPreviewView.h"
 #include "miratholm/docview/CGoxPrintDialog.h"
+#include "platform/gdi/cupsqueue_testutil.h"
+#include "platform/mfc/CComboBox.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxDocTemplate.h"
 #include "miratholm/docview/CgoxView.h"
@@ -174,6 +176,38 @@ TEST_F(ViewPrintTest, EachPrintAreaWritesItsPagesAndACancelPrintsNothing) {
   EXPECT_EQ(view_->GetPrintArea(), 0);
   struct stat st {};
   EXPECT_NE(::stat(cancelled.c_str(), &st), 0);
+}
+
+// The print dialog offers the CUPS queues, the default one first and chosen, and the PDF file
+// printer last (its file row only for it); a page printed to a queue arrives there as a PDF.
+TEST_F(ViewPrintTest, TheDialogOffersTheQueuesAndThePageGoesToTheOneChosen) {
+  gox::test::PrivateCups cups;
+  std::string why;
+  if (!cups.Start(&why)) GTEST_SKIP() << why;
+  {
+    CGoxPrintDialog dlg(FALSE, TRUE, 0, frame_);
+    ASSERT_TRUE(dlg.Create(kGoxPrintDialog, frame_));
+    auto* combo = static_cast<CComboBox*>(dlg.GetDlgItem(CGoxPrintDialog::kPrinter));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetCount(), 2);
+    CString first;
+    combo->GetLBText(0, first);
+    EXPECT_EQ(first, CString("testq - Test queue"));
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    EXPECT_FALSE(dlg.GetDlgItem(CGoxPrintDialog::kFile)->IsWindowEnabled()) << "no file for a queue";
+    combo->SetCurSel(1);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CGoxPrintDialog::kPrinter, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo->m_hWnd));
+    EXPECT_TRUE(dlg.GetDlgItem(CGoxPrintDialog::kFile)->IsWindowEnabled()) << "the file printer names its file";
+    dlg.DestroyWindow();
+  }
+  CPrintDialog::SetChooser([](CPrintDialog& dlg) {
+    dlg.m_strPrinter = "testq";
+    return static_cast<INT_PTR>(IDOK);
+  });
+  view_->SendMessage(WM_COMMAND, 6008, 0);
+  const std::string printed = cups.PrintedFile();
+  ASSERT_FALSE(printed.empty()) << cups.ErrorLog();
+  EXPECT_EQ(CountPdfPages(ReadAll(printed)), 1);
 }
 
 TEST_F(ViewPrintTest, SavedBitmapHoldsTheWindowsPixels) {

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/gdi_private.h"
 #include "platform/gdi/printjob.h"
+#include "platform/gdi/printqueue.h"
 #include "platform/win32/lasterror.h"
 
 
@@ -336,9 +337,11 @@ HDC CreateDevice(LPCSTR driver, LPCSTR device, const DEVMODEA* dm, bool info) {
     SetLastErrorGdi(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  // Every printer name is our PDF printer.
+  // "Printer" is our PDF file printer; any other name is a CUPS queue, to which the document's
+  // PDF goes when it ends.
   GdiDC* dc = GdiNewDC(info ? GDI_DC_INFO : GDI_DC_PRINTER, nullptr);
   if (!dc) return nullptr;
+  if (!info && strcasecmp(device, kFilePrinterName) != 0) dc->printQueue = device;
   GdiPrinterDescribe(dc, dm);
   return static_cast<HDC>(dc->handle);
 }

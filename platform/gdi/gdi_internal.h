@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -178,6 +179,7 @@ struct GdiDC : GdiObject {
   int bitsPixel = 32;
 
   GdiPrintJob* job = nullptr;  // printer DCs
+  std::string printQueue;      // printer DCs: the CUPS queue the document goes to; empty: a PDF file
   ABORTPROC abortProc = nullptr;
   GdiPath* path = nullptr;     // BeginPath .. EndPath .. use
 

@@ -3,6 +3,7 @@
 #include "platform/gdi/printjob.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "platform/gdi/gdi_private.h"
 #include "platform/gdi/pdfwriter.h"
+#include "platform/gdi/printqueue.h"
 #include "platform/gdi/textinternal.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
@@ -22,6 +24,9 @@ struct GdiPrintJob {
   std::unique_ptr<GdiSurface> page;
   bool pageOpen = false;
   std::vector<GdiPdfText> texts;  // the open page's text runs
+  // A document for a CUPS queue is written into a folder of its own, sent when it ends and
+  // removed then (or when it is dropped).
+  std::string queue, title, tempDir, path;
 };
 
 namespace {
@@ -132,9 +137,21 @@ void GdiPrinterNoteText(GdiDC* dc, FontInstance* font, const TextChar* chars, si
   if (!run.text.empty()) dc->job->texts.push_back(std::move(run));
 }
 
+namespace {
+
+void RemoveQueueCopy(GdiPrintJob* job) {
+  if (job->tempDir.empty()) return;
+  ::unlink(job->path.c_str());
+  ::rmdir(job->tempDir.c_str());
+  job->tempDir.clear();
+}
+
+}  // namespace
+
 void GdiPrinterAbort(GdiDC* dc) {
   if (!dc->job) return;
   dc->job->pdf.Abort();
+  RemoveQueueCopy(dc->job);
   delete dc->job;
   dc->job = nullptr;
   dc->surface = nullptr;
@@ -147,10 +164,29 @@ int StartDocA(HDC hdc, const DOCINFOA* di) {
     SetLastErrorGdi(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
   }
-  std::string path = di->lpszOutput && *di->lpszOutput ? GdiPosixPath(di->lpszOutput) : DefaultOutput(di->lpszDocName);
-  if (path.empty()) return SP_ERROR;
   auto* job = new GdiPrintJob;
-  if (!job->pdf.Open(path)) {
+  std::string path;
+  if (di->lpszOutput && *di->lpszOutput) {
+    path = GdiPosixPath(di->lpszOutput);
+  } else if (!dc->printQueue.empty()) {
+    // Only this user may read the copy on its way to the queue.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/mirat-print-XXXXXX";
+    if (!::mkdtemp(dir.data())) {
+      delete job;
+      SetLastErrorGdi(ERROR_ACCESS_DENIED);
+      return SP_ERROR;
+    }
+    job->tempDir = dir;
+    job->queue = dc->printQueue;
+    job->title = di->lpszDocName ? AcpToUtf8(di->lpszDocName) : std::string();
+    path = dir + "/" + SafeName(di->lpszDocName) + ".pdf";
+  } else {
+    path = DefaultOutput(di->lpszDocName);
+  }
+  job->path = path;
+  if (path.empty() || !job->pdf.Open(path)) {
+    RemoveQueueCopy(job);
     delete job;
     SetLastErrorGdi(ERROR_ACCESS_DENIED);
     return SP_ERROR;
@@ -208,12 +244,19 @@ int EndDoc(HDC hdc) {
   if (!dc || !dc->job) return SP_ERROR;
   if (dc->job->pageOpen) EndPage(hdc);
   if (!dc->job) return SP_ERROR;
-  bool ok = dc->job->pdf.Close();
+  const bool written = dc->job->pdf.Close();
+  bool sent = true;
+  if (written && !dc->job->queue.empty()) {
+    std::string why;
+    sent = PrintQueueSubmit(dc->job->queue, dc->job->path, dc->job->title, &why) > 0;
+    PrintQueueSetLastError(sent ? std::string() : dc->job->queue + ": " + why);
+  }
+  RemoveQueueCopy(dc->job);
   delete dc->job;
   dc->job = nullptr;
   dc->surface = nullptr;
   dc->InvalidateClip();
-  return ok ? 1 : SP_OUTOFDISK;
+  return !written ? SP_OUTOFDISK : sent ? 1 : SP_ERROR;
 }
 
 int AbortDoc(HDC hdc) {

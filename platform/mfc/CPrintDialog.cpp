@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/gdi/printqueue.h"
 #include "platform/mfc/CFileDialog.h"
 
 IMPLEMENT_DYNAMIC(CPrintDialog, CDialog)
@@ -33,6 +34,7 @@ CPrintDialog::~CPrintDialog() {
 }
 
 void PASCAL CPrintDialog::SetChooser(Chooser chooser) { TheChooser() = std::move(chooser); }
+BOOL PASCAL CPrintDialog::HasChooser() { return TheChooser() ? TRUE : FALSE; }
 
 INT_PTR CPrintDialog::DoModal() {
   if (TheChooser()) return TheChooser()(*this);
@@ -57,7 +59,7 @@ DEVMODEA CPrintDialog::GetDevModeValue() const {
 HDC CPrintDialog::CreatePrinterDC() {
   if (m_pd.hDC) ::DeleteDC(m_pd.hDC);
   const DEVMODEA dm = GetDevModeValue();
-  m_pd.hDC = ::CreateDCA(nullptr, "Printer", nullptr, &dm);
+  m_pd.hDC = ::CreateDCA(nullptr, m_strPrinter.IsEmpty() ? kFilePrinterName : static_cast<LPCSTR>(m_strPrinter), nullptr, &dm);
   return m_pd.hDC;
 }
 

@@ -1,6 +1,6 @@
-// CPrintDialog and CPrintInfo: what a view's print job is set up with. Every printer is the
-// platform's PDF printer, so the print dialog chooses the PDF file to write (empty: the Print
-// folder of the data root) and the range; the printer DC it makes writes that file.
+// CPrintDialog and CPrintInfo: what a view's print job is set up with: the printer (a CUPS queue,
+// or the platform's PDF file printer), for the file printer the PDF file to write (empty: the
+// Print folder of the data root), and the range; the printer DC it makes prints there.
 //
 // UI thread only.
 #pragma once
@@ -60,7 +60,9 @@ class CPrintDialog : public CDialog {
   ~CPrintDialog() override;
 
   PRINTDLG m_pd;
-  // The PDF file the job writes; empty lets the printer name it in the Print folder.
+  // The CUPS queue the job goes to; empty: the PDF file printer.
+  CString m_strPrinter;
+  // The PDF file the file printer writes; empty lets it name the file in the Print folder.
   CString m_strOutput;
   // The printer's paper orientation (DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE).
   short m_nOrientation = DMORIENT_PORTRAIT;
@@ -89,6 +91,7 @@ class CPrintDialog : public CDialog {
   // change the dialog's flags, pages, output and orientation and returns IDOK or IDCANCEL.
   using Chooser = std::function<INT_PTR(CPrintDialog&)>;
   static void PASCAL SetChooser(Chooser chooser);
+  static BOOL PASCAL HasChooser();
 
  protected:
   BOOL m_bSetupOnly;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/gdi/printqueue.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/CPrintDialog.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -152,7 +154,11 @@ BOOL CView::PrintDocument() {
   }
   CString title;
   if (m_pDocument != nullptr) title = m_pDocument->GetTitle();
-  DOCINFOA doc{sizeof(doc), title, pDlg->m_strOutput.IsEmpty() ? nullptr : static_cast<LPCSTR>(pDlg->m_strOutput), nullptr, 0};
+  // A queue's document is written where the printer keeps it on its way; a file printer's where the
+  // dialog says.
+  const bool toFile = pDlg->m_strPrinter.IsEmpty();
+  DOCINFOA doc{sizeof(doc), title, !toFile || pDlg->m_strOutput.IsEmpty() ? nullptr : static_cast<LPCSTR>(pDlg->m_strOutput),
+               nullptr, 0};
   BOOL ok = from <= to && dc.StartDoc(&doc) > 0;
   for (UINT page = from; ok && page <= to && info.m_bContinuePrinting; ++page) {
     info.m_nCurPage = page;
@@ -168,6 +174,8 @@ BOOL CView::PrintDocument() {
   }
   if (ok && from <= to) {
     ok = dc.EndDoc() > 0;
+    // A queue that refused the job says why.
+    if (!ok && !toFile && !PrintQueueLastError().empty()) AfxMessageBox(Utf8ToAcp(PrintQueueLastError()).c_str(), MB_OK | MB_ICONERROR);
   } else if (from <= to) {
     dc.AbortDoc();
   }
