@@ -179,8 +179,14 @@ CHKBookMatchRec::CHKBookMatchRec(COrder* pOrder) {
   AddItem(Text(o.KindText));
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
   AddItem(Num(o.MatchVol));
-  if (o.Price > 0) AddItem(Plain(o.Price));
-  else AddItem(NumText(""));
+  if (o.Price > 0) {
+    AddItem(Plain(o.Price));
+  } else {
+    // No price: an empty cell that sorts as 0 (a number cell's empty text would show its 0).
+    CReportRecordItemNumber* none = NumText("");
+    none->SetBlankWhenZero(TRUE);
+    AddItem(none);
+  }
   AddItem(Text(o.ExtraText));
   SetOrder(owned.release());
 }

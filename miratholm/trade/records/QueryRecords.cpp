@@ -15,6 +15,8 @@
 IMPLEMENT_DYNAMIC(CStockQueryOrderRec, CStockTradeRec)
 IMPLEMENT_DYNAMIC(CStockHoldingRec, CStockTradeRec)
 IMPLEMENT_DYNAMIC(CViewStockUnrealizedGLOT0Rec, CStockTradeRec)
+IMPLEMENT_DYNAMIC(CViewStockUnrealizedGLOT5Rec, CStockTradeRec)
+IMPLEMENT_DYNAMIC(CViewStockUnrealizedGLOT6Rec, CStockTradeRec)
 IMPLEMENT_DYNAMIC(CViewStockRealizedGLRec, CStockTradeRec)
 IMPLEMENT_DYNAMIC(CViewStockRealizedGLSummaryRec, CStockTradeRec)
 
@@ -167,26 +169,67 @@ void CStockHoldingRec::SetGain(long long nGain, BOOL bKnown) {
 
 // ---- Gains ----
 
+namespace {
+
+// The first seven cells of every unrealised-gains row: symbol, shares, cost price, cost, and
+// the current price, market value and gain (without a current price none of the three).
+void AddUnrealizedCells(CStockTradeRec* row, const COrder& o) {
+  const CString price = MakeDecimalFormat(o.PriceDecimals);
+  row->AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));  // 0
+  row->AddItem(Number(o.Vol));                                             // 1
+  row->AddItem(Number(o.Price, price));                                    // 2
+  row->AddItem(Number(o.Amt[0], price));                                   // 3
+  if (o.RTPrice > 0) {
+    row->AddItem(Number(o.RTPrice, price));                                // 4
+    row->AddItem(Number(o.Price2, price));                                 // 5
+    row->AddItem(Number(o.Amt[2], "%.0f"));                                // 6
+  } else {
+    for (int i = 0; i < 3; ++i) row->AddItem(new CReportRecordItemNumber(CString("--"), -1, "", "", 0));  // 4-6
+  }
+}
+
+}  // namespace
+
 CViewStockUnrealizedGLOT0Rec::CViewStockUnrealizedGLOT0Rec(CPtrArray* pButtons, const std::shared_ptr<COrder>& pOrder) {
   std::unique_ptr<CLombButtonsItem> buttons(new CLombButtonsItem(pButtons));
   if (!pOrder) return;
   const COrder& o = *pOrder;
-  const CString price = MakeDecimalFormat(o.PriceDecimals);
-  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));  // 0
-  AddItem(Number(o.Vol));                                             // 1
-  AddItem(Number(o.Price, price));                                    // 2
-  AddItem(Number(o.Amt[0], price));                                   // 3
-  if (o.RTPrice > 0) {
-    AddItem(Number(o.RTPrice, price));                                // 4
-    AddItem(Number(o.Price2, price));                                 // 5
-    AddItem(Number(o.Amt[2], "%.0f"));                                // 6
-  } else {
-    // Without a current price there is no market value and no gain to show.
-    for (int i = 0; i < 3; ++i) AddItem(new CReportRecordItemNumber(CString("--"), -1, "", "", 0));  // 4-6
-  }
+  AddUnrealizedCells(this, o);
   AddItem(Number(o.Amt[1], "%.0f"));                                  // 7
   AddItem(buttons.release());                                         // 8
   SetOrder(new COrder(o));
+}
+
+CViewStockUnrealizedGLOT5Rec::CViewStockUnrealizedGLOT5Rec(const std::shared_ptr<COrder>& pOrder) {
+  if (!pOrder) return;
+  const COrder& o = *pOrder;
+  AddUnrealizedCells(this, o);
+  AddItem(Number(o.Amt[1], "%.0f"));                                  // 7
+  AddItem(Number(o.Amt[2] - o.Amt[9], "%.0f"));                       // 8
+  AddItem(Number(o.Amt[4], "%.0f"));                                  // 9
+  SetOrder(new COrder(o));
+}
+
+void CViewStockUnrealizedGLOT5Rec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                                  XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  LinkColorFromMetrics(pDrawArgs, pItemMetrics);
+}
+
+CViewStockUnrealizedGLOT6Rec::CViewStockUnrealizedGLOT6Rec(const std::shared_ptr<COrder>& pOrder) {
+  if (!pOrder) return;
+  const COrder& o = *pOrder;
+  AddUnrealizedCells(this, o);
+  AddItem(Number(o.Amt[5], "%.0f"));                                  // 7
+  AddItem(Number(o.Amt[6], MakeDecimalFormat(o.PriceDecimals)));      // 8
+  AddItem(Number(o.Amt[8], "%.0f"));                                  // 9
+  SetOrder(new COrder(o));
+}
+
+void CViewStockUnrealizedGLOT6Rec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                                  XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  LinkColorFromMetrics(pDrawArgs, pItemMetrics);
 }
 
 void CViewStockUnrealizedGLOT0Rec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
@@ -198,8 +241,8 @@ void CViewStockUnrealizedGLOT0Rec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS*
 CViewStockRealizedGLRec::CViewStockRealizedGLRec(const std::shared_ptr<COrder>& pOrder) {
   if (!pOrder) return;
   const COrder& o = *pOrder;
-  if (o.ReportTime > 0) {
-    auto* date = new CXTPReportRecordItemDateTime(COleDateTime(o.ReportTime));
+  if (o.TradeTime > 0) {
+    auto* date = new CXTPReportRecordItemDateTime(COleDateTime(o.TradeTime));
     date->SetFormatString("%Y/%m/%d");
     AddItem(date);                                                    // 0
   } else {
