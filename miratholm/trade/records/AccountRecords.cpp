@@ -6,6 +6,9 @@
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/records/RowCells.h"
 #include "platform/mfc/COleDateTime.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPReportRow.h"
 
 using namespace rowcells;
 
@@ -43,6 +46,14 @@ std::time_t DayTime(int yyyymmdd) { return yyyymmdd > 0 ? COrderUtil::ConvertTim
 CString DayText(int yyyymmdd, const char* format) {
   const std::time_t t = DayTime(yyyymmdd);
   return t > 0 ? COleDateTime(t).Format(format) : CString();
+}
+
+// The host of the drawn cell's grid when it keeps its rows as data, and where the cell is.
+IRowDataView* RowDataHost(XTP_REPORTRECORDITEM_DRAWARGS* args, int* pRow, int* pColumn) {
+  if (args == nullptr || args->pControl == nullptr || args->pRow == nullptr || args->pColumn == nullptr) return nullptr;
+  *pRow = args->pRow->GetIndex();
+  *pColumn = args->pColumn->GetItemIndex();
+  return dynamic_cast<IRowDataView*>(args->pControl->GetParent());
 }
 
 // A product choice whose options belong to the cell itself.
@@ -201,6 +212,14 @@ CStockQueryQuotaRec::CStockQueryQuotaRec() {
 
 CStockQueryQuotaRec::CStockQueryQuotaRec(std::unique_ptr<COrder> pOrder) { pOrder.reset(); }
 
+void CStockQueryQuotaRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                         XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  int row = 0, column = 0;
+  if (IRowDataView* host = RowDataHost(pDrawArgs, &row, &column); host != nullptr && pItemMetrics != nullptr)
+    pItemMetrics->strText = GetRowDataText(host, row, column);
+}
+
 CString CStockQueryQuotaRec::EntryText(const QuotaEntry& e, int nColumn) {
   if (nColumn == 0) return COrderUtil::FormatSymbolString(e.strId, e.strName, 1);
   if (nColumn >= 1 && nColumn <= 4) return COrderUtil::ConvertNumber(e.strNumbers[nColumn - 1], -1);
@@ -225,6 +244,14 @@ CStockWarnStockRec::CStockWarnStockRec() {
 }
 
 CStockWarnStockRec::CStockWarnStockRec(std::unique_ptr<COrder> pOrder) { pOrder.reset(); }
+
+void CStockWarnStockRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                        XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  int row = 0, column = 0;
+  if (IRowDataView* host = RowDataHost(pDrawArgs, &row, &column); host != nullptr && pItemMetrics != nullptr)
+    pItemMetrics->strText = GetRowDataText(host, row, column);
+}
 
 CString CStockWarnStockRec::EntryText(const WarnStockEntry& e, int nColumn) {
   auto date = [](int yyyymmdd) {

@@ -85,6 +85,8 @@ class CStockQueryQuotaRec : public CStockTradeRec {
  public:
   CStockQueryQuotaRec();
   explicit CStockQueryQuotaRec(std::unique_ptr<COrder> pOrder);
+  // The drawn cell's text is the host's entry's (a host that keeps its rows as data).
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
   CString GetRowDataText(IRowDataView* pView, int nRow, int nColumn);
   static CString EntryText(const QuotaEntry& entry, int nColumn);
 };
@@ -101,6 +103,7 @@ class CStockWarnStockRec : public CStockTradeRec {
  public:
   CStockWarnStockRec();
   explicit CStockWarnStockRec(std::unique_ptr<COrder> pOrder);
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
   CString GetRowDataText(IRowDataView* pView, int nRow, int nColumn);
   static CString EntryText(const WarnStockEntry& entry, int nColumn);
 };

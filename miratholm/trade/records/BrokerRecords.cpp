@@ -176,7 +176,9 @@ CStockQuilQueryAuthRec::CStockQuilQueryAuthRec(BOOL bChecked, CPtrArray* pButton
   AddItem(Num(o.MatchVol));
   CString fill;
   if (o.Price2 != 0) fill.Format("%.3f", o.Price2);
-  AddItem(NumText(fill));
+  CReportRecordItemNumber* fillCell = NumText(fill);
+  fillCell->SetBlankWhenZero(o.Price2 == 0);  // no fill price: an empty cell, not its 0
+  AddItem(fillCell);
   AddItem(Text(o.OrderNo));
   AddItem(StatusCell(o));
   AddItem(Text(o.NoteText));

@@ -161,7 +161,7 @@ CStockHKHoldingRec::CStockHKHoldingRec(CPtrArray* pButtons, std::unique_ptr<COrd
   AddItem(Plain(0.0));
   for (int slot : {0, 2, 4, 3, 5}) AddItem(Num(q[slot]));
   AddItem(Num(q[3] + q[0] - q[5]));
-  AddItem(Plain(0.0, "%.2f"));
+  AddItem(NumF(0.0, "%.2f"));
   AddItem(Text(o.ExtraText));
   SetOrder(pOrder.release());
 }

@@ -11,6 +11,7 @@
 #include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
+#include "miratholm/trade/records/RowCells.h"
 
 IMPLEMENT_DYNAMIC(CStockQueryOrderRec, CStockTradeRec)
 IMPLEMENT_DYNAMIC(CStockHoldingRec, CStockTradeRec)
@@ -75,7 +76,9 @@ CStockQueryOrderRec::CStockQueryOrderRec(BOOL bChecked, CPtrArray* pButtons, COr
   AddItem(check);                                                        // 0
   AddItem(new CLombButtonsItem(pButtons));                               // 1
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 2
-  AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                            // 3
+  // A time stamp with its milliseconds where the answer gives one, else the order's time.
+  if (o.StampTime > 0) AddItem(rowcells::Stamp(o.StampTime, o.StampMs, o.StampKey, "%H:%M:%S"));  // 3
+  else AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 4
   // A futures or options order, one leg or two: its market (an options spread is an options
   // order), then the offset and each leg's side.
@@ -102,13 +105,16 @@ CStockQueryOrderRec::CStockQueryOrderRec(BOOL bChecked, CPtrArray* pButtons, COr
   AddItem(new CReportRecordItemNumber(remain / unit, -1, suffix, "", 0));  // 11
   AddItem(new CReportRecordItemNumber(o.MatchVol / unit, -1, suffix, "", 0));  // 12
   if (o.MatchVol < 1) AddItem(new CReportRecordItemNumber(CString("--"), -1, "", "", 0));  // 13
-  else AddItem(Number(o.Price2, MakeDecimalFormat(o.PriceDecimals < 0 ? 2 : o.PriceDecimals)));
+  else AddItem(Number(o.Price2, MakeDecimalFormat(o.PriceDecimals2 >= 0 ? o.PriceDecimals2
+                                                 : o.PriceDecimals < 0 ? 2 : o.PriceDecimals)));
   AddItem(new CXTPReportRecordItemText(o.NoteText));                     // 14
-  AddItem(TimeCell(o.ReportTime, "%H:%M:%S"));                           // 15
+  if (o.StampTime2 > 0) AddItem(rowcells::Stamp(o.StampTime2, o.StampMs2, o.StampKey2, "%H:%M:%S"));  // 15
+  else AddItem(TimeCell(o.ReportTime, "%H:%M:%S"));
   auto* status = new CXTPReportRecordItemText(o.StatusText);
   if (o.StatusKind != 1) status->AddHyperlink(new CXTPReportHyperlink(0, o.StatusText.GetLength()));
   AddItem(status);                                                       // 16
-  AddItem(new CXTPReportRecordItemText(""));                             // 17
+  // An order through a sub-brokerage names its broker.
+  AddItem(new CXTPReportRecordItemText(o.DealType == 5 ? COrderUtil::ConvertBroker(o.Broker, o.Broker2) : CString()));  // 17
   AddItem(new CLombButtonsItem(pButtons2));                              // 18
   SetOrder(owned.release());
 }
