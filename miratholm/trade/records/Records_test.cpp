@@ -20,7 +20,11 @@
 #include "miratholm/trade/records/HoldingOrderRecords.h"
 #include "miratholm/trade/records/OrderRecords.h"
 #include "miratholm/trade/records/QueryRecords.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 
 namespace {
@@ -683,6 +687,56 @@ TEST_F(Rows, SkavAndTruvRowsShowMarketPricesAndSellOnlyWhatIsLeft) {
   CSkavAccBalanceBTRec bt(balance);
   EXPECT_EQ(Cell(&bt, 3), "1,234.50");
   EXPECT_NE(bt.GetOrder(), balance.get());
+}
+
+// ---- The link number cell ----
+
+// A cell's caption drawn into a bitmap of its own; the pixels row by row.
+std::vector<COLORREF> DrawCaption(CXTPReportControl* grid, CReportRecordItemNumber* cell, CRect rc) {
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, rc.Width(), rc.Height());
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  CDC dc;
+  dc.Attach(mem);
+  dc.FillSolidRect(rc, RGB(255, 255, 255));
+  XTP_REPORTRECORDITEM_DRAWARGS args;
+  args.pDC = &dc;
+  args.pControl = grid;
+  args.pItem = cell;
+  args.rcItem = rc;
+  XTP_REPORTRECORDITEM_METRICS metrics;
+  metrics.strText = cell->GetCaption(nullptr);
+  cell->OnDrawCaption(&args, &metrics);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < rc.Height(); ++y)
+    for (int x = 0; x < rc.Width(); ++x) pixels.push_back(::GetPixel(mem, x, y));
+  dc.Detach();
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+TEST(LinkNumberCell, DrawsAsANumberAndUnderlinesEachLinkInTheGridsLinkColour) {
+  CXTPReportControl grid;
+  grid.GetPaintManager()->m_clrHyper = RGB(10, 200, 30);
+  const CRect rc(0, 0, 80, 20);
+  CReportRecordItemNumber number(1234, -1, "", "", 0);
+  CReportRecordItemLinkNumber plain;
+  plain.SetValue(1234);
+  EXPECT_EQ(DrawCaption(&grid, &plain, rc), DrawCaption(&grid, &number, rc)) << "no links: a number cell";
+
+  CReportRecordItemLinkNumber linked;
+  linked.SetValue(1234);
+  linked.AddHyperlink(new CXTPReportHyperlink(0, linked.GetCaption(nullptr).GetLength()));
+  const std::vector<COLORREF> pixels = DrawCaption(&grid, &linked, rc);
+  const CRect spot = linked.GetHyperlinkAt(0)->m_rcHyperSpot;
+  ASSERT_GT(spot.Width(), 0);
+  const int y = spot.bottom - 1;
+  for (int x = spot.left; x < spot.right; ++x) EXPECT_EQ(pixels[y * rc.Width() + x], RGB(10, 200, 30)) << x;
+  EXPECT_EQ(pixels[y * rc.Width() + spot.right], RGB(255, 255, 255)) << "as long as the link is wide";
 }
 
 // ---- Gains ----
