@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -687,6 +688,127 @@ TEST_F(Rows, SkavAndTruvRowsShowMarketPricesAndSellOnlyWhatIsLeft) {
   CSkavAccBalanceBTRec bt(balance);
   EXPECT_EQ(Cell(&bt, 3), "1,234.50");
   EXPECT_NE(bt.GetOrder(), balance.get());
+}
+
+// ---- Every layout ----
+
+// Each row class on one fixture order: its number of cells and the cells that tell where its
+// values went.
+TEST_F(Rows, EachRowPlacesItsValuesInItsOwnCells) {
+  auto stock = [] {
+    auto o = Stock();
+    o->KindText = "Cash";
+    o->ExtraText = "X1";
+    o->NoteText = "N1";
+    o->AccUI = "A-1";
+    o->TradeTime = 1767148200;
+    o->Amt[0] = 1500;
+    o->Amt[2] = 25.5;
+    o->QtyAry[0] = 4000;
+    o->QtyAry[2] = 1000;
+    o->QtyAry[3] = 2000;
+    o->QtyAry[4] = 500;
+    o->QtyAry[5] = 1000;
+    return o;
+  };
+  auto fut = [] {
+    auto o = Futures(10);
+    o->AccUI = "F-1";
+    o->TradeTime = 1767148200;
+    o->OrderNo = "F0001";
+    o->ExtraText = "E";
+    o->AltText = "7.5";
+    o->StatusAlert = 1200;
+    o->HedgeAny = 300;
+    o->QtyAry[8] = 2;
+    o->Amt[3] = 23012;
+    o->FutOrderVol = 4;
+    return o;
+  };
+  using Maker = std::function<CStockTradeRec*()>;
+  struct Case {
+    const char* name;
+    Maker make;
+    int cells;
+    std::vector<std::pair<int, CString>> texts;
+    int legCells;  // -1: no leg row
+  };
+  const Case cases[] = {
+      {"HK next day", [&] { return new CStockHKQueryNextRec(FALSE, nullptr, stock().release(), TRUE); }, 11,
+       {{4, "Cash"}, {9, ""}, {7, "580.000"}}, -1},
+      {"Quil next day", [&] { return new CStockQuilQueryNextRec(FALSE, nullptr, stock(), TRUE); }, 12,
+       {{6, "3,000"}, {7, "580.00"}, {11, "N1"}}, -1},
+      {"Quil authorised", [&] { return new CStockQuilQueryAuthRec(FALSE, nullptr, stock(), TRUE); }, 15,
+       {{11, "579.500"}, {12, "A0001"}}, -1},
+      {"Quil fill", [&] { return new CStockQuilQueryMatchRec(stock()); }, 10,
+       {{1, Local(1767148200, "%Y/%m/%d %H:%M:%S")}, {7, "1,500.00"}}, -1},
+      {"Quil match", [&] { return new CQuilMatch(stock()); }, 12, {{8, "25.50"}, {9, "A0001"}}, -1},
+      {"Skav fill", [&] { return new CSkavQueryMatchRec(stock()); }, 10, {{4, "3"}, {5, "580.000"}, {6, "1,500"}}, -1},
+      {"Skav holding", [&] { return new CSkavHoldingRec(stock()); }, 12, {{4, "4,000"}, {9, "5,000"}, {11, "X1"}}, -1},
+      {"Skav sale", [&] { return new CSkavHoldingSellRec(stock()); }, 9, {{5, "3,000"}, {8, "X1"}}, -1},
+      {"Truv order", [&] { return new CTruvQueryRec(FALSE, nullptr, stock(), TRUE); }, 15,
+       {{7, "3"}, {9, "579.500"}, {10, "2"}, {14, "N1"}}, -1},
+      {"Truv fill", [&] { return new CTruvQueryMatchRec(stock()); }, 9, {{5, "1,500.00"}, {7, "25.50"}}, -1},
+      {"Skav balance", [&] { return new CSkavAccBalanceBYRec(std::shared_ptr<COrder>(stock())); }, 3,
+       {{0, "A-1"}, {2, "580.00"}}, -1},
+      {"Skav balance buttons",
+       [&] { return new CSkavAccBalanceBBRec(std::make_unique<CPtrArray>(), std::shared_ptr<COrder>(stock())); }, 4,
+       {{1, "X1"}}, -1},
+      {"profit and loss", [&] { return new CStockProfitLossRec(stock()); }, 9,
+       {{1, S(57915)}, {3, "579.50"}, {4, "1,500.00"}, {8, "580.00"}}, -1},
+      {"offset detail", [&] { return new CStockHoldingEqualDetailRec(stock()); }, 13, {{2, "2,000"}, {6, "1,000"}}, -1},
+      {"futures fill history", [&] { return new CFutOptTFXHisMatchRec(fut()); }, 9,
+       {{0, Local(1767148200, "%Y/%m/%d")}, {6, "1,200"}, {7, "300"}, {8, "7.5"}}, 9},
+      {"futures fill", [&] { return new CFutOptTFXQueryMatchRec(fut()); }, 10, {{0, "F-1"}, {6, S(37276)}}, 10},
+      {"futures position", [&] { return new CFutOptTFXQueryOIRec(FALSE, nullptr, fut()); }, 14,
+       {{10, "E"}, {12, "1,200.00"}}, 13},  // one leg's margin: the first amount
+      {"futures spread position",
+       [&] {
+         auto o = fut();
+         o->DealType = 6;
+         return new CFutOptTFXQueryOIRec(FALSE, nullptr, std::move(o));
+       },
+       14, {{12, "1,500.00"}}, 13},  // a combination's margin: both amounts
+      {"futures order history", [&] { return new CFutOptTFXHisOrderRec(fut()); }, 12, {{1, "F0001"}, {10, "23,010.00"}},
+       12},
+      {"covered call", [&] { return new CFutOptTFXCoverCallRec(fut()); }, 6, {{2, "TXFB7"}, {3, "4"}}, -1},
+      {"position report", [&] { return new CFutOptTFXQueryReportRec(fut()); }, 9, {{2, S(37276)}, {3, S(kStrBuy)}}, -1},
+      {"margin call", [&] { return new CFutOptTFXMarginCallRec(fut()); }, 10, {{9, "E"}}, -1},
+      {"foreign-currency rights", [&] { return new CFutOptFXHisRightRec(stock()); }, 13,
+       {{2, "1,500"}, {12, "580"}}, -1},
+      {"foreign-currency opening", [&] { return new CFutOptFXHisOpenRec(stock()); }, 10,
+       {{3, "2,000"}, {4, "1,500.0000"}, {9, "X1"}}, -1},
+      {"withdrawal application", [&] { return new CFutOptFXPanApplyWithdrawRec(nullptr, stock()); }, 10,
+       {{7, "3,000"}, {9, "X1"}}, -1},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<CStockTradeRec> row(c.make());
+    ASSERT_EQ(row->GetItemCount(), c.cells) << c.name;
+    for (const auto& [item, text] : c.texts) EXPECT_EQ(Cell(row.get(), item), text) << c.name << " cell " << item;
+    if (c.legCells < 0) {
+      EXPECT_EQ(LegCount(row.get()), 0) << c.name;
+    } else {
+      ASSERT_NE(Leg(row.get()), nullptr) << c.name;
+      EXPECT_EQ(Leg(row.get())->GetItemCount(), c.legCells) << c.name;
+    }
+  }
+}
+
+TEST_F(Rows, TheDayOrderRowShowsStampsAndTheBrokerWhereTheAnswerHasThem) {
+  auto o = Stock();
+  o->StampTime = 1767148200;
+  o->StampMs = 42;
+  o->StampKey = 5;
+  o->DealType = 5;
+  o->Broker = "9A00";
+  o->Broker2 = "Sub";
+  CStockQueryOrderRec row(FALSE, nullptr, o.release(), TRUE, nullptr);
+  ASSERT_EQ(row.GetItemCount(), 19);
+  EXPECT_EQ(Cell(&row, 3), Local(1767148200, "%H:%M:%S") + ".042");
+  EXPECT_EQ(Cell(&row, 17), COrderUtil::ConvertBroker("9A00", "Sub"));
+  CStockQueryOrderRec plain(FALSE, nullptr, Stock().release(), TRUE, nullptr);
+  EXPECT_EQ(Cell(&plain, 3), Local(1767148200, "%H:%M:%S")) << "without a stamp, the order's time";
+  EXPECT_EQ(Cell(&plain, 17), "");
 }
 
 // ---- The link number cell ----
