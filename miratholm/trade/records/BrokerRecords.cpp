@@ -58,7 +58,7 @@ CXTPReportRecordItem* KindPrice(const COrder& o, bool plainNumber) {
   return NumText(ZeroPriceText(o.PT));
 }
 
-// The after-hours mark of an order: a check box only where the product has the session.
+// The after-hours mark of an order: a check box only where the product trades after hours.
 CLombKeyedTextItem* AfterHoursMark(const COrder& o, BOOL bChecked) {
   auto* cell = new CLombKeyedTextItem(bChecked, o.OptionFlag != 0 ? TradeString(kStrAfterHours) : CString());
   if (o.OptionFlag == 0) {

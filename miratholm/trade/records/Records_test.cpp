@@ -311,11 +311,11 @@ TEST_F(Rows, HongKongOrderRowsShowThreeDecimalsAndTheAfterHoursMark) {
   EXPECT_EQ(Cell(&row, 6), "3,000") << "foreign orders count shares";
   EXPECT_EQ(Cell(&row, 7), "385.200");
   EXPECT_EQ(row.GetItem(3)->GetTextColor(), GetColor(0));
-  auto session = Stock();
-  session->DealType = 4;
-  session->PT = 5;
-  session->OrderTime = 0;
-  CStockHKBookAuthRec auth(std::move(session));
+  auto late = Stock();
+  late->DealType = 4;
+  late->PT = 5;
+  late->OrderTime = 0;
+  CStockHKBookAuthRec auth(std::move(late));
   ASSERT_EQ(auth.GetItemCount(), 12);
   EXPECT_EQ(Cell(&auth, 0), "");
   EXPECT_EQ(Cell(&auth, 1), S(kStrBuy) + "(" + S(37230) + ")");
@@ -621,7 +621,7 @@ TEST_F(Rows, FuturesAccountRowsShowTheirKindsAndLegRows) {
 
 // ---- Brokerage editions ----
 
-TEST_F(Rows, QuilRowsMarkMissingValuesAndOfferTheSessionOnlyWhereItIs) {
+TEST_F(Rows, QuilRowsMarkMissingValuesAndOfferTheAfterHoursMarkOnlyWhereItIs) {
   auto b = Stock();
   b->BS = 'N';
   b->MatchVol = -1;
@@ -636,10 +636,10 @@ TEST_F(Rows, QuilRowsMarkMissingValuesAndOfferTheSessionOnlyWhereItIs) {
   ASSERT_EQ(trade.GetItemCount(), 12);
   EXPECT_FALSE(trade.GetItem(11)->GetHasCheckbox());
   EXPECT_EQ(Cell(&trade, 4), S(kStrBuy));
-  auto session = Stock();
-  session->OptionFlag = 1;
-  session->PT = 5;
-  CStockQuilTradeRec marked(TRUE, new CPtrArray, session.release());
+  auto late = Stock();
+  late->OptionFlag = 1;
+  late->PT = 5;
+  CStockQuilTradeRec marked(TRUE, new CPtrArray, late.release());
   EXPECT_TRUE(marked.GetItem(11)->GetHasCheckbox());
   EXPECT_TRUE(marked.GetItem(11)->IsChecked());
   CStockQuilTradeRec futures(TRUE, new CPtrArray, Futures(0).release());
