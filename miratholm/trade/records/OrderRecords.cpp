@@ -332,7 +332,6 @@ void CStockHisOrderRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
 }
 
 CString CStockHisOrderRec::CellTextOf(const COrder& o, int nColumn) {
-  CString text;
   switch (nColumn) {
     case 0: {
       auto* cell = dynamic_cast<CXTPReportRecordItemDateTime*>(GetItem(0));
@@ -353,17 +352,21 @@ CString CStockHisOrderRec::CellTextOf(const COrder& o, int nColumn) {
       if (nColumn == 3) ApplySideTextColor(textCell, &o, FALSE);
       return textCell->GetCaption(nullptr);
     }
-    case 5: text.Format("%d", o.Vol); return text;
-    case 6:
-      if (o.Price == 0) return GetPriceTypeText(&o);
-      text.Format("%.2f", o.Price);
-      return text;
-    case 7: text.Format("%d", o.RemainVol); return text;
-    case 8: text.Format("%d", o.MatchVol); return text;
-    case 9:
-      if (o.MatchVol < 1) return "--";
-      text.Format("%.2f", o.Price2);
-      return text;
+    case 5: case 7: case 8: {
+      // The volumes through the row's own number cells (one place on, past the condition).
+      auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(GetItem(nColumn + 1));
+      if (cell == nullptr) return CString();
+      cell->SetValue(nColumn == 5 ? o.Vol : nColumn == 7 ? o.RemainVol : o.MatchVol);
+      return cell->GetCaption(nullptr);
+    }
+    case 6: case 9: {
+      auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(GetItem(nColumn + 1));
+      if (cell == nullptr) return CString();
+      cell->SetValue(nColumn == 6 ? o.Price : o.Price2);
+      if (nColumn == 6) cell->SetCaption(o.Price == 0 ? GetPriceTypeText(&o) : CString());
+      else cell->SetCaption(o.MatchVol < 1 ? CString("--") : CString());
+      return cell->GetCaption(nullptr);
+    }
     case 10: {
       auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(11));
       if (cell == nullptr) return o.StatusText;

@@ -282,6 +282,9 @@ TEST_F(Rows, AHistoryOrderShowsItsStampWithMillisecondsAndSortsByItsKey) {
   EXPECT_EQ(blank.GetRowDataText(&view, 0, 1), "A0001");
   EXPECT_EQ(blank.GetRowDataText(&view, 0, 4), "2330 TSMC");
   EXPECT_EQ(blank.GetRowDataText(&view, 0, 9), "579.50");
+  EXPECT_EQ(blank.GetRowDataText(&view, 0, 5), "3,000") << "through the row's own number cell";
+  EXPECT_EQ(blank.GetRowDataText(&view, 0, 10), "Partly filled");
+  EXPECT_EQ(Links(&blank, 11), 1);
   EXPECT_EQ(blank.GetRowDataText(nullptr, 0, 1), "");
 }
 
