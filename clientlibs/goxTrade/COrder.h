@@ -57,8 +57,8 @@ class COrder {
   CString NoteText;
   CString Currency;   // currency code (foreign and futures records)
   CString Source;     // order source code
-  // Amounts of statement, credit and position rows (each import says which it fills); NetAmt
-  // is negative for a payable statement row.
+  // Amounts of statement, credit, position, gains and account rows (each import says which it
+  // fills; the account rows read up to fourteen); NetAmt is negative for a payable statement row.
   double Amt[14] = {};
   long long IntAmt[8] = {};
   long long NetAmt = 0;
