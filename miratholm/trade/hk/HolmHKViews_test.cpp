@@ -538,6 +538,10 @@ TEST_F(HolmHKViews, TheOrdersViewShowsEachOrderInItsHongKongRow) {
   auto* buttons = dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(sale)->GetItem(1));
   ASSERT_NE(buttons, nullptr);
   EXPECT_EQ(buttons->GetButtonCount(), 1) << "the working sale's cancel button";
+  // The grid's sell button checks the sale alone.
+  view->CheckBySide(FALSE);
+  for (int i = 0; i < Rows(grid); ++i)
+    EXPECT_EQ(grid->GetRecords()->GetAt(i)->GetItem(0)->IsChecked() != FALSE, i == sale) << i;
 }
 
 }  // namespace
