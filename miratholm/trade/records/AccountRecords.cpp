@@ -389,8 +389,9 @@ CFutOptTFXPanApplyAmountRec::CFutOptTFXPanApplyAmountRec(std::unique_ptr<CPtrArr
   amount->SetAllowNegative(FALSE);
   AddItem(amount);
   auto* choice = new CApplyProductCombo;
-  int count = 0;
+  int count = 0, position = -1;
   for (const auto& [key, product] : products) {
+    ++position;
     bool takes = false;
     for (const CString& currency : product.currencies) takes = takes || currency == o.AltText;
     if (!takes) continue;
@@ -403,7 +404,8 @@ CFutOptTFXPanApplyAmountRec::CFutOptTFXPanApplyAmountRec(std::unique_ptr<CPtrArr
       choice->SetCaption(caption);
       choice->SetValue(0);
     }
-    choice->Options()->AddConstraint(caption, reinterpret_cast<DWORD_PTR>(&product));
+    // The choice names its product by its place in the table, which the row does not keep.
+    choice->Options()->AddConstraint(caption, static_cast<DWORD_PTR>(position));
     ++count;
   }
   if (count <= 1) choice->SetButtonShown(FALSE);

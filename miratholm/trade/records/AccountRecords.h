@@ -158,7 +158,8 @@ struct ApplyProduct {
 
 // 6 cells: info, extra text, the amount available, the amount to apply (whole for "TWD", two
 // decimals but for "USD", never negative; locked without an amount), the product choice of the
-// row's currency and the buttons (none without a product).
+// row's currency (each choice's data the product's place in the table, in key order) and the
+// buttons (none without a product).
 class CFutOptTFXPanApplyAmountRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CFutOptTFXPanApplyAmountRec)
  public:

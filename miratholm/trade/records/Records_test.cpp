@@ -532,6 +532,11 @@ TEST_F(Rows, BankAndFuturesApplicationRows) {
     EXPECT_EQ(static_cast<CLombButtonsItem*>(row.GetItem(5))->GetButtonCount(), c.buttons) << c.currency;
     EXPECT_EQ(Cell(&row, 4), c.product) << c.currency;
     EXPECT_FALSE(static_cast<CLombRecItemCombo*>(row.GetItem(4))->IsButtonShown()) << "one product at most";
+    CXTPReportRecordItemConstraints* choices = row.GetItem(4)->GetEditOptions(nullptr)->GetConstraints();
+    ASSERT_EQ(choices->GetCount(), c.buttons) << c.currency;
+    if (c.buttons == 1) {
+      EXPECT_EQ(choices->GetAt(0)->m_dwData, 0u) << "the product's place in the table";
+    }
   }
 }
 
