@@ -748,6 +748,31 @@ TEST_F(Rows, EachRowPlacesItsValuesInItsOwnCells) {
        {{6, "3,000"}, {7, "580.00"}, {11, "N1"}}, -1},
       {"Quil authorised", [&] { return new CStockQuilQueryAuthRec(FALSE, nullptr, stock(), TRUE); }, 15,
        {{11, "579.500"}, {12, "A0001"}}, -1},
+      {"Quil authorised at market",
+       [&] {
+         auto o = stock();
+         o->TT = 100;
+         o->PT = 4;
+         return new CStockQuilQueryAuthRec(FALSE, nullptr, std::move(o), TRUE);
+       },
+       15, {{7, S(kStrPriceMarket)}}, -1},
+      {"Quil authorised at the reference",
+       [&] {
+         auto o = stock();
+         o->TT = 100;
+         o->PT = 1;
+         o->Price = 0;
+         o->Price2 = 0;
+         return new CStockQuilQueryAuthRec(FALSE, nullptr, std::move(o), TRUE);
+       },
+       15, {{7, S(kStrPriceRef)}, {11, ""}}, -1},
+      {"HK authorised at market",
+       [&] {
+         auto o = stock();
+         o->PT = 4;
+         return new CStockHKBookAuthRec(std::move(o));
+       },
+       12, {{5, S(kStrPriceMarket)}, {1, S(kStrBuy)}}, -1},
       {"Quil fill", [&] { return new CStockQuilQueryMatchRec(stock()); }, 10,
        {{1, Local(1767148200, "%Y/%m/%d %H:%M:%S")}, {7, "1,500.00"}}, -1},
       {"Quil match", [&] { return new CQuilMatch(stock()); }, 12, {{8, "25.50"}, {9, "A0001"}}, -1},
