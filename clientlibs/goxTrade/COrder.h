@@ -57,11 +57,39 @@ class COrder {
   CString NoteText;
   CString Currency;   // currency code (foreign and futures records)
   CString Source;     // order source code
-  // Amounts of statement, credit and position rows (each import says which it fills); NetAmt
-  // is negative for a payable statement row.
-  double Amt[4] = {};
+  // Amounts of statement, credit, position, gains and account rows (each import says which it
+  // fills; the account rows read up to fourteen); NetAmt is negative for a payable statement row.
+  double Amt[14] = {};
   long long IntAmt[8] = {};
   long long NetAmt = 0;
+  // Texts and values that brokerage answers hand over as they are, for the rows that show them:
+  // a kind text after the side, further texts, a second date, the time stamps of an order and
+  // of its last report (a time, its milliseconds and the key they sort by), the decimals of the
+  // second price, the futures volumes of a two-leg order's legs, the option switch of a foreign
+  // order's price cell, and the broker of an order with its display text.
+  CString KindText;
+  CString ExtraText;
+  CString AltText;
+  CString InfoText;
+  CString InfoText2;
+  std::time_t TradeTime = 0;
+  std::time_t Time2 = 0;
+  std::time_t StampTime = 0;
+  int StampMs = 0;
+  long long StampKey = 0;
+  std::time_t StampTime2 = 0;
+  int StampMs2 = 0;
+  long long StampKey2 = 0;
+  int PriceDecimals2 = -1;
+  int FutOrderVol = 0;
+  int FutOrderVol2 = 0;
+  int OptionFlag = 0;
+  CString Broker;
+  CString Broker2;
+  // Two amounts some futures answers attach as attributes (a fill's values, a position's
+  // margins); 0 when the answer gives none.
+  double StatusAlert = 0;
+  double HedgeAny = 0;
   int EventKind = 0;  // a detail row's event: 0 the order, 1 a fill, other numbers changes
   int RowIndex = -1;  // the row of a list view the order belongs to
   // Quantity slots of the holding imports; slot 0 holds the side of the first leg of a two-leg

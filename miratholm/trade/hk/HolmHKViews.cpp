@@ -17,6 +17,7 @@
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/records/HKRecords.h"
 #include "miratholm/trade/records/QueryRecords.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportControl.h"
@@ -128,6 +129,22 @@ const ViewFieldDef kRealizeFields[] = {
 const ViewFieldDef kPositionFields[] = {
     {0, "StockID", 1, 1},  {1, "TT", 1, 1},   {2, "UseQty", 1, 1},    {3, "Currency", 1, 1},
     {4, "Cost", 1, 1},     {5, "Deal", 1, 1}, {6, "StockName", 1, 1}, {0, "", 0, 0}};
+
+// The Hong Kong orders' columns, one per cell of their rows: check, buttons, time, side, market
+// currency, symbol, ordered, price, extra text, working, filled, order number, status and note.
+#define HKCOL(item, caption, width, align) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, true, align, false, true, true }
+const ReportColumnDef kHKOrderColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 36, -1, false, DT_CENTER | DT_VCENTER, true, true, false},
+    HKCOL(1, kStrColFirst + 1, 90, DT_CENTER | DT_VCENTER),    HKCOL(2, kStrColFirst + 3, 70, DT_CENTER | DT_VCENTER),
+    HKCOL(3, kStrColFirst + 6, 50, DT_CENTER | DT_VCENTER),    HKCOL(4, 59556, 50, DT_CENTER | DT_VCENTER),
+    HKCOL(5, kStrColFirst + 8, 120, DT_LEFT | DT_VCENTER),     HKCOL(6, kStrColFirst + 9, 66, DT_RIGHT | DT_VCENTER),
+    HKCOL(7, kStrColFirst + 10, 70, DT_RIGHT | DT_VCENTER),    HKCOL(8, 39115, 70, DT_LEFT | DT_VCENTER),
+    HKCOL(9, kStrColFirst + 11, 60, DT_RIGHT | DT_VCENTER),    HKCOL(10, kStrColFirst + 12, 60, DT_RIGHT | DT_VCENTER),
+    HKCOL(11, kStrColFirst + 4, 80, DT_CENTER | DT_VCENTER),   HKCOL(12, kStrColFirst + 14, 110, DT_LEFT | DT_VCENTER),
+    HKCOL(13, 60119, 90, DT_LEFT | DT_VCENTER),
+};
+#undef HKCOL
 
 template <size_t N>
 const ReportColumnDef* Table(const ReportColumnDef (&t)[N], int* pCount) {
@@ -390,13 +407,21 @@ int CViewHolmHKQueryOrder::AddRows(ITSResult* pResult) {
     if (!order->ImportHKQueryResData(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
     FillOrderAccount(order.get());
     order->PriceDecimals = 3;
+    // The kind of a Hong Kong order is the currency it trades in.
+    order->KindText = order->Currency;
     const BOOL cancellable = (order->Flags & ORDER_FLAG_CANCELLABLE) != 0 && order->RemainVol > 0;
     auto* buttons = new CPtrArray;
     if (cancellable) buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
-    m_pGrid->AddRecord(new CStockQueryOrderRec(FALSE, buttons, order.release(), cancellable, nullptr));
+    m_pGrid->AddRecord(new CStockHKQueryRec(FALSE, buttons, order.release(), cancellable));
     ++rows;
   }
   return rows;
+}
+
+void CViewHolmHKQueryOrder::BuildColumns() {
+  int count = 0;
+  const ReportColumnDef* table = Table(kHKOrderColumns, &count);
+  BuildReportColumns(m_pGrid, table, count);
 }
 
 int CViewHolmHKQueryOrder::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {

@@ -109,6 +109,8 @@ class CViewHolmHKQueryOrder : public CViewStockOrders {
  protected:
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
+  // The Hong Kong order rows' own columns.
+  void BuildColumns() override;
 
  private:
   // The account's orders as the service gives them now, by their order number; FALSE when

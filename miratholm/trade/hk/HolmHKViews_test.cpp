@@ -26,6 +26,7 @@
 #include "miratholm/trade/hk/HolmHKSell.h"
 #include "miratholm/trade/hk/HolmHKViews.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
+#include "miratholm/trade/records/HKRecords.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
@@ -497,6 +498,50 @@ TEST_F(HolmHKViews, TheHoldingsForSaleSellWhatEachHoldingAllows) {
   ASSERT_FALSE(sold.empty());
   EXPECT_EQ(sold[0].at("qoriginal"), "200");
   DealMgr()->SetOrderConfirm(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The orders view shows the books' orders in the Hong Kong order rows: the side coloured, the
+// currency as the kind, the shares (not lots) and the prices with three decimals.
+TEST_F(HolmHKViews, TheOrdersViewShowsEachOrderInItsHongKongRow) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmHKQueryOrder>();
+  usertest::Pump();
+  view->SetUserQuery(TRUE);
+  ASSERT_TRUE(view->Query());
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       std::chrono::steady_clock::now() < end && view->GetPendingCount() != 0;) {
+    usertest::Pump();
+    Sleep(1);
+  }
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 3);
+  ASSERT_EQ(grid->GetColumns()->GetCount(), 14) << "a column per cell of the row";
+  int sale = -1, bought = -1;
+  for (int i = 0; i < Rows(grid); ++i) {
+    ASSERT_NE(dynamic_cast<CStockHKQueryRec*>(grid->GetRecords()->GetAt(i)), nullptr);
+    if (Cell(grid, i, 5).Find("0700") != -1) sale = i;
+    if (Cell(grid, i, 5).Find("0005") != -1 && Cell(grid, i, 10) == "400") bought = i;
+  }
+  ASSERT_NE(sale, -1);
+  ASSERT_NE(bought, -1);
+  EXPECT_EQ(Cell(grid, sale, 3), TradeString(kStrSell));
+  EXPECT_EQ(Cell(grid, sale, 4), "HKD");
+  EXPECT_EQ(Cell(grid, sale, 6), "300");
+  EXPECT_EQ(Cell(grid, sale, 7), "330.000");
+  EXPECT_EQ(Cell(grid, sale, 9), "300");
+  EXPECT_EQ(Cell(grid, bought, 7), "60.000");
+  EXPECT_EQ(Cell(grid, bought, 9), "0");
+  auto* buttons = dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(sale)->GetItem(1));
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_EQ(buttons->GetButtonCount(), 1) << "the working sale's cancel button";
+  // The grid's sell button checks the sale alone.
+  view->CheckBySide(FALSE);
+  for (int i = 0; i < Rows(grid); ++i)
+    EXPECT_EQ(grid->GetRecords()->GetAt(i)->GetItem(0)->IsChecked() != FALSE, i == sale) << i;
 }
 
 }  // namespace

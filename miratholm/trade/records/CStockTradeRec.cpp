@@ -13,7 +13,7 @@ IMPLEMENT_DYNAMIC(CStockTradeRec, CXTPReportRecord)
 
 CStockTradeRec::~CStockTradeRec() {
   try {
-    delete m_pOrder;
+    if (m_bOwnsOrder) delete m_pOrder;
   } catch (...) {
   }
   m_pOrder = nullptr;

@@ -17,6 +17,14 @@ class CXTPReportRecordItem;
 class CXTPReportRow;
 class CViewTitleReport;
 
+// A host whose grid draws its rows from data it keeps (virtual mode): the data of a row index,
+// empty when it has none.
+class IRowDataView {
+ public:
+  virtual ~IRowDataView() = default;
+  virtual std::any GetRowData(int nRow) = 0;
+};
+
 class CStockTradeRec : public CXTPReportRecord, public ITradeRow {
   DECLARE_DYNAMIC(CStockTradeRec)
  public:
@@ -44,8 +52,16 @@ class CStockTradeRec : public CXTPReportRecord, public ITradeRow {
   virtual COLORREF GetRowBackColor(int nPosition) const;
 
   // The order is the row's from now on (a previous one is not deleted).
-  void SetOrder(COrder* pOrder) override { m_pOrder = pOrder; }
+  void SetOrder(COrder* pOrder) override {
+    m_pOrder = pOrder;
+    m_bOwnsOrder = true;
+  }
   COrder* GetOrder() const override { return m_pOrder; }
+  // A second-leg row under its parent shows the parent's order and never deletes it.
+  void SetBorrowedOrder(COrder* pOrder) {
+    m_pOrder = pOrder;
+    m_bOwnsOrder = false;
+  }
   void SetExtraData(const std::any& value) { m_extra = value; }
   std::any GetExtraData() const { return m_extra; }
   void SetSelectedMark(BOOL b) { m_bSelected = b != FALSE; }
@@ -63,6 +79,7 @@ class CStockTradeRec : public CXTPReportRecord, public ITradeRow {
 
  protected:
   COrder* m_pOrder = nullptr;
+  bool m_bOwnsOrder = true;
   std::any m_extra;
   bool m_bSelected = false;
   int m_nMaxVolume = INT_MAX;

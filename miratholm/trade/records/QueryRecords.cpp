@@ -11,10 +11,13 @@
 #include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
+#include "miratholm/trade/records/RowCells.h"
 
 IMPLEMENT_DYNAMIC(CStockQueryOrderRec, CStockTradeRec)
 IMPLEMENT_DYNAMIC(CStockHoldingRec, CStockTradeRec)
 IMPLEMENT_DYNAMIC(CViewStockUnrealizedGLOT0Rec, CStockTradeRec)
+IMPLEMENT_DYNAMIC(CViewStockUnrealizedGLOT5Rec, CStockTradeRec)
+IMPLEMENT_DYNAMIC(CViewStockUnrealizedGLOT6Rec, CStockTradeRec)
 IMPLEMENT_DYNAMIC(CViewStockRealizedGLRec, CStockTradeRec)
 IMPLEMENT_DYNAMIC(CViewStockRealizedGLSummaryRec, CStockTradeRec)
 
@@ -73,7 +76,9 @@ CStockQueryOrderRec::CStockQueryOrderRec(BOOL bChecked, CPtrArray* pButtons, COr
   AddItem(check);                                                        // 0
   AddItem(new CLombButtonsItem(pButtons));                               // 1
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 2
-  AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                            // 3
+  // A time stamp with its milliseconds where the answer gives one, else the order's time.
+  if (o.StampTime > 0) AddItem(rowcells::Stamp(o.StampTime, o.StampMs, o.StampKey, "%H:%M:%S"));  // 3
+  else AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 4
   // A futures or options order, one leg or two: its market (an options spread is an options
   // order), then the offset and each leg's side.
@@ -100,13 +105,16 @@ CStockQueryOrderRec::CStockQueryOrderRec(BOOL bChecked, CPtrArray* pButtons, COr
   AddItem(new CReportRecordItemNumber(remain / unit, -1, suffix, "", 0));  // 11
   AddItem(new CReportRecordItemNumber(o.MatchVol / unit, -1, suffix, "", 0));  // 12
   if (o.MatchVol < 1) AddItem(new CReportRecordItemNumber(CString("--"), -1, "", "", 0));  // 13
-  else AddItem(Number(o.Price2, MakeDecimalFormat(o.PriceDecimals < 0 ? 2 : o.PriceDecimals)));
+  else AddItem(Number(o.Price2, MakeDecimalFormat(o.PriceDecimals2 >= 0 ? o.PriceDecimals2
+                                                 : o.PriceDecimals < 0 ? 2 : o.PriceDecimals)));
   AddItem(new CXTPReportRecordItemText(o.NoteText));                     // 14
-  AddItem(TimeCell(o.ReportTime, "%H:%M:%S"));                           // 15
+  if (o.StampTime2 > 0) AddItem(rowcells::Stamp(o.StampTime2, o.StampMs2, o.StampKey2, "%H:%M:%S"));  // 15
+  else AddItem(TimeCell(o.ReportTime, "%H:%M:%S"));
   auto* status = new CXTPReportRecordItemText(o.StatusText);
   if (o.StatusKind != 1) status->AddHyperlink(new CXTPReportHyperlink(0, o.StatusText.GetLength()));
   AddItem(status);                                                       // 16
-  AddItem(new CXTPReportRecordItemText(""));                             // 17
+  // An order through a sub-brokerage names its broker.
+  AddItem(new CXTPReportRecordItemText(o.DealType == 5 ? COrderUtil::ConvertBroker(o.Broker, o.Broker2) : CString()));  // 17
   AddItem(new CLombButtonsItem(pButtons2));                              // 18
   SetOrder(owned.release());
 }
@@ -167,26 +175,67 @@ void CStockHoldingRec::SetGain(long long nGain, BOOL bKnown) {
 
 // ---- Gains ----
 
+namespace {
+
+// The first seven cells of every unrealised-gains row: symbol, shares, cost price, cost, and
+// the current price, market value and gain (without a current price none of the three).
+void AddUnrealizedCells(CStockTradeRec* row, const COrder& o) {
+  const CString price = MakeDecimalFormat(o.PriceDecimals);
+  row->AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));  // 0
+  row->AddItem(Number(o.Vol));                                             // 1
+  row->AddItem(Number(o.Price, price));                                    // 2
+  row->AddItem(Number(o.Amt[0], price));                                   // 3
+  if (o.RTPrice > 0) {
+    row->AddItem(Number(o.RTPrice, price));                                // 4
+    row->AddItem(Number(o.Price2, price));                                 // 5
+    row->AddItem(Number(o.Amt[2], "%.0f"));                                // 6
+  } else {
+    for (int i = 0; i < 3; ++i) row->AddItem(new CReportRecordItemNumber(CString("--"), -1, "", "", 0));  // 4-6
+  }
+}
+
+}  // namespace
+
 CViewStockUnrealizedGLOT0Rec::CViewStockUnrealizedGLOT0Rec(CPtrArray* pButtons, const std::shared_ptr<COrder>& pOrder) {
   std::unique_ptr<CLombButtonsItem> buttons(new CLombButtonsItem(pButtons));
   if (!pOrder) return;
   const COrder& o = *pOrder;
-  const CString price = MakeDecimalFormat(o.PriceDecimals);
-  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));  // 0
-  AddItem(Number(o.Vol));                                             // 1
-  AddItem(Number(o.Price, price));                                    // 2
-  AddItem(Number(o.Amt[0], price));                                   // 3
-  if (o.RTPrice > 0) {
-    AddItem(Number(o.RTPrice, price));                                // 4
-    AddItem(Number(o.Price2, price));                                 // 5
-    AddItem(Number(o.Amt[2], "%.0f"));                                // 6
-  } else {
-    // Without a current price there is no market value and no gain to show.
-    for (int i = 0; i < 3; ++i) AddItem(new CReportRecordItemNumber(CString("--"), -1, "", "", 0));  // 4-6
-  }
+  AddUnrealizedCells(this, o);
   AddItem(Number(o.Amt[1], "%.0f"));                                  // 7
   AddItem(buttons.release());                                         // 8
   SetOrder(new COrder(o));
+}
+
+CViewStockUnrealizedGLOT5Rec::CViewStockUnrealizedGLOT5Rec(const std::shared_ptr<COrder>& pOrder) {
+  if (!pOrder) return;
+  const COrder& o = *pOrder;
+  AddUnrealizedCells(this, o);
+  AddItem(Number(o.Amt[1], "%.0f"));                                  // 7
+  AddItem(Number(o.Amt[2] - o.Amt[9], "%.0f"));                       // 8
+  AddItem(Number(o.Amt[4], "%.0f"));                                  // 9
+  SetOrder(new COrder(o));
+}
+
+void CViewStockUnrealizedGLOT5Rec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                                  XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  LinkColorFromMetrics(pDrawArgs, pItemMetrics);
+}
+
+CViewStockUnrealizedGLOT6Rec::CViewStockUnrealizedGLOT6Rec(const std::shared_ptr<COrder>& pOrder) {
+  if (!pOrder) return;
+  const COrder& o = *pOrder;
+  AddUnrealizedCells(this, o);
+  AddItem(Number(o.Amt[5], "%.0f"));                                  // 7
+  AddItem(Number(o.Amt[6], MakeDecimalFormat(o.PriceDecimals)));      // 8
+  AddItem(Number(o.Amt[8], "%.0f"));                                  // 9
+  SetOrder(new COrder(o));
+}
+
+void CViewStockUnrealizedGLOT6Rec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                                  XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  LinkColorFromMetrics(pDrawArgs, pItemMetrics);
 }
 
 void CViewStockUnrealizedGLOT0Rec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
@@ -198,8 +247,8 @@ void CViewStockUnrealizedGLOT0Rec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS*
 CViewStockRealizedGLRec::CViewStockRealizedGLRec(const std::shared_ptr<COrder>& pOrder) {
   if (!pOrder) return;
   const COrder& o = *pOrder;
-  if (o.ReportTime > 0) {
-    auto* date = new CXTPReportRecordItemDateTime(COleDateTime(o.ReportTime));
+  if (o.TradeTime > 0) {
+    auto* date = new CXTPReportRecordItemDateTime(COleDateTime(o.TradeTime));
     date->SetFormatString("%Y/%m/%d");
     AddItem(date);                                                    // 0
   } else {

@@ -41,6 +41,23 @@ class CViewStockUnrealizedGLOT0Rec : public CStockTradeRec {
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
 };
 
+// The margin (OT 5) and short (OT 6) positions' unrealised gains: the first eight (seven) cells
+// of the cash row, then for a margin position the gain less its interest and the interest, for
+// a short one its collateral, its price and its fee (10 cells each, no buttons).
+class CViewStockUnrealizedGLOT5Rec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CViewStockUnrealizedGLOT5Rec)
+ public:
+  explicit CViewStockUnrealizedGLOT5Rec(const std::shared_ptr<COrder>& pOrder);
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
+};
+
+class CViewStockUnrealizedGLOT6Rec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CViewStockUnrealizedGLOT6Rec)
+ public:
+  explicit CViewStockUnrealizedGLOT6Rec(const std::shared_ptr<COrder>& pOrder);
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
+};
+
 // 9 cells: trade date, symbol, order type, volume, price, three amounts and the rate.
 class CViewStockRealizedGLRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CViewStockRealizedGLRec)

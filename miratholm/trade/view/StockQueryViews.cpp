@@ -302,7 +302,7 @@ void CViewStockOrders::CheckAll(BOOL bCheck) {
 void CViewStockOrders::CheckBySide(BOOL bBuy) {
   CXTPReportRecords* records = m_pGrid->GetRecords();
   for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
-    auto* rec = dynamic_cast<CStockQueryOrderRec*>(records->GetAt(i));
+    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
     if (rec == nullptr || rec->GetOrder() == nullptr) continue;
     m_pGrid->SetRecordCheck(rec, 0, rec->GetOrder()->BS == (bBuy ? 'B' : 'S'));
   }
