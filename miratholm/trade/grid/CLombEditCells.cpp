@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "miratholm/trade/grid/CLombPickers.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeRow.h"
@@ -332,7 +334,33 @@ void CLombRecItemComboSpin::OnValidateEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs)
 
 void CLombRecItemComboSpin::OnEditCanceled(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
   CLombRecItemCombo::OnEditCanceled(pItemArgs);
+  if (auto* col = pItemArgs != nullptr ? dynamic_cast<CLombReportCol*>(pItemArgs->pColumn) : nullptr)
+    if (CLombPicker* picker = col->GetPicker()) picker->Hide();
   if (CLombReportCtrl* grid = LombGrid(pItemArgs)) grid->HideSpin();
+}
+
+void CLombRecItemComboSpin::OnInplaceButtonDown(CXTPReportInplaceButton* pButton) {
+  if (pButton == nullptr || pButton->GetID() != XTP_ID_REPORT_COMBOBUTTON || !m_bEnabled) return;
+  m_bDropPending = FALSE;
+  auto* col = dynamic_cast<CLombReportCol*>(pButton->pColumn);
+  CLombPicker* picker = col != nullptr ? col->GetPicker() : nullptr;
+  if (picker == nullptr) return;
+  if (picker->IsOpen()) {
+    picker->Hide();  // a second press closes the list
+    return;
+  }
+  CString text = GetCaption(pButton->pColumn);
+  if (CXTPReportInplaceEdit* edit = pButton->pControl != nullptr ? pButton->pControl->GetInplaceEdit() : nullptr;
+      edit != nullptr && edit->GetSafeHwnd() != nullptr && edit->GetItem() == this)
+    text = edit->GetEditText();
+  if (dynamic_cast<CLombPricePicker2*>(picker) != nullptr || dynamic_cast<CLombVolPicker*>(picker) != nullptr)
+    picker->SetProvider(dynamic_cast<CPickerDataProvider*>(GetRecord()));
+  XTP_REPORTRECORDITEM_ARGS args(pButton->pControl, pButton->pRow, pButton->pColumn);
+  args.pItem = this;
+  picker->SetTarget(args);
+  CRect rc;
+  if (pButton->GetSafeHwnd() != nullptr) pButton->GetWindowRect(&rc);
+  picker->OnPick(rc, text);
 }
 
 int CLombRecItemComboSpin::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) {

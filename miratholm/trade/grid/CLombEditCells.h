@@ -137,6 +137,9 @@ class CLombRecItemComboSpin : public CLombRecItemCombo {
   int GetBestWidth(CDC* pDC, CXTPReportColumn* pColumn, int nWidth, int nChars) override;
   // The grid starts editing the cell: its spin control is placed at the cell's arrows.
   virtual void OnBeginEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs);
+  // The drop-down button opens the column's picker (a CLombReportCol's), fed by the cell's row
+  // when the row provides picker data; without a picker nothing opens.
+  void OnInplaceButtonDown(CXTPReportInplaceButton* pButton) override;
   // One arrow step from the spin control; TRUE when the value changed.
   virtual BOOL StepValue(XTP_REPORTRECORDITEM_ARGS* pItemArgs, int nDirection);
   // The next value one step away (the row's spin table, else 1), kept to the cell's bounds.
