@@ -42,7 +42,7 @@ constexpr int kCentre = DT_CENTER | DT_VCENTER;
 // last price, quantity, price, extra text, market-order check, send button, last result.
 const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kStkCheck, 37500, 36, 0, false, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkLead, 0, 38, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkLead, kStrRowActions, 38, -1, false, kCentre, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkAccount, kStrFieldAccount, 110, -1, true, kLeft, false, true, true},
     {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kStkMarket, kStrFieldKind, 80, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kStkCredit, kStrFieldCredit, 80, -1, true, kCentre, true, true, false},
@@ -54,7 +54,7 @@ const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombRepColPrice), COrderEntryRec::kStkPrice, kStrFieldPrice, 204, 10, true, kRight, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkExtra, 37511, 64, -1, true, kCentre, false, true, true},
     {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kStkMarketOrder, kStrMarketPrice, 80, -1, true, kCentre, true, true, true},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkTail, 0, 38, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkTail, kStrRowActions, 38, -1, false, kCentre, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkStatus, 37518, 300, -1, false, kLeft, false, true, true},
 };
 
@@ -62,7 +62,7 @@ const ReportColumnDef kColumns[] = {
 // contracts, price, open/close, time in force, send button, last result.
 const ReportColumnDef kFutOptColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kFoCheck, 37500, 36, 0, false, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoLead, 0, 38, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoLead, kStrRowActions, 38, -1, false, kCentre, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoAccount, kStrFieldAccount, 110, -1, true, kLeft, false, true, true},
     {RUNTIME_CLASS(CLombRepColBS), COrderEntryRec::kFoSide, kStrFieldSide, 64, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoSymbol, kStrFieldSymbol, 160, -1, true, kLeft, false, true, true},
@@ -71,7 +71,7 @@ const ReportColumnDef kFutOptColumns[] = {
     {RUNTIME_CLASS(CLombRepColPrice), COrderEntryRec::kFoPrice, kStrFieldPrice, 164, 10, true, kRight, true, true, false},
     {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kFoOffset, kStrFieldOffset, 80, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kFoCond, kStrFieldCond, 64, -1, true, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoTail, 0, 38, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoTail, kStrRowActions, 38, -1, false, kCentre, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoStatus, 37518, 300, -1, false, kLeft, false, true, true},
 };
 
@@ -163,7 +163,6 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) : m_nStatusItem(kS
   if (CViewTrade::IsFutOptOrder(o) || o.DealType == 3 || o.DealType == 6) BuildFutOptRow(o, bChecked);
   else if (o.DealType == 5) BuildEmergingRow(o, bChecked);
   else BuildStockRow(o, bChecked);
-  SetMaxVolume(MaxVolumeCount());
   SetOrder(owned.release());
 }
 
