@@ -579,3 +579,90 @@ TEST_F(TradeGrid, PriceRadioStripsChooseOrToggleTheKind) {
   EXPECT_EQ(parent_->choiceChanges, 2);
   EXPECT_STREQ(check->GetCaption(col), "585");
 }
+
+namespace {
+
+// A row that offers its picker a fixed ladder of prices.
+class CPickerRow : public CTestRow, public CPickerDataProvider {
+ public:
+  using CTestRow::CTestRow;
+  int asked = 0;
+  int ProvidePickerData(CObject* pPicker) override {
+    ++asked;
+    auto* prices = dynamic_cast<CLombPricePicker2*>(pPicker);
+    if (prices == nullptr) return 0;
+    prices->SetPrices({579, 581, 580, 580.001, 0, 582}, 2, 581);
+    return 1;
+  }
+};
+
+}  // namespace
+
+// A price column's drop-down button opens its picker (not the list of price kinds): the row fills
+// it, and a picked price goes into the cell as if typed. A column without a picker opens nothing,
+// and a pick for a row that has gone since the list opened changes nothing.
+TEST_F(TradeGrid, TheDropDownButtonOpensTheColumnsPickerAndAPickIsTyped) {
+  CLombReportCol* volCol = AddColumn(0, RUNTIME_CLASS(CLombRepColVol));
+  CLombReportCol* priceCol = AddColumn(1, RUNTIME_CLASS(CLombRepColPrice));
+  priceCol->SetWidth(200);
+  auto* picker = new CLombPricePicker2(&grid_, 0);
+  ASSERT_TRUE(priceCol->SetPicker(picker, FALSE));
+  auto* row = new CPickerRow(Order("2330"));
+  auto* volume = new CLombRecItemComboSpinVol(2, 2, 499);
+  row->AddItem(volume);
+  auto* price = new CLombRecItemComboSpinButton(575, 0, TRUE, 1);
+  row->AddItem(price);
+  grid_.AddRecord(row);
+  grid_.Populate();
+  grid_.AllowEdit(TRUE);
+  usertest::Pump();
+  auto press = [&](CLombReportCol* col) {
+    XTP_REPORTRECORDITEM_ARGS args(&grid_, grid_.GetRows()->GetAt(0), col);
+    grid_.EditItem(&args);
+    CXTPReportInplaceButton* button = grid_.GetInplaceButton(XTP_ID_REPORT_COMBOBUTTON);
+    ASSERT_NE(button, nullptr);
+    button->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
+    button->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  };
+  ASSERT_NO_FATAL_FAILURE(press(volCol));
+  EXPECT_EQ(row->asked, 0) << "no picker, nothing asked";
+  grid_.EndEditing(FALSE);
+
+  ASSERT_NO_FATAL_FAILURE(press(priceCol));
+  EXPECT_EQ(row->asked, 1);
+  EXPECT_TRUE(picker->IsOpen());
+  EXPECT_EQ(grid_.GetInplaceList()->GetSafeHwnd(), nullptr) << "the price kinds' list stays shut";
+  EXPECT_EQ(picker->GetChoices(), (std::vector<CString>{"582", "581", "580", "579"})) << "highest first, each once";
+  EXPECT_EQ(picker->GetLastIndex(), 1) << "the last deal is marked";
+  ASSERT_TRUE(picker->Choose(2));
+  EXPECT_FALSE(picker->IsOpen());
+  EXPECT_EQ(price->GetValue(), 580);
+  EXPECT_EQ(grid_.GetInplaceEdit()->GetEditText(), "580");
+  EXPECT_EQ(parent_->valueChanges, 1);
+  grid_.EndEditing(TRUE);
+  EXPECT_EQ(price->GetValue(), 580);
+
+  ASSERT_NO_FATAL_FAILURE(press(priceCol));
+  grid_.EndEditing(FALSE);
+  grid_.GetRecords()->RemoveAll();
+  grid_.Populate();
+  EXPECT_FALSE(picker->Choose(0)) << "the row has gone";
+  EXPECT_EQ(parent_->valueChanges, 1);
+}
+
+TEST(TradePickers, AVolumePickerOffersWholeUnitsUpToTheMost) {
+  CLombVolPicker hk(nullptr, 6, 1);
+  hk.SetVolUnit(400);
+  hk.SetMinLotSize(100);
+  hk.SetMaximum(2000);
+  ASSERT_TRUE(hk.OnPick(CRect(), "800"));
+  EXPECT_EQ(hk.GetChoices(), (std::vector<CString>{"100", "400", "800", "1200", "1600", "2000"}));
+  EXPECT_EQ(hk.GetSelected(), 2) << "the cell's count is the selected entry";
+  CLombVolPicker none(nullptr, 0, 1);
+  none.SetMaximum(0);
+  ASSERT_TRUE(none.OnPick(CRect(), ""));
+  EXPECT_EQ(none.GetChoices().back(), "500") << "no bound: up to 500 units";
+  CLombPricePicker2 empty(nullptr, 0);
+  EXPECT_FALSE(empty.OnPick(CRect(), "")) << "no prices, nothing opens";
+  EXPECT_FALSE(empty.Choose(0));
+}
