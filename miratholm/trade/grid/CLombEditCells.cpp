@@ -13,6 +13,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportInplaceControls.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRecord.h"
@@ -279,6 +280,8 @@ CString CLombRecItemComboSpin::GetCaption(CXTPReportColumn*) {
 
 CRect CLombRecItemComboSpin::ArrowRect(const CRect& rc) { return CRect(rc.right - 38, rc.top, rc.right - 17, rc.bottom - 2); }
 
+CRect CLombRecItemComboSpin::SpinPart(CXTPReportControl*, CXTPReportColumn*, const CRect& rcCell) const { return rcCell; }
+
 int CLombRecItemComboSpin::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
   const int width = CLombRecItemCombo::Draw(pDrawArgs);
   if (pDrawArgs == nullptr || pDrawArgs->pDC == nullptr) return width;
@@ -391,8 +394,11 @@ void CLombRecItemComboSpin::OnBeginEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
   CXTPReportInplaceEdit* edit = grid != nullptr ? grid->GetInplaceEdit() : nullptr;
   if (edit == nullptr || edit->GetSafeHwnd() == nullptr || edit->GetItem() != this) return;
   if (auto* lomb = dynamic_cast<CLombInplaceEdit*>(edit)) lomb->SetDecimals(m_nKind == 2 ? 0 : m_nDecimals);
-  const CRect cell = pItemArgs->rcItem;
+  // A strip of choices beside the number stays in sight and in reach while it is edited.
+  const CRect cell = SpinPart(grid, pItemArgs->pColumn, pItemArgs->rcItem);
   const CRect arrows = ArrowRect(cell);
+  if (CXTPReportInplaceButton* drop = grid->GetInplaceButton(XTP_ID_REPORT_COMBOBUTTON); drop != nullptr && drop->GetSafeHwnd() != nullptr)
+    drop->MoveWindow(cell.right - 17, cell.top, 17, cell.Height());
   // The editor takes the cell left of the arrows, inset 2 at the sides, 1 below the top and 2
   // above the bottom.
   edit->MoveWindow(cell.left + 2, cell.top + 1, std::max(0, arrows.left - 2 - (cell.left + 2)), cell.Height() - 3);
@@ -527,6 +533,17 @@ std::vector<CLombRecItemComboSpinButton::OptionButton> CLombRecItemComboSpinButt
   return buttons;
 }
 
+CRect CLombRecItemComboSpinButton::SpinPart(CXTPReportControl* pControl, CXTPReportColumn* pColumn, const CRect& rcCell) const {
+  if (pControl == nullptr || pControl->GetSafeHwnd() == nullptr) return rcCell;
+  CClientDC dc(pControl);
+  CFont* old = pControl->GetPaintManager() != nullptr ? dc.SelectObject(pControl->GetPaintManager()->GetTextFont()) : nullptr;
+  const std::vector<OptionButton> buttons = LayOutOptions(&dc, pColumn, rcCell);
+  if (old != nullptr) dc.SelectObject(old);
+  CRect part = rcCell;
+  if (!buttons.empty()) part.right = buttons.back().rc.left;
+  return part;
+}
+
 int CLombRecItemComboSpinButton::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
   if (pDrawArgs == nullptr || pDrawArgs->pDC == nullptr) return CLombRecItemComboSpin::Draw(pDrawArgs);
   CDC* dc = pDrawArgs->pDC;
@@ -638,6 +655,17 @@ std::vector<CLombRecItemComboSpinButton::OptionButton> CLombRecItemComboSpinRadi
     edge -= w + 18;
   }
   return hits;
+}
+
+CRect CLombRecItemComboSpinRadio::SpinPart(CXTPReportControl* pControl, CXTPReportColumn* pColumn, const CRect& rcCell) const {
+  if (pControl == nullptr || pControl->GetSafeHwnd() == nullptr) return rcCell;
+  CClientDC dc(pControl);
+  CFont* old = pControl->GetPaintManager() != nullptr ? dc.SelectObject(pControl->GetPaintManager()->GetTextFont()) : nullptr;
+  const auto hits = HitOptions(&dc, pColumn, rcCell);
+  if (old != nullptr) dc.SelectObject(old);
+  CRect part = rcCell;
+  if (!hits.empty()) part.right = hits.back().rc.left;
+  return part;
 }
 
 int CLombRecItemComboSpinRadio::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {

@@ -155,6 +155,9 @@ class CLombRecItemComboSpin : public CLombRecItemCombo {
   int GetDecimals() const { return m_nDecimals; }
   // The arrows' rectangle in a cell (right edge R: R - 38 .. R - 17, down to the bottom - 2).
   static CRect ArrowRect(const CRect& rcCell);
+  // The part of the cell the number, its arrows and its drop-down button take (the whole cell;
+  // the members with a strip of choices leave the strip out).
+  virtual CRect SpinPart(CXTPReportControl* pControl, CXTPReportColumn* pColumn, const CRect& rcCell) const;
   // The text typed, as the cell keeps it: minus signs out, for kind 2 no point after the first
   // character; kind 1's 999999999 becomes the market price text.
   CString CleanText(const CString& strText) const;
@@ -213,6 +216,7 @@ class CLombRecItemComboSpinButton : public CLombRecItemComboSpin {
     CString caption;
   };
   std::vector<OptionButton> LayOutOptions(CDC* pDC, CXTPReportColumn* pColumn, const CRect& rcCell) const;
+  CRect SpinPart(CXTPReportControl* pControl, CXTPReportColumn* pColumn, const CRect& rcCell) const override;
 
  protected:
   // The caption of a chosen option (empty: the number shows).
@@ -253,6 +257,7 @@ class CLombRecItemComboSpinRadio : public CLombRecItemComboSpin {
   // The options' hit rectangles from the cell's right edge leftwards (the last choice first).
   std::vector<CLombRecItemComboSpinButton::OptionButton> HitOptions(CDC* pDC, CXTPReportColumn* pColumn,
                                                                     const CRect& rcCell) const;
+  CRect SpinPart(CXTPReportControl* pControl, CXTPReportColumn* pColumn, const CRect& rcCell) const override;
 
  protected:
   int m_nChoice;
