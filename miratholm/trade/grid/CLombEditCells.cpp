@@ -183,6 +183,7 @@ CString CLombRecItemComboTT::GetCaption(CXTPReportColumn* pColumn) {
     case 0: return TradeString(kStrTTCash);
     case 1: return TradeString(kStrTTOdd);
     case 2: return TradeString(kStrTTAfterHours);
+    case 9: return TradeString(kStrTTEmerging);
     case 11: return TradeString(kStrTTBlock);
     default: return CString();
   }

@@ -38,6 +38,19 @@ namespace {
 constexpr int kLeft = DT_LEFT | DT_VCENTER;
 constexpr int kRight = DT_RIGHT | DT_VCENTER;
 constexpr int kCentre = DT_CENTER | DT_VCENTER;
+// The plain grid of the derived grids that lay their rows out themselves: check, account, kind,
+// side, symbol, quantity, price, last result.
+const ReportColumnDef kPlainColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kCheck, 37500, 36, 0, false, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kAccount, kStrFieldAccount, 110, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kKind, kStrFieldKind, 60, -1, true, kCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kSide, kStrFieldSide, 50, -1, true, kCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kSymbol, kStrFieldSymbol, 120, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kVolume, kStrFieldQuantity, 70, -1, true, kRight, true, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kPrice, kStrFieldPrice, 150, -1, true, kRight, true, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStatus, 37518, 300, -1, false, kLeft, false, true, true},
+};
+
 // The stock grid: check, delete button, account, market type, credit type, side, kind, symbol,
 // last price, quantity, price, extra text, market-order check, send button, last result.
 const ReportColumnDef kColumns[] = {
@@ -129,11 +142,15 @@ double TableTick(const COrder& o, double price) {
   return StockTickSize(price);
 }
 
+// Stock orders counted in shares: odd lots (trade type 1) and the emerging board (deal type 5,
+// or trade type 9 of a stock order).
+BOOL CountsShares(const COrder& o) { return o.DealType == 5 || (o.DealType == 0 && (o.TT == 1 || o.TT == 9)); }
+BOOL IsEmergingOrder(const COrder& o) { return o.DealType == 5 || (o.DealType == 0 && o.TT == 9); }
+
 // Shares (or contracts) per count of a row's quantity cell: board lots count lots, the rest
 // count shares or contracts.
 int VolumeUnitOf(const COrder& o) {
-  if (CViewTrade::IsFutOptOrder(o) || o.DealType == 3 || o.DealType == 6 || o.DealType == 4 || o.DealType == 5 || o.TT == 1)
-    return 1;
+  if (CViewTrade::IsFutOptOrder(o) || o.DealType == 3 || o.DealType == 6 || o.DealType == 4 || CountsShares(o)) return 1;
   return StockLot(o);
 }
 
@@ -146,7 +163,7 @@ int MaxCountOf(const COrder& o) {
     const int lot = deal != nullptr ? deal->GetProdLotSize(o.ProdID) : 0;
     return (lot > 0 ? lot : 1) * kHKMaxLots;
   }
-  if (o.DealType == 5) return 499 * StockLot(o);
+  if (IsEmergingOrder(o)) return 499 * StockLot(o);
   return o.TT == 1 ? 999 : 499;
 }
 
@@ -197,17 +214,18 @@ void COrderEntryRec::BuildStockRow(const COrder& o, BOOL bChecked) {
   AddButtonCell(kCmdDeleteRow, kStrRowDelete);
   AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
   auto* market = new CLombRecItemComboTT(static_cast<UINT>(o.TT));
-  market->SetEditable(TRUE);
+  // An emerging-board stock trades on that board only.
+  market->SetEditable(o.TT != 9);
   AddItem(market);
   auto* credit = new CLombRecItemComboOT(static_cast<UINT>(o.OT));
   // Odd lots are traded for cash only.
-  credit->SetEnabled(o.TT != 1);
-  credit->SetEditable(o.TT != 1);
+  credit->SetEnabled(!CountsShares(o));
+  credit->SetEditable(!CountsShares(o));
   AddItem(credit);
   auto* side = new CLombRecItemCombo(static_cast<UINT>(o.BS));
   side->SetEditable(TRUE);
   AddItem(side);
-  AddTextCell(o.TT == 1 ? OrderEntryString(kStrOddLot) : OrderEntryString(kStrBoardLot));
+  AddTextCell(OrderEntryString(o.TT == 9 ? kStrEmergingKind : o.TT == 1 ? kStrOddLot : kStrBoardLot));
   AddTextCell(o.FormatSymbolString(1));
   AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
   AddVolumeCell(o);
@@ -358,7 +376,7 @@ double COrderEntryRec::GetSpinValue(int nSteps, int nKind, double dValue) {
   long long v = dValue > 0 && dValue < 1e9 ? static_cast<long long>(dValue) : 0;
   if (v == 0) return 1;
   long long step = 1;
-  if (o->DealType == 5 && ((v >= 1000 && nSteps > 0) || (v > 1001 && nSteps < 0))) step = 1000;
+  if (IsEmergingOrder(*o) && ((v >= 1000 && nSteps > 0) || (v > 1001 && nSteps < 0))) step = 1000;
   v += step * nSteps;
   if (nSteps != 0) v -= v % step;
   if (v < 1) v = 1;
@@ -597,9 +615,19 @@ BOOL CViewTradeM::CreateColumns() {
   SetChoices(LombColumn(m_pGrid, COrderEntryRec::kStkMarket),
              {{TradeString(37145), 0}, {TradeString(37147), 2}, {TradeString(37146), 1}});
   SetChoices(LombColumn(m_pGrid, COrderEntryRec::kStkCredit), {{TradeString(kStrOTFirst), 0}});
+  m_bAccountByCount = TRUE;
+  ShowAccountColumn();
   // The exchange, currency and market-order columns are the Hong Kong rows'.
   for (int item : {COrderEntryRec::kStkKind, COrderEntryRec::kStkExtra, COrderEntryRec::kStkMarketOrder})
     if (CXTPReportColumn* col = m_pGrid->GetColumns()->Find(item); col != nullptr && m_bar.GetTrade() != 6) col->SetVisible(FALSE);
+  return TRUE;
+}
+
+BOOL CViewTradeM::CreatePlainColumns() {
+  if (!BuildReportColumns(m_pGrid, kPlainColumns, static_cast<int>(sizeof kPlainColumns / sizeof kPlainColumns[0])))
+    return FALSE;
+  // The price kinds the rows' option buttons offer.
+  OfferLimitAndMarket(LombColumn(m_pGrid, COrderEntryRec::kPrice));
   return TRUE;
 }
 
@@ -615,7 +643,29 @@ BOOL CViewTradeMFutOpt::CreateColumns() {
                                                               {OrderEntryString(kStrOffsetDayTrade), 3}});
   SetChoices(LombColumn(m_pGrid, COrderEntryRec::kFoCond),
              {{TradeString(kStrCondROD), 'R'}, {TradeString(kStrCondIOC), 'I'}, {TradeString(kStrCondFOK), 'F'}});
+  m_bAccountByCount = TRUE;
+  ShowAccountColumn();
   return TRUE;
+}
+
+void CViewTradeM::ShowAccountColumn() {
+  CXTPReportColumn* col = m_bAccountByCount && m_pGrid != nullptr && m_pGrid->GetColumns() != nullptr
+                              ? m_pGrid->GetColumns()->Find(COrderEntryRec::kStkAccount)
+                              : nullptr;
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = col != nullptr && deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return;
+  // The account shows only when there is one to choose: the futures grid's futures accounts,
+  // the stock grid's stock accounts.
+  const BOOL futures = m_bar.GetTrade() == 1;
+  int count = 0;
+  for (int i = 0; i < ts->GetAccCount(); ++i) {
+    YorvP_ACCOUNT_INFO a{};
+    if (ts->GetAccount(i, &a) && (futures ? a.Type == 2 : a.Type == 1 || a.Type == 4)) ++count;
+    std::memset(&a, 0, sizeof a);  // the record holds the password
+  }
+  ts->Release();
+  col->SetVisible(count >= 2);
 }
 
 CLombPicker* CViewTradeM::ColumnPicker(int nItem) const {
@@ -667,6 +717,14 @@ void CViewTradeM::PrepareCell(COrderEntryRec* pRow, int nItem) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return;
   const COrder& o = *pRow->GetOrder();
   if (pRow->GetLayout() == COrderEntryRec::Layout::Stock && nItem == COrderEntryRec::kStkCredit) SetCreditChoices(o);
+  // A market order is filled at once or not at all: it cannot stay for the day.
+  if (pRow->GetLayout() == COrderEntryRec::Layout::FutOpt && nItem == COrderEntryRec::kFoCond) {
+    std::vector<std::pair<CString, DWORD_PTR>> conds;
+    if (o.PT != 4 && o.TT != 8) conds.push_back({TradeString(kStrCondROD), 'R'});
+    conds.push_back({TradeString(kStrCondIOC), 'I'});
+    conds.push_back({TradeString(kStrCondFOK), 'F'});
+    SetChoices(LombColumn(m_pGrid, nItem), conds);
+  }
   // The row's kind decides its pickers; one of another kind is replaced.
   if (nItem == pRow->VolumeItem()) {
     CLombReportCol* col = LombColumn(m_pGrid, nItem);
@@ -748,6 +806,12 @@ LRESULT CViewTradeM::OnSpinChoiceChanged(WPARAM wParam, LPARAM) {
   o.PT = cell->GetChoice();
   // A limit price chosen again takes the number the cell kept.
   if (o.PT == 0 && cell->GetValue() > 0 && cell->GetValue() < 1e8) o.Price = cell->GetValue();
+  // A futures market order cannot stay for the day; a limit one is kept for the day again.
+  if (row->GetLayout() == COrderEntryRec::Layout::FutOpt) {
+    if (o.PT == 4 && o.Cond == 'R') o.Cond = 'I';
+    else if (o.PT == 0 && o.Cond == 'I') o.Cond = 'R';
+    if (auto* cond = dynamic_cast<CLombRecItemCombo*>(row->GetItem(COrderEntryRec::kFoCond))) cond->SetValue(static_cast<UINT>(o.Cond));
+  }
   OnRowPriceTypeChanged(row);
   COrder copy(o);
   m_lastCheck = OrderCheck{};
@@ -795,6 +859,7 @@ void CViewTradeM::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
     Refresh();
   }
   CViewTrade::SetTradeService(pszServiceId, bConnected);
+  ShowAccountColumn();
 }
 
 int CViewTradeM::GetRowCount() const {
@@ -1080,13 +1145,11 @@ BOOL CViewTradeM::ApplyCellEdit(COrderEntryRec* pRow, int nItem) {
     // Odd lots count shares, board lots lots: the count stays and its unit changes.
     const int lot = StockLot(o);
     auto* volume = dynamic_cast<CLombRecItemComboSpinVol*>(pRow->GetItem(COrderEntryRec::kStkVolume));
-    if (from == 1) {
-      o.Vol = std::min(o.Vol, 499) * lot;
-    } else if (to == 1) {
-      o.Vol = std::min(o.Vol / lot, 999);
-    }
+    const BOOL sharesBefore = CountsShares(o);
     o.TT = to;
-    if (volume != nullptr) volume->SetValue(o.TT == 1 ? o.Vol : o.Vol / lot);
+    if (sharesBefore && !CountsShares(o)) o.Vol = std::min(o.Vol, 499) * lot;
+    else if (!sharesBefore && CountsShares(o)) o.Vol = std::min(o.Vol / lot, 999);
+    if (volume != nullptr) volume->SetValue(CountsShares(o) ? o.Vol : o.Vol / lot);
     // Odd lots are for cash only; the after-hours session trades at the close.
     if (auto* credit = dynamic_cast<CLombRecItemCombo*>(pRow->GetItem(COrderEntryRec::kStkCredit))) {
       credit->SetEnabled(to != 1);

@@ -217,11 +217,18 @@ class CViewTradeM : public CViewTrade {
  protected:
   // The grid's columns, built when the view is made.
   virtual BOOL CreateColumns();
+  // The plain columns of the rows built from a cell factory (check, account, kind, side,
+  // symbol, quantity, price, last result), for derived grids that add their own.
+  BOOL CreatePlainColumns();
   // The choices of a row's credit cell: cash, and margin and short for a credit account.
   void SetCreditChoices(const COrder& order);
   // The column's drop-down picker (NULL when none).
   CLombPicker* ColumnPicker(int nItem) const;
   afx_msg LRESULT OnRowButton(WPARAM wParam, LPARAM lParam);
+  // The account column shows only with two accounts or more of the grid's kind to choose from
+  // (the grids whose columns say so).
+  void ShowAccountColumn();
+  BOOL m_bAccountByCount = FALSE;
   static constexpr UINT kMsgRowButton = WM_APP + 0x54;
   void Layout(int cx, int cy);
   void Refresh();
