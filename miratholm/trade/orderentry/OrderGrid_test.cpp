@@ -385,3 +385,59 @@ TEST_F(OrderGrid, ARowsOwnButtonsSendItAloneOrDeleteIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A futures row set to the market: its time in force leaves ROD (IOC in its place) and its list
+// offers IOC and FOK only; it reaches the books as a market order.
+TEST_F(OrderGrid, AFuturesMarketRowKeepsToIocAndFok) {
+  src_.Deal(txf_, 93000, 2200300, 10);
+  auto* grid = MakeView<CViewTradeMFutOpt>();
+  COrder o = Bare("TXFA7", 1, 'B');
+  o.Vol = 1;
+  o.Price = 22003;
+  ASSERT_TRUE(grid->LoadOrders({o}));
+  COrderEntryRec* row = grid->GetRow(0);
+  auto choices = [&] {
+    grid->PrepareCell(row, COrderEntryRec::kFoCond);
+    std::vector<DWORD_PTR> out;
+    CXTPReportRecordItemConstraints* list = grid->GetGrid()->GetColumns()->Find(COrderEntryRec::kFoCond)->GetEditOptions()->GetConstraints();
+    for (int i = 0; i < list->GetCount(); ++i) out.push_back(list->GetAt(i)->m_dwData);
+    return out;
+  };
+  EXPECT_EQ(choices(), (std::vector<DWORD_PTR>{'R', 'I', 'F'}));
+  auto* price = dynamic_cast<CLombRecItemComboSpinButton*>(row->GetItem(COrderEntryRec::kFoPrice));
+  ASSERT_NE(price, nullptr);
+  price->SetChoice(4);  // the market button, as its click leaves it before telling the view
+  XTP_REPORTRECORDITEM_CLICKARGS args;
+  args.pControl = grid->GetGrid();
+  args.pRow = grid->GetGrid()->GetRows()->GetAt(0);
+  args.pItem = price;
+  EXPECT_EQ(grid->SendMessage(kMsgSpinChoiceChanged, reinterpret_cast<WPARAM>(&args), 0), 1);
+  EXPECT_EQ(row->GetOrder()->PT, 4);
+  EXPECT_EQ(row->GetOrder()->Cond, 'I');
+  EXPECT_EQ(choices(), (std::vector<DWORD_PTR>{'I', 'F'}));
+  EXPECT_EQ(row->GetStatus(), "") << row->GetStatus().GetString();
+  EXPECT_EQ(grid->SendChecked(), 1);
+  auto books = server_->FuturesLedger().Query("SELECT price_type, cond FROM fut_orders", {});
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_EQ(books[0]["price_type"], "M");
+  EXPECT_EQ(books[0]["cond"], "I");
+}
+
+// The account column shows only when there are two stock accounts or more to tell the rows apart.
+TEST_F(OrderGrid, TheAccountColumnShowsOnlyWithAccountsToChooseFrom) {
+  auto* grid = MakeView<CViewTradeM>();
+  CXTPReportColumn* account = grid->GetGrid()->GetColumns()->Find(COrderEntryRec::kStkAccount);
+  ASSERT_NE(account, nullptr);
+  grid->SetTradeService("BRK", TRUE);
+  EXPECT_FALSE(account->IsVisible()) << "one stock account (the futures one is another grid's)";
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  tradetest::AddCustomerAccount(ts, 1, "B01-A124");
+  ts->Release();
+  grid->SetTradeService("BRK", TRUE);
+  EXPECT_TRUE(account->IsVisible());
+}
+
+}  // namespace
