@@ -714,7 +714,9 @@ int CViewTradeM::PricePickerType(const COrder& o) {
 }
 
 void CViewTradeM::PrepareCell(COrderEntryRec* pRow, int nItem) {
-  if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return;
+  // Rows of another grid's layout ready their cells themselves.
+  if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr || pRow->GetLayout() == COrderEntryRec::Layout::Generic)
+    return;
   const COrder& o = *pRow->GetOrder();
   if (pRow->GetLayout() == COrderEntryRec::Layout::Stock && nItem == COrderEntryRec::kStkCredit) SetCreditChoices(o);
   // A market order is filled at once or not at all: it cannot stay for the day.
