@@ -436,12 +436,9 @@ CLombRecItemComboSpinVol::CLombRecItemComboSpinVol(double dValue, int nKind, dou
     : CLombRecItemComboSpin(dValue, nKind), m_dMaximum(dMaximum) {}
 
 void CLombRecItemComboSpinVol::OnEditChanged(XTP_REPORTRECORDITEM_ARGS* pItemArgs, LPCTSTR szText) {
+  // A typed volume stays as typed, also outside the arrows' range: a 0 made into the maximum
+  // would order the most the trader never asked for. The row's checks name a volume out of range.
   CLombRecItemComboSpin::OnEditChanged(pItemArgs, szText);
-  // Typed while the arrows are on the cell: a volume outside their range becomes the maximum.
-  CLombReportCtrl* grid = LombGrid(pItemArgs);
-  if (grid != nullptr && grid->GetSpinCtrl().GetSafeHwnd() != nullptr && m_dMaximum > 0 &&
-      (m_dValue > m_dMaximum || m_dValue < 1))
-    m_dValue = m_dMaximum;
 }
 
 double CLombRecItemComboSpinVol::NextValue(ILombSpinTable* pTable, int nItem, int nDirection) const {

@@ -170,8 +170,7 @@ class CLombRecItemComboSpin : public CLombRecItemCombo {
   BOOL m_bSpinWithoutButton = FALSE;
 };
 
-// A volume: its steps never leave 1 .. the maximum, and a typed volume out of range becomes the
-// maximum.
+// A volume: its steps never leave 1 .. the maximum; a typed volume stays as typed.
 class CLombRecItemComboSpinVol : public CLombRecItemComboSpin {
   DECLARE_DYNAMIC(CLombRecItemComboSpinVol)
  public:

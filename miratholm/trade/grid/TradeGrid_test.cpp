@@ -3,6 +3,7 @@
 // release.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -665,4 +666,25 @@ TEST(TradePickers, AVolumePickerOffersWholeUnitsUpToTheMost) {
   CLombPricePicker2 empty(nullptr, 0);
   EXPECT_FALSE(empty.OnPick(CRect(), "")) << "no prices, nothing opens";
   EXPECT_FALSE(empty.Choose(0));
+}
+
+// A volume typed outside the arrows' range stays as typed (the row's checks name it): a 0 never
+// turns into the most lots an order carries.
+TEST_F(TradeGrid, AVolumeTypedOutOfRangeStaysAsTyped) {
+  CLombReportCol* volCol = AddColumn(0, RUNTIME_CLASS(CLombRepColVol));
+  auto* row = new CTestRow(Order("2330"));
+  auto* volume = new CLombRecItemComboSpinVol(3, 2, 499);
+  row->AddItem(volume);
+  grid_.AddRecord(row);
+  grid_.Populate();
+  grid_.AllowEdit(TRUE);
+  usertest::Pump();
+  for (const char* typed : {"0", "600"}) {
+    XTP_REPORTRECORDITEM_ARGS args(&grid_, grid_.GetRows()->GetAt(0), volCol);
+    grid_.EditItem(&args);
+    ASSERT_NE(grid_.GetSpinCtrl().GetSafeHwnd(), nullptr) << "the arrows are on the cell";
+    grid_.GetInplaceEdit()->SetEditText(typed);
+    grid_.EndEditing(TRUE);
+    EXPECT_EQ(volume->GetValue(), std::atof(typed)) << typed;
+  }
 }
