@@ -441,3 +441,55 @@ TEST_F(OrderGrid, TheAccountColumnShowsOnlyWithAccountsToChooseFrom) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row's market type changes the unit its count is in (odd shares, board lots), takes credit
+// away from odd lots and the price from the after-hours session; a lost service takes the rows.
+TEST_F(OrderGrid, TheMarketTypeChangesTheUnitCreditAndPriceOfARow) {
+  auto* grid = MakeView<CViewTradeM>();
+  COrder o = Bare("2330", 0, 'B');
+  o.TT = 1;
+  o.Vol = 600;
+  o.Price = 580;
+  ASSERT_TRUE(grid->LoadOrders({o}));
+  COrderEntryRec* row = grid->GetRow(0);
+  auto* market = dynamic_cast<CLombRecItemCombo*>(row->GetItem(COrderEntryRec::kStkMarket));
+  auto* credit = dynamic_cast<CLombRecItemCombo*>(row->GetItem(COrderEntryRec::kStkCredit));
+  auto* price = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(COrderEntryRec::kStkPrice));
+  ASSERT_TRUE(market != nullptr && credit != nullptr && price != nullptr);
+  const struct {
+    int tt;
+    int shares;
+    const char* shown;
+    BOOL creditOn, priceOn;
+    double price;
+  } steps[] = {
+      {0, 499000, "499", TRUE, TRUE, 580},   // 600 odd shares become the most board lots
+      {1, 499, "499", FALSE, TRUE, 580},     // and back: 499 shares
+      {2, 499000, "499", TRUE, FALSE, 0},    // the after-hours session: lots, no price
+      {0, 499000, "499", TRUE, TRUE, 580},   // a limit price again: the quote's (its reference)
+  };
+  for (const auto& s : steps) {
+    market->SetValue(static_cast<UINT>(s.tt));
+    ASSERT_TRUE(grid->ApplyCellEdit(row, COrderEntryRec::kStkMarket));
+    EXPECT_EQ(row->GetOrder()->TT, s.tt);
+    EXPECT_EQ(row->GetOrder()->Vol, s.shares) << s.tt;
+    EXPECT_EQ(row->GetCellText(COrderEntryRec::kStkVolume), s.shown) << s.tt;
+    EXPECT_EQ(credit->IsEnabled(), s.creditOn) << s.tt;
+    EXPECT_EQ(price->IsEnabled(), s.priceOn) << s.tt;
+    EXPECT_DOUBLE_EQ(row->GetOrder()->Price, s.price) << s.tt;
+  }
+  credit->SetValue(3);
+  ASSERT_TRUE(grid->ApplyCellEdit(row, COrderEntryRec::kStkCredit));
+  market->SetValue(1);
+  ASSERT_TRUE(grid->ApplyCellEdit(row, COrderEntryRec::kStkMarket));
+  EXPECT_EQ(row->GetOrder()->OT, 0) << "odd lots are for cash only";
+
+  grid->SetTradeService("BRK", FALSE);
+  EXPECT_EQ(grid->GetRowCount(), 0) << "the rows of a lost service cannot be sent";
+  grid->SetTradeService("BRK", TRUE);
+  EXPECT_EQ(grid->GetRowCount(), 0);
+}
+
+}  // namespace
