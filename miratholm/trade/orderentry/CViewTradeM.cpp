@@ -520,6 +520,7 @@ ON_WM_SIZE()
 ON_MESSAGE(WM_TRADEBAR_MESSAGE, OnTradeBarMessage)
 ON_MESSAGE(kMsgSpinChoiceChanged, OnSpinChoiceChanged)
 ON_MESSAGE(kMsgRowButton, OnRowButton)
+ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnQuoteNotice)
 ON_BN_CLICKED(kMultiCheckAllId, OnCheckAllButton)
 ON_BN_CLICKED(kMultiUncheckAllId, OnUncheckAllButton)
 ON_BN_CLICKED(kMultiSendId, OnSendButton)
@@ -566,11 +567,13 @@ int CViewTradeM::OnCreate(LPCREATESTRUCT lpcs) {
   GetClientRect(&rc);
   Layout(rc.Width(), rc.Height());
   if (m_nLastPriceTimer != 0) SetTimer(m_nLastPriceTimer, 1000, nullptr);
+  if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(GetSafeHwnd());
   return 0;
 }
 
 void CViewTradeM::OnDestroy() {
   if (m_nLastPriceTimer != 0) KillTimer(m_nLastPriceTimer);
+  if (CStockMgr2* stocks = StockMgr()) stocks->RemoveNotifyWnd(GetSafeHwnd());
   CViewTrade::OnDestroy();
 }
 
@@ -763,6 +766,26 @@ CLombPicker* CViewTradeM::OpenCellPicker(COrderEntryRec* pRow, int nItem) {
 
 void CViewTradeM::RefreshLastPrices() {
   RefreshLastPricesBy([](const COrder& o) { return QuotedLastPrice(QuoteIdsOf(o)); });
+}
+
+LRESULT CViewTradeM::OnQuoteNotice(WPARAM wParam, LPARAM lParam) {
+  // Kinds 3 to 5 are a symbol's price, bid and ask changes.
+  const auto* symbol = reinterpret_cast<LPCSTR>(lParam);
+  if (GetRowCount() > 0 && wParam >= 3 && wParam <= 5 && symbol != nullptr && *symbol != '\0') RefreshLastPrices();
+  return 1;
+}
+
+BOOL CViewTradeM::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg != nullptr && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE && m_pGrid != nullptr &&
+      pMsg->hwnd == m_pGrid->GetSafeHwnd()) {
+    CXTPReportRow* focused = m_pGrid->GetFocusedRow();
+    auto* row = focused != nullptr ? dynamic_cast<COrderEntryRec*>(focused->GetRecord()) : nullptr;
+    if (row != nullptr && row->GetLayout() != COrderEntryRec::Layout::Generic) {
+      DeleteRowAsked(row);
+      return TRUE;
+    }
+  }
+  return CViewTrade::PreTranslateMessage(pMsg);
 }
 
 LRESULT CViewTradeM::OnRowButton(WPARAM wParam, LPARAM lParam) {

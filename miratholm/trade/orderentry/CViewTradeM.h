@@ -183,6 +183,8 @@ class CViewTradeM : public CViewTrade {
   CLombPicker* OpenCellPicker(COrderEntryRec* pRow, int nItem);
   // A row's own button: delete (after asking) or send the row alone. TRUE when it did something.
   BOOL RunRowButton(COrderEntryRec* pRow, UINT nCommand);
+  // The Delete key on the grid's focused row deletes it, after asking.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   // The picker type a row's quantity or price cell takes (-1: no picker of that cell).
   static int VolumePickerType(const COrder& order);
   static int PricePickerType(const COrder& order);
@@ -201,6 +203,8 @@ class CViewTradeM : public CViewTrade {
   // An option button of a row's price cell chose a limit or a market price.
   afx_msg LRESULT OnSpinChoiceChanged(WPARAM, LPARAM);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // A quote of a symbol changed (the stock manager's notice): the rows' last prices follow.
+  afx_msg LRESULT OnQuoteNotice(WPARAM wParam, LPARAM lParam);
   afx_msg void OnCheckAllButton() { CheckAll(); }
   afx_msg void OnUncheckAllButton() { UncheckAll(); }
   afx_msg void OnSendButton() { SendChecked(); }

@@ -261,7 +261,8 @@ TEST_F(OrderGrid, EachKindOfRowIsFilledFromItsPickersAndReachesTheBooks) {
   ASSERT_TRUE(stocks->LoadOrders({Bare("2330", 0, 'B'), Bare("2330", 0, 'B'), Bare("2330", 0, 'S')}));
   ASSERT_EQ(stocks->GetRowCount(), 3);
   ASSERT_TRUE(PumpUntil([&] { return stocks->GetRow(0)->QuotedLast() == 581.0; }));
-  stocks->RefreshLastPrices();
+  EXPECT_EQ(stocks->GetRow(0)->GetCellText(COrderEntryRec::kStkQuote), "0");
+  stocks->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("2330.TW"));  // the stock manager's notice
   EXPECT_EQ(stocks->GetRow(0)->GetCellText(COrderEntryRec::kStkQuote), "581") << "the last deal in its column";
   // Rows are inserted in order; find them by their order's side and make the second one credit
   // and the sell an odd lot.
@@ -378,7 +379,15 @@ TEST_F(OrderGrid, ARowsOwnButtonsSendItAloneOrDeleteIt) {
   CViewTrade::SetMessageSink([&answer](CWnd*, const CString&, UINT) { return answer; });
   EXPECT_FALSE(grid->RunRowButton(grid->GetRow(0), COrderEntryRec::kCmdDeleteRow));
   EXPECT_EQ(grid->GetRowCount(), 1);
+  // The Delete key on the focused row asks the same.
+  grid->GetGrid()->FocusRecord(grid->GetRow(0));
+  MSG key{grid->GetGrid()->GetSafeHwnd(), WM_KEYDOWN, VK_DELETE, 0, 0, {0, 0}};
+  EXPECT_TRUE(grid->PreTranslateMessage(&key));
+  EXPECT_EQ(grid->GetRowCount(), 1);
   answer = IDYES;
+  EXPECT_TRUE(grid->PreTranslateMessage(&key));
+  EXPECT_EQ(grid->GetRowCount(), 0);
+  ASSERT_TRUE(grid->LoadOrders({o}));
   EXPECT_TRUE(grid->RunRowButton(grid->GetRow(0), COrderEntryRec::kCmdDeleteRow));
   EXPECT_EQ(grid->GetRowCount(), 0);
   EXPECT_EQ(server_->Ledger().Query("SELECT * FROM orders", {}).size(), 1u);
