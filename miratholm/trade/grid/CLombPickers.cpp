@@ -135,17 +135,26 @@ BOOL CLombPicker::OnPick(const CRect& rcButton, const CString& strText) {
   return TRUE;
 }
 
+void CLombPicker::SetTarget(const XTP_REPORTRECORDITEM_ARGS& args) {
+  m_pTargetGrid = args.pControl;
+  m_pTargetRecord = args.pItem != nullptr ? args.pItem->GetRecord() : nullptr;
+  m_nTargetItem = args.pItem != nullptr ? args.pItem->GetIndex() : -1;
+}
+
 BOOL CLombPicker::Choose(int nIndex) {
   if (nIndex < 0 || nIndex >= static_cast<int>(m_choices.size())) return FALSE;
-  auto* grid = dynamic_cast<CXTPReportControl*>(m_target.pControl);
-  CXTPReportRecord* record = m_target.pItem != nullptr && HoldsRecord(grid, m_target.pItem->GetRecord()) ? m_target.pItem->GetRecord() : nullptr;
+  CXTPReportControl* grid = m_pTargetGrid;
   Hide();
-  // The row may have gone, or the grid been filled anew, since the list opened.
-  if (record == nullptr) return FALSE;
-  XTP_REPORTRECORDITEM_ARGS args = m_target;
-  args.pRow = RowOf(grid, record);
-  if (m_target.pColumn != nullptr && grid->GetColumns() != nullptr)
-    args.pColumn = grid->GetColumns()->Find(m_target.pItem->GetIndex());
+  // The row may have gone, or the grid been filled anew, since the list opened: only a record the
+  // grid still holds is touched.
+  if (!HoldsRecord(grid, m_pTargetRecord)) return FALSE;
+  XTP_REPORTRECORDITEM_ARGS args;
+  args.pControl = grid;
+  args.pItem = m_pTargetRecord->GetItem(m_nTargetItem);
+  args.pRow = RowOf(grid, m_pTargetRecord);
+  args.pColumn = grid->GetColumns() != nullptr ? grid->GetColumns()->Find(m_nTargetItem) : nullptr;
+  if (args.pItem == nullptr) return FALSE;
+  if (args.pRow != nullptr) args.rcItem = args.pRow->GetItemRect(args.pItem);
   const CString text = m_choices[nIndex];
   CXTPReportInplaceEdit* edit = grid->GetInplaceEdit();
   if (edit != nullptr && edit->GetSafeHwnd() != nullptr && edit->GetItem() == args.pItem) {

@@ -15,6 +15,8 @@
 
 class CLombPicker;
 class CWnd;
+class CXTPReportControl;
+class CXTPReportRecord;
 
 // What a row answers a picker of one of its cells; 0 when it has nothing to offer.
 class CPickerDataProvider {
@@ -38,7 +40,7 @@ class CLombPicker : public CObject {
   void SetProvider(CPickerDataProvider* pProvider) { m_pProvider = pProvider; }
   CPickerDataProvider* GetProvider() const { return m_pProvider; }
   // The cell a choice goes to.
-  void SetTarget(const XTP_REPORTRECORDITEM_ARGS& args) { m_target = args; }
+  void SetTarget(const XTP_REPORTRECORDITEM_ARGS& args);
 
   // Fills the list (the provider first, then the picker's own rule) and opens it under the
   // button's rectangle (screen coordinates), the entry equal to strText selected. FALSE, and
@@ -61,7 +63,11 @@ class CLombPicker : public CObject {
   CWnd* m_pGrid;
   int m_nType;
   CPickerDataProvider* m_pProvider = nullptr;
-  XTP_REPORTRECORDITEM_ARGS m_target;
+  // The target: its grid, its row's record and the cell's item index (the cell itself is looked
+  // up again, as the row may have gone since the list opened).
+  CXTPReportControl* m_pTargetGrid = nullptr;
+  CXTPReportRecord* m_pTargetRecord = nullptr;
+  int m_nTargetItem = -1;
   std::vector<CString> m_choices;
   int m_nSelected = -1;
   CWnd* m_pList = nullptr;  // the drop-down window, made on first use
