@@ -167,6 +167,21 @@ int MaxCountOf(const COrder& o) {
   return o.TT == 1 ? 999 : 499;
 }
 
+// The day's limits of the order's symbol from its quote (stocks and the futures and options
+// contracts); FALSE without a quote.
+BOOL ReadRowLimits(const COrder& o, OrderPriceLimits* pLimits) {
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr || o.ProdID.IsEmpty()) return FALSE;
+  if (o.DealType == 0 || o.DealType == 5) return ReadStockOrderQuote(stocks, o, pLimits);
+  if (!CViewTrade::IsFutOptOrder(o)) return FALSE;
+  const CString id = FutOptQuoteId(o.ProdID);
+  CStockKey* key = id.IsEmpty() ? nullptr : stocks->AddPoolStockKey(id, 0);
+  if (key == nullptr) return FALSE;
+  const BOOL read = ReadOrderPriceLimits(key, FALSE, pLimits);
+  stocks->DelPoolStockKey(id);
+  return read;
+}
+
 int PriceDecimalsOf(const COrder& o) { return o.DealType == 4 ? 3 : 2; }
 
 double RoundPrice(double p) { return std::round(p * 10000.0) / 10000.0; }
@@ -337,16 +352,23 @@ double COrderEntryRec::QuotedLast() const {
 
 double COrderEntryRec::StepPrice(double dPrice, int nDirection) const {
   const COrder& o = *GetOrder();
+  const std::vector<CString> ids = QuoteIdsOf(o);
+  double next = 0;
   if (nDirection != 0) {
-    double next = 0;
-    if (StepPriceOnLadder(StockMgr(), QuoteIdsOf(o), dPrice, nDirection, &next) && next > 0) return RoundPrice(next);
+    if (StepPriceOnLadder(StockMgr(), ids, dPrice, nDirection, &next) && next > 0) return RoundPrice(next);
+  } else if (double back = 0; StepPriceOnLadder(StockMgr(), ids, dPrice, 1, &next) && next > 0 &&
+                              StepPriceOnLadder(StockMgr(), ids, next, -1, &back) && back > 0) {
+    // On the symbol's own ladder (an ETF's is finer than the table's): the price itself when it
+    // stands on it, else the nearer of the two around it.
+    if (std::fabs(back - dPrice) < 1e-6) return RoundPrice(dPrice);
+    return RoundPrice(next - dPrice <= dPrice - back ? next : back);
   }
   // Without the symbol's own ladder, the market's: a step up takes the tick of the step the
   // price lies in, a step down the tick just below it.
   const double tick = TableTick(o, nDirection < 0 ? dPrice - 1e-7 : dPrice);
   const double onLadder = std::round(dPrice / tick) * tick;
   if (nDirection == 0) return RoundPrice(onLadder);
-  double next = nDirection > 0 ? std::floor(dPrice / tick + 1e-7) * tick + tick : std::ceil(dPrice / tick - 1e-7) * tick - tick;
+  next = nDirection > 0 ? std::floor(dPrice / tick + 1e-7) * tick + tick : std::ceil(dPrice / tick - 1e-7) * tick - tick;
   return RoundPrice(next);
 }
 
@@ -366,7 +388,7 @@ double COrderEntryRec::GetSpinValue(int nSteps, int nKind, double dValue) {
     for (int i = 0; i < std::abs(nSteps) && p > 0; ++i) p = StepPrice(p, nSteps > 0 ? 1 : -1);
     // Inside the day's limits, when the quote gives them.
     OrderPriceLimits limits;
-    if (!CViewTrade::IsFutOptOrder(*o) && o->DealType != 4 && ReadStockOrderQuote(StockMgr(), *o, &limits)) {
+    if (ReadRowLimits(*o, &limits)) {
       if (limits.dUp > 0 && p > limits.dUp) p = limits.dUp;
       if (limits.dDown > 0 && p < limits.dDown) p = limits.dDown;
     }

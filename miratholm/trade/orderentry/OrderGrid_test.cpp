@@ -149,6 +149,12 @@ class OrderGrid : public ::testing::Test {
     src_.Info(txf_).spreadTable = pointTable;
     txo_ = src_.AddSymbol("TXO22000A7.TF", "TXO call", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_OPTIONS, 1, 12000);
     src_.Info(txo_).spreadTable = premiumTable;
+    QuoteSpreadTable etf;  // an ETF's finer ladder
+    etf.decimalPt = 2;
+    etf.steps = {{5000, 1}, {INT32_MAX, 5}};
+    const int fund = src_.AddSymbol("0050.TW", "TW50", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_ETF, 18500);
+    src_.Info(fund).spreadTable = src_.AddSpreadTable(etf);
+    honHai_ = src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 18500);
     ASSERT_TRUE(HalpSetDataSource(&src_));
     ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 5000000));
     frame_ = new CFrameWnd;
@@ -243,7 +249,7 @@ class OrderGrid : public ::testing::Test {
   }
 
   CHalpTestSource src_;
-  int tsmc_ = 0, txf_ = 0, txo_ = 0;
+  int tsmc_ = 0, txf_ = 0, txo_ = 0, honHai_ = 0;
   std::unique_ptr<sim::BrokerageServer> server_;
   CFrameWnd* frame_ = nullptr;
   std::vector<CViewTradeM*> views_;
@@ -499,6 +505,46 @@ TEST_F(OrderGrid, TheMarketTypeChangesTheUnitCreditAndPriceOfARow) {
   EXPECT_EQ(grid->GetRowCount(), 0) << "the rows of a lost service cannot be sent";
   grid->SetTradeService("BRK", TRUE);
   EXPECT_EQ(grid->GetRowCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// With a quote, a row's steps follow the symbol's own ladder (an ETF's finer one) and stop at the
+// day's limits; its price list ends there too.
+TEST_F(OrderGrid, StepsFollowTheSymbolsOwnLadderAndStopAtTheLimits) {
+  COrderEntryRec etfRow(new COrder(Bare("0050", 0, 'B')), TRUE), stockRow(new COrder(Bare("2317", 0, 'B')), TRUE);
+  COrderEntryRec futRow(new COrder(Bare("TXFA7", 1, 'B')), TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return etfRow.QuotedLast() == 185.0 && futRow.QuotedLast() == 22000.0; }));
+  const struct {
+    const char* what;
+    COrderEntryRec* row;
+    int steps;
+    double value, next;
+  } cases[] = {
+      {"an ETF price on its ladder stays", &etfRow, 0, 185.15, 185.15},
+      {"an ETF steps by 0.05 above 50", &etfRow, 1, 185.15, 185.2},
+      {"a stock at 185.15 is brought onto its 0.5 ladder", &stockRow, 0, 185.15, 185.0},
+      {"a stock steps by 0.5", &stockRow, 1, 185, 185.5},
+      {"not past the limit up", &stockRow, 3, 203, 203.5},
+      {"nor below the limit down", &stockRow, -2, 167, 166.5},
+      {"futures stop at the limit up", &futRow, 5, 24198, 24200},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.row->GetSpinValue(c.steps, 1, c.value), c.next) << c.what;
+  // Up from the last deal of 185 (0.5 a tick) ten ticks to the limit of 203.5 would be 190: the
+  // list runs from 190 down to 180.
+  CLombPricePicker2 prices(nullptr, 0);
+  const std::vector<CString> around = Listed(stockRow, prices);
+  ASSERT_EQ(around.size(), 21u);
+  EXPECT_EQ(around.front(), "190");
+  EXPECT_EQ(around.back(), "180");
+  EXPECT_EQ(prices.GetLastIndex(), 10);
+  COrder high = Bare("2317", 0, 'B');
+  src_.Deal(honHai_, 93000, 20300, 1000);
+  COrderEntryRec highRow(new COrder(high), TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return highRow.QuotedLast() == 203.0; }));
+  EXPECT_EQ(Listed(highRow, prices).front(), "203.5") << "the list ends at the limit up";
 }
 
 }  // namespace
