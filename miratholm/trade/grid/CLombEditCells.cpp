@@ -55,11 +55,14 @@ void CLombInplaceEdit::OnKillFocus(CWnd* pNewWnd) {
   CXTPReportInplaceEdit::OnKillFocus(pNewWnd);
 }
 
-// The grid's spin arrows go with the editor.
+// The grid's spin arrows and the cell's drop-down list go with the editor.
 void CLombInplaceEdit::OnShowWindow(BOOL bShow, UINT nStatus) {
   CXTPReportInplaceEdit::OnShowWindow(bShow, nStatus);
   if (!bShow)
-    if (auto* grid = dynamic_cast<CLombReportCtrl*>(GetControl())) grid->HideSpin();
+    if (auto* grid = dynamic_cast<CLombReportCtrl*>(GetControl())) {
+      grid->HideSpin();
+      grid->HidePickers();
+    }
 }
 
 void CLombInplaceEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {

@@ -344,6 +344,13 @@ void CLombReportCtrl::OnInplaceButtonDown(CXTPReportInplaceButton* pButton) {
   pButton->pItem->OnInplaceButtonDown(pButton);
 }
 
+void CLombReportCtrl::HidePickers() {
+  CXTPReportColumns* columns = GetColumns();
+  for (int i = 0; columns != nullptr && i < columns->GetCount(); ++i)
+    if (auto* col = dynamic_cast<CLombReportCol*>(columns->GetAt(i)); col != nullptr && col->GetPicker() != nullptr)
+      col->GetPicker()->Hide();
+}
+
 CXTPReportInplaceButton* CLombReportCtrl::GetInplaceButton(UINT nId) const {
   for (CXTPReportInplaceButton* b : m_inplaceButtons)
     if (b != nullptr && b->GetID() == nId) return b;

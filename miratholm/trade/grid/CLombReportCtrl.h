@@ -81,6 +81,8 @@ class CLombReportCtrl : public CXTPReportControl {
   // A column with an in-cell picker opens the picker from the cell's drop-down button, not the
   // list of the column's fixed choices.
   void OnInplaceButtonDown(CXTPReportInplaceButton* pButton) override;
+  // Closes every column's open picker list.
+  void HidePickers();
   // The edited cell's in-place button of that id (NULL when none is shown).
   CXTPReportInplaceButton* GetInplaceButton(UINT nId) const;
 

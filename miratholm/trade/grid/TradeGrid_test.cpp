@@ -19,6 +19,7 @@
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/user/backend.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
@@ -644,7 +645,9 @@ TEST_F(TradeGrid, TheDropDownButtonOpensTheColumnsPickerAndAPickIsTyped) {
   EXPECT_EQ(price->GetValue(), 580);
 
   ASSERT_NO_FATAL_FAILURE(press(priceCol));
-  grid_.EndEditing(FALSE);
+  ASSERT_TRUE(picker->IsOpen());
+  grid_.EndEditing(TRUE);
+  EXPECT_FALSE(picker->IsOpen()) << "the list goes with the editing, committed or not";
   grid_.GetRecords()->RemoveAll();
   grid_.Populate();
   EXPECT_FALSE(picker->Choose(0)) << "the row has gone";
@@ -687,4 +690,45 @@ TEST_F(TradeGrid, AVolumeTypedOutOfRangeStaysAsTyped) {
     grid_.EndEditing(TRUE);
     EXPECT_EQ(volume->GetValue(), std::atof(typed)) << typed;
   }
+}
+
+// The same with the mouse: a click on the focused row's price cell edits it, one on its
+// drop-down button opens the list, and one on an entry types that price; the editing goes on
+// through all of it (the list never takes the focus).
+TEST_F(TradeGrid, ThePickersListIsWorkedWithTheMouse) {
+  CLombReportCol* priceCol = AddColumn(0, RUNTIME_CLASS(CLombRepColPrice));
+  priceCol->SetWidth(240);
+  priceCol->GetEditOptions()->GetConstraints()->RemoveAll();  // the number alone, no kinds strip
+  auto* picker = new CLombPricePicker2(&grid_, 0);
+  ASSERT_TRUE(priceCol->SetPicker(picker, FALSE));
+  auto* row = new CPickerRow(Order("2330"));
+  auto* price = new CLombRecItemComboSpinButton(575, 0, TRUE, 1);
+  row->AddItem(price);
+  grid_.AddRecord(row);
+  grid_.Populate();
+  grid_.AllowEdit(TRUE);
+  grid_.FocusRecord(row);
+  usertest::Pump();
+  auto click = [](CPoint screen) {
+    UserInjectMouse(screen.x, screen.y, USER_MOUSE_LDOWN, 0);
+    UserInjectMouse(screen.x, screen.y, USER_MOUSE_LUP, 0);
+    usertest::Pump();
+  };
+  CRect cell = grid_.GetRows()->GetAt(0)->GetItemRect(price);
+  ASSERT_FALSE(cell.IsRectEmpty());
+  grid_.ClientToScreen(&cell);
+  click(CPoint(cell.left + 10, cell.CenterPoint().y));
+  ASSERT_EQ(grid_.GetActiveItem()->pItem, price) << "the click edits the focused row's cell";
+  CXTPReportInplaceButton* button = grid_.GetInplaceButton(XTP_ID_REPORT_COMBOBUTTON);
+  ASSERT_NE(button, nullptr);
+  CRect drop;
+  button->GetWindowRect(&drop);
+  click(drop.CenterPoint());
+  ASSERT_TRUE(picker->IsOpen());
+  // Entries are 18 pixels high under a one-pixel border, right-aligned under the button.
+  click(CPoint(drop.right - 10, drop.bottom + 1 + 2 * 18 + 9));
+  EXPECT_FALSE(picker->IsOpen());
+  EXPECT_EQ(price->GetValue(), 580) << "the third entry, 580";
+  EXPECT_EQ(grid_.GetActiveItem()->pItem, price) << "still editing";
+  EXPECT_EQ(grid_.GetInplaceEdit()->GetEditText(), "580");
 }
