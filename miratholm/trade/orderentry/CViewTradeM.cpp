@@ -245,7 +245,7 @@ void COrderEntryRec::BuildStockRow(const COrder& o, BOOL bChecked) {
   AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
   AddVolumeCell(o);
   CLombRecItemComboSpinButton* price = AddPriceCell(o, o.DealType != 4);
-  // The after-hours session trades at the day's close: no price to give.
+  // After-hours trades go at the day's close: no price to give.
   if (o.TT == 2) {
     price->SetEnabled(FALSE);
     price->SetEditable(FALSE);
@@ -636,7 +636,7 @@ BOOL CViewTradeM::CreateColumns() {
   CLombReportCol* price = LombColumn(m_pGrid, COrderEntryRec::kStkPrice);
   if (price != nullptr) price->SetPicker(new CLombPricePicker2(m_pGrid, pickerType), FALSE);
   OfferLimitAndMarket(price);
-  // Board lots, the after-hours session, odd lots.
+  // Board lots, after-hours trading, odd lots.
   SetChoices(LombColumn(m_pGrid, COrderEntryRec::kStkMarket),
              {{TradeString(37145), 0}, {TradeString(37147), 2}, {TradeString(37146), 1}});
   SetChoices(LombColumn(m_pGrid, COrderEntryRec::kStkCredit), {{TradeString(kStrOTFirst), 0}});
@@ -1197,7 +1197,7 @@ BOOL CViewTradeM::ApplyCellEdit(COrderEntryRec* pRow, int nItem) {
     if (sharesBefore && !CountsShares(o)) o.Vol = std::min(o.Vol, 499) * lot;
     else if (!sharesBefore && CountsShares(o)) o.Vol = std::min(o.Vol / lot, 999);
     if (volume != nullptr) volume->SetValue(CountsShares(o) ? o.Vol : o.Vol / lot);
-    // Odd lots are for cash only; the after-hours session trades at the close.
+    // Odd lots are for cash only; after-hours trades go at the close.
     if (auto* credit = dynamic_cast<CLombRecItemCombo*>(pRow->GetItem(COrderEntryRec::kStkCredit))) {
       credit->SetEnabled(to != 1);
       credit->SetEditable(to != 1);

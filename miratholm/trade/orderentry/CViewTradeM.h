@@ -33,10 +33,10 @@ constexpr int kTradeBarAddOrders = -14;
 
 // One order row of a grid. The row owns its order. Built from an order alone, the row lays its
 // cells out by the order's kind, as the order grids' columns stand:
-// - a stock order (board lots, odd lots, the after-hours session, cash or credit): check, delete
+// - a stock order (board lots, odd lots, after-hours trading, cash or credit): check, delete
 //   button, account, market type, credit type (off for odd lots), side, kind, symbol, last price,
-//   quantity (lots; shares for odd lots), price with its price kinds (off in the after-hours
-//   session), extra text, market-order check, send button, last result;
+//   quantity (lots; shares for odd lots), price with its price kinds (off in after-hours
+//   trading), extra text, market-order check, send button, last result;
 // - a futures or options order: check, delete button, account, side, contract, last price,
 //   contracts, price with its price kinds, open/close, time in force, send button, last result;
 // - an emerging-board order: check, delete button, account, its kind and its cash order type

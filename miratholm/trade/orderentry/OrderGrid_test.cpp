@@ -70,7 +70,7 @@ TEST(OrderGridRow, EachKindHasItsLayoutAndItsStepsWithoutAQuote) {
   COrderEntryRec afterRow(new COrder(after), TRUE);
   auto* price = dynamic_cast<CLombRecItemComboSpinButton*>(afterRow.GetItem(COrderEntryRec::kStkPrice));
   ASSERT_NE(price, nullptr);
-  EXPECT_FALSE(price->IsEnabled()) << "the after-hours session has no price to give";
+  EXPECT_FALSE(price->IsEnabled()) << "after-hours trading has no price to give";
 
   COrder future = Bare("TXFA7", 1, 'B');
   future.Vol = 2;
@@ -460,7 +460,7 @@ TEST_F(OrderGrid, TheAccountColumnShowsOnlyWithAccountsToChooseFrom) {
 namespace {
 
 // A row's market type changes the unit its count is in (odd shares, board lots), takes credit
-// away from odd lots and the price from the after-hours session; a lost service takes the rows.
+// away from odd lots and the price from after-hours trading; a lost service takes the rows.
 TEST_F(OrderGrid, TheMarketTypeChangesTheUnitCreditAndPriceOfARow) {
   auto* grid = MakeView<CViewTradeM>();
   COrder o = Bare("2330", 0, 'B');
@@ -482,7 +482,7 @@ TEST_F(OrderGrid, TheMarketTypeChangesTheUnitCreditAndPriceOfARow) {
   } steps[] = {
       {0, 499000, "499", TRUE, TRUE, 580},   // 600 odd shares become the most board lots
       {1, 499, "499", FALSE, TRUE, 580},     // and back: 499 shares
-      {2, 499000, "499", TRUE, FALSE, 0},    // the after-hours session: lots, no price
+      {2, 499000, "499", TRUE, FALSE, 0},    // after-hours trading: lots, no price
       {0, 499000, "499", TRUE, TRUE, 580},   // a limit price again: the quote's (its reference)
   };
   for (const auto& s : steps) {
