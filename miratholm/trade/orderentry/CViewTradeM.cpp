@@ -195,7 +195,19 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) : m_nStatusItem(kS
   if (CViewTrade::IsFutOptOrder(o) || o.DealType == 3 || o.DealType == 6) BuildFutOptRow(o, bChecked);
   else if (o.DealType == 5) BuildEmergingRow(o, bChecked);
   else BuildStockRow(o, bChecked);
+  if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !o.ProdID.IsEmpty())
+    for (const CString& id : QuoteIdsOf(o))
+      if (!id.IsEmpty() && stocks->AddPoolStockKey(id, 0) != nullptr) {
+        m_pQuotePool = stocks;
+        m_strQuoteId = id;
+        break;
+      }
   SetOrder(owned.release());
+}
+
+COrderEntryRec::~COrderEntryRec() {
+  // Only the manager that pooled the key gives it back (trading may have ended since).
+  if (m_pQuotePool != nullptr && StockMgr() == m_pQuotePool) m_pQuotePool->DelPoolStockKey(m_strQuoteId);
 }
 
 void COrderEntryRec::AddCheckCell(BOOL bChecked) { AddItem(new CLombKeyedTextItem(bChecked, "")); }

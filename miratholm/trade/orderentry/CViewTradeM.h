@@ -17,6 +17,7 @@
 #include "platform/mfc/CButton.h"
 
 class CLombReportCtrl;
+class CStockMgr2;
 class CXTPReportRecord;
 struct XTP_NM_REPORTRECORDITEM;
 
@@ -69,8 +70,10 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public CPic
   enum class Layout { Generic, Stock, FutOpt, Emerging };
   // Commands of a row's buttons (the grids that give rows a delete and a send button).
   enum : UINT { kCmdDeleteRow = 6905, kCmdSendRow = 6907 };
-  // The row of the order's kind (see above); takes the order over.
+  // The row of the order's kind (see above); takes the order over. The row keeps its symbol's
+  // quote in the stock manager's pool while it lives, so its quotes keep coming.
   COrderEntryRec(COrder* pOrder, BOOL bChecked);
+  ~COrderEntryRec() override;
   void SetStatus(const CString& strText);
   CString GetStatus() const;
   BOOL IsRowChecked() const;
@@ -123,6 +126,8 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public CPic
   Layout m_layout = Layout::Generic;
 
  private:
+  CStockMgr2* m_pQuotePool = nullptr;  // the manager whose pool holds m_strQuoteId for the row
+  CString m_strQuoteId;
   void BuildStockRow(const COrder& o, BOOL bChecked);
   void BuildFutOptRow(const COrder& o, BOOL bChecked);
   void BuildEmergingRow(const COrder& o, BOOL bChecked);

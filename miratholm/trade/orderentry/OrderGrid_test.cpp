@@ -501,8 +501,10 @@ TEST_F(OrderGrid, TheMarketTypeChangesTheUnitCreditAndPriceOfARow) {
   ASSERT_TRUE(grid->ApplyCellEdit(row, COrderEntryRec::kStkMarket));
   EXPECT_EQ(row->GetOrder()->OT, 0) << "odd lots are for cash only";
 
+  EXPECT_NE(StockMgr()->GetPoolStockKey("2330.TW"), nullptr) << "a row keeps its quote coming";
   grid->SetTradeService("BRK", FALSE);
   EXPECT_EQ(grid->GetRowCount(), 0) << "the rows of a lost service cannot be sent";
+  EXPECT_EQ(StockMgr()->GetPoolStockKey("2330.TW"), nullptr) << "and a row gone gives its quote back";
   grid->SetTradeService("BRK", TRUE);
   EXPECT_EQ(grid->GetRowCount(), 0);
 }
