@@ -192,9 +192,11 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) : m_nStatusItem(kS
   std::unique_ptr<COrder> owned(pOrder);
   if (!owned) return;
   const COrder& o = *owned;
-  if (CViewTrade::IsFutOptOrder(o) || o.DealType == 3 || o.DealType == 6) BuildFutOptRow(o, bChecked);
-  else if (o.DealType == 5) BuildEmergingRow(o, bChecked);
-  else BuildStockRow(o, bChecked);
+  switch (LayoutOf(o)) {
+    case Layout::FutOpt: BuildFutOptRow(o, bChecked); break;
+    case Layout::Emerging: BuildEmergingRow(o, bChecked); break;
+    default: BuildStockRow(o, bChecked); break;
+  }
   if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !o.ProdID.IsEmpty())
     for (const CString& id : QuoteIdsOf(o))
       if (!id.IsEmpty() && stocks->AddPoolStockKey(id, 0) != nullptr) {
@@ -203,6 +205,12 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) : m_nStatusItem(kS
         break;
       }
   SetOrder(owned.release());
+}
+
+COrderEntryRec::Layout COrderEntryRec::LayoutOf(const COrder& o) {
+  if (CViewTrade::IsFutOptOrder(o) || o.DealType == 3 || o.DealType == 6) return Layout::FutOpt;
+  if (o.DealType == 5) return Layout::Emerging;
+  return Layout::Stock;
 }
 
 COrderEntryRec::~COrderEntryRec() {
@@ -938,6 +946,10 @@ void CViewTradeM::Refresh() {
 
 BOOL CViewTradeM::AddOrder(COrder* pOrder) {
   if (pOrder == nullptr || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) {
+    delete pOrder;
+    return FALSE;
+  }
+  if (!TakesLayout(COrderEntryRec::LayoutOf(*pOrder))) {
     delete pOrder;
     return FALSE;
   }

@@ -83,6 +83,8 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public CPic
   virtual void SetLastPrice(double dPrice);
 
   Layout GetLayout() const { return m_layout; }
+  // The layout a row of that order takes.
+  static Layout LayoutOf(const COrder& order);
   // The items of the row's side, quantity, price and last-price cells (-1: none).
   int SideItem() const;
   int VolumeItem() const;
@@ -153,8 +155,11 @@ class CViewTradeM : public CViewTrade {
   int GetCheckColumnIndex() const override { return 0; }
   void CheckAll() override;
   void UncheckAll() override;
-  // Takes the order over as a new checked row; FALSE (the order deleted) when it cannot.
+  // Takes the order over as a new checked row; FALSE (the order deleted) when it cannot, as for
+  // an order whose row the grid's columns do not show.
   virtual BOOL AddOrder(COrder* pOrder);
+  // Whether the grid's columns show rows of that layout: the stock grid stock rows.
+  virtual BOOL TakesLayout(COrderEntryRec::Layout layout) const { return layout == COrderEntryRec::Layout::Stock; }
   // Copies of the orders, each given the first stock (futures) account when it has none.
   virtual BOOL LoadOrders(const std::vector<COrder>& orders);
   // Sends the checked rows; the number that went out.
@@ -274,4 +279,5 @@ class CViewTradeMFutOpt : public CViewTradeM {
 
  protected:
   BOOL CreateColumns() override;
+  BOOL TakesLayout(COrderEntryRec::Layout layout) const override { return layout == COrderEntryRec::Layout::FutOpt; }
 };

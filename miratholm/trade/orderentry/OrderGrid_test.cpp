@@ -300,7 +300,11 @@ TEST_F(OrderGrid, EachKindOfRowIsFilledFromItsPickersAndReachesTheBooks) {
   }
   EXPECT_EQ(stocks->GetRowCount(), 0) << "the sent rows leave the grid";
 
+  EXPECT_FALSE(stocks->LoadOrders({Bare("TXFA7", 1, 'B')})) << "a futures row is the futures grid's";
+  EXPECT_EQ(stocks->GetRowCount(), 0);
+
   auto* futures = MakeView<CViewTradeMFutOpt>();
+  EXPECT_FALSE(futures->LoadOrders({Bare("2330", 0, 'B')})) << "and a stock row the stock grid's";
   COrder option = Bare("TXO22000A7", 2, 'S');
   ASSERT_TRUE(futures->LoadOrders({Bare("TXFA7", 1, 'B'), option}));
   ASSERT_EQ(futures->GetRowCount(), 2);
