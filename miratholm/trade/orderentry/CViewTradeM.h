@@ -142,9 +142,6 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public CPic
   double StepPrice(double dPrice, int nDirection) const;
 };
 
-// The items the grids' columns give each layout's status cell.
-constexpr int kMultiStatusItem = COrderEntryRec::kStkStatus;
-
 class CViewTradeM : public CViewTrade {
   DECLARE_DYNCREATE(CViewTradeM)
  public:
@@ -180,8 +177,9 @@ class CViewTradeM : public CViewTrade {
   // Adds the kept orders this view takes, on the active service's accounts and with symbols the
   // quotes know, as rows; the number added.
   int AddBucketOrders(std::vector<COrder>& orders);
-  // A quantity (in the form's unit) or limit price changed in the row's cell goes into its order,
-  // and the row is checked again (its status names a field that no longer passes).
+  // A cell changed in place goes into the row's order (a quantity in the cell's unit, a typed
+  // limit price, the side, market type, credit type, open/close or time in force), and the row is
+  // checked again: its status names a field that does not pass, with what was typed kept.
   BOOL ApplyCellEdit(COrderEntryRec* pRow, int nItem);
   // The rows' last prices from the quotes.
   virtual void RefreshLastPrices();
