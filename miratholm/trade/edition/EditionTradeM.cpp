@@ -247,7 +247,7 @@ void CViewBrevTradeM::RefreshLastPrices() {
 }
 
 BOOL CViewBrevTradeM::CreateColumns() {
-  if (!CViewTradeM::CreateColumns()) return FALSE;
+  if (!CreatePlainColumns()) return FALSE;
   CXTPReportColumns* columns = m_pGrid->GetColumns();
   if (columns == nullptr) return FALSE;
   const int kCentre = DT_CENTER | DT_VCENTER, kRight = DT_RIGHT | DT_VCENTER;

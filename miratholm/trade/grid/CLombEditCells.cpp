@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "miratholm/trade/grid/CLombPickers.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeRow.h"
@@ -11,6 +13,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportInplaceControls.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRecord.h"
@@ -52,11 +55,14 @@ void CLombInplaceEdit::OnKillFocus(CWnd* pNewWnd) {
   CXTPReportInplaceEdit::OnKillFocus(pNewWnd);
 }
 
-// The grid's spin arrows go with the editor.
+// The grid's spin arrows and the cell's drop-down list go with the editor.
 void CLombInplaceEdit::OnShowWindow(BOOL bShow, UINT nStatus) {
   CXTPReportInplaceEdit::OnShowWindow(bShow, nStatus);
   if (!bShow)
-    if (auto* grid = dynamic_cast<CLombReportCtrl*>(GetControl())) grid->HideSpin();
+    if (auto* grid = dynamic_cast<CLombReportCtrl*>(GetControl())) {
+      grid->HideSpin();
+      grid->HidePickers();
+    }
 }
 
 void CLombInplaceEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -180,6 +186,7 @@ CString CLombRecItemComboTT::GetCaption(CXTPReportColumn* pColumn) {
     case 0: return TradeString(kStrTTCash);
     case 1: return TradeString(kStrTTOdd);
     case 2: return TradeString(kStrTTAfterHours);
+    case 9: return TradeString(kStrTTEmerging);
     case 11: return TradeString(kStrTTBlock);
     default: return CString();
   }
@@ -277,6 +284,8 @@ CString CLombRecItemComboSpin::GetCaption(CXTPReportColumn*) {
 
 CRect CLombRecItemComboSpin::ArrowRect(const CRect& rc) { return CRect(rc.right - 38, rc.top, rc.right - 17, rc.bottom - 2); }
 
+CRect CLombRecItemComboSpin::SpinPart(CXTPReportControl*, CXTPReportColumn*, const CRect& rcCell) const { return rcCell; }
+
 int CLombRecItemComboSpin::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
   const int width = CLombRecItemCombo::Draw(pDrawArgs);
   if (pDrawArgs == nullptr || pDrawArgs->pDC == nullptr) return width;
@@ -332,7 +341,33 @@ void CLombRecItemComboSpin::OnValidateEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs)
 
 void CLombRecItemComboSpin::OnEditCanceled(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
   CLombRecItemCombo::OnEditCanceled(pItemArgs);
+  if (auto* col = pItemArgs != nullptr ? dynamic_cast<CLombReportCol*>(pItemArgs->pColumn) : nullptr)
+    if (CLombPicker* picker = col->GetPicker()) picker->Hide();
   if (CLombReportCtrl* grid = LombGrid(pItemArgs)) grid->HideSpin();
+}
+
+void CLombRecItemComboSpin::OnInplaceButtonDown(CXTPReportInplaceButton* pButton) {
+  if (pButton == nullptr || pButton->GetID() != XTP_ID_REPORT_COMBOBUTTON || !m_bEnabled) return;
+  m_bDropPending = FALSE;
+  auto* col = dynamic_cast<CLombReportCol*>(pButton->pColumn);
+  CLombPicker* picker = col != nullptr ? col->GetPicker() : nullptr;
+  if (picker == nullptr) return;
+  if (picker->IsOpen()) {
+    picker->Hide();  // a second press closes the list
+    return;
+  }
+  CString text = GetCaption(pButton->pColumn);
+  if (CXTPReportInplaceEdit* edit = pButton->pControl != nullptr ? pButton->pControl->GetInplaceEdit() : nullptr;
+      edit != nullptr && edit->GetSafeHwnd() != nullptr && edit->GetItem() == this)
+    text = edit->GetEditText();
+  if (dynamic_cast<CLombPricePicker2*>(picker) != nullptr || dynamic_cast<CLombVolPicker*>(picker) != nullptr)
+    picker->SetProvider(dynamic_cast<CPickerDataProvider*>(GetRecord()));
+  XTP_REPORTRECORDITEM_ARGS args(pButton->pControl, pButton->pRow, pButton->pColumn);
+  args.pItem = this;
+  picker->SetTarget(args);
+  CRect rc;
+  if (pButton->GetSafeHwnd() != nullptr) pButton->GetWindowRect(&rc);
+  picker->OnPick(rc, text);
 }
 
 int CLombRecItemComboSpin::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) {
@@ -363,8 +398,11 @@ void CLombRecItemComboSpin::OnBeginEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
   CXTPReportInplaceEdit* edit = grid != nullptr ? grid->GetInplaceEdit() : nullptr;
   if (edit == nullptr || edit->GetSafeHwnd() == nullptr || edit->GetItem() != this) return;
   if (auto* lomb = dynamic_cast<CLombInplaceEdit*>(edit)) lomb->SetDecimals(m_nKind == 2 ? 0 : m_nDecimals);
-  const CRect cell = pItemArgs->rcItem;
+  // A strip of choices beside the number stays in sight and in reach while it is edited.
+  const CRect cell = SpinPart(grid, pItemArgs->pColumn, pItemArgs->rcItem);
   const CRect arrows = ArrowRect(cell);
+  if (CXTPReportInplaceButton* drop = grid->GetInplaceButton(XTP_ID_REPORT_COMBOBUTTON); drop != nullptr && drop->GetSafeHwnd() != nullptr)
+    drop->MoveWindow(cell.right - 17, cell.top, 17, cell.Height());
   // The editor takes the cell left of the arrows, inset 2 at the sides, 1 below the top and 2
   // above the bottom.
   edit->MoveWindow(cell.left + 2, cell.top + 1, std::max(0, arrows.left - 2 - (cell.left + 2)), cell.Height() - 3);
@@ -401,12 +439,9 @@ CLombRecItemComboSpinVol::CLombRecItemComboSpinVol(double dValue, int nKind, dou
     : CLombRecItemComboSpin(dValue, nKind), m_dMaximum(dMaximum) {}
 
 void CLombRecItemComboSpinVol::OnEditChanged(XTP_REPORTRECORDITEM_ARGS* pItemArgs, LPCTSTR szText) {
+  // A typed volume stays as typed, also outside the arrows' range: a 0 made into the maximum
+  // would order the most the trader never asked for. The row's checks name a volume out of range.
   CLombRecItemComboSpin::OnEditChanged(pItemArgs, szText);
-  // Typed while the arrows are on the cell: a volume outside their range becomes the maximum.
-  CLombReportCtrl* grid = LombGrid(pItemArgs);
-  if (grid != nullptr && grid->GetSpinCtrl().GetSafeHwnd() != nullptr && m_dMaximum > 0 &&
-      (m_dValue > m_dMaximum || m_dValue < 1))
-    m_dValue = m_dMaximum;
 }
 
 double CLombRecItemComboSpinVol::NextValue(ILombSpinTable* pTable, int nItem, int nDirection) const {
@@ -497,6 +532,17 @@ std::vector<CLombRecItemComboSpinButton::OptionButton> CLombRecItemComboSpinButt
     edge -= width;
   }
   return buttons;
+}
+
+CRect CLombRecItemComboSpinButton::SpinPart(CXTPReportControl* pControl, CXTPReportColumn* pColumn, const CRect& rcCell) const {
+  if (pControl == nullptr || pControl->GetSafeHwnd() == nullptr) return rcCell;
+  CClientDC dc(pControl);
+  CFont* old = pControl->GetPaintManager() != nullptr ? dc.SelectObject(pControl->GetPaintManager()->GetTextFont()) : nullptr;
+  const std::vector<OptionButton> buttons = LayOutOptions(&dc, pColumn, rcCell);
+  if (old != nullptr) dc.SelectObject(old);
+  CRect part = rcCell;
+  if (!buttons.empty()) part.right = buttons.back().rc.left;
+  return part;
 }
 
 int CLombRecItemComboSpinButton::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
@@ -610,6 +656,17 @@ std::vector<CLombRecItemComboSpinButton::OptionButton> CLombRecItemComboSpinRadi
     edge -= w + 18;
   }
   return hits;
+}
+
+CRect CLombRecItemComboSpinRadio::SpinPart(CXTPReportControl* pControl, CXTPReportColumn* pColumn, const CRect& rcCell) const {
+  if (pControl == nullptr || pControl->GetSafeHwnd() == nullptr) return rcCell;
+  CClientDC dc(pControl);
+  CFont* old = pControl->GetPaintManager() != nullptr ? dc.SelectObject(pControl->GetPaintManager()->GetTextFont()) : nullptr;
+  const auto hits = HitOptions(&dc, pColumn, rcCell);
+  if (old != nullptr) dc.SelectObject(old);
+  CRect part = rcCell;
+  if (!hits.empty()) part.right = hits.back().rc.left;
+  return part;
 }
 
 int CLombRecItemComboSpinRadio::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {

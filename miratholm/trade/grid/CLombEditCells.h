@@ -137,6 +137,9 @@ class CLombRecItemComboSpin : public CLombRecItemCombo {
   int GetBestWidth(CDC* pDC, CXTPReportColumn* pColumn, int nWidth, int nChars) override;
   // The grid starts editing the cell: its spin control is placed at the cell's arrows.
   virtual void OnBeginEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs);
+  // The drop-down button opens the column's picker (a CLombReportCol's), fed by the cell's row
+  // when the row provides picker data; without a picker nothing opens.
+  void OnInplaceButtonDown(CXTPReportInplaceButton* pButton) override;
   // One arrow step from the spin control; TRUE when the value changed.
   virtual BOOL StepValue(XTP_REPORTRECORDITEM_ARGS* pItemArgs, int nDirection);
   // The next value one step away (the row's spin table, else 1), kept to the cell's bounds.
@@ -152,6 +155,9 @@ class CLombRecItemComboSpin : public CLombRecItemCombo {
   int GetDecimals() const { return m_nDecimals; }
   // The arrows' rectangle in a cell (right edge R: R - 38 .. R - 17, down to the bottom - 2).
   static CRect ArrowRect(const CRect& rcCell);
+  // The part of the cell the number, its arrows and its drop-down button take (the whole cell;
+  // the members with a strip of choices leave the strip out).
+  virtual CRect SpinPart(CXTPReportControl* pControl, CXTPReportColumn* pColumn, const CRect& rcCell) const;
   // The text typed, as the cell keeps it: minus signs out, for kind 2 no point after the first
   // character; kind 1's 999999999 becomes the market price text.
   CString CleanText(const CString& strText) const;
@@ -164,8 +170,7 @@ class CLombRecItemComboSpin : public CLombRecItemCombo {
   BOOL m_bSpinWithoutButton = FALSE;
 };
 
-// A volume: its steps never leave 1 .. the maximum, and a typed volume out of range becomes the
-// maximum.
+// A volume: its steps never leave 1 .. the maximum; a typed volume stays as typed.
 class CLombRecItemComboSpinVol : public CLombRecItemComboSpin {
   DECLARE_DYNAMIC(CLombRecItemComboSpinVol)
  public:
@@ -210,6 +215,7 @@ class CLombRecItemComboSpinButton : public CLombRecItemComboSpin {
     CString caption;
   };
   std::vector<OptionButton> LayOutOptions(CDC* pDC, CXTPReportColumn* pColumn, const CRect& rcCell) const;
+  CRect SpinPart(CXTPReportControl* pControl, CXTPReportColumn* pColumn, const CRect& rcCell) const override;
 
  protected:
   // The caption of a chosen option (empty: the number shows).
@@ -250,6 +256,7 @@ class CLombRecItemComboSpinRadio : public CLombRecItemComboSpin {
   // The options' hit rectangles from the cell's right edge leftwards (the last choice first).
   std::vector<CLombRecItemComboSpinButton::OptionButton> HitOptions(CDC* pDC, CXTPReportColumn* pColumn,
                                                                     const CRect& rcCell) const;
+  CRect SpinPart(CXTPReportControl* pControl, CXTPReportColumn* pColumn, const CRect& rcCell) const override;
 
  protected:
   int m_nChoice;

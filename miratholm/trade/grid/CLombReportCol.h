@@ -5,13 +5,9 @@
 #pragma once
 #include "platform/xtp/CXTPReportColumn.h"
 
-class CXTPReportControl;
+#include "miratholm/trade/grid/CLombPickers.h"
 
-// An in-cell picker a column may hold (the trade API's price and volume pickers derive from it).
-class CLombPicker {
- public:
-  virtual ~CLombPicker() = default;
-};
+class CXTPReportControl;
 
 class CLombReportCol : public CXTPReportColumn {
   DECLARE_DYNCREATE(CLombReportCol)

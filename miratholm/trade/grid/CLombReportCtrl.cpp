@@ -5,12 +5,14 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/grid/TradeRow.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CScrollBar.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportHeader.h"
+#include "platform/xtp/CXTPReportInplaceControls.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 
@@ -328,6 +330,31 @@ BOOL CLombReportCtrl::IsPressOnSpin(CWnd* pNewFocus) {
   ::GetCursorPos(&pt);
   m_spin.GetWindowRect(&rc);
   return rc.PtInRect(pt);
+}
+
+void CLombReportCtrl::OnInplaceButtonDown(CXTPReportInplaceButton* pButton) {
+  auto* col = pButton != nullptr ? dynamic_cast<CLombReportCol*>(pButton->pColumn) : nullptr;
+  if (col == nullptr || col->GetPicker() == nullptr || pButton->pItem == nullptr) {
+    CXTPReportControl::OnInplaceButtonDown(pButton);
+    return;
+  }
+  // The parent hears the press first; an answer of 1 keeps the picker shut.
+  if (SendMessageToParent(pButton->pRow, pButton->pItem, pButton->pColumn, (UINT)XTP_NM_REPORT_INPLACEBUTTONDOWN, nullptr) == 1)
+    return;
+  pButton->pItem->OnInplaceButtonDown(pButton);
+}
+
+void CLombReportCtrl::HidePickers() {
+  CXTPReportColumns* columns = GetColumns();
+  for (int i = 0; columns != nullptr && i < columns->GetCount(); ++i)
+    if (auto* col = dynamic_cast<CLombReportCol*>(columns->GetAt(i)); col != nullptr && col->GetPicker() != nullptr)
+      col->GetPicker()->Hide();
+}
+
+CXTPReportInplaceButton* CLombReportCtrl::GetInplaceButton(UINT nId) const {
+  for (CXTPReportInplaceButton* b : m_inplaceButtons)
+    if (b != nullptr && b->GetID() == nId) return b;
+  return nullptr;
 }
 
 BOOL CLombReportCtrl::StepEditedSpin(int nDirection) {

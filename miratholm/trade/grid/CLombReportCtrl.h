@@ -78,6 +78,13 @@ class CLombReportCtrl : public CXTPReportControl {
   BOOL IsPressOnSpin(CWnd* pNewFocus);
   // One arrow step of the edited spin cell (1 up, -1 down); TRUE when its value changed.
   BOOL StepEditedSpin(int nDirection);
+  // A column with an in-cell picker opens the picker from the cell's drop-down button, not the
+  // list of the column's fixed choices.
+  void OnInplaceButtonDown(CXTPReportInplaceButton* pButton) override;
+  // Closes every column's open picker list.
+  void HidePickers();
+  // The edited cell's in-place button of that id (NULL when none is shown).
+  CXTPReportInplaceButton* GetInplaceButton(UINT nId) const;
 
  protected:
   CXTPReportRow* CreateRow() override { return new CLombReportRow; }

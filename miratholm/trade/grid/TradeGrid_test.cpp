@@ -3,6 +3,7 @@
 // release.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/user/backend.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
@@ -578,4 +580,155 @@ TEST_F(TradeGrid, PriceRadioStripsChooseOrToggleTheKind) {
   EXPECT_EQ(check->GetChoice(), 0);
   EXPECT_EQ(parent_->choiceChanges, 2);
   EXPECT_STREQ(check->GetCaption(col), "585");
+}
+
+namespace {
+
+// A row that offers its picker a fixed ladder of prices.
+class CPickerRow : public CTestRow, public CPickerDataProvider {
+ public:
+  using CTestRow::CTestRow;
+  int asked = 0;
+  int ProvidePickerData(CObject* pPicker) override {
+    ++asked;
+    auto* prices = dynamic_cast<CLombPricePicker2*>(pPicker);
+    if (prices == nullptr) return 0;
+    prices->SetPrices({579, 581, 580, 580.001, 0, 582}, 2, 581);
+    return 1;
+  }
+};
+
+}  // namespace
+
+// A price column's drop-down button opens its picker (not the list of price kinds): the row fills
+// it, and a picked price goes into the cell as if typed. A column without a picker opens nothing,
+// and a pick for a row that has gone since the list opened changes nothing.
+TEST_F(TradeGrid, TheDropDownButtonOpensTheColumnsPickerAndAPickIsTyped) {
+  CLombReportCol* volCol = AddColumn(0, RUNTIME_CLASS(CLombRepColVol));
+  CLombReportCol* priceCol = AddColumn(1, RUNTIME_CLASS(CLombRepColPrice));
+  priceCol->SetWidth(200);
+  auto* picker = new CLombPricePicker2(&grid_, 0);
+  ASSERT_TRUE(priceCol->SetPicker(picker, FALSE));
+  auto* row = new CPickerRow(Order("2330"));
+  auto* volume = new CLombRecItemComboSpinVol(2, 2, 499);
+  row->AddItem(volume);
+  auto* price = new CLombRecItemComboSpinButton(575, 0, TRUE, 1);
+  row->AddItem(price);
+  grid_.AddRecord(row);
+  grid_.Populate();
+  grid_.AllowEdit(TRUE);
+  usertest::Pump();
+  auto press = [&](CLombReportCol* col) {
+    XTP_REPORTRECORDITEM_ARGS args(&grid_, grid_.GetRows()->GetAt(0), col);
+    grid_.EditItem(&args);
+    CXTPReportInplaceButton* button = grid_.GetInplaceButton(XTP_ID_REPORT_COMBOBUTTON);
+    ASSERT_NE(button, nullptr);
+    button->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
+    button->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  };
+  ASSERT_NO_FATAL_FAILURE(press(volCol));
+  EXPECT_EQ(row->asked, 0) << "no picker, nothing asked";
+  grid_.EndEditing(FALSE);
+
+  ASSERT_NO_FATAL_FAILURE(press(priceCol));
+  EXPECT_EQ(row->asked, 1);
+  EXPECT_TRUE(picker->IsOpen());
+  EXPECT_EQ(grid_.GetInplaceList()->GetSafeHwnd(), nullptr) << "the price kinds' list stays shut";
+  EXPECT_EQ(picker->GetChoices(), (std::vector<CString>{"582", "581", "580", "579"})) << "highest first, each once";
+  EXPECT_EQ(picker->GetLastIndex(), 1) << "the last deal is marked";
+  ASSERT_TRUE(picker->Choose(2));
+  EXPECT_FALSE(picker->IsOpen());
+  EXPECT_EQ(price->GetValue(), 580);
+  EXPECT_EQ(grid_.GetInplaceEdit()->GetEditText(), "580");
+  EXPECT_EQ(parent_->valueChanges, 1);
+  grid_.EndEditing(TRUE);
+  EXPECT_EQ(price->GetValue(), 580);
+
+  ASSERT_NO_FATAL_FAILURE(press(priceCol));
+  ASSERT_TRUE(picker->IsOpen());
+  grid_.EndEditing(TRUE);
+  EXPECT_FALSE(picker->IsOpen()) << "the list goes with the editing, committed or not";
+  grid_.GetRecords()->RemoveAll();
+  grid_.Populate();
+  EXPECT_FALSE(picker->Choose(0)) << "the row has gone";
+  EXPECT_EQ(parent_->valueChanges, 1);
+}
+
+TEST(TradePickers, AVolumePickerOffersWholeUnitsUpToTheMost) {
+  CLombVolPicker hk(nullptr, 6, 1);
+  hk.SetVolUnit(400);
+  hk.SetMinLotSize(100);
+  hk.SetMaximum(2000);
+  ASSERT_TRUE(hk.OnPick(CRect(), "800"));
+  EXPECT_EQ(hk.GetChoices(), (std::vector<CString>{"100", "400", "800", "1200", "1600", "2000"}));
+  EXPECT_EQ(hk.GetSelected(), 2) << "the cell's count is the selected entry";
+  CLombVolPicker none(nullptr, 0, 1);
+  none.SetMaximum(0);
+  ASSERT_TRUE(none.OnPick(CRect(), ""));
+  EXPECT_EQ(none.GetChoices().back(), "500") << "no bound: up to 500 units";
+  CLombPricePicker2 empty(nullptr, 0);
+  EXPECT_FALSE(empty.OnPick(CRect(), "")) << "no prices, nothing opens";
+  EXPECT_FALSE(empty.Choose(0));
+}
+
+// A volume typed outside the arrows' range stays as typed (the row's checks name it): a 0 never
+// turns into the most lots an order carries.
+TEST_F(TradeGrid, AVolumeTypedOutOfRangeStaysAsTyped) {
+  CLombReportCol* volCol = AddColumn(0, RUNTIME_CLASS(CLombRepColVol));
+  auto* row = new CTestRow(Order("2330"));
+  auto* volume = new CLombRecItemComboSpinVol(3, 2, 499);
+  row->AddItem(volume);
+  grid_.AddRecord(row);
+  grid_.Populate();
+  grid_.AllowEdit(TRUE);
+  usertest::Pump();
+  for (const char* typed : {"0", "600"}) {
+    XTP_REPORTRECORDITEM_ARGS args(&grid_, grid_.GetRows()->GetAt(0), volCol);
+    grid_.EditItem(&args);
+    ASSERT_NE(grid_.GetSpinCtrl().GetSafeHwnd(), nullptr) << "the arrows are on the cell";
+    grid_.GetInplaceEdit()->SetEditText(typed);
+    grid_.EndEditing(TRUE);
+    EXPECT_EQ(volume->GetValue(), std::atof(typed)) << typed;
+  }
+}
+
+// The same with the mouse: a click on the focused row's price cell edits it, one on its
+// drop-down button opens the list, and one on an entry types that price; the editing goes on
+// through all of it (the list never takes the focus).
+TEST_F(TradeGrid, ThePickersListIsWorkedWithTheMouse) {
+  CLombReportCol* priceCol = AddColumn(0, RUNTIME_CLASS(CLombRepColPrice));
+  priceCol->SetWidth(240);
+  priceCol->GetEditOptions()->GetConstraints()->RemoveAll();  // the number alone, no kinds strip
+  auto* picker = new CLombPricePicker2(&grid_, 0);
+  ASSERT_TRUE(priceCol->SetPicker(picker, FALSE));
+  auto* row = new CPickerRow(Order("2330"));
+  auto* price = new CLombRecItemComboSpinButton(575, 0, TRUE, 1);
+  row->AddItem(price);
+  grid_.AddRecord(row);
+  grid_.Populate();
+  grid_.AllowEdit(TRUE);
+  grid_.FocusRecord(row);
+  usertest::Pump();
+  auto click = [](CPoint screen) {
+    UserInjectMouse(screen.x, screen.y, USER_MOUSE_LDOWN, 0);
+    UserInjectMouse(screen.x, screen.y, USER_MOUSE_LUP, 0);
+    usertest::Pump();
+  };
+  CRect cell = grid_.GetRows()->GetAt(0)->GetItemRect(price);
+  ASSERT_FALSE(cell.IsRectEmpty());
+  grid_.ClientToScreen(&cell);
+  click(CPoint(cell.left + 10, cell.CenterPoint().y));
+  ASSERT_EQ(grid_.GetActiveItem()->pItem, price) << "the click edits the focused row's cell";
+  CXTPReportInplaceButton* button = grid_.GetInplaceButton(XTP_ID_REPORT_COMBOBUTTON);
+  ASSERT_NE(button, nullptr);
+  CRect drop;
+  button->GetWindowRect(&drop);
+  click(drop.CenterPoint());
+  ASSERT_TRUE(picker->IsOpen());
+  // Entries are 18 pixels high under a one-pixel border, right-aligned under the button.
+  click(CPoint(drop.right - 10, drop.bottom + 1 + 2 * 18 + 9));
+  EXPECT_FALSE(picker->IsOpen());
+  EXPECT_EQ(price->GetValue(), 580) << "the third entry, 580";
+  EXPECT_EQ(grid_.GetActiveItem()->pItem, price) << "still editing";
+  EXPECT_EQ(grid_.GetInplaceEdit()->GetEditText(), "580");
 }

@@ -23,6 +23,7 @@
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportInplaceControls.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
 #include "platform/xtp/XTPReportDefines.h"
@@ -31,14 +32,15 @@ IMPLEMENT_DYNAMIC(COrderEntryRec, CStockTradeRec)
 IMPLEMENT_DYNCREATE(CViewTradeM, CViewTrade)
 IMPLEMENT_DYNCREATE(CViewTradeMFutOpt, CViewTradeM)
 
-CViewTradeMFutOpt::CViewTradeMFutOpt() { m_bar.SetTrade(1); }
 
 namespace {
 
 constexpr int kLeft = DT_LEFT | DT_VCENTER;
 constexpr int kRight = DT_RIGHT | DT_VCENTER;
 constexpr int kCentre = DT_CENTER | DT_VCENTER;
-const ReportColumnDef kColumns[] = {
+// The plain grid of the derived grids that lay their rows out themselves: check, account, kind,
+// side, symbol, quantity, price, last result.
+const ReportColumnDef kPlainColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kCheck, 37500, 36, 0, false, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kAccount, kStrFieldAccount, 110, -1, true, kLeft, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kKind, kStrFieldKind, 60, -1, true, kCentre, false, true, true},
@@ -47,6 +49,43 @@ const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kVolume, kStrFieldQuantity, 70, -1, true, kRight, true, true, true},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kPrice, kStrFieldPrice, 150, -1, true, kRight, true, true, true},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStatus, 37518, 300, -1, false, kLeft, false, true, true},
+};
+
+// The stock grid: check, delete button, account, market type, credit type, side, kind, symbol,
+// last price, quantity, price, extra text, market-order check, send button, last result.
+const ReportColumnDef kColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kStkCheck, 37500, 36, 0, false, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkLead, kStrRowActions, 38, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkAccount, kStrFieldAccount, 110, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kStkMarket, kStrFieldKind, 80, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kStkCredit, kStrFieldCredit, 80, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), COrderEntryRec::kStkSide, kStrFieldSide, 64, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkKind, 37510, 96, -1, true, kCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkSymbol, kStrFieldSymbol, 120, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkQuote, kStrHKLastPrice, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombRepColVol), COrderEntryRec::kStkVolume, kStrFieldQuantity, 96, 10, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPrice), COrderEntryRec::kStkPrice, kStrFieldPrice, 204, 10, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkExtra, 37511, 64, -1, true, kCentre, false, true, true},
+    {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kStkMarketOrder, kStrMarketPrice, 80, -1, true, kCentre, true, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkTail, kStrRowActions, 38, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkStatus, 37518, 300, -1, false, kLeft, false, true, true},
+};
+
+// The futures and options grid: check, delete button, account, side, contract, last price,
+// contracts, price, open/close, time in force, send button, last result.
+const ReportColumnDef kFutOptColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kFoCheck, 37500, 36, 0, false, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoLead, kStrRowActions, 38, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoAccount, kStrFieldAccount, 110, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombRepColBS), COrderEntryRec::kFoSide, kStrFieldSide, 64, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoSymbol, kStrFieldSymbol, 160, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoQuote, kStrHKLastPrice, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombRepColVol), COrderEntryRec::kFoVolume, kStrFieldQuantity, 96, 10, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPrice), COrderEntryRec::kFoPrice, kStrFieldPrice, 164, 10, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kFoOffset, kStrFieldOffset, 80, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kFoCond, kStrFieldCond, 64, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoTail, kStrRowActions, 38, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoStatus, 37518, 300, -1, false, kLeft, false, true, true},
 };
 
 // The board lot of the order's stock in shares.
@@ -85,7 +124,362 @@ CString QuantityText(const COrder& o) {
 
 // ---- The row ----
 
-COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) : COrderEntryRec(pOrder, bChecked, CellFactory()) {}
+namespace {
+
+constexpr double kMarketValue = 999999999.0;
+
+// The quote ids of the order's symbol, in the order the quotes are asked.
+std::vector<CString> QuoteIdsOf(const COrder& o) {
+  if (CViewTrade::IsFutOptOrder(o)) return {FutOptQuoteId(o.ProdID)};
+  if (o.DealType == 4) return {o.ProdID + ".hk"};
+  return {o.ProdID + ".TW", o.ProdID + ".TWO"};
+}
+
+// The tick of the order's market at a price (of the step the price lies in).
+double TableTick(const COrder& o, double price) {
+  if (CViewTrade::IsFutOptOrder(o)) return FutOptTickSize(o.DealType == 2, price);
+  if (o.DealType == 4) return HKTickSize(price);
+  return StockTickSize(price);
+}
+
+// Stock orders counted in shares: odd lots (trade type 1) and the emerging board (deal type 5,
+// or trade type 9 of a stock order).
+BOOL CountsShares(const COrder& o) { return o.DealType == 5 || (o.DealType == 0 && (o.TT == 1 || o.TT == 9)); }
+BOOL IsEmergingOrder(const COrder& o) { return o.DealType == 5 || (o.DealType == 0 && o.TT == 9); }
+
+// Shares (or contracts) per count of a row's quantity cell: board lots count lots, the rest
+// count shares or contracts.
+int VolumeUnitOf(const COrder& o) {
+  if (CViewTrade::IsFutOptOrder(o) || o.DealType == 3 || o.DealType == 6 || o.DealType == 4 || CountsShares(o)) return 1;
+  return StockLot(o);
+}
+
+// The most counts one order carries: 499 board lots, 999 odd shares, the contracts of one
+// futures or options order, 499 lots of the emerging board or 9999 Hong Kong lots (in shares).
+int MaxCountOf(const COrder& o) {
+  if (CViewTrade::IsFutOptOrder(o) || o.DealType == 3 || o.DealType == 6) return FutOptMaxContracts(o.DealType == 2 || o.DealType == 3);
+  if (o.DealType == 4) {
+    CDealMgr* deal = DealMgr();
+    const int lot = deal != nullptr ? deal->GetProdLotSize(o.ProdID) : 0;
+    return (lot > 0 ? lot : 1) * kHKMaxLots;
+  }
+  if (IsEmergingOrder(o)) return 499 * StockLot(o);
+  return o.TT == 1 ? 999 : 499;
+}
+
+// The day's limits of the order's symbol from its quote (stocks and the futures and options
+// contracts); FALSE without a quote.
+BOOL ReadRowLimits(const COrder& o, OrderPriceLimits* pLimits) {
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr || o.ProdID.IsEmpty()) return FALSE;
+  if (o.DealType == 0 || o.DealType == 5) return ReadStockOrderQuote(stocks, o, pLimits);
+  if (!CViewTrade::IsFutOptOrder(o)) return FALSE;
+  const CString id = FutOptQuoteId(o.ProdID);
+  CStockKey* key = id.IsEmpty() ? nullptr : stocks->AddPoolStockKey(id, 0);
+  if (key == nullptr) return FALSE;
+  const BOOL read = ReadOrderPriceLimits(key, FALSE, pLimits);
+  stocks->DelPoolStockKey(id);
+  return read;
+}
+
+int PriceDecimalsOf(const COrder& o) { return o.DealType == 4 ? 3 : 2; }
+
+double RoundPrice(double p) { return std::round(p * 10000.0) / 10000.0; }
+
+}  // namespace
+
+COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) : m_nStatusItem(kStkStatus) {
+  std::unique_ptr<COrder> owned(pOrder);
+  if (!owned) return;
+  const COrder& o = *owned;
+  switch (LayoutOf(o)) {
+    case Layout::FutOpt: BuildFutOptRow(o, bChecked); break;
+    case Layout::Emerging: BuildEmergingRow(o, bChecked); break;
+    default: BuildStockRow(o, bChecked); break;
+  }
+  if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !o.ProdID.IsEmpty())
+    for (const CString& id : QuoteIdsOf(o))
+      if (!id.IsEmpty() && stocks->AddPoolStockKey(id, 0) != nullptr) {
+        m_pQuotePool = stocks;
+        m_strQuoteId = id;
+        break;
+      }
+  SetOrder(owned.release());
+}
+
+COrderEntryRec::Layout COrderEntryRec::LayoutOf(const COrder& o) {
+  if (CViewTrade::IsFutOptOrder(o) || o.DealType == 3 || o.DealType == 6) return Layout::FutOpt;
+  if (o.DealType == 5) return Layout::Emerging;
+  return Layout::Stock;
+}
+
+COrderEntryRec::~COrderEntryRec() {
+  // Only the manager that pooled the key gives it back (trading may have ended since).
+  if (m_pQuotePool != nullptr && StockMgr() == m_pQuotePool) m_pQuotePool->DelPoolStockKey(m_strQuoteId);
+}
+
+void COrderEntryRec::AddCheckCell(BOOL bChecked) { AddItem(new CLombKeyedTextItem(bChecked, "")); }
+
+void COrderEntryRec::AddButtonCell(UINT nCommand, UINT nCaption) {
+  auto* buttons = new CPtrArray;
+  buttons->Add(MakeCellButton(static_cast<int>(nCommand), OrderEntryString(nCaption)));
+  AddItem(new CLombButtonsItem(buttons, 36));
+}
+
+CLombRecItemComboSpinVol* COrderEntryRec::AddVolumeCell(const COrder& o) {
+  const int unit = VolumeUnitOf(o);
+  auto* cell = new CLombRecItemComboSpinVol(unit > 1 ? o.Vol / unit : o.Vol, 2, MaxCountOf(o));
+  cell->SetDecimals(0);
+  AddItem(cell);
+  return cell;
+}
+
+CLombRecItemComboSpinButton* COrderEntryRec::AddPriceCell(const COrder& o, BOOL bShowMarket) {
+  auto* cell = new CLombRecItemComboSpinButton(o.Price, o.PT, bShowMarket, 1);
+  cell->SetDecimals(PriceDecimalsOf(o));
+  cell->SetSpinWithoutButton(TRUE);
+  AddItem(cell);
+  return cell;
+}
+
+void COrderEntryRec::BuildStockRow(const COrder& o, BOOL bChecked) {
+  m_layout = Layout::Stock;
+  m_nStatusItem = kStkStatus;
+  AddCheckCell(bChecked);
+  AddButtonCell(kCmdDeleteRow, kStrRowDelete);
+  AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  auto* market = new CLombRecItemComboTT(static_cast<UINT>(o.TT));
+  // An emerging-board stock trades on that board only.
+  market->SetEditable(o.TT != 9);
+  AddItem(market);
+  auto* credit = new CLombRecItemComboOT(static_cast<UINT>(o.OT));
+  // Odd lots are traded for cash only.
+  credit->SetEnabled(!CountsShares(o));
+  credit->SetEditable(!CountsShares(o));
+  AddItem(credit);
+  auto* side = new CLombRecItemCombo(static_cast<UINT>(o.BS));
+  side->SetEditable(TRUE);
+  AddItem(side);
+  AddTextCell(OrderEntryString(o.TT == 9 ? kStrEmergingKind : o.TT == 1 ? kStrOddLot : kStrBoardLot));
+  AddTextCell(o.FormatSymbolString(1));
+  AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
+  AddVolumeCell(o);
+  CLombRecItemComboSpinButton* price = AddPriceCell(o, o.DealType != 4);
+  // After-hours trades go at the day's close: no price to give.
+  if (o.TT == 2) {
+    price->SetEnabled(FALSE);
+    price->SetEditable(FALSE);
+  }
+  AddTextCell("");
+  AddItem(new CLombKeyedTextItem(FALSE, ""));
+  AddButtonCell(kCmdSendRow, kStrRowSend);
+  AddTextCell("");
+}
+
+void COrderEntryRec::BuildFutOptRow(const COrder& o, BOOL bChecked) {
+  m_layout = Layout::FutOpt;
+  m_nStatusItem = kFoStatus;
+  AddCheckCell(bChecked);
+  AddButtonCell(kCmdDeleteRow, kStrRowDelete);
+  AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  auto* side = new CLombRecItemCombo(static_cast<UINT>(o.BS));
+  // A two-leg order's side belongs to its legs.
+  side->SetEditable(o.DealType != 3 && o.DealType != 6);
+  AddItem(side);
+  AddTextCell(o.FormatSymbolString(0));
+  AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
+  AddVolumeCell(o);
+  CLombRecItemComboSpinButton* price = AddPriceCell(o, TRUE);
+  if (o.DealType == 3 || o.DealType == 6) price->SetCanZero(TRUE);
+  auto* offset = new CLombRecItemCombo(static_cast<UINT>(o.Offset));
+  offset->SetEditable(TRUE);
+  AddItem(offset);
+  auto* cond = new CLombRecItemComboCond(static_cast<UINT>(o.Cond));
+  cond->SetEditable(TRUE);
+  AddItem(cond);
+  AddButtonCell(kCmdSendRow, kStrRowSend);
+  AddTextCell("");
+}
+
+void COrderEntryRec::BuildEmergingRow(const COrder& o, BOOL bChecked) {
+  m_layout = Layout::Emerging;
+  m_nStatusItem = kEmStatus;
+  AddCheckCell(bChecked);
+  AddButtonCell(kCmdDeleteRow, kStrRowDelete);
+  AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  // The emerging board is traded in shares, for cash: neither kind is chosen here.
+  AddTextCell(OrderEntryString(kStrEmergingKind));
+  AddTextCell(TradeString(kStrOTFirst));
+  auto* side = new CLombRecItemCombo(static_cast<UINT>(o.BS));
+  side->SetEditable(TRUE);
+  AddItem(side);
+  AddTextCell(o.FormatSymbolString(1));
+  AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
+  AddVolumeCell(o);
+  auto* price = new CLombRecItemComboSpin(o.Price, 1);
+  price->SetDecimals(2);
+  price->SetSpinWithoutButton(TRUE);
+  AddItem(price);
+  AddTextCell(o.NoteText);
+  AddButtonCell(kCmdSendRow, kStrRowSend);
+  AddTextCell("");
+}
+
+int COrderEntryRec::SideItem() const {
+  switch (m_layout) {
+    case Layout::FutOpt: return kFoSide;
+    case Layout::Emerging: return kEmSide;
+    default: return kSide;
+  }
+}
+int COrderEntryRec::VolumeItem() const {
+  switch (m_layout) {
+    case Layout::FutOpt: return kFoVolume;
+    case Layout::Emerging: return kEmVolume;
+    default: return kVolume;
+  }
+}
+int COrderEntryRec::PriceItem() const {
+  switch (m_layout) {
+    case Layout::FutOpt: return kFoPrice;
+    case Layout::Emerging: return kEmPrice;
+    default: return kPrice;
+  }
+}
+int COrderEntryRec::QuoteItem() const {
+  switch (m_layout) {
+    case Layout::Stock: return kStkQuote;
+    case Layout::FutOpt: return kFoQuote;
+    case Layout::Emerging: return kEmQuote;
+    default: return -1;
+  }
+}
+
+int COrderEntryRec::VolumeUnit() const { return GetOrder() != nullptr ? VolumeUnitOf(*GetOrder()) : 1; }
+int COrderEntryRec::MaxVolumeCount() const { return GetOrder() != nullptr ? MaxCountOf(*GetOrder()) : 0; }
+
+void COrderEntryRec::SetLastPrice(double dPrice) {
+  auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(GetItem(QuoteItem()));
+  if (cell == nullptr) return;
+  cell->SetValue(dPrice > 0 ? dPrice : 0);
+  if (GetOrder() != nullptr) GetOrder()->RTPrice = dPrice > 0 ? dPrice : 0;
+}
+
+double COrderEntryRec::QuotedLast() const {
+  const COrder* o = GetOrder();
+  return o != nullptr && !o->ProdID.IsEmpty() ? QuotedLastPrice(QuoteIdsOf(*o)) : 0;
+}
+
+double COrderEntryRec::StepPrice(double dPrice, int nDirection) const {
+  const COrder& o = *GetOrder();
+  const std::vector<CString> ids = QuoteIdsOf(o);
+  double next = 0;
+  if (nDirection != 0) {
+    if (StepPriceOnLadder(StockMgr(), ids, dPrice, nDirection, &next) && next > 0) return RoundPrice(next);
+  } else if (double back = 0; StepPriceOnLadder(StockMgr(), ids, dPrice, 1, &next) && next > 0 &&
+                              StepPriceOnLadder(StockMgr(), ids, next, -1, &back) && back > 0) {
+    // On the symbol's own ladder (an ETF's is finer than the table's): the price itself when it
+    // stands on it, else the nearer of the two around it.
+    if (std::fabs(back - dPrice) < 1e-6) return RoundPrice(dPrice);
+    return RoundPrice(next - dPrice <= dPrice - back ? next : back);
+  }
+  // Without the symbol's own ladder, the market's: a step up takes the tick of the step the
+  // price lies in, a step down the tick just below it.
+  const double tick = TableTick(o, nDirection < 0 ? dPrice - 1e-7 : dPrice);
+  const double onLadder = std::round(dPrice / tick) * tick;
+  if (nDirection == 0) return RoundPrice(onLadder);
+  next = nDirection > 0 ? std::floor(dPrice / tick + 1e-7) * tick + tick : std::ceil(dPrice / tick - 1e-7) * tick - tick;
+  return RoundPrice(next);
+}
+
+double COrderEntryRec::GetSpinValue(int nSteps, int nKind, double dValue) {
+  const COrder* o = GetOrder();
+  if (o == nullptr || (nKind != 1 && nKind != 2)) return 0;
+  if (nKind == 1) {
+    if (dValue == kMarketValue) return dValue;
+    if (dValue <= 0) {
+      const double last = QuotedLast();
+      if (last > 0) return StepPrice(last, 0);
+      if (nSteps <= 0) return 0;
+      dValue = 0;
+    }
+    double p = dValue;
+    if (nSteps == 0) p = StepPrice(p, 0);
+    for (int i = 0; i < std::abs(nSteps) && p > 0; ++i) p = StepPrice(p, nSteps > 0 ? 1 : -1);
+    // Inside the day's limits, when the quote gives them.
+    OrderPriceLimits limits;
+    if (ReadRowLimits(*o, &limits)) {
+      if (limits.dUp > 0 && p > limits.dUp) p = limits.dUp;
+      if (limits.dDown > 0 && p < limits.dDown) p = limits.dDown;
+    }
+    return p > 0 ? p : dValue;
+  }
+  // A quantity: whole counts of the cell; the emerging board steps by a board lot from a lot up.
+  long long v = dValue > 0 && dValue < 1e9 ? static_cast<long long>(dValue) : 0;
+  if (v == 0) return 1;
+  long long step = 1;
+  if (IsEmergingOrder(*o) && ((v >= 1000 && nSteps > 0) || (v > 1001 && nSteps < 0))) step = 1000;
+  v += step * nSteps;
+  if (nSteps != 0) v -= v % step;
+  if (v < 1) v = 1;
+  const long long most = std::min<long long>(MaxVolumeCount(), GetMaxVolume());
+  if (most > 0 && v > most) v = most;
+  return static_cast<double>(v);
+}
+
+BOOL COrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
+  const COrder* o = GetOrder();
+  if (o == nullptr || pNext == nullptr) return FALSE;
+  if (m_layout == Layout::Generic) {
+    if (nItem != kPrice) {
+      *pNext = dValue + nDirection;
+      return TRUE;
+    }
+    return StepPriceOnLadder(StockMgr(), QuoteIdsOf(*o), dValue, nDirection, pNext);
+  }
+  if (nItem != VolumeItem() && nItem != PriceItem()) return FALSE;
+  *pNext = GetSpinValue(nDirection, nItem == PriceItem() ? 1 : 2, dValue);
+  return *pNext > 0;
+}
+
+int COrderEntryRec::ProvidePickerData(CObject* pPicker) {
+  const COrder* o = GetOrder();
+  if (o == nullptr) return 0;
+  if (auto* vol = dynamic_cast<CLombVolPicker*>(pPicker)) {
+    // A Hong Kong cell counts shares: the picker offers whole board lots of them.
+    int unit = 1;
+    if (vol->GetPickerType() == 6) {
+      int lot = 1, flag = 0;
+      if (CStockMgr2* stocks = StockMgr()) stocks->GetProdLotSize(o->ProdID, &lot, &flag);
+      if (lot <= 1 && DealMgr() != nullptr) lot = DealMgr()->GetProdLotSize(o->ProdID);
+      unit = lot > 0 ? lot : 1;
+      vol->SetMinLotSize(flag != 0 ? unit : 0);
+    }
+    vol->SetVolUnit(unit);
+    vol->SetMaximum(std::min(MaxVolumeCount(), GetMaxVolume()));
+    return 1;
+  }
+  if (auto* price = dynamic_cast<CLombPricePicker2*>(pPicker)) {
+    // The prices around the last deal, ten ticks each way, inside the day's limits.
+    const double last = QuotedLast();
+    double centre = last > 0 ? last : o->Price > 0 && o->Price < kMarketValue ? o->Price : 0;
+    if (centre <= 0) return 0;
+    centre = GetSpinValue(0, 1, centre);
+    std::vector<double> prices{centre};
+    for (int dir : {1, -1}) {
+      double p = centre;
+      for (int i = 0; i < 10; ++i) {
+        const double next = GetSpinValue(dir, 1, p);
+        if (!(next > 0) || next == p) break;
+        prices.push_back(next);
+        p = next;
+      }
+    }
+    price->SetPrices(prices, PriceDecimalsOf(*o), last);
+    return 1;
+  }
+  return 0;
+}
 
 COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked, const CellFactory& cellFor) {
   std::unique_ptr<COrder> owned(pOrder);
@@ -144,19 +538,6 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked, const CellFactory&
   SetOrder(owned.release());
 }
 
-BOOL COrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
-  const COrder* o = GetOrder();
-  if (o == nullptr || pNext == nullptr) return FALSE;
-  if (nItem != kPrice) {
-    *pNext = dValue + nDirection;
-    return TRUE;
-  }
-  std::vector<CString> ids;
-  if (CViewTrade::IsFutOptOrder(*o)) ids.push_back(FutOptQuoteId(o->ProdID));
-  else ids = {o->ProdID + ".TW", o->ProdID + ".TWO"};
-  return StepPriceOnLadder(StockMgr(), ids, dValue, nDirection, pNext);
-}
-
 void COrderEntryRec::SetStatus(const CString& strText) {
   if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(m_nStatusItem))) cell->SetValue(strText);
 }
@@ -180,6 +561,8 @@ ON_WM_TIMER()
 ON_WM_SIZE()
 ON_MESSAGE(WM_TRADEBAR_MESSAGE, OnTradeBarMessage)
 ON_MESSAGE(kMsgSpinChoiceChanged, OnSpinChoiceChanged)
+ON_MESSAGE(kMsgRowButton, OnRowButton)
+ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnQuoteNotice)
 ON_BN_CLICKED(kMultiCheckAllId, OnCheckAllButton)
 ON_BN_CLICKED(kMultiUncheckAllId, OnUncheckAllButton)
 ON_BN_CLICKED(kMultiSendId, OnSendButton)
@@ -188,7 +571,14 @@ ON_BN_CLICKED(kMultiLoadId, OnLoadButton)
 ON_BN_CLICKED(kMultiSaveId, OnSaveButton)
 END_MESSAGE_MAP()
 
-CViewTradeM::CViewTradeM() = default;
+namespace {
+constexpr UINT_PTR kQuoteTimer = 0x4D51;
+}  // namespace
+
+// The rows' last prices follow the quotes.
+CViewTradeM::CViewTradeM() { RefreshLastPricesEvery(kQuoteTimer); }
+
+CViewTradeMFutOpt::CViewTradeMFutOpt() { m_bar.SetTrade(1); }
 
 CViewTradeM::~CViewTradeM() {
   if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->DestroyWindow();
@@ -219,11 +609,13 @@ int CViewTradeM::OnCreate(LPCREATESTRUCT lpcs) {
   GetClientRect(&rc);
   Layout(rc.Width(), rc.Height());
   if (m_nLastPriceTimer != 0) SetTimer(m_nLastPriceTimer, 1000, nullptr);
+  if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(GetSafeHwnd());
   return 0;
 }
 
 void CViewTradeM::OnDestroy() {
   if (m_nLastPriceTimer != 0) KillTimer(m_nLastPriceTimer);
+  if (CStockMgr2* stocks = StockMgr()) stocks->RemoveNotifyWnd(GetSafeHwnd());
   CViewTrade::OnDestroy();
 }
 
@@ -235,26 +627,258 @@ void CViewTradeM::OnTimer(UINT_PTR nIDEvent) {
   CViewTrade::OnTimer(nIDEvent);
 }
 
+namespace {
+
+CLombReportCol* LombColumn(CLombReportCtrl* grid, int nItem) {
+  return grid != nullptr && grid->GetColumns() != nullptr ? dynamic_cast<CLombReportCol*>(grid->GetColumns()->Find(nItem)) : nullptr;
+}
+
+// The price column's kinds: a limit price or the market.
+void OfferLimitAndMarket(CLombReportCol* price) {
+  if (price == nullptr || price->GetEditOptions() == nullptr) return;
+  price->GetEditOptions()->GetConstraints()->RemoveAll();
+  price->GetEditOptions()->AddConstraint(TradeString(kStrPriceKindLimit), 0);
+  price->GetEditOptions()->AddConstraint(TradeString(kStrPriceKindMarket), 4);
+}
+
+void SetChoices(CLombReportCol* col, const std::vector<std::pair<CString, DWORD_PTR>>& choices) {
+  if (col == nullptr || col->GetEditOptions() == nullptr) return;
+  col->GetEditOptions()->GetConstraints()->RemoveAll();
+  for (const auto& c : choices) col->GetEditOptions()->AddConstraint(c.first, c.second);
+}
+
+}  // namespace
+
 BOOL CViewTradeM::CreateColumns() {
   if (!BuildReportColumns(m_pGrid, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]))) return FALSE;
-  // The price kinds the rows' option buttons offer.
-  CXTPReportColumn* price = m_pGrid->GetColumns() != nullptr ? m_pGrid->GetColumns()->Find(COrderEntryRec::kPrice) : nullptr;
-  if (price != nullptr && price->GetEditOptions() != nullptr) {
-    price->GetEditOptions()->AddConstraint(TradeString(kStrPriceKindLimit), 0);
-    price->GetEditOptions()->AddConstraint(TradeString(kStrPriceKindMarket), 4);
-  }
+  const int pickerType = m_bar.GetTrade() == 6 ? 6 : 0;
+  if (CLombReportCol* vol = LombColumn(m_pGrid, COrderEntryRec::kStkVolume)) vol->SetPicker(new CLombVolPicker(m_pGrid, pickerType, 1), FALSE);
+  CLombReportCol* price = LombColumn(m_pGrid, COrderEntryRec::kStkPrice);
+  if (price != nullptr) price->SetPicker(new CLombPricePicker2(m_pGrid, pickerType), FALSE);
+  OfferLimitAndMarket(price);
+  // Board lots, after-hours trading, odd lots.
+  SetChoices(LombColumn(m_pGrid, COrderEntryRec::kStkMarket),
+             {{TradeString(37145), 0}, {TradeString(37147), 2}, {TradeString(37146), 1}});
+  SetChoices(LombColumn(m_pGrid, COrderEntryRec::kStkCredit), {{TradeString(kStrOTFirst), 0}});
+  m_bAccountByCount = TRUE;
+  ShowAccountColumn();
+  // The exchange, currency and market-order columns are the Hong Kong rows'.
+  for (int item : {COrderEntryRec::kStkKind, COrderEntryRec::kStkExtra, COrderEntryRec::kStkMarketOrder})
+    if (CXTPReportColumn* col = m_pGrid->GetColumns()->Find(item); col != nullptr && m_bar.GetTrade() != 6) col->SetVisible(FALSE);
   return TRUE;
+}
+
+BOOL CViewTradeM::CreatePlainColumns() {
+  if (!BuildReportColumns(m_pGrid, kPlainColumns, static_cast<int>(sizeof kPlainColumns / sizeof kPlainColumns[0])))
+    return FALSE;
+  // The price kinds the rows' option buttons offer.
+  OfferLimitAndMarket(LombColumn(m_pGrid, COrderEntryRec::kPrice));
+  return TRUE;
+}
+
+BOOL CViewTradeMFutOpt::CreateColumns() {
+  if (!BuildReportColumns(m_pGrid, kFutOptColumns, static_cast<int>(sizeof kFutOptColumns / sizeof kFutOptColumns[0])))
+    return FALSE;
+  if (CLombReportCol* vol = LombColumn(m_pGrid, COrderEntryRec::kFoVolume)) vol->SetPicker(new CLombVolPicker(m_pGrid, 2, 1), FALSE);
+  CLombReportCol* price = LombColumn(m_pGrid, COrderEntryRec::kFoPrice);
+  if (price != nullptr) price->SetPicker(new CLombPricePicker2(m_pGrid, 2), FALSE);
+  OfferLimitAndMarket(price);
+  SetChoices(LombColumn(m_pGrid, COrderEntryRec::kFoOffset), {{OrderEntryString(kStrOffsetOpen), 0},
+                                                              {OrderEntryString(kStrOffsetClose), 1},
+                                                              {OrderEntryString(kStrOffsetDayTrade), 3}});
+  SetChoices(LombColumn(m_pGrid, COrderEntryRec::kFoCond),
+             {{TradeString(kStrCondROD), 'R'}, {TradeString(kStrCondIOC), 'I'}, {TradeString(kStrCondFOK), 'F'}});
+  m_bAccountByCount = TRUE;
+  ShowAccountColumn();
+  return TRUE;
+}
+
+void CViewTradeM::ShowAccountColumn() {
+  CXTPReportColumn* col = m_bAccountByCount && m_pGrid != nullptr && m_pGrid->GetColumns() != nullptr
+                              ? m_pGrid->GetColumns()->Find(COrderEntryRec::kStkAccount)
+                              : nullptr;
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = col != nullptr && deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return;
+  // The account shows only when there is one to choose: the futures grid's futures accounts,
+  // the stock grid's stock accounts.
+  const BOOL futures = m_bar.GetTrade() == 1;
+  int count = 0;
+  for (int i = 0; i < ts->GetAccCount(); ++i) {
+    YorvP_ACCOUNT_INFO a{};
+    if (ts->GetAccount(i, &a) && (futures ? a.Type == 2 : a.Type == 1 || a.Type == 4)) ++count;
+    std::memset(&a, 0, sizeof a);  // the record holds the password
+  }
+  ts->Release();
+  col->SetVisible(count >= 2);
+}
+
+CLombPicker* CViewTradeM::ColumnPicker(int nItem) const {
+  CLombReportCol* col = LombColumn(m_pGrid, nItem);
+  return col != nullptr ? col->GetPicker() : nullptr;
+}
+
+void CViewTradeM::SetCreditChoices(const COrder& order) {
+  // A credit account trades on margin and short as well; odd lots for cash only.
+  BOOL credit = FALSE;
+  CDealMgr* deal = DealMgr();
+  if (ITSObject* ts = order.TT != 1 && deal != nullptr && !order.AccDeal.IsEmpty() ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr) {
+    YorvP_ACCOUNT_INFO a{};
+    if (ts->FindAccount(order.AccDeal, &a)) credit = a.Credit != 0;
+    std::memset(&a, 0, sizeof a);  // the record holds the password
+    ts->Release();
+  }
+  std::vector<std::pair<CString, DWORD_PTR>> choices{{TradeString(kStrOTFirst), 0}};
+  if (credit) {
+    choices.push_back({TradeString(kStrOTFirst + 3), 3});
+    choices.push_back({TradeString(kStrOTFirst + 4), 4});
+  }
+  SetChoices(LombColumn(m_pGrid, COrderEntryRec::kStkCredit), choices);
+}
+
+int CViewTradeM::VolumePickerType(const COrder& o) {
+  switch (o.DealType) {
+    case 0: return o.TT == 1 ? 1 : 0;
+    case 1: case 6: return 2;
+    case 2: case 3: return 4;
+    case 4: return 6;
+    case 5: return 9;
+    default: return -1;
+  }
+}
+
+int CViewTradeM::PricePickerType(const COrder& o) {
+  switch (o.DealType) {
+    case 0: return o.TT == 1 ? 1 : 0;
+    case 1: case 6: return 2;
+    case 2: return 4;
+    case 4: return 6;
+    case 5: return 7;
+    default: return -1;  // a two-leg price is typed: no ladder to pick from
+  }
+}
+
+void CViewTradeM::PrepareCell(COrderEntryRec* pRow, int nItem) {
+  // Rows of another grid's layout ready their cells themselves.
+  if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr || pRow->GetLayout() == COrderEntryRec::Layout::Generic)
+    return;
+  const COrder& o = *pRow->GetOrder();
+  if (pRow->GetLayout() == COrderEntryRec::Layout::Stock && nItem == COrderEntryRec::kStkCredit) SetCreditChoices(o);
+  // A market order is filled at once or not at all: it cannot stay for the day.
+  if (pRow->GetLayout() == COrderEntryRec::Layout::FutOpt && nItem == COrderEntryRec::kFoCond) {
+    std::vector<std::pair<CString, DWORD_PTR>> conds;
+    if (o.PT != 4 && o.TT != 8) conds.push_back({TradeString(kStrCondROD), 'R'});
+    conds.push_back({TradeString(kStrCondIOC), 'I'});
+    conds.push_back({TradeString(kStrCondFOK), 'F'});
+    SetChoices(LombColumn(m_pGrid, nItem), conds);
+  }
+  // The row's kind decides its pickers; one of another kind is replaced.
+  if (nItem == pRow->VolumeItem()) {
+    CLombReportCol* col = LombColumn(m_pGrid, nItem);
+    const int type = VolumePickerType(o);
+    if (col != nullptr && (col->GetPicker() == nullptr || col->GetPicker()->GetPickerType() != type))
+      col->SetPicker(type >= 0 ? new CLombVolPicker(m_pGrid, type, 1) : nullptr, TRUE);
+  } else if (nItem == pRow->PriceItem()) {
+    CLombReportCol* col = LombColumn(m_pGrid, nItem);
+    const int type = PricePickerType(o);
+    if (col != nullptr && (col->GetPicker() == nullptr || col->GetPicker()->GetPickerType() != type))
+      col->SetPicker(type >= 0 ? new CLombPricePicker2(m_pGrid, type) : nullptr, TRUE);
+  }
+}
+
+CLombPicker* CViewTradeM::OpenCellPicker(COrderEntryRec* pRow, int nItem) {
+  if (pRow == nullptr || m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return nullptr;
+  PrepareCell(pRow, nItem);
+  CXTPReportRow* row = nullptr;
+  for (int i = 0; i < m_pGrid->GetRows()->GetCount() && row == nullptr; ++i)
+    if (m_pGrid->GetRows()->GetAt(i)->GetRecord() == pRow) row = m_pGrid->GetRows()->GetAt(i);
+  CXTPReportColumn* col = m_pGrid->GetColumns()->Find(nItem);
+  if (row == nullptr || col == nullptr || pRow->GetItem(nItem) == nullptr) return nullptr;
+  XTP_REPORTRECORDITEM_ARGS args(m_pGrid, row, col);
+  args.pItem = pRow->GetItem(nItem);
+  m_pGrid->EditItem(&args);
+  // The cell's drop-down button, pressed and released as the mouse does.
+  CXTPReportInplaceButton* button = m_pGrid->GetInplaceButton(XTP_ID_REPORT_COMBOBUTTON);
+  if (button == nullptr || button->GetSafeHwnd() == nullptr) return nullptr;
+  button->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
+  button->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  CLombPicker* picker = ColumnPicker(nItem);
+  return picker != nullptr && !picker->GetChoices().empty() ? picker : nullptr;
+}
+
+void CViewTradeM::RefreshLastPrices() {
+  RefreshLastPricesBy([](const COrder& o) { return QuotedLastPrice(QuoteIdsOf(o)); });
+}
+
+LRESULT CViewTradeM::OnQuoteNotice(WPARAM wParam, LPARAM lParam) {
+  // Kinds 3 to 5 are a symbol's price, bid and ask changes.
+  const auto* symbol = reinterpret_cast<LPCSTR>(lParam);
+  if (GetRowCount() > 0 && wParam >= 3 && wParam <= 5 && symbol != nullptr && *symbol != '\0') RefreshLastPrices();
+  return 1;
+}
+
+BOOL CViewTradeM::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg != nullptr && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE && m_pGrid != nullptr &&
+      pMsg->hwnd == m_pGrid->GetSafeHwnd()) {
+    CXTPReportRow* focused = m_pGrid->GetFocusedRow();
+    auto* row = focused != nullptr ? dynamic_cast<COrderEntryRec*>(focused->GetRecord()) : nullptr;
+    if (row != nullptr && row->GetLayout() != COrderEntryRec::Layout::Generic) {
+      DeleteRowAsked(row);
+      return TRUE;
+    }
+  }
+  return CViewTrade::PreTranslateMessage(pMsg);
+}
+
+LRESULT CViewTradeM::OnRowButton(WPARAM wParam, LPARAM lParam) {
+  RunRowButton(GetRow(static_cast<int>(lParam)), static_cast<UINT>(wParam));
+  return 0;
+}
+
+BOOL CViewTradeM::RunRowButton(COrderEntryRec* pRow, UINT nCommand) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return FALSE;
+  if (nCommand == COrderEntryRec::kCmdDeleteRow) return DeleteRowAsked(pRow);
+  if (nCommand != COrderEntryRec::kCmdSendRow) return FALSE;
+  // The row is checked once more and goes out alone; a refusal stays in its status.
+  COrder copy(*pRow->GetOrder());
+  m_lastCheck = OrderCheck{};
+  if (!CheckFieldsQuietly(&copy)) {
+    pRow->SetStatus(m_lastCheck.Text());
+    if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+    return FALSE;
+  }
+  copy.Flags = 0;
+  const BOOL sent = SendOneOrder(&copy, GetTopLevelParent()) && (copy.Flags & ORDER_FLAG_SENT) != 0;
+  CString text;
+  if (sent) text.Format(OrderEntryString(kStrOrderSent), copy.OrderNo.GetString());
+  else text.Format(OrderEntryString(kStrOrderNotSent), copy.StatusText.GetString());
+  pRow->SetStatus(text);
+  if (CTradeBarForm* form = sent ? m_bar.GetActiveForm() : nullptr) form->SetStatus(text);
+  if (sent && !KeepsRows()) {
+    m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
+  } else if (sent) {
+    // A kept row is unchecked, so the view's send does not send it again.
+    if (CXTPReportRecordItem* check = pRow->GetItem(COrderEntryRec::kCheck)) check->SetChecked(FALSE);
+  }
+  Refresh();
+  return sent;
 }
 
 LRESULT CViewTradeM::OnSpinChoiceChanged(WPARAM wParam, LPARAM) {
   const auto* args = reinterpret_cast<const XTP_REPORTRECORDITEM_CLICKARGS*>(wParam);
   auto* row = args != nullptr && args->pRow != nullptr ? dynamic_cast<COrderEntryRec*>(args->pRow->GetRecord()) : nullptr;
-  auto* cell = row != nullptr ? dynamic_cast<CLombRecItemComboSpinButton*>(row->GetItem(COrderEntryRec::kPrice)) : nullptr;
+  auto* cell = row != nullptr ? dynamic_cast<CLombRecItemComboSpinButton*>(row->GetItem(row->PriceItem())) : nullptr;
   if (cell == nullptr || row->GetOrder() == nullptr) return 0;
   COrder& o = *row->GetOrder();
   o.PT = cell->GetChoice();
   // A limit price chosen again takes the number the cell kept.
   if (o.PT == 0 && cell->GetValue() > 0 && cell->GetValue() < 1e8) o.Price = cell->GetValue();
+  // A futures market order cannot stay for the day; a limit one is kept for the day again.
+  if (row->GetLayout() == COrderEntryRec::Layout::FutOpt) {
+    if (o.PT == 4 && o.Cond == 'R') o.Cond = 'I';
+    else if (o.PT == 0 && o.Cond == 'I') o.Cond = 'R';
+    if (auto* cond = dynamic_cast<CLombRecItemCombo*>(row->GetItem(COrderEntryRec::kFoCond))) cond->SetValue(static_cast<UINT>(o.Cond));
+  }
   OnRowPriceTypeChanged(row);
   COrder copy(o);
   m_lastCheck = OrderCheck{};
@@ -302,6 +926,7 @@ void CViewTradeM::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
     Refresh();
   }
   CViewTrade::SetTradeService(pszServiceId, bConnected);
+  ShowAccountColumn();
 }
 
 int CViewTradeM::GetRowCount() const {
@@ -324,6 +949,11 @@ BOOL CViewTradeM::AddOrder(COrder* pOrder) {
     delete pOrder;
     return FALSE;
   }
+  if (!TakesLayout(COrderEntryRec::LayoutOf(*pOrder))) {
+    delete pOrder;
+    return FALSE;
+  }
+  if (pOrder->Cond == ' ' || pOrder->Cond == 0) pOrder->Cond = 'R';
   m_pGrid->AddRecord(new COrderEntryRec(pOrder, TRUE));
   return TRUE;
 }
@@ -553,20 +1183,73 @@ int CViewTradeM::AddBucketOrders(std::vector<COrder>& orders) {
 
 BOOL CViewTradeM::ApplyCellEdit(COrderEntryRec* pRow, int nItem) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
-  auto* cell = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(nItem));
-  if (cell == nullptr) return FALSE;
   COrder& o = *pRow->GetOrder();
-  const double value = cell->GetValue();
-  if (nItem == COrderEntryRec::kVolume) {
-    const long long count = value > 0 && value < 1e7 ? static_cast<long long>(value) : 0;
-    o.Vol = static_cast<int>(IsFutOptOrder(o) || o.TT == 1 ? count : count * StockLot(o));
-  } else if (nItem == COrderEntryRec::kPrice) {
+  const COrderEntryRec::Layout layout = pRow->GetLayout();
+  CXTPReportRecordItem* item = pRow->GetItem(nItem);
+  auto* choice = dynamic_cast<CLombRecItemCombo*>(item);
+  auto* spin = dynamic_cast<CLombRecItemComboSpin*>(item);
+  const BOOL stock = layout == COrderEntryRec::Layout::Stock;
+  const BOOL futOpt = layout == COrderEntryRec::Layout::FutOpt;
+  if (spin != nullptr && nItem == pRow->VolumeItem()) {
+    const double value = spin->GetValue();
+    // A count that is not whole stays in the cell as typed; the order carries no quantity, which
+    // the check names, until the count is whole.
+    const BOOL whole = value > 0 && value < 1e7 && value == std::floor(value);
+    const int unit = layout == COrderEntryRec::Layout::Generic ? (IsFutOptOrder(o) || o.TT == 1 ? 1 : StockLot(o)) : pRow->VolumeUnit();
+    o.Vol = whole ? static_cast<int>(value) * unit : value == 0 ? 0 : -1;
+  } else if (spin != nullptr && nItem == pRow->PriceItem()) {
+    const double value = spin->GetValue();
     o.Price = value > 0 && value < 1e8 ? value : 0;
     // A typed price is a limit price.
-    if (auto* kinds = dynamic_cast<CLombRecItemComboSpinButton*>(cell); kinds != nullptr && o.Price > 0) {
+    if (auto* kinds = dynamic_cast<CLombRecItemComboSpinButton*>(spin); kinds != nullptr && o.Price > 0) {
       kinds->SetChoice(0);
       o.PT = 0;
     }
+  } else if (choice != nullptr && nItem == pRow->SideItem()) {
+    const int side = static_cast<int>(choice->GetValue());
+    if (side != 'B' && side != 'S') return FALSE;
+    o.BS = side;
+  } else if (stock && choice != nullptr && nItem == COrderEntryRec::kStkMarket) {
+    const int to = static_cast<int>(choice->GetValue()), from = o.TT;
+    if (to != 0 && to != 1 && to != 2) return FALSE;
+    if (to == from) return TRUE;
+    // Odd lots count shares, board lots lots: the count stays and its unit changes.
+    const int lot = StockLot(o);
+    auto* volume = dynamic_cast<CLombRecItemComboSpinVol*>(pRow->GetItem(COrderEntryRec::kStkVolume));
+    const BOOL sharesBefore = CountsShares(o);
+    o.TT = to;
+    if (sharesBefore && !CountsShares(o)) o.Vol = std::min(o.Vol, 499) * lot;
+    else if (!sharesBefore && CountsShares(o)) o.Vol = std::min(o.Vol / lot, 999);
+    if (volume != nullptr) volume->SetValue(CountsShares(o) ? o.Vol : o.Vol / lot);
+    // Odd lots are for cash only; after-hours trades go at the close.
+    if (auto* credit = dynamic_cast<CLombRecItemCombo*>(pRow->GetItem(COrderEntryRec::kStkCredit))) {
+      credit->SetEnabled(to != 1);
+      credit->SetEditable(to != 1);
+      if (to == 1) {
+        credit->SetValue(0);
+        o.OT = 0;
+      }
+    }
+    if (auto* price = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(COrderEntryRec::kStkPrice))) {
+      price->SetEnabled(to != 2);
+      price->SetEditable(to != 2);
+      if (to == 2) {
+        price->SetChoice(0);
+        o.PT = 0;
+        o.Price = 0;
+      } else if (o.PT == 0 && !(o.Price > 0)) {
+        o.Price = pRow->GetSpinValue(0, 1, 0);
+      }
+      price->SetValue(o.Price);
+    }
+  } else if (stock && choice != nullptr && nItem == COrderEntryRec::kStkCredit) {
+    const int credit = static_cast<int>(choice->GetValue());
+    if (credit != 0 && credit != 3 && credit != 4) return FALSE;
+    o.OT = credit;
+  } else if (futOpt && choice != nullptr && nItem == COrderEntryRec::kFoOffset) {
+    o.Offset = static_cast<int>(choice->GetValue());
+  } else if (futOpt && choice != nullptr && nItem == COrderEntryRec::kFoCond) {
+    o.Cond = static_cast<int>(choice->GetValue());
   } else {
     return FALSE;
   }
@@ -580,10 +1263,22 @@ BOOL CViewTradeM::ApplyCellEdit(COrderEntryRec* pRow, int nItem) {
 
 BOOL CViewTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == XTP_NM_REPORT_VALUECHANGED) {
+  if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == NM_CLICK) {
     const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-    if (nm->pRow != nullptr && nm->pColumn != nullptr && nm->pRow->GetRecord() != nullptr)
-      ApplyCellEdit(dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord()), nm->pColumn->GetItemIndex());
+    if (nm->pRow != nullptr && nm->pColumn != nullptr)
+      PrepareCell(dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord()), nm->pColumn->GetItemIndex());
+    return CViewTrade::OnNotify(wParam, lParam, pResult);
+  }
+  COrderEntryRec* row = nullptr;
+  if (const XTP_NM_REPORTRECORDITEM* nm = GridCellNotice(lParam, &row)) {
+    // A button's command runs once the click is over: the grid still walks the row's cells
+    // after this notice, and the command may take the row away.
+    if (nm->hdr.code == kNotifyCellButton) {
+      if (row != nullptr && row->GetLayout() != COrderEntryRec::Layout::Generic)
+        PostMessage(kMsgRowButton, static_cast<WPARAM>(nm->pt.x), static_cast<LPARAM>(row->GetIndex()));
+    } else if (nm->pColumn != nullptr) {
+      ApplyCellEdit(row, nm->pColumn->GetItemIndex());
+    }
     if (pResult != nullptr) *pResult = 0;
     return TRUE;
   }

@@ -12,10 +12,12 @@
 
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombPickers.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "platform/mfc/CButton.h"
 
 class CLombReportCtrl;
+class CStockMgr2;
 class CXTPReportRecord;
 struct XTP_NM_REPORTRECORDITEM;
 
@@ -30,25 +32,75 @@ constexpr UINT kMultiSaveId = 759;
 constexpr int kTradeBarAddOrder = -2;
 constexpr int kTradeBarAddOrders = -14;
 
-// One order row of the grid: check, account, kind, side, symbol, quantity (lots, shares or
-// contracts: changed in place), price (a limit price changed in place, or market) and the row's
-// last result. The row owns its order.
-class COrderEntryRec : public CStockTradeRec, public ILombSpinTable {
+// One order row of a grid. The row owns its order. Built from an order alone, the row lays its
+// cells out by the order's kind, as the order grids' columns stand:
+// - a stock order (board lots, odd lots, after-hours trading, cash or credit): check, delete
+//   button, account, market type, credit type (off for odd lots), side, kind, symbol, last price,
+//   quantity (lots; shares for odd lots), price with its price kinds (off in after-hours
+//   trading), extra text, market-order check, send button, last result;
+// - a futures or options order: check, delete button, account, side, contract, last price,
+//   contracts, price with its price kinds, open/close, time in force, send button, last result;
+// - an emerging-board order: check, delete button, account, its kind and its cash order type
+//   (fixed), side, symbol, last price, shares, price, broker, send button, last result.
+// Every quantity and price is changed in place, typed, stepped by the arrows (a price along the
+// market's tick ladder, a quantity by whole units) or picked from the cell's drop-down (the
+// prices around the last deal, counts of whole units).
+class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public CPickerDataProvider {
   DECLARE_DYNAMIC(COrderEntryRec)
  public:
-  // The price arrows step along the symbol's tick ladder (its quote), a quantity by one.
+  // The price arrows step along the symbol's tick ladder (its quote), a quantity by one unit.
   BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;
+  // The cells of the generic row (the edition grids' layout).
   enum { kCheck = 0, kAccount = 2, kKind = 3, kSide = 5, kSymbol = 7, kVolume = 9, kPrice = 10, kStatus = 13 };
+  // The cells of the stock layout.
+  enum StockItem {
+    kStkCheck = 0, kStkLead, kStkAccount, kStkMarket, kStkCredit, kStkSide, kStkKind, kStkSymbol, kStkQuote,
+    kStkVolume, kStkPrice, kStkExtra, kStkMarketOrder, kStkTail, kStkStatus
+  };
+  // The cells of the futures and options layout.
+  enum FutOptItem {
+    kFoCheck = 0, kFoLead, kFoAccount, kFoSide, kFoSymbol, kFoQuote, kFoVolume, kFoPrice, kFoOffset, kFoCond, kFoTail,
+    kFoStatus
+  };
+  // The cells of the emerging-board layout.
+  enum EmergeItem {
+    kEmCheck = 0, kEmLead, kEmAccount, kEmKind, kEmOrderType, kEmSide, kEmSymbol, kEmQuote, kEmVolume, kEmPrice,
+    kEmBroker, kEmTail, kEmStatus
+  };
+  enum class Layout { Generic, Stock, FutOpt, Emerging };
   // Commands of a row's buttons (the grids that give rows a delete and a send button).
   enum : UINT { kCmdDeleteRow = 6905, kCmdSendRow = 6907 };
+  // The row of the order's kind (see above); takes the order over. The row keeps its symbol's
+  // quote in the stock manager's pool while it lives, so its quotes keep coming.
   COrderEntryRec(COrder* pOrder, BOOL bChecked);
+  ~COrderEntryRec() override;
   void SetStatus(const CString& strText);
   CString GetStatus() const;
   BOOL IsRowChecked() const;
   // A cell's text as the grid shows it ("" for no cell).
   CString GetCellText(int nItem) const;
   // The stock's last price, in a row whose grid shows it.
-  virtual void SetLastPrice(double /*dPrice*/) {}
+  virtual void SetLastPrice(double dPrice);
+
+  Layout GetLayout() const { return m_layout; }
+  // The layout a row of that order takes.
+  static Layout LayoutOf(const COrder& order);
+  // The items of the row's side, quantity, price and last-price cells (-1: none).
+  int SideItem() const;
+  int VolumeItem() const;
+  int PriceItem() const;
+  int QuoteItem() const;
+  // Shares (or contracts) per count of the quantity cell: a board lot for a board-lot stock row.
+  int VolumeUnit() const;
+  // The most counts the quantity cell takes.
+  int MaxVolumeCount() const;
+  // The row's answers to its cells' spin arrows (kind 1 a price, 2 a quantity; steps up or down,
+  // 0 to bring the value onto the ladder) and to its cells' pickers; 0 without an order.
+  double GetSpinValue(int nSteps, int nKind, double dValue);
+  int ProvidePickerData(CObject* pPicker) override;
+  // The last deal of the order's symbol from the quotes (the reference before the first deal);
+  // 0 without a quote.
+  double QuotedLast() const;
 
  protected:
   // A row of another grid's layout: the subclass adds the cells; the check stands at item 0 and
@@ -73,6 +125,21 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable {
     return pCell;
   }
   int m_nStatusItem = kStatus;
+  Layout m_layout = Layout::Generic;
+
+ private:
+  CStockMgr2* m_pQuotePool = nullptr;  // the manager whose pool holds m_strQuoteId for the row
+  CString m_strQuoteId;
+  void BuildStockRow(const COrder& o, BOOL bChecked);
+  void BuildFutOptRow(const COrder& o, BOOL bChecked);
+  void BuildEmergingRow(const COrder& o, BOOL bChecked);
+  void AddCheckCell(BOOL bChecked);
+  void AddButtonCell(UINT nCommand, UINT nCaption);
+  CLombRecItemComboSpinButton* AddPriceCell(const COrder& o, BOOL bShowMarket);
+  CLombRecItemComboSpinVol* AddVolumeCell(const COrder& o);
+  // One tick up (nDirection 1) or down from a price on the order's market ladder; the price
+  // itself brought onto the ladder for 0.
+  double StepPrice(double dPrice, int nDirection) const;
 };
 
 class CViewTradeM : public CViewTrade {
@@ -85,8 +152,11 @@ class CViewTradeM : public CViewTrade {
   int GetCheckColumnIndex() const override { return 0; }
   void CheckAll() override;
   void UncheckAll() override;
-  // Takes the order over as a new checked row; FALSE (the order deleted) when it cannot.
+  // Takes the order over as a new checked row; FALSE (the order deleted) when it cannot, as for
+  // an order whose row the grid's columns do not show.
   virtual BOOL AddOrder(COrder* pOrder);
+  // Whether the grid's columns show rows of that layout: the stock grid stock rows.
+  virtual BOOL TakesLayout(COrderEntryRec::Layout layout) const { return layout == COrderEntryRec::Layout::Stock; }
   // Copies of the orders, each given the first stock (futures) account when it has none.
   virtual BOOL LoadOrders(const std::vector<COrder>& orders);
   // Sends the checked rows; the number that went out.
@@ -107,11 +177,25 @@ class CViewTradeM : public CViewTrade {
   // Adds the kept orders this view takes, on the active service's accounts and with symbols the
   // quotes know, as rows; the number added.
   int AddBucketOrders(std::vector<COrder>& orders);
-  // A quantity (in the form's unit) or limit price changed in the row's cell goes into its order,
-  // and the row is checked again (its status names a field that no longer passes).
+  // A cell changed in place goes into the row's order (a quantity in the cell's unit, a typed
+  // limit price, the side, market type, credit type, open/close or time in force), and the row is
+  // checked again: its status names a field that does not pass, with what was typed kept.
   BOOL ApplyCellEdit(COrderEntryRec* pRow, int nItem);
-  // The rows' last prices from the quotes (a view that shows them asks for the refresh below).
-  virtual void RefreshLastPrices() {}
+  // The rows' last prices from the quotes.
+  virtual void RefreshLastPrices();
+  // What a click on a row's cell readies before the cell is edited: the credit choices of the
+  // row's account, the quantity and price pickers of the row's kind. Also run by a click.
+  void PrepareCell(COrderEntryRec* pRow, int nItem);
+  // Starts editing the row's cell and opens its picker as its drop-down button does; the picker
+  // (NULL when the cell has none or it offers nothing).
+  CLombPicker* OpenCellPicker(COrderEntryRec* pRow, int nItem);
+  // A row's own button: delete (after asking) or send the row alone. TRUE when it did something.
+  BOOL RunRowButton(COrderEntryRec* pRow, UINT nCommand);
+  // The Delete key on the grid's focused row deletes it, after asking.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The picker type a row's quantity or price cell takes (-1: no picker of that cell).
+  static int VolumePickerType(const COrder& order);
+  static int PricePickerType(const COrder& order);
   // A row's price cell chose another price type (already in the row's order).
   virtual void OnRowPriceTypeChanged(COrderEntryRec* /*pRow*/) {}
 
@@ -127,6 +211,8 @@ class CViewTradeM : public CViewTrade {
   // An option button of a row's price cell chose a limit or a market price.
   afx_msg LRESULT OnSpinChoiceChanged(WPARAM, LPARAM);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // A quote of a symbol changed (the stock manager's notice): the rows' last prices follow.
+  afx_msg LRESULT OnQuoteNotice(WPARAM wParam, LPARAM lParam);
   afx_msg void OnCheckAllButton() { CheckAll(); }
   afx_msg void OnUncheckAllButton() { UncheckAll(); }
   afx_msg void OnSendButton() { SendChecked(); }
@@ -143,6 +229,19 @@ class CViewTradeM : public CViewTrade {
  protected:
   // The grid's columns, built when the view is made.
   virtual BOOL CreateColumns();
+  // The plain columns of the rows built from a cell factory (check, account, kind, side,
+  // symbol, quantity, price, last result), for derived grids that add their own.
+  BOOL CreatePlainColumns();
+  // The choices of a row's credit cell: cash, and margin and short for a credit account.
+  void SetCreditChoices(const COrder& order);
+  // The column's drop-down picker (NULL when none).
+  CLombPicker* ColumnPicker(int nItem) const;
+  afx_msg LRESULT OnRowButton(WPARAM wParam, LPARAM lParam);
+  // The account column shows only with two accounts or more of the grid's kind to choose from
+  // (the grids whose columns say so).
+  void ShowAccountColumn();
+  BOOL m_bAccountByCount = FALSE;
+  static constexpr UINT kMsgRowButton = WM_APP + 0x54;
   void Layout(int cx, int cy);
   void Refresh();
   BOOL AddCheckedCopy(const COrder* pOrder);
@@ -175,4 +274,8 @@ class CViewTradeMFutOpt : public CViewTradeM {
   DECLARE_DYNCREATE(CViewTradeMFutOpt)
  public:
   CViewTradeMFutOpt();
+
+ protected:
+  BOOL CreateColumns() override;
+  BOOL TakesLayout(COrderEntryRec::Layout layout) const override { return layout == COrderEntryRec::Layout::FutOpt; }
 };

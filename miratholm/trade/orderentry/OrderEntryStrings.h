@@ -81,6 +81,7 @@ enum OrderEntryStringId : UINT {
   kStrEmergingKind = 37199,
   kStrEmergingCash = 64544,
   kStrEmergingRange = 64545,
+  kStrFieldCredit = 64590,
 };
 
 CString OrderEntryString(UINT nId);

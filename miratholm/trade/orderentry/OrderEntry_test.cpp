@@ -675,8 +675,9 @@ TEST_F(OrderEntry, TheFuturesMultiRowGridTakesFuturesRowsAndSendsThemToTheFuture
   form->SetFieldText(CTradeBarFutOpt::kIdQuantity, "101");
   EXPECT_FALSE(form->Send()) << "more contracts than one order carries";
   ASSERT_EQ(grid->GetRowCount(), 1);
-  EXPECT_EQ(grid->GetRow(0)->GetItem(COrderEntryRec::kVolume)->GetCaption(nullptr), "2");
-  EXPECT_EQ(grid->GetRow(0)->GetItem(COrderEntryRec::kKind)->GetCaption(nullptr), OrderEntryString(kStrFutures));
+  EXPECT_EQ(grid->GetRow(0)->GetItem(COrderEntryRec::kFoVolume)->GetCaption(nullptr), "2");
+  EXPECT_NE(grid->GetRow(0)->GetItem(COrderEntryRec::kFoSymbol)->GetCaption(nullptr).Find("TXFA7"), -1)
+      << "a futures row of the futures layout";
   // The contracts changed in the row's cell, as the grid tells an edit: too many are named at
   // once, and a good count clears the reason.
   auto edit = [&](int item, const char* text) {
@@ -690,13 +691,13 @@ TEST_F(OrderEntry, TheFuturesMultiRowGridTakesFuturesRowsAndSendsThemToTheFuture
     nm.pColumn = grid->GetGrid()->GetColumns()->Find(item);
     grid->SendMessage(WM_NOTIFY, kMultiGridId, reinterpret_cast<LPARAM>(&nm));
   };
-  edit(COrderEntryRec::kVolume, "150");
+  edit(COrderEntryRec::kFoVolume, "150");
   EXPECT_EQ(grid->GetRow(0)->GetStatus().Find(OrderEntryString(kStrFieldQuantity)), 0) << grid->GetRow(0)->GetStatus();
-  edit(COrderEntryRec::kVolume, "3");
+  edit(COrderEntryRec::kFoVolume, "3");
   EXPECT_EQ(grid->GetRow(0)->GetStatus(), "");
-  edit(COrderEntryRec::kPrice, "22001.5");
+  edit(COrderEntryRec::kFoPrice, "22001.5");
   EXPECT_EQ(grid->GetRow(0)->GetStatus().Find(OrderEntryString(kStrFieldPrice)), 0) << "off the point";
-  edit(COrderEntryRec::kPrice, "22002");
+  edit(COrderEntryRec::kFoPrice, "22002");
   EXPECT_EQ(grid->GetRow(0)->GetStatus(), "");
   COrder handed = FutOptOrder("TXFA7", 'S', 22003, 1);
   handed.AccDeal = "";

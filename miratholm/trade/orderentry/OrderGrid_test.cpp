@@ -1,0 +1,556 @@
+// The multi-row order grids with the quotes running: each kind of row is laid out by its order,
+// filled from its cells' pickers and choices alone and read back from the brokerage's books; a
+// bad cell is named in its row and sends nothing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/orderentry/CViewTradeM.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+COrder Bare(const char* symbol, int dealType, int side) {
+  COrder o;
+  o.ProdID = symbol;
+  o.DealType = dealType;
+  o.BS = side;
+  return o;
+}
+
+// The texts a picker lists, opened on a row without a grid.
+std::vector<CString> Listed(COrderEntryRec& row, CLombPicker& picker) {
+  picker.SetProvider(&row);
+  picker.OnPick(CRect(), "");
+  return picker.GetChoices();
+}
+
+// Rows alone (no service): the layouts and the spin and picker answers of each kind.
+TEST(OrderGridRow, EachKindHasItsLayoutAndItsStepsWithoutAQuote) {
+  COrder odd = Bare("2330", 0, 'B');
+  odd.TT = 1;
+  odd.Vol = 600;
+  COrderEntryRec oddRow(new COrder(odd), TRUE);
+  EXPECT_EQ(oddRow.GetLayout(), COrderEntryRec::Layout::Stock);
+  EXPECT_EQ(oddRow.GetCellText(COrderEntryRec::kStkVolume), "600") << "odd lots count shares";
+  auto* credit = dynamic_cast<CLombRecItemCombo*>(oddRow.GetItem(COrderEntryRec::kStkCredit));
+  ASSERT_NE(credit, nullptr);
+  EXPECT_FALSE(credit->IsEnabled()) << "odd lots are for cash only";
+
+  COrder board = Bare("2330", 0, 'S');
+  board.Vol = 3000;
+  board.Price = 49.95;
+  COrderEntryRec boardRow(new COrder(board), TRUE);
+  EXPECT_EQ(boardRow.GetCellText(COrderEntryRec::kStkVolume), "3") << "board lots count lots";
+  EXPECT_EQ(boardRow.VolumeUnit(), 1000);
+
+  COrder after = board;
+  after.TT = 2;
+  COrderEntryRec afterRow(new COrder(after), TRUE);
+  auto* price = dynamic_cast<CLombRecItemComboSpinButton*>(afterRow.GetItem(COrderEntryRec::kStkPrice));
+  ASSERT_NE(price, nullptr);
+  EXPECT_FALSE(price->IsEnabled()) << "after-hours trading has no price to give";
+
+  COrder future = Bare("TXFA7", 1, 'B');
+  future.Vol = 2;
+  future.Price = 22000;
+  COrderEntryRec futRow(new COrder(future), TRUE);
+  EXPECT_EQ(futRow.GetLayout(), COrderEntryRec::Layout::FutOpt);
+  EXPECT_EQ(futRow.VolumeItem(), COrderEntryRec::kFoVolume);
+  EXPECT_NE(futRow.GetCellText(COrderEntryRec::kFoSymbol).Find("TXFA7"), -1);
+
+  COrder emerging = Bare("7781", 5, 'B');
+  emerging.Vol = 1000;
+  COrderEntryRec emRow(new COrder(emerging), TRUE);
+  EXPECT_EQ(emRow.GetLayout(), COrderEntryRec::Layout::Emerging);
+  EXPECT_EQ(emRow.GetCellText(COrderEntryRec::kEmVolume), "1000") << "the emerging board counts shares";
+
+  // The arrows: prices along the market's ladder, counts by whole units (the emerging board by a
+  // lot from a lot up), never past the most one order carries.
+  const struct {
+    const char* what;
+    COrderEntryRec* row;
+    int kind, steps;
+    double value, next;
+  } steps[] = {
+      {"a stock up across 50", &boardRow, 1, 1, 49.95, 50},
+      {"and on up by 0.1", &boardRow, 1, 1, 50, 50.1},
+      {"a stock down across 50", &boardRow, 1, -1, 50, 49.95},
+      {"three ticks down", &boardRow, 1, -3, 100, 99.7},
+      {"an off-ladder price brought onto it", &boardRow, 1, 0, 50.03, 50},
+      {"futures by the point", &futRow, 1, 1, 22000, 22001},
+      {"lots by one", &boardRow, 2, 1, 3, 4},
+      {"never past 499 lots", &boardRow, 2, 5, 498, 499},
+      {"never below one", &boardRow, 2, -5, 3, 1},
+      {"odd shares up to 999", &oddRow, 2, 10, 995, 999},
+      {"emerging up by a lot from a lot", &emRow, 2, 1, 1000, 2000},
+      {"emerging down by a lot above 1001", &emRow, 2, -1, 2000, 1000},
+      {"emerging by a share below", &emRow, 2, 1, 999, 1000},
+      {"emerging down by a share at 1001", &emRow, 2, -1, 1001, 1000},
+  };
+  for (const auto& s : steps)
+    EXPECT_DOUBLE_EQ(s.row->GetSpinValue(s.steps, s.kind, s.value), s.next) << s.what;
+
+  // The pickers: counts of whole units up to the most, prices around the row's own price when
+  // no quote is known.
+  CLombVolPicker lots(nullptr, 0, 1), shares(nullptr, 1, 1), contracts(nullptr, 2, 1);
+  EXPECT_EQ(Listed(boardRow, lots).back(), "200") << "500 lots is more than one order carries";
+  EXPECT_EQ(Listed(oddRow, shares).back(), "500");
+  EXPECT_EQ(Listed(boardRow, lots).front(), "1");
+  CLombPricePicker2 prices(nullptr, 0);
+  const std::vector<CString> around = Listed(boardRow, prices);
+  ASSERT_EQ(around.size(), 21u);
+  EXPECT_EQ(around[0], "50.9") << "ten ticks up, across the step at 50";
+  EXPECT_EQ(around[10], "49.95");
+  EXPECT_EQ(around[20], "49.45");
+  EXPECT_EQ(Listed(futRow, prices)[9], "22001");
+
+  // A row without an order answers nothing.
+  COrderEntryRec empty(nullptr, TRUE);
+  EXPECT_EQ(empty.ProvidePickerData(&prices), 0);
+  EXPECT_EQ(empty.ProvidePickerData(&lots), 0);
+  EXPECT_EQ(empty.GetSpinValue(1, 1, 10), 0);
+}
+
+class OrderGrid : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    src_.SetDate(20250310);
+    QuoteSpreadTable points;  // futures: one point
+    points.decimalPt = 2;
+    points.steps = {{INT32_MAX, 100}};
+    QuoteSpreadTable premiums;  // TAIEX options
+    premiums.decimalPt = 2;
+    premiums.steps = {{1000, 10}, {5000, 50}, {50000, 100}, {100000, 500}, {INT32_MAX, 1000}};
+    const int pointTable = src_.AddSpreadTable(points), premiumTable = src_.AddSpreadTable(premiums);
+    tsmc_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+    txf_ = src_.AddSymbol("FITXA7.TF", "TX", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2200000);
+    src_.Info(txf_).spreadTable = pointTable;
+    txo_ = src_.AddSymbol("TXO22000A7.TF", "TXO call", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_OPTIONS, 1, 12000);
+    src_.Info(txo_).spreadTable = premiumTable;
+    QuoteSpreadTable etf;  // an ETF's finer ladder
+    etf.decimalPt = 2;
+    etf.steps = {{5000, 1}, {INT32_MAX, 5}};
+    const int fund = src_.AddSymbol("0050.TW", "TW50", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_ETF, 18500);
+    src_.Info(fund).spreadTable = src_.AddSpreadTable(etf);
+    honHai_ = src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 18500);
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 5000000));
+    frame_ = new CFrameWnd;
+    ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 300)));
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
+    CStockMgr2* quotes = StockMgrStart();
+    ASSERT_TRUE(quotes->Create(nullptr, TRUE) && quotes->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+    // The customer's stock account trades on credit; a futures account beside it.
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    ASSERT_NE(ts, nullptr);
+    ts->ClearAccounts();
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = 1;
+    a.Credit = 1;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-A123");
+    YorvCopyField(a.UID, sizeof a.UID, "C01");
+    YorvCopyField(a.Password, sizeof a.Password, "pw1");
+    ts->AddAccount(&a);
+    ts->Release();
+    server_->FuturesLedger().AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
+    server_->FuturesLedger().AddContract("TXO22000A7", "call", "1", 120, 50, 10000);
+    ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+    DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
+    CViewTrade::SetMessageSink([this](CWnd*, const CString& text, UINT) {
+      messages_.push_back(text.GetString());
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    CViewTrade::SetMessageSink(nullptr);
+    for (CViewTradeM* v : views_) {
+      if (v->GetSafeHwnd() != nullptr) v->DestroyWindow();
+      delete v;
+    }
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    usertest::Pump();
+    StockMgrStop();
+    YorvPFini();
+    DealMgrStop();
+    server_->Stop();
+    HalpSetDataSource(nullptr);
+    HalpFini();
+  }
+  template <class TView>
+  TView* MakeView() {
+    auto* view = new TView;
+    views_.push_back(view);
+    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59660 + static_cast<UINT>(views_.size())));
+    view->SendMessage(WM_INITIALUPDATE, 0, 0);
+    view->ShowWindow(SW_SHOW);  // as the desktop shows its tab
+    return view;
+  }
+  template <class P>
+  static bool PumpUntil(P pred) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < end && !pred();) {
+      usertest::Pump();
+      Sleep(1);
+    }
+    return pred();
+  }
+  // Picks the entry of that text from the cell's drop-down, as a click on its button and one on
+  // the entry do.
+  static void Pick(CViewTradeM* view, COrderEntryRec* row, int item, const char* text) {
+    CLombPicker* picker = view->OpenCellPicker(row, item);
+    ASSERT_NE(picker, nullptr) << "item " << item;
+    const std::vector<CString>& choices = picker->GetChoices();
+    int at = -1;
+    for (int i = 0; i < static_cast<int>(choices.size()); ++i)
+      if (choices[i] == text) at = i;
+    ASSERT_NE(at, -1) << text << " is not offered in item " << item;
+    ASSERT_TRUE(picker->Choose(at));
+    view->GetGrid()->EndEditing(TRUE);
+  }
+  // Chooses the cell's choice of that value from its list.
+  static void Choose(CViewTradeM* view, COrderEntryRec* row, int item, DWORD_PTR value) {
+    CLombReportCtrl* grid = view->GetGrid();
+    view->PrepareCell(row, item);
+    CXTPReportColumn* col = grid->GetColumns()->Find(item);
+    ASSERT_NE(col, nullptr);
+    CXTPReportRecordItemConstraint* c = col->GetEditOptions()->FindConstraint(value);
+    ASSERT_NE(c, nullptr) << "no choice " << value << " in item " << item;
+    CXTPReportRow* shown = nullptr;
+    for (int i = 0; i < grid->GetRows()->GetCount(); ++i)
+      if (grid->GetRows()->GetAt(i)->GetRecord() == row) shown = grid->GetRows()->GetAt(i);
+    ASSERT_NE(shown, nullptr);
+    XTP_REPORTRECORDITEM_ARGS args(grid, shown, col);
+    args.pItem = row->GetItem(item);
+    grid->EditItem(&args);
+    grid->OnInplaceListChoice(c);
+    grid->EndEditing(TRUE);
+  }
+
+  CHalpTestSource src_;
+  int tsmc_ = 0, txf_ = 0, txo_ = 0, honHai_ = 0;
+  std::unique_ptr<sim::BrokerageServer> server_;
+  CFrameWnd* frame_ = nullptr;
+  std::vector<CViewTradeM*> views_;
+  std::vector<std::string> messages_;
+};
+
+// A stock, a credit, an odd-lot, a futures and an option row, each filled from its cells' lists
+// and pickers (no typing: the quantity and the price are picked around the last deal), sent from
+// the grid and read back from the books.
+TEST_F(OrderGrid, EachKindOfRowIsFilledFromItsPickersAndReachesTheBooks) {
+  src_.Deal(tsmc_, 93000, 58100, 1000);
+  src_.Deal(txf_, 93000, 2200300, 10);
+  src_.Deal(txo_, 93000, 12500, 10);
+  auto* stocks = MakeView<CViewTradeM>();
+  ASSERT_TRUE(stocks->LoadOrders({Bare("2330", 0, 'B'), Bare("2330", 0, 'B'), Bare("2330", 0, 'S')}));
+  ASSERT_EQ(stocks->GetRowCount(), 3);
+  ASSERT_TRUE(PumpUntil([&] { return stocks->GetRow(0)->QuotedLast() == 581.0; }));
+  EXPECT_EQ(stocks->GetRow(0)->GetCellText(COrderEntryRec::kStkQuote), "0");
+  stocks->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("2330.TW"));  // the stock manager's notice
+  EXPECT_EQ(stocks->GetRow(0)->GetCellText(COrderEntryRec::kStkQuote), "581") << "the last deal in its column";
+  // Rows are inserted in order; find them by their order's side and make the second one credit
+  // and the sell an odd lot.
+  COrderEntryRec *cash = stocks->GetRow(0), *margin = stocks->GetRow(1), *odd = stocks->GetRow(2);
+  ASSERT_NO_FATAL_FAILURE(Choose(stocks, margin, COrderEntryRec::kStkCredit, 3));
+  ASSERT_NO_FATAL_FAILURE(Choose(stocks, odd, COrderEntryRec::kStkMarket, 1));
+  ASSERT_NO_FATAL_FAILURE(Choose(stocks, odd, COrderEntryRec::kStkSide, 'B'));
+  ASSERT_NO_FATAL_FAILURE(Pick(stocks, cash, COrderEntryRec::kStkVolume, "2"));
+  ASSERT_NO_FATAL_FAILURE(Pick(stocks, cash, COrderEntryRec::kStkPrice, "580"));
+  ASSERT_NO_FATAL_FAILURE(Pick(stocks, margin, COrderEntryRec::kStkVolume, "3"));
+  ASSERT_NO_FATAL_FAILURE(Pick(stocks, margin, COrderEntryRec::kStkPrice, "583"));
+  ASSERT_NO_FATAL_FAILURE(Pick(stocks, odd, COrderEntryRec::kStkVolume, "50"));
+  ASSERT_NO_FATAL_FAILURE(Pick(stocks, odd, COrderEntryRec::kStkPrice, "579"));
+  EXPECT_EQ(cash->GetStatus(), "");
+  EXPECT_EQ(odd->GetStatus(), "");
+  EXPECT_EQ(stocks->SendChecked(), 3);
+  auto books = server_->Ledger().Query("SELECT tt, ot, bs, qoriginal, price FROM orders ORDER BY oid", {});
+  ASSERT_EQ(books.size(), 3u);
+  const struct {
+    const char *tt, *ot, *bs, *shares;
+    double price;
+  } want[] = {{"0", "0", "B", "2000", 580}, {"0", "3", "B", "3000", 583}, {"1", "0", "B", "50", 579}};
+  for (size_t i = 0; i < books.size(); ++i) {
+    EXPECT_EQ(books[i]["tt"], want[i].tt) << i;
+    EXPECT_EQ(books[i]["ot"], want[i].ot) << i;
+    EXPECT_EQ(books[i]["bs"], want[i].bs) << i;
+    EXPECT_EQ(books[i]["qoriginal"], want[i].shares) << i;
+    EXPECT_DOUBLE_EQ(std::atof(books[i]["price"].c_str()), want[i].price) << i;
+  }
+  EXPECT_EQ(stocks->GetRowCount(), 0) << "the sent rows leave the grid";
+
+  EXPECT_FALSE(stocks->LoadOrders({Bare("TXFA7", 1, 'B')})) << "a futures row is the futures grid's";
+  EXPECT_EQ(stocks->GetRowCount(), 0);
+
+  auto* futures = MakeView<CViewTradeMFutOpt>();
+  EXPECT_FALSE(futures->LoadOrders({Bare("2330", 0, 'B')})) << "and a stock row the stock grid's";
+  COrder option = Bare("TXO22000A7", 2, 'S');
+  ASSERT_TRUE(futures->LoadOrders({Bare("TXFA7", 1, 'B'), option}));
+  ASSERT_EQ(futures->GetRowCount(), 2);
+  COrderEntryRec *fut = futures->GetRow(0), *opt = futures->GetRow(1);
+  ASSERT_TRUE(PumpUntil([&] { return opt->QuotedLast() == 125.0; }));
+  ASSERT_NO_FATAL_FAILURE(Choose(futures, opt, COrderEntryRec::kFoSide, 'B'));
+  ASSERT_NO_FATAL_FAILURE(Choose(futures, fut, COrderEntryRec::kFoOffset, 1));
+  ASSERT_NO_FATAL_FAILURE(Pick(futures, fut, COrderEntryRec::kFoVolume, "2"));
+  ASSERT_NO_FATAL_FAILURE(Pick(futures, fut, COrderEntryRec::kFoPrice, "22001"));
+  ASSERT_NO_FATAL_FAILURE(Pick(futures, opt, COrderEntryRec::kFoVolume, "5"));
+  ASSERT_NO_FATAL_FAILURE(Pick(futures, opt, COrderEntryRec::kFoPrice, "123"));
+  EXPECT_EQ(futures->SendChecked(), 2);
+  books = server_->FuturesLedger().Query("SELECT product_type, comm, bs, qoriginal, price, offset FROM fut_orders ORDER BY oid", {});
+  ASSERT_EQ(books.size(), 2u);
+  EXPECT_EQ(books[0]["comm"], "TXFA7");
+  EXPECT_EQ(books[0]["qoriginal"], "2");
+  EXPECT_EQ(books[0]["offset"], "1");
+  EXPECT_DOUBLE_EQ(std::atof(books[0]["price"].c_str()), 22001);
+  EXPECT_EQ(books[1]["product_type"], "1");
+  EXPECT_EQ(books[1]["bs"], "B");
+  EXPECT_EQ(books[1]["qoriginal"], "5");
+  EXPECT_DOUBLE_EQ(std::atof(books[1]["price"].c_str()), 123);
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+// A bad cell is named in its row with what the trader typed still in it, and no order leaves.
+TEST_F(OrderGrid, ABadCellIsNamedInItsRowAndNothingLeaves) {
+  auto* grid = MakeView<CViewTradeM>();
+  COrder good = Bare("2330", 0, 'B');
+  good.Vol = 1000;
+  good.Price = 580;
+  COrder unknown = good;
+  unknown.ProdID = "9999";
+  ASSERT_TRUE(grid->LoadOrders({good, unknown}));
+  COrderEntryRec* row = grid->GetRow(0);
+  auto typed = [&](COrderEntryRec* r, int item, const char* text) {
+    r->GetItem(item)->OnEditChanged(nullptr, text);
+    EXPECT_TRUE(grid->ApplyCellEdit(r, item));
+  };
+  const struct {
+    const char* what;
+    int item;
+    const char* text;
+    UINT field;
+  } cases[] = {
+      {"a price off the tick", COrderEntryRec::kStkPrice, "575.5", kStrFieldPrice},
+      {"no quantity", COrderEntryRec::kStkVolume, "0", kStrFieldQuantity},
+      {"more lots than an order carries", COrderEntryRec::kStkVolume, "500", kStrFieldQuantity},
+      {"not a whole lot", COrderEntryRec::kStkVolume, "2.5", kStrFieldQuantity},
+  };
+  for (const auto& c : cases) {
+    typed(row, c.item, c.text);
+    EXPECT_EQ(row->GetStatus().Find(OrderEntryString(c.field)), 0) << c.what << ": " << row->GetStatus().GetString();
+    EXPECT_EQ(row->GetCellText(c.item), c.text) << c.what << ": what was typed stays";
+    EXPECT_EQ(grid->SendChecked(), 0) << c.what;
+    typed(row, c.item, c.item == COrderEntryRec::kStkPrice ? "580" : "1");
+  }
+  EXPECT_EQ(grid->GetRow(1)->GetStatus().Find(OrderEntryString(kStrFieldSymbol)), 0) << grid->GetRow(1)->GetStatus().GetString();
+  EXPECT_TRUE(server_->Ledger().Query("SELECT * FROM orders", {}).empty());
+  // Mended, the good row goes and the unknown symbol stays with its reason.
+  EXPECT_EQ(grid->SendChecked(), 1);
+  ASSERT_EQ(grid->GetRowCount(), 1);
+  EXPECT_EQ(grid->GetRow(0)->GetOrder()->ProdID, "9999");
+}
+
+// A row's own buttons: send that row alone, delete it after asking.
+TEST_F(OrderGrid, ARowsOwnButtonsSendItAloneOrDeleteIt) {
+  auto* grid = MakeView<CViewTradeM>();
+  COrder o = Bare("2330", 0, 'B');
+  o.Vol = 1000;
+  o.Price = 575;
+  COrder p = o;
+  p.Price = 576;
+  ASSERT_TRUE(grid->LoadOrders({o, p}));
+  ASSERT_EQ(grid->GetRowCount(), 2);
+  EXPECT_TRUE(grid->RunRowButton(grid->GetRow(1), COrderEntryRec::kCmdSendRow));
+  auto books = server_->Ledger().Query("SELECT price FROM orders", {});
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_DOUBLE_EQ(std::atof(books[0]["price"].c_str()), 576);
+  ASSERT_EQ(grid->GetRowCount(), 1);
+  int answer = IDNO;
+  CViewTrade::SetMessageSink([&answer](CWnd*, const CString&, UINT) { return answer; });
+  EXPECT_FALSE(grid->RunRowButton(grid->GetRow(0), COrderEntryRec::kCmdDeleteRow));
+  EXPECT_EQ(grid->GetRowCount(), 1);
+  // The Delete key on the focused row asks the same.
+  grid->GetGrid()->FocusRecord(grid->GetRow(0));
+  MSG key{grid->GetGrid()->GetSafeHwnd(), WM_KEYDOWN, VK_DELETE, 0, 0, {0, 0}};
+  EXPECT_TRUE(grid->PreTranslateMessage(&key));
+  EXPECT_EQ(grid->GetRowCount(), 1);
+  answer = IDYES;
+  EXPECT_TRUE(grid->PreTranslateMessage(&key));
+  EXPECT_EQ(grid->GetRowCount(), 0);
+  ASSERT_TRUE(grid->LoadOrders({o}));
+  EXPECT_TRUE(grid->RunRowButton(grid->GetRow(0), COrderEntryRec::kCmdDeleteRow));
+  EXPECT_EQ(grid->GetRowCount(), 0);
+  EXPECT_EQ(server_->Ledger().Query("SELECT * FROM orders", {}).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A futures row set to the market: its time in force leaves ROD (IOC in its place) and its list
+// offers IOC and FOK only; it reaches the books as a market order.
+TEST_F(OrderGrid, AFuturesMarketRowKeepsToIocAndFok) {
+  src_.Deal(txf_, 93000, 2200300, 10);
+  auto* grid = MakeView<CViewTradeMFutOpt>();
+  COrder o = Bare("TXFA7", 1, 'B');
+  o.Vol = 1;
+  o.Price = 22003;
+  ASSERT_TRUE(grid->LoadOrders({o}));
+  COrderEntryRec* row = grid->GetRow(0);
+  auto choices = [&] {
+    grid->PrepareCell(row, COrderEntryRec::kFoCond);
+    std::vector<DWORD_PTR> out;
+    CXTPReportRecordItemConstraints* list = grid->GetGrid()->GetColumns()->Find(COrderEntryRec::kFoCond)->GetEditOptions()->GetConstraints();
+    for (int i = 0; i < list->GetCount(); ++i) out.push_back(list->GetAt(i)->m_dwData);
+    return out;
+  };
+  EXPECT_EQ(choices(), (std::vector<DWORD_PTR>{'R', 'I', 'F'}));
+  auto* price = dynamic_cast<CLombRecItemComboSpinButton*>(row->GetItem(COrderEntryRec::kFoPrice));
+  ASSERT_NE(price, nullptr);
+  price->SetChoice(4);  // the market button, as its click leaves it before telling the view
+  XTP_REPORTRECORDITEM_CLICKARGS args;
+  args.pControl = grid->GetGrid();
+  args.pRow = grid->GetGrid()->GetRows()->GetAt(0);
+  args.pItem = price;
+  EXPECT_EQ(grid->SendMessage(kMsgSpinChoiceChanged, reinterpret_cast<WPARAM>(&args), 0), 1);
+  EXPECT_EQ(row->GetOrder()->PT, 4);
+  EXPECT_EQ(row->GetOrder()->Cond, 'I');
+  EXPECT_EQ(choices(), (std::vector<DWORD_PTR>{'I', 'F'}));
+  EXPECT_EQ(row->GetStatus(), "") << row->GetStatus().GetString();
+  EXPECT_EQ(grid->SendChecked(), 1);
+  auto books = server_->FuturesLedger().Query("SELECT price_type, cond FROM fut_orders", {});
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_EQ(books[0]["price_type"], "M");
+  EXPECT_EQ(books[0]["cond"], "I");
+}
+
+// The account column shows only when there are two stock accounts or more to tell the rows apart.
+TEST_F(OrderGrid, TheAccountColumnShowsOnlyWithAccountsToChooseFrom) {
+  auto* grid = MakeView<CViewTradeM>();
+  CXTPReportColumn* account = grid->GetGrid()->GetColumns()->Find(COrderEntryRec::kStkAccount);
+  ASSERT_NE(account, nullptr);
+  grid->SetTradeService("BRK", TRUE);
+  EXPECT_FALSE(account->IsVisible()) << "one stock account (the futures one is another grid's)";
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  tradetest::AddCustomerAccount(ts, 1, "B01-A124");
+  ts->Release();
+  grid->SetTradeService("BRK", TRUE);
+  EXPECT_TRUE(account->IsVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// A row's market type changes the unit its count is in (odd shares, board lots), takes credit
+// away from odd lots and the price from after-hours trading; a lost service takes the rows.
+TEST_F(OrderGrid, TheMarketTypeChangesTheUnitCreditAndPriceOfARow) {
+  auto* grid = MakeView<CViewTradeM>();
+  COrder o = Bare("2330", 0, 'B');
+  o.TT = 1;
+  o.Vol = 600;
+  o.Price = 580;
+  ASSERT_TRUE(grid->LoadOrders({o}));
+  COrderEntryRec* row = grid->GetRow(0);
+  auto* market = dynamic_cast<CLombRecItemCombo*>(row->GetItem(COrderEntryRec::kStkMarket));
+  auto* credit = dynamic_cast<CLombRecItemCombo*>(row->GetItem(COrderEntryRec::kStkCredit));
+  auto* price = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(COrderEntryRec::kStkPrice));
+  ASSERT_TRUE(market != nullptr && credit != nullptr && price != nullptr);
+  const struct {
+    int tt;
+    int shares;
+    const char* shown;
+    BOOL creditOn, priceOn;
+    double price;
+  } steps[] = {
+      {0, 499000, "499", TRUE, TRUE, 580},   // 600 odd shares become the most board lots
+      {1, 499, "499", FALSE, TRUE, 580},     // and back: 499 shares
+      {2, 499000, "499", TRUE, FALSE, 0},    // after-hours trading: lots, no price
+      {0, 499000, "499", TRUE, TRUE, 580},   // a limit price again: the quote's (its reference)
+  };
+  for (const auto& s : steps) {
+    market->SetValue(static_cast<UINT>(s.tt));
+    ASSERT_TRUE(grid->ApplyCellEdit(row, COrderEntryRec::kStkMarket));
+    EXPECT_EQ(row->GetOrder()->TT, s.tt);
+    EXPECT_EQ(row->GetOrder()->Vol, s.shares) << s.tt;
+    EXPECT_EQ(row->GetCellText(COrderEntryRec::kStkVolume), s.shown) << s.tt;
+    EXPECT_EQ(credit->IsEnabled(), s.creditOn) << s.tt;
+    EXPECT_EQ(price->IsEnabled(), s.priceOn) << s.tt;
+    EXPECT_DOUBLE_EQ(row->GetOrder()->Price, s.price) << s.tt;
+  }
+  credit->SetValue(3);
+  ASSERT_TRUE(grid->ApplyCellEdit(row, COrderEntryRec::kStkCredit));
+  market->SetValue(1);
+  ASSERT_TRUE(grid->ApplyCellEdit(row, COrderEntryRec::kStkMarket));
+  EXPECT_EQ(row->GetOrder()->OT, 0) << "odd lots are for cash only";
+
+  EXPECT_NE(StockMgr()->GetPoolStockKey("2330.TW"), nullptr) << "a row keeps its quote coming";
+  grid->SetTradeService("BRK", FALSE);
+  EXPECT_EQ(grid->GetRowCount(), 0) << "the rows of a lost service cannot be sent";
+  EXPECT_EQ(StockMgr()->GetPoolStockKey("2330.TW"), nullptr) << "and a row gone gives its quote back";
+  grid->SetTradeService("BRK", TRUE);
+  EXPECT_EQ(grid->GetRowCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// With a quote, a row's steps follow the symbol's own ladder (an ETF's finer one) and stop at the
+// day's limits; its price list ends there too.
+TEST_F(OrderGrid, StepsFollowTheSymbolsOwnLadderAndStopAtTheLimits) {
+  COrderEntryRec etfRow(new COrder(Bare("0050", 0, 'B')), TRUE), stockRow(new COrder(Bare("2317", 0, 'B')), TRUE);
+  COrderEntryRec futRow(new COrder(Bare("TXFA7", 1, 'B')), TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return etfRow.QuotedLast() == 185.0 && futRow.QuotedLast() == 22000.0; }));
+  const struct {
+    const char* what;
+    COrderEntryRec* row;
+    int steps;
+    double value, next;
+  } cases[] = {
+      {"an ETF price on its ladder stays", &etfRow, 0, 185.15, 185.15},
+      {"an ETF steps by 0.05 above 50", &etfRow, 1, 185.15, 185.2},
+      {"a stock at 185.15 is brought onto its 0.5 ladder", &stockRow, 0, 185.15, 185.0},
+      {"a stock steps by 0.5", &stockRow, 1, 185, 185.5},
+      {"not past the limit up", &stockRow, 3, 203, 203.5},
+      {"nor below the limit down", &stockRow, -2, 167, 166.5},
+      {"futures stop at the limit up", &futRow, 5, 24198, 24200},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.row->GetSpinValue(c.steps, 1, c.value), c.next) << c.what;
+  // Up from the last deal of 185 (0.5 a tick) ten ticks to the limit of 203.5 would be 190: the
+  // list runs from 190 down to 180.
+  CLombPricePicker2 prices(nullptr, 0);
+  const std::vector<CString> around = Listed(stockRow, prices);
+  ASSERT_EQ(around.size(), 21u);
+  EXPECT_EQ(around.front(), "190");
+  EXPECT_EQ(around.back(), "180");
+  EXPECT_EQ(prices.GetLastIndex(), 10);
+  COrder high = Bare("2317", 0, 'B');
+  src_.Deal(honHai_, 93000, 20300, 1000);
+  COrderEntryRec highRow(new COrder(high), TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return highRow.QuotedLast() == 203.0; }));
+  EXPECT_EQ(Listed(highRow, prices).front(), "203.5") << "the list ends at the limit up";
+}
+
+}  // namespace
