@@ -33,7 +33,7 @@ bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // ---- Areas ----------------------------------------------------------------------------------
 
-int CTickChartWnd::GetDataDate() {
+int CTickChartWnd::GetToolDate() {
   // The quote's trading date is kept as yyyymmdd already.
   CStockKey* key = GetStockKey();
   const long d = key ? GetQuoteField(key, SF_DATE) : kTickNoValue;
@@ -248,7 +248,7 @@ BOOL CTickChartWnd::PointToAnchor(int area, const POINT* pt, CToolChartPos* out)
   int first = -1, last = -1;
   if (!pt || !out || area < 0 || area > 2 || !key || !GetToolArea(area, &r, nullptr) || Empty(r)) return FALSE;
   if (!GetVisibleRange(area, &shown, &first, &last) || (Empty(shown) && first != last)) return FALSE;
-  const int date = GetDataDate();
+  const int date = GetToolDate();
   if (date == 0) return FALSE;
   out->nDate = date;
   const int n = GetTickCurrentIndex(key, m_nMainSeries);
@@ -333,7 +333,7 @@ BOOL CTickChartWnd::ResolveAnchor(int area, int freq, int date, int time, double
   RECT r;
   CStockKey* key = GetStockKey();
   if (!out || area < 0 || area > 2 || !key || !GetToolArea(area, &r, nullptr)) return FALSE;
-  out->nDate = GetDataDate();
+  out->nDate = GetToolDate();
   const int n = GetTickCurrentIndex(key, m_nMainSeries);
   const int first = m_bTickAxis ? m_nFirstTick : 0;
   // Drawings of another day stay where they are, unplaced.
@@ -429,7 +429,7 @@ BOOL CTickChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos
            std::equal(std::begin(a.anBarValue), std::end(a.anBarValue), std::begin(b.anBarValue));
   };
   if (!same(*out, *pos)) {
-    out->nDate = GetDataDate();
+    out->nDate = GetToolDate();
     if (area == 1) {
       for (int& v : out->anBarValue) v = static_cast<int>(out->dValue);
     } else {
@@ -460,12 +460,12 @@ BOOL CTickChartWnd::HasBarAt(const CToolChartPos* pos) {
 
 BOOL CTickChartWnd::IsAnchorAtLastBar(int area, int date, int index) {
   CStockKey* key = GetStockKey();
-  return (area == 0 || area == 1) && key && date == GetDataDate() && index + 1 == GetTickCurrentIndex(key, m_nMainSeries);
+  return (area == 0 || area == 1) && key && date == GetToolDate() && index + 1 == GetTickCurrentIndex(key, m_nMainSeries);
 }
 
 BOOL CTickChartWnd::AnchorLastBar(BOOL bind) {
   CStockKey* key = GetStockKey();
-  const int date = GetDataDate();
+  const int date = GetToolDate();
   if (!key || date == 0) return FALSE;
   int i = GetTickCurrentIndex(key, m_nMainSeries) - 1;
   while (i >= 0 && (!Valid(TickPrice(i)) || TickPrice(i) == 0)) --i;

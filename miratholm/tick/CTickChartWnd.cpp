@@ -693,13 +693,15 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
   if (TickPricePosition(GetReferencePrice(key), m_nPriceTop, m_nPriceBottom) == 1 && steps % 2) --steps;
   if (m_nPriceTop == m_nPriceBottom) steps = 0;
   int width = 0;
-  for (int i = 0; i <= steps; ++i) {
-    const int64_t v = m_nPriceBottom + (static_cast<int64_t>(m_nPriceTop) - m_nPriceBottom) * i / std::max(steps, 1);
-    m_priceLabels[i] = static_cast<int>(v);
-    CString text;
-    key->GetPriceString(static_cast<int>(v), text);
-    width = std::max(width, DigitWidth(dc, text));
+  // A chart of its own grid (the rate charts) fills the labels itself.
+  if (!FillPriceGrid(dc, l.pricePlot, e, m_priceLabels)) {
+    std::fill(std::begin(m_priceLabels), std::end(m_priceLabels), kTickNoValue);
+    for (int i = 0; i <= steps; ++i)
+      m_priceLabels[i] =
+          static_cast<int>(m_nPriceBottom + (static_cast<int64_t>(m_nPriceTop) - m_nPriceBottom) * i / std::max(steps, 1));
   }
+  for (int v : m_priceLabels)
+    if (v != kTickNoValue) width = std::max(width, DigitWidth(dc, FormatPriceLabel(key, v)));
   m_nPriceLabelWidth = width;
   if (m_nVolumeMode != 0) {
     char buf[24];
@@ -1254,11 +1256,7 @@ void CTickChartWnd::DrawPriceLabels(CDC* dc, const TickChartLayout& l) {
     const int y = TickValueToY(v, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
     dc->SetTextColor(scheme->GetColor(!IsValue(ref) || v == ref ? kColFlat : v > ref ? kColUp : kColDown));
     RECT r = KeepInside({l.priceLabels.left, y - e / 2 - 1, l.priceLabels.right, y + e / 2 + 1}, l.priceLabels);
-    if (InBox(r)) {
-      CString text;
-      key->GetPriceString(v, text);
-      dc->DrawText(text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    }
+    if (InBox(r)) dc->DrawText(FormatPriceLabel(key, v), &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (y > p.top && y < p.bottom - 1) {
       dc->MoveTo(p.left + 1, y);
       dc->LineTo(p.right - 1, y);
@@ -1272,6 +1270,12 @@ void CTickChartWnd::DrawPriceLabels(CDC* dc, const TickChartLayout& l) {
     dc->MoveTo(p.left + 1, y);
     dc->LineTo(p.right - 1, y);
   }
+}
+
+CString CTickChartWnd::FormatPriceLabel(CStockKey* key, int v) {
+  CString text;
+  if (key) key->GetPriceString(v, text);
+  return text;
 }
 
 BOOL CTickChartWnd::IsLinearVolumeScale() {

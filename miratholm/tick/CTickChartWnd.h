@@ -196,6 +196,12 @@ class CTickChartWnd : public CTickChildWnd {
   // painting; the areas are laid out below it.
   virtual int CalcTopBand(CDC* dc, const RECT& client) { return 0; }
   virtual void DrawTopBand(CDC* dc, const RECT& band) {}
+  // The price labels of a chart that spaces them its own way (up to ten values, the rest
+  // kTickNoValue) in the price plot for labels e pixels high; FALSE leaves them to the chart's
+  // even division of the scale.
+  virtual BOOL FillPriceGrid(CDC*, const RECT&, int, int[10]) { return FALSE; }
+  // The text of a price label (the key's price text).
+  virtual CString FormatPriceLabel(CStockKey* key, int v);
   // ---- Alert prices, price lines and the quote-state title ----
   // The prices of the symbol's active price alerts (the alert manager's map, under its lock).
   void LoadAlertPrices();
@@ -354,7 +360,7 @@ class CTickChartWnd : public CTickChildWnd {
   // open, high, low and reference, and the day's volume.
   virtual BOOL FormatToolTipText(int area, const CToolChartPos& pos, CString* out);
   // The data date (quote field 3) as yyyymmdd; 0 without one.
-  int GetDataDate();
+  int GetToolDate();
   // Whether a price lies in the drawn range; *y its row (the area's bottom when not).
   BOOL IsPriceInView(double value, const RECT& area, int* y);
 

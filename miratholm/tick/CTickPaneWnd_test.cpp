@@ -1978,6 +1978,10 @@ TEST_F(TickIndicatorTest, TheIndicatorAreaShowsTheKindsLines) {
   lines = chart->IndicatorLines(l.indicatorPlot);
   ASSERT_EQ(2u, lines.size());
   EXPECT_EQ(11u, lines[0].size());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    chart->UpdateWindow();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/tick-indicator.png").c_str()));
+  }
 
   pane_->settings.SetShowInd(0);
   chart->OnIndicatorChanged();
