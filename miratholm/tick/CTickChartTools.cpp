@@ -518,6 +518,26 @@ BOOL CTickChartWnd::FormatToolTipText(int area, const CToolChartPos& pos, CStrin
   return TRUE;
 }
 
+int CTickChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) {
+  if (!out) return 0;
+  out->clear();
+  POINT pt = {};
+  if (!pos || area < 0 || area > 1 || !AnchorToViewPoint(area, &pt, pos, TRUE)) return 0;
+  std::vector<CTickInspectRow> rows;
+  GetInspectorRows(pt, &rows);
+  for (const CTickInspectRow& r : rows) out->push_back(CToolInspectLine{r.label, r.value, r.color});
+  return static_cast<int>(out->size());
+}
+
+void CTickChartWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {
+  POINT pt = {};
+  if (!show || !pos || area < 0 || area > 1 || !AnchorToViewPoint(area, &pt, pos, TRUE)) {
+    ShowValueTips(POINT{0, 0}, FALSE);
+    return;
+  }
+  ShowValueTips(pt, TRUE);
+}
+
 void CTickChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {
   if (pos && out) FormatToolTipText(area, *pos, out);
 }

@@ -1012,6 +1012,8 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     default:
       break;
   }
+  // An inspector on the newest deal moves on with the new one.
+  if (kind == HALPS_SYMBOLTICK && dirty.right > dirty.left && matches() && IsFollowingLastBar()) AnchorLastBar(FALSE);
   // The indicator's series move with the symbol's notifications.
   if (kind >= HALPS_SUNRISE && kind <= HALPS_SYMBOLTICKLISTCHANGE && matches() && UpdateIndicator(FALSE)) {
     TickChartLayout il;

@@ -345,6 +345,9 @@ class CTickChartWnd : public CTickChildWnd {
   BOOL HasBarAt(const CToolChartPos* pos) override;
   void OnInspectorMoved(int area, const CToolChartPos* pos) override;
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
+  // The inspector's lines and the value tips of an anchor: those of its deal's point.
+  int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
+  void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) override;
   CString GetToolDataKey() override;
   int GetToolFreq() override;
   int GetDrawingLineWidth() override;

@@ -19,6 +19,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -2052,4 +2053,43 @@ TEST_F(TickIndicatorTest, TheIndicatorDialogChoosesTheKind) {
   ASSERT_TRUE(pane->GetCommandState(kCmdIndicatorSettings, &enabled, &checked));
   EXPECT_FALSE(enabled);
   EXPECT_FALSE(Chart()->IsIndicatorShown());
+}
+
+// The chart admits the tools of the tick charts' kind: the selection tool, not the K-line
+// charts' drawing tools. With the tools handed to it the frame's inspector is put on the newest
+// deal, with that deal's lines and the status text of its tooltip, and follows a new deal.
+TEST_F(TickPaneTest, TheToolsOfTheTickKindAndTheInspectorOnTheNewestDeal) {
+  for (int i = 0; i < 30; ++i) Deal(sym_, 32400 + 60 * i + 30, 100000 + 100 * (i % 10), 5);
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  std::vector<std::pair<int, CToolChartPos>> inspected;
+  tools.inspectAt = [&](CToolPaneBase*, int area, const CToolChartPos& pos) { inspected.emplace_back(area, pos); };
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetVolume(2); });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  EXPECT_FALSE(chart->CanUseTool(kToolTrend));  // a K-line drawing tool (pane mask 0x3006)
+  EXPECT_TRUE(chart->CanUseTool(kToolModify));
+  pane_->SendMessage(kTickToolsEnableMsg, 13, 1);
+  ASSERT_FALSE(inspected.empty());
+  EXPECT_EQ(0, inspected.back().first);
+  EXPECT_EQ(29, inspected.back().second.nTime);
+  EXPECT_EQ(kToday, inspected.back().second.nDate);
+  EXPECT_TRUE(chart->IsFollowingLastBar());
+  std::vector<CToolInspectLine> lines;
+  ASSERT_GT(chart->GetInspectorText(0, &inspected.back().second, &lines), 5);
+  EXPECT_EQ(CString("TSMC"), lines[0].value);
+  EXPECT_EQ(CString("09:29:30"), lines[1].value);
+  CString status;
+  chart->FormatStatusText(0, &inspected.back().second, &status);
+  EXPECT_NE(-1, status.Find("TSMC"));
+  Deal(sym_, 32400 + 60 * 30 + 30, 100500);
+  EXPECT_EQ(30, inspected.back().second.nTime);
+  // Moved off the newest deal, it stays where it was put.
+  CToolChartPos older = inspected.back().second;
+  older.nTime = 10;
+  chart->OnInspectorMoved(0, &older);
+  EXPECT_FALSE(chart->IsFollowingLastBar());
+  const size_t seen = inspected.size();
+  Deal(sym_, 32400 + 60 * 31 + 30, 100600);
+  EXPECT_EQ(seen, inspected.size());
 }
