@@ -1984,6 +1984,17 @@ TEST_F(TickIndicatorTest, TheIndicatorAreaShowsTheKindsLines) {
     EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/tick-indicator.png").c_str()));
   }
 
+  // On the tick axis the values stand at the deals of their times.
+  pane_->settings.SetChart(3);
+  chart->OnChartSettingsChanged();
+  ASSERT_TRUE(chart->GetLayout(&l));
+  lines = chart->IndicatorLines(l.indicatorPlot);
+  ASSERT_EQ(2u, lines.size());
+  ASSERT_EQ(11u, lines[0].size());
+  for (size_t i = 1; i < lines[0].size(); ++i) EXPECT_GT(lines[0][i].x, lines[0][i - 1].x) << i;
+  pane_->settings.SetChart(1);
+  chart->OnChartSettingsChanged();
+
   pane_->settings.SetShowInd(0);
   chart->OnIndicatorChanged();
   EXPECT_FALSE(chart->IsIndicatorShown());
