@@ -161,6 +161,9 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
   const CTickModeData before(*live);
   live->CopyValues(*edited);
   live->CopyBaseFrom(edited);
+  // The sheet's indicator box never shows the area as on: left unticked it keeps what the
+  // indicator dialog chose, ticked it turns the area on.
+  if (!edited->GetStoredShowInd()) live->SetShowInd(before.GetStoredShowInd());
   // An unknown symbol is refused: the pane stays on its own.
   live->SetSymbolID(oldSymbol, TRUE, FALSE);
   BOOL symbolChanged = FALSE;
@@ -174,7 +177,8 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
                             before.GetShowBenchmark() != live->GetShowBenchmark() || before.GetVolume() != live->GetVolume() ||
                             before.GetVolumeScale() != live->GetVolumeScale() || before.GetShowCDP() != live->GetShowCDP() ||
                             before.GetShowAvgLine() != live->GetShowAvgLine() ||
-                            before.GetOddPrice() != live->GetOddPrice() || before.GetOddPriceDif() != live->GetOddPriceDif();
+                            before.GetOddPrice() != live->GetOddPrice() || before.GetOddPriceDif() != live->GetOddPriceDif() ||
+                            before.GetStoredShowInd() != live->GetStoredShowInd();
   StartTabRotation();
   StartSymbolRotation();
   if (m_tabCtrl.m_hWnd) {

@@ -2050,6 +2050,13 @@ TEST_F(TickIndicatorTest, TheIndicatorDialogChoosesTheKind) {
   EXPECT_EQ(1u, Chart()->IndicatorLines(l.indicatorPlot).size());
   ASSERT_TRUE(pane->GetCommandState(kCmdIndicatorSettings, &enabled, &checked));
   EXPECT_TRUE(checked);
+  // The settings sheet's indicator box, never shown ticked, leaves the area on; ticked it turns
+  // it on.
+  CTickModeData edited(pane->settings);
+  edited.SetShowInd(0);
+  ASSERT_TRUE(pane->ApplyTickSettings(&pane->settings, &edited));
+  EXPECT_EQ(1, pane->settings.GetStoredShowInd());
+  EXPECT_TRUE(Chart()->IsIndicatorShown());
   // Cancelled: nothing changes.
   pane->act = [](CTickIndicatorDlg* dlg) {
     dlg->CheckDlgButton(CTickIndicatorDlg::kShow, BST_UNCHECKED);
