@@ -6,12 +6,14 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <tuple>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/quote/PaneTestRig.h"
+#include "platform/display/display.h"
 #include "miratholm/tick/child/CTickChartModuleWnd.h"
 #include "miratholm/tick/child/TickChildKinds.h"
 #include "platform/mfc/CPrintDialog.h"
@@ -449,6 +451,11 @@ TEST_F(DealViewTest, TheRateChartsGridAndTheViewsFonts) {
   while (last + 1 < 10 && labels[last + 1] != kNV) ++last;
   EXPECT_EQ(chart->GetPriceTop(), labels[last]);
   EXPECT_EQ(CString("1.550"), chart->FormatPriceLabel(key, 15500));
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/rate-chart.png").c_str()));
+  }
   CToolChartPos pos;
   pos.nTime = 9;
   CString tip;
