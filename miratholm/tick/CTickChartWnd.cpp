@@ -78,7 +78,7 @@ void TimeText(char* buf, size_t n, unsigned secs) { std::snprintf(buf, n, "%s", 
 }  // namespace
 
 BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int priceLabelWidth, int volumeLabelWidth,
-                         BOOL showCdp, int cdpWidth, int splitY, TickChartLayout* out) {
+                         BOOL showCdp, int cdpWidth, int splitY, TickChartLayout* out, BOOL indicator) {
   *out = TickChartLayout();
   RECT r = client;
   if (showCdp) {
@@ -90,7 +90,7 @@ BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int p
   r.right -= 1;
   r.bottom -= 1;
   const RECT axis = {r.left, r.bottom - e, r.right, r.bottom};
-  const RECT plot = {r.left, r.top + e / 2 + 3, r.right, axis.top - (e / 2 + 3)};
+  RECT plot = {r.left, r.top + e / 2 + 3, r.right, axis.top - (e / 2 + 3)};
   if (plot.right - plot.left < 3 * e || plot.bottom - plot.top < e) {
     *out = TickChartLayout();
     return FALSE;
@@ -98,6 +98,12 @@ BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int p
   const int plw = std::max(priceLabelWidth, 2), vlw = std::max(volumeLabelWidth, 2);
   const int lw = volumeMode == 1 ? std::max(plw, vlw) : plw;
   const int left = plot.left + lw + 3, right = plot.right - 3;
+  if (indicator) {
+    const int h = (plot.bottom - plot.top) * 22 / 100;
+    out->indicatorPlot = {left, plot.bottom - h, right, plot.bottom};
+    out->indicatorLabels = {plot.left, plot.bottom - h, plot.left + lw, plot.bottom + e / 2};
+    plot.bottom -= h;
+  }
   out->chart = {left, plot.top, right, plot.bottom};
   if (volumeMode == 1) {
     const int H = plot.bottom - plot.top;
@@ -166,6 +172,37 @@ std::vector<int64_t> TickLogVolumeGrid(int e, int top, int bottom, int lineHeigh
     }
   }
   out.push_back(axisTop);
+  return out;
+}
+
+int64_t TickVolumeGridStep(int64_t top) {
+  const int64_t a = top * 12 / 10;
+  int d = 0;
+  for (int64_t t = a; t > 0; t /= 10) ++d;
+  int64_t c = a == 0 ? 6 : a < 5 ? a + 1 : a;
+  int64_t scale = 1;
+  for (int i = 2; i < d; ++i) scale *= 10;
+  c /= scale;
+  // The first round step that puts at most four labels on the axis.
+  for (int64_t s : {1, 2, 3, 5, 10, 15, 20, 25})
+    if (static_cast<double>(s) > static_cast<double>(c) / 4) return s * scale;
+  return 0;
+}
+
+std::vector<int64_t> TickLinearVolumeGrid(int64_t top, BOOL overlay, int areaTop, int areaBottom, int lineHeight) {
+  if (top < 0) return {};
+  if (overlay) return {0, top};
+  const int lines = (areaBottom - lineHeight / 2 - areaTop - 1) / (lineHeight + 1);
+  int64_t step = TickVolumeGridStep(top);
+  if (lines <= 0 || step <= 0) return {};
+  if (top / step / lines > 2) step *= top / step / lines;
+  while (top / step > 3) step *= 2;
+  std::vector<int64_t> out{0};
+  for (int64_t i = 0; i <= top / step; ++i) {
+    const int y = TickVolumeToY(i * step, top, areaTop, areaBottom, TRUE);
+    // A label that would sit on the bottom one's line is left out.
+    if (areaBottom - 1 - y > lineHeight) out.push_back(i * step);
+  }
   return out;
 }
 
@@ -640,7 +677,7 @@ BOOL CTickChartWnd::GetLayout(TickChartLayout* out) {
   CTickModeData* md = GetTickModeData();
   const BOOL cdp = md && md->GetShowCDP();
   return CalcTickChartLayout(client, e, w, m_nVolumeMode, m_nPriceLabelWidth, m_nVolumeLabelWidth, cdp,
-                             cdp ? DigitWidth(&dc, CString("*")) * 3 / 2 : 0, m_nSplitY, out);
+                             cdp ? DigitWidth(&dc, CString("*")) * 3 / 2 : 0, m_nSplitY, out, IsIndicatorShown());
 }
 
 void CTickChartWnd::CalcPriceLabels(CDC* dc) {
@@ -656,13 +693,15 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
   if (TickPricePosition(GetReferencePrice(key), m_nPriceTop, m_nPriceBottom) == 1 && steps % 2) --steps;
   if (m_nPriceTop == m_nPriceBottom) steps = 0;
   int width = 0;
-  for (int i = 0; i <= steps; ++i) {
-    const int64_t v = m_nPriceBottom + (static_cast<int64_t>(m_nPriceTop) - m_nPriceBottom) * i / std::max(steps, 1);
-    m_priceLabels[i] = static_cast<int>(v);
-    CString text;
-    key->GetPriceString(static_cast<int>(v), text);
-    width = std::max(width, DigitWidth(dc, text));
+  // A chart of its own grid (the rate charts) fills the labels itself.
+  if (!FillPriceGrid(dc, l.pricePlot, e, m_priceLabels)) {
+    std::fill(std::begin(m_priceLabels), std::end(m_priceLabels), kTickNoValue);
+    for (int i = 0; i <= steps; ++i)
+      m_priceLabels[i] =
+          static_cast<int>(m_nPriceBottom + (static_cast<int64_t>(m_nPriceTop) - m_nPriceBottom) * i / std::max(steps, 1));
   }
+  for (int v : m_priceLabels)
+    if (v != kTickNoValue) width = std::max(width, DigitWidth(dc, FormatPriceLabel(key, v)));
   m_nPriceLabelWidth = width;
   if (m_nVolumeMode != 0) {
     char buf[24];
@@ -719,6 +758,7 @@ void CTickChartWnd::ReloadAll() {
   InitChartDrawSecs();
   if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));
   RecalcAllLabels(nullptr);
+  UpdateIndicator(TRUE);
 }
 
 void CTickChartWnd::RecalcAxisAndLabels() {
@@ -726,6 +766,7 @@ void CTickChartWnd::RecalcAxisAndLabels() {
   CalcAverageLine();
   DetermineAxisMode();
   RecalcAllLabels(nullptr);
+  UpdateIndicator(TRUE);
 }
 
 // ---- Notices from the pane ------------------------------------------------------------------
@@ -739,6 +780,7 @@ void CTickChartWnd::OnShowChanged(BOOL show) {
   } else {
     StopJob();
     ReleaseCompareKeys();
+    m_pCondEvaluator.reset();
     ShowValueTips(POINT{0, 0}, FALSE);
     if (ITickOrderSource* orders = GetTickOrderSource(); orders && m_hWnd) orders->RemoveWatcher(m_hWnd);
     if (key) key->RemoveTickID(m_nQuoteSeries);
@@ -774,6 +816,7 @@ void CTickChartWnd::OnChartSettingsChanged() {
   InitChartDrawSecs();
   if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));
   RecalcAllLabels(nullptr);
+  UpdateIndicator(TRUE);
   if (m_hWnd) Invalidate(FALSE);
 }
 
@@ -969,6 +1012,18 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     default:
       break;
   }
+  // An inspector on the newest deal moves on with the new one.
+  if (kind == HALPS_SYMBOLTICK && dirty.right > dirty.left && matches() && IsFollowingLastBar()) AnchorLastBar(FALSE);
+  // The indicator's series move with the symbol's notifications.
+  if (kind >= HALPS_SUNRISE && kind <= HALPS_SYMBOLTICKLISTCHANGE && matches() && UpdateIndicator(FALSE)) {
+    TickChartLayout il;
+    if (GetLayout(&il) && il.indicatorPlot.right > il.indicatorPlot.left) {
+      const RECT area = {il.indicatorLabels.left, il.indicatorPlot.top, il.indicatorPlot.right, il.indicatorLabels.bottom};
+      if (dirty.right <= dirty.left) dirty = area;
+      else dirty = RECT{std::min(dirty.left, area.left), std::min(dirty.top, area.top), std::max(dirty.right, area.right),
+                        std::max(dirty.bottom, area.bottom)};
+    }
+  }
   if (dirty.right <= dirty.left || dirty.bottom <= dirty.top) return;
   if (IsPaneSplitterTracking()) {
     SetPaneNeedRefresh(TRUE);
@@ -1002,6 +1057,8 @@ void CTickChartWnd::OnDraw(CDC* dc) {
   PaintThroughMemDC(dc, PaintBox(dc), [&](CDC* target) {
     DrawChart(target, client);
     DrawScreenMarks(target, client);
+    // The current tool's feedback goes back over the picture it was drawn on.
+    DrawToolFeedback(target);
   });
 }
 
@@ -1053,6 +1110,7 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
     if (m_nVolumeMode == 1) frame(l.volumePlot);
   }
   DrawCDP(dc, key, l.pricePlot, l.cdp);
+  DrawAreaTools(dc, l, TRUE);
   if (m_nVolumeMode != 0) DrawVolume(dc, l);
   const int type = key->GetSymbolType(), sub = key->GetSubType();
   if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) {
@@ -1065,6 +1123,8 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
     int zero = 0;
     if (LayoutOddDifArea(l, &area, &zero)) DrawOddPriceDif(dc, area, zero);
   }
+  DrawAreaTools(dc, l, FALSE);
+  DrawIndicator(dc, l);
 }
 
 std::vector<std::pair<unsigned, long>> CTickChartWnd::GetOddPriceDifs() {
@@ -1198,11 +1258,7 @@ void CTickChartWnd::DrawPriceLabels(CDC* dc, const TickChartLayout& l) {
     const int y = TickValueToY(v, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
     dc->SetTextColor(scheme->GetColor(!IsValue(ref) || v == ref ? kColFlat : v > ref ? kColUp : kColDown));
     RECT r = KeepInside({l.priceLabels.left, y - e / 2 - 1, l.priceLabels.right, y + e / 2 + 1}, l.priceLabels);
-    if (InBox(r)) {
-      CString text;
-      key->GetPriceString(v, text);
-      dc->DrawText(text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    }
+    if (InBox(r)) dc->DrawText(FormatPriceLabel(key, v), &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (y > p.top && y < p.bottom - 1) {
       dc->MoveTo(p.left + 1, y);
       dc->LineTo(p.right - 1, y);
@@ -1216,6 +1272,12 @@ void CTickChartWnd::DrawPriceLabels(CDC* dc, const TickChartLayout& l) {
     dc->MoveTo(p.left + 1, y);
     dc->LineTo(p.right - 1, y);
   }
+}
+
+CString CTickChartWnd::FormatPriceLabel(CStockKey* key, int v) {
+  CString text;
+  if (key) key->GetPriceString(v, text);
+  return text;
 }
 
 BOOL CTickChartWnd::IsLinearVolumeScale() {
@@ -1254,10 +1316,9 @@ void CTickChartWnd::DrawVolumeLabels(CDC* dc, const TickChartLayout& l) {
     }
     return;
   }
-  for (int half = 0; half < 2; ++half) {
-    const int v = half ? m_nVolumeMax / 2 : m_nVolumeMax;
-    const int y = TickValueToY(v, 0, m_nVolumeMax, l.volumePlot.top, l.volumePlot.bottom);
-    std::snprintf(buf, sizeof(buf), "%d", v);
+  for (int64_t v : TickLinearVolumeGrid(m_nVolumeMax, m_nVolumeMode == 2, l.volumePlot.top, l.volumePlot.bottom, e)) {
+    const int y = TickVolumeToY(v, m_nVolumeMax, l.volumePlot.top, l.volumePlot.bottom, TRUE);
+    std::snprintf(buf, sizeof(buf), "%lld", static_cast<long long>(v));
     RECT r = KeepInside({l.volumeLabels.left, y - e / 2, l.volumeLabels.right, y + e / 2 + 1}, l.volumeLabels);
     dc->DrawText(CString(buf), &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }

@@ -14,6 +14,7 @@
 
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/tick/CSecsJob.h"
+#include "miratholm/tick/CTickCondEvaluator.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/TickOrderMarks.h"
 #include "miratholm/tick/TickSessions.h"
@@ -32,12 +33,16 @@ struct TickChartLayout {
   RECT volumeLabels = {};
   RECT timeAxis = {};
   RECT cdp = {};
+  // The intraday indicator's area below the others (empty while it is off) and its labels.
+  RECT indicatorPlot = {};
+  RECT indicatorLabels = {};
 };
 
 // Lays out the chart in a client rectangle for a digit font whose "00:00" is w wide and e high:
-// FALSE (every rectangle empty) when the plot would be narrower than 3e or lower than e.
+// FALSE (every rectangle empty) when the plot would be narrower than 3e or lower than e. With
+// indicator the lowest 22 % of the plot's height is the indicator area.
 BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int priceLabelWidth, int volumeLabelWidth,
-                         BOOL showCdp, int cdpWidth, int splitY, TickChartLayout* out);
+                         BOOL showCdp, int cdpWidth, int splitY, TickChartLayout* out, BOOL indicator = FALSE);
 
 // y of a value in an area from top to bottom: the bottom row for min, the top row for max.
 int TickValueToY(int64_t v, int64_t min, int64_t max, int top, int bottom);
@@ -51,6 +56,13 @@ int TickLogVolumeExponent(int64_t max, BOOL overlay, int height, int lineHeight)
 // of ten that keep a label line apart, and the top.
 std::vector<int64_t> TickLogVolumeGrid(int e, int top, int bottom, int lineHeight);
 
+// The step of a linear volume axis ending at top: a round step (1, 2, 3, 5, 10, 15, 20 or 25 times
+// a power of ten) of which about four fit under a fifth more than the top.
+int64_t TickVolumeGridStep(int64_t top);
+// The labelled values of a linear volume axis ending at top: overlaid on the prices the bottom and
+// the top; below them 0 and the multiples of the step (widened to fit the area's label lines, at
+// most three) that keep a label line above the bottom. Empty for a negative top or no room.
+std::vector<int64_t> TickLinearVolumeGrid(int64_t top, BOOL overlay, int areaTop, int areaBottom, int lineHeight);
 // The price scale kind and its sub kind by the YScale setting for a symbol (Part of the chart's
 // scale rules): FALSE for a setting no calculation handles.
 BOOL TickPriceScaleKind(int yScale, int symbolType, int upLimit, int downLimit, int* kind, int* sub);
@@ -184,6 +196,12 @@ class CTickChartWnd : public CTickChildWnd {
   // painting; the areas are laid out below it.
   virtual int CalcTopBand(CDC* dc, const RECT& client) { return 0; }
   virtual void DrawTopBand(CDC* dc, const RECT& band) {}
+  // The price labels of a chart that spaces them its own way (up to ten values, the rest
+  // kTickNoValue) in the price plot for labels e pixels high; FALSE leaves them to the chart's
+  // even division of the scale.
+  virtual BOOL FillPriceGrid(CDC*, const RECT&, int, int[10]) { return FALSE; }
+  // The text of a price label (the key's price text).
+  virtual CString FormatPriceLabel(CStockKey* key, int v);
   // ---- Alert prices, price lines and the quote-state title ----
   // The prices of the symbol's active price alerts (the alert manager's map, under its lock).
   void LoadAlertPrices();
@@ -272,6 +290,83 @@ class CTickChartWnd : public CTickChildWnd {
   BOOL MakeValueTipTexts(POINT pt, CString* time, CString* value, POINT* timeAt, POINT* valueAt);
   CWnd* GetValueTip(int i) const { return m_valueTips[std::clamp(i, 0, 1)].get(); }
 
+  // ---- The intraday indicator ----
+  // The settings show the indicator area (the stored ShowInd) with a kind (Ind) the symbol
+  // offers.
+  BOOL IsIndicatorShown();
+  // Brings the indicator's lines up to date (from the start with reset, or for another kind or
+  // axis); drops them while the area is off. TRUE when what the area shows changed.
+  BOOL UpdateIndicator(BOOL reset);
+  const CTickCondEvaluator* GetIndicator() const { return m_pCondEvaluator.get(); }
+  // The indicator settings changed (command 7512).
+  void OnIndicatorChanged();
+  // The points of the indicator's lines in its area (one list per line).
+  std::vector<std::vector<POINT>> IndicatorLines(const RECT& plot);
+
+  // ---- The drawing tools ----
+  // The chart takes the tools, except the tick line of a symbol whose deals may not be shown
+  // (type 16 of exchange 7 without real-time quotes).
+  BOOL AcceptsDrawingTools() override;
+  BOOL IsRestrictedTickLine();
+  int GetPaneKindMask() override { return kPaneKindTick; }
+  // Area -1: the chart's plot; 0 the price area, 1 the volume area (also overlaid on the prices),
+  // 2 a reserved area that holds no deal.
+  BOOL GetAreaRect(RECT* out, int area) override;
+  // 2 with a volume area, else 1.
+  int GetAreaCount() const override;
+  // "1", "2" and "3" for areas 0 to 2.
+  BOOL GetAreaName(int area, CString* out) override;
+  int FindAreaByName(const CString& name, BOOL exact) override;
+  int GetDefaultArea() override { return 0; }
+  // In the plot the price area before the volume area; outside it (with outside set) by the
+  // height: above the plot the price area, below it the area that ends at the plot's bottom.
+  int HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL outside) override;
+  BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
+  // The deal of a point (the first shown one left of the deals, the last one right of them,
+  // else the nearest by x) and the price (area 0) or height (area 1) at the point; the bar
+  // values keep the deal's price. TRUE when the point lies within the area's rows.
+  BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
+  // The point of an anchor: x its deal's (its minute's in the volume area), y its value's. TRUE
+  // when the deal is shown; with clamp a deal beyond them takes the nearer end's x.
+  BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
+  // As above, TRUE only when the value lies in the area too.
+  BOOL AnchorToPoint(int area, const CToolChartPos& pos, POINT* out);
+  // An anchor of the data date by its deal index; the index is clamped into the deals (TRUE
+  // when it needed no clamping), a deal without price takes the newest one before it with one.
+  // *inRange: the index was a deal's and the value lies in the area.
+  BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
+  // Arrow keys: bars move by deals (in the volume area to a deal of another minute, in the
+  // price area over deals without time) within the shown ones; steps move the volume area's
+  // height by pixels and the price area's value by price steps of the symbol, at least a
+  // pixel each. TRUE when the anchor changed.
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  // The price a number of price steps away (positive: down), within the drawn range.
+  double StepAnchorPrice(double price, int steps, const RECT& area);
+  BOOL HasBarAt(const CToolChartPos* pos) override;
+  void OnInspectorMoved(int area, const CToolChartPos* pos) override;
+  void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
+  // The inspector's lines and the value tips of an anchor: those of its deal's point.
+  int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
+  void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) override;
+  CString GetToolDataKey() override;
+  int GetToolFreq() override;
+  int GetDrawingLineWidth() override;
+  // The tools get the newest deal with a price (and are bound to this chart with bind); FALSE
+  // without a key or data date.
+  virtual BOOL AnchorLastBar(BOOL bind);
+  virtual BOOL IsAnchorAtLastBar(int area, int date, int index);
+  void OnToolsEnabled(BOOL enable) override;
+  // The shown stretch of an area: its rectangle between the x of the first and the last shown
+  // deal, and their indices; FALSE without deals on the tick axis or outside areas 0 and 1.
+  virtual BOOL GetVisibleRange(int area, RECT* rect, int* first, int* last);
+  // The tooltip text of an anchor's deal (text 43756): name, time, price, volume, the quote's
+  // open, high, low and reference, and the day's volume.
+  virtual BOOL FormatToolTipText(int area, const CToolChartPos& pos, CString* out);
+  // The data date (quote field 3) as yyyymmdd; 0 without one.
+  int GetToolDate();
+  // Whether a price lies in the drawn range; *y its row (the area's bottom when not).
+  BOOL IsPriceInView(double value, const RECT& area, int* y);
+
   // ---- CDP lines (ShowCDP) ----
   // The four levels from the quote server's database items of the symbol (AH, NH, NL, AL, named
   // by strings 39139-39142); FALSE without a key.
@@ -337,6 +432,23 @@ class CTickChartWnd : public CTickChildWnd {
   int DigitWidth(CDC* dc, const CString& text);
   void StopJob();
   bool InBox(const RECT& r) const;
+  int IndicatorRecordX(int time, const RECT& plot) const;
+  void DrawIndicator(CDC* dc, const TickChartLayout& l);
+  // The tools' area rectangle (empty for area 2, and for area 1 without volume); FALSE for an
+  // area outside 0..2, without a key or layout.
+  BOOL GetToolArea(int area, RECT* out, TickChartLayout* layout);
+  int TickToolX(int area, int i, const RECT& r);
+  int NearestTickAtX(int x, const RECT& r, int first, int last);
+  BOOL AnchorPointX(int area, int index, const RECT& r, BOOL clamp, int* x);
+  int TickPrice(int i);
+  int ClampPercentBand(int price);
+  BOOL HasPriceMapping() const;
+  double YToPriceDouble(double y, const RECT& area) const;
+  double PriceToYDouble(double price, const RECT& area) const;
+  // The tools' drawings of the price and volume areas: the filled shapes under the lines
+  // (shapes) or the others over them.
+  void DrawAreaTools(CDC* dc, const TickChartLayout& l, BOOL shapes);
+
 
   BOOL m_bTickAxis = FALSE;
   TickSessionTable m_sessions;
@@ -370,4 +482,6 @@ class CTickChartWnd : public CTickChildWnd {
   CString m_strTipText;
   CTickCdpLine m_cdp[4];
   DWORD m_nCdpRetryAt = 0;  // when to ask for the levels again; 0: not to
+  std::unique_ptr<CTickCondEvaluator> m_pCondEvaluator;
+  BOOL m_bIndicatorByTick = FALSE;  // the axis the evaluator records for
 };

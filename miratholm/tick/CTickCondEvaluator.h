@@ -50,11 +50,23 @@ class CKeyIndSource : public ITickIndSource {
   const CStockKey* m_key;
 };
 
+// The kinds the indicator area offers a symbol, in the dialog's order: those whose series the
+// quote library carries (an index's breadth data); none for the other types.
+std::vector<int> TickIndicatorKinds(int symbolType, int subType);
+BOOL IsAllowedTickIndicator(int symbolType, int subType, int kind);
+// The first offered kind; 0 when there is none.
+int GetDefaultTickIndicator(int symbolType, int subType);
+// The string of an offered kind's name; 0 for another kind.
+UINT TickIndicatorNameId(int kind);
+
 class CTickCondEvaluator {
  public:
   CTickCondEvaluator(int kind, int lineCode, BOOL fixedPercent, BOOL byTick);
   virtual ~CTickCondEvaluator() = default;
 
+  // The tick series a kind reads for a symbol type (an index reads some kinds from series of its
+  // own); 0 for a kind without a loader.
+  static int SourceSeries(int kind, int symbolType);
   // The layout code of a kind's lines as the chart gives it (1, 2, 3, 18 or 0 for none).
   static int LineCodeOf(int kind, int symbolType);
   // The minute of a time along the sessions laid side by side; -1 without a source or for an

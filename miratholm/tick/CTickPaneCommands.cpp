@@ -16,6 +16,7 @@
 #include "miratholm/layout/settings/sheets/tick/CTickModePropertySheet.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/CTickIndicatorDlg.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CMenu.h"
 
@@ -160,6 +161,9 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
   const CTickModeData before(*live);
   live->CopyValues(*edited);
   live->CopyBaseFrom(edited);
+  // The sheet's indicator box never shows the area as on: left unticked it keeps what the
+  // indicator dialog chose, ticked it turns the area on.
+  if (!edited->GetStoredShowInd()) live->SetShowInd(before.GetStoredShowInd());
   // An unknown symbol is refused: the pane stays on its own.
   live->SetSymbolID(oldSymbol, TRUE, FALSE);
   BOOL symbolChanged = FALSE;
@@ -173,7 +177,8 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
                             before.GetShowBenchmark() != live->GetShowBenchmark() || before.GetVolume() != live->GetVolume() ||
                             before.GetVolumeScale() != live->GetVolumeScale() || before.GetShowCDP() != live->GetShowCDP() ||
                             before.GetShowAvgLine() != live->GetShowAvgLine() ||
-                            before.GetOddPrice() != live->GetOddPrice() || before.GetOddPriceDif() != live->GetOddPriceDif();
+                            before.GetOddPrice() != live->GetOddPrice() || before.GetOddPriceDif() != live->GetOddPriceDif() ||
+                            before.GetStoredShowInd() != live->GetStoredShowInd();
   StartTabRotation();
   StartSymbolRotation();
   if (m_tabCtrl.m_hWnd) {
@@ -242,6 +247,12 @@ BOOL CTickPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
     *enabled = md != nullptr;
     return TRUE;
   }
+  if (id == kCmdIndicatorSettings) {
+    const int type = m_pStockKey ? m_pStockKey->GetSymbolType() : 0, sub = m_pStockKey ? m_pStockKey->GetSubType() : 0;
+    *enabled = m_pStockKey && md && !TickIndicatorKinds(type, sub).empty();
+    *checked = *enabled && md->GetStoredShowInd() && IsAllowedTickIndicator(type, sub, md->GetInd());
+    return TRUE;
+  }
   if (id == kCmdCompareSymbols) {
     const bool lists = m_compareLists[0].GetCount() > 0 || m_compareLists[1].GetCount() > 0;
     *enabled = lists && m_pStockKey;
@@ -252,6 +263,35 @@ BOOL CTickPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
 }
 
 INT_PTR CTickPaneWnd::RunCompareDialog(CCompareSymbolDlg* dlg) { return dlg->DoModal(); }
+
+INT_PTR CTickPaneWnd::RunIndicatorDialog(CTickIndicatorDlg* dlg) { return dlg->DoModal(); }
+
+BOOL CTickPaneWnd::OpenIndicatorDialog() {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !m_pStockKey) return FALSE;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return FALSE;
+  const int type = m_pStockKey->GetSymbolType(), sub = m_pStockKey->GetSubType();
+  const int kind = IsAllowedTickIndicator(type, sub, md->GetInd()) ? md->GetInd() : GetDefaultTickIndicator(type, sub);
+  CTickIndicatorDlg dlg(md->GetStoredShowInd() != 0, type, sub, kind, this);
+  if (RunIndicatorDialog(&dlg) != IDOK) return FALSE;
+  bool changed = false;
+  if ((md->GetStoredShowInd() != 0) != (dlg.GetShow() != FALSE)) {
+    md->SetShowInd(dlg.GetShow() ? 1 : 0);
+    changed = true;
+  }
+  if (dlg.GetKind() != md->GetInd() && IsAllowedTickIndicator(type, sub, dlg.GetKind())) {
+    md->SetInd(dlg.GetKind());
+    changed = true;
+  }
+  if (!changed) return FALSE;
+  for (int s = 0; s < kTickSlotCount; ++s)
+    if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(GetSlotKind(s))); chart && chart->m_hWnd)
+      chart->OnIndicatorChanged();
+  MarkModified(2);
+  Invalidate(FALSE);
+  return TRUE;
+}
 
 BOOL CTickPaneWnd::AskForSymbol(CString* symbol) {
   CModalDialogGuard guard;
@@ -382,6 +422,9 @@ BOOL CTickPaneWnd::RunCommand(UINT id) {
       return TRUE;
     case kCmdCompareSymbols:
       OpenCompareDialog();
+      return TRUE;
+    case kCmdIndicatorSettings:
+      OpenIndicatorDialog();
       return TRUE;
     case kCmdToggleRelWarrant:
       md->SetShowRelWarrant(!md->GetShowRelWarrant());

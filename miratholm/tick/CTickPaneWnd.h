@@ -22,6 +22,7 @@ class CQuickCodeMap;
 class CStockList;
 class CTickChildWnd;
 class CTickModeData;
+class CTickIndicatorDlg;
 class CTickModePropertySheet;
 class CMenu;
 
@@ -44,6 +45,7 @@ constexpr UINT kCmdNextSymbol = 6205;
 constexpr UINT kCmdSubchartBase = 7515;  // + kind
 constexpr UINT kCmdGroupButton = 8987;
 constexpr UINT kCmdCompareSymbols = 7511;
+constexpr UINT kCmdIndicatorSettings = 7512;
 constexpr UINT kCmdGroupItemLast = 100;  // the band's menu items are commands 1 ..
 
 // A text of the resources with one integer placeholder ("%d", and "%%" for a percent sign)
@@ -171,6 +173,9 @@ class CTickPaneWnd : public CPaneWnd {
   // Command 7511: the compare-symbol dialog; what the user chose goes to the settings and the
   // chart. FALSE when nothing changed or the dialog was cancelled.
   BOOL OpenCompareDialog();
+  // Command 7512: the indicator dialog; the chosen flag and kind go to the settings and the
+  // charts. FALSE when nothing changed or the dialog was cancelled.
+  BOOL OpenIndicatorDialog();
 
   // ---- Keys and quick codes ----
   // The number a typed quick code maps to: an offered kind goes to the free slot, a kind the
@@ -269,6 +274,7 @@ class CTickPaneWnd : public CPaneWnd {
   // Runs the settings sheet modally; IDOK when the user accepted.
   virtual INT_PTR RunSettingsSheet(CTickModePropertySheet* sheet);
   virtual INT_PTR RunCompareDialog(CCompareSymbolDlg* dlg);
+  virtual INT_PTR RunIndicatorDialog(CTickIndicatorDlg* dlg);
   // Asks the user for a symbol (the symbol search of the program); FALSE when none was given.
   virtual BOOL AskForSymbol(CString* symbol);
   // The user-list dialog that adds the symbol to one of the user's lists (the list text picks

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <thread>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -31,6 +34,7 @@
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickBestBuySellWnd.h"
+#include "miratholm/tick/CTickIndicatorDlg.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
 #include "miratholm/tick/CTickTSWnd.h"
 #include "platform/display/display.h"
@@ -1596,6 +1600,30 @@ TEST(TickVolumeScale, ValuesToYAndTheLogarithmicTop) {
   EXPECT_EQ((std::vector<int64_t>{1, 100, 10000, 1000000}), TickLogVolumeGrid(6, 0, 301, 12));
 }
 
+// A linear volume axis: a round step of which about four fit (a top of 0 still steps by 2), the
+// multiples that keep a label line above the bottom, widened when the area has few label lines;
+// overlaid on the prices only the bottom and the top.
+TEST(TickVolumeScale, LinearGridSteps) {
+  struct Step {
+    int64_t top, step;
+  } steps[] = {{0, 2}, {3, 2}, {9, 3}, {100, 50}, {12345, 5000}};
+  for (const Step& c : steps) EXPECT_EQ(c.step, TickVolumeGridStep(c.top)) << c.top;
+  struct Grid {
+    int64_t top;
+    BOOL overlay;
+    int bottom;
+    std::vector<int64_t> want;
+  } grids[] = {{12345, FALSE, 301, {0, 5000, 10000}},
+               {12345, FALSE, 41, {0, 5000, 10000}},
+               {9, FALSE, 301, {0, 3, 6, 9}},
+               {9, FALSE, 31, {0, 9}},
+               {12345, TRUE, 301, {0, 12345}},
+               {12345, FALSE, 10, {}},
+               {-1, FALSE, 301, {}}};
+  for (const Grid& g : grids)
+    EXPECT_EQ(g.want, TickLinearVolumeGrid(g.top, g.overlay, 0, g.bottom, 12)) << g.top << " in " << g.bottom;
+}
+
 // The volume scale ends at the day's largest volume, without room above it, by minute and in the
 // seconds view; the logarithmic scale of the settings ends at the power of ten above it.
 TEST_F(TickPaneTest, TheVolumeScaleIsTheLargestVolume) {
@@ -1684,4 +1712,402 @@ TEST_F(TickPaneTest, OddLotDifferenceBars) {
     pane_ = nullptr;
     Pump();
   }
+}
+
+// The chart as a drawing-tool surface: its areas by name, a point to the deal under it and back,
+// an anchor found again by its date and deal index (clamped into the deals, refused for another
+// day), the arrow keys' steps by deal and by pixel or price step, and the newest deal.
+TEST_F(TickPaneTest, TheChartIsASurfaceOfTheDrawingTools) {
+  for (int i = 0; i < 20; ++i) Deal(sym_, 32400 + 60 * i + 30, 100000 + 500 * (i % 7), 5 + i);
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetYScale(3);
+    s.SetVolume(2);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  CStockKey* key = chart->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  EXPECT_TRUE(chart->AcceptsDrawingTools());
+  EXPECT_EQ(2, chart->GetAreaCount());
+  struct Name {
+    const char* name;
+    int area;
+  } names[] = {{"1", 0}, {"2", 1}, {"3", 2}, {"4", -1}, {"", -1}, {"1 ", -1}};
+  for (const Name& n : names) {
+    EXPECT_EQ(n.area, chart->FindAreaByName(n.name, TRUE)) << n.name;
+    CString back;
+    if (n.area >= 0) {
+      EXPECT_TRUE(chart->GetAreaName(n.area, &back) && back == n.name) << n.name;
+    }
+  }
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const RECT& p = l.pricePlot;
+  const int x = TickTimeToX(chart->GetSessions(), 33030, p.left, p.right);  // deal 10
+  const int y = (p.top + p.bottom) / 2;
+  CToolChartPos pos;
+  POINT at = {x + 1, y};
+  ASSERT_TRUE(chart->PointToAnchor(0, &at, &pos));
+  EXPECT_EQ(kToday, pos.nDate);
+  EXPECT_EQ(10, pos.nTime);
+  EXPECT_EQ(10, pos.nBar);
+  EXPECT_EQ(key->GetTickField(1, 10, SF_PRICE), pos.anBarValue[3]);  // a tool snaps to the deal's price
+  EXPECT_GT(pos.dValue, chart->GetPriceBottom());
+  EXPECT_LT(pos.dValue, chart->GetPriceTop());
+  POINT back = {};
+  ASSERT_TRUE(chart->AnchorToViewPoint(0, &back, &pos, FALSE));
+  EXPECT_LE(std::abs(back.x - x), 1);
+  EXPECT_LE(std::abs(back.y - y), 1);
+  // Beside the deals: the first and the last one; below the area the height is clamped.
+  POINT left = {p.left + 1, y}, right = {p.right - 2, y}, low = {x, p.bottom + 3};
+  ASSERT_TRUE(chart->PointToAnchor(0, &left, &pos));
+  EXPECT_EQ(0, pos.nTime);
+  ASSERT_TRUE(chart->PointToAnchor(0, &right, &pos));
+  EXPECT_EQ(19, pos.nTime);
+  EXPECT_FALSE(chart->PointToAnchor(0, &low, &pos));
+  EXPECT_FALSE(chart->PointToAnchor(2, &left, &pos));  // the reserved area holds no deal
+  // Outside the plot the height names the area.
+  POINT above = {x, p.top - 3}, below = {x, l.volumePlot.bottom + 3}, beside = {p.left - 5, l.volumePlot.top + 2};
+  EXPECT_EQ(-1, chart->HitTestArea(&above, nullptr, FALSE));
+  EXPECT_EQ(0, chart->HitTestArea(&above, nullptr, TRUE));
+  EXPECT_EQ(1, chart->HitTestArea(&below, nullptr, TRUE));
+  EXPECT_EQ(1, chart->HitTestArea(&beside, nullptr, TRUE));
+
+  // Found again by date and index: the stored price's row, a clamped index, another day.
+  const int price = key->GetTickField(1, 5, SF_PRICE);
+  BOOL in = FALSE;
+  ASSERT_TRUE(chart->ResolveAnchor(0, 1, kToday, 5, price, &pos, &in));
+  EXPECT_TRUE(in);
+  EXPECT_EQ(5, pos.nTime);
+  ASSERT_TRUE(chart->AnchorToViewPoint(0, &back, &pos, FALSE));
+  EXPECT_LE(std::abs(back.x - TickTimeToX(chart->GetSessions(), 32400 + 330, p.left, p.right)), 1);
+  EXPECT_LE(std::abs(back.y - TickValueToY(price, chart->GetPriceBottom(), chart->GetPriceTop(), p.top, p.bottom)), 1);
+  EXPECT_FALSE(chart->ResolveAnchor(0, 1, kToday, 40, price, &pos, &in));
+  EXPECT_EQ(19, pos.nTime);
+  EXPECT_FALSE(in);
+  EXPECT_FALSE(chart->ResolveAnchor(0, 1, kToday - 1, 5, price, &pos, &in));
+  EXPECT_FALSE(in);
+  ASSERT_TRUE(chart->ResolveAnchor(0, 1, kToday, 5, chart->GetPriceTop() + 5000, &pos, &in));
+  EXPECT_FALSE(in);  // a price off the drawn range is not placed
+
+  // Arrow keys: a deal to the right takes its price; a step down moves at least a pixel.
+  ASSERT_TRUE(chart->ResolveAnchor(0, 1, kToday, 10, key->GetTickField(1, 10, SF_PRICE), &pos, &in));
+  CToolChartPos step;
+  ASSERT_TRUE(chart->StepAnchor(0, &pos, &step, 1, 0));
+  EXPECT_EQ(11, step.nTime);
+  EXPECT_EQ(key->GetTickField(1, 11, SF_PRICE), step.dValue);
+  ASSERT_TRUE(chart->StepAnchor(0, &pos, &step, 0, 1));
+  EXPECT_LT(step.dValue, pos.dValue);
+  POINT a = {}, b = {};
+  chart->AnchorToViewPoint(0, &a, &pos, FALSE);
+  chart->AnchorToViewPoint(0, &b, &step, FALSE);
+  EXPECT_GE(b.y - a.y, 1);
+  ASSERT_TRUE(chart->ResolveAnchor(0, 1, kToday, 19, key->GetTickField(1, 19, SF_PRICE), &pos, &in));
+  EXPECT_FALSE(chart->StepAnchor(0, &pos, &step, 1, 0));  // the newest deal stays the newest
+  EXPECT_TRUE(chart->IsFollowingLastBar());
+  // The volume area steps by minutes and by pixels within its rows.
+  const RECT& v = l.volumePlot;
+  ASSERT_TRUE(chart->ResolveAnchor(1, 1, kToday, 3, v.top + 2, &pos, &in));
+  EXPECT_TRUE(in);
+  ASSERT_TRUE(chart->StepAnchor(1, &pos, &step, 1, 0));
+  EXPECT_EQ(4, step.nTime);
+  ASSERT_TRUE(chart->StepAnchor(1, &pos, &step, 0, -5));
+  EXPECT_EQ(v.top + 1, step.dValue);
+
+  // The newest deal for the tools, and the status text of a deal.
+  EXPECT_TRUE(chart->IsAnchorAtLastBar(0, kToday, 19));
+  EXPECT_FALSE(chart->IsAnchorAtLastBar(0, kToday, 18));
+  EXPECT_FALSE(chart->IsAnchorAtLastBar(2, kToday, 19));
+  chart->SetFollowLastBar(FALSE);
+  EXPECT_TRUE(chart->AnchorLastBar(FALSE));
+  EXPECT_TRUE(chart->IsFollowingLastBar());
+  CString tip, dealPrice;
+  key->GetTickFieldString(1, 10, SF_PRICE, dealPrice, 1);
+  pos.nTime = 10;
+  ASSERT_TRUE(chart->FormatToolTipText(0, pos, &tip));
+  EXPECT_NE(-1, tip.Find("TSMC"));
+  EXPECT_NE(-1, tip.Find(dealPrice));
+  EXPECT_EQ(-1, tip.Find("%s"));
+  EXPECT_FALSE(chart->FormatToolTipText(2, pos, &tip));
+}
+
+// On the tick axis an anchor's bar counts from the first shown deal; the tick line of a Hong
+// Kong stock without real-time quotes takes no tools.
+TEST_F(TickPaneTest, TickAxisAnchorsAndTheRestrictedTickLine) {
+  for (int i = 0; i < 30; ++i) Deal(sym_, 32400 + 10 * i, 100000 + 500 * (i % 3));
+  Open(2, 300, 300, [](CTickModeData& s) {
+    s.SetChart(3);
+    s.SetVolume(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  EXPECT_EQ(1, chart->GetAreaCount());
+  CToolChartPos pos;
+  BOOL in = FALSE;
+  ASSERT_TRUE(chart->ResolveAnchor(0, 1, kToday, 29, chart->GetPriceTop(), &pos, &in));
+  RECT shown;
+  int first = -1, last = -1;
+  ASSERT_TRUE(chart->GetVisibleRange(0, &shown, &first, &last));
+  EXPECT_EQ(29, last);
+  EXPECT_EQ(29 - first, pos.nBar);
+  POINT pt = {};
+  ASSERT_TRUE(chart->AnchorToViewPoint(0, &pt, &pos, FALSE));
+  CToolChartPos again;
+  ASSERT_TRUE(chart->PointToAnchor(0, &pt, &again));
+  EXPECT_EQ(29, again.nTime);
+  pane_->DestroyWindow();
+  pane_ = nullptr;
+  Pump();
+
+  const int hk = src_.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 60000);
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Deal(hk, 34200, 60000);
+  CExchAuthUtil::SetRight(QUOTE_EXCH_HK, EXCH_RIGHT_DELAY, 15);
+  struct ClearRights {
+    ~ClearRights() { CExchAuthUtil::ClearRights(); }
+  } clearRights;
+  for (int chartKind : {3, 1}) {
+    Open(2, 400, 300, [&](CTickModeData& s) {
+      s.SetSymbolID("0005.hk", TRUE, FALSE);
+      s.SetChart(chartKind);
+    });
+    ASSERT_NE(nullptr, Chart());
+    EXPECT_EQ(chartKind != 3, Chart()->AcceptsDrawingTools()) << chartKind;
+    EXPECT_EQ(chartKind != 3, Chart()->ResolveAnchor(0, 1, kToday, 0, 60000, &pos, &in)) << chartKind;
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+}
+
+namespace {
+
+// The test market with an index's breadth rows, one a minute.
+class CensusSource : public CHalpTestSource {
+ public:
+  std::map<int, std::vector<QuoteCensusRow>> census;
+  int GetCensusSeries(int sym, int from, std::vector<QuoteCensusRow>& out) const override {
+    const auto it = census.find(sym);
+    if (it == census.end()) return -1;
+    const size_t start = std::min(static_cast<size_t>(std::max(from, 0)), it->second.size());
+    out.assign(it->second.begin() + static_cast<std::ptrdiff_t>(start), it->second.end());
+    return static_cast<int>(it->second.size());
+  }
+};
+
+class TickIndicatorTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    src_.SetDate(kToday);
+    index_ = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+    stock_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickind", 900, 600));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+  }
+  void TearDown() override { StopAll(pane_); }
+  // Minutes 0..n-1 of the morning: advancing issues rise by one a minute, declining ones fall.
+  void Minutes(int n) {
+    for (int i = 0; i < n; ++i) {
+      QuoteCensusRow r;
+      r.time = 32400 + 60 * i + 30;
+      r.advancing = 100 + i;
+      r.declining = 200 - i;
+      src_.census[index_].push_back(r);
+      src_.Deal(index_, r.time, 2000000 + 100 * i, 5);
+    }
+    Pump();
+  }
+  template <class Pane = TestPane>
+  Pane* Open(const std::function<void(CTickModeData&)>& adjust) {
+    auto* pane = new Pane;
+    pane_ = pane;
+    pane->settings.SetFontSize(12);
+    pane->settings.SetLayout(2);
+    pane->settings.SetSymbolID("TSE.TW", TRUE, FALSE);
+    adjust(pane->settings);
+    EXPECT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+    pane->OnInitialUpdate();
+    Pump();
+    return pane;
+  }
+  CTickChartWnd* Chart() { return pane_ ? dynamic_cast<CTickChartWnd*>(pane_->GetChild(1)) : nullptr; }
+
+  CensusSource src_;
+  int index_ = 0, stock_ = 0;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+// An index whose settings show the advancing and declining issues (kind 5): the area below the
+// chart draws the two lines on their own scale, the advancing one rising and the declining one
+// falling, and the next minute's row extends them; the settings' flag off hides the area.
+TEST_F(TickIndicatorTest, TheIndicatorAreaShowsTheKindsLines) {
+  Minutes(10);
+  Open([](CTickModeData& s) {
+    s.SetShowInd(1);
+    s.SetInd(5);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_TRUE(chart->IsIndicatorShown());
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  ASSERT_GT(l.indicatorPlot.bottom, l.indicatorPlot.top);
+  EXPECT_GE(l.indicatorPlot.top, l.pricePlot.bottom);
+  const CTickCondEvaluator* ev = chart->GetIndicator();
+  ASSERT_NE(nullptr, ev);
+  EXPECT_EQ(5, ev->GetKind());
+  EXPECT_DOUBLE_EQ(200, ev->GetMax());
+  EXPECT_DOUBLE_EQ(100, ev->GetMin());
+  std::vector<std::vector<POINT>> lines = chart->IndicatorLines(l.indicatorPlot);
+  ASSERT_EQ(2u, lines.size());
+  ASSERT_EQ(10u, lines[0].size());
+  EXPECT_LT(lines[0].back().y, lines[0].front().y);  // advancing: up
+  EXPECT_GT(lines[1].back().y, lines[1].front().y);  // declining: down
+  EXPECT_EQ(l.indicatorPlot.bottom - 1, lines[0].front().y);
+  EXPECT_EQ(l.indicatorPlot.top, lines[1].front().y);
+  EXPECT_LT(lines[0].front().x, lines[0].back().x);
+
+  QuoteCensusRow r;
+  r.time = 32400 + 600 + 30;
+  r.advancing = 150;
+  r.declining = 150;
+  src_.census[index_].push_back(r);
+  src_.Deal(index_, r.time, 2001000, 5);
+  Pump();
+  lines = chart->IndicatorLines(l.indicatorPlot);
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_EQ(11u, lines[0].size());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    chart->UpdateWindow();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/tick-indicator.png").c_str()));
+  }
+
+  // On the tick axis the values stand at the deals of their times.
+  pane_->settings.SetChart(3);
+  chart->OnChartSettingsChanged();
+  ASSERT_TRUE(chart->GetLayout(&l));
+  lines = chart->IndicatorLines(l.indicatorPlot);
+  ASSERT_EQ(2u, lines.size());
+  ASSERT_EQ(11u, lines[0].size());
+  for (size_t i = 1; i < lines[0].size(); ++i) EXPECT_GT(lines[0][i].x, lines[0][i - 1].x) << i;
+  pane_->settings.SetChart(1);
+  chart->OnChartSettingsChanged();
+
+  pane_->settings.SetShowInd(0);
+  chart->OnIndicatorChanged();
+  EXPECT_FALSE(chart->IsIndicatorShown());
+  EXPECT_EQ(nullptr, chart->GetIndicator());
+  ASSERT_TRUE(chart->GetLayout(&l));
+  EXPECT_EQ(l.indicatorPlot.bottom, l.indicatorPlot.top);
+}
+
+// Command 7512: offered for an index (not for a stock, whose data carries no such series); the
+// dialog starts from the settings, and its choice goes to the settings and the chart.
+TEST_F(TickIndicatorTest, TheIndicatorDialogChoosesTheKind) {
+  Minutes(5);
+  struct DialogPane : TestPane {
+    // Modeless here: the test drives it and tells whether it pressed OK.
+    std::function<bool(CTickIndicatorDlg*)> act;
+    INT_PTR RunIndicatorDialog(CTickIndicatorDlg* dlg) override {
+      if (!dlg->Create(kTickIndicatorDialog, this)) return IDCANCEL;
+      const bool accepted = act(dlg);
+      if (dlg->m_hWnd) dlg->DestroyWindow();
+      return accepted ? IDOK : IDCANCEL;
+    }
+  };
+  auto* pane = Open<DialogPane>([](CTickModeData& s) { s.SetShowInd(0); });
+  BOOL enabled = FALSE, checked = TRUE;
+  ASSERT_TRUE(pane->GetCommandState(kCmdIndicatorSettings, &enabled, &checked));
+  EXPECT_TRUE(enabled);
+  EXPECT_FALSE(checked);
+  EXPECT_FALSE(Chart()->IsIndicatorShown());
+  pane->act = [](CTickIndicatorDlg* dlg) {
+    EXPECT_EQ(BST_UNCHECKED, dlg->IsDlgButtonChecked(CTickIndicatorDlg::kShow));
+    CComboBox* kinds = dlg->GetKindCombo();
+    if (!kinds) {
+      ADD_FAILURE() << "no kind list";
+      return false;
+    }
+    EXPECT_EQ(static_cast<int>(dlg->GetOfferedKinds().size()), kinds->GetCount());
+    EXPECT_EQ(5, static_cast<int>(kinds->GetItemData(kinds->GetCurSel())));  // the default kind
+    EXPECT_FALSE(kinds->IsWindowEnabled());
+    dlg->CheckDlgButton(CTickIndicatorDlg::kShow, BST_CHECKED);
+    dlg->OnShowClicked();
+    EXPECT_TRUE(kinds->IsWindowEnabled());
+    kinds->SetCurSel(1);  // kind 6, the advancing ratio
+    dlg->SendMessage(WM_COMMAND, IDOK, 0);
+    return true;
+  };
+  EXPECT_TRUE(pane->RunCommand(kCmdIndicatorSettings));
+  EXPECT_EQ(1, pane->settings.GetStoredShowInd());
+  EXPECT_EQ(6, pane->settings.GetInd());
+  ASSERT_NE(nullptr, Chart()->GetIndicator());
+  EXPECT_EQ(6, Chart()->GetIndicator()->GetKind());
+  TickChartLayout l;
+  ASSERT_TRUE(Chart()->GetLayout(&l));
+  EXPECT_EQ(1u, Chart()->IndicatorLines(l.indicatorPlot).size());
+  ASSERT_TRUE(pane->GetCommandState(kCmdIndicatorSettings, &enabled, &checked));
+  EXPECT_TRUE(checked);
+  // The settings sheet's indicator box, never shown ticked, leaves the area on; ticked it turns
+  // it on.
+  CTickModeData edited(pane->settings);
+  edited.SetShowInd(0);
+  ASSERT_TRUE(pane->ApplyTickSettings(&pane->settings, &edited));
+  EXPECT_EQ(1, pane->settings.GetStoredShowInd());
+  EXPECT_TRUE(Chart()->IsIndicatorShown());
+  // Cancelled: nothing changes.
+  pane->act = [](CTickIndicatorDlg* dlg) {
+    dlg->CheckDlgButton(CTickIndicatorDlg::kShow, BST_UNCHECKED);
+    return false;
+  };
+  EXPECT_TRUE(pane->RunCommand(kCmdIndicatorSettings));
+  EXPECT_EQ(1, pane->settings.GetStoredShowInd());
+
+  // A stock offers no kind: the command is disabled.
+  pane->SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>("2330.TW"), 0);
+  Pump();
+  ASSERT_TRUE(pane->GetCommandState(kCmdIndicatorSettings, &enabled, &checked));
+  EXPECT_FALSE(enabled);
+  EXPECT_FALSE(Chart()->IsIndicatorShown());
+}
+
+// The chart admits the tools of the tick charts' kind: the selection tool, not the K-line
+// charts' drawing tools. With the tools handed to it the frame's inspector is put on the newest
+// deal, with that deal's lines and the status text of its tooltip, and follows a new deal.
+TEST_F(TickPaneTest, TheToolsOfTheTickKindAndTheInspectorOnTheNewestDeal) {
+  for (int i = 0; i < 30; ++i) Deal(sym_, 32400 + 60 * i + 30, 100000 + 100 * (i % 10), 5);
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  std::vector<std::pair<int, CToolChartPos>> inspected;
+  tools.inspectAt = [&](CToolPaneBase*, int area, const CToolChartPos& pos) { inspected.emplace_back(area, pos); };
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetVolume(2); });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  EXPECT_FALSE(chart->CanUseTool(kToolTrend));  // a K-line drawing tool (pane mask 0x3006)
+  EXPECT_TRUE(chart->CanUseTool(kToolModify));
+  pane_->SendMessage(kTickToolsEnableMsg, 13, 1);
+  ASSERT_FALSE(inspected.empty());
+  EXPECT_EQ(0, inspected.back().first);
+  EXPECT_EQ(29, inspected.back().second.nTime);
+  EXPECT_EQ(kToday, inspected.back().second.nDate);
+  EXPECT_TRUE(chart->IsFollowingLastBar());
+  std::vector<CToolInspectLine> lines;
+  ASSERT_GT(chart->GetInspectorText(0, &inspected.back().second, &lines), 5);
+  EXPECT_EQ(CString("TSMC"), lines[0].value);
+  EXPECT_EQ(CString("09:29:30"), lines[1].value);
+  CString status;
+  chart->FormatStatusText(0, &inspected.back().second, &status);
+  EXPECT_NE(-1, status.Find("TSMC"));
+  Deal(sym_, 32400 + 60 * 30 + 30, 100500);
+  EXPECT_EQ(30, inspected.back().second.nTime);
+  // Moved off the newest deal, it stays where it was put.
+  CToolChartPos older = inspected.back().second;
+  older.nTime = 10;
+  chart->OnInspectorMoved(0, &older);
+  EXPECT_FALSE(chart->IsFollowingLastBar());
+  const size_t seen = inspected.size();
+  Deal(sym_, 32400 + 60 * 31 + 30, 100600);
+  EXPECT_EQ(seen, inspected.size());
 }

@@ -207,6 +207,9 @@ void CTickChartChequeSymbolRateModuleWnd::OnDraw(CDC* dc) {
 
 void CTickChartChequeSymbolRateModuleWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   CTickChartModuleWnd::OnHalpDataNotify(kind, data, mine);
+  // The even grid moves with every change of the range: the whole chart is painted again.
+  const RECT dirty = GetLastDirty();
+  if (m_hWnd && dirty.right > dirty.left && dirty.bottom > dirty.top) Invalidate(FALSE);
   PushDataDate();
 }
 
@@ -304,6 +307,16 @@ BOOL CTickChartBaseModuleWnd::GetActiveSymbol(CString& symbol) {
 void CTickChartBaseModuleWnd::OnSize(UINT type, int cx, int cy) {
   CChildViewWnd::OnSize(type, cx, cy);
   if (m_pane.m_hWnd && type != SIZE_MINIMIZED && cx > 0 && cy > 0) m_pane.MoveWindow(0, 0, cx, cy, TRUE);
+}
+
+BOOL CTickChartBaseModuleWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (HIWORD(wParam) == 0 && id >= kCmdFontUp && id <= kCmdFontReset) {
+    if (m_pane.m_hWnd) m_pane.SendMessage(WM_COMMAND, id, 0);
+    OnFontChanged();
+    return TRUE;
+  }
+  return CChildViewWnd::OnCommand(wParam, lParam);
 }
 
 LRESULT CTickChartBaseModuleWnd::OnPaneMessage(WPARAM, LPARAM) {
@@ -566,6 +579,13 @@ void CTickChartChequeAccRateBaseModuleWnd::RecalcLayout(int left, int top, int r
   m_wndButtons.RecalcLayout(&bar, left, top, right, bottom, TRUE);
   m_wndButtons.MoveWindow(&bar, TRUE);
   GetPane().MoveWindow(left, bar.bottom, right - left, std::max<int>(bottom - static_cast<int>(bar.bottom), 0), TRUE);
+}
+
+void CTickChartChequeAccRateBaseModuleWnd::OnFontChanged() {
+  // The bar's buttons are measured in the pane's fonts.
+  RECT rc;
+  GetClientRect(&rc);
+  if (rc.right > 0 && rc.bottom > 0) RecalcLayout(0, 0, rc.right, rc.bottom);
 }
 
 void CTickChartChequeAccRateBaseModuleWnd::OnSize(UINT type, int cx, int cy) {

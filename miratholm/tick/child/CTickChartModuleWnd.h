@@ -31,8 +31,26 @@ extern const char* const kAcceptedRateSymbols[5];
 // The index of a symbol among five (letter case ignored); 5 for none.
 int FindRateSymbolIndex(const char* const symbols[5], const CString& symbol);
 
+// The labels of a rate range low..high whose reference lies outside it: from low upwards in equal
+// steps of whole price steps (at most about eight lines in a plot of top..bottom for labels
+// lineHeight high), each kept clear of the one below and of the top, and always high last.
+std::vector<int> ChequeRateEvenGrid(int low, int high, int step, int top, int bottom, int lineHeight);
+// Whether a tool of a pane mask works on a chart of a kind: every bit of the kind's low byte is
+// in the mask, and a tool of exactly one chart class (0x400, 0x1000, 0x2000) needs that class.
+BOOL TickToolMaskFits(int toolMask, int kind);
+// A rate of the money-market charts in four decimals of the key's decimal places ("--" for the
+// marker or, unless signed, a negative value; a signed positive value with "+").
+CString FormatRateText(long v, int decimals, BOOL signedChange);
+
 class CTickChartModuleWnd : public CTickChartWnd {
   DECLARE_DYNCREATE(CTickChartModuleWnd)
+
+ public:
+  // The tools of the tick chart's kind, while the chart's view shows.
+  BOOL CanUseTool(int type) override;
+  virtual BOOL IsHostViewReady();
+  // With the tools the focus goes to the chart's pane first.
+  void OnToolsEnabled(BOOL enable) override;
 };
 
 // The day's deals minute by minute: one point at the volume-weighted rate of the minute's
@@ -64,6 +82,13 @@ class CTickChartChequeRateModuleWnd : public CTickChartModuleWnd {
   // ratio against the reference, with the volume area the minute's and the day's volume, and the
   // value at the point's height. No rows outside the minutes.
   int GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows) override;
+  // The tooltip of a minute bucket: name, minute, its rate and volume, the day's first, highest
+  // and lowest deal rates, no reference, the day's volume up to it.
+  BOOL FormatToolTipText(int area, const CToolChartPos& pos, CString* out) override;
+  // The tools get the newest bucket, whatever its rate.
+  BOOL AnchorLastBar(BOOL bind) override;
+  // Enabled or not, the keys go on to the pane.
+  void OnToolsEnabled(BOOL enable) override;
 
  protected:
   afx_msg LRESULT OnFilterChanged(WPARAM, LPARAM);
@@ -88,6 +113,13 @@ class CTickChartChequeSymbolRateModuleWnd : public CTickChartModuleWnd {
   // Every paint tells the view a data date that came with the key's quote since (a rate symbol
   // may see no deal for minutes after it is opened).
   void OnDraw(CDC* dc) override;
+  // The tooltip of a deal with its rate and the quote's open, high, low and reference in four
+  // decimals.
+  BOOL FormatToolTipText(int area, const CToolChartPos& pos, CString* out) override;
+  // With the reference outside the range the labels run up from the range's bottom in equal
+  // steps (ChequeRateEvenGrid); they read in three decimals.
+  BOOL FillPriceGrid(CDC* dc, const RECT& plot, int e, int labels[10]) override;
+  CString FormatPriceLabel(CStockKey* key, int v) override;
 
  private:
   void PushDataDate();
@@ -142,8 +174,13 @@ class CTickChartBaseModuleWnd : public CChildViewWnd {
   BOOL GetLinkQuery(CString& query) override {
     return (m_nModuleKind == 2 || m_nModuleKind == 3) && GetActiveSymbol(query) && !query.IsEmpty();
   }
+  static constexpr UINT kCmdFontUp = 6105, kCmdFontReset = 6107;
 
  protected:
+  // The font commands (6105 larger, 6106 smaller, 6107 the default size) go to the pane, then
+  // the view fits its own windows to the new size (OnFontChanged).
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  virtual void OnFontChanged() {}
   // What the view prints at the DC's scale: the chart pane at its place.
   virtual void PrintContent(CDC* dc, int scale);
   // Moves the DC's origin to a child's place in the view (scaled) while draw runs.
@@ -206,6 +243,11 @@ class CTickChartChequeSymbolRateBaseModuleWnd : public CTickChartBaseModuleWnd {
   CTickChartChequeSymbolRateBaseModuleWnd();
   CCtrlWnd& GetPanel() { return m_wndPanel; }
   void RecalcLayout();
+  // The panel takes the pane's fonts again and the layout follows their height.
+  void OnFontChanged() override {
+    ApplyFonts();
+    RecalcLayout();
+  }
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -229,6 +271,7 @@ class CTickChartChequeAccRateBaseModuleWnd : public CTickChartBaseModuleWnd, pub
   CTickChartChequeAccRateBaseModuleWnd();
   CbtnWnd& GetButtonBar() { return m_wndButtons; }
   void RecalcLayout(int left, int top, int right, int bottom);
+  void OnFontChanged() override;
 
   CFontRef* GetRadioBarFont(BOOL larger) override;
   void OnPeriodSelected(int index) override;

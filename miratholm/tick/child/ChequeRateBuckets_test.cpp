@@ -6,12 +6,14 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <tuple>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/quote/PaneTestRig.h"
+#include "platform/display/display.h"
 #include "miratholm/tick/child/CTickChartModuleWnd.h"
 #include "miratholm/tick/child/TickChildKinds.h"
 #include "platform/mfc/CPrintDialog.h"
@@ -335,6 +337,137 @@ TEST_F(DealViewTest, TheTenorButtonsSwitchTheRateChartAndShowItsDataDate) {
   EXPECT_TRUE(view->GetLinkQuery(query));
   EXPECT_EQ(query, CString("ri03.TW"));
   view->DestroyWindow();  // the view deletes itself
+}
+
+// A rate range whose reference lies outside it: labels from the bottom in equal whole steps,
+// none closer than a label line to the one below or to the top, the top always last.
+TEST(RateViews, TheEvenGridOfARateRange) {
+  struct Case {
+    int low, high, step, bottom;
+    std::vector<int> want;
+  } cases[] = {{14000, 15000, 10, 301, {14000, 14120, 14240, 14360, 14480, 14600, 14720, 14840, 15000}},
+               {14000, 15000, 10, 41, {14000, 14500, 15000}},
+               {14000, 15000, 10, 25, {14000, 15000}},
+               {15000, 15000, 10, 301, {}},
+               {14000, 15000, 0, 301, {}}};
+  for (const Case& c : cases)
+    EXPECT_EQ(c.want, ChequeRateEvenGrid(c.low, c.high, c.step, 0, c.bottom, 12)) << c.low << ".." << c.high << " in " << c.bottom;
+  // The labels read in three decimals, the tooltips' rates in four.
+  EXPECT_EQ(CString("1.5500"), FormatRateText(15500, 4, FALSE));
+  EXPECT_EQ(CString("+0.0025"), FormatRateText(25, 4, TRUE));
+  EXPECT_EQ(CString("-0.0025"), FormatRateText(-25, 4, TRUE));
+  EXPECT_EQ(CString("--"), FormatRateText(kNV, 4, TRUE));
+  EXPECT_EQ(CString("--"), FormatRateText(-25, 4, FALSE));
+}
+
+// The module charts take the tick chart's tools: a tool needs the chart's low kind bit, and a
+// tool of one chart class only that class.
+TEST(RateViews, ToolsOfTheTickChartsKind) {
+  struct Case {
+    int mask;
+    BOOL fits;
+  } cases[] = {{0x3006, FALSE}, {0x3007, TRUE}, {0x3417, TRUE}, {0x2003, FALSE}, {0x1001, TRUE}, {0x0401, FALSE}};
+  for (const Case& c : cases) EXPECT_EQ(c.fits, TickToolMaskFits(c.mask, kPaneKindTick)) << std::hex << c.mask;
+}
+
+// The plain module view (kind 0), made by its runtime class: a one-chart pane of the plain module
+// chart that sets no symbol of the module's own; its chart takes the tools inside the view.
+TEST_F(DealViewTest, ThePlainModuleViewHostsThePlainChart) {
+  auto* view = static_cast<CTickChartBaseModuleWnd*>(RUNTIME_CLASS(CTickChartBaseModuleWnd)->CreateObject());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent_, 112));
+  view->OnInitialUpdate();
+  Pump();
+  EXPECT_EQ(0, view->GetPane().GetModuleKind());
+  CString symbol;
+  view->GetActiveSymbol(symbol);
+  // No module symbol: the pane's own choice for a pane without one.
+  EXPECT_NE(CString(CTickChartPaneModuleWnd::kDealSymbol), symbol);
+  EXPECT_NE(CString(kTradedRateSymbols[0]), symbol);
+  EXPECT_EQ(RUNTIME_CLASS(CTickChartModuleWnd), view->GetPane().GetChildWndClass(1));
+  EXPECT_EQ(nullptr, view->GetPane().GetChildWndClass(2));
+  view->GetPane().ChangeModuleSymbol("SIRQ.TW");
+  Pump();
+  auto* chart = dynamic_cast<CTickChartModuleWnd*>(view->GetPane().GetModuleChart());
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(chart->AcceptsDrawingTools());
+  EXPECT_TRUE(chart->IsHostViewReady());
+  view->ShowWindow(SW_HIDE);
+  EXPECT_FALSE(chart->IsHostViewReady());
+  view->DestroyWindow();
+}
+
+// The deal chart's tool anchors are its minute buckets, and its tooltip is the bucket's.
+TEST_F(DealViewTest, TheDealChartsAnchorsAndTooltipAreTheBuckets) {
+  src_.Deal(sym_, 9 * 3600 + 10, 15000, 10, QUOTE_SIDE_ASK, QuoteDealTerms{1, 2, 1, 10, 0});
+  src_.Deal(sym_, 9 * 3600 + 80, 15200, 30, QUOTE_SIDE_ASK, QuoteDealTerms{2, 2, 2, 10, 0});
+  view_ = new CTickChartChequeRateBaseModuleWnd;
+  ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 110));
+  view_->OnInitialUpdate();
+  Pump();
+  ASSERT_NE(Chart(), nullptr);
+  ASSERT_EQ(2, Chart()->GetBuckets().Count());
+  TickChartLayout l;
+  ASSERT_TRUE(Chart()->GetLayout(&l));
+  POINT right = {l.pricePlot.right - 2, (l.pricePlot.top + l.pricePlot.bottom) / 2};
+  CToolChartPos pos;
+  ASSERT_TRUE(Chart()->PointToAnchor(0, &right, &pos));
+  EXPECT_EQ(1, pos.nTime);
+  EXPECT_EQ(15200, pos.anBarValue[3]);
+  EXPECT_TRUE(Chart()->IsAnchorAtLastBar(0, pos.nDate, pos.nTime));
+  CString tip;
+  ASSERT_TRUE(Chart()->FormatToolTipText(0, pos, &tip));
+  EXPECT_NE(-1, tip.Find("09:01")) << tip.GetString();
+  EXPECT_NE(-1, tip.Find("1.5200")) << tip.GetString();
+  EXPECT_NE(-1, tip.Find("1.5000")) << tip.GetString();  // the day's first deal
+  pos.nTime = 2;
+  EXPECT_FALSE(Chart()->FormatToolTipText(0, pos, &tip));
+}
+
+// The traded-rate chart of a range that misses its reference labels it evenly in three
+// decimals; the view's font commands go to its pane and its panel follows.
+TEST_F(DealViewTest, TheRateChartsGridAndTheViewsFonts) {
+  const int rit = src_.AddSymbol("rit01.TW", "rit01", QUOTE_EXCH_TSE, QUOTE_TYPE_CHEQUE, 2, 15000);
+  src_.Info(rit).decimalPt = 4;
+  src_.Info(rit).tradeTime[0] = 9001330;
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  for (int i = 0; i < 10; ++i) src_.Deal(rit, 9 * 3600 + 60 * i, 15500 + 50 * i, 5);
+  Pump();
+  auto* view = new CTickChartChequeSymbolRateBaseModuleWnd;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 111));
+  view->OnInitialUpdate();
+  Pump();
+  auto* chart = dynamic_cast<CTickChartChequeSymbolRateModuleWnd*>(view->GetPane().GetModuleChart());
+  ASSERT_NE(chart, nullptr);
+  CStockKey* key = chart->GetStockKey();
+  ASSERT_NE(key, nullptr);
+  ASSERT_EQ(3, TickPricePosition(chart->GetReferencePrice(key), chart->GetPriceTop(), chart->GetPriceBottom()));
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  int labels[10];
+  ASSERT_TRUE(chart->FillPriceGrid(nullptr, l.pricePlot, 12, labels));
+  EXPECT_EQ(chart->GetPriceBottom(), labels[0]);
+  int last = 0;
+  while (last + 1 < 10 && labels[last + 1] != kNV) ++last;
+  EXPECT_EQ(chart->GetPriceTop(), labels[last]);
+  EXPECT_EQ(CString("1.550"), chart->FormatPriceLabel(key, 15500));
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/rate-chart.png").c_str()));
+  }
+  CToolChartPos pos;
+  pos.nTime = 9;
+  CString tip;
+  ASSERT_TRUE(chart->FormatToolTipText(0, pos, &tip));
+  EXPECT_NE(-1, tip.Find("1.5950")) << tip.GetString();
+
+  const int size = view->GetPane().GetTickModeData()->GetFontSize();
+  view->SendMessage(WM_COMMAND, 6105, 0);
+  EXPECT_GT(view->GetPane().GetTickModeData()->GetFontSize(), size);
+  view->SendMessage(WM_COMMAND, 6106, 0);
+  EXPECT_EQ(size, view->GetPane().GetTickModeData()->GetFontSize());
+  view->DestroyWindow();
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+// The intraday chart's indicator area: while the settings show it (ShowInd) with a kind of Ind
+// the symbol offers, the evaluator computes the kind's lines from its series (read through the
+// chart's data accessors) and the area below the chart draws them on their own scale, by minute
+// on the time axis and at the deals of their times on the tick axis, with the kind's name and
+// the scale's labels.
+#include <algorithm>
+#include <cfloat>
+#include <cstdio>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickChartWnd.h"
+
+namespace {
+
+constexpr int kColFrame = 70, kColAxisText = 74, kColName = 21;
+// Two or three lines: the rise, the fall and the level colours; one line: the price line's.
+constexpr int kLineColors[] = {28, 29, 27};
+constexpr int kColSingleLine = 78;
+
+// The symbol's series as the chart reads them, so that a chart over other data shows its own.
+class CChartIndSource : public ITickIndSource {
+ public:
+  CChartIndSource(CTickChartWnd* chart, CStockKey* key) : m_chart(chart), m_key(key) {}
+  int Count(int series) const override { return m_chart->GetTickCurrentIndex(m_key, series); }
+  long Field(int series, int i, int field) const override { return m_chart->GetTickField(m_key, series, i, field); }
+  int SymbolType() const override { return m_key ? m_key->GetSymbolType() : 0; }
+  int TradeTime(int i) const override { return m_key ? m_key->GetTradeTime(i) : 0; }
+
+ private:
+  CTickChartWnd* m_chart;
+  CStockKey* m_key;
+};
+
+}  // namespace
+
+BOOL CTickChartWnd::IsIndicatorShown() {
+  CTickModeData* md = GetTickModeData();
+  CStockKey* key = GetStockKey();
+  return md && key && md->GetStoredShowInd() && IsAllowedTickIndicator(key->GetSymbolType(), key->GetSubType(), md->GetInd());
+}
+
+BOOL CTickChartWnd::UpdateIndicator(BOOL reset) {
+  CStockKey* key = GetStockKey();
+  if (!IsIndicatorShown()) {
+    const BOOL had = m_pCondEvaluator != nullptr;
+    m_pCondEvaluator.reset();
+    return had;
+  }
+  const int kind = GetTickModeData()->GetInd(), type = key->GetSymbolType();
+  // A new start (another kind, axis or day) needs a fresh range too, which only widens.
+  if (reset || !m_pCondEvaluator || m_pCondEvaluator->GetKind() != kind || m_bIndicatorByTick != m_bTickAxis) {
+    m_pCondEvaluator = std::make_unique<CTickCondEvaluator>(kind, CTickCondEvaluator::LineCodeOf(kind, type), FALSE,
+                                                            m_bTickAxis);
+    m_bIndicatorByTick = m_bTickAxis;
+  }
+  if (const int series = CTickCondEvaluator::SourceSeries(kind, type); series > 0) key->UpdateTick(series, 0, 0);
+  CTickCondEvaluator& ev = *m_pCondEvaluator;
+  const int ticks = ev.GetTickCount(), minutes = ev.GetMinuteCount();
+  const double top = ev.GetMax(), bottom = ev.GetMin();
+  CChartIndSource src(this, key);
+  ev.Evaluate(&src, kind);
+  const int count = m_bTickAxis ? ev.GetTickCount() : ev.GetMinuteCount();
+  BOOL grew = FALSE;
+  if (count > 0) ev.CalcRange(0, count - 1, grew);
+  return reset || ev.GetTickCount() != ticks || ev.GetMinuteCount() != minutes || ev.GetMax() != top ||
+         ev.GetMin() != bottom;
+}
+
+void CTickChartWnd::OnIndicatorChanged() {
+  m_pCondEvaluator.reset();
+  RecalcAllLabels(nullptr);
+  UpdateIndicator(TRUE);
+  NotifyToolLastValue(0, 0, 0, 0);
+  RefreshToolAfterData(TRUE);
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+int CTickChartWnd::IndicatorRecordX(int time, const RECT& plot) const {
+  if (!m_bTickAxis) return XOfTime(static_cast<unsigned>(std::max(time, 0)), plot);
+  // On the tick axis a value stands at the last shown deal of its time.
+  const auto at = std::upper_bound(m_tickTimes.begin(), m_tickTimes.end(), static_cast<unsigned>(std::max(time, 0)));
+  if (at == m_tickTimes.begin()) return kTickNoValue;
+  return XOfTick(m_nFirstTick + static_cast<int>(at - m_tickTimes.begin()) - 1, plot);
+}
+
+std::vector<std::vector<POINT>> CTickChartWnd::IndicatorLines(const RECT& plot) {
+  std::vector<std::vector<POINT>> out;
+  const CTickCondEvaluator* ev = m_pCondEvaluator.get();
+  if (!ev || plot.bottom - plot.top < 2) return out;
+  const double max = ev->GetMax(), min = ev->GetMin();
+  if (!(max >= min) || max == DBL_MIN || min == DBL_MAX) return out;
+  const int code = ev->GetLineCode();
+  std::vector<int> values;
+  if (code >= 2 && code <= 4) {
+    for (int j = 0; j < code; ++j) values.push_back(j);
+  } else if (code != 0) {
+    values.push_back(2);
+  }
+  const int b = plot.bottom - 1;
+  auto y = [&](double v) {
+    if (max == min) return (plot.top + b) / 2;
+    return std::clamp(b - static_cast<int>((b - plot.top) * (v - min) / (max - min)), static_cast<int>(plot.top), b);
+  };
+  for (int j : values) {
+    std::vector<POINT> line;
+    auto add = [&](int time, double v) {
+      if (time <= 0 || v == kTickIndNoValue) return;
+      const int x = IndicatorRecordX(time, plot);
+      if (x == kTickNoValue || x < plot.left || x >= plot.right) return;
+      line.push_back(POINT{x, y(v)});
+    };
+    if (m_bTickAxis)
+      for (const CTickIndRecord& r : ev->GetTicks()) add(r.Time, r.Value[j]);
+    else
+      for (int m = 0; m < ev->GetMinuteCount(); ++m) add(ev->GetMinutes()[static_cast<size_t>(m)].Time, ev->GetMinutes()[static_cast<size_t>(m)].Value[j]);
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
+void CTickChartWnd::DrawIndicator(CDC* dc, const TickChartLayout& l) {
+  const RECT& p = l.indicatorPlot;
+  CColorScheme* scheme = GetColorScheme();
+  if (!scheme || p.right <= p.left || p.bottom <= p.top || !InBox(RECT{l.indicatorLabels.left, p.top, p.right, p.bottom}))
+    return;
+  {
+    CPen pen(PS_SOLID, 1, scheme->GetColor(kColFrame));
+    CPenSelector ps(dc, &pen);
+    const POINT frame[5] = {{p.left, p.top}, {p.right - 1, p.top}, {p.right - 1, p.bottom - 1}, {p.left, p.bottom - 1}, {p.left, p.top}};
+    dc->Polyline(frame, 5);
+  }
+  const CTickCondEvaluator* ev = m_pCondEvaluator.get();
+  if (!ev) return;
+  const int width = std::max(GetTickModeData() ? GetTickModeData()->GetLineWidth() : 1, 1);
+  const std::vector<std::vector<POINT>> lines = IndicatorLines(p);
+  for (size_t j = 0; j < lines.size(); ++j) {
+    if (lines[j].size() < 2) continue;
+    const int colour = lines.size() == 1 ? kColSingleLine : kLineColors[std::min<size_t>(j, 2)];
+    CPen pen(PS_SOLID, width, scheme->GetColor(colour));
+    CPenSelector ps(dc, &pen);
+    dc->Polyline(lines[j].data(), static_cast<int>(lines[j].size()));
+  }
+  const int e = DigitHeight(dc);
+  // The kind's name at the area's top left, the scale's ends beside it.
+  CString name;
+  if (const UINT id = TickIndicatorNameId(ev->GetKind())) name.LoadString(id);
+  dc->SetBkMode(TRANSPARENT);
+  if (!name.IsEmpty()) {
+    dc->SetTextColor(scheme->GetColor(kColName));
+    RECT r = {p.left + 3, p.top + 1, p.right - 3, p.top + 1 + e + 2};
+    dc->DrawText(name, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
+  const double max = ev->GetMax(), min = ev->GetMin();
+  if (lines.empty() || !(max >= min)) return;
+  dc->SetTextColor(scheme->GetColor(kColAxisText));
+  const char* format = max - min < 10 ? "%.2f" : "%.0f";
+  char buf[48];
+  const RECT& col = l.indicatorLabels;
+  for (int k = 0; k < 2; ++k) {
+    std::snprintf(buf, sizeof buf, format, k == 0 ? max : min);
+    const int y = k == 0 ? p.top : p.bottom - 1;
+    RECT r = {col.left, y - e / 2, col.right, y + e / 2 + 1};
+    // Kept inside the label column.
+    const LONG down = std::max<LONG>(col.top - r.top, 0), up = std::max<LONG>(r.bottom - col.bottom, 0);
+    r.top += down - up;
+    r.bottom += down - up;
+    dc->DrawText(CString(buf), &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+}
