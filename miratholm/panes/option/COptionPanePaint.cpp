@@ -3,6 +3,8 @@
 
 #include "miratholm/panes/option/COptionPaneWnd.h"
 
+#include <functional>
+
 #include "miratholm/panes/option/COptContractWnd.h"
 #include "miratholm/panes/option/COptQuotePaneWnd.h"
 #include "miratholm/panes/option/OptionProducts.h"
@@ -88,6 +90,31 @@ void COptionPaneWnd::Draw(CDC* dc) {
   }
   DrawHeader(dc, scheme);
   DrawRows(dc, scheme);
+}
+
+void COptionPaneWnd::Paint(CDC* dc, int scale) {
+  if (!dc) return;
+  Draw(dc);
+  // Each shown child at its place in the pane, cut at the pane's bottom edge.
+  RECT client;
+  GetClientRect(&client);
+  auto place = [&](CWnd* child, const std::function<void()>& draw) {
+    if (!child || !child->GetSafeHwnd() || !child->IsWindowVisible()) return;
+    CRect rc;
+    child->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    if (rc.top >= client.bottom || rc.IsRectEmpty()) return;
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(rc.left, rc.top, rc.right, std::min<int>(rc.bottom, client.bottom));
+    dc->OffsetViewportOrg(rc.left, rc.top);
+    draw();
+    dc->RestoreDC(saved);
+  };
+  for (COptQuotePaneWnd* q : {m_callQuote, m_putQuote}) place(q, [&] { q->Paint(dc, scale); });
+  place(m_contract.get(), [&] { m_contract->Draw(dc); });
+  for (CGoxCustomizeComboBox* combo : {&m_cbProduct, &m_cbGroup, &m_cbSideCall, &m_cbSidePut, &m_cbLinked, &m_cbGap})
+    place(combo, [&] { combo->Printing(dc); });
+  place(&m_scrollBar, [&] { m_scrollBar.Printing(dc); });
 }
 
 void COptionPaneWnd::DrawGridHeader(CDC* dc, CColorScheme* scheme) {

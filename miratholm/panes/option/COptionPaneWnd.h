@@ -87,6 +87,9 @@ class COptionPaneWnd : public CPaneWnd {
   virtual COptionModeData* GetOptionModeData();
   void OnInitialUpdate() override;
   void Draw(CDC* dc) override;
+  // Printing and copying: the chain with the windows it holds (the quote and contract windows,
+  // the selectors, the scroll bar) drawn where they stand.
+  void Paint(CDC* dc, int scale) override;
   void OnShowPane(BOOL shown) override;
   void OnModeDataChanged(CModeData* settings) override;
   CString GetTitle(BOOL activeTab) override;

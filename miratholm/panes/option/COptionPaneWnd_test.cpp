@@ -1204,3 +1204,47 @@ TEST_F(OptionPaneTest, ACellsMenuAddsItsContractAndTheFontCommandsResizeTheRows)
 }
 
 }  // namespace
+
+namespace {
+
+// Printed or copied, the chain's picture holds the windows it shows (the contract window and the
+// quote windows beside the chain), which its own drawing leaves out.
+TEST_F(OptionPaneTest, ThePrintedPictureHoldsTheContractAndQuoteWindows) {
+  TestPane* pane = Open(600, [](COptionModeData& s) { s.SetShowQuote(1); });
+  ASSERT_NE(pane->ContractWnd(), nullptr);
+  ASSERT_NE(pane->CallQuoteWnd(), nullptr);
+  Pump();
+  CRect client;
+  pane->GetClientRect(&client);
+  // The pane's picture both ways, pixel by pixel.
+  auto picture = [&](bool print) {
+    CClientDC screen(pane);
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = mem.SelectObject(&bmp);
+    if (print) pane->Paint(&mem, 1);
+    else pane->Draw(&mem);
+    std::vector<COLORREF> px;
+    for (int y = 0; y < client.Height(); ++y)
+      for (int x = 0; x < client.Width(); ++x) px.push_back(mem.GetPixel(x, y));
+    mem.SelectObject(old);
+    return px;
+  };
+  const std::vector<COLORREF> drawn = picture(false), printed = picture(true);
+  for (CWnd* child : {static_cast<CWnd*>(pane->ContractWnd()), static_cast<CWnd*>(pane->CallQuoteWnd())}) {
+    CRect rc;
+    child->GetWindowRect(&rc);
+    pane->ScreenToClient(&rc);
+    int differ = 0;
+    for (int y = 0; y < client.Height(); ++y)
+      for (int x = 0; x < client.Width(); ++x) {
+        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(client.Width()) + static_cast<size_t>(x);
+        if (drawn[i] != printed[i] && rc.PtInRect(CPoint(x, y))) ++differ;
+      }
+    EXPECT_GT(differ, 100) << "the child's own picture is in the print";
+  }
+}
+
+}  // namespace
