@@ -1314,6 +1314,15 @@ CStringArray* CStockKey::GetDBItemStringArrayAt(int nType, int i, LPCSTR) {
   return it->second[static_cast<size_t>(i)].texts.get();
 }
 
+BOOL CStockKey::GetDBBlockData(int nType, CString& out, LPCSTR) const {
+  out.Empty();
+  const auto it = m_dbRecords.find(nType);
+  if (it == m_dbRecords.end()) return FALSE;
+  for (const DBRecord& r : it->second)
+    for (INT_PTR i = 0; r.texts && i < r.texts->GetSize(); ++i) out += r.texts->GetAt(i);
+  return !out.IsEmpty();
+}
+
 long CStockKey::GetDBItemDateAt(int nType, int i, LPCSTR) const {
   const auto it = m_dbRecords.find(nType);
   if (it == m_dbRecords.end() || i < 0 || i >= static_cast<int>(it->second.size())) return -1;

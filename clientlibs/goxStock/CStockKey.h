@@ -121,6 +121,9 @@ class CStockKey : public CStockAttr {
   CStringArray* GetDBItemStringArrayAt(int nType, int i, LPCSTR szName);
   // The date (yyyymmdd) of record i; -1 out of range.
   long GetDBItemDateAt(int nType, int i, LPCSTR szName) const;
+  // A block type's records as one text (type 15: the symbol's fundamentals, an HTML body): the
+  // texts of the records read by the last UpdateDBData, in order; FALSE (and empty) when none.
+  BOOL GetDBBlockData(int nType, CString& out, LPCSTR szName) const;
 
   // ---- K-line history ----
   // Bars of a frequency: with bBackward the `nCount` bars that end at nDate (-1: the newest;

@@ -11,6 +11,8 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/docview/DesktopFrame.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -35,6 +37,7 @@ BEGIN_MESSAGE_MAP(CBaseAttrWnd, CWnd)
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
   ON_WM_LBUTTONDOWN()
+  ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 void CBaseAttrWnd::SetSource(CStockKey* key, CFontRef* font) {
@@ -174,4 +177,40 @@ void CBaseAttrWnd::OnLButtonDown(UINT flags, CPoint point) {
     if (IDesktopFrame* frame = FindDesktopFrame(this)) frame->StartSymbolEntryText(id, FALSE, 0, -1, 0);
   }
   CWnd::OnLButtonDown(flags, point);
+}
+
+BOOL CBaseAttrWnd::BuildNameMenu(CPoint client, CMenu& menu) {
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  if (!m_pKey || !source || !Inside(NameRect(), client)) return FALSE;
+  CString id;
+  m_pKey->GetID(id, 0);
+  HMENU handle = source->CreateSymbolMenu(m_pKey, id);
+  if (!handle || !menu.Attach(handle)) return FALSE;
+  CString add;
+  if (!add.LoadString(40031) || add.IsEmpty()) add = "Add to list...";
+  menu.AppendMenu(MF_STRING, kCmdAddToList, add);
+  return TRUE;
+}
+
+void CBaseAttrWnd::OnContextMenu(CWnd*, CPoint point) {
+  CPoint client = point;
+  ScreenToClient(&client);
+  CMenu menu;
+  if (!BuildNameMenu(client, menu)) return;
+  const RECT name = NameRect();
+  CPoint at(name.left, name.bottom);
+  ClientToScreen(&at);
+  const UINT id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
+  menu.DestroyMenu();
+  if (id == 0) return;
+  // "Add to list" is the hosting view's; the rest are the main frame's.
+  if (id == kCmdAddToList) {
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, id, 0);
+  } else if (CWnd* top = GetTopLevelParent()) {
+    top->PostMessage(WM_COMMAND, id, 0);
+  }
+}
+
+void CBaseAttrWnd::PrintTo(CDC* dc, int) {
+  if (dc) Draw(dc);
 }

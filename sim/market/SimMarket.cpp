@@ -7,6 +7,7 @@
 #include "sim/market/SimBars.h"
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimRankLists.h"
+#include "sim/market/SimSymbolData.h"
 
 namespace {
 
@@ -1404,6 +1405,7 @@ bool SimMarket::GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out)
     out.push_back(std::move(r));
     return true;
   }
+  if (type == 15) return FundamentalsRecord(sym, out);
   if (type != 17 || sym < 0 || sym >= universe_->Count() || universe_->At(sym).kind != SIM_KIND_HKSTOCK) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   const int32_t today = SimDateFromDays(days_), before = SimDateFromDays(SimPrevTradingDay(days_));
@@ -1419,6 +1421,74 @@ bool SimMarket::GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out)
   out.push_back(rec(before, "融資成數", margin - 5, "A"));
   out.push_back(rec(today, "融資成數", margin, "A"));
   out.push_back(rec(today, "融券成數", shortSale, "B"));
+  return true;
+}
+
+namespace {
+
+std::string HtmlEscaped(const std::string& t) {
+  std::string out;
+  for (char c : t) {
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '&') out += "&amp;";
+    else if (c == '"') out += "&quot;";
+    else out += c;
+  }
+  return out;
+}
+
+std::string Money(long long v) {
+  std::string digits = std::to_string(v < 0 ? -v : v), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return (v < 0 ? "-" : "") + out;
+}
+
+}  // namespace
+
+bool SimMarket::FundamentalsRecord(int sym, std::vector<QuoteDBRecord>& out) const {
+  if (sym < 0 || sym >= universe_->Count()) return false;
+  const SimSymbolDef& d = universe_->At(sym);
+  if (d.kind != SIM_KIND_STOCK && d.kind != SIM_KIND_ETF && d.kind != SIM_KIND_HKSTOCK && d.kind != SIM_KIND_CNSTOCK)
+    return false;
+  // The company's figures are its own and stay from day to day: they come from its number.
+  const uint32_t h = Mix(static_cast<uint32_t>(sym), 15u);
+  const long long capital = (50 + static_cast<long long>(h % 2000)) * 100000000LL;  // in the currency's units
+  const int founded = 1950 + static_cast<int>((h >> 4) % 60);
+  const int staff = 200 + static_cast<int>((h >> 8) % 50000);
+  std::string industry = d.info.industry;
+  size_t industries = 0;
+  const SimIndustryRow* rows = SimIndustryRows(&industries);
+  for (size_t i = 0; i < industries; ++i)
+    if (d.info.industry == rows[i].code) industry = rows[i].name;
+  auto row = [](const char* name, const std::string& value) {
+    return "<tr><th class=\"t10\">" + std::string(name) + "</th><td class=\"t10\">" + HtmlEscaped(value) + "</td></tr>";
+  };
+  std::string body = "<body><p class=\"t12\">" + HtmlEscaped(d.info.longName.empty() ? d.info.name : d.info.longName) +
+                     "</p><table class=\"attr\">" + row("代號", d.info.id) + row("產業", industry) +
+                     row("成立", std::to_string(founded)) + row("資本額", Money(capital) + " " + d.info.currency) +
+                     row("員工人數", Money(staff)) + row("交易單位", std::to_string(d.info.lotSize)) + "</table>";
+  // Four quarters of earnings per share, in cents.
+  body += "<p class=\"t11\">每股盈餘</p><table class=\"eps\"><tr>";
+  for (int q = 4; q >= 1; --q) body += "<th class=\"t10\">Q" + std::to_string(q) + "</th>";
+  body += "</tr><tr>";
+  for (int q = 4; q >= 1; --q) {
+    const int cents = static_cast<int>((Mix(h, static_cast<uint32_t>(q)) % 900)) - 100;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", cents / 100.0);
+    body += "<td class=\"t10\">" + std::string(buf) + "</td>";
+  }
+  body += "</tr></table></body>";
+  QuoteDBRecord r;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    r.date = SimDateFromDays(days_);
+  }
+  r.texts = {body};
+  out.push_back(std::move(r));
   return true;
 }
 

@@ -126,6 +126,9 @@ class SimMarket : public IQuoteDataSource {
   // or an index its basket, of a warrant or future its underlying and the underlying's other
   // derivatives, of a stock its own derivatives. No record when the list is empty.
   bool GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out) const override;
+  // Type 15: a stock's fundamentals as one HTML body (the company, its capital, four quarters'
+  // earnings per share), the same every day.
+  bool FundamentalsRecord(int sym, std::vector<QuoteDBRecord>& out) const;
   // Information table 7: the brokers' number ranges and names, one row each.
   static std::string BrokerTable();
   int GetTicks(int sym, int from, std::vector<QuoteTick>& out) const override;

@@ -1,5 +1,6 @@
 // The fundamentals view of module 7: its address gives the symbol and the list, and its field
-// line shows the symbol's quote fields as the quote service serves them.
+// line shows the symbol's quote fields as the quote service serves them, its page the service's
+// fundamentals block, and it prints both.
 #include "miratholm/panes/tools/CBaseAttrViewWnd.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,12 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "platform/gdi/cupsqueue_testutil.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -24,19 +30,6 @@ TEST(FundamentalsAddress, SymbolAndListComeFromTheAddress) {
     EXPECT_EQ(std::string(CBaseAttrViewWnd::UrlSymbol(c.query).GetString()), c.symbol) << c.query;
     EXPECT_EQ(std::string(CBaseAttrViewWnd::UrlList(c.url).GetString()), c.list) << c.url;
   }
-}
-
-// The page wraps the profile's body on the scheme's colours; without a body it says there is none.
-TEST(FundamentalsPage, TheBodyStandsOnTheSchemesColours) {
-  const std::string page = CBaseAttrViewWnd::FundamentalsPage("<table><tr><th>A</th></tr></table>", RGB(1, 2, 3),
-                                                              RGB(250, 251, 252), 11);
-  EXPECT_NE(page.find("background:#010203"), std::string::npos) << page;
-  EXPECT_NE(page.find("color:#fafbfc"), std::string::npos) << page;
-  EXPECT_NE(page.find("font-size:11pt"), std::string::npos) << page;
-  EXPECT_NE(page.find("<body><table><tr><th>A</th></tr></table></body>"), std::string::npos) << page;
-  const std::string none = CBaseAttrViewWnd::FundamentalsPage("", RGB(0, 0, 0), RGB(255, 255, 255), 2);
-  EXPECT_NE(none.find("font-size:6pt"), std::string::npos) << "a size too small is raised";
-  EXPECT_NE(none.find("<body><p>"), std::string::npos);
 }
 
 class FundamentalsViewTest : public modepane_test::Fixture {};
@@ -69,15 +62,67 @@ TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
   CString active;
   EXPECT_TRUE(view->GetActiveSymbol(active));
   EXPECT_EQ(active, "2317.TW");
-  // The page below the line: the service's profile, here none (the market serves no HTML data).
+  // The page below the line: the symbol's fundamentals as the service's block 15 gives them, on
+  // the scheme's style sheet with the view's font sizes filled in.
   CRect field, page;
   view->GetFieldWnd().GetWindowRect(&field);
   view->GetPageWnd().GetWindowRect(&page);
   EXPECT_EQ(page.top, field.bottom);
   EXPECT_GT(page.Height(), 100);
-  EXPECT_TRUE(view->ProfileBody().empty());
-  EXPECT_GT(view->GetPageWnd().GetPageHeight(), 0);
+  const std::string html = view->GetPageWnd().GetPage().GetString();
+  EXPECT_NE(html.find("2317.TW"), std::string::npos) << html;
+  EXPECT_NE(html.find(ACP("每股盈餘")), std::string::npos) << html;
+  EXPECT_EQ(html.find("[FONTSIZE_"), std::string::npos) << "every size mark is filled";
+  CString size;
+  size.Format("font-size:%dpx", view->GetBaseAttrFontSize());
+  EXPECT_NE(html.find(size.GetString()), std::string::npos) << html;
   KeepShot("fundamentals-view");
+  {
+    // A right click on the name: the frame's menu of the symbol and "add to list".
+    struct Source : IQuoteSymbolMenuSource {
+      HMENU CreateSymbolMenu(CStockKey*, const CString&) override {
+        HMENU menu = ::CreatePopupMenu();
+        ::AppendMenuA(menu, MF_STRING, 8041, "tick");
+        return menu;
+      }
+    } source;
+    CMenu menu;
+    CClientDC fdc(&view->GetFieldWnd());
+    const RECT name = view->GetFieldWnd().CalcItemRects(&fdc)[0];
+    const CPoint onName(name.left + 2, (name.top + name.bottom) / 2);
+    EXPECT_FALSE(view->GetFieldWnd().BuildNameMenu(onName, menu)) << "no frame menu";
+    SetQuoteSymbolMenuSource(&source);
+    EXPECT_FALSE(view->GetFieldWnd().BuildNameMenu(CPoint(name.right + 200, onName.y), menu)) << "off the name";
+    ASSERT_TRUE(view->GetFieldWnd().BuildNameMenu(onName, menu));
+    EXPECT_EQ(menu.GetMenuItemID(0), 8041u);
+    EXPECT_EQ(menu.GetMenuItemID(1), CBaseAttrWnd::kCmdAddToList);
+    menu.DestroyMenu();
+    SetQuoteSymbolMenuSource(nullptr);
+  }
+  {
+    // Printed: the header's page number, the field line's texts, the page below it.
+    const std::string dir = gox::test::MakeTempDir("fundamentals_print_");
+    const std::string pdf = dir + "/f.pdf";
+    DEVMODEA dm{};
+    dm.dmSize = sizeof(dm);
+    dm.dmFields = DM_PRINTQUALITY | DM_PAPERSIZE;
+    dm.dmPaperSize = DMPAPER_A4;
+    dm.dmPrintQuality = 150;
+    CDC printer;
+    ASSERT_TRUE(printer.CreateDC(nullptr, "Printer", nullptr, &dm));
+    DOCINFOA di{sizeof(di), "F", pdf.c_str(), nullptr, 0};
+    ASSERT_GT(printer.StartDoc(&di), 0);
+    ASSERT_GT(printer.StartPage(), 0);
+    view->PrintPage(&printer, 1, 1, 1);
+    ASSERT_GT(printer.EndPage(), 0);
+    ASSERT_GT(printer.EndDoc(), 0);
+    std::string why;
+    const std::string text = gox::test::PrivateCups::PdfText(pdf, &why);
+    if (why.empty()) {
+      EXPECT_NE(text.find("2317"), std::string::npos) << text;
+      EXPECT_NE(text.find(AcpToUtf8(view->GetFieldWnd().ItemTexts()[2].GetString())), std::string::npos) << text;
+    }
+  }
   EXPECT_FALSE(view->ShowSymbol("NOSUCH.TW"));
   EXPECT_EQ(view->GetStockKey(), nullptr);
   EXPECT_TRUE(view->GetFieldWnd().ItemTexts()[0].IsEmpty());

@@ -5,24 +5,26 @@
 #include <cstdio>
 #include <cstring>
 
-#include "clientlibs/HalpProxy/HalpHtmlData.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CPrintDialog.h"
+#include "platform/mfc/CTime.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
 
 namespace {
 
 constexpr int kColBack = 20, kColText = 21;
-constexpr char kProfile[] = "Profile";
 constexpr int kFontSize = 15;
 constexpr int kModule = 7;
 
@@ -48,6 +50,10 @@ BEGIN_MESSAGE_MAP(CBaseAttrViewWnd, CChildViewWnd)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdPrev, kCmdNext, OnUpdateStep)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(0x601, OnShowSymbol)
+  ON_MESSAGE(0x604, OnColorsChanged)
+  ON_MESSAGE(0x605, OnRefresh)
+  ON_WM_KEYDOWN()
+  ON_COMMAND(kCmdAddToList, OnAddToList)
 END_MESSAGE_MAP()
 
 CBaseAttrViewWnd::CBaseAttrViewWnd() = default;
@@ -73,7 +79,7 @@ CString CBaseAttrViewWnd::UrlList(const CString& url) {
 int CBaseAttrViewWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CChildViewWnd::OnCreate(cs) == -1) return -1;
   if (!m_field.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kFieldId)) return -1;
-  if (!m_page.Create(this, CRect(0, 0, 0, 0), kPageId)) return -1;
+  if (!m_page.Create(this, kPageId)) return -1;
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
   return 0;
 }
@@ -82,8 +88,6 @@ void CBaseAttrViewWnd::OnDestroy() {
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
   m_field.SetSource(nullptr, nullptr);
   m_pKey.reset();
-  if (!m_profileSymbol.IsEmpty()) HalpRemoveHtmlData(m_profileSymbol, kProfile, "");
-  m_profileSymbol.Empty();
   CChildViewWnd::OnDestroy();
 }
 
@@ -102,37 +106,12 @@ void CBaseAttrViewWnd::Place() {
   if (m_page.m_hWnd) m_page.MoveWindow(0, h, c.right, std::max(static_cast<int>(c.bottom) - h, 0));
 }
 
-std::string CBaseAttrViewWnd::FundamentalsPage(const std::string& body, COLORREF back, COLORREF text, int pt) {
-  char style[256];
-  std::snprintf(style, sizeof style,
-                "body{margin:6px;background:#%02x%02x%02x;color:#%02x%02x%02x;font-size:%dpt}"
-                "table{border-collapse:collapse}th{text-align:left;padding:2px 12px 2px 0}td{padding:2px 0}",
-                GetRValue(back), GetGValue(back), GetBValue(back), GetRValue(text), GetGValue(text), GetBValue(text),
-                std::max(pt, 6));
-  const std::string content = body.empty() ? Utf8ToAcp("<p>沒有基本資料</p>") : body;
-  return std::string("<html><head><style>") + style + "</style></head><body>" + content + "</body></html>";
+int CBaseAttrViewWnd::GetBaseAttrFontSize() {
+  CFontRef* font = TextFont();
+  return font ? std::max(font->GetHeight() * 3 / 4, 8) : 0;
 }
 
-void CBaseAttrViewWnd::LoadPage() {
-  if (!m_page.m_hWnd) return;
-  // The library keeps the profile of the symbol shown, and tells when it changes.
-  if (m_profileSymbol.CompareNoCase(m_symbol) != 0) {
-    if (!m_profileSymbol.IsEmpty()) HalpRemoveHtmlData(m_profileSymbol, kProfile, "");
-    m_profileSymbol = HalpAddHtmlData(m_symbol, kProfile, "", 0) ? m_symbol : CString();
-  }
-  m_body.clear();
-  char* data = nullptr;
-  int length = 0;
-  if (!m_symbol.IsEmpty() && HalpGetHtmlData(m_symbol, kProfile, "", &data, &length, "") && data && length > 0)
-    m_body.assign(data, static_cast<size_t>(length));
-  HalpFreeHtmlData(data);
-  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
-  CFontRef* font = TextFont();
-  const int pt = font ? std::max(font->GetHeight() * 3 / 4, 8) : 11;
-  m_page.SetHtml(FundamentalsPage(m_body, scheme ? scheme->GetColor(kColBack) : RGB(0, 0, 0),
-                                  scheme ? scheme->GetColor(kColText) : RGB(255, 255, 255), pt)
-                     .c_str());
-}
+void CBaseAttrViewWnd::LoadPage() { m_page.InitControl(); }
 
 void CBaseAttrViewWnd::OnSize(UINT type, int cx, int cy) {
   CChildViewWnd::OnSize(type, cx, cy);
@@ -208,17 +187,103 @@ void CBaseAttrViewWnd::OnStep(UINT id) {
 void CBaseAttrViewWnd::OnUpdateStep(CCmdUI* cmd) { cmd->Enable(m_list.size() > 1); }
 
 LRESULT CBaseAttrViewWnd::OnDataNotify(WPARAM kind, LPARAM data) {
-  // The service changed the profile shown: the page is read again.
-  if (kind == HALPS_HTMLDATA && data) {
+  if (!m_pKey) return 0;
+  const BOOL mine = m_pKey->OnHalpSDataNotify(kind, data);
+  // A data block of the symbol arrived: the page shows it.
+  if (kind == 8 && mine && data) {
     const char* rec = reinterpret_cast<const char*>(data);
-    if (m_symbol.CompareNoCase(CString(rec, static_cast<int>(strnlen(rec, 20)))) == 0 &&
-        std::strncmp(rec + 20, kProfile, 17) == 0)
-      LoadPage();
-    return 0;
+    uint16_t block = 0;
+    std::memcpy(&block, rec + 20, sizeof block);
+    if (m_symbol == CString(rec, static_cast<int>(strnlen(rec, 20))) && block == CBaseAttrHtmlWnd::kBlock) LoadPage();
+    return 1;
   }
-  if (m_pKey && m_pKey->OnHalpSDataNotify(kind, data) && m_field.m_hWnd)
-    m_field.Invalidate(FALSE);
+  if (mine && m_field.m_hWnd) m_field.Invalidate(FALSE);
+  return mine;
+}
+
+void CBaseAttrViewWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  m_page.ScrollByKey(key);
+  CChildViewWnd::OnKeyDown(key, repeat, flags);
+}
+
+void CBaseAttrViewWnd::OnAddToList() {
+  CStockMgr* mgr = CStockMgr::Get();
+  if (!m_pKey || !mgr) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(&m_field)) return;
+  CString id, list;
+  m_pKey->GetID(id);
+  if (GetDocument()) list = UrlList(GetDocument()->GetUrlInfo().GetUrl());
+  CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_field.m_hWnd, id, list);
+}
+
+LRESULT CBaseAttrViewWnd::OnColorsChanged(WPARAM, LPARAM) {
+  Invalidate(FALSE);
+  m_page.RenderAndInvalidate();
   return 0;
+}
+
+LRESULT CBaseAttrViewWnd::OnRefresh(WPARAM, LPARAM) {
+  if (m_pKey) m_pKey->UpdateQuote();
+  Invalidate(FALSE);
+  m_page.ResetPage();
+  return 0;
+}
+
+void CBaseAttrViewWnd::OnPrint(CDC* pDC, int nKind, int, CPrintInfo* pInfo) {
+  PrintPage(pDC, nKind, pInfo ? static_cast<int>(pInfo->m_nCurPage) : 0, pInfo ? static_cast<int>(pInfo->GetMaxPage()) : 0);
+}
+
+void CBaseAttrViewWnd::PrintPage(CDC* dc, int kind, int page, int pageMax) {
+  if (!dc) return;
+  const int V = dc->GetDeviceCaps(VERTRES), H = dc->GetDeviceCaps(HORZRES);
+  RECT c;
+  GetClientRect(&c);
+  const int w = std::max<int>(c.right, 1), h = std::max<int>(c.bottom, 1);
+  int scale = H / w <= V / h ? (H - 300) / w : (V - 400) / h;
+  scale = std::max(scale, 1);
+  const int left = kind == 1 || kind == 2 ? (H - w * scale) / 2 : 0, top = kind == 1 || kind == 2 ? 200 : 0;
+  if (pageMax != 0) {
+    CFontRef* big = nullptr;
+    if (GetFontMgr()) GetFontMgr()->GetTextFont(32, &big);
+    CFont* oldFont = big && big->GetFont() ? dc->SelectObject(big->GetFont()) : nullptr;
+    CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+    dc->SetTextColor(scheme ? scheme->GetColor(46) : RGB(0, 0, 0));
+    const COLORREF oldBack = dc->SetBkColor(RGB(255, 255, 255));
+    CString title, number;
+    if (CWnd* frame = GetParentFrame()) frame->GetTopLevelFrame()->GetWindowText(title);
+    CString format;
+    if (!format.LoadString(47021) || format.IsEmpty()) format = "%d / %d";
+    number.Format(format, page, pageMax);
+    RECT head = {75, 0, H - 75, 100};
+    dc->DrawText(title, &head, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    dc->DrawText(number, &head, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    const CTime now = CTime::GetCurrentTime();
+    CString stamp;
+    stamp.Format("%d/%d/%d %0.2d:%0.2d:%0.2d", now.GetYear(), now.GetMonth(), now.GetDay(), now.GetHour() % 12,
+                 now.GetMinute(), now.GetSecond());
+    RECT foot = {75, V - 100, H - 75, V};
+    dc->DrawText(stamp, &foot, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    dc->SetBkColor(oldBack);
+    if (oldFont) dc->SelectObject(oldFont);
+  }
+  // The line and the page at their places in the view, scaled to the sheet.
+  const int saved = dc->SaveDC();
+  dc->SetMapMode(MM_ANISOTROPIC);
+  dc->SetWindowExt(w, h);
+  dc->SetViewportExt(scale * w, scale * h);
+  dc->OffsetViewportOrg(left, top);
+  for (CWnd* child : {static_cast<CWnd*>(&m_field), static_cast<CWnd*>(&m_page)}) {
+    if (!child->GetSafeHwnd()) continue;
+    CRect rc;
+    child->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    dc->OffsetViewportOrg(rc.left * scale, rc.top * scale);
+    if (child == &m_field) m_field.PrintTo(dc, scale);
+    else m_page.PrintTo(dc, scale);
+    dc->OffsetViewportOrg(-rc.left * scale, -rc.top * scale);
+  }
+  dc->RestoreDC(saved);
 }
 
 LRESULT CBaseAttrViewWnd::OnShowSymbol(WPARAM wParam, LPARAM) {

@@ -2,9 +2,10 @@
 // and the fundamentals page below it. The symbol and an optional symbol list come from the
 // document's address (module://7?<symbol>[|<list id>], the part after ";PG," when present); the
 // view owns the symbol's stock key and its font, steps through the list with 6204 and 6205 and
-// follows linked symbols. The page below the line is the quote service's profile of the symbol
-// (its HTML data "Profile"), shown read-only in the HTML control on the colour scheme's colours
-// and renewed when the service changes it. UI thread only.
+// follows linked symbols. The page below the line is the quote service's fundamentals of the
+// symbol (data block 15 of its stock key, CBaseAttrHtmlWnd), read-only on the colour scheme's
+// style sheet. The view prints the line and the page scaled to the sheet, under a header (the
+// main frame's title, the page number) and over a footer (the time). UI thread only.
 #pragma once
 #include <memory>
 #include <string>
@@ -13,17 +14,19 @@
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CBaseAttrWnd.h"
+#include "miratholm/panes/tools/CBaseAttrHtmlWnd.h"
 
 class CStockKey;
 class CFontRef;
 
 void RegisterFundamentalsView();
 
-class CBaseAttrViewWnd : public CChildViewWnd {
+class CBaseAttrViewWnd : public CChildViewWnd, public IBaseAttrPageHost {
   DECLARE_DYNCREATE(CBaseAttrViewWnd)
 
  public:
-  static constexpr UINT kFieldId = 9655, kPageId = 1;
+  static constexpr UINT kFieldId = 9655, kPageId = 9656;
+  static constexpr UINT kCmdAddToList = 6118;
   static constexpr UINT kCmdPrev = 6204, kCmdNext = 6205;
 
   CBaseAttrViewWnd();
@@ -32,9 +35,6 @@ class CBaseAttrViewWnd : public CChildViewWnd {
   // The symbol and list of an address query (static: the rules alone).
   static CString UrlSymbol(const CString& query);
   static CString UrlList(const CString& url);
-  // The page the HTML control shows: the profile body (code-page HTML; none: a line saying so)
-  // on the background and text colours, in a font of pt points.
-  static std::string FundamentalsPage(const std::string& body, COLORREF back, COLORREF text, int pt);
 
   // Shows the symbol (TRUE when a key could be made for it).
   BOOL ShowSymbol(const CString& symbol);
@@ -42,9 +42,13 @@ class CBaseAttrViewWnd : public CChildViewWnd {
   void SetList(const std::vector<std::string>& symbols) { m_list = symbols; }
   CStockKey* GetStockKey() const { return m_pKey.get(); }
   CBaseAttrWnd& GetFieldWnd() { return m_field; }
-  CGoxHtmlCtrl& GetPageWnd() { return m_page; }
-  // The profile body last shown (empty: none came).
-  const std::string& ProfileBody() const { return m_body; }
+  CBaseAttrHtmlWnd& GetPageWnd() { return m_page; }
+  CStockKey* GetBaseAttrKey() override { return m_pKey.get(); }
+  int GetBaseAttrFontSize() override;
+  // The printed page: header and footer (with pageMax), then the line and the page scaled to the
+  // sheet's resolution.
+  void PrintPage(CDC* dc, int kind, int page, int pageMax);
+  void OnPrint(CDC* pDC, int nKind, int nParam, CPrintInfo* pInfo) override;
 
   void OnInitialUpdate() override;
   void OnActivateFrame(BOOL bActive) override;
@@ -64,6 +68,10 @@ class CBaseAttrViewWnd : public CChildViewWnd {
   afx_msg void OnUpdateStep(CCmdUI* cmd);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnShowSymbol(WPARAM wParam, LPARAM);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnAddToList();
+  afx_msg LRESULT OnColorsChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -73,9 +81,7 @@ class CBaseAttrViewWnd : public CChildViewWnd {
   void LoadPage();
 
   CBaseAttrWnd m_field;
-  CGoxHtmlCtrl m_page;
-  CString m_profileSymbol;  // whose profile the library keeps for the view
-  std::string m_body;
+  CBaseAttrHtmlWnd m_page;
   std::unique_ptr<CStockKey> m_pKey;
   CString m_symbol;
   std::vector<std::string> m_list;

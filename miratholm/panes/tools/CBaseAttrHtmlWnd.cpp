@@ -1,0 +1,149 @@
+#include "miratholm/panes/tools/CBaseAttrHtmlWnd.h"
+
+#include <algorithm>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/TextUtil.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+
+namespace {
+
+constexpr int kColBack = 20;
+
+CColorScheme* SchemeOf(CWnd* wnd) {
+  IPaintHost* host = GetPaintHost();
+  return host ? host->GetColorScheme(wnd) : nullptr;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CBaseAttrHtmlWnd, CWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_PAINT()
+  ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
+BOOL CBaseAttrHtmlWnd::Create(CWnd* pParent, UINT nID) {
+  return CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pParent, nID);
+}
+
+int CBaseAttrHtmlWnd::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CWnd::OnCreate(lpcs) == -1) return -1;
+  // Without the control the window stays, showing its background.
+  if (m_html.Create(this, CRect(0, 0, 0, 0), kIdHtml)) ShowPage(CString());
+  return 0;
+}
+
+CStockKey* CBaseAttrHtmlWnd::GetStockKey() {
+  auto* host = dynamic_cast<IBaseAttrPageHost*>(GetParent());
+  return host ? host->GetBaseAttrKey() : nullptr;
+}
+
+int CBaseAttrHtmlWnd::GetFontSize() {
+  auto* host = dynamic_cast<IBaseAttrPageHost*>(GetParent());
+  const int size = host ? host->GetBaseAttrFontSize() : 0;
+  if (size > 0) return size;
+  CFontMgr2* fonts = GetFontMgr();
+  return fonts ? fonts->GetDefaultFontSize() : 12;
+}
+
+CString CBaseAttrHtmlWnd::BuildStyle() {
+  CString sheet;
+  if (CColorScheme* scheme = SchemeOf(this)) scheme->GetBlockText(sheet);
+  const int normal = GetFontSize();
+  CFontMgr2* fonts = GetFontMgr();
+  const int larger = fonts ? fonts->StepFontSize(normal, 1) : normal + 1;
+  const int smaller = fonts ? fonts->StepFontSize(normal, -1) : normal - 1;
+  auto number = [](int v) {
+    CString s;
+    s.Format("%d", v);
+    return s;
+  };
+  // The smaller sizes our style sheets also carry go down by further steps.
+  const char* const tiny[] = {"[FONTSIZE_XSMALL]", "[FONTSIZE_XXSMALL]", "[FONTSIZE_XXXSMALL]"};
+  for (int i = 0; i < 3; ++i) ReplaceAll(&sheet, tiny[i], number(fonts ? fonts->StepFontSize(normal, -2 - i) : smaller));
+  ReplaceAll(&sheet, "[FONTSIZE_SMALL]", number(smaller));
+  ReplaceAll(&sheet, "[FONTSIZE_NORMAL]", number(normal));
+  ReplaceAll(&sheet, "[FONTSIZE_LARGE]", number(larger));
+  return "<style>" + sheet + "</style>";
+}
+
+void CBaseAttrHtmlWnd::ShowPage(const CString& body) {
+  m_scroll = 0;
+  WrapHtmlPage(BuildStyle(), body.IsEmpty() ? CString("<body></body>") : body, &m_strPage);
+  if (m_html.GetSafeHwnd()) m_html.SetHtml(m_strPage);
+}
+
+void CBaseAttrHtmlWnd::InitControl() { Render(); }
+
+void CBaseAttrHtmlWnd::Render() {
+  if (!m_html.GetSafeHwnd()) return;
+  ShowPage(CString());
+  CStockKey* key = GetStockKey();
+  if (!key) return;
+  key->UpdateDBData(kBlock, "");
+  CString body;
+  // Until the block arrives the page stays empty in the current style; the host renders again.
+  if (key->GetDBBlockData(kBlock, body, "") && !body.IsEmpty()) ShowPage(body);
+}
+
+void CBaseAttrHtmlWnd::RenderAndInvalidate() {
+  Render();
+  Invalidate(FALSE);
+}
+
+void CBaseAttrHtmlWnd::ResetPage() {
+  ShowPage(CString());
+  Invalidate(FALSE);
+}
+
+void CBaseAttrHtmlWnd::ScrollByKey(UINT vk) {
+  const int code = vk == VK_PRIOR ? SB_PAGEUP : vk == VK_NEXT ? SB_PAGEDOWN : vk == VK_UP ? SB_LINEUP : vk == VK_DOWN ? SB_LINEDOWN : -1;
+  if (code < 0 || !m_html.GetSafeHwnd()) return;
+  // The page scrolls by a line of the normal size, or by the control's height for a page.
+  CRect rc;
+  m_html.GetClientRect(&rc);
+  const int line = GetFontSize() * 4 / 3 + 4;
+  const int step = code == SB_PAGEUP || code == SB_PAGEDOWN ? std::max(rc.Height() - line, line) : line;
+  m_scroll = std::max(0, m_scroll + (code == SB_PAGEUP || code == SB_LINEUP ? -step : step));
+  m_html.SetScrollY(m_scroll);
+}
+
+void CBaseAttrHtmlWnd::PrintTo(CDC* pDC, int scale) {
+  if (!pDC || !m_html.GetSafeHwnd()) return;
+  CRect rc;
+  m_html.GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  const CPoint moved(rc.left * scale, rc.top * scale);
+  pDC->OffsetViewportOrg(moved.x, moved.y);
+  m_html.Printing(pDC, scale);
+  pDC->OffsetViewportOrg(-moved.x, -moved.y);
+}
+
+BOOL CBaseAttrHtmlWnd::PreTranslateMessage(MSG* pMsg) {
+  // The page is read-only: a click never reaches it.
+  if (pMsg && pMsg->message == WM_LBUTTONDOWN) return TRUE;
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CBaseAttrHtmlWnd::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  if (m_html.GetSafeHwnd()) m_html.MoveWindow(0, 0, cx, cy);
+}
+
+void CBaseAttrHtmlWnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  CColorScheme* scheme = SchemeOf(this);
+  dc.FillSolidRect(&rc, scheme ? scheme->GetColor(kColBack) : RGB(0, 0, 0));
+}
+
+void CBaseAttrHtmlWnd::OnSetFocus(CWnd*) {
+  if (CWnd* parent = GetParent()) parent->SetFocus();
+}
