@@ -140,8 +140,11 @@ TEST_F(QuickProductPanel, RowsAreHalfAgainAsHighAsTheTextAndFollowALargerFont) {
   ::DeleteObject(big);
 }
 
-COrder Rec(int side, int vol, int matched, int cancelled, int status = 0, double price = 0) {
+// A position (as the window books it) that carries its own price, unless flags say otherwise.
+COrder Rec(int side, int vol, int matched, int cancelled, int status = 0, double price = 0,
+           unsigned flags = kQuickPositionPriced) {
   COrder o;
+  o.Flags = flags;
   o.BS = side;
   o.Vol = vol;
   o.MatchVol = matched;
@@ -200,6 +203,44 @@ TEST(QuickSummary, PositionsGiveTheirAveragePriceAndProfitAtThePriceNow) {
     EXPECT_DOUBLE_EQ(QuickPositionProfit({p}, c.now, FutOptMultiplier(p.ProdID)), OpenInterestGain(p, c.now))
         << c.contract << " " << c.now;
   }
+}
+
+// Only the contract's own positions count in its volumes, only priced ones in its average and
+// profit; the closing sides 'O' and 'L' count as long and short there.
+TEST(QuickSummary, PositionFlagsChooseWhatCountsInTheVolumesAverageAndProfit) {
+  const struct {
+    std::vector<COrder> positions;
+    int longVol, shortVol;
+    bool both;
+    double average, profitAt101;  // at 101, one per point
+  } cases[] = {
+      {{Rec('B', 2, 0, 0, 0, 100), Rec('B', 5, 0, 0, 0, 90, kQuickPositionCombined)}, 2, 0, false, 100, 2},
+      {{Rec('B', 2, 0, 0, 0, 100), Rec('S', 3, 0, 0, 0, 50, 0)}, 2, 3, false, 100, 2},
+      {{Rec('O', 1, 0, 0, 0, 100), Rec('L', 1, 0, 0, 0, 104)}, 0, 0, true, 102, 4},
+      {{Rec('B', 4, 0, 0, 0, 100, 0)}, 4, 0, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const QuickPositionSummary sum = SumQuickPositions(c.positions);
+    EXPECT_EQ(sum.longVol, c.longVol) << c.average;
+    EXPECT_EQ(sum.shortVol, c.shortVol) << c.average;
+    EXPECT_EQ(sum.both, c.both) << c.average;
+    EXPECT_DOUBLE_EQ(sum.average, c.average);
+    EXPECT_DOUBLE_EQ(QuickPositionProfit(c.positions, 101, 1), c.profitAt101) << c.average;
+  }
+}
+
+TEST_F(QuickProductPanel, TheStockPanelShowsTheHoldingsInLotsUntilTheProductChanges) {
+  auto futures = Make(FALSE);
+  auto stocks = Make(TRUE);
+  EXPECT_FALSE(futures->SetHoldingTotals(1, 2, 3)) << "futures have no holdings";
+  EXPECT_EQ(futures->HoldingText(0), "");
+  stocks->SetSymbol("2330", 0);
+  EXPECT_EQ(stocks->HoldingText(0), "--");
+  EXPECT_TRUE(stocks->SetHoldingTotals(5, 2, 1));
+  EXPECT_EQ(stocks->HoldingText(0) + "," + stocks->HoldingText(1) + "," + stocks->HoldingText(2), "5,2,1");
+  stocks->UpdateWindow();
+  stocks->SetSymbol("2317", 0);
+  EXPECT_EQ(stocks->HoldingText(0), "--") << "another stock's holdings come with its answer";
 }
 
 TEST_F(QuickProductPanel, TheSummaryShowsTheProductsOrdersAndPositionsUntilTheProductChanges) {

@@ -16,6 +16,7 @@
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
+#include "miratholm/trade/quick/QTProductPanel.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
@@ -638,4 +639,79 @@ TEST_F(QuickLadder, ACancelOfAnOrderFilledSinceTheLastAnswerShowsTheServicesRefu
   EXPECT_EQ(forms_.size(), asked + 1) << "the cancel went out";
   EXPECT_EQ(Orders()[0]["qcancel"], "0");
   EXPECT_NE(book_->GetStatus().Find(Utf8ToAcp("委託已全部成交或已刪單").c_str()), -1) << book_->GetStatus().GetString();
+}
+
+// A stock's holdings come with its orders: a fill the service reports raises the cash holding
+// on the stock panel, in lots; a push that names the order updates that order at once, without
+// asking for the whole day.
+TEST_F(QuickLadder, AFillRaisesTheStockHoldingOnTheStockPanelAndItsOrderIsAskedForAlone) {
+  server_->Ledger().SetHolding("A123", "2330", 0, 5000, 500.0);
+  server_->Ledger().SetHolding("A123", "2317", 0, 9000, 100.0);
+  CQTProductPanel panel(TRUE);
+  ASSERT_TRUE(panel.Create(frame_, 1));
+  book_->SetHoldingsListener([&](const QuickHoldingTotals& t) { panel.SetHoldingTotals(t.cash, t.margin, t.shortSold); });
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 2));
+  panel.SetSymbol("2330", 0);
+  book_->RequestFullRefresh();
+  Settle();
+  EXPECT_EQ(panel.HoldingText(0), "5") << "another stock's shares are not this one's";
+  EXPECT_EQ(panel.HoldingText(1), "0");
+
+  const int r579 = ladder_->FindPriceRow(579);
+  DoubleClick(r579, CQTLadderWnd::kColBid);
+  Settle();
+  ASSERT_EQ(Orders().size(), 1u) << book_->GetStatus().GetString();
+  const std::string orderNo = Orders()[0]["order_no"];
+  ASSERT_TRUE(server_->Ledger().Fill(orderNo, 1000, 579).ok());
+  YorvNotifyRecord r{};
+  YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
+  YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
+  YorvCopyField(r.OrderNo, sizeof r.OrderNo, orderNo.c_str());
+  YorvCopyField(r.Stock, sizeof r.Stock, "2330");
+  book_->SendMessage(kMsgQuickTradePush, YORV_NOTIFY_FILL, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(ladder_->GetCellText(r579, CQTLadderWnd::kColBuys), "2(1)") << "the order itself, before any answer";
+  Settle();
+  EXPECT_EQ(panel.HoldingText(0), "6");
+  EXPECT_EQ(book_->GetHoldingTotals(), (QuickHoldingTotals{6, 0, 0}));
+
+  // Another stock's push leaves this one's book alone.
+  ASSERT_TRUE(server_->Ledger().Fill(orderNo, 1000, 579).ok());
+  YorvCopyField(r.Stock, sizeof r.Stock, "2317");
+  book_->SendMessage(kMsgQuickTradePush, YORV_NOTIFY_FILL, reinterpret_cast<LPARAM>(&r));
+  Settle();
+  EXPECT_EQ(ladder_->GetCellText(r579, CQTLadderWnd::kColBuys), "2(1)");
+  EXPECT_EQ(panel.HoldingText(0), "6");
+  panel.DestroyWindow();
+}
+
+// Clearing the finished orders leaves out those done from the oldest up to the first still
+// working, also in later answers, until a full refresh brings them back.
+TEST_F(QuickLadder, ClearingTheFinishedOrdersHidesTheDoneOnesUpToTheOldestWorkingOne) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  ladder_->SetDblClk(FALSE);
+  for (double price : {579.0, 578.0, 577.0}) {
+    Click(ladder_->FindPriceRow(price), CQTLadderWnd::kColBid);
+    Settle();
+  }
+  auto rows = Orders();
+  ASSERT_EQ(rows.size(), 3u) << book_->GetStatus().GetString();
+  // The oldest filled, the second working, the newest filled.
+  ASSERT_TRUE(server_->Ledger().Fill(rows[0]["order_no"], 1000, 579).ok());
+  ASSERT_TRUE(server_->Ledger().Fill(rows[2]["order_no"], 1000, 577).ok());
+  Push();
+  ASSERT_EQ(book_->GetOrders().size(), 3u);
+  auto numbers = [&] {
+    std::string s;
+    for (const COrder& o : book_->GetOrders()) s += (s.empty() ? "" : ",") + std::string(o.OrderNo.GetString());
+    return s;
+  };
+  const std::string second = rows[1]["order_no"], third = rows[2]["order_no"];
+  book_->ClearFinishedOrders();
+  Settle();
+  EXPECT_EQ(numbers(), second + "," + third) << "the newest is done but younger than a working one";
+  Push();
+  EXPECT_EQ(numbers(), second + "," + third) << "still left out";
+  book_->RequestFullRefresh();
+  Settle();
+  EXPECT_EQ(book_->GetOrders().size(), 3u);
 }
