@@ -535,9 +535,12 @@ BOOL CQuickTradeDlg3::CreateLadder() {
       if (panel) panel->SetOrders(orders, unit);
   });
   m_book->SetPositionsListener([this](const std::vector<COrder>& positions) {
-    for (auto& panel : m_panels)
-      if (panel) panel->SetPositions(positions);
+    // A stock's rows are its holdings, which the stock panel takes as totals.
+    if (m_panels[0] && CQuickTradeBook::DealKindOf(m_book->GetSymbol()) != 0) m_panels[0]->SetPositions(positions);
     RefreshQuote();
+  });
+  m_book->SetHoldingsListener([this](const QuickHoldingTotals& t) {
+    if (m_panels[1]) m_panels[1]->SetHoldingTotals(t.cash, t.margin, t.shortSold);
   });
   m_ladder->SetFiveCenterListener([this](BOOL on) { m_settings.m_fiveCenter = on ? 1 : 0; });
   // Order and fill pushes reach the book through the trade API's stock manager.
@@ -831,10 +834,7 @@ BOOL CQuickTradeDlg3::HandleKey(int key) {
       return TRUE;
     case VK_INSERT:
       // Everything asked again: the working orders and the quote.
-      if (m_book) {
-        m_book->Query();
-        m_book->QueryPositions();
-      }
+      if (m_book) m_book->RequestFullRefresh();
       RefreshQuote();
       return TRUE;
     default:

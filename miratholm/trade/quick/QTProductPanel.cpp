@@ -409,6 +409,10 @@ void CQTProductPanel::Reload() {
     for (const CString& id : m_host->DefaultProducts()) m_products.push_back(QuickProduct{id, id.Left(3) == "TXO" ? 2 : 1});
     m_needsDefaults = m_products.empty();
     if (!m_products.empty()) SaveProducts();
+  } else if (m_products.empty()) {
+    // Nothing of the user's yet: the stocks of the user's own list, when there is one.
+    m_products = QuickProductsOfList(m_host->OwnListSymbols(), TRUE);
+    if (!m_products.empty()) SaveProducts();
   }
   const size_t max = m_stock ? 100 : 6;
   if (m_products.size() > max) m_products.resize(max);

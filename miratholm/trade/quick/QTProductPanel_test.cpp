@@ -1,6 +1,7 @@
 // The side panel's product buttons: the list kept in the window's settings, the newest product
 // first with the oldest pushed out, and a press that only chooses the product for the window.
 #include "miratholm/trade/quick/QTProductPanel.h"
+#include "miratholm/trade/quick/QuickQuote.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 
 #include <gtest/gtest.h>
@@ -301,6 +302,40 @@ TEST_F(QuickProductPanel, DefaultsListButtonsAndTheReconnectionWarning) {
   EXPECT_EQ(host_.refreshed, 1);
   EXPECT_FALSE(panel->IsWarningShown());
   EXPECT_TRUE(panel->GetDlgItem(1109)->IsWindowVisible());
+}
+
+// The default option: the index price down to whole hundreds is the strike looked for after the
+// id's first character; without such an id the month's last one.
+TEST(QuickProductLists, TheDefaultOptionIsTheNearMonthsAtTheIndexStrike) {
+  const struct {
+    const char* price;
+    const char* strike;
+  } strikes[] = {{"17258", "17200"}, {"17200", "17200"}, {"99", "0"}, {"abc", "0"}, {"", "0"}};
+  for (const auto& c : strikes) EXPECT_EQ(QuickOptionStrikeText(c.price), c.strike) << c.price;
+  const std::vector<CString> month = {"TXO17100A7.TF", "TXO17200A7.TF", "TXO17200M7.TF", "TXO17300A7.TF"};
+  EXPECT_EQ(PickQuickOption(month, "17200"), "TXO17200A7.TF");
+  EXPECT_EQ(PickQuickOption(month, "17500"), "TXO17300A7.TF") << "no such strike: the last one";
+  EXPECT_EQ(PickQuickOption({"17200X"}, "17200"), "17200X") << "not at the first character: still the last";
+  EXPECT_EQ(PickQuickOption({}, "17200"), "");
+  EXPECT_EQ(FutOptTradeId(PickQuickOption(month, "17200")), "TXO17200A7");
+}
+
+// The stock panel without products of the user's takes the user's own list; without that list
+// it stays empty and saves nothing.
+TEST_F(QuickProductPanel, AnEmptyStockPanelTakesTheOwnListAndKeepsNothingWithoutOne) {
+  auto panel = Make(TRUE);
+  panel->Reload();
+  EXPECT_TRUE(panel->Products().empty());
+  EXPECT_TRUE(host_.stocks.IsEmpty());
+  host_.own = "2330.TW,TXFA4.TF,2317.tw";
+  panel->Reload();
+  EXPECT_EQ(Ids(panel->Products()), "2330,2317");
+  EXPECT_EQ(host_.stocks, "2330,2317");
+  // Once the user has products, a missing list changes nothing.
+  host_.own = "";
+  panel->Reload();
+  EXPECT_TRUE(panel->LoadList(TRUE)) << "the list button keeps them too";
+  EXPECT_EQ(Ids(panel->Products()), "2330,2317");
 }
 
 }  // namespace
