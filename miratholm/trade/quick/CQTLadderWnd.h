@@ -150,6 +150,9 @@ class CQTLadderWnd : public CWnd {
   int GetLastPriceRow() const { return m_lastRow; }
   int GetTopRow() const { return m_top; }
   int GetVisibleRows() const;
+  // The columns' widths for a client width: the base widths (38, 52, 52, 61, 52, 52, 38), each
+  // wider or narrower by a seventh of the difference, the price column by the remainder too.
+  static void FitColumns(int width, int widths[kColumns]);
   // The row of exactly that price, -1 when none (the market price: the top market row).
   int FindPriceRow(double price) const;
   // Outside the simulated trade service the list starts and ends with a market row: the

@@ -108,6 +108,32 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
   EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColBuys), "2(0)");
 }
 
+// The columns keep their base widths at 345 pixels and share any other width by sevenths, the
+// price column taking the remainder; a narrower window takes the same share from each.
+TEST(QuickLadderRows, ColumnsShareTheWidthBySevenths) {
+  const struct {
+    int width;
+    int widths[CQTLadderWnd::kColumns];
+  } cases[] = {
+      {345, {38, 52, 52, 61, 52, 52, 38}},
+      {352, {39, 53, 53, 62, 53, 53, 39}},
+      {350, {38, 52, 52, 66, 52, 52, 38}},
+      {344, {37, 51, 51, 66, 51, 51, 37}},
+      {400, {45, 59, 59, 74, 59, 59, 45}},
+      {50, {5, 7, 7, 8, 7, 7, 9}},  // too narrow for a share: each its part
+  };
+  for (const auto& c : cases) {
+    int widths[CQTLadderWnd::kColumns];
+    CQTLadderWnd::FitColumns(c.width, widths);
+    int sum = 0;
+    for (int i = 0; i < CQTLadderWnd::kColumns; ++i) {
+      EXPECT_EQ(widths[i], c.widths[i]) << c.width << " column " << i;
+      sum += widths[i];
+    }
+    EXPECT_EQ(sum, c.width);
+  }
+}
+
 class QuickLadder : public ::testing::Test {
  protected:
   void SetUp() override {
