@@ -807,7 +807,10 @@ QTColorPair CQTLadderWnd::CellColors(int row, int col) const {
   if (row < 0 || col != kColPrice || row >= GetRowCount()) return c;
   const double lastPrice = m_quote.last > 0 ? m_quote.last : 0;
   if (lastPrice > 0 && row == m_lastRow) {
-    const bool down = m_quote.bid[0] > 0 && Cents(lastPrice) <= Cents(m_quote.bid[0]);
+    // A deal struck at the bid shows the price giving way, at the ask rising; without the side
+    // of the deal, a last price at or under the best bid is one at the bid.
+    const bool down = m_quote.lastSide == '1' ||
+                      (m_quote.lastSide != '2' && m_quote.bid[0] > 0 && Cents(lastPrice) <= Cents(m_quote.bid[0]));
     c = m_colors[down ? 6 : 5];
   }
   const long long p = m_prices[static_cast<size_t>(row)];

@@ -26,6 +26,8 @@ struct LadderQuote {
   double last = 0, reference = 0, up = 0, down = 0;
   double bid[5] = {}, ask[5] = {};
   long bidVol[5] = {}, askVol[5] = {};
+  // Where the last deal was struck: '1' at the bid, '2' at the ask, 0 not known.
+  int lastSide = 0;
   // A stock's own price ladder (an ETF's is finer); empty: the stock ladder.
   StockLadder ladder;
 };

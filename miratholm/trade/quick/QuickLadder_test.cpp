@@ -438,6 +438,25 @@ TEST_F(QuickLadder, TheColourItemsPaintTheirCellsAndTheTotalsRow) {
   // The last price row: item 5 while it trades above the bid.
   EXPECT_EQ(ladder_->CellColors(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice).back, colors[5].back);
   ladder_->UpdateWindow();
+  // The side of the last deal, when the quote tells it, decides over the bid: at the bid item 6,
+  // at the ask item 5.
+  LadderQuote q;
+  q.last = 580;
+  q.up = 638;
+  q.down = 522;
+  q.bid[0] = 579;
+  for (const auto& c : {std::pair{'1', 6}, std::pair{'2', 5}, std::pair{'\0', 5}}) {
+    q.lastSide = c.first;
+    ladder_->SetQuote(q);
+    EXPECT_EQ(ladder_->CellColors(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice).back,
+              colors[static_cast<size_t>(c.second)].back)
+        << c.first;
+  }
+  q.bid[0] = 580;
+  q.lastSide = '2';
+  ladder_->SetQuote(q);
+  EXPECT_EQ(ladder_->CellColors(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice).back, colors[5].back)
+      << "struck at the ask although the bid rose to it";
 }
 
 TEST_F(QuickLadder, FuturesOrdersGoToTheFuturesAccountAndABadFieldSendsNothing) {

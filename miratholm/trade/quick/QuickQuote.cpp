@@ -52,6 +52,9 @@ BOOL ReadLadderQuote(CStockKey* key, LadderQuote* quote) {
     quote->bidVol[i] = volume(SF_BIDVOL1 + i);
     quote->askVol[i] = volume(SF_ASKVOL1 + i);
   }
+  text.Empty();
+  key->GetFieldString(SF_SIDE, text, 0);
+  if (text == "1" || text == "2") quote->lastSide = text[0];
   quote->ladder = ReadStockLadder(key);
   return TRUE;
 }
