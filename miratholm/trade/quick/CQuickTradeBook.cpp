@@ -52,6 +52,7 @@ BOOL CQuickTradeBook::SetSymbol(const CString& symbol) {
   m_orders.clear();
   m_cancelling.clear();
   m_positions.clear();
+  m_holdings = QuickHoldingTotals{};
   m_limits[0] = m_limits[1] = m_limits[2] = 0;
   if (m_ladder) m_ladder->SetSymbol(s, kind, unit > 0 ? unit : 1000);
   OrdersChanged();
