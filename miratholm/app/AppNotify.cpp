@@ -27,9 +27,11 @@
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/FrameMgr.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/frame/MatchReportRowPage.h"
 #include "miratholm/trade/reports/MatchReportPane.h"
 #include "miratholm/trade/reports/MatchReportBar.h"
+#include "miratholm/trade/reports/QuickReportFollow.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/companion/CompanionBridge.h"
@@ -145,6 +147,14 @@ void InstallTriggerSourceCheck() {
 }
 
 void RegisterMatchReportPanes() {
+  // The quick report's sent cancels and changes show their account's orders on the trade desktop
+  // of the report's main frame.
+  SetQuickReportFollower([](CWnd* from, const CString& link) {
+    auto* frame = dynamic_cast<CMainFrame*>(GetPaintHost()->FindOwnerFrame(from));
+    if (frame == nullptr) return FALSE;
+    frame->RunTradeLink(link);
+    return TRUE;
+  });
   CMatchReportAccountHost accounts;
   accounts.isAuthorized = [](const CString& account) {
     CStockMgr* stocks = CStockMgr::Get();

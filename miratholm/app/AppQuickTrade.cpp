@@ -313,7 +313,10 @@ BOOL LoadQuickBarSettingsFile(const std::string& path, CQuickTradeSettings* sett
 
 // ---- The dialog ----
 
-BEGIN_MESSAGE_MAP(CQuickTradeDlg3, CDialog)
+BEGIN_MESSAGE_MAP(CQuickTradeDlg3, COwnerDrawCaptionDlg)
+  ON_WM_NCMOUSEMOVE()
+  ON_WM_NCLBUTTONDOWN()
+  ON_WM_SYSCOMMAND()
   ON_BN_CLICKED(IDC_QT_BUY, OnBuy)
   ON_BN_CLICKED(IDC_QT_SELL, OnSell)
   ON_BN_CLICKED(IDC_QT_SETTINGS, OnSettings)
@@ -373,7 +376,9 @@ class CQuickTradeSideHost : public IQuickPanelHost {
   CQuickTradeDlg3* m_dlg;
 };
 
-CQuickTradeDlg3::CQuickTradeDlg3() : CDialog(IDD_QUICK_TRADE, nullptr) {}
+// No size grip and no least size: the window narrows when its side panel goes.
+CQuickTradeDlg3::CQuickTradeDlg3()
+    : COwnerDrawCaptionDlg(::LoadIcon(nullptr, IDI_APPLICATION), IDD_QUICK_TRADE, nullptr, xtResizeNoSizeIcon | xtResizeNoMinsize) {}
 
 CQuickTradeDlg3::~CQuickTradeDlg3() {
   if (GetSafeHwnd()) DestroyWindow();
@@ -382,7 +387,7 @@ CQuickTradeDlg3::~CQuickTradeDlg3() {
 BOOL CQuickTradeDlg3::CreateSlot(CWnd* parent, int slot) {
   RegisterQuickTradeTemplate();
   m_slot = slot;
-  if (!CDialog::Create(IDD_QUICK_TRADE, parent)) return FALSE;
+  if (!COwnerDrawCaptionDlg::Create(IDD_QUICK_TRADE, parent)) return FALSE;
   ShowWindow(SW_HIDE);
   if (!CreateLadder()) return FALSE;
   CString caption;
@@ -488,6 +493,137 @@ void CQuickTradeDlg3::ToggleSidePanel() {
 void CQuickTradeDlg3::ToggleTopMost() {
   m_settings.m_topMost = m_settings.m_topMost ? 0 : 1;
   ApplyTopMost(TRUE);
+  // The button's look and tip follow the setting.
+  SetToolTips();
+  RedrawCaption();
+}
+
+namespace {
+constexpr int kCaptionButtonSize = 16, kCaptionButtonStep = 19;
+constexpr UINT kIdsTipKeepOnTop = 62721, kIdsTipNotOnTop = 62722, kIdsTipHelp = 62723, kIdsTipSettings = 62724;
+}  // namespace
+
+int CQuickTradeDlg3::CaptionButtonAt(CPoint windowPoint) const {
+  for (int i = 0; i < kCaptionButtons; ++i)
+    if (m_captionButtons[i].PtInRect(windowPoint)) return i;
+  return -1;
+}
+
+CString CQuickTradeDlg3::CaptionButtonTip(int which) const {
+  CString text;
+  switch (which) {
+    case kCaptionSettings: text.LoadString(kIdsTipSettings); break;
+    case kCaptionHelp: text.LoadString(kIdsTipHelp); break;
+    case kCaptionTopMost: text.LoadString(m_settings.m_topMost ? kIdsTipNotOnTop : kIdsTipKeepOnTop); break;
+    default: break;
+  }
+  return text;
+}
+
+void CQuickTradeDlg3::DrawTitleBarDetail(BOOL bActive, CDC* pDC) {
+  COwnerDrawCaptionDlg::DrawTitleBarDetail(bActive, pDC);
+  const CCaptionRect cap(*this);
+  for (CRect& r : m_captionButtons) r.SetRectEmpty();
+  if (cap.IsRectEmpty()) return;
+  // Right to left, 16 pixels square, centred in the caption's height.
+  const int top = cap.top + std::max(0, (static_cast<int>(cap.Height()) - kCaptionButtonSize) / 2);
+  for (int i = 0; i < kCaptionButtons; ++i) {
+    const int right = cap.right - 3 - i * kCaptionButtonStep;
+    m_captionButtons[i].SetRect(right - kCaptionButtonSize, top, right, top + kCaptionButtonSize);
+  }
+  const COLORREF ink = ::GetSysColor(bActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+  for (int i = 0; i < kCaptionButtons; ++i) {
+    const CRect& r = m_captionButtons[i];
+    const bool pressedIn = i == kCaptionTopMost && m_settings.m_topMost;
+    const bool hot = i == m_hotButton;
+    if (pressedIn) pDC->FillSolidRect(&r, ::GetSysColor(COLOR_BTNSHADOW));
+    else if (hot) pDC->FillSolidRect(&r, ::GetSysColor(COLOR_BTNFACE));
+    const COLORREF pen = hot && !pressedIn ? ::GetSysColor(COLOR_BTNTEXT) : ink;
+    const int x = r.left, y = r.top;
+    switch (i) {
+      case kCaptionClose:
+        for (int k = 0; k < 8; ++k) {
+          pDC->FillSolidRect(x + 4 + k, y + 4 + k, 2, 1, pen);
+          pDC->FillSolidRect(x + 10 - k, y + 4 + k, 2, 1, pen);
+        }
+        break;
+      case kCaptionSettings:
+        // Three sliders.
+        for (int k = 0; k < 3; ++k) {
+          pDC->FillSolidRect(x + 3, y + 4 + k * 4, 10, 1, pen);
+          pDC->FillSolidRect(x + 4 + ((k * 3) % 8), y + 3 + k * 4, 2, 3, pen);
+        }
+        break;
+      case kCaptionHelp: {
+        CRect text = r;
+        const int mode = pDC->SetBkMode(TRANSPARENT);
+        const COLORREF old = pDC->SetTextColor(pen);
+        pDC->DrawText("?", &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        pDC->SetTextColor(old);
+        pDC->SetBkMode(mode);
+        break;
+      }
+      default:
+        // A pin: upright while the window stays on top, lying down otherwise.
+        if (pressedIn) {
+          pDC->FillSolidRect(x + 5, y + 2, 6, 7, pen);
+          pDC->FillSolidRect(x + 7, y + 9, 2, 5, pen);
+        } else {
+          pDC->FillSolidRect(x + 8, y + 5, 6, 6, pen);
+          pDC->FillSolidRect(x + 2, y + 7, 6, 2, pen);
+        }
+        break;
+    }
+  }
+}
+
+void CQuickTradeDlg3::SetToolTips() {
+  COwnerDrawCaptionDlg::SetToolTips();
+  if (!m_ToolTip.GetSafeHwnd()) return;
+  CRect window;
+  GetWindowRect(&window);
+  for (int i = kCaptionSettings; i < kCaptionButtons; ++i) {
+    if (m_captionButtons[i].IsRectEmpty()) continue;
+    // The buttons lie in the caption: their places relative to the client area.
+    CRect rc = m_captionButtons[i];
+    rc.OffsetRect(window.left, window.top);
+    ScreenToClient(&rc);
+    m_ToolTip.AddRectTool(this, CaptionButtonTip(i), rc, static_cast<UINT>(100 + i));
+  }
+}
+
+void CQuickTradeDlg3::OnNcMouseMove(UINT hitTest, CPoint point) {
+  COwnerDrawCaptionDlg::OnNcMouseMove(hitTest, point);
+  CRect window;
+  GetWindowRect(&window);
+  const int hot = CaptionButtonAt(CPoint(point.x - window.left, point.y - window.top));
+  if (hot != m_hotButton) {
+    m_hotButton = hot;
+    RedrawCaption();
+  }
+}
+
+void CQuickTradeDlg3::OnNcLButtonDown(UINT hitTest, CPoint point) {
+  CRect window;
+  GetWindowRect(&window);
+  // A button takes the click: it does not start moving the window.
+  switch (CaptionButtonAt(CPoint(point.x - window.left, point.y - window.top))) {
+    case kCaptionClose: PostMessage(WM_CLOSE); return;
+    case kCaptionSettings: RunSettingsSheet(); return;
+    case kCaptionHelp: ShowHelp(); return;
+    case kCaptionTopMost: ToggleTopMost(); return;
+    default: break;
+  }
+  COwnerDrawCaptionDlg::OnNcLButtonDown(hitTest, point);
+}
+
+void CQuickTradeDlg3::OnSysCommand(UINT id, LPARAM lParam) {
+  switch (id & 0xFFF0) {
+    case kSysTopMost: ToggleTopMost(); return;
+    case kSysHelp: ShowHelp(); return;
+    case kSysSettings: RunSettingsSheet(); return;
+    default: COwnerDrawCaptionDlg::OnSysCommand(id, lParam);
+  }
 }
 
 LRESULT CQuickTradeDlg3::OnEnableMsg(WPARAM wParam, LPARAM) {
@@ -496,7 +632,7 @@ LRESULT CQuickTradeDlg3::OnEnableMsg(WPARAM wParam, LPARAM) {
 }
 
 void CQuickTradeDlg3::OnGetMinMaxInfo(MINMAXINFO* info) {
-  CDialog::OnGetMinMaxInfo(info);
+  COwnerDrawCaptionDlg::OnGetMinMaxInfo(info);
   // Never lower than the fields, the ladder's header, one row, its totals and its footer.
   CRect top(0, 0, 4, kLadderTopDlu);
   if (m_hWnd) MapDialogRect(&top);
@@ -505,7 +641,7 @@ void CQuickTradeDlg3::OnGetMinMaxInfo(MINMAXINFO* info) {
 }
 
 BOOL CQuickTradeDlg3::OnInitDialog() {
-  CDialog::OnInitDialog();
+  COwnerDrawCaptionDlg::OnInitDialog();
   m_accounts.SubclassDlgItem(IDC_QT_ACCOUNT, this);
   FillAccounts();
   for (const char* c : {"ROD", "IOC", "FOK"}) SendDlgItemMessage(IDC_QT_COND, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c));
@@ -535,9 +671,12 @@ BOOL CQuickTradeDlg3::CreateLadder() {
       if (panel) panel->SetOrders(orders, unit);
   });
   m_book->SetPositionsListener([this](const std::vector<COrder>& positions) {
-    for (auto& panel : m_panels)
-      if (panel) panel->SetPositions(positions);
+    // A stock's rows are its holdings, which the stock panel takes as totals.
+    if (m_panels[0] && CQuickTradeBook::DealKindOf(m_book->GetSymbol()) != 0) m_panels[0]->SetPositions(positions);
     RefreshQuote();
+  });
+  m_book->SetHoldingsListener([this](const QuickHoldingTotals& t) {
+    if (m_panels[1]) m_panels[1]->SetHoldingTotals(t.cash, t.margin, t.shortSold);
   });
   m_ladder->SetFiveCenterListener([this](BOOL on) { m_settings.m_fiveCenter = on ? 1 : 0; });
   // Order and fill pushes reach the book through the trade API's stock manager.
@@ -587,7 +726,7 @@ void CQuickTradeDlg3::LayoutLadder() {
 }
 
 void CQuickTradeDlg3::OnSize(UINT type, int cx, int cy) {
-  CDialog::OnSize(type, cx, cy);
+  COwnerDrawCaptionDlg::OnSize(type, cx, cy);
   LayoutLadder();
 }
 
@@ -675,7 +814,7 @@ void CQuickTradeDlg3::OnTimer(UINT_PTR id) {
     if (m_panels[0] && m_panels[0]->NeedsDefaults()) m_panels[0]->Reload();
     if (!m_panels[0] || !m_panels[0]->NeedsDefaults() || ++m_defaultsTries >= kDefaultsTries) KillTimer(kTimerDefaults);
   } else {
-    CDialog::OnTimer(id);
+    COwnerDrawCaptionDlg::OnTimer(id);
   }
 }
 
@@ -690,7 +829,7 @@ LRESULT CQuickTradeDlg3::OnMsgNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 void CQuickTradeDlg3::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-  CDialog::OnActivate(state, other, minimized);
+  COwnerDrawCaptionDlg::OnActivate(state, other, minimized);
   // With keyboard ordering on, the keys go to the ladder.
   if (state != WA_INACTIVE) FocusLadderInKeyMode();
 }
@@ -831,10 +970,7 @@ BOOL CQuickTradeDlg3::HandleKey(int key) {
       return TRUE;
     case VK_INSERT:
       // Everything asked again: the working orders and the quote.
-      if (m_book) {
-        m_book->Query();
-        m_book->QueryPositions();
-      }
+      if (m_book) m_book->RequestFullRefresh();
       RefreshQuote();
       return TRUE;
     default:
@@ -889,7 +1025,7 @@ BOOL CQuickTradeDlg3::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (m_ladder && m_ladder->GetSafeHwnd()) m_ladder->SetFocus();
     return TRUE;
   }
-  return CDialog::OnCommand(wParam, lParam);
+  return COwnerDrawCaptionDlg::OnCommand(wParam, lParam);
 }
 
 void CQuickTradeDlg3::OnVolumeChanged() {
@@ -974,7 +1110,7 @@ void CQuickTradeDlg3::OnDestroy() {
   ReleaseQuote();
   if (m_book && m_book->GetSafeHwnd() && StockMgr()) StockMgr()->RemoveNotifyWnd(m_book->GetSafeHwnd());
   if (m_owner) ::SendMessageA(m_owner, kMsgQuickTradeStored, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
-  CDialog::OnDestroy();
+  COwnerDrawCaptionDlg::OnDestroy();
 }
 
 // ---- The session window's side ----

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/goxUI/COwnerDrawCaptionDlg.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CTabCtrl.h"
 #include "platform/mfc/afxwin.h"
@@ -103,8 +104,13 @@ class CQuickTradeBook;
 class CQTProductPanel;
 class CQuickTradeSideHost;
 
-class CQuickTradeDlg3 : public CDialog {
+// The window draws its own caption with its buttons, right to left: close, settings, help and
+// keep on top, each with its tool tip.
+class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
  public:
+  enum CaptionButton { kCaptionClose, kCaptionSettings, kCaptionHelp, kCaptionTopMost, kCaptionButtons };
+  // The system commands of the caption's buttons: keep on top, help, settings.
+  enum : UINT { kSysTopMost = 16, kSysHelp = 32, kSysSettings = 48 };
   CQuickTradeDlg3();
   ~CQuickTradeDlg3() override;
   BOOL CreateSlot(CWnd* parent, int slot);
@@ -160,8 +166,19 @@ class CQuickTradeDlg3 : public CDialog {
   // Lists the logged-in accounts again (after a trade login or logout), keeping the chosen one
   // while it is there; the book follows the account chosen.
   void RefillAccounts();
+  // A caption button's place in window coordinates (empty while the caption is not drawn).
+  CRect CaptionButtonRect(int which) const { return m_captionButtons[which]; }
+  // The caption button at a point in window coordinates, -1 for none.
+  int CaptionButtonAt(CPoint windowPoint) const;
+  // The tool tip text of a caption button as it stands (keep on top or not by the setting).
+  CString CaptionButtonTip(int which) const;
 
  protected:
+  void DrawTitleBarDetail(BOOL bActive, CDC* pDC) override;
+  void SetToolTips() override;
+  afx_msg void OnNcMouseMove(UINT hitTest, CPoint point);
+  afx_msg void OnNcLButtonDown(UINT hitTest, CPoint point);
+  afx_msg void OnSysCommand(UINT id, LPARAM lParam);
   BOOL OnInitDialog() override;
   // Enter in the symbol field takes the symbol.
   void OnOK() override { ApplySymbol(); }
@@ -214,6 +231,8 @@ class CQuickTradeDlg3 : public CDialog {
   HWND m_owner = nullptr;
   int m_slot = 0;
   int m_defaultsTries = 0;
+  CRect m_captionButtons[kCaptionButtons];
+  int m_hotButton = -1;
 };
 
 // The session's order dialog (CMiniTradeTabDlg of trade/mini): the order forms on a tab per

@@ -293,6 +293,32 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   EXPECT_FALSE(first->GetExStyle() & WS_EX_TOPMOST);
   EXPECT_EQ(mgr->QuickTradeSettings(0)->m_topMost, 0);
   EXPECT_EQ(mgr->QuickTradeSettings(1)->m_topMost, 1) << "each window's own";
+  // The caption's own buttons, right to left: close, settings, help, keep on top; the on-top
+  // button and the system command turn the setting over, its tip following.
+  auto res = [](UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+  };
+  first->RedrawCaption();
+  for (int i = 0; i < CQuickTradeDlg3::kCaptionButtons; ++i) {
+    const CRect b = first->CaptionButtonRect(i);
+    EXPECT_EQ(b.Size(), CSize(16, 16)) << i;
+    if (i > 0) {
+      EXPECT_EQ(first->CaptionButtonRect(i - 1).right - b.right, 19) << i;
+    }
+  }
+  EXPECT_EQ(first->CaptionButtonTip(CQuickTradeDlg3::kCaptionTopMost), res(62721));
+  CRect window;
+  first->GetWindowRect(&window);
+  const CPoint pin = first->CaptionButtonRect(CQuickTradeDlg3::kCaptionTopMost).CenterPoint() + window.TopLeft();
+  first->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(pin.x, pin.y));
+  EXPECT_TRUE(first->GetExStyle() & WS_EX_TOPMOST);
+  EXPECT_EQ(first->CaptionButtonTip(CQuickTradeDlg3::kCaptionTopMost), res(62722));
+  first->SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kSysTopMost, 0);
+  EXPECT_FALSE(first->GetExStyle() & WS_EX_TOPMOST);
+  EXPECT_EQ(mgr->QuickTradeSettings(0)->m_topMost, 0);
+  EXPECT_FALSE(first->CaptionButtonTip(CQuickTradeDlg3::kCaptionSettings).IsEmpty());
   // The side panel hides, the window narrowing by its three tenths, and comes back.
   auto press = [](CWnd* dlg, UINT id) {
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(dlg->GetDlgItem(static_cast<int>(id))->GetSafeHwnd()));

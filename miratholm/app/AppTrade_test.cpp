@@ -44,6 +44,7 @@
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
+#include "miratholm/trade/quick/QTProductPanel.h"
 #include "miratholm/tick/TickOrderMarks.h"
 #include "platform/display/display.h"
 #include "platform/win32/codepage.h"
@@ -843,7 +844,8 @@ TEST(AppTrade, AnOrderFilledByTheBrokerageOpensAFillPopUpAndFramesLogInOtherAcco
 
 // A futures order the brokerage fills reaches the quick-trade ladder by itself: the trade API's
 // pushes read the futures account's day as they read the stock account's, and the stock
-// manager hands them to the ladder's book, which asks for its orders and positions again.
+// manager hands them to the ladder's book, which asks for its orders and positions again. A
+// stock fill raises the holding the stock panel shows the same way.
 TEST(AppTrade, AFuturesFillOfTheBrokerageReachesTheLadderWithoutARefresh) {
   static char arg0[] = "app_test", arg1[] = "--headless";
   static char* argv[] = {arg0, arg1, nullptr};
@@ -859,6 +861,8 @@ TEST(AppTrade, AFuturesFillOfTheBrokerageReachesTheLadderWithoutARefresh) {
   server.Ledger().AddAccount("A123", "Wang", 10000000, "BANK-1");
   server.FuturesLedger().AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
   server.FuturesLedger().AddAccount("A123", 5000000, "");
+  server.Ledger().AddStock("2330", "TSMC", 580.0);
+  server.Ledger().SetHolding("A123", "2330", 0, 3000, 500.0);
   struct ServiceFileBack {
     const std::string path = TradeServiceFile();
     const bool had = std::filesystem::exists(path);
@@ -937,6 +941,30 @@ TEST(AppTrade, AFuturesFillOfTheBrokerageReachesTheLadderWithoutARefresh) {
       EXPECT_EQ(ladder.GetCellText(row, CQTLadderWnd::kColBuys), "") << "no longer working";
       EXPECT_EQ(book.GetPositions()[0].BS, 'B');
       EXPECT_DOUBLE_EQ(book.GetPositions()[0].Price, 21990);
+
+      // A stock: its holding shows on the stock panel in lots, and the fill's push raises it.
+      CQTProductPanel panel(TRUE);
+      ASSERT_TRUE(panel.Create(frame, 1));
+      book.SetHoldingsListener([&](const QuickHoldingTotals& t) { panel.SetHoldingTotals(t.cash, t.margin, t.shortSold); });
+      book.SetAccount("B01-A123");
+      book.SetVolume(2);
+      ASSERT_TRUE(book.SetSymbol("2330"));
+      panel.SetSymbol("2330", 0);
+      book.SetLimits(580, 638, 522);
+      q.last = 580;
+      q.up = 638;
+      q.down = 522;
+      ladder.SetQuote(q);
+      ASSERT_TRUE(PumpUntil([&] { return !book.IsQueryRunning() && panel.HoldingText(0) == "3"; }))
+          << panel.HoldingText(0).GetString();
+      ASSERT_TRUE(book.PlaceOrder('B', 0, 579)) << book.GetStatus().GetString();
+      ASSERT_TRUE(PumpUntil([&] {
+        return !book.IsQueryRunning() && book.GetOrders().size() == 1 && !book.GetOrders()[0].OrderNo.IsEmpty();
+      }));
+      ASSERT_TRUE(server.Ledger().Fill(static_cast<LPCSTR>(book.GetOrders()[0].OrderNo), 2000, 579).ok());
+      EXPECT_TRUE(PumpUntil([&] { return !book.IsQueryRunning() && panel.HoldingText(0) == "5"; }))
+          << "the fill's push asks for the holdings again: " << panel.HoldingText(0).GetString();
+      panel.DestroyWindow();
     };
     steps();
     GetSessionPopups().DestroyAll();

@@ -13,6 +13,7 @@
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/orderentry/CStockHoldingDlg.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
+#include "miratholm/trade/reports/QuickReportFollow.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/win32/codepage.h"
@@ -121,6 +122,8 @@ int CQuickReportPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   }
   m_pReport->ShowWindow(SW_SHOW);
   m_pReport->GetController()->SetExpandToggle([this] { ToggleExpanded(); });
+  // A cancel or change that went out shows its account's orders on the trade desktop.
+  m_pReport->GetController()->SetAfterSentListener([this](const COrder& order) { FollowQuickReportOrder(this, order); });
   FollowService();
   ApplyReportType();
   // The trade login may come and go after the pane opened (the order box logs in): the pane

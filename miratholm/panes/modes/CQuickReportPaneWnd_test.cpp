@@ -3,6 +3,7 @@
 // working order is cancelled from its row at the brokerage, the report type chooses the market
 // and the fills grid, and the report follows the trade login.
 #include "miratholm/panes/modes/CQuickReportPaneWnd.h"
+#include "miratholm/trade/reports/QuickReportFollow.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,13 @@ TEST_F(QuickReportPaneTest, OrdersAndFillsArriveByPushMarkedNewestAndARowCancelR
   EXPECT_EQ(orders, (std::vector<int>{2, 3, 4, 5, 12, 7, 8, 9, 10, 13})) << "the condition hidden for a simulated service";
   KeepShot("quick-report-pane");
 
-  // The second order's cancel button: the brokerage cancels that order and no other.
+  // The second order's cancel button: the brokerage cancels that order and no other, and the
+  // report's main frame is asked to show the account's orders on the trade desktop.
+  std::vector<std::pair<CWnd*, std::string>> followed;
+  SetQuickReportFollower([&](CWnd* from, const CString& link) {
+    followed.emplace_back(from, link.GetString());
+    return TRUE;
+  });
   bool sent = false;
   for (int i = 0; i < c->GetOrderRowCount(); ++i) {
     if (std::string(c->GetOrderAt(i)->OrderNo) != second) continue;
@@ -164,6 +171,13 @@ TEST_F(QuickReportPaneTest, OrdersAndFillsArriveByPushMarkedNewestAndARowCancelR
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0]["qcancel"], "0");
   EXPECT_EQ(rows[1]["qcancel"], "1000");
+  SetQuickReportFollower({});
+  ASSERT_EQ(followed.size(), 1u);
+  EXPECT_EQ(followed[0].first, quick);
+  const CString account = c->GetSelectedAccount()->strId;
+  EXPECT_EQ(followed[0].second.substr(0, 2), "Q:");
+  EXPECT_NE(followed[0].second.find(":0:0:" + std::string(account.GetString()) + ":1"), std::string::npos)
+      << followed[0].second << " a stock order of the cash trade type, its account's query view";
 }
 
 // A Hong Kong fills report shows the day's Hong Kong orders and fills of the stock account's

@@ -796,6 +796,7 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
   }
   CGoxLogMgr::WriteProcEnd(kLogCategory, name);
   if (sent) Query(TRUE);
+  if (sent && m_afterSent) m_afterSent(order);
   return sent ? 1 : 0;
 }
 
@@ -847,6 +848,7 @@ int CTradeReportController::CancelChecked() {
   for (auto& o : orders) n += (o->Flags & ORDER_FLAG_SENT) ? 1 : 0;
   CGoxLogMgr::WriteProcEnd(kLogCategory, "CancelChecked");
   if (sent) Query(TRUE);
+  if (sent && n > 0 && m_afterSent) m_afterSent(*orders.front());
   return n;
 }
 

@@ -185,6 +185,10 @@ class CTradeReportController {
   // Layout button: 0 -> 2, 1 -> 1, 2 -> 0.
   void OnLayoutButton();
 
+  // Told of the first order of every cancel or change the service took (the window that holds
+  // the report may follow it to the trade desktop).
+  void SetAfterSentListener(std::function<void(const COrder&)> fn) { m_afterSent = std::move(fn); }
+
   // ---- Accounts and markets ----
   void OnServiceChanged(const CString& strTsid, BOOL bConnected);
   void FillAccounts(const CString& strTsid, BOOL bConnected);
@@ -354,6 +358,7 @@ class CTradeReportController {
   std::vector<CTradeReportAccount> m_accounts;
   CTradeReportAccount m_current;
   CString m_strTsid;
+  std::function<void(const COrder&)> m_afterSent;
   BOOL m_bConnected = FALSE;
   std::set<std::pair<std::string, int>> m_notices;
   long long m_lastSeen[2] = {0, 0};

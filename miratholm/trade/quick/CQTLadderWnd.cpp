@@ -554,15 +554,36 @@ CString CQTLadderWnd::GetCellText(int row, int col) const {
   return text;
 }
 
+void CQTLadderWnd::FitColumns(int width, int widths[kColumns]) {
+  int base = 0;
+  for (int w : kBaseWidths) base += w;
+  // Every column gains (or gives) the same share of the difference; the price column takes what
+  // the division leaves. A share below the next whole number rounds down, not toward zero.
+  const int share = base < width ? (width - base) / kColumns : (width - kColumns - base + 1) / kColumns;
+  bool fits = true;
+  for (int c = 0; c < kColumns; ++c) {
+    widths[c] = kBaseWidths[c] + share;
+    fits = fits && widths[c] > 0;
+  }
+  widths[kColPrice] += width - kColumns * share - base;
+  if (fits || width <= 0) return;
+  // Too narrow for a share of every column: each keeps its part of the width.
+  int x = 0;
+  for (int c = 0; c < kColumns; ++c) {
+    widths[c] = c == kColumns - 1 ? std::max(width, 0) - x : kBaseWidths[c] * std::max(width, 0) / base;
+    x += widths[c];
+  }
+}
+
 CRect CQTLadderWnd::GetCellRect(int row, int col) const {
   if (col < 0 || col >= kColumns || !GetSafeHwnd()) return CRect();
   CRect rc;
   GetClientRect(&rc);
-  int total = 0;
-  for (int w : kBaseWidths) total += w;
+  int widths[kColumns];
+  FitColumns(rc.Width(), widths);
   int x = 0;
-  for (int c = 0; c < col; ++c) x += kBaseWidths[c] * rc.Width() / total;
-  const int right = col == kColumns - 1 ? rc.Width() : x + kBaseWidths[col] * rc.Width() / total;
+  for (int c = 0; c < col; ++c) x += widths[c];
+  const int right = col == kColumns - 1 ? rc.Width() : x + widths[col];
   const int visible = GetVisibleRows();
   int y = -1;
   if (row == -1) {
@@ -786,7 +807,10 @@ QTColorPair CQTLadderWnd::CellColors(int row, int col) const {
   if (row < 0 || col != kColPrice || row >= GetRowCount()) return c;
   const double lastPrice = m_quote.last > 0 ? m_quote.last : 0;
   if (lastPrice > 0 && row == m_lastRow) {
-    const bool down = m_quote.bid[0] > 0 && Cents(lastPrice) <= Cents(m_quote.bid[0]);
+    // A deal struck at the bid shows the price giving way, at the ask rising; without the side
+    // of the deal, a last price at or under the best bid is one at the bid.
+    const bool down = m_quote.lastSide == '1' ||
+                      (m_quote.lastSide != '2' && m_quote.bid[0] > 0 && Cents(lastPrice) <= Cents(m_quote.bid[0]));
     c = m_colors[down ? 6 : 5];
   }
   const long long p = m_prices[static_cast<size_t>(row)];

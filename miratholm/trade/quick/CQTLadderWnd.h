@@ -26,6 +26,8 @@ struct LadderQuote {
   double last = 0, reference = 0, up = 0, down = 0;
   double bid[5] = {}, ask[5] = {};
   long bidVol[5] = {}, askVol[5] = {};
+  // Where the last deal was struck: '1' at the bid, '2' at the ask, 0 not known.
+  int lastSide = 0;
   // A stock's own price ladder (an ETF's is finer); empty: the stock ladder.
   StockLadder ladder;
 };
@@ -150,6 +152,9 @@ class CQTLadderWnd : public CWnd {
   int GetLastPriceRow() const { return m_lastRow; }
   int GetTopRow() const { return m_top; }
   int GetVisibleRows() const;
+  // The columns' widths for a client width: the base widths (38, 52, 52, 61, 52, 52, 38), each
+  // wider or narrower by a seventh of the difference, the price column by the remainder too.
+  static void FitColumns(int width, int widths[kColumns]);
   // The row of exactly that price, -1 when none (the market price: the top market row).
   int FindPriceRow(double price) const;
   // Outside the simulated trade service the list starts and ends with a market row: the

@@ -1,5 +1,6 @@
 #include "miratholm/trade/quick/CQuickTradeBook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
+#include "miratholm/trade/quick/QTProductPanel.h"
 
 BEGIN_MESSAGE_MAP(CQuickTradeBook, CWnd)
   ON_MESSAGE(kMsgQuickOrdersDone, OnOrdersDone)
@@ -50,6 +52,7 @@ BOOL CQuickTradeBook::SetSymbol(const CString& symbol) {
   m_orders.clear();
   m_cancelling.clear();
   m_positions.clear();
+  m_holdings = QuickHoldingTotals{};
   m_limits[0] = m_limits[1] = m_limits[2] = 0;
   if (m_ladder) m_ladder->SetSymbol(s, kind, unit > 0 ? unit : 1000);
   OrdersChanged();
@@ -199,7 +202,7 @@ void CQuickTradeBook::OrdersChanged() {
 
 BOOL CQuickTradeBook::QueryPositions() {
   CDealMgr* deal = DealMgr();
-  if (!deal || !GetSafeHwnd() || m_account.IsEmpty() || m_symbol.IsEmpty() || DealKindOf(m_symbol) == 0) return FALSE;
+  if (!deal || !GetSafeHwnd() || m_account.IsEmpty() || m_symbol.IsEmpty()) return FALSE;
   if (m_pendingPos) {
     m_requeryPos = true;
     return TRUE;
@@ -210,7 +213,8 @@ BOOL CQuickTradeBook::QueryPositions() {
   BOOL started = FALSE;
   if (deal->BuildRequestAccInfo(ts, &block, m_account, "", '5')) {
     ITSRequest* request = nullptr;
-    const BOOL made = YorvPRequest_TFXQueryOI(ts, &request, nullptr);
+    const BOOL made = DealKindOf(m_symbol) == 0 ? YorvPRequest_QueryHolding(ts, &request, nullptr)
+                                                : YorvPRequest_TFXQueryOI(ts, &request, nullptr);
     YorvP_NOTIFY notify{GetSafeHwnd(), kMsgQuickPositionsDone, reinterpret_cast<void*>(++m_posTag)};
     if (made && request && request->AddAccount(&block) >= 0 && request->Start(&notify) >= 0) {
       m_pendingPos = request;
@@ -229,18 +233,34 @@ LRESULT CQuickTradeBook::OnPositionsDone(WPARAM, LPARAM lTag) {
   ITSRequest* done = m_pendingPos;
   m_pendingPos = nullptr;
   ITSResult* result = nullptr;
+  const bool stock = DealKindOf(m_symbol) == 0;
   if (done->GetResult(&result) && result) {
     CPtrArray records;
-    if (result->GetResultCode() == 0 && YorvPResult_TFXQueryOI(result, &records)) {
+    if (result->GetResultCode() == 0 &&
+        (stock ? YorvPResult_QueryHolding(result, &records) : YorvPResult_TFXQueryOI(result, &records))) {
       std::vector<COrder> positions;
       for (INT_PTR i = 0; i < records.GetSize(); ++i) {
         COrder p;
         const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
-        if (!rec || !p.ImportFutOptQueryOIData(rec) || p.ProdID != m_symbol || p.Vol <= 0) continue;
+        if (!rec) continue;
+        if (stock) {
+          // The answer holds every stock of the account; the service may write the id in
+          // another case than the order form.
+          if (!p.ImportStockHoldingRec(rec) || p.ProdID.CompareNoCase(m_symbol) != 0) continue;
+        } else {
+          if (!p.ImportFutOptQueryOIData(rec) || p.ProdID != m_symbol || p.Vol <= 0) continue;
+          // A position of the contract alone carries its own price; a combination of two legs
+          // is shown as such, not in the contract's long and short totals.
+          p.Flags |= p.ProdID2.IsEmpty() ? kQuickPositionPriced : kQuickPositionCombined;
+        }
         p.AccDeal = m_account;
         positions.push_back(p);
       }
       m_positions = std::move(positions);
+      if (stock) {
+        m_holdings = SumQuickHoldings(m_positions);
+        if (m_onHoldings) m_onHoldings(m_holdings);
+      }
       if (m_onPositions) m_onPositions(m_positions);
     } else {
       GoxMainLog()(GOXLOG_ERROR).Write("CQuickTradeBook::OnPositionsDone()--Query failed %d", result->GetResultCode());
@@ -253,6 +273,18 @@ LRESULT CQuickTradeBook::OnPositionsDone(WPARAM, LPARAM lTag) {
     QueryPositions();
   }
   return 1;
+}
+
+QuickHoldingTotals SumQuickHoldings(const std::vector<COrder>& holdings) {
+  QuickHoldingTotals t;
+  for (const COrder& h : holdings) {
+    const int unit = h.GetVolUnit() > 0 ? h.GetVolUnit() : 1;
+    // Slot 1 of each group of seven is its position now: cash, margin, short.
+    t.cash += h.QtyAry[1] / unit;
+    t.margin += h.QtyAry[7 + 1] / unit;
+    t.shortSold += h.QtyAry[14 + 1] / unit;
+  }
+  return t;
 }
 
 BOOL CQuickTradeBook::Query() {
@@ -306,7 +338,7 @@ LRESULT CQuickTradeBook::OnOrdersDone(WPARAM, LPARAM lTag) {
         o.TSID = tsid;
         orders.push_back(o);
       }
-      m_orders = std::move(orders);
+      TakeOrders(std::move(orders));
       if (static_cast<uintptr_t>(lTag) >= m_cancelSeenFrom) m_cancelling.clear();
       OrdersChanged();
     } else {
@@ -323,13 +355,105 @@ LRESULT CQuickTradeBook::OnOrdersDone(WPARAM, LPARAM lTag) {
   return 1;
 }
 
+void CQuickTradeBook::TakeOrders(std::vector<COrder> orders) {
+  if (m_trimArmed && !orders.empty()) {
+    // From the oldest on, every order that is done goes, up to the first that still works.
+    std::vector<const COrder*> byAge;
+    for (const COrder& o : orders) byAge.push_back(&o);
+    std::stable_sort(byAge.begin(), byAge.end(), [](const COrder* a, const COrder* b) {
+      return a->OrderTime != b->OrderTime ? a->OrderTime < b->OrderTime : a->OrderNo < b->OrderNo;
+    });
+    m_trimmed.clear();
+    for (const COrder* o : byAge) {
+      if (o->RemainVol > 0 || o->OrderNo.IsEmpty()) break;
+      m_trimmed.insert(o->OrderNo.GetString());
+    }
+    m_trimArmed = false;
+  }
+  if (!m_trimmed.empty())
+    orders.erase(std::remove_if(orders.begin(), orders.end(),
+                                [this](const COrder& o) { return m_trimmed.count(o.OrderNo.GetString()) != 0; }),
+                 orders.end());
+  m_orders = std::move(orders);
+}
+
+void CQuickTradeBook::ClearFinishedOrders() {
+  m_trimArmed = true;
+  Query();
+}
+
+void CQuickTradeBook::RequestFullRefresh() {
+  m_trimArmed = false;
+  m_trimmed.clear();
+  Query();
+  QueryPositions();
+}
+
+BOOL CQuickTradeBook::UpdateOneOrder(const CString& orderNo) {
+  CDealMgr* deal = DealMgr();
+  if (!deal || orderNo.IsEmpty() || m_account.IsEmpty() || m_symbol.IsEmpty()) return FALSE;
+  ITSObject* ts = deal->GetTSObject();
+  if (!ts) return FALSE;
+  const bool stock = DealKindOf(m_symbol) == 0;
+  YorvP_ACCOUNT_INFO block{};
+  ITSResult* result = nullptr;
+  BOOL answered = FALSE;
+  // A short wait: the window stands still while the service answers.
+  constexpr int kWaitSeconds = 10;
+  if (deal->BuildRequestAccInfo(ts, &block, m_account, "", '5')) {
+    if (stock) {
+      YorvP_QUERYORDERNO_INFO info{};
+      info.Flag = 1;
+      YorvCopyField(info.OrderNo, sizeof info.OrderNo, orderNo);
+      answered = YorvPGet_QueryOrderMatch2(ts, &block, &info, &result, kWaitSeconds);
+    } else {
+      YorvP_TFX_QUERYORDERNO_INFO info{};
+      info.Flag = 1;
+      YorvCopyField(info.OrderNo, sizeof info.OrderNo, orderNo);
+      answered = YorvPGet_TFXQueryOrderMatch2(ts, &block, &info, &result, kWaitSeconds);
+    }
+  }
+  std::memset(&block, 0, sizeof block);
+  ts->Release();
+  BOOL updated = FALSE;
+  if (answered && result && result->GetResultCode() == 0) {
+    CPtrArray records;
+    if (stock ? YorvPResult_QueryAll(result, &records) : YorvPResult_TFXQueryAll(result, &records)) {
+      for (INT_PTR i = 0; i < records.GetSize() && !updated; ++i) {
+        const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+        COrder o;
+        if (!rec || !(stock ? o.ImportQueryResData(rec) : o.ImportQueryFutOptData(rec)) || o.OrderNo != orderNo) continue;
+        updated = TRUE;
+        // Another symbol's order changes nothing here; one cleared away stays away.
+        if (o.ProdID != m_symbol || m_trimmed.count(o.OrderNo.GetString())) break;
+        o.AccDeal = m_account;
+        o.TSID = deal->GetActServiceTSID();
+        auto same = std::find_if(m_orders.begin(), m_orders.end(), [&](const COrder& x) { return x.OrderNo == orderNo; });
+        if (same != m_orders.end()) *same = o;
+        else m_orders.push_back(o);
+        // The service now tells the order's state after the cancel: done, it is not cancelled again.
+        if (o.RemainVol <= 0) m_cancelling.erase(orderNo.GetString());
+        OrdersChanged();
+      }
+    }
+  }
+  if (result) result->Release();
+  return updated;
+}
+
 LRESULT CQuickTradeBook::OnTradePush(WPARAM, LPARAM lParam) {
   const auto* r = reinterpret_cast<const YorvNotifyRecord*>(lParam);
   if (!r) return 0;
   const CString account(r->Account, static_cast<int>(strnlen(r->Account, sizeof r->Account)));
   if (account != m_account) return 0;
-  Query();
-  // A fill opens or closes positions.
+  const CString orderNo(r->OrderNo, static_cast<int>(strnlen(r->OrderNo, sizeof r->OrderNo)));
+  const CString stock(r->Stock, static_cast<int>(strnlen(r->Stock, sizeof r->Stock)));
+  // Another symbol's report changes neither this symbol's orders nor its holdings.
+  if (!stock.IsEmpty() && stock.CompareNoCase(m_symbol) != 0) return 1;
+  // The order the push names is asked for alone; without a number, or when that fails, the
+  // whole day.
+  if (orderNo.IsEmpty() || !UpdateOneOrder(orderNo)) Query();
+  // A fill opens or closes positions, an order books shares of a holding.
   QueryPositions();
   return 1;
 }

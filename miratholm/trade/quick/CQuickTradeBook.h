@@ -20,6 +20,14 @@ constexpr UINT kMsgQuickOrdersDone = 1690;  // lParam the query's tag
 constexpr UINT kMsgQuickPositionsDone = 1691;  // lParam the query's tag
 constexpr UINT kMsgQuickTradePush = 1174;   // wParam 1 an order, 2 a fill; lParam YorvNotifyRecord
 
+// A stock's holdings in board lots: the cash, margin and short positions (each row's shares
+// divided by its own lot).
+struct QuickHoldingTotals {
+  int cash = 0, margin = 0, shortSold = 0;
+  bool operator==(const QuickHoldingTotals&) const = default;
+};
+QuickHoldingTotals SumQuickHoldings(const std::vector<COrder>& holdings);
+
 class CQuickTradeBook : public CWnd, public IQuickTradeHost {
  public:
   CQuickTradeBook() = default;
@@ -60,14 +68,23 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   void SetKeyListener(std::function<BOOL(int)> fn) { m_onKey = std::move(fn); }
   // Asks the trade service for the account's day's orders; the answer updates the ladder.
   BOOL Query();
-  // Asks for the account's open positions of a futures or options symbol (a stock has none).
+  // Asks for the account's open positions of a futures or options symbol, or its holdings of a
+  // stock.
   BOOL QueryPositions();
+  // Leaves out the day's orders of the symbol that are done (filled or cancelled whole) up to
+  // its oldest working one, in this answer and the next, until a full refresh brings them back.
+  void ClearFinishedOrders();
+  // Asks for everything again, the finished orders with it.
+  void RequestFullRefresh();
   BOOL IsQueryRunning() const { return m_pending != nullptr || m_pendingPos != nullptr; }
   const std::vector<COrder>& GetOrders() const { return m_orders; }
+  // Futures and options positions, or the holding rows of a stock.
   const std::vector<COrder>& GetPositions() const { return m_positions; }
+  const QuickHoldingTotals& GetHoldingTotals() const { return m_holdings; }
   // Told whenever the working orders or the positions of the symbol change.
   void SetOrdersListener(std::function<void(const std::vector<COrder>&)> fn) { m_onOrders = std::move(fn); }
   void SetPositionsListener(std::function<void(const std::vector<COrder>&)> fn) { m_onPositions = std::move(fn); }
+  void SetHoldingsListener(std::function<void(const QuickHoldingTotals&)> fn) { m_onHoldings = std::move(fn); }
   // What the last action came to: the order number or the reason nothing was sent.
   const CString& GetStatus() const { return m_status; }
   // Told whenever the status changes.
@@ -85,6 +102,11 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   BOOL SendCancels(std::vector<COrder>* cancels, const char* what);
   void CancelQuery();
   void OrdersChanged();
+  // The answered orders less the finished ones cleared away.
+  void TakeOrders(std::vector<COrder> orders);
+  // Asks the service for the one order a push names and puts it in place; FALSE when it could
+  // not (the caller asks for the whole day then).
+  BOOL UpdateOneOrder(const CString& orderNo);
 
   CWnd* m_confirmOwner = nullptr;
   CQTLadderWnd* m_ladder = nullptr;
@@ -100,6 +122,12 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   uintptr_t m_tag = 0, m_posTag = 0;
   bool m_requery = false, m_requeryPos = false;
   std::function<void(const std::vector<COrder>&)> m_onOrders, m_onPositions;
+  std::function<void(const QuickHoldingTotals&)> m_onHoldings;
+  QuickHoldingTotals m_holdings;
+  // Clearing the finished orders: armed until the next answer with orders, which names those
+  // left out from then on.
+  bool m_trimArmed = false;
+  std::set<std::string> m_trimmed;
   // Orders whose cancel went out: not cancelled again until the next day's orders tell their
   // state.
   std::set<std::string> m_cancelling;

@@ -17,6 +17,7 @@ constexpr int kButtonHeight = 20, kSummaryRowHeight = 18;
 constexpr UINT kIdsSummaryHead[3] = {59673, 59678, 59679};
 constexpr UINT kIdsSummaryRow[8] = {59674, 59688, 59675, 59676, 59689, 59677, 59691, 59693};
 constexpr UINT kIdsBothSides = 59692;
+constexpr UINT kIdsHeld[3] = {59697, 59698, 59699};  // cash, margin, short
 
 CString Res(UINT id) {
   CString s;
@@ -72,10 +73,16 @@ QuickPositionSummary SumQuickPositions(const std::vector<COrder>& positions) {
   bool seenLong = false, seenShort = false;
   double volume = 0, amount = 0;
   for (const COrder& p : positions) {
+    // The volumes: the contract's own buys and sells, not the legs of combinations.
+    if (!(p.Flags & kQuickPositionCombined)) {
+      if (p.BS == 'B') sum.longVol += p.Vol;
+      else if (p.BS == 'S') sum.shortVol += p.Vol;
+    }
+    // The average: the positions that carry their own price.
+    if (!(p.Flags & kQuickPositionPriced)) continue;
     const bool isLong = p.BS == 'B' || p.BS == 'O';
     const bool isShort = p.BS == 'S' || p.BS == 'L';
     if (!isLong && !isShort) continue;
-    (isLong ? sum.longVol : sum.shortVol) += p.Vol;
     (isLong ? seenLong : seenShort) = true;
     volume += p.Vol;
     amount += p.Vol * p.Price;
@@ -88,6 +95,7 @@ QuickPositionSummary SumQuickPositions(const std::vector<COrder>& positions) {
 double QuickPositionProfit(const std::vector<COrder>& positions, double now, double pointValue) {
   double longSum = 0, shortSum = 0;
   for (const COrder& p : positions) {
+    if (!(p.Flags & kQuickPositionPriced)) continue;
     // The open-interest views' rule, summed per side.
     if (p.BS == 'B' || p.BS == 'O') longSum += FuturesPositionGain(p, now, pointValue);
     else if (p.BS == 'S' || p.BS == 'L') shortSum += FuturesPositionGain(p, now, pointValue);
@@ -270,7 +278,7 @@ void CQTProductPanel::OnSize(UINT type, int cx, int cy) {
   if (inside.Width() > 0 && inside.Width() != before) RefreshGrid();
 }
 
-int CQTProductPanel::SummaryHeight() const { return (SummaryRows() + 1) * kSummaryRowHeight; }
+int CQTProductPanel::SummaryHeight() const { return (PaintedRows() + 1) * kSummaryRowHeight; }
 
 void CQTProductPanel::OnPaint() {
   CPaintDC dc(this);
@@ -283,9 +291,9 @@ void CQTProductPanel::OnPaint() {
   dc.SetBkMode(TRANSPARENT);
   const int w = std::max(rc.Width() - 6, 3), top = rc.bottom - 3 - SummaryHeight();
   const int x[4] = {3, 3 + w * 27 / 77, 3 + w * 52 / 77, 3 + w};
-  for (int r = -1; r < SummaryRows(); ++r) {
+  for (int r = -1; r < PaintedRows(); ++r) {
     const int y = top + (r + 1) * kSummaryRowHeight;
-    const bool wide = r >= 6;  // one value across both columns
+    const bool wide = r >= (m_stock ? 5 : 6);  // one value across both columns
     for (int c = 0; c < 3; ++c) {
       if (wide && c == 2) continue;
       CRect cell(x[c], y, wide && c == 1 ? x[3] : x[c + 1], y + kSummaryRowHeight);
@@ -295,7 +303,7 @@ void CQTProductPanel::OnPaint() {
       dc.FillSolidRect(cell.right - 1, cell.top, 1, cell.Height(), RGB(160, 160, 160));
       // Buys in red, sells in green, as the ladder shows them.
       dc.SetTextColor(r >= 0 && c == 1 && !wide ? RGB(200, 0, 0) : r >= 0 && c == 2 ? RGB(0, 128, 0) : RGB(0, 0, 0));
-      const CString text = r < 0 ? Res(kIdsSummaryHead[c]) : SummaryText(r, c);
+      const CString text = r < 0 ? Res(kIdsSummaryHead[c]) : PaintedText(r, c);
       dc.DrawText(text, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
   }
@@ -324,6 +332,31 @@ CString CQTProductPanel::SummaryText(int row, int col) const {
   const int values[5] = {t.ordered, t.cancelled, t.working, t.matched, t.failed};
   s.Format("%d", values[row]);
   return s;
+}
+
+CString CQTProductPanel::PaintedText(int row, int col) const {
+  if (!m_stock || row < SummaryRows()) return SummaryText(row, col);
+  const int which = row - SummaryRows();
+  if (col == 0) return Res(kIdsHeld[which]);
+  return col == 1 ? HoldingText(which) : CString();
+}
+
+CString CQTProductPanel::HoldingText(int which) const {
+  if (!m_stock || which < 0 || which > 2) return CString();
+  if (!m_haveHoldings) return "--";
+  CString s;
+  s.Format("%d", m_holdings[which]);
+  return s;
+}
+
+BOOL CQTProductPanel::SetHoldingTotals(int cash, int margin, int shortSold) {
+  if (!m_stock) return FALSE;
+  m_holdings[0] = cash;
+  m_holdings[1] = margin;
+  m_holdings[2] = shortSold;
+  m_haveHoldings = true;
+  if (GetSafeHwnd()) Invalidate(FALSE);
+  return TRUE;
 }
 
 void CQTProductPanel::SetOrders(const std::vector<COrder>& orders, int unit) {
@@ -376,6 +409,10 @@ void CQTProductPanel::Reload() {
     for (const CString& id : m_host->DefaultProducts()) m_products.push_back(QuickProduct{id, id.Left(3) == "TXO" ? 2 : 1});
     m_needsDefaults = m_products.empty();
     if (!m_products.empty()) SaveProducts();
+  } else if (m_products.empty()) {
+    // Nothing of the user's yet: the stocks of the user's own list, when there is one.
+    m_products = QuickProductsOfList(m_host->OwnListSymbols(), TRUE);
+    if (!m_products.empty()) SaveProducts();
   }
   const size_t max = m_stock ? 100 : 6;
   if (m_products.size() > max) m_products.resize(max);
@@ -387,7 +424,7 @@ BOOL CQTProductPanel::SetSymbol(const CString& symbol, int kind) {
   if (symbol == m_symbol) return FALSE;
   m_symbol = symbol;
   // Another product: its own orders and positions come with the next answers.
-  m_haveOrders = m_havePositions = false;
+  m_haveOrders = m_havePositions = m_haveHoldings = false;
   m_positionList.clear();
   m_profit = "--";
   if (GetSafeHwnd()) Invalidate(FALSE);

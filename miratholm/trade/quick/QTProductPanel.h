@@ -41,6 +41,10 @@ struct QuickOrderTotals {
 // Sums the orders of sides 'B' (out[0]) and 'S' (out[1]); an order in status -7 failed whole
 // but for what was cancelled. Each total is then divided by unit (shares per lot for stocks).
 void SumQuickOrders(const std::vector<COrder>& orders, int unit, QuickOrderTotals out[2]);
+// The flags the window gives each open position: a position that carries its own price (it
+// counts in the average and the profit), and one of a combination of two legs (it does not count
+// in the contract's long and short volumes).
+constexpr unsigned int kQuickPositionPriced = 0x10u, kQuickPositionCombined = 0x20u;
 // The open positions: long and short volumes, the average price, and the profit at the price
 // now with pointValue per point (a side whose profit is below one whole unit counts 0).
 struct QuickPositionSummary {
@@ -108,6 +112,11 @@ class CQTProductPanel : public CWnd {
   void SetOrders(const std::vector<COrder>& orders, int unit);
   void SetPositions(const std::vector<COrder>& positions);
   void UpdateProfit(double now, double pointValue);
+  // The stock panel's holdings of the product in lots (cash, margin, short); FALSE in the futures
+  // panel, which has none.
+  BOOL SetHoldingTotals(int cash, int margin, int shortSold);
+  // Under the stock panel's summary: 0 cash, 1 margin, 2 short held ("--" until known).
+  CString HoldingText(int which) const;
   // The summary's rows (0 ordered, 1 cancelled, 2 working, 3 matched, 4 failed, 5 positions,
   // 6 average price, 7 profit; 5 to 7 only in the futures panel) and columns (0 label, 1 buy,
   // 2 sell; rows 6 and 7 give their value in column 1).
@@ -131,6 +140,9 @@ class CQTProductPanel : public CWnd {
   void RefreshGrid();
   void SaveProducts();
   int SummaryHeight() const;
+  // The rows painted under the buttons: the summary's, then the stock panel's holdings.
+  int PaintedRows() const { return m_stock ? SummaryRows() + 3 : SummaryRows(); }
+  CString PaintedText(int row, int col) const;
   BOOL m_stock;
   CGridButtonCtrlQT m_grid;
   CButton m_refresh, m_warning, m_ownList, m_systemList;
@@ -144,4 +156,6 @@ class CQTProductPanel : public CWnd {
   QuickPositionSummary m_positions;
   std::vector<COrder> m_positionList;
   CString m_profit = "--";
+  bool m_haveHoldings = false;
+  int m_holdings[3] = {};
 };

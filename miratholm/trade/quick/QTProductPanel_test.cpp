@@ -1,6 +1,7 @@
 // The side panel's product buttons: the list kept in the window's settings, the newest product
 // first with the oldest pushed out, and a press that only chooses the product for the window.
 #include "miratholm/trade/quick/QTProductPanel.h"
+#include "miratholm/trade/quick/QuickQuote.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 
 #include <gtest/gtest.h>
@@ -140,8 +141,11 @@ TEST_F(QuickProductPanel, RowsAreHalfAgainAsHighAsTheTextAndFollowALargerFont) {
   ::DeleteObject(big);
 }
 
-COrder Rec(int side, int vol, int matched, int cancelled, int status = 0, double price = 0) {
+// A position (as the window books it) that carries its own price, unless flags say otherwise.
+COrder Rec(int side, int vol, int matched, int cancelled, int status = 0, double price = 0,
+           unsigned flags = kQuickPositionPriced) {
   COrder o;
+  o.Flags = flags;
   o.BS = side;
   o.Vol = vol;
   o.MatchVol = matched;
@@ -202,6 +206,44 @@ TEST(QuickSummary, PositionsGiveTheirAveragePriceAndProfitAtThePriceNow) {
   }
 }
 
+// Only the contract's own positions count in its volumes, only priced ones in its average and
+// profit; the closing sides 'O' and 'L' count as long and short there.
+TEST(QuickSummary, PositionFlagsChooseWhatCountsInTheVolumesAverageAndProfit) {
+  const struct {
+    std::vector<COrder> positions;
+    int longVol, shortVol;
+    bool both;
+    double average, profitAt101;  // at 101, one per point
+  } cases[] = {
+      {{Rec('B', 2, 0, 0, 0, 100), Rec('B', 5, 0, 0, 0, 90, kQuickPositionCombined)}, 2, 0, false, 100, 2},
+      {{Rec('B', 2, 0, 0, 0, 100), Rec('S', 3, 0, 0, 0, 50, 0)}, 2, 3, false, 100, 2},
+      {{Rec('O', 1, 0, 0, 0, 100), Rec('L', 1, 0, 0, 0, 104)}, 0, 0, true, 102, 4},
+      {{Rec('B', 4, 0, 0, 0, 100, 0)}, 4, 0, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const QuickPositionSummary sum = SumQuickPositions(c.positions);
+    EXPECT_EQ(sum.longVol, c.longVol) << c.average;
+    EXPECT_EQ(sum.shortVol, c.shortVol) << c.average;
+    EXPECT_EQ(sum.both, c.both) << c.average;
+    EXPECT_DOUBLE_EQ(sum.average, c.average);
+    EXPECT_DOUBLE_EQ(QuickPositionProfit(c.positions, 101, 1), c.profitAt101) << c.average;
+  }
+}
+
+TEST_F(QuickProductPanel, TheStockPanelShowsTheHoldingsInLotsUntilTheProductChanges) {
+  auto futures = Make(FALSE);
+  auto stocks = Make(TRUE);
+  EXPECT_FALSE(futures->SetHoldingTotals(1, 2, 3)) << "futures have no holdings";
+  EXPECT_EQ(futures->HoldingText(0), "");
+  stocks->SetSymbol("2330", 0);
+  EXPECT_EQ(stocks->HoldingText(0), "--");
+  EXPECT_TRUE(stocks->SetHoldingTotals(5, 2, 1));
+  EXPECT_EQ(stocks->HoldingText(0) + "," + stocks->HoldingText(1) + "," + stocks->HoldingText(2), "5,2,1");
+  stocks->UpdateWindow();
+  stocks->SetSymbol("2317", 0);
+  EXPECT_EQ(stocks->HoldingText(0), "--") << "another stock's holdings come with its answer";
+}
+
 TEST_F(QuickProductPanel, TheSummaryShowsTheProductsOrdersAndPositionsUntilTheProductChanges) {
   auto futures = Make(FALSE);
   auto stocks = Make(TRUE);
@@ -260,6 +302,40 @@ TEST_F(QuickProductPanel, DefaultsListButtonsAndTheReconnectionWarning) {
   EXPECT_EQ(host_.refreshed, 1);
   EXPECT_FALSE(panel->IsWarningShown());
   EXPECT_TRUE(panel->GetDlgItem(1109)->IsWindowVisible());
+}
+
+// The default option: the index price down to whole hundreds is the strike looked for after the
+// id's first character; without such an id the month's last one.
+TEST(QuickProductLists, TheDefaultOptionIsTheNearMonthsAtTheIndexStrike) {
+  const struct {
+    const char* price;
+    const char* strike;
+  } strikes[] = {{"17258", "17200"}, {"17200", "17200"}, {"99", "0"}, {"abc", "0"}, {"", "0"}};
+  for (const auto& c : strikes) EXPECT_EQ(QuickOptionStrikeText(c.price), c.strike) << c.price;
+  const std::vector<CString> month = {"TXO17100A7.TF", "TXO17200A7.TF", "TXO17200M7.TF", "TXO17300A7.TF"};
+  EXPECT_EQ(PickQuickOption(month, "17200"), "TXO17200A7.TF");
+  EXPECT_EQ(PickQuickOption(month, "17500"), "TXO17300A7.TF") << "no such strike: the last one";
+  EXPECT_EQ(PickQuickOption({"17200X"}, "17200"), "17200X") << "not at the first character: still the last";
+  EXPECT_EQ(PickQuickOption({}, "17200"), "");
+  EXPECT_EQ(FutOptTradeId(PickQuickOption(month, "17200")), "TXO17200A7");
+}
+
+// The stock panel without products of the user's takes the user's own list; without that list
+// it stays empty and saves nothing.
+TEST_F(QuickProductPanel, AnEmptyStockPanelTakesTheOwnListAndKeepsNothingWithoutOne) {
+  auto panel = Make(TRUE);
+  panel->Reload();
+  EXPECT_TRUE(panel->Products().empty());
+  EXPECT_TRUE(host_.stocks.IsEmpty());
+  host_.own = "2330.TW,TXFA4.TF,2317.tw";
+  panel->Reload();
+  EXPECT_EQ(Ids(panel->Products()), "2330,2317");
+  EXPECT_EQ(host_.stocks, "2330,2317");
+  // Once the user has products, a missing list changes nothing.
+  host_.own = "";
+  panel->Reload();
+  EXPECT_TRUE(panel->LoadList(TRUE)) << "the list button keeps them too";
+  EXPECT_EQ(Ids(panel->Products()), "2330,2317");
 }
 
 }  // namespace

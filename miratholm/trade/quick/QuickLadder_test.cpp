@@ -16,6 +16,7 @@
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
+#include "miratholm/trade/quick/QTProductPanel.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
@@ -105,6 +106,32 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
   EXPECT_EQ(ladder.GetCellText(bottom, CQTLadderWnd::kColCancelSell), "X");
   EXPECT_FALSE(ladder.GetCellText(top, CQTLadderWnd::kColPrice).IsEmpty());
   EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColBuys), "2(0)");
+}
+
+// The columns keep their base widths at 345 pixels and share any other width by sevenths, the
+// price column taking the remainder; a narrower window takes the same share from each.
+TEST(QuickLadderRows, ColumnsShareTheWidthBySevenths) {
+  const struct {
+    int width;
+    int widths[CQTLadderWnd::kColumns];
+  } cases[] = {
+      {345, {38, 52, 52, 61, 52, 52, 38}},
+      {352, {39, 53, 53, 62, 53, 53, 39}},
+      {350, {38, 52, 52, 66, 52, 52, 38}},
+      {344, {37, 51, 51, 66, 51, 51, 37}},
+      {400, {45, 59, 59, 74, 59, 59, 45}},
+      {50, {5, 7, 7, 8, 7, 7, 9}},  // too narrow for a share: each its part
+  };
+  for (const auto& c : cases) {
+    int widths[CQTLadderWnd::kColumns];
+    CQTLadderWnd::FitColumns(c.width, widths);
+    int sum = 0;
+    for (int i = 0; i < CQTLadderWnd::kColumns; ++i) {
+      EXPECT_EQ(widths[i], c.widths[i]) << c.width << " column " << i;
+      sum += widths[i];
+    }
+    EXPECT_EQ(sum, c.width);
+  }
 }
 
 class QuickLadder : public ::testing::Test {
@@ -411,6 +438,25 @@ TEST_F(QuickLadder, TheColourItemsPaintTheirCellsAndTheTotalsRow) {
   // The last price row: item 5 while it trades above the bid.
   EXPECT_EQ(ladder_->CellColors(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice).back, colors[5].back);
   ladder_->UpdateWindow();
+  // The side of the last deal, when the quote tells it, decides over the bid: at the bid item 6,
+  // at the ask item 5.
+  LadderQuote q;
+  q.last = 580;
+  q.up = 638;
+  q.down = 522;
+  q.bid[0] = 579;
+  for (const auto& c : {std::pair{'1', 6}, std::pair{'2', 5}, std::pair{'\0', 5}}) {
+    q.lastSide = c.first;
+    ladder_->SetQuote(q);
+    EXPECT_EQ(ladder_->CellColors(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice).back,
+              colors[static_cast<size_t>(c.second)].back)
+        << c.first;
+  }
+  q.bid[0] = 580;
+  q.lastSide = '2';
+  ladder_->SetQuote(q);
+  EXPECT_EQ(ladder_->CellColors(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice).back, colors[5].back)
+      << "struck at the ask although the bid rose to it";
 }
 
 TEST_F(QuickLadder, FuturesOrdersGoToTheFuturesAccountAndABadFieldSendsNothing) {
@@ -638,4 +684,79 @@ TEST_F(QuickLadder, ACancelOfAnOrderFilledSinceTheLastAnswerShowsTheServicesRefu
   EXPECT_EQ(forms_.size(), asked + 1) << "the cancel went out";
   EXPECT_EQ(Orders()[0]["qcancel"], "0");
   EXPECT_NE(book_->GetStatus().Find(Utf8ToAcp("委託已全部成交或已刪單").c_str()), -1) << book_->GetStatus().GetString();
+}
+
+// A stock's holdings come with its orders: a fill the service reports raises the cash holding
+// on the stock panel, in lots; a push that names the order updates that order at once, without
+// asking for the whole day.
+TEST_F(QuickLadder, AFillRaisesTheStockHoldingOnTheStockPanelAndItsOrderIsAskedForAlone) {
+  server_->Ledger().SetHolding("A123", "2330", 0, 5000, 500.0);
+  server_->Ledger().SetHolding("A123", "2317", 0, 9000, 100.0);
+  CQTProductPanel panel(TRUE);
+  ASSERT_TRUE(panel.Create(frame_, 1));
+  book_->SetHoldingsListener([&](const QuickHoldingTotals& t) { panel.SetHoldingTotals(t.cash, t.margin, t.shortSold); });
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 2));
+  panel.SetSymbol("2330", 0);
+  book_->RequestFullRefresh();
+  Settle();
+  EXPECT_EQ(panel.HoldingText(0), "5") << "another stock's shares are not this one's";
+  EXPECT_EQ(panel.HoldingText(1), "0");
+
+  const int r579 = ladder_->FindPriceRow(579);
+  DoubleClick(r579, CQTLadderWnd::kColBid);
+  Settle();
+  ASSERT_EQ(Orders().size(), 1u) << book_->GetStatus().GetString();
+  const std::string orderNo = Orders()[0]["order_no"];
+  ASSERT_TRUE(server_->Ledger().Fill(orderNo, 1000, 579).ok());
+  YorvNotifyRecord r{};
+  YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
+  YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
+  YorvCopyField(r.OrderNo, sizeof r.OrderNo, orderNo.c_str());
+  YorvCopyField(r.Stock, sizeof r.Stock, "2330");
+  book_->SendMessage(kMsgQuickTradePush, YORV_NOTIFY_FILL, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(ladder_->GetCellText(r579, CQTLadderWnd::kColBuys), "2(1)") << "the order itself, before any answer";
+  Settle();
+  EXPECT_EQ(panel.HoldingText(0), "6");
+  EXPECT_EQ(book_->GetHoldingTotals(), (QuickHoldingTotals{6, 0, 0}));
+
+  // Another stock's push leaves this one's book alone.
+  ASSERT_TRUE(server_->Ledger().Fill(orderNo, 1000, 579).ok());
+  YorvCopyField(r.Stock, sizeof r.Stock, "2317");
+  book_->SendMessage(kMsgQuickTradePush, YORV_NOTIFY_FILL, reinterpret_cast<LPARAM>(&r));
+  Settle();
+  EXPECT_EQ(ladder_->GetCellText(r579, CQTLadderWnd::kColBuys), "2(1)");
+  EXPECT_EQ(panel.HoldingText(0), "6");
+  panel.DestroyWindow();
+}
+
+// Clearing the finished orders leaves out those done from the oldest up to the first still
+// working, also in later answers, until a full refresh brings them back.
+TEST_F(QuickLadder, ClearingTheFinishedOrdersHidesTheDoneOnesUpToTheOldestWorkingOne) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  ladder_->SetDblClk(FALSE);
+  for (double price : {579.0, 578.0, 577.0}) {
+    Click(ladder_->FindPriceRow(price), CQTLadderWnd::kColBid);
+    Settle();
+  }
+  auto rows = Orders();
+  ASSERT_EQ(rows.size(), 3u) << book_->GetStatus().GetString();
+  // The oldest filled, the second working, the newest filled.
+  ASSERT_TRUE(server_->Ledger().Fill(rows[0]["order_no"], 1000, 579).ok());
+  ASSERT_TRUE(server_->Ledger().Fill(rows[2]["order_no"], 1000, 577).ok());
+  Push();
+  ASSERT_EQ(book_->GetOrders().size(), 3u);
+  auto numbers = [&] {
+    std::string s;
+    for (const COrder& o : book_->GetOrders()) s += (s.empty() ? "" : ",") + std::string(o.OrderNo.GetString());
+    return s;
+  };
+  const std::string second = rows[1]["order_no"], third = rows[2]["order_no"];
+  book_->ClearFinishedOrders();
+  Settle();
+  EXPECT_EQ(numbers(), second + "," + third) << "the newest is done but younger than a working one";
+  Push();
+  EXPECT_EQ(numbers(), second + "," + third) << "still left out";
+  book_->RequestFullRefresh();
+  Settle();
+  EXPECT_EQ(book_->GetOrders().size(), 3u);
 }

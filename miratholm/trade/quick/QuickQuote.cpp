@@ -1,10 +1,14 @@
 #include "miratholm/trade/quick/QuickQuote.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
 
@@ -48,6 +52,9 @@ BOOL ReadLadderQuote(CStockKey* key, LadderQuote* quote) {
     quote->bidVol[i] = volume(SF_BIDVOL1 + i);
     quote->askVol[i] = volume(SF_ASKVOL1 + i);
   }
+  text.Empty();
+  key->GetFieldString(SF_SIDE, text, 0);
+  if (text == "1" || text == "2") quote->lastSide = text[0];
   quote->ladder = ReadStockLadder(key);
   return TRUE;
 }
@@ -75,5 +82,50 @@ std::vector<CString> DefaultQuickFutOptProducts() {
     const CString trade = FutOptTradeId(read);
     if (!trade.IsEmpty() && std::find(out.begin(), out.end(), trade) == out.end()) out.push_back(trade);
   }
+  // The index options: the near month's calls and puts under the index group, at the strike of
+  // the index's price now.
+  CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  if (!lists) return out;
+  auto findGroup = [&](int parent, const char* id) {
+    const int n = lists->GetGroupCount(1, parent);
+    int found = -1;
+    for (int i = 0; i < n; ++i) {
+      HalpGroupInfo info{};
+      if (!lists->GetGroupInfo(1, parent, i, &info)) continue;
+      int handle = 0;
+      const CString path = parent ? CString("G01010,") + info.szID : CString(info.szID);
+      if (lists->GetGroupHandle(1, path, &handle, 0) && std::strcmp(info.szID, id) == 0) return handle;
+      if (parent) found = handle;  // a month group of another name: the last one seen
+    }
+    return found;
+  };
+  const int index = findGroup(0, "G01010");
+  const int month = index > 0 ? findGroup(index, "G11010110") : -1;
+  if (month <= 0) return out;
+  CString price = "0";
+  if (CStockKey* key = stocks->AddPoolStockKey("TXO00.TF", 0)) {
+    key->GetFieldString(48, price, 0);
+    stocks->DelPoolStockKey("TXO00.TF");
+  }
+  std::vector<CString> ids;
+  for (int j = 0, n = lists->GetGroupSymbolCount(month); j < n; ++j) {
+    SymbolInfo info{};
+    if (lists->GetGroupSymbolInfo(month, j, &info)) ids.emplace_back(info.szSymbol);
+  }
+  const CString option = FutOptTradeId(PickQuickOption(ids, QuickOptionStrikeText(price)));
+  if (!option.IsEmpty() && std::find(out.begin(), out.end(), option) == out.end()) out.push_back(option);
   return out;
+}
+
+CString QuickOptionStrikeText(const CString& priceText) {
+  const long value = std::strtol(priceText.GetString(), nullptr, 10);
+  CString s;
+  s.Format("%ld", value / 100 * 100);
+  return s;
+}
+
+CString PickQuickOption(const std::vector<CString>& ids, const CString& strike) {
+  for (const CString& id : ids)
+    if (id.Find(strike, 1) > 0) return id;
+  return ids.empty() ? CString() : ids.back();
 }

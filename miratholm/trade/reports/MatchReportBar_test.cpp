@@ -407,6 +407,78 @@ TEST_F(MatchReportBarTest, TheListKeepsTheNewestDistinctFillsInTimeOrder) {
   usertest::Pump();
 }
 
+// A narrow list leaves out the note, then the quantity, price, side, name, kind and account; the
+// link, time and order number stay. Only the link's own text underlines under the mouse and
+// opens its fill; Backspace and Space go to the pane.
+TEST_F(MatchReportBarTest, ANarrowListDropsItsLastColumnsAndOnlyTheLinkOpensAFill) {
+  auto* frame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300)));
+  std::vector<std::string> opened;
+  std::vector<UINT> keys;
+  struct Parent : CWnd {
+    std::vector<std::string>* opened = nullptr;
+    std::vector<UINT>* keys = nullptr;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+      if (msg == kMsgOpenReportRow) opened->push_back(reinterpret_cast<CMatchReportRowOpen*>(wParam)->text.GetString());
+      if (msg == WM_KEYDOWN) keys->push_back(static_cast<UINT>(wParam));
+      return CWnd::WindowProc(msg, wParam, lParam);
+    }
+  } parent;
+  parent.opened = &opened;
+  parent.keys = &keys;
+  ASSERT_TRUE(parent.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 280), frame, 1));
+  CMatchReportGridWnd list;
+  ASSERT_TRUE(list.Create(&parent, CMatchReportGridWnd::kId));
+  list.ShowWindow(SW_SHOW);
+  list.MoveWindow(0, 0, 880, 200);
+  ASSERT_EQ(list.AddReports({StockFill(1, 1000, 90000, 1)}, "8450"), 1);
+  using G = CMatchReportGridWnd;
+  auto shown = [&] {
+    std::string s;
+    for (int c = 0; c < G::kColumns; ++c) s += list.GetColumnWidth(c) > 0 ? '1' : '0';
+    return s;
+  };
+  auto total = [&] {
+    int w = 0;
+    for (int c = 0; c < G::kColumns; ++c) w += list.GetColumnWidth(c);
+    return w;
+  };
+  EXPECT_EQ(shown(), "1111111111");
+  EXPECT_EQ(total(), 880) << "the spare width is shared out";
+  // Narrowing step by step drops the columns in their order, never the first three.
+  std::vector<std::string> seen;
+  for (int width = 880; width > 20; width -= 10) {
+    list.MoveWindow(0, 0, width, 200);
+    if (seen.empty() || seen.back() != shown()) seen.push_back(shown());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"1111111111", "1111111110", "1111111100", "1111111000", "1111101000",
+                                            "1111001000", "1111000000", "1110000000"}));
+  list.MoveWindow(0, 0, 880, 200);
+
+  // The link's text opens its fill and underlines; the rest of its row and cell do neither.
+  const int y = list.GetHeaderHeight() + 2;
+  list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, y));
+  EXPECT_EQ(list.GetHoverRow(), 0);
+  list.UpdateWindow();
+  list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(list.GetColumnWidth(G::kLink) - 1, y));
+  EXPECT_EQ(list.GetHoverRow(), -1) << "past the link's text";
+  list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, y));
+  list.SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(list.GetHoverRow(), -1);
+  list.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(list.GetColumnWidth(G::kLink) + 5, y));
+  EXPECT_TRUE(opened.empty()) << "the time cell opens nothing";
+  list.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(2, y));
+  EXPECT_EQ(opened, std::vector<std::string>{"00001"});
+  list.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  list.SendMessage(WM_KEYDOWN, VK_BACK, 0);
+  list.SendMessage(WM_KEYDOWN, 'A', 0);
+  usertest::Pump();
+  EXPECT_EQ(keys, (std::vector<UINT>{VK_SPACE, VK_BACK}));
+  list.DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST_F(MatchReportBarTest, TheListLinksEachFillShowsItsAccountAndScrollsWithItsFlatBar) {
   CMatchReportBarWnd bar;
   auto* frame = new CFrameWnd;  // deletes itself with its window

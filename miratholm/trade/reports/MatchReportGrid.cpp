@@ -36,6 +36,8 @@ BEGIN_MESSAGE_MAP(CMatchReportGridWnd, CWnd)
   ON_WM_KEYDOWN()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
 
 CString CMatchReportGridWnd::ColumnTitle(int nColumn) {
@@ -141,10 +143,40 @@ void CMatchReportGridWnd::Relayout() {
     } else {
       for (const CMatchReportRecord& r : m_rows) w = std::max(w, width(CellText(r, c)));
     }
-    m_widths[c] = std::max(w + kCellPadding, kMinColumn);
+    m_natural[c] = std::max(w + kCellPadding, kMinColumn);
   }
   ScrollTo(m_nTop);
+  FitColumns();
   Invalidate(FALSE);
+}
+
+void CMatchReportGridWnd::FitColumns() {
+  if (!m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  std::copy(std::begin(m_natural), std::end(m_natural), std::begin(m_widths));
+  int total = 0;
+  for (int w : m_natural) total += w;
+  if (GetRowCount() > GetVisibleRowCount()) total += kScrollBarWidth;
+  // What a narrow list leaves out first; the link, time and order number always stay.
+  static constexpr int kDropOrder[] = {kNote, kQty, kPrice, kSide, kName, kKind, kAccount};
+  for (int c : kDropOrder) {
+    if (rc.Width() >= total) break;
+    total -= m_widths[c];
+    m_widths[c] = 0;
+  }
+  int shown = 0, last = -1;
+  for (int c = 0; c < kColumns; ++c)
+    if (m_widths[c] > 0) {
+      ++shown;
+      last = c;
+    }
+  if (rc.Width() > total && shown > 0) {
+    const int spare = rc.Width() - total;
+    for (int c = 0; c < kColumns; ++c)
+      if (m_widths[c] > 0) m_widths[c] += spare / shown;
+    m_widths[last] += spare % shown;
+  }
 }
 
 int CMatchReportGridWnd::GetVisibleRowCount() const {
@@ -224,7 +256,7 @@ void CMatchReportGridWnd::DrawAll(CDC* pDC, const CRect& rc) {
   pDC->SetTextColor(color(21));
   for (int c = 0; c < kColumns; ++c) {
     CRect cell(x, rc.top, x + m_widths[c], rc.top + m_nHeaderHeight);
-    pDC->DrawText(ColumnTitle(c), &cell, fmt);
+    if (cell.Width() > 0) pDC->DrawText(ColumnTitle(c), &cell, fmt);
     x = cell.right;
   }
   {
@@ -237,15 +269,31 @@ void CMatchReportGridWnd::DrawAll(CDC* pDC, const CRect& rc) {
   int y = rc.top + m_nHeaderHeight;
   for (int row = m_nTop; row < GetRowCount() && y < rc.bottom; ++row, y += m_nRowHeight) {
     const CMatchReportRecord& r = m_rows[static_cast<size_t>(row)];
+    // Lines in alternating bands.
+    pDC->FillSolidRect(rc.left, y, rc.Width(), m_nRowHeight, color((row - m_nTop) % 2 ? 59 : 58));
     x = rc.left;
     for (int c = 0; c < kColumns; ++c) {
       CRect cell(x, y, x + m_widths[c], y + m_nRowHeight);
       x = cell.right;
+      if (cell.Width() <= 0) continue;
       if (CFont* f = fonts[IsDigitColumn(c) ? 1 : 0]) pDC->SelectObject(f);
       pDC->SetTextColor(c == kNote ? color(21) : GetMatchReportTextColor(style, kPalettePart[c], r.side));
       if (c == kPrice && r.price != 0 && r.price != QUOTE_NOVALUE && (r.price == r.limitUp || r.price == r.limitDown)) {
         pDC->FillSolidRect(&cell, color(r.price == r.limitUp ? 28 : 29));
         pDC->SetTextColor(color(347));
+      }
+      if (c == kLink) {
+        // The link starts at the cell's left edge, where the mouse finds it; under the mouse it
+        // is underlined over its text's width.
+        CRect link = cell;
+        link.DeflateRect(1, 1);
+        pDC->SetTextColor(color(21));
+        pDC->DrawText(CellText(r, c), &link, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+        if (row == m_nHoverRow) {
+          const int w = std::min(pDC->GetTextExtent(LinkText()).cx, link.Width());
+          pDC->FillSolidRect(link.left, link.bottom - 1, w, 1, color(21));
+        }
+        continue;
       }
       pDC->DrawText(CellText(r, c), &cell, fmt);
     }
@@ -267,6 +315,7 @@ BOOL CMatchReportGridWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 void CMatchReportGridWnd::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   ScrollTo(m_nTop);
+  FitColumns();
   Invalidate(FALSE);
 }
 
@@ -302,6 +351,11 @@ void CMatchReportGridWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
 }
 
 void CMatchReportGridWnd::OnKeyDown(UINT nChar, UINT, UINT) {
+  // Backspace and Space are the pane's keys.
+  if (nChar == VK_BACK || nChar == VK_SPACE) {
+    if (CWnd* parent = GetParent()) parent->PostMessage(WM_KEYDOWN, nChar, 0);
+    return;
+  }
   const struct {
     UINT key;
     UINT code;
@@ -319,10 +373,46 @@ int CMatchReportGridWnd::RowAt(CPoint point) const {
   return row < GetRowCount() ? row : -1;
 }
 
-void CMatchReportGridWnd::OnLButtonDblClk(UINT, CPoint point) {
+int CMatchReportGridWnd::LinkTextWidth() const {
+  CClientDC dc(const_cast<CMatchReportGridWnd*>(this));
+  return m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, LinkText()).cx : dc.GetTextExtent(LinkText()).cx;
+}
+
+bool CMatchReportGridWnd::OnLink(CPoint point, int* pRow) const {
   const int row = RowAt(point);
+  // The link text runs from the cell's left edge (the list's own).
+  const int w = std::min(LinkTextWidth() + 1, m_widths[kLink]);
+  if (row < 0 || point.x < 0 || point.x >= w) return false;
+  *pRow = row;
+  return true;
+}
+
+void CMatchReportGridWnd::SetHoverRow(int nRow) {
+  if (nRow == m_nHoverRow) return;
+  m_nHoverRow = nRow;
+  Invalidate(FALSE);
+}
+
+void CMatchReportGridWnd::OnMouseMove(UINT, CPoint point) {
+  if (!m_bTracking) {
+    TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, m_hWnd, 0};
+    m_bTracking = ::TrackMouseEvent(&tme) != FALSE;
+  }
+  int row = -1;
+  if (OnLink(point, &row)) SetHoverRow(row);
+  else if (point.x < m_widths[kLink]) SetHoverRow(-1);
+}
+
+void CMatchReportGridWnd::OnMouseLeave() {
+  m_bTracking = false;
+  SetHoverRow(-1);
+}
+
+void CMatchReportGridWnd::OnLButtonDblClk(UINT, CPoint point) {
+  // Only the link opens its fill; elsewhere a double click does nothing.
+  int row = -1;
   CWnd* parent = GetParent();
-  if (row < 0 || parent == nullptr) return;
+  if (!OnLink(point, &row) || parent == nullptr) return;
   CMatchReportRowOpen open{GetRow(row).orderNo, GetRow(row).market};
   parent->SendMessage(kMsgOpenReportRow, reinterpret_cast<WPARAM>(&open), 0);
 }

@@ -52,7 +52,11 @@ class CMatchReportGridWnd : public CWnd {
   int GetTopRow() const { return m_nTop; }
   int GetRowHeight() const { return m_nRowHeight; }
   int GetHeaderHeight() const { return m_nHeaderHeight; }
+  // 0 for a column the list's width leaves out: the note first, then the quantity, price, side,
+  // name, kind and account; the link, time and order number always show.
   int GetColumnWidth(int nColumn) const { return m_widths[nColumn]; }
+  // The row whose link is under the mouse (underlined), -1 for none.
+  int GetHoverRow() const { return m_nHoverRow; }
   CString CellTextOf(int nRow, int nColumn) const { return CellText(GetRow(nRow), nColumn); }
   // Whole rows below the header.
   int GetVisibleRowCount() const;
@@ -74,9 +78,18 @@ class CMatchReportGridWnd : public CWnd {
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnMouseLeave();
   DECLARE_MESSAGE_MAP()
 
   void DrawAll(CDC* pDC, const CRect& rc);
+  // The columns shown in the client width, from their natural widths: columns that do not fit
+  // are left out, the spare width shared among those shown.
+  void FitColumns();
+  // Whether a client point lies on the link text of a row's first cell.
+  bool OnLink(CPoint point, int* pRow) const;
+  int LinkTextWidth() const;
+  void SetHoverRow(int nRow);
   void ScrollTo(int nTop);
   void UpdateScrollBar();
   // The flat bar at the right edge while the rows run past the visible lines, else hidden.
@@ -89,6 +102,9 @@ class CMatchReportGridWnd : public CWnd {
   CFlatScrollbar m_scrollBar;
   CFontRef* m_pFonts[2] = {};
   int m_widths[kColumns] = {};
+  int m_natural[kColumns] = {};
+  int m_nHoverRow = -1;
+  bool m_bTracking = false;
   int m_nRowHeight = 18;
   int m_nHeaderHeight = 20;
   int m_nTop = 0;
