@@ -57,6 +57,7 @@ class COrder {
   CString NoteText;
   CString Currency;   // currency code (foreign and futures records)
   CString Source;     // order source code
+  CString MarketCode, MarketName, CurrencyName; int MarketNo[3] = {0, 0, 0}, ExchangeID = 0;  // broker info's
   // Amounts of statement, credit and position rows (each import says which it fills); NetAmt
   // is negative for a payable statement row.
   double Amt[4] = {};

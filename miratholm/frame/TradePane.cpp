@@ -8,6 +8,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
@@ -451,15 +452,11 @@ BOOL CTradePaneMgr::IsMarketSupported(const CString& strSymbol) const {
   const CString service = GetActiveServiceId();
   const CString market = MarketOf(strSymbol);
   if (deal == nullptr || service.IsEmpty() || market.IsEmpty()) return FALSE;
-  CPtrArray markets;
-  deal->GetSupportMarket(service, &markets);
-  BOOL found = FALSE;
-  for (INT_PTR i = 0; i < markets.GetSize(); ++i) {
-    auto* m = static_cast<CMarketInfo*>(markets.GetAt(i));
-    if (m != nullptr && m->Code.CompareNoCase(market) == 0) found = TRUE;
-    delete m;
-  }
-  return found;
+  const CBrokerServiceInfo* info = GetBrokerServiceInfo(service);
+  if (info == nullptr) return FALSE;
+  for (const CMarketInfo& m : info->GetMarkets())
+    if (m.Code.CompareNoCase(market) == 0) return TRUE;
+  return FALSE;
 }
 
 BOOL CTradePaneMgr::IsOrderField(int nField) { return GetFieldOrderCommand(nField) != 0; }
