@@ -1628,6 +1628,88 @@ TEST_F(QueryViews, TheOrderViewsFiltersListOneTradeTypeAndAllOrOnlyWorkingOrders
   }
 }
 
+TEST_F(QueryViews, TheSingleFilterOrderViewListsEveryOrderOfItsTradeType) {
+  FillOrder(PlaceOrder("2330", "B", "1", "575"), 1000, 575.0);
+  PlaceOrder("2317", "B", "2", "99");
+  CRuntimeClass* byName = CRuntimeClass::FromName("CViewQueryNext");
+  ASSERT_NE(byName, nullptr) << "the trade screens make it by its name";
+  auto* view = MakeView<CViewQueryNext>();
+  EXPECT_EQ(view->GetTitleText(), TradeString(kStrTitleQueryNext));
+  EXPECT_FALSE(view->GetStatusCombo().IsWindowVisible());
+  EXPECT_FALSE(view->GetStatusCombo().IsWindowEnabled());
+  // Even with the hidden filter left on "working only", the filled order is listed.
+  view->GetStatusCombo().SetCurSel(1);
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(view->GetGrid()->GetRecords()->GetCount(), 2);
+  view->SetTradeType(1);
+  EXPECT_EQ(view->GetTitleText(), TradeString(kStrTitleQueryNextFut));
+}
+
+TEST_F(QueryViews, ARowsLinkShowsTheServicesMessageForItsOrder) {
+  PlaceOrder("2330", "B", "1", "575");
+  auto* view = MakeView<CViewStockOrders>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
+  COrder* order = dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(0))->GetOrder();
+  auto click = [&](int link) {
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = kReportGridId;
+    nm.hdr.code = static_cast<UINT>(XTP_NM_REPORT_HYPERLINK);
+    nm.pRow = grid->GetRows()->GetAt(0);
+    nm.nHyperlink = link;
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  };
+  order->StatusText = "Refused: no quota";
+  click(0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], std::string("Refused: no quota\r\n") + TradeString(kStrOrderMessageHint).GetString());
+  click(-1);  // the row, not its link
+  order->StatusText.Empty();
+  click(0);   // an order without a message
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
+TEST_F(QueryViews, TheErrorBoxAsksForTheOrdersOwnCodeAndMessage) {
+  ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
+  const long long oid = PlaceOrder("2330", "B", "1", "575");
+  const std::string stockNo =
+      server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(oid)})[0]["order_no"];
+  const std::string futuresNo = PlaceFutures("B", "1", "22005");
+  const CString answered = CViewErrMsgBox::FormatText("0", "");
+  const struct {
+    const char* account;
+    int dealType;
+    std::string number;
+    CString text;
+  } cases[] = {
+      {"B01-A123", 0, stockNo, answered},
+      {"F01-A123", 1, futuresNo, answered},
+      {"B01-A123", 0, "ZZ999", ""},                              // the books know no such order
+      {"B01-A123", 0, "", CViewErrMsgBox::FailureText(6)},       // nothing to ask by
+      {"B01-NOBODY", 0, stockNo, CViewErrMsgBox::FailureText(3)},  // no such account
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number + " " + c.account);
+    COrder order;
+    order.AccDeal = c.account;
+    order.DealType = c.dealType;
+    order.OrderNo = c.number.c_str();
+    CViewErrMsgBox box("BRK", &order, frame_);
+    ASSERT_TRUE(box.Create(kErrMsgBoxDialog, frame_));
+    ASSERT_TRUE(PumpUntil([&] { return !box.IsQuerying(); }));
+    EXPECT_EQ(box.GetText(), c.text);
+    CString shown;
+    box.GetDlgItem(CViewErrMsgBox::kText)->GetWindowText(shown);
+    EXPECT_EQ(shown, c.text);
+    box.DestroyWindow();
+  }
+  EXPECT_TRUE(messages_.empty()) << "the box shows its own failures";
+  EXPECT_EQ(CViewErrMsgBox::AnswerText(""), "");
+  EXPECT_EQ(CViewErrMsgBox::AnswerText("<Info><Data></Data></Info>"), "");
+}
+
 // ---- The holding order-proposal views ----
 
 // A holding of 2330 with the quantities at the slots the proposals read.
