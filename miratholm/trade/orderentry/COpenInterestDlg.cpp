@@ -1,5 +1,7 @@
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
 
+#include "platform/win32/codepage.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -16,6 +18,8 @@
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -71,7 +75,7 @@ double FutOptCurrentPrice(const CString& strContract) { return QuotePrice(strCon
 BEGIN_MESSAGE_MAP(COpenInterestDlg, CAccountPickerWnd)
 ON_WM_DESTROY()
 ON_WM_TIMER()
-ON_CBN_SELCHANGE(kOITypeId, OnKindChanged)
+ON_BN_CLICKED(kOITypeId, OnTypeMenu)
 END_MESSAGE_MAP()
 
 COpenInterestDlg::COpenInterestDlg() = default;
@@ -90,11 +94,51 @@ BOOL COpenInterestDlg::Create(CWnd* pOwner, CPoint ptAt, OrderTaker taker) {
   return TRUE;
 }
 
+namespace {
+
+// The menu's commands (trade types) and their captions.
+const std::pair<int, UINT> kTradeTypeItems[] = {{7, kStrPositionsAll}, {5, kStrFutures}, {6, kStrOptions}};
+
+}  // namespace
+
 CWnd* COpenInterestDlg::CreateSideControl(DWORD dwChildStyle) {
-  if (!m_type.Create(dwChildStyle | CBS_DROPDOWNLIST, CRect(232, 4, 312, 104), this, kOITypeId)) return nullptr;
-  for (UINT id : {kStrPositionsAll, kStrFutures, kStrOptions}) m_type.AddString(OrderEntryString(id));
-  m_type.SetCurSel(0);
+  if (!m_type.Create("", (dwChildStyle & ~WS_VSCROLL) | BS_PUSHBUTTON, CRect(232, 4, 312, 26), this, kOITypeId))
+    return nullptr;
+  ShowTradeTypeCaption();
   return &m_type;
+}
+
+void COpenInterestDlg::ShowTradeTypeCaption() {
+  if (m_type.GetSafeHwnd() == nullptr) return;
+  for (const auto& [type, caption] : kTradeTypeItems)
+    if (type == GetTradeType()) m_type.SetWindowText(OrderEntryString(caption) + Utf8ToAcp(" \xE2\x96\xBC").c_str());
+}
+
+int COpenInterestDlg::KindOfTradeType(int nTradeType) {
+  return nTradeType == 7 ? 0 : nTradeType == 5 ? 1 : nTradeType == 6 ? 2 : -1;
+}
+
+UINT COpenInterestDlg::TrackTypeMenu() {
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return 0;
+  for (const auto& [type, caption] : kTradeTypeItems)
+    menu.AppendMenu(MF_STRING | (type == GetTradeType() ? MF_CHECKED : 0), static_cast<UINT>(type), OrderEntryString(caption));
+  CRect rc;
+  m_type.GetWindowRect(&rc);
+  const UINT chosen = static_cast<UINT>(
+      menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, rc.left, rc.bottom, this));
+  menu.DestroyMenu();
+  return chosen;
+}
+
+void COpenInterestDlg::OnTypeMenu() { ChooseTradeType(static_cast<int>(TrackTypeMenu())); }
+
+void COpenInterestDlg::ChooseTradeType(int nTradeType) {
+  const int kind = KindOfTradeType(nTradeType);
+  if (kind < 0) return;
+  // The last answer under the new type at once, then the account asked again.
+  SetKindFilter(kind);
+  Query(FALSE);
 }
 
 void COpenInterestDlg::BuildColumns() {
@@ -143,7 +187,7 @@ void COpenInterestDlg::ShowAnswer() {
 
 void COpenInterestDlg::SetKindFilter(int nKind) {
   m_nKind = nKind == 1 || nKind == 2 ? nKind : 0;
-  if (m_type.GetSafeHwnd() != nullptr && m_type.GetCurSel() != m_nKind) m_type.SetCurSel(m_nKind);
+  ShowTradeTypeCaption();
   ShowAnswer();
 }
 

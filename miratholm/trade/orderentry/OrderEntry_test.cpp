@@ -648,6 +648,30 @@ TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
   EXPECT_EQ(picker->GetRowCount(), 0);
   picker->SetKindFilter(1);
   ASSERT_EQ(picker->GetRowCount(), 1);
+  // The trade-type menu's choice: the old answer under the new type at once, then a new query;
+  // a dismissed menu or an unknown type changes nothing.
+  EXPECT_EQ(picker->GetTradeType(), 5);
+  picker->ChooseTradeType(6);
+  EXPECT_EQ(picker->GetTradeType(), 6);
+  EXPECT_EQ(picker->GetRowCount(), 0) << "no options position in the last answer";
+  EXPECT_TRUE(picker->IsQueryRunning());
+  CString caption;
+  picker->GetTypeButton().GetWindowText(caption);
+  EXPECT_EQ(caption.Find(OrderEntryString(kStrOptions)), 0);
+  for (int i = 0; i < 30000 && picker->IsQueryRunning(); ++i) {
+    usertest::Pump();
+    Sleep(1);
+  }
+  picker->ChooseTradeType(0);
+  picker->ChooseTradeType(8);
+  EXPECT_EQ(picker->GetTradeType(), 6);
+  EXPECT_FALSE(picker->IsQueryRunning());
+  picker->ChooseTradeType(5);
+  for (int i = 0; i < 30000 && picker->IsQueryRunning(); ++i) {
+    usertest::Pump();
+    Sleep(1);
+  }
+  ASSERT_EQ(picker->GetRowCount(), 1);
   row = picker->GetReport()->GetRecords()->GetAt(0);
   ASSERT_TRUE(picker->OrderFromCell(0, 2));
   EXPECT_EQ(form->GetFieldText(CTradeBarFutOpt::kIdQuantity), "3");
