@@ -180,7 +180,9 @@ void COpenInterestDlg::ShowAnswer() {
   for (const COrder& p : m_positions)
     if (m_nKind == 0 || p.DealType == m_nKind) kept.push_back(p);
   for (const COrder& p : MergeOpenInterest(kept))
-    if (p.Vol >= 1) m_pReport->AddRecord(new CModeViewFutOptOIRec(p, OpenInterestGain(p, FutOptCurrentPrice(p.ProdID))));
+    if (p.Vol >= 1)
+      m_pReport->AddRecord(new CModeViewFutOptOIRec(
+          p, OpenInterestGain(p, FutOptCurrentPrice(p.ProdID), p.ProdID2.IsEmpty() ? kNoPriceValue : FutOptCurrentPrice(p.ProdID2))));
   m_pReport->Populate();
   m_pReport->AutoFitColumns(TRUE, nullptr);
 }
@@ -197,7 +199,9 @@ void COpenInterestDlg::RefreshGains() {
   for (int i = 0; i < GetRowCount(); ++i) {
     auto* rec = dynamic_cast<CModeViewFutOptOIRec*>(m_pReport->GetRecords()->GetAt(i));
     if (rec == nullptr || rec->GetOrder() == nullptr) continue;
-    const double gain = OpenInterestGain(*rec->GetOrder(), FutOptCurrentPrice(rec->GetOrder()->ProdID));
+    const COrder& held = *rec->GetOrder();
+    const double gain = OpenInterestGain(held, FutOptCurrentPrice(held.ProdID),
+                                         held.ProdID2.IsEmpty() ? kNoPriceValue : FutOptCurrentPrice(held.ProdID2));
     if (gain != rec->GetGain()) {
       rec->SetGain(gain);
       changed = TRUE;

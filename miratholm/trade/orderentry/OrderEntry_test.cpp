@@ -243,6 +243,35 @@ TEST(OpenInterest, EqualPositionsMergeAndAGainNeedsAPrice) {
   EXPECT_EQ(row.GetItem(2)->GetHyperlinksCount(), 1) << "the contracts are the closing order's link";
 }
 
+TEST(OpenInterest, CombinationsOfTheSameLegsMergeAndTakeBothLegsGains) {
+  auto combo = [](const char* leg2, int side2, int contracts, double cost, double cost2) {
+    COrder o = FutOptOrder("TXFA7", 'B', cost, contracts);
+    o.DealType = 6;
+    o.ProdID2 = leg2;
+    o.QtyAry[5] = side2;
+    o.Vol2 = contracts;
+    o.Price2 = cost2;
+    o.Amt[2] = 5.0 * contracts;
+    return o;
+  };
+  const std::vector<COrder> merged =
+      MergeOpenInterest({combo("TXFB7", 'S', 1, 22000, 22050), combo("TXFB7", 'S', 3, 22040, 22090),
+                         combo("TXFB7", 'B', 1, 22000, 22050), combo("TXFC7", 'S', 1, 22000, 22050)});
+  ASSERT_EQ(merged.size(), 3u) << "another second leg or its side stays apart";
+  EXPECT_EQ(merged[0].Vol, 4);
+  EXPECT_EQ(merged[0].Vol2, 4);
+  EXPECT_DOUBLE_EQ(merged[0].Price, 22030);
+  EXPECT_DOUBLE_EQ(merged[0].Price2, 22080) << "the second leg's cost weighted by its contracts";
+  EXPECT_DOUBLE_EQ(merged[0].Amt[2], 20);
+  // Long the near month, short the far: 200 x (22010 - 22000) - 200 x (22070 - 22050).
+  const COrder spread = combo("TXFB7", 'S', 1, 22000, 22050);
+  EXPECT_DOUBLE_EQ(OpenInterestGain(spread, 22010, 22070), 200.0 * 10 - 200.0 * 20);
+  EXPECT_DOUBLE_EQ(OpenInterestGain(spread, 22010, kNoPriceValue), kNoPriceValue) << "both legs need a price";
+  EXPECT_DOUBLE_EQ(OpenInterestGain(spread, 22010), kNoPriceValue) << "one price values no combination";
+  CModeViewFutOptOIRec row(spread, kNoPriceValue);
+  EXPECT_NE(row.GetItem(0)->GetCaption(nullptr).Find("/TXFB7"), -1) << "the row names both legs";
+}
+
 class OrderEntry : public ::testing::Test {
  protected:
   void SetUp() override {
