@@ -578,6 +578,33 @@ int CTradePaneMgr::QueryActivePane(int nCode, CString* pText) const {
   return 1;
 }
 
+BOOL CTradePane::NotifyTradeExe(CTradePaneMgr* pMgr, LPCSTR pszKind, LPCSTR pszText) {
+  if (pMgr == nullptr || !m_pBar || m_pBar->GetSafeHwnd() == nullptr) return FALSE;
+  CString cmd;
+  cmd.Format("%s:%s:%s", pszKind != nullptr ? pszKind : "", m_strServiceId.GetString(), pszText != nullptr ? pszText : "");
+  pMgr->HandleTradeText(cmd);
+  return TRUE;
+}
+
+BOOL CTradePane::ReportTradeState(CTradePaneMgr* pMgr) {
+  if (!m_pBar || m_pBar->GetBar() == nullptr) return FALSE;
+  CString text;
+  if (const CTradeBarForm* form = m_pBar->GetActiveForm()) {
+    COrder order;
+    form->BuildOrder(&order);
+    text.Format("%d:%d", order.DealType, order.TT);
+  } else {
+    text.Format("%d", m_pBar->GetBar()->GetTrade());
+  }
+  return NotifyTradeExe(pMgr, "F", text);
+}
+
+void CTradePaneMgr::HandleTradeText(const CString& strText) {
+  if (strText.IsEmpty()) return;
+  if (m_tradeText) m_tradeText(strText);
+  else GoxMainLog()(GOXLOG_INFO).Write("TradeText %s", strText.GetString());
+}
+
 int CTradePaneMgr::SendOrders(CPtrArray* pOrders) {
   CDealMgr* deal = DealMgr();
   if (pOrders == nullptr || pOrders->GetSize() == 0 || deal == nullptr) return 0;
@@ -611,5 +638,14 @@ int CTradePaneMgr::SendOrders(CPtrArray* pOrders) {
       }
     delete copy;
   }
+  // The trade executable hears of the sent orders: the first one's kind, trade type, account
+  // and flags.
+  if (result && sent != 0)
+    if (CTradePane* pane = FindTradePane(-1)) {
+      const auto* first = static_cast<const COrder*>(pOrders->GetAt(0));
+      CString text;
+      text.Format("%d:%d:%s:%u", first->DealType, first->TT, first->AccDeal.GetString(), first->Flags);
+      pane->NotifyTradeExe(this, "Q", text);
+    }
   return result ? 1 : 0;
 }
