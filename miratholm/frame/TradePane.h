@@ -338,7 +338,8 @@ struct CTradeMenuItem {
   DWORD_PTR tag = 0;
   CString param;  // the inner tab of a container on the target's tab; "CMD": a frame command
   CString url;
-  int footer = -1;  // the frame command of a "CMD" item
+  int footer = -1;  // the frame command of a "CMD" item; a handler item's view setting
+  CString handlerClass;  // a handler item's class (a CMenuCustomHandler), may be empty
 };
 
 // The stock manager's trade-pane notice (0x46E kind 8): a service's key and whether it is now
