@@ -10,6 +10,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/app/AppLookup.h"
+#include "miratholm/app/FrameMgr.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/session/trade/TradeValues.h"
 #include "miratholm/trade/grid/TradeColors.h"
@@ -81,7 +82,9 @@ BOOL CTradeHost::CheckStockAccount() const {
   if (HasAccountOfType(1)) return TRUE;
   CString text;
   text.LoadString(63841);
-  AppMessageBox(nullptr, text, MB_OK | MB_ICONEXCLAMATION);
+  // Over the frame manager's first main frame, when there is one.
+  HWND owner = m_pFrameMgr != nullptr && !m_pFrameMgr->MainFrames().empty() ? m_pFrameMgr->MainFrames().front() : nullptr;
+  AppMessageBox(owner, text, MB_OK | MB_ICONEXCLAMATION);
   return FALSE;
 }
 

@@ -435,7 +435,10 @@ CTradePushClass CTradeReportController::ClassifyPushKind(int nKind, bool bSelect
     const bool applies = nStatus == 300 || (nStatus == 100 && nFlag != 0);
     if (applies && bSelected) c = {1, 7, false};
     else if (applies && bListed) c.bNotice = true;
-    if (nStatus == 100 && nFlag != 0) c.nTarget = 1, c.nMask = 7;
+    if (nStatus == 100 && nFlag != 0) {
+      c.nTarget = 1;
+      c.nMask = 7;
+    }
     return c;
   }
   if (!bSelected) {
