@@ -30,6 +30,7 @@
 #include "miratholm/trade/view/CViewMatch.h"
 #include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "miratholm/trade/view/COrderDetailDlg.h"
+#include "platform/display/display.h"
 #include "platform/win32/codepage.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewHolding.h"
@@ -478,6 +479,12 @@ TEST_F(QueryViews, TheDetailWindowListsTheOrdersEventsWithTheLotsLeftOpen) {
   EXPECT_EQ(dialog.GetCellText(1, 8), "574.00");
   EXPECT_EQ(dialog.GetCellText(2, 4), "570.00");
   EXPECT_EQ(dialog.GetCellText(3, 6), "1") << "one lot taken off";
+  // A picture of the window, when asked for.
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    dialog.ShowWindow(SW_SHOW);
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(dialog.GetSafeHwnd(), (std::string(keep) + "/order_detail.png").c_str()));
+  }
   // A link of an event opens the error box of an order whose state is a message, never of one
   // whose state is plain.
   std::vector<std::string> boxes;
