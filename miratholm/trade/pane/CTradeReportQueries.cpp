@@ -7,12 +7,14 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <ctime>
 #include <memory>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -591,10 +593,16 @@ void CTradeReportController::OnTimer(UINT_PTR nId) {
         }
       }
       break;
-    case kTimerReportNotice:
+    case kTimerReportNotice: {
       m_bNoticeLit = !m_bNoticeLit;
       m_notice.SetWindowText(m_bNoticeLit ? "!!" : "!");
+      // The user's notice option 0x8 switches to the account of the first notice at once.
+      char option[32] = {};
+      if (!m_notices.empty() && VornGetLoginInfo(19, option, sizeof option) && (std::atoi(option) & 0x8) != 0 &&
+          m_pOwner->GetSafeHwnd())
+        m_pOwner->PostMessage(WM_COMMAND, MAKEWPARAM(kIdReportNotice, 0), 0);
       break;
+    }
     case kTimerReportOrdersMark:
     case kTimerReportFillsMark: {
       m_pOwner->KillTimer(nId);

@@ -27,6 +27,7 @@
 #include "miratholm/trade/pane/CTradeReportRecords.h"
 #include "miratholm/trade/pane/CTradeReportSources.h"
 #include "miratholm/trade/pane/CTradeReportSortKeys.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/trade/pane/CTradeSafeSettingDlg.h"
 #include "clientlibs/goxTrade/CTradeSafeSetting.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -1109,6 +1110,19 @@ TEST_F(TradeReportPaneTest, APushIsWeighedByItsServiceAccountTypeAndKind) {
   EXPECT_EQ(c_->OnTradePush(push), 1);
   EXPECT_EQ(c_->GetNotices().size(), 1u);
   EXPECT_TRUE(::KillTimer(pane_->GetSafeHwnd(), kTimerReportRefresh)) << "the refresh tick is set";
+
+  // The notice blinks; with the user's option 0x8 its tick switches to the noticed account.
+  pane_->SendMessage(WM_TIMER, kTimerReportNotice, 0);
+  usertest::Pump();
+  EXPECT_EQ(c_->GetNotices().size(), 1u) << "without the option the notice waits for its click";
+  ASSERT_TRUE(VornSetLoginInfo(19, "12"));
+  pane_->SendMessage(WM_TIMER, kTimerReportNotice, 0);
+  usertest::Pump();
+  VornSetLoginInfo(19, "0");
+  EXPECT_TRUE(c_->GetNotices().empty());
+  ASSERT_NE(c_->GetSelectedAccount(), nullptr);
+  EXPECT_EQ(c_->GetSelectedAccount()->strId, "B01-A789");
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
 }
 
 }  // namespace
