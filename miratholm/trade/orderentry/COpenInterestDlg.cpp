@@ -8,6 +8,7 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -177,8 +178,13 @@ void COpenInterestDlg::ShowAnswer() {
   if (m_pReport == nullptr || m_pReport->GetRecords() == nullptr) return;
   ClearRows();
   std::vector<COrder> kept;
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
   for (const COrder& p : m_positions)
-    if (m_nKind == 0 || p.DealType == m_nKind) kept.push_back(p);
+    if (m_nKind == 0 || p.DealType == m_nKind) {
+      kept.push_back(p);
+      if (info != nullptr) info->FillCurrencyName(&kept.back());
+    }
   for (const COrder& p : MergeOpenInterest(kept))
     if (p.Vol >= 1)
       m_pReport->AddRecord(new CModeViewFutOptOIRec(

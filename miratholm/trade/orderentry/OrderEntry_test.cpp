@@ -270,6 +270,12 @@ TEST(OpenInterest, CombinationsOfTheSameLegsMergeAndTakeBothLegsGains) {
   EXPECT_DOUBLE_EQ(OpenInterestGain(spread, 22010), kNoPriceValue) << "one price values no combination";
   CModeViewFutOptOIRec row(spread, kNoPriceValue);
   EXPECT_NE(row.GetItem(0)->GetCaption(nullptr).Find("/TXFB7"), -1) << "the row names both legs";
+  COrder named = spread;
+  named.Currency = "TWD";
+  EXPECT_EQ(CModeViewFutOptOIRec(named, kNoPriceValue).GetItem(5)->GetCaption(nullptr), "TWD");
+  named.CurrencyName = "NT dollar";
+  EXPECT_EQ(CModeViewFutOptOIRec(named, kNoPriceValue).GetItem(5)->GetCaption(nullptr), "NT dollar")
+      << "the broker's name of the currency";
 }
 
 class OrderEntry : public ::testing::Test {

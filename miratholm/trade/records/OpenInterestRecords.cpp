@@ -109,7 +109,8 @@ CModeViewFutOptOIRec::CModeViewFutOptOIRec(const COrder& position, double dGain)
   cost.Format("%.2f", order->Price);
   AddItem(new CLombBaseRecItemText(cost));                                                               // 3
   AddItem(new CLombBaseRecItemText(GainText(dGain)));                                                    // 4
-  AddItem(new CLombBaseRecItemText(order->Currency));                                                    // 5
+  // The currency as the broker names it, its code without a name.
+  AddItem(new CLombBaseRecItemText(order->CurrencyName.IsEmpty() ? order->Currency : order->CurrencyName));  // 5
   SetOrder(order);
 }
 
