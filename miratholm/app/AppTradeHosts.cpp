@@ -225,6 +225,32 @@ double CQuickTradeHost::StepPrice(const CString& strSymbol, const CString& strTe
   return std::atof(text.GetString());
 }
 
+CString CQuickTradeHost::GetFieldText(const CString& strSymbol, int nFieldId) {
+  CStockMgr2* mgr = StockMgr();
+  CStockKey* key = mgr != nullptr && !strSymbol.IsEmpty() ? mgr->AddPoolStockKey(strSymbol) : nullptr;
+  if (key == nullptr) return "--";
+  key->UpdateQuote();
+  CString text;
+  key->GetFieldString(nFieldId, text);
+  mgr->DelPoolStockKey(strSymbol);
+  return text.IsEmpty() ? CString("--") : text;
+}
+
+int CQuickTradeHost::GetDecimalBase(const CString& strSymbol) {
+  CStockMgr2* mgr = StockMgr();
+  CStockKey* key = mgr != nullptr && !strSymbol.IsEmpty() ? mgr->AddPoolStockKey(strSymbol) : nullptr;
+  if (key == nullptr) return static_cast<int>(0x80000000);
+  int base = 1;
+  for (int d = key->GetDecimalPt(); d > 0; --d) base *= 10;
+  mgr->DelPoolStockKey(strSymbol);
+  return base;
+}
+
+BOOL CQuickTradeHost::IsTradeSimType(int nType) {
+  CDealMgr* deal = DealMgr();
+  return deal != nullptr && deal->IsTradeSimType(nType);
+}
+
 int CQuickTradeHost::LogLevelOf(int nLevel) { return nLevel == 1 ? 128 : nLevel == 2 ? 64 : nLevel == 3 ? 8 : 256; }
 
 void CQuickTradeHost::WriteLog(int nLog, int nLevel, const CString& strText) {

@@ -71,6 +71,11 @@ class CQuickTradeHost : public CPluginQuickTradeService {
   // The next price step up or down from price on the symbol's ladder, never past the day's
   // limits; price + 1 or - 1 when a text is given; 0 without the symbol's quote.
   static double StepPrice(const CString& strSymbol, const CString& strText, BOOL bUp, double dPrice);
+  // A quote field of the symbol as the quote shows it; "--" without the symbol's quote.
+  static CString GetFieldText(const CString& strSymbol, int nFieldId);
+  // The symbol's price decimals as a power of ten; 0x80000000 without its quote.
+  static int GetDecimalBase(const CString& strSymbol);
+  static BOOL IsTradeSimType(int nType);
   // The plug-in's log line at its level: 1 errors, 2 warnings, 3 notices, any other details.
   static int LogLevelOf(int nLevel);
   // Into the first (nLog 0) or the second trade plug-in log, opened by Init.

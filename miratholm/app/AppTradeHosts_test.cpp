@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/common/text/QuoteTestSource.h"
 #include "miratholm/app/AppPluginHost.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -42,6 +44,10 @@ TEST(QuickTradeHost, NumbersTicksAndLogLevelsReadAsPluginsExpect) {
   EXPECT_EQ(CQuickTradeHost::LogLevelOf(3), 8);
   EXPECT_EQ(CQuickTradeHost::LogLevelOf(9), 256);
   EXPECT_DOUBLE_EQ(CQuickTradeHost::StepPrice("2330.TW", "x", TRUE, 580), 581) << "a typed text steps by one";
+  // Without the quote library nothing is known of a symbol.
+  EXPECT_DOUBLE_EQ(CQuickTradeHost::StepPrice("2330.TW", "", TRUE, 580), 0);
+  EXPECT_EQ(CQuickTradeHost::GetFieldText("2330.TW", 48), "--");
+  EXPECT_EQ(CQuickTradeHost::GetDecimalBase("2330.TW"), static_cast<int>(0x80000000));
 }
 
 class TradeHostTest : public ::testing::Test {
@@ -111,6 +117,38 @@ TEST_F(TradeHostTest, TheServiceObjectHandsOutTheProgramsTradeHosts) {
     EXPECT_FALSE(quick->CheckForceUpdate(nullptr)) << "no version of the program: nothing to compare";
   }
   host.Uninstall();
+}
+
+}  // namespace
+
+namespace {
+
+// TSMC at a reference of 585.00 (limits 643.50 and 526.50) in the quote library, the trade
+// API's stock manager over it.
+class QuickTradeQuoteTest : public mira::test::QuoteTest {
+ protected:
+  void SetUp() override {
+    QuoteTest::SetUp();
+    CStockMgr2* mgr = StockMgrStart();
+    ASSERT_TRUE(mgr->Create(nullptr, TRUE));
+    ASSERT_TRUE(mgr->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  }
+  void TearDown() override {
+    StockMgrStop();
+    QuoteTest::TearDown();
+  }
+};
+
+TEST_F(QuickTradeQuoteTest, APriceStepsOnTheSymbolsLadderAndStopsAtTheDaysLimits) {
+  const struct {
+    double from;
+    BOOL up;
+    double to;
+  } steps[] = {{580, TRUE, 581}, {580, FALSE, 579}, {643.5, TRUE, 643.5}, {526.5, FALSE, 526.5}, {99.9, TRUE, 526.5}};
+  for (const auto& s : steps)
+    EXPECT_DOUBLE_EQ(CQuickTradeHost::StepPrice("2330.TW", "", s.up, s.from), s.to) << s.from << (s.up ? " up" : " down");
+  EXPECT_EQ(CQuickTradeHost::GetDecimalBase("2330.TW"), 100);
+  EXPECT_EQ(CQuickTradeHost::GetFieldText("NOSUCH.TW", 48), "--");
 }
 
 }  // namespace
