@@ -1,4 +1,5 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 
 #include <atomic>
 #include <cstring>
@@ -211,5 +212,6 @@ CDealMgr* DealMgrStart() {
 void DealMgrStop() {
   std::lock_guard<std::mutex> lock(g_startMu);
   g_mgr.store(nullptr, std::memory_order_release);
+  ResetBrokerServiceInfo();
   g_owner.reset();
 }

@@ -57,6 +57,7 @@ class COrder {
   CString NoteText;
   CString Currency;   // currency code (foreign and futures records)
   CString Source;     // order source code
+  CString MarketCode, MarketName, CurrencyName; int MarketNo[3] = {0, 0, 0}, ExchangeID = 0;  // broker info's
   // Amounts of statement, credit, position, gains and account rows (each import says which it
   // fills; the account rows read up to fourteen); NetAmt is negative for a payable statement row.
   double Amt[14] = {};

@@ -6,6 +6,7 @@
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "miratholm/app/AppTradeHosts.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/session/MgrAlert.h"
 #include "miratholm/frame/MainFrame.h"
@@ -72,3 +73,7 @@ void* CAppPluginHost::GetSymbolAlertData() { return GetIKelvoSymbolAlertData(); 
 UINT CAppPluginHost::TrackPopupMenu(CMenu* menu, int x, int y, CWnd* wnd) {
   return CXTPCommandBars::TrackPopupMenu(menu, TPM_RETURNCMD, x, y, wnd);
 }
+
+CPluginOrderService* CAppPluginHost::CreateOrderService() { return new CTradeHost(m_frameMgr); }
+
+CPluginQuickTradeService* CAppPluginHost::CreateQuickTradeService() { return new CQuickTradeHost; }

@@ -37,6 +37,9 @@ class CAppPluginHost : public IPluginAppHost {
   UINT TrackPopupMenu(CMenu* menu, int x, int y, CWnd* wnd) override;
   // Services 7 (the alert module's alert manager), 17 (the symbol-alert manager) and 18 (its
   // data service); NULL while they do not exist.
+  // The program's trade host and quote-and-order utility host (AppTradeHosts.h).
+  CPluginOrderService* CreateOrderService() override;
+  CPluginQuickTradeService* CreateQuickTradeService() override;
   void* GetAlertManager() override;
   void* GetSymbolAlertManager() override;
   void* GetSymbolAlertData() override;

@@ -551,6 +551,13 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // menus (a place without one removed), shown only on the trade desktop.
   void AdjustTradeMenus();
   CXTPControlPopup* CreateTradeMenuPopup(int nCommand);
+  // The newer form of the trade menu: the document's "TradeMenu2007" tree as popups of the menu
+  // bar from nInsertAt on (commands from 6705 upward, a build always giving the same ids); its
+  // items without a target are the service's commands ("CMD") or handler pages. FALSE when the
+  // document has no such tree (places 6911-6913 then take the older form).
+  BOOL BuildTradeMenuControls(CXTPControls* pControls, int nInsertAt);
+  // The handler items of the newer form, by command.
+  const std::map<int, CTradeMenuItem>& GetTradeMenuHandlers() const { return m_tradeMenuHandlers; }
   void ShowTradeDesktopMenus(BOOL bShow);
   // The menus built again (with the group rights) unless the active service's accounts give
   // the support bit 0x10.
@@ -1268,6 +1275,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
 
  private:
   std::unique_ptr<CTradePaneMgr> m_pTradePanes;
+  std::map<int, CTradeMenuItem> m_tradeMenuHandlers;
   std::unique_ptr<class CTradeBookDlg> m_pTradeBook;
 
  public:

@@ -42,6 +42,7 @@ int CTradeBookWnd::OnCreate(LPCREATESTRUCT lpcs) {
   paint->SetColor(32);
   paint->SetPosition(xtpTabPositionTop);
   m_pTabs = tabs.release();
+  m_pBuckets = std::make_unique<COrderBucketStore>();
   return 0;
 }
 
@@ -69,6 +70,7 @@ void CTradeBookWnd::OnDestroy() {
     delete m_pTabs;
     m_pTabs = nullptr;
   }
+  m_pBuckets.reset();
   CWnd::OnDestroy();
 }
 
@@ -136,6 +138,20 @@ CWnd* CTradeBookWnd::GetActiveTabWindow() const { return m_pTabs != nullptr ? Ge
 void CTradeBookWnd::NotifyViews(BOOL bState, LPCSTR pszServiceId) {
   for (CViewBase* view : m_views)
     if (view != nullptr && view->GetSafeHwnd() != nullptr) view->SetTradeService(pszServiceId, bState);
+  if (!bState && m_pBuckets) m_pBuckets->Clear();
+}
+
+COrderBucket* CTradeBookWnd::FindOrderBucket(const CString& strId, int nType, const std::vector<CString>& parts) const {
+  return m_pBuckets ? m_pBuckets->FindBucket(COrderBucketStore::MakeKey(strId, nType, parts)) : nullptr;
+}
+
+BOOL CTradeBookWnd::AddOrderBucket(std::unique_ptr<COrderBucket> bucket) {
+  return m_pBuckets ? m_pBuckets->AddBucket(std::move(bucket)) : FALSE;
+}
+
+void CTradeBookWnd::GetOrderBuckets(std::vector<COrderBucket*>* pOut, const CString& strKey) const {
+  if (pOut != nullptr) pOut->clear();
+  if (m_pBuckets) m_pBuckets->GetBuckets(pOut, strKey);
 }
 
 LRESULT CTradeBookWnd::OnActivateTab(WPARAM, LPARAM) {

@@ -10,9 +10,11 @@
 //
 // UI thread only.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "miratholm/trade/CViewBase.h"
+#include "miratholm/trade/lomb/COrderBucketStore.h"
 #include "platform/xtp/CXTPTabControl.h"
 #include "platform/xtp/CXTResizeDialog.h"
 
@@ -42,8 +44,13 @@ class CTradeBookWnd : public CWnd, public ITradeViewHost {
   // The view of tab nIndex made from its entry; NULL for an empty entry, a class that is no
   // CViewBase, a window that cannot be made or a tab that does not exist.
   CViewBase* CreateTabView(int nGroupId, int nIndex);
-  // Every view made so far hears the service and whether it is connected.
+  // Every view made so far hears the service and whether it is connected; a service gone takes
+  // the book's order buckets along.
   void NotifyViews(BOOL bState, LPCSTR pszServiceId);
+  // The order buckets of the book's views (those not on a trade desktop keep theirs here).
+  COrderBucket* FindOrderBucket(const CString& strId, int nType, const std::vector<CString>& parts) const;
+  BOOL AddOrderBucket(std::unique_ptr<COrderBucket> bucket);
+  void GetOrderBuckets(std::vector<COrderBucket*>* pOut, const CString& strKey) const;
 
   CWnd* GetActiveTabWindow() const override;
   CXTPTabControl* GetTabControl() const { return m_pTabs; }
@@ -66,6 +73,7 @@ class CTradeBookWnd : public CWnd, public ITradeViewHost {
   CViewGroupLayout* FindGroup(int nGroupId) const;
   void DestroyViews();
   CXTPTabControl* m_pTabs = nullptr;
+  std::unique_ptr<COrderBucketStore> m_pBuckets;
   std::vector<CViewBase*> m_views;  // the view of each tab (NULL until made), owned
   int m_nGroupId = kTradeBookGroup;
 };

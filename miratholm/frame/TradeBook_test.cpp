@@ -164,6 +164,21 @@ TEST_F(TradeBookTest, TabsComeFromTheGroupAndViewsWhenFirstShown) {
   EXPECT_STREQ(first->service, "TS7");
   EXPECT_TRUE(first->connected);
   EXPECT_TRUE(View(book, 3)->connected);
+
+  // The views' order buckets live with the book while its service does.
+  auto bucket = std::make_unique<COrderBucket>();
+  bucket->strKey = COrderBucketStore::MakeKey("B01-A1", 1, {"CViewTradeM"});
+  bucket->orders.resize(2);
+  ASSERT_TRUE(book->AddOrderBucket(std::move(bucket)));
+  ASSERT_NE(book->FindOrderBucket("B01-A1", 1, {"CViewTradeM"}), nullptr);
+  EXPECT_EQ(book->FindOrderBucket("B01-A1", 1, {"CViewTradeM"})->orders.size(), 2u);
+  std::vector<COrderBucket*> buckets;
+  book->GetOrderBuckets(&buckets, COrderBucketStore::MakeKey("B01-A1", 1));
+  EXPECT_EQ(buckets.size(), 1u);
+  book->NotifyViews(TRUE, "TS7");
+  EXPECT_NE(book->FindOrderBucket("B01-A1", 1, {"CViewTradeM"}), nullptr) << "a connection keeps them";
+  book->NotifyViews(FALSE, "TS7");
+  EXPECT_EQ(book->FindOrderBucket("B01-A1", 1, {"CViewTradeM"}), nullptr) << "the service went: so did its buckets";
   book->DestroyWindow();
   EXPECT_EQ(book->GetTabView(0), nullptr);
   owner_.DestroyWindow();

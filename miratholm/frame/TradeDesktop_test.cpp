@@ -3,6 +3,8 @@
 // and the bars of the page desktops given back on leaving.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cstdlib>
 #include <string>
 
@@ -178,6 +180,55 @@ TEST_F(TradeDesktopTest, AContainerOnTheTabShowsTheInnerTabItIsGiven) {
   EXPECT_EQ(view->m_nTradeType, 8);
   EXPECT_EQ(view->GetSelectedTab(), 1);
   EXPECT_EQ(g_inner.opened, 1);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The newer form of the trade menu: its tree's popups stand in the places of the older form, each
+// build gives the same commands, a target item shows its tab and a "CMD" item posts its command.
+TEST_F(TradeDesktopTest, TheNewerTradeMenuFormBuildsNestedPopupsWithStableCommands) {
+  host_.menu =
+      "<TradeMenu><TradeMenu2007>"
+      "<MenuItem><Text>Trade</Text>"
+      "<MenuItem><Text>Second</Text><Group>508</Group><Tab>1</Tab></MenuItem>"
+      "<MenuItem><Text>More</Text><MenuItem><Text>Book</Text><Param>CMD</Param><Footer>59433</Footer></MenuItem>"
+      "<MenuItem><Text>Page</Text><Footer>7101</Footer><Class>CMenuCustomHandler</Class></MenuItem></MenuItem>"
+      "</MenuItem></TradeMenu2007>"
+      "<Menu><Text>Old</Text><Item><ID>6720</ID><Text>Old item</Text><Group>508</Group><Tab>0</Tab></Item></Menu>"
+      "</TradeMenu>";
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_COMMAND, kCmdShowTradeDesktop, 0);
+  usertest::Pump();
+  CXTPControls* bar = frame->GetCommandBars()->GetMenuBar()->GetControls();
+  EXPECT_EQ(bar->FindControl(6911), nullptr) << "the older form's place is taken";
+  auto* trade = dynamic_cast<CXTPControlPopup*>(bar->FindControl(6705));
+  ASSERT_NE(trade, nullptr);
+  EXPECT_EQ(trade->GetCaption(), "Trade");
+  CXTPControls* items = trade->GetCommandBar()->GetControls();
+  ASSERT_EQ(items->GetCount(), 2);
+  EXPECT_EQ(items->GetAt(0)->GetID(), 6706);
+  auto* more = dynamic_cast<CXTPControlPopup*>(items->GetAt(1));
+  ASSERT_NE(more, nullptr);
+  ASSERT_EQ(more->GetCommandBar()->GetControls()->GetCount(), 2);
+  EXPECT_EQ(more->GetCommandBar()->GetControls()->GetAt(0)->GetID(), 6707);
+  EXPECT_EQ(more->GetCommandBar()->GetControls()->GetAt(1)->GetID(), 6708);
+  // Only the items without a target are the service's commands and pages.
+  const std::map<int, CTradeMenuItem>& handlers = frame->GetTradeMenuHandlers();
+  ASSERT_EQ(handlers.size(), 2u);
+  EXPECT_EQ(handlers.at(6707).footer, 59433);
+  EXPECT_EQ(handlers.at(6708).handlerClass, "CMenuCustomHandler");
+  // The menus built again give the same commands.
+  ASSERT_TRUE(frame->RefreshTradeMenus());
+  bar = frame->GetCommandBars()->GetMenuBar()->GetControls();
+  ASSERT_NE(dynamic_cast<CXTPControlPopup*>(bar->FindControl(6705)), nullptr);
+  EXPECT_EQ(frame->GetTradeMenuHandlers().size(), 2u);
+  items = dynamic_cast<CXTPControlPopup*>(bar->FindControl(6705))->GetCommandBar()->GetControls();
+  items->GetAt(0)->OnExecute();
+  usertest::Pump();
+  ASSERT_NE(frame->GetTradeView(), nullptr);
+  EXPECT_EQ(frame->GetTradeView()->m_nTradeType, 8);
+  EXPECT_EQ(frame->GetTradeView()->GetSelectedTab(), 1);
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -8,12 +8,19 @@
 // tab) or a page ("Url"); an item
 // with neither posts its command to the frame, and one whose "Param" is "CMD" posts the frame
 // command its "Footer" names.
+//
+// The newer form, a "TradeMenu2007" section of the document: nested "MenuItem" elements, one with
+// MenuItems of its own a popup, the others commands ("Text", "Param", the target "Group" and
+// "Tab", and for one without a target "Footer" and "Class": a "CMD" item's frame command, or the
+// service's view setting whose page the handler class opens).
+#include <map>
 #include <memory>
 
 #include "miratholm/docview/CTradeGroup.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/TradeBook.h"
+#include "miratholm/web/CMenuHandlers.h"
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
@@ -61,7 +68,61 @@ CTradeMenuItem ReadItem(CXTPPropExchange* item) {
   return m;
 }
 
+bool HasMenuItems(CXTPPropExchange* item) {
+  std::unique_ptr<CXTPPropExchangeEnumerator> children(item->GetEnumerator("MenuItem"));
+  return children && children->GetPosition() != nullptr;
+}
+
+// The level's items into the controls: at depth 0 inserted from *pAt on, below appended.
+void AddMenuItems(CXTPCommandBars* bars, CXTPPropExchange* level, CXTPControls* into, int depth, int* pAt,
+                  int* pCounter, std::map<int, CTradeMenuItem>* pHandlers) {
+  std::unique_ptr<CXTPPropExchangeEnumerator> items(level->GetEnumerator("MenuItem"));
+  POSITION pos = items ? items->GetPosition() : nullptr;
+  while (pos != nullptr && *pCounter <= kLastTradeMenuItem) {
+    std::unique_ptr<CXTPPropExchange> item(items->GetNext(pos));
+    if (!item) continue;
+    CTradeMenuItem m = ReadItem(item.get());
+    if (HasMenuItems(item.get())) {
+      CXTPPopupBar* popupBar = CXTPPopupBar::CreatePopupBar(bars);
+      if (popupBar == nullptr) continue;
+      auto* popup = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
+      popup->SetCaption(m.caption);
+      popup->SetDescription(m.caption);
+      popup->SetCommandBar(popupBar);
+      if (depth == 0) into->Add(popup, (*pCounter)++, nullptr, (*pAt)++);
+      else into->Add(popup, 0);
+      AddMenuItems(bars, item.get(), popupBar->GetControls(), depth + 1, pAt, pCounter, pHandlers);
+      continue;
+    }
+    m.id = (*pCounter)++;
+    CXTPControl* control = depth == 0 ? into->Add(xtpControlButton, m.id, nullptr, (*pAt)++) : into->Add(xtpControlButton, m.id);
+    if (control == nullptr) continue;
+    control->SetCaption(m.caption);
+    control->SetDescription(m.caption);
+    control->SetTag(m.tag);
+    control->SetParameter(m.param);
+    if (m.tag == 0) {
+      ReadTradeLayoutProp(item.get(), "Class", m.handlerClass);
+      (*pHandlers)[m.id] = m;
+    }
+  }
+}
+
 }  // namespace
+
+BOOL CMainFrame::BuildTradeMenuControls(CXTPControls* pControls, int nInsertAt) {
+  CTradeLayoutDoc* layout = GetTradeLayout();
+  CXTPPropExchangeXMLNode* doc = layout != nullptr ? layout->GetMenuDoc() : nullptr;
+  CXTPCommandBars* bars = GetCommandBars();
+  if (doc == nullptr || bars == nullptr || pControls == nullptr) return FALSE;
+  std::unique_ptr<CXTPPropExchange> tree(doc->GetSection("TradeMenu2007"));
+  if (!tree || !tree->OnBeforeExchange() || !HasMenuItems(tree.get())) return FALSE;
+  m_tradeMenuHandlers.clear();
+  int counter = kFirstTradeMenuItem;
+  int at = nInsertAt;
+  AddMenuItems(bars, tree.get(), pControls, 0, &at, &counter, &m_tradeMenuHandlers);
+  return TRUE;
+}
 
 BOOL CMainFrame::FindTradeMenuItem(int nCommand, CTradeMenuItem* pItem) {
   CTradeLayoutDoc* layout = GetTradeLayout();
@@ -138,7 +199,17 @@ void CMainFrame::AdjustTradeMenus() {
       controls->Remove(c);
     }
   }
-  // Each place takes its top menu of the trade menu; a place without one goes.
+  // The newer form takes the places' room when the document has it; else each place takes its
+  // top menu of the older form, and a place without one goes.
+  m_tradeMenuHandlers.clear();
+  if (CXTPControl* first = controls->FindControl(kFirstTradeMenu)) {
+    if (BuildTradeMenuControls(controls, first->GetIndex())) {
+      for (int id = kFirstTradeMenu; id <= kLastTradeMenu; ++id)
+        if (CXTPControl* place = controls->FindControl(id)) controls->Remove(place);
+      ShowTradeDesktopMenus(IsTradeDesktop(m_nActiveDesktop));
+      return;
+    }
+  }
   for (int id = kFirstTradeMenu; id <= kLastTradeMenu; ++id) {
     CXTPControl* place = controls->FindControl(id);
     if (place == nullptr) continue;
@@ -179,6 +250,18 @@ BOOL CMainFrame::OnTradeMenuExecute(UINT nID, NMHDR* pNMHDR, LRESULT* pResult) {
   DWORD_PTR tag = control->GetTag();
   CString param = control->GetParameter();
   if (tag == 0) {
+    // An item of the newer form without a target: the service's frame command, or the page its
+    // view setting names opened by the handler class.
+    if (auto h = m_tradeMenuHandlers.find(static_cast<int>(nID)); h != m_tradeMenuHandlers.end()) {
+      const CTradeMenuItem& item = h->second;
+      if (item.param == "CMD") {
+        if (item.footer > 0 && item.footer <= 0xFFFF) PostMessage(WM_COMMAND, MAKEWPARAM(item.footer, 0), 0);
+      } else {
+        RunMenuHandler(GetActiveTradePaneKey(), item.footer, item.param,
+                       item.handlerClass.IsEmpty() ? nullptr : item.handlerClass.GetString());
+      }
+      return TRUE;
+    }
     // The service's own item: its page, or its command to the frame.
     CTradeMenuItem item;
     if (!FindTradeMenuItem(static_cast<int>(nID), &item)) {

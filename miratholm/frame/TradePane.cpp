@@ -8,6 +8,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
@@ -451,15 +452,11 @@ BOOL CTradePaneMgr::IsMarketSupported(const CString& strSymbol) const {
   const CString service = GetActiveServiceId();
   const CString market = MarketOf(strSymbol);
   if (deal == nullptr || service.IsEmpty() || market.IsEmpty()) return FALSE;
-  CPtrArray markets;
-  deal->GetSupportMarket(service, &markets);
-  BOOL found = FALSE;
-  for (INT_PTR i = 0; i < markets.GetSize(); ++i) {
-    auto* m = static_cast<CMarketInfo*>(markets.GetAt(i));
-    if (m != nullptr && m->Code.CompareNoCase(market) == 0) found = TRUE;
-    delete m;
-  }
-  return found;
+  const CBrokerServiceInfo* info = GetBrokerServiceInfo(service);
+  if (info == nullptr) return FALSE;
+  for (const CMarketInfo& m : info->GetMarkets())
+    if (m.Code.CompareNoCase(market) == 0) return TRUE;
+  return FALSE;
 }
 
 BOOL CTradePaneMgr::IsOrderField(int nField) { return GetFieldOrderCommand(nField) != 0; }
@@ -581,6 +578,33 @@ int CTradePaneMgr::QueryActivePane(int nCode, CString* pText) const {
   return 1;
 }
 
+BOOL CTradePane::NotifyTradeExe(CTradePaneMgr* pMgr, LPCSTR pszKind, LPCSTR pszText) {
+  if (pMgr == nullptr || !m_pBar || m_pBar->GetSafeHwnd() == nullptr) return FALSE;
+  CString cmd;
+  cmd.Format("%s:%s:%s", pszKind != nullptr ? pszKind : "", m_strServiceId.GetString(), pszText != nullptr ? pszText : "");
+  pMgr->HandleTradeText(cmd);
+  return TRUE;
+}
+
+BOOL CTradePane::ReportTradeState(CTradePaneMgr* pMgr) {
+  if (!m_pBar || m_pBar->GetBar() == nullptr) return FALSE;
+  CString text;
+  if (const CTradeBarForm* form = m_pBar->GetActiveForm()) {
+    COrder order;
+    form->BuildOrder(&order);
+    text.Format("%d:%d", order.DealType, order.TT);
+  } else {
+    text.Format("%d", m_pBar->GetBar()->GetTrade());
+  }
+  return NotifyTradeExe(pMgr, "F", text);
+}
+
+void CTradePaneMgr::HandleTradeText(const CString& strText) {
+  if (strText.IsEmpty()) return;
+  if (m_tradeText) m_tradeText(strText);
+  else GoxMainLog()(GOXLOG_INFO).Write("TradeText %s", strText.GetString());
+}
+
 int CTradePaneMgr::SendOrders(CPtrArray* pOrders) {
   CDealMgr* deal = DealMgr();
   if (pOrders == nullptr || pOrders->GetSize() == 0 || deal == nullptr) return 0;
@@ -614,5 +638,14 @@ int CTradePaneMgr::SendOrders(CPtrArray* pOrders) {
       }
     delete copy;
   }
+  // The trade executable hears of the sent orders: the first one's kind, trade type, account
+  // and flags.
+  if (result && sent != 0)
+    if (CTradePane* pane = FindTradePane(-1)) {
+      const auto* first = static_cast<const COrder*>(pOrders->GetAt(0));
+      CString text;
+      text.Format("%d:%d:%s:%u", first->DealType, first->TT, first->AccDeal.GetString(), first->Flags);
+      pane->NotifyTradeExe(this, "Q", text);
+    }
   return result ? 1 : 0;
 }

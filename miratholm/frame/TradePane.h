@@ -15,6 +15,7 @@
 //
 // UI thread only.
 #pragma once
+#include <functional>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -224,6 +225,12 @@ class CTradePane : public CXTPDockingPane {
   // set the side, 7125 takes the whole order, 7126 its symbol; qty > 0 is the quantity. FALSE
   // without a bar or when the service has no account of the order's kind.
   BOOL ShowOrderEntry(CTradePaneMgr* pMgr, UINT nCommand, const COrder* pOrder, int nQty);
+  // The trade state text "kind:service:text" for the trade executable. The trade API names no
+  // executable, and the program starts none a service file names: the text goes to the
+  // manager's trade-text handler. FALSE without a bar window.
+  BOOL NotifyTradeExe(CTradePaneMgr* pMgr, LPCSTR pszKind, LPCSTR pszText);
+  // "F": the active form's order kind and trade type ("%d:%d"), else the bar's trade tab.
+  BOOL ReportTradeState(CTradePaneMgr* pMgr);
 
  private:
   int m_nKind;
@@ -245,6 +252,9 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   void SaveAndDestroy();
   // -1: the active service pane.
   CTradePane* FindTradePane(int nId) const;
+  // Where the panes' trade state texts go (the main log without one).
+  void SetTradeTextHandler(std::function<void(const CString&)> handler) { m_tradeText = std::move(handler); }
+  void HandleTradeText(const CString& strText);
   CTradePane* FindServicePane(const CString& strServiceId) const;
   CString GetActiveServiceId() const;
   int GetActivePaneId() const { return m_nActivePane; }
@@ -309,6 +319,7 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   // The panes follow the trade API's connection of their services.
   void FollowConnections();
   CMainFrame* m_pFrame = nullptr;
+  std::function<void(const CString&)> m_tradeText;
   int m_nNextKind = kTradePaneBar;  // what the next pane made is
   CString m_strNextService;
   int m_nActivePane = 0;
@@ -327,7 +338,8 @@ struct CTradeMenuItem {
   DWORD_PTR tag = 0;
   CString param;  // the inner tab of a container on the target's tab; "CMD": a frame command
   CString url;
-  int footer = -1;  // the frame command of a "CMD" item
+  int footer = -1;  // the frame command of a "CMD" item; a handler item's view setting
+  CString handlerClass;  // a handler item's class (a CMenuCustomHandler), may be empty
 };
 
 // The stock manager's trade-pane notice (0x46E kind 8): a service's key and whether it is now

@@ -914,8 +914,18 @@ TEST_F(TradePaneBrokerTest, AConfirmedOrderOfTheBarReachesTheBrokerageAndTheRepo
   stock->SetFieldText(CTradeBarStock::kIdPrice, "580");
   stock->SetFieldText(CTradeBarStock::kIdQuantity, "2");
   stock->SetSide('B');
+  std::vector<std::string> texts;
+  frame->GetDockingPaneManager()->SetTradeTextHandler([&](const CString& text) { texts.push_back(text.GetString()); });
   ASSERT_TRUE(stock->Send()) << std::string(stock->GetStatus());
   EXPECT_EQ(confirmations, 1);
+  // The sent order is told as the trade executable hears it, and so is the bar's state.
+  const std::string key = pane->GetServiceId().GetString();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].rfind("Q:" + key + ":0:0:B01-A123:", 0), 0u) << texts[0];
+  EXPECT_TRUE(pane->ReportTradeState(frame->GetDockingPaneManager()));
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], "F:" + key + ":0:0") << "a board-lot stock form";
+  frame->GetDockingPaneManager()->SetTradeTextHandler(nullptr);
   const std::string status = std::string(stock->GetStatus());
   CTradePaneReportWnd* report = frame->GetDockingPaneManager()->FindTradePane(kIdTradeReportPane)->GetReportWnd();
   ASSERT_NE(report, nullptr);

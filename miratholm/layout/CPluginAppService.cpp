@@ -40,10 +40,10 @@ CPluginAppService::~CPluginAppService() {
 
 void CPluginAppService::Bind(CWnd* pOwner) {
   m_pOwner = pOwner;
-  auto* quick = new CPluginQuickTradeService;
-  auto* order = new CPluginOrderService;
-  if (!quick->Init() || !order->Init(pOwner)) {
-    quick->Shutdown();
+  auto* quick = GetPluginAppHost()->CreateQuickTradeService();
+  auto* order = GetPluginAppHost()->CreateOrderService();
+  if (quick == nullptr || order == nullptr || !quick->Init() || !order->Init(pOwner)) {
+    if (quick != nullptr) quick->Shutdown();
     delete quick;
     delete order;
     return;

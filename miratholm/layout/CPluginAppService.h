@@ -134,6 +134,10 @@ class IPluginAppHost {
   // The command chosen from the menu at (x, y) for the window; 0 when cancelled.
   virtual UINT TrackPopupMenu(CMenu* menu, int x, int y, CWnd* wnd) { return 0; }
   // Services by type: 7 the alert manager, 17 the symbol-alert manager, 18 its data.
+  // The order service (operation 23) and the quick-trade service (operation 22) the service
+  // object hands plug-ins; the program's own trade hosts where it gives them.
+  virtual CPluginOrderService* CreateOrderService() { return new CPluginOrderService; }
+  virtual CPluginQuickTradeService* CreateQuickTradeService() { return new CPluginQuickTradeService; }
   virtual void* GetAlertManager() { return nullptr; }
   virtual void* GetSymbolAlertManager() { return nullptr; }
   virtual void* GetSymbolAlertData() { return nullptr; }

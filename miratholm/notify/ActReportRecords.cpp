@@ -6,6 +6,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 
 namespace {
@@ -388,22 +389,10 @@ void ActReportBook::Add(int kind, const CActReportInfo& info) { m_kinds[kind][in
 BOOL ActReportBook::Load(LPCSTR tsid) {
   CDealMgr* mgr = DealMgr();
   if (!mgr) return FALSE;
-  CMapWordToPtr lists;
-  mgr->GetActReportInfoList(tsid, &lists);
-  POSITION pos = lists.GetStartPosition();
-  while (pos) {
-    WORD kind = 0;
-    void* p = nullptr;
-    lists.GetNextAssoc(pos, kind, p);
-    auto* list = static_cast<CPtrArray*>(p);
-    if (!list) continue;
-    for (INT_PTR i = 0; i < list->GetSize(); ++i) {
-      auto* info = static_cast<CActReportInfo*>(list->GetAt(i));
-      if (info) Add(kind, *info);
-      delete info;
-    }
-    delete list;
-  }
+  const CBrokerServiceInfo* info = GetBrokerServiceInfo(tsid != nullptr ? CString(tsid) : mgr->GetActServiceTSID());
+  if (info == nullptr) return FALSE;
+  for (const auto& [kind, list] : info->GetActReportLists())
+    for (const CActReportInfo& entry : list) Add(kind, entry);
   return Empty() ? FALSE : TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxUtil/CUrlEncoder.h"
@@ -83,21 +84,9 @@ void SplitAccount(const CString& account, BOOL bFirstFour, CString& branch, CStr
 CString ViewSettingText(LPCSTR tsid, int viewId, int field) {
   CDealMgr* deals = DealMgr();
   if (!deals || viewId < 0 || viewId > 0xFFFF) return CString();
-  CMapWordToPtr views;
-  deals->GetViewSetting(tsid, &views);
-  CString text;
-  void* p = nullptr;
-  if (views.Lookup(static_cast<WORD>(viewId), p) && p) {
-    auto* v = static_cast<ViewSetting*>(p);
-    text = field == 2 ? v->Field2 : field == 4 ? v->Field4 : CString();
-  }
-  for (POSITION pos = views.GetStartPosition(); pos;) {
-    WORD k = 0;
-    void* v = nullptr;
-    views.GetNextAssoc(pos, k, v);
-    delete static_cast<ViewSetting*>(v);
-  }
-  return text;
+  const CBrokerServiceInfo* info = GetBrokerServiceInfo(tsid != nullptr ? CString(tsid) : deals->GetActServiceTSID());
+  if (info == nullptr || (field != 2 && field != 4)) return CString();
+  return info->GetViewSettingText(viewId, field);
 }
 
 // The trade id the service's current user logs in with; empty without one.

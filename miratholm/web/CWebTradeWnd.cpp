@@ -2,6 +2,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -38,10 +39,9 @@ BOOL BrokerConfig(LPCSTR name, CString& value) {
   value.Empty();
   CDealMgr* deals = DealMgr();
   if (!deals) return FALSE;
-  CMapStringToString config;
-  deals->GetExtraConfig(deals->GetActServiceTSID(), &config);
+  const CBrokerServiceInfo* info = GetBrokerServiceInfo(deals->GetActServiceTSID());
   CString raw;
-  if (!config.Lookup(name, raw)) return FALSE;
+  if (info == nullptr || !info->GetExtraConfig(name, &raw)) return FALSE;
   raw.Trim();
   if (raw.IsEmpty()) return FALSE;
   value = GetCommonHost()->ExpandMacros(raw, nullptr);

@@ -1,5 +1,6 @@
 #include "miratholm/trade/broker/CHolmViewStockSubscription.h"
 
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "miratholm/common/system/BrowserLauncher.h"
@@ -58,19 +59,8 @@ CString CHolmViewStockSubscription::GetPageAddress() const {
   CDealMgr* deal = DealMgr();
   const TradeAccount* account = GetSelectedAccount();
   if (deal == nullptr || account == nullptr) return CString();
-  CMapWordToPtr views;
-  deal->GetViewSetting(deal->GetActServiceTSID(), &views);
-  CString templ;
-  void* found = nullptr;
-  if (views.Lookup(static_cast<WORD>(GetFooterId()), found) && found != nullptr)
-    templ = static_cast<ViewSetting*>(found)->Field2;
-  POSITION pos = views.GetStartPosition();
-  while (pos != nullptr) {
-    WORD key = 0;
-    void* v = nullptr;
-    views.GetNextAssoc(pos, key, v);
-    delete static_cast<ViewSetting*>(v);
-  }
+  const CBrokerServiceInfo* info = GetBrokerServiceInfo(deal->GetActServiceTSID());
+  const CString templ = info != nullptr ? info->GetViewSettingText(static_cast<WORD>(GetFooterId()), 2) : CString();
   return FormatSubscriptionAddress(templ, account->strId);
 }
 

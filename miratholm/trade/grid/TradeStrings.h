@@ -72,6 +72,10 @@ enum TradeStringId : UINT {
   kStrStop = 59251,
   kStrErrorBoxTitle = 64377,
   kStrNothingChecked = 37462,
+  kStrOrderMessageHint = 37461,
+  kStrTitleQueryNext = 61620,
+  kStrTitleQueryNextFut = 61621,
+  kStrErrorQueryFailed = 62510,
   kStrGridButtonFirst = 64378,  // check all, check none, check buys, check sells, cancel checked
   kStrDetailTitle = 64360,
   kStrDetailColFirst = 64361,  // the detail list's six columns

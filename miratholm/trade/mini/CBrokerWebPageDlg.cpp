@@ -4,6 +4,7 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxUtil/CUrlEncoder.h"
@@ -82,15 +83,15 @@ std::vector<CString> BrokerHosts(const CString& tsid) {
   return hosts;
 }
 
-// The Config entries of the service's broker information; FALSE when it has none.
-BOOL BrokerConfig(const CString& tsid, CMapStringToString* config) {
-  CDealMgr* deals = DealMgr();
-  return deals != nullptr && deals->GetExtraConfig(tsid, config) > 0;
+// The service's broker information when it has Config entries; nullptr when it has none.
+const CBrokerServiceInfo* BrokerConfig(const CString& tsid) {
+  const CBrokerServiceInfo* info = GetBrokerServiceInfo(tsid);
+  return info != nullptr && info->HasExtraConfig() ? info : nullptr;
 }
 
-CString ActionUrl(const CMapStringToString& config, int nAction) {
+CString ActionUrl(const CBrokerServiceInfo& config, int nAction) {
   CString raw;
-  if (!config.Lookup(ActionName(nAction), raw)) return CString();
+  if (!config.GetExtraConfig(ActionName(nAction), &raw)) return CString();
   raw.Trim();
   return raw.IsEmpty() ? CString() : Expanded(raw);
 }
@@ -180,8 +181,8 @@ BOOL CBrokerWebPageDlg::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CBrokerWebPageDlg::LoadPage(const CString& strTsid, BOOL bLoggedIn) {
-  CMapStringToString config;
-  if (!BrokerConfig(strTsid, &config)) {
+  const CBrokerServiceInfo* config = BrokerConfig(strTsid);
+  if (config == nullptr) {
     CString text;
     text.LoadString(kStrNoBroker);
     m_bFallback = TRUE;
@@ -189,7 +190,7 @@ void CBrokerWebPageDlg::LoadPage(const CString& strTsid, BOOL bLoggedIn) {
     if (m_html.GetSafeHwnd()) m_html.SetHtml(text);
     return;
   }
-  CString url = ActionUrl(config, bLoggedIn ? m_nPageKind : 5);
+  CString url = ActionUrl(*config, bLoggedIn ? m_nPageKind : 5);
   // A broker that names no page for the action, or names one elsewhere, leaves the window as
   // it was.
   if (url.IsEmpty() || !IsBrokerAddress(url, BrokerHosts(strTsid))) return;

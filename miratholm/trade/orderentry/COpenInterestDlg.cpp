@@ -1,11 +1,14 @@
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
 
+#include "platform/win32/codepage.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -16,6 +19,8 @@
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -71,7 +76,7 @@ double FutOptCurrentPrice(const CString& strContract) { return QuotePrice(strCon
 BEGIN_MESSAGE_MAP(COpenInterestDlg, CAccountPickerWnd)
 ON_WM_DESTROY()
 ON_WM_TIMER()
-ON_CBN_SELCHANGE(kOITypeId, OnKindChanged)
+ON_BN_CLICKED(kOITypeId, OnTypeMenu)
 END_MESSAGE_MAP()
 
 COpenInterestDlg::COpenInterestDlg() = default;
@@ -90,11 +95,51 @@ BOOL COpenInterestDlg::Create(CWnd* pOwner, CPoint ptAt, OrderTaker taker) {
   return TRUE;
 }
 
+namespace {
+
+// The menu's commands (trade types) and their captions.
+const std::pair<int, UINT> kTradeTypeItems[] = {{7, kStrPositionsAll}, {5, kStrFutures}, {6, kStrOptions}};
+
+}  // namespace
+
 CWnd* COpenInterestDlg::CreateSideControl(DWORD dwChildStyle) {
-  if (!m_type.Create(dwChildStyle | CBS_DROPDOWNLIST, CRect(232, 4, 312, 104), this, kOITypeId)) return nullptr;
-  for (UINT id : {kStrPositionsAll, kStrFutures, kStrOptions}) m_type.AddString(OrderEntryString(id));
-  m_type.SetCurSel(0);
+  if (!m_type.Create("", (dwChildStyle & ~WS_VSCROLL) | BS_PUSHBUTTON, CRect(232, 4, 312, 26), this, kOITypeId))
+    return nullptr;
+  ShowTradeTypeCaption();
   return &m_type;
+}
+
+void COpenInterestDlg::ShowTradeTypeCaption() {
+  if (m_type.GetSafeHwnd() == nullptr) return;
+  for (const auto& [type, caption] : kTradeTypeItems)
+    if (type == GetTradeType()) m_type.SetWindowText(OrderEntryString(caption) + Utf8ToAcp(" \xE2\x96\xBC").c_str());
+}
+
+int COpenInterestDlg::KindOfTradeType(int nTradeType) {
+  return nTradeType == 7 ? 0 : nTradeType == 5 ? 1 : nTradeType == 6 ? 2 : -1;
+}
+
+UINT COpenInterestDlg::TrackTypeMenu() {
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return 0;
+  for (const auto& [type, caption] : kTradeTypeItems)
+    menu.AppendMenu(MF_STRING | (type == GetTradeType() ? MF_CHECKED : 0), static_cast<UINT>(type), OrderEntryString(caption));
+  CRect rc;
+  m_type.GetWindowRect(&rc);
+  const UINT chosen = static_cast<UINT>(
+      menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, rc.left, rc.bottom, this));
+  menu.DestroyMenu();
+  return chosen;
+}
+
+void COpenInterestDlg::OnTypeMenu() { ChooseTradeType(static_cast<int>(TrackTypeMenu())); }
+
+void COpenInterestDlg::ChooseTradeType(int nTradeType) {
+  const int kind = KindOfTradeType(nTradeType);
+  if (kind < 0) return;
+  // The last answer under the new type at once, then the account asked again.
+  SetKindFilter(kind);
+  Query(FALSE);
 }
 
 void COpenInterestDlg::BuildColumns() {
@@ -133,17 +178,24 @@ void COpenInterestDlg::ShowAnswer() {
   if (m_pReport == nullptr || m_pReport->GetRecords() == nullptr) return;
   ClearRows();
   std::vector<COrder> kept;
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
   for (const COrder& p : m_positions)
-    if (m_nKind == 0 || p.DealType == m_nKind) kept.push_back(p);
+    if (m_nKind == 0 || p.DealType == m_nKind) {
+      kept.push_back(p);
+      if (info != nullptr) info->FillCurrencyName(&kept.back());
+    }
   for (const COrder& p : MergeOpenInterest(kept))
-    if (p.Vol >= 1) m_pReport->AddRecord(new CModeViewFutOptOIRec(p, OpenInterestGain(p, FutOptCurrentPrice(p.ProdID))));
+    if (p.Vol >= 1)
+      m_pReport->AddRecord(new CModeViewFutOptOIRec(
+          p, OpenInterestGain(p, FutOptCurrentPrice(p.ProdID), p.ProdID2.IsEmpty() ? kNoPriceValue : FutOptCurrentPrice(p.ProdID2))));
   m_pReport->Populate();
   m_pReport->AutoFitColumns(TRUE, nullptr);
 }
 
 void COpenInterestDlg::SetKindFilter(int nKind) {
   m_nKind = nKind == 1 || nKind == 2 ? nKind : 0;
-  if (m_type.GetSafeHwnd() != nullptr && m_type.GetCurSel() != m_nKind) m_type.SetCurSel(m_nKind);
+  ShowTradeTypeCaption();
   ShowAnswer();
 }
 
@@ -153,7 +205,9 @@ void COpenInterestDlg::RefreshGains() {
   for (int i = 0; i < GetRowCount(); ++i) {
     auto* rec = dynamic_cast<CModeViewFutOptOIRec*>(m_pReport->GetRecords()->GetAt(i));
     if (rec == nullptr || rec->GetOrder() == nullptr) continue;
-    const double gain = OpenInterestGain(*rec->GetOrder(), FutOptCurrentPrice(rec->GetOrder()->ProdID));
+    const COrder& held = *rec->GetOrder();
+    const double gain = OpenInterestGain(held, FutOptCurrentPrice(held.ProdID),
+                                         held.ProdID2.IsEmpty() ? kNoPriceValue : FutOptCurrentPrice(held.ProdID2));
     if (gain != rec->GetGain()) {
       rec->SetGain(gain);
       changed = TRUE;

@@ -4,8 +4,9 @@
 // contract's quote, and turns a click on a position's contracts into its closing order: the
 // other side, at the fitting best price, offset "close". The order goes to the picker's taker
 // (the futures form that opened it). A kind list shows all positions, the futures or the options
-// ones. The query runs through the trade API's request cycle; a
-// new query drops the old answer.
+// ones: its trade-type menu button offers 7 (all), 5 (futures) and 6 (options); a choice shows the
+// last answer again under the new type and asks again. The query runs through the trade API's
+// request cycle; a new query drops the old answer.
 //
 // UI thread only.
 #pragma once
@@ -35,14 +36,24 @@ class COpenInterestDlg : public CAccountPickerWnd {
   // The kind of positions shown: 0 all, 1 futures, 2 options; the last answer is shown again.
   void SetKindFilter(int nKind);
   int GetKindFilter() const { return m_nKind; }
+  // The menu's trade types: 7 all, 5 futures, 6 options (the kinds 0, 1 and 2); -1 for another.
+  static int KindOfTradeType(int nTradeType);
+  int GetTradeType() const { return m_nKind == 1 ? 5 : m_nKind == 2 ? 6 : 7; }
+  // A trade type chosen from the menu: the last answer under it, then a new query; 0 (the menu
+  // dismissed) or another number changes nothing.
+  void ChooseTradeType(int nTradeType);
+  CButton& GetTypeButton() { return m_type; }
 
   static void SetMessageSink(MessageSink sink);
 
  protected:
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR nId);
-  afx_msg void OnKindChanged() { SetKindFilter(m_type.GetCurSel()); }
+  afx_msg void OnTypeMenu();
   DECLARE_MESSAGE_MAP()
+  // Shows the trade-type menu under its button; the chosen command, 0 when dismissed.
+  virtual UINT TrackTypeMenu();
+  void ShowTradeTypeCaption();
 
   CWnd* CreateSideControl(DWORD dwChildStyle) override;
   void BuildColumns() override;
@@ -54,7 +65,7 @@ class COpenInterestDlg : public CAccountPickerWnd {
   void ShowAnswer() override;
   MessageSink& Sink() const override;
 
-  CComboBox m_type;
+  CButton m_type;
   std::vector<COrder> m_positions;  // the last answer's positions, before merging
   int m_nKind = 0;
 };

@@ -243,6 +243,41 @@ TEST(OpenInterest, EqualPositionsMergeAndAGainNeedsAPrice) {
   EXPECT_EQ(row.GetItem(2)->GetHyperlinksCount(), 1) << "the contracts are the closing order's link";
 }
 
+TEST(OpenInterest, CombinationsOfTheSameLegsMergeAndTakeBothLegsGains) {
+  auto combo = [](const char* leg2, int side2, int contracts, double cost, double cost2) {
+    COrder o = FutOptOrder("TXFA7", 'B', cost, contracts);
+    o.DealType = 6;
+    o.ProdID2 = leg2;
+    o.QtyAry[5] = side2;
+    o.Vol2 = contracts;
+    o.Price2 = cost2;
+    o.Amt[2] = 5.0 * contracts;
+    return o;
+  };
+  const std::vector<COrder> merged =
+      MergeOpenInterest({combo("TXFB7", 'S', 1, 22000, 22050), combo("TXFB7", 'S', 3, 22040, 22090),
+                         combo("TXFB7", 'B', 1, 22000, 22050), combo("TXFC7", 'S', 1, 22000, 22050)});
+  ASSERT_EQ(merged.size(), 3u) << "another second leg or its side stays apart";
+  EXPECT_EQ(merged[0].Vol, 4);
+  EXPECT_EQ(merged[0].Vol2, 4);
+  EXPECT_DOUBLE_EQ(merged[0].Price, 22030);
+  EXPECT_DOUBLE_EQ(merged[0].Price2, 22080) << "the second leg's cost weighted by its contracts";
+  EXPECT_DOUBLE_EQ(merged[0].Amt[2], 20);
+  // Long the near month, short the far: 200 x (22010 - 22000) - 200 x (22070 - 22050).
+  const COrder spread = combo("TXFB7", 'S', 1, 22000, 22050);
+  EXPECT_DOUBLE_EQ(OpenInterestGain(spread, 22010, 22070), 200.0 * 10 - 200.0 * 20);
+  EXPECT_DOUBLE_EQ(OpenInterestGain(spread, 22010, kNoPriceValue), kNoPriceValue) << "both legs need a price";
+  EXPECT_DOUBLE_EQ(OpenInterestGain(spread, 22010), kNoPriceValue) << "one price values no combination";
+  CModeViewFutOptOIRec row(spread, kNoPriceValue);
+  EXPECT_NE(row.GetItem(0)->GetCaption(nullptr).Find("/TXFB7"), -1) << "the row names both legs";
+  COrder named = spread;
+  named.Currency = "TWD";
+  EXPECT_EQ(CModeViewFutOptOIRec(named, kNoPriceValue).GetItem(5)->GetCaption(nullptr), "TWD");
+  named.CurrencyName = "NT dollar";
+  EXPECT_EQ(CModeViewFutOptOIRec(named, kNoPriceValue).GetItem(5)->GetCaption(nullptr), "NT dollar")
+      << "the broker's name of the currency";
+}
+
 class OrderEntry : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -647,6 +682,30 @@ TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
   picker->SetKindFilter(2);
   EXPECT_EQ(picker->GetRowCount(), 0);
   picker->SetKindFilter(1);
+  ASSERT_EQ(picker->GetRowCount(), 1);
+  // The trade-type menu's choice: the old answer under the new type at once, then a new query;
+  // a dismissed menu or an unknown type changes nothing.
+  EXPECT_EQ(picker->GetTradeType(), 5);
+  picker->ChooseTradeType(6);
+  EXPECT_EQ(picker->GetTradeType(), 6);
+  EXPECT_EQ(picker->GetRowCount(), 0) << "no options position in the last answer";
+  EXPECT_TRUE(picker->IsQueryRunning());
+  CString caption;
+  picker->GetTypeButton().GetWindowText(caption);
+  EXPECT_EQ(caption.Find(OrderEntryString(kStrOptions)), 0);
+  for (int i = 0; i < 30000 && picker->IsQueryRunning(); ++i) {
+    usertest::Pump();
+    Sleep(1);
+  }
+  picker->ChooseTradeType(0);
+  picker->ChooseTradeType(8);
+  EXPECT_EQ(picker->GetTradeType(), 6);
+  EXPECT_FALSE(picker->IsQueryRunning());
+  picker->ChooseTradeType(5);
+  for (int i = 0; i < 30000 && picker->IsQueryRunning(); ++i) {
+    usertest::Pump();
+    Sleep(1);
+  }
   ASSERT_EQ(picker->GetRowCount(), 1);
   row = picker->GetReport()->GetRecords()->GetAt(0);
   ASSERT_TRUE(picker->OrderFromCell(0, 2));

@@ -90,6 +90,28 @@ struct CTradeReportAccount {
   CString strDisplay;
 };
 
+// What the pane reads of a trade push: its service and account (id and type), its kind (0 to 5)
+// and its status (a number, or for kind 1 the decimal text), flag and extra flag.
+struct CTradePushInfo {
+  CString strTsid, strAccount;
+  int nType = -1;
+  int nKind = -1;
+  int nStatus = 0;
+  CString strStatus;
+  int nFlag = 0, nExtraFlag = 0;
+};
+
+// How a push is answered: target 0 nothing, 1 the grids asked again, 2 the pushed order updated
+// by its number, 3 by its id; mask bit 4 both grids, bits 1 and 2 the orders grid; and whether
+// a notice is raised for the (listed, not selected) account.
+struct CTradePushClass {
+  int nTarget = 0, nMask = 0;
+  bool bNotice = false;
+  bool operator==(const CTradePushClass& o) const {
+    return nTarget == o.nTarget && nMask == o.nMask && bNotice == o.bNotice;
+  }
+};
+
 // A layout style: where the toolbar, the grids and the splitter stand.
 class CTradeReportLayoutStyle {
  public:
@@ -221,6 +243,17 @@ class CTradeReportController {
   // ---- Pushes and notices ----
   // 0 nothing, 1 query the selected account again, 2 a notice was raised for another account.
   int OnTradePush(WPARAM nKind, const YorvNotifyRecord* pRecord);
+  int OnTradePush(const CTradePushInfo& push);
+  // The answer to a push of that kind for a selected or listed account; nAction is the broker's
+  // handling of a kind 1 push's status (LookupReportAction).
+  static CTradePushClass ClassifyPushKind(int nKind, bool bSelected, bool bListed, int nStatus, int nAction, int nFlag,
+                                          int nExtraFlag);
+  // The push's class for this pane: nothing for another service; a notice is added here.
+  CTradePushClass ClassifyPush(const CTradePushInfo& push);
+  // The broker's handling flags of a status code of an account type (0 when it has none).
+  static int LookupReportAction(int nType, int nCode);
+  bool IsSelectedAccount(const CString& strId, int nType) const;
+  bool IsListedAccount(const CString& strId, int nType) const;
   LRESULT OnConnectionNotify(WPARAM nKind, LPARAM lParam);
   void OnNoticeClicked();
   const std::set<std::pair<std::string, int>>& GetNotices() const { return m_notices; }
@@ -371,6 +404,7 @@ class CTradeReportController {
   BOOL m_bSilent = FALSE;
   BOOL m_bNoticeLit = FALSE;
   bool m_bRefreshPending = false;  // a push asked for the selected account again
+  bool m_bOrdersRefresh = false;   // a push asked for the orders grid whole
   std::set<std::string> m_pushedOrders;  // the order numbers pushed since the last refresh
   bool m_bFillsPushed = false, m_bWholeRefresh = false;
   bool m_bExpanded = false, m_bTrimPrices = false;

@@ -7,13 +7,16 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <ctime>
 #include <memory>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -397,26 +400,105 @@ LRESULT CTradeReportController::OnRefreshBroadcast(WPARAM wParam, LPARAM lParam)
 // ---- Pushes and notices ----
 
 int CTradeReportController::OnTradePush(WPARAM nKind, const YorvNotifyRecord* pRecord) {
-  if (pRecord == nullptr || Field(pRecord->TSID, sizeof pRecord->TSID) != m_strTsid) return 0;
-  const CString account = Field(pRecord->Account, sizeof pRecord->Account);
+  if (pRecord == nullptr) return 0;
+  // The trade API's pushes name an order by its number: an order changed (1) updates the orders
+  // grid, a fill (2) both grids. The account's type is the listed account's of that id.
+  CTradePushInfo push;
+  push.strTsid = Field(pRecord->TSID, sizeof pRecord->TSID);
+  push.strAccount = Field(pRecord->Account, sizeof pRecord->Account);
+  push.nKind = 5;
+  push.nExtraFlag = nKind == 2 ? 1 : 0;
   const CTradeReportAccount* selected = GetSelectedAccount();
-  if (selected != nullptr && selected->strId == account) {
-    // Asked again 200 ms after the first push: several pushes of one moment make one refresh,
-    // and no timer ticks while none comes. The pushed orders are asked one by one.
-    if (!m_bRefreshPending && m_pOwner->GetSafeHwnd()) m_pOwner->SetTimer(kTimerReportRefresh, 200, nullptr);
-    m_bRefreshPending = true;
+  if (selected != nullptr && selected->strId == push.strAccount) {
+    push.nType = selected->nType;
+  } else {
+    for (const CTradeReportAccount& a : m_accounts)
+      if (a.strId == push.strAccount) {
+        push.nType = a.nType;
+        break;
+      }
+  }
+  const int answer = OnTradePush(push);
+  if (answer == 1 && m_bRefreshPending && !m_bWholeRefresh) {
     const CString number = Field(pRecord->OrderNo, sizeof pRecord->OrderNo);
     if (number.IsEmpty()) m_bWholeRefresh = true;
     else m_pushedOrders.insert(number.GetString());
-    if (nKind == 2) m_bFillsPushed = true;
-    return 1;
   }
-  for (const CTradeReportAccount& a : m_accounts)
-    if (a.strId == account) {
-      if (AddNotice(a.strId, a.nType)) m_pOwner->SetTimer(kTimerReportNotice, 1000, nullptr);
-      return 2;
+  return answer;
+}
+
+CTradePushClass CTradeReportController::ClassifyPushKind(int nKind, bool bSelected, bool bListed, int nStatus,
+                                                         int nAction, int nFlag, int nExtraFlag) {
+  CTradePushClass c;
+  if (nKind < 0 || nKind > 5) return c;
+  if (nKind == 0) {
+    // A state the whole account changed by: asked again when it is the selected account's; a
+    // status 100 with its flag asks the selected account again whichever account it names.
+    const bool applies = nStatus == 300 || (nStatus == 100 && nFlag != 0);
+    if (applies && bSelected) c = {1, 7, false};
+    else if (applies && bListed) c.bNotice = true;
+    if (nStatus == 100 && nFlag != 0) {
+      c.nTarget = 1;
+      c.nMask = 7;
     }
-  return 0;
+    return c;
+  }
+  if (!bSelected) {
+    c.bNotice = bListed;
+    return c;
+  }
+  switch (nKind) {
+    case 1: return {1, nAction, false};
+    case 2: return {1, (nStatus != 0 ? 3 : 0) | (nFlag != 0 ? 4 : 0), false};
+    case 3: return {0, 2, false};
+    case 4: return {3, 7, false};
+    default: return {2, nExtraFlag != 0 ? 7 : 3, false};
+  }
+}
+
+int CTradeReportController::LookupReportAction(int nType, int nCode) {
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  return info != nullptr ? info->LookupActReportValue(nType, nCode) : 0;
+}
+
+bool CTradeReportController::IsSelectedAccount(const CString& strId, int nType) const {
+  const CTradeReportAccount* selected = GetSelectedAccount();
+  return selected != nullptr && selected->strId == strId && selected->nType == nType;
+}
+
+bool CTradeReportController::IsListedAccount(const CString& strId, int nType) const {
+  for (const CTradeReportAccount& a : m_accounts)
+    if (a.strId == strId && a.nType == nType) return true;
+  return false;
+}
+
+CTradePushClass CTradeReportController::ClassifyPush(const CTradePushInfo& push) {
+  if (push.strTsid.IsEmpty() || push.strTsid != m_strTsid) return {};
+  const bool sel = IsSelectedAccount(push.strAccount, push.nType);
+  const bool listed = IsListedAccount(push.strAccount, push.nType);
+  const int action = push.nKind == 1 ? LookupReportAction(push.nType, std::atoi(push.strStatus.GetString())) : 0;
+  CTradePushClass c = ClassifyPushKind(push.nKind, sel, listed, push.nStatus, action, push.nFlag, push.nExtraFlag);
+  if (c.bNotice && AddNotice(push.strAccount, push.nType) && m_pOwner->GetSafeHwnd())
+    m_pOwner->SetTimer(kTimerReportNotice, 1000, nullptr);
+  return c;
+}
+
+int CTradeReportController::OnTradePush(const CTradePushInfo& push) {
+  const CTradePushClass c = ClassifyPush(push);
+  const bool orders = (c.nMask & 3) != 0, both = (c.nMask & 4) != 0;
+  if ((c.nTarget < 1 || c.nTarget > 3) || (!orders && !both)) return c.bNotice ? 2 : 0;
+  // Answered 200 ms after the first push: several pushes of one moment make one refresh, and
+  // no timer ticks while none comes.
+  if (!m_bRefreshPending && m_pOwner->GetSafeHwnd()) m_pOwner->SetTimer(kTimerReportRefresh, 200, nullptr);
+  m_bRefreshPending = true;
+  if (c.nTarget == 1) {
+    if (both) m_bWholeRefresh = true;
+    else m_bOrdersRefresh = true;
+  } else if (both) {
+    m_bFillsPushed = true;
+  }
+  return 1;
 }
 
 bool CTradeReportController::AddNotice(const CString& strId, int nType) {
@@ -500,19 +582,27 @@ void CTradeReportController::OnTimer(UINT_PTR nId) {
         m_bRefreshPending = false;
         std::set<std::string> numbers;
         numbers.swap(m_pushedOrders);
-        const bool fills = m_bFillsPushed, whole = m_bWholeRefresh;
-        m_bFillsPushed = m_bWholeRefresh = false;
-        if (whole || !RefreshPushedOrders(numbers)) {
+        const bool fills = m_bFillsPushed, whole = m_bWholeRefresh, orders = m_bOrdersRefresh;
+        m_bFillsPushed = m_bWholeRefresh = m_bOrdersRefresh = false;
+        if (orders && !whole) {
+          QueryGrids(TRUE, true, fills && GetLayoutStyle()->ShowsFills());
+        } else if (whole || !RefreshPushedOrders(numbers)) {
           Query(TRUE);
         } else if (fills && GetLayoutStyle()->ShowsFills()) {
           QueryGrids(TRUE, false, true);
         }
       }
       break;
-    case kTimerReportNotice:
+    case kTimerReportNotice: {
       m_bNoticeLit = !m_bNoticeLit;
       m_notice.SetWindowText(m_bNoticeLit ? "!!" : "!");
+      // The user's notice option 0x8 switches to the account of the first notice at once.
+      char option[32] = {};
+      if (!m_notices.empty() && VornGetLoginInfo(19, option, sizeof option) && (std::atoi(option) & 0x8) != 0 &&
+          m_pOwner->GetSafeHwnd())
+        m_pOwner->PostMessage(WM_COMMAND, MAKEWPARAM(kIdReportNotice, 0), 0);
       break;
+    }
     case kTimerReportOrdersMark:
     case kTimerReportFillsMark: {
       m_pOwner->KillTimer(nId);

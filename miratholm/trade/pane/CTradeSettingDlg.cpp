@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
@@ -374,7 +375,8 @@ BOOL CTradeAfterSettingTab::OnInitDialog() {
   m_words.clear();
   if (const CTradePriceSetting* s = GetWorkingSettings(this)) {
     TradeDefaultSetting defaults;
-    if (deal != nullptr) deal->GetTradeDefaultSetting(deal->GetActServiceTSID(), &defaults);
+    const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+    if (info != nullptr) defaults = info->GetTradeDefaultSetting();
     const int d = defaults.Value[9] & 0xFF;
     // A word that takes the user's trade defaults shows what they say.
     auto derive = [d](int word) {

@@ -27,6 +27,7 @@
 #include "miratholm/trade/pane/CTradeReportRecords.h"
 #include "miratholm/trade/pane/CTradeReportSources.h"
 #include "miratholm/trade/pane/CTradeReportSortKeys.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/trade/pane/CTradeSafeSettingDlg.h"
 #include "clientlibs/goxTrade/CTradeSafeSetting.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -1038,3 +1039,90 @@ TEST(TradeReportColumns, ItemZeroIsTheAccountWhereverTheExpandedTypesShowIt) {
   CString text;
   EXPECT_TRUE(text.LoadString(kStrRepAccount));
 }
+
+namespace {
+
+TEST(TradePushClasses, EachKindIsAnsweredAsItsStatusAndAccountSay) {
+  const struct {
+    int kind;
+    bool selected, listed;
+    int status, action, flag, extra;
+    CTradePushClass want;
+  } cases[] = {
+      {0, true, true, 300, 0, 0, 0, {1, 7, false}},
+      {0, true, true, 200, 0, 0, 0, {0, 0, false}},
+      {0, false, true, 300, 0, 0, 0, {0, 0, true}},
+      {0, false, true, 100, 0, 1, 0, {1, 7, true}},     // a notice, and the selected account too
+      {0, false, false, 100, 0, 1, 0, {1, 7, false}},   // whichever account it names
+      {0, true, true, 100, 0, 0, 0, {0, 0, false}},
+      {1, true, true, 0, 4, 0, 0, {1, 4, false}},       // the broker's handling of the status
+      {1, true, true, 0, 0, 0, 0, {1, 0, false}},       // unconfigured: nothing to do
+      {2, true, true, 1, 0, 0, 0, {1, 3, false}},
+      {2, true, true, 1, 0, 1, 0, {1, 7, false}},
+      {2, true, true, 0, 0, 0, 0, {1, 0, false}},
+      {3, true, true, 0, 0, 0, 0, {0, 2, false}},       // changes nothing
+      {4, true, true, 0, 0, 0, 0, {3, 7, false}},
+      {5, true, true, 0, 0, 0, 0, {2, 3, false}},
+      {5, true, true, 0, 0, 0, 1, {2, 7, false}},
+      {5, false, true, 0, 0, 0, 1, {0, 0, true}},
+      {5, false, false, 0, 0, 0, 1, {0, 0, false}},     // an account the pane does not list
+      {6, true, true, 0, 0, 0, 0, {0, 0, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " status " << c.status << " selected " << c.selected);
+    const CTradePushClass got =
+        CTradeReportController::ClassifyPushKind(c.kind, c.selected, c.listed, c.status, c.action, c.flag, c.extra);
+    EXPECT_EQ(got.nTarget, c.want.nTarget);
+    EXPECT_EQ(got.nMask, c.want.nMask);
+    EXPECT_EQ(got.bNotice, c.want.bNotice);
+  }
+}
+
+TEST_F(TradeReportPaneTest, APushIsWeighedByItsServiceAccountTypeAndKind) {
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  ASSERT_EQ(c_->GetAccounts().size(), 2u);
+  CTradePushInfo push;
+  push.strTsid = "BRK";
+  push.strAccount = "B01-A123";
+  push.nType = 1;
+  push.nKind = 3;
+  EXPECT_EQ(c_->OnTradePush(push), 0) << "a kind 3 push changes nothing";
+  push.nKind = 1;
+  push.strStatus = "10";
+  EXPECT_EQ(c_->OnTradePush(push), 0) << "a status the broker did not configure asks nothing";
+  EXPECT_FALSE(::KillTimer(pane_->GetSafeHwnd(), kTimerReportRefresh));
+  push.nKind = 5;
+  push.nType = 2;
+  EXPECT_EQ(c_->OnTradePush(push), 0) << "the account's id with another type is not listed";
+  push.strTsid = "OTHER";
+  push.nType = 1;
+  EXPECT_EQ(c_->OnTradePush(push), 0) << "another service's push";
+  EXPECT_TRUE(c_->GetNotices().empty());
+
+  // Status 100 with its flag for the other account: a notice for it and the selected account's
+  // grids asked again.
+  push.strTsid = "BRK";
+  push.strAccount = "B01-A789";
+  push.nKind = 0;
+  push.nStatus = 100;
+  push.nFlag = 1;
+  EXPECT_EQ(c_->OnTradePush(push), 1);
+  EXPECT_EQ(c_->GetNotices().size(), 1u);
+  EXPECT_TRUE(::KillTimer(pane_->GetSafeHwnd(), kTimerReportRefresh)) << "the refresh tick is set";
+
+  // The notice blinks; with the user's option 0x8 its tick switches to the noticed account.
+  pane_->SendMessage(WM_TIMER, kTimerReportNotice, 0);
+  usertest::Pump();
+  EXPECT_EQ(c_->GetNotices().size(), 1u) << "without the option the notice waits for its click";
+  ASSERT_TRUE(VornSetLoginInfo(19, "12"));
+  pane_->SendMessage(WM_TIMER, kTimerReportNotice, 0);
+  usertest::Pump();
+  VornSetLoginInfo(19, "0");
+  EXPECT_TRUE(c_->GetNotices().empty());
+  ASSERT_NE(c_->GetSelectedAccount(), nullptr);
+  EXPECT_EQ(c_->GetSelectedAccount()->strId, "B01-A789");
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+}
+
+}  // namespace

@@ -15,6 +15,7 @@ IMPLEMENT_DYNAMIC(CModeViewFutOptOIRec, CStockTradeRec)
 namespace {
 
 bool OneLeg(const COrder& o) { return o.DealType == 1 || o.DealType == 2; }
+bool TwoLegs(const COrder& o) { return o.DealType == 3 || o.DealType == 6; }
 
 bool NoPrice(double v) { return !std::isfinite(v) || v <= kNoPriceValue || v <= 0; }
 
@@ -28,8 +29,10 @@ CString GainText(double gain) {
 }  // namespace
 
 BOOL SameOpenInterest(const COrder& a, const COrder& b) {
-  if (!OneLeg(a) || !OneLeg(b)) return FALSE;
-  return a.DealType == b.DealType && a.BS == b.BS && a.ProdID == b.ProdID && a.Currency == b.Currency ? TRUE : FALSE;
+  if (a.DealType != b.DealType || a.BS != b.BS || a.ProdID != b.ProdID || a.Currency != b.Currency) return FALSE;
+  if (OneLeg(a)) return TRUE;
+  // A combination is the same one when both its legs and their sides are.
+  return TwoLegs(a) && a.SecondBS() == b.SecondBS() && a.ProdID2 == b.ProdID2 ? TRUE : FALSE;
 }
 
 std::vector<COrder> MergeOpenInterest(const std::vector<COrder>& positions) {
@@ -51,6 +54,14 @@ std::vector<COrder> MergeOpenInterest(const std::vector<COrder>& positions) {
     into->Vol += p.Vol;
     into->Amt[0] += p.Amt[0];
     into->Amt[1] += p.Amt[1];
+    if (TwoLegs(*into)) {
+      // The second leg's cost weighted by its own contracts.
+      const double volume2 = static_cast<double>(into->Vol2) + static_cast<double>(p.Vol2);
+      if (volume2 > 0) into->Price2 = (into->Vol2 * into->Price2 + p.Vol2 * p.Price2) / volume2;
+      into->Vol2 += p.Vol2;
+      into->Amt[2] += p.Amt[2];
+      into->Amt[3] += p.Amt[3];
+    }
   }
   return merged;
 }
@@ -73,10 +84,22 @@ double OpenInterestGain(const COrder& position, double dCurrent) {
   return FuturesPositionGain(position, dCurrent, FutOptMultiplier(position.ProdID));
 }
 
+double OpenInterestGain(const COrder& position, double dCurrent, double dCurrent2) {
+  if (!TwoLegs(position)) return OpenInterestGain(position, dCurrent);
+  if (NoPrice(dCurrent) || NoPrice(dCurrent2)) return kNoPriceValue;
+  COrder second;
+  second.BS = position.SecondBS();
+  second.Price = position.Price2;
+  second.Vol = position.Vol2;
+  return FuturesPositionGain(position, dCurrent, FutOptMultiplier(position.ProdID)) +
+         FuturesPositionGain(second, dCurrent2, FutOptMultiplier(position.ProdID2));
+}
+
 CModeViewFutOptOIRec::CModeViewFutOptOIRec(const COrder& position, double dGain) : m_dGain(dGain) {
   auto* order = new COrder(position);
   CString symbol = order->ProdID;
   if (!order->ProdName.IsEmpty() && order->ProdName != order->ProdID) symbol += " " + order->ProdName;
+  if (TwoLegs(*order) && !order->ProdID2.IsEmpty()) symbol += "/" + order->ProdID2;
   AddItem(new CReportRecordItemProdID(symbol, order->ProdID));                                            // 0
   AddItem(new CLombBaseRecItemText(TradeString(order->BS == 'B' ? 37143 : order->BS == 'S' ? 37144 : 37142)));  // 1
   auto* quantity = new CReportRecordItemNumber(static_cast<double>(order->Vol), -1, "", "", 0);          // 2
@@ -86,7 +109,8 @@ CModeViewFutOptOIRec::CModeViewFutOptOIRec(const COrder& position, double dGain)
   cost.Format("%.2f", order->Price);
   AddItem(new CLombBaseRecItemText(cost));                                                               // 3
   AddItem(new CLombBaseRecItemText(GainText(dGain)));                                                    // 4
-  AddItem(new CLombBaseRecItemText(order->Currency));                                                    // 5
+  // The currency as the broker names it, its code without a name.
+  AddItem(new CLombBaseRecItemText(order->CurrencyName.IsEmpty() ? order->Currency : order->CurrencyName));  // 5
   SetOrder(order);
 }
 

@@ -26,7 +26,8 @@ class CModeViewFutOptOIRec : public CStockTradeRec {
 };
 
 // Positions of one contract, side and currency as one: the contracts summed, the cost weighted
-// by them, the gains summed. Positions of two legs or another kind stay apart.
+// by them, the gains summed; a combination (kinds 3 and 6) merges with one of the same two legs
+// and sides, each leg's cost weighted by its own contracts. Positions of another kind stay apart.
 std::vector<COrder> MergeOpenInterest(const std::vector<COrder>& positions);
 BOOL SameOpenInterest(const COrder& a, const COrder& b);
 // The currency per point of a contract's product: TXF 200, MXF 50, TXO 50; 1 for others.
@@ -39,3 +40,6 @@ double FuturesPositionGain(const COrder& position, double dNow, double dPointVal
 // The unrealised gain of a one-leg position at the current price with its contract's currency
 // per point; kNoPriceValue without a price.
 double OpenInterestGain(const COrder& position, double dCurrent);
+// A combination's gain: each leg's gain at its own current price (the second leg's side in
+// SecondBS, its cost and contracts in Price2 and Vol2); a one-leg position's as above.
+double OpenInterestGain(const COrder& position, double dCurrent, double dCurrent2);

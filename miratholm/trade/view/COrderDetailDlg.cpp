@@ -6,39 +6,112 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
-#include "miratholm/trade/orderentry/OrderEntryStrings.h"
-#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
+#include "platform/mfc/CDC.h"
+#include "platform/win32/codepage.h"
 #include "platform/user/dialogtemplate.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/XTPReportDefines.h"
 
 namespace {
 
 constexpr UINT_PTR kTimeoutTimer = 1;
+constexpr int kBadgeWidth = 32;
 
 void RegisterDetailTemplate() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  DialogTemplate t(0, 0, 330, 200, TradeString(kStrDetailTitle).GetString());
+  DialogTemplate t(0, 0, 420, 200, TradeString(kStrDetailTitle).GetString());
   t.Font(9, "MS Shell Dlg")
-      .LText(COrderDetailDlg::kHeader, "", 7, 7, 316, 22)
-      .Control("SysListView32", COrderDetailDlg::kList, "",
-               WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 7, 32, 316, 140)
-      .PushButton(COrderDetailDlg::kQuery, TradeString(kStrQuery).GetString(), 219, 179, 50, 14)
-      .PushButton(COrderDetailDlg::kClose, TradeString(kStrDetailClose).GetString(), 273, 179, 50, 14);
+      .LText(COrderDetailDlg::kHeader, "", 7, 7, 406, 34)
+      .LText(COrderDetailDlg::kPlaceholder, "", 7, 44, 406, 128)
+      .PushButton(COrderDetailDlg::kQuery, TradeString(kStrQuery).GetString(), 309, 179, 50, 14)
+      .PushButton(COrderDetailDlg::kClose, TradeString(kStrDetailClose).GetString(), 363, 179, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kOrderDetailDialog), t);
 }
 
 CString TimeText(std::time_t t, const char* format) {
-  if (t == 0) return CString();
+  if (t <= 0) return CString();
   std::tm local{};
   localtime_r(&t, &local);
   char buf[32];
   std::strftime(buf, sizeof buf, format, &local);
   return buf;
+}
+
+bool IsStockKind(int kind) { return kind == 0 || kind == 5; }
+bool IsFutOptKind(int kind) { return kind == 1 || kind == 2 || kind == 3 || kind == 6; }
+
+// The order's shares or contracts per unit the dialog counts in.
+int UnitOf(const COrder& o) { return o.DealType == 4 || o.TT == 1 ? 1 : std::max(1, o.GetVolUnit()); }
+
+CString UnitName(const COrder& o) {
+  return TradeString(o.TT == 0 || o.TT == 2 ? 59252 : o.TT == 1 || o.TT == 9 ? 59254 : 59253);
+}
+
+// The price in the order's decimals with its currency word.
+CString FormattedPrice(const COrder& o, double price) {
+  const CString currency = TradeString(IsStockKind(o.DealType) ? 59255 : 59256);
+  CString text;
+  if (o.PriceDecimals < 0) text.Format("%f%s", price, currency.GetString());
+  else text.Format("%.*f%s", o.PriceDecimals, price, currency.GetString());
+  return text;
+}
+
+CString PriceText(const COrder& o) {
+  if (o.TT == 2) return TradeString(37231);
+  if (o.Price != 0) return FormattedPrice(o, o.Price);
+  if (o.PT == 4) return TradeString(37229);
+  if (o.PT == 24) return TradeString(37232);
+  if (o.PT == 1) return TradeString(37226);
+  if (o.PT == 2) return TradeString(37227);
+  return FormattedPrice(o, 0);
+}
+
+CString SymbolText(const COrder& o) {
+  if (o.DealType == 1 || o.DealType == 2) return o.FormatSymbolString(0);
+  if (o.DealType == 3 || o.DealType == 6) {
+    CString merged;
+    char flag = 0;
+    COrder::MergeOptFutID(&merged, &flag, o.DealType, o.ProdID, o.BS, o.ProdID2, o.SecondBS());
+    return merged;
+  }
+  return o.FormatSymbolString(1);
+}
+
+CString TradeTypeName(int tt) {
+  switch (tt) {
+    case 0: return TradeString(37145);
+    case 1: return TradeString(38082);
+    case 2: return TradeString(37147);
+    case 9: return TradeString(37199);
+    case 11: return TradeString(38080);
+    default: return CString();
+  }
+}
+
+CString OffsetText(int offset) {
+  switch (offset) {
+    case 0: return TradeString(37276);
+    case 1: return TradeString(37277);
+    case 2: return TradeString(37278);
+    case 3: return TradeString(37369);
+    default: return CString();
+  }
+}
+
+CString CondText(int cond) {
+  return cond == 'F' ? TradeString(37282) : cond == 'I' ? TradeString(37283) : cond == 'R' ? TradeString(37279) : CString();
 }
 
 CString LotsText(int shares, int unit) {
@@ -47,7 +120,128 @@ CString LotsText(int shares, int unit) {
   return text;
 }
 
+// One event of the order: its time, side, symbol, what is still open after it (item 3, set by
+// the dialog once every row is in), its price, the quantities it names and the event.
+class COrderEventRec : public CStockTradeRec {
+ public:
+  explicit COrderEventRec(COrder* pOrder) {
+    const COrder& o = *pOrder;
+    const int unit = UnitOf(o);
+    AddItem(new CXTPReportRecordItemText(TimeText(o.OrderTime, "%H:%M:%S")));  // 0
+    AddItem(new CXTPReportRecordItemText(TradeString(o.BS == 'B' ? 37143 : o.BS == 'S' ? 37144 : 37142)));
+    AddItem(new CXTPReportRecordItemText(SymbolText(o)));                       // 2
+    AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0));                    // 3
+    AddItem(new CReportRecordItemNumber(o.Price != 0 ? FormatOrderPriceText(o) : CString("--"), -1, "", "", 0));
+    const CString none = TradeString(39118);
+    const int kind = o.EventKind;
+    AddItem(new CReportRecordItemNumber(kind == 0 ? LotsText(o.Vol, unit) : none, -1, "", "", 0));         // 5
+    AddItem(new CReportRecordItemNumber(o.CancelVol != 0 ? LotsText(o.CancelVol, unit) : none, -1, "", "", 0));
+    AddItem(new CReportRecordItemNumber(kind == 1 ? LotsText(o.MatchVol, unit) : none, -1, "", "", 0));   // 7
+    AddItem(new CReportRecordItemNumber(kind == 1 && o.MatchVol > 0 ? FormatOrderPriceText(o) : CString("--"), -1, "",
+                                        "", 0));                                                       // 8
+    auto* event = new CXTPReportRecordItemText(kind >= 0 && kind <= 5 ? TradeString(kStrEventFirst + kind) : CString());
+    // An order whose state is a message links it: the error box asks the service for it.
+    if (o.StatusKind != 1) event->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, event->GetValue().GetLength())));
+    AddItem(event);                                                              // 9
+    SetOrder(pOrder);
+  }
+  static CString FormatOrderPriceText(const COrder& o) {
+    CString text;
+    text.Format("%.*f", o.PriceDecimals < 0 ? 2 : o.PriceDecimals, o.Price);
+    return text;
+  }
+};
+
+#define DETAIL_COL(item, caption, width, align) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, false, align, false, true, item != 3 }
+const ReportColumnDef kDetailColumns[10] = {
+    DETAIL_COL(0, 59257, 110, DT_LEFT),   DETAIL_COL(1, 59267, 110, DT_LEFT),   DETAIL_COL(2, 59264, 130, DT_LEFT),
+    DETAIL_COL(3, 59258, 100, DT_RIGHT),  DETAIL_COL(4, 59259, 85, DT_RIGHT),   DETAIL_COL(5, 37136, 96, DT_RIGHT),
+    DETAIL_COL(6, 59260, 96, DT_RIGHT),   DETAIL_COL(7, 59261, 96, DT_RIGHT),   DETAIL_COL(8, 59262, 96, DT_RIGHT),
+    DETAIL_COL(9, 59263, 110, DT_LEFT),
+};
+#undef DETAIL_COL
+
 }  // namespace
+
+// ---- The header ----
+
+BEGIN_MESSAGE_MAP(COrderDetailHeader, CStatic)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+void COrderDetailHeader::SetContent(int nSide, const CString& s0, const CString& s1, const CString& s2,
+                                    const CString& s3, BOOL bClear) {
+  if (nSide != 'N' || bClear) m_nSide = nSide;
+  const CString* texts[4] = {&s0, &s1, &s2, &s3};
+  for (int i = 0; i < 4; ++i)
+    if (!texts[i]->IsEmpty() || bClear) m_text[i] = *texts[i];
+  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+}
+
+std::pair<CString, CString> COrderDetailHeader::SplitBadgeCaption(const CString& strCaption) {
+  // The caption is two double-byte characters in the program's code page: one on each line.
+  const int cut = std::min(2, strCaption.GetLength());
+  return {strCaption.Left(cut), strCaption.Mid(cut)};
+}
+
+void COrderDetailHeader::OnPaint() {
+  CPaintDC paint(this);
+  CRect client;
+  GetClientRect(&client);
+  CDC mem;
+  mem.CreateCompatibleDC(&paint);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
+  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
+  mem.FillSolidRect(client, ::GetSysColor(COLOR_3DFACE));
+  // The badge: a frame in the side's colour around its inner colour, the caption in two lines.
+  const int text = m_nSide == 'B' ? 0 : m_nSide == 'S' ? 1 : 5;
+  const int inner = m_nSide == 'B' ? 2 : m_nSide == 'S' ? 3 : 6;
+  CFont font;
+  font.CreateFont(-27, -14, 0, 0, 800, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
+  CFont* oldFont = mem.SelectObject(&font);
+  CRect badge(client.left, client.top, client.left + kBadgeWidth, client.bottom);
+  const int wide = mem.GetTextExtent(CString(Utf8ToAcp("國").c_str())).cx + 6;  // one double-byte character
+  if (wide > 6 && wide < badge.Width()) badge.right = badge.left + wide;
+  mem.FillSolidRect(badge, GetColor(text));
+  CRect in = badge;
+  in.DeflateRect(2, 2);
+  mem.FillSolidRect(in, GetColor(inner));
+  const auto [upper, lower] = SplitBadgeCaption(TradeString(m_nSide == 'B' ? 37143 : m_nSide == 'S' ? 37144 : 37142));
+  const COLORREF oldText = mem.SetTextColor(GetColor(text));
+  const int oldMode = mem.SetBkMode(TRANSPARENT);
+  CRect top = in, bottom = in;
+  top.bottom = in.top + in.Height() / 2;
+  bottom.top = top.bottom;
+  mem.DrawText(upper, top, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  mem.DrawText(lower, bottom, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  mem.SelectObject(oldFont);
+  // The texts in the window's own font, right of the badge.
+  CFont* ownFont = GetFont();
+  CFont* before = ownFont != nullptr ? mem.SelectObject(ownFont) : nullptr;
+  mem.SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+  const int x = client.left + kBadgeWidth + 6;
+  const int lineHeight = mem.GetTextExtent(CString("Ag")).cy;
+  CRect line0(x, client.top, x + mem.GetTextExtent(m_text[0]).cx, client.top + lineHeight);
+  mem.DrawText(m_text[0], line0, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+  CRect line1(line0.right + 6, client.top, client.right, client.top + lineHeight);
+  mem.DrawText(m_text[1], line1, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+  int y = line0.bottom;
+  for (int i = 2; i < 4; ++i) {
+    y += 6;
+    CRect line(x, y, client.right, y + lineHeight);
+    mem.DrawText(m_text[i], line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    y = line.bottom;
+  }
+  if (before != nullptr) mem.SelectObject(before);
+  mem.SetBkMode(oldMode);
+  mem.SetTextColor(oldText);
+  paint.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(oldBitmap);
+}
+
+// ---- The dialog ----
 
 BEGIN_MESSAGE_MAP(COrderDetailDlg, CDialog)
 ON_BN_CLICKED(kQuery, OnQuery)
@@ -59,7 +253,7 @@ ON_MESSAGE(WM_TRADE_REQUEST_RESULT, OnRequestResult)
 END_MESSAGE_MAP()
 
 COrderDetailDlg::COrderDetailDlg(COrder* pOrder, CWnd* pParent)
-    : CDialog(kOrderDetailDialog, pParent), m_pOrder(pOrder) {
+    : CDialog(kOrderDetailDialog, pParent), m_pOrder(pOrder), m_pGrid(std::make_unique<CLombReportCtrl>()) {
   RegisterDetailTemplate();
 }
 
@@ -70,28 +264,82 @@ COrderDetailDlg::~COrderDetailDlg() {
   }
 }
 
+void COrderDetailDlg::BuildHeaderTexts(const COrder& o, CString out[4]) {
+  const int unit = UnitOf(o);
+  out[0].Format("%s %s", TimeText(o.OrderTime, "%Y/%m/%d").GetString(), (o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI).GetString());
+  out[1].Format("%s:%s", TradeString(kStrDetailOrderNo).GetString(), o.OrderNo.GetString());
+  if (IsStockKind(o.DealType)) {
+    out[2].Format("%s %s %s", TradeTypeName(o.TT).GetString(), FormatOTString(o.OT).GetString(), SymbolText(o).GetString());
+    out[3].Format("%d%s %s", o.Vol / unit, UnitName(o).GetString(), PriceText(o).GetString());
+  } else {
+    out[2] = SymbolText(o);
+    if (IsFutOptKind(o.DealType))
+      out[3].Format("%d%s %s %s %s", o.Vol / unit, UnitName(o).GetString(), PriceText(o).GetString(),
+                    OffsetText(o.Offset).GetString(), CondText(o.Cond).GetString());
+    else
+      out[3].Empty();
+  }
+}
+
+CString COrderDetailDlg::OpenColumnCaption(const COrder& o) {
+  if (o.DealType == 5 || (o.DealType == 0 && o.TT == 1)) return TradeString(59268);
+  if (IsFutOptKind(o.DealType)) return TradeString(59269);
+  return TradeString(59258);
+}
+
+BOOL COrderDetailDlg::BuildColumns() {
+  if (!BuildReportColumns(m_pGrid.get(), kDetailColumns, 10)) return FALSE;
+  if (CXTPReportColumn* open = m_pGrid->GetColumns()->Find(3)) open->SetCaption(OpenColumnCaption(*m_pOrder));
+  m_pGrid->Populate();
+  return TRUE;
+}
+
 BOOL COrderDetailDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (!m_pOrder) {
     EndDialog(IDCANCEL);
     return TRUE;
   }
-  m_list.SubclassDlgItem(kList, this);
-  m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-  const int widths[6] = {120, 80, 80, 60, 60, 60};
-  for (int c = 0; c < 6; ++c)
-    m_list.InsertColumn(c, TradeString(kStrDetailColFirst + c), c < 2 ? LVCFMT_LEFT : LVCFMT_RIGHT, widths[c]);
+  // The grid takes the placeholder's place, down to 6 pixels above the buttons.
+  CRect rc(0, 0, 0, 0);
+  if (CWnd* place = GetDlgItem(kPlaceholder)) {
+    place->GetWindowRect(&rc);
+    place->ShowWindow(SW_HIDE);
+    if (CWnd* query = GetDlgItem(kQuery)) {
+      CRect button;
+      query->GetWindowRect(&button);
+      rc.bottom = button.top - 6;
+    }
+    ScreenToClient(&rc);
+  }
+  if (!m_pGrid->CreateControl(this, kGrid, rc, 32, 16, 74, 0x50810115)) {
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  BuildColumns();
+  m_header.SubclassDlgItem(kHeader, this);
   const COrder& o = *m_pOrder;
-  const int unit = std::max(1, o.GetVolUnit());
-  m_strHeader[0].Format("%s  %s %s  %s:%s", GetSideText(o.BS).GetString(), TimeText(o.OrderTime, "%Y/%m/%d").GetString(),
-                        (o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI).GetString(), TradeString(kStrDetailOrderNo).GetString(),
-                        o.OrderNo.GetString());
-  m_strHeader[1].Format("%s %s %s  %d%s %s", GetTradeTypeText(o.TT).GetString(), FormatOTString(o.OT).GetString(),
-                        o.FormatSymbolString(1).GetString(), o.Vol / unit, OrderEntryString(o.TT == 1 ? kStrShareUnit : kStrLots).GetString(),
-                        o.Price != 0 ? FormatOrderPrice(o.Price).GetString() : GetPriceTypeText(&o).GetString());
-  SetDlgItemText(kHeader, m_strHeader[0] + "\n" + m_strHeader[1]);
+  CString texts[4];
+  BuildHeaderTexts(o, texts);
+  m_header.SetContent(o.DealType == 3 || o.DealType == 6 ? o.SecondBS() : o.BS, texts[0], texts[1], texts[2], texts[3],
+                      FALSE);
   StartQuery();
   return TRUE;
+}
+
+int COrderDetailDlg::GetRowCount() const {
+  return m_pGrid->GetRecords() != nullptr ? m_pGrid->GetRecords()->GetCount() : 0;
+}
+
+CString COrderDetailDlg::GetCellText(int nRow, int nItem) const {
+  CXTPReportRecord* rec = nRow >= 0 && nRow < GetRowCount() ? m_pGrid->GetRecords()->GetAt(nRow) : nullptr;
+  CXTPReportRecordItem* item = rec != nullptr ? rec->GetItem(nItem) : nullptr;
+  return item != nullptr ? item->GetCaption(m_pGrid->GetColumns()->Find(nItem)) : CString();
+}
+
+CString COrderDetailDlg::GetColumnCaption(int nItem) const {
+  CXTPReportColumn* column = m_pGrid->GetColumns() != nullptr ? m_pGrid->GetColumns()->Find(nItem) : nullptr;
+  return column != nullptr ? column->GetCaption() : CString();
 }
 
 void COrderDetailDlg::SetQuerying(BOOL bQuerying) {
@@ -169,7 +417,9 @@ LRESULT COrderDetailDlg::OnRequestResult(WPARAM, LPARAM lParam) {
 }
 
 void COrderDetailDlg::ClearRows() {
-  if (m_list.GetSafeHwnd() != nullptr) m_list.DeleteAllItems();
+  // Each row owns its order: the records take them along.
+  if (m_pGrid->GetRecords() != nullptr) m_pGrid->GetRecords()->RemoveAll();
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->Populate();
 }
 
 int COrderDetailDlg::LoadAnswer(ITSResult* pResult) {
@@ -185,27 +435,46 @@ int COrderDetailDlg::LoadAnswer(ITSResult* pResult) {
   }
   if (mine == nullptr) return -1;
   ClearRows();
-  const int unit = std::max(1, m_pOrder->GetVolUnit());
+  const int unit = UnitOf(*m_pOrder);
   int remaining = m_pOrder->Vol;
   for (int index = 0;; ++index) {
-    COrder event = *m_pOrder;
-    event.CancelVol = event.MatchVol = event.EventKind = 0;
-    event.Price = 0;
-    if (!event.ImportQueryDetailData(mine, index)) break;
+    auto event = std::make_unique<COrder>(*m_pOrder);
+    event->CancelVol = event->MatchVol = event->EventKind = 0;
+    event->Price = 0;
+    if (!event->ImportQueryDetailData(mine, index)) break;
     // What each event takes off the open quantity: its own cut, and a fill its shares (the other
     // events name the order's fills so far, which the fill rows have counted already).
-    remaining -= event.CancelVol + (event.EventKind == 1 ? event.MatchVol : 0);
-    remaining = std::max(0, remaining);
-    const int item = m_list.InsertItem(m_list.GetItemCount(), TimeText(event.OrderTime, "%H:%M:%S"));
-    if (item < 0) break;
-    const int kind = event.EventKind;
-    m_list.SetItemText(item, 1, kind >= 0 && kind <= 5 ? TradeString(kStrEventFirst + kind) : CString());
-    m_list.SetItemText(item, 2, event.Price != 0 ? FormatOrderPrice(event.Price) : CString());
-    m_list.SetItemText(item, 3, event.CancelVol != 0 ? LotsText(event.CancelVol, unit) : CString());
-    m_list.SetItemText(item, 4, kind == 1 ? LotsText(event.MatchVol, unit) : CString());
-    m_list.SetItemText(item, 5, LotsText(remaining, unit));
+    if (index > 0) remaining = std::max(0, remaining - event->CancelVol - (event->EventKind == 1 ? event->MatchVol : 0));
+    event->RemainVol = remaining;
+    auto* row = new COrderEventRec(event.release());
+    if (auto* open = dynamic_cast<CXTPReportRecordItemNumber*>(row->GetItem(3))) open->SetValue(remaining / unit);
+    m_pGrid->GetRecords()->Add(row);
   }
-  return m_list.GetItemCount();
+  m_pGrid->Populate();
+  std::pair<int, int> fit{-1, 10};
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->AutoFitColumns(TRUE, &fit);
+  return GetRowCount();
+}
+
+BOOL COrderDetailDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kGrid && hdr->code == static_cast<UINT>(XTP_NM_REPORT_HYPERLINK)) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    const auto* rec = nm->pRow != nullptr && nm->pColumn != nullptr && nm->nHyperlink >= 0
+                          ? dynamic_cast<CStockTradeRec*>(nm->pRow->GetRecord())
+                          : nullptr;
+    if (rec != nullptr && rec->GetOrder() != nullptr && rec->GetOrder()->StatusKind != 1) {
+      if (m_runErrorBox) {
+        m_runErrorBox(*rec->GetOrder());
+      } else {
+        CDealMgr* deal = DealMgr();
+        CViewErrMsgBox::ShowForOrder(this, deal != nullptr ? deal->GetActServiceTSID() : CString(), rec->GetOrder());
+      }
+    }
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  return CDialog::OnNotify(wParam, lParam, pResult);
 }
 
 void COrderDetailDlg::OnQuery() {
@@ -230,5 +499,7 @@ void COrderDetailDlg::OnTimer(UINT_PTR nIDEvent) {
 
 void COrderDetailDlg::OnDestroy() {
   StopQuery();
+  ClearRows();
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->DestroyWindow();
   CDialog::OnDestroy();
 }

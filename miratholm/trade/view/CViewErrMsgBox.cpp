@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CTradeViewParser.h"
+#include "clientlibs/goxUtil/CGoxLogMgr.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/mfc/CDC.h"
@@ -20,7 +25,27 @@ void RegisterErrTemplate() {
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kErrMsgBoxDialog), t);
 }
 
+constexpr UINT_PTR kAnswerTimer = 1;
+constexpr LPCSTR kLogSource = "CViewErrMsgBox";
+
+// The answer's fields the box reads, by name.
+const ViewFieldDef kErrorFields[] = {
+    {0, "OrderNo", 1, 1}, {1, "OID", 1, 1}, {2, "Code", 1, 1}, {3, "CodeMsg", 1, 1}, {4, "", 0, 0}};
+
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CViewErrMsgBox, CDialog)
+ON_WM_TIMER()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_TRADE_REQUEST_DONE, OnRequestDone)
+END_MESSAGE_MAP()
+
+CViewErrMsgBox::CViewErrMsgBox(const CString& strTSID, const COrder* pOrder, CWnd* pParent)
+    : CDialog(kErrMsgBoxDialog, pParent), m_strTSID(strTSID), m_pOrder(pOrder) {
+  RegisterErrTemplate();
+}
+
+CViewErrMsgBox::~CViewErrMsgBox() { StopQuery(); }
 
 CViewErrMsgBox::CViewErrMsgBox(const CString& strTSID, const CString& strMessage, const CString& strCode, CWnd* pParent)
     : CDialog(kErrMsgBoxDialog, pParent), m_strTSID(strTSID), m_strText(FormatText(strCode, strMessage)) {
@@ -40,12 +65,138 @@ INT_PTR CViewErrMsgBox::Show(CWnd* pParent, const CString& strTSID, const CStrin
   return box.DoModal();
 }
 
+INT_PTR CViewErrMsgBox::ShowForOrder(CWnd* pParent, const CString& strTSID, const COrder* pOrder) {
+  CViewErrMsgBox box(strTSID, pOrder, pParent);
+  return box.DoModal();
+}
+
+CString CViewErrMsgBox::FailureText(int nStep) {
+  CString text;
+  text.Format(TradeString(kStrErrorQueryFailed).GetString(), nStep);
+  return text;
+}
+
+CString CViewErrMsgBox::AnswerText(const CString& strXml) {
+  if (strXml.IsEmpty()) return CString();
+  CPtrArray rows;
+  CString text;
+  if (CTradeViewParser::ParseXml(strXml, kErrorFields, &rows, nullptr) && rows.GetSize() > 0) {
+    const auto* row = static_cast<const CStringArray*>(rows.GetAt(0));
+    if (row != nullptr && row->GetSize() > 3) text = FormatText(row->GetAt(2), row->GetAt(3));
+  }
+  CTradeViewParser::FreeRows(&rows);
+  return text;
+}
+
 BOOL CViewErrMsgBox::OnInitDialog() {
   CDialog::OnInitDialog();
   m_text.SubclassDlgItem(kText, this);
+  if (m_pOrder != nullptr) StartQuery();
+  ShowText();
+  return TRUE;
+}
+
+void CViewErrMsgBox::ShowText() {
+  if (m_text.GetSafeHwnd() == nullptr) return;
   FitToText();
   m_text.SetWindowText(m_strText);
-  return TRUE;
+}
+
+void CViewErrMsgBox::Fail(LPCSTR szPlace, LPCSTR szOutcome, int nStep) {
+  CGoxLogMgr::WriteLog(kLogSource, szPlace, szOutcome);
+  m_strText = FailureText(nStep);
+}
+
+BOOL CViewErrMsgBox::StartQuery() {
+  m_strText.Empty();
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) {
+    Fail("GetTSObject", "ITSObject", 1);
+    return FALSE;
+  }
+  // Futures and options orders (one leg or two) are the futures books'; the rest the stock
+  // books'. Either page lists the one order of that number alone.
+  const int kind = m_pOrder->DealType;
+  const BOOL futures = kind == 1 || kind == 2 || kind == 3 || kind == 6;
+  BOOL ok = FALSE;
+  ITSRequest* request = nullptr;
+  if (m_pOrder->OrderNo.IsEmpty()) {
+    Fail("Param4", "FAIL", 6);
+  } else if (ITSParam* param = YorvPCreateTSParam(); param == nullptr) {
+    Fail("GetTSObject", "YorvPCreateTSParam", 6);
+  } else {
+    if (!futures) param->AddText("0");  // every order of the day, not only the working ones
+    param->AddText(m_pOrder->OrderNo);
+    const BOOL made = YorvPRequest_MIXQueryData(ts, &request, futures ? "efQueryAll" : "eQueryAll2", param);
+    param->Release();
+    YorvP_ACCOUNT_INFO account{};
+    if (!made || request == nullptr) {
+      Fail("YorvPRequest_MIXQueryData", "FAIL", 2);
+    } else if (!deal->BuildRequestAccInfo(ts, &account, m_pOrder->AccDeal, m_pOrder->AccKey, '5') ||
+               request->AddAccount(&account) < 0) {
+      Fail("SetAccountInfo", "FAIL", 3);
+    } else {
+      YorvP_NOTIFY notify{GetSafeHwnd(), WM_TRADE_REQUEST_DONE, request};
+      ok = request->Start(&notify) >= 0;
+      if (!ok) Fail("HandleRequest", "FAIL", 4);
+    }
+  }
+  ts->Release();
+  if (ok) {
+    m_pPending = request;
+    SetTimer(kAnswerTimer, kRequestTimeoutMs, nullptr);
+  } else if (request != nullptr) {
+    request->Release();
+  }
+  return ok;
+}
+
+void CViewErrMsgBox::StopQuery() {
+  if (m_pPending == nullptr) return;
+  if (GetSafeHwnd() != nullptr) KillTimer(kAnswerTimer);
+  m_pPending->Cancel();
+  m_pPending->Release();
+  m_pPending = nullptr;
+}
+
+LRESULT CViewErrMsgBox::OnRequestDone(WPARAM, LPARAM lParam) {
+  // Only the running question's answer is read; a late one of a stopped question is dropped.
+  if (m_pPending == nullptr || reinterpret_cast<ITSRequest*>(lParam) != m_pPending) return 1;
+  KillTimer(kAnswerTimer);
+  ITSRequest* request = m_pPending;
+  m_pPending = nullptr;
+  ITSResult* result = nullptr;
+  if (!request->GetResult(&result) || result == nullptr) {
+    Fail("HandleRequest", "FAIL", 4);
+  } else if (result->GetResultCode() != 0) {
+    Fail("HandleRequest", "GetResultCode != 0", 5);
+  } else {
+    const CString xml = result->GetXml();
+    CPtrArray records;
+    if (YorvPResult_MIXQueryData(result, &records) && records.GetSize() != 1)
+      CGoxLogMgr::WriteLog(kLogSource, "FAIL_HYPERLINK", "RECCOUNT");
+    m_strText = AnswerText(xml);
+  }
+  if (result != nullptr) result->Release();
+  request->Release();
+  ShowText();
+  return 1;
+}
+
+void CViewErrMsgBox::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kAnswerTimer) {
+    CDialog::OnTimer(nIDEvent);
+    return;
+  }
+  StopQuery();
+  Fail("HandleRequest", "FAIL", 4);
+  ShowText();
+}
+
+void CViewErrMsgBox::OnDestroy() {
+  StopQuery();
+  CDialog::OnDestroy();
 }
 
 void CViewErrMsgBox::FitToText() {

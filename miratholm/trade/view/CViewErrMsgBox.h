@@ -1,11 +1,18 @@
 // CViewErrMsgBox: the small modal box that tells why the trade service refused a request: the
 // error code and the error message, each on its own line after its label. The box widens itself
-// to its longest line and centres its OK button under it.
+// to its longest line and centres its OK button under it. Given an order instead of the texts,
+// the box asks the trade service for that order's code and message itself (the day's stock or
+// futures orders, that order alone); the question runs through the trade API's request cycle,
+// so the program goes on while it is asked, and a step that fails shows its number instead.
 //
 // UI thread only.
 #pragma once
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CStatic.h"
+
+class COrder;
+class ITSRequest;
+class ITSResult;
 
 constexpr UINT kErrMsgBoxDialog = 25160;
 
@@ -14,20 +21,43 @@ class CViewErrMsgBox : public CDialog {
   enum { kText = 1121 };
   // The trade service's id (kept with the box), the error message and the error code.
   CViewErrMsgBox(const CString& strTSID, const CString& strMessage, const CString& strCode, CWnd* pParent);
+  // The order's own error, asked for while the box opens; the order must outlive the box.
+  CViewErrMsgBox(const CString& strTSID, const COrder* pOrder, CWnd* pParent);
+  ~CViewErrMsgBox() override;
 
   // "code label:code\r\nmessage label:message".
   static CString FormatText(const CString& strCode, const CString& strMessage);
   // Shows the box modally over pParent; with a view message sink set (tests), hands it the text.
   static INT_PTR Show(CWnd* pParent, const CString& strTSID, const CString& strMessage, const CString& strCode);
+  // The box of an order's own error, modal over pParent.
+  static INT_PTR ShowForOrder(CWnd* pParent, const CString& strTSID, const COrder* pOrder);
   CString GetText() const { return m_strText; }
+  // The text of a failed step (1 no trade service, 2 no request, 3 account refused, 4 no
+  // answer, 5 the service's error, 6 no order number or unreadable answer).
+  static CString FailureText(int nStep);
+  // The text of an answer: the first row's Code and CodeMsg; empty for an empty answer or one
+  // without rows.
+  static CString AnswerText(const CString& strXml);
+  BOOL IsQuerying() const { return m_pPending != nullptr; }
 
  protected:
   BOOL OnInitDialog() override;
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnRequestDone(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
 
  private:
   void FitToText();
+  // Sends the order's question; the failure text and FALSE when a step fails.
+  BOOL StartQuery();
+  void Fail(LPCSTR szPlace, LPCSTR szOutcome, int nStep);
+  void ShowText();
+  void StopQuery();
 
   CString m_strTSID;
+  const COrder* m_pOrder = nullptr;
+  ITSRequest* m_pPending = nullptr;
   CString m_strText;
   CStatic m_text;
 };

@@ -36,13 +36,14 @@
 
 IMPLEMENT_DYNAMIC(CViewStockQuery, CViewTitleReport)
 IMPLEMENT_DYNCREATE(CViewStockOrders, CViewStockQuery)
+IMPLEMENT_DYNCREATE(CViewQueryNext, CViewStockOrders)
 IMPLEMENT_DYNCREATE(CViewStockHoldings, CViewStockQuery)
 IMPLEMENT_DYNCREATE(CViewStockUnGains, CViewStockQuery)
 
 void RegisterTradeViewClasses() {
   // Naming the classes keeps their registrations in the program: the stores cannot be dropped,
   // so a class of another object file of the library is linked in too.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[12];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[13];
   classes[0] = RUNTIME_CLASS(CViewStockOrders);
   classes[1] = RUNTIME_CLASS(CViewStockHoldings);
   classes[2] = RUNTIME_CLASS(CViewStockUnGains);
@@ -55,6 +56,7 @@ void RegisterTradeViewClasses() {
   classes[9] = RUNTIME_CLASS(CViewHoldingSell);
   classes[10] = RUNTIME_CLASS(CViewHoldingBuy);
   classes[11] = RUNTIME_CLASS(CViewTodayDeal);
+  classes[12] = RUNTIME_CLASS(CViewQueryNext);
   RegisterOrderEntryClasses();
 }
 
@@ -249,7 +251,7 @@ int CViewStockOrders::OnCreate(LPCREATESTRUCT lpcs) {
     x += widths[i] + 4;
   }
   // The filters of the stock view; the edition's order views make their own in their place.
-  if (GetRuntimeClass() == RUNTIME_CLASS(CViewStockOrders)) {
+  if (GetRuntimeClass() == RUNTIME_CLASS(CViewStockOrders) || GetRuntimeClass() == RUNTIME_CLASS(CViewQueryNext)) {
     const DWORD combo = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
     const std::pair<CComboBox*, UINT> combos[] = {{&m_tradeTypeCombo, kOrderTradeTypeComboId},
                                                   {&m_statusCombo, kOrderStatusComboId}};
@@ -280,13 +282,35 @@ int CViewStockOrders::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 BOOL CViewStockOrders::PassesFilters(const COrder& order) const {
-  if (m_statusCombo.GetSafeHwnd() != nullptr && m_statusCombo.GetCurSel() >= 0 &&
+  // A disabled status filter (the single-filter view's) lists every order.
+  if (m_statusCombo.GetSafeHwnd() != nullptr && m_statusCombo.IsWindowEnabled() && m_statusCombo.GetCurSel() >= 0 &&
       m_statusCombo.GetItemData(m_statusCombo.GetCurSel()) == 1 && order.RemainVol <= 0)
     return FALSE;
   if (!IsFutOpt() && m_tradeTypeCombo.GetSafeHwnd() != nullptr && m_tradeTypeCombo.GetCurSel() >= 0 &&
       static_cast<int>(m_tradeTypeCombo.GetItemData(m_tradeTypeCombo.GetCurSel())) != order.TT)
     return FALSE;
   return TRUE;
+}
+
+CString CViewStockOrders::FormatOrderMessage(const COrder& order) {
+  CString text;
+  if (!order.StatusText.IsEmpty())
+    text.Format("%s\r\n%s", order.StatusText.GetString(), TradeString(kStrOrderMessageHint).GetString());
+  return text;
+}
+
+BOOL CViewStockOrders::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kReportGridId && hdr->code == static_cast<UINT>(XTP_NM_REPORT_HYPERLINK)) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    const auto* rec = nm->nHyperlink >= 0 && nm->pRow != nullptr ? dynamic_cast<CStockTradeRec*>(nm->pRow->GetRecord())
+                                                                 : nullptr;
+    const CString text = rec != nullptr && rec->GetOrder() != nullptr ? FormatOrderMessage(*rec->GetOrder()) : CString();
+    if (!text.IsEmpty()) ShowViewMessage(this, text, MB_ICONINFORMATION);
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  return CViewStockQuery::OnNotify(wParam, lParam, pResult);
 }
 
 void CViewStockOrders::OnFilterChanged() {
@@ -318,6 +342,38 @@ int CViewStockOrders::CancelChecked() {
     return 5;
   }
   return RunCheckedOrderCommand(0);
+}
+
+// ---- The day's orders under one filter ----
+
+BEGIN_MESSAGE_MAP(CViewQueryNext, CViewStockOrders)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CViewQueryNext::CViewQueryNext() { SetTitleText(TradeString(kStrTitleQueryNext)); }
+
+void CViewQueryNext::SetTradeType(DWORD dwType) {
+  CViewStockOrders::SetTradeType(dwType);
+  SetTitleText(TradeString(IsFutOpt() ? kStrTitleQueryNextFut : kStrTitleQueryNext));
+}
+
+int CViewQueryNext::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
+  // The one filter left is the trade type: the status filter goes and what follows it closes up.
+  if (m_statusCombo.GetSafeHwnd() == nullptr || !m_statusCombo.IsWindowEnabled()) return 0;
+  CRect combo;
+  m_statusCombo.GetWindowRect(&combo);
+  m_statusCombo.ShowWindow(SW_HIDE);
+  m_statusCombo.EnableWindow(FALSE);
+  const int shift = combo.Width() + 4;
+  for (CWnd* w : {static_cast<CWnd*>(&m_accountLabel), static_cast<CWnd*>(&m_statusLabel)}) {
+    CRect rc;
+    w->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    rc.OffsetRect(-shift, 0);
+    w->MoveWindow(rc);
+  }
+  return 0;
 }
 
 void CViewStockOrders::BuildColumns() { Build(m_pGrid, kOrderColumns); }

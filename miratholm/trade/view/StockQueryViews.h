@@ -73,10 +73,15 @@ class CViewStockOrders : public CViewStockQuery {
   CComboBox& GetStatusCombo() { return m_statusCombo; }
   // Whether an order passes the filters (every order without them).
   BOOL PassesFilters(const COrder& order) const;
+  // The text a row's link shows: the service's message for the order over the hint to ask the
+  // brokerage; empty for an order without a message.
+  static CString FormatOrderMessage(const COrder& order);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnFilterChanged();
+  // A link in a row (its status): the order's message from the service, when it has one.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnCheckAll() { CheckAll(TRUE); }
   afx_msg void OnCheckNone() { CheckAll(FALSE); }
   afx_msg void OnCheckBuys() { CheckBySide(TRUE); }
@@ -97,6 +102,19 @@ class CViewStockOrders : public CViewStockQuery {
   // The view's orders as the service gives them now (its own request), each under its order
   // number and the service's id of it; FALSE when they could not be read.
   BOOL ReadDayOrdersAgain(std::map<CString, COrder>* now);
+};
+
+// The day's orders under a single filter: the trade type's orders, every one whatever its state
+// (the status filter is hidden and the query button takes its place), titled apart.
+class CViewQueryNext : public CViewStockOrders {
+  DECLARE_DYNCREATE(CViewQueryNext)
+ public:
+  CViewQueryNext();
+  void SetTradeType(DWORD dwType) override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  DECLARE_MESSAGE_MAP()
 };
 
 // A row's sell button (or a double click on the row) offers a sell of the holding's board lots

@@ -30,6 +30,8 @@
 #include "miratholm/trade/view/CViewMatch.h"
 #include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "miratholm/trade/view/COrderDetailDlg.h"
+#include "platform/display/display.h"
+#include "platform/win32/codepage.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewHolding.h"
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
@@ -456,23 +458,52 @@ TEST_F(QueryViews, TheDetailWindowListsTheOrdersEventsWithTheLotsLeftOpen) {
   order->Price = 575;
   COrderDetailDlg dialog(order, frame_);
   ASSERT_TRUE(dialog.Create(kOrderDetailDialog, frame_));
-  EXPECT_NE(dialog.GetHeaderLine(0).Find(no.c_str()), -1) << dialog.GetHeaderLine(0).GetString();
-  EXPECT_NE(dialog.GetHeaderLine(1).Find("3"), -1);
+  EXPECT_NE(dialog.GetHeader().GetText(1).Find(no.c_str()), -1) << dialog.GetHeader().GetText(1).GetString();
+  EXPECT_EQ(dialog.GetHeader().GetText(3).Find("3"), 0) << "three lots";
+  EXPECT_EQ(dialog.GetHeader().GetSide(), 'B');
+  EXPECT_EQ(dialog.GetColumnCaption(3), TradeString(59258)) << "a board-lot order counts lots";
   ASSERT_TRUE(dialog.IsQuerying());
   ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
   EXPECT_TRUE(messages_.empty()) << messages_[0];
-  CListCtrl& list = dialog.GetList();
   auto events = books.Query("SELECT action FROM events WHERE oid = ?1 ORDER BY id", {std::to_string(oid)});
-  ASSERT_EQ(list.GetItemCount(), static_cast<int>(events.size()));
-  ASSERT_EQ(list.GetItemCount(), 4) << "placed, filled, price changed, reduced";
+  ASSERT_EQ(dialog.GetRowCount(), static_cast<int>(events.size()));
+  ASSERT_EQ(dialog.GetRowCount(), 4) << "placed, filled, price changed, reduced";
   const char* open[] = {"3", "2", "2", "1"};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(list.GetItemText(i, 1), TradeString(kStrEventFirst + std::atoi(events[i]["action"].c_str()))) << i;
-    EXPECT_EQ(list.GetItemText(i, 5), open[i]) << i;
+    EXPECT_EQ(dialog.GetCellText(i, 9), TradeString(kStrEventFirst + std::atoi(events[i]["action"].c_str()))) << i;
+    EXPECT_EQ(dialog.GetCellText(i, 3), open[i]) << i;
+    EXPECT_EQ(dialog.GetCellText(i, 1), TradeString(37143)) << i;
   }
-  EXPECT_EQ(list.GetItemText(1, 4), "1") << "one lot filled";
-  EXPECT_EQ(list.GetItemText(2, 2), "570");
-  EXPECT_EQ(list.GetItemText(3, 3), "1") << "one lot taken off";
+  EXPECT_EQ(dialog.GetCellText(0, 5), "3") << "the placing orders three lots";
+  EXPECT_EQ(dialog.GetCellText(1, 7), "1") << "one lot filled";
+  EXPECT_EQ(dialog.GetCellText(1, 8), "574.00");
+  EXPECT_EQ(dialog.GetCellText(2, 4), "570.00");
+  EXPECT_EQ(dialog.GetCellText(3, 6), "1") << "one lot taken off";
+  // A picture of the window, when asked for.
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    dialog.ShowWindow(SW_SHOW);
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(dialog.GetSafeHwnd(), (std::string(keep) + "/order_detail.png").c_str()));
+  }
+  // A link of an event opens the error box of an order whose state is a message, never of one
+  // whose state is plain.
+  std::vector<std::string> boxes;
+  dialog.SetErrorBoxRunner([&](const COrder& o) { boxes.push_back(o.OrderNo.GetString()); });
+  auto link = [&](int row) {
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = dialog.GetGrid()->GetSafeHwnd();
+    nm.hdr.idFrom = COrderDetailDlg::kGrid;
+    nm.hdr.code = static_cast<UINT>(XTP_NM_REPORT_HYPERLINK);
+    nm.pRow = dialog.GetGrid()->GetRows()->GetAt(row);
+    nm.pColumn = dialog.GetGrid()->GetColumns()->Find(9);
+    nm.nHyperlink = 0;
+    dialog.SendMessage(WM_NOTIFY, COrderDetailDlg::kGrid, reinterpret_cast<LPARAM>(&nm));
+  };
+  link(0);
+  EXPECT_TRUE(boxes.empty());
+  dynamic_cast<CStockTradeRec*>(dialog.GetGrid()->GetRows()->GetAt(1)->GetRecord())->GetOrder()->StatusKind = 2;
+  link(1);
+  EXPECT_EQ(boxes, std::vector<std::string>{no});
 
   // A stop while querying leaves the rows and drops the late answer; an order the answer
   // lacks is said so.
@@ -480,9 +511,57 @@ TEST_F(QueryViews, TheDetailWindowListsTheOrdersEventsWithTheLotsLeftOpen) {
   dialog.StopQuery();
   EXPECT_FALSE(dialog.IsQuerying());
   usertest::Pump();
-  EXPECT_EQ(list.GetItemCount(), 4);
+  EXPECT_EQ(dialog.GetRowCount(), 4);
   EXPECT_TRUE(messages_.empty());
   dialog.DestroyWindow();
+}
+
+TEST_F(QueryViews, TheDetailHeaderSumsTheOrderUpAndItsBadgeSplitsTheSide) {
+  COrder o;
+  o.AccDeal = "B01-A123";
+  o.OrderNo = "X0001";
+  o.ProdID = "2330";
+  o.BS = 'S';
+  o.Vol = 2000;
+  o.PriceDecimals = 2;
+  const struct {
+    int tt, pt;
+    double price;
+    CString priceText;
+  } prices[] = {
+      {2, 0, 580, TradeString(37231)},                    // after hours: at the deal price, whatever it is
+      {0, 4, 0, TradeString(37229)},                      // market
+      {0, 1, 0, TradeString(37226)},
+      {0, 0, 580, "580.00" + TradeString(59255)},
+  };
+  for (const auto& p : prices) {
+    SCOPED_TRACE(p.priceText.GetString());
+    o.TT = p.tt;
+    o.PT = p.pt;
+    o.Price = p.price;
+    CString texts[4];
+    COrderDetailDlg::BuildHeaderTexts(o, texts);
+    EXPECT_NE(texts[3].Find(p.priceText), -1) << texts[3].GetString();
+    EXPECT_EQ(texts[1], TradeString(kStrDetailOrderNo) + ":X0001");
+  }
+  o.TT = 1;
+  EXPECT_EQ(COrderDetailDlg::OpenColumnCaption(o), TradeString(59268)) << "odd lots count shares";
+  o.DealType = 1;
+  EXPECT_EQ(COrderDetailDlg::OpenColumnCaption(o), TradeString(59269));
+
+  COrderDetailHeader header;
+  header.SetContent('B', "a", "b", "c", "d", FALSE);
+  header.SetContent('N', "", "B2", "", "", FALSE);
+  EXPECT_EQ(header.GetSide(), 'B') << "no side keeps the one shown";
+  EXPECT_EQ(header.GetText(0), "a");
+  EXPECT_EQ(header.GetText(1), "B2");
+  header.SetContent('N', "", "", "", "", TRUE);
+  EXPECT_EQ(header.GetSide(), 'N');
+  EXPECT_EQ(header.GetText(2), "");
+  const CString twoChars = Utf8ToAcp("買進").c_str();
+  const auto [upper, lower] = COrderDetailHeader::SplitBadgeCaption(twoChars);
+  EXPECT_EQ(upper + lower, twoChars);
+  EXPECT_EQ(upper, CString(Utf8ToAcp("買").c_str()));
 }
 
 TEST_F(QueryViews, TheErrorBoxWidensToItsLongerLineAndCentresItsButton) {
@@ -1626,6 +1705,88 @@ TEST_F(QueryViews, TheOrderViewsFiltersListOneTradeTypeAndAllOrOnlyWorkingOrders
     ASSERT_TRUE(choose(view->GetStatusCombo(), c.status));
     EXPECT_EQ(listed(), c.rows) << "trade type " << c.tradeType << ", status " << c.status;
   }
+}
+
+TEST_F(QueryViews, TheSingleFilterOrderViewListsEveryOrderOfItsTradeType) {
+  FillOrder(PlaceOrder("2330", "B", "1", "575"), 1000, 575.0);
+  PlaceOrder("2317", "B", "2", "99");
+  CRuntimeClass* byName = CRuntimeClass::FromName("CViewQueryNext");
+  ASSERT_NE(byName, nullptr) << "the trade screens make it by its name";
+  auto* view = MakeView<CViewQueryNext>();
+  EXPECT_EQ(view->GetTitleText(), TradeString(kStrTitleQueryNext));
+  EXPECT_FALSE(view->GetStatusCombo().IsWindowVisible());
+  EXPECT_FALSE(view->GetStatusCombo().IsWindowEnabled());
+  // Even with the hidden filter left on "working only", the filled order is listed.
+  view->GetStatusCombo().SetCurSel(1);
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(view->GetGrid()->GetRecords()->GetCount(), 2);
+  view->SetTradeType(1);
+  EXPECT_EQ(view->GetTitleText(), TradeString(kStrTitleQueryNextFut));
+}
+
+TEST_F(QueryViews, ARowsLinkShowsTheServicesMessageForItsOrder) {
+  PlaceOrder("2330", "B", "1", "575");
+  auto* view = MakeView<CViewStockOrders>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
+  COrder* order = dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(0))->GetOrder();
+  auto click = [&](int link) {
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = kReportGridId;
+    nm.hdr.code = static_cast<UINT>(XTP_NM_REPORT_HYPERLINK);
+    nm.pRow = grid->GetRows()->GetAt(0);
+    nm.nHyperlink = link;
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  };
+  order->StatusText = "Refused: no quota";
+  click(0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], std::string("Refused: no quota\r\n") + TradeString(kStrOrderMessageHint).GetString());
+  click(-1);  // the row, not its link
+  order->StatusText.Empty();
+  click(0);   // an order without a message
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
+TEST_F(QueryViews, TheErrorBoxAsksForTheOrdersOwnCodeAndMessage) {
+  ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
+  const long long oid = PlaceOrder("2330", "B", "1", "575");
+  const std::string stockNo =
+      server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(oid)})[0]["order_no"];
+  const std::string futuresNo = PlaceFutures("B", "1", "22005");
+  const CString answered = CViewErrMsgBox::FormatText("0", "");
+  const struct {
+    const char* account;
+    int dealType;
+    std::string number;
+    CString text;
+  } cases[] = {
+      {"B01-A123", 0, stockNo, answered},
+      {"F01-A123", 1, futuresNo, answered},
+      {"B01-A123", 0, "ZZ999", ""},                              // the books know no such order
+      {"B01-A123", 0, "", CViewErrMsgBox::FailureText(6)},       // nothing to ask by
+      {"B01-NOBODY", 0, stockNo, CViewErrMsgBox::FailureText(3)},  // no such account
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number + " " + c.account);
+    COrder order;
+    order.AccDeal = c.account;
+    order.DealType = c.dealType;
+    order.OrderNo = c.number.c_str();
+    CViewErrMsgBox box("BRK", &order, frame_);
+    ASSERT_TRUE(box.Create(kErrMsgBoxDialog, frame_));
+    ASSERT_TRUE(PumpUntil([&] { return !box.IsQuerying(); }));
+    EXPECT_EQ(box.GetText(), c.text);
+    CString shown;
+    box.GetDlgItem(CViewErrMsgBox::kText)->GetWindowText(shown);
+    EXPECT_EQ(shown, c.text);
+    box.DestroyWindow();
+  }
+  EXPECT_TRUE(messages_.empty()) << "the box shows its own failures";
+  EXPECT_EQ(CViewErrMsgBox::AnswerText(""), "");
+  EXPECT_EQ(CViewErrMsgBox::AnswerText("<Info><Data></Data></Info>"), "");
 }
 
 // ---- The holding order-proposal views ----
