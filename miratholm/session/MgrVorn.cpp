@@ -12,6 +12,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/WembProxy/WembProxy.h"
+#include "miratholm/common/system/CAuthRecordMap.h"
 #include "miratholm/common/net/CHttpDownloadThread.h"
 #include "miratholm/session/AppList.h"
 #include "miratholm/session/ChangePwdDlg.h"
@@ -515,6 +516,13 @@ int MgrVorn::ApplyLoginResult(CWnd* pOwner, BOOL bSkip) {
     HalpSetServerTime(std::atoll(t.substr(0, minus).c_str()), std::atoi(t.substr(minus + 1).c_str()));
   }
   ApplyDetectTime();
+  // The login's authorisation lists are kept (and their records put in the map) at once.
+  for (const auto& [kindNo, name] : {std::pair<int, const char*>{0, "Exch"}, {1, "News"}, {2, "App"}}) {
+    unsigned char* records = nullptr;
+    int count = 0;
+    if (VornGetLoginInfoAuth(kindNo, &records, &count)) SaveAuthList(name, records, count);
+    delete[] records;
+  }
   ApplyExchangeRights();
   if (IsDrixConfigured()) ConnectOrderRouting(TRUE);
   CString dataSet = ExtraValue("DataSet");
@@ -614,6 +622,10 @@ BOOL MgrVorn::SaveAuthList(const CString& kind, const unsigned char* records, in
     const unsigned char* r = records + static_cast<size_t>(i) * 412;
     int valid = 0;
     std::memcpy(&valid, r + 84, sizeof(valid));
+    // A copy of each record for the code that asks for one by its kind and id.
+    auto* copy = static_cast<unsigned char*>(::operator new(kAuthRecordBytes));
+    std::memcpy(copy, r, kAuthRecordBytes);
+    GetAuthRecordMap().Put(kind, CString(Field(r, 0, 65).c_str()), copy);
     if (i > 0) joined += "#";
     joined += Field(r, 0, 65) + "&" + Field(r, 65, 9) + "&" + Field(r, 74, 10) + "&" + (valid == 1 ? "Y" : "N") + "&" +
               Field(r, 88, 65) + "&" + Field(r, 153, 129) + "&" + Field(r, 282, 65) + "&" + Field(r, 347, 65);

@@ -2,6 +2,8 @@
 // registry: the login road, its failures, the login data document and the server's notices.
 #include "miratholm/session/MgrVorn.h"
 
+#include "miratholm/common/system/CAuthRecordMap.h"
+
 #include <gtest/gtest.h>
 
 #include <utime.h>
@@ -82,6 +84,9 @@ TEST_F(MgrVornTest, ASilentLoginAppliesTheResultThenConnectsTheQuotes) {
   EXPECT_EQ(SilentLogin("demo", "demo1234"), 2);
   EXPECT_EQ(m_host.applied, 1);
   EXPECT_EQ(m_host.sessionState, 2);
+  // The login's authorisation records are kept by kind and id as the login answer comes.
+  EXPECT_TRUE(AuthRecordHasFlag("News", "CNA", "Y"));
+  EXPECT_TRUE(AuthRecordHasFlag("News", "MNI", "N"));
   ASSERT_FALSE(m_quote.calls.empty());
   EXPECT_EQ(m_quote.calls.back(), (std::pair<int, int>(TRUE, 3)));
   CUserSettings& us = GetUserSettings();
@@ -142,6 +147,17 @@ TEST_F(MgrVornTest, TheLoginDataDocumentCarriesTheStoredResult) {
   EXPECT_FALSE(m_vorn->SaveAuthList("Exch", recs, 0));
   ASSERT_TRUE(m_vorn->SaveAuthList("Exch", recs, 2));
   EXPECT_EQ(RegReadText("Settings", "ExchAuth"), "TW&&&Y&&Taiwan&&#HK&&&N&&&&");
+  // Each record is also kept by its kind and id, a second list's record replacing the first's.
+  EXPECT_TRUE(AuthRecordHasFlag("Exch", "TW", "y"));
+  EXPECT_TRUE(AuthRecordHasFlag("Exch", "HK", "N"));
+  EXPECT_FALSE(AuthRecordHasFlag("Exch", "JP", "Y"));
+  EXPECT_FALSE(AuthRecordHasFlag("News", "TW", "Y")) << "the kind is part of the key";
+  std::memcpy(recs + 412 + 84, &valid, 4);
+  ASSERT_TRUE(m_vorn->SaveAuthList("Exch", recs + 412, 1));
+  EXPECT_TRUE(AuthRecordHasFlag("Exch", "HK", "Y"));
+  const int none = 0;
+  std::memcpy(recs + 412 + 84, &none, 4);
+  ASSERT_TRUE(m_vorn->SaveAuthList("Exch", recs, 2));
   RegWriteText("Settings", "AppAuth", "A1&20260101&20271231&Y#short&x&y");
   RegWriteText("HelpPath", "APP1", "http://help/1");
   std::string doc = m_vorn->BuildLoginData().GetString();

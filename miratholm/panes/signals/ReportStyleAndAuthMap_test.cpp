@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "miratholm/panes/signals/CAuthRecordMap.h"
+#include "miratholm/common/system/CAuthRecordMap.h"
 #include "miratholm/panes/signals/CReportColorStyle.h"
 
 namespace {

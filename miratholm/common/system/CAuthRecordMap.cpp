@@ -1,5 +1,6 @@
-#include "miratholm/panes/signals/CAuthRecordMap.h"
+#include "miratholm/common/system/CAuthRecordMap.h"
 
+#include <cstring>
 #include <new>
 
 CAuthRecordMap::~CAuthRecordMap() {
@@ -26,4 +27,12 @@ void* CAuthRecordMap::Find(const CString& kind, const CString& id) const {
 CAuthRecordMap& GetAuthRecordMap() {
   static CAuthRecordMap map;
   return map;
+}
+
+BOOL AuthRecordHasFlag(const CString& kind, const CString& id, const CString& flag) {
+  const auto* record = static_cast<const unsigned char*>(GetAuthRecordMap().Find(kind, id));
+  if (!record) return FALSE;
+  int valid = 0;
+  std::memcpy(&valid, record + 84, sizeof valid);
+  return flag.CompareNoCase(valid == 1 ? "Y" : "N") == 0;
 }
