@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kColBack = 20, kColText = 21;
+constexpr int kColBack = 20;
 constexpr int kFontSize = 15;
 constexpr int kModule = 7;
 
