@@ -21,8 +21,6 @@ class CTickKHKModuleWnd : public CTickKWnd {
   BOOL CanUseTool(int type) override;
   // Whether the owning main frame has a current document whose view still has its window.
   virtual BOOL HasLiveActiveView();
-  // The inspector's lines of the bar under a point (the newest bar in view outside the bars).
-  int GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) override;
 
  protected:
   // A frequency command (8602-8616) keeps the tool that works here bound across the reload.
