@@ -1,6 +1,7 @@
 #include "miratholm/tick/TickToolSurface.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -67,6 +68,15 @@ double TickToolYToValue(int y, double lo, double hi, const RECT& r) {
   if (r.bottom <= r.top) return lo;
   const double v = lo + static_cast<double>(r.bottom - y) / (r.bottom - r.top) * (hi - lo);
   return std::clamp(v, std::min(lo, hi), std::max(lo, hi));
+}
+
+int TickTradingDate(long v) {
+  if (v <= 0 || v == static_cast<long>(static_cast<int>(0x80000000u))) return 0;
+  if (v >= 19000101 && v <= 29991231) return static_cast<int>(v);
+  const std::time_t t = static_cast<std::time_t>(v);
+  std::tm tm{};
+  if (!localtime_r(&t, &tm)) return 0;
+  return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
 }
 
 BOOL TickChartTakeTools(CTickChildWnd* chart) {

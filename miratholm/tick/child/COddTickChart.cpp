@@ -22,8 +22,13 @@
 IMPLEMENT_DYNCREATE(COddTickChart, CTickChildWnd)
 
 BEGIN_MESSAGE_MAP(COddTickChart, CTickChildWnd)
+  ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_MOUSEMOVE()
+  ON_WM_KEYDOWN()
+  ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 namespace {
@@ -316,7 +321,11 @@ void COddTickChart::OnLButtonDown(UINT flags, CPoint pt) {
     ShowOptionsMenu();
     return;
   }
-  CWnd::OnLButtonDown(flags, pt);
+  // Elsewhere the click makes the chart the pane's tool surface and goes to the tool.
+  if (!GetToolMgr()) return;
+  if (CWnd* pane = FindOwnerTickPane(); pane && pane->m_hWnd) pane->SetFocus();
+  TickChartTakeTools(this);
+  CTickChildWnd::OnLButtonDown(flags, pt);
 }
 
 void COddTickChart::Repaint() {
@@ -893,6 +902,7 @@ void COddTickChart::OnDraw(CDC* dc) {
     target->FillSolidRect(&box, m_pScheme->GetColor(kColBack));
     if (IsPaneReady()) DrawChart(target, client);
   });
+  DrawToolFeedback(dc);
 }
 
 void COddTickChart::DrawBackground(CDC* dc, int) {

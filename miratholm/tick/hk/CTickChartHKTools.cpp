@@ -12,6 +12,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/TickToolSurface.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 
 namespace {
@@ -62,10 +63,8 @@ BOOL CTickChartHKModuleWnd::IsViewToolReady() {
 int CTickChartHKModuleWnd::GetTradingDate() {
   CStockKey* key = GetStockKey();
   if (!key) return 0;
-  const time_t t = static_cast<time_t>(key->GetField(3));
-  struct tm tm {};
-  if (t <= 0 || !localtime_r(&t, &tm)) return 0;
-  return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+  // The quote's date is yyyymmdd already (read as a time it would fall in 1970).
+  return TickTradingDate(key->GetField(3));
 }
 
 BOOL CTickChartHKModuleWnd::GetAreaRect(RECT* out, int area) {
