@@ -17,6 +17,7 @@
 #include "miratholm/tick/TickToolSurface.h"
 
 class CFontRef;
+class CStockKey;
 
 constexpr int kTickKindOddChart = 44;
 
@@ -65,6 +66,13 @@ class COddTickChart : public CTickChildWnd {
   // Whether the last paint drew the odd-lot price line (a point per deal drawn) and the notice.
   int GetDrawnPoints() const { return m_nDrawnPoints; }
   BOOL DrewNotice() const { return m_bDrewNotice; }
+
+  // The large notice over the body while the symbol's trading is marked, halted, delayed or its
+  // market gives end-of-day data only; empty otherwise. *strong: a mark, a state or a delay
+  // (drawn in the delayed colour), else the end-of-day colour's plain one.
+  static CString BuildStatusNotice(CStockKey* key, BOOL* strong);
+  // The notice as the last paint drew it (empty: none drawn).
+  CString GetDrawnWatermark() const { return m_strWatermark; }
 
   // ---- The tools' surface ----
   BOOL IsDrawingToolWindow() override { return TRUE; }
@@ -177,6 +185,8 @@ class COddTickChart : public CTickChildWnd {
   BOOL m_bDrewNotice = FALSE;
   CTickCursorTips m_tips{8999};
   CString m_strTip;
+  CString m_strWatermark;
+  void DrawStatusWatermark(CDC* dc, const RECT& body);
   // The tool areas: price and volume narrowed by the series' 10 pixels at the left.
   RECT ToolArea(int area) const;
   int FindDealAtX(int x, const RECT& area);

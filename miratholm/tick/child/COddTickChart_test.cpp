@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -212,4 +213,36 @@ TEST_F(OddChartTest, TheDealUnderTheToolsAndTheInspector) {
   EXPECT_EQ(CString("09:30:00"), c->GetTips().GetText(0));
   EXPECT_TRUE(c->GetTips().IsShown(1));
   EXPECT_FALSE(c->GetToolTipText(right).IsEmpty());
+}
+
+// The watermark over the body names a halted symbol, a delayed market with its minutes, and a
+// market of end-of-day data; a trading symbol has none.
+TEST_F(OddChartTest, TheStatusWatermarkNamesHaltedDelayedAndEndOfDay) {
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 100500, 120);
+  Pump();
+  Paint();
+  EXPECT_TRUE(c->GetDrawnWatermark().IsEmpty());
+  CString halted, eod;
+  halted.LoadString(40112);
+  eod.LoadString(64614);
+  src_.State(sym_, QUOTE_STATE_HALTED);
+  Pump();
+  Paint();
+  EXPECT_EQ(halted, c->GetDrawnWatermark());
+  src_.State(sym_, QUOTE_STATE_OPEN);
+  Pump();
+  const struct {
+    int right, minutes;
+    const char* contains;
+  } cases[] = {{EXCH_RIGHT_DELAY, 15, "15"}, {EXCH_RIGHT_EOD, 0, nullptr}};
+  for (const auto& k : cases) {
+    CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, k.right, k.minutes);
+    Paint();
+    if (k.contains) EXPECT_GE(c->GetDrawnWatermark().Find(k.contains), 0) << c->GetDrawnWatermark().GetString();
+    else EXPECT_EQ(eod, c->GetDrawnWatermark());
+  }
+  CExchAuthUtil::ClearRights();
 }
