@@ -1076,7 +1076,16 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
   if (const auto ce = m_census.find(nSeries); ce != m_census.end()) return static_cast<int>(ce->second.size());
   switch (nSeries) {
     case TS_TICK: case TS_TABLETICKS: return m_data->ticks.Size();
-    case TS_ODD: return m_data->oddTicks.Size();
+    case TS_ODD: case TS_HTODD: return m_data->oddTicks.Size();
+    case TS_HTLEVELS: return GetTickCurrentIndex(TS_DETAIL);
+    case TS_HTBOOK: {
+      if (!m_data->loaded) return 0;
+      // Down to the deepest level with a price on either side.
+      int n = 0;
+      for (int k = 0; k < 5; ++k)
+        if (m_data->snap.bids[k].price != QUOTE_NOVALUE || m_data->snap.asks[k].price != QUOTE_NOVALUE) n = k + 1;
+      return n;
+    }
     case TS_TRIAL: return m_data->trials.Size();
     case TS_SINGLE: return m_data->singles.Size();
     case TS_CANCEL: return m_data->cancels.Size();
@@ -1114,6 +1123,25 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
   if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return QUOTE_NOVALUE;
   if (nSeries == TS_PREMARKET) return GetTickField(TS_TICK, PreMarketIndex()[static_cast<size_t>(i)], f);
   if (nSeries == TS_TABLETICKS) return GetTickField(TS_TICK, i, f);
+  if (nSeries == TS_HTODD) {
+    if (f == SF_HTGROUP) return GetTickField(TS_ODD, i, SF_TIME) / 60;
+    return f == SF_TIME || f == SF_PRICE || f == SF_VOLUME ? GetTickField(TS_ODD, i, f) : QUOTE_NOVALUE;
+  }
+  if (nSeries == TS_HTLEVELS) {
+    if (f == SF_HTGROUP) return GetTickField(TS_DETAIL, i, SF_BOOKSIDE) == '0' ? 0 : 1;
+    return f == SF_PRICE || f == SF_VOLUME || f == SF_BOOKSIDE ? GetTickField(TS_DETAIL, i, f) : QUOTE_NOVALUE;
+  }
+  if (nSeries == TS_HTBOOK) {
+    const QuoteBookLevel& bid = m_data->snap.bids[i];
+    const QuoteBookLevel& ask = m_data->snap.asks[i];
+    switch (f) {
+      case SF_BID: return bid.price;
+      case SF_BIDVOLUME: return bid.price == QUOTE_NOVALUE ? QUOTE_NOVALUE : Clamp32(bid.volume);
+      case SF_ASK: return ask.price;
+      case SF_ASKVOLUME: return ask.price == QUOTE_NOVALUE ? QUOTE_NOVALUE : Clamp32(ask.volume);
+      default: return QUOTE_NOVALUE;
+    }
+  }
   if (const auto ce = m_census.find(nSeries); ce != m_census.end())
     return CensusField(nSeries, ce->second[static_cast<size_t>(i)], f);
   if (const auto st = m_stats.find(nSeries); st != m_stats.end()) {
@@ -1200,7 +1228,8 @@ long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int
     return v;
   }
   long v = GetTickField(nSeries, i, f);
-  if (nSeries == TS_TABLETICKS && f == SF_SYMBOL && m_sym && i >= 0 && i < GetTickCurrentIndex(nSeries)) {
+  const bool table = nSeries == TS_TABLETICKS || nSeries == TS_HTODD || nSeries == TS_HTLEVELS || nSeries == TS_HTBOOK;
+  if (table && f == SF_SYMBOL && m_sym && i >= 0 && i < GetTickCurrentIndex(nSeries)) {
     // A deal of the tick table names its symbol.
     text = m_sym->id.c_str();
     return 0;
@@ -1218,7 +1247,7 @@ long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int
   }
   if (queue ? i == 0 : IsPriceField(f)) FormatScaled(text, v, GetDecimalPt(), false);
   else if (f == SF_TIME && !queue) TimeText(text, static_cast<int>(v));
-  else if (f == SF_SIDE && !queue) text = CString(static_cast<char>(v), 1);
+  else if ((f == SF_SIDE || f == SF_BOOKSIDE) && !queue) text = CString(static_cast<char>(v), 1);
   else {
     char buf[16];
     std::snprintf(buf, sizeof(buf), "%ld", v);
