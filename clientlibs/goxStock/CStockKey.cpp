@@ -362,6 +362,50 @@ BOOL CStockKey::fnDupCopy(CStockKey* pDest, const CStockKey* pSrc) {
   return TRUE;
 }
 
+BOOL CStockKey::fnMakePastDay(CStockKey* pDest, const CStockKey* pSrc, int nDate, const GoxHistData* pBars, int nCount,
+                              int nPrevClose) {
+  if (!fnDupCopy(pDest, pSrc) || !pDest->m_data || nCount < 0 || (nCount > 0 && !pBars)) return FALSE;
+  HalpSymbolData& d = *pDest->m_data;
+  d.ResetSeries();
+  QuoteSnapshot s;
+  s.tradeDate = nDate;
+  s.state = QUOTE_STATE_CLOSED;
+  s.reference = nPrevClose;
+  int64_t total = 0;
+  for (int i = 0; i < nCount; ++i) {
+    const GoxHistData& b = pBars[i];
+    if (b.nDate != nDate || b.nClose == QUOTE_NOVALUE || b.nClose <= 0) continue;
+    // The bar's end, hhmmss; its deals fall inside the minute before it.
+    const int32_t end = b.nTime / 10000 * 3600 + b.nTime / 100 % 100 * 60 + b.nTime % 100;
+    const int32_t open = b.nOpen > 0 && b.nOpen != QUOTE_NOVALUE ? b.nOpen : b.nClose;
+    const int32_t high = b.nHigh > 0 && b.nHigh != QUOTE_NOVALUE ? std::max(b.nHigh, b.nClose) : b.nClose;
+    const int32_t low = b.nLow > 0 && b.nLow != QUOTE_NOVALUE ? std::min(b.nLow, b.nClose) : b.nClose;
+    const int64_t volume = b.dVolume > 0 ? static_cast<int64_t>(b.dVolume) : 0;
+    const bool up = b.nClose >= open;
+    const int32_t prices[4] = {open, up ? low : high, up ? high : low, b.nClose};
+    for (int k = 0; k < 4; ++k) {
+      QuoteTick t;
+      t.time = std::max<int32_t>(1, end - 45 + 15 * k);
+      t.price = prices[k];
+      t.volume = static_cast<int32_t>(k < 3 ? volume / 4 : volume - 3 * (volume / 4));
+      total += t.volume;
+      t.totalVolume = total;
+      d.AppendTick(t);
+    }
+    if (s.open == QUOTE_NOVALUE) s.open = open;
+    s.high = s.high == QUOTE_NOVALUE ? high : std::max(s.high, high);
+    s.low = s.low == QUOTE_NOVALUE ? low : std::min(s.low, low);
+    s.last = b.nClose;
+    s.lastVolume = static_cast<int32_t>(volume - 3 * (volume / 4));
+    s.time = end;
+  }
+  s.totalVolume = total;
+  s.tickCount = d.ticks.Size();
+  d.snap = s;
+  d.loaded = true;
+  return TRUE;
+}
+
 // ---- Quote fields ------------------------------------------------------------------------------
 
 long CStockKey::GetField(int f) const {
