@@ -605,7 +605,7 @@ long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
     FormatScaled(text, v, 2, nMode == 2);
     if (nMode == 2) text += "%";
   } else if (f == SF_OUTERPCT || f == SF_AMPLITUDE || f == SF_OUTERSHARE ||
-             ((f == 117 || f == 118) && m_sym && m_sym->symbolType == QUOTE_TYPE_INDEX)) {
+             ((f == 117 || f == 118 || f == 119) && m_sym && m_sym->symbolType == QUOTE_TYPE_INDEX)) {
     FormatScaled(text, v, 2, false);
   } else if (f == SF_AVGSHARE) {
     FormatScaled(text, v, 6, false);
@@ -1020,7 +1020,9 @@ const std::vector<int>& CStockKey::PreMarketIndex() const {
   return m_preMarket;
 }
 
-bool CStockKey::IsIndexBoardField(int f) { return f == 14 || f == 15 || (f >= 40 && f <= 43) || (f >= 54 && f <= 60) || f == 117 || f == 118; }
+bool CStockKey::IsIndexBoardField(int f) {
+  return f == 14 || f == 15 || (f >= 40 && f <= 43) || (f >= 54 && f <= 60) || f == 97 || f == 98 || (f >= 117 && f <= 119);
+}
 
 long CStockKey::IndexBoardField(int f) const {
   // The market's newest figures, asked of the source as the breadth pane asks them: the order
@@ -1051,6 +1053,8 @@ long CStockKey::IndexBoardField(int f) const {
     case 58: return StatRowField(r, 97);
     case 117: return perOrder(r.bidCount, r.bidVolume);
     case 118: return perOrder(r.askCount, r.askVolume);
+    // The lots per deal, in hundredths.
+    case 119: return perOrder(r.dealCount, r.dealVolume);
     default: return StatRowField(r, f);
   }
 }

@@ -410,3 +410,41 @@ TEST_F(RankTest, TheBenchmarkChartsTheIndexAlongTheStocksDay) {
   EXPECT_EQ(BenchTimeToX(bench->GetSessions(), static_cast<int>(last), plot.left, plot.right - plot.left), pts.back().x);
   EXPECT_FALSE(bench->GetLabels().empty());
 }
+
+// An index as benchmark has its market's orders and deals in a summary table, the bids' less
+// the asks' in the last row; over the chart the tip and the data inspector name the deal under
+// the mouse.
+TEST_F(RankTest, TheBenchmarksSummaryTipAndInspector) {
+  auto* bench = Open<CBenchMarkWnd>(kTickKindBenchmark);
+  ASSERT_NE(nullptr, bench);
+  bench->RedrawNow();
+  Pump();
+  ASSERT_EQ("TSE.TW", bench->GetBenchmarkID());
+  CStockKey* index = bench->GetBenchmarkKey();
+  ASSERT_NE(nullptr, index);
+  const auto& texts = bench->GetSummaryTexts();
+  ASSERT_EQ(12u, texts.size()) << "three rows of three fields and the differences";
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_NE(CString("--"), texts[i]) << "the market's figure " << i;
+  const long bids = index->GetField(41), asks = index->GetField(43);
+  if (bids != static_cast<long>(static_cast<int>(0x80000000u)) && asks != static_cast<long>(static_cast<int>(0x80000000u))) {
+    char want[48];
+    std::snprintf(want, sizeof want, "%+.2f", (bids - asks) * 0.0001);
+    EXPECT_EQ(CString(want), texts[10]) << "the volumes' difference";
+  }
+  const RECT plot = bench->GetPlotRect();
+  const int n = index->GetTickCurrentIndex(1);
+  ASSERT_GT(n, 0);
+  const POINT right{plot.right - 2, (plot.top + plot.bottom) / 2};
+  const int last = bench->FindTickAtX(right.x);
+  EXPECT_EQ(n - 1, last) << "right of the deals the newest one";
+  EXPECT_EQ(-1, bench->FindTickAtX(plot.left - 50));
+  const CString tip = bench->GetHoverTipText(right);
+  CString price;
+  index->GetTickFieldString(1, n - 1, 48, price, 0);
+  EXPECT_GE(tip.Find(price), 0) << tip.GetString();
+  EXPECT_TRUE(bench->GetHoverTipText(POINT{plot.left - 5, plot.top - 5}).IsEmpty()) << "no tip off the chart";
+  std::vector<CTickInspectRow> rows;
+  ASSERT_EQ(5, bench->GetInspectorLines(right, &rows));
+  EXPECT_EQ(price, rows[2].value);
+  EXPECT_EQ(0x1001, bench->GetPaneKindMask());
+}
