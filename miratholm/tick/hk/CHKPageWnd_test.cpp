@@ -18,6 +18,7 @@
 #include "miratholm/tick/hk/CTickCreditRateWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
+#include "miratholm/tick/hk/CTickHKWnd.h"
 #include "miratholm/tick/hk/CTickHKModuleListWnds.h"
 #include "miratholm/tick/hk/CTickHKModulePVHTableWnd1.h"
 #include "miratholm/tick/hk/CTickRSInfoHKModuleWnd.h"
@@ -547,4 +548,51 @@ TEST_F(HKPageTest, TheIntradayChartStepsAnchorsByDealsMinutesAndPriceTicks) {
   found = CToolChartPos();
   EXPECT_TRUE(chart->ResolveAnchor(0, 0, chart->GetTradingDate() - 1, 3, 380000, &found, &inRange));
   EXPECT_FALSE(inRange) << "another day's anchor";
+}
+
+namespace {
+class HostPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+}  // namespace
+
+// The host window makes its Hong Kong view once, on the first show, with the pane's symbol; a
+// symbol change before that only takes the symbol; hiding and showing keep the one view.
+TEST_F(HKPageTest, TheHostWindowMakesItsViewOnceWithThePanesSymbol) {
+  auto* heap = new HostPane;  // a pane deletes itself with its window
+  HostPane& pane = *heap;
+  pane.settings.SetFontSize(12);
+  pane.settings.SetLayout(1);
+  pane.settings.SetSymbolID("0700.hk", TRUE, FALSE);
+  ASSERT_TRUE(pane.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &parent_, 9001));
+  pane.OnInitialUpdate();
+  Pump();
+  ASSERT_NE(nullptr, pane.GetStockKey());
+  CTickHKWnd host;
+  host.SetOwnerPane(&pane);
+  ASSERT_TRUE(host.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &pane, 9002));
+  host.OnSymbolChanged();
+  EXPECT_FALSE(host.IsViewCreated()) << "the view waits for the first show";
+  host.OnShowChanged(TRUE);
+  Pump();
+  ASSERT_TRUE(host.IsViewCreated());
+  CHKModuleViewWnd* view = host.GetHostedView();
+  ASSERT_TRUE(view && view->GetSafeHwnd());
+  EXPECT_EQ(static_cast<CStockAttr*>(pane.GetStockKey()), host.GetShownAttr());
+  CString shown;
+  view->GetPage().GetTickModeData()->GetSymbolID(&shown);
+  EXPECT_EQ(CString("0700.hk"), shown);
+  RECT client, placed;
+  host.GetClientRect(&client);
+  view->GetWindowRect(&placed);
+  host.ScreenToClient(&placed);
+  EXPECT_EQ(client.right, placed.right) << "the view fills the window";
+  host.OnShowChanged(FALSE);
+  EXPECT_EQ(nullptr, host.GetShownAttr());
+  host.OnShowChanged(TRUE);
+  EXPECT_EQ(view, host.GetHostedView()) << "made once";
+  host.DestroyWindow();
+  pane.DestroyWindow();
 }
