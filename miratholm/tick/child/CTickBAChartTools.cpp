@@ -211,7 +211,7 @@ BOOL CTickBAChartWnd::ShowInspectorTips(POINT pt, BOOL show) {
   const BOOL shown = m_tips.Show(this, font, 0, Clock(pos.nTime), POINT{x, m_timeLabels.top}, CTickCursorTips::kCentreUnder,
                                  m_timeLabels.left, m_timeLabels.right) &&
                      m_tips.Show(this, font, 1, FormatBAValue(pos.dValue, key->GetSymbolType(), TRUE),
-                                 POINT{m_plot.left - 1, y}, CTickCursorTips::kRightEndAt, m_plot.top, m_plot.bottom);
+                                 POINT{0, y}, CTickCursorTips::kLeftEndAt, m_plot.top, m_plot.bottom);
   UpdateWindow();
   return shown;
 }
