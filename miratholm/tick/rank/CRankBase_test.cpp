@@ -448,3 +448,36 @@ TEST_F(RankTest, TheBenchmarksSummaryTipAndInspector) {
   EXPECT_EQ(price, rows[2].value);
   EXPECT_EQ(0x1001, bench->GetPaneKindMask());
 }
+
+// A list cell whose text changed stands out until its mark is due; the marks go together once
+// due. A row's tip names its symbol in nine lines.
+TEST_F(RankTest, TheListMarksChangedCellsAndNamesARowInItsTip) {
+  auto* list = Open<CTickSymbolListWnd>(kTickKindCompare);
+  ASSERT_NE(nullptr, list);
+  ASSERT_FALSE(list->GetSymbols().empty());
+  Pump();
+  list->NoteChanges(::GetTickCount() + 1000);
+  const auto marked = [&] {
+    int n = 0;
+    for (const std::string& id : list->GetShownSymbols())
+      for (int f : list->GetFields()) n += list->IsCellMarked(id, f) ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(0, marked()) << "nothing changed since the first look";
+  clock_.Advance(5 * 60 * 1000);
+  market_->Pump();
+  Pump();
+  list->NoteChanges(::GetTickCount() + 1000);
+  const int n = marked();
+  EXPECT_GT(n, 0) << "five minutes of trading change some cells";
+  EXPECT_EQ(0, list->ExpireMarks(::GetTickCount() - 100000)) << "none due yet";
+  EXPECT_EQ(n, list->ExpireMarks(::GetTickCount() + 100000));
+  EXPECT_EQ(0, marked());
+
+  const CString tip = list->GetRowTipText(0);
+  int lines = 0;
+  for (int i = 0; i < tip.GetLength(); ++i) lines += tip[i] == '\n';
+  EXPECT_EQ(9, lines);
+  EXPECT_GE(tip.Find(list->GetShownSymbols()[0].c_str()), 0);
+  EXPECT_TRUE(list->GetRowTipText(-1).IsEmpty());
+}
