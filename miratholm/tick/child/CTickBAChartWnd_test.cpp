@@ -9,6 +9,8 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/CTickQuoteWnd.h"
+#include "miratholm/tick/TickLayout.h"
 #include "miratholm/tick/child/StatTestSource.h"
 #include "miratholm/tick/child/TickChildKinds.h"
 
@@ -234,4 +236,51 @@ TEST_F(BAChartTest, TheMinuteUnderTheToolsAndTheInspector) {
   c->ShowInspectorTips(second, FALSE);
   EXPECT_FALSE(c->GetTips().IsShown(0));
   EXPECT_FALSE(c->GetTips().IsShown(1));
+}
+
+// An index's quote table has the market buttons under its bar: the market less the index's
+// members (the default) takes the members' halves off the order figures, the whole market shows
+// them whole, and the choice is kept in the settings.
+TEST_F(BAChartTest, TheQuoteTablesMarketButtonsOfAnIndex) {
+  using S = CStatTestSource;
+  src_.stats[{idx_, 33}] = {S::Row(32400, 100, 0, 60, 0, 30, 0), S::Row(32460, 200, 1000, 90, 300, 50, 0)};
+  src_.stats[{idx_, 36}] = {S::Row(32460, 90, 400, 40, 100, 20, 0)};
+  src_.stats[{idx_, 37}] = {S::Row(32460, 10, 100, 10, 100, 10, 0)};
+  pane_ = new TestPane;
+  pane_->settings.SetFontSize(12);
+  pane_->settings.SetLayout(1);
+  pane_->settings.SetSubchart(kTickKindQuote);
+  CUIntArray kinds;
+  kinds.Add(kTickKindQuote);
+  pane_->settings.SetRotatePaneIDs(kinds);
+  pane_->settings.SetSymbolID("TSE.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 700), &parent_, 101));
+  pane_->OnInitialUpdate();
+  Pump();
+  auto* q = dynamic_cast<CTickQuoteWnd*>(pane_->GetChild(kTickKindQuote));
+  ASSERT_TRUE(q && q->m_hWnd);
+  q->OnSymbolChanged();
+  q->Invalidate();
+  q->UpdateWindow();
+  Pump();
+  ASSERT_TRUE(q->HasMarketButtons());
+  EXPECT_TRUE(q->GetMarketButton(0).IsWindowVisible());
+  EXPECT_EQ(2, q->GetMarket());
+  CStockKey* key = pane_->GetStockKey();
+  EXPECT_EQ(TickQuoteFourDecimals(100), q->MarketFieldCell(key, 40).text) << "200 less 90 and 10";
+  EXPECT_EQ(TickQuoteFourDecimals(40), q->MarketFieldCell(key, 42).text);
+  EXPECT_EQ(CString("5.00"), q->MarketFieldCell(key, 117).text) << "500 lots over 100 orders";
+  EXPECT_EQ(CString("--"), q->MarketFieldCell(key, 14).text);
+  EXPECT_EQ(CString("20"), q->MarketFieldCell(key, 58).text) << "50 deals less 20 and 10";
+  q->GetMarketButton(0).SendMessage(BM_CLICK);
+  Pump();
+  EXPECT_EQ(1, q->GetMarket());
+  EXPECT_EQ(1, pane_->settings.GetTSEMarket());
+  EXPECT_EQ(TickQuoteFourDecimals(200), q->MarketFieldCell(key, 40).text);
+  // A stock has no buttons.
+  ASSERT_TRUE(pane_->SetSymbol("2330.TW", TRUE, TRUE));
+  q = dynamic_cast<CTickQuoteWnd*>(pane_->GetChild(kTickKindQuote));
+  q->OnSymbolChanged();
+  EXPECT_FALSE(q->HasMarketButtons());
+  EXPECT_FALSE(q->GetMarketButton(0).IsWindowVisible());
 }
