@@ -303,8 +303,8 @@ int CTickQuoteWnd::DrawGrid(CDC* dc, const std::vector<int>& fields, RECT area, 
     const int top = area.top + i * h, bottom = top + h;
     if (bottom > area.bottom + 1) break;
     const int a = fields[i], b = fields[i + n];
-    const int wa = GetTextWidthCached(mdc, 0, TickQuoteFieldLabel(a, t), FALSE);
-    const int wb = GetTextWidthCached(mdc, 0, TickQuoteFieldLabel(b, t), FALSE);
+    const int wa = GetTextWidthCached(mdc, 0, FieldLabel(a, t), FALSE);
+    const int wb = GetTextWidthCached(mdc, 0, FieldLabel(b, t), FALSE);
     const int pad = kind <= 2 ? 10 : 5;
     RECT la = Rect(L, top, L + wa + 5, bottom);
     RECT va = Rect(L + wa + pad, top, kind >= 4 ? mid : std::max(mid, L + wa + pad), bottom);
@@ -322,7 +322,7 @@ int CTickQuoteWnd::DrawGrid(CDC* dc, const std::vector<int>& fields, RECT area, 
 
 void CTickQuoteWnd::DrawLabel(CDC* dc, RECT cell, int field, UINT align) {
   CStockKey* key = GetStockKey();
-  const CString text = TickQuoteFieldLabel(field, key->GetSymbolType());
+  const CString text = FieldLabel(field, key->GetSymbolType());
   Record(cell, field, false, text.GetString());
   if (!dc || text.IsEmpty()) return;
   CFontRef* font = GetPaneFont(0, FALSE);
@@ -340,7 +340,7 @@ void CTickQuoteWnd::DrawValue(CDC* dc, RECT cell, int field) {
   CStockKey* key = GetStockKey();
   if (field == 1000) {
     // The ratio of the bid and ask order totals.
-    const TickQuoteCell a = MarketFieldCell(key, 40), b = MarketFieldCell(key, 42);
+    const TickQuoteCell a = FieldCell(key, 40), b = FieldCell(key, 42);
     CString text = "--";
     const double bv = std::atof(b.text.GetString());
     if (!Missing(a.value) && !Missing(b.value) && bv != 0 && a.text != "--" && b.text != "--") {
@@ -359,7 +359,7 @@ void CTickQuoteWnd::DrawValue(CDC* dc, RECT cell, int field) {
     dc->SetTextColor(old);
     return;
   }
-  const TickQuoteCell c = MarketFieldCell(key, field);
+  const TickQuoteCell c = FieldCell(key, field);
   Record(cell, field, true, LookOf(c));
   if (!dc) return;
   CFontRef* font = GetPaneFont(field == 99 ? 0 : 1, FALSE);

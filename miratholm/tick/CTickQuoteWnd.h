@@ -41,8 +41,13 @@ class CTickQuoteWnd : public CTickChildWnd {
   int GetRowHeight() const { return m_rowHeight; }
   // The rectangles the last data notification invalidated (empty when nothing changed).
   const std::vector<RECT>& GetLastInvalidated() const { return m_lastInvalidated; }
-  // Paints (dc given) or only collects the items (dc NULL) of the table in area.
-  void DrawAll(CDC* dc, const RECT& area);
+  // Paints (dc given) or only collects the items (dc NULL) of the table in area; a derived table
+  // with fields of its own lays itself out here.
+  virtual void DrawAll(CDC* dc, const RECT& area);
+  // A field's label and its cell (text, colours, marks); derived tables name and show fields of
+  // their own.
+  virtual CString FieldLabel(int field, int symbolType) { return TickQuoteFieldLabel(field, symbolType); }
+  virtual TickQuoteCell FieldCell(CStockKey* key, int field) { return MarketFieldCell(key, field); }
 
   // ---- The market buttons of an index ----
   // 1 the whole market, 2 the market less the index's members (commands 1101, 1102).
