@@ -16,6 +16,8 @@ class CTickKHKModuleWnd : public CTickKWnd {
   // keeps no drawn objects.
   int GetPaneKindMask() override { return 0x1001; }
   CWnd* GetOwnerWnd() override;
+  // The page binds the tools itself when the module shows; the tick pane's hand-over is not its.
+  void OnToolsEnabled(BOOL) override {}
   // The tool (the current one for -1) fits the module and its main frame has a live view; the
   // module need not lie in the focused pane.
   BOOL CanUseTool(int type) override;
