@@ -362,6 +362,50 @@ BOOL CStockKey::fnDupCopy(CStockKey* pDest, const CStockKey* pSrc) {
   return TRUE;
 }
 
+BOOL CStockKey::fnMakePastDay(CStockKey* pDest, const CStockKey* pSrc, int nDate, const GoxHistData* pBars, int nCount,
+                              int nPrevClose) {
+  if (!fnDupCopy(pDest, pSrc) || !pDest->m_data || nCount < 0 || (nCount > 0 && !pBars)) return FALSE;
+  HalpSymbolData& d = *pDest->m_data;
+  d.ResetSeries();
+  QuoteSnapshot s;
+  s.tradeDate = nDate;
+  s.state = QUOTE_STATE_CLOSED;
+  s.reference = nPrevClose;
+  int64_t total = 0;
+  for (int i = 0; i < nCount; ++i) {
+    const GoxHistData& b = pBars[i];
+    if (b.nDate != nDate || b.nClose == QUOTE_NOVALUE || b.nClose <= 0) continue;
+    // The bar's end, hhmmss; its deals fall inside the minute before it.
+    const int32_t end = b.nTime / 10000 * 3600 + b.nTime / 100 % 100 * 60 + b.nTime % 100;
+    const int32_t open = b.nOpen > 0 && b.nOpen != QUOTE_NOVALUE ? b.nOpen : b.nClose;
+    const int32_t high = b.nHigh > 0 && b.nHigh != QUOTE_NOVALUE ? std::max(b.nHigh, b.nClose) : b.nClose;
+    const int32_t low = b.nLow > 0 && b.nLow != QUOTE_NOVALUE ? std::min(b.nLow, b.nClose) : b.nClose;
+    const int64_t volume = b.dVolume > 0 ? static_cast<int64_t>(b.dVolume) : 0;
+    const bool up = b.nClose >= open;
+    const int32_t prices[4] = {open, up ? low : high, up ? high : low, b.nClose};
+    for (int k = 0; k < 4; ++k) {
+      QuoteTick t;
+      t.time = std::max<int32_t>(1, end - 45 + 15 * k);
+      t.price = prices[k];
+      t.volume = static_cast<int32_t>(k < 3 ? volume / 4 : volume - 3 * (volume / 4));
+      total += t.volume;
+      t.totalVolume = total;
+      d.AppendTick(t);
+    }
+    if (s.open == QUOTE_NOVALUE) s.open = open;
+    s.high = s.high == QUOTE_NOVALUE ? high : std::max(s.high, high);
+    s.low = s.low == QUOTE_NOVALUE ? low : std::min(s.low, low);
+    s.last = b.nClose;
+    s.lastVolume = static_cast<int32_t>(volume - 3 * (volume / 4));
+    s.time = end;
+  }
+  s.totalVolume = total;
+  s.tickCount = d.ticks.Size();
+  d.snap = s;
+  d.loaded = true;
+  return TRUE;
+}
+
 // ---- Quote fields ------------------------------------------------------------------------------
 
 long CStockKey::GetField(int f) const {
@@ -561,7 +605,7 @@ long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
     FormatScaled(text, v, 2, nMode == 2);
     if (nMode == 2) text += "%";
   } else if (f == SF_OUTERPCT || f == SF_AMPLITUDE || f == SF_OUTERSHARE ||
-             ((f == 117 || f == 118) && m_sym && m_sym->symbolType == QUOTE_TYPE_INDEX)) {
+             ((f == 117 || f == 118 || f == 119) && m_sym && m_sym->symbolType == QUOTE_TYPE_INDEX)) {
     FormatScaled(text, v, 2, false);
   } else if (f == SF_AVGSHARE) {
     FormatScaled(text, v, 6, false);
@@ -976,7 +1020,9 @@ const std::vector<int>& CStockKey::PreMarketIndex() const {
   return m_preMarket;
 }
 
-bool CStockKey::IsIndexBoardField(int f) { return f == 14 || f == 15 || (f >= 40 && f <= 43) || (f >= 54 && f <= 60) || f == 117 || f == 118; }
+bool CStockKey::IsIndexBoardField(int f) {
+  return f == 14 || f == 15 || (f >= 40 && f <= 43) || (f >= 54 && f <= 60) || f == 97 || f == 98 || (f >= 117 && f <= 119);
+}
 
 long CStockKey::IndexBoardField(int f) const {
   // The market's newest figures, asked of the source as the breadth pane asks them: the order
@@ -1007,6 +1053,8 @@ long CStockKey::IndexBoardField(int f) const {
     case 58: return StatRowField(r, 97);
     case 117: return perOrder(r.bidCount, r.bidVolume);
     case 118: return perOrder(r.askCount, r.askVolume);
+    // The lots per deal, in hundredths.
+    case 119: return perOrder(r.dealCount, r.dealVolume);
     default: return StatRowField(r, f);
   }
 }
@@ -1076,7 +1124,16 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
   if (const auto ce = m_census.find(nSeries); ce != m_census.end()) return static_cast<int>(ce->second.size());
   switch (nSeries) {
     case TS_TICK: case TS_TABLETICKS: return m_data->ticks.Size();
-    case TS_ODD: return m_data->oddTicks.Size();
+    case TS_ODD: case TS_HTODD: return m_data->oddTicks.Size();
+    case TS_HTLEVELS: return GetTickCurrentIndex(TS_DETAIL);
+    case TS_HTBOOK: {
+      if (!m_data->loaded) return 0;
+      // Down to the deepest level with a price on either side.
+      int n = 0;
+      for (int k = 0; k < 5; ++k)
+        if (m_data->snap.bids[k].price != QUOTE_NOVALUE || m_data->snap.asks[k].price != QUOTE_NOVALUE) n = k + 1;
+      return n;
+    }
     case TS_TRIAL: return m_data->trials.Size();
     case TS_SINGLE: return m_data->singles.Size();
     case TS_CANCEL: return m_data->cancels.Size();
@@ -1114,6 +1171,25 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
   if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return QUOTE_NOVALUE;
   if (nSeries == TS_PREMARKET) return GetTickField(TS_TICK, PreMarketIndex()[static_cast<size_t>(i)], f);
   if (nSeries == TS_TABLETICKS) return GetTickField(TS_TICK, i, f);
+  if (nSeries == TS_HTODD) {
+    if (f == SF_HTGROUP) return GetTickField(TS_ODD, i, SF_TIME) / 60;
+    return f == SF_TIME || f == SF_PRICE || f == SF_VOLUME ? GetTickField(TS_ODD, i, f) : QUOTE_NOVALUE;
+  }
+  if (nSeries == TS_HTLEVELS) {
+    if (f == SF_HTGROUP) return GetTickField(TS_DETAIL, i, SF_BOOKSIDE) == '0' ? 0 : 1;
+    return f == SF_PRICE || f == SF_VOLUME || f == SF_BOOKSIDE ? GetTickField(TS_DETAIL, i, f) : QUOTE_NOVALUE;
+  }
+  if (nSeries == TS_HTBOOK) {
+    const QuoteBookLevel& bid = m_data->snap.bids[i];
+    const QuoteBookLevel& ask = m_data->snap.asks[i];
+    switch (f) {
+      case SF_BID: return bid.price;
+      case SF_BIDVOLUME: return bid.price == QUOTE_NOVALUE ? QUOTE_NOVALUE : Clamp32(bid.volume);
+      case SF_ASK: return ask.price;
+      case SF_ASKVOLUME: return ask.price == QUOTE_NOVALUE ? QUOTE_NOVALUE : Clamp32(ask.volume);
+      default: return QUOTE_NOVALUE;
+    }
+  }
   if (const auto ce = m_census.find(nSeries); ce != m_census.end())
     return CensusField(nSeries, ce->second[static_cast<size_t>(i)], f);
   if (const auto st = m_stats.find(nSeries); st != m_stats.end()) {
@@ -1200,7 +1276,8 @@ long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int
     return v;
   }
   long v = GetTickField(nSeries, i, f);
-  if (nSeries == TS_TABLETICKS && f == SF_SYMBOL && m_sym && i >= 0 && i < GetTickCurrentIndex(nSeries)) {
+  const bool table = nSeries == TS_TABLETICKS || nSeries == TS_HTODD || nSeries == TS_HTLEVELS || nSeries == TS_HTBOOK;
+  if (table && f == SF_SYMBOL && m_sym && i >= 0 && i < GetTickCurrentIndex(nSeries)) {
     // A deal of the tick table names its symbol.
     text = m_sym->id.c_str();
     return 0;
@@ -1218,7 +1295,7 @@ long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int
   }
   if (queue ? i == 0 : IsPriceField(f)) FormatScaled(text, v, GetDecimalPt(), false);
   else if (f == SF_TIME && !queue) TimeText(text, static_cast<int>(v));
-  else if (f == SF_SIDE && !queue) text = CString(static_cast<char>(v), 1);
+  else if ((f == SF_SIDE || f == SF_BOOKSIDE) && !queue) text = CString(static_cast<char>(v), 1);
   else {
     char buf[16];
     std::snprintf(buf, sizeof(buf), "%ld", v);

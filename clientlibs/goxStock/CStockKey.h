@@ -37,6 +37,12 @@ class CStockKey : public CStockAttr {
   BOOL SetQuoteData(void* pBlock, const HalpQuoteAttr* pHeader, int nLength, bool bCopy);
   // A full copy of src that dest owns alone, readable on another thread.
   static BOOL fnDupCopy(CStockKey* pDest, const CStockKey* pSrc);
+  // A private key of src's symbol as it stood on a past day: its deals and minute bars rebuilt
+  // from that day's minute bars (each minute's open, high, low and close as four deals sharing
+  // the minute's volume), its quote the day's open, high, low, last and volume against the
+  // previous close (nPrevClose) as reference, the day's date as the quote date and no book.
+  static BOOL fnMakePastDay(CStockKey* pDest, const CStockKey* pSrc, int nDate, const GoxHistData* pBars, int nCount,
+                            int nPrevClose);
 
   // ---- Quote fields ----
   // The field's value; 0x80000000 when it has none.

@@ -39,6 +39,7 @@ enum : int {
   SF_COMPARE = 82,      // the price the last price is compared with (the reference)
   SF_BIDVOLUME = 101,   // volume at the best bid (102 at the best ask)
   SF_ASKVOLUME = 102,
+  SF_HTGROUP = 417,     // the tick table's group of a row (rows of one group share a band)
   SF_DAYVOLUME = 158,   // volume of the day, as the related lists show it (= 52)
   SF_AMPLITUDE = 199,   // (high - low) in hundredths of a percent of the reference
   SF_AMOUNTWAN = 200,   // turnover of the day in units of 10000
@@ -115,6 +116,13 @@ enum : int {
   // contract's order statistics (its series 2); quote fields 397-416 the five levels again.
   TS_TABLETICKS = 39,
   TS_TABLESTATS = 40,
+  // The other tables of the tick table window, each row naming its symbol (field 1): 53 the book
+  // a level a row (49 / 101 the bid and its volume, 50 / 102 the ask and its volume); 43 the
+  // book's priced levels as series 3 (48, 51, 71), grouped by side in field 417; 42 the odd-lot
+  // deals as series 60 (47, 48, 51), grouped by minute in field 417.
+  TS_HTODD = 42,
+  TS_HTLEVELS = 43,
+  TS_HTBOOK = 53,
   // An index's breadth (the data source's GetCensusSeries), a row a minute since the open and the
   // row of now: 4 the day volume of the advancing / declining stocks (fields 55 / 54); 5 the
   // volume dealt at the ask / at the bid (15 / 14); 6 the advancing, declining, unchanged,

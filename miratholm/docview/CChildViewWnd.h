@@ -35,6 +35,9 @@ class CChildViewWnd : public CWnd {
   virtual BOOL OnToolCommand(int nId) { return FALSE; }
   // The chart the frame's drawing tools and data inspector work on in this view; none here.
   virtual CWnd* GetToolChart() { return nullptr; }
+  // What the view keeps of its own state in the document's history when the document moves on
+  // (empty: nothing); the view finds it again in the pending record when it is shown anew.
+  virtual CString GetViewState() { return CString(); }
   // The query a saved link of the view's document keeps in place of its address's (a view
   // whose user chose another symbol); FALSE: the address's own.
   virtual BOOL GetLinkQuery(CString& query) { return FALSE; }

@@ -3,8 +3,10 @@
 #include <new>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CTempFileStore.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxView.h"
 #include "miratholm/docview/DocHost.h"
 
 
@@ -170,7 +172,10 @@ BOOL CNavHistory::SaveCurrentState(CgoxDoc* pDoc) {
   CNavRecord* record = GetCurrentRecord();
   if (!record || !pDoc) return FALSE;
   if (record->GetUrlInfo().GetScheme() != kSchemePage) {
-    // Module windows that keep a navigation state of their own are absent: nothing to keep.
+    // A module view keeps what it can tell of its own state with the record.
+    CgoxView* view = FindGoxView(pDoc);
+    auto* child = view ? dynamic_cast<CChildViewWnd*>(view->GetHostedWnd()) : nullptr;
+    if (child && child->GetSafeHwnd()) record->SetViewState(child->GetViewState());
     return TRUE;
   }
   record->SetModifiedLevel(pDoc->GetModifiedLevel());

@@ -31,12 +31,17 @@ class CNavRecord {
   void SetModifiedLevel(int nLevel) { m_nModifiedLevel = nLevel; }
   CString GetSavedStateKey() const { return m_strKey; }
   void SetSavedStateKey(const CString& strKey) { m_strKey = strKey; }
+  // What a module view kept of its own state when the document left the record (its view
+  // reads it back when the record is shown again); empty for none.
+  CString GetViewState() const { return m_strViewState; }
+  void SetViewState(const CString& state) { m_strViewState = state; }
 
  private:
   CUrlInfo m_url;
   CString m_strTitle;
   int m_nModifiedLevel = 0;
   CString m_strKey;
+  CString m_strViewState;
 };
 
 class CNavHistory {

@@ -410,7 +410,8 @@ class CTickChartWnd : public CTickChildWnd {
   void CalcPriceLabels(CDC* dc);
   void CalcFirstTick();
   void DrawChart(CDC* dc, const RECT& client);
-  void DrawTimeAxis(CDC* dc, const TickChartLayout& l);
+  // Derived charts with an axis of their own (the pre-market periods) draw it instead.
+  virtual void DrawTimeAxis(CDC* dc, const TickChartLayout& l);
   void DrawPriceLabels(CDC* dc, const TickChartLayout& l);
   void DrawVolumeLabels(CDC* dc, const TickChartLayout& l);
   void DrawSeries(CDC* dc, const TickChartLayout& l);

@@ -17,6 +17,7 @@ IMPLEMENT_DYNCREATE(CTickQuoteWnd, CTickChildWnd)
 BEGIN_MESSAGE_MAP(CTickQuoteWnd, CTickChildWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
+  ON_COMMAND_RANGE(1101, 1102, OnMarketButton)
 END_MESSAGE_MAP()
 
 namespace {
@@ -41,6 +42,7 @@ int CTickQuoteWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
   CClientDC dc(this);
   MeasureRows(&dc);
+  if (!CreateMarketButtons()) return -1;
   return 0;
 }
 
@@ -52,6 +54,7 @@ void CTickQuoteWnd::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   if (type == SIZE_MINIMIZED || cx == 0 || cy == 0) return;
   m_layoutDirty = true;
+  PlaceMarketButtons();
 }
 
 void CTickQuoteWnd::RefillBarValues(bool whole) {
@@ -81,10 +84,16 @@ void CTickQuoteWnd::OnSymbolChanged() {
     if (t == 2 || t == 3 || t == 4 || t == 11 || t == 15) key->UpdateTick(5, 0, 0);
     else if (t == 12 || t == 27) key->UpdateTick(9, 0, 0);
     key->UpdateTick(1, 0, 0);
+    // The members' halves of an index's market, which the market less the members leaves out.
+    if (t == 2) {
+      key->UpdateTick(36, 0, 0);
+      key->UpdateTick(37, 0, 0);
+    }
     m_limitUp = static_cast<int>(key->GetField(10));
     m_limitDown = static_cast<int>(key->GetField(11));
   }
   RefillBarValues(true);
+  PlaceMarketButtons();
   Invalidate();
 }
 
@@ -95,6 +104,7 @@ void CTickQuoteWnd::OnSettingsChanged() {
     CClientDC dc(this);
     MeasureRows(&dc);
   }
+  PlaceMarketButtons();
   Invalidate();
 }
 
@@ -267,6 +277,8 @@ void CTickQuoteWnd::DrawAll(CDC* dc, const RECT& area) {
   const int barTop = area.top + rows * h;
   DrawBar(dc, Rect(area.left, barTop + 1, area.right, barTop + h + 1));
   RECT lower = Rect(area.left, barTop + h + 2, area.right, area.bottom);
+  // An index's market buttons take the row under the bar.
+  if (kind == 3 && HasMarketButtons()) lower.top += h;
   if (kind == 3) {
     DrawGrid(dc, lists.lower, lower, nullptr, kind);
     return;
@@ -291,8 +303,8 @@ int CTickQuoteWnd::DrawGrid(CDC* dc, const std::vector<int>& fields, RECT area, 
     const int top = area.top + i * h, bottom = top + h;
     if (bottom > area.bottom + 1) break;
     const int a = fields[i], b = fields[i + n];
-    const int wa = GetTextWidthCached(mdc, 0, TickQuoteFieldLabel(a, t), FALSE);
-    const int wb = GetTextWidthCached(mdc, 0, TickQuoteFieldLabel(b, t), FALSE);
+    const int wa = GetTextWidthCached(mdc, 0, FieldLabel(a, t), FALSE);
+    const int wb = GetTextWidthCached(mdc, 0, FieldLabel(b, t), FALSE);
     const int pad = kind <= 2 ? 10 : 5;
     RECT la = Rect(L, top, L + wa + 5, bottom);
     RECT va = Rect(L + wa + pad, top, kind >= 4 ? mid : std::max(mid, L + wa + pad), bottom);
@@ -310,7 +322,7 @@ int CTickQuoteWnd::DrawGrid(CDC* dc, const std::vector<int>& fields, RECT area, 
 
 void CTickQuoteWnd::DrawLabel(CDC* dc, RECT cell, int field, UINT align) {
   CStockKey* key = GetStockKey();
-  const CString text = TickQuoteFieldLabel(field, key->GetSymbolType());
+  const CString text = FieldLabel(field, key->GetSymbolType());
   Record(cell, field, false, text.GetString());
   if (!dc || text.IsEmpty()) return;
   CFontRef* font = GetPaneFont(0, FALSE);
@@ -328,7 +340,7 @@ void CTickQuoteWnd::DrawValue(CDC* dc, RECT cell, int field) {
   CStockKey* key = GetStockKey();
   if (field == 1000) {
     // The ratio of the bid and ask order totals.
-    const TickQuoteCell a = TickQuoteFieldCell(key, 40), b = TickQuoteFieldCell(key, 42);
+    const TickQuoteCell a = FieldCell(key, 40), b = FieldCell(key, 42);
     CString text = "--";
     const double bv = std::atof(b.text.GetString());
     if (!Missing(a.value) && !Missing(b.value) && bv != 0 && a.text != "--" && b.text != "--") {
@@ -347,7 +359,7 @@ void CTickQuoteWnd::DrawValue(CDC* dc, RECT cell, int field) {
     dc->SetTextColor(old);
     return;
   }
-  const TickQuoteCell c = TickQuoteFieldCell(key, field);
+  const TickQuoteCell c = FieldCell(key, field);
   Record(cell, field, true, LookOf(c));
   if (!dc) return;
   CFontRef* font = GetPaneFont(field == 99 ? 0 : 1, FALSE);

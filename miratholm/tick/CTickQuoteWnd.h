@@ -2,13 +2,16 @@
 // chooses a table kind: an upper grid of labelled fields in two columns, the in/out bar row and
 // a lower grid or the five-level depth table (volume bars in its wide form). Cells are laid out
 // on size, symbol and settings changes; a data notification repaints only the cells whose text
-// or colours changed. UI thread only.
+// or colours changed. An index (kind 3) has a row of two market buttons under the in/out bar:
+// its whole market, or the market less the index's members (the order and deal figures then
+// without the members' halves); the choice is the tick setting TSEMarket. UI thread only.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/TickQuoteFields.h"
+#include "platform/mfc/CButton.h"
 
 class CTickQuoteWnd : public CTickChildWnd {
   DECLARE_DYNCREATE(CTickQuoteWnd)
@@ -38,13 +41,37 @@ class CTickQuoteWnd : public CTickChildWnd {
   int GetRowHeight() const { return m_rowHeight; }
   // The rectangles the last data notification invalidated (empty when nothing changed).
   const std::vector<RECT>& GetLastInvalidated() const { return m_lastInvalidated; }
-  // Paints (dc given) or only collects the items (dc NULL) of the table in area.
-  void DrawAll(CDC* dc, const RECT& area);
+  // Paints (dc given) or only collects the items (dc NULL) of the table in area; a derived table
+  // with fields of its own lays itself out here.
+  virtual void DrawAll(CDC* dc, const RECT& area);
+  // A field's label and its cell (text, colours, marks); derived tables name and show fields of
+  // their own.
+  virtual CString FieldLabel(int field, int symbolType) { return TickQuoteFieldLabel(field, symbolType); }
+  virtual TickQuoteCell FieldCell(CStockKey* key, int field) { return MarketFieldCell(key, field); }
+
+  // ---- The market buttons of an index ----
+  // 1 the whole market, 2 the market less the index's members (commands 1101, 1102).
+  int GetMarket() const { return m_nMarket; }
+  void SelectMarket(int market);
+  CButton& GetMarketButton(int i) { return m_marketButtons[i == 1 ? 1 : 0]; }
+  // Whether the symbol shows the buttons: an index in table kind 3.
+  BOOL HasMarketButtons();
+  // The button row: the row after the upper grid and the bar row (empty without the buttons).
+  RECT GetMarketButtonRect();
+  // The cell of a field as the market choice shows it: without the members' halves (series 36
+  // and 37) for the order and deal figures while the market less the members is chosen.
+  TickQuoteCell MarketFieldCell(CStockKey* key, int field);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnMarketButton(UINT id);
   DECLARE_MESSAGE_MAP()
+
+  BOOL CreateMarketButtons();
+  void PlaceMarketButtons();
+  // The last row of a statistics series' field (0 without one).
+  long LastStatField(CStockKey* key, int series, int field);
 
   void MeasureRows(CDC* dc);
   // The bar row's values; whole folds the day anew, else only the deals since the last fold.
@@ -75,4 +102,6 @@ class CTickQuoteWnd : public CTickChildWnd {
   int m_barsFolded = 0;  // deals folded into the minute bars
   std::vector<Item> m_items;
   std::vector<RECT> m_lastInvalidated;
+  CButton m_marketButtons[2];
+  int m_nMarket = 2;
 };

@@ -1,6 +1,7 @@
 #include "sim/market/SimRankLists.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -10,7 +11,7 @@ namespace sim_rank {
 namespace {
 
 // The lists of one exchange and what each ranks.
-enum Rule { kIndustry, kCancelBuy, kCancelSell, kBookBid, kBookAsk };
+enum Rule { kIndustry, kCancelBuy, kCancelSell, kBookBid, kBookAsk, kAccCancelBuy, kAccCancelSell };
 struct ListDef {
   const char* id;
   int exchId;
@@ -22,6 +23,8 @@ constexpr ListDef kLists[] = {
     {"03BB.SH", QUOTE_EXCH_SZ, kCancelBuy}, {"03BA.SH", QUOTE_EXCH_SZ, kCancelSell},
     {"01AB.SH", QUOTE_EXCH_SH, kBookBid},   {"01BB.SH", QUOTE_EXCH_SH, kBookAsk},
     {"01AA.SH", QUOTE_EXCH_SZ, kBookBid},   {"01BA.SH", QUOTE_EXCH_SZ, kBookAsk},
+    {"04AB.SH", QUOTE_EXCH_SH, kAccCancelBuy}, {"04AA.SH", QUOTE_EXCH_SH, kAccCancelSell},
+    {"04BB.SH", QUOTE_EXCH_SZ, kAccCancelBuy}, {"04BA.SH", QUOTE_EXCH_SZ, kAccCancelSell},
 };
 constexpr size_t kTop = 10;
 
@@ -126,6 +129,30 @@ void Cancels(const IQuoteDataSource& src, const std::vector<const QuoteSymbolInf
   }
 }
 
+// The ten stocks whose withdrawn single orders of a side add up to the largest volume (51).
+void AccumulatedCancels(const IQuoteDataSource& src, const std::vector<const QuoteSymbolInfo*>& stocks, char side,
+                        QuoteRankList& out) {
+  std::vector<QuoteRankRow> all;
+  std::vector<QuoteTick> ticks;
+  for (const QuoteSymbolInfo* s : stocks) {
+    ticks.clear();
+    if (src.GetCancelOrders(s->index, 0, ticks) <= 0) continue;
+    int64_t total = 0;
+    for (const QuoteTick& t : ticks)
+      if (t.side == side && t.volume > 0) total += t.volume;
+    if (total <= 0) continue;
+    QuoteRankRow r;
+    r.code = s->id;
+    r.value = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+    all.push_back(std::move(r));
+  }
+  const size_t keep = std::min(all.size(), kTop);
+  std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(keep), all.end(),
+                    [](const QuoteRankRow& a, const QuoteRankRow& b) { return Before(a.value, a.code, b.value, b.code); });
+  all.resize(keep);
+  out.rows = std::move(all);
+}
+
 void Books(const IQuoteDataSource& src, const std::vector<const QuoteSymbolInfo*>& stocks, bool bid,
            QuoteRankList& out) {
   std::vector<QuoteRankRow> all;
@@ -205,6 +232,8 @@ bool BuildRankList(const IQuoteDataSource& src, const std::vector<QuoteSymbolInf
     case kCancelSell: Cancels(src, mine, QUOTE_SIDE_ASK, out); break;
     case kBookBid: Books(src, mine, true, out); break;
     case kBookAsk: Books(src, mine, false, out); break;
+    case kAccCancelBuy: AccumulatedCancels(src, mine, QUOTE_SIDE_BID, out); break;
+    case kAccCancelSell: AccumulatedCancels(src, mine, QUOTE_SIDE_ASK, out); break;
   }
   return true;
 }

@@ -9,6 +9,9 @@
 // - "01AB.SH" / "01BB.SH" (Shanghai), "01AA.SH" / "01BA.SH" (Shenzhen): the ten stocks with the
 //   largest five-level bid volume (01A…) and ask volume (01B…) (255), with the day's volume (51)
 //   and that side's five-level amount in thousands (150, unit 149 = 1000).
+// - "04AB.SH" / "04AA.SH" (Shanghai), "04BB.SH" / "04BA.SH" (Shenzhen): the ten stocks whose
+//   withdrawn single orders of the buy side (…B) and of the sell side (…A) add up to the largest
+//   volume (51).
 // A row's code (field 1) is its stock's whole id ("000858.SZ"). Rows without a figure rank
 // below every row with one; ties go by the code (then time and price), so the order is total.
 #pragma once

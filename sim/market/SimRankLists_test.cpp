@@ -111,6 +111,27 @@ void CheckCancels(const SimMarket& m, int exch, char side, const QuoteRankList& 
   }
 }
 
+// The accumulated cancels' lists: the ten stocks whose withdrawn orders of the side add up to
+// the largest volume.
+void CheckAccumulatedCancels(const SimMarket& m, int exch, char side, const QuoteRankList& list) {
+  std::vector<std::pair<int64_t, std::string>> all;  // -total, id
+  for (const QuoteSymbolInfo& s : Shares(m, exch)) {
+    std::vector<QuoteTick> cancels;
+    m.GetCancelOrders(s.index, 0, cancels);
+    int64_t total = 0;
+    for (const QuoteTick& t : cancels)
+      if (t.side == side && t.volume > 0) total += t.volume;
+    if (total > 0) all.emplace_back(-total, s.id);
+  }
+  std::sort(all.begin(), all.end());
+  all.resize(std::min<size_t>(all.size(), 10));
+  ASSERT_EQ(all.size(), list.rows.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(all[i].second, list.rows[i].code) << i;
+    EXPECT_EQ(-all[i].first, list.rows[i].value) << i;
+  }
+}
+
 // The books' lists: the ten stocks of the largest five-level volume of the side, with the day's
 // volume and the side's amount in thousands.
 void CheckBooks(const SimMarket& m, int exch, bool bid, const QuoteRankList& list) {
@@ -154,7 +175,7 @@ void CheckBooks(const SimMarket& m, int exch, bool bid, const QuoteRankList& lis
 
 TEST(SimRankLists, EveryListIsItsRuleOverTheMarketAsItStands) {
   const int hours[][2] = {{9, 20}, {9, 45}, {10, 30}, {12, 0}, {14, 40}, {15, 30}};
-  int withdrawn = 0, traded = 0;
+  int withdrawn = 0, traded = 0, accumulated = 0;
   for (uint64_t seed : {1u, 7u, 23u}) {
     SimManualClock clock(At(kDay, 8, 0));
     SimMarket market(Options(&clock, seed));
@@ -163,7 +184,7 @@ TEST(SimRankLists, EveryListIsItsRuleOverTheMarketAsItStands) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << " at " << hm[0] << ":" << hm[1]);
       for (int exch : {QUOTE_EXCH_SH, QUOTE_EXCH_SZ}) {
         const std::vector<std::string> ids = sim_rank::ListIdsOf(exch);
-        ASSERT_EQ(5u, ids.size());
+        ASSERT_EQ(7u, ids.size());
         for (const std::string& id : ids) {
           QuoteRankList list;
           ASSERT_TRUE(market.GetRankList(id, list)) << id;
@@ -177,6 +198,9 @@ TEST(SimRankLists, EveryListIsItsRuleOverTheMarketAsItStands) {
           } else if (id.starts_with("03")) {
             CheckCancels(market, exch, id[3] == 'B' ? QUOTE_SIDE_BID : QUOTE_SIDE_ASK, list);
             withdrawn += static_cast<int>(list.rows.size());
+          } else if (id.starts_with("04")) {
+            CheckAccumulatedCancels(market, exch, id[3] == 'B' ? QUOTE_SIDE_BID : QUOTE_SIDE_ASK, list);
+            accumulated += static_cast<int>(list.rows.size());
           } else {
             CheckBooks(market, exch, id[2] == 'A', list);
           }
@@ -187,6 +211,7 @@ TEST(SimRankLists, EveryListIsItsRuleOverTheMarketAsItStands) {
   // The days are alive: industries moved and orders were withdrawn.
   EXPECT_GT(traded, 0);
   EXPECT_GT(withdrawn, 0);
+  EXPECT_GT(accumulated, 0);
   SimManualClock clock(At(kDay, 10, 0));
   SimMarket market(Options(&clock, 1));
   QuoteRankList list;

@@ -4,22 +4,21 @@
 #include <ctime>
 #include <set>
 
-#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
-#include "miratholm/common/text/QuoteValueText.h"
-#include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/TickToolSurface.h"
 #include "miratholm/tick/child/CHistDateButton.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
-IMPLEMENT_DYNCREATE(CHistTickChartWnd, CTickChildWnd)
+IMPLEMENT_DYNCREATE(CHistTickChartWnd, CTickChartWnd)
 
-BEGIN_MESSAGE_MAP(CHistTickChartWnd, CTickChildWnd)
+BEGIN_MESSAGE_MAP(CHistTickChartWnd, CTickChartWnd)
   ON_WM_CREATE()
-  ON_WM_SIZE()
   ON_WM_LBUTTONDOWN()
   ON_MESSAGE(kHistDatePickedMsg, OnDatePicked)
 END_MESSAGE_MAP()
@@ -32,8 +31,7 @@ constexpr int kMaxMinuteBars = 20000;
 constexpr UINT kStrNoHistory = 63780;    // the day has no history data
 constexpr UINT kStrNotPastDay = 63781;   // the day is today or later
 constexpr UINT kStrNotOffered = 62907;
-constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColBody = 41, kColFrame = 70,
-              kColGrid = 73, kColVolume = 75, kColLine = 78, kColRef = 90, kColNotice = 120;
+constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColFrame = 70, kColNotice = 120;
 
 bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -49,8 +47,6 @@ time_t NoonOf(int day) {
   t.tm_isdst = -1;
   return std::mktime(&t);
 }
-
-int SecondsOf(int hhmmss) { return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100; }
 
 }  // namespace
 
@@ -70,11 +66,38 @@ UINT CHistTickChartWnd::CheckPickedDay(int day, int reference, const std::vector
 
 // ---- Data --------------------------------------------------------------------------------------
 
-CHistTickChartWnd::CHistTickChartWnd() : m_nPrevClose(kHistNoValue) {}
+CHistTickChartWnd::CHistTickChartWnd() : m_nPrevClose(kHistNoValue) {
+  // The chart's own look: one chart, no tabs, indicators or compare lines, the minute line.
+  m_settings.SetLayout(1);
+  m_settings.SetSubchart(kTickKindHistChart);
+  m_settings.SetShowTab(0);
+  m_settings.SetShowInd(0);
+  m_settings.SetShowBenchmark(0);
+  m_settings.SetChart(2);
+  // Today's orders and fills have no place on a past day.
+  m_settings.SetShowMOPrice(0);
+}
 CHistTickChartWnd::~CHistTickChartWnd() = default;
 
+CStockKey* CHistTickChartWnd::GetPaneKey() { return CTickChildWnd::GetStockKey(); }
+
+CStockKey* CHistTickChartWnd::GetStockKey() { return m_bHasDay ? &m_dayKey : nullptr; }
+
+void CHistTickChartWnd::SyncSettingsFromPane() {
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  CTickModeData* md = pane ? pane->GetTickModeData() : nullptr;
+  if (!md) return;
+  m_settings.SetFontSize(md->GetFontSize());
+  m_settings.SetTextFontFace(md->GetTextFontFace());
+  m_settings.SetDigitFontFace(md->GetDigitFontFace());
+  m_settings.SetLineWidth(md->GetLineWidth());
+  CString symbol;
+  md->GetSymbolID(&symbol);
+  m_settings.SetSymbolID(symbol, TRUE, FALSE);
+}
+
 BOOL CHistTickChartWnd::IsSupported() {
-  CStockKey* key = GetStockKey();
+  CStockKey* key = GetPaneKey();
   if (!key) return FALSE;
   switch (key->GetSymbolType()) {
     case 1: case 2: case 3: case 5: case 6: case 7: case 9: case 10: case 11: case 15: case 16: case 17: case 19:
@@ -84,7 +107,7 @@ BOOL CHistTickChartWnd::IsSupported() {
 }
 
 int CHistTickChartWnd::GetReferenceDay() {
-  CStockKey* key = GetStockKey();
+  CStockKey* key = GetPaneKey();
   const long d = key ? key->GetField(3) : kHistNoValue;
   if (d > 19700101 && d != kHistNoValue) return static_cast<int>(d);
   return DayOf(std::time(nullptr));
@@ -92,7 +115,7 @@ int CHistTickChartWnd::GetReferenceDay() {
 
 void CHistTickChartWnd::LoadDateList() {
   m_days.clear();
-  CStockKey* key = GetStockKey();
+  CStockKey* key = GetPaneKey();
   if (!key) return;
   const int reference = GetReferenceDay();
   GoxHistData* bars = nullptr;
@@ -105,7 +128,7 @@ void CHistTickChartWnd::LoadDateList() {
 }
 
 BOOL CHistTickChartWnd::ShowDay(int day) {
-  CStockKey* key = GetStockKey();
+  CStockKey* key = GetPaneKey();
   const UINT refusal = CheckPickedDay(day, GetReferenceDay(), m_days);
   if (refusal) {
     // Nothing is asked of the quote library for such a day; the shown day stays.
@@ -117,7 +140,6 @@ BOOL CHistTickChartWnd::ShowDay(int day) {
   m_nHistDate = day;
   m_bars.clear();
   m_nPrevClose = kHistNoValue;
-  m_nHigh = m_nLow = 0;
   if (key) {
     GoxHistData* bars = nullptr;
     const int n = key->GetNewHistData(kFreqMinute, day, 0, 1000, 0, &bars, false, true);
@@ -128,19 +150,14 @@ BOOL CHistTickChartWnd::ShowDay(int day) {
     const int d = key->GetNewHistData(kFreqDay, day, 0, 1, 0, &bars, true, false);
     if (d > 0) m_nPrevClose = bars[d - 1].nClose;
     delete[] bars;
-    int hi = INT_MIN, lo = INT_MAX;
-    for (const GoxHistData& b : m_bars) {
-      if (b.nHigh != kHistNoValue) hi = std::max(hi, b.nHigh);
-      if (b.nLow != kHistNoValue && b.nLow > 0) lo = std::min(lo, b.nLow);
-    }
-    if (m_nPrevClose != kHistNoValue && m_nPrevClose > 0) hi = std::max(hi, m_nPrevClose), lo = std::min(lo, m_nPrevClose);
-    if (hi != INT_MIN && lo != INT_MAX) {
-      if (hi == lo) hi = key->CheckUpperPrice(hi + 1), lo = key->CheckLowerPrice(lo - 1);
-      m_nHigh = hi;
-      m_nLow = lo;
-    }
+    // The chart reads the day through a key of its own.
+    m_bHasDay = CStockKey::fnMakePastDay(&m_dayKey, key, day, m_bars.data(), static_cast<int>(m_bars.size()), m_nPrevClose);
   }
   if (m_pButton) m_pButton->SetCurrentDay(CTime(NoonOf(day) - 12 * 3600));
+  if (m_bHasDay) {
+    if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this)) ReleaseTool();
+    CTickChartWnd::OnSymbolChanged();
+  }
   if (m_hWnd) Invalidate();
   return TRUE;
 }
@@ -154,14 +171,11 @@ void CHistTickChartWnd::UpdateButtonRange() {
 }
 
 void CHistTickChartWnd::Reload() {
-  m_sections.clear();
-  CStockKey* key = GetStockKey();
-  if (!key || !IsSupported()) return;
-  const int type = key->GetSymbolType();
-  const int extra = (type == 2 || type == 3 || type == 4 || type == 11 || type == 15) ? 10 : 7;
-  int board[4];
-  for (int i = 0; i < 4; ++i) board[i] = key->GetTradeTime(i);
-  m_sections = COddTickChart::MergeSections(board, 4, nullptr, 0, extra);
+  SyncSettingsFromPane();
+  m_bHasDay = FALSE;
+  m_bars.clear();
+  m_nPrevClose = kHistNoValue;
+  if (!GetPaneKey() || !IsSupported()) return;
   LoadDateList();
   UpdateButtonRange();
   m_nHistDate = 0;
@@ -177,14 +191,10 @@ void CHistTickChartWnd::Reload() {
 // ---- Events ------------------------------------------------------------------------------------
 
 int CHistTickChartWnd::OnCreate(LPCREATESTRUCT cs) {
-  if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  SyncSettingsFromPane();
+  if (CTickChartWnd::OnCreate(cs) == -1) return -1;
   m_pButton = std::make_unique<CHistDateButton>(this);
   return 0;
-}
-
-void CHistTickChartWnd::OnSize(UINT type, int cx, int cy) {
-  CWnd::OnSize(type, cx, cy);
-  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) Invalidate();
 }
 
 void CHistTickChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
@@ -194,7 +204,9 @@ void CHistTickChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
     m_pButton->OpenCalendar(m_rcButton);
     return;
   }
-  CWnd::OnLButtonDown(flags, pt);
+  // Elsewhere the chart becomes the pane's chart for the data inspector.
+  if (m_bHasDay) TickChartTakeTools(this);
+  CTickChartWnd::OnLButtonDown(flags, pt);
 }
 
 LRESULT CHistTickChartWnd::OnDatePicked(WPARAM, LPARAM time) {
@@ -209,20 +221,36 @@ LRESULT CHistTickChartWnd::OnDatePicked(WPARAM, LPARAM time) {
 
 void CHistTickChartWnd::OnSymbolChanged() {
   Reload();
+  if (!m_bHasDay) CTickChartWnd::OnSymbolChanged();
   if (m_hWnd) Invalidate();
+}
+
+void CHistTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
+  CStockKey* key = GetPaneKey();
+  if (kind != HALPS_SUNRISE || !data || !key) return;
+  CString id;
+  key->GetID(id);
+  if (CString(reinterpret_cast<const char*>(data)).CompareNoCase(id) != 0) return;
+  // A new trading day: yesterday becomes a past day to offer.
+  const int day = m_nHistDate;
+  Reload();
+  if (day > 0 && day != m_nHistDate) ShowDay(day);
 }
 
 void CHistTickChartWnd::OnShowChanged(BOOL show) {
   if (!show) {
     if (m_pButton) m_pButton->GetPopup().Close();
+    CTickChartWnd::OnShowChanged(FALSE);
     return;
   }
   Reload();
+  if (!m_bHasDay) CTickChartWnd::OnShowChanged(TRUE);
   if (m_hWnd) Invalidate();
 }
 
 void CHistTickChartWnd::OnSettingsChanged() {
-  if (m_hWnd) Invalidate();
+  SyncSettingsFromPane();
+  CTickChartWnd::OnSettingsChanged();
 }
 
 void CHistTickChartWnd::RedrawNow() {
@@ -236,39 +264,21 @@ void CHistTickChartWnd::RedrawNow() {
 
 // ---- Painting ----------------------------------------------------------------------------------
 
-int CHistTickChartWnd::PriceToY(int price, const RECT& area) const {
-  if (m_nHigh <= m_nLow) return (area.top + area.bottom) / 2;
-  const double f = static_cast<double>(m_nHigh - price) / (m_nHigh - m_nLow);
-  return std::clamp(area.top + static_cast<int>(f * (area.bottom - 1 - area.top)), static_cast<int>(area.top),
-                    static_cast<int>(area.bottom - 1));
+int CHistTickChartWnd::CalcTopBand(CDC* dc, const RECT&) {
+  if (!IsSupported()) return 0;
+  return std::max(18, GetFontHeight(dc, 0, FALSE, TRUE) + 4);
 }
 
-void CHistTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
-  dc->FillSolidRect(&client, m_pScheme->GetColor(kColBack));
-  CStockKey* key = GetStockKey();
+void CHistTickChartWnd::DrawTopBand(CDC* dc, const RECT& title) {
+  CStockKey* key = GetPaneKey();
   CTickModeData* md = GetTickModeData();
-  m_rcButton = RECT{};
-  if (!key || !md) return;
-  CFontRef* text = md->GetFont(0);
-  CFontRef* label = md->GetSmallerFont(1);
-  if (!IsSupported()) {
-    CString t, name;
-    t.LoadString(kStrNotOffered);
-    name.LoadString(kStrTickKindNameBase + static_cast<UINT>(kTickKindHistChart));
-    const int at = t.Find("%s");
-    t = at >= 0 ? t.Left(at) + name + t.Mid(at + 2) : t + name;
-    CFontSelector fs(dc, text ? text->GetFont() : nullptr);
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(m_pScheme->GetColor(kColText));
-    RECT r = client;
-    dc->DrawText(t, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    return;
-  }
+  CColorScheme* scheme = GetColorScheme();
+  if (!key || !md || !scheme) return;
   // Title row: the calendar button, the day, the symbol and the day's close against the day before.
-  const int e = GetFontHeight(dc, 0, FALSE, TRUE);
-  RECT title = {client.left, client.top, client.right, client.top + e + 4};
-  m_rcButton = RECT{title.left + 2, title.top + (e + 4 - 16) / 2, title.left + 18, title.top + (e + 4 - 16) / 2 + 16};
-  const COLORREF frame = m_pScheme->GetColor(kColFrame), ink = m_pScheme->GetColor(kColText);
+  const int h = title.bottom - title.top;
+  m_rcButton = RECT{title.left + 2, title.top + (h - 16) / 2, title.left + 18, title.top + (h - 16) / 2 + 16};
+  const COLORREF frame = scheme->GetColor(kColFrame), ink = scheme->GetColor(kColText);
+  dc->FillSolidRect(&title, scheme->GetColor(kColBack));
   dc->Draw3dRect(&m_rcButton, frame, frame);
   RECT top = {m_rcButton.left + 3, m_rcButton.top + 3, m_rcButton.right - 3, m_rcButton.top + 6};
   dc->FillSolidRect(&top, ink);
@@ -279,12 +289,12 @@ void CHistTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
       dc->FillSolidRect(&dot, ink);
     }
   int x = m_rcButton.right + 4;
-  dc->SetBkMode(TRANSPARENT);
+  const int mode = dc->SetBkMode(TRANSPARENT);
   auto put = [&](const CString& s, CFontRef* font, COLORREF color) {
     CFontSelector fs(dc, font ? font->GetFont() : nullptr);
     dc->SetTextColor(color);
     RECT r = {x, title.top, title.right, title.bottom};
-    dc->DrawText(s, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    dc->DrawText(s, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     x += dc->GetTextExtent(s).cx + 8;
   };
   CString s;
@@ -293,110 +303,57 @@ void CHistTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   put(s, md->GetFont(1), ink);
   CString name;
   key->GetFieldString(SF_NAME, name);
-  put(name, text, ink);
+  put(name, md->GetFont(0), ink);
   if (!m_bars.empty()) {
     const int close = m_bars.back().nClose;
     const int color = m_nPrevClose == kHistNoValue ? kColFlat : close > m_nPrevClose ? kColUp : close < m_nPrevClose ? kColDown : kColFlat;
     key->GetPriceString(close, s);
-    put(s, md->GetFont(1), m_pScheme->GetColor(color));
+    put(s, md->GetFont(1), scheme->GetColor(color));
   }
   if (m_nRefusal || m_bars.empty()) {
     CString notice;
     notice.LoadString(m_nRefusal ? m_nRefusal : kStrNoHistory);
-    put(notice, text, m_pScheme->GetColor(kColNotice));
+    put(notice, md->GetFont(0), scheme->GetColor(kColNotice));
   }
-  if (!label) return;
-  // Body: the price part (two thirds) and the volumes under it, the price labels at the left.
-  CFontSelector fs(dc, label->GetFont());
-  const SIZE z = dc->GetTextExtent("00:00");
-  CString wide;
-  key->GetPriceString(m_nHigh > 0 ? m_nHigh : 0, wide);
-  const int labelW = std::max<int>(dc->GetTextExtent(wide).cx, dc->GetTextExtent("00000").cx) + 4;
-  RECT body = {client.left + labelW + 4, title.bottom + z.cy / 2 + 3, client.right - 4, client.bottom - z.cy - 4};
-  if (body.right - body.left < 3 * z.cy || body.bottom - body.top < 2 * z.cy) return;
-  dc->FillSolidRect(&body, m_pScheme->GetColor(kColBody));
-  const int priceH = COddTickChart::PriceAreaHeight(body.bottom - body.top);
-  const RECT price = {body.left, body.top, body.right, body.top + priceH};
-  const RECT volume = {body.left, price.bottom, body.right, body.bottom};
-  dc->Draw3dRect(&price, frame, frame);
-  dc->Draw3dRect(&volume, frame, frame);
-  CPen grid(PS_DOT, 1, m_pScheme->GetColor(kColGrid));
-  // Time axis: the full hours of the sessions.
-  int lastRight = -100000;
-  for (const COddTickChart::Section& sec : m_sections)
-    for (int t = (sec.start + 3599) / 3600 * 3600; t <= sec.end; t += 3600) {
-      const int px = COddTickChart::TimeToX(m_sections, body.left, body.right, t, FALSE, 0);
-      if (px - z.cx / 2 <= lastRight + 4) continue;
-      CString tt;
-      tt.Format("%02d:%02d", t / 3600, t / 60 % 60);
-      RECT r = {px - z.cx / 2, body.bottom + 2, px + z.cx / 2 + 1, body.bottom + 2 + z.cy};
-      dc->SetTextColor(ink);
-      dc->DrawText(tt, &r, DT_CENTER | DT_SINGLELINE);
-      lastRight = r.right;
-      if (px > body.left + 1) {
-        CPenSelector ps(dc, &grid);
-        dc->MoveTo(px, body.top);
-        dc->LineTo(px, body.bottom);
-      }
-    }
-  if (m_nHigh <= m_nLow) return;
-  // Price labels: the ends of the range and the previous close.
-  for (int v : {m_nHigh, m_nLow, m_nPrevClose}) {
-    if (v == kHistNoValue || v < m_nLow || v > m_nHigh) continue;
-    const int y = PriceToY(v, price);
-    key->GetPriceString(v, s);
-    const int color = m_nPrevClose == kHistNoValue ? kColFlat : v > m_nPrevClose ? kColUp : v < m_nPrevClose ? kColDown : kColFlat;
-    RECT r = {client.left, y - z.cy / 2, body.left - 3, y - z.cy / 2 + z.cy};
-    dc->SetTextColor(m_pScheme->GetColor(color));
-    dc->DrawText(s, &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-  }
-  if (m_nPrevClose != kHistNoValue) {
-    CPen ref(PS_DOT, 1, m_pScheme->GetColor(kColRef));
-    CPenSelector ps(dc, &ref);
-    const int y = PriceToY(m_nPrevClose, price);
-    dc->MoveTo(price.left + 1, y);
-    dc->LineTo(price.right, y);
-  }
-  // The minute closes and volumes.
-  double maxVol = 0;
-  for (const GoxHistData& b : m_bars) maxVol = std::max(maxVol, b.dVolume);
-  CPen line(PS_SOLID, std::max(1, md->GetLineWidth()), m_pScheme->GetColor(kColLine));
-  CPen bar(PS_SOLID, 1, m_pScheme->GetColor(kColVolume));
-  bool started = false;
-  for (const GoxHistData& b : m_bars) {
-    if (b.nClose == kHistNoValue || b.nClose <= 0) continue;
-    const int px = COddTickChart::TimeToX(m_sections, price.left, price.right, SecondsOf(b.nTime), FALSE, 0);
-    const int py = PriceToY(b.nClose, price);
-    {
-      CPenSelector ps(dc, &line);
-      if (!started) dc->MoveTo(px, py), started = true;
-      else dc->LineTo(px, py);
-    }
-    if (maxVol > 0 && b.dVolume > 0) {
-      CPenSelector ps(dc, &bar);
-      const int vy = volume.bottom - 1 - static_cast<int>((volume.bottom - 1 - volume.top) * b.dVolume / maxVol);
-      const POINT keep = dc->GetCurrentPosition();
-      dc->MoveTo(px, std::max(static_cast<int>(volume.top), vy));
-      dc->LineTo(px, volume.bottom - 1);
-      dc->MoveTo(keep.x, keep.y);
-    }
-  }
+  dc->SetBkMode(mode);
+}
+
+void CHistTickChartWnd::DrawNotOffered(CDC* dc, const RECT& client) {
+  CTickModeData* md = GetTickModeData();
+  CFontRef* text = md ? md->GetFont(0) : nullptr;
+  dc->FillSolidRect(&client, m_pScheme->GetColor(kColBack));
+  CString t, name;
+  t.LoadString(kStrNotOffered);
+  name.LoadString(kStrTickKindNameBase + static_cast<UINT>(kTickKindHistChart));
+  const int at = t.Find("%s");
+  t = at >= 0 ? t.Left(at) + name + t.Mid(at + 2) : t + name;
+  CFontSelector fs(dc, text ? text->GetFont() : nullptr);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(m_pScheme->GetColor(kColText));
+  RECT r = client;
+  dc->DrawText(t, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void CHistTickChartWnd::OnDraw(CDC* dc) {
   RECT client;
   GetClientRect(&client);
   if (client.right <= 0 || client.bottom <= 0 || !m_pScheme) return;
+  if (!GetPaneKey() || IsSupported()) {
+    CTickChartWnd::OnDraw(dc);
+    return;
+  }
+  m_rcButton = RECT{};
   const RECT box = PaintBox(dc);
-  PaintThroughMemDC(dc, box, [&](CDC* target) {
-    target->FillSolidRect(&box, m_pScheme->GetColor(kColBack));
-    if (IsPaneReady()) DrawChart(target, client);
-  });
+  PaintThroughMemDC(dc, box, [&](CDC* target) { DrawNotOffered(target, client); });
 }
 
-void CHistTickChartWnd::DrawBackground(CDC* dc, int) {
+void CHistTickChartWnd::DrawBackground(CDC* dc, int scale) {
   if (!dc || !m_hWnd || !m_pScheme) return;
   RECT client;
   GetClientRect(&client);
-  DrawChart(dc, client);
+  if (GetPaneKey() && !IsSupported()) {
+    DrawNotOffered(dc, client);
+    return;
+  }
+  CTickChartWnd::DrawBackground(dc, scale);
 }

@@ -1,22 +1,26 @@
 // CHistTickChartWnd: tick-window kind 43, the intraday chart of one past trading day of the
-// pane's symbol, picked from the calendar button in its title row. The days offered are those
-// whose one-minute history the quote library holds; the chart draws that day's minute closes
-// over its trading sessions against the previous day's close, with the minute volumes under
-// them, a price column and the time axis. A picked day outside the held history (or today or a
-// later day) is refused with a notice in the title row and never asked for. UI thread only.
+// pane's symbol, picked from the calendar button in its title row. It is the tick pane's
+// intraday chart (CTickChartWnd) over a private key of that day: the quote library's one-minute
+// bars of the day rebuilt as its deals and minutes, the previous day's close as the reference,
+// so the chart's seconds buckets, price and volume areas, labels, alert lines and the data
+// inspector work on the past day as on today. The days offered are those whose one-minute
+// history the quote library holds; a picked day outside them (or today or a later day) is
+// refused with a notice in the title row and never asked for. The chart keeps its own settings
+// (no compare lines, no order marks of today). UI thread only.
 #pragma once
 #include <memory>
 #include <vector>
 
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/GoxStockRecords.h"
-#include "miratholm/tick/CTickChildWnd.h"
-#include "miratholm/tick/child/COddTickChart.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickChartWnd.h"
 
 class CHistDateButton;
 
 constexpr int kTickKindHistChart = 43;
 
-class CHistTickChartWnd : public CTickChildWnd {
+class CHistTickChartWnd : public CTickChartWnd {
   DECLARE_DYNCREATE(CHistTickChartWnd)
 
  public:
@@ -41,18 +45,28 @@ class CHistTickChartWnd : public CTickChildWnd {
   UINT GetRefusal() const { return m_nRefusal; }
   CHistDateButton* GetDateButton() const { return m_pButton.get(); }
   RECT GetButtonRect() const { return m_rcButton; }
+  // The pane's live key of the symbol (the chart itself reads the past day's key).
+  CStockKey* GetPaneKey();
+  BOOL IsSupported();
 
-  // ---- CTickChildWnd ----
+  // ---- CTickChildWnd / CTickChartWnd ----
+  // The past day's key once a day is shown, else none (the chart then draws its title only).
+  CStockKey* GetStockKey() override;
+  CTickModeData* GetTickModeData() override { return &m_settings; }
   void OnDraw(CDC* dc) override;
   void OnSymbolChanged() override;
+  // A past day does not change: only the day's start of the symbol reloads the list of days.
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
   void OnShowChanged(BOOL show) override;
   void OnSettingsChanged() override;
   void RedrawNow() override;
   void DrawBackground(CDC* dc, int scale) override;
+  BOOL OffersInspector() override { return m_bHasDay; }
+  int CalcTopBand(CDC* dc, const RECT& client) override;
+  void DrawTopBand(CDC* dc, const RECT& band) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
-  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg LRESULT OnDatePicked(WPARAM, LPARAM time);
   DECLARE_MESSAGE_MAP()
@@ -60,17 +74,17 @@ class CHistTickChartWnd : public CTickChildWnd {
  private:
   void Reload();
   void UpdateButtonRange();
-  void DrawChart(CDC* dc, const RECT& client);
-  int PriceToY(int price, const RECT& area) const;
-  BOOL IsSupported();
+  void SyncSettingsFromPane();
+  void DrawNotOffered(CDC* dc, const RECT& client);
 
   std::unique_ptr<CHistDateButton> m_pButton;
   std::vector<int> m_days;
   std::vector<GoxHistData> m_bars;
-  std::vector<COddTickChart::Section> m_sections;
+  CStockKey m_dayKey;
+  BOOL m_bHasDay = FALSE;
+  CTickModeData m_settings;
   int m_nHistDate = 0;
   int m_nPrevClose;
-  int m_nHigh = 0, m_nLow = 0;
   UINT m_nRefusal = 0;
   RECT m_rcButton = {};
 };

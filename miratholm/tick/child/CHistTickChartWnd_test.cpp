@@ -150,3 +150,43 @@ TEST_F(HistChartTest, CalendarPickReachesTheChart) {
   EXPECT_EQ(20250306, c->GetHistDate());
   EXPECT_FALSE(b->GetPopup().m_hWnd);
 }
+
+// The chart is the intraday chart over the past day: its key holds the day's minutes as deals
+// (open, high, low and close of each minute, the minute's volume shared among them) against the
+// day before's close, so the scale, the reference and the data inspector are the past day's;
+// another day rebuilds it.
+TEST_F(HistChartTest, ThePastDayIsTheIntradayChartsData) {
+  Open();
+  CHistTickChartWnd* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  CStockKey* day = c->GetStockKey();
+  ASSERT_NE(nullptr, day);
+  ASSERT_NE(c->GetPaneKey(), day) << "a key of its own";
+  EXPECT_EQ(120, day->GetTickCurrentIndex(1));
+  EXPECT_EQ(30, day->GetTickCurrentIndex(TS_MINUTE));
+  EXPECT_EQ(100500, day->GetField(SF_REFERENCE));
+  EXPECT_EQ(20250307, day->GetField(SF_DATE));
+  EXPECT_EQ(10, day->GetTickField(1, 119, SF_TOTALVOL) / 30) << "the minutes' volumes add up";
+  // The first minute (ending 09:01:00): open, low, high, close.
+  EXPECT_EQ(100700, day->GetTickField(1, 0, SF_PRICE));
+  EXPECT_EQ(100650, day->GetTickField(1, 1, SF_PRICE));
+  EXPECT_EQ(100750, day->GetTickField(1, 2, SF_PRICE));
+  EXPECT_EQ(9 * 3600 + 60, day->GetTickField(1, 3, SF_TIME));
+  c->Invalidate();
+  c->UpdateWindow();
+  Pump();
+  EXPECT_GE(c->GetPriceTop(), 100700 + 290 + 50) << "the day's highest price on the scale";
+  EXPECT_LE(c->GetPriceBottom(), 100650);
+  EXPECT_TRUE(c->OffersInspector());
+  TickChartLayout l;
+  ASSERT_TRUE(c->GetLayout(&l));
+  std::vector<CTickInspectRow> rows;
+  const POINT last{l.pricePlot.right - 1, (l.pricePlot.top + l.pricePlot.bottom) / 2};
+  ASSERT_GT(c->GetInspectorLines(last, &rows), 2);
+  EXPECT_EQ(CString("09:30:00"), rows[1].value) << "the past day's last deal";
+
+  CTime pick = Day(2025, 3, 6);
+  EXPECT_EQ(1, c->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&pick)));
+  EXPECT_EQ(99000, c->GetStockKey()->GetField(SF_REFERENCE));
+  EXPECT_EQ(100600, c->GetStockKey()->GetTickField(1, 0, SF_PRICE));
+}

@@ -7,6 +7,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxGraphic/CDrawFunc.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -14,6 +15,7 @@
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
@@ -22,8 +24,13 @@
 IMPLEMENT_DYNCREATE(COddTickChart, CTickChildWnd)
 
 BEGIN_MESSAGE_MAP(COddTickChart, CTickChildWnd)
+  ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_MOUSEMOVE()
+  ON_WM_KEYDOWN()
+  ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 namespace {
@@ -39,7 +46,7 @@ constexpr UINT kStrNotOffered = 62907, kStrHighMark = 39145, kStrLowMark = 39146
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColBody = 41, kColFrame = 70,
               kColGrid = 73, kColVolume = 75, kColLine = 78, kColRef = 90, kColBoardLine = 612, kColHigh = 466,
               kColLow = 467, kColUpLimitBack = 31, kColDownLimitBack = 33, kColUpLimitText = 347,
-              kColDownLimitText = 348;
+              kColDownLimitText = 348, kColDelayed = 548, kColStateTitle = 152;
 
 bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 bool Missing(long v) { return static_cast<int>(v) == kOddNoValue; }
@@ -316,7 +323,11 @@ void COddTickChart::OnLButtonDown(UINT flags, CPoint pt) {
     ShowOptionsMenu();
     return;
   }
-  CWnd::OnLButtonDown(flags, pt);
+  // Elsewhere the click makes the chart the pane's tool surface and goes to the tool.
+  if (!GetToolMgr()) return;
+  if (CWnd* pane = FindOwnerTickPane(); pane && pane->m_hWnd) pane->SetFocus();
+  TickChartTakeTools(this);
+  CTickChildWnd::OnLButtonDown(flags, pt);
 }
 
 void COddTickChart::Repaint() {
@@ -855,6 +866,68 @@ void COddTickChart::DrawHighLowLabels(CDC* dc) {
   }
 }
 
+CString COddTickChart::BuildStatusNotice(CStockKey* key, BOOL* strong) {
+  CString out;
+  if (strong) *strong = FALSE;
+  if (!key) return out;
+  // The symbol's trading mark first (paused, trial matching, attention, disposition).
+  const char mark = static_cast<char>(key->GetField(kFieldSymbolMark)), sub = static_cast<char>(key->GetField(kFieldSymbolSubMark));
+  if (GetSymbolMarkTipText(mark, sub, &out) && !out.IsEmpty()) {
+    if (strong) *strong = TRUE;
+    return out;
+  }
+  out.Empty();
+  // Then the quote's own state: a halted symbol or a trial match.
+  UINT id = 0;
+  switch (key->GetField(SF_STATE)) {
+    case '2': id = 40112; break;
+    case '3': id = 40113; break;
+    case '7': id = 40116; break;
+    default: break;
+  }
+  if (id && out.LoadString(id) && !out.IsEmpty()) {
+    if (strong) *strong = TRUE;
+    return out;
+  }
+  out.Empty();
+  const int exch = key->GetExchID(), market = static_cast<int>(key->GetField(SF_MARKETSTATE));
+  if (const auto delay = CExchAuthUtil::IsDelay(exch, market); delay.first) {
+    if (out.LoadString(64616) && !out.IsEmpty()) {
+      if (strong) *strong = TRUE;
+      return FillIntPlaceholder(out, delay.second);
+    }
+    out.Empty();
+  }
+  if (CExchAuthUtil::IsEOD(exch, market) && out.LoadString(64614)) return out;
+  out.Empty();
+  return out;
+}
+
+void COddTickChart::DrawStatusWatermark(CDC* dc, const RECT& body) {
+  m_strWatermark.Empty();
+  CStockKey* key = GetStockKey();
+  CTickModeData* md = GetTickModeData();
+  BOOL strong = FALSE;
+  const CString notice = BuildStatusNotice(key, &strong);
+  CFontRef* base = md ? md->GetLargerFont(0) : nullptr;
+  if (!dc || IsEmptyRect(body) || !m_pScheme || notice.IsEmpty() || !base || !base->GetFont()) return;
+  LOGFONT lf = {};
+  base->GetFont()->GetLogFont(&lf);
+  const int h = lf.lfHeight < 0 ? lf.lfHeight : -std::max(1, static_cast<int>(lf.lfHeight));
+  // Three times the base height, smaller when the notice would not fit the body's width.
+  lf.lfHeight = TickTitleFontHeight(h, notice.GetLength(), body.right - body.left);
+  CFont font;
+  if (!font.CreateFontIndirect(&lf)) return;
+  CFontSelector fs(dc, &font);
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  const COLORREF old = dc->SetTextColor(m_pScheme->GetColor(strong ? kColDelayed : kColStateTitle));
+  RECT r = body;
+  dc->DrawText(notice, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  dc->SetTextColor(old);
+  dc->SetBkMode(mode);
+  m_strWatermark = notice;
+}
+
 void COddTickChart::DrawChart(CDC* dc, const RECT& client) {
   m_bDrewNotice = FALSE;
   m_nDrawnPoints = 0;
@@ -871,6 +944,7 @@ void COddTickChart::DrawChart(CDC* dc, const RECT& client) {
   DrawTitle(dc);
   if (IsEmptyRect(m_rcBody)) return;
   dc->FillSolidRect(&m_rcBody, m_pScheme->GetColor(kColBody));
+  DrawStatusWatermark(dc, m_rcBody);
   DrawTimeAxis(dc);
   DrawPriceScale(dc);
   DrawVolumeScale(dc);
@@ -893,6 +967,7 @@ void COddTickChart::OnDraw(CDC* dc) {
     target->FillSolidRect(&box, m_pScheme->GetColor(kColBack));
     if (IsPaneReady()) DrawChart(target, client);
   });
+  DrawToolFeedback(dc);
 }
 
 void COddTickChart::DrawBackground(CDC* dc, int) {

@@ -5,14 +5,19 @@
 // a column at the left and the time axis under the body runs over the day's trading sections,
 // the odd-lot sections merged in and the gaps left out. The value range comes from the data or
 // from the limit prices (the options menu; four settings of the tick pane). A symbol without
-// odd-lot trading shows the pane's notice. UI thread only.
+// odd-lot trading shows the pane's notice. The chart is a surface of the tick charts' tools (its
+// price, volume and an empty third area, anchors on the odd-lot deals), feeds the data inspector
+// with the deal under the mouse, names that deal in a tool tip, and a double click in the body
+// switches the inspector on and off while the market trades. UI thread only.
 #pragma once
 #include <map>
 #include <vector>
 
 #include "miratholm/tick/CTickChildWnd.h"
+#include "miratholm/tick/TickToolSurface.h"
 
 class CFontRef;
+class CStockKey;
 
 constexpr int kTickKindOddChart = 44;
 
@@ -62,6 +67,64 @@ class COddTickChart : public CTickChildWnd {
   int GetDrawnPoints() const { return m_nDrawnPoints; }
   BOOL DrewNotice() const { return m_bDrewNotice; }
 
+  // The large notice over the body while the symbol's trading is marked, halted, delayed or its
+  // market gives end-of-day data only; empty otherwise. *strong: a mark, a state or a delay
+  // (drawn in the delayed colour), else the end-of-day colour's plain one.
+  static CString BuildStatusNotice(CStockKey* key, BOOL* strong);
+  // The notice as the last paint drew it (empty: none drawn).
+  CString GetDrawnWatermark() const { return m_strWatermark; }
+
+  // ---- The tools' surface ----
+  BOOL IsDrawingToolWindow() override { return TRUE; }
+  BOOL AcceptsDrawingTools() override { return TRUE; }
+  BOOL OffersInspector() override { return TRUE; }
+  int GetPaneKindMask() override { return 0x1001; }
+  // The body; FALSE when empty.
+  BOOL GetAreaRect(RECT* out, int area) override;
+  int GetAreaCount() const override { return 3; }
+  BOOL GetAreaName(int area, CString* out) override;
+  int FindAreaByName(const CString& name, BOOL exact) override;
+  int GetDefaultArea() override { return 0; }
+  // 0 the price area, 1 the volume area, 2 the third (empty); outside the body with the flag by
+  // the height alone.
+  int HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL outside) override;
+  BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
+  // The area narrowed to the first and last odd-lot deal with a time (their minutes in area 1),
+  // with their indices; area 2 and a day without deals give the area (first 0, last -1).
+  BOOL GetAreaDataSpan(int area, RECT* out, int* first, int* last);
+  // The deal of a point (the first left of the deals, the newest right of them), the price at
+  // its height (area 0) or the height itself; the day's date. TRUE when a deal was found and the
+  // point lies within the area's rows.
+  BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
+  BOOL AnchorToPoint(int area, const CToolChartPos& pos, POINT* out);
+  BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
+  // Only for the day's date and while the market is not over: the index held to the deals, the
+  // value snapped to the price ticks (area 0) or held within the rows.
+  BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
+  // Deals along (area 1 by whole minutes), price ticks (area 0, negative up) or pixels up and
+  // down; TRUE when the anchor changed; the chart follows the newest deal when it lands there.
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  BOOL HasBarAt(const CToolChartPos* pos) override;
+  void OnInspectorMoved(int area, const CToolChartPos* pos) override;
+  BOOL IsAnchorAtLast(int area, int date, int index);
+  // The day's date (yyyymmdd) from the quote's date; 0 without one.
+  int GetDayDate();
+  // The price at a height of the price area (the inverse of the price mapping).
+  double YToPrice(int y, const RECT& area) const;
+  // The newest odd-lot deal of the day with a price to the current tool (bound first with bind).
+  void MoveInspectorToLastTick(BOOL bind);
+  // The inspector's lines: name, time, price, change, percent, the deal's shares and the day's
+  // shares so far, the difference to the board lot (ShowOddPriceDifForOdd), the value at the
+  // point's height, and with ShowTickChartForOdd the board lot's minute at that time.
+  int GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) override;
+  BOOL ShowInspectorTips(POINT pt, BOOL show) override;
+  const CTickCursorTips& GetTips() const { return m_tips; }
+  // The tool tip's id at a point (0: none): it changes whenever the point moves by 3 pixels.
+  static INT_PTR ToolTipId(POINT pt, int areaCode, int code);
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
+  // The tip's text: the deal under the point, its time and price.
+  CString GetToolTipText(POINT pt);
+
   // ---- CTickChildWnd ----
   void OnDraw(CDC* dc) override;
   void OnSymbolChanged() override;
@@ -75,6 +138,12 @@ class COddTickChart : public CTickChildWnd {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnShowWindow(BOOL show, UINT status);
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
   // Opens the options menu (the tests see it here).
   virtual void TrackOptionsMenu(CMenu* menu, POINT screen);
@@ -114,4 +183,13 @@ class COddTickChart : public CTickChildWnd {
        m_rcVolumeLabels = {}, m_rcTime = {};
   int m_nDrawnPoints = 0;
   BOOL m_bDrewNotice = FALSE;
+  CTickCursorTips m_tips{8999};
+  CString m_strTip;
+  CString m_strWatermark;
+  void DrawStatusWatermark(CDC* dc, const RECT& body);
+  // The tool areas: price and volume narrowed by the series' 10 pixels at the left.
+  RECT ToolArea(int area) const;
+  int FindDealAtX(int x, const RECT& area);
+  // Whether the exchange's day is over or its market closed in trading time.
+  BOOL IsMarketOver();
 };

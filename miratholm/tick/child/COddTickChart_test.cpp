@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -130,4 +131,118 @@ TEST_F(OddChartTest, SymbolWithoutOddLotsShowsTheNotice) {
   Paint();
   EXPECT_TRUE(Chart()->DrewNotice());
   EXPECT_EQ(0, Chart()->GetDrawnPoints());
+}
+
+TEST(OddChartRules, ToolTipIdMovesByThreePixels) {
+  const INT_PTR at3 = COddTickChart::ToolTipId(POINT{3, 40}, 2, 1);
+  EXPECT_EQ(at3, COddTickChart::ToolTipId(POINT{5, 40}, 2, 1));
+  EXPECT_NE(at3, COddTickChart::ToolTipId(POINT{6, 40}, 2, 1));
+  EXPECT_NE(at3, COddTickChart::ToolTipId(POINT{3, 43}, 2, 1));
+  EXPECT_NE(at3, COddTickChart::ToolTipId(POINT{3, 40}, 3, 1)) << "the volume area's tip is another";
+}
+
+// The chart is a surface of the tick charts' tools over its odd-lot deals: a point left of the
+// deals takes the first, right of them the newest, the price at its height maps back, the arrow
+// keys stop at the newest deal, an anchor of another day is not found again, and the inspector's
+// lines grow by the board lot's difference and minute with their settings.
+TEST_F(OddChartTest, TheDealUnderTheToolsAndTheInspector) {
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 100500, 120);
+  src_.OddDeal(sym_, 9 * 3600 + 20 * 60, 99500, 300);
+  src_.OddDeal(sym_, 9 * 3600 + 30 * 60, 101000, 50);
+  Pump();
+  Paint();
+  EXPECT_EQ(0x1001, c->GetPaneKindMask());
+  CToolAreaInfo price, volume;
+  ASSERT_TRUE(c->GetAreaInfo(0, &price));
+  ASSERT_TRUE(c->GetAreaInfo(1, &volume));
+  EXPECT_EQ(0, price.anScale[2]);
+  EXPECT_EQ(2, price.anScale[3]);
+  const int midY = (price.rect.top + price.rect.bottom) / 2;
+  const POINT left{price.rect.left + 1, midY}, right{price.rect.right - 1, midY};
+  const POINT inVolume{right.x, (volume.rect.top + volume.rect.bottom) / 2};
+  EXPECT_EQ(0, c->HitTestArea(&right, nullptr, FALSE));
+  EXPECT_EQ(1, c->HitTestArea(&inVolume, nullptr, FALSE));
+  const POINT above{right.x, price.rect.top - 5};
+  EXPECT_EQ(0, c->HitTestArea(&above, nullptr, TRUE));
+  EXPECT_EQ(-1, c->HitTestArea(&above, nullptr, FALSE));
+
+  CToolChartPos first, newest;
+  ASSERT_TRUE(c->PointToAnchor(0, &left, &first));
+  EXPECT_EQ(0, first.nTime);
+  ASSERT_TRUE(c->PointToAnchor(0, &right, &newest));
+  EXPECT_EQ(2, newest.nTime);
+  EXPECT_EQ(20250310, newest.nDate);
+  EXPECT_GE(newest.dValue, c->GetLow());
+  EXPECT_LE(newest.dValue, c->GetHigh());
+  POINT back{};
+  ASSERT_TRUE(c->AnchorToPoint(0, newest, &back));
+  EXPECT_NEAR(midY, back.y, 1);
+
+  CToolChartPos step;
+  c->SetFollowLastBar(FALSE);
+  ASSERT_TRUE(c->StepAnchor(0, &first, &step, 5, 0));
+  EXPECT_EQ(2, step.nTime) << "held at the newest deal";
+  EXPECT_EQ(101000, step.dValue) << "the deal's price";
+  EXPECT_TRUE(c->IsFollowingLastBar());
+  ASSERT_TRUE(c->StepAnchor(0, &step, &step, 0, -1));
+  EXPECT_GT(step.dValue, 101000) << "a price tick up";
+  CToolChartPos found;
+  BOOL inRange = TRUE;
+  EXPECT_FALSE(c->ResolveAnchor(0, 0, 20250307, 1, 100000, &found, &inRange)) << "another day's anchor";
+
+  const struct {
+    BOOL dif, board;
+    int rows;
+  } cases[] = {{FALSE, FALSE, 8}, {TRUE, FALSE, 9}, {FALSE, TRUE, 11}, {TRUE, TRUE, 12}};
+  for (const auto& k : cases) {
+    pane_->settings.SetShowOddPriceDifForOdd(k.dif);
+    pane_->settings.SetShowTickChartForOdd(k.board);
+    std::vector<CTickInspectRow> rows;
+    EXPECT_EQ(k.rows, c->GetInspectorLines(right, &rows)) << k.dif << k.board;
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(CString("09:30:00"), rows[1].value);
+  }
+  std::vector<CTickInspectRow> rows;
+  c->GetInspectorLines(POINT{1, 1}, &rows);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(CString("--"), rows[1].value) << "no deal off the areas";
+  ASSERT_TRUE(c->ShowInspectorTips(right, TRUE));
+  EXPECT_EQ(CString("09:30:00"), c->GetTips().GetText(0));
+  EXPECT_TRUE(c->GetTips().IsShown(1));
+  EXPECT_FALSE(c->GetToolTipText(right).IsEmpty());
+}
+
+// The watermark over the body names a halted symbol, a delayed market with its minutes, and a
+// market of end-of-day data; a trading symbol has none.
+TEST_F(OddChartTest, TheStatusWatermarkNamesHaltedDelayedAndEndOfDay) {
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 100500, 120);
+  Pump();
+  Paint();
+  EXPECT_TRUE(c->GetDrawnWatermark().IsEmpty());
+  CString halted, eod;
+  halted.LoadString(40112);
+  eod.LoadString(64614);
+  src_.State(sym_, QUOTE_STATE_HALTED);
+  Pump();
+  Paint();
+  EXPECT_EQ(halted, c->GetDrawnWatermark());
+  src_.State(sym_, QUOTE_STATE_OPEN);
+  Pump();
+  const struct {
+    int right, minutes;
+    const char* contains;
+  } cases[] = {{EXCH_RIGHT_DELAY, 15, "15"}, {EXCH_RIGHT_EOD, 0, nullptr}};
+  for (const auto& k : cases) {
+    CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, k.right, k.minutes);
+    Paint();
+    if (k.contains) EXPECT_GE(c->GetDrawnWatermark().Find(k.contains), 0) << c->GetDrawnWatermark().GetString();
+    else EXPECT_EQ(eod, c->GetDrawnWatermark());
+  }
+  CExchAuthUtil::ClearRights();
 }

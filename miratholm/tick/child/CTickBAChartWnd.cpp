@@ -6,6 +6,7 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -23,6 +24,9 @@ IMPLEMENT_DYNCREATE(CTickBAChartWnd, CTickChildWnd)
 BEGIN_MESSAGE_MAP(CTickBAChartWnd, CTickChildWnd)
   ON_WM_CREATE()
   ON_COMMAND_RANGE(1101, 1102, OnModeButton)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 namespace {
@@ -512,6 +516,8 @@ void CTickBAChartWnd::OnDraw(CDC* dc) {
   if (!m_pScheme) return;
   const RECT box = PaintBox(dc);
   PaintThroughMemDC(dc, box, [&](CDC* target) { Paint(target, box, FALSE); });
+  // The tool's rubber band goes over the copied picture.
+  DrawToolFeedback(dc);
 }
 
 void CTickBAChartWnd::DrawBackground(CDC* dc, int) {
@@ -584,6 +590,7 @@ void CTickBAChartWnd::OnSymbolChanged() {
   AskSeries();
   LoadPeriodTimes();
   RebuildBars(TRUE);
+  HandNewestToTool(FALSE);
   if (m_hWnd) Invalidate();
 }
 
@@ -592,6 +599,11 @@ void CTickBAChartWnd::OnShowChanged(BOOL show) {
 }
 
 void CTickBAChartWnd::RedrawNow() {
+  if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this)) {
+    ReleaseTool();
+    BindCurrentTool();
+    SetFollowLastBar(TRUE);
+  }
   m_lower = m_upper = 0;
   m_bars.clear();
   LoadPeriodTimes();
@@ -621,6 +633,7 @@ void CTickBAChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       RebuildBars(TRUE);
       m_lastStrip = RECT{};
       Repaint();
+      HandNewestToTool(TRUE);
       return;
     case HALPS_SYMBOLTICK: {
       if (!IsNotifyForThisSymbol(static_cast<int>(kind), data)) return;
@@ -632,6 +645,7 @@ void CTickBAChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
         Repaint();
       } else {
         InvalidateNewestBars();
+        HandNewestToTool(TRUE);
       }
       return;
     }

@@ -5,11 +5,15 @@
 // keeps the value range repaints only the strip of the newest minutes. Indices, warrants,
 // futures and options draw their order statistics instead (series 2: the bid and ask orders'
 // counts, an index's deal count as a third line); an index chooses with two buttons between its
-// whole market and the market less the index's members (setting SubMarket). UI thread only.
+// whole market and the market less the index's members (setting SubMarket). The chart is a
+// surface of the tick charts' tools: two areas over the one plot (0 the values, 1 the same plot),
+// a bar a minute, and the data inspector's lines of the minute under the mouse with the time
+// and value tips beside the axes. UI thread only.
 #pragma once
 #include <vector>
 
 #include "miratholm/tick/CTickChildWnd.h"
+#include "miratholm/tick/TickToolSurface.h"
 #include "platform/mfc/CButton.h"
 
 constexpr int kTickKindBAChart = 12;
@@ -57,6 +61,38 @@ class CTickBAChartWnd : public CTickChildWnd {
   // The notice the window shows for a symbol it has no series for.
   static CString NotOfferedNotice();
 
+  // ---- The tools' surface ----
+  BOOL IsDrawingToolWindow() override { return TRUE; }
+  BOOL AcceptsDrawingTools() override { return GetSeriesKind() >= 0; }
+  BOOL OffersInspector() override { return TRUE; }
+  int GetPaneKindMask() override { return 0x1001; }
+  BOOL GetAreaRect(RECT* out, int area) override;
+  int GetAreaCount() const override { return 2; }
+  BOOL GetAreaName(int area, CString* out) override;
+  int FindAreaByName(const CString& name, BOOL exact) override;
+  int GetDefaultArea() override { return 0; }
+  int HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL nearest) override;
+  BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
+  // The bar nearest in column (ties to the earlier), the value at the height over the area's
+  // range, the bar's time; anBarValue: the first, second, difference and third values.
+  BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
+  BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
+  // The bar of the index (time) whose minute is the given one.
+  BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
+  // Bars along within the bars, pixels up and down (past the area's range into the other area).
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  BOOL HasBarAt(const CToolChartPos* pos) override;
+  void OnInspectorMoved(int, const CToolChartPos*) override { SetFollowLastBar(TRUE); }
+  // The bar nearest in column to x; -1 without bars.
+  int FindNearestBar(int x, const RECT& area);
+  // The area's value range (area 0 the axis's, area 1 its lower end only).
+  void GetAreaRange(int area, double* lo, double* hi) const;
+  // The inspector's lines of a bar: the name, its time, each series' total with the unit.
+  int GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) override;
+  // The time tip under the bar on the time axis, the value tip at the value axis.
+  BOOL ShowInspectorTips(POINT pt, BOOL show) override;
+  const CTickCursorTips& GetTips() const { return m_tips; }
+
   // ---- CTickChildWnd ----
   void OnDraw(CDC* dc) override;
   void OnSymbolChanged() override;
@@ -68,7 +104,13 @@ class CTickBAChartWnd : public CTickChildWnd {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnModeButton(UINT id);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnShowWindow(BOOL show, UINT status);
   DECLARE_MESSAGE_MAP()
+
+  // The newest bar to the current tool while it works here (and, for data, follows the bars).
+  void HandNewestToTool(BOOL forData);
 
   BOOL LayoutModeButtons(RECT band);
   // The three values of the whole market less the index's members at a whole minute not later
@@ -101,4 +143,5 @@ class CTickBAChartWnd : public CTickChildWnd {
   RECT m_lastStrip = {};
   int m_nSourceMode = 2;
   CButton m_modeButtons[2];
+  CTickCursorTips m_tips{8999};
 };

@@ -9,6 +9,8 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/CTickQuoteWnd.h"
+#include "miratholm/tick/TickLayout.h"
 #include "miratholm/tick/child/StatTestSource.h"
 #include "miratholm/tick/child/TickChildKinds.h"
 
@@ -173,4 +175,112 @@ TEST_F(BAChartTest, AnIndexChartsItsOrderStatistics) {
   }
   // A symbol without a series is told the chart is not offered for it.
   EXPECT_STREQ("Not offered: Bid/ask chart", CTickBAChartWnd::NotOfferedNotice().GetString());
+}
+
+// The chart is a surface of the tick charts' tools: a point finds the minute nearest in column
+// and maps back to its height, the arrow keys stay within the minutes, an anchor is found again
+// by its minute, and the inspector lists the minute's running totals with the tips at the axes.
+TEST_F(BAChartTest, TheMinuteUnderTheToolsAndTheInspector) {
+  Open();
+  src_.Deal(sym_, 9 * 3600 + 5, 100000, 3, QUOTE_SIDE_ASK);
+  src_.Deal(sym_, 9 * 3600 + 50, 100000, 2, QUOTE_SIDE_BID);
+  src_.Deal(sym_, 9 * 3600 + 130, 100050, 4, QUOTE_SIDE_ASK);
+  Pump();
+  Paint();
+  CTickBAChartWnd* c = Chart();
+  EXPECT_EQ(0x1001, c->GetPaneKindMask());
+  EXPECT_TRUE(c->OffersInspector());
+  EXPECT_TRUE(c->AcceptsDrawingTools());
+  const struct {
+    const char* name;
+    int area;
+  } names[] = {{"0", 0}, {"1", 1}, {"2", -1}, {"", -1}};
+  for (const auto& n : names) EXPECT_EQ(n.area, c->FindAreaByName(n.name, TRUE)) << n.name;
+
+  const RECT plot = c->GetPlot();
+  ASSERT_GT(plot.bottom - plot.top, 20);
+  const POINT second{c->BarToX(1, plot) + 1, (plot.top + plot.bottom) / 2};
+  EXPECT_EQ(0, c->HitTestArea(&second, nullptr, FALSE));
+  CToolChartPos pos;
+  ASSERT_TRUE(c->PointToAnchor(0, &second, &pos));
+  EXPECT_EQ(1, pos.nBar);
+  EXPECT_EQ(32520, pos.nTime);
+  EXPECT_EQ(7, pos.anBarValue[0]);
+  POINT back{};
+  ASSERT_TRUE(c->AnchorToViewPoint(0, &back, &pos, FALSE));
+  EXPECT_NEAR(second.y, back.y, 1) << "the value maps back to its height";
+
+  CToolChartPos stepped;
+  EXPECT_FALSE(c->StepAnchor(0, &pos, &stepped, 1, 0)) << "no minute after the newest";
+  ASSERT_TRUE(c->StepAnchor(0, &pos, &stepped, -1, 0));
+  EXPECT_EQ(0, stepped.nBar);
+  EXPECT_EQ(pos.dValue, stepped.dValue) << "a step along keeps the value";
+  BOOL inRange = FALSE;
+  CToolChartPos found;
+  ASSERT_TRUE(c->ResolveAnchor(0, 0, 0, 32400, 5, &found, &inRange));
+  EXPECT_TRUE(inRange);
+  EXPECT_EQ(0, found.nBar);
+  EXPECT_TRUE(c->HasBarAt(&found));
+  EXPECT_FALSE(c->ResolveAnchor(0, 0, 0, 32460, 5, &found, &inRange)) << "no bar of that minute";
+
+  std::vector<CTickInspectRow> rows;
+  ASSERT_EQ(4, c->GetInspectorLines(second, &rows));
+  EXPECT_EQ(CString("TSMC"), rows[0].value);
+  EXPECT_EQ(CString("09:02:00"), rows[1].value);
+  EXPECT_EQ(CString("7"), rows[2].value);
+  EXPECT_EQ(CString("2"), rows[3].value);
+  ASSERT_TRUE(c->ShowInspectorTips(second, TRUE));
+  EXPECT_TRUE(c->GetTips().IsShown(0));
+  EXPECT_EQ(CString("09:02:00"), c->GetTips().GetText(0));
+  EXPECT_TRUE(c->GetTips().IsShown(1));
+  c->ShowInspectorTips(second, FALSE);
+  EXPECT_FALSE(c->GetTips().IsShown(0));
+  EXPECT_FALSE(c->GetTips().IsShown(1));
+}
+
+// An index's quote table has the market buttons under its bar: the market less the index's
+// members (the default) takes the members' halves off the order figures, the whole market shows
+// them whole, and the choice is kept in the settings.
+TEST_F(BAChartTest, TheQuoteTablesMarketButtonsOfAnIndex) {
+  using S = CStatTestSource;
+  src_.stats[{idx_, 33}] = {S::Row(32400, 100, 0, 60, 0, 30, 0), S::Row(32460, 200, 1000, 90, 300, 50, 0)};
+  src_.stats[{idx_, 36}] = {S::Row(32460, 90, 400, 40, 100, 20, 0)};
+  src_.stats[{idx_, 37}] = {S::Row(32460, 10, 100, 10, 100, 10, 0)};
+  pane_ = new TestPane;
+  pane_->settings.SetFontSize(12);
+  pane_->settings.SetLayout(1);
+  pane_->settings.SetSubchart(kTickKindQuote);
+  CUIntArray kinds;
+  kinds.Add(kTickKindQuote);
+  pane_->settings.SetRotatePaneIDs(kinds);
+  pane_->settings.SetSymbolID("TSE.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 700), &parent_, 101));
+  pane_->OnInitialUpdate();
+  Pump();
+  auto* q = dynamic_cast<CTickQuoteWnd*>(pane_->GetChild(kTickKindQuote));
+  ASSERT_TRUE(q && q->m_hWnd);
+  q->OnSymbolChanged();
+  q->Invalidate();
+  q->UpdateWindow();
+  Pump();
+  ASSERT_TRUE(q->HasMarketButtons());
+  EXPECT_TRUE(q->GetMarketButton(0).IsWindowVisible());
+  EXPECT_EQ(2, q->GetMarket());
+  CStockKey* key = pane_->GetStockKey();
+  EXPECT_EQ(TickQuoteFourDecimals(100), q->MarketFieldCell(key, 40).text) << "200 less 90 and 10";
+  EXPECT_EQ(TickQuoteFourDecimals(40), q->MarketFieldCell(key, 42).text);
+  EXPECT_EQ(CString("5.00"), q->MarketFieldCell(key, 117).text) << "500 lots over 100 orders";
+  EXPECT_EQ(CString("--"), q->MarketFieldCell(key, 14).text);
+  EXPECT_EQ(CString("20"), q->MarketFieldCell(key, 58).text) << "50 deals less 20 and 10";
+  q->GetMarketButton(0).SendMessage(BM_CLICK);
+  Pump();
+  EXPECT_EQ(1, q->GetMarket());
+  EXPECT_EQ(1, pane_->settings.GetTSEMarket());
+  EXPECT_EQ(TickQuoteFourDecimals(200), q->MarketFieldCell(key, 40).text);
+  // A stock has no buttons.
+  ASSERT_TRUE(pane_->SetSymbol("2330.TW", TRUE, TRUE));
+  q = dynamic_cast<CTickQuoteWnd*>(pane_->GetChild(kTickKindQuote));
+  q->OnSymbolChanged();
+  EXPECT_FALSE(q->HasMarketButtons());
+  EXPECT_FALSE(q->GetMarketButton(0).IsWindowVisible());
 }

@@ -656,7 +656,8 @@ void CTickHTCTableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       // The library announces the tick table's deals under the deals' own series.
       for (int i = 0; i < count && !affected; ++i) {
         const int listed = rec->GetInt16(24 + 2 * i);
-        affected = listed == stream || (stream == TS_TABLETICKS && listed == TS_TICK);
+        affected = listed == stream || (stream == TS_TABLETICKS && listed == TS_TICK) ||
+                   (stream == TS_HTODD && listed == TS_ODD);
       }
       const int type = GetHTType();
       if (!affected) {

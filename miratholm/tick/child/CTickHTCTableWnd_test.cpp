@@ -85,3 +85,45 @@ TEST_F(HTCTableTest, ColumnsShareTheBodyAndUnorderedTypesKeepTheTimeOrder) {
     EXPECT_FALSE(t->GetOrderButton().IsWindowVisible()) << type;
   }
 }
+
+// Types 1, 3 and 4 have streams of their own: the book a level a row, the book's priced levels
+// grouped by side, the odd-lot deals grouped by minute; each row names its symbol.
+TEST_F(HTCTableTest, TheBookAndTheOddLotDealsFillTheOtherTypes) {
+  src_.Book(sym_, 99950, 12, 100000, 7);
+  src_.OddDeal(sym_, 9 * 3600 + 5, 100000, 150);
+  src_.OddDeal(sym_, 9 * 3600 + 40, 100050, 20);
+  src_.OddDeal(sym_, 9 * 3600 + 70, 99950, 300);
+  ASSERT_NO_FATAL_FAILURE(Open(1));
+  CTickHTCTableWnd* t = Table();
+  int color;
+  UINT align;
+  ASSERT_EQ(5u, t->GetRows().size()) << "the five levels";
+  EXPECT_EQ(CString("TSMC"), t->CellText(1, 0, &color, &align));
+  EXPECT_EQ(CString("999.50"), t->CellText(49, 0, &color, &align));
+  EXPECT_EQ(CString("1000.00"), t->CellText(50, 0, &color, &align));
+  EXPECT_EQ(CString("1000.20"), t->CellText(50, 4, &color, &align)) << "the fifth ask";
+  EXPECT_NE(CString("--"), t->CellText(101, 0, &color, &align));
+
+  pane_->settings.SetHTType(3);
+  t->OnSettingsChanged();
+  ASSERT_EQ(10u, t->GetRows().size());
+  const CString bidSide = t->CellText(71, 0, &color, &align), askSide = t->CellText(71, 5, &color, &align);
+  CString bidWord, askWord;
+  bidWord.LoadString(40240);
+  askWord.LoadString(40241);
+  EXPECT_EQ(bidWord, bidSide);
+  EXPECT_EQ(askWord, askSide);
+  EXPECT_EQ(t->GetRows()[0].band, t->GetRows()[4].band) << "each side its own band";
+  EXPECT_NE(t->GetRows()[4].band, t->GetRows()[5].band);
+
+  pane_->settings.SetHTType(4);
+  t->OnSettingsChanged();
+  ASSERT_EQ(3u, t->GetRows().size());
+  EXPECT_EQ(t->GetRows()[0].band, t->GetRows()[1].band) << "one minute, one band";
+  EXPECT_NE(t->GetRows()[1].band, t->GetRows()[2].band);
+  EXPECT_EQ(CString("1000.50"), t->CellText(48, 1, &color, &align));
+  // A new odd-lot deal reaches the table.
+  src_.OddDeal(sym_, 9 * 3600 + 90, 100000, 10);
+  Pump();
+  EXPECT_EQ(4u, t->GetRows().size());
+}

@@ -4,6 +4,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -19,6 +20,8 @@ BEGIN_MESSAGE_MAP(CTickKWnd, CTickChildWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 namespace {
@@ -56,9 +59,18 @@ BOOL CTickKWnd::SwitchFrequency(UINT id) {
   const int type = CFrequencyUtility::SwitchFrequencyType(id);
   if (!md || type == 0) return FALSE;
   if (type == GetEffectiveFreq()) return TRUE;
+  // The tool bound here stays bound across the reload and then follows the new bars.
+  CDrawToolMgr* mgr = GetToolMgr();
+  const BOOL bound = mgr && mgr->IsCurrentToolBoundTo(this);
+  if (bound) ReleaseTool();
   md->SetFreqType(type);
   if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->MarkModified(2);
   LoadChart(type);
+  if (bound) {
+    BindCurrentTool();
+    HandNewestToTool(FALSE);
+    SetFollowLastBar(TRUE);
+  }
   if (m_hWnd) Invalidate();
   return TRUE;
 }
@@ -120,7 +132,10 @@ void CTickKWnd::OnLButtonDown(UINT flags, CPoint pt) {
     ShowFrequencyMenu();
     return;
   }
-  CWnd::OnLButtonDown(flags, pt);
+  // Elsewhere the click makes the chart the pane's tool surface and goes to the tool.
+  if (!GetToolMgr()) return;
+  TickChartTakeTools(this);
+  CTickChildWnd::OnLButtonDown(flags, pt);
 }
 
 void CTickKWnd::Repaint() {
@@ -181,7 +196,10 @@ void CTickKWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       Repaint();
       return;
     case HALPS_SYMBOLTICK:
-      if (IsNotifyForChart(kind, data) && m_chart.UpdateByTick(this, GetStockKey(), GetTickModeData())) Repaint();
+      if (IsNotifyForChart(kind, data) && m_chart.UpdateByTick(this, GetStockKey(), GetTickModeData())) {
+        Repaint();
+        HandNewestToTool(TRUE);
+      }
       return;
     default: return;
   }
@@ -225,6 +243,7 @@ void CTickKWnd::OnDraw(CDC* dc) {
     target->FillSolidRect(&box, m_pScheme->GetColor(CSmallKChart::kColBack));
     if (IsPaneReady()) DrawChart(target, client, FALSE);
   });
+  if (IsFreqAvailable()) DrawToolFeedback(dc);
 }
 
 void CTickKWnd::DrawBackground(CDC* dc, int) {

@@ -4,10 +4,13 @@
 // corner whose menu chooses the chart frequency (kept in the tick settings as FreqType). The
 // chart model (CTAObj) loads and computes; this window chooses the window of bars (8 pixels a
 // bar, empty slots kept right of the newest), lays out and paints, and follows the quote
-// library's ticks incrementally. UI thread only.
+// library's ticks incrementally. It is a surface of the tick charts' tools with the model's two
+// areas, and feeds the data inspector with the bar under the mouse while the value and date tips
+// stand beside the axes; a frequency the user may not see takes no tool. UI thread only.
 #pragma once
 #include "miratholm/chart/smallk/SmallKChart.h"
 #include "miratholm/tick/CTickChildWnd.h"
+#include "miratholm/tick/TickToolSurface.h"
 
 class CTAObj;
 
@@ -51,6 +54,37 @@ class CTickKWnd : public CTickChildWnd {
   // The pixels left of the first bar in view (the bars' reserve).
   int GetBarOffset() const { return m_chart.GetOffset(); }
 
+  // ---- The tools' surface (the model answers in its bars) ----
+  BOOL AcceptsDrawingTools() override { return TRUE; }
+  BOOL OffersInspector() override { return TRUE; }
+  int GetPaneKindMask() override { return 0x1001; }
+  BOOL GetAreaRect(RECT* out, int area) override;
+  int GetAreaCount() const override { return 2; }
+  // "2" the price area; the sub-chart named by its indicator and the area's index.
+  BOOL GetAreaName(int area, CString* out) override;
+  void NormalizeAreaName(CString& name) override;
+  int FindAreaByName(const CString& name, BOOL exact) override;
+  int GetDefaultArea() override { return 0; }
+  int HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL nearest) override;
+  BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
+  BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
+  BOOL FormatAreaValue(int area, double value, CString* out) override;
+  BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
+  BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  BOOL HasBarAt(const CToolChartPos* pos) override;
+  int GetToolFreq() override { return GetEffectiveFreq(); }
+  // Only while the frequency may be shown.
+  BOOL CanUseTool(int type) override;
+  BOOL IsToolEnabled() override { return IsFreqAvailable(); }
+  void OnInspectorMoved(int area, const CToolChartPos* pos) override;
+  void OnToolsEnabled(BOOL enable) override;
+  // The inspector's lines of the bar under a point (the newest bar in view outside the bars).
+  int GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) override;
+  // The value tip beside the value axis at the point's height, the date tip under the bar.
+  BOOL ShowInspectorTips(POINT pt, BOOL show) override;
+  const CTickCursorTips& GetTips() const { return m_tips; }
+
   // ---- CTickChildWnd ----
   void OnDraw(CDC* dc) override;
   void OnSymbolChanged() override;
@@ -65,7 +99,12 @@ class CTickKWnd : public CTickChildWnd {
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnShowWindow(BOOL show, UINT status);
   DECLARE_MESSAGE_MAP()
+
+  // The newest bar to the current tool while it is bound here (and follows the bars for data).
+  void HandNewestToTool(BOOL forData);
 
   // Opens the frequency menu under the button (tests see the menu's item states here).
   virtual void TrackFrequencyMenu(CMenu* menu, POINT screen);
@@ -79,4 +118,5 @@ class CTickKWnd : public CTickChildWnd {
 
   CSmallKChart m_chart;
   int m_nLastWidth = 0;
+  CTickCursorTips m_tips{9000};
 };

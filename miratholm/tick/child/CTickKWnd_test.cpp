@@ -134,3 +134,59 @@ TEST_F(TickKTest, FrequencyCommandIsKeptInTheSettings) {
   EXPECT_FALSE(k->SwitchFrequency(8617));
   EXPECT_EQ(9, pane_->settings.GetFreqType());
 }
+
+// The K-line window is a surface of the tick charts' tools: its area names map back, a point on
+// the newest bar gives that bar's date and close and maps back to its height, the arrow keys stop
+// at the newest bar (which the tool then follows), and the inspector lists the bar under a point
+// with the value and date tips beside the axes.
+TEST_F(TickKTest, TheBarUnderTheToolsAndTheInspector) {
+  Open(600);
+  CTickKWnd* k = K();
+  ASSERT_TRUE(k && k->m_hWnd);
+  k->Invalidate();
+  k->UpdateWindow();
+  Pump();
+  EXPECT_EQ(0x1001, k->GetPaneKindMask());
+  EXPECT_TRUE(k->AcceptsDrawingTools());
+  CString sub;
+  ASSERT_TRUE(k->GetAreaName(1, &sub));
+  EXPECT_EQ(CString("2001,5,10,2,1"), sub);
+  const struct {
+    const char* name;
+    int area;
+  } names[] = {{"2", 0}, {"2001,5,10,2,1", 1}, {"2001,5,10", 0}};
+  for (const auto& n : names) EXPECT_EQ(n.area, k->FindAreaByName(n.name, TRUE)) << n.name;
+  CString stripped = sub;
+  k->NormalizeAreaName(stripped);
+  EXPECT_EQ(CString("2001,5,10,2"), stripped);
+
+  const RECT main = k->GetAreaRect(0), volume = k->GetAreaRect(1);
+  const POINT inVolume{(volume.left + volume.right) / 2, (volume.top + volume.bottom) / 2};
+  EXPECT_EQ(1, k->HitTestArea(&inVolume, nullptr, FALSE));
+  // The newest bar stands two empty slots left of the plot's right end.
+  CToolChartPos newest;
+  const POINT far{main.right - 1, (main.top + main.bottom) / 2};
+  ASSERT_TRUE(k->PointToAnchor(0, &far, &newest));
+  EXPECT_EQ(20250307, newest.nDate);
+  EXPECT_EQ(Days(300).back().close, newest.anBarValue[3]);
+  POINT back{};
+  ASSERT_TRUE(k->AnchorToViewPoint(0, &back, &newest, FALSE));
+  EXPECT_NEAR(far.y, back.y, 1);
+
+  CToolChartPos step;
+  ASSERT_TRUE(k->StepAnchor(0, &newest, &step, -1, 0));
+  EXPECT_EQ(20250306, step.nDate);
+  EXPECT_FALSE(k->IsFollowingLastBar());
+  ASSERT_TRUE(k->StepAnchor(0, &step, &step, 3, 0));
+  EXPECT_EQ(20250307, step.nDate) << "held at the newest bar";
+  EXPECT_TRUE(k->IsFollowingLastBar());
+  EXPECT_TRUE(k->HasBarAt(&step));
+
+  std::vector<CTickInspectRow> rows;
+  EXPECT_GT(k->GetInspectorLines(far, &rows), 4);
+  ASSERT_TRUE(k->ShowInspectorTips(far, TRUE));
+  EXPECT_EQ(CString("2025/03/07"), k->GetTips().GetText(0));
+  EXPECT_TRUE(k->GetTips().IsShown(1));
+  k->ShowInspectorTips(far, FALSE);
+  EXPECT_FALSE(k->GetTips().IsShown(0));
+}

@@ -21,6 +21,8 @@ BEGIN_MESSAGE_MAP(CTickOpenBAWnd, CTickChildWnd)
   ON_WM_SIZE()
   ON_WM_LBUTTONDOWN()
   ON_WM_KEYDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 namespace {
@@ -248,6 +250,8 @@ void CTickOpenBAWnd::Draw(CDC* dc) {
     }
     const double lstep = (m_lowerMax - m_lowerMin) / static_cast<double>(lowerCount > 1 ? lowerCount - 1 : 1);
     const double llo = m_lowerMin - 0.33 * lstep, lhi = m_lowerMax + 0.33 * lstep;
+    m_lowerLo = llo;
+    m_lowerHi = lhi;
     CPen grid(PS_DOT, 1, m_pScheme->GetColor(73));
     auto gridLine = [&](const RECT& panel, double v, double lo, double hi) {
       const int y = YOf(v, panel, lo, hi);
@@ -340,6 +344,7 @@ void CTickOpenBAWnd::OnDraw(CDC* dc) {
   if (!m_pScheme) return;
   const RECT box = PaintBox(dc);
   PaintThroughMemDC(dc, box, [&](CDC* target) { Draw(target); });
+  DrawToolFeedback(dc);
 }
 
 void CTickOpenBAWnd::DrawBackground(CDC* dc, int) {
@@ -373,6 +378,7 @@ void CTickOpenBAWnd::OnSymbolChanged() {
   Refresh();
   CalcLayout();
   if (CalcScale()) CalcLayout();
+  HandNewestToTool(TRUE);
   if (m_hWnd) Invalidate();
 }
 
@@ -406,9 +412,15 @@ void CTickOpenBAWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   OnSymbolChanged();
 }
 
-void CTickOpenBAWnd::OnLButtonDown(UINT, CPoint pt) {
+void CTickOpenBAWnd::OnLButtonDown(UINT flags, CPoint pt) {
   if (CWnd* pane = GetOwnerPane(); pane && pane->m_hWnd) pane->SetFocus();
-  if (!IsIndexLike(SymbolType())) return;
-  if (Inside(m_buttons[0], pt)) SetMode(1);
-  else if (Inside(m_buttons[1], pt)) SetMode(2);
+  if (IsIndexLike(SymbolType()) && (Inside(m_buttons[0], pt) || Inside(m_buttons[1], pt))) {
+    SetMode(Inside(m_buttons[0], pt) ? 1 : 2);
+    HandNewestToTool(FALSE);
+    return;
+  }
+  // Elsewhere the click makes the chart the pane's tool surface and goes to the tool.
+  if (!GetToolMgr()) return;
+  TickChartTakeTools(this);
+  CTickChildWnd::OnLButtonDown(flags, pt);
 }

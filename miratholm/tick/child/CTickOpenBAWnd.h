@@ -3,11 +3,14 @@
 // as bars around a zero line below, 12 pixels a day, with month marks on the time axis and the
 // value scales at the right. The days come from the quote library's data of type 13 at the daily
 // frequency; an index chooses between two data sets with two buttons (setting OpenBAMarket).
-// Symbols of other types show a notice. UI thread only.
+// Symbols of other types show a notice. The chart is a surface of the tick charts' tools with
+// one area a panel; the data inspector lists the day under the mouse, with its date and value
+// tips beside the axes. UI thread only.
 #pragma once
 #include <vector>
 
 #include "miratholm/tick/CTickChildWnd.h"
+#include "miratholm/tick/TickToolSurface.h"
 
 constexpr int kTickKindOpenBA = 13;
 
@@ -40,6 +43,36 @@ class CTickOpenBAWnd : public CTickChildWnd {
   RECT GetPlotRect() const { return m_plot; }
   RECT GetButtonRect(int i) const { return m_buttons[i == 1 ? 1 : 0]; }
 
+  // ---- The tools' surface ----
+  BOOL AcceptsDrawingTools() override { return IsSupportedType(SymbolType()); }
+  BOOL OffersInspector() override { return TRUE; }
+  int GetPaneKindMask() override { return 0x1001; }
+  // Area 0 the upper panel, 1 the lower one, any other the plot.
+  BOOL GetAreaRect(RECT* out, int area) override;
+  int GetAreaCount() const override { return 2; }
+  BOOL GetAreaName(int area, CString* out) override;
+  int FindAreaByName(const CString& name, BOOL exact) override;
+  int GetDefaultArea() override { return 0; }
+  int HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL nearest) override;
+  BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
+  // The shown day nearest in column, the value at the height over the panel's range; nBar the
+  // day's offset from the first shown one, nTime its index, nDate its date, A, B and A - B.
+  BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
+  BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
+  // The day of an index (time) when it has the date; *inRange when it shows.
+  BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
+  // Days along within the shown days, pixels up and down (past a panel's range into the other).
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  BOOL HasBarAt(const CToolChartPos* pos) override;
+  void OnInspectorMoved(int area, const CToolChartPos* pos) override;
+  void OnToolsEnabled(BOOL enable) override;
+  // The panel's value range (area 0 the lines', 1 the bars' widened one).
+  void GetAreaRange(int area, double* lo, double* hi) const;
+  // The inspector's five lines of the day under a point: name, date, A, B and A - B.
+  int GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) override;
+  BOOL ShowInspectorTips(POINT pt, BOOL show) override;
+  const CTickCursorTips& GetTips() const { return m_tips; }
+
   // ---- CTickChildWnd ----
   void OnDraw(CDC* dc) override;
   void DrawBackground(CDC* dc, int scale) override;
@@ -54,6 +87,8 @@ class CTickOpenBAWnd : public CTickChildWnd {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnKeyDown(UINT, UINT, UINT) {}
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnShowWindow(BOOL show, UINT status);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -65,6 +100,8 @@ class CTickOpenBAWnd : public CTickChildWnd {
   int FirstShown() const;
   int XOf(int i) const;
   int YOf(double v, const RECT& panel, double lo, double hi) const;
+  void FillAnchor(int index, double value, CToolChartPos* out) const;
+  void HandNewestToTool(BOOL forData);
 
   std::vector<OpenBARecord> m_records;
   int m_upperMin = 0, m_upperMax = 0, m_lowerMin = 0, m_lowerMax = 0;
@@ -72,4 +109,6 @@ class CTickOpenBAWnd : public CTickChildWnd {
   bool m_scaleValid = false;
   RECT m_buttons[2] = {};
   RECT m_legend = {}, m_timeAxis = {}, m_valueAxis = {}, m_plot = {}, m_upper = {}, m_lower = {};
+  double m_lowerLo = 0, m_lowerHi = 0;  // the lower panel's range as last painted
+  CTickCursorTips m_tips{8999};
 };

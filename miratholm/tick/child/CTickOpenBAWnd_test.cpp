@@ -120,3 +120,63 @@ TEST_F(OpenBATest, ASymbolTypeWithoutTheFiguresHasNoDays) {
   Wnd()->Invalidate();
   Wnd()->UpdateWindow();
 }
+
+// The chart is a surface of the tick charts' tools: a point finds the shown day nearest in
+// column and maps back to its height, an anchor is found again only with its day's date, the
+// arrow keys stay within the shown days, and the inspector lists the day's figures.
+TEST_F(OpenBATest, TheDayUnderTheToolsAndTheInspector) {
+  ASSERT_NO_FATAL_FAILURE(Open("2330.TW"));
+  CTickOpenBAWnd* w = Wnd();
+  w->Invalidate();
+  w->UpdateWindow();
+  Pump();
+  EXPECT_EQ(0x1001, w->GetPaneKindMask());
+  EXPECT_TRUE(w->OffersInspector());
+  CToolAreaInfo upper, lower;
+  ASSERT_TRUE(w->GetAreaInfo(0, &upper));
+  ASSERT_TRUE(w->GetAreaInfo(1, &lower));
+  EXPECT_LE(upper.rect.bottom, lower.rect.top);
+  const POINT newest{upper.rect.right - 1, (upper.rect.top + upper.rect.bottom) / 2};
+  const POINT inLower{newest.x, (lower.rect.top + lower.rect.bottom) / 2};
+  EXPECT_EQ(0, w->HitTestArea(&newest, nullptr, FALSE));
+  EXPECT_EQ(1, w->HitTestArea(&inLower, nullptr, FALSE));
+
+  CToolChartPos pos;
+  ASSERT_TRUE(w->PointToAnchor(0, &newest, &pos));
+  EXPECT_EQ(39, pos.nTime);
+  EXPECT_EQ(20250220, pos.nDate);
+  EXPECT_EQ(1390, pos.anBarValue[0]);
+  EXPECT_EQ(810, pos.anBarValue[1]);
+  EXPECT_EQ(580, pos.anBarValue[2]);
+  EXPECT_GT(pos.dValue, 810);
+  EXPECT_LT(pos.dValue, 2000);
+  POINT back{};
+  ASSERT_TRUE(w->AnchorToViewPoint(0, &back, &pos, FALSE));
+  EXPECT_NEAR(newest.y, back.y, 1);
+
+  CToolChartPos found;
+  BOOL shown = FALSE;
+  EXPECT_TRUE(w->ResolveAnchor(0, 8, 20250220, 39, 1000, &found, &shown));
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(w->HasBarAt(&found));
+  EXPECT_FALSE(w->ResolveAnchor(0, 8, 20250219, 39, 1000, &found, &shown)) << "the index's day has another date";
+
+  CToolChartPos stepped;
+  EXPECT_TRUE(w->StepAnchor(0, &pos, &stepped, 1, 0));
+  EXPECT_EQ(39, stepped.nTime) << "held at the newest day";
+  EXPECT_TRUE(w->StepAnchor(0, &pos, &stepped, -1, 0));
+  EXPECT_EQ(38, stepped.nTime);
+  EXPECT_EQ(20250219, stepped.nDate);
+
+  std::vector<CTickInspectRow> rows;
+  ASSERT_EQ(5, w->GetInspectorLines(inLower, &rows));
+  EXPECT_EQ(CString("TSMC"), rows[0].value);
+  EXPECT_EQ(CString("2025/02/20"), rows[1].value);
+  EXPECT_EQ(0, rows[2].value.Find("1390"));
+  EXPECT_EQ(0, rows[4].value.Find("580"));
+  ASSERT_TRUE(w->ShowInspectorTips(newest, TRUE));
+  EXPECT_EQ(CString("2025/2/20"), w->GetTips().GetText(0));
+  EXPECT_TRUE(w->GetTips().IsShown(1));
+  EXPECT_FALSE(w->ShowInspectorTips(POINT{-5, -5}, TRUE)) << "off the panels the tips go";
+  EXPECT_FALSE(w->GetTips().IsShown(0));
+}

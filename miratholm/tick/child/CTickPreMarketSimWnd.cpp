@@ -1,10 +1,12 @@
 #include "miratholm/tick/child/CTickPreMarketSimWnd.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -126,6 +128,75 @@ BOOL CTickPMSChartWnd::SetupPeriods() {
   key->GetExtAttrField(23, "V2", v2);
   m_periods = PeriodsOf(v1, v2, kExtraMinutes);
   return TRUE;
+}
+
+std::vector<PmsAxisLabel> CTickPMSChartWnd::AxisLabels(const TickSessionTable& periods) {
+  std::vector<PmsAxisLabel> out;
+  CString label, pending;
+  char buf[16];
+  const int n = periods.Count();
+  for (int p = 0; p < n; ++p) {
+    const unsigned start = periods.starts[static_cast<size_t>(p)], end = periods.ends[static_cast<size_t>(p)];
+    if (end <= start) continue;
+    for (unsigned t = start; t <= end; t += 300) {
+      const unsigned u = t / 60 * 60;
+      if (u >= start) {
+        std::snprintf(buf, sizeof buf, "%02u:%02u", u / 3600 % 100, u / 60 % 60);
+        label = buf;
+      }
+      if (t == start && !pending.IsEmpty()) {
+        label = pending + "/" + label;
+        pending.Empty();
+      }
+      pending = label;
+      // A period's end that another period follows is named by the next period's first label.
+      if (t == end && p + 1 < n) continue;
+      out.push_back(PmsAxisLabel{u, label});
+    }
+  }
+  return out;
+}
+
+void CTickPMSChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
+  m_drawn.clear();
+  CTickModeData* md = GetTickModeData();
+  // The base chart's own axis in its alternative mode.
+  if (md && md->GetChart() == 3) {
+    CTickChartWnd::DrawTimeAxis(dc, l);
+    return;
+  }
+  CColorScheme* scheme = GetColorScheme();
+  const RECT& plot = l.pricePlot;
+  const int zeroW = DigitWidth(dc, "0"), zeroH = DigitHeight(dc);
+  if (!scheme || plot.right - plot.left < 2 * zeroW || plot.bottom - plot.top < zeroH) return;
+  const int gap = std::max(3, zeroW);
+  const RECT& band = l.timeAxis;
+  const int bottom = m_nVolumeMode == 1 ? l.volumePlot.bottom : plot.bottom;
+  const COLORREF text = scheme->GetColor(74), back = scheme->GetColor(20);
+  const COLORREF grid = scheme->GetColor(73);
+  int lastRight = 0, lastGrid = -1;
+  bool drawnOne = false;
+  for (const PmsAxisLabel& a : AxisLabels(m_sessions)) {
+    const int x = XOfTime(a.time, plot);
+    const int w = DigitWidth(dc, a.text);
+    if ((!drawnOne || lastRight + gap < x - w / 2) && x + w / 2 < band.right) {
+      RECT r{x - w / 2, band.top, x - w / 2 + w, band.bottom};
+      r.left = std::max(r.left, band.left);
+      const COLORREF oldText = dc->SetTextColor(text), oldBack = dc->SetBkColor(back);
+      dc->ExtTextOut(x - w / 2, band.top, ETO_CLIPPED | ETO_OPAQUE, &r, a.text, nullptr);
+      dc->SetBkColor(oldBack);
+      dc->SetTextColor(oldText);
+      RECT mark{x, bottom, x + 1, bottom + zeroH / 2};
+      dc->FillSolidRect(&mark, text);
+      lastRight = x + w - w / 2;
+      drawnOne = true;
+      m_drawn.push_back(a);
+    }
+    if (x != plot.left + 1 && x != plot.right - 1 && x != lastGrid) {
+      DrawDottedLine(dc, x, plot.top + 1, x, bottom, 0xAA, grid, back);
+      lastGrid = x;
+    }
+  }
 }
 
 void CTickPMSChartWnd::OnDraw(CDC* dc) {

@@ -5,6 +5,7 @@
 // futures have it; other symbols show the unavailable-kind notice. UI thread only.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
@@ -27,8 +28,16 @@ class CTickPMSTSWnd : public CTickTSWnd {
   CTickModeData m_settings;
 };
 
+// One label of the simulation chart's time axis: the time it stands at and its text.
+struct PmsAxisLabel {
+  unsigned time;
+  CString text;
+};
+
 // The simulation's ticks charted over its periods (attribute 23's "V1" and "V2"; the last two
-// minutes longer), with the chart's own settings; clicks do nothing.
+// minutes longer), with the chart's own settings, under a time axis of five-minute labels whose
+// label at a boundary of two periods names both ("08:45/08:45"); clicks do nothing and the chart
+// takes no drawing tools.
 class CTickPMSChartWnd : public CTickChartWnd {
   DECLARE_DYNCREATE(CTickPMSChartWnd)
 
@@ -38,6 +47,15 @@ class CTickPMSChartWnd : public CTickChartWnd {
   BOOL SetupPeriods();
   const TickSessionTable& GetPeriods() const { return m_periods; }
   static TickSessionTable PeriodsOf(const CString& v1, const CString& v2, int extraMinutes);
+  // The axis's labels over the periods in their order: one every five minutes from each
+  // period's start to its end, a period's end that another period follows joined to that
+  // period's start label.
+  static std::vector<PmsAxisLabel> AxisLabels(const TickSessionTable& periods);
+  // The labels the last paint drew (those that kept their gap and fitted the band).
+  const std::vector<PmsAxisLabel>& GetDrawnLabels() const { return m_drawn; }
+  BOOL IsToolEnabled() override { return FALSE; }
+  BOOL OffersInspector() override { return FALSE; }
+  BOOL IsDrawingToolWindow() override { return FALSE; }
   CTickModeData* GetTickModeData() override;
   void OnDraw(CDC* dc) override;
   void DrawBackground(CDC* dc, int scale) override;
@@ -49,11 +67,13 @@ class CTickPMSChartWnd : public CTickChartWnd {
   afx_msg void OnLButtonDown(UINT, CPoint) {}
   afx_msg void OnLButtonDblClk(UINT, CPoint) {}
   DECLARE_MESSAGE_MAP()
+  void DrawTimeAxis(CDC* dc, const TickChartLayout& l) override;
 
  private:
   void SyncFontsFromPane();
   CTickModeData m_settings;
   TickSessionTable m_periods;
+  std::vector<PmsAxisLabel> m_drawn;
 };
 
 class CTickPreMarketSimWnd : public CTickChildWnd {

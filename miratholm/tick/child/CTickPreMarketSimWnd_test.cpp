@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/quote/PaneTestRig.h"
@@ -23,6 +25,23 @@ TEST(PreMarketSim, SymbolsAndPeriods) {
   EXPECT_EQ((std::vector<unsigned>{8 * 3600 + 1800, 8 * 3600 + 2700}), t.starts);
   EXPECT_EQ((std::vector<unsigned>{8 * 3600 + 2700, 9 * 3600 + 120}), t.ends);
   EXPECT_EQ(0, CTickPMSChartWnd::PeriodsOf("", "", 2).Count());
+}
+
+// Five-minute labels over the periods; the boundary of two periods names both periods' times
+// once, the longer end of the last period has no label of its own; no periods, no labels.
+TEST(PreMarketSim, AxisLabelsJoinAtThePeriodBoundary) {
+  auto texts = [](const TickSessionTable& t) {
+    std::vector<std::string> out;
+    for (const PmsAxisLabel& l : CTickPMSChartWnd::AxisLabels(t)) out.push_back(std::string(l.text.GetString()));
+    return out;
+  };
+  EXPECT_EQ((std::vector<std::string>{"08:30", "08:35", "08:40", "08:45/08:45", "08:50", "08:55", "09:00"}),
+            texts(CTickPMSChartWnd::PeriodsOf("08300845", "08450900", 2)));
+  EXPECT_EQ((std::vector<std::string>{"08:30", "08:35", "08:40", "08:45"}), texts(CTickPMSChartWnd::PeriodsOf("08300845", "", 2)));
+  EXPECT_TRUE(texts(CTickPMSChartWnd::PeriodsOf("", "", 2)).empty());
+  const std::vector<PmsAxisLabel> joint = CTickPMSChartWnd::AxisLabels(CTickPMSChartWnd::PeriodsOf("08300845", "08450900", 2));
+  ASSERT_EQ(7u, joint.size());
+  EXPECT_EQ(8u * 3600 + 2700, joint[3].time);
 }
 
 namespace {
@@ -98,6 +117,13 @@ TEST_F(PreMarketTest, TheTrialMatchesAsListOrChart) {
   Paint();
   EXPECT_TRUE(Wnd()->GetChart()->IsWindowVisible());
   EXPECT_EQ(1, Wnd()->GetChart()->GetPeriods().Count());
+  // The chart's axis is the periods' own, its first label the first period's start.
+  Wnd()->GetChart()->Invalidate();
+  Wnd()->GetChart()->UpdateWindow();
+  const auto& drawn = Wnd()->GetChart()->GetDrawnLabels();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(Wnd()->GetChart()->GetPeriods().starts[0], drawn[0].time);
+  EXPECT_FALSE(Wnd()->GetChart()->OffersInspector()) << "the simulation chart takes no tools";
 }
 
 TEST_F(PreMarketTest, AStockShowsTheNoticeAndNoWindows) {

@@ -2,13 +2,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/CNavHistory.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/child/CTickTSModuleWnd.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CPrintDialog.h"
 #include "platform/mfc/afxmsg.h"
 
 void RegisterTickTSModuleView() {
@@ -50,8 +58,15 @@ void CTickTSBaseModuleWnd::OnInitialUpdate() {
   CTickChartBaseModuleWnd::OnInitialUpdate();
   if (CTickTSModuleWnd* list = GetList()) m_page.SetFilterTarget(list->m_hWnd);
   if (m_page.m_hWnd) m_page.OnInitialUpdate();
-  // The list starts from the page's filter.
+  // The list starts from the page's filter, or from what the history kept of it when the view
+  // is shown again by going back or forward.
   if (CTickTSModuleWnd* list = GetList()) list->ApplyFilterText(m_page.GetFilterText());
+  if (CgoxDoc* doc = GetDocument()) {
+    // Only a record of this very address: the history's current record may still be another's.
+    CNavRecord* record = doc->GetNavHistory().GetPendingRecord();
+    if (record && record->GetUrlInfo().GetUrl().CompareNoCase(doc->GetUrlInfo().GetUrl()) == 0)
+      RestoreViewState(record->GetViewState());
+  }
   RecalcLayout();
   FireTradeDate();
 }
@@ -67,6 +82,53 @@ CString CTickTSBaseModuleWnd::GetTradeDate() {
 
 void CTickTSBaseModuleWnd::FireTradeDate() {
   if (m_page.m_hWnd) m_page.SetTradeDate(GetTradeDate());
+}
+
+CString CTickTSBaseModuleWnd::PrintTimeText(const CTime& t) {
+  CString out;
+  out.Format("%d/%d/%d %0.2d:%0.2d:%0.2d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour() % 12, t.GetMinute(),
+             t.GetSecond());
+  return out;
+}
+
+void CTickTSBaseModuleWnd::OnPrint(CDC* dc, int kind, int param, CPrintInfo* info) {
+  if (!dc) return;
+  const int maxPage = info ? static_cast<int>(info->GetMaxPage()) : 0;
+  CFontMgr2* fonts = GetFontMgr();
+  CFontRef* ref = nullptr;
+  if (maxPage != 0 && fonts && fonts->GetTextFont(fonts->GetMaxFontSize(), &ref) && ref && ref->GetFont()) {
+    // The header and footer in the device's own units, above and below the view's image.
+    const int saved = dc->SaveDC();
+    const int horz = dc->GetDeviceCaps(HORZRES), vert = dc->GetDeviceCaps(VERTRES);
+    dc->SetMapMode(MM_TEXT);
+    dc->SetViewportOrg(0, 0);
+    CFontSelector fs(dc, ref->GetFont());
+    CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+    dc->SetTextColor(scheme ? scheme->GetColor(46) : RGB(0, 0, 0));
+    dc->SetBkMode(TRANSPARENT);
+    CString title, fmt, number;
+    if (CWnd* top = GetTopLevelParent()) top->GetWindowText(title);
+    RECT head{150, 30, horz - 150, 200};
+    dc->DrawText(title, &head, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    fmt.LoadString(47021);
+    // The page numbers fill the text's placeholders; the text is never used as a format.
+    number = FillIntPlaceholder(FillIntPlaceholder(fmt, static_cast<int>(info->m_nCurPage)), maxPage);
+    dc->DrawText(number, &head, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    RECT foot{150, vert - 200, horz - 150, vert - 30};
+    dc->DrawText(PrintTimeText(CTime::GetCurrentTime()), &foot, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    dc->RestoreDC(saved);
+  }
+  CTickChartBaseModuleWnd::OnPrint(dc, kind, param, info);
+}
+
+BOOL CTickTSBaseModuleWnd::RestoreViewState(const CString& state) {
+  CTickTSModuleWnd* list = GetList();
+  const int amp = state.Find('&');
+  if (!list || amp < 0) return FALSE;
+  list->SetCategoryBits(std::atoi(state.Left(amp)));
+  list->SetKindFilter(std::atoi(state.Mid(amp + 1)));
+  list->Invalidate();
+  return TRUE;
 }
 
 CString CTickTSBaseModuleWnd::GetViewState() {

@@ -21,11 +21,19 @@ class CTickTSBaseModuleWnd : public CTickChartBaseModuleWnd {
   CString GetTradeDate();
   void FireTradeDate();
   // The list's filter as the view keeps it ("bits&kind"); empty without the list.
-  CString GetViewState();
+  CString GetViewState() override;
+  // A kept state back on the list: "bits&kind" gives the list its categories and kind; a text
+  // without "&" changes nothing. FALSE without the list or for such a text.
+  BOOL RestoreViewState(const CString& state);
   // The page's height: eight rows of the larger fonts, at least 12 pixels each, and a margin.
   int GetPageHeight();
   void RecalcLayout();
   void OnInitialUpdate() override;
+  // A print page of a known page count carries the frame's title and "page n / m" above and the
+  // print time below; the view itself as the module views print it.
+  void OnPrint(CDC* dc, int kind, int param, CPrintInfo* info) override;
+  // The footer's print time: year/month/day and the hour on the twelve-hour dial.
+  static CString PrintTimeText(const CTime& t);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);

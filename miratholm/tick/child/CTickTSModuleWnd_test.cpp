@@ -11,6 +11,7 @@
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/child/CChequeRateHtmlWnd.h"
+#include "miratholm/tick/child/CTickTSBaseModuleWnd.h"
 
 namespace {
 
@@ -170,4 +171,28 @@ TEST_F(TSModuleTest, AScrolledUpListKeepsItsRows) {
   List()->GetVisibleRows(&first, &last);
   EXPECT_EQ(0, first);
   EXPECT_EQ(90u, List()->GetRows().rows.size());
+}
+
+// The deal view keeps its list's filter as "bits&kind" with the document's history and puts a
+// kept state back on the list; a text without "&" changes nothing.
+TEST_F(TSModuleTest, TheViewKeepsAndRestoresItsFilter) {
+  auto* view = new CTickTSBaseModuleWnd;  // a document view deletes itself with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 700), &parent_, 9005));
+  view->GetPane().GetTickModeData()->SetSymbolID("SIRQ.TW", TRUE, FALSE);
+  view->OnInitialUpdate();
+  Pump();
+  CTickTSModuleWnd* list = view->GetList();
+  ASSERT_NE(nullptr, list);
+  EXPECT_EQ(list->GetFilterQuery(), view->GetViewState());
+  ASSERT_TRUE(view->RestoreViewState("3&2"));
+  EXPECT_EQ(2, list->GetFilter().kind);
+  EXPECT_EQ(CString("&2"), view->GetViewState().Right(2)) << "the kept state names the kind";
+  EXPECT_FALSE(view->RestoreViewState("3"));
+  EXPECT_EQ(2, list->GetFilter().kind) << "nothing changed";
+  view->DestroyWindow();
+}
+
+TEST(TSModulePrint, TheFooterTimeOnTheTwelveHourDial) {
+  EXPECT_EQ(CString("2025/3/10 02:05:09"), CTickTSBaseModuleWnd::PrintTimeText(CTime(2025, 3, 10, 14, 5, 9)));
+  EXPECT_EQ(CString("2025/12/1 00:00:00"), CTickTSBaseModuleWnd::PrintTimeText(CTime(2025, 12, 1, 12, 0, 0)));
 }

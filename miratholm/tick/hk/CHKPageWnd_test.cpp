@@ -18,6 +18,7 @@
 #include "miratholm/tick/hk/CTickCreditRateWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
+#include "miratholm/tick/hk/CTickHKWnd.h"
 #include "miratholm/tick/hk/CTickHKModuleListWnds.h"
 #include "miratholm/tick/hk/CTickHKModulePVHTableWnd1.h"
 #include "miratholm/tick/hk/CTickRSInfoHKModuleWnd.h"
@@ -487,4 +488,111 @@ TEST_F(HKPageTest, TheIntradayChartIsTheToolSurfaceAndFeedsTheInspector) {
   ASSERT_TRUE(tabs->SelectTab(0));
   Pump();
   EXPECT_EQ(page_.GetChartWnd(), chart) << "the intraday chart again once the K-line tab hides";
+}
+
+// The arrow keys step an anchor: by deals along the price area (held at the newest deal, where
+// the chart then follows the new deals), by whole minutes along the volume area, by price ticks
+// up and down; an anchor of another day is not found again.
+TEST_F(HKPageTest, TheIntradayChartStepsAnchorsByDealsMinutesAndPriceTicks) {
+  for (int i = 0; i < 30; ++i) src_.Deal(hk_, 34200 + i * 30, 380000 + (i % 5) * 200, 100 + i);
+  page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
+  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
+  page_.OnInitialUpdate();
+  Pump();
+  auto* tabs = dynamic_cast<CTabContainerWnd*>(page_.GetModule(8));
+  ASSERT_NE(tabs, nullptr);
+  auto* chart = dynamic_cast<CTickChartHKModuleWnd*>(tabs->GetCurWnd());
+  ASSERT_NE(chart, nullptr);
+  CStockKey* key = page_.GetStockKey();
+  const int newest = key->GetTickCurrentIndex(1) - 1;
+  ASSERT_GE(newest, 10);
+
+  CToolChartPos at, out;
+  at.nBar = at.nTime = newest - 2;
+  at.dValue = key->GetTickField(1, newest - 2, 48);
+  chart->SetFollowLastBar(FALSE);
+  EXPECT_TRUE(chart->StepAnchor(0, &at, &out, 5, 0));
+  EXPECT_EQ(out.nTime, newest) << "held at the newest deal";
+  EXPECT_EQ(out.dValue, key->GetTickField(1, newest, 48)) << "the deal's price";
+  EXPECT_TRUE(chart->IsFollowingLastBar());
+  EXPECT_EQ(out.nDate, key->GetField(3)) << "the anchor's date is the quote's trading date";
+  EXPECT_FALSE(chart->StepAnchor(0, &out, &out, 1, 0)) << "nothing beyond the newest deal";
+  EXPECT_TRUE(chart->StepAnchor(0, &out, &out, -1, 0));
+  EXPECT_EQ(out.nTime, newest - 1);
+  EXPECT_FALSE(chart->IsFollowingLastBar());
+
+  // Two deals a minute: one step along the volume area passes the deal of the same minute.
+  CToolChartPos vol;
+  vol.nBar = vol.nTime = 4;  // 09:32:00
+  vol.dValue = 0;
+  ASSERT_TRUE(chart->StepAnchor(1, &vol, &out, 1, 0));
+  EXPECT_EQ(out.nTime, 6) << "the next minute's first deal";
+
+  // One price tick up from a deal's price; the y moves up with it.
+  CToolChartPos price;
+  price.nBar = price.nTime = 0;
+  price.dValue = 380400;
+  ASSERT_TRUE(chart->StepAnchor(0, &price, &out, 0, -1));
+  EXPECT_GT(out.dValue, price.dValue);
+  POINT p0{}, p1{};
+  chart->AnchorToPoint(0, price, &p0);
+  chart->AnchorToPoint(0, out, &p1);
+  EXPECT_LT(p1.y, p0.y);
+
+  BOOL inRange = TRUE;
+  CToolChartPos found;
+  EXPECT_TRUE(chart->ResolveAnchor(0, 0, chart->GetTradingDate(), newest + 40, 380000, &found, &inRange));
+  EXPECT_FALSE(inRange) << "an index past the deals";
+  EXPECT_EQ(found.nTime, newest);
+  EXPECT_TRUE(chart->HasBarAt(&found));
+  found = CToolChartPos();
+  EXPECT_TRUE(chart->ResolveAnchor(0, 0, chart->GetTradingDate() - 1, 3, 380000, &found, &inRange));
+  EXPECT_FALSE(inRange) << "another day's anchor";
+}
+
+namespace {
+class HostPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+}  // namespace
+
+// The host window makes its Hong Kong view once, on the first show, with the pane's symbol; a
+// symbol change before that only takes the symbol; hiding and showing keep the one view.
+TEST_F(HKPageTest, TheHostWindowMakesItsViewOnceWithThePanesSymbol) {
+  auto* heap = new HostPane;  // a pane deletes itself with its window
+  HostPane& pane = *heap;
+  pane.settings.SetFontSize(12);
+  pane.settings.SetLayout(1);
+  pane.settings.SetSymbolID("0700.hk", TRUE, FALSE);
+  ASSERT_TRUE(pane.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &parent_, 9001));
+  pane.OnInitialUpdate();
+  Pump();
+  ASSERT_NE(nullptr, pane.GetStockKey());
+  CTickHKWnd host;
+  host.SetOwnerPane(&pane);
+  ASSERT_TRUE(host.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &pane, 9002));
+  host.OnSymbolChanged();
+  EXPECT_FALSE(host.IsViewCreated()) << "the view waits for the first show";
+  host.OnShowChanged(TRUE);
+  Pump();
+  ASSERT_TRUE(host.IsViewCreated());
+  CHKModuleViewWnd* view = host.GetHostedView();
+  ASSERT_TRUE(view && view->GetSafeHwnd());
+  EXPECT_EQ(static_cast<CStockAttr*>(pane.GetStockKey()), host.GetShownAttr());
+  CString shown;
+  view->GetPage().GetTickModeData()->GetSymbolID(&shown);
+  EXPECT_EQ(CString("0700.hk"), shown);
+  RECT client, placed;
+  host.GetClientRect(&client);
+  view->GetWindowRect(&placed);
+  host.ScreenToClient(&placed);
+  EXPECT_EQ(client.right, placed.right) << "the view fills the window";
+  host.OnShowChanged(FALSE);
+  EXPECT_EQ(nullptr, host.GetShownAttr());
+  host.OnShowChanged(TRUE);
+  EXPECT_EQ(view, host.GetHostedView()) << "made once";
+  host.DestroyWindow();
+  pane.DestroyWindow();
 }

@@ -59,6 +59,18 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   BOOL GetDataExtent(int area, RECT* out, int* first, int* last);
   // The client point of an anchor: x the deal's column (its minute in area 1), y its value's.
   BOOL AnchorToPoint(int area, const CToolChartPos& pos, POINT* out);
+  // As AnchorToPoint for a deal of the list; an anchor off the deals with clamp keeps the incoming
+  // x held within the data extent (TRUE when it lay inside the plot).
+  BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
+  // The deal of an index (time) of the trading date, clamped to the deals: *inRange when it was
+  // one of them; the price of that deal in area 0, the value kept.
+  BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
+  // The arrow keys: bars deals along (area 1 by whole minutes), or steps price ticks (area 0,
+  // negative up) or pixels (area 1 and 2) up and down, within the deals and the plot; the chart
+  // follows the newest deal when the anchor lands on it. TRUE when the anchor moved.
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  BOOL HasBarAt(const CToolChartPos* pos) override;
+  void OnInspectorMoved(int area, const CToolChartPos* pos) override;
   // The symbol's trading date, yyyymmdd (0 without a key).
   int GetTradingDate();
   // Whether the chart has what the tools need: a window with a symbol and computed areas.

@@ -12,6 +12,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/TickToolSurface.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 
 namespace {
@@ -62,10 +63,8 @@ BOOL CTickChartHKModuleWnd::IsViewToolReady() {
 int CTickChartHKModuleWnd::GetTradingDate() {
   CStockKey* key = GetStockKey();
   if (!key) return 0;
-  const time_t t = static_cast<time_t>(key->GetField(3));
-  struct tm tm {};
-  if (t <= 0 || !localtime_r(&t, &tm)) return 0;
-  return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+  // The quote's date is yyyymmdd already (read as a time it would fall in 1970).
+  return TickTradingDate(key->GetField(3));
 }
 
 BOOL CTickChartHKModuleWnd::GetAreaRect(RECT* out, int area) {
@@ -403,4 +402,120 @@ void CTickChartHKModuleWnd::OnMouseMove(UINT flags, CPoint pt) {
   CDrawToolMgr* mgr = GetToolMgr();
   if (!mgr || mgr->GetCurrentToolType() != kToolInspector) ShowInspectorTips(POINT{0, 0}, FALSE);
   CTickChildWnd::OnMouseMove(flags, pt);
+}
+
+BOOL CTickChartHKModuleWnd::AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) {
+  CStockKey* key = GetStockKey();
+  if (area < 0 || area > 2 || !out || !pos || !key) return FALSE;
+  const int n = key->GetTickCurrentIndex(1);
+  if (area < 2 && pos->nBar >= 0 && pos->nBar < n) {
+    AnchorToPoint(area, *pos, out);
+    return TRUE;
+  }
+  if (!clamp) return FALSE;
+  RECT extent, plot;
+  int first = -1, last = -1;
+  if (!GetDataExtent(area, &extent, &first, &last) || !GetAreaRect(&plot, -1)) return FALSE;
+  const bool inside = out->x >= plot.left && out->x < plot.right;
+  out->x = std::clamp<LONG>(out->x, extent.left, std::max(extent.left, extent.right - 1));
+  return inside;
+}
+
+BOOL CTickChartHKModuleWnd::ResolveAnchor(int area, int, int date, int time, double value, CToolChartPos* out,
+                                          BOOL* inRange) {
+  if (inRange) *inRange = FALSE;
+  CStockKey* key = GetStockKey();
+  if (area < 0 || area > 2 || !out || !key || !IsViewToolReady()) return FALSE;
+  out->nDate = GetTradingDate();
+  if (date != out->nDate) return TRUE;
+  out->dValue = value;
+  if (area < 2) {
+    const int n = key->GetTickCurrentIndex(1);
+    if (n <= 0) return TRUE;
+    const int i = std::clamp(time, 0, n - 1);
+    if (inRange) *inRange = i == time;
+    out->nBar = out->nTime = i;
+  }
+  const int v = area == 0 && out->nBar >= 0 ? static_cast<int>(key->GetTickField(1, out->nBar, 48)) : static_cast<int>(value);
+  for (int& c : out->anBarValue) c = v;
+  return TRUE;
+}
+
+BOOL CTickChartHKModuleWnd::StepAnchor(int area, const CToolChartPos* from, CToolChartPos* out, int bars, int steps) {
+  CStockKey* key = GetStockKey();
+  if (area < 0 || area > 2 || !from || !out || !key || !IsViewToolReady()) return FALSE;
+  // The caller may step an anchor in place.
+  const CToolChartPos in = *from;
+  const CToolChartPos* pos = &in;
+  RECT a[CHKChartLayout::kAreaCount];
+  if (!GetAreas(nullptr, a)) return FALSE;
+  *out = *pos;
+  const RECT& plot = a[CHKChartLayout::kPlot];
+  const int n = key->GetTickCurrentIndex(1);
+  RECT extent;
+  int first = -1, last = -1;
+  if (area < 2) GetDataExtent(area, &extent, &first, &last);
+  if (bars == 0 && area == 0) {
+    RECT upper, lower;
+    int high, low, ref;
+    BOOL single;
+    if (!m_price.GetMapping(a[CHKChartLayout::kPricePlot], &upper, &lower, &high, &low, &ref, &single)) return FALSE;
+    const double y0 = PriceToYf(pos->dValue, upper, lower, ref, high, low, single);
+    int price = static_cast<int>(pos->dValue);
+    // Whole price ticks of the symbol; the first step from a value off the ticks lands on one.
+    for (int k = 0; k < std::abs(steps); ++k) {
+      const int next = steps < 0 ? key->FindUpperPrice(price) : key->FindLowerPrice(price);
+      if (next == price || next == kHKNoValue) break;
+      price = next;
+    }
+    price = std::clamp(price, low, high);
+    double y = PriceToYf(price, upper, lower, ref, high, low, single);
+    // At least one pixel in the step's direction, so a dense scale still moves.
+    if (steps < 0 && y > y0 - 1) y = y0 - 1;
+    if (steps > 0 && y < y0 + 1) y = y0 + 1;
+    const RECT& pp = a[CHKChartLayout::kPricePlot];
+    y = std::clamp<double>(y, pp.top, pp.bottom - 1);
+    out->dValue = std::clamp<double>(YToPrice(y, upper, lower, ref, high, low, single), low, high);
+  } else if (bars == 0) {
+    out->dValue = std::clamp<double>(pos->dValue + steps, plot.top + 1, plot.bottom - 1);
+  } else if (area == 0 && first >= 0) {
+    int i = pos->nTime + bars;
+    const int dir = bars > 0 ? 1 : -1;
+    while (i >= first && i <= last && key->GetTickField(1, i, 47) == 0) i += dir;
+    i = std::clamp(i, first, last);
+    out->nBar = out->nTime = i;
+    out->dValue = static_cast<double>(key->GetTickField(1, i, 48));
+  } else if (area == 1 && first >= 0) {
+    const int from = std::clamp(pos->nTime, first, last);
+    const long minute = key->GetTickField(1, from, 47) / 60 * 60;
+    int i = from;
+    while (i + bars >= first && i + bars <= last) {
+      i += bars;
+      if (std::labs(key->GetTickField(1, i, 47) / 60 * 60 - minute) >= 60) break;
+    }
+    out->nBar = out->nTime = std::clamp(i, first, last);
+  }
+  const bool moved = out->nBar != pos->nBar || out->nTime != pos->nTime || out->dValue != pos->dValue;
+  if (moved) {
+    out->nDate = GetTradingDate();
+    for (int& c : out->anBarValue) c = static_cast<int>(out->dValue);
+  }
+  SetFollowLastBar(area == 2 ? out->nDate == GetTradingDate() : n > 0 && out->nTime == n - 1);
+  return moved;
+}
+
+BOOL CTickChartHKModuleWnd::HasBarAt(const CToolChartPos* pos) {
+  CStockKey* key = GetStockKey();
+  if (!pos || !key || pos->nBar < 0 || pos->nBar >= key->GetTickCurrentIndex(1)) return FALSE;
+  RECT extent;
+  int first = -1, last = -1;
+  POINT p{};
+  if (!GetDataExtent(0, &extent, &first, &last) || !AnchorToPoint(0, *pos, &p)) return FALSE;
+  return p.x >= extent.left && p.x < std::max(extent.right, extent.left + 1);
+}
+
+void CTickChartHKModuleWnd::OnInspectorMoved(int, const CToolChartPos* pos) {
+  CStockKey* key = GetStockKey();
+  const int n = key ? key->GetTickCurrentIndex(1) : 0;
+  SetFollowLastBar(pos && n > 0 && pos->nTime == n - 1);
 }

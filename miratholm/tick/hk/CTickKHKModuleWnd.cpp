@@ -51,26 +51,6 @@ BOOL CTickKHKModuleWnd::CanUseTool(int type) {
   return (p & ~t & 0xFF) == 0 && t != 0;
 }
 
-int CTickKHKModuleWnd::GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) {
-  rows->clear();
-  CStockKey* key = GetStockKey();
-  CTAObj* model = GetModel();
-  if (!key || !model || model->GetBarCount() <= 0) return 0;
-  const RECT main = CTickKWnd::GetAreaRect(0), sub = CTickKWnd::GetAreaRect(1);
-  const int area = pt.y >= sub.top && pt.y < sub.bottom ? 1 : 0;
-  const RECT& rect = area == 1 ? sub : main;
-  CToolAnchor anchor;
-  BOOL pastLast = FALSE;
-  POINT at = pt;
-  if (at.x < rect.left || at.x >= rect.right || at.y < main.top || at.y >= sub.bottom) at = POINT{rect.right - 1, rect.top};
-  if (!model->PointToAnchor(key, area, rect, GetBarOffset(), FALSE, at, &anchor, &pastLast)) return 0;
-  std::vector<CInspectGroup> groups;
-  model->GetInspectorLines(key, area, anchor, &groups, 0);
-  for (const CInspectGroup& g : groups)
-    for (const CInspectLine& l : g) rows->push_back(CTickInspectRow{l.label, l.value, l.color});
-  return static_cast<int>(rows->size());
-}
-
 BOOL CTickKHKModuleWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   if (id < kCmdFreqFirst || id > kCmdFreqLast) return CTickKWnd::OnCommand(wParam, lParam);

@@ -16,13 +16,13 @@ class CTickKHKModuleWnd : public CTickKWnd {
   // keeps no drawn objects.
   int GetPaneKindMask() override { return 0x1001; }
   CWnd* GetOwnerWnd() override;
+  // The page binds the tools itself when the module shows; the tick pane's hand-over is not its.
+  void OnToolsEnabled(BOOL) override {}
   // The tool (the current one for -1) fits the module and its main frame has a live view; the
   // module need not lie in the focused pane.
   BOOL CanUseTool(int type) override;
   // Whether the owning main frame has a current document whose view still has its window.
   virtual BOOL HasLiveActiveView();
-  // The inspector's lines of the bar under a point (the newest bar in view outside the bars).
-  int GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) override;
 
  protected:
   // A frequency command (8602-8616) keeps the tool that works here bound across the reload.

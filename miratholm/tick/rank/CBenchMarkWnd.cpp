@@ -10,12 +10,14 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/TickQuoteFields.h"
+#include "miratholm/tick/TickToolSurface.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
 IMPLEMENT_DYNCREATE(CBenchMarkWnd, CTickChildWnd)
 
 BEGIN_MESSAGE_MAP(CBenchMarkWnd, CTickChildWnd)
+  ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
@@ -139,6 +141,9 @@ void CBenchMarkWnd::OnLButtonDown(UINT flags, CPoint pt) {
   const RECT& t = m_titleRect;
   if (!m_id.empty() && GetTickModeData() && pt.x >= t.left && pt.x < t.right && pt.y >= t.top && pt.y < t.bottom)
     if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->NotifySelectedSymbol(m_id.c_str(), CString(), CString());
+  // A click on the chart makes it the pane's chart for the data inspector.
+  const RECT& p = m_plot;
+  if (pt.x >= p.left && pt.x < p.right && pt.y >= p.top && pt.y < p.bottom) TickChartTakeTools(this);
   CTickChildWnd::OnLButtonDown(flags, pt);
 }
 
@@ -344,6 +349,7 @@ void CBenchMarkWnd::Paint(CDC* dc) {
   RECT area = client;
   area.top += DrawTitle(dc, client);
   area.top += DrawQuoteTable(dc, area) + 2;
+  area.top += DrawSummaryTable(dc, area);
   DrawChart(dc, area);
   dc->SetTextColor(oldText);
   dc->SetBkMode(oldMode);

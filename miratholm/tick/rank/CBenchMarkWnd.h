@@ -45,10 +45,34 @@ class CBenchMarkWnd : public CTickChildWnd {
   const std::vector<POINT>& GetLinePoints() const { return m_points; }
   RECT GetTitleRect() const { return m_titleRect; }
 
+  // ---- The summary table (an index) ----
+  // The table's texts as the last paint drew them, a row after the other: the three field rows
+  // of three cells, then the three differences; empty for another type.
+  const std::vector<CString>& GetSummaryTexts() const { return m_summary; }
+  // A field's text as the summary table shows it and its raw value (0x80000000: none).
+  long GetSummaryFieldText(int field, CString& text);
+
+  // ---- Tips and the data inspector ----
+  BOOL IsDrawingToolWindow() override { return TRUE; }
+  BOOL OffersInspector() override { return TRUE; }
+  int GetPaneKindMask() override { return 0x1001; }
+  // The benchmark's last deal at or before the time at x of the plot; -1 for none (or left of
+  // the first deal).
+  int FindTickAtX(int x);
+  // The tip's text over the plot: the deal's time, price and change percent; empty elsewhere.
+  CString GetHoverTipText(POINT pt);
+  // The inspector's lines: the benchmark's name, the deal's time, price, change and percent.
+  int GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) override;
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
+
  protected:
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
+
+  int DrawSummaryTable(CDC* dc, RECT area);
 
   BenchPriceSteps Steps() const;
   void Paint(CDC* dc);
@@ -66,4 +90,6 @@ class CBenchMarkWnd : public CTickChildWnd {
   RECT m_titleRect = {};
   std::vector<POINT> m_points;
   int m_labelHeight = 0;
+  std::vector<CString> m_summary;
+  CString m_strTip;
 };

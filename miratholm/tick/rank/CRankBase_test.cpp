@@ -410,3 +410,74 @@ TEST_F(RankTest, TheBenchmarkChartsTheIndexAlongTheStocksDay) {
   EXPECT_EQ(BenchTimeToX(bench->GetSessions(), static_cast<int>(last), plot.left, plot.right - plot.left), pts.back().x);
   EXPECT_FALSE(bench->GetLabels().empty());
 }
+
+// An index as benchmark has its market's orders and deals in a summary table, the bids' less
+// the asks' in the last row; over the chart the tip and the data inspector name the deal under
+// the mouse.
+TEST_F(RankTest, TheBenchmarksSummaryTipAndInspector) {
+  auto* bench = Open<CBenchMarkWnd>(kTickKindBenchmark);
+  ASSERT_NE(nullptr, bench);
+  bench->RedrawNow();
+  Pump();
+  ASSERT_EQ("TSE.TW", bench->GetBenchmarkID());
+  CStockKey* index = bench->GetBenchmarkKey();
+  ASSERT_NE(nullptr, index);
+  const auto& texts = bench->GetSummaryTexts();
+  ASSERT_EQ(12u, texts.size()) << "three rows of three fields and the differences";
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_NE(CString("--"), texts[i]) << "the market's figure " << i;
+  const long bids = index->GetField(41), asks = index->GetField(43);
+  if (bids != static_cast<long>(static_cast<int>(0x80000000u)) && asks != static_cast<long>(static_cast<int>(0x80000000u))) {
+    char want[48];
+    std::snprintf(want, sizeof want, "%+.2f", (bids - asks) * 0.0001);
+    EXPECT_EQ(CString(want), texts[10]) << "the volumes' difference";
+  }
+  const RECT plot = bench->GetPlotRect();
+  const int n = index->GetTickCurrentIndex(1);
+  ASSERT_GT(n, 0);
+  const POINT right{plot.right - 2, (plot.top + plot.bottom) / 2};
+  const int last = bench->FindTickAtX(right.x);
+  EXPECT_EQ(n - 1, last) << "right of the deals the newest one";
+  EXPECT_EQ(-1, bench->FindTickAtX(plot.left - 50));
+  const CString tip = bench->GetHoverTipText(right);
+  CString price;
+  index->GetTickFieldString(1, n - 1, 48, price, 0);
+  EXPECT_GE(tip.Find(price), 0) << tip.GetString();
+  EXPECT_TRUE(bench->GetHoverTipText(POINT{plot.left - 5, plot.top - 5}).IsEmpty()) << "no tip off the chart";
+  std::vector<CTickInspectRow> rows;
+  ASSERT_EQ(5, bench->GetInspectorLines(right, &rows));
+  EXPECT_EQ(price, rows[2].value);
+  EXPECT_EQ(0x1001, bench->GetPaneKindMask());
+}
+
+// A list cell whose text changed stands out until its mark is due; the marks go together once
+// due. A row's tip names its symbol in nine lines.
+TEST_F(RankTest, TheListMarksChangedCellsAndNamesARowInItsTip) {
+  auto* list = Open<CTickSymbolListWnd>(kTickKindCompare);
+  ASSERT_NE(nullptr, list);
+  ASSERT_FALSE(list->GetSymbols().empty());
+  Pump();
+  list->NoteChanges(::GetTickCount() + 1000);
+  const auto marked = [&] {
+    int n = 0;
+    for (const std::string& id : list->GetShownSymbols())
+      for (int f : list->GetFields()) n += list->IsCellMarked(id, f) ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(0, marked()) << "nothing changed since the first look";
+  clock_.Advance(5 * 60 * 1000);
+  market_->Pump();
+  Pump();
+  list->NoteChanges(::GetTickCount() + 1000);
+  const int n = marked();
+  EXPECT_GT(n, 0) << "five minutes of trading change some cells";
+  EXPECT_EQ(0, list->ExpireMarks(::GetTickCount() - 100000)) << "none due yet";
+  EXPECT_EQ(n, list->ExpireMarks(::GetTickCount() + 100000));
+  EXPECT_EQ(0, marked());
+
+  const CString tip = list->GetRowTipText(0);
+  int lines = 0;
+  for (int i = 0; i < tip.GetLength(); ++i) lines += tip[i] == '\n';
+  EXPECT_EQ(9, lines);
+  EXPECT_GE(tip.Find(list->GetShownSymbols()[0].c_str()), 0);
+  EXPECT_TRUE(list->GetRowTipText(-1).IsEmpty());
+}

@@ -2,6 +2,8 @@
 // the tables are the server's lists of Shanghai's and Shenzhen's withdrawn buy and sell orders in
 // the server's order, which equals a direct sort of the market's own withdrawals.
 #include "miratholm/tick/rank/CSingleOrderCancelRank.h"
+#include "miratholm/tick/rank/CAccOrderCancelRank.h"
+#include "miratholm/tick/rank/RankOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +115,42 @@ TEST_F(CancelRankTest, TablesAreTheServersListsOfTheLargestWithdrawals) {
   // Without the login's mark it is not offered.
   VornSetLoginInfo(28, "0", "8");
   EXPECT_FALSE(w->IsAvailable());
+}
+
+// The accumulated cancel rank shows the server's lists of the largest withdrawn volumes a stock,
+// of each side, with the volume as the market adds it up; ten rows each.
+TEST_F(CancelRankTest, TheAccumulatedCancelsAreTheServersListsOfTheLargestTotals) {
+  CSingleOrderCancelRank* host = Open("600519.SH");
+  ASSERT_NE(host, nullptr);
+  auto* w = new CAccOrderCancelRank;
+  w->SetOwnerPane(pane_);
+  ASSERT_TRUE(w->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 400), pane_, 9004));
+  w->OnShowChanged(TRUE);
+  Pump();
+  int shown = 0;
+  for (int exch : {0, 1}) {
+    w->SetExchangeIndex(exch);
+    w->Rebuild();
+    for (int t = 0; t < 2; ++t) {
+      const CString id = w->GetListId(exch, t);
+      const std::array<const char*, 4> ids = {"04AB.SH", "04AA.SH", "04BB.SH", "04BA.SH"};
+      EXPECT_STREQ(ids[static_cast<size_t>(exch * 2 + t)], id.GetString());
+      QuoteRankList server;
+      ASSERT_TRUE(market_->GetRankList(id.GetString(), server));
+      const auto& rows = w->GetRows(t);
+      ASSERT_EQ(10u, rows.size());
+      for (size_t i = 0; i < server.rows.size() && i < rows.size(); ++i) {
+        EXPECT_STREQ(server.rows[i].code.c_str(), rows[i].symbol.GetString()) << t << " " << i;
+        EXPECT_STREQ(FormatThousands(server.rows[i].value).c_str(), rows[i].cells[2].text.GetString());
+        if (i > 0) {
+          EXPECT_LE(server.rows[i].value, server.rows[i - 1].value);
+        }
+        ++shown;
+      }
+      for (size_t i = server.rows.size(); i < rows.size(); ++i) EXPECT_STREQ("--", rows[i].cells[1].text.GetString());
+    }
+  }
+  EXPECT_GT(shown, 0) << "the market withdrew some orders";
+  w->DestroyWindow();
+  delete w;
 }

@@ -9,6 +9,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpRelation.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -23,7 +24,8 @@
 
 namespace {
 constexpr int kBar = 16;
-constexpr UINT_PTR kResubscribeTimer = 11;
+constexpr UINT_PTR kResubscribeTimer = 11, kMarkTimer = 12;
+constexpr DWORD kMarkMs = 1000;
 constexpr int kNoValue = static_cast<int>(0x80000000);
 }  // namespace
 
@@ -107,6 +109,9 @@ int CTickSymbolListWnd::OnCreate(LPCREATESTRUCT cs) {
   if (!m_vbar.Create(nullptr, "", WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, 9109, nullptr,
                      m_pScheme ? m_pScheme->GetStyle() : 0))
     return -1;
+  EnableToolTips(TRUE);
+  // Once a second the change marks that are due go.
+  SetTimer(kMarkTimer, 1000, nullptr);
   return 0;
 }
 
@@ -368,6 +373,16 @@ void CTickSymbolListWnd::DrawList(CDC* dc) {
       RECT cell = {x, y, std::min(x + m_widths[c], static_cast<int>(rc.right)), y + h};
       x += m_widths[c];
       const int f = m_fields[c];
+      if (IsCellMarked(id, f)) {
+        // A cell that just changed: its background, or a box round it without backgrounds.
+        if (GetSysParam().GetShowDataUpdateBkClr()) {
+          dc->FillSolidRect(&cell, m_pScheme->GetColor(35));
+        } else {
+          CBrush box(m_pScheme->GetColor(60));
+          RECT inner = {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+          dc->FrameRect(&inner, &box);
+        }
+      }
       int color = 27;
       if (k && f != 2 && f != 121) color = TickQuoteFieldCell(k, f).color;
       draw(f == 2 || f == 121 ? textFont : digitFont, cell, CellText(id, f), m_pScheme->GetColor(color),
@@ -428,6 +443,7 @@ void CTickSymbolListWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
   if (!m_pool.DoHalpSDataNotify(kind, data)) return;
   if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
   else if (m_hWnd) Invalidate();
+  NoteChanges(::GetTickCount() + kMarkMs);
 }
 
 void CTickSymbolListWnd::OnSettingsChanged() { RedrawNow(); }
@@ -463,6 +479,10 @@ void CTickSymbolListWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
 }
 
 void CTickSymbolListWnd::OnTimer(UINT_PTR id) {
+  if (id == kMarkTimer) {
+    ExpireMarks(::GetTickCount());
+    return;
+  }
   if (id != kResubscribeTimer) return;
   KillTimer(kResubscribeTimer);
   if (!m_all) Subscribe(false);

@@ -5,6 +5,7 @@
 // panes follow. Only the rows around the view are subscribed; a sort subscribes every row first.
 // UI thread only.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,21 @@ class CTickSymbolListWnd : public CTickChildWnd {
   // and option; the other fields by their value.
   TickListSortKey SortKey(const std::string& symbol, int field);
 
+  // ---- Change marks and tips ----
+  // Takes the texts of the rows in view: a cell whose text changed since the last look is
+  // marked until `until` (GetTickCount milliseconds); the rows whose marks changed are repainted.
+  void NoteChanges(DWORD until);
+  // Unmarks the cells marked until before `now`; the rows that lost a mark are repainted.
+  // The number of cells unmarked.
+  int ExpireMarks(DWORD now);
+  BOOL IsCellMarked(const std::string& symbol, int field) const;
+  // The column of a client point's cell (its index in the fields); -1 outside the columns.
+  int ColumnAt(POINT pt);
+  // The tip of a row: nine lines "label : value" of its symbol's id, name, date, time, last price,
+  // change, percent, high and low; empty when the symbol's key has no valid quote.
+  CString GetRowTipText(int position);
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
+
  protected:
   virtual std::vector<std::string> LoadSymbols(CStockKey* key) = 0;
   // Column fields, the first title string and the order in which columns give way.
@@ -103,6 +119,7 @@ class CTickSymbolListWnd : public CTickChildWnd {
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
   afx_msg void OnTimer(UINT_PTR id);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
 
   CFlatScrollbar m_vbar;
@@ -121,6 +138,11 @@ class CTickSymbolListWnd : public CTickChildWnd {
   int m_fill = 0;  // the bulk fill the sort waits for
   CBackFillProgressDlg* m_progress = nullptr;
   bool m_progressShown = false;
+  // The texts of each symbol's cells at the last look, and until when a changed cell is marked
+  // (0: not marked).
+  std::map<std::string, std::vector<CString>> m_seen;
+  std::map<std::string, std::vector<DWORD>> m_marks;
+  CString m_strTip;
 
   void OnBulkFill(const void* record);
   void AbortFill();

@@ -1,0 +1,156 @@
+#include "miratholm/tick/CTickOddLotTradeWnd.h"
+
+#include <algorithm>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "platform/mfc/CDC.h"
+
+IMPLEMENT_DYNCREATE(CTickOddLotTradeWnd, CTickQuoteWnd)
+
+namespace {
+
+constexpr long kNone = static_cast<long>(static_cast<int>(0x80000000u));
+constexpr UINT kStrOddSection = 60522, kStrDaySection = 60523;
+constexpr int kColTitleFrame = 395;
+
+CString Load(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+}  // namespace
+
+std::vector<int> CTickOddLotTradeWnd::MainFields(int t, int sub) {
+  if (t == 1) return {48, 78, 49, 47, 51, 79, 50, 0};
+  const TickQuoteLists lists = TickQuoteLayout(t, sub);
+  std::vector<int> out = lists.upper;
+  if (out.size() % 2) out.push_back(0);
+  return out;
+}
+
+CString CTickOddLotTradeWnd::FieldLabel(int field, int symbolType) {
+  UINT id = 0;
+  switch (field) {
+    case kFieldOddDay: id = 60524; break;
+    case 78: id = 39402; break;
+    case 79: id = 39406; break;
+    case kFieldOddBid: id = 39403; break;
+    case kFieldOddAsk: id = 39407; break;
+    case kFieldOddPrice: id = 39401; break;
+    case kFieldOddShares: id = 39405; break;
+    case 0: return CString();
+    default: return CTickQuoteWnd::FieldLabel(field, symbolType);
+  }
+  return Load(id);
+}
+
+TickQuoteCell CTickOddLotTradeWnd::FieldCell(CStockKey* key, int f) {
+  TickQuoteCell c;
+  if (!key || f == 0) return c;
+  const long ref = key->GetField(6);
+  const long odd = key->GetField(SF_ODDLAST);
+  switch (f) {
+    case 78:
+    case 79: {
+      // The odd-lot price against the reference.
+      c.text = "--";
+      if (odd == kNone || odd <= 0 || ref == kNone) return c;
+      const int d = key->CalcPriceDiff(static_cast<int>(odd), static_cast<int>(ref));
+      if (f == 78) key->GetPriceChangeString(d, c.text);
+      else key->GetPriceChangeRatioString(key->CalcPriceRatio(static_cast<int>(odd), static_cast<int>(ref)), c.text);
+      c.value = d;
+      c.color = d > 0 ? kTqUp : d < 0 ? kTqDown : kTqFlat;
+      if (f == 78) c.triangle = d > 0 ? 1 : d < 0 ? -1 : 0;
+      return c;
+    }
+    case kFieldOddBid:
+    case kFieldOddAsk:
+    case kFieldOddPrice: {
+      const int field = f == kFieldOddBid ? SF_ODDBID1 : f == kFieldOddAsk ? SF_ODDASK1 : SF_ODDLAST;
+      const long v = key->GetFieldString(field, c.text);
+      c.value = static_cast<int>(v);
+      if (v == kNone || v == 0) {
+        c.text = "--";
+        return c;
+      }
+      // The limits in their badge colours, else against the reference.
+      if (v == key->GetField(10)) {
+        c.back = kTqUpLimitBack;
+        c.color = 347;
+      } else if (v == key->GetField(11)) {
+        c.back = 33;
+        c.color = 348;
+      } else {
+        c.color = ref == kNone || ref == 0 ? kTqFlat : v > ref ? kTqUp : v < ref ? kTqDown : kTqFlat;
+      }
+      return c;
+    }
+    case kFieldOddShares: {
+      // The shares of the newest odd-lot deal.
+      const int n = key->GetTickCurrentIndex(TS_ODD);
+      const long v = n > 0 ? key->GetTickField(TS_ODD, n - 1, SF_ODDVOLUME) : kNone;
+      c.value = static_cast<int>(v);
+      if (v == kNone) c.text = "--";
+      else c.text.Format("%ld", v);
+      return c;
+    }
+    case kFieldOddDay: {
+      const long v = key->GetFieldString(SF_ODDDAYVOL, c.text);
+      c.value = static_cast<int>(v);
+      if (v == kNone) c.text = "--";
+      return c;
+    }
+    default: {
+      TickQuoteCell base = CTickQuoteWnd::FieldCell(key, f);
+      return base;
+    }
+  }
+}
+
+int CTickOddLotTradeWnd::DrawTitleBox(CDC* dc, UINT text, int left, int top) {
+  const CString s = Load(text);
+  CClientDC measure(this);
+  CDC* mdc = dc ? dc : &measure;
+  const int h = GetRowHeight();
+  const RECT box{left, top, left + GetTextWidthCached(mdc, 0, s, FALSE) + 5, top + h};
+  m_titles.push_back(box);
+  if (dc && m_pScheme) {
+    dc->FillSolidRect(&box, m_pScheme->GetColor(kTqBack));
+    CBrush frame(m_pScheme->GetColor(kColTitleFrame));
+    dc->FrameRect(&box, &frame);
+    CFontRef* font = GetPaneFont(0, FALSE);
+    CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+    const COLORREF old = dc->SetTextColor(m_pScheme->GetColor(21));
+    const int mode = dc->SetBkMode(TRANSPARENT);
+    RECT r = box;
+    dc->DrawText(s, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc->SetBkMode(mode);
+    dc->SetTextColor(old);
+  }
+  return box.bottom;
+}
+
+void CTickOddLotTradeWnd::DrawAll(CDC* dc, const RECT& area) {
+  m_titles.clear();
+  CStockKey* key = GetStockKey();
+  const int h = GetRowHeight();
+  if (!key || h <= 0) return;
+  const int t = key->GetSymbolType();
+  if (IsTickQuoteRefused(t)) return;
+  const std::vector<int> fields = MainFields(t, key->GetSubType());
+  if (fields.empty()) return;
+  const int rows = DrawGrid(dc, fields, area, nullptr, 3);
+  // Stocks: the odd-lot section under the table.
+  if (t != 1) return;
+  int top = area.top + rows * h + 5;
+  top = DrawTitleBox(dc, kStrOddSection, area.left, top) + 5;
+  DrawGrid(dc, {kFieldOddPrice, kFieldOddBid, kFieldOddShares, kFieldOddAsk}, RECT{area.left, top, area.right, area.bottom},
+           nullptr, 3);
+  top += 2 * h + 5;
+  top = DrawTitleBox(dc, kStrDaySection, area.left, top) + 5;
+  DrawGrid(dc, {kFieldOddDay, 0}, RECT{area.left, top, area.right, area.bottom}, nullptr, 3);
+}

@@ -1,0 +1,97 @@
+// The odd-lot trade quote window over the quote library's test market: a stock's seven main
+// fields and its odd-lot section, the odd-lot change against the reference, and the limit badge
+// of an odd-lot price at the limit.
+#include "miratholm/tick/CTickOddLotTradeWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+
+namespace {
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+class OddTradeTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    src_.SetDate(20250310);
+    sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    src_.Info(sym_).oddTradeTime[0] = 9101330;
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("oddtrade", 800, 600));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+    pane_ = new TestPane;
+    pane_->settings.SetFontSize(12);
+    pane_->settings.SetLayout(1);
+    pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+    wnd_ = new CTickOddLotTradeWnd;
+    wnd_->SetOwnerPane(pane_);
+    ASSERT_TRUE(wnd_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 400), pane_, 9003));
+    wnd_->OnSymbolChanged();
+  }
+  void TearDown() override {
+    if (wnd_) {
+      if (wnd_->GetSafeHwnd()) wnd_->DestroyWindow();
+      delete wnd_;
+    }
+    StopAll(pane_);
+  }
+  void Paint() {
+    wnd_->Invalidate();
+    wnd_->UpdateWindow();
+    Pump();
+  }
+  CHalpTestSource src_;
+  int sym_ = 0;
+  TestPane* pane_ = nullptr;
+  CTickOddLotTradeWnd* wnd_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OddTradeTest, AStocksFieldsAndOddLotSection) {
+  src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 101000, 120);
+  src_.OddBook(sym_, 100500, 40, 101500, 30);
+  Pump();
+  Paint();
+  int values = 0;
+  for (const auto& it : wnd_->GetItems()) values += it.value && it.field != 0 ? 1 : 0;
+  EXPECT_EQ(12, values) << "seven main fields and five of the odd-lot section";
+  ASSERT_EQ(2u, wnd_->GetSectionTitles().size());
+  EXPECT_LT(wnd_->GetSectionTitles()[0].bottom, wnd_->GetSectionTitles()[1].top);
+  CStockKey* key = pane_->GetStockKey();
+  const TickQuoteCell change = wnd_->FieldCell(key, 78);
+  EXPECT_EQ(CString("+10.00"), change.text) << "1010.00 against 1000.00";
+  EXPECT_EQ(kTqUp, change.color);
+  EXPECT_EQ(1, change.triangle);
+  EXPECT_EQ(CString("1005.00"), wnd_->FieldCell(key, CTickOddLotTradeWnd::kFieldOddBid).text);
+  EXPECT_EQ(CString("120"), wnd_->FieldCell(key, CTickOddLotTradeWnd::kFieldOddShares).text);
+  CString label;
+  label.LoadString(39401);
+  EXPECT_EQ(label, wnd_->FieldLabel(CTickOddLotTradeWnd::kFieldOddPrice, 1));
+}
+
+// Without an odd-lot price the change and its percent read "--"; an odd-lot bid at the upper
+// limit wears the limit's badge colours.
+TEST_F(OddTradeTest, NoOddPriceAndTheLimitBadge) {
+  CStockKey* key = pane_->GetStockKey();
+  EXPECT_EQ(CString("--"), wnd_->FieldCell(key, 78).text);
+  EXPECT_EQ(CString("--"), wnd_->FieldCell(key, 79).text);
+  const long up = key->GetField(10);
+  ASSERT_NE(static_cast<long>(static_cast<int>(0x80000000u)), up);
+  src_.OddBook(sym_, static_cast<int32_t>(up), 10, static_cast<int32_t>(up) + 500, 10);
+  Pump();
+  const TickQuoteCell bid = wnd_->FieldCell(key, CTickOddLotTradeWnd::kFieldOddBid);
+  EXPECT_EQ(kTqUpLimitBack, bid.back);
+  EXPECT_EQ(347, bid.color);
+}

@@ -1,0 +1,155 @@
+// The quote table's market buttons of an index: the whole market or the market less the index's
+// members, and the order and deal figures that choice shows.
+#include <algorithm>
+#include <cstdio>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/CTickQuoteWnd.h"
+
+namespace {
+
+constexpr UINT kIdWhole = 1101;
+constexpr UINT kStrWholeMarket = 63872, kStrLessMembers = 63878;
+constexpr int kSeriesLarger = 36, kSeriesSmaller = 37;
+constexpr long kNone = static_cast<long>(static_cast<int>(0x80000000u));
+constexpr int kColLabel = kTqLabel, kColFlat = kTqFlat, kColUp = kTqUp, kColDown = kTqDown;
+
+CString Load(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+}  // namespace
+
+BOOL CTickQuoteWnd::CreateMarketButtons() {
+  if (m_marketButtons[0].m_hWnd && m_marketButtons[1].m_hWnd) return TRUE;
+  if (CTickModeData* md = GetTickModeData()) m_nMarket = md->GetTSEMarket() == 1 ? 1 : 2;
+  const RECT none{};
+  const UINT captions[2] = {kStrWholeMarket, kStrLessMembers};
+  for (int i = 0; i < 2; ++i) {
+    const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | BS_CENTER | BS_AUTORADIOBUTTON | BS_PUSHLIKE | (i == 0 ? WS_GROUP : 0);
+    if (!m_marketButtons[i].Create(Load(captions[i]), style, none, this, kIdWhole + static_cast<UINT>(i))) return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CTickQuoteWnd::HasMarketButtons() {
+  CStockKey* key = GetStockKey();
+  return key && key->GetSymbolType() == 2 && TickQuoteKind(2, key->GetSubType()) == 3;
+}
+
+RECT CTickQuoteWnd::GetMarketButtonRect() {
+  CStockKey* key = GetStockKey();
+  if (!m_hWnd || !key || !HasMarketButtons() || m_rowHeight <= 0) return RECT{};
+  RECT rc;
+  GetClientRect(&rc);
+  rc = RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
+  const int upper = static_cast<int>(TickQuoteLayout(key->GetSymbolType(), key->GetSubType()).upper.size());
+  // Below the upper grid's rows and the bar row (each row the row height, the bar 2 pixels more).
+  const int top = rc.top + (upper / 2 + 1) * m_rowHeight + 2;
+  return RECT{rc.left, top, rc.right, top + m_rowHeight};
+}
+
+void CTickQuoteWnd::PlaceMarketButtons() {
+  if (!m_marketButtons[0].m_hWnd || !m_marketButtons[1].m_hWnd) return;
+  const RECT row = GetMarketButtonRect();
+  if (row.right <= row.left || row.bottom <= row.top) {
+    for (CButton& b : m_marketButtons) b.ShowWindow(SW_HIDE);
+    return;
+  }
+  CClientDC dc(this);
+  int left = row.left + 2;
+  for (int i = 0; i < 2; ++i) {
+    const int w = std::max(i == 0 ? 32 : 64, GetTextWidth(&dc, 0, Load(i == 0 ? kStrWholeMarket : kStrLessMembers), TRUE) + 12);
+    m_marketButtons[i].MoveWindow(left, row.top + 1, w, row.bottom - row.top - 2, TRUE);
+    m_marketButtons[i].SetCheck(m_nMarket == i + 1 ? BST_CHECKED : BST_UNCHECKED);
+    m_marketButtons[i].ShowWindow(SW_SHOW);
+    left += w + 4;
+  }
+}
+
+void CTickQuoteWnd::SelectMarket(int market) {
+  market = market == 1 ? 1 : 2;
+  if (!m_marketButtons[0].m_hWnd || !m_marketButtons[1].m_hWnd || market == m_nMarket) return;
+  m_nMarket = market;
+  m_marketButtons[0].SetCheck(market == 1 ? BST_CHECKED : BST_UNCHECKED);
+  m_marketButtons[1].SetCheck(market == 2 ? BST_CHECKED : BST_UNCHECKED);
+  if (CTickModeData* md = GetTickModeData()) md->SetTSEMarket(market);
+  if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->MarkModified(2);
+  m_layoutDirty = true;
+  if (m_hWnd) Invalidate();
+}
+
+void CTickQuoteWnd::OnMarketButton(UINT id) { SelectMarket(static_cast<int>(id - kIdWhole) + 1); }
+
+long CTickQuoteWnd::LastStatField(CStockKey* key, int series, int field) {
+  const int n = key->GetTickCurrentIndex(series);
+  if (n <= 0) return 0;
+  const long v = key->GetTickField(series, n - 1, field);
+  return v == kNone ? 0 : v;
+}
+
+TickQuoteCell CTickQuoteWnd::MarketFieldCell(CStockKey* key, int f) {
+  if (!key || m_nMarket != 2 || !HasMarketButtons()) return TickQuoteFieldCell(key, f);
+  auto less = [&](int field) -> long {
+    const long v = key->GetField(field);
+    if (v == kNone) return kNone;
+    return v - LastStatField(key, kSeriesLarger, field) - LastStatField(key, kSeriesSmaller, field);
+  };
+  TickQuoteCell c;
+  switch (f) {
+    case 40: case 42: case 97: {
+      const long v = less(f);
+      c.value = static_cast<int>(v);
+      c.text = v == kNone ? CString("--") : TickQuoteFourDecimals(static_cast<int>(v));
+      c.color = v == kNone ? kColLabel : f == 40 ? kColUp : f == 42 ? kColDown : c.color;
+      return c;
+    }
+    case 58: {
+      // The market's deals (its statistics' field 97) less the halves' deals.
+      const long v = key->GetField(58);
+      if (v == kNone) return TickQuoteFieldCell(key, f);
+      c = TickQuoteFieldCell(key, f);
+      const long d = v - LastStatField(key, kSeriesLarger, 97) - LastStatField(key, kSeriesSmaller, 97);
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%ld", d);
+      c.text = buf;
+      c.value = static_cast<int>(d);
+      return c;
+    }
+    case 115: {
+      const long a = less(40), b = less(42);
+      if (a == kNone && b == kNone) return TickQuoteFieldCell(key, f);
+      const long d = (a == kNone ? 0 : a) - (b == kNone ? 0 : b);
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%ld", d);
+      c.text = buf;
+      c.value = static_cast<int>(d);
+      c.color = d > 0 ? kColUp : d < 0 ? kColDown : kColFlat;
+      return c;
+    }
+    case 117: case 118: {
+      // The lots per order of the rest of the market, in hundredths.
+      const long count = less(f == 117 ? 40 : 42), volume = less(f == 117 ? 41 : 43);
+      c.text = "--";
+      if (count != kNone && volume != kNone && count > 0) {
+        const long v = static_cast<long>(static_cast<double>(volume) * 100.0 / static_cast<double>(count) + 0.5);
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f", v / 100.0);
+        c.text = buf;
+        c.value = static_cast<int>(v);
+      }
+      c.color = kColFlat;
+      return c;
+    }
+    case 14: case 15:
+      // The deals at the bid and at the ask are the whole market's only: none for the rest.
+      c.text = "--";
+      c.color = kColLabel;
+      return c;
+    default: return TickQuoteFieldCell(key, f);
+  }
+}

@@ -1,0 +1,177 @@
+#include "miratholm/tick/hk/CTickHKWnd.h"
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/hk/CHKModuleViewWnd.h"
+#include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
+#include "miratholm/tick/hk/CTickKHKModuleWnd.h"
+#include "platform/mfc/afxmsg.h"
+
+IMPLEMENT_DYNCREATE(CTickHKWnd, CTickChildWnd)
+
+BEGIN_MESSAGE_MAP(CTickHKWnd, CTickChildWnd)
+  ON_WM_SIZE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_KEYDOWN()
+  ON_WM_SETFOCUS()
+  ON_WM_CANCELMODE()
+  ON_WM_DESTROY()
+  ON_MESSAGE(0x603, OnToolsMsg)
+END_MESSAGE_MAP()
+
+namespace {
+constexpr UINT kMsgSetSymbol = 0x601, kMsgTools = 0x603;
+}  // namespace
+
+CTickHKWnd::CTickHKWnd() = default;
+
+CTickHKWnd::~CTickHKWnd() {
+  if (m_pView && m_pView->GetSafeHwnd()) m_pView->DestroyWindow();
+  else delete m_pView;
+}
+
+void CTickHKWnd::OnDestroy() {
+  // The view's window goes first, and the view with it.
+  if (m_pView && m_pView->GetSafeHwnd()) m_pView->DestroyWindow();
+  m_pView = nullptr;
+  m_bViewCreated = FALSE;
+  CTickChildWnd::OnDestroy();
+}
+
+BOOL CTickHKWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  if (!cs.lpszClass) cs.lpszClass = AfxRegisterWndClass(0);
+  return CTickChildWnd::PreCreateWindow(cs);
+}
+
+CWnd* CTickHKWnd::GetHostView() {
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  CWnd* frame = pane ? pane->GetParent() : nullptr;
+  CWnd* up = frame ? frame->GetParent() : nullptr;
+  return up ? up->GetParent() : nullptr;
+}
+
+CWnd* CTickHKWnd::GetHostViewParent(CWnd* wnd) {
+  auto* self = dynamic_cast<CTickHKWnd*>(wnd);
+  CWnd* view = self ? self->GetHostView() : nullptr;
+  return view ? view->GetParent() : nullptr;
+}
+
+void CTickHKWnd::RefreshSymbol() {
+  m_pAttr = CTickChildWnd::GetStockKey();
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  if (!m_pAttr || !pane || !pane->GetSafeHwnd() || !pane->IsWindowVisible()) return;
+  CWnd* focus = CWnd::GetFocus();
+  // Only the active pane takes the keyboard (a pane whose window has the focus among its own).
+  if (focus && (focus == pane || pane->IsChild(focus))) pane->SetFocus();
+}
+
+BOOL CTickHKWnd::CreateView() {
+  if (!m_hWnd) return FALSE;
+  if (m_pView && m_pView->GetSafeHwnd()) m_pView->DestroyWindow();
+  m_pView = nullptr;
+  m_bViewCreated = FALSE;
+  auto* view = new CHKModuleViewWnd;
+  RECT client;
+  GetClientRect(&client);
+  if (!view->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, this, kViewId)) {
+    if (!view->GetSafeHwnd()) delete view;
+    return FALSE;
+  }
+  m_pView = view;
+  RefreshSymbol();
+  m_pView->SetHostAttr(m_pAttr);
+  m_pView->OnInitialUpdate();
+  m_bViewCreated = TRUE;
+  return TRUE;
+}
+
+void CTickHKWnd::OnShowChanged(BOOL show) {
+  if (show && !m_bViewCreated) {
+    CreateView();
+    if (m_hWnd) Invalidate(TRUE);
+  } else {
+    m_pAttr = nullptr;
+    // A tool bound to the page's chart lets go of it.
+    CTickPaneWnd* pane = FindOwnerTickPane();
+    CTickChildWnd* chart = pane ? pane->GetChartWnd() : nullptr;
+    if (chart && (dynamic_cast<CTickChartHKModuleWnd*>(chart) || dynamic_cast<CTickKHKModuleWnd*>(chart)))
+      if (CDrawToolMgr* mgr = GetToolMgr()) mgr->ReleaseWnd(chart);
+  }
+  if (m_pView && m_pView->GetSafeHwnd()) m_pView->OnActivateFrame(show);
+}
+
+void CTickHKWnd::OnSymbolChanged() {
+  m_pAttr = CTickChildWnd::GetStockKey();
+  if (!m_pAttr || !m_pView || !m_pView->GetSafeHwnd()) return;
+  m_pView->SetHostAttr(m_pAttr);
+  CString id;
+  m_pAttr->GetID(id);
+  m_pView->SendMessage(kMsgSetSymbol, reinterpret_cast<WPARAM>(static_cast<LPCSTR>(id)), 0);
+}
+
+void CTickHKWnd::OnSettingsChanged() {
+  if (!m_pView || !m_pView->GetPageWnd()) return;
+  // The page keeps its own settings; it takes the pane's fonts.
+  CTickModeData* own = GetTickModeData();
+  CTickModeData* page = m_pView->GetPage().GetTickModeData();
+  if (!own || !page) return;
+  page->SetFontSize(own->GetFontSize());
+  page->SetTextFontFace(own->GetTextFontFace());
+  page->SetDigitFontFace(own->GetDigitFontFace());
+  m_pView->GetPage().LayoutPage();
+  m_pView->GetPage().Invalidate();
+}
+
+void CTickHKWnd::OnColorSchemeChanged() {
+  RefreshSymbol();
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+void CTickHKWnd::RedrawNow() {
+  if (m_pView && m_pView->GetPageWnd()) m_pView->GetPage().RefreshAll();
+}
+
+void CTickHKWnd::DrawBackground(CDC* dc, int scale) {
+  if (!dc || !GetTickModeData() || !m_pScheme || !m_pView || !m_pView->GetPageWnd()) return;
+  m_pView->GetPage().Paint(dc, scale);
+}
+
+void CTickHKWnd::OnToolsEnabled(BOOL enable) {
+  if (!enable || !m_pView || !m_pView->GetPageWnd()) return;
+  m_pView->GetPage().SendMessage(kMsgTools, 13, enable);
+}
+
+void CTickHKWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  if (m_pView && m_pView->GetSafeHwnd()) m_pView->MoveWindow(0, 0, cx, cy, TRUE);
+}
+
+void CTickHKWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  CPoint at = pt;
+  if (CTickPaneWnd* pane = FindOwnerTickPane(); pane && pane->GetSafeHwnd()) {
+    ClientToScreen(&at);
+    pane->ScreenToClient(&at);
+    pane->PostMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
+  }
+  CTickChildWnd::OnLButtonDown(flags, at);
+}
+
+void CTickHKWnd::OnKeyDown(UINT key, UINT, UINT) {
+  if (m_pView && m_pView->GetSafeHwnd()) m_pView->SendMessage(WM_KEYDOWN, key, 0);
+}
+
+void CTickHKWnd::OnSetFocus(CWnd*) {
+  if (CTickPaneWnd* pane = FindOwnerTickPane(); pane && pane->GetSafeHwnd()) pane->SetFocus();
+}
+
+void CTickHKWnd::OnCancelMode() { CToolPaneBase::OnCancelMode(); }
+
+LRESULT CTickHKWnd::OnToolsMsg(WPARAM, LPARAM lParam) {
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  if (lParam == 1 && pane && pane->GetChartWnd()) pane->SetActiveChartWnd(this);
+  return 0;
+}

@@ -1,0 +1,23 @@
+// The accumulated order cancel rank of the Shanghai or Shenzhen market (chosen with the band's two
+// buttons): the quote server's two rankings of the stocks whose withdrawn single orders of the buy
+// side and of the sell side add up to the largest volume (lists "04AB.SH" / "04AA.SH" for
+// Shanghai, "04BB.SH" / "04BA.SH" for Shenzhen), ten rows each in the server's order: the rank,
+// the stock (its name links the symbol) and the withdrawn volume. No kind of the pane's table
+// names it; it is made by its class name. Offered like the other rankings for Shanghai and
+// Shenzhen stocks whose exchange the login grants. UI thread only.
+#pragma once
+#include "miratholm/tick/rank/CRankBase.h"
+
+class CAccOrderCancelRank : public CRankBase {
+  DECLARE_DYNCREATE(CAccOrderCancelRank)
+
+ public:
+  static constexpr int kRows = 10;
+  CString GetListId(int exch, int table) const override;
+
+ protected:
+  int GetColumnCount(int) const override { return 3; }
+  int GetColumnId(int, int column) const override;
+  CString GetSideTitle(int table) const override;
+  void BuildRows() override;
+};

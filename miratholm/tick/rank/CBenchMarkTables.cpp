@@ -1,0 +1,253 @@
+// The benchmark window's summary table of an index (its market's orders and deals by side with
+// their difference), the tool tip naming the deal under the mouse over the chart, and the data
+// inspector's lines of that deal.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/rank/CBenchMarkWnd.h"
+#include "platform/controls/commctrl.h"
+#include "platform/mfc/CDC.h"
+
+namespace {
+
+constexpr long kNone = static_cast<long>(static_cast<int>(0x80000000u));
+// Columns: the orders' or deals' count, their volume, the volume per order or deal.
+constexpr int kRows[3][3] = {{40, 41, 117}, {42, 43, 118}, {97, 98, 119}};
+constexpr UINT kColumnTitles[3] = {42031, 42032, 42030};
+constexpr UINT kRowTitles[4] = {40431, 40432, 40433, 40443};
+constexpr UINT kStrName = 39016, kStrTime = 39122, kStrPrice = 39001, kStrChange = 40001, kStrRatio = 40002;
+
+CString Load(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+CString Clock(long t) {
+  if (t == kNone || t < 1) return CString("--:--:--");
+  const int d = static_cast<int>(t % 86400);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", d / 3600, d / 60 % 60, d % 60);
+  return CString(buf);
+}
+
+}  // namespace
+
+long CBenchMarkWnd::GetSummaryFieldText(int f, CString& text) {
+  CStockKey* k = GetBenchmarkKey();
+  text = "--";
+  if (!k) return kNone;
+  const long v = k->GetField(f);
+  if (v == kNone) return v;
+  if (f == 40 || f == 42 || f == 97) {
+    // Counts of an index's market read in ten thousands.
+    const double w = v / 10000.0;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, w >= 10 ? "%.0f" : w >= 0.1 ? "%.2f" : "%.4f", w);
+    text = buf;
+  } else if (f == 41 || f == 43 || f == 98) {
+    FormatStockFieldValue(k, &text, static_cast<double>(v), f, nullptr, 0);
+  } else {
+    k->GetFieldString(f, text, 0);
+  }
+  return v;
+}
+
+int CBenchMarkWnd::DrawSummaryTable(CDC* dc, RECT area) {
+  m_summary.clear();
+  CTickModeData* md = GetTickModeData();
+  CStockKey* k = GetBenchmarkKey();
+  if (!md || !k || !m_pScheme || k->GetSymbolType() != 2) return 0;
+  CFontRef* textFont = md->GetFont(0);
+  CFontRef* digitFont = md->GetFont(1);
+  CString texts[3][3];
+  long raw[3][3];
+  CString diffs[3];
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) raw[r][c] = GetSummaryFieldText(kRows[r][c], texts[r][c]);
+  int diffColor[3];
+  for (int c = 0; c < 3; ++c) {
+    diffColor[c] = 27;
+    if (raw[0][c] == kNone || raw[1][c] == kNone) {
+      diffs[c] = "--";
+      continue;
+    }
+    const long d = raw[0][c] - raw[1][c];
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%+.2f", d * (c < 2 ? 0.0001 : 0.01));
+    diffs[c] = buf;
+    diffColor[c] = d > 0 ? 28 : d < 0 ? 29 : 27;
+  }
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) m_summary.push_back(texts[r][c]);
+  for (const CString& d : diffs) m_summary.push_back(d);
+  // One cell geometry: a title part and a value part.
+  int T = 0, V = 0, h = 0;
+  {
+    CFontSelector a(dc, textFont ? textFont->GetFont() : nullptr);
+    for (UINT id : kRowTitles) {
+      const CSize z = dc->GetTextExtent(Load(id));
+      T = std::max(T, static_cast<int>(z.cx));
+      h = std::max(h, static_cast<int>(z.cy));
+    }
+    for (UINT id : kColumnTitles) V = std::max(V, static_cast<int>(dc->GetTextExtent(Load(id)).cx));
+  }
+  {
+    CFontSelector b(dc, digitFont ? digitFont->GetFont() : nullptr);
+    for (const CString& t : m_summary) {
+      const CSize z = dc->GetTextExtent(t);
+      V = std::max(V, static_cast<int>(z.cx));
+      h = std::max(h, static_cast<int>(z.cy));
+    }
+  }
+  const int W = area.right - area.left;
+  const int g = 8;
+  int n = 3, cell = (W - 2 * g) / 3;
+  if (cell < T + V) {
+    n = std::max(1, W / (T + V + g));
+    cell = T + V;
+  }
+  auto box = [&](int c, int y) {
+    RECT r{area.left + c * (cell + g), y, std::min(static_cast<int>(area.right), area.left + c * (cell + g) + cell), y + h};
+    return r;
+  };
+  const UINT valueFlags = DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
+  int used = 0;
+  for (int row = 0; row < 5; ++row) {
+    const int y = area.top + row * h;
+    if (y + h > area.bottom) break;
+    used = (row + 1) * h;
+    for (int c = 0; c < 3 && c < n + 1; ++c) {
+      RECT b = box(c, y);
+      if (b.left >= area.right) break;
+      if (row == 0) {
+        CFontSelector a(dc, textFont ? textFont->GetFont() : nullptr);
+        dc->SetTextColor(m_pScheme->GetColor(21));
+        dc->DrawText(Load(kColumnTitles[c]), &b, valueFlags);
+        continue;
+      }
+      RECT value = b;
+      if (c == 0) {
+        RECT title = b;
+        title.right = std::min(b.right, b.left + static_cast<LONG>(T));
+        CFontSelector a(dc, textFont ? textFont->GetFont() : nullptr);
+        dc->SetTextColor(m_pScheme->GetColor(21));
+        dc->DrawText(Load(kRowTitles[row - 1]), &title, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        value.left = title.right;
+      }
+      const int colour = row == 4 ? diffColor[c] : row == 1 ? 28 : row == 2 ? 29 : 27;
+      CFontSelector d(dc, digitFont ? digitFont->GetFont() : nullptr);
+      dc->SetTextColor(m_pScheme->GetColor(colour));
+      dc->DrawText(row == 4 ? diffs[c] : texts[row - 1][c], &value, valueFlags);
+    }
+  }
+  return used;
+}
+
+int CBenchMarkWnd::FindTickAtX(int x) {
+  CStockKey* k = GetBenchmarkKey();
+  const RECT& p = m_plot;
+  if (!k || p.right <= p.left) return -1;
+  const int W = p.right - p.left;
+  int found = -1;
+  for (int i = 0, n = k->GetTickCurrentIndex(1); i < n; ++i) {
+    const long t = k->GetTickField(1, i, 47);
+    if (t == kNone || t <= 0) continue;
+    if (BenchTimeToX(m_sessions, static_cast<int>(t), p.left, W) > x) break;
+    found = i;
+  }
+  return found;
+}
+
+CString CBenchMarkWnd::GetHoverTipText(POINT pt) {
+  CStockKey* k = GetBenchmarkKey();
+  const RECT& p = m_plot;
+  if (!k || pt.x < p.left || pt.x >= p.right || pt.y < p.top || pt.y >= p.bottom) return CString();
+  const int i = FindTickAtX(pt.x);
+  if (i < 0) return CString();
+  CString price, ratio;
+  k->GetTickFieldString(1, i, 48, price, 0);
+  const long ref = k->GetField(6), v = k->GetTickField(1, i, 48);
+  if (ref != kNone && ref > 0 && v != kNone) k->GetPriceChangeRatioString(k->CalcPriceRatio(static_cast<int>(v), static_cast<int>(ref)), ratio);
+  CString out = Clock(k->GetTickField(1, i, 47)) + " " + price;
+  if (!ratio.IsEmpty()) out += " " + ratio;
+  return out;
+}
+
+int CBenchMarkWnd::GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) {
+  rows->clear();
+  CStockKey* k = GetBenchmarkKey();
+  if (!k || !m_pScheme) return 0;
+  // Off the chart the newest deal.
+  int i = pt.x >= m_plot.left && pt.x < m_plot.right ? FindTickAtX(pt.x) : k->GetTickCurrentIndex(1) - 1;
+  if (i < 0) i = -1;
+  const CString none("--");
+  CString name, price = none, change = none, ratio = none;
+  k->GetName(name);
+  const long ref = k->GetField(6), v = i >= 0 ? k->GetTickField(1, i, 48) : kNone;
+  int colour = 27;
+  if (v != kNone) {
+    k->GetTickFieldString(1, i, 48, price, 0);
+    if (ref != kNone && ref > 0) {
+      const int d = k->CalcPriceDiff(static_cast<int>(v), static_cast<int>(ref));
+      k->GetPriceChangeString(d, change);
+      k->GetPriceChangeRatioString(k->CalcPriceRatio(static_cast<int>(v), static_cast<int>(ref)), ratio);
+      colour = d > 0 ? 28 : d < 0 ? 29 : 27;
+    }
+  }
+  rows->push_back(CTickInspectRow{Load(kStrName), name, m_pScheme->GetColor(27)});
+  rows->push_back(CTickInspectRow{Load(kStrTime), Clock(i >= 0 ? k->GetTickField(1, i, 47) : kNone), m_pScheme->GetColor(27)});
+  rows->push_back(CTickInspectRow{Load(kStrPrice), price, m_pScheme->GetColor(colour)});
+  rows->push_back(CTickInspectRow{Load(kStrChange), change, m_pScheme->GetColor(colour)});
+  rows->push_back(CTickInspectRow{Load(kStrRatio), ratio, m_pScheme->GetColor(colour)});
+  return static_cast<int>(rows->size());
+}
+
+INT_PTR CBenchMarkWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
+  auto* self = const_cast<CBenchMarkWnd*>(this);
+  const POINT p{point.x, point.y};
+  self->m_strTip = self->GetHoverTipText(p);
+  if (self->m_strTip.IsEmpty()) return -1;
+  // Another tool every 3 pixels, so that the tip follows the mouse along the line.
+  const INT_PTR id = static_cast<INT_PTR>(((point.y / 3) % 100) * 1000 + ((point.x / 3) % 100) * 10 + 2) * 65536;
+  if (ti) {
+    ti->hwnd = m_hWnd;
+    ti->uId = static_cast<UINT_PTR>(id);
+    ti->lpszText = LPSTR_TEXTCALLBACK;
+    ti->rect = RECT{point.x - 1, point.y - 1, point.x + 1, point.y + 1};
+  }
+  return id;
+}
+
+BOOL CBenchMarkWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (hdr && hdr->code == TTN_NEEDTEXTA) {
+    reinterpret_cast<NMTTDISPINFOA*>(hdr)->lpszText = const_cast<LPSTR>(static_cast<LPCSTR>(m_strTip));
+    if (pResult) *pResult = 0;
+    return TRUE;
+  }
+  if (hdr && hdr->code == TTN_NEEDTEXTW) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
+    WCHAR wide[80] = {};
+    int n = m_strTip.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, m_strTip, m_strTip.GetLength(), wide, 79);
+    if (n < 0) n = 0;
+    for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
+    info->szText[n] = 0;
+    if (pResult) *pResult = 0;
+    return TRUE;
+  }
+  return CTickChildWnd::OnNotify(wParam, lParam, pResult);
+}
+
+int CBenchMarkWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  EnableToolTips(TRUE);
+  return 0;
+}
