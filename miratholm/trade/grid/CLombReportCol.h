@@ -3,15 +3,10 @@
 // their columns in static tables of column-definition rows; BuildReportColumns turns a table
 // into the columns of a grid.
 #pragma once
+#include "clientlibs/goxTrade/CLombPicker.h"
 #include "platform/xtp/CXTPReportColumn.h"
 
 class CXTPReportControl;
-
-// An in-cell picker a column may hold (the trade API's price and volume pickers derive from it).
-class CLombPicker {
- public:
-  virtual ~CLombPicker() = default;
-};
 
 class CLombReportCol : public CXTPReportColumn {
   DECLARE_DYNCREATE(CLombReportCol)
