@@ -1,10 +1,13 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
+#include "miratholm/trade/grid/CLombInplaceList.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/grid/TradeRow.h"
 #include "platform/mfc/CDC.h"
@@ -43,10 +46,12 @@ BEGIN_MESSAGE_MAP(CLombReportCtrl, CXTPReportControl)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_VSCROLL()
+ON_MESSAGE(WM_LOMB_SPIN_PICK, OnSpinTableMessage)
 END_MESSAGE_MAP()
 
 CLombReportCtrl::CLombReportCtrl() {
   SetInplaceEdit(new CLombInplaceEdit);
+  SetInplaceList(new CLombInplaceList);
   SetReportHeader(new CCustomReportHeader(this, GetColumns()));
 }
 
@@ -351,4 +356,37 @@ BOOL CLombReportCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     return TRUE;
   }
   return CXTPReportControl::OnNotify(wParam, lParam, pResult);
+}
+
+// ---- Picks of the in-cell pickers ----
+
+void CLombReportCtrl::SelectInplaceText() {
+  CXTPReportInplaceEdit* edit = GetInplaceEdit();
+  if (edit == nullptr || edit->GetSafeHwnd() == nullptr || edit->GetItem() == nullptr) return;
+  edit->SetFocus();
+  edit->SendMessage(EM_SETSEL, 0, -1);
+  edit->SendMessage(EM_SCROLLCARET);
+}
+
+LRESULT CLombReportCtrl::OnSpinTableMessage(WPARAM wParam, LPARAM lParam) {
+  if (wParam == 0) {
+    SelectInplaceText();
+    return 1;
+  }
+  auto* picker = reinterpret_cast<CLombPicker*>(lParam);
+  auto* edit = dynamic_cast<CLombInplaceEdit*>(GetInplaceEdit());
+  if (wParam != 1 || picker == nullptr || edit == nullptr || edit->GetSafeHwnd() == nullptr || edit->GetItem() == nullptr)
+    return 1;
+  // A picked text that is no number is not written: the cell keeps what it had.
+  const CString text = picker->GetText();
+  char* end = nullptr;
+  std::strtod(text.GetString(), &end);
+  if (text.IsEmpty() || end == nullptr || *end != 0) return 1;
+  // The cells take a picked value as changed although the text may equal the one shown.
+  edit->m_bPickerUpdate = TRUE;
+  edit->SetEditText(text);
+  edit->GetItem()->OnValidateEdit(edit->GetItemArgs());
+  SelectInplaceText();
+  edit->m_bPickerUpdate = FALSE;
+  return 1;
 }

@@ -78,6 +78,8 @@ class CLombReportCtrl : public CXTPReportControl {
   BOOL IsPressOnSpin(CWnd* pNewFocus);
   // One arrow step of the edited spin cell (1 up, -1 down); TRUE when its value changed.
   BOOL StepEditedSpin(int nDirection);
+  // Focuses the in-place editor of the edited cell and selects all its text.
+  void SelectInplaceText();
 
  protected:
   CXTPReportRow* CreateRow() override { return new CLombReportRow; }
@@ -86,6 +88,9 @@ class CLombReportCtrl : public CXTPReportControl {
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  // A picker of the edited cell took a value (wParam 1, lParam the CLombPicker): it goes into the
+  // in-place editor and the cell as if typed; wParam 0 only selects the editor's text.
+  afx_msg LRESULT OnSpinTableMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
