@@ -1,0 +1,154 @@
+// The variants of the multi-row order grid: the emerging-board grid's rows, their market type
+// switched by the stock's trading unit, shares typed as they are and the pickers by kind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPReportColumn.h"
+
+namespace {
+
+COrder Emerging(const char* stock, int bs, int vol, double price, int tt = 0) {
+  COrder o;
+  o.DealType = 5;
+  o.TT = tt;
+  o.AccDeal = "B01-A123";
+  o.ProdID = stock;
+  o.BS = bs;
+  o.Vol = vol;
+  o.Price = price;
+  return o;
+}
+
+class VariantGrids : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    deal_ = DealMgrStart();
+    frame_ = new CFrameWnd;
+    ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 300)));
+    CViewTrade::SetMessageSink([this](CWnd*, const CString& text, UINT) {
+      messages_.push_back(text.GetString());
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    CViewTrade::SetMessageSink(nullptr);
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    for (CViewTradeM* v : views_) delete v;
+    usertest::Pump();
+    DealMgrStop();
+  }
+  template <class V>
+  V* Make() {
+    auto* view = new V;
+    views_.push_back(view);
+    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59648));
+    view->SendMessage(WM_INITIALUPDATE, 0, 0);
+    return view;
+  }
+  CDealMgr* deal_ = nullptr;
+  CFrameWnd* frame_ = nullptr;
+  std::vector<CViewTradeM*> views_;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(VariantGrids, EmergingRowsConvertByTheStocksTradingUnit) {
+  deal_->SetProdLotSize("6610", 500);
+  auto* grid = Make<CViewTradeMEmerge>();
+  EXPECT_EQ(5, grid->GetTradeBar().GetTrade());
+  EXPECT_FALSE(grid->AddOrder(new COrder)) << "a stock order is no row of this grid";
+  ASSERT_TRUE(grid->LoadOrders({Emerging("6610", 'B', 3000, 25.5), Emerging("6610", 'S', 7, 25, 1)}));
+  ASSERT_EQ(2, grid->GetRowCount());
+  ASSERT_TRUE(grid->LoadOrders({Emerging("6610", 'B', 3000, 25.5)}));
+  ASSERT_EQ(1, grid->GetRowCount()) << "loading replaces the rows";
+  CEmergeOrderEntryRec* row = grid->GetEmergeRow(0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->IsRowChecked());
+  COrder& o = *row->GetOrder();
+
+  // Round to odd lots and back: by the stock's unit of 500, not 1000.
+  auto* market = dynamic_cast<CLombRecItemCombo*>(row->GetItem(CEmergeOrderEntryRec::kMarket));
+  ASSERT_NE(market, nullptr);
+  market->SetValue(1);
+  ASSERT_TRUE(grid->ApplyEmergeCellEdit(row, CEmergeOrderEntryRec::kMarket));
+  EXPECT_EQ(1, o.TT);
+  EXPECT_EQ(6, o.Vol);
+  market->SetValue(0);
+  ASSERT_TRUE(grid->ApplyEmergeCellEdit(row, CEmergeOrderEntryRec::kMarket));
+  EXPECT_EQ(0, o.TT);
+  EXPECT_EQ(3000, o.Vol);
+  EXPECT_FALSE(grid->ApplyEmergeCellEdit(row, CEmergeOrderEntryRec::kMarket)) << "the same market type";
+
+  // Shares are typed as they are; a fraction or no number is refused and the cell restored.
+  auto* volume = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(CEmergeOrderEntryRec::kVolume));
+  ASSERT_NE(volume, nullptr);
+  const struct {
+    double typed;
+    BOOL taken;
+    int vol;
+    UINT message;  // 0: none
+  } typed[] = {{1500, TRUE, 1500, 0}, {2.5, FALSE, 1500, 64392}, {0, FALSE, 1500, 64393}};
+  for (const auto& t : typed) {
+    messages_.clear();
+    volume->SetValue(t.typed);
+    EXPECT_EQ(t.taken, grid->ApplyEmergeCellEdit(row, CEmergeOrderEntryRec::kVolume)) << t.typed;
+    EXPECT_EQ(t.vol, o.Vol) << t.typed;
+    EXPECT_EQ(static_cast<double>(o.Vol), volume->GetValue()) << "the cell shows the shares";
+    if (t.message == 0) {
+      EXPECT_TRUE(messages_.empty());
+    } else {
+      ASSERT_EQ(1u, messages_.size());
+      EXPECT_EQ(OrderEntryString(t.message).GetString(), messages_[0]);
+    }
+  }
+
+  // A typed price is a limit price; the side cell's check sells.
+  o.PT = 4;
+  auto* price = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(CEmergeOrderEntryRec::kPrice));
+  ASSERT_NE(price, nullptr);
+  price->SetValue(26);
+  ASSERT_TRUE(grid->ApplyEmergeCellEdit(row, CEmergeOrderEntryRec::kPrice));
+  EXPECT_EQ(0, o.PT);
+  EXPECT_EQ(26.0, o.Price);
+  row->GetItem(CEmergeOrderEntryRec::kSide)->SetChecked(TRUE);
+  ASSERT_TRUE(grid->ApplySideCheck(row));
+  EXPECT_EQ('S', o.BS);
+}
+
+TEST_F(VariantGrids, EmergingPickersFollowTheRowsKind) {
+  auto* grid = Make<CViewTradeMEmerge>();
+  CXTPReportColumns* columns = grid->GetGrid()->GetColumns();
+  auto* volume = dynamic_cast<CLombReportCol*>(columns->Find(CEmergeOrderEntryRec::kVolume));
+  auto* price = dynamic_cast<CLombReportCol*>(columns->Find(CEmergeOrderEntryRec::kPrice));
+  ASSERT_TRUE(volume && price);
+  ASSERT_NE(nullptr, dynamic_cast<CLombVolPicker*>(volume->GetPicker()));
+  EXPECT_EQ(9, volume->GetPicker()->GetPickerType());
+  ASSERT_NE(nullptr, dynamic_cast<CLombPricePicker2*>(price->GetPicker()));
+  EXPECT_EQ(7, price->GetPicker()->GetPickerType());
+  const struct {
+    int dealType, tt, type;
+  } kinds[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 2}, {2, 0, 4}, {3, 0, 4}, {4, 0, 6}, {5, 0, 9}, {7, 0, -1}};
+  for (const auto& k : kinds) {
+    COrder o = Emerging("6610", 'B', 1000, 25);
+    o.DealType = k.dealType;
+    o.TT = k.tt;
+    EXPECT_EQ(k.type, CViewTradeMEmerge::VolumePickerType(o)) << k.dealType;
+    grid->PrepareVolumePicker(o);
+    if (k.type < 0) EXPECT_EQ(nullptr, volume->GetPicker());
+    else EXPECT_EQ(k.type, volume->GetPicker()->GetPickerType()) << k.dealType;
+  }
+}
+
+}  // namespace
