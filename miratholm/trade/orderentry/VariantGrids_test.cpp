@@ -1,10 +1,13 @@
 // The variants of the multi-row order grid: the emerging-board grid's rows, their market type
-// switched by the stock's trading unit, shares typed as they are and the pickers by kind.
+// switched by the stock's trading unit, shares typed as they are and the pickers by kind; the Hong
+// Kong grid's market-price button by the service's option; the Quil edition's grid.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CLombPicker.h"
 #include "clientlibs/goxTrade/COrder.h"
@@ -12,10 +15,12 @@
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/orderentry/CViewHKTradeM.h"
 #include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPReportColumn.h"
 
 namespace {
@@ -149,6 +154,119 @@ TEST_F(VariantGrids, EmergingPickersFollowTheRowsKind) {
     if (k.type < 0) EXPECT_EQ(nullptr, volume->GetPicker());
     else EXPECT_EQ(k.type, volume->GetPicker()->GetPickerType()) << k.dealType;
   }
+}
+
+}  // namespace
+
+
+namespace {
+
+COrder HongKong(const char* code, int bs, int vol, double price) {
+  COrder o;
+  o.DealType = 4;
+  o.TSID = "BRK";
+  o.AccDeal = "B01-A123";
+  o.ProdID = code;
+  o.BS = bs;
+  o.Vol = vol;
+  o.Price = price;
+  o.OT = kHKOrderEnhancedLimit;
+  return o;
+}
+
+// A service whose file names (or not) the Hong Kong market-order option and the default settings'
+// market-order switch.
+void StartService(const char* serviceInfo) {
+  std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+      << "<TradeServices><Service TSID='BRK' Name='Broker'>" << serviceInfo << "</Service></TradeServices>";
+  ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
+  DealMgr()->SetActServiceTSID("BRK");
+}
+
+int LeftOf(CWnd* view, UINT id) {
+  CRect rc;
+  view->GetDlgItem(id)->GetWindowRect(&rc);
+  view->ScreenToClient(&rc);
+  return rc.left;
+}
+
+TEST_F(VariantGrids, TheMarketPriceButtonShowsOnlyWithTheServicesHongKongOption) {
+  auto* plain = Make<CViewHKTradeM>();
+  EXPECT_FALSE(plain->IsMarketPriceShown());
+  CWnd* market = plain->GetDlgItem(kMultiMarketPriceId);
+  ASSERT_NE(market, nullptr);
+  EXPECT_FALSE(market->IsWindowVisible());
+  EXPECT_FALSE(market->IsWindowEnabled());
+  const int sendAlone = LeftOf(plain, kMultiSendId);
+
+  ASSERT_NO_FATAL_FAILURE(StartService("<ServiceInfo><TradeConfig HKPriceKinds='1'/></ServiceInfo>"));
+  auto* offered = Make<CViewHKTradeM>();
+  EXPECT_TRUE(offered->IsMarketPriceShown());
+  EXPECT_TRUE(offered->GetDlgItem(kMultiMarketPriceId)->IsWindowEnabled());
+  EXPECT_EQ(sendAlone, LeftOf(offered, kMultiMarketPriceId)) << "where the send button stood";
+  EXPECT_EQ(sendAlone + 76, LeftOf(offered, kMultiSendId));
+  EXPECT_EQ(LeftOf(plain, kMultiDeleteId) + 76, LeftOf(offered, kMultiDeleteId));
+
+  ASSERT_TRUE(offered->AddOrder(new COrder(HongKong("0005", 'B', 400, 62.5))));
+  ASSERT_TRUE(offered->AddOrder(new COrder(HongKong("0700", 'S', 100, 390))));
+  offered->SendMessage(WM_COMMAND, MAKEWPARAM(kMultiMarketPriceId, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(offered->GetDlgItem(kMultiMarketPriceId)->GetSafeHwnd()));
+  for (int i = 0; i < offered->GetRowCount(); ++i) {
+    EXPECT_EQ(kHKOrderAtAuction, offered->GetHKRow(i)->GetOrder()->OT) << i;
+    EXPECT_EQ(0.0, offered->GetHKRow(i)->GetOrder()->Price) << i;
+  }
+  YorvPFini();
+}
+
+TEST_F(VariantGrids, TheQuilGridAppendsItsRowsAndChecksEachChange) {
+  ASSERT_NO_FATAL_FAILURE(StartService("<ServiceInfo><TradeDefault Values='78,1'/></ServiceInfo>"));
+  deal_->SetProdLotSize("0005", 400);
+  auto* grid = Make<CViewQuilTradeM>();
+  EXPECT_EQ(6, grid->GetTradeBar().GetTrade());
+  EXPECT_FALSE(grid->IsMarketPriceShown());
+  EXPECT_FALSE(grid->AddOrder(new COrder)) << "no Hong Kong order";
+  ASSERT_TRUE(grid->LoadOrders({HongKong("0005", 'B', 400, 62.5), HongKong("0700", 'S', 100, 390)}));
+  ASSERT_TRUE(grid->AddOrder(new COrder(HongKong("0005", 'S', 800, 63))));
+  ASSERT_EQ(3, grid->GetRowCount());
+  CQuilOrderEntryRec* last = grid->GetQuilRow(2);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(800, last->GetOrder()->Vol) << "appended at the end";
+  auto* buttons = dynamic_cast<CLombButtonsItem*>(last->GetItem(CQuilOrderEntryRec::kButtons));
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_EQ(static_cast<int>(COrderEntryRec::kCmdDeleteRow), buttons->GetButton(0)->nId);
+  EXPECT_EQ(5, buttons->GetButton(0)->nImage);
+  EXPECT_EQ(7, buttons->GetButton(1)->nImage);
+
+  // Shares and price go into the order; a share count of no whole lot says so in the status.
+  auto* volume = dynamic_cast<CLombRecItemComboSpin*>(last->GetItem(CQuilOrderEntryRec::kVolume));
+  ASSERT_NE(volume, nullptr);
+  volume->SetValue(300);
+  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CQuilOrderEntryRec::kVolume));
+  EXPECT_EQ(0, last->GetStatus().Find(OrderEntryString(kStrFieldQuantity))) << last->GetStatus().GetString();
+  volume->SetValue(1200);
+  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CQuilOrderEntryRec::kVolume));
+  EXPECT_EQ(1200, last->GetOrder()->Vol);
+  EXPECT_TRUE(last->GetStatus().IsEmpty()) << last->GetStatus().GetString();
+  auto* price = dynamic_cast<CLombRecItemComboSpin*>(last->GetItem(CQuilOrderEntryRec::kPrice));
+  price->SetValue(63.5);
+  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CQuilOrderEntryRec::kPrice));
+  EXPECT_EQ(63.5, last->GetOrder()->Price);
+  auto* type = dynamic_cast<CLombRecItemCombo*>(last->GetItem(CQuilOrderEntryRec::kOrderType));
+  type->SetValue(kHKOrderAtAuction);
+  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CQuilOrderEntryRec::kOrderType));
+  EXPECT_EQ(0.0, last->GetOrder()->Price) << "an at-auction order carries no price";
+  EXPECT_FALSE(price->IsEditable());
+
+  // The market-order check follows the service's default settings.
+  last->GetItem(CQuilOrderEntryRec::kMarket)->SetChecked(TRUE);
+  EXPECT_TRUE(grid->ApplyMarketCheck(last));
+  EXPECT_EQ(5, last->GetOrder()->PT);
+  last->GetOrder()->TSID = "NONE";  // a service whose settings offer no market orders
+  last->GetItem(CQuilOrderEntryRec::kMarket)->SetChecked(FALSE);
+  EXPECT_FALSE(grid->ApplyMarketCheck(last));
+  EXPECT_EQ(5, last->GetOrder()->PT);
+  EXPECT_TRUE(last->GetItem(CQuilOrderEntryRec::kMarket)->IsChecked()) << "the check shows the order's";
+  YorvPFini();
 }
 
 }  // namespace
