@@ -13,6 +13,7 @@
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
+#include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "platform/xtp/CXTPReportColumn.h"
@@ -23,6 +24,13 @@
 IMPLEMENT_DYNCREATE(CViewHKTradeM, CViewTradeMHK)
 IMPLEMENT_DYNAMIC(CQuilOrderEntryRec, COrderEntryRec)
 IMPLEMENT_DYNCREATE(CViewQuilTradeM, CViewTradeM)
+
+void RegisterOrderGridVariantClasses() {
+  [[maybe_unused]] static CRuntimeClass* volatile classes[3];
+  classes[0] = RUNTIME_CLASS(CViewTradeMEmerge);
+  classes[1] = RUNTIME_CLASS(CViewHKTradeM);
+  classes[2] = RUNTIME_CLASS(CViewQuilTradeM);
+}
 
 namespace {
 

@@ -15,6 +15,10 @@
 
 constexpr UINT kMultiMarketPriceId = 752;
 
+// Keeps the grid variants (emerging board, Hong Kong, Quil) in the program, so that the trade
+// desktop can make them by their class names.
+void RegisterOrderGridVariantClasses();
+
 // Whether the active service's configuration offers Hong Kong market orders (its Hong Kong option
 // record's third number).
 BOOL HKMarketOrdersOffered();

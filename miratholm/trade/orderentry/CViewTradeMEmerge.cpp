@@ -89,12 +89,14 @@ BOOL CEmergeOrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, do
   }
   if (nItem != kPrice) return FALSE;
   CStockMgr2* stocks = StockMgr();
-  CStockKey* key = stocks != nullptr ? stocks->AddPoolStockKey(o->ProdID + ".TWE", 0) : nullptr;
+  CString symbol;
+  if (stocks == nullptr || !COrderUtil::ConvertSymbol(o->ProdID, 5, &symbol, nullptr)) return FALSE;
+  CStockKey* key = stocks->AddPoolStockKey(symbol, 0);
   if (key == nullptr) return FALSE;
   const int base = CStockMgr2::GetDecimalBase(key, 0);
   int n = CStockMgr2::FindNearestPrice(static_cast<int>(std::lround(dValue * base)), key);
   n = nDirection > 0 ? key->FindUpperPrice(n) : key->FindLowerPrice(n);
-  stocks->DelPoolStockKey(o->ProdID + ".TWE");
+  stocks->DelPoolStockKey(symbol);
   if (n <= 0) return FALSE;
   *pNext = static_cast<double>(n) / base;
   return TRUE;
@@ -109,6 +111,35 @@ void CEmergeOrderEntryRec::SetLastPrice(double dPrice) {
 }
 
 // ---- The view -----------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CViewTradeMEmerge, CViewTradeM)
+ON_WM_CREATE()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+int CViewTradeMEmerge::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewTradeM::OnCreate(lpcs) == -1) return -1;
+  // The bar has no form of its own for emerging-board orders: this one stands in it, and its
+  // orders reach the view as the bar's do.
+  if (m_bar.GetSafeHwnd() == nullptr) return 0;
+  CRect rc;
+  m_bar.GetClientRect(&rc);
+  if (m_form.Create(&m_bar, rc)) m_form.ShowWindow(SW_SHOW);
+  return 0;
+}
+
+void CViewTradeMEmerge::OnSize(UINT nType, int cx, int cy) {
+  CViewTradeM::OnSize(nType, cx, cy);
+  if (m_form.GetSafeHwnd() == nullptr || m_bar.GetSafeHwnd() == nullptr) return;
+  CRect rc;
+  m_bar.GetClientRect(&rc);
+  m_form.MoveWindow(rc);
+}
+
+void CViewTradeMEmerge::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CViewTradeM::SetTradeService(pszServiceId, bConnected);
+  if (m_form.GetSafeHwnd() != nullptr) m_form.SetTradeService(pszServiceId, bConnected, 0);
+}
 
 CViewTradeMEmerge::CViewTradeMEmerge() {
   m_bar.SetTrade(5);
@@ -272,7 +303,8 @@ void CViewTradeMEmerge::PrepareVolumePicker(const COrder& order) {
 }
 
 void CViewTradeMEmerge::RefreshLastPrices() {
-  RefreshLastPricesBy([](const COrder& o) { return QuotedLastPrice({o.ProdID + ".TWE", o.ProdID + ".TWO"}); });
+  RefreshLastPricesBy(
+      [](const COrder& o) { return QuotedLastPrice({o.ProdID + ".TWE", o.ProdID + ".TW", o.ProdID + ".TWO"}); });
 }
 
 BOOL CViewTradeMEmerge::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

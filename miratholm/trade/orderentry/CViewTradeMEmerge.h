@@ -3,12 +3,14 @@
 // (cash), side (checked: sell), stock, its last price, shares, price and the row's last result.
 // Shares are typed as they are (no lot factor); switching a row between odd and round lots
 // converts its shares by the stock's trading unit, not a fixed 1000. The volume and price
-// columns carry the trade API's pickers (volume type 9 or 6, price type 7).
+// columns carry the trade API's pickers (volume type 9 or 6, price type 7). The emerging-board
+// order form stands in the trade bar: its orders become checked rows.
 //
 // UI thread only.
 #pragma once
 #include <vector>
 
+#include "miratholm/trade/orderentry/CTradeBarMiniForms.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 
 class CEmergeOrderEntryRec : public COrderEntryRec {
@@ -50,8 +52,14 @@ class CViewTradeMEmerge : public CViewTradeM {
   void PrepareVolumePicker(const COrder& order);
   void RefreshLastPrices() override;
   BOOL TakesBucketOrder(const COrder& order) const override;
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  CTradeBarEmerge& GetEmergeForm() { return m_form; }
 
  protected:
   BOOL CreateColumns() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+  CTradeBarEmerge m_form;
 };

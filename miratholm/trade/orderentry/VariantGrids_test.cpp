@@ -270,3 +270,40 @@ TEST_F(VariantGrids, TheQuilGridAppendsItsRowsAndChecksEachChange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VariantGrids, TheEmergingFormInTheBarMakesCheckedRows) {
+  ASSERT_NO_FATAL_FAILURE(StartService(""));
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  YorvP_ACCOUNT_INFO a{};
+  a.Type = 1;
+  YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-A123");
+  ts->AddAccount(&a);
+  ts->Release();
+  auto* grid = Make<CViewTradeMEmerge>();
+  grid->SetTradeService("BRK", TRUE);
+  CTradeBarEmerge& form = grid->GetEmergeForm();
+  ASSERT_NE(form.GetSafeHwnd(), nullptr);
+  EXPECT_NE(0u, form.GetStyle() & WS_VISIBLE) << "shown in the bar";
+  EXPECT_EQ(form.GetFieldText(CTradeBarEmerge::kIdAccount), "B01-A123");
+  form.SetFieldText(CTradeBarEmerge::kIdSymbol, "7631");
+  form.SetFieldText(CTradeBarEmerge::kIdPrice, "48.5");
+  form.SetFieldText(CTradeBarEmerge::kIdQuantity, "1500");
+  form.SetSide('B');
+  ASSERT_TRUE(form.Send()) << form.GetStatus().GetString();
+  ASSERT_EQ(1, grid->GetRowCount());
+  const COrder* o = grid->GetEmergeRow(0)->GetOrder();
+  EXPECT_EQ(5, o->DealType);
+  EXPECT_EQ(1500, o->Vol) << "shares as typed";
+  EXPECT_TRUE(grid->GetEmergeRow(0)->IsRowChecked());
+  form.SetFieldText(CTradeBarEmerge::kIdQuantity, "");
+  EXPECT_FALSE(form.Send()) << "no quantity: no row";
+  EXPECT_EQ(1, grid->GetRowCount());
+  CRuntimeClass* cls = CRuntimeClass::FromName("CViewTradeMEmerge");
+  ASSERT_NE(cls, nullptr) << "the desktop makes it by its name";
+  YorvPFini();
+}
+
+}  // namespace
