@@ -5,6 +5,7 @@
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/trade/grid/CLombButtonRows.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "clientlibs/goxTrade/CLombPicker.h"
 #include "miratholm/trade/grid/CLombInplaceList.h"
@@ -389,4 +390,23 @@ LRESULT CLombReportCtrl::OnSpinTableMessage(WPARAM wParam, LPARAM lParam) {
   SelectInplaceText();
   edit->m_bPickerUpdate = FALSE;
   return 1;
+}
+
+// ---- Row tooltips ----
+
+INT_PTR CLombReportRow::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) {
+  CRect rc;
+  CXTPReportRecordItem* item = HitTest(point, &rc);
+  auto* quick = dynamic_cast<CQuickRecItemButton*>(item);
+  if (quick == nullptr) return CXTPReportRow::OnToolHitTest(point, pTI);
+  CRect area;
+  const CString tip = quick->GetButtonTooltip(rc, point, &area);
+  if (tip.IsEmpty()) return -1;
+  if (pTI != nullptr) {
+    pTI->hwnd = m_pControl->GetSafeHwnd();
+    pTI->uId = reinterpret_cast<UINT_PTR>(item);
+    pTI->rect = area;
+    pTI->lpszText = m_pControl->KeepToolTipText(tip);
+  }
+  return reinterpret_cast<INT_PTR>(item);
 }

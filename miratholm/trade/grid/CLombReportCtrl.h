@@ -30,6 +30,9 @@ CXTPReportPaintManager* GetSharedPaintManager();
 class CLombReportRow : public CXTPReportRow {
  public:
   int GetHeight(CDC* pDC, int nWidth) override { return CXTPReportRow::GetHeight(pDC, nWidth) + 6; }
+  // The quick report's button cell names the button under the point (its slice of the cell);
+  // other cells as the toolkit's rows do.
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) override;
 };
 
 class CLombReportCtrl : public CXTPReportControl {

@@ -13,6 +13,7 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeRow.h"
+#include "platform/controls/commctrl.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPReportColumn.h"
@@ -317,6 +318,28 @@ TEST_F(CellRows, ButtonRowsReportThePressedButtonsUntilTheOwnerTakesOne) {
   ASSERT_EQ(2u, parent_->notes.size());
   EXPECT_EQ(CPoint(41, 6), parent_->notes[1].second);  // the click point itself
   EXPECT_EQ(CPoint(-1, -1), point->GetPressPoint());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CellRows, TheGridsTooltipOfTheQuickReportButtonsIsTheButtonsSlice) {
+  auto* cell = Add(new CQuickRecItemButton(Buttons({{37293, 0}, {37287, 0}, {37289, 0}, {37288, 0}}), 20));
+  grid_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CXTPReportRow* row = grid_.GetRows()->Find(cell->GetRecord());
+  ASSERT_NE(row, nullptr);
+  const CRect rc = row->GetItemRect(cell);
+  ASSERT_FALSE(rc.IsRectEmpty());
+  const int slice = rc.Width() / 4;
+  TOOLINFOA info{};
+  const CPoint second(rc.left + slice + slice / 2, rc.CenterPoint().y);
+  EXPECT_EQ(reinterpret_cast<INT_PTR>(cell), row->OnToolHitTest(second, &info));
+  EXPECT_EQ(CRect(rc.left + slice, rc.top, rc.left + 2 * slice, rc.bottom), CRect(info.rect));
+  CString want;
+  want.LoadString(37287);
+  ASSERT_NE(info.lpszText, nullptr);
+  EXPECT_STREQ(want, info.lpszText);
 }
 
 }  // namespace
