@@ -12,8 +12,8 @@ class CStockKey;
 // The trade-type classes the trade service's queries filter by (COrderUtil::Transform).
 enum YorvP_TTType {
   YORVP_TT_UNKNOWN = -1,
-  YORVP_TT_NORMAL = 0,     // the regular session (and the foreign markets' own sessions)
-  YORVP_TT_FIXED = 1,      // the fixed-price session after the close
+  YORVP_TT_NORMAL = 0,     // regular trading (and the foreign markets' own hours)
+  YORVP_TT_FIXED = 1,      // the fixed-price trading after the close
   YORVP_TT_ODD = 2,        // odd lots after the close
   YORVP_TT_ODD_INTRADAY = 3,  // odd lots during the day
   YORVP_TT_EMERGING = 4,   // the emerging board
@@ -85,7 +85,7 @@ class COrder {
 
   // Shares (or contracts) per trading unit of the order's product, for its deal and trade type.
   int GetVolUnit() const;
-  // 1 when the order's volume is shown in board lots (a stock order of a board-lot session), 0
+  // 1 when the order's volume is shown in board lots (a stock order in board lots), 0
   // when it is shown as it is counted (shares of an odd-lot or emerging order, contracts, a
   // foreign market's shares).
   int GetVolUnitType() const;
@@ -184,7 +184,7 @@ class COrderUtil {
   // empty, when the quote library knows none of them (or runs not).
   static BOOL ConvertSymbol(const CString& id, int dealType, CString* pSymbol, CString* pName);
   // The trade-type class of an order's trade type: 0 regular, 2 fixed-price, 1 odd lot, 11
-  // intraday odd lot, 9 emerging, 100-198 a foreign market's session (regular); any other
+  // intraday odd lot, 9 emerging, 100-198 a foreign market's trading (regular); any other
   // YORVP_TT_UNKNOWN.
   static YorvP_TTType Transform(int tradeType);
 };

@@ -308,7 +308,7 @@ BOOL CMiniTradeTabDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) 
 BOOL CMiniTradeTabDlg::SendFormOrder(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
   CTradeBarForm* form = GetSelectedForm();
-  // An odd-lot order of the day session keeps the odd-lot rules of the session after the close.
+  // An odd-lot order during the day keeps the odd-lot rules of the trading after the close.
   COrder checked(*pOrder);
   if (checked.DealType == 0 && checked.TT == 11) checked.TT = 1;
   const OrderCheck check = CViewTrade::CheckAgainstQuote(checked);

@@ -318,7 +318,7 @@ TEST_F(MiniTradeDialog, OddLotsOpenTheTT11FormAndItsSharesReachTheLedger) {
   EXPECT_EQ(title, OrderEntryString(62649));
   auto* form = dynamic_cast<CTradeBarOddLot*>(dlg_->GetSelectedForm());
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->GetSession(), 11);
+  EXPECT_EQ(form->GetHours(), 11);
   EXPECT_EQ(form->GetFieldText(CTradeBarOddLot::kIdQuantity), "25");
   form->SetFieldText(CTradeBarOddLot::kIdAccount, "B01-A123");
   form->SetFieldText(CTradeBarOddLot::kIdQuantity, "1000");

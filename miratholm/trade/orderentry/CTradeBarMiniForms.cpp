@@ -10,7 +10,7 @@ IMPLEMENT_DYNAMIC(CTradeBarOddLot, CTradeBarForm)
 
 namespace {
 constexpr UINT kStrSecondLeg = 64395;
-constexpr UINT kStrSession = 64396;
+constexpr UINT kStrHours = 64396;
 constexpr UINT kStrIntradayOdd = 38081;
 constexpr UINT kStrAfterHoursOdd = 38082;
 
@@ -201,7 +201,7 @@ BOOL CTradeBarOddLot::Create(CWnd* pParent, const CRect& rc) {
                     {{F::kCombo, &m_account, kIdAccount, WS_VSCROLL, 0, 160},
                      {F::kButton, &m_buy, kIdBuy, WS_TABSTOP | BS_AUTORADIOBUTTON | WS_GROUP, kStrBuySide},
                      {F::kButton, &m_sell, kIdSell, BS_AUTORADIOBUTTON, kStrSellSide},
-                     {F::kCombo, &m_session, kIdSession},
+                     {F::kCombo, &m_hours, kIdHours},
                      {F::kEdit, &m_symbol, kIdSymbol},
                      {F::kEdit, &m_price, kIdPrice},
                      {F::kEdit, &m_quantity, kIdQuantity},
@@ -209,14 +209,14 @@ BOOL CTradeBarOddLot::Create(CWnd* pParent, const CRect& rc) {
                      {F::kButton, &m_send, kIdSend, WS_TABSTOP | BS_PUSHBUTTON, kStrSendButton},
                      {F::kText, &m_quote, kIdQuote, SS_LEFT},
                      {F::kText, &m_status, kIdStatus, SS_LEFT}},
-                    m_labels, {kStrFieldAccount, kStrSession, kStrFieldSymbol, kStrFieldPrice, kStrFieldQuantity}))
+                    m_labels, {kStrFieldAccount, kStrHours, kStrFieldSymbol, kStrFieldPrice, kStrFieldQuantity}))
     return FALSE;
   CString intraday, afterHours;
   intraday.LoadString(kStrIntradayOdd);
   afterHours.LoadString(kStrAfterHoursOdd);
-  m_session.AddString(intraday);
-  m_session.AddString(afterHours);
-  m_session.SetCurSel(0);
+  m_hours.AddString(intraday);
+  m_hours.AddString(afterHours);
+  m_hours.SetCurSel(0);
   m_symbol.SetLimitText(10);
   m_price.SetLimitText(10);
   m_quantity.SetLimitText(3);
@@ -232,7 +232,7 @@ void CTradeBarOddLot::Layout(int cx) {
                     {&m_buy, 48},
                     {&m_sell, 48},
                     {&m_labels[1], 28, kLabelHeight, 90},
-                    {&m_session, 90, 100},
+                    {&m_hours, 90, 100},
                     {&m_labels[2], 28, kLabelHeight, 70},
                     {&m_symbol, 70},
                     {&m_labels[3], 28, kLabelHeight, 60},
@@ -244,18 +244,18 @@ void CTradeBarOddLot::Layout(int cx) {
 }
 
 CComboBox* CTradeBarOddLot::Combo(UINT nId) const {
-  const CComboBox* c = nId == kIdAccount ? &m_account : nId == kIdSession ? &m_session : nullptr;
+  const CComboBox* c = nId == kIdAccount ? &m_account : nId == kIdHours ? &m_hours : nullptr;
   return const_cast<CComboBox*>(c);
 }
 
-int CTradeBarOddLot::GetSession() const {
-  return m_session.GetSafeHwnd() != nullptr && m_session.GetCurSel() == 1 ? 1 : 11;
+int CTradeBarOddLot::GetHours() const {
+  return m_hours.GetSafeHwnd() != nullptr && m_hours.GetCurSel() == 1 ? 1 : 11;
 }
 
 BOOL CTradeBarOddLot::LoadOrder(int, const COrder* pOrder) {
   if (pOrder == nullptr || m_symbol.GetSafeHwnd() == nullptr) return FALSE;
   LoadAccountAndSide(pOrder);
-  if (pOrder->TT == 1 || pOrder->TT == 11) m_session.SetCurSel(pOrder->TT == 1 ? 1 : 0);
+  if (pOrder->TT == 1 || pOrder->TT == 11) m_hours.SetCurSel(pOrder->TT == 1 ? 1 : 0);
   CString symbol = pOrder->ProdID;
   if (const int dot = symbol.Find('.'); dot > 0) symbol = symbol.Left(dot);
   if (!symbol.IsEmpty()) m_symbol.SetWindowText(symbol);
@@ -270,7 +270,7 @@ void CTradeBarOddLot::BuildOrder(COrder* pOrder) const {
   BuildAccountAndSide(pOrder);
   pOrder->AccUI = pOrder->AccDeal;
   pOrder->DealType = 0;
-  pOrder->TT = GetSession();
+  pOrder->TT = GetHours();
   pOrder->OT = 0;  // odd lots trade for cash
   pOrder->PT = 0;
   pOrder->Cond = 'R';

@@ -59,20 +59,20 @@ class CTradeBarOddLot : public CTradeBarForm {
   DECLARE_DYNAMIC(CTradeBarOddLot)
  public:
   enum : UINT {
-    kIdAccount = 2471, kIdBuy, kIdSell, kIdSession, kIdSymbol, kIdPrice, kIdQuantity, kIdSend, kIdQuote, kIdStatus,
+    kIdAccount = 2471, kIdBuy, kIdSell, kIdHours, kIdSymbol, kIdPrice, kIdQuantity, kIdSend, kIdQuote, kIdStatus,
   };
   BOOL Create(CWnd* pParent, const CRect& rc);
   BOOL LoadOrder(int nMode, const COrder* pOrder) override;
   void BuildOrder(COrder* pOrder) const override;
-  // The session the form orders in: 11 during the day, 1 after the close.
-  int GetSession() const;
+  // When the form's orders trade: 11 during the day, 1 after the close.
+  int GetHours() const;
 
  protected:
   DECLARE_MESSAGE_MAP()
   void Layout(int cx) override;
   CComboBox* Combo(UINT nId) const override;
   bool ListsAccountType(int nType) const override { return nType == 1 || nType == 4; }
-  CComboBox m_session;
+  CComboBox m_hours;
   CEdit m_symbol;
   CStatic m_labels[5];
 };
