@@ -304,6 +304,8 @@ void CLombReportCtrl::EditItem(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
 void CLombReportCtrl::ShowSpinAt(const CRect& rc, BOOL bActive) {
   if (m_spin.GetSafeHwnd() == nullptr) {
     if (!m_spin.Create(WS_CHILD | UDS_ARROWKEYS | UDS_NOTHOUSANDS, CRect(0, 0, 0, 0), this, kSpinId)) return;
+    // Any price or volume a cell holds; the arrows' own position stays in 16 bits.
+    m_spin.SetRangeAndDelta(-1e9, 1e9, 1);
     m_spin.SetRange32(-32767, 32767);
   }
   m_spin.SetBuddy(GetInplaceEdit());
@@ -385,7 +387,14 @@ LRESULT CLombReportCtrl::OnSpinTableMessage(WPARAM wParam, LPARAM lParam) {
   if (text.IsEmpty() || end == nullptr || *end != 0) return 1;
   // The cells take a picked value as changed although the text may equal the one shown.
   edit->m_bPickerUpdate = TRUE;
-  edit->SetEditText(text);
+  if (CWnd* buddy = m_spin.GetSafeHwnd() != nullptr ? m_spin.GetBuddy() : nullptr;
+      buddy != nullptr && buddy->GetSafeHwnd() == edit->GetSafeHwnd()) {
+    // The spin-table editor of the edited spin cell writes the value into its buddy, the editor.
+    m_spin.SetDecimals(-1);
+    m_spin.SetValue(std::strtod(text.GetString(), nullptr), TRUE);
+  } else {
+    edit->SetEditText(text);
+  }
   edit->GetItem()->OnValidateEdit(edit->GetItemArgs());
   SelectInplaceText();
   edit->m_bPickerUpdate = FALSE;

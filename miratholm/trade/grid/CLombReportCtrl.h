@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "clientlibs/goxTrade/CNumSpinCtrl.h"
 #include "platform/mfc/CSpinButtonCtrl.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportRow.h"
@@ -77,6 +78,8 @@ class CLombReportCtrl : public CXTPReportControl {
   void ShowSpinAt(const CRect& rc, BOOL bActive);
   void HideSpin();
   CSpinButtonCtrl& GetSpinCtrl() { return m_spin; }
+  // The same control as the trade API's spin-table editor (its value goes into its buddy).
+  CTableNumSpinCtrl& GetTableSpin() { return m_spin; }
   // Whether focus going to pNewFocus comes from a press on the shown spin arrows.
   BOOL IsPressOnSpin(CWnd* pNewFocus);
   // One arrow step of the edited spin cell (1 up, -1 down); TRUE when its value changed.
@@ -98,7 +101,7 @@ class CLombReportCtrl : public CXTPReportControl {
 
  private:
   void FitOnce(BOOL bStretch, const std::vector<std::pair<int, int>>& shrink, BOOL bList);
-  CSpinButtonCtrl m_spin;
+  CTableNumSpinCtrl m_spin;
   BOOL m_bCustomBack = FALSE;
   COLORREF m_clrCustomBack = 0;
 };

@@ -107,6 +107,31 @@ TEST_F(GridControls, APickedPriceReachesTheEditedCellSelected) {
   EXPECT_EQ(586, cell->GetValue());
 }
 
+TEST_F(GridControls, APickedPriceOfASpinCellGoesThroughTheSpinTableEditor) {
+  auto* rec = new CXTPReportRecord;
+  auto* cell = new CLombRecItemComboSpin(585, 1);
+  cell->SetButtonShown(FALSE);
+  cell->SetSpinWithoutButton(TRUE);
+  rec->AddItem(cell);
+  grid_.AddRecord(rec);
+  grid_.Populate();
+  grid_.AllowEdit(TRUE);
+  usertest::Pump();
+  XTP_REPORTRECORDITEM_ARGS args(&grid_, grid_.GetRows()->GetAt(0), col_);
+  grid_.EditItem(&args);
+  ASSERT_EQ(cell, grid_.GetActiveItem()->pItem);
+  ASSERT_NE(nullptr, grid_.GetTableSpin().GetSafeHwnd());
+  CLombPricePicker2 picker(&grid_, 0);
+  picker.SetUpDowmPricePreClose({"643.5", "527", "585"});
+  picker.BuildEntries("585");
+  ASSERT_TRUE(picker.Pick(0));  // the limit-up price
+  EXPECT_EQ(643.5, cell->GetValue());
+  EXPECT_EQ(643.5, grid_.GetTableSpin().GetValue());
+  EXPECT_STREQ("643.5", grid_.GetInplaceEdit()->GetEditText());
+  EXPECT_EQ(1, parent_->values);
+  grid_.EndEditing(TRUE);
+}
+
 TEST(ListHeaderTheme, GradientBetweenAFrameLineAndTheBottomLine) {
   HDC screen = ::GetDC(nullptr);
   CDC dc;
