@@ -75,8 +75,11 @@ BOOL CDealMgr::HandleRequest(ITSRequest* pRequest, ITSResult** ppResult, int nTi
   CRequestTracker tracker;
   if (!tracker.Init(nullptr, 1)) return FALSE;
   if (pRequest->Call(tracker.GetNotify()) < 0) return FALSE;
+  TrackRequest(pRequest);
   int status = 0;
-  if (!tracker.Wait(pRequest, nTimeoutSeconds, &status) || status != REQUEST_COMPLETED) {
+  const BOOL done = tracker.Wait(pRequest, nTimeoutSeconds, &status) && status == REQUEST_COMPLETED;
+  UntrackRequest(pRequest);
+  if (!done) {
     pRequest->Cancel();
     return FALSE;
   }

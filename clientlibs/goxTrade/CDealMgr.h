@@ -5,7 +5,9 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,8 +18,10 @@
 #include "platform/mfc/afx.h"
 #include "clientlibs/goxTrade/CTradePriceSetting.h"
 #include "clientlibs/goxTrade/CTradeSafeSetting.h"
+#include "clientlibs/goxTrade/CTradeServiceLomb.h"
 
 class COrder;
+class ITSConfig;
 struct TradeDefaultSetting;
 class CWnd;
 class ITSObject;
@@ -49,8 +53,41 @@ class CDealMgr {
   int BuildRequestAccInfo(ITSObject* pObject, YorvP_ACCOUNT_INFO* pAccount, LPCSTR accountId, LPCSTR accountKey,
                           char kind);
   // Runs the request and waits for it (at most nTimeoutSeconds, serving messages); TRUE with a
-  // counted result when it ended.
+  // counted result when it ended. While it runs CancelRequest reaches it.
   BOOL HandleRequest(ITSRequest* pRequest, ITSResult** ppResult, int nTimeoutSeconds = 120);
+  // The running trade requests a switch of the trade views cancels: a view hands its started
+  // requests in (the deal manager holds a reference until UntrackRequest) and takes them out when
+  // they end. CancelRequest cancels every tracked request, forgets them and returns how many.
+  void TrackRequest(ITSRequest* pRequest);
+  void UntrackRequest(ITSRequest* pRequest);
+  int CancelRequest();
+
+  // The accounts of a service (null or "": the active one), as its logged-in accounts are now;
+  // null for an unknown service. The copy is the caller's.
+  std::shared_ptr<const CTradeServiceLomb> GetTradeService(LPCSTR tsid = nullptr);
+  // The connection state of a service (null or "": the active one): 0 none, 1 logging in, 2
+  // logged in (3 also counts as connected for the views); 0 for an unknown service.
+  int TradeConnState(LPCSTR tsid = nullptr);
+  // The configuration of a service (null or "": the active one), counted (the caller releases
+  // it); null for an unknown service.
+  ITSConfig* GetConfigObject(LPCSTR tsid = nullptr);
+  // The active service's credit mode, which chooses the texts of the credit order types (its
+  // configuration's credit setting); 0 without an active service or setting.
+  int GetCreditType();
+  // The unit converter the active service lists for a product (its ServiceInfo's TradeUnit
+  // elements); null when it lists none. The converter lives as long as the deal manager.
+  const CTradeUnitConverter* GetTradeUnitConverter(const CString& prodId);
+  // The open/close offsets an order of a deal type may carry, in the order the offset choices
+  // list them: futures and options (1, 2) 0 open, 1 close, 2 day trade, 3 automatic; their
+  // two-leg orders (3, 6) 0, 1, 2; every other deal type none.
+  static std::vector<int> GetOffSetAry(int dealType);
+
+  // The accounts the user chose last (UI thread): in the order forms, and in the account views
+  // of stocks, futures and options and the foreign market. The views read them to preselect.
+  CString strAccLastTradeID;
+  CString strViewAccLastTradeID;
+  CString strViewAccLastTradeIDFutOpt;
+  CString strViewAccLastTradeIDHK;
   // TRUE with the user's text for a result code the trade API itself gives.
   BOOL XferErrorCode(int code, CString& text);
   // Sends orders (COrder*) of the active service, or of each order's TSID, after the order
@@ -173,6 +210,9 @@ class CDealMgr {
   CTradeSafeSetting safe_;
   CTradePriceSetting price_;
   std::vector<std::pair<int, ActReportListener>> reportListeners_;
+  std::set<ITSRequest*> running_;
+  // Unit converters by service, then product (read once per service).
+  std::map<std::string, std::map<std::string, std::unique_ptr<CTradeUnitConverter>>> converters_;
   int nextListener_ = 0;
   std::atomic<int> msgConnState_{-1};
 };

@@ -4,10 +4,31 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 
 int COrder::GetVolUnit() const { return COrderUtil::GetVolUnit(DealType, TT, ProdID); }
+
+int COrder::GetVolUnitType() const { return DealType == 0 && TT != 1 && TT != 11 ? 1 : 0; }
+
+BOOL COrder::IsValidSymbol() const {
+  if (!COrderUtil::IsValidSymbol(ProdID)) return FALSE;
+  const bool twoLegs = DealType == 3 || DealType == 6;
+  return !twoLegs || COrderUtil::IsValidSymbol(ProdID2) ? TRUE : FALSE;
+}
+
+int COrder::GetMaxVol(const CStockKey*) const {
+  switch (DealType) {
+    case 0: return TT == 1 || TT == 11 ? 999 : 499;
+    case 1: case 6: return 100;
+    case 2: case 3: return 200;
+    case 4: return 9999;
+    case 5: return 499000;
+    default: return 499;
+  }
+}
 
 CString COrder::FormatSymbolString(int mode) const {
   CString first = COrderUtil::FormatSymbolString(ProdID, ProdName, mode);
@@ -109,6 +130,64 @@ CString COrderUtil::ConvertBroker(const CString& code, const CString& name) {
 
 CString COrderUtil::MakeFutureMProdID(const CString& first, const CString& second) {
   return second.IsEmpty() ? first : first + "/" + second;
+}
+
+BOOL COrderUtil::IsValidSymbol(const CString& symbol) {
+  const int n = symbol.GetLength();
+  if (n < 1 || n > 20 || symbol == "--") return FALSE;
+  return symbol.SpanIncluding("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-*/&") == symbol ? TRUE
+                                                                                                           : FALSE;
+}
+
+namespace {
+
+// The quote id of a Taiwan futures or options contract code; "" for any other.
+CString ContractQuoteId(const CString& c) {
+  if (c.GetLength() < 5 || c.GetLength() > 12 || c.SpanIncluding("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != c)
+    return CString();
+  if (c.Left(3) == "TXF") return "FITX" + c.Mid(3) + ".TF";
+  if (c.Left(3) == "MXF") return "FIMTX" + c.Mid(3) + ".TF";
+  if (c.Left(3) == "TXO" && c.GetLength() >= 7) return c + ".TF";
+  return CString();
+}
+
+}  // namespace
+
+BOOL COrderUtil::ConvertSymbol(const CString& id, int dealType, CString* pSymbol, CString* pName) {
+  if (pSymbol) *pSymbol = id;
+  if (pName) pName->Empty();
+  if (!IsValidSymbol(id)) return FALSE;
+  std::vector<CString> candidates;
+  if (id.Find('.') > 0) {
+    candidates.push_back(id);
+  } else if (dealType == 1 || dealType == 2 || dealType == 3 || dealType == 6) {
+    if (CString q = ContractQuoteId(id); !q.IsEmpty()) candidates.push_back(q);
+  } else if (dealType == 4) {
+    candidates.push_back(id + ".hk");
+  } else {
+    if (dealType == 5) candidates.push_back(id + ".TWE");
+    candidates.push_back(id + ".TW");
+    candidates.push_back(id + ".TWO");
+  }
+  for (const CString& c : candidates) {
+    CStockKey key;
+    if (!key.Setup(c, 0, nullptr, "", 1, false)) continue;
+    if (pSymbol) *pSymbol = c;
+    if (pName) key.GetName(*pName);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+YorvP_TTType COrderUtil::Transform(int tradeType) {
+  switch (tradeType) {
+    case 0: return YORVP_TT_NORMAL;
+    case 1: return YORVP_TT_ODD;
+    case 2: return YORVP_TT_FIXED;
+    case 9: return YORVP_TT_EMERGING;
+    case 11: return YORVP_TT_ODD_INTRADAY;
+    default: return tradeType >= 100 && tradeType <= 198 ? YORVP_TT_NORMAL : YORVP_TT_UNKNOWN;
+  }
 }
 
 BOOL COrderUtil::FutureMID2TwoID(const CString& combined, CString* first, CString* second) {

@@ -7,6 +7,17 @@
 #include "platform/mfc/afx.h"
 
 struct YorvP_RECORD;
+class CStockKey;
+
+// The trade-type classes the trade service's queries filter by (COrderUtil::Transform).
+enum YorvP_TTType {
+  YORVP_TT_UNKNOWN = -1,
+  YORVP_TT_NORMAL = 0,     // regular trading (and the foreign markets' own hours)
+  YORVP_TT_FIXED = 1,      // the fixed-price trading after the close
+  YORVP_TT_ODD = 2,        // odd lots after the close
+  YORVP_TT_ODD_INTRADAY = 3,  // odd lots during the day
+  YORVP_TT_EMERGING = 4,   // the emerging board
+};
 
 // One record serves as order, holding, fill, position and report row: a value type, deleted
 // through its virtual destructor when it lives on the heap.
@@ -30,6 +41,9 @@ class COrder {
   double RTPrice = 0;      // current price of the symbol
   double Price2 = 0;
   int PriceDecimals = -1;
+  int PriceDecimals2 = -1;  // decimals of the second leg's price
+  int ExchangeID = 0;       // the exchange and market numbers the order goes with (0: not resolved)
+  int Market = 0;
   int Vol = 0;        // order volume (stock: shares)
   int MatchVol = 0;   // filled volume
   int RemainVol = 0;  // volume still open
@@ -100,6 +114,18 @@ class COrder {
 
   // Shares (or contracts) per trading unit of the order's product, for its deal and trade type.
   int GetVolUnit() const;
+  // 1 when the order's volume is shown in board lots (a stock order in board lots), 0
+  // when it is shown as it is counted (shares of an odd-lot or emerging order, contracts, a
+  // foreign market's shares).
+  int GetVolUnitType() const;
+  // Whether the order names a symbol the trade service can take (COrderUtil::IsValidSymbol of
+  // ProdID, and of ProdID2 for a two-leg order).
+  BOOL IsValidSymbol() const;
+  // The most one order may carry, in the units the order's rows show (GetVolUnitType): 499 board
+  // lots of a stock, 999 shares of an odd-lot order, 499000 shares of an emerging stock, 9999
+  // lots of a foreign stock, 100 futures and 200 options contracts (a two-leg order as its
+  // kind). The stock key is not needed for these limits (it may be null).
+  int GetMaxVol(const CStockKey* pKey) const;
   // The symbol text of the order: COrderUtil::FormatSymbolString of the first leg (mode 1: id and
   // name), or of both legs joined by '/' for a two-leg product.
   CString FormatSymbolString(int mode) const;
@@ -176,4 +202,18 @@ class COrderUtil {
   static CString MakeFutureMProdID(const CString& first, const CString& second);
   // Splits a combined id into its legs; FALSE when it is not a two-leg id.
   static BOOL FutureMID2TwoID(const CString& combined, CString* first, CString* second);
+  // Whether a symbol text can be sent: 1 to 20 letters, digits and the marks . _ - * / &, and not
+  // the no-value text "--".
+  static BOOL IsValidSymbol(const CString& symbol);
+  // The quote symbol of an order's symbol and its name as the quote library knows them: a stock
+  // (deal types 0 and 5) on the listed market (".TW"), else the over-the-counter one (".TWO",
+  // an emerging stock's ".TWE" first); a futures or options contract code ("TXFA7") as its
+  // quote id ("FITXA7.TF"); a foreign stock (4) on ".hk". A symbol that already carries a
+  // market suffix is looked up as it is. FALSE, with *pSymbol the symbol as given and *pName
+  // empty, when the quote library knows none of them (or runs not).
+  static BOOL ConvertSymbol(const CString& id, int dealType, CString* pSymbol, CString* pName);
+  // The trade-type class of an order's trade type: 0 regular, 2 fixed-price, 1 odd lot, 11
+  // intraday odd lot, 9 emerging, 100-198 a foreign market's trading (regular); any other
+  // YORVP_TT_UNKNOWN.
+  static YorvP_TTType Transform(int tradeType);
 };

@@ -95,6 +95,46 @@ BOOL CStockMgr2::GetProdLotSize(LPCSTR szProdID, int* pLot, int* pFlag) const {
   return lot > 0 ? TRUE : FALSE;
 }
 
+int CStockMgr2::GetDecimalBase(const CStockKey* pKey, int) {
+  if (pKey == nullptr || !pKey->IsValid()) return 1;
+  int base = 1;
+  for (int i = 0, n = pKey->GetDecimalPt(); i < n && i < 9; ++i) base *= 10;
+  return base;
+}
+
+double CStockMgr2::GetPriceNow(const CStockKey* pKey, CString* pText, LPCSTR szNone) {
+  long price = pKey != nullptr ? pKey->GetField(SF_PRICE) : QUOTE_NOVALUE;
+  if (price == QUOTE_NOVALUE || price <= 0) price = pKey != nullptr ? pKey->GetField(SF_REFERENCE) : QUOTE_NOVALUE;
+  if (price == QUOTE_NOVALUE || price <= 0) {
+    if (pText) *pText = szNone ? szNone : "";
+    return 0;
+  }
+  if (pText) pKey->GetPriceString(static_cast<int>(price), *pText);
+  return static_cast<double>(price) / GetDecimalBase(pKey, 0);
+}
+
+int CStockMgr2::FindNearestPrice(int nPrice, const CStockKey* pKey) {
+  if (pKey == nullptr || !pKey->IsValid() || nPrice == QUOTE_NOVALUE) return nPrice;
+  const int up = pKey->CheckUpperPrice(nPrice);
+  const int down = pKey->CheckLowerPrice(nPrice);
+  return static_cast<long long>(up) - nPrice < static_cast<long long>(nPrice) - down ? up : down;
+}
+
+BOOL CStockMgr2::GetProdUpDowmLimit(const CStockKey* pKey, int* pUp, int* pDown) {
+  if (pKey == nullptr) return FALSE;
+  const long up = pKey->GetField(SF_UPLIMIT), down = pKey->GetField(SF_DOWNLIMIT);
+  if (up == QUOTE_NOVALUE || down == QUOTE_NOVALUE || up <= 0 || down <= 0) return FALSE;
+  if (pUp) *pUp = static_cast<int>(up);
+  if (pDown) *pDown = static_cast<int>(down);
+  return TRUE;
+}
+
+int CStockMgr2::ClampToLimits(int nPrice, const CStockKey* pKey) {
+  int up = 0, down = 0;
+  if (!GetProdUpDowmLimit(pKey, &up, &down)) return nPrice;
+  return nPrice > up ? up : nPrice < down ? down : nPrice;
+}
+
 CStockMgr2* StockMgr() { return g_stockMgr.get(); }
 
 CStockMgr2* StockMgrStart() {

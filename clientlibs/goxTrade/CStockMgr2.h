@@ -49,6 +49,24 @@ class CStockMgr2 {
   // (1: the unit is the product's own) when known; else *pLot 1 and *pFlag 0.
   BOOL GetProdLotSize(LPCSTR szProdID, int* pLot, int* pFlag) const;
 
+  // The price arithmetic of the order grids. Quote prices are integers in units of 1 / the
+  // decimal base of their symbol; order prices are those integers divided by the base.
+  // The decimal base of a key's prices (10 to the power of its decimals); 1 without a key, so a
+  // division by it never fails.
+  static int GetDecimalBase(const CStockKey* pKey, int nReserved);
+  // The price the symbol trades at now: the last deal, or the reference price before the first
+  // deal, divided by the decimal base; 0 when the key has neither. *pText (may be null) gets the
+  // price's text, or szNone (null: "") when there is no price.
+  static double GetPriceNow(const CStockKey* pKey, CString* pText, LPCSTR szNone);
+  // The valid price nearest to nPrice (quote units) on the key's tick ladder; of two equally
+  // near the lower. nPrice itself without a key or for the no-value mark.
+  static int FindNearestPrice(int nPrice, const CStockKey* pKey);
+  // The day's limit-up and limit-down prices (quote units); FALSE, with both outs untouched,
+  // when the quote gives either limit not.
+  static BOOL GetProdUpDowmLimit(const CStockKey* pKey, int* pUp, int* pDown);
+  // nPrice kept inside the day's limits when the quote gives them.
+  static int ClampToLimits(int nPrice, const CStockKey* pKey);
+
  private:
   static LRESULT CALLBACK WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 

@@ -1,10 +1,14 @@
 #include "clientlibs/goxTrade/ITSConfig.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 
@@ -18,7 +22,14 @@ void Put(BYTE* record, size_t offset, size_t size, const std::string& text) {
 
 class CTSConfig final : public ITSConfig {
  public:
-  explicit CTSConfig(const YorvP_TSCONFIG& c) : config_(c) {
+  CTSConfig(const YorvP_TSCONFIG& c, const CString& serviceInfo) : config_(c) {
+    pugi::xml_document doc;
+    if (!serviceInfo.IsEmpty() && doc.load_string(serviceInfo.GetString()))
+      if (pugi::xml_node t = doc.child("ServiceInfo").child("TradeConfig")) {
+        if (pugi::xml_attribute a = t.attribute("Credit")) credit_ = {1, a.as_int(0), 0, 0};
+        pugi::xml_attribute types = t.attribute("HKOrderTypes"), kinds = t.attribute("HKPriceKinds");
+        if (types || kinds) hk_ = {1, types.as_int(0), kinds.as_int(0), 0};
+      }
     std::string list(c.Branches, strnlen(c.Branches, sizeof c.Branches));
     size_t start = 0;
     while (start < list.size()) {
@@ -57,6 +68,8 @@ class CTSConfig final : public ITSConfig {
     Put(record, 4, TS_BROKER_LINK_RECORD, config_.BrokerUrl);
     return TRUE;
   }
+  BOOL GetCreditSetting(int* block) override { return Copy(credit_, block); }
+  BOOL GetHKOptionSetting(int* block) override { return Copy(hk_, block); }
   int GetBranchCount() override { return static_cast<int>(branches_.size()); }
   BOOL GetBranch(int i, BYTE* record) override {
     if (!record || i < 0 || i >= GetBranchCount()) return FALSE;
@@ -67,6 +80,12 @@ class CTSConfig final : public ITSConfig {
   }
 
  private:
+  static BOOL Copy(const std::array<int, 4>& from, int* block) {
+    if (!block) return FALSE;
+    std::copy(from.begin(), from.end(), block);
+    return from[0] != 0 ? TRUE : FALSE;
+  }
+  std::array<int, 4> credit_{}, hk_{};
   std::atomic<ULONG> refs_{1};
   YorvP_TSCONFIG config_;
   struct Branch {
@@ -81,5 +100,5 @@ ITSConfig* CreateTSConfig(ITSObject* pObject) {
   if (!pObject) return nullptr;
   YorvP_TSCONFIG c{};
   if (!pObject->GetConfig(&c)) return nullptr;
-  return new CTSConfig(c);
+  return new CTSConfig(c, pObject->GetServiceInfo());
 }

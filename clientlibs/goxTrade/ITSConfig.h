@@ -1,6 +1,7 @@
 // ITSConfig: the login configuration of one trade service, as the trade login dialog reads it:
 // the identity types the service takes, the broker record, the broker's web link and the
-// branches. Records are zero-filled by the caller. Reference-counted.
+// branches, and the order forms' settings of its service file (the TradeConfig element of its
+// ServiceInfo). Records are zero-filled by the caller. Reference-counted.
 #pragma once
 
 #include "platform/mfc/CString.h"
@@ -27,6 +28,13 @@ class ITSConfig {
   // the market at 288 ("S" stock, "F" futures and options; the service file's "code:name:market",
   // "S" when a branch names none).
   virtual BOOL GetBranch(int i, BYTE* record) = 0;
+  // Four ints: [0] 1 when the service names the setting, [1] the credit mode (the texts of the
+  // credit order types; TradeConfig's Credit). FALSE, with the block zeroed, when it names none.
+  virtual BOOL GetCreditSetting(int* block) = 0;
+  // Four ints of the foreign (Hong Kong) order forms: [0] 1 when named, [1] the order types
+  // offered (HKOrderTypes), [2] non-zero when the price offers the price kinds (market, limit,
+  // ...; HKPriceKinds). FALSE, with the block zeroed, when the service names none.
+  virtual BOOL GetHKOptionSetting(int* block) = 0;
 
  protected:
   ~ITSConfig() = default;

@@ -17,11 +17,12 @@ namespace {
 
 TEST(OrderDialog, TabsByKindOfOrder) {
   const struct {
-    int dealType, tab;
-  } cases[] = {{0, 0}, {5, 0}, {1, 1}, {2, 3}, {4, 6}, {3, -1}, {6, -1}, {9, -1}};
+    int dealType, tt, tab;
+  } cases[] = {{0, 0, 0}, {0, 11, 7}, {5, 9, 5}, {1, 0, 1}, {2, 0, 3}, {4, 0, 6}, {3, 8, 4}, {6, 10, 2}, {9, 0, -1}};
   for (const auto& c : cases) {
     COrder o;
     o.DealType = c.dealType;
+    o.TT = c.tt;
     EXPECT_EQ(CMiniTradeTabDlg::TabTypeOfOrder(o), c.tab) << c.dealType;
   }
 }
@@ -67,9 +68,14 @@ TEST(OrderDialog, ShownForAFrameWithTheOrdersTab) {
   ASSERT_NE(dlg->GetSelectedForm(), nullptr);
   dlg->GetSelectedForm()->BuildOrder(&options);
   EXPECT_EQ(options.DealType, 2);
+  COrder unknown;
+  unknown.DealType = 9;
+  EXPECT_FALSE(ShowOrderDialog(session.GetSafeHwnd(), frame.GetSafeHwnd(), &unknown)) << "no tab takes it";
   COrder combination;
   combination.DealType = 6;
-  EXPECT_FALSE(ShowOrderDialog(session.GetSafeHwnd(), frame.GetSafeHwnd(), &combination)) << "no tab takes it";
+  combination.ProdID = "TXFA7/TXFB7";
+  ASSERT_TRUE(ShowOrderDialog(session.GetSafeHwnd(), frame.GetSafeHwnd(), &combination));
+  EXPECT_EQ(dlg->SelectedTabType(), 2) << "the futures spread form";
   HeadlessPump();
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
     EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/order-dialog.png").c_str()));

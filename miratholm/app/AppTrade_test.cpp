@@ -332,9 +332,11 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
     CLombView* view = frame->GetTradeView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->m_nTradeType, 0) << "the layout's first group";
-    EXPECT_EQ(view->GetTabCount(), 6) << "the stock, credit and multi-row order tabs and the holdings' orders";
+    EXPECT_EQ(view->GetTabCount(), 7)
+        << "the stock, credit and multi-row order tabs, the holdings' orders and the emerging board's rows";
     EXPECT_EQ(std::string(view->GetTabCaption(3)), Utf8ToAcp("庫存賣出"));
     EXPECT_EQ(std::string(view->GetTabCaption(5)), Utf8ToAcp("當日沖銷"));
+    EXPECT_EQ(std::string(view->GetTabCaption(6)), Utf8ToAcp("興櫃多筆"));
     CXTPToolBar* groups = frame->GetGroupToolBar();
     ASSERT_NE(groups, nullptr);
     EXPECT_TRUE(groups->IsVisible());

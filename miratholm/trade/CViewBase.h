@@ -19,6 +19,8 @@ constexpr UINT kFooterWndId = 6932;
 class CXTPPropExchange;
 class CXTPReportControl;
 class CListCtrl;
+class CComboBox;
+class COrder;
 
 // What a view asks of the desktop view that holds it (the trade desktop implements it).
 class ITradeViewHost {
@@ -102,6 +104,19 @@ class CViewBase : public CWnd {
   ITradeViewHost* GetViewHost() const { return dynamic_cast<ITradeViewHost*>(GetOwnerWnd()); }
   // The window of the desktop's selected tab; NULL when the owner is no desktop.
   CWnd* GetOwnerActiveTabWnd() const;
+  // Fills a filter combo of the view: with bShortList the trade types (all, board lots, after
+  // hours, odd lots), else the order states (all, working, partly filled, filled, failed; the
+  // working and filled items in their other wording with bAltText). The item data is the
+  // filter's number. Selects the first item and lets the view's own selection handler run (a
+  // CBN_SELCHANGE posted to the view). FALSE without a combo window.
+  BOOL FillFilterCombo(CComboBox* pCombo, BOOL bShortList, BOOL bAltText);
+  // Completes an order before it is shown or sent: its exchange and market from the markets its
+  // service (TSID, else the active one) trades (by the symbol's suffix; a foreign order without
+  // one takes the service's first foreign market), its name when it has none (the quote
+  // library's name, else the code itself), and its price decimals where they are -1 (2 for
+  // stocks and emerging stocks, 4 for futures and options, 3 for the others). Nothing for null.
+  static void PrepareOrder(COrder* pOrder);
+
   // The footer strip's height (no footer window: 0).
   int GetFooterWndHeight() const;
   void ExcludeFooter(CRect& rc) const {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/COleDateTime.h"
 
 IMPLEMENT_DYNAMIC(CXTHeaderCtrl, CHeaderCtrl)
@@ -11,6 +12,47 @@ IMPLEMENT_DYNAMIC(CXTListCtrl, CListCtrl)
 // ---- Header -------------------------------------------------------------------------------------------
 
 CXTHeaderCtrl::CXTHeaderCtrl() = default;
+
+void CXTHeaderCtrl::SetTheme(CXTHeaderTheme* pTheme) {
+  m_pTheme.reset(pTheme);
+  if (GetSafeHwnd()) Invalidate();
+}
+
+void CXTHeaderCtrl::DrawThemed(CDC* pDC) {
+  if (!m_pTheme || pDC == nullptr || GetSafeHwnd() == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  m_pTheme->DrawBackground(pDC, client);
+  CFont* old = pDC->SelectObject(GetFont());
+  for (int i = 0; i < GetItemCount(); ++i) {
+    CRect rc;
+    if (!GetItemRect(i, &rc)) continue;
+    char text[256] = {};
+    HDITEM item{};
+    item.mask = HDI_TEXT | HDI_FORMAT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    GetItem(i, &item);
+    m_pTheme->DrawItem(pDC, rc, text, item.fmt);
+    m_pTheme->DrawDivider(pDC, rc);
+    if (i == m_nSortCol) m_pTheme->DrawSortArrow(pDC, rc, m_bSortAsc);
+  }
+  if (old != nullptr) pDC->SelectObject(old);
+}
+
+LRESULT CXTHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_pTheme && (message == WM_PAINT || message == WM_PRINTCLIENT)) {
+    if (message == WM_PRINTCLIENT) {
+      DrawThemed(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+      return 0;
+    }
+    CPaintDC dc(this);
+    DrawThemed(&dc);
+    return 0;
+  }
+  if (m_pTheme && message == WM_ERASEBKGND) return 1;
+  return CHeaderCtrl::WindowProc(message, wParam, lParam);
+}
 
 int CXTHeaderCtrl::SetSortImage(int iSortCol, BOOL bSortAsc) {
   int old = m_nSortCol;

@@ -1,12 +1,14 @@
 // The toolkit's list view: a report-mode list control whose header (CXTHeaderCtrl) shows the
 // sorted column with an arrow and can freeze columns against resizing, and the sorter of its
-// rows by a column's text (CXTSortClass).
+// rows by a column's text (CXTSortClass). A header with a theme (CXTHeaderTheme) paints through it.
 #pragma once
 
+#include <memory>
 #include <set>
 
 #include "platform/mfc/CHeaderCtrl.h"
 #include "platform/mfc/CListCtrl.h"
+#include "platform/xtp/CXTHeaderTheme.h"
 
 enum XTSortType { xtSortInt = 1, xtSortString = 2, xtSortDateTime = 3, xtSortDecimal = 4 };
 
@@ -26,9 +28,16 @@ class CXTHeaderCtrl : public CHeaderCtrl {
   void DisableColumnSizing(BOOL bDisable) { m_bSizingDisabled = bDisable; }
   // Kept for the look of bold captions (the header uses its own font).
   void InitializeHeader(BOOL bBoldFont);
+  // The header's look (taken over; null: the control's own painting again).
+  void SetTheme(CXTHeaderTheme* pTheme);
+  CXTHeaderTheme* GetTheme() const { return m_pTheme.get(); }
+  // Paints the header with its theme into a DC (what its WM_PAINT does while it has one).
+  void DrawThemed(CDC* pDC);
 
  protected:
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  std::unique_ptr<CXTHeaderTheme> m_pTheme;
   std::set<int> m_frozen;
   BOOL m_bSizingDisabled = FALSE;
   int m_nSortCol = -1;

@@ -2,7 +2,11 @@
 // frozen columns that refuse resizing, and the rows' data kept through a sort.
 #include "platform/xtp/CXTListCtrl.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/controls/controls_testutil.h"
+#include "platform/mfc/CDC.h"
 
 using namespace ctltest;
 
@@ -136,6 +140,53 @@ TEST_F(XTListTest, ColumnSizingCanBeTurnedOffAndColumnsAutoSizeToTheirTexts) {
   EXPECT_EQ(list_.GetColumnWidth(0), 80) << "only the column asked for";
   list_.AutoSizeColumn();
   EXPECT_GE(list_.GetColumnWidth(0), list_.GetStringWidth("A much longer code text"));
+}
+
+}  // namespace
+
+namespace {
+
+// A theme that keeps what the header asks it to draw.
+struct RecordingTheme : CXTHeaderTheme {
+  void DrawBackground(CDC*, const CRect& rc) override { backgrounds.push_back(rc); }
+  void DrawItem(CDC*, const CRect& rc, const CString& caption, int format) override {
+    items.push_back({rc, std::string(caption.GetString()), format});
+  }
+  void DrawDivider(CDC*, const CRect&) override { ++dividers; }
+  void DrawSortArrow(CDC*, const CRect&, BOOL ascending) override { arrows.push_back(ascending); }
+  struct Item {
+    CRect rc;
+    std::string caption;
+    int format;
+  };
+  std::vector<CRect> backgrounds;
+  std::vector<Item> items;
+  int dividers = 0;
+  std::vector<BOOL> arrows;
+};
+
+TEST_F(XTListTest, AThemedHeaderPaintsEachColumnThroughItsTheme) {
+  CXTHeaderCtrl* header = list_.GetFlatHeaderCtrl();
+  auto* theme = new RecordingTheme;
+  header->SetTheme(theme);
+  EXPECT_EQ(theme, header->GetTheme());
+  header->SetSortImage(1, FALSE);
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  ::ReleaseDC(nullptr, screen);
+  header->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
+  ::DeleteDC(mem);
+  ASSERT_EQ(1u, theme->backgrounds.size());
+  ASSERT_EQ(2u, theme->items.size());
+  EXPECT_EQ("Code", theme->items[0].caption);
+  EXPECT_EQ("Qty", theme->items[1].caption);
+  EXPECT_TRUE(theme->items[1].format & HDF_RIGHT);
+  EXPECT_EQ(80, theme->items[0].rc.Width());
+  EXPECT_EQ(80, theme->items[1].rc.left);
+  EXPECT_EQ(2, theme->dividers);
+  EXPECT_EQ(std::vector<BOOL>{FALSE}, theme->arrows);  // the sorted column, descending
+  header->SetTheme(nullptr);  // the control paints itself again
+  EXPECT_EQ(nullptr, header->GetTheme());
 }
 
 }  // namespace

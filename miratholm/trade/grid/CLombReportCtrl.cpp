@@ -1,11 +1,15 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/trade/grid/CLombButtonRows.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
+#include "miratholm/trade/grid/CLombInplaceList.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/grid/TradeRow.h"
 #include "platform/mfc/CDC.h"
@@ -45,10 +49,12 @@ BEGIN_MESSAGE_MAP(CLombReportCtrl, CXTPReportControl)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_VSCROLL()
+ON_MESSAGE(WM_LOMB_SPIN_PICK, OnSpinTableMessage)
 END_MESSAGE_MAP()
 
 CLombReportCtrl::CLombReportCtrl() {
   SetInplaceEdit(new CLombInplaceEdit);
+  SetInplaceList(new CLombInplaceList);
   SetReportHeader(new CCustomReportHeader(this, GetColumns()));
 }
 
@@ -300,6 +306,8 @@ void CLombReportCtrl::EditItem(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
 void CLombReportCtrl::ShowSpinAt(const CRect& rc, BOOL bActive) {
   if (m_spin.GetSafeHwnd() == nullptr) {
     if (!m_spin.Create(WS_CHILD | UDS_ARROWKEYS | UDS_NOTHOUSANDS, CRect(0, 0, 0, 0), this, kSpinId)) return;
+    // Any price or volume a cell holds; the arrows' own position stays in 16 bits.
+    m_spin.SetRangeAndDelta(-1e9, 1e9, 1);
     m_spin.SetRange32(-32767, 32767);
   }
   m_spin.SetBuddy(GetInplaceEdit());
@@ -378,4 +386,63 @@ BOOL CLombReportCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     return TRUE;
   }
   return CXTPReportControl::OnNotify(wParam, lParam, pResult);
+}
+
+// ---- Picks of the in-cell pickers ----
+
+void CLombReportCtrl::SelectInplaceText() {
+  CXTPReportInplaceEdit* edit = GetInplaceEdit();
+  if (edit == nullptr || edit->GetSafeHwnd() == nullptr || edit->GetItem() == nullptr) return;
+  edit->SetFocus();
+  edit->SendMessage(EM_SETSEL, 0, -1);
+  edit->SendMessage(EM_SCROLLCARET);
+}
+
+LRESULT CLombReportCtrl::OnSpinTableMessage(WPARAM wParam, LPARAM lParam) {
+  if (wParam == 0) {
+    SelectInplaceText();
+    return 1;
+  }
+  auto* picker = reinterpret_cast<tradeapi::CLombPicker*>(lParam);
+  auto* edit = dynamic_cast<CLombInplaceEdit*>(GetInplaceEdit());
+  if (wParam != 1 || picker == nullptr || edit == nullptr || edit->GetSafeHwnd() == nullptr || edit->GetItem() == nullptr)
+    return 1;
+  // A picked text that is no number is not written: the cell keeps what it had.
+  const CString text = picker->GetText();
+  char* end = nullptr;
+  std::strtod(text.GetString(), &end);
+  if (text.IsEmpty() || end == nullptr || *end != 0) return 1;
+  // The cells take a picked value as changed although the text may equal the one shown.
+  edit->m_bPickerUpdate = TRUE;
+  if (CWnd* buddy = m_spin.GetSafeHwnd() != nullptr ? m_spin.GetBuddy() : nullptr;
+      buddy != nullptr && buddy->GetSafeHwnd() == edit->GetSafeHwnd()) {
+    // The spin-table editor of the edited spin cell writes the value into its buddy, the editor.
+    m_spin.SetDecimals(-1);
+    m_spin.SetValue(std::strtod(text.GetString(), nullptr), TRUE);
+  } else {
+    edit->SetEditText(text);
+  }
+  edit->GetItem()->OnValidateEdit(edit->GetItemArgs());
+  SelectInplaceText();
+  edit->m_bPickerUpdate = FALSE;
+  return 1;
+}
+
+// ---- Row tooltips ----
+
+INT_PTR CLombReportRow::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) {
+  CRect rc;
+  CXTPReportRecordItem* item = HitTest(point, &rc);
+  auto* quick = dynamic_cast<CQuickRecItemButton*>(item);
+  if (quick == nullptr) return CXTPReportRow::OnToolHitTest(point, pTI);
+  CRect area;
+  const CString tip = quick->GetButtonTooltip(rc, point, &area);
+  if (tip.IsEmpty()) return -1;
+  if (pTI != nullptr) {
+    pTI->hwnd = m_pControl->GetSafeHwnd();
+    pTI->uId = reinterpret_cast<UINT_PTR>(item);
+    pTI->rect = area;
+    pTI->lpszText = m_pControl->KeepToolTipText(tip);
+  }
+  return reinterpret_cast<INT_PTR>(item);
 }

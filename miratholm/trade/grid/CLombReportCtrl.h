@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "clientlibs/goxTrade/CNumSpinCtrl.h"
 #include "platform/mfc/CSpinButtonCtrl.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportRow.h"
@@ -30,6 +31,9 @@ CXTPReportPaintManager* GetSharedPaintManager();
 class CLombReportRow : public CXTPReportRow {
  public:
   int GetHeight(CDC* pDC, int nWidth) override { return CXTPReportRow::GetHeight(pDC, nWidth) + 6; }
+  // The quick report's button cell names the button under the point (its slice of the cell);
+  // other cells as the toolkit's rows do.
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) override;
 };
 
 class CLombReportCtrl : public CXTPReportControl {
@@ -74,6 +78,8 @@ class CLombReportCtrl : public CXTPReportControl {
   void ShowSpinAt(const CRect& rc, BOOL bActive);
   void HideSpin();
   CSpinButtonCtrl& GetSpinCtrl() { return m_spin; }
+  // The same control as the trade API's spin-table editor (its value goes into its buddy).
+  CTableNumSpinCtrl& GetTableSpin() { return m_spin; }
   // Whether focus going to pNewFocus comes from a press on the shown spin arrows.
   BOOL IsPressOnSpin(CWnd* pNewFocus);
   // One arrow step of the edited spin cell (1 up, -1 down); TRUE when its value changed.
@@ -85,6 +91,8 @@ class CLombReportCtrl : public CXTPReportControl {
   void HidePickers();
   // The edited cell's in-place button of that id (NULL when none is shown).
   CXTPReportInplaceButton* GetInplaceButton(UINT nId) const;
+  // Focuses the in-place editor of the edited cell and selects all its text.
+  void SelectInplaceText();
 
  protected:
   CXTPReportRow* CreateRow() override { return new CLombReportRow; }
@@ -93,11 +101,14 @@ class CLombReportCtrl : public CXTPReportControl {
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  // A picker of the edited cell took a value (wParam 1, lParam the CLombPicker): it goes into the
+  // in-place editor and the cell as if typed; wParam 0 only selects the editor's text.
+  afx_msg LRESULT OnSpinTableMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
   void FitOnce(BOOL bStretch, const std::vector<std::pair<int, int>>& shrink, BOOL bList);
-  CSpinButtonCtrl m_spin;
+  CTableNumSpinCtrl m_spin;
   BOOL m_bCustomBack = FALSE;
   COLORREF m_clrCustomBack = 0;
 };

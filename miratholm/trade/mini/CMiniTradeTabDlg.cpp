@@ -8,6 +8,7 @@
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
+#include "miratholm/trade/orderentry/CTradeBarMiniForms.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "platform/controls/commctrl.h"
@@ -29,8 +30,8 @@ constexpr int kFormWidth = 540, kFormHeight = 84;
 // The trade types' tab order when the service names none.
 constexpr int kTabOrder[] = {0, 1, 3, 2, 4, 5, 6, 7};
 
-// The trade types that have a form here.
-bool HasForm(int type) { return type == 0 || type == 1 || type == 3 || type == 6; }
+// The trade types that have a form here: every one, 0 to 7.
+bool HasForm(int type) { return type >= 0 && type <= 7; }
 
 void RegisterTemplate() {
   static bool done = false;
@@ -88,14 +89,20 @@ BOOL CMiniTradeTabDlg::CreateDlg(CWnd* pParent) {
 int CMiniTradeTabDlg::TabTypeOfOrder(const COrder& order) {
   switch (order.DealType) {
     case 0:
-    case 5:  // a stock order of the converted unit: the stock form
-      return 0;
+      // Odd lots, during the day (11) or after the close (1), have the TT11 form.
+      return order.TT == 1 || order.TT == 11 ? 7 : 0;
     case 1:
       return 1;
     case 2:
       return 3;
+    case 3:
+      return 4;
     case 4:
       return 6;
+    case 5:
+      return 5;
+    case 6:
+      return 2;
     default:
       return -1;
   }
@@ -116,6 +123,15 @@ std::unique_ptr<CTradeBarForm> CMiniTradeTabDlg::CreateForm(int nType, CWnd* pPa
   } else if (nType == 6) {
     auto hk = std::make_unique<CTradeBarHK>();
     if (hk->Create(pParent, rc)) return hk;
+  } else if (nType == 2 || nType == 4) {
+    auto spread = std::make_unique<CTradeBarCombo>(nType == 4);
+    if (spread->Create(pParent, rc)) return spread;
+  } else if (nType == 5) {
+    auto emerging = std::make_unique<CTradeBarEmerge>();
+    if (emerging->Create(pParent, rc)) return emerging;
+  } else if (nType == 7) {
+    auto oddLots = std::make_unique<CTradeBarOddLot>();
+    if (oddLots->Create(pParent, rc)) return oddLots;
   } else if (nType == 1 || nType == 3) {
     auto futOpt = std::make_unique<CTradeBarFutOpt>();
     if (futOpt->Create(pParent, rc)) {
@@ -149,8 +165,8 @@ BOOL CMiniTradeTabDlg::OnInitDialog() {
   if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_tabs.SetFont(font, FALSE);
   CreateForms();
   UpdateTradeService();
-  ClearTabs();
-  AddTabs(-1);
+  // Every form but the TT11 one, which only its own mode shows.
+  SetTT11Mode(FALSE);
   FitToForms();
   m_bInitialised = TRUE;
   CenterWindow();
@@ -268,7 +284,7 @@ void CMiniTradeTabDlg::FitToForms() {
 
 BOOL CMiniTradeTabDlg::ShowOrder(const COrder* pOrder, int nAutoPrice) {
   if (pOrder == nullptr) return FALSE;
-  SetTT11Mode(FALSE);
+  SetTT11Mode(pOrder->DealType == 0 && (pOrder->TT == 1 || pOrder->TT == 11));
   const int type = TabTypeOfOrder(*pOrder);
   int tab = -1;
   for (int i = 0; i < GetTabCount() && tab < 0; ++i)
@@ -292,7 +308,10 @@ BOOL CMiniTradeTabDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) 
 BOOL CMiniTradeTabDlg::SendFormOrder(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
   CTradeBarForm* form = GetSelectedForm();
-  const OrderCheck check = CViewTrade::CheckAgainstQuote(*pOrder);
+  // An odd-lot order during the day keeps the odd-lot rules of the trading after the close.
+  COrder checked(*pOrder);
+  if (checked.DealType == 0 && checked.TT == 11) checked.TT = 1;
+  const OrderCheck check = CViewTrade::CheckAgainstQuote(checked);
   if (!check.ok()) {
     // A refused order says which field and why, and nothing is sent.
     if (form != nullptr) form->SetStatus(check.Text());

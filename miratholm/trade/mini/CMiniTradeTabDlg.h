@@ -1,7 +1,9 @@
 // CMiniTradeTabDlg: the floating order dialog (template 25171). It puts the order forms of
 // order entry on the tabs of one tab control (6945), one form per kind of order, in the trade
-// types' tab order 0, 1, 3, 2, 4, 5, 6, 7 where a form of that kind exists (the stock form for
-// 0, the futures and options form for futures (1) and options (3)); each tab's caption is
+// types' tab order 0, 1, 3, 2, 4, 5, 6, 7 (the stock form for 0, the futures and options form for
+// futures (1) and options (3), the spread forms for futures (2) and option (4) spreads, the
+// emerging-board form for 5, the Hong Kong form for 6 and the odd-lot form for 7, which only the
+// TT11 mode shows); each tab's caption is
 // string 62640 + its trade type. The dialog sizes itself to its largest form, selects the form
 // that takes an order and loads the order into it, and checks and sends what a form hands it
 // (0x537, -1) as the order views do. A pin in its caption keeps it above other windows;
@@ -38,8 +40,9 @@ class CMiniTradeTabDlg : public COwnerDrawCaptionDlg {
   void SetOwnerFrame(HWND hFrame) { m_hOwnerFrame = hFrame; }
   HWND GetOwnerFrame() const { return m_hOwnerFrame; }
 
-  // The tab of an order's market kind (deal type): 0 stock, 1 futures, 3 options, 6 Hong Kong
-  // stock; -1 when no kind of tab takes it (two-leg orders).
+  // The tab of an order's market kind (deal type): 0 stock (7 for its odd lots, market types 1
+  // and 11), 1 futures, 2 a futures spread, 3 options, 4 an option spread, 5 an emerging-board
+  // stock, 6 a Hong Kong stock; -1 when no kind of tab takes it.
   static int TabTypeOfOrder(const COrder& order);
   // The trade types that have a form, in tab order.
   static std::vector<int> FormTypes();
@@ -52,8 +55,8 @@ class CMiniTradeTabDlg : public COwnerDrawCaptionDlg {
   // prices it).
   static int PrepareOrderForForm(COrder* pOrder, BOOL bConnected);
 
-  // Selects the order's tab and loads the order into its form; FALSE for no order, TRUE (nothing
-  // loaded) when no tab takes it.
+  // Selects the order's tab and loads the order into its form (in the TT11 mode for odd lots);
+  // FALSE for no order, TRUE (nothing loaded) when no tab takes it.
   BOOL ShowOrder(const COrder* pOrder, int nAutoPrice);
   // The active service's accounts and state to every form.
   void UpdateTradeService();

@@ -1,9 +1,11 @@
 #include "miratholm/trade/mini/MiniQuoteWnd.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
@@ -19,10 +21,12 @@
 #include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/afxmsg.h"
 
 namespace {
@@ -247,6 +251,8 @@ BEGIN_MESSAGE_MAP(CMiniQuoteSearchWnd, CWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_MESSAGE(kMsgMiniRefresh, OnRefresh)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CTickModeData* CMiniQuoteSearchWnd::GetTickModeData() {
@@ -264,7 +270,78 @@ CColorScheme* CMiniQuoteSearchWnd::GetColorScheme() {
   return mini ? mini->GetMiniColorScheme() : nullptr;
 }
 
-int CMiniQuoteSearchWnd::OnCreate(LPCREATESTRUCT cs) { return CWnd::OnCreate(cs); }
+int CMiniQuoteSearchWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  EnableToolTips(TRUE);
+  return 0;
+}
+
+namespace {
+
+char FieldChar(CStockKey* key, int field) {
+  const long v = key != nullptr ? key->GetField(field) : kNone;
+  return v > 0 && v < 256 ? static_cast<char>(v) : '\0';
+}
+
+}  // namespace
+
+int CMiniQuoteSearchWnd::DrawNameBadge(CDC* dc, CStockKey* key, CColorScheme* scheme, int x) {
+  m_rcBadge.SetRectEmpty();
+  CString label;
+  COLORREF back = 0, text = 0;
+  if (!GetSymbolMarkBadge(FieldChar(key, SF_STATE), FieldChar(key, SF_NOTICE), &label, &back, &text, scheme)) return 0;
+  LOGFONT lf{};
+  CFont* current = dc->GetCurrentFont();
+  if (current == nullptr || !current->GetLogFont(&lf)) return 0;
+  const int d = std::abs(static_cast<int>(lf.lfHeight));
+  lf.lfHeight = lf.lfHeight < 0 ? lf.lfHeight + 2 : lf.lfHeight - 2;
+  CFont small;
+  if (!small.CreateFontIndirect(&lf)) return 0;
+  const int mid = (m_rcText.top + m_rcText.bottom) / 2;
+  const CRect square(x + 4, mid - d / 2, x + 4 + d, mid - d / 2 + d);
+  if (square.right > m_rcText.right) return 0;
+  CFontSelector fs(dc, &small);
+  CDrawFunc::DrawTextICON(dc, square, label, back, text);
+  m_rcBadge = square;
+  return d + 8;
+}
+
+CString CMiniQuoteSearchWnd::GetBadgeTipText() {
+  CStockKey* key = GetStockKey();
+  CString tip;
+  if (key == nullptr || !GetSymbolMarkTipText(FieldChar(key, SF_STATE), FieldChar(key, SF_NOTICE), &tip)) return CString();
+  return tip;
+}
+
+INT_PTR CMiniQuoteSearchWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  if (pTI == nullptr || m_rcBadge.IsRectEmpty() || !m_rcBadge.PtInRect(point)) return -1;
+  pTI->hwnd = m_hWnd;
+  pTI->uId = 1;
+  pTI->rect = m_rcBadge;
+  pTI->lpszText = LPSTR_TEXTCALLBACK;
+  return 1;
+}
+
+BOOL CMiniQuoteSearchWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
+  if (pNMHDR == nullptr) return FALSE;
+  if (CToolTipCtrl* tips = AfxGetThreadToolTip()) {
+    tips->SetMaxTipWidth(500);
+    tips->ModifyStyle(0, TTS_NOPREFIX);
+  }
+  const CString text = GetBadgeTipText();
+  if (pNMHDR->code == TTN_NEEDTEXTW) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
+    WCHAR units[80] = {};
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), units, 79);
+    for (int i = 0; i < 80; ++i) info->szText[i] = i < n ? static_cast<wchar_t>(units[i]) : 0;
+  } else {
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
+    lstrcpynA(info->szText, text, static_cast<int>(sizeof info->szText));
+  }
+  if (pResult) *pResult = 0;
+  ::SetWindowPos(pNMHDR->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE);
+  return TRUE;
+}
 
 void CMiniQuoteSearchWnd::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
@@ -416,6 +493,11 @@ int CMiniQuoteSearchWnd::DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme,
   }
   if (field == 52 && value != kNone) GetVolumeUnitText(key, unit);
   const int unitWidth = unit.IsEmpty() ? 0 : static_cast<int>(textFont->CalcTextSizeCached(dc, unit).cx);
+  int badge = 0;
+  if (field == 2) {
+    badge = DrawNameBadge(dc, key, scheme, at);
+    at += badge;
+  }
   if (!text.IsEmpty() && at + size.cx + unitWidth <= m_rcText.right) {
     RECT rc = {at, m_rcText.top, at + size.cx, m_rcText.bottom};
     if (back >= 0) dc->FillSolidRect(&rc, scheme->GetColor(back));
@@ -455,7 +537,8 @@ int CMiniQuoteSearchWnd::DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme,
     RECT rc = {at + size.cx, m_rcText.top, at + size.cx + unitWidth, m_rcText.bottom};
     dc->DrawText(unit, &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
-  return (text.IsEmpty() ? extra : size.cx + extra + 8) + unitWidth;
+  // The badge moves only the name on: the items after it keep their own widths.
+  return (text.IsEmpty() ? extra : badge + size.cx + extra + 8) + unitWidth;
 }
 
 void CMiniQuoteSearchWnd::OnPaint() {
@@ -479,6 +562,7 @@ void CMiniQuoteSearchWnd::OnPaint() {
   if (textFont && digitFont) {
     const COLORREF oldText = dc->SetTextColor(scheme->GetColor(91));
     int x = m_rcText.left;
+    m_rcBadge.SetRectEmpty();  // drawn again with the name, if the name is shown
     CStockKey* key = GetStockKey();
     for (int f : kFields) {
       BOOL hidden = FALSE;

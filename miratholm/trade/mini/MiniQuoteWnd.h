@@ -78,8 +78,9 @@ class CMiniTradeQuoteWnd : public CMiniTradeBaseWnd {
   std::unique_ptr<CMiniQuoteSearchWnd> m_pBar;
 };
 
-// The one-line strip over a mini window: name, last price with its status mark, change with its
-// arrow, change percent and the day's volume, all read from the parent's stock key.
+// The one-line strip over a mini window: name (after the badge of the symbol's trading mark, whose
+// tooltip names the mark), last price with its status mark, change with its arrow, change percent
+// and the day's volume, all read from the parent's stock key.
 class CMiniQuoteSearchWnd : public CWnd {
   DECLARE_DYNCREATE(CMiniQuoteSearchWnd)
  public:
@@ -97,9 +98,16 @@ class CMiniQuoteSearchWnd : public CWnd {
   // The mark after the price (end of day, delayed, closed while quoting, quote states 1, 2, 4, 5)
   // and its colour; empty when the tick direction is shown instead.
   static CString StatusMark(int exch, int marketState, int code, int* colour);
+  // Where the name's badge was last drawn (empty: none); the badge's tooltip covers it.
+  CRect GetBadgeRect() const { return m_rcBadge; }
+  // The tooltip text of the symbol's badge (field 5 the quote state, 12 the notice mark); empty
+  // without a stock key or a badge.
+  CString GetBadgeTipText();
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
@@ -107,9 +115,12 @@ class CMiniQuoteSearchWnd : public CWnd {
   DECLARE_MESSAGE_MAP()
   int DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme, int field, int x, CFontRef* textFont,
                CFontRef* digitFont);
+  // The badge before the name at x (stored in m_rcBadge); how far the name moves right.
+  int DrawNameBadge(CDC* dc, CStockKey* key, CColorScheme* scheme, int x);
 
   CRect m_rcText;
   CUIntArray m_hidden;
+  CRect m_rcBadge;
 };
 
 // Stands for the tick pane above up to four tick windows of the mini window's symbol: one shown

@@ -16,8 +16,10 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
+#include "platform/controls/commctrl.h"
 #include "platform/mfc/CFrameWnd.h"
 
 namespace {
@@ -227,6 +229,51 @@ TEST_F(MiniQuoteTest, ThePopupNamesItsSymbolAndFadesToItsLimit) {
   EXPECT_EQ(popup.GetFadeStep(), 0);
   EXPECT_EQ(popup.GetAlpha(), 255);
   popup.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MiniQuoteTest, TheSymbolBarShowsTheMarksBadgeBeforeTheNameWithItsTip) {
+  ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
+  CMiniQuoteSearchWnd* bar = chart_->GetSymbolBar();
+  ASSERT_NE(bar->GetSafeHwnd(), nullptr);
+  bar->SetHiddenFields(CUIntArray());  // the chart window hides the name; show it here
+  auto repaint = [&] {
+    Pump();
+    bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  };
+  repaint();
+  EXPECT_TRUE(bar->GetBadgeRect().IsRectEmpty()) << "no mark: no badge";
+  EXPECT_TRUE(bar->GetBadgeTipText().IsEmpty());
+  TOOLINFOA info{};
+  EXPECT_EQ(-1, bar->OnToolHitTest(CPoint(8, 8), &info));
+
+  src_.Notice(sym_, '1');  // under attention
+  repaint();
+  const CRect badge = bar->GetBadgeRect();
+  ASSERT_FALSE(badge.IsRectEmpty());
+  EXPECT_EQ(badge.Width(), badge.Height()) << "a square";
+  CString tip;
+  ASSERT_TRUE(GetSymbolMarkTipText('0', '1', &tip));
+  EXPECT_EQ(tip, bar->GetBadgeTipText());
+  EXPECT_EQ(1, bar->OnToolHitTest(badge.CenterPoint(), &info));
+  EXPECT_EQ(1u, info.uId);
+  EXPECT_EQ(badge, CRect(info.rect));
+  EXPECT_EQ(-1, bar->OnToolHitTest(CPoint(badge.right + 40, badge.top), &info)) << "only the badge has a tip";
+  NMTTDISPINFOA need{};
+  need.hdr.hwndFrom = bar->GetSafeHwnd();
+  need.hdr.code = TTN_NEEDTEXTA;
+  need.hdr.idFrom = 1;
+  bar->SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&need));
+  EXPECT_STREQ(tip.Left(79), need.szText);
+
+  CUIntArray hidden;
+  hidden.Add(2);
+  bar->SetHiddenFields(hidden);
+  repaint();
+  EXPECT_TRUE(bar->GetBadgeRect().IsRectEmpty()) << "no name: no badge";
 }
 
 }  // namespace

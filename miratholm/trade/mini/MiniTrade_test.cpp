@@ -16,6 +16,7 @@
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
+#include "miratholm/trade/orderentry/CTradeBarMiniForms.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -28,14 +29,16 @@ namespace {
 
 TEST(MiniTradeTabs, OrdersFindTheirTabAndAreReadiedForTheForm) {
   const struct {
-    int dealType, tab;
-  } tabs[] = {{0, 0}, {5, 0}, {1, 1}, {2, 3}, {4, 6}, {3, -1}, {6, -1}, {9, -1}};
+    int dealType, tt, tab;
+  } tabs[] = {{0, 0, 0}, {0, 2, 0}, {0, 1, 7}, {0, 11, 7}, {5, 9, 5}, {1, 0, 1}, {2, 0, 3},
+              {4, 100, 6}, {3, 8, 4}, {6, 10, 2}, {9, 0, -1}};
   for (const auto& c : tabs) {
     COrder o;
     o.DealType = c.dealType;
-    EXPECT_EQ(CMiniTradeTabDlg::TabTypeOfOrder(o), c.tab) << c.dealType;
+    o.TT = c.tt;
+    EXPECT_EQ(CMiniTradeTabDlg::TabTypeOfOrder(o), c.tab) << c.dealType << " " << c.tt;
   }
-  EXPECT_EQ(CMiniTradeTabDlg::FormTypes(), (std::vector<int>{0, 1, 3, 6})) << "the tab order 0, 1, 3, 6 of the forms there are";
+  EXPECT_EQ(CMiniTradeTabDlg::FormTypes(), (std::vector<int>{0, 1, 3, 2, 4, 5, 6, 7})) << "every kind has its form";
 
   const struct {
     int dealType;
@@ -104,11 +107,9 @@ class MiniTradeDialog : public ::testing::Test {
 };
 
 TEST_F(MiniTradeDialog, AnOrderSelectsItsFormAndTheFormsOrderReachesTheLedger) {
-  ASSERT_EQ(dlg_->GetTabCount(), 4);
-  EXPECT_EQ(dlg_->TabType(0), 0);
-  EXPECT_EQ(dlg_->TabType(1), 1);
-  EXPECT_EQ(dlg_->TabType(2), 3);
-  EXPECT_EQ(dlg_->TabType(3), 6);
+  ASSERT_EQ(dlg_->GetTabCount(), 7) << "every form but the TT11 one";
+  const int types[] = {0, 1, 3, 2, 4, 5, 6};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(dlg_->TabType(i), types[i]) << i;
   // A Hong Kong order selects the Hong Kong form, which books on the stock account.
   COrder hk;
   hk.DealType = 4;
@@ -150,11 +151,32 @@ TEST_F(MiniTradeDialog, AnOrderSelectsItsFormAndTheFormsOrderReachesTheLedger) {
   EXPECT_EQ(fut->GetFieldText(CTradeBarFutOpt::kIdContract), "TXFA7");
   EXPECT_EQ(fut->GetFieldText(CTradeBarFutOpt::kIdPrice), "22001");
   EXPECT_EQ(fut->GetFieldText(CTradeBarFutOpt::kIdQuantity), "2");
-  COrder combination;
-  combination.DealType = 6;
-  EXPECT_TRUE(dlg_->ShowOrder(&combination, 0)) << "no tab takes it: nothing loaded";
+  COrder unknown;
+  unknown.DealType = 9;
+  EXPECT_TRUE(dlg_->ShowOrder(&unknown, 0)) << "no tab takes it: nothing loaded";
   EXPECT_EQ(dlg_->SelectedTabType(), 0) << "the dialog's first tab again";
   EXPECT_EQ(fut->GetFieldText(CTradeBarFutOpt::kIdContract), "TXFA7");
+  // A futures pair has its spread form, both legs in it.
+  COrder combination;
+  combination.DealType = 6;
+  combination.ProdID = "TXFA7/TXFB7";
+  combination.BS = 'B';
+  combination.QtyAry[5] = 'S';
+  combination.Vol = 1;
+  ASSERT_TRUE(dlg_->ShowOrder(&combination, 0));
+  EXPECT_EQ(dlg_->SelectedTabType(), 2);
+  auto* spread = dynamic_cast<CTradeBarCombo*>(dlg_->GetSelectedForm());
+  ASSERT_NE(spread, nullptr);
+  EXPECT_FALSE(spread->IsOptions());
+  EXPECT_EQ(spread->GetFieldText(CTradeBarCombo::kIdLeg1), "TXFA7");
+  EXPECT_EQ(spread->GetFieldText(CTradeBarCombo::kIdLeg2), "TXFB7");
+  COrder pair;
+  spread->BuildOrder(&pair);
+  EXPECT_EQ(pair.DealType, 6);
+  EXPECT_EQ(pair.TT, 10);
+  EXPECT_EQ(pair.ProdID2, "TXFB7");
+  EXPECT_EQ(pair.SecondBS(), 'S');
+  EXPECT_EQ(pair.Vol, 1);
 
   // The stock form's send: checked, confirmed once and in the ledger with its fields.
   COrder buy;
@@ -234,7 +256,7 @@ TEST_F(MiniTradeDialog, ThePaneKindTakesTheOrdersItsAccountsTradeAndTellsThePane
   ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 200), frame_, 100));
   CMiniTradeTabPage page(3);
   ASSERT_TRUE(page.Create(&pane, 4));
-  ASSERT_EQ(page.GetTabCount(), 4) << "the dialog's forms";
+  ASSERT_EQ(page.GetTabCount(), 7) << "the dialog's forms but the TT11 one";
   EXPECT_EQ(page.SelectedTabType(), 3) << "it opens on the pane's kept trade type";
 
   // The accounts trade stocks, futures and options, not Hong Kong stocks.
@@ -275,6 +297,88 @@ TEST_F(MiniTradeDialog, ThePaneKindTakesTheOrdersItsAccountsTradeAndTellsThePane
   EXPECT_EQ(pane.heard[1], std::make_pair(static_cast<UINT>(WM_COMMAND), WPARAM{6206}));
   page.DestroyWindow();
   pane.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MiniTradeDialog, OddLotsOpenTheTT11FormAndItsSharesReachTheLedger) {
+  COrder odd;
+  odd.ProdID = "2330";
+  odd.BS = 'B';
+  odd.TT = 11;
+  odd.Price = 575;
+  odd.Vol = 25;
+  ASSERT_TRUE(dlg_->ShowOrder(&odd, 0));
+  ASSERT_EQ(dlg_->GetTabCount(), 1) << "the TT11 mode shows its form alone";
+  EXPECT_EQ(dlg_->SelectedTabType(), 7);
+  CString title;
+  dlg_->GetWindowText(title);
+  EXPECT_EQ(title, OrderEntryString(62649));
+  auto* form = dynamic_cast<CTradeBarOddLot*>(dlg_->GetSelectedForm());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->GetHours(), 11);
+  EXPECT_EQ(form->GetFieldText(CTradeBarOddLot::kIdQuantity), "25");
+  form->SetFieldText(CTradeBarOddLot::kIdAccount, "B01-A123");
+  form->SetFieldText(CTradeBarOddLot::kIdQuantity, "1000");
+  EXPECT_FALSE(form->Send()) << "an odd lot is 1 to 999 shares";
+  EXPECT_TRUE(Orders().empty());
+  form->SetFieldText(CTradeBarOddLot::kIdQuantity, "25");
+  ASSERT_TRUE(form->Send()) << form->GetStatus().GetString();
+  auto rows = Orders();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["tt"], "11");
+  EXPECT_EQ(rows[0]["qoriginal"], "25") << "shares, not lots";
+
+  // Any other order leaves the TT11 mode: every other form again, the plain title.
+  COrder stock;
+  stock.ProdID = "2330";
+  ASSERT_TRUE(dlg_->ShowOrder(&stock, 0));
+  EXPECT_EQ(dlg_->GetTabCount(), 7);
+  EXPECT_EQ(dlg_->SelectedTabType(), 0);
+  dlg_->GetWindowText(title);
+  EXPECT_EQ(title, OrderEntryString(62648));
+}
+
+TEST_F(MiniTradeDialog, EmergingAndOptionSpreadOrdersHaveTheirForms) {
+  COrder emerging;
+  emerging.DealType = 5;
+  emerging.ProdID = "6610";
+  emerging.BS = 'S';
+  emerging.Price = 25.5;
+  emerging.Vol = 1500;
+  ASSERT_TRUE(dlg_->ShowOrder(&emerging, 0));
+  EXPECT_EQ(dlg_->SelectedTabType(), 5);
+  auto* form = dynamic_cast<CTradeBarEmerge*>(dlg_->GetSelectedForm());
+  ASSERT_NE(form, nullptr);
+  COrder built;
+  form->BuildOrder(&built);
+  EXPECT_EQ(built.DealType, 5);
+  EXPECT_EQ(built.TT, 9);
+  EXPECT_EQ(built.ProdID, "6610");
+  EXPECT_EQ(built.BS, 'S');
+  EXPECT_EQ(built.Vol, 1500) << "shares as typed";
+  EXPECT_DOUBLE_EQ(built.Price, 25.5);
+
+  COrder spread;
+  spread.DealType = 3;
+  spread.ProdID = "TXO17000A7";
+  spread.ProdID2 = "TXO17100A7";
+  spread.BS = 'B';
+  spread.QtyAry[5] = 'B';
+  spread.Price = -3;
+  ASSERT_TRUE(dlg_->ShowOrder(&spread, 0));
+  EXPECT_EQ(dlg_->SelectedTabType(), 4);
+  auto* options = dynamic_cast<CTradeBarCombo*>(dlg_->GetSelectedForm());
+  ASSERT_NE(options, nullptr);
+  EXPECT_TRUE(options->IsOptions());
+  COrder pair;
+  options->BuildOrder(&pair);
+  EXPECT_EQ(pair.DealType, 3);
+  EXPECT_EQ(pair.TT, 8);
+  EXPECT_EQ(pair.SecondBS(), 'B');
+  EXPECT_DOUBLE_EQ(pair.Price, -3) << "a spread's price may be below zero";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/trade/orderentry/CViewHKTradeM.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "miratholm/trade/orderentry/CViewTradeMHK.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
@@ -23,6 +24,7 @@ void RegisterOrderEntryClasses() {
   classes[2] = RUNTIME_CLASS(CViewTradeFutOpt);
   classes[3] = RUNTIME_CLASS(CViewTradeMFutOpt);
   classes[4] = RUNTIME_CLASS(CViewTradeMHK);
+  RegisterOrderGridVariantClasses();
 }
 
 CViewTradeFutOpt::CViewTradeFutOpt() { m_bar.SetTrade(1); }

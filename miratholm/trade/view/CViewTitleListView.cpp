@@ -4,6 +4,7 @@
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/grid/CListHeaderTheme.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/CDC.h"
@@ -46,6 +47,7 @@ BOOL CViewTitleListView::SetupList(const ListColumn* pColumns, int nCount) {
   m_list.ModifyStyle(LVS_OWNERDRAWFIXED, LVS_SINGLESEL | LVS_SHOWSELALWAYS);
   m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
   m_list.SubclassHeader(FALSE);
+  if (CXTHeaderCtrl* header = m_list.GetFlatHeaderCtrl()) header->SetTheme(new CListHeaderTheme);
   for (int i = 0; pColumns != nullptr && i < nCount; ++i)
     m_list.InsertColumn(m_list.GetHeaderCtrl() != nullptr ? m_list.GetHeaderCtrl()->GetItemCount() : i,
                         TradeString(pColumns[i].nCaption), pColumns[i].nAlign == 1 ? LVCFMT_RIGHT : LVCFMT_LEFT,

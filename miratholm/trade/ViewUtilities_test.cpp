@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/CViewBase.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/user/user_testutil.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+// A view that keeps the commands it gets.
+class CommandView : public CViewBase {
+ public:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    commands.emplace_back(wParam, lParam);
+    return TRUE;
+  }
+  std::vector<std::pair<WPARAM, LPARAM>> commands;
+};
+
+TEST(ViewUtilities, FillFilterComboListsTheFiltersAndRunsTheViewsHandler) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+  CommandView view;
+  ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD, CRect(0, 0, 380, 280), &frame, 59648));
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 100, 200), &view, 670));
+  const struct {
+    BOOL shortList, alt;
+    std::vector<DWORD> data;
+    std::vector<UINT> texts;
+  } cases[] = {
+      {TRUE, FALSE, {4, 0, 2, 1}, {37293, 37287, 37289, 37288}},
+      {TRUE, TRUE, {4, 0, 2, 1}, {37293, 37287, 37289, 37288}},  // the short list has no other wording
+      {FALSE, FALSE, {7, 5, 10, 6, 8}, {37293, 37290, 37370, 37291, 37292}},
+      {FALSE, TRUE, {7, 5, 10, 6, 8}, {37293, 59595, 37370, 59596, 37292}},
+  };
+  for (const auto& c : cases) {
+    combo.AddString("left over");
+    view.commands.clear();
+    ASSERT_TRUE(view.FillFilterCombo(&combo, c.shortList, c.alt));
+    ASSERT_EQ(static_cast<int>(c.data.size()), combo.GetCount());
+    for (int i = 0; i < combo.GetCount(); ++i) {
+      CString text, want;
+      combo.GetLBText(i, text);
+      want.LoadString(c.texts[i]);
+      EXPECT_FALSE(want.IsEmpty()) << c.texts[i];
+      EXPECT_STREQ(want.GetString(), text.GetString()) << i;
+      EXPECT_EQ(c.data[i], combo.GetItemData(i)) << i;
+    }
+    EXPECT_EQ(0, combo.GetCurSel());
+    EXPECT_TRUE(view.commands.empty());  // posted, not sent
+    usertest::Pump();
+    ASSERT_EQ(1u, view.commands.size());
+    EXPECT_EQ(MAKEWPARAM(670, CBN_SELCHANGE), view.commands[0].first);
+    EXPECT_EQ(reinterpret_cast<LPARAM>(combo.GetSafeHwnd()), view.commands[0].second);
+  }
+  CComboBox none;
+  EXPECT_FALSE(view.FillFilterCombo(&none, TRUE, FALSE));
+  EXPECT_FALSE(view.FillFilterCombo(nullptr, TRUE, FALSE));
+  view.DestroyWindow();
+  frame.DestroyWindow();
+}
+
+TEST(ViewUtilities, PrepareOrderResolvesTheMarketNameAndDecimals) {
+  std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+      << "<TradeServices><Service TSID='BRK' Name='Broker'><ServiceInfo>"
+         "<Market Code='TW' Market1='1' Exchange='9'/><Market Code='HK' Market1='7' Exchange='100'/>"
+         "</ServiceInfo></Service></TradeServices>";
+  ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
+  CDealMgr* mgr = DealMgrStart();
+  mgr->SetActServiceTSID("BRK");
+
+  const struct {
+    int dealType;
+    const char* prodId;
+    int decimals;  // -1 in the order: the default comes in
+    int exchange, market;
+  } cases[] = {
+      {0, "2330.TW", 2, 9, 1}, {5, "6610", 2, 0, 0},   {1, "TXFA7", 4, 0, 0}, {6, "TXFA7", 4, 0, 0},
+      {4, "0700", 3, 100, 7},  {4, "0700.hk", 3, 100, 7}, {9, "X", 3, 0, 0},
+  };
+  for (const auto& c : cases) {
+    COrder o;
+    o.DealType = c.dealType;
+    o.ProdID = c.prodId;
+    CViewBase::PrepareOrder(&o);
+    EXPECT_EQ(c.decimals, o.PriceDecimals) << c.prodId;
+    EXPECT_EQ(c.decimals, o.PriceDecimals2) << c.prodId;
+    EXPECT_EQ(c.exchange, o.ExchangeID) << c.prodId;
+    EXPECT_EQ(c.market, o.Market) << c.prodId;
+    EXPECT_STREQ(c.prodId, o.ProdName.GetString());  // no name known: the code itself
+  }
+  COrder kept;
+  kept.DealType = 1;
+  kept.PriceDecimals = 2;
+  kept.ProdID = "TXFA7";
+  kept.ProdName = "TAIEX";
+  CViewBase::PrepareOrder(&kept);
+  EXPECT_EQ(2, kept.PriceDecimals);
+  EXPECT_EQ(4, kept.PriceDecimals2);
+  EXPECT_STREQ("TAIEX", kept.ProdName.GetString());
+
+  // Another service's order: its own markets; an unknown service resolves nothing.
+  COrder other;
+  other.TSID = "NONE";
+  other.ProdID = "2330.TW";
+  CViewBase::PrepareOrder(&other);
+  EXPECT_EQ(0, other.ExchangeID);
+  EXPECT_TRUE(other.ProdName.IsEmpty());
+  EXPECT_EQ(2, other.PriceDecimals);
+  CViewBase::PrepareOrder(nullptr);
+  DealMgrStop();
+  YorvPFini();
+}
+
+}  // namespace

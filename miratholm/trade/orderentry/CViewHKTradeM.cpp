@@ -1,0 +1,363 @@
+#include "miratholm/trade/orderentry/CViewHKTradeM.h"
+
+#include <cmath>
+#include <memory>
+
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/trade/grid/CLombPickers.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
+#include "clientlibs/goxTrade/ITSConfig.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/orderentry/CTradeBarHK.h"
+#include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/XTPReportDefines.h"
+
+IMPLEMENT_DYNCREATE(CViewHKTradeM, CViewTradeMHK)
+IMPLEMENT_DYNAMIC(CQuilOrderEntryRec, COrderEntryRec)
+IMPLEMENT_DYNCREATE(CViewQuilTradeM, CViewTradeM)
+
+void RegisterOrderGridVariantClasses() {
+  [[maybe_unused]] static CRuntimeClass* volatile classes[3];
+  classes[0] = RUNTIME_CLASS(CViewTradeMEmerge);
+  classes[1] = RUNTIME_CLASS(CViewHKTradeM);
+  classes[2] = RUNTIME_CLASS(CViewQuilTradeM);
+}
+
+namespace {
+
+constexpr UINT kStrMarketButton = 64394;
+constexpr UINT kStrCurrencyColumn = 37511;
+constexpr UINT kStrExchangeColumn = 37510;
+constexpr UINT kStrLastColumn = 64391;
+constexpr int kButtonWidth = 72, kButtonGap = 4;
+
+BOOL CreateMarketButton(CWnd* pView, CButton& market) {
+  CString caption;
+  caption.LoadString(kStrMarketButton);
+  return market.Create(caption, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, CRect(0, 0, kButtonWidth, 22), pView,
+                       kMultiMarketPriceId);
+}
+
+CString StockCode(const COrder& o) { return CTradeBarHK::StockCode(o.ProdID); }
+
+}  // namespace
+
+BOOL HKMarketOrdersOffered() {
+  CDealMgr* deal = DealMgr();
+  ITSConfig* config = deal != nullptr ? deal->GetConfigObject() : nullptr;
+  if (config == nullptr) return FALSE;
+  int block[4] = {};
+  const BOOL offered = config->GetHKOptionSetting(block) && block[2] != 0;
+  config->Release();
+  return offered;
+}
+
+void PlaceMarketPriceButton(CWnd* pView, CButton& market, BOOL bShown) {
+  if (pView == nullptr || market.GetSafeHwnd() == nullptr) return;
+  market.ShowWindow(bShown ? SW_SHOW : SW_HIDE);
+  market.EnableWindow(bShown);
+  if (!bShown) return;
+  CWnd* send = pView->GetDlgItem(kMultiSendId);
+  if (send == nullptr) return;
+  CRect at;
+  send->GetWindowRect(&at);
+  pView->ScreenToClient(&at);
+  market.MoveWindow(at.left, at.top, kButtonWidth, at.Height());
+  for (UINT id : {kMultiSendId, kMultiDeleteId, kMultiKeepId, kMultiLoadId, kMultiSaveId}) {
+    CWnd* w = pView->GetDlgItem(id);
+    if (w == nullptr) continue;
+    CRect rc;
+    w->GetWindowRect(&rc);
+    pView->ScreenToClient(&rc);
+    rc.OffsetRect(kButtonWidth + kButtonGap, 0);
+    w->MoveWindow(rc);
+  }
+}
+
+// ---- The Hong Kong grid with the market-price button ---------------------------------------------
+
+BEGIN_MESSAGE_MAP(CViewHKTradeM, CViewTradeMHK)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_BN_CLICKED(kMultiMarketPriceId, OnMarketPriceButton)
+END_MESSAGE_MAP()
+
+int CViewHKTradeM::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewTradeMHK::OnCreate(lpcs) == -1) return -1;
+  return CreateMarketButton(this, m_market) ? 0 : -1;
+}
+
+void CViewHKTradeM::OnInitialUpdate() {
+  CViewTradeMHK::OnInitialUpdate();
+  m_bMarketShown = HKMarketOrdersOffered();
+  CRect rc;
+  GetClientRect(&rc);
+  OnSize(SIZE_RESTORED, rc.Width(), rc.Height());
+}
+
+void CViewHKTradeM::OnSize(UINT nType, int cx, int cy) {
+  CViewTradeMHK::OnSize(nType, cx, cy);
+  PlaceMarketPriceButton(this, m_market, m_bMarketShown);
+}
+
+int CViewHKTradeM::SetAllMarketPrice() {
+  int changed = 0;
+  for (int i = 0; i < GetRowCount(); ++i) {
+    CHKOrderEntryRec* row = GetHKRow(i);
+    auto* type = row != nullptr ? dynamic_cast<CLombRecItemCombo*>(row->GetItem(CHKOrderEntryRec::kOrderType)) : nullptr;
+    if (type == nullptr) continue;
+    type->SetValue(kHKOrderAtAuction);
+    if (ApplyHKCellEdit(row, CHKOrderEntryRec::kOrderType)) ++changed;
+  }
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->Populate();
+  return changed;
+}
+
+// ---- The Quil edition's row ----------------------------------------------------------------------
+
+CQuilOrderEntryRec::CQuilOrderEntryRec(COrder* pOrder, BOOL bChecked) : COrderEntryRec(kStatus) {
+  std::unique_ptr<COrder> owned(pOrder);
+  if (!owned) return;
+  const COrder& o = *owned;
+  AddItem(new CLombKeyedTextItem(bChecked, ""));
+  auto* buttons = new CPtrArray;
+  buttons->Add(MakeCellButton(kCmdDeleteRow, OrderEntryString(kStrRowDelete), 5));
+  buttons->Add(MakeCellButton(kCmdSendRow, OrderEntryString(kStrRowSend), 7));
+  AddItem(new CLombButtonsItem(buttons, 36));
+  AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  AddChoiceCell(static_cast<UINT>(o.OT));
+  AddChoiceCell(static_cast<UINT>(o.BS));
+  AddTextCell("SEHK");
+  AddTextCell(StockCode(o) + ".hk" + (o.ProdName.IsEmpty() ? CString() : " " + o.ProdName));
+  AddTextCell("--");
+  const int lot = CViewTrade::HKLotShares(StockCode(o));
+  AddSpinCell(new CLombRecItemComboSpinVol(o.Vol, 2, static_cast<double>(lot > 0 ? lot : 1) * kHKMaxLots), 0);
+  AddSpinCell(new CLombRecItemComboSpin(o.Price, 1), 3)->SetCanZero(TRUE);
+  AddTextCell(o.Currency.IsEmpty() ? CString("HKD") : o.Currency);
+  AddItem(new CLombKeyedTextItem(o.PT == 5, ""));
+  AddTextCell("");
+  SetOrder(owned.release());
+}
+
+BOOL CQuilOrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
+  const COrder* o = GetOrder();
+  if (o == nullptr || pNext == nullptr) return FALSE;
+  if (nItem == kVolume) {
+    const int lot = CViewTrade::HKLotShares(StockCode(*o));
+    const double next = dValue + nDirection * (lot > 0 ? lot : 1);
+    if (next <= 0) return FALSE;
+    *pNext = next;
+    return TRUE;
+  }
+  if (nItem != kPrice) return FALSE;
+  const double tick = HKTickSize(nDirection > 0 ? dValue : dValue - 1e-9);
+  const double next = dValue + nDirection * tick;
+  if (next <= 0) return FALSE;
+  *pNext = std::round(next * 1000.0) / 1000.0;
+  return TRUE;
+}
+
+void CQuilOrderEntryRec::SetLastPrice(double dPrice) {
+  auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(kLast));
+  if (cell == nullptr) return;
+  cell->SetValue(dPrice > 0 ? FormatHKPrice(dPrice) : CString("--"));
+}
+
+// ---- The Quil edition's grid ---------------------------------------------------------------------
+
+namespace {
+
+constexpr int kLeft = DT_LEFT | DT_VCENTER;
+constexpr int kRight = DT_RIGHT | DT_VCENTER;
+constexpr int kCentre = DT_CENTER | DT_VCENTER;
+using Quil = CQuilOrderEntryRec;
+const ReportColumnDef kQuilColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), Quil::kCheck, 37500, 36, 0, false, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Quil::kButtons, kStrSendButton, 76, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Quil::kAccount, kStrFieldAccount, 170, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombRepColOT), Quil::kOrderType, kStrFieldKind, 80, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), Quil::kSide, kStrFieldSide, 100, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Quil::kExchange, kStrExchangeColumn, 96, -1, true, kCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), Quil::kSymbol, kStrFieldSymbol, 180, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), Quil::kLast, kStrLastColumn, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombRepColVol), Quil::kVolume, kStrFieldQuantity, 110, -1, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPriceMK), Quil::kPrice, kStrFieldPrice, 100, -1, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Quil::kCurrency, kStrCurrencyColumn, 64, -1, true, kCentre, false, true, true},
+    {RUNTIME_CLASS(CLombRepColCheck), Quil::kMarket, kStrMarketButton, 80, -1, false, kCentre, true, true, true},
+    {RUNTIME_CLASS(CLombReportCol), Quil::kStatus, 37518, 240, -1, false, kLeft, false, true, true},
+};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CViewQuilTradeM, CViewTradeM)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_BN_CLICKED(kMultiMarketPriceId, OnMarketPriceButton)
+END_MESSAGE_MAP()
+
+CViewQuilTradeM::CViewQuilTradeM() {
+  m_bar.SetTrade(6);
+  RefreshLastPricesEvery(6);
+}
+
+int CViewQuilTradeM::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewTradeM::OnCreate(lpcs) == -1) return -1;
+  return CreateMarketButton(this, m_market) ? 0 : -1;
+}
+
+void CViewQuilTradeM::OnInitialUpdate() {
+  CViewTradeM::OnInitialUpdate();
+  m_bMarketShown = HKMarketOrdersOffered();
+  CRect rc;
+  GetClientRect(&rc);
+  OnSize(SIZE_RESTORED, rc.Width(), rc.Height());
+}
+
+void CViewQuilTradeM::OnSize(UINT nType, int cx, int cy) {
+  CViewTradeM::OnSize(nType, cx, cy);
+  PlaceMarketPriceButton(this, m_market, m_bMarketShown);
+}
+
+BOOL CViewQuilTradeM::CreateColumns() {
+  if (m_pGrid == nullptr || !BuildReportColumns(m_pGrid, kQuilColumns, static_cast<int>(std::size(kQuilColumns))))
+    return FALSE;
+  // The Hong Kong pickers while the bar trades foreign stocks (its kind 4), else the stock ones.
+  const int type = m_bar.GetTrade() == 4 ? 6 : 0;
+  CXTPReportColumns* columns = m_pGrid->GetColumns();
+  if (auto* volume = dynamic_cast<CLombReportCol*>(columns->Find(Quil::kVolume)))
+    volume->SetPicker(new CLombVolPicker(m_pGrid, type, 1), FALSE);
+  if (auto* price = dynamic_cast<CLombReportCol*>(columns->Find(Quil::kPrice)))
+    price->SetPicker(new CLombPricePicker2(m_pGrid, type), FALSE);
+  if (CXTPReportColumn* kind = columns->Find(Quil::kOrderType)) {
+    CXTPReportRecordItemEditOptions* options = kind->GetEditOptions();
+    options->GetConstraints()->RemoveAll();
+    options->AddConstraint(OrderEntryString(kStrHKEnhancedLimit), kHKOrderEnhancedLimit);
+    options->AddConstraint(OrderEntryString(kStrHKAtAuction), kHKOrderAtAuction);
+  }
+  OfferSides(Quil::kSide);
+  return TRUE;
+}
+
+BOOL CViewQuilTradeM::TakesBucketOrder(const COrder& order) const { return order.DealType == 4; }
+
+BOOL CViewQuilTradeM::AddOrder(COrder* pOrder) {
+  std::unique_ptr<COrder> owned(pOrder);
+  if (!owned || owned->DealType != 4 || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
+  DefaultRowOrder(*owned);
+  CString name;
+  const CString code = StockCode(*owned);
+  const double last = code.IsEmpty() ? 0 : QuotedLastPrice({code + ".hk"}, &name);
+  if (owned->ProdName.IsEmpty()) owned->ProdName = name;
+  auto* row = new CQuilOrderEntryRec(owned.release(), TRUE);
+  row->SetLastPrice(last);
+  // Appended as the last record: the rows keep the order they came in.
+  m_pGrid->AddRecord(row);
+  return TRUE;
+}
+
+BOOL CViewQuilTradeM::LoadOrders(const std::vector<COrder>& orders) {
+  for (const COrder& o : orders) {
+    auto copy = std::make_unique<COrder>(o);
+    if (copy->AccDeal.IsEmpty() && !FillOrderAccount(3, copy.get())) return FALSE;
+    if (!AddOrder(copy.release())) return FALSE;
+  }
+  if (m_pGrid != nullptr) m_pGrid->Populate();
+  return TRUE;
+}
+
+CQuilOrderEntryRec* CViewQuilTradeM::GetQuilRow(int nIndex) const { return dynamic_cast<CQuilOrderEntryRec*>(GetRow(nIndex)); }
+
+BOOL CViewQuilTradeM::ApplyQuilCellEdit(CQuilOrderEntryRec* pRow, int nItem) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
+  COrder& o = *pRow->GetOrder();
+  switch (nItem) {
+    case Quil::kSide:
+    case Quil::kOrderType: {
+      auto* cell = dynamic_cast<CLombRecItemCombo*>(pRow->GetItem(nItem));
+      if (cell == nullptr) return FALSE;
+      if (nItem == Quil::kSide) {
+        o.BS = cell->GetValue() == 'S' ? 'S' : 'B';
+      } else {
+        o.OT = cell->GetValue() == kHKOrderAtAuction ? kHKOrderAtAuction : kHKOrderEnhancedLimit;
+        // An at-auction order carries no price.
+        if (o.OT == kHKOrderAtAuction) o.Price = 0;
+        if (auto* price = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(Quil::kPrice))) {
+          price->SetValue(o.Price);
+          price->SetEnabled(o.OT != kHKOrderAtAuction);
+          price->SetEditable(o.OT != kHKOrderAtAuction);
+        }
+      }
+      break;
+    }
+    case Quil::kVolume:
+    case Quil::kPrice: {
+      auto* cell = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(nItem));
+      if (cell == nullptr) return FALSE;
+      const double value = cell->GetValue();
+      if (nItem == Quil::kPrice) {
+        o.Price = value > 0 && value < 1e8 ? value : 0;
+      } else {
+        o.Vol = value > 0 && value < 1e9 && value == std::floor(value) ? static_cast<int>(value) : 0;
+      }
+      break;
+    }
+    default:
+      return FALSE;
+  }
+  // The changed row is checked at once; its status says what no longer passes.
+  const OrderCheck check = CheckHKOrderFields(o, CViewTrade::HKLotShares(StockCode(o)));
+  pRow->SetStatus(check.ok() ? CString() : check.Text());
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  return TRUE;
+}
+
+BOOL CViewQuilTradeM::ApplyMarketCheck(CQuilOrderEntryRec* pRow) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
+  CXTPReportRecordItem* check = pRow->GetItem(Quil::kMarket);
+  if (check == nullptr) return FALSE;
+  CDealMgr* deal = DealMgr();
+  TradeDefaultSetting defaults;
+  const BOOL offered = deal != nullptr && deal->GetTradeDefaultSetting(pRow->GetOrder()->TSID, &defaults) &&
+                       defaults.Value[1] != 0;
+  if (!offered) {
+    check->SetChecked(pRow->GetOrder()->PT == 5);
+    return FALSE;
+  }
+  pRow->GetOrder()->PT = check->IsChecked() ? 5 : 0;
+  return TRUE;
+}
+
+void CViewQuilTradeM::RefreshLastPrices() {
+  RefreshLastPricesBy([](const COrder& o) {
+    const CString code = StockCode(o);
+    return code.IsEmpty() ? 0.0 : QuotedLastPrice({code + ".hk"});
+  });
+}
+
+BOOL CViewQuilTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kMultiGridId &&
+      (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged)) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;
+    auto* row = dynamic_cast<CQuilOrderEntryRec*>(rec);
+    const int item = nm->pColumn != nullptr ? nm->pColumn->GetItemIndex() : nm->pItem != nullptr ? nm->pItem->GetIndex() : -1;
+    LRESULT result = 0;
+    if (row != nullptr) {
+      if (hdr->code == XTP_NM_REPORT_VALUECHANGED) ApplyQuilCellEdit(row, item);
+      else if (item == Quil::kMarket) result = ApplyMarketCheck(row);
+    }
+    if (pResult != nullptr) *pResult = result;
+    return TRUE;
+  }
+  return CViewTradeM::OnNotify(wParam, lParam, pResult);
+}

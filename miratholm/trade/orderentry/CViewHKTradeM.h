@@ -1,0 +1,90 @@
+// CViewHKTradeM: the Hong Kong multi-row order grid of the brokerages whose configuration offers
+// market orders for Hong Kong stocks (the configuration's Hong Kong option): beside the Hong Kong
+// grid's buttons a market-price button (752) turns every row into an at-auction order, the Hong
+// Kong market's order without a price. Without the option the button is hidden and disabled and
+// the buttons after it close the gap.
+// CViewQuilTradeM: the Hong Kong order grid of the Quil brokerage edition: its own columns
+// (check, delete and send buttons, account, order type, side, exchange, stock, last price,
+// shares, price, currency, market-order check), rows appended at the end, the same button rule.
+//
+// UI thread only.
+#pragma once
+#include <vector>
+
+#include "miratholm/trade/orderentry/CViewTradeMHK.h"
+
+constexpr UINT kMultiMarketPriceId = 752;
+
+// Keeps the grid variants (emerging board, Hong Kong, Quil) in the program, so that the trade
+// desktop can make them by their class names.
+void RegisterOrderGridVariantClasses();
+
+// Whether the active service's configuration offers Hong Kong market orders (its Hong Kong option
+// record's third number).
+BOOL HKMarketOrdersOffered();
+// Shows or hides (and enables or disables) a view's market-price button and lays out the
+// buttons after it: shown, it stands where the send button stood and 753, 754, 730, 758 and 759
+// move right by its width and gap.
+void PlaceMarketPriceButton(CWnd* pView, CButton& market, BOOL bShown);
+
+class CViewHKTradeM : public CViewTradeMHK {
+  DECLARE_DYNCREATE(CViewHKTradeM)
+ public:
+  CViewHKTradeM() = default;
+  void OnInitialUpdate() override;
+  BOOL IsMarketPriceShown() const { return m_bMarketShown; }
+  // Every row an at-auction order (no price); the number of rows changed.
+  int SetAllMarketPrice();
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnMarketPriceButton() { SetAllMarketPrice(); }
+  DECLARE_MESSAGE_MAP()
+  CButton m_market;
+  BOOL m_bMarketShown = FALSE;
+};
+
+class CQuilOrderEntryRec : public COrderEntryRec {
+  DECLARE_DYNAMIC(CQuilOrderEntryRec)
+ public:
+  enum {
+    kCheck = 0, kButtons = 1, kAccount = 2, kOrderType = 3, kSide = 4, kExchange = 5, kSymbol = 6, kLast = 7,
+    kVolume = 8, kPrice = 9, kCurrency = 10, kMarket = 11, kStatus = 12
+  };
+  CQuilOrderEntryRec(COrder* pOrder, BOOL bChecked);
+  BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;
+  void SetLastPrice(double dPrice) override;
+};
+
+class CViewQuilTradeM : public CViewTradeM {
+  DECLARE_DYNCREATE(CViewQuilTradeM)
+ public:
+  CViewQuilTradeM();
+  void OnInitialUpdate() override;
+  // Hong Kong orders (deal type 4), appended as the last row (their buttons delete and send).
+  BOOL AddOrder(COrder* pOrder) override;
+  BOOL LoadOrders(const std::vector<COrder>& orders) override;
+  CQuilOrderEntryRec* GetQuilRow(int nIndex) const;
+  // A changed cell into the row's order: side, order type, shares (whole board lots; a share
+  // count that is none keeps the row's and its reason shows in the status), price (a limit
+  // price). FALSE when the item changes nothing.
+  BOOL ApplyQuilCellEdit(CQuilOrderEntryRec* pRow, int nItem);
+  // The market-order check (1377): price type 5 when checked, else 0, only while the service's
+  // default settings offer it (their second number); FALSE, with the check put back, otherwise.
+  BOOL ApplyMarketCheck(CQuilOrderEntryRec* pRow);
+  BOOL IsMarketPriceShown() const { return m_bMarketShown; }
+  void RefreshLastPrices() override;
+  BOOL TakesBucketOrder(const COrder& order) const override;
+
+ protected:
+  BOOL CreateColumns() override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  // The edition's grid offers no market price for all rows: the button does nothing.
+  afx_msg void OnMarketPriceButton() {}
+  DECLARE_MESSAGE_MAP()
+  CButton m_market;
+  BOOL m_bMarketShown = FALSE;
+};

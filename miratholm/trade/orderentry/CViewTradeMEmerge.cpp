@@ -1,0 +1,328 @@
+#include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
+
+#include <cmath>
+#include <memory>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/trade/grid/CLombPickers.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/XTPReportDefines.h"
+
+IMPLEMENT_DYNAMIC(CEmergeOrderEntryRec, COrderEntryRec)
+IMPLEMENT_DYNCREATE(CViewTradeMEmerge, CViewTradeM)
+
+namespace {
+
+constexpr UINT kStrCredit = 64390;
+constexpr UINT kStrLast = 64391;
+constexpr UINT kStrNotWholeShares = 64392;
+constexpr UINT kStrNotANumber = 64393;
+constexpr int kMostLots = 499;
+
+constexpr int kLeft = DT_LEFT | DT_VCENTER;
+constexpr int kRight = DT_RIGHT | DT_VCENTER;
+constexpr int kCentre = DT_CENTER | DT_VCENTER;
+using Row = CEmergeOrderEntryRec;
+const ReportColumnDef kColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), Row::kCheck, 37500, 36, 0, false, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Row::kButtons, kStrSendButton, 76, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Row::kAccount, kStrFieldAccount, 170, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombRepColOT), Row::kMarket, kStrFieldKind, 80, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), Row::kCredit, kStrCredit, 80, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Row::kSide, kStrFieldSide, 100, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Row::kSymbol, kStrFieldSymbol, 180, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), Row::kLast, kStrLast, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombRepColVol), Row::kVolume, kStrFieldQuantity, 170, -1, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPrice), Row::kPrice, kStrFieldPrice, 110, -1, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Row::kNote, 61017, 240, -1, false, kLeft, true, false, false},
+    {RUNTIME_CLASS(CLombReportCol), Row::kStatus, 37518, 240, -1, false, kLeft, false, true, true},
+};
+
+CString SideText(int bs) { return OrderEntryString(bs == 'S' ? kStrSellSide : kStrBuySide); }
+
+}  // namespace
+
+// ---- The row ------------------------------------------------------------------------------------
+
+CEmergeOrderEntryRec::CEmergeOrderEntryRec(COrder* pOrder, BOOL bChecked) : COrderEntryRec(kStatus) {
+  std::unique_ptr<COrder> owned(pOrder);
+  if (!owned) return;
+  const COrder& o = *owned;
+  AddItem(new CLombKeyedTextItem(bChecked, ""));
+  AddRowButtons();
+  AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  AddChoiceCell(static_cast<UINT>(o.TT == 1 ? 1 : 0));
+  AddChoiceCell(static_cast<UINT>(o.OT));
+  AddItem(new CLombKeyedTextItem(o.BS == 'S', SideText(o.BS)));
+  AddTextCell(o.FormatSymbolString(1));
+  AddTextCell("--");
+  auto* volume = new CLombRecItemComboSpinVol(o.Vol, 2, static_cast<double>(kMostLots) * CViewTradeMEmerge::TradingUnit(o));
+  volume->SetDecimals(0);
+  AddItem(volume);
+  auto* price = new CLombRecItemComboSpin(o.Price, 1);
+  price->SetDecimals(2);
+  AddItem(price);
+  AddTextCell("");
+  AddTextCell("");
+  SetOrder(owned.release());
+}
+
+BOOL CEmergeOrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
+  const COrder* o = GetOrder();
+  if (o == nullptr || pNext == nullptr) return FALSE;
+  if (nItem == kVolume) {
+    const int step = o->TT == 1 ? 1 : CViewTradeMEmerge::TradingUnit(*o);
+    const double next = dValue + nDirection * step;
+    if (next < step) return FALSE;
+    *pNext = next;
+    return TRUE;
+  }
+  if (nItem != kPrice) return FALSE;
+  CStockMgr2* stocks = StockMgr();
+  CString symbol;
+  if (stocks == nullptr || !COrderUtil::ConvertSymbol(o->ProdID, 5, &symbol, nullptr)) return FALSE;
+  CStockKey* key = stocks->AddPoolStockKey(symbol, 0);
+  if (key == nullptr) return FALSE;
+  const int base = CStockMgr2::GetDecimalBase(key, 0);
+  int n = CStockMgr2::FindNearestPrice(static_cast<int>(std::lround(dValue * base)), key);
+  n = nDirection > 0 ? key->FindUpperPrice(n) : key->FindLowerPrice(n);
+  stocks->DelPoolStockKey(symbol);
+  if (n <= 0) return FALSE;
+  *pNext = static_cast<double>(n) / base;
+  return TRUE;
+}
+
+void CEmergeOrderEntryRec::SetLastPrice(double dPrice) {
+  auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(kLast));
+  if (cell == nullptr) return;
+  CString text = "--";
+  if (dPrice > 0) text.Format("%.2f", dPrice);
+  cell->SetValue(text);
+}
+
+// ---- The view -----------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CViewTradeMEmerge, CViewTradeM)
+ON_WM_CREATE()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+int CViewTradeMEmerge::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewTradeM::OnCreate(lpcs) == -1) return -1;
+  // The bar has no form of its own for emerging-board orders: this one stands in it, and its
+  // orders reach the view as the bar's do.
+  if (m_bar.GetSafeHwnd() == nullptr) return 0;
+  CRect rc;
+  m_bar.GetClientRect(&rc);
+  if (m_form.Create(&m_bar, rc)) m_form.ShowWindow(SW_SHOW);
+  return 0;
+}
+
+void CViewTradeMEmerge::OnSize(UINT nType, int cx, int cy) {
+  CViewTradeM::OnSize(nType, cx, cy);
+  if (m_form.GetSafeHwnd() == nullptr || m_bar.GetSafeHwnd() == nullptr) return;
+  CRect rc;
+  m_bar.GetClientRect(&rc);
+  m_form.MoveWindow(rc);
+}
+
+void CViewTradeMEmerge::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CViewTradeM::SetTradeService(pszServiceId, bConnected);
+  if (m_form.GetSafeHwnd() != nullptr) m_form.SetTradeService(pszServiceId, bConnected, 0);
+}
+
+CViewTradeMEmerge::CViewTradeMEmerge() {
+  m_bar.SetTrade(5);
+  RefreshLastPricesEvery(5);
+}
+
+int CViewTradeMEmerge::TradingUnit(const COrder& order) {
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return 1000;
+  if (const CTradeUnitConverter* unit = deal->GetTradeUnitConverter(order.ProdID)) return unit->GetUnit();
+  const int lot = deal->GetProdLotSize(order.ProdID);
+  return lot > 0 ? lot : 1000;
+}
+
+int CViewTradeMEmerge::VolumePickerType(const COrder& order) {
+  switch (order.DealType) {
+    case 0: return order.TT == 1 ? 1 : 0;
+    case 1: return 2;
+    case 2: case 3: return 4;
+    case 4: return 6;
+    case 5: {
+      CDealMgr* deal = DealMgr();
+      return deal != nullptr && deal->GetTradeUnitConverter(order.ProdID) != nullptr ? 6 : 9;
+    }
+    default: return -1;
+  }
+}
+
+BOOL CViewTradeMEmerge::CreateColumns() {
+  if (m_pGrid == nullptr || !BuildReportColumns(m_pGrid, kColumns, static_cast<int>(std::size(kColumns)))) return FALSE;
+  CXTPReportColumns* columns = m_pGrid->GetColumns();
+  if (auto* volume = dynamic_cast<CLombReportCol*>(columns->Find(Row::kVolume)))
+    volume->SetPicker(new CLombVolPicker(m_pGrid, 9, 1), FALSE);
+  if (auto* price = dynamic_cast<CLombReportCol*>(columns->Find(Row::kPrice)))
+    price->SetPicker(new CLombPricePicker2(m_pGrid, 7), FALSE);
+  if (CXTPReportColumn* market = columns->Find(Row::kMarket)) {
+    CXTPReportRecordItemEditOptions* o = market->GetEditOptions();
+    o->GetConstraints()->RemoveAll();
+    o->AddConstraint(OrderEntryString(kStrBoardLot), 0);
+    o->AddConstraint(OrderEntryString(kStrOddLot), 1);
+  }
+  if (CXTPReportColumn* credit = columns->Find(Row::kCredit)) {
+    // Emerging-board stocks are bought and sold for cash only.
+    CXTPReportRecordItemEditOptions* o = credit->GetEditOptions();
+    o->GetConstraints()->RemoveAll();
+    CString cash;
+    cash.LoadString(37153);
+    o->AddConstraint(cash, 0);
+  }
+  return TRUE;
+}
+
+BOOL CViewTradeMEmerge::AddOrder(COrder* pOrder) {
+  if (pOrder == nullptr || pOrder->DealType != 5 || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) {
+    delete pOrder;
+    return FALSE;
+  }
+  DefaultRowOrder(*pOrder);
+  m_pGrid->AddRecord(new CEmergeOrderEntryRec(pOrder, TRUE));
+  m_pGrid->Populate();
+  return TRUE;
+}
+
+BOOL CViewTradeMEmerge::LoadOrders(const std::vector<COrder>& orders) {
+  if (m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
+  m_pGrid->GetRecords()->RemoveAll();
+  BOOL ok = TRUE;
+  for (const COrder& o : orders)
+    if (!AddOrder(new COrder(o))) {
+      ok = FALSE;
+      break;
+    }
+  m_pGrid->Populate();
+  return ok;
+}
+
+BOOL CViewTradeMEmerge::TakesBucketOrder(const COrder& order) const { return order.DealType == 5; }
+
+CEmergeOrderEntryRec* CViewTradeMEmerge::GetEmergeRow(int nIndex) const { return dynamic_cast<CEmergeOrderEntryRec*>(GetRow(nIndex)); }
+
+BOOL CViewTradeMEmerge::ApplyEmergeCellEdit(CEmergeOrderEntryRec* pRow, int nItem) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
+  COrder& o = *pRow->GetOrder();
+  auto* volume = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(Row::kVolume));
+  switch (nItem) {
+    case Row::kMarket: {
+      auto* cell = dynamic_cast<CLombRecItemCombo*>(pRow->GetItem(nItem));
+      const int tt = cell != nullptr && cell->GetValue() == 1 ? 1 : 0;
+      if (tt == (o.TT == 1 ? 1 : 0)) return FALSE;
+      // The two volume units differ by the stock's own trading unit.
+      const int unit = TradingUnit(o);
+      if (tt == 1) {
+        o.Vol = o.Vol / unit > 0 ? o.Vol / unit : 1;
+      } else {
+        o.Vol = (o.Vol > kMostLots ? kMostLots : o.Vol) * unit;
+      }
+      o.TT = tt;
+      if (volume != nullptr) volume->SetValue(o.Vol);
+      break;
+    }
+    case Row::kCredit: {
+      auto* cell = dynamic_cast<CLombRecItemCombo*>(pRow->GetItem(nItem));
+      if (cell == nullptr) return FALSE;
+      o.OT = static_cast<int>(cell->GetValue());
+      break;
+    }
+    case Row::kVolume: {
+      if (volume == nullptr) return FALSE;
+      const double value = volume->GetValue();
+      if (!(value > 0) || value != std::floor(value) || value > 1e9) {
+        // What the trader typed is refused and the cell shows the shares it had.
+        ShowMessage(OrderEntryString(value > 0 ? kStrNotWholeShares : kStrNotANumber), MB_OK | MB_ICONHAND | MB_TOPMOST);
+        volume->SetValue(o.Vol);
+        if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+        return FALSE;
+      }
+      o.Vol = static_cast<int>(value);
+      break;
+    }
+    case Row::kPrice: {
+      auto* cell = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(nItem));
+      if (cell == nullptr) return FALSE;
+      o.PT = 0;
+      o.Price = cell->GetValue() > 0 && cell->GetValue() < 1e8 ? cell->GetValue() : 0;
+      break;
+    }
+    default:
+      return FALSE;
+  }
+  pRow->SetStatus(CString());
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  return TRUE;
+}
+
+BOOL CViewTradeMEmerge::ApplySideCheck(CEmergeOrderEntryRec* pRow) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
+  auto* side = dynamic_cast<CLombKeyedTextItem*>(pRow->GetItem(Row::kSide));
+  if (side == nullptr) return FALSE;
+  pRow->GetOrder()->BS = side->IsChecked() ? 'S' : 'B';
+  side->SetValue(SideText(pRow->GetOrder()->BS));
+  return TRUE;
+}
+
+void CViewTradeMEmerge::PrepareVolumePicker(const COrder& order) {
+  auto* column = m_pGrid != nullptr ? dynamic_cast<CLombReportCol*>(m_pGrid->GetColumns()->Find(Row::kVolume)) : nullptr;
+  if (column == nullptr) return;
+  const int type = VolumePickerType(order);
+  if (type < 0) {
+    column->SetPicker(nullptr, TRUE);
+    return;
+  }
+  auto* picker = dynamic_cast<CLombVolPicker*>(column->GetPicker());
+  if (picker == nullptr || picker->GetPickerType() != type) {
+    picker = new CLombVolPicker(m_pGrid, type, 1);
+    column->SetPicker(picker, FALSE);
+  }
+  if (type == 6 && order.DealType == 5) {
+    picker->SetMinLotSize(0);
+    picker->SetVolUnit(TradingUnit(order));
+  }
+}
+
+void CViewTradeMEmerge::RefreshLastPrices() {
+  RefreshLastPricesBy(
+      [](const COrder& o) { return QuotedLastPrice({o.ProdID + ".TWE", o.ProdID + ".TW", o.ProdID + ".TWO"}); });
+}
+
+BOOL CViewTradeMEmerge::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kMultiGridId &&
+      (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged || hdr->code == NM_CLICK)) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;
+    auto* row = dynamic_cast<CEmergeOrderEntryRec*>(rec);
+    const int item = nm->pColumn != nullptr ? nm->pColumn->GetItemIndex() : nm->pItem != nullptr ? nm->pItem->GetIndex() : -1;
+    LRESULT result = 0;
+    if (row != nullptr && row->GetOrder() != nullptr) {
+      if (hdr->code == XTP_NM_REPORT_VALUECHANGED) ApplyEmergeCellEdit(row, item);
+      else if (hdr->code == kNotifyCellChanged && item == Row::kSide) result = ApplySideCheck(row);
+      else if (hdr->code == NM_CLICK && item == Row::kVolume) PrepareVolumePicker(*row->GetOrder());
+    }
+    if (pResult != nullptr) *pResult = result;
+    return TRUE;
+  }
+  return CViewTradeM::OnNotify(wParam, lParam, pResult);
+}

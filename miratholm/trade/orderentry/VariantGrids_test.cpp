@@ -1,0 +1,309 @@
+// The variants of the multi-row order grid: the emerging-board grid's rows, their market type
+// switched by the stock's trading unit, shares typed as they are and the pickers by kind; the Hong
+// Kong grid's market-price button by the service's option; the Quil edition's grid.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/trade/grid/CLombPickers.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/orderentry/CViewHKTradeM.h"
+#include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/user_testutil.h"
+#include "platform/win32/pathmap.h"
+#include "platform/xtp/CXTPReportColumn.h"
+
+namespace {
+
+COrder Emerging(const char* stock, int bs, int vol, double price, int tt = 0) {
+  COrder o;
+  o.DealType = 5;
+  o.TT = tt;
+  o.AccDeal = "B01-A123";
+  o.ProdID = stock;
+  o.BS = bs;
+  o.Vol = vol;
+  o.Price = price;
+  return o;
+}
+
+class VariantGrids : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    deal_ = DealMgrStart();
+    frame_ = new CFrameWnd;
+    ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 300)));
+    CViewTrade::SetMessageSink([this](CWnd*, const CString& text, UINT) {
+      messages_.push_back(text.GetString());
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    CViewTrade::SetMessageSink(nullptr);
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    for (CViewTradeM* v : views_) delete v;
+    usertest::Pump();
+    DealMgrStop();
+  }
+  template <class V>
+  V* Make() {
+    auto* view = new V;
+    views_.push_back(view);
+    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59648));
+    view->SendMessage(WM_INITIALUPDATE, 0, 0);
+    return view;
+  }
+  CDealMgr* deal_ = nullptr;
+  CFrameWnd* frame_ = nullptr;
+  std::vector<CViewTradeM*> views_;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(VariantGrids, EmergingRowsConvertByTheStocksTradingUnit) {
+  deal_->SetProdLotSize("6610", 500);
+  auto* grid = Make<CViewTradeMEmerge>();
+  EXPECT_EQ(5, grid->GetTradeBar().GetTrade());
+  EXPECT_FALSE(grid->AddOrder(new COrder)) << "a stock order is no row of this grid";
+  ASSERT_TRUE(grid->LoadOrders({Emerging("6610", 'B', 3000, 25.5), Emerging("6610", 'S', 7, 25, 1)}));
+  ASSERT_EQ(2, grid->GetRowCount());
+  ASSERT_TRUE(grid->LoadOrders({Emerging("6610", 'B', 3000, 25.5)}));
+  ASSERT_EQ(1, grid->GetRowCount()) << "loading replaces the rows";
+  CEmergeOrderEntryRec* row = grid->GetEmergeRow(0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->IsRowChecked());
+  COrder& o = *row->GetOrder();
+
+  // Round to odd lots and back: by the stock's unit of 500, not 1000.
+  auto* market = dynamic_cast<CLombRecItemCombo*>(row->GetItem(CEmergeOrderEntryRec::kMarket));
+  ASSERT_NE(market, nullptr);
+  market->SetValue(1);
+  ASSERT_TRUE(grid->ApplyEmergeCellEdit(row, CEmergeOrderEntryRec::kMarket));
+  EXPECT_EQ(1, o.TT);
+  EXPECT_EQ(6, o.Vol);
+  market->SetValue(0);
+  ASSERT_TRUE(grid->ApplyEmergeCellEdit(row, CEmergeOrderEntryRec::kMarket));
+  EXPECT_EQ(0, o.TT);
+  EXPECT_EQ(3000, o.Vol);
+  EXPECT_FALSE(grid->ApplyEmergeCellEdit(row, CEmergeOrderEntryRec::kMarket)) << "the same market type";
+
+  // Shares are typed as they are; a fraction or no number is refused and the cell restored.
+  auto* volume = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(CEmergeOrderEntryRec::kVolume));
+  ASSERT_NE(volume, nullptr);
+  const struct {
+    double typed;
+    BOOL taken;
+    int vol;
+    UINT message;  // 0: none
+  } typed[] = {{1500, TRUE, 1500, 0}, {2.5, FALSE, 1500, 64392}, {0, FALSE, 1500, 64393}};
+  for (const auto& t : typed) {
+    messages_.clear();
+    volume->SetValue(t.typed);
+    EXPECT_EQ(t.taken, grid->ApplyEmergeCellEdit(row, CEmergeOrderEntryRec::kVolume)) << t.typed;
+    EXPECT_EQ(t.vol, o.Vol) << t.typed;
+    EXPECT_EQ(static_cast<double>(o.Vol), volume->GetValue()) << "the cell shows the shares";
+    if (t.message == 0) {
+      EXPECT_TRUE(messages_.empty());
+    } else {
+      ASSERT_EQ(1u, messages_.size());
+      EXPECT_EQ(OrderEntryString(t.message).GetString(), messages_[0]);
+    }
+  }
+
+  // A typed price is a limit price; the side cell's check sells.
+  o.PT = 4;
+  auto* price = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(CEmergeOrderEntryRec::kPrice));
+  ASSERT_NE(price, nullptr);
+  price->SetValue(26);
+  ASSERT_TRUE(grid->ApplyEmergeCellEdit(row, CEmergeOrderEntryRec::kPrice));
+  EXPECT_EQ(0, o.PT);
+  EXPECT_EQ(26.0, o.Price);
+  row->GetItem(CEmergeOrderEntryRec::kSide)->SetChecked(TRUE);
+  ASSERT_TRUE(grid->ApplySideCheck(row));
+  EXPECT_EQ('S', o.BS);
+}
+
+TEST_F(VariantGrids, EmergingPickersFollowTheRowsKind) {
+  auto* grid = Make<CViewTradeMEmerge>();
+  CXTPReportColumns* columns = grid->GetGrid()->GetColumns();
+  auto* volume = dynamic_cast<CLombReportCol*>(columns->Find(CEmergeOrderEntryRec::kVolume));
+  auto* price = dynamic_cast<CLombReportCol*>(columns->Find(CEmergeOrderEntryRec::kPrice));
+  ASSERT_TRUE(volume && price);
+  ASSERT_NE(nullptr, dynamic_cast<CLombVolPicker*>(volume->GetPicker()));
+  EXPECT_EQ(9, volume->GetPicker()->GetPickerType());
+  ASSERT_NE(nullptr, dynamic_cast<CLombPricePicker2*>(price->GetPicker()));
+  EXPECT_EQ(7, price->GetPicker()->GetPickerType());
+  const struct {
+    int dealType, tt, type;
+  } kinds[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 2}, {2, 0, 4}, {3, 0, 4}, {4, 0, 6}, {5, 0, 9}, {7, 0, -1}};
+  for (const auto& k : kinds) {
+    COrder o = Emerging("6610", 'B', 1000, 25);
+    o.DealType = k.dealType;
+    o.TT = k.tt;
+    EXPECT_EQ(k.type, CViewTradeMEmerge::VolumePickerType(o)) << k.dealType;
+    grid->PrepareVolumePicker(o);
+    if (k.type < 0) EXPECT_EQ(nullptr, volume->GetPicker());
+    else EXPECT_EQ(k.type, volume->GetPicker()->GetPickerType()) << k.dealType;
+  }
+}
+
+}  // namespace
+
+
+namespace {
+
+COrder HongKong(const char* code, int bs, int vol, double price) {
+  COrder o;
+  o.DealType = 4;
+  o.TSID = "BRK";
+  o.AccDeal = "B01-A123";
+  o.ProdID = code;
+  o.BS = bs;
+  o.Vol = vol;
+  o.Price = price;
+  o.OT = kHKOrderEnhancedLimit;
+  return o;
+}
+
+// A service whose file names (or not) the Hong Kong market-order option and the default settings'
+// market-order switch.
+void StartService(const char* serviceInfo) {
+  std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+      << "<TradeServices><Service TSID='BRK' Name='Broker'>" << serviceInfo << "</Service></TradeServices>";
+  ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
+  DealMgr()->SetActServiceTSID("BRK");
+}
+
+int LeftOf(CWnd* view, UINT id) {
+  CRect rc;
+  view->GetDlgItem(id)->GetWindowRect(&rc);
+  view->ScreenToClient(&rc);
+  return rc.left;
+}
+
+TEST_F(VariantGrids, TheMarketPriceButtonShowsOnlyWithTheServicesHongKongOption) {
+  auto* plain = Make<CViewHKTradeM>();
+  EXPECT_FALSE(plain->IsMarketPriceShown());
+  CWnd* market = plain->GetDlgItem(kMultiMarketPriceId);
+  ASSERT_NE(market, nullptr);
+  EXPECT_FALSE(market->IsWindowVisible());
+  EXPECT_FALSE(market->IsWindowEnabled());
+  const int sendAlone = LeftOf(plain, kMultiSendId);
+
+  ASSERT_NO_FATAL_FAILURE(StartService("<ServiceInfo><TradeConfig HKPriceKinds='1'/></ServiceInfo>"));
+  auto* offered = Make<CViewHKTradeM>();
+  EXPECT_TRUE(offered->IsMarketPriceShown());
+  EXPECT_TRUE(offered->GetDlgItem(kMultiMarketPriceId)->IsWindowEnabled());
+  EXPECT_EQ(sendAlone, LeftOf(offered, kMultiMarketPriceId)) << "where the send button stood";
+  EXPECT_EQ(sendAlone + 76, LeftOf(offered, kMultiSendId));
+  EXPECT_EQ(LeftOf(plain, kMultiDeleteId) + 76, LeftOf(offered, kMultiDeleteId));
+
+  ASSERT_TRUE(offered->AddOrder(new COrder(HongKong("0005", 'B', 400, 62.5))));
+  ASSERT_TRUE(offered->AddOrder(new COrder(HongKong("0700", 'S', 100, 390))));
+  offered->SendMessage(WM_COMMAND, MAKEWPARAM(kMultiMarketPriceId, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(offered->GetDlgItem(kMultiMarketPriceId)->GetSafeHwnd()));
+  for (int i = 0; i < offered->GetRowCount(); ++i) {
+    EXPECT_EQ(kHKOrderAtAuction, offered->GetHKRow(i)->GetOrder()->OT) << i;
+    EXPECT_EQ(0.0, offered->GetHKRow(i)->GetOrder()->Price) << i;
+  }
+  YorvPFini();
+}
+
+TEST_F(VariantGrids, TheQuilGridAppendsItsRowsAndChecksEachChange) {
+  ASSERT_NO_FATAL_FAILURE(StartService("<ServiceInfo><TradeDefault Values='78,1'/></ServiceInfo>"));
+  deal_->SetProdLotSize("0005", 400);
+  auto* grid = Make<CViewQuilTradeM>();
+  EXPECT_EQ(6, grid->GetTradeBar().GetTrade());
+  EXPECT_FALSE(grid->IsMarketPriceShown());
+  EXPECT_FALSE(grid->AddOrder(new COrder)) << "no Hong Kong order";
+  ASSERT_TRUE(grid->LoadOrders({HongKong("0005", 'B', 400, 62.5), HongKong("0700", 'S', 100, 390)}));
+  ASSERT_TRUE(grid->AddOrder(new COrder(HongKong("0005", 'S', 800, 63))));
+  ASSERT_EQ(3, grid->GetRowCount());
+  CQuilOrderEntryRec* last = grid->GetQuilRow(2);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(800, last->GetOrder()->Vol) << "appended at the end";
+  auto* buttons = dynamic_cast<CLombButtonsItem*>(last->GetItem(CQuilOrderEntryRec::kButtons));
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_EQ(static_cast<int>(COrderEntryRec::kCmdDeleteRow), buttons->GetButton(0)->nId);
+  EXPECT_EQ(5, buttons->GetButton(0)->nImage);
+  EXPECT_EQ(7, buttons->GetButton(1)->nImage);
+
+  // Shares and price go into the order; a share count of no whole lot says so in the status.
+  auto* volume = dynamic_cast<CLombRecItemComboSpin*>(last->GetItem(CQuilOrderEntryRec::kVolume));
+  ASSERT_NE(volume, nullptr);
+  volume->SetValue(300);
+  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CQuilOrderEntryRec::kVolume));
+  EXPECT_EQ(0, last->GetStatus().Find(OrderEntryString(kStrFieldQuantity))) << last->GetStatus().GetString();
+  volume->SetValue(1200);
+  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CQuilOrderEntryRec::kVolume));
+  EXPECT_EQ(1200, last->GetOrder()->Vol);
+  EXPECT_TRUE(last->GetStatus().IsEmpty()) << last->GetStatus().GetString();
+  auto* price = dynamic_cast<CLombRecItemComboSpin*>(last->GetItem(CQuilOrderEntryRec::kPrice));
+  price->SetValue(63.5);
+  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CQuilOrderEntryRec::kPrice));
+  EXPECT_EQ(63.5, last->GetOrder()->Price);
+  auto* type = dynamic_cast<CLombRecItemCombo*>(last->GetItem(CQuilOrderEntryRec::kOrderType));
+  type->SetValue(kHKOrderAtAuction);
+  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CQuilOrderEntryRec::kOrderType));
+  EXPECT_EQ(0.0, last->GetOrder()->Price) << "an at-auction order carries no price";
+  EXPECT_FALSE(price->IsEditable());
+
+  // The market-order check follows the service's default settings.
+  last->GetItem(CQuilOrderEntryRec::kMarket)->SetChecked(TRUE);
+  EXPECT_TRUE(grid->ApplyMarketCheck(last));
+  EXPECT_EQ(5, last->GetOrder()->PT);
+  last->GetOrder()->TSID = "NONE";  // a service whose settings offer no market orders
+  last->GetItem(CQuilOrderEntryRec::kMarket)->SetChecked(FALSE);
+  EXPECT_FALSE(grid->ApplyMarketCheck(last));
+  EXPECT_EQ(5, last->GetOrder()->PT);
+  EXPECT_TRUE(last->GetItem(CQuilOrderEntryRec::kMarket)->IsChecked()) << "the check shows the order's";
+  YorvPFini();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VariantGrids, TheEmergingFormInTheBarMakesCheckedRows) {
+  ASSERT_NO_FATAL_FAILURE(StartService(""));
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  YorvP_ACCOUNT_INFO a{};
+  a.Type = 1;
+  YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-A123");
+  ts->AddAccount(&a);
+  ts->Release();
+  auto* grid = Make<CViewTradeMEmerge>();
+  grid->SetTradeService("BRK", TRUE);
+  CTradeBarEmerge& form = grid->GetEmergeForm();
+  ASSERT_NE(form.GetSafeHwnd(), nullptr);
+  EXPECT_NE(0u, form.GetStyle() & WS_VISIBLE) << "shown in the bar";
+  EXPECT_EQ(form.GetFieldText(CTradeBarEmerge::kIdAccount), "B01-A123");
+  form.SetFieldText(CTradeBarEmerge::kIdSymbol, "7631");
+  form.SetFieldText(CTradeBarEmerge::kIdPrice, "48.5");
+  form.SetFieldText(CTradeBarEmerge::kIdQuantity, "1500");
+  form.SetSide('B');
+  ASSERT_TRUE(form.Send()) << form.GetStatus().GetString();
+  ASSERT_EQ(1, grid->GetRowCount());
+  const COrder* o = grid->GetEmergeRow(0)->GetOrder();
+  EXPECT_EQ(5, o->DealType);
+  EXPECT_EQ(1500, o->Vol) << "shares as typed";
+  EXPECT_TRUE(grid->GetEmergeRow(0)->IsRowChecked());
+  form.SetFieldText(CTradeBarEmerge::kIdQuantity, "");
+  EXPECT_FALSE(form.Send()) << "no quantity: no row";
+  EXPECT_EQ(1, grid->GetRowCount());
+  CRuntimeClass* cls = CRuntimeClass::FromName("CViewTradeMEmerge");
+  ASSERT_NE(cls, nullptr) << "the desktop makes it by its name";
+  YorvPFini();
+}
+
+}  // namespace
