@@ -71,7 +71,7 @@ class COrder {
   CString NoteText;
   CString Currency;   // currency code (foreign and futures records)
   CString Source;     // order source code
-  CString MarketCode, MarketName, CurrencyName; int MarketNo[3] = {0, 0, 0}, ExchangeID = 0;  // broker info's
+  CString MarketCode, MarketName, CurrencyName; int MarketNo[3] = {0, 0, 0};  // broker info's (ExchangeID above)
   // Amounts of statement, credit, position, gains and account rows (each import says which it
   // fills; the account rows read up to fourteen); NetAmt is negative for a payable statement row.
   double Amt[14] = {};
@@ -95,7 +95,6 @@ class COrder {
   std::time_t StampTime2 = 0;
   int StampMs2 = 0;
   long long StampKey2 = 0;
-  int PriceDecimals2 = -1;
   int FutOrderVol = 0;
   int FutOrderVol2 = 0;
   int OptionFlag = 0;
