@@ -1,3 +1,4 @@
+#include "miratholm/common/controls/ToolTipText.h"
 #include "miratholm/marquee/MarqueeWnd.h"
 
 #include <algorithm>
@@ -125,19 +126,7 @@ CString CMarqueeItem::GetToolTipText(int nPart) const {
 BOOL CMarqueeItem::OnToolTipText(NMHDR* pNMHDR, LRESULT* pResult, int nPart) {
   if (!pNMHDR) return FALSE;
   const CString text = GetToolTipText(nPart);
-  if (pNMHDR->code == TTN_NEEDTEXTW) {
-    auto* info = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
-    WCHAR wide[80] = {};
-    int n = text.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), wide, 79);
-    if (n < 0) n = 0;
-    for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
-    info->szText[n] = 0;
-  } else {
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
-    const size_t n = std::min<size_t>((size_t)text.GetLength(), 79);
-    std::memcpy(info->szText, (LPCSTR)text, n);
-    info->szText[n] = '\0';
-  }
+  FillToolTipText(pNMHDR, text, FALSE);
   if (pResult) *pResult = 0;
   if (pNMHDR->hwndFrom)
     ::SetWindowPos(pNMHDR->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -1,3 +1,4 @@
+#include "miratholm/common/controls/ToolTipText.h"
 #include "miratholm/chart/kline/CTABaseWnd.h"
 
 #include <strings.h>
@@ -262,21 +263,7 @@ INT_PTR CTABaseWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
   return 1;
 }
 
-void CTABaseWnd::FillTipText(NMHDR* hdr, const CString& text) {
-  if (hdr->code == TTN_NEEDTEXTW) {
-    auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
-    WCHAR wide[80] = {};
-    int n = text.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), wide, 79);
-    if (n < 0) n = 0;
-    for (int k = 0; k < n; ++k) info->szText[k] = wide[k];
-    info->szText[n] = 0;
-  } else {
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
-    const size_t n = std::min<size_t>(static_cast<size_t>(text.GetLength()), 79);
-    std::memcpy(info->szText, static_cast<LPCSTR>(text), n);
-    info->szText[n] = '\0';
-  }
-}
+void CTABaseWnd::FillTipText(NMHDR* hdr, const CString& text) { FillToolTipText(hdr, text, FALSE); }
 
 BOOL CTABaseWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   auto* hdr = reinterpret_cast<NMHDR*>(lParam);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/controls/ToolTipText.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -227,19 +228,7 @@ INT_PTR CBenchMarkWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
 }
 
 BOOL CBenchMarkWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-  if (hdr && hdr->code == TTN_NEEDTEXTA) {
-    reinterpret_cast<NMTTDISPINFOA*>(hdr)->lpszText = const_cast<LPSTR>(static_cast<LPCSTR>(m_strTip));
-    if (pResult) *pResult = 0;
-    return TRUE;
-  }
-  if (hdr && hdr->code == TTN_NEEDTEXTW) {
-    auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
-    WCHAR wide[80] = {};
-    int n = m_strTip.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, m_strTip, m_strTip.GetLength(), wide, 79);
-    if (n < 0) n = 0;
-    for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
-    info->szText[n] = 0;
+  if (FillToolTipText(reinterpret_cast<NMHDR*>(lParam), m_strTip, TRUE)) {
     if (pResult) *pResult = 0;
     return TRUE;
   }

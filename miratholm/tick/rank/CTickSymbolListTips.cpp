@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/controls/ToolTipText.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "platform/controls/commctrl.h"
 #include "platform/win32/codepage.h"
@@ -146,16 +147,7 @@ BOOL CTickSymbolListWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (hdr->hwndFrom) {
       ::SendMessage(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
     }
-    if (hdr->code == TTN_NEEDTEXTA) {
-      reinterpret_cast<NMTTDISPINFOA*>(hdr)->lpszText = const_cast<LPSTR>(static_cast<LPCSTR>(m_strTip));
-    } else {
-      auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
-      WCHAR wide[80] = {};
-      int n = m_strTip.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, m_strTip, m_strTip.GetLength(), wide, 79);
-      if (n < 0) n = 0;
-      for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
-      info->szText[n] = 0;
-    }
+    FillToolTipText(hdr, m_strTip, TRUE);
     if (pResult) *pResult = 0;
     return TRUE;
   }
