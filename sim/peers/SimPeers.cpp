@@ -319,7 +319,8 @@ bool SimPeers::Start() {
   if (market_) {
     PushServer* sensors = push_.get();
     SimMarket* quotes = &market_->Market();
-    playedToken_ = market_->WhenPlayed([sensors, quotes] { sensors->WatchQuotes(quotes); });
+    playedToken_ = market_->WhenPlayed(
+        [sensors, quotes] { sensors->WatchQuotes(quotes, [quotes] { return quotes->IdleMs(); }); });
   }
   if (trading_ && config_.matchIntervalMs > 0) {
     stopping_ = false;
