@@ -17,6 +17,10 @@ BrokerageLedgerDb::BrokerageLedgerDb(const std::string& file, const char* schema
   }
   // Another process may hold the same file.
   sqlite3_busy_timeout(db_, 5000);
+  // A write-ahead log synced at its checkpoints: a commit no longer waits on the disk (the books'
+  // seeding at the first start was hundreds of syncs on the program's start), and the books stay
+  // whole whatever ends the process; only the last moments before a power loss may go.
+  sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
   LedgerRows rows;
   Run("SELECT name FROM sqlite_master WHERE name=?1", {probeTable}, &rows);
   char* error = nullptr;
