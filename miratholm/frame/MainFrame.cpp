@@ -276,7 +276,10 @@ constexpr UINT kIdsLoginItem = 58202;         // "登入(&I)"
 }  // namespace
 
 CMainFrame::CMainFrame() { m_symbolPool.SetRange(kCmdFirstSymbolItem, kCmdLastSymbolItem); }
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // A frame deleted without its window's destruction hears no more of modal dialogs either.
+  SetModalDialogWatcher(this, nullptr);
+}
 
 int CMainFrame::FindMainFrameIndex(HWND hWnd) {
   if (!hWnd || !::IsWindow(hWnd)) return 0;
