@@ -112,6 +112,7 @@ struct PushServer::Impl {
   std::map<std::string, std::set<std::string>> userSensors;
   AlertSensors sensors;
   std::function<int()> marketIdleMs;  // set with the watched market, under wakeMu
+  bool lookNow = false;                // a market newly watched (under wakeMu)
   std::chrono::steady_clock::time_point nextLook;
 
   // Whether an alert is the user's (mu held).
@@ -383,6 +384,11 @@ struct PushServer::Impl {
       }
       auto now = std::chrono::steady_clock::now();
       const bool watching = sensors.Watching();
+      {
+        std::lock_guard<std::mutex> newly(wakeMu);
+        if (lookNow) nextLook = now;
+        lookNow = false;
+      }
       if (watching && now >= nextLook) {
         CheckQuotes();
         // Until the market plays again no quote moves: the next look is then, or in half a second.
@@ -399,7 +405,7 @@ struct PushServer::Impl {
       auto wake = now + std::chrono::milliseconds(look);
       if (watching) wake = std::min(wake, nextLook);
       lock.lock();
-      wakeCv.wait_until(lock, wake, [&] { return wakeStop || booksWritten; });
+      wakeCv.wait_until(lock, wake, [&] { return wakeStop || booksWritten || lookNow; });
     }
   }
 
@@ -676,6 +682,12 @@ void PushServer::WatchQuotes(const IQuoteDataSource* market, std::function<int()
     impl_->marketIdleMs = market ? std::move(idleMs) : std::function<int()>();
   }
   impl_->sensors.Watch(market);
+  // A market watched anew is looked at now, whatever the last one's sleep.
+  {
+    std::lock_guard<std::mutex> lock(impl_->wakeMu);
+    impl_->lookNow = market != nullptr;
+  }
+  impl_->wakeCv.notify_all();
 }
 
 void PushServer::CheckQuotes() { impl_->CheckQuotes(); }
