@@ -7,6 +7,7 @@
 // of that name is the one this program means.
 #undef DELETE
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -222,6 +223,28 @@ TEST_F(KelvoAlert, APollWithNothingNewIsHeldUntilAnAlertComes) {
   EXPECT_NE(held.find("Id=\"h1\""), std::string::npos) << held;
   EXPECT_EQ(push.HeldPolls(), 0);
   EXPECT_EQ(push.Connections(), connections + 1);  // both polls over one kept connection
+}
+
+// While the watched market says it has nothing to play for a while (a closed market), the
+// sensors do not look at its quotes; a market that cannot tell is looked at twice a second.
+TEST_F(KelvoAlert, TheSensorsSleepWhileTheMarketHasNothingToPlay) {
+  struct CountingMarket : CHalpTestSource {
+    mutable std::atomic<int> looks{0};
+    bool GetSnapshot(int sym, QuoteSnapshot& out) const override {
+      ++looks;
+      return CHalpTestSource::GetSnapshot(sym, out);
+    }
+  } market;
+  market.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, 1, 58500);
+  sim::PushServer& push = peers_.Push();
+  push.WatchQuotes(&market, [] { return 60000; });
+  ASSERT_TRUE(PumpUntil([&] { return market.looks > 0; }));  // the first look learns the quotes
+  const int first = market.looks;
+  PumpUntil([] { return false; }, 1500);  // three of the sensors' half seconds
+  EXPECT_EQ(market.looks, first);
+  push.WatchQuotes(&market);  // looked at again at once, then twice a second
+  EXPECT_TRUE(PumpUntil([&] { return market.looks > first; }, 5000));
+  push.WatchQuotes(nullptr);
 }
 
 TEST_F(KelvoAlert, SensorsFireOnTheLiveQuotesForTheUsersWhoWatchThem) {

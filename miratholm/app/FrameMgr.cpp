@@ -100,8 +100,9 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   m_appService->Bind(m_sessionWnd.get());
   GetPluginRegistry().SetApp(m_appService.get());
   if (timerInterval > 0) {
-    m_timers.Start(GetTickCount());
-    SetTimer(m_hWnd, kRefreshTimerId, static_cast<UINT>(timerInterval), nullptr);
+    const UINT period = CSessionTimers::RefreshPeriod(timerInterval);
+    m_timers.Start(GetTickCount(), period);
+    SetTimer(m_hWnd, kRefreshTimerId, period, nullptr);
   }
   SetTimer(m_hWnd, kAlertResetTimerId, kAlertResetPeriodMs, nullptr);
   if (m_morv && !m_morv->InitPos(m_hWnd)) return FALSE;

@@ -40,8 +40,13 @@ time_t ServerTimeToLocal(int date, int hhmmss);
 class CSessionTimers {
  public:
   // Timer 4: returns true when the main frames are to be redrawn (a second has passed); the
-  // clients are then called in ascending pointer order, an exception of one dropped.
+  // clients are then called in ascending pointer order, an exception of one dropped. A tick is
+  // late (busy) when it comes more than 50 ms after its period.
   bool OnRefreshTick(DWORD now);
+  // The period timer 4 runs at for a SystemTimeInterval: its tick has nothing to do but the
+  // statistics until a second has passed, so an interval under a second ticks once a second (the
+  // thread sleeps in between) and a longer one as it is.
+  static UINT RefreshPeriod(int interval) { return interval < 1000 ? 1000u : static_cast<UINT>(interval); }
   // Message 1472: true when the frames are to be redrawn (1600 ms since the last redraw).
   bool OnServerTimeTick(DWORD now);
   // Timer 5 with the server's local time of day (HHMMSS; 0 without a server clock). reset is
@@ -50,7 +55,11 @@ class CSessionTimers {
   // The quote service's timer event (any thread): logs a time shift of 2 s or more.
   void OnQuoteTimerEvent();
 
-  void Start(DWORD now) { m_lastRefresh = now; }
+  // period: the one timer 4 runs at (200 ms unless told).
+  void Start(DWORD now, UINT period = 200) {
+    m_lastRefresh = now;
+    m_period = period;
+  }
   void AddClient(ISecondTimerClient* c) {
     if (c) m_clients.insert(c);
   }
@@ -65,6 +74,7 @@ class CSessionTimers {
  private:
   std::set<ISecondTimerClient*> m_clients;
   DWORD m_lastTick = 0, m_lastRefresh = 0, m_ticks = 0, m_busy = 0;
+  UINT m_period = 200;
   std::atomic<DWORD> m_lastGap{0};
   bool m_alertReset = false;
 };

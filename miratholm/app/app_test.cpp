@@ -656,6 +656,23 @@ TEST(SessionTimers, RefreshTickRedrawsOnceASecondAndCallsEveryClient) {
   EXPECT_EQ(t.LastGap(), 0u);
 }
 
+// An interval under a second runs timer 4 once a second: each tick redraws, even one that
+// follows a late one closely, and only a tick more than 50 ms after its second is busy.
+TEST(SessionTimers, ASecondsPeriodRedrawsEveryTickAndCountsOnlyLateOnesBusy) {
+  EXPECT_EQ(CSessionTimers::RefreshPeriod(200), 1000u);
+  EXPECT_EQ(CSessionTimers::RefreshPeriod(1000), 1000u);
+  EXPECT_EQ(CSessionTimers::RefreshPeriod(1500), 1500u);
+  CSessionTimers t;
+  t.Start(10000, 1000);
+  EXPECT_TRUE(t.OnRefreshTick(11000));
+  EXPECT_TRUE(t.OnRefreshTick(12050));  // 1050 ms: on time
+  EXPECT_TRUE(t.OnRefreshTick(13000));  // 950 ms after a late tick: still the next second
+  EXPECT_TRUE(t.OnRefreshTick(14051));  // 1051 ms: busy
+  EXPECT_FALSE(t.OnRefreshTick(14100));
+  EXPECT_EQ(t.TickCount(), 5u);
+  EXPECT_EQ(t.BusyCount(), 1u);
+}
+
 TEST(SessionTimers, AlertResetRunsOnceAMorning) {
   CSessionTimers t;
   int resets = 0;

@@ -363,8 +363,10 @@ BOOL CGoxToolBar::BuildSymbolListsGroup() {
 
 BOOL CGoxToolBar::BuildSymbolEntryGroup() {
   auto* combo = AddGroupControl(new CSymbolComboBox, kSymbolCombo);
-  if (auto* frame = dynamic_cast<CMainFrame*>(GetSite()))
+  if (auto* frame = dynamic_cast<CMainFrame*>(GetSite())) {
     combo->SetSearchHandler([frame](const CString& text) { frame->StartSymbolSearch(text.GetString()); });
+    combo->SetEditHandler([frame] { frame->ArmSymbolSearch(); });
+  }
   combo->SetDropDownItemCount(20);
   combo->SetCaption(ResourceStringFirstLine(kSymbolEntryCaption));
   combo->SetStyle(xtpButtonCaption);

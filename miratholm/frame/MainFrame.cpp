@@ -276,7 +276,10 @@ constexpr UINT kIdsLoginItem = 58202;         // "登入(&I)"
 }  // namespace
 
 CMainFrame::CMainFrame() { m_symbolPool.SetRange(kCmdFirstSymbolItem, kCmdLastSymbolItem); }
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // A frame deleted without its window's destruction hears no more of modal dialogs either.
+  SetModalDialogWatcher(this, nullptr);
+}
 
 int CMainFrame::FindMainFrameIndex(HWND hWnd) {
   if (!hWnd || !::IsWindow(hWnd)) return 0;
@@ -324,11 +327,21 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (!CreateAlertBar()) return -1;
   if (!m_bUserMenus) m_wndStatusBar.SetNote(ACP("未取得使用者選單，使用內建選單"));
   m_wndStatusBar.SetClock(GetClockTime());
-  m_nIdleTimer = SetTimer(kIdIdleTimer, 250, nullptr);
+  // The idle timer runs only while a modal dialog is up (its loop gives the frame no idle time);
+  // otherwise the frame's idle update does its work after each message.
+  SetModalDialogWatcher(this, [](const void* key, int depth) {
+    auto* frame = const_cast<CMainFrame*>(static_cast<const CMainFrame*>(key));
+    if (!frame->GetSafeHwnd()) return;
+    if (depth > 0 && !frame->m_nIdleTimer) frame->m_nIdleTimer = frame->SetTimer(kIdIdleTimer, 250, nullptr);
+    if (depth == 0 && frame->m_nIdleTimer) {
+      frame->KillTimer(frame->m_nIdleTimer);
+      frame->m_nIdleTimer = 0;
+    }
+  });
+  if (GetModalDialogDepth() > 0) m_nIdleTimer = SetTimer(kIdIdleTimer, 250, nullptr);
   m_searcher = std::make_unique<CSymbolSearcher>();
   ReloadQuickCodes();
   m_bLoginSeen = VornIsLogin();
-  m_nSearchTimer = SetTimer(kIdSearchTimer, 500, nullptr);
   LoadRecentList();
   if (!CreateHelpPaneManager()) return -1;
   if (!CreateDesktops()) return -1;
@@ -346,19 +359,17 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     // A modal dialog's own message loop gives the frame no idle time: the timer asks for the
     // command states meanwhile (the toolbars and the clock keep up).
     if (GetModalDialogDepth() > 0) UpdateIdleUI(TRUE);
-    const BOOL wasLoggedIn = m_bLoginSeen;
-    FollowLoginState(VornIsLogin());
-    if (wasLoggedIn != m_bLoginSeen) OnUpdateFrameTitle(TRUE);
+    FollowLoginStateNow();
     return;
   }
   if (nIDEvent == kIdSearchTimer) {
-    // At most one search per tick, and only when the typed text changed.
-    if (CXTPControlComboBox* combo = GetSymbolCombo()) {
-      std::string text = combo->GetEditText().GetString();
-      // A row chosen in the list is no new text: the list keeps its rows and the selection.
-      const int sel = combo->GetCurSel();
-      const bool row = sel >= 0 && combo->GetLBText(sel) == text.c_str();
-      if (!row && !text.empty() && strcasecmp(text.c_str(), m_strLastSearched.c_str()) != 0) StartSymbolSearch(text);
+    // At most one search per tick, and only when the typed text changed; with nothing more to
+    // search the timer stops until the idle update sees new text.
+    std::string text;
+    if (SymbolTextToSearch(&text)) StartSymbolSearch(text);
+    if (!SymbolTextToSearch(nullptr) && m_nSearchTimer) {
+      KillTimer(m_nSearchTimer);
+      m_nSearchTimer = 0;
     }
     return;
   }
@@ -398,6 +409,32 @@ void CMainFrame::UpdateIdleUI(BOOL bFull) {
   m_wndStatusBar.SetClock(GetClockTime());
   if (m_pToolMgr) m_pToolMgr->RefreshToolWindow();
   FollowActivePaneInSymbolCombos();
+  // A login or logout, and text typed into the symbol box, come by messages: their idle time
+  // follows them at once, with no timer polling for them meanwhile.
+  FollowLoginStateNow();
+  ArmSymbolSearch();
+}
+
+void CMainFrame::ArmSymbolSearch() {
+  if (m_hWnd && !m_nSearchTimer && SymbolTextToSearch(nullptr)) m_nSearchTimer = SetTimer(kIdSearchTimer, 500, nullptr);
+}
+
+void CMainFrame::FollowLoginStateNow() {
+  const BOOL wasLoggedIn = m_bLoginSeen;
+  FollowLoginState(VornIsLogin());
+  if (wasLoggedIn != m_bLoginSeen) OnUpdateFrameTitle(TRUE);
+}
+
+bool CMainFrame::SymbolTextToSearch(std::string* out) {
+  CXTPControlComboBox* combo = GetSymbolCombo();
+  if (!combo) return false;
+  std::string text = combo->GetEditText().GetString();
+  // A row chosen in the list is no new text: the list keeps its rows and the selection.
+  const int sel = combo->GetCurSel();
+  const bool row = sel >= 0 && combo->GetLBText(sel) == text.c_str();
+  if (row || text.empty() || strcasecmp(text.c_str(), m_strLastSearched.c_str()) == 0) return false;
+  if (out) *out = std::move(text);
+  return true;
 }
 
 std::time_t CMainFrame::GetClockTime() const {
@@ -466,6 +503,7 @@ void CMainFrame::OnClose() {
 }
 
 void CMainFrame::OnDestroy() {
+  SetModalDialogWatcher(this, nullptr);
   if (m_nIdleTimer) KillTimer(m_nIdleTimer);
   if (m_nSearchTimer) KillTimer(m_nSearchTimer);
   if (m_nRestoreTimer) KillTimer(m_nRestoreTimer);

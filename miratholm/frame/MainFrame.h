@@ -156,6 +156,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Typed-code search: starts a background search for the text (the last searched text from
   // then on); its result refills the symbol combo's list when it is still the last text.
   BOOL StartSymbolSearch(const std::string& text);
+  // Starts the search timer when the symbol box holds text not yet searched (its edit changed).
+  void ArmSymbolSearch();
   // The exchanges a search looks in, in order: the user's own choice (UserDefExch), else the
   // login's default exchanges; then the login's other exchanges not yet in it.
   static std::vector<int> BuildExchangeOrder();
@@ -261,6 +263,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // a login the desktops above the page desktops give way to desktop 0 and the report desktop's
   // tab goes; a new login with the report service brings the tab and its home page back.
   void FollowLoginState(BOOL bLoggedIn);
+  // FollowLoginState with the session's state now; the title follows a change.
+  void FollowLoginStateNow();
+  // Whether the symbol box holds typed text not yet searched (the text into *out when given).
+  bool SymbolTextToSearch(std::string* out);
   // Command states: bFull asks every window of the frame for its command states; else only the
   // status bar's panes are refreshed. Nothing while the frame is disabled (a modal dialog is up).
   // The application's idle time calls it with FALSE; the frame's 250 ms timer with TRUE while a

@@ -568,6 +568,7 @@ void CSymbolComboBox::OnKillFocus() {
 }
 
 void CSymbolComboBox::OnEditChanged() {
+  if (m_onEdit) m_onEdit();
   // The text of the selected row: the change came from moving through the list.
   const int sel = GetCurSel();
   if (sel >= 0 && GetLBText(sel) == GetEditText()) return;
@@ -576,5 +577,8 @@ void CSymbolComboBox::OnEditChanged() {
 
 void CSymbolComboBox::Copy(CXTPControl* pControl, BOOL bRecursive) {
   CXTPControlComboBox::Copy(pControl, bRecursive);
-  if (auto* other = dynamic_cast<CSymbolComboBox*>(pControl)) m_onSearch = other->m_onSearch;
+  if (auto* other = dynamic_cast<CSymbolComboBox*>(pControl)) {
+    m_onSearch = other->m_onSearch;
+    m_onEdit = other->m_onEdit;
+  }
 }

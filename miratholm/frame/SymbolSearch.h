@@ -153,6 +153,8 @@ class CSymbolComboBox : public CXTPControlComboBox {
   CSymbolComboBox();
   // Who searches a text (the main frame); the results come back through the frame.
   void SetSearchHandler(std::function<void(const CString&)> handler) { m_onSearch = std::move(handler); }
+  // Told each change of the box's text (the frame's search timer runs only while text waits).
+  void SetEditHandler(std::function<void()> handler) { m_onEdit = std::move(handler); }
 
   void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
   // Keys in the box while its list is up: composing, Enter and the arrows belong to the input
@@ -170,4 +172,5 @@ class CSymbolComboBox : public CXTPControlComboBox {
 
  private:
   std::function<void(const CString&)> m_onSearch;
+  std::function<void()> m_onEdit;
 };

@@ -119,18 +119,23 @@ void CosmeticSegment(GdiDC* dc, GdiPenInfo& pen, int x0, int y0, int x1, int y1)
   bool rectClip = clip.IsRect();
   bool plain = !st.styled;
   // Horizontal runs of an unstyled x-major line go out as spans.
+  // A run's length comes from the error term at once: the steps until it reaches the next row
+  // (den - rem over 2 amin, rounded up; each step moves at most one row, as amin <= amaj), not
+  // from stepping its pixels one by one.
   if (plain && xMajor) {
     int64_t k = ka;
     while (k < kb) {
-      int64_t runOff = off;
-      int64_t kStart = k;
-      while (k < kb && off == runOff) {
-        ++k;
-        rem += 2 * amin;
-        if (rem >= den) {
-          rem -= den;
-          ++off;
-        }
+      const int64_t runOff = off;
+      const int64_t kStart = k;
+      const int64_t left = kb - k;
+      const int64_t toNext = amin == 0 ? left + 1 : (den - rem + 2 * amin - 1) / (2 * amin);
+      if (toNext <= left) {
+        k += toNext;
+        rem += toNext * 2 * amin - den;
+        ++off;
+      } else {
+        k = kb;
+        rem += left * 2 * amin;
       }
       int y = static_cast<int>(n0 + sn * runOff);
       int xa = static_cast<int>(m0 + sm * kStart), xb = static_cast<int>(m0 + sm * (k - 1));
@@ -142,11 +147,16 @@ void CosmeticSegment(GdiDC* dc, GdiPenInfo& pen, int x0, int y0, int x1, int y1)
     }
     return;
   }
+  // The style's phase steps with k (no division a pixel).
+  int64_t phase = plain ? 0 : (startPos + ka) % st.period;
   for (int64_t k = ka; k < kb; ++k) {
     int x = static_cast<int>(xMajor ? m0 + sm * k : n0 + sn * off);
     int y = static_cast<int>(xMajor ? n0 + sn * off : m0 + sm * k);
     const GdiPaint* p = &pen.paint;
-    if (!plain && !st.on[(startPos + k) % st.period]) p = &pen.gap;
+    if (!plain) {
+      if (!st.on[phase]) p = &pen.gap;
+      if (++phase == st.period) phase = 0;
+    }
     if (!p->none && (rectClip || clip.Contains(x, y))) Plot(s, *p, x, y);
     rem += 2 * amin;
     if (rem >= den) {

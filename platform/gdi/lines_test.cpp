@@ -1,6 +1,8 @@
 // Lines and pens: end points, pixel choice, styles, wide pens, binary raster operations.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/gdi/gdi_testutil.h"
 
 namespace {
@@ -51,6 +53,48 @@ TEST(Lines, LinesAreClippedWithoutShiftingTheirPixels) {
   MoveToEx(far.dc, -1000000, 5, nullptr);
   LineTo(far.dc, 1000000, 5);
   EXPECT_EQ(far.InkCount(), 10);
+}
+
+// Every slope, both ways, whole and through a clip box, plain and dotted: the pixels are the
+// exact line's (along the major axis each step, the nearest minor coordinate, a tie going back
+// towards the start), the dots go three on, three off from the first point, and clipping
+// shifts none of them.
+TEST(Lines, EverySlopeMatchesTheExactLineWholeAndClipped) {
+  const int size = 48;
+  for (int style : {PS_SOLID, PS_DOT})
+    for (int clipped = 0; clipped < 2; ++clipped)
+      for (int dx = -40; dx <= 40; dx += 3)
+        for (int dy = -40; dy <= 40; dy += 7) {
+          const int x0 = 4 + (dx < 0 ? 40 : 0), y0 = 4 + (dy < 0 ? 40 : 0), x1 = x0 + dx, y1 = y0 + dy;
+          Canvas cv(size, size);
+          HPEN pen = CreatePen(style, 1, RGB(0, 0, 0));
+          HGDIOBJ old = SelectObject(cv.dc, pen);
+          if (clipped) {
+            HRGN clip = CreateRectRgn(9, 11, 37, 33);
+            SelectClipRgn(cv.dc, clip);
+            DeleteObject(clip);
+          }
+          MoveToEx(cv.dc, x0, y0, nullptr);
+          LineTo(cv.dc, x1, y1);
+          SelectObject(cv.dc, old);
+          DeleteObject(pen);
+          std::vector<bool> want(size * size, false);
+          const int adx = std::abs(dx), ady = std::abs(dy), n = std::max(adx, ady);
+          const bool xMajor = adx >= ady;
+          const int amaj = xMajor ? adx : ady, amin = xMajor ? ady : adx;
+          for (int k = 0; k < n; ++k) {
+            if (style == PS_DOT && k % 6 >= 3) continue;  // three on, three off
+            const int off = (2 * k * amin + amaj - 1) / (2 * amaj);
+            const int x = xMajor ? x0 + (dx < 0 ? -k : k) : x0 + (dx < 0 ? -off : off);
+            const int y = xMajor ? y0 + (dy < 0 ? -off : off) : y0 + (dy < 0 ? -k : k);
+            if (!clipped || (x >= 9 && x < 37 && y >= 11 && y < 33)) want[y * size + x] = true;
+          }
+          for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+              ASSERT_EQ(cv.Ink(x, y), want[y * size + x])
+                  << "style " << style << (clipped ? " clipped " : " ") << x0 << "," << y0 << " -> " << x1 << "," << y1
+                  << " at " << x << "," << y;
+        }
 }
 
 struct StyleCase {

@@ -325,6 +325,21 @@ bool TakeInput(ThreadQueue* q, MSG* out, const Filter& f, bool remove) {
   }
 }
 
+}  // namespace
+
+// A periodic timer of whole seconds ticks on the whole seconds of the tick count from its second
+// tick on: the second's clocks, pollers and status checks of a thread then share one wake-up a
+// second instead of each waking the thread at a moment of its own. Its ticks keep their period
+// from the schedule (the first tick's due time put forward to a whole second once), never come
+// before it, and a thread that was busy past a tick's due time takes the next one a period on.
+uint64_t NextDue(uint64_t due, uint64_t now, UINT elapse) {
+  if (elapse < 1000 || elapse % 1000 != 0) return now + elapse;
+  const uint64_t next = (due + elapse + 999) / 1000 * 1000;
+  return next > now ? next : (now + elapse + 999) / 1000 * 1000;
+}
+
+namespace {
+
 bool TakeTimer(ThreadQueue* q, MSG* out, const Filter& f, bool remove, uint64_t* nextDue) {
   uint64_t now = UserTickCount();
   Timer* best = nullptr;
@@ -345,7 +360,7 @@ bool TakeTimer(ThreadQueue* q, MSG* out, const Filter& f, bool remove, uint64_t*
     UserLock lk(S().lock);
     out->pt = S().cursorPos;
   }
-  if (remove) best->due = now + best->elapse;
+  if (remove) best->due = NextDue(best->due, now, best->elapse);
   return true;
 }
 

@@ -245,6 +245,28 @@ TEST_F(MessageTest, TimersRepeatUntilKilledAndKeepTheirPeriod) {
   DispatchMessageA(&forged);
 }
 
+// Timers of whole seconds share the whole seconds of the tick count from their second tick on,
+// never ticking before their schedule; other periods count from the tick.
+TEST(TimerSchedule, WholeSecondTimersShareTheSecondsAndNeverTickEarly) {
+  struct Case {
+    uint64_t due, now;
+    UINT elapse;
+    uint64_t next;
+  } cases[] = {
+      {10300, 10302, 1000, 12000},  // the first tick's schedule put forward to a whole second
+      {12000, 12004, 1000, 13000},  // then on the seconds, whatever the tick's lateness
+      {12000, 12000, 3000, 15000},  // three seconds
+      {12000, 14500, 1000, 16000},  // a busy thread skips what it missed: a period on from now
+      {10300, 10302, 250, 10552},   // not whole seconds: a period from the tick
+      {10300, 10302, 1500, 11802},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(user::NextDue(c.due, c.now, c.elapse), c.next) << c.due << " " << c.now << " " << c.elapse;
+  // Two clocks set apart tick together from their second tick on.
+  const uint64_t a = user::NextDue(5100, 5100, 1000), b = user::NextDue(5730, 5731, 1000);
+  EXPECT_EQ(a, b);
+}
+
 TEST_F(MessageTest, NotificationsAndPointerMessages) {
   WindowThread other;
   std::atomic<int> got{0};

@@ -45,6 +45,9 @@ bool PostToQueue(ThreadQueue* q, const MSG& m);
 void PostRaw(ThreadQueue* q, RawEvent ev);
 void WakeQueue(ThreadQueue* q, DWORD qs);  // may be called with the lock held
 UINT_PTR SetTimerInternal(ThreadQueue* q, HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc, bool system);
+// When a periodic timer of the given period, due at `due` and ticking at now, ticks next
+// (UserTickCount ms).
+uint64_t NextDue(uint64_t due, uint64_t now, UINT elapse);
 bool KillTimerInternal(ThreadQueue* q, HWND hwnd, UINT_PTR id, bool system);
 void KillWindowTimers(ThreadQueue* q, HWND hwnd);
 void QueueThreadExit(const std::shared_ptr<ThreadQueue>& q);

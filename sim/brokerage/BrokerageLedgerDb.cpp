@@ -17,6 +17,10 @@ BrokerageLedgerDb::BrokerageLedgerDb(const std::string& file, const char* schema
   }
   // Another process may hold the same file.
   sqlite3_busy_timeout(db_, 5000);
+  // A write-ahead log synced at its checkpoints: a commit no longer waits on the disk (the books'
+  // seeding at the first start was hundreds of syncs on the program's start), and the books stay
+  // whole whatever ends the process; only the last moments before a power loss may go.
+  sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
   LedgerRows rows;
   Run("SELECT name FROM sqlite_master WHERE name=?1", {probeTable}, &rows);
   char* error = nullptr;
@@ -105,12 +109,40 @@ long long BrokerageLedgerDb::ChangeMark() {
 void BrokerageLedgerDb::OnCommit(std::function<void()> hook) {
   std::lock_guard<std::recursive_mutex> g(lock_);
   commitHook_ = std::move(hook);
+  InstallCommitHook();
+}
+
+int BrokerageLedgerDb::AddCommitListener(std::function<void()> listener) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  const int id = ++nextListener_;
+  commitListeners_.emplace_back(id, std::move(listener));
+  InstallCommitHook();
+  return id;
+}
+
+void BrokerageLedgerDb::RemoveCommitListener(int id) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  for (auto it = commitListeners_.begin(); it != commitListeners_.end(); ++it)
+    if (it->first == id) {
+      commitListeners_.erase(it);
+      break;
+    }
+  InstallCommitHook();
+}
+
+void BrokerageLedgerDb::InstallCommitHook() {
   if (!db_) return;
+  if (!commitHook_ && commitListeners_.empty()) {
+    sqlite3_commit_hook(db_, nullptr, nullptr);
+    return;
+  }
   sqlite3_commit_hook(
       db_,
       [](void* self) {
         auto* books = static_cast<BrokerageLedgerDb*>(self);
         if (books->commitHook_) books->commitHook_();
+        for (const auto& listener : books->commitListeners_)
+          if (listener.second) listener.second();
         return 0;  // let it commit
       },
       this);

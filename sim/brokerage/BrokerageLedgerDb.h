@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/brokerage/BrokerageLedgerRows.h"
@@ -36,6 +37,10 @@ class BrokerageLedgerDb {
   // Called after each write transaction of these books commits, on the writing thread (which
   // still holds the books: the hook must not use them). Set before other threads use the books.
   void OnCommit(std::function<void()> hook);
+  // Listeners told after each commit as OnCommit's hook is, beside it (any number; the same rules).
+  // The number returned removes the listener again.
+  int AddCommitListener(std::function<void()> listener);
+  void RemoveCommitListener(int id);
 
  protected:
   class Transaction {
@@ -67,10 +72,14 @@ class BrokerageLedgerDb {
   virtual void OnRollback() {}
 
  private:
+  // SQLite's commit hook set while a hook or a listener is there (under the lock).
+  void InstallCommitHook();
   sqlite3* db_ = nullptr;
   std::recursive_mutex lock_;
   std::function<long long()> clock_;
   std::function<void()> commitHook_;
+  std::vector<std::pair<int, std::function<void()>>> commitListeners_;
+  int nextListener_ = 0;
   std::function<void(char, const char*, long long)> writeWatcher_;
   long long othersVersion_ = -1;
   long long lastSecond_ = 0;

@@ -49,6 +49,31 @@ class Ledger : public ::testing::Test {
   BrokerageLedger books_;
 };
 
+// A matcher sleeps until the books are written: every commit tells each listener, beside the
+// push channel's hook, and a removed listener hears no more.
+TEST_F(Ledger, CommitsTellEveryListenerUntilItIsRemoved) {
+  int hook = 0, first = 0, second = 0;
+  books_.OnCommit([&] { ++hook; });
+  const int a = books_.AddCommitListener([&] { ++first; });
+  const int b = books_.AddCommitListener([&] { ++second; });
+  EXPECT_NE(a, b);
+  ASSERT_TRUE(books_.PlaceOrder(Order("B", "S1", "1")).ok());
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first, hook);
+  books_.RemoveCommitListener(a);
+  const int before = first;
+  ASSERT_TRUE(books_.PlaceOrder(Order("B", "S1", "1")).ok());
+  EXPECT_EQ(first, before);
+  EXPECT_GT(second, before);
+  books_.OnCommit(nullptr);
+  const int hooked = hook;
+  ASSERT_TRUE(books_.PlaceOrder(Order("B", "S1", "1")).ok());
+  EXPECT_EQ(hook, hooked);
+  EXPECT_GT(second, first);
+  books_.RemoveCommitListener(b);
+}
+
 TEST_F(Ledger, OrdersAreCheckedBeforeTheyAreBooked) {
   struct Case {
     LedgerOrderRequest order;

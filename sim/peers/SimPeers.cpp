@@ -319,18 +319,43 @@ bool SimPeers::Start() {
   if (market_) {
     PushServer* sensors = push_.get();
     SimMarket* quotes = &market_->Market();
-    playedToken_ = market_->WhenPlayed([sensors, quotes] { sensors->WatchQuotes(quotes); });
+    playedToken_ = market_->WhenPlayed(
+        [sensors, quotes] { sensors->WatchQuotes(quotes, [quotes] { return quotes->IdleMs(); }); });
   }
   if (trading_ && config_.matchIntervalMs > 0) {
     stopping_ = false;
+    // A write to any of the books wakes the matcher: while none holds a working order it sleeps
+    // until one is written (another connection's writes, which no hook hears, within a few
+    // seconds), and matches every interval while orders work.
+    BrokerageLedgerDb* const books[] = {&brokerage_->Ledger(), &brokerage_->FuturesLedger(),
+                                        &brokerage_->ForeignLedger()};
+    written_ = false;
+    for (int i = 0; i < 3; ++i)
+      matchListeners_[i] = books[i]->AddCommitListener([this] {
+        {
+          std::lock_guard<std::mutex> lk(matchMu_);
+          written_ = true;
+        }
+        matchCv_.notify_all();
+      });
     matcher_ = std::thread([this] {
       std::unique_lock<std::mutex> lk(matchMu_);
-      while (!matchCv_.wait_for(lk, std::chrono::milliseconds(config_.matchIntervalMs), [this] { return stopping_; })) {
+      bool idle = false;
+      for (;;) {
+        const auto wait = std::chrono::milliseconds(idle ? kIdleMatchCheckMs : config_.matchIntervalMs);
+        if (idle) matchCv_.wait_for(lk, wait, [this] { return stopping_ || written_; });
+        else matchCv_.wait_for(lk, wait, [this] { return stopping_; });
+        if (stopping_) break;
+        written_ = false;
         lk.unlock();
         trading_->Match(brokerage_->Ledger());
         trading_->MatchFutures(brokerage_->FuturesLedger());
         trading_->MatchForeign(brokerage_->ForeignLedger());
+        idle = trading_->NothingToMatch(brokerage_->Ledger()) && trading_->NothingToMatch(brokerage_->FuturesLedger()) &&
+               trading_->NothingToMatch(brokerage_->ForeignLedger());
         lk.lock();
+        // A pass's own fills are writes too: what they wrote is looked at by the pass after.
+        if (idle && written_) idle = false;
       }
     });
   }
@@ -376,6 +401,13 @@ void SimPeers::Stop() {
     matchCv_.notify_all();
     matcher_.join();
   }
+  if (brokerage_) {
+    BrokerageLedgerDb* const books[] = {&brokerage_->Ledger(), &brokerage_->FuturesLedger(),
+                                        &brokerage_->ForeignLedger()};
+    for (int i = 0; i < 3; ++i)
+      if (matchListeners_[i]) books[i]->RemoveCommitListener(matchListeners_[i]);
+  }
+  for (int& id : matchListeners_) id = 0;
   if (market_ && playedToken_) market_->Forget(playedToken_);
   playedToken_ = 0;
   if (push_) push_->Stop();

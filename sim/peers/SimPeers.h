@@ -119,6 +119,9 @@ class SimPeers {
   std::mutex matchMu_;
   std::condition_variable matchCv_;
   bool stopping_ = false;
+  bool written_ = false;  // a commit to the books since the matcher's last pass
+  int matchListeners_[3] = {0, 0, 0};
+  static constexpr int kIdleMatchCheckMs = 5000;
   std::thread matcher_;
 };
 

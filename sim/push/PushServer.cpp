@@ -111,7 +111,9 @@ struct PushServer::Impl {
   std::string catalogue = kDefaultCatalogue;
   std::map<std::string, std::set<std::string>> userSensors;
   AlertSensors sensors;
-  std::chrono::steady_clock::time_point lastLook;
+  std::function<int()> marketIdleMs;  // set with the watched market, under wakeMu
+  bool lookNow = false;                // a market newly watched (under wakeMu)
+  std::chrono::steady_clock::time_point nextLook;
 
   // Whether an alert is the user's (mu held).
   bool AlertFor(const Alert& a, const std::string& user) const {
@@ -380,16 +382,30 @@ struct PushServer::Impl {
         std::lock_guard<std::mutex> feeding(feedMu);
         quiet = marks[0] == lastMark && marks[1] == lastFutMark ? quiet + 1 : 0;
       }
-      const auto now = std::chrono::steady_clock::now();
+      auto now = std::chrono::steady_clock::now();
       const bool watching = sensors.Watching();
-      if (watching && now - lastLook >= std::chrono::milliseconds(kSensorMs)) {
-        lastLook = now;
+      {
+        std::lock_guard<std::mutex> newly(wakeMu);
+        if (lookNow) nextLook = now;
+        lookNow = false;
+      }
+      if (watching && now >= nextLook) {
         CheckQuotes();
+        // Until the market plays again no quote moves: the next look is then, or in half a second.
+        std::function<int()> idleOf;
+        {
+          std::lock_guard<std::mutex> idleLock(wakeMu);
+          idleOf = marketIdleMs;
+        }
+        const int idle = idleOf ? idleOf() : 0;
+        now = std::chrono::steady_clock::now();
+        nextLook = now + std::chrono::milliseconds(std::max(kSensorMs, idle));
       }
       const int look = quiet >= kQuietLooks ? kQuietLookMs : kLookMs;
+      auto wake = now + std::chrono::milliseconds(look);
+      if (watching) wake = std::min(wake, nextLook);
       lock.lock();
-      wakeCv.wait_for(lock, std::chrono::milliseconds(watching ? std::min(kSensorMs, look) : look),
-                      [&] { return wakeStop || booksWritten; });
+      wakeCv.wait_until(lock, wake, [&] { return wakeStop || booksWritten || lookNow; });
     }
   }
 
@@ -660,7 +676,19 @@ void PushServer::PublishAlert(const std::string& user, const std::string& id, co
   impl_->cv.notify_all();
 }
 
-void PushServer::WatchQuotes(const IQuoteDataSource* market) { impl_->sensors.Watch(market); }
+void PushServer::WatchQuotes(const IQuoteDataSource* market, std::function<int()> idleMs) {
+  {
+    std::lock_guard<std::mutex> lock(impl_->wakeMu);
+    impl_->marketIdleMs = market ? std::move(idleMs) : std::function<int()>();
+  }
+  impl_->sensors.Watch(market);
+  // A market watched anew is looked at now, whatever the last one's sleep.
+  {
+    std::lock_guard<std::mutex> lock(impl_->wakeMu);
+    impl_->lookNow = market != nullptr;
+  }
+  impl_->wakeCv.notify_all();
+}
 
 void PushServer::CheckQuotes() { impl_->CheckQuotes(); }
 

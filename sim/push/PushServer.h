@@ -101,7 +101,9 @@ class PushServer {
   // fires for the symbols of its market, and a fired alert goes to every user who watches the
   // sensor. The market is not owned; nullptr stops watching (no look uses the market after the
   // call). While a market is watched the server looks every half second; CheckQuotes looks now.
-  void WatchQuotes(const IQuoteDataSource* market);
+  // idleMs, when given, tells how many milliseconds the market has nothing to play (0: it cannot
+  // tell): no quote moves meanwhile, so the sensors sleep that long (a closed market, a night).
+  void WatchQuotes(const IQuoteDataSource* market, std::function<int()> idleMs = {});
   void CheckQuotes();
   // The sensors a user's alerts come from (definition ids); a user never set watches them all.
   void SetUserSensors(const std::string& user, const std::vector<std::string>& sensors);

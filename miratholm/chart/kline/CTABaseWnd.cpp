@@ -331,10 +331,22 @@ void CTABaseWnd::PaintBuffered(CPaintDC& paint) {
     DrawToolFeedback(&paint);
     return;
   }
+  // Only what the paint asks for is drawn and copied: a label moved beside the axis uncovers a
+  // few pixels, and the picture under them (a thousand drawings over the bars) is clipped to
+  // them instead of being drawn whole.
+  const RECT& asked = paint.m_ps.rcPaint;
+  const RECT need = {std::max(asked.left, client.left), std::max(asked.top, client.top),
+                     std::min(asked.right, client.right), std::min(asked.bottom, client.bottom)};
+  if (need.left >= need.right || need.top >= need.bottom) return;
+  const bool part = need.left != client.left || need.top != client.top || need.right != client.right ||
+                    need.bottom != client.bottom;
+  const int saved = part ? mem->SaveDC() : 0;
+  if (part) mem->IntersectClipRect(&need);
   DrawChart(mem, client);
   // The current tool's feedback goes back over the picture it was drawn on.
   DrawToolFeedback(mem);
-  paint.BitBlt(0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+  if (part) mem->RestoreDC(saved);
+  paint.BitBlt(need.left, need.top, need.right - need.left, need.bottom - need.top, mem, need.left, need.top, SRCCOPY);
 }
 
 BOOL CTABaseWnd::IsRecordOfKey(CStockKey* key, const HalpNotifyRecord* rec) {

@@ -405,6 +405,51 @@ TEST_F(ChartToolsTest, ANewDrawingTakesTheChartsForegroundAndLineWidth) {
   }
 }
 
+// A paint of part of the chart (what a moved value label uncovers) draws there exactly the
+// pixels of the whole picture, drawings and their labels included, and leaves the rest alone:
+// rectangles over the drawings, over the value axis beside them, and over both.
+TEST_F(ChartToolsTest, APaintOfPartOfTheChartDrawsThePixelsOfTheWholeOne) {
+  mgr_tools_.SelectTool(kToolTrend);
+  Drag(At(0.1, 0.8), At(0.5, 0.2));
+  mgr_tools_.SelectTool(kToolFibRetracement);
+  Drag(At(0.3, 0.9), At(0.7, 0.3));
+  mgr_tools_.SelectTool(kToolHorz);
+  Click(At(0.6, 0.45));
+  mgr_tools_.SelectTool(0);
+  ASSERT_EQ(3u, Objects().size());
+  RECT client;
+  chart_->GetClientRect(&client);
+  const auto pixels = [&] {
+    std::vector<COLORREF> px;
+    HDC dc = ::GetDC(chart_->m_hWnd);
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x) px.push_back(::GetPixel(dc, x, y));
+    ::ReleaseDC(chart_->m_hWnd, dc);
+    return px;
+  };
+  chart_->Invalidate(FALSE);
+  chart_->UpdateWindow();
+  const std::vector<COLORREF> whole = pixels();
+  const RECT area = chart_->GetArea(0);
+  const RECT parts[] = {
+      {At(0.2, 0.2).x, At(0.2, 0.2).y, At(0.8, 0.8).x, At(0.8, 0.8).y},  // over the drawings
+      {area.right + 1, area.top, client.right, area.bottom},             // the value axis beside them
+      {At(0.9, 0.3).x, At(0.9, 0.3).y, client.right, At(0.9, 0.6).y},    // both
+  };
+  for (const RECT& part : parts) {
+    SCOPED_TRACE(testing::Message() << part.left << "," << part.top << " " << part.right << "," << part.bottom);
+    HDC dc = ::GetDC(chart_->m_hWnd);
+    ::PatBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, BLACKNESS);
+    ::ReleaseDC(chart_->m_hWnd, dc);
+    chart_->InvalidateRect(&part, FALSE);
+    chart_->UpdateWindow();
+    const std::vector<COLORREF> now = pixels();
+    int differ = 0;
+    for (size_t i = 0; i < now.size(); ++i) differ += now[i] != whole[i];
+    EXPECT_EQ(0, differ);
+  }
+}
+
 TEST_F(ChartToolsTest, EscapeCancelsADragAndLeavesNoDrawing) {
   const int types[] = {kToolTrend, kToolFibRetracement, kToolGann, kToolRegression, kToolHorz};
   for (int type : types) {

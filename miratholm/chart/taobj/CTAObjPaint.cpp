@@ -466,9 +466,9 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, CModeData* settings, RECT ar
   int lw = lineWidth == 1 ? 1 : lineWidth - 1;
   for (auto& ind : m_vecMainTA) ind->Draw(dc, plot, first, last, m_dAreaMax[0], m_dAreaMin[0], w, lw);
   if (periodMarks && CalcMAPeriodMarks(plot)) {
-    CRgn clipRgn;
-    clipRgn.CreateRectRgnIndirect(&plot);
-    dc->SelectClipRgn(&clipRgn);
+    // Within the plot and whatever clip the caller set (a paint of part of the chart).
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(&plot);
     for (const MAMark& m : m_vecMAMarks) {
       CPen pen(PS_SOLID, 1, m.color);
       CPenSelector ps(dc, &pen);
@@ -477,7 +477,7 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, CModeData* settings, RECT ar
       dc->MoveTo(m.x, plot.bottom - 8);
       dc->LineTo(m.right, plot.bottom);
     }
-    dc->SelectClipRgn(nullptr);
+    dc->RestoreDC(saved);
   }
   auto* rec = static_cast<const GoxHistData*>(s->GetData());
   if (highLow && FindHighLowBars(rec, key, first, last, first + inView, chartType)) {

@@ -119,6 +119,13 @@ void CDrawingTool::DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& 
   POINT pts[2] = {};
   RECT area;
   if (!ObjectPoints(chart, obj, AnchorCount(), pts, &area, nullptr)) return;
+  // A drawing stays within its area: where the paint's clip misses the area (a few uncovered
+  // pixels elsewhere) there is nothing of it to draw, its labels' texts included.
+  RECT box;
+  const int clip = dc->GetClipBox(&box);
+  if (clip == NULLREGION ||
+      (clip != ERROR && (box.right <= area.left || box.left >= area.right || box.bottom <= area.top || box.top >= area.bottom)))
+    return;
   if (AnchorCount() < 2) pts[1] = pts[0];
   const int saved = dc->SaveDC();
   ObjectPen pen(dc, obj, LineColorOf(chart, obj));
@@ -288,12 +295,21 @@ BOOL CFibRetracementTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj
   dc->SetTextColor(colour);
   dc->SetBkColor(chart->GetSchemeColor(kColLabelBack));
   const BOOL rising = obj.anchors[0].dValue < obj.anchors[1].dValue;
+  // A label stands in the font's height above its line: one outside the clip (a paint of a few
+  // uncovered pixels) is neither formatted nor measured.
+  RECT box;
+  TEXTMETRIC tm{};
+  const bool clipped = dc->GetClipBox(&box) != NULLREGION && dc->GetTextMetrics(&tm);
   int bound = area->top;
   for (size_t k = 0; k < rows.size(); ++k) {
     const int i = rows[k].first, y = rows[k].second;
     CPen* old = i == 3 ? dc->SelectObject(&dotted) : nullptr;
     Line(dc, area->left, y, area->right, y);
     if (old) dc->SelectObject(old);
+    if (clipped && (y <= box.top || y - tm.tmHeight >= box.bottom)) {
+      if (!rising) bound = y;
+      continue;
+    }
     // Its price and fraction above the line, when they fit.
     CString price;
     POINT at = {area->right - 1, y};

@@ -25,3 +25,8 @@ class CModalDialogGuard {
 int GetModalDialogDepth();
 int IncModalDialogDepth();
 int DecModalDialogDepth();
+
+// Told the depth whenever it goes from 0 to 1 or back to 0: windows that have work only while a
+// modal dialog is up (a timer that stands in for the idle time the dialog's loop does not give)
+// start it then instead of polling the depth. One watcher per key; set null to remove.
+void SetModalDialogWatcher(const void* key, void (*watcher)(const void* key, int depth));

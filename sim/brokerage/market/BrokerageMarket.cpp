@@ -97,6 +97,8 @@ bool BrokerageMarket::StillNoneWorking(BrokerageLedgerDb& books, long long mark)
   return it != idleMarks_.end() && it->second == mark;
 }
 
+bool BrokerageMarket::NothingToMatch(BrokerageLedgerDb& books) { return StillNoneWorking(books, books.ChangeMark()); }
+
 void BrokerageMarket::NoteWorking(BrokerageLedgerDb& books, long long mark, bool none) {
   std::lock_guard<std::mutex> lock(idleMu_);
   if (none) idleMarks_[&books] = mark;

@@ -57,6 +57,10 @@ class BrokerageMarket {
   // at-auction order (order type 10) fills at the best price whatever it is; how many fills.
   int MatchForeign(BrokerageForeignLedger& books);
 
+  // Whether the books held no working order at their last pass and nothing was written since:
+  // a pass now would find nothing to fill (a matcher may sleep until the books are written).
+  bool NothingToMatch(BrokerageLedgerDb& books);
+
   // The books' code of a market symbol ("2330.TW" -> "2330"); "" for one the books do not trade.
   static std::string StockCode(const std::string& symbolId);
   // The futures books' code of a market futures or options symbol, from its month-coded id
