@@ -14,6 +14,7 @@
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/records/AccountRecords.h"
+#include "miratholm/trade/records/OrderRecords.h"
 #include "miratholm/trade/records/QueryRecords.h"
 #include "clientlibs/goxUtil/CEncryptEngine.h"
 #include "clientlibs/goxUtil/CUrlEncoder.h"
@@ -218,7 +219,8 @@ TEST_F(ReportView, CsvTextLeavesHiddenColumnsOutAndCommasOffNumbers) {
 }
 
 // Rows that keep their texts in the view draw the view's data of their own row: a quota row its
-// quota, a warning-stock row its warning; a row without data and a cleared grid draw nothing.
+// quota, a warning-stock row its warning, a history order row its order; a row without data and
+// a cleared grid draw nothing.
 TEST_F(ReportView, RowsKeptAsDataDrawTheirOwnEntryFromTheView) {
   QuotaEntry quota;
   quota.strId = "2330";
@@ -249,6 +251,16 @@ TEST_F(ReportView, RowsKeptAsDataDrawTheirOwnEntryFromTheView) {
   EXPECT_FALSE(view_->GetRowData(3).has_value());
   const std::any kept = view_->GetRowData(2);
   EXPECT_NE(std::any_cast<WarnStockEntry>(&kept), nullptr);
+  // A history order row reads the view's order of its row, the first column its order number.
+  auto order = std::make_shared<COrder>();
+  order->OrderNo = "K0042";
+  order->Vol = 3000;
+  auto* history = new CStockHisOrderRec;
+  view_->AddDataRow(history, order);
+  grid->Populate();
+  EXPECT_EQ(history->GetViewCellText(view_.get(), 3, 1), "K0042");
+  EXPECT_EQ(history->GetViewCellText(view_.get(), 3, 5), "3,000");
+  EXPECT_EQ(history->GetViewCellText(view_.get(), 0, 1), "") << "another row's entry is no order";
   view_->ClearGrid(grid);
   EXPECT_EQ(grid->GetRows()->GetCount(), 0);
   view_->AddDataRow(new CStockQueryQuotaRec, QuotaEntry{});
