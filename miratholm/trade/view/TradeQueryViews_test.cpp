@@ -1505,6 +1505,11 @@ TEST_F(QueryViews, AFuturesSpreadShowsItsSecondLegInARowUnderIt) {
   EXPECT_EQ(Cell(grid, at, 5), TradeString(37144));
   EXPECT_EQ(Cell(grid, at, 7), "2");
   EXPECT_EQ(static_cast<CStockTradeRec*>(row)->GetSideBackColor(), GetColor(39)) << "by the second leg's buy";
+  // Back to stock orders, the stock columns come back with them.
+  view->SetTradeType(0);
+  EXPECT_EQ(grid->GetRecords()->GetCount(), 0);
+  EXPECT_EQ(grid->GetColumns()->Find(9)->GetCaption(), TradeString(kStrColFirst + 9));
+  EXPECT_EQ(grid->GetColumns()->Find(5)->GetCaption(), TradeString(kStrColFirst + 5));
 }
 
 TEST(CreditRatios, PositionAndAccountRatios) {
