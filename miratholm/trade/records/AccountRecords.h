@@ -88,6 +88,9 @@ class CStockQueryQuotaRec : public CStockTradeRec {
   // The drawn cell's text is the host's entry's (a host that keeps its rows as data).
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
   CString GetRowDataText(IRowDataView* pView, int nRow, int nColumn);
+  CString GetViewCellText(IRowDataView* pView, int nRow, int nColumn) override {
+    return GetRowDataText(pView, nRow, nColumn);
+  }
   static CString EntryText(const QuotaEntry& entry, int nColumn);
 };
 
@@ -105,6 +108,9 @@ class CStockWarnStockRec : public CStockTradeRec {
   explicit CStockWarnStockRec(std::unique_ptr<COrder> pOrder);
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
   CString GetRowDataText(IRowDataView* pView, int nRow, int nColumn);
+  CString GetViewCellText(IRowDataView* pView, int nRow, int nColumn) override {
+    return GetRowDataText(pView, nRow, nColumn);
+  }
   static CString EntryText(const WarnStockEntry& entry, int nColumn);
 };
 

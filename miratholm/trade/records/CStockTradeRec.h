@@ -15,7 +15,6 @@ class COrder;
 class CXTPReportControl;
 class CXTPReportRecordItem;
 class CXTPReportRow;
-class CViewTitleReport;
 
 // A host whose grid draws its rows from data it keeps (virtual mode): the data of a row index,
 // empty when it has none.
@@ -34,8 +33,8 @@ class CStockTradeRec : public CXTPReportRecord, public ITradeRow {
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override {
     ApplyRowMetrics(pDrawArgs, pItemMetrics);
   }
-  // The text of a cell of a view that keeps its rows as data (virtual mode): empty here.
-  virtual CString GetViewCellText(CViewTitleReport* pView, int nRow, int nColumn) { return CString(); }
+  // The text of a cell of a view that keeps its rows as data (its host, the view): empty here.
+  virtual CString GetViewCellText(IRowDataView* pView, int nRow, int nColumn) { return CString(); }
 
   // One column of a caption=value text: the column's item index, whether the value is the
   // order's symbol, and the texts to use when the caption or the value is empty.

@@ -74,6 +74,9 @@ class CStockHisOrderRec : public CStockTradeRec {
   // The text of a column (0 to 10) of the order the host keeps for that row ("" without a host
   // or an order there).
   CString GetRowDataText(IRowDataView* pView, int nRow, int nColumn);
+  CString GetViewCellText(IRowDataView* pView, int nRow, int nColumn) override {
+    return GetRowDataText(pView, nRow, nColumn);
+  }
   // The same, of an order at hand.
   CString CellTextOf(const COrder& order, int nColumn);
 };

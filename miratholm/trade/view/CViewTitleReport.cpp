@@ -163,9 +163,23 @@ BOOL CViewTitleReport::AutoSizeColumns(BOOL bStretch) {
 
 void CViewTitleReport::PaintBackground(CDC* pDC, const CRect& rc) { CXTPDrawHelpers::GradientFill(pDC, rc, GetColor(6), GetColor(4), FALSE); }
 
+void CViewTitleReport::AddDataRow(CXTPReportRecord* pRecord, std::any data) {
+  if (pRecord == nullptr) return;
+  m_rowData[pRecord] = std::move(data);
+  m_pGrid->AddRecord(pRecord);
+}
+
+std::any CViewTitleReport::GetRowData(int nRow) {
+  CXTPReportRows* rows = m_pGrid != nullptr ? m_pGrid->GetRows() : nullptr;
+  CXTPReportRow* row = rows != nullptr && nRow >= 0 && nRow < rows->GetCount() ? rows->GetAt(nRow) : nullptr;
+  auto it = row != nullptr ? m_rowData.find(row->GetRecord()) : m_rowData.end();
+  return it != m_rowData.end() ? it->second : std::any();
+}
+
 void CViewTitleReport::ClearGrid(CLombReportCtrl* pGrid) {
   if (pGrid == nullptr || pGrid->GetSafeHwnd() == nullptr || pGrid->GetRecords() == nullptr) return;
   m_symbols.clear();
+  if (pGrid == m_pGrid) m_rowData.clear();
   CXTPReportRecords* records = pGrid->GetRecords();
   for (int i = 0; i < records->GetCount(); ++i) {
     auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));

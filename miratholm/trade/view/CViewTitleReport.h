@@ -7,6 +7,7 @@
 //
 // UI thread only.
 #pragma once
+#include <any>
 #include <map>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <memory>
 
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/CReportSummaryTable.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/mfc/CPtrArray.h"
@@ -24,7 +26,10 @@ struct XTP_NM_REPORTRECORDITEM;
 constexpr UINT kReportGridId = 6947;
 constexpr UINT WM_LINK_CELL_QUERY = 0x564;
 
-class CViewTitleReport : public CViewTitleBase {
+// The view is the host of rows that keep their texts as data in it (IRowDataView): such a row
+// is added with its data (AddDataRow) and draws the data of the record shown at its place,
+// whatever the sort.
+class CViewTitleReport : public CViewTitleBase, public IRowDataView {
   DECLARE_DYNAMIC(CViewTitleReport)
  public:
   CViewTitleReport();
@@ -78,6 +83,10 @@ class CViewTitleReport : public CViewTitleBase {
   // its list window is made with the view's and painted by the view.
   CReportSummaryTable* EnsureSummaryTable();
   CReportSummaryTable* GetSummaryTable() const { return m_pSummary.get(); }
+  // A row of the grid whose cells draw their texts from the data the view keeps for it.
+  void AddDataRow(CXTPReportRecord* pRecord, std::any data);
+  // The data of the record shown at row nRow of the grid (empty for a row without any).
+  std::any GetRowData(int nRow) override;
   BOOL AddSymbol(const CString& strSymbol);
   BOOL HasSymbol(const CString& strSymbol) const { return m_symbols.count(strSymbol) != 0; }
   void ClearSymbols() { m_symbols.clear(); }
@@ -96,6 +105,8 @@ class CViewTitleReport : public CViewTitleBase {
   CLombReportCtrl* m_pGrid;
   std::unique_ptr<CReportSummaryTable> m_pSummary;
   std::map<CString, int> m_symbols;
+  // The data of the grid's rows that keep theirs here, by record; emptied with the grid.
+  std::map<const CXTPReportRecord*, std::any> m_rowData;
   BOOL m_bPooledKeys = FALSE;
 };
 

@@ -12,6 +12,7 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/records/OrderRecords.h"
 #include "miratholm/trade/records/QueryRecords.h"
 #include "miratholm/trade/records/UnGainsRecords.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
@@ -77,6 +78,21 @@ const ReportColumnDef kOrderColumns[] = {
     COL(CLombReportCol, 9, 9, 60, kRight),    COL(CLombReportCol, 10, 10, 66, kRight),
     COL(CLombReportCol, 11, 11, 60, kRight),  COL(CLombReportCol, 12, 12, 60, kRight),
     COL(CLombReportCol, 13, 13, 66, kRight),  COL(CLombReportCol, 16, 14, 110, kLeft),
+};
+
+// The futures and options orders' own columns (the futures order row's cells): the side, the
+// contract, its contracts and price, the offset and the condition in place of the stock kinds.
+constexpr UINT kStrColOffset = 62072;
+const ReportColumnDef kFutOrderColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 36, -1, false, kCenter, true, true, false},
+    COL(CLombReportCol, 1, 1, 120, kCenter),  COL(CLombReportCol, 2, 2, 90, kLeft),
+    COL(CLombReportCol, 3, 3, 70, kCenter),  COL(CLombReportCol, 4, 4, 70, kCenter),
+    COL(CLombReportCol, 5, 6, 50, kCenter),  COL(CLombReportCol, 6, 8, 110, kLeft),
+    COL(CLombReportCol, 7, 9, 60, kRight),   COL(CLombReportCol, 8, 10, 66, kRight),
+    {RUNTIME_CLASS(CLombReportCol), 9, kStrColOffset, 50, -1, true, kCenter, false, true, true},
+    COL(CLombReportCol, 10, 7, 44, kCenter), COL(CLombReportCol, 11, 11, 60, kRight),
+    COL(CLombReportCol, 12, 12, 60, kRight), COL(CLombReportCol, 13, 13, 66, kRight),
+    COL(CLombReportCol, 16, 14, 110, kLeft),
 };
 
 const ReportColumnDef kHoldingColumns[] = {
@@ -232,6 +248,9 @@ void CViewStockOrders::SetTradeType(DWORD dwType) {
   if (m_tradeTypeCombo.GetSafeHwnd() != nullptr) m_tradeTypeCombo.ShowWindow(IsFutOpt() ? SW_HIDE : SW_SHOW);
   if (wasFutOpt != IsFutOpt() && GetSafeHwnd() != nullptr) {
     ClearGrid(m_pGrid);
+    // The futures rows have cells of their own: the columns follow the kind of order.
+    BuildColumns();
+    InitColumns();
     m_pGrid->Populate();
     // The accounts of the other kind leave the combo.
     ShowActiveService();
@@ -376,7 +395,10 @@ int CViewQueryNext::OnCreate(LPCREATESTRUCT lpcs) {
   return 0;
 }
 
-void CViewStockOrders::BuildColumns() { Build(m_pGrid, kOrderColumns); }
+void CViewStockOrders::BuildColumns() {
+  if (IsFutOpt()) Build(m_pGrid, kFutOrderColumns);
+  else Build(m_pGrid, kOrderColumns);
+}
 
 BOOL CViewStockOrders::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
   if (IsFutOpt()) return YorvPRequest_TFXQueryAll(pObject, ppRequest, nullptr);
@@ -395,6 +417,7 @@ int CViewStockOrders::AddRows(ITSResult* pResult) {
       if (!PassesFilters(*order)) return false;
       FillOrderAccount(order.get());
       order->PriceDecimals = order->DealType == 2 ? 1 : 0;
+      order->PriceDecimals2 = order->PriceDecimals;
       // The answer names the price type by its letter: a market order shows as one.
       if (rec->Field(11) == "M") order->PT = 4;
       // The answer's average fill price (field 24), empty before a fill.
@@ -405,7 +428,8 @@ int CViewStockOrders::AddRows(ITSResult* pResult) {
         buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
         buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
       }
-      m_pGrid->AddRecord(new CStockQueryOrderRec(FALSE, buttons, order.release(), TRUE, nullptr));
+      // A two-leg order's second leg is a row under it.
+      m_pGrid->AddRecord(new CFutOptQueryOrder(FALSE, buttons, order.release(), TRUE, std::make_unique<CPtrArray>()));
       return true;
     });
   return EachRecord(pResult, YorvPResult_QueryAll, [this](const YorvP_RECORD* rec) {

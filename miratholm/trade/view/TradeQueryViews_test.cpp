@@ -24,6 +24,7 @@
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
+#include "miratholm/trade/records/OrderRecords.h"
 #include "miratholm/trade/records/QueryRecords.h"
 #include "miratholm/trade/view/CViewBookRate.h"
 #include "miratholm/trade/view/CViewBookStock.h"
@@ -43,6 +44,7 @@
 #include "miratholm/trade/records/UnGainsRecords.h"
 #include "miratholm/trade/view/CUnGainsDetailDlg.h"
 #include "miratholm/trade/view/CAvgCostDlg.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -1429,15 +1431,23 @@ TEST_F(QueryViews, AFuturesOrdersViewListsTheDaysFuturesOrdersAndChangesAndCance
   ASSERT_EQ(grid->GetRecords()->GetCount(), 2);
   int at = Cell(grid, 0, 4) == partly.c_str() ? 0 : 1;
   ASSERT_EQ(Cell(grid, at, 4), partly.c_str());
+  // The futures order rows in their own columns: contracts, price and fill price in the
+  // contract's decimals (no grouping), working and filled.
   const struct {
     int item;
     const char* text;
-  } cells[] = {{9, "3"}, {10, "22,005"}, {11, "2"}, {12, "1"}, {13, "22,004"}};
+  } cells[] = {{7, "3"}, {8, "22005"}, {11, "2"}, {12, "1"}, {13, "22004"}};
   for (const auto& c : cells) EXPECT_EQ(Cell(grid, at, c.item), c.text) << c.item;
-  EXPECT_EQ(Cell(grid, at, 5), TradeString(kStrMarketFutures));
-  EXPECT_NE(Cell(grid, at, 8).Find("TXFA7"), -1);
-  EXPECT_NE(Cell(grid, 1 - at, 6).Find(TradeString(37277)), -1) << "the closing sell says so";
-  EXPECT_EQ(Cell(grid, 1 - at, 10), TradeString(kStrPriceMarket)) << "a market order";
+  auto* row = dynamic_cast<CFutOptQueryOrder*>(grid->GetRecords()->GetAt(at));
+  ASSERT_NE(row, nullptr) << "a futures order row";
+  EXPECT_EQ(row->GetOrder()->DealType, 1) << "of the futures market";
+  EXPECT_EQ(Cell(grid, at, 5), TradeString(37143));
+  EXPECT_EQ(Cell(grid, at, 6), "TXF01") << "the contract by its name";
+  EXPECT_EQ(Cell(grid, 1 - at, 9), TradeString(37277)) << "the closing sell says so";
+  EXPECT_EQ(Cell(grid, 1 - at, 5), TradeString(37144));
+  EXPECT_EQ(Cell(grid, 1 - at, 8), TradeString(kStrPriceMarket)) << "a market order";
+  EXPECT_EQ(Cell(grid, 1 - at, 11), "0");
+  EXPECT_EQ(grid->GetColumns()->Find(9)->GetCaption(), TradeString(62072)) << "the offset has a column";
   // A new price off the point is refused in the dialog; one on it reaches the books.
   view->entry = "22004.5";
   PressRowButton(view, grid, at, 6902);
@@ -1463,6 +1473,43 @@ TEST_F(QueryViews, AFuturesOrdersViewListsTheDaysFuturesOrdersAndChangesAndCance
     return false;
   }));
   EXPECT_TRUE(messages_.empty());
+}
+
+// A futures spread's row names its first leg, and the row under it the second leg's side and
+// contract; the second leg's side colours both rows.
+TEST_F(QueryViews, AFuturesSpreadShowsItsSecondLegInARowUnderIt) {
+  ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
+  server_->FuturesLedger().AddContract("TXFB7", "TXF02", "0", 22100, 200, 100000);
+  sim::FuturesOrderRequest spread = tradetest::FuturesOrder("TXFA7", "S", "2", "100");
+  spread.comm2 = "TXFB7";
+  spread.bs2 = "B";
+  const std::string no = tradetest::PlaceFutures(server_->FuturesLedger(), spread);
+  PlaceFutures("B", "1", "22005");
+  auto* view = MakeView<CViewStockOrders>();
+  view->SetTradeType(1);
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 2);
+  const int at = Cell(grid, 0, 4) == no.c_str() ? 0 : 1;
+  ASSERT_EQ(Cell(grid, at, 4), no.c_str());
+  CXTPReportRecord* row = grid->GetRecords()->GetAt(at);
+  ASSERT_EQ(row->GetChilds()->GetCount(), 1) << "one leg row";
+  EXPECT_EQ(grid->GetRecords()->GetAt(1 - at)->GetChilds()->GetCount(), 0) << "a single contract has none";
+  auto* leg = dynamic_cast<CFutOptQueryOrder*>(row->GetChilds()->GetAt(0));
+  ASSERT_NE(leg, nullptr);
+  ASSERT_EQ(leg->GetItemCount(), 18);
+  EXPECT_EQ(leg->GetItem(5)->GetCaption(nullptr), TradeString(37143)) << "the second leg buys";
+  EXPECT_NE(CString(leg->GetItem(6)->GetCaption(nullptr)).Find("TXF"), -1);
+  EXPECT_EQ(leg->GetItem(4)->GetCaption(nullptr), "") << "the leg row repeats nothing of the order";
+  EXPECT_EQ(leg->GetOrder(), static_cast<CStockTradeRec*>(row)->GetOrder()) << "it shows its parent's order";
+  EXPECT_EQ(Cell(grid, at, 5), TradeString(37144));
+  EXPECT_EQ(Cell(grid, at, 7), "2");
+  EXPECT_EQ(static_cast<CStockTradeRec*>(row)->GetSideBackColor(), GetColor(39)) << "by the second leg's buy";
+  // Back to stock orders, the stock columns come back with them.
+  view->SetTradeType(0);
+  EXPECT_EQ(grid->GetRecords()->GetCount(), 0);
+  EXPECT_EQ(grid->GetColumns()->Find(9)->GetCaption(), TradeString(kStrColFirst + 9));
+  EXPECT_EQ(grid->GetColumns()->Find(5)->GetCaption(), TradeString(kStrColFirst + 5));
 }
 
 TEST(CreditRatios, PositionAndAccountRatios) {

@@ -2,6 +2,7 @@
 // bar's date and time rules.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/records/AccountRecords.h"
+#include "miratholm/trade/records/OrderRecords.h"
 #include "miratholm/trade/records/QueryRecords.h"
 #include "clientlibs/goxUtil/CEncryptEngine.h"
 #include "clientlibs/goxUtil/CUrlEncoder.h"
@@ -213,6 +216,56 @@ TEST_F(ReportView, CsvTextLeavesHiddenColumnsOutAndCommasOffNumbers) {
   view_->GetGrid()->GetColumns()->GetAt(0)->SetVisible(FALSE);
   ASSERT_TRUE(view_->BuildCsvText({0, 1, 2}, -1, csv));
   EXPECT_EQ(std::string(csv.GetString()), "Qty,\tPrice\n1234,580\n5,581\n1,1\n");
+}
+
+// Rows that keep their texts in the view draw the view's data of their own row: a quota row its
+// quota, a warning-stock row its warning, a history order row its order; a row without data and
+// a cleared grid draw nothing.
+TEST_F(ReportView, RowsKeptAsDataDrawTheirOwnEntryFromTheView) {
+  QuotaEntry quota;
+  quota.strId = "2330";
+  quota.strName = "TSMC";
+  quota.strNumbers[0] = "1234567";
+  WarnStockEntry warning;
+  warning.strText1 = "2317";
+  view_->AddDataRow(new CStockQueryQuotaRec, quota);
+  AddRow("plain", 1, "1");
+  view_->AddDataRow(new CStockWarnStockRec, warning);
+  CLombReportCtrl* grid = view_->GetGrid();
+  grid->Populate();
+  ASSERT_EQ(grid->GetRows()->GetCount(), 3);
+  auto drawn = [&](int row, int item) {
+    XTP_REPORTRECORDITEM_DRAWARGS args;
+    args.pControl = grid;
+    args.pRow = grid->GetRows()->GetAt(row);
+    args.pColumn = grid->GetColumns()->Find(item);
+    args.pItem = args.pRow->GetRecord()->GetItem(item);
+    XTP_REPORTRECORDITEM_METRICS metrics;
+    args.pRow->GetRecord()->GetItemMetrics(&args, &metrics);
+    return metrics.strText;
+  };
+  EXPECT_EQ(drawn(0, 0), "2330 TSMC");
+  EXPECT_EQ(drawn(0, 1), "1,234,567");
+  EXPECT_EQ(drawn(2, 1), CStockWarnStockRec::EntryText(warning, 1));
+  EXPECT_FALSE(view_->GetRowData(1).has_value()) << "a row of its own cells";
+  EXPECT_FALSE(view_->GetRowData(3).has_value());
+  const std::any kept = view_->GetRowData(2);
+  EXPECT_NE(std::any_cast<WarnStockEntry>(&kept), nullptr);
+  // A history order row reads the view's order of its row, the first column its order number.
+  auto order = std::make_shared<COrder>();
+  order->OrderNo = "K0042";
+  order->Vol = 3000;
+  auto* history = new CStockHisOrderRec;
+  view_->AddDataRow(history, order);
+  grid->Populate();
+  EXPECT_EQ(history->GetViewCellText(view_.get(), 3, 1), "K0042");
+  EXPECT_EQ(history->GetViewCellText(view_.get(), 3, 5), "3,000");
+  EXPECT_EQ(history->GetViewCellText(view_.get(), 0, 1), "") << "another row's entry is no order";
+  view_->ClearGrid(grid);
+  EXPECT_EQ(grid->GetRows()->GetCount(), 0);
+  view_->AddDataRow(new CStockQueryQuotaRec, QuotaEntry{});
+  grid->Populate();
+  EXPECT_EQ(drawn(0, 0), "") << "the old entries went with their rows";
 }
 
 TEST_F(ReportView, TheColumnSetIsKeptWithTheViewsSettings) {
