@@ -13,6 +13,8 @@ enum BrokerStringId : UINT {
   kStrKindShort = 37159,
   kStrKindDayTrade = 61307,
   kStrFilterAll = 47858,
+  kStrSideBuys = 37201,
+  kStrSideSells = 37202,
   // View titles.
   kStrTitleStockGains = 62104,
   kStrTitleMarginDetail = 62118,

@@ -97,6 +97,7 @@ class BrokerViews : public accounttest::AccountViewTest {
     books.AddStock("2317", "Hon Hai", 100.0);
     books.SetHolding("A123", "2330", 0, 2000, 500.0);
     books.AddAccount("A124", "Wang", 1000000, "BANK-2");
+    server_->AddAccount({"A124", "pw1", "B01", "C01", "Wang"});
   }
 
   std::string Place(const char* aid, const char* stock, const char* bs, const char* ot, const char* price) {
@@ -149,7 +150,7 @@ TEST_F(BrokerViews, TheRealisedGainsAndTheCalculatorEqualADirectComputationFromT
   const auto& requests = server_->Requests();
   ASSERT_GE(requests.size(), 2u);
   EXPECT_EQ(requests[requests.size() - 1].page, "eGains");
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(messages_.empty()) << (messages_.empty() ? "" : messages_[0]);
 }
 
 // A realised-gains view that tells which lines its detail button would show.
@@ -214,6 +215,62 @@ TEST_F(BrokerViews, TheDayTradeGainsShowOnlyTheDayTradesWithTheirLegs) {
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(Rows(grid), 0);
   ASSERT_EQ(messages_.size(), 1u);
+}
+
+// The realised and day-trade views over every account at once, narrowed by credit kind and side.
+TEST_F(BrokerViews, TheGainsViewsShowEveryAccountAndNarrowByCreditKindAndSide) {
+  TradeTheDay();
+  Trade("A123", "2317", "S", "3", 103);  // the margin purchase sold the same day
+  Trade("A124", "2317", "B", "0", 100);
+  Trade("A124", "2317", "S", "0", 101);
+  struct Case {
+    bool dayTrades;
+    int all, margin;  // rows (without the totals) of every kind, of margin only
+  } cases[] = {{false, 4, 1}, {true, 3, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dayTrades ? "day trades" : "realised");
+    CHolmAccountView* view = c.dayTrades ? static_cast<CHolmAccountView*>(MakeView<CViewHolmStockDayTradeQuery>())
+                                         : MakeView<CViewHolmStockRealized>();
+    CLombReportCtrl* grid = view->GetGrid();
+    ASSERT_EQ(view->GetAccountCombo().GetCount(), 3) << "every account and the two accounts";
+    view->GetAccountCombo().SetCurSel(0);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)view->GetAccountCombo().GetSafeHwnd());
+    ASSERT_TRUE(view->IsAllAccountsSelected());
+    const size_t asked = Requests();
+    ASSERT_TRUE(RunQuery(view));
+    EXPECT_EQ(Requests(), asked + 2) << "one query per account";
+    ASSERT_EQ(Rows(grid), c.all + 1);
+    int other = 0;
+    for (int r = 0; r < c.all; ++r) other += Cell(grid, r, 0) == "B01-A124" || Cell(grid, r, 0) == "A124";
+    EXPECT_EQ(other, 1) << "the second account's sale is among them";
+
+    // The kind filter narrows the kept answer at once, without asking again.
+    ASSERT_TRUE(view->SelectKindItem(5));
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kKindComboId, CBN_SELCHANGE), (LPARAM)view->GetKindCombo().GetSafeHwnd());
+    ASSERT_EQ(Rows(grid), c.margin + 1);
+    EXPECT_EQ(Cell(grid, 0, c.dayTrades ? 3 : 4), HolmTradeKindText(5, 'S'));
+    ASSERT_TRUE(view->SelectKindItem(-1));
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kKindComboId, CBN_SELCHANGE), (LPARAM)view->GetKindCombo().GetSafeHwnd());
+    ASSERT_EQ(Rows(grid), c.all + 1);
+
+    // Every row is a sale: hiding the sells hides them all, and the buys then stay shown.
+    view->RunSideCommand(kSideSellsCommand);
+    EXPECT_EQ(view->GetSideFlags(), kSideBuys);
+    EXPECT_EQ(Rows(grid), 0);
+    view->RunSideCommand(kSideBuysCommand);
+    EXPECT_EQ(view->GetSideFlags(), kSideBuys) << "the only side shown stays shown";
+    view->RunSideCommand(kSideSellsCommand);
+    EXPECT_EQ(Rows(grid), c.all + 1);
+    EXPECT_EQ(Requests(), asked + 2);
+
+    // One account again: only its rows, after its own query.
+    view->SelectAccount("B01-A124", FALSE);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)view->GetAccountCombo().GetSafeHwnd());
+    EXPECT_EQ(Rows(grid), 0) << "the kept answer is every account's";
+    ASSERT_TRUE(RunQuery(view));
+    EXPECT_EQ(Rows(grid), 2);
+  }
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(BrokerViews, RowsFollowTheAnswersAccountAndAViewMadeAnewShowsTheKeptAnswer) {

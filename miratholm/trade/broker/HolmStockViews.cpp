@@ -189,8 +189,17 @@ CHolmAccountRec* NewRow(std::vector<CXTPReportRecordItem*> cells) {
 
 // ---- Day-trade gains ----
 
+// The credit kinds of the kind filter (combo 671): all, cash, margin, short, credit day trade.
+const std::vector<std::pair<UINT, int>>& CreditKindItems() {
+  static const std::vector<std::pair<UINT, int>> items = {
+      {kStrFilterAll, -1}, {kStrKindCash, 0}, {kStrKindMargin, 5}, {kStrKindShort, 6}, {kStrKindDayTrade, 15}};
+  return items;
+}
+
 CViewHolmStockDayTradeQuery::CViewHolmStockDayTradeQuery() {
   m_bDates = m_bSymbol = m_bCsv = TRUE;
+  m_bAllAccounts = m_bSideMenu = TRUE;
+  m_kindItems = CreditKindItems();
   SetTitleText(BrokerString(kStrTitleStockGains));
 }
 
@@ -208,7 +217,7 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
     int64_t qty = 0, cost = 0, value = 0, buyFee = 0, sellFee = 0, tax = 0, gains = 0;
   } sum;
   int shown = 0;
-  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+  ForEachAnswerRow([&](const MSXML2::IXMLDOMNode& node) {
     const Fields f = holm::ReadFields(node, kDayTradeFields);
     const long date = holm::DateOf(At(f, 1));
     if (date == 0) return;
@@ -223,7 +232,9 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
     }
     if (holm::DateOf(At(d, 0)) == 0 || children.empty()) return;
     const int side = CTradeViewParser::ParseBS(At(f, 6));
-    if ((side != 'B' && side != 'S') || !SymbolPasses(m_strQuerySymbol, At(f, 2))) return;
+    if (!IsSideShown(side) || !SymbolPasses(m_strQuerySymbol, At(f, 2))) return;
+    const int kind = HolmCreditKind(At(f, 5));
+    if (!IsKindShown(kind)) return;
     // The buy leg is the Detail leg when it buys, else the first leg under it.
     const bool detailBuys = CTradeViewParser::ParseBS(At(d, 1)) == 'B';
     const Fields& buy = detailBuys ? d : children.front();
@@ -232,7 +243,6 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
     const int64_t buyFee = CentsOf(At(buy, 3)), sellFee = CentsOf(At(sell, 3));
     const int64_t tax = static_cast<int64_t>(LongAt(f, 15)) * 100;
     const int64_t cost = CentsOf(At(f, 9)), value = CentsOf(At(f, 10)), gains = CentsOf(At(f, 11));
-    const int kind = HolmCreditKind(At(f, 5));
     auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 2), At(f, 3))), HolmDateCell(date),
                         HolmTextCell(HolmTradeKindText(kind, side)), QtyCell(qty),
                         HolmPriceCell(RealAt(buy, 2), 2, TRUE), HolmPriceCell(RealAt(sell, 2), 2, TRUE),
@@ -394,6 +404,8 @@ int CViewHolmStockMarginDetail::AddRows(ITSResult*) {
 
 CViewHolmStockRealized::CViewHolmStockRealized() {
   m_bDates = m_bSymbol = m_bCsv = TRUE;
+  m_bAllAccounts = m_bSideMenu = TRUE;
+  m_kindItems = CreditKindItems();
   SetTitleText(BrokerString(kStrTitleStockGains));
 }
 
@@ -414,13 +426,14 @@ void CViewHolmStockRealized::FillParams(ITSParam* pParam) {
 int CViewHolmStockRealized::AddRows(ITSResult*) {
   m_totals = Totals();
   int shown = 0;
-  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+  ForEachAnswerRow([&](const MSXML2::IXMLDOMNode& node) {
     const Fields f = holm::ReadFields(node, kRealizedFields);
     const long date = holm::DateOf(At(f, 1));
     if (date == 0) return;
     const int side = CTradeViewParser::ParseBS(At(f, 6));
-    if ((side != 'B' && side != 'S') || !SymbolPasses(m_strQuerySymbol, At(f, 2))) return;
+    if (!IsSideShown(side) || !SymbolPasses(m_strQuerySymbol, At(f, 2))) return;
     const int kind = HolmCreditKind(At(f, 5));
+    if (!IsKindShown(kind)) return;
     const int64_t qty = LongAt(f, 8);
     const int64_t cost = CentsOf(At(f, 10)), value = CentsOf(At(f, 11)), payNet = CentsOf(At(f, 12));
     const int64_t gains = CentsOf(At(f, 13)), rate = RateOf(At(f, 14));
@@ -493,7 +506,12 @@ BOOL CViewHolmStockRealized::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pRe
 
 // ---- The calculator ----
 
-CViewHolmStockRealizedCalc::CViewHolmStockRealizedCalc() { m_bDates = FALSE; }
+CViewHolmStockRealizedCalc::CViewHolmStockRealizedCalc() {
+  // The calculator narrows by symbol only: no kind filter, no side menu.
+  m_bDates = FALSE;
+  m_bSideMenu = FALSE;
+  m_kindItems.clear();
+}
 
 const ReportColumnDef* CViewHolmStockRealizedCalc::GetColumnTable(int* pCount) const {
   return Table(kRealizedCalcColumns, pCount);
