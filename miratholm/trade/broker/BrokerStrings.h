@@ -15,6 +15,8 @@ enum BrokerStringId : UINT {
   kStrFilterAll = 47858,
   kStrSideBuys = 37201,
   kStrSideSells = 37202,
+  kStrRtModeMerged = 61210,
+  kStrRtModeDetail = 61080,
   // View titles.
   kStrTitleStockGains = 62104,
   kStrTitleMarginDetail = 62118,

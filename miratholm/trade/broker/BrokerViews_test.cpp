@@ -327,6 +327,41 @@ TEST_F(BrokerViews, TheDaysTransactionsSumTheFillsOfTheBooks) {
   EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 4);
 }
 
+TEST_F(BrokerViews, TheDaysTransactionsMergePerSideKindAndSymbolWithTheSameSums) {
+  TradeTheDay();
+  Trade("A123", "2317", "B", "0", 104);  // a second cash buy of Hon Hai
+  auto* view = MakeView<CViewHolmStockRtTrans>();
+  EXPECT_EQ(view->GetModeItem(), kRtModeDetail) << "a new view lists every transaction";
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 6) << "five fills and the totals";
+  const std::vector<int64_t> detailSums(view->GetSums(), view->GetSums() + 7);
+  const CString detailTotalFee = Cell(grid, 5, 7), detailTotalQty = Cell(grid, 5, 6);
+  EXPECT_TRUE(grid->GetColumns()->Find(4)->IsVisible());
+
+  const size_t asked = Requests();
+  ASSERT_TRUE(view->SelectModeItem(kRtModeMerged));
+  ASSERT_EQ(Rows(grid), 5) << "the two cash buys of Hon Hai make one row";
+  EXPECT_EQ(Requests(), asked) << "no new query";
+  int found = 0;
+  for (int r = 0; r < 4; ++r) {
+    if (Cell(grid, r, 1).Find("2317") == -1 || Cell(grid, r, 3) != HolmTradeKindText(0, 'B')) continue;
+    ++found;
+    EXPECT_EQ(Cell(grid, r, 6), "2,000");
+    EXPECT_EQ(Cell(grid, r, 5), "102.00") << "the summed amount over the summed quantity";
+    EXPECT_EQ(Cell(grid, r, 7), holm::FormatCents((Fee(100000) + Fee(104000)) * 100));
+  }
+  EXPECT_EQ(found, 1);
+  EXPECT_FALSE(grid->GetColumns()->Find(4)->IsVisible()) << "a merged row has no order number";
+  EXPECT_EQ(std::vector<int64_t>(view->GetSums(), view->GetSums() + 7), detailSums);
+  EXPECT_EQ(Cell(grid, 4, 7), detailTotalFee);
+  EXPECT_EQ(Cell(grid, 4, 6), detailTotalQty);
+
+  ASSERT_TRUE(view->SelectModeItem(kRtModeDetail));
+  EXPECT_EQ(Rows(grid), 6);
+  EXPECT_TRUE(grid->GetColumns()->Find(4)->IsVisible());
+}
+
 TEST_F(BrokerViews, TheAccountChangeDataListsTheBooksCorrections) {
   TradeTheDay();
   sim::LedgerRows fills = server_->Ledger().Query("SELECT omid FROM fills WHERE stock = '2330'", {});

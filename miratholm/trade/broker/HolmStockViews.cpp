@@ -1,7 +1,10 @@
 #include "miratholm/trade/broker/HolmStockViews.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -528,6 +531,7 @@ CString CViewHolmStockRealizedCalc::FormatOrderType(int nKind, int nSide) const 
 CViewHolmStockRtTrans::CViewHolmStockRtTrans() {
   m_bSymbol = m_bCsv = TRUE;
   m_nSummaryRows = 4;
+  m_modeItems = {{kStrRtModeMerged, kRtModeMerged}, {kStrRtModeDetail, kRtModeDetail}};
   SetTitleText(BrokerString(kStrTitleRtTrans));
 }
 
@@ -539,11 +543,44 @@ void CViewHolmStockRtTrans::ResetRows() {
   for (int64_t& v : m_sums) v = 0;
 }
 
+BEGIN_MESSAGE_MAP(CViewHolmStockRtTrans, CHolmAccountView)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+int CViewHolmStockRtTrans::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CHolmAccountView::OnCreate(lpcs) == -1) return -1;
+  // A new view lists the transactions one by one.
+  if (m_modeCombo.GetCurSel() != 1) m_modeCombo.SetCurSel(1);
+  return 0;
+}
+
+void CViewHolmStockRtTrans::OnModeChanged() {
+  ApplyModeColumns();
+  CHolmAccountView::OnModeChanged();
+}
+
+void CViewHolmStockRtTrans::ApplyModeColumns() {
+  // A merged row stands for several orders: it has no order number.
+  ApplyColumnVisibility({{4, GetModeItem() != kRtModeMerged}});
+}
+
 int CViewHolmStockRtTrans::AddRows(ITSResult*) {
   // The totals row's sums: quantity and the amounts from the fee to the gain, and the
   // unrealised gain (items 6 to 19 and 21).
   int64_t totals[22] = {};
   int shown = 0;
+  const bool merged = GetModeItem() == kRtModeMerged;
+  ApplyModeColumns();
+  // A shown row: its texts and numbers before they become cells. Merged, one per side, order
+  // type and symbol, summing the quantities and amounts of the fills under it.
+  struct Shown {
+    CString account, symbol, market, orderNo;
+    int kind = 0, side = 0;
+    int64_t qty = 0, amount = 0, price = 0, rate = 0;  // amount: price times quantity, in hundredths
+    int64_t amounts[22] = {};
+  };
+  std::vector<Shown> rows;
+  std::map<CString, size_t> byKey;
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     const Fields f = holm::ReadFields(node, kRtTransFields);
     if (f.size() != 26 || !SymbolPasses(m_strQuerySymbol, At(f, 1))) return;
@@ -559,16 +596,33 @@ int CViewHolmStockRtTrans::AddRows(ITSResult*) {
     for (int i = 16; i <= 23; ++i) amounts[i - 4] = CentsOf(At(f, static_cast<size_t>(i)));  // CRInt .. Gain
     amounts[21] = CentsOf(At(f, 25));
     const int64_t gain = amounts[19];
-    std::vector<CXTPReportRecordItem*> cells = {
-        HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 1), At(f, 2))), HolmTextCell(HolmMarketText(At(f, 3))),
-        HolmTextCell(HolmTradeKindText(kind, side)), HolmTextCell(At(f, 6).Left(5)), HolmPriceCell(RealAt(f, 7), 2),
-        QtyCell(qty)};
-    for (int i = 7; i <= 19; ++i) cells.push_back(HolmCentsCell(amounts[i]));
-    cells.push_back(RateCell(RateOf(At(f, 24)), FALSE));
-    cells.push_back(HolmCentsCell(amounts[21]));
-    auto* rec = NewRow(cells);
-    rec->SetGains(gain, {19, 20});
-    m_pGrid->AddRecord(rec);
+    CString key;
+    key.Format("%d_%d_%s", side, ot, At(f, 1).GetString());
+    auto found = merged ? byKey.find(key) : byKey.end();
+    if (found == byKey.end()) {
+      Shown row;
+      row.account = At(f, 0);
+      row.symbol = SymbolText(At(f, 1), At(f, 2));
+      row.market = HolmMarketText(At(f, 3));
+      row.orderNo = At(f, 6).Left(5);
+      row.kind = kind;
+      row.side = side;
+      row.qty = qty;
+      row.amount = price * qty;
+      row.price = price;
+      row.rate = RateOf(At(f, 24));
+      std::copy(std::begin(amounts), std::end(amounts), std::begin(row.amounts));
+      if (merged) byKey[key] = rows.size();
+      rows.push_back(row);
+    } else {
+      Shown& m = rows[found->second];
+      m.qty += qty;
+      m.amount += price * qty;
+      m.price = m.qty != 0 ? std::llround(static_cast<double>(m.amount) / static_cast<double>(m.qty)) : 0;
+      for (int i = 7; i <= 19; ++i) m.amounts[i] += amounts[i];
+      m.amounts[21] += amounts[21];
+      m.rate = SummedRate(m.amounts[19], m.amounts[18]);
+    }
     ++shown;
     totals[6] += qty;
     for (int i = 7; i <= 19; ++i) totals[i] += amounts[i];
@@ -579,6 +633,18 @@ int CViewHolmStockRtTrans::AddRows(ITSResult*) {
     m_sums[3] += amounts[17];
     if (ot == 7 || ot == 8 || ot == 9 || ot == 16) m_sums[6] += gain;
   });
+  for (const Shown& r : rows) {
+    std::vector<CXTPReportRecordItem*> cells = {
+        HolmTextCell(r.account), HolmTextCell(r.symbol), HolmTextCell(r.market),
+        HolmTextCell(HolmTradeKindText(r.kind, r.side)), HolmTextCell(r.orderNo),
+        HolmPriceCell(static_cast<double>(r.price) / 100.0, 2), QtyCell(r.qty)};
+    for (int i = 7; i <= 19; ++i) cells.push_back(HolmCentsCell(r.amounts[i]));
+    cells.push_back(RateCell(r.rate, FALSE));
+    cells.push_back(HolmCentsCell(r.amounts[21]));
+    auto* rec = NewRow(cells);
+    rec->SetGains(r.amounts[19], {19, 20});
+    m_pGrid->AddRecord(rec);
+  }
   if (shown > 0) {
     std::vector<CXTPReportRecordItem*> cells = {HolmTotalCell(BrokerString(kStrTotal)), HolmTotalCell(""), HolmTotalCell(""),
                                                 HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""),
