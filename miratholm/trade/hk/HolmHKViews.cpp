@@ -55,6 +55,7 @@ enum : UINT {
   kStrColGain = 61121,
   kStrColRate = 61122,
   kStrMarketHK = 62646,
+  kStrAllMarkets = 61209,
   kStrValueOf = 62254,  // "%s 市值"
   kStrTitleHKOrders = 62256,
   kStrNoLongerCancellable = 62257,
@@ -124,7 +125,7 @@ const ViewFieldDef kRealizeFields[] = {
     {0, "TDate", 1, 1},     {1, "StockID", 1, 1},   {2, "StockName", 1, 1},    {3, "BS", 1, 1},
     {4, "Qty", 1, 1},       {5, "Amount", 1, 1},    {6, "Currency", 1, 1},     {7, "ShouldGet", 1, 1},
     {8, "ShouldPay", 1, 1}, {9, "GainLost", 1, 1},  {10, "GainLostRate", 1, 1}, {11, "Currency_Settle", 1, 1},
-    {0, "", 0, 0}};
+    {12, "TT", 1, 1},       {0, "", 0, 0}};
 
 const ViewFieldDef kPositionFields[] = {
     {0, "StockID", 1, 1},  {1, "TT", 1, 1},   {2, "UseQty", 1, 1},    {3, "Currency", 1, 1},
@@ -246,8 +247,16 @@ int CViewHolmHKAccBalance2::AddRows(ITSResult*) {
 
 // ---- Positions ----
 
+// The market filter (combo 671) of the Hong Kong views: every market, or the one market the
+// sub-brokerage trades.
+const std::vector<std::pair<UINT, int>>& HKMarketItems() {
+  static const std::vector<std::pair<UINT, int>> items = {{kStrAllMarkets, kHKAllMarkets}, {kStrMarketHK, kHKMarketSEHK}};
+  return items;
+}
+
 CViewHolmHKPostion::CViewHolmHKPostion() {
   SetTitleText(BrokerString(kStrTitlePosition));
+  m_kindItems = HKMarketItems();
   m_bStore = FALSE;
   m_bQueryOnAccountChange = TRUE;
   m_nSummaryRows = 1;
@@ -274,8 +283,13 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
       }
     }
   }
+  const int market = GetKindItem();
+  int shown = 0;
   for (const Holding& h : m_holdings) {
     const COrder& o = h.order;
+    // A holding of another market is neither shown nor summed.
+    if (!HKMarketAccepts(market, CString(), o.TT + 100)) continue;
+    ++shown;
     const int* q = o.QtyAry;
     const double value = q[0] * o.Price;
     m_values[o.Currency] += value;
@@ -287,7 +301,7 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
                                new CReportRecordItemNumber(value, "%.2f", -1, "", "", 0),
                                new CXTPReportRecordItemText(o.Currency)}));
   }
-  return static_cast<int>(m_holdings.size());
+  return shown;
 }
 
 void CViewHolmHKPostion::GetSummary(std::vector<std::pair<CString, CString>>& pairs) {
@@ -303,6 +317,7 @@ void CViewHolmHKPostion::GetSummary(std::vector<std::pair<CString, CString>>& pa
 
 CViewHolmHKUnRealize::CViewHolmHKUnRealize() {
   SetTitleText(BrokerString(kStrTitleUnRealize));
+  m_kindItems = HKMarketItems();
   m_bCsv = TRUE;
 }
 
@@ -323,7 +338,7 @@ int CViewHolmHKUnRealize::AddRows(ITSResult*) {
   int shown = 0;
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kPositionFields);
-    if (f.size() != 7) return;
+    if (f.size() != 7 || !HKMarketAccepts(GetKindItem(), CString(), std::atoi(f[1]) + 100)) return;
     const int qty = std::atoi(f[2]);
     const double cost = std::strtod(f[4], nullptr), price = std::strtod(f[5], nullptr);
     const Gain g = GainOf(qty, price, cost);
@@ -346,12 +361,17 @@ int CViewHolmHKUnRealize::AddRows(ITSResult*) {
 CViewHolmHKRealizeGain::CViewHolmHKRealizeGain() {
   SetTitleText(BrokerString(kStrTitleRealize));
   m_bDates = m_bCsv = TRUE;
+  m_kindItems = HKMarketItems();
 }
 
 const ReportColumnDef* CViewHolmHKRealizeGain::GetColumnTable(int* pCount) const { return Table(kRealizeColumns, pCount); }
 
 void CViewHolmHKRealizeGain::FillParams(ITSParam* pParam) {
-  pParam->AddText("");  // every market
+  // The market's number as the books count it ("0" the Hong Kong exchange); "" every market.
+  const int market = GetKindItem();
+  CString text;
+  if (market > kHKAllMarkets) text.Format("%d", market - 100);
+  pParam->AddText(text);
   pParam->AddInt(static_cast<int>(GetStartDate()));
   pParam->AddInt(static_cast<int>(GetEndDate()));
 }
@@ -360,7 +380,7 @@ int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
   int shown = 0;
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kRealizeFields);
-    if (f.size() != 12) return;
+    if (f.size() != 13 || !HKMarketAccepts(GetKindItem(), CString(), std::atoi(f[12]) + 100)) return;
     const int qty = std::atoi(f[4]);
     const double payable = std::strtod(f[8], nullptr), gain = std::strtod(f[9], nullptr);
     const double rate = std::strtod(f[10], nullptr);

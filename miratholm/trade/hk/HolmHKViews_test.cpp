@@ -299,6 +299,42 @@ TEST_F(HolmHKViews, TheRealisedGainOfASaleIsItsNetAmountLessItsSharesCost) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// The market combo of the positions, unrealised and realised gains views narrows the kept rows;
+// the realised gains also ask the books for the chosen market only.
+TEST_F(HolmHKViews, TheMarketComboNarrowsTheRowsAndTheRealisedQueryNamesTheMarket) {
+  TradeTheDay();
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  const std::string no =
+      hk.Query("SELECT order_no FROM hk_orders WHERE stock = '0700' AND bs = 'S'", {})[0]["order_no"];
+  ASSERT_TRUE(hk.Fill(no, 300, 330.0).ok());
+  struct Case {
+    const char* what;
+    CHolmAccountView* view;
+    int rows;
+  } cases[] = {{"positions", MakeView<CViewHolmHKPostion>(), 2},
+               {"unrealised", MakeView<CViewHolmHKUnRealize>(), 2},
+               {"realised", MakeView<CViewHolmHKRealizeGain>(), 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.view->GetKindCombo().GetCount(), 2) << "every market and the Hong Kong exchange";
+    EXPECT_EQ(c.view->GetKindItem(), kHKAllMarkets);
+    ASSERT_TRUE(RunQuery(c.view));
+    EXPECT_EQ(Rows(c.view->GetGrid()), c.rows);
+    ASSERT_TRUE(c.view->SelectKindItem(kHKMarketSEHK));
+    c.view->SendMessage(WM_COMMAND, MAKEWPARAM(kKindComboId, CBN_SELCHANGE), (LPARAM)c.view->GetKindCombo().GetSafeHwnd());
+    EXPECT_EQ(Rows(c.view->GetGrid()), c.rows) << "the books' rows are all of the Hong Kong exchange";
+  }
+  // The realised gains' query names the market by the books' number, every market by nothing.
+  CHolmAccountView* realised = cases[2].view;
+  ASSERT_TRUE(RunQuery(realised));
+  EXPECT_EQ(server_->Requests().back().Param("p0").value_or("?"), "0");
+  EXPECT_EQ(Rows(realised->GetGrid()), 1);
+  ASSERT_TRUE(realised->SelectKindItem(kHKAllMarkets));
+  ASSERT_TRUE(RunQuery(realised));
+  EXPECT_EQ(server_->Requests().back().Param("p0").value_or("?"), "");
+  EXPECT_TRUE(messages_.empty());
+}
+
 // The books date a sale by the market's day; the view's dates open on that day as the quotes'
 // clock gives it, not on the machine's date (which a weekend, a holiday or another time zone
 // moves off the market's), so a sale of the market's day shows without a date picked.
