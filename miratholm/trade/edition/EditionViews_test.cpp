@@ -30,6 +30,7 @@
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -650,6 +651,90 @@ TEST_F(EditionViews, ASubscriptionIsAppliedForAndCancelledFromItsRowAndTheListFo
   EXPECT_TRUE(sent);
   EXPECT_TRUE(books.Query("SELECT oid FROM uw_orders WHERE status = 0", {}).empty());
   EXPECT_FALSE(view->RunRowCommand(6909, 5, &sent).IsEmpty()) << "no such row";
+}
+
+// Subscriptions of an account type that needs a certificate: the confirmation dialog has the
+// certificate plug-in sign what it sends, and the brokerage takes a request only when the
+// signature covers it.
+class SignedSubscriptions : public accounttest::AccountViewTest {
+ protected:
+  static void SetUpTestSuite() {
+    const char* source = std::getenv("GOX_SOURCE_DIR");
+    const std::string command = std::string(source != nullptr ? source : "..") + "/scripts/sim-ca --home '" +
+                                GetDataRoot() + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  void SetUp() override {
+    serviceInfo_ =
+        "<CA Type='1' Require='1' CLSID='{BE728D04-7C9B-4863-92DF-434104020000}' Signer='A123456789' "
+        "SignerKey='sim-holm-pin'/>";
+    ASSERT_NO_FATAL_FAILURE(StartDesk(100000000, 1400));
+    server_->Ledger().AddUnderwritingIssue("6666", "NewCo", 50.0, 2000, "20991231");
+  }
+  // The dialog of the view's first issue, open (modeless) over the frame.
+  template <class D = CBrevStockAskBuyDlg>
+  std::unique_ptr<D> Open(CViewBrevStockAskBuy* view, UINT command) {
+    EXPECT_FALSE(view->GetRecords().empty());
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    YorvP_ACCOUNT_INFO account{};
+    EXPECT_GT(view->BuildAccountInfo(ts, &account), 0);
+    ts->Release();
+    auto dialog = std::make_unique<D>(command, view->GetRecords().at(0), account, frame_);
+    EXPECT_TRUE(dialog->Create(CBrevStockAskBuyDlg::kDialogId, frame_));
+    return dialog;
+  }
+  // The applications of the books that are open (status 0).
+  size_t OpenApplications() { return server_->Ledger().Query("SELECT oid FROM uw_orders WHERE status = 0", {}).size(); }
+};
+
+// A dialog whose signature covers ten times the lots the request asks for.
+class CTamperedAskBuyDlg : public CBrevStockAskBuyDlg {
+ public:
+  using CBrevStockAskBuyDlg::CBrevStockAskBuyDlg;
+
+ protected:
+  CString BuildSignText() const override { return SubscriptionSignText(6909, m_rec) + "0"; }
+};
+
+TEST_F(SignedSubscriptions, TheBrokerageTakesOnlyARequestItsSignatureCoversAndTheDialogSaysWhyNot) {
+  auto* view = MakeView<CViewBrevStockAskBuy>();
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(Rows(view->GetGrid()), 1);
+
+  // The table shows what is asked.
+  auto tampered = Open<CTamperedAskBuyDlg>(view, 6909);
+  const auto& items = tampered->GetDetail().GetItems();
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_NE(items[0].second.Find("6666"), -1);
+  EXPECT_EQ(items[2].second, "50.00");
+  // A signature over other content is refused, and the dialog stays with the reason and no way
+  // to send again.
+  EXPECT_FALSE(tampered->Send());
+  EXPECT_EQ(tampered->GetState(), CBrevStockAskBuyDlg::kFailed);
+  EXPECT_NE(tampered->GetMessageText().Find("5061"), -1) << tampered->GetMessageText().GetString();
+  EXPECT_FALSE(tampered->GetDlgItem(IDOK)->IsWindowEnabled());
+  CString shown;
+  tampered->GetDlgItem(CBrevStockAskBuyDlg::kMessageId)->GetWindowText(shown);
+  EXPECT_EQ(shown, tampered->GetMessageText());
+  EXPECT_EQ(OpenApplications(), 0u);
+  const auto refused = server_->Requests().back();
+  EXPECT_EQ(refused.page, "eOrderUnderwriting");
+  EXPECT_TRUE(refused.Param("ca0").has_value()) << "the request went signed";
+  tampered->DestroyWindow();
+
+  // Signed over what it asks: booked.
+  auto apply = Open(view, 6909);
+  EXPECT_TRUE(apply->Send());
+  EXPECT_EQ(apply->GetMessageText(), "");
+  EXPECT_EQ(OpenApplications(), 1u);
+  apply->DestroyWindow();
+
+  // The cancellation of the application, signed the same way.
+  ASSERT_TRUE(RunQuery(view));
+  auto cancel = Open(view, 6906);
+  EXPECT_TRUE(cancel->Send()) << cancel->GetMessageText().GetString();
+  EXPECT_EQ(OpenApplications(), 0u);
+  cancel->DestroyWindow();
 }
 
 TEST(EditionPositions, MergedPositionsSumTheirSharesAndCutTheAveragePrice) {
