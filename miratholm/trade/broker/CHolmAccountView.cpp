@@ -286,6 +286,20 @@ BOOL CHolmAccountView::MakeAllAccountsRequest(CDealMgr* pDeal, ITSObject* pObjec
   m_answers.clear();
   m_strQuerySymbol = m_bSymbol ? GetSymbolCode() : CString();
   m_bAllUserQuery = IsUserQuery();
+  m_records.clear();
+  if (m_bAllInOneRequest) {
+    // One request that names every account of the combo; its answer is every account's.
+    ITSRequest* request = nullptr;
+    std::vector<YorvP_ACCOUNT_INFO> blocks;
+    BOOL ok = BuildRequest(pObject, &request) && request != nullptr && AddAccountsToRequest(pObject, blocks) &&
+              !blocks.empty();
+    for (size_t i = 0; ok && i < blocks.size(); ++i) ok = request->AddAccount(&blocks[i]) >= 0;
+    for (YorvP_ACCOUNT_INFO& b : blocks) std::memset(b.Password, 0, sizeof b.Password);
+    if (ok) ok = StartRequest(request);
+    if (ok) AddPendingRequest(request);
+    if (request != nullptr) request->Release();
+    return ok;
+  }
   int started = 0;
   for (int i = 0; i < m_combo.GetCount(); ++i) {
     const auto* a = static_cast<const TradeAccount*>(m_combo.GetItemDataPtr(i));
@@ -319,7 +333,7 @@ BOOL CHolmAccountView::SelectDataAccount() {
 }
 
 void CHolmAccountView::ForEachAnswerRow(const std::function<void(const MSXML2::IXMLDOMNode&)>& fn) const {
-  if (m_strDataAccount != kAllAccountsData) {
+  if (m_strDataAccount != kAllAccountsData || m_answers.empty()) {
     holm::ForEachRow(m_strAnswer, fn);
     return;
   }
@@ -328,10 +342,11 @@ void CHolmAccountView::ForEachAnswerRow(const std::function<void(const MSXML2::I
 
 int CHolmAccountView::ParseResult(ITSResult* pResult) {
   if (pResult == nullptr) return 0;
-  if (m_strDataAccount == kAllAccountsData) {
+  if (m_strDataAccount == kAllAccountsData && !m_bAllInOneRequest) {
     // One account's answer of several: the rows shown are every answer's so far; the user hears
     // of an empty list once the last account has answered.
     m_answers.push_back(pResult->GetXml());
+    CopyAnswerRecords(pResult, &m_records);
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (pResult->GetServerTime(&y, &mo, &d, &h, &mi, &s)) m_strServerTime.Format("%04d%02d%02d %02d%02d%02d", y, mo, d, h, mi, s);
     SetUpdateTime(m_strServerTime);

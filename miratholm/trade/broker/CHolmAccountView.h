@@ -184,6 +184,7 @@ class CHolmAccountView : public CViewTitleReport {
   BOOL m_bNoDataMessage = TRUE;        // a user query's empty answer says so
   BOOL m_bRestoreSymbol = TRUE;        // a kept answer shows as narrowed by its symbol
   BOOL m_bAllAccounts = FALSE;         // the combo offers every account at once
+  BOOL m_bAllInOneRequest = FALSE;     // every account goes in one request (else one request each)
   BOOL m_bSideMenu = FALSE;            // the side menu narrows the rows by side
   int m_nSummaryRows = 0;
   // The kind filter's items (text id, data), in order; none: no kind filter.

@@ -28,7 +28,8 @@ namespace accounttest {
 
 class CHostFrame : public CFrameWnd, public ITradeViewHost {
  public:
-  CWnd* GetActiveTabWindow() const override { return nullptr; }
+  CWnd* GetActiveTabWindow() const override { return active; }
+  CWnd* active = nullptr;  // the view a test makes the selected tab
 };
 
 class AccountViewTest : public ::testing::Test {

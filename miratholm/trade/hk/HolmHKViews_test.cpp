@@ -335,6 +335,59 @@ TEST_F(HolmHKViews, TheMarketComboNarrowsTheRowsAndTheRealisedQueryNamesTheMarke
   EXPECT_TRUE(messages_.empty());
 }
 
+// The day's fills of every Hong Kong account at once; a user's query of them has the other
+// Hong Kong list of the selected tab query again, and nothing else does.
+TEST_F(HolmHKViews, TheDaysFillsOfEveryAccountAndTheirQueryAsksTheSelectedListAgain) {
+  TradeTheDay();
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  server_->AddAccount({"A124", "pw1", "B01", "C01", "Lee"});
+  hk.AddAccount("A124", 500000.0, "HK-2");
+  sim::LedgerResult placed = hk.PlaceOrder({"A124", "0", "0005", "0", "B", "800", "60", "L", ""});
+  ASSERT_TRUE(placed.ok()) << placed.message;
+  ASSERT_TRUE(hk.Fill(hk.Query("SELECT order_no FROM hk_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"],
+                      800, 60.0)
+                  .ok());
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  tradetest::AddCustomerAccount(ts, 1, "B01-A124");
+  ts->Release();
+
+  auto* fills = MakeView<CViewHolmHKQueryMatch>();
+  auto* other = MakeView<CViewHolmHKQueryMatch>();
+  ASSERT_EQ(fills->GetAccountCombo().GetCount(), 3) << "every account and the two accounts";
+  ASSERT_TRUE(fills->IsAllAccountsSelected());
+  usertest::Pump();
+  frame_->active = other;
+  // The fills pages asked for (the proofs of the accounts' holders go to another page).
+  auto pages = [&] {
+    size_t n = 0;
+    for (const auto& r : server_->Requests()) n += r.page == "eHKMatch";
+    return n;
+  };
+  const size_t asked = pages();
+  ASSERT_TRUE(RunQuery(fills));
+  CLombReportCtrl* grid = fills->GetGrid();
+  ASSERT_EQ(Rows(grid), 2) << "the HSBC fill of each account";
+  EXPECT_NE(Cell(grid, 0, 0), Cell(grid, 1, 0)) << "each row names its account";
+  for (const auto& r : server_->Requests()) {
+    if (r.page != "eHKMatch") continue;
+    EXPECT_EQ(r.Param("u0").value_or(""), "A123,A124") << "one request names both accounts";
+  }
+
+  // The broadcast reaches the selected tab's list, which asks again.
+  ASSERT_TRUE(PumpUntil([&] { return Rows(other->GetGrid()) == 2 && other->GetPendingCount() == 0; }));
+  EXPECT_EQ(pages(), asked + 2);
+  usertest::Pump();
+  EXPECT_EQ(Rows(grid), 2) << "the sender does not ask itself again";
+  EXPECT_EQ(pages(), asked + 2);
+  // A broadcast of another kind asks nothing.
+  other->SendMessage(WM_TRADE_REQUERY, reinterpret_cast<WPARAM>(fills->GetSafeHwnd()), 2);
+  usertest::Pump();
+  EXPECT_EQ(pages(), asked + 2);
+  frame_->active = nullptr;
+  EXPECT_TRUE(messages_.empty());
+}
+
 // The books date a sale by the market's day; the view's dates open on that day as the quotes'
 // clock gives it, not on the machine's date (which a weekend, a holiday or another time zone
 // moves off the market's), so a sale of the market's day shows without a date picked.
