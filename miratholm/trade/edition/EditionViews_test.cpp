@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -735,6 +736,51 @@ TEST_F(SignedSubscriptions, TheBrokerageTakesOnlyARequestItsSignatureCoversAndTh
   EXPECT_TRUE(cancel->Send()) << cancel->GetMessageText().GetString();
   EXPECT_EQ(OpenApplications(), 0u);
   cancel->DestroyWindow();
+}
+
+TEST(EditionFutOptGrid, ALimitTakesTheFitPriceOfItsTradeTypesQuote) {
+  // The quotes: a buy fits at the ask, a sell at the bid; the combined product has its own quote.
+  const CString near = FutOptQuoteId("TXFA7"), far = FutOptQuoteId("TXFB7");
+  const CString pair = FutOptQuoteId(COrderUtil::MakeFutureMProdID("TXFA7", "TXFB7"));
+  auto fit = [&](const CString& id, int side) -> double {
+    if (id == near) return side == 'B' ? 17001 : 17000;
+    if (id == far) return side == 'B' ? 17051 : 17050;
+    if (!pair.IsEmpty() && id == pair) return side == 'B' ? 52 : 49;
+    return 0;
+  };
+  struct Case {
+    const char* what;
+    int tt, kind, side, firstSide, secondSide;
+    const char* second;
+    std::optional<double> price;
+  } cases[] = {
+      {"a future bought", 5, 1, 'B', 0, 0, "", 17001.0},
+      {"an option sold", 6, 2, 'S', 0, 0, "", 17000.0},
+      {"a futures pair, legs on both sides", 8, 3, 'S', 'S', 'B', "TXFB7", 17051.0 - 17000.0},
+      {"a futures pair, legs on one side", 8, 3, 'B', 'B', 'B', "TXFB7", 17051.0 + 17001.0},
+      {"an options pair", 8, 6, 'B', 'B', 'B', "TXFB7", 17051.0 - 17001.0},
+      {"a pair without its second leg", 8, 3, 'B', 'B', 'B', "", std::nullopt},
+      {"another trade type keeps its price", 1, 1, 'B', 0, 0, "", std::nullopt},
+      {"a combination", 10, 3, 'B', 'B', 'S', "TXFB7",
+       pair.IsEmpty() ? std::nullopt : std::optional<double>(52.0)},
+  };
+  for (const Case& c : cases) {
+    COrder o;
+    o.TT = c.tt;
+    o.DealType = c.kind;
+    o.BS = c.side;
+    o.ProdID = "TXFA7";
+    o.ProdID2 = c.second;
+    o.QtyAry[0] = c.firstSide;
+    o.QtyAry[5] = c.secondSide;
+    EXPECT_EQ(CViewBrevTradeMFutOpt::FitPriceOf(o, fit), c.price) << c.what;
+  }
+  // A contract the quotes do not know keeps the typed price.
+  COrder unknown;
+  unknown.TT = 5;
+  unknown.BS = 'B';
+  unknown.ProdID = "ZZZ";
+  EXPECT_EQ(CViewBrevTradeMFutOpt::FitPriceOf(unknown, fit), std::nullopt);
 }
 
 TEST(EditionPositions, MergedPositionsSumTheirSharesAndCutTheAveragePrice) {
