@@ -34,6 +34,7 @@
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -163,6 +164,39 @@ TEST_F(HolmHKViews, TheBalanceRowIsTheBooksMoneyOfTheHongKongExchange) {
   EXPECT_TRUE(messages_.empty());
   // A view made anew starts empty.
   EXPECT_EQ(Rows(MakeView<CViewHolmHKAccBalance2>()->GetGrid()), 0);
+}
+
+// The balance of the chosen currency asks each of its exchanges in turn and shows the rows of
+// all their answers together; the header groups the bank's and the cross-currency figures.
+TEST_F(HolmHKViews, TheBalanceAsksEveryExchangeOfTheChosenCurrencyInTurn) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmHKAccBalance2>();
+  view->SetCurrencySetting("USD-US=0;HKD-HKEX,SEHK=0");
+  ASSERT_EQ(view->GetKindCombo().GetCount(), 2);
+  auto asked = [&] {
+    std::vector<std::string> markets;
+    for (const auto& r : server_->Requests())
+      if (r.page == "eHKBankBalance") markets.push_back(r.Param("p0").value_or("") + "/" + r.Param("p1").value_or(""));
+    return markets;
+  };
+  ASSERT_TRUE(view->SelectCurrency("HKD"));
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_TRUE(PumpUntil([&] { return asked().size() == 2 && view->GetPendingCount() == 0; }));
+  EXPECT_EQ(asked(), (std::vector<std::string>{"HKEX/HKD", "SEHK/HKD"}));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1) << "the books keep Hong Kong dollars on the Hong Kong exchange only";
+  EXPECT_EQ(Cell(grid, 0, 3), Money(server_->ForeignLedger().Money("A123").balance));
+  auto* header = dynamic_cast<CTreeReportHeader*>(grid->GetReportHeader());
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->GetDepth(), 2);
+  EXPECT_EQ(header->GetColumnFullCaption(2).Find(TradeString(61257)), 0) << "the bank account under the bank's group";
+  EXPECT_TRUE(messages_.empty());
+
+  // Another currency: its one exchange, and no rows.
+  ASSERT_TRUE(view->SelectCurrency("USD"));
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(asked().back(), "US/USD");
+  EXPECT_EQ(Rows(grid), 0);
 }
 
 TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
@@ -595,6 +629,33 @@ namespace {
 
 // The orders view shows the books' orders in the Hong Kong order rows: the side coloured, the
 // currency as the kind, the shares (not lots) and the prices with three decimals.
+// Each holding's sell order is of the brokerage's order type 10 at the stock's current price;
+// the market combo shows the kept holdings of one market without asking again.
+TEST_F(HolmHKViews, TheHoldingsForSaleOrdersAreAtTheCurrentPriceAndTheMarketComboNarrowsThem) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmHKHoldingSell>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  for (int i = 0; i < Rows(grid); ++i) {
+    const COrder* o = dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(i))->GetOrder();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->OT, 10);
+    EXPECT_EQ(o->BS, 'S');
+    EXPECT_GT(o->RTPrice, 0);
+    EXPECT_DOUBLE_EQ(o->Price, o->RTPrice) << o->ProdID.GetString();
+  }
+  CComboBox& market = view->GetMarketCombo();
+  ASSERT_EQ(market.GetCount(), 2);
+  const size_t asked = Requests();
+  for (int item : {1, 0}) {
+    market.SetCurSel(item);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(671, CBN_SELCHANGE), (LPARAM)market.GetSafeHwnd());
+    EXPECT_EQ(Rows(grid), 2) << "the books hold Hong Kong stocks only";
+  }
+  EXPECT_EQ(Requests(), asked);
+}
+
 TEST_F(HolmHKViews, TheOrdersViewShowsEachOrderInItsHongKongRow) {
   TradeTheDay();
   auto* view = MakeView<CViewHolmHKQueryOrder>();
