@@ -15,6 +15,7 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/broker/CHolmViewStockSubscription.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/broker/HolmCreditViews.h"
@@ -526,6 +527,12 @@ TEST_F(BrokerViews, TheHoldingsAreTheBooksPositionsWithTheirValueAndCost) {
   ASSERT_NE(view->GetSummaryList(), nullptr);
   EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 2) << "four totals, two a row";
   EXPECT_TRUE(messages_.empty()) << "no message for an answer, empty or not";
+  // Two header rows: the margin group over its three columns, the stock column over both rows.
+  auto* header = dynamic_cast<CTreeReportHeader*>(grid->GetReportHeader());
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->GetDepth(), 2);
+  EXPECT_EQ(header->GetColumnFullCaption(5).Find(BrokerString(kStrHoldGroupMargin)), 0);
+  EXPECT_EQ(header->GetColumnFullCaption(0), BrokerString(kStrColStock));
 }
 
 TEST_F(BrokerViews, TheQuotaOfAStockIsTheAccountsLimitInLotsWithTheSharesItsPositionTakes) {
