@@ -589,6 +589,35 @@ TEST_F(EditionViews, TheLendingRowsAreTheStatementsAndTheTotalsSumThem) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// The lending books: shares lent out and borrowed show among the day's transactions with their
+// amounts and fees; another day's and another account's lending do not.
+TEST_F(EditionViews, TheLendingBooksTransactionsShowWithTheirAmountsAndFees) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  const std::string today = books.Today();
+  ASSERT_TRUE(books.AddLending("A123", today, "2330", "S", "0", 2000, 580, 500).ok());
+  ASSERT_TRUE(books.AddLending("A123", today, "2317", "B", "0", 1000, 100, 150).ok());
+  ASSERT_TRUE(books.AddLending("A123", "20000103", "2330", "S", "0", 1000, 100, 50).ok());
+  ASSERT_TRUE(books.AddLending("A999", today, "2330", "S", "0", 1000, 580, 50).ok());
+  EXPECT_FALSE(books.AddLending("A123", today, "2330", "X", "0", 1000, 580, 50).ok()) << "no such side";
+  EXPECT_FALSE(books.AddLending("A123", today, "2330", "S", "0", 0, 580, 50).ok()) << "no shares";
+  auto* view = MakeView<CBrevViewStockQueryTrans>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 3) << "the two lending transactions of the day and the totals";
+  int lent = -1;
+  for (int r = 0; r < 2; ++r)
+    if (Cell(grid, r, 3).Find("2330") != -1) lent = r;
+  ASSERT_GE(lent, 0);
+  EXPECT_EQ(Cell(grid, lent, 4), "2,000");
+  EXPECT_EQ(Cell(grid, lent, 6), "1,160,000");
+  EXPECT_EQ(Cell(grid, lent, 7), "500");
+  ASSERT_EQ(view->GetTotals().size(), 10u);
+  EXPECT_EQ(view->GetTotals()[0], 1160000 + 100000) << "the amounts";
+  EXPECT_EQ(view->GetTotals()[1], 650) << "the fees";
+  EXPECT_EQ(view->GetTotals()[9], (1160000 - 500) - (100000 + 150)) << "lent brings, borrowed costs";
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(EditionViews, TheSettlementsAreTheBooksNetOfEachTradeDate) {
   TradeTheDay();
   auto* view = MakeView<CViewBrevStockPayMoney>();
