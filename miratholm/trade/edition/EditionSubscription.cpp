@@ -40,6 +40,7 @@ enum : UINT {
   kStrNotSent = 62027,
   kStrColSymbol = 61034,
   kStrSendButton = 62021,
+  kStrCloseButton = 907,
   kStrSignRefused = 62023,
   kStrAccountRefused = 62026,
   kStrCodeLabel = 37438,
@@ -329,7 +330,7 @@ void RegisterAskBuyTemplate() {
       .LText(CBrevStockAskBuyDlg::kPlaceholderId, "", 7, 7, 286, 50)
       .LText(CBrevStockAskBuyDlg::kMessageId, "", 7, 62, 286, 24)
       .PushButton(IDOK, TradeString(kStrSendButton).GetString(), 186, 90, 50, 14)
-      .PushButton(IDCANCEL, TradeString(kStrCancelApply).GetString(), 243, 90, 50, 14);
+      .PushButton(IDCANCEL, TradeString(kStrCloseButton).GetString(), 243, 90, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(CBrevStockAskBuyDlg::kDialogId), t);
 }
 

@@ -29,6 +29,7 @@
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
+#include "platform/display/display.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/pathmap.h"
@@ -746,6 +747,12 @@ TEST_F(SignedSubscriptions, TheBrokerageTakesOnlyARequestItsSignatureCoversAndTh
   CString shown;
   tampered->GetDlgItem(CBrevStockAskBuyDlg::kMessageId)->GetWindowText(shown);
   EXPECT_EQ(shown, tampered->GetMessageText());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    tampered->ShowWindow(SW_SHOW);
+    tampered->UpdateWindow();
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(tampered->GetSafeHwnd(), (std::string(keep) + "/askbuy.png").c_str()));
+  }
   EXPECT_EQ(OpenApplications(), 0u);
   const auto refused = server_->Requests().back();
   EXPECT_EQ(refused.page, "eOrderUnderwriting");
