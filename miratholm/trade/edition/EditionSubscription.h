@@ -69,7 +69,7 @@ class CViewBrevStockAskBuy : public CHolmAccountView {
   DECLARE_DYNCREATE(CViewBrevStockAskBuy)
  public:
   CViewBrevStockAskBuy();
-  // The kept answer's records, one per issue.
+  // The kept answer's records, one per subscription on offer.
   const std::vector<YorvP_RECORD>& GetRecords() const { return m_records; }
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   // Runs a row's command (6909 apply, 6906 cancel) on the answer record of that index: asks the

@@ -702,7 +702,7 @@ class SignedSubscriptions : public accounttest::AccountViewTest {
     ASSERT_NO_FATAL_FAILURE(StartDesk(100000000, 1400));
     server_->Ledger().AddUnderwritingIssue("6666", "NewCo", 50.0, 2000, "20991231");
   }
-  // The dialog of the view's first issue, open (modeless) over the frame.
+  // The dialog of the view's first subscription, open (modeless) over the frame.
   template <class D = CBrevStockAskBuyDlg>
   std::unique_ptr<D> Open(CViewBrevStockAskBuy* view, UINT command) {
     EXPECT_FALSE(view->GetRecords().empty());
