@@ -83,6 +83,10 @@ BrokerageLedger::BrokerageLedger(const std::string& file) : BrokerageLedgerDb(fi
       "emerging INTEGER DEFAULT 0)",
       {});
   Run("CREATE TABLE IF NOT EXISTS account_rules(aid TEXT PRIMARY KEY, day_trade INTEGER DEFAULT 0)", {});
+  // Books kept before securities lending lent and borrowed nothing.
+  Run("CREATE TABLE IF NOT EXISTS lending(id INTEGER PRIMARY KEY, aid TEXT, tdate TEXT, stock TEXT, bs TEXT, ot TEXT, "
+      "qty INTEGER, price REAL, fee INTEGER)",
+      {});
   // An order's events and fills, and a day's orders and fills, are found without a scan of the
   // books: an order page reads them for every order of the day.
   for (const char* index : {"CREATE INDEX IF NOT EXISTS events_of_order ON events(oid)",
@@ -292,6 +296,22 @@ void BrokerageLedger::AddUnderwritingIssue(const std::string& stock, const std::
   Transaction tx(*this);
   Run("INSERT OR REPLACE INTO uw_issues(stock, name, type, price, qty, last_date) VALUES(?1, ?2, '1', ?3, ?4, ?5)",
       {stock, nameUtf8, LedgerMoney(price), Text(lots), lastDate});
+}
+
+LedgerResult BrokerageLedger::AddLending(const std::string& aid, const std::string& tdate, const std::string& stock,
+                                         const std::string& bs, const std::string& ot, long long shares, double price,
+                                         long long fee) {
+  Transaction tx(*this);
+  LedgerResult r;
+  if ((bs != "B" && bs != "S") || shares <= 0 || !(price > 0) || fee < 0 || tdate.size() != 8) {
+    r.code = "E150";
+    r.message = "借券資料錯誤";
+    return r;
+  }
+  Run("INSERT INTO lending(aid, tdate, stock, bs, ot, qty, price, fee) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+      {aid, tdate, stock, bs, ot, Text(shares), LedgerMoney(price), Text(fee)});
+  r.id = LastId();
+  return r;
 }
 
 int BrokerageLedger::LotSize(const std::string& stock) {

@@ -71,6 +71,12 @@ class BrokerageLedger : public BrokerageLedgerDb {
   void SetHolding(const std::string& aid, const std::string& stock, int group, long long shares, double avgCost);
   void AddUnderwritingIssue(const std::string& stock, const std::string& nameUtf8, double price, long long lots,
                             const std::string& lastDate);
+  // A securities lending transaction of the account on that day (YYYYMMDD): shares lent out
+  // ("S") or borrowed ("B") of the stock at the price, with its fee; the lending kind is the
+  // order type code ot. A refusal for a side other than "B" or "S", no shares, no price or a
+  // negative fee.
+  LedgerResult AddLending(const std::string& aid, const std::string& tdate, const std::string& stock,
+                          const std::string& bs, const std::string& ot, long long shares, double price, long long fee);
   int LotSize(const std::string& stock);
   // A stock on the exchange's list of warning stocks from a date: how often and how many times
   // it was noticed, the kind of measure, the close, its days and the lots paid in advance, its

@@ -694,6 +694,24 @@ BrokerageAnswer TransPage(BrokerageLedger& ledger, const BrokerageRequest& r, co
     f["OutAmt"] = sell ? "0" : f["Net"].substr(f["Net"][0] == '-' ? 1 : 0);
     rows += Element("Row", f);
   }
+  if (todayOnly) return Data(ctx, rows);
+  // The lending books' transactions of the dates: shares lent out bring their amount less the
+  // fee, shares borrowed cost their amount and the fee.
+  for (LedgerRow l : ledger.Query(
+           "SELECT l.tdate AS TDate, '0' AS TT, l.stock AS StockID, l.bs AS BS, l.ot AS OT, l.qty AS Qty, "
+           "printf('%.2f', l.price) AS Price, CAST(round(l.price * l.qty) AS INTEGER) AS F1, l.fee AS F2, '0' AS F3, "
+           "CASE WHEN l.bs = 'S' THEN CAST(round(l.price * l.qty) AS INTEGER) - l.fee "
+           "ELSE -(CAST(round(l.price * l.qty) AS INTEGER) + l.fee) END AS Net, COALESCE(s.name, '') AS StockName, "
+           "l.tdate AS PayDate, l.tdate AS OrgTDate, l.id AS ChargeNo FROM lending l "
+           "LEFT JOIN stocks s ON s.stock = l.stock WHERE l.aid = ?1 AND " +
+               InDates("l.tdate") + " ORDER BY l.tdate, l.id",
+           {FirstAccount(r), At(v, 0), At(v, 1)})) {
+    for (const char* zero : {"F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F13", "DayTradeGain"}) l[zero] = "0";
+    const bool lent = l["BS"] == "S";
+    l["InAmt"] = lent ? l["Net"] : "0";
+    l["OutAmt"] = lent ? "0" : l["Net"].substr(l["Net"][0] == '-' ? 1 : 0);
+    rows += Element("Row", l);
+  }
   return Data(ctx, rows);
 }
 

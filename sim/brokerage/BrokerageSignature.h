@@ -8,6 +8,9 @@
 // signed text in ca2) is answered with OrderSignatureRefusal's refusal when the check fails. An
 // order without a signature, and every order while the data root has no certificate authority
 // (no ca.pem: scripts/sim-ca was not run), is left to the order page as it comes.
+// A subscription ("eOrderUnderwriting", "eCancelUnderwriting") that carries a signature is
+// checked the same way, its signed content being the text of its own values
+// (SubscriptionSignText); a failure is the page's error.
 //
 // Refusal codes are the certificate authority's: 5011 the signature is not readable, 5013 the
 // certificate has expired, 5072 the certificate was revoked, 5061 anything else (a signature
@@ -140,11 +143,23 @@ inline SignatureCheck VerifyOrderSignature(const std::string& signatureBase64, c
   return check;
 }
 
-// The answer that refuses a signed order whose signature fails; nothing for any other request.
+// The text a signed subscription request must carry as its signed content: what it applies for
+// ("ORDER|symbol|lots", from p0 and p1 of "eOrderUnderwriting") or which application it cancels
+// ("CANCEL|application", p0 of "eCancelUnderwriting"). A signature over any other text does not
+// cover the request it came with.
+inline std::string SubscriptionSignText(const std::string& page, const std::string& p0, const std::string& p1) {
+  if (page == "eOrderUnderwriting") return "ORDER|" + p0 + "|" + p1;
+  if (page == "eCancelUnderwriting") return "CANCEL|" + p0;
+  return std::string();
+}
+
+// The answer that refuses a signed order or subscription whose signature fails; nothing for any
+// other request.
 inline std::optional<std::string> OrderSignatureRefusal(const std::string& page,
                                                         const std::vector<std::pair<std::string, std::string>>& form,
                                                         const std::string& serverTime) {
-  if (page != "eOrder") return std::nullopt;
+  const bool subscription = page == "eOrderUnderwriting" || page == "eCancelUnderwriting";
+  if (page != "eOrder" && !subscription) return std::nullopt;
   auto value = [&](const char* name) {
     for (const auto& p : form)
       if (p.first == name) return p.second;
@@ -154,8 +169,20 @@ inline std::optional<std::string> OrderSignatureRefusal(const std::string& page,
   if (signature.empty()) return std::nullopt;
   if (FILE* ca = std::fopen((GetDataRoot() + "/Certificates/CA/ca.pem").c_str(), "r")) std::fclose(ca);
   else return std::nullopt;
-  SignatureCheck check = VerifyOrderSignature(signature, value("ca1"), value("ca2"));
+  // An order's signed text travels with it (ca2); a subscription's is the request's own values,
+  // so that the signature covers what is asked, and a carried text that differs is refused.
+  std::string expected = value("ca2");
+  if (subscription) {
+    expected = SubscriptionSignText(page, value("p0"), value("p1"));
+  }
+  SignatureCheck check = subscription && value("ca2") != expected
+                             ? SignatureCheck{BROKERAGE_SIG_FAILED, "signed text is not the request"}
+                             : VerifyOrderSignature(signature, value("ca1"), expected);
   if (check.ok()) return std::nullopt;
+  // A subscription page answers a refusal as an error of the page.
+  if (subscription)
+    return "<?xml version='1.0' encoding='big5' ?><Result ServerTime='" + serverTime + "'><Error Code='" + check.code +
+           "' Msg='" + check.message + "'/></Result>";
   return "<?xml version='1.0' encoding='big5' ?><Result ServerTime='" + serverTime + "'><Data><Row Mode='0' Code='" +
          check.code + "' CodeMsg='" + check.message + "'/></Data></Result>";
 }

@@ -13,6 +13,10 @@ enum BrokerStringId : UINT {
   kStrKindShort = 37159,
   kStrKindDayTrade = 61307,
   kStrFilterAll = 47858,
+  kStrSideBuys = 37201,
+  kStrSideSells = 37202,
+  kStrRtModeMerged = 61210,
+  kStrRtModeDetail = 61080,
   // View titles.
   kStrTitleStockGains = 62104,
   kStrTitleMarginDetail = 62118,

@@ -15,6 +15,7 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/broker/CHolmViewStockSubscription.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/broker/HolmCreditViews.h"
@@ -97,6 +98,7 @@ class BrokerViews : public accounttest::AccountViewTest {
     books.AddStock("2317", "Hon Hai", 100.0);
     books.SetHolding("A123", "2330", 0, 2000, 500.0);
     books.AddAccount("A124", "Wang", 1000000, "BANK-2");
+    server_->AddAccount({"A124", "pw1", "B01", "C01", "Wang"});
   }
 
   std::string Place(const char* aid, const char* stock, const char* bs, const char* ot, const char* price) {
@@ -149,7 +151,7 @@ TEST_F(BrokerViews, TheRealisedGainsAndTheCalculatorEqualADirectComputationFromT
   const auto& requests = server_->Requests();
   ASSERT_GE(requests.size(), 2u);
   EXPECT_EQ(requests[requests.size() - 1].page, "eGains");
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(messages_.empty()) << (messages_.empty() ? "" : messages_[0]);
 }
 
 // A realised-gains view that tells which lines its detail button would show.
@@ -216,6 +218,62 @@ TEST_F(BrokerViews, TheDayTradeGainsShowOnlyTheDayTradesWithTheirLegs) {
   ASSERT_EQ(messages_.size(), 1u);
 }
 
+// The realised and day-trade views over every account at once, narrowed by credit kind and side.
+TEST_F(BrokerViews, TheGainsViewsShowEveryAccountAndNarrowByCreditKindAndSide) {
+  TradeTheDay();
+  Trade("A123", "2317", "S", "3", 103);  // the margin purchase sold the same day
+  Trade("A124", "2317", "B", "0", 100);
+  Trade("A124", "2317", "S", "0", 101);
+  struct Case {
+    bool dayTrades;
+    int all, margin;  // rows (without the totals) of every kind, of margin only
+  } cases[] = {{false, 4, 1}, {true, 3, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dayTrades ? "day trades" : "realised");
+    CHolmAccountView* view = c.dayTrades ? static_cast<CHolmAccountView*>(MakeView<CViewHolmStockDayTradeQuery>())
+                                         : MakeView<CViewHolmStockRealized>();
+    CLombReportCtrl* grid = view->GetGrid();
+    ASSERT_EQ(view->GetAccountCombo().GetCount(), 3) << "every account and the two accounts";
+    view->GetAccountCombo().SetCurSel(0);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)view->GetAccountCombo().GetSafeHwnd());
+    ASSERT_TRUE(view->IsAllAccountsSelected());
+    const size_t asked = Requests();
+    ASSERT_TRUE(RunQuery(view));
+    EXPECT_EQ(Requests(), asked + 2) << "one query per account";
+    ASSERT_EQ(Rows(grid), c.all + 1);
+    int other = 0;
+    for (int r = 0; r < c.all; ++r) other += Cell(grid, r, 0) == "B01-A124" || Cell(grid, r, 0) == "A124";
+    EXPECT_EQ(other, 1) << "the second account's sale is among them";
+
+    // The kind filter narrows the kept answer at once, without asking again.
+    ASSERT_TRUE(view->SelectKindItem(5));
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kKindComboId, CBN_SELCHANGE), (LPARAM)view->GetKindCombo().GetSafeHwnd());
+    ASSERT_EQ(Rows(grid), c.margin + 1);
+    EXPECT_EQ(Cell(grid, 0, c.dayTrades ? 3 : 4), HolmTradeKindText(5, 'S'));
+    ASSERT_TRUE(view->SelectKindItem(-1));
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kKindComboId, CBN_SELCHANGE), (LPARAM)view->GetKindCombo().GetSafeHwnd());
+    ASSERT_EQ(Rows(grid), c.all + 1);
+
+    // Every row is a sale: hiding the sells hides them all, and the buys then stay shown.
+    view->RunSideCommand(kSideSellsCommand);
+    EXPECT_EQ(view->GetSideFlags(), kSideBuys);
+    EXPECT_EQ(Rows(grid), 0);
+    view->RunSideCommand(kSideBuysCommand);
+    EXPECT_EQ(view->GetSideFlags(), kSideBuys) << "the only side shown stays shown";
+    view->RunSideCommand(kSideSellsCommand);
+    EXPECT_EQ(Rows(grid), c.all + 1);
+    EXPECT_EQ(Requests(), asked + 2);
+
+    // One account again: only its rows, after its own query.
+    view->SelectAccount("B01-A124", FALSE);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)view->GetAccountCombo().GetSafeHwnd());
+    EXPECT_EQ(Rows(grid), 0) << "the kept answer is every account's";
+    ASSERT_TRUE(RunQuery(view));
+    EXPECT_EQ(Rows(grid), 2);
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(BrokerViews, RowsFollowTheAnswersAccountAndAViewMadeAnewShowsTheKeptAnswer) {
   TradeTheDay();
   auto* view = MakeView<CViewHolmStockHisMatch>();
@@ -268,6 +326,41 @@ TEST_F(BrokerViews, TheDaysTransactionsSumTheFillsOfTheBooks) {
   EXPECT_EQ(Cell(grid, 4, 19), holm::FormatCents(s[2]));
   ASSERT_NE(view->GetSummaryList(), nullptr);
   EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 4);
+}
+
+TEST_F(BrokerViews, TheDaysTransactionsMergePerSideKindAndSymbolWithTheSameSums) {
+  TradeTheDay();
+  Trade("A123", "2317", "B", "0", 104);  // a second cash buy of Hon Hai
+  auto* view = MakeView<CViewHolmStockRtTrans>();
+  EXPECT_EQ(view->GetModeItem(), kRtModeDetail) << "a new view lists every transaction";
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 6) << "five fills and the totals";
+  const std::vector<int64_t> detailSums(view->GetSums(), view->GetSums() + 7);
+  const CString detailTotalFee = Cell(grid, 5, 7), detailTotalQty = Cell(grid, 5, 6);
+  EXPECT_TRUE(grid->GetColumns()->Find(4)->IsVisible());
+
+  const size_t asked = Requests();
+  ASSERT_TRUE(view->SelectModeItem(kRtModeMerged));
+  ASSERT_EQ(Rows(grid), 5) << "the two cash buys of Hon Hai make one row";
+  EXPECT_EQ(Requests(), asked) << "no new query";
+  int found = 0;
+  for (int r = 0; r < 4; ++r) {
+    if (Cell(grid, r, 1).Find("2317") == -1 || Cell(grid, r, 3) != HolmTradeKindText(0, 'B')) continue;
+    ++found;
+    EXPECT_EQ(Cell(grid, r, 6), "2,000");
+    EXPECT_EQ(Cell(grid, r, 5), "102.00") << "the summed amount over the summed quantity";
+    EXPECT_EQ(Cell(grid, r, 7), holm::FormatCents((Fee(100000) + Fee(104000)) * 100));
+  }
+  EXPECT_EQ(found, 1);
+  EXPECT_FALSE(grid->GetColumns()->Find(4)->IsVisible()) << "a merged row has no order number";
+  EXPECT_EQ(std::vector<int64_t>(view->GetSums(), view->GetSums() + 7), detailSums);
+  EXPECT_EQ(Cell(grid, 4, 7), detailTotalFee);
+  EXPECT_EQ(Cell(grid, 4, 6), detailTotalQty);
+
+  ASSERT_TRUE(view->SelectModeItem(kRtModeDetail));
+  EXPECT_EQ(Rows(grid), 6);
+  EXPECT_TRUE(grid->GetColumns()->Find(4)->IsVisible());
 }
 
 TEST_F(BrokerViews, TheAccountChangeDataListsTheBooksCorrections) {
@@ -434,6 +527,12 @@ TEST_F(BrokerViews, TheHoldingsAreTheBooksPositionsWithTheirValueAndCost) {
   ASSERT_NE(view->GetSummaryList(), nullptr);
   EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 2) << "four totals, two a row";
   EXPECT_TRUE(messages_.empty()) << "no message for an answer, empty or not";
+  // Two header rows: the margin group over its three columns, the stock column over both rows.
+  auto* header = dynamic_cast<CTreeReportHeader*>(grid->GetReportHeader());
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->GetDepth(), 2);
+  EXPECT_EQ(header->GetColumnFullCaption(5).Find(BrokerString(kStrHoldGroupMargin)), 0);
+  EXPECT_EQ(header->GetColumnFullCaption(0), BrokerString(kStrColStock));
 }
 
 TEST_F(BrokerViews, TheQuotaOfAStockIsTheAccountsLimitInLotsWithTheSharesItsPositionTakes) {

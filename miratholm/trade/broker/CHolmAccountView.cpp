@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
+#include "miratholm/trade/broker/HolmAnswer.h"
 #include "miratholm/trade/broker/HolmMoney.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
@@ -84,6 +86,7 @@ ON_BN_CLICKED(kCsvButtonId, OnExportCsv)
 ON_BN_CLICKED(kQueryButtonId, OnAccountFreeQuery)
 ON_CBN_SELCHANGE(kKindComboId, OnKindChange)
 ON_CBN_SELCHANGE(kModeComboId, OnModeChange)
+ON_BN_CLICKED(kSideMenuButtonId, OnSideMenu)
 END_MESSAGE_MAP()
 
 CHolmAccountView::CHolmAccountView() = default;
@@ -132,6 +135,13 @@ int CHolmAccountView::OnCreate(LPCREATESTRUCT lpcs) {
     }
     m_modeCombo.SetCurSel(0);
     x += 74;
+  }
+  if (m_bSideMenu) {
+    if (!m_sideButton.Create("", child | BS_PUSHBUTTON | BS_CENTER, CRect(x, 3, x + 90, 27), this, kSideMenuButtonId))
+      return -1;
+    if (font != nullptr) m_sideButton.SetFont(font, FALSE);
+    UpdateSideCaption();
+    x += 94;
   }
   if (x > 464) {
     for (CWnd* w : {static_cast<CWnd*>(&m_accountLabel), static_cast<CWnd*>(&m_statusLabel)}) {
@@ -196,6 +206,7 @@ void CHolmAccountView::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
   CViewTitleReport::SetTradeService(pszServiceId, bConnected);
   if (!bConnected) {
     m_strAnswer.Empty();
+    m_answers.clear();
     m_records.clear();
     m_strServerTime.Empty();
     m_strDataAccount.Empty();
@@ -204,8 +215,8 @@ void CHolmAccountView::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
     FillSummaryList();
   }
   // A refill of the combo keeps the answer of the account it still selects.
-  if (bConnected && !m_strDataAccount.IsEmpty() && m_bStore) SelectAccount(m_strDataAccount, FALSE);
-  if (bConnected && !m_strAnswer.IsEmpty()) {
+  if (bConnected && !m_strDataAccount.IsEmpty() && m_bStore) SelectDataAccount();
+  if (bConnected && (!m_strAnswer.IsEmpty() || !m_answers.empty())) {
     RebuildRows();
     UpdateDisplay();
   }
@@ -233,7 +244,15 @@ BOOL CHolmAccountView::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) 
 BOOL CHolmAccountView::MakeRequest() {
   CDealMgr* deal = DealMgr();
   const TradeAccount* account = GetSelectedAccount();
-  if (deal == nullptr || (account == nullptr && !m_bNoAccount)) return FALSE;
+  if (deal == nullptr) return FALSE;
+  if (account == nullptr && !m_bNoAccount && IsAllAccountsSelected()) {
+    ITSObject* all = deal->GetTSObject(deal->GetActServiceTSID());
+    if (all == nullptr) return FALSE;
+    const BOOL started = MakeAllAccountsRequest(deal, all);
+    all->Release();
+    return started;
+  }
+  if (account == nullptr && !m_bNoAccount) return FALSE;
   ITSObject* ts = deal->GetTSObject(deal->GetActServiceTSID());
   if (ts == nullptr) return FALSE;
   ITSRequest* request = nullptr;
@@ -244,6 +263,7 @@ BOOL CHolmAccountView::MakeRequest() {
   if (ok) {
     // The answer that comes back is this account's, asked for with this symbol.
     m_strDataAccount = m_bNoAccount ? CString() : account->strId;
+    m_answers.clear();
     m_strQuerySymbol = m_bSymbol ? GetSymbolCode() : CString();
     ok = StartRequest(request);
   }
@@ -253,8 +273,90 @@ BOOL CHolmAccountView::MakeRequest() {
   return ok;
 }
 
+namespace {
+// The data account of an all-accounts answer: no account id is "*".
+constexpr char kAllAccountsData[] = "*";
+}  // namespace
+
+BOOL CHolmAccountView::MakeAllAccountsRequest(CDealMgr* pDeal, ITSObject* pObject) {
+  // The brokerage answers these queries one account at a time: one request per account of the
+  // combo, each answer kept beside the others as it comes.
+  m_strDataAccount = kAllAccountsData;
+  m_strAnswer.Empty();
+  m_answers.clear();
+  m_strQuerySymbol = m_bSymbol ? GetSymbolCode() : CString();
+  m_bAllUserQuery = IsUserQuery();
+  m_records.clear();
+  if (m_bAllInOneRequest) {
+    // One request that names every account of the combo; its answer is every account's.
+    ITSRequest* request = nullptr;
+    std::vector<YorvP_ACCOUNT_INFO> blocks;
+    BOOL ok = BuildRequest(pObject, &request) && request != nullptr && AddAccountsToRequest(pObject, blocks) &&
+              !blocks.empty();
+    for (size_t i = 0; ok && i < blocks.size(); ++i) ok = request->AddAccount(&blocks[i]) >= 0;
+    for (YorvP_ACCOUNT_INFO& b : blocks) std::memset(b.Password, 0, sizeof b.Password);
+    if (ok) ok = StartRequest(request);
+    if (ok) AddPendingRequest(request);
+    if (request != nullptr) request->Release();
+    return ok;
+  }
+  int started = 0;
+  for (int i = 0; i < m_combo.GetCount(); ++i) {
+    const auto* a = static_cast<const TradeAccount*>(m_combo.GetItemDataPtr(i));
+    if (a == nullptr) continue;
+    ITSRequest* request = nullptr;
+    YorvP_ACCOUNT_INFO info{};
+    BOOL ok = BuildRequest(pObject, &request) && request != nullptr &&
+              pDeal->BuildRequestAccInfo(pObject, &info, a->strId, a->strKey, '5') && request->SetAccountInfo(&info) >= 0;
+    std::memset(info.Password, 0, sizeof info.Password);
+    if (ok) ok = StartRequest(request);
+    if (ok) {
+      AddPendingRequest(request);
+      ++started;
+    }
+    if (request != nullptr) request->Release();
+  }
+  return started > 0;
+}
+
+BOOL CHolmAccountView::IsAllAccountsSelected() const {
+  return m_bAllAccounts && m_combo.GetSafeHwnd() != nullptr && m_combo.GetCurSel() == 0 && m_combo.GetCount() > 1 &&
+         m_combo.GetItemDataPtr(0) == nullptr;
+}
+
+BOOL CHolmAccountView::SelectDataAccount() {
+  if (m_strDataAccount != kAllAccountsData) return SelectAccount(m_strDataAccount, FALSE);
+  if (!m_bAllAccounts || m_combo.GetSafeHwnd() == nullptr || m_combo.GetCount() < 2 || m_combo.GetItemDataPtr(0) != nullptr)
+    return FALSE;
+  m_combo.SetCurSel(0);
+  return OnAccountSelected(0, FALSE);
+}
+
+void CHolmAccountView::ForEachAnswerRow(const std::function<void(const MSXML2::IXMLDOMNode&)>& fn) const {
+  if (m_strDataAccount != kAllAccountsData || m_answers.empty()) {
+    holm::ForEachRow(m_strAnswer, fn);
+    return;
+  }
+  for (const CString& answer : m_answers) holm::ForEachRow(answer, fn);
+}
+
 int CHolmAccountView::ParseResult(ITSResult* pResult) {
   if (pResult == nullptr) return 0;
+  if (m_strDataAccount == kAllAccountsData && !m_bAllInOneRequest) {
+    // One account's answer of several: the rows shown are every answer's so far; the user hears
+    // of an empty list once the last account has answered.
+    m_answers.push_back(pResult->GetXml());
+    CopyAnswerRecords(pResult, &m_records);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (pResult->GetServerTime(&y, &mo, &d, &h, &mi, &s)) m_strServerTime.Format("%04d%02d%02d %02d%02d%02d", y, mo, d, h, mi, s);
+    SetUpdateTime(m_strServerTime);
+    RebuildRows();
+    if (m_bAllUserQuery && GetPendingCount() <= 1) {
+      m_bAllUserQuery = FALSE;
+      if (m_bNoDataMessage) ShowNoDataMessage(m_nRows);
+    }
+    return m_nRows;
+  }
   m_strAnswer = pResult->GetXml();
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   m_strServerTime.Empty();
@@ -274,7 +376,7 @@ int CHolmAccountView::ParseResult(ITSResult* pResult) {
 int CHolmAccountView::RebuildRows() {
   ClearGrid(m_pGrid);
   ResetRows();
-  m_nRows = !m_strAnswer.IsEmpty() && IsDataAccountSelected() ? AddRows(nullptr) : 0;
+  m_nRows = (!m_strAnswer.IsEmpty() || !m_answers.empty()) && IsDataAccountSelected() ? AddRows(nullptr) : 0;
   m_pGrid->Populate();
   return m_nRows;
 }
@@ -297,6 +399,8 @@ BOOL CHolmAccountView::OnResultHandled(ITSResult*) {
   entry.nKind = GetKindItem();
   entry.strSymbol = m_strQuerySymbol;
   entry.records = m_records;
+  entry.answers = m_answers;
+  entry.nSides = m_nSides;
   CHolmResultStore::Put(GetStoreOwner(), GetStoreKey(), entry);
   return TRUE;
 }
@@ -309,10 +413,13 @@ BOOL CHolmAccountView::RestoreLastResult() {
   m_strAnswer = entry.strAnswer;
   m_strServerTime = entry.strServerTime;
   m_records = entry.records;
+  m_answers = entry.answers;
+  m_nSides = entry.nSides;
+  UpdateSideCaption();
   m_strQuerySymbol = m_bRestoreSymbol ? entry.strSymbol : CString();
   if (m_bDates && entry.nStart > 0) SetDateRange(entry.nStart, entry.nEnd);
   SelectKindItem(entry.nKind);
-  if (!m_bNoAccount && !SelectAccount(entry.strAccount, FALSE)) return FALSE;
+  if (!m_bNoAccount && !SelectDataAccount()) return FALSE;
   SetUserQuery(FALSE);
   SetUpdateTime(m_strServerTime);
   RebuildRows();
@@ -329,6 +436,7 @@ HWND CHolmAccountView::GetStoreOwner() const {
 
 BOOL CHolmAccountView::IsDataAccountSelected() const {
   if (m_bNoAccount) return TRUE;
+  if (m_strDataAccount == kAllAccountsData) return IsAllAccountsSelected();
   const TradeAccount* a = GetSelectedAccount();
   return a != nullptr && !m_strDataAccount.IsEmpty() && a->strId == m_strDataAccount;
 }
@@ -394,6 +502,56 @@ void CHolmAccountView::OnModeChange() {
 void CHolmAccountView::OnModeChanged() {
   RebuildRows();
   UpdateDisplay();
+}
+
+BOOL CHolmAccountView::IsKindShown(int nKind) const {
+  const int data = GetKindItem();
+  return data == -1 || data == nKind;
+}
+
+BOOL CHolmAccountView::IsSideShown(int nSide) const {
+  return (nSide == 'B' && (m_nSides & kSideBuys) != 0) || (nSide == 'S' && (m_nSides & kSideSells) != 0);
+}
+
+void CHolmAccountView::RunSideCommand(UINT nCommand) {
+  const int flag = nCommand == kSideBuysCommand ? kSideBuys : nCommand == kSideSellsCommand ? kSideSells : 0;
+  if (flag == 0) return;
+  const int sides = m_nSides ^ flag;
+  // Hiding both sides would hide every row: the side still shown stays.
+  if (sides == 0) return;
+  m_nSides = sides;
+  UpdateSideCaption();
+  // The sides narrow the kept answer at once; no new query.
+  RebuildRows();
+  UpdateDisplay();
+}
+
+void CHolmAccountView::UpdateSideCaption() {
+  if (m_sideButton.GetSafeHwnd() == nullptr) return;
+  CString text;
+  if ((m_nSides & kSideBuys) != 0) text = BrokerString(kStrSideBuys);
+  if ((m_nSides & kSideSells) != 0) text += (text.IsEmpty() ? "" : "/") + BrokerString(kStrSideSells);
+  m_sideButton.SetWindowText(text + " v");
+}
+
+UINT CHolmAccountView::TrackSideMenu(CMenu* pMenu, CPoint point) {
+  return static_cast<UINT>(pMenu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x,
+                                                 point.y, this));
+}
+
+void CHolmAccountView::OnSideMenu() {
+  if (m_sideButton.GetSafeHwnd() == nullptr) return;
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  menu.AppendMenu(MF_STRING | ((m_nSides & kSideBuys) != 0 ? MF_CHECKED : MF_UNCHECKED), kSideBuysCommand,
+                  BrokerString(kStrSideBuys));
+  menu.AppendMenu(MF_STRING | ((m_nSides & kSideSells) != 0 ? MF_CHECKED : MF_UNCHECKED), kSideSellsCommand,
+                  BrokerString(kStrSideSells));
+  CRect rc;
+  m_sideButton.GetWindowRect(&rc);
+  const UINT command = TrackSideMenu(&menu, CPoint(rc.left, rc.bottom));
+  menu.DestroyMenu();
+  RunSideCommand(command);
 }
 
 void CHolmAccountView::OnKindChange() {

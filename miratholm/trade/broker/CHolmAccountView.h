@@ -15,6 +15,7 @@
 // UI thread only.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -24,6 +25,10 @@
 #include "platform/mfc/CDateTimeCtrl.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CListCtrl.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/xml/msxml.h"
+
+class CDealMgr;
 
 class ITSParam;
 struct ReportColumnDef;
@@ -33,6 +38,13 @@ constexpr UINT kCsvButtonId = 745;
 constexpr UINT kSummaryListId = 1203;
 constexpr UINT kKindComboId = 671;
 constexpr UINT kModeComboId = 672;
+constexpr UINT kSideMenuButtonId = 750;
+// The side menu's commands: each shows or hides the rows of its side.
+constexpr UINT kSideBuysCommand = 37201;
+constexpr UINT kSideSellsCommand = 37202;
+// The side flags of the side menu.
+constexpr int kSideBuys = 1;
+constexpr int kSideSells = 2;
 
 // One kept answer of a view class in the window that holds the views.
 struct HolmStoredResult {
@@ -43,6 +55,8 @@ struct HolmStoredResult {
   int nKind = -1;                     // the kind filter's item data
   CString strSymbol;                  // the symbol code the answer was asked for
   std::vector<YorvP_RECORD> records;  // the answer's records, for a view that reads them
+  std::vector<CString> answers;       // the accounts' answers of an all-accounts query
+  int nSides = kSideBuys | kSideSells;
 };
 
 // The stores of the holding windows, one entry per view class (kept while the window lives).
@@ -100,6 +114,17 @@ class CHolmAccountView : public CViewTitleReport {
   int GetModeItem() const;
   BOOL SelectModeItem(int nData);
   int GetRowCount() const { return m_nRows; }
+  BOOL HasAllAccountsItem() const override { return m_bAllAccounts; }
+  // The combo's all-accounts item is selected.
+  BOOL IsAllAccountsSelected() const;
+  // The side menu (button 750): the side flags, and a command of its menu (kSideBuysCommand,
+  // kSideSellsCommand) run as if chosen; the only side shown stays shown.
+  int GetSideFlags() const { return m_nSides; }
+  void RunSideCommand(UINT nCommand);
+  // A side ('B', 'S') the side flags show.
+  BOOL IsSideShown(int nSide) const;
+  // The kind filter passes a credit kind: all, or the kind of the selected item.
+  BOOL IsKindShown(int nKind) const;
 
  protected:
   // ---- What a view says of itself ----
@@ -132,7 +157,14 @@ class CHolmAccountView : public CViewTitleReport {
   // A new mode shows the kept answer anew (no query).
   virtual void OnModeChanged();
   afx_msg void OnExportCsv();
+  afx_msg void OnSideMenu();
+  // Shows the side menu at the point (screen) and returns the chosen command (0 for none).
+  virtual UINT TrackSideMenu(CMenu* pMenu, CPoint point);
   DECLARE_MESSAGE_MAP()
+
+  // Calls fn with each row of the kept answer, or of every account's answer after an
+  // all-accounts query.
+  void ForEachAnswerRow(const std::function<void(const MSXML2::IXMLDOMNode&)>& fn) const;
 
   // Places the grid (and the summary list) under the title row.
   virtual void LayoutView();
@@ -151,6 +183,9 @@ class CHolmAccountView : public CViewTitleReport {
   BOOL m_bSummaryWithoutRows = FALSE;  // the summary list shows also when no row is shown
   BOOL m_bNoDataMessage = TRUE;        // a user query's empty answer says so
   BOOL m_bRestoreSymbol = TRUE;        // a kept answer shows as narrowed by its symbol
+  BOOL m_bAllAccounts = FALSE;         // the combo offers every account at once
+  BOOL m_bAllInOneRequest = FALSE;     // every account goes in one request (else one request each)
+  BOOL m_bSideMenu = FALSE;            // the side menu narrows the rows by side
   int m_nSummaryRows = 0;
   // The kind filter's items (text id, data), in order; none: no kind filter.
   std::vector<std::pair<UINT, int>> m_kindItems;
@@ -162,6 +197,9 @@ class CHolmAccountView : public CViewTitleReport {
   CString m_strDataAccount;
   CString m_strQuerySymbol;  // the symbol code the kept answer was asked for ("" for all)
   std::vector<YorvP_RECORD> m_records;  // the kept answer's records (CopyAnswerRecords)
+  std::vector<CString> m_answers;       // the accounts' answers of an all-accounts query
+  BOOL m_bAllUserQuery = FALSE;         // the all-accounts query was the user's
+  int m_nSides = kSideBuys | kSideSells;
   int m_nRows = 0;
   CDateTimeCtrl m_start, m_end;
   CEdit m_symbolEdit;
@@ -169,6 +207,12 @@ class CHolmAccountView : public CViewTitleReport {
   CComboBox m_kindCombo;
   CComboBox m_modeCombo;
   CListCtrl m_summary;
+  CButton m_sideButton;
+
+ private:
+  BOOL MakeAllAccountsRequest(CDealMgr* pDeal, ITSObject* pObject);
+  BOOL SelectDataAccount();
+  void UpdateSideCaption();
 };
 
 // The cells of an account row: a text, a whole number, an amount in hundredths (blank when

@@ -1,5 +1,7 @@
 #include "miratholm/trade/broker/HolmCreditViews.h"
 
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -289,6 +291,14 @@ int CViewHolmStockQueryHolding::OnCreate(LPCREATESTRUCT lpcs) {
   GroupCaptions(m_pGrid, kStrHoldGroupCash, {{1, kStrColHoldOpening}, {2, kStrColHoldNow}, {3, kStrColHoldValue}});
   GroupCaptions(m_pGrid, kStrHoldGroupMargin, {{4, kStrColHoldOpening}, {5, kStrColHoldNow}, {6, kStrColHoldValue}});
   GroupCaptions(m_pGrid, kStrHoldGroupShort, {{7, kStrColHoldOpening}, {8, kStrColHoldNow}, {9, kStrColHoldValue}});
+  // On screen two header rows: each group's caption over its three columns' own.
+  const std::vector<TreeHeaderNode> nodes = {
+      {1, kStrColStock, -1},         {2, kStrHoldGroupCash, -1},      {9, kStrColHoldOpening, 2},   {10, kStrColHoldNow, 2},
+      {11, kStrColHoldValue, 2},     {3, kStrHoldGroupMargin, -1},    {12, kStrColHoldOpening, 3},  {13, kStrColHoldNow, 3},
+      {14, kStrColHoldValue, 3},     {4, kStrHoldGroupShort, -1},     {15, kStrColHoldOpening, 4},  {16, kStrColHoldNow, 4},
+      {17, kStrColHoldValue, 4},     {5, kStrColHoldRefPrice, -1},    {6, kStrColHoldCashValue, -1}, {7, kStrColHoldCost, -1},
+      {8, kStrColHoldGain, -1}};
+  SetupTreeReportHeader(m_pGrid, nodes);
   return 0;
 }
 

@@ -1,7 +1,10 @@
 #include "miratholm/trade/broker/HolmStockViews.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -189,8 +192,17 @@ CHolmAccountRec* NewRow(std::vector<CXTPReportRecordItem*> cells) {
 
 // ---- Day-trade gains ----
 
+// The credit kinds of the kind filter (combo 671): all, cash, margin, short, credit day trade.
+const std::vector<std::pair<UINT, int>>& CreditKindItems() {
+  static const std::vector<std::pair<UINT, int>> items = {
+      {kStrFilterAll, -1}, {kStrKindCash, 0}, {kStrKindMargin, 5}, {kStrKindShort, 6}, {kStrKindDayTrade, 15}};
+  return items;
+}
+
 CViewHolmStockDayTradeQuery::CViewHolmStockDayTradeQuery() {
   m_bDates = m_bSymbol = m_bCsv = TRUE;
+  m_bAllAccounts = m_bSideMenu = TRUE;
+  m_kindItems = CreditKindItems();
   SetTitleText(BrokerString(kStrTitleStockGains));
 }
 
@@ -208,7 +220,7 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
     int64_t qty = 0, cost = 0, value = 0, buyFee = 0, sellFee = 0, tax = 0, gains = 0;
   } sum;
   int shown = 0;
-  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+  ForEachAnswerRow([&](const MSXML2::IXMLDOMNode& node) {
     const Fields f = holm::ReadFields(node, kDayTradeFields);
     const long date = holm::DateOf(At(f, 1));
     if (date == 0) return;
@@ -223,7 +235,9 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
     }
     if (holm::DateOf(At(d, 0)) == 0 || children.empty()) return;
     const int side = CTradeViewParser::ParseBS(At(f, 6));
-    if ((side != 'B' && side != 'S') || !SymbolPasses(m_strQuerySymbol, At(f, 2))) return;
+    if (!IsSideShown(side) || !SymbolPasses(m_strQuerySymbol, At(f, 2))) return;
+    const int kind = HolmCreditKind(At(f, 5));
+    if (!IsKindShown(kind)) return;
     // The buy leg is the Detail leg when it buys, else the first leg under it.
     const bool detailBuys = CTradeViewParser::ParseBS(At(d, 1)) == 'B';
     const Fields& buy = detailBuys ? d : children.front();
@@ -232,7 +246,6 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
     const int64_t buyFee = CentsOf(At(buy, 3)), sellFee = CentsOf(At(sell, 3));
     const int64_t tax = static_cast<int64_t>(LongAt(f, 15)) * 100;
     const int64_t cost = CentsOf(At(f, 9)), value = CentsOf(At(f, 10)), gains = CentsOf(At(f, 11));
-    const int kind = HolmCreditKind(At(f, 5));
     auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 2), At(f, 3))), HolmDateCell(date),
                         HolmTextCell(HolmTradeKindText(kind, side)), QtyCell(qty),
                         HolmPriceCell(RealAt(buy, 2), 2, TRUE), HolmPriceCell(RealAt(sell, 2), 2, TRUE),
@@ -394,6 +407,8 @@ int CViewHolmStockMarginDetail::AddRows(ITSResult*) {
 
 CViewHolmStockRealized::CViewHolmStockRealized() {
   m_bDates = m_bSymbol = m_bCsv = TRUE;
+  m_bAllAccounts = m_bSideMenu = TRUE;
+  m_kindItems = CreditKindItems();
   SetTitleText(BrokerString(kStrTitleStockGains));
 }
 
@@ -414,13 +429,14 @@ void CViewHolmStockRealized::FillParams(ITSParam* pParam) {
 int CViewHolmStockRealized::AddRows(ITSResult*) {
   m_totals = Totals();
   int shown = 0;
-  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+  ForEachAnswerRow([&](const MSXML2::IXMLDOMNode& node) {
     const Fields f = holm::ReadFields(node, kRealizedFields);
     const long date = holm::DateOf(At(f, 1));
     if (date == 0) return;
     const int side = CTradeViewParser::ParseBS(At(f, 6));
-    if ((side != 'B' && side != 'S') || !SymbolPasses(m_strQuerySymbol, At(f, 2))) return;
+    if (!IsSideShown(side) || !SymbolPasses(m_strQuerySymbol, At(f, 2))) return;
     const int kind = HolmCreditKind(At(f, 5));
+    if (!IsKindShown(kind)) return;
     const int64_t qty = LongAt(f, 8);
     const int64_t cost = CentsOf(At(f, 10)), value = CentsOf(At(f, 11)), payNet = CentsOf(At(f, 12));
     const int64_t gains = CentsOf(At(f, 13)), rate = RateOf(At(f, 14));
@@ -493,7 +509,12 @@ BOOL CViewHolmStockRealized::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pRe
 
 // ---- The calculator ----
 
-CViewHolmStockRealizedCalc::CViewHolmStockRealizedCalc() { m_bDates = FALSE; }
+CViewHolmStockRealizedCalc::CViewHolmStockRealizedCalc() {
+  // The calculator narrows by symbol only: no kind filter, no side menu.
+  m_bDates = FALSE;
+  m_bSideMenu = FALSE;
+  m_kindItems.clear();
+}
 
 const ReportColumnDef* CViewHolmStockRealizedCalc::GetColumnTable(int* pCount) const {
   return Table(kRealizedCalcColumns, pCount);
@@ -510,6 +531,7 @@ CString CViewHolmStockRealizedCalc::FormatOrderType(int nKind, int nSide) const 
 CViewHolmStockRtTrans::CViewHolmStockRtTrans() {
   m_bSymbol = m_bCsv = TRUE;
   m_nSummaryRows = 4;
+  m_modeItems = {{kStrRtModeMerged, kRtModeMerged}, {kStrRtModeDetail, kRtModeDetail}};
   SetTitleText(BrokerString(kStrTitleRtTrans));
 }
 
@@ -521,11 +543,44 @@ void CViewHolmStockRtTrans::ResetRows() {
   for (int64_t& v : m_sums) v = 0;
 }
 
+BEGIN_MESSAGE_MAP(CViewHolmStockRtTrans, CHolmAccountView)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+int CViewHolmStockRtTrans::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CHolmAccountView::OnCreate(lpcs) == -1) return -1;
+  // A new view lists the transactions one by one.
+  if (m_modeCombo.GetCurSel() != 1) m_modeCombo.SetCurSel(1);
+  return 0;
+}
+
+void CViewHolmStockRtTrans::OnModeChanged() {
+  ApplyModeColumns();
+  CHolmAccountView::OnModeChanged();
+}
+
+void CViewHolmStockRtTrans::ApplyModeColumns() {
+  // A merged row stands for several orders: it has no order number.
+  ApplyColumnVisibility({{4, GetModeItem() != kRtModeMerged}});
+}
+
 int CViewHolmStockRtTrans::AddRows(ITSResult*) {
   // The totals row's sums: quantity and the amounts from the fee to the gain, and the
   // unrealised gain (items 6 to 19 and 21).
   int64_t totals[22] = {};
   int shown = 0;
+  const bool merged = GetModeItem() == kRtModeMerged;
+  ApplyModeColumns();
+  // A shown row: its texts and numbers before they become cells. Merged, one per side, order
+  // type and symbol, summing the quantities and amounts of the fills under it.
+  struct Shown {
+    CString account, symbol, market, orderNo;
+    int kind = 0, side = 0;
+    int64_t qty = 0, amount = 0, price = 0, rate = 0;  // amount: price times quantity, in hundredths
+    int64_t amounts[22] = {};
+  };
+  std::vector<Shown> rows;
+  std::map<CString, size_t> byKey;
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     const Fields f = holm::ReadFields(node, kRtTransFields);
     if (f.size() != 26 || !SymbolPasses(m_strQuerySymbol, At(f, 1))) return;
@@ -541,16 +596,33 @@ int CViewHolmStockRtTrans::AddRows(ITSResult*) {
     for (int i = 16; i <= 23; ++i) amounts[i - 4] = CentsOf(At(f, static_cast<size_t>(i)));  // CRInt .. Gain
     amounts[21] = CentsOf(At(f, 25));
     const int64_t gain = amounts[19];
-    std::vector<CXTPReportRecordItem*> cells = {
-        HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 1), At(f, 2))), HolmTextCell(HolmMarketText(At(f, 3))),
-        HolmTextCell(HolmTradeKindText(kind, side)), HolmTextCell(At(f, 6).Left(5)), HolmPriceCell(RealAt(f, 7), 2),
-        QtyCell(qty)};
-    for (int i = 7; i <= 19; ++i) cells.push_back(HolmCentsCell(amounts[i]));
-    cells.push_back(RateCell(RateOf(At(f, 24)), FALSE));
-    cells.push_back(HolmCentsCell(amounts[21]));
-    auto* rec = NewRow(cells);
-    rec->SetGains(gain, {19, 20});
-    m_pGrid->AddRecord(rec);
+    CString key;
+    key.Format("%d_%d_%s", side, ot, At(f, 1).GetString());
+    auto found = merged ? byKey.find(key) : byKey.end();
+    if (found == byKey.end()) {
+      Shown row;
+      row.account = At(f, 0);
+      row.symbol = SymbolText(At(f, 1), At(f, 2));
+      row.market = HolmMarketText(At(f, 3));
+      row.orderNo = At(f, 6).Left(5);
+      row.kind = kind;
+      row.side = side;
+      row.qty = qty;
+      row.amount = price * qty;
+      row.price = price;
+      row.rate = RateOf(At(f, 24));
+      std::copy(std::begin(amounts), std::end(amounts), std::begin(row.amounts));
+      if (merged) byKey[key] = rows.size();
+      rows.push_back(row);
+    } else {
+      Shown& m = rows[found->second];
+      m.qty += qty;
+      m.amount += price * qty;
+      m.price = m.qty != 0 ? std::llround(static_cast<double>(m.amount) / static_cast<double>(m.qty)) : 0;
+      for (int i = 7; i <= 19; ++i) m.amounts[i] += amounts[i];
+      m.amounts[21] += amounts[21];
+      m.rate = SummedRate(m.amounts[19], m.amounts[18]);
+    }
     ++shown;
     totals[6] += qty;
     for (int i = 7; i <= 19; ++i) totals[i] += amounts[i];
@@ -561,6 +633,18 @@ int CViewHolmStockRtTrans::AddRows(ITSResult*) {
     m_sums[3] += amounts[17];
     if (ot == 7 || ot == 8 || ot == 9 || ot == 16) m_sums[6] += gain;
   });
+  for (const Shown& r : rows) {
+    std::vector<CXTPReportRecordItem*> cells = {
+        HolmTextCell(r.account), HolmTextCell(r.symbol), HolmTextCell(r.market),
+        HolmTextCell(HolmTradeKindText(r.kind, r.side)), HolmTextCell(r.orderNo),
+        HolmPriceCell(static_cast<double>(r.price) / 100.0, 2), QtyCell(r.qty)};
+    for (int i = 7; i <= 19; ++i) cells.push_back(HolmCentsCell(r.amounts[i]));
+    cells.push_back(RateCell(r.rate, FALSE));
+    cells.push_back(HolmCentsCell(r.amounts[21]));
+    auto* rec = NewRow(cells);
+    rec->SetGains(r.amounts[19], {19, 20});
+    m_pGrid->AddRecord(rec);
+  }
   if (shown > 0) {
     std::vector<CXTPReportRecordItem*> cells = {HolmTotalCell(BrokerString(kStrTotal)), HolmTotalCell(""), HolmTotalCell(""),
                                                 HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""),

@@ -109,6 +109,11 @@ class CViewHolmStockRealizedCalc : public CViewHolmStockRealized {
 // The day's transactions of a stock account ("eRtTrans2"): one row per transaction with its
 // amounts, a totals row, and the bought and sold quantities and amounts, gains, net and the
 // day trades' gains in the summary list.
+// The day's transactions' modes (combo 672): one row per side, order type and symbol, or one
+// per transaction.
+constexpr int kRtModeMerged = 0;
+constexpr int kRtModeDetail = 1;
+
 class CViewHolmStockRtTrans : public CHolmAccountView {
   DECLARE_DYNCREATE(CViewHolmStockRtTrans)
  public:
@@ -118,6 +123,10 @@ class CViewHolmStockRtTrans : public CHolmAccountView {
   const int64_t* GetSums() const { return m_sums; }
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  DECLARE_MESSAGE_MAP()
+  void OnModeChanged() override;
+  void ApplyModeColumns();
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
   LPCSTR GetQueryId() const override { return "eRtTrans2"; }
   void FillParams(ITSParam* pParam) override;

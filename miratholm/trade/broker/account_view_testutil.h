@@ -28,7 +28,8 @@ namespace accounttest {
 
 class CHostFrame : public CFrameWnd, public ITradeViewHost {
  public:
-  CWnd* GetActiveTabWindow() const override { return nullptr; }
+  CWnd* GetActiveTabWindow() const override { return active; }
+  CWnd* active = nullptr;  // the view a test makes the selected tab
 };
 
 class AccountViewTest : public ::testing::Test {
@@ -36,7 +37,7 @@ class AccountViewTest : public ::testing::Test {
   // The desk with the customer's cash and a frame of that width.
   void StartDesk(long long cash, int width) {
     width_ = width;
-    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, cash));
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, cash, serviceInfo_));
     SeedBooks();
     StockMgrStart()->Create(nullptr, TRUE);
     frame_ = new CHostFrame;
@@ -96,6 +97,7 @@ class AccountViewTest : public ::testing::Test {
   std::vector<std::unique_ptr<CWnd>> views_;
   std::vector<std::string> messages_;
   int width_ = 1200;
+  std::string serviceInfo_;  // more of the service's settings (a CA element)
 };
 
 }  // namespace accounttest

@@ -1,13 +1,18 @@
 #include "miratholm/trade/edition/EditionSubscription.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "clientlibs/TSBoundary/ICAPlugin.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CPtrArray.h"
+#include "platform/user/dialogtemplate.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportRow.h"
 
@@ -33,6 +38,13 @@ enum : UINT {
   kStrAskFormat = 62030,
   kStrAskDetail = 62319,
   kStrNotSent = 62027,
+  kStrColSymbol = 61034,
+  kStrSendButton = 62021,
+  kStrCloseButton = 907,
+  kStrSignRefused = 62023,
+  kStrAccountRefused = 62026,
+  kStrCodeLabel = 37438,
+  kStrCodeTextLabel = 37439,
 };
 constexpr UINT kApplyCommand = 6909, kCancelCommand = 6906;
 
@@ -146,6 +158,59 @@ CString CViewBrevStockAskBuy::RunRowCommand(UINT nCommand, int nRecord, BOOL* pS
   if (ShowViewMessage(this, ConfirmText(nCommand, rec), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return CString();
   CDealMgr* deal = DealMgr();
   ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  YorvP_ACCOUNT_INFO account{};
+  const BOOL haveAccount = ts != nullptr && BuildAccountInfo(ts, &account) > 0;
+  if (ts != nullptr) ts->Release();
+  const CString reason = haveAccount ? SendSubscriptionCommand(nCommand, rec, account, SubscriptionSignText(nCommand, rec))
+                                     : TradeString(kStrNotSent);
+  std::memset(account.Password, 0, sizeof account.Password);
+  if (reason.IsEmpty() && pSent != nullptr) *pSent = TRUE;
+  return reason;
+}
+
+// ---- Sending a subscription command ----
+
+CString SubscriptionSignText(UINT nCommand, const YorvP_RECORD& rec) {
+  if (nCommand == kApplyCommand)
+    return "ORDER|" + rec.Field(kSymbol) + "|" + (rec.Field(kPerApply).IsEmpty() ? CString("1") : rec.Field(kPerApply));
+  return "CANCEL|" + rec.Field(kOid);
+}
+
+namespace {
+
+// Signs the request over the text when the account type's certificate settings ask for it;
+// the reason it could not ("" when signed or not needed).
+CString SignRequest(ITSObject* ts, ITSRequest* request, const YorvP_ACCOUNT_INFO& account, const CString& text) {
+  YorvP_CASETTINGS ca{};
+  CString reason;
+  if (ts->GetCASetting(account.Type, &ca) && ca.Require) {
+    ICAPlugin* plugin = nullptr;
+    if (!YorvPGetCAObject(ca.CLSID, &plugin) || plugin == nullptr) {
+      reason = TradeString(kStrSignRefused);
+    } else {
+      const char* signer = ca.Signer[0] ? ca.Signer : account.UID;
+      if (!plugin->Init(ca.Param) || !request->SignWith(plugin, signer, ca.SignerKey, text)) {
+        // The plug-in's own reason where it gives one (it names no key or PIN).
+        CString why;
+        int code = 0;
+        reason = TradeString(kStrSignRefused);
+        if (plugin->GetLastError(&why, &code) && !why.IsEmpty()) reason += ": " + why;
+      }
+      plugin->Release();
+    }
+  }
+  // The signer's key is the customer's secret: it does not outlive the signing.
+  std::memset(ca.SignerKey, 0, sizeof ca.SignerKey);
+  return reason;
+}
+
+}  // namespace
+
+CString SendSubscriptionCommand(UINT nCommand, const YorvP_RECORD& rec, const YorvP_ACCOUNT_INFO& account,
+                                const CString& strSignText) {
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return TradeString(kStrNotSent);
   ITSParam* param = YorvPCreateTSParam();
   // An application names the issue and its lots; a cancel names the application.
   if (nCommand == kApplyCommand) {
@@ -154,32 +219,183 @@ CString CViewBrevStockAskBuy::RunRowCommand(UINT nCommand, int nRecord, BOOL* pS
   } else {
     param->AddText(rec.Field(kOid));
   }
-  YorvP_ACCOUNT_INFO account{};
   ITSRequest* request = nullptr;
   ITSResult* result = nullptr;
+  YorvP_ACCOUNT_INFO info = account;
   CString reason;
-  const BOOL made = ts != nullptr && (nCommand == kApplyCommand ? YorvPRequest_Purchase(ts, &request, param)
-                                                               : YorvPRequest_PurchaseCancel(ts, &request, param)) &&
-                    request != nullptr && BuildAccountInfo(ts, &account) > 0 && request->SetAccountInfo(&account) >= 0;
-  std::memset(account.Password, 0, sizeof account.Password);
+  const BOOL made = (nCommand == kApplyCommand ? YorvPRequest_Purchase(ts, &request, param)
+                                               : YorvPRequest_PurchaseCancel(ts, &request, param)) &&
+                    request != nullptr;
   if (!made) {
     reason = TradeString(kStrNotSent);
+  } else if (request->SetAccountInfo(&info) < 0) {
+    reason = TradeString(kStrAccountRefused);
+  } else {
+    reason = SignRequest(ts, request, info, strSignText);
+  }
+  std::memset(info.Password, 0, sizeof info.Password);
+  if (!reason.IsEmpty()) {
+    // Not signed, not sent.
   } else if (!deal->HandleRequest(request, &result) || result == nullptr) {
     // No answer is no success.
     reason = TradeString(kStrNotSent);
   } else if (result->GetResultCode() != 0) {
     CString known;
-    reason = deal->XferErrorCode(result->GetResultCode(), known) ? known : result->GetCodeMessage();
-    if (reason.IsEmpty()) reason = result->GetCodeText();
-    if (reason.IsEmpty()) reason = TradeString(kStrNotSent);
-  } else if (pSent != nullptr) {
-    *pSent = TRUE;
+    if (deal->XferErrorCode(result->GetResultCode(), known)) {
+      reason = known;
+    } else if (!result->GetCodeText().IsEmpty() || !result->GetCodeMessage().IsEmpty()) {
+      reason.Format("%s:%s\n%s:%s", TradeString(kStrCodeLabel).GetString(), result->GetCodeText().GetString(),
+                    TradeString(kStrCodeTextLabel).GetString(), result->GetCodeMessage().GetString());
+    } else {
+      // A refusal that says nothing is still a refusal.
+      reason = TradeString(kStrNotSent);
+    }
   }
   if (result != nullptr) result->Release();
   if (request != nullptr) request->Release();
   param->Release();
-  if (ts != nullptr) ts->Release();
+  ts->Release();
   return reason;
+}
+
+// ---- The subscription's table ----
+
+BEGIN_MESSAGE_MAP(CBrevAskBuyDetail, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+void CBrevAskBuyDetail::SetItems(const CString& strSymbol, const CString& strCount, const CString& strPrice,
+                                 const CString& strAction) {
+  m_items = {{TradeString(kStrColSymbol), strSymbol},
+             {TradeString(kStrColIssued), strCount},
+             {TradeString(kStrColPrice), strPrice},
+             {TradeString(kStrApply), strAction}};
+  if (GetSafeHwnd() != nullptr) Invalidate();
+}
+
+void CBrevAskBuyDetail::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  dc.FillSolidRect(&rc, RGB(255, 255, 255));
+  dc.Draw3dRect(&rc, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+  CRect content(rc.left + 6, rc.top + 6, rc.right - 8, rc.bottom - 8);
+  if (m_items.empty() || content.IsRectEmpty()) return;
+  // Each column as wide as its wider text, the spare width shared out evenly.
+  std::vector<int> widths;
+  int sum = 0;
+  for (const auto& [caption, value] : m_items) {
+    widths.push_back(std::max(dc.GetTextExtent(caption).cx, dc.GetTextExtent(value).cx));
+    sum += widths.back();
+  }
+  const int n = static_cast<int>(widths.size());
+  const int spare = content.Width() - 12 * n - sum;
+  const int share = spare > 0 ? spare / n : 0;
+  const int mid = content.top + content.Height() / 2;
+  CPen pen(PS_SOLID, 1, RGB(0xB6, 0xB3, 0xB1));
+  CPen* old = dc.SelectObject(&pen);
+  dc.SetBkMode(TRANSPARENT);
+  int x = content.left;
+  dc.MoveTo(x, content.top);
+  dc.LineTo(x, content.bottom);
+  for (int i = 0; i < n; ++i) {
+    const int w = widths[i] + share + 12;
+    CRect upper(x, content.top, x + w, mid), lower(x, mid, x + w, content.bottom);
+    dc.FillSolidRect(upper.left + 2, upper.top + 2, upper.Width() - 2, upper.Height() - 2, RGB(0xFD, 0xE6, 0xE8));
+    dc.FillSolidRect(lower.left + 1, lower.top + 1, lower.Width() - 1, lower.Height() - 1,
+                     i == 0 ? RGB(0xF1, 0xF2, 0xF2) : RGB(255, 255, 255));
+    dc.DrawText(m_items[i].first, -1, &upper, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(m_items[i].second, -1, &lower, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    for (int y : {content.top, mid, content.bottom}) {
+      dc.MoveTo(x, y);
+      dc.LineTo(x + w, y);
+    }
+    x += w;
+    dc.MoveTo(x, content.top);
+    dc.LineTo(x, content.bottom);
+  }
+  dc.SelectObject(old);
+}
+
+// ---- The confirmation dialog ----
+
+namespace {
+
+void RegisterAskBuyTemplate() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  DialogTemplate t(0, 0, 300, 110, "");
+  t.Font(9, "MS Shell Dlg")
+      .LText(CBrevStockAskBuyDlg::kPlaceholderId, "", 7, 7, 286, 50)
+      .LText(CBrevStockAskBuyDlg::kMessageId, "", 7, 62, 286, 24)
+      .PushButton(IDOK, TradeString(kStrSendButton).GetString(), 186, 90, 50, 14)
+      .PushButton(IDCANCEL, TradeString(kStrCloseButton).GetString(), 243, 90, 50, 14);
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(CBrevStockAskBuyDlg::kDialogId), t);
+}
+
+}  // namespace
+
+CBrevStockAskBuyDlg::CBrevStockAskBuyDlg(UINT nCommand, const YorvP_RECORD& rec, const YorvP_ACCOUNT_INFO& account,
+                                         CWnd* pParent)
+    : CDialog(kDialogId, pParent), m_nCommand(nCommand), m_rec(rec), m_account(account) {
+  RegisterAskBuyTemplate();
+}
+
+CBrevStockAskBuyDlg::~CBrevStockAskBuyDlg() { std::memset(m_account.Password, 0, sizeof m_account.Password); }
+
+BOOL CBrevStockAskBuyDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  const CString action = TradeString(m_nCommand == kApplyCommand ? kStrApply : kStrCancelApply);
+  CString title;
+  title.Format(TradeString(kStrAskFormat), action.GetString());
+  SetWindowText(title);
+  CWnd* placeholder = GetDlgItem(kPlaceholderId);
+  if (placeholder == nullptr ||
+      !m_detail.CreateEx(0, AfxRegisterWndClass(0, nullptr, nullptr), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this,
+                         kDetailId))
+    return FALSE;
+  CRect rc;
+  placeholder->GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  placeholder->ShowWindow(SW_HIDE);
+  m_detail.MoveWindow(rc);
+  CString count, price;
+  count.Format("%d", std::atoi(m_rec.Field(kPerApply)));
+  price.Format("%.2f", std::atof(m_rec.Field(kPrice)));
+  m_detail.SetItems(SymbolText(m_rec), count, price, action);
+  SetState(kReady);
+  return TRUE;
+}
+
+void CBrevStockAskBuyDlg::SetState(int nState) {
+  m_nState = nState;
+  CWnd* ok = GetDlgItem(IDOK);
+  if (ok == nullptr) return;
+  ok->SetWindowText(TradeString(kStrSendButton));
+  ok->EnableWindow(nState == kReady);
+}
+
+CString CBrevStockAskBuyDlg::BuildSignText() const { return SubscriptionSignText(m_nCommand, m_rec); }
+
+BOOL CBrevStockAskBuyDlg::Send() {
+  if (m_nState != kReady) return FALSE;
+  SetState(kSending);
+  m_strMessage = SendSubscriptionCommand(m_nCommand, m_rec, m_account, BuildSignText());
+  if (m_strMessage.IsEmpty()) {
+    EndDialog(IDOK);
+    return TRUE;
+  }
+  if (CWnd* label = GetDlgItem(kMessageId)) label->SetWindowText(m_strMessage);
+  SetState(kFailed);
+  return FALSE;
+}
+
+void CBrevStockAskBuyDlg::OnOK() { Send(); }
+
+void CBrevStockAskBuyDlg::OnCancel() {
+  // The request runs to its end inside Send: a cancel comes after it, never during it.
+  EndDialog(IDCANCEL);
 }
 
 BOOL CViewBrevStockAskBuy::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
@@ -188,12 +404,17 @@ BOOL CViewBrevStockAskBuy::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResu
       (nm->pt.x == static_cast<LONG>(kApplyCommand) || nm->pt.x == static_cast<LONG>(kCancelCommand))) {
     CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nullptr;
     CXTPReportRecordItem* action = rec != nullptr ? rec->GetItem(0) : nullptr;
-    if (action != nullptr) {
-      BOOL sent = FALSE;
-      const CString reason = RunRowCommand(static_cast<UINT>(nm->pt.x), static_cast<int>(action->GetItemData()), &sent);
-      if (!reason.IsEmpty()) ShowViewMessage(this, reason, MB_ICONEXCLAMATION);
+    const size_t index = action != nullptr ? static_cast<size_t>(action->GetItemData()) : m_records.size();
+    CDealMgr* deal = DealMgr();
+    ITSObject* ts = deal != nullptr && index < m_records.size() ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+    YorvP_ACCOUNT_INFO account{};
+    const BOOL haveAccount = ts != nullptr && BuildAccountInfo(ts, &account) > 0;
+    if (ts != nullptr) ts->Release();
+    if (haveAccount) {
+      CBrevStockAskBuyDlg dialog(static_cast<UINT>(nm->pt.x), m_records[index], account, this);
+      std::memset(account.Password, 0, sizeof account.Password);
       // What was sent changes the list.
-      if (sent) {
+      if (RunAskDialog(dialog) == IDOK) {
         SetUserQuery(FALSE);
         Query();
       }

@@ -14,6 +14,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -759,9 +760,62 @@ int CViewBrevTradeMFutOpt::CondForPriceType(int nCond, int nPriceType) {
   return nCond;
 }
 
+std::optional<double> CViewBrevTradeMFutOpt::FitPriceOf(const COrder& order, const FitSource& fit) {
+  std::optional<double> price;
+  auto positive = [](double v) { return v > 0 && v < 1e8 ? std::optional<double>(v) : std::nullopt; };
+  switch (order.TT) {
+    case 5:
+    case 6:
+      price = positive(fit(FutOptQuoteId(order.ProdID), order.BS));
+      break;
+    case 8: {
+      // Each leg at the price that fits its own side.
+      const double first = fit(FutOptQuoteId(order.ProdID), order.QtyAry[0]);
+      const double second = fit(FutOptQuoteId(order.ProdID2), order.SecondBS());
+      if (order.ProdID2.IsEmpty() || !(first > 0) || !(second > 0)) break;
+      if (order.DealType == 6) price = second - first;
+      else if (order.DealType == 3) price = order.QtyAry[0] == order.SecondBS() ? second + first : second - first;
+      break;
+    }
+    case 10:
+      price = positive(fit(FutOptQuoteId(COrderUtil::MakeFutureMProdID(order.ProdID, order.ProdID2)), order.BS));
+      break;
+    default:
+      break;
+  }
+  return price;
+}
+
+double CViewBrevTradeMFutOpt::QuoteFitPrice(const CString& strQuoteId, int nSide) {
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr || strQuoteId.IsEmpty()) return 0;
+  CStockKey* key = stocks->AddPoolStockKey(strQuoteId, 0);
+  if (key == nullptr) return 0;
+  key->UpdateQuote();
+  double price = 0;
+  CString text;
+  for (int field : {nSide == 'S' ? SF_BID : SF_ASK, SF_PRICE, SF_REFERENCE}) {
+    const double v = key->GetDoubleFieldString(field, text);
+    if (v > 0 && v < 1e8) {
+      price = v;
+      break;
+    }
+  }
+  stocks->DelPoolStockKey(strQuoteId);
+  return price;
+}
+
 void CViewBrevTradeMFutOpt::OnRowPriceTypeChanged(COrderEntryRec* pRow) {
   COrder* order = pRow != nullptr ? pRow->GetOrder() : nullptr;
   if (order == nullptr) return;
+  const BOOL market = order->PT == 4 || order->PT == 24;
+  if (market) {
+    order->Price = 0;
+  } else if (const std::optional<double> fit = FitPriceOf(*order, QuoteFitPrice)) {
+    // A limit takes the price that fits the quote; without a quote the typed price stays.
+    order->Price = *fit;
+    if (auto* cell = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(pRow->PriceItem()))) cell->SetValue(*fit);
+  }
   order->Cond = CondForPriceType(order->Cond, order->PT);
   ListRowChoices(pRow);
 }

@@ -7,6 +7,8 @@
 //
 // UI thread only.
 #pragma once
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -151,6 +153,17 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   // The time in force when the price type changes to that one: a market order starts as IOC (FOK
   // may be chosen again), a limit order that was IOC becomes ROD.
   static int CondForPriceType(int nCond, int nPriceType);
+  // The limit price a row's order takes when its price type becomes a limit, by its trade type
+  // code: 5 and 6 the fit price of its contract, 8 the spread of its legs' fit prices (options
+  // pair, kind 6: second less first; futures pair, kind 3: their sum when both legs are on one
+  // side, else second less first), 10 the fit price of the combined product; nullopt for another
+  // code (the price stays) and for a quote that gives none (a leg without a price included).
+  // fit gives a quote id's fit price for a side (0 without a quote).
+  using FitSource = std::function<double(const CString& strQuoteId, int nSide)>;
+  static std::optional<double> FitPriceOf(const COrder& order, const FitSource& fit);
+  // The fit price of a quote id for a side: the best ask for a buy, the best bid for a sell,
+  // else the last deal, else the reference; 0 when the quotes give none.
+  static double QuoteFitPrice(const CString& strQuoteId, int nSide);
 
  protected:
   BOOL CreateColumns() override;

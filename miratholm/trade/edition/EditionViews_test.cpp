@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,10 @@
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
+#include "platform/display/display.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -587,6 +590,35 @@ TEST_F(EditionViews, TheLendingRowsAreTheStatementsAndTheTotalsSumThem) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// The lending books: shares lent out and borrowed show among the day's transactions with their
+// amounts and fees; another day's and another account's lending do not.
+TEST_F(EditionViews, TheLendingBooksTransactionsShowWithTheirAmountsAndFees) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  const std::string today = books.Today();
+  ASSERT_TRUE(books.AddLending("A123", today, "2330", "S", "0", 2000, 580, 500).ok());
+  ASSERT_TRUE(books.AddLending("A123", today, "2317", "B", "0", 1000, 100, 150).ok());
+  ASSERT_TRUE(books.AddLending("A123", "20000103", "2330", "S", "0", 1000, 100, 50).ok());
+  ASSERT_TRUE(books.AddLending("A999", today, "2330", "S", "0", 1000, 580, 50).ok());
+  EXPECT_FALSE(books.AddLending("A123", today, "2330", "X", "0", 1000, 580, 50).ok()) << "no such side";
+  EXPECT_FALSE(books.AddLending("A123", today, "2330", "S", "0", 0, 580, 50).ok()) << "no shares";
+  auto* view = MakeView<CBrevViewStockQueryTrans>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 3) << "the two lending transactions of the day and the totals";
+  int lent = -1;
+  for (int r = 0; r < 2; ++r)
+    if (Cell(grid, r, 3).Find("2330") != -1) lent = r;
+  ASSERT_GE(lent, 0);
+  EXPECT_EQ(Cell(grid, lent, 4), "2,000");
+  EXPECT_EQ(Cell(grid, lent, 6), "1,160,000");
+  EXPECT_EQ(Cell(grid, lent, 7), "500");
+  ASSERT_EQ(view->GetTotals().size(), 10u);
+  EXPECT_EQ(view->GetTotals()[0], 1160000 + 100000) << "the amounts";
+  EXPECT_EQ(view->GetTotals()[1], 650) << "the fees";
+  EXPECT_EQ(view->GetTotals()[9], (1160000 - 500) - (100000 + 150)) << "lent brings, borrowed costs";
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(EditionViews, TheSettlementsAreTheBooksNetOfEachTradeDate) {
   TradeTheDay();
   auto* view = MakeView<CViewBrevStockPayMoney>();
@@ -650,6 +682,141 @@ TEST_F(EditionViews, ASubscriptionIsAppliedForAndCancelledFromItsRowAndTheListFo
   EXPECT_TRUE(sent);
   EXPECT_TRUE(books.Query("SELECT oid FROM uw_orders WHERE status = 0", {}).empty());
   EXPECT_FALSE(view->RunRowCommand(6909, 5, &sent).IsEmpty()) << "no such row";
+}
+
+// Subscriptions of an account type that needs a certificate: the confirmation dialog has the
+// certificate plug-in sign what it sends, and the brokerage takes a request only when the
+// signature covers it.
+class SignedSubscriptions : public accounttest::AccountViewTest {
+ protected:
+  static void SetUpTestSuite() {
+    const char* source = std::getenv("GOX_SOURCE_DIR");
+    const std::string command = std::string(source != nullptr ? source : "..") + "/scripts/sim-ca --home '" +
+                                GetDataRoot() + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  void SetUp() override {
+    serviceInfo_ =
+        "<CA Type='1' Require='1' CLSID='{BE728D04-7C9B-4863-92DF-434104020000}' Signer='A123456789' "
+        "SignerKey='sim-holm-pin'/>";
+    ASSERT_NO_FATAL_FAILURE(StartDesk(100000000, 1400));
+    server_->Ledger().AddUnderwritingIssue("6666", "NewCo", 50.0, 2000, "20991231");
+  }
+  // The dialog of the view's first subscription, open (modeless) over the frame.
+  template <class D = CBrevStockAskBuyDlg>
+  std::unique_ptr<D> Open(CViewBrevStockAskBuy* view, UINT command) {
+    EXPECT_FALSE(view->GetRecords().empty());
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    YorvP_ACCOUNT_INFO account{};
+    EXPECT_GT(view->BuildAccountInfo(ts, &account), 0);
+    ts->Release();
+    auto dialog = std::make_unique<D>(command, view->GetRecords().at(0), account, frame_);
+    EXPECT_TRUE(dialog->Create(CBrevStockAskBuyDlg::kDialogId, frame_));
+    return dialog;
+  }
+  // The applications of the books that are open (status 0).
+  size_t OpenApplications() { return server_->Ledger().Query("SELECT oid FROM uw_orders WHERE status = 0", {}).size(); }
+};
+
+// A dialog whose signature covers ten times the lots the request asks for.
+class CTamperedAskBuyDlg : public CBrevStockAskBuyDlg {
+ public:
+  using CBrevStockAskBuyDlg::CBrevStockAskBuyDlg;
+
+ protected:
+  CString BuildSignText() const override { return SubscriptionSignText(6909, m_rec) + "0"; }
+};
+
+TEST_F(SignedSubscriptions, TheBrokerageTakesOnlyARequestItsSignatureCoversAndTheDialogSaysWhyNot) {
+  auto* view = MakeView<CViewBrevStockAskBuy>();
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(Rows(view->GetGrid()), 1);
+
+  // The table shows what is asked.
+  auto tampered = Open<CTamperedAskBuyDlg>(view, 6909);
+  const auto& items = tampered->GetDetail().GetItems();
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_NE(items[0].second.Find("6666"), -1);
+  EXPECT_EQ(items[2].second, "50.00");
+  // A signature over other content is refused, and the dialog stays with the reason and no way
+  // to send again.
+  EXPECT_FALSE(tampered->Send());
+  EXPECT_EQ(tampered->GetState(), CBrevStockAskBuyDlg::kFailed);
+  EXPECT_NE(tampered->GetMessageText().Find("5061"), -1) << tampered->GetMessageText().GetString();
+  EXPECT_FALSE(tampered->GetDlgItem(IDOK)->IsWindowEnabled());
+  CString shown;
+  tampered->GetDlgItem(CBrevStockAskBuyDlg::kMessageId)->GetWindowText(shown);
+  EXPECT_EQ(shown, tampered->GetMessageText());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    tampered->ShowWindow(SW_SHOW);
+    tampered->UpdateWindow();
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(tampered->GetSafeHwnd(), (std::string(keep) + "/askbuy.png").c_str()));
+  }
+  EXPECT_EQ(OpenApplications(), 0u);
+  const auto refused = server_->Requests().back();
+  EXPECT_EQ(refused.page, "eOrderUnderwriting");
+  EXPECT_TRUE(refused.Param("ca0").has_value()) << "the request went signed";
+  tampered->DestroyWindow();
+
+  // Signed over what it asks: booked.
+  auto apply = Open(view, 6909);
+  EXPECT_TRUE(apply->Send());
+  EXPECT_EQ(apply->GetMessageText(), "");
+  EXPECT_EQ(OpenApplications(), 1u);
+  apply->DestroyWindow();
+
+  // The cancellation of the application, signed the same way.
+  ASSERT_TRUE(RunQuery(view));
+  auto cancel = Open(view, 6906);
+  EXPECT_TRUE(cancel->Send()) << cancel->GetMessageText().GetString();
+  EXPECT_EQ(OpenApplications(), 0u);
+  cancel->DestroyWindow();
+}
+
+TEST(EditionFutOptGrid, ALimitTakesTheFitPriceOfItsTradeTypesQuote) {
+  // The quotes: a buy fits at the ask, a sell at the bid; the combined product has its own quote.
+  const CString near = FutOptQuoteId("TXFA7"), far = FutOptQuoteId("TXFB7");
+  const CString pair = FutOptQuoteId(COrderUtil::MakeFutureMProdID("TXFA7", "TXFB7"));
+  auto fit = [&](const CString& id, int side) -> double {
+    if (id == near) return side == 'B' ? 17001 : 17000;
+    if (id == far) return side == 'B' ? 17051 : 17050;
+    if (!pair.IsEmpty() && id == pair) return side == 'B' ? 52 : 49;
+    return 0;
+  };
+  struct Case {
+    const char* what;
+    int tt, kind, side, firstSide, secondSide;
+    const char* second;
+    std::optional<double> price;
+  } cases[] = {
+      {"a future bought", 5, 1, 'B', 0, 0, "", 17001.0},
+      {"an option sold", 6, 2, 'S', 0, 0, "", 17000.0},
+      {"a futures pair, legs on both sides", 8, 3, 'S', 'S', 'B', "TXFB7", 17051.0 - 17000.0},
+      {"a futures pair, legs on one side", 8, 3, 'B', 'B', 'B', "TXFB7", 17051.0 + 17001.0},
+      {"an options pair", 8, 6, 'B', 'B', 'B', "TXFB7", 17051.0 - 17001.0},
+      {"a pair without its second leg", 8, 3, 'B', 'B', 'B', "", std::nullopt},
+      {"another trade type keeps its price", 1, 1, 'B', 0, 0, "", std::nullopt},
+      {"a combination", 10, 3, 'B', 'B', 'S', "TXFB7",
+       pair.IsEmpty() ? std::nullopt : std::optional<double>(52.0)},
+  };
+  for (const Case& c : cases) {
+    COrder o;
+    o.TT = c.tt;
+    o.DealType = c.kind;
+    o.BS = c.side;
+    o.ProdID = "TXFA7";
+    o.ProdID2 = c.second;
+    o.QtyAry[0] = c.firstSide;
+    o.QtyAry[5] = c.secondSide;
+    EXPECT_EQ(CViewBrevTradeMFutOpt::FitPriceOf(o, fit), c.price) << c.what;
+  }
+  // A contract the quotes do not know keeps the typed price.
+  COrder unknown;
+  unknown.TT = 5;
+  unknown.BS = 'B';
+  unknown.ProdID = "ZZZ";
+  EXPECT_EQ(CViewBrevTradeMFutOpt::FitPriceOf(unknown, fit), std::nullopt);
 }
 
 TEST(EditionPositions, MergedPositionsSumTheirSharesAndCutTheAveragePrice) {

@@ -167,7 +167,8 @@ std::vector<HKFill> MergeHKFills(const std::vector<HKFill>& fills) {
   std::map<CString, size_t> at;
   for (const HKFill& f : fills) {
     CString key;
-    key.Format("%d_%d_%d_%s_%s", f.tradeType, f.orderType, f.side, f.symbol.GetString(), f.currency.GetString());
+    key.Format("%s_%d_%d_%d_%s_%s", f.account.GetString(), f.tradeType, f.orderType, f.side, f.symbol.GetString(),
+               f.currency.GetString());
     auto it = at.find(key);
     if (it == at.end()) {
       at.emplace(key, out.size());
@@ -300,11 +301,32 @@ BOOL CViewHolmHKHisMatch::IsTextColumn(int nItemIndex) const {
 
 // ---- The day's fills ----
 
+BEGIN_MESSAGE_MAP(CViewHolmHKQueryMatch, CHolmHKFillList)
+ON_MESSAGE(WM_TRADE_REQUERY, OnHKRequery)
+END_MESSAGE_MAP()
+
 CViewHolmHKQueryMatch::CViewHolmHKQueryMatch() {
   SetTitleText(BrokerString(kStrTitleQueryMatch));
+  m_bAllAccounts = m_bAllInOneRequest = TRUE;
   m_bStore = FALSE;
   m_bNoDataMessage = FALSE;
   m_bQueryOnAccountChange = TRUE;
+}
+
+int CViewHolmHKQueryMatch::ParseResult(ITSResult* pResult) {
+  const BOOL user = IsUserQuery();
+  const int rows = CHolmHKFillList::ParseResult(pResult);
+  // The user's fresh fills concern the other Hong Kong lists too.
+  if (user && pResult != nullptr) PostRequeryViaStockMgr(reinterpret_cast<WPARAM>(GetSafeHwnd()), kHKRequeryKind);
+  return rows;
+}
+
+LRESULT CViewHolmHKQueryMatch::OnHKRequery(WPARAM wParam, LPARAM lParam) {
+  // A broadcast of another kind is not this list's.
+  if (wParam != 0 && lParam != 0 && lParam != kHKRequeryKind) return 1;
+  SetUserQuery(FALSE);
+  CViewTitleBase::OnRequery(wParam, lParam);
+  return 1;
 }
 
 const ReportColumnDef* CViewHolmHKQueryMatch::GetColumnTable(int* pCount) const {
@@ -349,6 +371,7 @@ std::vector<HKFill> CViewHolmHKQueryMatch::ReadFills(ITSResult*) {
     f.orderNo = o.OrderNo;
     f.orderId = o.OID;
     f.source = o.Source;
+    f.account = o.AccDeal;
     fills.push_back(f);
   }
   return fills;
@@ -357,7 +380,7 @@ std::vector<HKFill> CViewHolmHKQueryMatch::ReadFills(ITSResult*) {
 CHolmAccountRec* CViewHolmHKQueryMatch::MakeRow(const HKFill& f) {
   auto* rec = new CHolmAccountRec;
   const TradeAccount* account = GetSelectedAccount();
-  rec->AddItem(TextCell(account != nullptr ? account->strId : CString()));
+  rec->AddItem(TextCell(!f.account.IsEmpty() ? f.account : account != nullptr ? account->strId : CString()));
   rec->AddItem(TextCell(TimeText(f.matched, "%Y/%m/%d %H:%M:%S")));
   rec->AddItem(TextCell(SideText(f.side)));
   rec->AddItem(TextCell(MarketText(f.market)));

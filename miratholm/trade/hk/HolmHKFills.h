@@ -24,6 +24,7 @@ struct HKFill {
   std::time_t created = 0, matched = 0;
   long payDate = 0;
   CString symbol, name, orderId, orderNo, currency, source, market, matchNo;
+  CString account;  // the fill's account where the answer names it (a list of every account's)
   int tradeType = 0, orderType = 0;
   char side = 'N';
   int qty = 0;
@@ -32,7 +33,7 @@ struct HKFill {
 
 // Whether a row of that market code and trade type passes the market item.
 bool HKMarketAccepts(int nMarketItem, const CString& strMarket, int nTradeType);
-// The fills with one trade type, order type, side, symbol and currency summed into the first
+// The fills with one account, trade type, order type, side, symbol and currency summed into the first
 // of them (quantity, amount, fees and taxes; the price the summed amount over the summed
 // quantity), in the order of their first fills.
 std::vector<HKFill> MergeHKFills(const std::vector<HKFill>& fills);
@@ -82,12 +83,17 @@ class CViewHolmHKHisMatch : public CHolmHKFillList {
   BOOL IsTextColumn(int nItemIndex) const override;
 };
 
-// The day's fills of the account (the trade API's Hong Kong fills query); a finished query of
-// the user's asks the other Hong Kong lists again.
+// The day's fills of the account, or of every Hong Kong account (the trade API's Hong Kong
+// fills query); a finished query of the user's asks the other Hong Kong lists again: it goes to
+// every trade view through the stock manager (WM_TRADE_REQUERY with the view and kHKRequeryKind),
+// and the lists of that kind query again when they are their desktop's selected tab.
+constexpr LPARAM kHKRequeryKind = 3;
+
 class CViewHolmHKQueryMatch : public CHolmHKFillList {
   DECLARE_DYNCREATE(CViewHolmHKQueryMatch)
  public:
   CViewHolmHKQueryMatch();
+  int ParseResult(ITSResult* pResult) override;
 
  protected:
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
@@ -98,6 +104,8 @@ class CViewHolmHKQueryMatch : public CHolmHKFillList {
   std::vector<int> GetDetailItems() const override { return {1, 9, 10}; }
   int GetPriceItem() const override { return 6; }
   int GetGivingColumn() const override { return 4; }
+  afx_msg LRESULT OnHKRequery(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 };
 
 // The past orders between the pickers' dates ("eHKQueryHisOrder"); the state of an order that

@@ -10,6 +10,8 @@
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/hk/HolmHKFills.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportControl.h"
@@ -39,8 +41,9 @@ enum : UINT {
   kStrSelect = 62273,
   kCmdCheckAll = 58232,
   kCmdUncheckAll = 58233,
+  kStrAllMarkets = 61209,
 };
-constexpr UINT kSendButtonId = 754, kSelectButtonId = 750;
+constexpr UINT kSendButtonId = 754, kSelectButtonId = 750, kMarketComboId = 671;
 constexpr int kCmdSell = 6904;
 constexpr int kItemQty = 6, kItemPrice = 7;
 
@@ -84,6 +87,7 @@ BEGIN_MESSAGE_MAP(CViewHolmHKHoldingSell, CViewLuskHKHolding)
 ON_WM_CREATE()
 ON_BN_CLICKED(kSendButtonId, OnSendChecked)
 ON_BN_CLICKED(kSelectButtonId, OnSelectMenu)
+ON_CBN_SELCHANGE(kMarketComboId, OnMarketChange)
 END_MESSAGE_MAP()
 
 CViewHolmHKHoldingSell::CViewHolmHKHoldingSell() { SetTitleText(BrokerString(kStrTitle)); }
@@ -105,6 +109,9 @@ BOOL CViewHolmHKHoldingSell::SellOrderOf(const COrder& holding, COrder* pOrder) 
   pOrder->BS = 'S';
   pOrder->Vol = sellable;
   pOrder->PT = 0;
+  // A priced order of the brokerage's order type 10 at the stock's current price.
+  pOrder->OT = kHKOrderAtAuction;
+  pOrder->Price = holding.RTPrice;
   return TRUE;
 }
 
@@ -120,6 +127,15 @@ int CViewHolmHKHoldingSell::OnCreate(LPCREATESTRUCT lpcs) {
     m_send.SetFont(font, FALSE);
     m_select.SetFont(font, FALSE);
   }
+  if (!m_market.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(646, 3, 746, 200), this,
+                       kMarketComboId))
+    return -1;
+  if (font != nullptr) m_market.SetFont(font, FALSE);
+  for (const auto& [text, data] : {std::pair<UINT, int>{kStrAllMarkets, kHKAllMarkets}, {kStrMarketHK, kHKMarketSEHK}}) {
+    const int item = m_market.AddString(TradeString(text));
+    m_market.SetItemData(item, static_cast<DWORD_PTR>(data));
+  }
+  m_market.SetCurSel(0);
   m_select.ClearItems();
   m_select.AddItem(kCmdCheckAll, BrokerString(kCmdCheckAll), [this] { CheckAll(TRUE); });
   m_select.AddItem(kCmdUncheckAll, BrokerString(kCmdUncheckAll), [this] { CheckAll(FALSE); });
@@ -130,11 +146,29 @@ void CViewHolmHKHoldingSell::BuildColumns() { BuildReportColumns(m_pGrid, kColum
 
 int CViewHolmHKHoldingSell::AddRows(ITSResult* pResult) {
   CPtrArray records;
+  m_held.clear();
   if (!YorvPResult_HKQueryHolding(pResult, &records)) return 0;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i)
+    if (const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i))) m_held.push_back(*rec);
+  return AddHeldRows();
+}
+
+void CViewHolmHKHoldingSell::OnMarketChange() {
+  if (m_market.GetCurSel() < 0 || m_pGrid->GetSafeHwnd() == nullptr) return;
+  ClearGrid(m_pGrid);
+  AddHeldRows();
+  m_pGrid->Populate();
+  AutoSizeColumns(TRUE);
+}
+
+int CViewHolmHKHoldingSell::AddHeldRows() {
+  const int sel = m_market.GetSafeHwnd() != nullptr ? m_market.GetCurSel() : -1;
+  const int market = sel < 0 ? -1 : static_cast<int>(m_market.GetItemData(sel));
   int rows = 0;
-  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+  for (const YorvP_RECORD& rec : m_held) {
     COrder holding, sell;
-    if (!holding.ImportHKHoldingRec(static_cast<const YorvP_RECORD*>(records.GetAt(i))) || !SellOrderOf(holding, &sell))
+    if (!holding.ImportHKHoldingRec(&rec) || !HKMarketAccepts(market, CString(), holding.TT + 100) ||
+        !SellOrderOf(holding, &sell))
       continue;
     FillOrderAccount(&sell);
     auto* buttons = new CPtrArray;

@@ -9,7 +9,11 @@
 #include "miratholm/trade/hk/HolmHKReport.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
+#include <vector>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "platform/mfc/CButton.h"
+#include "platform/mfc/CComboBox.h"
 
 class CPtrArray;
 
@@ -38,6 +42,9 @@ class CViewHolmHKHoldingSell : public CViewLuskHKHolding {
   // A changed quantity or price cell goes into its row's order.
   BOOL ApplyCellValue(CXTPReportRecord* pRecord, int nItem);
   CDropMenuButton& GetSelectMenu() { return m_select; }
+  // The market combo (671): every market (kHKAllMarkets) or the Hong Kong exchange
+  // (kHKMarketSEHK); a change shows the kept holdings of that market without a query.
+  CComboBox& GetMarketCombo() { return m_market; }
 
  protected:
   int AddRows(ITSResult* pResult) override;
@@ -46,10 +53,15 @@ class CViewHolmHKHoldingSell : public CViewLuskHKHolding {
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnSendChecked() { SendChecked(); }
   afx_msg void OnSelectMenu() { m_select.TrackPopup(this); }
+  afx_msg void OnMarketChange();
   DECLARE_MESSAGE_MAP()
+  // The rows of the kept holdings that the market combo passes; their number.
+  int AddHeldRows();
 
   CButton m_send;
   CDropMenuButton m_select;
+  CComboBox m_market;
+  std::vector<YorvP_RECORD> m_held;  // the last answer's holdings
 };
 
 void RegisterHKSellViewClasses();

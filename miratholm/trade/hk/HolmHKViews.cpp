@@ -13,6 +13,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
@@ -55,6 +56,8 @@ enum : UINT {
   kStrColGain = 61121,
   kStrColRate = 61122,
   kStrMarketHK = 62646,
+  kStrGroupBank = 61257,
+  kStrAllMarkets = 61209,
   kStrValueOf = 62254,  // "%s 市值"
   kStrTitleHKOrders = 62256,
   kStrNoLongerCancellable = 62257,
@@ -124,7 +127,7 @@ const ViewFieldDef kRealizeFields[] = {
     {0, "TDate", 1, 1},     {1, "StockID", 1, 1},   {2, "StockName", 1, 1},    {3, "BS", 1, 1},
     {4, "Qty", 1, 1},       {5, "Amount", 1, 1},    {6, "Currency", 1, 1},     {7, "ShouldGet", 1, 1},
     {8, "ShouldPay", 1, 1}, {9, "GainLost", 1, 1},  {10, "GainLostRate", 1, 1}, {11, "Currency_Settle", 1, 1},
-    {0, "", 0, 0}};
+    {12, "TT", 1, 1},       {0, "", 0, 0}};
 
 const ViewFieldDef kPositionFields[] = {
     {0, "StockID", 1, 1},  {1, "TT", 1, 1},   {2, "UseQty", 1, 1},    {3, "Currency", 1, 1},
@@ -186,9 +189,79 @@ int TradeDate() {
 
 // ---- Balance ----
 
+BEGIN_MESSAGE_MAP(CViewHolmHKAccBalance2, CHolmAccountView)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
 CViewHolmHKAccBalance2::CViewHolmHKAccBalance2() {
   SetTitleText(BrokerString(kStrTitleBalance));
   m_bStore = FALSE;  // a balance view made anew starts empty
+  // The currency combo (671); its items are the setting's currencies, filled once it exists.
+  m_kindItems = {{kStrColCurrency, 0}};
+  m_currencies = ParseCurrencySetting(kDefaultCurrencies);
+}
+
+int CViewHolmHKAccBalance2::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CHolmAccountView::OnCreate(lpcs) == -1) return -1;
+  FillCurrencyCombo();
+  // Two header rows: the bank's figures and the cross-currency figures under their groups.
+  const std::vector<TreeHeaderNode> nodes = {
+      {1, kStrColExchange, -1},   {2, kStrColCurrency, -1},     {3, kStrGroupBank, -1},       {9, kStrColBankAccount, 3},
+      {10, kStrColBalance, 3},    {11, kStrColCflBalance, 3},   {4, kStrColCflAmount, -1},    {12, kStrColBalance, 4},
+      {13, kStrColCflExchange, 4}, {5, kStrColT1, -1},          {6, kStrColSellAmount, -1},   {7, kStrColT1Used, -1},
+      {8, kStrColBuyingPower, -1}};
+  SetupTreeReportHeader(m_pGrid, nodes);
+  return 0;
+}
+
+void CViewHolmHKAccBalance2::SetCurrencySetting(const CString& strSetting) {
+  m_currencies = ParseCurrencySetting(strSetting);
+  FillCurrencyCombo();
+}
+
+void CViewHolmHKAccBalance2::FillCurrencyCombo() {
+  if (m_kindCombo.GetSafeHwnd() == nullptr) return;
+  m_kindCombo.ResetContent();
+  for (size_t i = 0; i < m_currencies.size(); ++i) {
+    const int item = m_kindCombo.AddString(m_currencies[i].first);
+    m_kindCombo.SetItemData(item, static_cast<DWORD_PTR>(i));
+  }
+  m_kindCombo.SetCurSel(m_currencies.empty() ? -1 : 0);
+}
+
+BOOL CViewHolmHKAccBalance2::SelectCurrency(const CString& strCode) {
+  for (size_t i = 0; i < m_currencies.size(); ++i)
+    if (m_currencies[i].first == strCode) return SelectKindItem(static_cast<int>(i));
+  return FALSE;
+}
+
+BOOL CViewHolmHKAccBalance2::MakeRequest() {
+  const int chosen = GetKindItem();
+  if (chosen < 0 || static_cast<size_t>(chosen) >= m_currencies.size()) return FALSE;
+  m_strCurrency = m_currencies[static_cast<size_t>(chosen)].first;
+  m_marketQueue.assign(m_currencies[static_cast<size_t>(chosen)].second.begin(),
+                       m_currencies[static_cast<size_t>(chosen)].second.end());
+  m_marketAnswers.clear();
+  m_bQueueUser = IsUserQuery();
+  if (m_marketQueue.empty()) return FALSE;
+  m_strMarket = m_marketQueue.front();
+  m_marketQueue.pop_front();
+  return CHolmAccountView::MakeRequest();
+}
+
+int CViewHolmHKAccBalance2::ParseResult(ITSResult* pResult) {
+  if (pResult == nullptr) return 0;
+  m_marketAnswers.push_back(pResult->GetXml());
+  // The next exchange of the currency; the rows show once every exchange has answered.
+  while (!m_marketQueue.empty()) {
+    m_strMarket = m_marketQueue.front();
+    m_marketQueue.pop_front();
+    const CString account = m_strDataAccount;
+    if (CHolmAccountView::MakeRequest()) return 0;
+    m_strDataAccount = account;
+  }
+  SetUserQuery(m_bQueueUser);
+  return CHolmAccountView::ParseResult(pResult);
 }
 
 std::vector<std::pair<CString, std::vector<CString>>> CViewHolmHKAccBalance2::ParseCurrencySetting(
@@ -223,15 +296,14 @@ std::vector<std::pair<CString, std::vector<CString>>> CViewHolmHKAccBalance2::Pa
 const ReportColumnDef* CViewHolmHKAccBalance2::GetColumnTable(int* pCount) const { return Table(kBalanceColumns, pCount); }
 
 void CViewHolmHKAccBalance2::FillParams(ITSParam* pParam) {
-  // The first currency of the setting at its first exchange.
-  const auto currencies = ParseCurrencySetting(kDefaultCurrencies);
-  pParam->AddText(currencies.empty() ? CString() : currencies[0].second[0]);
-  pParam->AddText(currencies.empty() ? CString() : currencies[0].first);
+  // The exchange being asked and the chosen currency.
+  pParam->AddText(m_strMarket);
+  pParam->AddText(m_strCurrency);
 }
 
 int CViewHolmHKAccBalance2::AddRows(ITSResult*) {
   int shown = 0;
-  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+  auto add = [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kBalanceFields);
     if (f.size() != 11) return;
     std::vector<CXTPReportRecordItem*> cells = {new CXTPReportRecordItemText(ExchangeText(f[0])),
@@ -240,14 +312,23 @@ int CViewHolmHKAccBalance2::AddRows(ITSResult*) {
     for (size_t i = 3; i < 11; ++i) cells.push_back(Amount(f[i]));
     m_pGrid->AddRecord(NewRow(cells));
     ++shown;
-  });
+  };
+  for (const CString& answer : m_marketAnswers) holm::ForEachRow(answer, add);
   return shown;
 }
 
 // ---- Positions ----
 
+// The market filter (combo 671) of the Hong Kong views: every market, or the one market the
+// sub-brokerage trades.
+const std::vector<std::pair<UINT, int>>& HKMarketItems() {
+  static const std::vector<std::pair<UINT, int>> items = {{kStrAllMarkets, kHKAllMarkets}, {kStrMarketHK, kHKMarketSEHK}};
+  return items;
+}
+
 CViewHolmHKPostion::CViewHolmHKPostion() {
   SetTitleText(BrokerString(kStrTitlePosition));
+  m_kindItems = HKMarketItems();
   m_bStore = FALSE;
   m_bQueryOnAccountChange = TRUE;
   m_nSummaryRows = 1;
@@ -274,8 +355,13 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
       }
     }
   }
+  const int market = GetKindItem();
+  int shown = 0;
   for (const Holding& h : m_holdings) {
     const COrder& o = h.order;
+    // A holding of another market is neither shown nor summed.
+    if (!HKMarketAccepts(market, CString(), o.TT + 100)) continue;
+    ++shown;
     const int* q = o.QtyAry;
     const double value = q[0] * o.Price;
     m_values[o.Currency] += value;
@@ -287,7 +373,7 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
                                new CReportRecordItemNumber(value, "%.2f", -1, "", "", 0),
                                new CXTPReportRecordItemText(o.Currency)}));
   }
-  return static_cast<int>(m_holdings.size());
+  return shown;
 }
 
 void CViewHolmHKPostion::GetSummary(std::vector<std::pair<CString, CString>>& pairs) {
@@ -303,6 +389,7 @@ void CViewHolmHKPostion::GetSummary(std::vector<std::pair<CString, CString>>& pa
 
 CViewHolmHKUnRealize::CViewHolmHKUnRealize() {
   SetTitleText(BrokerString(kStrTitleUnRealize));
+  m_kindItems = HKMarketItems();
   m_bCsv = TRUE;
 }
 
@@ -323,7 +410,7 @@ int CViewHolmHKUnRealize::AddRows(ITSResult*) {
   int shown = 0;
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kPositionFields);
-    if (f.size() != 7) return;
+    if (f.size() != 7 || !HKMarketAccepts(GetKindItem(), CString(), std::atoi(f[1]) + 100)) return;
     const int qty = std::atoi(f[2]);
     const double cost = std::strtod(f[4], nullptr), price = std::strtod(f[5], nullptr);
     const Gain g = GainOf(qty, price, cost);
@@ -346,12 +433,17 @@ int CViewHolmHKUnRealize::AddRows(ITSResult*) {
 CViewHolmHKRealizeGain::CViewHolmHKRealizeGain() {
   SetTitleText(BrokerString(kStrTitleRealize));
   m_bDates = m_bCsv = TRUE;
+  m_kindItems = HKMarketItems();
 }
 
 const ReportColumnDef* CViewHolmHKRealizeGain::GetColumnTable(int* pCount) const { return Table(kRealizeColumns, pCount); }
 
 void CViewHolmHKRealizeGain::FillParams(ITSParam* pParam) {
-  pParam->AddText("");  // every market
+  // The market's number as the books count it ("0" the Hong Kong exchange); "" every market.
+  const int market = GetKindItem();
+  CString text;
+  if (market > kHKAllMarkets) text.Format("%d", market - 100);
+  pParam->AddText(text);
   pParam->AddInt(static_cast<int>(GetStartDate()));
   pParam->AddInt(static_cast<int>(GetEndDate()));
 }
@@ -360,7 +452,7 @@ int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
   int shown = 0;
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kRealizeFields);
-    if (f.size() != 12) return;
+    if (f.size() != 13 || !HKMarketAccepts(GetKindItem(), CString(), std::atoi(f[12]) + 100)) return;
     const int qty = std::atoi(f[4]);
     const double payable = std::strtod(f[8], nullptr), gain = std::strtod(f[9], nullptr);
     const double rate = std::strtod(f[10], nullptr);

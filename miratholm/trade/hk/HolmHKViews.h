@@ -4,6 +4,7 @@
 //
 // UI thread only.
 #pragma once
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -21,12 +22,30 @@ class CViewHolmHKAccBalance2 : public CHolmAccountView {
   // The currencies of a setting text ("HKD-SEHK=0;USD-US=0": currency, its exchanges before
   // "="), in its order, with their exchanges; an entry without "-" or "=" is left out.
   static std::vector<std::pair<CString, std::vector<CString>>> ParseCurrencySetting(const CString& strSetting);
+  // The currencies the currency combo (671) offers and the exchanges a query of each asks.
+  void SetCurrencySetting(const CString& strSetting);
+  // The currency combo's choice by its code; FALSE when it offers none of that code.
+  BOOL SelectCurrency(const CString& strCode);
+  // One query asks the chosen currency's exchanges one after another and shows every answer's
+  // rows once the last has come.
+  BOOL MakeRequest() override;
+  int ParseResult(ITSResult* pResult) override;
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  DECLARE_MESSAGE_MAP()
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
   LPCSTR GetQueryId() const override { return "eHKBankBalance"; }
   void FillParams(ITSParam* pParam) override;
   int AddRows(ITSResult* pResult) override;
+
+ private:
+  void FillCurrencyCombo();
+  std::vector<std::pair<CString, std::vector<CString>>> m_currencies;
+  CString m_strCurrency, m_strMarket;  // of the request being made
+  std::deque<CString> m_marketQueue;   // the exchanges still to ask
+  std::vector<CString> m_marketAnswers;
+  BOOL m_bQueueUser = FALSE;
 };
 
 // The holdings of the account with their quantities and value at the current price, and the

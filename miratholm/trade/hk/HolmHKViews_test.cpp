@@ -34,6 +34,7 @@
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -163,6 +164,39 @@ TEST_F(HolmHKViews, TheBalanceRowIsTheBooksMoneyOfTheHongKongExchange) {
   EXPECT_TRUE(messages_.empty());
   // A view made anew starts empty.
   EXPECT_EQ(Rows(MakeView<CViewHolmHKAccBalance2>()->GetGrid()), 0);
+}
+
+// The balance of the chosen currency asks each of its exchanges in turn and shows the rows of
+// all their answers together; the header groups the bank's and the cross-currency figures.
+TEST_F(HolmHKViews, TheBalanceAsksEveryExchangeOfTheChosenCurrencyInTurn) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmHKAccBalance2>();
+  view->SetCurrencySetting("USD-US=0;HKD-HKEX,SEHK=0");
+  ASSERT_EQ(view->GetKindCombo().GetCount(), 2);
+  auto asked = [&] {
+    std::vector<std::string> markets;
+    for (const auto& r : server_->Requests())
+      if (r.page == "eHKBankBalance") markets.push_back(r.Param("p0").value_or("") + "/" + r.Param("p1").value_or(""));
+    return markets;
+  };
+  ASSERT_TRUE(view->SelectCurrency("HKD"));
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_TRUE(PumpUntil([&] { return asked().size() == 2 && view->GetPendingCount() == 0; }));
+  EXPECT_EQ(asked(), (std::vector<std::string>{"HKEX/HKD", "SEHK/HKD"}));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1) << "the books keep Hong Kong dollars on the Hong Kong exchange only";
+  EXPECT_EQ(Cell(grid, 0, 3), Money(server_->ForeignLedger().Money("A123").balance));
+  auto* header = dynamic_cast<CTreeReportHeader*>(grid->GetReportHeader());
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->GetDepth(), 2);
+  EXPECT_EQ(header->GetColumnFullCaption(2).Find(TradeString(61257)), 0) << "the bank account under the bank's group";
+  EXPECT_TRUE(messages_.empty());
+
+  // Another currency: its one exchange, and no rows.
+  ASSERT_TRUE(view->SelectCurrency("USD"));
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(asked().back(), "US/USD");
+  EXPECT_EQ(Rows(grid), 0);
 }
 
 TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
@@ -296,6 +330,95 @@ TEST_F(HolmHKViews, TheRealisedGainOfASaleIsItsNetAmountLessItsSharesCost) {
   EXPECT_EQ(Cell(grid, 0, 8), "--") << "nothing to pay on a sale";
   EXPECT_EQ(Cell(grid, 0, 9), Money(amount - fee - cost));
   EXPECT_EQ(server_->Requests().back().page, "eHKGains");
+  EXPECT_TRUE(messages_.empty());
+}
+
+// The market combo of the positions, unrealised and realised gains views narrows the kept rows;
+// the realised gains also ask the books for the chosen market only.
+TEST_F(HolmHKViews, TheMarketComboNarrowsTheRowsAndTheRealisedQueryNamesTheMarket) {
+  TradeTheDay();
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  const std::string no =
+      hk.Query("SELECT order_no FROM hk_orders WHERE stock = '0700' AND bs = 'S'", {})[0]["order_no"];
+  ASSERT_TRUE(hk.Fill(no, 300, 330.0).ok());
+  struct Case {
+    const char* what;
+    CHolmAccountView* view;
+    int rows;
+  } cases[] = {{"positions", MakeView<CViewHolmHKPostion>(), 2},
+               {"unrealised", MakeView<CViewHolmHKUnRealize>(), 2},
+               {"realised", MakeView<CViewHolmHKRealizeGain>(), 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.view->GetKindCombo().GetCount(), 2) << "every market and the Hong Kong exchange";
+    EXPECT_EQ(c.view->GetKindItem(), kHKAllMarkets);
+    ASSERT_TRUE(RunQuery(c.view));
+    EXPECT_EQ(Rows(c.view->GetGrid()), c.rows);
+    ASSERT_TRUE(c.view->SelectKindItem(kHKMarketSEHK));
+    c.view->SendMessage(WM_COMMAND, MAKEWPARAM(kKindComboId, CBN_SELCHANGE), (LPARAM)c.view->GetKindCombo().GetSafeHwnd());
+    EXPECT_EQ(Rows(c.view->GetGrid()), c.rows) << "the books' rows are all of the Hong Kong exchange";
+  }
+  // The realised gains' query names the market by the books' number, every market by nothing.
+  CHolmAccountView* realised = cases[2].view;
+  ASSERT_TRUE(RunQuery(realised));
+  EXPECT_EQ(server_->Requests().back().Param("p0").value_or("?"), "0");
+  EXPECT_EQ(Rows(realised->GetGrid()), 1);
+  ASSERT_TRUE(realised->SelectKindItem(kHKAllMarkets));
+  ASSERT_TRUE(RunQuery(realised));
+  EXPECT_EQ(server_->Requests().back().Param("p0").value_or("?"), "");
+  EXPECT_TRUE(messages_.empty());
+}
+
+// The day's fills of every Hong Kong account at once; a user's query of them has the other
+// Hong Kong list of the selected tab query again, and nothing else does.
+TEST_F(HolmHKViews, TheDaysFillsOfEveryAccountAndTheirQueryAsksTheSelectedListAgain) {
+  TradeTheDay();
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  server_->AddAccount({"A124", "pw1", "B01", "C01", "Lee"});
+  hk.AddAccount("A124", 500000.0, "HK-2");
+  sim::LedgerResult placed = hk.PlaceOrder({"A124", "0", "0005", "0", "B", "800", "60", "L", ""});
+  ASSERT_TRUE(placed.ok()) << placed.message;
+  ASSERT_TRUE(hk.Fill(hk.Query("SELECT order_no FROM hk_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"],
+                      800, 60.0)
+                  .ok());
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  tradetest::AddCustomerAccount(ts, 1, "B01-A124");
+  ts->Release();
+
+  auto* fills = MakeView<CViewHolmHKQueryMatch>();
+  auto* other = MakeView<CViewHolmHKQueryMatch>();
+  ASSERT_EQ(fills->GetAccountCombo().GetCount(), 3) << "every account and the two accounts";
+  ASSERT_TRUE(fills->IsAllAccountsSelected());
+  usertest::Pump();
+  frame_->active = other;
+  // The fills pages asked for (the proofs of the accounts' holders go to another page).
+  auto pages = [&] {
+    size_t n = 0;
+    for (const auto& r : server_->Requests()) n += r.page == "eHKMatch";
+    return n;
+  };
+  const size_t asked = pages();
+  ASSERT_TRUE(RunQuery(fills));
+  CLombReportCtrl* grid = fills->GetGrid();
+  ASSERT_EQ(Rows(grid), 2) << "the HSBC fill of each account";
+  EXPECT_NE(Cell(grid, 0, 0), Cell(grid, 1, 0)) << "each row names its account";
+  for (const auto& r : server_->Requests()) {
+    if (r.page != "eHKMatch") continue;
+    EXPECT_EQ(r.Param("u0").value_or(""), "A123,A124") << "one request names both accounts";
+  }
+
+  // The broadcast reaches the selected tab's list, which asks again.
+  ASSERT_TRUE(PumpUntil([&] { return Rows(other->GetGrid()) == 2 && other->GetPendingCount() == 0; }));
+  EXPECT_EQ(pages(), asked + 2);
+  usertest::Pump();
+  EXPECT_EQ(Rows(grid), 2) << "the sender does not ask itself again";
+  EXPECT_EQ(pages(), asked + 2);
+  // A broadcast of another kind asks nothing.
+  other->SendMessage(WM_TRADE_REQUERY, reinterpret_cast<WPARAM>(fills->GetSafeHwnd()), 2);
+  usertest::Pump();
+  EXPECT_EQ(pages(), asked + 2);
+  frame_->active = nullptr;
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -506,6 +629,33 @@ namespace {
 
 // The orders view shows the books' orders in the Hong Kong order rows: the side coloured, the
 // currency as the kind, the shares (not lots) and the prices with three decimals.
+// Each holding's sell order is of the brokerage's order type 10 at the stock's current price;
+// the market combo shows the kept holdings of one market without asking again.
+TEST_F(HolmHKViews, TheHoldingsForSaleOrdersAreAtTheCurrentPriceAndTheMarketComboNarrowsThem) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmHKHoldingSell>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  for (int i = 0; i < Rows(grid); ++i) {
+    const COrder* o = dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(i))->GetOrder();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->OT, 10);
+    EXPECT_EQ(o->BS, 'S');
+    EXPECT_GT(o->RTPrice, 0);
+    EXPECT_DOUBLE_EQ(o->Price, o->RTPrice) << o->ProdID.GetString();
+  }
+  CComboBox& market = view->GetMarketCombo();
+  ASSERT_EQ(market.GetCount(), 2);
+  const size_t asked = Requests();
+  for (int item : {1, 0}) {
+    market.SetCurSel(item);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(671, CBN_SELCHANGE), (LPARAM)market.GetSafeHwnd());
+    EXPECT_EQ(Rows(grid), 2) << "the books hold Hong Kong stocks only";
+  }
+  EXPECT_EQ(Requests(), asked);
+}
+
 TEST_F(HolmHKViews, TheOrdersViewShowsEachOrderInItsHongKongRow) {
   TradeTheDay();
   auto* view = MakeView<CViewHolmHKQueryOrder>();
