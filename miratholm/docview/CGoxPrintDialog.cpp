@@ -22,7 +22,7 @@ void RegisterTemplate() {
   if (registered) return;
   registered = true;
   using D = CGoxPrintDialog;
-  DialogTemplate t(0, 0, 250, 170, ACP("列印"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+  DialogTemplate t(0, 0, 250, 146, ACP("列印"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
   t.Font(9, "MS Shell Dlg")
       .LText(-1, ACP("印表機:"), 7, 9, 44, 10)
       .ComboBox(D::kPrinter, 52, 7, 191, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
@@ -39,8 +39,8 @@ void RegisterTemplate() {
       .GroupBox(-1, ACP("方向"), 143, 46, 100, 72)
       .RadioButton(D::kPortrait, ACP("直印"), 150, 58, 80, 10, WS_GROUP | WS_TABSTOP)
       .RadioButton(D::kLandscape, ACP("橫印"), 150, 72, 80, 10)
-      .DefPushButton(IDOK, ACP("確定"), 138, 149, 50, 14)
-      .PushButton(IDCANCEL, ACP("取消"), 193, 149, 50, 14);
+      .DefPushButton(IDOK, ACP("確定"), 138, 125, 50, 14)
+      .PushButton(IDCANCEL, ACP("取消"), 193, 125, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kGoxPrintDialog), t);
 }
 

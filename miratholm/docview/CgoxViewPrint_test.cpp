@@ -198,6 +198,11 @@ TEST_F(ViewPrintTest, TheDialogOffersTheQueuesAndThePageGoesToTheOneChosen) {
     combo->SetCurSel(1);
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CGoxPrintDialog::kPrinter, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo->m_hWnd));
     EXPECT_TRUE(dlg.GetDlgItem(CGoxPrintDialog::kFile)->IsWindowEnabled()) << "the file printer names its file";
+    dlg.ShowWindow(SW_SHOW);
+    dlg.UpdateWindow();
+    usertest::Pump();
+    const char* keep = std::getenv("GOX_SHOT_DIR");
+    if (keep != nullptr && *keep != '\0') DisplayScreenshot(dlg.m_hWnd, (std::string(keep) + "/print_dialog.png").c_str());
     dlg.DestroyWindow();
   }
   CPrintDialog::SetChooser([](CPrintDialog& dlg) {
