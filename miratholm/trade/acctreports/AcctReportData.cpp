@@ -147,6 +147,16 @@ BOOL ReadReportMessageFill(const std::string& record, ReportMessageFill* out) {
   out->orderType = static_cast<int>(type);
   out->shares = static_cast<long long>(shares);
   out->price = price;
+  // The fee (key 27) and the tax (key 28) as the trade service's fill records give them.
+  long long* const charges[2] = {&out->fee, &out->tax};
+  for (int i = 0; i < 2; ++i) {
+    const std::string text = Trimmed(body[27 + i]);
+    double value = 0;
+    if (!text.empty() && (!ReadNumber(text, &value) || value < 0 || value > 999999999 ||
+                          value != static_cast<double>(static_cast<long long>(value))))
+      return FALSE;
+    *charges[i] = static_cast<long long>(value);
+  }
   return !out->symbol.IsEmpty();
 }
 

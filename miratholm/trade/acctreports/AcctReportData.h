@@ -63,9 +63,13 @@ struct ReportMessageFill {
   int orderType = 0;   // 0 cash, 3 financed, 4 short
   long long shares = 0;
   double price = 0;
+  // The fee and the tax the trade service charged for the fill (whole units; 0 when the
+  // message names none).
+  long long fee = 0, tax = 0;
 };
 // FALSE for a record that is no report, reports no fill, or whose side, shares or price cannot
-// be read (a quantity outside 1-999,999,999 or a price that is not a positive number).
+// be read (a quantity outside 1-999,999,999 or a price that is not a positive number), or whose
+// fee or tax is there but is no whole number from 0 to 999,999,999.
 BOOL ReadReportMessageFill(const std::string& record, ReportMessageFill* out);
 
 // One futures or options fill among the account's report messages (a report of type 4 with

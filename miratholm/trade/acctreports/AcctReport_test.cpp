@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -508,6 +509,66 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
   }
   view->OnMessages(more, TRUE);
   EXPECT_EQ(view->GetFills().size(), 1u);
+  view->DestroyWindow();
+}
+
+// A fill message with its fee (key 27) and tax (key 28) as the trade service charges them.
+std::string ChargedFill(const char* side, const char* price, const char* qty, const char* fee, const char* tax) {
+  std::string record = FillMessage("10", "0", side, "2330", price, qty);
+  if (fee != nullptr) record += std::string("\x07" "27\x06") + fee;
+  if (tax != nullptr) record += std::string("\x07" "28\x06") + tax;
+  return record;
+}
+
+// The fee and tax come with the fill; a message without them charges nothing, and a damaged
+// charge drops the fill rather than counting it as free.
+TEST(AcctReportData, AFillCarriesItsFeeAndTax) {
+  const struct {
+    const char *fee, *tax;
+    BOOL read;
+    long long wantFee, wantTax;
+  } cases[] = {{"1959", "4125", TRUE, 1959, 4125}, {nullptr, nullptr, TRUE, 0, 0}, {"20", "", TRUE, 20, 0},
+               {" 35 ", "0", TRUE, 35, 0},         {"-20", "0", FALSE, 0, 0},     {"20", "1.5", FALSE, 0, 0},
+               {"fee", "0", FALSE, 0, 0},          {"20", "1e10", FALSE, 0, 0}};
+  for (const auto& c : cases) {
+    const std::string record = ChargedFill("S", "1375", "1000", c.fee, c.tax);
+    ReportMessageFill f;
+    ASSERT_EQ(ReadReportMessageFill(record, &f), c.read) << (c.fee ? c.fee : "-") << " " << (c.tax ? c.tax : "-");
+    if (!c.read) continue;
+    EXPECT_EQ(f.fee, c.wantFee);
+    EXPECT_EQ(f.tax, c.wantTax);
+  }
+}
+
+// Each row shows its fee, tax and net; the band's net is what the fills leave after their
+// charges.
+TEST_F(AcctReportWindows, TheFillReportShowsChargesAndTheNetAfterThem) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  app_.WriteProfileInt("Setting", "MatchPage", 0);
+  auto* view = new FillViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  FakeMessages fills({ChargedFill("B", "500", "2000", "1425", "0"), ChargedFill("S", "510", "1000", "726", "1530")});
+  view->OnMessages(fills, TRUE);
+  ASSERT_EQ(view->GetFills().size(), 2u);
+  EXPECT_DOUBLE_EQ(view->GetFills()[1].dFee, 726);
+  EXPECT_EQ(view->GetFills()[1].nTax, 1530);
+  const std::vector<CString>& keys = CReportView::ColumnKeys();
+  auto column = [&](const char* key) { return static_cast<int>(std::find(keys.begin(), keys.end(), CString(key)) - keys.begin()); };
+  CXTPReportRecords* records = view->GetGrid().GetRecords();
+  ASSERT_EQ(records->GetCount(), 2);
+  auto cell = [&](int row, const char* key) { return CString(records->GetAt(row)->GetItem(column(key))->GetCaption(nullptr)); };
+  const struct {
+    int row;
+    const char *fee, *tax, *net;
+  } rows[] = {{0, "1,425", "0", "-1,001,425"}, {1, "726", "1,530", "507,744"}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(cell(r.row, "FEE"), CString(r.fee)) << r.row;
+    EXPECT_EQ(cell(r.row, "TAX"), CString(r.tax)) << r.row;
+    EXPECT_EQ(cell(r.row, "NET"), CString(r.net)) << r.row;
+  }
+  const FillSummary sum = SummarizeFills(view->GetFills());
+  EXPECT_DOUBLE_EQ(sum.Net(), 510000.0 - 1000000.0 - 1425 - 726 - 1530);
+  EXPECT_DOUBLE_EQ(FillNet('S', 510000, 726, 1530) + FillNet('B', 1000000, 1425, 0), sum.Net());
   view->DestroyWindow();
 }
 

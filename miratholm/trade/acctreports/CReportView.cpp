@@ -1,5 +1,7 @@
 #include "miratholm/trade/acctreports/CReportView.h"
 
+#include <iterator>
+
 #include "clientlibs/goxTrade/COrder.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
@@ -36,17 +38,27 @@ CXTPReportRecord* RecordOf(const FillReportRow& row) {
   if (row.cSide == 'B' || row.cSide == 'S') side = ReportText(row.cSide == 'B' ? 50049 : 50050);
   CString count;
   count.Format("%d", row.nFills);
+  const double tax = static_cast<double>(row.nTax), net = FillNet(row.cSide, row.dAmount, row.dFee, row.nTax);
   const CString texts[] = {row.strTime, row.strOrderNo, side, row.strSymbol, Grouped(static_cast<double>(row.nQty)),
-                           row.dPrice > 0 ? Grouped(row.dPrice, "%.2f") : CString("--"), Grouped(row.dAmount), count};
+                           row.dPrice > 0 ? Grouped(row.dPrice, "%.2f") : CString("--"), Grouped(row.dAmount), count,
+                           Grouped(row.dFee), Grouped(tax), Grouped(net)};
   const double none = CAuthMatchReportRecordItemText::kNoNumber;
   const double numbers[] = {none, none, none, none, static_cast<double>(row.nQty), row.dPrice > 0 ? row.dPrice : none,
-                            row.dAmount, static_cast<double>(row.nFills)};
-  for (int i = 0; i < 8; ++i) rec->AddItem(i == 3 ? NewSymbolItem(texts[i]) : NewNumberItem(texts[i], numbers[i]));
+                            row.dAmount, static_cast<double>(row.nFills), row.dFee, tax, net};
+  static_assert(std::size(texts) == std::size(numbers));
+  for (size_t i = 0; i < std::size(texts); ++i)
+    rec->AddItem(i == 3 ? NewSymbolItem(texts[i]) : NewNumberItem(texts[i], numbers[i]));
   for (const FillReportRow& child : row.children) rec->GetChilds()->Add(RecordOf(child));
   return rec;
 }
 
 }  // namespace
+
+double FillNet(char side, double amount, double fee, long long tax) {
+  // A sale brings its amount less what it costs; a purchase costs its amount with its charges
+  // (a row without a side counts as bought).
+  return side == 'S' ? amount - fee - static_cast<double>(tax) : -(amount + fee + static_cast<double>(tax));
+}
 
 ReportFill ToReportFill(const ReportMessageFill& f) {
   ReportFill r;
@@ -59,6 +71,8 @@ ReportFill ToReportFill(const ReportMessageFill& f) {
   r.nQty = f.shares;
   r.dPrice = f.price;
   r.dAmount = f.price * static_cast<double>(f.shares);
+  r.dFee = static_cast<double>(f.fee);
+  r.nTax = f.tax;
   return r;
 }
 
@@ -72,11 +86,13 @@ CReportView::CReportView() : CReportGridView(42160, "FontSizeStkMatch", kGridId,
 }
 
 const std::vector<CString>& CReportView::ColumnKeys() {
-  static const std::vector<CString> keys = {"TIME", "NO", "BS", "ID", "QTY", "PRICE", "AMT", "CNT"};
+  static const std::vector<CString> keys = {"TIME", "NO", "BS", "ID", "QTY", "PRICE", "AMT", "CNT", "FEE", "TAX", "NET"};
   return keys;
 }
 
-CString CReportView::ColumnCaption(int i) const { return ReportText(50041 + static_cast<UINT>(i)); }
+CString CReportView::ColumnCaption(int i) const {
+  return ReportText(i < 8 ? 50041 + static_cast<UINT>(i) : 50076 + static_cast<UINT>(i - 8));
+}
 UINT CReportView::TitleText() const { return 50036 + static_cast<UINT>(PageIndex(m_nPage)); }
 
 const char* CReportView::LayoutName() const {
@@ -138,7 +154,8 @@ void CReportView::PaintAccount(CDC& dc, const CRect& rc) {
 
 void CReportView::PaintSummary(CDC& dc, const CRect& rc) {
   const FillSummary s = SummarizeFills(m_fills);
-  const double net = s.dSellAmount - s.dBuyAmount;
+  // What the fills leave the account: the fees and taxes they cost come off.
+  const double net = s.Net();
   const CString values[6] = {Grouped(static_cast<double>(s.nBuyQty)), Grouped(s.dBuyAmount), Grouped(static_cast<double>(s.nSellQty)),
                              Grouped(s.dSellAmount), Grouped(static_cast<double>(s.nBuyFills + s.nSellFills)), Grouped(net)};
   const COLORREF colours[6] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall, m_clrTitle, net < 0 ? m_clrFall : m_clrRise};

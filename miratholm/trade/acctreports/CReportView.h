@@ -2,10 +2,11 @@
 // verified it shows the report login panel; then the account's fills from its report messages
 // (asked of the message service at once, again on each new message of the account's push
 // channel, from nothing when the channel's messages were reloaded): a title strip (the page's
-// title, its place "n/5"), an account line, the grid and a summary band (bought and sold
-// shares and amounts, the fills, what they leave the account). Five pages arrange the same
-// fills: by time, the fill query (newest first), merged per order, grouped by order number with
-// the fills under each order, summed by buy and sell with a row per symbol; "-" (or the mode
+// title, its place "n/5"), an account line, the grid (each row with its fee, tax and net) and a
+// summary band (bought and sold shares and amounts, the fills, what they leave the account after
+// fees and taxes). Five pages arrange the same fills: by time, the fill query (newest first),
+// merged per order, grouped by order number with the fills under each order, summed by buy and
+// sell with a row per symbol; "-" (or the mode
 // command) goes to the next page, kept in the settings ("Setting" "MatchPage") with the trade
 // desktop's fill report. Each page keeps its columns in "ReportViewProperty".
 #pragma once
@@ -16,8 +17,11 @@
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/reports/FillReportData.h"
 
-// A report message's fill as the fill report's pages take it (the messages carry no fees).
+// A report message's fill as the fill report's pages take it, with its fee and tax.
 ReportFill ToReportFill(const ReportMessageFill& fill);
+// What a fill (or a row of fills) of the side leaves the account: a sale its amount less its fee
+// and tax, a purchase minus its amount, fee and tax.
+double FillNet(char side, double amount, double fee, long long tax);
 
 class CReportView : public CReportGridView {
   DECLARE_DYNCREATE(CReportView)
