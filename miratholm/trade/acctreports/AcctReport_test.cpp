@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
@@ -476,6 +478,10 @@ TEST_F(AcctReportWindows, TheFuturesFillReportShowsARowPerOrder) {
 class FillViewProbe : public CReportView {
  public:
   using CReportView::OnMessages;
+  struct Strip {
+    COLORREF back, text, rise;
+  };
+  Strip Colours() const { return {m_clrBack, m_clrText, m_clrRise}; }
 };
 
 // The report messages' fills become the fill report's rows, arranged by the page: later answers
@@ -570,6 +576,40 @@ TEST_F(AcctReportWindows, TheFillReportShowsChargesAndTheNetAfterThem) {
   EXPECT_DOUBLE_EQ(sum.Net(), 510000.0 - 1000000.0 - 1425 - 726 - 1530);
   EXPECT_DOUBLE_EQ(FillNet('S', 510000, 726, 1530) + FillNet('B', 1000000, 1425, 0), sum.Net());
   view->DestroyWindow();
+}
+
+// A frame whose colour scheme shows the report desktop's style.
+class SchemeHost : public IPaintHost {
+ public:
+  CColorScheme* GetColorScheme(CWnd*) override { return &scheme_; }
+  CColorScheme scheme_;
+};
+
+// The view's strips take the report colour table's look of the desktop's style: dark in style
+// 0, light in 2, switched by the desktop's style notice.
+TEST_F(AcctReportWindows, TheStripsFollowTheDesktopsColourStyle) {
+  SchemeHost host;
+  host.scheme_.SetStyle(0);
+  SetPaintHost(&host);
+  auto* view = new FillViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  const struct {
+    int schemeStyle, tableStyle;
+    COLORREF back, text;
+  } cases[] = {{0, 0, 0x242424, 0xFFFFFF}, {2, 1, 0xF2F2F1, 0x000000}, {0, 0, 0x242424, 0xFFFFFF}};
+  for (const auto& c : cases) {
+    host.scheme_.SetStyle(c.schemeStyle);
+    view->SendMessage(kMsgReportStyleChanged, 0, 0);
+    EXPECT_EQ(view->GetColorStyle().GetStyle(), c.tableStyle) << c.schemeStyle;
+    CReportColorStyle expected;
+    expected.SetStyle(c.tableStyle);
+    EXPECT_EQ(expected.GetStyleColor(2), c.back);
+    EXPECT_EQ(view->Colours().back, c.back) << c.schemeStyle;
+    EXPECT_EQ(view->Colours().text, c.text) << c.schemeStyle;
+    EXPECT_EQ(view->Colours().rise, 0x0000FFu) << c.schemeStyle;
+  }
+  view->DestroyWindow();
+  SetPaintHost(nullptr);
 }
 
 // Columns fit their content: with room to spare every shown column grows and together they fill

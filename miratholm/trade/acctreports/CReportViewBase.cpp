@@ -372,12 +372,14 @@ LRESULT CReportViewBase::OnMsgNotify(WPARAM wParam, LPARAM lParam) {
 
 void CReportViewBase::ReadColours() {
   CColorScheme* scheme = GetSafeHwnd() != nullptr ? GetPaintHost()->GetColorScheme(this) : nullptr;
-  if (scheme == nullptr) return;
-  m_clrBack = scheme->GetColor(20);
-  m_clrText = scheme->GetColor(21);
-  m_clrTitle = scheme->GetColor(21);
-  m_clrRise = scheme->GetColor(28);
-  m_clrFall = scheme->GetColor(29);
+  // The report desktop shows its dark style as the scheme's style 0; the report colour table has
+  // the same two looks (its style 0 dark, any other light).
+  m_colorStyle.SetStyle(scheme != nullptr && scheme->GetStyle() == 0 ? 0 : 1);
+  m_clrBack = m_colorStyle.GetStyleColor(kColorBack);
+  m_clrText = m_colorStyle.GetStyleColor(kColorText);
+  m_clrTitle = m_colorStyle.GetStyleColor(kColorText);
+  m_clrRise = m_colorStyle.GetStyleColor(kColorRise);
+  m_clrFall = m_colorStyle.GetStyleColor(kColorFall);
 }
 
 void CReportViewBase::MakeFonts() {

@@ -4,7 +4,7 @@
 // notice kind and by status; a lost verification returns to the panel), keeps one query at a
 // time, re-queries on the refresh notice (0x605) and when the trade connection comes back (the
 // stock manager's state notice 0x46E, states 2 and 3), follows the desktop's colour style
-// (0x60B) and owns the font size (commands 6105 larger, 6106 smaller, 6107 default), kept in the
+// (0x60B; the report colour table's dark or light look) and owns the font size (commands 6105 larger, 6106 smaller, 6107 default), kept in the
 // settings ("ReportViewProperty", one value per view; 0 stands for the default). "*" typed while
 // verified leaves the report service: every report view shows its panel again. "/" (or the
 // tick-pane command) shows two tick panes under the report, shared by every report view: the
@@ -28,6 +28,7 @@
 #include "clientlibs/DrixProxy/DrixProxy.h"
 #include "clientlibs/WembProxy/WembProxy.h"
 #include "miratholm/common/style/CFontSetting.h"
+#include "miratholm/common/style/CReportColorStyle.h"
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/trade/acctreports/CAuthMatchReportCtrl.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
@@ -92,6 +93,7 @@ class CReportViewBase : public CChildViewWnd {
   // The service's answer of the view's query; 1 when it was read.
   LRESULT OnAnswerReady(WPARAM wParam, LPARAM lParam);
   int GetFontSize() const { return m_fontSize.FontSize(); }
+  const CReportColorStyle& GetColorStyle() const { return m_colorStyle; }
   CReportLoginWnd& GetPanel() { return m_panel; }
   const DrixParamQueryTDF& GetQueryParam() const { return m_query; }
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -178,9 +180,15 @@ class CReportViewBase : public CChildViewWnd {
 
   CReportLoginWnd m_panel;
   CFont m_font, m_boldFont;
+  // The report colour table's ids of the view's strips: text, background, rising (and credit)
+  // and falling (and debit) figures.
+  enum { kColorText = 1, kColorBack = 2, kColorRise = 3, kColorFall = 4 };
+  // The report desktop's colour style, read with the colours (light until then).
+  CReportColorStyle m_colorStyle;
   // Background, text, title, rising (and credit) and falling (and debit) figures.
-  COLORREF m_clrBack = RGB(250, 250, 252), m_clrText = RGB(40, 40, 40), m_clrTitle = RGB(20, 40, 90);
-  COLORREF m_clrRise = RGB(190, 0, 0), m_clrFall = RGB(0, 120, 0);
+  COLORREF m_clrBack = m_colorStyle.GetStyleColor(kColorBack), m_clrText = m_colorStyle.GetStyleColor(kColorText);
+  COLORREF m_clrTitle = m_clrText;
+  COLORREF m_clrRise = m_colorStyle.GetStyleColor(kColorRise), m_clrFall = m_colorStyle.GetStyleColor(kColorFall);
   mutable CFontSetting m_fontSize;  // its size reader is not const
   DrixParamQueryTDF m_query{};
   unsigned long m_nHandle = 0;
