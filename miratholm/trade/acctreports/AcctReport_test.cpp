@@ -294,6 +294,9 @@ TEST_F(AcctReportWindows, TheFontCommandsAndTheLeaveKeyActOnTheView) {
   view->SendMessage(WM_COMMAND, 6105, 0);
   EXPECT_GT(view->GetFontSize(), size);
   EXPECT_EQ(app_.GetProfileInt("ReportViewProperty", "FontSizeStkFin", -1), static_cast<UINT>(view->GetFontSize()));
+  // The bands' text and digit fonts grow with the view.
+  EXPECT_EQ(view->GetFontSet().TextSize(), std::max(8, view->GetFontSize()));
+  EXPECT_EQ(view->GetFontSet().DigitSize(), view->GetFontSet().TextSize());
   view->SendMessage(WM_COMMAND, 6107, 0);
   EXPECT_EQ(view->GetFontSize(), size);
   EXPECT_EQ(app_.GetProfileInt("ReportViewProperty", "FontSizeStkFin", -1), 0u);

@@ -190,9 +190,9 @@ void CReportFXOPTOI::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
   PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_figures, m_bFigures, m_clrTitle,
-                          &m_font);
+                          BandCaptionFont(), BandFigureFont());
 }
 
 void CReportFXOPTOI::PaintSummary(CDC& dc, const CRect& rc) {
-  PaintFuturesSummary(m_panel, dc, rc, m_figures, m_bFigures, m_clrTitle, m_clrFall, TRUE, &m_font);
+  PaintFuturesSummary(m_panel, dc, rc, m_figures, m_bFigures, m_clrTitle, m_clrFall, TRUE, BandCaptionFont(), BandFigureFont());
 }

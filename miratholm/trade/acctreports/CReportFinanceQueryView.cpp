@@ -181,7 +181,7 @@ void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   for (int i = 0; i < 4; ++i) captions[static_cast<size_t>(i)] = ReportText(50163 + static_cast<UINT>(i));
   m_panel.SetShape(3, 6, 1);
   m_panel.SetCells(values, nullptr, kinds);
-  m_panel.Draw(first.left, first.top, first.right, first.bottom, &dc, &m_font, &m_font, captions);
+  m_panel.Draw(first.left, first.top, first.right, first.bottom, &dc, BandCaptionFont(), BandFigureFont(), captions);
   // Then the day's margin fills: amounts, each with its shares beside it.
   const MarginFillSummary sum = SummarizeMarginFills(m_fills);
   CString money[6], shares[6];
@@ -195,5 +195,5 @@ void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   colours[5] = sum.amount[5] < 0 ? m_clrFall : m_clrRise;
   m_panel.SetShape(3, 6, 1);
   m_panel.SetCells(money, shares, colours);
-  m_panel.Draw(rest.left, rest.top, rest.right, rest.bottom, &dc, &m_font, &m_font, 50011);
+  m_panel.Draw(rest.left, rest.top, rest.right, rest.bottom, &dc, BandCaptionFont(), BandFigureFont(), 50011);
 }

@@ -205,7 +205,7 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   second.top = first.bottom;
   m_panel.SetShape(3, 6, 1);
   m_panel.SetCells(values, nullptr, ink);
-  m_panel.Draw(first.left, first.top, first.right, first.bottom, &dc, &m_font, &m_font, captions);
+  m_panel.Draw(first.left, first.top, first.right, first.bottom, &dc, BandCaptionFont(), BandFigureFont(), captions);
   const FillSummary s = SummarizeFills(m_fills);
   const double net = s.dSellAmount - s.dBuyAmount;
   const CString figures[6] = {Grouped(s.nBuyQty), Grouped(std::llround(s.dBuyAmount)), Grouped(s.nSellQty),
@@ -214,5 +214,5 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   const COLORREF colours[6] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall, m_clrTitle, net < 0 ? m_clrFall : m_clrRise};
   m_panel.SetShape(3, 6, 1);
   m_panel.SetCells(figures, nullptr, colours);
-  m_panel.Draw(second.left, second.top, second.right, second.bottom, &dc, &m_font, &m_font, 50030);
+  m_panel.Draw(second.left, second.top, second.right, second.bottom, &dc, BandCaptionFont(), BandFigureFont(), 50030);
 }

@@ -162,5 +162,5 @@ void CReportView::PaintSummary(CDC& dc, const CRect& rc) {
   // Two a column: the buys, the sells, then the fills with the net amount.
   m_panel.SetShape(3, 6, 1);
   m_panel.SetCells(values, nullptr, colours);
-  m_panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, &m_font, &m_font, 50030);
+  m_panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, BandCaptionFont(), BandFigureFont(), 50030);
 }

@@ -396,6 +396,17 @@ void CReportViewBase::MakeFonts() {
   lf.lfWeight = FW_BOLD;
   m_boldFont.DeleteObject();
   m_boldFont.CreateFontIndirect(&lf);
+  m_fontSet = CReportFontSet(face, digits, face, digits, size, size, size + 2, size + 2);
+}
+
+CFont* CReportViewBase::BandCaptionFont() const {
+  CFont* font = m_fontSet.GetTextFont();
+  return font != nullptr ? font : const_cast<CFont*>(&m_font);
+}
+
+CFont* CReportViewBase::BandFigureFont() const {
+  CFont* font = m_fontSet.GetDigitFont();
+  return font != nullptr ? font : const_cast<CFont*>(&m_font);
 }
 
 void CReportViewBase::OnFontCommand(UINT nId) {

@@ -31,6 +31,7 @@
 #include "miratholm/common/style/CReportColorStyle.h"
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/trade/acctreports/CAuthMatchReportCtrl.h"
+#include "miratholm/trade/acctreports/CReportFontSet.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportTickWnd.h"
 
@@ -93,6 +94,9 @@ class CReportViewBase : public CChildViewWnd {
   // The service's answer of the view's query; 1 when it was read.
   LRESULT OnAnswerReady(WPARAM wParam, LPARAM lParam);
   int GetFontSize() const { return m_fontSize.FontSize(); }
+  // The view's fonts: the grid's and the figure bands' pair at the view's size, the strips' other
+  // texts a step larger.
+  const CReportFontSet& GetFontSet() const { return m_fontSet; }
   const CReportColorStyle& GetColorStyle() const { return m_colorStyle; }
   CReportLoginWnd& GetPanel() { return m_panel; }
   const DrixParamQueryTDF& GetQueryParam() const { return m_query; }
@@ -178,8 +182,14 @@ class CReportViewBase : public CChildViewWnd {
   BOOL StartMessageQuery();
   void CancelMessageQuery();
 
+  // A figure band's captions (the text font) and figures (the digit font); the view's own font
+  // when the font manager has none.
+  CFont* BandCaptionFont() const;
+  CFont* BandFigureFont() const;
+
   CReportLoginWnd m_panel;
   CFont m_font, m_boldFont;
+  CReportFontSet m_fontSet;
   // The report colour table's ids of the view's strips: text, background, rising (and credit)
   // and falling (and debit) figures.
   enum { kColorText = 1, kColorBack = 2, kColorRise = 3, kColorFall = 4 };
