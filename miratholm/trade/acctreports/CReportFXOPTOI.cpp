@@ -15,6 +15,7 @@
 #include "platform/mfc/CWinApp.h"
 
 IMPLEMENT_DYNCREATE(CReportFXOPTOI, CReportGridView)
+IMPLEMENT_DYNCREATE(CReportFXOPTOI2, CReportFXOPTOI)
 
 namespace {
 
@@ -60,20 +61,43 @@ ON_COMMAND(kCmdNextPage, OnNextPage)
 ON_UPDATE_COMMAND_UI(kCmdNextPage, OnUpdateNextPage)
 END_MESSAGE_MAP()
 
-CReportFXOPTOI::CReportFXOPTOI() : CReportGridView(42166, "FontSizeFXOI", kGridId, "CReportFXOPTOI", "CFXOPTOICollectQueryData") {
-  if (CWinApp* app = AfxGetApp()) {
-    const int page = static_cast<int>(app->GetProfileInt(kPageSection, kPageValue, 0));
-    m_nPage = page >= 0 && page <= 2 ? page : 0;
-  }
+namespace {
+
+int StoredPage() {
+  CWinApp* app = AfxGetApp();
+  return app != nullptr ? static_cast<int>(app->GetProfileInt(kPageSection, kPageValue, 0)) : 0;
+}
+
+}  // namespace
+
+CReportFXOPTOI::CReportFXOPTOI() : CReportFXOPTOI(42166, "FontSizeFXOI", "CReportFXOPTOI", StoredPage()) {
+  if (m_nPage < 0 || m_nPage > 2) m_nPage = 0;
+}
+
+CReportFXOPTOI::CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, int storedPage)
+    : CReportGridView(nPanelTitle, fontSizeKey, kGridId, settingValue, "CFXOPTOICollectQueryData"), m_nPage(storedPage) {
   m_quote = &QuoteOf;
 }
 
 const char* CReportFXOPTOI::QueryCodes() const {
   static const char* const kCodes[] = {"Q011,Q030", "Q011,Q050", "Q011,Q020"};
-  return kCodes[m_nPage];
+  return m_nPage >= 0 && m_nPage <= 2 ? kCodes[m_nPage] : "";
 }
 
-CString CReportFXOPTOI::ColumnCaption(int i) const { return ReportText(OpenInterestCaption(m_nPage, i)); }
+CReportFXOPTOI2::CReportFXOPTOI2() : CReportFXOPTOI(42166, "FontSizeFXOI2", "CReportFXOPTOI2", StoredPage()) {}
+
+const char* CReportFXOPTOI2::QueryCodes() const {
+  // Nothing is asked on a page it does not have.
+  switch (DataPage()) {
+    case kOpenInterestRealTimePage: return "Q011,Q030";
+    case 1: return "Q011,Q050";
+    default: return "";
+  }
+}
+
+int CReportFXOPTOI2::DataPage() const { return m_nPage == 0 ? kOpenInterestRealTimePage : m_nPage == 1 ? 1 : -1; }
+
+CString CReportFXOPTOI::ColumnCaption(int i) const { return ReportText(OpenInterestCaption(DataPage(), i)); }
 
 int CReportFXOPTOI::ColumnAlign(int i) const {
   const CString& key = Keys()[static_cast<size_t>(i)];
@@ -81,7 +105,7 @@ int CReportFXOPTOI::ColumnAlign(int i) const {
 }
 
 void CReportFXOPTOI::NextPage() {
-  m_nPage = NextOpenInterestPage(m_nPage);
+  m_nPage = FollowingPage(m_nPage);
   if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kPageSection, kPageValue, m_nPage);
   if (m_grid.GetSafeHwnd() == nullptr) return;
   BuildColumns();
@@ -138,13 +162,13 @@ BOOL CReportFXOPTOI::ReadAnswer(IDrixTDF* answer) {
   }
   block = nullptr;
   data.clear();
-  const char* body = OpenInterestBodyCode(m_nPage);
+  const char* body = OpenInterestBodyCode(DataPage());
   if (answer->GetBlock(body, &block) && block != nullptr && ReportBlockRecords(block, &data)) {
     std::vector<OpenInterestEntry> entries;
     if (data.empty() || ParseOpenInterestRecords(data.data(), static_cast<int>(data.size()), block->GetRecordSize(),
                                                  block->GetRecordCount(), &entries)) {
       m_entries = std::move(entries);
-      m_rows = BuildOpenInterestRows(m_nPage, m_entries, m_quote);
+      m_rows = BuildOpenInterestRows(DataPage(), m_entries, m_quote);
       ShowRows();
       read = TRUE;
     }
@@ -154,7 +178,7 @@ BOOL CReportFXOPTOI::ReadAnswer(IDrixTDF* answer) {
 
 BOOL CReportFXOPTOI::RefreshPrices() {
   if (m_entries.empty()) return FALSE;
-  std::vector<OpenInterestRow> rows = BuildOpenInterestRows(m_nPage, m_entries, m_quote);
+  std::vector<OpenInterestRow> rows = BuildOpenInterestRows(DataPage(), m_entries, m_quote);
   BOOL changed = rows.size() != m_rows.size();
   for (size_t r = 0; !changed && r < rows.size(); ++r)
     for (size_t c = 0; !changed && c < rows[r].cells.size(); ++c)
@@ -165,7 +189,7 @@ BOOL CReportFXOPTOI::RefreshPrices() {
 }
 
 void CReportFXOPTOI::AddRecords() {
-  const int contract = m_nPage == 2 ? 0 : 1;
+  const int contract = DataPage() == 2 || DataPage() == kOpenInterestRealTimePage ? 0 : 1;
   for (const OpenInterestRow& row : m_rows) {
     auto* rec = new CXTPReportRecord;
     for (size_t i = 0; i < row.cells.size(); ++i) {
