@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/notify/ActReportRecords.h"
+#include "miratholm/trade/acctreports/CReportLoginWnd.h"
 
 namespace {
 
@@ -127,6 +129,39 @@ double AccountMaintenanceRatio(const std::vector<CreditPosition>& positions) {
     }
   }
   return bottom != 0 ? top / bottom * 100.0 : 0;
+}
+
+BOOL ParseCreditSummary(const char* header, int size, CreditSummary* out) {
+  constexpr int kAccount = 10, kStatus = 4, kFigure = 14;
+  if (header == nullptr || out == nullptr || size < kAccount + kStatus + 7 * kFigure) return FALSE;
+  CreditSummary s;
+  double status = 0;
+  if (!ReadNumber(std::string(header + kAccount, kStatus), &status) || status != static_cast<double>(static_cast<int>(status)))
+    return FALSE;
+  s.status = static_cast<int>(status);
+  for (int i = 0; i < 7; ++i)
+    if (!ReadNumber(std::string(header + kAccount + kStatus + i * kFigure, kFigure), &s.figures[i])) return FALSE;
+  *out = s;
+  return TRUE;
+}
+
+void CreditSummaryTexts(const CreditSummary& summary, const CString& account, double ratioPercent, CString out[8]) {
+  const double* v = summary.figures;  // A B C D E F G
+  const BOOL shown = summary.status >= 0;
+  auto grouped = [](double value) {
+    CString text;
+    text.Format("%.0f", value);
+    return COrderUtil::ConvertNumber(text, -1);
+  };
+  out[0] = account;
+  out[1] = grouped(v[5]) + " (" + grouped(v[6]) + ")";
+  out[2] = "--";
+  if (shown) out[2].Format("%.2f%s%.2f%s", v[4], "% (", ratioPercent, "%)");
+  out[3] = shown ? grouped(v[0]) : CString("--");
+  out[4] = shown ? grouped(v[1]) : CString("--");
+  out[5] = shown ? ReportText(50357 + static_cast<UINT>(std::min(summary.status, 3))) : CString();
+  out[6] = shown ? grouped(v[2]) : CString("--");
+  out[7] = shown ? grouped(v[3]) : CString("--");
 }
 
 BOOL ReadReportMessageFill(const std::string& record, ReportMessageFill* out) {

@@ -57,6 +57,20 @@ struct StockHolding {
 BOOL ParseHoldingRecords(const char* data, int size, int recordSize, int count, std::vector<StockHolding>* out);
 
 // One fill among the account's report messages (a push record reporting status 10).
+// The credit summary of a financing answer: the credit header ("F031") after its account (10
+// characters) holds a status (4 characters; negative: no figures) and seven figures A-G of 14
+// characters each.
+struct CreditSummary {
+  int status = -1;
+  double figures[7] = {};
+};
+// FALSE (nothing kept) when the header is shorter or a field is not a number.
+BOOL ParseCreditSummary(const char* header, int size, CreditSummary* out);
+// The eight texts of the credit band: the account text; F with G in brackets; E and the
+// account's maintenance ratio now, both in percent ("166.25% (170.40%)"); A; B; the status's
+// name; C; D. Without figures (a negative status) every figure is "--" and the status empty.
+void CreditSummaryTexts(const CreditSummary& summary, const CString& account, double ratioPercent, CString out[8]);
+
 struct ReportMessageFill {
   CString symbol, orderNo, time;
   char side = 0;       // 'B' or 'S'

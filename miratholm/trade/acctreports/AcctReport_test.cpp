@@ -615,6 +615,59 @@ TEST_F(AcctReportWindows, TheStripsFollowTheDesktopsColourStyle) {
   SetPaintHost(nullptr);
 }
 
+// A credit header: the account, the status and the seven figures A-G.
+std::string CreditHeader(const char* status, std::initializer_list<const char*> figures) {
+  char field[16];
+  std::string h = "0000001   ";
+  std::snprintf(field, sizeof field, "%4s", status);
+  h += field;
+  for (const char* f : figures) {
+    std::snprintf(field, sizeof field, "%14s", f);
+    h += field;
+  }
+  return h;
+}
+
+TEST(AcctReportData, TheCreditSummaryGivesTheBandsEightTexts) {
+  CreditSummary s;
+  const std::string good = CreditHeader("0", {"120000", "80000", "360000", "200000", "166.25", "5000000", "560000"});
+  ASSERT_TRUE(ParseCreditSummary(good.data(), static_cast<int>(good.size()), &s));
+  EXPECT_EQ(s.status, 0);
+  EXPECT_DOUBLE_EQ(s.figures[4], 166.25);
+  // One financed position of 2,000 shares at 50.00 on a loan of 60,000: 166.67 % now.
+  const double ratio = AccountMaintenanceRatio({CreditPosition{"2330", "", 5, 2000, 60000, 0, 0, 50.0}});
+  CString texts[8];
+  CreditSummaryTexts(s, "9A95 - 0000001", ratio, texts);
+  const CString want[8] = {"9A95 - 0000001", "5,000,000 (560,000)", "166.25% (166.67%)", "120,000",
+                           "80,000",         ReportText(50357),     "360,000",           "200,000"};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(texts[i], want[i]) << i;
+  const struct {
+    const char* status;
+    UINT name;
+  } statuses[] = {{"1", 50358}, {"2", 50359}, {"3", 50360}, {"7", 50360}};
+  for (const auto& c : statuses) {
+    const std::string h = CreditHeader(c.status, {"1", "2", "3", "4", "5", "6", "7"});
+    ASSERT_TRUE(ParseCreditSummary(h.data(), static_cast<int>(h.size()), &s)) << c.status;
+    CreditSummaryTexts(s, "", 0, texts);
+    EXPECT_EQ(texts[5], ReportText(c.name)) << c.status;
+  }
+  // Without figures every figure is "--", the status empty; F and G still show.
+  const std::string none = CreditHeader("-1", {"0", "0", "0", "0", "0", "300", "20"});
+  ASSERT_TRUE(ParseCreditSummary(none.data(), static_cast<int>(none.size()), &s));
+  CreditSummaryTexts(s, "x", 150, texts);
+  for (int i : {2, 3, 4, 6, 7}) EXPECT_EQ(texts[i], CString("--")) << i;
+  EXPECT_TRUE(texts[5].IsEmpty());
+  EXPECT_EQ(texts[1], CString("300 (20)"));
+  // A header too short or with a field that is no number keeps what was read.
+  s.status = 9;
+  EXPECT_FALSE(ParseCreditSummary(good.data(), static_cast<int>(good.size()) - 1, &s));
+  const std::string bad = CreditHeader("0", {"1", "2", "x", "4", "5", "6", "7"});
+  EXPECT_FALSE(ParseCreditSummary(bad.data(), static_cast<int>(bad.size()), &s));
+  const std::string text = "0000001   TWD 500000          ";
+  EXPECT_FALSE(ParseCreditSummary(text.data(), static_cast<int>(text.size()), &s));
+  EXPECT_EQ(s.status, 9);
+}
+
 // Columns fit their content: with room to spare every shown column grows and together they fill
 // the grid; when they overflow, the named column gives the overflow up, not below its minimum.
 TEST_F(AcctReportWindows, TheReportGridFitsItsColumnsToTheirContent) {
@@ -810,6 +863,75 @@ TEST_F(AcctReportWindows, EverySummaryCellShowsInsideTheBand) {
     for (const CString& m : c.missing) names += std::string(m.GetString()) + " ";
     EXPECT_TRUE(c.missing.empty()) << c.view << " misses " << names;
   }
+}
+
+// A credit header block ("F031") and an answer of it with the positions.
+class CreditHeaderBlock : public FakeBlock {
+ public:
+  explicit CreditHeaderBlock(std::string header) : FakeBlock("", 0), header_(std::move(header)) {}
+  LPCSTR GetCode() const override { return "F031"; }
+  short GetHeaderLength() const override { return static_cast<short>(header_.size()); }
+  BOOL GetHeader(void* buffer, int length) const override {
+    if (length < static_cast<int>(header_.size())) return FALSE;
+    std::memcpy(buffer, header_.data(), header_.size());
+    return TRUE;
+  }
+
+ private:
+  std::string header_;
+};
+class CreditAnswer : public IDrixTDF {
+ public:
+  CreditAnswer(FakeBlock* header, FakeBlock* positions) : header_(header), positions_(positions) {}
+  int GetStatus() const override { return 6; }
+  int GetBlockCount() const override { return 2; }
+  BOOL GetBlock(LPCSTR code, IDrixTDFBlock** out) const override {
+    *out = std::strcmp(code, "F031") == 0 ? header_ : std::strcmp(code, "F023") == 0 ? positions_ : nullptr;
+    return *out != nullptr;
+  }
+
+ private:
+  FakeBlock *header_, *positions_;
+};
+
+class CreditStripProbe : public CReportFinanceQueryView {
+ public:
+  using CReportFinanceQueryView::m_rcAccount;
+  using CReportFinanceQueryView::PaintAccount;
+  using CReportFinanceQueryView::ReadAnswer;
+};
+
+// The financing account strip shows the eight credit figures with their captions inside it; an
+// answer whose credit header holds no summary shows the headers' texts as before.
+TEST_F(AcctReportWindows, TheCreditStripShowsItsEightFigures) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new CreditStripProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  CreditHeaderBlock header(CreditHeader("0", {"120000", "80000", "360000", "200000", "166.25", "5000000", "560000"}));
+  FakeBlock positions(Record("2330", '5', "2000", "60000", "0"), 1);
+  CreditAnswer answer(&header, &positions);
+  ASSERT_TRUE(view->ReadAnswer(&answer));
+  CreditSummary summary;
+  ASSERT_TRUE(view->GetCreditSummary(&summary));
+  SummaryDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  view->PaintAccount(dc, view->m_rcAccount);
+  std::vector<CString> expected = Captions({50020, 50021, 50022, 50023, 50024, 50025, 50026, 50027});
+  for (const char* figure : {"5,000,000 (560,000)", "120,000", "80,000", "360,000", "200,000"}) expected.push_back(figure);
+  expected.push_back(ReportText(50357));
+  for (const CString& want : expected) {
+    bool inside = false;
+    for (const auto& d : dc.drawn)
+      inside = inside || (d.first == want && d.second.top >= view->m_rcAccount.top && d.second.bottom <= view->m_rcAccount.bottom);
+    EXPECT_TRUE(inside) << want.GetString();
+  }
+
+  CreditHeaderBlock text("0000001   TWD 500000          ");
+  CreditAnswer plain(&text, &positions);
+  ASSERT_TRUE(view->ReadAnswer(&plain));
+  EXPECT_FALSE(view->GetCreditSummary(&summary));
+  EXPECT_EQ(view->GetCreditText(0), CString("TWD 500000"));
+  view->DestroyWindow();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockKey.h"
@@ -77,6 +78,7 @@ void CReportFinanceQueryView::ClearReport() {
   m_positions.clear();
   m_credit[0].Empty();
   m_credit[1].Empty();
+  m_bSummary = FALSE;
   m_dAccountRatio = 0;
   ShowRows();
 }
@@ -84,12 +86,19 @@ void CReportFinanceQueryView::ClearReport() {
 BOOL CReportFinanceQueryView::ReadAnswer(IDrixTDF* answer) {
   std::vector<CreditPosition> positions;
   CString credit[2];
+  CreditSummary summary;
+  BOOL hasSummary = FALSE;
   BOOL read = TRUE;
   for (const char* code : {"F031", "F040", "F023"}) {
     IDrixTDFBlock* block = nullptr;
     if (!answer->GetBlock(code, &block) || block == nullptr) continue;
     if (std::strcmp(code, "F023") != 0) {
       credit[code[2] == '3' ? 0 : 1] = ReportHeaderText(block);
+      const int n = block->GetHeaderLength();
+      if (code[2] == '3' && n > 0 && n <= 4096) {
+        std::vector<char> header(static_cast<size_t>(n), '\0');
+        hasSummary = block->GetHeader(header.data(), n) && ParseCreditSummary(header.data(), n, &summary);
+      }
       continue;
     }
     std::vector<char> data;
@@ -102,6 +111,8 @@ BOOL CReportFinanceQueryView::ReadAnswer(IDrixTDF* answer) {
   m_positions = std::move(positions);
   m_credit[0] = credit[0];
   m_credit[1] = credit[1];
+  m_summary = summary;
+  m_bSummary = hasSummary;
   RefreshPrices();
   ShowRows();
   return TRUE;
@@ -152,6 +163,18 @@ void CReportFinanceQueryView::AddRecords() {
 void CReportFinanceQueryView::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
+  if (m_bSummary) {
+    // The eight credit figures, three a row, with the ratio at today's prices beside the one the
+    // summary holds.
+    CString texts[8];
+    CreditSummaryTexts(m_summary, branch + " - " + GetReportLogin().account, m_dAccountRatio, texts);
+    COLORREF colours[8];
+    std::fill(std::begin(colours), std::end(colours), m_colorStyle.GetStyleColor(kColorAccount));
+    m_panel.SetShape(3, 8, 1);
+    m_panel.SetCells(texts, nullptr, colours);
+    m_panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, BandCaptionFont(), BandFigureFont(), 50020);
+    return;
+  }
   CRect row1 = rc, row2 = rc;
   row1.bottom = row1.top + rc.Height() / 2;
   row2.top = row1.bottom;

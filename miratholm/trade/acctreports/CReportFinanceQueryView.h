@@ -1,8 +1,9 @@
 // CReportFinanceQueryView: the report desktop's financing report (module 10). Until the report
 // account is verified it shows the report login panel; then the account's open margin
 // positions from the report service (one query of the credit figures "F031" and "F040" and the
-// positions "F023"): a title strip (title, page n/m), an account strip (the account, its credit
-// figures and its maintenance ratio), the grid (symbol, kind, shares, date, financed amount or
+// positions "F023"): a title strip (title, page n/m), an account strip (the account with the
+// eight figures of its credit summary, among them its maintenance ratio now; the credit
+// headers' texts when they hold no summary), the grid (symbol, kind, shares, date, financed amount or
 // deposit, collateral, the ratio at the day's close, the ratio now, the price) and a summary
 // band: the financed and short positions with their amounts, and the day's margin fills from
 // the account's report messages (asked of the message service with the report and again on
@@ -32,6 +33,11 @@ class CReportFinanceQueryView : public CReportGridView {
   BOOL RefreshPrices() override;
   const std::vector<CreditPosition>& GetPositions() const { return m_positions; }
   const CString& GetCreditText(int n) const { return m_credit[n]; }
+  // The credit summary of the last answer; FALSE when its credit header held none.
+  BOOL GetCreditSummary(CreditSummary* out) const {
+    if (m_bSummary && out != nullptr) *out = m_summary;
+    return m_bSummary;
+  }
   double GetAccountRatio() const { return m_dAccountRatio; }
   const std::vector<ReportMessageFill>& GetMessageFills() const { return m_fills; }
 
@@ -52,12 +58,16 @@ class CReportFinanceQueryView : public CReportGridView {
   void PaintSummary(CDC& dc, const CRect& rc) override;
   // Two panels of two rows each.
   int SummaryLines() const override { return 4; }
+  // The eight credit figures in three rows.
+  int AccountLines() const override { return 3; }
   BOOL UsesMessages() const override { return TRUE; }
   void OnMessages(IMSGData& data, BOOL replace) override;
 
   PriceSource m_price = nullptr;
   std::vector<CreditPosition> m_positions;
   CString m_credit[2];
+  CreditSummary m_summary;
+  BOOL m_bSummary = FALSE;
   double m_dAccountRatio = 0;
   std::vector<ReportMessageFill> m_fills;  // read from the account's report messages
   CCaptionValuePanel m_panel;  // the summary

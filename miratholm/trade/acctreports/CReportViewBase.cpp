@@ -921,7 +921,7 @@ void CReportGridView::OnTimer(UINT_PTR nIDEvent) {
 void CReportGridView::LayoutReport(CRect area) {
   const int line = m_fontSize.FontSize() + 8;
   m_rcAccount = area;
-  m_rcAccount.bottom = std::min<int>(area.bottom, area.top + 2 * line);
+  m_rcAccount.bottom = std::min<int>(area.bottom, area.top + AccountLines() * line);
   area.top = m_rcAccount.bottom;
   m_rcSummary = area;
   m_rcSummary.top = std::max<int>(area.top, area.bottom - SummaryLines() * line);

@@ -191,8 +191,8 @@ class CReportViewBase : public CChildViewWnd {
   CFont m_font, m_boldFont;
   CReportFontSet m_fontSet;
   // The report colour table's ids of the view's strips: text, background, rising (and credit)
-  // and falling (and debit) figures.
-  enum { kColorText = 1, kColorBack = 2, kColorRise = 3, kColorFall = 4 };
+  // and falling (and debit) figures, the financing account strip's figures.
+  enum { kColorText = 1, kColorBack = 2, kColorRise = 3, kColorFall = 4, kColorAccount = 150 };
   // The report desktop's colour style, read with the colours (light until then).
   CReportColorStyle m_colorStyle;
   // Background, text, title, rising (and credit) and falling (and debit) figures.
@@ -255,8 +255,9 @@ class CReportGridView : public CReportViewBase {
   virtual const char* LayoutName() const { return m_layoutName; }
   virtual void PaintAccount(CDC& dc, const CRect& rc) = 0;
   virtual void PaintSummary(CDC& dc, const CRect& rc) = 0;
-  // Lines of the summary band under the grid.
+  // Lines of the summary band under the grid, and of the account strip above it.
   virtual int SummaryLines() const { return 2; }
+  virtual int AccountLines() const { return 2; }
 
   CWnd* ReportWnd() override { return &m_grid; }
   void LayoutReport(CRect area) override;
