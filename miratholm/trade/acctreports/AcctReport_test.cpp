@@ -9,6 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxStock/goxStockApi.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
@@ -932,6 +937,54 @@ TEST_F(AcctReportWindows, TheCreditStripShowsItsEightFigures) {
   EXPECT_FALSE(view->GetCreditSummary(&summary));
   EXPECT_EQ(view->GetCreditText(0), CString("TWD 500000"));
   view->DestroyWindow();
+}
+
+// The financing rows' prices as the view's pool of stock keys holds them.
+CStockkeyPoolMgr* g_rowPool = nullptr;
+double PooledPrice(const CString& symbol) {
+  CStockKey* key = g_rowPool != nullptr ? g_rowPool->GetPoolStockKey(symbol + ".TW") : nullptr;
+  if (key == nullptr) return 0;
+  CString text;
+  const double price = key->GetDoubleFieldString(SF_PRICE, text);
+  return price > 0 && price < 1e9 ? price : 0;
+}
+
+// The rows' symbols are subscribed while they show, and a deal of one of them brings its price
+// to the rows at once; rows that go let their symbols go.
+TEST_F(AcctReportWindows, APooledSymbolsDealReachesTheRows) {
+  CHalpTestSource src;
+  const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  src.AddSymbol("2317.TW", "Hon", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new FinanceViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  g_rowPool = &view->GetQuotePool();
+  view->SetPriceSource(&PooledPrice);
+  // The stock manager passes the quote library's notices on; here the library tells the view.
+  ASSERT_TRUE(HalpSInit(view->GetSafeHwnd(), 1, "", "", 0));
+  FakeBlock block(Record("2330", '5', "2000", "60000", "0"), 1);
+  FakeAnswer answer(&block);
+  ASSERT_TRUE(view->ReadAnswer(&answer));
+  EXPECT_EQ(view->GetQuotePool().GetPoolCount(), 1);
+  EXPECT_EQ(src.Subscribed().count(tsmc), 1u);
+
+  src.Deal(tsmc, 32400, 59000, 3);
+  usertest::Pump();
+  ASSERT_EQ(view->GetPositions().size(), 1u);
+  EXPECT_DOUBLE_EQ(view->GetPositions()[0].price, 590.0);
+  const int priceColumn = 8;
+  EXPECT_EQ(CString(view->GetGrid().GetRecords()->GetAt(0)->GetItem(priceColumn)->GetCaption(nullptr)), CString("590.00"));
+
+  FakeBlock none("", 0);
+  FakeAnswer empty(&none);
+  ASSERT_TRUE(view->ReadAnswer(&empty));
+  EXPECT_EQ(view->GetQuotePool().GetPoolCount(), 0);
+  EXPECT_TRUE(src.Subscribed().empty());
+  view->DestroyWindow();
+  g_rowPool = nullptr;
+  HalpFini();
+  goxStockFini();
 }
 
 }  // namespace

@@ -220,3 +220,9 @@ void CReportFXOPTOI::PaintAccount(CDC& dc, const CRect& rc) {
 void CReportFXOPTOI::PaintSummary(CDC& dc, const CRect& rc) {
   PaintFuturesSummary(m_panel, dc, rc, m_figures, m_bFigures, m_clrTitle, m_clrFall, TRUE, BandCaptionFont(), BandFigureFont());
 }
+
+std::vector<CString> CReportFXOPTOI::QuotedSymbols() const {
+  std::vector<CString> symbols;
+  for (const OpenInterestRow& r : m_rows) symbols.push_back(r.symbol);
+  return symbols;
+}

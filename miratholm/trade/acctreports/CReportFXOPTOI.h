@@ -49,6 +49,7 @@ class CReportFXOPTOI : public CReportGridView {
   int ColumnWidth(int) const override { return 80; }
   int RowCount() const override { return static_cast<int>(m_rows.size()); }
   void AddRecords() override;
+  std::vector<CString> QuotedSymbols() const override;
   UINT TitleText() const override { return OpenInterestTitle(DataPage()); }
   const char* LayoutName() const override { return OpenInterestLayoutName(DataPage()); }
   void PaintAccount(CDC& dc, const CRect& rc) override;

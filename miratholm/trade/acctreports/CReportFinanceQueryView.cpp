@@ -220,3 +220,9 @@ void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   m_panel.SetCells(money, shares, colours);
   m_panel.Draw(rest.left, rest.top, rest.right, rest.bottom, &dc, BandCaptionFont(), BandFigureFont(), 50011);
 }
+
+std::vector<CString> CReportFinanceQueryView::QuotedSymbols() const {
+  std::vector<CString> symbols;
+  for (const CreditPosition& p : m_positions) symbols.push_back(ReportSymbolId(p.id));
+  return symbols;
+}

@@ -53,6 +53,7 @@ class CReportFinanceQueryView : public CReportGridView {
   BOOL ReadsStoredSort() const override { return FALSE; }
   int RowCount() const override { return static_cast<int>(m_positions.size()); }
   void AddRecords() override;
+  std::vector<CString> QuotedSymbols() const override;
   UINT TitleText() const override { return 50140; }
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;

@@ -164,3 +164,12 @@ void CReportMatchViewFX::PaintAccount(CDC& dc, const CRect& rc) {
 void CReportMatchViewFX::PaintSummary(CDC& dc, const CRect& rc) {
   PaintFuturesSummary(m_panel, dc, rc, m_figures, m_bFigures, m_clrTitle, m_clrFall, FALSE, BandCaptionFont(), BandFigureFont());
 }
+
+std::vector<CString> CReportMatchViewFX::QuotedSymbols() const {
+  std::vector<CString> symbols;
+  for (const FutOptFillRow& r : m_rows) {
+    symbols.push_back(r.symbol);
+    for (const FutOptFillRow& leg : r.legs) symbols.push_back(leg.symbol);
+  }
+  return symbols;
+}

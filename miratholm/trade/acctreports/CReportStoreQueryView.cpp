@@ -216,3 +216,9 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   m_panel.SetCells(figures, nullptr, colours);
   m_panel.Draw(second.left, second.top, second.right, second.bottom, &dc, BandCaptionFont(), BandFigureFont(), 50030);
 }
+
+std::vector<CString> CReportStoreQueryView::QuotedSymbols() const {
+  std::vector<CString> symbols;
+  for (const StockHolding& h : m_holdings) symbols.push_back(ReportSymbolId(h.id));
+  return symbols;
+}

@@ -47,6 +47,7 @@ class CReportStoreQueryView : public CReportGridView {
   int ColumnWidth(int i) const override { return i == 0 ? 60 : 72; }
   int RowCount() const override { return static_cast<int>(m_holdings.size()); }
   void AddRecords() override;
+  std::vector<CString> QuotedSymbols() const override;
   UINT TitleText() const override { return 50110; }
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;

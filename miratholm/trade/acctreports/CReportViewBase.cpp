@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
@@ -688,10 +689,10 @@ IMPLEMENT_DYNAMIC(CReportGridView, CReportViewBase)
 BEGIN_MESSAGE_MAP(CReportGridView, CReportViewBase)
 ON_WM_CREATE()
 ON_WM_DESTROY()
-ON_WM_TIMER()
 ON_WM_KEYDOWN()
 ON_WM_SIZE()
 ON_MESSAGE(kMsgReportScrolled, OnGridScrolled)
+ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNoticeMsg)
 ON_NOTIFY_RANGE(XTP_NM_REPORT_HYPERLINK, 9700, 9707, OnLinkClick)
 ON_NOTIFY_RANGE(XTP_NM_REPORT_SORTORDERCHANGED, 9700, 9707, OnSortChanged)
 ON_MESSAGE(kMsgOpenSymbol, OnOpenSymbol)
@@ -710,13 +711,13 @@ int CReportGridView::OnCreate(LPCREATESTRUCT lpcs) {
   OnColoursChanged();
   OnFontsChanged();
   BuildColumns();
-  SetTimer(kPriceTimer, 1000, nullptr);
   ShowByLogin();
   return 0;
 }
 
 void CReportGridView::OnDestroy() {
-  KillTimer(kPriceTimer);
+  m_pool.ClearPoolStockKey();
+  m_pooled.clear();
   CReportViewBase::OnDestroy();
 }
 
@@ -866,6 +867,7 @@ void CReportGridView::ShowRows(BOOL bFit) {
     const int after = m_grid.GetRows() != nullptr ? m_grid.GetRows()->GetCount() : 0;
     if (bFit) m_grid.BestFitColumns(TRUE, -1, 10);
     m_grid.SetTopRow(atEnd ? std::max(0, after - 1) : std::min(top, std::max(0, after - 1)));
+    PoolQuotedSymbols();
   }
   if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
 }
@@ -901,21 +903,34 @@ void CReportGridView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   CReportViewBase::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
-void CReportGridView::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent == kPriceTimer) {
-    if (IsWindowVisible() && RefreshPrices()) {
-      if (m_grid.GetSafeHwnd() != nullptr) {
-        // Prices change values, not rows: the grid keeps its place.
-        const int top = m_grid.GetTopRowIndex();
-        ShowRows(FALSE);
-        m_grid.SetTopRow(top);
-      }
-    }
-    // The page indicator follows what the grid scrolled to.
-    InvalidateRect(m_rcTitle, FALSE);
-    return;
+LRESULT CReportGridView::OnDataNotice(WPARAM kind, LPARAM data) {
+  // Only a change of a pooled symbol's quote can change a price of the rows.
+  if (m_pooled.empty() || m_pool.DoHalpSDataNotify(kind, data) == 0) return 0;
+  if (IsWindowVisible() && RefreshPrices() && m_grid.GetSafeHwnd() != nullptr) {
+    // Prices change values, not rows: the grid keeps its place.
+    const int top = m_grid.GetTopRowIndex();
+    ShowRows(FALSE);
+    m_grid.SetTopRow(top);
   }
-  CReportViewBase::OnTimer(nIDEvent);
+  return 0;
+}
+
+void CReportGridView::PoolQuotedSymbols() {
+  std::set<std::string> wanted;
+  for (const CString& symbol : QuotedSymbols())
+    if (!symbol.IsEmpty()) wanted.insert(symbol.GetString());
+  for (auto it = m_pooled.begin(); it != m_pooled.end();) {
+    if (wanted.count(*it) == 0) {
+      m_pool.DelPoolStockKey(it->c_str());
+      it = m_pooled.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // A symbol the quote library does not know is asked again with the next rows.
+  for (const std::string& symbol : wanted)
+    if (m_pooled.count(symbol) == 0 && m_pool.AddPoolStockKey(symbol.c_str(), FALSE, TRUE, TRUE, FALSE) != nullptr)
+      m_pooled.insert(symbol);
 }
 
 void CReportGridView::LayoutReport(CRect area) {

@@ -18,15 +18,19 @@
 //
 // CReportGridView adds the grid: columns by key with their visibility kept in the settings and
 // changed through the header's context menu, a title strip with the page indicator, an account
-// strip and a summary band drawn around it, live prices every second, the scroll keys passed to
+// strip and a summary band drawn around it, live prices as their quotes change (the rows' symbols
+// pooled, the stock manager's data notices 0x464), the scroll keys passed to
 // the grid, and the scroll position kept across a refresh (the last page stays the last page).
 //
 // UI thread only: the service's answers arrive as 0x482 through the stock manager's notify list.
 #pragma once
+#include <set>
+#include <string>
 #include <vector>
 
 #include "clientlibs/DrixProxy/DrixProxy.h"
 #include "clientlibs/WembProxy/WembProxy.h"
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/common/style/CReportColorStyle.h"
 #include "miratholm/docview/CChildViewWnd.h"
@@ -231,6 +235,10 @@ class CReportGridView : public CReportViewBase {
   // The page of the grid's first shown row and the number of pages ("n/m").
   CString PageText();
   virtual BOOL RefreshPrices() = 0;
+  // The symbols the rows quote are kept in the view's pool of stock keys (subscribed while
+  // shown); a data notice (0x464) of a pooled symbol brings the prices up to date.
+  CStockkeyPoolMgr& GetQuotePool() { return m_pool; }
+  LRESULT OnDataNotice(WPARAM kind, LPARAM data);
 
  protected:
   CReportGridView(UINT nPanelTitle, const char* fontSizeKey, UINT nGridId, const char* settingValue, const char* layoutName);
@@ -253,6 +261,8 @@ class CReportGridView : public CReportViewBase {
   virtual CString TitleRightText() { return PageText(); }
   // The name of the columns' section in the stored layout text.
   virtual const char* LayoutName() const { return m_layoutName; }
+  // The quote symbols of the rows ("2330.TW", "FITX*1.TF"); none by default.
+  virtual std::vector<CString> QuotedSymbols() const { return {}; }
   virtual void PaintAccount(CDC& dc, const CRect& rc) = 0;
   virtual void PaintSummary(CDC& dc, const CRect& rc) = 0;
   // Lines of the summary band under the grid, and of the account strip above it.
@@ -267,7 +277,7 @@ class CReportGridView : public CReportViewBase {
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
-  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnDataNoticeMsg(WPARAM wParam, LPARAM lParam) { return OnDataNotice(wParam, lParam); }
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnHeaderRClick(UINT nId, NMHDR* pNotify, LRESULT* pResult);
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -284,8 +294,12 @@ class CReportGridView : public CReportViewBase {
   // The grid's scroll key: TRUE when the key is one.
   BOOL ScrollGrid(UINT nChar);
 
-  static constexpr UINT_PTR kPriceTimer = 9711;
+  // The pool follows the rows' symbols: the new ones are pooled, the gone ones let go.
+  void PoolQuotedSymbols();
+
   CAuthMatchReportCtrl m_grid;
+  CStockkeyPoolMgr m_pool;
+  std::set<std::string> m_pooled;
   CRect m_rcAccount, m_rcSummary;
   CString m_strLinkSymbol;  // the symbol a link click asked for, shown once the click is over
 
