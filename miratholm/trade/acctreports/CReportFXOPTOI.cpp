@@ -22,7 +22,6 @@ namespace {
 constexpr UINT kCmdNextPage = 6204;
 constexpr char kPageSection[] = "Setting";
 constexpr char kPageValue[] = "FXOIPage";
-constexpr COLORREF kUpLimitBack = RGB(255, 214, 214), kDownLimitBack = RGB(206, 238, 206);
 
 // A field that holds no figure reads far outside any price.
 BOOL IsPrice(double v) { return v > -1e9 && v < 1e9 && v != -2147483648.0; }
@@ -70,13 +69,25 @@ int StoredPage() {
 
 }  // namespace
 
-CReportFXOPTOI::CReportFXOPTOI() : CReportFXOPTOI(42166, "FontSizeFXOI", "CReportFXOPTOI", StoredPage()) {
+CReportFXOPTOI::CReportFXOPTOI() : CReportFXOPTOI(42166, "FontSizeFXOI", "CReportFXOPTOI", StoredPage(), FALSE) {
   if (m_nPage < 0 || m_nPage > 2) m_nPage = 0;
 }
 
-CReportFXOPTOI::CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, int storedPage)
-    : CReportGridView(nPanelTitle, fontSizeKey, kGridId, settingValue, "CFXOPTOICollectQueryData"), m_nPage(storedPage) {
+CReportFXOPTOI::CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, int storedPage,
+                               BOOL bSecond)
+    : CReportGridView(nPanelTitle, fontSizeKey, kGridId, settingValue, "CFXOPTOICollectQueryData"),
+      m_nPage(storedPage),
+      m_settingName(settingValue),
+      m_bSecond(bSecond) {
   m_quote = &QuoteOf;
+}
+
+COpenInterestLayout* CReportFXOPTOI::Layout() const {
+  if (m_layout == nullptr || m_layoutPage != m_nPage) {
+    m_layout = MakeOpenInterestLayout(m_bSecond, m_nPage, const_cast<CAuthMatchReportCtrl*>(&m_grid), &m_fontSet, m_settingName);
+    m_layoutPage = m_nPage;
+  }
+  return m_layout.get();
 }
 
 const char* CReportFXOPTOI::QueryCodes() const {
@@ -84,7 +95,7 @@ const char* CReportFXOPTOI::QueryCodes() const {
   return m_nPage >= 0 && m_nPage <= 2 ? kCodes[m_nPage] : "";
 }
 
-CReportFXOPTOI2::CReportFXOPTOI2() : CReportFXOPTOI(42166, "FontSizeFXOI2", "CReportFXOPTOI2", StoredPage()) {}
+CReportFXOPTOI2::CReportFXOPTOI2() : CReportFXOPTOI(42166, "FontSizeFXOI2", "CReportFXOPTOI2", StoredPage(), TRUE) {}
 
 const char* CReportFXOPTOI2::QueryCodes() const {
   // Nothing is asked on a page it does not have.
@@ -100,8 +111,8 @@ int CReportFXOPTOI2::DataPage() const { return m_nPage == 0 ? kOpenInterestRealT
 CString CReportFXOPTOI::ColumnCaption(int i) const { return ReportText(OpenInterestCaption(DataPage(), i)); }
 
 int CReportFXOPTOI::ColumnAlign(int i) const {
-  const CString& key = Keys()[static_cast<size_t>(i)];
-  return key == "CONTRACT" || key == "BS" || key == "MATCHDATE" || key == "AUTHNO" || key == "MATCHNO" ? DT_LEFT : DT_RIGHT;
+  const COpenInterestLayout* layout = Layout();
+  return layout != nullptr ? layout->ColumnAlign(i) : DT_LEFT;
 }
 
 void CReportFXOPTOI::NextPage() {
@@ -189,25 +200,7 @@ BOOL CReportFXOPTOI::RefreshPrices() {
 }
 
 void CReportFXOPTOI::AddRecords() {
-  const int contract = DataPage() == 2 || DataPage() == kOpenInterestRealTimePage ? 0 : 1;
-  for (const OpenInterestRow& row : m_rows) {
-    auto* rec = new CXTPReportRecord;
-    for (size_t i = 0; i < row.cells.size(); ++i) {
-      const OpenInterestCell& c = row.cells[i];
-      CXTPReportRecordItem* item = nullptr;
-      if (static_cast<int>(i) == contract) {
-        item = NewSymbolItem(c.text);
-        item->SetTooltip(row.symbol);
-      } else {
-        item = NewNumberItem(c.text, c.number);
-      }
-      // At a limit price the cell is marked by its background and shown in the plain text colour.
-      item->SetTextColor(c.limit != 0 || c.tone == 0 ? m_clrText : c.tone > 0 ? m_clrRise : m_clrFall);
-      if (c.limit != 0) item->SetBackgroundColor(c.limit > 0 ? kUpLimitBack : kDownLimitBack);
-      rec->AddItem(item);
-    }
-    m_grid.AddRecord(rec);
-  }
+  if (COpenInterestLayout* layout = Layout()) layout->LoadRecords(m_store, &m_pool, std::make_shared<CReportColorStyle>(m_colorStyle));
 }
 
 void CReportFXOPTOI::PaintAccount(CDC& dc, const CRect& rc) {

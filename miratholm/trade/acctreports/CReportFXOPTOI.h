@@ -14,6 +14,7 @@
 #include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/acctreports/OpenInterestData.h"
+#include "miratholm/trade/acctreports/OpenInterestLayouts.h"
 
 class CReportFXOPTOI : public CReportGridView {
   DECLARE_DYNCREATE(CReportFXOPTOI)
@@ -39,7 +40,10 @@ class CReportFXOPTOI : public CReportGridView {
   BOOL HasReport() const override { return !m_entries.empty() || m_bFigures; }
   void ClearReport() override;
   BOOL ReadAnswer(IDrixTDF* answer) override;
-  CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, int storedPage);
+  CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, int storedPage, BOOL bSecond);
+  // The page's handler (made when the page changed); nullptr on a page the window has not.
+  CReportLayoutHandler* PageLayout() override { return Layout(); }
+  COpenInterestLayout* Layout() const;
   // The rows' page (OpenInterestData) of the window's page; another number shows nothing.
   virtual int DataPage() const { return m_nPage; }
   virtual int FollowingPage(int page) const { return NextOpenInterestPage(page); }
@@ -62,7 +66,13 @@ class CReportFXOPTOI : public CReportGridView {
   int m_nPage = 0;
   OpenInterestQuoteSource m_quote;
   std::vector<OpenInterestEntry> m_entries;
-  std::vector<OpenInterestRow> m_rows;
+  // The rows with their quotes, as the page's handler makes records of them.
+  CReportAnswerStore m_store;
+  std::vector<OpenInterestRow>& m_rows = m_store.openInterest;
+  const char* m_settingName;
+  BOOL m_bSecond;
+  mutable std::unique_ptr<COpenInterestLayout> m_layout;
+  mutable int m_layoutPage = -1;
   double m_figures[8] = {};
   BOOL m_bFigures = FALSE;
   CCaptionValuePanel m_panel;  // the account line and the summary

@@ -15,6 +15,7 @@
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CAuthMatchReportCtrl.h"
 #include "miratholm/trade/acctreports/CReportFontSet.h"
+#include "miratholm/trade/acctreports/OpenInterestData.h"
 
 class CStockkeyPoolMgr;
 
@@ -24,6 +25,7 @@ struct CReportAnswerStore {
   CreditSummary creditSummary;         // the credit header
   BOOL hasCreditSummary = FALSE;
   std::vector<ReportMessageFill> fills;  // the account's report messages
+  std::vector<OpenInterestRow> openInterest;  // "Q030", "Q050" or "Q020", with their quotes
 };
 
 using ReportColorStylePtr = std::shared_ptr<CReportColorStyle>;

@@ -777,42 +777,63 @@ LRESULT CReportGridView::OnOpenSymbol(WPARAM, LPARAM) {
   return 0;
 }
 
-void CReportGridView::BuildColumns() {
+void BuildReportColumns(CXTPReportControl& grid, const char* settingValue, const char* layoutName,
+                        const std::vector<CString>& keys, const ReportColumnShape& shape, BOOL readsStoredSort) {
   CString stored;
-  if (CWinApp* app = AfxGetApp()) stored = app->GetProfileString("ReportViewProperty", m_settingValue, "");
-  const ColumnLayout layout = ParseLayoutSection(stored, LayoutName(), Keys());
+  if (CWinApp* app = AfxGetApp()) stored = app->GetProfileString("ReportViewProperty", settingValue, "");
+  const ColumnLayout layout = ParseLayoutSection(stored, layoutName, keys);
   const std::vector<bool>& visible = layout.visible;
-  m_grid.GetColumns()->Clear();
-  for (int i = 0; i < static_cast<int>(Keys().size()); ++i) {
+  grid.GetColumns()->Clear();
+  for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
     // The fit decides the widths; too many columns scroll sideways rather than squeeze.
-    auto* col = new CXTPReportColumn(i, ColumnCaption(i), ColumnWidth(i), FALSE);
-    col->SetAlignment(ColumnAlign(i));
+    auto* col = new CXTPReportColumn(i, shape.caption(i), shape.width(i), FALSE);
+    col->SetAlignment(shape.align(i));
     col->SetVisible(visible[static_cast<size_t>(i)] ? TRUE : FALSE);
-    m_grid.AddColumn(col);
+    grid.AddColumn(col);
   }
-  if (CXTPReportColumnOrder* sort = m_grid.GetColumns()->GetSortOrder()) {
+  if (CXTPReportColumnOrder* sort = grid.GetColumns()->GetSortOrder()) {
     sort->Clear();
-    if (ReadsStoredSort() && layout.nSortKey >= 0 && layout.nSortDir != 0)
-      if (CXTPReportColumn* col = m_grid.GetColumns()->Find(layout.nSortKey)) sort->Add(col, layout.nSortDir > 0);
+    if (readsStoredSort && layout.nSortKey >= 0 && layout.nSortDir != 0)
+      if (CXTPReportColumn* col = grid.GetColumns()->Find(layout.nSortKey)) sort->Add(col, layout.nSortDir > 0);
   }
 }
 
-void CReportGridView::SaveLayout() {
+void SaveReportColumns(CXTPReportControl& grid, const char* settingValue, const char* layoutName,
+                       const std::vector<CString>& keys) {
   ColumnLayout layout;
-  for (int i = 0; i < static_cast<int>(Keys().size()); ++i) {
-    CXTPReportColumn* c = m_grid.GetColumns()->Find(i);
+  for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
+    CXTPReportColumn* c = grid.GetColumns()->Find(i);
     layout.visible.push_back(c == nullptr || c->IsVisible());
   }
-  CXTPReportColumnOrder* sort = m_grid.GetColumns()->GetSortOrder();
+  CXTPReportColumnOrder* sort = grid.GetColumns()->GetSortOrder();
   if (CXTPReportColumn* first = sort != nullptr && sort->GetCount() > 0 ? sort->GetAt(0) : nullptr) {
     layout.nSortKey = first->GetItemIndex();
     layout.nSortDir = first->IsSortedIncreasing() ? 1 : -1;
   }
   if (CWinApp* app = AfxGetApp()) {
-    const CString stored = app->GetProfileString("ReportViewProperty", m_settingValue, "");
-    app->WriteProfileString("ReportViewProperty", m_settingValue,
-                            ReplaceLayoutSection(stored, BuildLayoutSection(LayoutName(), Keys(), layout), LayoutName()));
+    const CString stored = app->GetProfileString("ReportViewProperty", settingValue, "");
+    app->WriteProfileString("ReportViewProperty", settingValue,
+                            ReplaceLayoutSection(stored, BuildLayoutSection(layoutName, keys, layout), layoutName));
   }
+}
+
+void CReportGridView::BuildColumns() {
+  if (CReportLayoutHandler* layout = PageLayout()) {
+    m_grid.GetColumns()->Clear();
+    layout->AddColumns();
+    return;
+  }
+  const ReportColumnShape shape{[this](int i) { return ColumnCaption(i); }, [this](int i) { return ColumnAlign(i); },
+                                [this](int i) { return ColumnWidth(i); }};
+  BuildReportColumns(m_grid, m_settingValue, LayoutName(), Keys(), shape, ReadsStoredSort());
+}
+
+void CReportGridView::SaveLayout() {
+  if (CReportLayoutHandler* layout = PageLayout()) {
+    layout->SaveLayout();
+    return;
+  }
+  SaveReportColumns(m_grid, m_settingValue, LayoutName(), Keys());
 }
 
 void CReportGridView::OnSortChanged(UINT nId, NMHDR*, LRESULT* pResult) {

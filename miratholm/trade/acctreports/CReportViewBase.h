@@ -24,6 +24,7 @@
 //
 // UI thread only: the service's answers arrive as 0x482 through the stock manager's notify list.
 #pragma once
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/trade/acctreports/CAuthMatchReportCtrl.h"
 #include "miratholm/trade/acctreports/CReportFontSet.h"
+#include "miratholm/trade/acctreports/CReportLayoutHandler.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportTickWnd.h"
 
@@ -81,6 +83,20 @@ int NextReportModule(const std::vector<int>& modules, int n);
 // The report modules the user's menu offers: of the service page's map (1500, else 1505) each
 // linked map ("module://5?N") gives the modules of its links, in order.
 std::vector<int> ReportMenuModules();
+
+// A grid's columns by their keys: caption, alignment and width of the column at index i.
+struct ReportColumnShape {
+  std::function<CString(int)> caption;
+  std::function<int(int)> align;
+  std::function<int(int)> width;
+};
+// The columns of the keys with their visibility (and, with readsStoredSort, the sort) of the
+// stored layout text ("ReportViewProperty" settingValue, section layoutName).
+void BuildReportColumns(CXTPReportControl& grid, const char* settingValue, const char* layoutName,
+                        const std::vector<CString>& keys, const ReportColumnShape& shape, BOOL readsStoredSort);
+// The columns' visibility and the first sort column back into that section.
+void SaveReportColumns(CXTPReportControl& grid, const char* settingValue, const char* layoutName,
+                       const std::vector<CString>& keys);
 
 class CReportViewBase : public CChildViewWnd {
   DECLARE_DYNAMIC(CReportViewBase)
@@ -261,6 +277,9 @@ class CReportGridView : public CReportViewBase {
   virtual CString TitleRightText() { return PageText(); }
   // The name of the columns' section in the stored layout text.
   virtual const char* LayoutName() const { return m_layoutName; }
+  // The page's layout handler, when the view has its pages as handlers: it makes the columns
+  // and keeps their layout.
+  virtual CReportLayoutHandler* PageLayout() { return nullptr; }
   // The quote symbols of the rows ("2330.TW", "FITX*1.TF"); none by default.
   virtual std::vector<CString> QuotedSymbols() const { return {}; }
   virtual void PaintAccount(CDC& dc, const CRect& rc) = 0;

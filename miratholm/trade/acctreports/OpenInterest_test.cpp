@@ -226,6 +226,7 @@ TEST(OpenInterestWindow, ThePagesAskTheirCodesAndShowTheirColumns) {
 
 class SecondOpenInterestProbe : public CReportFXOPTOI2 {
  public:
+  using CReportFXOPTOI2::Layout;
   using CReportFXOPTOI2::QueryCodes;
   using CReportFXOPTOI2::ReadAnswer;
 };
@@ -249,6 +250,7 @@ TEST(OpenInterestWindow, TheSecondWindowGoesRoundItsTwoPages) {
   view->SetQuoteSource(nullptr);
   CXTPReportControl& grid = view->GetGrid();
   EXPECT_EQ(view->GetPage(), 2);
+  EXPECT_EQ(view->Layout(), nullptr) << "no handler for a page it has not";
   EXPECT_EQ(grid.GetColumns()->GetCount(), 0);
   EXPECT_STREQ(view->QueryCodes(), "");
   EXPECT_STREQ(view->GetQueryParam().szCodes, "") << "no query for a page it has not";
@@ -263,6 +265,8 @@ TEST(OpenInterestWindow, TheSecondWindowGoesRoundItsTwoPages) {
     EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), static_cast<UINT>(p.page));
     EXPECT_EQ(grid.GetColumns()->GetCount(), p.columns);
     EXPECT_STREQ(view->QueryCodes(), p.codes);
+    EXPECT_EQ(p.page == 0, dynamic_cast<CFXOPTOIRealTimeLayout*>(view->Layout()) != nullptr) << p.page;
+    EXPECT_EQ(p.page == 1, dynamic_cast<CFXOPTOIDetailLayout2*>(view->Layout()) != nullptr) << p.page;
   }
   EXPECT_FALSE(grid.GetColumns()->Find(6)->IsVisible()) << "the stored layout hides the balance";
   EXPECT_TRUE(grid.GetColumns()->Find(5)->IsVisible());
@@ -280,7 +284,15 @@ TEST(OpenInterestWindow, TheSecondWindowGoesRoundItsTwoPages) {
     EXPECT_EQ(CString(rec->GetItem(0)->GetCaption(nullptr)), CString(r.contract)) << r.row;
     EXPECT_EQ(CString(rec->GetItem(3)->GetCaption(nullptr)), CString(r.lots)) << r.row;
     EXPECT_EQ(CString(rec->GetItem(5)->GetCaption(nullptr)), CString("--")) << "no quote: no live price";
+    EXPECT_TRUE(view->Layout()->IsSymbolShown(nullptr, nullptr, r.contract)) << r.row;
   }
+  EXPECT_FALSE(view->Layout()->IsSymbolShown(nullptr, nullptr, "TXO*1.TF"));
+  // Showing the balance again is kept by the page's handler in the window's own layout value.
+  grid.GetColumns()->Find(6)->SetVisible(TRUE);
+  view->SaveLayout();
+  const CString stored = app.GetProfileString("ReportViewProperty", "CReportFXOPTOI2", "");
+  EXPECT_GE(stored.Find("CFXOPTOIRealTimeQueryData,CONTRACT,1,BS,1,MATCHPRICE,1,OI,1,OIPL,1,RTPRICE,1,BALANCE,1,"), 0)
+      << stored.GetString();
   frame->DestroyWindow();
   usertest::Pump();
   GetReportLogin() = ReportLogin{};
