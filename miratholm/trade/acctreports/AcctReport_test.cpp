@@ -26,6 +26,8 @@
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/reports/FillReportData.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
@@ -918,6 +920,12 @@ TEST_F(AcctReportWindows, TheCreditStripShowsItsEightFigures) {
   ASSERT_TRUE(view->ReadAnswer(&answer));
   CreditSummary summary;
   ASSERT_TRUE(view->GetCreditSummary(&summary));
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    usertest::Pump();
+    HeadlessPump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/credit-strip.png").c_str()));
+  }
   SummaryDC dc;
   dc.CreateCompatibleDC(nullptr);
   view->PaintAccount(dc, view->m_rcAccount);

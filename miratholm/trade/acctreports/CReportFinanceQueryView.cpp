@@ -164,8 +164,8 @@ void CReportFinanceQueryView::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
   if (m_bSummary) {
-    // The eight credit figures, three a row, with the ratio at today's prices beside the one the
-    // summary holds.
+    // The eight credit figures in the band's three columns (two, two and four of them), with the
+    // ratio at today's prices beside the one the summary holds.
     CString texts[8];
     CreditSummaryTexts(m_summary, branch + " - " + GetReportLogin().account, m_dAccountRatio, texts);
     COLORREF colours[8];

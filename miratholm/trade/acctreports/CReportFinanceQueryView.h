@@ -59,8 +59,8 @@ class CReportFinanceQueryView : public CReportGridView {
   void PaintSummary(CDC& dc, const CRect& rc) override;
   // Two panels of two rows each.
   int SummaryLines() const override { return 4; }
-  // The eight credit figures in three rows.
-  int AccountLines() const override { return 3; }
+  // The credit band's longest column holds four figures.
+  int AccountLines() const override { return 4; }
   BOOL UsesMessages() const override { return TRUE; }
   void OnMessages(IMSGData& data, BOOL replace) override;
 
