@@ -10,6 +10,9 @@
 #include "platform/mfc/CString.h"
 #include "platform/mfc/afxwin.h"
 
+class CStockAttr;
+class CStockKey;
+
 class CReportFontSet {
  public:
   // Both pairs take the system parameters' default text and digit faces, all four sizes their
@@ -57,3 +60,13 @@ CString GetReportPageText(CWnd* pControl);
 // Which of the report service's queries a code is: "F022" 1, "F030" 2, "F031" 3, "F040" 4,
 // "Q011" 5, any other 0.
 int GetQueryCodeKind(const char* code);
+
+// A price as the symbol shows it: rounded half away from zero to the symbol's decimals and given
+// the symbol's own price text; without the symbol's attributes the value in the format.
+CString FormatAttrPrice(double value, const CStockAttr* attr, const char* format);
+// Whether the price is the symbol's limit-up (limit-down) price, both in the symbol's price text:
+// the limit from the key's quote, else from the symbol table; FALSE without a limit.
+BOOL IsUpLimitPrice(const CString& code, double price, const CStockKey* key);
+BOOL IsDownLimitPrice(const CString& code, double price, const CStockKey* key);
+// Whether the symbol is of type 6.
+BOOL IsType6Symbol(const CStockAttr* attr);

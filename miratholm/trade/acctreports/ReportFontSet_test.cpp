@@ -1,6 +1,10 @@
 // The report windows' font set, measures, page indicator and query code kinds.
 #include <gtest/gtest.h>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxStock/goxStockApi.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/trade/acctreports/CReportFontSet.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -112,6 +116,49 @@ TEST(ReportQueryCodes, EachHeaderCodeHasItsKind) {
   } cases[] = {{"F022", 1}, {"F030", 2}, {"F031", 3}, {"F040", 4}, {"Q011", 5},
                {"F023", 0}, {"f031", 0}, {"F031 ", 0}, {"", 0},     {nullptr, 0}};
   for (const auto& c : cases) EXPECT_EQ(GetQueryCodeKind(c.code), c.kind) << (c.code ? c.code : "null");
+}
+
+// Prices take the symbol's decimals, rounded half away from zero, in the symbol's own text; the
+// limit tests compare in that text, and a symbol without a limit is at none.
+TEST(ReportPrices, PricesFollowTheSymbolsDecimalsAndLimits) {
+  CHalpTestSource src;
+  src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  {
+    CStockkeyPoolMgr pool(0);
+    CStockKey* key = pool.AddPoolStockKey("2330.TW");
+    ASSERT_NE(key, nullptr);
+    key->UpdateQuote();
+    ASSERT_EQ(key->GetDecimalPt(), 2);
+    auto text = [&](int scaled) {
+      CString out;
+      key->GetPriceString(scaled, out);
+      return out;
+    };
+    const struct {
+      double value;
+      int scaled;
+    } cases[] = {{1.006, 101}, {-1.006, -101}, {1.004, 100}, {0, 0}, {585.0, 58500}};
+    for (const auto& c : cases) EXPECT_EQ(FormatAttrPrice(c.value, key, "%.1f"), text(c.scaled)) << c.value;
+    EXPECT_EQ(FormatAttrPrice(1.006, nullptr, "%.1f"), CString("1.0"));
+    EXPECT_FALSE(IsType6Symbol(key));
+    EXPECT_FALSE(IsType6Symbol(nullptr));
+
+    CString limitText;
+    const double up = key->GetDoubleFieldString(10, limitText);
+    ASSERT_DOUBLE_EQ(up, 643.5);
+    EXPECT_TRUE(IsUpLimitPrice("2330", up, key));
+    EXPECT_TRUE(IsUpLimitPrice("2330", up + 0.001, key)) << "equal in the symbol's decimals";
+    EXPECT_FALSE(IsUpLimitPrice("2330", up - 0.5, key));
+    EXPECT_TRUE(IsDownLimitPrice("2330", 526.5, key));
+    EXPECT_FALSE(IsDownLimitPrice("2330", 643.5, key));
+  }
+  // Neither a quote nor a symbol table: no limit.
+  CStockKey unquoted;
+  EXPECT_FALSE(IsUpLimitPrice("9999", 10.0, &unquoted));
+  EXPECT_FALSE(IsUpLimitPrice("9999", 10.0, nullptr));
+  HalpFini();
+  goxStockFini();
 }
 
 }  // namespace
