@@ -487,6 +487,7 @@ TEST_F(AcctReportWindows, TheFuturesFillReportShowsARowPerOrder) {
 
 class FillViewProbe : public CReportView {
  public:
+  using CReportView::Layout;
   using CReportView::OnMessages;
   struct Strip {
     COLORREF back, text, rise;
@@ -515,10 +516,16 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
     int page;
     int rows;  // top-level rows
     int shown;  // rows shown, groups expanded
-  } pages[] = {{2, 3, 3}, {3, 1, 1}, {4, 1, 4}, {5, 2, 4}, {0, 3, 3}};
+    bool (*handler)(CFillLayout*);
+  } pages[] = {{2, 3, 3, [](CFillLayout* l) { return dynamic_cast<CMatchQueryLayout*>(l) != nullptr; }},
+               {3, 1, 1, [](CFillLayout* l) { return dynamic_cast<CMatchTradeMergerLayout*>(l) != nullptr; }},
+               {4, 1, 4, [](CFillLayout* l) { return dynamic_cast<CMatchByAuthNoLayout*>(l) != nullptr; }},
+               {5, 2, 4, [](CFillLayout* l) { return dynamic_cast<CMatchStatisticsByBSLayout*>(l) != nullptr; }},
+               {0, 3, 3, [](CFillLayout* l) { return dynamic_cast<CMatchSortLayout*>(l) != nullptr; }}};
   for (const auto& p : pages) {
     view->NextPage();
     EXPECT_EQ(view->GetPage(), p.page);
+    EXPECT_TRUE(p.handler(view->Layout())) << "the page's own handler, page " << p.page;
     EXPECT_EQ(app_.GetProfileInt("Setting", "MatchPage", 9), static_cast<UINT>(p.page));
     EXPECT_EQ(view->GetGrid().GetRecords()->GetCount(), p.rows) << p.page;
     EXPECT_EQ(view->GetGrid().GetRows()->GetCount(), p.shown) << p.page;

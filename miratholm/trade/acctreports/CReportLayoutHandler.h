@@ -16,6 +16,7 @@
 #include "miratholm/trade/acctreports/CAuthMatchReportCtrl.h"
 #include "miratholm/trade/acctreports/CReportFontSet.h"
 #include "miratholm/trade/acctreports/OpenInterestData.h"
+#include "miratholm/trade/reports/FillReportData.h"
 
 class CStockkeyPoolMgr;
 
@@ -26,6 +27,7 @@ struct CReportAnswerStore {
   BOOL hasCreditSummary = FALSE;
   std::vector<ReportMessageFill> fills;  // the account's report messages
   std::vector<OpenInterestRow> openInterest;  // "Q030", "Q050" or "Q020", with their quotes
+  std::vector<ReportFill> reportFills;        // the messages' fills as the fill pages take them
 };
 
 using ReportColorStylePtr = std::shared_ptr<CReportColorStyle>;

@@ -1,6 +1,7 @@
 #include "miratholm/trade/acctreports/CReportView.h"
 
-#include <iterator>
+#include <memory>
+
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "platform/mfc/CCmdUI.h"
@@ -21,44 +22,7 @@ CString Grouped(double value, const char* format = "%.0f") {
   return COrderUtil::ConvertNumber(text, -1);
 }
 
-// The page's place in the cycle 0, 2, 3, 4, 5.
-int PageIndex(int page) {
-  switch (NormalizeFillPage(page)) {
-    case 2: return 1;
-    case 3: return 2;
-    case 4: return 3;
-    case 5: return 4;
-    default: return 0;
-  }
-}
-
-CXTPReportRecord* RecordOf(const FillReportRow& row) {
-  auto* rec = new CXTPReportRecord;
-  CString side;
-  if (row.cSide == 'B' || row.cSide == 'S') side = ReportText(row.cSide == 'B' ? 50049 : 50050);
-  CString count;
-  count.Format("%d", row.nFills);
-  const double tax = static_cast<double>(row.nTax), net = FillNet(row.cSide, row.dAmount, row.dFee, row.nTax);
-  const CString texts[] = {row.strTime, row.strOrderNo, side, row.strSymbol, Grouped(static_cast<double>(row.nQty)),
-                           row.dPrice > 0 ? Grouped(row.dPrice, "%.2f") : CString("--"), Grouped(row.dAmount), count,
-                           Grouped(row.dFee), Grouped(tax), Grouped(net)};
-  const double none = CAuthMatchReportRecordItemText::kNoNumber;
-  const double numbers[] = {none, none, none, none, static_cast<double>(row.nQty), row.dPrice > 0 ? row.dPrice : none,
-                            row.dAmount, static_cast<double>(row.nFills), row.dFee, tax, net};
-  static_assert(std::size(texts) == std::size(numbers));
-  for (size_t i = 0; i < std::size(texts); ++i)
-    rec->AddItem(i == 3 ? NewSymbolItem(texts[i]) : NewNumberItem(texts[i], numbers[i]));
-  for (const FillReportRow& child : row.children) rec->GetChilds()->Add(RecordOf(child));
-  return rec;
-}
-
 }  // namespace
-
-double FillNet(char side, double amount, double fee, long long tax) {
-  // A sale brings its amount less what it costs; a purchase costs its amount with its charges
-  // (a row without a side counts as bought).
-  return side == 'S' ? amount - fee - static_cast<double>(tax) : -(amount + fee + static_cast<double>(tax));
-}
 
 ReportFill ToReportFill(const ReportMessageFill& f) {
   ReportFill r;
@@ -85,21 +49,12 @@ CReportView::CReportView() : CReportGridView(42160, "FontSizeStkMatch", kGridId,
   if (CWinApp* app = AfxGetApp()) m_nPage = NormalizeFillPage(static_cast<int>(app->GetProfileInt(kPageSection, kPageValue, 0)));
 }
 
-const std::vector<CString>& CReportView::ColumnKeys() {
-  static const std::vector<CString> keys = {"TIME", "NO", "BS", "ID", "QTY", "PRICE", "AMT", "CNT", "FEE", "TAX", "NET"};
-  return keys;
-}
+const std::vector<CString>& CReportView::ColumnKeys() { return CFillLayout::Keys(); }
 
-CString CReportView::ColumnCaption(int i) const {
-  return ReportText(i < 8 ? 50041 + static_cast<UINT>(i) : 50076 + static_cast<UINT>(i - 8));
-}
-UINT CReportView::TitleText() const { return 50036 + static_cast<UINT>(PageIndex(m_nPage)); }
+CString CReportView::ColumnCaption(int i) const { return CFillLayout::Caption(i); }
+UINT CReportView::TitleText() const { return 50036 + static_cast<UINT>(FillPageIndex(m_nPage)); }
 
-const char* CReportView::LayoutName() const {
-  static const char* const kNames[] = {"CMatchSortDataTime", "CMatchQueryData", "CMatchTradeMergerData",
-                                       "CMatchArrangeByAuthNoData", "CMatchStatisticsByBSData"};
-  return kNames[PageIndex(m_nPage)];
-}
+const char* CReportView::LayoutName() const { return CFillLayout::LayoutName(m_nPage); }
 
 void CReportView::NextPage() {
   m_nPage = NextFillPage(m_nPage);
@@ -141,7 +96,13 @@ void CReportView::ClearReport() {
 }
 
 void CReportView::AddRecords() {
-  for (const FillReportRow& row : BuildFillPage(m_nPage, m_fills)) m_grid.AddRecord(RecordOf(row));
+  if (CFillLayout* layout = Layout()) layout->LoadRecords(m_store, &m_pool, std::make_shared<CReportColorStyle>(m_colorStyle));
+}
+
+CFillLayout* CReportView::Layout() {
+  if (m_layout == nullptr || m_layout->GetPage() != NormalizeFillPage(m_nPage))
+    m_layout = MakeFillLayout(m_nPage, &m_grid, &m_fontSet, "CReportView");
+  return m_layout.get();
 }
 
 void CReportView::PaintAccount(CDC& dc, const CRect& rc) {
