@@ -16,10 +16,6 @@ IMPLEMENT_DYNCREATE(CReportFinanceQueryView, CReportGridView)
 
 namespace {
 
-constexpr int kColumnCount = 9;
-const UINT kCaptions[kColumnCount] = {50150, 50151, 50056, 50154, 50155, 50156, 50157, 50158, 50159};
-const int kAlign[kColumnCount] = {DT_LEFT, DT_CENTER, DT_RIGHT, DT_CENTER, DT_RIGHT, DT_RIGHT, DT_RIGHT, DT_RIGHT, DT_RIGHT};
-
 CString Grouped(double value) {
   CString text;
   text.Format("%.0f", value);
@@ -64,14 +60,10 @@ void CReportFinanceQueryView::OnMessages(IMSGData& data, BOOL replace) {
   InvalidateRect(m_rcSummary, TRUE);
 }
 
-const std::vector<CString>& CReportFinanceQueryView::ColumnKeys() {
-  static const std::vector<CString> keys = {"ID", "TYPE", "AMOUNT", "BIDDATE", "COLLATERAL", "GUARANTEE",
-                                            "PREPRESERVERATIO", "PRESERVERATIO", "PRICE"};
-  return keys;
-}
+const std::vector<CString>& CReportFinanceQueryView::ColumnKeys() { return CFinanceQueryPreLayout::Keys(); }
 
-CString CReportFinanceQueryView::ColumnCaption(int i) const { return ReportText(kCaptions[i]); }
-int CReportFinanceQueryView::ColumnAlign(int i) const { return kAlign[i]; }
+CString CReportFinanceQueryView::ColumnCaption(int i) const { return CFinanceQueryPreLayout::Caption(i); }
+int CReportFinanceQueryView::ColumnAlign(int i) const { return CFinanceQueryPreLayout::Align(i); }
 
 void CReportFinanceQueryView::ClearReport() {
   m_fills.clear();
@@ -132,32 +124,13 @@ BOOL CReportFinanceQueryView::RefreshPrices() {
 }
 
 void CReportFinanceQueryView::AddRecords() {
-  for (const CreditPosition& p : m_positions) {
-    auto* rec = new CXTPReportRecord;
-    const CString kind = ReportText(p.kind == 5 ? 50170 : p.kind == 6 ? 50171 : 0);
-    const CString texts[kColumnCount] = {p.id,
-                                         kind,
-                                         Grouped(static_cast<double>(p.shares)),
-                                         p.date,
-                                         Grouped(p.first),
-                                         p.kind == 6 ? Grouped(p.second) : CString(),
-                                         Fixed2(p.closeRatio),
-                                         p.price > 0 ? Fixed2(PositionMaintenanceRatio(p)) : CString("--"),
-                                         p.price > 0 ? Fixed2(p.price) : CString("--")};
-    const double none = CAuthMatchReportRecordItemText::kNoNumber;
-    const double numbers[kColumnCount] = {none,
-                                          none,
-                                          static_cast<double>(p.shares),
-                                          none,
-                                          p.first,
-                                          p.kind == 6 ? p.second : none,
-                                          p.closeRatio,
-                                          p.price > 0 ? PositionMaintenanceRatio(p) : none,
-                                          p.price > 0 ? p.price : none};
-    rec->AddItem(NewSymbolItem(texts[0]));
-    for (int i = 1; i < kColumnCount; ++i) rec->AddItem(NewNumberItem(texts[i], numbers[i]));
-    m_grid.AddRecord(rec);
-  }
+  if (CReportLayoutHandler* layout = PageLayout())
+    layout->LoadRecords(m_store, &m_pool, std::make_shared<CReportColorStyle>(m_colorStyle));
+}
+
+CReportLayoutHandler* CReportFinanceQueryView::PageLayout() {
+  if (m_layout == nullptr) m_layout = std::make_unique<CFinanceQueryPreLayout>(&m_grid, &m_fontSet, "CReportFinanceQueryView");
+  return m_layout.get();
 }
 
 void CReportFinanceQueryView::PaintAccount(CDC& dc, const CRect& rc) {

@@ -12,11 +12,13 @@
 // quotes every second; the ratios follow them. The columns shown are kept in the settings
 // ("ReportViewProperty") and changed through the header's context menu.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/acctreports/FinanceLayouts.h"
 
 class CReportFinanceQueryView : public CReportGridView {
   DECLARE_DYNCREATE(CReportFinanceQueryView)
@@ -53,6 +55,8 @@ class CReportFinanceQueryView : public CReportGridView {
   BOOL ReadsStoredSort() const override { return FALSE; }
   int RowCount() const override { return static_cast<int>(m_positions.size()); }
   void AddRecords() override;
+  // The page's handler: its columns, layout and rows.
+  CReportLayoutHandler* PageLayout() override;
   std::vector<CString> QuotedSymbols() const override;
   UINT TitleText() const override { return 50140; }
   void PaintAccount(CDC& dc, const CRect& rc) override;
@@ -65,7 +69,9 @@ class CReportFinanceQueryView : public CReportGridView {
   void OnMessages(IMSGData& data, BOOL replace) override;
 
   PriceSource m_price = nullptr;
-  std::vector<CreditPosition> m_positions;
+  CReportAnswerStore m_store;
+  std::vector<CreditPosition>& m_positions = m_store.credit;
+  std::unique_ptr<CFinanceQueryPreLayout> m_layout;
   CString m_credit[2];
   CreditSummary m_summary;
   BOOL m_bSummary = FALSE;
