@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/notify/ActReportRecords.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
@@ -129,6 +130,20 @@ double AccountMaintenanceRatio(const std::vector<CreditPosition>& positions) {
     }
   }
   return bottom != 0 ? top / bottom * 100.0 : 0;
+}
+
+CString GetUserInfoValue(const CString& info) {
+  CString value = info;
+  const int open = value.Find('>');
+  value = open >= 0 ? value.Mid(open + 1) : value;
+  const int close = value.Find('<');
+  return close >= 0 ? value.Left(close) : value;
+}
+
+int ReportNetRule() {
+  char info[1024] = {};
+  if (!VornGetUserInfo(24, info, sizeof info, "NetRule")) return 0;
+  return std::atoi(GetUserInfoValue(info).GetString());
 }
 
 BOOL ParseCreditSummary(const char* header, int size, CreditSummary* out) {

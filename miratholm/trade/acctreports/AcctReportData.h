@@ -71,6 +71,16 @@ BOOL ParseCreditSummary(const char* header, int size, CreditSummary* out);
 // name; C; D. Without figures (a negative status) every figure is "--" and the status empty.
 void CreditSummaryTexts(const CreditSummary& summary, const CString& account, double ratioPercent, CString out[8]);
 
+// The value of a user-information entry: what follows its first ">" up to the next "<"
+// (untrimmed); "<NetRule>1</NetRule>" gives "1".
+CString GetUserInfoValue(const CString& info);
+// The login server's sign rule of the fill figures ("NetRule" of the user's information): 1
+// shows the nets as the customer pays them (an amount that leaves the account is positive); 0
+// when the login has none.
+int ReportNetRule();
+// A net figure under the sign rule.
+inline double NetFigure(double net, int rule) { return rule == 1 ? -net : net; }
+
 struct ReportMessageFill {
   CString symbol, orderNo, time;
   char side = 0;       // 'B' or 'S'

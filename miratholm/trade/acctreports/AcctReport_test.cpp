@@ -535,6 +535,21 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
   view->DestroyWindow();
 }
 
+// The value between an entry's tags, as it stands; the sign rule 1 turns the nets round, any
+// other keeps them; a login without the entry has rule 0.
+TEST(AcctReportData, TheUserInformationGivesTheNetSignRule) {
+  const struct {
+    const char *info, *value;
+  } cases[] = {{"<NetRule>1</NetRule>", "1"}, {"<NetRule> 1 </NetRule>", " 1 "}, {"<NetRule></NetRule>", ""},
+               {"1", "1"},                    {"<a>x", "x"},                     {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(GetUserInfoValue(c.info), CString(c.value)) << c.info;
+  EXPECT_EQ(ReportNetRule(), 0) << "no login here";
+  EXPECT_DOUBLE_EQ(NetFigure(500, 1), -500);
+  EXPECT_DOUBLE_EQ(NetFigure(-500, 1), 500);
+  EXPECT_DOUBLE_EQ(NetFigure(500, 0), 500);
+  EXPECT_DOUBLE_EQ(NetFigure(500, 2), 500);
+}
+
 // A fill message with its fee (key 27) and tax (key 28) as the trade service charges them.
 std::string ChargedFill(const char* side, const char* price, const char* qty, const char* fee, const char* tax) {
   std::string record = FillMessage("10", "0", side, "2330", price, qty);

@@ -179,7 +179,11 @@ void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   m_panel.SetCells(values, nullptr, kinds);
   m_panel.Draw(first.left, first.top, first.right, first.bottom, &dc, BandCaptionFont(), BandFigureFont(), captions);
   // Then the day's margin fills: amounts, each with its shares beside it.
-  const MarginFillSummary sum = SummarizeMarginFills(m_fills);
+  MarginFillSummary sum = SummarizeMarginFills(m_fills);
+  // The nets signed as the login server's rule says.
+  const int rule = ReportNetRule();
+  sum.amount[4] = NetFigure(sum.amount[4], rule);
+  sum.amount[5] = NetFigure(sum.amount[5], rule);
   CString money[6], shares[6];
   COLORREF colours[6] = {m_clrRise, m_clrFall, m_clrFall, m_clrRise, 0, 0};
   for (int i = 0; i < 6; ++i) {

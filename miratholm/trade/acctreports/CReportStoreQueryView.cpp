@@ -207,7 +207,9 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   m_panel.SetCells(values, nullptr, ink);
   m_panel.Draw(first.left, first.top, first.right, first.bottom, &dc, BandCaptionFont(), BandFigureFont(), captions);
   const FillSummary s = SummarizeFills(m_fills);
-  const double net = s.dSellAmount - s.dBuyAmount;
+  // What the fills leave the account after their fees and taxes, signed as the login server's
+  // rule says.
+  const double net = NetFigure(s.Net(), ReportNetRule());
   const CString figures[6] = {Grouped(s.nBuyQty), Grouped(std::llround(s.dBuyAmount)), Grouped(s.nSellQty),
                               Grouped(std::llround(s.dSellAmount)), Grouped(s.nBuyFills + s.nSellFills),
                               Grouped(std::llround(net))};

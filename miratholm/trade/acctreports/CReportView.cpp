@@ -115,8 +115,9 @@ void CReportView::PaintAccount(CDC& dc, const CRect& rc) {
 
 void CReportView::PaintSummary(CDC& dc, const CRect& rc) {
   const FillSummary s = SummarizeFills(m_fills);
-  // What the fills leave the account: the fees and taxes they cost come off.
-  const double net = s.Net();
+  // What the fills leave the account: the fees and taxes they cost come off; signed as the
+  // login server's rule says.
+  const double net = NetFigure(s.Net(), ReportNetRule());
   const CString values[6] = {Grouped(static_cast<double>(s.nBuyQty)), Grouped(s.dBuyAmount), Grouped(static_cast<double>(s.nSellQty)),
                              Grouped(s.dSellAmount), Grouped(static_cast<double>(s.nBuyFills + s.nSellFills)), Grouped(net)};
   const COLORREF colours[6] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall, m_clrTitle, net < 0 ? m_clrFall : m_clrRise};
