@@ -23,6 +23,7 @@ class CStockkeyPoolMgr;
 // The answer store of a report window: what its queries answered, decoded.
 struct CReportAnswerStore {
   std::vector<CreditPosition> credit;  // "F023"
+  std::vector<StockHolding> holdings;  // "F011", with their quotes
   CreditSummary creditSummary;         // the credit header
   BOOL hasCreditSummary = FALSE;
   std::vector<ReportMessageFill> fills;  // the account's report messages
