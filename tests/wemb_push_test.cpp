@@ -303,5 +303,13 @@ TEST_F(WembPush, OrderEventsAndFillsComeAsReportRecords) {
     EXPECT_LE(std::atof(p.body["18"].c_str()), price) << c.status;
     EXPECT_EQ(p.body["30"], books_->Today()) << c.status;
     EXPECT_EQ(p.body["31"].size(), 9u) << c.status;  // HHMMSSmmm
+    // Only the fill carries charges: its fee and tax as the books charged them.
+    EXPECT_EQ(p.body.count("27") + p.body.count("28"), std::string(c.status) == "10" ? 2u : 0u) << c.status;
   }
+  const sim::LedgerRows charged = books_->Query("SELECT fee, tax FROM fills WHERE aid = '9801-1'", {});
+  ASSERT_EQ(charged.size(), 1u);
+  auto fill = std::find_if(got.begin(), got.end(), [](Push& p) { return p.body["1"] == "10"; });
+  EXPECT_EQ(fill->body["27"], charged[0].at("fee"));
+  EXPECT_EQ(fill->body["28"], charged[0].at("tax"));
+  EXPECT_EQ(fill->body["27"], "713");  // 0.1425% of 501,000, rounded down
 }

@@ -250,6 +250,9 @@ struct PushServer::Impl {
     e.append_attribute("Clock") = m.clock.c_str();
     e.append_attribute("OT") = m.orderType.c_str();
     e.append_attribute("Exclude") = m.exclude.c_str();
+    // A fill's fee and tax as the books charged them (whole dollars for stocks).
+    if (!m.fee.empty()) e.append_attribute("Fee") = m.fee.c_str();
+    if (!m.tax.empty()) e.append_attribute("Tax") = m.tax.c_str();
     if (m.report != "4") return;
     e.append_attribute("Product") = m.product.c_str();
     e.append_attribute("Stock2") = m.stock2.c_str();
@@ -274,7 +277,7 @@ struct PushServer::Impl {
     LedgerRows fills = futures->Query(
         "SELECT f.omid AS id, f.match_time AS t, f.qty AS qty, f.price AS price, o.order_no AS no, f.aid AS aid, "
         "f.comm AS comm, f.bs AS bs, f.tdate AS day, o.product_type AS product, o.comm2 AS comm2, "
-        "o.offset AS offset, o.cond AS cond, (SELECT e.create_time FROM fut_events e WHERE e.oid = f.oid AND "
+        "o.offset AS offset, o.cond AS cond, f.fee AS fee, f.tax AS tax, (SELECT e.create_time FROM fut_events e WHERE e.oid = f.oid AND "
         "e.action = 1 AND e.omid <= f.omid ORDER BY e.omid DESC LIMIT 1) AS stamp "
         "FROM fut_fills f JOIN fut_orders o ON o.oid = f.oid "
         "WHERE f.omid > CAST(?1 AS INTEGER) ORDER BY f.omid LIMIT 500",
@@ -302,6 +305,8 @@ struct PushServer::Impl {
         m.date = r["day"];
         m.clock = r["t"];
         m.exclude = "0";
+        m.fee = r["fee"];
+        m.tax = r["tax"];
       }
       m.report = "4";
       m.orderType = r["cond"];
@@ -331,7 +336,8 @@ struct PushServer::Impl {
         {std::to_string(lastEvent)});
     LedgerRows fills = ledger->Query(
         "SELECT f.omid AS id, f.match_time AS t, f.qty AS qty, f.price AS price, o.order_no AS no, f.aid AS aid, "
-        "f.stock AS stock, f.bs AS bs, f.tdate AS day, f.ot AS ot FROM fills f JOIN orders o ON o.oid = f.oid "
+        "f.stock AS stock, f.bs AS bs, f.tdate AS day, f.ot AS ot, f.fee AS fee, f.tax AS tax "
+        "FROM fills f JOIN orders o ON o.oid = f.oid "
         "WHERE f.omid > CAST(?1 AS INTEGER) ORDER BY f.omid LIMIT 500",
         {std::to_string(lastFill)});
     if (events.size() >= 500 || fills.size() >= 500) lastMark = -1;  // more wait: look again next time
@@ -353,6 +359,8 @@ struct PushServer::Impl {
       m.clock = r["t"];
       m.orderType = r["ot"];
       m.exclude = "0";
+      m.fee = r["fee"];
+      m.tax = r["tax"];
       Append(std::move(m));
     }
     cv.notify_all();

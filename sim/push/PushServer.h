@@ -7,7 +7,8 @@
 //                     wait ends: /Push Last=SEQ with M elements (Seq, Channel "order", "fill",
 //                     "text" or "ready", Account, OrderNo, Stock, BS, Price, Qty, Action, Time,
 //                     Text; orders and fills also Report "3", Status, QtyA, QtyB, Date, Clock,
-//                     OT, Exclude; the futures books' orders and fills Report "4" with Product,
+//                     OT, Exclude, and a fill's Fee and Tax as its books charged them; the
+//                     futures books' orders and fills Report "4" with Product,
 //                     Stock2 and Offset, and the order's time-in-force in OT). A "ready" message tells the account that the report query of
 //                     the ready id in Text is done.
 //                     The brokerage's status codes (its report table names their handling):
@@ -61,6 +62,9 @@ struct PushMessage {
   // Futures and options orders and fills (report 4): the product type (0 futures, 1 options), the second
   // leg of a combination and the offset (0 open, 1 close).
   std::string product, stock2, offset;
+  // A fill's fee and tax as the books charged them (stock fills in whole units, futures fills as
+  // the futures books keep them); empty for an order event.
+  std::string fee, tax;
 };
 
 class PushServer {

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/notify/ActReportRecords.h"
+#include "miratholm/trade/acctreports/CReportLoginWnd.h"
 
 namespace {
 
@@ -129,6 +132,53 @@ double AccountMaintenanceRatio(const std::vector<CreditPosition>& positions) {
   return bottom != 0 ? top / bottom * 100.0 : 0;
 }
 
+CString GetUserInfoValue(const CString& info) {
+  CString value = info;
+  const int open = value.Find('>');
+  value = open >= 0 ? value.Mid(open + 1) : value;
+  const int close = value.Find('<');
+  return close >= 0 ? value.Left(close) : value;
+}
+
+int ReportNetRule() {
+  char info[1024] = {};
+  if (!VornGetUserInfo(24, info, sizeof info, "NetRule")) return 0;
+  return std::atoi(GetUserInfoValue(info).GetString());
+}
+
+BOOL ParseCreditSummary(const char* header, int size, CreditSummary* out) {
+  constexpr int kAccount = 10, kStatus = 4, kFigure = 14;
+  if (header == nullptr || out == nullptr || size < kAccount + kStatus + 7 * kFigure) return FALSE;
+  CreditSummary s;
+  double status = 0;
+  if (!ReadNumber(std::string(header + kAccount, kStatus), &status) || status != static_cast<double>(static_cast<int>(status)))
+    return FALSE;
+  s.status = static_cast<int>(status);
+  for (int i = 0; i < 7; ++i)
+    if (!ReadNumber(std::string(header + kAccount + kStatus + i * kFigure, kFigure), &s.figures[i])) return FALSE;
+  *out = s;
+  return TRUE;
+}
+
+void CreditSummaryTexts(const CreditSummary& summary, const CString& account, double ratioPercent, CString out[8]) {
+  const double* v = summary.figures;  // A B C D E F G
+  const BOOL shown = summary.status >= 0;
+  auto grouped = [](double value) {
+    CString text;
+    text.Format("%.0f", value);
+    return COrderUtil::ConvertNumber(text, -1);
+  };
+  out[0] = account;
+  out[1] = grouped(v[5]) + " (" + grouped(v[6]) + ")";
+  out[2] = "--";
+  if (shown) out[2].Format("%.2f%s%.2f%s", v[4], "% (", ratioPercent, "%)");
+  out[3] = shown ? grouped(v[0]) : CString("--");
+  out[4] = shown ? grouped(v[1]) : CString("--");
+  out[5] = shown ? ReportText(50357 + static_cast<UINT>(std::min(summary.status, 3))) : CString();
+  out[6] = shown ? grouped(v[2]) : CString("--");
+  out[7] = shown ? grouped(v[3]) : CString("--");
+}
+
 BOOL ReadReportMessageFill(const std::string& record, ReportMessageFill* out) {
   PushItems header, body;
   // Futures and options reports (type 4) are the futures fill report's.
@@ -147,6 +197,16 @@ BOOL ReadReportMessageFill(const std::string& record, ReportMessageFill* out) {
   out->orderType = static_cast<int>(type);
   out->shares = static_cast<long long>(shares);
   out->price = price;
+  // The fee (key 27) and the tax (key 28) as the trade service's fill records give them.
+  long long* const charges[2] = {&out->fee, &out->tax};
+  for (int i = 0; i < 2; ++i) {
+    const std::string text = Trimmed(body[27 + i]);
+    double value = 0;
+    if (!text.empty() && (!ReadNumber(text, &value) || value < 0 || value > 999999999 ||
+                          value != static_cast<double>(static_cast<long long>(value))))
+      return FALSE;
+    *charges[i] = static_cast<long long>(value);
+  }
   return !out->symbol.IsEmpty();
 }
 

@@ -57,15 +57,43 @@ struct StockHolding {
 BOOL ParseHoldingRecords(const char* data, int size, int recordSize, int count, std::vector<StockHolding>* out);
 
 // One fill among the account's report messages (a push record reporting status 10).
+// The credit summary of a financing answer: the credit header ("F031") after its account (10
+// characters) holds a status (4 characters; negative: no figures) and seven figures A-G of 14
+// characters each.
+struct CreditSummary {
+  int status = -1;
+  double figures[7] = {};
+};
+// FALSE (nothing kept) when the header is shorter or a field is not a number.
+BOOL ParseCreditSummary(const char* header, int size, CreditSummary* out);
+// The eight texts of the credit band: the account text; F with G in brackets; E and the
+// account's maintenance ratio now, both in percent ("166.25% (170.40%)"); A; B; the status's
+// name; C; D. Without figures (a negative status) every figure is "--" and the status empty.
+void CreditSummaryTexts(const CreditSummary& summary, const CString& account, double ratioPercent, CString out[8]);
+
+// The value of a user-information entry: what follows its first ">" up to the next "<"
+// (untrimmed); "<NetRule>1</NetRule>" gives "1".
+CString GetUserInfoValue(const CString& info);
+// The login server's sign rule of the fill figures ("NetRule" of the user's information): 1
+// shows the nets as the customer pays them (an amount that leaves the account is positive); 0
+// when the login has none.
+int ReportNetRule();
+// A net figure under the sign rule.
+inline double NetFigure(double net, int rule) { return rule == 1 ? -net : net; }
+
 struct ReportMessageFill {
   CString symbol, orderNo, time;
   char side = 0;       // 'B' or 'S'
   int orderType = 0;   // 0 cash, 3 financed, 4 short
   long long shares = 0;
   double price = 0;
+  // The fee and the tax the trade service charged for the fill (whole units; 0 when the
+  // message names none).
+  long long fee = 0, tax = 0;
 };
 // FALSE for a record that is no report, reports no fill, or whose side, shares or price cannot
-// be read (a quantity outside 1-999,999,999 or a price that is not a positive number).
+// be read (a quantity outside 1-999,999,999 or a price that is not a positive number), or whose
+// fee or tax is there but is no whole number from 0 to 999,999,999.
 BOOL ReadReportMessageFill(const std::string& record, ReportMessageFill* out);
 
 // One futures or options fill among the account's report messages (a report of type 4 with

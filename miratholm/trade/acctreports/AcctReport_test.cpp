@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxStock/goxStockApi.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
@@ -18,6 +26,8 @@
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/reports/FillReportData.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
@@ -291,6 +301,9 @@ TEST_F(AcctReportWindows, TheFontCommandsAndTheLeaveKeyActOnTheView) {
   view->SendMessage(WM_COMMAND, 6105, 0);
   EXPECT_GT(view->GetFontSize(), size);
   EXPECT_EQ(app_.GetProfileInt("ReportViewProperty", "FontSizeStkFin", -1), static_cast<UINT>(view->GetFontSize()));
+  // The bands' text and digit fonts grow with the view.
+  EXPECT_EQ(view->GetFontSet().TextSize(), std::max(8, view->GetFontSize()));
+  EXPECT_EQ(view->GetFontSet().DigitSize(), view->GetFontSet().TextSize());
   view->SendMessage(WM_COMMAND, 6107, 0);
   EXPECT_EQ(view->GetFontSize(), size);
   EXPECT_EQ(app_.GetProfileInt("ReportViewProperty", "FontSizeStkFin", -1), 0u);
@@ -474,7 +487,12 @@ TEST_F(AcctReportWindows, TheFuturesFillReportShowsARowPerOrder) {
 
 class FillViewProbe : public CReportView {
  public:
+  using CReportView::Layout;
   using CReportView::OnMessages;
+  struct Strip {
+    COLORREF back, text, rise;
+  };
+  Strip Colours() const { return {m_clrBack, m_clrText, m_clrRise}; }
 };
 
 // The report messages' fills become the fill report's rows, arranged by the page: later answers
@@ -498,10 +516,16 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
     int page;
     int rows;  // top-level rows
     int shown;  // rows shown, groups expanded
-  } pages[] = {{2, 3, 3}, {3, 1, 1}, {4, 1, 4}, {5, 2, 4}, {0, 3, 3}};
+    bool (*handler)(CFillLayout*);
+  } pages[] = {{2, 3, 3, [](CFillLayout* l) { return dynamic_cast<CMatchQueryLayout*>(l) != nullptr; }},
+               {3, 1, 1, [](CFillLayout* l) { return dynamic_cast<CMatchTradeMergerLayout*>(l) != nullptr; }},
+               {4, 1, 4, [](CFillLayout* l) { return dynamic_cast<CMatchByAuthNoLayout*>(l) != nullptr; }},
+               {5, 2, 4, [](CFillLayout* l) { return dynamic_cast<CMatchStatisticsByBSLayout*>(l) != nullptr; }},
+               {0, 3, 3, [](CFillLayout* l) { return dynamic_cast<CMatchSortLayout*>(l) != nullptr; }}};
   for (const auto& p : pages) {
     view->NextPage();
     EXPECT_EQ(view->GetPage(), p.page);
+    EXPECT_TRUE(p.handler(view->Layout())) << "the page's own handler, page " << p.page;
     EXPECT_EQ(app_.GetProfileInt("Setting", "MatchPage", 9), static_cast<UINT>(p.page));
     EXPECT_EQ(view->GetGrid().GetRecords()->GetCount(), p.rows) << p.page;
     EXPECT_EQ(view->GetGrid().GetRows()->GetCount(), p.shown) << p.page;
@@ -509,6 +533,168 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
   view->OnMessages(more, TRUE);
   EXPECT_EQ(view->GetFills().size(), 1u);
   view->DestroyWindow();
+}
+
+// The value between an entry's tags, as it stands; the sign rule 1 turns the nets round, any
+// other keeps them; a login without the entry has rule 0.
+TEST(AcctReportData, TheUserInformationGivesTheNetSignRule) {
+  const struct {
+    const char *info, *value;
+  } cases[] = {{"<NetRule>1</NetRule>", "1"}, {"<NetRule> 1 </NetRule>", " 1 "}, {"<NetRule></NetRule>", ""},
+               {"1", "1"},                    {"<a>x", "x"},                     {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(GetUserInfoValue(c.info), CString(c.value)) << c.info;
+  EXPECT_EQ(ReportNetRule(), 0) << "no login here";
+  EXPECT_DOUBLE_EQ(NetFigure(500, 1), -500);
+  EXPECT_DOUBLE_EQ(NetFigure(-500, 1), 500);
+  EXPECT_DOUBLE_EQ(NetFigure(500, 0), 500);
+  EXPECT_DOUBLE_EQ(NetFigure(500, 2), 500);
+}
+
+// A fill message with its fee (key 27) and tax (key 28) as the trade service charges them.
+std::string ChargedFill(const char* side, const char* price, const char* qty, const char* fee, const char* tax) {
+  std::string record = FillMessage("10", "0", side, "2330", price, qty);
+  if (fee != nullptr) record += std::string("\x07" "27\x06") + fee;
+  if (tax != nullptr) record += std::string("\x07" "28\x06") + tax;
+  return record;
+}
+
+// The fee and tax come with the fill; a message without them charges nothing, and a damaged
+// charge drops the fill rather than counting it as free.
+TEST(AcctReportData, AFillCarriesItsFeeAndTax) {
+  const struct {
+    const char *fee, *tax;
+    BOOL read;
+    long long wantFee, wantTax;
+  } cases[] = {{"1959", "4125", TRUE, 1959, 4125}, {nullptr, nullptr, TRUE, 0, 0}, {"20", "", TRUE, 20, 0},
+               {" 35 ", "0", TRUE, 35, 0},         {"-20", "0", FALSE, 0, 0},     {"20", "1.5", FALSE, 0, 0},
+               {"fee", "0", FALSE, 0, 0},          {"20", "1e10", FALSE, 0, 0}};
+  for (const auto& c : cases) {
+    const std::string record = ChargedFill("S", "1375", "1000", c.fee, c.tax);
+    ReportMessageFill f;
+    ASSERT_EQ(ReadReportMessageFill(record, &f), c.read) << (c.fee ? c.fee : "-") << " " << (c.tax ? c.tax : "-");
+    if (!c.read) continue;
+    EXPECT_EQ(f.fee, c.wantFee);
+    EXPECT_EQ(f.tax, c.wantTax);
+  }
+}
+
+// Each row shows its fee, tax and net; the band's net is what the fills leave after their
+// charges.
+TEST_F(AcctReportWindows, TheFillReportShowsChargesAndTheNetAfterThem) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  app_.WriteProfileInt("Setting", "MatchPage", 0);
+  auto* view = new FillViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  FakeMessages fills({ChargedFill("B", "500", "2000", "1425", "0"), ChargedFill("S", "510", "1000", "726", "1530")});
+  view->OnMessages(fills, TRUE);
+  ASSERT_EQ(view->GetFills().size(), 2u);
+  EXPECT_DOUBLE_EQ(view->GetFills()[1].dFee, 726);
+  EXPECT_EQ(view->GetFills()[1].nTax, 1530);
+  const std::vector<CString>& keys = CReportView::ColumnKeys();
+  auto column = [&](const char* key) { return static_cast<int>(std::find(keys.begin(), keys.end(), CString(key)) - keys.begin()); };
+  CXTPReportRecords* records = view->GetGrid().GetRecords();
+  ASSERT_EQ(records->GetCount(), 2);
+  auto cell = [&](int row, const char* key) { return CString(records->GetAt(row)->GetItem(column(key))->GetCaption(nullptr)); };
+  const struct {
+    int row;
+    const char *fee, *tax, *net;
+  } rows[] = {{0, "1,425", "0", "-1,001,425"}, {1, "726", "1,530", "507,744"}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(cell(r.row, "FEE"), CString(r.fee)) << r.row;
+    EXPECT_EQ(cell(r.row, "TAX"), CString(r.tax)) << r.row;
+    EXPECT_EQ(cell(r.row, "NET"), CString(r.net)) << r.row;
+  }
+  const FillSummary sum = SummarizeFills(view->GetFills());
+  EXPECT_DOUBLE_EQ(sum.Net(), 510000.0 - 1000000.0 - 1425 - 726 - 1530);
+  EXPECT_DOUBLE_EQ(FillNet('S', 510000, 726, 1530) + FillNet('B', 1000000, 1425, 0), sum.Net());
+  view->DestroyWindow();
+}
+
+// A frame whose colour scheme shows the report desktop's style.
+class SchemeHost : public IPaintHost {
+ public:
+  CColorScheme* GetColorScheme(CWnd*) override { return &scheme_; }
+  CColorScheme scheme_;
+};
+
+// The view's strips take the report colour table's look of the desktop's style: dark in style
+// 0, light in 2, switched by the desktop's style notice.
+TEST_F(AcctReportWindows, TheStripsFollowTheDesktopsColourStyle) {
+  SchemeHost host;
+  host.scheme_.SetStyle(0);
+  SetPaintHost(&host);
+  auto* view = new FillViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  const struct {
+    int schemeStyle, tableStyle;
+    COLORREF back, text;
+  } cases[] = {{0, 0, 0x242424, 0xFFFFFF}, {2, 1, 0xF2F2F1, 0x000000}, {0, 0, 0x242424, 0xFFFFFF}};
+  for (const auto& c : cases) {
+    host.scheme_.SetStyle(c.schemeStyle);
+    view->SendMessage(kMsgReportStyleChanged, 0, 0);
+    EXPECT_EQ(view->GetColorStyle().GetStyle(), c.tableStyle) << c.schemeStyle;
+    CReportColorStyle expected;
+    expected.SetStyle(c.tableStyle);
+    EXPECT_EQ(expected.GetStyleColor(2), c.back);
+    EXPECT_EQ(view->Colours().back, c.back) << c.schemeStyle;
+    EXPECT_EQ(view->Colours().text, c.text) << c.schemeStyle;
+    EXPECT_EQ(view->Colours().rise, 0x0000FFu) << c.schemeStyle;
+  }
+  view->DestroyWindow();
+  SetPaintHost(nullptr);
+}
+
+// A credit header: the account, the status and the seven figures A-G.
+std::string CreditHeader(const char* status, std::initializer_list<const char*> figures) {
+  char field[16];
+  std::string h = "0000001   ";
+  std::snprintf(field, sizeof field, "%4s", status);
+  h += field;
+  for (const char* f : figures) {
+    std::snprintf(field, sizeof field, "%14s", f);
+    h += field;
+  }
+  return h;
+}
+
+TEST(AcctReportData, TheCreditSummaryGivesTheBandsEightTexts) {
+  CreditSummary s;
+  const std::string good = CreditHeader("0", {"120000", "80000", "360000", "200000", "166.25", "5000000", "560000"});
+  ASSERT_TRUE(ParseCreditSummary(good.data(), static_cast<int>(good.size()), &s));
+  EXPECT_EQ(s.status, 0);
+  EXPECT_DOUBLE_EQ(s.figures[4], 166.25);
+  // One financed position of 2,000 shares at 50.00 on a loan of 60,000: 166.67 % now.
+  const double ratio = AccountMaintenanceRatio({CreditPosition{"2330", "", 5, 2000, 60000, 0, 0, 50.0}});
+  CString texts[8];
+  CreditSummaryTexts(s, "9A95 - 0000001", ratio, texts);
+  const CString want[8] = {"9A95 - 0000001", "5,000,000 (560,000)", "166.25% (166.67%)", "120,000",
+                           "80,000",         ReportText(50357),     "360,000",           "200,000"};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(texts[i], want[i]) << i;
+  const struct {
+    const char* status;
+    UINT name;
+  } statuses[] = {{"1", 50358}, {"2", 50359}, {"3", 50360}, {"7", 50360}};
+  for (const auto& c : statuses) {
+    const std::string h = CreditHeader(c.status, {"1", "2", "3", "4", "5", "6", "7"});
+    ASSERT_TRUE(ParseCreditSummary(h.data(), static_cast<int>(h.size()), &s)) << c.status;
+    CreditSummaryTexts(s, "", 0, texts);
+    EXPECT_EQ(texts[5], ReportText(c.name)) << c.status;
+  }
+  // Without figures every figure is "--", the status empty; F and G still show.
+  const std::string none = CreditHeader("-1", {"0", "0", "0", "0", "0", "300", "20"});
+  ASSERT_TRUE(ParseCreditSummary(none.data(), static_cast<int>(none.size()), &s));
+  CreditSummaryTexts(s, "x", 150, texts);
+  for (int i : {2, 3, 4, 6, 7}) EXPECT_EQ(texts[i], CString("--")) << i;
+  EXPECT_TRUE(texts[5].IsEmpty());
+  EXPECT_EQ(texts[1], CString("300 (20)"));
+  // A header too short or with a field that is no number keeps what was read.
+  s.status = 9;
+  EXPECT_FALSE(ParseCreditSummary(good.data(), static_cast<int>(good.size()) - 1, &s));
+  const std::string bad = CreditHeader("0", {"1", "2", "x", "4", "5", "6", "7"});
+  EXPECT_FALSE(ParseCreditSummary(bad.data(), static_cast<int>(bad.size()), &s));
+  const std::string text = "0000001   TWD 500000          ";
+  EXPECT_FALSE(ParseCreditSummary(text.data(), static_cast<int>(text.size()), &s));
+  EXPECT_EQ(s.status, 9);
 }
 
 // Columns fit their content: with room to spare every shown column grows and together they fill
@@ -706,6 +892,129 @@ TEST_F(AcctReportWindows, EverySummaryCellShowsInsideTheBand) {
     for (const CString& m : c.missing) names += std::string(m.GetString()) + " ";
     EXPECT_TRUE(c.missing.empty()) << c.view << " misses " << names;
   }
+}
+
+// A credit header block ("F031") and an answer of it with the positions.
+class CreditHeaderBlock : public FakeBlock {
+ public:
+  explicit CreditHeaderBlock(std::string header) : FakeBlock("", 0), header_(std::move(header)) {}
+  LPCSTR GetCode() const override { return "F031"; }
+  short GetHeaderLength() const override { return static_cast<short>(header_.size()); }
+  BOOL GetHeader(void* buffer, int length) const override {
+    if (length < static_cast<int>(header_.size())) return FALSE;
+    std::memcpy(buffer, header_.data(), header_.size());
+    return TRUE;
+  }
+
+ private:
+  std::string header_;
+};
+class CreditAnswer : public IDrixTDF {
+ public:
+  CreditAnswer(FakeBlock* header, FakeBlock* positions) : header_(header), positions_(positions) {}
+  int GetStatus() const override { return 6; }
+  int GetBlockCount() const override { return 2; }
+  BOOL GetBlock(LPCSTR code, IDrixTDFBlock** out) const override {
+    *out = std::strcmp(code, "F031") == 0 ? header_ : std::strcmp(code, "F023") == 0 ? positions_ : nullptr;
+    return *out != nullptr;
+  }
+
+ private:
+  FakeBlock *header_, *positions_;
+};
+
+class CreditStripProbe : public CReportFinanceQueryView {
+ public:
+  using CReportFinanceQueryView::m_rcAccount;
+  using CReportFinanceQueryView::PaintAccount;
+  using CReportFinanceQueryView::ReadAnswer;
+};
+
+// The financing account strip shows the eight credit figures with their captions inside it; an
+// answer whose credit header holds no summary shows the headers' texts as before.
+TEST_F(AcctReportWindows, TheCreditStripShowsItsEightFigures) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new CreditStripProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  CreditHeaderBlock header(CreditHeader("0", {"120000", "80000", "360000", "200000", "166.25", "5000000", "560000"}));
+  FakeBlock positions(Record("2330", '5', "2000", "60000", "0"), 1);
+  CreditAnswer answer(&header, &positions);
+  ASSERT_TRUE(view->ReadAnswer(&answer));
+  CreditSummary summary;
+  ASSERT_TRUE(view->GetCreditSummary(&summary));
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    usertest::Pump();
+    HeadlessPump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/credit-strip.png").c_str()));
+  }
+  SummaryDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  view->PaintAccount(dc, view->m_rcAccount);
+  std::vector<CString> expected = Captions({50020, 50021, 50022, 50023, 50024, 50025, 50026, 50027});
+  for (const char* figure : {"5,000,000 (560,000)", "120,000", "80,000", "360,000", "200,000"}) expected.push_back(figure);
+  expected.push_back(ReportText(50357));
+  for (const CString& want : expected) {
+    bool inside = false;
+    for (const auto& d : dc.drawn)
+      inside = inside || (d.first == want && d.second.top >= view->m_rcAccount.top && d.second.bottom <= view->m_rcAccount.bottom);
+    EXPECT_TRUE(inside) << want.GetString();
+  }
+
+  CreditHeaderBlock text("0000001   TWD 500000          ");
+  CreditAnswer plain(&text, &positions);
+  ASSERT_TRUE(view->ReadAnswer(&plain));
+  EXPECT_FALSE(view->GetCreditSummary(&summary));
+  EXPECT_EQ(view->GetCreditText(0), CString("TWD 500000"));
+  view->DestroyWindow();
+}
+
+// The financing rows' prices as the view's pool of stock keys holds them.
+CStockkeyPoolMgr* g_rowPool = nullptr;
+double PooledPrice(const CString& symbol) {
+  CStockKey* key = g_rowPool != nullptr ? g_rowPool->GetPoolStockKey(symbol + ".TW") : nullptr;
+  if (key == nullptr) return 0;
+  CString text;
+  const double price = key->GetDoubleFieldString(SF_PRICE, text);
+  return price > 0 && price < 1e9 ? price : 0;
+}
+
+// The rows' symbols are subscribed while they show, and a deal of one of them brings its price
+// to the rows at once; rows that go let their symbols go.
+TEST_F(AcctReportWindows, APooledSymbolsDealReachesTheRows) {
+  CHalpTestSource src;
+  const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  src.AddSymbol("2317.TW", "Hon", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new FinanceViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  g_rowPool = &view->GetQuotePool();
+  view->SetPriceSource(&PooledPrice);
+  // The stock manager passes the quote library's notices on; here the library tells the view.
+  ASSERT_TRUE(HalpSInit(view->GetSafeHwnd(), 1, "", "", 0));
+  FakeBlock block(Record("2330", '5', "2000", "60000", "0"), 1);
+  FakeAnswer answer(&block);
+  ASSERT_TRUE(view->ReadAnswer(&answer));
+  EXPECT_EQ(view->GetQuotePool().GetPoolCount(), 1);
+  EXPECT_EQ(src.Subscribed().count(tsmc), 1u);
+
+  src.Deal(tsmc, 32400, 59000, 3);
+  usertest::Pump();
+  ASSERT_EQ(view->GetPositions().size(), 1u);
+  EXPECT_DOUBLE_EQ(view->GetPositions()[0].price, 590.0);
+  const int priceColumn = 8;
+  EXPECT_EQ(CString(view->GetGrid().GetRecords()->GetAt(0)->GetItem(priceColumn)->GetCaption(nullptr)), CString("590.00"));
+
+  FakeBlock none("", 0);
+  FakeAnswer empty(&none);
+  ASSERT_TRUE(view->ReadAnswer(&empty));
+  EXPECT_EQ(view->GetQuotePool().GetPoolCount(), 0);
+  EXPECT_TRUE(src.Subscribed().empty());
+  view->DestroyWindow();
+  g_rowPool = nullptr;
+  HalpFini();
+  goxStockFini();
 }
 
 }  // namespace

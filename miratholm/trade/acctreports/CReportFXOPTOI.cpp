@@ -15,13 +15,13 @@
 #include "platform/mfc/CWinApp.h"
 
 IMPLEMENT_DYNCREATE(CReportFXOPTOI, CReportGridView)
+IMPLEMENT_DYNCREATE(CReportFXOPTOI2, CReportFXOPTOI)
 
 namespace {
 
 constexpr UINT kCmdNextPage = 6204;
 constexpr char kPageSection[] = "Setting";
 constexpr char kPageValue[] = "FXOIPage";
-constexpr COLORREF kUpLimitBack = RGB(255, 214, 214), kDownLimitBack = RGB(206, 238, 206);
 
 // A field that holds no figure reads far outside any price.
 BOOL IsPrice(double v) { return v > -1e9 && v < 1e9 && v != -2147483648.0; }
@@ -60,28 +60,63 @@ ON_COMMAND(kCmdNextPage, OnNextPage)
 ON_UPDATE_COMMAND_UI(kCmdNextPage, OnUpdateNextPage)
 END_MESSAGE_MAP()
 
-CReportFXOPTOI::CReportFXOPTOI() : CReportGridView(42166, "FontSizeFXOI", kGridId, "CReportFXOPTOI", "CFXOPTOICollectQueryData") {
-  if (CWinApp* app = AfxGetApp()) {
-    const int page = static_cast<int>(app->GetProfileInt(kPageSection, kPageValue, 0));
-    m_nPage = page >= 0 && page <= 2 ? page : 0;
-  }
+namespace {
+
+int StoredPage() {
+  CWinApp* app = AfxGetApp();
+  return app != nullptr ? static_cast<int>(app->GetProfileInt(kPageSection, kPageValue, 0)) : 0;
+}
+
+}  // namespace
+
+CReportFXOPTOI::CReportFXOPTOI() : CReportFXOPTOI(42166, "FontSizeFXOI", "CReportFXOPTOI", StoredPage(), FALSE) {
+  if (m_nPage < 0 || m_nPage > 2) m_nPage = 0;
+}
+
+CReportFXOPTOI::CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, int storedPage,
+                               BOOL bSecond)
+    : CReportGridView(nPanelTitle, fontSizeKey, kGridId, settingValue, "CFXOPTOICollectQueryData"),
+      m_nPage(storedPage),
+      m_settingName(settingValue),
+      m_bSecond(bSecond) {
   m_quote = &QuoteOf;
+}
+
+COpenInterestLayout* CReportFXOPTOI::Layout() const {
+  if (m_layout == nullptr || m_layoutPage != m_nPage) {
+    m_layout = MakeOpenInterestLayout(m_bSecond, m_nPage, const_cast<CAuthMatchReportCtrl*>(&m_grid), &m_fontSet, m_settingName);
+    m_layoutPage = m_nPage;
+  }
+  return m_layout.get();
 }
 
 const char* CReportFXOPTOI::QueryCodes() const {
   static const char* const kCodes[] = {"Q011,Q030", "Q011,Q050", "Q011,Q020"};
-  return kCodes[m_nPage];
+  return m_nPage >= 0 && m_nPage <= 2 ? kCodes[m_nPage] : "";
 }
 
-CString CReportFXOPTOI::ColumnCaption(int i) const { return ReportText(OpenInterestCaption(m_nPage, i)); }
+CReportFXOPTOI2::CReportFXOPTOI2() : CReportFXOPTOI(42166, "FontSizeFXOI2", "CReportFXOPTOI2", StoredPage(), TRUE) {}
+
+const char* CReportFXOPTOI2::QueryCodes() const {
+  // Nothing is asked on a page it does not have.
+  switch (DataPage()) {
+    case kOpenInterestRealTimePage: return "Q011,Q030";
+    case 1: return "Q011,Q050";
+    default: return "";
+  }
+}
+
+int CReportFXOPTOI2::DataPage() const { return m_nPage == 0 ? kOpenInterestRealTimePage : m_nPage == 1 ? 1 : -1; }
+
+CString CReportFXOPTOI::ColumnCaption(int i) const { return ReportText(OpenInterestCaption(DataPage(), i)); }
 
 int CReportFXOPTOI::ColumnAlign(int i) const {
-  const CString& key = Keys()[static_cast<size_t>(i)];
-  return key == "CONTRACT" || key == "BS" || key == "MATCHDATE" || key == "AUTHNO" || key == "MATCHNO" ? DT_LEFT : DT_RIGHT;
+  const COpenInterestLayout* layout = Layout();
+  return layout != nullptr ? layout->ColumnAlign(i) : DT_LEFT;
 }
 
 void CReportFXOPTOI::NextPage() {
-  m_nPage = NextOpenInterestPage(m_nPage);
+  m_nPage = FollowingPage(m_nPage);
   if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kPageSection, kPageValue, m_nPage);
   if (m_grid.GetSafeHwnd() == nullptr) return;
   BuildColumns();
@@ -138,13 +173,13 @@ BOOL CReportFXOPTOI::ReadAnswer(IDrixTDF* answer) {
   }
   block = nullptr;
   data.clear();
-  const char* body = OpenInterestBodyCode(m_nPage);
+  const char* body = OpenInterestBodyCode(DataPage());
   if (answer->GetBlock(body, &block) && block != nullptr && ReportBlockRecords(block, &data)) {
     std::vector<OpenInterestEntry> entries;
     if (data.empty() || ParseOpenInterestRecords(data.data(), static_cast<int>(data.size()), block->GetRecordSize(),
                                                  block->GetRecordCount(), &entries)) {
       m_entries = std::move(entries);
-      m_rows = BuildOpenInterestRows(m_nPage, m_entries, m_quote);
+      m_rows = BuildOpenInterestRows(DataPage(), m_entries, m_quote);
       ShowRows();
       read = TRUE;
     }
@@ -154,7 +189,7 @@ BOOL CReportFXOPTOI::ReadAnswer(IDrixTDF* answer) {
 
 BOOL CReportFXOPTOI::RefreshPrices() {
   if (m_entries.empty()) return FALSE;
-  std::vector<OpenInterestRow> rows = BuildOpenInterestRows(m_nPage, m_entries, m_quote);
+  std::vector<OpenInterestRow> rows = BuildOpenInterestRows(DataPage(), m_entries, m_quote);
   BOOL changed = rows.size() != m_rows.size();
   for (size_t r = 0; !changed && r < rows.size(); ++r)
     for (size_t c = 0; !changed && c < rows[r].cells.size(); ++c)
@@ -165,34 +200,22 @@ BOOL CReportFXOPTOI::RefreshPrices() {
 }
 
 void CReportFXOPTOI::AddRecords() {
-  const int contract = m_nPage == 2 ? 0 : 1;
-  for (const OpenInterestRow& row : m_rows) {
-    auto* rec = new CXTPReportRecord;
-    for (size_t i = 0; i < row.cells.size(); ++i) {
-      const OpenInterestCell& c = row.cells[i];
-      CXTPReportRecordItem* item = nullptr;
-      if (static_cast<int>(i) == contract) {
-        item = NewSymbolItem(c.text);
-        item->SetTooltip(row.symbol);
-      } else {
-        item = NewNumberItem(c.text, c.number);
-      }
-      // At a limit price the cell is marked by its background and shown in the plain text colour.
-      item->SetTextColor(c.limit != 0 || c.tone == 0 ? m_clrText : c.tone > 0 ? m_clrRise : m_clrFall);
-      if (c.limit != 0) item->SetBackgroundColor(c.limit > 0 ? kUpLimitBack : kDownLimitBack);
-      rec->AddItem(item);
-    }
-    m_grid.AddRecord(rec);
-  }
+  if (COpenInterestLayout* layout = Layout()) layout->LoadRecords(m_store, &m_pool, std::make_shared<CReportColorStyle>(m_colorStyle));
 }
 
 void CReportFXOPTOI::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
   PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_figures, m_bFigures, m_clrTitle,
-                          &m_font);
+                          BandCaptionFont(), BandFigureFont());
 }
 
 void CReportFXOPTOI::PaintSummary(CDC& dc, const CRect& rc) {
-  PaintFuturesSummary(m_panel, dc, rc, m_figures, m_bFigures, m_clrTitle, m_clrFall, TRUE, &m_font);
+  PaintFuturesSummary(m_panel, dc, rc, m_figures, m_bFigures, m_clrTitle, m_clrFall, TRUE, BandCaptionFont(), BandFigureFont());
+}
+
+std::vector<CString> CReportFXOPTOI::QuotedSymbols() const {
+  std::vector<CString> symbols;
+  for (const OpenInterestRow& r : m_rows) symbols.push_back(r.symbol);
+  return symbols;
 }

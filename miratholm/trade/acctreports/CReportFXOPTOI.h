@@ -14,6 +14,7 @@
 #include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/acctreports/OpenInterestData.h"
+#include "miratholm/trade/acctreports/OpenInterestLayouts.h"
 
 class CReportFXOPTOI : public CReportGridView {
   DECLARE_DYNCREATE(CReportFXOPTOI)
@@ -21,6 +22,7 @@ class CReportFXOPTOI : public CReportGridView {
   enum { kModule = 12, kGridId = 9707 };
   CReportFXOPTOI();
 
+  // The next page, kept in the settings; the new page's columns and its query.
   void NextPage();
   int GetPage() const { return m_nPage; }
   void SetQuoteSource(OpenInterestQuoteSource source) { m_quote = std::move(source); }
@@ -38,14 +40,22 @@ class CReportFXOPTOI : public CReportGridView {
   BOOL HasReport() const override { return !m_entries.empty() || m_bFigures; }
   void ClearReport() override;
   BOOL ReadAnswer(IDrixTDF* answer) override;
-  const std::vector<CString>& Keys() const override { return OpenInterestKeys(m_nPage); }
+  CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, int storedPage, BOOL bSecond);
+  // The page's handler (made when the page changed); nullptr on a page the window has not.
+  CReportLayoutHandler* PageLayout() override { return Layout(); }
+  COpenInterestLayout* Layout() const;
+  // The rows' page (OpenInterestData) of the window's page; another number shows nothing.
+  virtual int DataPage() const { return m_nPage; }
+  virtual int FollowingPage(int page) const { return NextOpenInterestPage(page); }
+  const std::vector<CString>& Keys() const override { return OpenInterestKeys(DataPage()); }
   CString ColumnCaption(int i) const override;
   int ColumnAlign(int i) const override;
   int ColumnWidth(int) const override { return 80; }
   int RowCount() const override { return static_cast<int>(m_rows.size()); }
   void AddRecords() override;
-  UINT TitleText() const override { return OpenInterestTitle(m_nPage); }
-  const char* LayoutName() const override { return OpenInterestLayoutName(m_nPage); }
+  std::vector<CString> QuotedSymbols() const override;
+  UINT TitleText() const override { return OpenInterestTitle(DataPage()); }
+  const char* LayoutName() const override { return OpenInterestLayoutName(DataPage()); }
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;
 
@@ -56,8 +66,32 @@ class CReportFXOPTOI : public CReportGridView {
   int m_nPage = 0;
   OpenInterestQuoteSource m_quote;
   std::vector<OpenInterestEntry> m_entries;
-  std::vector<OpenInterestRow> m_rows;
+  // The rows with their quotes, as the page's handler makes records of them.
+  CReportAnswerStore m_store;
+  std::vector<OpenInterestRow>& m_rows = m_store.openInterest;
+  const char* m_settingName;
+  BOOL m_bSecond;
+  mutable std::unique_ptr<COpenInterestLayout> m_layout;
+  mutable int m_layoutPage = -1;
   double m_figures[8] = {};
   BOOL m_bFigures = FALSE;
   CCaptionValuePanel m_panel;  // the account line and the summary
+};
+
+// CReportFXOPTOI2: the second, smaller open-interest report: two pages, the open positions summed
+// by contract and side in seven columns (contract, side, price, lots, profit, live price,
+// balance) and the open positions fill by fill as the first window shows them. It shares the
+// stored page ("Setting" "FXOIPage") with the first window; a page the first window stored that
+// it has not (the offset page) shows nothing and asks nothing until the next page. No report
+// view hosts it: a host creates it as a child and passes it the report's notices as the report
+// views do.
+class CReportFXOPTOI2 : public CReportFXOPTOI {
+  DECLARE_DYNCREATE(CReportFXOPTOI2)
+ public:
+  CReportFXOPTOI2();
+
+ protected:
+  const char* QueryCodes() const override;
+  int DataPage() const override;
+  int FollowingPage(int page) const override { return page >= 0 ? (page + 1) % 2 : 0; }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockKey.h"
@@ -14,10 +15,6 @@
 IMPLEMENT_DYNCREATE(CReportFinanceQueryView, CReportGridView)
 
 namespace {
-
-constexpr int kColumnCount = 9;
-const UINT kCaptions[kColumnCount] = {50150, 50151, 50056, 50154, 50155, 50156, 50157, 50158, 50159};
-const int kAlign[kColumnCount] = {DT_LEFT, DT_CENTER, DT_RIGHT, DT_CENTER, DT_RIGHT, DT_RIGHT, DT_RIGHT, DT_RIGHT, DT_RIGHT};
 
 CString Grouped(double value) {
   CString text;
@@ -63,20 +60,17 @@ void CReportFinanceQueryView::OnMessages(IMSGData& data, BOOL replace) {
   InvalidateRect(m_rcSummary, TRUE);
 }
 
-const std::vector<CString>& CReportFinanceQueryView::ColumnKeys() {
-  static const std::vector<CString> keys = {"ID", "TYPE", "AMOUNT", "BIDDATE", "COLLATERAL", "GUARANTEE",
-                                            "PREPRESERVERATIO", "PRESERVERATIO", "PRICE"};
-  return keys;
-}
+const std::vector<CString>& CReportFinanceQueryView::ColumnKeys() { return CFinanceQueryPreLayout::Keys(); }
 
-CString CReportFinanceQueryView::ColumnCaption(int i) const { return ReportText(kCaptions[i]); }
-int CReportFinanceQueryView::ColumnAlign(int i) const { return kAlign[i]; }
+CString CReportFinanceQueryView::ColumnCaption(int i) const { return CFinanceQueryPreLayout::Caption(i); }
+int CReportFinanceQueryView::ColumnAlign(int i) const { return CFinanceQueryPreLayout::Align(i); }
 
 void CReportFinanceQueryView::ClearReport() {
   m_fills.clear();
   m_positions.clear();
   m_credit[0].Empty();
   m_credit[1].Empty();
+  m_bSummary = FALSE;
   m_dAccountRatio = 0;
   ShowRows();
 }
@@ -84,12 +78,19 @@ void CReportFinanceQueryView::ClearReport() {
 BOOL CReportFinanceQueryView::ReadAnswer(IDrixTDF* answer) {
   std::vector<CreditPosition> positions;
   CString credit[2];
+  CreditSummary summary;
+  BOOL hasSummary = FALSE;
   BOOL read = TRUE;
   for (const char* code : {"F031", "F040", "F023"}) {
     IDrixTDFBlock* block = nullptr;
     if (!answer->GetBlock(code, &block) || block == nullptr) continue;
     if (std::strcmp(code, "F023") != 0) {
       credit[code[2] == '3' ? 0 : 1] = ReportHeaderText(block);
+      const int n = block->GetHeaderLength();
+      if (code[2] == '3' && n > 0 && n <= 4096) {
+        std::vector<char> header(static_cast<size_t>(n), '\0');
+        hasSummary = block->GetHeader(header.data(), n) && ParseCreditSummary(header.data(), n, &summary);
+      }
       continue;
     }
     std::vector<char> data;
@@ -102,6 +103,8 @@ BOOL CReportFinanceQueryView::ReadAnswer(IDrixTDF* answer) {
   m_positions = std::move(positions);
   m_credit[0] = credit[0];
   m_credit[1] = credit[1];
+  m_summary = summary;
+  m_bSummary = hasSummary;
   RefreshPrices();
   ShowRows();
   return TRUE;
@@ -121,37 +124,30 @@ BOOL CReportFinanceQueryView::RefreshPrices() {
 }
 
 void CReportFinanceQueryView::AddRecords() {
-  for (const CreditPosition& p : m_positions) {
-    auto* rec = new CXTPReportRecord;
-    const CString kind = ReportText(p.kind == 5 ? 50170 : p.kind == 6 ? 50171 : 0);
-    const CString texts[kColumnCount] = {p.id,
-                                         kind,
-                                         Grouped(static_cast<double>(p.shares)),
-                                         p.date,
-                                         Grouped(p.first),
-                                         p.kind == 6 ? Grouped(p.second) : CString(),
-                                         Fixed2(p.closeRatio),
-                                         p.price > 0 ? Fixed2(PositionMaintenanceRatio(p)) : CString("--"),
-                                         p.price > 0 ? Fixed2(p.price) : CString("--")};
-    const double none = CAuthMatchReportRecordItemText::kNoNumber;
-    const double numbers[kColumnCount] = {none,
-                                          none,
-                                          static_cast<double>(p.shares),
-                                          none,
-                                          p.first,
-                                          p.kind == 6 ? p.second : none,
-                                          p.closeRatio,
-                                          p.price > 0 ? PositionMaintenanceRatio(p) : none,
-                                          p.price > 0 ? p.price : none};
-    rec->AddItem(NewSymbolItem(texts[0]));
-    for (int i = 1; i < kColumnCount; ++i) rec->AddItem(NewNumberItem(texts[i], numbers[i]));
-    m_grid.AddRecord(rec);
-  }
+  if (CReportLayoutHandler* layout = PageLayout())
+    layout->LoadRecords(m_store, &m_pool, std::make_shared<CReportColorStyle>(m_colorStyle));
+}
+
+CReportLayoutHandler* CReportFinanceQueryView::PageLayout() {
+  if (m_layout == nullptr) m_layout = std::make_unique<CFinanceQueryPreLayout>(&m_grid, &m_fontSet, "CReportFinanceQueryView");
+  return m_layout.get();
 }
 
 void CReportFinanceQueryView::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
+  if (m_bSummary) {
+    // The eight credit figures in the band's three columns (two, two and four of them), with the
+    // ratio at today's prices beside the one the summary holds.
+    CString texts[8];
+    CreditSummaryTexts(m_summary, branch + " - " + GetReportLogin().account, m_dAccountRatio, texts);
+    COLORREF colours[8];
+    std::fill(std::begin(colours), std::end(colours), m_colorStyle.GetStyleColor(kColorAccount));
+    m_panel.SetShape(3, 8, 1);
+    m_panel.SetCells(texts, nullptr, colours);
+    m_panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, BandCaptionFont(), BandFigureFont(), 50020);
+    return;
+  }
   CRect row1 = rc, row2 = rc;
   row1.bottom = row1.top + rc.Height() / 2;
   row2.top = row1.bottom;
@@ -181,9 +177,13 @@ void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   for (int i = 0; i < 4; ++i) captions[static_cast<size_t>(i)] = ReportText(50163 + static_cast<UINT>(i));
   m_panel.SetShape(3, 6, 1);
   m_panel.SetCells(values, nullptr, kinds);
-  m_panel.Draw(first.left, first.top, first.right, first.bottom, &dc, &m_font, &m_font, captions);
+  m_panel.Draw(first.left, first.top, first.right, first.bottom, &dc, BandCaptionFont(), BandFigureFont(), captions);
   // Then the day's margin fills: amounts, each with its shares beside it.
-  const MarginFillSummary sum = SummarizeMarginFills(m_fills);
+  MarginFillSummary sum = SummarizeMarginFills(m_fills);
+  // The nets signed as the login server's rule says.
+  const int rule = ReportNetRule();
+  sum.amount[4] = NetFigure(sum.amount[4], rule);
+  sum.amount[5] = NetFigure(sum.amount[5], rule);
   CString money[6], shares[6];
   COLORREF colours[6] = {m_clrRise, m_clrFall, m_clrFall, m_clrRise, 0, 0};
   for (int i = 0; i < 6; ++i) {
@@ -195,5 +195,11 @@ void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   colours[5] = sum.amount[5] < 0 ? m_clrFall : m_clrRise;
   m_panel.SetShape(3, 6, 1);
   m_panel.SetCells(money, shares, colours);
-  m_panel.Draw(rest.left, rest.top, rest.right, rest.bottom, &dc, &m_font, &m_font, 50011);
+  m_panel.Draw(rest.left, rest.top, rest.right, rest.bottom, &dc, BandCaptionFont(), BandFigureFont(), 50011);
+}
+
+std::vector<CString> CReportFinanceQueryView::QuotedSymbols() const {
+  std::vector<CString> symbols;
+  for (const CreditPosition& p : m_positions) symbols.push_back(ReportSymbolId(p.id));
+  return symbols;
 }

@@ -1,8 +1,9 @@
 // CReportFinanceQueryView: the report desktop's financing report (module 10). Until the report
 // account is verified it shows the report login panel; then the account's open margin
 // positions from the report service (one query of the credit figures "F031" and "F040" and the
-// positions "F023"): a title strip (title, page n/m), an account strip (the account, its credit
-// figures and its maintenance ratio), the grid (symbol, kind, shares, date, financed amount or
+// positions "F023"): a title strip (title, page n/m), an account strip (the account with the
+// eight figures of its credit summary, among them its maintenance ratio now; the credit
+// headers' texts when they hold no summary), the grid (symbol, kind, shares, date, financed amount or
 // deposit, collateral, the ratio at the day's close, the ratio now, the price) and a summary
 // band: the financed and short positions with their amounts, and the day's margin fills from
 // the account's report messages (asked of the message service with the report and again on
@@ -11,11 +12,13 @@
 // quotes every second; the ratios follow them. The columns shown are kept in the settings
 // ("ReportViewProperty") and changed through the header's context menu.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/acctreports/FinanceLayouts.h"
 
 class CReportFinanceQueryView : public CReportGridView {
   DECLARE_DYNCREATE(CReportFinanceQueryView)
@@ -32,6 +35,11 @@ class CReportFinanceQueryView : public CReportGridView {
   BOOL RefreshPrices() override;
   const std::vector<CreditPosition>& GetPositions() const { return m_positions; }
   const CString& GetCreditText(int n) const { return m_credit[n]; }
+  // The credit summary of the last answer; FALSE when its credit header held none.
+  BOOL GetCreditSummary(CreditSummary* out) const {
+    if (m_bSummary && out != nullptr) *out = m_summary;
+    return m_bSummary;
+  }
   double GetAccountRatio() const { return m_dAccountRatio; }
   const std::vector<ReportMessageFill>& GetMessageFills() const { return m_fills; }
 
@@ -47,17 +55,26 @@ class CReportFinanceQueryView : public CReportGridView {
   BOOL ReadsStoredSort() const override { return FALSE; }
   int RowCount() const override { return static_cast<int>(m_positions.size()); }
   void AddRecords() override;
+  // The page's handler: its columns, layout and rows.
+  CReportLayoutHandler* PageLayout() override;
+  std::vector<CString> QuotedSymbols() const override;
   UINT TitleText() const override { return 50140; }
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;
   // Two panels of two rows each.
   int SummaryLines() const override { return 4; }
+  // The credit band's longest column holds four figures.
+  int AccountLines() const override { return 4; }
   BOOL UsesMessages() const override { return TRUE; }
   void OnMessages(IMSGData& data, BOOL replace) override;
 
   PriceSource m_price = nullptr;
-  std::vector<CreditPosition> m_positions;
+  CReportAnswerStore m_store;
+  std::vector<CreditPosition>& m_positions = m_store.credit;
+  std::unique_ptr<CFinanceQueryPreLayout> m_layout;
   CString m_credit[2];
+  CreditSummary m_summary;
+  BOOL m_bSummary = FALSE;
   double m_dAccountRatio = 0;
   std::vector<ReportMessageFill> m_fills;  // read from the account's report messages
   CCaptionValuePanel m_panel;  // the summary

@@ -158,9 +158,18 @@ void CReportMatchViewFX::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
   PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_figures, m_bFigures, m_clrTitle,
-                          &m_font);
+                          BandCaptionFont(), BandFigureFont());
 }
 
 void CReportMatchViewFX::PaintSummary(CDC& dc, const CRect& rc) {
-  PaintFuturesSummary(m_panel, dc, rc, m_figures, m_bFigures, m_clrTitle, m_clrFall, FALSE, &m_font);
+  PaintFuturesSummary(m_panel, dc, rc, m_figures, m_bFigures, m_clrTitle, m_clrFall, FALSE, BandCaptionFont(), BandFigureFont());
+}
+
+std::vector<CString> CReportMatchViewFX::QuotedSymbols() const {
+  std::vector<CString> symbols;
+  for (const FutOptFillRow& r : m_rows) {
+    symbols.push_back(r.symbol);
+    for (const FutOptFillRow& leg : r.legs) symbols.push_back(leg.symbol);
+  }
+  return symbols;
 }

@@ -43,6 +43,7 @@ class CReportMatchViewFX : public CReportGridView {
   int ColumnWidth(int) const override { return 80; }
   int RowCount() const override { return static_cast<int>(m_rows.size()); }
   void AddRecords() override;
+  std::vector<CString> QuotedSymbols() const override;
   UINT TitleText() const override { return 50219; }
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;

@@ -17,8 +17,6 @@ IMPLEMENT_DYNCREATE(CReportStoreQueryView, CReportGridView)
 
 namespace {
 
-constexpr UINT kGroupCaptions[3] = {50123, 50124, 50125};
-
 CString Grouped(long long value) {
   CString text;
   text.Format("%lld", value);
@@ -55,36 +53,17 @@ CReportStoreQueryView::CReportStoreQueryView()
   m_quote = &QuoteOf;
 }
 
-const std::vector<CString>& CReportStoreQueryView::ColumnKeys() {
-  static const std::vector<CString> keys = {
-      "ID",           "PRICERT",       "PRICECHANGERATIO", "CASHPRE",         "CASHBUY",
-      "CASHSELL",     "CASHREMAINDER", "CASHUSABILITY",    "AGENTPRE",        "AGENTBUY",
-      "AGENTSELL",    "AGENTREMAINDER", "AGENTUSABILITY",  "CERTIFICATEPRE",  "CERTIFICATEBUY",
-      "CERTIFICATESELL", "CERTIFICATEREMAINDER", "CERTIFICATEUSABILITY", "EQUEL"};
-  return keys;
-}
-
-CString CReportStoreQueryView::ColumnCaption(int i) const {
-  if (i == 0) return ReportText(50120);
-  if (i == 1) return ReportText(50121);
-  if (i == 2) return ReportText(50122);
-  if (i == 18) return ReportText(50131);
-  // The header names the position kind above its five columns.
-  return ReportText(50126 + static_cast<UINT>((i - 3) % 5));
-}
-
-CString CReportStoreQueryView::ColumnMenuCaption(int i) const {
-  if (i < 3 || i > 17) return ColumnCaption(i);
-  return ReportText(kGroupCaptions[(i - 3) / 5]) + ColumnCaption(i);
-}
+const std::vector<CString>& CReportStoreQueryView::ColumnKeys() { return CStoreQueryLayout::Keys(); }
+CString CReportStoreQueryView::ColumnCaption(int i) const { return CStoreQueryLayout::Caption(i); }
+CString CReportStoreQueryView::ColumnMenuCaption(int i) const { return CStoreQueryLayout::MenuCaption(i); }
 
 void CReportStoreQueryView::SetupHeader() {
-  std::vector<TreeHeaderNode> nodes;
-  const UINT tops[] = {50120, 50121, 50122, 50123, 50124, 50125, 50131};
-  for (int i = 0; i < 7; ++i) nodes.push_back({i + 1, tops[i], -1});
-  for (int group = 0; group < 3; ++group)
-    for (int k = 0; k < 5; ++k) nodes.push_back({100 + group * 5 + k, 50126 + static_cast<UINT>(k), 4 + group});
-  SetupTreeReportHeader(&m_grid, nodes);
+  if (CReportLayoutHandler* layout = PageLayout()) layout->SetupHeader();
+}
+
+CReportLayoutHandler* CReportStoreQueryView::PageLayout() {
+  if (m_layout == nullptr) m_layout = std::make_unique<CStoreQueryLayout>(&m_grid, &m_fontSet, "CReportStoreQueryView");
+  return m_layout.get();
 }
 
 void CReportStoreQueryView::OnMessages(IMSGData& data, BOOL replace) {
@@ -151,22 +130,8 @@ BOOL CReportStoreQueryView::RefreshPrices() {
 }
 
 void CReportStoreQueryView::AddRecords() {
-  for (const StockHolding& h : m_holdings) {
-    auto* rec = new CXTPReportRecord;
-    CString price("--"), ratio("--");
-    if (h.quoted) {
-      price.Format("%.2f", h.price);
-      ratio.Format("%.2f%%", h.changeRatio);
-    }
-    const double none = CAuthMatchReportRecordItemText::kNoNumber;
-    rec->AddItem(NewSymbolItem(h.id));
-    rec->AddItem(NewNumberItem(price, h.quoted ? h.price : none));
-    rec->AddItem(NewNumberItem(ratio, h.quoted ? h.changeRatio : none));
-    for (long long q : h.quantities) rec->AddItem(NewNumberItem(Grouped(q), static_cast<double>(q)));
-    const long long total = h.quantities[3] + h.quantities[8] + h.quantities[13];
-    rec->AddItem(NewNumberItem(Grouped(total), static_cast<double>(total)));
-    m_grid.AddRecord(rec);
-  }
+  if (CReportLayoutHandler* layout = PageLayout())
+    layout->LoadRecords(m_store, &m_pool, std::make_shared<CReportColorStyle>(m_colorStyle));
 }
 
 void CReportStoreQueryView::PaintAccount(CDC& dc, const CRect& rc) {
@@ -205,14 +170,22 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   second.top = first.bottom;
   m_panel.SetShape(3, 6, 1);
   m_panel.SetCells(values, nullptr, ink);
-  m_panel.Draw(first.left, first.top, first.right, first.bottom, &dc, &m_font, &m_font, captions);
+  m_panel.Draw(first.left, first.top, first.right, first.bottom, &dc, BandCaptionFont(), BandFigureFont(), captions);
   const FillSummary s = SummarizeFills(m_fills);
-  const double net = s.dSellAmount - s.dBuyAmount;
+  // What the fills leave the account after their fees and taxes, signed as the login server's
+  // rule says.
+  const double net = NetFigure(s.Net(), ReportNetRule());
   const CString figures[6] = {Grouped(s.nBuyQty), Grouped(std::llround(s.dBuyAmount)), Grouped(s.nSellQty),
                               Grouped(std::llround(s.dSellAmount)), Grouped(s.nBuyFills + s.nSellFills),
                               Grouped(std::llround(net))};
   const COLORREF colours[6] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall, m_clrTitle, net < 0 ? m_clrFall : m_clrRise};
   m_panel.SetShape(3, 6, 1);
   m_panel.SetCells(figures, nullptr, colours);
-  m_panel.Draw(second.left, second.top, second.right, second.bottom, &dc, &m_font, &m_font, 50030);
+  m_panel.Draw(second.left, second.top, second.right, second.bottom, &dc, BandCaptionFont(), BandFigureFont(), 50030);
+}
+
+std::vector<CString> CReportStoreQueryView::QuotedSymbols() const {
+  std::vector<CString> symbols;
+  for (const StockHolding& h : m_holdings) symbols.push_back(ReportSymbolId(h.id));
+  return symbols;
 }

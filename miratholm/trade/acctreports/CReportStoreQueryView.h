@@ -9,11 +9,13 @@
 // come from the symbols' quotes every second. The columns shown are kept in the
 // settings ("ReportViewProperty") and changed through the header's context menu.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/acctreports/StoreLayouts.h"
 #include "miratholm/trade/reports/FillReportData.h"
 
 class CReportStoreQueryView : public CReportGridView {
@@ -47,6 +49,9 @@ class CReportStoreQueryView : public CReportGridView {
   int ColumnWidth(int i) const override { return i == 0 ? 60 : 72; }
   int RowCount() const override { return static_cast<int>(m_holdings.size()); }
   void AddRecords() override;
+  // The page's handler: its header, columns, layout and rows.
+  CReportLayoutHandler* PageLayout() override;
+  std::vector<CString> QuotedSymbols() const override;
   UINT TitleText() const override { return 50110; }
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;
@@ -54,7 +59,9 @@ class CReportStoreQueryView : public CReportGridView {
   void OnMessages(IMSGData& data, BOOL replace) override;
 
   QuoteSource m_quote = nullptr;
-  std::vector<StockHolding> m_holdings;
+  CReportAnswerStore m_store;
+  std::vector<StockHolding>& m_holdings = m_store.holdings;
+  std::unique_ptr<CStoreQueryLayout> m_layout;
   CString m_credit[2];
   int m_nReportDate = 0;
   std::vector<ReportFill> m_fills;  // the day's, from the account's report messages

@@ -102,5 +102,5 @@ void CReportTransQuery::PaintReport(CDC& dc, const CRect&) {
   const int top = m_rcAccount.top + std::max(0, (m_rcAccount.Height() - GetFontSize()) / 2 - 2);
   m_panel.SetShape(1, 1, 1);
   m_panel.SetCells(account, nullptr, ink);
-  m_panel.Draw(m_rcAccount.left, top, m_rcAccount.right, m_rcAccount.bottom, &dc, &m_font, &m_font, 50210);
+  m_panel.Draw(m_rcAccount.left, top, m_rcAccount.right, m_rcAccount.bottom, &dc, BandCaptionFont(), BandFigureFont(), 50210);
 }

@@ -1,5 +1,8 @@
 #include "miratholm/trade/acctreports/CReportView.h"
 
+#include <memory>
+
+
 #include "clientlibs/goxTrade/COrder.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
@@ -19,33 +22,6 @@ CString Grouped(double value, const char* format = "%.0f") {
   return COrderUtil::ConvertNumber(text, -1);
 }
 
-// The page's place in the cycle 0, 2, 3, 4, 5.
-int PageIndex(int page) {
-  switch (NormalizeFillPage(page)) {
-    case 2: return 1;
-    case 3: return 2;
-    case 4: return 3;
-    case 5: return 4;
-    default: return 0;
-  }
-}
-
-CXTPReportRecord* RecordOf(const FillReportRow& row) {
-  auto* rec = new CXTPReportRecord;
-  CString side;
-  if (row.cSide == 'B' || row.cSide == 'S') side = ReportText(row.cSide == 'B' ? 50049 : 50050);
-  CString count;
-  count.Format("%d", row.nFills);
-  const CString texts[] = {row.strTime, row.strOrderNo, side, row.strSymbol, Grouped(static_cast<double>(row.nQty)),
-                           row.dPrice > 0 ? Grouped(row.dPrice, "%.2f") : CString("--"), Grouped(row.dAmount), count};
-  const double none = CAuthMatchReportRecordItemText::kNoNumber;
-  const double numbers[] = {none, none, none, none, static_cast<double>(row.nQty), row.dPrice > 0 ? row.dPrice : none,
-                            row.dAmount, static_cast<double>(row.nFills)};
-  for (int i = 0; i < 8; ++i) rec->AddItem(i == 3 ? NewSymbolItem(texts[i]) : NewNumberItem(texts[i], numbers[i]));
-  for (const FillReportRow& child : row.children) rec->GetChilds()->Add(RecordOf(child));
-  return rec;
-}
-
 }  // namespace
 
 ReportFill ToReportFill(const ReportMessageFill& f) {
@@ -59,6 +35,8 @@ ReportFill ToReportFill(const ReportMessageFill& f) {
   r.nQty = f.shares;
   r.dPrice = f.price;
   r.dAmount = f.price * static_cast<double>(f.shares);
+  r.dFee = static_cast<double>(f.fee);
+  r.nTax = f.tax;
   return r;
 }
 
@@ -71,19 +49,12 @@ CReportView::CReportView() : CReportGridView(42160, "FontSizeStkMatch", kGridId,
   if (CWinApp* app = AfxGetApp()) m_nPage = NormalizeFillPage(static_cast<int>(app->GetProfileInt(kPageSection, kPageValue, 0)));
 }
 
-const std::vector<CString>& CReportView::ColumnKeys() {
-  static const std::vector<CString> keys = {"TIME", "NO", "BS", "ID", "QTY", "PRICE", "AMT", "CNT"};
-  return keys;
-}
+const std::vector<CString>& CReportView::ColumnKeys() { return CFillLayout::Keys(); }
 
-CString CReportView::ColumnCaption(int i) const { return ReportText(50041 + static_cast<UINT>(i)); }
-UINT CReportView::TitleText() const { return 50036 + static_cast<UINT>(PageIndex(m_nPage)); }
+CString CReportView::ColumnCaption(int i) const { return CFillLayout::Caption(i); }
+UINT CReportView::TitleText() const { return 50036 + static_cast<UINT>(FillPageIndex(m_nPage)); }
 
-const char* CReportView::LayoutName() const {
-  static const char* const kNames[] = {"CMatchSortDataTime", "CMatchQueryData", "CMatchTradeMergerData",
-                                       "CMatchArrangeByAuthNoData", "CMatchStatisticsByBSData"};
-  return kNames[PageIndex(m_nPage)];
-}
+const char* CReportView::LayoutName() const { return CFillLayout::LayoutName(m_nPage); }
 
 void CReportView::NextPage() {
   m_nPage = NextFillPage(m_nPage);
@@ -125,7 +96,13 @@ void CReportView::ClearReport() {
 }
 
 void CReportView::AddRecords() {
-  for (const FillReportRow& row : BuildFillPage(m_nPage, m_fills)) m_grid.AddRecord(RecordOf(row));
+  if (CFillLayout* layout = Layout()) layout->LoadRecords(m_store, &m_pool, std::make_shared<CReportColorStyle>(m_colorStyle));
+}
+
+CFillLayout* CReportView::Layout() {
+  if (m_layout == nullptr || m_layout->GetPage() != NormalizeFillPage(m_nPage))
+    m_layout = MakeFillLayout(m_nPage, &m_grid, &m_fontSet, "CReportView");
+  return m_layout.get();
 }
 
 void CReportView::PaintAccount(CDC& dc, const CRect& rc) {
@@ -138,12 +115,14 @@ void CReportView::PaintAccount(CDC& dc, const CRect& rc) {
 
 void CReportView::PaintSummary(CDC& dc, const CRect& rc) {
   const FillSummary s = SummarizeFills(m_fills);
-  const double net = s.dSellAmount - s.dBuyAmount;
+  // What the fills leave the account: the fees and taxes they cost come off; signed as the
+  // login server's rule says.
+  const double net = NetFigure(s.Net(), ReportNetRule());
   const CString values[6] = {Grouped(static_cast<double>(s.nBuyQty)), Grouped(s.dBuyAmount), Grouped(static_cast<double>(s.nSellQty)),
                              Grouped(s.dSellAmount), Grouped(static_cast<double>(s.nBuyFills + s.nSellFills)), Grouped(net)};
   const COLORREF colours[6] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall, m_clrTitle, net < 0 ? m_clrFall : m_clrRise};
   // Two a column: the buys, the sells, then the fills with the net amount.
   m_panel.SetShape(3, 6, 1);
   m_panel.SetCells(values, nullptr, colours);
-  m_panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, &m_font, &m_font, 50030);
+  m_panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, BandCaptionFont(), BandFigureFont(), 50030);
 }

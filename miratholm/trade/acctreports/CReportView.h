@@ -2,21 +2,24 @@
 // verified it shows the report login panel; then the account's fills from its report messages
 // (asked of the message service at once, again on each new message of the account's push
 // channel, from nothing when the channel's messages were reloaded): a title strip (the page's
-// title, its place "n/5"), an account line, the grid and a summary band (bought and sold
-// shares and amounts, the fills, what they leave the account). Five pages arrange the same
-// fills: by time, the fill query (newest first), merged per order, grouped by order number with
-// the fills under each order, summed by buy and sell with a row per symbol; "-" (or the mode
+// title, its place "n/5"), an account line, the grid (each row with its fee, tax and net) and a
+// summary band (bought and sold shares and amounts, the fills, what they leave the account after
+// fees and taxes). Five pages arrange the same fills: by time, the fill query (newest first),
+// merged per order, grouped by order number with the fills under each order, summed by buy and
+// sell with a row per symbol; "-" (or the mode
 // command) goes to the next page, kept in the settings ("Setting" "MatchPage") with the trade
 // desktop's fill report. Each page keeps its columns in "ReportViewProperty".
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/acctreports/FillLayouts.h"
 #include "miratholm/trade/reports/FillReportData.h"
 
-// A report message's fill as the fill report's pages take it (the messages carry no fees).
+// A report message's fill as the fill report's pages take it, with its fee and tax.
 ReportFill ToReportFill(const ReportMessageFill& fill);
 
 class CReportView : public CReportGridView {
@@ -41,8 +44,8 @@ class CReportView : public CReportGridView {
   BOOL ReadAnswer(IDrixTDF*) override { return FALSE; }
   const std::vector<CString>& Keys() const override { return ColumnKeys(); }
   CString ColumnCaption(int i) const override;
-  int ColumnAlign(int i) const override { return i >= 4 ? DT_RIGHT : i == 2 ? DT_CENTER : DT_LEFT; }
-  int ColumnWidth(int i) const override { return i == 2 || i == 7 ? 50 : 90; }
+  int ColumnAlign(int i) const override { return CFillLayout::Align(i); }
+  int ColumnWidth(int i) const override { return CFillLayout::Width(i); }
   int RowCount() const override { return static_cast<int>(m_fills.size()); }
   void AddRecords() override;
   UINT TitleText() const override;
@@ -50,12 +53,17 @@ class CReportView : public CReportGridView {
   const char* LayoutName() const override;
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;
+  // The page's handler: its columns, layout and records.
+  CReportLayoutHandler* PageLayout() override { return Layout(); }
+  CFillLayout* Layout();
 
   afx_msg void OnNextPage();
   afx_msg void OnUpdateNextPage(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
   int m_nPage = 0;
-  std::vector<ReportFill> m_fills;
+  CReportAnswerStore m_store;
+  std::vector<ReportFill>& m_fills = m_store.reportFills;
+  std::unique_ptr<CFillLayout> m_layout;
   CCaptionValuePanel m_panel;  // the summary
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
@@ -372,12 +373,14 @@ LRESULT CReportViewBase::OnMsgNotify(WPARAM wParam, LPARAM lParam) {
 
 void CReportViewBase::ReadColours() {
   CColorScheme* scheme = GetSafeHwnd() != nullptr ? GetPaintHost()->GetColorScheme(this) : nullptr;
-  if (scheme == nullptr) return;
-  m_clrBack = scheme->GetColor(20);
-  m_clrText = scheme->GetColor(21);
-  m_clrTitle = scheme->GetColor(21);
-  m_clrRise = scheme->GetColor(28);
-  m_clrFall = scheme->GetColor(29);
+  // The report desktop shows its dark style as the scheme's style 0; the report colour table has
+  // the same two looks (its style 0 dark, any other light).
+  m_colorStyle.SetStyle(scheme != nullptr && scheme->GetStyle() == 0 ? 0 : 1);
+  m_clrBack = m_colorStyle.GetStyleColor(kColorBack);
+  m_clrText = m_colorStyle.GetStyleColor(kColorText);
+  m_clrTitle = m_colorStyle.GetStyleColor(kColorText);
+  m_clrRise = m_colorStyle.GetStyleColor(kColorRise);
+  m_clrFall = m_colorStyle.GetStyleColor(kColorFall);
 }
 
 void CReportViewBase::MakeFonts() {
@@ -394,6 +397,17 @@ void CReportViewBase::MakeFonts() {
   lf.lfWeight = FW_BOLD;
   m_boldFont.DeleteObject();
   m_boldFont.CreateFontIndirect(&lf);
+  m_fontSet = CReportFontSet(face, digits, face, digits, size, size, size + 2, size + 2);
+}
+
+CFont* CReportViewBase::BandCaptionFont() const {
+  CFont* font = m_fontSet.GetTextFont();
+  return font != nullptr ? font : const_cast<CFont*>(&m_font);
+}
+
+CFont* CReportViewBase::BandFigureFont() const {
+  CFont* font = m_fontSet.GetDigitFont();
+  return font != nullptr ? font : const_cast<CFont*>(&m_font);
 }
 
 void CReportViewBase::OnFontCommand(UINT nId) {
@@ -675,10 +689,10 @@ IMPLEMENT_DYNAMIC(CReportGridView, CReportViewBase)
 BEGIN_MESSAGE_MAP(CReportGridView, CReportViewBase)
 ON_WM_CREATE()
 ON_WM_DESTROY()
-ON_WM_TIMER()
 ON_WM_KEYDOWN()
 ON_WM_SIZE()
 ON_MESSAGE(kMsgReportScrolled, OnGridScrolled)
+ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNoticeMsg)
 ON_NOTIFY_RANGE(XTP_NM_REPORT_HYPERLINK, 9700, 9707, OnLinkClick)
 ON_NOTIFY_RANGE(XTP_NM_REPORT_SORTORDERCHANGED, 9700, 9707, OnSortChanged)
 ON_MESSAGE(kMsgOpenSymbol, OnOpenSymbol)
@@ -697,13 +711,13 @@ int CReportGridView::OnCreate(LPCREATESTRUCT lpcs) {
   OnColoursChanged();
   OnFontsChanged();
   BuildColumns();
-  SetTimer(kPriceTimer, 1000, nullptr);
   ShowByLogin();
   return 0;
 }
 
 void CReportGridView::OnDestroy() {
-  KillTimer(kPriceTimer);
+  m_pool.ClearPoolStockKey();
+  m_pooled.clear();
   CReportViewBase::OnDestroy();
 }
 
@@ -763,42 +777,63 @@ LRESULT CReportGridView::OnOpenSymbol(WPARAM, LPARAM) {
   return 0;
 }
 
-void CReportGridView::BuildColumns() {
+void BuildReportColumns(CXTPReportControl& grid, const char* settingValue, const char* layoutName,
+                        const std::vector<CString>& keys, const ReportColumnShape& shape, BOOL readsStoredSort) {
   CString stored;
-  if (CWinApp* app = AfxGetApp()) stored = app->GetProfileString("ReportViewProperty", m_settingValue, "");
-  const ColumnLayout layout = ParseLayoutSection(stored, LayoutName(), Keys());
+  if (CWinApp* app = AfxGetApp()) stored = app->GetProfileString("ReportViewProperty", settingValue, "");
+  const ColumnLayout layout = ParseLayoutSection(stored, layoutName, keys);
   const std::vector<bool>& visible = layout.visible;
-  m_grid.GetColumns()->Clear();
-  for (int i = 0; i < static_cast<int>(Keys().size()); ++i) {
+  grid.GetColumns()->Clear();
+  for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
     // The fit decides the widths; too many columns scroll sideways rather than squeeze.
-    auto* col = new CXTPReportColumn(i, ColumnCaption(i), ColumnWidth(i), FALSE);
-    col->SetAlignment(ColumnAlign(i));
+    auto* col = new CXTPReportColumn(i, shape.caption(i), shape.width(i), FALSE);
+    col->SetAlignment(shape.align(i));
     col->SetVisible(visible[static_cast<size_t>(i)] ? TRUE : FALSE);
-    m_grid.AddColumn(col);
+    grid.AddColumn(col);
   }
-  if (CXTPReportColumnOrder* sort = m_grid.GetColumns()->GetSortOrder()) {
+  if (CXTPReportColumnOrder* sort = grid.GetColumns()->GetSortOrder()) {
     sort->Clear();
-    if (ReadsStoredSort() && layout.nSortKey >= 0 && layout.nSortDir != 0)
-      if (CXTPReportColumn* col = m_grid.GetColumns()->Find(layout.nSortKey)) sort->Add(col, layout.nSortDir > 0);
+    if (readsStoredSort && layout.nSortKey >= 0 && layout.nSortDir != 0)
+      if (CXTPReportColumn* col = grid.GetColumns()->Find(layout.nSortKey)) sort->Add(col, layout.nSortDir > 0);
   }
 }
 
-void CReportGridView::SaveLayout() {
+void SaveReportColumns(CXTPReportControl& grid, const char* settingValue, const char* layoutName,
+                       const std::vector<CString>& keys) {
   ColumnLayout layout;
-  for (int i = 0; i < static_cast<int>(Keys().size()); ++i) {
-    CXTPReportColumn* c = m_grid.GetColumns()->Find(i);
+  for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
+    CXTPReportColumn* c = grid.GetColumns()->Find(i);
     layout.visible.push_back(c == nullptr || c->IsVisible());
   }
-  CXTPReportColumnOrder* sort = m_grid.GetColumns()->GetSortOrder();
+  CXTPReportColumnOrder* sort = grid.GetColumns()->GetSortOrder();
   if (CXTPReportColumn* first = sort != nullptr && sort->GetCount() > 0 ? sort->GetAt(0) : nullptr) {
     layout.nSortKey = first->GetItemIndex();
     layout.nSortDir = first->IsSortedIncreasing() ? 1 : -1;
   }
   if (CWinApp* app = AfxGetApp()) {
-    const CString stored = app->GetProfileString("ReportViewProperty", m_settingValue, "");
-    app->WriteProfileString("ReportViewProperty", m_settingValue,
-                            ReplaceLayoutSection(stored, BuildLayoutSection(LayoutName(), Keys(), layout), LayoutName()));
+    const CString stored = app->GetProfileString("ReportViewProperty", settingValue, "");
+    app->WriteProfileString("ReportViewProperty", settingValue,
+                            ReplaceLayoutSection(stored, BuildLayoutSection(layoutName, keys, layout), layoutName));
   }
+}
+
+void CReportGridView::BuildColumns() {
+  if (CReportLayoutHandler* layout = PageLayout()) {
+    m_grid.GetColumns()->Clear();
+    layout->AddColumns();
+    return;
+  }
+  const ReportColumnShape shape{[this](int i) { return ColumnCaption(i); }, [this](int i) { return ColumnAlign(i); },
+                                [this](int i) { return ColumnWidth(i); }};
+  BuildReportColumns(m_grid, m_settingValue, LayoutName(), Keys(), shape, ReadsStoredSort());
+}
+
+void CReportGridView::SaveLayout() {
+  if (CReportLayoutHandler* layout = PageLayout()) {
+    layout->SaveLayout();
+    return;
+  }
+  SaveReportColumns(m_grid, m_settingValue, LayoutName(), Keys());
 }
 
 void CReportGridView::OnSortChanged(UINT nId, NMHDR*, LRESULT* pResult) {
@@ -853,6 +888,7 @@ void CReportGridView::ShowRows(BOOL bFit) {
     const int after = m_grid.GetRows() != nullptr ? m_grid.GetRows()->GetCount() : 0;
     if (bFit) m_grid.BestFitColumns(TRUE, -1, 10);
     m_grid.SetTopRow(atEnd ? std::max(0, after - 1) : std::min(top, std::max(0, after - 1)));
+    PoolQuotedSymbols();
   }
   if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
 }
@@ -888,27 +924,40 @@ void CReportGridView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   CReportViewBase::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
-void CReportGridView::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent == kPriceTimer) {
-    if (IsWindowVisible() && RefreshPrices()) {
-      if (m_grid.GetSafeHwnd() != nullptr) {
-        // Prices change values, not rows: the grid keeps its place.
-        const int top = m_grid.GetTopRowIndex();
-        ShowRows(FALSE);
-        m_grid.SetTopRow(top);
-      }
-    }
-    // The page indicator follows what the grid scrolled to.
-    InvalidateRect(m_rcTitle, FALSE);
-    return;
+LRESULT CReportGridView::OnDataNotice(WPARAM kind, LPARAM data) {
+  // Only a change of a pooled symbol's quote can change a price of the rows.
+  if (m_pooled.empty() || m_pool.DoHalpSDataNotify(kind, data) == 0) return 0;
+  if (IsWindowVisible() && RefreshPrices() && m_grid.GetSafeHwnd() != nullptr) {
+    // Prices change values, not rows: the grid keeps its place.
+    const int top = m_grid.GetTopRowIndex();
+    ShowRows(FALSE);
+    m_grid.SetTopRow(top);
   }
-  CReportViewBase::OnTimer(nIDEvent);
+  return 0;
+}
+
+void CReportGridView::PoolQuotedSymbols() {
+  std::set<std::string> wanted;
+  for (const CString& symbol : QuotedSymbols())
+    if (!symbol.IsEmpty()) wanted.insert(symbol.GetString());
+  for (auto it = m_pooled.begin(); it != m_pooled.end();) {
+    if (wanted.count(*it) == 0) {
+      m_pool.DelPoolStockKey(it->c_str());
+      it = m_pooled.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // A symbol the quote library does not know is asked again with the next rows.
+  for (const std::string& symbol : wanted)
+    if (m_pooled.count(symbol) == 0 && m_pool.AddPoolStockKey(symbol.c_str(), FALSE, TRUE, TRUE, FALSE) != nullptr)
+      m_pooled.insert(symbol);
 }
 
 void CReportGridView::LayoutReport(CRect area) {
   const int line = m_fontSize.FontSize() + 8;
   m_rcAccount = area;
-  m_rcAccount.bottom = std::min<int>(area.bottom, area.top + 2 * line);
+  m_rcAccount.bottom = std::min<int>(area.bottom, area.top + AccountLines() * line);
   area.top = m_rcAccount.bottom;
   m_rcSummary = area;
   m_rcSummary.top = std::max<int>(area.top, area.bottom - SummaryLines() * line);

@@ -4,7 +4,7 @@
 // notice kind and by status; a lost verification returns to the panel), keeps one query at a
 // time, re-queries on the refresh notice (0x605) and when the trade connection comes back (the
 // stock manager's state notice 0x46E, states 2 and 3), follows the desktop's colour style
-// (0x60B) and owns the font size (commands 6105 larger, 6106 smaller, 6107 default), kept in the
+// (0x60B; the report colour table's dark or light look) and owns the font size (commands 6105 larger, 6106 smaller, 6107 default), kept in the
 // settings ("ReportViewProperty", one value per view; 0 stands for the default). "*" typed while
 // verified leaves the report service: every report view shows its panel again. "/" (or the
 // tick-pane command) shows two tick panes under the report, shared by every report view: the
@@ -18,18 +18,26 @@
 //
 // CReportGridView adds the grid: columns by key with their visibility kept in the settings and
 // changed through the header's context menu, a title strip with the page indicator, an account
-// strip and a summary band drawn around it, live prices every second, the scroll keys passed to
+// strip and a summary band drawn around it, live prices as their quotes change (the rows' symbols
+// pooled, the stock manager's data notices 0x464), the scroll keys passed to
 // the grid, and the scroll position kept across a refresh (the last page stays the last page).
 //
 // UI thread only: the service's answers arrive as 0x482 through the stock manager's notify list.
 #pragma once
+#include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "clientlibs/DrixProxy/DrixProxy.h"
 #include "clientlibs/WembProxy/WembProxy.h"
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/common/style/CFontSetting.h"
+#include "miratholm/common/style/CReportColorStyle.h"
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/trade/acctreports/CAuthMatchReportCtrl.h"
+#include "miratholm/trade/acctreports/CReportFontSet.h"
+#include "miratholm/trade/acctreports/CReportLayoutHandler.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportTickWnd.h"
 
@@ -76,6 +84,20 @@ int NextReportModule(const std::vector<int>& modules, int n);
 // linked map ("module://5?N") gives the modules of its links, in order.
 std::vector<int> ReportMenuModules();
 
+// A grid's columns by their keys: caption, alignment and width of the column at index i.
+struct ReportColumnShape {
+  std::function<CString(int)> caption;
+  std::function<int(int)> align;
+  std::function<int(int)> width;
+};
+// The columns of the keys with their visibility (and, with readsStoredSort, the sort) of the
+// stored layout text ("ReportViewProperty" settingValue, section layoutName).
+void BuildReportColumns(CXTPReportControl& grid, const char* settingValue, const char* layoutName,
+                        const std::vector<CString>& keys, const ReportColumnShape& shape, BOOL readsStoredSort);
+// The columns' visibility and the first sort column back into that section.
+void SaveReportColumns(CXTPReportControl& grid, const char* settingValue, const char* layoutName,
+                       const std::vector<CString>& keys);
+
 class CReportViewBase : public CChildViewWnd {
   DECLARE_DYNAMIC(CReportViewBase)
  public:
@@ -92,6 +114,10 @@ class CReportViewBase : public CChildViewWnd {
   // The service's answer of the view's query; 1 when it was read.
   LRESULT OnAnswerReady(WPARAM wParam, LPARAM lParam);
   int GetFontSize() const { return m_fontSize.FontSize(); }
+  // The view's fonts: the grid's and the figure bands' pair at the view's size, the strips' other
+  // texts a step larger.
+  const CReportFontSet& GetFontSet() const { return m_fontSet; }
+  const CReportColorStyle& GetColorStyle() const { return m_colorStyle; }
   CReportLoginWnd& GetPanel() { return m_panel; }
   const DrixParamQueryTDF& GetQueryParam() const { return m_query; }
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -176,11 +202,23 @@ class CReportViewBase : public CChildViewWnd {
   BOOL StartMessageQuery();
   void CancelMessageQuery();
 
+  // A figure band's captions (the text font) and figures (the digit font); the view's own font
+  // when the font manager has none.
+  CFont* BandCaptionFont() const;
+  CFont* BandFigureFont() const;
+
   CReportLoginWnd m_panel;
   CFont m_font, m_boldFont;
+  CReportFontSet m_fontSet;
+  // The report colour table's ids of the view's strips: text, background, rising (and credit)
+  // and falling (and debit) figures, the financing account strip's figures.
+  enum { kColorText = 1, kColorBack = 2, kColorRise = 3, kColorFall = 4, kColorAccount = 150 };
+  // The report desktop's colour style, read with the colours (light until then).
+  CReportColorStyle m_colorStyle;
   // Background, text, title, rising (and credit) and falling (and debit) figures.
-  COLORREF m_clrBack = RGB(250, 250, 252), m_clrText = RGB(40, 40, 40), m_clrTitle = RGB(20, 40, 90);
-  COLORREF m_clrRise = RGB(190, 0, 0), m_clrFall = RGB(0, 120, 0);
+  COLORREF m_clrBack = m_colorStyle.GetStyleColor(kColorBack), m_clrText = m_colorStyle.GetStyleColor(kColorText);
+  COLORREF m_clrTitle = m_clrText;
+  COLORREF m_clrRise = m_colorStyle.GetStyleColor(kColorRise), m_clrFall = m_colorStyle.GetStyleColor(kColorFall);
   mutable CFontSetting m_fontSize;  // its size reader is not const
   DrixParamQueryTDF m_query{};
   unsigned long m_nHandle = 0;
@@ -213,6 +251,10 @@ class CReportGridView : public CReportViewBase {
   // The page of the grid's first shown row and the number of pages ("n/m").
   CString PageText();
   virtual BOOL RefreshPrices() = 0;
+  // The symbols the rows quote are kept in the view's pool of stock keys (subscribed while
+  // shown); a data notice (0x464) of a pooled symbol brings the prices up to date.
+  CStockkeyPoolMgr& GetQuotePool() { return m_pool; }
+  LRESULT OnDataNotice(WPARAM kind, LPARAM data);
 
  protected:
   CReportGridView(UINT nPanelTitle, const char* fontSizeKey, UINT nGridId, const char* settingValue, const char* layoutName);
@@ -235,10 +277,16 @@ class CReportGridView : public CReportViewBase {
   virtual CString TitleRightText() { return PageText(); }
   // The name of the columns' section in the stored layout text.
   virtual const char* LayoutName() const { return m_layoutName; }
+  // The page's layout handler, when the view has its pages as handlers: it makes the columns
+  // and keeps their layout.
+  virtual CReportLayoutHandler* PageLayout() { return nullptr; }
+  // The quote symbols of the rows ("2330.TW", "FITX*1.TF"); none by default.
+  virtual std::vector<CString> QuotedSymbols() const { return {}; }
   virtual void PaintAccount(CDC& dc, const CRect& rc) = 0;
   virtual void PaintSummary(CDC& dc, const CRect& rc) = 0;
-  // Lines of the summary band under the grid.
+  // Lines of the summary band under the grid, and of the account strip above it.
   virtual int SummaryLines() const { return 2; }
+  virtual int AccountLines() const { return 2; }
 
   CWnd* ReportWnd() override { return &m_grid; }
   void LayoutReport(CRect area) override;
@@ -248,7 +296,7 @@ class CReportGridView : public CReportViewBase {
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
-  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnDataNoticeMsg(WPARAM wParam, LPARAM lParam) { return OnDataNotice(wParam, lParam); }
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnHeaderRClick(UINT nId, NMHDR* pNotify, LRESULT* pResult);
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -265,8 +313,12 @@ class CReportGridView : public CReportViewBase {
   // The grid's scroll key: TRUE when the key is one.
   BOOL ScrollGrid(UINT nChar);
 
-  static constexpr UINT_PTR kPriceTimer = 9711;
+  // The pool follows the rows' symbols: the new ones are pooled, the gone ones let go.
+  void PoolQuotedSymbols();
+
   CAuthMatchReportCtrl m_grid;
+  CStockkeyPoolMgr m_pool;
+  std::set<std::string> m_pooled;
   CRect m_rcAccount, m_rcSummary;
   CString m_strLinkSymbol;  // the symbol a link click asked for, shown once the click is over
 

@@ -151,6 +151,14 @@ OpenInterestRow RowOf(int page, const OpenInterestRecord& r, BOOL second, BOOL o
          Cell(Grouped(r.holdingMargin), 0, r.holdingMargin),
          Cell(Grouped(r.initialMargin), 0, r.initialMargin),
          Balance(r.balance, q)};
+  } else if (page == kOpenInterestRealTimePage) {
+    c = {Cell(contract),
+         Cell(SideText(r.side), SideTone(r.side)),
+         MatchPrice(r.price, OpenInterestQuote{}, FALSE),
+         Cell(Grouped(r.qty), SideTone(r.side), r.qty),
+         Cell(Grouped(r.profit), Sign(r.profit), r.profit),
+         LivePrice(q),
+         Balance(r.balance, q)};
   } else if (page == 1) {
     c = {Cell(LegText(r, second)),
          Cell(contract),
@@ -217,6 +225,7 @@ const char* OpenInterestBodyCode(int page) {
     case 0: return "Q030";
     case 1: return "Q050";
     case 2: return "Q020";
+    case kOpenInterestRealTimePage: return "Q030";
     default: return "";
   }
 }
@@ -227,24 +236,43 @@ const std::vector<CString>& OpenInterestKeys(int page) {
   static const std::vector<CString> detail = {"ASSORTMENT", "CONTRACT", "BS", "MATCHDATE", "AUTHNO", "MATCHNO", "MATCHPRICE",
                                               "OI", "OIPL", "RTPRICE", "HOLDINGEARNESTMONEY", "ORIGINALEARNESTMONEY", "BALANCE"};
   static const std::vector<CString> offset = {"CONTRACT", "MATCHDATE", "AUTHNO", "MATCHNO", "BS", "MATCHPRICE", "MATCHVOL", "OFFSETPL"};
-  return page == 1 ? detail : page == 2 ? offset : summary;
+  static const std::vector<CString> realTime = {"CONTRACT", "BS", "MATCHPRICE", "OI", "OIPL", "RTPRICE", "BALANCE"};
+  static const std::vector<CString> none;
+  switch (page) {
+    case 0: return summary;
+    case 1: return detail;
+    case 2: return offset;
+    case kOpenInterestRealTimePage: return realTime;
+    default: return none;
+  }
 }
 
 UINT OpenInterestCaption(int page, int column) {
+  // The smaller summary's columns are the summary's without the legs and the margins.
+  static const UINT kRealTime[] = {58256, 58257, 58258, 58259, 58260, 58261, 58264};
+  if (page == kOpenInterestRealTimePage) return column >= 0 && column < 7 ? kRealTime[column] : 0;
   return static_cast<UINT>((page == 1 ? 58280 : page == 2 ? 58300 : 58255) + column);
 }
 
-UINT OpenInterestTitle(int page) { return page == 1 ? 58251 : page == 2 ? 58252 : 58250; }
-
-const char* OpenInterestLayoutName(int page) {
-  return page == 1 ? "CFXOPTOIClassificationQueryData" : page == 2 ? "CFXOPTOffsetQueryData" : "CFXOPTOICollectQueryData";
+UINT OpenInterestTitle(int page) {
+  return page == 1 ? 58251 : page == 2 ? 58252 : page == kOpenInterestRealTimePage ? 58253 : 58250;
 }
 
-int OpenInterestPriceColumn(int page) { return page == 0 ? 6 : page == 1 ? 9 : -1; }
+const char* OpenInterestLayoutName(int page) {
+  return page == 1                           ? "CFXOPTOIClassificationQueryData"
+         : page == 2                         ? "CFXOPTOffsetQueryData"
+         : page == kOpenInterestRealTimePage ? "CFXOPTOIRealTimeQueryData"
+                                             : "CFXOPTOICollectQueryData";
+}
+
+int OpenInterestPriceColumn(int page) {
+  return page == 0 ? 6 : page == 1 ? 9 : page == kOpenInterestRealTimePage ? 5 : -1;
+}
 
 std::vector<OpenInterestRow> BuildOpenInterestRows(int page, const std::vector<OpenInterestEntry>& entries,
                                                    const OpenInterestQuoteSource& quote) {
   std::vector<OpenInterestRow> rows;
+  if (page < 0 || page > kOpenInterestRealTimePage) return rows;
   for (const OpenInterestEntry& e : entries) {
     if (e.first.symbol.IsEmpty()) continue;
     if (page == 2) {

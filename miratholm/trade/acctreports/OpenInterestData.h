@@ -36,7 +36,11 @@ BOOL ParseOpenInterestRecords(const char* data, int size, int recordSize, int co
 // the bytes hold fewer or one is not a number.
 BOOL ParseFuturesFigures(const char* data, int size, double out[8]);
 
-// The pages: 0 summary, 1 detail, 2 offset. The next page after the last is the first.
+// The pages: 0 summary, 1 detail, 2 offset, and 3 the smaller summary of the second
+// open-interest window (contract, side, price, lots, profit, live price, balance; the summary's
+// positions). The next page after the offset page is the first. A page of no number has no
+// keys, no body code and no rows.
+constexpr int kOpenInterestRealTimePage = 3;
 int NextOpenInterestPage(int page);
 // The body code of the page ("Q030", "Q050", "Q020"); empty for another page.
 const char* OpenInterestBodyCode(int page);

@@ -224,4 +224,78 @@ TEST(OpenInterestWindow, ThePagesAskTheirCodesAndShowTheirColumns) {
   GetReportLogin() = ReportLogin{};
 }
 
+class SecondOpenInterestProbe : public CReportFXOPTOI2 {
+ public:
+  using CReportFXOPTOI2::Layout;
+  using CReportFXOPTOI2::QueryCodes;
+  using CReportFXOPTOI2::ReadAnswer;
+};
+
+// The second window has two pages: the summary in seven columns (contract first, a combined
+// position in two rows) and the fills page; the offset page the first window stored sets up
+// nothing and asks nothing until the next page, which is the fills page.
+TEST(OpenInterestWindow, TheSecondWindowGoesRoundItsTwoPages) {
+  CWinApp app;
+  app.SetRegistryKey("SecondOpenInterestWindow");
+  app.WriteProfileInt("Setting", "FXOIPage", 2);
+  app.WriteProfileString("ReportViewProperty", "CReportFXOPTOI2",
+                         "CFXOPTOIRealTimeQueryData,BALANCE,0,/CFXOPTOIRealTimeQueryData;");
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  CRuntimeClass* cls = CRuntimeClass::FromName("CReportFXOPTOI2");
+  ASSERT_NE(cls, nullptr) << "made by its class name";
+  auto* view = new SecondOpenInterestProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
+  view->SetQuoteSource(nullptr);
+  CXTPReportControl& grid = view->GetGrid();
+  EXPECT_EQ(view->GetPage(), 2);
+  EXPECT_EQ(view->Layout(), nullptr) << "no handler for a page it has not";
+  EXPECT_EQ(grid.GetColumns()->GetCount(), 0);
+  EXPECT_STREQ(view->QueryCodes(), "");
+  EXPECT_STREQ(view->GetQueryParam().szCodes, "") << "no query for a page it has not";
+
+  const struct {
+    int page, columns;
+    const char* codes;
+  } pages[] = {{1, 13, "Q011,Q050"}, {0, 7, "Q011,Q030"}, {1, 13, "Q011,Q050"}, {0, 7, "Q011,Q030"}};
+  for (const auto& p : pages) {
+    view->NextPage();
+    EXPECT_EQ(view->GetPage(), p.page);
+    EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), static_cast<UINT>(p.page));
+    EXPECT_EQ(grid.GetColumns()->GetCount(), p.columns);
+    EXPECT_STREQ(view->QueryCodes(), p.codes);
+    EXPECT_EQ(p.page == 0, dynamic_cast<CFXOPTOIRealTimeLayout*>(view->Layout()) != nullptr) << p.page;
+    EXPECT_EQ(p.page == 1, dynamic_cast<CFXOPTOIDetailLayout2*>(view->Layout()) != nullptr) << p.page;
+  }
+  EXPECT_FALSE(grid.GetColumns()->Find(6)->IsVisible()) << "the stored layout hides the balance";
+  EXPECT_TRUE(grid.GetColumns()->Find(5)->IsVisible());
+
+  Block q030("Q030", Leg('1', '3', 'B', "FITX*1.TF", 0, "", 0, "22980", 1, 8000) + Leg('2', '3', 'S', "FITX*2.TF", 0, "", 0, "23060", 1, -3000), 120);
+  Answer answer({&q030});
+  ASSERT_TRUE(view->ReadAnswer(&answer));
+  ASSERT_EQ(grid.GetRecords()->GetCount(), 2);
+  const struct {
+    int row;
+    const char *contract, *lots;
+  } rows[] = {{0, "FITX*1.TF", "1"}, {1, "FITX*2.TF", "1"}};
+  for (const auto& r : rows) {
+    CXTPReportRecord* rec = grid.GetRecords()->GetAt(r.row);
+    EXPECT_EQ(CString(rec->GetItem(0)->GetCaption(nullptr)), CString(r.contract)) << r.row;
+    EXPECT_EQ(CString(rec->GetItem(3)->GetCaption(nullptr)), CString(r.lots)) << r.row;
+    EXPECT_EQ(CString(rec->GetItem(5)->GetCaption(nullptr)), CString("--")) << "no quote: no live price";
+    EXPECT_TRUE(view->Layout()->IsSymbolShown(nullptr, nullptr, r.contract)) << r.row;
+  }
+  EXPECT_FALSE(view->Layout()->IsSymbolShown(nullptr, nullptr, "TXO*1.TF"));
+  // Showing the balance again is kept by the page's handler in the window's own layout value.
+  grid.GetColumns()->Find(6)->SetVisible(TRUE);
+  view->SaveLayout();
+  const CString stored = app.GetProfileString("ReportViewProperty", "CReportFXOPTOI2", "");
+  EXPECT_GE(stored.Find("CFXOPTOIRealTimeQueryData,CONTRACT,1,BS,1,MATCHPRICE,1,OI,1,OIPL,1,RTPRICE,1,BALANCE,1,"), 0)
+      << stored.GetString();
+  frame->DestroyWindow();
+  usertest::Pump();
+  GetReportLogin() = ReportLogin{};
+}
+
 }  // namespace

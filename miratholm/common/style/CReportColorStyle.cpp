@@ -1,4 +1,4 @@
-#include "miratholm/panes/signals/CReportColorStyle.h"
+#include "miratholm/common/style/CReportColorStyle.h"
 
 namespace {
 

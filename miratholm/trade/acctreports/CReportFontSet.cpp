@@ -1,0 +1,174 @@
+#include "miratholm/trade/acctreports/CReportFontSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "platform/mfc/CDC.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+CFont* FontOf(int kind, const CString& face, int size) {
+  CFontMgr2* mgr = GetFontMgr();
+  CFontRef* ref = nullptr;
+  if (mgr == nullptr || !mgr->GetFontRef(kind, face.IsEmpty() ? nullptr : face.GetString(), size, &ref) || ref == nullptr)
+    return nullptr;
+  return ref->GetFont();
+}
+
+// The extent of the text in the font on the window's client DC; (0, 0) without either.
+CSize Extent(CWnd* pWnd, const CString& text, CFont* pFont) {
+  if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr || pFont == nullptr || text.IsEmpty()) return CSize(0, 0);
+  CClientDC dc(pWnd);
+  CFont* old = dc.SelectObject(pFont);
+  const CSize size = dc.GetTextExtent(text);
+  dc.SelectObject(old);
+  return size;
+}
+
+// A double-byte character of the code page: the widest and tallest a report's text holds.
+const CString& WideChar() {
+  static const CString text = Utf8ToAcp("\xE5\x9C\x8B").c_str();  // U+570B
+  return text;
+}
+
+int LineHeight(CWnd* pWnd, CFont* text, CFont* digits) {
+  return std::max(Extent(pWnd, WideChar(), text).cy, Extent(pWnd, "W", digits).cy);
+}
+
+}  // namespace
+
+CReportFontSet::CReportFontSet() {
+  GetSysParam().GetDefaultFontFaces(m_textFace, m_digitFace);
+  m_textFace2 = m_textFace;
+  m_digitFace2 = m_digitFace;
+  m_textSize = m_digitSize = m_textSize2 = m_digitSize2 = GetSysParam().GetDefaultFont();
+}
+
+CReportFontSet::CReportFontSet(const CString& textFace, const CString& digitFace, const CString& textFace2,
+                               const CString& digitFace2, int textSize, int digitSize, int textSize2, int digitSize2)
+    : m_textFace(textFace),
+      m_digitFace(digitFace),
+      m_textFace2(textFace2),
+      m_digitFace2(digitFace2),
+      m_textSize(textSize),
+      m_digitSize(digitSize),
+      m_textSize2(textSize2),
+      m_digitSize2(digitSize2) {}
+
+CReportFontSet& CReportFontSet::operator=(const CReportFontSet& other) {
+  CReportFontSet copy(other);
+  swap(copy);
+  return *this;
+}
+
+void CReportFontSet::swap(CReportFontSet& other) noexcept {
+  std::swap(m_textFace, other.m_textFace);
+  std::swap(m_digitFace, other.m_digitFace);
+  std::swap(m_textFace2, other.m_textFace2);
+  std::swap(m_digitFace2, other.m_digitFace2);
+  std::swap(m_textSize, other.m_textSize);
+  std::swap(m_digitSize, other.m_digitSize);
+  std::swap(m_textSize2, other.m_textSize2);
+  std::swap(m_digitSize2, other.m_digitSize2);
+}
+
+CFont* CReportFontSet::GetTextFont() const { return FontOf(0, m_textFace, m_textSize); }
+CFont* CReportFontSet::GetDigitFont() const { return FontOf(1, m_digitFace, m_digitSize); }
+CFont* CReportFontSet::GetTextFont2() const { return FontOf(0, m_textFace2, m_textSize2); }
+CFont* CReportFontSet::GetDigitFont2() const { return FontOf(1, m_digitFace2, m_digitSize2); }
+
+int GetReportLineHeight(CWnd* pWnd, const CReportFontSet& fonts) {
+  return LineHeight(pWnd, fonts.GetTextFont(), fonts.GetDigitFont());
+}
+
+int GetReportLineHeight2(CWnd* pWnd, const CReportFontSet& fonts) {
+  return LineHeight(pWnd, fonts.GetTextFont2(), fonts.GetDigitFont2());
+}
+
+int GetReportCharWidth(CWnd* pWnd, const CReportFontSet& fonts) { return Extent(pWnd, WideChar(), fonts.GetTextFont()).cx; }
+int GetReportDigitWidth(CWnd* pWnd, const CReportFontSet& fonts) { return Extent(pWnd, "8", fonts.GetDigitFont()).cx; }
+int GetTextWidth(CWnd* pWnd, const CString& text, CFont* pFont) { return Extent(pWnd, text, pFont).cx; }
+
+CString GetReportPageText(CWnd* pControl) {
+  CString text = "1/1";
+  if (pControl == nullptr || pControl->GetSafeHwnd() == nullptr || (pControl->GetStyle() & WS_VSCROLL) == 0) return text;
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  if (!pControl->GetScrollInfo(SB_VERT, &si, SIF_ALL) || si.nPage == 0) return text;
+  // Unsigned, as the scroll bar's own page arithmetic: a position past the end still counts.
+  const unsigned page = si.nPage;
+  const unsigned current = (static_cast<unsigned>(si.nPos) + page - 1) / page + 1;
+  const unsigned total = static_cast<unsigned>(si.nMax) / page + 1;
+  text.Format("%d%s%d", static_cast<int>(current), "/", static_cast<int>(total));
+  return text;
+}
+
+int GetQueryCodeKind(const char* code) {
+  static const char* const kCodes[] = {"F022", "F030", "F031", "F040", "Q011"};
+  if (code == nullptr) return 0;
+  for (int i = 0; i < 5; ++i)
+    if (std::strcmp(code, kCodes[i]) == 0) return i + 1;
+  return 0;
+}
+
+CString FormatAttrPrice(double value, const CStockAttr* attr, const char* format) {
+  CString text;
+  if (attr == nullptr) {
+    text.Format(format != nullptr ? format : "%.2f", value);
+    return text;
+  }
+  const int d = std::clamp(attr->GetDecimalPt(), 0, 9);
+  long long scaled = 0;
+  if (value != 0) {
+    const double sign = value < 0 ? -1.0 : 1.0;
+    const double rounded = (value + sign * 5.0 / std::pow(10.0, d + 1)) * std::pow(10.0, d);
+    scaled = static_cast<long long>(std::trunc(std::clamp(rounded, -2147483647.0, 2147483647.0)));
+  }
+  attr->GetPriceString(static_cast<int>(scaled), text);
+  return text;
+}
+
+namespace {
+
+// A limit price as a number: from the key's quote (field 10 up, 11 down), else the symbol
+// table's (170 up, 171 down); 0 when neither has a non-zero one.
+double LimitPrice(const CString& code, const CStockKey* key, BOOL up) {
+  if (key != nullptr && key->IsQuoteValid()) {
+    CString text;
+    key->GetFieldString(up ? 10 : 11, text);
+    text.Trim();
+    if (!text.IsEmpty() && text != "--") {
+      char* end = nullptr;
+      const double v = std::strtod(text.GetString(), &end);
+      if (end != text.GetString() && v != 0) return v;
+    }
+  }
+  if (g_pStockMgr == nullptr) return 0;
+  CString text;
+  g_pStockMgr->LookUpSymbolGetString(up ? 170 : 171, code, "", text);
+  text.Trim();
+  char* end = nullptr;
+  const double v = text.IsEmpty() ? 0 : std::strtod(text.GetString(), &end);
+  return end != text.GetString() ? v : 0;
+}
+
+BOOL IsLimitPrice(const CString& code, double price, const CStockKey* key, BOOL up) {
+  const double limit = LimitPrice(code, key, up);
+  if (limit == 0) return FALSE;
+  const CStockAttr* attr = key;
+  return FormatAttrPrice(limit, attr, "%.2f") == FormatAttrPrice(price, attr, "%.2f");
+}
+
+}  // namespace
+
+BOOL IsUpLimitPrice(const CString& code, double price, const CStockKey* key) { return IsLimitPrice(code, price, key, TRUE); }
+BOOL IsDownLimitPrice(const CString& code, double price, const CStockKey* key) { return IsLimitPrice(code, price, key, FALSE); }
+BOOL IsType6Symbol(const CStockAttr* attr) { return attr != nullptr && attr->GetSymbolType() == 6 ? TRUE : FALSE; }

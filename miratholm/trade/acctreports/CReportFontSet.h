@@ -1,0 +1,72 @@
+// The fonts and measures the account report windows share. A window's font set names two pairs of
+// a text face and a digit face with their sizes: the first pair for the grid and the figure bands
+// (captions in the text font, figures in the digit font), the second for the other texts of its
+// strips. The fonts themselves come from the process-wide font manager, so every window asking
+// for the same face and size shares one font.
+//
+// The measures open a client DC of the window and select the font only while measuring; the
+// strips are laid out from them. UI thread only.
+#pragma once
+#include "platform/mfc/CString.h"
+#include "platform/mfc/afxwin.h"
+
+class CStockAttr;
+class CStockKey;
+
+class CReportFontSet {
+ public:
+  // Both pairs take the system parameters' default text and digit faces, all four sizes their
+  // default font size.
+  CReportFontSet();
+  CReportFontSet(const CString& textFace, const CString& digitFace, const CString& textFace2, const CString& digitFace2,
+                 int textSize, int digitSize, int textSize2, int digitSize2);
+  CReportFontSet(const CReportFontSet&) = default;
+  // Copies into a temporary and swaps: a copy that fails leaves this set as it was.
+  CReportFontSet& operator=(const CReportFontSet& other);
+  void swap(CReportFontSet& other) noexcept;
+
+  // The font of the face and size from the font manager (kind 0 text, 1 digits); an empty face
+  // is the manager's default face of the kind, a size of 0 or less its default size. nullptr
+  // when the manager gives no font.
+  CFont* GetTextFont() const;
+  CFont* GetDigitFont() const;
+  CFont* GetTextFont2() const;
+  CFont* GetDigitFont2() const;
+
+  const CString& TextFace() const { return m_textFace; }
+  const CString& DigitFace() const { return m_digitFace; }
+  int TextSize() const { return m_textSize; }
+  int DigitSize() const { return m_digitSize; }
+
+ private:
+  CString m_textFace, m_digitFace, m_textFace2, m_digitFace2;
+  int m_textSize = 0, m_digitSize = 0, m_textSize2 = 0, m_digitSize2 = 0;
+};
+
+// The larger of the height of a double-byte character in the first text font and of "W" in the
+// first digit font (the second pair for ...2); 0 without a window.
+int GetReportLineHeight(CWnd* pWnd, const CReportFontSet& fonts);
+int GetReportLineHeight2(CWnd* pWnd, const CReportFontSet& fonts);
+// The width of a double-byte character in the first text font; of "8" in the first digit font.
+int GetReportCharWidth(CWnd* pWnd, const CReportFontSet& fonts);
+int GetReportDigitWidth(CWnd* pWnd, const CReportFontSet& fonts);
+// The width of the text in the font; 0 for an empty text or without a window.
+int GetTextWidth(CWnd* pWnd, const CString& text, CFont* pFont);
+
+// "current/total" of a window's vertical scroll bar: with the bar shown and a page above 0,
+// current = (position + page - 1) / page + 1 and total = maximum / page + 1; otherwise "1/1".
+CString GetReportPageText(CWnd* pControl);
+
+// Which of the report service's queries a code is: "F022" 1, "F030" 2, "F031" 3, "F040" 4,
+// "Q011" 5, any other 0.
+int GetQueryCodeKind(const char* code);
+
+// A price as the symbol shows it: rounded half away from zero to the symbol's decimals and given
+// the symbol's own price text; without the symbol's attributes the value in the format.
+CString FormatAttrPrice(double value, const CStockAttr* attr, const char* format);
+// Whether the price is the symbol's limit-up (limit-down) price, both in the symbol's price text:
+// the limit from the key's quote, else from the symbol table; FALSE without a limit.
+BOOL IsUpLimitPrice(const CString& code, double price, const CStockKey* key);
+BOOL IsDownLimitPrice(const CString& code, double price, const CStockKey* key);
+// Whether the symbol is of type 6.
+BOOL IsType6Symbol(const CStockAttr* attr);

@@ -1,0 +1,106 @@
+#include "miratholm/trade/acctreports/FillLayouts.h"
+
+#include <iterator>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/acctreports/CReportLoginWnd.h"
+#include "miratholm/trade/acctreports/CReportViewBase.h"
+
+int FillPageIndex(int page) {
+  switch (NormalizeFillPage(page)) {
+    case 2: return 1;
+    case 3: return 2;
+    case 4: return 3;
+    case 5: return 4;
+    default: return 0;
+  }
+}
+
+namespace {
+
+CString Grouped(double value, const char* format = "%.0f") {
+  CString text;
+  text.Format(format, value);
+  return COrderUtil::ConvertNumber(text, -1);
+}
+
+CXTPReportRecord* RecordOf(const FillReportRow& row) {
+  auto* rec = new CXTPReportRecord;
+  CString side;
+  if (row.cSide == 'B' || row.cSide == 'S') side = ReportText(row.cSide == 'B' ? 50049 : 50050);
+  CString count;
+  count.Format("%d", row.nFills);
+  const double tax = static_cast<double>(row.nTax), net = FillNet(row.cSide, row.dAmount, row.dFee, row.nTax);
+  const CString texts[] = {row.strTime, row.strOrderNo, side, row.strSymbol, Grouped(static_cast<double>(row.nQty)),
+                           row.dPrice > 0 ? Grouped(row.dPrice, "%.2f") : CString("--"), Grouped(row.dAmount), count,
+                           Grouped(row.dFee), Grouped(tax), Grouped(net)};
+  const double none = CAuthMatchReportRecordItemText::kNoNumber;
+  const double numbers[] = {none, none, none, none, static_cast<double>(row.nQty), row.dPrice > 0 ? row.dPrice : none,
+                            row.dAmount, static_cast<double>(row.nFills), row.dFee, tax, net};
+  static_assert(std::size(texts) == std::size(numbers));
+  for (size_t i = 0; i < std::size(texts); ++i)
+    rec->AddItem(i == 3 ? NewSymbolItem(texts[i]) : NewNumberItem(texts[i], numbers[i]));
+  for (const FillReportRow& child : row.children) rec->GetChilds()->Add(RecordOf(child));
+  return rec;
+}
+
+}  // namespace
+
+double FillNet(char side, double amount, double fee, long long tax) {
+  // A sale brings its amount less what it costs; a purchase costs its amount with its charges
+  // (a row without a side counts as bought).
+  return side == 'S' ? amount - fee - static_cast<double>(tax) : -(amount + fee + static_cast<double>(tax));
+}
+
+CFillLayout::CFillLayout(CAuthMatchReportCtrl* pGrid, const CReportFontSet* pFonts, int page, const char* settingValue)
+    : CReportLayoutHandler(pGrid, pFonts), m_nPage(NormalizeFillPage(page)), m_settingValue(settingValue) {}
+
+const std::vector<CString>& CFillLayout::Keys() {
+  static const std::vector<CString> keys = {"TIME", "NO", "BS", "ID", "QTY", "PRICE", "AMT", "CNT", "FEE", "TAX", "NET"};
+  return keys;
+}
+
+CString CFillLayout::Caption(int i) {
+  return ReportText(i < 8 ? 50041 + static_cast<UINT>(i) : 50076 + static_cast<UINT>(i - 8));
+}
+
+const char* CFillLayout::LayoutName(int page) {
+  static const char* const kNames[] = {"CMatchSortDataTime", "CMatchQueryData", "CMatchTradeMergerData",
+                                       "CMatchArrangeByAuthNoData", "CMatchStatisticsByBSData"};
+  return kNames[FillPageIndex(page)];
+}
+
+void CFillLayout::SaveLayout() {
+  if (HasGridWindow()) SaveReportColumns(*m_pGrid, m_settingValue, LayoutName(m_nPage), Keys());
+}
+
+CString CFillLayout::GetTitle() { return ReportText(50036 + static_cast<UINT>(FillPageIndex(m_nPage))); }
+
+COLORREF CFillLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL bFlag) {
+  // Summary figures: rising (a credit) or falling (a debit) as the flag says.
+  return colors != nullptr ? colors->GetStyleColor(bFlag ? 3 : 4) : 0;
+}
+
+BOOL CFillLayout::AddColumns() {
+  if (!HasGridWindow()) return FALSE;
+  const ReportColumnShape shape{&Caption, &Align, &Width};
+  BuildReportColumns(*m_pGrid, m_settingValue, LayoutName(m_nPage), Keys(), shape, TRUE);
+  return TRUE;
+}
+
+BOOL CFillLayout::LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr*, ReportColorStylePtr) {
+  if (!HasGridWindow()) return FALSE;
+  for (const FillReportRow& row : BuildFillPage(m_nPage, answer.reportFills)) m_pGrid->AddRecord(RecordOf(row));
+  return TRUE;
+}
+
+std::unique_ptr<CFillLayout> MakeFillLayout(int page, CAuthMatchReportCtrl* pGrid, const CReportFontSet* pFonts,
+                                            const char* settingValue) {
+  switch (NormalizeFillPage(page)) {
+    case 2: return std::make_unique<CMatchQueryLayout>(pGrid, pFonts, settingValue);
+    case 3: return std::make_unique<CMatchTradeMergerLayout>(pGrid, pFonts, settingValue);
+    case 4: return std::make_unique<CMatchByAuthNoLayout>(pGrid, pFonts, settingValue);
+    case 5: return std::make_unique<CMatchStatisticsByBSLayout>(pGrid, pFonts, settingValue);
+    default: return std::make_unique<CMatchSortLayout>(pGrid, pFonts, settingValue);
+  }
+}

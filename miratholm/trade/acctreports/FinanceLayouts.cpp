@@ -1,0 +1,83 @@
+#include "miratholm/trade/acctreports/FinanceLayouts.h"
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/acctreports/CReportLoginWnd.h"
+#include "miratholm/trade/acctreports/CReportViewBase.h"
+
+namespace {
+
+constexpr int kColumnCount = 9;
+const UINT kCaptions[kColumnCount] = {50150, 50151, 50056, 50154, 50155, 50156, 50157, 50158, 50159};
+const int kAlign[kColumnCount] = {DT_LEFT, DT_CENTER, DT_RIGHT, DT_CENTER, DT_RIGHT, DT_RIGHT, DT_RIGHT, DT_RIGHT, DT_RIGHT};
+
+CString Grouped(double value) {
+  CString text;
+  text.Format("%.0f", value);
+  return COrderUtil::ConvertNumber(text, -1);
+}
+
+CString Fixed2(double value) {
+  CString text;
+  text.Format("%.2f", value);
+  return text;
+}
+
+}  // namespace
+
+const std::vector<CString>& CFinanceQueryPreLayout::Keys() {
+  static const std::vector<CString> keys = {"ID", "TYPE", "AMOUNT", "BIDDATE", "COLLATERAL", "GUARANTEE",
+                                            "PREPRESERVERATIO", "PRESERVERATIO", "PRICE"};
+  return keys;
+}
+
+CString CFinanceQueryPreLayout::Caption(int i) { return i >= 0 && i < kColumnCount ? ReportText(kCaptions[i]) : CString(); }
+int CFinanceQueryPreLayout::Align(int i) { return i >= 0 && i < kColumnCount ? kAlign[i] : DT_LEFT; }
+
+void CFinanceQueryPreLayout::SaveLayout() {
+  if (HasGridWindow()) SaveReportColumns(*m_pGrid, m_settingValue, kLayoutName, Keys());
+}
+
+CString CFinanceQueryPreLayout::GetTitle() { return ReportText(50140); }
+
+COLORREF CFinanceQueryPreLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL bFlag) {
+  return colors != nullptr ? colors->GetStyleColor(bFlag ? 3 : 4) : 0;
+}
+
+BOOL CFinanceQueryPreLayout::AddColumns() {
+  if (!HasGridWindow()) return FALSE;
+  // Only the columns shown are kept: the financing report takes no stored sort.
+  const ReportColumnShape shape{&Caption, &Align, [](int i) { return i == 0 ? 90 : 96; }};
+  BuildReportColumns(*m_pGrid, m_settingValue, kLayoutName, Keys(), shape, FALSE);
+  return TRUE;
+}
+
+BOOL CFinanceQueryPreLayout::LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr*, ReportColorStylePtr) {
+  if (!HasGridWindow()) return FALSE;
+  for (const CreditPosition& p : answer.credit) {
+    auto* rec = new CXTPReportRecord;
+    const CString kind = ReportText(p.kind == 5 ? 50170 : p.kind == 6 ? 50171 : 0);
+    const CString texts[kColumnCount] = {p.id,
+                                         kind,
+                                         Grouped(static_cast<double>(p.shares)),
+                                         p.date,
+                                         Grouped(p.first),
+                                         p.kind == 6 ? Grouped(p.second) : CString(),
+                                         Fixed2(p.closeRatio),
+                                         p.price > 0 ? Fixed2(PositionMaintenanceRatio(p)) : CString("--"),
+                                         p.price > 0 ? Fixed2(p.price) : CString("--")};
+    const double none = CAuthMatchReportRecordItemText::kNoNumber;
+    const double numbers[kColumnCount] = {none,
+                                          none,
+                                          static_cast<double>(p.shares),
+                                          none,
+                                          p.first,
+                                          p.kind == 6 ? p.second : none,
+                                          p.closeRatio,
+                                          p.price > 0 ? PositionMaintenanceRatio(p) : none,
+                                          p.price > 0 ? p.price : none};
+    rec->AddItem(NewSymbolItem(texts[0]));
+    for (int i = 1; i < kColumnCount; ++i) rec->AddItem(NewNumberItem(texts[i], numbers[i]));
+    m_pGrid->AddRecord(rec);
+  }
+  return TRUE;
+}

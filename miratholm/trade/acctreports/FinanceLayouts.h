@@ -1,0 +1,30 @@
+// The financing report's page as a layout handler: the open margin positions, one row each
+// (symbol, kind, shares, date, financed amount or deposit, collateral, the ratio at the day's
+// close, the ratio now, the price), the ratio and price "--" until the symbol has a price.
+#pragma once
+#include <vector>
+
+#include "miratholm/trade/acctreports/CReportLayoutHandler.h"
+
+class CFinanceQueryPreLayout : public CReportLayoutHandler {
+ public:
+  static constexpr const char* kLayoutName = "CFinanceQueryPreData";
+  // settingValue: the window's stored layout value ("ReportViewProperty").
+  CFinanceQueryPreLayout(CAuthMatchReportCtrl* pGrid, const CReportFontSet* pFonts, const char* settingValue)
+      : CReportLayoutHandler(pGrid, pFonts), m_settingValue(settingValue) {}
+
+  static const std::vector<CString>& Keys();
+  static CString Caption(int i);
+  static int Align(int i);
+
+  void SaveLayout() override;
+  CString GetTitle() override;
+  void ApplyColors(ReportColorStylePtr) override {}
+  COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
+  const std::vector<CString>& GetColumnKeys() override { return Keys(); }
+  BOOL AddColumns() override;
+  BOOL LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+
+ private:
+  const char* m_settingValue;
+};

@@ -1,0 +1,99 @@
+#include "miratholm/trade/acctreports/OpenInterestLayouts.h"
+
+#include "miratholm/trade/acctreports/CReportLoginWnd.h"
+#include "miratholm/trade/acctreports/CReportViewBase.h"
+
+namespace {
+
+constexpr COLORREF kUpLimitBack = RGB(255, 214, 214), kDownLimitBack = RGB(206, 238, 206);
+// The colour style's text, rising and falling colours.
+constexpr int kColorText = 1, kColorRise = 3, kColorFall = 4;
+
+}  // namespace
+
+COpenInterestLayout::COpenInterestLayout(CAuthMatchReportCtrl* pGrid, const CReportFontSet* pFonts, int page,
+                                         const char* settingValue)
+    : CReportLayoutHandler(pGrid, pFonts), m_nPage(page), m_settingValue(settingValue) {}
+
+void COpenInterestLayout::SaveLayout() {
+  if (HasGridWindow()) SaveReportColumns(*m_pGrid, m_settingValue, OpenInterestLayoutName(m_nPage), GetColumnKeys());
+}
+
+CString COpenInterestLayout::GetTitle() { return ReportText(OpenInterestTitle(m_nPage)); }
+
+void COpenInterestLayout::ApplyColors(ReportColorStylePtr colors) {
+  if (!HasGridWindow() || colors == nullptr) return;
+  if (auto* paint = dynamic_cast<CMiratReportPaintManager*>(m_pGrid->GetPaintManager()))
+    paint->m_clrWindowText = colors->GetStyleColor(kColorText);
+  m_pGrid->RedrawControl();
+}
+
+COLORREF COpenInterestLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL) {
+  if (colors == nullptr) return 0;
+  return colors->GetStyleColor(m_nPage == 1 ? 232 : 208);
+}
+
+int COpenInterestLayout::ColumnAlign(int i) const {
+  const std::vector<CString>& keys = OpenInterestKeys(m_nPage);
+  if (i < 0 || i >= static_cast<int>(keys.size())) return DT_LEFT;
+  const CString& key = keys[static_cast<size_t>(i)];
+  return key == "CONTRACT" || key == "BS" || key == "MATCHDATE" || key == "AUTHNO" || key == "MATCHNO" ? DT_LEFT : DT_RIGHT;
+}
+
+BOOL COpenInterestLayout::AddColumns() {
+  if (!HasGridWindow() || GetColumnKeys().empty()) return FALSE;
+  const ReportColumnShape shape{[this](int i) { return ReportText(OpenInterestCaption(m_nPage, i)); },
+                                [this](int i) { return ColumnAlign(i); }, [](int) { return 80; }};
+  BuildReportColumns(*m_pGrid, m_settingValue, OpenInterestLayoutName(m_nPage), GetColumnKeys(), shape, TRUE);
+  return TRUE;
+}
+
+BOOL COpenInterestLayout::LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr*, ReportColorStylePtr colors) {
+  if (!HasGridWindow()) return FALSE;
+  CReportColorStyle light;
+  const CReportColorStyle& style = colors != nullptr ? *colors : light;
+  const COLORREF text = style.GetStyleColor(kColorText), rise = style.GetStyleColor(kColorRise),
+                 fall = style.GetStyleColor(kColorFall);
+  m_shown.clear();
+  for (const OpenInterestRow& row : answer.openInterest) {
+    auto* rec = new CXTPReportRecord;
+    for (size_t i = 0; i < row.cells.size(); ++i) {
+      const OpenInterestCell& c = row.cells[i];
+      CXTPReportRecordItem* item = nullptr;
+      if (static_cast<int>(i) == ContractColumn()) {
+        item = NewSymbolItem(c.text);
+        item->SetTooltip(row.symbol);
+      } else {
+        item = NewNumberItem(c.text, c.number);
+      }
+      // At a limit price the cell is marked by its background and shown in the plain text colour.
+      item->SetTextColor(c.limit != 0 || c.tone == 0 ? text : c.tone > 0 ? rise : fall);
+      if (c.limit != 0) item->SetBackgroundColor(c.limit > 0 ? kUpLimitBack : kDownLimitBack);
+      rec->AddItem(item);
+    }
+    m_pGrid->AddRecord(rec);
+    m_shown.push_back(row.symbol);
+  }
+  return TRUE;
+}
+
+BOOL COpenInterestLayout::IsSymbolShown(void*, CStockkeyPoolMgr*, const CString& symbol) {
+  for (const CString& s : m_shown)
+    if (s.CompareNoCase(symbol) == 0) return TRUE;
+  return FALSE;
+}
+
+std::unique_ptr<COpenInterestLayout> MakeOpenInterestLayout(BOOL bSecondWindow, int page, CAuthMatchReportCtrl* pGrid,
+                                                            const CReportFontSet* pFonts, const char* settingValue) {
+  if (bSecondWindow) {
+    if (page == 0) return std::make_unique<CFXOPTOIRealTimeLayout>(pGrid, pFonts, settingValue);
+    if (page == 1) return std::make_unique<CFXOPTOIDetailLayout2>(pGrid, pFonts, settingValue);
+    return nullptr;
+  }
+  switch (page) {
+    case 0: return std::make_unique<CFXOPTOICollectLayout>(pGrid, pFonts, settingValue);
+    case 1: return std::make_unique<CFXOPTOIDetailLayout>(pGrid, pFonts, settingValue);
+    case 2: return std::make_unique<CFXOPTOffsetLayout>(pGrid, pFonts, settingValue);
+    default: return nullptr;
+  }
+}

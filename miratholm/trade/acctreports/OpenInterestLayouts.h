@@ -1,0 +1,66 @@
+// The pages of the open-interest reports as layout handlers: each knows its columns (keys,
+// captions, alignment, the stored layout of its window), its title and how its rows become the
+// grid's records, coloured from the window's colour style (text, rising and buying, falling and
+// selling) with a price at a limit marked by its background.
+//
+//   CFXOPTOICollectLayout   positions summed by contract and side (ten columns)
+//   CFXOPTOIDetailLayout    positions fill by fill (thirteen columns)
+//   CFXOPTOffsetLayout      offset positions with their realised profit
+//   CFXOPTOIRealTimeLayout  the second window's summary (seven columns)
+//   CFXOPTOIDetailLayout2   the second window's fills page (the detail columns)
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "miratholm/trade/acctreports/CReportLayoutHandler.h"
+
+class COpenInterestLayout : public CReportLayoutHandler {
+ public:
+  // settingValue: the window's stored layout value ("ReportViewProperty").
+  COpenInterestLayout(CAuthMatchReportCtrl* pGrid, const CReportFontSet* pFonts, int page, const char* settingValue);
+
+  int GetPage() const { return m_nPage; }
+  void SaveLayout() override;
+  CString GetTitle() override;
+  void ApplyColors(ReportColorStylePtr colors) override;
+  COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
+  const std::vector<CString>& GetColumnKeys() override { return OpenInterestKeys(m_nPage); }
+  BOOL AddColumns() override;
+  BOOL LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  BOOL IsSymbolShown(void* pContext, CStockkeyPoolMgr* pPool, const CString& symbol) override;
+  // The column of the row's contract (a link to its page).
+  int ContractColumn() const { return m_nPage == 2 || m_nPage == kOpenInterestRealTimePage ? 0 : 1; }
+  int ColumnAlign(int i) const;
+
+ private:
+  int m_nPage;
+  const char* m_settingValue;
+  std::vector<CString> m_shown;  // the contracts of the records, as loaded
+};
+
+class CFXOPTOICollectLayout : public COpenInterestLayout {
+ public:
+  CFXOPTOICollectLayout(CAuthMatchReportCtrl* g, const CReportFontSet* f, const char* s) : COpenInterestLayout(g, f, 0, s) {}
+};
+class CFXOPTOIDetailLayout : public COpenInterestLayout {
+ public:
+  CFXOPTOIDetailLayout(CAuthMatchReportCtrl* g, const CReportFontSet* f, const char* s) : COpenInterestLayout(g, f, 1, s) {}
+};
+class CFXOPTOffsetLayout : public COpenInterestLayout {
+ public:
+  CFXOPTOffsetLayout(CAuthMatchReportCtrl* g, const CReportFontSet* f, const char* s) : COpenInterestLayout(g, f, 2, s) {}
+};
+class CFXOPTOIRealTimeLayout : public COpenInterestLayout {
+ public:
+  CFXOPTOIRealTimeLayout(CAuthMatchReportCtrl* g, const CReportFontSet* f, const char* s)
+      : COpenInterestLayout(g, f, kOpenInterestRealTimePage, s) {}
+};
+class CFXOPTOIDetailLayout2 : public COpenInterestLayout {
+ public:
+  CFXOPTOIDetailLayout2(CAuthMatchReportCtrl* g, const CReportFontSet* f, const char* s) : COpenInterestLayout(g, f, 1, s) {}
+};
+
+// The handler of a page of the first window (0-2) or of the second (its pages 0 and 1); nullptr
+// for a page the window has not.
+std::unique_ptr<COpenInterestLayout> MakeOpenInterestLayout(BOOL bSecondWindow, int page, CAuthMatchReportCtrl* pGrid,
+                                                            const CReportFontSet* pFonts, const char* settingValue);

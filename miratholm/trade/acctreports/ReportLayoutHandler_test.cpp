@@ -1,0 +1,139 @@
+// The layout handlers' shared steps: the order of the set-up and the refresh cycle.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "miratholm/trade/acctreports/CReportLayoutHandler.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPReportColumn.h"
+
+namespace {
+
+// A handler of one column whose rows are the answer's fills; its steps can be made to fail.
+class OneColumnLayout : public CReportLayoutHandler {
+ public:
+  using CReportLayoutHandler::CReportLayoutHandler;
+  void SaveLayout() override {}
+  CString GetTitle() override { return "fills"; }
+  void ApplyColors(ReportColorStylePtr) override {}
+  COLORREF GetColumnColor(UINT, ReportColorStylePtr colors, BOOL) override { return colors->GetStyleColor(1); }
+  const std::vector<CString>& GetColumnKeys() override { return keys_; }
+  BOOL SetupHeader() override { return headerFails ? FALSE : CReportLayoutHandler::SetupHeader(); }
+  BOOL SetupPaintManager() override { return paintFails ? FALSE : CReportLayoutHandler::SetupPaintManager(); }
+  BOOL AddColumns() override {
+    m_pGrid->AddColumn(new CXTPReportColumn(0, "Symbol", 80));
+    return TRUE;
+  }
+  BOOL LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr*, ReportColorStylePtr colors) override {
+    seenColors = colors.use_count();
+    if (loadFails) return FALSE;
+    for (const ReportMessageFill& f : answer.fills) {
+      auto* rec = new CXTPReportRecord;
+      rec->AddItem(new CXTPReportRecordItemText(f.symbol));
+      m_pGrid->AddRecord(rec);
+    }
+    return TRUE;
+  }
+
+  BOOL headerFails = FALSE, paintFails = FALSE, loadFails = FALSE;
+  long seenColors = 0;
+
+ private:
+  std::vector<CString> keys_{"ID"};
+};
+
+CReportAnswerStore Fills(int n) {
+  CReportAnswerStore answer;
+  for (int i = 0; i < n; ++i) {
+    ReportMessageFill f;
+    f.symbol.Format("%d", 1000 + i);
+    answer.fills.push_back(f);
+  }
+  return answer;
+}
+
+class ReportLayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame_ = new CFrameWnd;
+    ASSERT_TRUE(frame_->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400)));
+    ASSERT_TRUE(grid_.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 400, 300), frame_, 100));
+    grid_.SetPaintManager(new CMiratReportPaintManager);
+  }
+  void TearDown() override {
+    if (grid_.GetSafeHwnd() != nullptr) grid_.DestroyWindow();
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    usertest::Pump();
+  }
+  CWinApp app_;
+  CFrameWnd* frame_ = nullptr;
+  CAuthMatchReportCtrl grid_;
+  CReportFontSet fonts_;
+  ReportColorStylePtr colors_ = std::make_shared<CReportColorStyle>();
+};
+
+// The set-up stops at the first step that fails: no columns without the header.
+TEST_F(ReportLayout, SetUpStopsAtTheFirstStepThatFails) {
+  const struct {
+    BOOL header, paint, ready;
+    int columns;
+  } cases[] = {{TRUE, TRUE, FALSE, 0}, {FALSE, TRUE, FALSE, 0}, {FALSE, FALSE, TRUE, 1}};
+  for (const auto& c : cases) {
+    grid_.GetColumns()->Clear();
+    OneColumnLayout layout(&grid_, &fonts_);
+    layout.headerFails = c.header;
+    layout.paintFails = c.paint;
+    EXPECT_EQ(layout.IsReady(), c.ready) << c.header << c.paint;
+    EXPECT_EQ(grid_.GetColumns()->GetCount(), c.columns) << c.header << c.paint;
+  }
+  auto* header = dynamic_cast<CCustomReportHeader*>(grid_.GetReportHeader());
+  EXPECT_NE(header, nullptr) << "the trade grids' header";
+  CAuthMatchReportCtrl noWindow;
+  OneColumnLayout orphan(&noWindow, &fonts_);
+  EXPECT_FALSE(orphan.IsReady());
+  EXPECT_FALSE(orphan.SetupHeader());
+}
+
+// A refresh fills the rows and returns to the reader's place; a failed read keeps the rows unless
+// they were cleared; without the grid's window nothing happens. The colour style's reference is
+// let go every time.
+TEST_F(ReportLayout, ARefreshShowsTheAnswerWhereTheReaderWas) {
+  OneColumnLayout layout(&grid_, &fonts_);
+  ASSERT_TRUE(layout.IsReady());
+  ASSERT_TRUE(layout.Refresh(Fills(100), nullptr, colors_, SB_THUMBPOSITION, 25, TRUE));
+  EXPECT_EQ(grid_.GetRows()->GetCount(), 100);
+  EXPECT_EQ(grid_.GetTopRowIndex(), 25);
+  EXPECT_GE(layout.seenColors, 2) << "the records get a reference of their own";
+  EXPECT_EQ(colors_.use_count(), 1);
+  ASSERT_TRUE(layout.Refresh(Fills(100), nullptr, colors_, SB_BOTTOM, 0, TRUE));
+  const int last = grid_.GetTopRowIndex();
+  EXPECT_GT(last, 25);
+  EXPECT_EQ(last + grid_.GetReportAreaRows(last, TRUE), 100) << "the last page";
+
+  layout.loadFails = TRUE;
+  EXPECT_FALSE(layout.Refresh(Fills(3), nullptr, colors_, SB_TOP, 0, FALSE));
+  EXPECT_EQ(grid_.GetRecords()->GetCount(), 100) << "a failed read keeps the rows";
+  EXPECT_FALSE(layout.Refresh(Fills(3), nullptr, colors_, SB_TOP, 0, TRUE));
+  EXPECT_EQ(grid_.GetRecords()->GetCount(), 0) << "unless they were cleared";
+  EXPECT_EQ(colors_.use_count(), 1);
+
+  CAuthMatchReportCtrl closing;
+  OneColumnLayout gone(&closing, &fonts_);
+  EXPECT_FALSE(gone.Refresh(Fills(3), nullptr, colors_, SB_TOP, 0, TRUE));
+  EXPECT_EQ(gone.seenColors, 0) << "nothing is read for a grid without its window";
+  EXPECT_EQ(colors_.use_count(), 1);
+}
+
+// The base's quote steps change nothing and show no symbol.
+TEST_F(ReportLayout, TheBaseQuoteStepsChangeNothing) {
+  OneColumnLayout layout(&grid_, &fonts_);
+  EXPECT_TRUE(layout.OnQuote(nullptr, nullptr, "2330.TW", colors_));
+  EXPECT_TRUE(layout.UpdateAllQuotes(nullptr, nullptr, colors_));
+  EXPECT_FALSE(layout.IsSymbolShown(nullptr, nullptr, "2330.TW"));
+  EXPECT_EQ(colors_.use_count(), 1);
+}
+
+}  // namespace

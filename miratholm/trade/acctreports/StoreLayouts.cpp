@@ -1,0 +1,90 @@
+#include "miratholm/trade/acctreports/StoreLayouts.h"
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/acctreports/CReportLoginWnd.h"
+#include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
+
+namespace {
+
+constexpr UINT kGroupCaptions[3] = {50123, 50124, 50125};
+
+CString Grouped(long long value) {
+  CString text;
+  text.Format("%lld", value);
+  return COrderUtil::ConvertNumber(text, -1);
+}
+
+}  // namespace
+
+const std::vector<CString>& CStoreQueryLayout::Keys() {
+  static const std::vector<CString> keys = {
+      "ID",           "PRICERT",       "PRICECHANGERATIO", "CASHPRE",         "CASHBUY",
+      "CASHSELL",     "CASHREMAINDER", "CASHUSABILITY",    "AGENTPRE",        "AGENTBUY",
+      "AGENTSELL",    "AGENTREMAINDER", "AGENTUSABILITY",  "CERTIFICATEPRE",  "CERTIFICATEBUY",
+      "CERTIFICATESELL", "CERTIFICATEREMAINDER", "CERTIFICATEUSABILITY", "EQUEL"};
+  return keys;
+}
+
+CString CStoreQueryLayout::Caption(int i) {
+  if (i == 0) return ReportText(50120);
+  if (i == 1) return ReportText(50121);
+  if (i == 2) return ReportText(50122);
+  if (i == 18) return ReportText(50131);
+  // The header names the position kind above its five columns.
+  return ReportText(50126 + static_cast<UINT>((i - 3) % 5));
+}
+
+CString CStoreQueryLayout::MenuCaption(int i) {
+  if (i < 3 || i > 17) return Caption(i);
+  return ReportText(kGroupCaptions[(i - 3) / 5]) + Caption(i);
+}
+
+void CStoreQueryLayout::SaveLayout() {
+  if (HasGridWindow()) SaveReportColumns(*m_pGrid, m_settingValue, kLayoutName, Keys());
+}
+
+CString CStoreQueryLayout::GetTitle() { return ReportText(50110); }
+
+COLORREF CStoreQueryLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL bFlag) {
+  return colors != nullptr ? colors->GetStyleColor(bFlag ? 3 : 4) : 0;
+}
+
+BOOL CStoreQueryLayout::SetupHeader() {
+  if (!HasGridWindow()) return FALSE;
+  std::vector<TreeHeaderNode> nodes;
+  const UINT tops[] = {50120, 50121, 50122, 50123, 50124, 50125, 50131};
+  for (int i = 0; i < 7; ++i) nodes.push_back({i + 1, tops[i], -1});
+  for (int group = 0; group < 3; ++group)
+    for (int k = 0; k < 5; ++k) nodes.push_back({100 + group * 5 + k, 50126 + static_cast<UINT>(k), 4 + group});
+  SetupTreeReportHeader(m_pGrid, nodes);
+  return TRUE;
+}
+
+BOOL CStoreQueryLayout::AddColumns() {
+  if (!HasGridWindow()) return FALSE;
+  const ReportColumnShape shape{&Caption, &Align, &Width};
+  BuildReportColumns(*m_pGrid, m_settingValue, kLayoutName, Keys(), shape, TRUE);
+  return TRUE;
+}
+
+BOOL CStoreQueryLayout::LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr*, ReportColorStylePtr) {
+  if (!HasGridWindow()) return FALSE;
+  for (const StockHolding& h : answer.holdings) {
+    auto* rec = new CXTPReportRecord;
+    CString price("--"), ratio("--");
+    if (h.quoted) {
+      price.Format("%.2f", h.price);
+      ratio.Format("%.2f%%", h.changeRatio);
+    }
+    const double none = CAuthMatchReportRecordItemText::kNoNumber;
+    rec->AddItem(NewSymbolItem(h.id));
+    rec->AddItem(NewNumberItem(price, h.quoted ? h.price : none));
+    rec->AddItem(NewNumberItem(ratio, h.quoted ? h.changeRatio : none));
+    for (long long q : h.quantities) rec->AddItem(NewNumberItem(Grouped(q), static_cast<double>(q)));
+    const long long total = h.quantities[3] + h.quantities[8] + h.quantities[13];
+    rec->AddItem(NewNumberItem(Grouped(total), static_cast<double>(total)));
+    m_pGrid->AddRecord(rec);
+  }
+  return TRUE;
+}
