@@ -191,6 +191,10 @@ void RegisterMatchReportPanes() {
     CStockMgr* stocks = CStockMgr::Get();
     return stocks != nullptr && stocks->SetAccountSubscription(msgId, account, add);
   };
+  accounts.refresh = [](const CString& msgId, const CString& account) {
+    CStockMgr* stocks = CStockMgr::Get();
+    return stocks != nullptr && stocks->RefreshAccountMessage(msgId, account);
+  };
   auto book = [](int service) {
     ActReportBook reports;
     reports.Load(ServiceTsid(service));

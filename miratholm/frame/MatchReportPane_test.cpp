@@ -140,6 +140,12 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
     module->RemoveRef(id, account);
     return TRUE;
   };
+  // A refresh asks for the messages again where the stock manager does (here the module).
+  std::vector<std::string> refreshed;
+  host.refresh = [module, &refreshed](const CString& id, const CString& account) {
+    refreshed.push_back(std::string(id) + "/" + std::string(account));
+    return module->RedeliverMessage(id, account);
+  };
   RegisterMatchReportPaneMode([module] { return module; }, book, host);
 
   CMainFrameInit init;
@@ -243,6 +249,8 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
   usertest::Pump();
   EXPECT_EQ(grid.GetRowCount(), 2);
   EXPECT_EQ(pane->GetTicker().GetSource().GetRecordCount(), 2);
+  ASSERT_FALSE(refreshed.empty()) << "the messages came again through the host";
+  for (const std::string& r : refreshed) EXPECT_EQ(r.substr(r.find('/') + 1), "9801-1") << r;
 
   // The order routing's state notices: 0 stops the listening, 2 and 3 start it again; anything
   // else is no state notice.

@@ -511,8 +511,12 @@ LRESULT CMatchReportPaneWnd::OnRefresh(WPARAM, LPARAM) {
   m_ticker.RefreshData();
   RepaintAll();
   // Everything again from the push server; it comes back as pushes.
-  if (msg != nullptr)
-    for (const auto& [id, account] : messages) msg->RedeliverMessage(id, account);
+  for (const auto& [id, account] : messages) {
+    if (Services().accounts.refresh)
+      Services().accounts.refresh(id, account);
+    else if (msg != nullptr)
+      msg->RedeliverMessage(id, account);
+  }
   return 0;
 }
 

@@ -48,6 +48,9 @@ struct CMatchReportAccountHost {
   // module, as the stock manager keeps the account subscriptions; unset: straight at the module
   // the pane hears.
   std::function<BOOL(const CString& msgId, const CString& account, BOOL add)> subscribe;
+  // Asks the push module for an account's order-routing message again, as the stock manager
+  // does; unset: straight at the module the pane hears.
+  std::function<BOOL(const CString& msgId, const CString& account)> refresh;
 };
 
 // One account's order-routing message subscribed (add) or dropped through the host, else at msg
