@@ -22,7 +22,7 @@ constexpr UINT kHtmlId = 1;
 constexpr UINT kStrSubmitted = 65016;
 constexpr int kLogInfo = GOXLOG_INFO, kLogError = GOXLOG_ERROR;
 
-void Log(int level, const CString& text) { GoxMainLog()(level).Write(text.GetString()); }
+void Log(int level, const CString& text) { GoxMainLog()(level).Write("%s", text.GetString()); }
 
 void RegisterTemplate() {
   static const bool registered = [] {

@@ -81,6 +81,7 @@ TEST_F(KycWebTest, ThePageComesWithTheHeadersAndNavigatesOnlyToAGivenAddress) {
   } cases[] = {
       {"not json", FALSE, 1},
       {R"({"Params": []})", TRUE, 1},
+      {R"({"Params": [], "Note": "%s%s%n"})", TRUE, 1},  // the page's text is logged as text
       {R"({"Params": [""]})", TRUE, 1},
       {R"({"Params": [")" + second + R"("]})", TRUE, 2},
   };
