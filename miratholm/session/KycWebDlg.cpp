@@ -262,6 +262,8 @@ LRESULT KycWebDlg::OnWebAction(WPARAM wParam, LPARAM) {
 BOOL RunLoginKycPage(CWnd* owner) {
   char buf[1024] = "";
   if (!VornGetUserExtraValue("", "KycUrl", buf, sizeof buf) || buf[0] == '\0') return FALSE;
+  // No one is there to confirm the data: the page waits for the next attended login.
+  if (GetSessionHost()->IsUnattended()) return FALSE;
   const CString url(buf);
   // The login's page headers name the user (and carry the quote key to the login's own HTML
   // server); the page is fetched with them alone, as the web engine takes no request body.
