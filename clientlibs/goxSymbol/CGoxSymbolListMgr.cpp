@@ -202,6 +202,10 @@ BOOL CGoxSymbolListMgr::GetGoxSymbolListName(LPCSTR szID, CString& name, int nTy
   return TRUE;
 }
 
+BOOL CGoxSymbolListMgr::IsSystemList(const GoxSymbolListInfo* pInfo, int nType) {
+  return pInfo != nullptr && nType == 1 && std::strncmp(pInfo->szID, "SYS_", 4) == 0;
+}
+
 int CGoxSymbolListMgr::GetDefaultListIdx() const { return m_lists.empty() ? -1 : 0; }
 
 BOOL CGoxSymbolListMgr::CheckValidSymbolList(LPCSTR szID, int nType) const { return FindList(szID, nType) != nullptr; }

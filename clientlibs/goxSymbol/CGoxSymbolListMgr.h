@@ -61,6 +61,9 @@ class CGoxSymbolListMgr {
   int GetDefaultListIdx() const;
   BOOL CheckValidSymbolList(LPCSTR szID, int nType) const;
   BOOL CheckSymbolListExist(LPCSTR szID, int nType) const;
+  // A list the edition delivers rather than one the user made: a user list (type 1) whose id
+  // starts with "SYS_".
+  static BOOL IsSystemList(const GoxSymbolListInfo* pInfo, int nType);
 
   // ---- Entries of a list of any type (type 2: "group,sub-group"; type 4: all symbols) ----
   int GetGoxSymbolCount(LPCSTR szID, int nType) const;

@@ -149,6 +149,12 @@ void CSymbolTableMgr::InitAuthorizedExch(LPCSTR szList) {
   }
 }
 
+BOOL CSymbolTableMgr::IsSupportUJKExch() const {
+  for (LPCSTR code : {"US", "JP", "KR"})
+    if (IsAuthorizedExch(code)) return TRUE;
+  return FALSE;
+}
+
 BOOL CSymbolTableMgr::IsAuthorizedExch(LPCSTR szCode) const {
   if (!szCode || !*szCode) return FALSE;
   std::string c(szCode);

@@ -40,6 +40,9 @@ class CSymbolTableMgr {
   // decimal ids, comma-separated).
   void InitAuthorizedExch(LPCSTR szList = nullptr);
   BOOL IsAuthorizedExch(LPCSTR szCode) const;
+  // The user may see one of the exchanges of the United States, Japan or Korea ("US", "JP",
+  // "KR"): the configuration's per-user branches are meant for such users.
+  BOOL IsSupportUJKExch() const;
 
   // The table is the quote library's own: a rebuild only makes the look-ups read it again.
   BOOL RebuildSymbolTable(LPCSTR szText, int nExchID);

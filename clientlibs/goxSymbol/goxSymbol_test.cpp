@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -327,6 +328,12 @@ TEST_F(SymbolListTest, SymbolTableLookUps) {
   EXPECT_TRUE(t.IsAuthorizedExch("TW"));
   EXPECT_TRUE(t.IsAuthorizedExch("OT"));
   EXPECT_FALSE(t.IsAuthorizedExch("TF"));
+  // The per-user branches: rights to a United States, Japanese or Korean exchange.
+  for (const auto& [list, ujk] : {std::pair<const char*, BOOL>{"1, OT", FALSE}, {"TW,jp", TRUE}, {"US", TRUE}, {"KR", TRUE}}) {
+    t.InitAuthorizedExch(list);
+    EXPECT_EQ(t.IsSupportUJKExch(), ujk) << list;
+  }
+  t.InitAuthorizedExch("1, OT");
 
   SymbolInfo* all = nullptr;
   int n = 0;

@@ -84,6 +84,11 @@ const std::map<CString, Op>& Ops() {
       {"OpenInBrowser", [](CHtmlExternal& e, const Args& a) { e.OpenInBrowser(Arg(a, 0), Num(a, 1)); return CString(); }},
       {"ApplyFilter", [](CHtmlExternal& e, const Args& a) { e.ApplyFilter(Arg(a, 0), Arg(a, 1), Arg(a, 2)); return CString(); }},
       {"GetFilter", [](CHtmlExternal& e, const Args&) { return Out([&](CString& s) { e.GetFilter(s); }); }},
+      {"KYCSubmit", [](CHtmlExternal& e, const Args&) { return Flag(e.OnKycSubmit()); }},
+      {"KYCNavigate", [](CHtmlExternal& e, const Args& a) { return Flag(e.OnKycNavigate(Arg(a, 0))); }},
+      {"Alert", [](CHtmlExternal& e, const Args& a) { return Flag(e.OnAlert(Arg(a, 0))); }},
+      {"BringToFront", [](CHtmlExternal& e, const Args&) { return Flag(e.OnBringToFront()); }},
+      {"OpenBrowser", [](CHtmlExternal& e, const Args& a) { e.OnOpenBrowser(Arg(a, 0)); return CString(); }},
       // Page-load events reach the object from the control, not from script: a page cannot
       // fake them.
   };

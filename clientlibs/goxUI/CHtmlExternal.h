@@ -78,6 +78,14 @@ class CHtmlExternal {
   // A filter page submits its filter (range, classes, kinds) and asks for the one it shows.
   virtual void ApplyFilter(const CString& range, const CString& categories, const CString& kinds) {}
   virtual void GetFilter(CString& filter) {}
+  // A know-your-customer page: the customer data was sent (the session ends so that the user
+  // logs in again), another address to show (JSON {"Params": [address]}), a message for the
+  // user, the page's window to the front, an address for the outside browser.
+  virtual BOOL OnKycSubmit() { return FALSE; }
+  virtual BOOL OnKycNavigate(const CString& json) { return FALSE; }
+  virtual BOOL OnAlert(const CString& text) { return FALSE; }
+  virtual BOOL OnBringToFront() { return FALSE; }
+  virtual void OnOpenBrowser(const CString& url) {}
 
   // A page the control does not trust (its host is not one of the trusted hosts) called the
   // object: the call was refused and got nothing.

@@ -191,6 +191,14 @@ void RegisterMatchReportPanes() {
     CStockMgr* stocks = CStockMgr::Get();
     return stocks != nullptr && stocks->SetAccountSubscription(msgId, account, add);
   };
+  accounts.subscribeAccounts = [](const CStringArray& add, const CStringArray& remove, int kind) {
+    CStockMgr* stocks = CStockMgr::Get();
+    return stocks != nullptr && stocks->SubscribeAccountMessages(&add, &remove, kind, TRUE);
+  };
+  accounts.refresh = [](const CString& msgId, const CString& account) {
+    CStockMgr* stocks = CStockMgr::Get();
+    return stocks != nullptr && stocks->RefreshAccountMessage(msgId, account);
+  };
   auto book = [](int service) {
     ActReportBook reports;
     reports.Load(ServiceTsid(service));

@@ -13,6 +13,7 @@
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/FrameMgr.h"
+#include "miratholm/frame/ExchangeRightsDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/LoginDlg.h"
@@ -96,6 +97,8 @@ BOOL CAppSessionHost::SetActReportOptions(const CString& value) {
 }
 
 BOOL CAppSessionHost::RunLoginDataRefresh(CWnd* parent) { return RefreshQuoteBaseData(parent); }
+
+void CAppSessionHost::ShowExchangeRights(CWnd* owner) { RunExchangeRightsDlg(owner, IsUnattended()); }
 
 void CAppSessionHost::OnLoginApplied() {
   if (!m_frames) return;

@@ -64,6 +64,7 @@ class CAppSessionHost : public ISessionHost {
   // plug-ins' listeners hear of the logged-in account (of the logged-out one on Logout).
   void OnLoginApplied() override;
   BOOL RunLoginDataRefresh(CWnd* parent) override;
+  void ShowExchangeRights(CWnd* owner) override;
 
  private:
   CFrameMgr* m_frames;

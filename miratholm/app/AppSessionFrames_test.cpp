@@ -4,6 +4,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/MelkHook/MelkHook.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/layout/settings/sheets/CSysparamDlg.h"
 #include "miratholm/sched/HistScheduleDlg.h"
 
 // A plug-in opened by a main frame receives the session window's service object: it answers
@@ -653,11 +654,16 @@ TEST_F(AppRun, HelpAndTheOwnBrowserWindowOpenWebPagesInTheDesktopsBrowser) {
   app.WinHelp(0, 0);
   Pump([&] { return !lines().empty(); });
   EXPECT_EQ(lines(), std::vector<std::string>{help});
+  // The system parameter dialog's help button opens the same page.
+  ASSERT_NE(GetSysparamHost(), nullptr);
+  GetSysparamHost()->ShowHelp();
+  Pump([&] { return lines().size() >= 2; });
+  EXPECT_EQ(lines(), (std::vector<std::string>{help, help}));
   EXPECT_FALSE(GetCommonHost()->OpenUrlInExplorer("file:///etc/passwd", "", "", ""));
   EXPECT_FALSE(GetCommonHost()->OpenUrlInExplorer("/usr/bin/xterm", "", "", ""));
   EXPECT_TRUE(GetCommonHost()->OpenUrlInExplorer("https://127.0.0.1/own", "", "", ""));
-  Pump([&] { return lines().size() >= 2; });
-  EXPECT_EQ(lines(), (std::vector<std::string>{help, "https://127.0.0.1/own"}));
+  Pump([&] { return lines().size() >= 3; });
+  EXPECT_EQ(lines(), (std::vector<std::string>{help, help, "https://127.0.0.1/own"}));
   ::unsetenv("GOX_OPEN_COMMAND");
   app.GetFrameMgr()->CloseAll();
   EXPECT_EQ(app.Run(), 0);

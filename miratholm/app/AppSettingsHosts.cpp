@@ -46,6 +46,10 @@ class CAppSysparamHost : public ISysparamHost {
     if (CFrameMgr* fm = GetFrameMgr()) fm->SetHotKey(i, key);
   }
   BOOL HasOwnerFrame() override { return OwnerFrame() != nullptr; }
+  // The help button (1104): the application's help.
+  void ShowHelp() override {
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(0, 1);  // HELP_CONTEXT
+  }
   BOOL GetDefaultHomePage(int i, CString& title, CString& url) override {
     return OwnerFrame() != nullptr && GetConfiguredHomePage(i, title, url);
   }

@@ -15,6 +15,7 @@
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
+#include "miratholm/session/UpgradeNoticeDlg.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/UserUpDlg.h"
 #include "miratholm/session/UserVerDlg.h"
@@ -334,56 +335,17 @@ BOOL CFrameMgr::CheckUpgradeOffers() {
   return TRUE;
 }
 
-namespace {
-
-void RegisterForcedUpgradeTemplate() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  DialogTemplate t(0, 0, 240, 96, LoadSessionText(37329), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
-  t.Font(9, "MS Shell Dlg")
-      .LText(IDC_FORCED_UPGRADE_TEXT, "", 10, 10, 220, 56)
-      .DefPushButton(IDOK, LoadSessionText(900), 126, 74, 50, 14)
-      .PushButton(IDCANCEL, LoadSessionText(901), 182, 74, 50, 14);
-  DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_FORCED_UPGRADE), t);
-}
-
-}  // namespace
-
-BEGIN_MESSAGE_MAP(CForcedUpgradeDlg, CDialog)
-  ON_WM_CTLCOLOR()
-END_MESSAGE_MAP()
-
-CForcedUpgradeDlg::CForcedUpgradeDlg() : CDialog(IDD_FORCED_UPGRADE, nullptr) { RegisterForcedUpgradeTemplate(); }
-
-BOOL CForcedUpgradeDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  SetDlgItemText(IDC_FORCED_UPGRADE_TEXT, m_text);
-  return TRUE;
-}
-
-HBRUSH CForcedUpgradeDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-  HBRUSH brush = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
-  // The label is drawn without a background of its own: the dialog's face shows through.
-  if (pWnd && pWnd->GetDlgCtrlID() == IDC_FORCED_UPGRADE_TEXT && pDC) {
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
-    return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
-  }
-  return brush;
-}
-
 CString LastLoginServerMessage() {
   char text[1024] = "";
   return VornLastError(text, sizeof text) ? CString(text) : CString();
 }
 
 INT_PTR PromptForcedUpgrade(const CString& serverMessage, const std::function<void(int option)>& upgradeContinue) {
-  CForcedUpgradeDlg dlg;
+  ISessionHost* host = GetSessionHost();
+  CUpgradeNoticeDlg dlg(host ? host->GetFirstMainFrame() : nullptr);
   CString text = serverMessage.IsEmpty() ? LoadSessionText(37068) : serverMessage;
   if (text.IsEmpty()) text = "This version of the program is no longer served: update it to log in again.";
-  dlg.SetText(text);
-  ISessionHost* host = GetSessionHost();
+  dlg.m_strNotice = text;
   if (host) host->Logout(1);
   const INT_PTR result = host ? host->RunModal(&dlg) : dlg.DoModal();
   if (result == IDOK && upgradeContinue) upgradeContinue(1);

@@ -20,8 +20,6 @@ class CUserUpDlg;
 
 enum : UINT {
   IDD_UPDATE = 375,
-  IDD_FORCED_UPGRADE = 388,
-  IDC_FORCED_UPGRADE_TEXT = 1000,
   IDC_UPDATE_USER = 6638,
   IDC_UPDATE_TABS = 6639,
   WM_VERSION_RESULT = 1134,  // wParam 5: the version check's answer, lParam non-zero when found
@@ -88,25 +86,8 @@ UpgradeCheck CompareWithAnnouncements(CAppList& list, const AnnouncementFinder& 
 // when it does not parse.
 int ApplyVersionDocument(CAppList& list, const std::string& xml);
 
-// The forced-upgrade dialog: the server's message (a transparent label over the dialog's face),
-// OK to go on to the update dialog, Cancel.
-class CForcedUpgradeDlg : public CDialog {
- public:
-  CForcedUpgradeDlg();
-  void SetText(const CString& text) { m_text = text; }
-  const CString& Text() const { return m_text; }
-
- protected:
-  BOOL OnInitDialog() override;
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-  DECLARE_MESSAGE_MAP()
-
- private:
-  CString m_text;
-};
-
 // The login server or a trade service refuses this version of the program: the session is logged
-// out (the session host's logout 1) and the forced-upgrade dialog shows the server's message, or
+// out (the session host's logout 1) and the upgrade notice shows the server's message, or
 // UI string 37068 without one; OK goes on to the update dialog with its newest offer
 // (upgradeContinue(1)). The dialog's result.
 INT_PTR PromptForcedUpgrade(const CString& serverMessage, const std::function<void(int option)>& upgradeContinue);

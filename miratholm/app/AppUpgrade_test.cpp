@@ -11,6 +11,7 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/session/SessionHost.h"
+#include "miratholm/session/UpgradeNoticeDlg.h"
 #include "platform/display/display.h"
 
 namespace {
@@ -237,8 +238,8 @@ TEST(Upgrade, AForcedUpgradeLogsOutAndOnlyOkGoesOnToTheUpdate) {
     INT_PTR answer = IDOK;
     void Logout(int mode) override { seen.push_back("logout " + std::to_string(mode)); }
     INT_PTR RunModal(CDialog* d) override {
-      auto* dlg = dynamic_cast<CForcedUpgradeDlg*>(d);
-      seen.push_back(dlg ? "dialog " + std::string(dlg->Text()) : "other");
+      auto* dlg = dynamic_cast<CUpgradeNoticeDlg*>(d);
+      seen.push_back(dlg ? "dialog " + std::string(dlg->m_strNotice) : "other");
       return answer;
     }
   } host;
@@ -264,9 +265,9 @@ TEST(Upgrade, AForcedUpgradeLogsOutAndOnlyOkGoesOnToTheUpdate) {
   }
   SetSessionHost(nullptr);
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
-    CForcedUpgradeDlg dlg;
-    dlg.SetText("Version 9 is required: the servers no longer serve this version of the program.");
-    ASSERT_TRUE(dlg.Create(IDD_FORCED_UPGRADE, nullptr));
+    CUpgradeNoticeDlg dlg;
+    dlg.m_strNotice = "Version 9 is required: the servers no longer serve this version of the program.";
+    ASSERT_TRUE(dlg.Create(IDD_UPGRADE_NOTICE, nullptr));
     dlg.ShowWindow(SW_SHOW);
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);

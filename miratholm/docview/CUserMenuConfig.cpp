@@ -423,6 +423,28 @@ void CUserMenuConfig::RecordModuleTitles(CXmlDoc& doc) {
   for (const MSXML2::IXMLDOMNode& maps :
        {doc.GetRoot().selectSingleNode("//Module"), ModuleMapsNode(doc.GetRoot(), kMarketMap)})
     RecordMapTitles(maps);
+  // The user's authorised maps, then the sales menu, give their links page numbers ("Code").
+  if (CPageNoMap* numbers = GetPageNoMap())
+    for (const MSXML2::IXMLDOMNode& maps : {ModuleMapsNode(doc.GetRoot(), kMarketMap), ModuleMapsNode(doc.GetRoot(), 1500)})
+      BindMapPageNumbers(maps, *numbers);
+}
+
+void CUserMenuConfig::BindMapPageNumbers(const MSXML2::IXMLDOMNode& maps, CPageNoMap& numbers) {
+  for (MSXML2::IXMLDOMNode node = maps ? maps.GetfirstChild() : MSXML2::IXMLDOMNode(); node;
+       node = node.GetnextSibling()) {
+    // Only what makes a map and a link binds: a map with its ID, Name and Col, a link with its
+    // Name and Url.
+    if (node.GetnodeName() != "Map" || !Attr(node, "ID") || !Attr(node, "Name") || !Attr(node, "Col")) continue;
+    for (MSXML2::IXMLDOMNode item = node.GetfirstChild(); item; item = item.GetnextSibling()) {
+      if (item.GetnodeName() != "Node") continue;
+      const auto name = Attr(item, "Name"), url = Attr(item, "Url"), code = Attr(item, "Code");
+      if (!name || !url || !code) continue;
+      const int number = std::atoi(code->c_str());
+      if (number < 0 || number >= CPageNoMap::kCount) continue;
+      const auto desc = Attr(item, "Desc");
+      numbers.SetDefaultPage(number, Text(*url), desc ? Text(*desc) : CString());
+    }
+  }
 }
 
 void CUserMenuConfig::RecordMapTitles(const MSXML2::IXMLDOMNode& maps) {
@@ -516,7 +538,17 @@ CTopMenu* CUserMenuConfig::FindSymbolMenu(int nSymbolType, int nSubType, LPCSTR 
 
 void CUserMenuConfig::LoadTickModes(CXmlDoc& doc) {
   m_tickModes.clear();
-  const MSXML2::IXMLDOMNode table = doc.GetRoot().selectSingleNode("/Configuration/SymbolTickMode");
+  // The user's branch of the table serves only users whose symbol table offers its exchanges.
+  MSXML2::IXMLDOMNode table;
+  if (GetDocHost()->IsSupportUJKExch()) {
+    const CString key = GetFullMenuKey();
+    if (!key.IsEmpty()) {
+      CString path = "//UserAuth/SymbolTickMode";
+      path.Replace("UserAuth", key);
+      table = doc.GetRoot().selectSingleNode(path);
+    }
+  }
+  if (!table) table = doc.GetRoot().selectSingleNode("/Configuration/SymbolTickMode");
   if (!table) return;
   for (MSXML2::IXMLDOMNode child = table.GetfirstChild(); child; child = child.GetnextSibling()) {
     if (child.GetnodeName() != "TickMode") continue;

@@ -22,6 +22,7 @@
 #include "platform/xml/msxml.h"
 
 class CXmlDoc;
+class CPageNoMap;
 
 // One menu entry: its attributes ("Text", "Url", "Desc", "Code", "KelvoUSTag", "ExtType",
 // "ExtParam"; numbers as decimal text) and its submenu entries.
@@ -151,6 +152,7 @@ class CUserMenuConfig {
   // The titles the user's module maps give their names and links ("Desc").
   void RecordModuleTitles(CXmlDoc& doc);
   void RecordMapTitles(const MSXML2::IXMLDOMNode& maps);
+  static void BindMapPageNumbers(const MSXML2::IXMLDOMNode& maps, CPageNoMap& numbers);
   void LoadTickModes(CXmlDoc& doc);
   void LoadHomeDoc(CXmlDoc& doc);
   // Popups deeper than kMaxMenuDepth (a server's document may nest them without end) are left out.

@@ -10,6 +10,7 @@
 
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/DocTestHost.h"
+#include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/layout/LayoutFiles.h"
 #include "platform/win32/pathmap.h"
 #include "miratholm/layout/settings/news/CNewsModeData.h"
@@ -190,6 +191,28 @@ TEST_F(MenuConfig, TickModes) {
   EXPECT_STREQ(modes, "1,2,3");
 }
 
+// The user's branch of the tick-mode table counts only with both the FullMenuKey and a symbol
+// table that offers the branch's exchanges, and only when the branch has the table.
+TEST_F(MenuConfig, TheUsersTickModesNeedTheKeyAndTheExchanges) {
+  host.configXml = R"(<Configuration>
+<SymbolTickMode><TickMode SymbolType="2">5</TickMode></SymbolTickMode>
+<Full><SymbolTickMode><TickMode SymbolType="2">9</TickMode></SymbolTickMode></Full>
+</Configuration>)";
+  const struct {
+    const char* key;
+    BOOL ujk;
+    const char* modes;
+  } cases[] = {{"Full", TRUE, "1,2,3,9"}, {"Full", FALSE, "1,2,3,5"}, {"", TRUE, "1,2,3,5"}, {"Other", TRUE, "1,2,3,5"}};
+  for (const auto& c : cases) {
+    host.fullMenuKey = c.key;
+    host.ujk = c.ujk;
+    ASSERT_TRUE(config.Load());
+    CString modes;
+    EXPECT_TRUE(config.GetTickModes(2, 0, modes)) << c.key << c.ujk;
+    EXPECT_STREQ(modes, c.modes) << c.key << c.ujk;
+  }
+}
+
 TEST_F(MenuConfig, SymbolMenusAndPageMap) {
   ASSERT_TRUE(config.Load());
   std::unique_ptr<CTopMenu> menu(config.FindSymbolMenu(2, 5, "2330"));
@@ -266,6 +289,48 @@ TEST_F(MenuConfig, ModuleMapsFollowTheUsersBranchAndSalesMenuVersion) {
   CUserMenuConfig::ModuleMap trade;
   ASSERT_TRUE(config.GetModuleMap(1001, trade));
   EXPECT_EQ(trade.items.at(0).accFlag, 1);
+}
+
+// The user's maps and the sales menu give their links page numbers: a Code of 0..999 binds the
+// link's address with its description; -1, a number outside the range, a link without a name or
+// a map without its Col binds nothing; the common maps bind nothing when the user has a branch.
+TEST_F(MenuConfig, ModuleMapLinksBindTheirPageNumbers) {
+  host.configXml = R"(<Configuration>
+<Module><Map ID="1000" Name="Market" Col="2"><Node Name="Common" Url="page://common" Code="301"/></Map></Module>
+<Full><Module>
+  <Map ID="1000" Name="Market" Col="2">
+    <Node Name="Overview" Url="page://o" Desc="Overview page" Code="302"/>
+    <Node Name="Plain" Url="page://plain" Code="303"/>
+    <Node Name="None" Url="page://none" Code="-1"/>
+    <Node Name="Far" Url="page://far" Code="1000"/>
+    <Node Url="page://nameless" Code="304"/>
+  </Map>
+  <Map ID="1001" Name="NoCol"><Node Name="x" Url="page://x" Code="305"/></Map>
+</Module></Full>
+<SalesMenu><DefaultVersion><Map ID="1500" Name="Sales" Col="2"><Node Name="Contact" Url="http://s" Code="306"/></Map>
+</DefaultVersion></SalesMenu>
+</Configuration>)";
+  host.fullMenuKey = "Full";
+  CPageNoMap& numbers = *GetPageNoMap();
+  numbers.ClearDefaults();
+  numbers.SetDefaultPage(301, "page://stale", "");
+  ASSERT_TRUE(config.Load());
+  const struct {
+    int number;
+    const char* url;
+    const char* name;
+  } cases[] = {{302, "page://o", "Overview page"}, {303, "page://plain", ""}, {306, "http://s", ""},
+               {301, nullptr, nullptr},  // the common map is not the user's; the old binding is gone
+               {304, nullptr, nullptr}, {305, nullptr, nullptr}};
+  for (const auto& c : cases) {
+    CString url, name;
+    EXPECT_EQ(numbers.Lookup(c.number, url, name) != FALSE, c.url != nullptr) << c.number;
+    if (c.url) {
+      EXPECT_EQ(std::string(url), c.url) << c.number;
+      EXPECT_EQ(std::string(name), c.name) << c.number;
+    }
+  }
+  numbers.ClearDefaults();
 }
 
 // The favourite folder's maps: the folder first (with the list's title), each sub-folder after

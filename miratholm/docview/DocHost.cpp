@@ -2,6 +2,8 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/store/CPageArea.h"
 #include "platform/user/winuser.h"
@@ -13,6 +15,11 @@ CString IDocHost::GetFullMenuKey() {
   char buf[1024] = "";
   if (!VornGetUserExtraValue("", "FullMenuKey", buf, sizeof buf)) return CString();
   return CString(buf);
+}
+
+BOOL IDocHost::IsSupportUJKExch() {
+  CSymbolTableMgr* table = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+  return table != nullptr && table->IsSupportUJKExch();
 }
 
 CString IDocHost::GetSalesMenuVersion() {

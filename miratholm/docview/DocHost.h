@@ -33,6 +33,9 @@ class IDocHost {
   virtual BOOL LoadMenuConfigDoc(CXmlDoc& doc) { return FALSE; }
   // The login library's user value "FullMenuKey" (empty when none).
   virtual CString GetFullMenuKey();
+  // The stock manager's symbol table lets the user see the exchanges of the per-user branches
+  // (CSymbolTableMgr::IsSupportUJKExch); FALSE without a stock manager or table.
+  virtual BOOL IsSupportUJKExch();
   // The login library's user value "SalesMenu": the user's version of the sales menu (empty when none).
   virtual CString GetSalesMenuVersion();
   // User information item nItem of the login library into the caller's buffer of nSize bytes.

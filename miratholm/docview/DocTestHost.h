@@ -52,6 +52,8 @@ class DocTestHost : public IDocHost {
   BOOL LoadMenuConfigDoc(CXmlDoc& doc) override { return !configXml.empty() && doc.LoadStringA(configXml.c_str()); }
   CString GetFullMenuKey() override { return fullMenuKey.c_str(); }
   CString GetSalesMenuVersion() override { return salesMenu.c_str(); }
+  BOOL IsSupportUJKExch() override { return ujk; }
+  BOOL ujk = FALSE;
   // Copies as the login library does: cut to the buffer.
   BOOL GetUserInfo(int nItem, char* pBuf, int nSize) override {
     if (nItem != 11 || userInfo11.empty() || nSize <= 0) return FALSE;

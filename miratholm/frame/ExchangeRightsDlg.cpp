@@ -5,6 +5,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/DDX.h"
 #include "platform/user/dialogtemplate.h"
@@ -96,6 +97,12 @@ BOOL CExchangeRightsDlg::OnInitDialog() {
   delete[] exchanges;
   SetResize(kIdList, CXTResizeRect(0, 0, 1, 1));
   SetResize(IDOK, CXTResizeRect(1, 1, 1, 1));
-  if (m_list.GetItemCount() == 0) PostMessage(WM_COMMAND, IDOK);
+  if (m_list.GetItemCount() == 0 || m_bCloseWhenFilled) PostMessage(WM_COMMAND, IDOK);
   return TRUE;
+}
+
+INT_PTR RunExchangeRightsDlg(CWnd* owner, BOOL unattended) {
+  CExchangeRightsDlg dialog(owner);
+  dialog.m_bCloseWhenFilled = unattended;
+  return goxDoModal(&dialog);
 }

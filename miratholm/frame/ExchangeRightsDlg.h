@@ -24,8 +24,13 @@ class CExchangeRightsDlg : public CXTResizeDialog {
   explicit CExchangeRightsDlg(CWnd* pParent);
   BOOL OnInitDialog() override;
   CXTListCtrl& GetList() { return m_list; }
+  // No one is there to read it (a headless run): the dialog closes itself once filled.
+  BOOL m_bCloseWhenFilled = FALSE;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   CXTListCtrl m_list;
 };
+
+// Shows the dialog modally over owner after a login; unattended, it closes itself once filled.
+INT_PTR RunExchangeRightsDlg(CWnd* owner, BOOL unattended);

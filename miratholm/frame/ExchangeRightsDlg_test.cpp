@@ -58,4 +58,10 @@ TEST_F(ExchangeRightsDlgTest, WithoutEntitlementsTheDialogClosesItself) {
   dialog.DestroyWindow();
 }
 
+// Shown after a login with nothing to list, the modal dialog ends by itself, attended or not.
+TEST_F(ExchangeRightsDlgTest, TheModalRunAfterALoginEndsWithoutTheUser) {
+  HWND owner = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  for (BOOL unattended : {FALSE, TRUE}) EXPECT_EQ(RunExchangeRightsDlg(CWnd::FromHandle(owner), unattended), IDOK);
+}
+
 }  // namespace

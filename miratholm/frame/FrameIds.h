@@ -97,6 +97,7 @@ enum : UINT {
   kCmdFavoritesMainPage = 6432,    // the page of page code 2000
   kCmdApplicationContent = 6435,   // the user's information page in the outside browser
   kCmdFunctionKeyList = 6437,      // the table of page numbers and function keys
+  kCmdPageNumbers = 6006,          // the user's page numbers and the pages they open
   kCmdUpDownColor = 6444,          // the colours of rising and falling prices
   kCmdLoginServerCall21 = 6438,
   kCmdBrowserStartPage = 6439,     // the outside browser on string 39999

@@ -996,6 +996,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnFavoritesMainPage();
   afx_msg void OnApplicationContent();
   afx_msg void OnFunctionKeyList();
+  afx_msg void OnPageNumbers();
   afx_msg void OnLoginServerCall21();
   afx_msg void OnUpdateLoginServerCall21(CCmdUI* pCmdUI);
   afx_msg void OnBrowserStartPage();

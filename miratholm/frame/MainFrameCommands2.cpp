@@ -15,6 +15,7 @@
 #include "miratholm/common/system/RunModeRules.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CPageNoDlg.h"
 #include "miratholm/layout/CPageNoPrintDlg.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/trade/TradeUidStore.h"
@@ -193,6 +194,14 @@ void CMainFrame::OnFunctionKeyList() {
   CModalDialogGuard guard;
   if (!guard.CanShowDialog(this)) return;
   CPageNoPrintDlg dialog(this);
+  goxDoModal(&dialog);
+}
+
+// 6006: the user's page numbers 500..999 and the pages they open.
+void CMainFrame::OnPageNumbers() {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CPageNoDlg dialog(this);
   goxDoModal(&dialog);
 }
 

@@ -268,6 +268,7 @@ TEST_F(FrameCommandsTest, EachCommandReachesTheSessionOrOpensItsDialog) {
       {kCmdNewFrame1, {"frame:1"}, {}},
       {kCmdNewFrame2, {"frame:2"}, {}},
       {kCmdFunctionKeyList, {}, {ACP("頁碼一覽表")}},
+      {kCmdPageNumbers, {}, {ACP("頁碼設定")}},
       {kCmdSymbolListEditor, {}, {ACP("編輯自選股")}},
       {kCmdTitleListEditor, {}, {ACP("欄位設定")}},
   };

@@ -140,6 +140,12 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
     module->RemoveRef(id, account);
     return TRUE;
   };
+  // A refresh asks for the messages again where the stock manager does (here the module).
+  std::vector<std::string> refreshed;
+  host.refresh = [module, &refreshed](const CString& id, const CString& account) {
+    refreshed.push_back(std::string(id) + "/" + std::string(account));
+    return module->RedeliverMessage(id, account);
+  };
   RegisterMatchReportPaneMode([module] { return module; }, book, host);
 
   CMainFrameInit init;
@@ -243,6 +249,8 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
   usertest::Pump();
   EXPECT_EQ(grid.GetRowCount(), 2);
   EXPECT_EQ(pane->GetTicker().GetSource().GetRecordCount(), 2);
+  ASSERT_FALSE(refreshed.empty()) << "the messages came again through the host";
+  for (const std::string& r : refreshed) EXPECT_EQ(r.substr(r.find('/') + 1), "9801-1") << r;
 
   // The order routing's state notices: 0 stops the listening, 2 and 3 start it again; anything
   // else is no state notice.
@@ -337,6 +345,64 @@ TEST_F(MatchReportPaneTest, ACellWhosePageHoldsNoSettingsStartsFromTheDefaults) 
   EXPECT_TRUE(pane->GetGrid().IsWindowVisible());
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+// With the stock manager's batch subscription each kind's accounts go at once: a kind given up
+// only drops, a kind taken only subscribes, and closing the pane drops what is left.
+TEST_F(MatchReportPaneTest, EachKindsAccountsAreSubscribedAtOnceThroughTheHost) {
+  std::vector<std::string> calls;
+  CMatchReportAccountHost host;
+  host.isAuthorized = [](const CString& a) { return a != "9801-9" ? TRUE : FALSE; };
+  host.broker = [](CString* b) {
+    *b = "B1";
+    return TRUE;
+  };
+  host.channel = [](int kind, CString* id) {
+    *id = kind == kMatchReportOrderKind ? "RTORD" : "RTFIL";
+    return TRUE;
+  };
+  host.subscribeAccounts = [&calls](const CStringArray& add, const CStringArray& remove, int kind) {
+    std::string c = std::to_string(kind) + ":";
+    for (INT_PTR i = 0; i < add.GetSize(); ++i) c += "+" + std::string(add[i]);
+    for (INT_PTR i = 0; i < remove.GetSize(); ++i) c += "-" + std::string(remove[i]);
+    calls.push_back(c);
+    return TRUE;
+  };
+  RegisterMatchReportPaneMode(nullptr, nullptr, host);
+  CMainFrameInit init;
+  init.frameIndex = 3;
+  init.connectionState = 2;
+  init.userConfigXml = kRowPages;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  auto* pane = OpenMatchReportPage(frame);
+  ASSERT_NE(pane, nullptr);
+  auto choose = [&](std::vector<UINT> kinds) {
+    CMatchReportModeData chosen;
+    chosen.CopyFrom(pane->GetSettings());
+    CStringArray list;
+    list.Add("9801-1");
+    list.Add("9801-9");
+    chosen.SetAccounts(&list);
+    chosen.m_strBID = "B1";
+    CUIntArray types;
+    for (UINT k : kinds) types.Add(k);
+    chosen.SetShowTypes(&types);
+    ASSERT_TRUE(pane->ApplySettings(&chosen));
+  };
+  const std::string order = std::to_string(kMatchReportOrderKind), fill = std::to_string(kMatchReportFillKind);
+  ASSERT_NO_FATAL_FAILURE(choose({static_cast<UINT>(kMatchReportOrderKind)}));
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), order + ":+9801-1") << "an account the stock manager refuses is not named";
+  calls.clear();
+  ASSERT_NO_FATAL_FAILURE(choose({static_cast<UINT>(kMatchReportFillKind)}));
+  EXPECT_EQ(calls, (std::vector<std::string>{order + ":-9801-1", fill + ":+9801-1"}));
+  calls.clear();
+  frame->DestroyWindow();
+  usertest::Pump();
+  EXPECT_EQ(calls, std::vector<std::string>{fill + ":-9801-1"});
 }
 
 // The stock manager's relay of the order-routing library's answers (0x482) to its notify list.

@@ -21,6 +21,7 @@ constexpr UINT kStrSymbolTitle = 47406;
 constexpr UINT kStrPageTitle = 47407;
 constexpr UINT kStrPagePrompt = 47703;
 constexpr UINT kStrAll = 59380;
+constexpr UINT kStrSystemList = 59382;  // the mark after a system list's name
 constexpr UINT kStrNone = 59381;
 constexpr int kRecordSize = 102;
 constexpr int kNameOffset = 37;
@@ -306,7 +307,11 @@ void CExportSymbolListDlg::Fill() {
     m_records.push_back(std::move(record));
   }
   for (int i = 0; i < static_cast<int>(m_records.size()); ++i) {
-    m_list.InsertItem(i, m_records[static_cast<size_t>(i)].data() + kNameOffset);
+    const auto* info = reinterpret_cast<const GoxSymbolListInfo*>(m_records[static_cast<size_t>(i)].data());
+    CString name = m_records[static_cast<size_t>(i)].data() + kNameOffset;
+    CString mark;
+    if (CGoxSymbolListMgr::IsSystemList(info, 1) && mark.LoadString(kStrSystemList)) name += mark;
+    m_list.InsertItem(i, name);
     m_list.SetItemData(i, static_cast<DWORD_PTR>(i));
   }
 }

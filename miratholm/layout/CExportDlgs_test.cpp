@@ -113,6 +113,30 @@ TEST_F(Export, TheFavouritesSourceListsLinksAndTheFolderShownIsKept) {
   }
 }
 
+// A list the edition delivers shows the system-list mark after its name; its id comes back
+// without it.
+TEST_F(Export, ASystemListIsMarkedAfterItsName) {
+  CGoxSymbolListMgr lists;
+  const std::string data = PosixPathFromWin(GetUserPageFolder()) + "/../Data";
+  ::mkdir(data.c_str(), 0700);
+  ASSERT_TRUE(lists.Init(WinPathFromPosix(data).c_str()));
+  ASSERT_TRUE(lists.SetUserLists({{"SYS_1", "Market", {"2330.TW"}}, {"ID_1", "Mine", {"2317.TW"}}}));
+  CExportSymbolListDlg dlg("", &top, &lists);
+  ASSERT_TRUE(dlg.Create(kExportSymbolListDialog, &top));
+  CListCtrl& list = dlg.GetList();
+  ASSERT_EQ(list.GetItemCount(), 2);
+  CString mark;
+  ASSERT_TRUE(mark.LoadString(59382));
+  EXPECT_EQ(list.GetItemText(0, 0), CString("Market") + mark);
+  EXPECT_EQ(list.GetItemText(1, 0), CString("Mine"));
+  list.SetCheck(0);
+  chooser.path = "C:\\User\\Data\\Goxs\\mine.goxs";
+  dlg.SendMessage(WM_COMMAND, IDOK);
+  ASSERT_EQ(dlg.GetEndCode(), IDOK);
+  EXPECT_EQ(dlg.GetTickedLists(), (std::vector<CString>{"SYS_1"}));
+  dlg.DestroyWindow();
+}
+
 TEST_F(Export, SymbolListsAreTickedAllOrNoneAndTheTickedIdsComeBack) {
   CGoxSymbolListMgr lists;
   const std::string data = PosixPathFromWin(GetUserPageFolder()) + "/../Data";

@@ -1,18 +1,21 @@
 #include "miratholm/layout/CFolderListCtrl.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 
 #include "clientlibs/goxUtil/CCheckFileName.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/FileUtil.h"
 #include "platform/mfc/CDC.h"
-#include "platform/mfc/CDialog.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/mfc/CFileFind.h"
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/afxmsg.h"
-#include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
+#include "platform/win32/pathmap.h"
 
 namespace {
 
@@ -20,51 +23,80 @@ constexpr int kLineHeight = 18;
 constexpr UINT kStrAskDelete = 43710;
 constexpr UINT kStrBadName = 35071;
 constexpr UINT kStrNameUsed = 59325;
-constexpr UINT kRenameTemplate = 23120;
 constexpr UINT kRenameEdit = 1001;
+// Posted by the rename box to its list: end the rename (wParam: commit).
+constexpr UINT kMsgEndRename = WM_APP + 0x3A1;
+enum : UINT { kOpDelete = 2, kOpRename = 4, kOpNewFolder = 8, kOpCutCopy = 16, kOpPaste = 32 };
+enum : UINT { kMenuCut = 1, kMenuCopy, kMenuPaste, kMenuDelete, kMenuRename, kMenuNewFolder };
 
-// The new name of an item, typed in a small dialog of its own.
-class CItemNameDlg : public CDialog {
+// The box a name is typed into over its item: Enter and leaving the box commit, Escape cancels.
+// It only tells its list, which ends the rename outside the box's own messages.
+class CRenameEdit : public CEdit {
  public:
-  CItemNameDlg(const CString& name, CWnd* parent) : CDialog(kRenameTemplate, parent), m_name(name) {
-    static bool registered = false;
-    if (!registered) {
-      registered = true;
-      DialogTemplate t(0, 0, 200, 52, ACP("改名"), DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
-      t.Font(9, "MS Shell Dlg")
-          .LText(0xFFFF, ACP("新名稱:"), 7, 9, 36, 10)
-          .EditText(kRenameEdit, 45, 7, 148, 14, ES_AUTOHSCROLL)
-          .DefPushButton(IDOK, ACP("確定"), 89, 31, 50, 14)
-          .PushButton(IDCANCEL, ACP("取消"), 143, 31, 50, 14);
-      DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kRenameTemplate), t);
-    }
-  }
-  CString m_name;
+  CRenameEdit(CWnd* list, int generation) : m_list(list), m_generation(generation) {}
 
  protected:
-  BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
-    CWnd* edit = GetDlgItem(kRenameEdit);
-    if (edit == nullptr) return TRUE;
-    edit->SendMessage(EM_LIMITTEXT, 200);
-    edit->SetWindowText(m_name);
-    edit->SendMessage(EM_SETSEL, 0, -1);
-    edit->SetFocus();
-    return FALSE;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_GETDLGCODE: return DLGC_WANTALLKEYS | CEdit::WindowProc(message, wParam, lParam);
+      case WM_KEYDOWN:
+        if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
+          m_list->PostMessage(kMsgEndRename, wParam == VK_RETURN ? TRUE : FALSE, m_generation);
+          return 0;
+        }
+        break;
+      case WM_CHAR:
+        if (wParam == '\r' || wParam == 27) return 0;
+        break;
+      case WM_KILLFOCUS: m_list->PostMessage(kMsgEndRename, TRUE, m_generation); break;
+      default: break;
+    }
+    return CEdit::WindowProc(message, wParam, lParam);
   }
-  void OnOK() override {
-    GetDlgItemText(kRenameEdit, m_name);
-    m_name.Trim();
-    EndDialog(IDOK);
-  }
+
+ private:
+  CWnd* m_list;
+  int m_generation;  // which rename the box serves: a late word of an earlier box is ignored
 };
+
+// The name a pasted item gets in a folder: its own, else "name (n)" (the extension kept).
+CString FreeNameIn(const CString& folder, const CString& name, BOOL isFolder) {
+  CString base = name, ext;
+  const int dot = name.ReverseFind('.');
+  if (!isFolder && dot > 0) {
+    base = name.Left(dot);
+    ext = name.Mid(dot);
+  }
+  CString path = folder + "\\" + name;
+  for (int n = 2; ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; ++n) {
+    if (n >= 1000) return CString();
+    CString numbered;
+    numbered.Format("%s (%d)%s", base.GetString(), n, ext.GetString());
+    path = folder + "\\" + numbered;
+  }
+  return path;
+}
+
+CString LastPart(const CString& path) {
+  const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+  return cut >= 0 ? path.Mid(cut + 1) : path;
+}
 
 CString TrimSlash(CString path) {
   while (path.GetLength() > 1 && (path.Right(1) == "\\" || path.Right(1) == "/")) path = path.Left(path.GetLength() - 1);
   return path;
 }
 
+// A "." or ".." part would lead the text somewhere its letters do not say.
+BOOL HasDotPart(const CString& path) {
+  CString p = path;
+  p.Replace('/', '\\');
+  p = "\\" + p + "\\";
+  return p.Find("\\.\\") >= 0 || p.Find("\\..\\") >= 0;
+}
+
 BOOL IsUnder(const CString& path, const CString& root) {
+  if (HasDotPart(path)) return FALSE;
   CString p = TrimSlash(path), r = TrimSlash(root);
   p.MakeLower();
   r.MakeLower();
@@ -85,6 +117,8 @@ BEGIN_MESSAGE_MAP(CFolderListCtrl, CWnd)
   ON_WM_KEYDOWN()
   ON_WM_GETDLGCODE()
   ON_WM_MOUSEWHEEL()
+  ON_WM_CONTEXTMENU()
+  ON_MESSAGE(kMsgEndRename, OnEndRenameMsg)
 END_MESSAGE_MAP()
 
 BOOL CFolderListCtrl::Create(const RECT& rect, CWnd* parent, UINT id) {
@@ -299,15 +333,155 @@ UINT CFolderListCtrl::RenameItem(int index, const CString& typed) {
 BOOL CFolderListCtrl::DoUIRenameItem(int index) {
   CString path, title;
   int folder = 0;
-  if (!GetItemInfo(index, path, title, folder)) return FALSE;
-  CWnd* owner = m_hWnd ? GetParent() : nullptr;
-  CItemNameDlg dlg(title, owner ? owner : this);
-  for (;;) {
-    if (dlg.DoModal() != IDOK) return FALSE;
-    const UINT why = RenameItem(index, dlg.m_name);
-    if (why == 0) return TRUE;
-    if (why == 0x7fffffff) return FALSE;
-    GetCommonHost()->AppMessageBoxId(owner ? owner : this, why, MB_OK | MB_ICONEXCLAMATION);
+  if (!m_hWnd || !GetItemInfo(index, path, title, folder) || !IsUnder(path, m_root)) return FALSE;
+  if (m_renameEdit) EndRename(FALSE);
+  EnsureVisible(index);
+  CRect rc = GetItemRect(index);
+  if (rc.IsRectEmpty()) return FALSE;
+  // A tile's name sits under its picture.
+  if (m_nDisp == 3) rc.top = rc.bottom - kLineHeight - 4;
+  auto edit = std::make_unique<CRenameEdit>(this, ++m_renameGeneration);
+  if (!edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, rc, this, kRenameEdit)) return FALSE;
+  edit->SetFont(GetFont());
+  edit->LimitText(200);
+  edit->SetWindowText(title);
+  edit->SetSel(0, -1);
+  edit->SetFocus();
+  m_renamePath = path;
+  m_renameEdit = std::move(edit);
+  return TRUE;
+}
+
+CWnd* CFolderListCtrl::GetRenameEdit() const { return m_renameEdit.get(); }
+
+LRESULT CFolderListCtrl::OnEndRenameMsg(WPARAM commit, LPARAM generation) {
+  if (static_cast<int>(generation) == m_renameGeneration) EndRename(commit != 0 ? TRUE : FALSE);
+  return 0;
+}
+
+BOOL CFolderListCtrl::EndRename(BOOL commit) {
+  if (!m_renameEdit || m_bEndingRename) return TRUE;
+  CString typed;
+  m_renameEdit->GetWindowText(typed);
+  if (commit) {
+    const int index = GetSpecifiedIndex(m_renamePath);
+    const UINT why = index >= 0 ? RenameItem(index, typed) : 0x7fffffff;
+    if (why != 0 && why != 0x7fffffff) {
+      // The box keeps the refused name for the user to mend; the message box takes the focus
+      // from it, which must not end the rename again.
+      m_bEndingRename = TRUE;
+      CWnd* owner = GetParent();
+      GetCommonHost()->AppMessageBoxId(owner ? owner : this, why, MB_OK | MB_ICONEXCLAMATION);
+      m_bEndingRename = FALSE;
+      if (m_renameEdit) {
+        m_renameEdit->SetFocus();
+        static_cast<CEdit*>(m_renameEdit.get())->SetSel(0, -1);
+      }
+      return FALSE;
+    }
+  }
+  std::unique_ptr<CWnd> edit = std::move(m_renameEdit);
+  m_renamePath.Empty();
+  m_bEndingRename = TRUE;
+  if (edit->m_hWnd) edit->DestroyWindow();
+  m_bEndingRename = FALSE;
+  if (m_hWnd) SetFocus();
+  return TRUE;
+}
+
+BOOL CFolderListCtrl::DoCopyItemToCB(int index, BOOL cut) {
+  CString path, title;
+  int folder = 0;
+  if (!GetItemInfo(index, path, title, folder) || !IsUnder(path, m_root) || TrimSlash(path).CompareNoCase(m_root) == 0) return FALSE;
+  m_clipboard = path;
+  m_bCut = cut;
+  return TRUE;
+}
+
+BOOL CFolderListCtrl::IsCBAvailable() const {
+  return !m_clipboard.IsEmpty() && IsUnder(m_clipboard, m_root) && ::GetFileAttributesA(m_clipboard) != INVALID_FILE_ATTRIBUTES;
+}
+
+BOOL CFolderListCtrl::DoPasteFromCB() {
+  if (!IsCBAvailable() || m_folder.IsEmpty()) return FALSE;
+  const DWORD attr = ::GetFileAttributesA(m_clipboard);
+  const BOOL isFolder = (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  // A folder never goes into itself or below it.
+  if (isFolder && IsUnder(m_folder, m_clipboard)) return FALSE;
+  const CString from = m_clipboard;
+  const int cut = std::max(from.ReverseFind('\\'), from.ReverseFind('/'));
+  if (m_bCut && TrimSlash(from.Left(cut)).CompareNoCase(TrimSlash(m_folder)) == 0) {
+    ClearCB();  // cut and pasted where it was: nothing moves
+    return TRUE;
+  }
+  const CString target = FreeNameIn(m_folder, LastPart(from), isFolder);
+  if (target.IsEmpty()) return FALSE;
+  BOOL done = FALSE;
+  if (m_bCut) {
+    done = ::MoveFileA(from, target);
+    if (done) {
+      TellItemMoved(from, target, isFolder);
+      ClearCB();
+    }
+  } else if (isFolder) {
+    std::error_code ec;
+    std::filesystem::copy(PosixPathFromWin(from), PosixPathFromWin(target), std::filesystem::copy_options::recursive, ec);
+    done = !ec;
+  } else {
+    done = ::CopyFileA(from, target, TRUE);
+  }
+  if (!done) return FALSE;
+  Refresh(0);
+  SetSelectedIndex(GetSpecifiedIndex(target));
+  return TRUE;
+}
+
+UINT CFolderListCtrl::DoMoveItem(int index, const CString& folder) {
+  CString path, title;
+  int isFolder = 0;
+  if (!GetItemInfo(index, path, title, isFolder) || !IsUnder(path, m_root) || TrimSlash(path).CompareNoCase(m_root) == 0)
+    return 0x7fffffff;
+  const CString to = TrimSlash(folder);
+  const DWORD attr = ::GetFileAttributesA(to);
+  if (!IsUnder(to, m_root) || attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_DIRECTORY)) return 0x7fffffff;
+  if (isFolder && IsUnder(to, path)) return 0x7fffffff;
+  const CString target = to + "\\" + LastPart(path);
+  if (target.CompareNoCase(path) == 0) return 0;
+  if (::GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES) return kStrNameUsed;
+  if (!::MoveFileA(path, target)) return 0x7fffffff;
+  TellItemMoved(path, target, isFolder);
+  Refresh(std::max(0, index - 1));
+  return 0;
+}
+
+void CFolderListCtrl::OnContextMenu(CWnd*, CPoint pt) {
+  if (m_bPlain) return;
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  const BOOL item = m_nSel >= 0;
+  const auto add = [&](UINT id, const char* text, BOOL enabled) {
+    menu.AppendMenu(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, ACP(text));
+  };
+  add(kMenuCut, "剪下", item && (m_nOp & kOpCutCopy));
+  add(kMenuCopy, "複製", item && (m_nOp & kOpCutCopy));
+  add(kMenuPaste, "貼上", (m_nOp & kOpPaste) && IsCBAvailable());
+  menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCSTR>(nullptr));
+  add(kMenuDelete, "刪除", item && (m_nOp & kOpDelete));
+  add(kMenuRename, "重新命名", item && (m_nOp & kOpRename));
+  add(kMenuNewFolder, "新增資料夾", (m_nOp & kOpNewFolder) && m_nSubfolders);
+  if (pt.x == -1 && pt.y == -1) {
+    CRect rc = GetItemRect(std::max(0, m_nSel));
+    pt = rc.TopLeft();
+    ClientToScreen(&pt);
+  }
+  switch (static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, this))) {
+    case kMenuCut: DoCopyItemToCB(m_nSel, TRUE); break;
+    case kMenuCopy: DoCopyItemToCB(m_nSel, FALSE); break;
+    case kMenuPaste: DoPasteFromCB(); break;
+    case kMenuDelete: DoDeleteItem(m_nSel); break;
+    case kMenuRename: DoUIRenameItem(m_nSel); break;
+    case kMenuNewFolder: DoUINewFolder(nullptr); break;
+    default: break;
   }
 }
 
@@ -467,7 +641,20 @@ void CFolderListCtrl::OnKeyDown(UINT key, UINT, UINT) {
     case VK_END: to = GetItemCount() - 1; break;
     case VK_BACK: MoveUp(); return;
     case VK_DELETE:
-      if (!m_bPlain && (m_nOp & 2)) DoDeleteItem(m_nSel);
+      if (!m_bPlain && (m_nOp & kOpDelete)) DoDeleteItem(m_nSel);
+      return;
+    case VK_F2:
+      if (!m_bPlain && (m_nOp & kOpRename)) DoUIRenameItem(m_nSel);
+      return;
+    case 'X':
+    case 'C':
+    case 'V':
+      if (m_bPlain || !(::GetKeyState(VK_CONTROL) & 0x8000)) return;
+      if (key == 'V') {
+        if (m_nOp & kOpPaste) DoPasteFromCB();
+      } else if (m_nOp & kOpCutCopy) {
+        DoCopyItemToCB(m_nSel, key == 'X');
+      }
       return;
     default: return;
   }

@@ -10,6 +10,9 @@
 // opened (double click or Enter), 4 the folder shown changed, 5 draw an item's picture (param a
 // CFolderListCtrl::PreviewInfo*; answer non-zero when drawn), 6 the list was refreshed.
 //
+// Operation mask (SetOp): 2 delete, 4 rename, 8 new folder, 16 cut and copy, 32 paste; the
+// list's own keys (Delete, F2, Ctrl+X, Ctrl+C, Ctrl+V) and its menu offer only what it allows.
+//
 // Paths are Windows paths of the program (code page), folders without a trailing '\'.
 // UI thread only.
 #pragma once
@@ -62,7 +65,22 @@ class CFolderListCtrl : public CWnd {
     m_owner = owner;
   }
   // Nothing cut or copied is offered for pasting any longer.
-  void ClearCB() { m_clipboard.Empty(); }
+  void ClearCB() {
+    m_clipboard.Empty();
+    m_bCut = FALSE;
+  }
+  // Keeps the item for pasting: cut moves it on paste, copy copies it. FALSE without an item.
+  BOOL DoCopyItemToCB(int index, BOOL cut);
+  // Something cut or copied is still there to paste.
+  BOOL IsCBAvailable() const;
+  // Puts what was cut or copied into the folder shown: a name already taken there gets a number
+  // ("name (2)"); a folder is never pasted into itself. A cut item is moved and the clipboard
+  // emptied. FALSE when nothing was pasted.
+  BOOL DoPasteFromCB();
+  // Moves the item into a folder under the root (never into itself or below it, never over an
+  // item of the same name) and lists the folder shown again. 0 when done; else the message id
+  // that says why not (59325 a name already taken there, 0x7fffffff another failure).
+  UINT DoMoveItem(int index, const CString& folder);
 
   // Lists start (root when start is not under it) with the files "*.<extension>"; sub-folders
   // too when subfolders is non-zero. FALSE when the folder cannot be listed (the list is empty).
@@ -98,9 +116,15 @@ class CFolderListCtrl : public CWnd {
   BOOL DoDeleteItem(int index);
   // Deletes without asking.
   BOOL DeleteItem(int index);
-  // Asks the user for the item's new name and renames it (RenameItem); a refused name is
-  // explained and asked again.
+  // Opens an edit box over the item with its name: Enter (or leaving the box) renames it
+  // (RenameItem), a refused name is explained and stays in the box to be mended; Escape leaves
+  // the name as it was. FALSE without such an item.
   BOOL DoUIRenameItem(int index);
+  // The edit box of a rename under way, NULL when none.
+  CWnd* GetRenameEdit() const;
+  // Ends the rename under way: commit renames with the box's text. FALSE when the name was
+  // refused (the box stays).
+  BOOL EndRename(BOOL commit);
   // Gives the item a new name in its own folder (a file keeps its extension) and selects it.
   // 0 when done; else the message id that says why not: 35071 a name that cannot be a file's
   // (path parts included), 59325 a name already taken, 0x7fffffff another failure.
@@ -123,6 +147,8 @@ class CFolderListCtrl : public CWnd {
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg UINT OnGetDlgCode();
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
+  afx_msg LRESULT OnEndRenameMsg(WPARAM commit, LPARAM generation);
   DECLARE_MESSAGE_MAP()
 
   void ListFolder();
@@ -146,6 +172,11 @@ class CFolderListCtrl : public CWnd {
   int m_nDisp = 1;
   int m_nSubfolders = 0;
   CString m_root, m_folder, m_ext, m_caption, m_clipboard;
+  BOOL m_bCut = FALSE;
+  std::unique_ptr<CWnd> m_renameEdit;
+  CString m_renamePath;     // the item being renamed
+  BOOL m_bEndingRename = FALSE;
+  int m_renameGeneration = 0;
   CString m_listed;  // the folder listed last
   NotifyProc m_proc = nullptr;
   void* m_owner = nullptr;

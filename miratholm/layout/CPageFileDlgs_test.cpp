@@ -186,6 +186,101 @@ TEST_F(PageFiles, DeletingAsksFirstAndRenamingStaysInTheFolder) {
   dlg.DestroyWindow();
 }
 
+// The rename button opens a box over the item: Enter renames, a refused name is explained and
+// stays in the box, Escape keeps the old name.
+TEST_F(PageFiles, RenamingHappensInPlaceOverTheItem) {
+  std::ofstream(pages + "/Week.goxp") << "w";
+  COpenPageDlg dlg(&top);
+  ASSERT_TRUE(dlg.Create(202, &top));
+  CFolderListCtrl& list = dlg.GetList();
+  auto exists = [](const std::string& p) { return ::access(p.c_str(), F_OK) == 0; };
+  auto pump = [] {
+    MSG m;
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&m);
+  };
+  auto type = [&](const char* name, UINT key) {
+    CWnd* edit = list.GetRenameEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText(name);
+    edit->SendMessage(WM_KEYDOWN, key, 0);
+    pump();
+  };
+  list.SetSelectedIndex(list.GetSpecifiedIndex(Win(pages + "/Quote.goxp")));
+  dlg.SendMessage(WM_COMMAND, CPageFileDlg::kRename);
+  CWnd* edit = list.GetRenameEdit();
+  ASSERT_NE(edit, nullptr);
+  CString shown;
+  edit->GetWindowText(shown);
+  EXPECT_EQ(shown, CString("Quote"));
+  CRect box, item = list.GetItemRect(list.GetSelectedIndex());
+  edit->GetWindowRect(&box);
+  list.ScreenToClient(&box);
+  EXPECT_EQ(box.top, item.top) << "the box lies over the item";
+  host.asked.clear();
+  type("week", VK_RETURN);  // taken (in any case): explained, the box stays
+  EXPECT_EQ(host.asked, std::vector<UINT>{59325});
+  ASSERT_NE(list.GetRenameEdit(), nullptr);
+  type("Month", VK_RETURN);
+  EXPECT_EQ(list.GetRenameEdit(), nullptr);
+  EXPECT_TRUE(exists(pages + "/Month.goxp"));
+  EXPECT_FALSE(exists(pages + "/Quote.goxp"));
+  EXPECT_EQ(list.GetSelectedIndex(), list.GetSpecifiedIndex(Win(pages + "/Month.goxp")));
+  ASSERT_TRUE(list.DoUIRenameItem(list.GetSpecifiedIndex(Win(pages + "/Month.goxp"))));
+  type("Year", VK_ESCAPE);
+  EXPECT_EQ(list.GetRenameEdit(), nullptr);
+  EXPECT_TRUE(exists(pages + "/Month.goxp"));
+  EXPECT_FALSE(exists(pages + "/Year.goxp"));
+  dlg.DestroyWindow();
+}
+
+// Cut and paste moves an item, copy and paste copies it under a free name; a folder never goes
+// into itself; a move never overwrites; nothing cut in an earlier dialog is pasted in a new one.
+TEST_F(PageFiles, ItemsAreCutCopiedPastedAndMoved) {
+  auto exists = [](const std::string& p) { return ::access(p.c_str(), F_OK) == 0; };
+  COpenPageDlg dlg(&top);
+  ASSERT_TRUE(dlg.Create(202, &top));
+  CFolderListCtrl& list = dlg.GetList();
+  auto at = [&](const char* item) { return list.GetSpecifiedIndex(Win(pages + item)); };
+  // Copied into its own folder: a numbered copy.
+  ASSERT_TRUE(list.DoCopyItemToCB(at("/Quote.goxp"), FALSE));
+  ASSERT_TRUE(list.DoPasteFromCB());
+  EXPECT_TRUE(exists(pages + "/Quote (2).goxp"));
+  EXPECT_TRUE(exists(pages + "/Quote.goxp"));
+  EXPECT_TRUE(list.IsCBAvailable()) << "a copy can be pasted again";
+  // Cut and pasted in the sub-folder: moved.
+  ASSERT_TRUE(list.DoCopyItemToCB(at("/Quote (2).goxp"), TRUE));
+  ASSERT_TRUE(list.MoveTo(Win(pages + "/Sub")));
+  ASSERT_TRUE(list.DoPasteFromCB());
+  EXPECT_TRUE(exists(pages + "/Sub/Quote (2).goxp"));
+  EXPECT_FALSE(exists(pages + "/Quote (2).goxp"));
+  EXPECT_FALSE(list.IsCBAvailable()) << "what was cut is pasted once";
+  ASSERT_TRUE(list.MoveUp());
+  // A folder is not pasted into itself.
+  ASSERT_TRUE(list.DoCopyItemToCB(at("/Sub"), TRUE));
+  ASSERT_TRUE(list.MoveTo(Win(pages + "/Sub")));
+  EXPECT_FALSE(list.DoPasteFromCB());
+  EXPECT_TRUE(exists(pages + "/Sub/Chart.goxp"));
+  ASSERT_TRUE(list.MoveUp());
+  // Moves: into a folder; never over a name taken there, never out of the root.
+  std::ofstream(pages + "/Chart.goxp") << "c";
+  list.Refresh(0);
+  EXPECT_EQ(list.DoMoveItem(at("/Chart.goxp"), Win(pages + "/Sub")), 59325u);
+  EXPECT_EQ(list.DoMoveItem(at("/Chart.goxp"), Win(pages + "/..")), 0x7fffffffu);
+  EXPECT_EQ(list.DoMoveItem(at("/Chart.goxp"), Win(pages + "/Sub/..")), 0x7fffffffu);
+  EXPECT_FALSE(list.MoveTo("..")) << "the list never shows what lies above its root";
+  EXPECT_EQ(list.GetCurrentFolderName().CompareNoCase(Win(pages)), 0);
+  EXPECT_EQ(list.DoMoveItem(at("/Sub"), Win(pages + "/Sub")), 0x7fffffffu);
+  EXPECT_EQ(list.DoMoveItem(at("/Quote.goxp"), Win(pages + "/Sub")), 0u);
+  EXPECT_TRUE(exists(pages + "/Sub/Quote.goxp"));
+  EXPECT_TRUE(exists(pages + "/Chart.goxp"));
+  ASSERT_TRUE(list.DoCopyItemToCB(at("/Chart.goxp"), FALSE));
+  dlg.DestroyWindow();
+  COpenPageDlg again(&top);
+  ASSERT_TRUE(again.Create(202, &top));
+  EXPECT_FALSE(again.GetList().IsCBAvailable());
+  again.DestroyWindow();
+}
+
 TEST_F(PageFiles, TheViewChoiceIsEveryLaterDialogsAndAFavouriteGetsAFreeNumber) {
   {
     COpenPageDlg dlg(&top);

@@ -145,10 +145,35 @@ TEST_F(LoginDlgTest, ALoginShowsEveryStepAndTheButtonCancelsWhileItRuns) {
   EXPECT_EQ(m_rig->vorn->GetConnState(), 2);
   EXPECT_EQ(m_rig->host.applied, 1);
   EXPECT_EQ(m_rig->host.sessionState, 2);
+  // The cancelled attempt showed no rights; the login that went through shows them once, over
+  // the login-server module.
+  ASSERT_EQ(m_rig->host.rightsOwners.size(), 1u);
+  EXPECT_EQ(m_rig->host.rightsOwners[0], static_cast<CWnd*>(m_rig->vorn.get()));
   ASSERT_FALSE(m_rig->quote.calls.empty());
   EXPECT_EQ(m_rig->quote.calls.back(), (std::pair<int, int>(TRUE, 3)));
   EXPECT_EQ(GetUserSettings().m_strUserName, "demo");
   EXPECT_EQ(RegReadDword("Setting", "LastHostIdx", 99), 0u);
+}
+
+// A login whose answer asks for the know-your-customer page shows the login server's page over
+// the login dialog; closed without a submit, the login goes on.
+TEST_F(LoginDlgTest, TheLoginShowsTheKnowYourCustomerPageItAsksFor) {
+  ASSERT_TRUE(m_rig->Start());
+  m_rig->server->SetKycPage("<html><body>KYC</body></html>");
+  Open("demo", "demo1234");
+  Press();
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nResult != 0; }));
+  EXPECT_EQ(m_dlg->m_nResult, IDOK);
+  EXPECT_EQ(m_rig->host.kycPages, std::vector<std::string>{"http://" + m_rig->server->Host() + "/vornsvr/kyc"});
+  // A login that does not ask shows none.
+  m_rig->vorn->Connect(FALSE, 1);
+  ASSERT_TRUE(PumpUntil([] { return !VornIsLogin(); }));
+  m_rig->server->SetKycPage("");
+  m_rig->host.kycPages.clear();
+  Open("demo", "demo1234");
+  Press();
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nResult != 0; }));
+  EXPECT_TRUE(m_rig->host.kycPages.empty());
 }
 
 // A user whose base data has not been refreshed gets the refresh over the login dialog, while
@@ -200,6 +225,7 @@ TEST_F(LoginDlgTest, RefusalsShowTheirMessageAndLeaveTheDialogUsable) {
     EXPECT_EQ(m_rig->vorn->GetConnState(), 0);
   }
   EXPECT_EQ(m_dlg->asked, 0) << "final codes never offer a backup host";
+  EXPECT_TRUE(m_rig->host.rightsOwners.empty()) << "a refused login shows no rights";
   Shot("login_failed.png");
   // Missing input is asked for, not sent.
   Type(IDC_LOGIN_PASSWORD, "  ");

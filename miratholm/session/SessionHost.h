@@ -53,6 +53,9 @@ class ISessionHost {
   // while the user's data has not been refreshed yet; it connects the quote channels when it
   // ends. FALSE when nothing ran (the login dialog then connects them itself).
   virtual BOOL RunLoginDataRefresh(CWnd* parent) { return FALSE; }
+  // A login succeeded: the exchanges the user holds rights for are shown over the login-server
+  // module's window (owner).
+  virtual void ShowExchangeRights(CWnd* owner) {}
   // The order-routing client was connected after a login: the stock manager reloads the
   // salesperson's accounts from it.
   virtual void OnOrderRoutingConnected() {}

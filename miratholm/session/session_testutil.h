@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "miratholm/session/CMgrBase.h"
+#include "miratholm/session/KycWebDlg.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/SessionRegistry.h"
@@ -76,6 +77,16 @@ class CRecordingHost : public ISessionHost {
   }
   void OnLoginApplied() override { ++applied; }
   BOOL IsHeadless() override { return TRUE; }
+  std::vector<CWnd*> rightsOwners;  // the owners the exchange rights were shown over
+  std::vector<std::string> kycPages;  // the know-your-customer pages asked for (not run)
+  INT_PTR RunModal(CDialog* dialog) override {
+    if (auto* kyc = dynamic_cast<KycWebDlg*>(dialog)) {
+      kycPages.push_back(kyc->GetUrl().GetString());
+      return IDCANCEL;
+    }
+    return ISessionHost::RunModal(dialog);
+  }
+  void ShowExchangeRights(CWnd* owner) override { rightsOwners.push_back(owner); }
   std::function<BOOL(CWnd*)> refresh;  // the login-time data refresh (none: nothing runs)
   BOOL RunLoginDataRefresh(CWnd* parent) override { return refresh ? refresh(parent) : FALSE; }
 };

@@ -156,6 +156,8 @@ struct LoginServer::Impl {
   bool stopping = false;
   int logins = 0;
   std::string noticeHtml, noticeCookie;
+  std::string kycHtml;                  // the know-your-customer page; "" asks no one for it
+  std::vector<std::string> kycUsers;    // the Morv-USER header of each request of the page
 
   void Log(const std::string& line) {
     log.push_back(line);
@@ -264,6 +266,7 @@ struct LoginServer::Impl {
     std::string path = req.target.substr(0, req.target.find('?'));
     if (config.reportService && path.rfind("/TDS/", 0) == 0) return reports.Handle(req);
     if (req.method == "GET" && path == "/vornsvr/notice") return NoticePage();
+    if (path == "/vornsvr/kyc") return KycPage(req);
     if (req.method == "GET" && !config.webFolder.empty() && path.rfind("/vornsvr/", 0) != 0) {
       // The information pages made from the market's data, else the folder's files.
       HttpResponse page;
@@ -452,6 +455,21 @@ struct LoginServer::Impl {
     return r;
   }
 
+  HttpResponse KycPage(const HttpRequest& req) {
+    std::lock_guard<std::mutex> lock(mu);
+    HttpResponse r;
+    if (kycHtml.empty()) {
+      r.status = 404;
+      r.reason = "Not Found";
+      return r;
+    }
+    const std::string* user = req.Header("Morv-USER");
+    if (kycUsers.size() < kMaxLogLines) kycUsers.push_back(user ? *user : std::string());
+    r.headers.push_back({"Content-Type", "text/html; charset=utf-8"});
+    r.body = kycHtml;
+    return r;
+  }
+
   HttpResponse Login(std::map<std::string, std::string>& form, const std::string& client) {
     const std::string& name = form["user"];
     const std::string shown = name.size() <= 64 ? name : name.substr(0, 64);
@@ -503,6 +521,7 @@ struct LoginServer::Impl {
     Log("login " + name);
     cv.notify_all();
     const std::string cookie = noticeCookie;
+    const bool kyc = !kycHtml.empty();
     lock.unlock();
 
     pugi::xml_document doc;
@@ -528,6 +547,12 @@ struct LoginServer::Impl {
       pugi::xml_node e = data.append_child("Extra");
       e.append_attribute("Name") = k.c_str();
       e.text() = OnThisServer(v).c_str();
+    }
+    // The login asks the user to confirm the customer data on the know-your-customer page.
+    if (kyc) {
+      pugi::xml_node e = data.append_child("Extra");
+      e.append_attribute("Name") = "KycUrl";
+      e.text() = ("http://127.0.0.1:" + std::to_string(http.Port()) + "/vornsvr/kyc").c_str();
     }
     if (!cookie.empty()) {
       const std::string url = "http://127.0.0.1:" + std::to_string(http.Port()) + "/vornsvr/notice";
@@ -748,6 +773,16 @@ void LoginServer::SetNotice(const std::string& html) {
   std::lock_guard<std::mutex> lock(impl_->mu);
   impl_->noticeHtml = html;
   impl_->noticeCookie = NoticeCookieOf(html);
+}
+
+void LoginServer::SetKycPage(const std::string& html) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->kycHtml = html;
+}
+
+std::vector<std::string> LoginServer::KycRequestUsers() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return impl_->kycUsers;
 }
 
 std::string LoginServer::NoticeCookie() const {

@@ -131,6 +131,11 @@ class LoginServer {
   // The notice page later logins name ("" none); its cookie is made from its text.
   void SetNotice(const std::string& html);
   std::string NoticeCookie() const;  // "" without a notice
+  // The know-your-customer page (UTF-8 HTML) at "/vornsvr/kyc"; while one is set, every login
+  // answer names it (extra value "KycUrl") so that the program shows it. "" takes it away.
+  void SetKycPage(const std::string& html);
+  // The user each request of the page named (its Morv-USER header, "" without one), oldest first.
+  std::vector<std::string> KycRequestUsers() const;
 
   // The user of a live session whose push key (the login answer's HalpKey, login item 4) is
   // key; "" when none.

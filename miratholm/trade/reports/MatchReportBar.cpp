@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "clientlibs/goxUtil/IAttrSet.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -331,9 +332,12 @@ void CMatchReportBarWnd::Listen(BOOL on) {
     }
     if (accounts.empty()) on = FALSE;
   }
-  for (const auto& [id, account] : m_subscribed) SubscribeMatchReportAccount(services.accounts, msg, id, account, FALSE);
+  const auto& batch = services.accounts.subscribeAccounts;
+  if (!batch)
+    for (const auto& [id, account] : m_subscribed) SubscribeMatchReportAccount(services.accounts, msg, id, account, FALSE);
   m_subscribed.clear();
   m_channelKeys.clear();
+  std::map<int, std::set<std::string>> after;
   auto kinds = std::make_shared<CMatchReportPaneWnd::PushKinds>();
   if (on) {
     const auto& channel = services.accounts.channel;
@@ -349,13 +353,27 @@ void CMatchReportBarWnd::Listen(BOOL on) {
       CString id;
       if (!channel || !channel(kind, &id)) id.Empty();
       m_channelKeys.push_back(id);
+      if (batch && !id.IsEmpty()) after[kind] = accounts;
     }
     for (const CString& id : m_channelKeys) {
-      if (id.IsEmpty()) continue;
+      if (batch || id.IsEmpty()) continue;
       for (const std::string& a : accounts)
         if (SubscribeMatchReportAccount(services.accounts, msg, id, a.c_str(), TRUE))
           m_subscribed.emplace_back(id, CString(a.c_str()));
     }
+  }
+  if (batch) {
+    // The stock manager takes each kind's accounts at once.
+    std::set<int> all;
+    for (const auto& [kind, list] : m_subscribedKinds) all.insert(kind);
+    for (const auto& [kind, list] : after) all.insert(kind);
+    for (int kind : all) {
+      CStringArray add, remove;
+      for (const std::string& a : after[kind]) add.Add(a.c_str());
+      for (const std::string& a : m_subscribedKinds[kind]) remove.Add(a.c_str());
+      if (add.GetSize() > 0 || remove.GetSize() > 0) batch(add, remove, kind);
+    }
+    m_subscribedKinds = std::move(after);
   }
   m_shown = std::make_shared<const std::set<std::string>>(std::move(accounts));
   m_kinds = std::move(kinds);

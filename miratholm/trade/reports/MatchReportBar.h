@@ -7,6 +7,7 @@
 // branch. UI thread only, but for the push filter, which the module's thread asks.
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -121,6 +122,8 @@ class CMatchReportBarWnd : public CWnd {
   std::shared_ptr<const CMatchReportPaneWnd::PushKinds> m_kinds;
   std::vector<CString> m_channelKeys;
   std::vector<std::pair<CString, CString>> m_subscribed;
+  // The same through the host's subscribeAccounts: the accounts subscribed under each kind.
+  std::map<int, std::set<std::string>> m_subscribedKinds;
   std::unique_ptr<CFontRef> m_ownFonts[2];
 };
 

@@ -342,6 +342,52 @@ std::string StockFill(int order, int qty, int time, int tail, const char* kind =
 
 }  // namespace
 
+// With the stock manager's batch subscription the bar gives each kind's accounts at once: a
+// kind given up only drops, a kind taken only subscribes, and the bar's end drops what is left.
+TEST_F(MatchReportBarTest, EachKindsAccountsAreSubscribedAtOnceThroughTheHost) {
+  std::vector<std::string> calls;
+  CMatchReportAccountHost host;
+  host.isAuthorized = [](const CString& a) { return a != "9801-9" ? TRUE : FALSE; };
+  host.channel = [](int kind, CString* id) {
+    *id = kind == kMatchReportOrderKind ? "RTORD" : "RTFIL";
+    return TRUE;
+  };
+  host.subscribeAccounts = [&calls](const CStringArray& add, const CStringArray& remove, int kind) {
+    std::string c = std::to_string(kind) + ":";
+    for (INT_PTR i = 0; i < add.GetSize(); ++i) c += "+" + std::string(add[i]);
+    for (INT_PTR i = 0; i < remove.GetSize(); ++i) c += "-" + std::string(remove[i]);
+    calls.push_back(c);
+    return TRUE;
+  };
+  RegisterMatchReportBar({nullptr, nullptr, host});
+  auto* bar = new CMatchReportDialogBar;
+  auto* frame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 500)));
+  ASSERT_TRUE(bar->CreateBar(frame));
+  const auto apply = [&](std::vector<UINT> kinds) {
+    CMatchReportBarData settings;
+    SetAccounts(settings, {"9801-1", "9801-9"});
+    CUIntArray types;
+    for (UINT k : kinds) types.Add(k);
+    settings.SetShowTypes(&types);
+    settings.Validate();
+    bar->Apply(settings, TRUE, TRUE);
+    usertest::Pump();
+  };
+  const std::string order = std::to_string(kMatchReportOrderKind), fill = std::to_string(kMatchReportFillKind);
+  apply({static_cast<UINT>(kMatchReportOrderKind)});
+  EXPECT_EQ(calls, std::vector<std::string>{order + ":+9801-1"}) << "a refused account is not named";
+  calls.clear();
+  apply({static_cast<UINT>(kMatchReportFillKind)});
+  EXPECT_EQ(calls, (std::vector<std::string>{order + ":-9801-1", fill + ":+9801-1"}));
+  calls.clear();
+  frame->DestroyWindow();
+  delete bar;
+  usertest::Pump();
+  EXPECT_EQ(calls, std::vector<std::string>{fill + ":-9801-1"});
+  RegisterMatchReportBar({});
+}
+
 TEST_F(MatchReportBarTest, TheListKeepsTheNewestDistinctFillsInTimeOrder) {
   CMatchReportBarWnd bar;
   auto* frame = new CFrameWnd;  // deletes itself with its window

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -238,6 +239,7 @@ std::set<std::string> CMatchReportPaneWnd::AuthorizedAccounts() {
 void CMatchReportPaneWnd::RebuildChannelKeys() {
   auto kinds = std::make_shared<PushKinds>();
   m_channelKeys.clear();
+  m_channelKinds.clear();
   CMatchReportModeData* settings = GetSettings();
   const auto& channel = Services().accounts.channel;
   // Which messages are the order-routing entries' and of which kind, shown or not.
@@ -253,6 +255,7 @@ void CMatchReportPaneWnd::RebuildChannelKeys() {
     CString id;
     if (!channel || !channel(kind, &id)) id.Empty();
     m_channelKeys.push_back(id);
+    m_channelKinds.push_back(kind);
   }
   m_kinds = std::move(kinds);
 }
@@ -290,6 +293,36 @@ void CMatchReportPaneWnd::Subscribe(BOOL bOn) {
     accounts = AuthorizedAccounts();
     // Without an authorised account listening does not change.
     if (accounts.empty()) return;
+  }
+  const auto& batch = Services().accounts.subscribeAccounts;
+  if (batch) {
+    // The stock manager takes each kind's accounts at once: what stays subscribed is not
+    // dropped and made again.
+    std::map<int, std::set<std::string>> after;
+    if (bOn) {
+      RebuildChannelKeys();
+      for (size_t i = 0; i < m_channelKeys.size(); ++i)
+        if (!m_channelKeys[i].IsEmpty()) after[m_channelKinds[i]] = accounts;
+    }
+    std::set<int> kinds;
+    for (const auto& [kind, list] : m_subscribedKinds) kinds.insert(kind);
+    for (const auto& [kind, list] : after) kinds.insert(kind);
+    for (int kind : kinds) {
+      CStringArray add, remove;
+      for (const std::string& a : after[kind]) add.Add(a.c_str());
+      for (const std::string& a : m_subscribedKinds[kind]) remove.Add(a.c_str());
+      if (add.GetSize() > 0 || remove.GetSize() > 0) batch(add, remove, kind);
+    }
+    m_subscribedKinds = std::move(after);
+    if (bOn) {
+      m_shown = std::make_shared<const std::set<std::string>>(accounts);
+    } else {
+      m_channelKeys.clear();
+      m_channelKinds.clear();
+      m_shown = std::make_shared<const std::set<std::string>>();
+    }
+    InstallFilter();
+    return;
   }
   // The pairs subscribed before are dropped once, whatever comes next.
   for (const auto& [id, account] : m_subscribed) SubscribeMatchReportAccount(Services().accounts, msg, id, account, FALSE);
@@ -511,8 +544,12 @@ LRESULT CMatchReportPaneWnd::OnRefresh(WPARAM, LPARAM) {
   m_ticker.RefreshData();
   RepaintAll();
   // Everything again from the push server; it comes back as pushes.
-  if (msg != nullptr)
-    for (const auto& [id, account] : messages) msg->RedeliverMessage(id, account);
+  for (const auto& [id, account] : messages) {
+    if (Services().accounts.refresh)
+      Services().accounts.refresh(id, account);
+    else if (msg != nullptr)
+      msg->RedeliverMessage(id, account);
+  }
   return 0;
 }
 

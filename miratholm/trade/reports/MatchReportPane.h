@@ -7,6 +7,7 @@
 // and the title; 6105-6107 change the font size and 6115 opens the settings sheet.
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -48,6 +49,13 @@ struct CMatchReportAccountHost {
   // module, as the stock manager keeps the account subscriptions; unset: straight at the module
   // the pane hears.
   std::function<BOOL(const CString& msgId, const CString& account, BOOL add)> subscribe;
+  // Asks the push module for an account's order-routing message again, as the stock manager
+  // does; unset: straight at the module the pane hears.
+  std::function<BOOL(const CString& msgId, const CString& account)> refresh;
+  // Subscribes (add) and drops (remove) accounts' messages under the order-routing entry of a
+  // report kind at once, as the stock manager does (an account in both lists keeps its
+  // subscription untouched); unset: one account at a time.
+  std::function<BOOL(const CStringArray& add, const CStringArray& remove, int kind)> subscribeAccounts;
 };
 
 // One account's order-routing message subscribed (add) or dropped through the host, else at msg
@@ -158,6 +166,9 @@ class CMatchReportPaneWnd : public CPaneWnd {
   std::vector<CString> m_channelKeys;
   // The order-routing messages this pane subscribed: message id and account.
   std::vector<std::pair<CString, CString>> m_subscribed;
+  // The same through the host's subscribeAccounts: the accounts subscribed under each kind.
+  std::vector<int> m_channelKinds;  // the kind of each entry of m_channelKeys
+  std::map<int, std::set<std::string>> m_subscribedKinds;
   BOOL m_bNotifyJoined = FALSE;
   std::unique_ptr<CFontRef> m_ownFonts[3];
   CFontRef* m_pTitleFont = nullptr;
