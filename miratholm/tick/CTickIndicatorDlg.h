@@ -8,7 +8,8 @@
 #include "platform/mfc/CDialog.h"
 
 
-constexpr UINT kTickIndicatorDialog = 351;
+// Its own template: 351 is the symbol-type value picker's (session/SymbolTypeValueDlg).
+constexpr UINT kTickIndicatorDialog = 7512;
 
 class CTickIndicatorDlg : public CDialog {
  public:

@@ -34,6 +34,7 @@
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickBestBuySellWnd.h"
+#include "miratholm/session/SymbolTypeValueDlg.h"
 #include "miratholm/tick/CTickIndicatorDlg.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
 #include "miratholm/tick/CTickTSWnd.h"
@@ -2041,6 +2042,13 @@ TEST_F(TickIndicatorTest, TheIndicatorDialogChoosesTheKind) {
     return true;
   };
   EXPECT_TRUE(pane->RunCommand(kCmdIndicatorSettings));
+  {
+    // The symbol-type value picker still shows its own template (its list) after this dialog's.
+    CSymbolTypeValueDlg picker(TRUE, 2, 603, 5, pane);
+    ASSERT_TRUE(picker.CreateModeless(pane));
+    EXPECT_NE(nullptr, picker.GetDlgItem(IDC_STV_LIST));
+    picker.DestroyWindow();
+  }
   EXPECT_EQ(1, pane->settings.GetStoredShowInd());
   EXPECT_EQ(6, pane->settings.GetInd());
   ASSERT_NE(nullptr, Chart()->GetIndicator());
