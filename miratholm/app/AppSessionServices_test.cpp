@@ -410,11 +410,13 @@ TEST_F(AppRun, TradeServiceTextsAndTheCompanionsOrderRequests) {
   std::filesystem::create_directories(GetDataRoot());
   std::ofstream(file)
       << "<TradeServices>"
-         "<Service TSID='PG' Name='Page'><ServiceInfo><Broker Name='StartMessage'>&lt;p&gt;Welcome&lt;/p&gt;</Broker>"
+         "<Service TSID='PG' Name='Page'><ServiceInfo>"
+         "<Message Id='10001' Name='StartMessage' Text='not this' Width='420' Height='260'>&lt;p&gt;Welcome&lt;/p&gt;</Message>"
          "<Broker Name='FutChgPwdUrl'> https://broker.example/futpwd </Broker></ServiceInfo></Service>"
-         "<Service TSID='TX' Name='Text'><ServiceInfo><Broker Name='StartMessage'>a &lt; b &amp; c</Broker>"
+         "<Service TSID='TX' Name='Text'><ServiceInfo><Message Id='10001' Name='StartMessage' Text='a &lt; b &amp; c'/>"
          "<Broker Name='FutChgPwdUrl'>file:///etc/passwd</Broker></ServiceInfo></Service>"
-         "<Service TSID='NO' Name='None'/></TradeServices>";
+         "<Service TSID='NO' Name='None'><ServiceInfo><Broker Name='StartMessage'>a broker text is no start message</Broker>"
+         "<Message Id='10002' Name='StartMessage'>another message</Message></ServiceInfo></Service></TradeServices>";
   CgoxApp app;
   app.RuntimeFolder = m_run;
   ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
@@ -440,6 +442,12 @@ TEST_F(AppRun, TradeServiceTextsAndTheCompanionsOrderRequests) {
     EXPECT_EQ(::IsWindowVisible(window->GetSafeHwnd()) != FALSE, c.shown != FALSE) << c.tsid;
     if (c.shown) {
       EXPECT_STREQ(window->PageText(), c.page) << c.tsid;
+      if (std::string(c.tsid) == "PG") {
+        CRect rc;
+        window->GetWindowRect(&rc);
+        EXPECT_EQ(rc.Width(), 420);
+        EXPECT_EQ(rc.Height(), 260);
+      }
       if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
         HeadlessPump();
         DisplayScreenshot(window->GetSafeHwnd(), (std::string(keep) + "/start-message-" + c.tsid + ".png").c_str());
