@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <utility>
@@ -43,6 +44,9 @@
 #include "miratholm/session/quote/CMgrHalp.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/xtp/CXTPCommandBar.h"
+#include "platform/xtp/CXTPControlGallery.h"
+#include "platform/xtp/CXTPPaintManager.h"
+#include "miratholm/frame/BarThemes.h"
 #include "platform/xtp/CXTPControl.h"
 #include "platform/win32/pathmap.h"
 
@@ -499,7 +503,47 @@ void CFrameMgr::OnInitSessionPopup(CXTPCommandBar* popup) {
   controls->Remove(help);
 }
 
+namespace {
+
+// The value gallery: an item "7003" across the top, the request's caption as a label, then the
+// values 2 to 10 three to a row, in a box as wide as the caption's menu row (at least 111) with
+// the scroll bar beside it.
+CXTPControlGallery* MakeValueGallery(const XTP_COMMANDBARS_CREATECONTROL& request) {
+  int w = 111;
+  if (CXTPPaintManager* pm = request.pCommandBar ? request.pCommandBar->GetPaintManager() : nullptr) {
+    HDC screen = ::GetDC(nullptr);
+    CDC* dc = CDC::FromHandle(screen);
+    CFont* old = dc->SelectObject(pm->GetRegularFont());
+    const int text = dc->GetTextExtent(request.strCaption).cx;
+    dc->SelectObject(old);
+    ::ReleaseDC(nullptr, screen);
+    w = std::max(111, text + pm->GetPopupBarTextMarginLeft(request.pCommandBar) + CXTPPaintManager::GetPopupBarTextMarginRight() + 24);
+  }
+  CString first;
+  first.LoadString(7003);
+  auto* items = new CXTPControlGalleryItems;
+  items->SetItemSize(CSize(w / 3, 24));
+  items->AddItem(new CIconGalleryItem(1, first), 1, first)->SetSize(CSize(w, 24));
+  items->AddLabel(request.strCaption);
+  for (int value = 2; value <= 10; ++value) {
+    CString caption;
+    caption.Format("%d", value);
+    items->AddItem(new CIconGalleryItem(value, caption), value, caption);
+  }
+  auto* gallery = new CXTPControlGallery;
+  gallery->SetItems(items);
+  gallery->SetControlSize(CSize(w + ::GetSystemMetrics(SM_CXHTHUMB), 125));
+  gallery->SetCaption(request.strCaption);
+  return gallery;
+}
+
+}  // namespace
+
 BOOL CFrameMgr::OnCreateSessionControl(XTP_COMMANDBARS_CREATECONTROL* request) {
+  if (request && request->nID == static_cast<int>(kSessionCmdValueGallery)) {
+    request->pControl = MakeValueGallery(*request);
+    return TRUE;
+  }
   if (!request || request->nID != static_cast<int>(kSessionCmdExtProgFirst)) return FALSE;
   CMenu programs;
   if (!programs.CreatePopupMenu()) return FALSE;

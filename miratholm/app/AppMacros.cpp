@@ -434,6 +434,18 @@ CString CAppHost::ExpandMacros(const CString& strText, LPCSTR szSymbol) {
   return app ? app->ExpandMacros(strText, szSymbol) : strText;
 }
 
+CString CAppHost::GetMainPagePath() {
+  // One locator for every pane: it keeps nothing and reads the application each time.
+  static const struct CMainPageLocator {
+    CString GetPath() const {
+      auto* app = dynamic_cast<CgoxApp*>(AfxGetApp());
+      if (!app) return CString();
+      return MainPagePath(WinPathFromPosix(app->Paths().GetRoot()), app->Identity().edition).c_str();
+    }
+  } locator;
+  return locator.GetPath();
+}
+
 BOOL CAppHost::GetUrlByType(int nType, CString& strUrl) { return GetUserMenuConfig().GetUrlByType(nType, strUrl); }
 
 CString CAppHost::CollapseMacros(const CString& strText) {

@@ -175,7 +175,11 @@ TEST(AppMacros, TheApplicationHostExpandsWithTheApplicationsValues) {
     EXPECT_STREQ(host.ExpandMacros("[Gox.APPNAME]/[Gox.MiratAPPID]/[Mirat.SYMBOL]", "2330.TW"),
                  "MiratHolm/MIRATHOLM/2330.TW");
     EXPECT_STREQ(app.CollapseMacros("a\\User\\b"), "a\\[Mirat.USER]\\b");
+    // The main page lies in the install's System\WebTemplate folder, under the application id.
+    EXPECT_EQ(std::string(host.GetMainPagePath()),
+              WinPathFromPosix(app.Paths().GetRoot()) + "\\System\\WebTemplate\\MIRATHOLM\\MainPage\\MainPage.html");
   }
+  EXPECT_STREQ(host.GetMainPagePath(), "");
 }
 
 // What a document stores (its link's URL) goes through the application's collapse, so a page of

@@ -3,7 +3,9 @@
 // the trade account switch.
 #include "miratholm/app/AppRun_test.h"
 
+#include "miratholm/frame/BarThemes.h"
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
+#include "platform/xtp/CXTPControlGallery.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
@@ -408,11 +410,13 @@ TEST_F(AppRun, TradeServiceTextsAndTheCompanionsOrderRequests) {
   std::filesystem::create_directories(GetDataRoot());
   std::ofstream(file)
       << "<TradeServices>"
-         "<Service TSID='PG' Name='Page'><ServiceInfo><Broker Name='StartMessage'>&lt;p&gt;Welcome&lt;/p&gt;</Broker>"
+         "<Service TSID='PG' Name='Page'><ServiceInfo>"
+         "<Message Id='10001' Name='StartMessage' Text='not this' Width='420' Height='260'>&lt;p&gt;Welcome&lt;/p&gt;</Message>"
          "<Broker Name='FutChgPwdUrl'> https://broker.example/futpwd </Broker></ServiceInfo></Service>"
-         "<Service TSID='TX' Name='Text'><ServiceInfo><Broker Name='StartMessage'>a &lt; b &amp; c</Broker>"
+         "<Service TSID='TX' Name='Text'><ServiceInfo><Message Id='10001' Name='StartMessage' Text='a &lt; b &amp; c'/>"
          "<Broker Name='FutChgPwdUrl'>file:///etc/passwd</Broker></ServiceInfo></Service>"
-         "<Service TSID='NO' Name='None'/></TradeServices>";
+         "<Service TSID='NO' Name='None'><ServiceInfo><Broker Name='StartMessage'>a broker text is no start message</Broker>"
+         "<Message Id='10002' Name='StartMessage'>another message</Message></ServiceInfo></Service></TradeServices>";
   CgoxApp app;
   app.RuntimeFolder = m_run;
   ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
@@ -438,6 +442,12 @@ TEST_F(AppRun, TradeServiceTextsAndTheCompanionsOrderRequests) {
     EXPECT_EQ(::IsWindowVisible(window->GetSafeHwnd()) != FALSE, c.shown != FALSE) << c.tsid;
     if (c.shown) {
       EXPECT_STREQ(window->PageText(), c.page) << c.tsid;
+      if (std::string(c.tsid) == "PG") {
+        CRect rc;
+        window->GetWindowRect(&rc);
+        EXPECT_EQ(rc.Width(), 420);
+        EXPECT_EQ(rc.Height(), 260);
+      }
       if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
         HeadlessPump();
         DisplayScreenshot(window->GetSafeHwnd(), (std::string(keep) + "/start-message-" + c.tsid + ".png").c_str());
@@ -526,6 +536,37 @@ TEST_F(AppRun, SessionCommandBarsListTheExternalPrograms) {
   XTP_COMMANDBARS_CREATECONTROL other = {1901, "", xtpControlButton, nullptr, nullptr};
   EXPECT_FALSE(::SendMessageA(mgr->GetSafeHwnd(), WM_XTP_CREATECONTROL, 0, reinterpret_cast<LPARAM>(&other)));
   EXPECT_EQ(other.pControl, nullptr);
+
+  // The value gallery: at least 111 wide (wider for a long caption in the menu's font), the
+  // scroll bar beside it, 125 high; a first item across it, the caption as a label, then 2 to 10
+  // a third of the width each.
+  const int thumb = ::GetSystemMetrics(SM_CXHTHUMB);
+  CXTPPopupBar* menu = CXTPPopupBar::CreatePopupBar(nullptr);
+  for (const char* caption : {"Values", "A caption far wider than the narrowest gallery is"}) {
+    XTP_COMMANDBARS_CREATECONTROL ask = {kSessionCmdValueGallery, caption, xtpControlButton, menu, nullptr};
+    EXPECT_TRUE(::SendMessageA(mgr->GetSafeHwnd(), WM_XTP_CREATECONTROL, 0, reinterpret_cast<LPARAM>(&ask)));
+    auto* gallery = dynamic_cast<CXTPControlGallery*>(ask.pControl);
+    ASSERT_NE(gallery, nullptr) << caption;
+    const CSize size = gallery->GetSize(nullptr);
+    const int w = size.cx - thumb;
+    if (std::string(caption) == "Values") EXPECT_EQ(w, 111);
+    else EXPECT_GT(w, 111);
+    EXPECT_EQ(size.cy, 125);
+    CXTPControlGalleryItems* items = gallery->GetItems();
+    ASSERT_EQ(items->GetItemCount(), 11) << caption;
+    EXPECT_EQ(items->GetItemSize(), CSize(w / 3, 24));
+    EXPECT_EQ(items->GetItem(0)->GetID(), 1);
+    EXPECT_EQ(items->GetItem(0)->GetSize(), CSize(w, 24));
+    EXPECT_NE(dynamic_cast<CIconGalleryItem*>(items->GetItem(0)), nullptr);
+    EXPECT_TRUE(items->GetItem(1)->IsLabel());
+    EXPECT_STREQ(items->GetItem(1)->GetCaption(), caption);
+    for (int i = 2; i < 11; ++i) {
+      EXPECT_EQ(items->GetItem(i)->GetID(), i) << i;
+      EXPECT_STREQ(items->GetItem(i)->GetCaption(), std::to_string(i).c_str()) << i;
+    }
+    delete gallery;
+  }
+  menu->InternalRelease();
 
   for (int id : {2001, 2002, 3499, 3500}) {
     CXTPControlButton made;

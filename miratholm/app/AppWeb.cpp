@@ -113,26 +113,6 @@ bool BuildWebHeaders(const std::string& url, const std::string& htmlServer, cons
   return true;
 }
 
-void CPluginAppInfo::GetAppValue(std::string* out, const char* name) const {
-  *out = (name && std::strcmp(name, "APPID") == 0) ? m_appId : std::string();
-}
-
-void CPluginAppInfo::GetProperty(std::string* out, const char* name) const {
-  *out = (name && std::strcmp(name, "m_bShowAlertHistDlg") == 0) ? (m_showAlertHistDlg ? "TRUE" : "FALSE") : "";
-}
-
-bool CPluginAppInfo::SetProperty(const char* name, int value) {
-  if (!name || std::strcmp(name, "m_bShowAlertHistDlg") != 0) return false;
-  m_showAlertHistDlg = value != 0;
-  return true;
-}
-
-void CPluginAppInfo::GetLoginValue(std::string* out, const char* name) const {
-  // No login service is attached to this session: every login value is empty.
-  (void)name;
-  out->clear();
-}
-
 std::string MainPagePath(const std::string& winRoot, const std::string& appId) {
   return winRoot + "\\System\\WebTemplate\\" + appId + "\\MainPage\\MainPage.html";
 }

@@ -1,6 +1,6 @@
 // What embedded web pages receive of the application: the request headers (and the cookies of
-// the same names) built for a page's URL, the features text, the plug-ins' application
-// information, the main page's path, and where plug-in modules may be loaded from.
+// the same names) built for a page's URL, the features text, the main page's path, and where
+// plug-in modules may be loaded from.
 #pragma once
 #include <string>
 
@@ -31,22 +31,8 @@ std::string MapFeatures(const std::string& features);
 bool BuildWebHeaders(const std::string& url, const std::string& htmlServer, const CWebIdentity& id,
                      std::string* headers, bool setCookies);
 
-// The application information handed to plug-ins.
-class CPluginAppInfo {
- public:
-  explicit CPluginAppInfo(std::string appId) : m_appId(std::move(appId)) {}
-  virtual ~CPluginAppInfo() = default;
-  virtual void GetAppValue(std::string* out, const char* name) const;
-  virtual void GetProperty(std::string* out, const char* name) const;
-  virtual bool SetProperty(const char* name, int value);
-  virtual void GetLoginValue(std::string* out, const char* name) const;
-
- private:
-  std::string m_appId;
-  bool m_showAlertHistDlg = false;
-};
-
-// "<root>\System\WebTemplate\<appId>\MainPage\MainPage.html" (Windows path).
+// "<root>\System\WebTemplate\<appId>\MainPage\MainPage.html" (Windows path): always four
+// parts after the root's, an empty application id leaving two backslashes in a row.
 std::string MainPagePath(const std::string& winRoot, const std::string& appId);
 
 // The POSIX path of the plug-in module named by a bare file name in the data root's Plugin

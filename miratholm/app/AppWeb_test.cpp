@@ -73,19 +73,6 @@ TEST(Plugins, LoadOnlyFromThePluginFolder) {
   // A bare name absent from the folder is not searched for elsewhere (libc exists on the system).
   EXPECT_EQ(LoadPluginModule(paths, "libc.so.6"), nullptr);
 
-  CPluginAppInfo info("APP1");
-  std::string v;
-  info.GetAppValue(&v, "APPID");
-  EXPECT_EQ(v, "APP1");
-  EXPECT_TRUE(info.SetProperty("m_bShowAlertHistDlg", 5));
-  info.GetProperty(&v, "m_bShowAlertHistDlg");
-  EXPECT_EQ(v, "TRUE");
-  EXPECT_TRUE(info.SetProperty("m_bShowAlertHistDlg", 0));
-  info.GetProperty(&v, "m_bShowAlertHistDlg");
-  EXPECT_EQ(v, "FALSE");
-  EXPECT_FALSE(info.SetProperty("M_BSHOWALERTHISTDLG", 1));
-  info.GetLoginValue(&v, nullptr);
-  EXPECT_EQ(v, "");
   EXPECT_EQ(MainPagePath("C:\\root", ""), "C:\\root\\System\\WebTemplate\\\\MainPage\\MainPage.html");
 }
 

@@ -342,10 +342,14 @@ void CFrameMgr::OnClose() {
 
 BOOL CFrameMgr::ShowStartMessage(const CString& tsid) {
   if (!m_startMessage || !m_startMessage->GetSafeHwnd() || !DealMgr()) return TRUE;
-  const CString text = TradeServiceText(tsid, "StartMessage");
-  if (text.IsEmpty()) return FALSE;
-  if (text[0] == '<')
-    m_startMessage->SetHtmlText(text);
+  // The trade service's own start message: a page, else a plain text, at the size it asks for.
+  CString html, text;
+  int cx = 0, cy = 0;
+  DealMgr()->GetHtmlTextMessage(tsid, 10001, "StartMessage", html, text, &cx, &cy);
+  if (html.IsEmpty() && text.IsEmpty()) return FALSE;
+  m_startMessage->SetSize(cx, cy);
+  if (!html.IsEmpty())
+    m_startMessage->SetHtmlText(html);
   else
     m_startMessage->SetPlainText(text);
   m_startMessage->CenterWindow();

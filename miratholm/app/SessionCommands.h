@@ -34,6 +34,7 @@ enum : UINT {
   kSessionCmdTradeConnectFirst = 1950,     // 1950-1974: connect trade service (id - 1950)
   kSessionCmdTradeDisconnectFirst = 1975,  // 1975-1999: disconnect trade service (id - 1975)
   kSessionCmdTradeServiceMenu = 1943,      // where the trade services' menus go in the session menu
+  kSessionCmdValueGallery = 7004,  // the session menu's value gallery
   kSessionCmdFrames9253 = 9253,
   kSessionCmdForward25178 = 25178,
 };

@@ -310,3 +310,31 @@ void CTradePaneDockingTheme::DrawCaptionButton(CDC* pDC, CXTPDockingPaneCaptionB
   }
   pDC->SelectObject(oldPen);
 }
+
+void CIconGalleryItem::Draw(CDC* pDC, CXTPControlGallery* pGallery, CRect rcItem, BOOL bEnabled, BOOL bSelected,
+                            BOOL bPressed, BOOL bChecked) {
+  CXTPCommandBar* bar = pGallery ? pGallery->GetParent() : nullptr;
+  CXTPControlGalleryItems* items = pGallery ? pGallery->GetItems() : nullptr;
+  if (!bar || IsLabel() || (items && items->m_bDrawByGallery)) {
+    CXTPControlGalleryItem::Draw(pDC, pGallery, rcItem, bEnabled, bSelected, bPressed, bChecked);
+    return;
+  }
+  CXTPPaintManager* pm = bar->GetPaintManager();
+  CXTPImageManager* images = bar->GetCommandBars() ? bar->GetCommandBars()->GetImageManager() : nullptr;
+  const UINT image = static_cast<UINT>(GetImageId());
+  if (images && GetImageId() > 0 && images->HasIcon(image)) {
+    pm->DrawRectangle(pDC, rcItem, bSelected, bPressed, bEnabled, bChecked, FALSE, 1, 5);
+    const CSize icon = images->GetIconSize(image, CSize(0, 0));
+    const CPoint at(rcItem.CenterPoint().x - icon.cx / 2, rcItem.CenterPoint().y - icon.cy / 2);
+    images->DrawIcon(pDC, image, at, CSize(0, 0), !bEnabled ? xtpImageDisabled : bSelected ? xtpImageHot : xtpImageNormal);
+    return;
+  }
+  CRect face = rcItem;
+  face.DeflateRect(2, 2);
+  pm->DrawRectangle(pDC, face, bSelected, bPressed, bEnabled, bChecked, FALSE, 1, 5);
+  CFont* old = pDC->SelectObject(pm->GetRegularFont());
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->SetTextColor(pm->GetRectangleTextColor(bSelected, bPressed, bEnabled, bChecked, FALSE, 1, 5));
+  pDC->DrawText(GetCaption(), face, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+  pDC->SelectObject(old);
+}

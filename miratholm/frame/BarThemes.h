@@ -9,9 +9,12 @@
 //   one fills the bar with a vertical gradient crossed by a line every third row.
 // - CTradePaneDockingTheme (Office 2003 docking look) with CVerticalTabPaintManager: the trade
 //   panes' captions, their service-page button 6620 and their tabs.
+// - CIconGalleryItem: an item of the session menu's value gallery that shows its picture on a
+//   button face, or else its caption in a frame.
 // UI thread only, as the toolkit's painters are.
 #pragma once
 
+#include "platform/xtp/CXTPControlGallery.h"
 #include "platform/xtp/CXTPDockingPanePaintManager.h"
 #include "platform/xtp/CXTPPaintManager.h"
 #include "platform/xtp/CXTPTabControl.h"
@@ -80,4 +83,17 @@ class CTradePaneDockingTheme : public CXTPDockingPaneOffice2003Theme {
   CTradePaneDockingTheme();
   void RefreshMetrics() override;
   void DrawCaptionButton(CDC* pDC, CXTPDockingPaneCaptionButton* pButton, COLORREF clrGlyph) override;
+};
+
+class CIconGalleryItem : public CXTPControlGalleryItem {
+ public:
+  CIconGalleryItem(int nId, LPCTSTR lpszCaption) {
+    SetID(nId);
+    SetCaption(lpszCaption);
+  }
+  // With the gallery drawing its items the toolkit's way, that; an item with a picture: the
+  // toolkit's button face (bar kind 1, position 5) with the picture centred; one without: the
+  // face inset by 2 with the caption centred in the regular font.
+  void Draw(CDC* pDC, CXTPControlGallery* pGallery, CRect rcItem, BOOL bEnabled, BOOL bSelected, BOOL bPressed,
+            BOOL bChecked) override;
 };

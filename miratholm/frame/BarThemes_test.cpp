@@ -188,6 +188,60 @@ TEST_F(BarThemesTest, TheMenuThemeFillsAPopupOpenedByAControlWithItsGripper) {
 
 // The trade panes' theme: tabs in colour set 32 with the turned 12-pixel font, and the service
 // page button drawn over as a rounded face with a chevron while the mouse is over it.
+// A value gallery's item: with a picture, the face over the whole item and the picture in its
+// centre; without one, the face inset by 2 with the caption in its middle; with the gallery
+// drawing its items the toolkit's way, the toolkit's face over the whole item.
+TEST_F(BarThemesTest, AnIconGalleryItemShowsItsPictureOrItsFramedCaption) {
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  CXTPPaintManager* pm = bars->GetPaintManager();
+  CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(bars);
+  auto* gallery = new CXTPControlGallery;
+  auto* items = new CXTPControlGalleryItems;
+  CXTPControlGalleryItem* item = items->AddItem(new CIconGalleryItem(7, "77"), 7, "77");
+  gallery->SetItems(items);
+  popup->GetControls()->Add(gallery, 7005);
+  const UINT cmds[] = {7};
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.CreateBitmap(8, 8, 1, 32, nullptr));
+  {
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap* old = mem.SelectObject(&bmp);
+    mem.FillSolidRect(0, 0, 8, 8, RGB(200, 0, 0));
+    mem.SelectObject(old);
+  }
+  const CRect rc(0, 0, 40, 24);
+  const auto draw = [&](Canvas& canvas) { item->Draw(canvas.dc(), gallery, rc, TRUE, FALSE, FALSE, TRUE); };
+  const auto inkInMiddle = [&](Canvas& canvas, COLORREF face) {
+    for (int x = 10; x < 30; ++x)
+      for (int y = 6; y < 18; ++y)
+        if (canvas.at(x, y) != face) return true;
+    return false;
+  };
+
+  Canvas caption(40, 24);
+  draw(caption);
+  EXPECT_EQ(caption.at(1, 12), RGB(255, 255, 255)) << "outside the inset face";
+  EXPECT_EQ(caption.at(4, 12), pm->m_clrChecked);
+  EXPECT_TRUE(inkInMiddle(caption, pm->m_clrChecked)) << "the caption";
+
+  items->m_bDrawByGallery = TRUE;
+  Canvas plain(40, 24);
+  draw(plain);
+  EXPECT_EQ(plain.at(1, 12), pm->m_clrChecked) << "the toolkit's item: its face over the whole item";
+  items->m_bDrawByGallery = FALSE;
+
+  ASSERT_TRUE(bars->GetImageManager()->SetIcons(static_cast<HBITMAP>(bmp.GetSafeHandle()), cmds, 1, CSize(8, 8), xtpImageNormal,
+                                                RGB(0, 255, 0)));
+  item->SetImageId(7);
+  Canvas picture(40, 24);
+  draw(picture);
+  EXPECT_EQ(picture.at(1, 12), pm->m_clrChecked) << "the face over the whole item";
+  EXPECT_EQ(picture.at(20, 12), RGB(200, 0, 0)) << "the picture in the centre";
+  EXPECT_EQ(picture.at(14, 12), pm->m_clrChecked);
+  popup->InternalRelease();
+}
+
 TEST(BarThemes, TheTradePaneThemeDrawsItsServicePageButtonAndTurnedTabs) {
   CTradePaneDockingTheme theme;
   CXTPTabPaintManager* tabs = theme.GetTabPaintManager();

@@ -475,12 +475,18 @@ TEST_F(Docking, TheCloseButtonHidesAPinnedExplorerAndOnlyTellsTheFrameOfAnUnpinn
   };
   CXTPDockingPaneCaptionButton pin;
   pin.nID = XTP_IDS_DOCKINGPANE_AUTOHIDE;
+  pin.dwState = container->GetCaptionButtonState(pin.nID);
 
   showExplorer();
   EXPECT_TRUE(container->IsCaptionButtonVisible(&pin));
   closeButton();
   EXPECT_FALSE(panes.IsExplorerShown());
   EXPECT_EQ(std::count(frame->actions.begin(), frame->actions.end(), xtpPaneActionClosing), 1);
+
+  // Pinned, the pin still shows only where the toolkit gives it its first state bit.
+  CXTPDockingPaneCaptionButton stateless = pin;
+  stateless.dwState = 0;
+  EXPECT_FALSE(container->IsCaptionButtonVisible(&stateless));
 
   panes.SetExplorerPinFlag(FALSE);
   showExplorer();

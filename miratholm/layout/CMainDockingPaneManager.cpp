@@ -49,8 +49,10 @@ INT_PTR CKelvoPaneTabbedContainer::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI
 
 BOOL CKelvoPaneTabbedContainer::IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const {
   if (pButton != nullptr && pButton->nID == XTP_IDS_DOCKINGPANE_AUTOHIDE) {
+    // Only a pinned pane may be pinned away, and only where the toolkit shows the pin at all.
     const auto* pane = dynamic_cast<const CKelvoPane*>(GetSelected());
-    if (pane == nullptr || !pane->m_bPinned) return FALSE;
+    return pane != nullptr && !(pane->GetOptions() & xtpPaneNoHideable) && pane->m_bPinned &&
+           (pButton->dwState & xtpPanePinVisible) != 0;
   }
   return CXTPDockingPaneTabbedContainer::IsCaptionButtonVisible(pButton);
 }

@@ -1,11 +1,13 @@
 #include "miratholm/layout/CPluginAppService.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/global/SysParam.h"
 #include "platform/mfc/CMenu.h"
 
 namespace {
@@ -15,6 +17,8 @@ constexpr UINT kStrSymbolInfo = 40031;
 
 IPluginAppHost g_defaultHost;
 IPluginAppHost* g_host = nullptr;
+
+constexpr char kShowAlertHistDlg[] = "m_bShowAlertHistDlg";
 
 // The main frame's own commands among those of a plug-in's menu.
 bool IsMainFrameCommand(UINT cmd) { return (cmd >= 3501 && cmd <= 4000) || cmd == 8070; }
@@ -31,8 +35,6 @@ CPluginAppService::CPluginAppService() = default;
 CPluginAppService::~CPluginAppService() {
   m_pOwner = nullptr;
   m_listeners.clear();
-  if (m_pAlertSettings != nullptr) GetPluginAppHost()->DeleteAlertSettingsService(m_pAlertSettings);
-  m_pAlertSettings = nullptr;
   if (m_pQuickTrade != nullptr) m_pQuickTrade->Shutdown();
   delete m_pQuickTrade;
   delete m_pOrder;
@@ -182,8 +184,9 @@ void* CPluginAppService::GetService(int type) {
     case 18:
       return host->GetSymbolAlertData();
     case 20:
-      if (m_pAlertSettings == nullptr) m_pAlertSettings = host->CreateAlertSettingsService();
-      return m_pAlertSettings;
+      // The plug-in keeps the pointer and must not delete it: one object for every request.
+      if (!m_pAppInfo) m_pAppInfo = std::make_unique<CPluginAppInfo>();
+      return m_pAppInfo.get();
     default:
       return nullptr;
   }
@@ -199,4 +202,39 @@ void CPluginAppService::NotifyAccountState(int nKind) {
 void CPluginAppService::NotifyConnectionState(int nState) {
   const std::vector<IAppEventSink*> sinks = m_listeners;
   for (IAppEventSink* s : sinks) s->OnConnectionState(nState);
+}
+
+void CPluginAppInfo::GetAppValue(CString* out, LPCSTR name) {
+  if (!out) return;
+  *out = name ? GetPluginAppHost()->GetAppValue(name) : CString();
+}
+
+void CPluginAppInfo::GetProperty(CString* out, LPCSTR name) {
+  if (!out) return;
+  if (name && std::strcmp(name, kShowAlertHistDlg) == 0)
+    *out = GetSysParam().GetAlertHistDlgShow() ? "TRUE" : "FALSE";
+  else
+    out->Empty();
+}
+
+BOOL CPluginAppInfo::SetProperty(LPCSTR name, int value) {
+  if (!name || std::strcmp(name, kShowAlertHistDlg) != 0) return FALSE;
+  GetSysParam().SetAlertHistDlgShow(value);
+  return TRUE;
+}
+
+void CPluginAppInfo::GetLoginValue(CString* out, LPCSTR name) {
+  if (!out) return;
+  out->Empty();
+  if (!name) return;
+  if (std::strcmp(name, "UserMsgSvc") == 0) {
+    char text[128] = {};
+    if (VornGetLoginInfo(64, text, sizeof text)) {
+      text[sizeof text - 1] = '\0';
+      *out = text;
+    }
+  } else if (std::strcmp(name, "HalpRTURL") == 0) {
+    HalpSInfo info;
+    if (VornGetHalpSInfo(info)) *out = info.str[HalpSInfo::RT_PULL];
+  }
 }

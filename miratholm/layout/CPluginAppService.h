@@ -8,6 +8,7 @@
 //
 // UI thread only (the dialogs, menus and window messages need it).
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/mfc/CString.h"
@@ -133,7 +134,8 @@ class IPluginAppHost {
   virtual void AddSymbolToList(HWND owner, const CString& symbol) {}
   // The command chosen from the menu at (x, y) for the window; 0 when cancelled.
   virtual UINT TrackPopupMenu(CMenu* menu, int x, int y, CWnd* wnd) { return 0; }
-  // Services by type: 7 the alert manager, 17 the symbol-alert manager, 18 its data.
+  // Services by type: 7 the alert manager, 17 the symbol-alert manager, 18 its data (20, the
+  // application information, is the service object's own).
   // The order service (operation 23) and the quick-trade service (operation 22) the service
   // object hands plug-ins; the program's own trade hosts where it gives them.
   virtual CPluginOrderService* CreateOrderService() { return new CPluginOrderService; }
@@ -141,14 +143,33 @@ class IPluginAppHost {
   virtual void* GetAlertManager() { return nullptr; }
   virtual void* GetSymbolAlertManager() { return nullptr; }
   virtual void* GetSymbolAlertData() { return nullptr; }
-  // The alert settings service (type 20), made once and deleted by the host.
-  virtual void* CreateAlertSettingsService() { return nullptr; }
-  virtual void DeleteAlertSettingsService(void* p) {}
   // The login library told that the user's symbol lists changed.
   virtual void NotifySymbolListsChanged();
 };
 IPluginAppHost* GetPluginAppHost();
 void SetPluginAppHost(IPluginAppHost* pHost);
+
+// The application information handed to plug-ins (service type 20 of their service object):
+// the application's values (the plug-in host's GetAppValue), the one property
+// "m_bShowAlertHistDlg" (the system parameters' switch of the alert history dialog) and two login
+// values. Plug-ins call the operations by their position: keep their order, the destructor last.
+// Names are compared case-sensitively.
+class CPluginAppInfo {
+ public:
+  CPluginAppInfo() = default;
+  CPluginAppInfo(const CPluginAppInfo&) = delete;
+  CPluginAppInfo& operator=(const CPluginAppInfo&) = delete;
+
+  virtual void GetAppValue(CString* out, LPCSTR name);
+  // "TRUE" or "FALSE" for "m_bShowAlertHistDlg"; empty for any other name.
+  virtual void GetProperty(CString* out, LPCSTR name);
+  // Sets (and saves) the switch for "m_bShowAlertHistDlg"; FALSE for any other name.
+  virtual BOOL SetProperty(LPCSTR name, int value);
+  // "UserMsgSvc": the login's information item 64 (at most 127 characters); "HalpRTURL": the
+  // RT pull server the login assigned; empty for a null or any other name.
+  virtual void GetLoginValue(CString* out, LPCSTR name);
+  virtual ~CPluginAppInfo() = default;
+};
 
 class CPluginAppService : public IKelvoApp {
  public:
@@ -193,5 +214,6 @@ class CPluginAppService : public IKelvoApp {
   std::vector<IAppEventSink*> m_listeners;
   CPluginQuickTradeService* m_pQuickTrade = nullptr;
   CPluginOrderService* m_pOrder = nullptr;
-  void* m_pAlertSettings = nullptr;
+  // Made at the first request for service type 20 and kept for the object's life.
+  std::unique_ptr<CPluginAppInfo> m_pAppInfo;
 };

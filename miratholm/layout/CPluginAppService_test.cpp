@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/PageTestFixture.h"
 #include "platform/mfc/CMenu.h"
 
@@ -40,17 +44,11 @@ class CTestAppHost : public IPluginAppHost {
     links.push_back(param + "/" + std::to_string(kind).c_str());
     return TRUE;
   }
-  void* CreateAlertSettingsService() override {
-    ++made;
-    return &settings;
-  }
-  void DeleteAlertSettingsService(void* p) override { deleted = p; }
+  CString GetAppValue(const char* name) override { return CString(name) == "APPID" ? "APP1" : ""; }
   CWnd* frame = nullptr;
   UINT chosen = 0;
   BOOL fullScreen = FALSE;
   std::vector<CString> links;
-  int made = 0, settings = 0;
-  void* deleted = nullptr;
 };
 
 class PluginServiceTest : public PageFixture {
@@ -148,12 +146,53 @@ TEST_F(PluginServiceTest, ListLinksAndServices) {
   EXPECT_TRUE(app->OpenListLink("1,ABC", 1));
   EXPECT_EQ(host_.links, std::vector<CString>{"1,ABC/1"});
   void* first = app->GetService(20);
+  ASSERT_NE(first, nullptr);
   EXPECT_EQ(app->GetService(20), first);
-  EXPECT_EQ(host_.made, 1);
   EXPECT_EQ(app->GetService(17), nullptr);
   EXPECT_EQ(app->GetService(99), nullptr);
-  delete static_cast<IKelvoApp*>(app);
-  EXPECT_EQ(host_.deleted, first) << "the settings service goes with the object";
+  delete static_cast<IKelvoApp*>(app);  // the application information goes with it
+}
+
+// The application information plug-ins get as service 20: the host's application values, the
+// alert history switch of the system parameters (read and set), and two login values, each by
+// its exact name.
+TEST_F(PluginServiceTest, TheApplicationInformationAnswersByExactName) {
+  CPluginAppService app;
+  auto* info = static_cast<CPluginAppInfo*>(app.GetService(20));
+  ASSERT_NE(info, nullptr);
+  CString v = "stale";
+  info->GetAppValue(&v, "APPID");
+  EXPECT_EQ(v, "APP1");
+  info->GetAppValue(&v, nullptr);
+  EXPECT_EQ(v, "");
+
+  const int before = GetSysParam().GetAlertHistDlgShow();
+  for (const auto& [value, shown] : {std::pair{5, "TRUE"}, std::pair{0, "FALSE"}, std::pair{1, "TRUE"}}) {
+    EXPECT_TRUE(info->SetProperty("m_bShowAlertHistDlg", value));
+    EXPECT_EQ(GetSysParam().GetAlertHistDlgShow() != 0, value != 0);
+    info->GetProperty(&v, "m_bShowAlertHistDlg");
+    EXPECT_EQ(v, shown) << value;
+  }
+  EXPECT_FALSE(info->SetProperty("M_BSHOWALERTHISTDLG", 0));
+  EXPECT_NE(GetSysParam().GetAlertHistDlgShow(), 0) << "a name in other case sets nothing";
+  info->GetProperty(&v, "m_bshowalerthistdlg");
+  EXPECT_EQ(v, "");
+  GetSysParam().SetAlertHistDlgShow(before);
+
+  ASSERT_TRUE(VornSetLoginInfo(64, std::string(200, 'm').c_str()));
+  ASSERT_TRUE(VornSetHalpSInfo(HalpSInfo::RT_PULL, "rt-pull.example:8443"));
+  struct Case {
+    const char* name;
+    CString value;
+  };
+  for (const Case& c : {Case{"UserMsgSvc", CString(std::string(127, 'm').c_str())}, Case{"HalpRTURL", "rt-pull.example:8443"},
+                        Case{"usermsgsvc", ""}, Case{"HalpKEY", ""}, Case{nullptr, ""}}) {
+    v = "stale";
+    info->GetLoginValue(&v, c.name);
+    EXPECT_EQ(v, c.value) << (c.name ? c.name : "(null)");
+  }
+  VornSetLoginInfo(64, nullptr);
+  VornSetHalpSInfo(HalpSInfo::RT_PULL, "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/accel.h"
 #include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControlGallery.h"
 #include "platform/xtp/CXTPPaintManager.h"
 #include "platform/xtp/XTPDragFrame.h"
 
@@ -863,7 +864,9 @@ BOOL MeasureRow(MEASUREITEMSTRUCT* mis) {
     }
     if (CXTPControl* c = RowControl(bar, mis->itemData)) {
       HDC screen = ::GetDC(nullptr);
-      CSize sz = pm->DrawControlEntry(CDC::FromHandle(screen), c, FALSE);
+      // A gallery is one row of its own size.
+      CSize sz = c->GetType() == xtpControlGallery ? c->GetSize(CDC::FromHandle(screen))
+                                                   : pm->DrawControlEntry(CDC::FromHandle(screen), c, FALSE);
       ::ReleaseDC(nullptr, screen);
       mis->itemWidth = static_cast<UINT>(std::max<int>(sz.cx, bar->GetWidth()));
       mis->itemHeight = static_cast<UINT>(sz.cy);
@@ -899,7 +902,19 @@ BOOL DrawRow(DRAWITEMSTRUCT* dis) {
   const BOOL wasSelected = c->GetSelected();
   c->OnSetSelected((dis->itemState & ODS_SELECTED) != 0);
   c->SetRect(dis->rcItem);
-  pm->DrawControlEntry(dc, c, TRUE);
+  if (auto* gallery = dynamic_cast<CXTPControlGallery*>(c)) {
+    // Its items are chosen by where the click lands: keep where the menu shows it.
+    CRect onScreen = dis->rcItem;
+    if (HWND menuWnd = ::WindowFromDC(dis->hDC)) {
+      CPoint origin(0, 0);
+      ::ClientToScreen(menuWnd, &origin);
+      onScreen.OffsetRect(origin);
+    }
+    gallery->SetScreenRect(onScreen);
+    gallery->Draw(dc);
+  } else {
+    pm->DrawControlEntry(dc, c, TRUE);
+  }
   c->OnSetSelected(wasSelected);
   return TRUE;
 }
@@ -965,6 +980,13 @@ UINT CXTPPopupBar::Popup(int x, int y, UINT nFlags, CWnd* pOwner) {
 
 void CXTPPopupBar::ExecuteCommand(UINT nID, HWND hOwner) {
   if (CXTPControl* c = m_pControls->FindControl(static_cast<int>(nID), TRUE, TRUE)) {
+    if (auto* gallery = dynamic_cast<CXTPControlGallery*>(c)) {
+      // The item under the click that closed the menu, in the gallery's own coordinates.
+      const DWORD pos = ::GetMessagePos();
+      const CPoint screen(static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos)));
+      gallery->OnClick(FALSE, screen - gallery->GetScreenRect().TopLeft() + gallery->GetRect().TopLeft());
+      return;
+    }
     c->OnExecute();
   } else if (::IsWindow(hOwner)) {
     ::SendMessage(hOwner, WM_COMMAND, MAKEWPARAM(nID, 0), 0);

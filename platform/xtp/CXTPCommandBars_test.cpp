@@ -3,6 +3,7 @@
 // the registry across frames.
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControlComboBoxList.h"
+#include "platform/xtp/CXTPControlGallery.h"
 
 #include <gtest/gtest.h>
 
@@ -465,6 +466,55 @@ TEST_F(CommandBarsTest, TrackPopupMenuReturnsOrSendsTheChosenCommand) {
   QueueKey(VK_ESCAPE);
   EXPECT_EQ(CXTPCommandBars::TrackPopupMenu(&menu, 0, 100, 100, frame_), 0u);
   menu.DestroyMenu();
+}
+
+// A gallery lays its items out in rows (a wide one alone, a label across its row, the rest
+// side by side before the scroll bar's column), and on a pop-up bar it is one row of the menu
+// whose click chooses the item under it and runs the gallery's command; a label chooses nothing.
+TEST_F(CommandBarsTest, AGalleryOnAPopupChoosesTheItemUnderTheClick) {
+  CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(frame_->GetCommandBars());
+  auto* gallery = new CXTPControlGallery;
+  auto* items = new CXTPControlGalleryItems;
+  items->SetItemSize(CSize(40, 24));
+  items->AddItem(1, "wide")->SetSize(CSize(120, 24));
+  items->AddLabel("values");
+  for (int v = 2; v <= 10; ++v) items->AddItem(v, std::to_string(v).c_str());
+  gallery->SetItems(items);
+  const int thumb = ::GetSystemMetrics(SM_CXHTHUMB);
+  gallery->SetControlSize(CSize(120 + thumb, 125));
+  popup->GetControls()->Add(gallery, kOpen);
+  ASSERT_EQ(gallery->GetType(), xtpControlGallery);
+
+  gallery->SetRect(CRect(10, 10, 10 + 120 + thumb, 135));
+  const struct {
+    int index;
+    CRect rc;
+  } layout[] = {{0, CRect(10, 10, 130, 34)},  {1, CRect(10, 34, 130, 58)},  {2, CRect(10, 58, 50, 82)},
+                {4, CRect(90, 58, 130, 82)},  {5, CRect(10, 82, 50, 106)},  {10, CRect(90, 106, 130, 130)}};
+  for (const auto& l : layout) {
+    const CRect rc = gallery->GetItemRect(l.index);
+    EXPECT_TRUE(rc == l.rc) << l.index << ": " << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+  }
+  EXPECT_TRUE(gallery->GetItemRect(11).IsRectEmpty());
+  EXPECT_EQ(gallery->HitTestItem(CPoint(60, 60)), 3);
+  EXPECT_EQ(gallery->HitTestItem(CPoint(131, 60)), -1) << "the scroll bar's column holds no item";
+
+  const struct {
+    CPoint offset;  // from the menu's top left corner
+    int chosen;     // the chosen item's id; 0: none
+    size_t runs;
+  } clicks[] = {{CPoint(20, 12), 1, 1}, {CPoint(10, 64), 2, 2}, {CPoint(100, 64), 4, 3}, {CPoint(20, 36), 4, 3}};
+  for (const auto& c : clicks) {
+    const CPoint at = CPoint(100, 100) + c.offset;
+    UserInjectMouse(at.x, at.y, USER_MOUSE_LDOWN, 0, 0, Next());
+    UserInjectMouse(at.x, at.y, USER_MOUSE_LUP, 0, 0, Next(10));
+    popup->Popup(100, 100, TPM_LEFTALIGN, frame_);
+    usertest::Pump();
+    CXTPControlGalleryItem* chosen = gallery->GetChosenItem();
+    EXPECT_EQ(chosen ? chosen->GetID() : 0, c.chosen) << c.offset.x << "," << c.offset.y;
+    EXPECT_EQ(frame_->log.size(), c.runs) << c.offset.x << "," << c.offset.y;
+  }
+  popup->InternalRelease();
 }
 
 // A pop-up's items show their key right of the caption: the text after the menu item's tab, one

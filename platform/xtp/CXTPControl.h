@@ -31,6 +31,7 @@ enum XTPControlType {
   xtpControlEdit = 6,
   xtpControlCustom = 7,
   xtpControlLabel = 8,
+  xtpControlGallery = 9,  // CXTPControlGallery.h
 };
 
 enum XTPButtonStyle { xtpButtonAutomatic = 0, xtpButtonCaption = 1, xtpButtonIcon = 2, xtpButtonIconAndCaption = 3 };

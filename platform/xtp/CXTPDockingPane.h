@@ -128,8 +128,12 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   CRect GetCaptionButtonRect(UINT nID) const;
   CRect GetCloseButtonRect() const { return GetCaptionButtonRect(XTP_IDS_DOCKINGPANE_CLOSE); }
   CRect GetPinButtonRect() const { return GetCaptionButtonRect(XTP_IDS_DOCKINGPANE_AUTOHIDE); }
-  // Whether the caption shows the button, by the selected pane's options: close unless
-  // xtpPaneNoCloseable, auto-hide unless xtpPaneNoHideable or floating, the menu button only with
+  // A button's state bits (XTPDockingPaneButtonState): the auto-hide button's pin shows while
+  // the container is docked and is pushed in while the container is pinned away; others none.
+  DWORD GetCaptionButtonState(UINT nID) const;
+  // Whether the caption shows the button, by the selected pane's options and the button's state
+  // bits: close unless xtpPaneNoCloseable, auto-hide while its pin shows (xtpPanePinVisible)
+  // unless xtpPaneNoHideable, the menu button only with
   // xtpPaneHasMenuButton; with the manager's maximise buttons on, maximise while docked and not
   // maximised, restore while maximised; every other one always.
   virtual BOOL IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const;

@@ -3,13 +3,15 @@
 
 std::vector<CXTPDockingPaneCaptionButton> LayOutCaptionButtons(const CRect& cap, const std::vector<UINT>& ids,
                                                                const std::function<BOOL(const CXTPDockingPaneCaptionButton&)>& visible,
-                                                               UINT hot, UINT pushed, BOOL pushedOver) {
+                                                               UINT hot, UINT pushed, BOOL pushedOver,
+                                                               const std::function<DWORD(UINT)>& state) {
   std::vector<CXTPDockingPaneCaptionButton> v;
   int right = cap.right - 2;
   for (UINT id : ids) {
     CXTPDockingPaneCaptionButton b;
     b.nID = id;
     b.rc = CRect(right - 15, cap.top + 2, right, cap.bottom - 2);
+    if (state) b.dwState = state(id);
     if (!visible(b)) continue;
     b.bHighlighted = hot == id;
     b.bPushed = pushed == id && pushedOver;

@@ -310,6 +310,32 @@ TEST_F(DockingTest, APinnedPaneFoldsIntoItsSideStripAndSlidesOutOverTheFrame) {
   EXPECT_TRUE(frame_->panes.GetAutoHideRect(xtpPaneDockLeft).IsRectEmpty());
 }
 
+// The auto-hide button's state bits: its pin shows while the container is docked (so a
+// program's container can test the bit), not while it floats, and is pushed while pinned away.
+TEST_F(DockingTest, TheAutoHideButtonsStateBitsFollowWhereItsContainerIs) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  CXTPDockingPane* fills = m.FindPane(kFills);
+  CXTPDockingPaneTabbedContainer* c = fills->GetContainer();
+  EXPECT_EQ(c->GetCaptionButtonState(XTP_IDS_DOCKINGPANE_AUTOHIDE), static_cast<DWORD>(xtpPanePinVisible));
+  EXPECT_EQ(c->GetCaptionButtonState(XTP_IDS_DOCKINGPANE_CLOSE), 0u);
+  EXPECT_FALSE(c->GetPinButtonRect().IsRectEmpty());
+  CXTPDockingPaneCaptionButton bare;
+  bare.nID = XTP_IDS_DOCKINGPANE_AUTOHIDE;
+  EXPECT_FALSE(c->IsCaptionButtonVisible(&bare));
+
+  m.HidePane(fills);
+  EXPECT_EQ(c->GetCaptionButtonState(XTP_IDS_DOCKINGPANE_AUTOHIDE), static_cast<DWORD>(xtpPanePinVisible | xtpPanePinPushed));
+  m.HidePane(fills);
+  ASSERT_FALSE(fills->IsHidden());
+
+  m.FloatPane(fills, CRect(300, 300, 520, 460));
+  c = fills->GetContainer();
+  EXPECT_EQ(c->GetCaptionButtonState(XTP_IDS_DOCKINGPANE_AUTOHIDE), 0u);
+  EXPECT_TRUE(c->GetPinButtonRect().IsRectEmpty());
+  EXPECT_FALSE(c->GetCloseButtonRect().IsRectEmpty());
+}
+
 class CLayoutApp : public CWinApp {
  public:
   CLayoutApp() : CWinApp("XtpPanes") {}

@@ -20,11 +20,17 @@ enum : UINT {
   XTP_IDS_DOCKINGPANE_MENU = 9909,
 };
 
-// One caption button as it is drawn: its id, its rectangle (container client coordinates) and
-// its state under the mouse.
+// The caption buttons' state bits: the pin may show (its container is docked, so it can be
+// pinned away), and the pin is pushed in (the container is pinned away).
+enum XTPDockingPaneButtonState : DWORD { xtpPanePinVisible = 1, xtpPanePinPushed = 2 };
+
+// One caption button as it is drawn: its id, its rectangle (container client coordinates), its
+// state bits (XTPDockingPaneButtonState, given by its container before it asks whether the
+// button shows) and its state under the mouse.
 struct CXTPDockingPaneCaptionButton {
   UINT nID = 0;
   CRect rc;
+  DWORD dwState = 0;
   BOOL bPushed = FALSE;
   BOOL bHighlighted = FALSE;
   // Pinned away: the auto-hide button's pin is drawn folded over.

@@ -105,9 +105,17 @@ std::vector<CXTPDockingPaneCaptionButton> CXTPDockingPaneTabbedContainer::GetCap
   for (UINT id : m_pManager->GetCaptionButtonIds()) ids.push_back(id);
   std::vector<CXTPDockingPaneCaptionButton> v = LayOutCaptionButtons(
       GetCaptionRect(), ids, [this](const CXTPDockingPaneCaptionButton& b) { return IsCaptionButtonVisible(&b); }, m_nHotButton,
-      m_press.nID, m_press.bOver);
-  for (CXTPDockingPaneCaptionButton& b : v) b.bChecked = b.nID == XTP_IDS_DOCKINGPANE_AUTOHIDE && m_bHidden;
+      m_press.nID, m_press.bOver, [this](UINT nID) { return GetCaptionButtonState(nID); });
+  for (CXTPDockingPaneCaptionButton& b : v) b.bChecked = (b.dwState & xtpPanePinPushed) != 0;
   return v;
+}
+
+DWORD CXTPDockingPaneTabbedContainer::GetCaptionButtonState(UINT nID) const {
+  if (nID != XTP_IDS_DOCKINGPANE_AUTOHIDE) return 0;
+  DWORD state = 0;
+  if (!m_bFloating) state |= xtpPanePinVisible;
+  if (m_bHidden) state |= xtpPanePinPushed;
+  return state;
 }
 
 CRect CXTPDockingPaneTabbedContainer::GetCaptionButtonRect(UINT nID) const {
@@ -121,7 +129,7 @@ BOOL CXTPDockingPaneTabbedContainer::IsCaptionButtonVisible(const CXTPDockingPan
   const DWORD options = m_pSelected ? m_pSelected->GetOptions() : 0;
   switch (pButton->nID) {
     case XTP_IDS_DOCKINGPANE_CLOSE: return !(options & xtpPaneNoCloseable);
-    case XTP_IDS_DOCKINGPANE_AUTOHIDE: return !m_bFloating && !(options & xtpPaneNoHideable);
+    case XTP_IDS_DOCKINGPANE_AUTOHIDE: return (pButton->dwState & xtpPanePinVisible) && !(options & xtpPaneNoHideable);
     case XTP_IDS_DOCKINGPANE_MENU: return (options & xtpPaneHasMenuButton) != 0;
     case XTP_IDS_DOCKINGPANE_MAXIMIZE: return m_pManager->IsCaptionMaximizeButtonShown() && !m_bFloating && !m_bHidden && !m_bMaximized;
     case XTP_IDS_DOCKINGPANE_RESTORE: return m_pManager->IsCaptionMaximizeButtonShown() && m_bMaximized;

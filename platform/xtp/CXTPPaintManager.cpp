@@ -351,8 +351,7 @@ CSize CXTPPaintManager::DrawControlPopupParent(CDC* pDC, CXTPControl* pControl, 
   CFont* old = pDC->SelectObject(&m_fontRegular);
   const CSize text = pDC->GetTextExtent(StripMnemonics(pControl->GetCaption()));
   const CSize keySize = key.IsEmpty() ? CSize(0, 0) : pDC->GetTextExtent(key);
-  constexpr int kArrowColumn = 18;
-  const int w = gutter + 6 + text.cx + (key.IsEmpty() ? 0 : 24 + keySize.cx) + kArrowColumn;
+  const int w = gutter + kPopupTextGap + text.cx + (key.IsEmpty() ? 0 : 24 + keySize.cx) + kPopupArrowColumn;
   const int h = std::max<int>(m_nTextHeight + 8, showIcon ? iconSize.cy + 6 : 0);
   if (bDraw) {
     const CRect rc = pControl->GetRect();
@@ -388,12 +387,12 @@ CSize CXTPPaintManager::DrawControlPopupParent(CDC* pDC, CXTPControl* pControl, 
                        iconSize, GetControlImageState(pControl));
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(ink);
-    CRect rcText(column.right + 6, rc.top, rc.right - kArrowColumn, rc.bottom);
+    CRect rcText(column.right + kPopupTextGap, rc.top, rc.right - kPopupArrowColumn, rc.bottom);
     pDC->DrawText(pControl->GetCaption(), rcText, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     if (!key.IsEmpty()) pDC->DrawText(key, rcText, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
     if (submenu) {
       // A small triangle pointing right: the row opens a menu of its own.
-      const int cx = rc.right - kArrowColumn / 2 - 1, cy = rc.top + rc.Height() / 2;
+      const int cx = rc.right - kPopupArrowColumn / 2 - 1, cy = rc.top + rc.Height() / 2;
       for (int col = 0; col < 4; ++col) pDC->FillSolidRect(cx - 2 + col, cy - 3 + col, 1, 7 - 2 * col, ink);
     }
   }

@@ -88,6 +88,11 @@ class CXTPPaintManager : public CCmdTarget {
   // A separator row of a pop-up bar, and its height.
   virtual void DrawPopupBarSeparator(CDC* pDC, CXTPCommandBar* pBar, CRect rc);
   virtual int GetPopupBarSeparatorHeight(CXTPCommandBar*) { return 7; }
+  // A pop-up row's room left of its caption (the gripper column and a gap) and right of it (the
+  // submenu arrow's column).
+  int GetPopupBarTextMarginLeft(CXTPCommandBar* pBar) { return GetPopupBarGripperWidth(pBar) + kPopupTextGap; }
+  static int GetPopupBarTextMarginRight() { return kPopupArrowColumn; }
+  static constexpr int kPopupTextGap = 6, kPopupArrowColumn = 18;
   // The gripper column of pop-up bars.
   virtual int GetPopupBarGripperWidth(CXTPCommandBar*) { return m_nPopupBarGripperWidth; }
   // A toolbar's expand button (the chevron that opens the controls without room), and its width.

@@ -31,6 +31,10 @@ class ICommonHost {
   // The text with the program's folders and the HTML server put back as their macros, for
   // storing ("[Mirat.INSTALLFOLDER]", "[Mirat.HTMLSERVER]", "[Mirat.USER]").
   virtual CString CollapseMacros(const CString& strText) { return strText; }
+  // The HTML file of the application's main page (the user pane's "[WEB.MAINPAGE]"): the
+  // installation's web template folder, the application id, "MainPage", "MainPage.html"; empty
+  // without an application.
+  virtual CString GetMainPagePath() { return CString(); }
   // The product's per-user registry key below HKEY_CURRENT_USER ("Software\<company>\<product>",
   // from the application's registry key and profile name); empty without an application.
   virtual CString GetUserRegistryPath() { return CString(); }

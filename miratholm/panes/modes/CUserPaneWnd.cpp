@@ -21,10 +21,7 @@ constexpr char kMainPageMacro[] = "[WEB.MAINPAGE]";
 
 CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
-CString MainPagePath() {
-  return GetCommonHost()->ExpandMacros(CString("[Mirat.INSTALLFOLDER]\\WebTemplate\\[Gox.MiratAPPID]\\MainPage\\MainPage.html"),
-                                       nullptr);
-}
+CString MainPagePath() { return GetCommonHost()->GetMainPagePath(); }
 
 }  // namespace
 
