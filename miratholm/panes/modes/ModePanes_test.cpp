@@ -158,6 +158,42 @@ TEST_F(ModePanesTest, TheDealListsBlocksAreGridsOverOneRingOfDeals) {
   EXPECT_EQ(ts->DealGridCount(), 0);
 }
 
+// The deal list lists the alerts the quote server sends for the list's symbols: the pane holds
+// the locked list's symbols on the alert feed while it shows a list content, lets them go for the
+// alert grid and while hidden, and each row is an alert's deal of one of them.
+TEST_F(ModePanesTest, TheDealListListsTheServersAlertsOfTheLockedListsSymbols) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({5, 3}));
+  auto* ts = dynamic_cast<VURPaneWnd*>(Pane(0));
+  ASSERT_NE(ts, nullptr);
+  EXPECT_TRUE(ts->AlertSymbols().empty()) << "the alert grid has feeds of its own";
+  EXPECT_TRUE(server_->TSAlertSymbols().empty());
+  ts->SendMessage(WM_COMMAND, 9008, 0);
+  ASSERT_FALSE(ts->Symbols().empty());
+  std::string joined;
+  for (const std::string& s : ts->Symbols()) joined += (joined.empty() ? "" : ",") + s;
+  EXPECT_EQ(joined, ts->AlertSymbols());
+  EXPECT_EQ(ts->Symbols().size(), server_->TSAlertSymbols().size());
+  for (int i = 0; i < 60 && ts->Deals().size() < 3; ++i) Play(5);
+  ASSERT_GE(ts->Deals().size(), 3u);
+  for (const VURPaneWnd::Deal& d : ts->Deals()) {
+    EXPECT_NE(std::find(ts->Symbols().begin(), ts->Symbols().end(), d.symbol), ts->Symbols().end()) << d.symbol;
+    EXPECT_GT(d.time, 0) << d.symbol;
+  }
+  // Newest first.
+  EXPECT_GE(ts->Deals().front().time, ts->Deals().back().time);
+  EXPECT_NE(ts->CellText(0, 2), CString("--"));
+  ts->SendMessage(WM_COMMAND, 9009, 0);  // the symbol list holds them too
+  EXPECT_EQ(joined, ts->AlertSymbols());
+  ts->OnShowPane(FALSE);
+  EXPECT_TRUE(ts->AlertSymbols().empty());
+  EXPECT_TRUE(server_->TSAlertSymbols().empty());
+  ts->OnShowPane(TRUE);
+  EXPECT_EQ(ts->Symbols().size(), server_->TSAlertSymbols().size());
+  ts->SendMessage(WM_COMMAND, 9010, 0);  // the alert grid
+  EXPECT_TRUE(ts->IsAlertGrid());
+  EXPECT_TRUE(server_->TSAlertSymbols().empty());
+}
+
 // The deal list and the symbol list give each column the room its title and the texts of the
 // rows shown need, from the left: none of the columns that fit the pane cuts its text.
 TEST_F(ModePanesTest, TheDealAndSymbolListsColumnsTakeTheWidthOfTheirTexts) {
