@@ -204,7 +204,8 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   // of the reference, from the deal before) goes to the client as message event 3.
   void SetCallBackData(int service, const std::string& id, bool on) override;
   void RenewCallBackData(int service, const std::string& id) override;
-  // What counts as a large deal and a jump (defaults 10 units and 5 thousandths: some 4 in 100 deals of a busy stock); any thread.
+  // What counts as a large deal and a jump (defaults 10 units and 5 thousandths: some 4 in 100
+  // deals of a busy stock); any thread.
   void SetTSAlertRule(int32_t largeVolume, int jumpPermille);
   // The symbols whose alerts are on, by index.
   std::vector<int> TSAlertSymbols() const;

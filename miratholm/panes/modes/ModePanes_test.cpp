@@ -182,6 +182,31 @@ TEST_F(ModePanesTest, TheDealListListsTheServersAlertsOfTheLockedListsSymbols) {
   // Newest first.
   EXPECT_GE(ts->Deals().front().time, ts->Deals().back().time);
   EXPECT_NE(ts->CellText(0, 2), CString("--"));
+  // A row's symbol menu is the main frame's menu of that symbol with 6120 to add it to a list.
+  struct Source : IQuoteSymbolMenuSource {
+    std::vector<CString> asked;
+    HMENU CreateSymbolMenu(CStockKey* key, const CString& symbol) override {
+      asked.push_back(key ? symbol : CString("no key"));
+      HMENU menu = CreatePopupMenu();
+      AppendMenuA(menu, MF_STRING, 8041, "frame");
+      return menu;
+    }
+  } source;
+  const std::string& first = ts->Deals().front().symbol;
+  const int rowId = static_cast<int>(std::find(ts->Symbols().begin(), ts->Symbols().end(), first) - ts->Symbols().begin());
+  CMenu none;
+  EXPECT_FALSE(ts->BuildRowSymbolMenu(rowId, none)) << "no frame menu, no menu";
+  SetQuoteSymbolMenuSource(&source);
+  for (int bad : {-1, static_cast<int>(ts->Symbols().size())}) EXPECT_FALSE(ts->BuildRowSymbolMenu(bad, none)) << bad;
+  CMenu menu;
+  ASSERT_TRUE(ts->BuildRowSymbolMenu(rowId, menu));
+  SetQuoteSymbolMenuSource(nullptr);
+  ASSERT_EQ(source.asked, std::vector<CString>{CString(first.c_str())});
+  ASSERT_EQ(menu.GetMenuItemCount(), 3);
+  EXPECT_EQ(menu.GetMenuItemID(0), 8041u);
+  EXPECT_EQ(menu.GetMenuItemID(2), VURPaneWnd::kCmdAddToList);
+  EXPECT_EQ(ts->SelectedSymbol(), CString(first.c_str()));
+  menu.DestroyMenu();
   ts->SendMessage(WM_COMMAND, 9009, 0);  // the symbol list holds them too
   EXPECT_EQ(joined, ts->AlertSymbols());
   ts->OnShowPane(FALSE);

@@ -8,7 +8,11 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/common/controls/CGridWnd.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -90,6 +94,7 @@ BEGIN_MESSAGE_MAP(VURPaneWnd, CModePaneBase)
   ON_COMMAND_RANGE(kCmdColumnsFirst, kCmdColumnsLast, OnColumnCount)
   ON_COMMAND_RANGE(kCmdDealList, kCmdAlertGrid, OnContentKind)
   ON_COMMAND_RANGE(kCmdColumnLeft, kCmdColumnRight, OnColumnScroll)
+  ON_COMMAND(kCmdAddToList, OnAddToList)
   ON_MESSAGE(kMsgAlertColumnsChanged, OnGridColumnsChanged)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kMsgListChange, OnListChange)
@@ -1014,4 +1019,49 @@ void VURPaneWnd::OnAlertLink(const CString& symbol, int mode) {
   SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
 }
 
-void VURPaneWnd::ShowAlertSymbolMenu(CPoint screen, int) { OnContextMenu(this, screen); }
+BOOL VURPaneWnd::BuildRowSymbolMenu(int rowId, CMenu& menu) {
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  if (source == nullptr || rowId < 0 || rowId >= static_cast<int>(m_symbols.size())) return FALSE;
+  const CString symbol(m_symbols[static_cast<size_t>(rowId)].c_str());
+  HMENU handle = source->CreateSymbolMenu(m_pool.GetPoolStockKey(symbol), symbol);
+  if (handle == nullptr || !menu.Attach(handle)) return FALSE;
+  m_selectedSymbol = symbol;
+  CString add;
+  if (add.LoadString(40031) && !add.IsEmpty()) {
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, kCmdAddToList, add);
+  }
+  return TRUE;
+}
+
+void VURPaneWnd::ShowAlertSymbolMenu(CPoint screen, int rowId) {
+  CMenu menu;
+  if (!BuildRowSymbolMenu(rowId, menu)) {
+    OnContextMenu(this, screen);
+    return;
+  }
+  NotifySelectedSymbol(m_selectedSymbol, CString(), CString());
+  UINT id = 0;
+  {
+    CActivePaneScope scope(this);
+    id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this));
+  }
+  menu.DestroyMenu();
+  if (id == kCmdAddToList) {
+    OnAddToList();
+    return;
+  }
+  // The symbol menu's other commands are the main frame's (they may close or replace this pane).
+  if (id != 0)
+    if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, id, 0);
+}
+
+void VURPaneWnd::OnAddToList() {
+  CStockMgr* mgr = CStockMgr::Get();
+  if (GetVURSettings() == nullptr || mgr == nullptr || m_selectedSymbol.IsEmpty()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CString list;
+  GetListIDString(&list);
+  CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_hWnd, m_selectedSymbol, list);
+}

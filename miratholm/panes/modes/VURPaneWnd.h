@@ -146,6 +146,12 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
   COLORREF AlertColor(int id) override { return Color(id); }
   void OnAlertLink(const CString& symbol, int mode) override;
   void ShowAlertSymbolMenu(CPoint screen, int rowId) override;
+  // The menu of a deal row's symbol (rowId: its place in the locked list): the main frame's menu
+  // of the symbol, then command 6120 to add it to a list; the symbol becomes the selected one.
+  // FALSE (and no menu) for a row of no symbol or without the frame's menu.
+  static constexpr UINT kCmdAddToList = 6120;
+  BOOL BuildRowSymbolMenu(int rowId, CMenu& menu);
+  const CString& SelectedSymbol() const { return m_selectedSymbol; }
   void ShowAlertContextMenu(CPoint screen) override { OnContextMenu(this, screen); }
 
  protected:
@@ -169,6 +175,7 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
   afx_msg void OnColumnCount(UINT id);
   afx_msg void OnContentKind(UINT id);
   afx_msg void OnColumnScroll(UINT id);
+  afx_msg void OnAddToList();
   afx_msg LRESULT OnGridColumnsChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnListChange(WPARAM, LPARAM);
@@ -207,6 +214,7 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
   std::vector<std::string> m_symbols;
   std::deque<Deal> m_deals;
   std::map<int, int> m_fitWidths;  // column kind -> width
+  CString m_selectedSymbol;
   AlertFeed m_feed;
   std::string m_alertCsv;
   int m_top = 0;
