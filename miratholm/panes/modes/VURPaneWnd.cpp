@@ -97,6 +97,7 @@ BEGIN_MESSAGE_MAP(VURPaneWnd, CModePaneBase)
   ON_COMMAND(kCmdAddToList, OnAddToList)
   ON_MESSAGE(kMsgAlertColumnsChanged, OnGridColumnsChanged)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
+  ON_MESSAGE(kMsgAlertsWaiting, OnAlertsWaiting)
   ON_MESSAGE(kMsgListChange, OnListChange)
 END_MESSAGE_MAP()
 
@@ -171,7 +172,10 @@ void VURColumnButton::OnEnable(BOOL) { Invalidate(FALSE); }
 
 VURPaneWnd::VURPaneWnd() : CModePaneBase(kMode), m_pool(0) {}
 
-VURPaneWnd::~VURPaneWnd() { delete m_pGrid; }
+VURPaneWnd::~VURPaneWnd() {
+  UnsubscribeAlerts();
+  delete m_pGrid;
+}
 
 VURModeData* VURPaneWnd::GetVURSettings() { return dynamic_cast<VURModeData*>(GetPaneSettings()); }
 
@@ -764,16 +768,6 @@ void VURPaneWnd::OnModeDataChanged(CModeData* edited) {
 
 LRESULT VURPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (!IsReady()) return 0;
-  // The alert feed's wake-up: the alerts that came meanwhile become rows.
-  if (static_cast<int>(kind) == HALPS_MSGDATA) {
-    if (data == 0 || reinterpret_cast<const HalpNotifyRecord*>(data)->GetInt16(0) != 6) return 0;
-    TakeAlerts();
-    if (!IsWindowVisible()) return 0;
-    FlushDeals();
-    NoteDataRepaint();
-    Invalidate(FALSE);
-    return 1;
-  }
   if (m_pool.DoHalpSDataNotify(kind, data) == 0) return 0;
   if (!IsWindowVisible()) {
     SetNeedRefresh(TRUE);
@@ -783,6 +777,16 @@ LRESULT VURPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   NoteDataRepaint();
   Invalidate(FALSE);
   return 1;
+}
+
+// The alert feed's wake-up: the alerts that came meanwhile become rows.
+LRESULT VURPaneWnd::OnAlertsWaiting(WPARAM, LPARAM) {
+  TakeAlerts();
+  if (!IsWindowVisible()) return 0;
+  FlushDeals();
+  NoteDataRepaint();
+  Invalidate(FALSE);
+  return 0;
 }
 
 LRESULT VURPaneWnd::OnListChange(WPARAM, LPARAM) {
@@ -826,9 +830,10 @@ void VURPaneWnd::QueueDeal(CStockKey* key, const std::string& symbol, int tick) 
 
 // ---- The alert feed ----------------------------------------------------------------------------
 
-void VURPaneWnd::AlertFeed::SetSymbols(std::map<std::pair<int, std::string>, std::string> codes) {
+void VURPaneWnd::AlertFeed::SetSymbols(std::map<std::pair<int, std::string>, std::string> codes, HWND notify) {
   std::lock_guard<std::mutex> lock(m_mu);
   m_codes = std::move(codes);
+  m_notify = notify;
   m_waiting.clear();
 }
 
@@ -837,18 +842,19 @@ void VURPaneWnd::AlertFeed::OnAlertTSEvent(const CAlertTSEvent* pEvent) {
   // The code is blank padded and need not end in a NUL.
   std::string code(pEvent->code, strnlen(pEvent->code, sizeof pEvent->code));
   code.erase(code.find_last_not_of(' ') + 1);
-  bool wake = false;
+  HWND wake = nullptr;
   {
     std::lock_guard<std::mutex> lock(m_mu);
     const auto it = m_codes.find({pEvent->exchangeId, code});
     if (it == m_codes.end()) return;
     // A UI thread that lags behind keeps the newest alerts.
     if (m_waiting.size() >= kMaxWaiting) m_waiting.erase(m_waiting.begin());
-    wake = m_waiting.empty();
+    if (m_waiting.empty()) wake = m_notify;
     m_waiting.push_back(Alert{it->second, *pEvent});
   }
-  // One wake-up for the alerts that come before the UI thread takes them.
-  if (wake) HalpAddMsgDataNotify(6, 0);
+  // One wake-up for the alerts that come before the UI thread takes them; posting is the one
+  // call to the window system a thread other than the window's may make.
+  if (wake) ::PostMessageA(wake, kMsgAlertsWaiting, 0, 0);
 }
 
 std::vector<VURPaneWnd::AlertFeed::Alert> VURPaneWnd::AlertFeed::Take() {
@@ -870,7 +876,7 @@ void VURPaneWnd::SubscribeAlerts() {
     csv += (csv.empty() ? "" : ",") + s;
   }
   if (csv.empty()) return;
-  m_feed.SetSymbols(std::move(codes));
+  m_feed.SetSymbols(std::move(codes), m_hWnd);
   CAlertTSEventRegistry::Get().AddListener(&m_feed);
   HalpAddAlertTS(csv.c_str());
   m_alertCsv = csv;
@@ -880,7 +886,7 @@ void VURPaneWnd::UnsubscribeAlerts() {
   if (m_alertCsv.empty()) return;
   HalpRemoveAlertTS(m_alertCsv.c_str());
   CAlertTSEventRegistry::Get().RemoveListener(&m_feed);
-  m_feed.SetSymbols({});
+  m_feed.SetSymbols({}, nullptr);
   m_alertCsv.clear();
 }
 

@@ -8,8 +8,8 @@
 // The deal list lists the time-and-sales alerts of the quote server (large deals, price jumps)
 // for the locked list's symbols: while the pane shows a list or deal content it holds those
 // symbols on the library's alert feed (HalpAddAlertTS) and hears the alerts through the alert
-// registry on the library's thread; they wait under the feed's lock until a message-data
-// notification (kind 49, value 6) has the UI thread move them into the rows.
+// registry on the library's thread; they wait under the feed's lock until a message posted to
+// the pane (kMsgAlertsWaiting) has the UI thread move them into the rows.
 // The columns map to quote fields by the column model (VURColumns); the wheel, the arrow and page
 // keys scroll the rows. Command 6115 opens the time-and-sales settings sheet. UI thread only.
 #pragma once
@@ -84,7 +84,8 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
       std::string symbol;
       CAlertTSEvent event;
     };
-    void SetSymbols(std::map<std::pair<int, std::string>, std::string> codes);
+    // The symbols heard and the window told when alerts start to wait (none: nobody).
+    void SetSymbols(std::map<std::pair<int, std::string>, std::string> codes, HWND notify);
     void OnAlertTSEvent(const CAlertTSEvent* pEvent) override;
     std::vector<Alert> Take();
     static constexpr size_t kMaxWaiting = 400;
@@ -93,7 +94,10 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
     std::mutex m_mu;
     std::map<std::pair<int, std::string>, std::string> m_codes;
     std::vector<Alert> m_waiting;
+    HWND m_notify = nullptr;
   };
+  // Posted by the alert feed: alerts wait.
+  static constexpr UINT kMsgAlertsWaiting = WM_APP + 0x2A5;
 
   VURPaneWnd();
   ~VURPaneWnd() override;
@@ -178,6 +182,7 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
   afx_msg void OnAddToList();
   afx_msg LRESULT OnGridColumnsChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
+  afx_msg LRESULT OnAlertsWaiting(WPARAM, LPARAM);
   afx_msg LRESULT OnListChange(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
