@@ -182,6 +182,18 @@ TEST_F(ModePanesTest, TheDealListListsTheServersAlertsOfTheLockedListsSymbols) {
   // Newest first.
   EXPECT_GE(ts->Deals().front().time, ts->Deals().back().time);
   EXPECT_NE(ts->CellText(0, 2), CString("--"));
+  // The rows that came after the grids were laid out widen their columns: no text is cut.
+  ASSERT_GT(ts->DealGridCount(), 0);
+  {
+    CClientDC dc(ts);
+    const std::vector<int> widths = ts->FitColumns(&dc);
+    for (size_t c = 0; c < widths.size(); ++c) {
+      CGridColumn col;
+      ASSERT_TRUE(ts->GetDealGrid(0)->GetColumnInfo(static_cast<int>(c), &col)) << c;
+      EXPECT_EQ(widths[c], col.width) << "column " << c;
+    }
+  }
+  KeepShot("modepanes-tsalerts");
   // A row's symbol menu is the main frame's menu of that symbol with 6120 to add it to a list.
   struct Source : IQuoteSymbolMenuSource {
     std::vector<CString> asked;

@@ -781,9 +781,14 @@ LRESULT VURPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
 
 // The alert feed's wake-up: the alerts that came meanwhile become rows.
 LRESULT VURPaneWnd::OnAlertsWaiting(WPARAM, LPARAM) {
-  TakeAlerts();
+  const int taken = TakeAlerts();
   if (!IsWindowVisible()) return 0;
-  FlushDeals();
+  // New rows may need wider columns (the grids take the widths their texts need).
+  if (taken > 0) {
+    LayoutDealGrids();
+  } else {
+    FlushDeals();
+  }
   NoteDataRepaint();
   Invalidate(FALSE);
   return 0;
@@ -890,17 +895,20 @@ void VURPaneWnd::UnsubscribeAlerts() {
   m_alertCsv.clear();
 }
 
-void VURPaneWnd::TakeAlerts() {
+int VURPaneWnd::TakeAlerts() {
   const std::vector<AlertFeed::Alert> alerts = m_feed.Take();
-  if (!IsDealList()) return;
+  if (!IsDealList()) return 0;
+  int taken = 0;
   for (const AlertFeed::Alert& a : alerts) {
     CStockKey* key = m_pool.GetPoolStockKey(a.symbol.c_str());
     if (key == nullptr) continue;
     QueueAlertDeal(key, a.symbol, a.event);
+    ++taken;
     // A reader scrolled away keeps the rows it looks at.
     if (m_top > 0) ++m_top;
   }
   while (m_deals.size() > kMaxDeals) m_deals.pop_back();
+  return taken;
 }
 
 void VURPaneWnd::QueueAlertDeal(CStockKey* key, const std::string& symbol, const CAlertTSEvent& ev) {

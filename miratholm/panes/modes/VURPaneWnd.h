@@ -198,8 +198,8 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
   void FlushDeals();
   void QueueDeal(CStockKey* key, const std::string& symbol, int tick);
   void QueueAlertDeal(CStockKey* key, const std::string& symbol, const CAlertTSEvent& ev);
-  // The alerts waiting in the feed become rows of the deal list.
-  void TakeAlerts();
+  // The alerts waiting in the feed become rows of the deal list; their number.
+  int TakeAlerts();
   void SubscribeAlerts();
   void UnsubscribeAlerts();
 
