@@ -136,6 +136,7 @@ void SimQuoteServer::GetClock(int32_t* date, int32_t* seconds) const {
 
 void SimQuoteServer::Subscribe(int sym, bool on) {
   // The market keeps a symbol on while the client or the alert watch wants it.
+  std::lock_guard<std::mutex> order(subMu_);
   {
     std::lock_guard<std::mutex> lk(alertMu_);
     if (on) {
@@ -267,25 +268,36 @@ void SimQuoteServer::SendCallBackBlocks(const std::vector<std::string>& blocks) 
 
 void SimQuoteServer::SetCallBackData(int service, const std::string& id, bool on) {
   if (service == QUOTE_CALLBACK_TSALERT) {
-    std::vector<QuoteSymbolInfo> table;
-    market_->GetSymbols(table);
-    for (const QuoteSymbolInfo& info : table) {
-      if (info.id != id) continue;
-      bool client = false, had = false;
-      {
-        std::lock_guard<std::mutex> lk(alertMu_);
-        had = alertTS_.count(info.index) > 0;
-        if (on) {
-          if (!had) alertTS_[info.index].info = info;
-        } else {
-          alertTS_.erase(info.index);
-        }
-        client = clientSubs_.count(info.index) > 0;
-      }
-      // The server watches the deals of a symbol nobody asked quotes of.
-      if (!client && had != on) SubscribeMarket(info.index, on);
-      break;
+    // The table is read once: a client holds its list's symbols one by one.
+    bool known = false;
+    {
+      std::lock_guard<std::mutex> lk(alertMu_);
+      known = !alertTable_.empty();
     }
+    if (!known) {
+      std::vector<QuoteSymbolInfo> table;
+      market_->GetSymbols(table);
+      std::lock_guard<std::mutex> lk(alertMu_);
+      for (QuoteSymbolInfo& info : table) alertTable_[info.id] = std::move(info);
+    }
+    std::lock_guard<std::mutex> order(subMu_);
+    int sym = -1;
+    bool client = false, had = false;
+    {
+      std::lock_guard<std::mutex> lk(alertMu_);
+      auto at = alertTable_.find(id);
+      if (at == alertTable_.end()) return;
+      sym = at->second.index;
+      had = alertTS_.count(sym) > 0;
+      if (on) {
+        if (!had) alertTS_[sym].info = at->second;
+      } else {
+        alertTS_.erase(sym);
+      }
+      client = clientSubs_.count(sym) > 0;
+    }
+    // The server watches the deals of a symbol nobody asked quotes of.
+    if (!client && had != on) SubscribeMarket(sym, on);
     return;
   }
   if (service != 1) return;

@@ -243,9 +243,13 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
     QuoteSymbolInfo info;
     int32_t lastPrice = QUOTE_NOVALUE;
   };
+  // Held over a subscription's decision and the market's call, so the client's and the alert
+  // watch's changes of one symbol reach the market in the order they were decided.
+  std::mutex subMu_;
   mutable std::mutex alertMu_;
   std::map<int, TSAlertWatch> alertTS_;
   std::set<int> clientSubs_;  // the symbols the client subscribed
+  std::map<std::string, QuoteSymbolInfo> alertTable_;  // the market's symbols by id, once read
   int32_t alertLarge_ = 10;
   int alertJump_ = 5;
 
