@@ -1,6 +1,7 @@
 // The quote server's call-back data: a client subscribes ids of a service (service 1: the
-// signals of alert ids such as "AL000134.TW") and hears the blocks the server sends for them (for
-// service 1 the day's signals so far, then new ones, in numbered batches) through the callbacks
+// signals of alert ids such as "AL000134.TW"; service 2: the time-and-sales alerts of symbol
+// ids, which come back as message event 3, see HalpAddAlertTS) and hears the blocks the server
+// sends for them (for service 1 the day's signals so far, then new ones, in numbered batches) through the callbacks
 // registered for that service. Callbacks run on a thread of the library's own, one block at a
 // time in the order the server sent them; subscriptions are counted per id, so the server is
 // asked for an id once and told to stop when the last holder removed it. They outlive a change of

@@ -1,12 +1,14 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/HalpProxy/HalpCallBackData.h"
 
 namespace {
 
@@ -228,6 +230,17 @@ BOOL HalpRemoveAlertTSEvent(HALPALERTTSPROC pfn) {
   if (last) HalpRemoveMsgEvent(DispatchAlertTS);
   return TRUE;
 }
+
+// The subscriptions ride on the call-back data's counted ids (service 2), which already follow a
+// change of source; the records come back as message event 3.
+static_assert(sizeof(QuoteTSAlert) == sizeof(HalpAlertTSRecord) &&
+              offsetof(QuoteTSAlert, reference) == offsetof(HalpAlertTSRecord, nReference) &&
+              offsetof(QuoteTSAlert, time) == offsetof(HalpAlertTSRecord, nTime));
+static_assert(QUOTE_EVENT_TSALERT == 3);
+
+BOOL HalpAddAlertTS(LPCSTR szSymbols) { return HalpAddCallBackData(QUOTE_CALLBACK_TSALERT, szSymbols); }
+
+BOOL HalpRemoveAlertTS(LPCSTR szSymbols) { return HalpRemoveCallBackData(QUOTE_CALLBACK_TSALERT, szSymbols); }
 
 BOOL HalpAddMsgDataNotify(int nValue, int) {
   CHalpCore::Get().QueueMsgData(nValue);

@@ -106,6 +106,12 @@ BOOL HalpRemoveMsgEvent(HALPMSGEVENTPROC pfn);
 typedef void (*HALPALERTTSPROC)(const HalpAlertTSRecord* pRecord);
 BOOL HalpAddAlertTSEvent(HALPALERTTSPROC pfn);
 BOOL HalpRemoveAlertTSEvent(HALPALERTTSPROC pfn);
+// The symbols whose time-and-sales alerts the quote server sends: a comma-separated list of
+// symbol ids, one holder more or less each (a symbol stays on while one holder keeps it; the
+// server hears of it when its first holder comes and its last goes, and a new data source is
+// asked for every symbol on). FALSE when the text names none.
+BOOL HalpAddAlertTS(LPCSTR szSymbols);
+BOOL HalpRemoveAlertTS(LPCSTR szSymbols);
 
 // Asks for a notification of kind 49 on the UI thread whose record holds the value.
 BOOL HalpAddMsgDataNotify(int nValue, int nFlags);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
@@ -311,6 +312,64 @@ TEST_F(HalpProxyTest, MessageEventsRunOnTheLibrarysOwnThread) {
   EXPECT_TRUE(HalpRemoveMsgEvent(OnEvent));
   EXPECT_FALSE(HalpRemoveMsgEvent(OnEvent));
   g_events.clear();
+}
+
+std::mutex g_alertMutex;
+std::condition_variable g_alertCv;
+std::vector<HalpAlertTSRecord> g_alerts;
+void OnAlert(const HalpAlertTSRecord* r) {
+  std::lock_guard<std::mutex> lk(g_alertMutex);
+  g_alerts.push_back(*r);
+  g_alertCv.notify_all();
+}
+
+// The time-and-sales alert symbols are counted per symbol: the source hears of a symbol when
+// its first holder comes and its last goes, and a new source is asked for the symbols still on.
+// The source's records come back through the alert callbacks.
+TEST_F(HalpProxyTest, TimeSalesAlertSymbolsAreCountedAndTheirRecordsReachTheCallbacks) {
+  using Call = std::tuple<int, std::string, bool>;
+  auto alertCalls = [](CHalpTestSource& s) {
+    std::vector<Call> out;
+    for (const Call& c : s.CallBackCalls())
+      if (std::get<0>(c) == QUOTE_CALLBACK_TSALERT) out.push_back(c);
+    return out;
+  };
+  EXPECT_FALSE(HalpAddAlertTS(""));
+  ASSERT_TRUE(HalpAddAlertTS("2330.TW,2317.TW"));
+  ASSERT_TRUE(HalpAddAlertTS("2330.TW"));
+  ASSERT_TRUE(HalpRemoveAlertTS("2330.TW,2317.TW"));
+  EXPECT_EQ((std::vector<Call>{{2, "2330.TW", true}, {2, "2317.TW", true}, {2, "2317.TW", false}}), alertCalls(src));
+
+  CHalpTestSource other;
+  other.AddSymbol("2330.TW", "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  ASSERT_TRUE(HalpSetDataSource(&other));
+  EXPECT_EQ((std::vector<Call>{{2, "2330.TW", true}}), alertCalls(other));
+  EXPECT_EQ(Call(2, "2330.TW", false), alertCalls(src).back());
+
+  ASSERT_TRUE(HalpAddAlertTSEvent(OnAlert));
+  QuoteTSAlert rec;
+  rec.exchId = QUOTE_EXCH_TSE;
+  std::memcpy(rec.code, "2330              ", sizeof rec.code);
+  rec.reference = 58500;
+  rec.price = 59000;
+  rec.time = 36000;
+  other.Message(QUOTE_EVENT_TSALERT, std::string(reinterpret_cast<const char*>(&rec), sizeof rec));
+  other.Message(QUOTE_EVENT_TSALERT, "short");  // another length is no record
+  other.Message(QUOTE_EVENT_TSALERT, std::string(reinterpret_cast<const char*>(&rec), sizeof rec));
+  {
+    std::unique_lock<std::mutex> lk(g_alertMutex);
+    g_alertCv.wait(lk, [] { return g_alerts.size() == 2; });
+    EXPECT_EQ(1, g_alerts[0].nExchID);
+    EXPECT_EQ(0, std::memcmp(g_alerts[0].szCode, "2330 ", 5));
+    EXPECT_EQ(58500, g_alerts[0].nReference);
+    EXPECT_EQ(59000, g_alerts[0].nPrice);
+    EXPECT_EQ(36000, g_alerts[0].nTime);
+  }
+  EXPECT_TRUE(HalpRemoveAlertTSEvent(OnAlert));
+  g_alerts.clear();
+  ASSERT_TRUE(HalpRemoveAlertTS("2330.TW"));
+  EXPECT_EQ(Call(2, "2330.TW", false), alertCalls(other).back());
+  HalpFini();
 }
 
 TEST_F(HalpProxyTest, RecordsOfTheSymbolTable) {

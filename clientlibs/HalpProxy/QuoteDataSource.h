@@ -730,3 +730,22 @@ class IQuoteDataSource {
   }
   virtual void RenewCallBackData(int service, const std::string& id) { (void)service; (void)id; }
 };
+
+// Call-back data service 2: the time-and-sales alerts of a symbol id ("2330.TW"). While a symbol
+// is on, the quote server watches its deals and sends each that stands out (a large deal, a jump
+// in price) as message event 3, one QuoteTSAlert record (44 bytes, packed) per deal.
+enum : int { QUOTE_CALLBACK_SIGNALS = 1, QUOTE_CALLBACK_TSALERT = 2 };
+constexpr int QUOTE_EVENT_TSALERT = 3;
+#pragma pack(push, 1)
+struct QuoteTSAlert {
+  int16_t exchId = 0;
+  char code[18] = {};  // the symbol id without its market suffix, blank padded
+  int32_t reference = QUOTE_NOVALUE;
+  int32_t price = QUOTE_NOVALUE;
+  int32_t altPrice = QUOTE_NOVALUE;
+  int32_t limitUp = QUOTE_NOVALUE;
+  int32_t limitDown = QUOTE_NOVALUE;
+  int32_t time = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(QuoteTSAlert) == 44);

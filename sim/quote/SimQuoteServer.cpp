@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace sim {
@@ -134,6 +135,21 @@ void SimQuoteServer::GetClock(int32_t* date, int32_t* seconds) const {
 }
 
 void SimQuoteServer::Subscribe(int sym, bool on) {
+  // The market keeps a symbol on while the client or the alert watch wants it.
+  std::lock_guard<std::mutex> order(subMu_);
+  {
+    std::lock_guard<std::mutex> lk(alertMu_);
+    if (on) {
+      clientSubs_.insert(sym);
+    } else {
+      clientSubs_.erase(sym);
+      if (alertTS_.count(sym)) return;
+    }
+  }
+  SubscribeMarket(sym, on);
+}
+
+void SimQuoteServer::SubscribeMarket(int sym, bool on) {
   if (pending_) {
     std::lock_guard<std::mutex> ready(readyMu_);
     if (pending_) {
@@ -251,8 +267,78 @@ void SimQuoteServer::SendCallBackBlocks(const std::vector<std::string>& blocks) 
 }
 
 void SimQuoteServer::SetCallBackData(int service, const std::string& id, bool on) {
+  if (service == QUOTE_CALLBACK_TSALERT) {
+    // The table is read once: a client holds its list's symbols one by one.
+    bool known = false;
+    {
+      std::lock_guard<std::mutex> lk(alertMu_);
+      known = !alertTable_.empty();
+    }
+    if (!known) {
+      std::vector<QuoteSymbolInfo> table;
+      market_->GetSymbols(table);
+      std::lock_guard<std::mutex> lk(alertMu_);
+      for (QuoteSymbolInfo& info : table) alertTable_[info.id] = std::move(info);
+    }
+    std::lock_guard<std::mutex> order(subMu_);
+    int sym = -1;
+    bool client = false, had = false;
+    {
+      std::lock_guard<std::mutex> lk(alertMu_);
+      auto at = alertTable_.find(id);
+      if (at == alertTable_.end()) return;
+      sym = at->second.index;
+      had = alertTS_.count(sym) > 0;
+      if (on) {
+        if (!had) alertTS_[sym].info = at->second;
+      } else {
+        alertTS_.erase(sym);
+      }
+      client = clientSubs_.count(sym) > 0;
+    }
+    // The server watches the deals of a symbol nobody asked quotes of.
+    if (!client && had != on) SubscribeMarket(sym, on);
+    return;
+  }
   if (service != 1) return;
   SendCallBackBlocks(signals_.Subscribe(id, on));
+}
+
+void SimQuoteServer::SetTSAlertRule(int32_t largeVolume, int jumpPermille) {
+  std::lock_guard<std::mutex> lk(alertMu_);
+  alertLarge_ = largeVolume;
+  alertJump_ = jumpPermille;
+}
+
+std::vector<int> SimQuoteServer::TSAlertSymbols() const {
+  std::lock_guard<std::mutex> lk(alertMu_);
+  std::vector<int> out;
+  for (const auto& [sym, watch] : alertTS_) out.push_back(sym);
+  return out;
+}
+
+bool SimQuoteServer::TSAlertOf(const QuoteSymbolInfo& info, const QuoteSnapshot& snap, const QuoteTick& tick,
+                               int32_t prevPrice, int32_t largeVolume, int jumpPermille, QuoteTSAlert& out) {
+  if (tick.simulated || tick.price == QUOTE_NOVALUE) return false;
+  const bool large = largeVolume > 0 && tick.volume >= largeVolume;
+  bool jump = false;
+  if (prevPrice != QUOTE_NOVALUE && snap.reference != QUOTE_NOVALUE && snap.reference > 0 && jumpPermille > 0) {
+    const int64_t move = static_cast<int64_t>(tick.price) - prevPrice;
+    jump = (move < 0 ? -move : move) * 1000 >= static_cast<int64_t>(snap.reference) * jumpPermille;
+  }
+  if (!large && !jump) return false;
+  out = QuoteTSAlert();
+  out.exchId = info.exchId;
+  const std::string code = info.id.substr(0, info.id.rfind('.'));
+  std::memset(out.code, ' ', sizeof out.code);
+  std::memcpy(out.code, code.data(), std::min(code.size(), sizeof out.code));
+  out.reference = snap.reference;
+  out.price = info.symbolType == QUOTE_TYPE_CNSTOCK ? QUOTE_NOVALUE : tick.price;
+  out.altPrice = info.symbolType == QUOTE_TYPE_CNSTOCK ? tick.price : QUOTE_NOVALUE;
+  out.limitUp = snap.upperLimit;
+  out.limitDown = snap.lowerLimit;
+  out.time = tick.time;
+  return true;
 }
 
 void SimQuoteServer::RenewCallBackData(int service, const std::string& id) {
@@ -296,9 +382,31 @@ std::vector<int> SimQuoteServer::Refreshed() const {
 
 void SimQuoteServer::OnQuoteChange(const QuoteChange& change) {
   if (!rtUp_) return;
+  // The watched symbol's deals that stand out, judged in the order they were dealt.
+  std::vector<QuoteTSAlert> alerts;
+  bool client = true;
+  {
+    std::lock_guard<std::mutex> lk(alertMu_);
+    client = clientSubs_.count(change.sym) > 0 || alertTS_.count(change.sym) == 0;
+    auto it = change.tickCount > 0 && change.ticks != nullptr && change.snapshot != nullptr ? alertTS_.find(change.sym)
+                                                                                            : alertTS_.end();
+    if (it != alertTS_.end()) {
+      for (int i = 0; i < change.tickCount; ++i) {
+        const QuoteTick& tick = change.ticks[i];
+        QuoteTSAlert rec;
+        if (TSAlertOf(it->second.info, *change.snapshot, tick, it->second.lastPrice, alertLarge_, alertJump_, rec))
+          alerts.push_back(rec);
+        if (!tick.simulated && tick.price != QUOTE_NOVALUE) it->second.lastPrice = tick.price;
+      }
+    }
+  }
   {
     std::lock_guard<std::mutex> lk(sinkMu_);
-    if (sink_) sink_->OnQuoteChange(change);
+    if (sink_) {
+      // A symbol only the alert watch holds is the server's own business.
+      if (client) sink_->OnQuoteChange(change);
+      for (const QuoteTSAlert& rec : alerts) sink_->OnMessageEvent(QUOTE_EVENT_TSALERT, &rec, sizeof rec);
+    }
   }
   teleDirty_ = true;
 }

@@ -199,8 +199,20 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   bool RefreshBaseData(int part, int id) override;
   // Call-back data service 1, the signals of the built-in strategy alerts (SimSignalFeed.h):
   // sent while the RT channel is up, the day so far when asked, new records each second.
+  // Service 2, the time-and-sales alerts of a symbol: while it is on, each of its deals that is
+  // large (at least the large volume) or jumps in price (by at least the jump, in thousandths
+  // of the reference, from the deal before) goes to the client as message event 3.
   void SetCallBackData(int service, const std::string& id, bool on) override;
   void RenewCallBackData(int service, const std::string& id) override;
+  // What counts as a large deal and a jump (defaults 10 units and 5 thousandths: some 4 in 100
+  // deals of a busy stock); any thread.
+  void SetTSAlertRule(int32_t largeVolume, int jumpPermille);
+  // The symbols whose alerts are on, by index.
+  std::vector<int> TSAlertSymbols() const;
+  // The alert record a deal of a symbol gives, or false when the deal does not stand out (the
+  // deal before is prevPrice, QUOTE_NOVALUE for none).
+  static bool TSAlertOf(const QuoteSymbolInfo& info, const QuoteSnapshot& snap, const QuoteTick& tick,
+                        int32_t prevPrice, int32_t largeVolume, int jumpPermille, QuoteTSAlert& out);
 
  private:
   // IQuoteDataSink: the market's pushes go on to the client while its RT channel is up.
@@ -211,6 +223,8 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   void OnRankListChange(const std::string& listId) override;
 
   bool KeyTaken(const std::string& key) const;
+  // The market's subscription of a symbol (kept for later while the market plays up).
+  void SubscribeMarket(int sym, bool on);
   // The tele pages' text as the market stands (mu_ held).
   std::string RenderTele(const std::string& upperId) const;
   void RefreshTele();
@@ -223,6 +237,21 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   void PushHtmlChange(const HtmlKey& key);
   // Blocks of call-back data service 1 to the client while the RT channel is up.
   void SendCallBackBlocks(const std::vector<std::string>& blocks);
+
+  // Watched symbols (alertMu_): the symbol's facts and its last deal's price.
+  struct TSAlertWatch {
+    QuoteSymbolInfo info;
+    int32_t lastPrice = QUOTE_NOVALUE;
+  };
+  // Held over a subscription's decision and the market's call, so the client's and the alert
+  // watch's changes of one symbol reach the market in the order they were decided.
+  std::mutex subMu_;
+  mutable std::mutex alertMu_;
+  std::map<int, TSAlertWatch> alertTS_;
+  std::set<int> clientSubs_;  // the symbols the client subscribed
+  std::map<std::string, QuoteSymbolInfo> alertTable_;  // the market's symbols by id, once read
+  int32_t alertLarge_ = 10;
+  int alertJump_ = 5;
 
   IQuoteDataSource* market_;
   SimSignalFeed signals_;

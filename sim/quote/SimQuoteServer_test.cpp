@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,127 @@ TEST(SimQuoteServerRanks, TheServerKeepsTheMarketsRankedLists) {
   day.market.AdvanceTo(simtest::At(20240603, 10, 32));
   server.SetSink(nullptr);
   EXPECT_FALSE(sink.told.empty());
+}
+
+// A deal stands out when it is large or jumps from the deal before; the record carries the
+// symbol's code without its suffix, blank padded, and the day's reference and limits.
+TEST(SimQuoteServerTSAlerts, ADealStandsOutWhenLargeOrAJump) {
+  QuoteSymbolInfo tw;
+  tw.id = "2330.TW";
+  tw.exchId = QUOTE_EXCH_TSE;
+  tw.symbolType = QUOTE_TYPE_STOCK;
+  QuoteSymbolInfo cn = tw;
+  cn.id = "600519.SH";
+  cn.exchId = QUOTE_EXCH_SH;
+  cn.symbolType = QUOTE_TYPE_CNSTOCK;
+  QuoteSnapshot snap;
+  snap.reference = 10000;
+  snap.upperLimit = 11000;
+  snap.lowerLimit = 9000;
+  struct Case {
+    const QuoteSymbolInfo* info;
+    int32_t price, volume, prev;
+    bool simulated, alert;
+  } cases[] = {
+      {&tw, 10000, 50, 10000, false, true},            // large
+      {&tw, 10000, 49, 10000, false, false},           // neither
+      {&tw, 10050, 1, 10000, false, true},             // up 5 of 1000 of the reference
+      {&tw, 9950, 1, 10000, false, true},              // down as much
+      {&tw, 10049, 1, 10000, false, false},            // just short of a jump
+      {&tw, 10500, 1, QUOTE_NOVALUE, false, false},    // the first deal jumps from nothing
+      {&tw, 10000, 500, 10000, true, false},           // a trial price is no deal
+      {&cn, 10000, 80, 10000, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.info->id << " " << c.price << " x " << c.volume);
+    QuoteTick tick;
+    tick.time = 36000;
+    tick.price = c.price;
+    tick.volume = c.volume;
+    tick.simulated = c.simulated;
+    QuoteTSAlert rec;
+    ASSERT_EQ(c.alert, sim::SimQuoteServer::TSAlertOf(*c.info, snap, tick, c.prev, 50, 5, rec));
+    if (!c.alert) continue;
+    const bool isCn = c.info == &cn;
+    EXPECT_EQ(c.info->exchId, rec.exchId);
+    EXPECT_EQ(std::string(isCn ? "600519" : "2330").append(isCn ? 12 : 14, ' '), std::string(rec.code, sizeof rec.code));
+    EXPECT_EQ(isCn ? QUOTE_NOVALUE : c.price, rec.price);
+    EXPECT_EQ(isCn ? c.price : QUOTE_NOVALUE, rec.altPrice);
+    EXPECT_EQ(10000, rec.reference);
+    EXPECT_EQ(11000, rec.limitUp);
+    EXPECT_EQ(9000, rec.limitDown);
+    EXPECT_EQ(36000, rec.time);
+  }
+}
+
+// Alerts go out for the watched symbols only, while the RT channel is up, as deals of the
+// market that stand out (also of a symbol the client takes no quotes of), and stop when the
+// symbol is let go.
+TEST(SimQuoteServerTSAlerts, TheWatchedSymbolsDealsThatStandOutComeAsMessageEvent3) {
+  QuietDay day(11);
+  sim::SimQuoteServer& server = day.server;
+  server.SetTSAlertRule(1, 0);  // every deal is large: each of the symbol's deals is told
+  struct Sink : IQuoteDataSink {
+    std::vector<QuoteTSAlert> alerts;
+    int bad = 0;
+    int changes = 0;
+    void OnQuoteChange(const QuoteChange&) override { ++changes; }
+    void OnNews(const QuoteNews&) override {}
+    void OnMarketEvent(int, int, int32_t) override {}
+    void OnMessageEvent(int event, const void* data, int length) override {
+      if (event != QUOTE_EVENT_TSALERT) return;
+      if (length != static_cast<int>(sizeof(QuoteTSAlert))) {
+        ++bad;
+        return;
+      }
+      QuoteTSAlert rec;
+      std::memcpy(&rec, data, sizeof rec);
+      alerts.push_back(rec);
+    }
+  } sink;
+  server.SetSink(&sink);
+  server.SetCallBackData(QUOTE_CALLBACK_TSALERT, "2330.TW", true);
+  server.SetCallBackData(QUOTE_CALLBACK_TSALERT, "NOSUCH.TW", true);
+  ASSERT_EQ(1u, server.TSAlertSymbols().size());
+  std::vector<QuoteSymbolInfo> table;
+  server.GetSymbols(table);
+  int sym = -1;
+  for (const QuoteSymbolInfo& i : table)
+    if (i.id == "2330.TW") sym = i.index;
+  ASSERT_GE(sym, 0);
+  std::vector<QuoteTick> before;
+  const int had = server.GetTicks(sym, 0, before);
+  day.market.AdvanceTo(simtest::At(20240603, 10, 31));
+  EXPECT_TRUE(sink.alerts.empty()) << "no RT channel, no alerts";
+  ASSERT_EQ(QUOTE_LINK_ALIVE, server.OpenChannel(QUOTE_CHANNEL_RT, "rt.sim", 9000, 0, "key"));
+  std::vector<QuoteTick> skipped;
+  const int atOpen = server.GetTicks(sym, 0, skipped);
+  day.market.AdvanceTo(simtest::At(20240603, 10, 40));
+  std::vector<QuoteTick> ticks;
+  const int now = server.GetTicks(sym, 0, ticks);
+  ASSERT_GT(now, atOpen);
+  ASSERT_GE(atOpen, had);
+  EXPECT_EQ(0, sink.bad);
+  EXPECT_EQ(0, sink.changes) << "the client asked no quotes: the server watches the deals for itself";
+  size_t real = 0;
+  for (int i = atOpen; i < now; ++i) real += ticks[static_cast<size_t>(i)].simulated ? 0 : 1;
+  ASSERT_EQ(real, sink.alerts.size());
+  size_t k = 0;
+  for (int i = atOpen; i < now; ++i) {
+    const QuoteTick& t = ticks[static_cast<size_t>(i)];
+    if (t.simulated) continue;
+    EXPECT_EQ(QUOTE_EXCH_TSE, sink.alerts[k].exchId);
+    EXPECT_EQ(0, std::strncmp(sink.alerts[k].code, "2330 ", 5));
+    EXPECT_EQ(t.time, sink.alerts[k].time);
+    EXPECT_EQ(t.price, sink.alerts[k].price);
+    ++k;
+  }
+  server.SetCallBackData(QUOTE_CALLBACK_TSALERT, "2330.TW", false);
+  const size_t told = sink.alerts.size();
+  day.market.AdvanceTo(simtest::At(20240603, 10, 45));
+  EXPECT_EQ(told, sink.alerts.size());
+  EXPECT_TRUE(server.TSAlertSymbols().empty());
+  server.SetSink(nullptr);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimClock.h"
 #include "sim/market/SimMarket.h"
+#include "sim/quote/SimQuoteServer.h"
 
 namespace modepane_test {
 
@@ -81,8 +82,13 @@ class Fixture : public pane_test::Fixture<> {
     o.minuteDays = 1;
     o.universe.activityScale = 0.2;
     market_ = std::make_unique<SimMarket>(o);
+    // The market behind its quote server, as the program has it: the time-and-sales alerts are
+    // the server's. Every deal counts as one, so the deal lists fill as the market trades.
+    server_ = std::make_unique<sim::SimQuoteServer>(market_.get());
+    server_->SetTSAlertRule(1, 0);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("modepanes", 1000, 700));
-    ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(server_.get()));
+    ASSERT_EQ(QUOTE_LINK_ALIVE, server_->OpenChannel(QUOTE_CHANNEL_RT, "rt.sim", 9000, 0, "key"));
     RegisterModePanes();
     host_page_.model = &model_;
     host_page_.mainFrame = &parent_;
@@ -163,6 +169,7 @@ class Fixture : public pane_test::Fixture<> {
 
   SimManualClock clock_;
   std::unique_ptr<SimMarket> market_;
+  std::unique_ptr<sim::SimQuoteServer> server_;
   CPageDocData model_;
   PageHost host_page_;
   CPageViewWnd view_;

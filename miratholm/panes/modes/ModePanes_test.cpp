@@ -158,6 +158,79 @@ TEST_F(ModePanesTest, TheDealListsBlocksAreGridsOverOneRingOfDeals) {
   EXPECT_EQ(ts->DealGridCount(), 0);
 }
 
+// The deal list lists the alerts the quote server sends for the list's symbols: the pane holds
+// the locked list's symbols on the alert feed while it shows a list content, lets them go for the
+// alert grid and while hidden, and each row is an alert's deal of one of them.
+TEST_F(ModePanesTest, TheDealListListsTheServersAlertsOfTheLockedListsSymbols) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({5, 3}));
+  auto* ts = dynamic_cast<VURPaneWnd*>(Pane(0));
+  ASSERT_NE(ts, nullptr);
+  EXPECT_TRUE(ts->AlertSymbols().empty()) << "the alert grid has feeds of its own";
+  EXPECT_TRUE(server_->TSAlertSymbols().empty());
+  ts->SendMessage(WM_COMMAND, 9008, 0);
+  ASSERT_FALSE(ts->Symbols().empty());
+  std::string joined;
+  for (const std::string& s : ts->Symbols()) joined += (joined.empty() ? "" : ",") + s;
+  EXPECT_EQ(joined, ts->AlertSymbols());
+  EXPECT_EQ(ts->Symbols().size(), server_->TSAlertSymbols().size());
+  for (int i = 0; i < 60 && ts->Deals().size() < 3; ++i) Play(5);
+  ASSERT_GE(ts->Deals().size(), 3u);
+  for (const VURPaneWnd::Deal& d : ts->Deals()) {
+    EXPECT_NE(std::find(ts->Symbols().begin(), ts->Symbols().end(), d.symbol), ts->Symbols().end()) << d.symbol;
+    EXPECT_GT(d.time, 0) << d.symbol;
+  }
+  // Newest first.
+  EXPECT_GE(ts->Deals().front().time, ts->Deals().back().time);
+  EXPECT_NE(ts->CellText(0, 2), CString("--"));
+  // The rows that came after the grids were laid out widen their columns: no text is cut.
+  ASSERT_GT(ts->DealGridCount(), 0);
+  {
+    CClientDC dc(ts);
+    const std::vector<int> widths = ts->FitColumns(&dc);
+    for (size_t c = 0; c < widths.size(); ++c) {
+      CGridColumn col;
+      ASSERT_TRUE(ts->GetDealGrid(0)->GetColumnInfo(static_cast<int>(c), &col)) << c;
+      EXPECT_EQ(widths[c], col.width) << "column " << c;
+    }
+  }
+  KeepShot("modepanes-tsalerts");
+  // A row's symbol menu is the main frame's menu of that symbol with 6120 to add it to a list.
+  struct Source : IQuoteSymbolMenuSource {
+    std::vector<CString> asked;
+    HMENU CreateSymbolMenu(CStockKey* key, const CString& symbol) override {
+      asked.push_back(key ? symbol : CString("no key"));
+      HMENU menu = CreatePopupMenu();
+      AppendMenuA(menu, MF_STRING, 8041, "frame");
+      return menu;
+    }
+  } source;
+  const std::string& first = ts->Deals().front().symbol;
+  const int rowId = static_cast<int>(std::find(ts->Symbols().begin(), ts->Symbols().end(), first) - ts->Symbols().begin());
+  CMenu none;
+  EXPECT_FALSE(ts->BuildRowSymbolMenu(rowId, none)) << "no frame menu, no menu";
+  SetQuoteSymbolMenuSource(&source);
+  for (int bad : {-1, static_cast<int>(ts->Symbols().size())}) EXPECT_FALSE(ts->BuildRowSymbolMenu(bad, none)) << bad;
+  CMenu menu;
+  ASSERT_TRUE(ts->BuildRowSymbolMenu(rowId, menu));
+  SetQuoteSymbolMenuSource(nullptr);
+  ASSERT_EQ(source.asked, std::vector<CString>{CString(first.c_str())});
+  ASSERT_EQ(menu.GetMenuItemCount(), 3);
+  EXPECT_EQ(menu.GetMenuItemID(0), 8041u);
+  EXPECT_EQ(menu.GetMenuItemID(2), VURPaneWnd::kCmdAddToList);
+  EXPECT_EQ(ts->SelectedSymbol(), CString(first.c_str()));
+  menu.DestroyMenu();
+  ts->SendMessage(WM_COMMAND, 9009, 0);  // the symbol list holds them too
+  EXPECT_EQ(joined, ts->AlertSymbols());
+  ts->OnShowPane(FALSE);
+  EXPECT_TRUE(ts->AlertSymbols().empty());
+  EXPECT_TRUE(server_->TSAlertSymbols().empty());
+  ts->OnShowPane(TRUE);
+  EXPECT_EQ(ts->Symbols().size(), server_->TSAlertSymbols().size());
+  ts->SendMessage(WM_COMMAND, 9010, 0);  // the alert grid
+  EXPECT_TRUE(ts->IsAlertGrid());
+  EXPECT_TRUE(server_->TSAlertSymbols().empty());
+}
+
 // The deal list and the symbol list give each column the room its title and the texts of the
 // rows shown need, from the left: none of the columns that fit the pane cuts its text.
 TEST_F(ModePanesTest, TheDealAndSymbolListsColumnsTakeTheWidthOfTheirTexts) {

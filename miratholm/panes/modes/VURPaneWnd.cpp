@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/common/controls/CGridWnd.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -14,6 +20,7 @@
 #include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
 #include "miratholm/panes/signals/CAlertGrid.h"
 #include "miratholm/layout/settings/vur/VURModeData.h"
+#include "miratholm/marquee/AlertTSEventRegistry.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
@@ -87,8 +94,10 @@ BEGIN_MESSAGE_MAP(VURPaneWnd, CModePaneBase)
   ON_COMMAND_RANGE(kCmdColumnsFirst, kCmdColumnsLast, OnColumnCount)
   ON_COMMAND_RANGE(kCmdDealList, kCmdAlertGrid, OnContentKind)
   ON_COMMAND_RANGE(kCmdColumnLeft, kCmdColumnRight, OnColumnScroll)
+  ON_COMMAND(kCmdAddToList, OnAddToList)
   ON_MESSAGE(kMsgAlertColumnsChanged, OnGridColumnsChanged)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
+  ON_MESSAGE(kMsgAlertsWaiting, OnAlertsWaiting)
   ON_MESSAGE(kMsgListChange, OnListChange)
 END_MESSAGE_MAP()
 
@@ -163,13 +172,17 @@ void VURColumnButton::OnEnable(BOOL) { Invalidate(FALSE); }
 
 VURPaneWnd::VURPaneWnd() : CModePaneBase(kMode), m_pool(0) {}
 
-VURPaneWnd::~VURPaneWnd() { delete m_pGrid; }
+VURPaneWnd::~VURPaneWnd() {
+  UnsubscribeAlerts();
+  delete m_pGrid;
+}
 
 VURModeData* VURPaneWnd::GetVURSettings() { return dynamic_cast<VURModeData*>(GetPaneSettings()); }
 
 CMemDCCache* VURPaneWnd::MemDCCache() { return &Cache(); }
 
 void VURPaneWnd::OnDestroy() {
+  UnsubscribeAlerts();
   if (m_pGrid) m_pGrid->Close();
   for (auto& g : m_dealGrids) g->DestroyWindow();
   m_dealGrids.clear();
@@ -346,12 +359,12 @@ BOOL VURPaneWnd::Resubscribe() {
       }
     }
   }
+  UnsubscribeAlerts();
   if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
   m_hList = 0;
   m_pool.ClearPoolStockKey();
   m_symbols = symbols;
   m_fitWidths.clear();
-  m_seenTicks.clear();
   m_deals.clear();
   m_dealRing.SetCapacity(static_cast<int>(kMaxDeals));
   {
@@ -366,21 +379,10 @@ BOOL VURPaneWnd::Resubscribe() {
     if (key == nullptr) continue;
     key->UpdateQuote();
     key->UpdateTick(TS_TICK, 0, 0);
-    // The deal list starts from the deals of the moment: the last one of each symbol.
-    const int n = key->GetTickCurrentIndex(TS_TICK);
-    m_seenTicks[s] = std::max(n - 1, 0);
-    if (n > 0) {
-      m_deals.push_front(Deal{s, n - 1});
-      QueueDeal(key, s, n - 1);
-    }
   }
-  std::stable_sort(m_deals.begin(), m_deals.end(), [this](const Deal& a, const Deal& b) {
-    CStockKey* ka = m_pool.GetPoolStockKey(a.symbol.c_str());
-    CStockKey* kb = m_pool.GetPoolStockKey(b.symbol.c_str());
-    return ka->GetTickField(TS_TICK, a.tick, SF_TIME) > kb->GetTickField(TS_TICK, b.tick, SF_TIME);
-  });
   m_top = 0;
   FlushDeals();
+  SubscribeAlerts();
   if (m_hWnd) Invalidate(FALSE);
   return !m_symbols.empty();
 }
@@ -403,6 +405,7 @@ void VURPaneWnd::OnShowPane(BOOL shown) {
     SetNeedRefresh(FALSE);
     Resubscribe();
   } else {
+    UnsubscribeAlerts();
     if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
     m_hList = 0;
     m_pool.ClearPoolStockKey();
@@ -501,6 +504,24 @@ CString VURPaneWnd::CellText(int row, int kind) {
   if (tick >= 0 && (field == SF_TIME || field == SF_PRICE || field == SF_VOLUME || field == SF_TOTALVOL ||
                     field == SF_BID || field == SF_ASK)) {
     key->GetTickFieldString(TS_TICK, tick, field, text, 0);
+    return text;
+  }
+  // An alert whose deal the key does not hold shows the alert's own time and price.
+  if (tick < 0 && IsDealList() && (field == SF_TIME || field == SF_PRICE || field == SF_VOLUME)) {
+    const Deal& d = m_deals[static_cast<size_t>(row)];
+    if (field == SF_TIME) {
+      text.Format("%02d:%02d:%02d", d.time / 3600, d.time / 60 % 60, d.time % 60);
+    } else if (field == SF_PRICE && d.price != INT_MIN) {
+      const int dp = std::clamp(key->GetDecimalPt(), 0, 9);
+      long long scale = 1;
+      for (int i = 0; i < dp; ++i) scale *= 10;
+      const long long v = std::llabs(static_cast<long long>(d.price));
+      if (dp == 0) {
+        text.Format("%s%lld", d.price < 0 ? "-" : "", v);
+      } else {
+        text.Format("%s%lld.%0*lld", d.price < 0 ? "-" : "", v / scale, dp, v % scale);
+      }
+    }
     return text;
   }
   if (field < 0) return text;
@@ -700,6 +721,8 @@ void VURPaneWnd::OnContentKind(UINT id) {
   m_top = 0;
   m_fitWidths.clear();
   RebuildContent();
+  // The alert grid has feeds of its own; the lists hold their symbols on the alert feed.
+  SubscribeAlerts();
   Relayout();
   Invalidate(FALSE);
   MarkModified();
@@ -714,7 +737,12 @@ BOOL VURPaneWnd::RunSettingsSheet(CModeData* settings) {
   if (RunSheet(&sheet) != IDOK) return FALSE;
   CListID before = *md->GetListID(TRUE);
   md->CopyFrom(&sheet.m_data);
-  if (!(before == *md->GetListID(TRUE))) Resubscribe();
+  // The list changed: locked anew; else the content kind may have: the feed follows it.
+  if (!(before == *md->GetListID(TRUE))) {
+    Resubscribe();
+  } else {
+    SubscribeAlerts();
+  }
   if (m_pGrid) m_pGrid->ApplySettings(md->GetListID(FALSE), md);
   return TRUE;
 }
@@ -725,25 +753,17 @@ void VURPaneWnd::OnModeDataChanged(CModeData* edited) {
   if (copy == nullptr || md == nullptr || copy == md) return;
   CListID before = *md->GetListID(TRUE);
   md->CopyFrom(copy);
-  if (!(before == *md->GetListID(TRUE))) Resubscribe();
+  // The list changed: locked anew; else the content kind may have: the feed follows it.
+  if (!(before == *md->GetListID(TRUE))) {
+    Resubscribe();
+  } else {
+    SubscribeAlerts();
+  }
   if (m_pGrid) m_pGrid->ApplySettings(md->GetListID(FALSE), md);
   RebuildDealGrids();
   Relayout();
   MarkModified();
   Invalidate(FALSE);
-}
-
-void VURPaneWnd::CollectNewDeals(CStockKey* key, const std::string& symbol) {
-  const int n = key->GetTickCurrentIndex(TS_TICK);
-  int& seen = m_seenTicks[symbol];
-  for (int i = seen + 1; i < n; ++i) {
-    m_deals.push_front(Deal{symbol, i});
-    QueueDeal(key, symbol, i);
-    // A reader scrolled away keeps the rows it looks at.
-    if (m_top > 0) ++m_top;
-  }
-  if (n - 1 > seen) seen = n - 1;
-  while (m_deals.size() > kMaxDeals) m_deals.pop_back();
 }
 
 LRESULT VURPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
@@ -753,20 +773,25 @@ LRESULT VURPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     SetNeedRefresh(TRUE);
     return 0;
   }
-  if ((kind == 4 || kind == 5) && data) {
-    const char* id = reinterpret_cast<const char*>(data);
-    for (const std::string& s : m_symbols) {
-      CStockKey* key = m_pool.GetPoolStockKey(s.c_str());
-      if (key == nullptr) continue;
-      CString keyId;
-      key->GetID(keyId, 0);
-      if (keyId.CompareNoCase(CString(id, static_cast<int>(strnlen(id, 20)))) == 0) CollectNewDeals(key, s);
-    }
-  }
   FlushDeals();
   NoteDataRepaint();
   Invalidate(FALSE);
   return 1;
+}
+
+// The alert feed's wake-up: the alerts that came meanwhile become rows.
+LRESULT VURPaneWnd::OnAlertsWaiting(WPARAM, LPARAM) {
+  const int taken = TakeAlerts();
+  if (!IsWindowVisible()) return 0;
+  // New rows may need wider columns (the grids take the widths their texts need).
+  if (taken > 0) {
+    LayoutDealGrids();
+  } else {
+    FlushDeals();
+  }
+  NoteDataRepaint();
+  Invalidate(FALSE);
+  return 0;
 }
 
 LRESULT VURPaneWnd::OnListChange(WPARAM, LPARAM) {
@@ -802,6 +827,118 @@ void VURPaneWnd::QueueDeal(CStockKey* key, const std::string& symbol, int tick) 
   sym.exchange = key->GetExchID();
   key->GetFieldString(112, sym.exchangeName, 0);
   if (sym.exchangeName == "--") sym.exchangeName.Empty();
+  const auto it = std::find(m_symbols.begin(), m_symbols.end(), symbol);
+  const int rowId = static_cast<int>(it - m_symbols.begin());
+  std::lock_guard<std::mutex> lock(m_inboxMu);
+  m_inbox[m_filling].AddAlert(rowId, rec, 1, sym);
+}
+
+// ---- The alert feed ----------------------------------------------------------------------------
+
+void VURPaneWnd::AlertFeed::SetSymbols(std::map<std::pair<int, std::string>, std::string> codes, HWND notify) {
+  std::lock_guard<std::mutex> lock(m_mu);
+  m_codes = std::move(codes);
+  m_notify = notify;
+  m_waiting.clear();
+}
+
+void VURPaneWnd::AlertFeed::OnAlertTSEvent(const CAlertTSEvent* pEvent) {
+  if (pEvent == nullptr) return;
+  // The code is blank padded and need not end in a NUL.
+  std::string code(pEvent->code, strnlen(pEvent->code, sizeof pEvent->code));
+  code.erase(code.find_last_not_of(' ') + 1);
+  HWND wake = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(m_mu);
+    const auto it = m_codes.find({pEvent->exchangeId, code});
+    if (it == m_codes.end()) return;
+    // A UI thread that lags behind keeps the newest alerts.
+    if (m_waiting.size() >= kMaxWaiting) m_waiting.erase(m_waiting.begin());
+    if (m_waiting.empty()) wake = m_notify;
+    m_waiting.push_back(Alert{it->second, *pEvent});
+  }
+  // One wake-up for the alerts that come before the UI thread takes them; posting is the one
+  // call to the window system a thread other than the window's may make.
+  if (wake) ::PostMessageA(wake, kMsgAlertsWaiting, 0, 0);
+}
+
+std::vector<VURPaneWnd::AlertFeed::Alert> VURPaneWnd::AlertFeed::Take() {
+  std::lock_guard<std::mutex> lock(m_mu);
+  std::vector<Alert> out;
+  out.swap(m_waiting);
+  return out;
+}
+
+void VURPaneWnd::SubscribeAlerts() {
+  UnsubscribeAlerts();
+  if (IsAlertGrid() || m_symbols.empty()) return;
+  std::map<std::pair<int, std::string>, std::string> codes;
+  std::string csv;
+  for (const std::string& s : m_symbols) {
+    CStockKey* key = m_pool.GetPoolStockKey(s.c_str());
+    if (key == nullptr) continue;
+    codes[{key->GetExchID(), s.substr(0, s.rfind('.'))}] = s;
+    csv += (csv.empty() ? "" : ",") + s;
+  }
+  if (csv.empty()) return;
+  m_feed.SetSymbols(std::move(codes), m_hWnd);
+  CAlertTSEventRegistry::Get().AddListener(&m_feed);
+  HalpAddAlertTS(csv.c_str());
+  m_alertCsv = csv;
+}
+
+void VURPaneWnd::UnsubscribeAlerts() {
+  if (m_alertCsv.empty()) return;
+  HalpRemoveAlertTS(m_alertCsv.c_str());
+  CAlertTSEventRegistry::Get().RemoveListener(&m_feed);
+  m_feed.SetSymbols({}, nullptr);
+  m_alertCsv.clear();
+}
+
+int VURPaneWnd::TakeAlerts() {
+  const std::vector<AlertFeed::Alert> alerts = m_feed.Take();
+  if (!IsDealList()) return 0;
+  int taken = 0;
+  for (const AlertFeed::Alert& a : alerts) {
+    CStockKey* key = m_pool.GetPoolStockKey(a.symbol.c_str());
+    if (key == nullptr) continue;
+    QueueAlertDeal(key, a.symbol, a.event);
+    ++taken;
+    // A reader scrolled away keeps the rows it looks at.
+    if (m_top > 0) ++m_top;
+  }
+  while (m_deals.size() > kMaxDeals) m_deals.pop_back();
+  return taken;
+}
+
+void VURPaneWnd::QueueAlertDeal(CStockKey* key, const std::string& symbol, const CAlertTSEvent& ev) {
+  const int price = ev.price != INT_MIN ? ev.price : ev.altPrice;
+  // The alert's deal among the symbol's latest ticks gives the row its volume and sides.
+  const int n = key->GetTickCurrentIndex(TS_TICK);
+  for (int i = n - 1; i >= 0 && i >= n - 64; --i) {
+    if (key->GetTickField(TS_TICK, i, SF_TIME) == ev.time && key->GetTickField(TS_TICK, i, SF_PRICE) == price) {
+      m_deals.push_front(Deal{symbol, i, ev.time, price});
+      QueueDeal(key, symbol, i);
+      return;
+    }
+  }
+  // Not among them (yet): the alert's own time and price.
+  m_deals.push_front(Deal{symbol, -1, ev.time, price});
+  TradeAlertRecord rec;
+  rec.reference = ev.reference == INT_MIN ? kTradeAlertNone : ev.reference;
+  rec.price = price == INT_MIN ? kTradeAlertNone : price;
+  rec.bandA = ev.limitUp == INT_MIN ? kTradeAlertNone : ev.limitUp;
+  rec.bandB = ev.limitDown == INT_MIN ? kTradeAlertNone : ev.limitDown;
+  rec.time = std::max(ev.time, 0);
+  TradeAlertSymbol sym;
+  sym.symbol = symbol.c_str();
+  key->GetFieldString(SF_NAME, sym.name, 0);
+  if (sym.name == "--") sym.name.Empty();
+  sym.type = key->GetSymbolType();
+  sym.option = key->GetSubType();
+  sym.hasType = sym.hasOption = true;
+  sym.decimals = std::max(key->GetDecimalPt(), 0);
+  sym.exchange = key->GetExchID();
   const auto it = std::find(m_symbols.begin(), m_symbols.end(), symbol);
   const int rowId = static_cast<int>(it - m_symbols.begin());
   std::lock_guard<std::mutex> lock(m_inboxMu);
@@ -896,4 +1033,49 @@ void VURPaneWnd::OnAlertLink(const CString& symbol, int mode) {
   SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
 }
 
-void VURPaneWnd::ShowAlertSymbolMenu(CPoint screen, int) { OnContextMenu(this, screen); }
+BOOL VURPaneWnd::BuildRowSymbolMenu(int rowId, CMenu& menu) {
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  if (source == nullptr || rowId < 0 || rowId >= static_cast<int>(m_symbols.size())) return FALSE;
+  const CString symbol(m_symbols[static_cast<size_t>(rowId)].c_str());
+  HMENU handle = source->CreateSymbolMenu(m_pool.GetPoolStockKey(symbol), symbol);
+  if (handle == nullptr || !menu.Attach(handle)) return FALSE;
+  m_selectedSymbol = symbol;
+  CString add;
+  if (add.LoadString(40031) && !add.IsEmpty()) {
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, kCmdAddToList, add);
+  }
+  return TRUE;
+}
+
+void VURPaneWnd::ShowAlertSymbolMenu(CPoint screen, int rowId) {
+  CMenu menu;
+  if (!BuildRowSymbolMenu(rowId, menu)) {
+    OnContextMenu(this, screen);
+    return;
+  }
+  NotifySelectedSymbol(m_selectedSymbol, CString(), CString());
+  UINT id = 0;
+  {
+    CActivePaneScope scope(this);
+    id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this));
+  }
+  menu.DestroyMenu();
+  if (id == kCmdAddToList) {
+    OnAddToList();
+    return;
+  }
+  // The symbol menu's other commands are the main frame's (they may close or replace this pane).
+  if (id != 0)
+    if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, id, 0);
+}
+
+void VURPaneWnd::OnAddToList() {
+  CStockMgr* mgr = CStockMgr::Get();
+  if (GetVURSettings() == nullptr || mgr == nullptr || m_selectedSymbol.IsEmpty()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CString list;
+  GetListIDString(&list);
+  CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_hWnd, m_selectedSymbol, list);
+}

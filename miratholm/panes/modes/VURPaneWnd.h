@@ -5,9 +5,15 @@
 // symbol with its latest deal, in the list columns) or the deal list (one row per deal of the
 // list's symbols as they come, newest first, in the alert columns), laid out in one to five
 // blocks side by side, under an optional title band and column header.
+// The deal list lists the time-and-sales alerts of the quote server (large deals, price jumps)
+// for the locked list's symbols: while the pane shows a list or deal content it holds those
+// symbols on the library's alert feed (HalpAddAlertTS) and hears the alerts through the alert
+// registry on the library's thread; they wait under the feed's lock until a message posted to
+// the pane (kMsgAlertsWaiting) has the UI thread move them into the rows.
 // The columns map to quote fields by the column model (VURColumns); the wheel, the arrow and page
 // keys scroll the rows. Command 6115 opens the time-and-sales settings sheet. UI thread only.
 #pragma once
+#include <climits>
 #include <deque>
 #include <map>
 #include <memory>
@@ -16,6 +22,7 @@
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/marquee/TimeSalesMarquee.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
 #include "miratholm/panes/signals/CTradeAlertGridWnd.h"
 #include "miratholm/panes/signals/TradeAlertRows.h"
@@ -64,8 +71,33 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
 
   struct Deal {
     std::string symbol;
-    int tick = 0;
+    int tick = 0;  // -1: the alert's deal is not among the symbol's ticks; its own time and price
+    int time = 0;
+    int price = INT_MIN;
   };
+
+  // The alerts of the locked list's symbols as they come (any thread), until the UI thread takes
+  // them. A symbol is known by its exchange and its code (its id without the market suffix).
+  class AlertFeed : public IAlertTSListener {
+   public:
+    struct Alert {
+      std::string symbol;
+      CAlertTSEvent event;
+    };
+    // The symbols heard and the window told when alerts start to wait (none: nobody).
+    void SetSymbols(std::map<std::pair<int, std::string>, std::string> codes, HWND notify);
+    void OnAlertTSEvent(const CAlertTSEvent* pEvent) override;
+    std::vector<Alert> Take();
+    static constexpr size_t kMaxWaiting = 400;
+
+   private:
+    std::mutex m_mu;
+    std::map<std::pair<int, std::string>, std::string> m_codes;
+    std::vector<Alert> m_waiting;
+    HWND m_notify = nullptr;
+  };
+  // Posted by the alert feed: alerts wait.
+  static constexpr UINT kMsgAlertsWaiting = WM_APP + 0x2A5;
 
   VURPaneWnd();
   ~VURPaneWnd() override;
@@ -83,6 +115,9 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
   BOOL Resubscribe();
   const std::vector<std::string>& Symbols() const { return m_symbols; }
   const std::deque<Deal>& Deals() const { return m_deals; }
+  // The symbols held on the alert feed, joined by commas; empty while none are.
+  const std::string& AlertSymbols() const { return m_alertCsv; }
+  AlertFeed& GetAlertFeed() { return m_feed; }
   // The column kinds shown by the current content.
   std::vector<int> Columns();
   bool IsDealList();
@@ -115,6 +150,12 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
   COLORREF AlertColor(int id) override { return Color(id); }
   void OnAlertLink(const CString& symbol, int mode) override;
   void ShowAlertSymbolMenu(CPoint screen, int rowId) override;
+  // The menu of a deal row's symbol (rowId: its place in the locked list): the main frame's menu
+  // of the symbol, then command 6120 to add it to a list; the symbol becomes the selected one.
+  // FALSE (and no menu) for a row of no symbol or without the frame's menu.
+  static constexpr UINT kCmdAddToList = 6120;
+  BOOL BuildRowSymbolMenu(int rowId, CMenu& menu);
+  const CString& SelectedSymbol() const { return m_selectedSymbol; }
   void ShowAlertContextMenu(CPoint screen) override { OnContextMenu(this, screen); }
 
  protected:
@@ -138,15 +179,16 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
   afx_msg void OnColumnCount(UINT id);
   afx_msg void OnContentKind(UINT id);
   afx_msg void OnColumnScroll(UINT id);
+  afx_msg void OnAddToList();
   afx_msg LRESULT OnGridColumnsChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
+  afx_msg LRESULT OnAlertsWaiting(WPARAM, LPARAM);
   afx_msg LRESULT OnListChange(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
   // The alert grid while UIType is 1, none otherwise.
   void RebuildContent();
-  void CollectNewDeals(CStockKey* key, const std::string& symbol);
   void Relayout();
   CStockKey* RowKey(int row, int* tick);
   void LayoutColumnButtons();
@@ -155,6 +197,11 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
   // Moves the deals that came in into the ring and gives every grid the new order.
   void FlushDeals();
   void QueueDeal(CStockKey* key, const std::string& symbol, int tick);
+  void QueueAlertDeal(CStockKey* key, const std::string& symbol, const CAlertTSEvent& ev);
+  // The alerts waiting in the feed become rows of the deal list; their number.
+  int TakeAlerts();
+  void SubscribeAlerts();
+  void UnsubscribeAlerts();
 
   VURColumnButton m_columnButtons[2];
 
@@ -170,9 +217,11 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
   CStockkeyPoolMgr m_pool;
   int m_hList = 0;
   std::vector<std::string> m_symbols;
-  std::map<std::string, int> m_seenTicks;
   std::deque<Deal> m_deals;
   std::map<int, int> m_fitWidths;  // column kind -> width
+  CString m_selectedSymbol;
+  AlertFeed m_feed;
+  std::string m_alertCsv;
   int m_top = 0;
   int m_visibleRows = 0;
   int m_rowHeight = 18;
