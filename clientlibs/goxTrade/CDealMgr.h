@@ -151,6 +151,9 @@ class CDealMgr {
   int GetActReportInfoList(LPCSTR tsid, CMapWordToPtr* reports);
   int GetViewSetting(LPCSTR tsid, CMapWordToPtr* views);
   int GetExtraConfig(LPCSTR tsid, CMapStringToString* config);
+  // 1 when the service (null or "": the active one) trades through the brokerage's web trade
+  // page (its Config "TradeBarType" is 1), else 0: the program's own order entry.
+  int GetTradeBarType(LPCSTR tsid = nullptr);
   int GetSourceList(LPCSTR tsid, CMapWordToPtr* sources);
   // The broker's own texts (name -> text), not kept by the caller; FALSE only for a null map.
   BOOL GetBrokerInfo(LPCSTR tsid, CMapStringToString* info);

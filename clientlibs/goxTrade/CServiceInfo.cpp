@@ -193,6 +193,15 @@ int CDealMgr::GetExtraConfig(LPCSTR tsid, CMapStringToString* config) {
   return ReadTexts(LoadInfo(this, tsid, &doc), "Config", config);
 }
 
+int CDealMgr::GetTradeBarType(LPCSTR tsid) {
+  CMapStringToString config;
+  GetExtraConfig(tsid, &config);
+  CString type;
+  if (!config.Lookup("TradeBarType", type)) return 0;
+  type.Trim();
+  return type == "1" ? 1 : 0;
+}
+
 BOOL CDealMgr::GetHtmlTextMessage(LPCSTR tsid, int msgId, LPCSTR name, CString& html, CString& text, int* width,
                                   int* height) {
   html.Empty();

@@ -4,7 +4,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <pugixml.hpp>
+
+#include "clientlibs/HalpProxy/HalpHtmlData.h"
+#include "clientlibs/HalpProxy/HalpInfoData.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/text/TextUtil.h"
+#include "platform/win32/codepage.h"
 #include "clientlibs/goxStock/CParamParser.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -38,11 +48,55 @@ CString Escape(const std::string& text) {
   return out;
 }
 
+constexpr UINT kCmdFontLarger = 6105;
+constexpr UINT kCmdFontSmaller = 6106;
+constexpr UINT kCmdFontDefault = 6107;
+
+// A script string literal of code-page text: every character beyond ASCII and every one that
+// could end the literal or the script is an escape, so the script itself is plain ASCII.
+CString ScriptLiteral(const CString& text) {
+  const std::string u = AcpToUtf8(static_cast<LPCSTR>(text));
+  CString out = "\"";
+  for (size_t i = 0; i < u.size();) {
+    unsigned c = static_cast<unsigned char>(u[i]);
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (extra) c &= 0x3F >> extra;
+    ++i;
+    for (; extra > 0 && i < u.size(); --extra, ++i) c = (c << 6) | (static_cast<unsigned char>(u[i]) & 0x3F);
+    CString piece;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      piece.Format("\\u%04x\\u%04x", 0xD800 + (c >> 10), 0xDC00 + (c & 0x3FF));
+    } else if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&' || c == '\'') {
+      piece.Format("\\u%04x", c);
+    } else {
+      piece = static_cast<char>(c);
+    }
+    out += piece;
+  }
+  return out + "\"";
+}
+
+// The body element of a page ("<body ...>...</body>"), the whole text wrapped in one when it has
+// none.
+CString BodyElement(const CString& html) {
+  CString lower = html;
+  lower.MakeLower();
+  const int start = lower.Find("<body");
+  const int end = lower.Find("</body>");
+  if (start < 0 || end < start) return "<body>" + html + "</body>";
+  return html.Mid(start, end + 7 - start);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFixViewWnd, CTextViewWnd)
   ON_WM_SIZE()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
+  ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontSize)
+  ON_UPDATE_COMMAND_UI(kCmdFontLarger, OnUpdateFontSize)
+  ON_UPDATE_COMMAND_UI(kCmdFontSmaller, OnUpdateFontSize)
+  ON_UPDATE_COMMAND_UI(kCmdFontDefault, OnUpdateFontSize)
 END_MESSAGE_MAP()
 
 CFixViewWnd::CFixViewWnd() { m_strLoadingHtml.LoadString(37002); }
@@ -51,6 +105,9 @@ CFixViewWnd::~CFixViewWnd() = default;
 
 BOOL CFixViewWnd::CreateContent() {
   auto html = std::make_unique<CGoxHtmlCtrl>();
+  // The template pages are changed cell by cell in their live document: the web engine's.
+  html->EnableScript();
+  if (GetPaintHost()) m_font.ResetFontSize();
   CRect client;
   GetClientRect(&client);
   if (!html->Create(this, client, kHtmlId)) return FALSE;
@@ -66,6 +123,7 @@ void CFixViewWnd::DestroyContent() {
 
 BOOL CFixViewWnd::Redraw() {
   if (!m_pHtml) return FALSE;
+  if (m_bTemplate) return ApplyStyle();
   if (!m_strHtml.IsEmpty()) m_pHtml->SetHtml(m_strHtml);
   return TRUE;
 }
@@ -113,11 +171,17 @@ BOOL CFixViewWnd::Subscribe() {
   if (!mgr || !mgr->CreateFixPageStockKey(m_strSymbol, &key) || !key) return FALSE;
   m_pKey.reset(key);
   if (!ReadPageLayout()) return FALSE;
+  if (m_nInfoId > 0) {
+    if (!CStockKey::AddInfoData(m_nInfoId)) return FALSE;
+    m_nInfoAdded = m_nInfoId;
+  }
   return m_pKey->AddFixPage(m_nPageNo, 1);
 }
 
 void CFixViewWnd::Unsubscribe() {
   if (m_pKey && m_nPageNo >= 0) m_pKey->RemoveFixPage(m_nPageNo);
+  if (m_nInfoAdded > 0) CStockKey::RemoveInfoData(m_nInfoAdded);
+  m_nInfoAdded = -1;
   m_pKey.reset();
   m_nType = m_nPageNo = m_nInfoId = m_nColumns = m_nRows = -1;
   m_attr = FixPageAttr{0, 0, 0};
@@ -143,6 +207,8 @@ BOOL CFixViewWnd::Reload() {
     ShowHtml(m_strLoadingHtml.IsEmpty() ? CString("<html><body></body></html>") : m_strLoadingHtml);
     return TRUE;
   }
+  // A page with a template waits for it: its cells are never shown as plain text.
+  if (m_nInfoId > 0 && !LoadTemplate()) return TRUE;
   char* buffer = nullptr;
   const int n = m_pKey->ReadFixPageField(m_nPageNo, 0, m_attr.nCount, &buffer);
   if (n > 0) SetPageText(buffer, m_attr.nCount, nullptr);
@@ -167,6 +233,8 @@ BOOL CFixViewWnd::SetPageText(const char* pData, int nLength, const char* pIds) 
   const size_t bytes = static_cast<size_t>(std::max(0, static_cast<int>(m_attr.nCount))) * static_cast<size_t>(size);
   if (m_page.size() != bytes) m_page.assign(bytes, ' ');
   if (!pData || nLength <= 0) return FALSE;
+  if (m_bTemplate) return ShowCells(pData, nLength, pIds);
+  if (m_nInfoId > 0) return FALSE;  // the page waits for its template
   if (pIds && *pIds) {
     // One cell per id, in order.
     CString ids(pIds);
@@ -227,6 +295,19 @@ BOOL CFixViewWnd::OnPageData(int nKind, const char* pData) {
 
 LRESULT CFixViewWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
   const int kind = static_cast<int>(wParam);
+  if (kind == HALPS_INFOCHANGE && lParam) {
+    int16_t id;
+    std::memcpy(&id, reinterpret_cast<const void*>(lParam), sizeof id);
+    if (m_nInfoId <= 0 || id != m_nInfoId) return 0;
+    if (!IsWindowVisible()) {
+      m_bChangedHidden = true;
+      return 0;
+    }
+    // A new template: the page is built again from it.
+    m_bTemplate = FALSE;
+    Reload();
+    return 1;
+  }
   if (kind != HALPS_FIXPAGE || !lParam) return 0;
   if (!IsWindowVisible()) {
     m_bChangedHidden = true;
@@ -239,4 +320,191 @@ void CFixViewWnd::OnSize(UINT nType, int cx, int cy) {
   CTextViewWnd::OnSize(nType, cx, cy);
   if (nType == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
   LayoutPage();
+}
+
+// ---- The template page ----
+
+BOOL CFixViewWnd::ReadInfoDataText(CString& strText) {
+  strText.Empty();
+  if (m_nInfoId < 0) return FALSE;
+  char* buffer = nullptr;
+  int length = 0;
+  // Data still on its way reads as none; its arrival (notice 11) loads the page again.
+  if (!HalpGetInfoData(m_nInfoId, &buffer, &length) || !buffer) return FALSE;
+  if (length > 0 && buffer[0]) strText = CString(buffer, length);
+  HalpFreeInfoData(buffer);
+  return !strText.IsEmpty();
+}
+
+BOOL CFixViewWnd::ParseTemplateXml(LPCSTR szXml, CString& strHtml) {
+  strHtml.Empty();
+  if (!szXml || !*szXml) return FALSE;
+  // The XML comes in the code page; the parser reads UTF-8.
+  const std::string xml = AcpToUtf8(szXml);
+  pugi::xml_document doc;
+  if (!doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_cdata)) return FALSE;
+  const pugi::xml_node root = doc.document_element();
+  const pugi::xml_node first = root ? root.first_child() : pugi::xml_node();
+  if (!first) return FALSE;
+  std::string text;
+  if (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata) {
+    text = first.value();
+  } else {
+    for (pugi::xml_node n = first.first_child(); n; n = n.next_sibling())
+      if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
+  }
+  strHtml = Utf8ToAcp(text).c_str();
+  return TRUE;
+}
+
+BOOL CFixViewWnd::SetTemplate(const CString& strHtml) {
+  if (!m_pHtml || !::IsWindow(m_pHtml->m_hWnd) || strHtml.IsEmpty()) return FALSE;
+  m_strHeadText.Empty();
+  m_strBody = BodyElement(strHtml);
+  m_cells.clear();
+  return TRUE;
+}
+
+void CFixViewWnd::BuildStyleText(CString& strStyle) {
+  strStyle.Empty();
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (scheme) scheme->GetBlockText(strStyle);
+  const int size = m_font.FontSize();
+  CFontMgr2* fonts = GetFontMgr();
+  CString small, normal, large;
+  small.Format("%d", fonts ? fonts->StepFontSize(size, -1) : size);
+  normal.Format("%d", size);
+  large.Format("%d", fonts ? fonts->StepFontSize(size, 1) : size);
+  strStyle.Replace("[FONTSIZE_SMALL]", small);
+  strStyle.Replace("[FONTSIZE_NORMAL]", normal);
+  strStyle.Replace("[FONTSIZE_LARGE]", large);
+}
+
+BOOL CFixViewWnd::ApplyStyle() {
+  if (!m_pHtml || m_strBody.IsEmpty()) return FALSE;
+  CString style, page;
+  BuildStyleText(style);
+  WrapHtmlPage(m_strHeadText + style, m_strBody, &page);
+  m_strHtml = page;
+  if (!m_pHtml->SetHtml(page)) return FALSE;
+  m_pHtml->WaitForDocComplete(1000);
+  // The page was loaded anew: the cells it held go back in.
+  std::vector<std::pair<CString, std::pair<CString, int>>> cells(m_cells.begin(), m_cells.end());
+  if (!cells.empty()) WriteCells(cells);
+  return TRUE;
+}
+
+BOOL CFixViewWnd::LoadTemplate() {
+  CString text, html;
+  if (!ReadInfoDataText(text) || !ParseTemplateXml(text, html) || html.IsEmpty()) return FALSE;
+  if (!SetTemplate(html)) return FALSE;
+  m_bTemplate = TRUE;
+  if (!ApplyStyle()) {
+    m_bTemplate = FALSE;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+int CFixViewWnd::WriteCells(const std::vector<std::pair<CString, std::pair<CString, int>>>& cells) {
+  if (!m_pHtml || !m_pHtml->IsScriptEnabled() || cells.empty()) return 0;
+  CString list;
+  for (const auto& [id, cell] : cells) {
+    const char* cls = cell.second == 1 ? "tr" : cell.second == 2 ? "tg" : "";
+    list += (list.IsEmpty() ? "" : ",") + CString("[") + ScriptLiteral(id) + "," + ScriptLiteral(cell.first) + ",\"" +
+            cls + "\"]";
+  }
+  const CString script = "(function(){var c=[" + list +
+                         "],n=0;for(var i=0;i<c.length;++i){var e=document.getElementById(c[i][0]);"
+                         "if(!e)continue;e.textContent=c[i][1];e.className=c[i][2];++n;}return String(n);})()";
+  CString result;
+  if (!m_pHtml->RunScript(script, &result, 5000)) return 0;
+  return std::atoi(result);
+}
+
+BOOL CFixViewWnd::SetCell(const CString& strId, LPCSTR szText, int nFlag) {
+  if (strId.IsEmpty() || !m_bTemplate) return FALSE;
+  const std::pair<CString, int> cell(szText ? szText : "", nFlag == 1 || nFlag == 2 ? nFlag : 0);
+  if (WriteCells({{strId, cell}}) != 1) return FALSE;
+  m_cells[strId] = cell;
+  return TRUE;
+}
+
+BOOL CFixViewWnd::ShowCells(const char* pData, int nCount, const char* pIds) {
+  if (!m_bTemplate || nCount <= 0) return FALSE;
+  const int size = static_cast<int>(m_attr.nSize);
+  if (size < 3) return FALSE;
+  if (pData && !*pData && !pIds) pData = nullptr;  // an empty text counts as no data
+  std::vector<CString> ids;
+  if (pIds && *pIds) {
+    CString list(pIds);
+    int pos = 0;
+    for (CString n = list.Tokenize(",", pos); !n.IsEmpty() && static_cast<int>(ids.size()) < nCount; n = list.Tokenize(",", pos)) {
+      n.Trim();
+      CString id;
+      id.Format("sp%03d", std::atoi(n));
+      ids.push_back(id);
+    }
+  } else {
+    for (int e = 0; e < nCount; ++e) {
+      CString id;
+      id.Format("sp%03d", e + 1);
+      ids.push_back(id);
+    }
+  }
+  std::vector<std::pair<CString, std::pair<CString, int>>> cells;
+  for (size_t e = 0; e < ids.size(); ++e) {
+    CString text;
+    int flag = 0;
+    if (pData) {
+      const char* cell = pData + e * static_cast<size_t>(size);
+      text = CString(cell, static_cast<int>(strnlen(cell, static_cast<size_t>(size - 2))));
+      int16_t f;
+      std::memcpy(&f, cell + size - 2, sizeof f);
+      flag = f == 1 || f == 2 ? f : 0;
+    }
+    cells.push_back({ids[e], {text, flag}});
+  }
+  // Ids the template lacks are skipped; the rest are kept for the next restyle.
+  WriteCells(cells);
+  for (const auto& c : cells) m_cells[c.first] = c.second;
+  return TRUE;
+}
+
+void CFixViewWnd::OnFontSize(UINT nID) {
+  BOOL changed = FALSE;
+  if (nID == kCmdFontLarger) changed = m_font.EnlargeFont();
+  if (nID == kCmdFontSmaller) changed = m_font.ShrinkFont();
+  if (nID == kCmdFontDefault) changed = m_font.ResetFontSize();
+  if (changed && m_bTemplate) ApplyStyle();
+}
+
+void CFixViewWnd::OnUpdateFontSize(CCmdUI* pCmdUI) {
+  if (pCmdUI->m_nID == kCmdFontDefault)
+    pCmdUI->Enable(TRUE);
+  else
+    m_font.OnUpdateFontSizeCmd(pCmdUI);
+}
+
+// ---- CFixViewExWnd ----
+
+IMPLEMENT_DYNCREATE(CFixViewExWnd, CFixViewWnd)
+
+BOOL CFixViewExWnd::CreateContent() {
+  if (!CFixViewWnd::CreateContent()) return FALSE;
+  m_pHtml->SetHtmlExternal(this);
+  return TRUE;
+}
+
+void CFixViewExWnd::IsViewActive(BOOL* pActive) {
+  if (pActive) *pActive = IsOnActiveDesktop();
+}
+
+void CFixViewExWnd::ClearHtmlData(const CString& a, const CString& b, const CString& c) { HalpClearHtmlData(a, b, c); }
+
+void CFixViewExWnd::OpenSymbolUrl(const CString& url) {
+  ICommonHost* host = GetCommonHost();
+  if (url.IsEmpty() || !host) return;
+  CString expanded = host->ExpandMacros(url, "");
+  host->OpenUrl(nullptr, expanded, 0);
 }

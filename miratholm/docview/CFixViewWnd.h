@@ -1,16 +1,30 @@
 // CFixViewWnd: the text view that shows a symbol's fixed page. Subscribing makes the symbol's
 // fixed-page key through the stock manager, reads the page layout from the key's page record
 // (Type, V1 the page, V2 the information id, V3 the columns, V4 the rows) and the page's
-// attributes (kind, cell count, cell size), and adds the page; the page's text is rendered as
-// HTML in its control (id 6501), one line per row of columns cells. Page notifications of the
-// quote service (kind 24) bring changed cells, read again from the key.
+// attributes (kind, cell count, cell size), and adds the page and its information data.
+//
+// A page with information data is drawn from the quote service's HTML template (the data's XML
+// text, whose root element's first child is the page) on the web engine of its control (id
+// 6501): every cell is the element "sp" + its three-digit number, and each change rewrites the
+// text and the colour class ("tr" flag 1, "tg" flag 2) of the changed cells only. The page head
+// carries the colour scheme's style block with the view's font sizes put in ([FONTSIZE_SMALL],
+// [FONTSIZE_NORMAL], [FONTSIZE_LARGE]); commands 6105-6107 change the size. A template that has
+// not arrived yet is taken when the quote service announces it (notice 11). A page without a
+// template is shown as text, one line per row of columns cells.
+//
+// CFixViewExWnd: the same view whose page may call the program (window.external).
 //
 // UI thread only.
 #pragma once
 #include <memory>
 
+#include <map>
+#include <vector>
+
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "clientlibs/goxUI/CHtmlExternal.h"
+#include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/docview/CTextViewWnd.h"
 
 class CFixViewWnd : public CTextViewWnd {
@@ -38,6 +52,25 @@ class CFixViewWnd : public CTextViewWnd {
   // Shows count cells of the page (ids: the cell numbers, "," separated; NULL: from the first).
   virtual BOOL SetPageText(const char* pData, int nLength, const char* pIds);
 
+  // ---- The template page ----
+  // The template from the information data, loaded and styled; FALSE while it has not arrived
+  // or when it is no well-formed XML.
+  virtual BOOL LoadTemplate();
+  // Writes count cells into the page (ids as for SetPageText); FALSE without a template page.
+  virtual BOOL ShowCells(const char* pData, int nCount, const char* pIds);
+  // One cell: its text and colour flag; FALSE for an empty id or one the page lacks.
+  BOOL SetCell(const CString& strId, LPCSTR szText, int nFlag);
+  // The page's HTML: the root element's first child's text; FALSE for text that is no XML.
+  static BOOL ParseTemplateXml(LPCSTR szXml, CString& strHtml);
+  // The colour scheme's style block with the font sizes put in.
+  void BuildStyleText(CString& strStyle);
+  // The page again with the head text and the style, the cells written back.
+  BOOL ApplyStyle();
+  BOOL HasTemplate() const { return m_bTemplate; }
+  CFontSetting& GetFontSetting() { return m_font; }
+  // The cells as the page holds them: id -> (text, flag).
+  const std::map<CString, std::pair<CString, int>>& GetCells() const { return m_cells; }
+
   // Loads an HTML text into the control.
   BOOL ShowHtml(const CString& strHtml);
   void SetSymbol(const CString& strSymbol) { m_strSymbol = strSymbol; }
@@ -54,7 +87,14 @@ class CFixViewWnd : public CTextViewWnd {
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnDataNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnFontSize(UINT nID);
+  afx_msg void OnUpdateFontSize(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
+
+  // The cells written into the shown page in one script; how many the page has.
+  int WriteCells(const std::vector<std::pair<CString, std::pair<CString, int>>>& cells);
+  BOOL ReadInfoDataText(CString& strText);
+  BOOL SetTemplate(const CString& strHtml);
 
   // The page record of the key (kinds 201-300): FALSE without one or without a page.
   BOOL ReadPageLayout();
@@ -72,4 +112,22 @@ class CFixViewWnd : public CTextViewWnd {
   int m_nRows = -1;
   FixPageAttr m_attr{0, 0, 0};
   bool m_bChangedHidden = false;
+  int m_nInfoAdded = -1;  // the information data this view added
+  BOOL m_bTemplate = FALSE;
+  CString m_strBody;      // the template's body element
+  CString m_strHeadText;  // before the style text in the head; emptied with each template
+  CFontSetting m_font;
+  std::map<CString, std::pair<CString, int>> m_cells;
+};
+
+class CFixViewExWnd : public CFixViewWnd, public CHtmlExternal {
+  DECLARE_DYNCREATE(CFixViewExWnd)
+ public:
+  BOOL CreateContent() override;
+  // ---- CHtmlExternal ----
+  void IsViewActive(BOOL* pActive) override;
+  void ClearHtmlData(const CString& a, const CString& b, const CString& c) override;
+  void OpenSymbolUrl(const CString& url) override;
+  BOOL AddQuoteList(const CString&) override { return FALSE; }
+  BOOL AddSymbols(const CString&, const CString&) override { return FALSE; }
 };

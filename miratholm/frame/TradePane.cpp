@@ -17,6 +17,7 @@
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/BarThemes.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/web/CWebTradeWnd.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/pane/CTradeReportModeData.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
@@ -142,6 +143,14 @@ BOOL CTradePane::AttachContent(CWnd* pSite) {
     Attach(m_pReport.get());
     return TRUE;
   }
+  if (m_nKind == kTradePaneWeb) {
+    // The brokerage's web trade page in place of the program's own order entry.
+    if (!m_pWeb) m_pWeb = std::make_unique<CWebTradeWnd>();
+    if (!m_pWeb->GetSafeHwnd() && !m_pWeb->Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pSite, 0))
+      return FALSE;
+    Attach(m_pWeb.get());
+    return TRUE;
+  }
   if (!m_pBar) m_pBar = std::make_unique<CTradePaneBarWnd>();
   if (!m_pBar->GetSafeHwnd() &&
       !m_pBar->CreateBarWnd(pSite, m_strServiceId, dynamic_cast<CTradePaneMgr*>(GetDockingPaneManager())))
@@ -153,6 +162,20 @@ BOOL CTradePane::AttachContent(CWnd* pSite) {
 
 BOOL CTradePane::ShowOrderEntry(CTradePaneMgr* pMgr, UINT nCommand, const COrder* pOrder, int nQty) {
   if (m_nKind == kTradePaneReport || pMgr == nullptr) return FALSE;
+  if (m_nKind == kTradePaneWeb) {
+    // The order goes to the web trade page, which takes its symbol, side and price.
+    if (!pMgr->IsTradePaneShown(this)) {
+      if (m_bShowInPlace) pMgr->ShowPane(this);
+      else pMgr->DockTradePane(this, pMgr->GetOrderDirection());
+    }
+    if (!AttachContent(pMgr->GetSite()) || m_pWeb == nullptr) return FALSE;
+    if (pOrder == nullptr || nCommand == kCmdOrderSymbol) return TRUE;
+    COrder order = *pOrder;
+    if (nCommand == kCmdOrderBidSide) order.BS = 'B';
+    else if (nCommand == kCmdOrderAskSide) order.BS = 'S';
+    m_pWeb->PlaceOrder(&order);
+    return TRUE;
+  }
   // Where the user's trade settings send a picked order: an odd-lot order always to the order
   // window, others by the to-bar mode (1 the order window, 2 the main frame); a symbol alone
   // always goes into the bar.
@@ -252,7 +275,8 @@ BOOL CTradePaneMgr::InstallOnFrame(CMainFrame* pFrame, const std::vector<CString
   int n = 0;
   for (const CString& id : services) {
     if (n > static_cast<int>(kIdLastTradePane - kIdFirstTradePane)) break;
-    m_nNextKind = kTradePaneBar;
+    CDealMgr* deals = DealMgr();
+    m_nNextKind = deals != nullptr && deals->GetTradeBarType(id) == 1 ? kTradePaneWeb : kTradePaneBar;
     m_strNextService = id;
     CXTPDockingPane* made =
         CreatePane(static_cast<int>(kIdFirstTradePane) + n, CRect(0, 0, rc.Width(), kOrderPaneHeight), AsDirection(m_nOrderDirection));

@@ -36,6 +36,7 @@
 class CMainFrame;
 class COrder;
 class CTradeReportModeData;
+class CWebTradeWnd;
 class CTradeReportPane;
 class CStockKey;
 class CTradePaneMgr;
@@ -219,6 +220,7 @@ class CTradePane : public CXTPDockingPane {
   BOOL AttachContent(CWnd* pSite);
   CTradePaneBarWnd* GetBarWnd() const { return m_pBar.get(); }
   CTradePaneReportWnd* GetReportWnd() const { return m_pReport.get(); }
+  CWebTradeWnd* GetWebTradeWnd() const { return m_pWeb.get(); }
   // Shown where it was rather than docked anew.
   BOOL m_bShowInPlace = FALSE;
   // Routes an order command to the pane's trade bar (shown first): the bid / ask side commands
@@ -238,6 +240,7 @@ class CTradePane : public CXTPDockingPane {
   int m_nConnState = 0;
   std::unique_ptr<CTradePaneBarWnd> m_pBar;
   std::unique_ptr<CTradePaneReportWnd> m_pReport;
+  std::unique_ptr<CWebTradeWnd> m_pWeb;  // kind 3
 };
 
 class CTradePaneMgr : public CXTPDockingPaneManager {

@@ -26,6 +26,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/frame/TradePane.h"
+#include "miratholm/web/CWebTradeWnd.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -649,6 +650,41 @@ TEST_F(TradePaneTest, TheTradeSettingsSendAPickedOrderToTheBarTheOrderWindowOrTh
   frame->DestroyWindow();
   usertest::Pump();
   session.DestroyWindow();
+}
+
+TEST_F(TradePaneTest, AServiceOfTheWebTradeBarTypeGetsTheWebTradePageAndItsOrders) {
+  // TS2 trades through the brokerage's web trade page.
+  DealMgrStop();
+  YorvPFini();
+  std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+      << "<TradeServices><Service TSID='TS1' Name='One'><ServiceInfo><Market Code='TW' Name='Listed'/></ServiceInfo>"
+         "<TSInitData/></Service><Service TSID='TS2' Name='Two'><ServiceInfo><Market Code='TW' Name='Listed'/>"
+         "<Config Name='TradeBarType'>1</Config>"
+         "</ServiceInfo><TSInitData/></Service></TradeServices>";
+  ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
+  DealMgrStart();
+  EXPECT_EQ(DealMgr()->GetTradeBarType("TS1"), 0);
+  EXPECT_EQ(DealMgr()->GetTradeBarType("TS2"), 1);
+  host_.services = {"TS1", "TS2"};
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  CTradePane* own = mgr->FindServicePane("TS1");
+  CTradePane* web = mgr->FindServicePane("TS2");
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(web, nullptr);
+  EXPECT_EQ(own->GetKind(), kTradePaneBar);
+  EXPECT_EQ(web->GetKind(), kTradePaneWeb);
+  COrder order;
+  order.ProdID = "2330.TW";
+  order.Price = 580;
+  EXPECT_TRUE(web->ShowOrderEntry(mgr, kCmdOrderBidSide, &order, 1));
+  ASSERT_NE(web->GetWebTradeWnd(), nullptr);
+  EXPECT_TRUE(::IsWindow(web->GetWebTradeWnd()->GetSafeHwnd()));
+  EXPECT_EQ(web->GetBarWnd(), nullptr) << "no order form of the program's own";
+  EXPECT_EQ(web->GetWebTradeWnd()->GetLastUrl().Find("?a="), -1) << "not logged in: no order page";
+  frame->DestroyWindow();
+  usertest::Pump();
 }
 
 TEST_F(TradePaneTest, AnAccountSwitchOfTheActiveServiceDisconnectsItsFormUntilItIsDone) {

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <map>
@@ -214,6 +215,8 @@ struct BrokerageServer::Impl {
                                              const std::vector<std::pair<std::string, std::string>>& form,
                                              const std::string& serverTime);
   HttpResponse Faulted(BrokerageFault f, const BrokerageRequest& r, const std::string& serverTime);
+  // The web trade pages (GET "/webtrade/start", "/webtrade/order?..."); nullopt for other paths.
+  std::optional<HttpResponse> WebTrade(const HttpRequest& http);
   HttpResponse Finish(const BrokerageAnswer& answer, const HttpRequest& http, long long now);
 };
 
@@ -459,7 +462,87 @@ HttpResponse BrokerageServer::Impl::Finish(const BrokerageAnswer& answer, const 
   return res;
 }
 
+namespace {
+
+HttpResponse Html(const std::string& body, int status = 200) {
+  HttpResponse r;
+  r.status = status;
+  r.reason = status == 200 ? "OK" : status == 403 ? "Forbidden" : status == 404 ? "Not Found" : "Bad Request";
+  r.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+  r.body = "<html><head><title>Web trade</title></head><body>" + body + "</body></html>";
+  return r;
+}
+
+std::string HtmlText(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '&') out += "&amp;";
+    else if (c == '"') out += "&quot;";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<HttpResponse> BrokerageServer::Impl::WebTrade(const HttpRequest& http) {
+  const size_t q = http.target.find('?');
+  const std::string path = http.target.substr(0, q);
+  if (path.rfind("/webtrade/", 0) != 0) return std::nullopt;
+  if (http.method != "GET") return Html("<p id='result'>refused: not a GET</p>", 400);
+  if (path == "/webtrade/start") return Html("<h1 id='start'>Web trade</h1>");
+  if (path != "/webtrade/order") return Html("not found", 404);
+  std::map<std::string, std::string> v;
+  const std::string query = q == std::string::npos ? std::string() : http.target.substr(q + 1);
+  for (size_t at = 0; at <= query.size();) {
+    size_t amp = query.find('&', at);
+    if (amp == std::string::npos) amp = query.size();
+    const std::string piece = query.substr(at, amp - at);
+    const size_t eq = piece.find('=');
+    if (eq != std::string::npos) v.emplace(piece.substr(0, eq), BrokerageCodec::UrlDecode(piece.substr(eq + 1)));
+    at = amp + 1;
+  }
+  auto has = [&](const char* k) { return v.count(k) && !v[k].empty(); };
+  // The sign-on values: the user, the branch of one of the customers, and the builder's stamp
+  // (YYYYMMDDhhmm), hash and enciphered account.
+  const std::string& stamp = v["d"];
+  if (!has("a") || !has("b") || !has("c") || !has("e") || stamp.size() != 12 ||
+      stamp.find_first_not_of("0123456789") != std::string::npos)
+    return Html("<p id='result'>refused: not signed on</p>", 403);
+  std::string aid;
+  {
+    std::lock_guard<std::mutex> lk(lock);
+    for (const auto& a : accounts)
+      if (a.u1 == v["b"]) aid = a.u0;
+  }
+  if (aid.empty()) return Html("<p id='result'>refused: unknown branch</p>", 403);
+  const std::string& symbol = v["f"];
+  const std::string& side = v["g"];
+  char* end = nullptr;
+  const double price = has("i") ? std::strtod(v["i"].c_str(), &end) : 0;
+  if (symbol.empty() || symbol.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") !=
+                            std::string::npos ||
+      (side != "B" && side != "S") || v["h"] != "0" || !end || *end || !(price > 0))
+    return Html("<p id='result'>refused: the order is not complete</p>", 400);
+  LedgerOrderRequest o;
+  o.aid = aid;
+  o.tt = "0";
+  o.ot = "0";
+  o.bs = side;
+  o.stock = symbol;
+  o.quantity = "1";
+  o.priceType = "L";
+  o.price = v["i"];
+  o.source = "web";
+  const LedgerResult placed = ledger->PlaceOrder(o);
+  if (!placed.ok()) return Html("<p id='result'>refused: " + HtmlText(placed.message) + "</p>", 400);
+  return Html("<p id='result'>accepted " + std::to_string(placed.id) + "</p>");
+}
+
 HttpResponse BrokerageServer::Impl::Handle(const HttpRequest& http) {
+  if (std::optional<HttpResponse> page = WebTrade(http)) return *page;
   const long long now = Now();
   const std::string serverTime = ServerTime(Local(now));
   BrokerageRequest r;

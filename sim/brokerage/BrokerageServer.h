@@ -11,6 +11,13 @@
 // A page is "<prefix><Page>.aspx" (POST); "<prefix>check.aspx" (also "<prefix>/check.aspx") is
 // the keep-alive page.
 //
+// The web trade pages (GET, HTML): "/webtrade/start" the start page, and "/webtrade/order" the
+// web trade page, which takes an order of one lot for the customer of branch b when the request
+// carries the sign-on values (a the user, b the branch, c the enciphered account, d the stamp
+// YYYYMMDDhhmm, e the hash) and the order (f the stock, g B or S, h 0, i the limit price); its
+// element "result" says "accepted <order id>" or why it refused. The sign-on values' cipher is
+// not checked here.
+//
 // For every page request the double: decrypts an "M1" body (X-Zoph-EncMethod / X-Zoph-EncKey),
 // decodes the form, checks the request tokens (t0 within the allowed skew of its clock, t1 over
 // u0, t0 and the salt) and, when u4 is sent, the enciphered password against its accounts. A

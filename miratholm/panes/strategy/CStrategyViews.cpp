@@ -12,6 +12,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/session/SessionHost.h"
 #include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/panes/strategy/StrategyFile.h"
 #include "miratholm/panes/strategy/StrategyOrders.h"
@@ -1295,19 +1296,36 @@ CString LoginExtra(const char* name) {
 }
 }  // namespace
 
-BOOL IsStrategyStoreNamed() {
-  return !LoginExtra("StrategyStoreURL").IsEmpty() && !TrimSpaces(LoginExtra("StrategyStoreHost")).IsEmpty();
+namespace {
+// The store-info text: the login's, or the active trade service's when the login names none.
+CString StoreInfoText() {
+  if (!StrategyStoreUsesTradeServiceInfo()) return LoginExtra("StrategyStoreURL");
+  CStrategyStoreTSInfo ts;
+  return ts.Refresh() ? ts.GetStoreInfo() : CString();
 }
+// The host the user picked, else the login's.
+CString StoreHostText() {
+  const CString picked = TrimSpaces(GetCurrentStoreHost());
+  return picked.IsEmpty() ? LoginExtra("StrategyStoreHost") : picked;
+}
+}  // namespace
+
+BOOL IsStrategyStoreNamed() { return !StoreInfoText().IsEmpty() && !TrimSpaces(StoreHostText()).IsEmpty(); }
 
 BOOL PrepareStrategyStore(CStrategyStoreClient* client) {
   // The login names the store (its templates, host and the key the strategy token is made with).
-  if (!client || !client->ParseStoreInfo(LoginExtra("StrategyStoreURL"))) return FALSE;
-  client->SetStoreHost(LoginExtra("StrategyStoreHost"));
+  if (!client || !client->ParseStoreInfo(StoreInfoText())) return FALSE;
+  client->SetStoreHost(StoreHostText());
   ICommonHost* host = GetCommonHost();
   const CString user = host ? host->ExpandMacros(CString("[Gox.USERID]"), nullptr) : CString();
   client->SetLoginValues(host ? host->ExpandMacros(CString("[Mirat.HalpKEY]"), nullptr) : CString(),
                          host ? host->ExpandMacros(CString("[Gox.MiratAPPID]"), nullptr) : CString(),
                          BuildStrategyToken(user, LoginExtra("StrategyStoreKey")));
+  client->SetApiValues(StrategyStoreApiHost(), LoginExtra("StrategyStoreAPIURL"));
+  char full[256] = "";
+  VornGetLoginInfo(9, full, sizeof full);
+  ISessionHost* session = GetSessionHost();
+  client->SetTriggerValues(session ? session->GetVersionText() : CString(), full);
   return client->IsAvailable();
 }
 

@@ -8,6 +8,12 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxUtil/CEncryptEngine.h"
 #include "clientlibs/goxUtil/CUrlEncoder.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/layout/CHostSetting.h"
+#include "miratholm/quote/CIntTextTable.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/mfc/CMapStringToPtr.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -96,6 +102,15 @@ bool ReadItem(const Json::Value& v, StoredStrategy& out, CString& err) {
   return true;
 }
 
+CString UrlEncoded(const CString& v) {
+  CString out;
+  if (char* e = CUrlEncoder::Encode(v)) {
+    out = e;
+    CUrlEncoder::Free(e);
+  }
+  return out;
+}
+
 CString WithToken(CString url, const CString& token) {
   url.Replace("{0}", "[Gox.STRATEGYTOKEN]");
   url.Replace("[Gox.STRATEGYTOKEN]", token);
@@ -127,7 +142,31 @@ CString BuildStrategyToken(const CString& userId, const CString& key) {
   return token;
 }
 
-void CStrategyStoreClient::SetStoreHost(const CString& host) { m_strStoreHost = TrimSpaces(host); }
+void CStrategyStoreClient::SetStoreHost(const CString& host) {
+  m_strStoreHost = TrimSpaces(host);
+  if (!m_strStoreHost.IsEmpty()) SetCurrentStoreHost(host);
+}
+
+void CStrategyStoreClient::SetApiValues(const CString& apiHost, const CString& apiUrl) {
+  m_strApiHost = TrimSpaces(apiHost);
+  m_strApiUrl = apiUrl;
+}
+
+void CStrategyStoreClient::SetTriggerValues(const CString& version, const CString& userId) {
+  m_strVersion = version;
+  m_strUserId = userId;
+}
+
+CString CStrategyStoreClient::GetTriggersUrl() const {
+  if (m_strApiHost.IsEmpty() || m_strApiUrl.IsEmpty()) return CString();
+  CString url = m_strApiUrl;
+  url.Replace("Triggers:", "");
+  url.Replace("[Mirat.STRATEGYSTOREAPI]", m_strApiHost);
+  // Query values: encoded, so that neither can add a parameter or a path.
+  url.Replace("{0}", UrlEncoded(m_strVersion));
+  url.Replace("{1}", UrlEncoded(m_strUserId));
+  return url;
+}
 
 void CStrategyStoreClient::SetLoginValues(const CString& dataKey, const CString& appId, const CString& strategyToken) {
   m_strDataKey = dataKey;
@@ -172,17 +211,9 @@ CString CStrategyStoreClient::GetHost() const {
   url.Replace("[Mirat.STRATEGYSTORE]", m_strStoreHost);
   url.Replace("Token:", "");
   // The sign-in values are query values: encoded, so that none of them can add a parameter.
-  auto enc = [](const CString& v) {
-    CString out;
-    if (char* e = CUrlEncoder::Encode(v)) {
-      out = e;
-      CUrlEncoder::Free(e);
-    }
-    return out;
-  };
-  url.Replace("{0}", enc(m_strDataKey));
+  url.Replace("{0}", UrlEncoded(m_strDataKey));
   url.Replace("{1}", m_strStrategyToken);  // already URL-encoded
-  url.Replace("{2}", enc(m_strAppId));
+  url.Replace("{2}", UrlEncoded(m_strAppId));
   return url;
 }
 
@@ -322,4 +353,53 @@ BOOL CStrategyStoreClient::Save(const StoredStrategy& s, int* id, CString& err) 
   }
   if (id) *id = root["Result"]["id"].asInt();
   return TRUE;
+}
+
+BOOL CStrategyStoreTSInfo::Refresh() {
+  CDealMgr* deals = DealMgr();
+  if (!deals) return FALSE;
+  const CString tsid = deals->GetActServiceTSID();
+  if (tsid.IsEmpty()) return FALSE;
+  CMapStringToString config;
+  deals->GetExtraConfig(tsid, &config);
+  CString info, item4;
+  config.Lookup("StrategyStoreInfo", info);
+  config.Lookup("StrategyStoreItem4", item4);
+  m_strStoreInfo = TrimSpaces(info);
+  m_strItem4 = TrimSpaces(item4);
+  return TRUE;
+}
+
+namespace {
+
+CString LoginExtraValue(const char* name) {
+  char buf[1024] = "";
+  return VornGetUserExtraValue("", name, buf, sizeof buf) ? CString(buf) : CString();
+}
+
+}  // namespace
+
+BOOL StrategyStoreUsesTradeServiceInfo() { return LoginExtraValue("StrategyStoreURL").IsEmpty(); }
+
+CString StrategyStoreApiHost() {
+  HalpSInfo info;
+  if (!VornGetHalpSInfo(info)) return CString();
+  const CString host = TrimSpaces(info.str[7]);
+  return host.IsEmpty() ? TrimSpaces(LoginExtraValue("StrategyStoreAPI")) : host;
+}
+
+CString GetCurrentStoreHost() {
+  CString host;
+  GetStrategyStoreHost(&host);
+  return host;
+}
+
+void SetCurrentStoreHost(const CString& host) {
+  SetStrategyStoreHost(host);
+  if (CStockMgr* mgr = CStockMgr::Get()) {
+    if (IIntTextTable* table = mgr->GetIntTextTable()) {
+      table->Set(1, host);
+      table->Set(8, host);
+    }
+  }
 }

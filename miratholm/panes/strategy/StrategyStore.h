@@ -53,6 +53,15 @@ class CStrategyStoreClient {
   CString GetSpareUrl() const { return Template(5); }
   CString GetStrategyUrl() const;
   CString GetToken() const { return m_strToken; }
+  // The trigger interface: its host and URL template ("Triggers:" and "[Mirat.STRATEGYSTOREAPI]",
+  // "{0}" the program's version, "{1}" the user's full id).
+  void SetApiValues(const CString& apiHost, const CString& apiUrl);
+  void SetTriggerValues(const CString& version, const CString& userId);
+  CString GetApiHost() const { return m_strApiHost; }
+  CString GetApiUrl() const { return m_strApiUrl; }
+  CString GetApiUrl2() const { return m_strApiUrl; }
+  // Empty without an API host or URL template.
+  CString GetTriggersUrl() const;
   BOOL IsAvailable() const { return !m_templates.empty() && !m_strStoreHost.IsEmpty(); }
 
   // The saved strategies; FALSE with a reason in err.
@@ -70,7 +79,31 @@ class CStrategyStoreClient {
   std::map<int, CString> m_templates;
   std::vector<CString> m_parts;
   CString m_strToken;
+  CString m_strApiHost, m_strApiUrl, m_strVersion, m_strUserId;
 };
+
+// The store values the active trade service's configuration names ("StrategyStoreInfo", the
+// store-info text, and "StrategyStoreItem4"), read again by each Refresh.
+class CStrategyStoreTSInfo {
+ public:
+  // FALSE (the texts kept) without a trade library or an active service.
+  BOOL Refresh();
+  CString GetStoreInfo() const { return m_strStoreInfo; }
+  CString GetItem4() const { return m_strItem4; }
+
+ private:
+  CString m_strStoreInfo, m_strItem4;
+};
+
+// The login's own store values win whenever it names a store; else the trade service's.
+BOOL StrategyStoreUsesTradeServiceInfo();
+// The trigger interface's host: text 7 of the login's data-service information, else the login
+// extra value "StrategyStoreAPI"; empty without a login module.
+CString StrategyStoreApiHost();
+// The store host the user works with (the docking host's choice): the process-wide text, and
+// its replacement, which also goes into the stock manager's text table as entries 1 and 8.
+CString GetCurrentStoreHost();
+void SetCurrentStoreHost(const CString& host);
 
 // Whether the login names a store (its pages and host); nothing is asked of the store.
 BOOL IsStrategyStoreNamed();

@@ -9,6 +9,9 @@
 #include <iterator>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/layout/CHostSetting.h"
+#include "miratholm/quote/CIntTextTable.h"
+#include "miratholm/quote/CStockMgr.h"
 
 #include "platform/win32/codepage.h"
 #include "sim/strategystore/StrategyStoreServer.h"
@@ -44,6 +47,55 @@ TEST(StrategyStore, TheTokenIsThePrefixAndTheEncipheredId) {
   EXPECT_EQ(a.Find("TW-demo"), -1);
   EXPECT_NE(a, b);  // a fresh nonce each time
   EXPECT_EQ(BuildStrategyToken("TW-demo", ""), "__MelkC__");  // no key: the prefix alone
+}
+
+TEST(StrategyStore, TheTriggersUrlNeedsItsHostAndTemplateAndCarriesItsValuesEncoded) {
+  CStrategyStoreClient c;
+  c.SetTriggerValues("2.1 b", "TW&u=x");
+  const struct {
+    const char* host;
+    const char* url;
+    const char* want;
+  } kCases[] = {
+      {"", "Triggers:http://[Mirat.STRATEGYSTOREAPI]/t?v={0}&u={1}", ""},
+      {"api.example:81", "", ""},
+      {" api.example:81 ", "Triggers:http://[Mirat.STRATEGYSTOREAPI]/t?v={0}&u={1}",
+       "http://api.example:81/t?v=2.1%20b&u=TW%26u%3Dx"},
+  };
+  for (const auto& k : kCases) {
+    c.SetApiValues(k.host, k.url);
+    EXPECT_EQ(c.GetTriggersUrl(), k.want) << k.host << " " << k.url;
+    EXPECT_EQ(c.GetApiUrl2(), c.GetApiUrl());
+  }
+}
+
+TEST(StrategyStore, TheStoreHostIsPublishedUntrimmedIntoTheHostTable) {
+  CStockMgr mgr;
+  ASSERT_TRUE(mgr.Init());
+  IStockMgr* const old = g_pStockMgr;
+  g_pStockMgr = &mgr;
+  SetCurrentStoreHost("");
+  CStrategyStoreClient c;
+  c.SetStoreHost("   ");  // blanks only: stored empty, nothing published
+  EXPECT_EQ(c.GetStoreHost(), "");
+  EXPECT_EQ(GetCurrentStoreHost(), "");
+  c.SetStoreHost(" store.example:90 ");
+  EXPECT_EQ(c.GetStoreHost(), "store.example:90");
+  EXPECT_EQ(GetCurrentStoreHost(), " store.example:90 ");
+  EXPECT_EQ(mgr.GetIntTextTable()->Get(1), " store.example:90 ");
+  EXPECT_EQ(mgr.GetIntTextTable()->Get(8), " store.example:90 ");
+  CString layoutHost;
+  EXPECT_EQ(*GetStrategyStoreHost(&layoutHost), " store.example:90 ");  // the docking host's choice reads it
+  SetCurrentStoreHost("");
+  g_pStockMgr = old;
+}
+
+TEST(StrategyStore, WithoutALoginOrTradeLibraryTheSourcesAreEmpty) {
+  EXPECT_TRUE(StrategyStoreUsesTradeServiceInfo());
+  EXPECT_EQ(StrategyStoreApiHost(), "");
+  CStrategyStoreTSInfo ts;
+  EXPECT_FALSE(ts.Refresh());
+  EXPECT_EQ(ts.GetStoreInfo(), "");
 }
 
 class StrategyStoreSim : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "miratholm/layout/PaneWizardHook.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
+#include "miratholm/panes/wizard/ModeAnimation.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
@@ -23,6 +24,8 @@ constexpr UINT kStrChooseMode = 36100;
 constexpr UINT kStrFinishStep = 36117;
 constexpr int kButtonsPerColumn = 8;
 constexpr int kButtonCx = 70, kButtonCy = 18, kButtonGap = 3, kMargin = 7;
+// The description's height and the animation's below it, in dialog units.
+constexpr int kTextCy = 120, kAnimationCy = 90;
 // The step list's width beside the pages, in dialog units.
 constexpr int kStepListCx = 84;
 
@@ -61,8 +64,11 @@ void RegisterModePageTemplate() {
                    mode == 1 ? WS_GROUP : 0);
     }
     const int textX = kMargin + 2 * (kButtonCx + kButtonGap) + 2 * kMargin;
-    t.LText(CWizardModePage::kDescription, "", textX, kMargin, static_cast<short>(size.cx - textX - kMargin),
-            static_cast<short>(size.cy - 2 * kMargin));
+    const int textCx = size.cx - textX - kMargin;
+    t.LText(CWizardModePage::kDescription, "", textX, kMargin, static_cast<short>(textCx), static_cast<short>(kTextCy));
+    // Where the chosen mode's animation plays; an empty frame until a mode is chosen.
+    t.Control("Static", CWizardModePage::kAnimationPlace, "", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME, textX,
+              kMargin + kTextCy + kMargin, textCx, kAnimationCy);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(CWizardModePage::kTemplate), t) != FALSE;
   }();
   (void)registered;
@@ -97,6 +103,15 @@ BOOL CWizardModePage::OnInitDialog() {
     button.SetDisplayStyle(1);
   }
   ArrangeButtons();
+  if (CWnd* place = GetDlgItem(kAnimationPlace)) {
+    CRect r;
+    place->GetWindowRect(&r);
+    ScreenToClient(&r);
+    m_animation.MoveWindow(&r);
+  }
+  m_animation.SetBKColor(kAnimationBack);
+  m_animation.ShowWindow(SW_HIDE);
+  if (CWnd* place = GetDlgItem(kAnimationPlace)) place->ShowWindow(SW_SHOW);
   int preset = 0;
   if (CWizardPropertySheet* w = Wizard()) preset = w->GetChosenMode();
   // A match-report preset the login does not have is dropped; a hidden mode the pane shows stays.
@@ -138,9 +153,26 @@ void CWizardModePage::CheckMode(int mode) {
     if (m_buttons[m - 1].GetSafeHwnd()) m_buttons[m - 1].SendMessage(BM_SETSTATE, m == m_nSelMode, 0);
   }
   SetDlgItemText(kDescription, SheetString(kStrChooseMode + static_cast<UINT>(m_nSelMode)));
+  ShowAnimation();
   if (CWizardPropertySheet* w = Wizard(); w && w->GetActivePage() == this) {
     w->SetWizardButtons(m_nSelMode ? PSWIZB_NEXT | PSWIZB_FINISH : PSWIZB_DISABLEDFINISH);
   }
+}
+
+// The chosen mode's animation in place of the empty frame; the frame again without one.
+void CWizardModePage::ShowAnimation() {
+  if (!m_animation.GetSafeHwnd()) return;
+  m_animation.RemoveAll();
+  CWnd* place = GetDlgItem(kAnimationPlace);
+  const std::vector<uint8_t>& gif = ModeAnimationGif(m_nSelMode);
+  if (gif.empty() || !m_animation.LoadAnimatedGif(const_cast<uint8_t*>(gif.data()), static_cast<DWORD>(gif.size()))) {
+    m_animation.ShowWindow(SW_HIDE);
+    if (place) place->ShowWindow(SW_SHOW);
+    return;
+  }
+  m_animation.ShowWindow(SW_SHOW);
+  m_animation.Invalidate(TRUE);
+  if (place) place->ShowWindow(SW_HIDE);
 }
 
 BOOL CWizardModePage::OnSetActive() {
@@ -184,6 +216,11 @@ BOOL CWizardModePage::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWizardModePage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) {
+    const LRESULT r = CPropertyPage::WindowProc(message, wParam, lParam);
+    if (r == -1) return -1;
+    return m_animation.Create("", WS_CHILD | WS_VISIBLE | SS_CENTER, CRect(0, 0, 0, 0), this, kAnimation) ? 0 : -1;
+  }
   if (message == WM_PAINT) {
     Paint();
     return 0;

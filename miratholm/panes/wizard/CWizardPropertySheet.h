@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "clientlibs/goxUI/CGifAnimation.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CListBox.h"
@@ -38,6 +39,10 @@ class CWizardModePage : public CPropertyPage {
   static constexpr UINT kTemplate = 8438;
   static constexpr int kFirstModeButton = 8438;
   static constexpr int kDescription = 8463;
+  // The frame the animation plays in, shown while no animation is, and the animation.
+  static constexpr int kAnimationPlace = 1141;
+  static constexpr int kAnimation = 9510;
+  static constexpr COLORREF kAnimationBack = RGB(225, 244, 253);
   static constexpr UINT kPictures = 8438;  // 20 x 20 each, mode order, magenta the mask
   static constexpr COLORREF kPageColour = RGB(180, 213, 241);
   // The page's size in dialog units: that of the largest settings page of any mode.
@@ -46,6 +51,7 @@ class CWizardModePage : public CPropertyPage {
   // The chosen mode; 0 for none.
   int CheckedMode() const { return m_nSelMode; }
   void CheckMode(int mode);
+  CGifAnimation& GetAnimation() { return m_animation; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -59,8 +65,10 @@ class CWizardModePage : public CPropertyPage {
  private:
   void ArrangeButtons();
   void Paint();
+  void ShowAnimation();
   int m_nSelMode = 0;
   CGoxIconButton m_buttons[16];
+  CGifAnimation m_animation;
 };
 
 class CWizardPropertySheet : public CModePropertySheet {

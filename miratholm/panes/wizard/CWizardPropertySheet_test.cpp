@@ -26,6 +26,7 @@
 #include "miratholm/layout/settings/sheets/user/CUserModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
 #include "miratholm/quotepane/grid/sheet/CQuoteModePropertySheet.h"
+#include "miratholm/panes/wizard/ModeAnimation.h"
 #include "platform/user/dialogtemplate.h"
 
 namespace {
@@ -283,6 +284,40 @@ TEST_F(WizardTest, ModePageOffersTheLoginsModesAndTheStepListTurnsThePages) {
     w->Press(IDCANCEL);
   });
   EXPECT_EQ(IDCANCEL, wizard.DoModal());
+}
+
+TEST_F(WizardTest, TheChosenModePlaysItsAnimationInPlaceOfTheEmptyFrame) {
+  auto shown = [](Wizard* w, int id) { return w->m_pageMode.GetDlgItem(id)->IsWindowVisible() != FALSE; };
+  Wizard wizard(&owner_, nullptr, 0, nullptr, false);
+  wizard.steps.push_back([&](Wizard* w) {
+    CGifAnimation& anim = w->m_pageMode.GetAnimation();
+    EXPECT_TRUE(shown(w, CWizardModePage::kAnimationPlace));
+    EXPECT_FALSE(shown(w, CWizardModePage::kAnimation));
+    EXPECT_EQ(0, anim.GetFrameCount());
+    Wizard::Click(w->m_pageMode, CWizardModePage::kFirstModeButton + 10);
+    EXPECT_TRUE(shown(w, CWizardModePage::kAnimation));
+    EXPECT_FALSE(shown(w, CWizardModePage::kAnimationPlace));
+    EXPECT_EQ(static_cast<int>(DrawModeAnimation(10).frames.size()), anim.GetFrameCount());
+    EXPECT_TRUE(anim.IsPlaying());
+    EXPECT_EQ(CWizardModePage::kAnimationBack, anim.GetBKColor());
+    // It sits in the frame's place.
+    CRect place, at;
+    w->m_pageMode.GetDlgItem(CWizardModePage::kAnimationPlace)->GetWindowRect(&place);
+    anim.GetWindowRect(&at);
+    EXPECT_EQ(place, at);
+    Shot(w, "wizard_mode_animation.png");
+    w->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, wizard.DoModal());
+  // A pane in the hidden effect mode opens on it, and its animation plays.
+  CEffectModeData effect;
+  Wizard onEffect(&owner_, nullptr, 16, &effect, false);
+  onEffect.steps.push_back([&](Wizard* w) {
+    EXPECT_TRUE(shown(w, CWizardModePage::kAnimation));
+    EXPECT_GT(w->m_pageMode.GetAnimation().GetFrameCount(), 1);
+    w->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, onEffect.DoModal());
 }
 
 // Every mode: the wizard opened on the pane's own object walks all of the mode's pages, changing

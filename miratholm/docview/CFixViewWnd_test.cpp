@@ -1,0 +1,168 @@
+// The fixed-information view over the simulated quote server: the page's template on the web
+// engine with its cells read back from the engine's document, a template that arrives late,
+// partial updates that touch only their cells, and the template's XML.
+#include "miratholm/docview/CFixViewWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "clientlibs/HalpProxy/HalpConnect.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/tempdir_testutil.h"
+#include "sim/quote/SimQuoteServer.h"
+
+namespace {
+
+constexpr int kInfo = 520;
+constexpr int kCell = 10;  // 8 bytes of text, a 16-bit colour flag
+
+std::string Cell(const std::string& text, int16_t flag) {
+  std::string c = text.substr(0, kCell - 2);
+  c.resize(kCell - 2, '\0');
+  c.push_back(static_cast<char>(flag & 0xFF));
+  c.push_back(static_cast<char>((flag >> 8) & 0xFF));
+  return c;
+}
+
+class FixView : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    CGoxHtmlCtrl probe;
+    CString why;
+    if (!probe.EnableScript(&why)) GTEST_SKIP() << why.GetString();
+    dir = gox::test::MakeTempDir("fixview");
+    market.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 65000);
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "fix", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr));
+    mgr = new CStockMgr;
+    mgr->SetUserFolder(dir.c_str());
+    ASSERT_TRUE(mgr->CreateWnd(top.m_hWnd) && mgr->Init());
+    g_pStockMgr = mgr;
+    ASSERT_TRUE(HalpSInit(mgr->GetSafeHwnd(), 1, "", "", 0));
+    ASSERT_TRUE(HalpSetAuth("key-1", "1", "1", "7"));
+    ASSERT_TRUE(HalpSetQuoteServer(&server));
+    ConnectionInfo info;
+    std::memset(&info, 0, sizeof info);
+    std::strcpy(info.szPushHost, "127.0.0.1");
+    info.nPort = 9301;
+    info.nDetectTime = 30;
+    ASSERT_TRUE(HalpRTConnect(&info));
+    usertest::Pump();
+    // A template whose cells are spans and a table cell, one id (sp009) the page never fills.
+    server.PutInfoData(kInfo, Utf8ToAcp("<Template><![CDATA[<html><body class=\"t01\"><span id=\"sp001\"></span>"
+                                        "<span id=\"sp002\"></span><table><tr><td id=\"sp003\">old</td>"
+                                        "<td id=\"sp009\">keep</td></tr></table></body></html>]]></Template>"));
+    QuoteFixPage page;
+    page.kind = 0;
+    page.cellCount = 3;
+    page.cellSize = kCell;
+    page.infoId = kInfo;
+    page.data = Cell("up 1.5", 1) + Cell(Utf8ToAcp("下跌<b>"), 2) + Cell("12345678", 0);
+    server.PutFixPage("8050.HK", 0, page);
+  }
+  void TearDown() override {
+    if (view && ::IsWindow(view->m_hWnd)) view->DestroyWindow();  // the view deletes itself
+    view = nullptr;
+    if (mgr) {
+      HalpRTDisconnect();
+      HalpFini();
+      g_pStockMgr = nullptr;
+      delete mgr;
+    }
+    if (::IsWindow(top.m_hWnd)) top.DestroyWindow();
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+    UserTest::TearDown();
+  }
+  void Open() {
+    view = new CFixViewExWnd;
+    view->SetSymbol("8050.HK");
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &top, 0xE900));
+    view->OnInitialUpdate();
+    usertest::Pump();
+  }
+  // The cells as the web engine's document holds them: "text|class" per id, ";" after each.
+  std::string Dom() {
+    CString out;
+    view->GetHtmlCtrl()->RunScript(
+        "['sp001','sp002','sp003','sp009'].map(function(i){var e=document.getElementById(i);"
+        "return e?e.textContent+'|'+e.className:'-';}).join(';')",
+        &out);
+    return AcpToUtf8(static_cast<LPCSTR>(out));
+  }
+  // Waits (pumping) until the document shows the cells so.
+  bool DomBecomes(const std::string& want) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Dom() != want && std::chrono::steady_clock::now() < end) usertest::Pump();
+    return Dom() == want;
+  }
+
+  std::string dir;
+  CHalpTestSource market;
+  sim::SimQuoteServer server{&market};
+  CWnd top;
+  CStockMgr* mgr = nullptr;
+  CFixViewWnd* view = nullptr;
+};
+
+TEST_F(FixView, TheTemplatesCellsTakeTheTextAndColourClassOfThePage) {
+  Open();
+  ASSERT_TRUE(view->HasTemplate());
+  // Text as text (never markup), cut to its room; flag 1 "tr", 2 "tg", 0 none; an id the page
+  // does not fill keeps the template's content.
+  EXPECT_TRUE(DomBecomes("up 1.5|tr;下跌<b>|tg;12345678|;keep|")) << Dom();
+  // A change of one cell rewrites that cell only: a mark put in another stays.
+  ASSERT_TRUE(view->GetHtmlCtrl()->RunScript("document.getElementById('sp001').textContent='mark';'1'", nullptr));
+  ASSERT_TRUE(server.WriteFixPage("8050.HK", 0, 1, Cell("flat", 0)));
+  EXPECT_TRUE(DomBecomes("mark|tr;flat|;12345678|;keep|")) << Dom();
+  // A new style loads the page again with the cells the view holds.
+  ASSERT_TRUE(view->ApplyStyle());
+  EXPECT_TRUE(DomBecomes("up 1.5|tr;flat|;12345678|;keep|")) << Dom();
+  EXPECT_FALSE(view->SetCell("sp404", "x", 0));
+  EXPECT_FALSE(view->SetCell("", "x", 0));
+  EXPECT_TRUE(view->SetCell("sp009", "set", 2));
+  EXPECT_TRUE(DomBecomes("up 1.5|tr;flat|;12345678|;set|tg")) << Dom();
+}
+
+TEST_F(FixView, ATemplateThatArrivesLateBuildsThePageThen) {
+  server.HoldInfoData(kInfo, true);
+  Open();
+  EXPECT_FALSE(view->HasTemplate());
+  EXPECT_EQ(view->GetShownHtml().Find("up 1.5"), -1) << "no cell shown as plain text meanwhile";
+  server.HoldInfoData(kInfo, false);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!view->HasTemplate() && std::chrono::steady_clock::now() < end) usertest::Pump();
+  ASSERT_TRUE(view->HasTemplate());
+  EXPECT_TRUE(DomBecomes("up 1.5|tr;下跌<b>|tg;12345678|;keep|")) << Dom();
+}
+
+TEST(FixViewTemplate, TheHtmlIsTheRootsFirstChildsText) {
+  const struct {
+    const char* xml;
+    bool ok;
+    const char* html;
+  } kCases[] = {
+      {"<T><![CDATA[<html><body id=\"a\">x</body></html>]]></T>", true, "<html><body id=\"a\">x</body></html>"},
+      {"<T>&lt;b&gt;y&lt;/b&gt;</T>", true, "<b>y</b>"},
+      {"<T><P><![CDATA[<i>z</i>]]></P><Q>no</Q></T>", true, "<i>z</i>"},
+      {"<T/>", false, ""},
+      {"<T><![CDATA[<b>", false, ""},
+      {"not xml", false, ""},
+      {"", false, ""},
+  };
+  for (const auto& k : kCases) {
+    CString html = "stale";
+    EXPECT_EQ(CFixViewWnd::ParseTemplateXml(k.xml, html) != FALSE, k.ok) << k.xml;
+    EXPECT_EQ(html, k.html) << k.xml;
+  }
+}
+
+}  // namespace
