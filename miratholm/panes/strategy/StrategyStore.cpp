@@ -1,6 +1,8 @@
 #include "miratholm/panes/strategy/StrategyStore.h"
 
 #include <httplib.h>
+// The resolver headers httplib takes in define DELETE; the platform names its access right so.
+#undef DELETE
 
 #include <cctype>
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+// The resolver headers httplib takes in define DELETE; the platform names its access right so.
+#undef DELETE
 
 #include <fstream>
 #include <iterator>
