@@ -57,6 +57,16 @@ CWnd* CMainFrame::GetActiveToolPane() const {
   return chart != nullptr && chart->GetSafeHwnd() != nullptr ? chart : nullptr;
 }
 
+LRESULT CMainFrame::OnPaneToolsNotice(WPARAM wParam, LPARAM lParam) {
+  CPaneFrame* frame = ActivePaneFrameOf(GetCurrentView());
+  CPaneWnd* pane = frame != nullptr && frame->GetSafeHwnd() != nullptr ? frame->GetActivePane() : nullptr;
+  if (pane == nullptr || pane->GetSafeHwnd() == nullptr || GetActiveToolPane() == nullptr) return 0;
+  if (HIWORD(lParam) != 0)
+    if (CPaneModeSet* set = frame->GetActiveModeSet()) set->SetCurrentTool(LOWORD(lParam) != 0 ? static_cast<int>(wParam) : 0);
+  pane->SendMessage(WM_PANE_MODE_CHANGED, wParam, LOWORD(lParam));
+  return 0;
+}
+
 int CMainFrame::GetToolPaneKind(CWnd* pChart) {
   if (dynamic_cast<CTAChartWnd*>(pChart) != nullptr) return CToolMgr::kPaneKindKLine;
   if (dynamic_cast<CTickChartWnd*>(pChart) != nullptr) return CToolMgr::kPaneKindTick;

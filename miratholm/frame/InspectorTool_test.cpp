@@ -24,6 +24,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -539,6 +540,42 @@ TEST_F(InspectorToolTest, ToolCommandsChooseTheToolsOfAChartPageAndTheGroupButto
     EXPECT_FALSE(floating->IsWindowVisible()) << sw.command;
     run(6231);
   }
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace
+
+namespace {
+
+// A tab that takes another mode tells the main frame (0x603), which hands the active tick pane
+// the tools for its shown chart; with the high word set the tool is kept in the pane's tab.
+TEST_F(InspectorToolTest, ThePaneToolsNoticeReachesTheActiveTickPane) {
+  StartQuotes();
+  if (HasFatalFailure()) return;
+  RegisterTickPaneMode();
+  CMainFrame* frame = ShowFrame(3, 2);
+  ASSERT_NE(frame, nullptr);
+  CString url = "page://[Mirat.RCFILE]\\TWTick";
+  ASSERT_TRUE(frame->OpenUrl(url, 0));
+  LoopPump();
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_NE(host, nullptr);
+  CPaneFrame* cell = host->GetPageView()->GetActivePaneFrame();
+  ASSERT_NE(cell, nullptr);
+  auto* tick = dynamic_cast<CTickPaneWnd*>(cell->GetActivePane());
+  if (tick == nullptr) GTEST_SKIP() << "the tick page's active cell holds no tick pane";
+  ASSERT_NE(frame->GetActiveToolPane(), nullptr) << "the tick chart shows";
+  frame->SendMessage(WM_PANE_MODE_CHANGED, 0, 1);
+  ASSERT_NE(tick->GetActiveChart(), nullptr) << "the shown chart holds the tools";
+  EXPECT_TRUE(tick->GetActiveChart()->IsDrawingToolWindow());
+  frame->SendMessage(WM_PANE_MODE_CHANGED, CMainFrame::kToolInspector, MAKELPARAM(1, 1));
+  ASSERT_NE(cell->GetActiveModeSet(), nullptr);
+  EXPECT_EQ(cell->GetActiveModeSet()->GetCurrentTool(), CMainFrame::kToolInspector);
+  frame->SendMessage(WM_PANE_MODE_CHANGED, CMainFrame::kToolInspector, MAKELPARAM(0, 1));
+  EXPECT_EQ(cell->GetActiveModeSet()->GetCurrentTool(), 0) << "a low word of 0 keeps no tool";
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -53,6 +53,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
 static const UINT s_nQuoteTradeOfferMsg = QuoteTradeOfferMessage();
 
 BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
+  ON_MESSAGE(WM_PANE_MODE_CHANGED, OnPaneToolsNotice)
   ON_WM_GETMINMAXINFO()
   ON_WM_CREATE()
   ON_WM_DESTROY()

@@ -442,6 +442,11 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // A trade login runs the shell link that waited for it (once, in the session's active frame).
   void RunPendingShellLink();
   afx_msg LRESULT OnFrameAction(WPARAM wParam, LPARAM lParam);
+  // 0x603 from a pane or its frame (a tab took another mode, a tool was chosen again): wParam a
+  // drawing-tool type, lParam flags. The active pane of a page, when it has a chart for the
+  // tools, keeps the tool in its tab (high word set) and hears 0x603 with the tool and the low
+  // word.
+  afx_msg LRESULT OnPaneToolsNotice(WPARAM wParam, LPARAM lParam);
   // ---- The help pane (6704, the explorer at the frame's left) ----
   CMainDockingPaneManager* GetHelpPaneManager() const { return m_pHelpPanes.get(); }
   BOOL IsHelpPaneShown(int nId) const;
