@@ -3,6 +3,8 @@
 // show at their prices from the service's day's orders, fills and cancels update them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -745,12 +747,17 @@ TEST_F(QuickLadder, ClearingTheFinishedOrdersHidesTheDoneOnesUpToTheOldestWorkin
   ASSERT_TRUE(server_->Ledger().Fill(rows[2]["order_no"], 1000, 577).ok());
   Push();
   ASSERT_EQ(book_->GetOrders().size(), 3u);
+  // Which orders are listed (an answer may list orders of one second in either order).
   auto numbers = [&] {
+    std::vector<std::string> listed;
+    for (const COrder& o : book_->GetOrders()) listed.emplace_back(o.OrderNo.GetString());
+    std::sort(listed.begin(), listed.end());
     std::string s;
-    for (const COrder& o : book_->GetOrders()) s += (s.empty() ? "" : ",") + std::string(o.OrderNo.GetString());
+    for (const std::string& n : listed) s += (s.empty() ? "" : ",") + n;
     return s;
   };
-  const std::string second = rows[1]["order_no"], third = rows[2]["order_no"];
+  std::string second = rows[1]["order_no"], third = rows[2]["order_no"];
+  if (third < second) std::swap(second, third);
   book_->ClearFinishedOrders();
   Settle();
   EXPECT_EQ(numbers(), second + "," + third) << "the newest is done but younger than a working one";
