@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <climits>
 #include <cstdlib>
 #include <memory>
