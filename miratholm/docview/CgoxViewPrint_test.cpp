@@ -179,7 +179,7 @@ TEST_F(ViewPrintTest, EachPrintAreaWritesItsPagesAndACancelPrintsNothing) {
 }
 
 // The print dialog offers the CUPS queues, the default one first and chosen, and the PDF file
-// printer last (its file row only for it); a page printed to a queue arrives there as a PDF.
+// printer last (its file row only for it); a page printed to a queue is written there as a PDF.
 TEST_F(ViewPrintTest, TheDialogOffersTheQueuesAndThePageGoesToTheOneChosen) {
   gox::test::PrivateCups cups;
   std::string why;

@@ -88,7 +88,7 @@ void CBaseAttrHtmlWnd::Render() {
   if (!key) return;
   key->UpdateDBData(kBlock, "");
   CString body;
-  // Until the block arrives the page stays empty in the current style; the host renders again.
+  // Without the block yet the page stays empty in the current style; the host renders again.
   if (key->GetDBBlockData(kBlock, body, "") && !body.IsEmpty()) ShowPage(body);
 }
 

@@ -189,7 +189,7 @@ void CBaseAttrViewWnd::OnUpdateStep(CCmdUI* cmd) { cmd->Enable(m_list.size() > 1
 LRESULT CBaseAttrViewWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (!m_pKey) return 0;
   const BOOL mine = m_pKey->OnHalpSDataNotify(kind, data);
-  // A data block of the symbol arrived: the page shows it.
+  // The quote service has a data block of the symbol: the page shows it.
   if (kind == 8 && mine && data) {
     const char* rec = reinterpret_cast<const char*>(data);
     uint16_t block = 0;

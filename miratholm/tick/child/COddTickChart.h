@@ -102,7 +102,7 @@ class COddTickChart : public CTickChildWnd {
   // value snapped to the price ticks (area 0) or held within the rows.
   BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
   // Deals along (area 1 by whole minutes), price ticks (area 0, negative up) or pixels up and
-  // down; TRUE when the anchor changed; the chart follows the newest deal when it lands there.
+  // down; TRUE when the anchor changed; the chart follows the newest deal when it reaches it.
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
   BOOL HasBarAt(const CToolChartPos* pos) override;
   void OnInspectorMoved(int area, const CToolChartPos* pos) override;

@@ -67,7 +67,7 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
   // The arrow keys: bars deals along (area 1 by whole minutes), or steps price ticks (area 0,
   // negative up) or pixels (area 1 and 2) up and down, within the deals and the plot; the chart
-  // follows the newest deal when the anchor lands on it. TRUE when the anchor moved.
+  // follows the newest deal when the anchor reaches it. TRUE when the anchor moved.
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
   BOOL HasBarAt(const CToolChartPos* pos) override;
   void OnInspectorMoved(int area, const CToolChartPos* pos) override;
