@@ -1,0 +1,229 @@
+// The indicator area below the tick chart on the headless display over a real stock manager
+// and the quote library's test market: an index's advancing and declining issues drawn on
+// their own scale, and the dialog that chooses the area's kind.
+#include "miratholm/tick/CTickPaneWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/session/SymbolTypeValueDlg.h"
+#include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/CTickIndicatorDlg.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+
+namespace {
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+constexpr int kToday = 20250310;
+
+class CensusSource : public CHalpTestSource {
+ public:
+  std::map<int, std::vector<QuoteCensusRow>> census;
+  int GetCensusSeries(int sym, int from, std::vector<QuoteCensusRow>& out) const override {
+    const auto it = census.find(sym);
+    if (it == census.end()) return -1;
+    const size_t start = std::min(static_cast<size_t>(std::max(from, 0)), it->second.size());
+    out.assign(it->second.begin() + static_cast<std::ptrdiff_t>(start), it->second.end());
+    return static_cast<int>(it->second.size());
+  }
+};
+
+class TickIndicatorTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    src_.SetDate(kToday);
+    index_ = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+    stock_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickind", 900, 600));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+  }
+  void TearDown() override { StopAll(pane_); }
+  // Minutes 0..n-1 of the morning: advancing issues rise by one a minute, declining ones fall.
+  void Minutes(int n) {
+    for (int i = 0; i < n; ++i) {
+      QuoteCensusRow r;
+      r.time = 32400 + 60 * i + 30;
+      r.advancing = 100 + i;
+      r.declining = 200 - i;
+      src_.census[index_].push_back(r);
+      src_.Deal(index_, r.time, 2000000 + 100 * i, 5);
+    }
+    Pump();
+  }
+  template <class Pane = TestPane>
+  Pane* Open(const std::function<void(CTickModeData&)>& adjust) {
+    auto* pane = new Pane;
+    pane_ = pane;
+    pane->settings.SetFontSize(12);
+    pane->settings.SetLayout(2);
+    pane->settings.SetSymbolID("TSE.TW", TRUE, FALSE);
+    adjust(pane->settings);
+    EXPECT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+    pane->OnInitialUpdate();
+    Pump();
+    return pane;
+  }
+  CTickChartWnd* Chart() { return pane_ ? dynamic_cast<CTickChartWnd*>(pane_->GetChild(1)) : nullptr; }
+
+  CensusSource src_;
+  int index_ = 0, stock_ = 0;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+// An index whose settings show the advancing and declining issues (kind 5): the area below the
+// chart draws the two lines on their own scale, the advancing one rising and the declining one
+// falling, and the next minute's row extends them; the settings' flag off hides the area.
+TEST_F(TickIndicatorTest, TheIndicatorAreaShowsTheKindsLines) {
+  Minutes(10);
+  Open([](CTickModeData& s) {
+    s.SetShowInd(1);
+    s.SetInd(5);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_TRUE(chart->IsIndicatorShown());
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  ASSERT_GT(l.indicatorPlot.bottom, l.indicatorPlot.top);
+  EXPECT_GE(l.indicatorPlot.top, l.pricePlot.bottom);
+  const CTickCondEvaluator* ev = chart->GetIndicator();
+  ASSERT_NE(nullptr, ev);
+  EXPECT_EQ(5, ev->GetKind());
+  EXPECT_DOUBLE_EQ(200, ev->GetMax());
+  EXPECT_DOUBLE_EQ(100, ev->GetMin());
+  std::vector<std::vector<POINT>> lines = chart->IndicatorLines(l.indicatorPlot);
+  ASSERT_EQ(2u, lines.size());
+  ASSERT_EQ(10u, lines[0].size());
+  EXPECT_LT(lines[0].back().y, lines[0].front().y);  // advancing: up
+  EXPECT_GT(lines[1].back().y, lines[1].front().y);  // declining: down
+  EXPECT_EQ(l.indicatorPlot.bottom - 1, lines[0].front().y);
+  EXPECT_EQ(l.indicatorPlot.top, lines[1].front().y);
+  EXPECT_LT(lines[0].front().x, lines[0].back().x);
+
+  QuoteCensusRow r;
+  r.time = 32400 + 600 + 30;
+  r.advancing = 150;
+  r.declining = 150;
+  src_.census[index_].push_back(r);
+  src_.Deal(index_, r.time, 2001000, 5);
+  Pump();
+  lines = chart->IndicatorLines(l.indicatorPlot);
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_EQ(11u, lines[0].size());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    chart->UpdateWindow();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/tick-indicator.png").c_str()));
+  }
+
+  // On the tick axis the values stand at the deals of their times.
+  pane_->settings.SetChart(3);
+  chart->OnChartSettingsChanged();
+  ASSERT_TRUE(chart->GetLayout(&l));
+  lines = chart->IndicatorLines(l.indicatorPlot);
+  ASSERT_EQ(2u, lines.size());
+  ASSERT_EQ(11u, lines[0].size());
+  for (size_t i = 1; i < lines[0].size(); ++i) EXPECT_GT(lines[0][i].x, lines[0][i - 1].x) << i;
+  pane_->settings.SetChart(1);
+  chart->OnChartSettingsChanged();
+
+  pane_->settings.SetShowInd(0);
+  chart->OnIndicatorChanged();
+  EXPECT_FALSE(chart->IsIndicatorShown());
+  EXPECT_EQ(nullptr, chart->GetIndicator());
+  ASSERT_TRUE(chart->GetLayout(&l));
+  EXPECT_EQ(l.indicatorPlot.bottom, l.indicatorPlot.top);
+}
+
+// Command 7512: offered for an index (not for a stock, whose data carries no such series); the
+// dialog starts from the settings, and its choice goes to the settings and the chart.
+TEST_F(TickIndicatorTest, TheIndicatorDialogChoosesTheKind) {
+  Minutes(5);
+  struct DialogPane : TestPane {
+    // Modeless here: the test drives it and tells whether it pressed OK.
+    std::function<bool(CTickIndicatorDlg*)> act;
+    INT_PTR RunIndicatorDialog(CTickIndicatorDlg* dlg) override {
+      if (!dlg->Create(kTickIndicatorDialog, this)) return IDCANCEL;
+      const bool accepted = act(dlg);
+      if (dlg->m_hWnd) dlg->DestroyWindow();
+      return accepted ? IDOK : IDCANCEL;
+    }
+  };
+  auto* pane = Open<DialogPane>([](CTickModeData& s) { s.SetShowInd(0); });
+  BOOL enabled = FALSE, checked = TRUE;
+  ASSERT_TRUE(pane->GetCommandState(kCmdIndicatorSettings, &enabled, &checked));
+  EXPECT_TRUE(enabled);
+  EXPECT_FALSE(checked);
+  EXPECT_FALSE(Chart()->IsIndicatorShown());
+  pane->act = [](CTickIndicatorDlg* dlg) {
+    EXPECT_EQ(BST_UNCHECKED, dlg->IsDlgButtonChecked(CTickIndicatorDlg::kShow));
+    CComboBox* kinds = dlg->GetKindCombo();
+    if (!kinds) {
+      ADD_FAILURE() << "no kind list";
+      return false;
+    }
+    EXPECT_EQ(static_cast<int>(dlg->GetOfferedKinds().size()), kinds->GetCount());
+    EXPECT_EQ(5, static_cast<int>(kinds->GetItemData(kinds->GetCurSel())));  // the default kind
+    EXPECT_FALSE(kinds->IsWindowEnabled());
+    dlg->CheckDlgButton(CTickIndicatorDlg::kShow, BST_CHECKED);
+    dlg->OnShowClicked();
+    EXPECT_TRUE(kinds->IsWindowEnabled());
+    kinds->SetCurSel(1);  // kind 6, the advancing ratio
+    dlg->SendMessage(WM_COMMAND, IDOK, 0);
+    return true;
+  };
+  EXPECT_TRUE(pane->RunCommand(kCmdIndicatorSettings));
+  {
+    // The symbol-type value picker still shows its own template (its list) after this dialog's.
+    CSymbolTypeValueDlg picker(TRUE, 2, 603, 5, pane);
+    ASSERT_TRUE(picker.CreateModeless(pane));
+    EXPECT_NE(nullptr, picker.GetDlgItem(IDC_STV_LIST));
+    picker.DestroyWindow();
+  }
+  EXPECT_EQ(1, pane->settings.GetStoredShowInd());
+  EXPECT_EQ(6, pane->settings.GetInd());
+  ASSERT_NE(nullptr, Chart()->GetIndicator());
+  EXPECT_EQ(6, Chart()->GetIndicator()->GetKind());
+  TickChartLayout l;
+  ASSERT_TRUE(Chart()->GetLayout(&l));
+  EXPECT_EQ(1u, Chart()->IndicatorLines(l.indicatorPlot).size());
+  ASSERT_TRUE(pane->GetCommandState(kCmdIndicatorSettings, &enabled, &checked));
+  EXPECT_TRUE(checked);
+  // The settings sheet's indicator box, never shown ticked, leaves the area on; ticked it turns
+  // it on.
+  CTickModeData edited(pane->settings);
+  edited.SetShowInd(0);
+  ASSERT_TRUE(pane->ApplyTickSettings(&pane->settings, &edited));
+  EXPECT_EQ(1, pane->settings.GetStoredShowInd());
+  EXPECT_TRUE(Chart()->IsIndicatorShown());
+  // Cancelled: nothing changes.
+  pane->act = [](CTickIndicatorDlg* dlg) {
+    dlg->CheckDlgButton(CTickIndicatorDlg::kShow, BST_UNCHECKED);
+    return false;
+  };
+  EXPECT_TRUE(pane->RunCommand(kCmdIndicatorSettings));
+  EXPECT_EQ(1, pane->settings.GetStoredShowInd());
+
+  // A stock offers no kind: the command is disabled.
+  pane->SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>("2330.TW"), 0);
+  Pump();
+  ASSERT_TRUE(pane->GetCommandState(kCmdIndicatorSettings, &enabled, &checked));
+  EXPECT_FALSE(enabled);
+  EXPECT_FALSE(Chart()->IsIndicatorShown());
+}
