@@ -133,7 +133,8 @@ LRESULT CViewTradeMHK::OnRowCommand(WPARAM wParam, LPARAM lParam) {
   CXTPReportRecords* records = m_pGrid != nullptr ? m_pGrid->GetRecords() : nullptr;
   const int index = static_cast<int>(lParam);
   if (records == nullptr || index < 0 || index >= records->GetCount()) return 0;
-  return RunRowCommand(dynamic_cast<CHKOrderEntryRec*>(records->GetAt(index)), static_cast<UINT>(wParam));
+  RunRowButton(dynamic_cast<CHKOrderEntryRec*>(records->GetAt(index)), static_cast<UINT>(wParam));
+  return 0;
 }
 
 CViewTradeMHK::CViewTradeMHK() { m_bar.SetTrade(6); RefreshLastPricesEvery(kLastPriceTimer); }
@@ -239,37 +240,6 @@ BOOL CViewTradeMHK::ApplyHKCellEdit(CHKOrderEntryRec* pRow, int nItem) {
   pRow->SetStatus(CheckFieldsQuietly(&copy) ? CString() : m_lastCheck.Text());
   if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
   return TRUE;
-}
-
-BOOL CViewTradeMHK::RunRowCommand(CHKOrderEntryRec* pRow, UINT nCommand) {
-  if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return FALSE;
-  if (nCommand == Rec::kCmdDeleteRow) return DeleteRowAsked(pRow);
-  if (nCommand != Rec::kCmdSendRow) return FALSE;
-  // The row is checked once more and goes out alone; a refusal stays in its status.
-  COrder copy(*pRow->GetOrder());
-  m_lastCheck = OrderCheck{};
-  if (!CheckFieldsQuietly(&copy)) {
-    pRow->SetStatus(m_lastCheck.Text());
-    if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
-    return FALSE;
-  }
-  copy.Flags = 0;
-  const BOOL sent = SendOneOrder(&copy, GetTopLevelParent()) && (copy.Flags & ORDER_FLAG_SENT) != 0;
-  CString text;
-  if (sent) text.Format(OrderEntryString(kStrOrderSent), copy.OrderNo.GetString());
-  else text.Format(OrderEntryString(kStrOrderNotSent), copy.StatusText.GetString());
-  pRow->SetStatus(text);
-  // A sent row leaves the grid with its status: the form's status line keeps what went out.
-  if (CTradeBarForm* form = sent ? m_bar.GetActiveForm() : nullptr) form->SetStatus(text);
-  const BOOL keep = KeepsRows();
-  if (sent && !keep) {
-    m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
-  } else if (sent) {
-    // A kept row is unchecked, so the view's send does not send it again.
-    if (CXTPReportRecordItem* check = pRow->GetItem(Rec::kCheck)) check->SetChecked(FALSE);
-  }
-  Refresh();
-  return sent;
 }
 
 BOOL CViewTradeMHK::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -42,8 +42,6 @@ class CViewTradeMHK : public CViewTradeM {
   // row is checked again. An order type of at-auction takes the price away, enhanced limit
   // brings the last price back.
   BOOL ApplyHKCellEdit(CHKOrderEntryRec* pRow, int nItem);
-  // A row button: delete (after asking) or send the row alone. TRUE when it did something.
-  BOOL RunRowCommand(CHKOrderEntryRec* pRow, UINT nCommand);
   // The rows' last prices from the quotes.
   void RefreshLastPrices() override;
   // Whether the account column shows: only with two accounts or more to choose from.

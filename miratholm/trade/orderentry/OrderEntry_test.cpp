@@ -950,7 +950,7 @@ TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
   first.AccDeal = second.AccDeal = "";
   ASSERT_TRUE(grid->LoadOrders({first, second}));
   ASSERT_EQ(grid->GetRowCount(), 2);
-  EXPECT_TRUE(grid->RunRowCommand(grid->GetHKRow(1), CHKOrderEntryRec::kCmdSendRow)) << grid->GetHKRow(1)->GetStatus().GetString();
+  EXPECT_TRUE(grid->RunRowButton(grid->GetHKRow(1), CHKOrderEntryRec::kCmdSendRow)) << grid->GetHKRow(1)->GetStatus().GetString();
   ASSERT_EQ(grid->GetRowCount(), 1);
   EXPECT_DOUBLE_EQ(grid->GetHKRow(0)->GetOrder()->Price, 62.45);
   hk = server_->ForeignLedger().Query("SELECT * FROM hk_orders ORDER BY oid", {});
@@ -987,10 +987,10 @@ TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
   EXPECT_EQ(sale.BS, 'S');
   int answer = IDNO;
   CViewTrade::SetMessageSink([&answer](CWnd*, const CString&, UINT) { return answer; });
-  EXPECT_FALSE(grid->RunRowCommand(grid->GetHKRow(0), CHKOrderEntryRec::kCmdDeleteRow));
+  EXPECT_FALSE(grid->RunRowButton(grid->GetHKRow(0), CHKOrderEntryRec::kCmdDeleteRow));
   EXPECT_EQ(grid->GetRowCount(), 1) << "kept after a no";
   answer = IDYES;
-  EXPECT_TRUE(grid->RunRowCommand(grid->GetHKRow(0), CHKOrderEntryRec::kCmdDeleteRow));
+  EXPECT_TRUE(grid->RunRowButton(grid->GetHKRow(0), CHKOrderEntryRec::kCmdDeleteRow));
   EXPECT_EQ(grid->GetRowCount(), 0);
   EXPECT_EQ(server_->ForeignLedger().Query("SELECT * FROM hk_orders", {}).size(), 4u) << "three sent rows and the working sell";
   grid->DestroyWindow();
