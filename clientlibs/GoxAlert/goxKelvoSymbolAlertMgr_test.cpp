@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/GoxAlert/AlertListTestSupport.h"
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "platform/display/display.h"
 #include "platform/mfc/CDC.h"
@@ -14,60 +15,7 @@
 
 namespace {
 
-// A data service holding a list of alerts; notices asked for are delivered by the test.
-class FakeData : public IKelvoSymbolAlertData {
- public:
-  BOOL AddListener(IAlertCenterListener* p) override {
-    listener = p;
-    return TRUE;
-  }
-  BOOL RemoveListener(IAlertCenterListener* p) override {
-    if (listener == p) listener = nullptr;
-    return TRUE;
-  }
-  int RequestHistory(IAlertCenterListener*) override { return 0; }
-  void CancelHistory(int) override {}
-  void RequestRefresh(int) override {}
-  void RequestNotify(int kind) override { notices.push_back(kind); }
-  int GetAlertCount(const CString* symbol, int) override {
-    int n = 0;
-    for (const AlertItemPtr& a : items) n += !symbol || a->symbol == *symbol;
-    return n;
-  }
-  std::vector<AlertItemPtr> GetSymbolAlerts(const CString& symbol) override {
-    std::vector<AlertItemPtr> out;
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-      if ((*it)->symbol == symbol) out.push_back(*it);
-    return out;
-  }
-  void OnServerChanged() override {}
-  void OnStrategyText(const CString&) override {}
-  std::vector<KelvoAlertGroup> GetAlertGroups(int) override { return {}; }
-  std::vector<KelvoAlertDef> GetAlertDefs(int) override { return {}; }
-
-  // A new alert, as the service hands it on.
-  void Fire(const char* symbol, int side, int time, const char* name) {
-    auto a = std::make_shared<KelvoSymbolAlertCenterDataItem>();
-    a->symbol = symbol;
-    a->side = side;
-    a->triggerTime = time;
-    a->sensorName = name;
-    a->message = "m";
-    items.push_back(a);
-    if (listener) listener->OnAlertItem(a);
-  }
-  // Delivers the notices asked for, as the service's UI loop does.
-  void Deliver() {
-    std::vector<int> kinds;
-    kinds.swap(notices);
-    for (int k : kinds)
-      if (listener) listener->OnNotify(k);
-  }
-
-  IAlertCenterListener* listener = nullptr;
-  std::vector<AlertItemPtr> items;
-  std::vector<int> notices;
-};
+using FakeData = alerttest::AlertList;
 
 // Records what the manager asks of the bar.
 class FakeBar : public IAlertInspectSink {
