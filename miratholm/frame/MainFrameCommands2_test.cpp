@@ -61,8 +61,11 @@
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
 #include "sim/login/LoginServer.h"
+#include "miratholm/layout/PaneModeTestGuard.h"
 
 namespace {
+
+using panemodetest::PaneMode;
 
 // What the session window is sent or posted, in order.
 std::vector<std::string> g_session;
@@ -396,19 +399,6 @@ TEST_F(FrameCommandsTest, AWebPageThatCannotBeShownLeavesThePageAsItWas) {
   // The delivered configuration's symbol pages are pages of the data root, which open, and their
   // K-line cells show the page's symbol, not the chart's default one, though the chart page file
   // keeps that cell's tab without settings (the quote cell keeps its own list and row).
-  struct PaneMode {
-    int mode;
-    CRuntimeClass* pane = GetPaneWndClass(mode);
-    CRuntimeClass* settings = GetModeDataClass(mode);
-    PaneMode(int m, CRuntimeClass* paneClass, CRuntimeClass* settingsClass) : mode(m) {
-      SetPaneWndClass(mode, paneClass);
-      SetModeDataClass(mode, settingsClass);
-    }
-    ~PaneMode() {
-      SetPaneWndClass(mode, pane);
-      SetModeDataClass(mode, settings);
-    }
-  };
   PaneMode quoteMode(4, RUNTIME_CLASS(CQuotePaneWnd), RUNTIME_CLASS(CQuoteModeData));
   constexpr int kKChartMode = 10;
   PaneMode chartMode(kKChartMode, RUNTIME_CLASS(CKChartPaneWnd), RUNTIME_CLASS(CKChartModeData));
@@ -448,19 +438,6 @@ TEST_F(FrameCommandsTest, AWebPageThatCannotBeShownLeavesThePageAsItWas) {
 TEST_F(FrameCommandsTest, TheStartPagesGridShowsTheUsersListOnEveryDesk) {
   MakeFrame();
   LogIn();
-  struct PaneMode {
-    int mode;
-    CRuntimeClass* pane = GetPaneWndClass(mode);
-    CRuntimeClass* settings = GetModeDataClass(mode);
-    PaneMode(int m, CRuntimeClass* paneClass, CRuntimeClass* settingsClass) : mode(m) {
-      SetPaneWndClass(mode, paneClass);
-      SetModeDataClass(mode, settingsClass);
-    }
-    ~PaneMode() {
-      SetPaneWndClass(mode, pane);
-      SetModeDataClass(mode, settings);
-    }
-  };
   PaneMode quoteMode(4, RUNTIME_CLASS(CQuotePaneWnd), RUNTIME_CLASS(CQuoteModeData));
   StartQuotes({"TSE.TW", "OTC.TW", "2330.TW", "2317.TW", "2454.TW", "2412.TW", "2882.TW", "2603.TW"});
   CGoxSymbolListMgr* lists = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
@@ -517,19 +494,6 @@ TEST_F(FrameCommandsTest, TheChartMenuOpensTheChartOnTheCurrentPagesSymbol) {
   LogIn();
   frame_->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
   usertest::Pump();
-  struct PaneMode {
-    int mode;
-    CRuntimeClass* pane = GetPaneWndClass(mode);
-    CRuntimeClass* settings = GetModeDataClass(mode);
-    PaneMode(int m, CRuntimeClass* paneClass, CRuntimeClass* settingsClass) : mode(m) {
-      SetPaneWndClass(mode, paneClass);
-      SetModeDataClass(mode, settingsClass);
-    }
-    ~PaneMode() {
-      SetPaneWndClass(mode, pane);
-      SetModeDataClass(mode, settings);
-    }
-  };
   PaneMode quoteMode(4, RUNTIME_CLASS(CQuotePaneWnd), RUNTIME_CLASS(CQuoteModeData));
   constexpr int kKChartMode = 10;
   PaneMode chartMode(kKChartMode, RUNTIME_CLASS(CKChartPaneWnd), RUNTIME_CLASS(CKChartModeData));

@@ -45,8 +45,11 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPCommandBars.h"
+#include "miratholm/layout/PaneModeTestGuard.h"
 
 namespace {
+
+using panemodetest::PaneMode;
 
 // A click on a point of the screen, and what the drop-down it opens shows: the items of its first
 // level are read when the menu loop first waits, then item `choose` is clicked (-1: Escape).
@@ -797,19 +800,6 @@ TEST_F(FrameControlsTest, TheUserIdMenuListsTheActiveServicesUsersAndAsksTheSess
 // chart its frequencies but the intraday one; a choice there is the pane's.
 TEST_F(FrameControlsTest, ThePaneToolsDropDownWhatTheActivePanesModeOffers) {
   // The quote and K-line chart panes are the pages' for the test body.
-  struct PaneMode {
-    int mode;
-    CRuntimeClass* pane = GetPaneWndClass(mode);
-    CRuntimeClass* settings = GetModeDataClass(mode);
-    PaneMode(int m, CRuntimeClass* paneClass, CRuntimeClass* settingsClass) : mode(m) {
-      SetPaneWndClass(mode, paneClass);
-      SetModeDataClass(mode, settingsClass);
-    }
-    ~PaneMode() {
-      SetPaneWndClass(mode, pane);
-      SetModeDataClass(mode, settings);
-    }
-  };
   PaneMode quoteMode(4, RUNTIME_CLASS(CQuotePaneWnd), RUNTIME_CLASS(CQuoteModeData));
   PaneMode chartMode(10, RUNTIME_CLASS(CKChartPaneWnd), RUNTIME_CLASS(CKChartModeData));
   CMainFrame* frame = Make(std::string(), 10);
