@@ -37,26 +37,13 @@
 #include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
+#include "miratholm/frame/DailyBars_test.h"
 
 namespace {
 
 constexpr int kToday = 20250310;
 
-std::vector<QuoteBar> Days() {
-  std::vector<QuoteBar> out;
-  for (int month = 1; month <= 3; ++month)
-    for (int day = 1; day <= (month < 3 ? 28 : 4); ++day) {
-      QuoteBar b;
-      b.date = 20250000 + month * 100 + day;
-      b.close = 1000 + static_cast<int>(out.size() % 40) * 3;
-      b.open = b.close - 5;
-      b.high = b.close + 10;
-      b.low = b.close - 10;
-      b.volume = 100;
-      out.push_back(b);
-    }
-  return out;
-}
+using framebars::Days;
 
 // The documents' host the frame installs, with the user's answer to the save question.
 struct AnsweringDocHost : IDocHost {

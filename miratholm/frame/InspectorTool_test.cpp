@@ -36,6 +36,7 @@
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
+#include "miratholm/frame/DailyBars_test.h"
 
 namespace {
 
@@ -53,23 +54,7 @@ class TickPane : public CTickPaneWnd {
 
 constexpr int kToday = 20250310;
 
-// 60 daily bars from 2025/01/01 (the 1st to the 28th of January and February, then March's
-// first four days), closes 1000, 1003, ... (repeating after 40).
-std::vector<QuoteBar> Days() {
-  std::vector<QuoteBar> out;
-  for (int month = 1; month <= 3; ++month)
-    for (int day = 1; day <= (month < 3 ? 28 : 4); ++day) {
-      QuoteBar b;
-      b.date = 20250000 + month * 100 + day;
-      b.close = 1000 + static_cast<int>(out.size() % 40) * 3;
-      b.open = b.close - 5;
-      b.high = b.close + 10;
-      b.low = b.close - 10;
-      b.volume = 100;
-      out.push_back(b);
-    }
-  return out;
-}
+using framebars::Days;
 
 // The chart's lines as the inspector shows them: every group's lines in order.
 std::vector<std::string> ChartLines(CTAChartWnd* chart) {
