@@ -33,6 +33,8 @@
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/CMonitorInfo.h"
+#include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/docview/CAutoPlayList.h"
 #include "miratholm/docview/CGoxPrintDialog.h"
 #include "miratholm/docview/CNoticeBar.h"
@@ -496,7 +498,8 @@ BOOL CgoxApp::DoInitApp() {
   std::error_code ec;
   std::filesystem::create_directories(m_paths.GetSystemPageFolder(), ec);
   std::filesystem::create_directories(m_paths.GetSystemLayoutFolder(), ec);
-  if (GetSystemMetrics(SM_CMONITORS) < 1) return FALSE;
+  // The monitors are read once, at the start: frames are placed by them.
+  if (!GetMonitorObject()->EnumMonitors()) return FALSE;
   if (ec) return FALSE;
   // The system parameters of the user data folder; a missing or unreadable file leaves the
   // defaults (and says so in the log).

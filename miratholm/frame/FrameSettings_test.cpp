@@ -19,6 +19,9 @@
 #include "miratholm/bookmark/BookmarkFile.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/CMonitorInfo.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/system/ShellCmd.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CNoticeBar.h"
@@ -27,7 +30,6 @@
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/LastPageRestoreDlg.h"
 #include "miratholm/frame/MainFrame.h"
-#include "miratholm/frame/MainFramePlacement.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "platform/controls/controls.h"
 #include "platform/mfc/CWinApp.h"
@@ -1103,10 +1105,18 @@ TEST_F(FrameSettingsTest, FramesOpenMaximisedOnAFreeMonitorAndTheLastOneComesBac
   TwoMonitorDesk desk;
   SetUserBackend(&desk);
   ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 2);
+  // As at the program's start: the monitors are read once, and the host names the main frames.
+  struct FrameNumbers : ICommonHost {
+    int GetMainFrameNumber(HWND h) override { return CMainFrame::FindMainFrameIndex(h); }
+  } host;
+  SetCommonHost(&host);
+  ASSERT_TRUE(GetMonitorObject()->EnumMonitors());
   struct Restore {
     ~Restore() {
       usertest::Pump();
+      SetCommonHost(nullptr);
       SetUserBackend(nullptr);
+      GetMonitorObject()->EnumMonitors();
     }
   } restore;
   CMainFrame* first = Make(1);
@@ -1143,43 +1153,6 @@ TEST_F(FrameSettingsTest, FramesOpenMaximisedOnAFreeMonitorAndTheLastOneComesBac
     EXPECT_EQ(frame->GetFrameMonitor(), index - 1) << index;
     Close(frame);
   }
-}
-
-// Two monitors side by side (the right one's work area loses a 40-pixel bar at the bottom): a
-// new frame's place goes to a free monitor, a place off every monitor comes back on the nearest
-// one, and a place larger than the work area shrinks to it.
-TEST(FramePlacement, APlaceComesOntoAFreeOrTheNearestMonitor) {
-  const std::vector<CRect> monitors = {CRect(0, 0, 1920, 1080), CRect(1920, 0, 3200, 1024)};
-  const std::vector<CRect> work = {CRect(0, 0, 1920, 1080), CRect(1920, 0, 3200, 984)};
-  struct Case {
-    const char* what;
-    CRect rect;
-    std::vector<bool> occupied;
-    int monitor;  // ChooseFreeMonitor
-    CRect placed;
-  };
-  const Case cases[] = {
-      {"inside the first", CRect(40, 40, 1064, 740), {}, 0, CRect(40, 40, 1064, 740)},
-      {"mostly on the second", CRect(1800, 100, 2800, 700), {}, 1, CRect(1920, 100, 2920, 700)},
-      {"first taken", CRect(40, 40, 1064, 740), {true, false}, 1, CRect(1920, 40, 2944, 740)},
-      {"both taken: stays on its own", CRect(40, 40, 1064, 740), {true, true}, -1, CRect(40, 40, 1064, 740)},
-      {"far right, off both", CRect(5000, 200, 6000, 900), {}, 1, CRect(2200, 200, 3200, 900)},
-      {"far left and up, off both", CRect(-3000, -2000, -2000, -1300), {}, 0, CRect(0, 0, 1000, 700)},
-      {"off both, all taken: the nearest", CRect(5000, 2000, 6000, 2700), {true, true}, -1, CRect(2200, 284, 3200, 984)},
-      {"larger than the second's work area", CRect(2000, 0, 3600, 1100), {true, false}, 1, CRect(1920, 0, 3200, 984)},
-      {"equal parts: the later", CRect(1420, 0, 2420, 500), {}, 1, CRect(1920, 0, 2920, 500)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(ChooseFreeMonitor(c.rect, monitors, c.occupied), c.monitor);
-    const CRect placed = PlaceFrameRect(c.rect, monitors, work, c.occupied);
-    EXPECT_EQ(placed.left, c.placed.left);
-    EXPECT_EQ(placed.top, c.placed.top);
-    EXPECT_EQ(placed.right, c.placed.right);
-    EXPECT_EQ(placed.bottom, c.placed.bottom);
-  }
-  // No monitors known: the place as it is.
-  EXPECT_EQ(PlaceFrameRect(CRect(5000, 0, 6000, 10), {}, {}, {}).left, 5000);
 }
 
 // The match-report bar: 6262 shows and hides it; its settings go to the "Setting" section at

@@ -6,12 +6,13 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/CMonitorInfo.h"
+#include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/system/ShellCmd.h"
 #include "miratholm/docview/CGoxPreviewView.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
-#include "miratholm/frame/MainFramePlacement.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/monitor.h"
@@ -31,90 +32,39 @@ constexpr WPARAM kDataNoticeMenuConfig = 12, kDataNoticeNewsProviders = 16, kDat
                  kDataNoticeGroup = 14;
 constexpr size_t kDataNoticeRecordSize = 472;
 
-// The monitors' rectangles and work areas, and which of them another main frame stands on.
-struct MonitorScan {
-  std::vector<CRect> monitors, workAreas;
-  std::vector<HMONITOR> handles;
-  std::vector<bool> occupied;
-};
-
-BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
-  auto* scan = reinterpret_cast<MonitorScan*>(data);
-  MONITORINFO info = {};
-  info.cbSize = sizeof info;
-  if (!GetMonitorInfo(monitor, &info)) return TRUE;
-  scan->handles.push_back(monitor);
-  scan->monitors.emplace_back(info.rcMonitor);
-  scan->workAreas.emplace_back(info.rcWork);
-  return TRUE;
-}
-
-struct OccupiedScan {
-  MonitorScan* scan;
-  HWND self;
-};
-
-BOOL CALLBACK MarkFrameMonitor(HWND wnd, LPARAM data) {
-  auto* s = reinterpret_cast<OccupiedScan*>(data);
-  const int index = CMainFrame::FindMainFrameIndex(wnd);
-  if (wnd == s->self || index < 1 || index > 15 || !::IsWindowVisible(wnd)) return TRUE;
-  const HMONITOR monitor = MonitorFromWindow(wnd, MONITOR_DEFAULTTONULL);
-  for (size_t i = 0; i < s->scan->handles.size(); ++i)
-    if (s->scan->handles[i] == monitor) s->scan->occupied[i] = true;
-  return TRUE;
-}
-
-// The monitors in their order, and which of them another shown main frame stands on.
-MonitorScan ScanMonitors(HWND self) {
-  MonitorScan scan;
-  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&scan));
-  scan.occupied.assign(scan.handles.size(), false);
-  OccupiedScan occupied{&scan, self};
-  ::EnumWindows(MarkFrameMonitor, reinterpret_cast<LPARAM>(&occupied));
-  return scan;
-}
-
-int MonitorIndex(const MonitorScan& scan, HMONITOR monitor) {
-  for (size_t i = 0; i < scan.handles.size(); ++i)
-    if (scan.handles[i] == monitor) return static_cast<int>(i);
-  return -1;
-}
-
 }  // namespace
 
 // ---- Placement ----------------------------------------------------------------------------------
 
 BOOL CMainFrame::LoadPlacement(RECT* pRect) {
   if (pRect == nullptr) return FALSE;
-  const MonitorScan scan = ScanMonitors(m_hWnd);
-  const int count = static_cast<int>(scan.handles.size());
+  // The free monitor is judged by the frames as they stand now, this one left out: the scan of
+  // the last frame's show saw that frame where it was made, not where it went, and still counts
+  // frames closed since.
+  CMonitorInfo* monitors = GetMonitorObject();
+  monitors->EnumFrameWindows();
   CWinApp* app = AfxGetApp();
   int last = app != nullptr ? static_cast<int>(app->GetProfileInt(GetSettingSection(), "LastMonitor", -1)) : -1;
-  if (last < 0 || last >= count) last = -1;
-  int chosen = last >= 0 && !scan.occupied[static_cast<size_t>(last)] ? last : -1;
-  for (int i = 0; i < count && chosen < 0; ++i)
-    if (!scan.occupied[static_cast<size_t>(i)]) chosen = i;
-  if (chosen < 0) return FALSE;
-  *pRect = scan.workAreas[static_cast<size_t>(chosen)];
-  return TRUE;
+  if (last < 0 || last >= monitors->GetMonitorCount()) last = -1;
+  const int chosen = monitors->FindFreeMonitor(last, m_nFrameIndex);
+  return chosen >= 0 && monitors->GetWorkRect(chosen, pRect);
 }
 
 int CMainFrame::GetFrameMonitor() const {
-  if (m_hWnd == nullptr || ::IsIconic(m_hWnd)) return -1;
-  const MonitorScan scan = ScanMonitors(m_hWnd);
-  return MonitorIndex(scan, MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONULL));
+  if (m_hWnd == nullptr) return -1;
+  return GetMonitorObject()->FindMonitorOfWindow(m_hWnd);
 }
 
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
   CXTPMDIFrameWnd::OnGetMinMaxInfo(lpMMI);
   // Among several monitors a frame is never tracked larger than its own monitor and its borders.
-  if (lpMMI == nullptr || GetSystemMetrics(SM_CMONITORS) < 2) return;
-  const HMONITOR monitor = MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONULL);
-  MONITORINFO info = {};
-  info.cbSize = sizeof info;
-  if (monitor == nullptr || !GetMonitorInfo(monitor, &info)) return;
-  lpMMI->ptMaxTrackSize.x = info.rcMonitor.right - info.rcMonitor.left + 12;
-  lpMMI->ptMaxTrackSize.y = info.rcMonitor.bottom - info.rcMonitor.top + 12;
+  const CMonitorInfo* monitors = GetMonitorObject();
+  RECT monitor;
+  if (lpMMI == nullptr || monitors->GetMonitorCount() < 2 ||
+      !monitors->GetMonitorRect(monitors->FindMonitorOfWindow(m_hWnd), &monitor))
+    return;
+  lpMMI->ptMaxTrackSize.x = monitor.right - monitor.left + 12;
+  lpMMI->ptMaxTrackSize.y = monitor.bottom - monitor.top + 12;
 }
 
 // ---- The first show ----------------------------------------------------------------------------
@@ -135,9 +85,9 @@ BOOL CMainFrame::ShowNewFrame(int nOpenMode, CWnd* pCopyFrom) {
   }
   if (nOpenMode != 0 && loggedIn) m_bFirstLoginDone = TRUE;
   // A frame opened from another takes that frame's place, any other the work area of a monitor
-  // no frame stands on (the one of the last close first); the place is moved onto a free monitor
-  // where there is one, and never left off every monitor. Without a place (every monitor has a
-  // frame) the frame is maximised where it was made.
+  // no frame stands on (the one of the last close first); the place is fitted onto the free
+  // monitor that holds most of it (the first free one when none does). Without a place (every
+  // monitor has a frame) the frame is maximised where it was made.
   CRect rc;
   BOOL place = TRUE;
   if (pCopyFrom != nullptr && pCopyFrom->GetSafeHwnd() != nullptr && pCopyFrom->GetSafeHwnd() != m_hWnd)
@@ -145,8 +95,13 @@ BOOL CMainFrame::ShowNewFrame(int nOpenMode, CWnd* pCopyFrom) {
   else
     place = LoadPlacement(&rc);
   if (place) {
-    const MonitorScan scan = ScanMonitors(m_hWnd);
-    rc = PlaceFrameRect(rc, scan.monitors, scan.workAreas, scan.occupied);
+    CMonitorInfo* monitors = GetMonitorObject();
+    monitors->EnumFrameWindows();
+    const int monitor = monitors->ChooseMonitorForFrame(m_nFrameIndex, &rc);
+    if (monitor >= 0) {
+      const CRect reference = rc;
+      monitors->FitRectToMonitor(monitor, &reference, &rc);
+    }
     SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   }
   // A frame made after the login has the user's configuration: the titles it gives the pages.

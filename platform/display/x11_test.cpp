@@ -29,6 +29,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
 extern char** environ;
@@ -945,6 +946,90 @@ TEST_F(X11, PixelsArriveWithoutShmAndOnSixteenBitScreens) {
     SetUserBackend(g_backend.get());
     XCloseDisplay(look);
     b.reset();
+    StopXvfb(&srv);
+  }
+}
+
+// The monitors are the server's: RandR's monitors (here two set on one wide screen, the left one
+// primary, a panel along the top in the desktop's work area), else Xinerama's screens, else the
+// one screen; the monitor calls answer from them.
+TEST_F(X11, MonitorsComeFromRandrElseXineramaElseTheScreen) {
+  auto SameRect = [](const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  struct Want {
+    RECT monitor, work;
+    bool primary;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    bool setMonitors;
+    std::vector<Want> want;
+  } cases[] = {
+      {"RandR monitors",
+       {"-screen", "0", "1600x600x24"},
+       true,
+       {{{0, 0, 800, 600}, {0, 24, 800, 600}, true}, {{800, 0, 1600, 600}, {800, 24, 1600, 600}, false}}},
+      {"Xinerama screens without RandR",
+       {"-extension", "RANDR", "+xinerama", "-screen", "0", "640x480x24", "-screen", "1", "800x600x24"},
+       false,
+       {{{0, 0, 640, 480}, {0, 24, 640, 480}, true}, {{0, 0, 800, 600}, {0, 24, 800, 600}, false}}},
+      {"neither: the screen", {"-extension", "RANDR", "-screen", "0", "640x480x24"}, false,
+       {{{0, 0, 640, 480}, {0, 24, 640, 480}, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Server srv = StartXvfb(c.args);
+    ASSERT_FALSE(srv.display.empty());
+    Display* peer = XOpenDisplay(srv.display.c_str());
+    ASSERT_TRUE(peer);
+    Window root = DefaultRootWindow(peer);
+    if (c.setMonitors) {
+      XRRScreenResources* res = XRRGetScreenResources(peer, root);
+      ASSERT_TRUE(res && res->noutput > 0);
+      XRRMonitorInfo* left = XRRAllocateMonitor(peer, 1);
+      *left = XRRMonitorInfo{XInternAtom(peer, "LEFT", False), True, False, 1, 0, 0, 800, 600, 200, 150, left->outputs};
+      left->outputs[0] = res->outputs[0];
+      XRRSetMonitor(peer, root, left);
+      XRRMonitorInfo* right = XRRAllocateMonitor(peer, 0);
+      *right = XRRMonitorInfo{XInternAtom(peer, "RIGHT", False), False, False, 0, 800, 0, 800, 600, 200, 150, nullptr};
+      XRRSetMonitor(peer, root, right);
+      XFree(left);
+      XFree(right);
+      XRRFreeScreenResources(res);
+    }
+    const long area[4] = {0, 24, DisplayWidth(peer, 0), DisplayHeight(peer, 0) - 24};
+    XChangeProperty(peer, root, XInternAtom(peer, "_NET_WORKAREA", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(area), 4);
+    XSync(peer, False);
+    std::unique_ptr<X11Backend> b = X11Backend::Open(srv.display.c_str(), "x11_test");
+    ASSERT_TRUE(b);
+    SetUserBackend(b.get());
+    std::vector<HMONITOR> seen;
+    EnumDisplayMonitors(nullptr, nullptr, [](HMONITOR m, HDC, LPRECT, LPARAM d) {
+      reinterpret_cast<std::vector<HMONITOR>*>(d)->push_back(m);
+      return TRUE;
+    }, reinterpret_cast<LPARAM>(&seen));
+    ASSERT_EQ(seen.size(), c.want.size());
+    EXPECT_EQ(GetSystemMetrics(SM_CMONITORS), static_cast<int>(c.want.size()));
+    for (size_t k = 0; k < seen.size(); ++k) {
+      MONITORINFO mi = {};
+      mi.cbSize = sizeof mi;
+      ASSERT_TRUE(GetMonitorInfoA(seen[k], &mi));
+      const Want& w = c.want[k];
+      EXPECT_TRUE(SameRect(mi.rcMonitor, w.monitor)) << k << ": " << mi.rcMonitor.left << "," << mi.rcMonitor.right;
+      EXPECT_TRUE(SameRect(mi.rcWork, w.work)) << k << ": " << mi.rcWork.top;
+      EXPECT_EQ((mi.dwFlags & MONITORINFOF_PRIMARY) != 0, w.primary) << k;
+    }
+    if (c.setMonitors) {
+      // A window mostly on the right belongs to the right monitor.
+      const RECT onRight = {700, 100, 1100, 300};
+      EXPECT_EQ(MonitorFromRect(&onRight, MONITOR_DEFAULTTONULL), seen[1]);
+    }
+    SetUserBackend(g_backend.get());
+    b.reset();
+    XCloseDisplay(peer);
     StopXvfb(&srv);
   }
 }

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <clocale>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -34,6 +35,8 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
 
 namespace {
@@ -1706,12 +1709,47 @@ bool X11Backend::GetClipboardText(std::string* text) {
   return true;
 }
 
+namespace {
+
+// The monitors' rectangles as the server knows them: RandR 1.5's monitors, else Xinerama's
+// screens, else the one screen. The primary one is flagged (the first when none is).
+std::vector<RECT> ServerMonitors(Display* dpy, Window root, int screen, size_t* primary) {
+  std::vector<RECT> out;
+  *primary = 0;
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (XRRQueryExtension(dpy, &eventBase, &errorBase) && XRRQueryVersion(dpy, &major, &minor) &&
+      (major > 1 || (major == 1 && minor >= 5))) {
+    int n = 0;
+    XRRMonitorInfo* ms = XRRGetMonitors(dpy, root, True, &n);
+    for (int k = 0; ms && k < n; ++k) {
+      if (ms[k].width <= 0 || ms[k].height <= 0) continue;
+      if (ms[k].primary) *primary = out.size();
+      out.push_back(RECT{ms[k].x, ms[k].y, ms[k].x + ms[k].width, ms[k].y + ms[k].height});
+    }
+    if (ms) XRRFreeMonitors(ms);
+  }
+  if (out.empty() && XineramaQueryExtension(dpy, &eventBase, &errorBase) && XineramaIsActive(dpy)) {
+    int n = 0;
+    XineramaScreenInfo* ss = XineramaQueryScreens(dpy, &n);
+    for (int k = 0; ss && k < n; ++k)
+      if (ss[k].width > 0 && ss[k].height > 0)
+        out.push_back(RECT{ss[k].x_org, ss[k].y_org, ss[k].x_org + ss[k].width, ss[k].y_org + ss[k].height});
+    if (ss) XFree(ss);
+  }
+  if (out.empty()) out.push_back(RECT{0, 0, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen)});
+  return out;
+}
+
+}  // namespace
+
 std::vector<UserMonitor> X11Backend::GetMonitors() {
   Impl::Locked l(impl_.get());
   Impl* i = impl_.get();
-  UserMonitor m = {};
-  m.rcMonitor = RECT{0, 0, DisplayWidth(i->dpy, i->screen), DisplayHeight(i->dpy, i->screen)};
-  m.rcWork = m.rcMonitor;
+  size_t primary = 0;
+  const std::vector<RECT> rects = ServerMonitors(i->dpy, i->root, i->screen, &primary);
+  // The desktop's work area (without its panels) spans the monitors; each monitor's own is its
+  // part of it.
+  RECT work = {0, 0, 0, 0};
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -1720,14 +1758,23 @@ std::vector<UserMonitor> X11Backend::GetMonitors() {
                          &data) == Success &&
       data && format == 32 && count >= 4) {
     long* v = reinterpret_cast<long*>(data);
-    RECT work = {static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]),
-                 static_cast<LONG>(v[1] + v[3])};
-    if (work.right > work.left && work.bottom > work.top) m.rcWork = work;
+    work = RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]),
+                static_cast<LONG>(v[1] + v[3])};
   }
   if (data) XFree(data);
-  m.primary = true;
-  std::strcpy(m.name, "\\\\.\\DISPLAY1");
-  return {m};
+  std::vector<UserMonitor> out;
+  for (size_t k = 0; k < rects.size(); ++k) {
+    UserMonitor m = {};
+    m.rcMonitor = rects[k];
+    m.rcWork = m.rcMonitor;
+    const RECT part = {std::max(work.left, m.rcMonitor.left), std::max(work.top, m.rcMonitor.top),
+                       std::min(work.right, m.rcMonitor.right), std::min(work.bottom, m.rcMonitor.bottom)};
+    if (part.right > part.left && part.bottom > part.top) m.rcWork = part;
+    m.primary = k == primary;
+    std::snprintf(m.name, sizeof m.name, "\\\\.\\DISPLAY%zu", k + 1);
+    out.push_back(m);
+  }
+  return out;
 }
 
 void X11Backend::Beep(UINT) {

@@ -76,10 +76,10 @@ bool CMonitorInfo::Occupied(int monitor, int exceptFrame) const {
   return false;
 }
 
-int CMonitorInfo::FindFreeMonitor(int preferred) const {
-  if (preferred >= 0 && !Occupied(preferred, 0)) return preferred;
+int CMonitorInfo::FindFreeMonitor(int preferred, int exceptFrame) const {
+  if (preferred >= 0 && !Occupied(preferred, exceptFrame)) return preferred;
   for (int i = 0; i < m_monitorCount; ++i)
-    if (!Occupied(i, 0)) return i;
+    if (!Occupied(i, exceptFrame)) return i;
   return -1;
 }
 

@@ -28,8 +28,9 @@ class CMonitorInfo {
   // Rebuilds the records of the main frames among the top-level windows; their count.
   int EnumFrameWindows();
   int GetFrameCount() const { return m_frameCount; }
-  // preferred when no frame occupies it, else the lowest free monitor, else -1.
-  int FindFreeMonitor(int preferred) const;
+  // preferred when no frame occupies it, else the lowest free monitor, else -1. A frame asking
+  // for itself names its number, so that its own record does not count.
+  int FindFreeMonitor(int preferred, int exceptFrame = 0) const;
   // Of the monitors no other frame occupies, the one overlapping rect most (the first free one
   // when none overlaps); -1 without monitors or without a free one.
   int ChooseMonitorForFrame(int frameNumber, const RECT* rect) const;

@@ -100,6 +100,8 @@ TEST_F(MonitorTest, FramesGetAFreeMonitor) {
   host.numbers[other] = 3;
   info.EnumFrameWindows();
   EXPECT_EQ(info.FindFreeMonitor(-1), -1);
+  EXPECT_EQ(info.FindFreeMonitor(1, 2), 1);  // frame 2 asking for itself: its own monitor is free
+  EXPECT_EQ(info.FindFreeMonitor(-1, 3), 0);
 }
 
 TEST_F(MonitorTest, RectanglesFitIntoTheWorkArea) {
