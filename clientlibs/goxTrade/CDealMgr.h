@@ -112,6 +112,15 @@ class CDealMgr {
   // The user's trade-safety guards (read from the registry when the deal manager starts), which
   // SendOrder weighs every new order against before its confirmation. UI thread.
   CTradeSafeSetting* GetTradeSafeSetting() { return &safe_; }
+  // The maintained account: the trade id whose market a trade pane shows first when its service
+  // connects ("" for none; nReserved is -1). Kept in the user's trade settings. SetMaintAcct asks
+  // the user to choose among the active service's logged-in accounts (the chooser in place of
+  // the dialog when one is set: it gets the accounts' texts and the kept one's index, -1 none,
+  // and gives the chosen index, -1 none, or -2 for a cancel); TRUE when the user chose.
+  using MaintAcctChooser = std::function<int(CWnd* owner, const std::vector<CString>& texts, int current)>;
+  CString GetMaintAcct(int nReserved);
+  BOOL SetMaintAcct(CWnd* owner);
+  void SetMaintAcctChooser(MaintAcctChooser fn) { maintChooser_ = std::move(fn); }
   // The user's trade settings (read from the registry when the deal manager starts); UI thread.
   CTradePriceSetting* GetTradeSetting() { return &price_; }
   void SaveTradeSetting() { price_.Save(); }
@@ -210,6 +219,7 @@ class CDealMgr {
   // Kept day-trade lists: "service|account" -> stock -> right.
   std::map<std::string, std::map<std::string, int>> hedgeRights_;
   OrderConfirmFn confirm_;
+  MaintAcctChooser maintChooser_;
   CTradeSafeSetting safe_;
   CTradePriceSetting price_;
   std::vector<std::pair<int, ActReportListener>> reportListeners_;

@@ -253,6 +253,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnNewsBarSettings();
   // 25178: the machine's network adapter addresses; enabled while logged in (with 1937, 11070).
   afx_msg void OnAdapterAddresses();
+  // 1937: the trade API's maintained-account settings (the account a trade pane shows first).
+  afx_msg void OnMaintenanceAccount();
   afx_msg void OnUpdateLoggedInCommand(CCmdUI* pCmdUI);
   BOOL IsMatchReportBarShown() const { return m_nMatchReportBarShown; }
   // The tool tips of the status bar's desktop tabs (5061) and server clock (5066): the text for

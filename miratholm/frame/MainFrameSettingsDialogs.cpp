@@ -1,6 +1,7 @@
 // The main frame's settings dialogs outside the trade panes: the bottom news bar's settings
-// (6254) and the machine's network adapter addresses (25178).
+// (6254), the machine's network adapter addresses (25178) and the maintained account (1937).
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/diag/LogViewDlg.h"
 #include "miratholm/frame/MainFrame.h"
@@ -23,6 +24,10 @@ void CMainFrame::OnAdapterAddresses() {
   if (!guard.CanShowDialog(this)) return;
   CAdapterAddressDlg dialog(this);
   goxDoModal(&dialog);
+}
+
+void CMainFrame::OnMaintenanceAccount() {
+  if (CDealMgr* deal = DealMgr()) deal->SetMaintAcct(this);
 }
 
 void CMainFrame::OnUpdateLoggedInCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(IsSessionLoggedIn()); }

@@ -118,7 +118,9 @@ CTradePane::~CTradePane() {
 }
 
 void CTradePane::SetConnState(int nState) {
+  const BOOL connecting = nState == 2 && m_nConnState != 2;
   m_nConnState = nState;
+  if (connecting) SelectMaintAccountTrade();
   if (m_pBar && m_pBar->GetSafeHwnd()) m_pBar->SetConnected(nState == 2 || nState == 3);
   if (m_pReport && m_pReport->GetSafeHwnd()) {
     // The report pane shows the active service.
@@ -127,6 +129,19 @@ void CTradePane::SetConnState(int nState) {
       id = mgr->GetActiveServiceId();
     m_pReport->SetService(id, nState == 2 || nState == 3);
   }
+}
+
+BOOL CTradePane::SelectMaintAccountTrade() {
+  CDealMgr* deal = DealMgr();
+  CTradeBar* bar = m_pBar ? m_pBar->GetBar() : nullptr;
+  if (deal == nullptr || bar == nullptr || !bar->GetSafeHwnd()) return FALSE;
+  const CString id = deal->GetMaintAcct(-1);
+  if (id.IsEmpty()) return FALSE;
+  const std::shared_ptr<const CTradeServiceLomb> service = deal->GetTradeService(m_strServiceId);
+  const CTradeAccountLomb* account = service ? service->FindAccount(id) : nullptr;
+  if (account == nullptr) return FALSE;
+  bar->ChangeTrade(account->Kind == 3 ? 6 : 0, FALSE);
+  return TRUE;
 }
 
 BOOL CTradePane::AttachContent(CWnd* pSite) {

@@ -233,6 +233,10 @@ class CTradePane : public CXTPDockingPane {
   BOOL NotifyTradeExe(CTradePaneMgr* pMgr, LPCSTR pszKind, LPCSTR pszText);
   // "F": the active form's order kind and trade type ("%d:%d"), else the bar's trade tab.
   BOOL ReportTradeState(CTradePaneMgr* pMgr);
+  // On connecting: the trade bar shows the market of the trade API's maintained account when
+  // the service has that account (the foreign form for a foreign account, else the stock one).
+  // FALSE when it changed nothing.
+  BOOL SelectMaintAccountTrade();
 
  private:
   int m_nKind;

@@ -707,6 +707,56 @@ TEST_F(TradePaneTest, AnAccountSwitchOfTheActiveServiceDisconnectsItsFormUntilIt
   usertest::Pump();
 }
 
+// 1937 keeps the maintained account the user picks among the active service's accounts; when
+// the service connects, its trade bar shows that account's market (the foreign form for a
+// foreign account), and a kept account the service does not have changes nothing.
+TEST_F(TradePaneTest, TheMaintainedAccountsMarketShowsWhenItsServiceConnects) {
+  {
+    ITSObject* ts = YorvPGetTSObject("TS1");
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = 3;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-F777");
+    ts->AddAccount(&a);
+    ts->Release();
+  }
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradePane* pane = frame->GetDockingPaneManager()->FindTradePane(6600);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(pane->AttachContent(frame));
+  CTradeBar* bar = pane->GetBarWnd() != nullptr ? pane->GetBarWnd()->GetBar() : nullptr;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetTrade(), 0);
+  CDealMgr* deal = DealMgr();
+  std::vector<CString> offered;
+  int answer = -2, shownCurrent = -9;
+  deal->SetMaintAcctChooser([&](CWnd*, const std::vector<CString>& texts, int current) {
+    offered = texts;
+    shownCurrent = current;
+    return answer;
+  });
+  frame->OnMaintenanceAccount();  // cancelled
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(shownCurrent, -1);
+  EXPECT_EQ(deal->GetMaintAcct(-1), "");
+  answer = 1;
+  frame->OnMaintenanceAccount();
+  EXPECT_EQ(deal->GetMaintAcct(-1), "B01-F777");
+  frame->SendMessage(kMsgAccountSwitching, 0, reinterpret_cast<LPARAM>("TS1"));
+  frame->SendMessage(kMsgAccountSwitched, 0, reinterpret_cast<LPARAM>("TS1"));
+  EXPECT_EQ(bar->GetTrade(), 6) << "the foreign account's form";
+  frame->OnMaintenanceAccount();
+  EXPECT_EQ(shownCurrent, 1) << "the kept one is marked";
+  // A kept account the service lacks leaves the bar as it is.
+  app_.WriteProfileString("TradeSetting", "MaintAcct", "Z99-0000");
+  bar->ChangeTrade(0, FALSE);
+  EXPECT_FALSE(pane->SelectMaintAccountTrade());
+  EXPECT_EQ(bar->GetTrade(), 0);
+  deal->SetMaintAcctChooser({});
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 class CBoxHost : public ICommonHost {
  public:
   int AppMessageBoxId(CWnd*, UINT nId, UINT) override {
