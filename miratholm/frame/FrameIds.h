@@ -200,6 +200,12 @@ enum : UINT {
   kMsgDataNotice = 0x464,
 };
 
+// Whether the session window runs a command (the maintained-account settings among its ids are
+// the frame's).
+inline bool IsSessionWindowCommand(UINT id) {
+  return id >= kCmdFirstSessionWindowCommand && id <= kCmdLastSessionWindowCommand && id != kCmdMaintenanceAccount;
+}
+
 // The codes of the order channel (kMsgOrder).
 enum : int {
   kOrderCodeQuickReport = -22,    // a COrder for the page's quick-report pane (the frame owns it)

@@ -322,7 +322,7 @@ TEST_F(FrameCommandsTest, DeliveredItemsRunTheirCommandOrSayWhyNotInTheStatusBar
       {"欄位管理", true, ""},
       {"回報中心", true, ""},   // no report desktop
       {"外掛程式", true, ""},   // no plug-in manager in this program
-      {"主帳號設定", true, ""},  // the frame's maintenance-account settings, which it does not have
+      {"主帳號設定", false, ""},  // the frame's maintained-account settings (no trade API: nothing to choose)
       {"我的最愛", true, ""},   // the menus name no page code 2000
       {"應用程式", true, ""},   // nobody logged in: no information page
       {"配色二", false, ""},

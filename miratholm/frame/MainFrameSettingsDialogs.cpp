@@ -8,6 +8,10 @@
 #include "miratholm/frame/NewsBarConfig.h"
 #include "miratholm/layout/settings/sheets/news/CNewsBarSetDlg.h"
 
+namespace {
+constexpr UINT kStrLogInFirst = 57602;
+}  // namespace
+
 void CMainFrame::OnNewsBarSettings() {
   CModalDialogGuard guard;
   if (!guard.CanShowDialog(this)) return;
@@ -27,7 +31,16 @@ void CMainFrame::OnAdapterAddresses() {
 }
 
 void CMainFrame::OnMaintenanceAccount() {
-  if (CDealMgr* deal = DealMgr()) deal->SetMaintAcct(this);
+  // Without a logged-in trade account there is nothing to choose: the status bar says so.
+  CDealMgr* deal = DealMgr();
+  const std::shared_ptr<const CTradeServiceLomb> service = deal != nullptr ? deal->GetTradeService() : nullptr;
+  if (!service || service->Accounts.empty()) {
+    CString text;
+    text.LoadString(kStrLogInFirst);
+    SetMessageText(text);
+    return;
+  }
+  deal->SetMaintAcct(this);
 }
 
 void CMainFrame::OnUpdateLoggedInCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(IsSessionLoggedIn()); }

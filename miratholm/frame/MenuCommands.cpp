@@ -344,8 +344,7 @@ CString CMainFrame::CompleteFunctionUrl(CString url) {
 BOOL CMainFrame::IsCommandRunHere(UINT nID) {
   // The session window takes its own commands; every other one needs a handler on the frame's road.
   // The maintenance-account settings (1937) lie among the session's ids but are the frame's.
-  if (nID >= kCmdFirstSessionWindowCommand && nID <= kCmdLastSessionWindowCommand && nID != kCmdMaintenanceAccount)
-    return TRUE;
+  if (IsSessionWindowCommand(nID)) return TRUE;
   AFX_CMDHANDLERINFO info{};
   return OnCmdMsg(nID, CN_COMMAND, nullptr, &info) && CanRunFrameCommand(nID);
 }

@@ -581,7 +581,7 @@ TEST_F(MenuCommandsTest, DeliveredCommandItemsReachTheirHandlers) {
   ASSERT_NE(session, nullptr);
   frame_->SetSessionWindow(session);
   ASSERT_EQ(frame_->GetFunctionMenus().FunctionPool().GetCount(), 5);
-  // The maintenance-account settings are the frame's own, which it does not have: nothing is sent.
+  // The maintained-account settings are the frame's own: nothing goes to the session window.
   const char* const sent[] = {"1911", "", "1930", "1931", "quick:1"};
   for (UINT i = 0; i < 5; ++i) {
     g_session.clear();

@@ -102,8 +102,7 @@ BOOL CMainFrame::OpenUrl(CString& strUrl, int nFlags) {
   UINT cmd = 0;
   if (RunCommandUrl(strUrl, &cmd)) {
     // The session window runs its own commands; the frame has no handler for most of them.
-    const bool session = cmd >= kCmdFirstSessionWindowCommand && cmd <= kCmdLastSessionWindowCommand;
-    if (session && m_hSession != nullptr && ::IsWindow(m_hSession))
+    if (IsSessionWindowCommand(cmd) && m_hSession != nullptr && ::IsWindow(m_hSession))
       ::PostMessageA(m_hSession, WM_COMMAND, MAKEWPARAM(LOWORD(cmd), 0), 0);
     else if (cmd != 0)
       PostMessage(WM_COMMAND, LOWORD(cmd), 0);

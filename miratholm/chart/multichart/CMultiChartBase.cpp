@@ -12,6 +12,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/chart/multichart/CMultiChartPaneWnd.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -1386,9 +1387,14 @@ int CMultiChartBase::HitTestLines(const RECT& rect) {
   for (int i = 0; i < n; ++i) {
     CStockKey* key = GetCellKey(i);
     if (!key) continue;
-    const BOOL own = m_cells[i].HitTestLine(key, m_scale.top, m_scale.bottom, rect);
-    const BOOL bench = mark && key->GetField(SF_DATE) == mark->GetField(SF_DATE) &&
-                       m_cells[i].HitTestMarkLine(mark, key, m_scale.top, m_scale.bottom, rect);
+    // The probe's centre is the point the mouse is at.
+    const POINT at{(rect.left + rect.right - 1) / 2, (rect.top + rect.bottom - 1) / 2};
+    // A market shown at the end of the day only has no line to meet.
+    BOOL own = FALSE, bench = FALSE;
+    if (!CExchAuthUtil::IsEOD(key->GetExchID(), static_cast<int>(key->GetField(SF_MARKETSTATE))))
+      m_cells[i].HitTestPriceLine(nullptr, key, m_scale.top, m_scale.bottom, at, rect, FALSE, &own);
+    if (mark && key->GetField(SF_DATE) == mark->GetField(SF_DATE))
+      m_cells[i].HitTestPriceLine(key, mark, m_scale.top, m_scale.bottom, at, rect, TRUE, &bench);
     if (own || bench) return (i + 1) * 100 + (own ? 1 : 0) + (bench ? 10 : 0);
   }
   return -1;

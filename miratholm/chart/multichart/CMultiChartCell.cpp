@@ -698,7 +698,7 @@ void CMultiChartCell::DrawVolumeBars(CDC* dc) {
 }
 
 std::vector<POINT> CMultiChartCell::LinePoints(CStockKey* key, int reference, double top, double bottom,
-                                               int fromTime) const {
+                                               int from) const {
   std::vector<POINT> pts;
   const int n = MinuteCount(key);
   if (n <= 0 || reference == kMarker || m_rcPlot.right <= m_rcPlot.left) return pts;
@@ -721,10 +721,10 @@ std::vector<POINT> CMultiChartCell::LinePoints(CStockKey* key, int reference, do
     const int ratio = key->CalcPriceRatio(static_cast<int>(price), reference);
     return ratio == kMarker ? fallback : PercentToY(ratio, top, bottom);
   };
-  for (int i = 0; i < n; ++i) {
+  for (int i = std::max(from, 0); i < n; ++i) {
     const long t = key->GetTickField(TS_MINUTE, i, SF_TIME);
     const long p = key->GetTickField(TS_MINUTE, i, SF_BARCLOSE);
-    if (!Valid(p) || static_cast<int>(t) == kMarker || t < fromTime) continue;
+    if (!Valid(p) || static_cast<int>(t) == kMarker) continue;
     const int ratio = key->CalcPriceRatio(static_cast<int>(p), reference);
     if (ratio == kMarker) continue;
     const int x = TimeToX(m_rcPlot, static_cast<int>(t) / 60 * 60);
@@ -756,9 +756,9 @@ std::vector<POINT> CMultiChartCell::LinePoints(CStockKey* key, int reference, do
 }
 
 void CMultiChartCell::DrawLine(CDC* dc, CStockKey* key, int reference, double top, double bottom, COLORREF color,
-                               int width, int fromTime, const RECT* within) {
+                               int width, int from, const RECT* within) {
   if (!dc) return;
-  const std::vector<POINT> pts = LinePoints(key, reference, top, bottom, fromTime);
+  const std::vector<POINT> pts = LinePoints(key, reference, top, bottom, from);
   if (pts.empty()) return;
   // x only grows along the day: a repaint of a strip draws the stretch that reaches it, one
   // point beyond either side so the joining segments and the pen's ends are whole.
@@ -783,53 +783,6 @@ void CMultiChartCell::DrawLine(CDC* dc, CStockKey* key, int reference, double to
   dc->RestoreDC(saved);
 }
 
-BOOL CMultiChartCell::PolylineHits(const std::vector<POINT>& pts, const RECT& probe) {
-  auto inside = [&](const POINT& p) { return p.x >= probe.left && p.x < probe.right && p.y >= probe.top && p.y < probe.bottom; };
-  for (size_t i = 0; i < pts.size(); ++i) {
-    if (inside(pts[i])) return TRUE;
-    if (i == 0) continue;
-    const POINT a = pts[i - 1], b = pts[i];
-    // The segment meets the probe when the probe's corners are not all on one side of its line
-    // and the two overlap in both directions.
-    if (std::max(a.x, b.x) < probe.left || std::min(a.x, b.x) >= probe.right || std::max(a.y, b.y) < probe.top ||
-        std::min(a.y, b.y) >= probe.bottom)
-      continue;
-    const long long dx = b.x - a.x, dy = b.y - a.y;
-    int sides = 0;
-    const POINT corners[4] = {{probe.left, probe.top}, {probe.right - 1, probe.top}, {probe.left, probe.bottom - 1},
-                              {probe.right - 1, probe.bottom - 1}};
-    for (const POINT& c : corners) {
-      const long long cross = dx * (c.y - a.y) - dy * (c.x - a.x);
-      sides |= cross > 0 ? 1 : cross < 0 ? 2 : 3;
-    }
-    if (sides == 3) return TRUE;
-  }
-  return FALSE;
-}
-
-BOOL CMultiChartCell::HitTestLine(CStockKey* key, double top, double bottom, const RECT& probe) const {
-  if (!key || top == bottom || CExchAuthUtil::IsEOD(key->GetExchID(), static_cast<int>(key->GetField(SF_MARKETSTATE))))
-    return FALSE;
-  return PolylineHits(LinePoints(key, GetReferencePrice(key), top, bottom, -1), probe);
-}
-
-BOOL CMultiChartCell::HitTestMarkLine(CStockKey* mark, CStockKey* own, double top, double bottom, const RECT& probe) const {
-  if (!mark || !own || top == bottom) return FALSE;
-  return PolylineHits(LinePoints(mark, GetReferencePrice(mark), top, bottom, MarkFromTime(mark, own)), probe);
-}
-
-int CMultiChartCell::MarkFromTime(CStockKey* mark, CStockKey* own) {
-  // The benchmark's night trading is left off a cell whose symbol trades by day only.
-  if (mark->GetSymbolType() == 13 && own->GetSymbolType() != 13) {
-    const int t1 = mark->GetTradeTime(1);
-    if (t1 > 0 && t1 != kMarker) {
-      const int t0 = mark->GetTradeTime(0);
-      return (t0 % 10000) / 100 * 3600 + t0 % 100 * 60;
-    }
-  }
-  return -1;
-}
-
 void CMultiChartCell::DrawPriceLine(CDC* dc, CStockKey* key, double top, double bottom, const RECT* within) {
   if (!dc || !key) return;
   // A market the user has end-of-day rights for only shows no intraday line: the notice says so.
@@ -852,8 +805,8 @@ void CMultiChartCell::DrawPriceLine(CDC* dc, CStockKey* key, double top, double 
 
 void CMultiChartCell::DrawMarkLine(CDC* dc, CStockKey* mark, CStockKey* own, double top, double bottom,
                                    const RECT* within) {
-  if (!mark || !own) return;
-  const int fromTime = MarkFromTime(mark, own);
-  DrawLine(dc, mark, GetReferencePrice(mark), top, bottom, Color(m_scheme, kColMark, RGB(255, 255, 0)), m_markWidth, fromTime,
+  int first = 0, last = 0, count = 0;
+  if (!mark || !own || !GetCompareRange(mark, own, &first, &last, &count)) return;
+  DrawLine(dc, mark, GetReferencePrice(mark), top, bottom, Color(m_scheme, kColMark, RGB(255, 255, 0)), m_markWidth, first,
            within);
 }

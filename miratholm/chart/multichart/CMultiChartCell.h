@@ -114,11 +114,52 @@ class CMultiChartCell {
   int DrawQuoteField(CDC* dc, CStockKey* key, CMultiChartModeData* settings, CFontRef* font, int x, int right,
                      const RECT& line, char code, BOOL secondLine, BOOL opaque) const;
 
+  // ---- Tick searches ----
+  // Over the key's minute series (its "ticks": time field 47, price 514). A tick is usable when
+  // its time is valid and not 0; the price searches also need a valid positive price.
+  // The time of a pixel column: the inverse of TimeToX over the trading periods.
+  int XToTime(int x, const RECT& plot) const;
+  // The first tick from *pos on with a usable time and price (*pos set to it).
+  static BOOL FindFirstPricedTick(CStockKey* key, int count, int* pos);
+  // The plot narrowed to the x of the first and the last tick with a time (their indexes in
+  // *first and *last); mode -1 gives the plot as it is; an empty rectangle without ticks.
+  RECT GetPlotSpan(const RECT& plot, CStockKey* key, int mode, int* first, int* last) const;
+  // The part of a comparison symbol's ticks drawn in a cell: all of them, except that a night
+  // session the cell's symbol does not trade is left off (the ticks up to the last one not after
+  // the comparison symbol's day start). FALSE without ticks or with fewer than two left.
+  static BOOL GetCompareRange(CStockKey* compare, CStockKey* cell, int* first, int* last, int* count);
+  // One narrowing step of the tick window [*lo, *hi] towards the target time; TRUE when a bound
+  // moved.
+  static BOOL NarrowTickWindow(CStockKey* key, int target, int* lo, int* hi);
+  // The tick under a pixel column: one exactly at x, else the nearer of the two around it (the
+  // right one on a tie); the first priced tick left of it. FALSE without ticks or right of the
+  // last one.
+  BOOL FindTickAtX(CStockKey* key, const RECT& plot, int x, int* index) const;
+  // The first tick at or right of x of the searched key (over its comparison range against
+  // other when asked); the last tick right of them all, the first usable one left of them.
+  BOOL FindTicksAroundX(CStockKey* other, CStockKey* searched, const RECT& plot, int x, BOOL useCompare,
+                        int* index) const;
+
+  // ---- Price band ----
+  // The band of +/- p ten-thousandths around the reference price; FALSE (both the reference)
+  // for a reference that is not a positive price.
+  static BOOL CalcPriceBand(int ref, int p, double* high, double* low);
+  int PriceToY(double price, double high, double low) const;
+  BOOL YToPrice(int y, double high, double low, double* price) const;
+
   // ---- Hit tests ----
-  // Whether the price line (or, with mark, the benchmark's drawn in this cell for own) passes
-  // through the probe rectangle.
-  BOOL HitTestLine(CStockKey* key, double top, double bottom, const RECT& probe) const;
-  BOOL HitTestMarkLine(CStockKey* mark, CStockKey* own, double top, double bottom, const RECT& probe) const;
+  BOOL PtInCell(int x, int y) const {
+    return x >= m_rcCell.left && x < m_rcCell.right && y >= m_rcCell.top && y < m_rcCell.bottom;
+  }
+  // The probe's corners lie on both sides of the segment's line and the two overlap vertically.
+  static BOOL SegmentHitsRect(int x1, int y1, int x2, int y2, const RECT& probe);
+  // Whether the tested key's line, as the cell draws it on the scale top..bottom (hundredths of
+  // a percent), passes through the probe at the point: the tick at the point's column, the
+  // segment from the tick before it (or from the reference price at the open), and the column's
+  // run of prices. With useCompare the tested key is the comparison symbol drawn for other.
+  // FALSE without a tested key or ticks; *hit only while the point lies in the cell.
+  BOOL HitTestPriceLine(CStockKey* other, CStockKey* tested, double top, double bottom, POINT point,
+                        const RECT& probe, BOOL useCompare, BOOL* hit) const;
 
   // ---- Scale ----
   int PercentToY(double value, double top, double bottom) const;
@@ -138,11 +179,13 @@ class CMultiChartCell {
 
  private:
   void DrawLine(CDC* dc, CStockKey* key, int reference, double top, double bottom, COLORREF color, int width,
-                int fromTime, const RECT* within);
-  // The polyline of the line as drawn: each pixel column's open, high, low and close.
-  std::vector<POINT> LinePoints(CStockKey* key, int reference, double top, double bottom, int fromTime) const;
-  static int MarkFromTime(CStockKey* mark, CStockKey* own);
-  static BOOL PolylineHits(const std::vector<POINT>& pts, const RECT& probe);
+                int from, const RECT* within);
+  // The polyline of the line as drawn from tick `from` on: each pixel column's open, high, low
+  // and close.
+  std::vector<POINT> LinePoints(CStockKey* key, int reference, double top, double bottom, int from) const;
+  // The x and y of a tick as the line draws it; FALSE for a tick without a usable time or price.
+  BOOL TickPoint(CStockKey* key, int i, int reference, double top, double bottom, POINT* pt) const;
+  int TickX(CStockKey* key, int i) const;
 
   CColorScheme* m_scheme = nullptr;
   int m_date[2] = {0, 0}, m_start[2] = {-1, -1}, m_end[2] = {-1, -1};

@@ -343,6 +343,93 @@ TEST_F(MultiChartPaneTest, WhereTheLineMeetsTheBenchmarksTheTipNamesBoth) {
   EXPECT_EQ(CString((ids_[4] + "\r\n" + ids_[11]).c_str()), grid.GetTipText(static_cast<UINT_PTR>(id), at));
 }
 
+// The searches over a cell's minute ticks: a column's time, the tick at a column (one exactly
+// there, else the nearer neighbour, the right one on a tie), the window narrowed towards a time,
+// and the price band around the reference with its inverse.
+TEST_F(MultiChartPaneTest, TheTickSearchesFindTheMinuteUnderAColumn) {
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  for (int m = 0; m < 200; m += 2) src_.Deal(syms_[4], 32400 + m * 60, 1000 + m % 7, 1);  // every other minute
+  Pump();
+  grid.RescaleAndRedraw();
+  const CMultiChartCell& cell = grid.GetCell(4);
+  CStockKey* key = grid.GetCellKey(4);
+  ASSERT_NE(key, nullptr);
+  ASSERT_EQ(key->GetTickCurrentIndex(TS_MINUTE), 100);
+  const RECT plot = cell.GetPlotRect();
+  int date = 0, start = 0, end = 0;
+  cell.GetTradePeriod(0, &date, &start, &end);
+  EXPECT_EQ(cell.XToTime(plot.left, plot), start);
+  EXPECT_EQ(cell.XToTime(plot.right - 1, plot), end);
+  const int x10 = cell.TimeToX(plot, 32400 + 20 * 60), x11 = cell.TimeToX(plot, 32400 + 22 * 60);
+  ASSERT_LT(x10 + 1, x11) << "the test needs a column between two ticks";
+  struct Case {
+    int x, index;
+  } cases[] = {{x10, 10}, {x11, 11}, {x10 + 1, x11 - (x10 + 1) <= 1 ? 11 : 10}, {plot.left, 0}};
+  for (const Case& c : cases) {
+    int index = -1;
+    EXPECT_TRUE(cell.FindTickAtX(key, plot, c.x, &index)) << c.x;
+    EXPECT_EQ(index, c.index) << c.x;
+  }
+  int index = -1;
+  EXPECT_FALSE(cell.FindTickAtX(key, plot, plot.right - 1, &index)) << "right of the last tick";
+  EXPECT_TRUE(cell.FindTicksAroundX(nullptr, key, plot, x10 + 1, FALSE, &index));
+  EXPECT_EQ(index, 11) << "the first at or right of x";
+  int lo = 0, hi = 99;
+  EXPECT_TRUE(CMultiChartCell::NarrowTickWindow(key, 32400 + 101 * 60, &lo, &hi));
+  EXPECT_LE(key->GetTickField(TS_MINUTE, lo, SF_TIME), 32400 + 101 * 60);
+  EXPECT_GE(key->GetTickField(TS_MINUTE, hi, SF_TIME), 32400 + 101 * 60);
+  EXPECT_LT(hi - lo, 99);
+  // The band: +/- p ten-thousandths; the plot's bottom row is its low, the top its high.
+  double high = 0, low = 0, price = 0;
+  EXPECT_FALSE(CMultiChartCell::CalcPriceBand(0, 100, &high, &low));
+  ASSERT_TRUE(CMultiChartCell::CalcPriceBand(1000, 100, &high, &low));
+  EXPECT_DOUBLE_EQ(high, 1000 * (1 + 100.5 * 0.0001));
+  EXPECT_DOUBLE_EQ(low, 1000 - 1000 * 99.5 * 0.0001);
+  ASSERT_TRUE(cell.YToPrice(plot.bottom - 1, high, low, &price));
+  EXPECT_DOUBLE_EQ(price, low);
+  ASSERT_TRUE(cell.YToPrice(plot.top, high, low, &price));
+  EXPECT_DOUBLE_EQ(price, high);
+  EXPECT_EQ(cell.PriceToY(high, high, low), plot.top);
+  EXPECT_EQ(cell.PriceToY(low, high, low), plot.bottom - 1);
+  // A segment meets the probe its line crosses, not one beside it.
+  EXPECT_TRUE(CMultiChartCell::SegmentHitsRect(0, 0, 10, 10, RECT{4, 4, 7, 7}));
+  EXPECT_FALSE(CMultiChartCell::SegmentHitsRect(0, 0, 10, 10, RECT{7, 0, 10, 3}));
+}
+
+// A comparison symbol with a night session is drawn in a day-only cell from its first tick after
+// the day's start: the night's ticks are left off, and so is the segment they would lead in.
+class MultiChartNightTest : public MultiChartPaneTest {
+ protected:
+  void SetUp() override {
+    night_ = src_.AddSymbol("TXN", "TXN", QUOTE_EXCH_TSE, 13, 0, 2000);
+    src_.Info(night_).tradeTime[0] = 8451345;
+    src_.Info(night_).tradeTime[1] = 15000500;
+    MultiChartPaneTest::SetUp();
+  }
+  int night_ = 0;
+};
+
+TEST_F(MultiChartNightTest, AComparisonSymbolsNightSessionIsLeftOffItsRange) {
+  Open(3, 3, "TXN");
+  CMultiChartBase& grid = pane_->GetGrid();
+  for (int t : {1800, 3600}) src_.Deal(night_, t, 1900, 1);  // the night before
+  for (int m = 1; m <= 5; ++m) src_.Deal(night_, 31500 + m * 60, 2000 + m, 1);
+  src_.Deal(syms_[4], 32460, 1001, 1);
+  Pump();
+  CStockKey* mark = grid.GetMarkKey();
+  CStockKey* own = grid.GetCellKey(4);
+  ASSERT_NE(mark, nullptr);
+  ASSERT_EQ(mark->GetTickCurrentIndex(TS_MINUTE), 7);
+  int first = -1, last = -1, count = 0;
+  ASSERT_TRUE(CMultiChartCell::GetCompareRange(mark, own, &first, &last, &count));
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(last, 6);
+  // Against a symbol of its own kind, nothing is left off.
+  ASSERT_TRUE(CMultiChartCell::GetCompareRange(mark, mark, &first, &last, &count));
+  EXPECT_EQ(first, 0);
+}
+
 // The frame's alert bar as the alert manager drives it: the symbol it was opened on.
 struct AlertBar : IAlertInspectSink, IQuoteAlertBarSource {
   void ReloadList() override {}
