@@ -83,6 +83,11 @@ BOOL HalpGetBaseAttrs(LPCSTR szSymbols, HalpBaseAttr** ppRecords, int* pCount, i
 BOOL HalpFindSymbol(LPCSTR szText, SymbolInfo** ppRecords, int* pCount, int nFlags, int nOption, int nLimit);
 // The exchanges of the source; the caller frees the array with delete[]. FALSE without a source.
 BOOL HalpGetExch(HalpExchInfo** ppList, int* pCount, int nFlags);
+// The symbol id of a bare code as a brokerage's records give it ("2330" -> "2330.TW"): the code
+// itself when it is an id, else the first symbol in table order whose id is the code and a
+// market suffix, of exchange nMarket (-1: any). FALSE, with szOut left as it was, when none is,
+// for an empty code, or when the id does not fit nSize bytes with its terminating zero.
+BOOL HalpGetKelvoID(int nMarket, LPCSTR szCode, char* szOut, int nSize);
 
 // The price-step rules of the source: one per tick-size ladder, rule id n + 1 for ladder n (0
 // is no rule), its steps as bands in order. *ppRules is an array the caller frees with

@@ -458,6 +458,38 @@ TEST(HalpFindSymbolTest, FindsIdsAndNamesByTheirBeginning) {
   HalpFini();
 }
 
+// A brokerage's bare code becomes the quote library's id: an id stays, a code takes its market's
+// suffix (the first in table order, or the one of the market asked for), and what fits no
+// symbol or no buffer leaves the buffer alone.
+TEST(HalpKelvoIdTest, ABareCodeTakesItsMarketsSuffix) {
+  CHalpTestSource src;
+  src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  src.AddSymbol("23300.TW", "other", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+  src.AddSymbol("6488.TWO", "GWC", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 50000);
+  src.AddSymbol("1234.TWO", "OTC one", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+  src.AddSymbol("1234.TW", "TSE one", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  struct Case {
+    int market;
+    const char* code;
+    const char* id;  // nullptr: none
+  } cases[] = {
+      {-1, "2330", "2330.TW"},  {-1, "6488", "6488.TWO"}, {-1, "2330.tw", "2330.TW"},
+      {-1, "1234", "1234.TWO"},  // the first in table order
+      {QUOTE_EXCH_TSE, "1234", "1234.TW"}, {QUOTE_EXCH_TSE, "6488", nullptr},
+      {-1, "233", nullptr},      {-1, "", nullptr},
+  };
+  for (const Case& c : cases) {
+    char out[20] = "kept";
+    EXPECT_EQ(HalpGetKelvoID(c.market, c.code, out, sizeof out) != FALSE, c.id != nullptr) << c.code;
+    EXPECT_STREQ(out, c.id ? c.id : "kept") << c.code;
+  }
+  char small[7] = "kept";
+  EXPECT_FALSE(HalpGetKelvoID(-1, "6488", small, sizeof small)) << "6488.TWO needs 9 bytes";
+  EXPECT_STREQ(small, "kept");
+  HalpFini();
+}
+
 }  // namespace
 
 // A symbol's groups come as a header of the group's kind followed by the group itself, kind by

@@ -1,3 +1,4 @@
+#include "miratholm/trade/acctreports/CReportFontSet.h"
 #include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
 
 #include <algorithm>
@@ -31,17 +32,15 @@ CString Fixed2(double value) {
 double QuotePrice(const CString& symbol) {
   CStockMgr2* stocks = StockMgr();
   if (stocks == nullptr) return 0;
-  for (const CString& id : {symbol + ".TW", symbol + ".TWO"}) {
-    CStockKey* key = stocks->AddPoolStockKey(id, 0);
-    if (key == nullptr) continue;
-    key->UpdateQuote();
-    CString text;
-    double price = key->GetDoubleFieldString(SF_PRICE, text);
-    if (!(price > 0 && price < 1e9)) price = key->GetDoubleFieldString(SF_REFERENCE, text);
-    stocks->DelPoolStockKey(id);
-    if (price > 0 && price < 1e9) return price;
-  }
-  return 0;
+  const CString id = GetKelvoSymbolId(symbol);
+  CStockKey* key = stocks->AddPoolStockKey(id, 0);
+  if (key == nullptr) return 0;
+  key->UpdateQuote();
+  CString text;
+  double price = key->GetDoubleFieldString(SF_PRICE, text);
+  if (!(price > 0 && price < 1e9)) price = key->GetDoubleFieldString(SF_REFERENCE, text);
+  stocks->DelPoolStockKey(id);
+  return price > 0 && price < 1e9 ? price : 0;
 }
 
 }  // namespace
@@ -200,6 +199,6 @@ void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
 
 std::vector<CString> CReportFinanceQueryView::QuotedSymbols() const {
   std::vector<CString> symbols;
-  for (const CreditPosition& p : m_positions) symbols.push_back(ReportSymbolId(p.id));
+  for (const CreditPosition& p : m_positions) symbols.push_back(GetKelvoSymbolId(p.id));
   return symbols;
 }

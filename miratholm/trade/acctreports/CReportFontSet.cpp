@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
@@ -172,3 +173,8 @@ BOOL IsLimitPrice(const CString& code, double price, const CStockKey* key, BOOL 
 BOOL IsUpLimitPrice(const CString& code, double price, const CStockKey* key) { return IsLimitPrice(code, price, key, TRUE); }
 BOOL IsDownLimitPrice(const CString& code, double price, const CStockKey* key) { return IsLimitPrice(code, price, key, FALSE); }
 BOOL IsType6Symbol(const CStockAttr* attr) { return attr != nullptr && attr->GetSymbolType() == 6 ? TRUE : FALSE; }
+
+CString GetKelvoSymbolId(const CString& code) {
+  char id[20] = "";
+  return HalpGetKelvoID(-1, code, id, sizeof id) ? CString(id) : code;
+}

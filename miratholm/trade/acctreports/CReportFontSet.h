@@ -70,3 +70,6 @@ BOOL IsUpLimitPrice(const CString& code, double price, const CStockKey* key);
 BOOL IsDownLimitPrice(const CString& code, double price, const CStockKey* key);
 // Whether the symbol is of type 6.
 BOOL IsType6Symbol(const CStockAttr* attr);
+// The product's symbol id of a report's stock code as the quote library gives it ("2330" ->
+// "2330.TW"); the code unchanged when the library knows none.
+CString GetKelvoSymbolId(const CString& code);

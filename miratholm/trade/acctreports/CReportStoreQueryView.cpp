@@ -1,3 +1,4 @@
+#include "miratholm/trade/acctreports/CReportFontSet.h"
 #include "miratholm/trade/acctreports/CReportStoreQueryView.h"
 
 #include <cmath>
@@ -27,23 +28,20 @@ CString Grouped(long long value) {
 BOOL QuoteOf(const CString& symbol, double* price, double* changeRatio) {
   CStockMgr2* stocks = StockMgr();
   if (stocks == nullptr) return FALSE;
-  for (const CString& id : {symbol + ".TW", symbol + ".TWO"}) {
-    CStockKey* key = stocks->AddPoolStockKey(id, 0);
-    if (key == nullptr) continue;
-    key->UpdateQuote();
-    CString text;
-    double p = key->GetDoubleFieldString(SF_PRICE, text);
-    if (!(p > 0 && p < 1e9)) p = key->GetDoubleFieldString(SF_REFERENCE, text);
-    // Hundredths of a percent; the field's empty mark lies far outside any ratio.
-    const long pct = key->GetField(SF_CHANGEPCT);
-    stocks->DelPoolStockKey(id);
-    if (p > 0 && p < 1e9) {
-      *price = p;
-      *changeRatio = pct > -10000000 && pct < 10000000 ? static_cast<double>(pct) * 0.01 : 0;
-      return TRUE;
-    }
-  }
-  return FALSE;
+  const CString id = GetKelvoSymbolId(symbol);
+  CStockKey* key = stocks->AddPoolStockKey(id, 0);
+  if (key == nullptr) return FALSE;
+  key->UpdateQuote();
+  CString text;
+  double p = key->GetDoubleFieldString(SF_PRICE, text);
+  if (!(p > 0 && p < 1e9)) p = key->GetDoubleFieldString(SF_REFERENCE, text);
+  // Hundredths of a percent; the field's empty mark lies far outside any ratio.
+  const long pct = key->GetField(SF_CHANGEPCT);
+  stocks->DelPoolStockKey(id);
+  if (!(p > 0 && p < 1e9)) return FALSE;
+  *price = p;
+  *changeRatio = pct > -10000000 && pct < 10000000 ? static_cast<double>(pct) * 0.01 : 0;
+  return TRUE;
 }
 
 }  // namespace
@@ -186,6 +184,6 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
 
 std::vector<CString> CReportStoreQueryView::QuotedSymbols() const {
   std::vector<CString> symbols;
-  for (const StockHolding& h : m_holdings) symbols.push_back(ReportSymbolId(h.id));
+  for (const StockHolding& h : m_holdings) symbols.push_back(GetKelvoSymbolId(h.id));
   return symbols;
 }

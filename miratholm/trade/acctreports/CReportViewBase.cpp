@@ -1,3 +1,4 @@
+#include "miratholm/trade/acctreports/CReportFontSet.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 
 #include <algorithm>
@@ -112,20 +113,6 @@ UINT ReportQueryErrorText(WPARAM notice, int status) {
     case 12: return 50303;
     default: return 0;
   }
-}
-
-CString ReportSymbolId(const CString& code) {
-  if (CStockMgr2* stocks = StockMgr())
-    for (const CString& id : {code + ".TW", code + ".TWO"}) {
-      CStockKey* key = stocks->AddPoolStockKey(id, 0);
-      if (key == nullptr) continue;
-      key->UpdateQuote();
-      CString text;
-      const double reference = key->GetDoubleFieldString(SF_REFERENCE, text);
-      stocks->DelPoolStockKey(id);
-      if (reference > 0 && reference < 1e9) return id;
-    }
-  return code + ".TW";
 }
 
 CXTPReportRecordItem* NewSymbolItem(const CString& code) {
@@ -763,7 +750,7 @@ void CReportGridView::OnLinkClick(UINT nId, NMHDR* pNotify, LRESULT* pResult) {
     if (!code.IsEmpty()) {
       // A cell that names its contract carries the symbol in its tip.
       const CString tip = nm->pItem->GetTooltip();
-      m_strLinkSymbol = tip.Find('.') > 0 ? tip : ReportSymbolId(code);
+      m_strLinkSymbol = tip.Find('.') > 0 ? tip : GetKelvoSymbolId(code);
       PostMessage(kMsgOpenSymbol, 0, 0);
     }
   }

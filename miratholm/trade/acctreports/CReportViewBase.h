@@ -61,9 +61,6 @@ BOOL ReportBlockRecords(IDrixTDFBlock* block, std::vector<char>* out);
 // The message of a refused query: by the notice kind (1, 2, 5), else by the status (7, 8, 9, 10,
 // 12); 0 when the refusal has none.
 UINT ReportQueryErrorText(WPARAM notice, int status);
-// The product's identifier of a report's stock code: the listed market's when the quotes know
-// it there, else the over-the-counter market's, else the listed one ("2330" -> "2330.TW").
-CString ReportSymbolId(const CString& code);
 // A grid cell of a symbol: its text is a link the report window answers by showing the symbol.
 CXTPReportRecordItem* NewSymbolItem(const CString& code);
 // A grid cell of a figure: its text, sorted by its number.
