@@ -1019,6 +1019,15 @@ BrokerageAnswer UnGainsPage(BrokerageLedger& ledger, const BrokerageRequest& r, 
                 {"SCost", Fixed(g.value, 0)},
                 {"Amt", Fixed(g.value, 0)},
                 {"Price", Fixed(ref, 2)}});
+    // A credit position's amounts as that reading names them: the margin's financed 60%, the
+    // short sale's 90% deposit and its proceeds held as collateral (no interest accrues here).
+    const long long whole = static_cast<long long>(std::llround(cost));
+    row.insert({{"Cramt", group == 1 ? std::to_string(whole - whole * 4 / 10) : "0"},
+                {"Crrate", group == 1 ? "6.25" : "0"},
+                {"Dnamt", shortSale ? std::to_string(whole * 9 / 10) : "0"},
+                {"Gtamt", shortSale ? std::to_string(whole) : "0"},
+                {"Dnint", "0"},
+                {"Gtint", "0"}});
     std::string lots;
     long long lotQty = 0;
     double lotsCost = 0;  // what the day's fills cost on the books

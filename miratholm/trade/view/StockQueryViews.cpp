@@ -33,6 +33,7 @@
 #include "miratholm/trade/view/CUnGainsDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewMatch.h"
+#include "miratholm/trade/view/GainsViews.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 
 IMPLEMENT_DYNAMIC(CViewStockQuery, CViewTitleReport)
@@ -45,7 +46,7 @@ IMPLEMENT_DYNCREATE(CViewStockUnGains, CViewStockQuery)
 void RegisterTradeViewClasses() {
   // Naming the classes keeps their registrations in the program: the stores cannot be dropped,
   // so a class of another object file of the library is linked in too.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[14];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[16];
   classes[0] = RUNTIME_CLASS(CViewStockOrders);
   classes[1] = RUNTIME_CLASS(CViewStockHoldings);
   classes[2] = RUNTIME_CLASS(CViewStockUnGains);
@@ -60,6 +61,8 @@ void RegisterTradeViewClasses() {
   classes[11] = RUNTIME_CLASS(CViewTodayDeal);
   classes[12] = RUNTIME_CLASS(CViewQueryNext);
   classes[13] = RUNTIME_CLASS(CViewPreOrders);
+  classes[14] = RUNTIME_CLASS(CViewStockUnrealizedGL);
+  classes[15] = RUNTIME_CLASS(CViewStockRealizedGL);
   RegisterOrderEntryClasses();
 }
 
