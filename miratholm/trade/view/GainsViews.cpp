@@ -46,7 +46,7 @@ const ReportColumnDef kShortColumns[] = {UNREALIZED_FIRST_SEVEN, COL(7, kStrColC
 const ReportColumnDef kRealizedColumns[] = {
     COL(0, kStrColTradeDate, 80, kCenter),      COL(1, kStrColFirst + 40, 110, kLeft),
     COL(2, kStrColFirst + 6, 70, kCenter),      COL(3, kStrColFirst + 41, 70, kRight),
-    COL(4, kStrColFirst + 44, 70, kRight),      COL(5, kStrColProceeds, 90, kRight),
+    COL(4, kStrColFirst + 10, 70, kRight),      COL(5, kStrColProceeds, 90, kRight),
     COL(6, kStrColFirst + 43, 90, kRight),      COL(7, kStrColRealizedGain, 90, kRight),
     COL(8, kStrColReturn, 70, kRight),
 };

@@ -3,6 +3,7 @@
 // cells read from the books' answers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "miratholm/trade/records/QueryRecords.h"
 #include "miratholm/trade/view/GainsViews.h"
 #include "miratholm/trade/view/QueryViewsTestRig.h"
+#include "platform/display/display.h"
 
 namespace {
 
@@ -23,6 +25,18 @@ class GainsViews : public QueryViews {
     std::vector<std::string> out;
     for (int i = 0; i < cells; ++i) out.push_back(Cell(grid, row, i).GetString());
     return out;
+  }
+  // A picture of the view, when asked for.
+  static void Shot(CWnd* view, const std::string& name) {
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+      CWnd* frame = view->GetTopLevelParent();
+      frame->ShowWindow(SW_SHOW);
+      view->ShowWindow(SW_SHOW);
+      view->BringWindowToTop();
+      frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      usertest::Pump();
+      EXPECT_TRUE(DisplayScreenshot(frame->GetSafeHwnd(), (std::string(keep) + "/" + name).c_str()));
+    }
   }
 };
 
@@ -64,6 +78,7 @@ TEST_F(GainsViews, EachKindOfHoldingListsItsRowsWithTheCellsOfItsKind) {
     const std::vector<std::string> texts = RowTexts(grid, 0, static_cast<int>(c.cells.size()) + 1);
     EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), c.cells);
     EXPECT_NE(texts[0].find(c.kind == 0 ? "2330" : "2317"), std::string::npos);
+    Shot(view, "unrealized_gl_" + std::to_string(c.kind) + ".png");
   }
 }
 
@@ -93,6 +108,7 @@ TEST_F(GainsViews, TheRealisedGainsListEachSaleAndTheirTotalUnderThem) {
   EXPECT_EQ(Cell(grid, 1, 7), "67,478");
   // The total: the costs, the gains and the rate of their sums.
   EXPECT_EQ(RowTexts(grid, 2, 4), (std::vector<std::string>{"", "1,000,000", "139,934", "13.99"}));
+  Shot(view, "realized_gl.png");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // view list only them, each in its pre-order row.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "miratholm/trade/records/QueryRecords.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/trade/view/QueryViewsTestRig.h"
+#include "platform/display/display.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -51,6 +53,18 @@ class PreOrderViews : public QueryViews {
     view->GetStatusCombo().SetCurSel(item);
     view->SendMessage(WM_COMMAND, MAKEWPARAM(view->GetStatusCombo().GetDlgCtrlID(), CBN_SELCHANGE),
                       reinterpret_cast<LPARAM>(view->GetStatusCombo().GetSafeHwnd()));
+  }
+  // A picture of the view, when asked for.
+  static void Shot(CWnd* view, const char* name) {
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+      CWnd* frame = view->GetTopLevelParent();
+      frame->ShowWindow(SW_SHOW);
+      view->ShowWindow(SW_SHOW);
+      view->BringWindowToTop();
+      frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      usertest::Pump();
+      EXPECT_TRUE(DisplayScreenshot(frame->GetSafeHwnd(), (std::string(keep) + "/" + name).c_str()));
+    }
   }
   std::string OrderNoOf(long long oid) {
     return server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(oid)})[0]["order_no"];
@@ -102,6 +116,7 @@ TEST_F(PreOrderViews, TheOrderViewsPreOrderFilterListsOnlyTheOrdersBookedOutside
   EXPECT_EQ(Cell(grid, 1 - at, 2), Stamp(14, 5).c_str());
   EXPECT_EQ(Cell(grid, 1 - at, 8), "0") << "a limit pre-order without a price";
   EXPECT_EQ(grid->GetColumns()->Find(6)->GetCaption(), TradeString(kStrColFirst + 5));
+  Shot(view, "pre_orders.png");
 
   // Back to every order: the order rows and their columns again.
   PickStatus(view, 0);
@@ -146,6 +161,7 @@ TEST_F(PreOrderViews, ThePreOrderViewShowsTheFuturesPreOrdersInTheirOwnRowsAndCa
   for (const auto& c : cells) EXPECT_EQ(Cell(grid, at, c.item), c.text.c_str()) << c.item;
   EXPECT_EQ(Cell(grid, 1 - at, 4), market.c_str());
   EXPECT_EQ(Cell(grid, 1 - at, 8), TradeString(kStrPriceMarket)) << "a market pre-order";
+  Shot(view, "futures_pre_orders.png");
 
   // A pre-order is cancelled from its row like any working order.
   PressRowButton(view, grid, at, 6901);
