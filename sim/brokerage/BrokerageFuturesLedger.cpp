@@ -39,7 +39,7 @@ bool IsSide(const std::string& bs) { return bs == "B" || bs == "S"; }
 
 BrokerageFuturesLedger::BrokerageFuturesLedger(const std::string& file)
     : BrokerageLedgerDb(file, kSchema, "fut_orders") {
-  // Books kept before pre-orders booked every order in session.
+  // Books kept before pre-orders took every order within the trading hours.
   LedgerRows preOrder;
   Run("SELECT name FROM pragma_table_info('fut_orders') WHERE name = 'pre_order'", {}, &preOrder);
   if (preOrder.empty()) Run("ALTER TABLE fut_orders ADD COLUMN pre_order INTEGER DEFAULT 0", {});

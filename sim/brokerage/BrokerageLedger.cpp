@@ -78,7 +78,7 @@ BrokerageLedger::BrokerageLedger(const std::string& file) : BrokerageLedgerDb(fi
     Run("ALTER TABLE caveats ADD COLUMN category INTEGER DEFAULT 1", {});
     Run("ALTER TABLE caveats ADD COLUMN grp TEXT DEFAULT ''", {});
   }
-  // Books kept before pre-orders booked every order in session.
+  // Books kept before pre-orders took every order within the trading hours.
   LedgerRows preOrder;
   Run("SELECT name FROM pragma_table_info('orders') WHERE name = 'pre_order'", {}, &preOrder);
   if (preOrder.empty()) Run("ALTER TABLE orders ADD COLUMN pre_order INTEGER DEFAULT 0", {});

@@ -30,7 +30,7 @@ class BrokerageLedgerDb {
   virtual std::string Today();  // yyyymmdd
   // The hours the market trades (hhmm from open to close, local time of the clock). An order
   // booked outside them is a pre-order, and the order pages mark it so (IsPreOrder 'Y', Type 1).
-  // Without hours (the default) every order is booked in session.
+  // Without hours (the default) no order is a pre-order.
   void SetTradingHours(int openHhmm, int closeHhmm);
   // Whether a stamp of the books ("yyyymmdd hhmmss...") lies outside the trading hours.
   bool OutsideTradingHours(const std::string& stamp);

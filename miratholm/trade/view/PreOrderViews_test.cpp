@@ -78,7 +78,7 @@ struct CellCase {
   std::string text;
 };
 
-TEST_F(PreOrderViews, TheOrderViewsPreOrderFilterListsOnlyTheOrdersBookedOutsideTheSession) {
+TEST_F(PreOrderViews, TheOrderViewsPreOrderFilterListsOnlyTheOrdersBookedOutsideTradingHours) {
   At(8, 10);
   const std::string pre = OrderNoOf(PlaceOrder("2330", "B", "2", "575"));
   At(10, 0);
@@ -98,7 +98,7 @@ TEST_F(PreOrderViews, TheOrderViewsPreOrderFilterListsOnlyTheOrdersBookedOutside
   PickStatus(view, 2);
   ASSERT_TRUE(view->ShowsPreOrders());
   ASSERT_TRUE(RunQuery(view));
-  ASSERT_EQ(grid->GetRecords()->GetCount(), 2) << "the order booked in session is not a pre-order";
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 2) << "the order booked within the trading hours is not a pre-order";
   EXPECT_EQ(grid->GetColumns()->GetCount(), 10) << "the pre-order row's ten cells";
   const int at = Cell(grid, 0, 3) == pre.c_str() ? 0 : 1;
   ASSERT_EQ(Cell(grid, at, 3), pre.c_str());

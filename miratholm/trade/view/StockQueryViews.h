@@ -73,7 +73,7 @@ class CViewStockOrders : public CViewStockQuery {
   CComboBox& GetStatusCombo() { return m_statusCombo; }
   // Whether an order passes the filters (every order without them).
   BOOL PassesFilters(const COrder& order) const;
-  // Whether the view lists only the pre-orders (orders booked outside the session's hours), in
+  // Whether the view lists only the pre-orders (orders booked outside the trading hours), in
   // the pre-order rows and their columns: the status filter's third choice, or the pre-order
   // view itself.
   BOOL ShowsPreOrders() const;
@@ -128,7 +128,7 @@ class CViewQueryNext : public CViewStockOrders {
   DECLARE_MESSAGE_MAP()
 };
 
-// The day's pre-orders of the account: the orders the brokerage keeps from outside the session's
+// The day's pre-orders of the account: the orders the brokerage took outside the trading
 // hours, each in its pre-order row (the futures ones in the futures pre-order row), cancelled or
 // changed from it; the status filter is hidden (there is only the one kind to list).
 class CViewPreOrders : public CViewStockOrders {
