@@ -170,6 +170,14 @@ HWND CFrameMgr::CreateMainFrame(int openMode, HWND copyFrom) {
   init.onDestroyed = [this](HWND f) { OnFrameDestroyed(f); };
   init.onShown = [this](HWND f) {
     m_frames.push_back(f);
+    // The trade-menu command opens the brokerage's web trade of the trade connection module.
+    if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f)))
+      frame->SetWebLoginUrlSource([this](CString* url) {
+        if (url == nullptr || Morv() == nullptr) return FALSE;
+        for (IMorvModule* m : Morv()->Modules())
+          if (auto* yorv = dynamic_cast<CYorvModule*>(m)) return yorv->Yorv().GetWebLoginUrl(*url);
+        return FALSE;
+      });
     if (!m_statusNote.IsEmpty())
       if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f))) frame->GetMainStatusBar()->SetNote(m_statusNote);
     if (m_views.m_hooks.refreshHotKeyMenus) m_views.m_hooks.refreshHotKeyMenus();

@@ -571,6 +571,14 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL BuildTradeMenuControls(CXTPControls* pControls, int nInsertAt);
   // The handler items of the newer form, by command.
   const std::map<int, CTradeMenuItem>& GetTradeMenuHandlers() const { return m_tradeMenuHandlers; }
+  // The flat form: each top menu of the document a popup of pMenu (the later ones closed by a
+  // separator), then a separator and the order-window item (5069). FALSE without a document.
+  BOOL BuildTradeMenuFlat(CMenu* pMenu);
+  // The trade-menu control (6799) at nIndex: with a caption a button (the bitmap 10053 button
+  // when that bitmap loads), which asks for command 6799; without one a popup of the flat form.
+  CXTPControl* CreateTradeMenuControl(CXTPControls* pControls, int nIndex, const CString& strCaption);
+  // Command 6799 opens the web-login address this gives (nothing when it gives none).
+  void SetWebLoginUrlSource(std::function<BOOL(CString*)> source) { m_webLoginUrl = std::move(source); }
   void ShowTradeDesktopMenus(BOOL bShow);
   // The menus built again (with the group rights) unless the active service's accounts give
   // the support bit 0x10.
@@ -1259,6 +1267,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
  protected:
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
   afx_msg BOOL OnTradeMenuExecute(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnTradeMenuButton();
   afx_msg void OnUpdateTradeMenu(CCmdUI* pCmdUI);
   // The help-pane manager's side panes: docked ones are marked shown, closed ones hidden (the
   // manager hears it), drags are refused; a pane held by its hold flag is left alone.
@@ -1290,6 +1299,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
  private:
   std::unique_ptr<CTradePaneMgr> m_pTradePanes;
   std::map<int, CTradeMenuItem> m_tradeMenuHandlers;
+  std::unique_ptr<CWnd> m_pTradeMenuButton;  // the window of the trade-menu control's button form
+  std::function<BOOL(CString*)> m_webLoginUrl;
   std::unique_ptr<class CTradeBookDlg> m_pTradeBook;
 
  public:

@@ -147,8 +147,8 @@ LRESULT CMainFrame::OnOrderMessage(WPARAM wParam, LPARAM lParam) {
       // The trade desktop's pending tab would take these; the view keeps none here.
       return 1;
     default:
-      // The trade panes' requests (-8, -5, -4) and the ones they ignore; their senders keep
-      // what they point to, except the report record of -4, which the manager releases.
+      // The trade panes' requests (-8, -5, -4, -31) and the ones they ignore; their senders keep
+      // what they point to, except the report record of -31, which the manager releases.
       if (m_pTradePanes) return m_pTradePanes->HandleOrderMessage(code, lParam);
       if (code == kOrderCodeReport) delete reinterpret_cast<COrder*>(lParam);
       GoxMainLog()(GOXLOG_DEBUG).Write("CMainFrame::OnOrderMessage(%d): no trade pane here", code);

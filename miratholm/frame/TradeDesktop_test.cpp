@@ -233,6 +233,77 @@ TEST_F(TradeDesktopTest, TheNewerTradeMenuFormBuildsNestedPopupsWithStableComman
   usertest::Pump();
 }
 
+// The flat form of the trade menu: each top menu a popup (groups split by separators, the later
+// menus closed by one), then the order-window item; the trade-menu control is that popup without
+// a caption and a button with one, and either asks for the web-login address. The strings keep
+// the control off the menu bar.
+TEST_F(TradeDesktopTest, TheFlatTradeMenuAndTheTradeMenuControl) {
+  host_.menu =
+      "<TradeMenu><Menu><Text>Order</Text>"
+      "<Item><ID>0</ID></Item><Item><ID>6705</ID><Text>Stock</Text><Group>500</Group><Tab>0</Tab></Item>"
+      "<Item><ID>0</ID></Item><Item><ID>0</ID></Item><Item><ID>6707</ID><Text>HK</Text><Group>503</Group><Tab>0</Tab></Item>"
+      "<Item><ID>7001</ID><Text>Outside</Text></Item></Menu>"
+      "<Menu><Text>Query</Text><Item><ID>6710</ID><Text>Orders</Text><Group>508</Group><Tab>0</Tab></Item></Menu>"
+      "</TradeMenu>";
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetCommandBars()->GetMenuBar()->GetControls()->FindControl(6799), nullptr)
+      << "string 10054 does not switch the control on";
+  // The menu's items as (id, text); a separator is (0, ""), a popup (-1, its title).
+  using Items = std::vector<std::pair<int, std::string>>;
+  auto itemsOf = [](HMENU menu) {
+    Items out;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+      char text[128] = "";
+      ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      const UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+      const int id = ::GetSubMenu(menu, i) != nullptr ? -1 : (state & MF_SEPARATOR) ? 0 : static_cast<int>(::GetMenuItemID(menu, i));
+      out.emplace_back(id, text);
+    }
+    return out;
+  };
+  CMenu flat;
+  ASSERT_TRUE(flat.CreatePopupMenu());
+  ASSERT_TRUE(frame->BuildTradeMenuFlat(&flat));
+  CString show, order;
+  show.LoadString(37022);
+  order.LoadString(37009);
+  CString last;
+  last.Format(show, order.GetString());
+  EXPECT_EQ(itemsOf(flat.GetSafeHmenu()), (Items{{-1, "Order"}, {-1, "Query"}, {0, ""}, {5069, last.GetString()}}));
+  EXPECT_EQ(itemsOf(::GetSubMenu(flat.GetSafeHmenu(), 0)), (Items{{6705, "Stock"}, {0, ""}, {6707, "HK"}}));
+  EXPECT_EQ(itemsOf(::GetSubMenu(flat.GetSafeHmenu(), 1)), (Items{{6710, "Orders"}, {0, ""}}));
+  flat.DestroyMenu();
+
+  std::vector<std::string> asked;
+  frame->SetWebLoginUrlSource([&](CString*) {
+    asked.push_back("asked");
+    return FALSE;
+  });
+  CXTPControls* bar = frame->GetCommandBars()->GetMenuBar()->GetControls();
+  auto* popup = dynamic_cast<CXTPControlPopup*>(frame->CreateTradeMenuControl(bar, 0, ""));
+  ASSERT_NE(popup, nullptr) << "without a caption, the flat menu's popup";
+  EXPECT_EQ(popup->GetID(), 6799);
+  CXTPControls* top = popup->GetCommandBar()->GetControls();
+  ASSERT_EQ(top->GetCount(), 3) << "two menus and the order-window item";
+  EXPECT_EQ(top->GetAt(2)->GetID(), 5069);
+  EXPECT_TRUE(top->GetAt(2)->GetBeginGroup());
+  bar->Remove(popup);
+  CXTPControl* button = frame->CreateTradeMenuControl(bar, 0, "Trade");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetID(), 6799);
+  EXPECT_EQ(button->GetCaption(), "Trade");
+  button->OnExecute();
+  usertest::Pump();
+  EXPECT_EQ(asked.size(), 1u) << "the control asks for the web-login address";
+  frame->SendMessage(WM_COMMAND, 6799, 0);  // as the bitmap button posts it
+  EXPECT_EQ(asked.size(), 2u);
+  bar->Remove(button);
+  frame->SetWebLoginUrlSource(nullptr);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 // A trade link of another service with a pane makes it the active one first; a service without
 // a pane ends the link on the trade desktop.
 TEST_F(TradeDesktopTest, ALinkOfAnotherServiceMakesItActiveFirst) {

@@ -24,6 +24,7 @@
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
+#include "platform/xtp/CXTButton.h"
 #include "platform/xtp/CXTPPropExchange.h"
 
 namespace {
@@ -108,7 +109,127 @@ void AddMenuItems(CXTPCommandBars* bars, CXTPPropExchange* level, CXTPControls* 
   }
 }
 
+constexpr UINT kCmdShowOrderWindow = 5069;
+
+// The items of a top menu into a popup: a separator for an ID 0 between items (never first,
+// never two in a row); items outside the trade-menu ids are left out.
+void AppendTopMenuItems(CXTPPropExchange* menu, CMenu* popup) {
+  std::unique_ptr<CXTPPropExchangeEnumerator> items(menu->GetEnumerator("Item"));
+  POSITION pos = items ? items->GetPosition() : nullptr;
+  bool any = false, separate = false;
+  while (pos != nullptr) {
+    std::unique_ptr<CXTPPropExchange> item(items->GetNext(pos));
+    if (!item) continue;
+    const CTradeMenuItem m = ReadItem(item.get());
+    if (m.id == 0) {
+      separate = any;
+      continue;
+    }
+    if (m.id < kFirstTradeMenuItem || m.id > kLastTradeMenuItem) continue;
+    if (separate) popup->AppendMenu(MF_SEPARATOR);
+    popup->AppendMenu(MF_STRING, static_cast<UINT_PTR>(m.id), m.caption);
+    any = true;
+    separate = false;
+  }
+}
+
 }  // namespace
+
+// The trade-menu control's button form: a click asks the frame (or, outside one, the parent)
+// for command 6799.
+class CTradeMenuButton : public CXTButton {
+  DECLARE_DYNCREATE(CTradeMenuButton)
+
+ protected:
+  afx_msg BOOL OnClicked() {
+    CWnd* target = GetParentFrame() != nullptr ? static_cast<CWnd*>(GetParentFrame()) : GetParent();
+    if (target != nullptr) target->PostMessage(WM_COMMAND, MAKEWPARAM(kTradeMenuControl, 0), 0);
+    return TRUE;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+IMPLEMENT_DYNCREATE(CTradeMenuButton, CXTButton)
+
+BEGIN_MESSAGE_MAP(CTradeMenuButton, CXTButton)
+ON_CONTROL_REFLECT_EX(BN_CLICKED, OnClicked)
+END_MESSAGE_MAP()
+
+BOOL CMainFrame::BuildTradeMenuFlat(CMenu* pMenu) {
+  if (pMenu == nullptr) return FALSE;
+  CTradeLayoutDoc* layout = GetTradeLayout();
+  if (layout == nullptr || layout->GetMenuDoc() == nullptr) return FALSE;
+  BOOL any = FALSE;
+  for (int n = 0;; ++n) {
+    std::unique_ptr<CXTPPropExchange> menu(FindTopMenu(layout, n));
+    if (!menu) break;
+    CString title;
+    ReadTradeLayoutProp(menu.get(), "Text", title);
+    CMenu popup;
+    if (!popup.CreatePopupMenu()) continue;
+    AppendTopMenuItems(menu.get(), &popup);
+    // The query and book menus end with a separator, the order menu does not.
+    if (n > 0) popup.AppendMenu(MF_SEPARATOR);
+    pMenu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), title);
+    any = TRUE;
+  }
+  if (!any) return FALSE;
+  CString text, order;
+  order.LoadString(37009);
+  text.LoadString(37022);
+  CString item;
+  item.Format(text, order.GetString());
+  pMenu->AppendMenu(MF_SEPARATOR);
+  pMenu->AppendMenu(MF_STRING, kCmdShowOrderWindow, item);
+  return TRUE;
+}
+
+CXTPControl* CMainFrame::CreateTradeMenuControl(CXTPControls* pControls, int nIndex, const CString& strCaption) {
+  CXTPCommandBars* bars = GetCommandBars();
+  if (pControls == nullptr || bars == nullptr) return nullptr;
+  m_pTradeMenuButton.reset();
+  CXTPControl* control = nullptr;
+  if (!strCaption.IsEmpty()) {
+    CBitmap bitmap;
+    BITMAP info{};
+    if (bitmap.LoadBitmap(10053) && bitmap.GetBitmap(&info) != 0) {
+      auto button = std::make_unique<CTradeMenuButton>();
+      if (button->Create(strCaption, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, info.bmWidth, info.bmHeight), this,
+                         kTradeMenuControl)) {
+        button->SetBitmap(CSize(info.bmWidth, info.bmHeight), 10053, FALSE);
+        CXTPControlCustom* custom = CXTPControlCustom::CreateControlCustom(button.get());
+        custom->SetBorders(0, 0, 0, 0);
+        control = pControls->Add(custom, kTradeMenuControl, nullptr, nIndex);
+        m_pTradeMenuButton = std::move(button);
+      }
+    }
+    if (control == nullptr) control = pControls->Add(xtpControlButton, kTradeMenuControl, nullptr, nIndex);
+    if (control == nullptr) return nullptr;
+    control->SetFlags(1);
+    control->SetCaption(strCaption);
+    control->SetTooltip(strCaption);
+    control->SetDescription(strCaption);
+    return control;
+  }
+  // Without a caption: the trade menu in its flat form as the control's popup.
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return nullptr;
+  BuildTradeMenuFlat(&menu);
+  CXTPPopupBar* popupBar = CXTPPopupBar::CreatePopupBar(bars);
+  if (popupBar == nullptr) return nullptr;
+  popupBar->GetControls()->LoadMenu(&menu);
+  menu.DestroyMenu();
+  auto* popup = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
+  popup->SetCommandBar(popupBar);
+  popup->SetFlags(1);
+  return pControls->Add(popup, kTradeMenuControl, nullptr, nIndex);
+}
+
+void CMainFrame::OnTradeMenuButton() {
+  // The brokerage's web trade, logged in with the first trade service's account.
+  CString url;
+  if (m_webLoginUrl && m_webLoginUrl(&url) && !url.IsEmpty()) OpenUrl(url, 0);
+}
 
 BOOL CMainFrame::BuildTradeMenuControls(CXTPControls* pControls, int nInsertAt) {
   CTradeLayoutDoc* layout = GetTradeLayout();
@@ -181,12 +302,15 @@ void CMainFrame::AdjustTradeMenus() {
   CXTPCommandBars* bars = GetCommandBars();
   CXTPControls* controls = bars != nullptr && bars->GetMenuBar() != nullptr ? bars->GetMenuBar()->GetControls() : nullptr;
   if (controls == nullptr) return;
-  // The trade-menu button needs its caption and its switch among the strings.
+  // The trade-menu button needs its caption and its switch among the strings; its place then
+  // takes the button.
   if (CXTPControl* button = controls->FindControl(kTradeMenuControl)) {
     CString caption, on;
     caption.LoadString(10052);
     on.LoadString(10054);
-    if (caption.IsEmpty() || on != "1") controls->Remove(button);
+    const int at = button->GetIndex();
+    controls->Remove(button);
+    if (!caption.IsEmpty() && on == "1") CreateTradeMenuControl(controls, at, caption);
   }
   // The mark goes, and what stood between it and the first trade menu with it (the bar is
   // built anew from the menu resource each time, so nothing of it is needed again).
@@ -247,6 +371,10 @@ BOOL CMainFrame::OnTradeMenuExecute(UINT nID, NMHDR* pNMHDR, LRESULT* pResult) {
   CXTPControl* control = nm != nullptr ? nm->pControl : nullptr;
   if (control == nullptr) return FALSE;
   if (pResult != nullptr) *pResult = 1;
+  if (nID == static_cast<UINT>(kTradeMenuControl)) {
+    OnTradeMenuButton();
+    return TRUE;
+  }
   DWORD_PTR tag = control->GetTag();
   CString param = control->GetParameter();
   if (tag == 0) {

@@ -590,6 +590,21 @@ LRESULT CTradePaneMgr::HandleOrderMessage(int nCode, LPARAM lParam) {
         if (auto* p = dynamic_cast<CTradePane*>(GetPane(i)); p != nullptr && p->GetKind() != kTradePaneReport)
           SetServiceConnected(p->GetServiceId(), p->GetConnState());
       return 1;
+    case kOrderCodeTradeState:
+      // The pane whose bar it is tells its trade state; the window is only compared, never used,
+      // so a bar gone before its post arrived is simply not found.
+      for (int i = 0; lParam != 0 && i < GetPaneCount(); ++i) {
+        auto* p = dynamic_cast<CTradePane*>(GetPane(i));
+        CTradePaneBarWnd* bar = p != nullptr && p->GetKind() == kTradePaneBar ? p->GetBarWnd() : nullptr;
+        if (bar == nullptr) continue;
+        const LPARAM barWnd = reinterpret_cast<LPARAM>(static_cast<CWnd*>(bar));
+        const LPARAM tradeBar = bar->GetBar() != nullptr ? reinterpret_cast<LPARAM>(static_cast<CWnd*>(bar->GetBar())) : 0;
+        if (lParam == barWnd || lParam == tradeBar) {
+          p->ReportTradeState(this);
+          break;
+        }
+      }
+      return 1;
     case kOrderCodeReport: {
       auto* order = reinterpret_cast<COrder*>(lParam);
       if (order == nullptr) return 1;

@@ -85,7 +85,8 @@ enum : int {
   kOrderCodeOrderList = -13,  // a CPtrArray* of COrder* (owned)
   kOrderCodeHidePane = -8,    // lParam the pane id (0: 6600)
   kOrderCodeResendState = -5,
-  kOrderCodeReport = -4,      // a COrder* report (owned)
+  kOrderCodeTradeState = -4,  // lParam the trade bar window whose state changed (not owned)
+  kOrderCodeReport = -31,     // a COrder* report for the report pane (owned)
 };
 
 // An order flag: trading in the order's product is stopped; no list holding one is sent.

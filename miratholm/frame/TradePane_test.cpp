@@ -978,6 +978,41 @@ class TradePaneBrokerTest : public usertest::UserTest {
   std::unique_ptr<sim::BrokerageServer> server_;
 };
 
+// A trade bar that switches its kind tells the frame (0x537, -4); the pane hosting it reports
+// the new state as the trade executable hears it. A window that is no pane's bar reports nothing.
+TEST_F(TradePaneBrokerTest, ABarThatChangesItsKindHasItsPaneReportTheTradeState) {
+  CMainFrameInit init;
+  init.frameIndex = 5;
+  init.connectionState = 2;
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CTradePane* pane = frame->GetDockingPaneManager()->FindTradePane(6600);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(pane->AttachContent(frame));
+  usertest::Pump();
+  std::vector<std::string> texts;
+  frame->GetDockingPaneManager()->SetTradeTextHandler([&](const CString& text) { texts.push_back(text.GetString()); });
+  const std::string key = pane->GetServiceId().GetString();
+  pane->GetBarWnd()->SelectKind(CTradePaneBarWnd::kFutOptForm);
+  usertest::Pump();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].rfind("F:" + key + ":", 0), 0u) << texts[0];
+  EXPECT_NE(texts[0], "F:" + key + ":0:0") << "no longer the stock form";
+  pane->GetBarWnd()->SelectKind(CTradePaneBarWnd::kFutOptForm);  // the same kind again
+  usertest::Pump();
+  EXPECT_EQ(texts.size(), 1u);
+  EXPECT_EQ(frame->SendMessage(kMsgOrder, static_cast<WPARAM>(kOrderCodeTradeState), reinterpret_cast<LPARAM>(frame)), 1);
+  EXPECT_EQ(texts.size(), 1u) << "the frame is no pane's bar";
+  EXPECT_EQ(frame->SendMessage(kMsgOrder, static_cast<WPARAM>(kOrderCodeTradeState),
+                               reinterpret_cast<LPARAM>(static_cast<CWnd*>(pane->GetBarWnd()->GetBar()))),
+            1);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], texts[0]);
+  frame->GetDockingPaneManager()->SetTradeTextHandler(nullptr);
+  frame->DestroyWindow();
+}
+
 TEST_F(TradePaneBrokerTest, AConfirmedOrderOfTheBarReachesTheBrokerageAndTheReportWindow) {
   CMainFrameInit init;
   init.frameIndex = 5;

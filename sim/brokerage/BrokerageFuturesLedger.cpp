@@ -16,7 +16,7 @@ CREATE TABLE fut_contracts(comm TEXT PRIMARY KEY, name TEXT, product_type TEXT, 
 CREATE TABLE fut_orders(oid INTEGER PRIMARY KEY, order_no TEXT UNIQUE, aid TEXT, tdate TEXT, product_type TEXT,
   comm TEXT, bs TEXT, price_type TEXT, price TEXT, cond TEXT, offset TEXT, comm2 TEXT, bs2 TEXT,
   qoriginal INTEGER, qcancel INTEGER DEFAULT 0, qmatched INTEGER DEFAULT 0, amount REAL DEFAULT 0, state INTEGER,
-  create_time TEXT, update_time TEXT, cid TEXT, session TEXT);
+  create_time TEXT, update_time TEXT, cid TEXT, session TEXT, pre_order INTEGER DEFAULT 0);
 CREATE TABLE fut_events(odid INTEGER PRIMARY KEY, oid INTEGER, action INTEGER, create_time TEXT, qcancel INTEGER,
   qcurrent INTEGER, price_match TEXT, qty_match INTEGER, omid INTEGER, match_time TEXT, price_before TEXT,
   price_after TEXT);
@@ -38,7 +38,12 @@ bool IsSide(const std::string& bs) { return bs == "B" || bs == "S"; }
 }  // namespace
 
 BrokerageFuturesLedger::BrokerageFuturesLedger(const std::string& file)
-    : BrokerageLedgerDb(file, kSchema, "fut_orders") {}
+    : BrokerageLedgerDb(file, kSchema, "fut_orders") {
+  // Books kept before pre-orders took every order within the trading hours.
+  LedgerRows preOrder;
+  Run("SELECT name FROM pragma_table_info('fut_orders') WHERE name = 'pre_order'", {}, &preOrder);
+  if (preOrder.empty()) Run("ALTER TABLE fut_orders ADD COLUMN pre_order INTEGER DEFAULT 0", {});
+}
 
 double BrokerageFuturesLedger::TaxOf(double amount) { return std::round(std::fabs(amount) * 0.00002); }
 
@@ -128,11 +133,11 @@ LedgerResult BrokerageFuturesLedger::PlaceOrder(const FuturesOrderRequest& reque
     return Refuse("F105", "保證金不足");
   std::string stamp = NowStamp();
   Run("INSERT INTO fut_orders(aid, tdate, product_type, comm, bs, price_type, price, cond, offset, comm2, bs2, "
-      "qoriginal, state, create_time, update_time, cid, session) "
-      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, 30, ?13, ?13, ?14, ?15)",
+      "qoriginal, state, create_time, update_time, cid, session, pre_order) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, 30, ?13, ?13, ?14, ?15, ?16)",
       {request.aid, Today(), request.productType, request.comm, request.bs, request.priceType, request.price,
        request.cond.empty() ? "R" : request.cond, request.offset, request.comm2, request.bs2, Text(qty), stamp,
-       request.cid, request.session.empty() ? "0" : request.session});
+       request.cid, request.session.empty() ? "0" : request.session, OutsideTradingHours(stamp) ? "1" : "0"});
   long long oid = LastId();
   char number[32];
   std::snprintf(number, sizeof number, "F%05lld", oid % 100000);

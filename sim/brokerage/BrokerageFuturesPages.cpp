@@ -17,7 +17,7 @@ const char* kOrderColumns =
     "o.comm AS comm, c.name AS name, o.bs AS bs, o.price_type AS price_type, o.price AS price, o.cond AS cond, "
     "o.offset AS offset, o.comm2 AS comm2, o.bs2 AS bs2, o.qoriginal AS qoriginal, o.qcancel AS qcancel, "
     "o.qmatched AS qmatched, o.amount AS amount, o.state AS state, o.create_time AS create_time, "
-    "o.update_time AS update_time, o.cid AS cid, o.session AS session "
+    "o.update_time AS update_time, o.cid AS cid, o.session AS session, o.pre_order AS pre_order "
     "FROM fut_orders o LEFT JOIN fut_contracts c ON c.comm = o.comm ";
 
 // The state attributes of an order, as every order page and list reads them.
@@ -28,8 +28,8 @@ PageAttrs OrderAttrs(LedgerRow& o) {
           {"OID", o["oid"]},
           {"AID", o["aid"]},
           {"Mode", "1"},
-          {"Type", "0"},
-          {"IsPreOrder", "N"},
+          {"Type", o["pre_order"] == "1" ? "1" : "0"},
+          {"IsPreOrder", o["pre_order"] == "1" ? "Y" : "N"},
           {"ProductType", o["product_type"]},
           {"CommID", o["comm"]},
           {"CommName", o["name"]},

@@ -18,7 +18,7 @@ CREATE TABLE stocks(stock TEXT PRIMARY KEY, name TEXT, ref REAL, lot INTEGER);
 CREATE TABLE orders(oid INTEGER PRIMARY KEY, order_no TEXT UNIQUE, aid TEXT, tdate TEXT, tt TEXT, ot TEXT, bs TEXT,
   stock TEXT, price_type TEXT, price TEXT, cond TEXT, qoriginal INTEGER, qcancel INTEGER DEFAULT 0,
   qmatched INTEGER DEFAULT 0, state INTEGER, create_time TEXT, update_time TEXT, confirm_time TEXT, source TEXT,
-  cid TEXT, pay_type TEXT, promote_broker TEXT, ioid INTEGER);
+  cid TEXT, pay_type TEXT, promote_broker TEXT, ioid INTEGER, pre_order INTEGER DEFAULT 0);
 CREATE TABLE events(id INTEGER PRIMARY KEY, oid INTEGER, action INTEGER, create_time TEXT, qcancel INTEGER,
   qcurrent INTEGER, price TEXT, qmatched INTEGER, omid INTEGER, match_time TEXT);
 CREATE TABLE fills(omid INTEGER PRIMARY KEY, oid INTEGER, aid TEXT, tdate TEXT, stock TEXT, bs TEXT, tt TEXT,
@@ -78,6 +78,10 @@ BrokerageLedger::BrokerageLedger(const std::string& file) : BrokerageLedgerDb(fi
     Run("ALTER TABLE caveats ADD COLUMN category INTEGER DEFAULT 1", {});
     Run("ALTER TABLE caveats ADD COLUMN grp TEXT DEFAULT ''", {});
   }
+  // Books kept before pre-orders took every order within the trading hours.
+  LedgerRows preOrder;
+  Run("SELECT name FROM pragma_table_info('orders') WHERE name = 'pre_order'", {}, &preOrder);
+  if (preOrder.empty()) Run("ALTER TABLE orders ADD COLUMN pre_order INTEGER DEFAULT 0", {});
   // Books kept before day trading knew no rules: every stock by the exchange's default.
   Run("CREATE TABLE IF NOT EXISTS stock_rules(stock TEXT PRIMARY KEY, day_trade INTEGER DEFAULT 1, "
       "emerging INTEGER DEFAULT 0)",
@@ -400,11 +404,11 @@ LedgerResult BrokerageLedger::PlaceLocked(const LedgerOrderRequest& request, boo
   }
   std::string time = day_ + " " + NowTime();
   Run("INSERT INTO orders(aid, tdate, tt, ot, bs, stock, price_type, price, cond, qoriginal, state, create_time, "
-      "update_time, confirm_time, source, cid, pay_type, promote_broker) "
-      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 30, ?11, ?11, ?12, ?13, ?14, ?15, ?16)",
+      "update_time, confirm_time, source, cid, pay_type, promote_broker, pre_order) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 30, ?11, ?11, ?12, ?13, ?14, ?15, ?16, ?17)",
       {request.aid, day_, request.tt, request.ot, request.bs, request.stock, request.priceType, request.price,
        request.cond, Text(shares), time, time.substr(9), request.source, request.cid, request.payType,
-       request.promoteBroker});
+       request.promoteBroker, OutsideTradingHours(time) ? "1" : "0"});
   long long oid = LastId();
   char orderNo[16];
   std::snprintf(orderNo, sizeof orderNo, "A%04lld", oid % 10000);

@@ -188,6 +188,19 @@ std::string BrokerageLedgerDb::Today() {
   return buf;
 }
 
+void BrokerageLedgerDb::SetTradingHours(int openHhmm, int closeHhmm) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  openHhmm_ = openHhmm;
+  closeHhmm_ = closeHhmm;
+}
+
+bool BrokerageLedgerDb::OutsideTradingHours(const std::string& stamp) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  if (openHhmm_ < 0 || closeHhmm_ < 0 || stamp.size() < 13) return false;
+  const int hhmm = std::atoi(stamp.substr(9, 4).c_str());
+  return hhmm < openHhmm_ || hhmm >= closeHhmm_;
+}
+
 std::string BrokerageLedgerDb::NowStamp() {
   std::lock_guard<std::recursive_mutex> g(lock_);
   long long s = clock_ ? clock_() : static_cast<long long>(std::time(nullptr));

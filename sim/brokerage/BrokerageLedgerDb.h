@@ -28,6 +28,12 @@ class BrokerageLedgerDb {
   // Seconds since 1970, shown in local time; the system clock by default.
   void SetClock(std::function<long long()> nowSeconds);
   virtual std::string Today();  // yyyymmdd
+  // The hours the market trades (hhmm from open to close, local time of the clock). An order
+  // booked outside them is a pre-order, and the order pages mark it so (IsPreOrder 'Y', Type 1).
+  // Without hours (the default) no order is a pre-order.
+  void SetTradingHours(int openHhmm, int closeHhmm);
+  // Whether a stamp of the books ("yyyymmdd hhmmss...") lies outside the trading hours.
+  bool OutsideTradingHours(const std::string& stamp);
   // A SELECT with ?1, ?2 ... bound to the texts, in order.
   LedgerRows Query(const std::string& sql, const std::vector<std::string>& binds);
   // A number that moves whenever the file's tables may have changed: a write through this ledger
@@ -86,6 +92,7 @@ class BrokerageLedgerDb {
   int lastMs_ = 0;
   int txDepth_ = 0;
   bool txRefused_ = false;
+  int openHhmm_ = -1, closeHhmm_ = -1;
 };
 
 }  // namespace sim

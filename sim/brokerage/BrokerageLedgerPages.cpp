@@ -222,7 +222,9 @@ const char* const kOrderSelect =
     "o.update_time AS UpdateTime, o.confirm_time AS ConfirmTime, o.source AS Source, o.cid AS CID, "
     "o.pay_type AS PayType, o.promote_broker AS PromoteBroker, "
     "CASE WHEN o.state < 50 THEN 'Y' ELSE 'N' END AS CanCancel, "
-    "CASE WHEN o.state < 50 THEN 'Y' ELSE 'N' END AS CanModify, 'N' AS CanHigh, 'N' AS IsPreOrder, '0' AS Type, "
+    "CASE WHEN o.state < 50 THEN 'Y' ELSE 'N' END AS CanModify, 'N' AS CanHigh, "
+    "CASE WHEN o.pre_order = 1 THEN 'Y' ELSE 'N' END AS IsPreOrder, "
+    "CASE WHEN o.pre_order = 1 THEN '1' ELSE '0' END AS Type, "
     "'1' AS Mode, CASE WHEN o.state >= 50 THEN 'Y' ELSE 'N' END AS Closed, '0' AS Code, '' AS CodeMsg, "
     "COALESCE((SELECT printf('%.2f', SUM(f.price * f.qty) / SUM(f.qty)) FROM fills f WHERE f.oid = o.oid "
     "HAVING SUM(f.qty) > 0), '') AS AvgPrice, "
@@ -1017,6 +1019,15 @@ BrokerageAnswer UnGainsPage(BrokerageLedger& ledger, const BrokerageRequest& r, 
                 {"SCost", Fixed(g.value, 0)},
                 {"Amt", Fixed(g.value, 0)},
                 {"Price", Fixed(ref, 2)}});
+    // A credit position's amounts as that reading names them: the margin's financed 60%, the
+    // short sale's 90% deposit and its proceeds held as collateral (no interest accrues here).
+    const long long whole = static_cast<long long>(std::llround(cost));
+    row.insert({{"Cramt", group == 1 ? std::to_string(whole - whole * 4 / 10) : "0"},
+                {"Crrate", group == 1 ? "6.25" : "0"},
+                {"Dnamt", shortSale ? std::to_string(whole * 9 / 10) : "0"},
+                {"Gtamt", shortSale ? std::to_string(whole) : "0"},
+                {"Dnint", "0"},
+                {"Gtint", "0"}});
     std::string lots;
     long long lotQty = 0;
     double lotsCost = 0;  // what the day's fills cost on the books

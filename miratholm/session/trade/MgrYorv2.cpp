@@ -300,6 +300,51 @@ BOOL CMgrYorv2::GetServerAddress(CString& host, CString& path, int i, BOOL bFall
   return FALSE;
 }
 
+namespace {
+
+// A value for a query string: letters, digits and "-_.~" as they are, every other byte %XX.
+CString UrlValue(const CString& value) {
+  static const char kHex[] = "0123456789ABCDEF";
+  CString out;
+  for (int i = 0; i < value.GetLength(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(value[i]);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+        c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+BOOL CMgrYorv2::GetWebLoginUrl(CString& url) {
+  ITSObject* ts = GetServiceTSObject(0);
+  YorvP_TSCONFIG config{};
+  if (ts == nullptr || !ts->GetConfig(&config) || ts->GetAccCount() <= 0) return FALSE;
+  YorvP_ACCOUNT_INFO a{};
+  if (!ts->GetAccount(0, &a)) return FALSE;
+  const CString account = FIELD(a, TradeID).c_str();
+  std::memset(&a, 0, sizeof a);  // the record holds the password
+  CString path = FIELD(config, WebLoginPath).c_str();
+  path.Replace("<WebLoginPath>", "");
+  path.Replace("</WebLoginPath>", "");
+  path.Trim();
+  if (path.IsEmpty()) return FALSE;
+  CString format, tail;
+  format.LoadString(47450);
+  tail.Format(format, UrlValue(LoginIdOf(GetUserSettings().m_trade)).GetString(), UrlValue(account).GetString());
+  url = path + tail;
+  // The frame opens these schemes in the outside browser.
+  if (url.Left(8).CompareNoCase("https://") == 0) url = "ohttps/cappac://" + url.Mid(8);
+  else if (url.Left(7).CompareNoCase("http://") == 0) url = "ohttp/cappac://" + url.Mid(7);
+  return TRUE;
+}
+
 BOOL CMgrYorv2::ConnectService(int i, BOOL bConnect, BOOL bSilent) {
   if (!GetService(i)) return FALSE;
   BOOL result = bConnect ? DoTradeConnect(i, bSilent) : DoTradeDisconnect(i, bSilent);

@@ -126,6 +126,11 @@ class CMgrYorv2 : public CMgrBase {
   // Only 1174 is taken; a window is registered once.
   void RegisterNotifyWnd(UINT msg, HWND wnd);
   BOOL GetServerAddress(CString& host, CString& path, int i, BOOL bFallback);
+  // The brokerage's web trade for the trade-menu command: service 0's web-login path with the
+  // user's trade login id and the service's first account (both URL-encoded), in the scheme the
+  // frame hands to the outside browser. FALSE without the service, its configuration, an
+  // account or a path.
+  BOOL GetWebLoginUrl(CString& url);
   // The login's extra value of the name without its "<key>", "</key>" and "<key/>" tags; FALSE
   // when the login has none or it is empty.
   static BOOL GetExtraXmlValue(LPCSTR key, CString& value);

@@ -85,8 +85,8 @@ class CTestMgrYorv2 : public CMgrYorv2 {
 class TradeModule : public ::testing::Test {
  protected:
   void SetUp() override { Start(""); }
-  // ca: the service's certificate settings element, if any.
-  void Start(const std::string& ca) {
+  // ca: the service's certificate settings element, if any; attrs: more attributes of the service.
+  void Start(const std::string& ca, const std::string& attrs = "") {
     sim::BrokerageConfig config;
     config.keysFile = KeyFile();
     server_ = std::make_unique<sim::BrokerageServer>(config);
@@ -95,7 +95,7 @@ class TradeModule : public ::testing::Test {
     server_->Ledger().AddAccount("A123", "Wang", 1000000, "BANK-1");
     server_->Ledger().AddStock("2330", "TSMC", 580.0);
     std::ofstream(GetDataRoot() + "/TradeSvc.xml")
-        << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='30'><TSInitData><StockServer>"
+        << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='30'" << attrs << "><TSInitData><StockServer>"
         << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
         << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << KeyFile()
         << "</KeyFile></TSInitData>" << ca << "</Service></TradeServices>";
@@ -222,6 +222,24 @@ TEST_F(TradeModule, ALogoutNamesTheIdOfItsLogin) {
     ASSERT_TRUE(module_.SendLogoutRequest(0));
     EXPECT_EQ(ts->GetAccCount(), 0) << c.id << ": the logout named the login's id";
   }
+}
+
+// The trade-menu command's address: the service's web-login path with the login id and the first
+// account, URL-encoded, in the outside browser's scheme; nothing without an account or a path.
+TEST_F(TradeModule, TheWebLoginAddressNamesTheLoginAndTheFirstAccount) {
+  CString url;
+  EXPECT_FALSE(module_.GetWebLoginUrl(url)) << "no path in the service's settings";
+  Stop();
+  ASSERT_NO_FATAL_FAILURE(Start("", " WebLoginPath='https://web.example/trade/login'"));
+  EXPECT_FALSE(module_.GetWebLoginUrl(url)) << "no account before the login";
+  ASSERT_TRUE(module_.GetService(0)->GetTSObject() || module_.GetService(0)->InitTSObject());
+  ASSERT_TRUE(module_.HandleConn(0, &module_, TRUE, -1, -1)) << module_.GetErrorText();
+  ASSERT_TRUE(module_.GetWebLoginUrl(url));
+  EXPECT_EQ(url, "ohttps/cappac://web.example/trade/login?id=A123&account=B01-A123");
+  // A login id cannot add to the address's query.
+  GetUserSettings().m_trade.m_strTradeIVACNO = "A1&x=2 ";
+  ASSERT_TRUE(module_.GetWebLoginUrl(url));
+  EXPECT_EQ(url, "ohttps/cappac://web.example/trade/login?id=A1%26x%3D2%20&account=B01-A123");
 }
 
 TEST_F(TradeModule, ServiceMenusNumberEachServiceInOrder) {

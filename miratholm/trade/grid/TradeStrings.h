@@ -75,6 +75,9 @@ enum TradeStringId : UINT {
   kStrOrderMessageHint = 37461,
   kStrTitleQueryNext = 61620,
   kStrTitleQueryNextFut = 61621,
+  kStrFilterPreOrders = 62880,
+  kStrTitlePreOrders = 62881,
+  kStrTitleFutPreOrders = 62882,
   kStrErrorQueryFailed = 62510,
   kStrGridButtonFirst = 64378,  // check all, check none, check buys, check sells, cancel checked
   kStrDetailTitle = 64360,

@@ -261,8 +261,13 @@ BOOL CTradeBar::TradeBarCreate(CWnd* pParent) {
 }
 
 void CTradeBar::ChangeTrade(int nKind, BOOL) {
+  const bool changed = m_nTrade != nKind;
   m_nTrade = nKind;
   if (GetSafeHwnd() == nullptr) return;
+  // The frame's trade panes hear of the new trade kind (the pane hosting this bar reports it).
+  if (changed)
+    if (CWnd* frame = GetTopLevelParent(); frame != nullptr && frame != this)
+      frame->PostMessage(0x537, static_cast<WPARAM>(-4), reinterpret_cast<LPARAM>(this));
   CRect rc;
   GetClientRect(&rc);
   if (nKind == 0 && m_stock.GetSafeHwnd() == nullptr) m_stock.Create(this, rc);

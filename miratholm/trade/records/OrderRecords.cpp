@@ -201,7 +201,8 @@ CString CDetailRec::StatusTextOf(int nStatusCode, BOOL* pMayLink) {
     UINT id;
     BOOL link;
   } kTexts[] = {{0, 59276, FALSE},  {1, 59270, FALSE},  {3, 37164, FALSE},  {4, 37167, FALSE},
-                {5, 37166, FALSE},  {9, 59271, TRUE},   {11, 59277, FALSE}, {31, 59274, FALSE},
+                {5, 37166, FALSE},  {9, 59271, TRUE},   {11, 59277, FALSE}, {kStatusPriceChanged, 64375, FALSE},
+                {31, 59274, FALSE},
                 {39, 59278, FALSE}, {41, 59275, FALSE}, {49, 59279, FALSE}};
   for (const auto& t : kTexts) {
     if (t.code != nStatusCode) continue;

@@ -55,6 +55,8 @@ class CStockQueryPreOrderRec : public CStockTradeRec {
 class CDetailRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CDetailRec)
  public:
+  // The status code of a step that changed the order's price (its text is "price changed").
+  static constexpr int kStatusPriceChanged = 30;
   CDetailRec() = default;
   explicit CDetailRec(std::unique_ptr<COrder> pOrder);
   // The status text of a detail step's code ("" for an unknown code) and whether it may be a

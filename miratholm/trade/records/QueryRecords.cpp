@@ -303,5 +303,48 @@ BOOL ImportUnGainsRecord(const YorvP_RECORD* pRecord, COrder* pOrder) {
   o.RTPrice = num(29);  // current price
   o.Price2 = num(15);   // market value
   o.PriceDecimals = 2;
+  for (int slot : {4, 5, 6, 8, 9}) o.Amt[slot] = 0;
+  switch (o.OT) {
+    case 1: case 3: case 5:
+      o.Amt[4] = num(20);  // financed
+      break;
+    case 2: case 4: case 6:
+      o.Amt[5] = num(23);  // collateral
+      o.Amt[6] = num(9);   // the sale's price
+      o.Amt[8] = num(13);  // fee
+      break;
+    default:
+      break;
+  }
+  return TRUE;
+}
+
+BOOL ImportGainsRecord(const YorvP_RECORD* pRecord, COrder* pOrder) {
+  if (pRecord == nullptr || pOrder == nullptr || pRecord->Field(2).IsEmpty()) return FALSE;
+  const YorvP_RECORD& r = *pRecord;
+  const int date = std::atoi(r.Field(0).GetString());
+  if (date < 19000101 || date > 99991231 || date % 100 < 1 || date % 100 > 31 || date / 100 % 100 < 1 ||
+      date / 100 % 100 > 12)
+    return FALSE;
+  auto num = [&r](int n) { return std::atof(r.Field(n).GetString()); };
+  COrder& o = *pOrder;
+  o.DealType = 0;
+  o.TradeTime = COrderUtil::ConvertTime(date, 0);
+  if (!r.Field(1).IsEmpty()) o.AccDeal = r.Field(1);
+  o.ProdID = r.Field(2);
+  o.ProdName = r.Field(3);
+  o.OrderNo = r.Field(4);
+  o.TT = std::atoi(r.Field(5).GetString());
+  o.OT = std::atoi(r.Field(6).GetString());
+  const int side = std::atoi(r.Field(7).GetString());
+  o.BS = side >= 1 && side <= 6 ? (side % 2 ? 'B' : 'S') : 0;
+  o.Vol = std::atoi(r.Field(8).GetString());
+  o.Price = num(9);
+  o.IntAmt[0] = std::atoll(r.Field(10).GetString());
+  o.IntAmt[1] = std::atoll(r.Field(11).GetString());
+  o.Amt[0] = num(13);  // what the sale brought
+  o.Amt[1] = num(12);  // its cost
+  o.Amt[2] = num(14);  // the gain
+  o.PriceDecimals = 2;
   return TRUE;
 }

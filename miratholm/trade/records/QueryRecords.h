@@ -42,8 +42,9 @@ class CViewStockUnrealizedGLOT0Rec : public CStockTradeRec {
 };
 
 // The margin (OT 5) and short (OT 6) positions' unrealised gains: the first eight (seven) cells
-// of the cash row, then for a margin position the gain less its interest and the interest, for
-// a short one its collateral, its price and its fee (10 cells each, no buttons).
+// of the cash row, then for a margin position the gain less its interest (Amt 9) and Amt 4 (the
+// financed amount, as ImportUnGainsRecord fills it), for a short one its collateral, its price
+// and its fee (10 cells each, no buttons).
 class CViewStockUnrealizedGLOT5Rec : public CStockTradeRec {
   DECLARE_DYNAMIC(CViewStockUnrealizedGLOT5Rec)
  public:
@@ -74,7 +75,12 @@ class CViewStockRealizedGLSummaryRec : public CStockTradeRec {
 };
 
 // A gains record of the trade service's unrealised-gains answer as an order (AmtAry-style
-// amounts in Amt: 0 cost, 1 cost base, 2 gain); FALSE, with the order unchanged, without a
-// symbol. Fields the record lacks read as empty.
+// amounts in Amt: 0 cost, 1 cost base, 2 gain; a margin position's financed amount in 4, a
+// short one's collateral, sale price and fee in 5, 6 and 8); FALSE, with the order unchanged,
+// without a symbol. Fields the record lacks read as empty.
 struct YorvP_RECORD;
 BOOL ImportUnGainsRecord(const YorvP_RECORD* pRecord, COrder* pOrder);
+// A sale of the trade service's realised-gains answer (the Gains pair) as an order: TradeTime
+// its trade date, Vol and Price, Amt 0 what the sale brought, 1 its cost, 2 the gain; IntAmt 0
+// and 1 fee and tax. FALSE, with the order unchanged, without a symbol or a valid date.
+BOOL ImportGainsRecord(const YorvP_RECORD* pRecord, COrder* pOrder);

@@ -12,6 +12,7 @@
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
+#include "miratholm/trade/records/OrderRecords.h"
 #include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/mfc/CDC.h"
@@ -114,43 +115,18 @@ CString CondText(int cond) {
   return cond == 'F' ? TradeString(37282) : cond == 'I' ? TradeString(37283) : cond == 'R' ? TradeString(37279) : CString();
 }
 
-CString LotsText(int shares, int unit) {
-  CString text;
-  text.Format("%d", shares / std::max(1, unit));
-  return text;
+// The status code of a detail step as the step rows name its event: placed, filled, reduced,
+// cancelled and a price changed; any other event has no code the rows know.
+int StepStatusCode(int eventKind) {
+  switch (eventKind) {
+    case 0: return 0;
+    case 1: return 5;
+    case 3: return 3;
+    case 4: return 4;
+    case 5: return CDetailRec::kStatusPriceChanged;
+    default: return -1;
+  }
 }
-
-// One event of the order: its time, side, symbol, what is still open after it (item 3, set by
-// the dialog once every row is in), its price, the quantities it names and the event.
-class COrderEventRec : public CStockTradeRec {
- public:
-  explicit COrderEventRec(COrder* pOrder) {
-    const COrder& o = *pOrder;
-    const int unit = UnitOf(o);
-    AddItem(new CXTPReportRecordItemText(TimeText(o.OrderTime, "%H:%M:%S")));  // 0
-    AddItem(new CXTPReportRecordItemText(TradeString(o.BS == 'B' ? 37143 : o.BS == 'S' ? 37144 : 37142)));
-    AddItem(new CXTPReportRecordItemText(SymbolText(o)));                       // 2
-    AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0));                    // 3
-    AddItem(new CReportRecordItemNumber(o.Price != 0 ? FormatOrderPriceText(o) : CString("--"), -1, "", "", 0));
-    const CString none = TradeString(39118);
-    const int kind = o.EventKind;
-    AddItem(new CReportRecordItemNumber(kind == 0 ? LotsText(o.Vol, unit) : none, -1, "", "", 0));         // 5
-    AddItem(new CReportRecordItemNumber(o.CancelVol != 0 ? LotsText(o.CancelVol, unit) : none, -1, "", "", 0));
-    AddItem(new CReportRecordItemNumber(kind == 1 ? LotsText(o.MatchVol, unit) : none, -1, "", "", 0));   // 7
-    AddItem(new CReportRecordItemNumber(kind == 1 && o.MatchVol > 0 ? FormatOrderPriceText(o) : CString("--"), -1, "",
-                                        "", 0));                                                       // 8
-    auto* event = new CXTPReportRecordItemText(kind >= 0 && kind <= 5 ? TradeString(kStrEventFirst + kind) : CString());
-    // An order whose state is a message links it: the error box asks the service for it.
-    if (o.StatusKind != 1) event->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, event->GetValue().GetLength())));
-    AddItem(event);                                                              // 9
-    SetOrder(pOrder);
-  }
-  static CString FormatOrderPriceText(const COrder& o) {
-    CString text;
-    text.Format("%.*f", o.PriceDecimals < 0 ? 2 : o.PriceDecimals, o.Price);
-    return text;
-  }
-};
 
 #define DETAIL_COL(item, caption, width, align) \
   { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, false, align, false, true, item != 3 }
@@ -435,20 +411,30 @@ int COrderDetailDlg::LoadAnswer(ITSResult* pResult) {
   }
   if (mine == nullptr) return -1;
   ClearRows();
-  const int unit = UnitOf(*m_pOrder);
   int remaining = m_pOrder->Vol;
+  double price = m_pOrder->Price;  // the order's price as the steps changed it
   for (int index = 0;; ++index) {
-    auto event = std::make_unique<COrder>(*m_pOrder);
-    event->CancelVol = event->MatchVol = event->EventKind = 0;
-    event->Price = 0;
-    if (!event->ImportQueryDetailData(mine, index)) break;
-    // What each event takes off the open quantity: its own cut, and a fill its shares (the other
-    // events name the order's fills so far, which the fill rows have counted already).
-    if (index > 0) remaining = std::max(0, remaining - event->CancelVol - (event->EventKind == 1 ? event->MatchVol : 0));
-    event->RemainVol = remaining;
-    auto* row = new COrderEventRec(event.release());
-    if (auto* open = dynamic_cast<CXTPReportRecordItemNumber*>(row->GetItem(3))) open->SetValue(remaining / unit);
-    m_pGrid->GetRecords()->Add(row);
+    auto step = std::make_unique<COrder>(*m_pOrder);
+    step->FutOrderVol = step->FutOrderVol2 = m_pOrder->Vol;
+    step->CancelVol = step->MatchVol = step->EventKind = 0;
+    step->RTPrice = step->Price2 = 0;
+    step->Price = 0;
+    if (!step->ImportQueryDetailData(mine, index)) break;
+    const bool fill = step->EventKind == 1;
+    // The books name the order's fills so far on its other events: a step counts what it filled
+    // itself. A fill's price is the fill price; the order's price is the one its last change set.
+    if (!fill) step->MatchVol = 0;
+    if (fill) step->Price2 = step->Price;
+    if (!fill && step->Price != 0) price = step->Price;
+    step->Price = price;
+    if (index > 0) remaining = std::max(0, remaining - step->CancelVol - step->MatchVol);
+    step->FutOrderVol = remaining;
+    step->StatusCode = StepStatusCode(step->EventKind);
+    // A reduction or a cancel shows what it took off.
+    if (step->StatusCode == 3 || step->StatusCode == 4) step->RemainVol = step->CancelVol;
+    // Stock prices come in two decimals when the order does not say.
+    if (step->PriceDecimals < 0 && IsStockKind(step->DealType)) step->PriceDecimals = 2;
+    m_pGrid->GetRecords()->Add(new CDetailRec(std::move(step)));
   }
   m_pGrid->Populate();
   std::pair<int, int> fit{-1, 10};

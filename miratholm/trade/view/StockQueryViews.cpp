@@ -33,18 +33,20 @@
 #include "miratholm/trade/view/CUnGainsDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewMatch.h"
+#include "miratholm/trade/view/GainsViews.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 
 IMPLEMENT_DYNAMIC(CViewStockQuery, CViewTitleReport)
 IMPLEMENT_DYNCREATE(CViewStockOrders, CViewStockQuery)
 IMPLEMENT_DYNCREATE(CViewQueryNext, CViewStockOrders)
+IMPLEMENT_DYNCREATE(CViewPreOrders, CViewStockOrders)
 IMPLEMENT_DYNCREATE(CViewStockHoldings, CViewStockQuery)
 IMPLEMENT_DYNCREATE(CViewStockUnGains, CViewStockQuery)
 
 void RegisterTradeViewClasses() {
   // Naming the classes keeps their registrations in the program: the stores cannot be dropped,
   // so a class of another object file of the library is linked in too.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[13];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[16];
   classes[0] = RUNTIME_CLASS(CViewStockOrders);
   classes[1] = RUNTIME_CLASS(CViewStockHoldings);
   classes[2] = RUNTIME_CLASS(CViewStockUnGains);
@@ -58,6 +60,9 @@ void RegisterTradeViewClasses() {
   classes[10] = RUNTIME_CLASS(CViewHoldingBuy);
   classes[11] = RUNTIME_CLASS(CViewTodayDeal);
   classes[12] = RUNTIME_CLASS(CViewQueryNext);
+  classes[13] = RUNTIME_CLASS(CViewPreOrders);
+  classes[14] = RUNTIME_CLASS(CViewStockUnrealizedGL);
+  classes[15] = RUNTIME_CLASS(CViewStockRealizedGL);
   RegisterOrderEntryClasses();
 }
 
@@ -93,6 +98,26 @@ const ReportColumnDef kFutOrderColumns[] = {
     COL(CLombReportCol, 10, 7, 44, kCenter), COL(CLombReportCol, 11, 11, 60, kRight),
     COL(CLombReportCol, 12, 12, 60, kRight), COL(CLombReportCol, 13, 13, 66, kRight),
     COL(CLombReportCol, 16, 14, 110, kLeft),
+};
+
+// The pre-order rows' columns: the stock row's ten cells (time with its date, the kind before the
+// symbol, the trade type after it) and the futures row's twelve.
+const ReportColumnDef kPreOrderColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 36, -1, false, kCenter, true, true, false},
+    COL(CLombReportCol, 1, 1, 120, kCenter),  COL(CLombReportCol, 2, 3, 130, kCenter),
+    COL(CLombReportCol, 3, 4, 70, kCenter),   COL(CLombReportCol, 4, 6, 70, kCenter),
+    COL(CLombReportCol, 5, 8, 110, kLeft),    COL(CLombReportCol, 6, 5, 60, kCenter),
+    COL(CLombReportCol, 7, 9, 60, kRight),    COL(CLombReportCol, 8, 10, 66, kRight),
+    COL(CLombReportCol, 9, 14, 110, kLeft),
+};
+const ReportColumnDef kFutPreOrderColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 36, -1, false, kCenter, true, true, false},
+    COL(CLombReportCol, 1, 1, 120, kCenter),  COL(CLombReportCol, 2, 2, 70, kLeft),
+    COL(CLombReportCol, 3, 3, 130, kCenter),  COL(CLombReportCol, 4, 4, 70, kCenter),
+    COL(CLombReportCol, 5, 6, 50, kCenter),   COL(CLombReportCol, 6, 8, 110, kLeft),
+    COL(CLombReportCol, 7, 9, 60, kRight),    COL(CLombReportCol, 8, 10, 66, kRight),
+    {RUNTIME_CLASS(CLombReportCol), 9, kStrColOffset, 50, -1, true, kCenter, false, true, true},
+    COL(CLombReportCol, 10, 7, 44, kCenter),  COL(CLombReportCol, 11, 14, 110, kLeft),
 };
 
 const ReportColumnDef kHoldingColumns[] = {
@@ -224,7 +249,9 @@ constexpr UINT kOrderTradeTypeComboId = 671;
 constexpr UINT kOrderStatusComboId = 672;
 // The filters' items: caption and item data.
 const std::pair<UINT, int> kOrderTradeTypes[] = {{37287, 0}, {37288, 1}, {37289, 2}};
-const std::pair<UINT, int> kOrderStatuses[] = {{37285, 0}, {37286, 1}};
+// All orders, the working ones, the pre-orders.
+const std::pair<UINT, int> kOrderStatuses[] = {{37285, 0}, {37286, 1}, {kStrFilterPreOrders, 2}};
+constexpr int kStatusPreOrders = 2;
 
 }  // namespace
 
@@ -270,7 +297,8 @@ int CViewStockOrders::OnCreate(LPCREATESTRUCT lpcs) {
     x += widths[i] + 4;
   }
   // The filters of the stock view; the edition's order views make their own in their place.
-  if (GetRuntimeClass() == RUNTIME_CLASS(CViewStockOrders) || GetRuntimeClass() == RUNTIME_CLASS(CViewQueryNext)) {
+  if (GetRuntimeClass() == RUNTIME_CLASS(CViewStockOrders) || GetRuntimeClass() == RUNTIME_CLASS(CViewQueryNext) ||
+      GetRuntimeClass() == RUNTIME_CLASS(CViewPreOrders)) {
     const DWORD combo = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
     const std::pair<CComboBox*, UINT> combos[] = {{&m_tradeTypeCombo, kOrderTradeTypeComboId},
                                                   {&m_statusCombo, kOrderStatusComboId}};
@@ -332,7 +360,39 @@ BOOL CViewStockOrders::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) 
   return CViewStockQuery::OnNotify(wParam, lParam, pResult);
 }
 
+BOOL CViewStockOrders::ShowsPreOrders() const {
+  if (m_bPreOrderView) return TRUE;
+  return m_statusCombo.GetSafeHwnd() != nullptr && m_statusCombo.IsWindowEnabled() && m_statusCombo.GetCurSel() >= 0 &&
+         static_cast<int>(m_statusCombo.GetItemData(m_statusCombo.GetCurSel())) == kStatusPreOrders;
+}
+
+void CViewStockOrders::RebuildColumns() {
+  if (GetSafeHwnd() == nullptr) return;
+  ClearGrid(m_pGrid);
+  BuildColumns();
+  InitColumns();
+  m_pGrid->Populate();
+}
+
+void CViewStockOrders::HideStatusFilter() {
+  if (m_statusCombo.GetSafeHwnd() == nullptr || !m_statusCombo.IsWindowEnabled()) return;
+  CRect combo;
+  m_statusCombo.GetWindowRect(&combo);
+  m_statusCombo.ShowWindow(SW_HIDE);
+  m_statusCombo.EnableWindow(FALSE);
+  const int shift = combo.Width() + 4;
+  for (CWnd* w : {static_cast<CWnd*>(&m_accountLabel), static_cast<CWnd*>(&m_statusLabel)}) {
+    CRect rc;
+    w->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    rc.OffsetRect(-shift, 0);
+    w->MoveWindow(rc);
+  }
+}
+
 void CViewStockOrders::OnFilterChanged() {
+  // The pre-orders come in rows of their own: the columns follow the choice.
+  if (ShowsPreOrders() != m_bPreOrderColumns) RebuildColumns();
   SetUserQuery(TRUE);
   Query();
 }
@@ -379,24 +439,37 @@ void CViewQueryNext::SetTradeType(DWORD dwType) {
 int CViewQueryNext::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
   // The one filter left is the trade type: the status filter goes and what follows it closes up.
-  if (m_statusCombo.GetSafeHwnd() == nullptr || !m_statusCombo.IsWindowEnabled()) return 0;
-  CRect combo;
-  m_statusCombo.GetWindowRect(&combo);
-  m_statusCombo.ShowWindow(SW_HIDE);
-  m_statusCombo.EnableWindow(FALSE);
-  const int shift = combo.Width() + 4;
-  for (CWnd* w : {static_cast<CWnd*>(&m_accountLabel), static_cast<CWnd*>(&m_statusLabel)}) {
-    CRect rc;
-    w->GetWindowRect(&rc);
-    ScreenToClient(&rc);
-    rc.OffsetRect(-shift, 0);
-    w->MoveWindow(rc);
-  }
+  HideStatusFilter();
+  return 0;
+}
+
+// ---- The day's pre-orders ----
+
+BEGIN_MESSAGE_MAP(CViewPreOrders, CViewStockOrders)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CViewPreOrders::CViewPreOrders() {
+  m_bPreOrderView = TRUE;
+  SetTitleText(TradeString(kStrTitlePreOrders));
+}
+
+void CViewPreOrders::SetTradeType(DWORD dwType) {
+  CViewStockOrders::SetTradeType(dwType);
+  SetTitleText(TradeString(IsFutOpt() ? kStrTitleFutPreOrders : kStrTitlePreOrders));
+}
+
+int CViewPreOrders::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
+  HideStatusFilter();
   return 0;
 }
 
 void CViewStockOrders::BuildColumns() {
-  if (IsFutOpt()) Build(m_pGrid, kFutOrderColumns);
+  m_bPreOrderColumns = ShowsPreOrders();
+  if (m_bPreOrderColumns && IsFutOpt()) Build(m_pGrid, kFutPreOrderColumns);
+  else if (m_bPreOrderColumns) Build(m_pGrid, kPreOrderColumns);
+  else if (IsFutOpt()) Build(m_pGrid, kFutOrderColumns);
   else Build(m_pGrid, kOrderColumns);
 }
 
@@ -414,7 +487,9 @@ int CViewStockOrders::AddRows(ITSResult* pResult) {
     return EachRecord(pResult, YorvPResult_TFXQueryAll, [this](const YorvP_RECORD* rec) {
       auto order = std::make_unique<COrder>();
       if (!order->ImportQueryFutOptData(rec)) return false;
-      if (!PassesFilters(*order)) return false;
+      // The answer's pre-order flag (field 25).
+      const BOOL preOrder = rec->Field(25) == "1";
+      if (!PassesFilters(*order) || (ShowsPreOrders() && !preOrder)) return false;
       FillOrderAccount(order.get());
       order->PriceDecimals = order->DealType == 2 ? 1 : 0;
       order->PriceDecimals2 = order->PriceDecimals;
@@ -428,27 +503,34 @@ int CViewStockOrders::AddRows(ITSResult* pResult) {
         buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
         buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
       }
+      if (ShowsPreOrders()) m_pGrid->AddRecord(new CFutOptQueryPreOrder(FALSE, buttons, order.release(), TRUE));
       // A two-leg order's second leg is a row under it.
-      m_pGrid->AddRecord(new CFutOptQueryOrder(FALSE, buttons, order.release(), TRUE, std::make_unique<CPtrArray>()));
+      else m_pGrid->AddRecord(new CFutOptQueryOrder(FALSE, buttons, order.release(), TRUE, std::make_unique<CPtrArray>()));
       return true;
     });
   return EachRecord(pResult, YorvPResult_QueryAll, [this](const YorvP_RECORD* rec) {
     auto order = std::make_unique<COrder>();
     if (!order->ImportQueryResData(rec)) return false;
-    if (!PassesFilters(*order)) return false;
+    // The answer's pre-order flag (field 9).
+    const BOOL preOrder = rec->Field(9) == "1";
+    if (!PassesFilters(*order) || (ShowsPreOrders() && !preOrder)) return false;
     FillOrderAccount(order.get());
     if (!rec->Field(21).IsEmpty()) order->AccDeal = rec->Field(21);
     // The answer's average fill price (field 24), empty before a fill.
     if (!rec->Field(24).IsEmpty()) order->Price2 = std::atof(rec->Field(24).GetString());
     order->PriceDecimals = 2;
-    CPtrArray* buttons = new CPtrArray;
+    auto buttons = std::make_unique<CPtrArray>();
     if (order->RemainVol > 0) {
       buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
       buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
     }
+    if (ShowsPreOrders()) {
+      m_pGrid->AddRecord(new CStockQueryPreOrderRec(FALSE, std::move(buttons), std::move(order), TRUE));
+      return true;
+    }
     buttons->Add(MakeCellButton(6914, TradeString(kStrDetailButton)));
     buttons->Add(MakeCellButton(kCmdReorder, TradeString(kStrReorderButton)));
-    m_pGrid->AddRecord(new CStockQueryOrderRec(FALSE, buttons, order.release(), TRUE, nullptr));
+    m_pGrid->AddRecord(new CStockQueryOrderRec(FALSE, buttons.release(), order.release(), TRUE, nullptr));
     return true;
   });
 }

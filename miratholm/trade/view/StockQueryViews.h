@@ -73,6 +73,10 @@ class CViewStockOrders : public CViewStockQuery {
   CComboBox& GetStatusCombo() { return m_statusCombo; }
   // Whether an order passes the filters (every order without them).
   BOOL PassesFilters(const COrder& order) const;
+  // Whether the view lists only the pre-orders (orders booked outside the trading hours), in
+  // the pre-order rows and their columns: the status filter's third choice, or the pre-order
+  // view itself.
+  BOOL ShowsPreOrders() const;
   // The text a row's link shows: the service's message for the order over the hint to ask the
   // brokerage; empty for an order without a message.
   static CString FormatOrderMessage(const COrder& order);
@@ -90,6 +94,13 @@ class CViewStockOrders : public CViewStockQuery {
   DECLARE_MESSAGE_MAP()
   CButton m_gridButtons[5];
   CComboBox m_tradeTypeCombo, m_statusCombo;
+  BOOL m_bPreOrderView = FALSE;
+  // The kind of rows the columns were built for (the pre-order rows have cells of their own).
+  BOOL m_bPreOrderColumns = FALSE;
+  // The columns again, when the kind of rows changed.
+  void RebuildColumns();
+  // Hides the status filter (a view with one kind of orders to list); what follows closes up.
+  void HideStatusFilter();
 
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
@@ -110,6 +121,20 @@ class CViewQueryNext : public CViewStockOrders {
   DECLARE_DYNCREATE(CViewQueryNext)
  public:
   CViewQueryNext();
+  void SetTradeType(DWORD dwType) override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  DECLARE_MESSAGE_MAP()
+};
+
+// The day's pre-orders of the account: the orders the brokerage took outside the trading
+// hours, each in its pre-order row (the futures ones in the futures pre-order row), cancelled or
+// changed from it; the status filter is hidden (there is only the one kind to list).
+class CViewPreOrders : public CViewStockOrders {
+  DECLARE_DYNCREATE(CViewPreOrders)
+ public:
+  CViewPreOrders();
   void SetTradeType(DWORD dwType) override;
 
  protected:

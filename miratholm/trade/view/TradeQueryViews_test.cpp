@@ -365,6 +365,56 @@ TEST_F(QueryViews, TheDetailWindowListsTheOrdersEventsWithTheLotsLeftOpen) {
   dialog.DestroyWindow();
 }
 
+// Each event is a step row: the lots open after it, the quantity the event names in its own
+// column (a reduction's and a cancel's cut among them), the fill price and the event's name.
+TEST_F(QueryViews, TheDetailWindowsStepRowsNameEachEventsCutAndTheLotsLeft) {
+  const long long oid = PlaceOrder("2330", "B", "5", "575");
+  FillOrder(oid, 1000, 574.0);
+  sim::BrokerageLedger& books = server_->Ledger();
+  const std::string no = books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(oid)})[0]["order_no"];
+  ASSERT_TRUE(books.ChangeOrder("A123", no, std::to_string(oid), 1, "2", "", "", "").ok());
+  ASSERT_TRUE(books.ChangeOrder("A123", no, std::to_string(oid), 2, "", "570", "L", "").ok());
+  ASSERT_TRUE(books.ChangeOrder("A123", no, std::to_string(oid), 0, "", "", "", "").ok());
+  auto* order = new COrder;
+  order->AccDeal = "B01-A123";
+  order->ProdID = "2330";
+  order->BS = 'B';
+  order->OrderNo = no.c_str();
+  order->Vol = 5000;
+  order->Price = 575;
+  COrderDetailDlg dialog(order, frame_);
+  ASSERT_TRUE(dialog.Create(kOrderDetailDialog, frame_));
+  ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
+  ASSERT_EQ(dialog.GetRowCount(), 5) << "placed, filled, reduced, price changed, cancelled";
+  const struct {
+    const char* open;
+    const char* price;
+    const char* ordered;
+    const char* cut;
+    const char* filled;
+    const char* fillPrice;
+    UINT event;
+  } steps[] = {
+      {"5", "575.00", "5", "--", "--", "--", 59276},
+      {"4", "575.00", "--", "--", "1", "574.00", 37166},  // at the order's price, filled lower
+      {"2", "575.00", "--", "2", "--", "--", 37164},
+      {"2", "570.00", "--", "--", "--", "--", 64375},
+      {"0", "570.00", "--", "2", "--", "--", 37167},      // the price the change set
+  };
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const auto& s = steps[i];
+    ASSERT_NE(dynamic_cast<CDetailRec*>(dialog.GetGrid()->GetRecords()->GetAt(i)), nullptr);
+    const std::vector<std::string> cells = {dialog.GetCellText(i, 3).GetString(), dialog.GetCellText(i, 5).GetString(),
+                                            dialog.GetCellText(i, 6).GetString(), dialog.GetCellText(i, 7).GetString(),
+                                            dialog.GetCellText(i, 8).GetString(), dialog.GetCellText(i, 9).GetString()};
+    EXPECT_EQ(cells, (std::vector<std::string>{s.open, s.ordered, s.cut, s.filled, s.fillPrice,
+                                               TradeString(s.event).GetString()}));
+    EXPECT_EQ(dialog.GetCellText(i, 4), s.price);
+  }
+  dialog.DestroyWindow();
+}
+
 TEST_F(QueryViews, TheDetailHeaderSumsTheOrderUpAndItsBadgeSplitsTheSide) {
   COrder o;
   o.AccDeal = "B01-A123";
