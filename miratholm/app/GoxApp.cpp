@@ -17,6 +17,8 @@
 #include "miratholm/app/AppCrashReport.h"
 #include "miratholm/app/AppDefaults.h"
 #include "miratholm/app/AppLookup.h"
+#include "miratholm/app/FrameMgr.h"
+#include "miratholm/app/SessionCommands.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppPrintSetup.h"
 #include "miratholm/app/AppRegistry.h"
@@ -48,6 +50,7 @@
 #include "miratholm/tick/child/TickChildKinds.h"
 #include "miratholm/tick/rank/TickRankKinds.h"
 #include "miratholm/panes/modes/ModePanes.h"
+#include "miratholm/panes/modes/VURPaneWnd.h"
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
 #include "miratholm/tick/hk/CTaskThreadPool.h"
 #include "miratholm/tick/hk/CTickHtmlSinkBaseWnd.h"
@@ -522,6 +525,11 @@ BOOL CgoxApp::DoInitApp() {
   RegisterOptionPaneMode();
   RegisterStrategyWindow();
   RegisterModePanes();
+  // A time-and-sales symbol menu's alert set-up opens the session's set-up window for it.
+  VURPaneWnd::SetAlertSetupHandler([](const CString& symbol) {
+    if (CFrameMgr* mgr = ::GetFrameMgr(); mgr && mgr->GetSafeHwnd())
+      ::SendMessageA(mgr->GetSafeHwnd(), kMsgAlertSetup, 0, reinterpret_cast<LPARAM>(&symbol));
+  });
   RegisterNewsPaneMode();
   RegisterMatchReportPanes();
   InstallTriggerSourceCheck();
