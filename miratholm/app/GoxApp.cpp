@@ -51,6 +51,8 @@
 #include "miratholm/tick/rank/TickRankKinds.h"
 #include "miratholm/panes/modes/ModePanes.h"
 #include "miratholm/panes/modes/VURPaneWnd.h"
+#include "miratholm/layout/PrintDialogSource.h"
+#include "miratholm/docview/CGoxPrintDialog.h"
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
 #include "miratholm/tick/hk/CTaskThreadPool.h"
 #include "miratholm/tick/hk/CTickHtmlSinkBaseWnd.h"
@@ -525,6 +527,13 @@ BOOL CgoxApp::DoInitApp() {
   RegisterOptionPaneMode();
   RegisterStrategyWindow();
   RegisterModePanes();
+  // The page-number table and the quote pane's report print through the document view's print
+  // dialog: the CUPS queues and the PDF file printer.
+  SetPrintDialogFactory([](CWnd* parent) -> std::unique_ptr<CPrintDialog> {
+    auto dlg = std::make_unique<CGoxPrintDialog>(FALSE, TRUE, PD_HIDEPRINTTOFILE | PD_NOSELECTION | PD_NOPAGENUMS, parent);
+    dlg->m_nOrientation = GetDefaultPrinterOrientation();
+    return dlg;
+  });
   // A time-and-sales symbol menu's alert set-up opens the session's set-up window for it.
   VURPaneWnd::SetAlertSetupHandler([](const CString& symbol) {
     if (CFrameMgr* mgr = ::GetFrameMgr(); mgr && mgr->GetSafeHwnd())

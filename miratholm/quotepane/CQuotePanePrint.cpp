@@ -1,5 +1,6 @@
 // The quote pane's printed report and its image at a scale.
 #include <algorithm>
+#include <memory>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/QuoteCellPaint.h"
@@ -8,7 +9,9 @@
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
+#include "miratholm/layout/PrintDialogSource.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CPrintDialog.h"
 
 namespace {
 
@@ -189,14 +192,7 @@ void CQuotePaneWnd::PrintPage(CDC* dc, int page) {
   if (old) dc->SelectObject(old);
 }
 
-BOOL CQuotePaneWnd::PrintToPdf(LPCSTR path) {
-  DEVMODEA dm{};
-  dm.dmSize = sizeof(dm);
-  dm.dmFields = DM_PRINTQUALITY | DM_PAPERSIZE;
-  dm.dmPaperSize = DMPAPER_A4;
-  dm.dmPrintQuality = 300;
-  CDC printer;
-  if (!printer.CreateDC(nullptr, "Printer", nullptr, &dm)) return FALSE;
+BOOL CQuotePaneWnd::PrintReportPages(CDC& printer) {
   int scale = 1;
   GetPrintScale(&scale);
   scale = std::max(1, scale * printer.GetDeviceCaps(LOGPIXELSX) / 300);
@@ -204,21 +200,31 @@ BOOL CQuotePaneWnd::PrintToPdf(LPCSTR path) {
   const int mx = 150 * printer.GetDeviceCaps(LOGPIXELSX) / 300, my = 200 * printer.GetDeviceCaps(LOGPIXELSY) / 300;
   const RECT area{mx, my, printer.GetDeviceCaps(HORZRES) - mx, printer.GetDeviceCaps(VERTRES) - my};
   const int pages = PreparePrint(&printer, scale, area);
-  CString title = GetTitle(TRUE);
-  DOCINFOA doc{sizeof(doc), title, path, nullptr, 0};
-  if (printer.StartDoc(&doc) <= 0) return FALSE;
   for (int page = 1; page <= pages; ++page) {
-    if (printer.StartPage() <= 0) {
-      printer.AbortDoc();
-      return FALSE;
-    }
+    if (printer.StartPage() <= 0) return FALSE;
     PrintPage(&printer, page);
-    if (printer.EndPage() <= 0) {
-      printer.AbortDoc();
-      return FALSE;
-    }
+    if (printer.EndPage() <= 0) return FALSE;
   }
-  return printer.EndDoc() > 0;
+  return TRUE;
+}
+
+BOOL CQuotePaneWnd::PrintReport(CPrintDialog* dlg, CString* why) {
+  if (why) why->Empty();
+  std::unique_ptr<CPrintDialog> own;
+  if (dlg == nullptr) {
+    // The printer as the document views choose it: a CUPS queue or the PDF file printer.
+    own = NewPrintDialog(this);
+    if (own->DoModal() != IDOK) return FALSE;
+    dlg = own.get();
+  }
+  return PrintDocument(*dlg, GetTitle(TRUE), [this](CDC& dc) { return PrintReportPages(dc); }, why);
+}
+
+BOOL CQuotePaneWnd::PrintToPdf(LPCSTR path) {
+  CPrintDialog file(FALSE);
+  file.m_nPaperSize = DMPAPER_A4;
+  file.m_strOutput = path;
+  return PrintReport(&file);
 }
 
 void CQuotePaneWnd::Paint(CDC* dc, int scale) {

@@ -34,6 +34,7 @@
 #include "platform/mfc/CScrollBar.h"
 
 class CColorScheme;
+class CPrintDialog;
 class CDerivedQuoteCache;
 class CFontRef;
 class CQuoteModeData;
@@ -180,6 +181,10 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void PrintPage(CDC* dc, int page);
   // Prints the whole report into a PDF file; FALSE when it cannot be written.
   BOOL PrintToPdf(LPCSTR path);
+  // Prints the whole report to the printer the print dialog chose (a CUPS queue or a PDF file);
+  // without a dialog the program's print dialog asks the user first. FALSE when cancelled or
+  // refused, *why then the queue's answer.
+  BOOL PrintReport(CPrintDialog* dlg = nullptr, CString* why = nullptr);
   int GetPrintPagesDown() const { return m_print.pagesDown; }
   int GetPrintPagesAcross() const { return m_print.pagesAcross; }
   int GetPrintRowsPerPage() const { return m_print.rowsPerPage; }
@@ -396,6 +401,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   };
   void ResetPrintState();
   void PrintCell(CDC* dc, const RECT& cell, int field, const CString& text, int change);
+  // The report's pages on a started document.
+  BOOL PrintReportPages(CDC& printer);
   PrintState m_print;
   std::unique_ptr<CFont> m_printFont;
 

@@ -47,6 +47,9 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/resstrings.h"
 #include "platform/win32/tempdir_testutil.h"
+#include "miratholm/layout/PrintDialogSource.h"
+#include "platform/gdi/cupsqueue_testutil.h"
+#include "platform/mfc/CPrintDialog.h"
 
 #include <unistd.h>
 
@@ -1552,6 +1555,50 @@ TEST(QuotePaneMode, RegistrationMakesMode4AQuotePaneWithQuoteSettings) {
   EXPECT_NE(nullptr, dynamic_cast<CQuoteModeData*>(settings.get()));
   SetPaneWndClass(4, nullptr);
   SetModeDataClass(4, nullptr);
+}
+
+// The report goes to the printer the program's print dialog chose: on a CUPS queue every row
+// and column page of it arrives, its symbols readable; a cancelled dialog prints nothing.
+TEST_F(QuotePaneTest, TheReportGoesToTheQueueThePrintDialogChose) {
+  gox::test::PrivateCups cups;
+  std::string why;
+  if (!cups.Start(&why)) GTEST_SKIP() << why;
+  TestPane* pane = Open();
+  Deal(0, 1100);
+  SetPrintDialogFactory([](CWnd* parent) { return std::make_unique<CPrintDialog>(FALSE, PD_ALLPAGES, parent); });
+  CPrintDialog::SetChooser([](CPrintDialog&) { return static_cast<INT_PTR>(IDCANCEL); });
+  EXPECT_FALSE(pane->PrintReport());
+  CPrintDialog::SetChooser([](CPrintDialog& dlg) {
+    dlg.m_strPrinter = "testq";
+    return static_cast<INT_PTR>(IDOK);
+  });
+  ASSERT_TRUE(pane->PrintReport());
+  CPrintDialog::SetChooser({});
+  SetPrintDialogFactory({});
+  const std::string printed = cups.PrintedFile();
+  ASSERT_FALSE(printed.empty()) << cups.ErrorLog();
+  FILE* f = std::fopen(printed.c_str(), "rb");
+  ASSERT_NE(nullptr, f);
+  std::string bytes;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+  std::fclose(f);
+  size_t pages = 0;
+  for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+    if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  EXPECT_EQ(static_cast<int>(pages), pane->GetPrintPagesDown() * pane->GetPrintPagesAcross());
+  if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+    const std::string txt = printed + ".txt";
+    ASSERT_EQ(std::system(("pdftotext -enc UTF-8 '" + printed + "' '" + txt + "'").c_str()), 0);
+    FILE* t = std::fopen(txt.c_str(), "rb");
+    ASSERT_NE(nullptr, t);
+    std::string text;
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, t)) > 0;) text.append(buf, n);
+    std::fclose(t);
+    // The first row's code (its symbol without the market) and its name.
+    const std::string first = Order(1).at(0);
+    EXPECT_NE(text.find(first.substr(0, first.find('.'))), std::string::npos) << text;
+  }
 }
 
 }  // namespace
