@@ -190,6 +190,7 @@ int CGoxHtmlCtrl::WaitForDocComplete(int ms) {
 }
 
 void CGoxHtmlCtrl::Stop() {
+  if (m_script) m_script->EndPost();
   if (m_script && m_script->view) m_script->view->Stop();
 }
 
@@ -327,6 +328,7 @@ BOOL CGoxHtmlCtrl::UsesScriptView() {
 }
 
 BOOL CGoxHtmlCtrl::ScriptLoad(LPCSTR szUrl, LPCSTR szHtml, LPCSTR szBaseUrl, LPCSTR szHeaders) {
+  m_script->EndPost();
   m_script->complete = false;
   if (szHtml) {
     const std::string base = U8(szBaseUrl);
@@ -409,21 +411,24 @@ BOOL CGoxHtmlCtrl::ScriptPost(LPCSTR szUrl, LPCSTR szHeaders, const std::string&
   values += "]";
   const std::string page =
       "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><script>(function(){"
+      "var p=window.__goxPost={stopped:false};"
       "var s=atob(" + webengine::ScriptString(Base64(body)) + "),b=new Uint8Array(s.length);"
       "for(var i=0;i<s.length;++i)b[i]=s.charCodeAt(i);"
       "var n=" + names + ",v=" + values + ",h=new Headers();"
       "for(var j=0;j<n.length;++j){try{h.append(n[j],v[j]);}catch(e){}}"
       "fetch(" + ScriptText(url) + ",{method:'POST',headers:h,body:b,credentials:'same-origin'})"
-      ".then(function(r){var t=r.headers.get('Content-Type')||'',m=/charset=([^;]+)/i.exec(t),u=r.url;"
+      ".then(function(r){if(p.stopped)return;var t=r.headers.get('Content-Type')||'',m=/charset=([^;]+)/i.exec(t),u=r.url;"
       "return r.arrayBuffer().then(function(a){var d;try{d=new TextDecoder(m?m[1].trim():'utf-8');}"
-      "catch(e){d=new TextDecoder('utf-8');}var x=d.decode(a);"
+      "catch(e){d=new TextDecoder('utf-8');}if(p.stopped)return;var x=d.decode(a);"
       "try{if(u&&u!=location.href)history.replaceState(null,'',u);}catch(e){}"
       "document.open();document.write(x);document.close();});})"
       ".catch(function(){document.title='';});"
       "})();</script></body></html>";
+  m_script->EndPost();
   m_script->complete = false;
   m_strLocation = szUrl;
   m_script->view->LoadHtml(page, url);
+  m_script->posting = true;
   return TRUE;
 }
 

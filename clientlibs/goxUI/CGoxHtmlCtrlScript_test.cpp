@@ -147,7 +147,7 @@ TEST_F(ScriptHtml, APostCarriesItsBodyAndTheTrustedHostsHeaders) {
   struct {
     const char* host;
     const char* custom;  // what the server got of X-Zoph-UID
-  } kCases[] = {{"127.0.0.1", "A123</script>"}, {"localhost", ""}};
+  } kCases[] = {{"127.0.0.1", "A123</script>"}, {"localhost", ""}, {"localhost", ""}, {"127.0.0.1", "A123</script>"}};
   for (size_t i = 0; i < std::size(kCases); ++i) {
     const std::string url = std::string("http://") + kCases[i].host + ":" + std::to_string(port) + "/buy";
     ASSERT_TRUE(html.Navigate2(url.c_str(), 0, nullptr, headers, body.data(), static_cast<int>(body.size())));
