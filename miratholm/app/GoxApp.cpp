@@ -37,6 +37,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/docview/CAutoPlayList.h"
 #include "miratholm/docview/CGoxPrintDialog.h"
+#include "miratholm/docview/CFixViewWnd.h"
 #include "miratholm/docview/CNoticeBar.h"
 #include "miratholm/docview/DocHost.h"
 #include "miratholm/docview/CTempFileStore.h"
@@ -527,6 +528,7 @@ BOOL CgoxApp::DoInitApp() {
   RegisterOptionPaneMode();
   RegisterStrategyWindow();
   RegisterModePanes();
+  RegisterFixViews();
   // The page-number table and the quote pane's report print through the document view's print
   // dialog: the CUPS queues and the PDF file printer.
   SetPrintDialogFactory([](CWnd* parent) -> std::unique_ptr<CPrintDialog> {
