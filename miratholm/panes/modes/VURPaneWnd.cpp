@@ -314,6 +314,7 @@ void VURPaneWnd::RebuildContent() {
     return;
   }
   if (m_pGrid == nullptr) {
+    m_lastMaxRow = -1;
     m_pGrid = new CAlertGrid;
     CRect empty(0, 0, 0, 0), title(0, 0, 0, TitleHeight());
     // A grid that cannot be made leaves the pane's own area empty, never a pane that fails.
@@ -530,6 +531,7 @@ void VURPaneWnd::OnLayoutChanged() {
   m_fitWidths.clear();
   if (VURModeData* md = GetVURSettings(); md && m_pMarquee) {
     m_pMarquee->SetFonts(md->GetFont(0), md->GetFont(1));
+    m_pMarquee->SetSpeedIndex(md->GetMarqueeData());
     m_pMarquee->RemeasureAndRedraw();
   }
   RebuildContent();
@@ -1126,7 +1128,9 @@ void VURPaneWnd::OnModeDataChanged(CModeData* edited) {
     SubscribeAlerts();
   }
   if (m_pGrid) m_pGrid->ApplySettings(md->GetListID(FALSE), md);
-  RebuildDealGrids();
+  // The content kind may have changed (the marquee comes or goes with it).
+  RebuildContent();
+  if (m_pMarquee) m_pMarquee->SetSpeedIndex(md->GetMarqueeData());
   Relayout();
   MarkModified();
   Invalidate(FALSE);

@@ -217,9 +217,22 @@ TEST_F(TimeSalesPaneTest, TheMarqueeScrollsTheAlertsOfTheListsSymbols) {
   Pump();
   KeepShot("timesales-marquee");
   EXPECT_GT(PaintedPixels(ts, host_.scheme.GetColor(20), true), PaintedPixels(ts, host_.scheme.GetColor(20)));
-  // Another kind: the marquee goes.
+  // The speed commands reach the running strip.
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdMarqueeFast, 0);
+  EXPECT_EQ(marquee->GetSpeed().GetSpeed(), 6);
+  // Another kind: the marquee goes; the settings sheet brings it back at the speed it names.
   ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindAlertGrid, 0);
   EXPECT_EQ(ts->GetMarquee(), nullptr);
+  AcceptWith<VURModeData>([](VURModeData& d) {
+    d.SetUIType(0);
+    d.SetType(2);
+    d.SetMarqueeData(0);
+  });
+  ts->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  ASSERT_TRUE(ts->IsMarquee());
+  ASSERT_NE(ts->GetMarquee(), nullptr);
+  EXPECT_EQ(ts->GetMarquee()->GetSpeed().GetSpeed(), 0);
+  EXPECT_FALSE(ts->GetAlertGrid() && ts->GetAlertGrid()->IsWindowVisible());
 }
 
 // A grid row's and a list row's symbol menus: the main frame's menu of the symbol, then adding it
