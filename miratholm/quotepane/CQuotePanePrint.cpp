@@ -33,7 +33,9 @@ BOOL CQuotePaneWnd::GetPrintScale(int* scale) {
 
 int CQuotePaneWnd::GetPrintPageCount(int scale, int left, int top, int right, int bottom, int, int) {
   CClientDC dc(this);
-  return PreparePrint(&dc, scale, RECT{left, top, right, bottom});
+  const int pages = PreparePrint(&dc, scale, RECT{left, top, right, bottom});
+  m_print.job = !m_print.keys.empty();
+  return pages;
 }
 
 void CQuotePaneWnd::ResetPrintState() {
@@ -190,6 +192,27 @@ void CQuotePaneWnd::PrintPage(CDC* dc, int page) {
     }
   }
   if (old) dc->SelectObject(old);
+}
+
+void CQuotePaneWnd::PrintPage(CDC* dc, int scale, int page, const CRect& cell, int x, int y) {
+  // A job that did not ask for the pages (the whole desktop's page) prints the picture, never a
+  // report left from an earlier job.
+  if (dc == nullptr || !m_print.job || m_print.keys.empty()) {
+    CPaneWnd::PrintPage(dc, scale, page, cell, x, y);
+    return;
+  }
+  // The report was laid out in device units: the job's scaling of the page's picture is left
+  // aside for it.
+  const int saved = dc->SaveDC();
+  dc->SetMapMode(MM_TEXT);
+  dc->SetWindowOrg(0, 0);
+  const int width = m_print.area.right - m_print.area.left, height = m_print.area.bottom - m_print.area.top;
+  const int left = std::max(0, (dc->GetDeviceCaps(HORZRES) - width) / 2) - m_print.area.left;
+  const int top = std::max(0, (dc->GetDeviceCaps(VERTRES) - height) / 2) - m_print.area.top;
+  dc->SetViewportOrg(left, top);
+  PrintPage(dc, page);
+  dc->RestoreDC(saved);
+  if (page >= m_print.pagesAcross * m_print.pagesDown) m_print.job = false;
 }
 
 BOOL CQuotePaneWnd::PrintReportPages(CDC& printer) {

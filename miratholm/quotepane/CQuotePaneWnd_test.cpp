@@ -1601,4 +1601,57 @@ TEST_F(QuotePaneTest, TheReportGoesToTheQueueThePrintDialogChose) {
   }
 }
 
+// In the document view's print job the pane's pages are its report's: each page of the job, drawn
+// under the job's scaling of the picture, holds the rows of its own report page.
+TEST_F(QuotePaneTest, TheViewsPrintJobPrintsTheReportsPages) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  TestPane* pane = Open(LISTID_USER, "ID_1", 600, 300);
+  Deal(0, 1100);
+  const std::string pdf = dir_ + "/job.pdf";
+  DEVMODEA dm{};
+  dm.dmSize = sizeof dm;
+  dm.dmFields = DM_PRINTQUALITY | DM_PAPERSIZE;
+  dm.dmPaperSize = DMPAPER_A4;
+  dm.dmPrintQuality = 300;
+  CDC printer;
+  ASSERT_TRUE(printer.CreateDC(nullptr, "Printer", nullptr, &dm));
+  const int horz = printer.GetDeviceCaps(HORZRES);
+  // Rows of three to a page, as a long list would need several.
+  const int rowHeight = 3 * (pane->GetTextFont()->GetHeight() + 20);
+  CPaneWnd* asPane = pane;
+  const int pages = asPane->GetPrintPageCount(3, 0, 0, horz - 200, 3 * rowHeight, FALSE, 0);
+  ASSERT_GE(pages, 2);
+  DOCINFOA doc{sizeof doc, "job", pdf.c_str(), nullptr, 0};
+  ASSERT_GT(printer.StartDoc(&doc), 0);
+  CRect client;
+  pane->GetClientRect(&client);
+  for (int page = 1; page <= pages; ++page) {
+    ASSERT_GT(printer.StartPage(), 0);
+    printer.SetMapMode(MM_ISOTROPIC);
+    printer.SetWindowExt(client.Width(), client.Height());
+    printer.SetViewportExt(client.Width() * 4, client.Height() * 4);
+    printer.SetViewportOrg(100, 100);
+    asPane->PrintPage(&printer, 4, page, client, 0, 0);
+    ASSERT_GT(printer.EndPage(), 0);
+  }
+  ASSERT_GT(printer.EndDoc(), 0);
+  // The job's pages are the report's, down first and then across.
+  EXPECT_EQ(pane->GetPrintPagesDown() * pane->GetPrintPagesAcross(), pages);
+  for (int page = 1; page <= 2; ++page) {
+    const std::string txt = pdf + std::to_string(page) + ".txt";
+    const std::string cmd = "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " -enc UTF-8 '" + pdf +
+                            "' '" + txt + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    FILE* t = std::fopen(txt.c_str(), "rb");
+    ASSERT_NE(nullptr, t);
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, t)) > 0;) text.append(buf, n);
+    std::fclose(t);
+    // Three rows a page: the first page the first row, the second the fourth.
+    const std::string row = Order(4).at(page == 1 ? 0 : 3);
+    EXPECT_NE(text.find(row.substr(0, row.find('.'))), std::string::npos) << page << ": " << text;
+  }
+}
+
 }  // namespace
