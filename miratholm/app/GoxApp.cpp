@@ -536,7 +536,7 @@ BOOL CgoxApp::DoInitApp() {
     dlg->m_nOrientation = GetDefaultPrinterOrientation();
     return dlg;
   });
-  // A time-and-sales symbol menu's alert set-up opens the session's set-up window for it.
+  // A time-and-sales symbol menu's alert set-up opens the frame manager's set-up window for it.
   VURPaneWnd::SetAlertSetupHandler([](const CString& symbol) {
     if (CFrameMgr* mgr = ::GetFrameMgr(); mgr && mgr->GetSafeHwnd())
       ::SendMessageA(mgr->GetSafeHwnd(), kMsgAlertSetup, 0, reinterpret_cast<LPARAM>(&symbol));

@@ -157,8 +157,8 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   // the alert set-up (6426); FALSE without the frame's menu.
   BOOL BuildGridSymbolMenu(const CString& symbol, CMenu& menu);
   BOOL ShowGridSymbolMenu(CPoint screen, const CString& symbol) override;
-  // The alert set-up asked for a symbol (6426 of a symbol menu): the set-up window of the
-  // session for it. Unset: nothing.
+  // The alert set-up asked for a symbol (6426 of a symbol menu): the program opens its alert
+  // set-up window for it. Unset: nothing.
   using AlertSetupHandler = std::function<void(const CString& symbol)>;
   static void SetAlertSetupHandler(AlertSetupHandler handler);
   // IAlertSymbolList: the marquee's symbols are the locked list's, keyed by their row.

@@ -236,7 +236,7 @@ TEST_F(TimeSalesPaneTest, TheMarqueeScrollsTheAlertsOfTheListsSymbols) {
 }
 
 // A grid row's and a list row's symbol menus: the main frame's menu of the symbol, then adding it
-// to a list (6120) and its alert set-up (6426), which asks the session's set-up for the symbol.
+// to a list (6120) and its alert set-up (6426), which asks the program's alert set-up for the symbol.
 TEST_F(TimeSalesPaneTest, TheSymbolMenusAddToAListAndSetUpTheSymbolsAlerts) {
   VURPaneWnd* ts = OpenTimeSales();
   ASSERT_NE(ts, nullptr);
