@@ -176,6 +176,10 @@ BOOL CFixViewWnd::Print() {
   return ok;
 }
 
+void CFixViewWnd::OnPrint(CDC* pDC, int, int, CPrintInfo*) {
+  if (pDC != nullptr && m_pHtml && ::IsWindow(m_pHtml->m_hWnd)) m_pHtml->Printing(pDC, 1);
+}
+
 BOOL CFixViewWnd::CreateContent() {
   // A module document names the symbol in its address's query.
   if (m_strSymbol.IsEmpty())

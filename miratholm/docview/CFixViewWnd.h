@@ -99,6 +99,8 @@ class CFixViewWnd : public CTextViewWnd {
   // Prints the page as it shows to the printer the print dialog chooses (a CUPS queue or a PDF
   // file), fitted to the paper's width; FALSE when cancelled or refused.
   virtual BOOL Print();
+  // The document view's print job and preview: the page as it shows, under the job's mapping.
+  void OnPrint(CDC* pDC, int nKind, int nParam, CPrintInfo* pInfo) override;
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -225,6 +225,31 @@ TEST_F(FixView, ThePagePrintsToThePrinterTheDialogChose) {
   for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
     if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
   EXPECT_EQ(pages, 1u);
+  // The view's print job and preview draw the page under their own scaling: twice the size
+  // gives about four times the ink.
+  auto ink = [&](int scale) {
+    CClientDC screen(view);
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, 600 * scale, 400 * scale);
+    CBitmap* old = mem.SelectObject(&bmp);
+    mem.SetMapMode(MM_ISOTROPIC);
+    mem.SetWindowExt(600, 400);
+    mem.SetViewportExt(600 * scale, 400 * scale);
+    view->OnPrint(&mem, 1, DMORIENT_PORTRAIT, nullptr);
+    mem.SetMapMode(MM_TEXT);
+    int n = 0;
+    for (int y = 0; y < 400 * scale; ++y)
+      for (int x = 0; x < 600 * scale; ++x)
+        if (mem.GetPixel(x, y) != RGB(255, 255, 255)) ++n;
+    mem.SelectObject(old);
+    return n;
+  };
+  const int one = ink(1), two = ink(2);
+  ASSERT_GT(one, 20);
+  EXPECT_GT(two, 3 * one);
+  EXPECT_LT(two, 5 * one);
 }
 
 TEST(FixViewTemplate, TheHtmlIsTheRootsFirstChildsText) {
