@@ -1027,7 +1027,11 @@ void CGoxHtmlCtrl::JoinFetch() {
 }
 
 BOOL CGoxHtmlCtrl::Navigate2(LPCSTR szUrl, DWORD, LPCSTR, LPCSTR szHeaders, const void* pPostData, int nPostLength) {
-  if (szUrl && *szUrl && UsesScriptView()) return ScriptLoad(szUrl, nullptr, nullptr, szHeaders);
+  if (szUrl && *szUrl && UsesScriptView()) {
+    if (pPostData && nPostLength > 0)
+      return ScriptPost(szUrl, szHeaders, std::string(static_cast<const char*>(pPostData), static_cast<size_t>(nPostLength)));
+    return ScriptLoad(szUrl, nullptr, nullptr, szHeaders);
+  }
   if (!m_container || szUrl == nullptr || *szUrl == 0) return FALSE;
   const std::string url = ToUtf8(szUrl);
   std::string body = pPostData && nPostLength > 0 ? std::string(static_cast<const char*>(pPostData), static_cast<size_t>(nPostLength)) : "";

@@ -46,7 +46,10 @@ class CGoxHtmlCtrl : public CWnd {
   // read at once. FALSE for an address it cannot open (the page stays).
   BOOL Navigate(LPCSTR szUrl);
   // The same with request headers ("Name: value" lines ending in CR LF) and a POST body; an
-  // http(s) address with either is sent as a POST (with a body) or a GET with the headers.
+  // http(s) address with either is sent as a POST (with a body) or a GET with the headers. On
+  // the web engine (EnableScript) headers go only to a trusted host, as the engine's own
+  // requests carry them; a body is posted by a page of the address's origin, which shows the
+  // answer in its place (headers the engine forbids a page, such as Cookie or Host, are not sent).
   BOOL Navigate2(LPCSTR szUrl, DWORD dwFlags, LPCSTR szTargetFrame, LPCSTR szHeaders, const void* pPostData, int nPostLength);
   // The window of the form field with the name (the nIndex-th of that name), or NULL.
   HWND GetFieldWindow(LPCSTR szName, int nIndex = 0) const;
@@ -154,6 +157,9 @@ class CGoxHtmlCtrl : public CWnd {
   // Loads an address (szUrl) or a text (szHtml at szBaseUrl) with the standing headers, the
   // given ones and the cookies of the address's host.
   BOOL ScriptLoad(LPCSTR szUrl, LPCSTR szHtml, LPCSTR szBaseUrl, LPCSTR szHeaders);
+  // Posts body to the address with the headers (those the engine lets a page send; to a host
+  // the control does not trust only the content type), the answer taking the page's place.
+  BOOL ScriptPost(LPCSTR szUrl, LPCSTR szHeaders, const std::string& body);
   CString ScriptTitle() const;
   void ScriptResize(int cx, int cy);
   void ScriptMouse(UINT message, CPoint point, int delta);

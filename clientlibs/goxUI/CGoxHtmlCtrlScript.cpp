@@ -1,6 +1,8 @@
 // The HTML control's pages with scripts: the web engine's view, painted into the control, fed
 // the control's mouse and keys, its script calls answered by the external object.
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <map>
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
@@ -188,6 +190,7 @@ int CGoxHtmlCtrl::WaitForDocComplete(int ms) {
 }
 
 void CGoxHtmlCtrl::Stop() {
+  if (m_script) m_script->EndPost();
   if (m_script && m_script->view) m_script->view->Stop();
 }
 
@@ -325,6 +328,7 @@ BOOL CGoxHtmlCtrl::UsesScriptView() {
 }
 
 BOOL CGoxHtmlCtrl::ScriptLoad(LPCSTR szUrl, LPCSTR szHtml, LPCSTR szBaseUrl, LPCSTR szHeaders) {
+  m_script->EndPost();
   m_script->complete = false;
   if (szHtml) {
     const std::string base = U8(szBaseUrl);
@@ -344,6 +348,87 @@ BOOL CGoxHtmlCtrl::ScriptLoad(LPCSTR szUrl, LPCSTR szHtml, LPCSTR szBaseUrl, LPC
   if (it != m_script->cookies.end()) cookies = it->second;
   m_strLocation = szUrl;
   m_script->view->LoadUrl(url, headers, cookies);
+  return TRUE;
+}
+
+namespace {
+
+std::string Base64(const std::string& bytes) {
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const unsigned b0 = static_cast<unsigned char>(bytes[i]);
+    const unsigned b1 = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    const unsigned b2 = i + 2 < bytes.size() ? static_cast<unsigned char>(bytes[i + 2]) : 0;
+    const unsigned v = b0 << 16 | b1 << 8 | b2;
+    out += kAlphabet[v >> 18 & 63];
+    out += kAlphabet[v >> 12 & 63];
+    out += i + 1 < bytes.size() ? kAlphabet[v >> 6 & 63] : '=';
+    out += i + 2 < bytes.size() ? kAlphabet[v & 63] : '=';
+  }
+  return out;
+}
+
+// A script string that may stand inside a script element: no "</script>" can close it.
+std::string ScriptText(const std::string& utf8) {
+  std::string out;
+  for (char c : webengine::ScriptString(utf8)) {
+    if (c == '<') out += "\\x3c";
+    else out += c;
+  }
+  return out;
+}
+
+bool SameName(const std::string& a, const char* b) {
+  return std::equal(a.begin(), a.end(), b, b + std::strlen(b),
+                    [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
+}
+
+}  // namespace
+
+// The engine's requests carry no body: a page of the address's own origin sends it with the
+// page's fetch (its cookies go along and the answer's are kept, as for a form), then writes the
+// answer, decoded by the charset it names, in its place.
+BOOL CGoxHtmlCtrl::ScriptPost(LPCSTR szUrl, LPCSTR szHeaders, const std::string& body) {
+  const std::string url = U8(szUrl);
+  if (webengine::HostOfUrl(url).empty()) return FALSE;
+  std::vector<webengine::Header> headers = m_script->standing;
+  for (webengine::Header& h : ParseHeaders(U8(szHeaders))) {
+    auto it = std::find_if(headers.begin(), headers.end(), [&](const webengine::Header& x) { return x.name == h.name; });
+    if (it != headers.end()) it->value = h.value;
+    else headers.push_back(h);
+  }
+  const bool trusted = m_script->view->IsTrustedUrl(url);
+  std::string names = "[", values = "[";
+  for (const webengine::Header& h : headers) {
+    // A host the control does not trust gets what a form would send it: the content type.
+    if (!trusted && !SameName(h.name, "Content-Type")) continue;
+    names += (names.size() > 1 ? "," : "") + ScriptText(h.name);
+    values += (values.size() > 1 ? "," : "") + ScriptText(h.value);
+  }
+  names += "]";
+  values += "]";
+  const std::string page =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><script>(function(){"
+      "var p=window.__goxPost={stopped:false};"
+      "var s=atob(" + webengine::ScriptString(Base64(body)) + "),b=new Uint8Array(s.length);"
+      "for(var i=0;i<s.length;++i)b[i]=s.charCodeAt(i);"
+      "var n=" + names + ",v=" + values + ",h=new Headers();"
+      "for(var j=0;j<n.length;++j){try{h.append(n[j],v[j]);}catch(e){}}"
+      "fetch(" + ScriptText(url) + ",{method:'POST',headers:h,body:b,credentials:'same-origin'})"
+      ".then(function(r){if(p.stopped)return;var t=r.headers.get('Content-Type')||'',m=/charset=([^;]+)/i.exec(t),u=r.url;"
+      "return r.arrayBuffer().then(function(a){var d;try{d=new TextDecoder(m?m[1].trim():'utf-8');}"
+      "catch(e){d=new TextDecoder('utf-8');}if(p.stopped)return;var x=d.decode(a);"
+      "try{if(u&&u!=location.href)history.replaceState(null,'',u);}catch(e){}"
+      "document.open();document.write(x);document.close();});})"
+      ".catch(function(){document.title='';});"
+      "})();</script></body></html>";
+  m_script->EndPost();
+  m_script->complete = false;
+  m_strLocation = szUrl;
+  m_script->view->LoadHtml(page, url);
+  m_script->posting = true;
   return TRUE;
 }
 

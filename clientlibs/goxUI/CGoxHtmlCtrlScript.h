@@ -13,5 +13,12 @@ struct CGoxHtmlCtrl::Script {
   std::map<std::string, std::vector<webengine::Cookie>> cookies;  // by host
   std::vector<webengine::Header> standing;
   bool complete = false;
+  // The page shown posts a body: its answer, when it comes, takes the page's place unless the
+  // control has moved on (EndPost).
+  bool posting = false;
+  void EndPost() {
+    if (posting && view) view->RunScript("if(window.__goxPost)window.__goxPost.stopped=true;");
+    posting = false;
+  }
   std::vector<std::string> trusted;
 };

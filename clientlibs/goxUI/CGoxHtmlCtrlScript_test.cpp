@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "clientlibs/goxUI/CHtmlExternal.h"
 #include "platform/win32/codepage.h"
+
+#include <httplib.h>
 
 namespace {
 
@@ -103,6 +107,59 @@ TEST_F(ScriptHtml, TheMouseAndTheKeysReachThePage) {
   html.SendMessage(WM_KEYDOWN, VK_BACK, 0);
   html.SendMessage(WM_KEYUP, VK_BACK, 0);
   ASSERT_TRUE(LoopUntilTitle("typed a")) << (LPCSTR)html.GetTitle();
+}
+
+// A POST on the web engine: the body reaches the server byte for byte, with the caller's headers
+// for a trusted host (only the content type for another), and the answer takes the page's place,
+// decoded by the charset it names.
+TEST_F(ScriptHtml, APostCarriesItsBodyAndTheTrustedHostsHeaders) {
+  struct Got {
+    std::string body, type, custom, method;
+  };
+  std::mutex mu;
+  std::vector<Got> got;
+  httplib::Server http;
+  http.Post("/buy", [&](const httplib::Request& req, httplib::Response& res) {
+    size_t n = 0;
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      got.push_back({req.body, req.get_header_value("Content-Type"), req.get_header_value("X-Zoph-UID"), req.method});
+      n = got.size();
+    }
+    // Big5 for "done": the answer's own charset decodes it.
+    res.set_content("<html><head><title>\xA7\xB9\xA6\xA8 " + std::to_string(n) + "</title></head><body>ok</body></html>",
+                    "text/html; charset=big5");
+    res.set_header("Connection", "close");
+  });
+  const int port = http.bind_to_any_port("127.0.0.1");
+  std::thread server([&] { http.listen_after_bind(); });
+  struct Stop {
+    httplib::Server& http;
+    std::thread& server;
+    ~Stop() {
+      http.stop();
+      server.join();
+    }
+  } stop{http, server};
+  while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const std::string body("time=1&pwd=\x01\x00\xFE\xFF</script>\"'", 21);
+  const char* headers = "Content-Type: application/octet-stream\r\nX-Zoph-UID: A123</script>\r\n";
+  struct {
+    const char* host;
+    const char* custom;  // what the server got of X-Zoph-UID
+  } kCases[] = {{"127.0.0.1", "A123</script>"}, {"localhost", ""}, {"localhost", ""}, {"127.0.0.1", "A123</script>"}};
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    const std::string url = std::string("http://") + kCases[i].host + ":" + std::to_string(port) + "/buy";
+    ASSERT_TRUE(html.Navigate2(url.c_str(), 0, nullptr, headers, body.data(), static_cast<int>(body.size())));
+    const CString title = ACP("完成 ") + CString(std::to_string(i + 1).c_str());
+    ASSERT_TRUE(LoopUntilTitle(title)) << kCases[i].host << ": " << (LPCSTR)html.GetTitle();
+    std::lock_guard<std::mutex> lock(mu);
+    ASSERT_EQ(got.size(), i + 1);
+    EXPECT_EQ(got[i].method, "POST");
+    EXPECT_EQ(got[i].body, body) << kCases[i].host;
+    EXPECT_EQ(got[i].type, "application/octet-stream") << kCases[i].host;
+    EXPECT_EQ(got[i].custom, kCases[i].custom) << kCases[i].host;
+  }
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "miratholm/app/AppCrashReport.h"
 #include "miratholm/app/AppDefaults.h"
 #include "miratholm/app/AppLookup.h"
+#include "miratholm/app/FrameMgr.h"
+#include "miratholm/app/SessionCommands.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppPrintSetup.h"
 #include "miratholm/app/AppRegistry.h"
@@ -37,6 +39,7 @@
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/docview/CAutoPlayList.h"
 #include "miratholm/docview/CGoxPrintDialog.h"
+#include "miratholm/docview/CFixViewWnd.h"
 #include "miratholm/docview/CNoticeBar.h"
 #include "miratholm/docview/DocHost.h"
 #include "miratholm/docview/CTempFileStore.h"
@@ -50,6 +53,9 @@
 #include "miratholm/tick/child/TickChildKinds.h"
 #include "miratholm/tick/rank/TickRankKinds.h"
 #include "miratholm/panes/modes/ModePanes.h"
+#include "miratholm/panes/modes/VURPaneWnd.h"
+#include "miratholm/layout/PrintDialogSource.h"
+#include "miratholm/docview/CGoxPrintDialog.h"
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
 #include "miratholm/tick/hk/CTaskThreadPool.h"
 #include "miratholm/tick/hk/CTickHtmlSinkBaseWnd.h"
@@ -525,6 +531,19 @@ BOOL CgoxApp::DoInitApp() {
   RegisterOptionPaneMode();
   RegisterStrategyWindow();
   RegisterModePanes();
+  RegisterFixViews();
+  // The page-number table and the quote pane's report print through the document view's print
+  // dialog: the CUPS queues and the PDF file printer.
+  SetPrintDialogFactory([](CWnd* parent) -> std::unique_ptr<CPrintDialog> {
+    auto dlg = std::make_unique<CGoxPrintDialog>(FALSE, TRUE, PD_HIDEPRINTTOFILE | PD_NOSELECTION | PD_NOPAGENUMS, parent);
+    dlg->m_nOrientation = GetDefaultPrinterOrientation();
+    return dlg;
+  });
+  // A time-and-sales symbol menu's alert set-up opens the frame manager's set-up window for it.
+  VURPaneWnd::SetAlertSetupHandler([](const CString& symbol) {
+    if (CFrameMgr* mgr = ::GetFrameMgr(); mgr && mgr->GetSafeHwnd())
+      ::SendMessageA(mgr->GetSafeHwnd(), kMsgAlertSetup, 0, reinterpret_cast<LPARAM>(&symbol));
+  });
   RegisterNewsPaneMode();
   RegisterMatchReportPanes();
   InstallTriggerSourceCheck();

@@ -16,13 +16,21 @@
 #include "miratholm/common/text/TextUtil.h"
 #include "platform/win32/codepage.h"
 #include "clientlibs/goxStock/CParamParser.h"
+#include "miratholm/docview/CGoxPrintDialog.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/DesktopFrame.h"
+#include "miratholm/common/system/BrowserLauncher.h"
+#include "platform/gdi/printqueue.h"
+#include "platform/mfc/CPrintDialog.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/afxmsg.h"
 
 IMPLEMENT_DYNCREATE(CFixViewWnd, CTextViewWnd)
 
 namespace {
+
+// The last document size the scroll-area check saw, shared by every fixed view.
+CSize g_lastScrollArea(0, 0);
 
 constexpr UINT kHtmlId = 6501;
 constexpr int kRecordSize = 130;
@@ -101,9 +109,84 @@ END_MESSAGE_MAP()
 
 CFixViewWnd::CFixViewWnd() { m_strLoadingHtml.LoadString(37002); }
 
-CFixViewWnd::~CFixViewWnd() = default;
+CFixViewWnd::~CFixViewWnd() { g_lastScrollArea = CSize(0, 0); }
+
+void RegisterFixViews() {
+  SetModuleViewClass(2, RUNTIME_CLASS(CFixViewWnd));
+  SetModuleViewClass(22, RUNTIME_CLASS(CFixViewExWnd));
+}
+
+CSize CFixViewWnd::LastScrollArea() { return g_lastScrollArea; }
+
+void CFixViewWnd::UpdateScrollArea() {
+  if (!m_pHtml || !::IsWindow(m_pHtml->m_hWnd)) return;
+  CString size;
+  if (!m_pHtml->RunScript("(function(){var e=document.documentElement;"
+                          "return e?e.scrollWidth+','+e.scrollHeight:'0,0';})()",
+                          &size, 2000))
+    return;
+  const int comma = size.Find(',');
+  const CSize doc(std::atoi(size.Left(comma < 0 ? 0 : comma)), std::atoi(comma < 0 ? "0" : size.Mid(comma + 1).GetString()));
+  CRect client;
+  GetClientRect(&client);
+  if (client.IsRectEmpty() || doc == g_lastScrollArea) return;
+  g_lastScrollArea = doc;
+  // One pixel narrower and back: the page takes its scroll bars again.
+  m_pHtml->SetWindowPos(nullptr, 0, 0, std::max(1, client.Width() - 1), client.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  m_pHtml->SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+BOOL CFixViewWnd::Print() {
+  if (!m_pHtml || !::IsWindow(m_pHtml->m_hWnd)) return FALSE;
+  CGoxPrintDialog dlg(FALSE, TRUE, PD_HIDEPRINTTOFILE | PD_NOSELECTION | PD_NOPAGENUMS, this);
+  dlg.m_nOrientation = GetDefaultPrinterOrientation();
+  if (dlg.DoModal() != IDOK) return FALSE;
+  HDC handle = dlg.CreatePrinterDC();
+  if (handle == nullptr) return FALSE;
+  CDC dc;
+  dc.Attach(handle);
+  CRect client;
+  m_pHtml->GetClientRect(&client);
+  const bool toFile = dlg.m_strPrinter.IsEmpty();
+  CString title = m_strSymbol;
+  if (CgoxDoc* doc = GetDocument()) title = doc->GetTitle();
+  DOCINFOA info{sizeof(info), title.IsEmpty() ? "Page" : title.GetString(),
+                toFile && !dlg.m_strOutput.IsEmpty() ? dlg.m_strOutput.GetString() : nullptr, nullptr, 0};
+  BOOL ok = client.Width() > 0 && dc.StartDoc(&info) > 0;
+  if (ok) {
+    // The page as it shows, as large as the paper's width allows between margins of a 20th.
+    const int horz = dc.GetDeviceCaps(HORZRES), margin = horz / 20;
+    const int scale = std::max(1, (horz - 2 * margin) / client.Width());
+    ok = dc.StartPage() > 0;
+    if (ok) {
+      const CPoint old = dc.SetViewportOrg(margin, margin);
+      m_pHtml->Printing(&dc, scale);
+      dc.SetViewportOrg(old);
+      ok = dc.EndPage() > 0;
+    }
+    if (ok) {
+      ok = dc.EndDoc() > 0;
+      if (!ok && !toFile && !PrintQueueLastError().empty())
+        AfxMessageBox(Utf8ToAcp(PrintQueueLastError()).c_str(), MB_OK | MB_ICONERROR);
+    } else {
+      dc.AbortDoc();
+    }
+  }
+  dc.Detach();
+  return ok;
+}
+
+void CFixViewWnd::OnPrint(CDC* pDC, int, int, CPrintInfo*) {
+  if (pDC != nullptr && m_pHtml && ::IsWindow(m_pHtml->m_hWnd)) m_pHtml->Printing(pDC, 1);
+}
 
 BOOL CFixViewWnd::CreateContent() {
+  // A module document names the symbol in its address's query.
+  if (m_strSymbol.IsEmpty())
+    if (CgoxDoc* doc = GetDocument()) {
+      m_strSymbol = doc->GetUrlQuery();
+      m_strSymbol.Trim();
+    }
   auto html = std::make_unique<CGoxHtmlCtrl>();
   // The template pages are changed cell by cell in their live document: the web engine's.
   html->EnableScript();
@@ -189,6 +272,7 @@ void CFixViewWnd::Unsubscribe() {
 }
 
 void CFixViewWnd::UpdateData() {
+  g_lastScrollArea = CSize(0, 0);
   if (m_pKey) m_pKey->UpdateData(1);
 }
 
@@ -212,6 +296,7 @@ BOOL CFixViewWnd::Reload() {
   char* buffer = nullptr;
   const int n = m_pKey->ReadFixPageField(m_nPageNo, 0, m_attr.nCount, &buffer);
   if (n > 0) SetPageText(buffer, m_attr.nCount, nullptr);
+  UpdateScrollArea();
   return TRUE;
 }
 
@@ -313,7 +398,9 @@ LRESULT CFixViewWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
     m_bChangedHidden = true;
     return 0;
   }
-  return OnPageData(kind, reinterpret_cast<const char*>(lParam)) ? 1 : 0;
+  const BOOL taken = OnPageData(kind, reinterpret_cast<const char*>(lParam));
+  UpdateScrollArea();
+  return taken ? 1 : 0;
 }
 
 void CFixViewWnd::OnSize(UINT nType, int cx, int cy) {
@@ -495,6 +582,24 @@ BOOL CFixViewExWnd::CreateContent() {
   m_pHtml->SetHtmlExternal(this);
   return TRUE;
 }
+
+void CFixViewExWnd::OpenLink(const CString& url, const CString&) {
+  CStockMgr* mgr = CStockMgr::Get();
+  IDesktopFrame* frame = FindDesktopFrame(this);
+  CString text = url;
+  text.Trim();
+  if (mgr == nullptr || frame == nullptr || text.IsEmpty()) return;
+  CStockKey* key = nullptr;
+  if (!mgr->CreateStockKey(text, &key, 1) || key == nullptr) return;
+  const int type = key->GetSymbolType(), sub = key->GetSubType();
+  delete key;
+  if (type != 31) return;
+  if (sub == 1) frame->PostLinkCommand(31, text);
+  else if (sub == 0) frame->PostLinkCommand(32, text);
+}
+
+// The launcher opens web and mail addresses only, each as one argument.
+void CFixViewExWnd::OpenInBrowser(const CString& url, int) { OpenUrlInBrowser(url); }
 
 void CFixViewExWnd::IsViewActive(BOOL* pActive) {
   if (pActive) *pActive = IsOnActiveDesktop();

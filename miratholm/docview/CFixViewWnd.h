@@ -12,7 +12,11 @@
 // not arrived yet is taken when the quote service announces it (notice 11). A page without a
 // template is shown as text, one line per row of columns cells.
 //
-// CFixViewExWnd: the same view whose page may call the program (window.external).
+// CFixViewExWnd: the same view whose page may call the program (window.external): open a
+// symbol's link, a symbol address, the desktop browser, clear HTML data.
+//
+// Module documents of kind 2 show a CFixViewWnd, of kind 22 a CFixViewExWnd (RegisterFixViews);
+// the document address's query is the symbol.
 //
 // UI thread only.
 #pragma once
@@ -26,6 +30,9 @@
 #include "clientlibs/goxUI/CHtmlExternal.h"
 #include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/docview/CTextViewWnd.h"
+
+// The module documents 2 and 22 take the fixed views. Called once at start-up.
+void RegisterFixViews();
 
 class CFixViewWnd : public CTextViewWnd {
   DECLARE_DYNCREATE(CFixViewWnd)
@@ -84,6 +91,17 @@ class CFixViewWnd : public CTextViewWnd {
   const CString& GetShownHtml() const { return m_strHtml; }
   CGoxHtmlCtrl* GetHtmlCtrl() { return m_pHtml.get(); }
 
+  // The page's control sized once more when the page's document changed its size (or the
+  // control asks for it), so that its scroll bars follow; the last size seen is shared by every
+  // fixed view and forgotten by a refresh (0x605) and by every view that goes.
+  void UpdateScrollArea();
+  static CSize LastScrollArea();
+  // Prints the page as it shows to the printer the print dialog chooses (a CUPS queue or a PDF
+  // file), fitted to the paper's width; FALSE when cancelled or refused.
+  virtual BOOL Print();
+  // The document view's print job and preview: the page as it shows, under the job's mapping.
+  void OnPrint(CDC* pDC, int nKind, int nParam, CPrintInfo* pInfo) override;
+
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnDataNotify(WPARAM wParam, LPARAM lParam);
@@ -125,6 +143,10 @@ class CFixViewExWnd : public CFixViewWnd, public CHtmlExternal {
  public:
   BOOL CreateContent() override;
   // ---- CHtmlExternal ----
+  // A symbol of type 31 opens as the main frame's link of kind 31 (sub-type 1) or 32 (0).
+  void OpenLink(const CString& url, const CString& flag) override;
+  // The desktop's browser on the address (web and mail addresses only).
+  void OpenInBrowser(const CString& url, int) override;
   void IsViewActive(BOOL* pActive) override;
   void ClearHtmlData(const CString& a, const CString& b, const CString& c) override;
   void OpenSymbolUrl(const CString& url) override;

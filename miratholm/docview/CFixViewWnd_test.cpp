@@ -6,14 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/DesktopFrame.h"
+#include "platform/mfc/CPrintDialog.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
@@ -33,6 +40,23 @@ std::string Cell(const std::string& text, int16_t flag) {
   return c;
 }
 
+// The top-level window as a main frame's desktop side: it records the link commands.
+class CLinkTop : public CWnd, public IDesktopFrame {
+ public:
+  int GetActiveDesktopID() const override { return -1; }
+  void SetActiveDesktopID(int) override {}
+  void AddChildFrame(CChildFrame*) override {}
+  void RemoveChildFrame(CChildFrame*) override {}
+  BOOL HasDesktopFrame(int) override { return FALSE; }
+  CChildFrame* FindDesktopFrame(int) override { return nullptr; }
+  BOOL ActivateDesktop(int, BOOL, BOOL) override { return FALSE; }
+  BOOL PostLinkCommand(int kind, const CString& text) override {
+    links.emplace_back(kind, std::string(text.GetString()));
+    return TRUE;
+  }
+  std::vector<std::pair<int, std::string>> links;
+};
+
 class FixView : public usertest::UserTest {
  protected:
   void SetUp() override {
@@ -42,6 +66,9 @@ class FixView : public usertest::UserTest {
     if (!probe.EnableScript(&why)) GTEST_SKIP() << why.GetString();
     dir = gox::test::MakeTempDir("fixview");
     market.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 65000);
+    market.AddSymbol("W31A.TW", "List A", QUOTE_EXCH_TSE, 31, 1, 0);
+    market.AddSymbol("W31B.TW", "List B", QUOTE_EXCH_TSE, 31, 0, 0);
+    market.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
     ASSERT_TRUE(top.CreateEx(0, nullptr, "fix", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr));
     mgr = new CStockMgr;
     mgr->SetUserFolder(dir.c_str());
@@ -108,7 +135,7 @@ class FixView : public usertest::UserTest {
   std::string dir;
   CHalpTestSource market;
   sim::SimQuoteServer server{&market};
-  CWnd top;
+  CLinkTop top;
   CStockMgr* mgr = nullptr;
   CFixViewWnd* view = nullptr;
 };
@@ -142,6 +169,87 @@ TEST_F(FixView, ATemplateThatArrivesLateBuildsThePageThen) {
   while (!view->HasTemplate() && std::chrono::steady_clock::now() < end) usertest::Pump();
   ASSERT_TRUE(view->HasTemplate());
   EXPECT_TRUE(DomBecomes("up 1.5|tr;下跌<b>|tg;12345678|;keep|")) << Dom();
+}
+
+// The Ex view's page opens a symbol of type 31 as the main frame's list link (31 for sub-type 1,
+// 32 for 0) and nothing for other symbols; the page's document size is what the scroll check
+// last saw, forgotten when the view goes; the module documents 2 and 22 take the two views.
+TEST_F(FixView, TheExViewsLinksScrollAreaAndDocumentKinds) {
+  Open();
+  auto* ex = dynamic_cast<CFixViewExWnd*>(view);
+  ASSERT_NE(ex, nullptr);
+  struct {
+    const char* text;
+    std::vector<std::pair<int, std::string>> links;
+  } kCases[] = {
+      {"W31A.TW", {{31, "W31A.TW"}}},
+      {" W31B.TW ", {{31, "W31A.TW"}, {32, "W31B.TW"}}},
+      {"2330.TW", {{31, "W31A.TW"}, {32, "W31B.TW"}}},
+      {"", {{31, "W31A.TW"}, {32, "W31B.TW"}}},
+  };
+  for (const auto& c : kCases) {
+    ex->OpenLink(c.text, "");
+    EXPECT_EQ(top.links, c.links) << c.text;
+  }
+  ASSERT_TRUE(view->HasTemplate());
+  EXPECT_GT(CFixViewWnd::LastScrollArea().cy, 0);
+  EXPECT_GT(CFixViewWnd::LastScrollArea().cx, 0);
+  view->DestroyWindow();
+  view = nullptr;
+  EXPECT_EQ(CFixViewWnd::LastScrollArea(), CSize(0, 0));
+  RegisterFixViews();
+  EXPECT_EQ(GetModuleViewClass(2), RUNTIME_CLASS(CFixViewWnd));
+  EXPECT_EQ(GetModuleViewClass(22), RUNTIME_CLASS(CFixViewExWnd));
+}
+
+// The page prints as it shows to the printer the print dialog chose: one page of a PDF file; a
+// cancelled dialog prints nothing.
+TEST_F(FixView, ThePagePrintsToThePrinterTheDialogChose) {
+  Open();
+  ASSERT_TRUE(DomBecomes("up 1.5|tr;下跌<b>|tg;12345678|;keep|")) << Dom();
+  const char* keep = std::getenv("GOX_SHOT_DIR");
+  const std::string pdf = (keep != nullptr && *keep != '\0' ? std::string(keep) : dir) + "/fixview-print.pdf";
+  CPrintDialog::SetChooser([](CPrintDialog&) { return static_cast<INT_PTR>(IDCANCEL); });
+  EXPECT_FALSE(view->Print());
+  CPrintDialog::SetChooser([&](CPrintDialog& dlg) {
+    dlg.m_strPrinter.Empty();
+    dlg.m_strOutput = pdf.c_str();
+    return static_cast<INT_PTR>(IDOK);
+  });
+  EXPECT_TRUE(view->Print());
+  CPrintDialog::SetChooser({});
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.rfind("%PDF", 0), 0u);
+  size_t pages = 0;
+  for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+    if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  EXPECT_EQ(pages, 1u);
+  // The view's print job and preview draw the page under their own scaling: twice the size
+  // gives about four times the ink.
+  auto ink = [&](int scale) {
+    CClientDC screen(view);
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, 600 * scale, 400 * scale);
+    CBitmap* old = mem.SelectObject(&bmp);
+    mem.SetMapMode(MM_ISOTROPIC);
+    mem.SetWindowExt(600, 400);
+    mem.SetViewportExt(600 * scale, 400 * scale);
+    view->OnPrint(&mem, 1, DMORIENT_PORTRAIT, nullptr);
+    mem.SetMapMode(MM_TEXT);
+    int n = 0;
+    for (int y = 0; y < 400 * scale; ++y)
+      for (int x = 0; x < 600 * scale; ++x)
+        if (mem.GetPixel(x, y) != RGB(255, 255, 255)) ++n;
+    mem.SelectObject(old);
+    return n;
+  };
+  const int one = ink(1), two = ink(2);
+  ASSERT_GT(one, 20);
+  EXPECT_GT(two, 3 * one);
+  EXPECT_LT(two, 5 * one);
 }
 
 TEST(FixViewTemplate, TheHtmlIsTheRootsFirstChildsText) {

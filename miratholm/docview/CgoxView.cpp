@@ -25,6 +25,7 @@
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CPrintDialog.h"
+#include "miratholm/docview/CFixViewWnd.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/atomicfile.h"
 #include "platform/win32/pathmap.h"
@@ -495,6 +496,11 @@ void CgoxView::PrintView() {
   const int scheme = m_pGoxDoc->GetUrlInfo().GetScheme();
   // Web documents print the page their view shows (its OnPrint).
   if (scheme == kSchemeModule) {
+    // The fixed-information pages print what their page shows.
+    if (auto* fix = dynamic_cast<CFixViewWnd*>(GetChildViewWnd())) {
+      fix->Print();
+      return;
+    }
     switch (m_pGoxDoc->GetModuleId()) {
       case 0: case 2: case 3: case 8: case 9: case 10: case 11: case 14: case 22:
         return;

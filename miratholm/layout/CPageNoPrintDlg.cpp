@@ -1,6 +1,9 @@
 #include "miratholm/layout/CPageNoPrintDlg.h"
+#include "miratholm/layout/PrintDialogSource.h"
+#include "platform/mfc/CPrintDialog.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/layout/CPageNoMap.h"
@@ -109,7 +112,11 @@ BOOL CPageNoPrintDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kPrint: {
       CString title;
       if (CWnd* owner = GetParentOwner()) owner->GetWindowText(title);
-      PrintTable(title, nullptr);
+      // The printer as the document views choose it: a CUPS queue or the PDF file printer.
+      std::unique_ptr<CPrintDialog> dlg = NewPrintDialog(this);
+      if (dlg->DoModal() != IDOK) return TRUE;
+      CString why;
+      if (!PrintTableTo(*dlg, title, &why) && !why.IsEmpty()) AfxMessageBox(why, MB_OK | MB_ICONERROR);
       return TRUE;
     }
     case kClose:
@@ -128,6 +135,21 @@ BOOL CPageNoPrintDlg::PrintTable(const CString& title, LPCSTR output, int dpi) {
   dm.dmPrintQuality = static_cast<short>(std::clamp(dpi, 72, 600));
   CDC printer;
   if (!printer.CreateDC(nullptr, "Printer", nullptr, &dm)) return FALSE;
+  DOCINFOA doc{sizeof(doc), title.IsEmpty() ? "PageNo" : title.GetString(), output, nullptr, 0};
+  if (printer.StartDoc(&doc) <= 0) return FALSE;
+  if (!DrawTablePages(printer, title)) {
+    printer.AbortDoc();
+    return FALSE;
+  }
+  return printer.EndDoc() > 0;
+}
+
+BOOL CPageNoPrintDlg::PrintTableTo(CPrintDialog& dlg, const CString& title, CString* why) {
+  return PrintDocument(dlg, title.IsEmpty() ? CString("PageNo") : title,
+                       [&](CDC& dc) { return DrawTablePages(dc, title); }, why);
+}
+
+BOOL CPageNoPrintDlg::DrawTablePages(CDC& printer, const CString& title) {
   const int dpiX = printer.GetDeviceCaps(LOGPIXELSX), dpiY = printer.GetDeviceCaps(LOGPIXELSY);
   const int width = printer.GetDeviceCaps(HORZRES), height = printer.GetDeviceCaps(VERTRES);
   const int mx = dpiX / 2, my = dpiY / 2;
@@ -152,11 +174,6 @@ BOOL CPageNoPrintDlg::PrintTable(const CString& title, LPCSTR output, int dpi) {
   // Columns of 12% and 24%, twice, stretched over the printable width.
   const int usable = width - 2 * mx;
   const int edges[5] = {mx, mx + usable / 6, mx + usable / 2, mx + usable * 4 / 6, mx + usable};
-  DOCINFOA doc{sizeof(doc), title.IsEmpty() ? "PageNo" : title.GetString(), output, nullptr, 0};
-  if (printer.StartDoc(&doc) <= 0) {
-    printer.SelectObject(oldFont);
-    return FALSE;
-  }
   CPen pen(PS_SOLID, std::max(1, dpiX / 150), RGB(0, 0, 0));
   CPen* oldPen = printer.SelectObject(&pen);
   printer.SetBkMode(TRANSPARENT);
@@ -185,9 +202,5 @@ BOOL CPageNoPrintDlg::PrintTable(const CString& title, LPCSTR output, int dpi) {
   }
   printer.SelectObject(oldPen);
   printer.SelectObject(oldFont);
-  if (!ok) {
-    printer.AbortDoc();
-    return FALSE;
-  }
-  return printer.EndDoc() > 0;
+  return ok;
 }

@@ -9,6 +9,9 @@
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/layout/CPageNoDlg.h"
 #include "miratholm/layout/CPageNoMap.h"
+#include "miratholm/layout/PrintDialogSource.h"
+#include "platform/gdi/cupsqueue_testutil.h"
+#include "platform/mfc/CPrintDialog.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/win32/pathmap.h"
@@ -104,6 +107,52 @@ TEST_F(PageNoPrint, TheNumberDialogGivesNumbersPagesAndClearsThem) {
   EXPECT_EQ(dlg.GetNamedCount(), 0);
   map.Lookup(501, url, name);
   EXPECT_TRUE(url.IsEmpty());
+  dlg.DestroyWindow();
+}
+
+// The table's print button asks the program's print dialog; the table goes to the CUPS queue it
+// chose, every page of it, and its text is there to read. A queue that is not there refuses the
+// job, and the refusal says why.
+TEST_F(PageNoPrint, ThePrintButtonSendsTheTableToTheQueueThePrintDialogChose) {
+  gox::test::PrivateCups cups;
+  std::string why;
+  if (!cups.Start(&why)) GTEST_SKIP() << why;
+  int asked = 0;
+  SetPrintDialogFactory([&](CWnd* parent) {
+    ++asked;
+    return std::make_unique<CPrintDialog>(FALSE, PD_ALLPAGES, parent);
+  });
+  CPrintDialog::SetChooser([](CPrintDialog& dlg) {
+    dlg.m_strPrinter = "testq";
+    return static_cast<INT_PTR>(IDOK);
+  });
+  CPageNoPrintDlg dlg(&owner, &map);
+  ASSERT_TRUE(dlg.Create(kPageNoPrintDialog, &owner));
+  dlg.SendMessage(WM_COMMAND, CPageNoPrintDlg::kPrint, 0);
+  EXPECT_EQ(asked, 1);
+  const std::string printed = cups.PrintedFile();
+  ASSERT_FALSE(printed.empty()) << cups.ErrorLog();
+  std::ifstream in(printed, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t pages = 0;
+  for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+    if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  EXPECT_GT(pages, 5u) << "507 rows take several pages";
+  if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+    const std::string txt = printed + ".txt";
+    ASSERT_EQ(std::system(("pdftotext -enc UTF-8 '" + printed + "' '" + txt + "'").c_str()), 0);
+    std::ifstream t(txt);
+    const std::string text((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("R&D"), std::string::npos);
+    EXPECT_NE(text.find("Plain"), std::string::npos);
+  }
+  CPrintDialog missing(FALSE);
+  missing.m_strPrinter = "no-such-queue";
+  CString refusal;
+  EXPECT_FALSE(dlg.PrintTableTo(missing, "Main", &refusal));
+  EXPECT_FALSE(refusal.IsEmpty());
+  CPrintDialog::SetChooser({});
+  SetPrintDialogFactory({});
   dlg.DestroyWindow();
 }
 

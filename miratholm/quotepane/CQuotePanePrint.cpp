@@ -1,5 +1,6 @@
 // The quote pane's printed report and its image at a scale.
 #include <algorithm>
+#include <memory>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/QuoteCellPaint.h"
@@ -8,7 +9,9 @@
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
+#include "miratholm/layout/PrintDialogSource.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CPrintDialog.h"
 
 namespace {
 
@@ -30,7 +33,9 @@ BOOL CQuotePaneWnd::GetPrintScale(int* scale) {
 
 int CQuotePaneWnd::GetPrintPageCount(int scale, int left, int top, int right, int bottom, int, int) {
   CClientDC dc(this);
-  return PreparePrint(&dc, scale, RECT{left, top, right, bottom});
+  const int pages = PreparePrint(&dc, scale, RECT{left, top, right, bottom});
+  m_print.job = !m_print.keys.empty();
+  return pages;
 }
 
 void CQuotePaneWnd::ResetPrintState() {
@@ -189,14 +194,28 @@ void CQuotePaneWnd::PrintPage(CDC* dc, int page) {
   if (old) dc->SelectObject(old);
 }
 
-BOOL CQuotePaneWnd::PrintToPdf(LPCSTR path) {
-  DEVMODEA dm{};
-  dm.dmSize = sizeof(dm);
-  dm.dmFields = DM_PRINTQUALITY | DM_PAPERSIZE;
-  dm.dmPaperSize = DMPAPER_A4;
-  dm.dmPrintQuality = 300;
-  CDC printer;
-  if (!printer.CreateDC(nullptr, "Printer", nullptr, &dm)) return FALSE;
+void CQuotePaneWnd::PrintPage(CDC* dc, int scale, int page, const CRect& cell, int x, int y) {
+  // A job that did not ask for the pages (the whole desktop's page) prints the picture, never a
+  // report left from an earlier job.
+  if (dc == nullptr || !m_print.job || m_print.keys.empty()) {
+    CPaneWnd::PrintPage(dc, scale, page, cell, x, y);
+    return;
+  }
+  // The report was laid out in device units: the job's scaling of the page's picture is left
+  // aside for it.
+  const int saved = dc->SaveDC();
+  dc->SetMapMode(MM_TEXT);
+  dc->SetWindowOrg(0, 0);
+  const int width = m_print.area.right - m_print.area.left, height = m_print.area.bottom - m_print.area.top;
+  const int left = std::max(0, (dc->GetDeviceCaps(HORZRES) - width) / 2) - m_print.area.left;
+  const int top = std::max(0, (dc->GetDeviceCaps(VERTRES) - height) / 2) - m_print.area.top;
+  dc->SetViewportOrg(left, top);
+  PrintPage(dc, page);
+  dc->RestoreDC(saved);
+  if (page >= m_print.pagesAcross * m_print.pagesDown) m_print.job = false;
+}
+
+BOOL CQuotePaneWnd::PrintReportPages(CDC& printer) {
   int scale = 1;
   GetPrintScale(&scale);
   scale = std::max(1, scale * printer.GetDeviceCaps(LOGPIXELSX) / 300);
@@ -204,21 +223,31 @@ BOOL CQuotePaneWnd::PrintToPdf(LPCSTR path) {
   const int mx = 150 * printer.GetDeviceCaps(LOGPIXELSX) / 300, my = 200 * printer.GetDeviceCaps(LOGPIXELSY) / 300;
   const RECT area{mx, my, printer.GetDeviceCaps(HORZRES) - mx, printer.GetDeviceCaps(VERTRES) - my};
   const int pages = PreparePrint(&printer, scale, area);
-  CString title = GetTitle(TRUE);
-  DOCINFOA doc{sizeof(doc), title, path, nullptr, 0};
-  if (printer.StartDoc(&doc) <= 0) return FALSE;
   for (int page = 1; page <= pages; ++page) {
-    if (printer.StartPage() <= 0) {
-      printer.AbortDoc();
-      return FALSE;
-    }
+    if (printer.StartPage() <= 0) return FALSE;
     PrintPage(&printer, page);
-    if (printer.EndPage() <= 0) {
-      printer.AbortDoc();
-      return FALSE;
-    }
+    if (printer.EndPage() <= 0) return FALSE;
   }
-  return printer.EndDoc() > 0;
+  return TRUE;
+}
+
+BOOL CQuotePaneWnd::PrintReport(CPrintDialog* dlg, CString* why) {
+  if (why) why->Empty();
+  std::unique_ptr<CPrintDialog> own;
+  if (dlg == nullptr) {
+    // The printer as the document views choose it: a CUPS queue or the PDF file printer.
+    own = NewPrintDialog(this);
+    if (own->DoModal() != IDOK) return FALSE;
+    dlg = own.get();
+  }
+  return PrintDocument(*dlg, GetTitle(TRUE), [this](CDC& dc) { return PrintReportPages(dc); }, why);
+}
+
+BOOL CQuotePaneWnd::PrintToPdf(LPCSTR path) {
+  CPrintDialog file(FALSE);
+  file.m_nPaperSize = DMPAPER_A4;
+  file.m_strOutput = path;
+  return PrintReport(&file);
 }
 
 void CQuotePaneWnd::Paint(CDC* dc, int scale) {

@@ -34,6 +34,7 @@
 #include "platform/mfc/CScrollBar.h"
 
 class CColorScheme;
+class CPrintDialog;
 class CDerivedQuoteCache;
 class CFontRef;
 class CQuoteModeData;
@@ -178,8 +179,16 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   int PreparePrint(CDC* dc, int scale, const RECT& area);
   // One page (from 1) of the prepared report into the DC, the area's origin at (left, top).
   void PrintPage(CDC* dc, int page);
+  // A page of the document view's print job (after GetPrintPageCount): the prepared report's
+  // page in the printer's own units, centred on the paper as the job's margins leave it; the
+  // pane's picture when no report was prepared.
+  void PrintPage(CDC* dc, int scale, int page, const CRect& cell, int x, int y) override;
   // Prints the whole report into a PDF file; FALSE when it cannot be written.
   BOOL PrintToPdf(LPCSTR path);
+  // Prints the whole report to the printer the print dialog chose (a CUPS queue or a PDF file);
+  // without a dialog the program's print dialog asks the user first. FALSE when cancelled or
+  // refused, *why then the queue's answer.
+  BOOL PrintReport(CPrintDialog* dlg = nullptr, CString* why = nullptr);
   int GetPrintPagesDown() const { return m_print.pagesDown; }
   int GetPrintPagesAcross() const { return m_print.pagesAcross; }
   int GetPrintRowsPerPage() const { return m_print.rowsPerPage; }
@@ -393,9 +402,12 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
     std::vector<int> breaks;   // first column of each page across, then the column count
     std::map<int, std::vector<CString>> texts;  // by stock index
     std::map<int, int> changes;                 // field-78 value by stock index
+    bool job = false;  // prepared for the document view's job (GetPrintPageCount), until its last page
   };
   void ResetPrintState();
   void PrintCell(CDC* dc, const RECT& cell, int field, const CString& text, int change);
+  // The report's pages on a started document.
+  BOOL PrintReportPages(CDC& printer);
   PrintState m_print;
   std::unique_ptr<CFont> m_printFont;
 

@@ -47,6 +47,9 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/resstrings.h"
 #include "platform/win32/tempdir_testutil.h"
+#include "miratholm/layout/PrintDialogSource.h"
+#include "platform/gdi/cupsqueue_testutil.h"
+#include "platform/mfc/CPrintDialog.h"
 
 #include <unistd.h>
 
@@ -1552,6 +1555,103 @@ TEST(QuotePaneMode, RegistrationMakesMode4AQuotePaneWithQuoteSettings) {
   EXPECT_NE(nullptr, dynamic_cast<CQuoteModeData*>(settings.get()));
   SetPaneWndClass(4, nullptr);
   SetModeDataClass(4, nullptr);
+}
+
+// The report goes to the printer the program's print dialog chose: on a CUPS queue every row
+// and column page of it arrives, its symbols readable; a cancelled dialog prints nothing.
+TEST_F(QuotePaneTest, TheReportGoesToTheQueueThePrintDialogChose) {
+  gox::test::PrivateCups cups;
+  std::string why;
+  if (!cups.Start(&why)) GTEST_SKIP() << why;
+  TestPane* pane = Open();
+  Deal(0, 1100);
+  SetPrintDialogFactory([](CWnd* parent) { return std::make_unique<CPrintDialog>(FALSE, PD_ALLPAGES, parent); });
+  CPrintDialog::SetChooser([](CPrintDialog&) { return static_cast<INT_PTR>(IDCANCEL); });
+  EXPECT_FALSE(pane->PrintReport());
+  CPrintDialog::SetChooser([](CPrintDialog& dlg) {
+    dlg.m_strPrinter = "testq";
+    return static_cast<INT_PTR>(IDOK);
+  });
+  ASSERT_TRUE(pane->PrintReport());
+  CPrintDialog::SetChooser({});
+  SetPrintDialogFactory({});
+  const std::string printed = cups.PrintedFile();
+  ASSERT_FALSE(printed.empty()) << cups.ErrorLog();
+  FILE* f = std::fopen(printed.c_str(), "rb");
+  ASSERT_NE(nullptr, f);
+  std::string bytes;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+  std::fclose(f);
+  size_t pages = 0;
+  for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+    if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  EXPECT_EQ(static_cast<int>(pages), pane->GetPrintPagesDown() * pane->GetPrintPagesAcross());
+  if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+    const std::string txt = printed + ".txt";
+    ASSERT_EQ(std::system(("pdftotext -enc UTF-8 '" + printed + "' '" + txt + "'").c_str()), 0);
+    FILE* t = std::fopen(txt.c_str(), "rb");
+    ASSERT_NE(nullptr, t);
+    std::string text;
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, t)) > 0;) text.append(buf, n);
+    std::fclose(t);
+    // The first row's code (its symbol without the market) and its name.
+    const std::string first = Order(1).at(0);
+    EXPECT_NE(text.find(first.substr(0, first.find('.'))), std::string::npos) << text;
+  }
+}
+
+// In the document view's print job the pane's pages are its report's: each page of the job, drawn
+// under the job's scaling of the picture, holds the rows of its own report page.
+TEST_F(QuotePaneTest, TheViewsPrintJobPrintsTheReportsPages) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  TestPane* pane = Open(LISTID_USER, "ID_1", 600, 300);
+  Deal(0, 1100);
+  const std::string pdf = dir_ + "/job.pdf";
+  DEVMODEA dm{};
+  dm.dmSize = sizeof dm;
+  dm.dmFields = DM_PRINTQUALITY | DM_PAPERSIZE;
+  dm.dmPaperSize = DMPAPER_A4;
+  dm.dmPrintQuality = 300;
+  CDC printer;
+  ASSERT_TRUE(printer.CreateDC(nullptr, "Printer", nullptr, &dm));
+  const int horz = printer.GetDeviceCaps(HORZRES);
+  // Rows of three to a page, as a long list would need several.
+  const int rowHeight = 3 * (pane->GetTextFont()->GetHeight() + 20);
+  CPaneWnd* asPane = pane;
+  const int pages = asPane->GetPrintPageCount(3, 0, 0, horz - 200, 3 * rowHeight, FALSE, 0);
+  ASSERT_GE(pages, 2);
+  DOCINFOA doc{sizeof doc, "job", pdf.c_str(), nullptr, 0};
+  ASSERT_GT(printer.StartDoc(&doc), 0);
+  CRect client;
+  pane->GetClientRect(&client);
+  for (int page = 1; page <= pages; ++page) {
+    ASSERT_GT(printer.StartPage(), 0);
+    printer.SetMapMode(MM_ISOTROPIC);
+    printer.SetWindowExt(client.Width(), client.Height());
+    printer.SetViewportExt(client.Width() * 4, client.Height() * 4);
+    printer.SetViewportOrg(100, 100);
+    asPane->PrintPage(&printer, 4, page, client, 0, 0);
+    ASSERT_GT(printer.EndPage(), 0);
+  }
+  ASSERT_GT(printer.EndDoc(), 0);
+  // The job's pages are the report's, down first and then across.
+  EXPECT_EQ(pane->GetPrintPagesDown() * pane->GetPrintPagesAcross(), pages);
+  for (int page = 1; page <= 2; ++page) {
+    const std::string txt = pdf + std::to_string(page) + ".txt";
+    const std::string cmd = "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " -enc UTF-8 '" + pdf +
+                            "' '" + txt + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    FILE* t = std::fopen(txt.c_str(), "rb");
+    ASSERT_NE(nullptr, t);
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, t)) > 0;) text.append(buf, n);
+    std::fclose(t);
+    // Three rows a page: the first page the first row, the second the fourth.
+    const std::string row = Order(4).at(page == 1 ? 0 : 3);
+    EXPECT_NE(text.find(row.substr(0, row.find('.'))), std::string::npos) << page << ": " << text;
+  }
 }
 
 }  // namespace

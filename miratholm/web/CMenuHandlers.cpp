@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
@@ -11,7 +12,9 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/system/Sha256.h"
 #include "miratholm/session/UserSettings.h"
+#include "miratholm/session/trade/TradeField.h"
 #include "miratholm/session/trade/TradeUidStore.h"
+#include "miratholm/session/trade/TradeValues.h"
 #include "miratholm/web/CHtmlMessageWnd.h"
 #include "miratholm/web/CWebPageWnd.h"
 #include "miratholm/web/CWebTradeWnd.h"
@@ -194,6 +197,47 @@ BOOL CMenuHolmPurchaseHandler::BuildAddress(const CString& url, const CString& a
   while (number.GetLength() < 7) number = "0" + number;
   out = FillPlaceholders(url, {branch, number});
   return TRUE;
+}
+
+IMPLEMENT_DYNCREATE(CMenuPurchaseHandler, CMenuCustomHandler)
+
+BOOL CMenuPurchaseHandler::BuildPost(LPCSTR tsid, CString& headers, std::string& body) {
+  headers.Empty();
+  body.clear();
+  CTradeUidEntry* entry = TradeUidStore().FindEntry(tsid);
+  const CString password = GetUserSettings().m_strPassword;
+  if (entry == nullptr || password.IsEmpty()) return FALSE;
+  CDealMgr* deals = DealMgr();
+  ITSObject* ts = deals ? deals->GetTSObject(tsid) : nullptr;
+  const CString fieldKey = TradeServiceFieldKey(ts);
+  if (ts) ts->Release();
+  if (fieldKey.IsEmpty()) return FALSE;
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  const CString stamp = FormatServerStamp(tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec,
+                                          (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday);
+  // The password under the stamp and the field key: the brokerage deciphers it as it does the
+  // password of its pages, with the stamp the body names.
+  CString seed, cipher;
+  if (!EncryptTradeServiceField(password, seed, cipher, stamp + fieldKey, FALSE, TRUE) || cipher.IsEmpty()) return FALSE;
+  CString plain;
+  plain.Format("time=%s&pwd=%s", UrlEncoded(stamp).GetString(), cipher.GetString());
+  CString lines = entry->BuildIdentityHeaders(CString());
+  std::string enciphered;
+  if (!EncryptPostBody(std::string(plain.GetString()), lines, &enciphered) || enciphered.empty()) return FALSE;
+  headers = lines;
+  body = std::move(enciphered);
+  return TRUE;
+}
+
+BOOL CMenuPurchaseHandler::Execute(LPCSTR url, LPCSTR tsid, const int*) {
+  CString headers;
+  std::string body;
+  if (url == nullptr || *url == '\0' || !BuildPost(tsid, headers, body)) return FALSE;
+  CWebPageWnd* wnd = CWebPageWnd::Open(nullptr);
+  if (wnd == nullptr) return FALSE;
+  return wnd->PostPage(LoadUiString(kStrAppTitle), url, headers, body);
 }
 
 BOOL CMenuHolmPurchaseHandler::Execute(LPCSTR url, LPCSTR tsid, const int*) {

@@ -10,6 +10,9 @@
 // - CMenuHolmHandler runs the command as "command://sz_SelfCmd?<id>" through the main frame:
 //   the self-command runner posts the view's query to its address in the program's web page
 //   window (or a browser window for a "[OPENNEWIE]" address).
+// - CMenuPurchaseHandler posts the customer's login password, enciphered under the trade
+//   service's field key, in a body enciphered as the service's pages are ("M1"), with the
+//   service's identity headers, and shows the brokerage's answer.
 // - CMenuHolmPurchaseHandler puts the flagged account's branch and number into the address's
 //   two "%s" (never read as a format).
 // - CMenuObelFormFiller opens the address and, once the page of the address's host has loaded,
@@ -23,6 +26,7 @@
 // UI thread only.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/mfc/CTime.h"
 #include "platform/mfc/afxwin.h"
@@ -53,6 +57,19 @@ class CMenuHolmHandler : public CMenuCustomHandler {
   DECLARE_DYNCREATE(CMenuHolmHandler)
  public:
   BOOL Execute(LPCSTR url, LPCSTR tsid, const int* pCommand) override;
+};
+
+class CMenuPurchaseHandler : public CMenuCustomHandler {
+  DECLARE_DYNCREATE(CMenuPurchaseHandler)
+ public:
+  // Posts the sign-on body to the address in the program's web page window, over the trade
+  // service's protected channel; FALSE (nothing sent) without the service's identity, the login
+  // password or its field key, or when the body cannot be enciphered.
+  BOOL Execute(LPCSTR url, LPCSTR tsid, const int* pCommand) override;
+  // The request: the service's identity headers with the body cipher's two lines, and the
+  // enciphered body of "time=<stamp>&pwd=<the login password enciphered under the stamp and the
+  // service's field key, URL-encoded>". The password is never in either in the clear.
+  static BOOL BuildPost(LPCSTR tsid, CString& headers, std::string& body);
 };
 
 class CMenuHolmPurchaseHandler : public CMenuCustomHandler {

@@ -35,6 +35,24 @@ void CWebPageWnd::SetPage(const CString& title, const CString& url, const CStrin
   m_page.Navigate(url, headers, postData.IsEmpty() ? nullptr : postData.GetString(), postData.GetLength());
 }
 
+BOOL CWebPageWnd::PostPage(const CString& title, const CString& url, const CString& headers, const std::string& body) {
+  SetWindowText(title);
+  m_strUrl = url;
+  m_strHeaders = headers;
+  m_strPost.Empty();  // the body need not be text
+  CGoxHtmlCtrl& ctrl = m_page.GetCtrl();
+  if (!ctrl.GetSafeHwnd()) return FALSE;
+  CString host = url;
+  const int scheme = host.Find("://");
+  if (scheme >= 0) host = host.Mid(scheme + 3);
+  const int end = host.FindOneOf(":/?#");
+  if (end >= 0) host = host.Left(end);
+  host.MakeLower();
+  if (!host.IsEmpty()) ctrl.SetTrustedHosts({host});
+  return ctrl.Navigate2(url, 0, nullptr, headers.IsEmpty() ? nullptr : headers.GetString(), body.data(),
+                        static_cast<int>(body.size()));
+}
+
 void CWebPageWnd::OnDocumentComplete(const CString& url) {
   if (url == "about:blank" || !m_onLoaded) return;
   // The handler may replace itself or close the window.

@@ -6,6 +6,7 @@
 // UI thread only.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "clientlibs/goxUI/CHtmlExternal.h"
 #include "miratholm/web/CHtmlMessageWnd.h"
@@ -18,6 +19,10 @@ class CWebPageWnd : public CWnd, public CHtmlExternal {
   static CWebPageWnd* Open(CWnd* pOwner, int cx = kDefaultWidth, int cy = kDefaultHeight);
   // Shows the page: the title, then the address with the headers and body (either may be empty).
   void SetPage(const CString& title, const CString& url, const CString& headers, const CString& postData);
+  // Posts body (any bytes) to the address with the headers, which go along with this request
+  // only; the address's host is trusted for it, so the engine sends them. FALSE when the page
+  // cannot go.
+  BOOL PostPage(const CString& title, const CString& url, const CString& headers, const std::string& body);
   // Called once per loaded top-level page with its address.
   void SetLoadedHandler(std::function<void(CWebPageWnd*, const CString&)> fn) { m_onLoaded = std::move(fn); }
   CHtmlMessageWnd& GetPage() { return m_page; }

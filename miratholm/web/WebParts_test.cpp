@@ -24,6 +24,10 @@
 #include "miratholm/web/CMenuHandlers.h"
 #include "miratholm/web/CWebTradeWnd.h"
 #include "platform/win32/pathmap.h"
+#include "miratholm/web/CWebPageWnd.h"
+#include "clientlibs/goxUtil/CEncryptEngine.h"
+#include "sim/brokerage/BrokerageCodec.h"
+#include "sim/brokerage/BrokerageKeys.h"
 
 namespace {
 
@@ -223,6 +227,167 @@ TEST_F(WithHost, SelfCommandsPostTheViewQueryAndTheMarkerCountsOnlyAfterTheStart
   const int cmd = 321;
   holm.Execute("ignored", "SIM", &cmd);
   EXPECT_EQ(host.commands, (std::vector<CString>{"command://sz_SelfCmd?321"}));
+}
+
+// What the brokerage reads of a purchase post: the body deciphered under its key numbers, the
+// form's time stamp, and the password deciphered under the stamp and the field key.
+struct PurchaseSeen {
+  std::string form, time, password;
+};
+bool ReadPurchase(const std::string& fieldKey, const std::string& encKey, const std::string& body, PurchaseSeen* seen) {
+  int date = 0, number = 0;
+  if (!sim::BrokerageCodec::ParseEncKey(encKey, &date, &number)) return false;
+  CEncryptEngine engine;
+  CEncryptSeed seed;
+  BYTE* plain = nullptr;
+  int length = 0;
+  if (engine.Init() < 0 || engine.GenSeed(date, number, seed) < 0 ||
+      engine.DecryptData(seed, body.data(), static_cast<int>(body.size()), &plain, &length) < 0)
+    return false;
+  seen->form.assign(reinterpret_cast<const char*>(plain), static_cast<size_t>(length));
+  CEncryptEngine::FreeBuffer(plain);
+  for (const auto& [name, value] : sim::BrokerageCodec::DecodeForm(seen->form)) {
+    if (name == "time") seen->time = value;
+    CString password;
+    if (name == "pwd") {
+      seen->password = engine.DecryptMessage((seen->time + fieldKey).c_str(), value.c_str(), password) >= 0 ? password.GetString() : "?";
+    }
+  }
+  return true;
+}
+
+std::string HeaderValue(const CString& lines, const char* name) {
+  const std::string text(lines.GetString()), key = std::string(name) + ": ";
+  const size_t at = text.find(key);
+  return at == std::string::npos ? std::string() : text.substr(at + key.size(), text.find("\r\n", at) - at - key.size());
+}
+
+// The purchase post carries the service's identity and the login password only enciphered: the
+// brokerage deciphers the body and, under the body's time stamp, the password; neither the body
+// nor the headers hold it in the clear. Without the identity, the password or the field key
+// nothing is built.
+TEST_F(WithHost, ThePurchasePostCarriesThePasswordOnlyEnciphered) {
+  const std::string keyFile = sim::BrokerageKeys::Locate("");
+  sim::BrokerageKeys keys;
+  std::string error;
+  ASSERT_TRUE(keys.Load(keyFile, &error)) << error;
+  ::setenv("GOX_TSKEYS", keyFile.c_str(), 1);
+  GetUserSettings().m_strUserName = "D0001";
+  CString headers;
+  std::string body;
+  EXPECT_FALSE(CMenuPurchaseHandler::BuildPost("SIM", headers, body)) << "no identity";
+  AddAccounts("D0001", {{"B01-0000123", 1}});
+  EXPECT_FALSE(CMenuPurchaseHandler::BuildPost("SIM", headers, body)) << "no password";
+  GetUserSettings().m_strPassword = "pw&12=34";
+  ASSERT_TRUE(CMenuPurchaseHandler::BuildPost("SIM", headers, body));
+  EXPECT_EQ(HeaderValue(headers, "X-Zoph-UID"), "D0001");
+  EXPECT_EQ(HeaderValue(headers, "X-Zoph-EncMethod"), "M1");
+  EXPECT_EQ(body.find("pw&12=34"), std::string::npos);
+  EXPECT_EQ(std::string(headers.GetString()).find("pw&12=34"), std::string::npos);
+  PurchaseSeen seen;
+  ASSERT_TRUE(ReadPurchase(keys.fieldKey, HeaderValue(headers, "X-Zoph-EncKey"), body, &seen));
+  EXPECT_EQ(seen.form.rfind("time=", 0), 0u) << seen.form;
+  EXPECT_EQ(seen.time.size(), 15u) << seen.time;
+  EXPECT_EQ(seen.password, "pw&12=34");
+  EXPECT_EQ(seen.form.find("pw&12=34"), std::string::npos);
+  ::setenv("GOX_TSKEYS", "/nonexistent/TSKeys.ini", 1);
+  EXPECT_FALSE(CMenuPurchaseHandler::BuildPost("SIM", headers, body)) << "no field key";
+  ::unsetenv("GOX_TSKEYS");
+
+  // The handler posts it to the brokerage's page, which reads the same.
+  CString why;
+  if (!EngineRuns(&why)) GTEST_SKIP() << why.GetString();
+  ::setenv("GOX_TSKEYS", keyFile.c_str(), 1);
+  std::mutex mu;
+  std::vector<std::pair<std::string, std::string>> got;  // EncKey, body
+  std::string uid;
+  httplib::Server http;
+  http.Post("/purchase.aspx", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(mu);
+    got.emplace_back(req.get_header_value("X-Zoph-EncKey"), req.body);
+    uid = req.get_header_value("X-Zoph-UID");
+    res.set_content("<html><head><title>bought</title></head><body>ok</body></html>", "text/html");
+    res.set_header("Connection", "close");
+  });
+  const int port = http.bind_to_any_port("127.0.0.1");
+  std::thread server([&] { http.listen_after_bind(); });
+  while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  CMenuPurchaseHandler handler;
+  const int cmd = 5001;
+  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/purchase.aspx";
+  const BOOL executed = handler.Execute(url.c_str(), "SIM", &cmd);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (bool done = false; executed && !done && std::chrono::steady_clock::now() < end;) {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    std::lock_guard<std::mutex> lock(mu);
+    done = !got.empty();
+    if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  http.stop();
+  server.join();
+  ::unsetenv("GOX_TSKEYS");
+  ASSERT_TRUE(executed);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(uid, "D0001");
+  ASSERT_TRUE(ReadPurchase(keys.fieldKey, got[0].first, got[0].second, &seen));
+  EXPECT_EQ(seen.password, "pw&12=34");
+  // The handler's window goes (it deletes itself).
+  std::vector<HWND> pages;
+  ::EnumWindows(
+      [](HWND w, LPARAM out) -> BOOL {
+        if (dynamic_cast<CWebPageWnd*>(CWnd::FromHandlePermanent(w))) reinterpret_cast<std::vector<HWND>*>(out)->push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&pages));
+  EXPECT_EQ(pages.size(), 1u);
+  for (HWND w : pages) ::DestroyWindow(w);
+}
+
+// A self command's query reaches the brokerage's page as the body of a form post, in the web page
+// window the runner keeps, and a second command posts in the same window.
+TEST_F(WithHost, ASelfCommandPostsItsQueryInTheRunnersWindow) {
+  CString why;
+  if (!EngineRuns(&why)) GTEST_SKIP() << why.GetString();
+  std::mutex mu;
+  std::vector<std::pair<std::string, std::string>> got;  // content type, body
+  httplib::Server http;
+  http.Post("/p.aspx", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(mu);
+    got.emplace_back(req.get_header_value("Content-Type"), req.body);
+    res.set_content("<html><head><title>page</title></head><body>ok</body></html>", "text/html");
+    res.set_header("Connection", "close");
+  });
+  const int port = http.bind_to_any_port("127.0.0.1");
+  std::thread server([&] { http.listen_after_bind(); });
+  while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const CString base = ("http://127.0.0.1:" + std::to_string(port) + "/p.aspx").c_str();
+  const CString headers = "Content-Type:application/x-www-form-urlencoded\r\n";
+  CSelfCmdRunner runner;
+  auto waitFor = [&](size_t n) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+      MSG msg;
+      while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+      std::lock_guard<std::mutex> lock(mu);
+      if (got.size() >= n) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  };
+  runner.OpenInWebDialog(base, headers, "b=B01&a=0000123");
+  CWnd* first = runner.GetWebDialog();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(waitFor(1));
+  runner.OpenInWebDialog(base, headers, "b=B02&a=7");
+  EXPECT_EQ(runner.GetWebDialog(), first);
+  EXPECT_TRUE(waitFor(2));
+  http.stop();
+  server.join();
+  std::lock_guard<std::mutex> lock(mu);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0], std::make_pair(std::string("application/x-www-form-urlencoded"), std::string("b=B01&a=0000123")));
+  EXPECT_EQ(got[1].second, "b=B02&a=7");
 }
 
 TEST(MenuHandlers, TheFormFillerNeverTouchesAPassword) {

@@ -105,7 +105,7 @@ TEST_F(ModePanesTest, EachModeOfThePageGetsItsPaneAndPaintsFromTheMarket) {
   EXPECT_TRUE(ts->IsAlertGrid());
   ASSERT_NE(ts->GetAlertGrid(), nullptr);
   EXPECT_TRUE(ts->GetAlertGrid()->IsWindowVisible());
-  ts->SendMessage(WM_COMMAND, 9008, 0);
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindDealList, 0);
   EXPECT_TRUE(ts->IsDealList());
   EXPECT_EQ(ts->GetAlertGrid(), nullptr);
   ASSERT_FALSE(ts->Symbols().empty());
@@ -126,7 +126,7 @@ TEST_F(ModePanesTest, TheDealListsBlocksAreGridsOverOneRingOfDeals) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({5, 3}));
   auto* ts = dynamic_cast<VURPaneWnd*>(Pane(0));
   ASSERT_NE(ts, nullptr);
-  ts->SendMessage(WM_COMMAND, 9008, 0);
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindDealList, 0);
   ts->SendMessage(WM_COMMAND, 9004, 0);  // two blocks
   ASSERT_EQ(ts->DealGridCount(), 2);
   const int stored = ts->DealRing().GetStoredCount();
@@ -154,7 +154,7 @@ TEST_F(ModePanesTest, TheDealListsBlocksAreGridsOverOneRingOfDeals) {
     EXPECT_EQ(second->SlotOfLine(lines - 1), -1);
     EXPECT_FALSE(second->GetCellLook(lines - 1, 0, &look));
   }
-  ts->SendMessage(WM_COMMAND, 9009, 0);  // the symbol list has no grids
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindSymbolList, 0);  // the symbol list has no grids
   EXPECT_EQ(ts->DealGridCount(), 0);
 }
 
@@ -167,7 +167,7 @@ TEST_F(ModePanesTest, TheDealListListsTheServersAlertsOfTheLockedListsSymbols) {
   ASSERT_NE(ts, nullptr);
   EXPECT_TRUE(ts->AlertSymbols().empty()) << "the alert grid has feeds of its own";
   EXPECT_TRUE(server_->TSAlertSymbols().empty());
-  ts->SendMessage(WM_COMMAND, 9008, 0);
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindDealList, 0);
   ASSERT_FALSE(ts->Symbols().empty());
   std::string joined;
   for (const std::string& s : ts->Symbols()) joined += (joined.empty() ? "" : ",") + s;
@@ -194,7 +194,8 @@ TEST_F(ModePanesTest, TheDealListListsTheServersAlertsOfTheLockedListsSymbols) {
     }
   }
   KeepShot("modepanes-tsalerts");
-  // A row's symbol menu is the main frame's menu of that symbol with 6120 to add it to a list.
+  // A row's symbol menu is the main frame's menu of that symbol with 6120 to add it to a list and
+  // 6426 to set up its alerts.
   struct Source : IQuoteSymbolMenuSource {
     std::vector<CString> asked;
     HMENU CreateSymbolMenu(CStockKey* key, const CString& symbol) override {
@@ -214,19 +215,20 @@ TEST_F(ModePanesTest, TheDealListListsTheServersAlertsOfTheLockedListsSymbols) {
   ASSERT_TRUE(ts->BuildRowSymbolMenu(rowId, menu));
   SetQuoteSymbolMenuSource(nullptr);
   ASSERT_EQ(source.asked, std::vector<CString>{CString(first.c_str())});
-  ASSERT_EQ(menu.GetMenuItemCount(), 3);
+  ASSERT_EQ(menu.GetMenuItemCount(), 4);
   EXPECT_EQ(menu.GetMenuItemID(0), 8041u);
   EXPECT_EQ(menu.GetMenuItemID(2), VURPaneWnd::kCmdAddToList);
+  EXPECT_EQ(menu.GetMenuItemID(3), VURPaneWnd::kCmdAlertSetup);
   EXPECT_EQ(ts->SelectedSymbol(), CString(first.c_str()));
   menu.DestroyMenu();
-  ts->SendMessage(WM_COMMAND, 9009, 0);  // the symbol list holds them too
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindSymbolList, 0);  // the symbol list holds them too
   EXPECT_EQ(joined, ts->AlertSymbols());
   ts->OnShowPane(FALSE);
   EXPECT_TRUE(ts->AlertSymbols().empty());
   EXPECT_TRUE(server_->TSAlertSymbols().empty());
   ts->OnShowPane(TRUE);
   EXPECT_EQ(ts->Symbols().size(), server_->TSAlertSymbols().size());
-  ts->SendMessage(WM_COMMAND, 9010, 0);  // the alert grid
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindAlertGrid, 0);  // the alert grid
   EXPECT_TRUE(ts->IsAlertGrid());
   EXPECT_TRUE(server_->TSAlertSymbols().empty());
 }
@@ -241,7 +243,7 @@ TEST_F(ModePanesTest, TheDealAndSymbolListsColumnsTakeTheWidthOfTheirTexts) {
   ASSERT_NE(md, nullptr);
   CRect client;
   ts->GetClientRect(&client);
-  for (UINT command : {9008u, 9009u}) {
+  for (UINT command : {VURPaneWnd::kCmdKindDealList, VURPaneWnd::kCmdKindSymbolList}) {
     ts->SendMessage(WM_COMMAND, command, 0);
     Play(30);
     ASSERT_GT(ts->RowCount(), 0) << command;

@@ -17,9 +17,13 @@
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
 #include "miratholm/panes/signals/CAlertGrid.h"
 #include "miratholm/layout/settings/vur/VURModeData.h"
+#include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/marquee/TimeSalesMarquee.h"
 #include "miratholm/marquee/AlertTSEventRegistry.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -32,7 +36,9 @@ namespace {
 constexpr int kColBack = 20, kColText = 21, kColTitle = 22, kColHeader = 41, kColFlat = 27, kColUp = 28, kColDown = 29;
 constexpr int kMaxSymbols = 200;
 constexpr UINT kCmdColumnsFirst = 9003, kCmdColumnsLast = 9007;
-constexpr UINT kCmdDealList = 9008, kCmdSymbolList = 9009, kCmdAlertGrid = 9010;
+constexpr UINT kCmdAlertGrid = VURPaneWnd::kCmdKindAlertGrid, kCmdMarquee = VURPaneWnd::kCmdKindMarquee;
+constexpr UINT kPaneMenuId = 9001;
+constexpr int kScrollWidth = 16;
 constexpr UINT kMsgListChange = 0x46e;
 
 CMemDCCache& Cache() {
@@ -49,7 +55,48 @@ std::vector<int> Kinds(const CStringArray* list) {
   return out;
 }
 
+VURPaneWnd::AlertSetupHandler& AlertSetup() {
+  static VURPaneWnd::AlertSetupHandler handler;
+  return handler;
+}
+
+std::vector<std::string> SplitSymbols(const CString& csv) {
+  std::vector<std::string> out;
+  std::string text(csv.GetString());
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find(',', at);
+    if (end == std::string::npos) end = text.size();
+    std::string s = text.substr(at, end - at);
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    if (!s.empty()) out.push_back(s);
+    at = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
+
+int AddSymbolsToUserList(CGoxSymbolListMgr* mgr, const CString& listId, const CString& symbols) {
+  if (mgr == nullptr || listId.IsEmpty()) return 0;
+  std::vector<CGoxSymbolListMgr::ListData> lists = mgr->GetUserLists();
+  auto list = std::find_if(lists.begin(), lists.end(), [&](const auto& l) { return l.id == listId.GetString(); });
+  if (list == lists.end()) return 0;
+  int added = 0;
+  for (const std::string& s : SplitSymbols(symbols)) {
+    const bool known = std::any_of(list->entries.begin(), list->entries.end(),
+                                   [&](const std::string& e) { return CString(e.c_str()).CompareNoCase(s.c_str()) == 0; });
+    if (known) continue;
+    list->entries.push_back(s);
+    ++added;
+  }
+  // Nothing new: the file stays as it is.
+  if (added > 0 && mgr->SetUserLists(lists) == 0) return 0;
+  return added;
+}
+
+void VURPaneWnd::SetAlertSetupHandler(AlertSetupHandler handler) { AlertSetup() = std::move(handler); }
 
 namespace vurcolumns {
 
@@ -92,10 +139,16 @@ BEGIN_MESSAGE_MAP(VURPaneWnd, CModePaneBase)
   ON_WM_CONTEXTMENU()
   ON_WM_LBUTTONDOWN()
   ON_COMMAND_RANGE(kCmdColumnsFirst, kCmdColumnsLast, OnColumnCount)
-  ON_COMMAND_RANGE(kCmdDealList, kCmdAlertGrid, OnContentKind)
+  ON_COMMAND_RANGE(kCmdAlertGrid, kCmdMarquee, OnContentKind)
+  ON_COMMAND_RANGE(kCmdMarqueeSlow, kCmdMarqueeFast, OnMarqueeSpeed)
+  ON_COMMAND(kCmdFitColumns, OnFitColumns)
+  ON_COMMAND(kCmdAddToGroup, OnAddToGroup)
+  ON_COMMAND(kCmdAlertSetup, OnAlertSetup)
+  ON_WM_VSCROLL()
   ON_COMMAND_RANGE(kCmdColumnLeft, kCmdColumnRight, OnColumnScroll)
   ON_COMMAND(kCmdAddToList, OnAddToList)
   ON_MESSAGE(kMsgAlertColumnsChanged, OnGridColumnsChanged)
+  ON_MESSAGE(kMsgAlertRowsChanged, OnGridRowsChanged)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kMsgAlertsWaiting, OnAlertsWaiting)
   ON_MESSAGE(kMsgListChange, OnListChange)
@@ -174,6 +227,7 @@ VURPaneWnd::VURPaneWnd() : CModePaneBase(kMode), m_pool(0) {}
 
 VURPaneWnd::~VURPaneWnd() {
   UnsubscribeAlerts();
+  if (m_pMarquee) m_pMarquee->DestroyView();
   delete m_pGrid;
 }
 
@@ -184,6 +238,9 @@ CMemDCCache* VURPaneWnd::MemDCCache() { return &Cache(); }
 void VURPaneWnd::OnDestroy() {
   UnsubscribeAlerts();
   if (m_pGrid) m_pGrid->Close();
+  if (m_pMarquee) m_pMarquee->DestroyView();
+  m_pMarquee.reset();
+  if (m_rowScroll.GetSafeHwnd()) m_rowScroll.DestroyWindow();
   for (auto& g : m_dealGrids) g->DestroyWindow();
   m_dealGrids.clear();
   if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
@@ -199,13 +256,55 @@ bool VURPaneWnd::IsAlertGrid() {
 
 bool VURPaneWnd::IsDealList() {
   VURModeData* md = GetVURSettings();
-  return md != nullptr && md->GetUIType() != 1 && md->GetType() != 1;
+  return md != nullptr && md->GetUIType() != 1 && md->GetType() != 1 && md->GetType() != 2;
+}
+
+bool VURPaneWnd::IsMarquee() {
+  VURModeData* md = GetVURSettings();
+  return md != nullptr && md->GetUIType() != 1 && md->GetType() == 2;
+}
+
+BOOL VURPaneWnd::FindSymbol(const CString& symbol, int* key) {
+  std::lock_guard<std::mutex> lock(m_symbolsMu);
+  for (size_t i = 0; i < m_symbols.size(); ++i) {
+    if (symbol.CompareNoCase(m_symbols[i].c_str()) != 0) continue;
+    if (key) *key = static_cast<int>(i);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+CString VURPaneWnd::GetSymbolOfKey(int key) {
+  std::lock_guard<std::mutex> lock(m_symbolsMu);
+  return key >= 0 && key < static_cast<int>(m_symbols.size()) ? CString(m_symbols[static_cast<size_t>(key)].c_str())
+                                                               : CString();
+}
+
+// The marquee hears the library's alerts itself (on the library's thread) and finds their
+// symbols in the pane's list; it is made afresh for a new list so that it keeps none of the old.
+void VURPaneWnd::RebuildMarquee() {
+  VURModeData* md = GetVURSettings();
+  if (m_pMarquee) {
+    m_pMarquee->DestroyView();
+    m_pMarquee.reset();
+  }
+  if (!m_hWnd || md == nullptr || !IsMarquee()) return;
+  auto marquee = std::make_unique<CTimeSalesMarqueeWnd>(this);
+  marquee->SetFonts(md->GetFont(0), md->GetFont(1));
+  if (!marquee->CreateView(this)) return;
+  marquee->ApplySettings(md);
+  marquee->SetSymbolHandler([this](const CString& symbol, BOOL dbl) { OnAlertLink(symbol, dbl ? 1 : 0); });
+  m_pMarquee = std::move(marquee);
 }
 
 void VURPaneWnd::RebuildContent() {
   VURModeData* md = GetVURSettings();
   if (!m_hWnd || md == nullptr) return;
   RebuildDealGrids();
+  if (IsMarquee() != (m_pMarquee != nullptr)) RebuildMarquee();
+  if (!m_rowScroll.GetSafeHwnd())
+    m_rowScroll.Create(nullptr, nullptr, WS_CHILD | WS_CLIPSIBLINGS | SBS_VERT, CRect(0, 0, 0, 0), this, kRowScrollId,
+                       nullptr, Scheme() ? Scheme()->GetStyle() : 0);
   if (!IsAlertGrid()) {
     if (m_pGrid) {
       m_pGrid->Close();
@@ -215,6 +314,7 @@ void VURPaneWnd::RebuildContent() {
     return;
   }
   if (m_pGrid == nullptr) {
+    m_lastMaxRow = -1;
     m_pGrid = new CAlertGrid;
     CRect empty(0, 0, 0, 0), title(0, 0, 0, TitleHeight());
     // A grid that cannot be made leaves the pane's own area empty, never a pane that fails.
@@ -226,6 +326,7 @@ void VURPaneWnd::RebuildContent() {
     }
   }
   m_pGrid->ApplySettings(md->GetListID(FALSE), md);
+  m_pGrid->SetOuterRowScroll(TRUE);
   // The columns start where the page last left them.
   m_pGrid->ScrollToColumn(md->GetFirstCol() >= 0 ? md->GetFirstCol() : m_pGrid->GetLeadColumnCount());
   for (UINT i = 0; i < 2; ++i)
@@ -363,7 +464,12 @@ BOOL VURPaneWnd::Resubscribe() {
   if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
   m_hList = 0;
   m_pool.ClearPoolStockKey();
-  m_symbols = symbols;
+  {
+    std::lock_guard<std::mutex> lock(m_symbolsMu);
+    m_symbols = symbols;
+  }
+  // The marquee keeps no alert of the old list.
+  if (m_pMarquee) RebuildMarquee();
   m_fitWidths.clear();
   m_deals.clear();
   m_dealRing.SetCapacity(static_cast<int>(kMaxDeals));
@@ -423,6 +529,11 @@ void VURPaneWnd::SetTitleFlag(int flag) {
 
 void VURPaneWnd::OnLayoutChanged() {
   m_fitWidths.clear();
+  if (VURModeData* md = GetVURSettings(); md && m_pMarquee) {
+    m_pMarquee->SetFonts(md->GetFont(0), md->GetFont(1));
+    m_pMarquee->SetSpeedIndex(md->GetMarqueeData());
+    m_pMarquee->RemeasureAndRedraw();
+  }
   RebuildContent();
   Relayout();
   if (m_pGrid) m_pGrid->OnFontChanged();
@@ -446,6 +557,17 @@ void VURPaneWnd::Relayout() {
     // The grid's title strip holds its buttons and search: it is never less than 24 high.
     const CRect title(client.left, client.top, client.right, client.top + std::max(TitleHeight(), 24));
     m_pGrid->Layout(&client, &title, 0);
+    // Rows out of view: the row scroll bar takes the column at the right.
+    if (m_pGrid->HasHiddenRows()) {
+      CRect narrow = client;
+      narrow.right = std::max(narrow.left, narrow.right - kScrollWidth);
+      m_pGrid->Layout(&narrow, &title, 0);
+    }
+  }
+  LayoutRowScroll();
+  if (m_pMarquee) {
+    const CRect area(client.left, client.top + TitleHeight(), client.right, client.bottom);
+    m_pMarquee->PlaceView(&area);
   }
   LayoutColumnButtons();
   LayoutDealGrids();
@@ -543,8 +665,17 @@ void VURPaneWnd::Paint(CDC* dc, int scale) {
   if (dc == nullptr || GetVURSettings() == nullptr) return;
   scale = std::max(scale, 1);
   Draw(dc);
+  if (m_pMarquee) m_pMarquee->PrintView(dc, scale);
   if (!m_pGrid || !m_pGrid->GetSafeHwnd()) return;
   m_pGrid->Print(dc, scale);
+  if (m_rowScroll.GetSafeHwnd() && m_rowScroll.IsWindowVisible()) {
+    CRect rc;
+    m_rowScroll.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    const CPoint old = dc->OffsetViewportOrg(rc.left * scale, rc.top * scale);
+    m_rowScroll.Printing(dc);
+    dc->SetViewportOrg(old);
+  }
   for (VURColumnButton& b : m_columnButtons) {
     if (!b.GetSafeHwnd() || !b.IsWindowVisible()) continue;
     CRect rc;
@@ -606,7 +737,8 @@ void VURPaneWnd::Draw(CDC* dc) {
     RECT rc = {client.left + 2, client.top, client.right, client.top + titleH};
     dc->DrawText(GetTitle(TRUE), &rc, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
-  if (!m_dealGrids.empty()) return;
+  // The deal list's grids and the marquee draw themselves.
+  if (!m_dealGrids.empty() || IsMarquee()) return;
   CFontRef* font = md->GetFont(1);
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   const std::vector<int> cols = Columns();
@@ -662,6 +794,12 @@ void VURPaneWnd::Draw(CDC* dc) {
 // ---- Input, commands and notifications --------------------------------------------------------
 
 BOOL VURPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  // The alert grid's rows go a page a notch through its row scroll bar.
+  if (IsAlertGrid()) {
+    if (!NeedsRowScroll() || delta == 0 || delta % WHEEL_DELTA != 0) return FALSE;
+    SendMessage(WM_VSCROLL, MAKEWPARAM(delta < 0 ? SB_PAGEDOWN : SB_PAGEUP, 0), reinterpret_cast<LPARAM>(m_rowScroll.GetSafeHwnd()));
+    return TRUE;
+  }
   const int notches = delta / WHEEL_DELTA;
   if (notches == 0) return TRUE;
   ScrollTo(m_top - notches * 3);
@@ -681,24 +819,253 @@ void VURPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   }
 }
 
+// The pane menu: menu 9001 (title, column count, marquee speed, fit, fonts, content kinds) with
+// the pane's settings items, then the adding of the content's symbols to a list.
+BOOL VURPaneWnd::BuildPaneMenu(CMenu& menu) {
+  VURModeData* md = GetVURSettings();
+  CMenu resource;
+  if (md == nullptr || !LoadLayoutMenu(kPaneMenuId, resource)) return FALSE;
+  CMenu* popup = resource.GetSubMenu(0);
+  if (popup == nullptr) return FALSE;
+  HMENU handle = popup->Detach();
+  resource.RemoveMenu(0, MF_BYPOSITION);
+  if (!menu.Attach(handle)) return FALSE;
+  const bool grid = IsAlertGrid();
+  const int type = md->GetType();
+  // Positions 1 to 3: for the lists the column count and the marquee speed.
+  menu.EnableMenuItem(1, MF_BYPOSITION | MF_GRAYED);
+  for (UINT pos : {2u, 3u}) menu.EnableMenuItem(pos, MF_BYPOSITION | (grid ? MF_GRAYED : MF_ENABLED));
+  menu.CheckMenuItem(kCmdShowTitle, MF_BYCOMMAND | (md->GetShowTitle() && type != 2 ? MF_CHECKED : MF_UNCHECKED));
+  menu.EnableMenuItem(kCmdShowTitle, MF_BYCOMMAND | (type == 2 && !grid ? MF_GRAYED : MF_ENABLED));
+  for (UINT id = kCmdColumnsFirst; id <= kCmdColumnsLast; ++id) {
+    const bool off = type == 2;
+    menu.EnableMenuItem(id, MF_BYCOMMAND | (off ? MF_GRAYED : MF_ENABLED));
+    menu.CheckMenuItem(id, MF_BYCOMMAND | (!off && static_cast<int>(id) == md->GetColumn() + 9002 ? MF_CHECKED : MF_UNCHECKED));
+  }
+  const int speed = md->GetMarqueeData();
+  for (UINT id = kCmdMarqueeSlow; id <= kCmdMarqueeFast; ++id) {
+    const bool off = type == 1;
+    const bool on = (id == kCmdMarqueeSlow && speed == 0) || (id == kCmdMarqueeMid && speed == 3) ||
+                    (id == kCmdMarqueeFast && speed == 6);
+    menu.EnableMenuItem(id, MF_BYCOMMAND | (off ? MF_GRAYED : MF_ENABLED));
+    menu.CheckMenuItem(id, MF_BYCOMMAND | (!off && on ? MF_CHECKED : MF_UNCHECKED));
+  }
+  menu.EnableMenuItem(kCmdFitColumns, MF_BYCOMMAND | (grid && m_pGrid ? MF_ENABLED : MF_GRAYED));
+  const bool kinds[] = {grid, IsDealList(), !grid && type == 1, IsMarquee()};
+  for (UINT i = 0; i < 4; ++i)
+    menu.CheckMenuItem(kCmdAlertGrid + i, MF_BYCOMMAND | (kinds[i] ? MF_CHECKED : MF_UNCHECKED));
+  AppendSettingsItems(&menu);
+  CString add, symbols;
+  add.LoadString(40031);
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING | (GetSelectedSymbols(symbols) < 1 ? MF_GRAYED : 0), kCmdAddToGroup, add);
+  return TRUE;
+}
+
 void VURPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+  CMenu menu;
+  if (!BuildPaneMenu(menu)) return;
+  // The content holds still while the menu is up.
+  const BOOL marqueeBusy = m_pMarquee ? m_pMarquee->SetBusyFlag(1) : 0;
+  TrackPaneMenu(&menu, point);
+  if (m_pMarquee) m_pMarquee->SetBusyFlag(marqueeBusy);
+  menu.DestroyMenu();
+}
+
+int VURPaneWnd::GetSelectedSymbols(CString& out) {
+  out.Empty();
+  if (IsAlertGrid()) return m_pGrid && m_pGrid->GetSafeHwnd() ? m_pGrid->GetSymbols(out) : 0;
+  if (m_pMarquee) return m_pMarquee->GetQueueText(&out);
+  // The lists: the symbols of the rows in view, each once.
+  std::vector<std::string> seen;
+  const int last = std::min(m_top + std::max(m_visibleRows, 1), RowCount());
+  for (int row = m_top; row < last; ++row) {
+    const std::string& s = IsDealList() ? m_deals[static_cast<size_t>(row)].symbol : m_symbols[static_cast<size_t>(row)];
+    if (std::find(seen.begin(), seen.end(), s) != seen.end()) continue;
+    seen.push_back(s);
+    out += (out.IsEmpty() ? "" : ",");
+    out += s.c_str();
+  }
+  return static_cast<int>(seen.size());
+}
+
+void VURPaneWnd::OnAddToGroup() {
+  CStockMgr* mgr = CStockMgr::Get();
+  CString symbols;
+  if (mgr == nullptr || mgr->GetSymbolListMgr() == nullptr || GetSelectedSymbols(symbols) < 1) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  int type = LISTID_USER;
+  CString id;
+  if (CGoxSymbolListMgr::DoSelectUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_hWnd, &type, id, 0, FALSE) == 0)
+    return;
+  // Only the user's own lists take symbols.
+  if (type != LISTID_USER) return;
+  if (AddSymbolsToUserList(mgr->GetSymbolListMgr(), id, symbols) > 0) mgr->AnnounceUserChange(4, "ListCntChange");
+}
+
+void VURPaneWnd::OnMarqueeSpeed(UINT id) {
   VURModeData* md = GetVURSettings();
   if (md == nullptr) return;
-  CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
-  menu.AppendMenu(MF_STRING | (IsAlertGrid() ? MF_CHECKED : 0), kCmdAlertGrid, Acp("警示明細"));
-  menu.AppendMenu(MF_STRING | (IsDealList() ? MF_CHECKED : 0), kCmdDealList, Acp("成交明細"));
-  menu.AppendMenu(MF_STRING | (!IsAlertGrid() && !IsDealList() ? MF_CHECKED : 0), kCmdSymbolList, Acp("商品列表"));
-  menu.AppendMenu(MF_SEPARATOR);
-  for (UINT c = 1; c <= 5; ++c) {
-    CString text;
-    text.Format(Acp("%u 欄").GetString(), c);
-    menu.AppendMenu(MF_STRING | (md->GetColumn() == static_cast<int>(c) ? MF_CHECKED : 0), kCmdColumnsFirst + c - 1, text);
+  const int speed = id == kCmdMarqueeSlow ? 0 : id == kCmdMarqueeFast ? 6 : 3;
+  if (speed == md->GetMarqueeData()) return;
+  if (m_pMarquee) m_pMarquee->SetSpeedIndex(speed);
+  md->SetMarqueeData(speed);
+  MarkModified(2);
+}
+
+void VURPaneWnd::OnFitColumns() {
+  if (!IsAlertGrid() || m_pGrid == nullptr || !m_pGrid->GetSafeHwnd()) return;
+  // Every column its widest text, but those the user sized (the page keeps their widths) stay.
+  CUIntArray* kept = GetVURSettings()->GetColumnWidths();
+  for (int c = 0; c < m_pGrid->GetColumnCount(); ++c) {
+    const bool stored = kept != nullptr && c < kept->GetSize() && kept->GetAt(c) != 0;
+    if (!stored) m_pGrid->AutoFitColumn(c);
   }
+  Relayout();
+  Invalidate(FALSE);
+}
+
+// ---- The row scroll bar of the alert grid ------------------------------------------------------
+
+BOOL VURPaneWnd::NeedsRowScroll() { return IsAlertGrid() && m_pGrid && m_pGrid->GetSafeHwnd() && m_pGrid->HasHiddenRows(); }
+
+int VURPaneWnd::GetMaxRowIndex() { return IsAlertGrid() && m_pGrid ? m_pGrid->GetRowCount() - 1 : 0; }
+
+int VURPaneWnd::GetVisibleRows() { return IsAlertGrid() && m_pGrid && m_pGrid->GetSafeHwnd() ? m_pGrid->GetVisibleRowCount() : 0; }
+
+void VURPaneWnd::SetRowScrollInfo(int min, int max, int pos, int page) {
+  if (!m_rowScroll.GetSafeHwnd()) return;
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_DISABLENOSCROLL;
+  if (min != -1 && max != -1) {
+    si.fMask |= SIF_RANGE;
+    si.nMin = min;
+    si.nMax = max;
+  }
+  if (pos != -1) {
+    si.fMask |= SIF_POS;
+    si.nPos = pos;
+  }
+  if (page != 0 && page != -1) {
+    si.fMask |= SIF_PAGE;
+    si.nPage = static_cast<UINT>(page);
+  }
+  m_rowScroll.SetScrollInfo(&si, TRUE);
+}
+
+void VURPaneWnd::LayoutRowScroll() {
+  if (!m_rowScroll.GetSafeHwnd()) return;
+  if (!NeedsRowScroll()) {
+    m_rowScroll.ShowWindow(SW_HIDE);
+    m_rowScroll.MoveWindow(0, 0, 0, 0, FALSE);
+    if (m_pGrid && m_pGrid->GetSafeHwnd()) m_pGrid->SetTopRow(0);
+    SetRowScrollInfo(0, 0, 0, 0);
+    m_lastMaxRow = GetMaxRowIndex();
+    return;
+  }
+  CRect client, grid;
+  GetClientRect(&client);
+  m_pGrid->GetWindowRect(&grid);
+  ScreenToClient(&grid);
+  if (CColorScheme* scheme = Scheme()) m_rowScroll.ColorSetChange(scheme->GetStyle());
+  m_rowScroll.MoveWindow(client.right - kScrollWidth, grid.top, kScrollWidth, std::max(0, static_cast<int>(grid.bottom - grid.top)), FALSE);
+  m_rowScroll.ShowWindow(SW_SHOWNA);
+  const int max = GetMaxRowIndex(), visible = GetVisibleRows();
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  m_rowScroll.GetScrollInfo(&si);
+  int pos = m_pGrid->GetTopRow();
+  // A reader scrolled down keeps the rows in view while new ones come on top.
+  if (pos > 0 && m_lastMaxRow >= 0) {
+    const int growth = std::max(0, max - pos) - std::max(0, m_lastMaxRow - pos);
+    if (growth > 0) pos += growth;
+  }
+  m_lastMaxRow = max;
+  SetRowScrollInfo(0, max, pos, visible);
+  m_pGrid->SetTopRow(pos);
+  m_rowScroll.Invalidate(FALSE);
+}
+
+LRESULT VURPaneWnd::OnGridRowsChanged(WPARAM, LPARAM) {
+  const bool shown = m_rowScroll.GetSafeHwnd() && m_rowScroll.IsWindowVisible();
+  // The bar comes or goes: the grid's width follows.
+  if (shown != static_cast<bool>(NeedsRowScroll())) {
+    Relayout();
+  } else {
+    LayoutRowScroll();
+  }
+  return 0;
+}
+
+void VURPaneWnd::OnVScroll(UINT code, UINT thumb, CScrollBar*) {
+  if (!IsAlertGrid() || m_pGrid == nullptr || !m_pGrid->GetSafeHwnd() || !m_rowScroll.GetSafeHwnd()) return;
+  int p = m_rowScroll.GetScrollPos();
+  const int v = GetVisibleRows(), m = GetMaxRowIndex();
+  switch (code) {
+    case SB_LINEUP: p = std::max(0, p - 1); break;
+    case SB_LINEDOWN: p = p + v <= m ? p + 1 : p; break;
+    case SB_PAGEUP: p = std::max(0, p - v); break;
+    case SB_PAGEDOWN: p = p + 2 * v - 1 < m ? p + v : std::max(0, m + 1 - v); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: p = static_cast<int>(thumb); break;
+    default: break;
+  }
+  m_rowScroll.SetScrollPos(p, TRUE);
+  m_lastMaxRow = m;
+  m_pGrid->SetTopRow(p);
+  m_pGrid->Invalidate(FALSE);
+  m_pGrid->UpdateWindow();
+}
+
+// ---- Symbol menus -----------------------------------------------------------------------------
+
+BOOL VURPaneWnd::BuildGridSymbolMenu(const CString& symbol, CMenu& menu) {
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  if (source == nullptr || symbol.IsEmpty()) return FALSE;
+  HMENU handle = source->CreateSymbolMenu(nullptr, symbol);
+  if (handle == nullptr || !menu.Attach(handle)) return FALSE;
+  m_selectedSymbol = symbol;
+  CString add;
+  add.LoadString(40031);
   menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_STRING | (md->GetShowTitle() ? MF_CHECKED : 0), kCmdShowTitle, Acp("顯示標題"));
-  AppendSettingsItems(&menu);
-  TrackPaneMenu(&menu, point);
+  menu.AppendMenu(MF_STRING, kCmdAddToList, add);
+  AppendSymbolPriceMenuItem(&menu);
+  return TRUE;
+}
+
+BOOL VURPaneWnd::ShowGridSymbolMenu(CPoint screen, const CString& symbol) {
+  CMenu menu;
+  if (!BuildGridSymbolMenu(symbol, menu)) return FALSE;
+  LinkSymbolToPage(CPaneWnd::JoinLinkParam(symbol, CString()));
+  UINT id = 0;
+  {
+    CActivePaneScope scope(this);
+    id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this));
+  }
+  menu.DestroyMenu();
+  RunSymbolMenuCommand(id, symbol);
+  return TRUE;
+}
+
+void VURPaneWnd::RunSymbolMenuCommand(UINT id, const CString& symbol) {
+  if (id == 0) return;
+  if (id == kCmdAddToList) {
+    OnAddToList();
+    return;
+  }
+  if (id == kCmdAlertSetup) {
+    if (AlertSetup()) AlertSetup()(symbol);
+    return;
+  }
+  // The symbol menu's other commands are the main frame's (they may close or replace this pane).
+  if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, id, 0);
+}
+
+void VURPaneWnd::OnAlertSetup() {
+  if (!m_selectedSymbol.IsEmpty() && AlertSetup()) AlertSetup()(m_selectedSymbol);
 }
 
 void VURPaneWnd::OnColumnCount(UINT id) {
@@ -714,7 +1081,8 @@ void VURPaneWnd::OnColumnCount(UINT id) {
 void VURPaneWnd::OnContentKind(UINT id) {
   VURModeData* md = GetVURSettings();
   if (md == nullptr) return;
-  const int ui = id == kCmdAlertGrid ? 1 : 2, type = id == kCmdSymbolList ? 1 : 2;
+  const int ui = id == kCmdAlertGrid ? 1 : 2;
+  const int type = id == kCmdKindSymbolList ? 1 : id == kCmdMarquee ? 2 : 3;
   if (md->GetUIType() == ui && (ui == 1 || md->GetType() == type)) return;
   md->SetUIType(ui);
   if (ui != 1) md->SetType(type);
@@ -760,7 +1128,9 @@ void VURPaneWnd::OnModeDataChanged(CModeData* edited) {
     SubscribeAlerts();
   }
   if (m_pGrid) m_pGrid->ApplySettings(md->GetListID(FALSE), md);
-  RebuildDealGrids();
+  // The content kind may have changed (the marquee comes or goes with it).
+  RebuildContent();
+  if (m_pMarquee) m_pMarquee->SetSpeedIndex(md->GetMarqueeData());
   Relayout();
   MarkModified();
   Invalidate(FALSE);
@@ -1045,6 +1415,7 @@ BOOL VURPaneWnd::BuildRowSymbolMenu(int rowId, CMenu& menu) {
     menu.AppendMenu(MF_SEPARATOR);
     menu.AppendMenu(MF_STRING, kCmdAddToList, add);
   }
+  AppendSymbolPriceMenuItem(&menu);
   return TRUE;
 }
 
@@ -1061,13 +1432,7 @@ void VURPaneWnd::ShowAlertSymbolMenu(CPoint screen, int rowId) {
     id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this));
   }
   menu.DestroyMenu();
-  if (id == kCmdAddToList) {
-    OnAddToList();
-    return;
-  }
-  // The symbol menu's other commands are the main frame's (they may close or replace this pane).
-  if (id != 0)
-    if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, id, 0);
+  RunSymbolMenuCommand(id, m_selectedSymbol);
 }
 
 void VURPaneWnd::OnAddToList() {

@@ -15,6 +15,7 @@
 #pragma once
 #include <climits>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,14 +23,18 @@
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/marquee/TimeSalesMarquee.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
+#include "miratholm/panes/signals/CAlertGrid.h"
 #include "miratholm/panes/signals/CTradeAlertGridWnd.h"
 #include "miratholm/panes/signals/TradeAlertRows.h"
 
 class VURModeData;
 class CStockKey;
 class CAlertGrid;
+class CGoxSymbolListMgr;
+class CTimeSalesMarqueeWnd;
 
 // A column button of the alert grid (8068 left, 8069 right): an arrow glyph on the header's face,
 // greyed while disabled, raised, and sunken while pressed; a click is the pane's command.
@@ -62,7 +67,11 @@ int FieldOf(int kind, int nameField);
 UINT TitleIdOf(int kind);
 }  // namespace vurcolumns
 
-class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
+// Adds the comma-separated symbols to the user's list listId, each once and after the list's
+// own; the lists are saved when any was added. The number added (0 without the list).
+int AddSymbolsToUserList(CGoxSymbolListMgr* mgr, const CString& listId, const CString& symbols);
+
+class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAlertSymbolList, public IAlertGridMenuHost {
   DECLARE_DYNCREATE(VURPaneWnd)
 
  public:
@@ -120,8 +129,41 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
   AlertFeed& GetAlertFeed() { return m_feed; }
   // The column kinds shown by the current content.
   std::vector<int> Columns();
+  // The contents by the settings: UIType 1 the alert grid; otherwise Type 1 the symbol list,
+  // Type 2 the marquee, any other Type the deal list.
   bool IsDealList();
   bool IsAlertGrid();
+  bool IsMarquee();
+  CTimeSalesMarqueeWnd* GetMarquee() const { return m_pMarquee.get(); }
+  // The pane menu's content kinds, and the marquee's speeds (the settings' MarqueeData 0, 3, 6).
+  static constexpr UINT kCmdKindAlertGrid = 9011, kCmdKindDealList = 9012, kCmdKindSymbolList = 9013,
+                        kCmdKindMarquee = 9014;
+  static constexpr UINT kCmdMarqueeSlow = 9008, kCmdMarqueeMid = 9009, kCmdMarqueeFast = 9010;
+  // Fits the alert grid's columns to their texts; adds the content's symbols to a user list.
+  static constexpr UINT kCmdFitColumns = 8007, kCmdAddToGroup = 9294;
+  // A symbol menu's alert set-up of its symbol.
+  static constexpr UINT kCmdAlertSetup = 6426;
+  // The pane menu (menu resource 9001's first popup with the pane's items), ready to show.
+  BOOL BuildPaneMenu(CMenu& menu);
+  // The symbols the content shows, comma-separated; their number.
+  int GetSelectedSymbols(CString& out);
+  // The alert grid's row scroll bar, right of the grid while it has rows out of view.
+  static constexpr UINT kRowScrollId = 9291;
+  CFlatScrollbar& GetRowScrollBar() { return m_rowScroll; }
+  BOOL NeedsRowScroll();
+  int GetMaxRowIndex();
+  int GetVisibleRows();
+  // The menu of an alert grid row's symbol: the main frame's menu for its kind, then 6120 and
+  // the alert set-up (6426); FALSE without the frame's menu.
+  BOOL BuildGridSymbolMenu(const CString& symbol, CMenu& menu);
+  BOOL ShowGridSymbolMenu(CPoint screen, const CString& symbol) override;
+  // The alert set-up asked for a symbol (6426 of a symbol menu): the program opens its alert
+  // set-up window for it. Unset: nothing.
+  using AlertSetupHandler = std::function<void(const CString& symbol)>;
+  static void SetAlertSetupHandler(AlertSetupHandler handler);
+  // IAlertSymbolList: the marquee's symbols are the locked list's, keyed by their row.
+  BOOL FindSymbol(const CString& symbol, int* key) override;
+  CString GetSymbolOfKey(int key) override;
   CAlertGrid* GetAlertGrid() const { return m_pGrid; }
   int TopRow() const { return m_top; }
   int RowCount();
@@ -180,7 +222,13 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
   afx_msg void OnContentKind(UINT id);
   afx_msg void OnColumnScroll(UINT id);
   afx_msg void OnAddToList();
+  afx_msg void OnMarqueeSpeed(UINT id);
+  afx_msg void OnFitColumns();
+  afx_msg void OnAddToGroup();
+  afx_msg void OnAlertSetup();
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg LRESULT OnGridColumnsChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnGridRowsChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnAlertsWaiting(WPARAM, LPARAM);
   afx_msg LRESULT OnListChange(WPARAM, LPARAM);
@@ -189,6 +237,13 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
  private:
   // The alert grid while UIType is 1, none otherwise.
   void RebuildContent();
+  void RebuildMarquee();
+  // Places the row scroll bar and gives it the grid's rows; keeps the rows in view in view
+  // while new rows come above them.
+  void LayoutRowScroll();
+  void SetRowScrollInfo(int min, int max, int pos, int page);
+  // Runs a command a symbol menu returned for the symbol.
+  void RunSymbolMenuCommand(UINT id, const CString& symbol);
   void Relayout();
   CStockKey* RowKey(int row, int* tick);
   void LayoutColumnButtons();
@@ -204,6 +259,9 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
   void UnsubscribeAlerts();
 
   VURColumnButton m_columnButtons[2];
+  CFlatScrollbar m_rowScroll;
+  int m_lastMaxRow = -1;
+  std::unique_ptr<CTimeSalesMarqueeWnd> m_pMarquee;
 
   CAlertGrid* m_pGrid = nullptr;
   std::vector<std::unique_ptr<CTradeAlertGridWnd>> m_dealGrids;
@@ -217,6 +275,9 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
   CStockkeyPoolMgr m_pool;
   int m_hList = 0;
   std::vector<std::string> m_symbols;
+  // The marquee reads the symbols on the quote library's thread; the UI thread changes them
+  // under this lock.
+  mutable std::mutex m_symbolsMu;
   std::deque<Deal> m_deals;
   std::map<int, int> m_fitWidths;  // column kind -> width
   CString m_selectedSymbol;

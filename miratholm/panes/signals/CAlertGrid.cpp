@@ -735,8 +735,21 @@ void CAlertGrid::SetTopRow(int row) {
   Invalidate(FALSE);
 }
 
+void CAlertGrid::SetOuterRowScroll(BOOL outer) {
+  m_bOuterScroll = outer;
+  if (m_hWnd && outer) {
+    ShowScrollBar(SB_VERT, FALSE);
+    ModifyStyle(WS_VSCROLL, 0, SWP_FRAMECHANGED);
+  }
+  UpdateScroll();
+}
+
 void CAlertGrid::UpdateScroll() {
   if (!m_hWnd) return;
+  if (m_bOuterScroll) {
+    if (m_pPane != nullptr && m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertRowsChanged);
+    return;
+  }
   SCROLLINFO si{};
   si.cbSize = sizeof si;
   si.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
@@ -1033,15 +1046,16 @@ BOOL CAlertGrid::ShowRowSymbolMenu(CPoint screen) {
   auto* pane = dynamic_cast<CPaneWnd*>(m_pPane);
   if (!link || symbol.IsEmpty() || source == nullptr || pane == nullptr || !CHalpCore::Get().Find(static_cast<LPCSTR>(symbol)))
     return FALSE;
-  HMENU handle = source->CreateSymbolMenu(nullptr, symbol);
-  if (handle == nullptr) return FALSE;
-  CMenu menu;
-  menu.Attach(handle);
   // The menu sits under the cell, at its left.
   int left = 0;
   for (int c = 0; c < col; ++c) left += m_columns[static_cast<size_t>(c)].width;
   CPoint at(left, m_nHeaderHeight + (row - m_nTop + 1) * m_nRowHeight);
   ClientToScreen(&at);
+  if (auto* host = dynamic_cast<IAlertGridMenuHost*>(m_pPane)) return host->ShowGridSymbolMenu(at, symbol);
+  HMENU handle = source->CreateSymbolMenu(nullptr, symbol);
+  if (handle == nullptr) return FALSE;
+  CMenu menu;
+  menu.Attach(handle);
   if (CPageViewWnd* view = pane->GetPageViewWnd())
     if (IPageViewHost* host = view->GetHost()) host->SetLinkSymbol(CPaneWnd::JoinLinkParam(symbol, CString()));
   UINT id = 0;

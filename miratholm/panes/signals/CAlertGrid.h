@@ -29,6 +29,17 @@ class CGoxToolTip;
 
 // Posted to the pane when the grid's columns became wider or narrower (their buttons follow).
 inline constexpr UINT kMsgAlertColumnsChanged = 0x67E;
+// Posted to the pane that scrolls the grid's rows with a bar of its own (SetOuterRowScroll) when
+// the rows, the top row or the rows in view changed.
+inline constexpr UINT kMsgAlertRowsChanged = 0x67F;
+
+// A pane that shows the symbol menu of a row itself (with its own items).
+class IAlertGridMenuHost {
+ public:
+  virtual ~IAlertGridMenuHost() = default;
+  // FALSE: no menu was shown.
+  virtual BOOL ShowGridSymbolMenu(CPoint screen, const CString& symbol) = 0;
+};
 
 class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListener, public ISearchBarListener {
  public:
@@ -97,6 +108,10 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   BOOL CanScrollColumns(int dir) const;
   void ScrollColumn(int dir);
   void ScrollToColumn(int column);
+  // The pane scrolls the rows with its own bar: the grid has none and tells the pane instead.
+  void SetOuterRowScroll(BOOL outer);
+  int GetRowCount() const { return static_cast<int>(m_shown.size()); }
+  BOOL HasHiddenRows() const { return GetRowCount() > GetVisibleRowCount(); }
   int GetTopRow() const { return m_nTop; }
   void SetTopRow(int row);
   int GetVisibleRowCount() const;
@@ -172,6 +187,7 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   void ResolveFonts();
   void LayoutTitle();
   void UpdateScroll();
+  BOOL m_bOuterScroll = FALSE;
   void DrawGrid(CDC* pDC, const CRect& rc);
   void DrawMarks(CDC* pDC);
   void DropMarks();

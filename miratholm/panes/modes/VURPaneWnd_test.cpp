@@ -1,0 +1,302 @@
+// The time-and-sales pane's menus, commands and its marquee and row scroll bar, on a page over the
+// simulated market.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/layout/settings/vur/VURModeData.h"
+#include "miratholm/marquee/TimeSalesMarquee.h"
+#include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/panes/modes/VURPaneWnd.h"
+#include "miratholm/panes/signals/CAlertGrid.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
+
+namespace {
+
+class TimeSalesPaneTest : public modepane_test::Fixture {
+ protected:
+  VURPaneWnd* OpenTimeSales() {
+    OpenPage({5, 3});
+    return HasFatalFailure() ? nullptr : dynamic_cast<VURPaneWnd*>(Pane(0));
+  }
+  static void AddAlerts(CAlertGrid* grid, int n, int first) {
+    for (int i = 0; i < n; ++i) {
+      auto a = std::make_shared<KelvoSymbolAlertCenterDataItem>();
+      a->symbol = "2330.TW";
+      a->side = 1;
+      a->price = 600;
+      a->sensorId = "AL000001.TW";
+      a->sensorName = "high";
+      a->sequence = first + i;
+      a->triggerTime = 93000 + first + i;
+      a->triggerDate = 20260601;
+      grid->GetRows().Add(a);
+    }
+    grid->Refresh();
+  }
+  // The state of a menu item by command: 'g' greyed, 'c' checked, '-' neither.
+  static std::string State(CMenu& menu, UINT id) {
+    const UINT s = menu.GetMenuState(id, MF_BYCOMMAND);
+    if (s == static_cast<UINT>(-1)) return "none";
+    std::string out;
+    if (s & MF_GRAYED) out += 'g';
+    if (s & MF_CHECKED) out += 'c';
+    return out.empty() ? "-" : out;
+  }
+};
+
+// The alert grid's rows scroll by the pane's own bar: it stands at the right while rows are out
+// of view (the grid has none of its own then), pages by the wheel, stops at the last page, keeps
+// the rows a reader looks at while new ones come on top, and prints with the pane.
+TEST_F(TimeSalesPaneTest, TheAlertGridsRowsScrollByThePanesBarAndStayInPlaceAsRowsCome) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_TRUE(ts && ts->IsAlertGrid() && ts->GetAlertGrid());
+  CAlertGrid* grid = ts->GetAlertGrid();
+  CFlatScrollbar& bar = ts->GetRowScrollBar();
+  ASSERT_TRUE(bar.GetSafeHwnd());
+  EXPECT_EQ(bar.GetDlgCtrlID(), static_cast<int>(VURPaneWnd::kRowScrollId));
+  EXPECT_FALSE(bar.IsWindowVisible()) << "no rows, no bar";
+  AddAlerts(grid, 80, 0);
+  Pump();
+  ASSERT_TRUE(ts->NeedsRowScroll());
+  ASSERT_TRUE(bar.IsWindowVisible());
+  EXPECT_EQ(grid->GetStyle() & WS_VSCROLL, 0u);
+  CRect client, barRect, gridRect;
+  ts->GetClientRect(&client);
+  bar.GetWindowRect(&barRect);
+  grid->GetWindowRect(&gridRect);
+  ts->ScreenToClient(&barRect);
+  ts->ScreenToClient(&gridRect);
+  EXPECT_EQ(barRect.Width(), 16);
+  EXPECT_EQ(barRect.right, client.right);
+  EXPECT_LE(gridRect.right, barRect.left);
+  const int v = ts->GetVisibleRows(), m = ts->GetMaxRowIndex();
+  ASSERT_GT(v, 1);
+  ASSERT_EQ(m, 79);
+  // Wheel notches page; a part notch does nothing.
+  struct {
+    short delta;
+    int top;
+  } kWheel[] = {{60, 0}, {-240, v}, {120, 0}};
+  for (const auto& w : kWheel) {
+    ts->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(w.delta)), 0);
+    EXPECT_EQ(grid->GetTopRow(), w.top) << w.delta;
+    EXPECT_EQ(bar.GetScrollPos(), w.top) << w.delta;
+  }
+  // Near the end a page down shows the last rows.
+  ts->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, m - v - 1), 0);
+  ts->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+  EXPECT_EQ(grid->GetTopRow(), m + 1 - v);
+  ts->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+  EXPECT_EQ(grid->GetTopRow(), m + 1 - v);
+  // Scrolled down, five new rows on top move the rows in view down by five.
+  ts->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10), 0);
+  AddAlerts(grid, 5, 100);
+  Pump();
+  EXPECT_EQ(grid->GetTopRow(), 15);
+  EXPECT_EQ(bar.GetScrollPos(), 15);
+  // At the top the newest rows show.
+  ts->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+  AddAlerts(grid, 5, 200);
+  Pump();
+  EXPECT_EQ(grid->GetTopRow(), 0);
+  KeepShot("timesales-rowscroll");
+  // The print holds the bar, which the pane's own drawing leaves to the child.
+  {
+    CClientDC screen(ts);
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = mem.SelectObject(&bmp);
+    ts->Draw(&mem);
+    const COLORREF drawn = mem.GetPixel(barRect.CenterPoint().x, barRect.bottom - 3);
+    ts->Paint(&mem, 1);
+    int changed = 0;
+    for (int y = barRect.top; y < barRect.bottom; y += 3)
+      if (mem.GetPixel(barRect.left + 8, y) != drawn) ++changed;
+    EXPECT_GT(changed, 3);
+    mem.SelectObject(old);
+  }
+}
+
+// The pane menu comes from menu 9001: its column count and marquee speed serve the lists and the
+// marquee (not the alert grid), each item enabled and checked as the settings say, and the
+// adding of the content's symbols is there, greyed while it shows none.
+TEST_F(TimeSalesPaneTest, ThePaneMenuFollowsTheContentAndItsCommandsChangeTheSettings) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_NE(ts, nullptr);
+  VURModeData* md = ts->GetVURSettings();
+  ASSERT_NE(md, nullptr);
+  struct {
+    UINT kind;
+    int type;
+    std::string columns, speed, fit, add;  // 9004, 9009 (mid speed), 8007, 9294
+  } kCases[] = {
+      {VURPaneWnd::kCmdKindAlertGrid, -1, "", "", "-", "g"},
+      {VURPaneWnd::kCmdKindSymbolList, 1, "-", "g", "g", "-"},
+      {VURPaneWnd::kCmdKindMarquee, 2, "g", "c", "g", "g"},
+      {VURPaneWnd::kCmdKindDealList, 3, "-", "c", "g", "either"},
+  };
+  for (const auto& c : kCases) {
+    ts->SendMessage(WM_COMMAND, c.kind, 0);
+    if (c.type > 0) {
+      EXPECT_EQ(md->GetType(), c.type);
+    }
+    md->SetColumn(1);
+    CMenu menu;
+    ASSERT_TRUE(ts->BuildPaneMenu(menu)) << c.kind;
+    const bool grid = c.type < 0;
+    EXPECT_TRUE(menu.GetMenuState(2, MF_BYPOSITION) & MF_GRAYED ? grid : !grid) << c.kind;
+    EXPECT_TRUE(menu.GetMenuState(3, MF_BYPOSITION) & MF_GRAYED ? grid : !grid) << c.kind;
+    if (!grid) {
+      EXPECT_EQ(State(menu, 9004), c.columns) << c.kind;
+      EXPECT_EQ(State(menu, 9003), c.columns == "g" ? "g" : "c") << c.kind;
+      EXPECT_EQ(State(menu, VURPaneWnd::kCmdMarqueeMid), c.speed) << c.kind;
+    }
+    EXPECT_EQ(State(menu, VURPaneWnd::kCmdFitColumns), c.fit) << c.kind;
+    EXPECT_EQ(State(menu, c.kind), "c") << c.kind;
+    const int last = menu.GetMenuItemCount() - 1;
+    EXPECT_EQ(menu.GetMenuItemID(last), VURPaneWnd::kCmdAddToGroup) << c.kind;
+    CString symbols;
+    EXPECT_EQ((menu.GetMenuState(last, MF_BYPOSITION) & MF_GRAYED) != 0, ts->GetSelectedSymbols(symbols) < 1) << c.kind;
+    if (c.add != "either") {
+      EXPECT_EQ(State(menu, VURPaneWnd::kCmdAddToGroup), c.add) << c.kind;
+    }
+    menu.DestroyMenu();
+  }
+  // The speeds: each changes the settings once and marks the page; the same speed again nothing.
+  struct {
+    UINT id;
+    int speed, modified;
+  } kSpeeds[] = {{VURPaneWnd::kCmdMarqueeFast, 6, 2}, {VURPaneWnd::kCmdMarqueeFast, 6, -1},
+                 {VURPaneWnd::kCmdMarqueeSlow, 0, 2}, {VURPaneWnd::kCmdMarqueeMid, 3, 2}};
+  for (const auto& s : kSpeeds) {
+    host_page_.modified = -1;
+    ts->SendMessage(WM_COMMAND, s.id, 0);
+    EXPECT_EQ(md->GetMarqueeData(), s.speed) << s.id;
+    EXPECT_EQ(host_page_.modified, s.modified) << s.id;
+  }
+}
+
+// The marquee content scrolls the alerts the quote server sends for the locked list's symbols:
+// the pane holds them on the alert feed, the marquee takes only theirs, and prints with the pane.
+TEST_F(TimeSalesPaneTest, TheMarqueeScrollsTheAlertsOfTheListsSymbols) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_NE(ts, nullptr);
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindMarquee, 0);
+  ASSERT_TRUE(ts->IsMarquee());
+  CTimeSalesMarqueeWnd* marquee = ts->GetMarquee();
+  ASSERT_NE(marquee, nullptr);
+  EXPECT_TRUE(marquee->IsWindowVisible());
+  ASSERT_FALSE(ts->Symbols().empty());
+  EXPECT_EQ(ts->Symbols().size(), server_->TSAlertSymbols().size());
+  std::vector<CString> heard;
+  for (int i = 0; i < 60 && heard.size() < 2; ++i) {
+    Play(5);
+    heard.clear();
+    marquee->WithQueue([&](CAlertTickerQueue& q) {
+      for (const CAlertTickerEntry& e : q.GetQueue()) heard.push_back(e.symbol);
+    });
+  }
+  ASSERT_GE(heard.size(), 2u);
+  for (const CString& s : heard)
+    EXPECT_NE(std::find(ts->Symbols().begin(), ts->Symbols().end(), std::string(s.GetString())), ts->Symbols().end()) << s.GetString();
+  CString symbols;
+  EXPECT_GT(ts->GetSelectedSymbols(symbols), 0);
+  // The strip takes them as it moves on.
+  for (int i = 0; i < 400; ++i) marquee->SendMessage(WM_TIMER, 1, 0);
+  Pump();
+  KeepShot("timesales-marquee");
+  EXPECT_GT(PaintedPixels(ts, host_.scheme.GetColor(20), true), PaintedPixels(ts, host_.scheme.GetColor(20)));
+  // The speed commands reach the running strip.
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdMarqueeFast, 0);
+  EXPECT_EQ(marquee->GetSpeed().GetSpeed(), 6);
+  // Another kind: the marquee goes; the settings sheet brings it back at the speed it names.
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindAlertGrid, 0);
+  EXPECT_EQ(ts->GetMarquee(), nullptr);
+  AcceptWith<VURModeData>([](VURModeData& d) {
+    d.SetUIType(0);
+    d.SetType(2);
+    d.SetMarqueeData(0);
+  });
+  ts->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  ASSERT_TRUE(ts->IsMarquee());
+  ASSERT_NE(ts->GetMarquee(), nullptr);
+  EXPECT_EQ(ts->GetMarquee()->GetSpeed().GetSpeed(), 0);
+  EXPECT_FALSE(ts->GetAlertGrid() && ts->GetAlertGrid()->IsWindowVisible());
+}
+
+// A grid row's and a list row's symbol menus: the main frame's menu of the symbol, then adding it
+// to a list (6120) and its alert set-up (6426), which asks the program's alert set-up for the symbol.
+TEST_F(TimeSalesPaneTest, TheSymbolMenusAddToAListAndSetUpTheSymbolsAlerts) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_NE(ts, nullptr);
+  struct Source : IQuoteSymbolMenuSource {
+    HMENU CreateSymbolMenu(CStockKey*, const CString&) override {
+      HMENU menu = CreatePopupMenu();
+      AppendMenuA(menu, MF_STRING, 8041, "frame");
+      return menu;
+    }
+  } source;
+  std::vector<CString> setUps;
+  VURPaneWnd::SetAlertSetupHandler([&](const CString& s) { setUps.push_back(s); });
+  CMenu none;
+  EXPECT_FALSE(ts->BuildGridSymbolMenu("2330.TW", none)) << "no frame menu, no menu";
+  SetQuoteSymbolMenuSource(&source);
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindSymbolList, 0);
+  ASSERT_FALSE(ts->Symbols().empty());
+  const CString listed(ts->Symbols().front().c_str());
+  for (int kind : {0, 1}) {
+    CMenu menu;
+    ASSERT_TRUE(kind == 0 ? ts->BuildGridSymbolMenu("2317.TW", menu) : ts->BuildRowSymbolMenu(0, menu)) << kind;
+    ASSERT_EQ(menu.GetMenuItemCount(), 4) << kind;
+    EXPECT_EQ(menu.GetMenuItemID(0), 8041u);
+    EXPECT_EQ(menu.GetMenuItemID(2), VURPaneWnd::kCmdAddToList);
+    EXPECT_EQ(menu.GetMenuItemID(3), VURPaneWnd::kCmdAlertSetup);
+    menu.DestroyMenu();
+    ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdAlertSetup, 0);
+  }
+  SetQuoteSymbolMenuSource(nullptr);
+  VURPaneWnd::SetAlertSetupHandler({});
+  EXPECT_EQ(setUps, (std::vector<CString>{"2317.TW", listed}));
+}
+
+// The content's symbols go to a user list each once, after the list's own; nothing is written
+// when none is new or the list is not the user's.
+TEST_F(TimeSalesPaneTest, TheContentsSymbolsGoToAUserListEachOnce) {
+  CGoxSymbolListMgr* lists = CStockMgr::Get()->GetSymbolListMgr();
+  ASSERT_NE(lists, nullptr);
+  std::vector<CGoxSymbolListMgr::ListData> mine = lists->GetUserLists();
+  mine.push_back({"TS_T", "t", {"2330.TW"}});
+  ASSERT_NE(lists->SetUserLists(mine), 0);
+  struct {
+    const char* list;
+    const char* symbols;
+    int added;
+    std::vector<std::string> after;
+  } kCases[] = {
+      {"TS_T", "2317.TW, 2330.tw,0050.TW,2317.TW", 2, {"2330.TW", "2317.TW", "0050.TW"}},
+      {"TS_T", "0050.TW", 0, {"2330.TW", "2317.TW", "0050.TW"}},
+      {"NO_SUCH", "1101.TW", 0, {"2330.TW", "2317.TW", "0050.TW"}},
+      {"TS_T", ",,", 0, {"2330.TW", "2317.TW", "0050.TW"}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(AddSymbolsToUserList(lists, c.list, c.symbols), c.added) << c.symbols;
+    const std::vector<CGoxSymbolListMgr::ListData> now = lists->GetUserLists();
+    auto it = std::find_if(now.begin(), now.end(), [](const auto& l) { return l.id == "TS_T"; });
+    ASSERT_NE(it, now.end());
+    EXPECT_EQ(it->entries, c.after) << c.symbols;
+  }
+  EXPECT_EQ(AddSymbolsToUserList(nullptr, "TS_T", "1101.TW"), 0);
+}
+
+}  // namespace
