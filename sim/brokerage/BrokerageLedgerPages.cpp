@@ -195,6 +195,8 @@ const char* StateText(int state) {
       return "完全成交";
     case 90:
       return "已刪單";
+    case 91:
+      return "委託失敗";
     default:
       return "";
   }
@@ -223,7 +225,9 @@ const char* const kOrderSelect =
     "o.pay_type AS PayType, o.promote_broker AS PromoteBroker, "
     "CASE WHEN o.state < 50 THEN 'Y' ELSE 'N' END AS CanCancel, "
     "CASE WHEN o.state < 50 THEN 'Y' ELSE 'N' END AS CanModify, 'N' AS CanHigh, 'N' AS IsPreOrder, '0' AS Type, "
-    "'1' AS Mode, CASE WHEN o.state >= 50 THEN 'Y' ELSE 'N' END AS Closed, '0' AS Code, '' AS CodeMsg, "
+    "'1' AS Mode, CASE WHEN o.state >= 50 THEN 'Y' ELSE 'N' END AS Closed, "
+    "COALESCE((SELECT x.code FROM order_refusals x WHERE x.oid = o.oid), '0') AS Code, "
+    "COALESCE((SELECT x.message FROM order_refusals x WHERE x.oid = o.oid), '') AS CodeMsg, "
     "COALESCE((SELECT printf('%.2f', SUM(f.price * f.qty) / SUM(f.qty)) FROM fills f WHERE f.oid = o.oid "
     "HAVING SUM(f.qty) > 0), '') AS AvgPrice, "
     "COALESCE((SELECT printf('%.2f', SUM(f.price * f.qty)) FROM fills f WHERE f.oid = o.oid HAVING COUNT(*) > 0), "

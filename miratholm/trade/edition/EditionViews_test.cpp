@@ -28,6 +28,7 @@
 #include "miratholm/trade/edition/EditionViews.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
+#include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/display/display.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -497,6 +498,57 @@ TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
   ASSERT_GE(odd, 0) << "the odd-lot order of 400 shares";
   EXPECT_EQ(Cell(grid, odd, 8), "150");
   EXPECT_TRUE(messages_.empty());
+}
+
+// A past order the exchange refused shows its status as a red link; the link, and only it,
+// opens the error box with the exchange's code and reason.
+TEST_F(EditionViews, ARefusedPastOrdersStatusLinksToTheExchangesReason) {
+  const std::string refused = Place("2330", "B", "0", "1", "570");
+  Place("2317", "B", "0", "2", "99");
+  ASSERT_TRUE(server_->Ledger().RefuseOrder(refused, "E311", "price beyond the day's limit").ok());
+  EXPECT_FALSE(server_->Ledger().RefuseOrder(refused, "E311", "again").ok()) << "a refused order has ended";
+  auto* view = MakeView<CViewBrevStockHisOrder>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  const int bad = Cell(grid, 0, 4).Find("2330") >= 0 ? 0 : 1, good = 1 - bad;
+  CXTPReportRow* badRow = grid->GetRows()->GetAt(bad);
+  CXTPReportRecordItem* badStatus = badRow->GetRecord()->GetItem(CViewBrevStockHisOrder::kStatusItem);
+  EXPECT_EQ(badStatus->GetHyperlinksCount(), 1);
+  EXPECT_EQ(grid->GetRows()->GetAt(good)->GetRecord()->GetItem(CViewBrevStockHisOrder::kStatusItem)->GetHyperlinksCount(), 0);
+  EXPECT_TRUE(view->IsLinkCell(CViewBrevStockHisOrder::kStatusItem, bad));
+  EXPECT_FALSE(view->IsLinkCell(CViewBrevStockHisOrder::kStatusItem, good));
+  EXPECT_FALSE(view->IsLinkCell(4, bad)) << "only the status cell";
+  auto click = [&](CXTPReportRow* row, int item, int link) {
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = kReportGridId;
+    nm.hdr.code = static_cast<UINT>(XTP_NM_REPORT_HYPERLINK);
+    nm.pRow = row;
+    nm.pItem = row->GetRecord()->GetItem(item);
+    nm.nHyperlink = link;
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  };
+  messages_.clear();
+  click(badRow, CViewBrevStockHisOrder::kStatusItem, -1);  // the cell, not its link
+  click(grid->GetRows()->GetAt(good), CViewBrevStockHisOrder::kStatusItem, 0);
+  EXPECT_TRUE(messages_.empty());
+  click(badRow, CViewBrevStockHisOrder::kStatusItem, 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], CViewErrMsgBox::FormatText("E311", "price beyond the day's limit").GetString());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    view->ShowWindow(SW_SHOW);
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(view->GetSafeHwnd(), (std::string(keep) + "/hisorder.png").c_str()));
+    CViewErrMsgBox box("BRK", "price beyond the day's limit", "E311", frame_);
+    ASSERT_TRUE(box.Create(kErrMsgBoxDialog, frame_));
+    box.ShowWindow(SW_SHOW);
+    box.UpdateWindow();
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(box.GetSafeHwnd(), (std::string(keep) + "/hisorder-box.png").c_str()));
+    box.DestroyWindow();
+  }
 }
 
 TEST_F(EditionViews, TheCreditQuotasAreTheBrokeragesForEveryAccount) {
