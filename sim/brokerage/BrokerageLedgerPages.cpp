@@ -448,7 +448,13 @@ bool IsEmerging(BrokerageLedger& ledger, const std::string& stock) {
 
 // Group 3 of the answer is the holding's odd-lot block; an emerging-board holding (trade type
 // 9) keeps all its shares in group 0.
-std::string PositionRows(BrokerageLedger& ledger, const std::string& aid, bool withAccount) {
+// The values of the position page beside the quantities: each group's shares now and their
+// value at the reference price, the cash shares' gain; and the account's sums of them.
+struct PositionSums {
+  double margin = 0, shortValue = 0, cost = 0;
+};
+
+std::string PositionRows(BrokerageLedger& ledger, const std::string& aid, bool withAccount, PositionSums* sums = nullptr) {
   std::string rows;
   const std::map<std::string, Holding> odd = OddLots(ledger, aid);
   for (auto [stock, h] : Holdings(ledger, aid)) {
@@ -467,6 +473,21 @@ std::string PositionRows(BrokerageLedger& ledger, const std::string& aid, bool w
     std::snprintf(buf, sizeof buf, "%.0f", std::atof(info["refValue"].c_str()) * static_cast<double>(PositionOf(h, 0)));
     row["AMT"] = buf;
     if (withAccount) row["AID"] = aid;
+    if (sums != nullptr) {
+      const double ref = std::atof(info["refValue"].c_str());
+      double value[3] = {};
+      for (int g = 0; g < 3; ++g) {
+        value[g] = ref * static_cast<double>(PositionOf(h, g));
+        row["Qty" + std::to_string(g) + "Now"] = std::to_string(PositionOf(h, g));
+        std::snprintf(buf, sizeof buf, "%.0f", value[g]);
+        row["Qty" + std::to_string(g) + "Value"] = buf;
+      }
+      std::snprintf(buf, sizeof buf, "%.0f", std::round(value[0]) - std::round(h.cost));
+      row["Gain"] = buf;
+      sums->margin += value[1];
+      sums->shortValue += value[2];
+      sums->cost += h.cost;
+    }
     rows += Element("Row", row);
   }
   return rows;
@@ -1309,7 +1330,12 @@ BrokerageAnswer QuotaPage(BrokerageLedger& ledger, const BrokerageRequest& r, co
 }
 
 BrokerageAnswer PositionPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-  return Data(ctx, PositionRows(ledger, FirstAccount(r), true));
+  PositionSums sums;
+  const std::string rows = PositionRows(ledger, FirstAccount(r), true, &sums);
+  char attrs[160];
+  std::snprintf(attrs, sizeof attrs, " MarginValue='%.0f' ShortValue='%.0f' CashCost='%.0f'", sums.margin,
+                sums.shortValue, sums.cost);
+  return Data(ctx, rows, attrs);
 }
 
 BrokerageAnswer IavgPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {

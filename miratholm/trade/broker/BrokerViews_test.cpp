@@ -18,6 +18,7 @@
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
+#include "platform/display/display.h"
 #include "miratholm/trade/broker/HolmCreditViews.h"
 #include "miratholm/trade/broker/HolmFuturesViews.h"
 #include "miratholm/trade/broker/HolmMoney.h"
@@ -533,6 +534,43 @@ TEST_F(BrokerViews, TheHoldingsAreTheBooksPositionsWithTheirValueAndCost) {
   EXPECT_EQ(header->GetDepth(), 2);
   EXPECT_EQ(header->GetColumnFullCaption(5).Find(BrokerString(kStrHoldGroupMargin)), 0);
   EXPECT_EQ(header->GetColumnFullCaption(0), BrokerString(kStrColStock));
+}
+
+// The rows and the sums are the brokerage's position answer: a short sale's position shows in
+// the short group with its value, the margin purchase in the margin group, and the sums under
+// the grid are the brokerage's.
+TEST_F(BrokerViews, TheHoldingsValuesAndSumsAreTheBrokeragesPositionAnswer) {
+  TradeTheDay();
+  Trade("A123", "2330", "S", "4", 590);
+  auto* view = MakeView<CViewHolmStockQueryHolding>();
+  view->SelectAccount("B01-A123", FALSE);
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(server_->Requests().back().page, "ePosition");
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  sim::BrokerageLedger& books = server_->Ledger();
+  const double tsmcRef = std::atof(books.Query("SELECT ref FROM stocks WHERE stock = '2330'", {})[0].at("ref").c_str());
+  const int tsmc = Cell(grid, 0, 0).Find("2330") != -1 ? 0 : 1, honHai = 1 - tsmc;
+  const int64_t shortCents = std::llround(tsmcRef * 1000 * 100);
+  const struct {
+    int row, item;
+    CString text;
+  } cells[] = {
+      {tsmc, 7, "0"},        {tsmc, 8, "1,000"},     {tsmc, 9, holm::FormatCents(shortCents)},  // the short sale
+      {honHai, 4, "0"},      {honHai, 5, "1,000"},   {honHai, 6, "100,000"},  // the margin purchase
+      {honHai, 7, "0"},      {honHai, 8, "0"},       {honHai, 13, ""},        // no cash shares: no gain
+  };
+  for (const auto& c : cells) EXPECT_EQ(Cell(grid, c.row, c.item), c.text) << "row " << c.row << " item " << c.item;
+  const int64_t* t = view->GetTotals();
+  EXPECT_EQ(t[1], 100000 * 100) << "the margin positions' value";
+  EXPECT_EQ(t[2], shortCents) << "the short positions' value";
+  EXPECT_TRUE(messages_.empty());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    view->ShowWindow(SW_SHOW);
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(view->GetSafeHwnd(), (std::string(keep) + "/holdings.png").c_str()));
+  }
 }
 
 TEST_F(BrokerViews, TheQuotaOfAStockIsTheAccountsLimitInLotsWithTheSharesItsPositionTakes) {
