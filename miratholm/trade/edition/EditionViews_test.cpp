@@ -1126,11 +1126,11 @@ TEST_F(EditionViews, TheHongKongGridsCellsAreItsOwnAndTheirChangesGoIntoTheOrder
   COrder sale = hk, late = hk;
   sale.BS = 'S';
   late.TT = 2;
-  ASSERT_TRUE(view->LoadOrders({sale, late}));
+  ASSERT_TRUE(view->LoadOrders({sale, late, hk}));
   view->SendMessage(WM_COMMAND, MAKEWPARAM(CViewBrevHKTradeM::kLimitAllCommand, 0), 0);
   std::vector<int> kinds;
   for (int i = 0; i < view->GetRowCount(); ++i) kinds.push_back(view->GetRow(i)->GetOrder()->PT);
-  EXPECT_EQ(kinds, (std::vector<int>{0, 2})) << "the after-hours row keeps its price type, the sale takes 2 (the sent row has gone)";
+  EXPECT_EQ(kinds, (std::vector<int>{1, 0, 2})) << "the purchase, the after-hours row as it was, the sale";
 }
 
 // A futures row carries its open/close and time in force as lists; a choice goes into the
