@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -571,6 +573,47 @@ TEST_F(BrokerViews, TheHoldingsValuesAndSumsAreTheBrokeragesPositionAnswer) {
     usertest::Pump();
     EXPECT_TRUE(DisplayScreenshot(view->GetSafeHwnd(), (std::string(keep) + "/holdings.png").c_str()));
   }
+}
+
+// The query button of a view with a symbol filter asks only for a symbol the quotes know: the
+// edit then shows its code and name; an unknown one asks nothing, says nothing and leaves the
+// rows as they were; an empty edit asks for every row.
+TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
+  CHalpTestSource quotes;
+  quotes.AddSymbol("2317.TW", "HonHai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  ASSERT_TRUE(HalpSetDataSource(&quotes));
+  TradeTheDay();
+  server_->Ledger().AddCaveat({"2317", "20261230", 5, 3, "M", 101.5, 10, 5, "20261230", "20270112", "three notices"});
+  server_->Ledger().AddCaveat({"2330", "20261229", 20, 1, "N", 0, 0, 0, "", "", ""});
+  auto* warn = MakeView<CViewHolmWarnStock>();
+  auto* trans = MakeView<CViewHolmStockRtTrans>();
+  struct Case {
+    CHolmAccountView* view;
+    const char* typed;
+    bool asks;
+    CString shown;
+    int rows;  // -1: as before
+  } cases[] = {
+      {warn, "2317", true, "2317 HonHai", 1},   {warn, "ZZ99", false, "ZZ99", -1},
+      {warn, "", true, "", 2},
+      {trans, "2317.TW", true, "2317 HonHai", 4},  // the day trade's two fills, the margin buy and the totals
+      {trans, "4444", false, "4444", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const int before = Rows(c.view->GetGrid());
+    const size_t asked = Requests();
+    c.view->SetSymbolText(c.typed);
+    c.view->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return c.view->GetPendingCount() == 0; }));
+    EXPECT_EQ(Requests() > asked, c.asks);
+    CString shown;
+    c.view->GetDlgItem(kSymbolEditId)->GetWindowText(shown);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(Rows(c.view->GetGrid()), c.rows < 0 ? before : c.rows);
+  }
+  EXPECT_TRUE(messages_.empty()) << "an unknown symbol is not a message";
+  HalpFini();
 }
 
 TEST_F(BrokerViews, TheQuotaOfAStockIsTheAccountsLimitInLotsWithTheSharesItsPositionTakes) {

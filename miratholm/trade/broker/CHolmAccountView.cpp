@@ -442,6 +442,8 @@ BOOL CHolmAccountView::IsDataAccountSelected() const {
 }
 
 void CHolmAccountView::OnAccountFreeQuery() {
+  // A symbol the quotes do not know asks for nothing; the filter stays as it was.
+  if (m_bResolveSymbol && m_queryButton.IsWindowEnabled() && !ResolveSymbolInput()) return;
   if (!m_bNoAccount) {
     OnQueryButton();
     return;
@@ -570,10 +572,23 @@ CString CHolmAccountView::GetSymbolCode() const {
   CString text;
   m_symbolEdit.GetWindowText(text);
   text.Trim();
-  const int dot = text.Find('.');
-  if (dot >= 0) text = text.Left(dot);
+  const int end = text.FindOneOf(". ");
+  if (end >= 0) text = text.Left(end);
   text.MakeUpper();
   return text;
+}
+
+BOOL CHolmAccountView::ResolveSymbolInput() {
+  if (m_symbolEdit.GetSafeHwnd() == nullptr) return FALSE;
+  const CString code = GetSymbolCode();
+  if (code.IsEmpty()) return TRUE;
+  CString quoteId, name;
+  if (!COrderUtil::ConvertSymbol(code, 0, &quoteId, &name)) return FALSE;
+  const int dot = quoteId.Find('.');
+  CString shown = dot > 0 ? quoteId.Left(dot) : quoteId;
+  if (!name.IsEmpty()) shown += " " + name;
+  m_symbolEdit.SetWindowText(shown);
+  return TRUE;
 }
 
 void CHolmAccountView::SetSymbolText(const CString& strText) {

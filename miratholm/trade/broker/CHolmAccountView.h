@@ -99,8 +99,13 @@ class CHolmAccountView : public CViewTitleReport {
   long GetStartDate() const;
   long GetEndDate() const;
   BOOL SetDateRange(long nStart, long nEnd);
-  // The symbol code of the symbol edit: its text up to a "." (a market suffix), upper case.
+  // The symbol code of the symbol edit: its text up to a "." (a market suffix) or a blank (the
+  // name after a resolved code), upper case.
   CString GetSymbolCode() const;
+  // A view that resolves its symbol filter: a typed symbol must be one the quotes know; the edit
+  // then shows its code and name. TRUE for an empty edit (no filter) and for a known symbol;
+  // FALSE, with the edit as typed, for one the quotes do not know.
+  BOOL ResolveSymbolInput();
   void SetSymbolText(const CString& strText);
   // The CSV text of the grid (the export button's file content).
   BOOL BuildCsv(CString& out);
@@ -186,6 +191,7 @@ class CHolmAccountView : public CViewTitleReport {
   BOOL m_bAllAccounts = FALSE;         // the combo offers every account at once
   BOOL m_bAllInOneRequest = FALSE;     // every account goes in one request (else one request each)
   BOOL m_bSideMenu = FALSE;            // the side menu narrows the rows by side
+  BOOL m_bResolveSymbol = FALSE;       // the query button asks only for a symbol the quotes know
   int m_nSummaryRows = 0;
   // The kind filter's items (text id, data), in order; none: no kind filter.
   std::vector<std::pair<UINT, int>> m_kindItems;

@@ -430,7 +430,7 @@ int CViewHolmStockQueryQuota::AddRows(ITSResult*) {
 // ---- Warning stocks ----
 
 CViewHolmWarnStock::CViewHolmWarnStock() {
-  m_bSymbol = TRUE;
+  m_bSymbol = m_bResolveSymbol = TRUE;
   m_bNoAccount = TRUE;
   // The kept list shows whole again.
   m_bRestoreSymbol = FALSE;
