@@ -368,6 +368,7 @@ int CHolmAccountView::ParseResult(ITSResult* pResult) {
   ClearGrid(m_pGrid);
   ResetRows();
   m_nRows = IsDataAccountSelected() ? AddRows(pResult) : 0;
+  ShowStoredRows();
   m_pGrid->Populate();
   if (IsUserQuery() && m_bNoDataMessage) ShowNoDataMessage(m_nRows);
   return m_nRows;
@@ -377,8 +378,160 @@ int CHolmAccountView::RebuildRows() {
   ClearGrid(m_pGrid);
   ResetRows();
   m_nRows = (!m_strAnswer.IsEmpty() || !m_answers.empty()) && IsDataAccountSelected() ? AddRows(nullptr) : 0;
+  ShowStoredRows();
   m_pGrid->Populate();
   return m_nRows;
+}
+
+// ---- Virtual rows ----
+
+namespace {
+
+// The grid's one record of a view with virtual rows: when the grid hands its row out for an
+// index it takes the captions, colours and gains of that row's record, so drawing, tool tips and
+// the CSV export all read the row's own cells.
+class CHolmVirtualRec : public CHolmAccountRec {
+ public:
+  CHolmVirtualRec(CHolmAccountView* pView, int nItems) : m_pView(pView) {
+    for (int i = 0; i < nItems; ++i) AddItem(new CLombBaseRecItemText(CString()));
+    SetOrder(nullptr);
+  }
+  void OnVirtualRow(int nIndex) override {
+    CHolmAccountRec* shown = m_pView->StoredRowRecord(m_pView->StoredIndexOf(nIndex));
+    for (int i = 0; i < GetItemCount(); ++i) {
+      auto* mine = static_cast<CLombBaseRecItemText*>(GetItem(i));
+      CXTPReportRecordItem* theirs = shown != nullptr ? shown->GetItem(i) : nullptr;
+      mine->SetValue(theirs != nullptr ? theirs->GetCaption(nullptr) : CString());
+      mine->SetTextColor(theirs != nullptr ? theirs->GetTextColor() : XTP_REPORT_COLOR_DEFAULT);
+    }
+    if (shown != nullptr) CopyLookOf(*shown);
+  }
+
+ private:
+  CHolmAccountView* m_pView;
+};
+
+}  // namespace
+
+void CHolmAccountRec::CopyLookOf(const CHolmAccountRec& other) {
+  m_nGains = other.m_nGains;
+  m_gainItems = other.m_gainItems;
+  m_itemColors = other.m_itemColors;
+}
+
+void CHolmAccountView::ShowStoredRows() {
+  if (!m_bVirtualRows || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return;
+  m_sortTable.clear();
+  m_pShownRow.reset();
+  m_nShownRow = -1;
+  const int count = GetStoredRowCount();
+  int items = 0;
+  for (int i = 0; i < m_pGrid->GetColumns()->GetCount(); ++i)
+    items = std::max(items, m_pGrid->GetColumns()->GetAt(i)->GetItemIndex() + 1);
+  m_pGrid->SetVirtualMode(count > 0 ? new CHolmVirtualRec(this, items) : nullptr, count);
+}
+
+void CHolmAccountView::ClearGrid(CLombReportCtrl* pGrid) {
+  if (m_bVirtualRows && pGrid == m_pGrid && pGrid != nullptr && pGrid->GetRecords() != nullptr) {
+    m_sortTable.clear();
+    m_pShownRow.reset();
+    m_nShownRow = -1;
+    if (pGrid->IsVirtualMode()) pGrid->SetVirtualMode(nullptr, 0);
+  }
+  CViewTitleReport::ClearGrid(pGrid);
+}
+
+int CHolmAccountView::StoredIndexOf(int nRow) const {
+  if (m_sortTable.empty()) return nRow;
+  return nRow >= 0 && nRow < static_cast<int>(m_sortTable.size()) ? m_sortTable[static_cast<size_t>(nRow)] : -1;
+}
+
+CHolmAccountRec* CHolmAccountView::StoredRowRecord(int nStored) {
+  if (nStored < 0 || nStored >= GetStoredRowCount()) return nullptr;
+  if (nStored != m_nShownRow || !m_pShownRow) {
+    m_pShownRow.reset(MakeStoredRow(nStored));
+    m_nShownRow = nStored;
+  }
+  return m_pShownRow.get();
+}
+
+namespace {
+
+// A totals row's cell: it sorts below every other row whichever way its column sorts.
+class CHolmTotalCell : public CReportRecordItemAmount {
+ public:
+  explicit CHolmTotalCell(const CString& text) { SetCaption(text); }
+  CString GetCaption(CXTPReportColumn*) override { return m_strCaption; }
+};
+
+// A sort key of a cell: its kind (0 empty, 1 text, 2 number) and its value.
+struct HolmSortKey {
+  int kind = 0;
+  CString text;
+  double number = 0;
+  bool total = false;  // the totals row's
+};
+
+HolmSortKey KeyOf(CXTPReportRecordItem* item) {
+  HolmSortKey key;
+  if (item == nullptr) return key;
+  key.total = dynamic_cast<CHolmTotalCell*>(item) != nullptr;
+  if (auto* n = dynamic_cast<CXTPReportRecordItemNumber*>(item)) {
+    key.kind = 2;
+    key.number = n->GetValue();
+  } else if (auto* d = dynamic_cast<CXTPReportRecordItemDateTime*>(item)) {
+    key.kind = 2;
+    key.number = static_cast<DATE>(d->GetValue());
+  } else {
+    key.text = item->GetCaption(nullptr);
+    key.kind = key.text.IsEmpty() ? 0 : 1;
+  }
+  return key;
+}
+
+}  // namespace
+
+void CHolmAccountView::SortStoredRows(int nItem, int nDirection) {
+  m_sortTable.clear();
+  const int count = GetStoredRowCount();
+  if (nDirection != 0 && count > 0) {
+    // Each row's key once, then the table sorted by them.
+    std::vector<std::pair<HolmSortKey, int>> keys;
+    keys.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      std::unique_ptr<CHolmAccountRec> rec(MakeStoredRow(i));
+      keys.emplace_back(KeyOf(rec != nullptr ? rec->GetItem(nItem) : nullptr), i);
+    }
+    std::sort(keys.begin(), keys.end(), [nDirection](const auto& a, const auto& b) {
+      if (a.first.total != b.first.total) return b.first.total;
+      const HolmSortKey &x = nDirection > 0 ? a.first : b.first, &y = nDirection > 0 ? b.first : a.first;
+      if (x.kind != y.kind) return x.kind < y.kind;
+      if (x.kind == 2) return x.number < y.number;
+      return x.text.Compare(y.text) < 0;
+    });
+    for (const auto& k : keys) m_sortTable.push_back(k.second);
+  }
+  m_pShownRow.reset();
+  m_nShownRow = -1;
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) {
+    m_pGrid->Populate();
+    m_pGrid->RedrawControl();
+  }
+}
+
+BOOL CHolmAccountView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (m_bVirtualRows && hdr != nullptr && hdr->idFrom == kReportGridId &&
+      hdr->code == static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)) {
+    // The grid cannot order one record: the view orders its rows by the header's sort.
+    CXTPReportColumnOrder* order = m_pGrid->GetColumns()->GetSortOrder();
+    CXTPReportColumn* col = order != nullptr && order->GetCount() > 0 ? order->GetAt(0) : nullptr;
+    SortStoredRows(col != nullptr ? col->GetItemIndex() : -1,
+                   col == nullptr || !col->IsSortable() ? 0 : col->IsSortedIncreasing() ? 1 : -1);
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  return CViewTitleReport::OnNotify(wParam, lParam, pResult);
 }
 
 int CHolmAccountView::UpdateDisplay() {
@@ -680,17 +833,6 @@ BOOL CHolmAccountView::AutoSizeColumns(BOOL bStretch) {
 }
 
 // ---- Cells and rows ----
-
-namespace {
-
-// A totals cell: below every other row in either sort direction.
-class CHolmTotalCell : public CReportRecordItemAmount {
- public:
-  explicit CHolmTotalCell(const CString& text) { SetCaption(text); }
-  CString GetCaption(CXTPReportColumn*) override { return m_strCaption; }
-};
-
-}  // namespace
 
 CXTPReportRecordItem* HolmTextCell(const CString& strText) { return new CLombBaseRecItemText(strText); }
 

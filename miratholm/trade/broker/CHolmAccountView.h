@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -68,6 +69,7 @@ class CHolmResultStore {
   static void Forget(HWND hOwner);
 };
 
+class CHolmAccountRec;
 class CHolmAccountView : public CViewTitleReport {
   DECLARE_DYNAMIC(CHolmAccountView)
  public:
@@ -131,6 +133,21 @@ class CHolmAccountView : public CViewTitleReport {
   // The kind filter passes a credit kind: all, or the kind of the selected item.
   BOOL IsKindShown(int nKind) const;
 
+  // ---- Virtual rows ----
+  // A view with virtual rows keeps its rows itself; the grid holds one record that shows the
+  // row it is asked for, whose cells are made only then (one stored row at a time). A header
+  // click sorts the rows through a sort table of their keys, each taken once; a new answer
+  // shows them in stored order again.
+  BOOL HasVirtualRows() const { return m_bVirtualRows; }
+  // The stored row a grid row shows.
+  int StoredIndexOf(int nRow) const;
+  // The record of a stored row, kept while it is the one shown; NULL outside the rows.
+  CHolmAccountRec* StoredRowRecord(int nStored);
+  // Sorts by the cells of that item: 1 up, -1 down, 0 back to the stored order. Keys compare by
+  // kind first (empty, text, number), texts as the code page orders them, numbers by value; a
+  // totals row stays last.
+  void SortStoredRows(int nItem, int nDirection);
+
  protected:
   // ---- What a view says of itself ----
   virtual const ReportColumnDef* GetColumnTable(int* pCount) const = 0;
@@ -151,6 +168,12 @@ class CHolmAccountView : public CViewTitleReport {
   virtual BOOL CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) { return FALSE; }
   // The item index whose column gives way when the columns do not fit.
   virtual int GetGivingColumn() const { return 0; }
+  // Virtual rows (m_bVirtualRows): how many rows the view keeps now (after AddRows), and the
+  // record of one of them, made anew (the caller owns it).
+  virtual int GetStoredRowCount() const { return 0; }
+  virtual CHolmAccountRec* MakeStoredRow(int /*nStored*/) { return nullptr; }
+  void ClearGrid(CLombReportCtrl* pGrid) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -192,6 +215,7 @@ class CHolmAccountView : public CViewTitleReport {
   BOOL m_bAllInOneRequest = FALSE;     // every account goes in one request (else one request each)
   BOOL m_bSideMenu = FALSE;            // the side menu narrows the rows by side
   BOOL m_bResolveSymbol = FALSE;       // the query button asks only for a symbol the quotes know
+  BOOL m_bVirtualRows = FALSE;         // the grid shows the view's own rows (see above)
   int m_nSummaryRows = 0;
   // The kind filter's items (text id, data), in order; none: no kind filter.
   std::vector<std::pair<UINT, int>> m_kindItems;
@@ -216,6 +240,12 @@ class CHolmAccountView : public CViewTitleReport {
   CButton m_sideButton;
 
  private:
+  // The grid's one record of virtual rows, and the sort table (stored row indexes in shown
+  // order; empty: the stored order).
+  void ShowStoredRows();
+  std::vector<int> m_sortTable;
+  std::unique_ptr<CHolmAccountRec> m_pShownRow;
+  int m_nShownRow = -1;
   BOOL MakeAllAccountsRequest(CDealMgr* pDeal, ITSObject* pObject);
   BOOL SelectDataAccount();
   void UpdateSideCaption();
@@ -243,6 +273,8 @@ class CHolmAccountRec : public CStockTradeRec {
   }
   // A cell's own text colour (a side's colour, a refusal's red).
   void SetItemColor(int nItem, COLORREF color) { m_itemColors[nItem] = color; }
+  // The gains and cell colours of another row (a virtual row showing that one).
+  void CopyLookOf(const CHolmAccountRec& other);
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
 
  protected:
