@@ -4,6 +4,7 @@
 // made anew in the same desktop shows the kept answer without asking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -329,6 +330,39 @@ TEST_F(BrokerViews, TheDaysTransactionsSumTheFillsOfTheBooks) {
   EXPECT_EQ(Cell(grid, 4, 19), holm::FormatCents(s[2]));
   ASSERT_NE(view->GetSummaryList(), nullptr);
   EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 4);
+}
+
+// The day's transactions are virtual rows: a header click sorts the fills either way and the
+// totals row stays last.
+TEST_F(BrokerViews, TheDaysTransactionsSortEitherWayWithTheTotalsLast) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmStockRtTrans>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_TRUE(grid->IsVirtualMode());
+  ASSERT_EQ(Rows(grid), 5);
+  const CString totals = Cell(grid, 4, 5);
+  for (int direction : {1, -1}) {
+    grid->GetColumns()->SetSortColumn(grid->GetColumns()->Find(5), direction > 0);
+    NMHDR nm{grid->GetSafeHwnd(), kReportGridId, static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)};
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+    std::vector<double> amounts;
+    for (int r = 0; r < 4; ++r) {
+      CString a = Cell(grid, r, 5);
+      a.Remove(',');
+      amounts.push_back(std::atof(a));
+    }
+    EXPECT_TRUE(direction > 0 ? std::is_sorted(amounts.begin(), amounts.end())
+                              : std::is_sorted(amounts.rbegin(), amounts.rend()))
+        << direction;
+    EXPECT_EQ(Cell(grid, 4, 5), totals) << "the totals row last, " << direction;
+  }
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    view->ShowWindow(SW_SHOW);
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(view->GetSafeHwnd(), (std::string(keep) + "/rttrans.png").c_str()));
+  }
 }
 
 TEST_F(BrokerViews, TheDaysTransactionsMergePerSideKindAndSymbolWithTheSameSums) {

@@ -417,6 +417,11 @@ void CHolmAccountRec::CopyLookOf(const CHolmAccountRec& other) {
   m_nGains = other.m_nGains;
   m_gainItems = other.m_gainItems;
   m_itemColors = other.m_itemColors;
+  SetExtraData(other.GetExtraData());
+}
+
+int CHolmAccountView::StoredRowCount() const {
+  return m_keptRows.empty() ? GetStoredRowCount() : static_cast<int>(m_keptRows.size());
 }
 
 void CHolmAccountView::ShowStoredRows() {
@@ -424,7 +429,16 @@ void CHolmAccountView::ShowStoredRows() {
   m_sortTable.clear();
   m_pShownRow.reset();
   m_nShownRow = -1;
-  const int count = GetStoredRowCount();
+  // A view that made its rows as records hands them over: the view keeps them, the grid shows
+  // them through its one record.
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  m_keptRows.clear();
+  while (!records->IsVirtualMode() && records->GetCount() > 0) {
+    auto* rec = dynamic_cast<CHolmAccountRec*>(records->GetAt(0));
+    if (rec == nullptr || !records->Detach(rec)) break;
+    m_keptRows.emplace_back(rec);
+  }
+  const int count = StoredRowCount();
   int items = 0;
   for (int i = 0; i < m_pGrid->GetColumns()->GetCount(); ++i)
     items = std::max(items, m_pGrid->GetColumns()->GetAt(i)->GetItemIndex() + 1);
@@ -436,6 +450,7 @@ void CHolmAccountView::ClearGrid(CLombReportCtrl* pGrid) {
     m_sortTable.clear();
     m_pShownRow.reset();
     m_nShownRow = -1;
+    m_keptRows.clear();
     if (pGrid->IsVirtualMode()) pGrid->SetVirtualMode(nullptr, 0);
   }
   CViewTitleReport::ClearGrid(pGrid);
@@ -447,7 +462,8 @@ int CHolmAccountView::StoredIndexOf(int nRow) const {
 }
 
 CHolmAccountRec* CHolmAccountView::StoredRowRecord(int nStored) {
-  if (nStored < 0 || nStored >= GetStoredRowCount()) return nullptr;
+  if (nStored < 0 || nStored >= StoredRowCount()) return nullptr;
+  if (!m_keptRows.empty()) return m_keptRows[static_cast<size_t>(nStored)].get();
   if (nStored != m_nShownRow || !m_pShownRow) {
     m_pShownRow.reset(MakeStoredRow(nStored));
     m_nShownRow = nStored;
@@ -493,13 +509,14 @@ HolmSortKey KeyOf(CXTPReportRecordItem* item) {
 
 void CHolmAccountView::SortStoredRows(int nItem, int nDirection) {
   m_sortTable.clear();
-  const int count = GetStoredRowCount();
+  const int count = StoredRowCount();
   if (nDirection != 0 && count > 0) {
     // Each row's key once, then the table sorted by them.
     std::vector<std::pair<HolmSortKey, int>> keys;
     keys.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-      std::unique_ptr<CHolmAccountRec> rec(MakeStoredRow(i));
+      std::unique_ptr<CHolmAccountRec> made(m_keptRows.empty() ? MakeStoredRow(i) : nullptr);
+      CHolmAccountRec* rec = m_keptRows.empty() ? made.get() : m_keptRows[static_cast<size_t>(i)].get();
       keys.emplace_back(KeyOf(rec != nullptr ? rec->GetItem(nItem) : nullptr), i);
     }
     std::sort(keys.begin(), keys.end(), [nDirection](const auto& a, const auto& b) {

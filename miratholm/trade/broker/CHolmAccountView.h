@@ -169,7 +169,8 @@ class CHolmAccountView : public CViewTitleReport {
   // The item index whose column gives way when the columns do not fit.
   virtual int GetGivingColumn() const { return 0; }
   // Virtual rows (m_bVirtualRows): how many rows the view keeps now (after AddRows), and the
-  // record of one of them, made anew (the caller owns it).
+  // record of one of them, made anew (the caller owns it). A view that keeps none makes its rows
+  // as records in AddRows and the base keeps those.
   virtual int GetStoredRowCount() const { return 0; }
   virtual CHolmAccountRec* MakeStoredRow(int /*nStored*/) { return nullptr; }
   void ClearGrid(CLombReportCtrl* pGrid) override;
@@ -243,7 +244,9 @@ class CHolmAccountView : public CViewTitleReport {
   // The grid's one record of virtual rows, and the sort table (stored row indexes in shown
   // order; empty: the stored order).
   void ShowStoredRows();
+  int StoredRowCount() const;
   std::vector<int> m_sortTable;
+  std::vector<std::unique_ptr<CHolmAccountRec>> m_keptRows;  // the rows a view made as records
   std::unique_ptr<CHolmAccountRec> m_pShownRow;
   int m_nShownRow = -1;
   BOOL MakeAllAccountsRequest(CDealMgr* pDeal, ITSObject* pObject);
@@ -273,7 +276,7 @@ class CHolmAccountRec : public CStockTradeRec {
   }
   // A cell's own text colour (a side's colour, a refusal's red).
   void SetItemColor(int nItem, COLORREF color) { m_itemColors[nItem] = color; }
-  // The gains and cell colours of another row (a virtual row showing that one).
+  // The gains, cell colours and row data of another row (a virtual row showing that one).
   void CopyLookOf(const CHolmAccountRec& other);
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
 

@@ -529,6 +529,7 @@ CString CViewHolmStockRealizedCalc::FormatOrderType(int nKind, int nSide) const 
 // ---- The day's transactions ----
 
 CViewHolmStockRtTrans::CViewHolmStockRtTrans() {
+  m_bVirtualRows = TRUE;
   m_bSymbol = m_bCsv = m_bResolveSymbol = TRUE;
   m_nSummaryRows = 4;
   m_modeItems = {{kStrRtModeMerged, kRtModeMerged}, {kStrRtModeDetail, kRtModeDetail}};

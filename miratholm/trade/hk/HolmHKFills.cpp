@@ -408,6 +408,7 @@ ON_NOTIFY(NM_CLICK, kReportGridId, OnGridClick)
 END_MESSAGE_MAP()
 
 CViewHolmHKHisOrder::CViewHolmHKHisOrder() {
+  m_bVirtualRows = TRUE;
   SetTitleText(BrokerString(kStrTitleHisOrder));
   m_bDates = m_bCsv = TRUE;
   m_kindItems = {{kStrAllMarkets, kHKAllMarkets}, {kStrMarketHK, kHKMarketSEHK}};
