@@ -47,9 +47,10 @@ BOOL TSParsePositionAnswer(LPCSTR pszXml, ITSResultQueryPosition** ppTyped) {
   if (!data) data = doc.child("Info").child("Data");
   if (!data) return FALSE;
   auto* answer = new CPositionAnswer;
-  answer->sums[0] = RealOf(data, "MarginValue");
-  answer->sums[1] = RealOf(data, "ShortValue");
-  answer->sums[2] = RealOf(data, "CashCost");
+  const pugi::xml_node summary = data.child("Summary");
+  answer->sums[0] = RealOf(summary, "MarginValue");
+  answer->sums[1] = RealOf(summary, "ShortValue");
+  answer->sums[2] = RealOf(summary, "CashCost");
   for (pugi::xml_node r : data.children("Row")) {
     YorvP_POSITION_REC rec;
     rec.SymbolCode = r.attribute("StockID").value();

@@ -2,7 +2,8 @@
 // values (the cash, margin and short groups' day-start shares, shares now and value, the
 // reference price, the cash shares' value, their cost and gain), and three account sums (the
 // margin and short positions' values and the cash holdings' cost). The brokerage's position
-// page gives them by name; the request is its MIX query, the result holds its rows.
+// page gives them by name (its Row elements, the sums in a Summary element after them); the
+// request is its MIX query, the result holds its answer.
 //
 // Any thread; a result is not shared between threads.
 #pragma once

@@ -15,11 +15,12 @@ struct TypedAnswer {
 // an int's range is kept whole.
 TEST(PositionAnswer, EachOfTheThirteenValuesAndTheSumsComeFromTheirOwnFields) {
   const char* xml =
-      "<Result><Data><Info><Data MarginValue='100500' ShortValue='60000.5' CashCost='4990000'>"
+      "<Result><Data><Info><Data>"
       "<Row StockID='2330' StockName='TSMC' Qty0Info1='2000' Qty0Now='1000' Qty0Value='580000' Qty1Info1='3'"
       " Qty1Now='4' Qty1Value='5.5' Qty2Info1='6' Qty2Now='7' Qty2Value='8.25' RefPrice='580.00' AMT='3000000000'"
       " Cost='499000' Gain='-919000'/>"
       "<Row StockID='2317'/>"
+      "<Summary MarginValue='100500' ShortValue='60000.5' CashCost='4990000'/>"
       "</Data></Info></Data></Result>";
   TypedAnswer a;
   ASSERT_TRUE(TSParsePositionAnswer(xml, &a.p));
@@ -39,7 +40,7 @@ TEST(PositionAnswer, EachOfTheThirteenValuesAndTheSumsComeFromTheirOwnFields) {
   const YorvP_POSITION_REC* bare = a.p->GetAt(1);
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(bare->Value2 + bare->Value11 + bare->Value13, 0) << "a value the row lacks is 0";
-  EXPECT_EQ(a.p->GetAt(2), nullptr);
+  EXPECT_EQ(a.p->GetAt(2), nullptr) << "the sums are no row";
   EXPECT_EQ(a.p->GetAt(-1), nullptr);
 }
 

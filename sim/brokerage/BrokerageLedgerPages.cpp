@@ -1332,10 +1332,11 @@ BrokerageAnswer QuotaPage(BrokerageLedger& ledger, const BrokerageRequest& r, co
 BrokerageAnswer PositionPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
   PositionSums sums;
   const std::string rows = PositionRows(ledger, FirstAccount(r), true, &sums);
-  char attrs[160];
-  std::snprintf(attrs, sizeof attrs, " MarginValue='%.0f' ShortValue='%.0f' CashCost='%.0f'", sums.margin,
-                sums.shortValue, sums.cost);
-  return Data(ctx, rows, attrs);
+  // The account's sums after its rows, in an element of their own.
+  char summary[160];
+  std::snprintf(summary, sizeof summary, "<Summary MarginValue='%.0f' ShortValue='%.0f' CashCost='%.0f'/>",
+                sums.margin, sums.shortValue, sums.cost);
+  return Data(ctx, rows + summary);
 }
 
 BrokerageAnswer IavgPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
