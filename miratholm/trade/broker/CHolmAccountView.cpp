@@ -403,6 +403,7 @@ class CHolmVirtualRec : public CHolmAccountRec {
       CXTPReportRecordItem* theirs = shown != nullptr ? shown->GetItem(i) : nullptr;
       mine->SetValue(theirs != nullptr ? theirs->GetCaption(nullptr) : CString());
       mine->SetTextColor(theirs != nullptr ? theirs->GetTextColor() : XTP_REPORT_COLOR_DEFAULT);
+      mine->SetBold(theirs != nullptr && theirs->IsBold());
     }
     if (shown != nullptr) CopyLookOf(*shown);
   }
