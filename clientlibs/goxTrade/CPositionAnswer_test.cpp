@@ -53,7 +53,9 @@ TEST(PositionAnswer, AnAnswerWithoutThePagesDataIsNoAnswer) {
   TypedAnswer empty;
   ASSERT_TRUE(TSParsePositionAnswer("<Info><Data/></Info>", &empty.p));
   EXPECT_EQ(empty.p->GetCount(), 0);
-  EXPECT_FALSE(TSResultQueryPosition(nullptr, &empty.p));
+  TypedAnswer none;
+  EXPECT_FALSE(TSResultQueryPosition(nullptr, &none.p));
+  EXPECT_EQ(none.p, nullptr);
 }
 
 }  // namespace
