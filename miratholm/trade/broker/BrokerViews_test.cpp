@@ -615,10 +615,12 @@ TEST_F(BrokerViews, TheHoldingsValuesAndSumsAreTheBrokeragesPositionAnswer) {
 TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
   CHalpTestSource quotes;
   quotes.AddSymbol("2317.TW", "HonHai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  quotes.AddSymbol("2303.TW", "UMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 5000);
   ASSERT_TRUE(HalpSetDataSource(&quotes));
   TradeTheDay();
   server_->Ledger().AddCaveat({"2317", "20261230", 5, 3, "M", 101.5, 10, 5, "20261230", "20270112", "three notices"});
   server_->Ledger().AddCaveat({"2330", "20261229", 20, 1, "N", 0, 0, 0, "", "", ""});
+  server_->Ledger().AddCaveat({"2303", "20261229", 20, 1, "N", 0, 0, 0, "", "", ""});  // the books name it not
   auto* warn = MakeView<CViewHolmWarnStock>();
   auto* trans = MakeView<CViewHolmStockRtTrans>();
   struct Case {
@@ -629,7 +631,7 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
     int rows;  // -1: as before
   } cases[] = {
       {warn, "2317", true, "2317 HonHai", 1},   {warn, "ZZ99", false, "ZZ99", -1},
-      {warn, "", true, "", 2},
+      {warn, "", true, "", 3},
       {trans, "2317.TW", true, "2317 HonHai", 4},  // the day trade's two fills, the margin buy and the totals
       {trans, "4444", false, "4444", -1},
   };
@@ -647,6 +649,13 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
     EXPECT_EQ(Rows(c.view->GetGrid()), c.rows < 0 ? before : c.rows);
   }
   EXPECT_TRUE(messages_.empty()) << "an unknown symbol is not a message";
+  // A row the answer names no stock of takes its name from the quotes.
+  warn->SetSymbolText("");
+  warn->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+  ASSERT_TRUE(PumpUntil([&] { return warn->GetPendingCount() == 0; }));
+  int umc = 0;
+  for (int r = 0; r < Rows(warn->GetGrid()); ++r) umc += Cell(warn->GetGrid(), r, 1) == "2303 UMC";
+  EXPECT_EQ(umc, 1);
   HalpFini();
 }
 

@@ -51,10 +51,13 @@ CHolmAccountRec* NewRow(std::vector<CXTPReportRecordItem*> cells) {
   return rec;
 }
 
-// The symbol's text: code and name; the code alone when the answer names none (the trade
-// library here knows no symbol names).
+// The symbol's text: code and name; when the answer names none, the name the quotes give the
+// code; the code alone when they know none either.
 CString SymbolText(const CString& code, const CString& name) {
-  return name.IsEmpty() ? code : COrderUtil::FormatSymbolString(code, name, 1);
+  CString shown = name;
+  CString quoteId;
+  if (shown.IsEmpty() && !code.IsEmpty()) COrderUtil::ConvertSymbol(code, 0, &quoteId, &shown);
+  return shown.IsEmpty() ? code : COrderUtil::FormatSymbolString(code, shown, 1);
 }
 
 // A symbol cell that sorts by the symbol code.
