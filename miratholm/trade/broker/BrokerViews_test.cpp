@@ -570,6 +570,13 @@ TEST_F(BrokerViews, TheHoldingsAreTheBooksPositionsWithTheirValueAndCost) {
   EXPECT_EQ(header->GetDepth(), 2);
   EXPECT_EQ(header->GetColumnFullCaption(5).Find(BrokerString(kStrHoldGroupMargin)), 0);
   EXPECT_EQ(header->GetColumnFullCaption(0), BrokerString(kStrColStock));
+  {
+    // A header row for each level, each as high as a grid's one header row.
+    CClientDC dc(grid);
+    CXTPReportPaintManager* shared = GetSharedPaintManager();
+    EXPECT_EQ(grid->GetPaintManager()->GetHeaderHeight(grid, &dc, 1000), 2 * shared->GetHeaderHeight(grid, &dc, 1000));
+    shared->InternalRelease();
+  }
 }
 
 // The rows and the sums are the brokerage's position answer: a short sale's position shows in

@@ -11,6 +11,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
 #include "miratholm/trade/broker/HolmMoney.h"
@@ -899,6 +900,34 @@ void CHolmAccountRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, X
   if (std::find(m_gainItems.begin(), m_gainItems.end(), item) != m_gainItems.end())
     pItemMetrics->clrForeground = GainColor(m_nGains);
   if (auto it = m_itemColors.find(item); it != m_itemColors.end()) pItemMetrics->clrForeground = it->second;
+}
+
+namespace {
+
+// The trade grids' painter whose header is as many rows high as a tree header is deep.
+class CHolmTreeHeaderPaintMgr : public CLombRepPaintMgr {
+ public:
+  CHolmTreeHeaderPaintMgr() {
+    // The shared painter's fonts, so the rows look as every grid's.
+    CXTPReportPaintManager* shared = GetSharedPaintManager();
+    LOGFONT lf{};
+    if (shared->m_fontText.GetLogFont(&lf)) SetTextFont(lf);
+    if (shared->m_fontCaption.GetLogFont(&lf)) SetCaptionFont(lf);
+    shared->InternalRelease();
+  }
+  int GetHeaderHeight(CXTPReportControl* pControl, CDC* pDC, int nTotalWidth) override {
+    const int one = CLombRepPaintMgr::GetHeaderHeight(pControl, pDC, nTotalWidth);
+    const auto* tree = pControl != nullptr ? dynamic_cast<const CTreeReportHeader*>(pControl->GetReportHeader()) : nullptr;
+    return tree != nullptr ? one * std::max(1, tree->GetDepth()) : one;
+  }
+};
+
+}  // namespace
+
+BOOL HolmSetupTreeHeader(CXTPReportControl* pGrid, const std::vector<TreeHeaderNode>& nodes) {
+  if (!SetupTreeReportHeader(pGrid, nodes)) return FALSE;
+  pGrid->SetPaintManager(new CHolmTreeHeaderPaintMgr);
+  return TRUE;
 }
 
 COLORREF GainColor(int64_t nGains) { return GetColor(nGains > 0 ? 0 : nGains < 0 ? 1 : 5); }

@@ -286,6 +286,12 @@ class CHolmAccountRec : public CStockTradeRec {
   std::map<int, COLORREF> m_itemColors;
 };
 
+// Installs a header of grouped column titles (SetupTreeReportHeader) on an account view's grid,
+// with a painter that makes the header as many rows high as the groups are deep; FALSE without
+// a grid window.
+struct TreeHeaderNode;
+BOOL HolmSetupTreeHeader(CXTPReportControl* pGrid, const std::vector<TreeHeaderNode>& nodes);
+
 // The colour of a gain's sign: the trade colours "Buy" above zero, "Sell" below, "BuySellNull"
 // at zero.
 COLORREF GainColor(int64_t nGains);

@@ -298,7 +298,7 @@ int CViewHolmStockQueryHolding::OnCreate(LPCREATESTRUCT lpcs) {
       {14, kStrColHoldValue, 3},     {4, kStrHoldGroupShort, -1},     {15, kStrColHoldOpening, 4},  {16, kStrColHoldNow, 4},
       {17, kStrColHoldValue, 4},     {5, kStrColHoldRefPrice, -1},    {6, kStrColHoldCashValue, -1}, {7, kStrColHoldCost, -1},
       {8, kStrColHoldGain, -1}};
-  SetupTreeReportHeader(m_pGrid, nodes);
+  HolmSetupTreeHeader(m_pGrid, nodes);
   return 0;
 }
 

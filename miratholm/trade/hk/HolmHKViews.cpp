@@ -210,7 +210,7 @@ int CViewHolmHKAccBalance2::OnCreate(LPCREATESTRUCT lpcs) {
       {10, kStrColBalance, 3},    {11, kStrColCflBalance, 3},   {4, kStrColCflAmount, -1},    {12, kStrColBalance, 4},
       {13, kStrColCflExchange, 4}, {5, kStrColT1, -1},          {6, kStrColSellAmount, -1},   {7, kStrColT1Used, -1},
       {8, kStrColBuyingPower, -1}};
-  SetupTreeReportHeader(m_pGrid, nodes);
+  HolmSetupTreeHeader(m_pGrid, nodes);
   return 0;
 }
 
