@@ -91,6 +91,8 @@ BrokerageLedger::BrokerageLedger(const std::string& file) : BrokerageLedgerDb(fi
   Run("CREATE TABLE IF NOT EXISTS lending(id INTEGER PRIMARY KEY, aid TEXT, tdate TEXT, stock TEXT, bs TEXT, ot TEXT, "
       "qty INTEGER, price REAL, fee INTEGER)",
       {});
+  // Books kept before the exchange refused orders hold no refusal.
+  Run("CREATE TABLE IF NOT EXISTS order_refusals(oid INTEGER PRIMARY KEY, code TEXT, message TEXT)", {});
   // An order's events and fills, and a day's orders and fills, are found without a scan of the
   // books: an order page reads them for every order of the day.
   for (const char* index : {"CREATE INDEX IF NOT EXISTS events_of_order ON events(oid)",
@@ -542,6 +544,24 @@ LedgerResult BrokerageLedger::Fill(const std::string& orderNo, long long shares,
        (sell ? "Sell " : "Buy ") + o["stock"], c[0]["cash"], orderNo});
   LedgerResult r;
   r.id = omid;
+  return r;
+}
+
+LedgerResult BrokerageLedger::RefuseOrder(const std::string& orderNo, const std::string& code,
+                                          const std::string& message) {
+  Transaction tx(*this);
+  Roll();
+  LedgerRows rows;
+  Run("SELECT oid, qoriginal, qmatched, state FROM orders WHERE order_no=?1", {orderNo}, &rows);
+  if (rows.empty()) return Refuse("E201", "查無此委託");
+  if (std::atoi(rows[0]["state"].c_str()) >= 50) return Refuse("E202", "委託已全部成交或已刪單");
+  const long long id = std::atoll(rows[0]["oid"].c_str());
+  const long long left = std::atoll(rows[0]["qoriginal"].c_str()) - std::atoll(rows[0]["qmatched"].c_str());
+  const std::string time = day_ + " " + NowTime();
+  Run("UPDATE orders SET qcancel=?2, state=91, update_time=?3 WHERE oid=?1", {Text(id), Text(left), time});
+  Run("INSERT OR REPLACE INTO order_refusals(oid, code, message) VALUES(?1, ?2, ?3)", {Text(id), code, message});
+  LedgerResult r;
+  r.id = id;
   return r;
 }
 

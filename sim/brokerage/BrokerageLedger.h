@@ -105,6 +105,9 @@ class BrokerageLedger : public BrokerageLedgerDb {
   // A fill of shares at price (the market, scripted by tests); fails for an unknown or final
   // order or more shares than are left.
   LedgerResult Fill(const std::string& orderNo, long long shares, double price);
+  // The exchange refuses a working order with its code and reason (scripted by tests): what is
+  // left of it ends (state 91) and the order pages name the code and the reason.
+  LedgerResult RefuseOrder(const std::string& orderNo, const std::string& code, const std::string& message);
   // Corrects a fill's quantity and price afterwards (the correction list shows both).
   LedgerResult CorrectFill(long long omid, long long shares, double price);
 

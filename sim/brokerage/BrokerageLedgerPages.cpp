@@ -195,6 +195,8 @@ const char* StateText(int state) {
       return "完全成交";
     case 90:
       return "已刪單";
+    case 91:
+      return "委託失敗";
     default:
       return "";
   }
@@ -225,7 +227,9 @@ const char* const kOrderSelect =
     "CASE WHEN o.state < 50 THEN 'Y' ELSE 'N' END AS CanModify, 'N' AS CanHigh, "
     "CASE WHEN o.pre_order = 1 THEN 'Y' ELSE 'N' END AS IsPreOrder, "
     "CASE WHEN o.pre_order = 1 THEN '1' ELSE '0' END AS Type, "
-    "'1' AS Mode, CASE WHEN o.state >= 50 THEN 'Y' ELSE 'N' END AS Closed, '0' AS Code, '' AS CodeMsg, "
+    "'1' AS Mode, CASE WHEN o.state >= 50 THEN 'Y' ELSE 'N' END AS Closed, "
+    "COALESCE((SELECT x.code FROM order_refusals x WHERE x.oid = o.oid), '0') AS Code, "
+    "COALESCE((SELECT x.message FROM order_refusals x WHERE x.oid = o.oid), '') AS CodeMsg, "
     "COALESCE((SELECT printf('%.2f', SUM(f.price * f.qty) / SUM(f.qty)) FROM fills f WHERE f.oid = o.oid "
     "HAVING SUM(f.qty) > 0), '') AS AvgPrice, "
     "COALESCE((SELECT printf('%.2f', SUM(f.price * f.qty)) FROM fills f WHERE f.oid = o.oid HAVING COUNT(*) > 0), "
@@ -446,7 +450,13 @@ bool IsEmerging(BrokerageLedger& ledger, const std::string& stock) {
 
 // Group 3 of the answer is the holding's odd-lot block; an emerging-board holding (trade type
 // 9) keeps all its shares in group 0.
-std::string PositionRows(BrokerageLedger& ledger, const std::string& aid, bool withAccount) {
+// The values of the position page beside the quantities: each group's shares now and their
+// value at the reference price, the cash shares' gain; and the account's sums of them.
+struct PositionSums {
+  double margin = 0, shortValue = 0, cost = 0;
+};
+
+std::string PositionRows(BrokerageLedger& ledger, const std::string& aid, bool withAccount, PositionSums* sums = nullptr) {
   std::string rows;
   const std::map<std::string, Holding> odd = OddLots(ledger, aid);
   for (auto [stock, h] : Holdings(ledger, aid)) {
@@ -465,6 +475,21 @@ std::string PositionRows(BrokerageLedger& ledger, const std::string& aid, bool w
     std::snprintf(buf, sizeof buf, "%.0f", std::atof(info["refValue"].c_str()) * static_cast<double>(PositionOf(h, 0)));
     row["AMT"] = buf;
     if (withAccount) row["AID"] = aid;
+    if (sums != nullptr) {
+      const double ref = std::atof(info["refValue"].c_str());
+      double value[3] = {};
+      for (int g = 0; g < 3; ++g) {
+        value[g] = ref * static_cast<double>(PositionOf(h, g));
+        row["Qty" + std::to_string(g) + "Now"] = std::to_string(PositionOf(h, g));
+        std::snprintf(buf, sizeof buf, "%.0f", value[g]);
+        row["Qty" + std::to_string(g) + "Value"] = buf;
+      }
+      std::snprintf(buf, sizeof buf, "%.0f", std::round(value[0]) - std::round(h.cost));
+      row["Gain"] = buf;
+      sums->margin += value[1];
+      sums->shortValue += value[2];
+      sums->cost += h.cost;
+    }
     rows += Element("Row", row);
   }
   return rows;
@@ -1316,7 +1341,13 @@ BrokerageAnswer QuotaPage(BrokerageLedger& ledger, const BrokerageRequest& r, co
 }
 
 BrokerageAnswer PositionPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-  return Data(ctx, PositionRows(ledger, FirstAccount(r), true));
+  PositionSums sums;
+  const std::string rows = PositionRows(ledger, FirstAccount(r), true, &sums);
+  // The account's sums after its rows, in an element of their own.
+  char summary[160];
+  std::snprintf(summary, sizeof summary, "<Summary MarginValue='%.0f' ShortValue='%.0f' CashCost='%.0f'/>",
+                sums.margin, sums.shortValue, sums.cost);
+  return Data(ctx, rows + summary);
 }
 
 BrokerageAnswer IavgPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {

@@ -4,12 +4,15 @@
 // made anew in the same desktop shows the kept answer without asking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -18,6 +21,7 @@
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
+#include "platform/display/display.h"
 #include "miratholm/trade/broker/HolmCreditViews.h"
 #include "miratholm/trade/broker/HolmFuturesViews.h"
 #include "miratholm/trade/broker/HolmMoney.h"
@@ -328,6 +332,39 @@ TEST_F(BrokerViews, TheDaysTransactionsSumTheFillsOfTheBooks) {
   EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 4);
 }
 
+// The day's transactions are virtual rows: a header click sorts the fills either way and the
+// totals row stays last.
+TEST_F(BrokerViews, TheDaysTransactionsSortEitherWayWithTheTotalsLast) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmStockRtTrans>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_TRUE(grid->IsVirtualMode());
+  ASSERT_EQ(Rows(grid), 5);
+  const CString totals = Cell(grid, 4, 5);
+  for (int direction : {1, -1}) {
+    grid->GetColumns()->SetSortColumn(grid->GetColumns()->Find(5), direction > 0);
+    NMHDR nm{grid->GetSafeHwnd(), kReportGridId, static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)};
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+    std::vector<double> amounts;
+    for (int r = 0; r < 4; ++r) {
+      CString a = Cell(grid, r, 5);
+      a.Remove(',');
+      amounts.push_back(std::atof(a));
+    }
+    EXPECT_TRUE(direction > 0 ? std::is_sorted(amounts.begin(), amounts.end())
+                              : std::is_sorted(amounts.rbegin(), amounts.rend()))
+        << direction;
+    EXPECT_EQ(Cell(grid, 4, 5), totals) << "the totals row last, " << direction;
+  }
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    view->ShowWindow(SW_SHOW);
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(view->GetSafeHwnd(), (std::string(keep) + "/rttrans.png").c_str()));
+  }
+}
+
 TEST_F(BrokerViews, TheDaysTransactionsMergePerSideKindAndSymbolWithTheSameSums) {
   TradeTheDay();
   Trade("A123", "2317", "B", "0", 104);  // a second cash buy of Hon Hai
@@ -533,6 +570,100 @@ TEST_F(BrokerViews, TheHoldingsAreTheBooksPositionsWithTheirValueAndCost) {
   EXPECT_EQ(header->GetDepth(), 2);
   EXPECT_EQ(header->GetColumnFullCaption(5).Find(BrokerString(kStrHoldGroupMargin)), 0);
   EXPECT_EQ(header->GetColumnFullCaption(0), BrokerString(kStrColStock));
+  {
+    // A header row for each level, each as high as a grid's one header row.
+    CClientDC dc(grid);
+    CXTPReportPaintManager* shared = GetSharedPaintManager();
+    EXPECT_EQ(grid->GetPaintManager()->GetHeaderHeight(grid, &dc, 1000), 2 * shared->GetHeaderHeight(grid, &dc, 1000));
+    shared->InternalRelease();
+  }
+}
+
+// The rows and the sums are the brokerage's position answer: a short sale's position shows in
+// the short group with its value, the margin purchase in the margin group, and the sums under
+// the grid are the brokerage's.
+TEST_F(BrokerViews, TheHoldingsValuesAndSumsAreTheBrokeragesPositionAnswer) {
+  TradeTheDay();
+  Trade("A123", "2330", "S", "4", 590);
+  auto* view = MakeView<CViewHolmStockQueryHolding>();
+  view->SelectAccount("B01-A123", FALSE);
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(server_->Requests().back().page, "ePosition");
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  sim::BrokerageLedger& books = server_->Ledger();
+  const double tsmcRef = std::atof(books.Query("SELECT ref FROM stocks WHERE stock = '2330'", {})[0].at("ref").c_str());
+  const int tsmc = Cell(grid, 0, 0).Find("2330") != -1 ? 0 : 1, honHai = 1 - tsmc;
+  const int64_t shortCents = std::llround(tsmcRef * 1000 * 100);
+  const struct {
+    int row, item;
+    CString text;
+  } cells[] = {
+      {tsmc, 7, "0"},        {tsmc, 8, "1,000"},     {tsmc, 9, holm::FormatCents(shortCents)},  // the short sale
+      {honHai, 4, "0"},      {honHai, 5, "1,000"},   {honHai, 6, "100,000"},  // the margin purchase
+      {honHai, 7, "0"},      {honHai, 8, "0"},       {honHai, 13, ""},        // no cash shares: no gain
+  };
+  for (const auto& c : cells) EXPECT_EQ(Cell(grid, c.row, c.item), c.text) << "row " << c.row << " item " << c.item;
+  const int64_t* t = view->GetTotals();
+  EXPECT_EQ(t[1], 100000 * 100) << "the margin positions' value";
+  EXPECT_EQ(t[2], shortCents) << "the short positions' value";
+  EXPECT_TRUE(messages_.empty());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    view->ShowWindow(SW_SHOW);
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(view->GetSafeHwnd(), (std::string(keep) + "/holdings.png").c_str()));
+  }
+}
+
+// The query button of a view with a symbol filter asks only for a symbol the quotes know: the
+// edit then shows its code and name; an unknown one asks nothing, says nothing and leaves the
+// rows as they were; an empty edit asks for every row.
+TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
+  CHalpTestSource quotes;
+  quotes.AddSymbol("2317.TW", "HonHai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  quotes.AddSymbol("2303.TW", "UMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 5000);
+  ASSERT_TRUE(HalpSetDataSource(&quotes));
+  TradeTheDay();
+  server_->Ledger().AddCaveat({"2317", "20261230", 5, 3, "M", 101.5, 10, 5, "20261230", "20270112", "three notices"});
+  server_->Ledger().AddCaveat({"2330", "20261229", 20, 1, "N", 0, 0, 0, "", "", ""});
+  server_->Ledger().AddCaveat({"2303", "20261229", 20, 1, "N", 0, 0, 0, "", "", ""});  // the books name it not
+  auto* warn = MakeView<CViewHolmWarnStock>();
+  auto* trans = MakeView<CViewHolmStockRtTrans>();
+  struct Case {
+    CHolmAccountView* view;
+    const char* typed;
+    bool asks;
+    CString shown;
+    int rows;  // -1: as before
+  } cases[] = {
+      {warn, "2317", true, "2317 HonHai", 1},   {warn, "ZZ99", false, "ZZ99", -1},
+      {warn, "", true, "", 3},
+      {trans, "2317.TW", true, "2317 HonHai", 4},  // the day trade's two fills, the margin buy and the totals
+      {trans, "4444", false, "4444", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const int before = Rows(c.view->GetGrid());
+    const size_t asked = Requests();
+    c.view->SetSymbolText(c.typed);
+    c.view->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return c.view->GetPendingCount() == 0; }));
+    EXPECT_EQ(Requests() > asked, c.asks);
+    CString shown;
+    c.view->GetDlgItem(kSymbolEditId)->GetWindowText(shown);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(Rows(c.view->GetGrid()), c.rows < 0 ? before : c.rows);
+  }
+  EXPECT_TRUE(messages_.empty()) << "an unknown symbol is not a message";
+  // A row the answer names no stock of takes its name from the quotes.
+  warn->SetSymbolText("");
+  warn->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+  ASSERT_TRUE(PumpUntil([&] { return warn->GetPendingCount() == 0; }));
+  int umc = 0;
+  for (int r = 0; r < Rows(warn->GetGrid()); ++r) umc += Cell(warn->GetGrid(), r, 1) == "2303 UMC";
+  EXPECT_EQ(umc, 1);
+  HalpFini();
 }
 
 TEST_F(BrokerViews, TheQuotaOfAStockIsTheAccountsLimitInLotsWithTheSharesItsPositionTakes) {

@@ -11,6 +11,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
 #include "miratholm/trade/broker/HolmMoney.h"
@@ -368,6 +369,7 @@ int CHolmAccountView::ParseResult(ITSResult* pResult) {
   ClearGrid(m_pGrid);
   ResetRows();
   m_nRows = IsDataAccountSelected() ? AddRows(pResult) : 0;
+  ShowStoredRows();
   m_pGrid->Populate();
   if (IsUserQuery() && m_bNoDataMessage) ShowNoDataMessage(m_nRows);
   return m_nRows;
@@ -377,8 +379,178 @@ int CHolmAccountView::RebuildRows() {
   ClearGrid(m_pGrid);
   ResetRows();
   m_nRows = (!m_strAnswer.IsEmpty() || !m_answers.empty()) && IsDataAccountSelected() ? AddRows(nullptr) : 0;
+  ShowStoredRows();
   m_pGrid->Populate();
   return m_nRows;
+}
+
+// ---- Virtual rows ----
+
+namespace {
+
+// The grid's one record of a view with virtual rows: when the grid hands its row out for an
+// index it takes the captions, colours and gains of that row's record, so drawing, tool tips and
+// the CSV export all read the row's own cells.
+class CHolmVirtualRec : public CHolmAccountRec {
+ public:
+  CHolmVirtualRec(CHolmAccountView* pView, int nItems) : m_pView(pView) {
+    for (int i = 0; i < nItems; ++i) AddItem(new CLombBaseRecItemText(CString()));
+    SetOrder(nullptr);
+  }
+  void OnVirtualRow(int nIndex) override {
+    CHolmAccountRec* shown = m_pView->StoredRowRecord(m_pView->StoredIndexOf(nIndex));
+    for (int i = 0; i < GetItemCount(); ++i) {
+      auto* mine = static_cast<CLombBaseRecItemText*>(GetItem(i));
+      CXTPReportRecordItem* theirs = shown != nullptr ? shown->GetItem(i) : nullptr;
+      mine->SetValue(theirs != nullptr ? theirs->GetCaption(nullptr) : CString());
+      mine->SetTextColor(theirs != nullptr ? theirs->GetTextColor() : XTP_REPORT_COLOR_DEFAULT);
+      mine->SetBold(theirs != nullptr && theirs->IsBold());
+    }
+    if (shown != nullptr) CopyLookOf(*shown);
+  }
+
+ private:
+  CHolmAccountView* m_pView;
+};
+
+}  // namespace
+
+void CHolmAccountRec::CopyLookOf(const CHolmAccountRec& other) {
+  m_nGains = other.m_nGains;
+  m_gainItems = other.m_gainItems;
+  m_itemColors = other.m_itemColors;
+  SetExtraData(other.GetExtraData());
+}
+
+int CHolmAccountView::StoredRowCount() const {
+  return m_keptRows.empty() ? GetStoredRowCount() : static_cast<int>(m_keptRows.size());
+}
+
+void CHolmAccountView::ShowStoredRows() {
+  if (!m_bVirtualRows || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return;
+  m_sortTable.clear();
+  m_pShownRow.reset();
+  m_nShownRow = -1;
+  // A view that made its rows as records hands them over: the view keeps them, the grid shows
+  // them through its one record.
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  m_keptRows.clear();
+  while (!records->IsVirtualMode() && records->GetCount() > 0) {
+    auto* rec = dynamic_cast<CHolmAccountRec*>(records->GetAt(0));
+    if (rec == nullptr || !records->Detach(rec)) break;
+    m_keptRows.emplace_back(rec);
+  }
+  const int count = StoredRowCount();
+  int items = 0;
+  for (int i = 0; i < m_pGrid->GetColumns()->GetCount(); ++i)
+    items = std::max(items, m_pGrid->GetColumns()->GetAt(i)->GetItemIndex() + 1);
+  m_pGrid->SetVirtualMode(count > 0 ? new CHolmVirtualRec(this, items) : nullptr, count);
+}
+
+void CHolmAccountView::ClearGrid(CLombReportCtrl* pGrid) {
+  if (m_bVirtualRows && pGrid == m_pGrid && pGrid != nullptr && pGrid->GetRecords() != nullptr) {
+    m_sortTable.clear();
+    m_pShownRow.reset();
+    m_nShownRow = -1;
+    m_keptRows.clear();
+    if (pGrid->IsVirtualMode()) pGrid->SetVirtualMode(nullptr, 0);
+  }
+  CViewTitleReport::ClearGrid(pGrid);
+}
+
+int CHolmAccountView::StoredIndexOf(int nRow) const {
+  if (m_sortTable.empty()) return nRow;
+  return nRow >= 0 && nRow < static_cast<int>(m_sortTable.size()) ? m_sortTable[static_cast<size_t>(nRow)] : -1;
+}
+
+CHolmAccountRec* CHolmAccountView::StoredRowRecord(int nStored) {
+  if (nStored < 0 || nStored >= StoredRowCount()) return nullptr;
+  if (!m_keptRows.empty()) return m_keptRows[static_cast<size_t>(nStored)].get();
+  if (nStored != m_nShownRow || !m_pShownRow) {
+    m_pShownRow.reset(MakeStoredRow(nStored));
+    m_nShownRow = nStored;
+  }
+  return m_pShownRow.get();
+}
+
+namespace {
+
+// A totals row's cell: it sorts below every other row whichever way its column sorts.
+class CHolmTotalCell : public CReportRecordItemAmount {
+ public:
+  explicit CHolmTotalCell(const CString& text) { SetCaption(text); }
+  CString GetCaption(CXTPReportColumn*) override { return m_strCaption; }
+};
+
+// A sort key of a cell: its kind (0 empty, 1 text, 2 number) and its value.
+struct HolmSortKey {
+  int kind = 0;
+  CString text;
+  double number = 0;
+  bool total = false;  // the totals row's
+};
+
+HolmSortKey KeyOf(CXTPReportRecordItem* item) {
+  HolmSortKey key;
+  if (item == nullptr) return key;
+  key.total = dynamic_cast<CHolmTotalCell*>(item) != nullptr;
+  if (auto* n = dynamic_cast<CXTPReportRecordItemNumber*>(item)) {
+    key.kind = 2;
+    key.number = n->GetValue();
+  } else if (auto* d = dynamic_cast<CXTPReportRecordItemDateTime*>(item)) {
+    key.kind = 2;
+    key.number = static_cast<DATE>(d->GetValue());
+  } else {
+    key.text = item->GetCaption(nullptr);
+    key.kind = key.text.IsEmpty() ? 0 : 1;
+  }
+  return key;
+}
+
+}  // namespace
+
+void CHolmAccountView::SortStoredRows(int nItem, int nDirection) {
+  m_sortTable.clear();
+  const int count = StoredRowCount();
+  if (nDirection != 0 && count > 0) {
+    // Each row's key once, then the table sorted by them.
+    std::vector<std::pair<HolmSortKey, int>> keys;
+    keys.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      std::unique_ptr<CHolmAccountRec> made(m_keptRows.empty() ? MakeStoredRow(i) : nullptr);
+      CHolmAccountRec* rec = m_keptRows.empty() ? made.get() : m_keptRows[static_cast<size_t>(i)].get();
+      keys.emplace_back(KeyOf(rec != nullptr ? rec->GetItem(nItem) : nullptr), i);
+    }
+    std::sort(keys.begin(), keys.end(), [nDirection](const auto& a, const auto& b) {
+      if (a.first.total != b.first.total) return b.first.total;
+      const HolmSortKey &x = nDirection > 0 ? a.first : b.first, &y = nDirection > 0 ? b.first : a.first;
+      if (x.kind != y.kind) return x.kind < y.kind;
+      if (x.kind == 2) return x.number < y.number;
+      return x.text.Compare(y.text) < 0;
+    });
+    for (const auto& k : keys) m_sortTable.push_back(k.second);
+  }
+  m_pShownRow.reset();
+  m_nShownRow = -1;
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) {
+    m_pGrid->Populate();
+    m_pGrid->RedrawControl();
+  }
+}
+
+BOOL CHolmAccountView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (m_bVirtualRows && hdr != nullptr && hdr->idFrom == kReportGridId &&
+      hdr->code == static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)) {
+    // The grid cannot order one record: the view orders its rows by the header's sort.
+    CXTPReportColumnOrder* order = m_pGrid->GetColumns()->GetSortOrder();
+    CXTPReportColumn* col = order != nullptr && order->GetCount() > 0 ? order->GetAt(0) : nullptr;
+    SortStoredRows(col != nullptr ? col->GetItemIndex() : -1,
+                   col == nullptr || !col->IsSortable() ? 0 : col->IsSortedIncreasing() ? 1 : -1);
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  return CViewTitleReport::OnNotify(wParam, lParam, pResult);
 }
 
 int CHolmAccountView::UpdateDisplay() {
@@ -442,6 +614,8 @@ BOOL CHolmAccountView::IsDataAccountSelected() const {
 }
 
 void CHolmAccountView::OnAccountFreeQuery() {
+  // A symbol the quotes do not know asks for nothing; the filter stays as it was.
+  if (m_bResolveSymbol && m_queryButton.IsWindowEnabled() && !ResolveSymbolInput()) return;
   if (!m_bNoAccount) {
     OnQueryButton();
     return;
@@ -570,10 +744,23 @@ CString CHolmAccountView::GetSymbolCode() const {
   CString text;
   m_symbolEdit.GetWindowText(text);
   text.Trim();
-  const int dot = text.Find('.');
-  if (dot >= 0) text = text.Left(dot);
+  const int end = text.FindOneOf(". ");
+  if (end >= 0) text = text.Left(end);
   text.MakeUpper();
   return text;
+}
+
+BOOL CHolmAccountView::ResolveSymbolInput() {
+  if (m_symbolEdit.GetSafeHwnd() == nullptr) return FALSE;
+  const CString code = GetSymbolCode();
+  if (code.IsEmpty()) return TRUE;
+  CString quoteId, name;
+  if (!COrderUtil::ConvertSymbol(code, 0, &quoteId, &name)) return FALSE;
+  const int dot = quoteId.Find('.');
+  CString shown = dot > 0 ? quoteId.Left(dot) : quoteId;
+  if (!name.IsEmpty()) shown += " " + name;
+  m_symbolEdit.SetWindowText(shown);
+  return TRUE;
 }
 
 void CHolmAccountView::SetSymbolText(const CString& strText) {
@@ -666,17 +853,6 @@ BOOL CHolmAccountView::AutoSizeColumns(BOOL bStretch) {
 
 // ---- Cells and rows ----
 
-namespace {
-
-// A totals cell: below every other row in either sort direction.
-class CHolmTotalCell : public CReportRecordItemAmount {
- public:
-  explicit CHolmTotalCell(const CString& text) { SetCaption(text); }
-  CString GetCaption(CXTPReportColumn*) override { return m_strCaption; }
-};
-
-}  // namespace
-
 CXTPReportRecordItem* HolmTextCell(const CString& strText) { return new CLombBaseRecItemText(strText); }
 
 CXTPReportRecordItem* HolmIntCell(int64_t nValue) {
@@ -724,6 +900,34 @@ void CHolmAccountRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, X
   if (std::find(m_gainItems.begin(), m_gainItems.end(), item) != m_gainItems.end())
     pItemMetrics->clrForeground = GainColor(m_nGains);
   if (auto it = m_itemColors.find(item); it != m_itemColors.end()) pItemMetrics->clrForeground = it->second;
+}
+
+namespace {
+
+// The trade grids' painter whose header is as many rows high as a tree header is deep.
+class CHolmTreeHeaderPaintMgr : public CLombRepPaintMgr {
+ public:
+  CHolmTreeHeaderPaintMgr() {
+    // The shared painter's fonts, so the rows look as every grid's.
+    CXTPReportPaintManager* shared = GetSharedPaintManager();
+    LOGFONT lf{};
+    if (shared->m_fontText.GetLogFont(&lf)) SetTextFont(lf);
+    if (shared->m_fontCaption.GetLogFont(&lf)) SetCaptionFont(lf);
+    shared->InternalRelease();
+  }
+  int GetHeaderHeight(CXTPReportControl* pControl, CDC* pDC, int nTotalWidth) override {
+    const int one = CLombRepPaintMgr::GetHeaderHeight(pControl, pDC, nTotalWidth);
+    const auto* tree = pControl != nullptr ? dynamic_cast<const CTreeReportHeader*>(pControl->GetReportHeader()) : nullptr;
+    return tree != nullptr ? one * std::max(1, tree->GetDepth()) : one;
+  }
+};
+
+}  // namespace
+
+BOOL HolmSetupTreeHeader(CXTPReportControl* pGrid, const std::vector<TreeHeaderNode>& nodes) {
+  if (!SetupTreeReportHeader(pGrid, nodes)) return FALSE;
+  pGrid->SetPaintManager(new CHolmTreeHeaderPaintMgr);
+  return TRUE;
 }
 
 COLORREF GainColor(int64_t nGains) { return GetColor(nGains > 0 ? 0 : nGains < 0 ? 1 : 5); }

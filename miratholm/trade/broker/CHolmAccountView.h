@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -68,6 +69,7 @@ class CHolmResultStore {
   static void Forget(HWND hOwner);
 };
 
+class CHolmAccountRec;
 class CHolmAccountView : public CViewTitleReport {
   DECLARE_DYNAMIC(CHolmAccountView)
  public:
@@ -99,8 +101,13 @@ class CHolmAccountView : public CViewTitleReport {
   long GetStartDate() const;
   long GetEndDate() const;
   BOOL SetDateRange(long nStart, long nEnd);
-  // The symbol code of the symbol edit: its text up to a "." (a market suffix), upper case.
+  // The symbol code of the symbol edit: its text up to a "." (a market suffix) or a blank (the
+  // name after a resolved code), upper case.
   CString GetSymbolCode() const;
+  // A view that resolves its symbol filter: a typed symbol must be one the quotes know; the edit
+  // then shows its code and name. TRUE for an empty edit (no filter) and for a known symbol;
+  // FALSE, with the edit as typed, for one the quotes do not know.
+  BOOL ResolveSymbolInput();
   void SetSymbolText(const CString& strText);
   // The CSV text of the grid (the export button's file content).
   BOOL BuildCsv(CString& out);
@@ -126,6 +133,21 @@ class CHolmAccountView : public CViewTitleReport {
   // The kind filter passes a credit kind: all, or the kind of the selected item.
   BOOL IsKindShown(int nKind) const;
 
+  // ---- Virtual rows ----
+  // A view with virtual rows keeps its rows itself; the grid holds one record that shows the
+  // row it is asked for, whose cells are made only then (one stored row at a time). A header
+  // click sorts the rows through a sort table of their keys, each taken once; a new answer
+  // shows them in stored order again.
+  BOOL HasVirtualRows() const { return m_bVirtualRows; }
+  // The stored row a grid row shows.
+  int StoredIndexOf(int nRow) const;
+  // The record of a stored row, kept while it is the one shown; NULL outside the rows.
+  CHolmAccountRec* StoredRowRecord(int nStored);
+  // Sorts by the cells of that item: 1 up, -1 down, 0 back to the stored order. Keys compare by
+  // kind first (empty, text, number), texts as the code page orders them, numbers by value; a
+  // totals row stays last.
+  void SortStoredRows(int nItem, int nDirection);
+
  protected:
   // ---- What a view says of itself ----
   virtual const ReportColumnDef* GetColumnTable(int* pCount) const = 0;
@@ -146,6 +168,13 @@ class CHolmAccountView : public CViewTitleReport {
   virtual BOOL CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) { return FALSE; }
   // The item index whose column gives way when the columns do not fit.
   virtual int GetGivingColumn() const { return 0; }
+  // Virtual rows (m_bVirtualRows): how many rows the view keeps now (after AddRows), and the
+  // record of one of them, made anew (the caller owns it). A view that keeps none makes its rows
+  // as records in AddRows and the base keeps those.
+  virtual int GetStoredRowCount() const { return 0; }
+  virtual CHolmAccountRec* MakeStoredRow(int /*nStored*/) { return nullptr; }
+  void ClearGrid(CLombReportCtrl* pGrid) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -186,6 +215,8 @@ class CHolmAccountView : public CViewTitleReport {
   BOOL m_bAllAccounts = FALSE;         // the combo offers every account at once
   BOOL m_bAllInOneRequest = FALSE;     // every account goes in one request (else one request each)
   BOOL m_bSideMenu = FALSE;            // the side menu narrows the rows by side
+  BOOL m_bResolveSymbol = FALSE;       // the query button asks only for a symbol the quotes know
+  BOOL m_bVirtualRows = FALSE;         // the grid shows the view's own rows (see above)
   int m_nSummaryRows = 0;
   // The kind filter's items (text id, data), in order; none: no kind filter.
   std::vector<std::pair<UINT, int>> m_kindItems;
@@ -210,6 +241,14 @@ class CHolmAccountView : public CViewTitleReport {
   CButton m_sideButton;
 
  private:
+  // The grid's one record of virtual rows, and the sort table (stored row indexes in shown
+  // order; empty: the stored order).
+  void ShowStoredRows();
+  int StoredRowCount() const;
+  std::vector<int> m_sortTable;
+  std::vector<std::unique_ptr<CHolmAccountRec>> m_keptRows;  // the rows a view made as records
+  std::unique_ptr<CHolmAccountRec> m_pShownRow;
+  int m_nShownRow = -1;
   BOOL MakeAllAccountsRequest(CDealMgr* pDeal, ITSObject* pObject);
   BOOL SelectDataAccount();
   void UpdateSideCaption();
@@ -237,6 +276,8 @@ class CHolmAccountRec : public CStockTradeRec {
   }
   // A cell's own text colour (a side's colour, a refusal's red).
   void SetItemColor(int nItem, COLORREF color) { m_itemColors[nItem] = color; }
+  // The gains, cell colours and row data of another row (a virtual row showing that one).
+  void CopyLookOf(const CHolmAccountRec& other);
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
 
  protected:
@@ -244,6 +285,12 @@ class CHolmAccountRec : public CStockTradeRec {
   std::vector<int> m_gainItems;
   std::map<int, COLORREF> m_itemColors;
 };
+
+// Installs a header of grouped column titles (SetupTreeReportHeader) on an account view's grid,
+// with a painter that makes the header as many rows high as the groups are deep; FALSE without
+// a grid window.
+struct TreeHeaderNode;
+BOOL HolmSetupTreeHeader(CXTPReportControl* pGrid, const std::vector<TreeHeaderNode>& nodes);
 
 // The colour of a gain's sign: the trade colours "Buy" above zero, "Sell" below, "BuySellNull"
 // at zero.

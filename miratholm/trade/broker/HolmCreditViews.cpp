@@ -8,6 +8,7 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CPositionAnswer.h"
 #include "platform/mfc/CPtrArray.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
@@ -50,10 +51,13 @@ CHolmAccountRec* NewRow(std::vector<CXTPReportRecordItem*> cells) {
   return rec;
 }
 
-// The symbol's text: code and name; the code alone when the answer names none (the trade
-// library here knows no symbol names).
+// The symbol's text: code and name; when the answer names none, the name the quotes give the
+// code; the code alone when they know none either.
 CString SymbolText(const CString& code, const CString& name) {
-  return name.IsEmpty() ? code : COrderUtil::FormatSymbolString(code, name, 1);
+  CString shown = name;
+  CString quoteId;
+  if (shown.IsEmpty() && !code.IsEmpty()) COrderUtil::ConvertSymbol(code, 0, &quoteId, &shown);
+  return shown.IsEmpty() ? code : COrderUtil::FormatSymbolString(code, shown, 1);
 }
 
 // A symbol cell that sorts by the symbol code.
@@ -128,10 +132,6 @@ const ReportColumnDef kHoldingColumns[] = {
     HCOL(10, kStrColHoldRefPrice, 70, kRight),     HCOL(11, kStrColHoldCashValue, 80, kRight),
     HCOL(12, kStrColHoldCost, 80, kRight),         HCOL(13, kStrColHoldGain, 80, kRight)};
 
-// The fields of a position record: 1 symbol, from 2 on seven quantities per group (cash,
-// margin, short: the day's start, the position now, ...), 31 the cash holding's cost, 32 the
-// name, 33 the reference price, 34 the cash holding's value.
-constexpr int kPosSymbol = 1, kPosGroups = 2, kPosCost = 31, kPosName = 32, kPosRef = 33, kPosValue = 34;
 
 // ---- Quotas ----
 
@@ -298,14 +298,14 @@ int CViewHolmStockQueryHolding::OnCreate(LPCREATESTRUCT lpcs) {
       {14, kStrColHoldValue, 3},     {4, kStrHoldGroupShort, -1},     {15, kStrColHoldOpening, 4},  {16, kStrColHoldNow, 4},
       {17, kStrColHoldValue, 4},     {5, kStrColHoldRefPrice, -1},    {6, kStrColHoldCashValue, -1}, {7, kStrColHoldCost, -1},
       {8, kStrColHoldGain, -1}};
-  SetupTreeReportHeader(m_pGrid, nodes);
+  HolmSetupTreeHeader(m_pGrid, nodes);
   return 0;
 }
 
 const ReportColumnDef* CViewHolmStockQueryHolding::GetColumnTable(int* pCount) const { return Table(kHoldingColumns, pCount); }
 
 BOOL CViewHolmStockQueryHolding::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_QueryHolding(pObject, ppRequest, nullptr);
+  return TSRequestQueryPosition(pObject, ppRequest);
 }
 
 void CViewHolmStockQueryHolding::ResetRows() {
@@ -325,39 +325,44 @@ int CViewHolmStockQueryHolding::ParseResult(ITSResult* pResult) {
 
 int CViewHolmStockQueryHolding::AddRows(ITSResult* pResult) {
   ITSResult* result = pResult != nullptr ? pResult : m_pHeld;
-  CPtrArray records;
-  if (result == nullptr || !YorvPResult_QueryHolding(result, &records)) return 0;
+  ITSResultQueryPosition* answer = nullptr;
+  if (result == nullptr || !TSResultQueryPosition(result, &answer)) return 0;
+  auto cents = [](double v) { return static_cast<int64_t>(std::llround(v * 100)); };
+  // The brokerage's own sums: the cash holdings' cost, the margin and the short positions' value.
+  if (answer->GetCount() > 0) {
+    m_totals[0] = cents(answer->GetSummary3());
+    m_totals[1] = cents(answer->GetSummary1());
+    m_totals[2] = cents(answer->GetSummary2());
+  }
   int shown = 0;
-  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-    const auto* r = static_cast<const YorvP_RECORD*>(records.GetAt(i));
-    if (r == nullptr || r->Field(kPosSymbol).IsEmpty()) continue;
-    const int64_t refCents = holm::CentsOf(r->Field(kPosRef));
-    std::vector<CXTPReportRecordItem*> cells{SymbolCell(r->Field(kPosSymbol), r->Field(kPosName))};
-    int64_t groupValue[3] = {};
+  for (int i = 0; i < answer->GetCount(); ++i) {
+    const YorvP_POSITION_REC* r = answer->GetAt(i);
+    if (r == nullptr || r->SymbolCode.IsEmpty()) continue;
+    CString symbol, name;
+    COrderUtil::ConvertSymbol(r->SymbolCode, 0, &symbol, &name);
+    if (name.IsEmpty()) name = r->SymbolName;
+    std::vector<CXTPReportRecordItem*> cells{SymbolCell(r->SymbolCode, name)};
+    const int opening[3] = {r->Value1, r->Value4, r->Value7}, now[3] = {r->Value2, r->Value5, r->Value8};
+    const double value[3] = {r->Value3, r->Value6, r->Value9};
     for (int g = 0; g < 3; ++g) {
-      const long opening = std::atol(r->Field(kPosGroups + 7 * g)), now = std::atol(r->Field(kPosGroups + 7 * g + 1));
-      groupValue[g] = refCents * now;
       // The cash columns stay blank at zero; the credit ones show it.
       const BOOL blank = g == 0;
-      cells.push_back(NumberCell(opening, 0, blank));
-      cells.push_back(NumberCell(now, 0, blank));
-      cells.push_back(HolmCentsCell(groupValue[g], blank));
+      cells.push_back(NumberCell(opening[g], 0, blank));
+      cells.push_back(NumberCell(now[g], 0, blank));
+      cells.push_back(HolmCentsCell(cents(value[g]), blank));
     }
-    const int64_t cashValue = holm::CentsOf(r->Field(kPosValue)), cost = holm::CentsOf(r->Field(kPosCost));
-    const int64_t gain = cashValue - cost;
-    cells.push_back(NumberCell(std::atof(r->Field(kPosRef)), 2));
-    cells.push_back(HolmCentsCell(cashValue));
-    cells.push_back(HolmCentsCell(cost));
+    const int64_t gain = cents(r->Value13);
+    cells.push_back(NumberCell(r->Value10, 2));
+    cells.push_back(HolmCentsCell(r->Value11 * 100));
+    cells.push_back(HolmCentsCell(cents(r->Value12)));
     cells.push_back(HolmCentsCell(gain, TRUE));
     auto* rec = NewRow(cells);
     rec->SetGains(gain, {13});
     m_pGrid->AddRecord(rec);
-    m_totals[0] += cost;
-    m_totals[1] += groupValue[1];
-    m_totals[2] += groupValue[2];
-    m_totals[3] += cashValue;
+    m_totals[3] += r->Value11 * 100;
     ++shown;
   }
+  answer->Release();
   return shown;
 }
 
@@ -428,7 +433,7 @@ int CViewHolmStockQueryQuota::AddRows(ITSResult*) {
 // ---- Warning stocks ----
 
 CViewHolmWarnStock::CViewHolmWarnStock() {
-  m_bSymbol = TRUE;
+  m_bSymbol = m_bResolveSymbol = TRUE;
   m_bNoAccount = TRUE;
   // The kept list shows whole again.
   m_bRestoreSymbol = FALSE;

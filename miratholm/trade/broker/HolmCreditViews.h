@@ -31,10 +31,11 @@ class CViewHolmStockQueryCredit : public CHolmAccountView {
   CString m_strSummary = "--";
 };
 
-// The stock holdings of an account, one row per symbol (the trade API's position request): the
-// cash, margin and short positions at the day's start and now and their value at the reference
-// price, the cash holding's value, cost and gain; under the grid the cost, the margin and short
-// positions' value and the cash holdings' value summed.
+// The stock holdings of an account, one row per symbol (the trade API's typed position answer):
+// the cash, margin and short positions at the day's start and now and their value at the
+// reference price, the cash holding's value, cost and gain, each as the brokerage gives it;
+// under the grid the brokerage's sums of the cost and of the margin and short positions' value,
+// and the cash holdings' value summed.
 class CViewHolmStockQueryHolding : public CHolmAccountView {
   DECLARE_DYNCREATE(CViewHolmStockQueryHolding)
  public:

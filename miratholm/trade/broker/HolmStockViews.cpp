@@ -529,7 +529,8 @@ CString CViewHolmStockRealizedCalc::FormatOrderType(int nKind, int nSide) const 
 // ---- The day's transactions ----
 
 CViewHolmStockRtTrans::CViewHolmStockRtTrans() {
-  m_bSymbol = m_bCsv = TRUE;
+  m_bVirtualRows = TRUE;
+  m_bSymbol = m_bCsv = m_bResolveSymbol = TRUE;
   m_nSummaryRows = 4;
   m_modeItems = {{kStrRtModeMerged, kRtModeMerged}, {kStrRtModeDetail, kRtModeDetail}};
   SetTitleText(BrokerString(kStrTitleRtTrans));

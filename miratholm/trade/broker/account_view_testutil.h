@@ -85,7 +85,9 @@ class AccountViewTest : public ::testing::Test {
     return PumpUntil([&] { return view->GetPendingCount() == 0; });
   }
   static CString Cell(CLombReportCtrl* grid, int row, int item) {
-    CXTPReportRecord* rec = grid->GetRecords()->GetAt(row);
+    // A grid of virtual rows shows a row's cells when it hands that row out.
+    CXTPReportRow* shown = grid->IsVirtualMode() ? grid->GetRows()->GetAt(row) : nullptr;
+    CXTPReportRecord* rec = shown != nullptr ? shown->GetRecord() : grid->GetRecords()->GetAt(row);
     CXTPReportRecordItem* cell = rec != nullptr ? rec->GetItem(item) : nullptr;
     return cell != nullptr ? cell->GetCaption(grid->GetColumns()->Find(item)) : CString("<none>");
   }

@@ -2,12 +2,29 @@
 
 #include <cstdlib>
 
+#include <algorithm>
+
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportControl.h"
+
+// A past order's row: a refused order keeps the exchange's reason and code for its status link.
+class CBrevHisOrderRec : public CHolmAccountRec {
+ public:
+  CBrevHisOrderRec(const CString& strMessage, const CString& strCode) : m_strMessage(strMessage), m_strCode(strCode) {}
+  // A code other than "0" marks a refused order.
+  BOOL IsRefused() const { return !m_strCode.IsEmpty() && m_strCode != "0"; }
+  const CString& GetMessage() const { return m_strMessage; }
+  const CString& GetCode() const { return m_strCode; }
+
+ private:
+  CString m_strMessage, m_strCode;
+};
 
 IMPLEMENT_DYNAMIC(CBrevHisView, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewBrevStockHisMatch, CBrevHisView)
@@ -276,20 +293,62 @@ int CViewBrevStockHisOrder::AddRows(ITSResult*) {
     priced.PT = Int(r, 5);
     priced.Price = Num(r, 6);
     auto* price = Num(r, 6) != 0 ? CountCell(Num(r, 6), 2) : KeyedCell(GetPriceTypeText(&priced), 0);
+    auto* rec = new CBrevHisOrderRec(r.Field(17), r.Field(18));
     auto* status = new CLombBaseRecItemText(r.Field(15));
-    // A refused order's status stands out.
-    const CString code = r.Field(18);
-    if (!code.IsEmpty() && code != "0") status->SetTextColor(RGB(255, 0, 0));
-    m_pGrid->AddRecord(NewRow({KeyedCell(BrevDateTimeText(date, r.Field(13)), TimeKey(date, r.Field(13))),
-                               new CLombBaseRecItemText(r.Field(8)), KeyedCell(TradeKindText(Int(r, 1)), Int(r, 1)),
-                               KeyedCell(FormatOTString(ot) + GetSideText(side), side * 100 + ot),
-                               new CReportRecordItemProdID(r.Field(2), r.Field(2)),
-                               CountCell(Int(r, 7), 0), price, CountCell(Int(r, 10), 0), CountCell(Int(r, 9), 0),
-                               CountCell(Num(r, 16), 2), status},
-                              side, 3));
+    // A refused order's status stands out, and is a link to the exchange's reason.
+    if (rec->IsRefused()) {
+      status->SetTextColor(RGB(255, 0, 0));
+      status->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, r.Field(15).GetLength())));
+    }
+    for (CXTPReportRecordItem* c :
+         {KeyedCell(BrevDateTimeText(date, r.Field(13)), TimeKey(date, r.Field(13))),
+          static_cast<CXTPReportRecordItem*>(new CLombBaseRecItemText(r.Field(8))),
+          KeyedCell(TradeKindText(Int(r, 1)), Int(r, 1)), KeyedCell(FormatOTString(ot) + GetSideText(side), side * 100 + ot),
+          static_cast<CXTPReportRecordItem*>(new CReportRecordItemProdID(r.Field(2), r.Field(2))), CountCell(Int(r, 7), 0),
+          price, CountCell(Int(r, 10), 0), CountCell(Int(r, 9), 0), CountCell(Num(r, 16), 2),
+          static_cast<CXTPReportRecordItem*>(status)})
+      rec->AddItem(c);
+    rec->SetOrder(nullptr);
+    rec->SetGains(side == 'B' ? 1 : side == 'S' ? -1 : 0, {3});
+    m_pGrid->AddRecord(rec);
     ++shown;
   }
   return shown;
+}
+
+const CBrevHisOrderRec* CViewBrevStockHisOrder::RefusedRow(int nRow) const {
+  CXTPReportRows* rows = m_pGrid != nullptr ? m_pGrid->GetRows() : nullptr;
+  CXTPReportRow* row = rows != nullptr && nRow >= 0 && nRow < rows->GetCount() ? rows->GetAt(nRow) : nullptr;
+  const auto* rec = row != nullptr ? dynamic_cast<const CBrevHisOrderRec*>(row->GetRecord()) : nullptr;
+  return rec != nullptr && rec->IsRefused() ? rec : nullptr;
+}
+
+BOOL CViewBrevStockHisOrder::IsLinkCell(int nItemIndex, int nRow) {
+  return nItemIndex == kStatusItem && RefusedRow(nRow) != nullptr;
+}
+
+BOOL CViewBrevStockHisOrder::OpenStatusDetail(int nRow) {
+  const CBrevHisOrderRec* rec = RefusedRow(nRow);
+  if (rec == nullptr) return FALSE;
+  IDesktopFrame* frame = FindDesktopFrame(this);
+  CViewErrMsgBox::Show(this, frame != nullptr ? frame->GetActiveTradePaneKey() : CString(), rec->GetMessage(),
+                       rec->GetCode());
+  return TRUE;
+}
+
+BOOL CViewBrevStockHisOrder::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kReportGridId && hdr->code == static_cast<UINT>(XTP_NM_REPORT_HYPERLINK)) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    // Only the status cell's link of a refused order opens the reason; a click elsewhere in the
+    // row does nothing.
+    if (nm->nHyperlink >= 0 && nm->pRow != nullptr && nm->pItem != nullptr &&
+        nm->pItem->GetIndex() == kStatusItem)
+      OpenStatusDetail(nm->pRow->GetIndex());
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  return CBrevHisView::OnNotify(wParam, lParam, pResult);
 }
 
 // ---- Past futures and options fills ----

@@ -48,12 +48,18 @@ class CViewBrevStockHisMatch : public CBrevHisView {
 };
 
 // Past stock orders: time, order number, trade kind, credit kind and side, symbol, ordered,
-// price, what was left in force, filled, the fills' price (hidden) and the status, red for a
-// refused order.
+// price, what was left in force, filled, the fills' price (hidden) and the status. A refused
+// order's status is red and a link: a click on it shows the exchange's code and reason in the
+// error box.
+class CBrevHisOrderRec;
 class CViewBrevStockHisOrder : public CBrevHisView {
   DECLARE_DYNCREATE(CViewBrevStockHisOrder)
  public:
+  enum { kStatusItem = 10 };
   CViewBrevStockHisOrder();
+  BOOL IsLinkCell(int nItemIndex, int nRow) override;
+  // The error box of the grid row's refused order; FALSE for a row that is not refused.
+  BOOL OpenStatusDetail(int nRow);
 
  protected:
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
@@ -62,6 +68,10 @@ class CViewBrevStockHisOrder : public CBrevHisView {
   int AddRows(ITSResult* pResult) override;
   int GetGivingColumn() const override { return 4; }
   BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 4 || nItemIndex == 10; }
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+ private:
+  const CBrevHisOrderRec* RefusedRow(int nRow) const;
 };
 
 // Past futures and options fills: date, side, contract, contracts, price and order number; a

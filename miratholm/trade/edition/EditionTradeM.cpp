@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -578,45 +580,246 @@ CViewBrevTradeMFutOpt::CViewBrevTradeMFutOpt() { m_bar.SetTrade(1); }
 
 namespace {
 
-enum : UINT { kStrColExchange = 37510, kStrColCurrency = 37511, kStrExchangeHK = 62646 };
+enum : UINT {
+  kStrColHKCheck = 37500,
+  kStrColHKButtons = 37508,
+  kStrColHKAccount = 37502,
+  kStrColHKCredit = 37503,
+  kStrColHKSide = 37504,
+  kStrColHKExchange = 37510,
+  kStrColHKSymbol = 37505,
+  kStrColHKCurrent = 37509,
+  kStrColHKVolume = 37506,
+  kStrColHKPrice = 37520,
+  kStrColHKCurrency = 37511,
+  kStrColHKSend = 37518,
+  kStrExchangeHK = 62646,
+  kStrVolumeAboveMax = 62616,
+};
 
-// A plain column made as the tables make theirs, put at that place of the grid's columns.
-BOOL InsertColumn(CXTPReportColumns* columns, int nPlace, const ReportColumnDef& d) {
-  auto* col = static_cast<CLombReportCol*>(d.pClass->CreateObject());
-  if (col == nullptr) return FALSE;
-  col->Init(d.nItemIndex, TradeString(d.nCaptionId), d.nWidth, 0, d.nIconId, d.bSortable, d.nAlignment, d.bEditable,
-            d.bVisible, d.bAutoSize);
-  columns->InsertAt(nPlace, col);
-  return TRUE;
+constexpr int kHKLeft = DT_LEFT | DT_VCENTER, kHKCentre = DT_CENTER | DT_VCENTER, kHKRight = DT_RIGHT | DT_VCENTER;
+using R = CBrevHKTradeRec;
+const ReportColumnDef kHKColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), R::kCheck, kStrColHKCheck, 36, 0, true, kHKCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), R::kButtons, kStrColHKButtons, 76, -1, false, kHKCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), R::kAccount, kStrColHKAccount, 170, -1, true, kHKLeft, false, true, true},
+    {RUNTIME_CLASS(CLombRepColOT), R::kCredit, kStrColHKCredit, 80, -1, true, kHKLeft, true, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), R::kSide, kStrColHKSide, 100, -1, true, kHKLeft, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), R::kExchange, kStrColHKExchange, 96, -1, true, kHKCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), R::kSymbol, kStrColHKSymbol, 180, -1, true, kHKCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), R::kCurrent, kStrColHKCurrent, 64, -1, true, kHKRight, false, true, true},
+    {RUNTIME_CLASS(CLombRepColVol), R::kVolume, kStrColHKVolume, 180, 10, true, kHKRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPrice), R::kPrice, kStrColHKPrice, 180, 10, true, kHKRight, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), R::kCurrency, kStrColHKCurrency, 64, -1, true, kHKLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), R::kSend, kStrColHKSend, 38, -1, false, kHKCentre, false, false, false},
+};
+
+CLombReportCol* HKColumn(CLombReportCtrl* grid, int nItem) {
+  return grid != nullptr && grid->GetColumns() != nullptr ? dynamic_cast<CLombReportCol*>(grid->GetColumns()->Find(nItem))
+                                                          : nullptr;
+}
+
+// The exchange a row names: the order's own, else the one the broker gives its symbol, else
+// the Hong Kong exchange the grid trades on.
+CString HKExchangeText(const COrder& o) {
+  if (!o.MarketName.IsEmpty()) return o.MarketName;
+  CDealMgr* deal = DealMgr();
+  if (CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr) {
+    COrder copy(o);
+    if (info->FillExchangeName(&copy) && !copy.MarketName.IsEmpty()) return copy.MarketName;
+  }
+  return TradeString(kStrExchangeHK);
 }
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CBrevHKTradeRec, COrderEntryRec)
+
+CBrevHKTradeRec::CBrevHKTradeRec(COrder* pOrder, BOOL bChecked) : COrderEntryRec(kStatus) {
+  const COrder& o = *pOrder;
+  AddItem(new CLombKeyedTextItem(bChecked, ""));
+  AddRowButtons();
+  AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  AddItem(new CLombRecItemComboTT(static_cast<UINT>(o.OT)));
+  auto* side = new CLombRecItemCombo(static_cast<UINT>(o.BS == 'B' || o.BS == 'S' ? o.BS : 0));
+  side->SetEditable(TRUE);
+  AddItem(side);
+  AddTextCell(HKExchangeText(o));
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
+  AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
+  // A Hong Kong order counts shares: the cell is the order's volume itself.
+  auto* volume = new CLombRecItemComboSpinVol(o.Vol, 2, o.GetMaxVol(nullptr));
+  volume->SetDecimals(0);
+  AddItem(volume);
+  auto* price = new CLombRecItemComboSpin(o.Price, 1);
+  price->SetDecimals(o.PriceDecimals >= 0 ? o.PriceDecimals : 3);
+  price->SetSpinWithoutButton(TRUE);
+  AddItem(price);
+  AddTextCell(CurrencyText(o));
+  auto* send = new CPtrArray;
+  send->Add(MakeCellButton(kCmdSendRow, OrderEntryString(kStrRowSend)));
+  AddItem(new CLombButtonsItem(send, 36));
+  AddTextCell("");
+  SetOrder(pOrder);
+}
+
+BOOL CBrevHKTradeRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
+  if (GetOrder() == nullptr || pNext == nullptr || (nItem != kVolume && nItem != kPrice)) return FALSE;
+  *pNext = GetSpinValue(nDirection, nItem == kPrice ? 1 : 2, dValue);
+  return *pNext > 0;
+}
+
+void CBrevHKTradeRec::SetCurrentPrice(double dPrice) {
+  if (auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(GetItem(kCurrent))) cell->SetValue(dPrice > 0 ? dPrice : 0);
+  if (GetOrder() != nullptr) GetOrder()->RTPrice = dPrice > 0 ? dPrice : 0;
+}
+
+CString CBrevHKTradeRec::CurrencyText(const COrder& o) {
+  if (!o.CurrencyName.IsEmpty()) return o.CurrencyName;
+  CDealMgr* deal = DealMgr();
+  CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  // The books trade the Hong Kong exchange in Hong Kong dollars unless the order names another.
+  const CString code = o.Currency.IsEmpty() ? CString("HKD") : o.Currency;
+  return info != nullptr ? info->GetCurrencyName(code) : code;
+}
+
+BEGIN_MESSAGE_MAP(CViewBrevHKTradeM, CViewBrevTradeM)
+ON_COMMAND(kLimitAllCommand, OnLimitAll)
+END_MESSAGE_MAP()
+
 BOOL CViewBrevHKTradeM::CreateColumns() {
-  if (!CViewBrevTradeM::CreateColumns()) return FALSE;
-  CXTPReportColumns* columns = m_pGrid->GetColumns();
-  if (columns == nullptr) return FALSE;
-  const int kCentre = DT_CENTER | DT_VCENTER;
-  // The exchange before the symbol, the currency before the last result.
-  int symbol = columns->GetCount() - 1;
-  for (int i = 0; i < columns->GetCount(); ++i)
-    if (columns->GetAt(i)->GetItemIndex() == COrderEntryRec::kSymbol) symbol = i;
-  return InsertColumn(columns, symbol, {RUNTIME_CLASS(CLombReportCol), kExchangeItem, kStrColExchange, 96, -1, true, kCentre, false, true, true}) &&
-         InsertColumn(columns, columns->GetCount() - 1,
-                      {RUNTIME_CLASS(CLombReportCol), kCurrencyItem, kStrColCurrency, 64, -1, true, kCentre, false, true, true});
+  if (!BuildReportColumns(m_pGrid, kHKColumns, static_cast<int>(sizeof kHKColumns / sizeof kHKColumns[0])))
+    return FALSE;
+  // The pickers of a Hong Kong row: whole board lots of shares, the prices around the last deal.
+  if (CLombReportCol* vol = HKColumn(m_pGrid, R::kVolume)) vol->SetPicker(new CLombVolPicker(m_pGrid, 6, 1), FALSE);
+  if (CLombReportCol* price = HKColumn(m_pGrid, R::kPrice)) price->SetPicker(new CLombPricePicker2(m_pGrid, 6), FALSE);
+  if (CXTPReportColumn* credit = m_pGrid->GetColumns()->Find(R::kCredit)) credit->SetVisible(FALSE);
+  return TRUE;
+}
+
+void CViewBrevHKTradeM::SetTradeType(DWORD dwType) {
+  CViewBrevTradeM::SetTradeType(dwType);
+  if (m_pGrid == nullptr || m_pGrid->GetColumns() == nullptr) return;
+  if (CXTPReportColumn* price = m_pGrid->GetColumns()->Find(R::kPrice)) price->SetVisible(dwType != 2);
+  if (CXTPReportColumn* credit = m_pGrid->GetColumns()->Find(R::kCredit)) credit->SetVisible(FALSE);
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
 }
 
 BOOL CViewBrevHKTradeM::AddOrder(COrder* pOrder) {
-  COrder* order = pOrder;
-  if (!CViewBrevTradeM::AddOrder(pOrder)) return FALSE;
-  CXTPReportRecords* records = m_pGrid->GetRecords();
-  auto* row = records != nullptr && records->GetCount() > 0 ? dynamic_cast<COrderEntryRec*>(records->GetAt(0)) : nullptr;
-  if (row == nullptr || row->GetOrder() != order) return TRUE;
-  // The books trade the Hong Kong exchange in Hong Kong dollars unless the order names another.
-  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(row->GetItem(kExchangeItem))) cell->SetValue(TradeString(kStrExchangeHK));
-  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(row->GetItem(kCurrencyItem)))
-    cell->SetValue(order->Currency.IsEmpty() ? CString("HKD") : order->Currency);
+  std::unique_ptr<COrder> owned(pOrder);
+  if (!owned || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
+  if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
+  auto* row = new CBrevHKTradeRec(owned.release(), TRUE);
+  row->SetCurrentPrice(CurrentPriceOf(*row->GetOrder()));
+  m_pGrid->GetRecords()->InsertAt(0, row);
   return TRUE;
+}
+
+void CViewBrevHKTradeM::RefreshLastPrices() {
+  BOOL changed = FALSE;
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (auto* row = dynamic_cast<CBrevHKTradeRec*>(GetRow(i)); row != nullptr && row->GetOrder() != nullptr) {
+      const double before = row->GetOrder()->RTPrice;
+      row->SetCurrentPrice(CurrentPriceOf(*row->GetOrder()));
+      changed = changed || row->GetOrder()->RTPrice != before;
+    }
+  if (changed && m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+}
+
+BOOL CViewBrevHKTradeM::ApplyRowEdit(CBrevHKTradeRec* pRow, int nItem) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
+  COrder& o = *pRow->GetOrder();
+  CXTPReportRecordItem* item = pRow->GetItem(nItem);
+  auto* choice = dynamic_cast<CLombRecItemCombo*>(item);
+  auto* spin = dynamic_cast<CLombRecItemComboSpin*>(item);
+  BOOL taken = TRUE;
+  if (nItem == R::kCredit && choice != nullptr) {
+    o.OT = static_cast<int>(choice->GetValue());
+  } else if (nItem == R::kSide && choice != nullptr) {
+    o.BS = static_cast<int>(choice->GetValue()) == 'S' ? 'S' : 'B';
+    choice->SetValue(static_cast<UINT>(o.BS));
+  } else if (nItem == R::kVolume && spin != nullptr) {
+    // Shares, one by one: the cell counts what the order sends.
+    const int maximum = o.GetMaxVol(nullptr);
+    const double value = spin->GetValue();
+    // Too many shares become the most an order takes (said so); a count below zero is no
+    // count at all, and the order keeps its shares rather than jump to the maximum.
+    if (value > maximum) {
+      CString text;
+      text.Format(TradeString(kStrVolumeAboveMax).GetString(), maximum);
+      ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      spin->SetValue(maximum);
+      o.Vol = maximum;
+      taken = FALSE;
+    } else if (value < 0 || value != std::floor(value)) {
+      ShowMessage(OrderEntryString(kBrevStrVolumeInvalid), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      spin->SetValue(o.Vol);
+      taken = FALSE;
+    } else {
+      o.Vol = static_cast<int>(value);
+    }
+  } else if (nItem == R::kPrice && spin != nullptr) {
+    const double value = spin->GetValue();
+    o.Price = value > 0 && value < 1e8 ? value : 0;
+  } else {
+    return FALSE;
+  }
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  return taken;
+}
+
+void CViewBrevHKTradeM::LimitAllPrices() {
+  CStockMgr2* stocks = StockMgr();
+  for (int i = 0; i < GetRowCount(); ++i) {
+    auto* row = dynamic_cast<CBrevHKTradeRec*>(GetRow(i));
+    if (row == nullptr || row->GetOrder() == nullptr || row->GetOrder()->TT == 2) continue;
+    COrder& o = *row->GetOrder();
+    o.PT = o.BS == 'B' ? 1 : 2;
+    // A quoted symbol goes at the side's best price: the order names none of its own.
+    CStockKey* key = stocks != nullptr && !o.ProdID.IsEmpty() ? stocks->AddPoolStockKey(o.ProdID + ".hk", 0) : nullptr;
+    if (key != nullptr) {
+      stocks->DelPoolStockKey(o.ProdID + ".hk");
+      o.Price = 0;
+      if (auto* price = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(R::kPrice))) price->SetValue(0);
+    }
+  }
+  Refresh();
+}
+
+BOOL CViewBrevHKTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  const BOOL grid = hdr != nullptr && hdr->idFrom == kMultiGridId;
+  const BOOL cellNotice = grid && (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged ||
+                                   hdr->code == static_cast<UINT>(NM_CLICK));
+  if (!cellNotice) {
+    if (grid && hdr->code == static_cast<UINT>(NM_DBLCLK)) {
+      if (pResult != nullptr) *pResult = 0;
+      return TRUE;
+    }
+    return CViewBrevTradeM::OnNotify(wParam, lParam, pResult);
+  }
+  // Only these notices carry a cell's block.
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+  auto* row = nm->pRow != nullptr ? dynamic_cast<CBrevHKTradeRec*>(nm->pRow->GetRecord()) : nullptr;
+  const int item = nm->pColumn != nullptr ? nm->pColumn->GetItemIndex() : nm->pItem != nullptr ? nm->pItem->GetIndex() : -1;
+  // This grid's cells are its own: the stock grid's handling of its items does not apply.
+  if (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged) {
+    ApplyRowEdit(row, item);
+    if (pResult != nullptr) *pResult = hdr->code == kNotifyCellChanged ? 1 : 0;
+    return TRUE;
+  }
+  if (row != nullptr && row->GetOrder() != nullptr && (item == R::kVolume || item == R::kPrice)) {
+    // The row's kind decides its picker; one of another kind is replaced.
+    CLombReportCol* col = HKColumn(m_pGrid, item);
+    const int type = item == R::kVolume ? VolumePickerType(*row->GetOrder()) : PricePickerType(*row->GetOrder());
+    if (col != nullptr && (col->GetPicker() == nullptr || col->GetPicker()->GetPickerType() != type)) {
+      CLombPicker* picker = nullptr;
+      if (type >= 0) picker = item == R::kVolume ? static_cast<CLombPicker*>(new CLombVolPicker(m_pGrid, type, 1))
+                                                 : static_cast<CLombPicker*>(new CLombPricePicker2(m_pGrid, type));
+      col->SetPicker(picker, TRUE);
+    }
+  }
+  return CViewTrade::OnNotify(wParam, lParam, pResult);
 }
 
 namespace {

@@ -173,16 +173,49 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   void ListRowChoices(COrderEntryRec* pRow);
 };
 
+// A row of the edition's Hong Kong order grid: check, the row's delete and send buttons, the
+// account, the credit type (never shown), side, exchange, symbol, current price, shares, price,
+// currency and a send button of its own (hidden); the last refusal stays with the row (item
+// kStatus, no column).
+class CBrevHKTradeRec : public COrderEntryRec {
+  DECLARE_DYNAMIC(CBrevHKTradeRec)
+ public:
+  enum {
+    kCheck = 0, kButtons, kAccount, kCredit, kSide, kExchange, kSymbol, kCurrent, kVolume, kPrice, kCurrency, kSend,
+    kStatus
+  };
+  CBrevHKTradeRec(COrder* pOrder, BOOL bChecked);
+  // The price arrows step along the symbol's ladder, the shares by one.
+  BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;
+  void SetCurrentPrice(double dPrice);
+  // The currency a row shows: the order's currency name, else the name the service's broker
+  // gives its code, else the code.
+  static CString CurrencyText(const COrder& order);
+};
+
 // The edition's multi-row view of Hong Kong stock orders: the Hong Kong trade bar's orders become
-// rows, in shares, sent on the same road.
+// rows, in shares, sent on the same road. A changed cell goes into the row's order at once: the
+// shares whole and within what one order may take (else refused, the cell put back), the price
+// as typed, the side as chosen.
 class CViewBrevHKTradeM : public CViewBrevTradeM {
   DECLARE_DYNCREATE(CViewBrevHKTradeM)
  public:
-  // The row's exchange and currency columns.
-  enum { kExchangeItem = 6, kCurrencyItem = 12 };
+  enum { kLimitAllCommand = 752 };
   CViewBrevHKTradeM();
   BOOL AddOrder(COrder* pOrder) override;
+  // The credit column never shows; a trade type of 2 (after-hours) hides the price column.
+  void SetTradeType(DWORD dwType) override;
+  void RefreshLastPrices() override;
+  // A changed cell of the row into its order (items of CBrevHKTradeRec); FALSE when the cell is
+  // not one the user changes or its value was refused.
+  BOOL ApplyRowEdit(CBrevHKTradeRec* pRow, int nItem);
+  // Every row but after-hours ones to the best price of its side: price type 1 for a buy, 2 for
+  // a sale; a row whose symbol is quoted goes without a price of its own.
+  void LimitAllPrices();
 
  protected:
   BOOL CreateColumns() override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  afx_msg void OnLimitAll() { LimitAllPrices(); }
+  DECLARE_MESSAGE_MAP()
 };

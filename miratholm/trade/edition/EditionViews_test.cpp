@@ -17,17 +17,20 @@
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/edition/EditionAccountViews.h"
 #include "miratholm/trade/edition/EditionHistory.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/edition/EditionHoldingDetail.h"
 #include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/edition/EditionViews.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
+#include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/display/display.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -499,6 +502,57 @@ TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// A past order the exchange refused shows its status as a red link; the link, and only it,
+// opens the error box with the exchange's code and reason.
+TEST_F(EditionViews, ARefusedPastOrdersStatusLinksToTheExchangesReason) {
+  const std::string refused = Place("2330", "B", "0", "1", "570");
+  Place("2317", "B", "0", "2", "99");
+  ASSERT_TRUE(server_->Ledger().RefuseOrder(refused, "E311", "price beyond the day's limit").ok());
+  EXPECT_FALSE(server_->Ledger().RefuseOrder(refused, "E311", "again").ok()) << "a refused order has ended";
+  auto* view = MakeView<CViewBrevStockHisOrder>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  const int bad = Cell(grid, 0, 4).Find("2330") >= 0 ? 0 : 1, good = 1 - bad;
+  CXTPReportRow* badRow = grid->GetRows()->GetAt(bad);
+  CXTPReportRecordItem* badStatus = badRow->GetRecord()->GetItem(CViewBrevStockHisOrder::kStatusItem);
+  EXPECT_EQ(badStatus->GetHyperlinksCount(), 1);
+  EXPECT_EQ(grid->GetRows()->GetAt(good)->GetRecord()->GetItem(CViewBrevStockHisOrder::kStatusItem)->GetHyperlinksCount(), 0);
+  EXPECT_TRUE(view->IsLinkCell(CViewBrevStockHisOrder::kStatusItem, bad));
+  EXPECT_FALSE(view->IsLinkCell(CViewBrevStockHisOrder::kStatusItem, good));
+  EXPECT_FALSE(view->IsLinkCell(4, bad)) << "only the status cell";
+  auto click = [&](CXTPReportRow* row, int item, int link) {
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = kReportGridId;
+    nm.hdr.code = static_cast<UINT>(XTP_NM_REPORT_HYPERLINK);
+    nm.pRow = row;
+    nm.pItem = row->GetRecord()->GetItem(item);
+    nm.nHyperlink = link;
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  };
+  messages_.clear();
+  click(badRow, CViewBrevStockHisOrder::kStatusItem, -1);  // the cell, not its link
+  click(grid->GetRows()->GetAt(good), CViewBrevStockHisOrder::kStatusItem, 0);
+  EXPECT_TRUE(messages_.empty());
+  click(badRow, CViewBrevStockHisOrder::kStatusItem, 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], CViewErrMsgBox::FormatText("E311", "price beyond the day's limit").GetString());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    view->ShowWindow(SW_SHOW);
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(view->GetSafeHwnd(), (std::string(keep) + "/hisorder.png").c_str()));
+    CViewErrMsgBox box("BRK", "price beyond the day's limit", "E311", frame_);
+    ASSERT_TRUE(box.Create(kErrMsgBoxDialog, frame_));
+    box.ShowWindow(SW_SHOW);
+    box.UpdateWindow();
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(box.GetSafeHwnd(), (std::string(keep) + "/hisorder-box.png").c_str()));
+    box.DestroyWindow();
+  }
+}
+
 TEST_F(EditionViews, TheCreditQuotasAreTheBrokeragesForEveryAccount) {
   struct Case {
     const char* value;
@@ -958,14 +1012,14 @@ TEST_F(EditionViews, TheHongKongRowsGoOutInSharesOnTheEditionsRoad) {
   COrder noSide = hk;
   noSide.BS = 0;
   ASSERT_TRUE(view->LoadOrders({hk, noSide}));
-  ASSERT_NE(view->GetGrid()->GetColumns()->Find(CViewBrevHKTradeM::kExchangeItem), nullptr);
+  ASSERT_NE(view->GetGrid()->GetColumns()->Find(CBrevHKTradeRec::kExchange), nullptr);
   CXTPReportRecord* first = view->GetGrid()->GetRecords()->GetAt(0);
-  EXPECT_EQ(CString(first->GetItem(CViewBrevHKTradeM::kExchangeItem)->GetCaption(nullptr)), TradeString(62646));
-  EXPECT_EQ(CString(first->GetItem(CViewBrevHKTradeM::kCurrencyItem)->GetCaption(nullptr)), "HKD");
+  EXPECT_EQ(CString(first->GetItem(CBrevHKTradeRec::kExchange)->GetCaption(nullptr)), TradeString(62646));
+  EXPECT_EQ(CString(first->GetItem(CBrevHKTradeRec::kCurrency)->GetCaption(nullptr)), "HKD");
   view->RefreshLastPrices();
-  EXPECT_EQ(CString(first->GetItem(CViewBrevHKTradeM::kExchangeItem)->GetCaption(nullptr)), TradeString(62646))
+  EXPECT_EQ(CString(first->GetItem(CBrevHKTradeRec::kExchange)->GetCaption(nullptr)), TradeString(62646))
       << "the current price has a cell of its own";
-  EXPECT_EQ(CString(first->GetItem(CBrevStockTradeRec::kCurrent)->GetCaption(nullptr)), "--") << "no quotes here";
+  EXPECT_EQ(CString(first->GetItem(CBrevHKTradeRec::kCurrent)->GetCaption(nullptr)), "0") << "no quotes here";
   EXPECT_EQ(view->SendCheckedOrders(), 0) << "a row without a side stops the send";
   EXPECT_TRUE(server_->ForeignLedger().Query("SELECT oid FROM hk_orders", {}).empty());
   view->GetRow(0)->GetOrder()->BS = 'B';
@@ -974,6 +1028,109 @@ TEST_F(EditionViews, TheHongKongRowsGoOutInSharesOnTheEditionsRoad) {
   ASSERT_EQ(booked.size(), 2u);
   EXPECT_EQ(booked[0].at("qoriginal"), "800");
   EXPECT_EQ(forms, 1);
+}
+
+// The Hong Kong grid's own columns and cells: shares counted one by one and kept whole and
+// within an order's maximum, the price and side as changed, the credit column never shown and
+// the price column hidden for after-hours trading; a row sent from its own button is booked so.
+TEST_F(EditionViews, TheHongKongGridsCellsAreItsOwnAndTheirChangesGoIntoTheOrder) {
+  StockMgrStop();
+  server_->ForeignLedger().AddStock("0005", "HSBC", 62.5, 400);
+  DealMgr()->SetProdLotSize("0005", 400);
+  DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
+  auto* view = MakeView<CViewBrevHKTradeM>();
+  CXTPReportColumns* columns = view->GetGrid()->GetColumns();
+  ASSERT_EQ(columns->GetCount(), 12);
+  const struct {
+    int item;
+    UINT caption;
+    BOOL visible;
+  } expected[] = {{CBrevHKTradeRec::kCheck, 37500, TRUE},    {CBrevHKTradeRec::kButtons, 37508, TRUE},
+                  {CBrevHKTradeRec::kAccount, 37502, TRUE},  {CBrevHKTradeRec::kCredit, 37503, FALSE},
+                  {CBrevHKTradeRec::kSide, 37504, TRUE},     {CBrevHKTradeRec::kExchange, 37510, TRUE},
+                  {CBrevHKTradeRec::kSymbol, 37505, TRUE},   {CBrevHKTradeRec::kCurrent, 37509, TRUE},
+                  {CBrevHKTradeRec::kVolume, 37506, TRUE},   {CBrevHKTradeRec::kPrice, 37520, TRUE},
+                  {CBrevHKTradeRec::kCurrency, 37511, TRUE}, {CBrevHKTradeRec::kSend, 37518, FALSE}};
+  for (int i = 0; i < 12; ++i) {
+    CXTPReportColumn* col = columns->GetAt(i);
+    EXPECT_EQ(col->GetItemIndex(), expected[i].item) << i;
+    EXPECT_EQ(col->GetCaption(), TradeString(expected[i].caption)) << i;
+    EXPECT_EQ(col->IsVisible(), expected[i].visible) << i;
+  }
+  COrder hk;
+  hk.DealType = 4;
+  hk.ProdID = "0005";
+  hk.BS = 'B';
+  hk.OT = 12;
+  hk.Price = 62.5;
+  hk.Vol = 500;
+  hk.AccDeal = "B01-A123";
+  ASSERT_TRUE(view->LoadOrders({hk}));
+  auto* row = dynamic_cast<CBrevHKTradeRec*>(view->GetRow(0));
+  ASSERT_NE(row, nullptr);
+  auto* volume = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(CBrevHKTradeRec::kVolume));
+  auto* price = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(CBrevHKTradeRec::kPrice));
+  ASSERT_NE(volume, nullptr);
+  ASSERT_NE(price, nullptr);
+  EXPECT_EQ(volume->GetValue(), 500) << "shares, not lots";
+  const int maximum = row->GetOrder()->GetMaxVol(nullptr);
+  std::vector<CString> refusals;
+  CViewTrade::SetMessageSink([&refusals](CWnd*, const CString& text, UINT) {
+    refusals.push_back(text);
+    return IDOK;
+  });
+  CString aboveMax;
+  aboveMax.Format(TradeString(62616).GetString(), maximum);
+  const struct {
+    double typed;
+    BOOL taken;
+    int vol;
+    CString refusal;  // "" when taken
+  } edits[] = {{800, TRUE, 800, ""},
+               {2.5, FALSE, 800, OrderEntryString(59590)},  // the cell goes back to the order's shares
+               {-1, FALSE, 800, OrderEntryString(59590)},
+               {maximum + 1.0, FALSE, maximum, aboveMax},  // the cell and the order take the maximum
+               {1200, TRUE, 1200, ""}};
+  for (const auto& e : edits) {
+    refusals.clear();
+    volume->SetValue(e.typed);
+    EXPECT_EQ(view->ApplyRowEdit(row, CBrevHKTradeRec::kVolume), e.taken) << e.typed;
+    EXPECT_EQ(row->GetOrder()->Vol, e.vol) << e.typed;
+    EXPECT_EQ(volume->GetValue(), static_cast<double>(e.vol)) << e.typed;
+    EXPECT_EQ(refusals, e.taken ? std::vector<CString>{} : std::vector<CString>{e.refusal}) << e.typed;
+  }
+  CViewTrade::SetMessageSink(nullptr);
+  price->SetValue(63);
+  ASSERT_TRUE(view->ApplyRowEdit(row, CBrevHKTradeRec::kPrice));
+  EXPECT_DOUBLE_EQ(row->GetOrder()->Price, 63);
+  static_cast<CLombRecItemCombo*>(row->GetItem(CBrevHKTradeRec::kSide))->SetValue('S');
+  ASSERT_TRUE(view->ApplyRowEdit(row, CBrevHKTradeRec::kSide));
+  EXPECT_EQ(row->GetOrder()->BS, 'S');
+  static_cast<CLombRecItemCombo*>(row->GetItem(CBrevHKTradeRec::kSide))->SetValue('B');
+  ASSERT_TRUE(view->ApplyRowEdit(row, CBrevHKTradeRec::kSide));
+  EXPECT_FALSE(view->ApplyRowEdit(row, CBrevHKTradeRec::kSymbol)) << "the symbol is not changed in place";
+  view->SetTradeType(2);
+  EXPECT_FALSE(columns->Find(CBrevHKTradeRec::kPrice)->IsVisible()) << "after hours: no price";
+  EXPECT_FALSE(columns->Find(CBrevHKTradeRec::kCredit)->IsVisible());
+  view->SetTradeType(0);
+  EXPECT_TRUE(columns->Find(CBrevHKTradeRec::kPrice)->IsVisible());
+  // The row's own send button: booked with the shares and price as changed.
+  messages_.clear();
+  ASSERT_TRUE(view->RunRowCommand(row, CBrevStockTradeRec::kCmdSendRow));
+  const auto booked = server_->ForeignLedger().Query("SELECT qoriginal, price, bs FROM hk_orders", {});
+  ASSERT_EQ(booked.size(), 1u);
+  EXPECT_EQ(booked[0].at("qoriginal"), "1200");
+  EXPECT_DOUBLE_EQ(std::atof(booked[0].at("price").c_str()), 63);
+  EXPECT_EQ(booked[0].at("bs"), "B");
+  // Command 752: every row but an after-hours one to its side's best price.
+  COrder sale = hk, late = hk;
+  sale.BS = 'S';
+  late.TT = 2;
+  ASSERT_TRUE(view->LoadOrders({sale, late, hk}));
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(CViewBrevHKTradeM::kLimitAllCommand, 0), 0);
+  std::vector<int> kinds;
+  for (int i = 0; i < view->GetRowCount(); ++i) kinds.push_back(view->GetRow(i)->GetOrder()->PT);
+  EXPECT_EQ(kinds, (std::vector<int>{1, 0, 2})) << "the purchase, the after-hours row as it was, the sale";
 }
 
 // A futures row carries its open/close and time in force as lists; a choice goes into the

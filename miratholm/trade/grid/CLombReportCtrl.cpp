@@ -209,6 +209,11 @@ void CLombReportCtrl::MeasureItemWidth(CXTPReportColumn* pColumn, CXTPReportReco
   dc.SelectObject(old);
 }
 
+namespace {
+// How many virtual rows a fit measures: enough for the widths, few enough for a long list.
+constexpr int kMeasuredVirtualRows = 200;
+}  // namespace
+
 int CLombReportCtrl::MeasureColumnWidths(std::vector<CXTPReportColumn*>& columns, std::vector<int>& widths) {
   GetColumns()->GetVisibleColumns(columns);
   widths.assign(columns.size(), 0);
@@ -223,6 +228,10 @@ int CLombReportCtrl::MeasureColumnWidths(std::vector<CXTPReportColumn*>& columns
     if (col->HasSortTriangle()) w += 27;
     for (int r = 0; records != nullptr && !records->IsVirtualMode() && r < records->GetCount(); ++r)
       MeasureItemWidth(col, records->GetAt(r), &w);
+    // Virtual rows show a row's cells when the rows hand it out: the first rows are measured so.
+    CXTPReportRows* rows = records != nullptr && records->IsVirtualMode() ? GetRows() : nullptr;
+    for (int r = 0; rows != nullptr && r < std::min(rows->GetCount(), kMeasuredVirtualRows); ++r)
+      if (CXTPReportRow* row = rows->GetAt(r)) MeasureItemWidth(col, row->GetRecord(), &w);
     if (!col->IsAutoSize() || w == 0) {
       widths[i] = col->GetWidth();
       continue;

@@ -190,6 +190,7 @@ std::vector<HKFill> MergeHKFills(const std::vector<HKFill>& fills) {
 // ---- The fill lists' base ----
 
 CHolmHKFillList::CHolmHKFillList() {
+  m_bVirtualRows = TRUE;
   m_kindItems = {{kStrAllMarkets, kHKAllMarkets}, {kStrMarketHK, kHKMarketSEHK}};
   m_modeItems = {{kStrModeDetail, kHKModeDetail}, {kStrModeMerged, kHKModeMerged}};
 }
@@ -201,8 +202,12 @@ int CHolmHKFillList::AddRows(ITSResult* pResult) {
     if (HKMarketAccepts(market, f.market, f.tradeType)) m_shown.push_back(f);
   if (GetModeItem() == kHKModeMerged) m_shown = MergeHKFills(m_shown);
   ApplyModeColumns();
-  for (const HKFill& f : m_shown) m_pGrid->AddRecord(MakeRow(f));
+  // The grid shows the rows from m_shown as it draws them (virtual rows).
   return static_cast<int>(m_shown.size());
+}
+
+CHolmAccountRec* CHolmHKFillList::MakeStoredRow(int nStored) {
+  return nStored >= 0 && nStored < static_cast<int>(m_shown.size()) ? MakeRow(m_shown[static_cast<size_t>(nStored)]) : nullptr;
 }
 
 void CHolmHKFillList::OnModeChanged() {
@@ -403,6 +408,7 @@ ON_NOTIFY(NM_CLICK, kReportGridId, OnGridClick)
 END_MESSAGE_MAP()
 
 CViewHolmHKHisOrder::CViewHolmHKHisOrder() {
+  m_bVirtualRows = TRUE;
   SetTitleText(BrokerString(kStrTitleHisOrder));
   m_bDates = m_bCsv = TRUE;
   m_kindItems = {{kStrAllMarkets, kHKAllMarkets}, {kStrMarketHK, kHKMarketSEHK}};

@@ -57,6 +57,8 @@ class CHolmHKFillList : public CHolmAccountView {
   virtual int GetPriceItem() const = 0;
   int AddRows(ITSResult* pResult) override;
   void ResetRows() override { m_shown.clear(); }
+  int GetStoredRowCount() const override { return static_cast<int>(m_shown.size()); }
+  CHolmAccountRec* MakeStoredRow(int nStored) override;
   void OnModeChanged() override;
   void ApplyModeColumns();
 

@@ -210,7 +210,7 @@ int CViewHolmHKAccBalance2::OnCreate(LPCREATESTRUCT lpcs) {
       {10, kStrColBalance, 3},    {11, kStrColCflBalance, 3},   {4, kStrColCflAmount, -1},    {12, kStrColBalance, 4},
       {13, kStrColCflExchange, 4}, {5, kStrColT1, -1},          {6, kStrColSellAmount, -1},   {7, kStrColT1Used, -1},
       {8, kStrColBuyingPower, -1}};
-  SetupTreeReportHeader(m_pGrid, nodes);
+  HolmSetupTreeHeader(m_pGrid, nodes);
   return 0;
 }
 
@@ -327,6 +327,7 @@ const std::vector<std::pair<UINT, int>>& HKMarketItems() {
 }
 
 CViewHolmHKPostion::CViewHolmHKPostion() {
+  m_bVirtualRows = TRUE;
   SetTitleText(BrokerString(kStrTitlePosition));
   m_kindItems = HKMarketItems();
   m_bStore = FALSE;
@@ -388,6 +389,7 @@ void CViewHolmHKPostion::GetSummary(std::vector<std::pair<CString, CString>>& pa
 // ---- Unrealised gains ----
 
 CViewHolmHKUnRealize::CViewHolmHKUnRealize() {
+  m_bVirtualRows = TRUE;
   SetTitleText(BrokerString(kStrTitleUnRealize));
   m_kindItems = HKMarketItems();
   m_bCsv = TRUE;
@@ -431,6 +433,7 @@ int CViewHolmHKUnRealize::AddRows(ITSResult*) {
 // ---- Realised gains ----
 
 CViewHolmHKRealizeGain::CViewHolmHKRealizeGain() {
+  m_bVirtualRows = TRUE;
   SetTitleText(BrokerString(kStrTitleRealize));
   m_bDates = m_bCsv = TRUE;
   m_kindItems = HKMarketItems();

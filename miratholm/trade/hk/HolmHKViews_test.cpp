@@ -4,6 +4,8 @@
 // books' cost.
 #include <gtest/gtest.h>
 
+#include "platform/display/display.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cmath>
@@ -493,6 +495,70 @@ TEST_F(HolmHKViews, ThePastFillsAreTheBooksFillsPerFillOrMergedPerTrade) {
   ASSERT_TRUE(view->SetDateRange(20200101, 20200131));
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(Rows(grid), 0);
+}
+
+// The fill lists keep their rows themselves: the grid holds one record for all of them, a header
+// click orders them by their keys (up, down, then back to the answer's order), the export
+// follows the shown order, and a new answer shows its own order again.
+TEST_F(HolmHKViews, ThePastFillsAreVirtualRowsSortedByTheirKeys) {
+  TradeTheDay();
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  const std::string no = hk.Query("SELECT order_no FROM hk_orders WHERE stock = '0005' AND qoriginal = 800", {})[0]["order_no"];
+  ASSERT_TRUE(hk.Fill(no, 300, 59.0).ok());
+  ASSERT_TRUE(hk.Fill(no, 500, 58.5).ok());
+  auto* view = MakeView<CViewHolmHKHisMatch>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 3);
+  EXPECT_TRUE(grid->IsVirtualMode());
+  EXPECT_EQ(grid->GetRecords()->GetAt(0), grid->GetRecords()->GetAt(2)) << "one record for every row";
+  auto column = [&](int item) {
+    std::vector<CString> out;
+    for (int r = 0; r < Rows(grid); ++r) out.push_back(Cell(grid, r, item));
+    return out;
+  };
+  const std::vector<CString> stored = column(7);
+  ASSERT_EQ(stored.size(), 3u);
+  {
+    // The columns fit the rows' texts, not only their captions.
+    CClientDC dc(grid);
+    CFont* old = dc.SelectObject(&grid->GetPaintManager()->m_fontCaption);
+    EXPECT_GE(grid->GetColumns()->Find(0)->GetWidth(), dc.GetTextExtent(Cell(grid, 0, 0)).cx) << Cell(grid, 0, 0).GetString();
+    dc.SelectObject(old);
+  }
+  auto sortBy = [&](int item, int direction) {
+    CXTPReportColumn* col = grid->GetColumns()->Find(item);
+    if (direction == 0) grid->GetColumns()->GetSortOrder()->Clear();
+    else grid->GetColumns()->SetSortColumn(col, direction > 0);
+    NMHDR nm{grid->GetSafeHwnd(), kReportGridId, static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)};
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  };
+  const struct {
+    int item, direction;
+    std::vector<CString> quantities;
+  } sorts[] = {
+      {7, 1, {"300", "400", "500"}},   // by quantity, as numbers
+      {7, -1, {"500", "400", "300"}},
+      {8, 1, {"500", "300", "400"}},   // by price: 58.5, 59, 60
+      {8, 0, stored},                  // no sort: the answer's order
+  };
+  for (const auto& c : sorts) {
+    sortBy(c.item, c.direction);
+    EXPECT_EQ(column(7), c.quantities) << "item " << c.item << " direction " << c.direction;
+  }
+  sortBy(7, -1);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    view->ShowWindow(SW_SHOW);
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(view->GetSafeHwnd(), (std::string(keep) + "/hk-hismatch.png").c_str()));
+  }
+  CString csv;
+  ASSERT_TRUE(view->BuildCsv(csv));
+  const int first = csv.Find("\n") + 1;
+  EXPECT_NE(csv.Mid(first, csv.Find("\n", first) - first).Find("500"), -1) << "the export in the shown order";
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(column(7), stored) << "a new answer in its own order, the header's mark notwithstanding";
 }
 
 TEST_F(HolmHKViews, TheDaysFillsAndThePastOrdersAreTheBooks) {
