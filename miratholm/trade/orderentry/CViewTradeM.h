@@ -27,6 +27,9 @@ constexpr UINT kMultiCheckAllId = 750;
 constexpr UINT kMultiUncheckAllId = 751;
 constexpr UINT kMultiSendId = 753;
 constexpr UINT kMultiDeleteId = 754;
+// Every row at once to its side's price (the stock grid: the day's limit price, the futures
+// grid: the market); the Hong Kong grids give it their market-price command.
+constexpr UINT kMultiSidePriceId = 752;
 constexpr UINT kMultiLoadId = 758;
 constexpr UINT kMultiSaveId = 759;
 constexpr int kTradeBarAddOrder = -2;
@@ -149,7 +152,21 @@ class CViewTradeM : public CViewTrade {
   ~CViewTradeM() override;
 
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  // The columns and the price-for-all button the trade type has: no price and no button in
+  // after-hours trading (2); the exchange, currency and market-order columns only while the bar
+  // trades Hong Kong stocks (6), which has no market or credit columns and no button while the
+  // service's defaults offer market orders.
+  void SetTradeType(DWORD dwType) override;
   int GetCheckColumnIndex() const override { return 0; }
+  // Button 752: every row at its side's price at once; the number of rows changed. The stock
+  // grid gives a buy row the day's limit up and a sell row the day's limit down as its limit
+  // price (an after-hours row has no price; a row whose quote gives no limits keeps its own).
+  virtual int PriceAllRows();
+  // Whether the grid shows the button (the grid offers it and its trade type has it).
+  BOOL IsSidePriceShown() const { return m_bSidePriceShown; }
+  // A key pressed in the grid (its NM_KEYDOWN): Space checks or unchecks the focused row, Delete
+  // removes it after asking. TRUE when the key was taken.
+  BOOL OnGridKey(UINT nVKey);
   void CheckAll() override;
   void UncheckAll() override;
   // Takes the order over as a new checked row; FALSE (the order deleted) when it cannot, as for
@@ -216,6 +233,7 @@ class CViewTradeM : public CViewTrade {
   afx_msg void OnCheckAllButton() { CheckAll(); }
   afx_msg void OnUncheckAllButton() { UncheckAll(); }
   afx_msg void OnSendButton() { SendChecked(); }
+  afx_msg void OnSidePriceButton() { PriceAllRows(); }
   afx_msg void OnDeleteButton() { DeleteChecked(); }
   afx_msg void OnLoadButton();
   afx_msg void OnSaveButton();
@@ -260,6 +278,20 @@ class CViewTradeM : public CViewTrade {
   // enhanced limit order type unless at-auction, and prices to the thousandth.
   static void DefaultRowOrder(COrder& order);
 
+  // One line of the program log for a refused send: the tag names the check ("CHECK_SEL" no
+  // row chosen, "CHECK_STOP" trading stopped, "CHECK_BS" no side, "CHECK_PRICE", "CHECK_VOL",
+  // "CHECK_ZERO" an emerging-board quantity that is no whole lot), the text is what the row says.
+  static void LogRefusal(LPCSTR pszTag, const CString& strText);
+  // The tag of a refusal of the order's fields.
+  static LPCSTR RefusalTag(const OrderCheck& check, const COrder& order);
+  // Button 752: FALSE in the grids without it (the Hong Kong grids place their own).
+  BOOL m_bSidePriceOffered = TRUE;
+  BOOL m_bSidePriceShown = TRUE;
+  // The stock grid's own columns stand: the trade type shows and hides them.
+  BOOL m_bStockColumns = FALSE;
+  void ApplyTradeTypeColumns();
+  CButton m_sidePrice;
+
   CLombReportCtrl* m_pGrid = nullptr;
   CButton m_keep, m_checkAll, m_uncheckAll, m_send, m_delete, m_load, m_save;
 };
@@ -274,6 +306,9 @@ class CViewTradeMFutOpt : public CViewTradeM {
   DECLARE_DYNCREATE(CViewTradeMFutOpt)
  public:
   CViewTradeMFutOpt();
+  // Button 752: every row a market order (an order for the day becomes fill-or-kill's
+  // immediate-or-cancel, as the market takes no day order).
+  int PriceAllRows() override;
 
  protected:
   BOOL CreateColumns() override;

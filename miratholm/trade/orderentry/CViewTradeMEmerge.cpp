@@ -142,6 +142,7 @@ void CViewTradeMEmerge::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
 }
 
 CViewTradeMEmerge::CViewTradeMEmerge() {
+  m_bSidePriceOffered = FALSE;  // the emerging board has no limit prices to give
   m_bar.SetTrade(5);
   RefreshLastPricesEvery(5);
 }
