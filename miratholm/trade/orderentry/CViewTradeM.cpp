@@ -1084,7 +1084,7 @@ BOOL CViewTradeM::AddOrder(COrder* pOrder) {
     delete pOrder;
     return FALSE;
   }
-  if (pOrder->Cond == ' ' || pOrder->Cond == 0) pOrder->Cond = 'R';
+  DefaultRowOrder(*pOrder);
   m_pGrid->AddRecord(new COrderEntryRec(pOrder, TRUE));
   return TRUE;
 }
@@ -1500,9 +1500,13 @@ void CViewTradeM::RefreshLastPricesBy(const std::function<double(const COrder&)>
 
 void CViewTradeM::DefaultRowOrder(COrder& o) {
   if (o.Cond == ' ' || o.Cond == 0) o.Cond = 'R';
-  if (o.DealType != 4) return;
-  if (o.OT != kHKOrderAtAuction) o.OT = kHKOrderEnhancedLimit;
-  o.PriceDecimals = 3;  // Hong Kong prices go to the thousandth
+  if (o.DealType == 4) {
+    if (o.OT != kHKOrderAtAuction) o.OT = kHKOrderEnhancedLimit;
+    o.PriceDecimals = 3;  // Hong Kong prices go to the thousandth
+  }
+  // Completed as every order the views show and send: its exchange and market, its name and
+  // its price decimals.
+  PrepareOrder(&o);
 }
 
 double QuotedLastPrice(const std::vector<CString>& ids, CString* pName) {

@@ -275,7 +275,8 @@ class CViewTradeM : public CViewTrade {
   // Every row's last price, by the view's reading of an order's quote.
   void RefreshLastPricesBy(const std::function<double(const COrder&)>& priceOf);
   // What a row's order takes when it has none: the day's condition; a Hong Kong order also an
-  // enhanced limit order type unless at-auction, and prices to the thousandth.
+  // enhanced limit order type unless at-auction, and prices to the thousandth; then the view's
+  // completion of an order (PrepareOrder: exchange and market, name, decimals).
   static void DefaultRowOrder(COrder& order);
 
   // One line of the program log for a refused send: the tag names the check ("CHECK_SEL" no

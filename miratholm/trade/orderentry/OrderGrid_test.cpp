@@ -727,3 +727,26 @@ TEST_F(OrderGrid, EachRefusedSendIsLoggedWithItsCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row's order is completed as the views complete an order before it is shown and sent: a name
+// from the quotes where it has none, its exchange and market, the price decimals of its market.
+TEST_F(OrderGrid, ARowsOrderIsCompletedBeforeItShows) {
+  auto* stocks = MakeView<CViewTradeM>();
+  COrder o = Bare("2330", 0, 'B');
+  o.TSID = "BRK";
+  ASSERT_TRUE(stocks->LoadOrders({o}));
+  const COrder& row = *stocks->GetRow(0)->GetOrder();
+  EXPECT_EQ(row.ProdName, "TSMC");
+  EXPECT_EQ(row.PriceDecimals, 2);
+  auto* futures = MakeView<CViewTradeMFutOpt>();
+  COrder f = Bare("TXFA7", 1, 'B');
+  f.TSID = "BRK";
+  f.PriceDecimals = 1;
+  ASSERT_TRUE(futures->LoadOrders({f}));
+  EXPECT_EQ(futures->GetRow(0)->GetOrder()->PriceDecimals, 1) << "decimals it has stay";
+  EXPECT_EQ(futures->GetRow(0)->GetOrder()->PriceDecimals2, 4);
+}
+
+}  // namespace
