@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
-#include "miratholm/trade/grid/CLombPickers.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/ITSConfig.h"

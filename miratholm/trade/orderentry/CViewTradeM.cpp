@@ -445,7 +445,7 @@ BOOL COrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double* 
   return *pNext > 0;
 }
 
-int COrderEntryRec::ProvidePickerData(CObject* pPicker) {
+int COrderEntryRec::ProvidePickerData(CLombPicker* pPicker) {
   const COrder* o = GetOrder();
   if (o == nullptr) return 0;
   if (auto* vol = dynamic_cast<CLombVolPicker*>(pPicker)) {

@@ -12,7 +12,7 @@
 
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
-#include "miratholm/trade/grid/CLombPickers.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "platform/mfc/CButton.h"
 
@@ -48,7 +48,7 @@ constexpr int kTradeBarAddOrders = -14;
 // Every quantity and price is changed in place, typed, stepped by the arrows (a price along the
 // market's tick ladder, a quantity by whole units) or picked from the cell's drop-down (the
 // prices around the last deal, counts of whole units).
-class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public CPickerDataProvider {
+class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public IPickerDataProvider {
   DECLARE_DYNAMIC(COrderEntryRec)
  public:
   // The price arrows step along the symbol's tick ladder (its quote), a quantity by one unit.
@@ -100,7 +100,7 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public CPic
   // The row's answers to its cells' spin arrows (kind 1 a price, 2 a quantity; steps up or down,
   // 0 to bring the value onto the ladder) and to its cells' pickers; 0 without an order.
   double GetSpinValue(int nSteps, int nKind, double dValue);
-  int ProvidePickerData(CObject* pPicker) override;
+  int ProvidePickerData(CLombPicker* pPicker) override;
   // The last deal of the order's symbol from the quotes (the reference before the first deal);
   // 0 without a quote.
   double QuotedLast() const;

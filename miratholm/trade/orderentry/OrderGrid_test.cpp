@@ -229,7 +229,7 @@ class OrderGrid : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(choices.size()); ++i)
       if (choices[i] == text) at = i;
     ASSERT_NE(at, -1) << text << " is not offered in item " << item;
-    ASSERT_TRUE(picker->Choose(at));
+    ASSERT_TRUE(picker->Pick(at));
     view->GetGrid()->EndEditing(TRUE);
   }
   // Chooses the cell's choice of that value from its list.
