@@ -640,6 +640,17 @@ TEST_F(OrderGrid, TheTradeTypeHidesThePriceAndTheButtonForAfterHours) {
   EXPECT_TRUE(shown(COrderEntryRec::kStkPrice));
   EXPECT_TRUE(grid->GetDlgItem(kMultiSidePriceId)->IsWindowEnabled());
   EXPECT_EQ(left(kMultiSendId), sendWithButton);
+  // Trading Hong Kong stocks: no market or credit types, the exchange and currency instead; no
+  // market-order check while the service's defaults offer no market orders.
+  grid->GetTradeBar().SetTrade(6);
+  grid->SetTradeType(0);
+  const struct {
+    int item;
+    bool shown;
+  } hk[] = {{COrderEntryRec::kStkMarket, false}, {COrderEntryRec::kStkCredit, false}, {COrderEntryRec::kStkKind, true},
+            {COrderEntryRec::kStkExtra, true},   {COrderEntryRec::kStkMarketOrder, false}};
+  for (const auto& c : hk) EXPECT_EQ(shown(c.item), c.shown) << c.item;
+  EXPECT_TRUE(grid->IsSidePriceShown());
 }
 
 // Space on the focused row checks and unchecks it (the grid's key notice): only the checked row
