@@ -163,6 +163,14 @@ class CDealMgr {
   // 1 when the service (null or "": the active one) trades through the brokerage's web trade
   // page (its Config "TradeBarType" is 1), else 0: the program's own order entry.
   int GetTradeBarType(LPCSTR tsid = nullptr);
+  // The order of the trade bar's kinds (0 to 7) in the service's configuration (its Config
+  // "TradeBarSeq": the kinds separated by commas, a kind named twice counted once, others
+  // skipped); 0, with *seq empty, when it gives none.
+  int GetTradeBarSeq(LPCSTR tsid, std::vector<int>* seq);
+  // The active service's hint on odd lots traded during the day (its message 10011 "TT11Hint"),
+  // in a box owned by the window, once per service while the deal manager runs; FALSE when it
+  // was not shown (the service has none, or it was shown before).
+  BOOL ShowTT11Hint(CWnd* pOwner);
   int GetSourceList(LPCSTR tsid, CMapWordToPtr* sources);
   // The broker's own texts (name -> text), not kept by the caller; FALSE only for a null map.
   BOOL GetBrokerInfo(LPCSTR tsid, CMapStringToString* info);
@@ -228,6 +236,7 @@ class CDealMgr {
   std::map<std::string, std::map<std::string, std::unique_ptr<CTradeUnitConverter>>> converters_;
   int nextListener_ = 0;
   std::atomic<int> msgConnState_{-1};
+  std::set<std::string> tt11Hinted_;  // the services whose odd-lot hint was shown
 };
 
 // The process-wide deal manager; NULL before the trade API starts and after it stops.

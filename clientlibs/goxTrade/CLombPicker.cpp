@@ -1,15 +1,22 @@
 #include "clientlibs/goxTrade/CLombPicker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
-namespace tradeapi {
+#include "platform/mfc/CDC.h"
+
+namespace {
+
+constexpr int kEntryHeight = 18;
+constexpr int kMostShown = 21;
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CLombPicker, CWnd)
+ON_WM_PAINT()
 ON_WM_LBUTTONUP()
-ON_WM_KEYDOWN()
-ON_WM_KILLFOCUS()
-ON_WM_GETDLGCODE()
+ON_WM_MOUSEACTIVATE()
 END_MESSAGE_MAP()
 
 CLombPicker::CLombPicker(CWnd* pGrid, int nType) : m_pGrid(pGrid), m_nType(nType) {}
@@ -33,32 +40,46 @@ void CLombPicker::ClearEntries() {
 }
 
 int CLombPicker::FindValue(const CString& strText) const {
-  const double v = std::atof(strText.GetString());
+  const CString typed = CString(strText).Trim();
+  if (typed.IsEmpty()) return -1;
+  char* end = nullptr;
+  const double v = std::strtod(typed.GetString(), &end);
+  const bool number = end != nullptr && *end == '\0';
   for (int i = 0; i < GetCount(); ++i)
-    if (m_values[i] == strText || (!strText.IsEmpty() && std::atof(m_values[i].GetString()) == v)) return i;
+    if (m_values[i] == typed || (number && std::atof(m_values[i].GetString()) == v)) return i;
   return -1;
 }
 
 BOOL CLombPicker::OnPick(const CRect& rcButton, const CString& strText) {
-  if (m_pProvider != nullptr && !m_pProvider->ProvidePickerData(this)) return FALSE;
+  ClearEntries();
+  m_nSelected = -1;
+  // The row fills the picker first (its prices, its lot); 0 means it has nothing to offer.
+  if (m_pProvider != nullptr && m_pProvider->ProvidePickerData(this) == 0) {
+    Hide();
+    return FALSE;
+  }
   BuildEntries(strText);
-  if (GetCount() == 0 || m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return FALSE;
-  const int itemHeight = 18, visible = std::min(GetCount(), 13);
-  const CRect rc(rcButton.right - 120, rcButton.bottom, rcButton.right, rcButton.bottom + visible * itemHeight + 2);
-  if (GetSafeHwnd()) DestroyWindow();
-  const DWORD style = WS_POPUP | WS_BORDER | LBS_NOTIFY | LBS_HASSTRINGS | (GetCount() > visible ? WS_VSCROLL : 0);
-  if (!CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "ListBox", "", style, rc, m_pGrid, 0)) return FALSE;
-  SetFont(m_pGrid->GetFont(), FALSE);
-  SendMessage(LB_SETITEMHEIGHT, 0, itemHeight);
-  for (const CString& t : m_texts) SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.GetString()));
-  SendMessage(LB_SETCURSEL, static_cast<WPARAM>(FindValue(strText)));
-  ShowWindow(SW_SHOWNA);
-  SetFocus();
+  if (GetCount() == 0) {
+    Hide();
+    return FALSE;
+  }
+  m_nSelected = FindValue(strText);
+  if (m_pGrid == nullptr) return TRUE;  // the entries are kept for the caller, nothing is shown
+  if (m_pGrid->GetSafeHwnd() == nullptr) return FALSE;
+  if (GetSafeHwnd() == nullptr &&
+      !CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, AfxRegisterWndClass(0), "", WS_POPUP | WS_BORDER, 0, 0, 10, 10,
+                m_pGrid->GetSafeHwnd(), nullptr))
+    return FALSE;
+  const int shown = std::min(GetCount(), kMostShown);
+  const int width = std::max(rcButton.Width(), 96);
+  SetWindowPos(nullptr, rcButton.right - width, rcButton.bottom, width, shown * kEntryHeight + 2,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  Invalidate();
   return TRUE;
 }
 
 void CLombPicker::Hide() {
-  if (GetSafeHwnd()) DestroyWindow();
+  if (GetSafeHwnd() != nullptr) ShowWindow(SW_HIDE);
 }
 
 BOOL CLombPicker::Pick(int i) {
@@ -70,32 +91,32 @@ BOOL CLombPicker::Pick(int i) {
   return TRUE;
 }
 
-UINT CLombPicker::OnGetDlgCode() { return DLGC_WANTALLKEYS; }
-
-void CLombPicker::OnLButtonUp(UINT, CPoint point) {
-  Default();
+void CLombPicker::OnPaint() {
+  CPaintDC dc(this);
   CRect rc;
   GetClientRect(&rc);
-  if (rc.PtInRect(point)) Pick(static_cast<int>(SendMessage(LB_GETCURSEL)));
+  dc.FillSolidRect(&rc, ::GetSysColor(COLOR_WINDOW));
+  dc.SetBkMode(TRANSPARENT);
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr)
+    if (CFont* font = m_pGrid->GetFont()) dc.SelectObject(font);
+  const int marked = GetMarkedIndex();
+  for (int i = 0; i < GetCount(); ++i) {
+    CRect line(rc.left, rc.top + i * kEntryHeight, rc.right, rc.top + (i + 1) * kEntryHeight);
+    const BOOL selected = i == m_nSelected;
+    if (selected) dc.FillSolidRect(&line, ::GetSysColor(COLOR_HIGHLIGHT));
+    dc.SetTextColor(::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    if (i == marked) dc.Draw3dRect(&line, ::GetSysColor(COLOR_3DSHADOW), ::GetSysColor(COLOR_3DSHADOW));
+    line.DeflateRect(4, 0);
+    dc.DrawText(m_texts[static_cast<size_t>(i)], &line, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
 }
 
-void CLombPicker::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (nChar == VK_RETURN) {
-    Pick(static_cast<int>(SendMessage(LB_GETCURSEL)));
-    return;
-  }
-  if (nChar == VK_ESCAPE) {
-    Hide();
-    return;
-  }
-  CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+void CLombPicker::OnLButtonUp(UINT, CPoint point) {
+  if (point.y >= 0) Pick(point.y / kEntryHeight);
 }
 
-void CLombPicker::OnKillFocus(CWnd* pNewWnd) {
-  CWnd::OnKillFocus(pNewWnd);
-  // Closed after the message: a window may not be destroyed inside its own focus change.
-  if (GetSafeHwnd()) PostMessage(WM_CLOSE);
-}
+// The list is clicked without taking the focus: the cell's editor keeps it.
+int CLombPicker::OnMouseActivate(CWnd*, UINT, UINT) { return MA_NOACTIVATE; }
 
 // ---- Volumes -----------------------------------------------------------------------------------
 
@@ -103,20 +124,21 @@ CLombVolPicker::CLombVolPicker(CWnd* pGrid, int nType, int nFlag) : CLombPicker(
 
 void CLombVolPicker::BuildEntries(const CString& strText) {
   ClearEntries();
-  static const int kLots[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20, 30, 50, 100};
-  // A lot-counted cell shows lots; a share-counted cell (a foreign or emerging stock's, or flag 0)
-  // multiples of the unit, from the minimum.
+  static const int kCounts[] = {1, 2, 3, 4, 5, 10, 20, 50, 100, 200, 500};
+  // A cell of shares (a foreign or emerging stock's, or flag 0) lists whole lots of shares, a
+  // smaller minimum lot first; a cell of lots or contracts the counts.
   const bool shares = m_nFlag == 0 || m_nType == 6 || m_nType == 9;
-  const int step = shares ? m_nUnit : 1;
-  const int least = shares ? std::max(m_nMinLot, step) : 1;
-  std::vector<int> values;
-  for (int lots : kLots) values.push_back(std::max(least, lots * step));
-  const int own = std::atoi(strText.GetString());
-  if (own >= least && own % step == 0) values.push_back(own);
+  const long long step = shares ? m_nUnit : 1;
+  std::vector<long long> values;
+  if (shares && m_nMinLot > 0 && m_nMinLot < step) values.push_back(m_nMinLot);
+  for (int n : kCounts) values.push_back(n * step);
+  const long long own = std::atoll(CString(strText).Trim().GetString());
+  if (own > 0 && own % step == 0) values.push_back(own);
   std::sort(values.begin(), values.end());
-  for (int v : values) {
+  for (long long v : values) {
+    if (m_nMax > 0 && v > m_nMax) break;
     CString t;
-    t.Format("%d", v);
+    t.Format("%lld", v);
     AddEntry(t, t);
   }
 }
@@ -124,6 +146,27 @@ void CLombVolPicker::BuildEntries(const CString& strText) {
 // ---- Prices ------------------------------------------------------------------------------------
 
 CLombPricePicker2::CLombPricePicker2(CWnd* pGrid, int nType) : CLombPicker(pGrid, nType) {}
+
+void CLombPricePicker2::SetPrices(const std::vector<double>& prices, int nDecimals, double dLast) {
+  m_nDecimals = std::clamp(nDecimals, 0, 6);
+  m_prices.clear();
+  for (double p : prices)
+    if (std::isfinite(p) && p > 0) m_prices.push_back(p);
+  std::sort(m_prices.begin(), m_prices.end(), [](double a, double b) { return a > b; });
+  // Equal up to the shown decimals is one price.
+  const double half = 0.5 * std::pow(10.0, -m_nDecimals);
+  m_prices.erase(std::unique(m_prices.begin(), m_prices.end(), [half](double a, double b) { return std::fabs(a - b) < half; }),
+                 m_prices.end());
+  m_dLast = dLast;
+}
+
+int CLombPricePicker2::GetLastIndex() const {
+  if (m_dLast <= 0) return -1;
+  const double half = 0.5 * std::pow(10.0, -m_nDecimals);
+  for (int i = 0; i < static_cast<int>(m_prices.size()); ++i)
+    if (std::fabs(m_prices[static_cast<size_t>(i)] - m_dLast) < half) return i;
+  return -1;
+}
 
 void CLombPricePicker2::SetBest5BidAsk(const std::vector<CString>& bids, const std::vector<CString>& asks) {
   m_bids = bids;
@@ -134,6 +177,19 @@ void CLombPricePicker2::SetUpDowmPricePreClose(const std::vector<CString>& texts
 
 void CLombPricePicker2::BuildEntries(const CString&) {
   ClearEntries();
+  if (!m_prices.empty()) {
+    for (double p : m_prices) {
+      CString text;
+      text.Format("%.*f", m_nDecimals, p);
+      // The cell shows a price without trailing zeros; so does its list.
+      if (text.Find('.') >= 0) {
+        text.TrimRight('0');
+        text.TrimRight('.');
+      }
+      AddEntry(text, text);
+    }
+    return;
+  }
   auto at = [](const std::vector<CString>& v, size_t i) { return i < v.size() ? v[i] : CString(); };
   AddEntry(at(m_limits, 0), at(m_limits, 0));
   for (size_t i = std::min<size_t>(m_asks.size(), 5); i-- > 0;) AddEntry(m_asks[i], m_asks[i]);
@@ -146,5 +202,3 @@ CLombPicker* CreateLombPicker(BOOL bVolume, CWnd* pGrid, int nType) {
   if (bVolume) return new CLombVolPicker(pGrid, nType, 1);
   return new CLombPricePicker2(pGrid, nType);
 }
-
-}  // namespace tradeapi

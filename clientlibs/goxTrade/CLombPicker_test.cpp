@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<CString> Values(const tradeapi::CLombPicker& p) {
+std::vector<CString> Values(const CLombPicker& p) {
   std::vector<CString> out;
   for (int i = 0; i < p.GetCount(); ++i) out.push_back(p.GetEntryValue(i));
   return out;
@@ -27,7 +27,7 @@ class PickGrid : public CWnd {
  public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_LOMB_PICKER_PICK) {
-      picks.emplace_back(wParam, reinterpret_cast<tradeapi::CLombPicker*>(lParam)->GetText());
+      picks.emplace_back(wParam, reinterpret_cast<CLombPicker*>(lParam)->GetText());
       return 1;
     }
     return CWnd::WindowProc(message, wParam, lParam);
@@ -35,10 +35,10 @@ class PickGrid : public CWnd {
   std::vector<std::pair<WPARAM, CString>> picks;
 };
 
-struct Provider : tradeapi::IPickerDataProvider {
-  int ProvidePickerData(tradeapi::CLombPicker* p) override {
+struct Provider : IPickerDataProvider {
+  int ProvidePickerData(CLombPicker* p) override {
     ++asked;
-    if (auto* price = dynamic_cast<tradeapi::CLombPricePicker2*>(p)) {
+    if (auto* price = dynamic_cast<CLombPricePicker2*>(p)) {
       price->SetBest5BidAsk(Texts({"585", "584", "583", "582", "581"}), Texts({"586", "587", "588", "589", "590"}));
       price->SetUpDowmPricePreClose(Texts({"643", "527", "585"}));
     }
@@ -55,13 +55,13 @@ TEST(LombPicker, VolumeEntriesFollowTheUnitsOfTheMarket) {
     std::vector<CString> first;  // the first entries
     const char* last;
   } cases[] = {
-      {0, 1, 1000, 0, "12", true, Texts({"1", "2", "3"}), "100"},          // lots
-      {6, 1, 100, 100, "", false, Texts({"100", "200", "300"}), "10000"},  // a foreign stock's shares
-      {6, 1, 500, 0, "750", false, Texts({"500", "1000", "1500"}), "50000"},  // 750 is no whole lot
-      {9, 1, 1000, 0, "3000", true, Texts({"1000", "2000"}), "100000"},
+      {0, 1, 1000, 0, "12", true, Texts({"1", "2", "3"}), "500"},          // lots
+      {6, 1, 100, 100, "", false, Texts({"100", "200", "300"}), "50000"},  // a foreign stock's shares
+      {6, 1, 500, 0, "750", false, Texts({"500", "1000", "1500"}), "250000"},  // 750 is no whole lot
+      {9, 1, 1000, 0, "3000", true, Texts({"1000", "2000"}), "500000"},
   };
   for (const auto& c : cases) {
-    tradeapi::CLombVolPicker p(nullptr, c.type, c.flag);
+    CLombVolPicker p(nullptr, c.type, c.flag);
     p.SetVolUnit(c.unit);
     p.SetMinLotSize(c.minLot);
     p.BuildEntries(c.own);
@@ -71,14 +71,14 @@ TEST(LombPicker, VolumeEntriesFollowTheUnitsOfTheMarket) {
     EXPECT_STREQ(c.last, values.back()) << c.type;
     EXPECT_EQ(c.ownListed, std::find(values.begin(), values.end(), CString(c.own)) != values.end()) << c.type;
   }
-  tradeapi::CLombVolPicker lots(nullptr, 0, 1);
+  CLombVolPicker lots(nullptr, 0, 1);
   lots.BuildEntries("12");
   const std::vector<CString> v = Values(lots);
-  EXPECT_STREQ("12", v[10]);  // between 10 and 15
+  EXPECT_STREQ("12", v[6]);  // between 10 and 20
 }
 
 TEST(LombPicker, PriceEntriesRunFromLimitUpToThePreviousCloseOnce) {
-  tradeapi::CLombPricePicker2 p(nullptr, 0);
+  CLombPricePicker2 p(nullptr, 0);
   p.SetBest5BidAsk(Texts({"585", "584", "--", "", "581"}), Texts({"586", "587", "588", "589", "590"}));
   p.SetUpDowmPricePreClose(Texts({"643", "--", "585"}));
   p.BuildEntries("586");
@@ -88,28 +88,28 @@ TEST(LombPicker, PriceEntriesRunFromLimitUpToThePreviousCloseOnce) {
 TEST(LombPicker, OpenPickAndTellTheGrid) {
   PickGrid grid;
   ASSERT_TRUE(grid.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
-  std::unique_ptr<tradeapi::CLombPicker> price(tradeapi::CreateLombPicker(FALSE, &grid, 2));
-  ASSERT_NE(nullptr, dynamic_cast<tradeapi::CLombPricePicker2*>(price.get()));
+  std::unique_ptr<CLombPicker> price(CreateLombPicker(FALSE, &grid, 2));
+  ASSERT_NE(nullptr, dynamic_cast<CLombPricePicker2*>(price.get()));
   EXPECT_EQ(2, price->GetPickerType());
   Provider provider;
   provider.answer = 0;
   price->SetProvider(&provider);
   EXPECT_FALSE(price->OnPick(CRect(0, 0, 20, 20), "586"));
-  EXPECT_FALSE(price->IsShown());
+  EXPECT_FALSE(price->IsOpen());
   provider.answer = 1;
   ASSERT_TRUE(price->OnPick(CRect(0, 0, 20, 20), "586"));
   EXPECT_EQ(2, provider.asked);
-  EXPECT_TRUE(price->IsShown());
-  EXPECT_EQ(5, static_cast<int>(price->SendMessage(LB_GETCURSEL)));  // the cell's price selected
+  EXPECT_TRUE(price->IsOpen());
+  EXPECT_EQ(5, price->GetSelected());  // the cell's price selected
   EXPECT_FALSE(price->Pick(99));
   ASSERT_TRUE(price->Pick(1));
-  EXPECT_FALSE(price->IsShown());
+  EXPECT_FALSE(price->IsOpen());
   ASSERT_EQ(1u, grid.picks.size());
   EXPECT_EQ(1u, grid.picks[0].first);
   EXPECT_STREQ("590", grid.picks[0].second);
 
-  std::unique_ptr<tradeapi::CLombPicker> vol(tradeapi::CreateLombPicker(TRUE, &grid, 0));
-  ASSERT_NE(nullptr, dynamic_cast<tradeapi::CLombVolPicker*>(vol.get()));
+  std::unique_ptr<CLombPicker> vol(CreateLombPicker(TRUE, &grid, 0));
+  ASSERT_NE(nullptr, dynamic_cast<CLombVolPicker*>(vol.get()));
   grid.DestroyWindow();
   EXPECT_FALSE(vol->OnPick(CRect(0, 0, 20, 20), "1"));  // no grid window: nothing opens
 }

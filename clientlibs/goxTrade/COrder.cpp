@@ -8,6 +8,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "platform/win32/resstrings.h"
 
 int COrder::GetVolUnit() const { return COrderUtil::GetVolUnit(DealType, TT, ProdID); }
 
@@ -28,6 +29,30 @@ int COrder::GetMaxVol(const CStockKey*) const {
     case 5: return 499000;
     default: return 499;
   }
+}
+
+namespace {
+
+CString ResText(UINT id) {
+  std::string_view s;
+  return FindResourceString(id, &s) ? CString(std::string(s).c_str()) : CString();
+}
+
+}  // namespace
+
+CString COrder::FormatOTString(int nCreditType, BOOL bWithSide, BOOL bSecondLeg) const {
+  // Cash 37153; mode 2's kinds 37154 to 37157; the other modes' margin 37158 and short 37159.
+  UINT id = 0;
+  if (OT == 0) id = 37153;
+  else if (nCreditType == 2 && OT >= 1 && OT <= 4) id = 37153 + static_cast<UINT>(OT);
+  else if (nCreditType == 2 && (OT == 5 || OT == 6)) id = OT == 5 ? 37154 : 37155;
+  else if (nCreditType != 2 && OT >= 1 && OT <= 6) id = OT % 2 == 1 ? 37158 : 37159;
+  CString text = id != 0 ? ResText(id) : CString();
+  if (bWithSide) {
+    const int side = bSecondLeg ? SecondBS() : BS;
+    text += ResText(side == 'B' ? 37143 : side == 'S' ? 37144 : 37142);
+  }
+  return text;
 }
 
 CString COrder::FormatSymbolString(int mode) const {

@@ -128,6 +128,12 @@ class COrder {
   // The symbol text of the order: COrderUtil::FormatSymbolString of the first leg (mode 1: id and
   // name), or of both legs joined by '/' for a two-leg product.
   CString FormatSymbolString(int mode) const;
+  // The order's credit type as the user reads it, in the wording of the service's credit mode
+  // (CDealMgr::GetCreditType): mode 2 names the five kinds 0 to 4 each (cash, margin and short of
+  // the two kinds of credit), any other mode cash (0), margin (1, 3, 5) and short (2, 4, 6); then,
+  // with bWithSide, the side (of the second leg with bSecondLeg). Empty for a type the mode does
+  // not know (the side alone with bWithSide).
+  CString FormatOTString(int nCreditType, BOOL bWithSide, BOOL bSecondLeg) const;
   // The product text of an order: the first leg's symbol, or both legs joined by '/' for a
   // two-leg product; flagOut gets the side of the first leg. 0, or 105 for an empty symbol.
   // Imports of one record of a stock result (YorvPResult_QueryHolding, _QueryAll, _QueryMatch):

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
 
@@ -47,6 +51,42 @@ TEST(GoxTrade, MergedProductText) {
     EXPECT_EQ(COrder::MergeOptFutID(&out, &flag, 3, c.first, c.side, c.second, 'S'), c.result) << c.first;
     EXPECT_STREQ(out, c.text);
     EXPECT_EQ(flag, c.result == 0 ? c.side : 0);
+  }
+}
+
+// The credit type's text follows the service's credit mode: mode 2 names each of its five kinds,
+// the other modes cash, margin and short; the side follows when asked (the second leg's for a
+// two-leg order), and a type the mode does not know gives no text.
+TEST(GoxTrade, CreditTypeTextFollowsTheCreditModeAndTheSide) {
+  auto text = [](UINT id) {
+    std::string_view s;
+    return FindResourceString(id, &s) ? std::string(s) : std::string();
+  };
+  ASSERT_FALSE(text(37158).empty());
+  const struct {
+    int mode, ot, side;
+    BOOL withSide, secondLeg;
+    std::string want;
+  } cases[] = {
+      {0, 0, 'B', FALSE, FALSE, text(37153)},
+      {0, 3, 'B', FALSE, FALSE, text(37158)},
+      {0, 5, 'B', FALSE, FALSE, text(37158)},
+      {0, 6, 'B', FALSE, FALSE, text(37159)},
+      {2, 1, 'B', FALSE, FALSE, text(37154)},
+      {2, 4, 'B', FALSE, FALSE, text(37157)},
+      {2, 6, 'B', FALSE, FALSE, text(37155)},
+      {0, 9, 'B', FALSE, FALSE, ""},
+      {0, 5, 'S', TRUE, FALSE, text(37158) + text(37144)},
+      {0, 0, 'B', TRUE, TRUE, text(37153) + text(37144)},  // the second leg sells
+      {0, 0, 'N', TRUE, FALSE, text(37153) + text(37142)},
+  };
+  for (const auto& c : cases) {
+    COrder o;
+    o.OT = c.ot;
+    o.BS = c.side;
+    o.QtyAry[5] = 'S';
+    EXPECT_EQ(std::string(o.FormatOTString(c.mode, c.withSide, c.secondLeg).GetString()), c.want)
+        << "mode " << c.mode << " type " << c.ot;
   }
 }
 

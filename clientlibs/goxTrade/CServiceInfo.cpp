@@ -23,6 +23,8 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/user/msgbox.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -226,6 +228,39 @@ BOOL CDealMgr::GetBrokerInfo(LPCSTR tsid, CMapStringToString* info) {
   if (!info) return FALSE;
   pugi::xml_document doc;
   ReadTexts(LoadInfo(this, tsid, &doc), "Broker", info);
+  return TRUE;
+}
+
+int CDealMgr::GetTradeBarSeq(LPCSTR tsid, std::vector<int>* seq) {
+  if (seq == nullptr) return 0;
+  seq->clear();
+  CMapStringToString config;
+  GetExtraConfig(tsid, &config);
+  CString text;
+  if (!config.Lookup("TradeBarSeq", text)) return 0;
+  std::string rest(text.GetString());
+  for (size_t at = 0; at <= rest.size();) {
+    size_t comma = rest.find(',', at);
+    if (comma == std::string::npos) comma = rest.size();
+    std::string item = rest.substr(at, comma - at);
+    item.erase(0, item.find_first_not_of(" \t"));
+    item.erase(item.find_last_not_of(" \t") + 1);
+    at = comma + 1;
+    if (item.size() != 1 || item[0] < '0' || item[0] > '7') continue;
+    const int kind = item[0] - '0';
+    if (std::find(seq->begin(), seq->end(), kind) == seq->end()) seq->push_back(kind);
+  }
+  return static_cast<int>(seq->size());
+}
+
+BOOL CDealMgr::ShowTT11Hint(CWnd* pOwner) {
+  const CString tsid = GetActServiceTSID();
+  if (tsid.IsEmpty() || tt11Hinted_.count(tsid.GetString()) != 0) return FALSE;
+  CString html, text;
+  int cx = 0, cy = 0;
+  if (!GetHtmlTextMessage(tsid, 10011, "TT11Hint", html, text, &cx, &cy) || text.IsEmpty()) return FALSE;
+  tt11Hinted_.insert(tsid.GetString());
+  MessageBoxA(pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr, text, "", MB_OK | MB_ICONINFORMATION);
   return TRUE;
 }
 

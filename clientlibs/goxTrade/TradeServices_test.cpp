@@ -168,6 +168,8 @@ class TradeServiceTest : public ::testing::Test {
     out << "<TradeServices><Service TSID='BRK' Name='Broker'><ServiceInfo>"
            "<TradeConfig Credit='2' HKOrderTypes='3' HKPriceKinds='1'/>"
            "<TradeUnit Symbol='6610' Unit='1000' Small='股' Big='張'/><TradeUnit Unit='5'/>"
+           "<Config Name='TradeBarSeq'>6, 0,9,x,1,0,7</Config>"
+           "<Message Id='10011' Name='TT11Hint' Text='Odd lots match every minute'/>"
            "</ServiceInfo></Service><Service TSID='PLAIN' Name='Plain'/></TradeServices>";
     out.close();
     ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
@@ -258,6 +260,21 @@ TEST_F(TradeServiceTest, ConfigurationCreditModeAndUnitConverters) {
   mgr_->SetActServiceTSID("PLAIN");
   EXPECT_EQ(0, mgr_->GetCreditType());
   EXPECT_EQ(nullptr, mgr_->GetTradeUnitConverter("6610"));  // the active service's converters only
+}
+
+// The trade bar's kinds in the service's order (unknown and repeated kinds left out); none for a
+// service without an order. The odd-lot hint shows once per service, never for one without it.
+TEST_F(TradeServiceTest, TheTradeBarOrderAndTheOddLotHintComeFromTheService) {
+  std::vector<int> seq{99};
+  EXPECT_EQ(mgr_->GetTradeBarSeq("BRK", &seq), 4);
+  EXPECT_EQ(seq, (std::vector<int>{6, 0, 1, 7}));
+  EXPECT_EQ(mgr_->GetTradeBarSeq("PLAIN", &seq), 0);
+  EXPECT_TRUE(seq.empty());
+  EXPECT_EQ(mgr_->GetTradeBarSeq("BRK", nullptr), 0);
+  EXPECT_TRUE(mgr_->ShowTT11Hint(nullptr));
+  EXPECT_FALSE(mgr_->ShowTT11Hint(nullptr)) << "once per service";
+  mgr_->SetActServiceTSID("PLAIN");
+  EXPECT_FALSE(mgr_->ShowTT11Hint(nullptr)) << "a service without the hint";
 }
 
 TEST_F(TradeServiceTest, CancelRequestCancelsEveryTrackedRequestOnce) {

@@ -33,11 +33,20 @@
 #define NM_KILLFOCUS (NM_FIRST - 8)
 #define NM_CUSTOMDRAW (NM_FIRST - 12)
 #define NM_HOVER (NM_FIRST - 13)
+#define NM_KEYDOWN (NM_FIRST - 15)
 #define NM_RELEASEDCAPTURE (NM_FIRST - 16)
 
 // ==== Header controls ====================================================================
 
 // ---- Shared by the common controls -------------------------------------------------------------
+
+// NM_KEYDOWN: a key pressed in the control; a non-zero answer takes the key (the control does not
+// act on it, nor on the character it makes).
+typedef struct tagNMKEY {
+  NMHDR hdr;
+  UINT nVKey;
+  UINT uFlags;
+} NMKEY, *LPNMKEY;
 
 #define CDDS_PREPAINT 0x00000001
 #define CDDS_POSTPAINT 0x00000002

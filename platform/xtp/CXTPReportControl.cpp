@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/controls/commctrl.h"
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/CToolTipCtrl.h"
 #include "platform/xtp/CXTPImageManager.h"
@@ -873,6 +874,15 @@ CXTPReportColumn* CXTPReportControl::FirstEditableColumn(CXTPReportRow* pRow) co
 }
 
 void CXTPReportControl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  // The parent sees the key first; a key it takes is not acted on here, nor is its character.
+  m_bKeyTaken = FALSE;
+  NMKEY key = {};
+  key.nVKey = nChar;
+  key.uFlags = nFlags;
+  if (SendNotifyMessage(NM_KEYDOWN, &key.hdr) != 0) {
+    m_bKeyTaken = TRUE;
+    return;
+  }
   CXTPReportRow* focused = GetFocusedRow();
   int page = GetReportAreaRows(m_nTopRow, TRUE);
   switch (nChar) {
@@ -925,6 +935,10 @@ void CXTPReportControl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CXTPReportControl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (m_bKeyTaken) {
+    m_bKeyTaken = FALSE;
+    return;
+  }
   CXTPReportRow* focused = GetFocusedRow();
   if (focused && focused->IsGroupRow() && (nChar == '+' || nChar == '-')) {
     ToggleExpand(focused, nChar == '+');

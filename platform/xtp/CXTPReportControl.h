@@ -14,7 +14,8 @@
 // extends, with multiple selection), a click on a tree row's button expands or collapses it, a
 // click on a check box toggles it and on a hyperlink follows it; NM_CLICK follows the release,
 // NM_DBLCLK a double click (which also edits an editable item), NM_RCLICK a right click; a click
-// on the focused row's editable item edits it. Keys: arrows, Page Up/Down, Home and End move the
+// on the focused row's editable item edits it. Keys (each first told to the parent as NM_KEYDOWN
+// with an NMKEY block; a non-zero answer takes the key and its character): arrows, Page Up/Down, Home and End move the
 // focus (Shift extends the selection, Ctrl moves the focus alone), Left and Right collapse and
 // expand tree rows (or move between items with FocusSubItems), + and - expand and collapse, Space
 // toggles the focused row's check box, F2 and Enter edit the focused item.
@@ -242,6 +243,7 @@ class CXTPReportControl : public CWnd {
   BOOL m_bGroupByVisible = FALSE;
   BOOL m_bMultipleSelection = TRUE;
   BOOL m_bFocusSubItems = FALSE;
+  BOOL m_bKeyTaken = FALSE;  // the parent took the last key down (NM_KEYDOWN): its character is dropped
   BOOL m_bAllowEdit = FALSE;
   BOOL m_bEditOnClick = TRUE;
   BOOL m_bSortRecordChilds = TRUE;

@@ -23,6 +23,7 @@ struct Note {
   CXTPReportColumn* column;
   int link;
   POINT pt;
+  UINT key = 0;  // NM_KEYDOWN: the key
 };
 
 bool CarriesItem(UINT code) {
@@ -67,6 +68,7 @@ class ReportTest : public ControlTest {
         n.link = nm->nHyperlink;
         n.pt = nm->pt;
       }
+      if (hdr->code == NM_KEYDOWN) n.key = reinterpret_cast<NMKEY*>(l)->nVKey;
       notes_.push_back(n);
       *r = answers_.count(hdr->code) ? answers_[hdr->code] : 0;
       return true;
@@ -444,6 +446,31 @@ TEST_F(ReportTest, CheckBoxesToggleByClickAndSpaceAndHyperlinksNotifyTheirIndex)
   ClickAt(CPoint(spot.left - 8, spot.CenterPoint().y));  // on "Hon"
   EXPECT_EQ(Count(XTP_NM_REPORT_HYPERLINK), 0);
   EXPECT_EQ(Count(NM_CLICK), 1);
+}
+
+// The parent hears of every key first (NM_KEYDOWN with the key); a key it takes does nothing in
+// the control, neither the key nor the character it makes, and the next key works again.
+TEST_F(ReportTest, TheParentHearsEachKeyFirstAndAKeyItTakesDoesNothingHere) {
+  FillQuotes();
+  CXTPReportRecordItem* check = ctl_->GetRecords()->GetAt(0)->GetItem(0);
+  check->HasCheckbox(TRUE);
+  ctl_->AllowEdit(TRUE);
+  ctl_->SetFocus();
+  Press(VK_DOWN);
+  ASSERT_EQ(ctl_->GetFocusedRowIndex(), 0);
+  answers_[NM_KEYDOWN] = 1;
+  notes_.clear();
+  Press(VK_SPACE, " ");
+  Press(VK_DOWN);
+  EXPECT_FALSE(check->IsChecked()) << "a taken Space toggles nothing";
+  EXPECT_EQ(ctl_->GetFocusedRowIndex(), 0) << "a taken arrow moves nothing";
+  std::vector<UINT> keys;
+  for (const Note& n : notes_)
+    if (n.code == NM_KEYDOWN) keys.push_back(n.key);
+  EXPECT_EQ(keys, (std::vector<UINT>{VK_SPACE, VK_DOWN}));
+  answers_.erase(NM_KEYDOWN);
+  Press(VK_SPACE, " ");
+  EXPECT_TRUE(check->IsChecked()) << "a key the parent leaves works as before";
 }
 
 TEST_F(ReportTest, ToolTipsShowAnItemsTipOrACaptionThatDoesNotFit) {

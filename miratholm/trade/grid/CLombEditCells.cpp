@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "miratholm/trade/grid/CLombPickers.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeColors.h"
@@ -361,10 +361,7 @@ void CLombRecItemComboSpin::OnInplaceButtonDown(CXTPReportInplaceButton* pButton
       edit != nullptr && edit->GetSafeHwnd() != nullptr && edit->GetItem() == this)
     text = edit->GetEditText();
   if (dynamic_cast<CLombPricePicker2*>(picker) != nullptr || dynamic_cast<CLombVolPicker*>(picker) != nullptr)
-    picker->SetProvider(dynamic_cast<CPickerDataProvider*>(GetRecord()));
-  XTP_REPORTRECORDITEM_ARGS args(pButton->pControl, pButton->pRow, pButton->pColumn);
-  args.pItem = this;
-  picker->SetTarget(args);
+    picker->SetProvider(dynamic_cast<IPickerDataProvider*>(GetRecord()));
   CRect rc;
   if (pButton->GetSafeHwnd() != nullptr) pButton->GetWindowRect(&rc);
   picker->OnPick(rc, text);

@@ -5,7 +5,7 @@
 #pragma once
 #include "platform/xtp/CXTPReportColumn.h"
 
-#include "miratholm/trade/grid/CLombPickers.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
 
 class CXTPReportControl;
 

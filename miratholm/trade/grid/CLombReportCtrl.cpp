@@ -412,7 +412,7 @@ LRESULT CLombReportCtrl::OnSpinTableMessage(WPARAM wParam, LPARAM lParam) {
     SelectInplaceText();
     return 1;
   }
-  auto* picker = reinterpret_cast<tradeapi::CLombPicker*>(lParam);
+  auto* picker = reinterpret_cast<CLombPicker*>(lParam);
   auto* edit = dynamic_cast<CLombInplaceEdit*>(GetInplaceEdit());
   if (wParam != 1 || picker == nullptr || edit == nullptr || edit->GetSafeHwnd() == nullptr || edit->GetItem() == nullptr)
     return 1;

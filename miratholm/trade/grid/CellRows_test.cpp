@@ -16,6 +16,7 @@
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRow.h"
@@ -340,6 +341,46 @@ TEST_F(CellRows, TheGridsTooltipOfTheQuickReportButtonsIsTheButtonsSlice) {
   want.LoadString(37287);
   ASSERT_NE(info.lpszText, nullptr);
   EXPECT_STREQ(want, info.lpszText);
+}
+
+}  // namespace
+
+namespace {
+
+// The grids' two image sets hold a picture per button image index (sixteen, 32 x 16 and
+// 16 x 16); the indices the rows use are drawn (the delete and send buttons, the buy and sell
+// ones), the others are blank: nothing but the mask colour, which the set leaves transparent.
+TEST(GridImages, TheButtonPicturesOfBothSizesAreDrawnForTheIndicesTheRowsUse) {
+  const struct {
+    BOOL small;
+    CSize size;
+  } sets[] = {{TRUE, CSize(16, 16)}, {FALSE, CSize(32, 16)}};
+  for (const auto& set : sets) {
+    CXTPImageManager* images = GetSharedImageManager(set.small);
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(images->GetCount(), 16) << set.small;
+    EXPECT_EQ(images->GetIconSize(), set.size) << set.small;
+    HDC screen = ::GetDC(nullptr);
+    CDC dc;
+    dc.Attach(::CreateCompatibleDC(screen));
+    HBITMAP bmp = ::CreateCompatibleBitmap(screen, set.size.cx, set.size.cy);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bmp);
+    const COLORREF back = RGB(255, 255, 255);
+    auto inked = [&](int index) {
+      dc.FillSolidRect(0, 0, set.size.cx, set.size.cy, back);
+      images->Draw(&dc, index, CPoint(0, 0));
+      int n = 0;
+      for (int y = 0; y < set.size.cy; ++y)
+        for (int x = 0; x < set.size.cx; ++x) n += dc.GetPixel(x, y) != back;
+      return n;
+    };
+    for (int index : {4, 5, 7, 8, 11, 12}) EXPECT_GT(inked(index), 10) << "picture " << index << " of " << set.small;
+    for (int index : {0, 6, 15}) EXPECT_EQ(inked(index), 0) << "blank " << index << " of " << set.small;
+    ::SelectObject(dc.GetSafeHdc(), old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(dc.Detach());
+  }
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(GridControls, APickedPriceReachesTheEditedCellSelected) {
   XTP_REPORTRECORDITEM_ARGS args(&grid_, grid_.GetRows()->GetAt(0), col_);
   grid_.EditItem(&args);
   ASSERT_NE(nullptr, grid_.GetInplaceEdit()->GetItem());
-  tradeapi::CLombPricePicker2 picker(&grid_, 0);
+  CLombPricePicker2 picker(&grid_, 0);
   picker.SetBest5BidAsk({"585", "584"}, {"586", "587"});
   picker.BuildEntries("585");
   ASSERT_TRUE(picker.Pick(1));  // 586
@@ -121,7 +121,7 @@ TEST_F(GridControls, APickedPriceOfASpinCellGoesThroughTheSpinTableEditor) {
   grid_.EditItem(&args);
   ASSERT_EQ(cell, grid_.GetActiveItem()->pItem);
   ASSERT_NE(nullptr, grid_.GetTableSpin().GetSafeHwnd());
-  tradeapi::CLombPricePicker2 picker(&grid_, 0);
+  CLombPricePicker2 picker(&grid_, 0);
   picker.SetUpDowmPricePreClose({"643.5", "527", "585"});
   picker.BuildEntries("585");
   ASSERT_TRUE(picker.Pick(0));  // the limit-up price

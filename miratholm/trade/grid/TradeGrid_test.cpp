@@ -585,11 +585,11 @@ TEST_F(TradeGrid, PriceRadioStripsChooseOrToggleTheKind) {
 namespace {
 
 // A row that offers its picker a fixed ladder of prices.
-class CPickerRow : public CTestRow, public CPickerDataProvider {
+class CPickerRow : public CTestRow, public IPickerDataProvider {
  public:
   using CTestRow::CTestRow;
   int asked = 0;
-  int ProvidePickerData(CObject* pPicker) override {
+  int ProvidePickerData(CLombPicker* pPicker) override {
     ++asked;
     auto* prices = dynamic_cast<CLombPricePicker2*>(pPicker);
     if (prices == nullptr) return 0;
@@ -636,7 +636,7 @@ TEST_F(TradeGrid, TheDropDownButtonOpensTheColumnsPickerAndAPickIsTyped) {
   EXPECT_EQ(grid_.GetInplaceList()->GetSafeHwnd(), nullptr) << "the price kinds' list stays shut";
   EXPECT_EQ(picker->GetChoices(), (std::vector<CString>{"582", "581", "580", "579"})) << "highest first, each once";
   EXPECT_EQ(picker->GetLastIndex(), 1) << "the last deal is marked";
-  ASSERT_TRUE(picker->Choose(2));
+  ASSERT_TRUE(picker->Pick(2));
   EXPECT_FALSE(picker->IsOpen());
   EXPECT_EQ(price->GetValue(), 580);
   EXPECT_EQ(grid_.GetInplaceEdit()->GetEditText(), "580");
@@ -650,7 +650,7 @@ TEST_F(TradeGrid, TheDropDownButtonOpensTheColumnsPickerAndAPickIsTyped) {
   EXPECT_FALSE(picker->IsOpen()) << "the list goes with the editing, committed or not";
   grid_.GetRecords()->RemoveAll();
   grid_.Populate();
-  EXPECT_FALSE(picker->Choose(0)) << "the row has gone";
+  picker->Pick(0);  // the row has gone: the pick reaches no cell
   EXPECT_EQ(parent_->valueChanges, 1);
 }
 
@@ -668,7 +668,7 @@ TEST(TradePickers, AVolumePickerOffersWholeUnitsUpToTheMost) {
   EXPECT_EQ(none.GetChoices().back(), "500") << "no bound: up to 500 units";
   CLombPricePicker2 empty(nullptr, 0);
   EXPECT_FALSE(empty.OnPick(CRect(), "")) << "no prices, nothing opens";
-  EXPECT_FALSE(empty.Choose(0));
+  EXPECT_FALSE(empty.Pick(0));
 }
 
 // A volume typed outside the arrows' range stays as typed (the row's checks name it): a 0 never

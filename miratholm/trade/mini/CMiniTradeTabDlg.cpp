@@ -70,7 +70,7 @@ BEGIN_MESSAGE_MAP(CMiniTradeTabDlg, COwnerDrawCaptionDlg)
   ON_WM_GETMINMAXINFO()
   ON_MESSAGE(WM_TRADEBAR_MESSAGE, OnFormMessage)
   ON_MESSAGE(kMsgMiniTradeExpand, OnExpand)
-  ON_MESSAGE(0x5e1, OnIgnored)
+  ON_MESSAGE(kMsgMiniTradeTabClick, OnIgnored)
   ON_MESSAGE(0x604, OnIgnored)
   ON_MESSAGE(kMsgMiniTradeEnable, OnEnableForms)
 END_MESSAGE_MAP()
@@ -109,10 +109,29 @@ int CMiniTradeTabDlg::TabTypeOfOrder(const COrder& order) {
 }
 
 std::vector<int> CMiniTradeTabDlg::FormTypes() {
+  std::vector<int> order;
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr || deal->GetTradeBarSeq(deal->GetActServiceTSID(), &order) == 0)
+    order.assign(std::begin(kTabOrder), std::end(kTabOrder));
   std::vector<int> types;
-  for (int type : kTabOrder)
+  for (int type : order)
     if (HasForm(type)) types.push_back(type);
   return types;
+}
+
+void CMiniTradeTabDlg::NotifyTabClick(CWnd* pDialog, CTradeBarForm* pForm, int nType, int nOldTab, int nNewTab) {
+  if (pDialog == nullptr || pDialog->GetSafeHwnd() == nullptr || pForm == nullptr) return;
+  COrder order;
+  if (nType >= 0 && nType <= 6) {
+    COrder shown;
+    pForm->BuildOrder(&shown);
+    order.ProdID = shown.ProdID;
+  }
+  if (nType == 4) order.DealType = 3;
+  if (nType == 7)
+    if (CDealMgr* deal = DealMgr()) deal->ShowTT11Hint(pForm);
+  pDialog->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(-3), reinterpret_cast<LPARAM>(&order));
+  pDialog->SendMessage(kMsgMiniTradeTabClick, static_cast<WPARAM>(nOldTab), static_cast<LPARAM>(nNewTab));
 }
 
 std::unique_ptr<CTradeBarForm> CMiniTradeTabDlg::CreateForm(int nType, CWnd* pParent) {
@@ -226,6 +245,8 @@ void CMiniTradeTabDlg::SetTT11Mode(BOOL bTT11) {
   if (bTT11 && !m_tabTypes.empty()) SelectTab(static_cast<int>(m_tabTypes.size()) - 1);
   else if (!m_tabTypes.empty()) SelectTab(0);
   SetWindowText(OrderEntryString(bTT11 ? kStrTitleTT11 : kStrTitle));
+  if (bTT11)
+    if (CDealMgr* deal = DealMgr()) deal->ShowTT11Hint(this);
 }
 
 int CMiniTradeTabDlg::GetTabCount() const { return static_cast<int>(m_tabTypes.size()); }
@@ -252,6 +273,7 @@ CTradeBarForm* CMiniTradeTabDlg::GetForm(int nType) const {
 CTradeBarForm* CMiniTradeTabDlg::GetSelectedForm() const { return GetForm(SelectedTabType()); }
 
 void CMiniTradeTabDlg::ShowSelectedForm() {
+  m_nShownTab = m_tabs.GetSafeHwnd() ? m_tabs.GetCurSel() : -1;
   CTradeBarForm* shown = GetSelectedForm();
   int header = 24;
   CRect item;
@@ -298,7 +320,9 @@ BOOL CMiniTradeTabDlg::ShowOrder(const COrder* pOrder, int nAutoPrice) {
 BOOL CMiniTradeTabDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr != nullptr && hdr->idFrom == IDC_MINI_TRADE_TABS && hdr->code == TCN_SELCHANGE) {
+    const int before = m_nShownTab;
     ShowSelectedForm();
+    NotifyTabClick(this, GetSelectedForm(), SelectedTabType(), before, m_nShownTab);
     if (pResult != nullptr) *pResult = 0;
     return TRUE;
   }

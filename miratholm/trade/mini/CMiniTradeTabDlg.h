@@ -26,6 +26,7 @@ enum : UINT {
   IDC_MINI_TRADE_TABS = 6945,
   kMsgMiniTradeExpand = 0x57c,
   kMsgMiniTradeEnable = 0x70a,
+  kMsgMiniTradeTabClick = 0x5e1,  // a click chose another tab (wParam the tab before, lParam the new)
 };
 
 class CMiniTradeTabDlg : public COwnerDrawCaptionDlg {
@@ -44,8 +45,14 @@ class CMiniTradeTabDlg : public COwnerDrawCaptionDlg {
   // and 11), 1 futures, 2 a futures spread, 3 options, 4 an option spread, 5 an emerging-board
   // stock, 6 a Hong Kong stock; -1 when no kind of tab takes it.
   static int TabTypeOfOrder(const COrder& order);
-  // The trade types that have a form, in tab order.
+  // The trade types that have a form, in tab order: the active service's order of the trade
+  // bar's kinds, else 0, 1, 3, 2, 4, 5, 6, 7.
   static std::vector<int> FormTypes();
+  // What a click that chose another tab tells the dialog: the forms' message (0x537) with code -3
+  // and an order of the new tab's form (its symbol; deal type 3 for the option spread form), then
+  // 0x5e1 with the tab selected before and the new one. The odd-lot form also shows the
+  // service's odd-lot hint.
+  static void NotifyTabClick(CWnd* pDialog, CTradeBarForm* pForm, int nType, int nOldTab, int nNewTab);
   // A form of that trade type under the parent (NULL when there is none of that kind here).
   static std::unique_ptr<CTradeBarForm> CreateForm(int nType, CWnd* pParent);
   // The forms' size.
@@ -134,4 +141,5 @@ class CMiniTradeTabDlg : public COwnerDrawCaptionDlg {
   CRect m_rcPin;
   BOOL m_bInitialised = FALSE;
   BOOL m_bTT11 = FALSE;
+  int m_nShownTab = -1;  // the tab whose form shows
 };

@@ -56,7 +56,7 @@ BEGIN_MESSAGE_MAP(CMiniTradeTabPage, CWnd)
   ON_MESSAGE(kMsgMiniTradeSymbol, OnSymbol)
   ON_MESSAGE(kMsgServiceNotice, OnServiceNotice)
   ON_MESSAGE(0x57c, OnIgnored)
-  ON_MESSAGE(0x5e1, OnIgnored)
+  ON_MESSAGE(kMsgMiniTradeTabClick, OnIgnored)
 END_MESSAGE_MAP()
 
 CMiniTradeTabPage::CMiniTradeTabPage(int nInitialType) : m_nInitialType(nInitialType) {}
@@ -129,6 +129,7 @@ BOOL CMiniTradeTabPage::SelectTradeType(int nType) {
 }
 
 void CMiniTradeTabPage::ShowSelectedForm() {
+  m_nShownTab = m_tabs.GetSafeHwnd() ? m_tabs.GetCurSel() : -1;
   CTradeBarForm* shown = GetSelectedForm();
   int header = 24;
   CRect item;
@@ -241,7 +242,9 @@ LRESULT CMiniTradeTabPage::OnFormMessage(WPARAM wParam, LPARAM lParam) {
 BOOL CMiniTradeTabPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr != nullptr && hdr->idFrom == IDC_MINI_TRADE_TABS && hdr->code == TCN_SELCHANGE) {
+    const int before = m_nShownTab;
     ShowSelectedForm();
+    CMiniTradeTabDlg::NotifyTabClick(this, GetSelectedForm(), SelectedTabType(), before, m_nShownTab);
     if (CWnd* pane = GetParent()) pane->SendMessage(kMsgMiniTradeDealType, static_cast<WPARAM>(SelectedTabType()), 0);
     if (pResult != nullptr) *pResult = 0;
     return TRUE;

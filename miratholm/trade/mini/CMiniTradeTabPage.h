@@ -80,6 +80,7 @@ class CMiniTradeTabPage : public CWnd {
   CTabCtrl m_tabs;
   std::vector<Form> m_forms;
   std::vector<int> m_tabTypes;
+  int m_nShownTab = -1;  // the tab whose form shows
   HWND m_hOwner = nullptr;
   int m_nInitialType = 0;
 };

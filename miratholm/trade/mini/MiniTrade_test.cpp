@@ -66,7 +66,7 @@ TEST(MiniTradeTabs, OrdersFindTheirTabAndAreReadiedForTheForm) {
 class MiniTradeDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 5000000));
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 5000000, ServiceInfo()));
     frame_ = new CFrameWnd;
     ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 600)));
     ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
@@ -98,6 +98,8 @@ class MiniTradeDialog : public ::testing::Test {
     server_->Stop();
   }
   sim::LedgerRows Orders() { return server_->Ledger().Query("SELECT * FROM orders ORDER BY oid", {}); }
+  // The service's <ServiceInfo> element (none here).
+  virtual std::string ServiceInfo() const { return ""; }
 
   std::unique_ptr<sim::BrokerageServer> server_;
   CFrameWnd* frame_ = nullptr;
@@ -379,6 +381,83 @@ TEST_F(MiniTradeDialog, EmergingAndOptionSpreadOrdersHaveTheirForms) {
   EXPECT_EQ(pair.TT, 8);
   EXPECT_EQ(pair.SecondBS(), 'B');
   EXPECT_DOUBLE_EQ(pair.Price, -3) << "a spread's price may be below zero";
+}
+
+}  // namespace
+
+namespace {
+
+// A service that orders the trade bar's kinds itself and has an odd-lot hint.
+class MiniTradeDialogOfAService : public MiniTradeDialog {
+ protected:
+  std::string ServiceInfo() const override {
+    return "<ServiceInfo><Config Name='TradeBarSeq'>6,0,3,7</Config>"
+           "<Message Id='10011' Name='TT11Hint' Text='Odd lots match every minute'/></ServiceInfo>";
+  }
+};
+
+// What the dialog hears: the forms' message and the tab notice.
+struct Heard {
+  UINT message;
+  WPARAM w;
+  LPARAM l;
+  std::string symbol;
+  int dealType;
+};
+std::vector<Heard>* g_heard = nullptr;
+WNDPROC g_dialogProc = nullptr;
+
+LRESULT CALLBACK Listen(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (g_heard != nullptr && m == WM_TRADEBAR_MESSAGE && static_cast<int>(w) == -3) {
+    const auto* o = reinterpret_cast<const COrder*>(l);
+    g_heard->push_back({m, w, l, o->ProdID.GetString(), o->DealType});
+  } else if (g_heard != nullptr && m == kMsgMiniTradeTabClick) {
+    g_heard->push_back({m, w, l, "", 0});
+  }
+  return CallWindowProc(g_dialogProc, h, m, w, l);
+}
+
+// The service's order of kinds gives the tabs (a kind it does not name has none); a click on
+// another tab tells the dialog the new form's symbol (code -3) and both tabs (0x5e1); the odd-lot
+// mode shows the service's hint once.
+TEST_F(MiniTradeDialogOfAService, TheServiceOrdersTheTabsAndAClickTellsTheDialog) {
+  ASSERT_EQ(dlg_->GetTabCount(), 3) << "the odd-lot form shows in its own mode only";
+  const int types[] = {6, 0, 3};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(dlg_->TabType(i), types[i]) << i;
+  COrder stock;
+  stock.ProdID = "2330";
+  ASSERT_TRUE(dlg_->ShowOrder(&stock, 0));
+  ASSERT_EQ(dlg_->SelectedTabType(), 0);
+  std::vector<Heard> heard;
+  g_heard = &heard;
+  g_dialogProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(dlg_->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Listen)));
+  CWnd* tabs = dlg_->GetDlgItem(IDC_MINI_TRADE_TABS);
+  ASSERT_NE(tabs, nullptr);
+  auto click = [&](int tab) {
+    CRect item;
+    ASSERT_TRUE(static_cast<CTabCtrl*>(tabs)->GetItemRect(tab, &item));
+    tabs->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(item.CenterPoint().x, item.CenterPoint().y));
+    tabs->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(item.CenterPoint().x, item.CenterPoint().y));
+  };
+  ASSERT_NO_FATAL_FAILURE(click(2));
+  ASSERT_NO_FATAL_FAILURE(click(1));
+  ::SetWindowLongPtr(dlg_->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_dialogProc));
+  g_heard = nullptr;
+  EXPECT_EQ(dlg_->SelectedTabType(), 0);
+  ASSERT_EQ(heard.size(), 4u);
+  EXPECT_EQ(heard[0].message, static_cast<UINT>(WM_TRADEBAR_MESSAGE));
+  EXPECT_EQ(heard[1].message, static_cast<UINT>(kMsgMiniTradeTabClick));
+  EXPECT_EQ(heard[1].w, 1u) << "the tab before the click";
+  EXPECT_EQ(heard[1].l, 2) << "the tab clicked";
+  EXPECT_EQ(heard[2].symbol, "2330") << "the stock form's symbol";
+  EXPECT_EQ(heard[3].w, 2u);
+  EXPECT_EQ(heard[3].l, 1);
+
+  COrder odd = stock;
+  odd.TT = 11;
+  ASSERT_TRUE(dlg_->ShowOrder(&odd, 0));
+  EXPECT_EQ(dlg_->SelectedTabType(), 7);
+  EXPECT_FALSE(DealMgr()->ShowTT11Hint(nullptr)) << "the odd-lot mode showed the hint already";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
-#include "miratholm/trade/grid/CLombPickers.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/ITSConfig.h"
@@ -40,11 +40,13 @@ constexpr UINT kStrExchangeColumn = 37510;
 constexpr UINT kStrLastColumn = 64391;
 constexpr int kButtonWidth = 72, kButtonGap = 4;
 
-BOOL CreateMarketButton(CWnd* pView, CButton& market) {
+// The grid's price-for-all button is these grids' market-price button.
+BOOL CaptionMarketButton(CButton& market) {
+  if (market.GetSafeHwnd() == nullptr) return FALSE;
   CString caption;
   caption.LoadString(kStrMarketButton);
-  return market.Create(caption, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, CRect(0, 0, kButtonWidth, 22), pView,
-                       kMultiMarketPriceId);
+  market.SetWindowText(caption);
+  return TRUE;
 }
 
 CString StockCode(const COrder& o) { return CTradeBarHK::StockCode(o.ProdID); }
@@ -93,7 +95,7 @@ END_MESSAGE_MAP()
 
 int CViewHKTradeM::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewTradeMHK::OnCreate(lpcs) == -1) return -1;
-  return CreateMarketButton(this, m_market) ? 0 : -1;
+  return CaptionMarketButton(m_sidePrice) ? 0 : -1;
 }
 
 void CViewHKTradeM::OnInitialUpdate() {
@@ -106,7 +108,7 @@ void CViewHKTradeM::OnInitialUpdate() {
 
 void CViewHKTradeM::OnSize(UINT nType, int cx, int cy) {
   CViewTradeMHK::OnSize(nType, cx, cy);
-  PlaceMarketPriceButton(this, m_market, m_bMarketShown);
+  PlaceMarketPriceButton(this, m_sidePrice, m_bMarketShown);
 }
 
 int CViewHKTradeM::SetAllMarketPrice() {
@@ -205,13 +207,14 @@ ON_BN_CLICKED(kMultiMarketPriceId, OnMarketPriceButton)
 END_MESSAGE_MAP()
 
 CViewQuilTradeM::CViewQuilTradeM() {
+  m_bSidePriceOffered = FALSE;  // the market-price button takes its place
   m_bar.SetTrade(6);
   RefreshLastPricesEvery(6);
 }
 
 int CViewQuilTradeM::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewTradeM::OnCreate(lpcs) == -1) return -1;
-  return CreateMarketButton(this, m_market) ? 0 : -1;
+  return CaptionMarketButton(m_sidePrice) ? 0 : -1;
 }
 
 void CViewQuilTradeM::OnInitialUpdate() {
@@ -224,7 +227,7 @@ void CViewQuilTradeM::OnInitialUpdate() {
 
 void CViewQuilTradeM::OnSize(UINT nType, int cx, int cy) {
   CViewTradeM::OnSize(nType, cx, cy);
-  PlaceMarketPriceButton(this, m_market, m_bMarketShown);
+  PlaceMarketPriceButton(this, m_sidePrice, m_bMarketShown);
 }
 
 BOOL CViewQuilTradeM::CreateColumns() {

@@ -13,7 +13,7 @@
 
 #include "miratholm/trade/orderentry/CViewTradeMHK.h"
 
-constexpr UINT kMultiMarketPriceId = 752;
+constexpr UINT kMultiMarketPriceId = kMultiSidePriceId;
 
 // Keeps the grid variants (emerging board, Hong Kong, Quil) in the program, so that the trade
 // desktop can make them by their class names.
@@ -41,7 +41,6 @@ class CViewHKTradeM : public CViewTradeMHK {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnMarketPriceButton() { SetAllMarketPrice(); }
   DECLARE_MESSAGE_MAP()
-  CButton m_market;
   BOOL m_bMarketShown = FALSE;
 };
 
@@ -85,6 +84,5 @@ class CViewQuilTradeM : public CViewTradeM {
   // The edition's grid offers no market price for all rows: the button does nothing.
   afx_msg void OnMarketPriceButton() {}
   DECLARE_MESSAGE_MAP()
-  CButton m_market;
   BOOL m_bMarketShown = FALSE;
 };

@@ -20,6 +20,9 @@
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
+#include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "platform/controls/commctrl.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportColumn.h"
@@ -442,7 +445,7 @@ BOOL COrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double* 
   return *pNext > 0;
 }
 
-int COrderEntryRec::ProvidePickerData(CObject* pPicker) {
+int COrderEntryRec::ProvidePickerData(CLombPicker* pPicker) {
   const COrder* o = GetOrder();
   if (o == nullptr) return 0;
   if (auto* vol = dynamic_cast<CLombVolPicker*>(pPicker)) {
@@ -566,6 +569,7 @@ ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnQuoteNotice)
 ON_BN_CLICKED(kMultiCheckAllId, OnCheckAllButton)
 ON_BN_CLICKED(kMultiUncheckAllId, OnUncheckAllButton)
 ON_BN_CLICKED(kMultiSendId, OnSendButton)
+ON_BN_CLICKED(kMultiSidePriceId, OnSidePriceButton)
 ON_BN_CLICKED(kMultiDeleteId, OnDeleteButton)
 ON_BN_CLICKED(kMultiLoadId, OnLoadButton)
 ON_BN_CLICKED(kMultiSaveId, OnSaveButton)
@@ -595,14 +599,17 @@ int CViewTradeM::OnCreate(LPCREATESTRUCT lpcs) {
       !m_delete.Create(OrderEntryString(kStrDeleteChecked), child | BS_PUSHBUTTON, r, this, kMultiDeleteId) ||
       !m_keep.Create(OrderEntryString(kStrKeepRows), child | BS_AUTOCHECKBOX, r, this, kMultiKeepId) ||
       !m_load.Create(OrderEntryString(kStrLoadBucket), child | BS_PUSHBUTTON, r, this, kMultiLoadId) ||
-      !m_save.Create(OrderEntryString(kStrSaveBucket), child | BS_PUSHBUTTON, r, this, kMultiSaveId))
+      !m_save.Create(OrderEntryString(kStrSaveBucket), child | BS_PUSHBUTTON, r, this, kMultiSaveId) ||
+      !m_sidePrice.Create(OrderEntryString(kStrSidePriceAll), (child & ~WS_VISIBLE) | BS_PUSHBUTTON, r, this, kMultiSidePriceId))
     return -1;
   if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)))
-    for (CButton* b : {&m_checkAll, &m_uncheckAll, &m_send, &m_delete, &m_keep, &m_load, &m_save}) b->SetFont(font, FALSE);
+    for (CButton* b : {&m_checkAll, &m_uncheckAll, &m_sidePrice, &m_send, &m_delete, &m_keep, &m_load, &m_save})
+      b->SetFont(font, FALSE);
   m_pGrid = new CLombReportCtrl;
   if (!m_pGrid->CreateControl(this, kMultiGridId, CRect(0, 0, 10, 10), 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP))
     return -1;
   if (!CreateColumns()) return -1;
+  ApplyTradeTypeColumns();
   m_pGrid->AllowEdit(TRUE);
   m_pGrid->Populate();
   CRect rc;
@@ -662,10 +669,132 @@ BOOL CViewTradeM::CreateColumns() {
   SetChoices(LombColumn(m_pGrid, COrderEntryRec::kStkCredit), {{TradeString(kStrOTFirst), 0}});
   m_bAccountByCount = TRUE;
   ShowAccountColumn();
-  // The exchange, currency and market-order columns are the Hong Kong rows'.
-  for (int item : {COrderEntryRec::kStkKind, COrderEntryRec::kStkExtra, COrderEntryRec::kStkMarketOrder})
-    if (CXTPReportColumn* col = m_pGrid->GetColumns()->Find(item); col != nullptr && m_bar.GetTrade() != 6) col->SetVisible(FALSE);
+  m_bStockColumns = TRUE;
+  ApplyTradeTypeColumns();
   return TRUE;
+}
+
+void CViewTradeM::SetTradeType(DWORD dwType) {
+  CViewTrade::SetTradeType(dwType);
+  ApplyTradeTypeColumns();
+}
+
+void CViewTradeM::ApplyTradeTypeColumns() {
+  BOOL sidePrice = m_bSidePriceOffered;
+  if (m_bStockColumns && m_pGrid != nullptr && m_pGrid->GetColumns() != nullptr) {
+    auto show = [this](int item, BOOL shown) {
+      if (CXTPReportColumn* col = m_pGrid->GetColumns()->Find(item)) col->SetVisible(shown);
+    };
+    // After-hours trades go at the close: no price to give.
+    const BOOL afterHours = GetTradeType() == 2;
+    show(COrderEntryRec::kStkPrice, !afterHours);
+    if (afterHours) sidePrice = FALSE;
+    const BOOL hongKong = m_bar.GetTrade() == 6;
+    BOOL marketOrders = FALSE;
+    if (CDealMgr* deal = hongKong ? DealMgr() : nullptr) {
+      TradeDefaultSetting defaults;
+      marketOrders = deal->GetTradeDefaultSetting(deal->GetActServiceTSID(), &defaults) && defaults.Value[1] != 0;
+    }
+    if (marketOrders) sidePrice = FALSE;
+    // Hong Kong stocks have no market or credit types; their exchange and currency show instead,
+    // and the market-order check while the service offers market orders.
+    show(COrderEntryRec::kStkMarket, !hongKong);
+    show(COrderEntryRec::kStkCredit, !hongKong);
+    show(COrderEntryRec::kStkKind, hongKong);
+    show(COrderEntryRec::kStkExtra, hongKong);
+    show(COrderEntryRec::kStkMarketOrder, hongKong && marketOrders);
+  }
+  m_bSidePriceShown = sidePrice;
+  if (m_sidePrice.GetSafeHwnd() != nullptr) {
+    m_sidePrice.ShowWindow(sidePrice ? SW_SHOW : SW_HIDE);
+    m_sidePrice.EnableWindow(sidePrice);
+  }
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) {
+    CRect rc;
+    GetClientRect(&rc);
+    Layout(rc.Width(), rc.Height());
+    m_pGrid->RedrawControl();
+  }
+}
+
+int CViewTradeM::PriceAllRows() {
+  int changed = 0;
+  for (int i = 0; i < GetRowCount(); ++i) {
+    COrderEntryRec* row = GetRow(i);
+    COrder* o = row != nullptr && row->GetLayout() == COrderEntryRec::Layout::Stock ? row->GetOrder() : nullptr;
+    // An after-hours row has no price; a row without a side has no side's price.
+    if (o == nullptr || o->TT == 2 || (o->BS != 'B' && o->BS != 'S')) continue;
+    OrderPriceLimits limits;
+    const double price = ReadRowLimits(*o, &limits) ? (o->BS == 'B' ? limits.dUp : limits.dDown) : 0;
+    if (!(price > 0)) continue;
+    o->PT = 0;
+    o->Price = RoundPrice(price);
+    if (auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(row->GetItem(COrderEntryRec::kStkPrice))) {
+      cell->SetChoice(0);
+      cell->SetValue(o->Price);
+    }
+    COrder copy(*o);
+    m_lastCheck = OrderCheck{};
+    row->SetStatus(CheckFieldsQuietly(&copy) ? CString() : m_lastCheck.Text());
+    ++changed;
+  }
+  Refresh();
+  return changed;
+}
+
+int CViewTradeMFutOpt::PriceAllRows() {
+  int changed = 0;
+  for (int i = 0; i < GetRowCount(); ++i) {
+    COrderEntryRec* row = GetRow(i);
+    COrder* o = row != nullptr && row->GetLayout() == COrderEntryRec::Layout::FutOpt ? row->GetOrder() : nullptr;
+    if (o == nullptr) continue;
+    o->PT = 4;
+    o->Price = 0;
+    if (o->Cond == 'R') o->Cond = 'I';
+    if (auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(row->GetItem(COrderEntryRec::kFoPrice))) {
+      cell->SetChoice(4);
+      cell->SetValue(0);
+    }
+    if (auto* cond = dynamic_cast<CLombRecItemCombo*>(row->GetItem(COrderEntryRec::kFoCond))) cond->SetValue(static_cast<UINT>(o->Cond));
+    COrder copy(*o);
+    m_lastCheck = OrderCheck{};
+    row->SetStatus(CheckFieldsQuietly(&copy) ? CString() : m_lastCheck.Text());
+    ++changed;
+  }
+  Refresh();
+  return changed;
+}
+
+BOOL CViewTradeM::OnGridKey(UINT nVKey) {
+  if (m_pGrid == nullptr || (nVKey != VK_SPACE && nVKey != VK_DELETE)) return FALSE;
+  CXTPReportRow* focused = m_pGrid->GetFocusedRow();
+  auto* row = focused != nullptr ? dynamic_cast<COrderEntryRec*>(focused->GetRecord()) : nullptr;
+  if (row == nullptr) return FALSE;
+  if (nVKey == VK_DELETE) {
+    DeleteRowAsked(row);
+    return TRUE;
+  }
+  if (m_pGrid->ToggleRecordCheck(row, COrderEntryRec::kCheck)) {
+    m_pGrid->RedrawControl();
+  }
+  return TRUE;
+}
+
+void CViewTradeM::LogRefusal(LPCSTR pszTag, const CString& strText) { CGoxLogMgr::WriteLog("CViewTradeM", pszTag, strText); }
+
+LPCSTR CViewTradeM::RefusalTag(const OrderCheck& check, const COrder& order) {
+  switch (check.field) {
+    case OrderField::Side: return "CHECK_BS";
+    case OrderField::Price: return "CHECK_PRICE";
+    case OrderField::Quantity:
+      // The emerging board takes any shares below a lot, whole lots from a lot up.
+      return order.DealType == 5 && order.Vol >= 1000 && order.Vol % 1000 != 0 ? "CHECK_ZERO" : "CHECK_VOL";
+    case OrderField::Account: return "CHECK_ACCOUNT";
+    case OrderField::Symbol: return "CHECK_SYMBOL";
+    case OrderField::Kind: return "CHECK_KIND";
+    case OrderField::Cond: return "CHECK_COND";
+    default: return "CHECK";
+  }
 }
 
 BOOL CViewTradeM::CreatePlainColumns() {
@@ -844,6 +973,7 @@ BOOL CViewTradeM::RunRowButton(COrderEntryRec* pRow, UINT nCommand) {
   m_lastCheck = OrderCheck{};
   if (!CheckFieldsQuietly(&copy)) {
     pRow->SetStatus(m_lastCheck.Text());
+    LogRefusal(RefusalTag(m_lastCheck, copy), m_lastCheck.Text());
     if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
     return FALSE;
   }
@@ -901,7 +1031,8 @@ void CViewTradeM::Layout(int cx, int cy) {
   }
   int x = 4;
   const int y = top + 4;
-  for (CButton* b : {&m_checkAll, &m_uncheckAll, &m_send, &m_delete}) {
+  for (CButton* b : {&m_checkAll, &m_uncheckAll, &m_sidePrice, &m_send, &m_delete}) {
+    if (b == &m_sidePrice && !m_bSidePriceShown) continue;
     b->MoveWindow(x, y, 72, 22);
     x += 76;
   }
@@ -953,7 +1084,7 @@ BOOL CViewTradeM::AddOrder(COrder* pOrder) {
     delete pOrder;
     return FALSE;
   }
-  if (pOrder->Cond == ' ' || pOrder->Cond == 0) pOrder->Cond = 'R';
+  DefaultRowOrder(*pOrder);
   m_pGrid->AddRecord(new COrderEntryRec(pOrder, TRUE));
   return TRUE;
 }
@@ -1014,19 +1145,35 @@ int CViewTradeM::SendChecked() {
   std::vector<COrderEntryRec*> rows;
   CPtrArray orders;
   std::vector<std::unique_ptr<COrder>> copies;
+  int checked = 0;
+  COrderEntryRec* firstRefused = nullptr;
   for (int i = 0; i < GetRowCount(); ++i) {
     COrderEntryRec* row = GetRow(i);
     if (row == nullptr || !row->IsRowChecked() || row->GetOrder() == nullptr) continue;
+    ++checked;
     auto copy = std::make_unique<COrder>(*row->GetOrder());
     m_lastCheck = OrderCheck{};
     if (!CheckFieldsQuietly(copy.get())) {
       row->SetStatus(m_lastCheck.Text());
+      LogRefusal(RefusalTag(m_lastCheck, *copy), m_lastCheck.Text());
+      if (firstRefused == nullptr) firstRefused = row;
       continue;
     }
     row->SetStatus("");
     rows.push_back(row);
     orders.Add(copy.get());
     copies.push_back(std::move(copy));
+  }
+  if (checked == 0) {
+    const CString text = OrderEntryString(kStrNoRowChecked);
+    LogRefusal("CHECK_SEL", text);
+    ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  // The first refused row takes the focus, so its reason is the one in view.
+  if (firstRefused != nullptr && m_pGrid->GetSafeHwnd() != nullptr) {
+    m_pGrid->FocusRecord(firstRefused);
+    m_pGrid->SetFocus();
   }
   int sent = 0;
   if (!rows.empty()) {
@@ -1263,6 +1410,11 @@ BOOL CViewTradeM::ApplyCellEdit(COrderEntryRec* pRow, int nItem) {
 
 BOOL CViewTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == NM_KEYDOWN) {
+    const BOOL taken = OnGridKey(reinterpret_cast<const NMKEY*>(lParam)->nVKey);
+    if (pResult != nullptr) *pResult = taken;
+    return TRUE;
+  }
   if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == NM_CLICK) {
     const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
     if (nm->pRow != nullptr && nm->pColumn != nullptr)
@@ -1348,9 +1500,13 @@ void CViewTradeM::RefreshLastPricesBy(const std::function<double(const COrder&)>
 
 void CViewTradeM::DefaultRowOrder(COrder& o) {
   if (o.Cond == ' ' || o.Cond == 0) o.Cond = 'R';
-  if (o.DealType != 4) return;
-  if (o.OT != kHKOrderAtAuction) o.OT = kHKOrderEnhancedLimit;
-  o.PriceDecimals = 3;  // Hong Kong prices go to the thousandth
+  if (o.DealType == 4) {
+    if (o.OT != kHKOrderAtAuction) o.OT = kHKOrderEnhancedLimit;
+    o.PriceDecimals = 3;  // Hong Kong prices go to the thousandth
+  }
+  // Completed as every order the views show and send: its exchange and market, its name and
+  // its price decimals.
+  PrepareOrder(&o);
 }
 
 double QuotedLastPrice(const std::vector<CString>& ids, CString* pName) {

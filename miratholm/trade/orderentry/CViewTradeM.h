@@ -12,7 +12,7 @@
 
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
-#include "miratholm/trade/grid/CLombPickers.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "platform/mfc/CButton.h"
 
@@ -27,6 +27,9 @@ constexpr UINT kMultiCheckAllId = 750;
 constexpr UINT kMultiUncheckAllId = 751;
 constexpr UINT kMultiSendId = 753;
 constexpr UINT kMultiDeleteId = 754;
+// Every row at once to its side's price (the stock grid: the day's limit price, the futures
+// grid: the market); the Hong Kong grids give it their market-price command.
+constexpr UINT kMultiSidePriceId = 752;
 constexpr UINT kMultiLoadId = 758;
 constexpr UINT kMultiSaveId = 759;
 constexpr int kTradeBarAddOrder = -2;
@@ -45,7 +48,7 @@ constexpr int kTradeBarAddOrders = -14;
 // Every quantity and price is changed in place, typed, stepped by the arrows (a price along the
 // market's tick ladder, a quantity by whole units) or picked from the cell's drop-down (the
 // prices around the last deal, counts of whole units).
-class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public CPickerDataProvider {
+class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public IPickerDataProvider {
   DECLARE_DYNAMIC(COrderEntryRec)
  public:
   // The price arrows step along the symbol's tick ladder (its quote), a quantity by one unit.
@@ -97,7 +100,7 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public CPic
   // The row's answers to its cells' spin arrows (kind 1 a price, 2 a quantity; steps up or down,
   // 0 to bring the value onto the ladder) and to its cells' pickers; 0 without an order.
   double GetSpinValue(int nSteps, int nKind, double dValue);
-  int ProvidePickerData(CObject* pPicker) override;
+  int ProvidePickerData(CLombPicker* pPicker) override;
   // The last deal of the order's symbol from the quotes (the reference before the first deal);
   // 0 without a quote.
   double QuotedLast() const;
@@ -149,7 +152,21 @@ class CViewTradeM : public CViewTrade {
   ~CViewTradeM() override;
 
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  // The columns and the price-for-all button the trade type has: no price and no button in
+  // after-hours trading (2); the exchange, currency and market-order columns only while the bar
+  // trades Hong Kong stocks (6), which has no market or credit columns and no button while the
+  // service's defaults offer market orders.
+  void SetTradeType(DWORD dwType) override;
   int GetCheckColumnIndex() const override { return 0; }
+  // Button 752: every row at its side's price at once; the number of rows changed. The stock
+  // grid gives a buy row the day's limit up and a sell row the day's limit down as its limit
+  // price (an after-hours row has no price; a row whose quote gives no limits keeps its own).
+  virtual int PriceAllRows();
+  // Whether the grid shows the button (the grid offers it and its trade type has it).
+  BOOL IsSidePriceShown() const { return m_bSidePriceShown; }
+  // A key pressed in the grid (its NM_KEYDOWN): Space checks or unchecks the focused row, Delete
+  // removes it after asking. TRUE when the key was taken.
+  BOOL OnGridKey(UINT nVKey);
   void CheckAll() override;
   void UncheckAll() override;
   // Takes the order over as a new checked row; FALSE (the order deleted) when it cannot, as for
@@ -216,6 +233,7 @@ class CViewTradeM : public CViewTrade {
   afx_msg void OnCheckAllButton() { CheckAll(); }
   afx_msg void OnUncheckAllButton() { UncheckAll(); }
   afx_msg void OnSendButton() { SendChecked(); }
+  afx_msg void OnSidePriceButton() { PriceAllRows(); }
   afx_msg void OnDeleteButton() { DeleteChecked(); }
   afx_msg void OnLoadButton();
   afx_msg void OnSaveButton();
@@ -257,8 +275,23 @@ class CViewTradeM : public CViewTrade {
   // Every row's last price, by the view's reading of an order's quote.
   void RefreshLastPricesBy(const std::function<double(const COrder&)>& priceOf);
   // What a row's order takes when it has none: the day's condition; a Hong Kong order also an
-  // enhanced limit order type unless at-auction, and prices to the thousandth.
+  // enhanced limit order type unless at-auction, and prices to the thousandth; then the view's
+  // completion of an order (PrepareOrder: exchange and market, name, decimals).
   static void DefaultRowOrder(COrder& order);
+
+  // One line of the program log for a refused send: the tag names the check ("CHECK_SEL" no
+  // row chosen, "CHECK_STOP" trading stopped, "CHECK_BS" no side, "CHECK_PRICE", "CHECK_VOL",
+  // "CHECK_ZERO" an emerging-board quantity that is no whole lot), the text is what the row says.
+  static void LogRefusal(LPCSTR pszTag, const CString& strText);
+  // The tag of a refusal of the order's fields.
+  static LPCSTR RefusalTag(const OrderCheck& check, const COrder& order);
+  // Button 752: FALSE in the grids without it (the Hong Kong grids place their own).
+  BOOL m_bSidePriceOffered = TRUE;
+  BOOL m_bSidePriceShown = TRUE;
+  // The stock grid's own columns stand: the trade type shows and hides them.
+  BOOL m_bStockColumns = FALSE;
+  void ApplyTradeTypeColumns();
+  CButton m_sidePrice;
 
   CLombReportCtrl* m_pGrid = nullptr;
   CButton m_keep, m_checkAll, m_uncheckAll, m_send, m_delete, m_load, m_save;
@@ -274,6 +307,9 @@ class CViewTradeMFutOpt : public CViewTradeM {
   DECLARE_DYNCREATE(CViewTradeMFutOpt)
  public:
   CViewTradeMFutOpt();
+  // Button 752: every row a market order (an order for the day becomes fill-or-kill's
+  // immediate-or-cancel, as the market takes no day order).
+  int PriceAllRows() override;
 
  protected:
   BOOL CreateColumns() override;

@@ -5,7 +5,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
-#include "miratholm/trade/grid/CLombPickers.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -142,6 +142,7 @@ void CViewTradeMEmerge::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
 }
 
 CViewTradeMEmerge::CViewTradeMEmerge() {
+  m_bSidePriceOffered = FALSE;  // the emerging board has no limit prices to give
   m_bar.SetTrade(5);
   RefreshLastPricesEvery(5);
 }

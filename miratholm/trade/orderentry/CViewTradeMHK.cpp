@@ -137,7 +137,11 @@ LRESULT CViewTradeMHK::OnRowCommand(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-CViewTradeMHK::CViewTradeMHK() { m_bar.SetTrade(6); RefreshLastPricesEvery(kLastPriceTimer); }
+CViewTradeMHK::CViewTradeMHK() {
+  m_bSidePriceOffered = FALSE;  // no price for all rows here; CViewHKTradeM gives its market price
+  m_bar.SetTrade(6);
+  RefreshLastPricesEvery(kLastPriceTimer);
+}
 
 CViewTradeMHK::~CViewTradeMHK() = default;
 

@@ -82,6 +82,8 @@ enum OrderEntryStringId : UINT {
   kStrEmergingCash = 64544,
   kStrEmergingRange = 64545,
   kStrFieldCredit = 64590,
+  kStrNoRowChecked = 37462,
+  kStrSidePriceAll = 64760,
 };
 
 CString OrderEntryString(UINT nId);

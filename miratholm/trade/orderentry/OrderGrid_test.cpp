@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/goxUtil/CGoxLogMgr.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
@@ -226,7 +229,7 @@ class OrderGrid : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(choices.size()); ++i)
       if (choices[i] == text) at = i;
     ASSERT_NE(at, -1) << text << " is not offered in item " << item;
-    ASSERT_TRUE(picker->Choose(at));
+    ASSERT_TRUE(picker->Pick(at));
     view->GetGrid()->EndEditing(TRUE);
   }
   // Chooses the cell's choice of that value from its list.
@@ -551,6 +554,210 @@ TEST_F(OrderGrid, StepsFollowTheSymbolsOwnLadderAndStopAtTheLimits) {
   COrderEntryRec highRow(new COrder(high), TRUE);
   ASSERT_TRUE(PumpUntil([&] { return highRow.QuotedLast() == 203.0; }));
   EXPECT_EQ(Listed(highRow, prices).front(), "203.5") << "the list ends at the limit up";
+}
+
+}  // namespace
+
+namespace {
+
+void Click(CWnd* view, UINT id) {
+  CWnd* button = view->GetDlgItem(static_cast<int>(id));
+  ASSERT_NE(button, nullptr) << id;
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
+}
+
+// The price-for-all button: a buy row takes the day's limit up as its price, a sell row the limit
+// down, an after-hours row (no price to give) stays as it was; a row reaches the books at its
+// price. The futures grid's makes every row a market order that does not stay for the day.
+TEST_F(OrderGrid, ThePriceForAllButtonGivesEachRowItsSidesLimitOrTheMarket) {
+  auto* grid = MakeView<CViewTradeM>();
+  ASSERT_TRUE(grid->IsSidePriceShown());
+  EXPECT_TRUE(grid->GetDlgItem(kMultiSidePriceId)->IsWindowVisible());
+  COrder buy = Bare("2330", 0, 'B');
+  buy.Vol = 1000;
+  buy.Price = 580;
+  COrder sell = buy, after = buy;
+  sell.BS = 'S';
+  after.TT = 2;
+  after.Price = 0;
+  ASSERT_TRUE(grid->LoadOrders({buy, sell, after}));
+  ASSERT_TRUE(PumpUntil([&] { return grid->GetRow(0)->QuotedLast() == 580.0; }));
+  ASSERT_NO_FATAL_FAILURE(Click(grid, kMultiSidePriceId));
+  const struct {
+    int row;
+    double price;
+  } want[] = {{0, 638}, {1, 522}, {2, 0}};
+  for (const auto& w : want) {
+    EXPECT_DOUBLE_EQ(grid->GetRow(w.row)->GetOrder()->Price, w.price) << w.row;
+    EXPECT_EQ(grid->GetRow(w.row)->GetOrder()->PT, 0) << w.row;
+  }
+  EXPECT_NE(grid->GetRow(0)->GetCellText(COrderEntryRec::kStkPrice).Find("638"), -1);
+  EXPECT_EQ(grid->GetRow(0)->GetStatus(), "") << grid->GetRow(0)->GetStatus().GetString();
+  // The buy row reaches the books at the limit up (the account holds no stock to sell).
+  EXPECT_TRUE(grid->RunRowButton(grid->GetRow(0), COrderEntryRec::kCmdSendRow)) << grid->GetRow(0)->GetStatus().GetString();
+  auto books = server_->Ledger().Query("SELECT bs, price FROM orders", {});
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_EQ(books[0]["bs"], "B");
+  EXPECT_DOUBLE_EQ(std::atof(books[0]["price"].c_str()), 638);
+
+  auto* futures = MakeView<CViewTradeMFutOpt>();
+  COrder fut = Bare("TXFA7", 1, 'B');
+  fut.Vol = 1;
+  fut.Price = 22003;
+  ASSERT_TRUE(futures->LoadOrders({fut}));
+  ASSERT_NO_FATAL_FAILURE(Click(futures, kMultiSidePriceId));
+  EXPECT_EQ(futures->GetRow(0)->GetOrder()->PT, 4);
+  EXPECT_EQ(futures->GetRow(0)->GetOrder()->Cond, 'I');
+  EXPECT_EQ(futures->SendChecked(), 1);
+  auto futBooks = server_->FuturesLedger().Query("SELECT price_type, cond FROM fut_orders", {});
+  ASSERT_EQ(futBooks.size(), 1u);
+  EXPECT_EQ(futBooks[0]["price_type"], "M");
+  EXPECT_EQ(futBooks[0]["cond"], "I");
+}
+
+// After-hours trading has no price column and no price-for-all button; the stock grid shows no
+// Hong Kong columns; set back, the trade type brings them again and the buttons close the gap.
+TEST_F(OrderGrid, TheTradeTypeHidesThePriceAndTheButtonForAfterHours) {
+  auto* grid = MakeView<CViewTradeM>();
+  CXTPReportColumns* cols = grid->GetGrid()->GetColumns();
+  auto shown = [&](int item) { return cols->Find(item)->IsVisible() != FALSE; };
+  auto left = [&](UINT id) {
+    CRect rc;
+    grid->GetDlgItem(static_cast<int>(id))->GetWindowRect(&rc);
+    return rc.left;
+  };
+  for (int item : {COrderEntryRec::kStkKind, COrderEntryRec::kStkExtra, COrderEntryRec::kStkMarketOrder})
+    EXPECT_FALSE(shown(item)) << item;
+  EXPECT_TRUE(shown(COrderEntryRec::kStkMarket));
+  const long sendWithButton = left(kMultiSendId);
+  grid->SetTradeType(2);
+  EXPECT_FALSE(shown(COrderEntryRec::kStkPrice));
+  EXPECT_FALSE(grid->IsSidePriceShown());
+  EXPECT_FALSE(grid->GetDlgItem(kMultiSidePriceId)->IsWindowVisible());
+  EXPECT_FALSE(grid->GetDlgItem(kMultiSidePriceId)->IsWindowEnabled());
+  EXPECT_LT(left(kMultiSendId), sendWithButton) << "the send button takes the hidden button's place";
+  grid->SetTradeType(0);
+  EXPECT_TRUE(shown(COrderEntryRec::kStkPrice));
+  EXPECT_TRUE(grid->GetDlgItem(kMultiSidePriceId)->IsWindowEnabled());
+  EXPECT_EQ(left(kMultiSendId), sendWithButton);
+  // Trading Hong Kong stocks: no market or credit types, the exchange and currency instead; no
+  // market-order check while the service's defaults offer no market orders.
+  grid->GetTradeBar().SetTrade(6);
+  grid->SetTradeType(0);
+  const struct {
+    int item;
+    bool shown;
+  } hk[] = {{COrderEntryRec::kStkMarket, false}, {COrderEntryRec::kStkCredit, false}, {COrderEntryRec::kStkKind, true},
+            {COrderEntryRec::kStkExtra, true},   {COrderEntryRec::kStkMarketOrder, false}};
+  for (const auto& c : hk) EXPECT_EQ(shown(c.item), c.shown) << c.item;
+  EXPECT_TRUE(grid->IsSidePriceShown());
+}
+
+// Space on the focused row checks and unchecks it (the grid's key notice): only the checked row
+// goes with the view's send; Delete asks, then removes the row.
+TEST_F(OrderGrid, SpaceChecksTheFocusedRowAndDeleteRemovesItAfterAsking) {
+  auto* grid = MakeView<CViewTradeM>();
+  COrder o = Bare("2330", 0, 'B');
+  o.Vol = 1000;
+  o.Price = 575;
+  COrder p = o;
+  p.Price = 576;
+  ASSERT_TRUE(grid->LoadOrders({o, p}));
+  CLombReportCtrl* ctl = grid->GetGrid();
+  ctl->SetFocus();
+  ctl->FocusRecord(grid->GetRow(0));
+  auto press = [&](UINT vk) {
+    ctl->SendMessage(WM_KEYDOWN, vk, 0);
+    if (vk == VK_SPACE) ctl->SendMessage(WM_CHAR, ' ', 0);  // the character the key makes
+  };
+  ctl->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_FALSE(grid->GetRow(0)->IsRowChecked()) << "the key itself toggles the row";
+  ctl->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_TRUE(grid->GetRow(0)->IsRowChecked());
+  press(VK_SPACE);
+  EXPECT_FALSE(grid->GetRow(0)->IsRowChecked()) << "one toggle, not one for the key and one for its character";
+  EXPECT_TRUE(grid->GetRow(1)->IsRowChecked());
+  EXPECT_EQ(grid->SendChecked(), 1);
+  auto books = server_->Ledger().Query("SELECT price FROM orders", {});
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_DOUBLE_EQ(std::atof(books[0]["price"].c_str()), 576);
+  ASSERT_EQ(grid->GetRowCount(), 1);
+  ctl->FocusRecord(grid->GetRow(0));
+  press(VK_SPACE);
+  EXPECT_TRUE(grid->GetRow(0)->IsRowChecked());
+  int answer = IDNO;
+  CViewTrade::SetMessageSink([&answer](CWnd*, const CString&, UINT) { return answer; });
+  press(VK_DELETE);
+  EXPECT_EQ(grid->GetRowCount(), 1);
+  answer = IDYES;
+  press(VK_DELETE);
+  EXPECT_EQ(grid->GetRowCount(), 0);
+}
+
+// Each refused send writes one line of the program log with the check's tag and the reason the
+// row shows; a send with no row checked says so and logs CHECK_SEL.
+TEST_F(OrderGrid, EachRefusedSendIsLoggedWithItsCheck) {
+  const char* tmp = getenv("TMPDIR");
+  std::string dir = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/gridlog.XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  CGoxLog log;
+  ASSERT_TRUE(log.Open(dir.c_str(), "Gox", "Test", FALSE, TRUE));
+  CGoxLogMgr::Init(&log);
+  auto* grid = MakeView<CViewTradeM>();
+  EXPECT_EQ(grid->SendChecked(), 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], OrderEntryString(kStrNoRowChecked).GetString());
+  COrder noSide = Bare("2330", 0, 0), noPrice = Bare("2330", 0, 'B'), noVolume = Bare("2330", 0, 'S');
+  noSide.Vol = noPrice.Vol = 1000;
+  noSide.Price = noVolume.Price = 580;
+  ASSERT_TRUE(grid->LoadOrders({noSide, noPrice, noVolume}));
+  EXPECT_EQ(grid->SendChecked(), 0);
+  EXPECT_EQ(grid->GetGrid()->GetFocusedRow()->GetRecord(), grid->GetRow(0)) << "the first refused row is focused";
+  grid->UncheckAll();
+  EXPECT_EQ(grid->SendChecked(), 0);
+  EXPECT_EQ(messages_.size(), 2u);
+  CGoxLogMgr::Init(nullptr);
+  std::stringstream text;
+  text << std::ifstream(log.GetFilePath()).rdbuf();
+  const std::string s = text.str();
+  const std::string sel = "[CViewTradeM] CHECK_SEL: " + std::string(OrderEntryString(kStrNoRowChecked).GetString());
+  const std::string lines[] = {
+      sel,
+      "[CViewTradeM] CHECK_BS: " + std::string(grid->GetRow(0)->GetStatus().GetString()),
+      "[CViewTradeM] CHECK_PRICE: " + std::string(grid->GetRow(1)->GetStatus().GetString()),
+      "[CViewTradeM] CHECK_VOL: " + std::string(grid->GetRow(2)->GetStatus().GetString()),
+      sel,
+  };
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    at = s.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << s;
+    at += line.size();
+  }
+  (void)std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A row's order is completed as the views complete an order before it is shown and sent: a name
+// from the quotes where it has none, its exchange and market, the price decimals of its market.
+TEST_F(OrderGrid, ARowsOrderIsCompletedBeforeItShows) {
+  auto* stocks = MakeView<CViewTradeM>();
+  COrder o = Bare("2330", 0, 'B');
+  o.TSID = "BRK";
+  ASSERT_TRUE(stocks->LoadOrders({o}));
+  const COrder& row = *stocks->GetRow(0)->GetOrder();
+  EXPECT_EQ(row.ProdName, "TSMC");
+  EXPECT_EQ(row.PriceDecimals, 2);
+  auto* futures = MakeView<CViewTradeMFutOpt>();
+  COrder f = Bare("TXFA7", 1, 'B');
+  f.TSID = "BRK";
+  f.PriceDecimals = 1;
+  ASSERT_TRUE(futures->LoadOrders({f}));
+  EXPECT_EQ(futures->GetRow(0)->GetOrder()->PriceDecimals, 1) << "decimals it has stay";
+  EXPECT_EQ(futures->GetRow(0)->GetOrder()->PriceDecimals2, 4);
 }
 
 }  // namespace
