@@ -488,9 +488,10 @@ int CTradeReportController::OnTradePush(const CTradePushInfo& push) {
   const CTradePushClass c = ClassifyPush(push);
   const bool orders = (c.nMask & 3) != 0, both = (c.nMask & 4) != 0;
   if ((c.nTarget < 1 || c.nTarget > 3) || (!orders && !both)) return c.bNotice ? 2 : 0;
-  // Answered 200 ms after the first push: several pushes of one moment make one refresh, and
-  // no timer ticks while none comes.
-  if (!m_bRefreshPending && m_pOwner->GetSafeHwnd()) m_pOwner->SetTimer(kTimerReportRefresh, 200, nullptr);
+  // Answered as soon as the pushes already queued are handled (a timer ticks only when the
+  // thread has no message waiting): the pushes of one moment make one refresh, no fixed wait
+  // stands between a push and its row, and no timer ticks while none comes.
+  if (!m_bRefreshPending && m_pOwner->GetSafeHwnd()) m_pOwner->SetTimer(kTimerReportRefresh, 1, nullptr);
   m_bRefreshPending = true;
   if (c.nTarget == 1) {
     if (both) m_bWholeRefresh = true;
