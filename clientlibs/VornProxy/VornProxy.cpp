@@ -534,7 +534,7 @@ std::string StopLive() {
     std::unique_lock<std::mutex> lock(ss->mu);
     ss->stop = true;
     ss->cv.notify_all();
-    while (!ss->done) {
+    while (!ss->done && ss->thread.joinable()) {
       if (ss->cli) ss->cli->stop();
       ss->cv.wait_for(lock, std::chrono::milliseconds(2));
     }

@@ -51,10 +51,11 @@ bool Pbkdf2HmacSha256(const void* password, size_t passwordLen, const void* salt
   // The last block of a round's inner and outer hash: a digest, the 0x80 after it, zeros, and
   // the message's length in bits (a keyed block and a digest, 96 bytes) at the end.
   unsigned char innerBlock[SHA256_CBLOCK] = {}, outerBlock[SHA256_CBLOCK] = {};
+  constexpr unsigned kRoundBits = (SHA256_CBLOCK + SHA256_DIGEST_LENGTH) * 8;
   for (unsigned char* b : {innerBlock, outerBlock}) {
     b[SHA256_DIGEST_LENGTH] = 0x80;
-    b[SHA256_CBLOCK - 2] = static_cast<unsigned char>((SHA256_CBLOCK + SHA256_DIGEST_LENGTH) * 8 >> 8);
-    b[SHA256_CBLOCK - 1] = static_cast<unsigned char>((SHA256_CBLOCK + SHA256_DIGEST_LENGTH) * 8 & 0xff);
+    b[SHA256_CBLOCK - 2] = static_cast<unsigned char>(kRoundBits >> 8);
+    b[SHA256_CBLOCK - 1] = static_cast<unsigned char>(kRoundBits & 0xffu);
   }
   for (size_t block = 1, done = 0; done < outLen; ++block) {
     const unsigned char index[4] = {static_cast<unsigned char>(block >> 24), static_cast<unsigned char>(block >> 16),
