@@ -261,9 +261,9 @@ void BM_FillToPaintedRow(benchmark::State& state) {
 // pushes come from the trade API's own poll of the books (through the top window to the pane, as
 // the trade connection module forwards them), and the pane asks for the rows on its own refresh
 // tick. Arguments: the number of orders, and the waits: 0 as the program ships them (the service
-// file's push interval, 500 ms, and the pane's 200 ms wait that folds pushes of one moment into
-// one refresh), 1 with both waits taken out (a push interval of 1 ms, the tick sent as the push
-// arrives), so the path's own work shows apart from its waits.
+// file's push interval, 500 ms, which an order of the trade API's own cuts short, and the pane's
+// tick once the queued pushes are handled), 1 with a push interval of 1 ms and the tick sent as
+// each push arrives, so the path's own work shows apart from the interval.
 struct RoundTripTimes {
   std::vector<double> ms;
   void Report(benchmark::State& state) {

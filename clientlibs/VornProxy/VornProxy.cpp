@@ -35,6 +35,7 @@ constexpr size_t kMaxRecords = 4096;
 constexpr size_t kMaxNoticesKept = 64;
 constexpr int kPollWaitMs = 1000;
 constexpr int kRetryMs = 250;
+constexpr int kLoginWaitMs = 10000;  // how long a login's answer may take
 constexpr int kAuthRecord = 412;
 constexpr int kNoticeRecord = 512;
 
@@ -259,9 +260,10 @@ struct Session {
   std::string name, password, extra, mac;
   std::atomic<bool> stop{false};
   std::atomic<int> code{-1};  // the result of the login attempt, -1 while it runs
-  std::mutex mu;  // guards cli (stop may come from another thread) and the wake-up
+  std::mutex mu;  // guards cli and done (stop may come from another thread) and the wake-up
   std::condition_variable cv;
   httplib::Client* cli = nullptr;
+  bool done = false;  // the session's thread has nothing more to do
   std::thread thread;
 };
 
@@ -332,8 +334,9 @@ HWND SessionNoticeWnd(const Session& ss) {
   return s.notifyWnd ? s.notifyWnd : ss.hwnd;
 }
 
-// One login attempt of the session; the result code. On success the held result is replaced.
-int DoLogin(Session& ss) {
+// One login attempt of the session on its connection (the one its notice polls then keep
+// using); the result code. On success the held result is replaced.
+int DoLogin(Session& ss, httplib::Client& conn) {
   std::string seq;
   {
     State& s = S();
@@ -343,11 +346,12 @@ int DoLogin(Session& ss) {
   }
   std::string body = "user=" + UrlEncode(ss.name) + "&pwd=" + UrlEncode(ss.password) + "&mac=" +
                      UrlEncode(ss.mac) + "&extra=" + UrlEncode(ss.extra) + "&seq=" + UrlEncode(seq);
-  auto cli = NewClient(ss.endpoint, 10000);
+  conn.set_read_timeout(kLoginWaitMs / 1000, (kLoginWaitMs % 1000) * 1000);
+  httplib::Client* cli = &conn;
   {
     std::lock_guard<std::mutex> lock(ss.mu);
     if (ss.stop) return 100;
-    ss.cli = cli.get();
+    ss.cli = cli;
   }
   Answer a = Post(*cli, ss.endpoint, "login", body, std::string());
   {
@@ -426,12 +430,22 @@ bool Pause(Session& ss, int ms) {
 }
 
 void Run(std::shared_ptr<Session> ss) {
-  int code = DoLogin(*ss);
+  struct Done {
+    Session& s;
+    ~Done() {
+      std::lock_guard<std::mutex> lock(s.mu);
+      s.done = true;
+      s.cv.notify_all();
+    }
+  } done{*ss};
+  // The login and then the session's notice polls go over one kept-alive connection.
+  auto cli = NewClient(ss->endpoint, kLoginWaitMs);
+  int code = DoLogin(*ss, *cli);
   ss->code = code;
   if (ss->stop) return;
   PostResult(ss->hwnd, code);
   if (code != 0) return;
-  auto cli = NewClient(ss->endpoint, kPollWaitMs + 5000);
+  cli->set_read_timeout((kPollWaitMs + 5000) / 1000, ((kPollWaitMs + 5000) % 1000) * 1000);
   while (!ss->stop) {
     std::string session;
     bool versionCheck, messageCheck;
@@ -465,14 +479,15 @@ void Run(std::shared_ptr<Session> ss) {
       PostNotice(SessionNoticeWnd(*ss), 11, 0);
       for (;;) {
         if (!Pause(*ss, kRetryMs)) return;
-        code = DoLogin(*ss);
+        cli = NewClient(ss->endpoint, kLoginWaitMs);
+        code = DoLogin(*ss, *cli);
         if (ss->stop) return;
         if (code == 100 || code == 5) continue;
         PostResult(SessionNoticeWnd(*ss), code);
         if (code != 0) return;
         break;
       }
-      cli = NewClient(ss->endpoint, kPollWaitMs + 5000);
+      cli->set_read_timeout((kPollWaitMs + 5000) / 1000, ((kPollWaitMs + 5000) % 1000) * 1000);
       continue;
     }
     pugi::xml_document doc;
@@ -513,11 +528,17 @@ std::string StopLive() {
   }
   if (!ss) return key;
   {
-    std::lock_guard<std::mutex> lock(ss->mu);
+    // A cut that comes just before a poll's request has opened its connection does not reach
+    // that request, which would then be held its whole wait: the cut is repeated until the
+    // thread is done.
+    std::unique_lock<std::mutex> lock(ss->mu);
     ss->stop = true;
-    if (ss->cli) ss->cli->stop();
+    ss->cv.notify_all();
+    while (!ss->done && ss->thread.joinable()) {
+      if (ss->cli) ss->cli->stop();
+      ss->cv.wait_for(lock, std::chrono::milliseconds(2));
+    }
   }
-  ss->cv.notify_all();
   if (ss->thread.joinable()) ss->thread.join();
   return key;
 }

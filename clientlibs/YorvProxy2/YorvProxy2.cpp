@@ -383,10 +383,20 @@ class Service final : public ITSObject {
     }
     pushThread_.join();
   }
-  // Waits one interval; false when the pushes stop.
+  // Waits one interval, or less when a request of this library changed the books; false when
+  // the pushes stop.
   bool PushWait() {
     std::unique_lock lk(pushMu_);
-    return !pushCv_.wait_for(lk, std::chrono::milliseconds(pushMs_), [this] { return pushStop_; });
+    pushCv_.wait_for(lk, std::chrono::milliseconds(pushMs_), [this] { return pushStop_ || pushWake_; });
+    pushWake_ = false;
+    return !pushStop_;
+  }
+  // An order of this library was placed, changed or cancelled: the books are looked at now, so
+  // that its push comes as the brokerage answered it and not up to an interval later.
+  void WakePush() {
+    std::lock_guard lk(pushMu_);
+    pushWake_ = true;
+    pushCv_.notify_all();
   }
   bool PushStopping() {
     std::lock_guard lk(pushMu_);
@@ -419,6 +429,7 @@ class Service final : public ITSObject {
   std::condition_variable pushCv_;
   std::thread pushThread_;
   bool pushStop_ = false;
+  bool pushWake_ = false;
 };
 
 // ---- requests ---------------------------------------------------------------------------------
@@ -431,6 +442,12 @@ std::string MaskedRow(const std::vector<std::string>& row) {
   std::string out;
   for (size_t i = 0; i < row.size(); ++i) out += (i ? "," : "") + row[i];
   return out;
+}
+
+// The commands that place, change or cancel orders (stock, futures and options, Hong Kong).
+bool ChangesOrders(int market, int command) {
+  if (market == 2) return command == 1 || command == 2 || command == 10 || command == 12;
+  return (market == 4 || market == 5) && (command == 1 || command == 2);
 }
 
 class Request final : public ITSRequest {
@@ -555,6 +572,7 @@ class Request final : public ITSRequest {
         done_ = true;
       }
       if (!cancelled && tell) tell();
+      if (ChangesOrders(call_.market, call_.command)) service_->WakePush();
       Release();
     });
     return id1_;

@@ -20,7 +20,8 @@
 // ITSResult; the matching result function (YorvPResult_*) reads it.
 //
 // Pushes: while a service has logged-in accounts, the library reads their day's orders and
-// fills at the service's PushInterval (milliseconds) and posts every new or changed order and
+// fills at the service's PushInterval (milliseconds), and at once after an order request of the
+// library (placed, changed or cancelled) has its answer, and posts every new or changed order and
 // every new fill to the window of YorvPInit as 0x496 (YorvObj.h), in the order they happened.
 //
 // The log ("Yorv" in the data root's LOG folder) names each request, its accounts and row

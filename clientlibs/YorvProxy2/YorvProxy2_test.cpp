@@ -574,4 +574,48 @@ TEST_F(TradeApi, AnOrderIsBookedPartlyFilledAndItsPushesComeInOrder) {
   EXPECT_EQ(logText.find("SIGNATURE-TEXT"), std::string::npos);
 }
 
+// An order placed through the library is pushed as the brokerage answered it, not up to an
+// interval later: with pushes a quarter of an hour apart, the order's push still comes, and after
+// the order's own answer.
+TEST_F(TradeApi, AnOrderOfTheLibraryIsPushedWithoutWaitingForTheInterval) {
+  ts_->Release();
+  ts_ = nullptr;
+  YorvPFini();
+  WriteServices("TradeSvcSlow.xml", 15 * 60 * 1000);
+  ASSERT_TRUE(YorvPInit(wnd_, "TradeSvcSlow.xml", 1));
+  ts_ = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts_, nullptr);
+  YorvP_ACCOUNT_INFO a = Account();
+  ts_->AddAccount(&a);
+  ITSParam* row = YorvPCreateTSParam();
+  for (const char* v : {"", "0", "0", "1", "2330", "1", "L", "580", "", "", "", "", "0"}) row->AddText(v);
+  ITSRequest* request = nullptr;
+  ASSERT_TRUE(YorvPRequest_Order(ts_, &request, row));
+  row->Release();
+  request->AddAccount(&a);
+  request->SetCASign("c1", "c2", "c5", "SIGNATURE-TEXT", "c3");
+  g_seen.clear();
+  ITSResult* result = Run(request);
+  ASSERT_NE(result, nullptr);
+  CPtrArray records;
+  ASSERT_TRUE(YorvPResult_Order(result, &records)) << result->GetXml();
+  ASSERT_EQ(records.GetSize(), 1);
+  const CString orderNo = static_cast<YorvP_RECORD*>(records[0])->Field(1);
+  result->Release();
+  request->Release();
+  auto pushAt = [] {
+    for (size_t i = 0; i < g_seen.size(); ++i)
+      if (g_seen[i].msg == WM_YORV_TRADE_NOTIFY) return static_cast<int>(i);
+    return -1;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return pushAt() >= 0; })) << "no push within the interval";
+  const Seen push = g_seen[static_cast<size_t>(pushAt())];
+  EXPECT_EQ(g_seen[0].msg, kDone) << "the order's answer comes before its push";
+  YorvNotifyRecord n{};
+  int kind = 0;
+  ASSERT_TRUE(YorvGetNotify(push.l, &n, &kind));
+  EXPECT_EQ(kind, YORV_NOTIFY_ORDER);
+  EXPECT_STREQ(n.OrderNo, orderNo);
+}
+
 }  // namespace

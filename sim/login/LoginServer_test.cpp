@@ -262,5 +262,60 @@ TEST(LoginServer, TheWebFolderIsServedAsTheHtmlServer) {
   server.Stop();
 }
 
+// The store keeps its prepared statements between uses: each use answers for its own values
+// (nothing of the last one's bound values or rows carries over), statements of one text alive at
+// once and uses on many threads at once each get a statement of their own, and a store closed
+// and opened again prepares them anew.
+TEST(LoginStore, KeptStatementsAnswerEveryUseForItsOwnValues) {
+  LoginStore store;
+  store.SetHashIterations(1);
+  ASSERT_TRUE(store.Open(""));
+  for (const char* name : {"ann", "bob"}) {
+    LoginUser u;
+    u.name = name;
+    u.group = name[0] == 'a' ? "A" : "B";
+    u.items[{1, ""}] = std::string("items of ") + name;
+    ASSERT_TRUE(store.PutUser(u, std::string("pw-") + name));
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (const char* name : {"ann", "bob"}) {
+      auto u = store.GetUser(name);
+      ASSERT_TRUE(u) << name;
+      EXPECT_EQ(u->items[std::make_pair(1, std::string())], std::string("items of ") + name);
+      EXPECT_TRUE(store.CheckPassword(name, std::string("pw-") + name)) << name;
+      EXPECT_FALSE(store.CheckPassword(name, "pw-carol")) << name;
+    }
+    EXPECT_FALSE(store.GetUser("carol"));
+    EXPECT_FALSE(store.CheckPassword("carol", "pw-ann"));
+    // A group read while another group read of the same statements is being answered.
+    LoginGroup a{"A", "Group A", std::vector<std::string>(LoginStore::kHostTexts, "a")};
+    ASSERT_TRUE(store.PutGroup(a));
+    std::vector<LoginGroup> groups = store.Groups();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].hosts[20], "a");
+    store.Close();
+    ASSERT_TRUE(store.Open(""));
+    EXPECT_FALSE(store.GetUser("ann")) << "a store in memory starts empty again";
+    for (const char* name : {"ann", "bob"}) {
+      LoginUser u;
+      u.name = name;
+      u.items[{1, ""}] = std::string("items of ") + name;
+      ASSERT_TRUE(store.PutUser(u, std::string("pw-") + name));
+    }
+  }
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&store, &wrong, t] {
+      const std::string name = t % 2 ? "ann" : "bob";
+      for (int i = 0; i < 200; ++i) {
+        auto u = store.GetUser(name);
+        if (!u || u->items[{1, ""}] != "items of " + name || !store.CheckPassword(name, "pw-" + name)) ++wrong;
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
 }  // namespace
 }  // namespace sim

@@ -27,19 +27,32 @@ CREATE TABLE IF NOT EXISTS groups(id TEXT PRIMARY KEY, name TEXT);
 CREATE TABLE IF NOT EXISTS hosts(gid TEXT, idx INTEGER, text TEXT, PRIMARY KEY(gid, idx));
 )SQL";
 
-// A prepared statement with bound text and integer values, finalised on scope exit.
-class Stmt {
+std::string Hex(const unsigned char* p, size_t n) {
+  static const char* d = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < n; ++i) {
+    out += d[p[i] >> 4];
+    out += d[p[i] & 15];
+  }
+  return out;
+}
+
+}  // namespace
+
+// A prepared statement of the store with bound text and integer values, handed back to the
+// store's cache on scope exit.
+class LoginStoreStatement {
  public:
-  Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
-  ~Stmt() { sqlite3_finalize(s_); }
-  Stmt(const Stmt&) = delete;
-  Stmt& operator=(const Stmt&) = delete;
-  bool ok() const { return s_ != nullptr; }
-  Stmt& Bind(int i, const std::string& v) {
+  LoginStoreStatement(const LoginStore& store, const char* sql)
+      : store_(store), sql_(sql), s_(store.TakeStatement(sql)) {}
+  ~LoginStoreStatement() { store_.GiveStatement(sql_, s_); }
+  LoginStoreStatement(const LoginStoreStatement&) = delete;
+  LoginStoreStatement& operator=(const LoginStoreStatement&) = delete;
+  LoginStoreStatement& Bind(int i, const std::string& v) {
     sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     return *this;
   }
-  Stmt& Bind(int i, long long v) {
+  LoginStoreStatement& Bind(int i, long long v) {
     sqlite3_bind_int64(s_, i, v);
     return *this;
   }
@@ -52,20 +65,45 @@ class Stmt {
   long long Int(int c) const { return sqlite3_column_int64(s_, c); }
 
  private:
+  const LoginStore& store_;
+  const char* sql_;
   sqlite3_stmt* s_ = nullptr;
 };
 
-std::string Hex(const unsigned char* p, size_t n) {
-  static const char* d = "0123456789abcdef";
-  std::string out;
-  for (size_t i = 0; i < n; ++i) {
-    out += d[p[i] >> 4];
-    out += d[p[i] & 15];
+using Stmt = LoginStoreStatement;
+
+sqlite3_stmt* LoginStore::TakeStatement(const char* sql) const {
+  {
+    std::lock_guard<std::mutex> lock(statementsMu_);
+    auto it = statements_.find(sql);
+    if (it != statements_.end() && !it->second.empty()) {
+      sqlite3_stmt* s = it->second.back();
+      it->second.pop_back();
+      return s;
+    }
   }
-  return out;
+  sqlite3_stmt* s = nullptr;
+  if (db_ && sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(s);
+    s = nullptr;
+  }
+  return s;
 }
 
-}  // namespace
+void LoginStore::GiveStatement(const char* sql, sqlite3_stmt* s) const {
+  if (!s) return;
+  // Reset and unbound: no value of this use (a stored hash, a name) stays with the statement.
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  std::lock_guard<std::mutex> lock(statementsMu_);
+  std::vector<sqlite3_stmt*>& kept = statements_[sql];
+  // More than a few alive at once is a burst of threads: the rest are not kept.
+  if (kept.size() >= 4) {
+    sqlite3_finalize(s);
+    return;
+  }
+  kept.push_back(s);
+}
 
 LoginStore::~LoginStore() { Close(); }
 
@@ -80,6 +118,12 @@ bool LoginStore::Open(const std::string& file) {
 }
 
 void LoginStore::Close() {
+  {
+    std::lock_guard<std::mutex> lock(statementsMu_);
+    for (auto& [sql, kept] : statements_)
+      for (sqlite3_stmt* s : kept) sqlite3_finalize(s);
+    statements_.clear();
+  }
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
 }
@@ -102,12 +146,12 @@ bool LoginStore::SetPassword(const std::string& name, const std::string& passwor
   std::string hash = Hash(password, saltHex, iterations_);
   if (hash.empty()) return false;
   std::string stored = "pbkdf2-sha256$" + std::to_string(iterations_) + "$" + saltHex + "$" + hash;
-  Stmt s(db_, "UPDATE users SET hash=?1 WHERE name=?2");
+  Stmt s(*this, "UPDATE users SET hash=?1 WHERE name=?2");
   return s.Bind(1, stored).Bind(2, name).Done() && sqlite3_changes(db_) == 1;
 }
 
 std::string LoginStore::StoredHash(const std::string& name) const {
-  Stmt s(db_, "SELECT hash FROM users WHERE name=?1");
+  Stmt s(*this, "SELECT hash FROM users WHERE name=?1");
   return s.Bind(1, name).Row() ? s.Text(0) : std::string();
 }
 
@@ -130,28 +174,28 @@ bool LoginStore::PutUser(const LoginUser& u, const std::string& password) {
   for (const char* sql : {"DELETE FROM users WHERE name=?1", "DELETE FROM items WHERE name=?1",
                           "DELETE FROM extras WHERE name=?1", "DELETE FROM info WHERE name=?1",
                           "DELETE FROM auths WHERE name=?1"}) {
-    Stmt s(db_, sql);
+    Stmt s(*this, sql);
     ok = ok && s.Bind(1, u.name).Done();
   }
   {
-    Stmt s(db_, "INSERT INTO users(name, hash, locked, expired, grp, config) VALUES(?1, '', ?2, ?3, ?4, ?5)");
+    Stmt s(*this, "INSERT INTO users(name, hash, locked, expired, grp, config) VALUES(?1, '', ?2, ?3, ?4, ?5)");
     ok = ok && s.Bind(1, u.name).Bind(2, u.locked ? 1 : 0).Bind(3, u.expired ? 1 : 0).Bind(4, u.group)
                    .Bind(5, u.configXml).Done();
   }
   for (const auto& [k, v] : u.items) {
-    Stmt s(db_, "INSERT INTO items VALUES(?1, ?2, ?3, ?4)");
+    Stmt s(*this, "INSERT INTO items VALUES(?1, ?2, ?3, ?4)");
     ok = ok && s.Bind(1, u.name).Bind(2, k.first).Bind(3, k.second).Bind(4, v).Done();
   }
   for (const auto& [k, v] : u.extras) {
-    Stmt s(db_, "INSERT INTO extras VALUES(?1, ?2, ?3)");
+    Stmt s(*this, "INSERT INTO extras VALUES(?1, ?2, ?3)");
     ok = ok && s.Bind(1, u.name).Bind(2, k).Bind(3, v).Done();
   }
   for (const auto& [k, v] : u.userInfo) {
-    Stmt s(db_, "INSERT INTO info VALUES(?1, ?2, ?3, ?4)");
+    Stmt s(*this, "INSERT INTO info VALUES(?1, ?2, ?3, ?4)");
     ok = ok && s.Bind(1, u.name).Bind(2, k.first).Bind(3, k.second).Bind(4, v).Done();
   }
   for (const LoginAuth& a : u.auths) {
-    Stmt s(db_, "INSERT INTO auths(name, kind, id, sd, ed, valid, sub, et, re, us) "
+    Stmt s(*this, "INSERT INTO auths(name, kind, id, sd, ed, valid, sub, et, re, us) "
                 "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
     ok = ok && s.Bind(1, u.name).Bind(2, a.kind).Bind(3, a.id).Bind(4, a.startDate).Bind(5, a.endDate)
                    .Bind(6, a.valid ? 1 : 0).Bind(7, a.substitute).Bind(8, a.exchTitle).Bind(9, a.realExch)
@@ -163,17 +207,17 @@ bool LoginStore::PutUser(const LoginUser& u, const std::string& password) {
 }
 
 bool LoginStore::SetLocked(const std::string& name, bool locked) {
-  Stmt s(db_, "UPDATE users SET locked=?1 WHERE name=?2");
+  Stmt s(*this, "UPDATE users SET locked=?1 WHERE name=?2");
   return s.Bind(1, locked ? 1 : 0).Bind(2, name).Done() && sqlite3_changes(db_) == 1;
 }
 
 bool LoginStore::SetExpired(const std::string& name, bool expired) {
-  Stmt s(db_, "UPDATE users SET expired=?1 WHERE name=?2");
+  Stmt s(*this, "UPDATE users SET expired=?1 WHERE name=?2");
   return s.Bind(1, expired ? 1 : 0).Bind(2, name).Done() && sqlite3_changes(db_) == 1;
 }
 
 bool LoginStore::SetUserGroup(const std::string& name, const std::string& group) {
-  Stmt s(db_, "UPDATE users SET grp=?1 WHERE name=?2");
+  Stmt s(*this, "UPDATE users SET grp=?1 WHERE name=?2");
   return s.Bind(1, group).Bind(2, name).Done() && sqlite3_changes(db_) == 1;
 }
 
@@ -181,7 +225,7 @@ std::optional<LoginUser> LoginStore::GetUser(const std::string& name) const {
   if (!db_) return std::nullopt;
   LoginUser u;
   {
-    Stmt s(db_, "SELECT locked, expired, grp, config FROM users WHERE name=?1");
+    Stmt s(*this, "SELECT locked, expired, grp, config FROM users WHERE name=?1");
     if (!s.Bind(1, name).Row()) return std::nullopt;
     u.name = name;
     u.locked = s.Int(0) != 0;
@@ -190,22 +234,22 @@ std::optional<LoginUser> LoginStore::GetUser(const std::string& name) const {
     u.configXml = s.Text(3);
   }
   {
-    Stmt s(db_, "SELECT kind, key, value FROM items WHERE name=?1");
+    Stmt s(*this, "SELECT kind, key, value FROM items WHERE name=?1");
     s.Bind(1, name);
     while (s.Row()) u.items[{static_cast<int>(s.Int(0)), s.Text(1)}] = s.Text(2);
   }
   {
-    Stmt s(db_, "SELECT ename, value FROM extras WHERE name=?1");
+    Stmt s(*this, "SELECT ename, value FROM extras WHERE name=?1");
     s.Bind(1, name);
     while (s.Row()) u.extras[s.Text(0)] = s.Text(1);
   }
   {
-    Stmt s(db_, "SELECT kind, key, value FROM info WHERE name=?1");
+    Stmt s(*this, "SELECT kind, key, value FROM info WHERE name=?1");
     s.Bind(1, name);
     while (s.Row()) u.userInfo[{static_cast<int>(s.Int(0)), s.Text(1)}] = s.Text(2);
   }
   {
-    Stmt s(db_, "SELECT kind, id, sd, ed, valid, sub, et, re, us FROM auths WHERE name=?1 ORDER BY seq");
+    Stmt s(*this, "SELECT kind, id, sd, ed, valid, sub, et, re, us FROM auths WHERE name=?1 ORDER BY seq");
     s.Bind(1, name);
     while (s.Row())
       u.auths.push_back({static_cast<int>(s.Int(0)), s.Text(1), s.Text(2), s.Text(3), s.Int(4) != 0, s.Text(5),
@@ -219,15 +263,15 @@ bool LoginStore::PutGroup(const LoginGroup& g) {
   Exec("BEGIN");
   bool ok = true;
   {
-    Stmt s(db_, "INSERT OR REPLACE INTO groups VALUES(?1, ?2)");
+    Stmt s(*this, "INSERT OR REPLACE INTO groups VALUES(?1, ?2)");
     ok = s.Bind(1, g.id).Bind(2, g.name).Done();
   }
   {
-    Stmt s(db_, "DELETE FROM hosts WHERE gid=?1");
+    Stmt s(*this, "DELETE FROM hosts WHERE gid=?1");
     ok = ok && s.Bind(1, g.id).Done();
   }
   for (size_t i = 0; i < g.hosts.size() && i < kHostTexts; ++i) {
-    Stmt s(db_, "INSERT INTO hosts VALUES(?1, ?2, ?3)");
+    Stmt s(*this, "INSERT INTO hosts VALUES(?1, ?2, ?3)");
     ok = ok && s.Bind(1, g.id).Bind(2, static_cast<long long>(i)).Bind(3, g.hosts[i]).Done();
   }
   Exec(ok ? "COMMIT" : "ROLLBACK");
@@ -238,13 +282,13 @@ std::optional<LoginGroup> LoginStore::GetGroup(const std::string& id) const {
   if (!db_) return std::nullopt;
   LoginGroup g;
   {
-    Stmt s(db_, "SELECT name FROM groups WHERE id=?1");
+    Stmt s(*this, "SELECT name FROM groups WHERE id=?1");
     if (!s.Bind(1, id).Row()) return std::nullopt;
     g.id = id;
     g.name = s.Text(0);
   }
   g.hosts.assign(kHostTexts, std::string());
-  Stmt s(db_, "SELECT idx, text FROM hosts WHERE gid=?1");
+  Stmt s(*this, "SELECT idx, text FROM hosts WHERE gid=?1");
   s.Bind(1, id);
   while (s.Row()) {
     long long i = s.Int(0);
@@ -256,7 +300,7 @@ std::optional<LoginGroup> LoginStore::GetGroup(const std::string& id) const {
 std::vector<LoginGroup> LoginStore::Groups() const {
   std::vector<std::string> ids;
   {
-    Stmt s(db_, "SELECT id FROM groups ORDER BY id");
+    Stmt s(*this, "SELECT id FROM groups ORDER BY id");
     while (s.Row()) ids.push_back(s.Text(0));
   }
   std::vector<LoginGroup> out;

@@ -5,14 +5,18 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace sim {
+
+class LoginStoreStatement;
 
 // One rights record of a user (kinds 0 exchange, 1 news, 2 application).
 struct LoginAuth {
@@ -79,11 +83,19 @@ class LoginStore {
   bool SeedDemo(const std::string& configXml, const std::string& password);
 
  private:
+  friend class LoginStoreStatement;
   bool Exec(const char* sql);
+  // A login reads the same few statements every time: each is prepared once and kept, reset and
+  // unbound, for the next use (a statement in use is out of the cache, so two threads or two
+  // statements of one text alive at once each get their own).
+  sqlite3_stmt* TakeStatement(const char* sql) const;
+  void GiveStatement(const char* sql, sqlite3_stmt* s) const;
   std::string Hash(const std::string& password, const std::string& salt, int iterations) const;
 
   sqlite3* db_ = nullptr;
   int iterations_ = 10000;
+  mutable std::mutex statementsMu_;
+  mutable std::map<std::string, std::vector<sqlite3_stmt*>> statements_;
 };
 
 }  // namespace sim

@@ -258,6 +258,9 @@ class CTradeReportController {
   void OnNoticeClicked();
   const std::set<std::pair<std::string, int>>& GetNotices() const { return m_notices; }
   void OnTimer(UINT_PTR nId);
+  // The refresh tick as the next message after those already queued (the pushes of the moment),
+  // with a timer behind it should the posted tick not get into the queue.
+  void TickRefreshSoon();
 
   // ---- Order actions ----
   // A row button of the orders grid: 6901 cancels a working order, 6902 changes its price or cuts

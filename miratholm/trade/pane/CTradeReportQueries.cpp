@@ -179,7 +179,7 @@ LRESULT CTradeReportController::OnRequestDone(LPARAM lTag) {
   if (m_pending.empty()) {
     EnableQueryButtons(TRUE);
     // Pushes that came while the pane was being answered are asked for now, all in one round.
-    if (m_bRefreshPending && m_pOwner->GetSafeHwnd()) m_pOwner->SetTimer(kTimerReportRefresh, 1, nullptr);
+    if (m_bRefreshPending && m_pOwner->GetSafeHwnd()) TickRefreshSoon();
   }
   return 1;
 }
@@ -488,9 +488,9 @@ int CTradeReportController::OnTradePush(const CTradePushInfo& push) {
   const CTradePushClass c = ClassifyPush(push);
   const bool orders = (c.nMask & 3) != 0, both = (c.nMask & 4) != 0;
   if ((c.nTarget < 1 || c.nTarget > 3) || (!orders && !both)) return c.bNotice ? 2 : 0;
-  // Answered 200 ms after the first push: several pushes of one moment make one refresh, and
-  // no timer ticks while none comes.
-  if (!m_bRefreshPending && m_pOwner->GetSafeHwnd()) m_pOwner->SetTimer(kTimerReportRefresh, 200, nullptr);
+  // Answered as soon as the pushes already queued are handled: the pushes of one moment make one
+  // refresh, no fixed wait stands between a push and its row, and no tick comes while no push does.
+  if (!m_bRefreshPending && m_pOwner->GetSafeHwnd()) TickRefreshSoon();
   m_bRefreshPending = true;
   if (c.nTarget == 1) {
     if (both) m_bWholeRefresh = true;
@@ -570,6 +570,14 @@ LRESULT CTradeReportController::OnConnectionNotify(WPARAM nKind, LPARAM lParam) 
     UpdateNoticeIcon();
   }
   return 0;
+}
+
+void CTradeReportController::TickRefreshSoon() {
+  // A timer's tick would wait for the window system's shortest period (10 ms); a posted tick
+  // comes right after the messages queued before it. The timer (killed by whichever tick comes
+  // first) stands in when the queue is full.
+  m_pOwner->SetTimer(kTimerReportRefresh, 200, nullptr);
+  m_pOwner->PostMessage(WM_TIMER, kTimerReportRefresh, 0);
 }
 
 void CTradeReportController::OnTimer(UINT_PTR nId) {

@@ -959,6 +959,34 @@ TEST_F(TradeReportPaneTest, AfterBurstsOfPushesTheRowsAreTheBooksOrdersAndFills)
   EXPECT_EQ(c_->GetOrdersGrid()->GetFocusedRowIndex(), source->FindRow(numbers[2].c_str()));
 }
 
+// Pushes ask for their refresh as the next message after those already queued, not after a
+// timer's period: three pushes of one moment queue one refresh tick, which asks for all three.
+TEST_F(TradeReportPaneTest, PushesOfOneMomentQueueOneRefreshTickRightBehindThem) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  const int before = c_->GetOrderRowCount();
+  for (int i = 0; i < 3; ++i) {
+    YorvNotifyRecord r{};
+    YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
+    YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
+    const std::string number = tradetest::PlaceStock(books, tradetest::StockOrder("2330", "B", "1", "580"));
+    YorvCopyField(r.OrderNo, sizeof r.OrderNo, number.c_str());
+    pane_->SendMessage(kMsgReportTradePush, 1, reinterpret_cast<LPARAM>(&r));
+  }
+  EXPECT_TRUE(c_->IsRefreshPending());
+  int ticks = 0;
+  MSG m;
+  while (::PeekMessageA(&m, pane_->GetSafeHwnd(), WM_TIMER, WM_TIMER, PM_REMOVE))
+    if (m.wParam == kTimerReportRefresh) {
+      ++ticks;
+      ::DispatchMessageA(&m);
+    }
+  EXPECT_EQ(ticks, 1) << "one tick, queued at once";
+  EXPECT_FALSE(c_->IsRefreshPending()) << "the tick took the three pushes";
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == before + 3; }));
+}
+
 // A query still being answered when the pane closes: its answer, when it comes, touches nothing
 // of the closed pane (the sanitizer build would tell), for the whole list and for a pushed order.
 TEST_F(TradeReportPaneTest, AnAnswerThatComesAfterThePaneClosedDoesNothing) {
