@@ -222,6 +222,29 @@ class CHalpTestSource : public IQuoteDataSource {
     c.snapshot = &snap;
     Push(c);
   }
+  // A ten-level book: levels `step` apart from the best bid and ask, volumes growing by one, and
+  // each side's whole book (price QUOTE_NOVALUE: no total).
+  void Book10(int sym, int32_t bid, int32_t ask, int32_t step, int32_t volume, QuoteBookLevel bidTotal,
+              QuoteBookLevel askTotal) {
+    QuoteSnapshot snap;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      QuoteSnapshot& q = snaps_[sym];
+      for (int i = 0; i < 10; i++) {
+        (i < 5 ? q.bids[i] : q.deepBids[i - 5]) = {bid - i * step, volume + i};
+        (i < 5 ? q.asks[i] : q.deepAsks[i - 5]) = {ask + i * step, volume + i};
+      }
+      q.bidTotal = bidTotal;
+      q.askTotal = askTotal;
+      q.seq++;
+      snap = q;
+    }
+    QuoteChange c;
+    c.sym = sym;
+    c.parts = QUOTE_CHANGED_BOOK;
+    c.snapshot = &snap;
+    Push(c);
+  }
   // The derived orders' best bid and ask of a futures symbol (QUOTE_NOVALUE: none).
   void DerivedBook(int sym, int32_t bid, int32_t bidVol, int32_t ask, int32_t askVol) {
     QuoteSnapshot snap;
@@ -258,11 +281,12 @@ class CHalpTestSource : public IQuoteDataSource {
     c.snapshot = &snap;
     Push(c);
   }
-  void Queue(int sym, int32_t price, std::vector<uint32_t> vols) {
+  void Queue(int sym, int32_t price, std::vector<uint32_t> vols, std::vector<QuoteQueueCommand> commands = {}) {
     {
       std::lock_guard<std::mutex> lk(m_);
       queues_[sym].price = price;
       queues_[sym].volumes = std::move(vols);
+      queues_[sym].commands = std::move(commands);
     }
     QuoteChange c;
     c.sym = sym;

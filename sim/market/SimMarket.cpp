@@ -6,6 +6,7 @@
 #include "sim/market/SimAdjust.h"
 #include "sim/market/SimBars.h"
 #include "sim/market/SimCalendar.h"
+#include "sim/market/SimDeepBook.h"
 #include "sim/market/SimRankLists.h"
 #include "sim/market/SimSymbolData.h"
 
@@ -678,6 +679,10 @@ void SimMarket::SetBook(int sym, double p) {
     if (q.bids[0].price != NV) q.derivedBid = {q.bids[0].price, std::max<int32_t>(1, q.bids[0].volume / 6)};
     if (q.asks[0].price != NV) q.derivedAsk = {q.asks[0].price, std::max<int32_t>(1, q.asks[0].volume / 7)};
   }
+  if (SimHasDeepBook(d)) {
+    SimDeepenBook(d, ladder, q);
+    queues_.Follow(d, sym, q);
+  }
 }
 
 int32_t SimMarket::DealVolume(int sym, double scale) {
@@ -1148,6 +1153,7 @@ void SimMarket::Push(int sym, uint32_t parts, int firstTick, int tickCount, int 
   c.sym = sym;
   // A Hong Kong stock's broker queue follows its book.
   if ((parts & QUOTE_CHANGED_BOOK) && universe_->At(sym).kind == SIM_KIND_HKSTOCK) parts |= QUOTE_CHANGED_QUEUE;
+  if ((parts & QUOTE_CHANGED_BOOK) && SimHasDeepBook(universe_->At(sym))) parts |= QUOTE_CHANGED_QUEUE;  // the order queues
   if ((parts & QUOTE_CHANGED_TICKS) && universe_->At(sym).kind == SIM_KIND_CNSTOCK) parts |= QUOTE_CHANGED_SINGLE;
   c.parts = parts;
   c.snapshot = &L.snap;
@@ -1695,4 +1701,11 @@ bool SimMarket::GetNewsDetail(int32_t id, std::string& out) const {
     }
   }
   return false;
+}
+
+bool SimMarket::GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const {
+  out = QuoteOrderQueue();
+  if (sym < 0 || sym >= universe_->Count() || !SimHasDeepBook(universe_->At(sym))) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return queues_.Get(sym, side, out);
 }
