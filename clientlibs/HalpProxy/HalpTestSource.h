@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
@@ -281,12 +282,15 @@ class CHalpTestSource : public IQuoteDataSource {
     c.snapshot = &snap;
     Push(c);
   }
-  void Queue(int sym, int32_t price, std::vector<uint32_t> vols, std::vector<QuoteQueueCommand> commands = {}) {
+  // The order queue of a side (the bids unless told), pushed as a change.
+  void Queue(int sym, int32_t price, std::vector<uint32_t> vols, std::vector<QuoteQueueCommand> commands = {},
+             char side = QUOTE_SIDE_BID) {
     {
       std::lock_guard<std::mutex> lk(m_);
-      queues_[sym].price = price;
-      queues_[sym].volumes = std::move(vols);
-      queues_[sym].commands = std::move(commands);
+      QuoteOrderQueue& q = queues_[{sym, side}];
+      q.price = price;
+      q.volumes = std::move(vols);
+      q.commands = std::move(commands);
     }
     QuoteChange c;
     c.sym = sym;
@@ -508,8 +512,8 @@ class CHalpTestSource : public IQuoteDataSource {
   }
   bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override {
     std::lock_guard<std::mutex> lk(m_);
-    auto it = queues_.find(sym);
-    if (it == queues_.end() || side != QUOTE_SIDE_BID) return false;
+    auto it = queues_.find({sym, side});
+    if (it == queues_.end()) return false;
     out = it->second;
     return true;
   }
@@ -539,7 +543,7 @@ class CHalpTestSource : public IQuoteDataSource {
   std::map<int, std::vector<QuoteAdjustFactor>> adjust_;
   std::map<std::pair<int, int>, int> taCounts_;
   std::map<std::tuple<int, int, std::string>, std::vector<QuoteTAValue>> ta_;
-  std::map<int, QuoteOrderQueue> queues_;
+  std::map<std::pair<int, char>, QuoteOrderQueue> queues_;
   std::map<int, QuoteBrokerQueue> brokers_;
   std::map<std::pair<int, int>, std::vector<QuoteDBRecord>> dbRecords_;
   std::map<std::string, std::vector<QuoteFixPage>> pages_;
