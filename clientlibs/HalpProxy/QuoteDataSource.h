@@ -71,6 +71,7 @@ enum : int {
   QUOTE_TYPE_EMERGING = 12, // emerging-board stock
   QUOTE_TYPE_HKSTOCK = 16,  // Hong Kong stock; sub type 2 ordinary share
   QUOTE_TYPE_CNSTOCK = 17,  // Shanghai or Shenzhen A share; sub type 1
+  QUOTE_TYPE_DEALER = 27,   // a bond quoted by dealers: its broker queue is the dealers' quotes
   QUOTE_TYPE_CHEQUE = 32,   // money-market rate (commercial paper deals): prices are rates, % x 100
 };
 enum : int {
@@ -658,7 +659,11 @@ class IQuoteDataSource {
   }
 
   // The broker queue of a Hong Kong stock; false when the market publishes none for the symbol.
-  // Information table 7 names the brokers: rows "first number<TAB>last number<TAB>name".
+  // Information table 7 names the brokers: rows "first number<TAB>last number<TAB>name". An
+  // emerging-board stock's queue is its market makers' quotes (information table 1 names them), a
+  // dealer-quoted bond's its dealers' (a level a dealer and side: the price, its volume as the
+  // orders, the dealer's number as the one broker; information table 5 names the dealers: rows
+  // "number<TAB>name").
   virtual bool GetBrokerQueue(int sym, QuoteBrokerQueue& out) const {
     (void)sym; (void)out;
     return false;

@@ -99,6 +99,36 @@ std::vector<long> QueueSeries(const QuoteOrderQueue& q) {
   return out;
 }
 
+// A dealer-quoted bond's series 9: a row a dealer's quote, the bids first, read from the broker
+// queue's entries (counts, then price, orders and broker count of each level, then the brokers):
+// 48 the price, 68 the dealer's number, 69 the volume, 71 the side ('0' bid, '1' ask). Entries
+// whose counts point past their end hold no rows.
+int DealerQuoteCount(const std::vector<int32_t>& e) {
+  if (e.size() < 2 || e[0] < 0 || e[1] < 0) return 0;
+  const size_t n = static_cast<size_t>(e[0]) + static_cast<size_t>(e[1]);
+  if (e.size() < 2 + 3 * n) return 0;
+  size_t brokers = 0;
+  for (size_t k = 0; k < n; ++k) brokers += static_cast<size_t>(std::max(0, e[2 + 3 * k + 2]));
+  return e.size() < 2 + 3 * n + brokers ? 0 : static_cast<int>(n);
+}
+long DealerQuoteField(const std::vector<int32_t>& e, int i, int f) {
+  const int n = DealerQuoteCount(e);
+  if (i < 0 || i >= n) return QUOTE_NOVALUE;
+  const size_t at = 2 + 3 * static_cast<size_t>(i);
+  switch (f) {
+    case SF_PRICE: return e[at];
+    case 69: return e[at + 1];
+    case SF_BOOKSIDE: return i < e[0] ? '0' : '1';
+    case 68: {
+      if (e[at + 2] <= 0) return QUOTE_NOVALUE;
+      size_t first = 2 + 3 * static_cast<size_t>(n);
+      for (int k = 0; k < i; ++k) first += static_cast<size_t>(std::max(0, e[2 + 3 * static_cast<size_t>(k) + 2]));
+      return e[first];
+    }
+    default: return QUOTE_NOVALUE;
+  }
+}
+
 bool IsTextField(int f) {
   return f == SF_SYMBOL || f == SF_NAME || f == SF_LONGNAME || f == SF_CURRENCY || f == SF_UNDERLYING;
 }
@@ -1178,7 +1208,9 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
       }
       return n;
     }
-    case TS_BROKER: return static_cast<int>(m_data->brokers.size());
+    case TS_BROKER:
+      if (m_sym && m_sym->symbolType == QUOTE_TYPE_DEALER) return DealerQuoteCount(m_data->brokers);
+      return static_cast<int>(m_data->brokers.size());
     case TS_QUEUEBID:
     case TS_QUEUEASK: return static_cast<int>(QueueSeries(m_data->queue[nSeries - TS_QUEUEBID]).size());
     default: return 0;
@@ -1238,6 +1270,7 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
     }
     return QUOTE_NOVALUE;
   }
+  if (nSeries == TS_BROKER && m_sym && m_sym->symbolType == QUOTE_TYPE_DEALER) return DealerQuoteField(m_data->brokers, i, f);
   if (nSeries == TS_BROKER) return f == SF_PRICE ? m_data->brokers[static_cast<size_t>(i)] : QUOTE_NOVALUE;
   if (nSeries == TS_BASKET) {
     // The member's symbol index; none for a member the table does not hold.

@@ -91,11 +91,15 @@ TEST(SimOrderQueue, ThePublishedChangesLeadToTheQueueThatWaits) {
       if (c.type == QUOTE_QUEUE_REDUCED) ++reductions;
       if (c.type == QUOTE_QUEUE_LEFT) (c.values.back() == 0 ? heads : inside)++;
     }
-    if (prevPrice == price && out.commands.size() == 1) EXPECT_EQ(before, now) << "no change told";
+    if (prevPrice == price && out.commands.size() == 1) {
+      EXPECT_EQ(before, now) << "no change told";
+    }
     prevPrice = price;
     // An emptied ask side has no queue.
     ASSERT_TRUE(queues.Get(0, QUOTE_SIDE_ASK, out));
-    if (step % 50 == 49) EXPECT_TRUE(out.volumes.empty() && out.price == NV && out.commands.empty());
+    if (step % 50 == 49) {
+      EXPECT_TRUE(out.volumes.empty() && out.price == NV && out.commands.empty());
+    }
   }
   EXPECT_GT(heads, 10);
   EXPECT_GT(inside, 3);
