@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -638,6 +639,9 @@ TEST_F(TickQuoteTest, ADealerQuotedBondListsItsDealersUnderTheGrid) {
   ASSERT_EQ(3u, q->GetDealerQuotes(0).size());
   ASSERT_EQ(1u, q->GetDealerQuotes(1).size());
   Paint();
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    EXPECT_TRUE(DisplayScreenshot(q->m_hWnd, (std::string(keep) + "/quote_dealers.png").c_str()));
+  }
   EXPECT_EQ(4, q->GetDealerRows());
   std::vector<std::string> shown;
   int prices = 0, gridValues = 0;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
@@ -12,6 +15,7 @@
 #include "miratholm/tick/child/CTickMatchStatisticsWnd.h"
 #include "miratholm/tick/child/StatTestSource.h"
 #include "miratholm/tick/child/TickChildKinds.h"
+#include "platform/display/display.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -427,6 +431,9 @@ TEST_F(BATableTest, ADealerQuotedBondShowsItsDealersCards) {
   asks[0].GetColors(t->GetColorScheme(), pane_->GetStockKey(), &text, &back);
   EXPECT_EQ(t->GetColorScheme()->GetColor(28), text) << "above the reference 100.25";
   Paint();
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    EXPECT_TRUE(DisplayScreenshot(t->m_hWnd, (std::string(keep) + "/batable_dealers.png").c_str()));
+  }
   EXPECT_TRUE(t->NeedsScroll());
   EXPECT_EQ(2, t->GetDealerCardsDrawn(1));
   const int shown = t->GetDealerCardsDrawn(0);
