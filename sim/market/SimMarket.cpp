@@ -10,6 +10,7 @@
 #include "sim/market/SimDeepBook.h"
 #include "sim/market/SimRankLists.h"
 #include "sim/market/SimSymbolData.h"
+#include "sim/market/SimTradingDays.h"
 
 namespace {
 
@@ -1382,6 +1383,7 @@ std::string SimMarket::BrokerTable() {
 
 bool SimMarket::GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out) const {
   out.clear();
+  if (type == kSimDBTradingDays) return SimTradingDayRecords(*this, sym, out);
   if ((type == 37 || type == 38) && sym >= 0 && sym < universe_->Count()) {
     const SimSymbolDef& me = universe_->At(sym);
     std::vector<int> list;

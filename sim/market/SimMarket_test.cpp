@@ -263,6 +263,35 @@ TEST_F(PlayedDay, TheASharesPublishTheirBestLevelsQueues) {
   EXPECT_GT(queues, 0);
 }
 
+// Database type 47: the days of the symbol's one-minute history before the market's date, a record a month,
+// newest first, each day of them holding minute bars.
+TEST_F(PlayedDay, TheTradingDayListIsTheDaysOfTheMinuteHistory) {
+  const int sym = Sym("2330.TW");
+  std::vector<QuoteDBRecord> recs;
+  ASSERT_TRUE(market_->GetDBRecords(sym, 47, recs));
+  std::vector<QuoteBar> minutes;
+  ASSERT_TRUE(market_->GetHistory(sym, QUOTE_FREQ_MIN1, 0, 100000, minutes));
+  int32_t today = 0, seconds = 0;
+  market_->GetClock(&today, &seconds);
+  std::set<int32_t> held;
+  for (const QuoteBar& b : minutes)
+    if (b.date < today) held.insert(b.date);
+  std::vector<int32_t> listed;
+  for (const QuoteDBRecord& r : recs) {
+    ASSERT_EQ(1u, r.texts.size());
+    for (size_t at = 0; at < r.texts[0].size();) {
+      const size_t comma = std::min(r.texts[0].find(',', at), r.texts[0].size());
+      const int32_t d = std::atoi(r.texts[0].substr(at, comma - at).c_str());
+      EXPECT_EQ(r.date / 100, d / 100) << "a month's record holds its own days";
+      listed.push_back(d);
+      at = comma + 1;
+    }
+  }
+  ASSERT_FALSE(listed.empty());
+  EXPECT_TRUE(std::is_sorted(listed.rbegin(), listed.rend())) << "newest first";
+  EXPECT_EQ(std::vector<int32_t>(held.rbegin(), held.rend()), listed);
+}
+
 // The marked stocks: one halted the whole day (no deal, no bar of the day), two trading under
 // the exchange's attention or disposition notice; the others carry no notice.
 TEST_F(PlayedDay, MarkedStocksCarryTheirMarksAllDay) {
