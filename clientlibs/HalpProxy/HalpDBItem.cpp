@@ -30,14 +30,15 @@ constexpr CdpLevel kCdpLevels[] = {
 
 bool IsPrice(int32_t v) { return v != QUOTE_NOVALUE && v > 0; }
 
-// The last day bar of the symbol before the market's trading date: 1 found, 0 none, -1 the
-// source cannot answer yet (its history still being made, or none kept for the symbol).
-int PreviousDay(const HalpSymbol& s, QuoteBar* out) {
+// The last day bar of the symbol before a trading date (0: the market's trading date): 1 found,
+// 0 none, -1 the source cannot answer yet (its history still being made, or none kept for the
+// symbol).
+int PreviousDay(const HalpSymbol& s, int32_t asOf, QuoteBar* out) {
   CHalpCore& core = CHalpCore::Get();
   IQuoteDataSource* src = core.Source();
   if (!src) return -1;
-  int32_t today = 0;
-  core.Clock(&today, nullptr);
+  int32_t today = asOf;
+  if (today <= 0) core.Clock(&today, nullptr);
   std::vector<QuoteBar> bars;
   if (!src->GetHistory(s.index, QUOTE_FREQ_DAY, today, 2, bars)) return -1;
   for (auto it = bars.rbegin(); it != bars.rend(); ++it) {
@@ -52,6 +53,10 @@ int PreviousDay(const HalpSymbol& s, QuoteBar* out) {
 }  // namespace
 
 BOOL HalpGetDBItems(LPCSTR szSymbol, int nType, HalpDBItem** ppRecords, int* pCount) {
+  return HalpGetDBItemsOfDay(szSymbol, nType, 0, ppRecords, pCount);
+}
+
+BOOL HalpGetDBItemsOfDay(LPCSTR szSymbol, int nType, long nDate, HalpDBItem** ppRecords, int* pCount) {
   if (ppRecords) *ppRecords = nullptr;
   if (pCount) *pCount = 0;
   if (!ppRecords || !pCount || !szSymbol || !CHalpCore::Get().Source()) return FALSE;
@@ -59,7 +64,7 @@ BOOL HalpGetDBItems(LPCSTR szSymbol, int nType, HalpDBItem** ppRecords, int* pCo
   if (!s) return FALSE;
   QuoteBar day;
   if (nType != HALP_DBITEM_CDP) return TRUE;
-  const int found = PreviousDay(*s, &day);
+  const int found = PreviousDay(*s, static_cast<int32_t>(nDate > 0 ? nDate : 0), &day);
   if (found < 0) {
     SetLastError(ERROR_NOT_READY);
     return FALSE;

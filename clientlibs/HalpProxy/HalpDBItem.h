@@ -36,6 +36,9 @@ static_assert(sizeof(HalpDBInfo) == 256);
 // FALSE without a source, for NULL outs or a symbol the table does not know, and with
 // ERROR_NOT_READY while the source cannot give the history the items come from (ask again).
 BOOL HalpGetDBItems(LPCSTR szSymbol, int nType, HalpDBItem** ppRecords, int* pCount);
+// The items as they stood on a past trading day nDate (yyyymmdd; 0 or less: today): the CDP
+// levels of that day, from the trading day before it.
+BOOL HalpGetDBItemsOfDay(LPCSTR szSymbol, int nType, long nDate, HalpDBItem** ppRecords, int* pCount);
 // The description of an item name of a type; FALSE (and *pOut emptied) for a name the server
 // does not describe.
 BOOL HalpGetDBInfo(int nType, LPCSTR szName, HalpDBInfo* pOut);

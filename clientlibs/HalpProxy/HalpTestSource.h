@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
@@ -222,6 +223,29 @@ class CHalpTestSource : public IQuoteDataSource {
     c.snapshot = &snap;
     Push(c);
   }
+  // A ten-level book: levels `step` apart from the best bid and ask, volumes growing by one, and
+  // each side's whole book (price QUOTE_NOVALUE: no total).
+  void Book10(int sym, int32_t bid, int32_t ask, int32_t step, int32_t volume, QuoteBookLevel bidTotal,
+              QuoteBookLevel askTotal) {
+    QuoteSnapshot snap;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      QuoteSnapshot& q = snaps_[sym];
+      for (int i = 0; i < 10; i++) {
+        (i < 5 ? q.bids[i] : q.deepBids[i - 5]) = {bid - i * step, volume + i};
+        (i < 5 ? q.asks[i] : q.deepAsks[i - 5]) = {ask + i * step, volume + i};
+      }
+      q.bidTotal = bidTotal;
+      q.askTotal = askTotal;
+      q.seq++;
+      snap = q;
+    }
+    QuoteChange c;
+    c.sym = sym;
+    c.parts = QUOTE_CHANGED_BOOK;
+    c.snapshot = &snap;
+    Push(c);
+  }
   // The derived orders' best bid and ask of a futures symbol (QUOTE_NOVALUE: none).
   void DerivedBook(int sym, int32_t bid, int32_t bidVol, int32_t ask, int32_t askVol) {
     QuoteSnapshot snap;
@@ -258,11 +282,15 @@ class CHalpTestSource : public IQuoteDataSource {
     c.snapshot = &snap;
     Push(c);
   }
-  void Queue(int sym, int32_t price, std::vector<uint32_t> vols) {
+  // The order queue of a side (the bids unless told), pushed as a change.
+  void Queue(int sym, int32_t price, std::vector<uint32_t> vols, std::vector<QuoteQueueCommand> commands = {},
+             char side = QUOTE_SIDE_BID) {
     {
       std::lock_guard<std::mutex> lk(m_);
-      queues_[sym].price = price;
-      queues_[sym].volumes = std::move(vols);
+      QuoteOrderQueue& q = queues_[{sym, side}];
+      q.price = price;
+      q.volumes = std::move(vols);
+      q.commands = std::move(commands);
     }
     QuoteChange c;
     c.sym = sym;
@@ -484,8 +512,8 @@ class CHalpTestSource : public IQuoteDataSource {
   }
   bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override {
     std::lock_guard<std::mutex> lk(m_);
-    auto it = queues_.find(sym);
-    if (it == queues_.end() || side != QUOTE_SIDE_BID) return false;
+    auto it = queues_.find({sym, side});
+    if (it == queues_.end()) return false;
     out = it->second;
     return true;
   }
@@ -515,7 +543,7 @@ class CHalpTestSource : public IQuoteDataSource {
   std::map<int, std::vector<QuoteAdjustFactor>> adjust_;
   std::map<std::pair<int, int>, int> taCounts_;
   std::map<std::tuple<int, int, std::string>, std::vector<QuoteTAValue>> ta_;
-  std::map<int, QuoteOrderQueue> queues_;
+  std::map<std::pair<int, char>, QuoteOrderQueue> queues_;
   std::map<int, QuoteBrokerQueue> brokers_;
   std::map<std::pair<int, int>, std::vector<QuoteDBRecord>> dbRecords_;
   std::map<std::string, std::vector<QuoteFixPage>> pages_;

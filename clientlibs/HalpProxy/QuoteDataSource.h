@@ -71,6 +71,7 @@ enum : int {
   QUOTE_TYPE_EMERGING = 12, // emerging-board stock
   QUOTE_TYPE_HKSTOCK = 16,  // Hong Kong stock; sub type 2 ordinary share
   QUOTE_TYPE_CNSTOCK = 17,  // Shanghai or Shenzhen A share; sub type 1
+  QUOTE_TYPE_DEALER = 27,   // a bond quoted by dealers: its broker queue is the dealers' quotes
   QUOTE_TYPE_CHEQUE = 32,   // money-market rate (commercial paper deals): prices are rates, % x 100
 };
 enum : int {
@@ -195,6 +196,13 @@ struct QuoteSnapshot {
   int32_t tickCount = 0;               // deals so far = entries of the tick series
   QuoteBookLevel bids[5];              // best first; empty levels have price QUOTE_NOVALUE
   QuoteBookLevel asks[5];
+  // Where the market publishes ten levels (the Shanghai and Shenzhen A shares): levels 6 to 10,
+  // the sixth first; empty (price QUOTE_NOVALUE) elsewhere. And each side's whole book, every
+  // resting order of it however deep: its volume and the volume-weighted average of its prices
+  // (price QUOTE_NOVALUE where the market publishes no such totals).
+  QuoteBookLevel deepBids[5];
+  QuoteBookLevel deepAsks[5];
+  QuoteBookLevel bidTotal, askTotal;
   // Futures and options.
   int32_t openInterest = QUOTE_NOVALUE;
   int32_t settlement = QUOTE_NOVALUE;  // today's settlement once known
@@ -357,10 +365,23 @@ struct QuoteNewsName {
   std::string name;
 };
 
-// The orders waiting at the best price of one side, as the exchange publishes it.
+// One change of an order queue, as the exchange publishes it beside the queue it changed: type 1
+// orders joined at the end (values: their volumes), 3 orders reduced (values: pairs of the
+// order's index and its new volume), 4 orders left the queue (values: their indexes, highest
+// first), 5 the number of orders waiting at the price (one value; the volumes list the first 50
+// at most).
+enum : int32_t { QUOTE_QUEUE_ADDED = 1, QUOTE_QUEUE_REDUCED = 3, QUOTE_QUEUE_LEFT = 4, QUOTE_QUEUE_TOTAL = 5 };
+struct QuoteQueueCommand {
+  int32_t type = 0;
+  std::vector<int32_t> values;
+};
+
+// The orders waiting at the best price of one side, as the exchange publishes it: the queue as
+// it stood and the changes of the latest update to it (at most five).
 struct QuoteOrderQueue {
   int32_t price = QUOTE_NOVALUE;
   std::vector<uint32_t> volumes;   // each waiting order's volume, first in queue first
+  std::vector<QuoteQueueCommand> commands;
 };
 
 // The brokers queued at the price levels of a Hong Kong stock, best level first on each side.
@@ -405,7 +426,7 @@ struct QuoteRankList {
 // What one push carries. Pointers are valid during the callback only.
 enum : uint32_t {
   QUOTE_CHANGED_QUOTE = 1,   // snapshot values (prices, volumes, state)
-  QUOTE_CHANGED_BOOK = 2,    // the 5-level book
+  QUOTE_CHANGED_BOOK = 2,    // the book (five levels, or ten with the side totals)
   QUOTE_CHANGED_TICKS = 4,   // new deals: ticks[0 .. tickCount) are entries firstTick ...
   QUOTE_CHANGED_ODD = 8,     // odd-lot values or odd-lot deals (oddTicks ...)
   QUOTE_CHANGED_QUEUE = 16,  // the order queue of a side or the broker queue changed (GetOrderQueue,
@@ -638,7 +659,11 @@ class IQuoteDataSource {
   }
 
   // The broker queue of a Hong Kong stock; false when the market publishes none for the symbol.
-  // Information table 7 names the brokers: rows "first number<TAB>last number<TAB>name".
+  // Information table 7 names the brokers: rows "first number<TAB>last number<TAB>name". An
+  // emerging-board stock's queue is its market makers' quotes (information table 1 names them), a
+  // dealer-quoted bond's its dealers' (a level a dealer and side: the price, its volume as the
+  // orders, the dealer's number as the one broker; information table 5 names the dealers: rows
+  // "number<TAB>name").
   virtual bool GetBrokerQueue(int sym, QuoteBrokerQueue& out) const {
     (void)sym; (void)out;
     return false;

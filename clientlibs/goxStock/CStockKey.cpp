@@ -67,12 +67,65 @@ bool IsPriceField(int f) {
     case SF_REFERENCE: case SF_OPEN: case SF_HIGH: case SF_LOW: case SF_UPLIMIT: case SF_DOWNLIMIT:
     case SF_PRICE: case SF_BID: case SF_ASK: case SF_AVGPRICE: case SF_COMPARE: case SF_ODDPRICE:
     case SF_DAYAVGPRICE: case SF_ODDREFERENCE: case SF_ODDUPLIMIT: case SF_ODDDOWNLIMIT: case SF_BAROPEN: case SF_BARHIGH:
-    case SF_BARLOW: case SF_ODDLAST: case SF_DERIVEDBID: case SF_DERIVEDASK:
+    case SF_BARLOW: case SF_ODDLAST: case SF_DERIVEDBID: case SF_DERIVEDASK: case SF_BIDALLPRICE: case SF_ASKALLPRICE:
       return true;
     default:
       return (f >= SF_BID1 && f < SF_BID1 + 5) || (f >= SF_ASK1 && f < SF_ASK1 + 5) || (f >= SF_BID6 && f < SF_BID6 + 5) ||
              (f >= SF_ASK6 && f < SF_ASK6 + 5) || (f >= SF_ODDBID1 && f < SF_ODDBID1 + 5) ||
              (f >= SF_ODDASK1 && f < SF_ODDASK1 + 5);
+  }
+}
+
+// An order queue as its tick series gives it: the price, the count of volumes, the volumes, then
+// the update commands, each its type and, for the types with several values, their count
+// (type 3 counts pairs) before them; a queue without price or volumes is an empty series.
+std::vector<long> QueueSeries(const QuoteOrderQueue& q) {
+  std::vector<long> out;
+  if (q.price == QUOTE_NOVALUE && q.volumes.empty()) return out;
+  out.push_back(q.price);
+  out.push_back(static_cast<long>(q.volumes.size()));
+  for (uint32_t v : q.volumes) out.push_back(static_cast<long>(v));
+  for (const QuoteQueueCommand& c : q.commands) {
+    if (c.type <= 0) break;
+    out.push_back(c.type);
+    if (c.type == QUOTE_QUEUE_TOTAL) {
+      out.push_back(c.values.empty() ? 0 : c.values[0]);
+    } else if (c.type == QUOTE_QUEUE_ADDED || c.type == QUOTE_QUEUE_REDUCED || c.type == QUOTE_QUEUE_LEFT) {
+      const size_t n = c.type == QUOTE_QUEUE_REDUCED ? c.values.size() / 2 : c.values.size();
+      out.push_back(static_cast<long>(n));
+      for (size_t k = 0; k < (c.type == QUOTE_QUEUE_REDUCED ? 2 * n : n); ++k) out.push_back(c.values[k]);
+    }
+  }
+  return out;
+}
+
+// A dealer-quoted bond's series 9: a row a dealer's quote, the bids first, read from the broker
+// queue's entries (counts, then price, orders and broker count of each level, then the brokers):
+// 48 the price, 68 the dealer's number, 69 the volume, 71 the side ('0' bid, '1' ask). Entries
+// whose counts point past their end hold no rows.
+int DealerQuoteCount(const std::vector<int32_t>& e) {
+  if (e.size() < 2 || e[0] < 0 || e[1] < 0) return 0;
+  const size_t n = static_cast<size_t>(e[0]) + static_cast<size_t>(e[1]);
+  if (e.size() < 2 + 3 * n) return 0;
+  size_t brokers = 0;
+  for (size_t k = 0; k < n; ++k) brokers += static_cast<size_t>(std::max(0, e[2 + 3 * k + 2]));
+  return e.size() < 2 + 3 * n + brokers ? 0 : static_cast<int>(n);
+}
+long DealerQuoteField(const std::vector<int32_t>& e, int i, int f) {
+  const int n = DealerQuoteCount(e);
+  if (i < 0 || i >= n) return QUOTE_NOVALUE;
+  const size_t at = 2 + 3 * static_cast<size_t>(i);
+  switch (f) {
+    case SF_PRICE: return e[at];
+    case 69: return e[at + 1];
+    case SF_BOOKSIDE: return i < e[0] ? '0' : '1';
+    case 68: {
+      if (e[at + 2] <= 0) return QUOTE_NOVALUE;
+      size_t first = 2 + 3 * static_cast<size_t>(n);
+      for (int k = 0; k < i; ++k) first += static_cast<size_t>(std::max(0, e[2 + 3 * static_cast<size_t>(k) + 2]));
+      return e[first];
+    }
+    default: return QUOTE_NOVALUE;
   }
 }
 
@@ -426,6 +479,12 @@ long CStockKey::GetField(int f) const {
   if (f >= SF_BIDVOL1 && f < SF_BIDVOL1 + 5) return level(s.bids[f - SF_BIDVOL1], true);
   if (f >= SF_ASK1 && f < SF_ASK1 + 5) return level(s.asks[f - SF_ASK1], false);
   if (f >= SF_ASKVOL1 && f < SF_ASKVOL1 + 5) return level(s.asks[f - SF_ASKVOL1], true);
+  if (f >= SF_BID6 && f < SF_BID6 + 5) return level(s.deepBids[f - SF_BID6], false);
+  if (f >= SF_BIDVOL6 && f < SF_BIDVOL6 + 5) return level(s.deepBids[f - SF_BIDVOL6], true);
+  if (f >= SF_ASK6 && f < SF_ASK6 + 5) return level(s.deepAsks[f - SF_ASK6], false);
+  if (f >= SF_ASKVOL6 && f < SF_ASKVOL6 + 5) return level(s.deepAsks[f - SF_ASKVOL6], true);
+  if (f == SF_BIDALLPRICE || f == SF_BIDALLVOL) return level(s.bidTotal, f == SF_BIDALLVOL);
+  if (f == SF_ASKALLPRICE || f == SF_ASKALLVOL) return level(s.askTotal, f == SF_ASKALLVOL);
   if (f >= SF_ODDBID1 && f < SF_ODDBID1 + 5) return level(s.oddBids[f - SF_ODDBID1], false);
   if (f >= SF_ODDBIDVOL1 && f < SF_ODDBIDVOL1 + 5) return level(s.oddBids[f - SF_ODDBIDVOL1], true);
   if (f >= SF_ODDASK1 && f < SF_ODDASK1 + 5) return level(s.oddAsks[f - SF_ODDASK1], false);
@@ -1149,12 +1208,11 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
       }
       return n;
     }
-    case TS_BROKER: return static_cast<int>(m_data->brokers.size());
+    case TS_BROKER:
+      if (m_sym && m_sym->symbolType == QUOTE_TYPE_DEALER) return DealerQuoteCount(m_data->brokers);
+      return static_cast<int>(m_data->brokers.size());
     case TS_QUEUEBID:
-    case TS_QUEUEASK: {
-      const QuoteOrderQueue& q = m_data->queue[nSeries - TS_QUEUEBID];
-      return q.price == QUOTE_NOVALUE && q.volumes.empty() ? 0 : 2 + static_cast<int>(q.volumes.size());
-    }
+    case TS_QUEUEASK: return static_cast<int>(QueueSeries(m_data->queue[nSeries - TS_QUEUEBID]).size());
     default: return 0;
   }
 }
@@ -1163,10 +1221,7 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
   if (IsRankListKey()) return RankField(nSeries, i, f);
   if (nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK) {
     if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return -1;
-    const QuoteOrderQueue& q = m_data->queue[nSeries - TS_QUEUEBID];
-    if (i == 0) return q.price;
-    if (i == 1) return static_cast<long>(q.volumes.size());
-    return static_cast<long>(q.volumes[i - 2]);
+    return QueueSeries(m_data->queue[nSeries - TS_QUEUEBID])[static_cast<size_t>(i)];
   }
   if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return QUOTE_NOVALUE;
   if (nSeries == TS_PREMARKET) return GetTickField(TS_TICK, PreMarketIndex()[static_cast<size_t>(i)], f);
@@ -1215,6 +1270,7 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
     }
     return QUOTE_NOVALUE;
   }
+  if (nSeries == TS_BROKER && m_sym && m_sym->symbolType == QUOTE_TYPE_DEALER) return DealerQuoteField(m_data->brokers, i, f);
   if (nSeries == TS_BROKER) return f == SF_PRICE ? m_data->brokers[static_cast<size_t>(i)] : QUOTE_NOVALUE;
   if (nSeries == TS_BASKET) {
     // The member's symbol index; none for a member the table does not hold.

@@ -65,6 +65,12 @@ enum : int {
   SF_DEALKIND = 224,    // the record: 0 a deal, 1 a correction of the deal, 2 its cancellation
   SF_BID6 = 231,        // 231-235 bid prices of levels 6-10 (236-240 volumes)
   SF_ASK6 = 241,        // 241-245 ask prices of levels 6-10 (246-250 volumes)
+  SF_BIDVOL6 = 236,
+  SF_ASKVOL6 = 246,
+  SF_BIDALLPRICE = 251, // the whole bid book's volume-weighted average price (259 its volume)
+  SF_ASKALLPRICE = 252, // the whole ask book's (260 its volume)
+  SF_BIDALLVOL = 259,
+  SF_ASKALLVOL = 260,
   SF_ODDPRICE = 514,    // last odd-lot price
   SF_ODDVOLUME = 515,   // odd-lot shares of the day (in series: of the deal or bar)
   SF_MARKETSTATE = 714, // QUOTE_STATE_* of the quote data source

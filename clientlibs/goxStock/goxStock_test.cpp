@@ -674,6 +674,16 @@ TEST_F(StockKeyTest, OrderQueueSeriesLayout) {
   k->GetTickFieldString(TS_QUEUEBID, 0, SF_PRICE, t, 0);
   EXPECT_STREQ("585.00", t.GetString());
   EXPECT_EQ(0, k->GetTickCurrentIndex(TS_QUEUEASK));
+  // The update commands follow the volumes: each its type, then the count of its items (pairs
+  // for a reduction) and the items; the total carries its one value; a command of type 0 ends them.
+  src.Queue(tsmc, 58500, {3, 12, 1},
+            {{QUOTE_QUEUE_LEFT, {1, 0}}, {QUOTE_QUEUE_REDUCED, {2, 0}}, {QUOTE_QUEUE_ADDED, {7}},
+             {QUOTE_QUEUE_TOTAL, {61}}, {0, {}}, {QUOTE_QUEUE_ADDED, {9}}});
+  Pump();
+  ASSERT_TRUE(k->UpdateNotsequenceTick(TS_QUEUEBID));
+  const std::vector<long> series = {58500, 3, 3, 12, 1, 4, 2, 1, 0, 3, 1, 2, 0, 1, 1, 7, 5, 61};
+  ASSERT_EQ(static_cast<int>(series.size()), k->GetTickCurrentIndex(TS_QUEUEBID));
+  for (size_t i = 0; i < series.size(); i++) EXPECT_EQ(series[i], k->GetTickField(TS_QUEUEBID, static_cast<int>(i), SF_PRICE)) << i;
 }
 
 TEST_F(StockKeyTest, PriceLadder) {

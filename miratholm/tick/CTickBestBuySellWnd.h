@@ -39,7 +39,7 @@ class CTickBestBuySellWnd : public CTickChildWnd {
   // The level count of a type-16 symbol's attribute 8 and the rows it asks for (0: nothing).
   static int AttrRows(int count, BOOL hasText);
 
-  void DrawContent(CDC* dc, const RECT& area);
+  virtual void DrawContent(CDC* dc, const RECT& area);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);

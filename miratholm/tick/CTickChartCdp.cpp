@@ -55,7 +55,7 @@ BOOL CTickChartWnd::LoadCdpLines(CStockKey* key) {
   // The server may not have the levels yet (its history still being made): asked again with a
   // later notice of the symbol.
   m_nCdpRetryAt = 0;
-  if (!HalpGetDBItems(id, HALP_DBITEM_CDP, &items, &n)) {
+  if (!HalpGetDBItemsOfDay(id, HALP_DBITEM_CDP, GetCdpDay(), &items, &n)) {
     n = 0;
     if (GetLastError() == ERROR_NOT_READY) m_nCdpRetryAt = ::GetTickCount() + kCdpRetryMs;
   }

@@ -371,6 +371,8 @@ class CTickChartWnd : public CTickChildWnd {
   // The four levels from the quote server's database items of the symbol (AH, NH, NL, AL, named
   // by strings 39139-39142); FALSE without a key.
   BOOL LoadCdpLines(CStockKey* key);
+  // The trading day the CDP levels belong to: 0 today; a past day's chart names its day.
+  virtual int GetCdpDay() { return 0; }
   const CTickCdpLine& GetCdpLine(int j) const { return m_cdp[std::clamp(j, 0, 3)]; }
   // While the server could not give the levels yet, asks again (every two seconds at most):
   // TRUE when they came now.

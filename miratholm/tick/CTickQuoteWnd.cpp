@@ -83,6 +83,7 @@ void CTickQuoteWnd::OnSymbolChanged() {
     const int t = key->GetSymbolType();
     if (t == 2 || t == 3 || t == 4 || t == 11 || t == 15) key->UpdateTick(5, 0, 0);
     else if (t == 12 || t == 27) key->UpdateTick(9, 0, 0);
+    if (t == 27) CStockKey::AddInfoData(5);
     key->UpdateTick(1, 0, 0);
     // The members' halves of an index's market, which the market less the members leaves out.
     if (t == 2) {
@@ -93,6 +94,7 @@ void CTickQuoteWnd::OnSymbolChanged() {
     m_limitDown = static_cast<int>(key->GetField(11));
   }
   RefillBarValues(true);
+  LoadDealerQuotes();
   PlaceMarketButtons();
   Invalidate();
 }
@@ -156,8 +158,24 @@ BOOL CTickQuoteWnd::ConcernsSymbol(WPARAM kind, LPARAM data, BOOL mine) {
     case HALPS_SYMBOLTICKLISTCHANGE: {
       if (!matches()) return FALSE;
       const int s = rec->GetInt16(20);
+      if (s == 9) {
+        // The dealers' quotes changed: the list is measured again.
+        LoadDealerQuotes();
+        m_layoutDirty = true;
+        return TRUE;
+      }
       if (s != 1 && s != 5) return FALSE;
       RefillBarValues(true);
+      return TRUE;
+    }
+    case 11: {
+      // The dealers' (5) or market makers' (1) names arrived.
+      if (!data) return FALSE;
+      const int info = *reinterpret_cast<const int16_t*>(data);
+      const int t = key->GetSymbolType();
+      if (!((info == 5 && t == 27) || (info == 1 && t == 12))) return FALSE;
+      LoadDealerQuotes();
+      m_layoutDirty = true;
       return TRUE;
     }
     default:
@@ -268,7 +286,14 @@ void CTickQuoteWnd::DrawAll(CDC* dc, const RECT& area) {
     DrawHongKong(dc, area);
     return;
   }
-  if (kind < 1 || kind > 5) return;  // the dealer table is not laid out here
+  if (kind == 7) {
+    // The upper grid, then the dealers' quotes directly below it.
+    const TickQuoteLists lists = TickQuoteLayout(t, sub);
+    const int rows = DrawGrid(dc, lists.upper, area, nullptr, 1);
+    DrawDealerList(dc, Rect(area.left, area.top + rows * m_rowHeight, area.right, area.bottom));
+    return;
+  }
+  if (kind < 1 || kind > 5) return;
   const TickQuoteLists lists = TickQuoteLayout(t, sub);
   const int h = m_rowHeight;
   RECT upper = area;

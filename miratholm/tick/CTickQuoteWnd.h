@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "miratholm/tick/CTickChildWnd.h"
+#include "miratholm/tick/DealerQuotes.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "platform/mfc/CButton.h"
 
@@ -62,6 +63,14 @@ class CTickQuoteWnd : public CTickChildWnd {
   // and 37) for the order and deal figures while the market less the members is chosen.
   TickQuoteCell MarketFieldCell(CStockKey* key, int field);
 
+  // ---- Table kind 7: a dealer-quoted bond's dealers (CTickQuoteDealers.cpp) ----
+  // Reads the dealers' quotes again (symbol types 12 and 27).
+  void LoadDealerQuotes();
+  const std::vector<CDealerQuoteEntry>& GetDealerQuotes(int side) const { return side == 0 ? m_dealerBids : m_dealerAsks; }
+  // The list's rows and columns as the last paint placed them (header rows included).
+  int GetDealerRows() const { return m_dealerRows; }
+  const int* GetDealerWidths() const { return m_dealerWidths; }
+
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
@@ -91,6 +100,7 @@ class CTickQuoteWnd : public CTickChildWnd {
   void MeasureGrid(CDC* dc, const std::vector<int>& fields, int* widths);
   void MeasureDepthInto(CDC* dc, int* widths);
   int MarkWidth(CDC* dc, CStockKey* key, int field);
+  void DrawDealerList(CDC* dc, RECT area);
 
   int m_rowHeight = 0;
   bool m_layoutDirty = true;
@@ -104,4 +114,7 @@ class CTickQuoteWnd : public CTickChildWnd {
   std::vector<RECT> m_lastInvalidated;
   CButton m_marketButtons[2];
   int m_nMarket = 2;
+  std::vector<CDealerQuoteEntry> m_dealerBids, m_dealerAsks;
+  int m_dealerWidths[6] = {};
+  int m_dealerRows = 0;
 };

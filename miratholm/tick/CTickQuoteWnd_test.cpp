@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -83,6 +84,13 @@ class TickQuoteTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
     odd_ = src_.AddSymbol("2317.TW", "HONHAI", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 20000);
     src_.Info(odd_).oddTradeTime[0] = 9001330;
     src_.board = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+    // A dealer-quoted bond: three dealers' bids and one ask, two dealers named by table 5.
+    bond_ = src_.AddSymbol("A13101.TW", "BOND", QUOTE_EXCH_OTC, QUOTE_TYPE_DEALER, 1, 10025);
+    src_.SetInfo(5, "8101\tRiver Bills\n8102\tNorth Bank\n");
+    QuoteBrokerQueue dealers;
+    dealers.bid = {{10020, 50, {8101}}, {10015, 20, {8102}}, {10010, 5, {8300}}};
+    dealers.ask = {{10030, 40, {8102}}};
+    src_.Brokers(bond_, dealers);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickquote", 900, 1000));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -115,6 +123,7 @@ class TickQuoteTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
   int sym_ = 0;
   int hk_ = 0;
   int odd_ = 0;
+  int bond_ = 0;
   TestPane* pane_ = nullptr;
 };
 
@@ -618,4 +627,38 @@ TEST(TickOddQuote, RatioTextsAndWidthSharing) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(f.out[i], w[i]) << f.width << " column " << i;
     EXPECT_EQ(f.gapOut, gap) << f.width;
   }
+}
+
+// Table kind 7, a dealer-quoted bond: the upper grid, then the dealers' list: a header per side
+// (caption, side, total) and a row per quote with the dealer's name (its number when table 5
+// does not name it), price and volume; a price is a value the double-click hands on.
+TEST_F(TickQuoteTest, ADealerQuotedBondListsItsDealersUnderTheGrid) {
+  Open({}, "A13101.TW");
+  CTickQuoteWnd* q = Quote();
+  ASSERT_NE(nullptr, q);
+  ASSERT_EQ(3u, q->GetDealerQuotes(0).size());
+  ASSERT_EQ(1u, q->GetDealerQuotes(1).size());
+  Paint();
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    EXPECT_TRUE(DisplayScreenshot(q->m_hWnd, (std::string(keep) + "/quote_dealers.png").c_str()));
+  }
+  EXPECT_EQ(4, q->GetDealerRows());
+  std::vector<std::string> shown;
+  int prices = 0, gridValues = 0;
+  for (const auto& it : q->GetItems()) {
+    shown.push_back(it.look);
+    if (it.value && (it.field == 17 || it.field == 27)) ++prices;
+    else if (it.value) ++gridValues;
+  }
+  EXPECT_EQ(4, prices);
+  EXPECT_EQ(12, gridValues) << "the upper grid of row 27";
+  CString dealer, bid, ask;
+  dealer.LoadString(39131);
+  bid.LoadString(39007);
+  ask.LoadString(39008);
+  for (const std::string& want : {std::string(dealer.GetString()), std::string(bid.GetString()), std::string(ask.GetString()),
+                                 std::string("75"), std::string("40"), std::string("River Bills"), std::string("North Bank"),
+                                 std::string("8300"), std::string("100.20"), std::string("100.30")})
+    EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), want)) << want;
+  for (int c = 0; c < 6; ++c) EXPECT_GT(q->GetDealerWidths()[c], 0) << c;
 }

@@ -6,8 +6,11 @@
 #include "sim/market/SimAdjust.h"
 #include "sim/market/SimBars.h"
 #include "sim/market/SimCalendar.h"
+#include "sim/market/SimDealerQuotes.h"
+#include "sim/market/SimDeepBook.h"
 #include "sim/market/SimRankLists.h"
 #include "sim/market/SimSymbolData.h"
+#include "sim/market/SimTradingDays.h"
 
 namespace {
 
@@ -96,10 +99,12 @@ SimMarket::SimMarket(const SimMarketOptions& options) : options_(options), seed_
   // The option chain is centred on the day's futures, which the history knows only now.
   universe_->AddOptionChain(history_->Reference(universe_->NearFuture(), days),
                             history_->Reference(universe_->NextFuture(), days));
-  // The emerging board comes after the chain, the Hong Kong index families last, so every other
-  // symbol keeps its place; the history is built again to walk them too.
+  // The emerging board comes after the chain, then the Hong Kong index families and the
+  // dealer-quoted bonds, so every other symbol keeps its place; the history is built again to
+  // walk them too.
   universe_->AddEmerging();
   universe_->AddHongKongIndices();
+  universe_->AddDealerQuoted();
   history_ = std::make_unique<SimHistory>(*universe_, seed_, days, options_.minuteDays);
   const size_t n = static_cast<size_t>(universe_->Count());
   for (const SimSymbolDef& d : universe_->Symbols())
@@ -678,6 +683,10 @@ void SimMarket::SetBook(int sym, double p) {
     if (q.bids[0].price != NV) q.derivedBid = {q.bids[0].price, std::max<int32_t>(1, q.bids[0].volume / 6)};
     if (q.asks[0].price != NV) q.derivedAsk = {q.asks[0].price, std::max<int32_t>(1, q.asks[0].volume / 7)};
   }
+  if (SimHasDeepBook(d)) {
+    SimDeepenBook(d, ladder, q);
+    queues_.Follow(d, sym, q);
+  }
 }
 
 int32_t SimMarket::DealVolume(int sym, double scale) {
@@ -1148,6 +1157,9 @@ void SimMarket::Push(int sym, uint32_t parts, int firstTick, int tickCount, int 
   c.sym = sym;
   // A Hong Kong stock's broker queue follows its book.
   if ((parts & QUOTE_CHANGED_BOOK) && universe_->At(sym).kind == SIM_KIND_HKSTOCK) parts |= QUOTE_CHANGED_QUEUE;
+  // The A shares' order queues and the bonds' dealer quotes follow their books too.
+  if ((parts & QUOTE_CHANGED_BOOK) && (SimHasDeepBook(universe_->At(sym)) || universe_->At(sym).info.symbolType == QUOTE_TYPE_DEALER))
+    parts |= QUOTE_CHANGED_QUEUE;
   if ((parts & QUOTE_CHANGED_TICKS) && universe_->At(sym).kind == SIM_KIND_CNSTOCK) parts |= QUOTE_CHANGED_SINGLE;
   c.parts = parts;
   c.snapshot = &L.snap;
@@ -1231,7 +1243,7 @@ bool SimMarket::StatMembers(int sym, int kind, std::vector<int>& out) const {
       for (const SimSymbolDef& d : universe_->Symbols()) {
         if (d.info.exchId != s.info.exchId || d.info.id[0] == 'Z') continue;
         const bool whole = kind == QUOTE_STAT_OWN || kind == QUOTE_STAT_MARKET;
-        if ((d.kind == SIM_KIND_STOCK && (whole || kind == QUOTE_STAT_STOCKS)) ||
+        if ((d.kind == SIM_KIND_STOCK && d.info.symbolType != QUOTE_TYPE_DEALER && (whole || kind == QUOTE_STAT_STOCKS)) ||
             (d.kind == SIM_KIND_ETF && (whole || kind == QUOTE_STAT_FUNDS)) ||
             (d.kind == SIM_KIND_WARRANT && (whole || kind == QUOTE_STAT_WARRANTS)))
           out.push_back(d.info.index);
@@ -1371,6 +1383,7 @@ std::string SimMarket::BrokerTable() {
 
 bool SimMarket::GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out) const {
   out.clear();
+  if (type == kSimDBTradingDays) return SimTradingDayRecords(*this, sym, out);
   if ((type == 37 || type == 38) && sym >= 0 && sym < universe_->Count()) {
     const SimSymbolDef& me = universe_->At(sym);
     std::vector<int> list;
@@ -1524,6 +1537,12 @@ bool SimMarket::GetBrokerQueue(int sym, QuoteBrokerQueue& out) const {
     std::stable_sort(out.bid.begin(), out.bid.end(), [](const QuoteBrokerLevel& a, const QuoteBrokerLevel& b) { return a.price > b.price; });
     std::stable_sort(out.ask.begin(), out.ask.end(), [](const QuoteBrokerLevel& a, const QuoteBrokerLevel& b) { return a.price < b.price; });
     return true;
+  }
+  if (universe_->At(sym).info.symbolType == QUOTE_TYPE_DEALER) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const QuoteSnapshot& q = live_[static_cast<size_t>(sym)].snap;
+    return SimDealerQuotes(universe_->At(sym), universe_->Ladder(sym), q.last != QUOTE_NOVALUE ? q.last : q.reference,
+                           static_cast<uint32_t>(playedMs_ / 60000), out);
   }
   if (universe_->At(sym).kind != SIM_KIND_HKSTOCK) return false;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -1695,4 +1714,11 @@ bool SimMarket::GetNewsDetail(int32_t id, std::string& out) const {
     }
   }
   return false;
+}
+
+bool SimMarket::GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const {
+  out = QuoteOrderQueue();
+  if (sym < 0 || sym >= universe_->Count() || !SimHasDeepBook(universe_->At(sym))) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return queues_.Get(sym, side, out);
 }

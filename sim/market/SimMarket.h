@@ -39,6 +39,7 @@
 #include "sim/market/SimClock.h"
 #include "sim/market/SimHistory.h"
 #include "sim/market/SimNews.h"
+#include "sim/market/SimOrderQueue.h"
 #include "sim/market/SimPumpThread.h"
 #include "sim/market/SimRandom.h"
 #include "sim/market/SimUniverse.h"
@@ -117,6 +118,8 @@ class SimMarket : public IQuoteDataSource {
   // maker and side, its quoted price and lots, the maker's number as the level's one broker;
   // each maker keeps its own distance from the last price, redrawn every minute.
   bool GetBrokerQueue(int sym, QuoteBrokerQueue& out) const override;
+  // The Shanghai and Shenzhen A shares' queues at their best bid and ask (SimOrderQueue.h).
+  bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override;
   // Information table 1: the market makers, rows "number, short name, name, telephone".
   static std::string MakerTable();
   // Type 17 of a Hong Kong stock: its margin and short-sale rates of the day before and of today
@@ -221,6 +224,7 @@ class SimMarket : public IQuoteDataSource {
   int64_t dayMs_ = 0;    // its midnight
   int64_t rollMs_ = 0;   // when the next trading day starts
   std::vector<Live> live_;
+  SimOrderQueues queues_;
   // The symbols a statistics series totals; false when the symbol keeps no such series.
   bool StatMembers(int sym, int kind, std::vector<int>& out) const;
   // The totals of a series over its symbols now (the lock held), and the minute's rows of the

@@ -59,6 +59,46 @@ std::string CheckBook(const SimUniverse& u, int sym, const QuoteSnapshot& q, con
   return "";
 }
 
+// The ten-level book of the A shares: levels 6 to 10 go on from the fifth as the five do (and
+// only where there is a fifth), each side's whole book holds at least its ten levels at an
+// average price on the ladder no better than its best price; elsewhere nothing of it.
+std::string CheckDeepBook(const SimUniverse& u, int sym, const QuoteSnapshot& q) {
+  const SimSymbolDef& d = u.At(sym);
+  const bool deep = d.kind == SIM_KIND_CNSTOCK;
+  for (int side = 0; side < 2; ++side) {
+    const QuoteBookLevel* five = side ? q.asks : q.bids;
+    const QuoteBookLevel* more = side ? q.deepAsks : q.deepBids;
+    const QuoteBookLevel& total = side ? q.askTotal : q.bidTotal;
+    if (!deep) {
+      for (int k = 0; k < 5; ++k)
+        if (more[k].price != NV) return "ten levels on a symbol without them";
+      if (total.price != NV) return "a side total on a symbol without them";
+      continue;
+    }
+    QuoteBookLevel ten[10], none[10];
+    std::copy(five, five + 5, ten);
+    std::copy(more, more + 5, ten + 5);
+    // Levels 4-8 hold the joint, 6-10 the rest (1-5 are checked as the book).
+    for (int from : {3, 5}) {
+      const QuoteBookLevel* part = ten + from;
+      if (std::string w = side ? CheckBook(u, sym, q, none, part, d.unit) : CheckBook(u, sym, q, part, none, d.unit);
+          !w.empty())
+        return "ten levels: " + w;
+    }
+    if (five[4].price == NV && more[0].price != NV) return "a sixth level without a fifth";
+    if (five[0].price == NV) {
+      if (total.price != NV) return "a total of an empty side";
+      continue;
+    }
+    int64_t sum = 0;
+    for (int k = 0; k < 10; ++k) sum += ten[k].price == NV ? 0 : ten[k].volume;
+    if (total.price == NV || total.volume < sum) return "the side total is less than its ten levels";
+    if (!u.Ladder(sym).IsValid(total.price)) return "the side's average price off the ladder";
+    if (side ? total.price < five[0].price : total.price > five[0].price) return "the side's average beats its best price";
+  }
+  return "";
+}
+
 std::string CheckPrice(const SimUniverse& u, int sym, const QuoteSnapshot& q, int32_t p) {
   if (p == NV) return "";
   if (IsIndex(u.At(sym))) return p > 0 ? "" : "index not positive";
@@ -81,12 +121,13 @@ class CheckingSink final : public IQuoteDataSink {
     const QuoteSnapshot& q = *c.snapshot;
     if (q.upperLimit != NV && q.bids[0].price == q.upperLimit && q.asks[0].price == NV) ++locksUp;
     if (q.lowerLimit != NV && q.asks[0].price == q.lowerLimit && q.bids[0].price == NV) ++locksDown;
+    if (q.deepBids[4].price != NV && q.deepAsks[4].price != NV && q.bidTotal.price != NV) ++tenLevels;
   }
   void OnNews(const QuoteNews& n) override { news.push_back(n.id); }
   void OnMarketEvent(int event, int exchId, int32_t value) override { events.push_back({event, exchId, value}); }
   void OnMessageEvent(int, const void*, int) override {}
 
-  size_t changes = 0, locksUp = 0, locksDown = 0;
+  size_t changes = 0, locksUp = 0, locksDown = 0, tenLevels = 0;
   std::vector<std::string> problems;
   std::vector<int32_t> news;
   struct Event {
@@ -104,6 +145,7 @@ class CheckingSink final : public IQuoteDataSink {
     seq_[s] = q.seq;
     if (std::string w = CheckBook(u_, c.sym, q, q.bids, q.asks, d.unit); !w.empty()) return w;
     if (std::string w = CheckBook(u_, c.sym, q, q.oddBids, q.oddAsks, 1); !w.empty()) return "odd " + w;
+    if (std::string w = CheckDeepBook(u_, c.sym, q); !w.empty()) return w;
     for (int32_t p : {q.last, q.open, q.high, q.low, q.oddLast})
       if (std::string w = CheckPrice(u_, c.sym, q, p); !w.empty()) return w;
     if (q.tickCount != static_cast<int32_t>(ticks_[s] + c.tickCount)) return "tick count does not add up";
@@ -182,6 +224,7 @@ CheckingSink* PlayedDay::sink_ = nullptr;
 
 TEST_F(PlayedDay, EveryPushKeepsTheBookUncrossedAndPricesOnTheLadder) {
   EXPECT_GT(sink_->changes, 100000u);
+  EXPECT_GT(sink_->tenLevels, 1000u) << "the A shares' books go ten levels deep";
   for (const std::string& p : sink_->problems) ADD_FAILURE() << p;
   // The end-of-day state of every symbol passes the same checks.
   const SimUniverse& u = market_->Universe();
@@ -192,6 +235,61 @@ TEST_F(PlayedDay, EveryPushKeepsTheBookUncrossedAndPricesOnTheLadder) {
     EXPECT_EQ(q.state, u.At(sym).halted ? QUOTE_STATE_HALTED : QUOTE_STATE_CLOSED) << u.At(sym).info.id;
     EXPECT_EQ(q.tradeDate, kDate);
   }
+}
+
+// The A shares publish the queues at their best prices (at the day's end: the queue waiting at
+// the close's best level, its orders adding up to the level when all are shown); other symbols
+// publish none.
+TEST_F(PlayedDay, TheASharesPublishTheirBestLevelsQueues) {
+  const SimUniverse& u = market_->Universe();
+  int queues = 0;
+  for (int sym = 0; sym < u.Count(); ++sym) {
+    QuoteOrderQueue out;
+    const bool cn = u.At(sym).kind == SIM_KIND_CNSTOCK;
+    EXPECT_EQ(cn, market_->GetOrderQueue(sym, QUOTE_SIDE_BID, out)) << u.At(sym).info.id;
+    if (!cn) continue;
+    QuoteSnapshot q;
+    ASSERT_TRUE(market_->GetSnapshot(sym, q));
+    EXPECT_EQ(q.bids[0].price, out.price) << u.At(sym).info.id;
+    ASSERT_FALSE(out.commands.empty());
+    EXPECT_EQ(QUOTE_QUEUE_TOTAL, out.commands.back().type);
+    if (out.commands.size() == 1 && out.commands.back().values[0] < 50 && q.bids[0].price != NV) {
+      int64_t sum = 0;
+      for (uint32_t v : out.volumes) sum += v;
+      EXPECT_EQ(q.bids[0].volume, sum) << u.At(sym).info.id;
+      ++queues;
+    }
+  }
+  EXPECT_GT(queues, 0);
+}
+
+// Database type 47: the days of the symbol's one-minute history before the market's date, a record a month,
+// newest first, each day of them holding minute bars.
+TEST_F(PlayedDay, TheTradingDayListIsTheDaysOfTheMinuteHistory) {
+  const int sym = Sym("2330.TW");
+  std::vector<QuoteDBRecord> recs;
+  ASSERT_TRUE(market_->GetDBRecords(sym, 47, recs));
+  std::vector<QuoteBar> minutes;
+  ASSERT_TRUE(market_->GetHistory(sym, QUOTE_FREQ_MIN1, 0, 100000, minutes));
+  int32_t today = 0, seconds = 0;
+  market_->GetClock(&today, &seconds);
+  std::set<int32_t> held;
+  for (const QuoteBar& b : minutes)
+    if (b.date < today) held.insert(b.date);
+  std::vector<int32_t> listed;
+  for (const QuoteDBRecord& r : recs) {
+    ASSERT_EQ(1u, r.texts.size());
+    for (size_t at = 0; at < r.texts[0].size();) {
+      const size_t comma = std::min(r.texts[0].find(',', at), r.texts[0].size());
+      const int32_t d = std::atoi(r.texts[0].substr(at, comma - at).c_str());
+      EXPECT_EQ(r.date / 100, d / 100) << "a month's record holds its own days";
+      listed.push_back(d);
+      at = comma + 1;
+    }
+  }
+  ASSERT_FALSE(listed.empty());
+  EXPECT_TRUE(std::is_sorted(listed.rbegin(), listed.rend())) << "newest first";
+  EXPECT_EQ(std::vector<int32_t>(held.rbegin(), held.rend()), listed);
 }
 
 // The marked stocks: one halted the whole day (no deal, no bar of the day), two trading under

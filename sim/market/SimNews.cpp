@@ -63,7 +63,7 @@ void SimNewsForDay(uint64_t seed, int32_t days, const SimUniverse& u, int perDay
   std::vector<int> tw, hk, cn;
   for (const SimSymbolDef& d : u.Symbols()) {
     if (d.info.id[0] == 'Z') continue;
-    if (d.kind == SIM_KIND_STOCK) tw.push_back(d.info.index);
+    if (d.kind == SIM_KIND_STOCK && d.info.symbolType != QUOTE_TYPE_DEALER) tw.push_back(d.info.index);
     if (d.kind == SIM_KIND_HKSTOCK) hk.push_back(d.info.index);
     if (d.kind == SIM_KIND_CNINDEX) cn.push_back(d.info.index);
   }

@@ -88,6 +88,8 @@ class SimUniverse {
   // The Hong Kong index families beside HSI.hk (groups "G03010,G13010010" and
   // "G03010,G13010015"), after the emerging board.
   void AddHongKongIndices();
+  // Bonds quoted by dealers (type 27, SimDealerQuotes.h), after everything else.
+  void AddDealerQuoted();
 
   const std::vector<SimSymbolDef>& Symbols() const { return symbols_; }
   const SimSymbolDef& At(int sym) const { return symbols_[static_cast<size_t>(sym)]; }

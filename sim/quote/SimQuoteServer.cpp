@@ -1,5 +1,6 @@
 #include "sim/quote/SimQuoteServer.h"
 
+#include "sim/market/SimDealerQuotes.h"
 #include "sim/market/SimMarket.h"
 #include "sim/market/SimRankLists.h"
 #include "sim/market/SimSymbolData.h"
@@ -750,6 +751,10 @@ int SimQuoteServer::GetInfoData(int id, std::string& out) const {
   }
   if (id == 1) {
     out = SimMarket::MakerTable();
+    return 1;
+  }
+  if (id == 5) {
+    out = SimDealerTable();
     return 1;
   }
   if (id == 6) {

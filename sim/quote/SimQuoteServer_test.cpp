@@ -67,6 +67,43 @@ TEST(SimQuoteServerInfo, TheMultipliersAndTheLinkedFuturesOfTheOptionUnderlyings
     EXPECT_NE(("\n" + text).find(std::string("\n") + row), std::string::npos) << row << text;
 }
 
+// The dealer-quoted bonds (type 27) trade, their broker queues are the dealers' quotes (bids below
+// the last price, asks above, best first), and information table 5 names every quoting dealer.
+TEST(SimQuoteServerInfo, TheBondsDealersQuoteThemAndTableFiveNamesThem) {
+  QuietDay day;
+  sim::SimQuoteServer& server = day.server;
+  std::string table;
+  ASSERT_EQ(server.GetInfoData(5, table), 1);
+  std::vector<QuoteSymbolInfo> symbols;
+  server.GetSymbols(symbols);
+  int bonds = 0;
+  for (const QuoteSymbolInfo& s : symbols) {
+    if (s.symbolType != QUOTE_TYPE_DEALER) continue;
+    SCOPED_TRACE(s.id);
+    ++bonds;
+    QuoteSnapshot q;
+    ASSERT_TRUE(server.GetSnapshot(s.index, q));
+    const int32_t mid = q.last != QUOTE_NOVALUE ? q.last : q.reference;
+    QuoteBrokerQueue dealers;
+    ASSERT_TRUE(server.GetBrokerQueue(s.index, dealers));
+    ASSERT_FALSE(dealers.bid.empty());
+    ASSERT_FALSE(dealers.ask.empty());
+    for (int side = 0; side < 2; ++side) {
+      const auto& levels = side == 0 ? dealers.bid : dealers.ask;
+      for (size_t k = 0; k < levels.size(); ++k) {
+        EXPECT_TRUE(side == 0 ? levels[k].price < mid : levels[k].price > mid);
+        if (k > 0) {
+          EXPECT_TRUE(side == 0 ? levels[k].price <= levels[k - 1].price : levels[k].price >= levels[k - 1].price);
+        }
+        EXPECT_GT(levels[k].orders, 0);
+        ASSERT_EQ(1u, levels[k].brokers.size());
+        EXPECT_NE(std::string::npos, ("\n" + table).find("\n" + std::to_string(levels[k].brokers[0]) + "\t"));
+      }
+    }
+  }
+  EXPECT_EQ(3, bonds);
+}
+
 // The profile piece of the tick pane's information pages names the industry, not its code.
 TEST(SimQuoteServerHtml, TheProfileNamesTheIndustry) {
   QuietDay day;

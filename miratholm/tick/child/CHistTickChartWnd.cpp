@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <ctime>
+#include <cstdlib>
 #include <set>
+#include <string>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/ToolObject.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -20,6 +23,7 @@ IMPLEMENT_DYNCREATE(CHistTickChartWnd, CTickChartWnd)
 BEGIN_MESSAGE_MAP(CHistTickChartWnd, CTickChartWnd)
   ON_WM_CREATE()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
   ON_MESSAGE(kHistDatePickedMsg, OnDatePicked)
 END_MESSAGE_MAP()
 
@@ -91,6 +95,8 @@ void CHistTickChartWnd::SyncSettingsFromPane() {
   m_settings.SetTextFontFace(md->GetTextFontFace());
   m_settings.SetDigitFontFace(md->GetDigitFontFace());
   m_settings.SetLineWidth(md->GetLineWidth());
+  // The past day's CDP lines follow the pane's choice.
+  m_settings.SetShowCDP(md->GetShowCDP());
   CString symbol;
   md->GetSymbolID(&symbol);
   m_settings.SetSymbolID(symbol, TRUE, FALSE);
@@ -113,11 +119,50 @@ int CHistTickChartWnd::GetReferenceDay() {
   return DayOf(std::time(nullptr));
 }
 
+CString CHistTickChartWnd::GetRecentMonthsKey() {
+  const int today = DayOf(std::time(nullptr));
+  int year = today / 10000, month = today / 100 % 100;
+  const int last = year * 100 + month;
+  month -= 11;
+  while (month < 1) month += 12, --year;
+  // Months before 2011 are never asked for.
+  const int first = std::max(year * 100 + month, 201101);
+  CString key;
+  key.Format("%d,%d", first, last);
+  return key;
+}
+
+std::vector<int> CHistTickChartWnd::ParseDayRecords(CStockKey* key, LPCSTR months) {
+  std::vector<int> days;
+  if (!key || !key->UpdateDBData(kDBTradingDays, months)) return days;
+  for (int i = 0; i < key->GetDBItemCount(kDBTradingDays, months); ++i) {
+    const CStringArray* texts = key->GetDBItemStringArrayAt(kDBTradingDays, i, months);
+    if (!texts || texts->GetSize() < 1 || texts->GetAt(0).IsEmpty()) continue;
+    const std::string line(texts->GetAt(0).GetString());
+    size_t start = 0;
+    while (start <= line.size()) {
+      const size_t comma = std::min(line.find(',', start), line.size());
+      const std::string item = line.substr(start, comma - start);
+      char* end = nullptr;
+      const long d = std::strtol(item.c_str(), &end, 10);
+      // Only whole dates: a damaged item is left out, not read as a day.
+      if (!item.empty() && end && *end == '\0' && d > 19000101 && d < 99991231) days.push_back(static_cast<int>(d));
+      start = comma + 1;
+    }
+  }
+  return days;
+}
+
 void CHistTickChartWnd::LoadDateList() {
   m_days.clear();
   CStockKey* key = GetPaneKey();
   if (!key) return;
   const int reference = GetReferenceDay();
+  // The quote server's list of trading days (database type 47), in its order.
+  for (int d : ParseDayRecords(key, GetRecentMonthsKey().GetString()))
+    if (d < reference) m_days.push_back(d);
+  if (!m_days.empty()) return;
+  // A server without the list: the days of the one-minute history the library holds.
   GoxHistData* bars = nullptr;
   const int n = key->GetNewHistData(kFreqMinute, -1, 0, kMaxMinuteBars, 0, &bars, true, true);
   std::set<int, std::greater<int>> days;
@@ -207,6 +252,21 @@ void CHistTickChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   // Elsewhere the chart becomes the pane's chart for the data inspector.
   if (m_bHasDay) TickChartTakeTools(this);
   CTickChartWnd::OnLButtonDown(flags, pt);
+}
+
+void CHistTickChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
+  CDrawToolMgr* mgr = GetToolMgr();
+  TickChartLayout l;
+  if (!m_bHasDay || !mgr || !FindOwnerTickPane() || !IsSupported() || !GetLayout(&l) ||
+      !(pt.x >= l.pricePlot.left && pt.x < l.pricePlot.right && pt.y >= l.pricePlot.top && pt.y < l.pricePlot.bottom)) {
+    CTickChartWnd::OnLButtonDblClk(flags, pt);
+    return;
+  }
+  // A double click in the price area turns the data inspector on, or off when it was on.
+  TickChartTakeTools(this);
+  const bool on = !mgr->IsInspectorSelected();
+  mgr->SelectTool(on ? kToolInspector : kToolModify);
+  if (on) AnchorLastBar(TRUE);
 }
 
 LRESULT CHistTickChartWnd::OnDatePicked(WPARAM, LPARAM time) {

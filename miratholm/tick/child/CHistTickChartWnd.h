@@ -19,6 +19,7 @@
 class CHistDateButton;
 
 constexpr int kTickKindHistChart = 43;
+constexpr int kDBTradingDays = 47;  // the quote server's trading-day list
 
 class CHistTickChartWnd : public CTickChartWnd {
   DECLARE_DYNCREATE(CHistTickChartWnd)
@@ -33,8 +34,14 @@ class CHistTickChartWnd : public CTickChartWnd {
   CHistTickChartWnd();
   ~CHistTickChartWnd() override;
 
-  // The days with one-minute history before the reference day, newest first.
+  // The quote server's trading days (database type 47) before the reference day, in its order;
+  // without that list the days of the one-minute history the library holds, newest first.
   void LoadDateList();
+  // The months the list is asked for: "first,last" (yyyymm), the current month and the eleven
+  // before it, none before 2011.
+  static CString GetRecentMonthsKey();
+  // The days of the records of type 47: each record's first text, numbers joined by commas.
+  static std::vector<int> ParseDayRecords(CStockKey* key, LPCSTR months);
   // Shows a day (yyyymmdd); FALSE (the shown day and its bars stay) when it is refused.
   BOOL ShowDay(int day);
   int GetReferenceDay();
@@ -62,12 +69,14 @@ class CHistTickChartWnd : public CTickChartWnd {
   void RedrawNow() override;
   void DrawBackground(CDC* dc, int scale) override;
   BOOL OffersInspector() override { return m_bHasDay; }
+  int GetCdpDay() override { return m_bHasDay ? m_nHistDate : 0; }
   int CalcTopBand(CDC* dc, const RECT& client) override;
   void DrawTopBand(CDC* dc, const RECT& band) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   afx_msg LRESULT OnDatePicked(WPARAM, LPARAM time);
   DECLARE_MESSAGE_MAP()
 

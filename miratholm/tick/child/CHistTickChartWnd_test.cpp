@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -59,9 +60,10 @@ class HistChartTest : public pane_test::Fixture<> {
     if (pane_) pane_->DestroyWindow();
     StopAll(nullptr);
   }
-  void Open() {
+  void Open(int showCdp = 0) {
     pane_ = new TestPane;
     pane_->settings.SetFontSize(12);
+    pane_->settings.SetShowCDP(showCdp);
     pane_->settings.SetLayout(1);
     pane_->settings.SetSubchart(kTickKindHistChart);
     CUIntArray kinds;
@@ -189,4 +191,44 @@ TEST_F(HistChartTest, ThePastDayIsTheIntradayChartsData) {
   EXPECT_EQ(1, c->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&pick)));
   EXPECT_EQ(99000, c->GetStockKey()->GetField(SF_REFERENCE));
   EXPECT_EQ(100600, c->GetStockKey()->GetTickField(1, 0, SF_PRICE));
+}
+
+// The days offered are the quote server's trading-day list (database type 47) in its order, a
+// damaged item and today left out; the CDP lines of the shown day come from the day before it;
+// a double click in the price area turns the data inspector on and off.
+TEST_F(HistChartTest, TheServersDaysThePastDaysCdpAndTheInspectorByDoubleClick) {
+  src_.DBRecords(sym_, kDBTradingDays, {{20250301, {"20250307,x7,20250306,20250304,20250310"}}});
+  QuoteBar d5, d6, d7;
+  d5.date = 20250305, d5.open = d5.high = d5.low = d5.close = 99000;
+  d6.date = 20250306, d6.open = d6.close = 100500, d6.high = 101000, d6.low = 100000;
+  d7.date = 20250307, d7.open = d7.high = d7.low = d7.close = 101000;
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, {d5, d6, d7});
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  Open(1);
+  CHistTickChartWnd* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  EXPECT_EQ((std::vector<int>{20250307, 20250306, 20250304}), c->GetDays()) << "the list, not the held minutes";
+  ASSERT_EQ(20250307, c->GetHistDate());
+  // CDP (1010 + 1000 + 2 x 1005) / 4 = 1005: AH 1015, NH 1010, NL 1000, AL 995.
+  const int levels[4] = {101500, 101000, 100000, 99500};
+  for (int j = 0; j < 4; ++j) EXPECT_EQ(levels[j], c->GetCdpLine(j).value) << j;
+  CTime pick = Day(2025, 3, 6);
+  ASSERT_EQ(1, c->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&pick)));
+  for (int j = 0; j < 4; ++j) EXPECT_EQ(99000, c->GetCdpLine(j).value) << "from the flat day before, " << j;
+
+  c->Invalidate();
+  c->UpdateWindow();
+  Pump();
+  TickChartLayout l;
+  ASSERT_TRUE(c->GetLayout(&l));
+  const LPARAM inside = MAKELPARAM((l.pricePlot.left + l.pricePlot.right) / 2, (l.pricePlot.top + l.pricePlot.bottom) / 2);
+  EXPECT_FALSE(tools.IsInspectorSelected());
+  c->SendMessage(WM_LBUTTONDBLCLK, 0, inside);
+  EXPECT_TRUE(tools.IsInspectorSelected());
+  c->SendMessage(WM_LBUTTONDBLCLK, 0, inside);
+  EXPECT_FALSE(tools.IsInspectorSelected());
+  // Outside the price area (the title row) the double click leaves the tools alone.
+  c->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 2));
+  EXPECT_FALSE(tools.IsInspectorSelected());
 }

@@ -214,7 +214,12 @@ int CTickBATableWnd::GetMaxDetailVolume() const {
 
 BOOL CTickBATableWnd::IsScrollingType() {
   CStockKey* key = GetStockKey();
-  return key && (key->GetSymbolType() == 1 || IsHKStock() || IsMakerStock());
+  return key && (key->GetSymbolType() == 1 || IsHKStock() || IsMakerStock() || IsDealerBond());
+}
+
+BOOL CTickBATableWnd::IsDealerBond() {
+  CStockKey* key = GetStockKey();
+  return key && key->GetSymbolType() == 27;
 }
 
 BOOL CTickBATableWnd::IsMakerStock() {
@@ -336,6 +341,10 @@ void CTickBATableWnd::Reload() {
   } else if (IsMakerStock()) {
     LoadMakerQuotes();
     UpdateScrollBar(1);
+  } else if (IsDealerBond()) {
+    key->UpdateTick(kHKBrokerList, 0, 0);
+    LoadDealerQuotes(key, &m_dealerBids, &m_dealerAsks);
+    UpdateScrollBar(1);
   } else if (IsHKStock()) {
     LoadHKLevels();
     UpdateScrollBar(1);
@@ -357,6 +366,12 @@ RECT CTickBATableWnd::GetTableRect(CDC* dc, BOOL forPaint, BOOL reserveBar) {
     // Below the ratio line (layouts 1..3) and the best quotes' two rows.
     const int layout = md->GetEffectiveLayout();
     r.top += (layout >= 1 && layout <= 3 ? RowHeight(dc) : 0) + TextHeight(dc) + DigitHeight(dc);
+    if (reserveBar) r.right -= kBarReserve;
+    return r;
+  }
+  if (IsDealerBond()) {
+    // Below the header line of the sides' totals.
+    r.top += std::max(TextHeight(dc), DigitHeight(dc));
     if (reserveBar) r.right -= kBarReserve;
     return r;
   }
@@ -396,10 +411,11 @@ void CTickBATableWnd::UpdateScrollBar(int reason) {
   const int H = r.bottom - r.top;
   const bool hk = IsHKStock() != FALSE;
   const bool maker = IsMakerStock() != FALSE;
-  const int dh = std::max(1, maker ? MakerCardHeight(&dc) : hk ? RowHeight(&dc) : DigitHeight(&dc));
+  const int dh = std::max(1, maker ? MakerCardHeight(&dc) : IsDealerBond() ? DealerCardHeight(&dc) : hk ? RowHeight(&dc) : DigitHeight(&dc));
   const int visible = std::max(0, H / dh);
   int total = static_cast<int>(std::max(m_bidDetails.size(), m_askDetails.size()));
   if (maker) total = std::max(GetMakerQuoteCount(0), GetMakerQuoteCount(1));
+  if (IsDealerBond()) total = static_cast<int>(std::max(m_dealerBids.size(), m_dealerAsks.size()));
   if (hk) {
     total = 0;
     for (unsigned rows : m_levelRows) total += static_cast<int>(rows) + 2;
@@ -619,6 +635,13 @@ void CTickBATableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
           changed = TRUE;
         }
         changed = changed || IsNotifyForSymbol(kind, data, TS_TICK);
+      } else if (IsDealerBond()) {
+        if (IsNotifyForSymbol(kind, data, kHKBrokerList)) {
+          LoadDealerQuotes(key, &m_dealerBids, &m_dealerAsks);
+          UpdateScrollBar(2);
+          changed = TRUE;
+        }
+        changed = changed || IsNotifyForSymbol(kind, data, TS_TICK);
       } else if (IsHKStock()) {
         if (IsNotifyForSymbol(kind, data, kHKBrokerList)) {
           LoadHKLevels();
@@ -643,6 +666,16 @@ void CTickBATableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
         }
       }
       if (changed) Repaint();
+      return;
+    }
+    case 11: {
+      // The makers' (1) or the dealers' (5) names arrived: the cards are named again.
+      if (!data || !mine) return;
+      const int info = *reinterpret_cast<const int16_t*>(data);
+      if (info == 1 && type == 12) LoadMakerQuotes();
+      else if (info == 5 && type == 27) LoadDealerQuotes(key, &m_dealerBids, &m_dealerAsks);
+      else return;
+      Repaint();
       return;
     }
     default: return;
@@ -732,6 +765,10 @@ void CTickBATableWnd::DrawContent(CDC* dc, const RECT& area, BOOL printing) {
   }
   if (type == 12) {
     DrawMakerQuotes(dc, area, layout >= 1 && layout <= 3);
+    return;
+  }
+  if (type == 27) {
+    DrawType27Quotes(dc, area);
     return;
   }
   if (type == 16 && !hk) {
@@ -1533,5 +1570,102 @@ void CTickBATableWnd::DrawMakerCards(CDC* dc, const RECT& area) {
       line(in.top + first + h0, in.bottom, t[2], digit, DT_LEFT);
     }
   }
+  dc->SetBkMode(mode);
+}
+
+// ---- Type 27: the dealers' quote cards ---------------------------------------------------------
+
+void CTickBATableWnd::DrawType27Quotes(CDC* dc, const RECT& area0) {
+  m_dealerDrawn[0] = m_dealerDrawn[1] = 0;
+  CStockKey* key = GetStockKey();
+  if (!key || !m_pScheme) return;
+  RECT area = area0;
+  if (!IsFrameInFullScreenMode2(this)) area.right -= 21;
+  const int th = TextHeight(dc), dh = DigitHeight(dc);
+  const int hh = std::max(th, dh);
+  const int mid = area.left + (area.right - area.left) / 2;
+  CFontRef* text = GetPaneFont(0, FALSE);
+  CFontRef* digit = GetPaneFont(1, FALSE);
+  const UINT flags = DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  const COLORREF oldText = dc->GetTextColor();
+  const std::vector<CDealerQuoteEntry>* sides[2] = {&m_dealerBids, &m_dealerAsks};
+  auto width = [&](CFontRef* f, const CString& s) {
+    CFontSelector fs(dc, f ? f->GetFont() : nullptr);
+    return static_cast<int>(dc->GetTextExtent(s).cx);
+  };
+  auto draw = [&](CFontRef* f, const CString& s, RECT rc, UINT align) {
+    if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+    CFontSelector fs(dc, f ? f->GetFont() : nullptr);
+    dc->DrawText(s, &rc, flags | align);
+  };
+  // The header line: in each half the caption, "/" and the side's label, and the side's total.
+  if (area.top + hh > area.bottom) {
+    dc->SetBkMode(mode);
+    return;
+  }
+  dc->SetTextColor(m_pScheme->GetColor(91));
+  for (int side = 0; side < 2; ++side) {
+    const int left = side == 0 ? area.left : mid, right = side == 0 ? mid - 4 : area.right - 4;
+    double sum = 0;
+    for (const CDealerQuoteEntry& e : *sides[side]) sum += e.GetVolume();
+    CString caption, label, total;
+    caption.LoadString(39131);
+    label.LoadString(side == 0 ? 39007 : 39008);
+    label = "/" + label;
+    total.Format("%.0f", sum);
+    const int cw = width(text, caption), lw = width(text, label), sw = width(digit, total);
+    const int sumLeft = std::max(left + cw + lw + 2, right - sw);
+    draw(text, caption, RECT{left, area.top, std::min(right, left + cw), area.top + hh}, DT_LEFT);
+    draw(text, label, RECT{left + cw, area.top, std::min(right, sumLeft), area.top + hh}, DT_LEFT);
+    draw(digit, total, RECT{sumLeft, area.top, right, area.top + hh}, DT_LEFT);
+  }
+  // The cards: the dealer's name, then the volume at the right and the price left of it.
+  const int height = DealerCardHeight(dc);
+  const int pos = m_bNeedsScroll && m_scroll.m_hWnd ? std::max(0, m_scroll.GetScrollPos()) : 0;
+  const int top0 = area.top + hh;
+  for (int side = 0; side < 2; ++side) {
+    const int left = side == 0 ? area.left : mid, right = side == 0 ? mid - 4 : area.right - 4;
+    int top = top0;
+    for (int i = pos; i < static_cast<int>(sides[side]->size()) && top < area.bottom; ++i, top += height) {
+      const CDealerQuoteEntry& e = (*sides[side])[static_cast<size_t>(i)];
+      CString t[4];
+      e.GetTexts(t);
+      const CString price = e.GetPriceText(key);
+      const bool odd = (side + i) % 2 != 0;
+      RECT card{left, top, right, std::min(top + height, static_cast<int>(area.bottom))};
+      dc->FillSolidRect(&card, m_pScheme->GetColor(odd ? 125 : 124));
+      CBrush frame(m_pScheme->GetColor(odd ? 127 : 126));
+      dc->FrameRect(&card, &frame);
+      const RECT in{card.left + 2, card.top + 1, card.right - 2, card.bottom - 1};
+      dc->SetTextColor(m_pScheme->GetColor(kColText));
+      draw(text, t[0], RECT{in.left, in.top, in.right, std::min(in.top + th, static_cast<int>(area.bottom))}, DT_LEFT);
+      const RECT line2{in.left, in.top + th, in.right, std::min(in.top + th + dh, static_cast<int>(area.bottom))};
+      const int vw = width(digit, t[2]), pw = width(digit, price), room = line2.right - line2.left;
+      COLORREF pt = 0, pb = 0;
+      e.GetColors(m_pScheme, key, &pt, &pb);
+      auto drawPrice = [&](RECT rc) {
+        // A price at a limit stands on the limit's colour.
+        if (pb != m_pScheme->GetColor(kColBack)) {
+          RECT hl{rc.left, rc.top, std::min(rc.right, static_cast<LONG>(rc.left + pw)), rc.bottom};
+          dc->FillSolidRect(&hl, pb);
+        }
+        dc->SetTextColor(pt);
+        draw(digit, price, rc, DT_LEFT);
+        dc->SetTextColor(m_pScheme->GetColor(kColText));
+      };
+      if (vw + 2 + pw <= room) {
+        draw(digit, t[2], line2, DT_RIGHT);
+        drawPrice(RECT{line2.right - vw - 2 - pw, line2.top, line2.right - vw - 2, line2.bottom});
+      } else if (pw <= room) {
+        drawPrice(RECT{line2.left, line2.top, line2.left + pw, line2.bottom});
+        draw(digit, t[2], RECT{line2.left + pw + 2, line2.top, line2.right, line2.bottom}, DT_LEFT);
+      } else {
+        drawPrice(line2);
+      }
+      ++m_dealerDrawn[side];
+    }
+  }
+  dc->SetTextColor(oldText);
   dc->SetBkMode(mode);
 }

@@ -14,6 +14,7 @@
 #include "platform/mfc/CButton.h"
 #include "miratholm/tick/CHKBrokerQueue.h"
 #include "miratholm/tick/CTickChildWnd.h"
+#include "miratholm/tick/DealerQuotes.h"
 
 constexpr int kTickKindBATable = 7;
 
@@ -90,6 +91,12 @@ class CTickBATableWnd : public CTickChildWnd {
   // The ratio line's two shares from the ask share's text (field 80): the bid share (100 minus
   // it, two decimals) and the text itself; both "0.00%" without a usable text.
   static void SplitInOutShares(const CString& askShare, CString& bid, CString& ask);
+  // A dealer-quoted bond (type 27): its table is the dealers' quote cards (tick list 9, the
+  // dealers named by information table 5) under a header with each side's total.
+  BOOL IsDealerBond();
+  const std::vector<CDealerQuoteEntry>& GetDealerQuotes(int side) const { return side == 0 ? m_dealerBids : m_dealerAsks; }
+  // The cards the last paint drew of a side, top first: their first index and count.
+  int GetDealerCardsDrawn(int side) const { return m_dealerDrawn[side]; }
   // The symbol's number of levels for an other type-16 symbol (attribute 8's "V1", 5 without).
   int GetLevelCount();
   const int* GetColWidths() const { return m_colWidth; }
@@ -206,6 +213,8 @@ class CTickBATableWnd : public CTickChildWnd {
   void DrawMakerQuotes(CDC* dc, const RECT& area, BOOL withRatioLine);
   void DrawInOutLine(CDC* dc, int left, int top, int right, int bottom);
   void DrawMakerCards(CDC* dc, const RECT& area);
+  void DrawType27Quotes(CDC* dc, const RECT& area);
+  int DealerCardHeight(CDC* dc) { return TextHeight(dc) + DigitHeight(dc) + 2; }
   int MakerCardHeight(CDC* dc) { return DigitHeight(dc) + TextHeight(dc) + RowHeight(dc); }
   CString ValueText(int fieldId, BOOL detailTotals, long* value);
   int TextHeight(CDC* dc) { return GetFontHeight(dc, 0, FALSE, TRUE); }
@@ -228,5 +237,7 @@ class CTickBATableWnd : public CTickChildWnd {
   int m_nDetailRows = 0;
   int m_nForm = -1;
   CHKBrokerQueue m_hk;
+  std::vector<CDealerQuoteEntry> m_dealerBids, m_dealerAsks;
+  int m_dealerDrawn[2] = {};
   std::vector<unsigned> m_levelRows;
 };

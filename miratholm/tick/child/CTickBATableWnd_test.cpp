@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
@@ -12,6 +15,7 @@
 #include "miratholm/tick/child/CTickMatchStatisticsWnd.h"
 #include "miratholm/tick/child/StatTestSource.h"
 #include "miratholm/tick/child/TickChildKinds.h"
+#include "platform/display/display.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -47,6 +51,13 @@ class BATableTest : public pane_test::Fixture<> {
     for (int i = 0; i < 25; ++i) m.bid.push_back({4800 - 5 * i, 10 + i, {static_cast<uint16_t>(i == 0 ? 5850 : 7000 + i)}});
     m.ask = {{4805, 3, {6160}}, {4810, 2, {5850}}, {4815, 1, {7100}}};
     src_.Brokers(em_, m);
+    // A dealer-quoted bond: 25 dealers' bids (20 kept) and 2 asks, the dealers named by table 5.
+    bond_ = src_.AddSymbol("A13101.TW", "BOND", QUOTE_EXCH_OTC, QUOTE_TYPE_DEALER, 1, 10025);
+    src_.SetInfo(5, "8101\tRiver Bills\n8102\tNorth Bank\n");
+    QuoteBrokerQueue d;
+    for (int i = 0; i < 25; ++i) d.bid.push_back({10020 - i, 5 * (i + 1), {static_cast<uint16_t>(i == 0 ? 8101 : 8200 + i)}});
+    d.ask = {{10030, 40, {8102}}, {10031, 15, {8101}}};
+    src_.Brokers(bond_, d);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("batable", 900, 1000));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -80,6 +91,7 @@ class BATableTest : public pane_test::Fixture<> {
   int idx_ = 0;
   int hk_ = 0;
   int em_ = 0;
+  int bond_ = 0;
   TestPane* pane_ = nullptr;
 };
 
@@ -388,4 +400,46 @@ TEST_F(BATableTest, AnEmergingStockShowsItsMakersCards) {
     EXPECT_EQ(CString(c[1]), bid) << c[0];
     EXPECT_EQ(CString(c[2]), ask) << c[0];
   }
+}
+
+// A dealer-quoted bond's table: the dealers' quotes as cards, 20 a side at most, named from
+// information table 5 (a dealer it does not name shows its number), under the sides' totals;
+// the bids scroll.
+TEST_F(BATableTest, ADealerQuotedBondShowsItsDealersCards) {
+  ASSERT_NO_FATAL_FAILURE(Open(1, "A13101.TW", 400, 200));
+  CTickBATableWnd* t = Table();
+  ASSERT_TRUE(t->IsDealerBond());
+  const auto& bids = t->GetDealerQuotes(0);
+  const auto& asks = t->GetDealerQuotes(1);
+  ASSERT_EQ(20u, bids.size());
+  ASSERT_EQ(2u, asks.size());
+  struct Case {
+    const CDealerQuoteEntry* e;
+    const char* name;
+    const char* volume;
+    const char* price;
+  } cases[] = {{&bids[0], "River Bills", "5", "100.20"}, {&bids[19], "8219", "100", "100.01"},
+               {&asks[0], "North Bank", "40", "100.30"}, {&asks[1], "River Bills", "15", "100.31"}};
+  for (const Case& c : cases) {
+    CString texts[4];
+    c.e->GetTexts(texts);
+    EXPECT_EQ(CString(c.name), texts[0]);
+    EXPECT_EQ(CString(c.volume), texts[2]);
+    EXPECT_EQ(CString(c.price), c.e->GetPriceText(pane_->GetStockKey()));
+  }
+  COLORREF text = 0, back = 0;
+  asks[0].GetColors(t->GetColorScheme(), pane_->GetStockKey(), &text, &back);
+  EXPECT_EQ(t->GetColorScheme()->GetColor(28), text) << "above the reference 100.25";
+  Paint();
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    EXPECT_TRUE(DisplayScreenshot(t->m_hWnd, (std::string(keep) + "/batable_dealers.png").c_str()));
+  }
+  EXPECT_TRUE(t->NeedsScroll());
+  EXPECT_EQ(2, t->GetDealerCardsDrawn(1));
+  const int shown = t->GetDealerCardsDrawn(0);
+  EXPECT_GT(shown, 0);
+  EXPECT_LT(shown, 20);
+  t->GetScrollBar().SetScrollPos(3);
+  Paint();
+  EXPECT_EQ(0, t->GetDealerCardsDrawn(1)) << "both sides start at their fourth card";
 }

@@ -16,9 +16,12 @@
 #include <random>
 #include <set>
 
+#include "clientlibs/GoxAlert/AlertListTestSupport.h"
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/text/LargeNumber.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/tick/rank/CBenchMarkWnd.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "miratholm/tick/rank/TickRankTestRig.h"
@@ -480,4 +483,83 @@ TEST_F(RankTest, TheListMarksChangedCellsAndNamesARowInItsTip) {
   EXPECT_EQ(9, lines);
   EXPECT_GE(tip.Find(list->GetShownSymbols()[0].c_str()), 0);
   EXPECT_TRUE(list->GetRowTipText(-1).IsEmpty());
+}
+
+namespace {
+
+// The frame's alert bar as the symbol-alert manager drives it: what it was told.
+class RecordingAlertBar : public IAlertInspectSink {
+ public:
+  void ReloadList() override {}
+  void ReloadListAndRedraw() override {}
+  void MoveTo(const POINT*) override { calls.push_back("move"); }
+  void Show(BOOL show) override { calls.push_back(show ? "show" : "hide"); }
+  void ClearList() override {}
+  void SetSymbol(const CString& s) override { calls.push_back("symbol:" + std::string(s.GetString())); }
+  CString GetSymbol() override { return CString(); }
+  void SetTag(int) override {}
+  int GetTag() override { return 0; }
+  std::vector<std::string> calls;
+};
+struct AlertBarSource : IQuoteAlertBarSource {
+  IAlertInspectSink* bar = nullptr;
+  IAlertInspectSink* GetAlertBar(CWnd*) override { return bar; }
+};
+
+}  // namespace
+
+// The symbol list's alert icons: every painted name registers its square (as high as the row, at
+// the cell's right end less a pixel) with the symbol-alert manager, which draws it for a symbol
+// with alerts in the colour of its newest; there the row's tip gives way to the icon's, and a
+// click on the icon opens the frame's alert bar on the symbol; scrolling hides the icons, a new
+// list drops them.
+TEST_F(RankTest, TheListsAlertIconsOpenTheAlertBar) {
+  alerttest::AlertList alerts;
+  RecordingAlertBar bar;
+  AlertBarSource source;
+  source.bar = &bar;
+  SetQuoteAlertBarSource(&source);
+  ASSERT_TRUE(InitKelvoSymbolAlertMgr(&alerts, nullptr));
+  auto* list = Open<CTickSymbolListWnd>(kTickKindCompare);
+  ASSERT_NE(nullptr, list);
+  const std::vector<std::string> shown = list->GetShownSymbols();
+  ASSERT_GE(shown.size(), 2u);
+  alerts.Fire(shown[1].c_str(), 1, 93001, "A1");
+  list->Invalidate();
+  list->UpdateWindow();
+  Pump();
+  Shot("symbollist_alert_icon");
+  const RECT* none = list->GetAlertIconRect(shown[0].c_str());
+  const RECT* icon = list->GetAlertIconRect(shown[1].c_str());
+  ASSERT_NE(nullptr, none) << "every painted name registers";
+  ASSERT_NE(nullptr, icon);
+  const RECT square = *icon;
+  EXPECT_EQ(square.right - square.left, square.bottom - square.top);
+  HDC dc = ::GetDC(list->m_hWnd);
+  const COLORREF got = ::GetPixel(dc, square.left + 2, square.top + 2);
+  ::ReleaseDC(list->m_hWnd, dc);
+  EXPECT_EQ(AlertMarkColor(1), got);
+  // The tip: the row's over the name, none over the icon (the icon has its own).
+  EXPECT_GE(list->OnToolHitTest(CPoint(square.left - 20, square.top + 2), nullptr), 100);
+  EXPECT_EQ(-1, list->OnToolHitTest(CPoint(square.left + 2, square.top + 2), nullptr));
+  list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(square.left + 2, square.top + 2));
+  ASSERT_FALSE(bar.calls.empty());
+  EXPECT_EQ("symbol:" + shown[1], bar.calls.front());
+  EXPECT_EQ("show", bar.calls.back());
+  // Scrolled, the icons hide until they paint again: a click where one was opens nothing.
+  ASSERT_GT(shown.size(), 4u);
+  pane_->MoveWindow(0, 0, 600, 130);
+  Pump();
+  bar.calls.clear();
+  list->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+  const RECT hidden = *list->GetAlertIconRect(shown[1].c_str());
+  EXPECT_EQ(0, hidden.right - hidden.left);
+  POINT at{square.left + 2, square.top + 2};
+  GetIKelvoSymbolAlertMgr()->OnMarkMouse(1, list->m_hWnd, &at, 0);
+  EXPECT_TRUE(bar.calls.empty());
+  list->OnSymbolChanged();
+  EXPECT_EQ(nullptr, list->GetAlertIconRect(shown[1].c_str())) << "a new list drops them";
+  list->DestroyWindow();
+  FiniKelvoSymbolAlertMgr();
+  SetQuoteAlertBarSource(nullptr);
 }

@@ -123,6 +123,8 @@ INT_PTR CTickSymbolListWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const 
   const POINT pt{point.x, point.y};
   const int p = self->RowAt(pt), c = self->ColumnAt(pt);
   if (p < 0 || c < 0) return -1;
+  // The alert icon shows the symbol's alerts in its own tip.
+  if (OnAlertIcon(pt)) return -1;
   const int f = m_fields[static_cast<size_t>(c)];
   if (f != 1 && f != 2) return -1;
   self->m_strTip = self->GetRowTipText(p);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpRelation.h"
@@ -88,6 +89,9 @@ BEGIN_MESSAGE_MAP(CTickSymbolListWnd, CTickChildWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_CONTEXTMENU()
   ON_WM_TIMER()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
+  ON_WM_DESTROY()
   ON_MESSAGE(WM_BULK_PROGRESS_DONE, OnFillDone)
 END_MESSAGE_MAP()
 
@@ -122,6 +126,7 @@ void CTickSymbolListWnd::Build() {
   for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<int>(i);
   m_top = m_sel = 0;
   m_all = false;
+  DropAlertIcons();
   Subscribe(false);
   Sort();
   Layout();
@@ -307,6 +312,8 @@ void CTickSymbolListWnd::Layout() {
       w = std::max(w, GetTextWidth(&dc, m_fields[c] == 2 || m_fields[c] == 121 ? 0 : 1,
                                    CellText(m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])], m_fields[c]),
                                    TRUE) + 6);
+    // Room for the alert icon beside the name.
+    if (m_fields[c] == 2 && ShowsSymbolAlerts() && GetIKelvoSymbolAlertMgr()) w += 4 * GetTextWidth(&dc, 1, "0", TRUE);
     m_widths[c] = w;
   }
   auto sum = [&] {
@@ -385,7 +392,13 @@ void CTickSymbolListWnd::DrawList(CDC* dc) {
       }
       int color = 27;
       if (k && f != 2 && f != 121) color = TickQuoteFieldCell(k, f).color;
-      draw(f == 2 || f == 121 ? textFont : digitFont, cell, CellText(id, f), m_pScheme->GetColor(color),
+      RECT text = cell;
+      if (f == 2 && ShowsSymbolAlerts()) {
+        CFontSelector fs(dc, textFont ? textFont->GetFont() : nullptr);
+        const int right = DrawAlertIcon(dc, cell, cell.left + 3, id);
+        if (right < cell.right) text.right = right - 2 + 3;  // the text's own inset of 3 pixels
+      }
+      draw(f == 2 || f == 121 ? textFont : digitFont, text, CellText(id, f), m_pScheme->GetColor(color),
            c == 0 ? DT_LEFT : DT_RIGHT);
     }
   }
@@ -472,6 +485,7 @@ void CTickSymbolListWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   top = std::clamp(top, 0, std::max(0, n - v));
   if (top == m_top) return;
   m_top = top;
+  HideAlertIcons();
   m_vbar.SetScrollPos(top, TRUE);
   // The subscription follows once scrolling rests.
   SetTimer(kResubscribeTimer, 50, nullptr);
@@ -553,6 +567,12 @@ void CTickSymbolListWnd::OnLButtonDown(UINT, CPoint pt) {
   }
   const int p = RowAt(pt);
   if (p < 0) return;
+  // A click on a name is the symbol-alert manager's too (its icon opens the alert bar).
+  const POINT at{pt.x, pt.y};
+  const int col = ColumnAt(at);
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+      mgr && ShowsSymbolAlerts() && col >= 0 && m_fields[static_cast<size_t>(col)] == 2)
+    mgr->OnMarkMouse(1, m_hWnd, &at, 0);
   m_sel = p;
   Invalidate();
   if (CTickPaneWnd* pane = FindOwnerTickPane())

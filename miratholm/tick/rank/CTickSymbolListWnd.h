@@ -7,10 +7,12 @@
 #pragma once
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/tick/CTickChildWnd.h"
 
 class CBackFillProgressDlg;
@@ -93,6 +95,16 @@ class CTickSymbolListWnd : public CTickChildWnd {
   CString GetRowTipText(int position);
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
 
+  // ---- Symbol-alert icons (CTickSymbolListAlerts.cpp) ----
+  // The name column shows the symbol-alert manager's icon of a symbol with alerts: a square as
+  // high as the line at the cell's right end (1 pixel in, never left of the text's start),
+  // registered with the manager and the frame's alert bar the first time the symbol's cell
+  // paints; the name then ends 2 pixels before it. Scrolling hides the icons until they paint
+  // again; a new list or the window's end drops them.
+  virtual BOOL ShowsSymbolAlerts() { return TRUE; }
+  // The icon last registered for a symbol (empty: hidden); NULL for a symbol never painted.
+  const RECT* GetAlertIconRect(const CString& symbol) const;
+
  protected:
   virtual std::vector<std::string> LoadSymbols(CStockKey* key) = 0;
   // Column fields, the first title string and the order in which columns give way.
@@ -119,6 +131,9 @@ class CTickSymbolListWnd : public CTickChildWnd {
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnMouseLeave();
+  afx_msg void OnDestroy();
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
 
@@ -143,6 +158,15 @@ class CTickSymbolListWnd : public CTickChildWnd {
   std::map<std::string, std::vector<CString>> m_seen;
   std::map<std::string, std::vector<DWORD>> m_marks;
   CString m_strTip;
+  // The alert icons registered, by symbol, and the tool tip the manager shows their alerts in.
+  std::vector<std::pair<CString, RECT>> m_alertIcons;
+  CGoxToolTip* m_pAlertTip = nullptr;
+  // Draws the icon of a row's name cell; the cell's text then ends before the returned left edge
+  // (the cell's own right edge when no icon was drawn).
+  int DrawAlertIcon(CDC* dc, const RECT& cell, int textLeft, const std::string& id);
+  void HideAlertIcons();
+  void DropAlertIcons();
+  bool OnAlertIcon(POINT pt) const;
 
   void OnBulkFill(const void* record);
   void AbortFill();
