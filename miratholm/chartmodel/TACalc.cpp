@@ -598,6 +598,7 @@ BOOL TACalcAlligator(const CTABarSeries& bars, CTAOutputTable& out, const TAPara
       const int at = k - first;
       r.dates[at] = c.date[k];
       r.times[at] = c.time[k];
+      r.block->stamp = 0;  // the rows may have been prepared for other bars
       for (unsigned line = 0; line < 3; ++line) {
         const size_t s = static_cast<size_t>(shifts[line]), p = static_cast<size_t>(periods[line]);
         const double v = static_cast<size_t>(k) < s + p - 1 ? TA_NO_VALUE : lines[line][static_cast<size_t>(k)];
@@ -720,23 +721,8 @@ BOOL TAPrepareOutputRows(const CTABarSeries& bars, CTAOutputTable& out, int from
   // Rows missing below `from` are empty rows of four markers.
   for (int i = out.GetCount(); i < from; ++i) out.Append()->Reset(0, 0, 4);
   if (out.GetCount() < to) out.Extend(to);
-  // Rows prepared before for the same bars keep their dates, times and counts: reading them to
-  // compare costs less than writing them again (a pass anew over a chart's table is the common
-  // case); a few rows, as a tick's, are written at once.
-  out.ForRuns(from, to, [&](const CTAOutputTable::Run& r, int first, int stop) {
-    const size_t rows = static_cast<size_t>(stop - first);
-    if (rows < 64) {
-      std::copy(c.date + first, c.date + stop, r.dates);
-      std::copy(c.time + first, c.time + stop, r.times);
-      std::fill(r.counts, r.counts + rows, 4u);
-      std::fill(r.set, r.set + rows, static_cast<unsigned char>(0));
-      return;
-    }
-    if (std::memcmp(r.dates, c.date + first, rows * sizeof(int)) != 0) std::copy(c.date + first, c.date + stop, r.dates);
-    if (std::memcmp(r.times, c.time + first, rows * sizeof(int)) != 0) std::copy(c.time + first, c.time + stop, r.times);
-    if (std::find_if(r.counts, r.counts + rows, [](unsigned n) { return n != 4u; }) != r.counts + rows)
-      std::fill(r.counts, r.counts + rows, 4u);
-    std::fill(r.set, r.set + rows, static_cast<unsigned char>(0));
-  });
+  // A pass anew over a chart's table for the same bars is the common case: the table's blocks
+  // know which rows were prepared for this version of the series and skip them.
+  out.PrepareRows(from, to, c.date, c.time, c.version);
   return TRUE;
 }

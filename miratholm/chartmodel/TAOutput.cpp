@@ -1,5 +1,7 @@
 #include "miratholm/chartmodel/TAOutput.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 void CTAOutputTable::BlockFree::operator()(Block* b) const {
@@ -17,6 +19,12 @@ void CTAOutputTable::Grow(int n) {
   if ((index >> kBlockShift) >= m_blocks.size()) {
     static_assert(sizeof(Block) <= kBlockAlign, "a block fits its alignment");
     m_blocks.emplace_back(static_cast<Block*>(::operator new(sizeof(Block), std::align_val_t(kBlockAlign))));
+    Block& fresh = *m_blocks.back();
+    fresh.rows = 0;
+    fresh.stamp = 0;
+    fresh.stampRows = 0;
+    fresh.countLo = fresh.countHi = 0;
+    fresh.derived = 0;
   }
   Block& b = *m_blocks.back();
   const size_t first = index & (kBlockRows - 1);
@@ -29,7 +37,60 @@ void CTAOutputTable::Grow(int n) {
   std::fill(b.times + first, b.times + stop, 0);
   std::fill(b.counts + first, b.counts + stop, 0u);
   std::fill(b.set + first, b.set + stop, static_cast<unsigned char>(0));
+  b.rows = static_cast<int>(stop);
+  b.NoteCount(0);
   m_count = n;
+}
+
+void CTAOutputTable::Block::WriteDerived() {
+  for (unsigned j = 0; j < CTAOutputLine::kInline; ++j) {
+    if (!((derived >> j) & 1u)) continue;
+    const double* from = columns[source[j]];
+    const double by = divisor[j];
+    double* to = columns[j];
+    for (int i = 0; i < rows; ++i)
+      if ((set[i] >> j) & 1u) to[i] = from[i] / by;
+  }
+  derived = 0;
+}
+
+void CTAOutputTable::Derive(const Run& r, unsigned line, unsigned source, double divisor) {
+  Block& b = *r.block;
+  b.source[line] = static_cast<unsigned char>(source);
+  b.divisor[line] = divisor;
+  b.derived = static_cast<unsigned char>(b.derived | (1u << line));
+}
+
+void CTAOutputTable::PrepareRows(int from, int to, const int* dates, const int* times, uint64_t version) {
+  ForRuns(from, to, [&](const Run& r, int first, int stop) {
+    Block& b = *r.block;
+    const size_t rows = static_cast<size_t>(stop - first);
+    const int* const d = dates + first;
+    const int* const t = times + first;
+    if (version == 0 || b.stamp != version || r.at + static_cast<int>(rows) > b.stampRows) {
+      // Rows prepared before for the same bars keep their dates and times: reading them to
+      // compare costs less than writing them again; a few rows, as a tick's, are written at once.
+      if (rows < 64 || std::memcmp(r.dates, d, rows * sizeof(int)) != 0) std::copy(d, d + rows, r.dates);
+      if (rows < 64 || std::memcmp(r.times, t, rows * sizeof(int)) != 0) std::copy(t, t + rows, r.times);
+      // The stamp grows over these rows where it reaches them; the rows before hold the
+      // version's dates only if it said so.
+      const int end = r.at + static_cast<int>(rows);
+      if (version != 0 && b.stamp == version && b.stampRows >= r.at) {
+        b.stampRows = std::max(b.stampRows, end);
+      } else if (r.at == 0) {
+        b.stamp = version;
+        b.stampRows = end;
+      } else {
+        b.stamp = 0;
+      }
+    }
+    if (!(b.countLo == 4u && b.countHi == 4u)) {
+      std::fill(r.counts, r.counts + rows, 4u);
+      if (r.Whole(first, stop)) b.countLo = b.countHi = 4u;
+      else b.NoteCount(4u);
+    }
+    std::fill(r.set, r.set + rows, static_cast<unsigned char>(0));
+  });
 }
 
 CTAOutputLine* CTAOutputTable::Append() {
@@ -40,6 +101,7 @@ CTAOutputLine* CTAOutputTable::Append() {
 CTAOutputTable::Run CTAOutputTable::RunAt(int first) const {
   Block& b = *m_blocks[static_cast<size_t>(first) >> kBlockShift];
   const size_t at = static_cast<size_t>(first) & (kBlockRows - 1);
+  b.Materialize();
   Run r;
   r.dates = b.dates + at;
   r.times = b.times + at;
@@ -47,6 +109,9 @@ CTAOutputTable::Run CTAOutputTable::RunAt(int first) const {
   r.set = b.set + at;
   for (unsigned j = 0; j < kLines; ++j) r.columns[j] = b.columns[j] + at;
   r.count = static_cast<int>(std::min(kBlockRows - at, static_cast<size_t>(m_count - first)));
+  r.at = static_cast<int>(at);
+  r.countFloor = b.countLo;
+  r.block = &b;
   return r;
 }
 

@@ -179,6 +179,7 @@ class CTAOutputTable {
   // j where bit j of set[i] is on; a line whose bit is off reads the marker; counts[i] is the
   // row's line count.
   static constexpr unsigned kLines = CTAOutputLine::kInline;
+  struct Block;
   struct Run {
     int* dates;
     int* times;
@@ -186,7 +187,13 @@ class CTAOutputTable {
     unsigned char* set;
     double* columns[kLines];
     int count;
+    int at;              // first's place in its block
+    unsigned countFloor; // no row of the block counts fewer lines
+    Block* block;
+    // Whether rows [first, stop) of the run are every row its block holds.
+    bool Whole(int first, int stop) const { return at == 0 && stop - first == count; }
   };
+  // The block's lines are all in its columns for the caller to read and write.
   Run RunAt(int first) const;
   // Appends rows of no values, date and time 0, until the table holds n.
   void Extend(int n);
@@ -205,9 +212,20 @@ class CTAOutputTable {
   // the lines whose bit in `bits` is on hold what was written, the others read the marker; a
   // shorter row grows to count lines.
   static void Written(const Run& r, int i, unsigned count, unsigned bits) {
-    if (r.counts[i] < count) r.counts[i] = count;
+    if (count > r.countFloor && r.counts[i] < count) Raise(r, i, count);
     r.set[i] = static_cast<unsigned char>((r.set[i] & ~((1u << count) - 1u)) | bits);
   }
+  // After a pass wrote every row of the run's block (Whole), where line `line` of each row that
+  // holds it would be line `source` divided by `divisor` (a line that only restates another, as
+  // an average its sum): the block keeps the quotient unwritten, and every reader of the row
+  // gets the same double as if it had been (the one division, made as the row is read). The
+  // block writes the line out as soon as anything writes a line of it or a run is taken of it.
+  static void Derive(const Run& r, unsigned line, unsigned source, double divisor);
+  // Makes rows [from, to) ready for the bars whose dates and times are given (element i of each
+  // belonging to row i), as a table's rows are prepared for a calculation: each row gets its
+  // bar's date and time, a count of 4 and no line holding a value. `version` names the bars'
+  // state (0: none): rows prepared for the same version need not be compared with the bars.
+  void PrepareRows(int from, int to, const int* dates, const int* times, uint64_t version);
 
  private:
   friend class CTAOutputLine;
@@ -217,6 +235,7 @@ class CTAOutputTable {
   // finds its block, and its place in it, from its own address. A row and its places in the
   // columns are made when the table grows to it, so a small table touches little of its block.
   static constexpr size_t kBlockAlign = size_t{1} << 17;
+ public:
   struct Block {
     CTAOutputLine* Rows() { return std::launder(reinterpret_cast<CTAOutputLine*>(rowPlaces)); }
     alignas(CTAOutputLine) unsigned char rowPlaces[kBlockRows * sizeof(CTAOutputLine)];
@@ -227,12 +246,44 @@ class CTAOutputTable {
     unsigned counts[kBlockRows + 16 * 3];
     unsigned char set[kBlockRows + 64 * 4];
     double columns[CTAOutputLine::kInline][kBlockRows + 8];
+    // What the block knows of all its rows at once, so that a pass need not look at each row.
+    int rows;  // the rows made in it
+    // Rows [0, stampRows) hold the dates and times of the bars of series version `stamp` (0:
+    // nothing known); a date or time written by anything but a preparation clears it.
+    uint64_t stamp;
+    int stampRows;
+    // Every made row counts at least countLo and at most countHi lines.
+    unsigned countLo, countHi;
+    // Bit j on: line j of each row whose bit j is on reads columns[source[j]] / divisor[j] of
+    // the row (see Derive); columns[j] holds nothing. A source line is never derived.
+    unsigned char derived;
+    unsigned char source[CTAOutputLine::kInline];
+    double divisor[CTAOutputLine::kInline];
+
+    void NoteCount(unsigned n) {
+      if (n < countLo) countLo = n;
+      if (n > countHi) countHi = n;
+    }
+    double Read(unsigned line, size_t i) const {
+      return (derived >> line) & 1u ? columns[source[line]][i] / divisor[line] : columns[line][i];
+    }
+    // The derived lines written out: columns[j] holds every line again.
+    void Materialize() {
+      if (derived != 0) WriteDerived();
+    }
+    void WriteDerived();
   };
+
+ private:
   struct BlockFree {
     void operator()(Block* b) const;
   };
   // Makes rows [m_count, n) of the last block, rows of no values, and counts them.
   void Grow(int n);
+  static void Raise(const Run& r, int i, unsigned count) {
+    r.counts[i] = count;
+    if (r.block->countHi < count) r.block->countHi = count;
+  }
   static Block* BlockOf(const CTAOutputLine* row) {
     return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(row) & ~static_cast<uintptr_t>(kBlockAlign - 1));
   }
@@ -248,29 +299,44 @@ inline int CTAOutputLine::GetDate() const {
   return m_inTable ? CTAOutputTable::BlockOf(this)->dates[CTAOutputTable::IndexOf(this)] : m_date;
 }
 inline void CTAOutputLine::SetDate(int date) {
-  if (m_inTable) CTAOutputTable::BlockOf(this)->dates[CTAOutputTable::IndexOf(this)] = date;
-  else m_date = date;
+  if (m_inTable) {
+    CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
+    b->dates[CTAOutputTable::IndexOf(this)] = date;
+    b->stamp = 0;
+  } else {
+    m_date = date;
+  }
 }
 inline int CTAOutputLine::GetTime() const {
   return m_inTable ? CTAOutputTable::BlockOf(this)->times[CTAOutputTable::IndexOf(this)] : m_time;
 }
 inline void CTAOutputLine::SetTime(int time) {
-  if (m_inTable) CTAOutputTable::BlockOf(this)->times[CTAOutputTable::IndexOf(this)] = time;
-  else m_time = time;
+  if (m_inTable) {
+    CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
+    b->times[CTAOutputTable::IndexOf(this)] = time;
+    b->stamp = 0;
+  } else {
+    m_time = time;
+  }
 }
 inline unsigned CTAOutputLine::Count() const {
   return m_inTable ? CTAOutputTable::BlockOf(this)->counts[CTAOutputTable::IndexOf(this)] : m_count;
 }
 inline void CTAOutputLine::SetCount(unsigned count) {
-  if (m_inTable) CTAOutputTable::BlockOf(this)->counts[CTAOutputTable::IndexOf(this)] = count;
-  else m_count = count;
+  if (m_inTable) {
+    CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
+    b->counts[CTAOutputTable::IndexOf(this)] = count;
+    b->NoteCount(count);
+  } else {
+    m_count = count;
+  }
 }
 inline double CTAOutputLine::GetValue(unsigned line) const {
   if (!m_inTable) return line < m_count ? m_more[line] : TA_NO_VALUE;
   const CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
   const size_t i = CTAOutputTable::IndexOf(this);
   // A line's bit is on only below the row's count (a prepared row starts with none on).
-  if (line < kInline) return (b->set[i] >> line) & 1u ? b->columns[line][i] : TA_NO_VALUE;
+  if (line < kInline) return (b->set[i] >> line) & 1u ? b->Read(line, i) : TA_NO_VALUE;
   return line < b->counts[i] ? m_more[line - kInline] : TA_NO_VALUE;
 }
 // A table's own rows are always in their blocks: these go to the columns without the row.
@@ -278,7 +344,7 @@ inline double CTAOutputTable::ValueAt(int index, unsigned line) const {
   if (index < 0 || index >= m_count) return TA_NO_VALUE;
   const Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
-  if (line < kLines) return (b->set[i] >> line) & 1u ? b->columns[line][i] : TA_NO_VALUE;
+  if (line < kLines) return (b->set[i] >> line) & 1u ? b->Read(line, i) : TA_NO_VALUE;
   return GetAt(index)->GetValue(line);
 }
 inline void CTAOutputTable::SetValueAt(int index, unsigned line, double value) {
@@ -286,6 +352,7 @@ inline void CTAOutputTable::SetValueAt(int index, unsigned line, double value) {
   Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
   if (line < kLines && line < b->counts[i]) {
+    b->Materialize();
     b->columns[line][i] = value;
     b->set[i] = static_cast<unsigned char>(b->set[i] | (1u << line));
   } else {
@@ -298,12 +365,14 @@ inline void CTAOutputTable::SetRowDateTime(int index, int date, int time) {
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
   b->dates[i] = date;
   b->times[i] = time;
+  b->stamp = 0;
 }
 inline void CTAOutputTable::SetRowValues(int index, double v0, double v1, double v2) {
   if (index < 0 || index >= m_count) return;
   Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
   if (b->counts[i] >= 3) {
+    b->Materialize();
     b->columns[0][i] = v0;
     b->columns[1][i] = v1;
     b->columns[2][i] = v2;
@@ -324,7 +393,11 @@ inline void CTAOutputTable::SetRowValueList(int index, const double* values, uns
   Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
   // Every line up to count is written: a shorter row needs no zeros first.
-  if (b->counts[i] < count) b->counts[i] = count;
+  if (b->counts[i] < count) {
+    b->counts[i] = count;
+    b->NoteCount(count);
+  }
+  b->Materialize();
   for (unsigned j = 0; j < count; ++j) b->columns[j][i] = values[j];
   b->set[i] = static_cast<unsigned char>(b->set[i] | ((1u << count) - 1u));
 }
@@ -338,6 +411,7 @@ inline void CTAOutputLine::SetValue(double value, unsigned line) {
   const size_t i = CTAOutputTable::IndexOf(this);
   if (line >= b->counts[i]) Grow(line + 1);
   if (line < kInline) {
+    b->Materialize();
     b->columns[line][i] = value;
     b->set[i] = static_cast<unsigned char>(b->set[i] | (1u << line));
   } else {
@@ -354,9 +428,14 @@ inline void CTAOutputLine::SetValues(const double* values, unsigned count) {
   const size_t i = CTAOutputTable::IndexOf(this);
   // Every line up to count is written below: the row needs no zeros first.
   if (count > b->counts[i]) {
-    if (count > kInline) Grow(count);
-    else b->counts[i] = count;
+    if (count > kInline) {
+      Grow(count);
+    } else {
+      b->counts[i] = count;
+      b->NoteCount(count);
+    }
   }
+  b->Materialize();
   const unsigned inl = count < kInline ? count : kInline;
   for (unsigned j = 0; j < inl; ++j) b->columns[j][i] = values[j];
   b->set[i] = static_cast<unsigned char>(b->set[i] | ((1u << inl) - 1u));
@@ -368,6 +447,7 @@ inline void CTAOutputLine::Put(unsigned line, double value) {
   } else if (line < kInline) {
     CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
     const size_t i = CTAOutputTable::IndexOf(this);
+    b->Materialize();
     b->columns[line][i] = value;
     b->set[i] = static_cast<unsigned char>(b->set[i] | (1u << line));
   } else {
@@ -387,6 +467,8 @@ inline void CTAOutputLine::Reset(int date, int time, unsigned count) {
     b->times[i] = time;
     b->counts[i] = count;
     b->set[i] = 0;
+    b->stamp = 0;
+    b->NoteCount(count);
   } else {
     m_date = date;
     m_time = time;
@@ -405,6 +487,8 @@ inline void CTAOutputLine::Assign(const CTAOutputLine& o) {
     b->times[i] = o.GetTime();
     b->counts[i] = count;
     b->set[i] = 0;
+    b->stamp = 0;
+    b->NoteCount(count);
   } else {
     m_date = o.GetDate();
     m_time = o.GetTime();
