@@ -240,6 +240,10 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       int runCarried = carried;
       double* const avg = r.columns[0];
       double* const sum = r.columns[1];
+      // A pass over every row of a block, all of them dated (so all written), leaves the
+      // averages unwritten: each is its row's sum over n, made as the row is read (the same
+      // division), so the pass writes the sums alone.
+      const bool derive = r.Whole(first, stop) && c.dated >= stop;
       for (int a = first; a < stop; ++a) {
         if constexpr (kType == 0 || kType == 1 || kType == 2) {
           // Over whole prices the running sum is a sum of integers: taken in 64 bits it is the
@@ -250,12 +254,30 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
             const int* const price = kType == 0 ? c.close : kType == 1 ? c.high : c.low;
             int64_t is = static_cast<int64_t>(runCarry);
             const int a0 = a;
-            for (; a < stop && c.date[a] > 0 && c.date[a - n] > 0; ++a) {
-              const int in = price[a], outgoing = price[a - n];
+            auto step = [&](int b) {
+              const int in = price[b], outgoing = price[b - n];
               is += (in == INT32_MIN ? 0 : in) - static_cast<int64_t>(outgoing == INT32_MIN ? 0 : outgoing);
               const double s = static_cast<double>(is);
-              avg[a - first] = s / n;
-              sum[a - first] = s;
+              if (!derive) avg[b - first] = s / n;
+              sum[b - first] = s;
+            };
+            // Bars below c.dated all have dates: no test of each. The rows' counts and value
+            // bytes are marked after the loop, a run at a time (a byte stored in the loop could
+            // alias anything, and every pointer would be loaded again each bar).
+            const int dated = std::min(stop, c.dated);
+            if (derive) {
+              double* const sums = sum - first;
+              for (; a < dated; ++a) {
+                const int in = price[a], outgoing = price[a - n];
+                is += (in == INT32_MIN ? 0 : in) - static_cast<int64_t>(outgoing == INT32_MIN ? 0 : outgoing);
+                sums[a] = static_cast<double>(is);
+              }
+            } else {
+              for (; a < dated; ++a) step(a);
+            }
+            if (a > a0) CTAOutputTable::WrittenRows(r, a0 - first, a - first, 3, 3u);
+            for (; a < stop && c.date[a] > 0 && c.date[a - n] > 0; ++a) {
+              step(a);
               CTAOutputTable::Written(r, a - first, 3, 3u);
             }
             if (a > a0) {
@@ -276,6 +298,7 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
         runCarry = s;
         runCarried = a;
       }
+      if (derive) CTAOutputTable::Derive(r, 0, 1, n);
       carry = runCarry;
       carried = runCarried;
     });

@@ -62,8 +62,15 @@ void CTAOutputTable::Derive(const Run& r, unsigned line, unsigned source, double
 }
 
 void CTAOutputTable::PrepareRows(int from, int to, const int* dates, const int* times, uint64_t version) {
-  ForRuns(from, to, [&](const Run& r, int first, int stop) {
+  for (int a = from; a < to;) {
+    const Run r = RunOf(a);
+    const int first = a;
+    const int stop = to - a < r.count ? to : a + r.count;
+    a = stop;
     Block& b = *r.block;
+    // Rows prepared hold no line: a derived line of a block prepared whole goes unwritten.
+    if (r.Whole(first, stop)) b.derived = 0;
+    else b.Materialize();
     const size_t rows = static_cast<size_t>(stop - first);
     const int* const d = dates + first;
     const int* const t = times + first;
@@ -90,7 +97,7 @@ void CTAOutputTable::PrepareRows(int from, int to, const int* dates, const int* 
       else b.NoteCount(4u);
     }
     std::fill(r.set, r.set + rows, static_cast<unsigned char>(0));
-  });
+  }
 }
 
 CTAOutputLine* CTAOutputTable::Append() {
@@ -99,9 +106,14 @@ CTAOutputLine* CTAOutputTable::Append() {
 }
 
 CTAOutputTable::Run CTAOutputTable::RunAt(int first) const {
+  Run r = RunOf(first);
+  r.block->Materialize();
+  return r;
+}
+
+CTAOutputTable::Run CTAOutputTable::RunOf(int first) const {
   Block& b = *m_blocks[static_cast<size_t>(first) >> kBlockShift];
   const size_t at = static_cast<size_t>(first) & (kBlockRows - 1);
-  b.Materialize();
   Run r;
   r.dates = b.dates + at;
   r.times = b.times + at;

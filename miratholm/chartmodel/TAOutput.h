@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <new>
@@ -215,6 +216,24 @@ class CTAOutputTable {
     if (count > r.countFloor && r.counts[i] < count) Raise(r, i, count);
     r.set[i] = static_cast<unsigned char>((r.set[i] & ~((1u << count) - 1u)) | bits);
   }
+  // Written for rows [i0, i1) of the run, each with the same lines.
+  static void WrittenRows(const Run& r, int i0, int i1, unsigned count, unsigned bits) {
+    if (count > r.countFloor)
+      for (int i = i0; i < i1; ++i)
+        if (r.counts[i] < count) Raise(r, i, count);
+    unsigned char* const set = r.set;
+    const unsigned keep = ~((1u << count) - 1u);
+    int i = i0;
+    // Eight bytes at a time (a byte loop is not made wide at -O2).
+    const uint64_t keep8 = (keep & 0xffu) * 0x0101010101010101ull, bits8 = (bits & 0xffu) * 0x0101010101010101ull;
+    for (; i + 8 <= i1; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, set + i, 8);
+      w = (w & keep8) | bits8;
+      std::memcpy(set + i, &w, 8);
+    }
+    for (; i < i1; ++i) set[i] = static_cast<unsigned char>((set[i] & keep) | bits);
+  }
   // After a pass wrote every row of the run's block (Whole), where line `line` of each row that
   // holds it would be line `source` divided by `divisor` (a line that only restates another, as
   // an average its sum): the block keeps the quotient unwritten, and every reader of the row
@@ -280,6 +299,8 @@ class CTAOutputTable {
   };
   // Makes rows [m_count, n) of the last block, rows of no values, and counts them.
   void Grow(int n);
+  // RunAt without writing the block's derived lines out.
+  Run RunOf(int first) const;
   static void Raise(const Run& r, int i, unsigned count) {
     r.counts[i] = count;
     if (r.block->countHi < count) r.block->countHi = count;
