@@ -65,6 +65,56 @@ BOOL TACalcRSI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
     // it, and it would stay in memory.
     double runU[2] = {u[0], u[1]};
     double runD[2] = {d[0], d[1]};
+    if (r.Whole(first, stop) && c.dated >= stop && first > 0) {
+      // Every row of the block dated: the steps with the state in registers and the columns
+      // alone written in the loop (a byte stored in it could alias anything, and every pointer
+      // would be loaded again each bar), the rows' counts and value bytes marked after it. With
+      // both periods equal the second line and its state restate the first: the block reads
+      // them from the first's columns (the same doubles), and the pass writes half as much.
+      double* const rsi0 = r.columns[0] - first;
+      double* const rsi1 = r.columns[1] - first;
+      double* const up0 = r.columns[3] - first;
+      double* const up1 = r.columns[4] - first;
+      double* const down0 = r.columns[5] - first;
+      double* const down1 = r.columns[6] - first;
+      const int* const close = c.close;
+      double u0 = runU[0], d0 = runD[0], u1 = runU[1], d1 = runD[1];
+      const double p0 = n[0], p1 = n[1];
+      for (int i = first; i < stop; ++i) {
+        const int64_t change = static_cast<int64_t>(close[i]) - close[i - 1];
+        const double rise = static_cast<double>(std::max<int64_t>(change, 0));
+        const double fall = static_cast<double>(std::max<int64_t>(-change, 0));
+        u0 = u0 + (rise - u0) / p0;
+        d0 = d0 + (fall - d0) / p0;
+        const double sum0 = u0 + d0;
+        rsi0[i] = sum0 == 0 ? 0.0 : u0 / sum0 * 100;
+        up0[i] = u0;
+        down0[i] = d0;
+        if (!same) {
+          u1 = u1 + (rise - u1) / p1;
+          d1 = d1 + (fall - d1) / p1;
+          const double sum1 = u1 + d1;
+          rsi1[i] = sum1 == 0 ? 0.0 : u1 / sum1 * 100;
+          up1[i] = u1;
+          down1[i] = d1;
+        }
+      }
+      if (same) {
+        u1 = u0;
+        d1 = d0;
+      }
+      CTAOutputTable::WrittenRows(r, 0, stop - first, 7, 0x7bu);
+      // The rows before a period's end hold no strength (the marker, whatever was computed).
+      for (int i = first; i < stop && i < std::max(n[0], n[1]); ++i)
+        CTAOutputTable::Written(r, i - first, 7, 0x78u | (i >= n[0] ? 1u : 0u) | (i >= n[1] ? 2u : 0u));
+      if (same) {
+        CTAOutputTable::Derive(r, 1, 0, 1.0);
+        CTAOutputTable::Derive(r, 4, 3, 1.0);
+        CTAOutputTable::Derive(r, 6, 5, 1.0);
+      }
+      u[0] = u0, u[1] = u1, d[0] = d0, d[1] = d1;
+      return;
+    }
     for (int i = first; i < stop; ++i) {
       if (c.date[i] <= 0) continue;
       if (i == 0) {

@@ -218,9 +218,12 @@ class CTAOutputTable {
   }
   // Written for rows [i0, i1) of the run, each with the same lines.
   static void WrittenRows(const Run& r, int i0, int i1, unsigned count, unsigned bits) {
-    if (count > r.countFloor)
-      for (int i = i0; i < i1; ++i)
-        if (r.counts[i] < count) Raise(r, i, count);
+    if (count > r.countFloor) {
+      unsigned* const counts = r.counts;
+      for (int i = i0; i < i1; ++i) counts[i] = counts[i] < count ? count : counts[i];
+      if (r.block->countHi < count) r.block->countHi = count;
+      if (i0 == 0 && i1 == r.count && r.at == 0) r.block->countLo = count;  // every row raised
+    }
     unsigned char* const set = r.set;
     const unsigned keep = ~((1u << count) - 1u);
     int i = i0;
