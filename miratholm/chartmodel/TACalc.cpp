@@ -625,7 +625,7 @@ BOOL TACalcAlligator(const CTABarSeries& bars, CTAOutputTable& out, const TAPara
       for (unsigned line = 0; line < 3; ++line) {
         const size_t s = static_cast<size_t>(shifts[line]), p = static_cast<size_t>(periods[line]);
         const double v = static_cast<size_t>(k) < s + p - 1 ? TA_NO_VALUE : lines[line][static_cast<size_t>(k)];
-        if (line < r.counts[at]) {
+        if (line < CTAOutputTable::CountOf(r, at)) {
           r.columns[line][at] = v;
           r.set[at] = static_cast<unsigned char>(r.set[at] | (1u << line));
         } else {

@@ -414,28 +414,45 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
     // it, and it would stay in memory.
     double runCarry[3] = {carry[0], carry[1], carry[2]};
     int runCarried = carried;
+    // Line 0 is line 3 less line 4, line 2 line 0 less line 1 and line 5 (the signal average
+    // the next bar steps from) line 1, on every row, in the operations that make them: a pass
+    // over every row of a block, all dated, writes lines 1, 3 and 4 and leaves the block to
+    // read the others from them.
+    const bool derive = r.Whole(first, stop) && c.dated >= stop;
     for (int a = first; a < stop; ++a) {
       if (runCarried == a - 1 && a > 0) {
         // Dated bars each stepping from the one before: the steps below with the averages in
-        // registers (no call in the loop to spill them for).
+        // registers and the columns alone written in the loop (a byte stored in it could alias
+        // anything), the rows' counts and value bytes marked after it.
         double f = runCarry[0], s = runCarry[1], g = runCarry[2];
-        for (; a < stop && c.date[a] > 0; ++a) {
-          double x = static_cast<double>((static_cast<int64_t>(c.low[a]) + c.close[a]) +
-                                         (static_cast<int64_t>(c.close[a]) + c.high[a])) * 0.25;
+        double* const difs = r.columns[0] - first;
+        double* const signals = r.columns[1] - first;
+        double* const bars3 = r.columns[2] - first;
+        double* const fasts = r.columns[3] - first;
+        double* const slows = r.columns[4] - first;
+        double* const signals5 = r.columns[5] - first;
+        const int a0 = a;
+        // Bars below c.dated all have dates: their dates are not read.
+        for (const int dated = c.dated; a < stop && (a < dated || c.date[a] > 0); ++a) {
+          const int b = a;
+          double x = static_cast<double>((static_cast<int64_t>(c.low[b]) + c.close[b]) +
+                                         (static_cast<int64_t>(c.close[b]) + c.high[b])) * 0.25;
           if (x == M) x = 0.0;
           f = f + 2 * (x - f) / (p0 + 1);
           s = s + 2 * (x - s) / (p1 + 1);
           const double dif = f - s;
           g = g + 2 * (dif - g) / (p2 + 1);
-          const int at = a - first;
-          r.columns[0][at] = dif;
-          r.columns[1][at] = g;
-          r.columns[2][at] = dif - g;
-          r.columns[3][at] = f;
-          r.columns[4][at] = s;
-          r.columns[5][at] = g;
-          CTAOutputTable::Written(r, at, 6, a < warm ? 0x38u : 0x3fu);
+          signals[b] = g;
+          fasts[b] = f;
+          slows[b] = s;
+          if (!derive) {
+            difs[b] = dif;
+            bars3[b] = dif - g;
+            signals5[b] = g;
+          }
         }
+        CTAOutputTable::WrittenRows(r, a0 - first, a - first, 6, 0x3fu);
+        for (int w = a0; w < a && w < warm; ++w) CTAOutputTable::Written(r, w - first, 6, 0x38u);
         runCarry[0] = f;
         runCarry[1] = s;
         runCarry[2] = g;
@@ -481,6 +498,11 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
       runCarry[1] = s;
       runCarry[2] = g;
       runCarried = a;
+    }
+    if (derive) {
+      CTAOutputTable::DeriveDifference(r, 0, 3, 4);
+      CTAOutputTable::DeriveDifference(r, 2, 0, 1);
+      CTAOutputTable::Derive(r, 5, 1, 1.0);
     }
     std::copy(runCarry, runCarry + 3, carry);
     carried = runCarried;

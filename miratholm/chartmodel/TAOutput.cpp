@@ -35,6 +35,7 @@ void CTAOutputTable::Grow(int n) {
   }
   std::fill(b.dates + first, b.dates + stop, 0);
   std::fill(b.times + first, b.times + stop, 0);
+  if (b.countLo == b.countHi && b.countLo != 0) b.Spread();  // the made rows' counts, before a row of 0
   std::fill(b.counts + first, b.counts + stop, 0u);
   std::fill(b.set + first, b.set + stop, static_cast<unsigned char>(0));
   b.rows = static_cast<int>(stop);
@@ -43,22 +44,52 @@ void CTAOutputTable::Grow(int n) {
 }
 
 void CTAOutputTable::Block::WriteDerived() {
+  // Each line as it reads, its sources read as they are derived until every line is written.
   for (unsigned j = 0; j < CTAOutputLine::kInline; ++j) {
     if (!((derived >> j) & 1u)) continue;
-    const double* from = columns[source[j]];
-    const double by = divisor[j];
-    double* to = columns[j];
     for (int i = 0; i < rows; ++i)
-      if ((set[i] >> j) & 1u) to[i] = from[i] / by;
+      if ((set[i] >> j) & 1u) columns[j][i] = Read(j, static_cast<size_t>(i));
   }
   derived = 0;
+}
+
+unsigned CTAOutputTable::CountOf(const Run& r, int i) {
+  return r.block->CountAt(static_cast<size_t>(r.at + i));
+}
+
+void CTAOutputTable::RaiseRow(const Run& r, int i, unsigned count) {
+  Block& b = *r.block;
+  const size_t at = static_cast<size_t>(r.at + i);
+  if (b.CountAt(at) < count) b.SetCountAt(at, count);
+}
+
+void CTAOutputTable::RaiseRows(const Run& r, int i0, int i1, unsigned count) {
+  Block& b = *r.block;
+  const bool whole = r.at == 0 && i0 == 0 && i1 == r.count;
+  if (whole && b.countLo == b.countHi) {
+    if (b.countLo < count) b.countLo = b.countHi = count;  // every row raised, none written
+    return;
+  }
+  if (b.countLo == b.countHi) b.Spread();
+  unsigned* const counts = b.counts + r.at;
+  for (int i = i0; i < i1; ++i) counts[i] = counts[i] < count ? count : counts[i];
+  if (b.countHi < count) b.countHi = count;
+  if (whole) b.countLo = count;  // no row counts fewer now
 }
 
 void CTAOutputTable::Derive(const Run& r, unsigned line, unsigned source, double divisor) {
   Block& b = *r.block;
   b.source[line] = static_cast<unsigned char>(source);
+  b.minus[line] = Block::kNoLine;
   b.divisor[line] = divisor;
   b.derived = static_cast<unsigned char>(b.derived | (1u << line));
+}
+
+void CTAOutputTable::DeriveDifference(const Run& r, unsigned line, unsigned a, unsigned b) {
+  Block& k = *r.block;
+  k.source[line] = static_cast<unsigned char>(a);
+  k.minus[line] = static_cast<unsigned char>(b);
+  k.derived = static_cast<unsigned char>(k.derived | (1u << line));
 }
 
 void CTAOutputTable::PrepareRows(int from, int to, const int* dates, const int* times, uint64_t version) {
@@ -91,10 +122,12 @@ void CTAOutputTable::PrepareRows(int from, int to, const int* dates, const int* 
         b.stamp = 0;
       }
     }
-    if (!(b.countLo == 4u && b.countHi == 4u)) {
-      std::fill(r.counts, r.counts + rows, 4u);
-      if (r.Whole(first, stop)) b.countLo = b.countHi = 4u;
-      else b.NoteCount(4u);
+    if (r.Whole(first, stop)) {
+      b.countLo = b.countHi = 4u;  // every row counts 4, none written
+    } else if (!(b.countLo == 4u && b.countHi == 4u)) {
+      if (b.countLo == b.countHi) b.Spread();
+      std::fill(b.counts + r.at, b.counts + r.at + rows, 4u);
+      b.NoteCount(4u);
     }
     std::fill(r.set, r.set + rows, static_cast<unsigned char>(0));
   }
@@ -117,7 +150,6 @@ CTAOutputTable::Run CTAOutputTable::RunOf(int first) const {
   Run r;
   r.dates = b.dates + at;
   r.times = b.times + at;
-  r.counts = b.counts + at;
   r.set = b.set + at;
   for (unsigned j = 0; j < kLines; ++j) r.columns[j] = b.columns[j] + at;
   r.count = static_cast<int>(std::min(kBlockRows - at, static_cast<size_t>(m_count - first)));

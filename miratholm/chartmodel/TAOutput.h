@@ -177,14 +177,13 @@ class CTAOutputTable {
   // The rows of one block from row `first` on, for a calculation that reads or writes many
   // rows in place: element i of each array belongs to row first + i, for `count` rows (those of
   // the table the block holds from `first`, which lies inside the table). columns[j] holds line
-  // j where bit j of set[i] is on; a line whose bit is off reads the marker; counts[i] is the
-  // row's line count.
+  // j where bit j of set[i] is on; a line whose bit is off reads the marker; CountOf(run, i)
+  // is the row's line count.
   static constexpr unsigned kLines = CTAOutputLine::kInline;
   struct Block;
   struct Run {
     int* dates;
     int* times;
-    unsigned* counts;
     unsigned char* set;
     double* columns[kLines];
     int count;
@@ -213,17 +212,13 @@ class CTAOutputTable {
   // the lines whose bit in `bits` is on hold what was written, the others read the marker; a
   // shorter row grows to count lines.
   static void Written(const Run& r, int i, unsigned count, unsigned bits) {
-    if (count > r.countFloor && r.counts[i] < count) Raise(r, i, count);
+    if (count > r.countFloor) RaiseRow(r, i, count);
     r.set[i] = static_cast<unsigned char>((r.set[i] & ~((1u << count) - 1u)) | bits);
   }
+  static unsigned CountOf(const Run& r, int i);
   // Written for rows [i0, i1) of the run, each with the same lines.
   static void WrittenRows(const Run& r, int i0, int i1, unsigned count, unsigned bits) {
-    if (count > r.countFloor) {
-      unsigned* const counts = r.counts;
-      for (int i = i0; i < i1; ++i) counts[i] = counts[i] < count ? count : counts[i];
-      if (r.block->countHi < count) r.block->countHi = count;
-      if (i0 == 0 && i1 == r.count && r.at == 0) r.block->countLo = count;  // every row raised
-    }
+    if (count > r.countFloor) RaiseRows(r, i0, i1, count);
     unsigned char* const set = r.set;
     const unsigned keep = ~((1u << count) - 1u);
     int i = i0;
@@ -243,6 +238,8 @@ class CTAOutputTable {
   // gets the same double as if it had been (the one division, made as the row is read). The
   // block writes the line out as soon as anything writes a line of it or a run is taken of it.
   static void Derive(const Run& r, unsigned line, unsigned source, double divisor);
+  // The same for a line that is line `a` less line `b` (either of them derived itself).
+  static void DeriveDifference(const Run& r, unsigned line, unsigned a, unsigned b);
   // Makes rows [from, to) ready for the bars whose dates and times are given (element i of each
   // belonging to row i), as a table's rows are prepared for a calculation: each row gets its
   // bar's date and time, a count of 4 and no line holding a value. `version` names the bars'
@@ -274,20 +271,37 @@ class CTAOutputTable {
     // nothing known); a date or time written by anything but a preparation clears it.
     uint64_t stamp;
     int stampRows;
-    // Every made row counts at least countLo and at most countHi lines.
+    // Every made row counts at least countLo and at most countHi lines. While the two are equal
+    // every row counts that many, whatever `counts` holds (a block prepared whole, or raised
+    // whole, writes no row's count); a row's own count is written once they differ.
     unsigned countLo, countHi;
-    // Bit j on: line j of each row whose bit j is on reads columns[source[j]] / divisor[j] of
-    // the row (see Derive); columns[j] holds nothing. A source line is never derived.
+    // Bit j on: line j of each row whose bit j is on reads line source[j] of the row divided by
+    // divisor[j], or, where minus[j] names a line, line source[j] less line minus[j] (see
+    // Derive); columns[j] holds nothing. No line is derived from itself, by any way round.
+    static constexpr unsigned char kNoLine = 0xff;
     unsigned char derived;
     unsigned char source[CTAOutputLine::kInline];
+    unsigned char minus[CTAOutputLine::kInline];
     double divisor[CTAOutputLine::kInline];
 
     void NoteCount(unsigned n) {
       if (n < countLo) countLo = n;
       if (n > countHi) countHi = n;
     }
+    unsigned CountAt(size_t i) const { return countLo == countHi ? countLo : counts[i]; }
+    void SetCountAt(size_t i, unsigned n) {
+      if (countLo == countHi) {
+        if (n == countLo) return;
+        Spread();
+      }
+      counts[i] = n;
+      NoteCount(n);
+    }
+    // Every row's count written out, as the bounds say it is.
+    void Spread() { std::fill(counts, counts + rows, countLo); }
     double Read(unsigned line, size_t i) const {
-      return (derived >> line) & 1u ? columns[source[line]][i] / divisor[line] : columns[line][i];
+      if (!((derived >> line) & 1u)) return columns[line][i];
+      return minus[line] == kNoLine ? Read(source[line], i) / divisor[line] : Read(source[line], i) - Read(minus[line], i);
     }
     // The derived lines written out: columns[j] holds every line again.
     void Materialize() {
@@ -304,10 +318,9 @@ class CTAOutputTable {
   void Grow(int n);
   // RunAt without writing the block's derived lines out.
   Run RunOf(int first) const;
-  static void Raise(const Run& r, int i, unsigned count) {
-    r.counts[i] = count;
-    if (r.block->countHi < count) r.block->countHi = count;
-  }
+  // Rows of the run counting fewer than `count` lines count `count`.
+  static void RaiseRow(const Run& r, int i, unsigned count);
+  static void RaiseRows(const Run& r, int i0, int i1, unsigned count);
   static Block* BlockOf(const CTAOutputLine* row) {
     return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(row) & ~static_cast<uintptr_t>(kBlockAlign - 1));
   }
@@ -344,13 +357,11 @@ inline void CTAOutputLine::SetTime(int time) {
   }
 }
 inline unsigned CTAOutputLine::Count() const {
-  return m_inTable ? CTAOutputTable::BlockOf(this)->counts[CTAOutputTable::IndexOf(this)] : m_count;
+  return m_inTable ? CTAOutputTable::BlockOf(this)->CountAt(CTAOutputTable::IndexOf(this)) : m_count;
 }
 inline void CTAOutputLine::SetCount(unsigned count) {
   if (m_inTable) {
-    CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
-    b->counts[CTAOutputTable::IndexOf(this)] = count;
-    b->NoteCount(count);
+    CTAOutputTable::BlockOf(this)->SetCountAt(CTAOutputTable::IndexOf(this), count);
   } else {
     m_count = count;
   }
@@ -361,7 +372,7 @@ inline double CTAOutputLine::GetValue(unsigned line) const {
   const size_t i = CTAOutputTable::IndexOf(this);
   // A line's bit is on only below the row's count (a prepared row starts with none on).
   if (line < kInline) return (b->set[i] >> line) & 1u ? b->Read(line, i) : TA_NO_VALUE;
-  return line < b->counts[i] ? m_more[line - kInline] : TA_NO_VALUE;
+  return line < b->CountAt(i) ? m_more[line - kInline] : TA_NO_VALUE;
 }
 // A table's own rows are always in their blocks: these go to the columns without the row.
 inline double CTAOutputTable::ValueAt(int index, unsigned line) const {
@@ -375,7 +386,7 @@ inline void CTAOutputTable::SetValueAt(int index, unsigned line, double value) {
   if (index < 0 || index >= m_count) return;
   Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
-  if (line < kLines && line < b->counts[i]) {
+  if (line < kLines && line < b->CountAt(i)) {
     b->Materialize();
     b->columns[line][i] = value;
     b->set[i] = static_cast<unsigned char>(b->set[i] | (1u << line));
@@ -395,7 +406,7 @@ inline void CTAOutputTable::SetRowValues(int index, double v0, double v1, double
   if (index < 0 || index >= m_count) return;
   Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
-  if (b->counts[i] >= 3) {
+  if (b->CountAt(i) >= 3) {
     b->Materialize();
     b->columns[0][i] = v0;
     b->columns[1][i] = v1;
@@ -417,10 +428,7 @@ inline void CTAOutputTable::SetRowValueList(int index, const double* values, uns
   Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
   // Every line up to count is written: a shorter row needs no zeros first.
-  if (b->counts[i] < count) {
-    b->counts[i] = count;
-    b->NoteCount(count);
-  }
+  if (b->CountAt(i) < count) b->SetCountAt(i, count);
   b->Materialize();
   for (unsigned j = 0; j < count; ++j) b->columns[j][i] = values[j];
   b->set[i] = static_cast<unsigned char>(b->set[i] | ((1u << count) - 1u));
@@ -433,7 +441,7 @@ inline void CTAOutputLine::SetValue(double value, unsigned line) {
   }
   CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
   const size_t i = CTAOutputTable::IndexOf(this);
-  if (line >= b->counts[i]) Grow(line + 1);
+  if (line >= b->CountAt(i)) Grow(line + 1);
   if (line < kInline) {
     b->Materialize();
     b->columns[line][i] = value;
@@ -451,13 +459,9 @@ inline void CTAOutputLine::SetValues(const double* values, unsigned count) {
   CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
   const size_t i = CTAOutputTable::IndexOf(this);
   // Every line up to count is written below: the row needs no zeros first.
-  if (count > b->counts[i]) {
-    if (count > kInline) {
-      Grow(count);
-    } else {
-      b->counts[i] = count;
-      b->NoteCount(count);
-    }
+  if (count > b->CountAt(i)) {
+    if (count > kInline) Grow(count);
+    else b->SetCountAt(i, count);
   }
   b->Materialize();
   const unsigned inl = count < kInline ? count : kInline;
@@ -489,10 +493,9 @@ inline void CTAOutputLine::Reset(int date, int time, unsigned count) {
     const size_t i = CTAOutputTable::IndexOf(this);
     b->dates[i] = date;
     b->times[i] = time;
-    b->counts[i] = count;
+    b->SetCountAt(i, count);
     b->set[i] = 0;
     b->stamp = 0;
-    b->NoteCount(count);
   } else {
     m_date = date;
     m_time = time;
@@ -509,10 +512,9 @@ inline void CTAOutputLine::Assign(const CTAOutputLine& o) {
     const size_t i = CTAOutputTable::IndexOf(this);
     b->dates[i] = o.GetDate();
     b->times[i] = o.GetTime();
-    b->counts[i] = count;
+    b->SetCountAt(i, count);
     b->set[i] = 0;
     b->stamp = 0;
-    b->NoteCount(count);
   } else {
     m_date = o.GetDate();
     m_time = o.GetTime();
