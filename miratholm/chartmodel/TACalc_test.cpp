@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 
+#include "miratholm/chartmodel/TACalcOsc.h"
 #include "miratholm/chartmodel/TATestSeries.h"
 
 
@@ -364,4 +365,40 @@ TEST(TACalcMA, ABarUndatedAfterAPassIsSkippedByTheNext) {
   ASSERT_TRUE(TACalcMA(fresh, again, {7, 0, 0}, 0, 0, fresh.GetCount()));
   EXPECT_EQ(out.GetAt(1500)->GetValue(1), M);
   ExpectRows(Rows(out), Rows(again), "undated bar 1500");
+}
+
+// The kinds whose passes over whole blocks leave lines to be read from others (an average from
+// its sum, RSI's second line and state from the first's, MACD's differences from its averages)
+// read every line as a pass that writes each row does (one a hundred bars at a time, none of
+// them a whole block), before and after a line of theirs is written over.
+TEST(TACalcRange, LinesReadFromOthersEqualThoseWrittenRowByRow) {
+  struct Case {
+    const char* name;
+    TARangeCalc calc;
+    int lines;
+  } cases[] = {
+      {"sma", [](auto& s, auto& o, int f, int t) { return TACalcMA(s, o, {20, 0, 0}, 0, f, t); }, 3},
+      {"rsi", [](auto& s, auto& o, int f, int t) { return f == 0 ? TACalcRSI(s, o, {14, 14}) : TACalcRSIFrom(s, o, {14, 14}, 0, f, t); }, 7},
+      {"macd", [](auto& s, auto& o, int f, int t) { return TACalcMACD(s, o, {12, 26, 9}, 0, f, t); }, 6},
+  };
+  const CTABarSeries s = Wavy(2500);
+  for (const Case& c : cases) {
+    CTAOutputTable whole, rows;
+    Prepare(s, whole);
+    ASSERT_TRUE(c.calc(s, whole, 0, s.GetCount())) << c.name;
+    Prepare(s, rows);
+    ASSERT_TRUE(c.calc(s, rows, 0, 100)) << c.name;
+    for (int from = 100; from < s.GetCount(); from += 100) ASSERT_TRUE(c.calc(s, rows, from, from + 100)) << c.name;
+    auto same = [&](const char* after) {
+      for (int i = 0; i < s.GetCount(); ++i)
+        for (unsigned j = 0; j < static_cast<unsigned>(c.lines); ++j)
+          ASSERT_EQ(whole.ValueAt(i, j), rows.ValueAt(i, j)) << c.name << after << ": row " << i << " line " << j;
+    };
+    same("");
+    for (unsigned j = 0; j < static_cast<unsigned>(c.lines); ++j) {
+      whole.SetValueAt(1100 + static_cast<int>(j), j, 0.5 + j);
+      rows.SetValueAt(1100 + static_cast<int>(j), j, 0.5 + j);
+    }
+    same(", lines written over");
+  }
 }
