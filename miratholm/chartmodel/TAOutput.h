@@ -180,6 +180,7 @@ class CTAOutputTable {
   // j where bit j of set[i] is on; a line whose bit is off reads the marker; CountOf(run, i)
   // is the row's line count.
   static constexpr unsigned kLines = CTAOutputLine::kInline;
+  static constexpr int kRunRows = 1024;  // the longest run
   struct Block;
   struct Run {
     int* dates;
@@ -250,6 +251,7 @@ class CTAOutputTable {
   friend class CTAOutputLine;
   static constexpr size_t kBlockShift = 10;
   static constexpr size_t kBlockRows = size_t{1} << kBlockShift;
+  static_assert(kBlockRows == static_cast<size_t>(kRunRows), "a run is at most a block");
   // A block: its rows, then their columns. Blocks stand at multiples of kBlockAlign, so a row
   // finds its block, and its place in it, from its own address. A row and its places in the
   // columns are made when the table grows to it, so a small table touches little of its block.
