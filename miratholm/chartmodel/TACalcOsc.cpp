@@ -853,26 +853,38 @@ BOOL TACalcDMI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       double runCarry = carry;
       int runCarried = carried;
       DMState runSt = st;
+      // Line 3 (the average the next bar steps from) is line 2 on every row: a pass over every
+      // row of a block, all dated, leaves it to be read from line 2's column.
+      const bool derive = r.Whole(first, stop) && c.dated >= stop;
       for (int i = first; i < stop; ++i) {
         if (runCarried == i - 1) {
           // Dated bars each stepping from the one before: the step below with its state in
-          // registers (no call in the loop to spill it for).
+          // registers and the columns alone written in the loop (a byte stored in it could alias
+          // anything), the rows' counts and value bytes marked after it.
           double adx = runCarry;
           DMState dm = runSt;
-          for (; i < stop && c.date[i] > 0; ++i) {
+          double* const plus = r.columns[0] - first;
+          double* const minus = r.columns[1] - first;
+          double* const adxs = r.columns[2] - first;
+          double* const adxs3 = r.columns[3] - first;
+          double* const ps = r.columns[4] - first;
+          double* const ms = r.columns[5] - first;
+          double* const ts = r.columns[6] - first;
+          const int i0 = i;
+          // Bars below c.dated all have dates: their dates are not read.
+          for (const int dated = c.dated; i < stop && (i < dated || c.date[i] > 0); ++i) {
             const DMLines l = StepDM(c.high[i], c.low[i], c.high[i - 1], c.low[i - 1], c.close[i - 1],
                                      static_cast<float>(n), adx, dm);
-            const int at = i - first;
-            r.columns[0][at] = l.plusDI;
-            r.columns[1][at] = l.minusDI;
-            r.columns[2][at] = l.adx;
-            r.columns[3][at] = l.adx;
-            r.columns[4][at] = dm.p;
-            r.columns[5][at] = dm.m;
-            r.columns[6][at] = dm.t;
-            CTAOutputTable::Written(r, at, 7, 0x7fu);
+            plus[i] = l.plusDI;
+            minus[i] = l.minusDI;
+            adxs[i] = l.adx;
+            if (!derive) adxs3[i] = l.adx;
+            ps[i] = dm.p;
+            ms[i] = dm.m;
+            ts[i] = dm.t;
             adx = l.adx;
           }
+          CTAOutputTable::WrittenRows(r, i0 - first, i - first, 7, 0x7fu);
           runCarry = adx;
           runSt = dm;
           runCarried = i - 1;
@@ -896,6 +908,7 @@ BOOL TACalcDMI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
         runCarry = l.adx;
         runCarried = i;
       }
+      if (derive) CTAOutputTable::Derive(r, 3, 2, 1.0);
       carry = runCarry;
       carried = runCarried;
       st = runSt;
