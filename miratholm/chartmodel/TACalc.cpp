@@ -328,13 +328,17 @@ BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       for (int a = first; a < stop; ++a) {
         if (runCarried == a - 1 && a > n - 1) {
           // Dated bars each stepping from the average before: the step below with the average
-          // in a register (no call in the loop to spill it for).
+          // in a register and the column alone written in the loop (a byte stored in it could
+          // alias anything), the rows' value bytes marked after it. Bars below c.dated all have
+          // dates: their dates are not read.
           double prev = runCarry;
-          for (; a < stop && c.date[a] > 0 && TAHasValue(prev); ++a) {
+          double* const avgs = avg - first;
+          const int a0 = a;
+          for (const int dated = c.dated; a < stop && (a < dated || c.date[a] > 0) && TAHasValue(prev); ++a) {
             prev = (2 * PriceOf<kType>(c, a) + (n - 1) * prev) / (n + 1);
-            avg[a - first] = prev;
-            CTAOutputTable::Written(r, a - first, 3, 1u);
+            avgs[a] = prev;
           }
+          CTAOutputTable::WrittenRows(r, a0 - first, a - first, 3, 1u);
           runCarry = prev;
           runCarried = a - 1;
           if (a >= stop) break;
