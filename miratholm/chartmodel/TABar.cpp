@@ -18,7 +18,8 @@ TABarColumns CTABarSeries::Columns() const {
     }
     if (from < 0) from = 0;
     // The bars before `from` are as they were: an undated one among them is still the first.
-    int dated = m_dated < from ? m_dated : static_cast<int>(n);
+    const int before = m_dated.load(std::memory_order_relaxed);
+    int dated = before < from ? before : static_cast<int>(n);
     for (size_t i = static_cast<size_t>(from); i < n; ++i) {
       const CTABar& b = m_bars[i];
       m_columns[0][i] = b.date;
@@ -30,12 +31,12 @@ TABarColumns CTABarSeries::Columns() const {
       m_volume[i] = b.volume;
       if (b.date <= 0 && static_cast<int>(i) < dated) dated = static_cast<int>(i);
     }
-    m_dated = dated;
+    m_dated.store(dated, std::memory_order_relaxed);
     m_version.store(g_versions.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     m_fresh.store(count, std::memory_order_release);
   }
-  std::lock_guard<std::mutex> hold(m_filling);
+  // Published by the store of m_fresh the load above (or this thread's fill) read.
   return {m_columns[0].data(), m_columns[1].data(), m_columns[2].data(),
           m_columns[3].data(), m_columns[4].data(), m_columns[5].data(),
-          m_volume.data(),     m_dated,             m_version.load(std::memory_order_relaxed)};
+          m_volume.data(),     m_dated.load(std::memory_order_relaxed), m_version.load(std::memory_order_relaxed)};
 }

@@ -117,6 +117,6 @@ class CTABarSeries {
   mutable std::mutex m_filling;
   // Of the columns as last brought up to date: the first undated bar (or the count) and the
   // version naming them.
-  mutable int m_dated = 0;
+  mutable std::atomic<int> m_dated{0};
   mutable std::atomic<uint64_t> m_version{0};
 };

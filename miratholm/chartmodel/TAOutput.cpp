@@ -43,6 +43,19 @@ void CTAOutputTable::Grow(int n) {
   m_count = n;
 }
 
+void CTAOutputTable::SetValueElsewhere(int index, unsigned line, double value) {
+  GetAt(index)->SetValue(value, line);
+}
+
+void CTAOutputTable::SetValuesElsewhere(int index, const double* values, unsigned count) {
+  // Every line up to count is written: SetValues grows a shorter row without zeros first.
+  GetAt(index)->SetValues(values, count);
+}
+
+double CTAOutputTable::Block::ReadDerived(unsigned line, size_t i) const {
+  return minus[line] == kNoLine ? Read(source[line], i) / divisor[line] : Read(source[line], i) - Read(minus[line], i);
+}
+
 void CTAOutputTable::Block::WriteDerived() {
   // Each line as it reads, its sources read as they are derived until every line is written.
   for (unsigned j = 0; j < CTAOutputLine::kInline; ++j) {
@@ -53,15 +66,7 @@ void CTAOutputTable::Block::WriteDerived() {
   derived = 0;
 }
 
-unsigned CTAOutputTable::CountOf(const Run& r, int i) {
-  return r.block->CountAt(static_cast<size_t>(r.at + i));
-}
-
-void CTAOutputTable::RaiseRow(const Run& r, int i, unsigned count) {
-  Block& b = *r.block;
-  const size_t at = static_cast<size_t>(r.at + i);
-  if (b.CountAt(at) < count) b.SetCountAt(at, count);
-}
+void CTAOutputTable::RaiseCount(Block& b, size_t i, unsigned count) { b.SetCountAt(i, count); }
 
 void CTAOutputTable::RaiseRows(const Run& r, int i0, int i1, unsigned count) {
   Block& b = *r.block;

@@ -216,7 +216,7 @@ class CTAOutputTable {
     if (count > r.countFloor) RaiseRow(r, i, count);
     r.set[i] = static_cast<unsigned char>((r.set[i] & ~((1u << count) - 1u)) | bits);
   }
-  static unsigned CountOf(const Run& r, int i);
+  static unsigned CountOf(const Run& r, int i) { return r.block->CountAt(static_cast<size_t>(r.at + i)); }
   // Written for rows [i0, i1) of the run, each with the same lines.
   static void WrittenRows(const Run& r, int i0, int i1, unsigned count, unsigned bits) {
     if (count > r.countFloor) RaiseRows(r, i0, i1, count);
@@ -291,6 +291,8 @@ class CTAOutputTable {
       if (n > countHi) countHi = n;
     }
     unsigned CountAt(size_t i) const { return countLo == countHi ? countLo : counts[i]; }
+    // Whether row i counts more than `line` lines; most often the bounds alone say so.
+    bool Holds(size_t i, unsigned line) const { return line < countLo || (countLo != countHi && line < counts[i]); }
     void SetCountAt(size_t i, unsigned n) {
       if (countLo == countHi) {
         if (n == countLo) return;
@@ -302,9 +304,9 @@ class CTAOutputTable {
     // Every row's count written out, as the bounds say it is.
     void Spread() { std::fill(counts, counts + rows, countLo); }
     double Read(unsigned line, size_t i) const {
-      if (!((derived >> line) & 1u)) return columns[line][i];
-      return minus[line] == kNoLine ? Read(source[line], i) / divisor[line] : Read(source[line], i) - Read(minus[line], i);
+      return (derived >> line) & 1u ? ReadDerived(line, i) : columns[line][i];
     }
+    double ReadDerived(unsigned line, size_t i) const;
     // The derived lines written out: columns[j] holds every line again.
     void Materialize() {
       if (derived != 0) WriteDerived();
@@ -318,10 +320,18 @@ class CTAOutputTable {
   };
   // Makes rows [m_count, n) of the last block, rows of no values, and counts them.
   void Grow(int n);
+  // The accessors' paths for a row to grow or a block with derived lines (out of line, so that
+  // the common path stays small enough to be inlined where it is called).
+  void SetValueElsewhere(int index, unsigned line, double value);
+  void SetValuesElsewhere(int index, const double* values, unsigned count);
   // RunAt without writing the block's derived lines out.
   Run RunOf(int first) const;
   // Rows of the run counting fewer than `count` lines count `count`.
-  static void RaiseRow(const Run& r, int i, unsigned count);
+  static void RaiseRow(const Run& r, int i, unsigned count) {
+    const size_t at = static_cast<size_t>(r.at + i);
+    if (!r.block->Holds(at, count - 1)) RaiseCount(*r.block, at, count);
+  }
+  static void RaiseCount(Block& b, size_t i, unsigned count);  // out of line: the rare path
   static void RaiseRows(const Run& r, int i0, int i1, unsigned count);
   static Block* BlockOf(const CTAOutputLine* row) {
     return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(row) & ~static_cast<uintptr_t>(kBlockAlign - 1));
@@ -374,7 +384,7 @@ inline double CTAOutputLine::GetValue(unsigned line) const {
   const size_t i = CTAOutputTable::IndexOf(this);
   // A line's bit is on only below the row's count (a prepared row starts with none on).
   if (line < kInline) return (b->set[i] >> line) & 1u ? b->Read(line, i) : TA_NO_VALUE;
-  return line < b->CountAt(i) ? m_more[line - kInline] : TA_NO_VALUE;
+  return b->Holds(i, line) ? m_more[line - kInline] : TA_NO_VALUE;
 }
 // A table's own rows are always in their blocks: these go to the columns without the row.
 inline double CTAOutputTable::ValueAt(int index, unsigned line) const {
@@ -388,12 +398,11 @@ inline void CTAOutputTable::SetValueAt(int index, unsigned line, double value) {
   if (index < 0 || index >= m_count) return;
   Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
-  if (line < kLines && line < b->CountAt(i)) {
-    b->Materialize();
+  if (line < kLines && b->derived == 0 && b->Holds(i, line)) {
     b->columns[line][i] = value;
     b->set[i] = static_cast<unsigned char>(b->set[i] | (1u << line));
   } else {
-    GetAt(index)->SetValue(value, line);
+    SetValueElsewhere(index, line, value);
   }
 }
 inline void CTAOutputTable::SetRowDateTime(int index, int date, int time) {
@@ -408,30 +417,26 @@ inline void CTAOutputTable::SetRowValues(int index, double v0, double v1, double
   if (index < 0 || index >= m_count) return;
   Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
-  if (b->CountAt(i) >= 3) {
-    b->Materialize();
+  if (b->derived == 0 && b->Holds(i, 2)) {
     b->columns[0][i] = v0;
     b->columns[1][i] = v1;
     b->columns[2][i] = v2;
     b->set[i] = static_cast<unsigned char>(b->set[i] | 7u);
   } else {
-    CTAOutputLine* row = GetAt(index);
-    row->SetValue(v0, 0);
-    row->SetValue(v1, 1);
-    row->SetValue(v2, 2);
+    const double v[3] = {v0, v1, v2};
+    SetValuesElsewhere(index, v, 3);
   }
 }
 inline void CTAOutputTable::SetRowValueList(int index, const double* values, unsigned count) {
   if (index < 0 || index >= m_count) return;
-  if (count > kLines) {
-    GetAt(index)->SetValues(values, count);
-    return;
-  }
   Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
+  if (count == 0 || count > kLines || b->derived != 0) {
+    SetValuesElsewhere(index, values, count);
+    return;
+  }
   // Every line up to count is written: a shorter row needs no zeros first.
-  if (b->CountAt(i) < count) b->SetCountAt(i, count);
-  b->Materialize();
+  if (!b->Holds(i, count - 1)) b->SetCountAt(i, count);
   for (unsigned j = 0; j < count; ++j) b->columns[j][i] = values[j];
   b->set[i] = static_cast<unsigned char>(b->set[i] | ((1u << count) - 1u));
 }
@@ -443,7 +448,7 @@ inline void CTAOutputLine::SetValue(double value, unsigned line) {
   }
   CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
   const size_t i = CTAOutputTable::IndexOf(this);
-  if (line >= b->CountAt(i)) Grow(line + 1);
+  if (!b->Holds(i, line)) Grow(line + 1);
   if (line < kInline) {
     b->Materialize();
     b->columns[line][i] = value;
