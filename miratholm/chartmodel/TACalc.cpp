@@ -69,26 +69,24 @@ double WindowSumOf(const TABarColumns& c, int first, int last) {
 }
 
 // The running sum S(a) of the last n prices, from the sum held in line `line` of row a - 1, or
-// from `carried` when row a - 1 was written just before with that sum (the same value, without
-// reading the row back). false when bar a - n, which leaves the window, lacks a date. The series
-// holds at least a + 1 bars.
+// from `carry` when `carried` (row a - 1 was written just before with that sum: the same value,
+// without reading the row back). Not ok when bar a - n, which leaves the window, lacks a date.
+// The series holds at least a + 1 bars. Taken and given by value, so that a caller's carried sum
+// stays in a register (a pointer to it would keep it in memory, each bar's step waiting on it).
+struct RunningSum {
+  bool ok;
+  double sum;
+};
 template <int Type>
-inline bool RunningSumOf(const TABarColumns& c, const CTAOutputTable& out, int a, int n, unsigned line,
-                         const double* carried, double* sum) {
+inline RunningSum RunningSumOf(const TABarColumns& c, const CTAOutputTable& out, int a, int n, unsigned line,
+                               bool carried, double carry) {
   const double price = PriceOf<Type>(c, a);
-  if (a <= 0) {
-    *sum = price;
-    return true;
-  }
-  if (a >= n && c.date[a - n] <= 0) return false;
-  const double prev = carried != nullptr ? *carried : PreviousLine(out, a - 1, line);
-  if (!TAHasValue(prev)) {
-    // The row before holds no sum (its bar was skipped): start the sum afresh over the window.
-    *sum = WindowSumOf<Type>(c, a - n + 1, a);
-    return true;
-  }
-  *sum = a < n ? prev + price : prev + price - PriceOf<Type>(c, a - n);
-  return true;
+  if (a <= 0) return {true, price};
+  if (a >= n && c.date[a - n] <= 0) return {false, 0.0};
+  const double prev = carried ? carry : PreviousLine(out, a - 1, line);
+  // The row before holds no sum (its bar was skipped): start the sum afresh over the window.
+  if (!TAHasValue(prev)) return {true, WindowSumOf<Type>(c, a - n + 1, a)};
+  return {true, a < n ? prev + price : prev + price - PriceOf<Type>(c, a - n)};
 }
 
 }  // namespace
@@ -288,8 +286,9 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
           }
         }
         if (c.date[a] <= 0) continue;
-        double s;
-        if (!RunningSumOf<kType>(c, out, a, n, 1, runCarried == a - 1 ? &runCarry : nullptr, &s)) continue;
+        const RunningSum step = RunningSumOf<kType>(c, out, a, n, 1, runCarried == a - 1, runCarry);
+        if (!step.ok) continue;
+        const double s = step.sum;
         const int i = a - first;
         avg[i] = s / n;
         sum[i] = s;
@@ -460,7 +459,7 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
           // kSide bars whose windows (and the bars leaving them) all have dates: each bar's
           // deviation is summed in its own order, newest bar first, their sums side by side.
           double s4[kSide], m4[kSide], sigma4[kSide];
-          RunningSumOf<0>(c, out, i, n, sumLine, runCarried == i - 1 ? &runCarry : nullptr, &s4[0]);
+          s4[0] = RunningSumOf<0>(c, out, i, n, sumLine, runCarried == i - 1, runCarry).sum;
           if (n < (1 << 20) && std::fabs(s4[0]) <= n * 2147483648.0 && s4[0] == std::trunc(s4[0])) {
             // A sum of whole prices, as SMA's: carried in 64 bits it is the same number, exactly
             // (and the same as a sum afresh over the window, where a sum read the marker).
@@ -471,7 +470,7 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
               s4[q] = static_cast<double>(is);
             }
           } else {
-            for (int q = 1; q < kSide; ++q) RunningSumOf<0>(c, out, i + q, n, sumLine, &s4[q - 1], &s4[q]);
+            for (int q = 1; q < kSide; ++q) s4[q] = RunningSumOf<0>(c, out, i + q, n, sumLine, true, s4[q - 1]).sum;
           }
           runCarry = s4[kSide - 1];
           runCarried = i + kSide - 1;
@@ -528,8 +527,9 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
         }
       }
       if (c.date[i] <= 0) continue;
-      double s;
-      if (!RunningSumOf<0>(c, out, i, n, sumLine, runCarried == i - 1 ? &runCarry : nullptr, &s)) continue;
+      const RunningSum step = RunningSumOf<0>(c, out, i, n, sumLine, runCarried == i - 1, runCarry);
+      if (!step.ok) continue;
+      const double s = step.sum;
       runCarry = s;
       runCarried = i;
       double m = s / n;

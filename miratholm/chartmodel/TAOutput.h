@@ -329,9 +329,8 @@ class CTAOutputTable {
   // Rows of the run counting fewer than `count` lines count `count`.
   static void RaiseRow(const Run& r, int i, unsigned count) {
     const size_t at = static_cast<size_t>(r.at + i);
-    if (!r.block->Holds(at, count - 1)) RaiseCount(*r.block, at, count);
+    if (!r.block->Holds(at, count - 1)) r.block->SetCountAt(at, count);
   }
-  static void RaiseCount(Block& b, size_t i, unsigned count);  // out of line: the rare path
   static void RaiseRows(const Run& r, int i0, int i1, unsigned count);
   static Block* BlockOf(const CTAOutputLine* row) {
     return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(row) & ~static_cast<uintptr_t>(kBlockAlign - 1));
