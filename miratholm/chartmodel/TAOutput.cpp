@@ -66,6 +66,8 @@ void CTAOutputTable::Block::WriteDerived() {
   derived = 0;
 }
 
+void CTAOutputTable::RaiseUniform(Block& b, size_t i, unsigned count) { b.SetCountAt(i, count); }
+
 void CTAOutputTable::RaiseRows(const Run& r, int i0, int i1, unsigned count) {
   Block& b = *r.block;
   const bool whole = r.at == 0 && i0 == 0 && i1 == r.count;

@@ -306,12 +306,12 @@ class CTAOutputTable {
     double Read(unsigned line, size_t i) const {
       return (derived >> line) & 1u ? ReadDerived(line, i) : columns[line][i];
     }
-    double ReadDerived(unsigned line, size_t i) const;
+    [[gnu::cold]] double ReadDerived(unsigned line, size_t i) const;
     // The derived lines written out: columns[j] holds every line again.
     void Materialize() {
       if (derived != 0) WriteDerived();
     }
-    void WriteDerived();
+    [[gnu::cold]] void WriteDerived();
   };
 
  private:
@@ -322,15 +322,22 @@ class CTAOutputTable {
   void Grow(int n);
   // The accessors' paths for a row to grow or a block with derived lines (out of line, so that
   // the common path stays small enough to be inlined where it is called).
-  void SetValueElsewhere(int index, unsigned line, double value);
-  void SetValuesElsewhere(int index, const double* values, unsigned count);
+  [[gnu::cold]] void SetValueElsewhere(int index, unsigned line, double value);
+  [[gnu::cold]] void SetValuesElsewhere(int index, const double* values, unsigned count);
   // RunAt without writing the block's derived lines out.
   Run RunOf(int first) const;
   // Rows of the run counting fewer than `count` lines count `count`.
   static void RaiseRow(const Run& r, int i, unsigned count) {
+    Block& b = *r.block;
     const size_t at = static_cast<size_t>(r.at + i);
-    if (!r.block->Holds(at, count - 1)) r.block->SetCountAt(at, count);
+    if (b.countLo == b.countHi) {
+      if (b.countLo < count) RaiseUniform(b, at, count);  // once a block: its counts written out
+    } else if (b.counts[at] < count) {
+      b.counts[at] = count;
+      if (b.countHi < count) b.countHi = count;
+    }
   }
+  [[gnu::cold]] static void RaiseUniform(Block& b, size_t i, unsigned count);
   static void RaiseRows(const Run& r, int i0, int i1, unsigned count);
   static Block* BlockOf(const CTAOutputLine* row) {
     return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(row) & ~static_cast<uintptr_t>(kBlockAlign - 1));
