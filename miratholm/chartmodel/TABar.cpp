@@ -1,5 +1,10 @@
 #include "miratholm/chartmodel/TABar.h"
 
+namespace {
+// Versions count up over every series of the process, so none is ever given twice.
+std::atomic<uint64_t> g_versions{0};
+}  // namespace
+
 TABarColumns CTABarSeries::Columns() const {
   const int count = GetCount();
   if (m_fresh.load(std::memory_order_acquire) < count || m_volume.size() != m_bars.size()) {
@@ -11,7 +16,11 @@ TABarColumns CTABarSeries::Columns() const {
       for (std::vector<int>& c : m_columns) c.resize(n);
       m_volume.resize(n);
     }
-    for (size_t i = static_cast<size_t>(from < 0 ? 0 : from); i < n; ++i) {
+    if (from < 0) from = 0;
+    // The bars before `from` are as they were: an undated one among them is still the first.
+    const int before = m_dated.load(std::memory_order_relaxed);
+    int dated = before < from ? before : static_cast<int>(n);
+    for (size_t i = static_cast<size_t>(from); i < n; ++i) {
       const CTABar& b = m_bars[i];
       m_columns[0][i] = b.date;
       m_columns[1][i] = b.time;
@@ -20,9 +29,14 @@ TABarColumns CTABarSeries::Columns() const {
       m_columns[4][i] = b.low;
       m_columns[5][i] = b.close;
       m_volume[i] = b.volume;
+      if (b.date <= 0 && static_cast<int>(i) < dated) dated = static_cast<int>(i);
     }
+    m_dated.store(dated, std::memory_order_relaxed);
+    m_version.store(g_versions.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     m_fresh.store(count, std::memory_order_release);
   }
-  return {m_columns[0].data(), m_columns[1].data(), m_columns[2].data(), m_columns[3].data(),
-          m_columns[4].data(), m_columns[5].data(), m_volume.data()};
+  // Published by the store of m_fresh the load above (or this thread's fill) read.
+  return {m_columns[0].data(), m_columns[1].data(), m_columns[2].data(),
+          m_columns[3].data(), m_columns[4].data(), m_columns[5].data(),
+          m_volume.data(),     m_dated.load(std::memory_order_relaxed), m_version.load(std::memory_order_relaxed)};
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -40,6 +41,11 @@ struct TABarColumns {
   const int* low;
   const int* close;
   const double* volume;
+  // Bars [0, dated) all have a date (a date above 0), so a loop over them need not test each.
+  int dated;
+  // Names the bars as they are now: another state of this series, or another series, never has
+  // the same (0 names none), so rows prepared from columns of one version hold its dates still.
+  uint64_t version;
 };
 
 // The calculation view: an ordered series of bars and the last requested bar of the chart's pass.
@@ -109,4 +115,8 @@ class CTABarSeries {
   mutable std::vector<double> m_volume;
   mutable std::atomic<int> m_fresh{0};
   mutable std::mutex m_filling;
+  // Of the columns as last brought up to date: the first undated bar (or the count) and the
+  // version naming them.
+  mutable std::atomic<int> m_dated{0};
+  mutable std::atomic<uint64_t> m_version{0};
 };

@@ -69,26 +69,24 @@ double WindowSumOf(const TABarColumns& c, int first, int last) {
 }
 
 // The running sum S(a) of the last n prices, from the sum held in line `line` of row a - 1, or
-// from `carried` when row a - 1 was written just before with that sum (the same value, without
-// reading the row back). false when bar a - n, which leaves the window, lacks a date. The series
-// holds at least a + 1 bars.
+// from `carry` when `carried` (row a - 1 was written just before with that sum: the same value,
+// without reading the row back). Not ok when bar a - n, which leaves the window, lacks a date.
+// The series holds at least a + 1 bars. Taken and given by value, so that a caller's carried sum
+// stays in a register (a pointer to it would keep it in memory, each bar's step waiting on it).
+struct RunningSum {
+  bool ok;
+  double sum;
+};
 template <int Type>
-inline bool RunningSumOf(const TABarColumns& c, const CTAOutputTable& out, int a, int n, unsigned line,
-                         const double* carried, double* sum) {
+inline RunningSum RunningSumOf(const TABarColumns& c, const CTAOutputTable& out, int a, int n, unsigned line,
+                               bool carried, double carry) {
   const double price = PriceOf<Type>(c, a);
-  if (a <= 0) {
-    *sum = price;
-    return true;
-  }
-  if (a >= n && c.date[a - n] <= 0) return false;
-  const double prev = carried != nullptr ? *carried : PreviousLine(out, a - 1, line);
-  if (!TAHasValue(prev)) {
-    // The row before holds no sum (its bar was skipped): start the sum afresh over the window.
-    *sum = WindowSumOf<Type>(c, a - n + 1, a);
-    return true;
-  }
-  *sum = a < n ? prev + price : prev + price - PriceOf<Type>(c, a - n);
-  return true;
+  if (a <= 0) return {true, price};
+  if (a >= n && c.date[a - n] <= 0) return {false, 0.0};
+  const double prev = carried ? carry : PreviousLine(out, a - 1, line);
+  // The row before holds no sum (its bar was skipped): start the sum afresh over the window.
+  if (!TAHasValue(prev)) return {true, WindowSumOf<Type>(c, a - n + 1, a)};
+  return {true, a < n ? prev + price : prev + price - PriceOf<Type>(c, a - n)};
 }
 
 }  // namespace
@@ -240,6 +238,10 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       int runCarried = carried;
       double* const avg = r.columns[0];
       double* const sum = r.columns[1];
+      // A pass over every row of a block, all of them dated (so all written), leaves the
+      // averages unwritten: each is its row's sum over n, made as the row is read (the same
+      // division), so the pass writes the sums alone.
+      const bool derive = r.Whole(first, stop) && c.dated >= stop;
       for (int a = first; a < stop; ++a) {
         if constexpr (kType == 0 || kType == 1 || kType == 2) {
           // Over whole prices the running sum is a sum of integers: taken in 64 bits it is the
@@ -250,12 +252,30 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
             const int* const price = kType == 0 ? c.close : kType == 1 ? c.high : c.low;
             int64_t is = static_cast<int64_t>(runCarry);
             const int a0 = a;
-            for (; a < stop && c.date[a] > 0 && c.date[a - n] > 0; ++a) {
-              const int in = price[a], outgoing = price[a - n];
+            auto step = [&](int b) {
+              const int in = price[b], outgoing = price[b - n];
               is += (in == INT32_MIN ? 0 : in) - static_cast<int64_t>(outgoing == INT32_MIN ? 0 : outgoing);
               const double s = static_cast<double>(is);
-              avg[a - first] = s / n;
-              sum[a - first] = s;
+              if (!derive) avg[b - first] = s / n;
+              sum[b - first] = s;
+            };
+            // Bars below c.dated all have dates: no test of each. The rows' counts and value
+            // bytes are marked after the loop, a run at a time (a byte stored in the loop could
+            // alias anything, and every pointer would be loaded again each bar).
+            const int dated = std::min(stop, c.dated);
+            if (derive) {
+              double* const sums = sum - first;
+              for (; a < dated; ++a) {
+                const int in = price[a], outgoing = price[a - n];
+                is += (in == INT32_MIN ? 0 : in) - static_cast<int64_t>(outgoing == INT32_MIN ? 0 : outgoing);
+                sums[a] = static_cast<double>(is);
+              }
+            } else {
+              for (; a < dated; ++a) step(a);
+            }
+            if (a > a0) CTAOutputTable::WrittenRows(r, a0 - first, a - first, 3, 3u);
+            for (; a < stop && c.date[a] > 0 && c.date[a - n] > 0; ++a) {
+              step(a);
               CTAOutputTable::Written(r, a - first, 3, 3u);
             }
             if (a > a0) {
@@ -266,8 +286,9 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
           }
         }
         if (c.date[a] <= 0) continue;
-        double s;
-        if (!RunningSumOf<kType>(c, out, a, n, 1, runCarried == a - 1 ? &runCarry : nullptr, &s)) continue;
+        const RunningSum step = RunningSumOf<kType>(c, out, a, n, 1, runCarried == a - 1, runCarry);
+        if (!step.ok) continue;
+        const double s = step.sum;
         const int i = a - first;
         avg[i] = s / n;
         sum[i] = s;
@@ -276,6 +297,7 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
         runCarry = s;
         runCarried = a;
       }
+      if (derive) CTAOutputTable::Derive(r, 0, 1, n);
       carry = runCarry;
       carried = runCarried;
     });
@@ -305,13 +327,17 @@ BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       for (int a = first; a < stop; ++a) {
         if (runCarried == a - 1 && a > n - 1) {
           // Dated bars each stepping from the average before: the step below with the average
-          // in a register (no call in the loop to spill it for).
+          // in a register and the column alone written in the loop (a byte stored in it could
+          // alias anything), the rows' value bytes marked after it. Bars below c.dated all have
+          // dates: their dates are not read.
           double prev = runCarry;
-          for (; a < stop && c.date[a] > 0 && TAHasValue(prev); ++a) {
+          double* const avgs = avg - first;
+          const int a0 = a;
+          for (const int dated = c.dated; a < stop && (a < dated || c.date[a] > 0) && TAHasValue(prev); ++a) {
             prev = (2 * PriceOf<kType>(c, a) + (n - 1) * prev) / (n + 1);
-            avg[a - first] = prev;
-            CTAOutputTable::Written(r, a - first, 3, 1u);
+            avgs[a] = prev;
           }
+          CTAOutputTable::WrittenRows(r, a0 - first, a - first, 3, 1u);
           runCarry = prev;
           runCarried = a - 1;
           if (a >= stop) break;
@@ -433,7 +459,7 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
           // kSide bars whose windows (and the bars leaving them) all have dates: each bar's
           // deviation is summed in its own order, newest bar first, their sums side by side.
           double s4[kSide], m4[kSide], sigma4[kSide];
-          RunningSumOf<0>(c, out, i, n, sumLine, runCarried == i - 1 ? &runCarry : nullptr, &s4[0]);
+          s4[0] = RunningSumOf<0>(c, out, i, n, sumLine, runCarried == i - 1, runCarry).sum;
           if (n < (1 << 20) && std::fabs(s4[0]) <= n * 2147483648.0 && s4[0] == std::trunc(s4[0])) {
             // A sum of whole prices, as SMA's: carried in 64 bits it is the same number, exactly
             // (and the same as a sum afresh over the window, where a sum read the marker).
@@ -444,7 +470,7 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
               s4[q] = static_cast<double>(is);
             }
           } else {
-            for (int q = 1; q < kSide; ++q) RunningSumOf<0>(c, out, i + q, n, sumLine, &s4[q - 1], &s4[q]);
+            for (int q = 1; q < kSide; ++q) s4[q] = RunningSumOf<0>(c, out, i + q, n, sumLine, true, s4[q - 1]).sum;
           }
           runCarry = s4[kSide - 1];
           runCarried = i + kSide - 1;
@@ -501,8 +527,9 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
         }
       }
       if (c.date[i] <= 0) continue;
-      double s;
-      if (!RunningSumOf<0>(c, out, i, n, sumLine, runCarried == i - 1 ? &runCarry : nullptr, &s)) continue;
+      const RunningSum step = RunningSumOf<0>(c, out, i, n, sumLine, runCarried == i - 1, runCarry);
+      if (!step.ok) continue;
+      const double s = step.sum;
       runCarry = s;
       runCarried = i;
       double m = s / n;
@@ -598,10 +625,11 @@ BOOL TACalcAlligator(const CTABarSeries& bars, CTAOutputTable& out, const TAPara
       const int at = k - first;
       r.dates[at] = c.date[k];
       r.times[at] = c.time[k];
+      r.block->stamp = 0;  // the rows may have been prepared for other bars
       for (unsigned line = 0; line < 3; ++line) {
         const size_t s = static_cast<size_t>(shifts[line]), p = static_cast<size_t>(periods[line]);
         const double v = static_cast<size_t>(k) < s + p - 1 ? TA_NO_VALUE : lines[line][static_cast<size_t>(k)];
-        if (line < r.counts[at]) {
+        if (line < CTAOutputTable::CountOf(r, at)) {
           r.columns[line][at] = v;
           r.set[at] = static_cast<unsigned char>(r.set[at] | (1u << line));
         } else {
@@ -720,23 +748,8 @@ BOOL TAPrepareOutputRows(const CTABarSeries& bars, CTAOutputTable& out, int from
   // Rows missing below `from` are empty rows of four markers.
   for (int i = out.GetCount(); i < from; ++i) out.Append()->Reset(0, 0, 4);
   if (out.GetCount() < to) out.Extend(to);
-  // Rows prepared before for the same bars keep their dates, times and counts: reading them to
-  // compare costs less than writing them again (a pass anew over a chart's table is the common
-  // case); a few rows, as a tick's, are written at once.
-  out.ForRuns(from, to, [&](const CTAOutputTable::Run& r, int first, int stop) {
-    const size_t rows = static_cast<size_t>(stop - first);
-    if (rows < 64) {
-      std::copy(c.date + first, c.date + stop, r.dates);
-      std::copy(c.time + first, c.time + stop, r.times);
-      std::fill(r.counts, r.counts + rows, 4u);
-      std::fill(r.set, r.set + rows, static_cast<unsigned char>(0));
-      return;
-    }
-    if (std::memcmp(r.dates, c.date + first, rows * sizeof(int)) != 0) std::copy(c.date + first, c.date + stop, r.dates);
-    if (std::memcmp(r.times, c.time + first, rows * sizeof(int)) != 0) std::copy(c.time + first, c.time + stop, r.times);
-    if (std::find_if(r.counts, r.counts + rows, [](unsigned n) { return n != 4u; }) != r.counts + rows)
-      std::fill(r.counts, r.counts + rows, 4u);
-    std::fill(r.set, r.set + rows, static_cast<unsigned char>(0));
-  });
+  // A pass anew over a chart's table for the same bars is the common case: the table's blocks
+  // know which rows were prepared for this version of the series and skip them.
+  out.PrepareRows(from, to, c.date, c.time, c.version);
   return TRUE;
 }

@@ -65,6 +65,56 @@ BOOL TACalcRSI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
     // it, and it would stay in memory.
     double runU[2] = {u[0], u[1]};
     double runD[2] = {d[0], d[1]};
+    if (r.Whole(first, stop) && c.dated >= stop && first > 0) {
+      // Every row of the block dated: the steps with the state in registers and the columns
+      // alone written in the loop (a byte stored in it could alias anything, and every pointer
+      // would be loaded again each bar), the rows' counts and value bytes marked after it. With
+      // both periods equal the second line and its state restate the first: the block reads
+      // them from the first's columns (the same doubles), and the pass writes half as much.
+      double* const rsi0 = r.columns[0] - first;
+      double* const rsi1 = r.columns[1] - first;
+      double* const up0 = r.columns[3] - first;
+      double* const up1 = r.columns[4] - first;
+      double* const down0 = r.columns[5] - first;
+      double* const down1 = r.columns[6] - first;
+      const int* const close = c.close;
+      double u0 = runU[0], d0 = runD[0], u1 = runU[1], d1 = runD[1];
+      const double p0 = n[0], p1 = n[1];
+      for (int i = first; i < stop; ++i) {
+        const int64_t change = static_cast<int64_t>(close[i]) - close[i - 1];
+        const double rise = static_cast<double>(std::max<int64_t>(change, 0));
+        const double fall = static_cast<double>(std::max<int64_t>(-change, 0));
+        u0 = u0 + (rise - u0) / p0;
+        d0 = d0 + (fall - d0) / p0;
+        const double sum0 = u0 + d0;
+        rsi0[i] = sum0 == 0 ? 0.0 : u0 / sum0 * 100;
+        up0[i] = u0;
+        down0[i] = d0;
+        if (!same) {
+          u1 = u1 + (rise - u1) / p1;
+          d1 = d1 + (fall - d1) / p1;
+          const double sum1 = u1 + d1;
+          rsi1[i] = sum1 == 0 ? 0.0 : u1 / sum1 * 100;
+          up1[i] = u1;
+          down1[i] = d1;
+        }
+      }
+      if (same) {
+        u1 = u0;
+        d1 = d0;
+      }
+      CTAOutputTable::WrittenRows(r, 0, stop - first, 7, 0x7bu);
+      // The rows before a period's end hold no strength (the marker, whatever was computed).
+      for (int i = first; i < stop && i < std::max(n[0], n[1]); ++i)
+        CTAOutputTable::Written(r, i - first, 7, 0x78u | (i >= n[0] ? 1u : 0u) | (i >= n[1] ? 2u : 0u));
+      if (same) {
+        CTAOutputTable::Derive(r, 1, 0, 1.0);
+        CTAOutputTable::Derive(r, 4, 3, 1.0);
+        CTAOutputTable::Derive(r, 6, 5, 1.0);
+      }
+      u[0] = u0, u[1] = u1, d[0] = d0, d[1] = d1;
+      return;
+    }
     for (int i = first; i < stop; ++i) {
       if (c.date[i] <= 0) continue;
       if (i == 0) {
@@ -364,28 +414,45 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
     // it, and it would stay in memory.
     double runCarry[3] = {carry[0], carry[1], carry[2]};
     int runCarried = carried;
+    // Line 0 is line 3 less line 4, line 2 line 0 less line 1 and line 5 (the signal average
+    // the next bar steps from) line 1, on every row, in the operations that make them: a pass
+    // over every row of a block, all dated, writes lines 1, 3 and 4 and leaves the block to
+    // read the others from them.
+    const bool derive = r.Whole(first, stop) && c.dated >= stop;
     for (int a = first; a < stop; ++a) {
       if (runCarried == a - 1 && a > 0) {
         // Dated bars each stepping from the one before: the steps below with the averages in
-        // registers (no call in the loop to spill them for).
+        // registers and the columns alone written in the loop (a byte stored in it could alias
+        // anything), the rows' counts and value bytes marked after it.
         double f = runCarry[0], s = runCarry[1], g = runCarry[2];
-        for (; a < stop && c.date[a] > 0; ++a) {
-          double x = static_cast<double>((static_cast<int64_t>(c.low[a]) + c.close[a]) +
-                                         (static_cast<int64_t>(c.close[a]) + c.high[a])) * 0.25;
+        double* const difs = r.columns[0] - first;
+        double* const signals = r.columns[1] - first;
+        double* const bars3 = r.columns[2] - first;
+        double* const fasts = r.columns[3] - first;
+        double* const slows = r.columns[4] - first;
+        double* const signals5 = r.columns[5] - first;
+        const int a0 = a;
+        // Bars below c.dated all have dates: their dates are not read.
+        for (const int dated = c.dated; a < stop && (a < dated || c.date[a] > 0); ++a) {
+          const int b = a;
+          double x = static_cast<double>((static_cast<int64_t>(c.low[b]) + c.close[b]) +
+                                         (static_cast<int64_t>(c.close[b]) + c.high[b])) * 0.25;
           if (x == M) x = 0.0;
           f = f + 2 * (x - f) / (p0 + 1);
           s = s + 2 * (x - s) / (p1 + 1);
           const double dif = f - s;
           g = g + 2 * (dif - g) / (p2 + 1);
-          const int at = a - first;
-          r.columns[0][at] = dif;
-          r.columns[1][at] = g;
-          r.columns[2][at] = dif - g;
-          r.columns[3][at] = f;
-          r.columns[4][at] = s;
-          r.columns[5][at] = g;
-          CTAOutputTable::Written(r, at, 6, a < warm ? 0x38u : 0x3fu);
+          signals[b] = g;
+          fasts[b] = f;
+          slows[b] = s;
+          if (!derive) {
+            difs[b] = dif;
+            bars3[b] = dif - g;
+            signals5[b] = g;
+          }
         }
+        CTAOutputTable::WrittenRows(r, a0 - first, a - first, 6, 0x3fu);
+        for (int w = a0; w < a && w < warm; ++w) CTAOutputTable::Written(r, w - first, 6, 0x38u);
         runCarry[0] = f;
         runCarry[1] = s;
         runCarry[2] = g;
@@ -431,6 +498,11 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
       runCarry[1] = s;
       runCarry[2] = g;
       runCarried = a;
+    }
+    if (derive) {
+      CTAOutputTable::DeriveDifference(r, 0, 3, 4);
+      CTAOutputTable::DeriveDifference(r, 2, 0, 1);
+      CTAOutputTable::Derive(r, 5, 1, 1.0);
     }
     std::copy(runCarry, runCarry + 3, carry);
     carried = runCarried;
@@ -781,26 +853,38 @@ BOOL TACalcDMI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       double runCarry = carry;
       int runCarried = carried;
       DMState runSt = st;
+      // Line 3 (the average the next bar steps from) is line 2 on every row: a pass over every
+      // row of a block, all dated, leaves it to be read from line 2's column.
+      const bool derive = r.Whole(first, stop) && c.dated >= stop;
       for (int i = first; i < stop; ++i) {
         if (runCarried == i - 1) {
           // Dated bars each stepping from the one before: the step below with its state in
-          // registers (no call in the loop to spill it for).
+          // registers and the columns alone written in the loop (a byte stored in it could alias
+          // anything), the rows' counts and value bytes marked after it.
           double adx = runCarry;
           DMState dm = runSt;
-          for (; i < stop && c.date[i] > 0; ++i) {
+          double* const plus = r.columns[0] - first;
+          double* const minus = r.columns[1] - first;
+          double* const adxs = r.columns[2] - first;
+          double* const adxs3 = r.columns[3] - first;
+          double* const ps = r.columns[4] - first;
+          double* const ms = r.columns[5] - first;
+          double* const ts = r.columns[6] - first;
+          const int i0 = i;
+          // Bars below c.dated all have dates: their dates are not read.
+          for (const int dated = c.dated; i < stop && (i < dated || c.date[i] > 0); ++i) {
             const DMLines l = StepDM(c.high[i], c.low[i], c.high[i - 1], c.low[i - 1], c.close[i - 1],
                                      static_cast<float>(n), adx, dm);
-            const int at = i - first;
-            r.columns[0][at] = l.plusDI;
-            r.columns[1][at] = l.minusDI;
-            r.columns[2][at] = l.adx;
-            r.columns[3][at] = l.adx;
-            r.columns[4][at] = dm.p;
-            r.columns[5][at] = dm.m;
-            r.columns[6][at] = dm.t;
-            CTAOutputTable::Written(r, at, 7, 0x7fu);
+            plus[i] = l.plusDI;
+            minus[i] = l.minusDI;
+            adxs[i] = l.adx;
+            if (!derive) adxs3[i] = l.adx;
+            ps[i] = dm.p;
+            ms[i] = dm.m;
+            ts[i] = dm.t;
             adx = l.adx;
           }
+          CTAOutputTable::WrittenRows(r, i0 - first, i - first, 7, 0x7fu);
           runCarry = adx;
           runSt = dm;
           runCarried = i - 1;
@@ -824,6 +908,7 @@ BOOL TACalcDMI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
         runCarry = l.adx;
         runCarried = i;
       }
+      if (derive) CTAOutputTable::Derive(r, 3, 2, 1.0);
       carry = runCarry;
       carried = runCarried;
       st = runSt;

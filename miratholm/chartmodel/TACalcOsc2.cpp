@@ -138,6 +138,63 @@ BOOL TACalcATR(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   std::vector<double> ring(cap);
   const size_t mask = cap - 1;
   const int rows = out.GetCount();
+  if (c.dated >= bars_ && longest <= CTAOutputTable::kRunRows) {
+    // Every bar dated: bar j has range j and row j. The ranges are whole numbers under 2^33 and
+    // a window's sum under 2^53, so the sums taken in 64-bit integers are the same numbers as
+    // the sums of doubles, exactly; a run's ranges are made first, then each line over them
+    // (no call, no byte stored in the loops), the rows' value bytes marked after them.
+    const int end = std::min(bars_, rows);
+    std::vector<int64_t> trs(static_cast<size_t>(longest + CTAOutputTable::kRunRows));
+    int64_t sums[3] = {0, 0, 0};
+    for (int first = 0; first < end;) {
+      const CTAOutputTable::Run r = out.RunAt(first);
+      const int stop = std::min(end, first + r.count);
+      const int rowsHere = stop - first;
+      // trs[longest + x] is the range of bar first + x; the longest window's before it stay
+      // (every run but the last is kRunRows long).
+      if (first > 0) std::copy(trs.end() - longest, trs.end(), trs.begin());
+      int64_t* const tr = trs.data() + longest;
+      for (int x = 0; x < rowsHere; ++x) {
+        const int i = first + x;
+        int64_t range = static_cast<int64_t>(c.high[i]) - c.low[i];
+        if (i > 0) {
+          const int64_t pc = c.close[i - 1];
+          const int64_t up = std::llabs(pc - c.high[i]);
+          const int64_t down = std::llabs(pc - c.low[i]);
+          range = std::max({range, up, down});
+        }
+        tr[x] = range;
+      }
+      unsigned bits = 0;
+      for (unsigned k = 0; k < 3; ++k) {
+        const int b = periods[k];
+        if (b <= 0) continue;
+        bits |= 1u << k;
+        double* const line = r.columns[k];
+        int64_t sum = sums[k];
+        int x = 0;
+        for (; x < rowsHere && first + x < b; ++x) {
+          sum += tr[x];
+          line[x] = static_cast<double>(sum) / b;  // read only from the window's last bar on
+        }
+        for (; x < rowsHere; ++x) {
+          sum += tr[x] - tr[x - b];
+          line[x] = static_cast<double>(sum) / b;
+        }
+        sums[k] = sum;
+      }
+      // Lines: the three averages of the true range (the marker before a window fills).
+      CTAOutputTable::WrittenRows(r, 0, rowsHere, 3, bits);
+      for (int i = first; i < stop && i < longest - 1; ++i) {
+        unsigned early = 0;
+        for (unsigned k = 0; k < 3; ++k)
+          if (periods[k] > 0 && i >= periods[k] - 1) early |= 1u << k;
+        CTAOutputTable::Written(r, i - first, 3, early);
+      }
+      first = stop;
+    }
+    return TRUE;
+  }
   double sum[3] = {0, 0, 0};
   int j = 0;  // the next range's index (and row)
   int i = 0;  // the next bar to look at

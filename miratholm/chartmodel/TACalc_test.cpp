@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
+#include "miratholm/chartmodel/TACalcOsc.h"
 #include "miratholm/chartmodel/TATestSeries.h"
 
 
@@ -206,4 +209,196 @@ TEST(TAPrepareOutputRows, RefusesRowsOfOtherBars) {
   EXPECT_EQ(out.GetAt(2)->GetDate(), 20230101);
   EXPECT_TRUE(TAPrepareOutputRows(s, out, 0, 3));  // a full preparation rewrites them
   EXPECT_EQ(out.GetAt(2)->GetDate(), 20240103);
+}
+
+namespace {
+
+// Lines 0-2, date, time and count of every row, as the row reads them.
+struct RowView {
+  int date, time, count;
+  double v[3];
+  bool operator==(const RowView& o) const {
+    return date == o.date && time == o.time && count == o.count && std::memcmp(v, o.v, sizeof v) == 0;
+  }
+};
+
+std::vector<RowView> Rows(const CTAOutputTable& out) {
+  std::vector<RowView> rows;
+  for (int i = 0; i < out.GetCount(); ++i) {
+    const CTAOutputLine* r = out.GetAt(i);
+    rows.push_back({r->GetDate(), r->GetTime(), r->GetValueCount(), {r->GetValue(0), r->GetValue(1), r->GetValue(2)}});
+    for (unsigned j = 0; j < 3; ++j) EXPECT_EQ(out.ValueAt(i, j), r->GetValue(j)) << "row " << i << " line " << j;
+  }
+  return rows;
+}
+
+void ExpectRows(const std::vector<RowView>& got, const std::vector<RowView>& want, const char* name) {
+  ASSERT_EQ(got.size(), want.size()) << name;
+  for (size_t i = 0; i < want.size(); ++i)
+    if (!(got[i] == want[i])) {
+      ADD_FAILURE() << name << ": row " << i << " reads " << got[i].v[0] << ", " << got[i].v[1] << " (count "
+                    << got[i].count << ", date " << got[i].date << "), not " << want[i].v[0] << ", " << want[i].v[1]
+                    << " (count " << want[i].count << ", date " << want[i].date << ")";
+      return;
+    }
+}
+
+}  // namespace
+
+// An average over whole blocks of dated bars is kept as its row's sum over the period until
+// something writes the block: every reader and every writer of the block's rows sees the rows
+// as if each average had been written, whatever it touches first.
+TEST(TACalcMA, AveragesOfWholeBlocksReadAndChangeAsWrittenOnes) {
+  const int n = 7, bars = 2100;
+  CTABarSeries s = Wavy(bars);
+  // The average the formula gives: the window's sum of closes (whole numbers) over n.
+  std::vector<RowView> want;
+  for (int i = 0; i < bars; ++i) {
+    double sum = 0;
+    for (int j = std::max(0, i - n + 1); j <= i; ++j) sum += s.GetAt(j)->close;
+    want.push_back({s.GetAt(i)->date, 0, 4, {i >= n - 1 ? sum / n : M, sum, M}});
+  }
+  struct Case {
+    const char* name;
+    std::function<void(CTAOutputTable&, std::vector<RowView>&)> change;
+  } cases[] = {
+      {"nothing", [](CTAOutputTable&, std::vector<RowView>&) {}},
+      {"an average set", [](CTAOutputTable& o, std::vector<RowView>& w) {
+         o.GetAt(1500)->SetValue(1.5, 0);
+         w[1500].v[0] = 1.5;
+       }},
+      {"a sum set", [](CTAOutputTable& o, std::vector<RowView>& w) {
+         o.SetValueAt(1030, 1, 2.5);  // the row's average stays what it was
+         w[1030].v[1] = 2.5;
+       }},
+      {"a row's lines set at once", [](CTAOutputTable& o, std::vector<RowView>& w) {
+         o.SetRowValueList(1100, {4.0, 5.0});
+         o.SetRowValues(1200, 1.0, 2.0, 3.0);
+         w[1100].v[0] = 4.0, w[1100].v[1] = 5.0;
+         w[1200] = {w[1200].date, 0, 4, {1.0, 2.0, 3.0}};
+       }},
+      {"a row grown past its lines", [](CTAOutputTable& o, std::vector<RowView>& w) {
+         o.GetAt(1300)->SetValue(9.0, 10);
+         w[1300].count = 11;
+       }},
+      {"a row copied onto another", [](CTAOutputTable& o, std::vector<RowView>& w) {
+         *o.GetAt(1400) = *o.GetAt(1401);
+         w[1400] = w[1401];
+       }},
+      {"rows prepared again in part", [&](CTAOutputTable& o, std::vector<RowView>& w) {
+         ASSERT_TRUE(TAPrepareOutputRows(s, o, 2000, bars));
+         for (int i = 2000; i < bars; ++i) w[static_cast<size_t>(i)].v[0] = w[static_cast<size_t>(i)].v[1] = M;
+       }},
+      {"a run of the block taken", [](CTAOutputTable& o, std::vector<RowView>& w) {
+         const CTAOutputTable::Run r = o.RunAt(1024);
+         for (int i = 0; i < r.count; ++i)
+           ASSERT_EQ(r.columns[0][i], w[static_cast<size_t>(1024 + i)].v[0]) << "row " << 1024 + i;
+       }},
+  };
+  for (const Case& c : cases) {
+    CTAOutputTable out;
+    Prepare(s, out);
+    ASSERT_TRUE(TACalcMA(s, out, {n, 0, 0}, 0, 0, bars));
+    std::vector<RowView> w = want;
+    c.change(out, w);
+    ExpectRows(Rows(out), w, c.name);
+    std::vector<RowView> copies;
+    for (int i = 0; i < out.GetCount(); ++i) {
+      const CTAOutputLine copy = *out.GetAt(i);  // a copy stands alone, with the values read
+      copies.push_back({copy.GetDate(), copy.GetTime(), copy.GetValueCount(), {copy.GetValue(0), copy.GetValue(1), copy.GetValue(2)}});
+    }
+    ExpectRows(copies, w, c.name);
+  }
+}
+
+// A table prepared for a series once skips the comparison of its rows with the bars the next
+// time: whatever changed a row's date, time or count, or the bars, in between, a preparation
+// still leaves every row as its bar has it.
+TEST(TAPrepareOutputRows, RowsFollowWhateverChangedSinceTheLastPreparation) {
+  const int bars = 1500;
+  struct Case {
+    const char* name;
+    std::function<void(CTABarSeries&, CTAOutputTable&)> change;
+  } cases[] = {
+      {"a bar's date", [](CTABarSeries& s, CTAOutputTable&) { s.GetAt(1200)->date += 1000; }},
+      {"a bar's time", [](CTABarSeries& s, CTAOutputTable&) { s.GetAt(100)->time = 930; }},
+      {"a row's date", [](CTABarSeries&, CTAOutputTable& o) { o.GetAt(1100)->SetDate(1); }},
+      {"a row's time", [](CTABarSeries&, CTAOutputTable& o) { o.GetAt(50)->SetTime(1); }},
+      {"a row's date and time", [](CTABarSeries&, CTAOutputTable& o) { o.SetRowDateTime(1499, 2, 3); }},
+      {"a row reset", [](CTABarSeries&, CTAOutputTable& o) { o.GetAt(1024)->Reset(5, 6, 9); }},
+      {"a row grown", [](CTABarSeries&, CTAOutputTable& o) { o.GetAt(1025)->SetValue(1.0, 12); }},
+      {"a row copied in", [](CTABarSeries&, CTAOutputTable& o) { *o.GetAt(7) = CTAOutputLine(8, 9, {1.0}); }},
+      {"other bars", [](CTABarSeries& s, CTAOutputTable&) {
+         CTABarSeries other;
+         for (int i = 0; i < s.GetCount(); ++i) other.Add(Bar(i + 400, 1, 1, 1, 1));
+         s = other;
+       }},
+  };
+  for (const Case& c : cases) {
+    CTABarSeries s = Wavy(bars);
+    CTAOutputTable out;
+    Prepare(s, out);
+    ASSERT_TRUE(TACalcMA(s, out, {5, 0, 0}, 0, 0, bars));
+    Prepare(s, out);
+    c.change(s, out);
+    Prepare(s, out);
+    std::vector<RowView> want;
+    for (int i = 0; i < bars; ++i) want.push_back({s.GetAt(i)->date, s.GetAt(i)->time, 4, {M, M, M}});
+    ExpectRows(Rows(out), want, c.name);
+    EXPECT_EQ(out.GetAt(1025)->GetValue(12), M) << c.name;
+  }
+}
+
+// A bar that loses its date after a pass is skipped by the next one, as by a pass over a series
+// that never had it: what the series knows of its dated bars follows the change.
+TEST(TACalcMA, ABarUndatedAfterAPassIsSkippedByTheNext) {
+  CTABarSeries s = Wavy(2100);
+  CTAOutputTable out;
+  Prepare(s, out);
+  ASSERT_TRUE(TACalcMA(s, out, {7, 0, 0}, 0, 0, s.GetCount()));
+  s.GetAt(1500)->date = 0;
+  Prepare(s, out);
+  ASSERT_TRUE(TACalcMA(s, out, {7, 0, 0}, 0, 0, s.GetCount()));
+  const CTABarSeries fresh = s;
+  CTAOutputTable again;
+  Prepare(fresh, again);
+  ASSERT_TRUE(TACalcMA(fresh, again, {7, 0, 0}, 0, 0, fresh.GetCount()));
+  EXPECT_EQ(out.GetAt(1500)->GetValue(1), M);
+  ExpectRows(Rows(out), Rows(again), "undated bar 1500");
+}
+
+// The kinds whose passes over whole blocks leave lines to be read from others (an average from
+// its sum, RSI's second line and state from the first's, MACD's differences from its averages)
+// read every line as a pass that writes each row does (one a hundred bars at a time, none of
+// them a whole block), before and after a line of theirs is written over.
+TEST(TACalcRange, LinesReadFromOthersEqualThoseWrittenRowByRow) {
+  struct Case {
+    const char* name;
+    TARangeCalc calc;
+    int lines;
+  } cases[] = {
+      {"sma", [](auto& s, auto& o, int f, int t) { return TACalcMA(s, o, {20, 0, 0}, 0, f, t); }, 3},
+      {"rsi", [](auto& s, auto& o, int f, int t) { return f == 0 ? TACalcRSI(s, o, {14, 14}) : TACalcRSIFrom(s, o, {14, 14}, 0, f, t); }, 7},
+      {"macd", [](auto& s, auto& o, int f, int t) { return TACalcMACD(s, o, {12, 26, 9}, 0, f, t); }, 6},
+  };
+  const CTABarSeries s = Wavy(2500);
+  for (const Case& c : cases) {
+    CTAOutputTable whole, rows;
+    Prepare(s, whole);
+    ASSERT_TRUE(c.calc(s, whole, 0, s.GetCount())) << c.name;
+    Prepare(s, rows);
+    ASSERT_TRUE(c.calc(s, rows, 0, 100)) << c.name;
+    for (int from = 100; from < s.GetCount(); from += 100) ASSERT_TRUE(c.calc(s, rows, from, from + 100)) << c.name;
+    auto same = [&](const char* after) {
+      for (int i = 0; i < s.GetCount(); ++i)
+        for (unsigned j = 0; j < static_cast<unsigned>(c.lines); ++j)
+          ASSERT_EQ(whole.ValueAt(i, j), rows.ValueAt(i, j)) << c.name << after << ": row " << i << " line " << j;
+    };
+    same("");
+    for (unsigned j = 0; j < static_cast<unsigned>(c.lines); ++j) {
+      whole.SetValueAt(1100 + static_cast<int>(j), j, 0.5 + j);
+      rows.SetValueAt(1100 + static_cast<int>(j), j, 0.5 + j);
+    }
+    same(", lines written over");
+  }
 }

@@ -1,5 +1,7 @@
 #include "miratholm/chartmodel/TAOutput.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 void CTAOutputTable::BlockFree::operator()(Block* b) const {
@@ -17,6 +19,12 @@ void CTAOutputTable::Grow(int n) {
   if ((index >> kBlockShift) >= m_blocks.size()) {
     static_assert(sizeof(Block) <= kBlockAlign, "a block fits its alignment");
     m_blocks.emplace_back(static_cast<Block*>(::operator new(sizeof(Block), std::align_val_t(kBlockAlign))));
+    Block& fresh = *m_blocks.back();
+    fresh.rows = 0;
+    fresh.stamp = 0;
+    fresh.stampRows = 0;
+    fresh.countLo = fresh.countHi = 0;
+    fresh.derived = 0;
   }
   Block& b = *m_blocks.back();
   const size_t first = index & (kBlockRows - 1);
@@ -27,9 +35,107 @@ void CTAOutputTable::Grow(int n) {
   }
   std::fill(b.dates + first, b.dates + stop, 0);
   std::fill(b.times + first, b.times + stop, 0);
+  if (b.countLo == b.countHi && b.countLo != 0) b.Spread();  // the made rows' counts, before a row of 0
   std::fill(b.counts + first, b.counts + stop, 0u);
   std::fill(b.set + first, b.set + stop, static_cast<unsigned char>(0));
+  b.rows = static_cast<int>(stop);
+  b.NoteCount(0);
   m_count = n;
+}
+
+void CTAOutputTable::SetValueElsewhere(int index, unsigned line, double value) {
+  GetAt(index)->SetValue(value, line);
+}
+
+void CTAOutputTable::SetValuesElsewhere(int index, const double* values, unsigned count) {
+  // Every line up to count is written: SetValues grows a shorter row without zeros first.
+  GetAt(index)->SetValues(values, count);
+}
+
+double CTAOutputTable::Block::ReadDerived(unsigned line, size_t i) const {
+  return minus[line] == kNoLine ? Read(source[line], i) / divisor[line] : Read(source[line], i) - Read(minus[line], i);
+}
+
+void CTAOutputTable::Block::WriteDerived() {
+  // Each line as it reads, its sources read as they are derived until every line is written.
+  for (unsigned j = 0; j < CTAOutputLine::kInline; ++j) {
+    if (!((derived >> j) & 1u)) continue;
+    for (int i = 0; i < rows; ++i)
+      if ((set[i] >> j) & 1u) columns[j][i] = Read(j, static_cast<size_t>(i));
+  }
+  derived = 0;
+}
+
+void CTAOutputTable::RaiseUniform(Block& b, size_t i, unsigned count) { b.SetCountAt(i, count); }
+
+void CTAOutputTable::RaiseRows(const Run& r, int i0, int i1, unsigned count) {
+  Block& b = *r.block;
+  const bool whole = r.at == 0 && i0 == 0 && i1 == r.count;
+  if (whole && b.countLo == b.countHi) {
+    if (b.countLo < count) b.countLo = b.countHi = count;  // every row raised, none written
+    return;
+  }
+  if (b.countLo == b.countHi) b.Spread();
+  unsigned* const counts = b.counts + r.at;
+  for (int i = i0; i < i1; ++i) counts[i] = counts[i] < count ? count : counts[i];
+  if (b.countHi < count) b.countHi = count;
+  if (whole) b.countLo = count;  // no row counts fewer now
+}
+
+void CTAOutputTable::Derive(const Run& r, unsigned line, unsigned source, double divisor) {
+  Block& b = *r.block;
+  b.source[line] = static_cast<unsigned char>(source);
+  b.minus[line] = Block::kNoLine;
+  b.divisor[line] = divisor;
+  b.derived = static_cast<unsigned char>(b.derived | (1u << line));
+}
+
+void CTAOutputTable::DeriveDifference(const Run& r, unsigned line, unsigned a, unsigned b) {
+  Block& k = *r.block;
+  k.source[line] = static_cast<unsigned char>(a);
+  k.minus[line] = static_cast<unsigned char>(b);
+  k.derived = static_cast<unsigned char>(k.derived | (1u << line));
+}
+
+void CTAOutputTable::PrepareRows(int from, int to, const int* dates, const int* times, uint64_t version) {
+  for (int a = from; a < to;) {
+    const Run r = RunOf(a);
+    const int first = a;
+    const int stop = to - a < r.count ? to : a + r.count;
+    a = stop;
+    Block& b = *r.block;
+    // Rows prepared hold no line: a derived line of a block prepared whole goes unwritten.
+    if (r.Whole(first, stop)) b.derived = 0;
+    else b.Materialize();
+    const size_t rows = static_cast<size_t>(stop - first);
+    const int* const d = dates + first;
+    const int* const t = times + first;
+    if (version == 0 || b.stamp != version || r.at + static_cast<int>(rows) > b.stampRows) {
+      // Rows prepared before for the same bars keep their dates and times: reading them to
+      // compare costs less than writing them again; a few rows, as a tick's, are written at once.
+      if (rows < 64 || std::memcmp(r.dates, d, rows * sizeof(int)) != 0) std::copy(d, d + rows, r.dates);
+      if (rows < 64 || std::memcmp(r.times, t, rows * sizeof(int)) != 0) std::copy(t, t + rows, r.times);
+      // The stamp grows over these rows where it reaches them; the rows before hold the
+      // version's dates only if it said so.
+      const int end = r.at + static_cast<int>(rows);
+      if (version != 0 && b.stamp == version && b.stampRows >= r.at) {
+        b.stampRows = std::max(b.stampRows, end);
+      } else if (r.at == 0) {
+        b.stamp = version;
+        b.stampRows = end;
+      } else {
+        b.stamp = 0;
+      }
+    }
+    if (r.Whole(first, stop)) {
+      b.countLo = b.countHi = 4u;  // every row counts 4, none written
+    } else if (!(b.countLo == 4u && b.countHi == 4u)) {
+      if (b.countLo == b.countHi) b.Spread();
+      std::fill(b.counts + r.at, b.counts + r.at + rows, 4u);
+      b.NoteCount(4u);
+    }
+    std::fill(r.set, r.set + rows, static_cast<unsigned char>(0));
+  }
 }
 
 CTAOutputLine* CTAOutputTable::Append() {
@@ -38,15 +144,23 @@ CTAOutputLine* CTAOutputTable::Append() {
 }
 
 CTAOutputTable::Run CTAOutputTable::RunAt(int first) const {
+  Run r = RunOf(first);
+  r.block->Materialize();
+  return r;
+}
+
+CTAOutputTable::Run CTAOutputTable::RunOf(int first) const {
   Block& b = *m_blocks[static_cast<size_t>(first) >> kBlockShift];
   const size_t at = static_cast<size_t>(first) & (kBlockRows - 1);
   Run r;
   r.dates = b.dates + at;
   r.times = b.times + at;
-  r.counts = b.counts + at;
   r.set = b.set + at;
   for (unsigned j = 0; j < kLines; ++j) r.columns[j] = b.columns[j] + at;
   r.count = static_cast<int>(std::min(kBlockRows - at, static_cast<size_t>(m_count - first)));
+  r.at = static_cast<int>(at);
+  r.countFloor = b.countLo;
+  r.block = &b;
   return r;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <new>
@@ -176,17 +177,24 @@ class CTAOutputTable {
   // The rows of one block from row `first` on, for a calculation that reads or writes many
   // rows in place: element i of each array belongs to row first + i, for `count` rows (those of
   // the table the block holds from `first`, which lies inside the table). columns[j] holds line
-  // j where bit j of set[i] is on; a line whose bit is off reads the marker; counts[i] is the
-  // row's line count.
+  // j where bit j of set[i] is on; a line whose bit is off reads the marker; CountOf(run, i)
+  // is the row's line count.
   static constexpr unsigned kLines = CTAOutputLine::kInline;
+  static constexpr int kRunRows = 1024;  // the longest run
+  struct Block;
   struct Run {
     int* dates;
     int* times;
-    unsigned* counts;
     unsigned char* set;
     double* columns[kLines];
     int count;
+    int at;              // first's place in its block
+    unsigned countFloor; // no row of the block counts fewer lines
+    Block* block;
+    // Whether rows [first, stop) of the run are every row its block holds.
+    bool Whole(int first, int stop) const { return at == 0 && stop - first == count; }
   };
+  // The block's lines are all in its columns for the caller to read and write.
   Run RunAt(int first) const;
   // Appends rows of no values, date and time 0, until the table holds n.
   void Extend(int n);
@@ -205,18 +213,50 @@ class CTAOutputTable {
   // the lines whose bit in `bits` is on hold what was written, the others read the marker; a
   // shorter row grows to count lines.
   static void Written(const Run& r, int i, unsigned count, unsigned bits) {
-    if (r.counts[i] < count) r.counts[i] = count;
+    if (count > r.countFloor) RaiseRow(r, i, count);
     r.set[i] = static_cast<unsigned char>((r.set[i] & ~((1u << count) - 1u)) | bits);
   }
+  static unsigned CountOf(const Run& r, int i) { return r.block->CountAt(static_cast<size_t>(r.at + i)); }
+  // Written for rows [i0, i1) of the run, each with the same lines.
+  static void WrittenRows(const Run& r, int i0, int i1, unsigned count, unsigned bits) {
+    if (count > r.countFloor) RaiseRows(r, i0, i1, count);
+    unsigned char* const set = r.set;
+    const unsigned keep = ~((1u << count) - 1u);
+    int i = i0;
+    // Eight bytes at a time (a byte loop is not made wide at -O2).
+    const uint64_t keep8 = (keep & 0xffu) * 0x0101010101010101ull, bits8 = (bits & 0xffu) * 0x0101010101010101ull;
+    for (; i + 8 <= i1; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, set + i, 8);
+      w = (w & keep8) | bits8;
+      std::memcpy(set + i, &w, 8);
+    }
+    for (; i < i1; ++i) set[i] = static_cast<unsigned char>((set[i] & keep) | bits);
+  }
+  // After a pass wrote every row of the run's block (Whole), where line `line` of each row that
+  // holds it would be line `source` divided by `divisor` (a line that only restates another, as
+  // an average its sum): the block keeps the quotient unwritten, and every reader of the row
+  // gets the same double as if it had been (the one division, made as the row is read). The
+  // block writes the line out as soon as anything writes a line of it or a run is taken of it.
+  static void Derive(const Run& r, unsigned line, unsigned source, double divisor);
+  // The same for a line that is line `a` less line `b` (either of them derived itself).
+  static void DeriveDifference(const Run& r, unsigned line, unsigned a, unsigned b);
+  // Makes rows [from, to) ready for the bars whose dates and times are given (element i of each
+  // belonging to row i), as a table's rows are prepared for a calculation: each row gets its
+  // bar's date and time, a count of 4 and no line holding a value. `version` names the bars'
+  // state (0: none): rows prepared for the same version need not be compared with the bars.
+  void PrepareRows(int from, int to, const int* dates, const int* times, uint64_t version);
 
  private:
   friend class CTAOutputLine;
   static constexpr size_t kBlockShift = 10;
   static constexpr size_t kBlockRows = size_t{1} << kBlockShift;
+  static_assert(kBlockRows == static_cast<size_t>(kRunRows), "a run is at most a block");
   // A block: its rows, then their columns. Blocks stand at multiples of kBlockAlign, so a row
   // finds its block, and its place in it, from its own address. A row and its places in the
   // columns are made when the table grows to it, so a small table touches little of its block.
   static constexpr size_t kBlockAlign = size_t{1} << 17;
+ public:
   struct Block {
     CTAOutputLine* Rows() { return std::launder(reinterpret_cast<CTAOutputLine*>(rowPlaces)); }
     alignas(CTAOutputLine) unsigned char rowPlaces[kBlockRows * sizeof(CTAOutputLine)];
@@ -227,12 +267,78 @@ class CTAOutputTable {
     unsigned counts[kBlockRows + 16 * 3];
     unsigned char set[kBlockRows + 64 * 4];
     double columns[CTAOutputLine::kInline][kBlockRows + 8];
+    // What the block knows of all its rows at once, so that a pass need not look at each row.
+    int rows;  // the rows made in it
+    // Rows [0, stampRows) hold the dates and times of the bars of series version `stamp` (0:
+    // nothing known); a date or time written by anything but a preparation clears it.
+    uint64_t stamp;
+    int stampRows;
+    // Every made row counts at least countLo and at most countHi lines. While the two are equal
+    // every row counts that many, whatever `counts` holds (a block prepared whole, or raised
+    // whole, writes no row's count); a row's own count is written once they differ.
+    unsigned countLo, countHi;
+    // Bit j on: line j of each row whose bit j is on reads line source[j] of the row divided by
+    // divisor[j], or, where minus[j] names a line, line source[j] less line minus[j] (see
+    // Derive); columns[j] holds nothing. No line is derived from itself, by any way round.
+    static constexpr unsigned char kNoLine = 0xff;
+    unsigned char derived;
+    unsigned char source[CTAOutputLine::kInline];
+    unsigned char minus[CTAOutputLine::kInline];
+    double divisor[CTAOutputLine::kInline];
+
+    void NoteCount(unsigned n) {
+      if (n < countLo) countLo = n;
+      if (n > countHi) countHi = n;
+    }
+    unsigned CountAt(size_t i) const { return countLo == countHi ? countLo : counts[i]; }
+    // Whether row i counts more than `line` lines; most often the bounds alone say so.
+    bool Holds(size_t i, unsigned line) const { return line < countLo || (countLo != countHi && line < counts[i]); }
+    void SetCountAt(size_t i, unsigned n) {
+      if (countLo == countHi) {
+        if (n == countLo) return;
+        Spread();
+      }
+      counts[i] = n;
+      NoteCount(n);
+    }
+    // Every row's count written out, as the bounds say it is.
+    void Spread() { std::fill(counts, counts + rows, countLo); }
+    double Read(unsigned line, size_t i) const {
+      return (derived >> line) & 1u ? ReadDerived(line, i) : columns[line][i];
+    }
+    [[gnu::cold]] double ReadDerived(unsigned line, size_t i) const;
+    // The derived lines written out: columns[j] holds every line again.
+    void Materialize() {
+      if (derived != 0) WriteDerived();
+    }
+    [[gnu::cold]] void WriteDerived();
   };
+
+ private:
   struct BlockFree {
     void operator()(Block* b) const;
   };
   // Makes rows [m_count, n) of the last block, rows of no values, and counts them.
   void Grow(int n);
+  // The accessors' paths for a row to grow or a block with derived lines (out of line, so that
+  // the common path stays small enough to be inlined where it is called).
+  [[gnu::cold]] void SetValueElsewhere(int index, unsigned line, double value);
+  [[gnu::cold]] void SetValuesElsewhere(int index, const double* values, unsigned count);
+  // RunAt without writing the block's derived lines out.
+  Run RunOf(int first) const;
+  // Rows of the run counting fewer than `count` lines count `count`.
+  static void RaiseRow(const Run& r, int i, unsigned count) {
+    Block& b = *r.block;
+    const size_t at = static_cast<size_t>(r.at + i);
+    if (b.countLo == b.countHi) {
+      if (b.countLo < count) RaiseUniform(b, at, count);  // once a block: its counts written out
+    } else if (b.counts[at] < count) {
+      b.counts[at] = count;
+      if (b.countHi < count) b.countHi = count;
+    }
+  }
+  [[gnu::cold]] static void RaiseUniform(Block& b, size_t i, unsigned count);
+  static void RaiseRows(const Run& r, int i0, int i1, unsigned count);
   static Block* BlockOf(const CTAOutputLine* row) {
     return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(row) & ~static_cast<uintptr_t>(kBlockAlign - 1));
   }
@@ -248,48 +354,61 @@ inline int CTAOutputLine::GetDate() const {
   return m_inTable ? CTAOutputTable::BlockOf(this)->dates[CTAOutputTable::IndexOf(this)] : m_date;
 }
 inline void CTAOutputLine::SetDate(int date) {
-  if (m_inTable) CTAOutputTable::BlockOf(this)->dates[CTAOutputTable::IndexOf(this)] = date;
-  else m_date = date;
+  if (m_inTable) {
+    CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
+    b->dates[CTAOutputTable::IndexOf(this)] = date;
+    b->stamp = 0;
+  } else {
+    m_date = date;
+  }
 }
 inline int CTAOutputLine::GetTime() const {
   return m_inTable ? CTAOutputTable::BlockOf(this)->times[CTAOutputTable::IndexOf(this)] : m_time;
 }
 inline void CTAOutputLine::SetTime(int time) {
-  if (m_inTable) CTAOutputTable::BlockOf(this)->times[CTAOutputTable::IndexOf(this)] = time;
-  else m_time = time;
+  if (m_inTable) {
+    CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
+    b->times[CTAOutputTable::IndexOf(this)] = time;
+    b->stamp = 0;
+  } else {
+    m_time = time;
+  }
 }
 inline unsigned CTAOutputLine::Count() const {
-  return m_inTable ? CTAOutputTable::BlockOf(this)->counts[CTAOutputTable::IndexOf(this)] : m_count;
+  return m_inTable ? CTAOutputTable::BlockOf(this)->CountAt(CTAOutputTable::IndexOf(this)) : m_count;
 }
 inline void CTAOutputLine::SetCount(unsigned count) {
-  if (m_inTable) CTAOutputTable::BlockOf(this)->counts[CTAOutputTable::IndexOf(this)] = count;
-  else m_count = count;
+  if (m_inTable) {
+    CTAOutputTable::BlockOf(this)->SetCountAt(CTAOutputTable::IndexOf(this), count);
+  } else {
+    m_count = count;
+  }
 }
 inline double CTAOutputLine::GetValue(unsigned line) const {
   if (!m_inTable) return line < m_count ? m_more[line] : TA_NO_VALUE;
   const CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
   const size_t i = CTAOutputTable::IndexOf(this);
   // A line's bit is on only below the row's count (a prepared row starts with none on).
-  if (line < kInline) return (b->set[i] >> line) & 1u ? b->columns[line][i] : TA_NO_VALUE;
-  return line < b->counts[i] ? m_more[line - kInline] : TA_NO_VALUE;
+  if (line < kInline) return (b->set[i] >> line) & 1u ? b->Read(line, i) : TA_NO_VALUE;
+  return b->Holds(i, line) ? m_more[line - kInline] : TA_NO_VALUE;
 }
 // A table's own rows are always in their blocks: these go to the columns without the row.
 inline double CTAOutputTable::ValueAt(int index, unsigned line) const {
   if (index < 0 || index >= m_count) return TA_NO_VALUE;
   const Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
-  if (line < kLines) return (b->set[i] >> line) & 1u ? b->columns[line][i] : TA_NO_VALUE;
+  if (line < kLines) return (b->set[i] >> line) & 1u ? b->Read(line, i) : TA_NO_VALUE;
   return GetAt(index)->GetValue(line);
 }
 inline void CTAOutputTable::SetValueAt(int index, unsigned line, double value) {
   if (index < 0 || index >= m_count) return;
   Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
-  if (line < kLines && line < b->counts[i]) {
+  if (line < kLines && b->derived == 0 && b->Holds(i, line)) {
     b->columns[line][i] = value;
     b->set[i] = static_cast<unsigned char>(b->set[i] | (1u << line));
   } else {
-    GetAt(index)->SetValue(value, line);
+    SetValueElsewhere(index, line, value);
   }
 }
 inline void CTAOutputTable::SetRowDateTime(int index, int date, int time) {
@@ -298,33 +417,32 @@ inline void CTAOutputTable::SetRowDateTime(int index, int date, int time) {
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
   b->dates[i] = date;
   b->times[i] = time;
+  b->stamp = 0;
 }
 inline void CTAOutputTable::SetRowValues(int index, double v0, double v1, double v2) {
   if (index < 0 || index >= m_count) return;
   Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
-  if (b->counts[i] >= 3) {
+  if (b->derived == 0 && b->Holds(i, 2)) {
     b->columns[0][i] = v0;
     b->columns[1][i] = v1;
     b->columns[2][i] = v2;
     b->set[i] = static_cast<unsigned char>(b->set[i] | 7u);
   } else {
-    CTAOutputLine* row = GetAt(index);
-    row->SetValue(v0, 0);
-    row->SetValue(v1, 1);
-    row->SetValue(v2, 2);
+    const double v[3] = {v0, v1, v2};
+    SetValuesElsewhere(index, v, 3);
   }
 }
 inline void CTAOutputTable::SetRowValueList(int index, const double* values, unsigned count) {
   if (index < 0 || index >= m_count) return;
-  if (count > kLines) {
-    GetAt(index)->SetValues(values, count);
-    return;
-  }
   Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
+  if (count == 0 || count > kLines || b->derived != 0) {
+    SetValuesElsewhere(index, values, count);
+    return;
+  }
   // Every line up to count is written: a shorter row needs no zeros first.
-  if (b->counts[i] < count) b->counts[i] = count;
+  if (!b->Holds(i, count - 1)) b->SetCountAt(i, count);
   for (unsigned j = 0; j < count; ++j) b->columns[j][i] = values[j];
   b->set[i] = static_cast<unsigned char>(b->set[i] | ((1u << count) - 1u));
 }
@@ -336,8 +454,9 @@ inline void CTAOutputLine::SetValue(double value, unsigned line) {
   }
   CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
   const size_t i = CTAOutputTable::IndexOf(this);
-  if (line >= b->counts[i]) Grow(line + 1);
+  if (!b->Holds(i, line)) Grow(line + 1);
   if (line < kInline) {
+    b->Materialize();
     b->columns[line][i] = value;
     b->set[i] = static_cast<unsigned char>(b->set[i] | (1u << line));
   } else {
@@ -353,10 +472,11 @@ inline void CTAOutputLine::SetValues(const double* values, unsigned count) {
   CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
   const size_t i = CTAOutputTable::IndexOf(this);
   // Every line up to count is written below: the row needs no zeros first.
-  if (count > b->counts[i]) {
+  if (count > b->CountAt(i)) {
     if (count > kInline) Grow(count);
-    else b->counts[i] = count;
+    else b->SetCountAt(i, count);
   }
+  b->Materialize();
   const unsigned inl = count < kInline ? count : kInline;
   for (unsigned j = 0; j < inl; ++j) b->columns[j][i] = values[j];
   b->set[i] = static_cast<unsigned char>(b->set[i] | ((1u << inl) - 1u));
@@ -368,6 +488,7 @@ inline void CTAOutputLine::Put(unsigned line, double value) {
   } else if (line < kInline) {
     CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
     const size_t i = CTAOutputTable::IndexOf(this);
+    b->Materialize();
     b->columns[line][i] = value;
     b->set[i] = static_cast<unsigned char>(b->set[i] | (1u << line));
   } else {
@@ -385,8 +506,9 @@ inline void CTAOutputLine::Reset(int date, int time, unsigned count) {
     const size_t i = CTAOutputTable::IndexOf(this);
     b->dates[i] = date;
     b->times[i] = time;
-    b->counts[i] = count;
+    b->SetCountAt(i, count);
     b->set[i] = 0;
+    b->stamp = 0;
   } else {
     m_date = date;
     m_time = time;
@@ -403,8 +525,9 @@ inline void CTAOutputLine::Assign(const CTAOutputLine& o) {
     const size_t i = CTAOutputTable::IndexOf(this);
     b->dates[i] = o.GetDate();
     b->times[i] = o.GetTime();
-    b->counts[i] = count;
+    b->SetCountAt(i, count);
     b->set[i] = 0;
+    b->stamp = 0;
   } else {
     m_date = o.GetDate();
     m_time = o.GetTime();
