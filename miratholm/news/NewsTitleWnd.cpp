@@ -1,5 +1,6 @@
 // The news pane's headline list (CNewsTitleWnd): its rows of headlines, their columns, scrolling,
 // selection and painting.
+#include "miratholm/common/controls/ScrollInfo.h"
 #include "miratholm/news/NewsPane.h"
 
 
@@ -190,23 +191,7 @@ void CNewsTitleWnd::LayoutControls(int cx, int cy) {
 }
 
 void CNewsTitleWnd::SetScrollRange(int min, int max, int pos, int page) {
-  SCROLLINFO si;
-  std::memset(&si, 0, sizeof si);
-  si.cbSize = sizeof si;
-  si.fMask = SIF_DISABLENOSCROLL;
-  if (min != -1 && max != -1) {
-    si.fMask |= SIF_RANGE;
-    si.nMin = min;
-    si.nMax = max;
-  }
-  if (pos != -1) {
-    si.fMask |= SIF_POS;
-    si.nPos = pos;
-  }
-  if (page != 0 && page != -1) {
-    si.fMask |= SIF_PAGE;
-    si.nPage = static_cast<UINT>(page);
-  }
+  SCROLLINFO si = ScrollInfoOf(min, max, pos, page);
   if (m_scroll.GetSafeHwnd()) m_scroll.SetScrollInfo(&si, TRUE);
 }
 

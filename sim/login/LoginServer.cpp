@@ -76,20 +76,10 @@ void AppendHosts(pugi::xml_node data, const LoginGroup& g) {
   }
 }
 
-std::string Hex(const unsigned char* p, size_t n) {
-  static const char* d = "0123456789abcdef";
-  std::string out;
-  for (size_t i = 0; i < n; ++i) {
-    out += d[p[i] >> 4];
-    out += d[p[i] & 15];
-  }
-  return out;
-}
-
 std::string NewKey() {
   unsigned char b[16];
   if (RAND_bytes(b, sizeof b) != 1) return std::string();
-  return Hex(b, sizeof b);
+  return HexText(b, sizeof b);
 }
 
 // Which notice a page is: the first 16 hex digits of its SHA-256, so a changed page has another.
@@ -97,7 +87,7 @@ std::string NoticeCookieOf(const std::string& html) {
   if (html.empty()) return std::string();
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(html.data()), html.size(), digest);
-  return "N" + Hex(digest, 8);
+  return "N" + HexText(digest, 8);
 }
 
 long long NowMs() {

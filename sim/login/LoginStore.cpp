@@ -27,16 +27,6 @@ CREATE TABLE IF NOT EXISTS groups(id TEXT PRIMARY KEY, name TEXT);
 CREATE TABLE IF NOT EXISTS hosts(gid TEXT, idx INTEGER, text TEXT, PRIMARY KEY(gid, idx));
 )SQL";
 
-std::string Hex(const unsigned char* p, size_t n) {
-  static const char* d = "0123456789abcdef";
-  std::string out;
-  for (size_t i = 0; i < n; ++i) {
-    out += d[p[i] >> 4];
-    out += d[p[i] & 15];
-  }
-  return out;
-}
-
 }  // namespace
 
 // A prepared statement of the store with bound text and integer values, handed back to the
@@ -136,13 +126,13 @@ std::string LoginStore::Hash(const std::string& password, const std::string& sal
   unsigned char out[32];
   if (!sim::Pbkdf2HmacSha256(password.data(), password.size(), salt.data(), salt.size(), iterations, out, sizeof out))
     return std::string();
-  return Hex(out, sizeof out);
+  return HexText(out, sizeof out);
 }
 
 bool LoginStore::SetPassword(const std::string& name, const std::string& password) {
   unsigned char salt[16];
   if (!db_ || RAND_bytes(salt, sizeof salt) != 1) return false;
-  std::string saltHex = Hex(salt, sizeof salt);
+  std::string saltHex = HexText(salt, sizeof salt);
   std::string hash = Hash(password, saltHex, iterations_);
   if (hash.empty()) return false;
   std::string stored = "pbkdf2-sha256$" + std::to_string(iterations_) + "$" + saltHex + "$" + hash;

@@ -95,4 +95,16 @@ bool Pbkdf2HmacSha256(const void* password, size_t passwordLen, const void* salt
   return true;
 }
 
+std::string HexText(const void* bytes, size_t n) {
+  static const char* d = "0123456789abcdef";
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  std::string out;
+  out.reserve(n * 2);
+  for (size_t i = 0; i < n; ++i) {
+    out += d[p[i] >> 4];
+    out += d[p[i] & 15];
+  }
+  return out;
+}
+
 }  // namespace sim

@@ -2,6 +2,7 @@
 // report service's codes: the same bytes PKCS5_PBKDF2_HMAC gives with EVP_sha256().
 #pragma once
 #include <cstddef>
+#include <string>
 
 namespace sim {
 
@@ -9,5 +10,9 @@ namespace sim {
 // false on a length or count out of range.
 bool Pbkdf2HmacSha256(const void* password, size_t passwordLen, const void* salt, size_t saltLen, int iterations,
                       unsigned char* out, size_t outLen);
+
+// The bytes as lower-case hex text, two digits a byte: how the store and the services write
+// hashes, salts and tokens.
+std::string HexText(const void* bytes, size_t n);
 
 }  // namespace sim

@@ -25,27 +25,17 @@ constexpr size_t kMaxPending = 256;
 constexpr size_t kMaxTokens = 1024;
 constexpr size_t kMaxCodes = 16;
 
-std::string Hex(const std::string& bytes) {
-  static const char* d = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += d[c >> 4];
-    out += d[c & 15];
-  }
-  return out;
-}
-
 std::string RandomHex(size_t bytes) {
   std::string raw(bytes, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(bytes)) != 1) return std::string();
-  return Hex(raw);
+  return HexText(raw.data(), raw.size());
 }
 
 std::string Pbkdf2(const std::string& code, const std::string& salt, int iterations) {
   unsigned char out[32];
   if (!sim::Pbkdf2HmacSha256(code.data(), code.size(), salt.data(), salt.size(), iterations, out, sizeof out))
     return std::string();
-  return Hex(std::string(reinterpret_cast<const char*>(out), sizeof out));
+  return HexText(out, sizeof out);
 }
 
 HttpResponse XmlAnswer(const pugi::xml_document& doc) {
@@ -182,11 +172,11 @@ struct ReportService::Impl {
       pugi::xml_node n = result.append_child("Block");
       n.append_attribute("Code") = b->second.code.c_str();
       n.append_attribute("Date") = b->second.date;
-      n.append_attribute("Header") = Hex(b->second.header).c_str();
+      n.append_attribute("Header") = HexText(b->second.header.data(), b->second.header.size()).c_str();
       n.append_attribute("RecordSize") = b->second.recordSize;
       int count = b->second.recordSize > 0 ? static_cast<int>(b->second.records.size()) / b->second.recordSize : 0;
       n.append_attribute("Count") = count;
-      n.append_attribute("Records") = Hex(b->second.records).c_str();
+      n.append_attribute("Records") = HexText(b->second.records.data(), b->second.records.size()).c_str();
     }
   }
 

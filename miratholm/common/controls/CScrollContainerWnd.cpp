@@ -1,4 +1,5 @@
 #include "miratholm/common/controls/CScrollContainerWnd.h"
+#include "miratholm/common/controls/ScrollInfo.h"
 
 #include <algorithm>
 
@@ -83,25 +84,10 @@ void CScrollContainerWnd::OnHScroll(UINT nCode, UINT nPos, CScrollBar*) {
 }
 
 void CScrollContainerWnd::SetScrollParams(int nMin, int nMax, int nPos, int nPage) {
-  SCROLLINFO si = {};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_DISABLENOSCROLL;
-  if (nMin != -1 && nMax != -1) {
-    si.fMask |= SIF_RANGE;
-    si.nMin = nMin;
-    si.nMax = nMax;
-    m_nMax = nMax;
-  }
-  if (nPos != -1) {
-    si.fMask |= SIF_POS;
-    si.nPos = nPos;
-    m_nPos = nPos;
-  }
-  if (nPage != 0 && nPage != -1) {
-    si.fMask |= SIF_PAGE;
-    si.nPage = static_cast<UINT>(nPage);
-    m_nPage = nPage;
-  }
+  SCROLLINFO si = ScrollInfoOf(nMin, nMax, nPos, nPage);
+  if (si.fMask & SIF_RANGE) m_nMax = nMax;
+  if (si.fMask & SIF_POS) m_nPos = nPos;
+  if (si.fMask & SIF_PAGE) m_nPage = nPage;
   if (!m_bar.GetSafeHwnd()) return;
   m_bar.ShowWindow(SW_SHOW);
   m_bar.SetScrollInfo(&si, TRUE);

@@ -1,4 +1,5 @@
 #include "miratholm/panes/modes/VURPaneWnd.h"
+#include "miratholm/common/controls/ScrollInfo.h"
 
 #include <algorithm>
 #include <climits>
@@ -936,22 +937,7 @@ int VURPaneWnd::GetVisibleRows() { return IsAlertGrid() && m_pGrid && m_pGrid->G
 
 void VURPaneWnd::SetRowScrollInfo(int min, int max, int pos, int page) {
   if (!m_rowScroll.GetSafeHwnd()) return;
-  SCROLLINFO si{};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_DISABLENOSCROLL;
-  if (min != -1 && max != -1) {
-    si.fMask |= SIF_RANGE;
-    si.nMin = min;
-    si.nMax = max;
-  }
-  if (pos != -1) {
-    si.fMask |= SIF_POS;
-    si.nPos = pos;
-  }
-  if (page != 0 && page != -1) {
-    si.fMask |= SIF_PAGE;
-    si.nPage = static_cast<UINT>(page);
-  }
+  SCROLLINFO si = ScrollInfoOf(min, max, pos, page);
   m_rowScroll.SetScrollInfo(&si, TRUE);
 }
 
