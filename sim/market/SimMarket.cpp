@@ -97,10 +97,10 @@ SimMarket::SimMarket(const SimMarketOptions& options) : options_(options), seed_
   universe_->AddOptionChain(history_->Reference(universe_->NearFuture(), days),
                             history_->Reference(universe_->NextFuture(), days));
   // The emerging board comes after the chain, the Hong Kong index families last, so every other
-  // symbol keeps its place; the history is built again to walk them too.
+  // symbol keeps its place; the history walks the symbols added (the rest are walked already).
   universe_->AddEmerging();
   universe_->AddHongKongIndices();
-  history_ = std::make_unique<SimHistory>(*universe_, seed_, days, options_.minuteDays);
+  history_->AddNewSymbols();
   const size_t n = static_cast<size_t>(universe_->Count());
   for (const SimSymbolDef& d : universe_->Symbols())
     if (d.kind == SIM_KIND_CNSTOCK) rankStocks_.push_back(d.info);
