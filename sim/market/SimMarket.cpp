@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include "sim/market/SimAdjust.h"
 #include "sim/market/SimBars.h"
@@ -48,6 +53,19 @@ bool HasOwnStats(SimKind k) {
 
 void ClearBook(QuoteBookLevel* levels) {
   for (int i = 0; i < 5; ++i) levels[i] = QuoteBookLevel{};
+}
+
+// The replay of the day up to now is work nobody waits on at a program's start (the quote server
+// is still starting until it is done): it yields the processor to the threads that are drawing
+// the program's first frame, and takes a free core when there is one. Ten steps below the
+// caller (not nineteen), so a loaded machine still plays it through in its own time.
+void YieldToTheStart() {
+#if defined(__linux__)
+  const id_t self = static_cast<id_t>(gettid());
+  errno = 0;
+  const int now = getpriority(PRIO_PROCESS, self);
+  if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(now + 10, 19));
+#endif
 }
 
 }  // namespace
@@ -136,7 +154,13 @@ void SimMarket::CatchUpInBackground(std::function<void()> played) {
         catchUpLocked_ = true;
         catchUpCv_.notify_all();
       }
-      AdvanceLocked(options_.clock->NowMs());
+      // Played on a thread of its own that gives way to the start; `played` is called from this
+      // one, so what it starts (the market's own thread) keeps the usual priority.
+      std::thread replay([this] {
+        YieldToTheStart();
+        AdvanceLocked(options_.clock->NowMs());
+      });
+      replay.join();
     }
     if (played && !abandon_) played();
   });
