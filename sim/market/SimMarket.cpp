@@ -13,6 +13,7 @@
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimRankLists.h"
 #include "sim/market/SimSymbolData.h"
+#include "sim/market/SimTickStore.h"
 
 namespace {
 
@@ -72,10 +73,11 @@ void YieldToTheStart() {
 
 struct SimMarket::Live {
   QuoteSnapshot snap;
-  std::vector<QuoteTick> ticks, oddTicks;
-  std::vector<QuoteTick> trials;  // a stock's published trial matches
-  std::vector<QuoteTick> singles;  // a Shanghai/Shenzhen stock's single large orders
-  std::vector<QuoteTick> cancels;  // and those of its large resting orders that were withdrawn
+  // A day of every symbol's series is most of what the market holds: kept compactly.
+  SimTickStore ticks, oddTicks;
+  SimTickStore trials;   // a stock's published trial matches
+  SimTickStore singles;  // a Shanghai/Shenzhen stock's single large orders
+  SimTickStore cancels;  // and those of its large resting orders that were withdrawn
   std::vector<QuoteCensusRow> census;  // an index's breadth, a row each minute since the open
   int32_t lead = NV;  // a China index's lead: its exchange's A shares weighted equally
   std::map<int, std::vector<QuoteStatRow>> stats;  // its statistics by kind, a row each minute
@@ -414,7 +416,7 @@ void SimMarket::FinishDay() {
   for (int sym = 0; sym < universe_->Count(); ++sym) {
     const Live& L = live_[static_cast<size_t>(sym)];
     QuoteBar bar;
-    if (!SimDayBarFromTicks(L.snap, L.ticks.data(), static_cast<int>(L.ticks.size()), bar)) continue;
+    if (!DayBar(L, bar)) continue;
     std::vector<QuoteBar> minutes;
     TodayMinuteBars(sym, minutes);
     history_->SetPlayed(sym, days_, bar, std::move(minutes));
@@ -1175,13 +1177,20 @@ void SimMarket::Push(int sym, uint32_t parts, int firstTick, int tickCount, int 
   if ((parts & QUOTE_CHANGED_TICKS) && universe_->At(sym).kind == SIM_KIND_CNSTOCK) parts |= QUOTE_CHANGED_SINGLE;
   c.parts = parts;
   c.snapshot = &L.snap;
+  // The sink reads the new ticks as an array: they are unpacked for the call.
+  pushTicks_.clear();
+  pushOddTicks_.clear();
   if (tickCount > 0) {
-    c.ticks = &L.ticks[static_cast<size_t>(firstTick)];
+    L.ticks.AppendTo(static_cast<size_t>(firstTick), pushTicks_);
+    pushTicks_.resize(static_cast<size_t>(tickCount));
+    c.ticks = pushTicks_.data();
     c.firstTick = firstTick;
     c.tickCount = tickCount;
   }
   if (oddCount > 0) {
-    c.oddTicks = &L.oddTicks[static_cast<size_t>(firstOdd)];
+    L.oddTicks.AppendTo(static_cast<size_t>(firstOdd), pushOddTicks_);
+    pushOddTicks_.resize(static_cast<size_t>(oddCount));
+    c.oddTicks = pushOddTicks_.data();
     c.firstOddTick = firstOdd;
     c.oddTickCount = oddCount;
   }
@@ -1583,9 +1592,8 @@ bool SimMarket::GetSnapshot(int sym, QuoteSnapshot& out) const {
 }
 
 namespace {
-int CopyTicks(const std::vector<QuoteTick>& ticks, int from, std::vector<QuoteTick>& out) {
-  const size_t start = static_cast<size_t>(std::max(0, from));
-  if (start < ticks.size()) out.insert(out.end(), ticks.begin() + static_cast<std::ptrdiff_t>(start), ticks.end());
+int CopyTicks(const SimTickStore& ticks, int from, std::vector<QuoteTick>& out) {
+  ticks.AppendTo(static_cast<size_t>(std::max(0, from)), out);
   return static_cast<int>(ticks.size());
 }
 }  // namespace
@@ -1628,8 +1636,16 @@ bool SimMarket::Closed(int sym) const {
 void SimMarket::TodayMinuteBars(int sym, std::vector<QuoteBar>& out) const {
   const SimSymbolDef& d = universe_->At(sym);
   const Live& L = live_[static_cast<size_t>(sym)];
-  SimMinuteBarsFromTicks(SimGetSchedule(d.schedule), L.snap.tradeDate, L.ticks.data(),
-                         static_cast<int>(L.ticks.size()), perPoint_[static_cast<size_t>(sym)], out);
+  std::vector<QuoteTick> ticks;
+  L.ticks.AppendTo(0, ticks);
+  SimMinuteBarsFromTicks(SimGetSchedule(d.schedule), L.snap.tradeDate, ticks.data(), static_cast<int>(ticks.size()),
+                         perPoint_[static_cast<size_t>(sym)], out);
+}
+
+bool SimMarket::DayBar(const Live& L, QuoteBar& bar) const {
+  std::vector<QuoteTick> ticks;
+  L.ticks.AppendTo(0, ticks);
+  return SimDayBarFromTicks(L.snap, ticks.data(), static_cast<int>(ticks.size()), bar);
 }
 
 bool SimMarket::GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const {
@@ -1667,7 +1683,7 @@ bool SimMarket::GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, 
   if (withToday) {
     const Live& L = live_[static_cast<size_t>(sym)];
     QuoteBar bar;
-    if (SimDayBarFromTicks(L.snap, L.ticks.data(), static_cast<int>(L.ticks.size()), bar)) days.push_back(bar);
+    if (DayBar(L, bar)) days.push_back(bar);
   }
   if (freq == QUOTE_FREQ_DAY) out = std::move(days);
   else SimAggregateBars(days, freq, out);

@@ -208,6 +208,8 @@ class SimMarket : public IQuoteDataSource {
 
   bool Closed(int sym) const;
   void TodayMinuteBars(int sym, std::vector<QuoteBar>& out) const;
+  // Today's bar of a symbol's ticks so far; false before its first deal.
+  bool DayBar(const Live& L, QuoteBar& bar) const;
 
   SimMarketOptions options_;
   uint64_t seed_;
@@ -240,6 +242,7 @@ class SimMarket : public IQuoteDataSource {
   std::vector<SimNewsItem> news_;    // yesterday's and today's headlines, in id order
   size_t newsReleased_ = 0;          // news_[0 .. newsReleased_) are out
   std::vector<int32_t> scratch_;     // member prices of an index (kept to avoid allocation)
+  std::vector<QuoteTick> pushTicks_, pushOddTicks_;  // a push's new ticks, unpacked for the sink
 
   bool running_ = false;        // Start()ed
   bool statusPending_ = false;  // QUOTE_EVENT_STATUS 1 is owed to the sink

@@ -1,0 +1,78 @@
+#include "sim/market/SimTickStore.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+namespace {
+
+auto Fields(const QuoteTick& t) {
+  return std::make_tuple(t.time, t.price, t.volume, t.totalVolume, t.bid, t.ask, t.side, t.simulated, t.terms.id,
+                         t.terms.paper, t.terms.side, t.terms.days, t.terms.kind);
+}
+
+QuoteTick Tick(int32_t time, int32_t price, int32_t volume, int64_t total, int32_t bid, int32_t ask, char side) {
+  QuoteTick t;
+  t.time = time;
+  t.price = price;
+  t.volume = volume;
+  t.totalVolume = total;
+  t.bid = bid;
+  t.ask = ask;
+  t.side = side;
+  return t;
+}
+
+// Every kind of tick the market keeps reads back field for field: the plain ones and each that
+// does not fit the packed form, in a series long enough to cross groups, read one at a time and
+// appended from any point.
+TEST(SimTickStore, EveryTickReadsBackAsItWasAdded) {
+  constexpr int32_t NV = QUOTE_NOVALUE;
+  QuoteTick terms = Tick(33000, 10150, 5, 0, NV, NV, QUOTE_SIDE_NONE);
+  terms.terms = QuoteDealTerms{7, 2, 1, 30, 0};
+  QuoteTick trial = Tick(31500, 2000, 40, 40, 1995, 2005, QUOTE_SIDE_NONE);
+  trial.simulated = true;
+  const std::vector<QuoteTick> odd = {
+      Tick(32400, 100000, 1000, 1000, 99500, 100500, QUOTE_SIDE_ASK),  // a plain deal
+      Tick(32401, 100000, 1000, 2000, NV, NV, QUOTE_SIDE_BID),         // no book (locked, an index)
+      Tick(32402, NV, 0, 2000, NV, 99000, QUOTE_SIDE_NONE),           // no price, a quote
+      Tick(32403, 100000, 5, 2005, 100000 - 40000, 100500, QUOTE_SIDE_ASK),  // a bid far off
+      Tick(32404, 100000, 5, 2010, 99500, 100000 + 32767, QUOTE_SIDE_ASK),   // the widest that fits
+      Tick(32405, 100000, 5, 2015, 100000 - 32768, 100500, QUOTE_SIDE_ASK),  // the sentinel itself
+      Tick(-1, 100000, 5, 2020, 99500, 100500, QUOTE_SIDE_ASK),              // a time before midnight
+      Tick(104400, 100000, 5, 2025, 99500, 100500, QUOTE_SIDE_ASK),          // the night, next day
+      Tick(32406, 100000, 5, 2030 + (1LL << 33), 99500, 100500, QUOTE_SIDE_ASK),  // a jump in the total
+      Tick(32407, 100000, 5, 2035 + (1LL << 33), 99500, 100500, 'x'),            // a side of its own
+      terms,
+      trial,
+  };
+  SimTickStore store;
+  std::vector<QuoteTick> added;
+  for (int i = 0; i < 700; ++i) {
+    QuoteTick t = i % 50 < static_cast<int>(odd.size()) ? odd[static_cast<size_t>(i % 50)]
+                                                        : Tick(34000 + i, 5000 + i % 7, 1 + i, 10LL * i, 4999, 5008, QUOTE_SIDE_BID);
+    store.push_back(t);
+    added.push_back(t);
+  }
+  ASSERT_EQ(store.size(), added.size());
+  for (size_t i = 0; i < added.size(); ++i) ASSERT_EQ(Fields(store[i]), Fields(added[i])) << i;
+  for (size_t from : {size_t{0}, size_t{255}, size_t{256}, size_t{699}, size_t{700}, size_t{900}}) {
+    std::vector<QuoteTick> out = {added[3]};
+    store.AppendTo(from, out);
+    ASSERT_EQ(out.size(), 1 + added.size() - std::min(from, added.size())) << from;
+    for (size_t i = 1; i < out.size(); ++i) ASSERT_EQ(Fields(out[i]), Fields(added[from + i - 1])) << from << " " << i;
+  }
+  EXPECT_EQ(Fields(store.back()), Fields(added.back()));
+  store.clear();
+  EXPECT_TRUE(store.empty());
+  EXPECT_EQ(store.Bytes(), 0u);
+  store.push_back(odd[0]);
+  EXPECT_EQ(Fields(store[0]), Fields(odd[0]));
+  // A day of plain deals takes far less than the ticks themselves.
+  store.clear();
+  for (int i = 0; i < 5000; ++i) store.push_back(Tick(32400 + i, 5000 + i % 9, 3, 3LL * (i + 1), 4995, 5010, QUOTE_SIDE_ASK));
+  EXPECT_LT(store.Bytes(), 5000 * sizeof(QuoteTick) / 2);
+}
+
+}  // namespace
