@@ -13,6 +13,7 @@
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimRankLists.h"
 #include "sim/market/SimSymbolData.h"
+#include "sim/market/SimStatSeries.h"
 #include "sim/market/SimTickStore.h"
 
 namespace {
@@ -80,7 +81,7 @@ struct SimMarket::Live {
   SimTickStore cancels;  // and those of its large resting orders that were withdrawn
   std::vector<QuoteCensusRow> census;  // an index's breadth, a row each minute since the open
   int32_t lead = NV;  // a China index's lead: its exchange's A shares weighted equally
-  std::map<int, std::vector<QuoteStatRow>> stats;  // its statistics by kind, a row each minute
+  std::map<int, SimStatSeries> stats;  // its statistics by kind, a row each minute
   SimRandom rng, oddRng;
   // Board-lot stream: the segment it is in and what its next event is.
   int seg = 0;
@@ -1332,7 +1333,7 @@ void SimMarket::SampleStats(int sym, int32_t t) {
       if (held != L.stats.end()) L.stats.erase(held);
       continue;
     }
-    std::vector<QuoteStatRow>& rows = L.stats[kind];
+    SimStatSeries& rows = L.stats[kind];
     // The first change of each minute keeps the totals as they stand then.
     QuoteStatRow at = StatNow(sym, members);
     at.time = minute;
@@ -1347,7 +1348,8 @@ int SimMarket::GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatR
   const Live& L = live_[static_cast<size_t>(sym)];
   const QuoteStatRow now = StatNow(sym, members);
   const auto it = L.stats.find(kind);
-  std::vector<QuoteStatRow> all = it != L.stats.end() ? it->second : std::vector<QuoteStatRow>{};
+  std::vector<QuoteStatRow> all;
+  if (it != L.stats.end()) it->second.AppendTo(all);
   // The row of now follows the minutes'.
   if (now.time > 0 && (all.empty() || all.back().time != now.time)) all.push_back(now);
   for (size_t i = static_cast<size_t>(std::max(from, 0)); i < all.size(); ++i) out.push_back(all[i]);

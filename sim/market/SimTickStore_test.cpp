@@ -1,7 +1,9 @@
 #include "sim/market/SimTickStore.h"
+#include "sim/market/SimStatSeries.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <tuple>
 #include <vector>
 
@@ -73,6 +75,49 @@ TEST(SimTickStore, EveryTickReadsBackAsItWasAdded) {
   store.clear();
   for (int i = 0; i < 5000; ++i) store.push_back(Tick(32400 + i, 5000 + i % 9, 3, 3LL * (i + 1), 4995, 5010, QUOTE_SIDE_ASK));
   EXPECT_LT(store.Bytes(), 5000 * sizeof(QuoteTick) / 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The statistics rows read back exactly whatever their totals do from one minute to the next:
+// grow a little, fall, jump across the whole range of a 64-bit total.
+TEST(SimStatSeries, EveryRowReadsBackAsItWasAdded) {
+  auto fields = [](const QuoteStatRow& r) {
+    return std::make_tuple(r.time, r.bidCount, r.bidVolume, r.askCount, r.askVolume, r.dealCount, r.dealVolume,
+                           r.boughtCount, r.soldCount, r.limitBidCount, r.limitBidVolume, r.limitAskCount,
+                           r.limitAskVolume);
+  };
+  std::vector<QuoteStatRow> added;
+  for (int i = 0; i < 400; ++i) {
+    QuoteStatRow r;
+    r.time = 32400 + 60 * i;
+    r.bidCount = 1000 + i % 17;
+    r.bidVolume = 5000000 - 37LL * i * (i % 3 == 0 ? -1 : 1);
+    r.askCount = i % 5 == 0 ? 0 : 900 + i;
+    r.askVolume = i == 100 ? INT64_MAX : i == 101 ? INT64_MIN : 4000000 + i;
+    r.dealCount = 10LL * i;
+    r.dealVolume = (1LL << 40) + 12345LL * i;
+    r.boughtCount = 6LL * i;
+    r.soldCount = 4LL * i;
+    r.limitBidCount = i > 300 ? 3 : 0;
+    r.limitBidVolume = i > 300 ? 3000 : 0;
+    r.limitAskCount = -i;  // nothing keeps them positive here
+    r.limitAskVolume = i == 200 ? -(1LL << 50) : 0;
+    added.push_back(r);
+  }
+  SimStatSeries series;
+  for (const QuoteStatRow& r : added) {
+    series.push_back(r);
+    ASSERT_EQ(fields(series.back()), fields(r));
+  }
+  ASSERT_EQ(series.size(), added.size());
+  std::vector<QuoteStatRow> out(1);
+  series.AppendTo(out);
+  ASSERT_EQ(out.size(), added.size() + 1);
+  for (size_t i = 0; i < added.size(); ++i) ASSERT_EQ(fields(out[i + 1]), fields(added[i])) << i;
+  EXPECT_LT(series.Bytes(), added.size() * sizeof(QuoteStatRow) / 2);
 }
 
 }  // namespace
