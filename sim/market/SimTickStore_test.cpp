@@ -27,8 +27,9 @@ QuoteTick Tick(int32_t time, int32_t price, int32_t volume, int64_t total, int32
 }
 
 // Every kind of tick the market keeps reads back field for field: the plain ones and each that
-// does not fit the packed form, in a series long enough to cross groups, read one at a time and
-// appended from any point.
+// strays from them (no book, no price, far quotes, times past either end of the day, a running
+// volume that jumps or falls, a side of its own, terms, a trial match), in a series long enough
+// to cross many groups, read one at a time and appended from any point.
 TEST(SimTickStore, EveryTickReadsBackAsItWasAdded) {
   constexpr int32_t NV = QUOTE_NOVALUE;
   QuoteTick terms = Tick(33000, 10150, 5, 0, NV, NV, QUOTE_SIDE_NONE);
@@ -40,8 +41,8 @@ TEST(SimTickStore, EveryTickReadsBackAsItWasAdded) {
       Tick(32401, 100000, 1000, 2000, NV, NV, QUOTE_SIDE_BID),         // no book (locked, an index)
       Tick(32402, NV, 0, 2000, NV, 99000, QUOTE_SIDE_NONE),           // no price, a quote
       Tick(32403, 100000, 5, 2005, 100000 - 40000, 100500, QUOTE_SIDE_ASK),  // a bid far off
-      Tick(32404, 100000, 5, 2010, 99500, 100000 + 32767, QUOTE_SIDE_ASK),   // the widest that fits
-      Tick(32405, 100000, 5, 2015, 100000 - 32768, 100500, QUOTE_SIDE_ASK),  // the sentinel itself
+      Tick(32404, 100000, 5, 2010, 99500, INT32_MAX, QUOTE_SIDE_ASK),         // an ask as far as can be
+      Tick(32405, -100000, 5, 2015, INT32_MIN + 1, 100500, QUOTE_SIDE_ASK),   // a price below zero
       Tick(-1, 100000, 5, 2020, 99500, 100500, QUOTE_SIDE_ASK),              // a time before midnight
       Tick(104400, 100000, 5, 2025, 99500, 100500, QUOTE_SIDE_ASK),          // the night, next day
       Tick(32406, 100000, 5, 2030 + (1LL << 33), 99500, 100500, QUOTE_SIDE_ASK),  // a jump in the total
@@ -59,7 +60,7 @@ TEST(SimTickStore, EveryTickReadsBackAsItWasAdded) {
   }
   ASSERT_EQ(store.size(), added.size());
   for (size_t i = 0; i < added.size(); ++i) ASSERT_EQ(Fields(store[i]), Fields(added[i])) << i;
-  for (size_t from : {size_t{0}, size_t{255}, size_t{256}, size_t{699}, size_t{700}, size_t{900}}) {
+  for (size_t from : {size_t{0}, size_t{31}, size_t{32}, size_t{255}, size_t{256}, size_t{699}, size_t{700}, size_t{900}}) {
     std::vector<QuoteTick> out = {added[3]};
     store.AppendTo(from, out);
     ASSERT_EQ(out.size(), 1 + added.size() - std::min(from, added.size())) << from;
@@ -71,10 +72,10 @@ TEST(SimTickStore, EveryTickReadsBackAsItWasAdded) {
   EXPECT_EQ(store.Bytes(), 0u);
   store.push_back(odd[0]);
   EXPECT_EQ(Fields(store[0]), Fields(odd[0]));
-  // A day of plain deals takes far less than the ticks themselves.
+  // A day of plain deals takes a fraction of what the ticks themselves take.
   store.clear();
   for (int i = 0; i < 5000; ++i) store.push_back(Tick(32400 + i, 5000 + i % 9, 3, 3LL * (i + 1), 4995, 5010, QUOTE_SIDE_ASK));
-  EXPECT_LT(store.Bytes(), 5000 * sizeof(QuoteTick) / 2);
+  EXPECT_LT(store.Bytes(), 5000 * sizeof(QuoteTick) / 4);
 }
 
 }  // namespace
