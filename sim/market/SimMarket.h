@@ -71,7 +71,9 @@ class SimMarket : public IQuoteDataSource {
   // before this returns until it has played, so every call into the market meanwhile waits for
   // the played day (as a client waits for a slow server); then it calls `played` (if any), without
   // the lock. Once per market; nothing without a clock. Stop and the destructor cut a replay short
-  // (what is left is played at the next advance) and `played` is then not called.
+  // (what is left is played at the next advance) and `played` is then not called. The replay
+  // itself runs below the caller's priority (a program's first frame comes first); `played` runs
+  // at the caller's.
   void CatchUpInBackground(std::function<void()> played = {});
   // Plays every event up to the clock's time now.
   void Pump();
