@@ -79,7 +79,7 @@ struct SimMarket::Live {
   SimTickStore trials;   // a stock's published trial matches
   SimTickStore singles;  // a Shanghai/Shenzhen stock's single large orders
   SimTickStore cancels;  // and those of its large resting orders that were withdrawn
-  std::vector<QuoteCensusRow> census;  // an index's breadth, a row each minute since the open
+  SimCensusSeries census;  // an index's breadth, a row each minute since the open
   int32_t lead = NV;  // a China index's lead: its exchange's A shares weighted equally
   std::map<int, SimStatSeries> stats;  // its statistics by kind, a row each minute
   SimRandom rng, oddRng;
@@ -988,8 +988,9 @@ uint32_t SimMarket::IndexUpdate(int sym, double sod, int32_t t) {
   // The first update of each minute keeps the breadth of the members as it stands then (of a
   // China index: its lead).
   if ((d.kind == SIM_KIND_INDEX || d.kind == SIM_KIND_CNINDEX) && (L.census.empty() || L.census.back().time / 60 < t / 60)) {
-    L.census.push_back(Census(sym));
-    L.census.back().time = t;
+    QuoteCensusRow row = Census(sym);
+    row.time = t;
+    L.census.push_back(row);
   }
   if (d.kind == SIM_KIND_INDEX) SampleStats(sym, t);
   return QUOTE_CHANGED_QUOTE;
@@ -1042,7 +1043,8 @@ int SimMarket::GetCensusSeries(int sym, int from, std::vector<QuoteCensusRow>& o
   if (d.kind != SIM_KIND_CNINDEX && (d.kind != SIM_KIND_INDEX || d.members.empty())) return -1;
   std::lock_guard<std::mutex> lock(mutex_);
   const Live& L = live_[static_cast<size_t>(sym)];
-  std::vector<QuoteCensusRow> all = L.census;
+  std::vector<QuoteCensusRow> all;
+  L.census.AppendTo(all);
   // The row of now follows once the index has moved since the last minute's row.
   if (L.snap.time > 0 && (all.empty() || all.back().time != L.snap.time)) all.push_back(Census(sym));
   for (size_t i = static_cast<size_t>(std::max(from, 0)); i < all.size(); ++i) out.push_back(all[i]);

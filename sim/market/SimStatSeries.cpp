@@ -1,30 +1,34 @@
 #include "sim/market/SimStatSeries.h"
 
-#include <algorithm>
+#include <cstring>
+
+namespace sim_rows {
 
 namespace {
 
-constexpr int kFields = 13;
-
-void Fields(const QuoteStatRow& r, int64_t* f) {
-  const int64_t v[kFields] = {r.time,          r.bidCount,       r.bidVolume,     r.askCount,      r.askVolume,
-                              r.dealCount,     r.dealVolume,     r.boughtCount,   r.soldCount,     r.limitBidCount,
-                              r.limitBidVolume, r.limitAskCount, r.limitAskVolume};
-  std::copy(v, v + kFields, f);
+uint64_t Bits(double v) {
+  uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
 }
 
-QuoteStatRow Row(const int64_t* f) {
-  QuoteStatRow r;
-  r.time = static_cast<int32_t>(f[0]);
-  r.bidCount = f[1], r.bidVolume = f[2], r.askCount = f[3], r.askVolume = f[4];
-  r.dealCount = f[5], r.dealVolume = f[6], r.boughtCount = f[7], r.soldCount = f[8];
-  r.limitBidCount = f[9], r.limitBidVolume = f[10], r.limitAskCount = f[11], r.limitAskVolume = f[12];
-  return r;
+double Value(uint64_t b) {
+  double v;
+  std::memcpy(&v, &b, sizeof v);
+  return v;
 }
 
-void Put(std::vector<uint8_t>& out, int64_t d) {
+// Signed numbers go through their two's complement: a change of a few either way stays small.
+uint64_t U(int64_t v) { return static_cast<uint64_t>(v); }
+int64_t S(uint64_t v) { return static_cast<int64_t>(v); }
+int32_t S32(uint64_t v) { return static_cast<int32_t>(static_cast<int64_t>(v)); }
+
+}  // namespace
+
+void Put(std::vector<uint8_t>& out, uint64_t change) {
   // Zigzag: small changes either way take few bytes.
-  uint64_t z = (static_cast<uint64_t>(d) << 1) ^ static_cast<uint64_t>(d >> 63);
+  const int64_t d = S(change);
+  uint64_t z = (change << 1) ^ static_cast<uint64_t>(d >> 63);
   while (z >= 0x80) {
     out.push_back(static_cast<uint8_t>(z | 0x80));
     z >>= 7;
@@ -32,39 +36,56 @@ void Put(std::vector<uint8_t>& out, int64_t d) {
   out.push_back(static_cast<uint8_t>(z));
 }
 
-int64_t Get(const uint8_t*& p) {
+uint64_t Get(const uint8_t*& p) {
   uint64_t z = 0;
   for (int shift = 0;; shift += 7) {
     const uint8_t b = *p++;
     z |= static_cast<uint64_t>(b & 0x7F) << shift;
     if (!(b & 0x80)) break;
   }
-  return static_cast<int64_t>(z >> 1) ^ -static_cast<int64_t>(z & 1);
+  return (z >> 1) ^ (0 - (z & 1));
 }
 
-}  // namespace
-
-void SimStatSeries::push_back(const QuoteStatRow& row) {
-  int64_t now[kFields], before[kFields] = {};
-  Fields(row, now);
-  if (rows_ > 0) Fields(last_, before);
-  // Room for the row at its longest, grown a quarter at a time.
-  const size_t need = bytes_.size() + kFields * 10;
-  if (need > bytes_.capacity()) bytes_.reserve(std::max(need, bytes_.size() + bytes_.size() / 4));
-  // The differences wrap as unsigned numbers do, so any two totals give one back exactly.
-  for (int i = 0; i < kFields; ++i)
-    Put(bytes_, static_cast<int64_t>(static_cast<uint64_t>(now[i]) - static_cast<uint64_t>(before[i])));
-  last_ = row;
-  ++rows_;
+void StatCodec::Split(const QuoteStatRow& r, uint64_t* f) {
+  const uint64_t v[kFields] = {U(r.time),          U(r.bidCount),      U(r.bidVolume),     U(r.askCount),
+                               U(r.askVolume),     U(r.dealCount),     U(r.dealVolume),    U(r.boughtCount),
+                               U(r.soldCount),     U(r.limitBidCount), U(r.limitBidVolume), U(r.limitAskCount),
+                               U(r.limitAskVolume)};
+  std::memcpy(f, v, sizeof v);
 }
 
-void SimStatSeries::AppendTo(std::vector<QuoteStatRow>& out) const {
-  out.reserve(out.size() + rows_);
-  int64_t f[kFields] = {};
-  const uint8_t* p = bytes_.data();
-  for (size_t r = 0; r < rows_; ++r) {
-    for (int i = 0; i < kFields; ++i)
-      f[i] = static_cast<int64_t>(static_cast<uint64_t>(f[i]) + static_cast<uint64_t>(Get(p)));
-    out.push_back(Row(f));
-  }
+QuoteStatRow StatCodec::Join(const uint64_t* f) {
+  QuoteStatRow r;
+  r.time = S32(f[0]);
+  r.bidCount = S(f[1]), r.bidVolume = S(f[2]), r.askCount = S(f[3]), r.askVolume = S(f[4]);
+  r.dealCount = S(f[5]), r.dealVolume = S(f[6]), r.boughtCount = S(f[7]), r.soldCount = S(f[8]);
+  r.limitBidCount = S(f[9]), r.limitBidVolume = S(f[10]), r.limitAskCount = S(f[11]), r.limitAskVolume = S(f[12]);
+  return r;
 }
+
+void CensusCodec::Split(const QuoteCensusRow& r, uint64_t* f) {
+  const uint64_t v[kFields] = {
+      U(r.time),           U(r.advancing),     U(r.declining),       U(r.unchanged),       U(r.limitUp),
+      U(r.limitDown),      U(r.advVolume),     U(r.decVolume),       U(r.unchVolume),      U(r.limitUpVolume),
+      U(r.limitDownVolume), Bits(r.advAmount), Bits(r.decAmount),    Bits(r.limitUpAmount), Bits(r.limitDownAmount),
+      U(r.aboveOpen),      U(r.belowOpen),     U(r.atHigh),          U(r.atLow),           U(r.outerVolume),
+      U(r.innerVolume),    U(r.bidBook),       U(r.askBook),         U(r.indexValue),      U(r.indexVolume)};
+  std::memcpy(f, v, sizeof v);
+}
+
+QuoteCensusRow CensusCodec::Join(const uint64_t* f) {
+  QuoteCensusRow r;
+  r.time = S32(f[0]);
+  r.advancing = S32(f[1]), r.declining = S32(f[2]), r.unchanged = S32(f[3]), r.limitUp = S32(f[4]);
+  r.limitDown = S32(f[5]);
+  r.advVolume = S(f[6]), r.decVolume = S(f[7]), r.unchVolume = S(f[8]), r.limitUpVolume = S(f[9]);
+  r.limitDownVolume = S(f[10]);
+  r.advAmount = Value(f[11]), r.decAmount = Value(f[12]), r.limitUpAmount = Value(f[13]);
+  r.limitDownAmount = Value(f[14]);
+  r.aboveOpen = S32(f[15]), r.belowOpen = S32(f[16]), r.atHigh = S32(f[17]), r.atLow = S32(f[18]);
+  r.outerVolume = S(f[19]), r.innerVolume = S(f[20]), r.bidBook = S(f[21]), r.askBook = S(f[22]);
+  r.indexValue = S32(f[23]), r.indexVolume = S32(f[24]);
+  return r;
+}
+
+}  // namespace sim_rows

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -119,6 +121,48 @@ TEST(SimStatSeries, EveryRowReadsBackAsItWasAdded) {
   ASSERT_EQ(out.size(), added.size() + 1);
   for (size_t i = 0; i < added.size(); ++i) ASSERT_EQ(fields(out[i + 1]), fields(added[i])) << i;
   EXPECT_LT(series.Bytes(), added.size() * sizeof(QuoteStatRow) / 2);
+}
+
+// The breadth rows the same way, their amounts (doubles) to the bit: growing, falling, a NaN, the
+// infinities and a negative zero.
+TEST(SimStatSeries, EveryBreadthRowReadsBackToTheBit) {
+  const double odd[] = {0.0, -0.0, 1e300, -1e-300, std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  auto bits = [](double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  auto fields = [&bits](const QuoteCensusRow& r) {
+    return std::make_tuple(r.time, r.advancing, r.declining, r.unchanged, r.limitUp, r.limitDown, r.advVolume,
+                           r.decVolume, r.unchVolume, r.limitUpVolume, r.limitDownVolume, bits(r.advAmount),
+                           bits(r.decAmount), bits(r.limitUpAmount), bits(r.limitDownAmount), r.aboveOpen, r.belowOpen,
+                           r.atHigh, r.atLow, r.outerVolume, r.innerVolume, r.bidBook, r.askBook, r.indexValue,
+                           r.indexVolume);
+  };
+  std::vector<QuoteCensusRow> added;
+  for (int i = 0; i < 300; ++i) {
+    QuoteCensusRow r;
+    r.time = 32400 + 60 * i;
+    r.advancing = 400 + i % 30, r.declining = 500 - i % 40, r.unchanged = 100, r.limitUp = i / 100, r.limitDown = 0;
+    r.advVolume = 1000000LL * i, r.decVolume = 900000LL * i - 5, r.unchVolume = i % 2 ? INT64_MIN : INT64_MAX;
+    r.limitUpVolume = 0, r.limitDownVolume = -i;
+    r.advAmount = 1.25e9 * i + 0.1, r.decAmount = i % 10 == 0 ? odd[(i / 10) % 7] : 3.5e8 / (i + 1);
+    r.limitUpAmount = -r.advAmount, r.limitDownAmount = odd[i % 7];
+    r.aboveOpen = i, r.belowOpen = -i, r.atHigh = INT32_MAX - i, r.atLow = INT32_MIN + i;
+    r.outerVolume = 7LL * i, r.innerVolume = 6LL * i, r.bidBook = 123456789LL - i, r.askBook = 987654321LL + i;
+    r.indexValue = i == 5 ? QUOTE_NOVALUE : 1700000 + i * 3, r.indexVolume = i;
+    added.push_back(r);
+  }
+  SimCensusSeries series;
+  for (const QuoteCensusRow& r : added) series.push_back(r);
+  std::vector<QuoteCensusRow> out;
+  series.AppendTo(out);
+  ASSERT_EQ(out.size(), added.size());
+  for (size_t i = 0; i < added.size(); ++i) ASSERT_EQ(fields(out[i]), fields(added[i])) << i;
+  EXPECT_EQ(fields(series.back()), fields(added.back()));
+  series.clear();
+  EXPECT_TRUE(series.empty());
 }
 
 }  // namespace
