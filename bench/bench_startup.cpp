@@ -253,7 +253,7 @@ void RunHeadless(benchmark::State& state, const char* program) {
 
 void BM_MiratholmHeadlessStart(benchmark::State& state) {
   RunHeadless(state, "miratholm");
-  state.counters["goal_first_frame_ms"] = 500;
+  state.counters["goal_first_frame_ms"] = 300;
 }
 void BM_PlatformDemoHeadlessStart(benchmark::State& state) { RunHeadless(state, "platform-demo"); }
 
@@ -281,8 +281,8 @@ void BM_MiratholmAgainstPlatformDemo(benchmark::State& state) {
   state.counters["first_frame_ms"] = median(firsts);
   state.counters["demo_first_frame_ms"] = median(demos);
   state.counters["ratio"] = median(ratios);
-  state.counters["goal_first_frame_ms"] = 500;
-  state.counters["goal_ratio"] = 2;
+  state.counters["goal_first_frame_ms"] = 300;
+  state.counters["goal_ratio"] = 1.5;
 }
 
 // The terminal's resident memory and threads at its first frame and three seconds after it, the

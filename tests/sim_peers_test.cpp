@@ -25,6 +25,7 @@
 #include "sim/login/LoginServer.h"
 #include "sim/login/LoginStore.h"
 #include "sim/market/SimMarket.h"
+#include "sim/market/SimSharedMarket.h"
 #include "sim/peers/SimPeers.h"
 #include "sim/peers/peers_testutil.h"
 #include "sim/push/PushServer.h"
@@ -509,7 +510,13 @@ TEST(SimPeers, OnFreePortsTheyTakeOverTheTablesLocalHost) {
   CString login, brokerage, push, why;
   EXPECT_FALSE(VornStartLocalPeers(port, &login, &brokerage, &push, &why));
   EXPECT_NE(std::string(why).find("login server"), std::string::npos) << why;
+  // The market the failed start built is kept, unplayed, for the start that follows: it is not
+  // built twice, and its stocks are read without waiting for a replay.
+  const std::shared_ptr<SimSharedMarket> kept = SimSharedMarket::Find(1, 1.0);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_FALSE(kept->Playing());
   ASSERT_TRUE(VornStartLocalPeers(0, &login, &brokerage, &push, &why)) << why;
+  EXPECT_TRUE(kept->Playing());
   EXPECT_NE(std::string(login), fixed);
   VORN_HOST_INFO* list = nullptr;
   int count = 0;

@@ -354,12 +354,14 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
       EXPECT_GT(menu->GetCommandBar()->GetControlCount(), 0) << id;
     }
     EXPECT_EQ(std::string(menus->FindControl(6912)->GetCaption()), Utf8ToAcp("查詢"));
-    // The query group's button shows the query group and its ten tabs, the fill report, the
-    // broker's notices, the accounts container and the day's orders, fills and holdings last.
+    // The query group's button shows the query group and its eleven tabs, the fill report, the
+    // broker's notices, the accounts container, the day's orders, fills and holdings, and last
+    // the pre-orders and gains.
     frame->SendMessage(WM_COMMAND, 508, 0);
     EXPECT_EQ(view->m_nTradeType, 8);
-    EXPECT_EQ(view->GetTabCount(), 10);
+    EXPECT_EQ(view->GetTabCount(), 11);
     EXPECT_EQ(std::string(view->GetTabCaption(9)), Utf8ToAcp("委託成交庫存"));
+    EXPECT_EQ(std::string(view->GetTabCaption(10)), Utf8ToAcp("預約單與損益"));
     EXPECT_EQ(std::string(view->GetTabCaption(3)), Utf8ToAcp("未實現損益"));
     EXPECT_EQ(std::string(view->GetTabCaption(4)), Utf8ToAcp("對帳單"));
     EXPECT_EQ(std::string(view->GetTabCaption(5)), Utf8ToAcp("信用部位"));

@@ -1716,8 +1716,10 @@ namespace {
 std::vector<RECT> ServerMonitors(Display* dpy, Window root, int screen, size_t* primary) {
   std::vector<RECT> out;
   *primary = 0;
-  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-  if (XRRQueryExtension(dpy, &eventBase, &errorBase) && XRRQueryVersion(dpy, &major, &minor) &&
+  // The extensions' own queries are asked only of a server that has them: on one without, the
+  // libraries keep a record of the display they never free.
+  int opcode = 0, eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (XQueryExtension(dpy, "RANDR", &opcode, &eventBase, &errorBase) && XRRQueryVersion(dpy, &major, &minor) &&
       (major > 1 || (major == 1 && minor >= 5))) {
     int n = 0;
     XRRMonitorInfo* ms = XRRGetMonitors(dpy, root, True, &n);
@@ -1728,7 +1730,7 @@ std::vector<RECT> ServerMonitors(Display* dpy, Window root, int screen, size_t* 
     }
     if (ms) XRRFreeMonitors(ms);
   }
-  if (out.empty() && XineramaQueryExtension(dpy, &eventBase, &errorBase) && XineramaIsActive(dpy)) {
+  if (out.empty() && XQueryExtension(dpy, "XINERAMA", &opcode, &eventBase, &errorBase) && XineramaIsActive(dpy)) {
     int n = 0;
     XineramaScreenInfo* ss = XineramaQueryScreens(dpy, &n);
     for (int k = 0; ss && k < n; ++k)

@@ -76,6 +76,27 @@ void SimHistory::ExtendTo(int32_t days) {
       factorClose_[f].push_back(gap + 0.95 * kFactorVol[f] * factorWalk_[f].Normal());
     }
   }
+  WalkSymbols(0, from, to);
+}
+
+void SimHistory::AddNewSymbols() {
+  const size_t had = closes_.size(), n = static_cast<size_t>(u_.Count());
+  if (n <= had) return;
+  closes_.resize(n);
+  gaps_.resize(n);
+  basis_.resize(n, 0);
+  walk_.reserve(n);
+  for (size_t sym = had; sym < n; ++sym) {
+    const SimSymbolDef& d = u_.At(static_cast<int>(sym));
+    walk_.emplace_back(SimRandom::Key(seed_, d.key, kWalk));
+    basis_[sym] = d.carry;
+  }
+  // The symbols before them are walked already; each new one draws from its own stream, so its
+  // days come out as a history built with it from the start gives them.
+  WalkSymbols(had, 0, static_cast<size_t>(lastOrdinal_ - firstOrdinal_ + 1));
+}
+
+void SimHistory::WalkSymbols(size_t first, size_t from, size_t to) {
   // Each symbol draws from its own stream, so a symbol's days can be walked apart from the
   // others': the own walks first (on several threads when there are years to walk), then what is
   // built from them, in the universe's order (indices from members, futures from indices).
@@ -85,7 +106,7 @@ void SimHistory::ExtendTo(int32_t days) {
   };
   std::vector<int> own;
   for (const SimSymbolDef& d : u_.Symbols())
-    if (walksOnItsOwn(d)) own.push_back(d.info.index);
+    if (static_cast<size_t>(d.info.index) >= first && walksOnItsOwn(d)) own.push_back(d.info.index);
   const size_t work = own.size() * (to - from);
   const size_t threads =
       work < 200000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 8);
@@ -109,7 +130,7 @@ void SimHistory::ExtendTo(int32_t days) {
   // universe's order.
   std::vector<int> plainIndices, nestedIndices;
   for (const SimSymbolDef& d : u_.Symbols()) {
-    if (d.kind != SIM_KIND_INDEX) continue;
+    if (d.kind != SIM_KIND_INDEX || static_cast<size_t>(d.info.index) < first) continue;
     const bool nested = std::any_of(d.members.begin(), d.members.end(),
                                     [this, &walksOnItsOwn](int m) { return !walksOnItsOwn(u_.At(m)); });
     (nested ? nestedIndices : plainIndices).push_back(d.info.index);
@@ -117,7 +138,7 @@ void SimHistory::ExtendTo(int32_t days) {
   walkAll(plainIndices, [this, from, to](int sym) { WalkIndex(u_.At(sym), from, to); });
   for (int sym : nestedIndices) WalkIndex(u_.At(sym), from, to);
   for (const SimSymbolDef& d : u_.Symbols())
-    if (d.kind == SIM_KIND_FUTURE) WalkFuture(d, from, to);
+    if (d.kind == SIM_KIND_FUTURE && static_cast<size_t>(d.info.index) >= first) WalkFuture(d, from, to);
 }
 
 void SimHistory::WalkOwn(int sym, size_t from, size_t to) {

@@ -28,6 +28,9 @@ class SimHistory {
 
   // Continues the model through a later trading day.
   void ExtendTo(int32_t days);
+  // Walks the symbols the universe gained since the model was built (or last given new ones)
+  // through the model's days: the model is then the one built over the grown universe.
+  void AddNewSymbols();
 
   int32_t FirstDays() const { return firstDays_; }
   int32_t LastDays() const { return SimDaysFromOrdinalOf(lastOrdinal_); }
@@ -70,6 +73,8 @@ class SimHistory {
  private:
   static int32_t SimDaysFromOrdinalOf(int32_t ordinal);
   int32_t Ordinal(int32_t days) const;  // ordinal from the first day, -1 outside
+  // The walks of days [from, to) of the symbols from `first` on, in their order of dependence.
+  void WalkSymbols(size_t first, size_t from, size_t to);
   // The walks of days [from, to) (offsets from the first day): a symbol with a walk of its own,
   // an index from its members, a future from its index.
   void WalkOwn(int sym, size_t from, size_t to);

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include "sim/market/SimAdjust.h"
 #include "sim/market/SimBars.h"
@@ -10,6 +15,8 @@
 #include "sim/market/SimDeepBook.h"
 #include "sim/market/SimRankLists.h"
 #include "sim/market/SimSymbolData.h"
+#include "sim/market/SimStatSeries.h"
+#include "sim/market/SimTickStore.h"
 #include "sim/market/SimTradingDays.h"
 
 namespace {
@@ -53,17 +60,31 @@ void ClearBook(QuoteBookLevel* levels) {
   for (int i = 0; i < 5; ++i) levels[i] = QuoteBookLevel{};
 }
 
+// The replay of the day up to now is work nobody waits on at a program's start (the quote server
+// is still starting until it is done): it yields the processor to the threads that are drawing
+// the program's first frame, and takes a free core when there is one. Ten steps below the
+// caller (not nineteen), so a loaded machine still plays it through in its own time.
+void YieldToTheStart() {
+#if defined(__linux__)
+  const id_t self = static_cast<id_t>(gettid());
+  errno = 0;
+  const int now = getpriority(PRIO_PROCESS, self);
+  if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(now + 10, 19));
+#endif
+}
+
 }  // namespace
 
 struct SimMarket::Live {
   QuoteSnapshot snap;
-  std::vector<QuoteTick> ticks, oddTicks;
-  std::vector<QuoteTick> trials;  // a stock's published trial matches
-  std::vector<QuoteTick> singles;  // a Shanghai/Shenzhen stock's single large orders
-  std::vector<QuoteTick> cancels;  // and those of its large resting orders that were withdrawn
-  std::vector<QuoteCensusRow> census;  // an index's breadth, a row each minute since the open
+  // A day of every symbol's series is most of what the market holds: kept compactly.
+  SimTickStore ticks, oddTicks;
+  SimTickStore trials;   // a stock's published trial matches
+  SimTickStore singles;  // a Shanghai/Shenzhen stock's single large orders
+  SimTickStore cancels;  // and those of its large resting orders that were withdrawn
+  SimCensusSeries census;  // an index's breadth, a row each minute since the open
   int32_t lead = NV;  // a China index's lead: its exchange's A shares weighted equally
-  std::map<int, std::vector<QuoteStatRow>> stats;  // its statistics by kind, a row each minute
+  std::map<int, SimStatSeries> stats;  // its statistics by kind, a row each minute
   SimRandom rng, oddRng;
   // Board-lot stream: the segment it is in and what its next event is.
   int seg = 0;
@@ -100,12 +121,12 @@ SimMarket::SimMarket(const SimMarketOptions& options) : options_(options), seed_
   universe_->AddOptionChain(history_->Reference(universe_->NearFuture(), days),
                             history_->Reference(universe_->NextFuture(), days));
   // The emerging board comes after the chain, then the Hong Kong index families and the
-  // dealer-quoted bonds, so every other symbol keeps its place; the history is built again to
-  // walk them too.
+  // dealer-quoted bonds, so every other symbol keeps its place; the history walks the symbols
+  // added (the rest are walked already).
   universe_->AddEmerging();
   universe_->AddHongKongIndices();
   universe_->AddDealerQuoted();
-  history_ = std::make_unique<SimHistory>(*universe_, seed_, days, options_.minuteDays);
+  history_->AddNewSymbols();
   const size_t n = static_cast<size_t>(universe_->Count());
   for (const SimSymbolDef& d : universe_->Symbols())
     if (d.kind == SIM_KIND_CNSTOCK) rankStocks_.push_back(d.info);
@@ -141,7 +162,13 @@ void SimMarket::CatchUpInBackground(std::function<void()> played) {
         catchUpLocked_ = true;
         catchUpCv_.notify_all();
       }
-      AdvanceLocked(options_.clock->NowMs());
+      // Played on a thread of its own that gives way to the start; `played` is called from this
+      // one, so what it starts (the market's own thread) keeps the usual priority.
+      std::thread replay([this] {
+        YieldToTheStart();
+        AdvanceLocked(options_.clock->NowMs());
+      });
+      replay.join();
     }
     if (played && !abandon_) played();
   });
@@ -395,7 +422,7 @@ void SimMarket::FinishDay() {
   for (int sym = 0; sym < universe_->Count(); ++sym) {
     const Live& L = live_[static_cast<size_t>(sym)];
     QuoteBar bar;
-    if (!SimDayBarFromTicks(L.snap, L.ticks.data(), static_cast<int>(L.ticks.size()), bar)) continue;
+    if (!DayBar(L, bar)) continue;
     std::vector<QuoteBar> minutes;
     TodayMinuteBars(sym, minutes);
     history_->SetPlayed(sym, days_, bar, std::move(minutes));
@@ -970,8 +997,9 @@ uint32_t SimMarket::IndexUpdate(int sym, double sod, int32_t t) {
   // The first update of each minute keeps the breadth of the members as it stands then (of a
   // China index: its lead).
   if ((d.kind == SIM_KIND_INDEX || d.kind == SIM_KIND_CNINDEX) && (L.census.empty() || L.census.back().time / 60 < t / 60)) {
-    L.census.push_back(Census(sym));
-    L.census.back().time = t;
+    QuoteCensusRow row = Census(sym);
+    row.time = t;
+    L.census.push_back(row);
   }
   if (d.kind == SIM_KIND_INDEX) SampleStats(sym, t);
   return QUOTE_CHANGED_QUOTE;
@@ -1024,7 +1052,8 @@ int SimMarket::GetCensusSeries(int sym, int from, std::vector<QuoteCensusRow>& o
   if (d.kind != SIM_KIND_CNINDEX && (d.kind != SIM_KIND_INDEX || d.members.empty())) return -1;
   std::lock_guard<std::mutex> lock(mutex_);
   const Live& L = live_[static_cast<size_t>(sym)];
-  std::vector<QuoteCensusRow> all = L.census;
+  std::vector<QuoteCensusRow> all;
+  L.census.AppendTo(all);
   // The row of now follows once the index has moved since the last minute's row.
   if (L.snap.time > 0 && (all.empty() || all.back().time != L.snap.time)) all.push_back(Census(sym));
   for (size_t i = static_cast<size_t>(std::max(from, 0)); i < all.size(); ++i) out.push_back(all[i]);
@@ -1163,13 +1192,20 @@ void SimMarket::Push(int sym, uint32_t parts, int firstTick, int tickCount, int 
   if ((parts & QUOTE_CHANGED_TICKS) && universe_->At(sym).kind == SIM_KIND_CNSTOCK) parts |= QUOTE_CHANGED_SINGLE;
   c.parts = parts;
   c.snapshot = &L.snap;
+  // The sink reads the new ticks as an array: they are unpacked for the call.
+  pushTicks_.clear();
+  pushOddTicks_.clear();
   if (tickCount > 0) {
-    c.ticks = &L.ticks[static_cast<size_t>(firstTick)];
+    L.ticks.AppendTo(static_cast<size_t>(firstTick), pushTicks_);
+    pushTicks_.resize(static_cast<size_t>(tickCount));
+    c.ticks = pushTicks_.data();
     c.firstTick = firstTick;
     c.tickCount = tickCount;
   }
   if (oddCount > 0) {
-    c.oddTicks = &L.oddTicks[static_cast<size_t>(firstOdd)];
+    L.oddTicks.AppendTo(static_cast<size_t>(firstOdd), pushOddTicks_);
+    pushOddTicks_.resize(static_cast<size_t>(oddCount));
+    c.oddTicks = pushOddTicks_.data();
     c.firstOddTick = firstOdd;
     c.oddTickCount = oddCount;
   }
@@ -1311,7 +1347,7 @@ void SimMarket::SampleStats(int sym, int32_t t) {
       if (held != L.stats.end()) L.stats.erase(held);
       continue;
     }
-    std::vector<QuoteStatRow>& rows = L.stats[kind];
+    SimStatSeries& rows = L.stats[kind];
     // The first change of each minute keeps the totals as they stand then.
     QuoteStatRow at = StatNow(sym, members);
     at.time = minute;
@@ -1326,7 +1362,8 @@ int SimMarket::GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatR
   const Live& L = live_[static_cast<size_t>(sym)];
   const QuoteStatRow now = StatNow(sym, members);
   const auto it = L.stats.find(kind);
-  std::vector<QuoteStatRow> all = it != L.stats.end() ? it->second : std::vector<QuoteStatRow>{};
+  std::vector<QuoteStatRow> all;
+  if (it != L.stats.end()) it->second.AppendTo(all);
   // The row of now follows the minutes'.
   if (now.time > 0 && (all.empty() || all.back().time != now.time)) all.push_back(now);
   for (size_t i = static_cast<size_t>(std::max(from, 0)); i < all.size(); ++i) out.push_back(all[i]);
@@ -1578,9 +1615,8 @@ bool SimMarket::GetSnapshot(int sym, QuoteSnapshot& out) const {
 }
 
 namespace {
-int CopyTicks(const std::vector<QuoteTick>& ticks, int from, std::vector<QuoteTick>& out) {
-  const size_t start = static_cast<size_t>(std::max(0, from));
-  if (start < ticks.size()) out.insert(out.end(), ticks.begin() + static_cast<std::ptrdiff_t>(start), ticks.end());
+int CopyTicks(const SimTickStore& ticks, int from, std::vector<QuoteTick>& out) {
+  ticks.AppendTo(static_cast<size_t>(std::max(0, from)), out);
   return static_cast<int>(ticks.size());
 }
 }  // namespace
@@ -1623,8 +1659,16 @@ bool SimMarket::Closed(int sym) const {
 void SimMarket::TodayMinuteBars(int sym, std::vector<QuoteBar>& out) const {
   const SimSymbolDef& d = universe_->At(sym);
   const Live& L = live_[static_cast<size_t>(sym)];
-  SimMinuteBarsFromTicks(SimGetSchedule(d.schedule), L.snap.tradeDate, L.ticks.data(),
-                         static_cast<int>(L.ticks.size()), perPoint_[static_cast<size_t>(sym)], out);
+  std::vector<QuoteTick> ticks;
+  L.ticks.AppendTo(0, ticks);
+  SimMinuteBarsFromTicks(SimGetSchedule(d.schedule), L.snap.tradeDate, ticks.data(), static_cast<int>(ticks.size()),
+                         perPoint_[static_cast<size_t>(sym)], out);
+}
+
+bool SimMarket::DayBar(const Live& L, QuoteBar& bar) const {
+  std::vector<QuoteTick> ticks;
+  L.ticks.AppendTo(0, ticks);
+  return SimDayBarFromTicks(L.snap, ticks.data(), static_cast<int>(ticks.size()), bar);
 }
 
 bool SimMarket::GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const {
@@ -1662,7 +1706,7 @@ bool SimMarket::GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, 
   if (withToday) {
     const Live& L = live_[static_cast<size_t>(sym)];
     QuoteBar bar;
-    if (SimDayBarFromTicks(L.snap, L.ticks.data(), static_cast<int>(L.ticks.size()), bar)) days.push_back(bar);
+    if (DayBar(L, bar)) days.push_back(bar);
   }
   if (freq == QUOTE_FREQ_DAY) out = std::move(days);
   else SimAggregateBars(days, freq, out);

@@ -72,7 +72,9 @@ class SimMarket : public IQuoteDataSource {
   // before this returns until it has played, so every call into the market meanwhile waits for
   // the played day (as a client waits for a slow server); then it calls `played` (if any), without
   // the lock. Once per market; nothing without a clock. Stop and the destructor cut a replay short
-  // (what is left is played at the next advance) and `played` is then not called.
+  // (what is left is played at the next advance) and `played` is then not called. The replay
+  // itself runs below the caller's priority (a program's first frame comes first); `played` runs
+  // at the caller's.
   void CatchUpInBackground(std::function<void()> played = {});
   // Plays every event up to the clock's time now.
   void Pump();
@@ -211,6 +213,8 @@ class SimMarket : public IQuoteDataSource {
 
   bool Closed(int sym) const;
   void TodayMinuteBars(int sym, std::vector<QuoteBar>& out) const;
+  // Today's bar of a symbol's ticks so far; false before its first deal.
+  bool DayBar(const Live& L, QuoteBar& bar) const;
 
   SimMarketOptions options_;
   uint64_t seed_;
@@ -244,6 +248,7 @@ class SimMarket : public IQuoteDataSource {
   std::vector<SimNewsItem> news_;    // yesterday's and today's headlines, in id order
   size_t newsReleased_ = 0;          // news_[0 .. newsReleased_) are out
   std::vector<int32_t> scratch_;     // member prices of an index (kept to avoid allocation)
+  std::vector<QuoteTick> pushTicks_, pushOddTicks_;  // a push's new ticks, unpacked for the sink
 
   bool running_ = false;        // Start()ed
   bool statusPending_ = false;  // QUOTE_EVENT_STATUS 1 is owed to the sink

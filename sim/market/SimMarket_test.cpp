@@ -748,6 +748,47 @@ TEST(SimMarketLimits, ALockedDayHoldsTheBookAtTheLimit) {
   }
 }
 
+// The market builds its history once, before the option chain, the emerging board and the Hong
+// Kong index families join the universe, and then walks only what joined: every symbol's model
+// must be the one a history built over the whole universe gives, through later days too.
+TEST(SimHistoryGrowth, SymbolsAddedLaterWalkAsIfTheyWereThereFromTheStart) {
+  const int32_t today = SimDaysFromDate(20240603);
+  SimUniverse universe(today, SimUniverseOptions{});
+  SimHistory grown(universe, 7, today, 20);
+  const int before = universe.Count();
+  universe.AddOptionChain(grown.Reference(universe.NearFuture(), today), grown.Reference(universe.NextFuture(), today));
+  universe.AddEmerging();
+  universe.AddHongKongIndices();
+  ASSERT_GT(universe.Count(), before);
+  grown.AddNewSymbols();
+  SimHistory whole(universe, 7, today, 20);
+  const int32_t later = SimDaysFromDate(20240614);
+  grown.ExtendTo(later);
+  whole.ExtendTo(later);
+  ASSERT_EQ(grown.FirstDays(), whole.FirstDays());
+  std::set<int> seen;
+  for (const SimSymbolDef& d : universe.Symbols()) {
+    const int sym = d.info.index;
+    SCOPED_TRACE(d.info.id);
+    seen.insert(d.kind);
+    for (int32_t dn = whole.FirstDays(); dn <= later; dn = SimNextTradingDay(dn)) {
+      ASSERT_EQ(grown.Close(sym, dn), whole.Close(sym, dn)) << SimDateFromDays(dn);
+      ASSERT_EQ(grown.Gap(sym, dn), whole.Gap(sym, dn)) << SimDateFromDays(dn);
+      ASSERT_EQ(grown.OpenInterest(sym, dn), whole.OpenInterest(sym, dn)) << SimDateFromDays(dn);
+    }
+    std::vector<QuoteBar> a, b;
+    grown.MinuteBars(sym, SimPrevTradingDay(later), a);
+    whole.MinuteBars(sym, SimPrevTradingDay(later), b);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+      ASSERT_EQ(std::tie(a[i].time, a[i].open, a[i].high, a[i].low, a[i].close, a[i].volume, a[i].amount),
+                std::tie(b[i].time, b[i].open, b[i].high, b[i].low, b[i].close, b[i].volume, b[i].amount))
+          << i;
+  }
+  // Stocks, indices, futures and options at least, among those walked before and after.
+  EXPECT_GE(seen.size(), 4u);
+}
+
 TEST(SimMarketLimits, PricesKeepToLaddersAndLimitsOverManySeeds) {
   for (uint64_t seed : {21u, 22u}) {
     SCOPED_TRACE(seed);

@@ -23,6 +23,17 @@ std::shared_ptr<SimSharedMarket> SimSharedMarket::Acquire(uint64_t seed, double 
   return made;
 }
 
+std::shared_ptr<SimSharedMarket> SimSharedMarket::Find(uint64_t seed, double speed) {
+  std::lock_guard<std::mutex> lock(g_mu);
+  const auto it = Markets().find({seed, speed > 0 ? speed : 0.0});
+  return it == Markets().end() ? nullptr : it->second.lock();
+}
+
+bool SimSharedMarket::Playing() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return playing_;
+}
+
 SimSharedMarket::SimSharedMarket(uint64_t seed, double speed) {
   if (speed > 0) clock_ = std::make_unique<SimScaledClock>(SimWallNowMs(), speed);
   else clock_ = std::make_unique<SimRealClock>();

@@ -27,6 +27,10 @@ class SimSharedMarket {
   // holds: a weekend or a night without a session deals nothing), built by the first caller
   // while another holds it.
   static std::shared_ptr<SimSharedMarket> Acquire(uint64_t seed, double speed);
+  // The process's market of this seed and speed while someone holds it (none is built), else null.
+  static std::shared_ptr<SimSharedMarket> Find(uint64_t seed, double speed);
+  // Whether Play has started the replay.
+  bool Playing();
 
   SimSharedMarket(uint64_t seed, double speed);
   ~SimSharedMarket();

@@ -248,8 +248,10 @@ bool SimPeers::Start() {
     const auto* scaled = dynamic_cast<const SimScaledClock*>(clock.get());
     // The market of these options is the process's one: the quote server started in the same
     // process plays it too. The stocks and their references are known before the day is played
-    // up to now, which the market does on a thread of its own (the program starts its peers on
-    // its UI thread); whatever asks the market meanwhile waits for the played day.
+    // up to now, which the market does on a thread of its own once the servers are up (the
+    // program starts its peers on its UI thread, and a start that fails on a taken port leaves
+    // the market unplayed for the start on other ports that follows); whatever asks the market
+    // meanwhile waits for the played day.
     market_ = SimSharedMarket::Acquire(seed, scaled ? scaled->Speed() : 0.0);
     trading_ = std::make_unique<BrokerageMarket>(market_->Market());
     trading_->LoadStocks(brokerage_->Ledger());
@@ -268,7 +270,6 @@ bool SimPeers::Start() {
     brokerage_->Ledger().SetClock(marketSeconds);
     brokerage_->FuturesLedger().SetClock(marketSeconds);
     brokerage_->ForeignLedger().SetClock(marketSeconds);
-    market_->Play();
   }
   // Kept books that hold the account's day already keep it as it was traded.
   if (config_.demoDay && !config_.accounts.empty() &&
@@ -317,6 +318,7 @@ bool SimPeers::Start() {
   // The alert server's sensors watch the market the double trades against once it has played the
   // day up to now: the replay's deals are the day's history, not news of the market's clock.
   if (market_) {
+    market_->Play();
     PushServer* sensors = push_.get();
     SimMarket* quotes = &market_->Market();
     playedToken_ = market_->WhenPlayed(

@@ -9,6 +9,7 @@
 
 #include "sim/brokerage/market/BrokerageMarket.h"
 #include "sim/market/SimClock.h"
+#include "sim/market/SimSharedMarket.h"
 #include "sim/peers/SimPeers.h"
 
 namespace {
@@ -20,6 +21,23 @@ std::string g_error;
 // (gox.ini [RT] LocalServer), so that fills and alerts keep the quotes' clock.
 constexpr const char* kDefaultMarket = "seed=1;speed=1";
 std::string g_market = kDefaultMarket;
+
+// The market of the last start's options, held from one start to the next: a start that fails
+// (a port another program holds) leaves it built and unplayed, and the start on other ports that
+// follows trades against it instead of building it again.
+std::shared_ptr<SimSharedMarket> g_held;
+std::string g_heldOptions;
+
+void HoldMarket(const std::string& options) {
+  if (g_held && g_heldOptions == options) return;
+  g_held.reset();
+  unsigned long long seed = 1;
+  const std::unique_ptr<ISimClock> clock = sim::BrokerageMarketClock(options, &seed);
+  if (!clock) return;
+  const auto* scaled = dynamic_cast<const SimScaledClock*>(clock.get());
+  g_held = SimSharedMarket::Acquire(seed, scaled ? scaled->Speed() : 0.0);
+  g_heldOptions = options;
+}
 
 bool Copy(const std::string& text, char* out, int size) {
   if (!out || size <= 0 || text.size() >= static_cast<size_t>(size)) return false;
@@ -45,6 +63,7 @@ extern "C" __attribute__((visibility("default"))) int SimPeersStart(int portBase
   // The brokerage's books outlive the program: a file under the data root, unless
   // GOX_SIM_BOOKS=memory asks for books of this run only.
   config.ledgerFile = sim::SimPeers::DefaultLedgerFile();
+  HoldMarket(config.market);
   auto peers = std::make_unique<sim::SimPeers>(config);
   if (!peers->Start()) {
     g_error = peers->error();
@@ -80,4 +99,5 @@ extern "C" __attribute__((visibility("default"))) int SimPeersError(char* text, 
 extern "C" __attribute__((visibility("default"))) void SimPeersStop() {
   std::lock_guard<std::mutex> lock(g_mu);
   g_peers.reset();
+  g_held.reset();
 }
