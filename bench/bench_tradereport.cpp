@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/WembProxy/WembProxy.h"
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -34,6 +35,7 @@
 #include "platform/win32/tempdir_testutil.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
+#include "sim/push/PushServer.h"
 #include "platform/user/passquit.h"
 
 namespace {
@@ -83,6 +85,9 @@ LRESULT CALLBACK PushTopProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 struct PaneRig {
   sim::BrokerageServer server;
+  // The push channel of the account's orders and fills, held open as the program's message
+  // module holds it (only with the trade API's own pushes).
+  std::unique_ptr<sim::PushServer> channel;
   HWND top = nullptr;
   CTradeReportModeData data;
   std::unique_ptr<CTradeReportPane> pane;
@@ -132,6 +137,7 @@ struct PaneRig {
     top = ::CreateWindowExA(0, pushMs > 0 ? "BenchPushTop" : "Static", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                             1200, 600, nullptr, nullptr, nullptr, nullptr);
     if (!top || !YorvPInit(top, "BenchReportSvc.xml", 1)) return;
+    if (pushMs > 0 && !OpenChannel()) return;
     ITSObject* ts = YorvPGetTSObject("BRK");
     YorvP_ACCOUNT_INFO a{};
     a.Type = 1;
@@ -159,11 +165,25 @@ struct PaneRig {
     g_pushTarget = nullptr;
     if (pane && pane->GetSafeHwnd()) pane->DestroyWindow();
     pane.reset();
+    if (channel) YorvMFini();
+    channel.reset();
     YorvPFini();
     StockMgrStop();
     DealMgrStop();
     if (top) ::DestroyWindow(top);
     server.Stop();
+  }
+  // The push server on the double's books and the account's channel to it, polling.
+  bool OpenChannel() {
+    channel = std::make_unique<sim::PushServer>(&server.Ledger());
+    channel->SetKeyCheck([](const std::string& key) { return key == "BENCH-KEY" ? std::string("C01") : std::string(); });
+    channel->SetAccountCheck([](const std::string&, const std::string& account) { return account == "A123"; });
+    if (!channel->Start() || !YorvMInit(top, nullptr) || !YorvAddMsg("SIMPUSH", "A123", 1) ||
+        YorvMsgConnect(0, "SIMPUSH", "127.0.0.1", channel->Port(), 0, "C01", "BENCH-KEY", "", "BRK", 0) != 0)
+      return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (channel->HeldPolls() == 0 && std::chrono::steady_clock::now() < end) Sleep(1);
+    return channel->HeldPolls() > 0;
   }
   static sim::BrokerageConfig Config() {
     sim::BrokerageConfig c;
@@ -258,12 +278,13 @@ void BM_FillToPaintedRow(benchmark::State& state) {
 // order form's send (CViewTrade::SendOneOrder, its confirmation answered at once) to the order's
 // row acknowledged and painted in the trade report pane, and a fill the brokerage double writes
 // to its books to the fill's row painted. Nothing is pushed by hand: the order's and the fill's
-// pushes come from the trade API's own poll of the books (through the top window to the pane, as
+// pushes come from the trade API's own reads of the books (through the top window to the pane, as
 // the trade connection module forwards them), and the pane asks for the rows on its own refresh
 // tick. Arguments: the number of orders, and the waits: 0 as the program ships them (the service
-// file's push interval, 500 ms, which an order of the trade API's own cuts short, and the pane's
-// tick once the queued pushes are handled), 1 with a push interval of 1 ms and the tick sent as
-// each push arrives, so the path's own work shows apart from the interval.
+// file's push interval, 500 ms, which an order of the trade API's own cuts short and so does the
+// push channel's news of the account's orders and fills, and the pane's tick once the queued
+// pushes are handled), 1 with a push interval of 1 ms and the tick sent as each push arrives, so
+// the path's own work shows apart from the interval.
 struct RoundTripTimes {
   std::vector<double> ms;
   void Report(benchmark::State& state) {

@@ -104,6 +104,27 @@ State& S() {
   return s;
 }
 
+// The books' watchers, apart from the state: they outlive YorvMFini, and a watcher is called
+// under their own lock, so that once removed it is never called (and never under the state's lock).
+struct BooksWatch {
+  PFN_BOOKS_WATCH watch;
+  void* context;
+};
+struct Watchers {
+  std::mutex mu;
+  std::map<int, BooksWatch> watches;
+  int next = 1;
+};
+Watchers& W() {
+  static Watchers* w = new Watchers;
+  return *w;
+}
+
+void TellWatchers(const std::string& channel, const std::string& account, bool fill) {
+  std::lock_guard<std::mutex> lk(W().mu);
+  for (const auto& [cookie, w] : W().watches) w.watch(w.context, channel.c_str(), account.c_str(), fill ? TRUE : FALSE);
+}
+
 std::string Key(const std::string& id, const std::string& key) { return id + '\x01' + key; }
 
 void CopyText(BYTE* block, size_t at, size_t room, const std::string& text) {
@@ -221,6 +242,7 @@ void PollLoop(std::shared_ptr<Channel> ch) {
     pugi::xml_document doc;
     if (status == 100 && !doc.load_string(r->body.c_str())) status = 202;
     std::vector<std::pair<int, std::string>> trade;  // push handles for the event, in order
+    std::vector<std::pair<std::string, bool>> books;  // accounts whose orders (false) or fills changed
     {
       std::lock_guard<std::mutex> lk(S().mu);
       State& s = S();
@@ -270,6 +292,7 @@ void PollLoop(std::shared_ptr<Channel> ch) {
           std::string record = PushRecord(ch->name, account, m);
           std::string item = record.substr(0, MSG_ITEM_LENGTH - 1);
           it->second.items.push_back(item);
+          if (channel == "order" || channel == "fill") books.emplace_back(account, channel == "fill");
           Note n;
           n.kind = 2;
           std::memset(n.block, 0, sizeof n.block);
@@ -286,6 +309,8 @@ void PollLoop(std::shared_ptr<Channel> ch) {
         if (subscribed() == accounts) after = root.attribute("Last").as_llong(after);
       }
     }
+    for (const auto& [account, fill] : books)
+      if (!ch->stop) TellWatchers(ch->name, account, fill);
     ITradeMsgEvent* ev = nullptr;
     {
       std::lock_guard<std::mutex> lk(S().mu);
@@ -507,6 +532,19 @@ BOOL YorvMGetDynamicData(unsigned nHandle, void* pBuffer, int* pSuccess) {
   S().pushes.erase(it);
   if (pSuccess) *pSuccess = 1;
   return TRUE;
+}
+
+int YorvMAddBooksWatch(PFN_BOOKS_WATCH pfnWatch, void* pContext) {
+  if (!pfnWatch) return 0;
+  std::lock_guard<std::mutex> lk(W().mu);
+  const int cookie = W().next++;
+  W().watches[cookie] = BooksWatch{pfnWatch, pContext};
+  return cookie;
+}
+
+void YorvMRemoveBooksWatch(int nCookie) {
+  std::lock_guard<std::mutex> lk(W().mu);
+  W().watches.erase(nCookie);
 }
 
 int YorvOnMsgNotify(LPCSTR, int, int, const void*, LPCSTR, int* pForward) {

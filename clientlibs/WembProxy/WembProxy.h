@@ -123,6 +123,15 @@ BOOL HalpMRelease(unsigned long nHandle);
 // Drops the buffered items of the message (MsgID, MsgKey); FALSE when it is not registered.
 BOOL HalpMsgClearBuffer(LPCSTR szMsgID, LPCSTR szMsgKey);
 
+// Watchers of the books: told of every order and fill push a channel brings, on the channel's
+// thread, before the ITradeMsgEvent hears of it: the MsgID and MsgKey (channel and account) and
+// whether it is a fill. A watcher may be added before YorvMInit and stays through YorvMFini; once
+// YorvMRemoveBooksWatch returns it is never called again. It must not call back into this library.
+typedef void (*PFN_BOOKS_WATCH)(void* pContext, LPCSTR szMsgID, LPCSTR szMsgKey, BOOL bFill);
+// A cookie for YorvMRemoveBooksWatch; 0 for a null watcher.
+int YorvMAddBooksWatch(PFN_BOOKS_WATCH pfnWatch, void* pContext);
+void YorvMRemoveBooksWatch(int nCookie);
+
 BOOL YorvMGetNotify(LPARAM hNotify, void* pBlock, int* pKind);
 long YorvMGetDynamicDataLength(unsigned nHandle);
 BOOL YorvMGetDynamicData(unsigned nHandle, void* pBuffer, int* pSuccess);

@@ -24,6 +24,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxUtil/CRequestTracker.h"
+#include "clientlibs/WembProxy/WembProxy.h"
 #include "clientlibs/YorvProxy2/TSEngine.h"
 #include "platform/user/message.h"
 #include "platform/win32/modules.h"
@@ -212,6 +213,7 @@ struct Globals {
   HWND window = nullptr;
   std::vector<Service*> services;
   std::atomic<int> nextId{1};
+  int booksWatch = 0;  // the push channel's watch of the books (YorvMAddBooksWatch)
 };
 Globals& G() {
   static Globals* g = new Globals;
@@ -401,6 +403,16 @@ class Service final : public ITSObject {
   bool PushStopping() {
     std::lock_guard lk(pushMu_);
     return pushStop_;
+  }
+  // Whether an account of this service is the push channel's account key: the account's MsgKey,
+  // or its trade id's part after the branch when the login named no channel.
+  bool HoldsChannelAccount(const char* key) {
+    std::lock_guard lk(mu_);
+    for (const Account& a : accounts_) {
+      const std::string msgKey = FIELD(a.info, MsgKey);
+      if (msgKey.empty() ? EngineAccount(a.info).u0 == key : msgKey == key) return true;
+    }
+    return false;
   }
 
  private:
@@ -762,6 +774,16 @@ void PushLoop(Service* service, std::shared_ptr<PushSeen> seen, std::shared_futu
   while (service->PushWait()) PushPass(service, *seen, false);
 }
 
+// The push channel brought an order or fill of an account: the books of the services holding it
+// are read now, so the fill's push follows the channel's and not the next interval. The pushes
+// still come from that read, so what they carry and their order are those of every other read.
+void OnChannelBooks(void*, LPCSTR, LPCSTR account, BOOL) {
+  if (!account || !*account) return;
+  std::lock_guard lk(G().mu);
+  for (Service* s : G().services)
+    if (s->HoldsChannelAccount(account)) s->WakePush();
+}
+
 Service* FindService(LPCSTR tsid) {
   std::lock_guard lk(G().mu);
   for (Service* s : G().services)
@@ -862,14 +884,24 @@ BOOL YorvPInit(HWND hWnd, LPCSTR szServiceFile, int) {
     return FALSE;
   }
   for (Service* s : services) YorvSetTSServiceType(s->GetTSID(), s->Types());
+  const int watch = YorvMAddBooksWatch(OnChannelBooks, nullptr);
   std::lock_guard lk(G().mu);
   G().window = hWnd;
   G().services = std::move(services);
   G().init = true;
+  G().booksWatch = watch;
   return TRUE;
 }
 
 void YorvPFini() {
+  int watch;
+  {
+    std::lock_guard lk(G().mu);
+    watch = G().booksWatch;
+    G().booksWatch = 0;
+  }
+  // Outside the lock: a channel's call of the watch takes it.
+  if (watch) YorvMRemoveBooksWatch(watch);
   std::vector<Service*> services;
   {
     std::lock_guard lk(G().mu);

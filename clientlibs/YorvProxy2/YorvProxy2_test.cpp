@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/WembProxy/WembProxy.h"
 #include "platform/user/message.h"
 #include "platform/user/window.h"
 #include "platform/win32/pathmap.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
+#include "sim/push/PushServer.h"
 
 namespace {
 
@@ -616,6 +618,84 @@ TEST_F(TradeApi, AnOrderOfTheLibraryIsPushedWithoutWaitingForTheInterval) {
   ASSERT_TRUE(YorvGetNotify(push.l, &n, &kind));
   EXPECT_EQ(kind, YORV_NOTIFY_ORDER);
   EXPECT_STREQ(n.OrderNo, orderNo);
+}
+
+}  // namespace
+
+namespace {
+
+// A fill the brokerage writes reaches the trade window as the push channel brings it, not at the
+// next interval: with pushes a quarter of an hour apart, both fills of an order are pushed, each
+// once, in the order they were filled and as they are on the books.
+TEST_F(TradeApi, AFillOnThePushChannelIsPushedWithoutWaitingForTheInterval) {
+  ts_->Release();
+  ts_ = nullptr;
+  YorvPFini();
+  WriteServices("TradeSvcSlow.xml", 15 * 60 * 1000);
+  ASSERT_TRUE(YorvPInit(wnd_, "TradeSvcSlow.xml", 1));
+  ts_ = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts_, nullptr);
+  sim::PushServer channel(&server_->Ledger());
+  channel.SetKeyCheck([](const std::string& key) { return key == "KEY-C01" ? std::string("C01") : std::string(); });
+  channel.SetAccountCheck([](const std::string& user, const std::string& account) { return user == "C01" && account == "A123"; });
+  ASSERT_TRUE(channel.Start());
+  struct ChannelsClosed {
+    ~ChannelsClosed() { YorvMFini(); }
+  } closed;
+  ASSERT_TRUE(YorvMInit(wnd_, nullptr));
+  ASSERT_EQ(YorvAddMsg("SIMPUSH", "A123", 1), 1);
+  ASSERT_EQ(YorvMsgConnect(0, "SIMPUSH", "127.0.0.1", channel.Port(), 0, "C01", "KEY-C01", "", "BRK", 0), 0);
+  YorvP_ACCOUNT_INFO a = Account();
+  ts_->AddAccount(&a);
+  // The pushes' first look, which learns the day, ran before any request that came after it.
+  ITSRequest* query = nullptr;
+  ASSERT_TRUE(YorvPRequest_QueryAll(ts_, &query, nullptr));
+  query->AddAccount(&a);
+  ITSResult* answered = Run(query);
+  ASSERT_NE(answered, nullptr);
+  answered->Release();
+  query->Release();
+
+  sim::LedgerOrderRequest buy;
+  buy.aid = "A123";
+  buy.tt = "0";
+  buy.ot = "0";
+  buy.bs = "B";
+  buy.stock = "2330";
+  buy.quantity = "2";
+  buy.priceType = "L";
+  buy.price = "580";
+  const sim::LedgerResult placed = server_->Ledger().PlaceOrder(buy);
+  ASSERT_TRUE(placed.ok()) << placed.message;
+  const std::string no =
+      server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+  ASSERT_TRUE(server_->Ledger().Fill(no, 1000, 580.0).ok());
+  ASSERT_TRUE(server_->Ledger().Fill(no, 1000, 579.5).ok());
+  std::vector<std::pair<int, YorvNotifyRecord>> got;
+  auto fills = [&] {
+    for (const Seen& s : g_seen) {
+      YorvNotifyRecord n{};
+      int kind = 0;
+      if (s.msg == WM_YORV_TRADE_NOTIFY && YorvGetNotify(s.l, &n, &kind)) got.emplace_back(kind, n);
+    }
+    g_seen.clear();
+    int n = 0;
+    for (const auto& g : got) n += g.first == YORV_NOTIFY_FILL;
+    return n;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return fills() >= 2; })) << "the fills waited for the interval";
+  EXPECT_EQ(got[0].first, YORV_NOTIFY_ORDER) << "the order is told before its fills";
+  std::vector<double> prices;
+  for (const auto& [kind, n] : got) {
+    EXPECT_STREQ(n.OrderNo, no.c_str());
+    if (kind != YORV_NOTIFY_FILL) continue;
+    EXPECT_STREQ(n.Account, "B01-A123");
+    EXPECT_STREQ(n.Stock, "2330");
+    EXPECT_STREQ(n.Qty, "1000");
+    EXPECT_STREQ(n.BS, "B");
+    prices.push_back(std::atof(n.Price));
+  }
+  EXPECT_EQ(prices, (std::vector<double>{580.0, 579.5}));
 }
 
 }  // namespace
