@@ -390,6 +390,22 @@ std::vector<LoopKind> LoopKinds() {
            out[2][i] = m - sigma * 2.0 * 1;
          }
        }},
+      // The chart's ATR is the plain mean of the last n true ranges (not the libraries' Wilder
+      // smoothing): the running sum of the ranges, each range kept (in the second array) to be
+      // taken off n bars later, over n.
+      {"ATR14", Whole(TACalcATR, {14}),
+       [](int n, const double* h, const double* l, const double* c, double* const* out) {
+         const int p = 14;
+         double* tr = out[1];
+         double s = 0;
+         for (int i = 0; i < n; ++i) {
+           double range = h[i] - l[i];
+           if (i > 0) range = std::max({range, std::fabs(c[i - 1] - h[i]), std::fabs(c[i - 1] - l[i])});
+           tr[i] = range;
+           s += i < p ? range : range - tr[i - p];
+           out[0][i] = i >= p - 1 ? s / p : TA_NO_VALUE;
+         }
+       }},
   };
 }
 
