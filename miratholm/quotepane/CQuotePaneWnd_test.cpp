@@ -1487,6 +1487,17 @@ TEST_F(QuotePaneRelatedTest, RelatedColumnsFollowTheRowsAndTheirRelatedContracts
   EXPECT_EQ(Texts({"586.00", "--", "22460.00", "22460.00", "587.00"}), Column(217));
 }
 
+TEST_F(QuotePaneRelatedTest, ABasisSortReadsEveryRowsRelatedContract) {
+  TestPane* pane = OpenRelated("1,2,48,66,217");
+  ClickHeader(3);
+  ASSERT_EQ(1, pane->GetSortState());
+  // Equal values keep the list order; a row without a related contract is the lowest.
+  EXPECT_EQ(std::vector<std::string>({"IX0001.TW", "2330.TW", "CDF*1.TF", "TSE.TW", "2317.TW"}), Order(5));
+  ClickHeader(4);
+  EXPECT_EQ(std::vector<std::string>({"TSE.TW", "IX0001.TW", "2330.TW", "CDF*1.TF", "2317.TW"}), Order(5));
+  EXPECT_STREQ("TY.TF,CDF*1.TF,2330.TW", pane->GetRelatedList().GetString());
+}
+
 TEST_F(QuotePaneRelatedTest, WithoutARelatedColumnNothingIsPooled) {
   TestPane* pane = OpenRelated("1,2,48,78");
   EXPECT_TRUE(pane->GetRelatedList().IsEmpty());
