@@ -80,7 +80,9 @@ void CQuotePaneWnd::SubscribeVisibleRows(int first, BOOL fullRefresh) {
     m_poolKeys.UpdateQuoteListWithData(m_hQuoteList, ids, 1, 0);
   BuildUnderlyingPool(TRUE);
   LoadUnderlyingValues();
+  BuildRelatedPool(TRUE);
   RebuildDerivedCache(size, start);
+  LoadRelatedCells();
   if (fullRefresh) {
     for (int r = start; r < start + size; ++r)
       if (IsSymbolRowAt(r)) UpdateRowQuote(m_rows[static_cast<size_t>(r)].nStockIndex, TRUE);
@@ -99,7 +101,9 @@ void CQuotePaneWnd::UpdateRowQuote(int stockIndex, BOOL changed) {
     spot->UpdateQuote();
     key->GetSpotID(spotID);
   }
-  m_pDerivedCache->UpdateFromQuote(key, spot, UnderlyingValue(spotID), stockIndex, &m_widthCache, changed, 0);
+  CStockKey* related = GetRelatedKey(m_listSymbols[static_cast<size_t>(stockIndex)]);
+  if (related) related->UpdateQuote();
+  m_pDerivedCache->UpdateFromQuote(key, spot, related, UnderlyingValue(spotID), stockIndex, &m_widthCache, changed, 0);
   if (m_widthCache.IsWidened()) FitSoon();
 }
 
@@ -137,6 +141,7 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
   const int r = m_pStockList->OnDataNotify(kind, data, &changed, &m_mapWindowRows);
   m_poolKeys.DoHalpSDataNotify(wParam, lParam);
   if (m_bHasUnderlyingColumns) m_poolUnderlying.DoHalpSDataNotify(wParam, lParam);
+  if (m_bHasRelatedColumns) m_poolRelated.DoHalpSDataNotify(wParam, lParam);
   switch (kind) {
     case HALPS_EXCHSYMBOLCHANGE:
     case HALPS_GROUPTYPECHANGE:
@@ -176,10 +181,13 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
   const int listCount = static_cast<int>(m_listSymbols.size());
   const int lines = GetLines();
   const bool traded = IsFieldChanged(kind, data, 1);
-  if (data && m_bHasUnderlyingColumns) {
+  if (data && (m_bHasUnderlyingColumns || m_bHasRelatedColumns)) {
     const CString notified(reinterpret_cast<const char*>(data->data),
                            static_cast<int>(strnlen(reinterpret_cast<const char*>(data->data), 20)));
-    if (IsUnderlyingInPool(notified)) OnUnderlyingQuote(m_poolUnderlying.GetPoolStockKey(notified));
+    if (m_bHasUnderlyingColumns && IsUnderlyingInPool(notified))
+      OnUnderlyingQuote(m_poolUnderlying.GetPoolStockKey(notified));
+    if (m_bHasRelatedColumns && IsRelatedInPool(notified))
+      OnRelatedQuote(m_poolRelated.GetPoolStockKey(notified), traded);
   }
   // The rows whose cells changed, grid by grid: each grid paints its own in one go after the
   // notification's rows are updated (the grids share one memory DC, so one at a time).
@@ -203,8 +211,8 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
         CString spotID;
         CStockKey* spot = UnderlyingKeyOf(key);
         if (spot) key->GetSpotID(spotID);
-        if (m_pDerivedCache &&
-            m_pDerivedCache->UpdateFromQuote(key, spot, UnderlyingValue(spotID), index, &m_widthCache, traded, 0))
+        if (m_pDerivedCache && m_pDerivedCache->UpdateFromQuote(key, spot, GetRelatedKey(symbol), UnderlyingValue(spotID),
+                                                                index, &m_widthCache, traded, 0))
           repaint[static_cast<size_t>(g)].push_back(row);
         RecordRowCues(index, key, g, row, traded || key->IsQuoteUpdated());
         if (m_widthCache.IsWidened()) FitSoon();
@@ -292,6 +300,7 @@ LRESULT CQuotePaneWnd::OnRefreshData(WPARAM, LPARAM) {
       ids += ",";
     }
   if (!ids.IsEmpty()) m_poolKeys.UpdateStocksData(1, ids);
+  if (!m_strRelatedList.IsEmpty()) m_poolRelated.UpdateStocksData(1, m_strRelatedList);
   m_bResubscribe = true;
   RepaintGrids(TRUE);
   return 0;

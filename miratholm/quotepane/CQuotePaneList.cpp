@@ -107,6 +107,7 @@ BOOL CQuotePaneWnd::ResolveTitle() {
   const int columns = m_pTitle->GetCount() + (m_bShowMessageField ? 1 : 0);
   if (settings->GetColumnWidthCount() != columns) settings->ResetColumnWidths(columns);
   CollectUnderlyingColumns();
+  CollectRelatedColumns();
   return TRUE;
 }
 

@@ -10,6 +10,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/quotelist/CDerivedQuoteEntry.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -150,6 +151,12 @@ void CQuotePaneWnd::ComputeSortKeys(int field) {
       row.strText = value;
     } else if ((field >= 137 && field <= 144) || (field >= 265 && field <= 271)) {
       row.dSortValue = UnderlyingSortValue(key, field);
+    } else if (field == 66 || field == 217) {
+      // The related contract's values, in its own units (the pool covers every row meanwhile).
+      CStockKey* related = GetRelatedKey(row.strSymbol);
+      CString text;
+      if (related && CDerivedQuoteEntry::GetRelatedValue(key, related, field, &text) != CDerivedQuoteItem::kNoValue)
+        row.dSortValue = std::atof(text.GetString());
     } else if (field == 253) {
       // The price-range bar sorts by the price's distance from the open, for rows it shows.
       CString price, open;
@@ -202,6 +209,7 @@ void CQuotePaneWnd::SortRows(int field) {
     // every row's snapshot.
     BuildUnderlyingPool(FALSE);
     LoadUnderlyingValues();
+    BuildRelatedPool(FALSE);
     if (field == 253) {
       std::vector<int> indexes;
       for (const CQuoteRow& row : m_rows)

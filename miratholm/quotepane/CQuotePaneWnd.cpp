@@ -131,6 +131,9 @@ void CQuotePaneWnd::OnDestroy() {
   m_poolUnderlying.ClearPoolStockKey();
   m_strUnderlyingList.Empty();
   m_mapUnderlyingValue.clear();
+  m_poolRelated.ClearPoolStockKey();
+  m_strRelatedList.Empty();
+  m_mapRelated.clear();
   ReleaseStockList();
   if (CStockMgr* mgr = StockMgr()) mgr->RemoveNotifyWnd(m_hWnd);
   CPaneWnd::OnDestroy();

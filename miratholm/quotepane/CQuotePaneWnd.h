@@ -241,6 +241,11 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   // The underlyings of the shown warrants, comma-separated, each once; only while the title set
   // holds a column that derives from the underlying.
   const CString& GetUnderlyingList() const { return m_strUnderlyingList; }
+  // The related contracts of the shown rows (a stock's or an index's futures), comma-separated,
+  // each once; only while the title set holds a related column (66, 217).
+  const CString& GetRelatedList() const { return m_strRelatedList; }
+  // The pooled key of a row symbol's related contract; NULL without one.
+  CStockKey* GetRelatedKey(const CString& symbol);
   int GetTitleBandHeight();
   int GetTitleGroup() const { return m_nTitleGroup; }
   bool IsLinkHovered(bool titleLink) const { return titleLink ? m_bEditTitleHover : m_bEditListHover; }
@@ -361,6 +366,13 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   BOOL IsUnderlyingInPool(const CString& id) const;
   void OnUnderlyingQuote(CStockKey* underlying);
   void RecalcWarrantColumns();
+  // Related contracts of the shown rows.
+  void CollectRelatedColumns();
+  void BuildRelatedPool(BOOL windowOnly);
+  BOOL IsRelatedInPool(const CString& id) const;
+  void OnRelatedQuote(CStockKey* related, BOOL force);
+  // The related columns of the rows the derived cache was just built for.
+  void LoadRelatedCells();
   // The pooled underlying a row menu in the column of field is for; empty when it is the row's.
   CString RowMenuUnderlying(int listRow, int field);
 
@@ -452,6 +464,11 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   std::map<CString, double> m_mapUnderlyingValue;
   bool m_bHasUnderlyingColumns = false;
   std::vector<int> m_vecUnderlyingKeys;
+  CStockkeyPoolMgr m_poolRelated;
+  CString m_strRelatedList;
+  std::map<CString, CString> m_mapRelated;  // row symbol -> pooled related contract
+  bool m_bHasRelatedColumns = false;
+  std::vector<int> m_vecRelatedKeys;
   CQuoteCueTables m_cues;
   std::unique_ptr<CQuotePaneSignals> m_signals;
   bool m_bShowMessageField = false;

@@ -1426,6 +1426,84 @@ TEST_F(QuotePaneWarrantTest, WithoutAnUnderlyingColumnNoUnderlyingIsPooled) {
   EXPECT_EQ(nullptr, pane->GetUnderlyingKey("03001.TW"));
 }
 
+// Related contracts: a stock's futures through the quote library's relation 7, a futures' spot
+// the same way, every index of sub-exchange "T" the index futures TY.TF.
+class QuotePaneRelatedTest : public QuotePaneTest {
+ protected:
+  void SetUp() override {
+    src_.SetDate(20250310);
+    src_.AddSymbol("2330.TW", "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);  // 0
+    src_.AddSymbol("2317.TW", "鴻海", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);   // 1
+    src_.AddSymbol("CDF*1.TF", "台積期", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 58600, "2330.TW",
+                   "2330.TW");                                                                      // 2
+    src_.AddSymbol("TSE.TW", "加權", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2245367);                // 3
+    src_.AddSymbol("IX0001.TW", "水泥", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 15000);               // 4
+    src_.AddSymbol("TY.TF", "台指", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2245000);            // 5
+    src_.Info(3).subExchange = "T";
+    src_.Info(4).subExchange = "T";
+    QuotePaneTest::SetUp();
+  }
+  TestPane* OpenRelated(const char* fields) {
+    EXPECT_TRUE(mgr_->GetTitleMgr()->AddNewTitle("P1", "pane", 0, fields));
+    EXPECT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_4", LISTID_USER, "related",
+                                                         "2330.TW,2317.TW,TSE.TW,IX0001.TW,CDF*1.TF", FALSE));
+    return Open(LISTID_USER, "ID_4");
+  }
+  // The texts of a column, row by row of the list.
+  std::vector<std::string> Column(int field) {
+    std::vector<std::string> out;
+    for (int i = 0; i < 5; ++i) {
+      CString text;
+      pane_->GetDerivedCache()->GetCellText(i, field, &text);
+      out.push_back(text.GetString());
+    }
+    return out;
+  }
+  using Texts = std::vector<std::string>;
+};
+
+TEST_F(QuotePaneRelatedTest, RelatedColumnsFollowTheRowsAndTheirRelatedContracts) {
+  TestPane* pane = OpenRelated("1,2,48,66,217");
+  // Each related contract once: the index futures serves both indices.
+  EXPECT_STREQ("CDF*1.TF,TY.TF,2330.TW", pane->GetRelatedList().GetString());
+  EXPECT_EQ(pane->GetRelatedKey("TSE.TW"), pane->GetRelatedKey("IX0001.TW"));
+  EXPECT_EQ(nullptr, pane->GetRelatedKey("2317.TW"));
+  // The basis is the futures less the spot, for the spot's row and the futures' row alike.
+  EXPECT_EQ(Texts({"1.00", "--", "-3.67", "22300.00", "1.00"}), Column(66));
+  EXPECT_EQ(Texts({"586.00", "--", "22450.00", "22450.00", "585.00"}), Column(217));
+
+  // The index futures trades: both indices' rows follow and are marked changed.
+  src_.Deal(5, 32401, 2246000, 1);
+  Pump();
+  EXPECT_EQ(Texts({"1.00", "--", "6.33", "22310.00", "1.00"}), Column(66));
+  EXPECT_EQ(Texts({"586.00", "--", "22460.00", "22460.00", "585.00"}), Column(217));
+  for (int row : {2, 3}) EXPECT_EQ(1, pane->GetDerivedCache()->IsCellChanged(row, 217)) << row;
+  EXPECT_EQ(0, pane->GetDerivedCache()->IsCellChanged(0, 217));
+
+  // The stock trades: its own row and the futures' row, whose related contract it is.
+  src_.Deal(0, 32402, 58700, 1);
+  Pump();
+  EXPECT_EQ(Texts({"-1.00", "--", "6.33", "22310.00", "-1.00"}), Column(66));
+  EXPECT_EQ(Texts({"586.00", "--", "22460.00", "22460.00", "587.00"}), Column(217));
+}
+
+TEST_F(QuotePaneRelatedTest, ABasisSortReadsEveryRowsRelatedContract) {
+  TestPane* pane = OpenRelated("1,2,48,66,217");
+  ClickHeader(3);
+  ASSERT_EQ(1, pane->GetSortState());
+  // Equal values keep the list order; a row without a related contract is the lowest.
+  EXPECT_EQ(std::vector<std::string>({"IX0001.TW", "2330.TW", "CDF*1.TF", "TSE.TW", "2317.TW"}), Order(5));
+  ClickHeader(4);
+  EXPECT_EQ(std::vector<std::string>({"TSE.TW", "IX0001.TW", "2330.TW", "CDF*1.TF", "2317.TW"}), Order(5));
+  EXPECT_STREQ("TY.TF,CDF*1.TF,2330.TW", pane->GetRelatedList().GetString());
+}
+
+TEST_F(QuotePaneRelatedTest, WithoutARelatedColumnNothingIsPooled) {
+  TestPane* pane = OpenRelated("1,2,48,78");
+  EXPECT_TRUE(pane->GetRelatedList().IsEmpty());
+  EXPECT_EQ(nullptr, pane->GetRelatedKey("TSE.TW"));
+}
+
 // A signal record of the quote server's message channel: symbol, alert id, value, base value,
 // time (seconds of the day), date and market.
 std::string SignalBytes(const std::string& symbol, const char* alert, int time, int date) {

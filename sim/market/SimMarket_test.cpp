@@ -1184,6 +1184,12 @@ TEST(SimMarketSource, RelatedListsNameFundsDerivativesAndBaskets) {
   EXPECT_EQ(joined, list("0050.TW", 38));
   EXPECT_EQ("2330.TW,03001P.TW,03003P.TW,CDF*1.TF", list("03002P.TW", 38));
   EXPECT_EQ("03001P.TW,03002P.TW,03003P.TW,CDF*1.TF", list("2330.TW", 38));
+  // The related futures the quote library's relation 7 reads: a stock's is its stock future, the
+  // market index's the index futures, each future's its spot.
+  const auto related = [&](const char* id) { return market.Universe().At(market.Find(id)).info.relatedId; };
+  EXPECT_EQ("2330.TW", related("CDF*1.TF"));
+  EXPECT_EQ("FITX*1.TF", related("TSE.TW"));
+  EXPECT_EQ("TSE.TW", related("FITX*1.TF"));
   // Nothing related: no record; other types and symbols outside the table: none either.
   EXPECT_EQ("", list("000001.SH", 38));
   std::vector<QuoteDBRecord> recs;

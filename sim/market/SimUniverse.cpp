@@ -589,6 +589,8 @@ void SimUniverse::AddStockDerivatives() {
   d.info.multiplier = 2000;
   d.info.currency = "TWD";
   d.info.underlyingId = stockId;
+  // The stock's related futures, as the index futures are the index's.
+  d.info.relatedId = stockId;
   d.info.expiry = SimDateFromDays(nearExpiry_);
   CopyTimes(d.info, SIM_SCHED_TAIFEX);
   d.kind = SIM_KIND_FUTURE;

@@ -186,11 +186,16 @@ void CDerivedQuoteCache::WidenByQuote(CStockKey* key, CDerivedQuoteEntry* row) {
 
 BOOL CDerivedQuoteCache::UpdateFromQuote(CStockKey* key, CStockKey* spotKey, double spotValue, int listIndex,
                                          CColumnWidthTracker* tracker, BOOL force, int onlyField) {
+  return UpdateFromQuote(key, spotKey, nullptr, spotValue, listIndex, tracker, force, onlyField);
+}
+
+BOOL CDerivedQuoteCache::UpdateFromQuote(CStockKey* key, CStockKey* spotKey, CStockKey* relatedKey, double spotValue,
+                                         int listIndex, CColumnWidthTracker* tracker, BOOL force, int onlyField) {
   if (!key) return 0;
   CDerivedQuoteEntry* row = FindEntry(listIndex);
   if (!row) return 0;
   const CTime time = CTime::GetCurrentTime() + CTimeSpan(1);
-  const int r = row->UpdateForQuoteList(key, spotKey, spotValue, tracker, force, onlyField, time);
+  const int r = row->UpdateForQuoteList(key, spotKey, spotValue, tracker, force, onlyField, time, relatedKey);
   WidenByQuote(key, row);
   return r;
 }

@@ -46,6 +46,9 @@ class CDerivedQuoteCache {
   // changed, 0 for a NULL key or a list index without a row. Widens the ranges.
   BOOL UpdateFromQuote(CStockKey* key, CStockKey* spotKey, double spotValue, int listIndex,
                        CColumnWidthTracker* tracker, BOOL force, int onlyField);
+  // The same with the row's related contract, which the related columns (66, 217) read.
+  BOOL UpdateFromQuote(CStockKey* key, CStockKey* spotKey, CStockKey* relatedKey, double spotValue, int listIndex,
+                       CColumnWidthTracker* tracker, BOOL force, int onlyField);
   BOOL UpdatePlainFields(CStockKey* key, CStockKey* spotKey, int listIndex, CColumnWidthTracker* tracker, BOOL force,
                          int onlyField);
   BOOL UpdateOptionEntry(CStockKey* key, CStockKey* spotKey, int listIndex, CColumnWidthTracker* tracker,

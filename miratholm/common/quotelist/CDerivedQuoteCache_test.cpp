@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/common/quotelist/CColumnWidthTracker.h"
 #include "miratholm/common/text/QuoteTestSource.h"
@@ -235,6 +237,63 @@ TEST_F(DerivedQuoteFormatTest, OptionChainBuildsExtendWithoutRebuildingKnownRows
   EXPECT_TRUE(cache.HasSymbol("TSE.TW"));
   cache.BuildForOptionChain(&pool, nullptr, CStringArray(), fields, indexes, {}, {}, TRUE, -2147483648.0);
   EXPECT_EQ(3, cache.GetCount());  // no symbols: nothing happens
+}
+
+// The related columns: 66 the basis (the futures' price less the spot's, whichever of the row
+// and its related contract is the futures), 217 the related contract's price; the last deal,
+// else the reference.
+TEST_F(DerivedQuoteFormatTest, RelatedColumnsReadTheRelatedContract) {
+  CStockKey* index = Key("TSE.TW");
+  CStockKey* futures = Key("FITX*1.TF");
+  index->UpdateQuote();
+  futures->UpdateQuote();
+  struct Case {
+    CStockKey* row;
+    CStockKey* related;
+    int field;
+    const char* text;
+    int value;
+  };
+  auto check = [](const std::vector<Case>& cases, const char* when) {
+    for (const Case& c : cases) {
+      CDerivedQuoteItem cell;
+      CDerivedQuoteEntry::FormatItem(c.row, nullptr, c.field, cell, CTime(), c.related);
+      EXPECT_STREQ(c.text, cell.GetText()) << when << " " << c.field;
+      EXPECT_EQ(c.value, cell.GetIntValue()) << when << " " << c.field;
+    }
+  };
+  // Before any deal: the reference prices (22453.67 and 22450.00).
+  check({{index, futures, 66, "-3.67", -367},
+         {futures, index, 66, "-3.67", -367},
+         {index, futures, 217, "22450.00", 2245000},
+         {futures, index, 217, "22453.67", 2245367},
+         {index, nullptr, 66, "--", 2}},
+        "reference");
+  src_.Deal(future_, 32400, 2246000, 1);
+  futures->UpdateQuote();
+  check({{index, futures, 66, "6.33", 633}, {futures, index, 66, "6.33", 633}, {index, futures, 217, "22460.00", 2246000}},
+        "after a deal");
+
+  // The cache's update with the related contract marks the cell it changed.
+  CStockkeyPoolMgr pool;
+  pool.Init("related");
+  CStringArray ids;
+  ids.Add("TSE.TW");
+  pool.AddPoolStockKey("TSE.TW");
+  CUIntArray rows;
+  rows.Add(0);
+  const int fields[] = {48, 66, 217};
+  CDerivedQuoteCache cache;
+  cache.BuildForSymbols(&pool, ids, fields, 3, rows);
+  CStockKey* row = pool.GetPoolStockKey("TSE.TW");
+  row->UpdateQuote();
+  EXPECT_EQ(1, cache.UpdateFromQuote(row, nullptr, futures, -2147483648.0, 0, nullptr, FALSE, 0));
+  CString text;
+  cache.GetCellText(0, 66, &text);
+  EXPECT_STREQ("6.33", text);
+  EXPECT_EQ(1, cache.IsCellChanged(0, 66));
+  EXPECT_EQ(0, cache.IsCellChanged(0, 48));
+  EXPECT_EQ(0, cache.UpdateFromQuote(row, nullptr, futures, -2147483648.0, 0, nullptr, FALSE, 0));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "miratholm/common/quotelist/CDerivedQuoteEntry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -125,7 +126,38 @@ void CDerivedQuoteEntry::SetTickDirection(CDerivedQuoteItem& cell, CStockKey* ke
   }
 }
 
-void CDerivedQuoteEntry::FormatItem(CStockKey* key, CStockKey* spotKey, int f, CDerivedQuoteItem& cell, CTime time) {
+int CDerivedQuoteEntry::GetRelatedValue(CStockKey* key, CStockKey* relatedKey, int f, CString* text) {
+  CString local;
+  CString& t = text ? *text : local;
+  t = "--";
+  if (!key || !relatedKey || (f != 66 && f != 217)) return kNo;
+  // The last deal, else the reference: before the first deal of the day the basis is the
+  // reference prices' spread.
+  auto price = [](CStockKey* k, CString& s) {
+    double p = k->GetDoubleFieldString(48, s);
+    if (p == kNoDouble) p = k->GetDoubleFieldString(6, s);
+    return p;
+  };
+  CString relatedText, rowText;
+  const double related = price(relatedKey, relatedText);
+  if (related == kNoDouble) return kNo;
+  if (f == 217) {
+    t = relatedText;
+    return ClampToInt(related * std::pow(10.0, relatedKey->GetDecimalPt()));
+  }
+  const double row = price(key, rowText);
+  if (row == kNoDouble) return kNo;
+  const bool rowIsFutures = key->GetSymbolType() == 6 && relatedKey->GetSymbolType() != 6;
+  const double basis = rowIsFutures ? row - related : related - row;
+  const int decimals = std::max(0, std::max(key->GetDecimalPt(), relatedKey->GetDecimalPt()));
+  const double scale = std::pow(10.0, decimals);
+  const int v = ClampToInt(std::round(basis * scale));
+  AssignFormat(&t, "%.*f", decimals, v / scale);
+  return v;
+}
+
+void CDerivedQuoteEntry::FormatItem(CStockKey* key, CStockKey* spotKey, int f, CDerivedQuoteItem& cell, CTime time,
+                                    CStockKey* relatedKey) {
   if (!key || (key->GetField(3) == 0 && IsDataField(f))) {
     cell.SetIntValue(-1);
     cell.SetFieldId(f);
@@ -182,7 +214,13 @@ void CDerivedQuoteEntry::FormatItem(CStockKey* key, CStockKey* spotKey, int f, C
       v = static_cast<int>(FieldString(key, f, t));
       cell.SetExtra(f, static_cast<int>(FieldValue(key, f == 49 ? 193 : 195)));
       break;
-    case 66: case 217: case 272: case 273:
+    case 66: case 217:
+      if (relatedKey) {
+        v = GetRelatedValue(key, relatedKey, f, &t);
+        break;
+      }
+      [[fallthrough]];
+    case 272: case 273:
       key->GetDoubleFieldString(f, t);
       v = t.GetLength();
       break;
@@ -523,7 +561,8 @@ void CDerivedQuoteEntry::TrackUnchanged(size_t i, CColumnWidthTracker* tracker) 
 }
 
 int CDerivedQuoteEntry::UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, double spotValue,
-                                           CColumnWidthTracker* tracker, BOOL force, int onlyField, CTime time) {
+                                           CColumnWidthTracker* tracker, BOOL force, int onlyField, CTime time,
+                                           CStockKey* relatedKey) {
   if (tracker) tracker->SetWidened(0);
   int changed = 0;
   for (size_t i = 0; i < m_items.size(); ++i) {
@@ -532,7 +571,7 @@ int CDerivedQuoteEntry::UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, d
     if (onlyField >= 1 && f != onlyField) continue;
     CDerivedQuoteItem fresh;
     if (IsDerivedFormatted(f)) FormatDerivedItem(key, spotKey, f, fresh, time, 0, 0, "", "", spotValue);
-    else FormatItem(key, spotKey, f, fresh, time);
+    else FormatItem(key, spotKey, f, fresh, time, relatedKey);
     const bool stateDiffers = fresh.GetStateCode() != old.GetStateCode();
     const bool isChanged = !fresh.IsSameContent(old) || (f == 48 && force) ||
                            (f == 103 && force && key && key->GetSymbolType() == 17) || (f == 48 && stateDiffers) ||

@@ -24,7 +24,14 @@ class CDerivedQuoteEntry {
   virtual ~CDerivedQuoteEntry() = default;
 
   // ---- Formatters (they only read the keys) ----
-  static void FormatItem(CStockKey* key, CStockKey* spotKey, int field, CDerivedQuoteItem& cell, CTime time);
+  // relatedKey: the row's related contract (a stock's or an index's futures, a futures' spot);
+  // columns 66 and 217 read it when it is given.
+  static void FormatItem(CStockKey* key, CStockKey* spotKey, int field, CDerivedQuoteItem& cell, CTime time,
+                         CStockKey* relatedKey = nullptr);
+  // Column 66, the basis (the futures' price less the spot's, whichever of the two keys is the
+  // futures), and column 217, the related contract's price; the last deal, else the reference.
+  // "--" and 0x80000000 without either price.
+  static int GetRelatedValue(CStockKey* key, CStockKey* relatedKey, int field, CString* text);
   static void FormatDerivedItem(CStockKey* key, CStockKey* spotKey, int field, CDerivedQuoteItem& cell, CTime time,
                                 int value114, int value151, const CString& text114, const CString& text151,
                                 double spotValue);
@@ -66,7 +73,7 @@ class CDerivedQuoteEntry {
   // Row updates: re-format the cells (only onlyField's when onlyField >= 1), keep the unchanged
   // ones, mark and store the changed ones; 1 when a cell changed.
   int UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, double spotValue, CColumnWidthTracker* tracker,
-                         BOOL force, int onlyField, CTime time);
+                         BOOL force, int onlyField, CTime time, CStockKey* relatedKey = nullptr);
   int UpdatePlainFields(CStockKey* key, CStockKey* spotKey, CColumnWidthTracker* tracker, BOOL force, int onlyField,
                         CTime time);
   int UpdateForOptionChain(CStockKey* key, CStockKey* spotKey, CColumnWidthTracker* tracker, int value114,
