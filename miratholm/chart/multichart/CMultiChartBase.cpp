@@ -14,6 +14,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/chart/multichart/CMultiChartPaneWnd.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -111,9 +112,9 @@ int StepMultiChartPage(int code, int pos, int track, int count, int page, BOOL h
 
 // ---- Window --------------------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CMultiChartBase, CWnd)
+IMPLEMENT_DYNCREATE(CMultiChartBase, CToolPaneBase)
 
-BEGIN_MESSAGE_MAP(CMultiChartBase, CWnd)
+BEGIN_MESSAGE_MAP(CMultiChartBase, CToolPaneBase)
   ON_WM_CREATE()
   ON_WM_ERASEBKGND()
   ON_WM_PAINT()
@@ -126,6 +127,7 @@ BEGIN_MESSAGE_MAP(CMultiChartBase, CWnd)
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
+  ON_WM_SETCURSOR()
   ON_COMMAND(kMultiChartCycleButton, OnCycleCommand)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -930,6 +932,7 @@ void CMultiChartBase::Draw(CDC* dc) {
     }
   }
   if (complete) SyncAlertMarks(dc, in);
+  DrawCellTools(dc, in);
   for (int i = 0; i < n; ++i)
     if (in[i] && GetCellKey(i)) m_cells[i].DrawTimeAxis(dc, small);
   DrawGrid(dc);
@@ -1194,7 +1197,7 @@ int CMultiChartBase::GetHoverCell() const {
   return -1;
 }
 
-void CMultiChartBase::OnMouseMove(UINT, CPoint point) {
+void CMultiChartBase::OnMouseMove(UINT flags, CPoint point) {
   if (!m_trackingLeave) {
     TRACKMOUSEEVENT tme = {};
     tme.cbSize = sizeof(tme);
@@ -1203,6 +1206,15 @@ void CMultiChartBase::OnMouseMove(UINT, CPoint point) {
     m_trackingLeave = ::TrackMouseEvent(&tme);
   }
   if (!GetModeData()) return;
+  // The drawing tools follow the mouse too: the status bar tells the minute under it.
+  struct ToTools {
+    CMultiChartBase* self;
+    UINT flags;
+    CPoint point;
+    ~ToTools() {
+      if (self->IsPaneToolWnd()) self->CToolPaneBase::OnMouseMove(flags, point);
+    }
+  } toTools{this, flags, point};
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(0, m_hWnd, &point, 0);
   const int prev = GetHoverCell();
   const int c = CellAt(point);
@@ -1243,7 +1255,10 @@ LRESULT CMultiChartBase::OnMouseLeave(WPARAM, LPARAM) {
   return 1;
 }
 
-void CMultiChartBase::OnLButtonDown(UINT, CPoint point) {
+void CMultiChartBase::OnLButtonDown(UINT flags, CPoint point) {
+  // A press on a drawing is the selection tool's (it picks and drags the drawing); anywhere
+  // else it is the cell's, and the tool does not take it.
+  if (IsPaneToolWnd() && RouteMouseToTool(WM_LBUTTONDOWN, flags, point.x, point.y)) return;
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr())
     for (const AlertSymbolItem& m : m_alertMarks)
       if (CRect(m.rect).PtInRect(point)) {
@@ -1258,6 +1273,20 @@ void CMultiChartBase::OnLButtonDown(UINT, CPoint point) {
     key->GetID(id);
     pane->SyncSymbolToPage(&id, FALSE, TRUE, CString(), -1);
   }
+}
+
+BOOL CMultiChartBase::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  CMultiChartPaneWnd* pane = GetPane();
+  CPageViewWnd* view = pane ? pane->GetPageViewWnd() : nullptr;
+  HCURSOR cursor = nullptr;
+  if (view && view->GetSettingCursor(&cursor) && cursor) {
+    ::SetCursor(cursor);
+    return TRUE;
+  }
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (mgr && CanUseTool(-1) && mgr->OnSetCursor(this, hit, message)) return TRUE;
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  return CWnd::OnSetCursor(wnd, hit, message);
 }
 
 void CMultiChartBase::OnLButtonDblClk(UINT, CPoint) {
@@ -1365,7 +1394,7 @@ void CMultiChartBase::UnregisterAlertMarks() {
 
 void CMultiChartBase::OnDestroy() {
   UnregisterAlertMarks();
-  CWnd::OnDestroy();
+  CToolPaneBase::OnDestroy();
 }
 
 int CMultiChartBase::HitTestStatusIcon(POINT pt, RECT* rect) {
