@@ -847,6 +847,7 @@ void CMultiChartBase::OnPaint() {
   CDC* mem = MultiChartMemDC().GetMemDC(client.right, client.bottom, FALSE);
   if (!mem) {
     Draw(&paint);
+    DrawToolFeedback(&paint);
     return;
   }
   RECT clip = paint.m_ps.rcPaint;
@@ -859,6 +860,8 @@ void CMultiChartBase::OnPaint() {
     m_paintRgn = &update;
   }
   Draw(mem);
+  // The current tool's feedback goes back over the picture it was drawn on.
+  DrawToolFeedback(mem);
   m_paintRgn = nullptr;
   mem->RestoreDC(saved);
   paint.BitBlt(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, mem, clip.left, clip.top, SRCCOPY);
@@ -932,7 +935,6 @@ void CMultiChartBase::Draw(CDC* dc) {
     }
   }
   if (complete) SyncAlertMarks(dc, in);
-  DrawCellTools(dc, in);
   for (int i = 0; i < n; ++i)
     if (in[i] && GetCellKey(i)) m_cells[i].DrawTimeAxis(dc, small);
   DrawGrid(dc);
@@ -954,6 +956,8 @@ void CMultiChartBase::Draw(CDC* dc) {
       if (CStockKey* key = GetCellKey(i); in[i] && key && HasArea(plotPart[i][b]))
         m_cells[i].DrawPriceLine(dc, key, m_scale.top, m_scale.bottom, &plotPart[i][b]);
   }
+  // The drawings lie over the lines, as on the other charts.
+  DrawCellTools(dc, in);
 }
 
 void CMultiChartBase::DrawGrid(CDC* dc) {
@@ -1148,7 +1152,11 @@ void CMultiChartBase::ScrollByKey(UINT key) {
   }
 }
 
-void CMultiChartBase::OnKeyDown(UINT key, UINT, UINT) { ScrollByKey(key); }
+void CMultiChartBase::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  // A key of the tool that holds a drawing of the cells (Delete removes the selected one).
+  if (IsPaneToolWnd() && RouteKeyToTool(WM_KEYDOWN, key, repeat, flags)) return;
+  ScrollByKey(key);
+}
 
 void CMultiChartBase::OnTimer(UINT_PTR id) {
   CMultiChartModeData* s = GetModeData();
@@ -1206,16 +1214,13 @@ void CMultiChartBase::OnMouseMove(UINT flags, CPoint point) {
     m_trackingLeave = ::TrackMouseEvent(&tme);
   }
   if (!GetModeData()) return;
-  // The drawing tools follow the mouse too: the status bar tells the minute under it.
-  struct ToTools {
-    CMultiChartBase* self;
-    UINT flags;
-    CPoint point;
-    ~ToTools() {
-      if (self->IsPaneToolWnd()) self->CToolPaneBase::OnMouseMove(flags, point);
-    }
-  } toTools{this, flags, point};
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(0, m_hWnd, &point, 0);
+  UpdateNameHover(point);
+  // The drawing tools follow the mouse too (a drawing being dragged, a tool's status text).
+  if (IsPaneToolWnd()) CToolPaneBase::OnMouseMove(flags, point);
+}
+
+void CMultiChartBase::UpdateNameHover(CPoint point) {
   const int prev = GetHoverCell();
   const int c = CellAt(point);
   auto clear = [this](int i) {

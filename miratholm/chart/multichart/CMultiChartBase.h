@@ -190,6 +190,8 @@ class CMultiChartBase : public CToolPaneBase {
   // The drawings of each repainted cell with a key, clipped to its plot.
   void DrawCellTools(CDC* dc, const bool* drawn);
   BOOL IsPaneToolWnd();
+  // The hover mark of the cell names under the point, repainting the names that changed.
+  void UpdateNameHover(CPoint point);
 
   CMultiChartCell m_cells[kMultiChartCells];
   CMultiChartCell m_markCell;

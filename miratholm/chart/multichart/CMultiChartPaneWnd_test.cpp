@@ -97,6 +97,7 @@ class MultiChartPaneTest : public pane_test::Fixture<> {
   CHalpTestSource src_;
   std::vector<int> syms_;
   std::vector<std::string> ids_;
+  CPaneModeSet tab_;  // the drawings' tab, for the panes that keep drawings
   TestPane* pane_ = nullptr;
 };
 
@@ -716,12 +717,11 @@ int InkOnRow(CMultiChartBase& grid, int position, double percent) {
 TEST_F(MultiChartPaneTest, ADrawingIsPaintedInTheCellOfItsSymbol) {
   CDrawToolMgr tools;
   ASSERT_TRUE(tools.CreateTools(&parent_));
-  CPaneModeSet tab;
   for (int m = 1; m <= 60; ++m)
     for (int i = 0; i < 12; ++i) src_.Deal(syms_[static_cast<size_t>(i)], 32400 + m * 60 + 10, 1000 + (m + i) % 20, 1);
-  StoreZeroLine(&tab, ids_[4]);
+  StoreZeroLine(&tab_, ids_[4]);
   Open(3, 3);
-  pane_->tab = &tab;
+  pane_->tab = &tab_;
   CMultiChartBase& grid = pane_->GetGrid();
   grid.Invalidate(FALSE);
   Pump();
@@ -736,16 +736,15 @@ TEST_F(MultiChartPaneTest, ADrawingIsPaintedInTheCellOfItsSymbol) {
 }
 
 // The selection tool takes a press on a drawing and drags it up the cell: the drawing is kept at
-// its new height and repainted there; a press beside it stays the cell's own.
+// its new height and repainted there, and Delete removes it; a press beside it stays the cell's.
 TEST_F(MultiChartPaneTest, ADrawingDraggedWithTheMouseIsRepaintedWhereItWasDropped) {
   CDrawToolMgr tools;
   ASSERT_TRUE(tools.CreateTools(&parent_));
-  CPaneModeSet tab;
   for (int m = 1; m <= 60; ++m)
     for (int i = 0; i < 9; ++i) src_.Deal(syms_[static_cast<size_t>(i)], 32400 + m * 60 + 10, 1000 + (m + i) % 20, 1);
-  StoreZeroLine(&tab, ids_[4]);
+  StoreZeroLine(&tab_, ids_[4]);
   Open(3, 3);
-  pane_->tab = &tab;
+  pane_->tab = &tab_;
   CMultiChartBase& grid = pane_->GetGrid();
   grid.Invalidate(FALSE);
   Pump();
@@ -766,7 +765,7 @@ TEST_F(MultiChartPaneTest, ADrawingDraggedWithTheMouseIsRepaintedWhereItWasDropp
   EXPECT_FALSE(grid.IsToolCapturing());
   Pump();
   std::vector<CToolObject> kept;
-  CToolDataFile::ParseSectionItems("MultiChart", tab.GetToolDataCommand(), &kept);
+  CToolDataFile::ParseSectionItems("MultiChart", tab_.GetToolDataCommand(), &kept);
   ASSERT_EQ(kept.size(), 1u);
   const double pixel = (top - grid.GetScale().bottom) / (grid.GetCell(4).GetPlotRect().bottom - grid.GetCell(4).GetPlotRect().top - 1);
   EXPECT_NEAR(kept[0].anchors[0].dValue, top / 2, 2 * pixel);
@@ -775,7 +774,14 @@ TEST_F(MultiChartPaneTest, ADrawingDraggedWithTheMouseIsRepaintedWhereItWasDropp
   EXPECT_EQ(kept[0].anchors[1].nTime, 50);
   EXPECT_EQ(InkOnRow(grid, 4, 0), 0);
   EXPECT_GT(InkOnRow(grid, 4, kept[0].anchors[0].dValue), 20);
-  // A press away from the drawing is not the tool's.
+  // The dropped drawing stays selected: Delete on the pane removes it.
+  Key(VK_DELETE);
+  kept.clear();
+  CToolDataFile::ParseSectionItems("MultiChart", tab_.GetToolDataCommand(), &kept);
+  EXPECT_TRUE(kept.empty());
+  EXPECT_EQ(InkOnRow(grid, 4, top / 2), 0);
+  EXPECT_EQ(grid.GetFirstIndex(), 0);
+  // A press away from any drawing is not the tool's.
   const RECT plot = grid.GetCell(4).GetPlotRect();
   grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(plot.left + 3, plot.bottom - 3));
   EXPECT_FALSE(grid.IsToolCapturing());
