@@ -14,6 +14,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/chart/multichart/CMultiChartPaneWnd.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -111,9 +112,9 @@ int StepMultiChartPage(int code, int pos, int track, int count, int page, BOOL h
 
 // ---- Window --------------------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CMultiChartBase, CWnd)
+IMPLEMENT_DYNCREATE(CMultiChartBase, CToolPaneBase)
 
-BEGIN_MESSAGE_MAP(CMultiChartBase, CWnd)
+BEGIN_MESSAGE_MAP(CMultiChartBase, CToolPaneBase)
   ON_WM_CREATE()
   ON_WM_ERASEBKGND()
   ON_WM_PAINT()
@@ -126,6 +127,7 @@ BEGIN_MESSAGE_MAP(CMultiChartBase, CWnd)
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
+  ON_WM_SETCURSOR()
   ON_COMMAND(kMultiChartCycleButton, OnCycleCommand)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -845,6 +847,7 @@ void CMultiChartBase::OnPaint() {
   CDC* mem = MultiChartMemDC().GetMemDC(client.right, client.bottom, FALSE);
   if (!mem) {
     Draw(&paint);
+    DrawToolFeedback(&paint);
     return;
   }
   RECT clip = paint.m_ps.rcPaint;
@@ -857,6 +860,8 @@ void CMultiChartBase::OnPaint() {
     m_paintRgn = &update;
   }
   Draw(mem);
+  // The current tool's feedback goes back over the picture it was drawn on.
+  DrawToolFeedback(mem);
   m_paintRgn = nullptr;
   mem->RestoreDC(saved);
   paint.BitBlt(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, mem, clip.left, clip.top, SRCCOPY);
@@ -951,6 +956,8 @@ void CMultiChartBase::Draw(CDC* dc) {
       if (CStockKey* key = GetCellKey(i); in[i] && key && HasArea(plotPart[i][b]))
         m_cells[i].DrawPriceLine(dc, key, m_scale.top, m_scale.bottom, &plotPart[i][b]);
   }
+  // The drawings lie over the lines, as on the other charts.
+  DrawCellTools(dc, in);
 }
 
 void CMultiChartBase::DrawGrid(CDC* dc) {
@@ -1145,7 +1152,11 @@ void CMultiChartBase::ScrollByKey(UINT key) {
   }
 }
 
-void CMultiChartBase::OnKeyDown(UINT key, UINT, UINT) { ScrollByKey(key); }
+void CMultiChartBase::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  // A key of the tool that holds a drawing of the cells (Delete removes the selected one).
+  if (IsPaneToolWnd() && RouteKeyToTool(WM_KEYDOWN, key, repeat, flags)) return;
+  ScrollByKey(key);
+}
 
 void CMultiChartBase::OnTimer(UINT_PTR id) {
   CMultiChartModeData* s = GetModeData();
@@ -1194,7 +1205,7 @@ int CMultiChartBase::GetHoverCell() const {
   return -1;
 }
 
-void CMultiChartBase::OnMouseMove(UINT, CPoint point) {
+void CMultiChartBase::OnMouseMove(UINT flags, CPoint point) {
   if (!m_trackingLeave) {
     TRACKMOUSEEVENT tme = {};
     tme.cbSize = sizeof(tme);
@@ -1204,6 +1215,12 @@ void CMultiChartBase::OnMouseMove(UINT, CPoint point) {
   }
   if (!GetModeData()) return;
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(0, m_hWnd, &point, 0);
+  UpdateNameHover(point);
+  // The drawing tools follow the mouse too (a drawing being dragged, a tool's status text).
+  if (IsPaneToolWnd()) CToolPaneBase::OnMouseMove(flags, point);
+}
+
+void CMultiChartBase::UpdateNameHover(CPoint point) {
   const int prev = GetHoverCell();
   const int c = CellAt(point);
   auto clear = [this](int i) {
@@ -1243,7 +1260,10 @@ LRESULT CMultiChartBase::OnMouseLeave(WPARAM, LPARAM) {
   return 1;
 }
 
-void CMultiChartBase::OnLButtonDown(UINT, CPoint point) {
+void CMultiChartBase::OnLButtonDown(UINT flags, CPoint point) {
+  // A press on a drawing is the selection tool's (it picks and drags the drawing); anywhere
+  // else it is the cell's, and the tool does not take it.
+  if (IsPaneToolWnd() && RouteMouseToTool(WM_LBUTTONDOWN, flags, point.x, point.y)) return;
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr())
     for (const AlertSymbolItem& m : m_alertMarks)
       if (CRect(m.rect).PtInRect(point)) {
@@ -1258,6 +1278,20 @@ void CMultiChartBase::OnLButtonDown(UINT, CPoint point) {
     key->GetID(id);
     pane->SyncSymbolToPage(&id, FALSE, TRUE, CString(), -1);
   }
+}
+
+BOOL CMultiChartBase::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  CMultiChartPaneWnd* pane = GetPane();
+  CPageViewWnd* view = pane ? pane->GetPageViewWnd() : nullptr;
+  HCURSOR cursor = nullptr;
+  if (view && view->GetSettingCursor(&cursor) && cursor) {
+    ::SetCursor(cursor);
+    return TRUE;
+  }
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (mgr && CanUseTool(-1) && mgr->OnSetCursor(this, hit, message)) return TRUE;
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  return CWnd::OnSetCursor(wnd, hit, message);
 }
 
 void CMultiChartBase::OnLButtonDblClk(UINT, CPoint) {
@@ -1365,7 +1399,7 @@ void CMultiChartBase::UnregisterAlertMarks() {
 
 void CMultiChartBase::OnDestroy() {
   UnregisterAlertMarks();
-  CWnd::OnDestroy();
+  CToolPaneBase::OnDestroy();
 }
 
 int CMultiChartBase::HitTestStatusIcon(POINT pt, RECT* rect) {

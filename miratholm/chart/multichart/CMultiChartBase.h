@@ -5,7 +5,10 @@
 // pool, follows their data notifications, and pages over the list with its scroll bar (vertical
 // with several rows, horizontal with one row), the keys, the wheel (through the pane) and the
 // automatic cycle timer with its toggle button. A click on a cell's name hands the symbol to
-// the linked panes. UI thread only.
+// the linked panes. Each cell with a key is an area of the drawing tools: an anchor is a minute
+// of the cell's trading day (its index in the minute series) and a percent on the shared scale,
+// the drawings are kept per symbol (the area's name) and painted in the cell that shows it, and
+// the status bar tells the minute under the mouse. UI thread only.
 #pragma once
 #include <memory>
 #include <set>
@@ -16,6 +19,7 @@
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/chart/multichart/CMultiChartCell.h"
+#include "miratholm/chart/tools/CToolPaneBase.h"
 #include "platform/mfc/afxwin.h"
 
 class CStockKey;
@@ -47,7 +51,7 @@ CString FormatMultiChartLabel(int value);
 int StepMultiChartPage(int code, int pos, int track, int count, int page, BOOL horizontal, BOOL cycle,
                        BOOL fromKeyboard);
 
-class CMultiChartBase : public CWnd {
+class CMultiChartBase : public CToolPaneBase {
   DECLARE_DYNCREATE(CMultiChartBase)
 
  public:
@@ -114,6 +118,28 @@ class CMultiChartBase : public CWnd {
   const std::vector<AlertSymbolItem>& GetAlertMarks() const { return m_alertMarks; }
   void UnregisterAlertMarks();
 
+  // ---- The drawing tools' surface: one area per visible cell with a key ----
+  int GetPaneKindMask() override { return kPaneKindMultiCell; }
+  BOOL GetAreaRect(RECT* out, int area) override;
+  int GetAreaCount() const override;
+  BOOL GetAreaName(int area, CString* out) override;
+  int HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL nearest) override;
+  BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
+  // The minute at the point's column (the first or last one beside the data) and the percent on
+  // the shared scale at its height; FALSE when the point lies above or below the plot.
+  BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
+  BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
+  BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out,
+                     BOOL* inRange) override;
+  void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
+  // Whole minutes along the series (held within it) and pixel rows on the shared scale.
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  CString GetToolDataKey() override;
+  int GetToolFreq() override;
+  // The y of a percent on the shared scale in the cell; FALSE off the scale (y then the plot's
+  // top for the scale's top, else its bottom).
+  BOOL PercentToY(int position, double value, int* y);
+
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
@@ -127,6 +153,7 @@ class CMultiChartBase : public CWnd {
   afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   afx_msg void OnCycleCommand();
   afx_msg void OnDestroy();
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -160,6 +187,11 @@ class CMultiChartBase : public CWnd {
   BOOL ConcernsKey(CStockKey* key, const char* symbol) const;
   BOOL IsFullScreen2();
   void SyncAlertMarks(CDC* dc, const bool* drawn);
+  // The drawings of each repainted cell with a key, clipped to its plot.
+  void DrawCellTools(CDC* dc, const bool* drawn);
+  BOOL IsPaneToolWnd();
+  // The hover mark of the cell names under the point, repainting the names that changed.
+  void UpdateNameHover(CPoint point);
 
   CMultiChartCell m_cells[kMultiChartCells];
   CMultiChartCell m_markCell;

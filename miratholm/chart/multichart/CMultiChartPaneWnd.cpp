@@ -176,8 +176,9 @@ void CMultiChartPaneWnd::OnSize(UINT type, int cx, int cy) {
   }
 }
 
-void CMultiChartPaneWnd::OnKeyDown(UINT key, UINT, UINT) {
+void CMultiChartPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   switch (key) {
+    case VK_DELETE: m_grid.SendMessage(WM_KEYDOWN, key, MAKELPARAM(repeat, flags)); break;
     case VK_PRIOR:
     case VK_NEXT:
     case VK_LEFT:

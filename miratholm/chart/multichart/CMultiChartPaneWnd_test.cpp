@@ -16,11 +16,14 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/CToolDataFile.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/multichart/CMultiChartModeData.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
@@ -38,7 +41,9 @@ namespace {
 class TestPane : public CMultiChartPaneWnd {
  public:
   CMultiChartModeData settings;
+  CPaneModeSet* tab = nullptr;  // the pane tab that keeps the drawings
   CMultiChartModeData* GetMultiChartModeData() override { return &settings; }
+  CPaneModeSet* GetModeDataSet() override { return tab ? tab : CMultiChartPaneWnd::GetModeDataSet(); }
 };
 
 constexpr int kToday = 20250310;
@@ -92,6 +97,7 @@ class MultiChartPaneTest : public pane_test::Fixture<> {
   CHalpTestSource src_;
   std::vector<int> syms_;
   std::vector<std::string> ids_;
+  CPaneModeSet tab_;  // the drawings' tab, for the panes that keep drawings
   TestPane* pane_ = nullptr;
 };
 
@@ -564,6 +570,222 @@ TEST_F(MultiChartPaneTest, OneRowPagesSidewaysAndTheModeTableNamesThePane) {
   EXPECT_EQ(grid.GetFirstIndex(), 8);
   RegisterMultiChartPaneMode();
   EXPECT_EQ(GetPaneWndClass(12), RUNTIME_CLASS(CMultiChartPaneWnd));
+}
+
+// ---- The cells as a surface of the drawing tools ----
+
+// Each traded minute of a cell maps to its column and back, an anchor beside the data takes the
+// first or the last minute, and the value at a height is the percent on the shared scale there.
+TEST_F(MultiChartPaneTest, ACellsAnchorIsItsMinuteAndThePercentAtItsHeight) {
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  for (int m = 1; m <= 100; m += 11) src_.Deal(syms_[0], 32400 + m * 60 + 10, 1000 + m / 10, 1);
+  Deal(syms_[4], 32460, 1027);
+  Deal(syms_[4], 32520, 973);
+  ASSERT_EQ(grid.GetScale().top, 300);
+  ASSERT_EQ(grid.GetScale().bottom, -300);
+  CStockKey* key = grid.GetCellKey(0);
+  ASSERT_NE(key, nullptr);
+  const int n = key->GetTickCurrentIndex(TS_MINUTE);
+  ASSERT_GE(n, 2);
+  const RECT plot = grid.GetCell(0).GetPlotRect();
+  const double pixel = 600.0 / (plot.bottom - 1 - plot.top);
+  for (int k = 0; k < n; ++k) {
+    CToolChartPos at, back;
+    BOOL in = FALSE;
+    POINT p{};
+    ASSERT_TRUE(grid.ResolveAnchor(0, TS_MINUTE, kToday, k, 150, &at, &in)) << k;
+    EXPECT_TRUE(in) << k;
+    ASSERT_TRUE(grid.AnchorToViewPoint(0, &p, &at, FALSE)) << k;
+    ASSERT_TRUE(grid.PointToAnchor(0, &p, &back)) << k;
+    EXPECT_EQ(back.nTime, k);
+    EXPECT_EQ(back.nBar, k);
+    EXPECT_EQ(back.nDate, kToday);
+    EXPECT_NEAR(back.dValue, 150, pixel) << k;
+  }
+  const int mid = (plot.left + plot.right) / 2, midY = (plot.top + plot.bottom - 1) / 2;
+  struct Case {
+    const char* what;
+    POINT pt;
+    BOOL ok;
+    int minute;
+    double value;
+  } cases[] = {
+      {"left of the first minute, top row", {plot.left, plot.top}, TRUE, 0, 300},
+      {"right of the last minute, bottom row", {plot.right - 1, plot.bottom - 1}, TRUE, n - 1, -300},
+      {"the middle row", {plot.right - 1, midY}, TRUE, n - 1, 0},
+      {"above the plot", {plot.right - 1, plot.top - 1}, FALSE, n - 1, 300},
+      {"below the plot", {plot.right - 1, plot.bottom}, FALSE, n - 1, -300},
+  };
+  for (const Case& c : cases) {
+    CToolChartPos pos;
+    EXPECT_EQ(grid.PointToAnchor(0, &c.pt, &pos), c.ok) << c.what;
+    EXPECT_EQ(pos.nTime, c.minute) << c.what;
+    EXPECT_NEAR(pos.dValue, c.value, pixel) << c.what;
+    EXPECT_EQ(pos.anBarValue[3], static_cast<int>(pos.dValue)) << c.what;
+  }
+  CToolChartPos pos;
+  const POINT inPlot{mid, midY};
+  // A cell without deals and a position past the page are no areas.
+  EXPECT_FALSE(grid.PointToAnchor(1, &inPlot, &pos));
+  EXPECT_FALSE(grid.GetAreaInfo(9, nullptr));
+  // A minute of another day, one past the series, or a K-line frequency is not placed; a value
+  // off the scale is not either, and is held at the nearer edge.
+  BOOL in = TRUE;
+  struct Resolve {
+    int freq, date, time;
+  } away[] = {{TS_MINUTE, kToday - 1, 0}, {TS_MINUTE, kToday, n}, {1, kToday, 0}};
+  for (const Resolve& r : away) {
+    EXPECT_TRUE(grid.ResolveAnchor(0, r.freq, r.date, r.time, 0, &pos, &in));
+    EXPECT_FALSE(in) << r.freq << " " << r.date << " " << r.time;
+  }
+  POINT p{};
+  pos = CToolChartPos();
+  pos.dValue = 450;
+  EXPECT_FALSE(grid.AnchorToViewPoint(0, &p, &pos, TRUE));
+  EXPECT_EQ(p.y, plot.top);
+  pos.dValue = -450;
+  EXPECT_FALSE(grid.AnchorToViewPoint(0, &p, &pos, TRUE));
+  EXPECT_EQ(p.y, plot.bottom - 1);
+}
+
+// The status text of an anchor names the symbol, the minute's time, price and volumes and the
+// day's open, high, low and reference.
+TEST_F(MultiChartPaneTest, AnAnchorsStatusTextTellsItsMinute) {
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  src_.Deal(syms_[2], 32400 + 60 + 10, 1010, 3);
+  src_.Deal(syms_[2], 32400 + 120 + 10, 1020, 4);
+  src_.Deal(syms_[2], 32400 + 120 + 20, 990, 6);
+  Pump();
+  CToolChartPos pos;
+  BOOL in = FALSE;
+  ASSERT_TRUE(grid.ResolveAnchor(2, TS_MINUTE, kToday, 1, 100, &pos, &in));
+  CString text;
+  grid.FormatStatusText(2, &pos, &text);
+  EXPECT_STREQ(text, "1103.TW 09:03:00 Price 9.90 Vol 10 O 10.10 H 10.20 L 9.90 Ref 10.00 Total 13");
+  pos.nTime = 5;
+  grid.FormatStatusText(2, &pos, &text);
+  EXPECT_TRUE(text.IsEmpty());
+}
+
+// The cells take the tools of their kind only: the selection tool (both of its types), not the
+// drawing tools, which give way to it when the pane becomes active.
+TEST_F(MultiChartPaneTest, TheCellsTakeTheSelectionToolOnly) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  for (int type = 0; type < kToolTypeCount; ++type) {
+    if (!tools.FindTool(type)) continue;
+    EXPECT_EQ(grid.CanUseTool(type), type == kToolModify || type == kToolModify2) << type;
+  }
+  ASSERT_TRUE(tools.SelectTool(kToolTrend));
+  grid.SendMessage(kMsgToolPaneActivated, 0, reinterpret_cast<LPARAM>(pane_->GetSafeHwnd()));
+  EXPECT_EQ(tools.GetCurrentToolType(), kToolModify);
+}
+
+constexpr COLORREF kInk = RGB(255, 0, 255);
+
+// A thick line of the symbol's cell from minute 5 to minute 50 at 0 %, as the tab keeps it.
+void StoreZeroLine(CPaneModeSet* tab, const std::string& symbol) {
+  CToolObject line;
+  line.nType = kToolLine;
+  line.strArea = symbol.c_str();
+  line.nFreq = TS_MINUTE;
+  line.anchors[0] = {kToday, 5, 0.0, 5};
+  line.anchors[1] = {kToday, 50, 0.0, 50};
+  line.crLine = kInk;
+  line.nLineWidth = 3;
+  tab->SetToolDataCommand(CToolDataFile::ReplaceSection("MultiChart", "", CToolDataFile::FormatList({line})));
+}
+
+// How many pixels of the line's colour lie on the cell's row of a percent (and the rows beside).
+int InkOnRow(CMultiChartBase& grid, int position, double percent) {
+  const RECT plot = grid.GetCell(position).GetPlotRect();
+  int y = 0;
+  EXPECT_TRUE(grid.PercentToY(position, percent, &y));
+  CClientDC dc(&grid);
+  int count = 0;
+  for (int x = plot.left - 2; x < plot.right + 2; ++x)
+    for (int dy = -1; dy <= 1; ++dy) count += dc.GetPixel(x, y + dy) == kInk;
+  return count;
+}
+
+// A drawing is kept by its symbol: it is painted in the cell that shows the symbol, clipped to
+// that cell's plot, and moves with the symbol to another cell when the page changes.
+TEST_F(MultiChartPaneTest, ADrawingIsPaintedInTheCellOfItsSymbol) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  for (int m = 1; m <= 60; ++m)
+    for (int i = 0; i < 12; ++i) src_.Deal(syms_[static_cast<size_t>(i)], 32400 + m * 60 + 10, 1000 + (m + i) % 20, 1);
+  StoreZeroLine(&tab_, ids_[4]);
+  Open(3, 3);
+  pane_->tab = &tab_;
+  CMultiChartBase& grid = pane_->GetGrid();
+  grid.Invalidate(FALSE);
+  Pump();
+  EXPECT_GT(InkOnRow(grid, 4, 0), 20);
+  for (int i : {0, 1, 3, 5, 7}) EXPECT_EQ(InkOnRow(grid, i, 0), 0) << i;
+  // Paged on by three, the symbol is in the second cell.
+  Key(VK_NEXT);
+  ASSERT_EQ(grid.GetFirstIndex(), 3);
+  ASSERT_STREQ(CellSymbol(1), ids_[4].c_str());
+  EXPECT_GT(InkOnRow(grid, 1, 0), 20);
+  EXPECT_EQ(InkOnRow(grid, 4, 0), 0);
+}
+
+// The selection tool takes a press on a drawing and drags it up the cell: the drawing is kept at
+// its new height and repainted there, and Delete removes it; a press beside it stays the cell's.
+TEST_F(MultiChartPaneTest, ADrawingDraggedWithTheMouseIsRepaintedWhereItWasDropped) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  for (int m = 1; m <= 60; ++m)
+    for (int i = 0; i < 9; ++i) src_.Deal(syms_[static_cast<size_t>(i)], 32400 + m * 60 + 10, 1000 + (m + i) % 20, 1);
+  StoreZeroLine(&tab_, ids_[4]);
+  Open(3, 3);
+  pane_->tab = &tab_;
+  CMultiChartBase& grid = pane_->GetGrid();
+  grid.Invalidate(FALSE);
+  Pump();
+  ASSERT_GT(InkOnRow(grid, 4, 0), 20);
+  const double top = grid.GetScale().top;
+  POINT from{}, to{};
+  CToolChartPos a;
+  BOOL in = FALSE;
+  ASSERT_TRUE(grid.ResolveAnchor(4, TS_MINUTE, kToday, 25, 0, &a, &in));
+  ASSERT_TRUE(grid.AnchorToViewPoint(4, &from, &a, FALSE));
+  a.dValue = top / 2;
+  ASSERT_TRUE(grid.AnchorToViewPoint(4, &to, &a, FALSE));
+  ASSERT_LT(to.y, from.y - 5);
+  grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  EXPECT_TRUE(grid.IsToolCapturing());
+  grid.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  EXPECT_FALSE(grid.IsToolCapturing());
+  Pump();
+  std::vector<CToolObject> kept;
+  CToolDataFile::ParseSectionItems("MultiChart", tab_.GetToolDataCommand(), &kept);
+  ASSERT_EQ(kept.size(), 1u);
+  const double pixel = (top - grid.GetScale().bottom) / (grid.GetCell(4).GetPlotRect().bottom - grid.GetCell(4).GetPlotRect().top - 1);
+  EXPECT_NEAR(kept[0].anchors[0].dValue, top / 2, 2 * pixel);
+  EXPECT_NEAR(kept[0].anchors[1].dValue, top / 2, 2 * pixel);
+  EXPECT_EQ(kept[0].anchors[0].nTime, 5);
+  EXPECT_EQ(kept[0].anchors[1].nTime, 50);
+  EXPECT_EQ(InkOnRow(grid, 4, 0), 0);
+  EXPECT_GT(InkOnRow(grid, 4, kept[0].anchors[0].dValue), 20);
+  // The dropped drawing stays selected: Delete on the pane removes it.
+  Key(VK_DELETE);
+  kept.clear();
+  CToolDataFile::ParseSectionItems("MultiChart", tab_.GetToolDataCommand(), &kept);
+  EXPECT_TRUE(kept.empty());
+  EXPECT_EQ(InkOnRow(grid, 4, top / 2), 0);
+  EXPECT_EQ(grid.GetFirstIndex(), 0);
+  // A press away from any drawing is not the tool's.
+  const RECT plot = grid.GetCell(4).GetPlotRect();
+  grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(plot.left + 3, plot.bottom - 3));
+  EXPECT_FALSE(grid.IsToolCapturing());
+  grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(plot.left + 3, plot.bottom - 3));
 }
 
 }  // namespace
