@@ -388,20 +388,86 @@ int CHolmAccountView::RebuildRows() {
 
 namespace {
 
+// The button cell of the grid's one record: it shows the buttons of the row the grid hands out
+// (none for a row without them). The one cell stands for every row, so where a button sits is
+// worked out from the row under the pointer at the press and again at the release, never from
+// the last row drawn, and a release clicks only on the row that was pressed.
+class CHolmVirtualButtonsItem : public CLombButtonsItem {
+ public:
+  CHolmVirtualButtonsItem() : CLombButtonsItem(nullptr) {}
+  void ShowButtonsOf(const CLombButtonsItem* pRow) {
+    for (INT_PTR i = 0; i < m_pButtons->GetSize(); ++i) delete static_cast<CellButtonInfo*>(m_pButtons->GetAt(i));
+    m_pButtons->RemoveAll();
+    for (int i = 0; pRow != nullptr && i < pRow->GetButtonCount(); ++i) {
+      const CellButtonInfo* theirs = pRow->GetButton(i);
+      CellButtonInfo* mine = MakeCellButton(theirs->nId, theirs->strCaption, theirs->nImage, theirs->bFramed);
+      mine->strTooltip = theirs->strTooltip;
+      m_pButtons->Add(mine);
+    }
+  }
+  int Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) override {
+    // Only the pressed row draws its button down.
+    const int pressed = m_nPressed;
+    if (pDrawArgs == nullptr || pDrawArgs->pRow == nullptr || pDrawArgs->pRow->GetIndex() != m_nPressedRow)
+      m_nPressed = -1;
+    const int width = CLombButtonsItem::Draw(pDrawArgs);
+    m_nPressed = pressed;
+    return width;
+  }
+  void OnMouseMove(UINT nFlags, CPoint point, CXTPReportControl* pControl) override {
+    if (nFlags != kLombPressFlag && nFlags != kLombReleaseFlag) return;
+    const int pressed = m_nPressed, pressedRow = m_nPressedRow;
+    m_nPressed = m_nPressedRow = -1;
+    // The row under the point takes this cell's buttons as it is handed out.
+    CXTPReportRow* row = pControl != nullptr ? pControl->HitTest(point) : nullptr;
+    CRect cell;
+    CXTPReportColumn* column = nullptr;
+    if (row == nullptr || row->HitTest(point, &cell, &column) != this) return;
+    int button = -1;
+    for (int i = 0; i < GetButtonCount(); ++i) {
+      // As the cell draws them: from the left, one button width each.
+      CellButtonInfo* b = GetButton(i);
+      const int x = cell.left + 2 + i * m_nButtonWidth;
+      b->rc = CRect(x, cell.top + 2, x + m_nButtonWidth - 2, cell.bottom - 2);
+      if (b->rc.PtInRect(point)) button = i;
+    }
+    if (nFlags == kLombPressFlag) {
+      m_nPressed = button;
+      m_nPressedRow = button >= 0 ? row->GetIndex() : -1;
+      return;
+    }
+    if (button < 0 || button != pressed || row->GetIndex() != pressedRow) return;
+    CPoint command(GetButton(button)->nId, 0);
+    pControl->SendMessageToParent(row, this, column, kNotifyCellButton, &command);
+  }
+
+ private:
+  int m_nPressedRow = -1;
+};
+
 // The grid's one record of a view with virtual rows: when the grid hands its row out for an
-// index it takes the captions, colours and gains of that row's record, so drawing, tool tips and
-// the CSV export all read the row's own cells.
+// index it takes the captions, colours, gains and buttons of that row's record, so drawing, tool
+// tips, clicks and the CSV export all read the row's own cells. A cell that is a row of buttons
+// in the first row is one in this record.
 class CHolmVirtualRec : public CHolmAccountRec {
  public:
-  CHolmVirtualRec(CHolmAccountView* pView, int nItems) : m_pView(pView) {
-    for (int i = 0; i < nItems; ++i) AddItem(new CLombBaseRecItemText(CString()));
+  CHolmVirtualRec(CHolmAccountView* pView, int nItems, const CHolmAccountRec* pFirst) : m_pView(pView) {
+    for (int i = 0; i < nItems; ++i) {
+      const bool buttons = pFirst != nullptr && dynamic_cast<const CLombButtonsItem*>(pFirst->GetItem(i)) != nullptr;
+      AddItem(buttons ? static_cast<CXTPReportRecordItem*>(new CHolmVirtualButtonsItem)
+                      : new CLombBaseRecItemText(CString()));
+    }
     SetOrder(nullptr);
   }
   void OnVirtualRow(int nIndex) override {
     CHolmAccountRec* shown = m_pView->StoredRowRecord(m_pView->StoredIndexOf(nIndex));
     for (int i = 0; i < GetItemCount(); ++i) {
-      auto* mine = static_cast<CLombBaseRecItemText*>(GetItem(i));
       CXTPReportRecordItem* theirs = shown != nullptr ? shown->GetItem(i) : nullptr;
+      if (auto* buttons = dynamic_cast<CHolmVirtualButtonsItem*>(GetItem(i))) {
+        buttons->ShowButtonsOf(dynamic_cast<const CLombButtonsItem*>(theirs));
+        continue;
+      }
+      auto* mine = static_cast<CLombBaseRecItemText*>(GetItem(i));
       mine->SetValue(theirs != nullptr ? theirs->GetCaption(nullptr) : CString());
       mine->SetTextColor(theirs != nullptr ? theirs->GetTextColor() : XTP_REPORT_COLOR_DEFAULT);
       mine->SetBold(theirs != nullptr && theirs->IsBold());
@@ -444,7 +510,7 @@ void CHolmAccountView::ShowStoredRows() {
   int items = 0;
   for (int i = 0; i < m_pGrid->GetColumns()->GetCount(); ++i)
     items = std::max(items, m_pGrid->GetColumns()->GetAt(i)->GetItemIndex() + 1);
-  m_pGrid->SetVirtualMode(count > 0 ? new CHolmVirtualRec(this, items) : nullptr, count);
+  m_pGrid->SetVirtualMode(count > 0 ? new CHolmVirtualRec(this, items, StoredRowRecord(0)) : nullptr, count);
 }
 
 void CHolmAccountView::ClearGrid(CLombReportCtrl* pGrid) {

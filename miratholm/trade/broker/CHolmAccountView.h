@@ -137,7 +137,8 @@ class CHolmAccountView : public CViewTitleReport {
   // A view with virtual rows keeps its rows itself; the grid holds one record that shows the
   // row it is asked for, whose cells are made only then (one stored row at a time). A header
   // click sorts the rows through a sort table of their keys, each taken once; a new answer
-  // shows them in stored order again.
+  // shows them in stored order again. A row's buttons (a button cell) are its own: the one
+  // record shows each row's and a click reaches the view with the row it was made on.
   BOOL HasVirtualRows() const { return m_bVirtualRows; }
   // The stored row a grid row shows.
   int StoredIndexOf(int nRow) const;
