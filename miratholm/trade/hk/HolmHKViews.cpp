@@ -487,6 +487,22 @@ int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
 
 namespace {
 
+// A text cell of the orders grid's one record. A link's spot is where it was last drawn, and
+// the one cell is drawn for every row, so that spot is the last row's: a click on a linked cell
+// is its link (the status links cover their whole text).
+class CHKOrderShownText : public CLombBaseRecItemText {
+ public:
+  CHKOrderShownText() : CLombBaseRecItemText(CString()) {}
+  void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) override {
+    if (pClickArgs == nullptr || pClickArgs->pControl == nullptr || GetHyperlinksCount() == 0) {
+      CLombBaseRecItemText::OnClick(pClickArgs);
+      return;
+    }
+    pClickArgs->pControl->SendMessageToParent(pClickArgs->pRow, this, pClickArgs->pColumn, XTP_NM_REPORT_HYPERLINK,
+                                              &pClickArgs->ptClient, 0);
+  }
+};
+
 // The orders grid's one record: when the grid hands its row out for an index it takes the
 // captions, colours, links, check mark and buttons of that row's record and lends itself the
 // row's order, so drawing, clicks, links and the commands all see the row's own.
@@ -497,7 +513,7 @@ class CHKOrderShownRec : public CStockTradeRec {
       const CXTPReportRecordItem* theirs = first.GetItem(i);
       if (dynamic_cast<const CLombButtonsItem*>(theirs) != nullptr) AddItem(new CHolmRowButtonsItem);
       else if (theirs != nullptr && theirs->GetHasCheckbox()) AddItem(new CLombKeyedTextItem(FALSE, ""));
-      else AddItem(new CLombBaseRecItemText(CString()));
+      else AddItem(new CHKOrderShownText);
     }
   }
   void OnVirtualRow(int nIndex) override {

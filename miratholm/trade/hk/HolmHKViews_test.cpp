@@ -800,7 +800,7 @@ class CCancelProbe : public CViewHolmHKQueryOrder {
   std::vector<std::vector<COrder>> asked;
 };
 
-TEST_F(HolmHKViews, TheOrdersAreVirtualRowsWhoseCancelButtonsAndCheckMarksStayWithTheirOrders) {
+TEST_F(HolmHKViews, TheOrdersAreVirtualRowsWhoseButtonsMarksAndLinksStayWithTheirOrders) {
   TradeTheDay();
   auto* view = MakeView<CCancelProbe>();
   ASSERT_TRUE(RunQuery(view));
@@ -843,6 +843,19 @@ TEST_F(HolmHKViews, TheOrdersAreVirtualRowsWhoseCancelButtonsAndCheckMarksStayWi
   const size_t asked = view->asked.size();
   Click(grid, FirstButton(CellRect(grid, rowOf("400"), 1)));
   EXPECT_EQ(view->asked.size(), asked) << "the filled order has no cancel button";
+  // A status link opens its own order's message (the rows' statuses differ: working, filled).
+  for (int r = 0; r < 3; ++r) {
+    CXTPReportRecordItem* status = view->StoredRow(r)->GetItem(12);
+    status->AddHyperlink(new CXTPReportHyperlink(0, status->GetCaption(nullptr).GetLength()));
+  }
+  for (const char* ordered : {"400", "300"}) {
+    const int row = rowOf(ordered);
+    const CString status = Cell(grid, row, 12);
+    messages_.clear();
+    Click(grid, CellRect(grid, row, 12).CenterPoint());
+    ASSERT_EQ(messages_.size(), 1u) << ordered;
+    EXPECT_EQ(messages_[0].rfind(status.GetString(), 0), 0u) << ordered << ": " << messages_[0];
+  }
   // A check mark is its order's: the sale checked by the sell button, the 800-share purchase by a
   // click on its box; sorted the other way, both stay with their orders and are what is cancelled.
   view->SendMessage(WM_COMMAND, MAKEWPARAM(753, BN_CLICKED), 0);  // the grid's sell button
