@@ -195,6 +195,102 @@ TEST_F(BrokerViews, ARealisedRowsDetailButtonShowsTheLinesBehindIt) {
   EXPECT_EQ(view->shown.size(), 1u) << "the totals row has no lines";
 }
 
+// The realised-gains views of the probe: each tells which lines its detail button would show.
+template <class V>
+class CDetailProbe : public V {
+ public:
+  INT_PTR RunDetailDialog(const CViewHolmStockRealized::DetailLines& lines) override {
+    shown.push_back(lines);
+    return IDOK;
+  }
+  std::vector<CViewHolmStockRealized::DetailLines> shown;
+};
+
+// The middle of a row's detail button as the grid lays it out, found the way a click finds it.
+CPoint DetailButtonPoint(CLombReportCtrl* grid, int row) {
+  CRect client;
+  grid->GetClientRect(&client);
+  for (int y = client.top; y < client.bottom; ++y) {
+    CXTPReportRow* shown = grid->HitTest(CPoint(client.left + 1, y));
+    if (shown == nullptr || shown->GetIndex() != row) continue;
+    const CRect rc = shown->GetRect();
+    for (int x = client.left; x < client.right; ++x) {
+      CRect cell;
+      CXTPReportColumn* col = nullptr;
+      shown->HitTest(CPoint(x, rc.CenterPoint().y), &cell, &col);
+      if (col != nullptr && col->GetItemIndex() == 12) return CPoint(cell.left + 19, rc.CenterPoint().y);
+    }
+  }
+  return CPoint(-1, -1);
+}
+
+TEST_F(BrokerViews, TheRealisedGainsAreVirtualRowsWhoseDetailButtonsAreEachRowsOwn) {
+  TradeTheDay();
+  for (int calc = 0; calc < 2; ++calc) {
+    SCOPED_TRACE(calc ? "calculator" : "realised gains");
+    CViewHolmStockRealized* view = nullptr;
+    std::vector<CViewHolmStockRealized::DetailLines>* shown = nullptr;
+    if (calc) {
+      auto* v = MakeView<CDetailProbe<CViewHolmStockRealizedCalc>>();
+      view = v;
+      shown = &v->shown;
+    } else {
+      auto* v = MakeView<CDetailProbe<CViewHolmStockRealized>>();
+      view = v;
+      shown = &v->shown;
+    }
+    ASSERT_TRUE(RunQuery(view));
+    CLombReportCtrl* grid = view->GetGrid();
+    ASSERT_TRUE(grid->IsVirtualMode());
+    ASSERT_EQ(Rows(grid), 3);
+    ASSERT_NE(Cell(grid, 0, 1).Find("2317"), -1) << "the answer's order: the day trade first";
+    // Gains down: the TSMC sale first, the totals still last.
+    grid->GetColumns()->SetSortColumn(grid->GetColumns()->Find(10), FALSE);
+    NMHDR nm{grid->GetSafeHwnd(), kReportGridId, static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)};
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_NE(Cell(grid, 0, 1).Find("2330"), -1);
+    EXPECT_NE(Cell(grid, 1, 1).Find("2317"), -1);
+    EXPECT_EQ(Cell(grid, 2, 0), BrokerString(kStrTotal) + ":");
+    // The CSV lines in the order shown.
+    CString csv;
+    ASSERT_TRUE(view->BuildCsv(csv));
+    const int tsmc = csv.Find("2330"), honHai = csv.Find("2317"), total = csv.Find(BrokerString(kStrTotal));
+    EXPECT_TRUE(tsmc > 0 && tsmc < honHai && honHai < total) << csv.GetString();
+    // A click on a row's button: that row's lines, each row its own; a press on one row let go
+    // on another clicks nothing, nor does the totals row's empty cell.
+    auto mouse = [&](UINT message, CPoint at) {
+      grid->SendMessage(message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(at.x, at.y));
+    };
+    const CPoint first = DetailButtonPoint(grid, 0), second = DetailButtonPoint(grid, 1), last = DetailButtonPoint(grid, 2);
+    ASSERT_GE(first.x, 0);
+    ASSERT_GE(second.x, 0);
+    for (int row : {1, 0}) {
+      mouse(WM_LBUTTONDOWN, row == 0 ? first : second);
+      mouse(WM_LBUTTONUP, row == 0 ? first : second);
+    }
+    ASSERT_EQ(shown->size(), 2u);
+    ASSERT_EQ((*shown)[0].upper.size(), 1u);
+    ASSERT_EQ((*shown)[1].upper.size(), 1u);
+    EXPECT_EQ((*shown)[0].upper[0].Get("Price"), "102.00") << "the day trade's sale";
+    EXPECT_EQ((*shown)[1].upper[0].Get("Price"), "590.00") << "the TSMC sale";
+    mouse(WM_LBUTTONDOWN, first);
+    mouse(WM_LBUTTONUP, second);
+    mouse(WM_LBUTTONDOWN, last);
+    mouse(WM_LBUTTONUP, last);
+    EXPECT_EQ(shown->size(), 2u);
+    // A new answer shows the answer's order again.
+    ASSERT_TRUE(RunQuery(view));
+    EXPECT_NE(Cell(grid, 0, 1).Find("2317"), -1);
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+      view->ShowWindow(SW_SHOW);
+      view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      usertest::Pump();
+      EXPECT_TRUE(DisplayScreenshot(view->GetSafeHwnd(), (std::string(keep) + (calc ? "/calc.png" : "/realised.png")).c_str()));
+    }
+    view->ShowWindow(SW_HIDE);
+  }
+}
+
 TEST_F(BrokerViews, TheDayTradeGainsShowOnlyTheDayTradesWithTheirLegs) {
   TradeTheDay();
   auto* view = MakeView<CViewHolmStockDayTradeQuery>();

@@ -386,22 +386,80 @@ int CHolmAccountView::RebuildRows() {
 
 // ---- Virtual rows ----
 
+CHolmRowButtonsItem::CHolmRowButtonsItem() : CLombButtonsItem(nullptr) {}
+
+void CHolmRowButtonsItem::ShowButtonsOf(const CLombButtonsItem* pRow) {
+  for (INT_PTR i = 0; i < m_pButtons->GetSize(); ++i) delete static_cast<CellButtonInfo*>(m_pButtons->GetAt(i));
+  m_pButtons->RemoveAll();
+  for (int i = 0; pRow != nullptr && i < pRow->GetButtonCount(); ++i) {
+    const CellButtonInfo* theirs = pRow->GetButton(i);
+    CellButtonInfo* mine = MakeCellButton(theirs->nId, theirs->strCaption, theirs->nImage, theirs->bFramed);
+    mine->strTooltip = theirs->strTooltip;
+    m_pButtons->Add(mine);
+  }
+}
+
+int CHolmRowButtonsItem::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
+  // Only the pressed row draws its button down.
+  const int pressed = m_nPressed;
+  if (pDrawArgs == nullptr || pDrawArgs->pRow == nullptr || pDrawArgs->pRow->GetIndex() != m_nPressedRow) m_nPressed = -1;
+  const int width = CLombButtonsItem::Draw(pDrawArgs);
+  m_nPressed = pressed;
+  return width;
+}
+
+void CHolmRowButtonsItem::OnMouseMove(UINT nFlags, CPoint point, CXTPReportControl* pControl) {
+  if (nFlags != kLombPressFlag && nFlags != kLombReleaseFlag) return;
+  const int pressed = m_nPressed, pressedRow = m_nPressedRow;
+  m_nPressed = m_nPressedRow = -1;
+  // The row under the point takes this cell's buttons as it is handed out.
+  CXTPReportRow* row = pControl != nullptr ? pControl->HitTest(point) : nullptr;
+  CRect cell;
+  CXTPReportColumn* column = nullptr;
+  if (row == nullptr || row->HitTest(point, &cell, &column) != this) return;
+  int button = -1;
+  for (int i = 0; i < GetButtonCount(); ++i) {
+    // As the cell draws them: from the left, one button width each.
+    CellButtonInfo* b = GetButton(i);
+    const int x = cell.left + 2 + i * m_nButtonWidth;
+    b->rc = CRect(x, cell.top + 2, x + m_nButtonWidth - 2, cell.bottom - 2);
+    if (b->rc.PtInRect(point)) button = i;
+  }
+  if (nFlags == kLombPressFlag) {
+    m_nPressed = button;
+    m_nPressedRow = button >= 0 ? row->GetIndex() : -1;
+    return;
+  }
+  if (button < 0 || button != pressed || row->GetIndex() != pressedRow) return;
+  CPoint command(GetButton(button)->nId, 0);
+  pControl->SendMessageToParent(row, this, column, kNotifyCellButton, &command);
+}
+
 namespace {
 
 // The grid's one record of a view with virtual rows: when the grid hands its row out for an
-// index it takes the captions, colours and gains of that row's record, so drawing, tool tips and
-// the CSV export all read the row's own cells.
+// index it takes the captions, colours, gains and buttons of that row's record, so drawing, tool
+// tips, clicks and the CSV export all read the row's own cells. A cell that is a row of buttons
+// in the first row is one in this record.
 class CHolmVirtualRec : public CHolmAccountRec {
  public:
-  CHolmVirtualRec(CHolmAccountView* pView, int nItems) : m_pView(pView) {
-    for (int i = 0; i < nItems; ++i) AddItem(new CLombBaseRecItemText(CString()));
+  CHolmVirtualRec(CHolmAccountView* pView, int nItems, const CHolmAccountRec* pFirst) : m_pView(pView) {
+    for (int i = 0; i < nItems; ++i) {
+      const bool buttons = pFirst != nullptr && dynamic_cast<const CLombButtonsItem*>(pFirst->GetItem(i)) != nullptr;
+      AddItem(buttons ? static_cast<CXTPReportRecordItem*>(new CHolmRowButtonsItem)
+                      : new CLombBaseRecItemText(CString()));
+    }
     SetOrder(nullptr);
   }
   void OnVirtualRow(int nIndex) override {
     CHolmAccountRec* shown = m_pView->StoredRowRecord(m_pView->StoredIndexOf(nIndex));
     for (int i = 0; i < GetItemCount(); ++i) {
-      auto* mine = static_cast<CLombBaseRecItemText*>(GetItem(i));
       CXTPReportRecordItem* theirs = shown != nullptr ? shown->GetItem(i) : nullptr;
+      if (auto* buttons = dynamic_cast<CHolmRowButtonsItem*>(GetItem(i))) {
+        buttons->ShowButtonsOf(dynamic_cast<const CLombButtonsItem*>(theirs));
+        continue;
+      }
+      auto* mine = static_cast<CLombBaseRecItemText*>(GetItem(i));
       mine->SetValue(theirs != nullptr ? theirs->GetCaption(nullptr) : CString());
       mine->SetTextColor(theirs != nullptr ? theirs->GetTextColor() : XTP_REPORT_COLOR_DEFAULT);
       mine->SetBold(theirs != nullptr && theirs->IsBold());
@@ -444,7 +502,7 @@ void CHolmAccountView::ShowStoredRows() {
   int items = 0;
   for (int i = 0; i < m_pGrid->GetColumns()->GetCount(); ++i)
     items = std::max(items, m_pGrid->GetColumns()->GetAt(i)->GetItemIndex() + 1);
-  m_pGrid->SetVirtualMode(count > 0 ? new CHolmVirtualRec(this, items) : nullptr, count);
+  m_pGrid->SetVirtualMode(count > 0 ? new CHolmVirtualRec(this, items, StoredRowRecord(0)) : nullptr, count);
 }
 
 void CHolmAccountView::ClearGrid(CLombReportCtrl* pGrid) {
@@ -509,27 +567,35 @@ HolmSortKey KeyOf(CXTPReportRecordItem* item) {
 
 }  // namespace
 
-void CHolmAccountView::SortStoredRows(int nItem, int nDirection) {
-  m_sortTable.clear();
-  const int count = StoredRowCount();
-  if (nDirection != 0 && count > 0) {
-    // Each row's key once, then the table sorted by them.
-    std::vector<std::pair<HolmSortKey, int>> keys;
-    keys.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      std::unique_ptr<CHolmAccountRec> made(m_keptRows.empty() ? MakeStoredRow(i) : nullptr);
-      CHolmAccountRec* rec = m_keptRows.empty() ? made.get() : m_keptRows[static_cast<size_t>(i)].get();
-      keys.emplace_back(KeyOf(rec != nullptr ? rec->GetItem(nItem) : nullptr), i);
-    }
-    std::sort(keys.begin(), keys.end(), [nDirection](const auto& a, const auto& b) {
-      if (a.first.total != b.first.total) return b.first.total;
-      const HolmSortKey &x = nDirection > 0 ? a.first : b.first, &y = nDirection > 0 ? b.first : a.first;
-      if (x.kind != y.kind) return x.kind < y.kind;
-      if (x.kind == 2) return x.number < y.number;
-      return x.text.Compare(y.text) < 0;
-    });
-    for (const auto& k : keys) m_sortTable.push_back(k.second);
+std::vector<int> HolmSortOrder(int nCount, const std::function<const CXTPReportRecord*(int)>& rowAt, int nItem,
+                               int nDirection) {
+  std::vector<int> order;
+  if (nDirection == 0 || nCount <= 0) return order;
+  // Each row's key once, then the table sorted by them.
+  std::vector<std::pair<HolmSortKey, int>> keys;
+  keys.reserve(static_cast<size_t>(nCount));
+  for (int i = 0; i < nCount; ++i) {
+    const CXTPReportRecord* rec = rowAt(i);
+    keys.emplace_back(KeyOf(rec != nullptr ? rec->GetItem(nItem) : nullptr), i);
   }
+  std::sort(keys.begin(), keys.end(), [nDirection](const auto& a, const auto& b) {
+    if (a.first.total != b.first.total) return b.first.total;
+    const HolmSortKey &x = nDirection > 0 ? a.first : b.first, &y = nDirection > 0 ? b.first : a.first;
+    if (x.kind != y.kind) return x.kind < y.kind;
+    if (x.kind == 2) return x.number < y.number;
+    return x.text.Compare(y.text) < 0;
+  });
+  for (const auto& k : keys) order.push_back(k.second);
+  return order;
+}
+
+void CHolmAccountView::SortStoredRows(int nItem, int nDirection) {
+  std::unique_ptr<CHolmAccountRec> made;
+  m_sortTable = HolmSortOrder(StoredRowCount(), [&](int i) -> const CXTPReportRecord* {
+    if (!m_keptRows.empty()) return m_keptRows[static_cast<size_t>(i)].get();
+    made.reset(MakeStoredRow(i));
+    return made.get();
+  }, nItem, nDirection);
   m_pShownRow.reset();
   m_nShownRow = -1;
   if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
 #include "platform/mfc/CDateTimeCtrl.h"
@@ -137,7 +138,8 @@ class CHolmAccountView : public CViewTitleReport {
   // A view with virtual rows keeps its rows itself; the grid holds one record that shows the
   // row it is asked for, whose cells are made only then (one stored row at a time). A header
   // click sorts the rows through a sort table of their keys, each taken once; a new answer
-  // shows them in stored order again.
+  // shows them in stored order again. A row's buttons (a button cell) are its own: the one
+  // record shows each row's and a click reaches the view with the row it was made on.
   BOOL HasVirtualRows() const { return m_bVirtualRows; }
   // The stored row a grid row shows.
   int StoredIndexOf(int nRow) const;
@@ -285,6 +287,29 @@ class CHolmAccountRec : public CStockTradeRec {
   std::vector<int> m_gainItems;
   std::map<int, COLORREF> m_itemColors;
 };
+
+// The button cell of a grid's one record of virtual rows: it shows the buttons of the row the
+// grid hands out (ShowButtonsOf that row's button cell; none for a row without). The one cell
+// stands for every row, so where a button sits is worked out from the row under the pointer at
+// the press and again at the release, never from the last row drawn, and a release clicks (1376
+// to the grid's parent, with that row) only on the row and button that were pressed.
+class CHolmRowButtonsItem : public CLombButtonsItem {
+ public:
+  CHolmRowButtonsItem();
+  void ShowButtonsOf(const CLombButtonsItem* pRow);
+  int Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) override;
+  void OnMouseMove(UINT nFlags, CPoint point, CXTPReportControl* pControl) override;
+
+ private:
+  int m_nPressedRow = -1;
+};
+
+// The shown order of nCount rows sorted by the cells of that item (rowAt gives a row's record,
+// valid until the next call): 1 up, -1 down; empty for 0 (the stored order). Keys compare by
+// kind first (empty, text, number), texts as the code page orders them, numbers by value; a
+// totals row stays last.
+std::vector<int> HolmSortOrder(int nCount, const std::function<const CXTPReportRecord*(int)>& rowAt, int nItem,
+                               int nDirection);
 
 // Installs a header of grouped column titles (SetupTreeReportHeader) on an account view's grid,
 // with a painter that makes the header as many rows high as the groups are deep; FALSE without

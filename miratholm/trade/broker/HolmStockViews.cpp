@@ -406,6 +406,7 @@ int CViewHolmStockMarginDetail::AddRows(ITSResult*) {
 // ---- Realised gains ----
 
 CViewHolmStockRealized::CViewHolmStockRealized() {
+  m_bVirtualRows = TRUE;
   m_bDates = m_bSymbol = m_bCsv = TRUE;
   m_bAllAccounts = m_bSideMenu = TRUE;
   m_kindItems = CreditKindItems();
@@ -479,10 +480,9 @@ int CViewHolmStockRealized::AddRows(ITSResult*) {
   return shown;
 }
 
-BOOL CViewHolmStockRealized::GetRowDetail(int nRow, DetailLines* pLines) const {
-  CXTPReportRows* rows = m_pGrid->GetRows();
-  CXTPReportRow* row = rows != nullptr ? rows->GetAt(nRow) : nullptr;
-  auto* rec = row != nullptr ? dynamic_cast<CStockTradeRec*>(row->GetRecord()) : nullptr;
+BOOL CViewHolmStockRealized::GetRowDetail(int nRow, DetailLines* pLines) {
+  // The lines are the shown row's own, wherever a sort has put it.
+  const CHolmAccountRec* rec = StoredRowRecord(StoredIndexOf(nRow));
   const std::any extra = rec != nullptr ? rec->GetExtraData() : std::any();
   const auto* lines = std::any_cast<DetailLines>(&extra);
   if (lines == nullptr) return FALSE;

@@ -74,7 +74,7 @@ class CViewHolmStockRealized : public CHolmAccountView {
   struct DetailLines {
     std::vector<RealizedDetailLine> upper, lower;
   };
-  BOOL GetRowDetail(int nRow, DetailLines* pLines) const;
+  BOOL GetRowDetail(int nRow, DetailLines* pLines);
   // Opens the detail dialog of the row's lines; its modal result.
   virtual INT_PTR RunDetailDialog(const DetailLines& lines);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

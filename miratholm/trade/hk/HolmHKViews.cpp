@@ -21,7 +21,11 @@
 #include "miratholm/trade/records/HKRecords.h"
 #include "miratholm/trade/records/QueryRecords.h"
 #include "platform/mfc/CPtrArray.h"
+#include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
 
 IMPLEMENT_DYNCREATE(CViewHolmHKAccBalance2, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewHolmHKPostion, CHolmAccountView)
@@ -481,7 +485,178 @@ int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
 
 // ---- Orders ----
 
+namespace {
+
+// A text cell of the orders grid's one record. A link's spot is where it was last drawn, and
+// the one cell is drawn for every row, so that spot is the last row's: a click on a linked cell
+// is its link (the status links cover their whole text).
+class CHKOrderShownText : public CLombBaseRecItemText {
+ public:
+  CHKOrderShownText() : CLombBaseRecItemText(CString()) {}
+  void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) override {
+    if (pClickArgs == nullptr || pClickArgs->pControl == nullptr || GetHyperlinksCount() == 0) {
+      CLombBaseRecItemText::OnClick(pClickArgs);
+      return;
+    }
+    pClickArgs->pControl->SendMessageToParent(pClickArgs->pRow, this, pClickArgs->pColumn, XTP_NM_REPORT_HYPERLINK,
+                                              &pClickArgs->ptClient, 0);
+  }
+};
+
+// The orders grid's one record: when the grid hands its row out for an index it takes the
+// captions, colours, links, check mark and buttons of that row's record and lends itself the
+// row's order, so drawing, clicks, links and the commands all see the row's own.
+class CHKOrderShownRec : public CStockTradeRec {
+ public:
+  CHKOrderShownRec(CViewHolmHKQueryOrder* pView, const CStockTradeRec& first) : m_pView(pView) {
+    for (int i = 0; i < first.GetItemCount(); ++i) {
+      const CXTPReportRecordItem* theirs = first.GetItem(i);
+      if (dynamic_cast<const CLombButtonsItem*>(theirs) != nullptr) AddItem(new CHolmRowButtonsItem);
+      else if (theirs != nullptr && theirs->GetHasCheckbox()) AddItem(new CLombKeyedTextItem(FALSE, ""));
+      else AddItem(new CHKOrderShownText);
+    }
+  }
+  void OnVirtualRow(int nIndex) override {
+    CStockTradeRec* shown = m_pView->StoredRow(m_pView->StoredIndexOf(nIndex));
+    SetBorrowedOrder(shown != nullptr ? shown->GetOrder() : nullptr);
+    for (int i = 0; i < GetItemCount(); ++i) {
+      CXTPReportRecordItem* theirs = shown != nullptr ? shown->GetItem(i) : nullptr;
+      if (auto* buttons = dynamic_cast<CHolmRowButtonsItem*>(GetItem(i))) {
+        buttons->ShowButtonsOf(dynamic_cast<const CLombButtonsItem*>(theirs));
+        continue;
+      }
+      auto* mine = static_cast<CLombBaseRecItemText*>(GetItem(i));
+      if (mine->GetHasCheckbox()) {
+        mine->SetChecked(theirs != nullptr && theirs->IsChecked());
+        mine->SetEditable(theirs != nullptr && theirs->IsEditable());
+        continue;
+      }
+      mine->SetValue(theirs != nullptr ? theirs->GetCaption(nullptr) : CString());
+      mine->SetTextColor(theirs != nullptr ? theirs->GetTextColor() : XTP_REPORT_COLOR_DEFAULT);
+      mine->SetBold(theirs != nullptr && theirs->IsBold());
+      mine->RemoveHyperlinks();
+      for (int h = 0; theirs != nullptr && h < theirs->GetHyperlinksCount(); ++h) {
+        const CXTPReportHyperlink* link = theirs->GetHyperlinkAt(h);
+        mine->AddHyperlink(new CXTPReportHyperlink(link->m_nHyperTextBegin, link->m_nHyperTextLen));
+      }
+    }
+  }
+
+ private:
+  CViewHolmHKQueryOrder* m_pView;
+};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CViewHolmHKQueryOrder, CViewStockOrders)
+ON_BN_CLICKED(750, OnCheckAllRows)
+ON_BN_CLICKED(751, OnCheckNoRows)
+ON_BN_CLICKED(752, OnCheckBuyRows)
+ON_BN_CLICKED(753, OnCheckSellRows)
+END_MESSAGE_MAP()
+
 CViewHolmHKQueryOrder::CViewHolmHKQueryOrder() { SetTitleText(BrokerString(kStrTitleHKOrders)); }
+
+int CViewHolmHKQueryOrder::ParseResult(ITSResult* pResult) {
+  const int rows = CViewStockOrders::ParseResult(pResult);
+  ShowStoredRows();
+  return rows;
+}
+
+void CViewHolmHKQueryOrder::ShowStoredRows() {
+  CXTPReportRecords* records = m_pGrid != nullptr ? m_pGrid->GetRecords() : nullptr;
+  if (records == nullptr) return;
+  m_sortTable.clear();
+  m_rows.clear();
+  while (!records->IsVirtualMode() && records->GetCount() > 0) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(0));
+    if (rec == nullptr || !records->Detach(rec)) break;
+    m_rows.emplace_back(rec);
+  }
+  const int count = static_cast<int>(m_rows.size());
+  m_pGrid->SetVirtualMode(count > 0 ? new CHKOrderShownRec(this, *m_rows[0]) : nullptr, count);
+  m_pGrid->Populate();
+}
+
+void CViewHolmHKQueryOrder::ClearGrid(CLombReportCtrl* pGrid) {
+  if (pGrid == m_pGrid && pGrid != nullptr && pGrid->GetRecords() != nullptr) {
+    // The one record lends the rows' orders: it goes before them.
+    if (pGrid->IsVirtualMode()) pGrid->SetVirtualMode(nullptr, 0);
+    m_sortTable.clear();
+    m_rows.clear();
+  }
+  CViewStockOrders::ClearGrid(pGrid);
+}
+
+int CViewHolmHKQueryOrder::StoredIndexOf(int nRow) const {
+  if (m_sortTable.empty()) return nRow;
+  return nRow >= 0 && nRow < static_cast<int>(m_sortTable.size()) ? m_sortTable[static_cast<size_t>(nRow)] : -1;
+}
+
+CStockTradeRec* CViewHolmHKQueryOrder::StoredRow(int nStored) const {
+  return nStored >= 0 && nStored < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(nStored)].get() : nullptr;
+}
+
+void CViewHolmHKQueryOrder::SortStoredRows(int nItem, int nDirection) {
+  m_sortTable = HolmSortOrder(static_cast<int>(m_rows.size()), [&](int i) { return StoredRow(i); }, nItem, nDirection);
+  if (m_pGrid->GetSafeHwnd() != nullptr) {
+    m_pGrid->Populate();
+    m_pGrid->RedrawControl();
+  }
+}
+
+void CViewHolmHKQueryOrder::CheckAll(BOOL bCheck) {
+  for (const auto& rec : m_rows)
+    if (CXTPReportRecordItem* item = rec->GetItem(0); item != nullptr && item->IsEditable()) item->SetChecked(bCheck);
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+}
+
+void CViewHolmHKQueryOrder::CheckBySide(BOOL bBuy) {
+  for (const auto& rec : m_rows) {
+    CXTPReportRecordItem* item = rec->GetItem(0);
+    if (item != nullptr && item->IsEditable() && rec->GetOrder() != nullptr)
+      item->SetChecked(rec->GetOrder()->BS == (bBuy ? 'B' : 'S'));
+  }
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+}
+
+BOOL CViewHolmHKQueryOrder::CollectCheckedOrdersEx(CLombReportCtrl* pGrid, std::vector<COrder>& orders, int nCheckItem) {
+  if (pGrid != m_pGrid || pGrid == nullptr || !pGrid->IsVirtualMode())
+    return CViewStockOrders::CollectCheckedOrdersEx(pGrid, orders, nCheckItem);
+  for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
+    const CStockTradeRec* rec = StoredRow(StoredIndexOf(row));
+    const CXTPReportRecordItem* item = rec != nullptr ? rec->GetItem(nCheckItem) : nullptr;
+    if (item == nullptr || !item->IsChecked() || rec->GetOrder() == nullptr) continue;
+    COrder order = *rec->GetOrder();
+    // A market-kind price goes out as none.
+    if (order.PT == 1 || order.PT == 2 || order.PT == 3 || order.PT == 4 || order.PT == 24) order.Price = 0;
+    orders.push_back(order);
+  }
+  return TRUE;
+}
+
+BOOL CViewHolmHKQueryOrder::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kReportGridId && m_pGrid->IsVirtualMode()) {
+    if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)) {
+      // The grid cannot order one record: the view orders its rows by the header's sort.
+      CXTPReportColumnOrder* order = m_pGrid->GetColumns()->GetSortOrder();
+      CXTPReportColumn* col = order != nullptr && order->GetCount() > 0 ? order->GetAt(0) : nullptr;
+      SortStoredRows(col != nullptr ? col->GetItemIndex() : -1,
+                     col == nullptr || !col->IsSortable() ? 0 : col->IsSortedIncreasing() ? 1 : -1);
+      if (pResult != nullptr) *pResult = 0;
+      return TRUE;
+    }
+    if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_CHECKED)) {
+      // The check box clicked is the one record's: the mark goes to the row it was shown for.
+      const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+      CStockTradeRec* rec = nm->pRow != nullptr ? StoredRow(StoredIndexOf(nm->pRow->GetIndex())) : nullptr;
+      CXTPReportRecordItem* item = rec != nullptr && nm->pItem != nullptr ? rec->GetItem(nm->pItem->GetIndex()) : nullptr;
+      if (item != nullptr && item->IsEditable()) item->SetChecked(nm->pItem->IsChecked());
+    }
+  }
+  return CViewStockOrders::OnNotify(wParam, lParam, pResult);
+}
 
 void CViewHolmHKQueryOrder::SetTradeType(DWORD dwType) {
   // The Hong Kong orders are a stock account's whatever the layout's value.

@@ -6,6 +6,7 @@
 #pragma once
 #include <deque>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "clientlibs/goxTrade/COrder.h"
@@ -114,28 +115,56 @@ class CViewHolmHKRealizeGain : public CHolmAccountView {
 // order number and reads the orders again from the service just before it goes out, taking
 // the order as that answer gives it: an order the answer no longer holds or that can no longer
 // be cancelled (filled, cancelled) is not sent, and the refusal says why.
+//
+// The view keeps its rows itself and the grid shows them through one record (virtual rows),
+// which takes a row's cells, check mark, cancel button and order when the grid hands that row
+// out. A header click sorts the rows through a sort table; a check mark stays with its order
+// whatever the sort, and a new answer shows the rows in the answer's order again.
 class CViewHolmHKQueryOrder : public CViewStockOrders {
   DECLARE_DYNCREATE(CViewHolmHKQueryOrder)
  public:
   CViewHolmHKQueryOrder();
   void SetTradeType(DWORD dwType) override;
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsStockAccount(pAccount); }
+  int ParseResult(ITSResult* pResult) override;
   int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
   int PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) override;
   // The last refusal's text ("" after a send that went on).
   CString GetLastRefusal() const { return m_strRefusal; }
+  // The grid buttons over the view's own rows: every row that can be checked checked or none,
+  // the buy (or sell) orders checked and the others not.
+  void CheckAll(BOOL bCheck);
+  void CheckBySide(BOOL bBuy);
+  // The stored row a grid row shows, and its record (NULL outside the rows).
+  int StoredIndexOf(int nRow) const;
+  CStockTradeRec* StoredRow(int nStored) const;
+  // Sorts by the cells of that item: 1 up, -1 down, 0 back to the answer's order.
+  void SortStoredRows(int nItem, int nDirection);
+  // The checked orders, in the order shown.
+  BOOL CollectCheckedOrdersEx(CLombReportCtrl* pGrid, std::vector<COrder>& orders, int nCheckItem) override;
 
  protected:
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   // The Hong Kong order rows' own columns.
   void BuildColumns() override;
+  void ClearGrid(CLombReportCtrl* pGrid) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  afx_msg void OnCheckAllRows() { CheckAll(TRUE); }
+  afx_msg void OnCheckNoRows() { CheckAll(FALSE); }
+  afx_msg void OnCheckBuyRows() { CheckBySide(TRUE); }
+  afx_msg void OnCheckSellRows() { CheckBySide(FALSE); }
+  DECLARE_MESSAGE_MAP()
 
  private:
   // The account's orders as the service gives them now, by their order number; FALSE when
   // they could not be read.
   BOOL ReadOrdersAgain(std::map<CString, COrder>* byNumber);
+  // Takes the rows AddRows put in the grid and shows them through the one record.
+  void ShowStoredRows();
   CString m_strRefusal;
+  std::vector<std::unique_ptr<CStockTradeRec>> m_rows;
+  std::vector<int> m_sortTable;  // stored row indexes in shown order; empty: the answer's order
 };
 
 void RegisterHKViewClasses();

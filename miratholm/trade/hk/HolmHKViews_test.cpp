@@ -135,6 +135,35 @@ class HolmHKViews : public accounttest::AccountViewTest {
   }
   // The day: HSBC bought and filled (400 at 60), a working Tencent sale of 300, a working
   // HSBC purchase of 800 at 59.
+  // The record a grid row shows (a grid of virtual rows shows each row when it hands it out).
+  static CXTPReportRecord* Shown(CLombReportCtrl* grid, int row) {
+    CXTPReportRow* shown = grid->IsVirtualMode() ? grid->GetRows()->GetAt(row) : nullptr;
+    return shown != nullptr ? shown->GetRecord() : grid->GetRecords()->GetAt(row);
+  }
+  // A row's cell of that item as the grid lays it out, found the way a click finds it; empty
+  // when the row is not on screen.
+  static CRect CellRect(CLombReportCtrl* grid, int row, int item) {
+    CRect client;
+    grid->GetClientRect(&client);
+    for (int y = client.top; y < client.bottom; ++y) {
+      CXTPReportRow* shown = grid->HitTest(CPoint(client.left + 1, y));
+      if (shown == nullptr || shown->GetIndex() != row) continue;
+      const int mid = shown->GetRect().CenterPoint().y;
+      for (int x = client.left; x < client.right; ++x) {
+        CRect cell;
+        CXTPReportColumn* col = nullptr;
+        shown->HitTest(CPoint(x, mid), &cell, &col);
+        if (col != nullptr && col->GetItemIndex() == item) return cell;
+      }
+    }
+    return CRect();
+  }
+  // The middle of the first button of a button cell.
+  static CPoint FirstButton(const CRect& cell) { return CPoint(cell.left + 19, cell.CenterPoint().y); }
+  static void Click(CLombReportCtrl* grid, CPoint at) {
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  }
   void TradeTheDay() {
     sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
     auto place = [&](const char* stock, const char* bs, const char* qty, const char* price) {
@@ -248,7 +277,7 @@ TEST_F(HolmHKViews, ACancelNamesTheOrderByItsNumberAndTakesItFromTheAnswer) {
   ASSERT_EQ(Rows(grid), 3) << "the filled purchase and the two working orders";
   std::vector<COrder> working, filled;
   for (int i = 0; i < Rows(grid); ++i) {
-    auto* rec = dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(i));
+    auto* rec = dynamic_cast<CStockTradeRec*>(Shown(grid, i));
     ASSERT_NE(rec, nullptr);
     ASSERT_NE(rec->GetOrder(), nullptr);
     (rec->GetOrder()->RemainVol > 0 ? working : filled).push_back(*rec->GetOrder());
@@ -738,7 +767,7 @@ TEST_F(HolmHKViews, TheOrdersViewShowsEachOrderInItsHongKongRow) {
   ASSERT_EQ(grid->GetColumns()->GetCount(), 14) << "a column per cell of the row";
   int sale = -1, bought = -1;
   for (int i = 0; i < Rows(grid); ++i) {
-    ASSERT_NE(dynamic_cast<CStockHKQueryRec*>(grid->GetRecords()->GetAt(i)), nullptr);
+    ASSERT_NE(dynamic_cast<CStockHKQueryRec*>(view->StoredRow(view->StoredIndexOf(i))), nullptr);
     if (Cell(grid, i, 5).Find("0700") != -1) sale = i;
     if (Cell(grid, i, 5).Find("0005") != -1 && Cell(grid, i, 10) == "400") bought = i;
   }
@@ -751,13 +780,112 @@ TEST_F(HolmHKViews, TheOrdersViewShowsEachOrderInItsHongKongRow) {
   EXPECT_EQ(Cell(grid, sale, 9), "300");
   EXPECT_EQ(Cell(grid, bought, 7), "60.000");
   EXPECT_EQ(Cell(grid, bought, 9), "0");
-  auto* buttons = dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(sale)->GetItem(1));
+  auto* buttons = dynamic_cast<CLombButtonsItem*>(Shown(grid, sale)->GetItem(1));
   ASSERT_NE(buttons, nullptr);
   EXPECT_EQ(buttons->GetButtonCount(), 1) << "the working sale's cancel button";
   // The grid's sell button checks the sale alone.
   view->CheckBySide(FALSE);
   for (int i = 0; i < Rows(grid); ++i)
-    EXPECT_EQ(grid->GetRecords()->GetAt(i)->GetItem(0)->IsChecked() != FALSE, i == sale) << i;
+    EXPECT_EQ(Shown(grid, i)->GetItem(0)->IsChecked() != FALSE, i == sale) << i;
+}
+
+
+// An orders view that tells which orders a cancel would confirm, and sends none.
+class CCancelProbe : public CViewHolmHKQueryOrder {
+ public:
+  int ConfirmCommand(UINT, std::vector<COrder>& orders) override {
+    asked.push_back(orders);
+    return 6;
+  }
+  std::vector<std::vector<COrder>> asked;
+};
+
+TEST_F(HolmHKViews, TheOrdersAreVirtualRowsWhoseButtonsMarksAndLinksStayWithTheirOrders) {
+  TradeTheDay();
+  auto* view = MakeView<CCancelProbe>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_TRUE(grid->IsVirtualMode());
+  ASSERT_EQ(Rows(grid), 3);
+  std::vector<CString> answerOrder;
+  for (int r = 0; r < 3; ++r) answerOrder.push_back(Cell(grid, r, 11));
+  auto sortBy = [&](int item, bool up) {
+    grid->GetColumns()->SetSortColumn(grid->GetColumns()->Find(item), up);
+    NMHDR nm{grid->GetSafeHwnd(), kReportGridId, static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)};
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  };
+  auto rowOf = [&](const char* ordered) {
+    for (int r = 0; r < Rows(grid); ++r)
+      if (Cell(grid, r, 6) == ordered) return r;
+    return -1;
+  };
+  // The ordered shares up and down.
+  const struct {
+    bool up;
+    std::vector<CString> shares;
+  } sorts[] = {{true, {"300", "400", "800"}}, {false, {"800", "400", "300"}}};
+  for (const auto& s : sorts) {
+    sortBy(6, s.up);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(Cell(grid, r, 6), s.shares[static_cast<size_t>(r)]) << s.up << " row " << r;
+  }
+  // Sorted down, each working order's own cancel button names that order; the filled one has none.
+  for (const char* ordered : {"300", "800"}) {
+    const int row = rowOf(ordered);
+    ASSERT_GE(row, 0);
+    const CString number = Cell(grid, row, 11);
+    const CRect cell = CellRect(grid, row, 1);
+    ASSERT_FALSE(cell.IsRectEmpty());
+    Click(grid, FirstButton(cell));
+    ASSERT_FALSE(view->asked.empty()) << ordered;
+    ASSERT_EQ(view->asked.back().size(), 1u);
+    EXPECT_EQ(view->asked.back()[0].OrderNo, number) << ordered;
+  }
+  const size_t asked = view->asked.size();
+  Click(grid, FirstButton(CellRect(grid, rowOf("400"), 1)));
+  EXPECT_EQ(view->asked.size(), asked) << "the filled order has no cancel button";
+  // A status link opens its own order's message (the rows' statuses differ: working, filled).
+  for (int r = 0; r < 3; ++r) {
+    CXTPReportRecordItem* status = view->StoredRow(r)->GetItem(12);
+    status->AddHyperlink(new CXTPReportHyperlink(0, status->GetCaption(nullptr).GetLength()));
+  }
+  for (const char* ordered : {"400", "300"}) {
+    const int row = rowOf(ordered);
+    const CString status = Cell(grid, row, 12);
+    messages_.clear();
+    Click(grid, CellRect(grid, row, 12).CenterPoint());
+    ASSERT_EQ(messages_.size(), 1u) << ordered;
+    EXPECT_EQ(messages_[0].rfind(status.GetString(), 0), 0u) << ordered << ": " << messages_[0];
+  }
+  // A check mark is its order's: the sale checked by the sell button, the 800-share purchase by a
+  // click on its box; sorted the other way, both stay with their orders and are what is cancelled.
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(753, BN_CLICKED), 0);  // the grid's sell button
+  Click(grid, CellRect(grid, rowOf("800"), 0).CenterPoint());
+  sortBy(6, true);
+  for (int r = 0; r < 3; ++r)
+    EXPECT_EQ(Shown(grid, r)->GetItem(0)->IsChecked() != FALSE, Cell(grid, r, 6) != "400") << "row " << r;
+  std::vector<COrder> checked;
+  ASSERT_TRUE(view->CollectCheckedOrdersEx(grid, checked, 0));
+  ASSERT_EQ(checked.size(), 2u);
+  EXPECT_EQ(checked[0].Vol, 300);
+  EXPECT_EQ(checked[1].Vol, 800);
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(754, BN_CLICKED), 0);  // cancel the checked
+  ASSERT_EQ(view->asked.back().size(), 2u);
+  EXPECT_EQ(view->asked.back()[0].OrderNo, checked[0].OrderNo);
+  EXPECT_EQ(view->asked.back()[1].OrderNo, checked[1].OrderNo);
+  // A new answer shows the answer's order again, its marks gone.
+  ASSERT_TRUE(RunQuery(view));
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(Cell(grid, r, 11), answerOrder[static_cast<size_t>(r)]) << r;
+    EXPECT_FALSE(Shown(grid, r)->GetItem(0)->IsChecked()) << r;
+  }
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    sortBy(6, false);
+    view->CheckBySide(TRUE);
+    view->ShowWindow(SW_SHOW);
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(view->GetSafeHwnd(), (std::string(keep) + "/hkorders.png").c_str()));
+  }
 }
 
 }  // namespace
