@@ -189,11 +189,19 @@ BOOL CQuickBarBase4::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id >= kPresetId && id < kPresetId + kPresets && code == BN_CLICKED) {
     const UINT v = m_presetValues[id - kPresetId];
     if (v) m_volume.SetWindowText(CString(std::to_string(v).c_str()));
+    if (parent && v) parent->SendMessage(WM_COMMAND, MAKEWPARAM(kVolumeId, EN_KILLFOCUS), reinterpret_cast<LPARAM>(m_volume.GetSafeHwnd()));
     if (parent) parent->SendMessage(kMsgQuickBarFocus);
     return TRUE;
   }
   if (id == kQuickBarSideBarId && code == BN_CLICKED) {
     if (parent) parent->SendMessage(kMsgQuickBarSideBar);
+    return TRUE;
+  }
+  // The fields' changes go on to the parent as a control's notifications would.
+  const bool edited = (id == kVolumeId || id == kSymbolId) && code == EN_KILLFOCUS;
+  const bool chosen = (id == kAccountId || id == kCondId || id == kOffsetId) && code == CBN_SELCHANGE;
+  if (parent && (edited || chosen)) {
+    parent->SendMessage(WM_COMMAND, wParam, lParam);
     return TRUE;
   }
   return CWnd::OnCommand(wParam, lParam);

@@ -4,7 +4,8 @@
 // (QTBarCtxHelper::GetQTBarCtx4) that names its creation value and its class; CtxCreate makes
 // its window. The bar tells its parent what the user did by message: 0x5CC (wParam 0 a symbol
 // entered, lParam its clear flag; 1 a focus request; 2 a refresh request), 0x5CD (the side-panel
-// toggle, control 660) and 0x5CE (a focus request).
+// toggle, control 660) and 0x5CE (a focus request); a field's change (the account, condition or
+// offset chosen, the volume or symbol left) goes to the parent as that control's WM_COMMAND.
 #pragma once
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"

@@ -230,3 +230,19 @@ LRESULT CQuickBarWnd4::OnBarFocus(WPARAM, LPARAM) {
   if (m_host) m_host->FocusLadderInKeyMode();
   return 1;
 }
+
+void CQuickBarWnd4::RefillAccounts() {
+  for (QTBarCtx4* ctx : m_contexts)
+    if (ctx && ctx->m_bar) ctx->m_bar->RefillAccounts();
+}
+
+BOOL CQuickBarWnd4::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam), code = HIWORD(wParam);
+  const BOOL field = id == CQuickBarBase4::kAccountId || id == CQuickBarBase4::kSymbolId || id == CQuickBarBase4::kVolumeId ||
+                     id == CQuickBarBase4::kCondId || id == CQuickBarBase4::kOffsetId;
+  if (field && code != 0) {
+    if (m_host) m_host->BarFieldChanged(id, code);
+    return TRUE;
+  }
+  return CWnd::OnCommand(wParam, lParam);
+}

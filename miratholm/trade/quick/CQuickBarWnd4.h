@@ -27,6 +27,11 @@ class IQuickBarHost {
   virtual BOOL ToggleSidePanel(int how, CWnd* bar) = 0;
   // Esc, Home and Insert typed on the strip.
   virtual BOOL HandleKey(int key) = 0;
+  // A field of the shown bar changed (its control id and notification code).
+  virtual void BarFieldChanged(UINT id, UINT code) {
+    (void)id;
+    (void)code;
+  }
 };
 
 // The window's settings as the quick bar reads and writes them.
@@ -73,6 +78,8 @@ class CQuickBarWnd4 : public CWnd {
   int GetReportWidth();
   // A value typed in the ladder (digits) for the current bar; 0 without a bar.
   virtual int ForwardValue(int value);
+  // Every bar made lists the accounts of its kind again (after a trade login or logout).
+  void RefillAccounts();
 
   int CurrentIndex() const { return m_current; }
   QTBarCtx4* Context(int index) const { return index >= 0 && index < kSlots ? m_contexts[index] : nullptr; }
@@ -92,6 +99,7 @@ class CQuickBarWnd4 : public CWnd {
   afx_msg LRESULT OnBarSymbol(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnBarSideBar(WPARAM, LPARAM);
   afx_msg LRESULT OnBarFocus(WPARAM, LPARAM);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -69,6 +69,7 @@ class FakeHost : public IQuickBarHost {
     calls.push_back("Key:" + std::to_string(key));
     return TRUE;
   }
+  void BarFieldChanged(UINT id, UINT code) override { calls.push_back("Field:" + std::to_string(id) + ":" + std::to_string(code)); }
   std::vector<std::string> calls;
 };
 
@@ -315,7 +316,9 @@ TEST_F(QuickBar, TheBarsMessagesAndTheStripsKeysReachTheHost) {
   presets.Add(4);
   q->SetVolumes(presets);
   bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kPresetId, BN_CLICKED), 0);
-  EXPECT_EQ(host_.calls, (std::vector<std::string>{"Toggle:0:bar", "FocusKey", "FocusKey"}));
+  bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kCondId, CBN_SELCHANGE), 0);
+  bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kCondId, CBN_DROPDOWN), 0);
+  EXPECT_EQ(host_.calls, (std::vector<std::string>{"Toggle:0:bar", "FocusKey", "Field:653:512", "FocusKey", "Field:654:1"}));
   EXPECT_EQ(Text(bar, CQuickBarBase4::kVolumeId), "4");
 
   // Without a host every message is taken and nothing called.
