@@ -79,6 +79,9 @@ int CQuickBarBase4::OnCreate(LPCREATESTRUCT cs) {
       !m_cond.Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 80), this, kCondId) ||
       !m_sideBarButton.Create(">", BS_PUSHBUTTON | WS_CHILD | WS_VISIBLE, none, this, kQuickBarSideBarId))
     return -1;
+  const char* labels[3] = {"帳號", "商品", "數量"};
+  for (int i = 0; i < 3; ++i)
+    if (!m_labels[i].Create(CString(Utf8ToAcp(labels[i]).c_str()), SS_LEFT | WS_CHILD | WS_VISIBLE, none, this)) return -1;
   m_symbol.LimitText(16);
   m_volume.LimitText(6);
   for (const char* c : {"ROD", "IOC", "FOK"}) m_cond.AddString(c);
@@ -162,25 +165,50 @@ void CQuickBarBase4::Layout() {
   if (!m_hWnd || !m_symbol.GetSafeHwnd()) return;
   CRect rc;
   GetClientRect(&rc);
-  // Two rows: the account, symbol, condition (and offset) fields, then the volume and its presets.
-  const int row = m_fontSize == 0 ? 28 : m_fontSize == 1 ? 25 : 22;
-  const int gap = 4, y1 = 4, y2 = y1 + row + gap;
-  const int right = rc.right - 24 - gap;
+  // Three rows: the account and the symbol; the volume, the condition (and the offset) with the
+  // side-panel toggle; the volume's presets. Each row shares the width left by its labels.
+  const int gap = 4, label = 28, toggle = 20;
+  const int rowFor = m_fontSize == 0 ? 26 : m_fontSize == 1 ? 24 : 22;
+  const int fit = (rc.Height() - 4 * gap) / 3;
+  const int row = fit > 12 && fit < rowFor ? fit : rowFor;
+  const int y[3] = {gap, 2 * gap + row, 3 * gap + 2 * row};
+  const int width = rc.Width() > 0 ? rc.Width() : 0;
+  auto labelAt = [&](CStatic& l, int x, int yy) { l.MoveWindow(x, yy + 3, label - 2, row - 3); };
+  // Row 1.
+  int room = width - 2 * label - 3 * gap;
+  const int account = room > 0 ? room * 55 / 100 : 0, symbol = room > 0 ? room - account : 0;
   int x = gap;
-  auto place = [&](CWnd& w, int width, int y, int height) {
-    w.MoveWindow(x, y, width, height);
-    x += width + gap;
-  };
-  place(m_account, 110, y1, row * 5);
-  place(m_symbol, 90, y1, row);
-  place(m_cond, 60, y1, row * 4);
-  if (HasOffset()) place(m_offset, 60, y1, row * 4);
-  m_sideBarButton.MoveWindow(right + gap, y1, 20, row);
+  labelAt(m_labels[0], x, y[0]);
+  x += label;
+  m_account.MoveWindow(x, y[0], account, row * 6);
+  x += account + gap;
+  labelAt(m_labels[1], x, y[0]);
+  x += label;
+  m_symbol.MoveWindow(x, y[0], symbol, row);
+  // Row 2.
+  const int fields = HasOffset() ? 3 : 2;
+  room = width - label - toggle - (fields + 2) * gap;
+  const int each = room > 0 ? room / fields : 0;
   x = gap;
-  place(m_volume, 60, y2, row);
-  const int room = right - x;
-  const int each = room > 0 ? room / kPresets - gap : 0;
-  for (auto& b : m_presets) place(b, each > 0 ? each : 0, y2, row);
+  labelAt(m_labels[2], x, y[1]);
+  x += label;
+  m_volume.MoveWindow(x, y[1], each, row);
+  x += each + gap;
+  m_cond.MoveWindow(x, y[1], each, row * 4);
+  x += each + gap;
+  if (HasOffset()) {
+    m_offset.MoveWindow(x, y[1], each, row * 4);
+    x += each + gap;
+  }
+  m_sideBarButton.MoveWindow(width - gap - toggle, y[1], toggle, row);
+  // Row 3.
+  room = width - (kPresets + 1) * gap;
+  const int preset = room > 0 ? room / kPresets : 0;
+  x = gap;
+  for (auto& b : m_presets) {
+    b.MoveWindow(x, y[2], preset, row);
+    x += preset + gap;
+  }
 }
 
 BOOL CQuickBarBase4::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -11,6 +11,7 @@
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CPtrArray.h"
+#include "platform/mfc/CStatic.h"
 #include "platform/mfc/CWnd.h"
 
 class COrder;
@@ -100,6 +101,7 @@ class CQuickBarBase4 : public CWnd {
   CEdit m_symbol, m_volume;
   CButton m_presets[kPresets];
   CButton m_sideBarButton;
+  CStatic m_labels[3];  // account, symbol, volume
   UINT m_presetValues[kPresets] = {};
   int m_tt = 0, m_ot = 0;
 };
