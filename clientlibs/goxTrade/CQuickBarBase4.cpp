@@ -289,7 +289,8 @@ int CQuickBarBase4::FillOrder(COrder* order) {
   if (!GetAccount(&acc)) return 0;
   CString symbol;
   int kind = -1;
-  if (!GetEnteredSymbol(symbol, kind) || kind != m_dealKind) return 0;
+  // Only a symbol of the bar's own kind goes into an order (a text that is no symbol never).
+  if (!GetEnteredSymbol(symbol, kind) || QTBarCtxHelper::SymbolKind(symbol) != m_dealKind) return 0;
   int volume = 0, offset = 3, cond = 'R', tt = m_tt, ot = m_ot;
   GetOrderFields(&volume, &offset, &cond, &tt, &ot);
   if (volume <= 0) return 0;

@@ -400,6 +400,7 @@ TEST_F(QuickBar, AnOrderIsFilledWithTheAccountOfItsKindAndTheBarsFields) {
       {2, "TXO18000L7", 1, 0, 'R', 1, "F01-A123", 0},
       {0, "TXFA7", 2, 0, 'R', 0, "", 0},  // a futures symbol on the stock bar
       {1, "TXFA7", 0, 0, 'R', 0, "", 0},  // no volume
+      {0, "2330;X", 2, 0, 'R', 0, "", 0},  // no symbol
   };
   for (const Case& c : cases) {
     q->ShowKindSymbol(c.kind, c.symbol);
