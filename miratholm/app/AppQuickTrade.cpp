@@ -28,6 +28,7 @@
 #include "miratholm/session/StoredValue.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQTSettingDlg4.h"
+#include "miratholm/trade/quick/CQuickBarWnd4.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
 #include "miratholm/trade/quick/QTProductPanel.h"
 #include "miratholm/trade/quick/QuickQuote.h"
@@ -72,10 +73,7 @@ constexpr UINT_PTR kTimerDefaults = 9302;  // the default futures products, unti
 constexpr int kDefaultsTries = 60;
 constexpr UINT kQuoteMs = 500;
 constexpr int kLadderTopDlu = 101;  // the ladder takes the window under the fields
-constexpr int kVolButtons = 8;
-constexpr UINT kIdsOffsets[3] = {47461, 47462, 47463};  // new, close, auto
-constexpr int kOffsets[3] = {0, 1, 3};
-constexpr int kConds[3] = {'R', 'I', 'F'};
+constexpr RECT kQuickBarDlu = {4, 2, 176, 60};  // the quick bar's place, left of the buttons
 
 // The risk notice is asked once a program run.
 bool g_noticePending = true;
@@ -84,29 +82,20 @@ int g_noticeAnswer = 0;
 void RegisterQuickTradeTemplate() {
   static const bool registered = [] {
     DialogTemplate t(0, 0, 230, 400, LoadSessionText(IDS_QT_CAPTION), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
-    // Four rows of fields with their buttons on the right, the order buttons, the presets and
-    // the status line: the rest of the window is the ladder's.
+    // The quick bar (made with the window) on top with the window's buttons on its right, the
+    // price and the order buttons, the status line: the rest of the window is the ladder's.
     t.Font(9, "MS Shell Dlg")
-        .LText(-1, LoadSessionText(IDS_QT_ACCOUNT), 7, 6, 40, 9)
-        .Control("COMBOBOX", IDC_QT_ACCOUNT, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 50, 4, 123, 80)
-        .LText(-1, LoadSessionText(IDS_QT_SYMBOL), 7, 20, 40, 9)
-        .EditText(IDC_QT_SYMBOL, 50, 18, 123, 12, ES_AUTOHSCROLL | ES_UPPERCASE)
-        .LText(-1, LoadSessionText(IDS_QT_PRICE), 7, 34, 40, 9)
-        .EditText(IDC_QT_PRICE, 50, 32, 60, 12, ES_AUTOHSCROLL)
-        .LText(-1, LoadSessionText(IDS_QT_VOLUME), 7, 48, 40, 9)
-        .EditText(IDC_QT_VOLUME, 50, 46, 60, 12, ES_AUTOHSCROLL | ES_NUMBER)
-        .PushButton(IDC_QT_BUY, LoadSessionText(IDS_QT_BUY), 7, 61, 80, 14)
-        .PushButton(IDC_QT_SELL, LoadSessionText(IDS_QT_SELL), 93, 61, 80, 14)
+        .LText(-1, LoadSessionText(IDS_QT_PRICE), 7, 64, 40, 9)
+        .EditText(IDC_QT_PRICE, 50, 62, 60, 12, ES_AUTOHSCROLL)
+        .PushButton(IDC_QT_BUY, LoadSessionText(IDS_QT_BUY), 7, 76, 80, 13)
+        .PushButton(IDC_QT_SELL, LoadSessionText(IDS_QT_SELL), 93, 76, 80, 13)
         .PushButton(IDC_QT_SETTINGS, LoadSessionText(IDS_QT_SETTINGS), 179, 4, 44, 13)
         .Control("BUTTON", IDC_QT_SIDEBAR, LoadSessionText(IDS_QT_SIDEBAR), BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE,
                  179, 18, 44, 13)
         .Control("BUTTON", IDC_QT_TOPMOST, LoadSessionText(IDS_QT_TOPMOST), BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE,
                  179, 32, 44, 13)
         .PushButton(IDC_QT_HELP, LoadSessionText(IDS_QT_HELP), 179, 46, 44, 13)
-        .Control("COMBOBOX", IDC_QT_COND, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 114, 32, 59, 60)
-        .Control("COMBOBOX", IDC_QT_OFFSET, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 114, 46, 59, 60)
         .LText(IDC_QT_STATUS, "", 7, 91, 216, 9, SS_ENDELLIPSIS);
-    for (int i = 0; i < kVolButtons; ++i) t.PushButton(IDC_QT_VOL0 + static_cast<UINT>(i), "", 7 + i * 27, 77, 25, 12);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_QUICK_TRADE), t) != FALSE;
   }();
   (void)registered;
@@ -320,11 +309,6 @@ BEGIN_MESSAGE_MAP(CQuickTradeDlg3, COwnerDrawCaptionDlg)
   ON_BN_CLICKED(IDC_QT_BUY, OnBuy)
   ON_BN_CLICKED(IDC_QT_SELL, OnSell)
   ON_BN_CLICKED(IDC_QT_SETTINGS, OnSettings)
-  ON_EN_KILLFOCUS(IDC_QT_VOLUME, OnVolumeChanged)
-  ON_EN_KILLFOCUS(IDC_QT_SYMBOL, OnSymbolChanged)
-  ON_CBN_SELCHANGE(IDC_QT_ACCOUNT, OnAccountChanged)
-  ON_CBN_SELCHANGE(IDC_QT_COND, OnOrderFieldsChanged)
-  ON_CBN_SELCHANGE(IDC_QT_OFFSET, OnOrderFieldsChanged)
   ON_BN_CLICKED(IDC_QT_TOPMOST, OnTopMost)
   ON_BN_CLICKED(IDC_QT_SIDEBAR, OnSideBar)
   ON_BN_CLICKED(IDC_QT_HELP, OnHelp)
@@ -371,6 +355,55 @@ class CQuickTradeSideHost : public IQuickPanelHost {
     return out;
   }
   BOOL KeyMode() override { return m_dlg->Settings().m_keyEnable; }
+
+ private:
+  CQuickTradeDlg3* m_dlg;
+};
+
+// The quick bar's window and settings: the bars' requests go to the dialog, their fields to and
+// from its settings.
+class CQuickTradeBarHost : public IQuickBarHost, public IQuickBarSettings {
+ public:
+  explicit CQuickTradeBarHost(CQuickTradeDlg3* dlg) : m_dlg(dlg) {}
+  BOOL SetSymbol(const CString& symbol, int, BOOL) override { return m_dlg->ApplySymbolText(symbol); }
+  BOOL FocusLadder(int) override {
+    if (!m_dlg->Ladder() || !m_dlg->Ladder()->GetSafeHwnd()) return FALSE;
+    m_dlg->Ladder()->SetFocus();
+    return TRUE;
+  }
+  BOOL FocusLadderInKeyMode() override { return m_dlg->FocusLadderInKeyMode(); }
+  void RequestRefresh() override { m_dlg->HandleKey(VK_INSERT); }
+  BOOL ToggleSidePanel(int, CWnd*) override {
+    m_dlg->ToggleSidePanel();
+    return TRUE;
+  }
+  BOOL HandleKey(int key) override { return m_dlg->HandleKey(key); }
+  void BarFieldChanged(UINT id, UINT code) override { m_dlg->OnQuickBarField(id, code); }
+
+  int SideBar() const override { return m_dlg->Settings().m_sideBar; }
+  int FontSize() const override { return m_dlg->Settings().m_fontSize; }
+  BOOL KeyEnable() const override { return m_dlg->Settings().m_keyEnable; }
+  // A kind's own start quantity when it has one, else the quantity every window shares.
+  int KindVolume(int kind) const override {
+    const CQuickTradeSettings& s = m_dlg->Settings();
+    const int own = kind == 0 ? s.m_stockVol : kind == 2 ? s.m_optionVol : s.m_futureVol;
+    return own > 0 ? own : s.m_volume;
+  }
+  void GetLastOrder(int* offset, int* cond, int* tt, int* ot) const override {
+    const CQuickTradeSettings& s = m_dlg->Settings();
+    *offset = s.m_lastOffset;
+    *cond = s.m_lastCond;
+    *tt = s.m_lastTT;
+    *ot = s.m_lastOT;
+  }
+  // The quantity goes its own way (OnVolumeChanged shares it with the other windows).
+  void SetLastOrder(int, int offset, int cond, int tt, int ot) override {
+    CQuickTradeSettings& s = m_dlg->Settings();
+    s.m_lastOffset = offset;
+    s.m_lastCond = cond;
+    s.m_lastTT = tt;
+    s.m_lastOT = ot;
+  }
 
  private:
   CQuickTradeDlg3* m_dlg;
@@ -460,6 +493,7 @@ void CQuickTradeDlg3::ApplyFontSize() {
   if (!m_hWnd) return;
   const CSize size = SizeFor(m_settings.m_fontSize, m_settings.m_sideBar);
   SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (m_quickBar) m_quickBar->ApplyFontAndSideBar();
 }
 
 void CQuickTradeDlg3::ApplyTopMost(BOOL notify) {
@@ -487,6 +521,7 @@ void CQuickTradeDlg3::ToggleSidePanel() {
   // Where it stands, at its height.
   SetWindowPos(nullptr, 0, 0, width, rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   LayoutLadder();
+  if (m_quickBar) m_quickBar->ApplyFontAndSideBar();
   if (m_ladder && m_ladder->GetSafeHwnd()) m_ladder->SetFocus();
 }
 
@@ -642,13 +677,16 @@ void CQuickTradeDlg3::OnGetMinMaxInfo(MINMAXINFO* info) {
 
 BOOL CQuickTradeDlg3::OnInitDialog() {
   COwnerDrawCaptionDlg::OnInitDialog();
-  m_accounts.SubclassDlgItem(IDC_QT_ACCOUNT, this);
-  FillAccounts();
-  for (const char* c : {"ROD", "IOC", "FOK"}) SendDlgItemMessage(IDC_QT_COND, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c));
-  for (UINT id : kIdsOffsets) {
-    const CString text = LoadSessionText(id);
-    SendDlgItemMessage(IDC_QT_OFFSET, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+  m_barHost = std::make_unique<CQuickTradeBarHost>(this);
+  m_quickBar = std::make_unique<CQuickBarWnd4>();
+  CRect bar(kQuickBarDlu);
+  MapDialogRect(&bar);
+  if (!m_quickBar->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, bar, this, IDC_QT_QUICKBAR)) {
+    m_quickBar.reset();
+    return FALSE;
   }
+  m_quickBar->SetHost(m_barHost.get());
+  m_quickBar->SetSettings(m_barHost.get());
   ShowOrderFields();
   // The window's messages boxes may be owned by it.
   HWND self = m_hWnd;
@@ -662,6 +700,8 @@ BOOL CQuickTradeDlg3::CreateLadder() {
   if (!m_ladder->CreateLadder(this, CRect(0, 0, 10, 10), IDC_QT_LADDER) || !m_book->CreateBook(this, m_ladder.get()))
     return FALSE;
   m_book->SetStatusListener([this](const CString& text) { SetDlgItemText(IDC_QT_STATUS, text); });
+  // Every order of the ladder takes the quick bar's fields.
+  m_book->SetOrderFiller([this](COrder* order, CString* reason) { return FillFromQuickBar(order, reason); });
   m_book->SetKeyListener([this](int key) { return HandleKey(key); });
   // The side panel sums the symbol's orders and positions.
   m_book->SetOrdersListener([this](const std::vector<COrder>& orders) {
@@ -700,12 +740,14 @@ CQTProductPanel* CQuickTradeDlg3::SidePanel() const {
   return m_panels[stock ? 1 : 0].get();
 }
 
-void CQuickTradeDlg3::ChooseProduct(const CString& symbol) {
-  SetDlgItemText(IDC_QT_SYMBOL, symbol);
-  ApplySymbol();
-}
+void CQuickTradeDlg3::ChooseProduct(const CString& symbol) { ApplySymbolText(symbol); }
 
 void CQuickTradeDlg3::LayoutLadder() {
+  if (m_quickBar && m_quickBar->GetSafeHwnd()) {
+    CRect bar(kQuickBarDlu);
+    MapDialogRect(&bar);
+    m_quickBar->MoveWindow(&bar);
+  }
   if (!m_ladder || !m_ladder->GetSafeHwnd()) return;
   CRect client, top(0, 0, 4, kLadderTopDlu);
   GetClientRect(&client);
@@ -730,21 +772,42 @@ void CQuickTradeDlg3::OnSize(UINT type, int cx, int cy) {
   LayoutLadder();
 }
 
-void CQuickTradeDlg3::SelectAccountFor(int dealKind) {
-  const int want = dealKind == 0 ? 1 : 2;
-  const int sel = m_accounts.GetSafeHwnd() ? m_accounts.GetCurSel() : -1;
-  if (sel >= 0 && sel < static_cast<int>(m_accountTypes.size()) && m_accountTypes[sel] == want) return;
-  for (int i = 0; i < static_cast<int>(m_accountTypes.size()); ++i)
-    if (m_accountTypes[i] == want) {
-      m_accounts.SetCurSel(i);
-      return;
-    }
+CString CQuickTradeDlg3::BarAccount() const {
+  AccInfo acc;
+  return m_quickBar && m_quickBar->GetAccount(&acc) ? acc.AccountId : CString();
+}
+
+int CQuickTradeDlg3::BarVolume() const {
+  CQuickBarBase4* bar = m_quickBar ? m_quickBar->CurrentBar() : nullptr;
+  int volume = 0, offset = 0, cond = 0, tt = 0, ot = 0;
+  if (bar) bar->GetOrderFields(&volume, &offset, &cond, &tt, &ot);
+  return volume;
+}
+
+void CQuickTradeDlg3::OnQuickBarField(UINT id, UINT code) {
+  switch (id) {
+    case CQuickBarBase4::kAccountId: OnAccountChanged(); break;
+    case CQuickBarBase4::kVolumeId: OnVolumeChanged(); break;
+    case CQuickBarBase4::kCondId:
+    case CQuickBarBase4::kOffsetId: OnOrderFieldsChanged(); break;
+    case CQuickBarBase4::kSymbolId:
+      if (code == EN_KILLFOCUS) ApplySymbol();
+      break;
+    default: break;
+  }
+}
+
+void CQuickTradeDlg3::OnOK() {
+  // Through the bar, as its own Enter: the window takes the symbol it reports.
+  if (CQuickBarBase4* bar = m_quickBar ? m_quickBar->CurrentBar() : nullptr)
+    bar->EnterSymbol(FALSE);
+  else
+    ApplySymbol();
 }
 
 void CQuickTradeDlg3::OnAccountChanged() {
   if (!m_book) return;
-  CString account;
-  if (m_accounts.GetCurSel() >= 0) m_accounts.GetLBText(m_accounts.GetCurSel(), account);
+  const CString account = BarAccount();
   if (account == m_book->GetAccount()) return;
   m_book->SetAccount(account);
   m_book->Query();
@@ -756,9 +819,15 @@ void CQuickTradeDlg3::ReleaseQuote() {
 }
 
 BOOL CQuickTradeDlg3::ApplySymbol() {
-  if (!m_book) return FALSE;
+  CQuickBarBase4* bar = m_quickBar ? m_quickBar->CurrentBar() : nullptr;
   CString typed;
-  GetDlgItemText(IDC_QT_SYMBOL, typed);
+  int kind = 0;
+  if (!bar || !bar->GetEnteredSymbol(typed, kind)) return FALSE;
+  return ApplySymbolText(typed);
+}
+
+BOOL CQuickTradeDlg3::ApplySymbolText(const CString& typed) {
+  if (!m_book || !m_quickBar) return FALSE;
   CString symbol = typed;
   symbol.Trim();
   symbol.MakeUpper();
@@ -766,15 +835,15 @@ BOOL CQuickTradeDlg3::ApplySymbol() {
   if (symbol.Right(3) == ".TW") symbol = symbol.Left(symbol.GetLength() - 3);
   else if (symbol.Right(4) == ".TWO") symbol = symbol.Left(symbol.GetLength() - 4);
   else if (symbol.Right(3) == ".TF" && !FutOptTradeId(symbol).IsEmpty()) symbol = FutOptTradeId(symbol);
-  if (!symbol.IsEmpty() && symbol != typed) SetDlgItemText(IDC_QT_SYMBOL, symbol);
-  if (symbol.IsEmpty() || symbol == m_book->GetSymbol()) return FALSE;
-  SelectAccountFor(CQuickTradeBook::DealKindOf(symbol));
-  CString account;
-  if (m_accounts.GetSafeHwnd() && m_accounts.GetCurSel() >= 0) m_accounts.GetLBText(m_accounts.GetCurSel(), account);
-  m_book->SetAccount(account);
-  BOOL ok = FALSE;
-  const int volume = static_cast<int>(GetDlgItemInt(IDC_QT_VOLUME, &ok, FALSE));
-  m_book->SetVolume(ok ? volume : 0);
+  if (symbol.IsEmpty()) return FALSE;
+  // The bar of the symbol's kind shows it (and names the account of the orders).
+  const int kind = CQuickTradeBook::DealKindOf(symbol);
+  const BOOL switched = m_quickBar->CurrentIndex() != kind;
+  m_quickBar->ShowKindSymbol(kind, symbol);
+  if (switched) m_quickBar->ResetOrderFields();
+  if (symbol == m_book->GetSymbol()) return FALSE;
+  m_book->SetAccount(BarAccount());
+  m_book->SetVolume(BarVolume());
   ReleaseQuote();
   CString quoteId;
   // The pool keeps the symbol subscribed while the window shows it.
@@ -841,34 +910,14 @@ BOOL CQuickTradeDlg3::FocusLadderInKeyMode() {
 }
 
 void CQuickTradeDlg3::FillAccounts() {
-  m_accounts.ResetContent();
-  m_accountTypes.clear();
-  CDealMgr* deal = DealMgr();
-  ITSObject* ts = deal ? deal->GetTSObject() : nullptr;
-  if (!ts) return;
-  const int n = ts->GetAccCount();
-  for (int i = 0; i < n; ++i) {
-    YorvP_ACCOUNT_INFO a{};
-    if (!ts->GetAccount(i, &a)) continue;
-    m_accounts.AddString(a.TradeID);
-    m_accountTypes.push_back(a.Type);
-    std::memset(&a, 0, sizeof a);
-  }
-  ts->Release();
-  if (m_accounts.GetCount() > 0) m_accounts.SetCurSel(0);
+  if (m_quickBar) m_quickBar->RefillAccounts();
 }
 
 void CQuickTradeDlg3::RefillAccounts() {
-  if (!m_accounts.GetSafeHwnd()) return;
-  CString kept, account;
-  if (m_accounts.GetCurSel() >= 0) m_accounts.GetLBText(m_accounts.GetCurSel(), kept);
+  if (!m_quickBar) return;
+  // Each bar keeps its chosen account while it is listed.
   FillAccounts();
-  const int at = kept.IsEmpty() ? -1 : m_accounts.FindStringExact(-1, kept);
-  if (at >= 0)
-    m_accounts.SetCurSel(at);
-  else if (m_book && !m_book->GetSymbol().IsEmpty())
-    SelectAccountFor(CQuickTradeBook::DealKindOf(m_book->GetSymbol()));
-  if (m_accounts.GetCurSel() >= 0) m_accounts.GetLBText(m_accounts.GetCurSel(), account);
+  const CString account = BarAccount();
   if (!m_book || account == m_book->GetAccount()) return;
   m_book->SetAccount(account);
   if (!account.IsEmpty()) m_book->Query();
@@ -878,7 +927,6 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
   if (!settings) return FALSE;
   m_settings.CopyFrom(*settings);
   m_settings.m_index = settings->m_index;
-  SetDlgItemInt(IDC_QT_VOLUME, static_cast<UINT>(m_settings.m_volume), FALSE);
   FillAccounts();
   ApplySettingsToLadder();
   if (m_ladder) m_ladder->SetFiveCenter(m_settings.m_fiveCenter != 0);
@@ -895,17 +943,15 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
     SetTimer(kTimerDefaults, 1000, nullptr);
   }
   // The window opens on the symbol it showed last.
-  if (m_ladder && !m_settings.m_lastProdId.empty() && m_book && m_book->GetSymbol().IsEmpty()) {
-    SetDlgItemText(IDC_QT_SYMBOL, m_settings.m_lastProdId.c_str());
-    ApplySymbol();
-  }
+  if (m_ladder && !m_settings.m_lastProdId.empty() && m_book && m_book->GetSymbol().IsEmpty())
+    ApplySymbolText(m_settings.m_lastProdId.c_str());
   return TRUE;
 }
 
 BOOL CQuickTradeDlg3::SyncWithSettings(const CQuickTradeSettings* settings) {
   if (!settings || !m_hWnd) return FALSE;
   m_settings.CopyShared(*settings);
-  SetDlgItemInt(IDC_QT_VOLUME, static_cast<UINT>(m_settings.m_volume), FALSE);
+  if (m_quickBar) m_quickBar->ForwardValue(m_settings.m_volume);
   if (m_book) m_book->SetVolume(m_settings.m_volume);
   ApplySettingsToLadder();
   return TRUE;
@@ -979,95 +1025,65 @@ BOOL CQuickTradeDlg3::HandleKey(int key) {
 }
 
 void CQuickTradeDlg3::ShowOrderFields() {
-  if (!m_hWnd) return;
-  const std::vector<UINT> presets = ParseUIntList(m_settings.m_volList);
-  for (int i = 0; i < kVolButtons; ++i) {
-    CWnd* b = GetDlgItem(static_cast<int>(IDC_QT_VOL0) + i);
-    if (!b) continue;
-    const bool has = i < static_cast<int>(presets.size()) && presets[static_cast<size_t>(i)] > 0;
-    b->SetWindowText(has ? CString(std::to_string(presets[static_cast<size_t>(i)]).c_str()) : CString());
-    b->ShowWindow(has ? SW_SHOW : SW_HIDE);
-  }
-  int cond = 0, offset = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (kConds[i] == m_settings.m_lastCond) cond = i;
-    if (kOffsets[i] == m_settings.m_lastOffset) offset = i;
-  }
-  SendDlgItemMessage(IDC_QT_COND, CB_SETCURSEL, static_cast<WPARAM>(cond));
-  SendDlgItemMessage(IDC_QT_OFFSET, CB_SETCURSEL, static_cast<WPARAM>(offset));
+  if (!m_hWnd || !m_quickBar) return;
+  CUIntArray presets;
+  for (UINT v : ParseUIntList(m_settings.m_volList)) presets.Add(v);
+  m_quickBar->SetVolumes(presets);
+  m_quickBar->ResetOrderFields();
   OnOrderFieldsChanged();
 }
 
 void CQuickTradeDlg3::OnOrderFieldsChanged() {
-  const LRESULT cond = SendDlgItemMessage(IDC_QT_COND, CB_GETCURSEL), offset = SendDlgItemMessage(IDC_QT_OFFSET, CB_GETCURSEL);
-  if (cond >= 0 && cond < 3) m_settings.m_lastCond = kConds[cond];
-  if (offset >= 0 && offset < 3) m_settings.m_lastOffset = kOffsets[offset];
+  if (m_quickBar) m_quickBar->SaveOrderFields();
   if (m_book) {
     m_book->SetCond(m_settings.m_lastCond);
     m_book->SetOffset(m_settings.m_lastOffset);
   }
-  // Stocks have no offset.
-  CString symbol;
-  GetDlgItemText(IDC_QT_SYMBOL, symbol);
-  if (CWnd* w = GetDlgItem(IDC_QT_OFFSET)) w->EnableWindow(!symbol.Trim().IsEmpty() && CQuickTradeBook::DealKindOf(symbol) != 0);
-}
-
-BOOL CQuickTradeDlg3::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const UINT id = LOWORD(wParam);
-  if (HIWORD(wParam) == BN_CLICKED && id >= IDC_QT_VOL0 && id < IDC_QT_VOL0 + kVolButtons) {
-    // A preset becomes the quantity of the next orders.
-    const std::vector<UINT> presets = ParseUIntList(m_settings.m_volList);
-    const size_t i = id - IDC_QT_VOL0;
-    if (i < presets.size() && presets[i] > 0) {
-      SetDlgItemInt(IDC_QT_VOLUME, presets[i], FALSE);
-      OnVolumeChanged();
-    }
-    if (m_ladder && m_ladder->GetSafeHwnd()) m_ladder->SetFocus();
-    return TRUE;
-  }
-  return COwnerDrawCaptionDlg::OnCommand(wParam, lParam);
 }
 
 void CQuickTradeDlg3::OnVolumeChanged() {
-  BOOL ok = FALSE;
-  const int v = static_cast<int>(GetDlgItemInt(IDC_QT_VOLUME, &ok, FALSE));
+  const int v = BarVolume();
   // The ladder's orders take the quantity as it stands (an unusable one is refused by name).
-  if (m_book) m_book->SetVolume(ok ? v : 0);
-  if (!ok || v <= 0 || v == m_settings.m_volume) return;
+  if (m_book) m_book->SetVolume(v);
+  if (v <= 0 || v == m_settings.m_volume) return;
   m_settings.m_volume = v;
   if (m_owner) ::SendMessageA(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
 }
 
-BOOL CQuickTradeDlg3::BuildOrder(int side, COrder* order, CString* reason) {
+BOOL CQuickTradeDlg3::FillFromQuickBar(COrder* order, CString* reason) {
   CDealMgr* deal = DealMgr();
-  CString account, symbol, price;
-  if (m_accounts.GetSafeHwnd() && m_accounts.GetCurSel() >= 0) m_accounts.GetLBText(m_accounts.GetCurSel(), account);
-  GetDlgItemText(IDC_QT_SYMBOL, symbol);
-  GetDlgItemText(IDC_QT_PRICE, price);
-  symbol.Trim();
-  price.Trim();
-  BOOL ok = FALSE;
-  const int volume = static_cast<int>(GetDlgItemInt(IDC_QT_VOLUME, &ok, FALSE));
-  double p = 0;
+  CQuickBarBase4* bar = m_quickBar ? m_quickBar->CurrentBar() : nullptr;
+  CString symbol;
+  int kind = -1;
   UINT problem = 0;
-  if (!deal || deal->GetActServiceTSID().IsEmpty() || account.IsEmpty()) problem = IDS_QT_ACCOUNT;
-  else if (symbol.IsEmpty() || symbol.GetLength() > 16) problem = IDS_QT_SYMBOL;
-  else if (!ParsePrice(price, &p)) problem = IDS_QT_PRICE;
-  else if (!ok || volume <= 0 || volume > 999999) problem = IDS_QT_VOLUME;
+  if (!deal || deal->GetActServiceTSID().IsEmpty() || BarAccount().IsEmpty()) problem = IDS_QT_ACCOUNT;
+  else if (!bar || !bar->GetEnteredSymbol(symbol, kind) || kind != m_quickBar->CurrentIndex()) problem = IDS_QT_SYMBOL;
+  else if (BarVolume() <= 0) problem = IDS_QT_VOLUME;
+  else if (!m_quickBar->FillOrder(order)) problem = IDS_QT_SYMBOL;
   if (problem) {
     // The field's own label names what is missing or wrong.
     if (reason) *reason = LoadSessionText(problem) + " ?";
     return FALSE;
   }
-  order->TSID = deal->GetActServiceTSID();
-  order->AccDeal = account;
-  order->ProdID = symbol;
+  return TRUE;
+}
+
+BOOL CQuickTradeDlg3::BuildOrder(int side, COrder* order, CString* reason) {
+  CString price;
+  GetDlgItemText(IDC_QT_PRICE, price);
+  price.Trim();
+  double p = 0;
+  COrder filled;
+  if (!FillFromQuickBar(&filled, reason)) return FALSE;
+  if (!ParsePrice(price, &p)) {
+    if (reason) *reason = LoadSessionText(IDS_QT_PRICE) + " ?";
+    return FALSE;
+  }
+  *order = filled;
   order->BS = side;
   order->Price = p;
-  order->Vol = volume;
-  order->DealType = CQuickTradeBook::DealKindOf(symbol.MakeUpper());
-  order->Cond = m_settings.m_lastCond == 'I' || m_settings.m_lastCond == 'F' ? m_settings.m_lastCond : 'R';
-  order->Offset = order->DealType != 0 ? m_settings.m_lastOffset : 0;
+  order->Cond = filled.Cond == 'I' || filled.Cond == 'F' ? filled.Cond : 'R';
+  order->Offset = order->DealType != 0 ? filled.Offset : 0;
   return TRUE;
 }
 
@@ -1109,6 +1125,8 @@ void CQuickTradeDlg3::OnDestroy() {
   if (CMgrMsg* msg = GetMgrMsg()) msg->UnregisterWnd(WM_MSG_NOTIFY, m_hWnd);
   ReleaseQuote();
   if (m_book && m_book->GetSafeHwnd() && StockMgr()) StockMgr()->RemoveNotifyWnd(m_book->GetSafeHwnd());
+  // The bar's order fields are kept for the next run.
+  if (m_quickBar) m_quickBar->SaveOrderFields();
   if (m_owner) ::SendMessageA(m_owner, kMsgQuickTradeStored, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
   COwnerDrawCaptionDlg::OnDestroy();
 }

@@ -17,19 +17,14 @@
 
 enum : UINT {
   IDD_QUICK_TRADE = 244,
-  IDC_QT_ACCOUNT = 6632,
-  IDC_QT_SYMBOL = 6633,
+  IDC_QT_QUICKBAR = 6633,  // the order-entry bars: account, symbol, volume and its presets, condition, offset
   IDC_QT_PRICE = 6634,
-  IDC_QT_VOLUME = 6635,
   IDC_QT_BUY = 6636,
   IDC_QT_SELL = 6637,
   IDC_QT_STATUS = 6640,
   IDC_QT_TOPMOST = 6641,  // keeps the window above the others
   IDC_QT_HELP = 6642,     // the brokerage's quick-trade help
-  IDC_QT_COND = 6643,     // ROD, IOC, FOK
   IDC_QT_SIDEBAR = 6645,  // shows or hides the side panel
-  IDC_QT_OFFSET = 6644,   // futures and options: new, close, auto
-  IDC_QT_VOL0 = 6650,     // the quantity presets' buttons, eight of them
   IDC_QT_SETTINGS = 1101,  // the settings sheet
   IDC_QT_LADDER = 6950,
   kMsgQuickTradeChanged = 1494,  // wParam the dialog, lParam its settings
@@ -100,6 +95,8 @@ BOOL SaveQuickBarSettingsFile(const std::string& path, const CQuickTradeSettings
 BOOL LoadQuickBarSettingsFile(const std::string& path, CQuickTradeSettings* settings);
 
 class CQTLadderWnd;
+class CQuickBarWnd4;
+class CQuickTradeBarHost;
 class CQuickTradeBook;
 class CQTProductPanel;
 class CQuickTradeSideHost;
@@ -140,15 +137,25 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   // Runs the settings sheet on a copy of the window's settings; on OK the window takes it and
   // the other windows the shared part. FALSE when cancelled.
   BOOL RunSettingsSheet();
-  // The order the fields describe (side 'B' or 'S'); FALSE with the reason when incomplete.
+  // The order the quick bar's fields and the price describe (side 'B' or 'S'); FALSE with the
+  // reason when incomplete.
   BOOL BuildOrder(int side, class COrder* order, CString* reason);
   BOOL SendOrder(int side);
   CString StatusText() const;
   // The price ladder and the orders it shows (NULL in a window without a ladder).
   CQTLadderWnd* Ladder() const { return m_ladder.get(); }
   CQuickTradeBook* Book() const { return m_book.get(); }
-  // Takes the symbol field's symbol: the ladder, its quote and the working orders follow it.
+  // Takes the quick bar's symbol: the ladder, its quote and the working orders follow it, the
+  // bar of the symbol's kind shows it.
   BOOL ApplySymbol();
+  BOOL ApplySymbolText(const CString& typed);
+  // The strip of order-entry bars (NULL before the window is made).
+  CQuickBarWnd4* QuickBar() const { return m_quickBar.get(); }
+  // The quick bar's account, symbol, volume, condition and offset into the order; FALSE with
+  // the missing field named.
+  BOOL FillFromQuickBar(class COrder* order, CString* reason);
+  // The quick bar's fields changed (a control id of the bar and its notification).
+  void OnQuickBarField(UINT id, UINT code);
   // Reads the symbol's quote into the ladder.
   void RefreshQuote();
   // The window's keys: Esc closes it, Home presses the ladder's centre button, Insert asks for
@@ -180,15 +187,14 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   afx_msg void OnNcLButtonDown(UINT hitTest, CPoint point);
   afx_msg void OnSysCommand(UINT id, LPARAM lParam);
   BOOL OnInitDialog() override;
-  // Enter in the symbol field takes the symbol.
-  void OnOK() override { ApplySymbol(); }
+  // Enter in the quick bar's symbol field takes the symbol.
+  void OnOK() override;
   // Escape closes the window as its close box does (the window's own close, not a modal end).
   void OnCancel() override { PostMessage(WM_CLOSE); }
   afx_msg void OnBuy() { SendOrder('B'); }
   afx_msg void OnSettings();
   afx_msg void OnSell() { SendOrder('S'); }
   afx_msg void OnVolumeChanged();
-  afx_msg void OnSymbolChanged() { ApplySymbol(); }
   afx_msg void OnAccountChanged();
   afx_msg void OnClose();
   afx_msg void OnDestroy();
@@ -206,22 +212,22 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   afx_msg void OnOrderFieldsChanged();
   afx_msg LRESULT OnMsgNotify(WPARAM wParam, LPARAM lParam);
   afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
  private:
   void FillAccounts();
-  // The presets' buttons show the settings' quantity list; the condition and offset fields
-  // show the settings' last ones.
+  // The quick bar's presets show the settings' quantity list; its condition and offset fields
+  // the settings' last ones.
   void ShowOrderFields();
   // The ladder and the book take the settings' click modes, colours, font and confirmation.
   void ApplySettingsToLadder();
   BOOL CreateLadder();
   void LayoutLadder();
-  void SelectAccountFor(int dealKind);
   void ReleaseQuote();
-  CComboBox m_accounts;
-  std::vector<int> m_accountTypes;  // the account type of each entry
+  CString BarAccount() const;
+  int BarVolume() const;
+  std::unique_ptr<CQuickBarWnd4> m_quickBar;
+  std::unique_ptr<CQuickTradeBarHost> m_barHost;
   std::unique_ptr<CQTLadderWnd> m_ladder;
   std::unique_ptr<CQuickTradeBook> m_book;
   std::unique_ptr<CQuickTradeSideHost> m_sideHost;

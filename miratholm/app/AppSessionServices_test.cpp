@@ -2,6 +2,7 @@
 // trade service's texts and the companion's orders, the command bars' external programs and
 // the trade account switch.
 #include "miratholm/app/AppRun_test.h"
+#include "miratholm/trade/quick/CQuickBarWnd4.h"
 
 #include "miratholm/frame/BarThemes.h"
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
@@ -344,27 +345,33 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   EXPECT_TRUE(first->IsWindowVisible());
   EXPECT_EQ(mgr->QuickTradeDialog(2), nullptr);
 
-  // A quote id typed names its order symbol.
-  first->SetDlgItemText(IDC_QT_SYMBOL, " fitxa7.tf");
+  // A quote id typed names its order symbol; the bar of its kind shows it.
+  CQuickBarWnd4* quick = first->QuickBar();
+  ASSERT_NE(quick, nullptr);
+  ASSERT_NE(quick->CurrentBar(), nullptr);
+  quick->CurrentBar()->SetDlgItemText(CQuickBarBase4::kSymbolId, " fitxa7.tf");
   first->ApplySymbol();
   EXPECT_EQ(first->Book()->GetSymbol(), "TXFA7");
+  EXPECT_EQ(quick->CurrentIndex(), 1);
   // An order needs every field; the missing one is named.
   COrder order;
   CString reason;
-  first->SetDlgItemText(IDC_QT_SYMBOL, "2330");
+  quick->ShowKindSymbol(0, "2330");
   first->SetDlgItemText(IDC_QT_PRICE, "abc");
   EXPECT_FALSE(first->BuildOrder('B', &order, &reason));
   EXPECT_FALSE(reason.IsEmpty());
   // The presets' buttons show the settings' quantities and set the quantity; the condition
   // chosen goes with the orders.
+  CQuickBarBase4* bar = quick->CurrentBar();
+  auto barItem = [&](UINT id) { return reinterpret_cast<LPARAM>(bar->GetDlgItem(static_cast<int>(id))->GetSafeHwnd()); };
   CString preset;
-  first->GetDlgItemText(IDC_QT_VOL0 + 3, preset);
+  bar->GetDlgItemText(CQuickBarBase4::kPresetId + 3, preset);
   EXPECT_EQ(preset, "5");
-  first->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QT_VOL0 + 4, BN_CLICKED), reinterpret_cast<LPARAM>(first->GetDlgItem(IDC_QT_VOL0 + 4)->GetSafeHwnd()));
-  EXPECT_EQ(first->GetDlgItemInt(IDC_QT_VOLUME, nullptr, FALSE), 10u);
+  bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kPresetId + 4, BN_CLICKED), barItem(CQuickBarBase4::kPresetId + 4));
+  EXPECT_EQ(bar->GetDlgItemInt(CQuickBarBase4::kVolumeId, nullptr, FALSE), 10u);
   EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, 10) << "shared as a typed quantity is";
-  first->SendDlgItemMessage(IDC_QT_COND, CB_SETCURSEL, 2);
-  first->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QT_COND, CBN_SELCHANGE), reinterpret_cast<LPARAM>(first->GetDlgItem(IDC_QT_COND)->GetSafeHwnd()));
+  bar->SendDlgItemMessage(CQuickBarBase4::kCondId, CB_SETCURSEL, 2);
+  bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kCondId, CBN_SELCHANGE), barItem(CQuickBarBase4::kCondId));
   first->SetDlgItemText(IDC_QT_PRICE, "1380");
   if (first->BuildOrder('B', &order, &reason)) {
     EXPECT_EQ(order.Cond, 'F');
@@ -372,10 +379,11 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   }
   EXPECT_EQ(first->Settings().m_lastCond, 'F');
   // A changed volume reaches the other window.
-  first->SetDlgItemInt(IDC_QT_VOLUME, 7, FALSE);
-  first->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QT_VOLUME, EN_KILLFOCUS), reinterpret_cast<LPARAM>(first->GetDlgItem(IDC_QT_VOLUME)->GetSafeHwnd()));
+  bar->SetDlgItemInt(CQuickBarBase4::kVolumeId, 7, FALSE);
+  bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kVolumeId, EN_KILLFOCUS), barItem(CQuickBarBase4::kVolumeId));
   EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, 7);
-  EXPECT_EQ(second->GetDlgItemInt(IDC_QT_VOLUME, nullptr, FALSE), 7u);
+  ASSERT_NE(second->QuickBar()->CurrentBar(), nullptr);
+  EXPECT_EQ(second->QuickBar()->CurrentBar()->GetDlgItemInt(CQuickBarBase4::kVolumeId, nullptr, FALSE), 7u);
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
     first->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
     EXPECT_TRUE(DisplayScreenshot(first->GetSafeHwnd(), (std::string(keep) + "/quick_trade.png").c_str()));

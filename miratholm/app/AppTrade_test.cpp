@@ -33,6 +33,7 @@
 #include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/GoxApp.h"
+#include "miratholm/trade/quick/CQuickBarWnd4.h"
 #include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/MainFrame.h"
@@ -271,27 +272,39 @@ TEST(AppTrade, TheQuickTradeWindowListsOnlyTheLoggedInAccounts) {
     ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
     CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
     ASSERT_NE(dlg, nullptr);
-    auto* accounts = static_cast<CComboBox*>(dlg->GetDlgItem(IDC_QT_ACCOUNT));
+    // Each deal kind's bar lists the accounts of its kind.
+    CQuickBarWnd4* quick = dlg->QuickBar();
+    ASSERT_NE(quick, nullptr);
+    ASSERT_TRUE(quick->ShowKindSymbol(1, ""));
+    ASSERT_TRUE(quick->ShowKindSymbol(0, ""));
+    auto accountsOf = [&](int kind) {
+      return static_cast<CComboBox*>(quick->Context(kind)->m_bar->GetDlgItem(CQuickBarBase4::kAccountId));
+    };
+    CComboBox* accounts = accountsOf(0);
+    CComboBox* futures = accountsOf(1);
     ASSERT_NE(accounts, nullptr);
+    ASSERT_NE(futures, nullptr);
     auto listed = [&] {
       std::vector<std::string> out;
-      for (int i = 0; i < accounts->GetCount(); ++i) {
-        CString text;
-        accounts->GetLBText(i, text);
-        out.emplace_back(text.GetString());
-      }
+      for (CComboBox* box : {accounts, futures})
+        for (int i = 0; i < box->GetCount(); ++i) {
+          CString text;
+          box->GetLBText(i, text);
+          out.emplace_back(text.GetString());
+        }
       return out;
     };
     const std::vector<std::string> both{"B01-D0001", "F01-D0001"};
     EXPECT_EQ(listed(), both);
-    accounts->SetCurSel(1);
+    accounts->SetCurSel(0);
     ASSERT_TRUE(trade.ConnectService(0, FALSE, TRUE));
-    EXPECT_TRUE(PumpUntil([&] { return accounts->GetCount() == 0; })) << listed().size();
+    EXPECT_TRUE(PumpUntil([&] { return accounts->GetCount() == 0 && futures->GetCount() == 0; })) << listed().size();
     EXPECT_TRUE(dlg->Book()->GetAccount().IsEmpty()) << "the book leaves the logged-out account";
     ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
-    EXPECT_TRUE(PumpUntil([&] { return accounts->GetCount() == 2; }));
+    EXPECT_TRUE(PumpUntil([&] { return accounts->GetCount() + futures->GetCount() == 2; }));
     EXPECT_EQ(listed(), both);
     EXPECT_GE(accounts->GetCurSel(), 0);
+    EXPECT_GE(futures->GetCurSel(), 0);
 
     EXPECT_TRUE(trade.ConnectService(0, FALSE, TRUE));
     mgr->CloseAll();

@@ -78,25 +78,47 @@ BOOL CQuickTradeBook::BuildOrder(int side, int priceType, double price, COrder* 
   CDealMgr* deal = DealMgr();
   const int kind = DealKindOf(m_symbol);
   const bool market = priceType == 1 || priceType == 2 || priceType == 4;
+  CString account = m_account, key;
+  int volume = m_volume, cond = m_cond, offset = m_offset;
+  if (m_filler) {
+    COrder filled;
+    CString reason;
+    if (!m_filler(&filled, &reason)) {
+      SetStatus(reason);
+      return FALSE;
+    }
+    // The bar names the product it shows: an order for another than the ladder's is not sent.
+    CString symbol = filled.ProdID;
+    if (symbol.Trim().CompareNoCase(m_symbol) != 0) {
+      SetStatus(OrderEntryString(kStrNeedSymbol));
+      return FALSE;
+    }
+    account = filled.AccDeal;
+    key = filled.AccKey;
+    volume = filled.Vol;
+    cond = filled.Cond == 'I' || filled.Cond == 'F' ? filled.Cond : 'R';
+    offset = filled.Offset == 1 || filled.Offset == 3 ? filled.Offset : 0;
+  }
   order->TSID = deal ? deal->GetActServiceTSID() : CString();
-  order->AccDeal = m_account;
+  order->AccDeal = account;
+  order->AccKey = key;
   order->ProdID = m_symbol;
   order->BS = side;
   order->Price = market ? 0 : price;
   order->PT = market ? 4 : 0;
   // A futures or options order at the market cannot rest for the day.
-  order->Cond = market && kind != 0 && m_cond == 'R' ? 'I' : m_cond;
-  order->Offset = kind != 0 ? m_offset : 0;
+  order->Cond = market && kind != 0 && cond == 'R' ? 'I' : cond;
+  order->Offset = kind != 0 ? offset : 0;
   order->DealType = kind;
   const OrderPriceLimits limits{m_limits[0], m_limits[1], m_limits[2], kind == 0 && !market ? StockLadderTick(m_priceLadder, price) : 0};
   const OrderPriceLimits* known = &limits;
   OrderCheck check;
   if (kind == 0) {
     const int unit = deal && deal->GetVolUnit(0, 0) > 0 ? deal->GetVolUnit(0, 0) : 1000;
-    order->Vol = m_volume > 0 && m_volume < 1000 ? m_volume * unit : 0;
+    order->Vol = volume > 0 && volume < 1000 ? volume * unit : 0;
     check = CheckStockOrderFields(*order, unit, known);
   } else {
-    order->Vol = m_volume;
+    order->Vol = volume;
     check = CheckFutOptOrderFields(*order, known);
   }
   if (order->TSID.IsEmpty() && check.ok()) check = OrderCheck{OrderField::Account, OrderEntryString(kStrNeedAccount)};

@@ -53,6 +53,10 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   // kill) and the open/close offset of futures and options orders (0 new, 1 close, 3 auto).
   void SetCond(int cond) { m_cond = cond == 'I' || cond == 'F' ? cond : 'R'; }
   void SetOffset(int offset) { m_offset = offset == 1 || offset == 3 ? offset : 0; }
+  // Where the window's order-entry bar fills each order (account, symbol, volume in lots for
+  // stocks, condition, offset) before the book prices it; FALSE with the reason stops the order.
+  // Without one the book's own account, volume, condition and offset go.
+  void SetOrderFiller(std::function<BOOL(COrder*, CString*)> fn) { m_filler = std::move(fn); }
   // The day's limits the field checks use (0 where none is known), and a stock's own price
   // ladder (empty: the stock ladder).
   void SetLimits(double reference, double up, double down, const StockLadder& ladder = {});
@@ -134,4 +138,5 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   uintptr_t m_cancelSeenFrom = 0;  // the first query whose answer knows of those cancels
   std::function<void(const CString&)> m_onStatus;
   std::function<BOOL(int)> m_onKey;
+  std::function<BOOL(COrder*, CString*)> m_filler;
 };

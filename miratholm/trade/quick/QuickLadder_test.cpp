@@ -14,6 +14,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
@@ -417,6 +418,42 @@ TEST_F(QuickLadder, WithoutTheConfirmationALadderOrderGoesOutAtOnceAndTheLadderS
   Settle();
   EXPECT_EQ(forms_.size(), 1u);
   EXPECT_EQ(Orders().size(), 2u);
+}
+
+TEST_F(QuickLadder, WithTheWindowsBarTheOrderTakesItsFieldsAndGoesOutOnlyForTheLaddersSymbol) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  COrder given;
+  BOOL fills = TRUE;
+  book_->SetOrderFiller([&](COrder* order, CString* reason) {
+    if (!fills) {
+      *reason = "no account";
+      return FALSE;
+    }
+    *order = given;
+    return TRUE;
+  });
+  given.AccDeal = "B01-A123";
+  given.ProdID = "2330";
+  given.Vol = 3;  // lots
+  given.Cond = 'I';
+  DoubleClick(ladder_->FindPriceRow(579), CQTLadderWnd::kColBid);
+  Settle();
+  auto rows = Orders();
+  ASSERT_EQ(rows.size(), 1u) << book_->GetStatus().GetString();
+  EXPECT_EQ(rows[0]["qoriginal"], "3000") << "the bar's lots, not the book's";
+  EXPECT_EQ(rows[0]["cond"], "I");
+  EXPECT_DOUBLE_EQ(std::atof(rows[0]["price"].c_str()), 579.0);
+  // A bar that shows another product, or cannot fill, sends nothing and says why.
+  given.ProdID = "2317";
+  DoubleClick(ladder_->FindPriceRow(578), CQTLadderWnd::kColBid);
+  Settle();
+  EXPECT_EQ(book_->GetStatus(), OrderEntryString(kStrNeedSymbol));
+  fills = FALSE;
+  DoubleClick(ladder_->FindPriceRow(577), CQTLadderWnd::kColBid);
+  Settle();
+  EXPECT_EQ(book_->GetStatus(), "no account");
+  EXPECT_EQ(Orders().size(), 1u);
+  EXPECT_EQ(forms_.size(), 1u) << "no order form for what is not sent";
 }
 
 TEST_F(QuickLadder, TheColourItemsPaintTheirCellsAndTheTotalsRow) {
