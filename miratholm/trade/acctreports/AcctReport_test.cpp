@@ -480,6 +480,12 @@ TEST_F(AcctReportWindows, TheFuturesFillReportShowsARowPerOrder) {
   EXPECT_EQ(cell(0, 12), CString("18,020.00")) << "the live price";
   EXPECT_EQ(cell(1, 7), CString("3"));
   EXPECT_EQ(cell(1, 12), CString("--")) << "no quote";
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    usertest::Pump();
+    HeadlessPump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/futures-fills.png").c_str()));
+  }
   view->OnMessages(more, TRUE);
   EXPECT_EQ(view->GetRows().size(), 1u);
   view->DestroyWindow();
