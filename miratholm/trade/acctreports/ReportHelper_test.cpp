@@ -2,6 +2,7 @@
 // under the sign rule and its colours, the column menu's choices.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <utility>
 #include <vector>
