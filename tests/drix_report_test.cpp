@@ -18,6 +18,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/acctreports/CReportHelper.h"
 #include "miratholm/trade/acctreports/OpenInterestData.h"
 #include "platform/windows.h"
 #include "sim/brokerage/BrokerageHttp.h"
@@ -367,7 +368,7 @@ TEST_F(DrixReport, TheCreditPositionsBlockGivesTheFinancingRows) {
   rows[1].price = 207.5;
   EXPECT_NEAR(PositionMaintenanceRatio(rows[0]), 383.333, 0.001);  // 1,000 x 1,380 / 360,000
   EXPECT_NEAR(PositionMaintenanceRatio(rows[1]), 91.566, 0.001);   // 380,000 / (2,000 x 207.5)
-  EXPECT_NEAR(AccountMaintenanceRatio(rows), 227.097, 0.001);      // 1,760,000 / 775,000
+  EXPECT_NEAR(CReportHelper().CalcMaintenanceRatio(rows) * 100.0, 227.097, 0.001);  // 1,760,000 / 775,000
 }
 
 // The holdings block of the demo account as the inventory reads it: the line without a symbol

@@ -8,6 +8,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/notify/ActReportRecords.h"
+#include "miratholm/trade/acctreports/CReportHelper.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 
 namespace {
@@ -117,33 +118,10 @@ double PositionMaintenanceRatio(const CreditPosition& p) {
   return 0;
 }
 
-double AccountMaintenanceRatio(const std::vector<CreditPosition>& positions) {
-  double top = 0, bottom = 0;
-  for (const CreditPosition& p : positions) {
-    const double value = static_cast<double>(p.shares) * p.price;
-    if (p.kind == 5) {
-      top += value;
-      bottom += p.first;
-    } else if (p.kind == 6) {
-      top += p.first + p.second;
-      bottom += value;
-    }
-  }
-  return bottom != 0 ? top / bottom * 100.0 : 0;
-}
-
-CString GetUserInfoValue(const CString& info) {
-  CString value = info;
-  const int open = value.Find('>');
-  value = open >= 0 ? value.Mid(open + 1) : value;
-  const int close = value.Find('<');
-  return close >= 0 ? value.Left(close) : value;
-}
-
 int ReportNetRule() {
   char info[1024] = {};
   if (!VornGetUserInfo(24, info, sizeof info, "NetRule")) return 0;
-  return std::atoi(GetUserInfoValue(info).GetString());
+  return std::atoi(CReportHelper::GetUserInfoValue(info).GetString());
 }
 
 BOOL ParseCreditSummary(const char* header, int size, CreditSummary* out) {
@@ -158,25 +136,6 @@ BOOL ParseCreditSummary(const char* header, int size, CreditSummary* out) {
     if (!ReadNumber(std::string(header + kAccount + kStatus + i * kFigure, kFigure), &s.figures[i])) return FALSE;
   *out = s;
   return TRUE;
-}
-
-void CreditSummaryTexts(const CreditSummary& summary, const CString& account, double ratioPercent, CString out[8]) {
-  const double* v = summary.figures;  // A B C D E F G
-  const BOOL shown = summary.status >= 0;
-  auto grouped = [](double value) {
-    CString text;
-    text.Format("%.0f", value);
-    return COrderUtil::ConvertNumber(text, -1);
-  };
-  out[0] = account;
-  out[1] = grouped(v[5]) + " (" + grouped(v[6]) + ")";
-  out[2] = "--";
-  if (shown) out[2].Format("%.2f%s%.2f%s", v[4], "% (", ratioPercent, "%)");
-  out[3] = shown ? grouped(v[0]) : CString("--");
-  out[4] = shown ? grouped(v[1]) : CString("--");
-  out[5] = shown ? ReportText(50357 + static_cast<UINT>(std::min(summary.status, 3))) : CString();
-  out[6] = shown ? grouped(v[2]) : CString("--");
-  out[7] = shown ? grouped(v[3]) : CString("--");
 }
 
 BOOL ReadReportMessageFill(const std::string& record, ReportMessageFill* out) {

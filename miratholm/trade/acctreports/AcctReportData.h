@@ -38,9 +38,6 @@ struct CreditPosition {
 BOOL ParseCreditRecords(const char* data, int size, int recordSize, int count, std::vector<CreditPosition>* out);
 // Percent: financed q x p / A1 x 100, short (A2 + A1) / (q x p) x 100; 0 for another kind or no divisor.
 double PositionMaintenanceRatio(const CreditPosition& p);
-// The account's: (sum of financed q x p + sum of short A1 + A2) / (sum of financed A1 + sum of
-// short q x p) x 100, 0 without a divisor; positions without a price count with price 0.
-double AccountMaintenanceRatio(const std::vector<CreditPosition>& positions);
 
 // One holding of the report service's block "F011": the symbol, then for each of the position
 // kinds cash, agent and certificate the previous, bought, sold, remaining and usable shares.
@@ -66,14 +63,6 @@ struct CreditSummary {
 };
 // FALSE (nothing kept) when the header is shorter or a field is not a number.
 BOOL ParseCreditSummary(const char* header, int size, CreditSummary* out);
-// The eight texts of the credit band: the account text; F with G in brackets; E and the
-// account's maintenance ratio now, both in percent ("166.25% (170.40%)"); A; B; the status's
-// name; C; D. Without figures (a negative status) every figure is "--" and the status empty.
-void CreditSummaryTexts(const CreditSummary& summary, const CString& account, double ratioPercent, CString out[8]);
-
-// The value of a user-information entry: what follows its first ">" up to the next "<"
-// (untrimmed); "<NetRule>1</NetRule>" gives "1".
-CString GetUserInfoValue(const CString& info);
 // The login server's sign rule of the fill figures ("NetRule" of the user's information): 1
 // shows the nets as the customer pays them (an amount that leaves the account is positive); 0
 // when the login has none.

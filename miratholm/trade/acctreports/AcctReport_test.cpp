@@ -138,7 +138,7 @@ TEST(AcctReportData, CreditRecordsAreReadWholeOrNotAtAll) {
   EXPECT_FALSE(ParseCreditRecords(bad.data(), 64, 64, 1, &rows));
   EXPECT_FALSE(ParseCreditRecords(good.data(), static_cast<int>(good.size()), 32, 2, &rows));
   EXPECT_EQ(rows.size(), 2u);
-  EXPECT_EQ(AccountMaintenanceRatio({}), 0);
+  EXPECT_EQ(CReportHelper().CalcMaintenanceRatio({}), 0);
 }
 
 class AcctReportWindows : public ::testing::Test {
@@ -480,6 +480,12 @@ TEST_F(AcctReportWindows, TheFuturesFillReportShowsARowPerOrder) {
   EXPECT_EQ(cell(0, 12), CString("18,020.00")) << "the live price";
   EXPECT_EQ(cell(1, 7), CString("3"));
   EXPECT_EQ(cell(1, 12), CString("--")) << "no quote";
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    usertest::Pump();
+    HeadlessPump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/futures-fills.png").c_str()));
+  }
   view->OnMessages(more, TRUE);
   EXPECT_EQ(view->GetRows().size(), 1u);
   view->DestroyWindow();
@@ -542,7 +548,7 @@ TEST(AcctReportData, TheUserInformationGivesTheNetSignRule) {
     const char *info, *value;
   } cases[] = {{"<NetRule>1</NetRule>", "1"}, {"<NetRule> 1 </NetRule>", " 1 "}, {"<NetRule></NetRule>", ""},
                {"1", "1"},                    {"<a>x", "x"},                     {"", ""}};
-  for (const auto& c : cases) EXPECT_EQ(GetUserInfoValue(c.info), CString(c.value)) << c.info;
+  for (const auto& c : cases) EXPECT_EQ(CReportHelper::GetUserInfoValue(c.info), CString(c.value)) << c.info;
   EXPECT_EQ(ReportNetRule(), 0) << "no login here";
   EXPECT_DOUBLE_EQ(NetFigure(500, 1), -500);
   EXPECT_DOUBLE_EQ(NetFigure(-500, 1), 500);
@@ -664,9 +670,10 @@ TEST(AcctReportData, TheCreditSummaryGivesTheBandsEightTexts) {
   EXPECT_EQ(s.status, 0);
   EXPECT_DOUBLE_EQ(s.figures[4], 166.25);
   // One financed position of 2,000 shares at 50.00 on a loan of 60,000: 166.67 % now.
-  const double ratio = AccountMaintenanceRatio({CreditPosition{"2330", "", 5, 2000, 60000, 0, 0, 50.0}});
+  CReportHelper helper;
+  EXPECT_NEAR(helper.CalcMaintenanceRatio({CreditPosition{"2330", "", 5, 2000, 60000, 0, 0, 50.0}}), 1.6667, 0.0001);
   CString texts[8];
-  CreditSummaryTexts(s, "9A95 - 0000001", ratio, texts);
+  helper.CreditSummaryTexts(s, "9A95 - 0000001", texts);
   const CString want[8] = {"9A95 - 0000001", "5,000,000 (560,000)", "166.25% (166.67%)", "120,000",
                            "80,000",         ReportText(50357),     "360,000",           "200,000"};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(texts[i], want[i]) << i;
@@ -677,13 +684,13 @@ TEST(AcctReportData, TheCreditSummaryGivesTheBandsEightTexts) {
   for (const auto& c : statuses) {
     const std::string h = CreditHeader(c.status, {"1", "2", "3", "4", "5", "6", "7"});
     ASSERT_TRUE(ParseCreditSummary(h.data(), static_cast<int>(h.size()), &s)) << c.status;
-    CreditSummaryTexts(s, "", 0, texts);
+    CReportHelper().CreditSummaryTexts(s, "", texts);
     EXPECT_EQ(texts[5], ReportText(c.name)) << c.status;
   }
   // Without figures every figure is "--", the status empty; F and G still show.
   const std::string none = CreditHeader("-1", {"0", "0", "0", "0", "0", "300", "20"});
   ASSERT_TRUE(ParseCreditSummary(none.data(), static_cast<int>(none.size()), &s));
-  CreditSummaryTexts(s, "x", 150, texts);
+  helper.CreditSummaryTexts(s, "x", texts);
   for (int i : {2, 3, 4, 6, 7}) EXPECT_EQ(texts[i], CString("--")) << i;
   EXPECT_TRUE(texts[5].IsEmpty());
   EXPECT_EQ(texts[1], CString("300 (20)"));

@@ -70,7 +70,7 @@ void CReportFinanceQueryView::ClearReport() {
   m_credit[0].Empty();
   m_credit[1].Empty();
   m_bSummary = FALSE;
-  m_dAccountRatio = 0;
+  m_helper = CReportHelper();
   ShowRows();
 }
 
@@ -118,7 +118,7 @@ BOOL CReportFinanceQueryView::RefreshPrices() {
       changed = TRUE;
     }
   }
-  m_dAccountRatio = AccountMaintenanceRatio(m_positions);
+  m_helper.CalcMaintenanceRatio(m_positions);
   return changed;
 }
 
@@ -138,13 +138,8 @@ void CReportFinanceQueryView::PaintAccount(CDC& dc, const CRect& rc) {
   if (m_bSummary) {
     // The eight credit figures in the band's three columns (two, two and four of them), with the
     // ratio at today's prices beside the one the summary holds.
-    CString texts[8];
-    CreditSummaryTexts(m_summary, branch + " - " + GetReportLogin().account, m_dAccountRatio, texts);
-    COLORREF colours[8];
-    std::fill(std::begin(colours), std::end(colours), m_colorStyle.GetStyleColor(kColorAccount));
-    m_panel.SetShape(3, 8, 1);
-    m_panel.SetCells(texts, nullptr, colours);
-    m_panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, BandCaptionFont(), BandFigureFont(), 50020);
+    m_helper.DrawCreditSummaryBand(&dc, m_panel, &m_summary, rc, branch + " - " + GetReportLogin().account,
+                                   m_colorStyle.GetStyleColor(kColorAccount), m_fontSet);
     return;
   }
   CRect row1 = rc, row2 = rc;
@@ -152,7 +147,7 @@ void CReportFinanceQueryView::PaintAccount(CDC& dc, const CRect& rc) {
   row2.top = row1.bottom;
   dc.DrawText(branch + " - " + GetReportLogin().account, row1, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   dc.DrawText(ReportText(50160) + m_credit[0] + "    " + ReportText(50161) + m_credit[1], row2, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-  dc.DrawText(ReportText(50162) + Fixed2(m_dAccountRatio) + "%", row1, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+  dc.DrawText(ReportText(50162) + Fixed2(GetAccountRatio()) + "%", row1, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
 }
 
 void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
@@ -178,23 +173,9 @@ void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   m_panel.SetCells(values, nullptr, kinds);
   m_panel.Draw(first.left, first.top, first.right, first.bottom, &dc, BandCaptionFont(), BandFigureFont(), captions);
   // Then the day's margin fills: amounts, each with its shares beside it.
-  MarginFillSummary sum = SummarizeMarginFills(m_fills);
   // The nets signed as the login server's rule says.
-  const int rule = ReportNetRule();
-  sum.amount[4] = NetFigure(sum.amount[4], rule);
-  sum.amount[5] = NetFigure(sum.amount[5], rule);
-  CString money[6], shares[6];
-  COLORREF colours[6] = {m_clrRise, m_clrFall, m_clrFall, m_clrRise, 0, 0};
-  for (int i = 0; i < 6; ++i) {
-    money[i] = Grouped(sum.amount[i]);
-    shares[i] = Grouped(static_cast<double>(sum.shares[i])) + " " + ReportText(50017);
-  }
-  // A net figure is red when it brings money in, green when it costs.
-  colours[4] = sum.amount[4] < 0 ? m_clrFall : m_clrRise;
-  colours[5] = sum.amount[5] < 0 ? m_clrFall : m_clrRise;
-  m_panel.SetShape(3, 6, 1);
-  m_panel.SetCells(money, shares, colours);
-  m_panel.Draw(rest.left, rest.top, rest.right, rest.bottom, &dc, BandCaptionFont(), BandFigureFont(), 50011);
+  m_helper.DrawFillSummaryBand(&dc, PageLayout(), m_panel, m_fills, rest, std::make_shared<CReportColorStyle>(m_colorStyle),
+                               m_fontSet);
 }
 
 std::vector<CString> CReportFinanceQueryView::QuotedSymbols() const {

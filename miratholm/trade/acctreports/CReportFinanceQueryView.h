@@ -40,7 +40,8 @@ class CReportFinanceQueryView : public CReportGridView {
     if (m_bSummary && out != nullptr) *out = m_summary;
     return m_bSummary;
   }
-  double GetAccountRatio() const { return m_dAccountRatio; }
+  // The account's maintenance ratio at the live prices, in percent.
+  double GetAccountRatio() const { return m_helper.GetMaintenanceRatio() * 100.0; }
   const std::vector<ReportMessageFill>& GetMessageFills() const { return m_fills; }
 
  protected:
@@ -75,7 +76,6 @@ class CReportFinanceQueryView : public CReportGridView {
   CString m_credit[2];
   CreditSummary m_summary;
   BOOL m_bSummary = FALSE;
-  double m_dAccountRatio = 0;
   std::vector<ReportMessageFill> m_fills;  // read from the account's report messages
   CCaptionValuePanel m_panel;  // the summary
 };

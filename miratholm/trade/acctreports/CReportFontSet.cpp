@@ -24,26 +24,6 @@ CFont* FontOf(int kind, const CString& face, int size) {
   return ref->GetFont();
 }
 
-// The extent of the text in the font on the window's client DC; (0, 0) without either.
-CSize Extent(CWnd* pWnd, const CString& text, CFont* pFont) {
-  if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr || pFont == nullptr || text.IsEmpty()) return CSize(0, 0);
-  CClientDC dc(pWnd);
-  CFont* old = dc.SelectObject(pFont);
-  const CSize size = dc.GetTextExtent(text);
-  dc.SelectObject(old);
-  return size;
-}
-
-// A double-byte character of the code page: the widest and tallest a report's text holds.
-const CString& WideChar() {
-  static const CString text = Utf8ToAcp("\xE5\x9C\x8B").c_str();  // U+570B
-  return text;
-}
-
-int LineHeight(CWnd* pWnd, CFont* text, CFont* digits) {
-  return std::max(Extent(pWnd, WideChar(), text).cy, Extent(pWnd, "W", digits).cy);
-}
-
 }  // namespace
 
 CReportFontSet::CReportFontSet() {
@@ -85,18 +65,6 @@ CFont* CReportFontSet::GetTextFont() const { return FontOf(0, m_textFace, m_text
 CFont* CReportFontSet::GetDigitFont() const { return FontOf(1, m_digitFace, m_digitSize); }
 CFont* CReportFontSet::GetTextFont2() const { return FontOf(0, m_textFace2, m_textSize2); }
 CFont* CReportFontSet::GetDigitFont2() const { return FontOf(1, m_digitFace2, m_digitSize2); }
-
-int GetReportLineHeight(CWnd* pWnd, const CReportFontSet& fonts) {
-  return LineHeight(pWnd, fonts.GetTextFont(), fonts.GetDigitFont());
-}
-
-int GetReportLineHeight2(CWnd* pWnd, const CReportFontSet& fonts) {
-  return LineHeight(pWnd, fonts.GetTextFont2(), fonts.GetDigitFont2());
-}
-
-int GetReportCharWidth(CWnd* pWnd, const CReportFontSet& fonts) { return Extent(pWnd, WideChar(), fonts.GetTextFont()).cx; }
-int GetReportDigitWidth(CWnd* pWnd, const CReportFontSet& fonts) { return Extent(pWnd, "8", fonts.GetDigitFont()).cx; }
-int GetTextWidth(CWnd* pWnd, const CString& text, CFont* pFont) { return Extent(pWnd, text, pFont).cx; }
 
 CString GetReportPageText(CWnd* pControl) {
   CString text = "1/1";

@@ -1,11 +1,9 @@
-// The fonts and measures the account report windows share. A window's font set names two pairs of
+// The fonts the account report windows share. A window's font set names two pairs of
 // a text face and a digit face with their sizes: the first pair for the grid and the figure bands
 // (captions in the text font, figures in the digit font), the second for the other texts of its
 // strips. The fonts themselves come from the process-wide font manager, so every window asking
 // for the same face and size shares one font.
-//
-// The measures open a client DC of the window and select the font only while measuring; the
-// strips are laid out from them. UI thread only.
+// The strips' measures are the windows' report helper's (CReportHelper.h). UI thread only.
 #pragma once
 #include "platform/mfc/CString.h"
 #include "platform/mfc/afxwin.h"
@@ -42,16 +40,6 @@ class CReportFontSet {
   CString m_textFace, m_digitFace, m_textFace2, m_digitFace2;
   int m_textSize = 0, m_digitSize = 0, m_textSize2 = 0, m_digitSize2 = 0;
 };
-
-// The larger of the height of a double-byte character in the first text font and of "W" in the
-// first digit font (the second pair for ...2); 0 without a window.
-int GetReportLineHeight(CWnd* pWnd, const CReportFontSet& fonts);
-int GetReportLineHeight2(CWnd* pWnd, const CReportFontSet& fonts);
-// The width of a double-byte character in the first text font; of "8" in the first digit font.
-int GetReportCharWidth(CWnd* pWnd, const CReportFontSet& fonts);
-int GetReportDigitWidth(CWnd* pWnd, const CReportFontSet& fonts);
-// The width of the text in the font; 0 for an empty text or without a window.
-int GetTextWidth(CWnd* pWnd, const CString& text, CFont* pFont);
 
 // "current/total" of a window's vertical scroll bar: with the bar shown and a page above 0,
 // current = (position + page - 1) / page + 1 and total = maximum / page + 1; otherwise "1/1".

@@ -29,6 +29,8 @@ struct CReportAnswerStore {
   std::vector<ReportMessageFill> fills;  // the account's report messages
   std::vector<OpenInterestRow> openInterest;  // "Q030", "Q050" or "Q020", with their quotes
   std::vector<ReportFill> reportFills;        // the messages' fills as the fill pages take them
+  std::vector<FutOptFillRow> futOptFills;     // the futures fills by order, with their legs
+  std::vector<double> futOptPrices;           // the live price of each of those rows, then its legs'
 };
 
 using ReportColorStylePtr = std::shared_ptr<CReportColorStyle>;

@@ -30,14 +30,6 @@ double QuotedPrice(const CString& symbol) {
   return price > 0 && price < 1e9 ? price : 0;
 }
 
-CString Figure(double v, const char* format = "%.0f", const char* suffix = "") {
-  CString text;
-  text.Format(format, v);
-  return COrderUtil::ConvertNumber(text, -1) + suffix;
-}
-
-CString Price(double v) { return v > 0 ? Figure(v, "%.2f") : CString("--"); }
-
 }  // namespace
 
 CReportMatchViewFX::CReportMatchViewFX()
@@ -45,20 +37,7 @@ CReportMatchViewFX::CReportMatchViewFX()
   m_price = &QuotedPrice;
 }
 
-const std::vector<CString>& CReportMatchViewFX::ColumnKeys() {
-  static const std::vector<CString> keys = {"TIME",    "NO",     "ID",       "TYPE",      "EQUEL",     "NOTE",  "ASKPRICE",
-                                            "ASKAMOUNT", "STATE", "BIDPRICE", "BIDAMOUNT", "VOLREMAIN", "PRICE", "SOURCE"};
-  return keys;
-}
-
-CString CReportMatchViewFX::ColumnCaption(int i) const { return ReportText(50220 + static_cast<UINT>(i)); }
-
-int CReportMatchViewFX::ColumnAlign(int i) const {
-  // Times, numbers and texts as the keys' kinds: the figures right, the labels centred.
-  if (i == 1 || i == 2) return DT_LEFT;
-  if (i == 6 || i == 7 || i == 9 || i == 10 || i == 11 || i == 12) return DT_RIGHT;
-  return DT_CENTER;
-}
+const std::vector<CString>& CReportMatchViewFX::ColumnKeys() { return CMatchFutOptQueryLayout::Keys(); }
 
 void CReportMatchViewFX::OnMessages(IMSGData& data, BOOL replace) {
   if (replace) m_fills.clear();
@@ -113,45 +92,13 @@ BOOL CReportMatchViewFX::RefreshPrices() {
 }
 
 void CReportMatchViewFX::AddRecords() {
-  size_t at = 0;
-  auto record = [&](const FutOptFillRow& r, BOOL leg) {
-    auto* rec = new CXTPReportRecord;
-    const double live = at < m_prices.size() ? m_prices[at] : 0;
-    ++at;
-    const BOOL sell = r.side == 'S';
-    const double none = CAuthMatchReportRecordItemText::kNoNumber;
-    const CString kind = ReportText(r.combination ? (r.product == 1 ? 50237 : 50236) : (r.product == 1 ? 50235 : 50234));
-    const CString contracts = Figure(static_cast<double>(r.contracts));
-    const CString texts[14] = {leg ? CString() : r.time,
-                               leg ? CString() : r.orderNo,
-                               r.symbol,
-                               leg ? CString() : kind,
-                               ReportText(r.offset == 1 ? 50239 : 50238),
-                               CString(),
-                               sell ? Price(r.price) : CString(),
-                               sell ? contracts : CString(),
-                               ReportText(50240),
-                               sell ? CString() : Price(r.price),
-                               sell ? CString() : contracts,
-                               CString("0"),
-                               Price(live),
-                               r.source};
-    const double numbers[14] = {none, none, none, none, none, none, sell ? r.price : none,
-                                sell ? static_cast<double>(r.contracts) : none, none, sell ? none : r.price,
-                                sell ? none : static_cast<double>(r.contracts), 0, live > 0 ? live : none, none};
-    for (int i = 0; i < 14; ++i) {
-      CXTPReportRecordItem* item = i == 2 ? NewSymbolItem(texts[i]) : NewNumberItem(texts[i], numbers[i]);
-      if (i == 6 || i == 7) item->SetTextColor(m_clrFall);
-      if (i == 9 || i == 10) item->SetTextColor(m_clrRise);
-      rec->AddItem(item);
-    }
-    return rec;
-  };
-  for (const FutOptFillRow& r : m_rows) {
-    CXTPReportRecord* rec = record(r, FALSE);
-    for (const FutOptFillRow& leg : r.legs) rec->GetChilds()->Add(record(leg, TRUE));
-    m_grid.AddRecord(rec);
-  }
+  if (CReportLayoutHandler* layout = PageLayout())
+    layout->LoadRecords(m_store, &m_pool, std::make_shared<CReportColorStyle>(m_colorStyle));
+}
+
+CReportLayoutHandler* CReportMatchViewFX::PageLayout() {
+  if (m_layout == nullptr) m_layout = std::make_unique<CMatchFutOptQueryLayout>(&m_grid, &m_fontSet, "CReportMatchViewFX");
+  return m_layout.get();
 }
 
 void CReportMatchViewFX::PaintAccount(CDC& dc, const CRect& rc) {

@@ -12,6 +12,7 @@
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/acctreports/FutOptFillLayouts.h"
 
 class CReportMatchViewFX : public CReportGridView {
   DECLARE_DYNCREATE(CReportMatchViewFX)
@@ -38,9 +39,11 @@ class CReportMatchViewFX : public CReportGridView {
   void ClearReport() override;
   BOOL ReadAnswer(IDrixTDF* answer) override;
   const std::vector<CString>& Keys() const override { return ColumnKeys(); }
-  CString ColumnCaption(int i) const override;
-  int ColumnAlign(int i) const override;
+  CString ColumnCaption(int i) const override { return CMatchFutOptQueryLayout::Caption(i); }
+  int ColumnAlign(int i) const override { return CMatchFutOptQueryLayout::Align(i); }
   int ColumnWidth(int) const override { return 80; }
+  // The page's handler: its columns, layout and rows.
+  CReportLayoutHandler* PageLayout() override;
   int RowCount() const override { return static_cast<int>(m_rows.size()); }
   void AddRecords() override;
   std::vector<CString> QuotedSymbols() const override;
@@ -49,8 +52,10 @@ class CReportMatchViewFX : public CReportGridView {
   void PaintSummary(CDC& dc, const CRect& rc) override;
 
   std::vector<ReportFutOptFill> m_fills;
-  std::vector<FutOptFillRow> m_rows;
-  std::vector<double> m_prices;  // the live price of each row's contract, then its legs'
+  CReportAnswerStore m_store;
+  std::vector<FutOptFillRow>& m_rows = m_store.futOptFills;
+  std::vector<double>& m_prices = m_store.futOptPrices;
+  std::unique_ptr<CMatchFutOptQueryLayout> m_layout;
   std::function<double(const CString&)> m_price;
   double m_figures[8] = {};
   BOOL m_bFigures = FALSE;

@@ -841,20 +841,10 @@ void CReportGridView::SetColumnVisible(int nColumn, BOOL bVisible) {
 
 void CReportGridView::OnHeaderRClick(UINT nId, NMHDR* pNotify, LRESULT* pResult) {
   const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(pNotify);
-  CMenu menu;
-  if (nId == m_nGridId && nm != nullptr && menu.CreatePopupMenu()) {
-    int shown = 0;
-    const int count = static_cast<int>(Keys().size());
-    for (int i = 0; i < count; ++i)
-      if (CXTPReportColumn* col = m_grid.GetColumns()->Find(i)) {
-        shown += col->IsVisible() ? 1 : 0;
-        menu.AppendMenu(MF_STRING | (col->IsVisible() ? MF_CHECKED : 0), static_cast<UINT_PTR>(i + 1), ColumnMenuCaption(i));
-      }
-    const int chosen = static_cast<int>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, nm->pt.x, nm->pt.y, this));
-    menu.DestroyMenu();
-    // The last shown column stays.
-    if (CXTPReportColumn* col = chosen > 0 ? m_grid.GetColumns()->Find(chosen - 1) : nullptr)
-      if (!col->IsVisible() || shown > 1) SetColumnVisible(chosen - 1, !col->IsVisible());
+  if (nId == m_nGridId && nm != nullptr) {
+    BOOL changed = FALSE;
+    m_helper.ShowColumnMenu(nm->pt, &changed, &m_grid, {}, [this](int i) { return ColumnMenuCaption(i); });
+    if (changed) SaveLayout();
   }
   if (pResult != nullptr) *pResult = 1;
 }

@@ -37,6 +37,7 @@
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/trade/acctreports/CAuthMatchReportCtrl.h"
 #include "miratholm/trade/acctreports/CReportFontSet.h"
+#include "miratholm/trade/acctreports/CReportHelper.h"
 #include "miratholm/trade/acctreports/CReportLayoutHandler.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportTickWnd.h"
@@ -115,6 +116,8 @@ class CReportViewBase : public CChildViewWnd {
   // texts a step larger.
   const CReportFontSet& GetFontSet() const { return m_fontSet; }
   const CReportColorStyle& GetColorStyle() const { return m_colorStyle; }
+  // The view's report helper: its measures, bands and the account's maintenance ratio.
+  const CReportHelper& GetHelper() const { return m_helper; }
   CReportLoginWnd& GetPanel() { return m_panel; }
   const DrixParamQueryTDF& GetQueryParam() const { return m_query; }
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -207,6 +210,7 @@ class CReportViewBase : public CChildViewWnd {
   CReportLoginWnd m_panel;
   CFont m_font, m_boldFont;
   CReportFontSet m_fontSet;
+  CReportHelper m_helper;
   // The report colour table's ids of the view's strips: text, background, rising (and credit)
   // and falling (and debit) figures, the financing account strip's figures.
   enum { kColorText = 1, kColorBack = 2, kColorRise = 3, kColorFall = 4, kColorAccount = 150 };

@@ -39,8 +39,15 @@ void CFinanceQueryPreLayout::SaveLayout() {
 
 CString CFinanceQueryPreLayout::GetTitle() { return ReportText(50140); }
 
-COLORREF CFinanceQueryPreLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL bFlag) {
-  return colors != nullptr ? colors->GetStyleColor(bFlag ? 3 : 4) : 0;
+COLORREF CFinanceQueryPreLayout::GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) {
+  if (colors == nullptr) return 0;
+  // The margin fill band: financed buys and short covers in the rising colour, financed sells
+  // and short sales in the falling one; a net by its flag (a net below 0 falls).
+  switch (nItemId) {
+    case 50011: case 50014: return colors->GetStyleColor(3);
+    case 50012: case 50013: return colors->GetStyleColor(4);
+    default: return colors->GetStyleColor(bFlag ? 3 : 4);
+  }
 }
 
 BOOL CFinanceQueryPreLayout::AddColumns() {

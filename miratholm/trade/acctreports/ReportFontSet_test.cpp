@@ -7,6 +7,7 @@
 #include "clientlibs/goxStock/goxStockApi.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/trade/acctreports/CReportFontSet.h"
+#include "miratholm/trade/acctreports/CReportHelper.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
@@ -77,17 +78,18 @@ TEST_F(ReportFonts, EachFontTakesItsFaceAndSizeOrTheManagersDefault) {
 // Line heights follow the larger of the pair; widths grow with the size; nothing is measured
 // without a window or a text.
 TEST_F(ReportFonts, MeasuresFollowTheFontsSizes) {
+  const CReportHelper helper;
   const CReportFontSet small("", "", "", "", 12, 12, 24, 12);
-  const int line = GetReportLineHeight(frame_, small), line2 = GetReportLineHeight2(frame_, small);
+  const int line = helper.GetReportLineHeight(frame_, small), line2 = helper.GetReportLineHeight2(frame_, small);
   EXPECT_GT(line, 0);
   EXPECT_GT(line2, line) << "the second text font is twice as large";
   const CReportFontSet tallDigits("", "", "", "", 12, 24, 24, 12);
-  EXPECT_GT(GetReportLineHeight(frame_, tallDigits), line) << "the digit font is taller";
-  EXPECT_GT(GetReportCharWidth(frame_, small), 0);
-  EXPECT_GT(GetReportDigitWidth(frame_, tallDigits), GetReportDigitWidth(frame_, small));
-  EXPECT_GT(GetTextWidth(frame_, "88888", small.GetDigitFont()), GetTextWidth(frame_, "8", small.GetDigitFont()));
-  EXPECT_EQ(GetTextWidth(frame_, "", small.GetDigitFont()), 0);
-  EXPECT_EQ(GetReportLineHeight(nullptr, small), 0);
+  EXPECT_GT(helper.GetReportLineHeight(frame_, tallDigits), line) << "the digit font is taller";
+  EXPECT_GT(helper.GetReportCharWidth(frame_, small), 0);
+  EXPECT_GT(helper.GetReportDigitWidth(frame_, tallDigits), helper.GetReportDigitWidth(frame_, small));
+  EXPECT_GT(helper.GetTextWidth(frame_, "88888", small.GetDigitFont()), helper.GetTextWidth(frame_, "8", small.GetDigitFont()));
+  EXPECT_EQ(helper.GetTextWidth(frame_, "", small.GetDigitFont()), 0);
+  EXPECT_EQ(helper.GetReportLineHeight(nullptr, small), 0);
 }
 
 // The page indicator counts the pages of the vertical scroll bar; without one it is "1/1".

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "miratholm/trade/acctreports/CReportLayoutHandler.h"
+#include "miratholm/trade/acctreports/CReportLoginWnd.h"
+#include "miratholm/trade/acctreports/FutOptFillLayouts.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
@@ -133,6 +135,54 @@ TEST_F(ReportLayout, TheBaseQuoteStepsChangeNothing) {
   EXPECT_TRUE(layout.OnQuote(nullptr, nullptr, "2330.TW", colors_));
   EXPECT_TRUE(layout.UpdateAllQuotes(nullptr, nullptr, colors_));
   EXPECT_FALSE(layout.IsSymbolShown(nullptr, nullptr, "2330.TW"));
+  EXPECT_EQ(colors_.use_count(), 1);
+}
+
+// The futures fill page as a handler: its fourteen columns, a row an order with a combination's
+// leg under it, sells and buys in their own columns and colours, each row's live price from the
+// answer ("--" without one).
+TEST_F(ReportLayout, TheFuturesFillPageShowsOrdersWithTheirLegsAndLivePrices) {
+  CMatchFutOptQueryLayout layout(&grid_, &fonts_, "ReportLayoutTest");
+  ASSERT_TRUE(layout.IsReady());
+  EXPECT_EQ(grid_.GetColumns()->GetCount(), 14);
+  CReportAnswerStore answer;
+  FutOptFillRow sell;
+  sell.orderNo = "F1";
+  sell.symbol = "TXFA7";
+  sell.side = 'S';
+  sell.contracts = 3;
+  sell.price = 18000;
+  FutOptFillRow combo = sell;
+  combo.orderNo = "F2";
+  combo.side = 'B';
+  combo.combination = TRUE;
+  FutOptFillRow leg = combo;
+  leg.symbol = "TXFB7";
+  leg.side = 'S';
+  combo.legs.push_back(leg);
+  answer.futOptFills = {sell, combo};
+  answer.futOptPrices = {18010, 0, 18020};
+  ASSERT_TRUE(layout.Refresh(answer, nullptr, colors_, SB_TOP, 0, TRUE));
+  CXTPReportRecords* records = grid_.GetRecords();
+  ASSERT_EQ(records->GetCount(), 2);
+  auto text = [](CXTPReportRecord* r, int i) { return r->GetItem(i)->GetCaption(nullptr); };
+  CXTPReportRecord* first = records->GetAt(0);
+  EXPECT_EQ(text(first, 1), CString("F1"));
+  EXPECT_EQ(text(first, 6), CString("18,000.00")) << "a sale's price in the sell column";
+  EXPECT_EQ(text(first, 7), CString("3"));
+  EXPECT_TRUE(text(first, 9).IsEmpty());
+  EXPECT_EQ(text(first, 12), CString("18,010.00"));
+  EXPECT_EQ(first->GetItem(6)->GetTextColor(), colors_->GetStyleColor(4));
+  CXTPReportRecord* second = records->GetAt(1);
+  EXPECT_EQ(text(second, 9), CString("18,000.00")) << "a purchase's price in the buy column";
+  EXPECT_EQ(second->GetItem(9)->GetTextColor(), colors_->GetStyleColor(3));
+  EXPECT_EQ(text(second, 12), CString("--")) << "no live price";
+  ASSERT_EQ(second->GetChilds()->GetCount(), 1);
+  CXTPReportRecord* child = second->GetChilds()->GetAt(0);
+  EXPECT_EQ(text(child, 2), CString("TXFB7"));
+  EXPECT_TRUE(text(child, 1).IsEmpty()) << "the leg names no order of its own";
+  EXPECT_EQ(text(child, 12), CString("18,020.00"));
+  EXPECT_EQ(layout.GetTitle(), ReportText(50219));
   EXPECT_EQ(colors_.use_count(), 1);
 }
 

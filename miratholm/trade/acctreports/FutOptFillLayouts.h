@@ -1,0 +1,33 @@
+// The futures and options fill report's page as a layout handler: one row per order with its
+// fills summed (a combination's second leg a line under it): time, order number, contract,
+// kind, offset, the sell and buy prices and contracts, the state, the live price and the source.
+#pragma once
+#include <vector>
+
+#include "miratholm/trade/acctreports/CReportLayoutHandler.h"
+
+class CMatchFutOptQueryLayout : public CReportLayoutHandler {
+ public:
+  static constexpr const char* kLayoutName = "CMatchFutOptQueryData";
+  // settingValue: the window's stored layout value ("ReportViewProperty").
+  CMatchFutOptQueryLayout(CAuthMatchReportCtrl* pGrid, const CReportFontSet* pFonts, const char* settingValue)
+      : CReportLayoutHandler(pGrid, pFonts), m_settingValue(settingValue) {}
+
+  static const std::vector<CString>& Keys();
+  static CString Caption(int i);
+  static int Align(int i);
+
+  void SaveLayout() override;
+  CString GetTitle() override;
+  void ApplyColors(ReportColorStylePtr) override {}
+  // Sells in the falling colour, buys in the rising one.
+  COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
+  const std::vector<CString>& GetColumnKeys() override { return Keys(); }
+  BOOL AddColumns() override;
+  // The rows of the answer's futures fills, each with its live price (the store's prices in the
+  // order of the rows and their legs; "--" for a contract without one).
+  BOOL LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+
+ private:
+  const char* m_settingValue;
+};
