@@ -1,6 +1,7 @@
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/quotelist/CDerivedQuoteCache.h"
@@ -27,10 +28,7 @@ bool ListHolds(const CString& list, const CString& id) {
 }  // namespace
 
 void CQuotePaneWnd::CollectRelatedColumns() {
-  m_vecRelatedKeys.clear();
-  if (m_pTitle)
-    for (int field : kRelatedFields)
-      if (m_pTitle->HasFieldInList(field)) m_vecRelatedKeys.push_back(field);
+  m_vecRelatedKeys = TitleFieldsAmong(kRelatedFields, std::size(kRelatedFields));
   m_bHasRelatedColumns = !m_vecRelatedKeys.empty();
 }
 
@@ -40,12 +38,9 @@ void CQuotePaneWnd::BuildRelatedPool(BOOL windowOnly) {
   m_strRelatedList.Empty();
   m_mapRelated.clear();
   CStockMgr* mgr = StockMgr();
-  int first = 0, last = m_nRowCount;
-  if (windowOnly) {
-    first = GetScreenStart();
-    last = std::min(m_nRowCount, first + GetRowsPerScreen());
-  }
-  for (int r = std::max(first, 0); r < last; ++r) {
+  int first = 0, last = 0;
+  PooledRowRange(windowOnly, &first, &last);
+  for (int r = first; r < last; ++r) {
     if (!IsSymbolRowAt(r)) continue;
     const CString& symbol = m_rows[static_cast<size_t>(r)].strSymbol;
     CStockKey* key = m_poolKeys.GetPoolStockKey(symbol);

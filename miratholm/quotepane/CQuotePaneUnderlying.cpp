@@ -1,6 +1,7 @@
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -44,11 +45,25 @@ constexpr double kNoUnderlyingValue = -2147483648.0;
 
 }  // namespace
 
-void CQuotePaneWnd::CollectUnderlyingColumns() {
-  m_vecUnderlyingKeys.clear();
+std::vector<int> CQuotePaneWnd::TitleFieldsAmong(const int* fields, size_t count) const {
+  std::vector<int> out;
   if (m_pTitle)
-    for (int field : kUnderlyingFields)
-      if (m_pTitle->HasFieldInList(field)) m_vecUnderlyingKeys.push_back(field);
+    for (size_t i = 0; i < count; ++i)
+      if (m_pTitle->HasFieldInList(fields[i])) out.push_back(fields[i]);
+  return out;
+}
+
+void CQuotePaneWnd::PooledRowRange(BOOL windowOnly, int* first, int* last) {
+  *first = 0;
+  *last = m_nRowCount;
+  if (windowOnly) {
+    *first = std::max(GetScreenStart(), 0);
+    *last = std::min(m_nRowCount, *first + GetRowsPerScreen());
+  }
+}
+
+void CQuotePaneWnd::CollectUnderlyingColumns() {
+  m_vecUnderlyingKeys = TitleFieldsAmong(kUnderlyingFields, std::size(kUnderlyingFields));
   m_bHasUnderlyingColumns = !m_vecUnderlyingKeys.empty();
 }
 
@@ -56,13 +71,10 @@ void CQuotePaneWnd::BuildUnderlyingPool(BOOL windowOnly) {
   if (!m_bHasUnderlyingColumns || !GetQuoteModeData() || !m_pStockList) return;
   m_poolUnderlying.ClearPoolStockKey();
   m_strUnderlyingList.Empty();
-  int first = 0, last = m_nRowCount;
-  if (windowOnly) {
-    first = GetScreenStart();
-    last = std::min(m_nRowCount, first + GetRowsPerScreen());
-  }
+  int first = 0, last = 0;
+  PooledRowRange(windowOnly, &first, &last);
   std::vector<CString> pooled;
-  for (int r = std::max(first, 0); r < last; ++r) {
+  for (int r = first; r < last; ++r) {
     if (!IsSymbolRowAt(r)) continue;
     CStockKey* key = m_poolKeys.GetPoolStockKey(m_rows[static_cast<size_t>(r)].strSymbol);
     CString spot;

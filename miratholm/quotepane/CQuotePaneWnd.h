@@ -359,6 +359,10 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
 
   // Warrant underlyings of the shown rows.
   void CollectUnderlyingColumns();
+  // The rows the underlying and related pools cover: the current screen, or every row.
+  void PooledRowRange(BOOL windowOnly, int* first, int* last);
+  // The fields of the title set among the given ones, in their order.
+  std::vector<int> TitleFieldsAmong(const int* fields, size_t count) const;
   void BuildUnderlyingPool(BOOL windowOnly);
   void LoadUnderlyingValues();
   double UnderlyingValue(const CString& id) const;
