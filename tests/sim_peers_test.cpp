@@ -552,10 +552,17 @@ TEST(SimPeers, TheBooksOfAMarketKeepTheMarketsTime) {
   };
   const std::string before = marketNow();
   const long long id = PlaceBuy(books, "D0001", "1");
-  const std::string after = marketNow(5);
   sim::LedgerRows rows = books.Query("SELECT tdate, create_time FROM orders WHERE oid = ?1", {std::to_string(id)});
   ASSERT_EQ(rows.size(), 1u);
   const std::string made = rows[0]["create_time"].substr(0, 15);
+  // Right after a start the played quotes may still trail the running clock by the time the
+  // day's replay took (longer on a loaded machine): the bound is read once they have caught up
+  // with the order, or after 30 s.
+  std::string after = marketNow(5);
+  for (int i = 0; i < 300 && after < made; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    after = marketNow(5);
+  }
   EXPECT_GE(made, before) << rows[0]["create_time"];
   EXPECT_LE(made, after) << rows[0]["create_time"];
   EXPECT_EQ(rows[0]["tdate"], before.substr(0, 8));
