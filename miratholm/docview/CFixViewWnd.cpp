@@ -12,6 +12,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/style/StyleSheetText.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/TextUtil.h"
 #include "platform/win32/codepage.h"
@@ -455,16 +456,11 @@ BOOL CFixViewWnd::SetTemplate(const CString& strHtml) {
 void CFixViewWnd::BuildStyleText(CString& strStyle) {
   strStyle.Empty();
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
-  if (scheme) scheme->GetBlockText(strStyle);
-  const int size = m_font.FontSize();
-  CFontMgr2* fonts = GetFontMgr();
-  CString small, normal, large;
-  small.Format("%d", fonts ? fonts->StepFontSize(size, -1) : size);
-  normal.Format("%d", size);
-  large.Format("%d", fonts ? fonts->StepFontSize(size, 1) : size);
-  strStyle.Replace("[FONTSIZE_SMALL]", small);
-  strStyle.Replace("[FONTSIZE_NORMAL]", normal);
-  strStyle.Replace("[FONTSIZE_LARGE]", large);
+  if (!scheme) return;
+  CString block;
+  scheme->GetBlockText(block);
+  // The block is the sheet's rules alone: it goes into the page's head in a style element.
+  strStyle = StyleElement(block, m_font.FontSize(), GetFontMgr());
 }
 
 BOOL CFixViewWnd::ApplyStyle() {

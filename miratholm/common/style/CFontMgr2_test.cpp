@@ -1,4 +1,5 @@
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/StyleSheetText.h"
 
 #include <gtest/gtest.h>
 
@@ -167,3 +168,14 @@ TEST_F(FontMgrTest, SettingsStepTheirSizeAndCacheFontsPerSlot) {
 }
 
 }  // namespace
+
+// A page's style sheet takes its font size and the size steps around it in every place the
+// scheme's style block names, in a <style> element.
+TEST_F(FontMgrTest, AStyleBlocksFontSizePlacesTakeTheStepsAroundThePagesSize) {
+  const CString block =
+      "a{x:[FONTSIZE_XXXSMALL]}b{x:[FONTSIZE_XXSMALL]}c{x:[FONTSIZE_XSMALL]}d{x:[FONTSIZE_SMALL]}"
+      "e{x:[FONTSIZE_NORMAL]}f{x:[FONTSIZE_LARGE]}g{x:[FONTSIZE_NORMAL]}";
+  EXPECT_EQ(CString("a{x:10}b{x:11}c{x:12}d{x:13}e{x:14}f{x:15}g{x:14}"), FillStyleFontSizes(block, 14, &mgr_));
+  EXPECT_EQ(CString("<style>e{x:10}</style>"), StyleElement("e{x:[FONTSIZE_NORMAL]}", 10, &mgr_));
+  EXPECT_EQ(CString("d{x:11}f{x:13}"), FillStyleFontSizes("d{x:[FONTSIZE_SMALL]}f{x:[FONTSIZE_LARGE]}", 12, nullptr));
+}

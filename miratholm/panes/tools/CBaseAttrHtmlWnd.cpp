@@ -1,4 +1,5 @@
 #include "miratholm/panes/tools/CBaseAttrHtmlWnd.h"
+#include "miratholm/common/style/StyleSheetText.h"
 
 #include <algorithm>
 
@@ -55,22 +56,7 @@ int CBaseAttrHtmlWnd::GetFontSize() {
 CString CBaseAttrHtmlWnd::BuildStyle() {
   CString sheet;
   if (CColorScheme* scheme = SchemeOf(this)) scheme->GetBlockText(sheet);
-  const int normal = GetFontSize();
-  CFontMgr2* fonts = GetFontMgr();
-  const int larger = fonts ? fonts->StepFontSize(normal, 1) : normal + 1;
-  const int smaller = fonts ? fonts->StepFontSize(normal, -1) : normal - 1;
-  auto number = [](int v) {
-    CString s;
-    s.Format("%d", v);
-    return s;
-  };
-  // The smaller sizes our style sheets also carry go down by further steps.
-  const char* const tiny[] = {"[FONTSIZE_XSMALL]", "[FONTSIZE_XXSMALL]", "[FONTSIZE_XXXSMALL]"};
-  for (int i = 0; i < 3; ++i) ReplaceAll(&sheet, tiny[i], number(fonts ? fonts->StepFontSize(normal, -2 - i) : smaller));
-  ReplaceAll(&sheet, "[FONTSIZE_SMALL]", number(smaller));
-  ReplaceAll(&sheet, "[FONTSIZE_NORMAL]", number(normal));
-  ReplaceAll(&sheet, "[FONTSIZE_LARGE]", number(larger));
-  return "<style>" + sheet + "</style>";
+  return StyleElement(sheet, GetFontSize(), GetFontMgr());
 }
 
 void CBaseAttrHtmlWnd::ShowPage(const CString& body) {
