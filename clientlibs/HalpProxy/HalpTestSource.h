@@ -159,6 +159,22 @@ class CHalpTestSource : public IQuoteDataSource {
     c.snapshot = &snap;
     Push(c);
   }
+  // The symbol's analysis figures change (QuoteSnapshot::figures), no deal.
+  void Figures(int sym, const QuoteFigures& figures) {
+    QuoteSnapshot snap;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      QuoteSnapshot& q = snaps_[sym];
+      q.figures = figures;
+      q.seq++;
+      snap = q;
+    }
+    QuoteChange c;
+    c.sym = sym;
+    c.parts = QUOTE_CHANGED_QUOTE;
+    c.snapshot = &snap;
+    Push(c);
+  }
   // The exchange's notice on the symbol changes (QuoteSnapshot::notice), no deal.
   void Notice(int sym, char notice) {
     QuoteSnapshot snap;

@@ -172,6 +172,32 @@ struct QuoteBookLevel {
   int32_t volume = 0;
 };
 
+// The analysis figures the market publishes beside a symbol's quote, as of the last change; each
+// is QUOTE_NOFIGURE where the symbol has none. Prices are in the symbol's own units (not scaled).
+constexpr double QUOTE_NOFIGURE = -2147483648.0;
+struct QuoteFigures {
+  // The book as the day's opening deal left it: the five levels' bid and ask volume, and the
+  // orders behind them (each level's volume in the symbol's usual deal size, at least one).
+  double openBidVolume = QUOTE_NOFIGURE, openAskVolume = QUOTE_NOFIGURE;
+  double openBidOrders = QUOTE_NOFIGURE, openAskOrders = QUOTE_NOFIGURE;
+  // The resting volume per order of the five bid levels and of the five ask levels now.
+  double avgBidSize = QUOTE_NOFIGURE, avgAskSize = QUOTE_NOFIGURE;
+  // Futures: the last price less the last value of the index the future follows.
+  double basis = QUOTE_NOFIGURE;
+  // Options, against the last price of the underlying future and the time left to expiry
+  // (Black's model without rates): the intrinsic value, the last price less it, the volatility
+  // the market prices the strike at (percent), the Greeks at that volatility (delta; gamma per
+  // point; theta in points a day; vega and rho in points per percentage point), the theoretical
+  // price, the chance of ending in the money (percent), the volatility implied by the last price
+  // (percent) and the chance of ending in the money at it, and over the options of the same
+  // underlying and expiry the puts' volume and open interest over the calls'.
+  double innerValue = QUOTE_NOFIGURE, timeValue = QUOTE_NOFIGURE, volatility = QUOTE_NOFIGURE;
+  double delta = QUOTE_NOFIGURE, gamma = QUOTE_NOFIGURE, theta = QUOTE_NOFIGURE, vega = QUOTE_NOFIGURE;
+  double rho = QUOTE_NOFIGURE, theoryPrice = QUOTE_NOFIGURE, probability = QUOTE_NOFIGURE;
+  double impliedVolatility = QUOTE_NOFIGURE, impliedProbability = QUOTE_NOFIGURE;
+  double putCallVolume = QUOTE_NOFIGURE, putCallOpenInterest = QUOTE_NOFIGURE;
+};
+
 // Everything the quote fields of one symbol show, as of the last change. Plain data, copied
 // whole on every push (no allocation).
 struct QuoteSnapshot {
@@ -218,6 +244,8 @@ struct QuoteSnapshot {
   // Indices: breadth of the market they measure.
   int32_t advances = QUOTE_NOVALUE, declines = QUOTE_NOVALUE, unchanged = QUOTE_NOVALUE;
   int32_t limitUps = QUOTE_NOVALUE, limitDowns = QUOTE_NOVALUE;
+  // The day's analysis figures (the newest record of a chart's extra data).
+  QuoteFigures figures;
 };
 
 // One deal (or one odd-lot deal) of the day.

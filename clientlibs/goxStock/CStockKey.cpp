@@ -751,6 +751,70 @@ int CStockKey::GetInstant_StockValue(TAData_1* record) const {
   return 1;
 }
 
+namespace {
+
+bool HasFigure(double v) { return v != QUOTE_NOFIGURE && std::isfinite(v); }
+
+// One figure into a one-value record; 0 (the record untouched) when the quote has none.
+int InstantFigure(const HalpSymbolData* data, TAData_1* record, double QuoteFigures::*figure) {
+  if (!record || !data || !data->loaded || !HasFigure(data->snap.figures.*figure)) return 0;
+  StartInstant(record, data->snap.tradeDate);
+  record->dValue[0] = data->snap.figures.*figure;
+  return 1;
+}
+
+int InstantPair(const HalpSymbolData* data, TAData_2* record, double QuoteFigures::*a, double QuoteFigures::*b) {
+  if (!record || !data || !data->loaded || !HasFigure(data->snap.figures.*a) || !HasFigure(data->snap.figures.*b))
+    return 0;
+  StartInstant(record, data->snap.tradeDate);
+  record->dValue[0] = data->snap.figures.*a;
+  record->dValue[1] = data->snap.figures.*b;
+  return 1;
+}
+
+}  // namespace
+
+int CStockKey::GetInstant_OpenBidAsk(TAData_2* record, BOOL bOrders) const {
+  return bOrders ? InstantPair(m_data, record, &QuoteFigures::openBidOrders, &QuoteFigures::openAskOrders)
+                 : InstantPair(m_data, record, &QuoteFigures::openBidVolume, &QuoteFigures::openAskVolume);
+}
+int CStockKey::GetInstant_AvgBidAsk(TAData_2* record) const {
+  return InstantPair(m_data, record, &QuoteFigures::avgBidSize, &QuoteFigures::avgAskSize);
+}
+int CStockKey::GetInstant_BasDif(TAData_1* record) const { return InstantFigure(m_data, record, &QuoteFigures::basis); }
+int CStockKey::GetInstant_InnerValue(TAData_1* record) const {
+  return InstantFigure(m_data, record, &QuoteFigures::innerValue);
+}
+int CStockKey::GetInstant_TimeValue(TAData_1* record) const {
+  return InstantFigure(m_data, record, &QuoteFigures::timeValue);
+}
+int CStockKey::GetInstant_Volatility(TAData_1* record) const {
+  return InstantFigure(m_data, record, &QuoteFigures::volatility);
+}
+int CStockKey::GetInstant_Delta(TAData_1* record) const { return InstantFigure(m_data, record, &QuoteFigures::delta); }
+int CStockKey::GetInstant_Gamma(TAData_1* record) const { return InstantFigure(m_data, record, &QuoteFigures::gamma); }
+int CStockKey::GetInstant_Theta(TAData_1* record) const { return InstantFigure(m_data, record, &QuoteFigures::theta); }
+int CStockKey::GetInstant_Vega(TAData_1* record) const { return InstantFigure(m_data, record, &QuoteFigures::vega); }
+int CStockKey::GetInstant_Rho(TAData_1* record) const { return InstantFigure(m_data, record, &QuoteFigures::rho); }
+int CStockKey::GetInstant_TheoryPrice(TAData_1* record) const {
+  return InstantFigure(m_data, record, &QuoteFigures::theoryPrice);
+}
+int CStockKey::GetInstant_ProbVolatility(TAData_1* record) const {
+  return InstantFigure(m_data, record, &QuoteFigures::probability);
+}
+int CStockKey::GetInstant_VolatilityImply(TAData_1* record) const {
+  return InstantFigure(m_data, record, &QuoteFigures::impliedVolatility);
+}
+int CStockKey::GetInstant_ProbVolatilityImply(TAData_1* record) const {
+  return InstantFigure(m_data, record, &QuoteFigures::impliedProbability);
+}
+int CStockKey::GetInstant_RatioVol(TAData_1* record) const {
+  return InstantFigure(m_data, record, &QuoteFigures::putCallVolume);
+}
+int CStockKey::GetInstant_OIPC(TAData_1* record) const {
+  return InstantFigure(m_data, record, &QuoteFigures::putCallOpenInterest);
+}
+
 BOOL CStockKey::IsShowStockValueFieldAsVol(int nSymbolType) {
   return nSymbolType == 2 || nSymbolType == 3 || nSymbolType == 4 || nSymbolType == 11 || nSymbolType == 15;
 }

@@ -65,6 +65,26 @@ class CStockKey : public CStockAttr {
   int GetInstant_AvgTrade(TAData_1* record) const;
   int GetInstant_OI(TAData_1* record) const;
   int GetInstant_StockValue(TAData_1* record) const;
+  // The figures the market publishes beside the quote (QuoteFigures): the book as the opening
+  // deal left it (bid and ask volume; bOrders: the orders behind them), the resting volume per
+  // order of each side now, a future's basis over its index, and an option's figures by name.
+  int GetInstant_OpenBidAsk(TAData_2* record, BOOL bOrders) const;
+  int GetInstant_AvgBidAsk(TAData_2* record) const;
+  int GetInstant_BasDif(TAData_1* record) const;
+  int GetInstant_InnerValue(TAData_1* record) const;
+  int GetInstant_TimeValue(TAData_1* record) const;
+  int GetInstant_Volatility(TAData_1* record) const;
+  int GetInstant_Delta(TAData_1* record) const;
+  int GetInstant_Gamma(TAData_1* record) const;
+  int GetInstant_Theta(TAData_1* record) const;
+  int GetInstant_Vega(TAData_1* record) const;
+  int GetInstant_Rho(TAData_1* record) const;
+  int GetInstant_TheoryPrice(TAData_1* record) const;
+  int GetInstant_ProbVolatility(TAData_1* record) const;
+  int GetInstant_VolatilityImply(TAData_1* record) const;
+  int GetInstant_ProbVolatilityImply(TAData_1* record) const;
+  int GetInstant_RatioVol(TAData_1* record) const;
+  int GetInstant_OIPC(TAData_1* record) const;
   // Whether the turnover of a symbol type shows as a volume (indices).
   static BOOL IsShowStockValueFieldAsVol(int nSymbolType);
   // Extended attributes: attribute 16 part "V1" = the number of warrants on the symbol;
@@ -172,7 +192,7 @@ class CStockKey : public CStockAttr {
   BOOL IsTADataTypeSupported(int nType, int nFreq, int* pSizeCode) const;
   int GetNewTAData(int nType, int nFreq, LPCSTR szName, long nEndDate, int nCount, void** ppOut, int* pSizeCode) const;
   // The extra-data series a chart shows for this symbol (data type, frequency and name), each
-  // counted once per registration. The library keeps no realtime extra figures: the
+  // counted once per registration. Today's figures come with the quote (GetInstant_*): the
   // registrations only say which series are wanted. FALSE for a series not registered.
   BOOL AddTADataType(int nType, int nFreq, LPCSTR szName, int* pOut);
   BOOL RemoveTADataType(int nType, int nFreq, LPCSTR szName);

@@ -282,11 +282,16 @@ int32_t SimHistory::Open(int sym, int32_t days) const {
   return std::max(ClampLimits(ladder.Nearest(ref * std::exp(x)), upper, lower), MinTick(ladder));
 }
 
-double SimHistory::OptionPremium(int sym, double futurePrice, int64_t atMs) const {
+double SimHistory::OptionYears(int sym, int64_t atMs) const {
   const SimSymbolDef& d = u_.At(sym);
   // The chain settles at 13:30 of its last day; an hour is the least time value left.
-  const double tau = std::max(3600000.0, static_cast<double>(SimMsFromDays(d.expiryDays, 48600000) - atMs)) /
-                     (365.0 * SIM_MS_PER_DAY);
+  return std::max(3600000.0, static_cast<double>(SimMsFromDays(d.expiryDays, 48600000) - atMs)) /
+         (365.0 * SIM_MS_PER_DAY);
+}
+
+double SimHistory::OptionPremium(int sym, double futurePrice, int64_t atMs) const {
+  const SimSymbolDef& d = u_.At(sym);
+  const double tau = OptionYears(sym, atMs);
   return SimBlackPrice(d.call, futurePrice, d.strikePoints, tau, SimOptionVol(futurePrice, d.strikePoints)) *
          Pow10(d.info.decimalPt);
 }

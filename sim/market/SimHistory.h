@@ -50,6 +50,8 @@ class SimHistory {
   // the open it gives for symbols that open on their own walk (stocks, futures, China indices).
   double Gap(int sym, int32_t days) const;
   int32_t Open(int sym, int32_t days) const;
+  // The years an option has left at a time (at least an hour's worth).
+  double OptionYears(int sym, int64_t atMs) const;
   // Black's premium of an option (scaled as its prices, not rounded) at a future price and time.
   double OptionPremium(int sym, double futurePrice, int64_t atMs) const;
   // That premium rounded to the option's ladder (at least one tick).

@@ -13,6 +13,7 @@
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimDealerQuotes.h"
 #include "sim/market/SimDeepBook.h"
+#include "sim/market/SimFigures.h"
 #include "sim/market/SimRankLists.h"
 #include "sim/market/SimSymbolData.h"
 #include "sim/market/SimStatSeries.h"
@@ -729,6 +730,7 @@ void SimMarket::Deal(int sym, int32_t time, int32_t price, int32_t volume, char 
   const SimSymbolDef& d = universe_->At(sym);
   Live& L = live_[static_cast<size_t>(sym)];
   QuoteSnapshot& q = L.snap;
+  const bool opening = q.open == NV;
   q.simulated = false;
   q.last = price;
   q.lastVolume = volume;
@@ -765,6 +767,7 @@ void SimMarket::Deal(int sym, int32_t time, int32_t price, int32_t volume, char 
   L.ticks.push_back(tick);
   q.tickCount = static_cast<int32_t>(L.ticks.size());
   if (d.kind == SIM_KIND_FUTURE || d.kind == SIM_KIND_OPTION || HasOwnStats(d.kind)) SampleStats(sym, time);
+  UpdateFigures(sym, time, opening);
   // Shanghai and Shenzhen publish the large single orders behind the deals: here, a deal of at
   // least twice the usual size is one.
   if (d.kind == SIM_KIND_CNSTOCK && volume >= 2 * d.dealSize) {
@@ -780,6 +783,54 @@ void SimMarket::Deal(int sym, int32_t time, int32_t price, int32_t volume, char 
       cancel.volume = volume * (1 + time % 3);
       if (cancel.price != QUOTE_NOVALUE && cancel.price > 0) L.cancels.push_back(cancel);
     }
+  }
+}
+
+void SimMarket::UpdateFigures(int sym, int32_t time, bool opening) {
+  const SimSymbolDef& d = universe_->At(sym);
+  QuoteSnapshot& q = live_[static_cast<size_t>(sym)].snap;
+  QuoteFigures& f = q.figures;
+  if (d.kind != SIM_KIND_INDEX) {
+    // The book's orders are counted in the symbol's usual deal size, as its statistics count them.
+    const double size = std::max(1.0, d.dealSize);
+    double volume[2] = {0, 0}, orders[2] = {0, 0};
+    for (int side = 0; side < 2; ++side)
+      for (const QuoteBookLevel& l : side == 0 ? q.bids : q.asks)
+        if (l.price != NV && l.volume > 0)
+          volume[side] += l.volume, orders[side] += static_cast<double>(std::max<int64_t>(1, std::llround(l.volume / size)));
+    if (opening) {
+      f.openBidVolume = volume[0], f.openAskVolume = volume[1];
+      f.openBidOrders = orders[0], f.openAskOrders = orders[1];
+    }
+    f.avgBidSize = orders[0] > 0 ? volume[0] / orders[0] : QUOTE_NOFIGURE;
+    f.avgAskSize = orders[1] > 0 ? volume[1] / orders[1] : QUOTE_NOFIGURE;
+  }
+  auto points = [this](int s, int32_t price) {
+    return price == NV ? std::nan("") : price / std::pow(10.0, universe_->At(s).info.decimalPt);
+  };
+  if (d.kind == SIM_KIND_FUTURE && d.tracks >= 0) {
+    const QuoteSnapshot& ix = live_[static_cast<size_t>(d.tracks)].snap;
+    const double basis = points(sym, q.last) - points(d.tracks, ix.last != NV ? ix.last : ix.reference);
+    f.basis = std::isnan(basis) ? QUOTE_NOFIGURE : basis;
+  }
+  if (d.kind == SIM_KIND_OPTION && d.underlying >= 0) {
+    const QuoteSnapshot& fut = live_[static_cast<size_t>(d.underlying)].snap;
+    const double future = points(d.underlying, fut.last != NV ? fut.last : fut.reference);
+    SimOptionFigures(d.call, std::isnan(future) ? 0 : future, d.strikePoints,
+                     history_->OptionYears(sym, dayMs_ + time * 1000LL), points(sym, q.last), f);
+    std::vector<int>& chain = chains_[d.underlying];
+    if (chain.empty())
+      for (int s = 0; s < universe_->Count(); ++s)
+        if (universe_->At(s).kind == SIM_KIND_OPTION && universe_->At(s).underlying == d.underlying) chain.push_back(s);
+    double volume[2] = {0, 0}, interest[2] = {0, 0};
+    for (int s : chain) {
+      const QuoteSnapshot& o = live_[static_cast<size_t>(s)].snap;
+      const int put = universe_->At(s).call ? 0 : 1;
+      volume[put] += static_cast<double>(o.totalVolume);
+      if (o.openInterest != NV) interest[put] += o.openInterest;
+    }
+    f.putCallVolume = volume[0] > 0 ? volume[1] / volume[0] : QUOTE_NOFIGURE;
+    f.putCallOpenInterest = interest[0] > 0 ? interest[1] / interest[0] : QUOTE_NOFIGURE;
   }
 }
 
@@ -1725,7 +1776,63 @@ bool SimMarket::GetAdjustFactors(int sym, std::vector<QuoteAdjustFactor>& out) c
 int SimMarket::GetTADataValueCount(int dataType, QuoteFreq freq) const {
   if (freq != QUOTE_FREQ_MIN1 && freq != QUOTE_FREQ_DAY && freq != QUOTE_FREQ_WEEK && freq != QUOTE_FREQ_MONTH)
     return 0;
+  if (SimFigureOfDataType(dataType)) return 1;
   return SimTADataValueCount(dataType);
+}
+
+bool SimMarket::FigureHistory(int sym, int dataType, QuoteFreq freq, int32_t endDate, int count,
+                              std::vector<QuoteTAValue>& out) const {
+  const SimSymbolDef& d = universe_->At(sym);
+  double QuoteFigures::*figure = SimFigureOfDataType(dataType);
+  std::vector<QuoteBar> bars;
+  if (!GetHistory(sym, freq, endDate, count, bars)) return false;
+  // The figure of a bar is worked out from its close and the closes of the symbols it hangs on
+  // at the same bar, as the day's quote works it out after each deal.
+  const int other = dataType == 23 ? d.tracks : d.kind == SIM_KIND_OPTION ? d.underlying : -1;
+  if (!figure || other < 0 || (dataType == 23) != (d.kind == SIM_KIND_FUTURE)) return true;
+  auto keyOf = [](const QuoteBar& b) { return static_cast<int64_t>(b.date) * 1000000 + b.time; };
+  auto points = [this](int s, int32_t price) { return price / std::pow(10.0, universe_->At(s).info.decimalPt); };
+  auto closes = [&](int s) {
+    std::map<int64_t, QuoteBar> byKey;
+    std::vector<QuoteBar> theirs;
+    GetHistory(s, freq, endDate, count > 0 ? count + 5 : 0, theirs);
+    for (const QuoteBar& b : theirs) byKey[keyOf(b)] = b;
+    return byKey;
+  };
+  const std::map<int64_t, QuoteBar> related = closes(other);
+  std::vector<std::pair<bool, std::map<int64_t, QuoteBar>>> chain;
+  if (dataType == 39 || dataType == 40)
+    for (const SimSymbolDef& o : universe_->Symbols())
+      if (o.kind == SIM_KIND_OPTION && o.underlying == d.underlying) chain.emplace_back(o.call, closes(o.info.index));
+  for (const QuoteBar& bar : bars) {
+    const auto r = related.find(keyOf(bar));
+    if (bar.close == NV || r == related.end() || r->second.close == NV) continue;
+    QuoteFigures f;
+    if (dataType == 23) {
+      f.basis = points(sym, bar.close) - points(other, r->second.close);
+    } else if (dataType == 39 || dataType == 40) {
+      double calls = 0, puts = 0;
+      for (const auto& [call, series] : chain) {
+        const auto c = series.find(keyOf(bar));
+        if (c == series.end()) continue;
+        const double v = dataType == 39 ? c->second.volume : c->second.openInterest == NV ? 0 : c->second.openInterest;
+        (call ? calls : puts) += v;
+      }
+      if (calls > 0) f.*figure = puts / calls;
+    } else {
+      // A day's figures stand at its 13:45 close; a minute's at the minute's end.
+      const int32_t seconds = bar.time ? bar.time / 10000 * 3600 + bar.time / 100 % 100 * 60 + bar.time % 100 : 49500;
+      SimOptionFigures(d.call, points(other, r->second.close), d.strikePoints,
+                       history_->OptionYears(sym, SimMsFromDate(bar.date, seconds)), points(sym, bar.close), f);
+    }
+    if (f.*figure == QUOTE_NOFIGURE) continue;
+    QuoteTAValue record;
+    record.date = bar.date;
+    record.time = bar.time;
+    record.values[0] = f.*figure;
+    out.push_back(record);
+  }
+  return true;
 }
 
 bool SimMarket::GetTAData(int sym, int dataType, QuoteFreq freq, const std::string& name, int32_t endDate, int count,
@@ -1733,6 +1840,7 @@ bool SimMarket::GetTAData(int sym, int dataType, QuoteFreq freq, const std::stri
   (void)name;
   out.clear();
   if (GetTADataValueCount(dataType, freq) == 0) return false;
+  if (SimFigureOfDataType(dataType)) return FigureHistory(sym, dataType, freq, endDate, count, out);
   std::vector<QuoteBar> bars;
   if (!GetHistory(sym, freq, endDate, count, bars)) return false;
   const uint64_t symbolSeed = seed_ * 0x100000001B3ull + static_cast<uint64_t>(sym);

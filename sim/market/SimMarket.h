@@ -197,6 +197,11 @@ class SimMarket : public IQuoteDataSource {
   void SetBook(int sym, double price);
   void SetOddBook(int sym);
   void Deal(int sym, int32_t time, int32_t price, int32_t volume, char side);
+  // The history of a one-value figure (SimFigureOfDataType): none for a symbol without it.
+  bool FigureHistory(int sym, int dataType, QuoteFreq freq, int32_t endDate, int count,
+                     std::vector<QuoteTAValue>& out) const;
+  // The quote's analysis figures after a deal (opening: the day's first).
+  void UpdateFigures(int sym, int32_t time, bool opening);
   // The terms of the next record of a money-market deal symbol.
   QuoteDealTerms DealTerms(Live& L);
   int32_t DealVolume(int sym, double scale);
@@ -236,6 +241,7 @@ class SimMarket : public IQuoteDataSource {
   QuoteStatRow StatNow(int sym, const std::vector<int>& members) const;
   void SampleStats(int sym, int32_t t);
   std::vector<double> perPoint_;     // amount per (scaled price x volume), by symbol
+  std::map<int, std::vector<int>> chains_;  // the options of each underlying future (built when first asked)
   std::vector<double> factorGrid_[SIM_FACTOR_COUNT];
   std::vector<Event> heap_;
   // Session changes of each exchange today: (ms of day, state), in order.

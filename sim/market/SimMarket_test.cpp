@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <condition_variable>
@@ -394,9 +395,90 @@ TEST_F(PlayedDay, ExtraDataFollowsTheBars) {
     }
   }
   std::vector<QuoteTAValue> none;
-  EXPECT_EQ(market_->GetTADataValueCount(30, QUOTE_FREQ_DAY), 0);
-  EXPECT_FALSE(market_->GetTAData(Sym("2330.TW"), 30, QUOTE_FREQ_DAY, "", 0, 10, none));
+  EXPECT_EQ(market_->GetTADataValueCount(25, QUOTE_FREQ_DAY), 0);
+  EXPECT_FALSE(market_->GetTAData(Sym("2330.TW"), 25, QUOTE_FREQ_DAY, "", 0, 10, none));
   EXPECT_FALSE(market_->GetTAData(-1, 11, QUOTE_FREQ_DAY, "", 0, 10, none));
+}
+
+// The analysis figures beside the quote: a future's basis over its index, an option's figures
+// on its own last price and its chain's put/call ratios, a stock's book figures, none for an
+// index; and the days' figures of the same kinds in the extra-data history.
+TEST_F(PlayedDay, TheQuoteCarriesTheFiguresOfItsKind) {
+  const SimUniverse& u = market_->Universe();
+  const int ixSym = Sym("TSE.TW"), futSym = Sym("FITX*1.TF");
+  auto points = [&](int sym, int32_t price) { return price / std::pow(10.0, u.At(sym).info.decimalPt); };
+  QuoteSnapshot ix, fut, stock;
+  market_->GetSnapshot(ixSym, ix);
+  market_->GetSnapshot(futSym, fut);
+  market_->GetSnapshot(Sym("2330.TW"), stock);
+  // The night session deals after the index has closed.
+  EXPECT_NEAR(fut.figures.basis, points(futSym, fut.last) - points(ixSym, ix.last), 1e-9);
+  EXPECT_EQ(QUOTE_NOFIGURE, ix.figures.basis);
+  EXPECT_EQ(QUOTE_NOFIGURE, ix.figures.avgBidSize);
+  EXPECT_EQ(QUOTE_NOFIGURE, stock.figures.delta);
+  ASSERT_NE(QUOTE_NOFIGURE, stock.figures.openBidVolume);
+  EXPECT_GE(stock.figures.openBidOrders, 1);
+  EXPECT_LE(stock.figures.openBidOrders, stock.figures.openBidVolume);
+  EXPECT_GT(stock.figures.avgAskSize, 0);
+
+  double volume[2] = {0, 0}, interest[2] = {0, 0};
+  std::vector<QuoteSnapshot> chain;
+  int priced = 0;
+  for (const SimSymbolDef& d : u.Symbols()) {
+    if (d.kind != SIM_KIND_OPTION || d.underlying != futSym) continue;
+    QuoteSnapshot q;
+    market_->GetSnapshot(d.info.index, q);
+    volume[d.call ? 0 : 1] += static_cast<double>(q.totalVolume);
+    if (q.openInterest != NV) interest[d.call ? 0 : 1] += q.openInterest;
+    chain.push_back(q);
+    if (q.last == NV) continue;
+    SCOPED_TRACE(d.info.id);
+    ++priced;
+    EXPECT_NEAR(q.figures.innerValue + q.figures.timeValue, points(d.info.index, q.last), 1e-9);
+    EXPECT_GE(q.figures.innerValue, 0);
+    EXPECT_GE(q.figures.delta, d.call ? 0 : -1);
+    EXPECT_LE(q.figures.delta, d.call ? 1 : 0);
+    EXPECT_GT(q.figures.gamma, 0);
+    EXPECT_LT(q.figures.theta, 0);
+  }
+  ASSERT_GT(priced, 10);
+  // The chain's last deal saw every other option's final volume and open interest.
+  bool final = false;
+  for (const QuoteSnapshot& q : chain)
+    final = final || (std::fabs(q.figures.putCallVolume - volume[1] / volume[0]) < 1e-12 &&
+                      std::fabs(q.figures.putCallOpenInterest - interest[1] / interest[0]) < 1e-12);
+  EXPECT_TRUE(final);
+
+  // The history of the basis: each day's future close less the index's.
+  std::vector<QuoteBar> futBars, ixBars;
+  ASSERT_TRUE(market_->GetHistory(futSym, QUOTE_FREQ_DAY, 0, 10, futBars));
+  ASSERT_TRUE(market_->GetHistory(ixSym, QUOTE_FREQ_DAY, 0, 20, ixBars));
+  std::vector<QuoteTAValue> basis, none;
+  ASSERT_EQ(1, market_->GetTADataValueCount(23, QUOTE_FREQ_DAY));
+  ASSERT_TRUE(market_->GetTAData(futSym, 23, QUOTE_FREQ_DAY, "", 0, 10, basis));
+  ASSERT_EQ(futBars.size(), basis.size());
+  for (size_t i = 0; i < basis.size(); ++i) {
+    const auto day = std::find_if(ixBars.begin(), ixBars.end(), [&](const QuoteBar& b) { return b.date == basis[i].date; });
+    ASSERT_NE(day, ixBars.end()) << basis[i].date;
+    EXPECT_NEAR(basis[i].values[0], points(futSym, futBars[i].close) - points(ixSym, day->close), 1e-9);
+  }
+  ASSERT_TRUE(market_->GetTAData(Sym("2330.TW"), 23, QUOTE_FREQ_DAY, "", 0, 10, none));
+  EXPECT_TRUE(none.empty()) << "a stock has no basis";
+  // An option's figures of the days it traded; a future has none of them.
+  int call = -1;
+  for (const SimSymbolDef& d : u.Symbols())
+    if (d.kind == SIM_KIND_OPTION && d.call && d.underlying == futSym &&
+        (call < 0 || std::fabs(d.strikePoints - points(futSym, fut.last)) <
+                         std::fabs(u.At(call).strikePoints - points(futSym, fut.last))))
+      call = d.info.index;
+  ASSERT_GE(call, 0);
+  for (int type = 24; type <= 40; type = type == 24 ? 28 : type + 1) {
+    std::vector<QuoteTAValue> option, future;
+    ASSERT_TRUE(market_->GetTAData(call, type, QUOTE_FREQ_DAY, "", 0, 10, option)) << type;
+    EXPECT_FALSE(option.empty()) << type;
+    ASSERT_TRUE(market_->GetTAData(futSym, type, QUOTE_FREQ_DAY, "", 0, 10, future)) << type;
+    EXPECT_TRUE(future.empty()) << type;
+  }
 }
 
 TEST_F(PlayedDay, MinuteBarsAddUpToTheirDay) {

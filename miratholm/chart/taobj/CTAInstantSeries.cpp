@@ -1,5 +1,6 @@
 #include "miratholm/chart/taobj/CTAInstantSeries.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -63,23 +64,36 @@ BOOL CTAInstantSeries::UpdateLast(CStockKey* key) {
       if (pairs) two(key->GetInstant_BidAsk(r2));
       break;
     case 13:
+      // The text's numeric value picks the orders over the volumes of the opening book.
+      if (pairs) two(key->GetInstant_OpenBidAsk(r2, std::atof(m_text) != 0 ? TRUE : FALSE));
+      break;
     case 15:
-      // Opening and average book figures: the quote carries none.
-      if (pairs) two(0);
+      if (pairs) two(key->GetInstant_AvgBidAsk(r2));
       break;
-    case 16:
-      if (single) one(key->GetInstant_AvgTrade(r1));
+    default: {
+      // The one-value figures: a future's basis, an option's values, Greeks and ratios.
+      using Getter = int (CStockKey::*)(TAData_1*) const;
+      static const struct {
+        int type;
+        Getter get;
+      } kSingles[] = {
+          {16, &CStockKey::GetInstant_AvgTrade},          {22, &CStockKey::GetInstant_OI},
+          {23, &CStockKey::GetInstant_BasDif},            {24, &CStockKey::GetInstant_InnerValue},
+          {28, &CStockKey::GetInstant_TimeValue},         {29, &CStockKey::GetInstant_Volatility},
+          {30, &CStockKey::GetInstant_Delta},             {31, &CStockKey::GetInstant_Gamma},
+          {32, &CStockKey::GetInstant_Theta},             {33, &CStockKey::GetInstant_Vega},
+          {34, &CStockKey::GetInstant_Rho},               {35, &CStockKey::GetInstant_TheoryPrice},
+          {36, &CStockKey::GetInstant_ProbVolatility},    {37, &CStockKey::GetInstant_VolatilityImply},
+          {38, &CStockKey::GetInstant_ProbVolatilityImply}, {39, &CStockKey::GetInstant_RatioVol},
+          {40, &CStockKey::GetInstant_OIPC},              {59, &CStockKey::GetInstant_StockValue},
+      };
+      for (const auto& e : kSingles)
+        if (e.type == m_dataType) {
+          if (single) one((key->*e.get)(r1));
+          break;
+        }
       break;
-    case 22:
-      if (single) one(key->GetInstant_OI(r1));
-      break;
-    case 59:
-      if (single) one(key->GetInstant_StockValue(r1));
-      break;
-    default:
-      // The option, basis and ratio figures (23, 24, 28-40): the quote carries none.
-      if (single && (m_dataType == 23 || m_dataType == 24 || (m_dataType >= 28 && m_dataType <= 40))) one(0);
-      break;
+    }
   }
   return TRUE;
 }

@@ -694,6 +694,32 @@ TEST_F(TAPaintTest, ExtraDataAlignsToTheBars) {
   EXPECT_FALSE(obj.FindSeries(24, ""));
 }
 
+// A loaded option-figure series keeps its days from the history and its newest record follows
+// the quote's figure as the chart's realtime update runs, deal after deal.
+TEST_F(TAPaintTest, TheNewestOptionFigureFollowsTheQuoteLive) {
+  src.SetTAData(0, 30, QUOTE_FREQ_DAY, 1, "", {{20240529, 0, {0.4}}, {20240530, 0, {0.45}}});
+  Load({Bar(20240529, 10, 16, 10, 15), Bar(20240530, 15, 15, 11, 12), Bar(20240603, 12, 13, 11, 12)}, 3);
+  ASSERT_TRUE(obj.LoadTAData(&key, 203, ""));
+  CTASeriesRef s = obj.FindSeries(30, "");
+  ASSERT_TRUE(s);
+  const int newest = s->GetCountWithOffset() - 1;
+  ASSERT_GE(newest, 1);
+  const auto* r = static_cast<const TAData_1*>(s->GetData());
+  EXPECT_DOUBLE_EQ(0.45, r[newest - 1].dValue[0]);
+  for (double delta : {0.52, 0.55}) {
+    src.Deal(sym, 32400, 12, 1);
+    QuoteFigures f;
+    f.delta = delta;
+    src.Figures(sym, f);
+    key.UpdateQuote();
+    key.UpdateTick(1);
+    ASSERT_TRUE(obj.UpdateInstantSeries(&key));
+    EXPECT_EQ(20240603, r[newest].nDate);
+    EXPECT_DOUBLE_EQ(delta, r[newest].dValue[0]);
+    EXPECT_DOUBLE_EQ(0.45, r[newest - 1].dValue[0]) << "the days before stay";
+  }
+}
+
 TEST_F(TAPaintTest, ExtraDataSearchOnAWeekChart) {
   mode.freq = 9;
   Load({Bar(20240527, 10, 14, 8, 12)}, 1);

@@ -569,6 +569,96 @@ TEST_F(TAObjTest, TheNewestExtraRecordFollowsTheQuote) {
   EXPECT_EQ(0, static_cast<TAData_1*>(oi.GetElement(12))->nDate) << "a stock has no open interest";
 }
 
+// The opening book's volumes or orders (by the text's value) and the average order sizes come
+// from the quote's figures; a quote without them zeroes the newest record.
+TEST_F(TAObjTest, TheNewestBookRecordsFollowTheOpeningAndAverageBook) {
+  Start(20240603, 8);
+  ASSERT_NO_FATAL_FAILURE(SetUpKey());
+  src.Deal(sym, 32400, 10000, 3, QUOTE_SIDE_BID);
+  QuoteFigures f;
+  f.openBidVolume = 120, f.openAskVolume = 95, f.openBidOrders = 14, f.openAskOrders = 11;
+  f.avgBidSize = 8.5, f.avgAskSize = 6.25;
+  src.Figures(sym, f);
+  Refresh();
+  struct Case {
+    int type;
+    const char* text;
+    double first, second;
+  } cases[] = {{13, "", 120, 95}, {13, "0", 120, 95}, {13, "1", 14, 11}, {13, "2.5", 14, 11},
+               {13, "x1", 120, 95}, {15, "", 8.5, 6.25}, {15, "1", 8.5, 6.25}};
+  for (const Case& c : cases) {
+    CTAInstantSeries series(c.type, c.text, 3, 5, 3, 10, nullptr);
+    ASSERT_TRUE(series.UpdateLast(&key)) << c.type << " " << c.text;
+    const auto* r = static_cast<const TAData_2*>(series.GetElement(12));
+    EXPECT_EQ(20240603, r->nDate) << c.type << " " << c.text;
+    EXPECT_DOUBLE_EQ(c.first, r->dValue[0]) << c.type << " " << c.text;
+    EXPECT_DOUBLE_EQ(c.second, r->dValue[1]) << c.type << " " << c.text;
+  }
+  // The opening book is known, the average one is not (an empty side has no orders).
+  f.avgAskSize = QUOTE_NOFIGURE;
+  src.Figures(sym, f);
+  Refresh();
+  CTAInstantSeries open(13, "0", 3, 5, 3, 10, nullptr), avg(15, "", 3, 5, 3, 10, nullptr);
+  auto* stale = static_cast<TAData_2*>(avg.GetElement(12));
+  stale->nDate = 20240531;
+  stale->dValue[0] = 4;
+  ASSERT_TRUE(open.UpdateLast(&key));
+  ASSERT_TRUE(avg.UpdateLast(&key));
+  EXPECT_DOUBLE_EQ(120, static_cast<const TAData_2*>(open.GetElement(12))->dValue[0]);
+  EXPECT_EQ(0, stale->nDate);
+  EXPECT_DOUBLE_EQ(0, stale->dValue[0]);
+}
+
+// A future's basis and an option's figures, each data type its own figure of the quote; a
+// series of the wrong record layout is left alone, a missing figure zeroes the record.
+TEST_F(TAObjTest, TheNewestBasisAndOptionRecordsFollowTheQuote) {
+  Start(20240603, 8);
+  ASSERT_NO_FATAL_FAILURE(SetUpKey());
+  src.Deal(sym, 32400, 10000, 3, QUOTE_SIDE_BID);
+  struct Case {
+    int type;
+    double QuoteFigures::*figure;
+    double value;
+  } cases[] = {
+      {23, &QuoteFigures::basis, -12.5},          {24, &QuoteFigures::innerValue, 150},
+      {28, &QuoteFigures::timeValue, 37.5},       {29, &QuoteFigures::volatility, 18.2},
+      {30, &QuoteFigures::delta, 0.61},           {31, &QuoteFigures::gamma, 0.0004},
+      {32, &QuoteFigures::theta, -4.25},          {33, &QuoteFigures::vega, 22.75},
+      {34, &QuoteFigures::rho, -0.15},            {35, &QuoteFigures::theoryPrice, 190},
+      {36, &QuoteFigures::probability, 57},       {37, &QuoteFigures::impliedVolatility, 17.9},
+      {38, &QuoteFigures::impliedProbability, 56.5}, {39, &QuoteFigures::putCallVolume, 0.85},
+      {40, &QuoteFigures::putCallOpenInterest, 1.2},
+  };
+  QuoteFigures f;
+  for (const Case& c : cases) f.*c.figure = c.value;
+  src.Figures(sym, f);
+  Refresh();
+  for (const Case& c : cases) {
+    CTAInstantSeries series(c.type, "", 2, 5, 3, 10, nullptr), pairs(c.type, "", 3, 5, 3, 10, nullptr);
+    static_cast<TAData_2*>(pairs.GetElement(12))->nDate = 7;
+    ASSERT_TRUE(series.UpdateLast(&key)) << c.type;
+    ASSERT_TRUE(pairs.UpdateLast(&key)) << c.type;
+    const auto* r = static_cast<const TAData_1*>(series.GetElement(12));
+    EXPECT_EQ(20240603, r->nDate) << c.type;
+    EXPECT_DOUBLE_EQ(c.value, r->dValue[0]) << c.type;
+    EXPECT_EQ(0, static_cast<const TAData_1*>(series.GetElement(11))->nDate) << c.type;
+    EXPECT_EQ(7, static_cast<const TAData_2*>(pairs.GetElement(12))->nDate) << c.type;
+  }
+  for (const Case& c : cases) {
+    QuoteFigures without = f;
+    without.*c.figure = QUOTE_NOFIGURE;
+    src.Figures(sym, without);
+    Refresh();
+    CTAInstantSeries series(c.type, "", 2, 5, 3, 10, nullptr);
+    auto* r = static_cast<TAData_1*>(series.GetElement(12));
+    r->nDate = 20240531;
+    r->dValue[0] = 3;
+    ASSERT_TRUE(series.UpdateLast(&key)) << c.type;
+    EXPECT_EQ(0, r->nDate) << c.type;
+    EXPECT_DOUBLE_EQ(0, r->dValue[0]) << c.type;
+  }
+}
+
 // On a minute chart the newest extra record takes the newest bar's figures built from today's
 // deals at the chart's frequency; the record keeps a date and time it already has.
 TEST_F(TAObjTest, TheNewestMinuteExtraRecordFollowsTheDealsOfItsBar) {
