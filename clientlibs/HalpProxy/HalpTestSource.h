@@ -111,6 +111,7 @@ class CHalpTestSource : public IQuoteDataSource {
     {
       std::lock_guard<std::mutex> lk(m_);
       QuoteSnapshot& q = snaps_[sym];
+      if (!trial) q.simulated = false;
       if (q.open == QUOTE_NOVALUE) q.open = q.high = q.low = price;
       q.high = std::max(q.high, price);
       q.low = std::min(q.low, price);
@@ -150,6 +151,26 @@ class CHalpTestSource : public IQuoteDataSource {
       std::lock_guard<std::mutex> lk(m_);
       QuoteSnapshot& q = snaps_[sym];
       q.state = state;
+      q.seq++;
+      snap = q;
+    }
+    QuoteChange c;
+    c.sym = sym;
+    c.parts = QUOTE_CHANGED_QUOTE;
+    c.snapshot = &snap;
+    Push(c);
+  }
+  // A call auction's trial match: the quote holds its values (QuoteSnapshot::simulated), no deal.
+  void TrialMatch(int sym, int32_t time, int32_t price, int32_t volume) {
+    QuoteSnapshot snap;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      QuoteSnapshot& q = snaps_[sym];
+      q.simulated = true;
+      q.time = time;
+      q.last = price;
+      q.lastVolume = volume;
+      q.totalVolume = volume;
       q.seq++;
       snap = q;
     }

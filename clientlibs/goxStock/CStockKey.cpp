@@ -68,6 +68,7 @@ bool IsPriceField(int f) {
     case SF_PRICE: case SF_BID: case SF_ASK: case SF_AVGPRICE: case SF_COMPARE: case SF_ODDPRICE:
     case SF_DAYAVGPRICE: case SF_ODDREFERENCE: case SF_ODDUPLIMIT: case SF_ODDDOWNLIMIT: case SF_BAROPEN: case SF_BARHIGH:
     case SF_BARLOW: case SF_ODDLAST: case SF_DERIVEDBID: case SF_DERIVEDASK: case SF_BIDALLPRICE: case SF_ASKALLPRICE:
+    case SF_SIMPRICE:
       return true;
     default:
       return (f >= SF_BID1 && f < SF_BID1 + 5) || (f >= SF_ASK1 && f < SF_ASK1 + 5) || (f >= SF_BID6 && f < SF_BID6 + 5) ||
@@ -525,6 +526,20 @@ long CStockKey::GetField(int f) const {
     return any ? Clamp32(sum) : QUOTE_NOVALUE;
   }
   const HalpTick* lt = m_data->ticks.Last();
+  if (f == SF_SIMTIME || f == SF_SIMPRICE || f == SF_SIMVOLUME || f == SF_SIMTOTALVOL || f == SF_SIMSIDE ||
+      f == SF_SIMCHANGE || f == SF_SIMCHANGEPCT) {
+    // The trial match's values are the quote's own while it holds them.
+    if (!s.simulated || s.last == QUOTE_NOVALUE) return QUOTE_NOVALUE;
+    switch (f) {
+      case SF_SIMTIME: return s.time ? s.time : QUOTE_NOVALUE;
+      case SF_SIMPRICE: return s.last;
+      case SF_SIMVOLUME: return s.lastVolume;
+      case SF_SIMTOTALVOL: return Clamp32(s.totalVolume);
+      case SF_SIMSIDE: return GetField(SF_SIDE);
+      case SF_SIMCHANGE: return s.reference == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.last - s.reference;
+      default: return CalcPriceRatio(s.last, s.reference);
+    }
+  }
   switch (f) {
     case SF_DATE: return s.tradeDate ? s.tradeDate : QUOTE_NOVALUE;
     case SF_STATE: return StateCode(s, m_sym ? m_sym->exchId : 0);
@@ -658,9 +673,9 @@ long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
     text = "--";
     return v;
   }
-  if (f == SF_CHANGE || f == SF_ODDCHANGE) {
+  if (f == SF_CHANGE || f == SF_ODDCHANGE || f == SF_SIMCHANGE) {
     FormatScaled(text, v, GetDecimalPt(), nMode == 1);
-  } else if (f == SF_CHANGEPCT || f == SF_ODDCHANGEPCT) {
+  } else if (f == SF_CHANGEPCT || f == SF_ODDCHANGEPCT || f == SF_SIMCHANGEPCT) {
     FormatScaled(text, v, 2, nMode == 2);
     if (nMode == 2) text += "%";
   } else if (f == SF_OUTERPCT || f == SF_AMPLITUDE || f == SF_OUTERSHARE ||
@@ -670,9 +685,9 @@ long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
     FormatScaled(text, v, 6, false);
   } else if (IsPriceField(f)) {
     FormatScaled(text, v, GetDecimalPt(), false);
-  } else if (f == SF_TIME) {
+  } else if (f == SF_TIME || f == SF_SIMTIME) {
     TimeText(text, static_cast<int>(v));
-  } else if ((f == SF_STATE || f == SF_SIDE) && v >= ' ') {
+  } else if ((f == SF_STATE || f == SF_SIDE || f == SF_SIMSIDE) && v >= ' ') {
     text = CString(static_cast<char>(v), 1);
   } else {
     char buf[16];
@@ -683,10 +698,10 @@ long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
 }
 
 double CStockKey::GetDoubleFieldString(int f, CString& text) const {
-  long v = GetFieldString(f, text, f == SF_CHANGE ? 1 : f == SF_CHANGEPCT ? 2 : 0);
+  long v = GetFieldString(f, text, f == SF_CHANGE || f == SF_SIMCHANGE ? 1 : f == SF_CHANGEPCT || f == SF_SIMCHANGEPCT ? 2 : 0);
   if (v == QUOTE_NOVALUE || IsTextField(f)) return -2147483648.0;
-  if (f == SF_CHANGEPCT || f == SF_OUTERPCT) return v / 100.0;
-  if (IsPriceField(f) || f == SF_CHANGE) return static_cast<double>(v) / m_sym->PriceBase();
+  if (f == SF_CHANGEPCT || f == SF_OUTERPCT || f == SF_SIMCHANGEPCT) return v / 100.0;
+  if (IsPriceField(f) || f == SF_CHANGE || f == SF_SIMCHANGE) return static_cast<double>(v) / m_sym->PriceBase();
   return static_cast<double>(v);
 }
 

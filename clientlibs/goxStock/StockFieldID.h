@@ -74,6 +74,16 @@ enum : int {
   SF_ODDPRICE = 514,    // last odd-lot price
   SF_ODDVOLUME = 515,   // odd-lot shares of the day (in series: of the deal or bar)
   SF_MARKETSTATE = 714, // QUOTE_STATE_* of the quote data source
+  // The simulated quote: while the quote holds trial-matching values (state '3'), the trial's
+  // time, price, volume, matched volume, side, change and change percent (as 47, 48, 51, 52, 53,
+  // 78, 79); "--" at any other time.
+  SF_SIMTIME = 467,
+  SF_SIMPRICE = 468,
+  SF_SIMVOLUME = 469,
+  SF_SIMTOTALVOL = 470,
+  SF_SIMSIDE = 473,
+  SF_SIMCHANGE = 479,
+  SF_SIMCHANGEPCT = 480,
   SF_ODDLAST = 228,     // last odd-lot price, as the odd-lot quote table names it
   SF_ODDBID1 = 827,     // 827-831 odd-lot bid prices of levels 1-5 (832-836 their shares)
   SF_ODDBIDVOL1 = 832,

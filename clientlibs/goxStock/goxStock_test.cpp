@@ -934,6 +934,39 @@ TEST_F(StockKeyTest, AdjustedBarsTakeOnlyTheFactorsOfPastExDates) {
   delete[] bars;
 }
 
+// The simulated quote's fields hold the trial match's values while the quote holds them, and
+// read "--" once the day deals.
+TEST_F(StockKeyTest, TheSimulatedQuoteFieldsFollowTheTrialMatch) {
+  CStockKey key;
+  ASSERT_EQ(1, key.Setup("2330.TW", 0, nullptr, "ED", 1, false));
+  key.UpdateQuote();
+  CString text;
+  EXPECT_EQ(QUOTE_NOVALUE, key.GetFieldString(SF_SIMTIME, text));
+  EXPECT_EQ("--", text);
+  src.TrialMatch(tsmc, 8 * 3600 + 59 * 60 + 30, 59000, 12);
+  Pump();
+  key.UpdateQuote();
+  EXPECT_EQ('3', key.GetField(SF_STATE));
+  struct Field {
+    int id;
+    long value;
+    const char* text;
+    int mode;
+  } fields[] = {
+      {SF_SIMTIME, 8 * 3600 + 59 * 60 + 30, "08:59:30", 0}, {SF_SIMPRICE, 59000, "590.00", 0},
+      {SF_SIMVOLUME, 12, "12", 0},                          {SF_SIMTOTALVOL, 12, "12", 0},
+      {SF_SIMCHANGE, 500, "+5.00", 1},                      {SF_SIMCHANGEPCT, 85, "+0.85%", 2},
+  };
+  for (const Field& f : fields) {
+    EXPECT_EQ(f.value, key.GetFieldString(f.id, text, f.mode)) << f.id;
+    EXPECT_EQ(f.text, std::string(text)) << f.id;
+  }
+  src.Deal(tsmc, 9 * 3600, 58900, 3);
+  Pump();
+  key.UpdateQuote();
+  for (const Field& f : fields) EXPECT_EQ(QUOTE_NOVALUE, key.GetField(f.id)) << f.id;
+}
+
 TEST_F(StockKeyTest, DealsAsHistoryTicksExtraDataAndTheMinuteCache) {
   src.Deal(tsmc, 9 * 3600 + 5, 58500, 3);
   src.Deal(tsmc, 9 * 3600 + 61, 58600, 4, QUOTE_SIDE_BID);

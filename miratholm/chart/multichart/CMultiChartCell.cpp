@@ -14,6 +14,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/layout/settings/multichart/CMultiChartModeData.h"
 #include "platform/mfc/CDC.h"
@@ -324,29 +325,32 @@ struct FieldText {
 
 FieldText FieldOf(CStockKey* key, char code) {
   FieldText f;
+  // A symbol showing its simulated quote shows that quote's fields.
+  const BOOL special = IsSpecialQuoteSymbol(key);
+  auto id = [special](int field) { return special ? FieldIdFromCode(field) : field; };
   switch (code) {
     case '/':
-      if (key->GetTickCurrentIndex(TS_TICK) > 0) {
-        f.value = key->GetField(SF_TIME);
+      if (key->GetTickCurrentIndex(TS_TICK) > 0 || special) {
+        f.value = key->GetField(id(SF_TIME));
         f.valid = static_cast<int>(f.value) != kMarker;
         if (f.valid) f.text.Format("%02ld:%02ld", f.value / 3600, f.value / 60 % 60);
       }
       if (!f.valid) f.text = "--";
       break;
     case '0':
-      f.value = key->GetField(SF_PRICE);
+      f.value = key->GetField(id(SF_PRICE));
       f.valid = Valid(f.value);
       if (f.valid) key->GetPriceString(static_cast<int>(f.value), f.text);
       else f.text = "--";
       break;
     case 'N':
-      f.value = key->GetField(SF_CHANGE);
+      f.value = key->GetField(id(SF_CHANGE));
       f.valid = static_cast<int>(f.value) != kMarker;
       if (f.valid) key->GetPriceChangeString(static_cast<int>(f.value), f.text);
       else f.text = "--";
       break;
     case 'O':
-      f.value = key->GetField(SF_CHANGEPCT);
+      f.value = key->GetField(id(SF_CHANGEPCT));
       f.valid = static_cast<int>(f.value) != kMarker;
       if (f.valid) key->GetPriceChangeRatioString(static_cast<int>(f.value), f.text);
       else f.text = "--";
@@ -498,6 +502,7 @@ int CMultiChartCell::DrawQuoteField(CDC* dc, CStockKey* key, CMultiChartModeData
     const int market = static_cast<int>(key->GetField(SF_MARKETSTATE));
     const long state = key->GetField(SF_STATE);
     const BOOL trading = CExchAuthUtil::IsInTradingTime(static_cast<int>(state));
+    const BOOL special = IsSpecialQuoteSymbol(key);
     const char* letter = nullptr;
     int letterColor = kColFlat;
     if (trading && CExchAuthUtil::IsEOD(exch, market)) letter = "e", letterColor = kColEodMark;
@@ -505,8 +510,8 @@ int CMultiChartCell::DrawQuoteField(CDC* dc, CStockKey* key, CMultiChartModeData
     else if (trading && CExchAuthUtil::IsTWClose(exch, market)) letter = "c", letterColor = kColClosedMark;
     else if (state == 49) letter = "s", letterColor = kColFlat;
     else if (state == 50) letter = "!", letterColor = kColHaltMark;
-    else if (state == 52) letter = "*", letterColor = kColTrialMark;
-    else if (state == 53) letter = "#", letterColor = kColTrialMark;
+    else if (state == 52 || (special && state != 57)) letter = "*", letterColor = kColTrialMark;
+    else if (state == 53 || (special && state == 57)) letter = "#", letterColor = kColTrialMark;
     if (x + w <= right) {
       if (letter) {
         dc->SetTextColor(Color(m_scheme, letterColor, RGB(255, 255, 255)));

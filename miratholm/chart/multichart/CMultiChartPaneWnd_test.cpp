@@ -19,6 +19,7 @@
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolDataFile.h"
 #include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -298,6 +299,32 @@ TEST_F(MultiChartPaneTest, TheTitleColoursItsFieldsAndABadgeMarksAHaltedSymbol) 
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
     EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/multichart-titles.png").c_str()));
   }
+}
+
+// A symbol in its call auction's trial match shows its simulated quote: the price mark is the
+// trial mark while simulated quotes are shown, the direction arrow when they are not.
+TEST_F(MultiChartPaneTest, ASymbolShowingItsSimulatedQuoteIsMarkedAsSuch) {
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  src_.TrialMatch(syms_[0], 32390, 1050, 7);
+  Deal(syms_[1], 32460, 1050);
+  Pump();
+  const COLORREF trial = host_.scheme.GetColor(451);
+  auto title = [&](int i) {
+    grid.RescaleAndRedraw();
+    grid.UpdateWindow();
+    RECT a, b;
+    grid.GetCell(i).GetTitleRects(&a, &b);
+    return Pixels(grid, a);
+  };
+  const BOOL was = GetSysParam().GetShowSimQuote();
+  GetSysParam().SetShowSimQuote(TRUE);
+  EXPECT_TRUE(Has(title(0), trial));
+  EXPECT_FALSE(Has(title(1), trial)) << "a symbol that dealt shows its own quote";
+  GetSysParam().SetShowSimQuote(FALSE);
+  EXPECT_FALSE(Has(title(0), trial));
+  EXPECT_TRUE(Has(title(0), host_.scheme.GetColor(28))) << "the price above its reference, the arrow up";
+  GetSysParam().SetShowSimQuote(was);
 }
 
 // A tip over a price line names its symbol; away from every line there is none.
