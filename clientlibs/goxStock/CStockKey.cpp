@@ -1812,6 +1812,76 @@ long CStockKey::GetSegDate(int nFreq, long nDate) {
   }
 }
 
+GoxHistData* CStockKey::GetNewKData(int nFreq, long nDate, long nTime, long nSerial, int nCount, bool bBackward,
+                                     bool bInclusive, int& nGot) {
+  nGot = 0;
+  GoxHistData* out = nullptr;
+  if (nCount <= 0) return nullptr;
+  const int n = GetNewHistData(nFreq, nDate, nTime, nCount, nSerial, &out, bBackward, bInclusive);
+  if (n <= 0) {
+    delete[] out;
+    return nullptr;
+  }
+  nGot = n;
+  return out;
+}
+
+int CStockKey::GetNewTickData(long nDate, long nTime, int nCount, long nSerial, GoxHistTick** ppOut, BOOL bBackward,
+                              BOOL bInclusive) const {
+  (void)nSerial;
+  if (ppOut) *ppOut = nullptr;
+  if (!ppOut || nCount <= 0) return 0;
+  const int total = GetTickCurrentIndex(TS_TICK);
+  const long day = GetField(SF_DATE);
+  if (total <= 0 || (nDate != -1 && nDate != day)) return 0;
+  auto hhmmss = [this](int k) {
+    const long sec = GetTickField(TS_TICK, k, SF_TIME);
+    const long v = sec == QUOTE_NOVALUE ? 0 : sec % 86400;
+    return v / 3600 * 10000 + v / 60 % 60 * 100 + v % 60;
+  };
+  // [from, to) of today's deals around the reference.
+  int from = 0, to = total;
+  if (nDate != -1) {
+    int at = 0;  // the first deal after the reference time (or at it, when not inclusive backward)
+    while (at < total && (bBackward ? (bInclusive ? hhmmss(at) <= nTime : hhmmss(at) < nTime)
+                                    : (bInclusive ? hhmmss(at) < nTime : hhmmss(at) <= nTime)))
+      ++at;
+    if (bBackward) to = at;
+    else from = at;
+  }
+  if (bBackward) from = std::max(from, to - nCount);
+  else to = std::min(to, from + nCount);
+  if (from >= to) return 0;
+  GoxHistTick* all = nullptr;
+  const int n = GetNewTickData(TS_TICK, from, to - from, &all);
+  for (int k = 0; k < n; ++k) {
+    const long seg = GetSegDate(GetTickField(TS_TICK, from + k, SF_TIME));
+    if (seg != QUOTE_NOVALUE) all[k].nDate2 = static_cast<int32_t>(seg);
+  }
+  *ppOut = all;
+  return n;
+}
+
+long CStockKey::GetEndDate() const {
+  if (!m_data || !m_data->loaded || m_data->snap.last == QUOTE_NOVALUE || m_data->snap.tradeDate <= 0)
+    return QUOTE_NOVALUE;
+  return m_data->snap.tradeDate;
+}
+
+long CStockKey::GetSegDate(long nSeconds) const {
+  const long day = GetField(SF_DATE);
+  if (day == QUOTE_NOVALUE || nSeconds == QUOTE_NOVALUE || nSeconds < 0) return QUOTE_NOVALUE;
+  const long hhmm = nSeconds % 86400 / 3600 * 100 + nSeconds % 3600 / 60;
+  for (int i = 0; i < 4; ++i) {
+    const int t = GetTradeTime(i);
+    if (t == QUOTE_NOVALUE || t <= 0) break;
+    const long start = t / 10000, end = t % 10000;
+    const bool inside = start <= end ? hhmm >= start && hhmm <= end : hhmm >= start || hhmm <= end;
+    if (inside) return day;
+  }
+  return QUOTE_NOVALUE;
+}
+
 long CStockKey::GetEndDate(int nFreq) {
   const long newest = GetHistAckDate(nFreq);
   if (newest <= 0) return 0;

@@ -183,6 +183,25 @@ class CStockKey : public CStockAttr {
   // The last calendar day of the period of the newest bar of a frequency (a week's Friday, a
   // month's last day; today for minute and day frequencies); 0 without bars.
   long GetEndDate(int nFreq);
+  // The charts' forms of the same reads. The bars of a frequency next to a reference bar (date
+  // -1: the newest): with bBackward the nCount bars ending at it, else those from it on
+  // (bInclusive: the reference bar itself among them), oldest first, in a new array the caller
+  // deletes with delete[] (null when none); nGot the number.
+  GoxHistData* GetNewKData(int nFreq, long nDate, long nTime, long nSerial, int nCount, bool bBackward,
+                           bool bInclusive, int& nGot);
+  // Today's deals as history ticks (as above), next to a reference (date -1: after the newest
+  // deal; else the date and time hhmmss): with bBackward the nCount deals up to it, else those
+  // from it on; a date that is not the quote's day has none. Each tick's second date is the
+  // date of its trading segment (GetSegDate).
+  int GetNewTickData(long nDate, long nTime, int nCount, long nSerial, GoxHistTick** ppOut, BOOL bBackward,
+                     BOOL bInclusive) const;
+  // The date the quote's values end on: its trading date once the day has dealt; 0x80000000
+  // before (the caller falls back to GetTradingDate).
+  long GetEndDate() const;
+  // The trading date of the segment a time of day (seconds) lies in: the quote's trading date
+  // for a time inside one of the symbol's trading periods (a period over midnight too);
+  // 0x80000000 for a time outside them or without a date.
+  long GetSegDate(long nSeconds) const;
   // Forgets the history read for a frequency (and the frequencies built from the same bars), so
   // the next read asks the market again.
   BOOL RemoveHistDataType(int nFreq);

@@ -967,6 +967,90 @@ TEST_F(StockKeyTest, TheSimulatedQuoteFieldsFollowTheTrialMatch) {
   for (const Field& f : fields) EXPECT_EQ(QUOTE_NOVALUE, key.GetField(f.id)) << f.id;
 }
 
+// The charts' reads next to a reference: bars with their count, today's deals up to or from a
+// time with their segment's date, the quote's end date once the day has dealt, and the trading
+// date of a time in the symbol's sessions (a night session over midnight too).
+TEST_F(StockKeyTest, TheChartsReadsNextToAReference) {
+  src.SetHistory(tsmc, QUOTE_FREQ_DAY, {DayBar(20240529, 58000), DayBar(20240530, 58100), DayBar(20240531, 58200)});
+  Pump();
+  CTAStockKey key;
+  ASSERT_EQ(1, key.Setup("2330.TW", 0, nullptr, "ED", 1, false));
+  key.UpdateQuote();
+  EXPECT_EQ(QUOTE_NOVALUE, key.GetEndDate()) << "no deal yet";
+  EXPECT_EQ(20240603, key.GetTradingDate());
+  struct Bars {
+    long date;
+    int count;
+    bool backward, inclusive;
+    std::vector<int> dates;
+  } bars[] = {
+      {-1, 2, true, true, {20240530, 20240531}},       {20240530, 5, true, true, {20240529, 20240530}},
+      {20240530, 5, true, false, {20240529}},          {20240529, 5, false, false, {20240530, 20240531}},
+      {20240529, 1, false, true, {20240529}},          {20240529, 0, true, true, {}},
+  };
+  for (const Bars& c : bars) {
+    int got = -1;
+    GoxHistData* out = key.GetNewKData(GOX_FREQ_DAY, c.date, 0, 0, c.count, c.backward, c.inclusive, got);
+    EXPECT_EQ(c.dates, Dates(out, got)) << c.date << " " << c.count << " " << c.backward << c.inclusive;
+    EXPECT_EQ(c.dates.empty(), out == nullptr);
+    delete[] out;
+  }
+
+  src.Deal(tsmc, 9 * 3600 + 5, 58500, 3);
+  src.Deal(tsmc, 9 * 3600 + 61, 58600, 4);
+  src.Deal(tsmc, 10 * 3600 + 2, 58400, 5);
+  Pump();
+  key.UpdateQuote();
+  ASSERT_TRUE(key.UpdateTick(TS_TICK));
+  EXPECT_EQ(20240603, key.GetEndDate());
+  struct Ticks {
+    long date, time;
+    int count;
+    BOOL backward, inclusive;
+    std::vector<int> times;
+  } ticks[] = {
+      {-1, 0, 2, TRUE, TRUE, {90101, 100002}},          {20240603, 90101, 5, TRUE, TRUE, {90005, 90101}},
+      {20240603, 90101, 5, TRUE, FALSE, {90005}},       {20240603, 90101, 5, FALSE, FALSE, {100002}},
+      {20240603, 90101, 1, FALSE, TRUE, {90101}},       {20240531, 0, 3, TRUE, TRUE, {}},
+  };
+  for (const Ticks& c : ticks) {
+    GoxHistTick* out = nullptr;
+    const int n = key.GetNewTickData(c.date, c.time, c.count, 0, &out, c.backward, c.inclusive);
+    std::vector<int> times;
+    for (int i = 0; i < n; ++i) {
+      times.push_back(out[i].nTime);
+      EXPECT_EQ(20240603, out[i].nDate2) << "the segment's trading date";
+    }
+    EXPECT_EQ(c.times, times) << c.date << " " << c.time << " " << c.backward << c.inclusive;
+    delete[] out;
+  }
+  struct Seg {
+    long seconds, date;
+  } segs[] = {{9 * 3600, 20240603}, {13 * 3600 + 30 * 60, 20240603}, {14 * 3600, QUOTE_NOVALUE}, {3 * 3600, QUOTE_NOVALUE}};
+  for (const Seg& c : segs) EXPECT_EQ(c.date, key.GetSegDate(c.seconds)) << c.seconds;
+}
+
+// A session over midnight holds the times after its start and those before its end.
+TEST(StockKeySegments, ANightSessionRunsOverMidnight) {
+  CHalpTestSource night;
+  const int f = night.AddSymbol("FITX*1.TF", "台指近", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2001000, "TSE.TW");
+  night.Info(f).tradeTime[0] = 8451345;
+  night.Info(f).tradeTime[1] = 15000500;
+  ASSERT_TRUE(HalpSetDataSource(&night));
+  {
+    CStockKey future;
+    ASSERT_EQ(1, future.Setup("FITX*1.TF", 0, nullptr, "ED", 1, false));
+    future.UpdateQuote();
+    struct Seg {
+      long seconds, date;
+    } segs[] = {{9 * 3600, 20240603}, {13 * 3600 + 45 * 60, 20240603}, {14 * 3600, QUOTE_NOVALUE},
+                {16 * 3600, 20240603}, {3 * 3600, 20240603},          {6 * 3600, QUOTE_NOVALUE}};
+    for (const Seg& c : segs) EXPECT_EQ(c.date, future.GetSegDate(c.seconds)) << c.seconds;
+  }
+  HalpFini();
+  goxStockFini();
+}
+
 TEST_F(StockKeyTest, DealsAsHistoryTicksExtraDataAndTheMinuteCache) {
   src.Deal(tsmc, 9 * 3600 + 5, 58500, 3);
   src.Deal(tsmc, 9 * 3600 + 61, 58600, 4, QUOTE_SIDE_BID);

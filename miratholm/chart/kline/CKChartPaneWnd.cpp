@@ -17,6 +17,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/LayoutMenus.h"
@@ -549,7 +550,9 @@ BOOL CKChartPaneWnd::FillLatestBars(CStockKey* key, const KChartHistCache& cache
   if (!CFrequencyUtility::IsValid(freq) || (freq > 13 && freq < 17)) return FALSE;
   const int n = cache.count;
   for (int i = 0; i < n; ++i) out[3 - n + i] = cache.bars[i];
-  const long day = key->GetTradingDate();
+  // Today is the day the quote's values end on, or its trading date before the first deal.
+  long day = key->GetEndDate();
+  if (IsEmptyMarker(day) || day <= 0) day = key->GetTradingDate();
   if (IsEmptyMarker(day) || day <= 0) return TRUE;
   int lot = key->GetDBLotSize(freq);
   if (lot < 1) lot = 1;
@@ -557,15 +560,39 @@ BOOL CKChartPaneWnd::FillLatestBars(CStockKey* key, const KChartHistCache& cache
   if (IsEmptyMarker(unit) || unit < 1) unit = 1;
   auto volume = [&](double v) { return v * static_cast<double>(unit) / lot; };
   if (CFrequencyUtility::IsTick(freq)) {
-    // Today's newest deals, one to a slot, newest in slot 2; the walk stops at a deal without
-    // a time or a price.
+    // Today's three newest deals, one to a slot, newest in slot 2.
     std::memset(out, 0, 3 * sizeof(GoxHistData));
-    const int ticks = key->GetTickCurrentIndex(TS_TICK);
-    for (int k = ticks - 1, slot = 2; k >= 0 && slot >= 0; --k, --slot) {
+    GoxHistTick* ticks = nullptr;
+    const int got = key->GetNewTickData(-1, 0, 3, 0, &ticks, TRUE, TRUE);
+    for (int k = got - 1, slot = 2; k >= 0 && slot >= 0; --k, --slot) {
+      const GoxHistTick& t = ticks[k];
+      GoxHistData& b = out[slot];
+      b.nDate = t.nDate;
+      b.nDate2 = t.nDate2;
+      b.nTime = t.nTime;
+      b.dVolume = t.dVolume;
+      b.nTickValue = t.nTickValue;
+      b.nClose = b.nOpen = b.nHigh = b.nLow = t.nPrice;
+    }
+    const int newest = got > 0 ? ticks[got - 1].nDate : 0;
+    delete[] ticks;
+    if (newest >= day) return TRUE;
+    // The library's ticks end before today: today's deals from the tick series, the walk
+    // stopping at a deal without a time or a price.
+    const int count = key->GetTickCurrentIndex(TS_TICK);
+    if (count > 0) ShiftTowardsOldest(out);
+    const int tickType = key->GetTickType();
+    for (int k = count - 1, slot = 2; k >= 0 && slot >= 0; --k, --slot) {
       const long t = key->GetTickField(TS_TICK, k, SF_TIME), p = key->GetTickField(TS_TICK, k, SF_PRICE);
       if (IsEmptyMarker(t) || IsEmptyMarker(p) || t <= 0 || p <= 0) break;
       GoxHistData& b = out[slot];
-      b.nDate = b.nDate2 = static_cast<int>(day);
+      b = GoxHistData{};
+      b.nDate = static_cast<int>(day);
+      // The deal's trading date: its own where the symbol's deals carry one, else its segment's.
+      const long own = tickType == 7 || tickType == 44 || tickType == 45 ? key->GetTickField(TS_TICK, k, 535)
+                                                                          : static_cast<long>(0x80000000u);
+      const long seg = IsPositiveValue(static_cast<int>(own)) ? own : key->GetSegDate(t);
+      b.nDate2 = IsEmptyMarker(seg) ? 0 : static_cast<int>(seg);
       b.nTime = Hhmmss(t);
       b.nClose = b.nOpen = b.nHigh = b.nLow = static_cast<int>(p);
       const long v = key->GetTickField(TS_TICK, k, SF_VOLUME);

@@ -238,7 +238,12 @@ TEST_F(KChartPaneTest, RecentMinuteAndTickBarsFollowTodaysDeals) {
     EXPECT_EQ(closes[i], bars[i].nClose) << i;
     EXPECT_EQ(closes[i], bars[i].nHigh) << i;
     EXPECT_EQ(times[i], bars[i].nTime) << i;
+    // Each deal's trading date is its session's, its tick value the day's volume so far.
+    EXPECT_EQ(kToday, bars[i].nDate2) << i;
+    EXPECT_EQ(5, bars[i].dVolume) << i;
+    EXPECT_EQ(bars[0].nTickValue + 5 * i, bars[i].nTickValue) << i;
   }
+  EXPECT_GT(bars[0].nTickValue, 0);
 }
 
 TEST_F(KChartPaneTest, AnHourOfDealsKeepsThePriceAxisOnTheVisibleBars) {

@@ -67,6 +67,112 @@ BOOL CTATLBObj::SetBars(const GoxHistData* bars, int count) {
   return TRUE;
 }
 
+int CTATLBObj::FindRealtimeBar(int date, int time, int tick, int* kind) const {
+  if (kind) *kind = 0;
+  const int n = static_cast<int>(m_realtime.size());
+  if (n == 0) return -1;
+  if (date == -1) {
+    if (kind) *kind = 2;
+    return n - 1;
+  }
+  for (int i = 0; i < n; ++i) {
+    const GoxHistData& b = m_realtime[static_cast<size_t>(i)];
+    if (b.nDate2 == date && b.nTime == time && (tick == -1 || b.nTickValue == tick)) {
+      if (kind) *kind = 1;
+      return i;
+    }
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    const GoxHistData& b = m_realtime[static_cast<size_t>(i)];
+    if (b.nDate2 < date || (b.nDate2 == date && b.nTime < time)) {
+      if (kind) *kind = 2;
+      return i;
+    }
+  }
+  return -1;
+}
+
+std::vector<GoxHistData> CTATLBObj::CopyRealtimeBars(int date, int time, int tick, int max, BOOL bBefore,
+                                                     BOOL bInclusive) const {
+  std::vector<GoxHistData> out;
+  const int n = static_cast<int>(m_realtime.size());
+  if (n == 0 || max <= 0) return out;
+  int kind = 0;
+  const int at = FindRealtimeBar(date, time, tick, &kind);
+  int from = 0, to = 0;  // [from, to)
+  if (bBefore) {
+    if (at < 0) return out;
+    to = kind == 1 && !bInclusive ? at : at + 1;
+    from = std::max(0, to - max);
+  } else {
+    // After the moment: an earlier bar found is not among them, nor the reference itself unless
+    // inclusive.
+    from = at < 0 ? 0 : kind == 1 && bInclusive ? at : at + 1;
+    to = std::min(n, from + max);
+  }
+  if (from < to) out.assign(m_realtime.begin() + from, m_realtime.begin() + to);
+  return out;
+}
+
+std::vector<GoxHistData> CTATLBObj::FetchBars(CStockKey* key, int date, int time, int tick, int count, BOOL bBefore,
+                                              BOOL bInclusive) const {
+  std::vector<GoxHistData> out;
+  if (!key || count <= 0) return out;
+  const int freq = m_freq;
+  const bool minutes = (freq >= 2 && freq <= 7) || freq == 17;
+  const bool days = freq >= 8 && freq <= 13;
+  const int lastHist = m_bars.empty() ? 0 : m_bars.back().nDate;
+  // A bar's key: its second date for minute bars (the trading date it belongs to), its time.
+  auto keyOf = [minutes](const GoxHistData& b, int* d, int* t) {
+    *d = minutes && b.nDate2 > 0 ? b.nDate2 : b.nDate;
+    *t = b.nTime;
+  };
+  std::vector<GoxHistData> realtime;
+  int got = 0;
+  GoxHistData* history = nullptr;
+  if (bBefore) {
+    if (minutes || (days && !(lastHist > 0 && lastHist == date))) {
+      realtime = CopyRealtimeBars(date, time, -1, count, TRUE, bInclusive);
+      if (!realtime.empty()) {
+        keyOf(realtime.front(), &date, &time);
+        tick = 0;
+        bInclusive = FALSE;
+        // Today's first bar of an adjusted day chart takes the volume kept with the newest
+        // history bar of the same day.
+        if (freq == 11 && lastHist > 0 && date == lastHist && m_bars.back().dVolume > 0)
+          realtime.front().dVolume = m_bars.back().dVolume;
+      }
+    }
+    const int want = count - static_cast<int>(realtime.size());
+    if (want > 0) history = key->GetNewKData(freq, date, time, tick, want, true, bInclusive != FALSE, got);
+  } else {
+    history = key->GetNewKData(freq, date, time, tick, count, false, bInclusive != FALSE, got);
+    if (got > 0 && !bInclusive && history[0].nDate == date && history[0].nTime == time && history[0].nTickValue == tick) {
+      // The reference bar itself came back: the answer is not what was asked for.
+      delete[] history;
+      history = nullptr;
+      got = 0;
+    }
+    const bool takes = minutes || freq == 8 || freq == 11;
+    const bool single = freq == 9 || freq == 10 || (freq >= 12 && freq <= 16);
+    if (got > 0 && (takes || single)) {
+      keyOf(history[got - 1], &date, &time);
+      bInclusive = FALSE;
+    }
+    if (takes) {
+      realtime = CopyRealtimeBars(date, time, -1, count - got, FALSE, bInclusive);
+    } else if (single && count - got == 1) {
+      if (got == 0) return out;
+      realtime = CopyRealtimeBars(date, time, -1, 1, FALSE, FALSE);
+      if (!realtime.empty() && realtime.front().nDate != lastHist) realtime.clear();
+    }
+  }
+  out.assign(history, history + got);
+  delete[] history;
+  out.insert(out.end(), realtime.begin(), realtime.end());
+  return out;
+}
+
 int CTATLBObj::GetLookBack() const {
   // Without settings there is no look-back count and no line is built.
   if (!m_settings) return 0;

@@ -46,6 +46,24 @@ class CTATLBObj {
   const std::vector<GoxHistData>& GetBars() const { return m_bars; }
   // Today's bars, after the history bars.
   void SetRealtimeBars(const std::vector<GoxHistData>& bars) { m_realtime = bars; }
+  const std::vector<GoxHistData>& GetRealtimeBars() const { return m_realtime; }
+  // The frequency the chart shows (a tick frequency is shown as days).
+  void SetFreq(int freq) { m_freq = freq == 1 ? 8 : freq; }
+  int GetFreq() const { return m_freq; }
+
+  // ---- Bars next to a reference bar (the history requests) ----
+  // The realtime bar of a second date, time and tick value (-1: any): kind 1 the bar itself, else
+  // kind 2 the last bar before that moment (date -1: the last bar); -1 when none.
+  int FindRealtimeBar(int date, int time, int tick, int* kind) const;
+  // Up to `max` realtime bars: with bBefore those ending at the bar found (before it when it is
+  // the reference itself and bInclusive is 0), else those after the moment (from the bar itself
+  // when bInclusive; from the first bar when none is before it). Empty when none.
+  std::vector<GoxHistData> CopyRealtimeBars(int date, int time, int tick, int max, BOOL bBefore, BOOL bInclusive) const;
+  // Up to `count` bars next to a reference bar (date -1: the newest), oldest first: the
+  // library's history bars (GetNewKData) joined by today's realtime bars where the frequency
+  // takes them. Empty without a key or when nothing is found.
+  std::vector<GoxHistData> FetchBars(CStockKey* key, int date, int time, int tick, int count, BOOL bBefore,
+                                     BOOL bInclusive) const;
   int GetBarCount() const { return static_cast<int>(m_bars.size()); }
   BOOL HasVolume() const { return m_hasVolume; }
 
@@ -113,6 +131,7 @@ class CTATLBObj {
   CKChartModeData* m_settings = nullptr;
   std::vector<GoxHistData> m_bars;
   std::vector<GoxHistData> m_realtime;
+  int m_freq = 8;
   std::vector<TLBLine> m_lines;
   BOOL m_hasVolume = FALSE;
   int m_first = 0, m_last = 0, m_changed = 0;

@@ -11,6 +11,10 @@
 #include <random>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/goxStockApi.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 
 namespace {
@@ -292,3 +296,86 @@ TEST(TLBLines, LogScaleNeverTakesTheLogOfZeroOrLess) {
 }
 
 }  // namespace
+
+namespace {
+
+QuoteBar MinuteBar(int32_t date, int32_t time, int32_t close) {
+  QuoteBar b;
+  b.date = date;
+  b.time = time;
+  b.open = b.high = b.low = b.close = close;
+  b.volume = 1;
+  return b;
+}
+
+GoxHistData RealtimeMinute(int time, int close) {
+  GoxHistData b = {};
+  b.nDate = b.nDate2 = 20250310;
+  b.nTime = time;
+  b.nOpen = b.nHigh = b.nLow = b.nClose = close;
+  b.dVolume = 1;
+  return b;
+}
+
+class TLBFetchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    src.SetDate(20250310);
+    const int sym = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+    src.SetHistory(sym, QUOTE_FREQ_MIN1,
+                   {MinuteBar(20250307, 132700, 990), MinuteBar(20250307, 132800, 991), MinuteBar(20250307, 132900, 992),
+                    MinuteBar(20250307, 133000, 993)});
+    src.SetHistory(sym, QUOTE_FREQ_DAY, {MinuteBar(20250306, 0, 980), MinuteBar(20250307, 0, 993)});
+    ASSERT_TRUE(HalpSetDataSource(&src));
+    ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));
+    key.UpdateQuote();
+  }
+  void TearDown() override {
+    HalpFini();
+    goxStockFini();
+  }
+  CHalpTestSource src;
+  CStockKey key;
+};
+
+std::vector<int> TimesOf(const std::vector<GoxHistData>& bars) {
+  std::vector<int> v;
+  for (const GoxHistData& b : bars) v.push_back(b.nDate % 100 * 1000000 + b.nTime);
+  return v;
+}
+
+}  // namespace
+
+// A history request next to a reference bar: the library's bars before today's realtime bars,
+// the realtime bars after the history's, each reference bar once.
+TEST_F(TLBFetchTest, BarsNextToAReferenceJoinTheHistoryAndTodaysBars) {
+  CTATLBObj m;
+  m.SetFreq(2);
+  m.SetRealtimeBars({RealtimeMinute(90100, 1000), RealtimeMinute(90200, 1001), RealtimeMinute(90300, 1002),
+                     RealtimeMinute(90400, 1003)});
+  struct Case {
+    int date, time, count;
+    BOOL before, inclusive;
+    std::vector<int> times;  // day * 1000000 + hhmmss
+  } cases[] = {
+      {20250310, 90300, 5, TRUE, TRUE, {7132900, 7133000, 10090100, 10090200, 10090300}},
+      {20250310, 90300, 5, TRUE, FALSE, {7132800, 7132900, 7133000, 10090100, 10090200}},
+      {20250310, 90230, 2, TRUE, TRUE, {10090100, 10090200}},
+      {-1, 0, 2, TRUE, TRUE, {10090300, 10090400}},
+      {20250307, 132900, 3, FALSE, FALSE, {7133000, 10090100, 10090200}},
+      {20250307, 132900, 2, FALSE, TRUE, {7132900, 7133000}},
+      {20250310, 90200, 9, FALSE, TRUE, {10090200, 10090300, 10090400}},
+      {20250310, 90230, 9, FALSE, FALSE, {10090300, 10090400}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.times, TimesOf(m.FetchBars(&key, c.date, c.time, 0, c.count, c.before, c.inclusive)))
+        << c.date << " " << c.time << " " << c.count << " " << c.before << c.inclusive;
+  EXPECT_TRUE(m.FetchBars(nullptr, -1, 0, 0, 3, TRUE, TRUE).empty());
+  // A day chart takes today's bar after the history's newest day.
+  CTATLBObj days;
+  days.SetFreq(8);
+  GoxHistData today = RealtimeMinute(0, 1005);
+  days.SetRealtimeBars({today});
+  EXPECT_EQ((std::vector<int>{6000000, 7000000, 10000000}), TimesOf(days.FetchBars(&key, -1, 0, 0, 5, TRUE, TRUE)));
+  EXPECT_EQ((std::vector<int>{10000000}), TimesOf(days.FetchBars(&key, 20250307, 0, 0, 5, FALSE, FALSE)));
+}

@@ -125,16 +125,15 @@ BOOL CTLBChartWnd::Reload() {
   m_model.SetModeData(settings);
   m_history.clear();
   m_nFreq = GetEffectiveFreq(key, settings);
+  m_model.SetFreq(m_nFreq);
   if (key && settings) {
-    GoxHistData* buf = nullptr;
-    const int n = key->GetNewHistData(m_nFreq, -1, 0, kMaxBars, 0, &buf, true, true);
-    for (int i = 0; buf && i < n; ++i) {
-      const GoxHistData& b = buf[i];
+    // The newest bars of the history; today's bars follow from the quote (UpdateRealtime).
+    m_model.SetRealtimeBars({});
+    for (const GoxHistData& b : m_model.FetchBars(key, -1, 0, 0, kMaxBars, TRUE, TRUE)) {
       // A bar without a date or close holds no line.
       if (b.nDate <= 0 || Missing(b.nDate) || Missing(b.nClose) || b.nClose <= 0) continue;
       m_history.push_back(b);
     }
-    delete[] buf;
     // An answer with repeated dates or bars out of order is drawn in time order, each bar once.
     std::stable_sort(m_history.begin(), m_history.end(), [](const GoxHistData& a, const GoxHistData& b) {
       return a.nDate != b.nDate ? a.nDate < b.nDate : a.nTime < b.nTime;
