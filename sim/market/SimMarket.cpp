@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cerrno>
+#include <cstdlib>
 #if defined(__linux__)
 #include <sys/resource.h>
 #include <unistd.h>
@@ -1837,7 +1838,6 @@ bool SimMarket::FigureHistory(int sym, int dataType, QuoteFreq freq, int32_t end
 
 bool SimMarket::GetTAData(int sym, int dataType, QuoteFreq freq, const std::string& name, int32_t endDate, int count,
                           std::vector<QuoteTAValue>& out) const {
-  (void)name;
   out.clear();
   if (GetTADataValueCount(dataType, freq) == 0) return false;
   if (SimFigureOfDataType(dataType)) return FigureHistory(sym, dataType, freq, endDate, count, out);
@@ -1846,8 +1846,15 @@ bool SimMarket::GetTAData(int sym, int dataType, QuoteFreq freq, const std::stri
   const uint64_t symbolSeed = seed_ * 0x100000001B3ull + static_cast<uint64_t>(sym);
   out.reserve(bars.size());
   QuoteTAValue record;
+  // The opening book in orders (a name of non-zero value) counts its volume in the symbol's usual
+  // deal size, as the quote's figure does.
+  const double perOrder = dataType == 13 && std::atof(name.c_str()) != 0 ? std::max(1.0, universe_->At(sym).dealSize) : 0;
   for (const QuoteBar& bar : bars)
-    if (SimTADataFromBar(dataType, symbolSeed, bar, record)) out.push_back(record);
+    if (SimTADataFromBar(dataType, symbolSeed, bar, record)) {
+      if (perOrder > 0)
+        for (int k = 0; k < 2; ++k) record.values[k] = std::max(1.0, std::round(record.values[k] / perOrder));
+      out.push_back(record);
+    }
   return true;
 }
 

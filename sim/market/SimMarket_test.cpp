@@ -388,6 +388,15 @@ TEST_F(PlayedDay, ExtraDataFollowsTheBars) {
       EXPECT_GE(inOut.size() * 2, bars.size()) << "only bars without volume lack a record";
       ASSERT_TRUE(market_->GetTAData(sym, 14, f, "", 0, 40, book));
       EXPECT_EQ(book.size(), inOut.size());
+      // The opening book in orders: its volumes in the symbol's usual deal size.
+      std::vector<QuoteTAValue> volumes, orders;
+      ASSERT_TRUE(market_->GetTAData(sym, 13, f, "0", 0, 40, volumes));
+      ASSERT_TRUE(market_->GetTAData(sym, 13, f, "1", 0, 40, orders));
+      ASSERT_EQ(volumes.size(), orders.size());
+      const double size = std::max(1.0, market_->Universe().At(sym).dealSize);
+      for (size_t i = 0; i < orders.size(); ++i)
+        for (int k = 0; k < 2; ++k)
+          EXPECT_EQ(std::max(1.0, std::round(volumes[i].values[k] / size)), orders[i].values[k]) << i;
       ASSERT_TRUE(market_->GetTAData(sym, 22, f, "", 0, 40, oi));
       if (f == QUOTE_FREQ_DAY) {
         EXPECT_EQ(oi.empty(), std::string(id).find(".TF") == std::string::npos);
