@@ -787,24 +787,33 @@ void SimMarket::Deal(int sym, int32_t time, int32_t price, int32_t volume, char 
   }
 }
 
+void SimMarket::BookTotals(int sym, double* book) const {
+  const QuoteSnapshot& q = live_[static_cast<size_t>(sym)].snap;
+  // The book's orders are counted in the symbol's usual deal size, as its statistics count them.
+  const double size = std::max(1.0, universe_->At(sym).dealSize);
+  for (int side = 0; side < 2; ++side)
+    for (const QuoteBookLevel& l : side == 0 ? q.bids : q.asks)
+      if (l.price != NV && l.volume > 0)
+        book[side] += l.volume, book[2 + side] += static_cast<double>(std::max<int64_t>(1, std::llround(l.volume / size)));
+}
+
+void SimMarket::SetBookFigures(QuoteFigures& f, const double* book, bool opening) {
+  if (opening) {
+    f.openBidVolume = book[0], f.openAskVolume = book[1];
+    f.openBidOrders = book[2], f.openAskOrders = book[3];
+  }
+  f.avgBidSize = book[2] > 0 ? book[0] / book[2] : QUOTE_NOFIGURE;
+  f.avgAskSize = book[3] > 0 ? book[1] / book[3] : QUOTE_NOFIGURE;
+}
+
 void SimMarket::UpdateFigures(int sym, int32_t time, bool opening) {
   const SimSymbolDef& d = universe_->At(sym);
   QuoteSnapshot& q = live_[static_cast<size_t>(sym)].snap;
   QuoteFigures& f = q.figures;
   if (d.kind != SIM_KIND_INDEX) {
-    // The book's orders are counted in the symbol's usual deal size, as its statistics count them.
-    const double size = std::max(1.0, d.dealSize);
-    double volume[2] = {0, 0}, orders[2] = {0, 0};
-    for (int side = 0; side < 2; ++side)
-      for (const QuoteBookLevel& l : side == 0 ? q.bids : q.asks)
-        if (l.price != NV && l.volume > 0)
-          volume[side] += l.volume, orders[side] += static_cast<double>(std::max<int64_t>(1, std::llround(l.volume / size)));
-    if (opening) {
-      f.openBidVolume = volume[0], f.openAskVolume = volume[1];
-      f.openBidOrders = orders[0], f.openAskOrders = orders[1];
-    }
-    f.avgBidSize = orders[0] > 0 ? volume[0] / orders[0] : QUOTE_NOFIGURE;
-    f.avgAskSize = orders[1] > 0 ? volume[1] / orders[1] : QUOTE_NOFIGURE;
+    double book[4] = {0, 0, 0, 0};
+    BookTotals(sym, book);
+    SetBookFigures(f, book, opening);
   }
   auto points = [this](int s, int32_t price) {
     return price == NV ? std::nan("") : price / std::pow(10.0, universe_->At(s).info.decimalPt);
@@ -982,8 +991,12 @@ uint32_t SimMarket::IndexUpdate(int sym, double sod, int32_t t) {
     volume = 0;
     amount = 0;
     int32_t adv = 0, dec = 0, unch = 0, lu = 0, ld = 0;
+    // The members' books: an index's book figures are theirs together.
+    double book[4] = {0, 0, 0, 0};  // bid volume, ask volume, bid orders, ask orders
+    const bool opening = q.open == NV;
     for (int m : d.members) {
       const QuoteSnapshot& ms = live_[static_cast<size_t>(m)].snap;
+      BookTotals(m, book);
       const int32_t price = ms.last != NV && !ms.simulated ? ms.last : ms.reference;
       scratch_.push_back(price);
       volume += ms.totalVolume;
@@ -995,6 +1008,7 @@ uint32_t SimMarket::IndexUpdate(int sym, double sod, int32_t t) {
       if (!ms.simulated && ms.last != NV && ms.last == ms.lowerLimit) ++ld;
     }
     value = SimHistory::IndexValue(d, scratch_.data());
+    SetBookFigures(q.figures, book, opening);
     q.advances = adv;
     q.declines = dec;
     q.unchanged = unch;

@@ -200,6 +200,10 @@ class SimMarket : public IQuoteDataSource {
   // The history of a one-value figure (SimFigureOfDataType): none for a symbol without it.
   bool FigureHistory(int sym, int dataType, QuoteFreq freq, int32_t endDate, int count,
                      std::vector<QuoteTAValue>& out) const;
+  // A symbol's five-level book added to book: bid volume, ask volume, bid orders, ask orders.
+  void BookTotals(int sym, double* book) const;
+  // The book figures of such totals (opening: the day's first deal's).
+  static void SetBookFigures(QuoteFigures& f, const double* book, bool opening);
   // The quote's analysis figures after a deal (opening: the day's first).
   void UpdateFigures(int sym, int32_t time, bool opening);
   // The terms of the next record of a money-market deal symbol.

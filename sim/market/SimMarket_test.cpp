@@ -423,7 +423,18 @@ TEST_F(PlayedDay, TheQuoteCarriesTheFiguresOfItsKind) {
   // The night session deals after the index has closed.
   EXPECT_NEAR(fut.figures.basis, points(futSym, fut.last) - points(ixSym, ix.last), 1e-9);
   EXPECT_EQ(QUOTE_NOFIGURE, ix.figures.basis);
-  EXPECT_EQ(QUOTE_NOFIGURE, ix.figures.avgBidSize);
+  // An index's book figures are its members' books together.
+  double bids = 0, orders = 0;
+  for (int m : u.At(ixSym).members) {
+    QuoteSnapshot q;
+    market_->GetSnapshot(m, q);
+    const double size = std::max(1.0, u.At(m).dealSize);
+    for (const QuoteBookLevel& l : q.bids)
+      if (l.price != NV && l.volume > 0) bids += l.volume, orders += std::max(1.0, std::round(l.volume / size));
+  }
+  ASSERT_GT(orders, 0);
+  EXPECT_NEAR(ix.figures.avgBidSize, bids / orders, 1e-9 * bids);
+  EXPECT_GT(ix.figures.openBidOrders, 0);
   EXPECT_EQ(QUOTE_NOFIGURE, stock.figures.delta);
   ASSERT_NE(QUOTE_NOFIGURE, stock.figures.openBidVolume);
   EXPECT_GE(stock.figures.openBidOrders, 1);
