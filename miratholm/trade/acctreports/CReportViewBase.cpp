@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -116,7 +117,7 @@ UINT ReportQueryErrorText(WPARAM notice, int status) {
 }
 
 CXTPReportRecordItem* NewSymbolItem(const CString& code) {
-  auto* item = new CXTPReportRecordItemText(code);
+  auto* item = new CAuthMatchReportRecordItemText(code);
   if (!code.IsEmpty()) item->AddHyperlink(new CXTPReportHyperlink(0, code.GetLength()));
   return item;
 }
@@ -729,6 +730,10 @@ void CReportGridView::OnColoursChanged() {
   } else {
     paint->SetRowBackColors(RGB(255, 255, 255), RGB(243, 246, 250));
   }
+  // The rows shown take the style's colours where they stand.
+  const auto colors = std::make_shared<CReportColorStyle>(m_colorStyle);
+  if (CReportLayoutHandler* layout = PageLayout()) layout->ApplyColors(colors);
+  m_helper.ApplyColorStyle(&m_grid, colors);
   m_grid.RedrawControl();
 }
 

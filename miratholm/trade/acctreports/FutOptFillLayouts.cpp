@@ -1,5 +1,7 @@
 #include "miratholm/trade/acctreports/FutOptFillLayouts.h"
 
+#include <memory>
+
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
@@ -54,7 +56,16 @@ BOOL CMatchFutOptQueryLayout::AddColumns() {
 
 BOOL CMatchFutOptQueryLayout::LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr*, ReportColorStylePtr colors) {
   if (!HasGridWindow()) return FALSE;
-  const COLORREF rise = GetColumnColor(0, colors, TRUE), fall = GetColumnColor(0, colors, FALSE);
+  // The sell and buy cells keep their colour in both styles: a switch of the style recolours
+  // them in place.
+  COLORREF rise[2], fall[2];
+  for (int style = 0; style < 2; ++style) {
+    auto look = std::make_shared<CReportColorStyle>();
+    look->SetStyle(style);
+    rise[style] = GetColumnColor(0, look, TRUE);
+    fall[style] = GetColumnColor(0, look, FALSE);
+  }
+  const int shown = colors != nullptr ? colors->GetStyle() : 1;
   size_t at = 0;
   auto record = [&](const FutOptFillRow& r, BOOL leg) {
     auto* rec = new CXTPReportRecord;
@@ -83,8 +94,10 @@ BOOL CMatchFutOptQueryLayout::LoadRecords(const CReportAnswerStore& answer, CSto
                                           sell ? none : static_cast<double>(r.contracts), 0, live > 0 ? live : none, none};
     for (int i = 0; i < kColumnCount; ++i) {
       CXTPReportRecordItem* item = i == 2 ? NewSymbolItem(texts[i]) : NewNumberItem(texts[i], numbers[i]);
-      if (i == 6 || i == 7) item->SetTextColor(fall);
-      if (i == 9 || i == 10) item->SetTextColor(rise);
+      if (auto* figure = dynamic_cast<CAuthMatchReportRecordItemText*>(item)) {
+        if (i == 6 || i == 7) figure->SetStyleTextColors(fall, shown);
+        if (i == 9 || i == 10) figure->SetStyleTextColors(rise, shown);
+      }
       rec->AddItem(item);
     }
     return rec;

@@ -50,10 +50,16 @@ BOOL COpenInterestLayout::AddColumns() {
 
 BOOL COpenInterestLayout::LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr*, ReportColorStylePtr colors) {
   if (!HasGridWindow()) return FALSE;
-  CReportColorStyle light;
-  const CReportColorStyle& style = colors != nullptr ? *colors : light;
-  const COLORREF text = style.GetStyleColor(kColorText), rise = style.GetStyleColor(kColorRise),
-                 fall = style.GetStyleColor(kColorFall);
+  // Each cell keeps its colour in both styles, so a switch of the style recolours it in place.
+  COLORREF text[2], rise[2], fall[2];
+  for (int s = 0; s < 2; ++s) {
+    CReportColorStyle look;
+    look.SetStyle(s);
+    text[s] = look.GetStyleColor(kColorText);
+    rise[s] = look.GetStyleColor(kColorRise);
+    fall[s] = look.GetStyleColor(kColorFall);
+  }
+  const int shown = colors != nullptr ? colors->GetStyle() : 1;
   m_shown.clear();
   for (const OpenInterestRow& row : answer.openInterest) {
     auto* rec = new CXTPReportRecord;
@@ -67,7 +73,11 @@ BOOL COpenInterestLayout::LoadRecords(const CReportAnswerStore& answer, CStockke
         item = NewNumberItem(c.text, c.number);
       }
       // At a limit price the cell is marked by its background and shown in the plain text colour.
-      item->SetTextColor(c.limit != 0 || c.tone == 0 ? text : c.tone > 0 ? rise : fall);
+      const COLORREF(&tone)[2] = c.limit != 0 || c.tone == 0 ? text : c.tone > 0 ? rise : fall;
+      if (auto* figure = dynamic_cast<CAuthMatchReportRecordItemText*>(item))
+        figure->SetStyleTextColors(tone, shown);
+      else
+        item->SetTextColor(tone[shown == 0 ? 0 : 1]);
       if (c.limit != 0) item->SetBackgroundColor(c.limit > 0 ? kUpLimitBack : kDownLimitBack);
       rec->AddItem(item);
     }
