@@ -734,6 +734,11 @@ TEST_F(AcctReportWindows, AStyleSwitchRecoloursTheShownRowsInPlace) {
       EXPECT_EQ(DrawnColour(grid, figure, 0x123456), look.GetStyleColor(c.colour)) << c.item << " in " << sw.index;
     }
     EXPECT_EQ(DrawnColour(grid, cell(bought, 0), 0x123456), 0x123456u) << "an uncoloured cell keeps the row's colour";
+    // The rows' backgrounds and text follow the style too.
+    auto* paint = dynamic_cast<CMiratReportPaintManager*>(grid.GetPaintManager());
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(paint->GetRowBackColors(), std::make_pair(look.GetStyleColor(56), look.GetStyleColor(57))) << sw.index;
+    EXPECT_EQ(paint->m_clrWindowText, look.GetStyleColor(1)) << sw.index;
   }
   view->DestroyWindow();
   SetPaintHost(nullptr);

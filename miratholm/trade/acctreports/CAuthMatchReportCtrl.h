@@ -77,6 +77,7 @@ class CMiratReportPaintManager : public CLombRepPaintMgr {
   CMiratReportPaintManager();
   // Even and odd row backgrounds (-1: the control's background); the previous pair.
   std::pair<COLORREF, COLORREF> SetRowBackColors(COLORREF clrEven, COLORREF clrOdd);
+  std::pair<COLORREF, COLORREF> GetRowBackColors() const { return {m_clrEven, m_clrOdd}; }
   void FillRow(CDC* pDC, CXTPReportRow* pRow, CRect rcRow) override;
   // A grouped (tree) header is one normal header row high per level.
   int GetHeaderHeight(CXTPReportControl* pControl, CDC* pDC, int nTotalWidth) override;

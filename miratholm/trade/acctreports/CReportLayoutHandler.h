@@ -79,6 +79,13 @@ class CReportLayoutHandler {
 
  protected:
   BOOL HasGridWindow() const { return m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr; }
+  // The report painter's colours from the colour set's ids: header caption text, header
+  // gradient pair, column divider, even and odd row backgrounds; the rows' text and the grid's
+  // background take the set's text and background colours. Only for the report painter.
+  struct PaintColorIds {
+    int caption, top, bottom, divider, even, odd;
+  };
+  void ApplyPaintColors(const ReportColorStylePtr& colors, const PaintColorIds& ids);
 
   CAuthMatchReportCtrl* m_pGrid;
   const CReportFontSet* m_pFonts;

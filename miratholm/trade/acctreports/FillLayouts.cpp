@@ -76,6 +76,13 @@ void CFillLayout::SaveLayout() {
 
 CString CFillLayout::GetTitle() { return ReportText(50036 + static_cast<UINT>(FillPageIndex(m_nPage))); }
 
+void CFillLayout::ApplyColors(ReportColorStylePtr colors) {
+  // Each page has its block of the colour set; the grouped pages share the fill query's.
+  static constexpr PaintColorIds kByTime{17, 15, 16, 18, 19, 20}, kQuery{54, 52, 53, 55, 56, 57},
+      kMerged{75, 73, 74, 76, 77, 78};
+  ApplyPaintColors(colors, m_nPage == 0 ? kByTime : m_nPage == 3 ? kMerged : kQuery);
+}
+
 COLORREF CFillLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL bFlag) {
   // Summary figures: rising (a credit) or falling (a debit) as the flag says.
   return colors != nullptr ? colors->GetStyleColor(bFlag ? 3 : 4) : 0;

@@ -34,7 +34,7 @@ class CFillLayout : public CReportLayoutHandler {
   int GetPage() const { return m_nPage; }
   void SaveLayout() override;
   CString GetTitle() override;
-  void ApplyColors(ReportColorStylePtr) override {}
+  void ApplyColors(ReportColorStylePtr colors) override;
   COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
   const std::vector<CString>& GetColumnKeys() override { return Keys(); }
   BOOL AddColumns() override;

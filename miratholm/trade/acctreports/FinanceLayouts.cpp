@@ -39,6 +39,8 @@ void CFinanceQueryPreLayout::SaveLayout() {
 
 CString CFinanceQueryPreLayout::GetTitle() { return ReportText(50140); }
 
+void CFinanceQueryPreLayout::ApplyColors(ReportColorStylePtr colors) { ApplyPaintColors(colors, {161, 159, 160, 162, 163, 164}); }
+
 COLORREF CFinanceQueryPreLayout::GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) {
   if (colors == nullptr) return 0;
   // The margin fill band: financed buys and short covers in the rising colour, financed sells

@@ -22,10 +22,8 @@ void COpenInterestLayout::SaveLayout() {
 CString COpenInterestLayout::GetTitle() { return ReportText(OpenInterestTitle(m_nPage)); }
 
 void COpenInterestLayout::ApplyColors(ReportColorStylePtr colors) {
-  if (!HasGridWindow() || colors == nullptr) return;
-  if (auto* paint = dynamic_cast<CMiratReportPaintManager*>(m_pGrid->GetPaintManager()))
-    paint->m_clrWindowText = colors->GetStyleColor(kColorText);
-  m_pGrid->RedrawControl();
+  ApplyPaintColors(colors, {174, 172, 173, 175, 176, 177});
+  if (HasGridWindow()) m_pGrid->RedrawControl();
 }
 
 COLORREF COpenInterestLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL) {

@@ -46,6 +46,8 @@ void CStoreQueryLayout::SaveLayout() {
 
 CString CStoreQueryLayout::GetTitle() { return ReportText(50110); }
 
+void CStoreQueryLayout::ApplyColors(ReportColorStylePtr colors) { ApplyPaintColors(colors, {161, 159, 160, 162, 163, 164}); }
+
 COLORREF CStoreQueryLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL bFlag) {
   return colors != nullptr ? colors->GetStyleColor(bFlag ? 3 : 4) : 0;
 }
