@@ -15,7 +15,7 @@ BOOL CReportLayoutHandler::IsReady() {
   return HasGridWindow() && SetupHeader() && SetupPaintManager() && AddColumns();
 }
 
-BOOL CReportLayoutHandler::Refresh(const CReportAnswerStore& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors,
+BOOL CReportLayoutHandler::Refresh(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors,
                                    UINT nScrollCode, int nPos, BOOL bClear) {
   if (!HasGridWindow()) return FALSE;
   if (bClear && m_pGrid->GetRecords() != nullptr) m_pGrid->ResetContent(FALSE);

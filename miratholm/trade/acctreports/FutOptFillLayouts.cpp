@@ -56,8 +56,9 @@ BOOL CMatchFutOptQueryLayout::AddColumns() {
   return TRUE;
 }
 
-BOOL CMatchFutOptQueryLayout::LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr*, ReportColorStylePtr colors) {
-  if (!HasGridWindow()) return FALSE;
+BOOL CMatchFutOptQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr*, ReportColorStylePtr colors) {
+  const std::vector<CGroupOrder>* orders = answer.ViewLayoutAuthMatch();
+  if (!HasGridWindow() || orders == nullptr) return FALSE;
   // The sell and buy cells keep their colour in both styles: a switch of the style recolours
   // them in place.
   COLORREF rise[2], fall[2];
@@ -68,11 +69,9 @@ BOOL CMatchFutOptQueryLayout::LoadRecords(const CReportAnswerStore& answer, CSto
     fall[style] = GetColumnColor(0, look, FALSE);
   }
   const int shown = colors != nullptr ? colors->GetStyle() : 1;
-  size_t at = 0;
   auto record = [&](const FutOptFillRow& r, BOOL leg) {
     auto* rec = new CXTPReportRecord;
-    const double live = at < answer.futOptPrices.size() ? answer.futOptPrices[at] : 0;
-    ++at;
+    const double live = r.livePrice;
     const BOOL sell = r.side == 'S';
     const double none = CAuthMatchReportRecordItemText::kNoNumber;
     const CString kind = ReportText(r.combination ? (r.product == 1 ? 50237 : 50236) : (r.product == 1 ? 50235 : 50234));
@@ -104,7 +103,7 @@ BOOL CMatchFutOptQueryLayout::LoadRecords(const CReportAnswerStore& answer, CSto
     }
     return rec;
   };
-  for (const FutOptFillRow& r : answer.futOptFills) {
+  for (const CGroupOrder& r : *orders) {
     CXTPReportRecord* rec = record(r, FALSE);
     for (const FutOptFillRow& leg : r.legs) rec->GetChilds()->Add(record(leg, TRUE));
     m_pGrid->AddRecord(rec);

@@ -26,7 +26,7 @@ class CMatchFutOptQueryLayout : public CReportLayoutHandler {
   BOOL AddColumns() override;
   // The rows of the answer's futures fills, each with its live price (the store's prices in the
   // order of the rows and their legs; "--" for a contract without one).
-  BOOL LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
 
  private:
   const char* m_settingValue;

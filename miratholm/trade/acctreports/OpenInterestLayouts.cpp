@@ -11,6 +11,16 @@ constexpr int kColorText = 1, kColorRise = 3, kColorFall = 4;
 
 }  // namespace
 
+const CPairOrderVector* OpenInterestEntriesOf(const COrderHelper& answer, int page) {
+  switch (page) {
+    case 0:
+    case kOpenInterestRealTimePage: return answer.ViewLayoutOISummary();
+    case 1: return answer.ViewLayoutOIDetail();
+    case 2: return answer.ViewLayoutOffset();
+    default: return nullptr;
+  }
+}
+
 COpenInterestLayout::COpenInterestLayout(CAuthMatchReportCtrl* pGrid, const CReportFontSet* pFonts, int page,
                                          const char* settingValue)
     : CReportLayoutHandler(pGrid, pFonts), m_nPage(page), m_settingValue(settingValue) {}
@@ -46,8 +56,9 @@ BOOL COpenInterestLayout::AddColumns() {
   return TRUE;
 }
 
-BOOL COpenInterestLayout::LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr*, ReportColorStylePtr colors) {
-  if (!HasGridWindow()) return FALSE;
+BOOL COpenInterestLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr*, ReportColorStylePtr colors) {
+  const CPairOrderVector* entries = OpenInterestEntriesOf(answer, m_nPage);
+  if (!HasGridWindow() || entries == nullptr) return FALSE;
   // Each cell keeps its colour in both styles, so a switch of the style recolours it in place.
   COLORREF text[2], rise[2], fall[2];
   for (int s = 0; s < 2; ++s) {
@@ -59,7 +70,7 @@ BOOL COpenInterestLayout::LoadRecords(const CReportAnswerStore& answer, CStockke
   }
   const int shown = colors != nullptr ? colors->GetStyle() : 1;
   m_shown.clear();
-  for (const OpenInterestRow& row : answer.openInterest) {
+  for (const OpenInterestRow& row : BuildOpenInterestRows(m_nPage, *entries, m_quote)) {
     auto* rec = new CXTPReportRecord;
     for (size_t i = 0; i < row.cells.size(); ++i) {
       const OpenInterestCell& c = row.cells[i];

@@ -70,9 +70,10 @@ BOOL CStoreQueryLayout::AddColumns() {
   return TRUE;
 }
 
-BOOL CStoreQueryLayout::LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr*, ReportColorStylePtr) {
-  if (!HasGridWindow()) return FALSE;
-  for (const StockHolding& h : answer.holdings) {
+BOOL CStoreQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr*, ReportColorStylePtr) {
+  const std::vector<StockHolding>* holdings = answer.ViewLayoutStore();
+  if (!HasGridWindow() || holdings == nullptr) return FALSE;
+  for (const StockHolding& h : *holdings) {
     auto* rec = new CXTPReportRecord;
     CString price("--"), ratio("--");
     if (h.quoted) {

@@ -29,7 +29,7 @@ class CStoreQueryLayout : public CReportLayoutHandler {
   // The grouped titles: the position kinds above their columns.
   BOOL SetupHeader() override;
   BOOL AddColumns() override;
-  BOOL LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
 
  private:
   const char* m_settingValue;
