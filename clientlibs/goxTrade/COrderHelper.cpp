@@ -84,6 +84,8 @@ BOOL COrderHelper::SetOffsetData(const char* pData, int nSize, int nRecordSize, 
 void COrderHelper::SetMsgData(IMSGData* pData) {
   if (pData == nullptr) return;
   m_bMessages = TRUE;
+  int32_t first = 0, second = 0;
+  if (pData->GetStatus(&first, &second)) m_msgStatus = CMsgStatus{first, second, pData->GetThirdStatus()};
   BOOL futures = FALSE;
   for (int i = 0; i < pData->GetCount(); ++i) {
     const char* item = pData->GetItem(i);

@@ -7,12 +7,20 @@
 // that cannot be read leaves what the store held of its kind as it was. The views the window
 // keeps current with live prices hand out their records for writing. UI thread only.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "clientlibs/goxTrade/ReportAnswers.h"
 
 class IMSGData;
+
+// Which of the account's messages a window holds, as the message service numbers them (its last
+// sequence, its count and a third number); all 0 while it holds none. The window's message
+// query names them, so that the service sends only what follows.
+struct CMsgStatus {
+  int32_t first = 0, second = 0, third = 0;
+};
 
 class COrderHelper {
  public:
@@ -49,8 +57,12 @@ class COrderHelper {
   BOOL SetRecordOIDetailTDF(const char* pData, int nSize, int nRecordSize, int nCount);
   BOOL SetOffsetData(const char* pData, int nSize, int nRecordSize, int nCount);
   // The messages' fills follow those already held, each taken by the reader of its kind; the
-  // futures fills are grouped by order again.
+  // futures fills are grouped by order again; the messages' status, when they name one, becomes
+  // the store's.
   void SetMsgData(IMSGData* pData);
+  void GetMsgStatus(CMsgStatus& status) const { status = m_msgStatus; }
+  void SetMsgStatus(const CMsgStatus& status) { m_msgStatus = status; }
+  void CleanMsgStatus() { m_msgStatus = CMsgStatus(); }
 
   void CleanHeader();
   void CleanHeaderFutOpt();
@@ -97,4 +109,5 @@ class COrderHelper {
   std::vector<ReportFutOptFill> m_futOptFills;
   std::vector<CGroupOrder> m_groups;
   BOOL m_bMessages = FALSE;
+  CMsgStatus m_msgStatus;
 };

@@ -14,16 +14,23 @@ namespace {
 
 class Messages : public IMSGData {
  public:
-  explicit Messages(std::vector<std::string> items) : items_(std::move(items)) {}
+  explicit Messages(std::vector<std::string> items, int32_t status = 0) : items_(std::move(items)), status_(status) {}
   int GetResult() const override { return 0; }
   char GetMark() const override { return '0'; }
-  BOOL GetStatus(int32_t*, int32_t*) const override { return FALSE; }
-  int32_t GetThirdStatus() const override { return 0; }
+  // A status (last sequence n, n messages, third n + 1) when one is given.
+  BOOL GetStatus(int32_t* first, int32_t* second) const override {
+    if (status_ == 0) return FALSE;
+    *first = status_;
+    *second = status_;
+    return TRUE;
+  }
+  int32_t GetThirdStatus() const override { return status_ + 1; }
   int GetCount() const override { return static_cast<int>(items_.size()); }
   LPCSTR GetItem(int i) const override { return i >= 0 && i < GetCount() ? items_[static_cast<size_t>(i)].c_str() : nullptr; }
 
  private:
   std::vector<std::string> items_;
+  int32_t status_;
 };
 
 // Messages for the test's readers: "S time side type shares price" a stock fill, "F order
@@ -132,10 +139,14 @@ TEST(COrderHelper, MessagesBecomeStockFillsFuturesOrdersAndTheMarginFigures) {
   COrderHelper store = Store();
   MarginFillSummary margin;
   EXPECT_FALSE(store.AuthMatchCalcSummary(margin)) << "no messages yet";
-  Messages first({"S 090500 B 3 2000 50", "F F1 TXFA7 - B", "junk", "S 090100 S 3 1000 52"});
+  Messages first({"S 090500 B 3 2000 50", "F F1 TXFA7 - B", "junk", "S 090100 S 3 1000 52"}, 4);
   store.SetMsgData(&first);
   Messages more({"F F1 TXFA7 - B", "F F2 TXFA7 TXFB7 S", "F F2 TXFB7 TXFB7 B", "S 090300 S 4 500 51"});
   store.SetMsgData(&more);
+  CMsgStatus held;
+  store.GetMsgStatus(held);
+  EXPECT_EQ(held.first, 4) << "the last status named stays";
+  EXPECT_EQ(held.third, 5);
   ASSERT_EQ(store.GetMatchData().size(), 3u);
   const std::vector<ReportMessageFill> sorted = store.ViewLayoutMatch(TRUE);
   const std::vector<ReportMessageFill> asCame = store.ViewLayoutMatch(FALSE);
@@ -158,6 +169,9 @@ TEST(COrderHelper, MessagesBecomeStockFillsFuturesOrdersAndTheMarginFigures) {
   EXPECT_DOUBLE_EQ(margin.amount[2], 25500) << "short sale";
   EXPECT_DOUBLE_EQ(margin.amount[4], 52000 - 100000);
   EXPECT_EQ(margin.shares[5], 500);
+  store.CleanMsgStatus();
+  store.GetMsgStatus(held);
+  EXPECT_EQ(held.first + held.second + held.third, 0);
   store.CleanMsgData();
   EXPECT_TRUE(store.GetMatchData().empty());
   EXPECT_EQ(store.ViewLayoutAuthMatch(), nullptr);

@@ -399,15 +399,25 @@ TEST(AcctReportData, TheMarginBandSumsTheMessagesFills) {
 class FakeMessages : public IMSGData {
  public:
   explicit FakeMessages(std::vector<std::string> items) : items_(std::move(items)) {}
+  // Messages that name the service's status of them.
+  FakeMessages(std::vector<std::string> items, int32_t first, int32_t second, int32_t third)
+      : items_(std::move(items)), status_{first, second, third}, hasStatus_(true) {}
   int GetResult() const override { return 0; }
   char GetMark() const override { return '0'; }
-  BOOL GetStatus(int32_t*, int32_t*) const override { return FALSE; }
-  int32_t GetThirdStatus() const override { return 0; }
+  BOOL GetStatus(int32_t* first, int32_t* second) const override {
+    if (!hasStatus_) return FALSE;
+    *first = status_[0];
+    *second = status_[1];
+    return TRUE;
+  }
+  int32_t GetThirdStatus() const override { return status_[2]; }
   int GetCount() const override { return static_cast<int>(items_.size()); }
   LPCSTR GetItem(int i) const override { return i >= 0 && i < GetCount() ? items_[static_cast<size_t>(i)].c_str() : nullptr; }
 
  private:
   std::vector<std::string> items_;
+  int32_t status_[3] = {};
+  bool hasStatus_ = false;
 };
 
 std::string FutOptFillMessage(const char* report, const char* no, const char* side, const char* contract,
@@ -497,11 +507,36 @@ class FillViewProbe : public CReportView {
  public:
   using CReportView::Layout;
   using CReportView::OnMessages;
+  using CReportView::StartMessageQuery;
   struct Strip {
     COLORREF back, text, rise;
   };
   Strip Colours() const { return {m_clrBack, m_clrText, m_clrRise}; }
 };
+
+// The store keeps which messages the view holds, as the last answer named them; the next
+// message query names them, and a report started again asks for everything.
+TEST_F(AcctReportWindows, TheMessageQueryNamesTheMessagesTheStoreHolds) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new FillViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  auto named = [&] {
+    view->StartMessageQuery();
+    const MSGParamQuery& q = view->GetMessageQuery();
+    return std::vector<int32_t>{q.nStatus[0], q.nStatus[1], q.nStatus[2]};
+  };
+  FakeMessages first({FillMessage("10", "3", "B", "2330", "1375", "2000")}, 41, 1, 7);
+  view->OnMessages(first, TRUE);
+  EXPECT_EQ(named(), (std::vector<int32_t>{41, 1, 7}));
+  FakeMessages quiet({FillMessage("10", "0", "S", "2317", "208", "1000")});
+  view->OnMessages(quiet, FALSE);
+  EXPECT_EQ(named(), (std::vector<int32_t>{41, 1, 7})) << "messages without a status keep the last";
+  EXPECT_EQ(view->GetFills().size(), 2u);
+  view->ResetReport();
+  EXPECT_EQ(named(), (std::vector<int32_t>{0, 0, 0}));
+  EXPECT_TRUE(view->GetFills().empty());
+  view->DestroyWindow();
+}
 
 // The report messages' fills become the fill report's rows, arranged by the page: later answers
 // add to the rows, a first page replaces them; the page goes round and is kept.

@@ -71,6 +71,7 @@ class CReportFinanceQueryView : public CReportGridView {
   // The credit band's longest column holds four figures.
   int AccountLines() const override { return 4; }
   BOOL UsesMessages() const override { return TRUE; }
+  COrderHelper* MessageStore() override { return &m_store; }
   void OnMessages(IMSGData& data, BOOL replace) override;
 
   PriceSource m_price = nullptr;

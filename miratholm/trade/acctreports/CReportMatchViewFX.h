@@ -33,6 +33,7 @@ class CReportMatchViewFX : public CReportGridView {
   const char* QueryCodes() const override { return "Q011"; }
   BOOL IsAsyncQuery() const override { return TRUE; }
   BOOL UsesMessages() const override { return TRUE; }
+  COrderHelper* MessageStore() override { return &m_store; }
   void OnMessages(IMSGData& data, BOOL replace) override;
   LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) override;
   BOOL HasReport() const override { return !GetFills().empty() || HasFigures(); }

@@ -56,6 +56,7 @@ class CReportStoreQueryView : public CReportGridView {
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;
   BOOL UsesMessages() const override { return TRUE; }
+  COrderHelper* MessageStore() override { return &m_store; }
   void OnMessages(IMSGData& data, BOOL replace) override;
 
   QuoteSource m_quote = nullptr;

@@ -36,6 +36,7 @@ class CReportView : public CReportGridView {
  protected:
   const char* QueryCodes() const override { return ""; }
   BOOL UsesMessages() const override { return TRUE; }
+  COrderHelper* MessageStore() override { return &m_store; }
   void OnMessages(IMSGData& data, BOOL replace) override;
   BOOL HasReport() const override { return !m_store.GetMatchData().empty(); }
   void ClearReport() override;
