@@ -360,6 +360,12 @@ TEST_F(FrameCommandsTest, DeliveredItemsRunTheirCommandOrSayWhyNotInTheStatusBar
     EXPECT_EQ(user.opened, *c.dialog ? std::vector<std::string>{ACP(c.dialog)} : std::vector<std::string>{}) << c.item;
     EXPECT_EQ(frame_->GetActiveDesktopID(), c.desktop) << c.item;
   }
+  // The report desktop shows its home, the first page of the report function: the delivered
+  // menus' account reports, each a report window of the service.
+  CChildFrame* reports = frame_->FindDesktopFrame(kReportDesktopId);
+  ASSERT_NE(reports, nullptr);
+  ASSERT_NE(reports->GetGoxDoc(), nullptr);
+  EXPECT_EQ(std::string(reports->GetGoxDoc()->GetUrlInfo().GetUrl()), "module://5?1510");
   frame_->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
 
   // The login's information page goes to the outside browser, so does the start page.
@@ -1104,10 +1110,10 @@ TEST_F(FrameAccessorsTest, ANewLoginOpensTheReportHomePageBehindTheShownDesktop)
   LogIn();
   host_.runMode = 1;
   MakeFrame();
-  // The demo's report home is a web page, which no page shows: a blank page takes its place.
+  // The demo's report home is the account reports' map.
   CString home;
   ASSERT_TRUE(CMainFrame::GetChangePwdFuncUrl(home));
-  ASSERT_EQ(home.Left(7), CString("http://"));
+  ASSERT_EQ(home, CString("module://5?1510"));
   frame_->FollowLoginState(TRUE);
   ASSERT_TRUE(frame_->OpenUrlInDesktop(kReportDesktopId, kTickPageUrl, 0));
   ASSERT_EQ(DesktopUrl(kReportDesktopId), CString(kTickPageUrl));
@@ -1116,7 +1122,7 @@ TEST_F(FrameAccessorsTest, ANewLoginOpensTheReportHomePageBehindTheShownDesktop)
   frame_->FollowLoginState(FALSE);
   ASSERT_EQ(frame_->SwitchDesktop(1, FALSE, FALSE), 1);
   frame_->FollowLoginState(TRUE);
-  EXPECT_EQ(DesktopUrl(kReportDesktopId), CString(BuildBlankPageUrl()));
+  EXPECT_EQ(DesktopUrl(kReportDesktopId), home);
   EXPECT_EQ(frame_->GetActiveDesktopID(), 1);
   EXPECT_EQ(DesktopUrl(1), CString(kChartPageUrl));
 }

@@ -33,6 +33,8 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
 
 namespace {
 
@@ -397,15 +399,25 @@ TEST(AcctReportData, TheMarginBandSumsTheMessagesFills) {
 class FakeMessages : public IMSGData {
  public:
   explicit FakeMessages(std::vector<std::string> items) : items_(std::move(items)) {}
+  // Messages that name the service's status of them.
+  FakeMessages(std::vector<std::string> items, int32_t first, int32_t second, int32_t third)
+      : items_(std::move(items)), status_{first, second, third}, hasStatus_(true) {}
   int GetResult() const override { return 0; }
   char GetMark() const override { return '0'; }
-  BOOL GetStatus(int32_t*, int32_t*) const override { return FALSE; }
-  int32_t GetThirdStatus() const override { return 0; }
+  BOOL GetStatus(int32_t* first, int32_t* second) const override {
+    if (!hasStatus_) return FALSE;
+    *first = status_[0];
+    *second = status_[1];
+    return TRUE;
+  }
+  int32_t GetThirdStatus() const override { return status_[2]; }
   int GetCount() const override { return static_cast<int>(items_.size()); }
   LPCSTR GetItem(int i) const override { return i >= 0 && i < GetCount() ? items_[static_cast<size_t>(i)].c_str() : nullptr; }
 
  private:
   std::vector<std::string> items_;
+  int32_t status_[3] = {};
+  bool hasStatus_ = false;
 };
 
 std::string FutOptFillMessage(const char* report, const char* no, const char* side, const char* contract,
@@ -495,11 +507,36 @@ class FillViewProbe : public CReportView {
  public:
   using CReportView::Layout;
   using CReportView::OnMessages;
+  using CReportView::StartMessageQuery;
   struct Strip {
     COLORREF back, text, rise;
   };
   Strip Colours() const { return {m_clrBack, m_clrText, m_clrRise}; }
 };
+
+// The store keeps which messages the view holds, as the last answer named them; the next
+// message query names them, and a report started again asks for everything.
+TEST_F(AcctReportWindows, TheMessageQueryNamesTheMessagesTheStoreHolds) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new FillViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  auto named = [&] {
+    view->StartMessageQuery();
+    const MSGParamQuery& q = view->GetMessageQuery();
+    return std::vector<int32_t>{q.nStatus[0], q.nStatus[1], q.nStatus[2]};
+  };
+  FakeMessages first({FillMessage("10", "3", "B", "2330", "1375", "2000")}, 41, 1, 7);
+  view->OnMessages(first, TRUE);
+  EXPECT_EQ(named(), (std::vector<int32_t>{41, 1, 7}));
+  FakeMessages quiet({FillMessage("10", "0", "S", "2317", "208", "1000")});
+  view->OnMessages(quiet, FALSE);
+  EXPECT_EQ(named(), (std::vector<int32_t>{41, 1, 7})) << "messages without a status keep the last";
+  EXPECT_EQ(view->GetFills().size(), 2u);
+  view->ResetReport();
+  EXPECT_EQ(named(), (std::vector<int32_t>{0, 0, 0}));
+  EXPECT_TRUE(view->GetFills().empty());
+  view->DestroyWindow();
+}
 
 // The report messages' fills become the fill report's rows, arranged by the page: later answers
 // add to the rows, a first page replaces them; the page goes round and is kept.
@@ -645,6 +682,98 @@ TEST_F(AcctReportWindows, TheStripsFollowTheDesktopsColourStyle) {
     EXPECT_EQ(view->Colours().back, c.back) << c.schemeStyle;
     EXPECT_EQ(view->Colours().text, c.text) << c.schemeStyle;
     EXPECT_EQ(view->Colours().rise, 0x0000FFu) << c.schemeStyle;
+  }
+  view->DestroyWindow();
+  SetPaintHost(nullptr);
+}
+
+// The colour a cell's caption is drawn in: what its drawing leaves in the DC.
+COLORREF DrawnColour(CXTPReportControl& grid, CXTPReportRecordItem* item, COLORREF rowColour) {
+  CClientDC dc(&grid);
+  XTP_REPORTRECORDITEM_DRAWARGS args;
+  args.pDC = &dc;
+  args.pControl = &grid;
+  args.pItem = item;
+  args.rcItem = CRect(0, 0, 60, 18);
+  XTP_REPORTRECORDITEM_METRICS metrics;
+  metrics.clrForeground = rowColour;
+  metrics.strText = "8";
+  dc.SetTextColor(rowColour);
+  item->OnDrawCaption(&args, &metrics);
+  return dc.GetTextColor();
+}
+
+// A cell keeps a text colour per style and draws the one of its index; outside its list, or
+// when it was never given a colour, the row's colour stands.
+TEST(ReportCells, ACellDrawsTheColourOfItsIndex) {
+  CAuthMatchReportRecordItemText cell("1", 1);
+  EXPECT_EQ(cell.GetTextColors().size(), 2u);
+  EXPECT_EQ(cell.TextColorFor(0x123456), 0x123456u) << "no colour given";
+  cell.SetColorIndex(3);
+  cell.SetIndexedTextColor(0x0000FF);
+  EXPECT_EQ(cell.GetTextColors(), (std::vector<COLORREF>{0, 0, 0, 0x0000FF})) << "grown with 0 entries";
+  const struct {
+    int index;
+    COLORREF drawn;
+  } cases[] = {{3, 0x0000FF}, {1, 0}, {4, 0x123456}, {-1, 0x123456}};
+  for (const auto& c : cases) {
+    cell.SetColorIndex(c.index);
+    EXPECT_EQ(cell.TextColorFor(0x123456), c.drawn) << c.index;
+  }
+  const COLORREF pair[2] = {0xFFFFFF, 0x000000};
+  cell.SetStyleTextColors(pair, 1);
+  EXPECT_EQ(cell.GetColorIndex(), 1);
+  EXPECT_EQ(cell.TextColorFor(0x123456), 0x000000u);
+  cell.SetColorIndex(0);
+  EXPECT_EQ(cell.TextColorFor(0x123456), 0xFFFFFFu);
+}
+
+// A switch of the desktop's style recolours the futures fills' sell and buy cells where they
+// stand: the rows are not built again, their cells draw the new style's colours.
+TEST_F(AcctReportWindows, AStyleSwitchRecoloursTheShownRowsInPlace) {
+  SchemeHost host;
+  host.scheme_.SetStyle(0);
+  SetPaintHost(&host);
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new FutOptFillViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 400), frame_, 59648));
+  FakeMessages fills({FutOptFillMessage("4", "F1", "B", "TXFA7", "", "0", "18000", "2"),
+                      FutOptFillMessage("4", "F2", "S", "TXO18000L7", "", "1", "120", "3")});
+  view->OnMessages(fills, TRUE);
+  CXTPReportControl& grid = view->GetGrid();
+  CXTPReportRecords* records = grid.GetRecords();
+  ASSERT_EQ(records->GetCount(), 2);
+  CXTPReportRecord* const bought = records->GetAt(0);
+  CXTPReportRecord* const sold = records->GetAt(1);
+  auto cell = [](CXTPReportRecord* rec, int i) { return dynamic_cast<CAuthMatchReportRecordItemText*>(rec->GetItem(i)); };
+  const struct {
+    int schemeStyle, index;
+  } switches[] = {{0, 0}, {2, 1}, {0, 0}};
+  for (const auto& sw : switches) {
+    host.scheme_.SetStyle(sw.schemeStyle);
+    view->SendMessage(kMsgReportStyleChanged, 0, 0);
+    ASSERT_EQ(records->GetCount(), 2);
+    EXPECT_EQ(records->GetAt(0), bought) << "the rows stay";
+    EXPECT_EQ(records->GetAt(1), sold);
+    CReportColorStyle look;
+    look.SetStyle(sw.index);
+    const struct {
+      CXTPReportRecord* rec;
+      int item;
+      int colour;  // rising 3, falling 4
+    } cells[] = {{bought, 9, 3}, {bought, 10, 3}, {sold, 6, 4}, {sold, 7, 4}};
+    for (const auto& c : cells) {
+      CAuthMatchReportRecordItemText* figure = cell(c.rec, c.item);
+      ASSERT_NE(figure, nullptr) << c.item;
+      EXPECT_EQ(figure->GetColorIndex(), sw.index) << c.item;
+      EXPECT_EQ(DrawnColour(grid, figure, 0x123456), look.GetStyleColor(c.colour)) << c.item << " in " << sw.index;
+    }
+    EXPECT_EQ(DrawnColour(grid, cell(bought, 0), 0x123456), 0x123456u) << "an uncoloured cell keeps the row's colour";
+    // The rows' backgrounds and text follow the style too.
+    auto* paint = dynamic_cast<CMiratReportPaintManager*>(grid.GetPaintManager());
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(paint->GetRowBackColors(), std::make_pair(look.GetStyleColor(56), look.GetStyleColor(57))) << sw.index;
+    EXPECT_EQ(paint->m_clrWindowText, look.GetStyleColor(1)) << sw.index;
   }
   view->DestroyWindow();
   SetPaintHost(nullptr);

@@ -20,6 +20,43 @@ int CAuthMatchReportRecordItemText::Compare(CXTPReportColumn* pColumn, CXTPRepor
   return m_dNumber < other->m_dNumber ? -1 : m_dNumber > other->m_dNumber ? 1 : 0;
 }
 
+void CAuthMatchReportRecordItemText::SetColorIndex(int nIndex) {
+  m_nColorIndex = nIndex;
+  if (m_bColored && nIndex >= 0 && static_cast<size_t>(nIndex) < m_textColors.size())
+    SetTextColor(m_textColors[static_cast<size_t>(nIndex)]);
+}
+
+void CAuthMatchReportRecordItemText::SetIndexedTextColor(COLORREF clr) {
+  if (m_nColorIndex < 0) return;
+  const size_t at = static_cast<size_t>(m_nColorIndex);
+  if (m_textColors.size() <= at) m_textColors.resize(at + 1, 0);
+  m_textColors[at] = clr;
+  m_bColored = true;
+  SetTextColor(clr);
+}
+
+COLORREF CAuthMatchReportRecordItemText::TextColorFor(COLORREF clrRow) const {
+  if (!m_bColored || m_nColorIndex < 0 || static_cast<size_t>(m_nColorIndex) >= m_textColors.size()) return clrRow;
+  return m_textColors[static_cast<size_t>(m_nColorIndex)];
+}
+
+void CAuthMatchReportRecordItemText::SetStyleTextColors(const COLORREF (&colors)[2], int nStyle) {
+  for (int style = 0; style < 2; ++style) {
+    m_nColorIndex = style;
+    SetIndexedTextColor(colors[style]);
+  }
+  SetColorIndex(nStyle);
+}
+
+void CAuthMatchReportRecordItemText::OnDrawCaption(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                                   XTP_REPORTRECORDITEM_METRICS* pMetrics) {
+  if (pDrawArgs != nullptr && pDrawArgs->pDC != nullptr && pMetrics != nullptr) {
+    pMetrics->clrForeground = TextColorFor(pMetrics->clrForeground);
+    pDrawArgs->pDC->SetTextColor(pMetrics->clrForeground);
+  }
+  CXTPReportRecordItemText::OnDrawCaption(pDrawArgs, pMetrics);
+}
+
 namespace {
 
 constexpr int kMargin = 14;

@@ -7,6 +7,7 @@
 // alternating between two background colours that the report window chooses.
 #pragma once
 #include <utility>
+#include <vector>
 
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "platform/xtp/CXTPReportControl.h"
@@ -14,7 +15,9 @@
 constexpr UINT kMsgReportScrolled = 0x401;
 
 // A report cell: its text and, for a figure, its number, by which the column sorts (a cell
-// without a number sorts by its text).
+// without a number sorts by its text). A cell that colours its text keeps one colour per report
+// colour style and draws the one of its colour index, so a switch of the style recolours it
+// without the row being built again (CReportHelper::ApplyColorStyle).
 class CAuthMatchReportRecordItemText : public CXTPReportRecordItemText {
   DECLARE_DYNCREATE(CAuthMatchReportRecordItemText)
  public:
@@ -23,10 +26,31 @@ class CAuthMatchReportRecordItemText : public CXTPReportRecordItemText {
       : CXTPReportRecordItemText(szText), m_dNumber(dNumber) {}
   double GetNumber() const { return m_dNumber; }
   void SetNumber(double dNumber) { m_dNumber = dNumber; }
+  double GetValue() const { return m_dNumber; }
+  void SetValue(double dValue) { m_dNumber = dValue; }
   int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override;
+
+  int GetColorIndex() const { return m_nColorIndex; }
+  // The cell's text colour (GetTextColor) follows: the list's entry at the index once a colour
+  // was stored.
+  void SetColorIndex(int nIndex);
+  // Stores the colour at the current colour index, the list growing with 0 entries up to it.
+  void SetIndexedTextColor(COLORREF clr);
+  const std::vector<COLORREF>& GetTextColors() const { return m_textColors; }
+  // The colour the text is drawn in with the given colour of the row: the list's entry at the
+  // colour index when the index lies inside the list, else the row's. A cell no colour was ever
+  // stored for keeps the row's colour (the grid's own text colour).
+  COLORREF TextColorFor(COLORREF clrRow) const;
+  // The text colour under each style (the rising colour in one, the falling in another ...),
+  // then the index of the style shown now.
+  void SetStyleTextColors(const COLORREF (&colors)[2], int nStyle);
+  void OnDrawCaption(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics) override;
 
  private:
   double m_dNumber;
+  int m_nColorIndex = 0;
+  std::vector<COLORREF> m_textColors = std::vector<COLORREF>(2, 0);
+  bool m_bColored = false;
 };
 
 class CAuthMatchReportCtrl : public CXTPReportControl {
@@ -53,6 +77,7 @@ class CMiratReportPaintManager : public CLombRepPaintMgr {
   CMiratReportPaintManager();
   // Even and odd row backgrounds (-1: the control's background); the previous pair.
   std::pair<COLORREF, COLORREF> SetRowBackColors(COLORREF clrEven, COLORREF clrOdd);
+  std::pair<COLORREF, COLORREF> GetRowBackColors() const { return {m_clrEven, m_clrOdd}; }
   void FillRow(CDC* pDC, CXTPReportRow* pRow, CRect rcRow) override;
   // A grouped (tree) header is one normal header row high per level.
   int GetHeaderHeight(CXTPReportControl* pControl, CDC* pDC, int nTotalWidth) override;

@@ -86,6 +86,7 @@ COpenInterestLayout* CReportFXOPTOI::Layout() const {
   if (m_layout == nullptr || m_layoutPage != m_nPage) {
     m_layout = MakeOpenInterestLayout(m_bSecond, m_nPage, const_cast<CAuthMatchReportCtrl*>(&m_grid), &m_fontSet, m_settingName);
     m_layoutPage = m_nPage;
+    if (m_layout != nullptr) m_layout->SetQuoteSource(m_quote);
   }
   return m_layout.get();
 }
@@ -150,11 +151,18 @@ LRESULT CReportFXOPTOI::OnPush(WPARAM kind, CMsgSymbol& s) {
   return 0;
 }
 
+const CPairOrderVector& CReportFXOPTOI::GetEntries() const {
+  static const CPairOrderVector none;
+  const CPairOrderVector* entries = OpenInterestEntriesOf(m_store, DataPage());
+  return entries != nullptr ? *entries : none;
+}
+
 void CReportFXOPTOI::ClearReport() {
-  m_entries.clear();
+  m_store.CleanOISummary();
+  m_store.CleanOIDetail();
+  m_store.CleanOffsetData();
+  m_store.CleanHeaderFutOpt();
   m_rows.clear();
-  std::memset(m_figures, 0, sizeof m_figures);
-  m_bFigures = FALSE;
   ShowRows();
 }
 
@@ -164,22 +172,22 @@ BOOL CReportFXOPTOI::ReadAnswer(IDrixTDF* answer) {
   IDrixTDFBlock* block = nullptr;
   std::vector<char> data;
   if (answer->GetBlock("Q011", &block) && block != nullptr && ReportBlockRecords(block, &data)) {
-    double figures[8];
-    if (ParseFuturesFigures(data.data(), static_cast<int>(data.size()), figures)) {
-      std::memcpy(m_figures, figures, sizeof figures);
-      m_bFigures = TRUE;
-      read = TRUE;
-    }
+    if (m_store.SetHeaderTDF(data.data(), static_cast<int>(data.size()), COrderHelper::kHeaderFutures)) read = TRUE;
   }
   block = nullptr;
   data.clear();
   const char* body = OpenInterestBodyCode(DataPage());
   if (answer->GetBlock(body, &block) && block != nullptr && ReportBlockRecords(block, &data)) {
-    std::vector<OpenInterestEntry> entries;
-    if (data.empty() || ParseOpenInterestRecords(data.data(), static_cast<int>(data.size()), block->GetRecordSize(),
-                                                 block->GetRecordCount(), &entries)) {
-      m_entries = std::move(entries);
-      m_rows = BuildOpenInterestRows(DataPage(), m_entries, m_quote);
+    const int size = static_cast<int>(data.size()), count = data.empty() ? 0 : block->GetRecordCount();
+    const int recordSize = block->GetRecordSize();
+    BOOL taken = FALSE;
+    switch (DataPage()) {
+      case 1: taken = m_store.SetRecordOIDetailTDF(data.data(), size, recordSize, count); break;
+      case 2: taken = m_store.SetOffsetData(data.data(), size, recordSize, count); break;
+      default: taken = m_store.SetRecordOISummaryTDF(data.data(), size, recordSize, count); break;
+    }
+    if (taken) {
+      m_rows = BuildOpenInterestRows(DataPage(), GetEntries(), m_quote);
       ShowRows();
       read = TRUE;
     }
@@ -188,8 +196,8 @@ BOOL CReportFXOPTOI::ReadAnswer(IDrixTDF* answer) {
 }
 
 BOOL CReportFXOPTOI::RefreshPrices() {
-  if (m_entries.empty()) return FALSE;
-  std::vector<OpenInterestRow> rows = BuildOpenInterestRows(DataPage(), m_entries, m_quote);
+  if (GetEntries().empty()) return FALSE;
+  std::vector<OpenInterestRow> rows = BuildOpenInterestRows(DataPage(), GetEntries(), m_quote);
   BOOL changed = rows.size() != m_rows.size();
   for (size_t r = 0; !changed && r < rows.size(); ++r)
     for (size_t c = 0; !changed && c < rows[r].cells.size(); ++c)
@@ -206,12 +214,13 @@ void CReportFXOPTOI::AddRecords() {
 void CReportFXOPTOI::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
-  PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_figures, m_bFigures, m_clrTitle,
+  PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_store.FuturesFigures(), HasFigures(), m_clrTitle,
                           BandCaptionFont(), BandFigureFont());
 }
 
 void CReportFXOPTOI::PaintSummary(CDC& dc, const CRect& rc) {
-  PaintFuturesSummary(m_panel, dc, rc, m_figures, m_bFigures, m_clrTitle, m_clrFall, TRUE, BandCaptionFont(), BandFigureFont());
+  PaintFuturesSummary(m_panel, dc, rc, m_store.FuturesFigures(), HasFigures(), m_clrTitle, m_clrFall, TRUE, BandCaptionFont(),
+                      BandFigureFont());
 }
 
 std::vector<CString> CReportFXOPTOI::QuotedSymbols() const {

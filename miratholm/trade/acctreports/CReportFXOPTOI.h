@@ -25,10 +25,14 @@ class CReportFXOPTOI : public CReportGridView {
   // The next page, kept in the settings; the new page's columns and its query.
   void NextPage();
   int GetPage() const { return m_nPage; }
-  void SetQuoteSource(OpenInterestQuoteSource source) { m_quote = std::move(source); }
-  const std::vector<OpenInterestEntry>& GetEntries() const { return m_entries; }
-  BOOL HasFigures() const { return m_bFigures; }
-  double GetFigure(int i) const { return m_figures[i]; }
+  void SetQuoteSource(OpenInterestQuoteSource source) {
+    m_quote = std::move(source);
+    if (m_layout != nullptr) m_layout->SetQuoteSource(m_quote);
+  }
+  // The positions the page shows, as the answer store holds them.
+  const CPairOrderVector& GetEntries() const;
+  BOOL HasFigures() const { return m_store.GetFuturesFigures() != nullptr; }
+  double GetFigure(int i) const { return m_store.FuturesFigures()[i]; }
   BOOL RefreshPrices() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -37,7 +41,7 @@ class CReportFXOPTOI : public CReportGridView {
   BOOL IsAsyncQuery() const override { return TRUE; }
   void OnVerified() override { SubscribeReportChannel(TRUE); }
   LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) override;
-  BOOL HasReport() const override { return !m_entries.empty() || m_bFigures; }
+  BOOL HasReport() const override { return !GetEntries().empty() || HasFigures(); }
   void ClearReport() override;
   BOOL ReadAnswer(IDrixTDF* answer) override;
   CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, int storedPage, BOOL bSecond);
@@ -65,16 +69,15 @@ class CReportFXOPTOI : public CReportGridView {
 
   int m_nPage = 0;
   OpenInterestQuoteSource m_quote;
-  std::vector<OpenInterestEntry> m_entries;
-  // The rows with their quotes, as the page's handler makes records of them.
-  CReportAnswerStore m_store;
-  std::vector<OpenInterestRow>& m_rows = m_store.openInterest;
+  // The figures and the positions the queries answered.
+  COrderHelper m_store = MakeReportAnswerStore();
+  // The rows with their quotes as the page's handler makes them, to tell a quote that changes
+  // them.
+  std::vector<OpenInterestRow> m_rows;
   const char* m_settingName;
   BOOL m_bSecond;
   mutable std::unique_ptr<COpenInterestLayout> m_layout;
   mutable int m_layoutPage = -1;
-  double m_figures[8] = {};
-  BOOL m_bFigures = FALSE;
   CCaptionValuePanel m_panel;  // the account line and the summary
 };
 

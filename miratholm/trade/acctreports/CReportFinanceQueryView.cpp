@@ -50,12 +50,15 @@ CReportFinanceQueryView::CReportFinanceQueryView()
   m_price = &QuotePrice;
 }
 
+const std::vector<CCredit>& CReportFinanceQueryView::GetPositions() const {
+  static const std::vector<CCredit> none;
+  const std::vector<CCredit>* credit = m_store.ViewLayoutCredit();
+  return credit != nullptr ? *credit : none;
+}
+
 void CReportFinanceQueryView::OnMessages(IMSGData& data, BOOL replace) {
-  if (replace) m_fills.clear();
-  for (int i = 0; i < data.GetCount(); ++i) {
-    ReportMessageFill fill;
-    if (const char* item = data.GetItem(i); item != nullptr && ReadReportMessageFill(item, &fill)) m_fills.push_back(fill);
-  }
+  if (replace) m_store.CleanMsgData();
+  m_store.SetMsgData(&data);
   InvalidateRect(m_rcSummary, TRUE);
 }
 
@@ -65,45 +68,36 @@ CString CReportFinanceQueryView::ColumnCaption(int i) const { return CFinanceQue
 int CReportFinanceQueryView::ColumnAlign(int i) const { return CFinanceQueryPreLayout::Align(i); }
 
 void CReportFinanceQueryView::ClearReport() {
-  m_fills.clear();
-  m_positions.clear();
-  m_credit[0].Empty();
-  m_credit[1].Empty();
-  m_bSummary = FALSE;
+  m_store.CleanMsgData();
+  m_store.CleanCredit();
+  m_store.CleanHeader();
   m_helper = CReportHelper();
   ShowRows();
 }
 
 BOOL CReportFinanceQueryView::ReadAnswer(IDrixTDF* answer) {
-  std::vector<CreditPosition> positions;
-  CString credit[2];
-  CreditSummary summary;
-  BOOL hasSummary = FALSE;
-  BOOL read = TRUE;
-  for (const char* code : {"F031", "F040", "F023"}) {
-    IDrixTDFBlock* block = nullptr;
-    if (!answer->GetBlock(code, &block) || block == nullptr) continue;
-    if (std::strcmp(code, "F023") != 0) {
-      credit[code[2] == '3' ? 0 : 1] = ReportHeaderText(block);
-      const int n = block->GetHeaderLength();
-      if (code[2] == '3' && n > 0 && n <= 4096) {
-        std::vector<char> header(static_cast<size_t>(n), '\0');
-        hasSummary = block->GetHeader(header.data(), n) && ParseCreditSummary(header.data(), n, &summary);
-      }
-      continue;
-    }
-    std::vector<char> data;
-    read = ReportBlockRecords(block, &data) &&
-           (data.empty() || ParseCreditRecords(data.data(), static_cast<int>(data.size()), block->GetRecordSize(),
-                                               block->GetRecordCount(), &positions));
+  // A block of positions that cannot be read keeps what the report showed, its headers too; an
+  // answer without one has no positions.
+  IDrixTDFBlock* block = nullptr;
+  std::vector<char> data;
+  if (answer->GetBlock("F023", &block) && block != nullptr) {
+    if (!ReportBlockRecords(block, &data) ||
+        !m_store.SetRecordCreditTDF(data.data(), static_cast<int>(data.size()), block->GetRecordSize(),
+                                    data.empty() ? 0 : block->GetRecordCount()))
+      return FALSE;
+  } else {
+    m_store.SetRecordCreditTDF(nullptr, 0, 0, 0);
   }
-  // A block that cannot be read keeps the rows the report showed.
-  if (!read) return FALSE;
-  m_positions = std::move(positions);
-  m_credit[0] = credit[0];
-  m_credit[1] = credit[1];
-  m_summary = summary;
-  m_bSummary = hasSummary;
+  m_store.CleanHeader();
+  for (const char* code : {"F031", "F040"}) {
+    block = nullptr;
+    if (!answer->GetBlock(code, &block) || block == nullptr) continue;
+    const int n = block->GetHeaderLength();
+    if (n <= 0 || n > 4096) continue;
+    std::vector<char> header(static_cast<size_t>(n), '\0');
+    if (block->GetHeader(header.data(), n))
+      m_store.SetHeaderTDF(header.data(), n, code[2] == '3' ? COrderHelper::kHeaderCredit : COrderHelper::kHeaderMargin);
+  }
   RefreshPrices();
   ShowRows();
   return TRUE;
@@ -111,14 +105,16 @@ BOOL CReportFinanceQueryView::ReadAnswer(IDrixTDF* answer) {
 
 BOOL CReportFinanceQueryView::RefreshPrices() {
   BOOL changed = FALSE;
-  for (CreditPosition& p : m_positions) {
+  std::vector<CCredit>* credit = m_store.ViewLayoutCredit();
+  if (credit == nullptr) return FALSE;
+  for (CCredit& p : *credit) {
     const double price = m_price != nullptr ? m_price(p.id) : 0;
     if (price > 0 && price != p.price) {
       p.price = price;
       changed = TRUE;
     }
   }
-  m_helper.CalcMaintenanceRatio(m_positions);
+  m_helper.CalcMaintenanceRatio(*credit);
   return changed;
 }
 
@@ -135,10 +131,10 @@ CReportLayoutHandler* CReportFinanceQueryView::PageLayout() {
 void CReportFinanceQueryView::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
-  if (m_bSummary) {
+  if (const CreditSummary* summary = m_store.GetCreditSummary()) {
     // The eight credit figures in the band's three columns (two, two and four of them), with the
     // ratio at today's prices beside the one the summary holds.
-    m_helper.DrawCreditSummaryBand(&dc, m_panel, &m_summary, rc, branch + " - " + GetReportLogin().account,
+    m_helper.DrawCreditSummaryBand(&dc, m_panel, summary, rc, branch + " - " + GetReportLogin().account,
                                    m_colorStyle.GetStyleColor(kColorAccount), m_fontSet);
     return;
   }
@@ -146,7 +142,7 @@ void CReportFinanceQueryView::PaintAccount(CDC& dc, const CRect& rc) {
   row1.bottom = row1.top + rc.Height() / 2;
   row2.top = row1.bottom;
   dc.DrawText(branch + " - " + GetReportLogin().account, row1, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-  dc.DrawText(ReportText(50160) + m_credit[0] + "    " + ReportText(50161) + m_credit[1], row2, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  dc.DrawText(ReportText(50160) + GetCreditText(0) + "    " + ReportText(50161) + GetCreditText(1), row2, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   dc.DrawText(ReportText(50162) + Fixed2(GetAccountRatio()) + "%", row1, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
 }
 
@@ -154,7 +150,7 @@ void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   // The first line: each kind's positions and amounts.
   long long counts[2] = {0, 0};
   double amounts[2] = {0, 0};
-  for (const CreditPosition& p : m_positions) {
+  for (const CCredit& p : GetPositions()) {
     const int k = p.kind == 5 ? 0 : p.kind == 6 ? 1 : -1;
     if (k < 0) continue;
     ++counts[k];
@@ -174,12 +170,12 @@ void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   m_panel.Draw(first.left, first.top, first.right, first.bottom, &dc, BandCaptionFont(), BandFigureFont(), captions);
   // Then the day's margin fills: amounts, each with its shares beside it.
   // The nets signed as the login server's rule says.
-  m_helper.DrawFillSummaryBand(&dc, PageLayout(), m_panel, m_fills, rest, std::make_shared<CReportColorStyle>(m_colorStyle),
+  m_helper.DrawFillSummaryBand(&dc, PageLayout(), m_panel, m_store.GetMatchData(), rest, std::make_shared<CReportColorStyle>(m_colorStyle),
                                m_fontSet);
 }
 
 std::vector<CString> CReportFinanceQueryView::QuotedSymbols() const {
   std::vector<CString> symbols;
-  for (const CreditPosition& p : m_positions) symbols.push_back(GetKelvoSymbolId(p.id));
+  for (const CCredit& p : GetPositions()) symbols.push_back(GetKelvoSymbolId(p.id));
   return symbols;
 }

@@ -33,20 +33,24 @@ class CReportFinanceQueryView : public CReportGridView {
   using PriceSource = double (*)(const CString& strSymbol);
   void SetPriceSource(PriceSource source) { m_price = source; }
   BOOL RefreshPrices() override;
-  const std::vector<CreditPosition>& GetPositions() const { return m_positions; }
-  const CString& GetCreditText(int n) const { return m_credit[n]; }
+  const std::vector<CCredit>& GetPositions() const;
+  // The credit header's text (0) and the margin header's (1).
+  CString GetCreditText(int n) const {
+    return m_store.GetHeaderText(n == 0 ? COrderHelper::kHeaderCredit : COrderHelper::kHeaderMargin);
+  }
   // The credit summary of the last answer; FALSE when its credit header held none.
   BOOL GetCreditSummary(CreditSummary* out) const {
-    if (m_bSummary && out != nullptr) *out = m_summary;
-    return m_bSummary;
+    const CreditSummary* summary = m_store.GetCreditSummary();
+    if (summary != nullptr && out != nullptr) *out = *summary;
+    return summary != nullptr;
   }
   // The account's maintenance ratio at the live prices, in percent.
   double GetAccountRatio() const { return m_helper.GetMaintenanceRatio() * 100.0; }
-  const std::vector<ReportMessageFill>& GetMessageFills() const { return m_fills; }
+  const std::vector<ReportMessageFill>& GetMessageFills() const { return m_store.GetMatchData(); }
 
  protected:
   const char* QueryCodes() const override { return "F031,F040,F023"; }
-  BOOL HasReport() const override { return !m_positions.empty(); }
+  BOOL HasReport() const override { return !GetPositions().empty(); }
   void ClearReport() override;
   BOOL ReadAnswer(IDrixTDF* answer) override;
   const std::vector<CString>& Keys() const override { return ColumnKeys(); }
@@ -54,7 +58,7 @@ class CReportFinanceQueryView : public CReportGridView {
   int ColumnAlign(int i) const override;
   int ColumnWidth(int i) const override { return i == 0 ? 90 : 96; }
   BOOL ReadsStoredSort() const override { return FALSE; }
-  int RowCount() const override { return static_cast<int>(m_positions.size()); }
+  int RowCount() const override { return static_cast<int>(GetPositions().size()); }
   void AddRecords() override;
   // The page's handler: its columns, layout and rows.
   CReportLayoutHandler* PageLayout() override;
@@ -67,15 +71,12 @@ class CReportFinanceQueryView : public CReportGridView {
   // The credit band's longest column holds four figures.
   int AccountLines() const override { return 4; }
   BOOL UsesMessages() const override { return TRUE; }
+  COrderHelper* MessageStore() override { return &m_store; }
   void OnMessages(IMSGData& data, BOOL replace) override;
 
   PriceSource m_price = nullptr;
-  CReportAnswerStore m_store;
-  std::vector<CreditPosition>& m_positions = m_store.credit;
+  // The credit and margin headers, the credit positions and the account's report messages.
+  COrderHelper m_store = MakeReportAnswerStore();
   std::unique_ptr<CFinanceQueryPreLayout> m_layout;
-  CString m_credit[2];
-  CreditSummary m_summary;
-  BOOL m_bSummary = FALSE;
-  std::vector<ReportMessageFill> m_fills;  // read from the account's report messages
   CCaptionValuePanel m_panel;  // the summary
 };

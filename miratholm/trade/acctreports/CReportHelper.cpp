@@ -8,6 +8,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "platform/mfc/CDC.h"
+#include "platform/xtp/CXTPReportRecord.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -235,4 +236,24 @@ BOOL CReportHelper::IsShowFutureFin(CWnd* pWnd) {
   if (GetPaintHost()->FindOwnerFrame(pWnd) == nullptr) return TRUE;
   CString value;
   return !UserInfoEntry("ShowFutureFin", &value) || std::atoi(value.GetString()) != 0;
+}
+
+namespace {
+
+void RestyleRecords(CXTPReportRecords* records, int style) {
+  if (records == nullptr) return;
+  for (int i = 0; i < records->GetCount(); ++i) {
+    CXTPReportRecord* rec = records->GetAt(i);
+    if (rec == nullptr) continue;
+    for (int j = 0; j < rec->GetItemCount(); ++j)
+      if (auto* item = dynamic_cast<CAuthMatchReportRecordItemText*>(rec->GetItem(j))) item->SetColorIndex(style);
+    if (rec->HasChildren()) RestyleRecords(rec->GetChilds(), style);
+  }
+}
+
+}  // namespace
+
+void CReportHelper::ApplyColorStyle(CXTPReportControl* pControl, ReportColorStylePtr colors) const {
+  if (pControl == nullptr || pControl->GetSafeHwnd() == nullptr || colors == nullptr) return;
+  RestyleRecords(pControl->GetRecords(), colors->GetStyle());
 }

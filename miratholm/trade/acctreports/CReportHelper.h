@@ -38,6 +38,11 @@ class CReportHelper {
   BOOL ApplyColumnMenuChoice(UINT nChoice, CAuthMatchReportCtrl* pGrid, const std::set<int>& excluded) const;
   enum { kMenuFit = 498, kMenuAll = 499, kMenuColumn = 500 };
 
+  // A switch of the report colour style: every cell of the grid's rows (group rows' children
+  // too) that keeps its colours by style shows those of the style now set; the rows stay as
+  // they are. Nothing without the grid's window, its records or a colour set.
+  void ApplyColorStyle(CXTPReportControl* pControl, ReportColorStylePtr colors) const;
+
   // The account's ratio from the credit positions at their live prices: financed purchases
   // count their value over their loan, short sales their collateral and deposit over their
   // value. Kept and returned; without a divisor the kept ratio stays as it was; no positions

@@ -4,11 +4,18 @@
 
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
 
+namespace {
+
+// The colour set's text and background colours.
+constexpr int kColorText = 1, kColorBack = 2;
+
+}  // namespace
+
 BOOL CReportLayoutHandler::IsReady() {
   return HasGridWindow() && SetupHeader() && SetupPaintManager() && AddColumns();
 }
 
-BOOL CReportLayoutHandler::Refresh(const CReportAnswerStore& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors,
+BOOL CReportLayoutHandler::Refresh(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors,
                                    UINT nScrollCode, int nPos, BOOL bClear) {
   if (!HasGridWindow()) return FALSE;
   if (bClear && m_pGrid->GetRecords() != nullptr) m_pGrid->ResetContent(FALSE);
@@ -44,4 +51,16 @@ BOOL CReportLayoutHandler::SetupHeader() {
   header->SetThreeStateSort(FALSE);
   m_pGrid->SetReportHeader(header);
   return TRUE;
+}
+
+void CReportLayoutHandler::ApplyPaintColors(const ReportColorStylePtr& colors, const PaintColorIds& ids) {
+  if (!HasGridWindow() || colors == nullptr) return;
+  auto* paint = dynamic_cast<CMiratReportPaintManager*>(m_pGrid->GetPaintManager());
+  if (paint == nullptr) return;
+  paint->m_clrCaptionText = colors->GetStyleColor(ids.caption);
+  paint->SetHeaderColors(colors->GetStyleColor(ids.top), colors->GetStyleColor(ids.bottom));
+  paint->SetHeaderSeparatorColor(colors->GetStyleColor(ids.divider));
+  paint->SetRowBackColors(colors->GetStyleColor(ids.even), colors->GetStyleColor(ids.odd));
+  paint->m_clrWindowText = colors->GetStyleColor(kColorText);
+  paint->m_clrControlBack = colors->GetStyleColor(kColorBack);
 }

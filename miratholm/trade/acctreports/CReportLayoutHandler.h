@@ -11,27 +11,12 @@
 #include <memory>
 #include <vector>
 
+#include "clientlibs/goxTrade/COrderHelper.h"
 #include "miratholm/common/style/CReportColorStyle.h"
-#include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CAuthMatchReportCtrl.h"
 #include "miratholm/trade/acctreports/CReportFontSet.h"
-#include "miratholm/trade/acctreports/OpenInterestData.h"
-#include "miratholm/trade/reports/FillReportData.h"
 
 class CStockkeyPoolMgr;
-
-// The answer store of a report window: what its queries answered, decoded.
-struct CReportAnswerStore {
-  std::vector<CreditPosition> credit;  // "F023"
-  std::vector<StockHolding> holdings;  // "F011", with their quotes
-  CreditSummary creditSummary;         // the credit header
-  BOOL hasCreditSummary = FALSE;
-  std::vector<ReportMessageFill> fills;  // the account's report messages
-  std::vector<OpenInterestRow> openInterest;  // "Q030", "Q050" or "Q020", with their quotes
-  std::vector<ReportFill> reportFills;        // the messages' fills as the fill pages take them
-  std::vector<FutOptFillRow> futOptFills;     // the futures fills by order, with their legs
-  std::vector<double> futOptPrices;           // the live price of each of those rows, then its legs'
-};
 
 using ReportColorStylePtr = std::shared_ptr<CReportColorStyle>;
 
@@ -52,7 +37,7 @@ class CReportLayoutHandler {
   // The rows again from the answer: cleared first with bClear; on a failed read the rows stay as
   // they were (empty with bClear). Then the grid is repopulated, expanded and fitted and scrolled
   // back with the scroll code (SB_THUMBPOSITION and SB_THUMBTRACK carry nPos).
-  virtual BOOL Refresh(const CReportAnswerStore& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors,
+  virtual BOOL Refresh(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors,
                        UINT nScrollCode, int nPos, BOOL bClear);
   // A quote of a shown symbol: TRUE when a row changed.
   virtual BOOL OnQuote(void* pContext, CStockkeyPoolMgr* pPool, const CString& symbol, ReportColorStylePtr colors);
@@ -72,13 +57,20 @@ class CReportLayoutHandler {
   // The columns with the stored layout.
   virtual BOOL AddColumns() = 0;
   // One record per row of the answer; FALSE when the answer could not be read.
-  virtual BOOL LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) = 0;
+  virtual BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) = 0;
 
   CAuthMatchReportCtrl* GetGrid() const { return m_pGrid; }
   const CReportFontSet* GetFonts() const { return m_pFonts; }
 
  protected:
   BOOL HasGridWindow() const { return m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr; }
+  // The report painter's colours from the colour set's ids: header caption text, header
+  // gradient pair, column divider, even and odd row backgrounds; the rows' text and the grid's
+  // background take the set's text and background colours. Only for the report painter.
+  struct PaintColorIds {
+    int caption, top, bottom, divider, even, odd;
+  };
+  void ApplyPaintColors(const ReportColorStylePtr& colors, const PaintColorIds& ids);
 
   CAuthMatchReportCtrl* m_pGrid;
   const CReportFontSet* m_pFonts;

@@ -39,14 +39,15 @@ CReportMatchViewFX::CReportMatchViewFX()
 
 const std::vector<CString>& CReportMatchViewFX::ColumnKeys() { return CMatchFutOptQueryLayout::Keys(); }
 
+const std::vector<CGroupOrder>& CReportMatchViewFX::GetRows() const {
+  static const std::vector<CGroupOrder> none;
+  const std::vector<CGroupOrder>* rows = m_store.ViewLayoutAuthMatch();
+  return rows != nullptr ? *rows : none;
+}
+
 void CReportMatchViewFX::OnMessages(IMSGData& data, BOOL replace) {
-  if (replace) m_fills.clear();
-  for (int i = 0; i < data.GetCount(); ++i) {
-    ReportFutOptFill fill;
-    if (const char* item = data.GetItem(i); item != nullptr && ReadReportFutOptFill(item, &fill)) m_fills.push_back(fill);
-  }
-  m_rows = BuildFutOptFillRows(m_fills);
-  m_prices.clear();
+  if (replace) m_store.CleanMsgData();
+  m_store.SetMsgData(&data);
   RefreshPrices();
   ShowRows();
 }
@@ -59,11 +60,8 @@ LRESULT CReportMatchViewFX::OnPush(WPARAM kind, CMsgSymbol& s) {
 }
 
 void CReportMatchViewFX::ClearReport() {
-  m_fills.clear();
-  m_rows.clear();
-  m_prices.clear();
-  std::memset(m_figures, 0, sizeof m_figures);
-  m_bFigures = FALSE;
+  m_store.CleanMsgData();
+  m_store.CleanHeaderFutOpt();
   ShowRows();
 }
 
@@ -71,24 +69,25 @@ BOOL CReportMatchViewFX::ReadAnswer(IDrixTDF* answer) {
   IDrixTDFBlock* block = nullptr;
   std::vector<char> data;
   if (!answer->GetBlock("Q011", &block) || block == nullptr || !ReportBlockRecords(block, &data)) return FALSE;
-  double figures[8];
   // A figures record that cannot be read keeps what showed.
-  if (!ParseFuturesFigures(data.data(), static_cast<int>(data.size()), figures)) return FALSE;
-  std::memcpy(m_figures, figures, sizeof figures);
-  m_bFigures = TRUE;
+  if (!m_store.SetHeaderTDF(data.data(), static_cast<int>(data.size()), COrderHelper::kHeaderFutures)) return FALSE;
   Invalidate();
   return TRUE;
 }
 
 BOOL CReportMatchViewFX::RefreshPrices() {
-  std::vector<double> prices;
-  for (const FutOptFillRow& r : m_rows) {
-    prices.push_back(m_price ? m_price(r.symbol) : 0);
-    for (const FutOptFillRow& leg : r.legs) prices.push_back(m_price ? m_price(leg.symbol) : 0);
+  std::vector<CGroupOrder>* rows = m_store.ViewLayoutAuthMatch();
+  if (rows == nullptr) return FALSE;
+  BOOL changed = FALSE;
+  auto quote = [&](CGroupOrder& r) {
+    const double price = m_price ? m_price(r.symbol) : 0;
+    if (price != r.livePrice) r.livePrice = price, changed = TRUE;
+  };
+  for (CGroupOrder& r : *rows) {
+    quote(r);
+    for (CGroupOrder& leg : r.legs) quote(leg);
   }
-  if (prices == m_prices) return FALSE;
-  m_prices = std::move(prices);
-  return TRUE;
+  return changed;
 }
 
 void CReportMatchViewFX::AddRecords() {
@@ -104,17 +103,18 @@ CReportLayoutHandler* CReportMatchViewFX::PageLayout() {
 void CReportMatchViewFX::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
-  PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_figures, m_bFigures, m_clrTitle,
+  PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_store.FuturesFigures(), HasFigures(), m_clrTitle,
                           BandCaptionFont(), BandFigureFont());
 }
 
 void CReportMatchViewFX::PaintSummary(CDC& dc, const CRect& rc) {
-  PaintFuturesSummary(m_panel, dc, rc, m_figures, m_bFigures, m_clrTitle, m_clrFall, FALSE, BandCaptionFont(), BandFigureFont());
+  PaintFuturesSummary(m_panel, dc, rc, m_store.FuturesFigures(), HasFigures(), m_clrTitle, m_clrFall, FALSE, BandCaptionFont(),
+                      BandFigureFont());
 }
 
 std::vector<CString> CReportMatchViewFX::QuotedSymbols() const {
   std::vector<CString> symbols;
-  for (const FutOptFillRow& r : m_rows) {
+  for (const CGroupOrder& r : GetRows()) {
     symbols.push_back(r.symbol);
     for (const FutOptFillRow& leg : r.legs) symbols.push_back(leg.symbol);
   }

@@ -21,10 +21,10 @@ class CReportMatchViewFX : public CReportGridView {
   CReportMatchViewFX();
 
   static const std::vector<CString>& ColumnKeys();
-  const std::vector<ReportFutOptFill>& GetFills() const { return m_fills; }
-  const std::vector<FutOptFillRow>& GetRows() const { return m_rows; }
-  BOOL HasFigures() const { return m_bFigures; }
-  double GetFigure(int i) const { return m_figures[i]; }
+  const std::vector<ReportFutOptFill>& GetFills() const { return m_store.GetFutOptMatchData(); }
+  const std::vector<CGroupOrder>& GetRows() const;
+  BOOL HasFigures() const { return m_store.GetFuturesFigures() != nullptr; }
+  double GetFigure(int i) const { return HasFigures() ? m_store.GetFuturesFigures()[i] : 0; }
   // The live price of a contract (0 without one); the quotes' by default.
   void SetPriceSource(std::function<double(const CString&)> source) { m_price = std::move(source); }
   BOOL RefreshPrices() override;
@@ -33,9 +33,10 @@ class CReportMatchViewFX : public CReportGridView {
   const char* QueryCodes() const override { return "Q011"; }
   BOOL IsAsyncQuery() const override { return TRUE; }
   BOOL UsesMessages() const override { return TRUE; }
+  COrderHelper* MessageStore() override { return &m_store; }
   void OnMessages(IMSGData& data, BOOL replace) override;
   LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) override;
-  BOOL HasReport() const override { return !m_fills.empty() || m_bFigures; }
+  BOOL HasReport() const override { return !GetFills().empty() || HasFigures(); }
   void ClearReport() override;
   BOOL ReadAnswer(IDrixTDF* answer) override;
   const std::vector<CString>& Keys() const override { return ColumnKeys(); }
@@ -44,20 +45,16 @@ class CReportMatchViewFX : public CReportGridView {
   int ColumnWidth(int) const override { return 80; }
   // The page's handler: its columns, layout and rows.
   CReportLayoutHandler* PageLayout() override;
-  int RowCount() const override { return static_cast<int>(m_rows.size()); }
+  int RowCount() const override { return static_cast<int>(GetRows().size()); }
   void AddRecords() override;
   std::vector<CString> QuotedSymbols() const override;
   UINT TitleText() const override { return 50219; }
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;
 
-  std::vector<ReportFutOptFill> m_fills;
-  CReportAnswerStore m_store;
-  std::vector<FutOptFillRow>& m_rows = m_store.futOptFills;
-  std::vector<double>& m_prices = m_store.futOptPrices;
+  // The messages' futures fills by order, each with its live price, and the futures figures.
+  COrderHelper m_store = MakeReportAnswerStore();
   std::unique_ptr<CMatchFutOptQueryLayout> m_layout;
   std::function<double(const CString&)> m_price;
-  double m_figures[8] = {};
-  BOOL m_bFigures = FALSE;
   CCaptionValuePanel m_panel;  // the account line and the summary
 };

@@ -64,57 +64,62 @@ CReportLayoutHandler* CReportStoreQueryView::PageLayout() {
   return m_layout.get();
 }
 
+const std::vector<StockHolding>& CReportStoreQueryView::GetHoldings() const {
+  static const std::vector<StockHolding> none;
+  const std::vector<StockHolding>* holdings = m_store.ViewLayoutStore();
+  return holdings != nullptr ? *holdings : none;
+}
+
 void CReportStoreQueryView::OnMessages(IMSGData& data, BOOL replace) {
-  if (replace) m_fills.clear();
-  for (int i = 0; i < data.GetCount(); ++i) {
-    ReportMessageFill fill;
-    if (const char* item = data.GetItem(i); item != nullptr && ReadReportMessageFill(item, &fill))
-      m_fills.push_back(ToReportFill(fill));
-  }
+  if (replace) m_store.CleanMsgData();
+  m_store.SetMsgData(&data);
   InvalidateRect(m_rcSummary, TRUE);
 }
 
 void CReportStoreQueryView::ClearReport() {
-  m_fills.clear();
-  m_holdings.clear();
-  m_credit[0].Empty();
-  m_credit[1].Empty();
-  m_nReportDate = 0;
+  m_store.CleanMsgData();
+  m_store.CleanStore();
+  m_store.CleanHeader();
+  m_store.SetReportDate(0);
   ShowRows();
 }
 
 BOOL CReportStoreQueryView::ReadAnswer(IDrixTDF* answer) {
-  std::vector<StockHolding> holdings;
-  CString credit[2];
+  // A block of holdings that cannot be read keeps what the report showed, its headers and date
+  // too; an answer without one has no holdings.
+  IDrixTDFBlock* block = nullptr;
   int date = 0;
-  BOOL read = TRUE;
-  for (const char* code : {"F031", "F040", "F011"}) {
-    IDrixTDFBlock* block = nullptr;
-    if (!answer->GetBlock(code, &block) || block == nullptr) continue;
-    if (std::strcmp(code, "F011") != 0) {
-      credit[code[2] == '3' ? 0 : 1] = ReportHeaderText(block);
-      continue;
-    }
-    date = block->GetReportDate();
+  if (answer->GetBlock("F011", &block) && block != nullptr) {
     std::vector<char> data;
-    read = ReportBlockRecords(block, &data) &&
-           (data.empty() || ParseHoldingRecords(data.data(), static_cast<int>(data.size()), block->GetRecordSize(),
-                                                block->GetRecordCount(), &holdings));
+    date = block->GetReportDate();
+    if (!ReportBlockRecords(block, &data) ||
+        !m_store.SetRecordStoreTDF(data.data(), static_cast<int>(data.size()), block->GetRecordSize(),
+                                   data.empty() ? 0 : block->GetRecordCount()))
+      return FALSE;
+  } else {
+    m_store.SetRecordStoreTDF(nullptr, 0, 0, 0);
   }
-  // A block that cannot be read keeps the rows the report showed.
-  if (!read) return FALSE;
-  m_holdings = std::move(holdings);
-  m_credit[0] = credit[0];
-  m_credit[1] = credit[1];
-  m_nReportDate = date;
+  m_store.SetReportDate(date);
+  m_store.CleanHeader();
+  for (const char* code : {"F031", "F040"}) {
+    block = nullptr;
+    if (!answer->GetBlock(code, &block) || block == nullptr) continue;
+    const int n = block->GetHeaderLength();
+    if (n <= 0 || n > 4096) continue;
+    std::vector<char> header(static_cast<size_t>(n), '\0');
+    if (block->GetHeader(header.data(), n))
+      m_store.SetHeaderTDF(header.data(), n, code[2] == '3' ? COrderHelper::kHeaderCredit : COrderHelper::kHeaderMargin);
+  }
   RefreshPrices();
   ShowRows();
   return TRUE;
 }
 
 BOOL CReportStoreQueryView::RefreshPrices() {
+  std::vector<StockHolding>* holdings = m_store.ViewLayoutStore();
+  if (holdings == nullptr) return FALSE;
   BOOL changed = FALSE;
-  for (StockHolding& h : m_holdings) {
+  for (StockHolding& h : *holdings) {
     double price = 0, ratio = 0;
     if (m_quote == nullptr || !m_quote(h.id, &price, &ratio)) continue;
     if (!h.quoted || price != h.price || ratio != h.changeRatio) {
@@ -139,18 +144,19 @@ void CReportStoreQueryView::PaintAccount(CDC& dc, const CRect& rc) {
   row1.bottom = row1.top + rc.Height() / 2;
   row2.top = row1.bottom;
   dc.DrawText(branch + " - " + GetReportLogin().account, row1, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-  if (m_nReportDate > 0) {
+  if (const int day = m_store.GetReportDate(); day > 0) {
     CString date;
-    date.Format("%04d/%02d/%02d", m_nReportDate / 10000, m_nReportDate / 100 % 100, m_nReportDate % 100);
+    date.Format("%04d/%02d/%02d", day / 10000, day / 100 % 100, day % 100);
     dc.DrawText(ReportText(50112) + date, row1, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
   }
-  dc.DrawText(ReportText(50160) + m_credit[0] + "    " + ReportText(50161) + m_credit[1], row2, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  dc.DrawText(ReportText(50160) + m_store.GetHeaderText(COrderHelper::kHeaderCredit) + "    " + ReportText(50161) +
+                  m_store.GetHeaderText(COrderHelper::kHeaderMargin), row2, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
 }
 
 void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   // The band: the number of holdings, then each position kind's remaining shares.
   long long remaining[3] = {0, 0, 0};
-  for (const StockHolding& h : m_holdings)
+  for (const StockHolding& h : GetHoldings())
     for (int k = 0; k < 3; ++k) remaining[k] += h.quantities[k * 5 + 3];
   // Two a column: the holdings with the cash shares, the agent's with the certificates'.
   // The panel puts its own colon after a caption.
@@ -160,7 +166,7 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   const std::vector<CString> captions = {held, ReportText(50123) + ReportText(50129),
                                          ReportText(50124) + ReportText(50129), ReportText(50125) + ReportText(50129),
                                          CString(), CString()};
-  const CString values[6] = {Grouped(static_cast<long long>(m_holdings.size())), Grouped(remaining[0]), Grouped(remaining[1]),
+  const CString values[6] = {Grouped(static_cast<long long>(GetHoldings().size())), Grouped(remaining[0]), Grouped(remaining[1]),
                              Grouped(remaining[2])};
   const COLORREF ink[6] = {m_clrTitle, m_clrTitle, m_clrTitle, m_clrTitle, m_clrTitle, m_clrTitle};
   CRect first = rc, second = rc;
@@ -169,7 +175,9 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   m_panel.SetShape(3, 6, 1);
   m_panel.SetCells(values, nullptr, ink);
   m_panel.Draw(first.left, first.top, first.right, first.bottom, &dc, BandCaptionFont(), BandFigureFont(), captions);
-  const FillSummary s = SummarizeFills(m_fills);
+  std::vector<ReportFill> fills;
+  for (const ReportMessageFill& f : m_store.GetMatchData()) fills.push_back(ToReportFill(f));
+  const FillSummary s = SummarizeFills(fills);
   // What the fills leave the account after their fees and taxes, signed as the login server's
   // rule says.
   const double net = NetFigure(s.Net(), ReportNetRule());
@@ -184,6 +192,6 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
 
 std::vector<CString> CReportStoreQueryView::QuotedSymbols() const {
   std::vector<CString> symbols;
-  for (const StockHolding& h : m_holdings) symbols.push_back(GetKelvoSymbolId(h.id));
+  for (const StockHolding& h : GetHoldings()) symbols.push_back(GetKelvoSymbolId(h.id));
   return symbols;
 }

@@ -31,11 +31,11 @@ class CReportStoreQueryView : public CReportGridView {
   using QuoteSource = BOOL (*)(const CString& strSymbol, double* price, double* changeRatio);
   void SetQuoteSource(QuoteSource source) { m_quote = source; }
   BOOL RefreshPrices() override;
-  const std::vector<StockHolding>& GetHoldings() const { return m_holdings; }
+  const std::vector<StockHolding>& GetHoldings() const;
 
  protected:
   const char* QueryCodes() const override { return "F031,F040,F011"; }
-  BOOL HasReport() const override { return !m_holdings.empty(); }
+  BOOL HasReport() const override { return !GetHoldings().empty(); }
   // Two panels of two rows each: the holdings, then the day's fills.
   int SummaryLines() const override { return 4; }
   void ClearReport() override;
@@ -47,7 +47,7 @@ class CReportStoreQueryView : public CReportGridView {
   void SetupHeader() override;
   int ColumnAlign(int i) const override { return i == 0 ? DT_LEFT : DT_RIGHT; }
   int ColumnWidth(int i) const override { return i == 0 ? 60 : 72; }
-  int RowCount() const override { return static_cast<int>(m_holdings.size()); }
+  int RowCount() const override { return static_cast<int>(GetHoldings().size()); }
   void AddRecords() override;
   // The page's handler: its header, columns, layout and rows.
   CReportLayoutHandler* PageLayout() override;
@@ -56,14 +56,12 @@ class CReportStoreQueryView : public CReportGridView {
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;
   BOOL UsesMessages() const override { return TRUE; }
+  COrderHelper* MessageStore() override { return &m_store; }
   void OnMessages(IMSGData& data, BOOL replace) override;
 
   QuoteSource m_quote = nullptr;
-  CReportAnswerStore m_store;
-  std::vector<StockHolding>& m_holdings = m_store.holdings;
+  // The headers, the holdings with their report date and the account's report messages.
+  COrderHelper m_store = MakeReportAnswerStore();
   std::unique_ptr<CStoreQueryLayout> m_layout;
-  CString m_credit[2];
-  int m_nReportDate = 0;
-  std::vector<ReportFill> m_fills;  // the day's, from the account's report messages
   CCaptionValuePanel m_panel;  // the summary
 };

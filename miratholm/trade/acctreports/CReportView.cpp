@@ -24,21 +24,6 @@ CString Grouped(double value, const char* format = "%.0f") {
 
 }  // namespace
 
-ReportFill ToReportFill(const ReportMessageFill& f) {
-  ReportFill r;
-  // The message's clock is HHMMSS and its milliseconds.
-  const CString clock = f.time;
-  r.strTime = clock.GetLength() >= 6 ? clock.Left(2) + ":" + clock.Mid(2, 2) + ":" + clock.Mid(4, 2) : clock;
-  r.strOrderNo = f.orderNo;
-  r.cSide = f.side;
-  r.strSymbol = f.symbol;
-  r.nQty = f.shares;
-  r.dPrice = f.price;
-  r.dAmount = f.price * static_cast<double>(f.shares);
-  r.dFee = static_cast<double>(f.fee);
-  r.nTax = f.tax;
-  return r;
-}
 
 BEGIN_MESSAGE_MAP(CReportView, CReportGridView)
 ON_COMMAND(kCmdNextPage, OnNextPage)
@@ -81,18 +66,20 @@ BOOL CReportView::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CReportView::OnMessages(IMSGData& data, BOOL replace) {
-  if (replace) m_fills.clear();
-  for (int i = 0; i < data.GetCount(); ++i) {
-    ReportMessageFill fill;
-    if (const char* item = data.GetItem(i); item != nullptr && ReadReportMessageFill(item, &fill))
-      m_fills.push_back(ToReportFill(fill));
-  }
+  if (replace) m_store.CleanMsgData();
+  m_store.SetMsgData(&data);
   ShowRows();
 }
 
 void CReportView::ClearReport() {
-  m_fills.clear();
+  m_store.CleanMsgData();
   ShowRows();
+}
+
+std::vector<ReportFill> CReportView::GetFills() const {
+  std::vector<ReportFill> fills;
+  for (const ReportMessageFill& f : m_store.ViewLayoutMatch(FALSE)) fills.push_back(ToReportFill(f));
+  return fills;
 }
 
 void CReportView::AddRecords() {
@@ -114,7 +101,7 @@ void CReportView::PaintAccount(CDC& dc, const CRect& rc) {
 }
 
 void CReportView::PaintSummary(CDC& dc, const CRect& rc) {
-  const FillSummary s = SummarizeFills(m_fills);
+  const FillSummary s = SummarizeFills(GetFills());
   // What the fills leave the account: the fees and taxes they cost come off; signed as the
   // login server's rule says.
   const double net = NetFigure(s.Net(), ReportNetRule());

@@ -19,9 +19,6 @@
 #include "miratholm/trade/acctreports/FillLayouts.h"
 #include "miratholm/trade/reports/FillReportData.h"
 
-// A report message's fill as the fill report's pages take it, with its fee and tax.
-ReportFill ToReportFill(const ReportMessageFill& fill);
-
 class CReportView : public CReportGridView {
   DECLARE_DYNCREATE(CReportView)
  public:
@@ -31,22 +28,24 @@ class CReportView : public CReportGridView {
   static const std::vector<CString>& ColumnKeys();
   void NextPage();
   int GetPage() const { return m_nPage; }
-  const std::vector<ReportFill>& GetFills() const { return m_fills; }
+  // The account's fills as the pages take them.
+  std::vector<ReportFill> GetFills() const;
   BOOL RefreshPrices() override { return FALSE; }
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
   const char* QueryCodes() const override { return ""; }
   BOOL UsesMessages() const override { return TRUE; }
+  COrderHelper* MessageStore() override { return &m_store; }
   void OnMessages(IMSGData& data, BOOL replace) override;
-  BOOL HasReport() const override { return !m_fills.empty(); }
+  BOOL HasReport() const override { return !m_store.GetMatchData().empty(); }
   void ClearReport() override;
   BOOL ReadAnswer(IDrixTDF*) override { return FALSE; }
   const std::vector<CString>& Keys() const override { return ColumnKeys(); }
   CString ColumnCaption(int i) const override;
   int ColumnAlign(int i) const override { return CFillLayout::Align(i); }
   int ColumnWidth(int i) const override { return CFillLayout::Width(i); }
-  int RowCount() const override { return static_cast<int>(m_fills.size()); }
+  int RowCount() const override { return static_cast<int>(m_store.GetMatchData().size()); }
   void AddRecords() override;
   UINT TitleText() const override;
   CString TitleRightText() override { return FillPageIndicator(m_nPage); }
@@ -62,8 +61,7 @@ class CReportView : public CReportGridView {
   DECLARE_MESSAGE_MAP()
 
   int m_nPage = 0;
-  CReportAnswerStore m_store;
-  std::vector<ReportFill>& m_fills = m_store.reportFills;
+  COrderHelper m_store = MakeReportAnswerStore();
   std::unique_ptr<CFillLayout> m_layout;
   CCaptionValuePanel m_panel;  // the summary
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -116,7 +117,7 @@ UINT ReportQueryErrorText(WPARAM notice, int status) {
 }
 
 CXTPReportRecordItem* NewSymbolItem(const CString& code) {
-  auto* item = new CXTPReportRecordItemText(code);
+  auto* item = new CAuthMatchReportRecordItemText(code);
   if (!code.IsEmpty()) item->AddHyperlink(new CXTPReportHyperlink(0, code.GetLength()));
   return item;
 }
@@ -209,6 +210,7 @@ void CReportViewBase::CancelMessageQuery() {
 void CReportViewBase::OnVerified() {
   if (!UsesMessages()) return;
   std::memset(&m_msgQuery, 0, sizeof m_msgQuery);
+  ForgetHeldMessages();
   if (!SubscribeReportChannel(TRUE)) return;
   PutField(m_msgQuery.szMsgID, sizeof m_msgQuery.szMsgID, GetChannel());
   PutField(m_msgQuery.szMsgKey, sizeof m_msgQuery.szMsgKey, GetChannelKey());
@@ -216,8 +218,22 @@ void CReportViewBase::OnVerified() {
   StartMessageQuery();
 }
 
+void CReportViewBase::ForgetHeldMessages() {
+  std::memset(m_msgQuery.nStatus, 0, sizeof m_msgQuery.nStatus);
+  if (COrderHelper* store = MessageStore()) store->CleanMsgStatus();
+}
+
 BOOL CReportViewBase::StartMessageQuery() {
-  if (m_bMsgPending || m_msgQuery.szMsgID[0] == '\0') return m_bMsgPending;
+  if (m_bMsgPending) return TRUE;
+  // The query names what the store holds: the service sends what follows.
+  if (const COrderHelper* store = MessageStore()) {
+    CMsgStatus held;
+    store->GetMsgStatus(held);
+    m_msgQuery.nStatus[0] = held.first;
+    m_msgQuery.nStatus[1] = held.second;
+    m_msgQuery.nStatus[2] = held.third;
+  }
+  if (m_msgQuery.szMsgID[0] == '\0') return FALSE;
   unsigned long handle = 0;
   if (!HalpMQuery(&m_msgQuery, &handle)) return FALSE;
   m_nMsgHandle = handle;
@@ -243,13 +259,14 @@ LRESULT CReportViewBase::OnMessageAnswer(WPARAM wParam, LPARAM lParam) {
   if (ok) {
     // A first page replaces what the view holds.
     const BOOL replace = data->GetMark() == '1';
-    if (replace) std::memset(m_msgQuery.nStatus, 0, sizeof m_msgQuery.nStatus);
+    if (replace) ForgetHeldMessages();
     int32_t first = 0, second = 0;
-    if (data->GetStatus(&first, &second)) {
+    if (MessageStore() == nullptr && data->GetStatus(&first, &second)) {
       m_msgQuery.nStatus[0] = first;
       m_msgQuery.nStatus[1] = second;
       m_msgQuery.nStatus[2] = data->GetThirdStatus();
     }
+    // A view with a store keeps the messages' status there as it takes them.
     OnMessages(*data, replace);
   }
   HalpMRelease(m_nMsgHandle);
@@ -488,7 +505,7 @@ void CReportViewBase::ResetReport() {
   CancelQuery();
   CancelMessageQuery();
   std::memset(&m_query, 0, sizeof m_query);
-  std::memset(m_msgQuery.nStatus, 0, sizeof m_msgQuery.nStatus);
+  ForgetHeldMessages();
   ClearReport();
 }
 
@@ -501,7 +518,7 @@ BOOL CReportViewBase::Requery() {
   if (UsesMessages() && m_msgQuery.szMsgID[0] != '\0') {
     // Nothing held: the proxy's buffer of the account goes, and the service sends everything.
     HalpMsgClearBuffer(m_msgQuery.szMsgID, m_msgQuery.szMsgKey);
-    std::memset(m_msgQuery.nStatus, 0, sizeof m_msgQuery.nStatus);
+    ForgetHeldMessages();
     StartMessageQuery();
   }
   return TRUE;
@@ -729,6 +746,10 @@ void CReportGridView::OnColoursChanged() {
   } else {
     paint->SetRowBackColors(RGB(255, 255, 255), RGB(243, 246, 250));
   }
+  // The rows shown take the style's colours where they stand.
+  const auto colors = std::make_shared<CReportColorStyle>(m_colorStyle);
+  if (CReportLayoutHandler* layout = PageLayout()) layout->ApplyColors(colors);
+  m_helper.ApplyColorStyle(&m_grid, colors);
   m_grid.RedrawControl();
 }
 

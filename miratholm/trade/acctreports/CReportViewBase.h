@@ -145,6 +145,9 @@ class CReportViewBase : public CChildViewWnd {
   // The view reads the account's report messages: each answer's items (replace: they replace
   // what the view holds).
   virtual BOOL UsesMessages() const { return FALSE; }
+  // The answer store that holds the view's messages (and which of them it holds); none for a
+  // view without messages.
+  virtual COrderHelper* MessageStore() { return nullptr; }
   virtual void OnMessages(IMSGData& data, BOOL replace) {}
   // The statement page is asked for asynchronously; the grids' reports answer at once.
   virtual BOOL IsAsyncQuery() const { return FALSE; }
@@ -200,6 +203,8 @@ class CReportViewBase : public CChildViewWnd {
   void LeaveReport();
   void CancelQuery();
   BOOL StartMessageQuery();
+  // The view holds no messages: its query asks for all of them.
+  void ForgetHeldMessages();
   void CancelMessageQuery();
 
   // A figure band's captions (the text font) and figures (the digit font); the view's own font

@@ -46,6 +46,22 @@ CXTPReportRecord* RecordOf(const FillReportRow& row) {
 
 }  // namespace
 
+ReportFill ToReportFill(const ReportMessageFill& f) {
+  ReportFill r;
+  // The message's clock is HHMMSS and its milliseconds.
+  const CString clock = f.time;
+  r.strTime = clock.GetLength() >= 6 ? clock.Left(2) + ":" + clock.Mid(2, 2) + ":" + clock.Mid(4, 2) : clock;
+  r.strOrderNo = f.orderNo;
+  r.cSide = f.side;
+  r.strSymbol = f.symbol;
+  r.nQty = f.shares;
+  r.dPrice = f.price;
+  r.dAmount = f.price * static_cast<double>(f.shares);
+  r.dFee = static_cast<double>(f.fee);
+  r.nTax = f.tax;
+  return r;
+}
+
 double FillNet(char side, double amount, double fee, long long tax) {
   // A sale brings its amount less what it costs; a purchase costs its amount with its charges
   // (a row without a side counts as bought).
@@ -76,6 +92,13 @@ void CFillLayout::SaveLayout() {
 
 CString CFillLayout::GetTitle() { return ReportText(50036 + static_cast<UINT>(FillPageIndex(m_nPage))); }
 
+void CFillLayout::ApplyColors(ReportColorStylePtr colors) {
+  // Each page has its block of the colour set; the grouped pages share the fill query's.
+  static constexpr PaintColorIds kByTime{17, 15, 16, 18, 19, 20}, kQuery{54, 52, 53, 55, 56, 57},
+      kMerged{75, 73, 74, 76, 77, 78};
+  ApplyPaintColors(colors, m_nPage == 0 ? kByTime : m_nPage == 3 ? kMerged : kQuery);
+}
+
 COLORREF CFillLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL bFlag) {
   // Summary figures: rising (a credit) or falling (a debit) as the flag says.
   return colors != nullptr ? colors->GetStyleColor(bFlag ? 3 : 4) : 0;
@@ -88,9 +111,11 @@ BOOL CFillLayout::AddColumns() {
   return TRUE;
 }
 
-BOOL CFillLayout::LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr*, ReportColorStylePtr) {
+BOOL CFillLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr*, ReportColorStylePtr) {
   if (!HasGridWindow()) return FALSE;
-  for (const FillReportRow& row : BuildFillPage(m_nPage, answer.reportFills)) m_pGrid->AddRecord(RecordOf(row));
+  std::vector<ReportFill> fills;
+  for (const ReportMessageFill& f : answer.ViewLayoutMatch(FALSE)) fills.push_back(ToReportFill(f));
+  for (const FillReportRow& row : BuildFillPage(m_nPage, fills)) m_pGrid->AddRecord(RecordOf(row));
   return TRUE;
 }
 

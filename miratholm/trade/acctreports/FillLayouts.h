@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "miratholm/trade/acctreports/CReportLayoutHandler.h"
+#include "miratholm/trade/reports/FillReportData.h"
+
+// A report message's fill as the fill report's pages take it, with its fee and tax.
+ReportFill ToReportFill(const ReportMessageFill& fill);
 
 // The page's place in the cycle 0, 2, 3, 4, 5 (0-4).
 int FillPageIndex(int page);
@@ -34,11 +38,11 @@ class CFillLayout : public CReportLayoutHandler {
   int GetPage() const { return m_nPage; }
   void SaveLayout() override;
   CString GetTitle() override;
-  void ApplyColors(ReportColorStylePtr) override {}
+  void ApplyColors(ReportColorStylePtr colors) override;
   COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
   const std::vector<CString>& GetColumnKeys() override { return Keys(); }
   BOOL AddColumns() override;
-  BOOL LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
 
  private:
   int m_nPage;

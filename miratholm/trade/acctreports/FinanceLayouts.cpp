@@ -39,6 +39,8 @@ void CFinanceQueryPreLayout::SaveLayout() {
 
 CString CFinanceQueryPreLayout::GetTitle() { return ReportText(50140); }
 
+void CFinanceQueryPreLayout::ApplyColors(ReportColorStylePtr colors) { ApplyPaintColors(colors, {161, 159, 160, 162, 163, 164}); }
+
 COLORREF CFinanceQueryPreLayout::GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) {
   if (colors == nullptr) return 0;
   // The margin fill band: financed buys and short covers in the rising colour, financed sells
@@ -58,9 +60,10 @@ BOOL CFinanceQueryPreLayout::AddColumns() {
   return TRUE;
 }
 
-BOOL CFinanceQueryPreLayout::LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr*, ReportColorStylePtr) {
-  if (!HasGridWindow()) return FALSE;
-  for (const CreditPosition& p : answer.credit) {
+BOOL CFinanceQueryPreLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr*, ReportColorStylePtr) {
+  const std::vector<CCredit>* credit = answer.ViewLayoutCredit();
+  if (!HasGridWindow() || credit == nullptr) return FALSE;
+  for (const CCredit& p : *credit) {
     auto* rec = new CXTPReportRecord;
     const CString kind = ReportText(p.kind == 5 ? 50170 : p.kind == 6 ? 50171 : 0);
     const CString texts[kColumnCount] = {p.id,

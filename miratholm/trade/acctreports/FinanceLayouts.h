@@ -19,11 +19,11 @@ class CFinanceQueryPreLayout : public CReportLayoutHandler {
 
   void SaveLayout() override;
   CString GetTitle() override;
-  void ApplyColors(ReportColorStylePtr) override {}
+  void ApplyColors(ReportColorStylePtr colors) override;
   COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
   const std::vector<CString>& GetColumnKeys() override { return Keys(); }
   BOOL AddColumns() override;
-  BOOL LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
 
  private:
   const char* m_settingValue;

@@ -1,5 +1,7 @@
 #include "miratholm/trade/acctreports/FutOptFillLayouts.h"
 
+#include <memory>
+
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
@@ -41,6 +43,8 @@ void CMatchFutOptQueryLayout::SaveLayout() {
 
 CString CMatchFutOptQueryLayout::GetTitle() { return ReportText(50219); }
 
+void CMatchFutOptQueryLayout::ApplyColors(ReportColorStylePtr colors) { ApplyPaintColors(colors, {54, 52, 53, 55, 56, 57}); }
+
 COLORREF CMatchFutOptQueryLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL bFlag) {
   return colors != nullptr ? colors->GetStyleColor(bFlag ? 3 : 4) : 0;
 }
@@ -52,14 +56,22 @@ BOOL CMatchFutOptQueryLayout::AddColumns() {
   return TRUE;
 }
 
-BOOL CMatchFutOptQueryLayout::LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr*, ReportColorStylePtr colors) {
-  if (!HasGridWindow()) return FALSE;
-  const COLORREF rise = GetColumnColor(0, colors, TRUE), fall = GetColumnColor(0, colors, FALSE);
-  size_t at = 0;
+BOOL CMatchFutOptQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr*, ReportColorStylePtr colors) {
+  const std::vector<CGroupOrder>* orders = answer.ViewLayoutAuthMatch();
+  if (!HasGridWindow() || orders == nullptr) return FALSE;
+  // The sell and buy cells keep their colour in both styles: a switch of the style recolours
+  // them in place.
+  COLORREF rise[2], fall[2];
+  for (int style = 0; style < 2; ++style) {
+    auto look = std::make_shared<CReportColorStyle>();
+    look->SetStyle(style);
+    rise[style] = GetColumnColor(0, look, TRUE);
+    fall[style] = GetColumnColor(0, look, FALSE);
+  }
+  const int shown = colors != nullptr ? colors->GetStyle() : 1;
   auto record = [&](const FutOptFillRow& r, BOOL leg) {
     auto* rec = new CXTPReportRecord;
-    const double live = at < answer.futOptPrices.size() ? answer.futOptPrices[at] : 0;
-    ++at;
+    const double live = r.livePrice;
     const BOOL sell = r.side == 'S';
     const double none = CAuthMatchReportRecordItemText::kNoNumber;
     const CString kind = ReportText(r.combination ? (r.product == 1 ? 50237 : 50236) : (r.product == 1 ? 50235 : 50234));
@@ -83,13 +95,15 @@ BOOL CMatchFutOptQueryLayout::LoadRecords(const CReportAnswerStore& answer, CSto
                                           sell ? none : static_cast<double>(r.contracts), 0, live > 0 ? live : none, none};
     for (int i = 0; i < kColumnCount; ++i) {
       CXTPReportRecordItem* item = i == 2 ? NewSymbolItem(texts[i]) : NewNumberItem(texts[i], numbers[i]);
-      if (i == 6 || i == 7) item->SetTextColor(fall);
-      if (i == 9 || i == 10) item->SetTextColor(rise);
+      if (auto* figure = dynamic_cast<CAuthMatchReportRecordItemText*>(item)) {
+        if (i == 6 || i == 7) figure->SetStyleTextColors(fall, shown);
+        if (i == 9 || i == 10) figure->SetStyleTextColors(rise, shown);
+      }
       rec->AddItem(item);
     }
     return rec;
   };
-  for (const FutOptFillRow& r : answer.futOptFills) {
+  for (const CGroupOrder& r : *orders) {
     CXTPReportRecord* rec = record(r, FALSE);
     for (const FutOptFillRow& leg : r.legs) rec->GetChilds()->Add(record(leg, TRUE));
     m_pGrid->AddRecord(rec);

@@ -19,14 +19,14 @@ class CMatchFutOptQueryLayout : public CReportLayoutHandler {
 
   void SaveLayout() override;
   CString GetTitle() override;
-  void ApplyColors(ReportColorStylePtr) override {}
+  void ApplyColors(ReportColorStylePtr colors) override;
   // Sells in the falling colour, buys in the rising one.
   COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
   const std::vector<CString>& GetColumnKeys() override { return Keys(); }
   BOOL AddColumns() override;
   // The rows of the answer's futures fills, each with its live price (the store's prices in the
   // order of the rows and their legs; "--" for a contract without one).
-  BOOL LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
 
  private:
   const char* m_settingValue;

@@ -9,53 +9,7 @@
 
 namespace {
 
-constexpr int kRecordSize = 120;
 constexpr double kNoNumber = -2147483648.0;
-
-std::string Trimmed(const char* p, int n) {
-  std::string s(p, static_cast<size_t>(n));
-  const size_t a = s.find_first_not_of(" \t\0", 0, 3);
-  if (a == std::string::npos) return std::string();
-  const size_t b = s.find_last_not_of(" \t\0", std::string::npos, 3);
-  return s.substr(a, b - a + 1);
-}
-
-// A figure field: blank reads as 0; anything but one number is refused.
-bool ReadNumber(const char* p, int n, double* out) {
-  const std::string s = Trimmed(p, n);
-  if (s.empty()) {
-    *out = 0;
-    return true;
-  }
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (end == nullptr || *end != '\0' || !std::isfinite(v) || std::fabs(v) > 1e15) return false;
-  *out = v;
-  return true;
-}
-
-bool ReadInt(const char* p, int n, int* out) {
-  double v = 0;
-  if (!ReadNumber(p, n, &v) || v != std::floor(v) || std::fabs(v) > 2147483647.0) return false;
-  *out = static_cast<int>(v);
-  return true;
-}
-
-bool ReadRecord(const char* r, OpenInterestRecord* out, char* leg) {
-  *leg = r[0];
-  if (*leg != '1' && *leg != '2') return false;
-  OpenInterestRecord rec;
-  rec.kind = r[1] >= '0' && r[1] <= '9' ? r[1] - '0' : 0;
-  rec.side = r[2] == 'B' || r[2] == 'S' ? r[2] : 0;
-  rec.symbol = Trimmed(r + 3, 16).c_str();
-  rec.orderNo = Trimmed(r + 27, 8).c_str();
-  if (!ReadInt(r + 19, 8, &rec.date) || !ReadInt(r + 35, 8, &rec.fillNo) || !ReadNumber(r + 43, 12, &rec.price) ||
-      !ReadInt(r + 55, 8, &rec.qty) || !ReadInt(r + 63, 12, &rec.profit) || !ReadNumber(r + 75, 14, &rec.initialMargin) ||
-      !ReadNumber(r + 89, 14, &rec.holdingMargin) || !ReadNumber(r + 103, 14, &rec.balance))
-    return false;
-  *out = rec;
-  return true;
-}
 
 CString Grouped(double value, const char* format = "%.0f") {
   CString text;
@@ -188,35 +142,7 @@ OpenInterestRow RowOf(int page, const OpenInterestRecord& r, BOOL second, BOOL o
 
 }  // namespace
 
-BOOL ParseOpenInterestRecords(const char* data, int size, int recordSize, int count, std::vector<OpenInterestEntry>* out) {
-  if (data == nullptr || out == nullptr || recordSize < kRecordSize || count < 0 ||
-      static_cast<long long>(recordSize) * count > size)
-    return FALSE;
-  std::vector<OpenInterestEntry> entries;
-  for (int i = 0; i < count; ++i) {
-    OpenInterestRecord rec;
-    char leg = 0;
-    if (!ReadRecord(data + static_cast<long long>(i) * recordSize, &rec, &leg)) return FALSE;
-    if (leg == '1') {
-      entries.push_back(OpenInterestEntry{rec, OpenInterestRecord{}, FALSE});
-      continue;
-    }
-    if (entries.empty() || entries.back().hasSecond) return FALSE;
-    entries.back().second = rec;
-    entries.back().hasSecond = TRUE;
-  }
-  *out = std::move(entries);
-  return TRUE;
-}
 
-BOOL ParseFuturesFigures(const char* data, int size, double out[8]) {
-  if (data == nullptr || size < 8 * 14) return FALSE;
-  double figures[8];
-  for (int i = 0; i < 8; ++i)
-    if (!ReadNumber(data + i * 14, 14, &figures[i])) return FALSE;
-  std::memcpy(out, figures, sizeof figures);
-  return TRUE;
-}
 
 int NextOpenInterestPage(int page) { return page >= 0 && page < 2 ? page + 1 : 0; }
 

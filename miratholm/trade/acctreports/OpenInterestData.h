@@ -1,40 +1,14 @@
-// The futures and options positions of the report account as the report service gives them and
-// as the open-interest report's three pages show them: the open positions summed by contract
-// and side ("Q030"), the open positions fill by fill ("Q050") and the offset positions with
-// their realised profit ("Q020"); the account's futures figures come with "Q011".
-//
-// Every position block holds records of 120 bytes at least: leg 1 ('1' first, '2' the second
-// leg of the entry before), kind 1, side 1 ('B' or 'S'), contract 16, match date 8 (yyyymmdd,
-// 0 for none), order number 8, fill number 8, match price 12, open (or matched) quantity 8,
-// open profit 12, initial margin 14, holding margin 14, balance 14. A combined position (kind
-// 3) and an offset pair have a second leg; a plain position has none.
+// The open-interest report's pages: the open positions summed by contract and side ("Q030"),
+// the open positions fill by fill ("Q050") and the offset positions with their realised profit
+// ("Q020"), each read into the trade library's position entries (ReportAnswers.h), and the rows
+// each page makes of them; the account's futures figures come with "Q011".
 #pragma once
 #include <functional>
 #include <vector>
 
+#include "clientlibs/goxTrade/ReportAnswers.h"
 #include "platform/mfc/CString.h"
 
-struct OpenInterestRecord {
-  int kind = 0;
-  char side = 0;
-  CString symbol, orderNo;
-  int date = 0;  // yyyymmdd, 0 for none
-  int fillNo = 0;
-  double price = 0;
-  int qty = 0;
-  int profit = 0;
-  double initialMargin = 0, holdingMargin = 0, balance = 0;
-};
-struct OpenInterestEntry {
-  OpenInterestRecord first, second;
-  BOOL hasSecond = FALSE;
-};
-// FALSE (nothing kept) when the bytes do not hold count records, a record is shorter than 120,
-// a figure is not a number, or a second leg has no first before it.
-BOOL ParseOpenInterestRecords(const char* data, int size, int recordSize, int count, std::vector<OpenInterestEntry>* out);
-// The eight futures figures of "Q011": one record of eight numbers of 14 characters; FALSE when
-// the bytes hold fewer or one is not a number.
-BOOL ParseFuturesFigures(const char* data, int size, double out[8]);
 
 // The pages: 0 summary, 1 detail, 2 offset, and 3 the smaller summary of the second
 // open-interest window (contract, side, price, lots, profit, live price, balance; the summary's

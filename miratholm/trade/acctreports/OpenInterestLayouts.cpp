@@ -11,6 +11,16 @@ constexpr int kColorText = 1, kColorRise = 3, kColorFall = 4;
 
 }  // namespace
 
+const CPairOrderVector* OpenInterestEntriesOf(const COrderHelper& answer, int page) {
+  switch (page) {
+    case 0:
+    case kOpenInterestRealTimePage: return answer.ViewLayoutOISummary();
+    case 1: return answer.ViewLayoutOIDetail();
+    case 2: return answer.ViewLayoutOffset();
+    default: return nullptr;
+  }
+}
+
 COpenInterestLayout::COpenInterestLayout(CAuthMatchReportCtrl* pGrid, const CReportFontSet* pFonts, int page,
                                          const char* settingValue)
     : CReportLayoutHandler(pGrid, pFonts), m_nPage(page), m_settingValue(settingValue) {}
@@ -22,10 +32,8 @@ void COpenInterestLayout::SaveLayout() {
 CString COpenInterestLayout::GetTitle() { return ReportText(OpenInterestTitle(m_nPage)); }
 
 void COpenInterestLayout::ApplyColors(ReportColorStylePtr colors) {
-  if (!HasGridWindow() || colors == nullptr) return;
-  if (auto* paint = dynamic_cast<CMiratReportPaintManager*>(m_pGrid->GetPaintManager()))
-    paint->m_clrWindowText = colors->GetStyleColor(kColorText);
-  m_pGrid->RedrawControl();
+  ApplyPaintColors(colors, {174, 172, 173, 175, 176, 177});
+  if (HasGridWindow()) m_pGrid->RedrawControl();
 }
 
 COLORREF COpenInterestLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL) {
@@ -48,14 +56,21 @@ BOOL COpenInterestLayout::AddColumns() {
   return TRUE;
 }
 
-BOOL COpenInterestLayout::LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr*, ReportColorStylePtr colors) {
-  if (!HasGridWindow()) return FALSE;
-  CReportColorStyle light;
-  const CReportColorStyle& style = colors != nullptr ? *colors : light;
-  const COLORREF text = style.GetStyleColor(kColorText), rise = style.GetStyleColor(kColorRise),
-                 fall = style.GetStyleColor(kColorFall);
+BOOL COpenInterestLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr*, ReportColorStylePtr colors) {
+  const CPairOrderVector* entries = OpenInterestEntriesOf(answer, m_nPage);
+  if (!HasGridWindow() || entries == nullptr) return FALSE;
+  // Each cell keeps its colour in both styles, so a switch of the style recolours it in place.
+  COLORREF text[2], rise[2], fall[2];
+  for (int s = 0; s < 2; ++s) {
+    CReportColorStyle look;
+    look.SetStyle(s);
+    text[s] = look.GetStyleColor(kColorText);
+    rise[s] = look.GetStyleColor(kColorRise);
+    fall[s] = look.GetStyleColor(kColorFall);
+  }
+  const int shown = colors != nullptr ? colors->GetStyle() : 1;
   m_shown.clear();
-  for (const OpenInterestRow& row : answer.openInterest) {
+  for (const OpenInterestRow& row : BuildOpenInterestRows(m_nPage, *entries, m_quote)) {
     auto* rec = new CXTPReportRecord;
     for (size_t i = 0; i < row.cells.size(); ++i) {
       const OpenInterestCell& c = row.cells[i];
@@ -67,7 +82,11 @@ BOOL COpenInterestLayout::LoadRecords(const CReportAnswerStore& answer, CStockke
         item = NewNumberItem(c.text, c.number);
       }
       // At a limit price the cell is marked by its background and shown in the plain text colour.
-      item->SetTextColor(c.limit != 0 || c.tone == 0 ? text : c.tone > 0 ? rise : fall);
+      const COLORREF(&tone)[2] = c.limit != 0 || c.tone == 0 ? text : c.tone > 0 ? rise : fall;
+      if (auto* figure = dynamic_cast<CAuthMatchReportRecordItemText*>(item))
+        figure->SetStyleTextColors(tone, shown);
+      else
+        item->SetTextColor(tone[shown == 0 ? 0 : 1]);
       if (c.limit != 0) item->SetBackgroundColor(c.limit > 0 ? kUpLimitBack : kDownLimitBack);
       rec->AddItem(item);
     }

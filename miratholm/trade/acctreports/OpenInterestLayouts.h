@@ -10,9 +10,15 @@
 //   CFXOPTOIDetailLayout2   the second window's fills page (the detail columns)
 #pragma once
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "miratholm/trade/acctreports/CReportLayoutHandler.h"
+#include "miratholm/trade/acctreports/OpenInterestData.h"
+
+// The answer store's positions a page shows: the summary for the summaries, the detail, the
+// offsets; null for another page or while the store has none.
+const CPairOrderVector* OpenInterestEntriesOf(const COrderHelper& answer, int page);
 
 class COpenInterestLayout : public CReportLayoutHandler {
  public:
@@ -26,16 +32,19 @@ class COpenInterestLayout : public CReportLayoutHandler {
   COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
   const std::vector<CString>& GetColumnKeys() override { return OpenInterestKeys(m_nPage); }
   BOOL AddColumns() override;
-  BOOL LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
   BOOL IsSymbolShown(void* pContext, CStockkeyPoolMgr* pPool, const CString& symbol) override;
   // The column of the row's contract (a link to its page).
   int ContractColumn() const { return m_nPage == 2 || m_nPage == kOpenInterestRealTimePage ? 0 : 1; }
   int ColumnAlign(int i) const;
+  // The contracts' quotes the rows show (none: every row without a quote).
+  void SetQuoteSource(OpenInterestQuoteSource source) { m_quote = std::move(source); }
 
  private:
   int m_nPage;
   const char* m_settingValue;
   std::vector<CString> m_shown;  // the contracts of the records, as loaded
+  OpenInterestQuoteSource m_quote;
 };
 
 class CFXOPTOICollectLayout : public COpenInterestLayout {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CReportFXOPTOI.h"
 #include "miratholm/trade/acctreports/OpenInterestData.h"
@@ -11,6 +14,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecord.h"
 
 namespace {
 
@@ -170,6 +174,7 @@ class Answer : public IDrixTDF {
 
 class OpenInterestProbe : public CReportFXOPTOI {
  public:
+  using CReportFXOPTOI::Layout;
   using CReportFXOPTOI::QueryCodes;
   using CReportFXOPTOI::ReadAnswer;
 };
@@ -221,6 +226,59 @@ TEST(OpenInterestWindow, ThePagesAskTheirCodesAndShowTheirColumns) {
   }
   frame->DestroyWindow();
   usertest::Pump();
+  GetReportLogin() = ReportLogin{};
+}
+
+class SchemeHost : public IPaintHost {
+ public:
+  CColorScheme* GetColorScheme(CWnd*) override { return &scheme_; }
+  CColorScheme scheme_;
+};
+
+// The positions' cells keep a colour per style: the desktop's switch to its light style turns
+// the plain texts black and keeps the gains and losses in their colours, in the same rows.
+TEST(OpenInterestWindow, AStyleSwitchRecoloursThePositionsInPlace) {
+  CWinApp app;
+  app.SetRegistryKey("OpenInterestStyles");
+  app.WriteProfileInt("Setting", "FXOIPage", 0);
+  SchemeHost host;
+  host.scheme_.SetStyle(0);
+  SetPaintHost(&host);
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  auto* view = new OpenInterestProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
+  view->SetQuoteSource(nullptr);
+  Block q030("Q030", Leg('1', '1', 'B', "FITX*1.TF", 0, "", 0, "22980", 1, 8000) + Leg('1', '1', 'S', "FITX*2.TF", 0, "", 0, "23060", 1, -3000), 120);
+  Answer answer({&q030});
+  ASSERT_TRUE(view->ReadAnswer(&answer));
+  CXTPReportRecords* records = view->GetGrid().GetRecords();
+  ASSERT_EQ(records->GetCount(), 2);
+  CXTPReportRecord* const gain = records->GetAt(0);
+  CXTPReportRecord* const loss = records->GetAt(1);
+  const std::vector<CString>& keys = view->Layout()->GetColumnKeys();
+  auto column = [&](const char* key) { return static_cast<int>(std::find(keys.begin(), keys.end(), CString(key)) - keys.begin()); };
+  auto colour = [&](CXTPReportRecord* rec, const char* key) {
+    auto* item = dynamic_cast<CAuthMatchReportRecordItemText*>(rec->GetItem(column(key)));
+    return item != nullptr ? item->TextColorFor(0x123456) : COLORREF(0x123456);
+  };
+  const struct {
+    int schemeStyle;
+    COLORREF text;
+  } switches[] = {{0, 0xFFFFFF}, {2, 0x000000}, {0, 0xFFFFFF}};
+  for (const auto& sw : switches) {
+    host.scheme_.SetStyle(sw.schemeStyle);
+    view->SendMessage(kMsgReportStyleChanged, 0, 0);
+    ASSERT_EQ(records->GetAt(0), gain) << "the rows stay";
+    EXPECT_EQ(records->GetAt(1), loss);
+    EXPECT_EQ(colour(gain, "CONTRACT"), sw.text) << sw.schemeStyle;
+    EXPECT_EQ(colour(gain, "OIPL"), 0x0000FFu) << sw.schemeStyle;
+    EXPECT_EQ(colour(loss, "OIPL"), 0x00C000u) << sw.schemeStyle;
+  }
+  frame->DestroyWindow();
+  usertest::Pump();
+  SetPaintHost(nullptr);
   GetReportLogin() = ReportLogin{};
 }
 

@@ -40,7 +40,7 @@ class ColourLayout : public CReportLayoutHandler {
   }
   const std::vector<CString>& GetColumnKeys() override { return keys_; }
   BOOL AddColumns() override { return TRUE; }
-  BOOL LoadRecords(const CReportAnswerStore&, CStockkeyPoolMgr*, ReportColorStylePtr) override { return TRUE; }
+  BOOL LoadRecords(const COrderHelper&, CStockkeyPoolMgr*, ReportColorStylePtr) override { return TRUE; }
 
   std::vector<std::pair<UINT, BOOL>> asked;
 

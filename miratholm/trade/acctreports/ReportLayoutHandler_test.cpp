@@ -1,8 +1,15 @@
 // The layout handlers' shared steps: the order of the set-up and the refresh cycle.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "clientlibs/WembProxy/WembProxy.h"
 
 #include "miratholm/trade/acctreports/CReportLayoutHandler.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
@@ -29,10 +36,10 @@ class OneColumnLayout : public CReportLayoutHandler {
     m_pGrid->AddColumn(new CXTPReportColumn(0, "Symbol", 80));
     return TRUE;
   }
-  BOOL LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr*, ReportColorStylePtr colors) override {
+  BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr*, ReportColorStylePtr colors) override {
     seenColors = colors.use_count();
     if (loadFails) return FALSE;
-    for (const ReportMessageFill& f : answer.fills) {
+    for (const ReportMessageFill& f : answer.GetMatchData()) {
       auto* rec = new CXTPReportRecord;
       rec->AddItem(new CXTPReportRecordItemText(f.symbol));
       m_pGrid->AddRecord(rec);
@@ -47,13 +54,33 @@ class OneColumnLayout : public CReportLayoutHandler {
   std::vector<CString> keys_{"ID"};
 };
 
-CReportAnswerStore Fills(int n) {
-  CReportAnswerStore answer;
-  for (int i = 0; i < n; ++i) {
-    ReportMessageFill f;
-    f.symbol.Format("%d", 1000 + i);
-    answer.fills.push_back(f);
-  }
+// Report messages of the texts given.
+class Messages : public IMSGData {
+ public:
+  explicit Messages(std::vector<std::string> items) : items_(std::move(items)) {}
+  int GetResult() const override { return 0; }
+  char GetMark() const override { return '0'; }
+  BOOL GetStatus(int32_t*, int32_t*) const override { return FALSE; }
+  int32_t GetThirdStatus() const override { return 0; }
+  int GetCount() const override { return static_cast<int>(items_.size()); }
+  LPCSTR GetItem(int i) const override { return i >= 0 && i < GetCount() ? items_[static_cast<size_t>(i)].c_str() : nullptr; }
+
+ private:
+  std::vector<std::string> items_;
+};
+
+// A store whose messages are fills of the symbols they name.
+COrderHelper Fills(int n) {
+  COrderHelper::MsgReaders readers;
+  readers.stockFill = [](const std::string& record, ReportMessageFill* out) {
+    out->symbol = record.c_str();
+    return TRUE;
+  };
+  COrderHelper answer(readers);
+  std::vector<std::string> items;
+  for (int i = 0; i < n; ++i) items.push_back(std::to_string(1000 + i));
+  Messages messages(items);
+  answer.SetMsgData(&messages);
   return answer;
 }
 
@@ -145,23 +172,26 @@ TEST_F(ReportLayout, TheFuturesFillPageShowsOrdersWithTheirLegsAndLivePrices) {
   CMatchFutOptQueryLayout layout(&grid_, &fonts_, "ReportLayoutTest");
   ASSERT_TRUE(layout.IsReady());
   EXPECT_EQ(grid_.GetColumns()->GetCount(), 14);
-  CReportAnswerStore answer;
-  FutOptFillRow sell;
-  sell.orderNo = "F1";
-  sell.symbol = "TXFA7";
-  sell.side = 'S';
-  sell.contracts = 3;
-  sell.price = 18000;
-  FutOptFillRow combo = sell;
-  combo.orderNo = "F2";
-  combo.side = 'B';
-  combo.combination = TRUE;
-  FutOptFillRow leg = combo;
-  leg.symbol = "TXFB7";
-  leg.side = 'S';
-  combo.legs.push_back(leg);
-  answer.futOptFills = {sell, combo};
-  answer.futOptPrices = {18010, 0, 18020};
+  // Futures fill messages as "order symbol second-symbol side": 3 contracts at 18000 each.
+  COrderHelper::MsgReaders readers;
+  readers.futOptFill = [](const std::string& record, ReportFutOptFill* out) {
+    char order[8] = {}, symbol[8] = {}, second[8] = {}, side = 0;
+    if (std::sscanf(record.c_str(), "%7s %7s %7s %c", order, symbol, second, &side) != 4) return FALSE;
+    out->orderNo = order;
+    out->symbol = symbol;
+    out->symbol2 = std::strcmp(second, "-") == 0 ? "" : second;
+    out->side = side;
+    out->contracts = 3;
+    out->price = 18000;
+    return TRUE;
+  };
+  COrderHelper answer(readers);
+  Messages fills({"F1 TXFA7 - S", "F2 TXFA7 TXFB7 B", "F2 TXFB7 TXFB7 S"});
+  answer.SetMsgData(&fills);
+  std::vector<CGroupOrder>* orders = answer.ViewLayoutAuthMatch();
+  ASSERT_TRUE(orders != nullptr && orders->size() == 2u && (*orders)[1].legs.size() == 1u);
+  (*orders)[0].livePrice = 18010;
+  (*orders)[1].legs[0].livePrice = 18020;
   ASSERT_TRUE(layout.Refresh(answer, nullptr, colors_, SB_TOP, 0, TRUE));
   CXTPReportRecords* records = grid_.GetRecords();
   ASSERT_EQ(records->GetCount(), 2);

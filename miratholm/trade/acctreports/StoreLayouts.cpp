@@ -46,6 +46,8 @@ void CStoreQueryLayout::SaveLayout() {
 
 CString CStoreQueryLayout::GetTitle() { return ReportText(50110); }
 
+void CStoreQueryLayout::ApplyColors(ReportColorStylePtr colors) { ApplyPaintColors(colors, {161, 159, 160, 162, 163, 164}); }
+
 COLORREF CStoreQueryLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL bFlag) {
   return colors != nullptr ? colors->GetStyleColor(bFlag ? 3 : 4) : 0;
 }
@@ -68,9 +70,10 @@ BOOL CStoreQueryLayout::AddColumns() {
   return TRUE;
 }
 
-BOOL CStoreQueryLayout::LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr*, ReportColorStylePtr) {
-  if (!HasGridWindow()) return FALSE;
-  for (const StockHolding& h : answer.holdings) {
+BOOL CStoreQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr*, ReportColorStylePtr) {
+  const std::vector<StockHolding>* holdings = answer.ViewLayoutStore();
+  if (!HasGridWindow() || holdings == nullptr) return FALSE;
+  for (const StockHolding& h : *holdings) {
     auto* rec = new CXTPReportRecord;
     CString price("--"), ratio("--");
     if (h.quoted) {

@@ -23,13 +23,13 @@ class CStoreQueryLayout : public CReportLayoutHandler {
 
   void SaveLayout() override;
   CString GetTitle() override;
-  void ApplyColors(ReportColorStylePtr) override {}
+  void ApplyColors(ReportColorStylePtr colors) override;
   COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
   const std::vector<CString>& GetColumnKeys() override { return Keys(); }
   // The grouped titles: the position kinds above their columns.
   BOOL SetupHeader() override;
   BOOL AddColumns() override;
-  BOOL LoadRecords(const CReportAnswerStore& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
 
  private:
   const char* m_settingValue;

@@ -1,0 +1,181 @@
+#include "clientlibs/goxTrade/COrderHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clientlibs/WembProxy/WembProxy.h"
+
+namespace {
+
+class Messages : public IMSGData {
+ public:
+  explicit Messages(std::vector<std::string> items, int32_t status = 0) : items_(std::move(items)), status_(status) {}
+  int GetResult() const override { return 0; }
+  char GetMark() const override { return '0'; }
+  // A status (last sequence n, n messages, third n + 1) when one is given.
+  BOOL GetStatus(int32_t* first, int32_t* second) const override {
+    if (status_ == 0) return FALSE;
+    *first = status_;
+    *second = status_;
+    return TRUE;
+  }
+  int32_t GetThirdStatus() const override { return status_ + 1; }
+  int GetCount() const override { return static_cast<int>(items_.size()); }
+  LPCSTR GetItem(int i) const override { return i >= 0 && i < GetCount() ? items_[static_cast<size_t>(i)].c_str() : nullptr; }
+
+ private:
+  std::vector<std::string> items_;
+  int32_t status_;
+};
+
+// Messages for the test's readers: "S time side type shares price" a stock fill, "F order
+// symbol symbol2 side" a futures fill of one contract at 100 (symbol2 "-" for none).
+COrderHelper Store() {
+  COrderHelper::MsgReaders readers;
+  readers.stockFill = [](const std::string& r, ReportMessageFill* out) {
+    char time[8] = {}, side = 0;
+    int type = 0;
+    long long shares = 0;
+    double price = 0;
+    if (std::sscanf(r.c_str(), "S %7s %c %d %lld %lf", time, &side, &type, &shares, &price) != 5) return FALSE;
+    out->symbol = "2330";
+    out->time = time;
+    out->side = side;
+    out->orderType = type;
+    out->shares = shares;
+    out->price = price;
+    return TRUE;
+  };
+  readers.futOptFill = [](const std::string& r, ReportFutOptFill* out) {
+    char order[8] = {}, symbol[8] = {}, second[8] = {}, side = 0;
+    if (std::sscanf(r.c_str(), "F %7s %7s %7s %c", order, symbol, second, &side) != 4) return FALSE;
+    out->orderNo = order;
+    out->symbol = symbol;
+    out->symbol2 = std::string(second) == "-" ? "" : second;
+    out->side = side;
+    out->contracts = 1;
+    out->price = 100;
+    return TRUE;
+  };
+  return COrderHelper(readers);
+}
+
+std::string Credit(const char* id, char kind, const char* shares) {
+  char line[65];
+  std::snprintf(line, sizeof line, "%-6s%c%10s%-8s%14s%14s%8s   ", id, kind, shares, "20261215", "60000", "0", "150.00");
+  return std::string(line, 64);
+}
+
+// Each block kind has its own view: null until it was stored, then what the last readable
+// block held; a damaged block keeps the view as it was.
+TEST(COrderHelper, EachBlockHasItsViewAndADamagedBlockKeepsIt) {
+  COrderHelper store;
+  EXPECT_EQ(store.ViewLayoutCredit(), nullptr);
+  EXPECT_EQ(store.ViewLayoutStore(), nullptr);
+  EXPECT_EQ(store.ViewLayoutOISummary(), nullptr);
+  EXPECT_EQ(store.ViewLayoutAuthMatch(), nullptr);
+  const std::string two = Credit("2330", '5', "2000") + Credit("2317", '6', "1000");
+  ASSERT_TRUE(store.SetRecordCreditTDF(two.data(), static_cast<int>(two.size()), 64, 2));
+  ASSERT_NE(store.ViewLayoutCredit(), nullptr);
+  ASSERT_EQ(store.ViewLayoutCredit()->size(), 2u);
+  EXPECT_EQ((*store.ViewLayoutCredit())[1].kind, 6);
+  const std::string damaged = Credit("2330", '5', "20x0");
+  const struct {
+    const char* what;
+    const std::string* data;
+    int size, recordSize, count;
+  } refused[] = {{"damaged shares", &damaged, 64, 64, 1}, {"fewer bytes than the count", &two, 100, 64, 2}};
+  for (const auto& c : refused) {
+    EXPECT_FALSE(store.SetRecordCreditTDF(c.data->data(), c.size, c.recordSize, c.count)) << c.what;
+    EXPECT_EQ(store.ViewLayoutCredit()->size(), 2u) << c.what;
+  }
+  EXPECT_TRUE(store.SetRecordCreditTDF(nullptr, 0, 0, 0)) << "an answer without positions";
+  ASSERT_NE(store.ViewLayoutCredit(), nullptr);
+  EXPECT_TRUE(store.ViewLayoutCredit()->empty());
+  store.CleanCredit();
+  EXPECT_EQ(store.ViewLayoutCredit(), nullptr);
+  EXPECT_EQ(store.ViewLayoutStore(), nullptr) << "the other kinds are untouched";
+}
+
+TEST(COrderHelper, HeadersGiveTheirTextsSummaryAndFigures) {
+  COrderHelper store;
+  char credit[10 + 4 + 7 * 14 + 1];
+  std::snprintf(credit, sizeof credit, "0000001   %4s%14s%14s%14s%14s%14s%14s%14s", "0", "1", "2", "3", "4", "166.25", "6", "7");
+  EXPECT_EQ(store.SetHeaderTDF(credit, static_cast<int>(sizeof credit - 1), COrderHelper::kHeaderCredit), 1);
+  ASSERT_NE(store.GetCreditSummary(), nullptr);
+  EXPECT_DOUBLE_EQ(store.GetCreditSummary()->figures[4], 166.25);
+  const char margin[] = "0000001   margin text   ";
+  EXPECT_EQ(store.SetHeaderTDF(margin, static_cast<int>(sizeof margin - 1), COrderHelper::kHeaderMargin), 1);
+  EXPECT_EQ(store.GetHeaderText(COrderHelper::kHeaderMargin), CString("margin text"));
+  EXPECT_EQ(store.SetHeaderTDF("0000001", 7, COrderHelper::kHeaderMargin), 0) << "no text after the account";
+  EXPECT_EQ(store.GetHeaderText(COrderHelper::kHeaderMargin), CString("margin text"));
+
+  std::string figures;
+  for (int i = 1; i <= 8; ++i) figures += std::string(13, ' ') + std::to_string(i);
+  EXPECT_EQ(store.GetFuturesFigures(), nullptr);
+  EXPECT_EQ(store.SetHeaderTDF(figures.data(), static_cast<int>(figures.size()), COrderHelper::kHeaderFutures), 1);
+  ASSERT_NE(store.GetFuturesFigures(), nullptr);
+  EXPECT_DOUBLE_EQ(store.FuturesFigures()[7], 8);
+  std::string bad = figures;
+  bad[20] = 'x';
+  EXPECT_EQ(store.SetHeaderTDF(bad.data(), static_cast<int>(bad.size()), COrderHelper::kHeaderFutures), 0);
+  EXPECT_DOUBLE_EQ(store.FuturesFigures()[1], 2) << "the figures that were read stay";
+  store.CleanHeader();
+  EXPECT_EQ(store.GetCreditSummary(), nullptr);
+  EXPECT_NE(store.GetFuturesFigures(), nullptr) << "the futures header is cleaned on its own";
+  store.CleanHeaderFutOpt();
+  EXPECT_EQ(store.GetFuturesFigures(), nullptr);
+}
+
+// The messages' fills go to the stock or the futures fills by their reader; later messages add
+// to them; the futures fills come by order; the margin fills' twelve figures come from the
+// stock fills.
+TEST(COrderHelper, MessagesBecomeStockFillsFuturesOrdersAndTheMarginFigures) {
+  COrderHelper store = Store();
+  MarginFillSummary margin;
+  EXPECT_FALSE(store.AuthMatchCalcSummary(margin)) << "no messages yet";
+  Messages first({"S 090500 B 3 2000 50", "F F1 TXFA7 - B", "junk", "S 090100 S 3 1000 52"}, 4);
+  store.SetMsgData(&first);
+  Messages more({"F F1 TXFA7 - B", "F F2 TXFA7 TXFB7 S", "F F2 TXFB7 TXFB7 B", "S 090300 S 4 500 51"});
+  store.SetMsgData(&more);
+  CMsgStatus held;
+  store.GetMsgStatus(held);
+  EXPECT_EQ(held.first, 4) << "the last status named stays";
+  EXPECT_EQ(held.third, 5);
+  ASSERT_EQ(store.GetMatchData().size(), 3u);
+  const std::vector<ReportMessageFill> sorted = store.ViewLayoutMatch(TRUE);
+  const std::vector<ReportMessageFill> asCame = store.ViewLayoutMatch(FALSE);
+  const char* const sortedTimes[] = {"090100", "090300", "090500"};
+  const char* const cameTimes[] = {"090500", "090100", "090300"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(sorted[i].time, CString(sortedTimes[i])) << i;
+    EXPECT_EQ(asCame[i].time, CString(cameTimes[i])) << i;
+  }
+  const std::vector<CGroupOrder>* orders = store.ViewLayoutAuthMatch();
+  ASSERT_NE(orders, nullptr);
+  ASSERT_EQ(orders->size(), 2u);
+  EXPECT_EQ((*orders)[0].contracts, 2) << "an order's fills summed";
+  EXPECT_TRUE((*orders)[1].combination);
+  ASSERT_EQ((*orders)[1].legs.size(), 1u);
+  EXPECT_EQ((*orders)[1].legs[0].symbol, CString("TXFB7"));
+  ASSERT_TRUE(store.AuthMatchCalcSummary(margin));
+  EXPECT_DOUBLE_EQ(margin.amount[0], 100000) << "financed purchase";
+  EXPECT_DOUBLE_EQ(margin.amount[1], 52000) << "financed sale";
+  EXPECT_DOUBLE_EQ(margin.amount[2], 25500) << "short sale";
+  EXPECT_DOUBLE_EQ(margin.amount[4], 52000 - 100000);
+  EXPECT_EQ(margin.shares[5], 500);
+  store.CleanMsgStatus();
+  store.GetMsgStatus(held);
+  EXPECT_EQ(held.first + held.second + held.third, 0);
+  store.CleanMsgData();
+  EXPECT_TRUE(store.GetMatchData().empty());
+  EXPECT_EQ(store.ViewLayoutAuthMatch(), nullptr);
+  EXPECT_FALSE(store.AuthMatchCalcSummary(margin));
+}
+
+}  // namespace
