@@ -2,12 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/common/text/QuoteTestSource.h"
 #include "miratholm/app/AppPluginHost.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/win32/pathmap.h"
+#include "platform/win32/resstrings.h"
 #include "platform/user/user_testutil.h"
 
 namespace {
@@ -53,7 +64,7 @@ TEST(QuickTradeHost, NumbersTicksAndLogLevelsReadAsPluginsExpect) {
 class TradeHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 1000000));
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 1000000, ServiceInfo()));
     frame_ = new CFrameWnd;
     ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
     ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
@@ -65,43 +76,286 @@ class TradeHostTest : public ::testing::Test {
     DealMgrStop();
     server_->Stop();
   }
+  virtual std::string ServiceInfo() const { return ""; }
   std::unique_ptr<sim::BrokerageServer> server_;
   CFrameWnd* frame_ = nullptr;
 };
 
-TEST_F(TradeHostTest, PluginsGetTheAccountsWithoutTheirSecretsAndSendOnlyRealOrders) {
-  CTradeHost host(nullptr);
+// The trade host as a plug-in reaches it: the service object's operation 23.
+class PluginTradeHostTest : public TradeHostTest {
+ protected:
+  void SetUp() override {
+    SetResourceLanguage("en");
+    TradeHostTest::SetUp();
+    pluginHost_.Install();
+    service_ = std::make_unique<CPluginAppService>();
+    service_->Bind(frame_);
+    trade_ = static_cast<ITradeHost*>(service_->GetOrderService());
+    ASSERT_NE(trade_, nullptr);
+    DealMgr()->SetOrderConfirm([this](CWnd*, const CString& form) {
+      forms_.push_back(form);
+      return IDYES;
+    });
+  }
+  void TearDown() override {
+    if (DealMgr() != nullptr) DealMgr()->SetOrderConfirm(nullptr);
+    service_.reset();
+    pluginHost_.Uninstall();
+    TradeHostTest::TearDown();
+  }
+  sim::LedgerRows Orders() { return server_->Ledger().Query("SELECT * FROM orders ORDER BY oid", {}); }
+
+  CAppPluginHost pluginHost_{nullptr, CAppPaths(), CAppIdentity()};
+  std::unique_ptr<CPluginAppService> service_;
+  ITradeHost* trade_ = nullptr;
+  std::vector<CString> forms_;
+};
+
+TEST_F(PluginTradeHostTest, PluginsGetTheAccountsWithoutTheirSecretsAndSendOnlyRealOrders) {
+  ITradeHost& host = *trade_;
   EXPECT_TRUE(host.HasTradeAccount(0));
   EXPECT_FALSE(host.HasTradeAccount(1)) << "no futures account";
   EXPECT_FALSE(host.HasTradeAccount(4));
-  std::vector<YorvP_ACCOUNT_INFO> accounts;
-  ASSERT_TRUE(host.GetAccounts(&accounts));
-  ASSERT_EQ(accounts.size(), 1u);
-  EXPECT_STREQ(accounts[0].TradeID, "B01-A123");
-  EXPECT_STREQ(accounts[0].Password, "") << "a plug-in never gets the password";
-  EXPECT_EQ(host.GetHostCode(), '5');
+  EXPECT_EQ(host.GetSupportTrade(), 0x01u);
+  CPtrArray copies, own, again;
+  ASSERT_TRUE(host.GetAccounts(&copies, 0, TRUE));
+  ASSERT_EQ(copies.GetSize(), 1);
+  auto* copy = static_cast<YorvP_ACCOUNT_INFO*>(copies[0]);
+  EXPECT_STREQ(copy->TradeID, "B01-A123");
+  EXPECT_STREQ(copy->Password, "") << "a plug-in never gets the password";
+  delete copy;
+  ASSERT_TRUE(host.GetAccounts(&own, 0, FALSE));
+  ASSERT_TRUE(host.GetAccounts(&again, 0, FALSE));
+  ASSERT_EQ(own.GetSize(), 1);
+  EXPECT_EQ(own[0], again[0]) << "the host's own record stays where the plug-in saw it";
+  EXPECT_STREQ(static_cast<YorvP_ACCOUNT_INFO*>(own[0])->Password, "");
+  EXPECT_FALSE(host.GetAccounts(nullptr, 0, TRUE));
+  EXPECT_TRUE(host.CheckStockAccount());
+  EXPECT_EQ(host.GetHostCode(0), '5');
+  EXPECT_EQ(host.Reserved19("a", "b", "c"), 1);
+  CString text = "x";
+  EXPECT_EQ(host.GetEmptyText(text, 1, 2), "");
+  EXPECT_EQ(host.ConvertNumber(text, "1234567", 0), "1,234,567");
   CString symbol;
   EXPECT_TRUE(host.GetDefaultSymbol(0, symbol));
   EXPECT_EQ(symbol, "2330.TW");
-  EXPECT_FALSE(host.GetDefaultSymbol(1, symbol));
-  int offset = 7;
-  EXPECT_FALSE(host.GetSetting(1, "Other", &offset));
-  EXPECT_FALSE(host.GetSetting(0, "Yorv_OFFSET", &offset)) << "a stock kind has no offset";
-  EXPECT_EQ(offset, 7);
+  EXPECT_FALSE(host.GetDefaultSymbol(1, symbol)) << "no symbol table";
+  EXPECT_FALSE(host.GetDefaultSymbol(3, symbol));
+
   EXPECT_EQ(host.NewOrder(1), nullptr);
   std::unique_ptr<COrder> order(host.NewOrder(0));
   ASSERT_NE(order, nullptr);
-  COrder empty;
-  std::vector<COrder*> list = {order.get(), &empty};
   order->ProdID = "2330";
-  int forms = 0;
-  DealMgr()->SetOrderConfirm([&](CWnd*, const CString&) {
-    ++forms;
-    return IDNO;
+  order->BS = 'B';
+  order->Price = 575;
+  order->Vol = 1000;
+  order->AccDeal = "B01-A123";
+  COrder empty;
+  CPtrArray list;
+  list.Add(order.get());
+  list.Add(&empty);
+  EXPECT_EQ(host.SendOrders(&list, AUTH_NEW, nullptr, 1), 0) << "an order without a symbol keeps the list back";
+  EXPECT_TRUE(forms_.empty());
+  EXPECT_TRUE(Orders().empty());
+  list.RemoveAt(1);
+  EXPECT_NE(host.SendOrders(&list, AUTH_NEW, nullptr, 1), 0);
+  EXPECT_EQ(forms_.size(), 1u) << "asked to confirm";
+  EXPECT_NE(host.SendOrders(&list, AUTH_NEW, nullptr, 0), 0);
+  EXPECT_EQ(forms_.size(), 1u) << "sent without the order form";
+  auto rows = Orders();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1]["stock"], "2330");
+  EXPECT_EQ(rows[1]["qoriginal"], "1000");
+}
+
+TEST_F(PluginTradeHostTest, SpecialOrdersReachTheBrokerageAsTheirRecordsLayThemOut) {
+  PluginOrderRecord records[3]{};
+  for (auto& r : records) {
+    r.nSide = 'B';
+    r.nTimeInForce = 'R';
+    r.strAccount = "B01-A123";
+    r.strSymbol = "2330";
+    r.dPrice = 578;
+  }
+  records[0].nQuantity = 2;  // lots
+  records[1].nKind = 4;      // a kind that makes no order
+  records[1].nQuantity = 5;
+  records[2].nQuantity = 3;
+  records[2].dPrice = 577;
+  CPtrArray list;
+  for (auto& r : records) list.Add(&r);
+  EXPECT_TRUE(trade_->SendSpecialOrders(&list));
+  ASSERT_EQ(forms_.size(), 1u) << "the two orders go together";
+  auto rows = Orders();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["qoriginal"], "2000") << "lots times the board lot";
+  EXPECT_EQ(rows[0]["bs"], "B");
+  EXPECT_DOUBLE_EQ(std::atof(rows[0]["price"].c_str()), 578.0);
+  EXPECT_EQ(rows[1]["qoriginal"], "3000");
+  EXPECT_DOUBLE_EQ(std::atof(rows[1]["price"].c_str()), 577.0);
+  EXPECT_FALSE(trade_->SendSpecialOrders(nullptr));
+}
+
+TEST_F(PluginTradeHostTest, OrderChecksDatesSettingsAndTheTradeBarComeFromTheTradeApi) {
+  ITradeHost& host = *trade_;
+  COrder order;
+  EXPECT_EQ(host.CheckOrderVolume(&order), 0) << "no symbol: no order";
+  EXPECT_EQ(host.GetOrderTradeDate(&order), 0);
+  CString text = "x";
+  EXPECT_EQ(host.GetOrderErrorText(text, &order, -11, 0, 999), "");
+  order.ProdID = "2330";
+  const struct {
+    int dealType, tt, vol, valid;
+  } volumes[] = {{0, 0, 2000, 1}, {0, 0, 1500, 0}, {0, 0, 0, 0}, {0, 0, 500000, 0}, {0, 1, 25, 1}, {1, 0, 100, 1},
+                 {1, 0, 101, 0}};
+  for (const auto& v : volumes) {
+    order.DealType = v.dealType;
+    order.TT = v.tt;
+    order.Vol = v.vol;
+    EXPECT_EQ(host.CheckOrderVolume(&order), v.valid) << v.dealType << "/" << v.tt << " " << v.vol;
+  }
+  EXPECT_EQ(host.GetOrderErrorText(text, &order, -11, 0, 999), "The quantity is more than one order may carry");
+  EXPECT_EQ(host.GetOrderErrorText(text, &order, -12, 1, 999), "2330: The quantity must be whole units");
+  EXPECT_EQ(host.GetOrderErrorText(text, &order, 1, 1, 999), "");
+
+  const std::time_t now = std::time(nullptr);
+  std::tm day{};
+  localtime_r(&now, &day);
+  const int today = (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
+  EXPECT_EQ(host.GetOrderTradeDate(&order), today);
+  EXPECT_EQ(order.Flags & ORDER_FLAG_STOPPED, 0u) << "the service trades";
+  order.TSID = "NONE";
+  EXPECT_EQ(host.GetOrderTradeDate(&order), today);
+  EXPECT_NE(order.Flags & ORDER_FLAG_STOPPED, 0u) << "a service that is not logged in does not trade";
+
+  // The offset setting answers for futures and options kinds only, from the after-order word.
+  CTradePriceSetting* settings = DealMgr()->GetTradeSetting();
+  const struct {
+    int word, kind;
+    const char* name;
+    BOOL answered;
+    int offset;
+  } offsets[] = {{0x01, 1, "Yorv_OFFSET", TRUE, 2}, {0x02, 6, "Yorv_OFFSET", TRUE, 3}, {0x04, 2, "Yorv_OFFSET", TRUE, 7},
+                 {0x01, 0, "Yorv_OFFSET", FALSE, 7}, {0x01, 4, "Yorv_OFFSET", FALSE, 7}, {0x01, 1, "Other", FALSE, 7}};
+  for (const auto& o : offsets) {
+    settings->nFutAfter = o.word;
+    LPCSTR name = o.name;
+    int value = 7;
+    EXPECT_EQ(host.GetSetting(o.kind, &name, &value), o.answered) << o.kind << " " << o.name;
+    EXPECT_EQ(value, o.offset) << o.kind << " " << o.name;
+  }
+  const struct {
+    int word, kind;
+    BOOL flag;
+  } flags[] = {{0x400, 0, TRUE}, {0x01, 5, TRUE}, {0x02, 0, FALSE}, {0x400, 1, FALSE}};
+  for (const auto& f : flags) {
+    settings->nStockAfter = f.word;
+    EXPECT_EQ(host.GetPriceSettingFlag(f.kind), f.flag) << f.word << " kind " << f.kind;
+  }
+
+  const struct {
+    const char* tsid;
+    int kind, result, mask;
+  } bars[] = {{"", 1, 1, 15}, {"BRK", 3, 1, 7}, {"", 0, 0, 15}, {"NONE", 1, 0, 15}};
+  for (const auto& b : bars) {
+    TradeBarSetting setting;
+    EXPECT_EQ(host.GetTradeBarSetting(b.tsid, b.kind, setting), b.result) << b.tsid << " kind " << b.kind;
+    EXPECT_EQ(setting.Mask, b.mask) << b.tsid << " kind " << b.kind;
+  }
+  TradeDefaultSetting defaults;
+  EXPECT_NE(host.GetTradeDefaultSetting("", &defaults), 0);
+  EXPECT_EQ(host.GetTradeDefaultSetting("", nullptr), 0);
+  CString cipher, plain;
+  ASSERT_TRUE(host.EncryptText("secret", &cipher));
+  EXPECT_NE(cipher, "secret");
+  ASSERT_TRUE(host.DecryptText(cipher, &plain));
+  EXPECT_EQ(plain, "secret");
+}
+
+TEST_F(PluginTradeHostTest, TheSymbolDialogsKeepOnlyASymbolOfTheirKind) {
+  std::vector<SymbolInfo> answers;
+  std::vector<int> asked;
+  DealMgr()->SetSymbolSearch([&](CWnd*, int type, SymbolInfo* answer) {
+    asked.push_back(type);
+    if (answers.empty()) return 0;
+    *answer = answers.front();
+    answers.erase(answers.begin());
+    return 1;
   });
-  EXPECT_EQ(host.SendOrders(list, AUTH_NEW, nullptr), 0) << "an order without a symbol keeps the list back";
-  EXPECT_EQ(forms, 0);
-  DealMgr()->SetOrderConfirm(nullptr);
+  auto info = [](const char* id, const char* name, int type) {
+    SymbolInfo i{};
+    std::strncpy(i.szSymbol, id, sizeof i.szSymbol - 1);
+    std::strncpy(i.szName, name, sizeof i.szName - 1);
+    i.nCode = static_cast<int16_t>(type);
+    return i;
+  };
+  CPtrArray found;
+  CString id, name;
+  answers = {info("2330.TW", "TSMC", 1)};
+  EXPECT_EQ(trade_->SearchStock(frame_, &found, id, name), IDOK);
+  EXPECT_EQ(id, "2330.TW");
+  EXPECT_EQ(name, "TSMC");
+  ASSERT_EQ(found.GetSize(), 1);
+  EXPECT_STREQ(static_cast<SymbolInfo*>(found[0])->szSymbol, "2330.TW");
+  delete static_cast<SymbolInfo*>(found[0]);
+  found.RemoveAll();
+  answers = {info("2330.TW", "TSMC", 1)};
+  EXPECT_EQ(trade_->SearchFuture(frame_, &found, id, name), IDCANCEL) << "a stock is no futures contract";
+  EXPECT_EQ(found.GetSize(), 0);
+  EXPECT_EQ(trade_->SearchStock(frame_, &found, id, name), IDCANCEL) << "the user cancelled";
+  answers = {info("TXO18000C5.TF", "TXO", 9)};
+  int callPut = 0;
+  EXPECT_EQ(trade_->SearchOption(frame_, nullptr, id, name, &callPut), IDOK);
+  EXPECT_EQ(callPut, 1);
+  answers = {info("FITX*1.TF", "TX1", 6), info("FITX*2.TF", "TX2", 6)};
+  SymbolInfo *first = nullptr, *second = nullptr;
+  int firstCount = 0, secondCount = 0;
+  EXPECT_EQ(trade_->SearchFutureM(frame_, &first, &firstCount, &second, &secondCount), IDOK);
+  ASSERT_EQ(firstCount, 1);
+  ASSERT_EQ(secondCount, 1);
+  EXPECT_STREQ(first->szSymbol, "FITX*1.TF");
+  EXPECT_STREQ(second->szSymbol, "FITX*2.TF");
+  delete[] first;
+  delete[] second;
+  answers = {info("TXO18000P5.TF", "TXO P", 9), info("TXO18100P5.TF", "TXO P2", 9)};
+  CObject* combo = reinterpret_cast<CObject*>(&answers);
+  EXPECT_EQ(trade_->SearchOptionM(frame_, &first, &firstCount, &second, &secondCount, name, &callPut, &combo), IDOK);
+  EXPECT_EQ(combo, nullptr);
+  EXPECT_EQ(callPut, 2);
+  EXPECT_EQ(name, "TXO P");
+  delete[] first;
+  delete[] second;
+  EXPECT_EQ(asked, (std::vector<int>{1, 6, 1, 9, 6, 6, 9, 9}));
+  DealMgr()->SetSymbolSearch(nullptr);
+  EXPECT_EQ(trade_->SearchStock(frame_, &found, id, name), -1) << "no symbol table to search";
+}
+
+// A service file that lists the contracts' margins.
+class MarginTradeHostTest : public PluginTradeHostTest {
+ protected:
+  std::string ServiceInfo() const override {
+    return "<ServiceInfo><Margin Symbol='FI' Initial='100000'/><Margin Symbol='FITX' Initial='184000'/>"
+           "<Margin Symbol='FIMTX' Initial='46000'/><Margin Symbol='TXO' Initial='42000' Multiplier='50'/>"
+           "</ServiceInfo>";
+  }
+};
+
+TEST_F(MarginTradeHostTest, MarginsComeFromTheServicesContractsAndOnlyASellerOfAnOptionHoldsOne) {
+  ITradeHost& host = *trade_;
+  CString tx = "FITX*1.TF", mtx = "FIMTX*1.TF", other = "FIXYZ.TF", none = "2330";
+  EXPECT_DOUBLE_EQ(host.CalcMarginFutures(tx, 2, 22450), 368000) << "the longest symbol wins";
+  EXPECT_DOUBLE_EQ(host.CalcMarginFutures(other, 1, 0), 100000);
+  EXPECT_DOUBLE_EQ(host.CalcMarginFutures(none, 1, 580), 0);
+  EXPECT_DOUBLE_EQ(host.CalcMarginFutures(tx, 0, 22450), 0);
+  CString empty;
+  EXPECT_DOUBLE_EQ(host.CalcMarginFuturesM(mtx, tx, empty, 1, 0), 184000) << "the larger leg";
+  CString combined = COrderUtil::MakeFutureMProdID(tx, mtx);
+  EXPECT_DOUBLE_EQ(host.CalcMarginFuturesM(empty, empty, combined, 2, 0), 368000);
+  CString option = "TXO18000C5.TF", option2 = "TXO18100C5.TF";
+  EXPECT_DOUBLE_EQ(host.CalcMarginOption(option, 'B', 0, 3, 18000, 120), 0) << "a buyer pays the premium only";
+  EXPECT_DOUBLE_EQ(host.CalcMarginOption(option, 'S', 0, 2, 18000, 120), 2 * (120 * 50 + 42000));
+  EXPECT_DOUBLE_EQ(host.CalcMarginOptionM(nullptr, option, 'S', option2, 'B', 100, 1, 0), 100 * 50 + 42000);
+  EXPECT_DOUBLE_EQ(host.CalcMarginOptionM(nullptr, option, 'S', option2, 'S', 100, 1, 0), 2 * (100 * 50 + 42000));
 }
 
 TEST_F(TradeHostTest, TheServiceObjectHandsOutTheProgramsTradeHosts) {
@@ -110,9 +364,11 @@ TEST_F(TradeHostTest, TheServiceObjectHandsOutTheProgramsTradeHosts) {
   {
     CPluginAppService service;
     service.Bind(frame_);
-    EXPECT_NE(dynamic_cast<CTradeHost*>(static_cast<CPluginOrderService*>(service.GetOrderService())), nullptr);
-    auto* quick = dynamic_cast<CQuickTradeHost*>(static_cast<CPluginQuickTradeService*>(service.GetQuickTradeService()));
+    EXPECT_NE(dynamic_cast<CTradeHost*>(static_cast<ITradeHost*>(service.GetOrderService())), nullptr);
+    EXPECT_EQ(dynamic_cast<CTradeHost*>(service.GetOrderObject()), static_cast<ITradeHost*>(service.GetOrderService()));
+    auto* quick = dynamic_cast<CQuickTradeHost*>(service.GetQuickTradeObject());
     ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(service.GetPluginUpdateGuard(), quick);
     EXPECT_EQ(quick->GetPartCount(), 4);
     EXPECT_FALSE(quick->CheckForceUpdate(nullptr)) << "no version of the program: nothing to compare";
   }
@@ -149,6 +405,54 @@ TEST_F(QuickTradeQuoteTest, APriceStepsOnTheSymbolsLadderAndStopsAtTheDaysLimits
     EXPECT_DOUBLE_EQ(CQuickTradeHost::StepPrice("2330.TW", "", s.up, s.from), s.to) << s.from << (s.up ? " up" : " down");
   EXPECT_EQ(CQuickTradeHost::GetDecimalBase("2330.TW"), 100);
   EXPECT_EQ(CQuickTradeHost::GetFieldText("NOSUCH.TW", 48), "--");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuickTradeQuoteTest, TheTradeHostReadsSymbolsKindsAndTableValuesFromTheQuote) {
+  DealMgrStart();
+  CGoxSymbolListMgr lists;
+  ASSERT_TRUE(lists.Init(GetDataRoot().c_str()));
+  ASSERT_TRUE(StockMgr()->Init(nullptr, nullptr, nullptr, FALSE, &lists));
+  CTradeHost host(nullptr);
+  ITradeHost& plugin = host;
+  const struct {
+    const char* id;
+    BOOL known;
+    int kind;
+  } kinds[] = {{"2330.TW", TRUE, 0}, {"FITX*1.TF", TRUE, 1}, {"TSE.TW", TRUE, 99}, {"NOSUCH.TW", FALSE, -1}};
+  for (const auto& k : kinds) {
+    LPCSTR id = k.id;
+    int kind = -1;
+    EXPECT_EQ(plugin.GetOrderKindOfSymbol(&id, &kind), k.known) << k.id;
+    EXPECT_EQ(kind, k.kind) << k.id;
+    EXPECT_EQ(StockMgr()->GetPoolStockKey(k.id), nullptr) << k.id << ": taken out of the pool again";
+  }
+  PluginTableParam param{"2330.TW", "", {0, 0, 0, 0, 0}, 0};
+  EXPECT_DOUBLE_EQ(plugin.GetTableValue(SEL_TABLE_PRICE_NOW, &param), 585);
+  param.strSymbol2 = "6488.TW";
+  EXPECT_DOUBLE_EQ(plugin.GetTableValue(SEL_TABLE_SPREAD, &param), 500 - 585);
+  param.nValue[0] = 3;
+  param.dValue = 580;
+  EXPECT_DOUBLE_EQ(plugin.GetTableValue(SEL_TABLE_AMOUNT, &param), 1740);
+  param.strSymbol2 = "NOSUCH.TW";
+  EXPECT_DOUBLE_EQ(plugin.GetTableValue(SEL_TABLE_PRICE_NOW, &param), 0) << "a symbol the quote does not know";
+  EXPECT_DOUBLE_EQ(plugin.GetTableValue(99, nullptr), 0);
+
+  COrder futures;
+  futures.DealType = 1;
+  futures.ProdID = "FITX*1.TF";
+  futures.Vol = 5;
+  EXPECT_EQ(plugin.CheckOrderVolume(&futures), 1);
+  EXPECT_EQ(StockMgr()->GetPoolStockKey("FITX*1.TF"), nullptr);
+  CString symbol;
+  EXPECT_TRUE(plugin.GetDefaultSymbol(1, symbol));
+  EXPECT_EQ(symbol, "FITX*1.TF") << "the first futures contract of the symbol table";
+  EXPECT_FALSE(plugin.GetDefaultSymbol(2, symbol));
+  StockMgr()->Init(nullptr, nullptr, nullptr, FALSE, nullptr);
+  DealMgrStop();
 }
 
 }  // namespace
