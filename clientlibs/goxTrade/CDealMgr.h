@@ -285,6 +285,17 @@ class CDealMgr {
   int SymbolDlgSearchOption(CWnd* owner, CPtrArray* pOut, CString& id, CString& name, int* pCallPut);
   int SymbolDlgSearchOptionM(CWnd* owner, SymbolInfo** ppFirst, int* pFirst, SymbolInfo** ppSecond, int* pSecond,
                              CString& name, int* pCallPut);
+  // A symbol's full id: the id with ".exchange" unless it names its exchange already (or none is
+  // given); the symbol type plays no part.
+  void GetSymbolFullID(CString& out, LPCSTR id, LPCSTR exchange, int symbolType);
+  // The name the quote gives the symbol (the trade stock manager's pooled key); the id when the
+  // quote knows none.
+  void GetTradeSymbolName(CString& out, LPCSTR id, int symbolType);
+  // Whether the order's stock is one the active service lists as under disposal (its
+  // ServiceInfo's Disposal elements: Symbol and the notice Text): TRUE with the notice in text
+  // and *pKind (may be null) 1; FALSE with text empty and *pKind 0. nOption, nValue play no part.
+  BOOL CheckDisposalStock2(const COrder* order, int nOption, CString& text, int* pKind, int nValue);
+
   // Replaces the search dialog (tests): it gets the owner and the dialog's symbol type and fills
   // the chosen record; non-zero when the user chose. An empty function restores the dialog.
   using SymbolSearchFn = std::function<int(CWnd* owner, int symbolType, SymbolInfo* pAnswer)>;

@@ -227,4 +227,11 @@ class COrderUtil {
   // The user's text of an order check's result code (1: valid, ""), the symbol before it when
   // one is given; the trade type plays no part (999 any).
   static CString OrderCheckErrorString(int code, const CString& symbol, int tradeType);
+  // The price an order of that side fits now, in the key's quote units: the ask (field 2) for a
+  // buy 'B', the bid (field 1) for a sell 'S'; *pPower (may be null) the key's price decimals.
+  // 0 without a key or for another side; the deal kind plays no part.
+  static long GetFitPriceLong3(const CStockKey* pKey, int side, int* pPower, int dealKind);
+  // The name of the unit an order of that kind counts its volume in: lots, shares (odd lots and
+  // foreign stocks) or contracts; nForm plays no part.
+  static CString GetVolUnitTypeString(int dealKind, int tradeType, const CString& prodId, int nForm);
 };

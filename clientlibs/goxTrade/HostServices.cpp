@@ -19,6 +19,7 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "platform/mfc/CStringArray.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/resstrings.h"
 
 namespace {
@@ -308,4 +309,60 @@ int CStockMgr2::GetRelationIDs(const CStockKey* pKey, int nKind, CStringArray& o
   delete[] ids;
   HalpReleaseSymbol(h);
   return added;
+}
+
+// ---- Quick-trade utilities ----
+
+long COrderUtil::GetFitPriceLong3(const CStockKey* pKey, int side, int* pPower, int) {
+  if (pPower != nullptr) *pPower = pKey != nullptr ? pKey->GetDecimalPt() : 0;
+  if (pKey == nullptr || (side != 'B' && side != 'S')) return 0;
+  return pKey->GetField(side == 'B' ? '2' : '1');
+}
+
+CString COrderUtil::GetVolUnitTypeString(int dealKind, int tradeType, const CString&, int) {
+  // Lots 41059, shares 41170, contracts 41061.
+  if (dealKind == 1 || dealKind == 2 || dealKind == 3 || dealKind == 6) return ResText(41061);
+  if (dealKind == 4 || tradeType == 1 || tradeType == 11) return ResText(41170);
+  return ResText(41059);
+}
+
+void CDealMgr::GetSymbolFullID(CString& out, LPCSTR id, LPCSTR exchange, int) {
+  out = id != nullptr ? id : "";
+  if (out.IsEmpty() || out.Find('.') >= 0 || exchange == nullptr || *exchange == '\0') return;
+  out += ".";
+  out += exchange;
+}
+
+void CDealMgr::GetTradeSymbolName(CString& out, LPCSTR id, int) {
+  out = id != nullptr ? id : "";
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr || out.IsEmpty()) return;
+  const CString symbol = out;
+  if (CStockKey* key = stocks->AddPoolStockKey(symbol)) {
+    CString name;
+    if (key->GetName(name) && !name.IsEmpty()) out = name;
+    stocks->DelPoolStockKey(symbol);
+  }
+}
+
+BOOL CDealMgr::CheckDisposalStock2(const COrder* order, int, CString& text, int* pKind, int) {
+  text.Empty();
+  if (pKind != nullptr) *pKind = 0;
+  if (order == nullptr || order->ProdID.IsEmpty()) return FALSE;
+  ITSObject* ts = GetTSObject(nullptr);
+  if (ts == nullptr) return FALSE;
+  const CString xml = ts->GetServiceInfo();
+  ts->Release();
+  pugi::xml_document doc;
+  if (xml.IsEmpty() || !doc.load_string(xml.GetString())) return FALSE;
+  // A quote id names the stock as well as the trade id.
+  CString stock = order->ProdID;
+  if (const int dot = stock.Find('.'); dot > 0) stock = stock.Left(dot);
+  for (pugi::xml_node e : doc.child("ServiceInfo").children("Disposal")) {
+    if (stock != e.attribute("Symbol").as_string()) continue;
+    text = Utf8ToAcp(e.attribute("Text").as_string()).c_str();
+    if (pKind != nullptr) *pKind = 1;
+    return TRUE;
+  }
+  return FALSE;
 }

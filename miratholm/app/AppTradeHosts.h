@@ -123,7 +123,17 @@ class CQuickTradeHost : public CPluginQuickTradeService {
   void WriteLog(int nLog, int nLevel, const CString& strText);
   BOOL Init() override;
   void Shutdown() override;
+  // What the service object hands plug-ins: the IQuickTradeHost (NULL outside Init and Shutdown).
+  void* GetPluginInterface() override { return m_pApi.get(); }
+  IQuickTradeHost* GetApi() const { return m_pApi.get(); }
   void SetVersion(double dVersion) { m_dVersion = dVersion; }
+  // The broker's HTML message dialog (tests replace it): HTML or plain text, the OK and Cancel
+  // labels' string ids (0: the dialog's own), the size (0, 0: its own) and title; its answer.
+  using MessageDialogFn = std::function<int(CWnd* parent, const CString& html, const CString& text, UINT okId,
+                                            UINT cancelId, int cx, int cy, const CString& title)>;
+  void SetMessageDialog(MessageDialogFn fn) { m_messageDialog = std::move(fn); }
+  int RunMessageDialog(CWnd* parent, const CString& html, const CString& text, UINT okId, UINT cancelId, int cx, int cy,
+                       const CString& title);
   // Whether the trade library's version (10123) asks the user to update: forced ("Y"), or a
   // newer version shown once per run; the notice goes to the shower. TRUE when forced.
   BOOL CheckForceUpdate(const std::function<void(const CString& title, const CString& text, BOOL forced)>& show);
@@ -132,4 +142,11 @@ class CQuickTradeHost : public CPluginQuickTradeService {
   double m_dVersion = 0.0;
   BOOL m_bNoticeShown = FALSE;
   std::unique_ptr<CGoxLog> m_logs[2];
+  // The plug-ins' interfaces, made by Init and deleted by Shutdown.
+  std::unique_ptr<IQuickTradeOrderUtil> m_pOrderUtil;
+  std::unique_ptr<IQuickTradeLog> m_pLogSinks[2];
+  std::unique_ptr<IQuickTradeStockUtil> m_pStockUtil;
+  std::unique_ptr<IQuickTradeHost> m_pApi;
+  MessageDialogFn m_messageDialog;
+  friend class CQuickTradeHostApi;
 };

@@ -456,3 +456,180 @@ TEST_F(QuickTradeQuoteTest, TheTradeHostReadsSymbolsKindsAndTableValuesFromTheQu
 }
 
 }  // namespace
+
+namespace {
+
+// A plug-in's formatter, quote source, series, tick source and list item.
+struct FakeFormatter : IQTValueFormatter {
+  CString Format(int value, int precision, int decimals) override {
+    CString text;
+    text.Format("%d/%d/%d", value, precision, decimals);
+    return text;
+  }
+};
+struct FakeSeries : IQTSeries {
+  std::vector<int> values;
+  int prepared = 0, released = 0;
+  void Prepare() override { ++prepared; }
+  int GetValue(int index) override { return values.at(static_cast<size_t>(index)); }
+  int GetValue2(int a, int b) override { return values.at(static_cast<size_t>(a + b)); }
+  void Release() override { ++released; }
+};
+struct FakeSource : IQTSource {
+  int type = 1, sub = 0;
+  FakeSeries* series = nullptr;
+  int GetSymbolType() override { return type; }
+  int GetSubType() override { return sub; }
+  int GetDecimals() override { return 2; }
+  IQTSeries* GetSeries() override { return series; }
+};
+struct FakeTicks : IQTTickSource {
+  int field = -1, index = -1;
+  int GetTickField(int f, int i) override {
+    field = f;
+    index = i;
+    return 9 * 3600;
+  }
+};
+struct FakeItem : IQTItem {
+  CString text;
+  CString GetText() override { return text; }
+};
+
+TEST_F(QuickTradeQuoteTest, PluginsReachTheQuoteAndOrderUtilitiesThroughTheirInterfaces) {
+  DealMgrStart();
+  CAppPluginHost pluginHost(nullptr, CAppPaths(), CAppIdentity());
+  pluginHost.Install();
+  auto service = std::make_unique<CPluginAppService>();
+  service->Bind(nullptr);
+  auto* host = static_cast<IQuickTradeHost*>(service->GetQuickTradeService());
+  ASSERT_NE(host, nullptr);
+  auto* own = dynamic_cast<CQuickTradeHost*>(service->GetQuickTradeObject());
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->GetApi(), host);
+  ASSERT_NE(host->GetOrderUtil(), nullptr);
+  ASSERT_NE(host->GetStockUtil(), nullptr);
+  ASSERT_NE(host->GetLog1(), nullptr);
+  EXPECT_NE(host->GetLog1(), host->GetLog2());
+  EXPECT_TRUE(host->GetLog2()->Write(2, "a plug-in's line with %s in it"));
+
+  // Values of a plug-in's series: valid above 0 (or any value of a type 6 sub-type 1 source).
+  FakeFormatter formatter;
+  FakeSeries series;
+  series.values = {0, 1234, static_cast<int>(0x80000000), -5};
+  FakeSource source;
+  CString out;
+  EXPECT_EQ(host->FormatValue(out, &formatter, 1, &source, &series), "1234/10/2");
+  EXPECT_EQ(host->FormatValue(out, &formatter, 0, &source, &series), "--");
+  EXPECT_EQ(host->FormatValue(out, &formatter, 2, &source, &series), "--");
+  EXPECT_EQ(host->FormatValue(out, &formatter, 3, &source, &series), "--");
+  source.type = 6;
+  source.sub = 1;
+  EXPECT_EQ(host->FormatValue(out, &formatter, 3, &source, &series), "-5/10/2");
+  EXPECT_EQ(host->FormatValue(out, &formatter, 3, &source, nullptr), "--") << "no series of its own";
+  source.series = &series;
+  EXPECT_EQ(host->FormatValue(out, &formatter, 1, &source, nullptr), "1234/10/2");
+  EXPECT_EQ(series.released, 1) << "the source's own series is given back";
+  EXPECT_EQ(host->FormatValue(out, nullptr, 1, &source, &series), "--");
+  EXPECT_EQ(host->FormatValue2(out, &formatter, 1, 0, &source, &series), "1234/10/2");
+  EXPECT_EQ(host->FormatValue2(out, &formatter, 1, 0, &source, nullptr), "");
+
+  // Prices, fields and numbers of the quote.
+  EXPECT_DOUBLE_EQ(host->GetPriceNow("2330.TW", out), 585);
+  EXPECT_EQ(out, "585.00");
+  EXPECT_DOUBLE_EQ(host->GetPriceNow("NOSUCH.TW", out), 0);
+  EXPECT_DOUBLE_EQ(host->StepPrice("2330.TW", "", TRUE, 580), 581);
+  EXPECT_EQ(host->GetFieldText(out, "NOSUCH.TW", 48), "--");
+  EXPECT_EQ(host->GetDecimalBase("2330.TW"), 100);
+  EXPECT_EQ(host->FormatNumber(out, 12.5), "12.5");
+  EXPECT_TRUE(host->IsNumberText("12a"));
+  EXPECT_FALSE(host->IsNumberText("--1"));
+  EXPECT_TRUE(host->IsGreaterOrEqual(0.3, 0.1 + 0.2));
+  EXPECT_EQ(host->GetTradeID(out, "2330.TW"), "2330");
+  EXPECT_DOUBLE_EQ(host->GetCurrencyRate("2330.TW"), 1.0) << "no currency table";
+  EXPECT_TRUE(host->IsValidPrice(58500, 1, 0));
+  EXPECT_FALSE(host->IsValidPrice(static_cast<int>(0x80000000), 1, 0));
+  CString first, second;
+  ASSERT_TRUE(host->MakeFutureMProdID("FITX*1.TF", "FITX*2.TF", out));
+  ASSERT_TRUE(host->FutureMID2TwoID(out, first, second));
+  EXPECT_EQ(first, "FITX*1.TF");
+  EXPECT_EQ(second, "FITX*2.TF");
+  FakeItem item;
+  item.text = "xx2330.TW";
+  int decimals = -1;
+  DealMgr()->GetTradeSetting()->GetTPSettingType(0)->SetBarPriceType(0);
+  CString deal;
+  const long last = StockMgr()->AddPoolStockKey("2330.TW")->GetFieldString('0', deal);
+  StockMgr()->DelPoolStockKey("2330.TW");
+  EXPECT_EQ(host->GetBarPrice(&item, 'B', &decimals, 0), static_cast<int>(last));
+  EXPECT_EQ(decimals, 2);
+  DealMgr()->GetTradeSetting()->GetTPSettingType(0)->SetBarPriceType(3);
+  EXPECT_EQ(host->GetBarPrice(&item, 'B', &decimals, 0), 0) << "a bar price type that reads nothing";
+  item.text = "x";
+  EXPECT_EQ(host->GetBarPrice(&item, 'B', &decimals, 0), 0);
+  FakeTicks ticks;
+  CString message;
+  EXPECT_FALSE(host->CheckTickTime(nullptr, 3, message));
+  host->CheckTickTime(&ticks, 3, message);
+  EXPECT_EQ(ticks.field, 47);
+  EXPECT_EQ(ticks.index, 3);
+
+  // The broker's message dialog: the labels and sizes each operation asks for.
+  std::vector<CString> shown;
+  own->SetMessageDialog([&](CWnd*, const CString& html, const CString& text, UINT ok, UINT cancel, int cx, int cy,
+                            const CString&) {
+    CString line;
+    line.Format("%s|%s|%u|%u|%d|%d", html.GetString(), text.GetString(), ok, cancel, cx, cy);
+    shown.push_back(line);
+    return 1;
+  });
+  EXPECT_TRUE(host->ShowMessage("<b>x</b>", "x", nullptr));
+  EXPECT_EQ(host->ShowMessageEx("", "plain", nullptr, 300, 200), 1);
+  EXPECT_EQ(host->ShowQuickTradeMessage(7, nullptr), 0);
+  EXPECT_FALSE(host->SendWarning(1, nullptr)) << "no trade service, no message";
+  EXPECT_EQ(shown, (std::vector<CString>{"<b>x</b>|x|43706|43707|0|0", "|plain|0|0|300|200"}));
+
+  // The stock utility works on the keys the plug-in pooled.
+  IQuickTradeStockUtil& stock = *host->GetStockUtil();
+  EXPECT_FALSE(stock.HasStockKey("2330.TW"));
+  EXPECT_EQ(stock.GetField("2330.TW", SF_UPLIMIT), static_cast<int>(0x80000000));
+  EXPECT_EQ(stock.AddPoolStockKey("2330.TW"), 1);
+  EXPECT_TRUE(stock.HasStockKey("2330.TW"));
+  EXPECT_EQ(stock.GetField("2330.TW", SF_UPLIMIT), 64350);
+  EXPECT_EQ(stock.FindUpperPrice("2330.TW", 58000), 58100);
+  EXPECT_EQ(stock.FindLowerPrice1("2330.TW", 58000), 57900);
+  EXPECT_EQ(stock.GetDecimalPt("2330.TW"), 2);
+  EXPECT_EQ(stock.GetPriceString("2330.TW", 58000, out, 0), 1);
+  EXPECT_EQ(out, "580.00");
+  EXPECT_EQ(stock.DelPoolStockKey("2330.TW"), 1);
+  EXPECT_EQ(stock.GetDecimalPt("2330.TW"), 0);
+  EXPECT_EQ(stock.GetTickCurrentIndex("2330.TW", 1), 0);
+
+  IQuickTradeOrderUtil& orders = *host->GetOrderUtil();
+  DealMgr()->SetVolUnit(0, 0, 1000);
+  EXPECT_EQ(orders.GetVolUnit(0, 0, "2330"), 1000);
+  EXPECT_EQ(orders.GetMaxVolume(0, 0, "2330", ""), 499);
+  EXPECT_EQ(orders.GetMaxVolume(1, 0, "FITX*1.TF", ""), 100);
+  EXPECT_EQ(orders.GetMaxVolume(1, 0, "NOSUCH.TF", ""), 0) << "a symbol without its key";
+  orders.GetVolUnitTypeString(out, 1, 0, "FITX*1.TF", 0);
+  EXPECT_FALSE(out.IsEmpty());
+  CString lots;
+  orders.GetVolUnitTypeString(lots, 0, 0, "2330", 0);
+  EXPECT_NE(out, lots) << "contracts are no lots";
+  orders.GetSymbolFullID(out, "2330", "TW", 1);
+  EXPECT_EQ(out, "2330.TW");
+  orders.GetSymbolFullID(out, "2330.TW", "TW", 1);
+  EXPECT_EQ(out, "2330.TW");
+  orders.GetTradeSymbolName(out, "2330.TW", 1);
+  EXPECT_EQ(out, "TSMC");
+  EXPECT_EQ(orders.GetReadID(out, "NOSUCH.TW"), "NOSUCH.TW");
+  EXPECT_EQ(orders.LookUpSymbol(0, "2330", "", out), 0) << "no symbol table";
+  EXPECT_EQ(orders.CheckDisposal(1, "2330", nullptr, out, 0), 0);
+  EXPECT_EQ(orders.CheckDisposal(0, "2330", nullptr, out, 0), 0) << "no service lists it";
+
+  service.reset();
+  pluginHost.Uninstall();
+  DealMgrStop();
+}
+
+}  // namespace

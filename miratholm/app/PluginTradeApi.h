@@ -106,10 +106,11 @@ class ITradeHost {
 
 // ---- The quote-and-order utility host ----
 
+// Values are the quote's 32-bit numbers; 0x80000000 marks no value.
 // The plug-in's value formatter: the text of a value at a precision and a number of decimals.
 class IQTValueFormatter {
  public:
-  virtual CString Format(long nValue, int nPrecision, int nDecimals) = 0;
+  virtual CString Format(int nValue, int nPrecision, int nDecimals) = 0;
   virtual ~IQTValueFormatter() = default;
 };
 
@@ -117,8 +118,8 @@ class IQTValueFormatter {
 class IQTSeries {
  public:
   virtual void Prepare() = 0;
-  virtual long GetValue(int nIndex) = 0;
-  virtual long GetValue2(int a, int b) = 0;
+  virtual int GetValue(int nIndex) = 0;
+  virtual int GetValue2(int a, int b) = 0;
   virtual void Release() = 0;
   virtual ~IQTSeries() = default;
 };
@@ -137,7 +138,7 @@ class IQTSource {
 // A plug-in's tick source: a field of a tick by its index (field 47: its time, seconds of the day).
 class IQTTickSource {
  public:
-  virtual long GetTickField(int nField, int nIndex) = 0;
+  virtual int GetTickField(int nField, int nIndex) = 0;
   virtual ~IQTTickSource() = default;
 };
 
@@ -220,13 +221,13 @@ class IQuickTradeHost {
   virtual BOOL IsGreaterOrEqual(double a, double b) = 0;                                        // 24
   virtual BOOL IsLessOrEqual(double a, double b) = 0;                                           // 25
   virtual BOOL CheckTickTime(IQTTickSource* pTicks, int nIndex, CString& message) = 0;          // 26
-  virtual BOOL IsValidPrice(long nValue, int nSymbolType, int nMode) = 0;                       // 27
+  virtual BOOL IsValidPrice(int nValue, int nSymbolType, int nMode) = 0;                       // 27
   virtual ~IQuickTradeHost() = default;                                                         // 28
   virtual double GetCurrencyRate(LPCSTR pszSymbol) = 0;                                         // 29
   virtual int ShowMessageEx(LPCSTR pszHtml, LPCSTR pszText, CWnd* pParent, int nWidth, int nHeight) = 0;  // 30
   virtual int ShowQuickTradeMessage(int nKind, CWnd* pParent) = 0;                              // 31
   virtual int GetDecimalBase(LPCSTR pszSymbol) = 0;                                             // 32
-  virtual void LoadSymbolColors(void* a, void* b, void* c) = 0;                                 // 33
+  virtual void LoadSymbolColors(int nCount, COLORREF* pOut, int nListIndex) = 0;                // 33
   virtual BOOL GetSymbolList(BOOL bByService, LPCSTR pszArgument, CStringArray& out) = 0;       // 34
   virtual int ShowMessageStr(LPCSTR pszText, LPCSTR pszCaption, int nType) = 0;                 // 35
   virtual int SetFilterHwnd(HWND hWnd, int nValue) = 0;                                         // 36
