@@ -391,12 +391,13 @@ void CTradeHost::GetDefaultFuturesList(CStringArray& out) {
   // The index option nearest the money: the first of the options group whose id carries the
   // index option's price rounded down to a hundred after its first character; else the last.
   const char* options = "G01010,G11010110";
+  // The option ids carry whole strike points: the price in points, not the quote's units.
   CString number;
   if (CStockKey* key = mgr->AddPoolStockKey("TXO00.TF")) {
     key->UpdateQuote();
-    const long price = key->GetField(48);
+    const int points = static_cast<int>(CStockMgr2::GetPriceNow(key, nullptr, nullptr));
     mgr->DelPoolStockKey("TXO00.TF");
-    if (price != static_cast<long>(0x80000000)) number.Format("%d", static_cast<int>(price / 100 * 100));
+    if (points > 0) number.Format("%d", points / 100 * 100);
   }
   const int count = lists->GetGoxSymbolCount(options, 2);
   CString chosen;

@@ -633,3 +633,40 @@ TEST_F(QuickTradeQuoteTest, PluginsReachTheQuoteAndOrderUtilitiesThroughTheirInt
 }
 
 }  // namespace
+
+namespace {
+
+// The market's index futures group and its index options group, with the index option's
+// quote at 18,150 points.
+class DefaultFuturesListTest : public QuickTradeQuoteTest {
+ protected:
+  void Adjust(CHalpTestSource& src) override {
+    const int te = src.AddSymbol("FITE*1.TF", "TE", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 150000);
+    src.AddSymbol("TXO00.TF", "TXO", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_OPTIONS, 1, 1815000);
+    std::vector<int> options;
+    for (const char* id : {"TXO18000C5.TF", "TXO18100C5.TF", "TXO18200C5.TF"})
+      options.push_back(src.AddSymbol(id, "TXO", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_OPTIONS, 1, 10000));
+    src.SetGroups({{1, "G01010,G11010010", "Index futures", {future_, te}},
+                   {1, "G01010,G11010110", "Index options", options},
+                   {1, "G01010,G11010120", "No options", {}}});
+  }
+};
+
+TEST_F(DefaultFuturesListTest, TheListNamesTheIndexFuturesThenTheOptionNearestTheMoney) {
+  CGoxSymbolListMgr lists;
+  ASSERT_TRUE(lists.Init(GetDataRoot().c_str()));
+  ASSERT_TRUE(StockMgr()->Init(nullptr, nullptr, nullptr, FALSE, &lists));
+  CTradeHost host(nullptr);
+  CStringArray out;
+  out.Add("stale");
+  static_cast<ITradeHost&>(host).GetDefaultFuturesList(out);
+  std::vector<CString> ids;
+  for (INT_PTR i = 0; i < out.GetSize(); ++i) ids.push_back(out[i]);
+  // The futures the quote does not know (FITF, FIMTX) are left out.
+  EXPECT_EQ(ids, (std::vector<CString>{"FITX*1.TF", "FITE*1.TF", "TXO18100C5.TF"}));
+  StockMgr()->Init(nullptr, nullptr, nullptr, FALSE, nullptr);
+  static_cast<ITradeHost&>(host).GetDefaultFuturesList(out);
+  EXPECT_EQ(out.GetSize(), 0) << "no symbol lists";
+}
+
+}  // namespace
