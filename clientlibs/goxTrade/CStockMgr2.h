@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
@@ -18,6 +19,17 @@
 class CWnd;
 class CGoxSymbolListMgr;
 class CStringArray;
+
+// One month of an option chain: its underlying and its options with their strikes (in points),
+// in the chain's order.
+struct CStrikeMonth {
+  CString strId;
+  CString strUnderlying;
+  std::vector<std::pair<double, CString>> options;
+  // The options of the strike nearest the price, in the chain's order (of two strikes equally
+  // near, the lower); empty for a month without strikes.
+  std::vector<CString> GetNearestStrikeList(double dPrice) const;
+};
 
 class CStockMgr2 {
  public:
@@ -58,6 +70,9 @@ class CStockMgr2 {
   // kind 3 the underlying, 1 the futures, 2 the options on it; the number appended (0 for
   // another kind or without a key).
   static int GetRelationIDs(const CStockKey* pKey, int nKind, CStringArray& out);
+  // The option months: the option chains of the symbol-list manager (the quote's option-chain
+  // groups), each with the options the quote knows a strike of; empty without the manager.
+  std::vector<CStrikeMonth> GetOptionMonths() const;
   // The trading unit of a product (the deal manager's lot table): TRUE with *pLot and *pFlag
   // (1: the unit is the product's own) when known; else *pLot 1 and *pFlag 0.
   BOOL GetProdLotSize(LPCSTR szProdID, int* pLot, int* pFlag) const;

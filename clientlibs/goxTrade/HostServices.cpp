@@ -6,11 +6,14 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpRelation.h"
+#include "clientlibs/HalpProxy/HalpSymbol.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
@@ -365,4 +368,52 @@ BOOL CDealMgr::CheckDisposalStock2(const COrder* order, int, CString& text, int*
     return TRUE;
   }
   return FALSE;
+}
+
+// ---- Option months ----
+
+std::vector<CString> CStrikeMonth::GetNearestStrikeList(double dPrice) const {
+  std::vector<CString> out;
+  double best = 0;
+  bool found = false;
+  for (const auto& [strike, id] : options) {
+    const double distance = strike > dPrice ? strike - dPrice : dPrice - strike;
+    const double bestDistance = best > dPrice ? best - dPrice : dPrice - best;
+    if (!found || distance < bestDistance || (distance == bestDistance && strike < best)) {
+      best = strike;
+      found = true;
+    }
+  }
+  for (const auto& [strike, id] : options)
+    if (found && strike == best) out.push_back(id);
+  return out;
+}
+
+std::vector<CStrikeMonth> CStockMgr2::GetOptionMonths() const {
+  std::vector<CStrikeMonth> months;
+  CGoxSymbolListMgr* lists = m_pSymbolList;
+  int chains = 0;
+  // The quote's option chains are its groups of type 3.
+  if (lists == nullptr || !lists->GetGroupHandle(1, "3", &chains, 0)) return months;
+  for (int i = 0; i < lists->GetGroupCount(1, chains); ++i) {
+    HalpGroupInfo info{};
+    if (!lists->GetGroupInfo(1, chains, i, &info)) continue;
+    CStrikeMonth month;
+    month.strId = Field(info.szID, sizeof info.szID);
+    int handle = 0;
+    if (!lists->GetGroupHandle(1, ("3," + std::string(month.strId.GetString())).c_str(), &handle, 0)) continue;
+    for (int j = 0; j < lists->GetGroupSymbolCount(handle); ++j) {
+      SymbolInfo si{};
+      if (!lists->GetGroupSymbolInfo(handle, j, &si)) continue;
+      const CString id = Field(si.szSymbol, sizeof si.szSymbol);
+      CStockKey key;
+      if (key.Setup(id, 0, nullptr, nullptr, 0, false) == 0 || !key.Symbol()) continue;
+      const HalpSymbol& sym = *key.Symbol();
+      if (month.strUnderlying.IsEmpty()) month.strUnderlying = sym.underlyingId.c_str();
+      if (sym.strike == QUOTE_NOVALUE) continue;
+      month.options.emplace_back(static_cast<double>(sym.strike) / sym.PriceBase(), id);
+    }
+    months.push_back(std::move(month));
+  }
+  return months;
 }

@@ -337,6 +337,24 @@ BOOL CTradeHost::GetDefaultSymbol(int nType, CString& out) {
     out = "2330.TW";
     return TRUE;
   }
+  if (nType == 2) {
+    // The first option month with strikes: its option nearest the underlying's price now.
+    CStockMgr2* mgr = StockMgr();
+    if (mgr == nullptr) return FALSE;
+    for (const CStrikeMonth& month : mgr->GetOptionMonths()) {
+      if (month.strUnderlying.IsEmpty()) continue;
+      CStockKey* key = mgr->AddPoolStockKey(month.strUnderlying);
+      if (key == nullptr) continue;
+      key->UpdateQuote();
+      const double price = CStockMgr2::GetPriceNow(key, nullptr, nullptr);
+      mgr->DelPoolStockKey(month.strUnderlying);
+      const std::vector<CString> nearest = month.GetNearestStrikeList(price);
+      if (nearest.empty()) continue;
+      out = nearest.front();
+      return TRUE;
+    }
+    return FALSE;
+  }
   if (nType != 1) return FALSE;
   // The first futures contract of the symbol table.
   CStockMgr2* mgr = StockMgr();

@@ -670,3 +670,40 @@ TEST_F(DefaultFuturesListTest, TheListNamesTheIndexFuturesThenTheOptionNearestTh
 }
 
 }  // namespace
+
+namespace {
+
+// Two option months on the index (22,453.67): the first lists no strikes, the second three.
+class OptionMonthsTest : public QuickTradeQuoteTest {
+ protected:
+  void Adjust(CHalpTestSource& src) override {
+    const int bare = src.AddSymbol("TXO00C6.TF", "TXO", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_OPTIONS, 1, 100, "TSE.TW");
+    std::vector<int> second;
+    for (int strike : {22300, 22400, 22500}) {
+      const std::string id = "TXO" + std::to_string(strike) + "C7.TF";
+      const int sym = src.AddSymbol(id, "TXO", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_OPTIONS, 1, 10000, "TSE.TW");
+      src.Info(sym).strike = strike * 100;
+      second.push_back(sym);
+    }
+    src.SetGroups({{3, "TXO202606", "TXO 06", {bare}}, {3, "TXO202607", "TXO 07", second}});
+  }
+};
+
+TEST_F(OptionMonthsTest, TheDefaultOptionIsTheFirstMonthsStrikeNearestTheUnderlying) {
+  CGoxSymbolListMgr lists;
+  ASSERT_TRUE(lists.Init(GetDataRoot().c_str()));
+  ASSERT_TRUE(StockMgr()->Init(nullptr, nullptr, nullptr, FALSE, &lists));
+  const std::vector<CStrikeMonth> months = StockMgr()->GetOptionMonths();
+  ASSERT_EQ(months.size(), 2u);
+  EXPECT_TRUE(months[0].options.empty());
+  EXPECT_EQ(months[1].strUnderlying, "TSE.TW");
+  EXPECT_EQ(months[1].GetNearestStrikeList(22450), (std::vector<CString>{"TXO22400C7.TF"})) << "of two as near, the lower";
+  CTradeHost host(nullptr);
+  CString symbol;
+  ASSERT_TRUE(static_cast<ITradeHost&>(host).GetDefaultSymbol(2, symbol));
+  EXPECT_EQ(symbol, "TXO22500C7.TF") << "the month without strikes is passed over";
+  StockMgr()->Init(nullptr, nullptr, nullptr, FALSE, nullptr);
+  EXPECT_FALSE(static_cast<ITradeHost&>(host).GetDefaultSymbol(2, symbol));
+}
+
+}  // namespace
