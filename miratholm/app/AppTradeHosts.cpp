@@ -1038,3 +1038,15 @@ BOOL CQuickTradeHost::CheckForceUpdate(const std::function<void(const CString&, 
   if (show) show(title, text, forced);
   return forced;
 }
+
+BOOL CQuickTradeHost::CheckForceUpdate(CWnd* pParent) {
+  return CheckForceUpdate([&](const CString& title, const CString& text, BOOL forced) {
+    RunMessageDialog(pParent, text, CString(), forced ? 43704 : 43705, 0, 0, 0, title);
+  });
+}
+
+BOOL CQuickTradeHost::CheckBlocked(HWND hOwner) {
+  if (CPluginQuickTradeService::CheckBlocked(hOwner)) return TRUE;
+  if (m_dVersion == 0.0 && GetPluginVersion() > 0) m_dVersion = GetPluginVersion();
+  return CheckForceUpdate(hOwner != nullptr ? CWnd::FromHandle(hOwner) : nullptr);
+}

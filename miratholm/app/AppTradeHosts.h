@@ -137,6 +137,12 @@ class CQuickTradeHost : public CPluginQuickTradeService {
   // Whether the trade library's version (10123) asks the user to update: forced ("Y"), or a
   // newer version shown once per run; the notice goes to the shower. TRUE when forced.
   BOOL CheckForceUpdate(const std::function<void(const CString& title, const CString& text, BOOL forced)>& show);
+  // The same in the broker's message dialog over the parent (OK 43704 when forced, else 43705).
+  BOOL CheckForceUpdate(CWnd* pParent);
+  // The trading plug-in may not open while its update is forced: the notice is shown (a newer
+  // version that is not forced once a run) and a forced one blocks. The plug-in's own version
+  // is the one compared unless SetVersion gave another.
+  BOOL CheckBlocked(HWND hOwner) override;
 
  private:
   double m_dVersion = 0.0;

@@ -707,3 +707,53 @@ TEST_F(OptionMonthsTest, TheDefaultOptionIsTheFirstMonthsStrikeNearestTheUnderly
 }
 
 }  // namespace
+
+namespace {
+
+// The service offers version 3.2 of the trading plug-in, forced or not.
+template <bool kForced>
+class UpdateNoticeTest : public PluginTradeHostTest {
+ protected:
+  std::string ServiceInfo() const override {
+    return std::string("<ServiceInfo><Version Product='10123' Number='3.2' Force='") + (kForced ? "y" : "N") +
+           "'/><Footer Id='10123'>Version 3.2 ]]>is out</Footer></ServiceInfo>";
+  }
+  void SetUp() override {
+    PluginTradeHostTest::SetUp();
+    quick_ = dynamic_cast<CQuickTradeHost*>(service_->GetQuickTradeObject());
+    ASSERT_NE(quick_, nullptr);
+    quick_->SetMessageDialog([this](CWnd*, const CString& html, const CString&, UINT ok, UINT, int, int,
+                                    const CString& title) {
+      CString line;
+      line.Format("%s|%s|%u", title.GetString(), html.GetString(), ok);
+      notices_.push_back(line);
+      return IDOK;
+    });
+  }
+  CQuickTradeHost* quick_ = nullptr;
+  std::vector<CString> notices_;
+};
+using OptionalUpdateTest = UpdateNoticeTest<false>;
+using ForcedUpdateTest = UpdateNoticeTest<true>;
+
+TEST_F(OptionalUpdateTest, ANewerVersionIsNoticedOnceAndDoesNotBlockThePlugin) {
+  CPluginUpdateGuard* guard = service_->GetPluginUpdateGuard();
+  ASSERT_NE(guard, nullptr);
+  EXPECT_FALSE(guard->CheckBlocked(frame_->GetSafeHwnd())) << "no version of the plug-in yet";
+  EXPECT_TRUE(notices_.empty());
+  guard->SetPluginVersion(3);
+  EXPECT_FALSE(guard->CheckBlocked(frame_->GetSafeHwnd()));
+  EXPECT_FALSE(guard->CheckBlocked(frame_->GetSafeHwnd()));
+  EXPECT_EQ(notices_, (std::vector<CString>{"Program update|Version 3.2 is out|43705"}));
+}
+
+TEST_F(ForcedUpdateTest, AForcedUpdateBlocksThePluginEachTime) {
+  CPluginUpdateGuard* guard = service_->GetPluginUpdateGuard();
+  guard->SetPluginVersion(3);
+  EXPECT_TRUE(guard->CheckBlocked(frame_->GetSafeHwnd()));
+  EXPECT_TRUE(guard->CheckBlocked(frame_->GetSafeHwnd()));
+  EXPECT_EQ(notices_.size(), 2u);
+  EXPECT_EQ(notices_.front(), "Program update|Version 3.2 is out|43704");
+}
+
+}  // namespace
