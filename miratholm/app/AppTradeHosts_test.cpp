@@ -15,6 +15,7 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/common/text/QuoteTestSource.h"
 #include "miratholm/app/AppPluginHost.h"
+#include "miratholm/session/trade/TradeUidStore.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/win32/pathmap.h"
@@ -754,6 +755,99 @@ TEST_F(ForcedUpdateTest, AForcedUpdateBlocksThePluginEachTime) {
   EXPECT_TRUE(guard->CheckBlocked(frame_->GetSafeHwnd()));
   EXPECT_EQ(notices_.size(), 2u);
   EXPECT_EQ(notices_.front(), "Program update|Version 3.2 is out|43704");
+}
+
+}  // namespace
+
+namespace {
+
+// Books on TSMC (580.00 / 581.00) and the index future (22,440.00 / 22,450.00), and a future
+// on the index.
+class QuickTradeBookTest : public QuickTradeQuoteTest {
+ protected:
+  void Adjust(CHalpTestSource& src) override {
+    src.Book(stock_, 58000, 10, 58100, 20);
+    src.Book(future_, 2244000, 3, 2245000, 4);
+    src.AddSymbol("FIMTX*1.TF", "MTX", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2245000, "TSE.TW");
+  }
+};
+
+TEST_F(QuickTradeBookTest, SpreadsTakeEachLegsSideOfTheBookAndItemsNameTheirSpot) {
+  CQuickTradeHost quick;
+  ASSERT_TRUE(quick.Init());
+  IQuickTradeHost& host = *quick.GetApi();
+  CString text;
+  const struct {
+    const char *first, *second;
+    int side1, side2;
+    double spread;
+  } spreads[] = {
+      {"2330.TW", "FITX*1.TF", 'B', 'S', 22440 - 581},  // the ask of the first, the bid of the second
+      {"2330.TW", "FITX*1.TF", 'B', 'B', 22450 + 581},  // same sides add up
+      {"FITX*1.TF", "2330.TW", 'S', 'B', 581 - 22440},
+      {"2330.TW", "NOSUCH.TW", 'B', 'S', 0},
+  };
+  for (const auto& s : spreads) {
+    EXPECT_DOUBLE_EQ(host.GetSpreadPrice(s.first, s.second, s.side1, s.side2, 0, text), s.spread)
+        << s.first << " " << s.second;
+    EXPECT_EQ(StockMgr()->GetPoolStockKey(s.first), nullptr) << "both legs leave the pool";
+  }
+  EXPECT_EQ(host.GetSpreadPrice("2330.TW", "FITX*1.TF", 'B', 'S', 0, text), 21859);
+  EXPECT_EQ(text, "21859.000000");
+  FakeItem item;
+  item.text = "01FIMTX*1.TF";
+  EXPECT_EQ(host.GetSpotID(text, &item), "TSE.TW");
+  item.text = "01NOSUCH.TF";
+  EXPECT_EQ(host.GetSpotID(text, &item), "");
+  EXPECT_EQ(host.GetSpotID(text, nullptr), "");
+  quick.Shutdown();
+  EXPECT_EQ(quick.GetApi(), nullptr) << "the interfaces go with Shutdown";
+}
+
+}  // namespace
+
+namespace {
+
+// The service's own messages for the quick-trade window and the send warnings.
+class BrokerMessageTest : public PluginTradeHostTest {
+ protected:
+  std::string ServiceInfo() const override {
+    return "<ServiceInfo><Message Id='10004' Name='QuickTradeMsg' Width='400' Height='300'>risk</Message>"
+           "<Message Id='10009' Name='QuickTradeMsg' Text='plain notice'></Message>"
+           "<Message Id='10008' Name='QTHelpMsg'>help</Message>"
+           "<Message Id='7' Name='SendWarning' Width='200' Height='100'>warn</Message></ServiceInfo>";
+  }
+};
+
+TEST_F(BrokerMessageTest, TheQuickTradeMessagesAndWarningsShowTheServicesTextsAtTheirSizes) {
+  auto* quick = dynamic_cast<CQuickTradeHost*>(service_->GetQuickTradeObject());
+  ASSERT_NE(quick, nullptr);
+  IQuickTradeHost& host = *static_cast<IQuickTradeHost*>(service_->GetQuickTradeService());
+  std::vector<CString> shown;
+  int answer = 1;
+  quick->SetMessageDialog([&](CWnd*, const CString& html, const CString& text, UINT ok, UINT, int cx, int cy,
+                              const CString& title) {
+    CString line;
+    line.Format("%s|%s|%s|%u|%dx%d", title.GetString(), html.GetString(), text.GetString(), ok, cx, cy);
+    shown.push_back(line);
+    return answer;
+  });
+  EXPECT_EQ(host.ShowQuickTradeMessage(1, frame_), 1);
+  EXPECT_EQ(host.ShowQuickTradeMessage(0, frame_), 1);
+  EXPECT_EQ(host.ShowQuickTradeMessage(2, frame_), 1);
+  EXPECT_TRUE(host.SendWarning(7, frame_));
+  answer = 2;
+  EXPECT_FALSE(host.SendWarning(7, frame_)) << "the user did not go on";
+  EXPECT_FALSE(host.SendWarning(8, frame_)) << "no such warning: nothing shown";
+  EXPECT_EQ(shown, (std::vector<CString>{"|risk||0|400x300", "||plain notice|0|0x0", "Quick trade help|help||0|0x0",
+                                         "|warn||0|200x100", "|warn||0|200x100"}));
+
+  CString uid = "x";
+  EXPECT_EQ(host.GetPrimaryUID(uid), "") << "no identity of the service";
+  TradeUidStore().AddEntry("BRK")->MainUID("C01");
+  EXPECT_EQ(host.GetPrimaryUID(uid), "C01");
+  TradeUidStore().Clear();
+  EXPECT_EQ(host.GetMainFrame(), nullptr) << "no main frame in this program";
 }
 
 }  // namespace
