@@ -851,3 +851,33 @@ TEST_F(BrokerMessageTest, TheQuickTradeMessagesAndWarningsShowTheServicesTextsAt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QuickTradeQuoteTest, SymbolListsAndLookUpsComeFromTheStockManagersSymbolLists) {
+  CQuickTradeHost quick;
+  ASSERT_TRUE(quick.Init());
+  IQuickTradeHost& host = *quick.GetApi();
+  IQuickTradeOrderUtil& orders = *host.GetOrderUtil();
+  CStringArray list;
+  CString out;
+  EXPECT_FALSE(host.GetSymbolList(FALSE, "ID_1", list)) << "no symbol lists";
+  EXPECT_EQ(orders.LookUpSymbol(SF_NAME, "2330.TW", "", out), 0);
+  CGoxSymbolListMgr lists;
+  ASSERT_TRUE(lists.Init(GetDataRoot().c_str()));
+  ASSERT_TRUE(lists.AddSymbolList("ID_7", 1, "Mine", "2330.TW,6488.TW", FALSE));
+  ASSERT_TRUE(StockMgr()->Init(nullptr, nullptr, nullptr, FALSE, &lists));
+  list.Add("stale");
+  ASSERT_TRUE(host.GetSymbolList(FALSE, "ID_7", list));
+  ASSERT_EQ(list.GetSize(), 2);
+  EXPECT_EQ(list[0], "2330.TW");
+  EXPECT_EQ(list[1], "6488.TW");
+  EXPECT_FALSE(host.GetSymbolList(FALSE, "", list)) << "the system list is not there";
+  EXPECT_EQ(list.GetSize(), 0);
+  EXPECT_FALSE(host.GetSymbolList(TRUE, "1", list)) << "no account lists";
+  EXPECT_NE(orders.LookUpSymbol(SF_NAME, "2330.TW", "", out), 0);
+  EXPECT_EQ(out, "TSMC");
+  StockMgr()->Init(nullptr, nullptr, nullptr, FALSE, nullptr);
+}
+
+}  // namespace
