@@ -10,6 +10,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/dialog_user_testutil.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -878,6 +879,59 @@ TEST_F(QuickTradeQuoteTest, SymbolListsAndLookUpsComeFromTheStockManagersSymbolL
   EXPECT_NE(orders.LookUpSymbol(SF_NAME, "2330.TW", "", out), 0);
   EXPECT_EQ(out, "TSMC");
   StockMgr()->Init(nullptr, nullptr, nullptr, FALSE, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The symbol-list library's search dialog, as the user works it.
+class SymbolSearchDialogTest : public QuickTradeQuoteTest {
+ protected:
+  void SetUp() override {
+    QuickTradeQuoteTest::SetUp();
+    DealMgrStart();
+    ASSERT_TRUE(lists_.Init(GetDataRoot().c_str()));
+    ASSERT_TRUE(StockMgr()->Init(nullptr, nullptr, nullptr, FALSE, &lists_));
+    dlguser::g_hook = SetWindowsHookExA(WH_CALLWNDPROCRET, dlguser::AfterInit, nullptr, GetCurrentThreadId());
+  }
+  void TearDown() override {
+    UnhookWindowsHookEx(dlguser::g_hook);
+    dlguser::g_user = nullptr;
+    DealMgrStop();
+    QuickTradeQuoteTest::TearDown();
+  }
+  // The user types the text and takes what the list offers.
+  static void TypeAndTake(const char* text) {
+    dlguser::g_user = [text](HWND dlg) {
+      constexpr int kText = 1301;
+      SetWindowTextA(GetDlgItem(dlg, kText), text);
+      SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(kText, EN_CHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dlg, kText)));
+      SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+  }
+  CGoxSymbolListMgr lists_;
+};
+
+TEST_F(SymbolSearchDialogTest, TheStockSearchTakesTheChosenStockAndTheFuturesSearchRefusesIt) {
+  CTradeHost host(nullptr);
+  ITradeHost& plugin = host;
+  CPtrArray found;
+  CString id, name;
+  TypeAndTake("2330");
+  ASSERT_EQ(plugin.SearchStock(nullptr, &found, id, name), IDOK);
+  EXPECT_EQ(id, "2330.TW");
+  EXPECT_EQ(name, "TSMC");
+  ASSERT_EQ(found.GetSize(), 1);
+  delete static_cast<SymbolInfo*>(found[0]);
+  found.RemoveAll();
+  TypeAndTake("2330");
+  EXPECT_EQ(plugin.SearchFuture(nullptr, &found, id, name), IDCANCEL);
+  EXPECT_EQ(found.GetSize(), 0);
+  TypeAndTake("FITX");
+  EXPECT_EQ(plugin.SearchFuture(nullptr, &found, id, name), IDOK);
+  EXPECT_EQ(id, "FITX*1.TF");
+  delete static_cast<SymbolInfo*>(found[0]);
 }
 
 }  // namespace
