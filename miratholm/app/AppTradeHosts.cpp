@@ -532,8 +532,8 @@ class CQuickTradeOrderUtil : public IQuickTradeOrderUtil {
     PooledKey key(pszSymbol);
     if (key) {
       CString shown;
-      if (key->GetReadID(shown) && !shown.IsEmpty()) out = shown;
-      else if (key->GetID(shown), !shown.IsEmpty()) out = shown;
+      if (!key->GetReadID(shown) || shown.IsEmpty()) key->GetID(shown);
+      if (!shown.IsEmpty()) out = shown;
     }
     return out;
   }
@@ -845,13 +845,7 @@ class CQuickTradeHostApi : public IQuickTradeHost {
     goxSetFilterHwnd(&hWnd, 1, nValue);
     return 1;
   }
-  int RemoveFilterHwnd(HWND hWnd) override {
-    // The filter forgets windows that went; a window that stays is taken out by a new filter of
-    // the others the program keeps (none here).
-    if (hWnd == nullptr) return 0;
-    goxSetFilterHwnd(nullptr, 0, 0);
-    return 1;
-  }
+  int RemoveFilterHwnd(HWND hWnd) override { return goxRemoveFilterHwnd(hWnd); }
 
  private:
   CString Formatted(IQTValueFormatter* pFormatter, IQTSource* pSource, int value) {

@@ -849,6 +849,13 @@ TEST_F(BrokerMessageTest, TheQuickTradeMessagesAndWarningsShowTheServicesTextsAt
   EXPECT_EQ(host.GetPrimaryUID(uid), "C01");
   TradeUidStore().Clear();
   EXPECT_EQ(host.GetMainFrame(), nullptr) << "no main frame in this program";
+  // A plug-in's window owns message boxes while it is in the filter; taking it out leaves the
+  // others there.
+  const HWND window = frame_->GetSafeHwnd();
+  EXPECT_EQ(host.SetFilterHwnd(window, 1), 1);
+  EXPECT_EQ(host.RemoveFilterHwnd(window), 1);
+  EXPECT_EQ(host.RemoveFilterHwnd(window), 0) << "no longer in it";
+  EXPECT_EQ(host.SetFilterHwnd(nullptr, 1), 0);
 }
 
 }  // namespace
