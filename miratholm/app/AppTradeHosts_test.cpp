@@ -800,6 +800,16 @@ TEST_F(QuickTradeBookTest, SpreadsTakeEachLegsSideOfTheBookAndItemsNameTheirSpot
   EXPECT_EQ(host.GetSpotID(text, &item), "TSE.TW");
   item.text = "01NOSUCH.TF";
   EXPECT_EQ(host.GetSpotID(text, &item), "");
+  // The underlying an option's margin is named by: the quote's relation of the trade API's kind 3.
+  CStringArray related;
+  CStockKey* mtx = StockMgr()->AddThreadUseStockkey("FIMTX*1.TF");
+  ASSERT_NE(mtx, nullptr);
+  EXPECT_EQ(CStockMgr2::GetRelationIDs(mtx, 3, related), 1);
+  ASSERT_EQ(related.GetSize(), 1);
+  EXPECT_EQ(related[0], "TSE.TW");
+  EXPECT_EQ(CStockMgr2::GetRelationIDs(mtx, 9, related), 0);
+  StockMgr()->DelThreadUseStockkey("FIMTX*1.TF");
+  EXPECT_EQ(CStockMgr2::GetRelationIDs(nullptr, 3, related), 0);
   EXPECT_EQ(host.GetSpotID(text, nullptr), "");
   quick.Shutdown();
   EXPECT_EQ(quick.GetApi(), nullptr) << "the interfaces go with Shutdown";
