@@ -769,6 +769,8 @@ class QuickTradeBookTest : public QuickTradeQuoteTest {
   void Adjust(CHalpTestSource& src) override {
     src.Book(stock_, 58000, 10, 58100, 20);
     src.Book(future_, 2244000, 3, 2245000, 4);
+    src.Deal(otc_, 32400, 50000, 5);
+    src.Deal(otc_, 32460, 50100, 7);
     src.AddSymbol("FIMTX*1.TF", "MTX", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2245000, "TSE.TW");
   }
 };
@@ -810,6 +812,17 @@ TEST_F(QuickTradeBookTest, SpreadsTakeEachLegsSideOfTheBookAndItemsNameTheirSpot
   EXPECT_EQ(CStockMgr2::GetRelationIDs(mtx, 9, related), 0);
   StockMgr()->DelThreadUseStockkey("FIMTX*1.TF");
   EXPECT_EQ(CStockMgr2::GetRelationIDs(nullptr, 3, related), 0);
+
+  // The ticks of a symbol the plug-in pooled, by position (1 the first).
+  IQuickTradeStockUtil& stock = *host.GetStockUtil();
+  ASSERT_EQ(stock.AddPoolStockKey("6488.TW"), 1);
+  const int current = stock.GetTickCurrentIndex("6488.TW", 1);
+  EXPECT_GE(current, 1);
+  CString price;
+  EXPECT_EQ(stock.GetTickFieldString("6488.TW", 1, 1, SF_PRICE, price, 0), 50000);
+  EXPECT_EQ(stock.GetTickFieldString("6488.TW", 1, 2, SF_PRICE, price, 0), 50100);
+  EXPECT_EQ(stock.DelPoolStockKey("6488.TW"), 1);
+  EXPECT_EQ(stock.GetTickFieldString("6488.TW", 1, 1, SF_PRICE, price, 0), static_cast<int>(0x80000000));
   EXPECT_EQ(host.GetSpotID(text, nullptr), "");
   quick.Shutdown();
   EXPECT_EQ(quick.GetApi(), nullptr) << "the interfaces go with Shutdown";
