@@ -213,18 +213,24 @@ BOOL CTradeHost::CheckStockAccount() {
 BOOL CTradeHost::SendSpecialOrders(CPtrArray* pRecords) {
   CDealMgr* deal = DealMgr();
   if (deal == nullptr || pRecords == nullptr) return FALSE;
-  CPtrArray orders;
-  for (INT_PTR i = 0; i < pRecords->GetSize(); ++i) {
-    const auto* record = static_cast<const PluginOrderRecord*>(pRecords->GetAt(i));
-    COrder* o = record != nullptr ? OrderOfRecord(*record) : nullptr;
-    if (o == nullptr) continue;
-    o->Source = "55";
-    deal->GetOrderTDate(o);
-    orders.Add(o);
+  // The orders built so far go on every path, a failure to build or send one among them.
+  std::vector<std::unique_ptr<COrder>> built;
+  try {
+    CPtrArray orders;
+    for (INT_PTR i = 0; i < pRecords->GetSize(); ++i) {
+      const auto* record = static_cast<const PluginOrderRecord*>(pRecords->GetAt(i));
+      std::unique_ptr<COrder> o(record != nullptr ? OrderOfRecord(*record) : nullptr);
+      if (!o) continue;
+      o->Source = "55";
+      deal->GetOrderTDate(o.get());
+      orders.Add(o.get());
+      built.push_back(std::move(o));
+    }
+    int result = 0;
+    if (orders.GetSize() > 0) deal->SendSpecialOrder(&orders, AUTH_NEW, &result, nullptr);
+  } catch (...) {
+    return FALSE;
   }
-  int result = 0;
-  if (orders.GetSize() > 0) deal->SendSpecialOrder(&orders, AUTH_NEW, &result, nullptr);
-  for (INT_PTR i = 0; i < orders.GetSize(); ++i) delete static_cast<COrder*>(orders.GetAt(i));
   return TRUE;
 }
 
@@ -297,7 +303,12 @@ int CTradeHost::CheckOrderVolume(COrder* pOrder) {
   CStockMgr2* mgr = StockMgr();
   const bool pooled = mgr != nullptr && (kind == 1 || kind == 2 || kind == 3 || kind == 6);
   CStockKey* key = pooled ? mgr->AddPoolStockKey(pOrder->ProdID) : nullptr;
-  const int valid = pOrder->CheckVolValid(key) ? 1 : 0;
+  int valid = 0;
+  try {
+    valid = pOrder->CheckVolValid(key) ? 1 : 0;
+  } catch (...) {
+    valid = 0;
+  }
   if (key != nullptr) mgr->DelPoolStockKey(pOrder->ProdID);
   return valid;
 }
@@ -816,6 +827,14 @@ class CQuickTradeHostApi : public IQuickTradeHost {
   }
   BOOL GetSymbolList(BOOL bByService, LPCSTR pszArgument, CStringArray& out) override {
     out.RemoveAll();
+    try {
+      return ReadSymbolList(bByService, pszArgument, out);
+    } catch (...) {
+      out.RemoveAll();
+      return FALSE;
+    }
+  }
+  BOOL ReadSymbolList(BOOL bByService, LPCSTR pszArgument, CStringArray& out) {
     CStockMgr2* mgr = StockMgr();
     CGoxSymbolListMgr* lists = mgr != nullptr ? mgr->GetSymbolListMgr() : nullptr;
     if (lists == nullptr) return FALSE;
