@@ -839,7 +839,8 @@ class BrokerMessageTest : public PluginTradeHostTest {
     return "<ServiceInfo><Message Id='10004' Name='QuickTradeMsg' Width='400' Height='300'>risk</Message>"
            "<Message Id='10009' Name='QuickTradeMsg' Text='plain notice'></Message>"
            "<Message Id='10008' Name='QTHelpMsg'>help</Message>"
-           "<Message Id='7' Name='SendWarning' Width='200' Height='100'>warn</Message></ServiceInfo>";
+           "<Message Id='7' Name='SendWarning' Width='200' Height='100'>warn</Message>"
+           "<Disposal Symbol='2330' Text='Paid in advance only'/></ServiceInfo>";
   }
 };
 
@@ -865,6 +866,15 @@ TEST_F(BrokerMessageTest, TheQuickTradeMessagesAndWarningsShowTheServicesTextsAt
   EXPECT_FALSE(host.SendWarning(8, frame_)) << "no such warning: nothing shown";
   EXPECT_EQ(shown, (std::vector<CString>{"|risk||0|400x300", "||plain notice|0|0x0", "Quick trade help|help||0|0x0",
                                          "|warn||0|200x100", "|warn||0|200x100"}));
+
+  // The service's list of stocks under disposal.
+  CString notice;
+  IQuickTradeOrderUtil& orders = *host.GetOrderUtil();
+  EXPECT_EQ(orders.CheckDisposal(0, "2330.TW", nullptr, notice, 0), 4);
+  EXPECT_EQ(notice, "Paid in advance only");
+  EXPECT_EQ(orders.CheckDisposal(1, "2330.TW", nullptr, notice, 0), 0) << "the caller asked for no check";
+  EXPECT_EQ(orders.CheckDisposal(0, "2317", nullptr, notice, 0), 0);
+  EXPECT_EQ(notice, "");
 
   CString uid = "x";
   EXPECT_EQ(host.GetPrimaryUID(uid), "") << "no identity of the service";
