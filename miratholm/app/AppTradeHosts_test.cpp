@@ -975,3 +975,29 @@ TEST_F(SymbolSearchDialogTest, TheStockSearchTakesTheChosenStockAndTheFuturesSea
 }
 
 }  // namespace
+
+namespace {
+
+// The quote's currency table (information table 12) with two rows of the Hong Kong dollar.
+class CurrencyRateTest : public QuickTradeQuoteTest {
+ protected:
+  void Adjust(CHalpTestSource& src) override {
+    src.Info(hk_).currency = "HKD";
+    src.SetInfo(12, "TWD\tNT dollar\t1\nHKD\tHK dollar\t4.1\nUSD\n HKD\tHK dollar\t4.15\nHKD\tHK dollar\t4.2\n");
+  }
+};
+
+TEST_F(CurrencyRateTest, ARateIsTheCurrencyTablesLastRowOfTheSymbolsCurrency) {
+  CQuickTradeHost quick;
+  ASSERT_TRUE(quick.Init());
+  IQuickTradeHost& host = *quick.GetApi();
+  EXPECT_DOUBLE_EQ(host.GetCurrencyRate("0005.hk"), 1.0) << "the table is not loaded";
+  ASSERT_TRUE(CStockKey::AddInfoData(12));
+  EXPECT_DOUBLE_EQ(host.GetCurrencyRate("0005.hk"), 4.2);
+  EXPECT_DOUBLE_EQ(host.GetCurrencyRate("2330.TW"), 1.0);
+  EXPECT_DOUBLE_EQ(host.GetCurrencyRate("NOSUCH.TW"), 1.0);
+  EXPECT_EQ(StockMgr()->GetPoolStockKey("0005.hk"), nullptr);
+  CStockKey::RemoveInfoData(12);
+}
+
+}  // namespace
