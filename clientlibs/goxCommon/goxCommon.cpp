@@ -113,6 +113,13 @@ void goxSetFilterHwnd(const HWND* phWnds, int nCount, int nFlag) {
     if (phWnds[i] != nullptr && std::find(g_filter.begin(), g_filter.end(), phWnds[i]) == g_filter.end()) g_filter.push_back(phWnds[i]);
 }
 
+int goxRemoveFilterHwnd(HWND hWnd) {
+  auto it = std::find(g_filter.begin(), g_filter.end(), hWnd);
+  if (hWnd == nullptr || it == g_filter.end()) return 0;
+  g_filter.erase(it);
+  return 1;
+}
+
 void goxSetFilterPopupHwnd(const HWND* phWnds, int nCount, int nFlag) {
   for (int i = 0; phWnds != nullptr && i < nCount; i++) {
     const HWND h = phWnds[i];

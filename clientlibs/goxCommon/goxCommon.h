@@ -23,6 +23,8 @@ int goxShowMessageStr(HWND hOwner, LPCSTR szText, UINT nType = 0);
 // The windows that may own message boxes shown without an owner: with nFlag 0 the list
 // replaces the filter, with 1 it is added to it; an empty list with flag 0 clears it.
 void goxSetFilterHwnd(const HWND* phWnds, int nCount, int nFlag);
+// Takes one window out of that filter; 1 when it was in it, else 0.
+int goxRemoveFilterHwnd(HWND hWnd);
 // The pop-ups (drop-down lists of bar combos) that close when a modal dialog or a message box of
 // the library comes up: each gets WM_CANCELMODE first, so none stays over the box or keeps the
 // mouse. nFlag 0 adds the windows, 1 removes them; windows that went are forgotten.

@@ -36,6 +36,34 @@ enum AUTH_OPTION { AUTH_NEW = 0, AUTH_CANCEL = 1, AUTH_MODIFY = 2 };
 // Bits of COrder::Flags of an imported order that the trade service lets the user cancel or modify.
 #define ORDER_FLAG_CANCELLABLE 0x100u
 #define ORDER_FLAG_MODIFIABLE 0x200u
+// Bit of COrder::Flags that GetOrderTDate sets when the order's service does not trade now.
+#define ORDER_FLAG_STOPPED 0x8u
+
+class CStockKey;
+struct SymbolInfo;
+
+// The trade bar's settings of an order kind (GetTradeBarSetting): the caller prepares Kind (99:
+// any) and Mask; the bits of Mask are the open/close codes the bar offers (code c: bit 1 << c).
+struct TradeBarSetting {
+  int Kind = 99;
+  int Mask = 15;
+};
+
+// What GetTableValue reads a table with: up to two symbols' keys (null when not given), five
+// numbers and a price.
+struct CSelEditParam {
+  const CStockKey* pKey = nullptr;
+  const CStockKey* pKey2 = nullptr;
+  int nValue[5] = {0, 0, 0, 0, 0};
+  double dValue = 0;
+};
+// The tables of GetTableValue.
+enum SEL_EDIT_TABLE {
+  SEL_TABLE_PRICE_NOW = 0,    // the first symbol's price now
+  SEL_TABLE_SPREAD = 1,       // the second symbol's price now less the first's
+  SEL_TABLE_MARGIN = 2,       // the margin of nValue[0] contracts of the first symbol at dValue
+  SEL_TABLE_AMOUNT = 3,       // nValue[0] units of the first symbol at dValue, in money
+};
 
 // The order form's confirmation: the owner window and the form's text; IDYES or IDOK sends.
 using OrderConfirmFn = std::function<int(CWnd* owner, const CString& form)>;
@@ -209,6 +237,70 @@ class CDealMgr {
   // Drops the kept list of the account (all lists for an empty id), so the next call asks again.
   void ForgetHedgeRights(const CString& accountId);
 
+  // ---- What the plug-ins' trade host asks of the trade API ----
+  // The order's trade date (YYYYMMDD of today, kept in its TradeTime at midnight) and whether
+  // its service trades now: ORDER_FLAG_STOPPED is set when the service (the order's TSID, else
+  // the active one) is not logged in, and cleared otherwise. 0 for a null order.
+  int GetOrderTDate(COrder* order);
+  // Orders a plug-in builds: sent as SendOrder sends them (the order form confirmed first).
+  BOOL SendSpecialOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner);
+  // The trade bar's open/close codes of an order kind of a service (null or "": the active
+  // one): the kind's offsets (GetOffSetAry) as bits of setting.Mask; 1, or 0 (setting kept) for
+  // an unknown service or a kind without offsets.
+  int GetTradeBarSetting(LPCSTR tsid, int kind, TradeBarSetting& setting);
+  // A value of a table (SEL_EDIT_TABLE) for the parameters; 0.0 for another table or without
+  // the keys the table reads.
+  double GetTableValue(int table, const CSelEditParam& param);
+  // Margins of the active service's contracts, from the Margin elements of its ServiceInfo
+  // (Symbol: the ids it covers begin with it, the longest such wins; Initial: the margin of one
+  // contract; Multiplier: the money of one point of an option's premium). 0.0 for a contract
+  // the service names no margin for.
+  // A futures order of nVol contracts (the price plays no part: a contract's margin is fixed).
+  double CalcGuaranteeMoneyFutures(const CString& id, int nVol, double dPrice);
+  // A two-leg futures order (the legs' ids, or the combined id when the second is empty): the
+  // larger leg's margin, per contract.
+  double CalcGuaranteeMoneyFuturesM(const CString& id, const CString& id2, const CString& combined, int nVol,
+                                    double dPrice);
+  // An options order: the buyer pays the premium and no margin (0.0); a seller ('S') holds the
+  // premium (dPremium times the multiplier) plus the contract's margin per contract. The
+  // underlying names the margin when the option's own id has none.
+  double CalcGuaranteeMoneyOption(const CString& id, int nSide, int nOffset, int nVol, double dStrike,
+                                  double dPremium, const CString& underlying);
+  // A two-leg options order: each leg as CalcGuaranteeMoneyOption, summed (a bought leg adds
+  // nothing).
+  double CalcGuaranteeMoneyOptionM(const CString& id, int nSide, const CString& id2, int nSide2, double dPremium,
+                                   int nVol, const CString& underlying);
+  // The symbol search dialogs of the order screens, each over the owner: the symbol-list
+  // library's search over the stock manager's symbol table (CStockMgr2::SetSymbolTables), a
+  // chosen symbol kept only when it is of the dialog's kind (stock: symbol type 1; futures 6;
+  // options 9). IDOK with the chosen symbol's id and name, and its record appended to *pOut (a
+  // new SymbolInfo, the caller deletes it); IDCANCEL when cancelled or of another kind; -1
+  // without a symbol table. The M forms ask for two legs one after the other: each gets a new[]
+  // record (the caller frees it with delete[]) and a count of 1.
+  int SymbolDlgSearchStock(CWnd* owner, CPtrArray* pOut, CString& id, CString& name);
+  int SymbolDlgSearchFuture(CWnd* owner, CPtrArray* pOut, CString& id, CString& name);
+  int SymbolDlgSearchFutureM(CWnd* owner, SymbolInfo** ppFirst, int* pFirst, SymbolInfo** ppSecond, int* pSecond);
+  // The option's call (1) or put (2) goes to *pCallPut (the id's letter before its month: 'C'
+  // or 'P'; 0 when neither).
+  int SymbolDlgSearchOption(CWnd* owner, CPtrArray* pOut, CString& id, CString& name, int* pCallPut);
+  int SymbolDlgSearchOptionM(CWnd* owner, SymbolInfo** ppFirst, int* pFirst, SymbolInfo** ppSecond, int* pSecond,
+                             CString& name, int* pCallPut);
+  // A symbol's full id: the id with ".exchange" unless it names its exchange already (or none is
+  // given); the symbol type plays no part.
+  void GetSymbolFullID(CString& out, LPCSTR id, LPCSTR exchange, int symbolType);
+  // The name the quote gives the symbol (the trade stock manager's pooled key); the id when the
+  // quote knows none.
+  void GetTradeSymbolName(CString& out, LPCSTR id, int symbolType);
+  // Whether the order's stock is one the active service lists as under disposal (its
+  // ServiceInfo's Disposal elements: Symbol and the notice Text): TRUE with the notice in text
+  // and *pKind (may be null) 1; FALSE with text empty and *pKind 0. nOption, nValue play no part.
+  BOOL CheckDisposalStock2(const COrder* order, int nOption, CString& text, int* pKind, int nValue);
+
+  // Replaces the search dialog (tests): it gets the owner and the dialog's symbol type and fills
+  // the chosen record; non-zero when the user chose. An empty function restores the dialog.
+  using SymbolSearchFn = std::function<int(CWnd* owner, int symbolType, SymbolInfo* pAnswer)>;
+  void SetSymbolSearch(SymbolSearchFn fn) { symbolSearch_ = std::move(fn); }
+
   // An order report the broker's report table hands to the trade API (cancels): every report
   // listener hears a copy, in the order they were added, so the trade windows can query their
   // accounts again. AddActReportListener returns the listener's id (> 0) for
@@ -228,6 +320,9 @@ class CDealMgr {
   std::map<std::string, std::map<std::string, int>> hedgeRights_;
   OrderConfirmFn confirm_;
   MaintAcctChooser maintChooser_;
+  SymbolSearchFn symbolSearch_;
+  // The search of one symbol of a symbol type; IDOK, IDCANCEL or -1 as the dialogs answer.
+  int SearchOneSymbol(CWnd* owner, int symbolType, SymbolInfo* pAnswer);
   CTradeSafeSetting safe_;
   CTradePriceSetting price_;
   std::vector<std::pair<int, ActReportListener>> reportListeners_;

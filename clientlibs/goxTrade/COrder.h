@@ -125,6 +125,9 @@ class COrder {
   // lots of a foreign stock, 100 futures and 200 options contracts (a two-leg order as its
   // kind). The stock key is not needed for these limits (it may be null).
   int GetMaxVol(const CStockKey* pKey) const;
+  // Whether the volume can be ordered: above 0, whole units of the order's volume unit (for an
+  // order counted in units, GetVolUnitType 1) and at most GetMaxVol units.
+  BOOL CheckVolValid(const CStockKey* pKey) const;
   // The symbol text of the order: COrderUtil::FormatSymbolString of the first leg (mode 1: id and
   // name), or of both legs joined by '/' for a two-leg product.
   CString FormatSymbolString(int mode) const;
@@ -221,4 +224,14 @@ class COrderUtil {
   // intraday odd lot, 9 emerging, 100-198 a foreign market's trading (regular); any other
   // YORVP_TT_UNKNOWN.
   static YorvP_TTType Transform(int tradeType);
+  // The user's text of an order check's result code (1: valid, ""), the symbol before it when
+  // one is given; the trade type plays no part (999 any).
+  static CString OrderCheckErrorString(int code, const CString& symbol, int tradeType);
+  // The price an order of that side fits now, in the key's quote units: the ask (field 2) for a
+  // buy 'B', the bid (field 1) for a sell 'S'; *pPower (may be null) the key's price decimals.
+  // 0 without a key or for another side; the deal kind plays no part.
+  static long GetFitPriceLong3(const CStockKey* pKey, int side, int* pPower, int dealKind);
+  // The name of the unit an order of that kind counts its volume in: lots, shares (odd lots and
+  // foreign stocks) or contracts; nForm plays no part.
+  static CString GetVolUnitTypeString(int dealKind, int tradeType, const CString& prodId, int nForm);
 };

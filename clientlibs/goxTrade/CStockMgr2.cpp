@@ -41,8 +41,9 @@ BOOL CStockMgr2::Create(CWnd* pParent, BOOL bNotify) {
   return m_hWnd ? TRUE : FALSE;
 }
 
-BOOL CStockMgr2::Init(LPCSTR szEdition, LPCSTR, LPCSTR, BOOL, void*) {
+BOOL CStockMgr2::Init(LPCSTR szEdition, LPCSTR, LPCSTR, BOOL, void* pSymbolList) {
   if (!m_hWnd) return FALSE;
+  m_pSymbolList = static_cast<CGoxSymbolListMgr*>(pSymbolList);
   m_pool = std::make_unique<CStockkeyPoolMgr>();
   return m_pool->Init(szEdition && *szEdition ? szEdition : "StockMgr2");
 }
@@ -50,6 +51,7 @@ BOOL CStockMgr2::Init(LPCSTR szEdition, LPCSTR, LPCSTR, BOOL, void*) {
 void CStockMgr2::Fini() {
   if (m_pool) m_pool->ClearPoolStockKey();
   m_pool.reset();
+  m_pSymbolList = nullptr;
   m_notify.clear();
   if (m_hWnd) DestroyWindow(m_hWnd);
   m_hWnd = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
@@ -16,6 +17,19 @@
 #define WM_STOCKMGR2_TRADE 1174
 
 class CWnd;
+class CGoxSymbolListMgr;
+class CStringArray;
+
+// One month of an option chain: its underlying and its options with their strikes (in points),
+// in the chain's order.
+struct CStrikeMonth {
+  CString strId;
+  CString strUnderlying;
+  std::vector<std::pair<double, CString>> options;
+  // The options of the strike nearest the price, in the chain's order (of two strikes equally
+  // near, the lower); empty for a month without strikes.
+  std::vector<CString> GetNearestStrikeList(double dPrice) const;
+};
 
 class CStockMgr2 {
  public:
@@ -27,8 +41,11 @@ class CStockMgr2 {
   // Creates the manager's own (hidden) window, owned by pParent's window when given. FALSE when
   // it already exists or cannot be made.
   BOOL Create(CWnd* pParent, BOOL bNotify);
-  // Readies the key pool under the edition's name. FALSE without a window.
+  // Readies the key pool under the edition's name; pSymbolList (may be null) is the program's
+  // symbol-list manager (a CGoxSymbolListMgr), whose symbol table the trade API's symbol
+  // dialogs search. FALSE without a window.
   BOOL Init(LPCSTR szEdition, LPCSTR szArg2, LPCSTR szArg3, BOOL bFlag, void* pSymbolList);
+  CGoxSymbolListMgr* GetSymbolListMgr() const { return m_pSymbolList; }
   // Every pooled key goes, the window is destroyed and the notify list emptied.
   void Fini();
   HWND GetSafeHwnd() const { return m_hWnd; }
@@ -45,6 +62,17 @@ class CStockMgr2 {
   CStockKey* GetPoolStockKey(LPCSTR szSymbol) const;
   BOOL DelPoolStockKey(LPCSTR szSymbol);
   BOOL ReclaimPoolStockKey(LPCSTR szSymbol) { return DelPoolStockKey(szSymbol); }
+  // A key of the symbol for one caller's use, refreshed by the caller (UpdateQuote): the pool's
+  // key, held until DelThreadUseStockkey. NULL for an unknown symbol.
+  CStockKey* AddThreadUseStockkey(LPCSTR szSymbol) { return AddPoolStockKey(szSymbol); }
+  void DelThreadUseStockkey(LPCSTR szSymbol) { DelPoolStockKey(szSymbol); }
+  // The ids the quote library relates to the key's symbol, in its table order, appended to out:
+  // kind 3 the underlying, 1 the futures, 2 the options on it; the number appended (0 for
+  // another kind or without a key).
+  static int GetRelationIDs(const CStockKey* pKey, int nKind, CStringArray& out);
+  // The option months: the option chains of the symbol-list manager (the quote's option-chain
+  // groups), each with the options the quote knows a strike of; empty without the manager.
+  std::vector<CStrikeMonth> GetOptionMonths() const;
   // The trading unit of a product (the deal manager's lot table): TRUE with *pLot and *pFlag
   // (1: the unit is the product's own) when known; else *pLot 1 and *pFlag 0.
   BOOL GetProdLotSize(LPCSTR szProdID, int* pLot, int* pFlag) const;
@@ -73,6 +101,7 @@ class CStockMgr2 {
   HWND m_hWnd = nullptr;
   std::vector<HWND> m_notify;
   std::unique_ptr<CStockkeyPoolMgr> m_pool;
+  CGoxSymbolListMgr* m_pSymbolList = nullptr;
 };
 
 // The process-wide stock manager; NULL before trading is set up and after it ends.

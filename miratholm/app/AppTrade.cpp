@@ -20,6 +20,7 @@
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppPush.h"
 #include "miratholm/app/FrameMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/win32/atomicfile.h"
@@ -71,9 +72,11 @@ BOOL CYorvModule::InitPos(HWND parent) {
     m_yorv.RegisterNotifyWnd(WM_TRADE_NOTIFY, m_reports.GetSafeHwnd());
   else
     GoxMainLog()(GOXLOG_ERROR).Write("The trade report window cannot be created");
-  // The trade API's stock manager: its window gets the trade notifications too.
+  // The trade API's stock manager: its window gets the trade notifications too; its symbol
+  // dialogs search the program's symbol table.
   CStockMgr2* stocks = StockMgrStart();
-  if (stocks->Create(&m_session, TRUE) && stocks->Init("MIRATHOLM", "", "", TRUE, nullptr))
+  void* symbolLists = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  if (stocks->Create(&m_session, TRUE) && stocks->Init("MIRATHOLM", "", "", TRUE, symbolLists))
     m_yorv.RegisterNotifyWnd(WM_TRADE_NOTIFY, stocks->GetSafeHwnd());
   else
     GoxMainLog()(GOXLOG_ERROR).Write("The trade API's stock manager cannot start");

@@ -69,6 +69,8 @@ class CPluginOrderService {
     return TRUE;
   }
   virtual void Shutdown() {}
+  // The interface plug-ins get for it (operation 23).
+  virtual void* GetPluginInterface() { return this; }
   CWnd* GetOwner() const { return m_pOwner; }
 
  private:
@@ -101,14 +103,13 @@ class CPluginQuickTradeService : public CPluginUpdateGuard {
   }
   virtual void Shutdown() { m_nParts = 0; }
   int GetPartCount() const { return m_nParts; }
+  // The interface plug-ins get for it (operation 22).
+  virtual void* GetPluginInterface() { return this; }
 
  private:
   int m_nParts = 0;
 };
 
-inline CPluginUpdateGuard* IKelvoApp::GetPluginUpdateGuard() {
-  return static_cast<CPluginQuickTradeService*>(GetQuickTradeService());
-}
 
 // What the service object asks of the application and the main frames.
 class IPluginAppHost {
@@ -202,8 +203,11 @@ class CPluginAppService : public IKelvoApp {
   BOOL AddListener(IAppEventSink* sink) override;
   BOOL RemoveListener(IAppEventSink* sink) override;
   void* GetService(int type) override;
-  void* GetQuickTradeService() override { return m_pQuickTrade; }
-  void* GetOrderService() override { return m_pOrder; }
+  void* GetQuickTradeService() override { return m_pQuickTrade != nullptr ? m_pQuickTrade->GetPluginInterface() : nullptr; }
+  void* GetOrderService() override { return m_pOrder != nullptr ? m_pOrder->GetPluginInterface() : nullptr; }
+  // The program's own objects behind the two.
+  CPluginQuickTradeService* GetQuickTradeObject() const { return m_pQuickTrade; }
+  CPluginOrderService* GetOrderObject() const { return m_pOrder; }
 
  private:
   CWnd* MainFrame() const;
@@ -217,3 +221,8 @@ class CPluginAppService : public IKelvoApp {
   // Made at the first request for service type 20 and kept for the object's life.
   std::unique_ptr<CPluginAppInfo> m_pAppInfo;
 };
+
+inline CPluginUpdateGuard* IKelvoApp::GetPluginUpdateGuard() {
+  auto* service = dynamic_cast<CPluginAppService*>(this);
+  return service != nullptr ? service->GetQuickTradeObject() : nullptr;
+}
