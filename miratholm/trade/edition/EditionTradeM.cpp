@@ -215,7 +215,7 @@ double CViewBrevTradeM::CurrentPriceOf(const COrder& order) {
     second.ProdID2.Empty();
     const double a = CurrentPriceOf(first), b = CurrentPriceOf(second);
     if (a <= 0 || b <= 0) return 0;
-    const double pair = order.BS == order.SecondBS() ? b + a : b - a;
+    const double pair = CViewBrevTradeMFutOpt::FirstLegSide(order) == order.SecondBS() ? b + a : b - a;
     return pair != 0 ? pair : 1e-9;
   }
   std::vector<CString> ids;
@@ -578,6 +578,10 @@ CViewBrevHKTradeM::CViewBrevHKTradeM() { m_bar.SetTrade(6); }
 
 CViewBrevTradeMFutOpt::CViewBrevTradeMFutOpt() { m_bar.SetTrade(1); }
 
+BEGIN_MESSAGE_MAP(CViewBrevTradeMFutOpt, CViewBrevTradeM)
+ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnRowQuoteNotice)
+END_MESSAGE_MAP()
+
 namespace {
 
 enum : UINT {
@@ -929,6 +933,7 @@ BOOL CViewBrevTradeMFutOpt::AddOrder(COrder* pOrder) {
   // The open/close and time-in-force cells show the order's codes; their columns' lists change them.
   if (order->PT == 4 && order->Cond == 'R') order->Cond = 'I';
   ListRowChoices(row);
+  RefreshRowPrice(dynamic_cast<CBrevStockTradeRec*>(row));
   return TRUE;
 }
 
@@ -973,11 +978,12 @@ std::optional<double> CViewBrevTradeMFutOpt::FitPriceOf(const COrder& order, con
       break;
     case 8: {
       // Each leg at the price that fits its own side.
-      const double first = fit(FutOptQuoteId(order.ProdID), order.QtyAry[0]);
+      const int firstSide = FirstLegSide(order);
+      const double first = fit(FutOptQuoteId(order.ProdID), firstSide);
       const double second = fit(FutOptQuoteId(order.ProdID2), order.SecondBS());
       if (order.ProdID2.IsEmpty() || !(first > 0) || !(second > 0)) break;
       if (order.DealType == 6) price = second - first;
-      else if (order.DealType == 3) price = order.QtyAry[0] == order.SecondBS() ? second + first : second - first;
+      else if (order.DealType == 3) price = firstSide == order.SecondBS() ? second + first : second - first;
       break;
     }
     case 10:
@@ -1006,6 +1012,69 @@ double CViewBrevTradeMFutOpt::QuoteFitPrice(const CString& strQuoteId, int nSide
   }
   stocks->DelPoolStockKey(strQuoteId);
   return price;
+}
+
+int CViewBrevTradeMFutOpt::FirstLegSide(const COrder& order) {
+  return order.QtyAry[0] == 'B' || order.QtyAry[0] == 'S' ? order.QtyAry[0] : order.BS;
+}
+
+BOOL CViewBrevTradeMFutOpt::IsSymbolAllowed(const COrder& order, const CString& strQuoteId) {
+  if (strQuoteId.IsEmpty()) return FALSE;
+  auto quoteOf = [&](const CString& contract) {
+    const CString id = FutOptQuoteId(contract);
+    return !id.IsEmpty() && id == strQuoteId;
+  };
+  if (order.TT == 10) {
+    // The combination trades as one product: its legs' own quotes do not price it.
+    const CString combined = COrderUtil::MakeFutureMProdID(order.ProdID, order.ProdID2);
+    return combined == strQuoteId || quoteOf(combined);
+  }
+  if (order.TT == 8) return quoteOf(order.ProdID) || (!order.ProdID2.IsEmpty() && quoteOf(order.ProdID2));
+  return quoteOf(order.ProdID);
+}
+
+double CViewBrevTradeMFutOpt::SpreadPriceOf(const COrder& order, const PriceSource& last) {
+  if (order.TT == 10) return order.Price;
+  if (order.TT != 8) return last(order);
+  if (order.ProdID2.IsEmpty()) return 0;
+  COrder first(order), second(order);
+  first.TT = second.TT = 0;
+  first.ProdID2.Empty();
+  second.ProdID = order.ProdID2;
+  second.ProdID2.Empty();
+  const double a = last(first), b = last(second);
+  if (!(a > 0) || !(b > 0)) return 0;
+  const double spread = FirstLegSide(order) == order.SecondBS() ? b + a : b - a;
+  // A spread of nothing is a price (shown as 0), not the want of one.
+  return spread != 0 ? spread : 1e-9;
+}
+
+BOOL CViewBrevTradeMFutOpt::RefreshRowPrice(CBrevStockTradeRec* pRow) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr || pRow->GetItem(CBrevStockTradeRec::kCurrent) == nullptr) return FALSE;
+  const CString before = pRow->GetItem(CBrevStockTradeRec::kCurrent)->GetCaption(nullptr);
+  pRow->SetCurrentPrice(SpreadPriceOf(*pRow->GetOrder(), CurrentPriceOf));
+  return pRow->GetItem(CBrevStockTradeRec::kCurrent)->GetCaption(nullptr) != before;
+}
+
+void CViewBrevTradeMFutOpt::RefreshLastPrices() {
+  BOOL changed = FALSE;
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (RefreshRowPrice(dynamic_cast<CBrevStockTradeRec*>(GetRow(i)))) changed = TRUE;
+  if (changed && m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+}
+
+LRESULT CViewBrevTradeMFutOpt::OnRowQuoteNotice(WPARAM wParam, LPARAM lParam) {
+  // Kinds 3 to 5 are a symbol's price, bid and ask changes.
+  const auto* symbol = reinterpret_cast<LPCSTR>(lParam);
+  if (wParam < 3 || wParam > 5 || symbol == nullptr || *symbol == '\0') return 1;
+  BOOL changed = FALSE;
+  for (int i = 0; i < GetRowCount(); ++i) {
+    auto* row = dynamic_cast<CBrevStockTradeRec*>(GetRow(i));
+    if (row != nullptr && row->GetOrder() != nullptr && IsSymbolAllowed(*row->GetOrder(), symbol) && RefreshRowPrice(row))
+      changed = TRUE;
+  }
+  if (changed && m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  return 1;
 }
 
 void CViewBrevTradeMFutOpt::OnRowPriceTypeChanged(COrderEntryRec* pRow) {

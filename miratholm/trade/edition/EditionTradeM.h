@@ -164,11 +164,29 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   // The fit price of a quote id for a side: the best ask for a buy, the best bid for a sell,
   // else the last deal, else the reference; 0 when the quotes give none.
   static double QuoteFitPrice(const CString& strQuoteId, int nSide);
+  // The side of a two-leg order's first leg: its own slot when set, else the order's side.
+  static int FirstLegSide(const COrder& order);
+  // Whether a quote notice of that quote id concerns the order: a combination (trade type 10)
+  // only its combined product's, a pair (8) either leg's, any other order its contract's.
+  static BOOL IsSymbolAllowed(const COrder& order, const CString& strQuoteId);
+  // A row's price column: a pair (trade type 8) the spread of its legs' current prices (their
+  // sum when both legs are on one side, else the second's less the first's; 0 while a leg has
+  // none), a combination (10) the order's own price, any other order its contract's current
+  // price. last gives a contract's current price.
+  using PriceSource = std::function<double(const COrder& leg)>;
+  static double SpreadPriceOf(const COrder& order, const PriceSource& last);
+  // Every row's price column again.
+  void RefreshLastPrices() override;
 
  protected:
   BOOL CreateColumns() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnRowPriceTypeChanged(COrderEntryRec* pRow) override;
+  // A quote notice refreshes only the rows it concerns.
+  afx_msg LRESULT OnRowQuoteNotice(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+  // The row's price column from the quotes; TRUE when its text changed.
+  BOOL RefreshRowPrice(CBrevStockTradeRec* pRow);
   // The row's open/close and time-in-force cells list that row's choices.
   void ListRowChoices(COrderEntryRec* pRow);
 };

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
@@ -871,6 +873,90 @@ TEST(EditionFutOptGrid, ALimitTakesTheFitPriceOfItsTradeTypesQuote) {
   unknown.BS = 'B';
   unknown.ProdID = "ZZZ";
   EXPECT_EQ(CViewBrevTradeMFutOpt::FitPriceOf(unknown, fit), std::nullopt);
+}
+
+// A pair's price column is its legs' spread by their sides and follows either leg's quote; a
+// combination's column is its own price, and only a notice of its combined product refreshes it.
+TEST_F(EditionViews, AFuturesPairShowsItsLegsSpreadAndACombinationOnlyItsOwnQuote) {
+  auto last = [](const COrder& leg) { return leg.ProdID == "TXFA7" ? 22000.0 : leg.ProdID == "TXFB7" ? 22050.0 : 0.0; };
+  const struct {
+    const char* what;
+    int tt, kind, side, firstSide, secondSide;
+    const char* second;
+    double price, shown;
+  } rows[] = {
+      {"a pair, legs on both sides", 8, 3, 'S', 'S', 'B', "TXFB7", 0, 50},
+      {"a pair whose first leg's side is the order's", 8, 6, 'S', 0, 'B', "TXFB7", 0, 50},
+      {"a pair, legs on one side", 8, 3, 'B', 'B', 'B', "TXFB7", 0, 44050},
+      {"a pair whose second leg has no price", 8, 3, 'B', 'B', 'S', "TXFC7", 0, 0},
+      {"a combination shows its own price", 10, 3, 'B', 'B', 'S', "TXFB7", 48, 48},
+      {"a single contract its current price", 5, 1, 'B', 0, 0, "", 17000, 22000},
+  };
+  for (const auto& r : rows) {
+    COrder o;
+    o.TT = r.tt;
+    o.DealType = r.kind;
+    o.BS = r.side;
+    o.ProdID = "TXFA7";
+    o.ProdID2 = r.second;
+    o.QtyAry[0] = r.firstSide;
+    o.QtyAry[5] = r.secondSide;
+    o.Price = r.price;
+    EXPECT_NEAR(CViewBrevTradeMFutOpt::SpreadPriceOf(o, last), r.shown, 1e-6) << r.what;
+  }
+  COrder pair, combination, single;
+  pair.TT = 8;
+  pair.DealType = 3;
+  pair.BS = pair.QtyAry[0] = 'S';
+  pair.QtyAry[5] = 'B';
+  pair.ProdID = "TXFA7";
+  pair.ProdID2 = "TXFB7";
+  pair.Vol = 1;
+  pair.AccDeal = "F01-A123";
+  combination = pair;
+  combination.TT = 10;
+  combination.Price = 48;
+  single = pair;
+  single.TT = 5;
+  single.DealType = 1;
+  single.ProdID2.Empty();
+  const struct {
+    const COrder* order;
+    const char* quote;
+    BOOL allowed;
+  } notices[] = {{&combination, "FITXA7.TF", FALSE}, {&combination, "FITXB7.TF", FALSE}, {&combination, "TXFA7/TXFB7", TRUE},
+                 {&pair, "FITXA7.TF", TRUE},         {&pair, "FITXB7.TF", TRUE},         {&pair, "FITXC7.TF", FALSE},
+                 {&single, "FITXA7.TF", TRUE},       {&single, "FITXB7.TF", FALSE},      {&single, "", FALSE}};
+  for (const auto& n : notices)
+    EXPECT_EQ(CViewBrevTradeMFutOpt::IsSymbolAllowed(*n.order, n.quote), n.allowed) << n.order->TT << " " << n.quote;
+
+  // On the grid, with the quotes of both months.
+  StockMgrStop();
+  CHalpTestSource src;
+  const int near = src.AddSymbol("FITXA7.TF", "TX01", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2200000);
+  const int far = src.AddSymbol("FITXB7.TF", "TX02", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2205000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  CStockMgr2* quotes = StockMgrStart();
+  ASSERT_TRUE(quotes->Create(nullptr, TRUE) && quotes->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  auto* view = MakeView<CViewBrevTradeMFutOpt>();
+  ASSERT_TRUE(view->AddOrder(new COrder(pair)));
+  ASSERT_TRUE(view->AddOrder(new COrder(combination)));
+  auto shown = [&](int row) { return CString(view->GetRow(row)->GetItem(CBrevStockTradeRec::kCurrent)->GetCaption(nullptr)); };
+  EXPECT_TRUE(PumpUntil([&] { return shown(1) == "50"; })) << "the far month less the near one: " << shown(1).GetString();
+  EXPECT_EQ(shown(0), "48");
+  src.Deal(far, 93000, 2206000, 1);
+  src.Deal(near, 93000, 2199000, 1);
+  EXPECT_TRUE(PumpUntil([&] { return shown(1) == "70"; })) << shown(1).GetString();
+  // The combination's price changes; a leg's notice leaves its column, its own product's shows it.
+  view->GetRow(0)->GetOrder()->Price = 49;
+  view->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("FITXA7.TF"));
+  EXPECT_EQ(shown(0), "48");
+  view->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("TXFA7/TXFB7"));
+  EXPECT_EQ(shown(0), "49");
+  view->DestroyWindow();
+  StockMgrStop();
+  HalpSetDataSource(nullptr);
+  HalpFini();
 }
 
 TEST(EditionPositions, MergedPositionsSumTheirSharesAndCutTheAveragePrice) {
