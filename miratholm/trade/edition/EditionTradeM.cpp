@@ -187,6 +187,33 @@ std::vector<CString> CViewBrevTradeM::AccountsFor(const COrder& order) {
   return out;
 }
 
+BOOL CViewBrevTradeM::IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const {
+  return pAccount != nullptr && (pAccount->Type == 0 || pAccount->Type == 1 || pAccount->Type == 4);
+}
+
+void CViewBrevTradeM::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CViewTradeM::SetTradeService(pszServiceId, bConnected);
+  ShowAccountColumnFor(pszServiceId);
+}
+
+void CViewBrevTradeM::ShowAccountColumnFor(LPCSTR pszServiceId) {
+  CXTPReportColumn* col = m_pGrid != nullptr && m_pGrid->GetColumns() != nullptr ? m_pGrid->GetColumns()->Find(AccountItem()) : nullptr;
+  CDealMgr* deal = DealMgr();
+  if (col == nullptr || deal == nullptr) return;
+  ITSObject* ts = deal->GetTSObject(pszServiceId != nullptr && *pszServiceId != '\0' ? CString(pszServiceId) : deal->GetActServiceTSID());
+  int count = 0;
+  for (int i = 0; ts != nullptr && i < ts->GetAccCount(); ++i) {
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = -1;
+    if (ts->GetAccount(i, &a) && IsEditableOrderType(&a)) ++count;
+    std::memset(&a, 0, sizeof a);  // the record holds the password
+  }
+  if (ts != nullptr) ts->Release();
+  // One account leaves nothing to tell the rows apart by.
+  col->SetVisible(count >= 2);
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+}
+
 std::vector<int> CViewBrevTradeM::CreditChoices(const COrder& order) {
   if (order.TT == 1) return {0};
   BOOL credit = FALSE;
@@ -709,6 +736,16 @@ void CViewBrevHKTradeM::SetTradeType(DWORD dwType) {
   if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
 }
 
+BOOL CViewBrevHKTradeM::IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const {
+  return pAccount != nullptr && (pAccount->Type == 0 || pAccount->Type == 3 || pAccount->Type == 4);
+}
+
+BOOL CViewBrevHKTradeM::LoadOrders(const std::vector<COrder>& orders) {
+  std::vector<COrder> picked(orders);
+  for (COrder& o : picked) o.Selected = true;
+  return CViewBrevTradeM::LoadOrders(picked);
+}
+
 BOOL CViewBrevHKTradeM::AddOrder(COrder* pOrder) {
   std::unique_ptr<COrder> owned(pOrder);
   if (!owned || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
@@ -794,7 +831,7 @@ BOOL CViewBrevHKTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   const BOOL grid = hdr != nullptr && hdr->idFrom == kMultiGridId;
   const BOOL cellNotice = grid && (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged ||
-                                   hdr->code == static_cast<UINT>(NM_CLICK));
+                                   hdr->code == static_cast<UINT>(NM_CLICK) || hdr->code == static_cast<UINT>(XTP_NM_REPORT_CHECKED));
   if (!cellNotice) {
     if (grid && hdr->code == static_cast<UINT>(NM_DBLCLK)) {
       if (pResult != nullptr) *pResult = 0;
@@ -806,6 +843,12 @@ BOOL CViewBrevHKTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
   const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
   auto* row = nm->pRow != nullptr ? dynamic_cast<CBrevHKTradeRec*>(nm->pRow->GetRecord()) : nullptr;
   const int item = nm->pColumn != nullptr ? nm->pColumn->GetItemIndex() : nm->pItem != nullptr ? nm->pItem->GetIndex() : -1;
+  if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_CHECKED) && row != nullptr && row->GetOrder() != nullptr && item == R::kCheck) {
+    // The box's state is the order's selection.
+    row->GetOrder()->Selected = row->GetItem(R::kCheck) != nullptr && row->GetItem(R::kCheck)->IsChecked();
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
   // This grid's cells are its own: the stock grid's handling of its items does not apply.
   if (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged) {
     ApplyRowEdit(row, item);
@@ -844,6 +887,10 @@ std::vector<int> CViewBrevTradeMFutOpt::OffsetChoices(const COrder& order, int n
   for (int code : codes)
     if (nMask & (1 << code)) out.push_back(code);
   return out;
+}
+
+BOOL CViewBrevTradeMFutOpt::IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const {
+  return pAccount != nullptr && (pAccount->Type == 0 || pAccount->Type == 2);
 }
 
 std::vector<int> CViewBrevTradeMFutOpt::CondChoices(int nPriceType) {

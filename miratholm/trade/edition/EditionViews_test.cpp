@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -1127,12 +1128,13 @@ TEST_F(EditionViews, TheHongKongGridsCellsAreItsOwnAndTheirChangesGoIntoTheOrder
   auto* view = MakeView<CViewBrevHKTradeM>();
   CXTPReportColumns* columns = view->GetGrid()->GetColumns();
   ASSERT_EQ(columns->GetCount(), 12);
+  // The customer has one foreign account: no account column to choose from.
   const struct {
     int item;
     UINT caption;
     BOOL visible;
   } expected[] = {{CBrevHKTradeRec::kCheck, 37500, TRUE},    {CBrevHKTradeRec::kButtons, 37508, TRUE},
-                  {CBrevHKTradeRec::kAccount, 37502, TRUE},  {CBrevHKTradeRec::kCredit, 37503, FALSE},
+                  {CBrevHKTradeRec::kAccount, 37502, FALSE}, {CBrevHKTradeRec::kCredit, 37503, FALSE},
                   {CBrevHKTradeRec::kSide, 37504, TRUE},     {CBrevHKTradeRec::kExchange, 37510, TRUE},
                   {CBrevHKTradeRec::kSymbol, 37505, TRUE},   {CBrevHKTradeRec::kCurrent, 37509, TRUE},
                   {CBrevHKTradeRec::kVolume, 37506, TRUE},   {CBrevHKTradeRec::kPrice, 37520, TRUE},
@@ -1217,6 +1219,86 @@ TEST_F(EditionViews, TheHongKongGridsCellsAreItsOwnAndTheirChangesGoIntoTheOrder
   std::vector<int> kinds;
   for (int i = 0; i < view->GetRowCount(); ++i) kinds.push_back(view->GetRow(i)->GetOrder()->PT);
   EXPECT_EQ(kinds, (std::vector<int>{1, 0, 2})) << "the purchase, the after-hours row as it was, the sale";
+}
+
+// Each order grid takes its own kinds of account: the account column shows when the service has
+// two or more of them. A Hong Kong order loaded into its grid comes selected, and a click on the
+// row's check box is the order's selection.
+TEST_F(EditionViews, EachGridShowsTheAccountColumnForTwoOfItsAccountsAndTheCheckBoxIsTheSelection) {
+  auto* stocks = MakeView<CViewBrevTradeM>();
+  auto* futures = MakeView<CViewBrevTradeMFutOpt>();
+  auto* hk = MakeView<CViewBrevHKTradeM>();
+  const CString service = DealMgr()->GetActServiceTSID();
+  ITSObject* ts = DealMgr()->GetTSObject(service);
+  ASSERT_NE(ts, nullptr);
+  std::vector<YorvP_ACCOUNT_INFO> kept(static_cast<size_t>(ts->GetAccCount()));
+  for (int i = 0; i < ts->GetAccCount(); ++i) ASSERT_TRUE(ts->GetAccount(i, &kept[static_cast<size_t>(i)]));
+  auto shown = [](CViewBrevTradeM* view, int item) { return view->GetGrid()->GetColumns()->Find(item)->IsVisible(); };
+  const struct {
+    std::vector<int> types;
+    BOOL stock, futures, hk;
+  } cases[] = {
+      {{1, 2, 3}, FALSE, FALSE, FALSE}, {{1, 4}, TRUE, FALSE, FALSE}, {{3, 4}, FALSE, FALSE, TRUE},
+      {{0, 2}, FALSE, TRUE, FALSE},     {{2, 2}, FALSE, TRUE, FALSE}, {{0, 1, 2, 3}, TRUE, TRUE, TRUE},
+  };
+  for (const auto& c : cases) {
+    ts->ClearAccounts();
+    int n = 0;
+    for (int type : c.types) {
+      YorvP_ACCOUNT_INFO a{};
+      a.Type = type;
+      const std::string id = "X" + std::to_string(n++);
+      YorvCopyField(a.TradeID, sizeof a.TradeID, id.c_str());
+      ts->AddAccount(&a);
+    }
+    for (CViewBrevTradeM* view : {static_cast<CViewBrevTradeM*>(stocks), static_cast<CViewBrevTradeM*>(futures),
+                                  static_cast<CViewBrevTradeM*>(hk)})
+      view->SetTradeService(service, TRUE);
+    const std::string what = ::testing::PrintToString(c.types);
+    EXPECT_EQ(shown(stocks, COrderEntryRec::kAccount), c.stock) << what;
+    EXPECT_EQ(shown(futures, COrderEntryRec::kAccount), c.futures) << what;
+    EXPECT_EQ(shown(hk, CBrevHKTradeRec::kAccount), c.hk) << what;
+  }
+  ts->ClearAccounts();
+  for (YorvP_ACCOUNT_INFO& a : kept) {
+    ts->AddAccount(&a);
+    std::memset(&a, 0, sizeof a);
+  }
+  ts->Release();
+
+  COrder order;
+  order.DealType = 4;
+  order.ProdID = "0005";
+  order.BS = 'B';
+  order.Price = 62.5;
+  order.Vol = 400;
+  order.AccDeal = "B01-A123";
+  ASSERT_FALSE(order.Selected);
+  ASSERT_TRUE(hk->LoadOrders({order}));
+  COrderEntryRec* row = hk->GetRow(0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->GetOrder()->Selected) << "a loaded order is a selected one";
+  // Clicks on the row's check box, as the user makes them.
+  CLombReportCtrl* grid = hk->GetGrid();
+  grid->Populate();
+  CPoint box(-1, -1);
+  CRect client;
+  grid->GetClientRect(&client);
+  for (int y = client.top; y < client.bottom && box.x < 0; ++y)
+    if (CXTPReportRow* at = grid->HitTest(CPoint(client.left + 1, y)); at != nullptr && at->GetRecord() == row)
+      for (int x = client.left; x < client.right && box.x < 0; ++x) {
+        CRect cell;
+        CXTPReportColumn* col = nullptr;
+        at->HitTest(CPoint(x, at->GetRect().CenterPoint().y), &cell, &col);
+        if (col != nullptr && col->GetItemIndex() == CBrevHKTradeRec::kCheck) box = cell.CenterPoint();
+      }
+  ASSERT_GE(box.x, 0);
+  for (BOOL expected : {FALSE, TRUE}) {
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(box.x, box.y));
+    grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(box.x, box.y));
+    EXPECT_EQ(row->IsRowChecked(), expected);
+    EXPECT_EQ(row->GetOrder()->Selected, static_cast<bool>(expected));
+  }
 }
 
 // A futures row carries its open/close and time in force as lists; a choice goes into the
