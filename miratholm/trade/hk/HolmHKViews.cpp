@@ -689,6 +689,11 @@ int CViewHolmHKQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
   return 0;
 }
 
+int CViewHolmHKQueryOrder::UpdateDisplay() {
+  SetUpdateTime(m_strServerTime);
+  return m_nRows;
+}
+
 void CViewHolmHKQueryOrder::OnMarketChange() {
   if (m_market.GetCurSel() < 0) return;
   RebuildRows();

@@ -152,6 +152,8 @@ class CViewHolmHKQueryOrder : public CViewStockOrders {
   void RebuildRows();
   // The number of rows shown.
   int GetShownCount() const { return static_cast<int>(m_shown.size()); }
+  // The answer's time; an empty answer is an empty list, with no message to say so.
+  int UpdateDisplay() override;
   int ParseResult(ITSResult* pResult) override;
   int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
   int PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) override;

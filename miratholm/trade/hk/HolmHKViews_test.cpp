@@ -753,10 +753,13 @@ TEST_F(HolmHKViews, TheHoldingsForSaleOrdersAreAtTheCurrentPriceAndTheMarketComb
 }
 
 TEST_F(HolmHKViews, TheOrdersViewShowsEachOrderInItsHongKongRow) {
-  TradeTheDay();
   auto* view = MakeView<CViewHolmHKQueryOrder>();
-  ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(Rows(grid), 0);
+  EXPECT_TRUE(messages_.empty()) << "an empty day is an empty list: " << messages_[0];
+  TradeTheDay();
+  ASSERT_TRUE(RunQuery(view));
   ASSERT_EQ(Rows(grid), 3);
   ASSERT_EQ(grid->GetColumns()->GetCount(), 17) << "a column per cell of the row";
   EXPECT_FALSE(grid->GetColumns()->Find(16)->IsVisible()) << "the order date starts hidden";
