@@ -36,6 +36,8 @@ class COrder {
   int Offset = 0;     // open/close offset of futures and options orders (0, 1, 3)
   int Cond = 'R';     // time-in-force condition: 'R', 'I', 'F'
   int ExtraMark = 0;  // 1: the order is part of a combination
+  // Whether the user picked the order in a list of orders (an order grid's check box).
+  bool Selected = false;
   unsigned int Flags = 0;  // ORDER_FLAG_* bits: went through (SendOrder), cancellable, modifiable
   double Price = 0;        // order price
   double RTPrice = 0;      // current price of the symbol

@@ -187,6 +187,33 @@ std::vector<CString> CViewBrevTradeM::AccountsFor(const COrder& order) {
   return out;
 }
 
+BOOL CViewBrevTradeM::IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const {
+  return pAccount != nullptr && (pAccount->Type == 0 || pAccount->Type == 1 || pAccount->Type == 4);
+}
+
+void CViewBrevTradeM::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CViewTradeM::SetTradeService(pszServiceId, bConnected);
+  ShowAccountColumnFor(pszServiceId);
+}
+
+void CViewBrevTradeM::ShowAccountColumnFor(LPCSTR pszServiceId) {
+  CXTPReportColumn* col = m_pGrid != nullptr && m_pGrid->GetColumns() != nullptr ? m_pGrid->GetColumns()->Find(AccountItem()) : nullptr;
+  CDealMgr* deal = DealMgr();
+  if (col == nullptr || deal == nullptr) return;
+  ITSObject* ts = deal->GetTSObject(pszServiceId != nullptr && *pszServiceId != '\0' ? CString(pszServiceId) : deal->GetActServiceTSID());
+  int count = 0;
+  for (int i = 0; ts != nullptr && i < ts->GetAccCount(); ++i) {
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = -1;
+    if (ts->GetAccount(i, &a) && IsEditableOrderType(&a)) ++count;
+    std::memset(&a, 0, sizeof a);  // the record holds the password
+  }
+  if (ts != nullptr) ts->Release();
+  // One account leaves nothing to tell the rows apart by.
+  col->SetVisible(count >= 2);
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+}
+
 std::vector<int> CViewBrevTradeM::CreditChoices(const COrder& order) {
   if (order.TT == 1) return {0};
   BOOL credit = FALSE;
@@ -215,7 +242,7 @@ double CViewBrevTradeM::CurrentPriceOf(const COrder& order) {
     second.ProdID2.Empty();
     const double a = CurrentPriceOf(first), b = CurrentPriceOf(second);
     if (a <= 0 || b <= 0) return 0;
-    const double pair = order.BS == order.SecondBS() ? b + a : b - a;
+    const double pair = CViewBrevTradeMFutOpt::FirstLegSide(order) == order.SecondBS() ? b + a : b - a;
     return pair != 0 ? pair : 1e-9;
   }
   std::vector<CString> ids;
@@ -578,6 +605,10 @@ CViewBrevHKTradeM::CViewBrevHKTradeM() { m_bar.SetTrade(6); }
 
 CViewBrevTradeMFutOpt::CViewBrevTradeMFutOpt() { m_bar.SetTrade(1); }
 
+BEGIN_MESSAGE_MAP(CViewBrevTradeMFutOpt, CViewBrevTradeM)
+ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnRowQuoteNotice)
+END_MESSAGE_MAP()
+
 namespace {
 
 enum : UINT {
@@ -705,6 +736,16 @@ void CViewBrevHKTradeM::SetTradeType(DWORD dwType) {
   if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
 }
 
+BOOL CViewBrevHKTradeM::IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const {
+  return pAccount != nullptr && (pAccount->Type == 0 || pAccount->Type == 3 || pAccount->Type == 4);
+}
+
+BOOL CViewBrevHKTradeM::LoadOrders(const std::vector<COrder>& orders) {
+  std::vector<COrder> picked(orders);
+  for (COrder& o : picked) o.Selected = true;
+  return CViewBrevTradeM::LoadOrders(picked);
+}
+
 BOOL CViewBrevHKTradeM::AddOrder(COrder* pOrder) {
   std::unique_ptr<COrder> owned(pOrder);
   if (!owned || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
@@ -790,7 +831,7 @@ BOOL CViewBrevHKTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   const BOOL grid = hdr != nullptr && hdr->idFrom == kMultiGridId;
   const BOOL cellNotice = grid && (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged ||
-                                   hdr->code == static_cast<UINT>(NM_CLICK));
+                                   hdr->code == static_cast<UINT>(NM_CLICK) || hdr->code == static_cast<UINT>(XTP_NM_REPORT_CHECKED));
   if (!cellNotice) {
     if (grid && hdr->code == static_cast<UINT>(NM_DBLCLK)) {
       if (pResult != nullptr) *pResult = 0;
@@ -802,6 +843,12 @@ BOOL CViewBrevHKTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
   const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
   auto* row = nm->pRow != nullptr ? dynamic_cast<CBrevHKTradeRec*>(nm->pRow->GetRecord()) : nullptr;
   const int item = nm->pColumn != nullptr ? nm->pColumn->GetItemIndex() : nm->pItem != nullptr ? nm->pItem->GetIndex() : -1;
+  if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_CHECKED) && row != nullptr && row->GetOrder() != nullptr && item == R::kCheck) {
+    // The box's state is the order's selection.
+    row->GetOrder()->Selected = row->GetItem(R::kCheck) != nullptr && row->GetItem(R::kCheck)->IsChecked();
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
   // This grid's cells are its own: the stock grid's handling of its items does not apply.
   if (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged) {
     ApplyRowEdit(row, item);
@@ -840,6 +887,10 @@ std::vector<int> CViewBrevTradeMFutOpt::OffsetChoices(const COrder& order, int n
   for (int code : codes)
     if (nMask & (1 << code)) out.push_back(code);
   return out;
+}
+
+BOOL CViewBrevTradeMFutOpt::IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const {
+  return pAccount != nullptr && (pAccount->Type == 0 || pAccount->Type == 2);
 }
 
 std::vector<int> CViewBrevTradeMFutOpt::CondChoices(int nPriceType) {
@@ -929,6 +980,7 @@ BOOL CViewBrevTradeMFutOpt::AddOrder(COrder* pOrder) {
   // The open/close and time-in-force cells show the order's codes; their columns' lists change them.
   if (order->PT == 4 && order->Cond == 'R') order->Cond = 'I';
   ListRowChoices(row);
+  RefreshRowPrice(dynamic_cast<CBrevStockTradeRec*>(row));
   return TRUE;
 }
 
@@ -973,11 +1025,12 @@ std::optional<double> CViewBrevTradeMFutOpt::FitPriceOf(const COrder& order, con
       break;
     case 8: {
       // Each leg at the price that fits its own side.
-      const double first = fit(FutOptQuoteId(order.ProdID), order.QtyAry[0]);
+      const int firstSide = FirstLegSide(order);
+      const double first = fit(FutOptQuoteId(order.ProdID), firstSide);
       const double second = fit(FutOptQuoteId(order.ProdID2), order.SecondBS());
       if (order.ProdID2.IsEmpty() || !(first > 0) || !(second > 0)) break;
       if (order.DealType == 6) price = second - first;
-      else if (order.DealType == 3) price = order.QtyAry[0] == order.SecondBS() ? second + first : second - first;
+      else if (order.DealType == 3) price = firstSide == order.SecondBS() ? second + first : second - first;
       break;
     }
     case 10:
@@ -1006,6 +1059,69 @@ double CViewBrevTradeMFutOpt::QuoteFitPrice(const CString& strQuoteId, int nSide
   }
   stocks->DelPoolStockKey(strQuoteId);
   return price;
+}
+
+int CViewBrevTradeMFutOpt::FirstLegSide(const COrder& order) {
+  return order.QtyAry[0] == 'B' || order.QtyAry[0] == 'S' ? order.QtyAry[0] : order.BS;
+}
+
+BOOL CViewBrevTradeMFutOpt::IsSymbolAllowed(const COrder& order, const CString& strQuoteId) {
+  if (strQuoteId.IsEmpty()) return FALSE;
+  auto quoteOf = [&](const CString& contract) {
+    const CString id = FutOptQuoteId(contract);
+    return !id.IsEmpty() && id == strQuoteId;
+  };
+  if (order.TT == 10) {
+    // The combination trades as one product: its legs' own quotes do not price it.
+    const CString combined = COrderUtil::MakeFutureMProdID(order.ProdID, order.ProdID2);
+    return combined == strQuoteId || quoteOf(combined);
+  }
+  if (order.TT == 8) return quoteOf(order.ProdID) || (!order.ProdID2.IsEmpty() && quoteOf(order.ProdID2));
+  return quoteOf(order.ProdID);
+}
+
+double CViewBrevTradeMFutOpt::SpreadPriceOf(const COrder& order, const PriceSource& last) {
+  if (order.TT == 10) return order.Price;
+  if (order.TT != 8) return last(order);
+  if (order.ProdID2.IsEmpty()) return 0;
+  COrder first(order), second(order);
+  first.TT = second.TT = 0;
+  first.ProdID2.Empty();
+  second.ProdID = order.ProdID2;
+  second.ProdID2.Empty();
+  const double a = last(first), b = last(second);
+  if (!(a > 0) || !(b > 0)) return 0;
+  const double spread = FirstLegSide(order) == order.SecondBS() ? b + a : b - a;
+  // A spread of nothing is a price (shown as 0), not the want of one.
+  return spread != 0 ? spread : 1e-9;
+}
+
+BOOL CViewBrevTradeMFutOpt::RefreshRowPrice(CBrevStockTradeRec* pRow) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr || pRow->GetItem(CBrevStockTradeRec::kCurrent) == nullptr) return FALSE;
+  const CString before = pRow->GetItem(CBrevStockTradeRec::kCurrent)->GetCaption(nullptr);
+  pRow->SetCurrentPrice(SpreadPriceOf(*pRow->GetOrder(), CurrentPriceOf));
+  return pRow->GetItem(CBrevStockTradeRec::kCurrent)->GetCaption(nullptr) != before;
+}
+
+void CViewBrevTradeMFutOpt::RefreshLastPrices() {
+  BOOL changed = FALSE;
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (RefreshRowPrice(dynamic_cast<CBrevStockTradeRec*>(GetRow(i)))) changed = TRUE;
+  if (changed && m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+}
+
+LRESULT CViewBrevTradeMFutOpt::OnRowQuoteNotice(WPARAM wParam, LPARAM lParam) {
+  // Kinds 3 to 5 are a symbol's price, bid and ask changes.
+  const auto* symbol = reinterpret_cast<LPCSTR>(lParam);
+  if (wParam < 3 || wParam > 5 || symbol == nullptr || *symbol == '\0') return 1;
+  BOOL changed = FALSE;
+  for (int i = 0; i < GetRowCount(); ++i) {
+    auto* row = dynamic_cast<CBrevStockTradeRec*>(GetRow(i));
+    if (row != nullptr && row->GetOrder() != nullptr && IsSymbolAllowed(*row->GetOrder(), symbol) && RefreshRowPrice(row))
+      changed = TRUE;
+  }
+  if (changed && m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  return 1;
 }
 
 void CViewBrevTradeMFutOpt::OnRowPriceTypeChanged(COrderEntryRec* pRow) {

@@ -62,6 +62,12 @@ class CViewBrevTradeM : public CViewTradeM {
   // A typed side or symbol goes into the row's order; a value it cannot take is refused with its
   // reason and the cell shows the order's own value again.
   BOOL ApplyTextEdit(COrderEntryRec* pRow, int nItem);
+  // The accounts this grid's rows take, by the account record's type: the stock grid's 0, 1 and
+  // 4; FALSE for none.
+  virtual BOOL IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const;
+  // The rows of a service that went away are cleared; the account column shows when the
+  // service has at least two accounts this grid takes.
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -79,6 +85,10 @@ class CViewBrevTradeM : public CViewTradeM {
   void ListAccounts(const COrder& order);
   // One row's refusals of the grid's road (its status says why); TRUE when it may go.
   BOOL CheckRowForSend(COrderEntryRec* pRow);
+  // The item of the grid's account column.
+  virtual int AccountItem() const { return COrderEntryRec::kAccount; }
+  // Shows the account column exactly when that service has two or more accounts of this grid.
+  void ShowAccountColumnFor(LPCSTR pszServiceId);
 };
 
 // The multi-row view of the sales a holding allows: "帶入庫存" asks the holdings of the trade
@@ -141,6 +151,8 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   static std::vector<int> OffsetChoices(const COrder& order, int nMask = 7);
   // The times in force a row lists: IOC and FOK at a market price, else ROD, IOC and FOK.
   static std::vector<int> CondChoices(int nPriceType);
+  // Futures accounts: types 0 and 2.
+  BOOL IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const override;
   // The texts of an open/close code (0 open, 1 close, 2 day trade, 3 automatic) and of a time in
   // force ('R', 'I', 'F'); the code of a text (-1 for none).
   static CString OffsetText(int nOffset);
@@ -164,11 +176,29 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   // The fit price of a quote id for a side: the best ask for a buy, the best bid for a sell,
   // else the last deal, else the reference; 0 when the quotes give none.
   static double QuoteFitPrice(const CString& strQuoteId, int nSide);
+  // The side of a two-leg order's first leg: its own slot when set, else the order's side.
+  static int FirstLegSide(const COrder& order);
+  // Whether a quote notice of that quote id concerns the order: a combination (trade type 10)
+  // only its combined product's, a pair (8) either leg's, any other order its contract's.
+  static BOOL IsSymbolAllowed(const COrder& order, const CString& strQuoteId);
+  // A row's price column: a pair (trade type 8) the spread of its legs' current prices (their
+  // sum when both legs are on one side, else the second's less the first's; 0 while a leg has
+  // none), a combination (10) the order's own price, any other order its contract's current
+  // price. last gives a contract's current price.
+  using PriceSource = std::function<double(const COrder& leg)>;
+  static double SpreadPriceOf(const COrder& order, const PriceSource& last);
+  // Every row's price column again.
+  void RefreshLastPrices() override;
 
  protected:
   BOOL CreateColumns() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnRowPriceTypeChanged(COrderEntryRec* pRow) override;
+  // A quote notice refreshes only the rows it concerns.
+  afx_msg LRESULT OnRowQuoteNotice(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+  // The row's price column from the quotes; TRUE when its text changed.
+  BOOL RefreshRowPrice(CBrevStockTradeRec* pRow);
   // The row's open/close and time-in-force cells list that row's choices.
   void ListRowChoices(COrderEntryRec* pRow);
 };
@@ -205,6 +235,10 @@ class CViewBrevHKTradeM : public CViewBrevTradeM {
   BOOL AddOrder(COrder* pOrder) override;
   // The credit column never shows; a trade type of 2 (after-hours) hides the price column.
   void SetTradeType(DWORD dwType) override;
+  // Foreign and stock accounts: types 0, 3 and 4.
+  BOOL IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const override;
+  // Each order loaded is a selected one (its check box keeps the state it came with).
+  BOOL LoadOrders(const std::vector<COrder>& orders) override;
   void RefreshLastPrices() override;
   // A changed cell of the row into its order (items of CBrevHKTradeRec); FALSE when the cell is
   // not one the user changes or its value was refused.
@@ -216,6 +250,7 @@ class CViewBrevHKTradeM : public CViewBrevTradeM {
  protected:
   BOOL CreateColumns() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  int AccountItem() const override { return CBrevHKTradeRec::kAccount; }
   afx_msg void OnLimitAll() { LimitAllPrices(); }
   DECLARE_MESSAGE_MAP()
 };

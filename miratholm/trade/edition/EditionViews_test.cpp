@@ -5,11 +5,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
@@ -873,6 +876,90 @@ TEST(EditionFutOptGrid, ALimitTakesTheFitPriceOfItsTradeTypesQuote) {
   EXPECT_EQ(CViewBrevTradeMFutOpt::FitPriceOf(unknown, fit), std::nullopt);
 }
 
+// A pair's price column is its legs' spread by their sides and follows either leg's quote; a
+// combination's column is its own price, and only a notice of its combined product refreshes it.
+TEST_F(EditionViews, AFuturesPairShowsItsLegsSpreadAndACombinationOnlyItsOwnQuote) {
+  auto last = [](const COrder& leg) { return leg.ProdID == "TXFA7" ? 22000.0 : leg.ProdID == "TXFB7" ? 22050.0 : 0.0; };
+  const struct {
+    const char* what;
+    int tt, kind, side, firstSide, secondSide;
+    const char* second;
+    double price, shown;
+  } rows[] = {
+      {"a pair, legs on both sides", 8, 3, 'S', 'S', 'B', "TXFB7", 0, 50},
+      {"a pair whose first leg's side is the order's", 8, 6, 'S', 0, 'B', "TXFB7", 0, 50},
+      {"a pair, legs on one side", 8, 3, 'B', 'B', 'B', "TXFB7", 0, 44050},
+      {"a pair whose second leg has no price", 8, 3, 'B', 'B', 'S', "TXFC7", 0, 0},
+      {"a combination shows its own price", 10, 3, 'B', 'B', 'S', "TXFB7", 48, 48},
+      {"a single contract its current price", 5, 1, 'B', 0, 0, "", 17000, 22000},
+  };
+  for (const auto& r : rows) {
+    COrder o;
+    o.TT = r.tt;
+    o.DealType = r.kind;
+    o.BS = r.side;
+    o.ProdID = "TXFA7";
+    o.ProdID2 = r.second;
+    o.QtyAry[0] = r.firstSide;
+    o.QtyAry[5] = r.secondSide;
+    o.Price = r.price;
+    EXPECT_NEAR(CViewBrevTradeMFutOpt::SpreadPriceOf(o, last), r.shown, 1e-6) << r.what;
+  }
+  COrder pair, combination, single;
+  pair.TT = 8;
+  pair.DealType = 3;
+  pair.BS = pair.QtyAry[0] = 'S';
+  pair.QtyAry[5] = 'B';
+  pair.ProdID = "TXFA7";
+  pair.ProdID2 = "TXFB7";
+  pair.Vol = 1;
+  pair.AccDeal = "F01-A123";
+  combination = pair;
+  combination.TT = 10;
+  combination.Price = 48;
+  single = pair;
+  single.TT = 5;
+  single.DealType = 1;
+  single.ProdID2.Empty();
+  const struct {
+    const COrder* order;
+    const char* quote;
+    BOOL allowed;
+  } notices[] = {{&combination, "FITXA7.TF", FALSE}, {&combination, "FITXB7.TF", FALSE}, {&combination, "TXFA7/TXFB7", TRUE},
+                 {&pair, "FITXA7.TF", TRUE},         {&pair, "FITXB7.TF", TRUE},         {&pair, "FITXC7.TF", FALSE},
+                 {&single, "FITXA7.TF", TRUE},       {&single, "FITXB7.TF", FALSE},      {&single, "", FALSE}};
+  for (const auto& n : notices)
+    EXPECT_EQ(CViewBrevTradeMFutOpt::IsSymbolAllowed(*n.order, n.quote), n.allowed) << n.order->TT << " " << n.quote;
+
+  // On the grid, with the quotes of both months.
+  StockMgrStop();
+  CHalpTestSource src;
+  const int near = src.AddSymbol("FITXA7.TF", "TX01", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2200000);
+  const int far = src.AddSymbol("FITXB7.TF", "TX02", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2205000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  CStockMgr2* quotes = StockMgrStart();
+  ASSERT_TRUE(quotes->Create(nullptr, TRUE) && quotes->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  auto* view = MakeView<CViewBrevTradeMFutOpt>();
+  ASSERT_TRUE(view->AddOrder(new COrder(pair)));
+  ASSERT_TRUE(view->AddOrder(new COrder(combination)));
+  auto shown = [&](int row) { return CString(view->GetRow(row)->GetItem(CBrevStockTradeRec::kCurrent)->GetCaption(nullptr)); };
+  EXPECT_TRUE(PumpUntil([&] { return shown(1) == "50"; })) << "the far month less the near one: " << shown(1).GetString();
+  EXPECT_EQ(shown(0), "48");
+  src.Deal(far, 93000, 2206000, 1);
+  src.Deal(near, 93000, 2199000, 1);
+  EXPECT_TRUE(PumpUntil([&] { return shown(1) == "70"; })) << shown(1).GetString();
+  // The combination's price changes; a leg's notice leaves its column, its own product's shows it.
+  view->GetRow(0)->GetOrder()->Price = 49;
+  view->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("FITXA7.TF"));
+  EXPECT_EQ(shown(0), "48");
+  view->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("TXFA7/TXFB7"));
+  EXPECT_EQ(shown(0), "49");
+  view->DestroyWindow();
+  StockMgrStop();
+  HalpSetDataSource(nullptr);
+  HalpFini();
+}
+
 TEST(EditionPositions, MergedPositionsSumTheirSharesAndCutTheAveragePrice) {
   // Fields: 1 account, 2 kind, 3 symbol, 6 price, 9 financed, 12 shares.
   const std::vector<YorvP_RECORD> records = {
@@ -1041,12 +1128,13 @@ TEST_F(EditionViews, TheHongKongGridsCellsAreItsOwnAndTheirChangesGoIntoTheOrder
   auto* view = MakeView<CViewBrevHKTradeM>();
   CXTPReportColumns* columns = view->GetGrid()->GetColumns();
   ASSERT_EQ(columns->GetCount(), 12);
+  // The customer has one foreign account: no account column to choose from.
   const struct {
     int item;
     UINT caption;
     BOOL visible;
   } expected[] = {{CBrevHKTradeRec::kCheck, 37500, TRUE},    {CBrevHKTradeRec::kButtons, 37508, TRUE},
-                  {CBrevHKTradeRec::kAccount, 37502, TRUE},  {CBrevHKTradeRec::kCredit, 37503, FALSE},
+                  {CBrevHKTradeRec::kAccount, 37502, FALSE}, {CBrevHKTradeRec::kCredit, 37503, FALSE},
                   {CBrevHKTradeRec::kSide, 37504, TRUE},     {CBrevHKTradeRec::kExchange, 37510, TRUE},
                   {CBrevHKTradeRec::kSymbol, 37505, TRUE},   {CBrevHKTradeRec::kCurrent, 37509, TRUE},
                   {CBrevHKTradeRec::kVolume, 37506, TRUE},   {CBrevHKTradeRec::kPrice, 37520, TRUE},
@@ -1131,6 +1219,86 @@ TEST_F(EditionViews, TheHongKongGridsCellsAreItsOwnAndTheirChangesGoIntoTheOrder
   std::vector<int> kinds;
   for (int i = 0; i < view->GetRowCount(); ++i) kinds.push_back(view->GetRow(i)->GetOrder()->PT);
   EXPECT_EQ(kinds, (std::vector<int>{1, 0, 2})) << "the purchase, the after-hours row as it was, the sale";
+}
+
+// Each order grid takes its own kinds of account: the account column shows when the service has
+// two or more of them. A Hong Kong order loaded into its grid comes selected, and a click on the
+// row's check box is the order's selection.
+TEST_F(EditionViews, EachGridShowsTheAccountColumnForTwoOfItsAccountsAndTheCheckBoxIsTheSelection) {
+  auto* stocks = MakeView<CViewBrevTradeM>();
+  auto* futures = MakeView<CViewBrevTradeMFutOpt>();
+  auto* hk = MakeView<CViewBrevHKTradeM>();
+  const CString service = DealMgr()->GetActServiceTSID();
+  ITSObject* ts = DealMgr()->GetTSObject(service);
+  ASSERT_NE(ts, nullptr);
+  std::vector<YorvP_ACCOUNT_INFO> kept(static_cast<size_t>(ts->GetAccCount()));
+  for (int i = 0; i < ts->GetAccCount(); ++i) ASSERT_TRUE(ts->GetAccount(i, &kept[static_cast<size_t>(i)]));
+  auto shown = [](CViewBrevTradeM* view, int item) { return view->GetGrid()->GetColumns()->Find(item)->IsVisible(); };
+  const struct {
+    std::vector<int> types;
+    BOOL stock, futures, hk;
+  } cases[] = {
+      {{1, 2, 3}, FALSE, FALSE, FALSE}, {{1, 4}, TRUE, FALSE, FALSE}, {{3, 4}, FALSE, FALSE, TRUE},
+      {{0, 2}, FALSE, TRUE, FALSE},     {{2, 2}, FALSE, TRUE, FALSE}, {{0, 1, 2, 3}, TRUE, TRUE, TRUE},
+  };
+  for (const auto& c : cases) {
+    ts->ClearAccounts();
+    int n = 0;
+    for (int type : c.types) {
+      YorvP_ACCOUNT_INFO a{};
+      a.Type = type;
+      const std::string id = "X" + std::to_string(n++);
+      YorvCopyField(a.TradeID, sizeof a.TradeID, id.c_str());
+      ts->AddAccount(&a);
+    }
+    for (CViewBrevTradeM* view : {static_cast<CViewBrevTradeM*>(stocks), static_cast<CViewBrevTradeM*>(futures),
+                                  static_cast<CViewBrevTradeM*>(hk)})
+      view->SetTradeService(service, TRUE);
+    const std::string what = ::testing::PrintToString(c.types);
+    EXPECT_EQ(shown(stocks, COrderEntryRec::kAccount), c.stock) << what;
+    EXPECT_EQ(shown(futures, COrderEntryRec::kAccount), c.futures) << what;
+    EXPECT_EQ(shown(hk, CBrevHKTradeRec::kAccount), c.hk) << what;
+  }
+  ts->ClearAccounts();
+  for (YorvP_ACCOUNT_INFO& a : kept) {
+    ts->AddAccount(&a);
+    std::memset(&a, 0, sizeof a);
+  }
+  ts->Release();
+
+  COrder order;
+  order.DealType = 4;
+  order.ProdID = "0005";
+  order.BS = 'B';
+  order.Price = 62.5;
+  order.Vol = 400;
+  order.AccDeal = "B01-A123";
+  ASSERT_FALSE(order.Selected);
+  ASSERT_TRUE(hk->LoadOrders({order}));
+  COrderEntryRec* row = hk->GetRow(0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->GetOrder()->Selected) << "a loaded order is a selected one";
+  // Clicks on the row's check box, as the user makes them.
+  CLombReportCtrl* grid = hk->GetGrid();
+  grid->Populate();
+  CPoint box(-1, -1);
+  CRect client;
+  grid->GetClientRect(&client);
+  for (int y = client.top; y < client.bottom && box.x < 0; ++y)
+    if (CXTPReportRow* at = grid->HitTest(CPoint(client.left + 1, y)); at != nullptr && at->GetRecord() == row)
+      for (int x = client.left; x < client.right && box.x < 0; ++x) {
+        CRect cell;
+        CXTPReportColumn* col = nullptr;
+        at->HitTest(CPoint(x, at->GetRect().CenterPoint().y), &cell, &col);
+        if (col != nullptr && col->GetItemIndex() == CBrevHKTradeRec::kCheck) box = cell.CenterPoint();
+      }
+  ASSERT_GE(box.x, 0);
+  for (BOOL expected : {FALSE, TRUE}) {
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(box.x, box.y));
+    grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(box.x, box.y));
+    EXPECT_EQ(row->IsRowChecked(), expected);
+    EXPECT_EQ(row->GetOrder()->Selected, static_cast<bool>(expected));
+  }
 }
 
 // A futures row carries its open/close and time in force as lists; a choice goes into the

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
@@ -20,6 +21,7 @@
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/records/HKRecords.h"
 #include "miratholm/trade/records/QueryRecords.h"
+#include "miratholm/trade/records/RowCells.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportControl.h"
@@ -62,6 +64,9 @@ enum : UINT {
   kStrMarketHK = 62646,
   kStrGroupBank = 61257,
   kStrAllMarkets = 61209,
+  kStrAllOrders = 37285,
+  kStrOpenOrders = 37286,
+  kStrSelectMenu = 62273,
   kStrValueOf = 62254,  // "%s 市值"
   kStrTitleHKOrders = 62256,
   kStrNoLongerCancellable = 62257,
@@ -137,19 +142,22 @@ const ViewFieldDef kPositionFields[] = {
     {0, "StockID", 1, 1},  {1, "TT", 1, 1},   {2, "UseQty", 1, 1},    {3, "Currency", 1, 1},
     {4, "Cost", 1, 1},     {5, "Deal", 1, 1}, {6, "StockName", 1, 1}, {0, "", 0, 0}};
 
-// The Hong Kong orders' columns, one per cell of their rows: check, buttons, time, side, market
-// currency, symbol, ordered, price, extra text, working, filled, order number, status and note.
-#define HKCOL(item, caption, width, align) \
-  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, true, align, false, true, true }
+// The Hong Kong orders' columns, one per cell of their rows: check, cancel button, account,
+// order time, side, market, symbol, ordered, price, currency, reduced, filled, average fill
+// price, order number, status, the brokerage's code text and the order date (hidden).
+#define HKCOL(item, caption, align) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, 60, -1, true, align, false, true, true }
 const ReportColumnDef kHKOrderColumns[] = {
-    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 36, -1, false, DT_CENTER | DT_VCENTER, true, true, false},
-    HKCOL(1, kStrColFirst + 1, 90, DT_CENTER | DT_VCENTER),    HKCOL(2, kStrColFirst + 3, 70, DT_CENTER | DT_VCENTER),
-    HKCOL(3, kStrColFirst + 6, 50, DT_CENTER | DT_VCENTER),    HKCOL(4, 59556, 50, DT_CENTER | DT_VCENTER),
-    HKCOL(5, kStrColFirst + 8, 120, DT_LEFT | DT_VCENTER),     HKCOL(6, kStrColFirst + 9, 66, DT_RIGHT | DT_VCENTER),
-    HKCOL(7, kStrColFirst + 10, 70, DT_RIGHT | DT_VCENTER),    HKCOL(8, 39115, 70, DT_LEFT | DT_VCENTER),
-    HKCOL(9, kStrColFirst + 11, 60, DT_RIGHT | DT_VCENTER),    HKCOL(10, kStrColFirst + 12, 60, DT_RIGHT | DT_VCENTER),
-    HKCOL(11, kStrColFirst + 4, 80, DT_CENTER | DT_VCENTER),   HKCOL(12, kStrColFirst + 14, 110, DT_LEFT | DT_VCENTER),
-    HKCOL(13, 60119, 90, DT_LEFT | DT_VCENTER),
+    {RUNTIME_CLASS(CLombRepColCheck), 0, 61000, 36, 0, false, DT_LEFT | DT_VCENTER, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 1, 61001, 38, -1, false, DT_CENTER | DT_VCENTER, false, true, false},
+    HKCOL(2, 61020, DT_CENTER | DT_VCENTER),  HKCOL(3, 61003, DT_CENTER | DT_VCENTER),
+    HKCOL(4, 61022, DT_CENTER | DT_VCENTER),  HKCOL(5, 61128, DT_CENTER | DT_VCENTER),
+    HKCOL(6, 61007, DT_CENTER | DT_VCENTER),  HKCOL(7, 61103, DT_RIGHT | DT_VCENTER),
+    HKCOL(8, 61010, DT_RIGHT | DT_VCENTER),   HKCOL(9, 61036, DT_RIGHT | DT_VCENTER),
+    HKCOL(10, 64355, DT_RIGHT | DT_VCENTER),  HKCOL(11, 61101, DT_RIGHT | DT_VCENTER),
+    HKCOL(12, 61102, DT_RIGHT | DT_VCENTER),  HKCOL(13, 61004, DT_CENTER | DT_VCENTER),
+    HKCOL(14, 61016, DT_CENTER | DT_VCENTER), HKCOL(15, 39115, DT_CENTER | DT_VCENTER),
+    {RUNTIME_CLASS(CLombReportCol), 16, 39003, 60, -1, true, DT_CENTER | DT_VCENTER, false, false, true},
 };
 #undef HKCOL
 
@@ -546,14 +554,187 @@ class CHKOrderShownRec : public CStockTradeRec {
   CViewHolmHKQueryOrder* m_pView;
 };
 
+// A day's Hong Kong order as its row shows it: check (a mark only where it can be cancelled),
+// the cancel button, account, order time, side, market, symbol, ordered shares ("--" for
+// none), price (its kind's text for none), currency, reduced and filled shares, average fill
+// price ("--" for none), order number (else its id), status (red and a link when the
+// brokerage's code says the order failed), code text and order date.
+class CHolmHKQueryOrderRec : public CStockTradeRec {
+ public:
+  CHolmHKQueryOrderRec(COrder* pOrder, BOOL bCancellable) {
+    using namespace rowcells;
+    std::unique_ptr<COrder> owned(pOrder);
+    const COrder& o = *owned;
+    const int unit = std::max(1, Unit(o));
+    AddItem(Check(FALSE, bCancellable));
+    auto* buttons = new CPtrArray;
+    if (bCancellable) buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
+    AddItem(new CLombButtonsItem(buttons));
+    AddItem(Text(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));
+    AddItem(Date(o.OrderTime, "%Y/%m/%d %H:%M:%S"));
+    AddItem(SideCell(o, TRUE));
+    AddItem(Text(!o.MarketName.IsEmpty() ? o.MarketName : ExchangeText(o.MarketCode)));
+    AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
+    AddItem(o.Vol > 0 ? static_cast<CXTPReportRecordItem*>(Num(o.Vol / unit)) : NumText("--"));
+    CString format;
+    format.Format("%%.%df", o.PriceDecimals >= 0 ? o.PriceDecimals : 3);
+    if (o.PT == 4) AddItem(NumText(TradeString(kStrPriceMarket)));
+    else if (o.Price == 0) AddItem(NumText(ZeroPriceText(o.PT)));
+    else AddItem(NumF(o.Price, format));
+    AddItem(Text(CurrencyName(o)));
+    AddItem(Num(o.CancelVol > 0 ? o.CancelVol / unit : 0));
+    AddItem(Num(o.MatchVol > 0 ? o.MatchVol / unit : 0));
+    AddItem(o.Price2 != 0 ? static_cast<CXTPReportRecordItem*>(NumF(o.Price2, format)) : NumText("--"));
+    AddItem(Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));
+    CXTPReportRecordItemText* status = StatusCell(o);
+    status->SetTextColor(o.StatusKind != 1 ? RGB(255, 0, 0) : RGB(0, 0, 0));
+    AddItem(status);
+    AddItem(Text(o.NoteText));
+    AddItem(Date(o.OrderTime, "%Y/%m/%d"));
+    SetOrder(owned.release());
+  }
+
+ private:
+  static CString CurrencyName(const COrder& o) {
+    if (!o.CurrencyName.IsEmpty()) return o.CurrencyName;
+    CDealMgr* deal = DealMgr();
+    CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+    return info != nullptr && !o.Currency.IsEmpty() ? info->GetCurrencyName(o.Currency) : o.Currency;
+  }
+};
+
+// The brokerage's code of an order: empty or "0" for one that went through.
+constexpr int kHKOrderCodeField = 29;
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CViewHolmHKQueryOrder, CViewStockOrders)
-ON_BN_CLICKED(750, OnCheckAllRows)
-ON_BN_CLICKED(751, OnCheckNoRows)
-ON_BN_CLICKED(752, OnCheckBuyRows)
-ON_BN_CLICKED(753, OnCheckSellRows)
+ON_WM_CREATE()
+ON_BN_CLICKED(750, OnSelectMenu)
+ON_CBN_SELCHANGE(671, OnMarketChange)
+ON_CBN_SELCHANGE(672, OnFilterChange)
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 END_MESSAGE_MAP()
+
+void CViewHolmHKQueryOrder::OnAccountChange() {
+  OnSelChangeAccount();
+  ShowAccountColumn();
+  PostMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+}
+
+BOOL CViewHolmHKQueryOrder::FillOrderAccount(COrder* pOrder) {
+  if (pOrder == nullptr) return FALSE;
+  if (GetSelectedAccount() != nullptr) return CViewStockOrders::FillOrderAccount(pOrder);
+  CComboBox& combo = GetAccountCombo();
+  for (int i = 0; combo.GetSafeHwnd() != nullptr && i < combo.GetCount(); ++i) {
+    const auto* a = static_cast<const TradeAccount*>(combo.GetItemDataPtr(i));
+    if (a == nullptr || pOrder->AccDeal.IsEmpty()) continue;
+    const CString& id = a->strId;
+    const BOOL same = id == pOrder->AccDeal ||
+                      (id.GetLength() > pOrder->AccDeal.GetLength() && id.Right(pOrder->AccDeal.GetLength() + 1) == "-" + pOrder->AccDeal);
+    if (!same) continue;
+    pOrder->AccDeal = a->strId;
+    pOrder->AccUI = a->strDisplay;
+    pOrder->AccKey = a->strKey;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+int CViewHolmHKQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
+  // The selection menu takes the place of the four mark buttons; the batch cancel, the market
+  // combo and the order filter follow it, and the labels after them move along.
+  CRect first, cancel;
+  m_gridButtons[0].GetWindowRect(&first);
+  ScreenToClient(&first);
+  m_gridButtons[4].GetWindowRect(&cancel);
+  ScreenToClient(&cancel);
+  for (int i = 0; i < 4; ++i) m_gridButtons[i].DestroyWindow();
+  CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
+  int x = first.left;
+  if (!m_select.Create(BrokerString(kStrSelectMenu), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                       CRect(x, first.top, x + 72, first.bottom), this, 750))
+    return -1;
+  x += 76;
+  m_gridButtons[4].MoveWindow(x, cancel.top, cancel.Width(), cancel.Height());
+  x += cancel.Width() + 4;
+  const DWORD combo = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
+  if (!m_market.Create(combo, CRect(x, first.top, x + 84, first.top + 200), this, 671)) return -1;
+  x += 88;
+  if (!m_filter.Create(combo, CRect(x, first.top, x + 84, first.top + 200), this, 672)) return -1;
+  x += 88;
+  for (CWnd* w : {static_cast<CWnd*>(&m_select), static_cast<CWnd*>(&m_market), static_cast<CWnd*>(&m_filter)})
+    if (font != nullptr) w->SetFont(font, FALSE);
+  for (const auto& [text, data] : {std::pair<UINT, int>{kStrAllMarkets, kHKAllMarkets}, {kStrMarketHK, kHKMarketSEHK}})
+    m_market.SetItemData(m_market.AddString(TradeString(text)), static_cast<DWORD_PTR>(data));
+  m_market.SetCurSel(0);
+  for (const auto& [text, data] : {std::pair<UINT, int>{kStrAllOrders, kFilterAll}, {kStrOpenOrders, kFilterOpen}})
+    m_filter.SetItemData(m_filter.AddString(TradeString(text)), static_cast<DWORD_PTR>(data));
+  m_filter.SetCurSel(0);
+  m_select.ClearItems();
+  m_select.AddItem(kCmdCheckBuys, BrokerString(kCmdCheckBuys), [this] { CheckBySide(TRUE); });
+  m_select.AddItem(kCmdCheckSells, BrokerString(kCmdCheckSells), [this] { CheckBySide(FALSE); });
+  m_select.AddItem(kCmdCheckAll, BrokerString(kCmdCheckAll), [this] { CheckAll(TRUE); });
+  m_select.AddItem(kCmdUncheckAll, BrokerString(kCmdUncheckAll), [this] { CheckAll(FALSE); });
+  // The labels after the controls: as far right as the controls now reach.
+  const int shift = x - (cancel.right + 4);
+  for (CWnd* w : {static_cast<CWnd*>(&m_accountLabel), static_cast<CWnd*>(&m_statusLabel)}) {
+    CRect rc;
+    w->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    rc.OffsetRect(shift, 0);
+    w->MoveWindow(rc);
+  }
+  return 0;
+}
+
+int CViewHolmHKQueryOrder::UpdateDisplay() {
+  SetUpdateTime(m_strServerTime);
+  return m_nRows;
+}
+
+void CViewHolmHKQueryOrder::OnMarketChange() {
+  if (m_market.GetCurSel() < 0) return;
+  RebuildRows();
+}
+
+BOOL CViewHolmHKQueryOrder::IsOpenOrder(const COrder& order) {
+  if (order.Vol - order.MatchVol - order.CancelVol <= 0) return FALSE;
+  return (order.Flags & ORDER_FLAG_CANCELLABLE) != 0;
+}
+
+void CViewHolmHKQueryOrder::RebuildRows() {
+  const int marketSel = m_market.GetSafeHwnd() != nullptr ? m_market.GetCurSel() : -1;
+  const int market = marketSel < 0 ? kHKAllMarkets : static_cast<int>(m_market.GetItemData(marketSel));
+  const int filterSel = m_filter.GetSafeHwnd() != nullptr ? m_filter.GetCurSel() : -1;
+  const BOOL openOnly = filterSel >= 0 && static_cast<int>(m_filter.GetItemData(filterSel)) == kFilterOpen;
+  m_shown.clear();
+  m_sortTable.clear();
+  for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+    CStockTradeRec* rec = m_rows[static_cast<size_t>(i)].get();
+    // Every rebuild starts unmarked: a mark on a row the filter hides would be cancelled unseen.
+    if (CXTPReportRecordItem* check = rec->GetItem(0)) check->SetChecked(FALSE);
+    const COrder* o = rec->GetOrder();
+    if (o == nullptr || !HKMarketAccepts(market, o->MarketCode, o->TT + 100)) continue;
+    if (openOnly && !IsOpenOrder(*o)) continue;
+    m_shown.push_back(i);
+  }
+  if (m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return;
+  if (CXTPReportColumnOrder* sort = m_pGrid->GetColumns()->GetSortOrder()) sort->Clear();
+  const int count = static_cast<int>(m_shown.size());
+  m_pGrid->SetVirtualMode(count > 0 ? new CHKOrderShownRec(this, *m_rows[static_cast<size_t>(m_shown[0])]) : nullptr, count);
+  ShowAccountColumn();
+  m_pGrid->Populate();
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+}
+
+void CViewHolmHKQueryOrder::ShowAccountColumn() {
+  CXTPReportColumn* col = m_pGrid != nullptr && m_pGrid->GetColumns() != nullptr ? m_pGrid->GetColumns()->Find(2) : nullptr;
+  if (col == nullptr) return;
+  CComboBox& accounts = GetAccountCombo();
+  col->SetVisible(accounts.GetSafeHwnd() != nullptr && accounts.GetCount() > 1 && accounts.GetCurSel() == 0);
+}
 
 CViewHolmHKQueryOrder::CViewHolmHKQueryOrder() { SetTitleText(BrokerString(kStrTitleHKOrders)); }
 
@@ -573,9 +754,7 @@ void CViewHolmHKQueryOrder::ShowStoredRows() {
     if (rec == nullptr || !records->Detach(rec)) break;
     m_rows.emplace_back(rec);
   }
-  const int count = static_cast<int>(m_rows.size());
-  m_pGrid->SetVirtualMode(count > 0 ? new CHKOrderShownRec(this, *m_rows[0]) : nullptr, count);
-  m_pGrid->Populate();
+  RebuildRows();
 }
 
 void CViewHolmHKQueryOrder::ClearGrid(CLombReportCtrl* pGrid) {
@@ -583,14 +762,15 @@ void CViewHolmHKQueryOrder::ClearGrid(CLombReportCtrl* pGrid) {
     // The one record lends the rows' orders: it goes before them.
     if (pGrid->IsVirtualMode()) pGrid->SetVirtualMode(nullptr, 0);
     m_sortTable.clear();
+    m_shown.clear();
     m_rows.clear();
   }
   CViewStockOrders::ClearGrid(pGrid);
 }
 
 int CViewHolmHKQueryOrder::StoredIndexOf(int nRow) const {
-  if (m_sortTable.empty()) return nRow;
-  return nRow >= 0 && nRow < static_cast<int>(m_sortTable.size()) ? m_sortTable[static_cast<size_t>(nRow)] : -1;
+  const std::vector<int>& order = m_sortTable.empty() ? m_shown : m_sortTable;
+  return nRow >= 0 && nRow < static_cast<int>(order.size()) ? order[static_cast<size_t>(nRow)] : -1;
 }
 
 CStockTradeRec* CViewHolmHKQueryOrder::StoredRow(int nStored) const {
@@ -598,7 +778,11 @@ CStockTradeRec* CViewHolmHKQueryOrder::StoredRow(int nStored) const {
 }
 
 void CViewHolmHKQueryOrder::SortStoredRows(int nItem, int nDirection) {
-  m_sortTable = HolmSortOrder(static_cast<int>(m_rows.size()), [&](int i) { return StoredRow(i); }, nItem, nDirection);
+  // The shown rows sorted, as the stored rows they are.
+  const std::vector<int> order =
+      HolmSortOrder(GetShownCount(), [&](int i) { return StoredRow(m_shown[static_cast<size_t>(i)]); }, nItem, nDirection);
+  m_sortTable.clear();
+  for (int i : order) m_sortTable.push_back(m_shown[static_cast<size_t>(i)]);
   if (m_pGrid->GetSafeHwnd() != nullptr) {
     m_pGrid->Populate();
     m_pGrid->RedrawControl();
@@ -606,13 +790,15 @@ void CViewHolmHKQueryOrder::SortStoredRows(int nItem, int nDirection) {
 }
 
 void CViewHolmHKQueryOrder::CheckAll(BOOL bCheck) {
-  for (const auto& rec : m_rows)
-    if (CXTPReportRecordItem* item = rec->GetItem(0); item != nullptr && item->IsEditable()) item->SetChecked(bCheck);
+  // The rows shown: the filters' hidden ones stay unmarked.
+  for (int i : m_shown)
+    if (CXTPReportRecordItem* item = StoredRow(i)->GetItem(0); item != nullptr && item->IsEditable()) item->SetChecked(bCheck);
   if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
 }
 
 void CViewHolmHKQueryOrder::CheckBySide(BOOL bBuy) {
-  for (const auto& rec : m_rows) {
+  for (int i : m_shown) {
+    CStockTradeRec* rec = StoredRow(i);
     CXTPReportRecordItem* item = rec->GetItem(0);
     if (item != nullptr && item->IsEditable() && rec->GetOrder() != nullptr)
       item->SetChecked(rec->GetOrder()->BS == (bBuy ? 'B' : 'S'));
@@ -623,7 +809,7 @@ void CViewHolmHKQueryOrder::CheckBySide(BOOL bBuy) {
 BOOL CViewHolmHKQueryOrder::CollectCheckedOrdersEx(CLombReportCtrl* pGrid, std::vector<COrder>& orders, int nCheckItem) {
   if (pGrid != m_pGrid || pGrid == nullptr || !pGrid->IsVirtualMode())
     return CViewStockOrders::CollectCheckedOrdersEx(pGrid, orders, nCheckItem);
-  for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
+  for (int row = 0; row < GetShownCount(); ++row) {
     const CStockTradeRec* rec = StoredRow(StoredIndexOf(row));
     const CXTPReportRecordItem* item = rec != nullptr ? rec->GetItem(nCheckItem) : nullptr;
     if (item == nullptr || !item->IsChecked() || rec->GetOrder() == nullptr) continue;
@@ -673,16 +859,18 @@ int CViewHolmHKQueryOrder::AddRows(ITSResult* pResult) {
   if (!YorvPResult_HKQueryMergeOrder(pResult, &records)) return 0;
   int rows = 0;
   for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
     auto order = std::make_unique<COrder>();
-    if (!order->ImportHKQueryResData(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
+    if (rec == nullptr || !order->ImportHKQueryResData(rec)) continue;
     FillOrderAccount(order.get());
     order->PriceDecimals = 3;
     // The kind of a Hong Kong order is the currency it trades in.
     order->KindText = order->Currency;
+    // An order the brokerage refused carries its code: its status links to the reason.
+    const CString code = rec->Field(kHKOrderCodeField);
+    order->StatusKind = code.IsEmpty() || code == "0" ? 1 : 2;
     const BOOL cancellable = (order->Flags & ORDER_FLAG_CANCELLABLE) != 0 && order->RemainVol > 0;
-    auto* buttons = new CPtrArray;
-    if (cancellable) buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
-    m_pGrid->AddRecord(new CStockHKQueryRec(FALSE, buttons, order.release(), cancellable));
+    m_pGrid->AddRecord(new CHolmHKQueryOrderRec(order.release(), cancellable));
     ++rows;
   }
   return rows;

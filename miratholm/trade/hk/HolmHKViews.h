@@ -11,6 +11,7 @@
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/broker/CHolmAccountView.h"
+#include "miratholm/trade/hk/HolmHKReport.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 
 // The balances of one currency at each exchange that the currency setting names for it
@@ -120,12 +121,39 @@ class CViewHolmHKRealizeGain : public CHolmAccountView {
 // which takes a row's cells, check mark, cancel button and order when the grid hands that row
 // out. A header click sorts the rows through a sort table; a check mark stays with its order
 // whatever the sort, and a new answer shows the rows in the answer's order again.
+//
+// The market combo (671: every market or the Hong Kong exchange) and the order filter (672:
+// every order or the open ones) narrow the kept answer without a new query; each change shows
+// the rows again, their marks cleared. The selection menu (750) marks the buy or the sell
+// orders, every order or none; only orders that can be cancelled take a mark.
 class CViewHolmHKQueryOrder : public CViewStockOrders {
   DECLARE_DYNCREATE(CViewHolmHKQueryOrder)
  public:
+  // The selection menu's commands.
+  enum : UINT { kCmdCheckBuys = 58230, kCmdCheckSells = 58231, kCmdCheckAll = 58232, kCmdUncheckAll = 58233 };
+  // The order filter's items.
+  enum { kFilterAll = 0, kFilterOpen = 1 };
   CViewHolmHKQueryOrder();
   void SetTradeType(DWORD dwType) override;
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsStockAccount(pAccount); }
+  // The orders of every account in one list, each row naming its account.
+  BOOL HasAllAccountsItem() const override { return TRUE; }
+  // The selected account; on the list of every account, the service's account the answer names
+  // (the answer names it without its branch). FALSE when none is.
+  BOOL FillOrderAccount(COrder* pOrder) override;
+  // Whether an order is still open: shares left after the filled and the reduced ones, and the
+  // brokerage still taking a cancel of it (a failed order has neither).
+  static BOOL IsOpenOrder(const COrder& order);
+  CComboBox& GetMarketCombo() { return m_market; }
+  CComboBox& GetOrderFilterCombo() { return m_filter; }
+  CDropMenuButton& GetSelectMenu() { return m_select; }
+  // The kept answer's rows that pass the market and order filters, shown again unmarked and in
+  // the answer's order.
+  void RebuildRows();
+  // The number of rows shown.
+  int GetShownCount() const { return static_cast<int>(m_shown.size()); }
+  // The answer's time; an empty answer is an empty list, with no message to say so.
+  int UpdateDisplay() override;
   int ParseResult(ITSResult* pResult) override;
   int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
   int PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) override;
@@ -150,13 +178,20 @@ class CViewHolmHKQueryOrder : public CViewStockOrders {
   void BuildColumns() override;
   void ClearGrid(CLombReportCtrl* pGrid) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-  afx_msg void OnCheckAllRows() { CheckAll(TRUE); }
-  afx_msg void OnCheckNoRows() { CheckAll(FALSE); }
-  afx_msg void OnCheckBuyRows() { CheckBySide(TRUE); }
-  afx_msg void OnCheckSellRows() { CheckBySide(FALSE); }
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSelectMenu() { m_select.TrackPopup(this); }
+  afx_msg void OnMarketChange();
+  afx_msg void OnFilterChange() { RebuildRows(); }
+  // Another account asks for its orders at once.
+  afx_msg void OnAccountChange();
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The account column shows when the list holds every account's orders.
+  void ShowAccountColumn();
+  CComboBox m_market, m_filter;
+  CDropMenuButton m_select;
+  std::vector<int> m_shown;  // the stored rows that pass the filters, in the answer's order
   // The account's orders as the service gives them now, by their order number; FALSE when
   // they could not be read.
   BOOL ReadOrdersAgain(std::map<CString, COrder>* byNumber);
@@ -164,7 +199,7 @@ class CViewHolmHKQueryOrder : public CViewStockOrders {
   void ShowStoredRows();
   CString m_strRefusal;
   std::vector<std::unique_ptr<CStockTradeRec>> m_rows;
-  std::vector<int> m_sortTable;  // stored row indexes in shown order; empty: the answer's order
+  std::vector<int> m_sortTable;  // stored row indexes in shown order; empty: the order of m_shown
 };
 
 void RegisterHKViewClasses();

@@ -6,6 +6,7 @@
 
 #include "platform/display/display.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cmath>
@@ -752,41 +753,177 @@ TEST_F(HolmHKViews, TheHoldingsForSaleOrdersAreAtTheCurrentPriceAndTheMarketComb
 }
 
 TEST_F(HolmHKViews, TheOrdersViewShowsEachOrderInItsHongKongRow) {
-  TradeTheDay();
   auto* view = MakeView<CViewHolmHKQueryOrder>();
-  usertest::Pump();
-  view->SetUserQuery(TRUE);
-  ASSERT_TRUE(view->Query());
-  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-       std::chrono::steady_clock::now() < end && view->GetPendingCount() != 0;) {
-    usertest::Pump();
-    Sleep(1);
-  }
   CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(Rows(grid), 0);
+  EXPECT_TRUE(messages_.empty()) << "an empty day is an empty list: " << messages_[0];
+  TradeTheDay();
+  ASSERT_TRUE(RunQuery(view));
   ASSERT_EQ(Rows(grid), 3);
-  ASSERT_EQ(grid->GetColumns()->GetCount(), 14) << "a column per cell of the row";
+  ASSERT_EQ(grid->GetColumns()->GetCount(), 17) << "a column per cell of the row";
+  EXPECT_FALSE(grid->GetColumns()->Find(16)->IsVisible()) << "the order date starts hidden";
+  EXPECT_FALSE(grid->GetColumns()->Find(2)->IsVisible()) << "one account: no account column";
   int sale = -1, bought = -1;
   for (int i = 0; i < Rows(grid); ++i) {
-    ASSERT_NE(dynamic_cast<CStockHKQueryRec*>(view->StoredRow(view->StoredIndexOf(i))), nullptr);
-    if (Cell(grid, i, 5).Find("0700") != -1) sale = i;
-    if (Cell(grid, i, 5).Find("0005") != -1 && Cell(grid, i, 10) == "400") bought = i;
+    if (Cell(grid, i, 6).Find("0700") != -1) sale = i;
+    if (Cell(grid, i, 6).Find("0005") != -1 && Cell(grid, i, 11) == "400") bought = i;
   }
   ASSERT_NE(sale, -1);
   ASSERT_NE(bought, -1);
-  EXPECT_EQ(Cell(grid, sale, 3), TradeString(kStrSell));
-  EXPECT_EQ(Cell(grid, sale, 4), "HKD");
-  EXPECT_EQ(Cell(grid, sale, 6), "300");
-  EXPECT_EQ(Cell(grid, sale, 7), "330.000");
-  EXPECT_EQ(Cell(grid, sale, 9), "300");
-  EXPECT_EQ(Cell(grid, bought, 7), "60.000");
-  EXPECT_EQ(Cell(grid, bought, 9), "0");
+  const auto booked = server_->ForeignLedger().Query("SELECT order_no FROM hk_orders WHERE stock = '0700'", {});
+  ASSERT_EQ(booked.size(), 1u);
+  const struct {
+    int row, item;
+    CString text;
+  } cells[] = {{sale, 4, TradeString(kStrSell)},   {sale, 5, TradeString(62646)},  {sale, 7, "300"},
+               {sale, 8, "330.000"},               {sale, 10, "0"},                {sale, 11, "0"},
+               {sale, 12, "--"},                   {sale, 13, booked[0].at("order_no").c_str()},
+               {bought, 4, TradeString(kStrBuy)},  {bought, 8, "60.000"},          {bought, 12, "60.000"}};
+  for (const auto& c : cells) EXPECT_EQ(Cell(grid, c.row, c.item), c.text) << "row " << c.row << " item " << c.item;
+  EXPECT_EQ(Cell(grid, sale, 3).Left(4), Cell(grid, sale, 16).Left(4)) << "the order time and its date";
+  EXPECT_EQ(Cell(grid, sale, 16).GetLength(), 10) << Cell(grid, sale, 16).GetString();
+  // A status the brokerage gave without a failure code: plain and black.
+  EXPECT_EQ(Shown(grid, sale)->GetItem(14)->GetHyperlinksCount(), 0);
+  EXPECT_EQ(Shown(grid, sale)->GetItem(14)->GetTextColor(), RGB(0, 0, 0));
   auto* buttons = dynamic_cast<CLombButtonsItem*>(Shown(grid, sale)->GetItem(1));
   ASSERT_NE(buttons, nullptr);
   EXPECT_EQ(buttons->GetButtonCount(), 1) << "the working sale's cancel button";
-  // The grid's sell button checks the sale alone.
+  // The sell orders marked alone.
   view->CheckBySide(FALSE);
   for (int i = 0; i < Rows(grid); ++i)
     EXPECT_EQ(Shown(grid, i)->GetItem(0)->IsChecked() != FALSE, i == sale) << i;
+}
+
+// With two accounts the list opens on every account's orders, each row naming its account in
+// a column of its own; one account's list has no account column.
+TEST_F(HolmHKViews, TheOrdersOfEveryAccountNameTheirAccounts) {
+  TradeTheDay();
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  server_->AddAccount({"A124", "pw1", "B01", "C01", "Lee"});
+  hk.AddAccount("A124", 500000.0, "HK-2");
+  ASSERT_TRUE(hk.PlaceOrder({"A124", "0", "0005", "0", "B", "1200", "57", "L", ""}).ok());
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  tradetest::AddCustomerAccount(ts, 1, "B01-A124");
+  ts->Release();
+  auto* view = MakeView<CViewHolmHKQueryOrder>();
+  ASSERT_EQ(view->GetAccountCombo().GetCount(), 3) << "every account and the two accounts";
+  ASSERT_EQ(view->GetAccountCombo().GetCurSel(), 0) << "every account's orders";
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 4);
+  EXPECT_TRUE(grid->GetColumns()->Find(2)->IsVisible());
+  std::vector<CString> accounts;
+  for (int i = 0; i < Rows(grid); ++i) accounts.push_back(Cell(grid, i, 2) + " " + Cell(grid, i, 7));
+  std::sort(accounts.begin(), accounts.end());
+  EXPECT_EQ(accounts, (std::vector<CString>{"B01-A123 300", "B01-A123 400", "B01-A123 800", "B01-A124 1,200"}));
+  for (const auto& r : server_->Requests()) {
+    if (r.page == "eHKQueryAll") {
+      EXPECT_EQ(r.Param("u0").value_or(""), "A123,A124") << "one request names both accounts";
+    }
+  }
+  // Cancelled from the list of every account: each order under its own account.
+  DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDOK; });
+  ASSERT_TRUE(view->GetSelectMenu().RunCommand(CViewHolmHKQueryOrder::kCmdCheckAll));
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(754, BN_CLICKED), 0);
+  auto cancelled = [&](const char* aid) {
+    return hk.Query("SELECT SUM(qcancel) AS n FROM hk_orders WHERE aid = ?1", {aid})[0]["n"];
+  };
+  EXPECT_TRUE(PumpUntil([&] { return cancelled("A124") == "1200" && cancelled("A123") == "1100"; }))
+      << cancelled("A124") << " " << cancelled("A123");
+  DealMgr()->SetOrderConfirm(nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  CComboBox& combo = view->GetAccountCombo();
+  combo.SetCurSel(2);
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(combo.GetDlgCtrlID(), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Rows(grid) == 1; })) << Rows(grid);
+  EXPECT_FALSE(grid->GetColumns()->Find(2)->IsVisible()) << "one account's orders";
+}
+
+// The market combo and the order filter narrow the kept answer without a new query, each change
+// clearing the marks; the selection menu marks only orders that can still be cancelled.
+TEST_F(HolmHKViews, TheOrderFiltersNarrowTheAnswerAndTheSelectionMenuMarksWhatCanBeCancelled) {
+  TradeTheDay();
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  sim::LedgerResult r = hk.PlaceOrder({"A123", "0", "0005", "0", "B", "400", "58", "L", ""});
+  ASSERT_TRUE(r.ok()) << r.message;
+  const std::string gone = hk.Query("SELECT order_no FROM hk_orders WHERE oid = ?1", {std::to_string(r.id)})[0]["order_no"];
+  ASSERT_TRUE(hk.ChangeOrder("A123", gone, "", 0, "", "").ok());
+  auto* view = MakeView<CViewHolmHKQueryOrder>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 4);
+  auto ordered = [&] {
+    std::vector<CString> out;
+    for (int i = 0; i < Rows(grid); ++i) out.push_back(Cell(grid, i, 7) + (Shown(grid, i)->GetItem(0)->IsChecked() ? "*" : ""));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  for (int i = 0; i < Rows(grid); ++i) {
+    if (Cell(grid, i, 13) == gone.c_str()) {
+      EXPECT_EQ(Cell(grid, i, 10), "400") << "the cancelled order's reduced shares";
+    }
+  }
+  // The menu's four items in order; marks go only to the two working orders.
+  CMenu& menu = view->GetSelectMenu().GetMenu();
+  ASSERT_EQ(menu.GetMenuItemCount(), 4u);
+  const UINT commands[] = {CViewHolmHKQueryOrder::kCmdCheckBuys, CViewHolmHKQueryOrder::kCmdCheckSells,
+                           CViewHolmHKQueryOrder::kCmdCheckAll, CViewHolmHKQueryOrder::kCmdUncheckAll};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(menu.GetMenuItemID(i), commands[i]) << i;
+    CString text;
+    menu.GetMenuString(i, text, MF_BYPOSITION);
+    EXPECT_FALSE(text.IsEmpty()) << i;
+  }
+  const struct {
+    UINT command;
+    std::vector<CString> shown;
+  } marks[] = {{CViewHolmHKQueryOrder::kCmdCheckAll, {"300*", "400", "400", "800*"}},
+               {CViewHolmHKQueryOrder::kCmdCheckBuys, {"300", "400", "400", "800*"}},
+               {CViewHolmHKQueryOrder::kCmdCheckSells, {"300*", "400", "400", "800"}},
+               {CViewHolmHKQueryOrder::kCmdUncheckAll, {"300", "400", "400", "800"}}};
+  for (const auto& m : marks) {
+    ASSERT_TRUE(view->GetSelectMenu().RunCommand(m.command));
+    EXPECT_EQ(ordered(), m.shown) << m.command;
+  }
+  // The open orders alone, then the Hong Kong market, then all again: no query, no marks kept.
+  const size_t asked = Requests();
+  ASSERT_TRUE(view->GetSelectMenu().RunCommand(CViewHolmHKQueryOrder::kCmdCheckAll));
+  CComboBox& filter = view->GetOrderFilterCombo();
+  CComboBox& market = view->GetMarketCombo();
+  ASSERT_EQ(filter.GetCount(), 2);
+  ASSERT_EQ(market.GetCount(), 2);
+  const struct {
+    CComboBox* combo;
+    UINT id;
+    int item;
+    std::vector<CString> shown;
+  } filters[] = {{&filter, 672, 1, {"300", "800"}}, {&market, 671, 1, {"300", "800"}},
+                 {&filter, 672, 0, {"300", "400", "400", "800"}}, {&market, 671, 0, {"300", "400", "400", "800"}}};
+  for (const auto& f : filters) {
+    f.combo->SetCurSel(f.item);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(f.id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(f.combo->GetSafeHwnd()));
+    EXPECT_EQ(ordered(), f.shown) << f.id << " " << f.item;
+  }
+  EXPECT_EQ(Requests(), asked);
+  // A mark on the open list is what a batch cancel collects; a hidden order never is.
+  filter.SetCurSel(1);
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(672, CBN_SELCHANGE), reinterpret_cast<LPARAM>(filter.GetSafeHwnd()));
+  ASSERT_TRUE(view->GetSelectMenu().RunCommand(CViewHolmHKQueryOrder::kCmdCheckBuys));
+  std::vector<COrder> checked;
+  ASSERT_TRUE(view->CollectCheckedOrdersEx(grid, checked, 0));
+  ASSERT_EQ(checked.size(), 1u);
+  EXPECT_EQ(checked[0].Vol, 800);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    filter.SetCurSel(0);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(672, CBN_SELCHANGE), reinterpret_cast<LPARAM>(filter.GetSafeHwnd()));
+    view->GetSelectMenu().RunCommand(CViewHolmHKQueryOrder::kCmdCheckAll);
+    view->ShowWindow(SW_SHOW);
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(view->GetSafeHwnd(), (std::string(keep) + "/hkorders-filters.png").c_str()));
+  }
 }
 
 
@@ -808,7 +945,7 @@ TEST_F(HolmHKViews, TheOrdersAreVirtualRowsWhoseButtonsMarksAndLinksStayWithThei
   ASSERT_TRUE(grid->IsVirtualMode());
   ASSERT_EQ(Rows(grid), 3);
   std::vector<CString> answerOrder;
-  for (int r = 0; r < 3; ++r) answerOrder.push_back(Cell(grid, r, 11));
+  for (int r = 0; r < 3; ++r) answerOrder.push_back(Cell(grid, r, 13));
   auto sortBy = [&](int item, bool up) {
     grid->GetColumns()->SetSortColumn(grid->GetColumns()->Find(item), up);
     NMHDR nm{grid->GetSafeHwnd(), kReportGridId, static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)};
@@ -816,7 +953,7 @@ TEST_F(HolmHKViews, TheOrdersAreVirtualRowsWhoseButtonsMarksAndLinksStayWithThei
   };
   auto rowOf = [&](const char* ordered) {
     for (int r = 0; r < Rows(grid); ++r)
-      if (Cell(grid, r, 6) == ordered) return r;
+      if (Cell(grid, r, 7) == ordered) return r;
     return -1;
   };
   // The ordered shares up and down.
@@ -825,14 +962,14 @@ TEST_F(HolmHKViews, TheOrdersAreVirtualRowsWhoseButtonsMarksAndLinksStayWithThei
     std::vector<CString> shares;
   } sorts[] = {{true, {"300", "400", "800"}}, {false, {"800", "400", "300"}}};
   for (const auto& s : sorts) {
-    sortBy(6, s.up);
-    for (int r = 0; r < 3; ++r) EXPECT_EQ(Cell(grid, r, 6), s.shares[static_cast<size_t>(r)]) << s.up << " row " << r;
+    sortBy(7, s.up);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(Cell(grid, r, 7), s.shares[static_cast<size_t>(r)]) << s.up << " row " << r;
   }
   // Sorted down, each working order's own cancel button names that order; the filled one has none.
   for (const char* ordered : {"300", "800"}) {
     const int row = rowOf(ordered);
     ASSERT_GE(row, 0);
-    const CString number = Cell(grid, row, 11);
+    const CString number = Cell(grid, row, 13);
     const CRect cell = CellRect(grid, row, 1);
     ASSERT_FALSE(cell.IsRectEmpty());
     Click(grid, FirstButton(cell));
@@ -845,24 +982,24 @@ TEST_F(HolmHKViews, TheOrdersAreVirtualRowsWhoseButtonsMarksAndLinksStayWithThei
   EXPECT_EQ(view->asked.size(), asked) << "the filled order has no cancel button";
   // A status link opens its own order's message (the rows' statuses differ: working, filled).
   for (int r = 0; r < 3; ++r) {
-    CXTPReportRecordItem* status = view->StoredRow(r)->GetItem(12);
+    CXTPReportRecordItem* status = view->StoredRow(r)->GetItem(14);
     status->AddHyperlink(new CXTPReportHyperlink(0, status->GetCaption(nullptr).GetLength()));
   }
   for (const char* ordered : {"400", "300"}) {
     const int row = rowOf(ordered);
-    const CString status = Cell(grid, row, 12);
+    const CString status = Cell(grid, row, 14);
     messages_.clear();
-    Click(grid, CellRect(grid, row, 12).CenterPoint());
+    Click(grid, CellRect(grid, row, 14).CenterPoint());
     ASSERT_EQ(messages_.size(), 1u) << ordered;
     EXPECT_EQ(messages_[0].rfind(status.GetString(), 0), 0u) << ordered << ": " << messages_[0];
   }
   // A check mark is its order's: the sale checked by the sell button, the 800-share purchase by a
   // click on its box; sorted the other way, both stay with their orders and are what is cancelled.
-  view->SendMessage(WM_COMMAND, MAKEWPARAM(753, BN_CLICKED), 0);  // the grid's sell button
+  ASSERT_TRUE(view->GetSelectMenu().RunCommand(CViewHolmHKQueryOrder::kCmdCheckSells));  // the menu's sell orders
   Click(grid, CellRect(grid, rowOf("800"), 0).CenterPoint());
-  sortBy(6, true);
+  sortBy(7, true);
   for (int r = 0; r < 3; ++r)
-    EXPECT_EQ(Shown(grid, r)->GetItem(0)->IsChecked() != FALSE, Cell(grid, r, 6) != "400") << "row " << r;
+    EXPECT_EQ(Shown(grid, r)->GetItem(0)->IsChecked() != FALSE, Cell(grid, r, 7) != "400") << "row " << r;
   std::vector<COrder> checked;
   ASSERT_TRUE(view->CollectCheckedOrdersEx(grid, checked, 0));
   ASSERT_EQ(checked.size(), 2u);
@@ -875,11 +1012,11 @@ TEST_F(HolmHKViews, TheOrdersAreVirtualRowsWhoseButtonsMarksAndLinksStayWithThei
   // A new answer shows the answer's order again, its marks gone.
   ASSERT_TRUE(RunQuery(view));
   for (int r = 0; r < 3; ++r) {
-    EXPECT_EQ(Cell(grid, r, 11), answerOrder[static_cast<size_t>(r)]) << r;
+    EXPECT_EQ(Cell(grid, r, 13), answerOrder[static_cast<size_t>(r)]) << r;
     EXPECT_FALSE(Shown(grid, r)->GetItem(0)->IsChecked()) << r;
   }
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
-    sortBy(6, false);
+    sortBy(7, false);
     view->CheckBySide(TRUE);
     view->ShowWindow(SW_SHOW);
     view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
