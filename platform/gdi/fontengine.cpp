@@ -8,7 +8,12 @@
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -82,6 +87,48 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+// A font file is read as FreeType asks for its bytes, not mapped: of a mapped CJK font (some 20 MB)
+// most ends up resident, as every glyph looked up maps the pages around it, where reads copy only
+// the tables and the glyphs in use (and the glyphs drawn are cached above the face).
+unsigned long ReadFontStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+  const int fd = static_cast<int>(stream->descriptor.value);
+  if (count == 0) return offset <= stream->size ? 0 : 1;  // a seek: 0 when it is inside the file
+  unsigned long done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<unsigned long>(n);
+  }
+  return done;
+}
+
+// FreeType calls this when the face goes, and when opening the face failed.
+void CloseFontStream(FT_Stream stream) {
+  ::close(static_cast<int>(stream->descriptor.value));
+  delete stream;
+}
+
+FT_Error OpenFace(FT_Library lib, const char* path, int index, FT_Face* face) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FT_Err_Cannot_Open_Resource;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    ::close(fd);
+    return FT_Err_Cannot_Open_Resource;
+  }
+  auto* stream = new FT_StreamRec{};
+  stream->size = static_cast<unsigned long>(st.st_size);
+  stream->descriptor.value = fd;
+  stream->pathname.pointer = nullptr;
+  stream->read = ReadFontStream;
+  stream->close = CloseFontStream;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = stream;
+  return FT_Open_Face(lib, &args, index, face);
+}
+
 FontFile* OpenFile(const char* path, int index) {
   Engine& e = TheEngine();
   std::string key = std::string(path) + "#" + std::to_string(index);
@@ -90,7 +137,7 @@ FontFile* OpenFile(const char* path, int index) {
   auto file = std::make_unique<FontFile>();
   file->path = path;
   file->index = index;
-  if (FT_New_Face(e.lib, path, index, &file->face) != 0) {
+  if (OpenFace(e.lib, path, index, &file->face) != 0) {
     e.files[key] = nullptr;
     return nullptr;
   }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "platform/gdi/fontmap.h"
 
 namespace {
@@ -67,6 +70,28 @@ TEST(FontEngine, CjkCellsAndFallback) {
   EXPECT_GT(sans->FaceIndexFor(U'國'), 0);  // drawn by a CJK face behind it
   EXPECT_EQ(sans->Advance(U'國'), 16);
   EXPECT_GT(Ink(sans->Glyph(U'國')), 20);
+}
+
+// The faces are read as glyphs are asked for, never mapped into the process: a mapped CJK font
+// file would end up mostly resident.
+TEST(FontEngine, FontFilesAreReadNotMapped) {
+  auto ming = Make("AR PL UMing TW", -16);
+  auto noto = Make("Noto Sans CJK TC", -15, 700);
+  auto latin = Make("Liberation Sans", -13);
+  ASSERT_TRUE(ming && noto && latin);
+  {
+    std::lock_guard<std::mutex> lock(FontEngine::Mutex());
+    for (char32_t c : std::u32string(U"國泰金融股價Ag9")) {
+      EXPECT_GT(Ink(ming->Glyph(c)), 0) << static_cast<unsigned>(c);
+      EXPECT_GT(Ink(noto->Glyph(c)), 0) << static_cast<unsigned>(c);
+    }
+    EXPECT_GT(Ink(latin->Glyph(U'W')), 0);
+  }
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    for (const char* ext : {".ttf", ".ttc", ".otf", ".otc"})
+      EXPECT_FALSE(line.size() > 4 && line.compare(line.size() - 4, 4, ext) == 0) << line;
 }
 
 TEST(FontEngine, StylesWidthAndRotation) {
