@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 
@@ -327,17 +328,19 @@ bool FontInstance::AddFace(FontFile* file) {
   return true;
 }
 
-void FontInstance::ResolveFallbacks() {
-  if (fallbacks_resolved_) return;
-  fallbacks_resolved_ = true;
-  for (const std::string& family : FontMapCjkFallbacks(code_page_)) {
+// The fallback faces are opened one at a time, as a character the faces so far lack asks for
+// them, in the order an instance tries them; a face opened costs its tables' memory.
+bool FontInstance::ResolveNextFallback() {
+  static const char* const kLatin[] = {"Liberation Sans", "DejaVu Sans"};
+  const std::vector<std::string>& cjk = FontMapCjkFallbacks(code_page_);
+  while (next_fallback_ < cjk.size() + std::size(kLatin)) {
+    const size_t i = next_fallback_++;
+    const std::string family = i < cjk.size() ? cjk[i] : std::string(kLatin[i - cjk.size()]);
     FontFile* f = ResolveStyled(family, bold_, italic_);
     if (f && EqualNoCase(f->family, family)) AddFace(f);
+    return true;
   }
-  for (const char* family : {"Liberation Sans", "DejaVu Sans"}) {
-    FontFile* f = ResolveStyled(family, bold_, italic_);
-    if (f && EqualNoCase(f->family, family)) AddFace(f);
-  }
+  return false;
 }
 
 int FontInstance::FindFaceFor(char32_t c) {
@@ -349,12 +352,9 @@ int FontInstance::FindFaceFor(char32_t c) {
     return latin_face_;
   for (size_t i = 0; i < faces_.size(); ++i)
     if (FT_Get_Char_Index(faces_[i].file->face, c) != 0) return (int)i;
-  if (!fallbacks_resolved_) {
-    size_t before = faces_.size();
-    ResolveFallbacks();
+  for (size_t before = faces_.size(); ResolveNextFallback(); before = faces_.size())
     for (size_t i = before; i < faces_.size(); ++i)
       if (FT_Get_Char_Index(faces_[i].file->face, c) != 0) return (int)i;
-  }
   if (std::find(fontconfig_misses_.begin(), fontconfig_misses_.end(), c) != fontconfig_misses_.end())
     return -1;
   FontFile* f = ResolveForChar(c, bold_, italic_);

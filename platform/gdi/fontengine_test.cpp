@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/fontmap.h"
 
@@ -92,6 +97,40 @@ TEST(FontEngine, FontFilesAreReadNotMapped) {
   while (std::getline(maps, line))
     for (const char* ext : {".ttf", ".ttc", ".otf", ".otc"})
       EXPECT_FALSE(line.size() > 4 && line.compare(line.size() - 4, 4, ext) == 0) << line;
+}
+
+// The font files this process holds open, by name (each face opened keeps its file open).
+std::vector<std::string> OpenFontFiles() {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(e.path(), ec).filename().string();
+    if (!ec && target.find(".tt") != std::string::npos) files.push_back(target);
+  }
+  return files;
+}
+
+// A character the primary face lacks opens the fallback faces in their order only as far as the
+// first that has it, not every one; in a process of its own, so that no face is open before.
+TEST(FontEngineDeathTest, FallbackFacesOpenOnlyAsFarAsACharacterNeedsThem) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto ming = Make("AR PL UMing TW", -16);
+        int bad = ming ? 0 : 1;
+        if (ming) {
+          std::lock_guard<std::mutex> lock(FontEngine::Mutex());
+          if (Ink(ming->Glyph(U'\u3402')) == 0) bad |= 2;  // not in the Ming face: the Noto face's
+        }
+        const std::vector<std::string> open = OpenFontFiles();
+        auto count = [&](const char* name) { return std::count(open.begin(), open.end(), std::string(name)); };
+        if (count("uming.ttc") != 1) bad |= 4;              // the Ming face, not its simplified one
+        if (count("NotoSansCJK-Regular.ttc") != 1) bad |= 8;  // the traditional face alone
+        if (count("DejaVuSans.ttf") != 0 || count("LiberationSans-Regular.ttf") != 0) bad |= 16;
+        for (const std::string& f : open) std::fprintf(stderr, "open: %s\n", f.c_str());
+        std::exit(bad);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FontEngine, StylesWidthAndRotation) {
