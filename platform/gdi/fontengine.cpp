@@ -8,10 +8,16 @@
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 
@@ -82,6 +88,48 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+// A font file is read as FreeType asks for its bytes, not mapped: of a mapped CJK font (some 20 MB)
+// most ends up resident, as every glyph looked up maps the pages around it, where reads copy only
+// the tables and the glyphs in use (and the glyphs drawn are cached above the face).
+unsigned long ReadFontStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+  const int fd = static_cast<int>(stream->descriptor.value);
+  if (count == 0) return offset <= stream->size ? 0 : 1;  // a seek: 0 when it is inside the file
+  unsigned long done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<unsigned long>(n);
+  }
+  return done;
+}
+
+// FreeType calls this when the face goes, and when opening the face failed.
+void CloseFontStream(FT_Stream stream) {
+  ::close(static_cast<int>(stream->descriptor.value));
+  delete stream;
+}
+
+FT_Error OpenFace(FT_Library lib, const char* path, int index, FT_Face* face) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FT_Err_Cannot_Open_Resource;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    ::close(fd);
+    return FT_Err_Cannot_Open_Resource;
+  }
+  auto* stream = new FT_StreamRec{};
+  stream->size = static_cast<unsigned long>(st.st_size);
+  stream->descriptor.value = fd;
+  stream->pathname.pointer = nullptr;
+  stream->read = ReadFontStream;
+  stream->close = CloseFontStream;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = stream;
+  return FT_Open_Face(lib, &args, index, face);
+}
+
 FontFile* OpenFile(const char* path, int index) {
   Engine& e = TheEngine();
   std::string key = std::string(path) + "#" + std::to_string(index);
@@ -90,7 +138,7 @@ FontFile* OpenFile(const char* path, int index) {
   auto file = std::make_unique<FontFile>();
   file->path = path;
   file->index = index;
-  if (FT_New_Face(e.lib, path, index, &file->face) != 0) {
+  if (OpenFace(e.lib, path, index, &file->face) != 0) {
     e.files[key] = nullptr;
     return nullptr;
   }
@@ -280,17 +328,19 @@ bool FontInstance::AddFace(FontFile* file) {
   return true;
 }
 
-void FontInstance::ResolveFallbacks() {
-  if (fallbacks_resolved_) return;
-  fallbacks_resolved_ = true;
-  for (const std::string& family : FontMapCjkFallbacks(code_page_)) {
+// The fallback faces are opened one at a time, as a character the faces so far lack asks for
+// them, in the order an instance tries them; a face opened costs its tables' memory.
+bool FontInstance::ResolveNextFallback() {
+  static const char* const kLatin[] = {"Liberation Sans", "DejaVu Sans"};
+  const std::vector<std::string>& cjk = FontMapCjkFallbacks(code_page_);
+  while (next_fallback_ < cjk.size() + std::size(kLatin)) {
+    const size_t i = next_fallback_++;
+    const std::string family = i < cjk.size() ? cjk[i] : std::string(kLatin[i - cjk.size()]);
     FontFile* f = ResolveStyled(family, bold_, italic_);
     if (f && EqualNoCase(f->family, family)) AddFace(f);
+    return true;
   }
-  for (const char* family : {"Liberation Sans", "DejaVu Sans"}) {
-    FontFile* f = ResolveStyled(family, bold_, italic_);
-    if (f && EqualNoCase(f->family, family)) AddFace(f);
-  }
+  return false;
 }
 
 int FontInstance::FindFaceFor(char32_t c) {
@@ -302,12 +352,9 @@ int FontInstance::FindFaceFor(char32_t c) {
     return latin_face_;
   for (size_t i = 0; i < faces_.size(); ++i)
     if (FT_Get_Char_Index(faces_[i].file->face, c) != 0) return (int)i;
-  if (!fallbacks_resolved_) {
-    size_t before = faces_.size();
-    ResolveFallbacks();
+  for (size_t before = faces_.size(); ResolveNextFallback(); before = faces_.size())
     for (size_t i = before; i < faces_.size(); ++i)
       if (FT_Get_Char_Index(faces_[i].file->face, c) != 0) return (int)i;
-  }
   if (std::find(fontconfig_misses_.begin(), fontconfig_misses_.end(), c) != fontconfig_misses_.end())
     return -1;
   FontFile* f = ResolveForChar(c, bold_, italic_);

@@ -131,7 +131,9 @@ class FontInstance {
   bool RenderFromFace(size_t face_index, unsigned glyph_index, FontGlyph* out);
   int FindFaceFor(char32_t c);
   bool AddFace(FontFile* file);
-  void ResolveFallbacks();
+  // Adds the next fallback face not tried yet (the code page's CJK faces, then two Latin ones);
+  // false once every one was tried.
+  bool ResolveNextFallback();
   bool ActivateFace(size_t face_index);
 
   FontMetrics metrics_;
@@ -148,7 +150,7 @@ class FontInstance {
   int ppem_x_ = 0;
   int ppem_y_ = 0;
   unsigned code_page_ = 950;
-  bool fallbacks_resolved_ = false;
+  size_t next_fallback_ = 0;  // the fallback faces tried so far
   std::vector<Face> faces_;
   std::vector<char32_t> fontconfig_misses_;  // characters fontconfig had no face for
   const FontGlyph* latin_[256] = {};

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "platform/gdi/fontmap.h"
 
 namespace {
@@ -67,6 +75,62 @@ TEST(FontEngine, CjkCellsAndFallback) {
   EXPECT_GT(sans->FaceIndexFor(U'國'), 0);  // drawn by a CJK face behind it
   EXPECT_EQ(sans->Advance(U'國'), 16);
   EXPECT_GT(Ink(sans->Glyph(U'國')), 20);
+}
+
+// The faces are read as glyphs are asked for, never mapped into the process: a mapped CJK font
+// file would end up mostly resident.
+TEST(FontEngine, FontFilesAreReadNotMapped) {
+  auto ming = Make("AR PL UMing TW", -16);
+  auto noto = Make("Noto Sans CJK TC", -15, 700);
+  auto latin = Make("Liberation Sans", -13);
+  ASSERT_TRUE(ming && noto && latin);
+  {
+    std::lock_guard<std::mutex> lock(FontEngine::Mutex());
+    for (char32_t c : std::u32string(U"國泰金融股價Ag9")) {
+      EXPECT_GT(Ink(ming->Glyph(c)), 0) << static_cast<unsigned>(c);
+      EXPECT_GT(Ink(noto->Glyph(c)), 0) << static_cast<unsigned>(c);
+    }
+    EXPECT_GT(Ink(latin->Glyph(U'W')), 0);
+  }
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    for (const char* ext : {".ttf", ".ttc", ".otf", ".otc"})
+      EXPECT_FALSE(line.size() > 4 && line.compare(line.size() - 4, 4, ext) == 0) << line;
+}
+
+// The font files this process holds open, by name (each face opened keeps its file open).
+std::vector<std::string> OpenFontFiles() {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(e.path(), ec).filename().string();
+    if (!ec && target.find(".tt") != std::string::npos) files.push_back(target);
+  }
+  return files;
+}
+
+// A character the primary face lacks opens the fallback faces in their order only as far as the
+// first that has it, not every one; in a process of its own, so that no face is open before.
+TEST(FontEngineDeathTest, FallbackFacesOpenOnlyAsFarAsACharacterNeedsThem) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto ming = Make("AR PL UMing TW", -16);
+        int bad = ming ? 0 : 1;
+        if (ming) {
+          std::lock_guard<std::mutex> lock(FontEngine::Mutex());
+          if (Ink(ming->Glyph(U'\u3402')) == 0) bad |= 2;  // not in the Ming face: the Noto face's
+        }
+        const std::vector<std::string> open = OpenFontFiles();
+        auto count = [&](const char* name) { return std::count(open.begin(), open.end(), std::string(name)); };
+        if (count("uming.ttc") != 1) bad |= 4;              // the Ming face, not its simplified one
+        if (count("NotoSansCJK-Regular.ttc") != 1) bad |= 8;  // the traditional face alone
+        if (count("DejaVuSans.ttf") != 0 || count("LiberationSans-Regular.ttf") != 0) bad |= 16;
+        for (const std::string& f : open) std::fprintf(stderr, "open: %s\n", f.c_str());
+        std::exit(bad);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FontEngine, StylesWidthAndRotation) {

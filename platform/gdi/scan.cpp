@@ -34,6 +34,31 @@ struct Crossing {
   bool operator<(const Crossing& o) const { return x < o.x; }
 };
 
+// Below this magnitude (fixed point) an edge's crossing is exact in 64-bit arithmetic: each of
+// its two products stay under 2^61 and 2^62, their sum under 2^63. Larger coordinates take 128
+// bits.
+constexpr int64_t kSmall = int64_t{1} << 30;
+
+bool SmallEdge(const Edge& e) {
+  return e.x0 > -kSmall && e.x0 < kSmall && e.x1 > -kSmall && e.x1 < kSmall && e.y0 > -kSmall && e.y0 < kSmall &&
+         e.y1 > -kSmall && e.y1 < kSmall;
+}
+
+int CrossingX(const Edge& e, int y) {
+  if (SmallEdge(e) && y > -(kSmall / kFix) && y < kSmall / kFix) {
+    const int64_t dy = e.y1 - e.y0;
+    const int64_t num = e.x0 * dy + (static_cast<int64_t>(y) * kFix - e.y0) * (e.x1 - e.x0);
+    const int64_t den = dy * kFix;
+    // Ceiling of num / den for den > 0.
+    int64_t q = num / den;
+    if (num % den != 0 && num > 0) ++q;
+    return static_cast<int>(q);
+  }
+  const __int128 dy = e.y1 - e.y0;
+  const __int128 num = static_cast<__int128>(e.x0) * dy + (static_cast<__int128>(y) * kFix - e.y0) * (e.x1 - e.x0);
+  return static_cast<int>(CeilDiv(num, dy * kFix));
+}
+
 void ScanEdges(std::vector<Edge>& edges, int mode, std::vector<GdiRegion::Span>& out, int rowLo, int rowHi) {
   if (edges.empty()) return;
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.rowLo < b.rowLo; });
@@ -57,9 +82,7 @@ void ScanEdges(std::vector<Edge>& edges, int mode, std::vector<GdiRegion::Span>&
       if (e->rowHi <= y) continue;
       active[keep++] = e;
       // x of the edge at sample row y, rounded up to the first pixel whose point is at or right of it.
-      __int128 dy = e->y1 - e->y0;
-      __int128 num = static_cast<__int128>(e->x0) * dy + (static_cast<__int128>(y) * kFix - e->y0) * (e->x1 - e->x0);
-      xs.push_back(Crossing{static_cast<int>(CeilDiv(num, dy * kFix)), e->dir});
+      xs.push_back(Crossing{CrossingX(*e, y), e->dir});
     }
     active.resize(keep);
     if (xs.size() < 2) continue;

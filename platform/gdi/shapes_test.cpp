@@ -1,6 +1,9 @@
 // Closed shapes and brushes: edges, fill rules, symmetry, hatches and pattern origins.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "platform/gdi/gdi_testutil.h"
 
 namespace {
@@ -141,6 +144,30 @@ TEST(Shapes, PolygonAlternateAndWinding) {
   EXPECT_TRUE(cv.Ink(2, 2));
   EXPECT_FALSE(cv.Ink(10, 2));
   EXPECT_FALSE(cv.Ink(2, 7));
+}
+
+// A polygon's region is the same wherever it lies: far from the origin its edges are scanned in
+// wider arithmetic than near it, and both give the same pixels.
+TEST(Shapes, PolygonRegionsAreTheSameFarFromTheOrigin) {
+  const POINT star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
+  const POINT sliver[] = {{0, 0}, {997, 3}, {1, 7}, {-613, 5}};
+  for (int mode : {ALTERNATE, WINDING}) {
+    for (const auto& shape : {std::vector<POINT>(std::begin(star), std::end(star)),
+                              std::vector<POINT>(std::begin(sliver), std::end(sliver))}) {
+      HRGN near = CreatePolygonRgn(shape.data(), static_cast<int>(shape.size()), mode);
+      ASSERT_NE(near, nullptr);
+      for (int d : {1 << 20, (1 << 22) - 700, (1 << 22) + 5, 1 << 26, -(1 << 22) - 5, -(1 << 26)}) {
+        std::vector<POINT> moved = shape;
+        for (POINT& p : moved) p.x += d, p.y -= d;
+        HRGN far = CreatePolygonRgn(moved.data(), static_cast<int>(moved.size()), mode);
+        ASSERT_NE(far, nullptr) << d;
+        OffsetRgn(far, -d, d);
+        EXPECT_TRUE(EqualRgn(near, far)) << "mode " << mode << " offset " << d;
+        DeleteObject(far);
+      }
+      DeleteObject(near);
+    }
+  }
 }
 
 TEST(Shapes, HatchBrushesHonourTheBackgroundMode) {

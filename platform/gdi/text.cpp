@@ -295,6 +295,21 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  if (c == 0) {
+    // No text: the rectangle's fill alone, which needs no font nor the font engine's lock (the
+    // framework's FillSolidRect comes this way, once for every cell a grid repaints).
+    GdiDC* dc = GdiGetDC(hdc);
+    if (!dc) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    if (lprect && (options & ETO_OPAQUE)) {
+      POINT a = GdiToDevice(dc, lprect->left, lprect->top), b = GdiToDevice(dc, lprect->right, lprect->bottom);
+      TextFillRect(dc, hdc, RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)},
+                   nullptr, dc->st.bkColor);
+    }
+    return TRUE;
+  }
   Session s(hdc);
   if (!s.ok()) return FALSE;
   GdiDC* dc = s.dc;

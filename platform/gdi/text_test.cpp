@@ -14,6 +14,7 @@
 #include "platform/gdi/fontengine.h"
 #include "platform/gdi/surface.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/lasterror.h"
 
 namespace {
 
@@ -337,6 +338,25 @@ TEST_F(TextTest, OpaqueBackgrounds) {
   EXPECT_EQ(Px(90, 39), kWhite);
   EXPECT_EQ(Px(89, 40), kWhite);
   EXPECT_EQ(Px(9, 10), kWhite);
+  // Without text (a solid fill) the same rectangle, through the DC's mapping; the text's place
+  // does not matter, nor the background mode.
+  for (const char* text : {static_cast<const char*>(nullptr), ""}) {
+    Clear();
+    SetViewportOrgEx(dc_, 5, 7, nullptr);
+    ASSERT_TRUE(ExtTextOutA(dc_, 300, 300, ETO_OPAQUE, &r, text, 0, nullptr));
+    SetViewportOrgEx(dc_, 0, 0, nullptr);
+    EXPECT_EQ(Px(15, 17), blue);
+    EXPECT_EQ(Px(94, 46), blue);
+    EXPECT_EQ(Px(95, 46), kWhite);
+    EXPECT_EQ(Px(94, 47), kWhite);
+    EXPECT_EQ(Px(14, 17), kWhite);
+    ASSERT_TRUE(ExtTextOutA(dc_, 12, 12, 0, &r, text, 0, nullptr));  // no ETO_OPAQUE: nothing
+    EXPECT_EQ(Px(10, 10), kWhite);
+  }
+  SetLastError(0);
+  EXPECT_FALSE(ExtTextOutA(reinterpret_cast<HDC>(static_cast<uintptr_t>(0x7777)), 0, 0, ETO_OPAQUE, &r, nullptr, 0,
+                           nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
   // An opaque background mode fills exactly the text cell.
   Clear();
   SetBkMode(dc_, OPAQUE);

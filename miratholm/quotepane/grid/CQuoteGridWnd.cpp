@@ -310,9 +310,20 @@ BOOL CQuoteGridWnd::RedrawChangedRows(const int* listRows, size_t count) {
   CDerivedQuoteCache* cache = m_pHost ? m_pHost->GetDerivedCache() : nullptr;
   if (!cache) return FALSE;
   // Every marked cell of the rows: one update changes price, change and volume together, and one
-  // notification several rows. They are painted into the memory DC and reach the window through
-  // one DC in one blit, clipped to the cells (the memory DC is shared, so what lies between them
-  // there is not these rows').
+  // notification several rows.
+  std::vector<int> rows;
+  rows.reserve(count);
+  for (size_t n = 0; n < count; ++n) rows.push_back(listRows[n] - m_nFirstRow);
+  return RepaintRowCells(rows, [](int, CDerivedQuoteEntry* entry, int item) { return entry->GetItem(item)->GetValue() != 0; });
+}
+
+BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
+                                    const std::function<bool(int, CDerivedQuoteEntry*, int)>& wanted) {
+  CDerivedQuoteCache* cache = m_pHost ? m_pHost->GetDerivedCache() : nullptr;
+  if (!cache) return FALSE;
+  // The cells are painted into the memory DC and reach the window through one DC in one blit,
+  // clipped to the cells (the memory DC is shared, so what lies between them there is not these
+  // rows').
   BOOL painted = FALSE;
   CDC* mem = nullptr;
   bool direct = false;
@@ -320,10 +331,8 @@ BOOL CQuoteGridWnd::RedrawChangedRows(const int* listRows, size_t count) {
   std::vector<RECT> cells;
   std::unique_ptr<CClientDC> directDC;
   const std::vector<CString>* symbols = m_pHost->GetListSymbols();
-  for (size_t n = 0; n < count; ++n) {
-    const int listRow = listRows[n];
-    const int stock = GetStockIndex(listRow);
-    const int row = listRow - m_nFirstRow;
+  for (const int row : visibleRows) {
+    const int stock = GetStockIndex(m_nFirstRow + row);
     if (!IsSymbolIndex(stock) || m_nFirstRow < 0 || row < 0 || row >= VisibleRows()) continue;
     CDerivedQuoteEntry* entry = cache->FindEntry(stock);
     if (!entry) continue;
@@ -331,7 +340,7 @@ BOOL CQuoteGridWnd::RedrawChangedRows(const int* listRows, size_t count) {
     TakeRowKeys(row, symbols && stock < static_cast<int>(symbols->size()) ? (*symbols)[static_cast<size_t>(stock)]
                                                                          : CString());
     for (int i = 0; i < entry->GetItemCount() && i < m_nColumnCount; ++i) {
-      if (!entry->GetItem(i)->GetValue()) continue;
+      if (!wanted(row, entry, i)) continue;
       painted = TRUE;
       RECT cell;
       if (!RepaintableCell(row, i, &cell)) continue;
@@ -405,22 +414,35 @@ void CQuoteGridWnd::OnSecondTimer(CTime now) {
   if (!cache || m_nFirstRow < 0 || m_rows.empty()) return;
   const time_t limit = now.GetTime() - 1;
   const int rows = VisibleRows();
+  // The cells whose marks expire are repainted as a change repaints them, cell by cell, not their
+  // whole rows: with every visible row trading, a row's repaint each second was most of the
+  // grid's painting.
+  std::vector<int> clearedRows;
+  std::vector<std::vector<bool>> clearedItems(static_cast<size_t>(std::max(rows, 0)));
   for (int i = 0; i < rows && m_nFirstRow + i < m_nRowCount; ++i) {
     const int stock = RowStockIndex(i);
     if (stock < 0 || stock >= kQuoteGroupRowBase) continue;
     CDerivedQuoteEntry* entry = cache->FindEntry(stock);
     if (!entry) continue;
-    bool cleared = false;
+    std::vector<bool> items;
     for (int k = 0; k < entry->GetItemCount(); ++k) {
       CDerivedQuoteItem* item = entry->GetItem(k);
       if ((item->GetValue() || item->GetHighlight()) && item->GetTime().GetTime() <= limit) {
         item->SetValue(0);
         item->SetHighlight(0);
-        cleared = true;
+        items.resize(static_cast<size_t>(entry->GetItemCount()));
+        items[static_cast<size_t>(k)] = true;
       }
     }
-    if (cleared) InvalidateRow(i, TRUE);
+    if (items.empty()) continue;
+    clearedRows.push_back(i);
+    clearedItems[static_cast<size_t>(i)] = std::move(items);
   }
+  if (clearedRows.empty()) return;
+  RepaintRowCells(clearedRows, [&clearedItems](int row, CDerivedQuoteEntry*, int item) {
+    const std::vector<bool>& items = clearedItems[static_cast<size_t>(row)];
+    return static_cast<size_t>(item) < items.size() && items[static_cast<size_t>(item)];
+  });
 }
 
 void CQuoteGridWnd::EnableSecondTimer(BOOL enable) {
@@ -491,9 +513,18 @@ void CQuoteGridWnd::PaintCell(CDC* dc, int row, int col, const RECT* cell) {
   const int stock = RowStockIndex(row);
   if (stock < 0 || (stock >= kQuoteGroupRowBase && !m_bShowGroupRows)) return;
   if (m_pColorScheme) dc->FillSolidRect(cell, m_pColorScheme->GetColor(row % 2 == 0 ? 58 : 20));
-  if (GridLineType() == 1) {
+  const int lines = GridLineType();
+  if (lines == 1) {
     if (row == 0) HLine(dc, cell->left, cell->right, cell->top, kQuoteGridLineColor);
     HLine(dc, cell->left, cell->right, cell->bottom - 1, kQuoteGridLineColor);
+  }
+  // The line on the cell's left edge is the cell before's, drawn at its right: the fill above
+  // covered it, so it is drawn again as that cell drew it, before this one's content.
+  if ((lines == 1 || lines == 2) && stock < kQuoteGroupRowBase && col > 0) {
+    bool before = false;
+    for (int j = 0; j < col && !before; ++j)
+      before = m_columns[j].shown && (j < m_nFixedColumns || j >= m_nFirstColumn);
+    if (before) VLine(dc, cell->left, cell->top, cell->bottom, kQuoteGridLineColor);
   }
   const int old = dc->SetBkMode(TRANSPARENT);
   DrawCell(row, col, cell, dc);

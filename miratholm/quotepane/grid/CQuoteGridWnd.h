@@ -13,6 +13,7 @@
 //
 // UI thread only.
 #pragma once
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/mfc/CTime.h"
 
 class CDC;
+class CDerivedQuoteEntry;
 class CFontRef;
 class CGoxToolTip;
 class CStockKey;
@@ -97,7 +99,13 @@ class CQuoteGridWnd : public CGridWnd {
   // Whether a cell of a visible row is on screen (its column shown and not scrolled away), and
   // its rectangle.
   bool RepaintableCell(int visibleRow, int column, RECT* cell);
-  // Expires the change marks of the visible rows: a mark stamped before the last whole second.
+  // Paints at once the cells of visible rows that wanted(visible row, the row's entry, item)
+  // picks (an entry's item is the column of its index), as RedrawChangedRows does; FALSE when
+  // none was picked.
+  BOOL RepaintRowCells(const std::vector<int>& visibleRows,
+                       const std::function<bool(int, CDerivedQuoteEntry*, int)>& wanted);
+  // Expires the change marks of the visible rows: a mark stamped before the last whole second;
+  // the cells it clears are repainted at once.
   void OnSecondTimer();
   void OnSecondTimer(CTime now);
   // The second timer runs while enabled (the pane passes its frame's activation).

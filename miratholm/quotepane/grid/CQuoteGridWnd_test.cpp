@@ -122,6 +122,52 @@ TEST_F(QuoteGridTest, ChangeMarksExpireAfterTheirSecond) {
   EXPECT_FALSE(grid_.IsSecondTimerEnabled());
 }
 
+// Expired marks are repainted cell by cell at once, leaving nothing for a later paint, and the
+// grid then shows what a whole repaint of it shows, grid lines included; so does a changed
+// row's repaint of its changed cells.
+TEST_F(QuoteGridTest, CellRepaintsShowWhatAWholeRepaintShows) {
+  CRect client;
+  grid_.GetClientRect(&client);
+  auto pixels = [&] {
+    CClientDC dc(&grid_);
+    std::vector<COLORREF> p;
+    for (int y = 0; y < client.Height(); ++y)
+      for (int x = 0; x < client.Width(); ++x) p.push_back(dc.GetPixel(x, y));
+    return p;
+  };
+  auto whole = [&] {
+    grid_.Invalidate(TRUE);
+    HeadlessPump();
+    return pixels();
+  };
+  const CTime stamp(2025, 3, 10, 9, 30, 0);
+  for (int lines : {0, 1, 2}) {
+    GetSysParam().SetGridLineType(lines);
+    for (int i = 0; i < kSymbols; ++i) Deal(i, 5000 + 1000 * i + (i % 3 - 1) * 100 + lines, 10 + i);
+    for (int i = 0; i < kSymbols; ++i) {
+      CDerivedQuoteEntry* entry = pane_.cache.FindEntry(i);
+      ASSERT_NE(nullptr, entry);
+      for (int k = 0; k < entry->GetItemCount(); ++k) {
+        CDerivedQuoteItem* item = entry->GetItem(k);
+        if (k % 2 == 1 && i % 2 == 0) item->SetHighlight(1);  // a highlight alone expires too
+        if (item->GetValue() || item->GetHighlight()) item->SetTime(stamp);
+      }
+    }
+    const std::vector<COLORREF> marked = whole();
+    grid_.OnSecondTimer(CTime(2025, 3, 10, 9, 30, 1));
+    EXPECT_FALSE(::GetUpdateRect(grid_.m_hWnd, nullptr, FALSE)) << lines;
+    const std::vector<COLORREF> expired = pixels();
+    EXPECT_NE(marked, expired) << lines;
+    EXPECT_EQ(whole(), expired) << lines;
+
+    Deal(1, 7300 + lines, 5);
+    EXPECT_TRUE(grid_.RedrawChangedCell(1));
+    const std::vector<COLORREF> changed = pixels();
+    EXPECT_NE(expired, changed) << lines;
+    EXPECT_EQ(whole(), changed) << lines;
+  }
+}
+
 TEST_F(QuoteGridTest, AChangedRowRepaintsOnlyItsChangedCells) {
   HeadlessPump();
   EXPECT_FALSE(grid_.RedrawChangedCell(1));  // nothing marked

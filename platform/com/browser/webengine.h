@@ -1,5 +1,6 @@
 // The web engine under the browser control: pages with their scripts run in WPE WebKit, rendered
-// off-screen into shared memory (no display, no GPU), one view per control.
+// off-screen into shared memory (no display, no GPU), one view per control. The engine and its
+// libraries are loaded with the first view, not before (webengine_module.h).
 //
 // Everything here runs on one thread, the thread that made the first view: the engine's own
 // work (its connections to the web and network processes) waits in the GLib main context of
@@ -23,8 +24,10 @@
 
 namespace webengine {
 
-// TRUE once the engine could be started in this process (its libraries and shared-memory
-// rendering are there); the reason when it could not.
+// Whether the engine can serve this process, the reason when not. Before the first view it
+// answers from the engine's module being installed, loading nothing (a control asks at its
+// creation); from the first view on, whether the engine started (its libraries and shared-memory
+// rendering are there). View::Create refuses a view when the engine cannot start.
 bool Available(std::string* why = nullptr);
 
 // Runs what the engine has ready on the calling thread, without waiting; TRUE when anything ran.

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -35,16 +36,32 @@ int ThreadCount() {
   return n;
 }
 
+// Whether the process has the engine's library mapped, by /proc.
+bool EngineMapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("libWPEWebKit") != std::string::npos) return true;
+  return false;
+}
+
 // Asking whether the engine is there (as every browser control does when it is made) starts none
-// of the engine's threads: they come with the first view. Runs before any test makes a view.
+// of the engine's threads and maps none of its libraries: they come with the first view. Runs
+// before any test makes a view.
 TEST(WebEngineStart, AvailabilityStartsNoThreadAndTheFirstViewDoes) {
   const int before = ThreadCount();
+  EXPECT_FALSE(EngineMapped());
   std::string why;
   if (!Available(&why)) GTEST_SKIP() << why;
   EXPECT_EQ(ThreadCount(), before);
+  EXPECT_FALSE(EngineMapped());
+  EXPECT_FALSE(Pump());  // nothing of the engine to run yet, and nothing loaded by asking
+  EXPECT_FALSE(EngineMapped());
   std::unique_ptr<View> view = View::Create(64, 64, {});
   ASSERT_NE(view, nullptr);
   EXPECT_GT(ThreadCount(), before);
+  EXPECT_TRUE(EngineMapped());
+  EXPECT_TRUE(Available(&why)) << why;
 }
 
 class WebEngineTest : public ::testing::Test {
