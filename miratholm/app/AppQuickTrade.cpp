@@ -703,6 +703,12 @@ BOOL CQuickTradeDlg3::CreateLadder() {
   // Every order of the ladder takes the quick bar's fields.
   m_book->SetOrderFiller([this](COrder* order, CString* reason) { return FillFromQuickBar(order, reason); });
   m_book->SetKeyListener([this](int key) { return HandleKey(key); });
+  // Digits typed in the ladder are the quick bar's quantity, shared as a typed one is.
+  m_book->SetTypedValueListener([this](int value) {
+    if (!m_quickBar || !m_quickBar->ForwardValue(value)) return FALSE;
+    OnVolumeChanged();
+    return TRUE;
+  });
   // The side panel sums the symbol's orders and positions.
   m_book->SetOrdersListener([this](const std::vector<COrder>& orders) {
     CDealMgr* deal = DealMgr();

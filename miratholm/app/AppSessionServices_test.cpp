@@ -384,6 +384,12 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, 7);
   ASSERT_NE(second->QuickBar()->CurrentBar(), nullptr);
   EXPECT_EQ(second->QuickBar()->CurrentBar()->GetDlgItemInt(CQuickBarBase4::kVolumeId, nullptr, FALSE), 7u);
+  // Digits typed in the ladder are the bar's quantity, shared as a typed one is.
+  ASSERT_NE(first->Ladder(), nullptr);
+  for (UINT key : {UINT{'1'}, UINT{VK_NUMPAD2}}) first->Ladder()->SendMessage(WM_KEYDOWN, key, 0);
+  EXPECT_EQ(bar->GetDlgItemInt(CQuickBarBase4::kVolumeId, nullptr, FALSE), 12u);
+  EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, 12);
+  EXPECT_EQ(first->Book()->GetVolume(), 12);
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
     first->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
     EXPECT_TRUE(DisplayScreenshot(first->GetSafeHwnd(), (std::string(keep) + "/quick_trade.png").c_str()));
