@@ -837,11 +837,25 @@ BOOL CQuickTradeDlg3::ApplySymbolText(const CString& typed) {
   CString symbol = typed;
   symbol.Trim();
   symbol.MakeUpper();
-  // A quote id names its order symbol: "2330.TW" is 2330, "FITXA7.TF" the contract TXFA7.
-  if (symbol.Right(3) == ".TW") symbol = symbol.Left(symbol.GetLength() - 3);
-  else if (symbol.Right(4) == ".TWO") symbol = symbol.Left(symbol.GetLength() - 4);
-  else if (symbol.Right(3) == ".TF" && !FutOptTradeId(symbol).IsEmpty()) symbol = FutOptTradeId(symbol);
   if (symbol.IsEmpty()) return FALSE;
+  // The pool keeps the symbol subscribed while the window shows it. A text the pool knows no
+  // quote of (a quote id, a code in another case) is the quick bar's to resolve; a text it does
+  // not take as a symbol changes nothing.
+  CString quoteId;
+  CStockKey* key = AddQuickQuoteKey(symbol, &quoteId);
+  if (!key) {
+    CString resolved = typed;
+    int barKind = -1;
+    if (!m_quickBar->LookupSymbol(resolved, barKind) || resolved.IsEmpty()) return FALSE;
+    symbol = resolved;
+    if (symbol != m_book->GetSymbol()) key = AddQuickQuoteKey(symbol, &quoteId);
+  }
+  if (symbol == m_book->GetSymbol()) {
+    // The window's own symbol again: its key is held already.
+    if (key) StockMgr()->DelPoolStockKey(quoteId);
+    key = nullptr;
+    quoteId.Empty();
+  }
   // The bar of the symbol's kind shows it (and names the account of the orders).
   const int kind = CQuickTradeBook::DealKindOf(symbol);
   const BOOL switched = m_quickBar->CurrentIndex() != kind;
@@ -851,9 +865,6 @@ BOOL CQuickTradeDlg3::ApplySymbolText(const CString& typed) {
   m_book->SetAccount(BarAccount());
   m_book->SetVolume(BarVolume());
   ReleaseQuote();
-  CString quoteId;
-  // The pool keeps the symbol subscribed while the window shows it.
-  AddQuickQuoteKey(symbol, &quoteId);
   m_quoteId = quoteId;
   m_book->SetSymbol(symbol);
   m_settings.m_lastProdId = symbol.GetString();

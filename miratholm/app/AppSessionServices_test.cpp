@@ -10,6 +10,7 @@
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 
@@ -353,6 +354,16 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   first->ApplySymbol();
   EXPECT_EQ(first->Book()->GetSymbol(), "TXFA7");
   EXPECT_EQ(quick->CurrentIndex(), 1);
+  // The pool knew no quote of the text: the bar resolved it and the pool holds the contract's
+  // quote. A text the bar takes as no symbol changes nothing.
+  ASSERT_NE(StockMgr(), nullptr);
+  EXPECT_NE(StockMgr()->GetPoolStockKey("FITXA7.TF"), nullptr);
+  EXPECT_EQ(StockMgr()->GetPoolStockKey("FITXA7.TF.TW"), nullptr);
+  EXPECT_FALSE(first->ApplySymbolText("23 30"));
+  EXPECT_EQ(first->Book()->GetSymbol(), "TXFA7");
+  EXPECT_TRUE(first->ApplySymbolText("6488.two"));
+  EXPECT_EQ(first->Book()->GetSymbol(), "6488");
+  EXPECT_EQ(quick->CurrentIndex(), 0);
   // An order needs every field; the missing one is named.
   COrder order;
   CString reason;
