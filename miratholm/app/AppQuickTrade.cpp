@@ -339,13 +339,9 @@ class CQuickTradeSideHost : public IQuickPanelHost {
   }
   void RequestFullRefresh() override { m_dlg->HandleKey(VK_INSERT); }
   std::vector<CString> DefaultProducts() override { return DefaultQuickFutOptProducts(); }
-  CString OwnListSymbols() override {
-    // The user's own default symbol list.
-    CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  CString OwnListSymbols(BOOL stock) override {
     CString out;
-    GoxSymbolListInfo info{};
-    const int index = lists ? lists->GetDefaultListIdx() : -1;
-    if (index >= 0 && lists->GetGoxSymbolListInfo(index, &info, LISTID_USER)) lists->GetSymoblIDList(info.szID, out, LISTID_USER);
+    m_dlg->GetAccountSymbolLists(stock ? 0 : 1, out);
     return out;
   }
   CString SystemListSymbols() override {
@@ -924,6 +920,32 @@ BOOL CQuickTradeDlg3::FocusLadderInKeyMode() {
   if (!m_settings.m_keyEnable || !m_ladder || !m_ladder->GetSafeHwnd()) return FALSE;
   m_ladder->SetFocus();
   return TRUE;
+}
+
+BOOL CQuickTradeDlg3::GetAccountSymbolLists(int kind, CString& out) const {
+  out.Empty();
+  CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  CDealMgr* deal = DealMgr();
+  if (!lists || !deal || kind < 0 || kind > 1) return FALSE;
+  AccInfo acc;
+  QTBarCtx4* ctx = m_quickBar ? m_quickBar->Context(kind) : nullptr;
+  if (!ctx || !ctx->m_bar || !ctx->m_bar->GetAccount(&acc)) {
+    // A bar not made yet starts on the first account of its kind: that account's lists.
+    ITSObject* ts = deal->GetTSObject();
+    if (!ts) return FALSE;
+    const int want = kind == 0 ? 1 : 2;
+    for (int i = 0, n = ts->GetAccCount(); i < n && acc.AccountId.IsEmpty(); ++i) {
+      auto a = std::make_unique<YorvP_ACCOUNT_INFO>();
+      if (ts->GetAccount(i, a.get()) && a->Type == want) {
+        acc.MarketKind = want;
+        acc.AccountId = CString(std::string(a->TradeID, strnlen(a->TradeID, sizeof a->TradeID)).c_str());
+      }
+      std::memset(a.get(), 0, sizeof *a);  // the record holds the login's secrets
+    }
+    ts->Release();
+  }
+  if (acc.AccountId.IsEmpty()) return FALSE;
+  return lists->GetTSSymbolLists(deal->GetActServiceTSID(), acc.MarketKind, acc.AccountId, out);
 }
 
 void CQuickTradeDlg3::FillAccounts() {
