@@ -600,6 +600,60 @@ BOOL CGoxSymbolListMgr::UpDataTSAccHodling(LPCSTR, LPCSTR, int) {
 
 BOOL CGoxSymbolListMgr::ReLoadDefaultExch(int) { return TRUE; }
 
+BOOL CGoxSymbolListMgr::SetTSAccountList(LPCSTR szTSID, int nType, LPCSTR szAccount, LPCSTR szSymbols) {
+  if (!szTSID || !*szTSID || !szAccount || !*szAccount || nType < 1 || nType > 3) return FALSE;
+  const std::string id = std::to_string(nType) + szAccount;
+  // The id is what the lists' record and the list ids of the panes carry: never a cut one.
+  if (id.size() >= sizeof(GoxSymbolListInfo{}.szID) || id.find(',') != std::string::npos) return FALSE;
+  std::vector<std::string> entries;
+  for (const char* p = szSymbols ? szSymbols : ""; *p;) {
+    const char* end = std::strchr(p, ',');
+    std::string one(p, end ? static_cast<size_t>(end - p) : std::strlen(p));
+    const size_t first = one.find_first_not_of(" \t"), last = one.find_last_not_of(" \t");
+    one = first == std::string::npos ? std::string() : one.substr(first, last - first + 1);
+    if (!one.empty() && std::find(entries.begin(), entries.end(), one) == entries.end()) entries.push_back(one);
+    if (!end) break;
+    p = end + 1;
+  }
+  for (size_t i = 0; i < m_accounts.size(); ++i)
+    if (m_accounts[i].id == id) {
+      m_accounts[i].entries = std::move(entries);
+      m_accountOwners[i] = AccountOwner{szTSID, nType, szAccount};
+      return TRUE;
+    }
+  m_accounts.push_back(List{id, szAccount, std::move(entries)});
+  m_accountOwners.push_back(AccountOwner{szTSID, nType, szAccount});
+  return TRUE;
+}
+
+BOOL CGoxSymbolListMgr::GetTSSymbolLists(LPCSTR szTSID, int nType, LPCSTR szAccount, CString& out) const {
+  out.Empty();
+  if (!szTSID || !*szTSID) return FALSE;
+  const bool anyAccount = !szAccount || !*szAccount;
+  std::vector<std::string> symbols;
+  bool found = false;
+  for (size_t i = 0; i < m_accounts.size(); ++i) {
+    const AccountOwner& o = m_accountOwners[i];
+    if (o.tsid != szTSID || o.type != nType || (!anyAccount && o.account != szAccount)) continue;
+    found = true;
+    for (const std::string& e : m_accounts[i].entries)
+      if (std::find(symbols.begin(), symbols.end(), e) == symbols.end()) symbols.push_back(e);
+  }
+  std::string text;
+  for (const std::string& e : symbols) text += (text.empty() ? "" : ",") + e;
+  out = text.c_str();
+  return found ? TRUE : FALSE;
+}
+
+void CGoxSymbolListMgr::ClearTSAccountLists(LPCSTR szTSID) {
+  if (!szTSID) return;
+  for (size_t i = m_accounts.size(); i-- > 0;)
+    if (m_accountOwners[i].tsid == szTSID) {
+      m_accounts.erase(m_accounts.begin() + static_cast<std::ptrdiff_t>(i));
+      m_accountOwners.erase(m_accountOwners.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
 namespace {
 
 int RunSearch(HWND hOwner, InfoItemSearch& s, CString& label, CString& key, CString* number) {

@@ -173,6 +173,20 @@ class CGoxSymbolListMgr {
   // Account holdings need the trade library's account data, which this library does not read:
   // FALSE.
   BOOL UpDataTSAccHodling(LPCSTR szAccount, LPCSTR szText, int nType);
+
+  // ---- The trade services' account lists (type 6): what each account holds ----
+  // The list of one account of a trade service (account type 1 stock, 2 futures and options, 3
+  // foreign) becomes these symbols (comma separated; blanks around them, empty ones and repeats
+  // dropped): an account list with the id "<type><account>", named by the account. An empty
+  // text leaves the list empty. FALSE, nothing changed, without a service or an account, for
+  // another account type, or for an id too long for a list record.
+  BOOL SetTSAccountList(LPCSTR szTSID, int nType, LPCSTR szAccount, LPCSTR szSymbols);
+  // The symbols of the service's account lists of one account type, comma separated, each once:
+  // one account's (szAccount) or, with NULL or an empty one, every account's of that type in the
+  // order their lists came. FALSE (and out empty) when the service has no such list.
+  BOOL GetTSSymbolLists(LPCSTR szTSID, int nType, LPCSTR szAccount, CString& out) const;
+  // Forgets the service's account lists (its logout).
+  void ClearTSAccountLists(LPCSTR szTSID);
   BOOL ReLoadDefaultExch(int nFlag);
 
  private:
@@ -202,6 +216,13 @@ class CGoxSymbolListMgr {
   std::string m_file;  // the user lists' file (Windows path)
   std::vector<List> m_lists;
   std::vector<List> m_accounts;
+  // Beside each account list: its trade service, account type and account.
+  struct AccountOwner {
+    std::string tsid;
+    int type = 0;
+    std::string account;
+  };
+  std::vector<AccountOwner> m_accountOwners;
   std::vector<Group> m_groups;
   std::vector<SubGroup> m_subs;
   std::string NewID();

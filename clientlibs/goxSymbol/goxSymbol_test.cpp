@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -359,6 +360,70 @@ TEST_F(SymbolListTest, SymbolTableLookUps) {
   EXPECT_FALSE(mgr.GetGoxSymbolInfo("ID_404", 0, &past, 1));
   EXPECT_TRUE(mgr.IsDefaultExchange(QUOTE_EXCH_TSE));
   EXPECT_FALSE(mgr.IsDefaultExchange(QUOTE_EXCH_OTC));
+}
+
+}  // namespace
+
+namespace {
+
+// The trade services' account lists: one per account, found by service, account type and
+// account; a new holdings text replaces the account's list; a logout forgets the service's.
+TEST(AccountListsTest, EachAccountsHoldingsAreItsListAndTheServicesListsJoinByType) {
+  CGoxSymbolListMgr mgr;
+  ASSERT_TRUE(mgr.SetTSAccountList("BRK", 1, "B01-A1", " 2330.TW, 2317.TW,,2330.TW "));
+  ASSERT_TRUE(mgr.SetTSAccountList("BRK", 1, "B01-A2", "2317.TW,6488.TWO"));
+  ASSERT_TRUE(mgr.SetTSAccountList("BRK", 2, "F01-A1", "FITXA7.TF"));
+  ASSERT_TRUE(mgr.SetTSAccountList("OTHER", 1, "B09-X", "1101.TW"));
+  ASSERT_TRUE(mgr.SetTSAccountList("BRK", 1, "B01-A3", ""));
+  const struct {
+    const char* tsid;
+    int type;
+    const char* account;
+    BOOL found;
+    const char* symbols;
+  } cases[] = {
+      {"BRK", 1, "B01-A1", TRUE, "2330.TW,2317.TW"},  // blanks, empty ones and repeats dropped
+      {"BRK", 1, nullptr, TRUE, "2330.TW,2317.TW,6488.TWO"},  // every account of the type, each once
+      {"BRK", 1, "", TRUE, "2330.TW,2317.TW,6488.TWO"},
+      {"BRK", 2, "F01-A1", TRUE, "FITXA7.TF"},
+      {"BRK", 2, "B01-A1", FALSE, ""},  // a stock account has no futures list
+      {"BRK", 1, "B01-A3", TRUE, ""},   // holds nothing: its list is there, empty
+      {"OTHER", 1, "B01-A1", FALSE, ""},
+      {"", 1, nullptr, FALSE, ""},
+  };
+  for (const auto& c : cases) {
+    CString out = "stale";
+    EXPECT_EQ(mgr.GetTSSymbolLists(c.tsid, c.type, c.account, out), c.found) << c.tsid << c.type << (c.account ? c.account : "-");
+    EXPECT_EQ(std::string(out), c.symbols) << c.tsid << c.type << (c.account ? c.account : "-");
+  }
+  // They are the manager's account lists (type 6) as every list picker shows them.
+  ASSERT_EQ(mgr.GetGoxSymbolListCount(LISTID_ACCOUNT), 5);
+  GoxSymbolListInfo info{};
+  ASSERT_TRUE(mgr.GetGoxSymbolListInfo(0, &info, LISTID_ACCOUNT));
+  EXPECT_STREQ(info.szID, "1B01-A1");
+  EXPECT_STREQ(info.szName, "B01-A1");
+  CString ids;
+  EXPECT_TRUE(mgr.GetSymoblIDList("2F01-A1", ids, LISTID_ACCOUNT));
+  EXPECT_EQ(ids, "FITXA7.TF");
+  EXPECT_EQ(mgr.GetGoxSymbolListCount(LISTID_USER), 0) << "the user's own lists stay apart";
+  // New holdings replace the list in its place.
+  ASSERT_TRUE(mgr.SetTSAccountList("BRK", 1, "B01-A1", "2454.TW"));
+  CString out;
+  EXPECT_TRUE(mgr.GetTSSymbolLists("BRK", 1, nullptr, out));
+  EXPECT_EQ(out, "2454.TW,2317.TW,6488.TWO");
+  // What cannot name an account list changes nothing.
+  const std::string tooLong(40, 'A');
+  for (const auto& bad : {std::make_tuple("", 1, "B01-A1"), std::make_tuple("BRK", 0, "B01-A1"),
+                          std::make_tuple("BRK", 4, "B01-A1"), std::make_tuple("BRK", 1, ""),
+                          std::make_tuple("BRK", 1, "A,B"), std::make_tuple("BRK", 1, tooLong.c_str())})
+    EXPECT_FALSE(mgr.SetTSAccountList(std::get<0>(bad), std::get<1>(bad), std::get<2>(bad), "1101.TW")) << std::get<2>(bad);
+  EXPECT_EQ(mgr.GetGoxSymbolListCount(LISTID_ACCOUNT), 5);
+  // A service's logout forgets its lists only.
+  mgr.ClearTSAccountLists("BRK");
+  EXPECT_FALSE(mgr.GetTSSymbolLists("BRK", 1, nullptr, out));
+  EXPECT_TRUE(mgr.GetTSSymbolLists("OTHER", 1, nullptr, out));
+  EXPECT_EQ(out, "1101.TW");
+  EXPECT_EQ(mgr.GetGoxSymbolListCount(LISTID_ACCOUNT), 1);
 }
 
 }  // namespace

@@ -40,10 +40,23 @@ BEGIN_MESSAGE_MAP(CQuickBarBase4, CWnd)
   ON_WM_SIZE()
 END_MESSAGE_MAP()
 
+CString QTBarCtxHelper::OrderSymbolOf(const CString& text) {
+  CString s = text;
+  s.Trim();
+  s.MakeUpper();
+  if (s.Right(3) == ".TW") return s.Left(s.GetLength() - 3);
+  if (s.Right(4) == ".TWO") return s.Left(s.GetLength() - 4);
+  if (s.Right(3) != ".TF") return s;
+  // The quote service names the index futures by their index ("FITX", "FIMTX"), the order
+  // forms by their contract root; the options keep theirs.
+  const CString id = s.Left(s.GetLength() - 3);
+  if (id.Left(5) == "FIMTX") return "MXF" + id.Mid(5);
+  if (id.Left(4) == "FITX") return "TXF" + id.Mid(4);
+  return id;
+}
+
 int QTBarCtxHelper::SymbolKind(CString& symbol) {
-  symbol.Trim();
-  symbol.MakeUpper();
-  if (symbol.Right(3) == ".TW") symbol = symbol.Left(symbol.GetLength() - 3);
+  symbol = OrderSymbolOf(symbol);
   if (symbol.IsEmpty() || symbol.GetLength() > 16 || !COrderUtil::IsValidSymbol(symbol)) return -1;
   for (int i = 0; i < symbol.GetLength(); ++i)
     if (!std::isalnum(static_cast<unsigned char>(symbol[i]))) return -1;

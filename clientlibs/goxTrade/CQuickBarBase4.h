@@ -146,7 +146,11 @@ class QTBarCtxHelper {
   // A new context (the caller deletes it) of the bar of a deal kind (0 stock, 1 futures, 2
   // options); NULL for another kind.
   static QTBarCtx4* GetQTBarCtx4(int dealKind, int creationValue);
+  // The order symbol a text names, trimmed in upper case: a quote id's ("2330.TW" and
+  // "6488.TWO" their code, "FITXA7.TF" the contract TXFA7, "FIMTXB7.TF" MXFB7, "TXO22000A7.TF"
+  // TXO22000A7), any other text itself.
+  static CString OrderSymbolOf(const CString& text);
   // The deal kind a symbol text belongs to (0 stock, 1 futures, 2 options), -1 when it is no
-  // symbol; the text comes back trimmed in upper case without a ".TW" suffix.
+  // symbol; the text comes back as its order symbol (OrderSymbolOf).
   static int SymbolKind(CString& symbol);
 };

@@ -339,13 +339,9 @@ class CQuickTradeSideHost : public IQuickPanelHost {
   }
   void RequestFullRefresh() override { m_dlg->HandleKey(VK_INSERT); }
   std::vector<CString> DefaultProducts() override { return DefaultQuickFutOptProducts(); }
-  CString OwnListSymbols() override {
-    // The user's own default symbol list.
-    CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  CString OwnListSymbols(BOOL stock) override {
     CString out;
-    GoxSymbolListInfo info{};
-    const int index = lists ? lists->GetDefaultListIdx() : -1;
-    if (index >= 0 && lists->GetGoxSymbolListInfo(index, &info, LISTID_USER)) lists->GetSymoblIDList(info.szID, out, LISTID_USER);
+    m_dlg->GetAccountSymbolLists(stock ? 0 : 1, out);
     return out;
   }
   CString SystemListSymbols() override {
@@ -703,6 +699,12 @@ BOOL CQuickTradeDlg3::CreateLadder() {
   // Every order of the ladder takes the quick bar's fields.
   m_book->SetOrderFiller([this](COrder* order, CString* reason) { return FillFromQuickBar(order, reason); });
   m_book->SetKeyListener([this](int key) { return HandleKey(key); });
+  // Digits typed in the ladder are the quick bar's quantity, shared as a typed one is.
+  m_book->SetTypedValueListener([this](int value) {
+    if (!m_quickBar || !m_quickBar->ForwardValue(value)) return FALSE;
+    OnVolumeChanged();
+    return TRUE;
+  });
   // The side panel sums the symbol's orders and positions.
   m_book->SetOrdersListener([this](const std::vector<COrder>& orders) {
     CDealMgr* deal = DealMgr();
@@ -831,11 +833,25 @@ BOOL CQuickTradeDlg3::ApplySymbolText(const CString& typed) {
   CString symbol = typed;
   symbol.Trim();
   symbol.MakeUpper();
-  // A quote id names its order symbol: "2330.TW" is 2330, "FITXA7.TF" the contract TXFA7.
-  if (symbol.Right(3) == ".TW") symbol = symbol.Left(symbol.GetLength() - 3);
-  else if (symbol.Right(4) == ".TWO") symbol = symbol.Left(symbol.GetLength() - 4);
-  else if (symbol.Right(3) == ".TF" && !FutOptTradeId(symbol).IsEmpty()) symbol = FutOptTradeId(symbol);
   if (symbol.IsEmpty()) return FALSE;
+  // The pool keeps the symbol subscribed while the window shows it. A text the pool knows no
+  // quote of (a quote id, a code in another case) is the quick bar's to resolve; a text it does
+  // not take as a symbol changes nothing.
+  CString quoteId;
+  CStockKey* key = AddQuickQuoteKey(symbol, &quoteId);
+  if (!key) {
+    CString resolved = typed;
+    int barKind = -1;
+    if (!m_quickBar->LookupSymbol(resolved, barKind) || resolved.IsEmpty()) return FALSE;
+    symbol = resolved;
+    if (symbol != m_book->GetSymbol()) key = AddQuickQuoteKey(symbol, &quoteId);
+  }
+  if (symbol == m_book->GetSymbol()) {
+    // The window's own symbol again: its key is held already.
+    if (key) StockMgr()->DelPoolStockKey(quoteId);
+    key = nullptr;
+    quoteId.Empty();
+  }
   // The bar of the symbol's kind shows it (and names the account of the orders).
   const int kind = CQuickTradeBook::DealKindOf(symbol);
   const BOOL switched = m_quickBar->CurrentIndex() != kind;
@@ -845,9 +861,6 @@ BOOL CQuickTradeDlg3::ApplySymbolText(const CString& typed) {
   m_book->SetAccount(BarAccount());
   m_book->SetVolume(BarVolume());
   ReleaseQuote();
-  CString quoteId;
-  // The pool keeps the symbol subscribed while the window shows it.
-  AddQuickQuoteKey(symbol, &quoteId);
   m_quoteId = quoteId;
   m_book->SetSymbol(symbol);
   m_settings.m_lastProdId = symbol.GetString();
@@ -907,6 +920,32 @@ BOOL CQuickTradeDlg3::FocusLadderInKeyMode() {
   if (!m_settings.m_keyEnable || !m_ladder || !m_ladder->GetSafeHwnd()) return FALSE;
   m_ladder->SetFocus();
   return TRUE;
+}
+
+BOOL CQuickTradeDlg3::GetAccountSymbolLists(int kind, CString& out) const {
+  out.Empty();
+  CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  CDealMgr* deal = DealMgr();
+  if (!lists || !deal || kind < 0 || kind > 1) return FALSE;
+  AccInfo acc;
+  QTBarCtx4* ctx = m_quickBar ? m_quickBar->Context(kind) : nullptr;
+  if (!ctx || !ctx->m_bar || !ctx->m_bar->GetAccount(&acc)) {
+    // A bar not made yet starts on the first account of its kind: that account's lists.
+    ITSObject* ts = deal->GetTSObject();
+    if (!ts) return FALSE;
+    const int want = kind == 0 ? 1 : 2;
+    for (int i = 0, n = ts->GetAccCount(); i < n && acc.AccountId.IsEmpty(); ++i) {
+      auto a = std::make_unique<YorvP_ACCOUNT_INFO>();
+      if (ts->GetAccount(i, a.get()) && a->Type == want) {
+        acc.MarketKind = want;
+        acc.AccountId = CString(std::string(a->TradeID, strnlen(a->TradeID, sizeof a->TradeID)).c_str());
+      }
+      std::memset(a.get(), 0, sizeof *a);  // the record holds the login's secrets
+    }
+    ts->Release();
+  }
+  if (acc.AccountId.IsEmpty()) return FALSE;
+  return lists->GetTSSymbolLists(deal->GetActServiceTSID(), acc.MarketKind, acc.AccountId, out);
 }
 
 void CQuickTradeDlg3::FillAccounts() {

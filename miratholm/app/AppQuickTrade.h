@@ -170,6 +170,10 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   CQTProductPanel* Panel(BOOL stock) const { return m_panels[stock ? 1 : 0].get(); }
   // Shows a product chosen in the side panel in the ladder (places nothing).
   void ChooseProduct(const CString& symbol);
+  // The symbols the active trade service lists for the account the bar of a deal kind orders
+  // with (0 stock, 1 futures; a bar not made yet: the first account of its kind); FALSE (out
+  // empty) without that account, its lists or a symbol-list manager.
+  BOOL GetAccountSymbolLists(int kind, CString& out) const;
   // Lists the logged-in accounts again (after a trade login or logout), keeping the chosen one
   // while it is there; the book follows the account chosen.
   void RefillAccounts();

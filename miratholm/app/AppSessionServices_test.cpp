@@ -10,6 +10,7 @@
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 
@@ -353,6 +354,16 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   first->ApplySymbol();
   EXPECT_EQ(first->Book()->GetSymbol(), "TXFA7");
   EXPECT_EQ(quick->CurrentIndex(), 1);
+  // The pool knew no quote of the text: the bar resolved it and the pool holds the contract's
+  // quote. A text the bar takes as no symbol changes nothing.
+  ASSERT_NE(StockMgr(), nullptr);
+  EXPECT_NE(StockMgr()->GetPoolStockKey("FITXA7.TF"), nullptr);
+  EXPECT_EQ(StockMgr()->GetPoolStockKey("FITXA7.TF.TW"), nullptr);
+  EXPECT_FALSE(first->ApplySymbolText("23 30"));
+  EXPECT_EQ(first->Book()->GetSymbol(), "TXFA7");
+  EXPECT_TRUE(first->ApplySymbolText("6488.two"));
+  EXPECT_EQ(first->Book()->GetSymbol(), "6488");
+  EXPECT_EQ(quick->CurrentIndex(), 0);
   // An order needs every field; the missing one is named.
   COrder order;
   CString reason;
@@ -384,6 +395,12 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, 7);
   ASSERT_NE(second->QuickBar()->CurrentBar(), nullptr);
   EXPECT_EQ(second->QuickBar()->CurrentBar()->GetDlgItemInt(CQuickBarBase4::kVolumeId, nullptr, FALSE), 7u);
+  // Digits typed in the ladder are the bar's quantity, shared as a typed one is.
+  ASSERT_NE(first->Ladder(), nullptr);
+  for (UINT key : {UINT{'1'}, UINT{VK_NUMPAD2}}) first->Ladder()->SendMessage(WM_KEYDOWN, key, 0);
+  EXPECT_EQ(bar->GetDlgItemInt(CQuickBarBase4::kVolumeId, nullptr, FALSE), 12u);
+  EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, 12);
+  EXPECT_EQ(first->Book()->GetVolume(), 12);
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
     first->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
     EXPECT_TRUE(DisplayScreenshot(first->GetSafeHwnd(), (std::string(keep) + "/quick_trade.png").c_str()));

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <sstream>
 #include <string_view>
 
@@ -23,6 +25,9 @@
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/session/UserSettings.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "platform/win32/atomicfile.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
@@ -46,6 +51,7 @@ BOOL TradeSessionCommand(UINT id) {
 
 CYorvModule::~CYorvModule() {
   if (g_running == this) g_running = nullptr;
+  if (m_lists.GetSafeHwnd() != nullptr) m_lists.DestroyWindow();
   if (m_reports.GetSafeHwnd() != nullptr) m_reports.DestroyWindow();
   if (m_yorv.GetSafeHwnd() != nullptr) m_yorv.DestroyWindow();
   m_session.Detach();
@@ -67,6 +73,10 @@ BOOL CYorvModule::InitPos(HWND parent) {
     GoxMainLog()(GOXLOG_ERROR).Write("Trade services cannot start: the program runs without them");
     return TRUE;
   }
+  // The accounts' holdings become their account lists.
+  if (m_lists.Create(&m_session)) m_yorv.SetHoldingsListener(m_lists.MakeListener());
+  // (The push-message module's listener, when it came first, does the same and more.)
+  if (!m_msg) m_yorv.SetServiceConnListener([this](int i, BOOL connected) { ServiceConnChanged(i, connected); });
   // Order and fill reports reach the session's pop-ups and tray icon.
   if (m_reports.Create())
     m_yorv.RegisterNotifyWnd(WM_TRADE_NOTIFY, m_reports.GetSafeHwnd());
@@ -88,10 +98,21 @@ void CYorvModule::RegisterStockMgrWnd(HWND wnd) {
   if (m_started && wnd != nullptr) m_yorv.RegisterNotifyWnd(WM_TRADE_NOTIFY, wnd);
 }
 
+void CYorvModule::ServiceConnChanged(int i, BOOL connected) {
+  if (connected) {
+    // Read off the UI thread, one account after the other.
+    m_yorv.RequestHoldingRefresh(i, 1);
+    m_yorv.RequestHoldingRefresh(i, 2);
+    return;
+  }
+  CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  if (lists) lists->ClearTSAccountLists(m_yorv.GetServiceTSID(i));
+}
+
 void CYorvModule::AttachPushModule(CMgrMsg* msg) {
   m_msg = msg;
   if (!msg) {
-    m_yorv.SetServiceConnListener(nullptr);
+    m_yorv.SetServiceConnListener([this](int i, BOOL connected) { ServiceConnChanged(i, connected); });
     m_reports.SetPushRoad(nullptr);
     return;
   }
@@ -101,6 +122,7 @@ void CYorvModule::AttachPushModule(CMgrMsg* msg) {
     // A trade login or logout disarms the push-connection pop-up: the push connection's first
     // change after it (the channels it opens or closes) is no news to the user.
     SetReQueryMsgArmed(FALSE);
+    ServiceConnChanged(i, connected);
     if (CFrameMgr* frames = GetFrameMgr()) frames->PostQuickTradeAccounts();
     if (!m_msg) return;
     if (connected) {
@@ -164,6 +186,94 @@ BOOL CYorvModule::Term() {
 }
 
 void CYorvModule::WorkerExit() { m_yorv.TermPos(); }
+
+BOOL TakeAccountHoldings(CGoxSymbolListMgr* lists, const CString& tsid, const CString& account, int type,
+                         const CString& symbols) {
+  if (!lists) return FALSE;
+  CString ids;
+  for (int at = 0; at >= 0;) {
+    CString one = symbols.Tokenize(",", at);
+    if (at < 0) break;
+    one.Trim();
+    if (one.IsEmpty()) continue;
+    CString id = one;
+    if (type == 1 && one.Find('.') < 0) {
+      // The stock of that code on either market; one the table does not know stays listed.
+      CString found;
+      const bool stock = lists->GetSymbolTableMgr()->LookUpNameGetSymbolID(one, &found) &&
+                         (found.Right(3).CompareNoCase(".TW") == 0 || found.Right(4).CompareNoCase(".TWO") == 0);
+      id = stock ? found : one + ".TW";
+    } else if (type == 2) {
+      CString upper = one;
+      upper.MakeUpper();
+      if (const CString quote = FutOptQuoteId(upper); !quote.IsEmpty()) id = quote;
+    }
+    ids += (ids.IsEmpty() ? "" : ",") + id;
+  }
+  return lists->SetTSAccountList(tsid, type, account, ids);
+}
+
+struct CAccountListsWnd::Queue {
+  struct Entry {
+    CString tsid, account, symbols;
+    int type;
+  };
+  std::mutex mu;
+  std::vector<Entry> entries;
+  HWND wnd = nullptr;
+};
+
+namespace {
+constexpr UINT kMsgAccountHoldings = WM_USER + 731;
+}  // namespace
+
+CAccountListsWnd::CAccountListsWnd()
+    : m_queue(std::make_shared<Queue>()),
+      m_target([] { return g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr; }) {}
+
+CAccountListsWnd::~CAccountListsWnd() {
+  {
+    std::lock_guard<std::mutex> lock(m_queue->mu);
+    m_queue->wnd = nullptr;
+  }
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+BOOL CAccountListsWnd::Create(CWnd* parent) {
+  if (!parent || !parent->GetSafeHwnd()) return FALSE;
+  if (!CreateEx(0, AfxRegisterWndClass(0, nullptr, nullptr), "", WS_CHILD, CRect(0, 0, 0, 0), parent, 0)) return FALSE;
+  std::lock_guard<std::mutex> lock(m_queue->mu);
+  m_queue->wnd = GetSafeHwnd();
+  return TRUE;
+}
+
+CMgrYorv2::HoldingsListener CAccountListsWnd::MakeListener() const {
+  return [queue = m_queue](const CString& tsid, const CString& account, int type, const CString& list, BOOL ok) {
+    // A failed query leaves the account's list as it was.
+    if (!ok) return;
+    std::lock_guard<std::mutex> lock(queue->mu);
+    if (!queue->wnd) return;
+    queue->entries.push_back(Queue::Entry{tsid, account, list, type});
+    ::PostMessage(queue->wnd, kMsgAccountHoldings, 0, 0);
+  };
+}
+
+LRESULT CAccountListsWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) {
+    std::lock_guard<std::mutex> lock(m_queue->mu);
+    m_queue->wnd = nullptr;
+    m_queue->entries.clear();
+  }
+  if (message != kMsgAccountHoldings) return CWnd::WindowProc(message, wParam, lParam);
+  std::vector<Queue::Entry> taken;
+  {
+    std::lock_guard<std::mutex> lock(m_queue->mu);
+    taken.swap(m_queue->entries);
+  }
+  CGoxSymbolListMgr* lists = m_target ? m_target() : nullptr;
+  for (const Queue::Entry& e : taken) TakeAccountHoldings(lists, e.tsid, e.account, e.type, e.symbols);
+  return 0;
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 #include <string>
 
@@ -61,6 +62,37 @@ class CTradeReportWnd : public CWnd {
   std::function<bool(const COrder&)> m_pushCarries;
 };
 
+class CGoxSymbolListMgr;
+
+// One account's holdings as the holdings refresh read them from its trade service (order
+// symbols, "," between them) become its account list in the symbol-list manager, as quote ids:
+// a stock's code its id in the symbol table, on either market ("6488" "6488.TWO"; "<code>.TW"
+// when the table does not know it), a futures or options contract's "TXFA7" "FITXA7.TF"; other
+// accounts' symbols stay as they are.
+BOOL TakeAccountHoldings(CGoxSymbolListMgr* lists, const CString& tsid, const CString& account, int type,
+                         const CString& symbols);
+
+// Brings the holdings refresh's answers (heard on the service's worker thread) to the UI
+// thread, where the symbol-list manager takes them as the accounts' lists.
+class CAccountListsWnd : public CWnd {
+ public:
+  CAccountListsWnd();
+  ~CAccountListsWnd() override;
+  BOOL Create(CWnd* parent);
+  // The refresh's listener: thread-safe, it outlives this window harmlessly.
+  CMgrYorv2::HoldingsListener MakeListener() const;
+  // Where the lists go (the quote stock manager's symbol-list manager unless told otherwise).
+  void SetTarget(std::function<CGoxSymbolListMgr*()> target) { m_target = std::move(target); }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  struct Queue;
+  std::shared_ptr<Queue> m_queue;
+  std::function<CGoxSymbolListMgr*()> m_target;
+};
+
 class CYorvModule : public IMorvModule {
  public:
   ~CYorvModule() override;
@@ -81,14 +113,19 @@ class CYorvModule : public IMorvModule {
   void AttachPushModule(CMgrMsg* msg);
   CTradeAccountSource& Accounts() { return m_accounts; }
   CTradeReportWnd& Reports() { return m_reports; }
+  CAccountListsWnd& AccountLists() { return m_lists; }
 
  private:
+  // A service's login has its accounts' holdings read for their account lists; its logout
+  // forgets them.
+  void ServiceConnChanged(int i, BOOL connected);
   CMgrYorv2 m_yorv;
   CTradeAccountSource m_accounts{m_yorv};
   CMgrMsg* m_msg = nullptr;
   HWND m_stockWnd = nullptr;
   CWnd m_session;
   CTradeReportWnd m_reports;
+  CAccountListsWnd m_lists;
   bool m_preOk = false;
   bool m_started = false;
 };

@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "miratholm/app/AppNotify.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/app/AppTickOrders.h"
 #include "platform/win32/killwrite_testutil.h"
 #include "miratholm/app/AppPush.h"
@@ -256,6 +258,30 @@ bool PumpUntil(const std::function<bool()>& done) {
 
 // A quick-trade window lists the logged-in accounts only: a trade logout takes them from its
 // list (nothing is offered that could not be sent) and the next login brings them back.
+// An account's holdings as the brokerage names them become its list of quote ids.
+TEST(AppTrade, AnAccountsHoldingsBecomeItsListOfQuoteIds) {
+  CGoxSymbolListMgr lists;
+  const struct {
+    int type;
+    const char* holdings;
+    const char* ids;
+  } cases[] = {
+      {1, "9901, 9902,,9901", "9901.TW,9902.TW"},  // codes the table does not know, each once
+      {1, "9903.TWO", "9903.TWO"},                  // a quote id already
+      {2, "TXFA7,txo22000a7,MXFB7,ZZZ", "FITXA7.TF,TXO22000A7.TF,FIMTXB7.TF,ZZZ"},
+      {3, "00700", "00700"},
+      {1, "", ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(TakeAccountHoldings(&lists, "BRK", "A1", c.type, c.holdings)) << c.holdings;
+    CString out;
+    EXPECT_TRUE(lists.GetTSSymbolLists("BRK", c.type, "A1", out));
+    EXPECT_EQ(std::string(out), c.ids) << c.holdings;
+  }
+  EXPECT_FALSE(TakeAccountHoldings(nullptr, "BRK", "A1", 1, "2330"));
+  EXPECT_FALSE(TakeAccountHoldings(&lists, "BRK", "", 1, "2330"));
+}
+
 TEST(AppTrade, TheQuickTradeWindowListsOnlyTheLoggedInAccounts) {
   InitHeadlessDisplay();
   std::string run = TempDir();
@@ -297,14 +323,49 @@ TEST(AppTrade, TheQuickTradeWindowListsOnlyTheLoggedInAccounts) {
     const std::vector<std::string> both{"B01-D0001", "F01-D0001"};
     EXPECT_EQ(listed(), both);
     accounts->SetCurSel(0);
+    // The login read what each account holds from the brokerage (nothing yet): the trade
+    // service's lists of the accounts, gone with the logout.
+    CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    ASSERT_NE(lists, nullptr);
+    const CString tsid = DealMgr()->GetActServiceTSID();
+    CString held;
+    ASSERT_TRUE(PumpUntil([&] { return lists->GetTSSymbolLists(tsid, 1, "B01-D0001", held); }));
+    EXPECT_TRUE(PumpUntil([&] { return lists->GetTSSymbolLists(tsid, 2, "F01-D0001", held); })) << "the futures account's too";
     ASSERT_TRUE(trade.ConnectService(0, FALSE, TRUE));
     EXPECT_TRUE(PumpUntil([&] { return accounts->GetCount() == 0 && futures->GetCount() == 0; })) << listed().size();
+    EXPECT_FALSE(lists->GetTSSymbolLists(tsid, 1, nullptr, held)) << "the logout forgets the service's lists";
     EXPECT_TRUE(dlg->Book()->GetAccount().IsEmpty()) << "the book leaves the logged-out account";
     ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
     EXPECT_TRUE(PumpUntil([&] { return accounts->GetCount() + futures->GetCount() == 2; }));
     EXPECT_EQ(listed(), both);
     EXPECT_GE(accounts->GetCurSel(), 0);
     EXPECT_GE(futures->GetCurSel(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return lists->GetTSSymbolLists(tsid, 1, "B01-D0001", held); })) << "the new login's";
+
+    // Read again after a fill, the stock account's list holds the stock bought, and the stock
+    // panel's own-list button takes the list.
+    DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
+    COrder buy;
+    buy.AccDeal = "B01-D0001";
+    buy.ProdID = "2330";
+    buy.BS = 'B';
+    buy.Vol = 1000;
+    buy.PT = 4;  // at the market: it fills
+    ASSERT_TRUE(DealMgr()->SendOrder(&buy, AUTH_NEW, nullptr, nullptr)) << buy.StatusText;
+    int polls = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+      // The market order fills at its own pace: the holdings are asked for again now and then.
+      if (polls++ % 100 == 0) trade.RequestHoldingRefresh(0, 1);
+      return lists->GetTSSymbolLists(tsid, 1, "B01-D0001", held) && held.Find("2330.TW") >= 0;
+    })) << held.GetString();
+    CQTProductPanel* stocks = dlg->Panel(TRUE);
+    ASSERT_NE(stocks, nullptr);
+    stocks->SendMessage(WM_COMMAND, MAKEWPARAM(1102, BN_CLICKED), reinterpret_cast<LPARAM>(stocks->GetDlgItem(1102)->m_hWnd));
+    std::string shown, listedHeld;
+    for (const QuickProduct& p : stocks->Products()) shown += std::string(p.id) + ",";
+    for (const QuickProduct& p : QuickProductsOfList(held, TRUE)) listedHeld += std::string(p.id) + ",";
+    EXPECT_FALSE(listedHeld.empty());
+    EXPECT_EQ(shown, listedHeld);
 
     EXPECT_TRUE(trade.ConnectService(0, FALSE, TRUE));
     mgr->CloseAll();

@@ -63,6 +63,7 @@ BEGIN_MESSAGE_MAP(CQTLadderWnd, CWnd)
   ON_WM_RBUTTONDOWN()
   ON_WM_MOUSEWHEEL()
   ON_WM_KEYDOWN()
+  ON_WM_KILLFOCUS()
   ON_WM_CREATE()
   ON_WM_TIMER()
   ON_WM_MOUSEMOVE()
@@ -665,6 +666,7 @@ void CQTLadderWnd::CellAction(int row, int col, bool cancelOnly) {
 
 void CQTLadderWnd::OnLButtonDown(UINT, CPoint pt) {
   SetFocus();
+  m_typed = 0;
   int row = -1, col = -1;
   if (!HitTest(pt, &row, &col)) {
     m_downRow = -1;
@@ -731,8 +733,34 @@ BOOL CQTLadderWnd::OnMouseWheel(UINT, short delta, CPoint) {
   return TRUE;
 }
 
+int CQTLadderWnd::DigitOfKey(UINT key) {
+  if (key >= '0' && key <= '9') return static_cast<int>(key - '0');
+  if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) return static_cast<int>(key - VK_NUMPAD0);
+  return -1;
+}
+
+void CQTLadderWnd::TypeDigit(int digit) {
+  // Digits one after the other make one quantity ("1", "5": 15); past what the bar takes the
+  // next number starts with the digit just typed.
+  constexpr int kMaxTyped = 99999;
+  const int joined = m_typed > 0 && m_typed <= (kMaxTyped - digit) / 10 ? m_typed * 10 + digit : digit;
+  if (m_host && m_host->ForwardToQuickBar(joined)) m_typed = joined;
+  else if (joined != digit && m_host && m_host->ForwardToQuickBar(digit)) m_typed = digit;
+  else m_typed = 0;
+}
+
+void CQTLadderWnd::OnKillFocus(CWnd* next) {
+  CWnd::OnKillFocus(next);
+  m_typed = 0;
+}
+
 void CQTLadderWnd::OnKeyDown(UINT key, UINT, UINT) {
   m_downRow = -1;
+  if (const int digit = DigitOfKey(key); digit >= 0) {
+    TypeDigit(digit);
+    return;
+  }
+  m_typed = 0;
   if (key == VK_ESCAPE || key == VK_HOME || key == VK_INSERT) {
     // The window's keys: close, the centre button, everything asked again.
     if (m_host && m_host->HandleKey(static_cast<int>(key))) return;

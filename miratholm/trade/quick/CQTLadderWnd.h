@@ -56,6 +56,12 @@ class IQuickTradeHost {
     (void)key;
     return FALSE;
   }
+  // The number typed in the ladder so far (its digits, one after the other) for the window's
+  // order-entry bar, which makes it the quantity; FALSE when the bar takes no such value.
+  virtual BOOL ForwardToQuickBar(int value) {
+    (void)value;
+    return FALSE;
+  }
 };
 
 // The customer's working orders of one side at one price.
@@ -182,6 +188,7 @@ class CQTLadderWnd : public CWnd {
   afx_msg void OnRButtonDown(UINT flags, CPoint pt);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKillFocus(CWnd* next);
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
@@ -204,6 +211,10 @@ class CQTLadderWnd : public CWnd {
   int RowAtPosition(int pos) const;
   // A placing or cancelling action on a cell; cancelOnly from the right button.
   void CellAction(int row, int col, bool cancelOnly);
+  // A digit key (the row of digits or the number pad) as its value; -1 for another key.
+  static int DigitOfKey(UINT key);
+  // The digit joins the number typed so far; a number the host refuses starts again at the digit.
+  void TypeDigit(int digit);
   void DrawCell(CDC* dc, const CRect& rc, const CString& text, COLORREF back, COLORREF fore, UINT align, bool bold);
   void FooterCommand(UINT id);
   void FlashCell(int row, int col);
@@ -234,6 +245,9 @@ class CQTLadderWnd : public CWnd {
   // elsewhere, or after the ladder scrolled, places nothing.
   int m_downRow = -1, m_downCol = -1, m_downTop = -1;
   long long m_downCents = 0;  // the price of the row pressed: the release acts only at that price
+  // The number the digits typed so far make (0: none); any other key, a click or the focus
+  // leaving ends it.
+  int m_typed = 0;
   bool m_busy = false;  // an action is being confirmed: no second one meanwhile
   BOOL m_spreadOrder = FALSE;
   int m_spreadPt = 1, m_spreadNum = 1;

@@ -70,6 +70,9 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   BOOL CancelSideOrders(int side) override;
   BOOL HandleKey(int key) override { return m_onKey ? m_onKey(key) : FALSE; }
   void SetKeyListener(std::function<BOOL(int)> fn) { m_onKey = std::move(fn); }
+  // Where the numbers typed in the ladder go (the window's order-entry bar).
+  BOOL ForwardToQuickBar(int value) override { return m_onTyped ? m_onTyped(value) : FALSE; }
+  void SetTypedValueListener(std::function<BOOL(int)> fn) { m_onTyped = std::move(fn); }
   // Asks the trade service for the account's day's orders; the answer updates the ladder.
   BOOL Query();
   // Asks for the account's open positions of a futures or options symbol, or its holdings of a
@@ -137,6 +140,6 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   std::set<std::string> m_cancelling;
   uintptr_t m_cancelSeenFrom = 0;  // the first query whose answer knows of those cancels
   std::function<void(const CString&)> m_onStatus;
-  std::function<BOOL(int)> m_onKey;
+  std::function<BOOL(int)> m_onKey, m_onTyped;
   std::function<BOOL(COrder*, CString*)> m_filler;
 };

@@ -242,7 +242,7 @@ BOOL CQTProductPanel::IsWarningShown() const { return m_warning.GetSafeHwnd() &&
 
 BOOL CQTProductPanel::LoadList(BOOL own) {
   if (!m_host) return FALSE;
-  std::vector<QuickProduct> products = QuickProductsOfList(own ? m_host->OwnListSymbols() : m_host->SystemListSymbols(), m_stock);
+  std::vector<QuickProduct> products = QuickProductsOfList(own ? m_host->OwnListSymbols(m_stock) : m_host->SystemListSymbols(), m_stock);
   const size_t max = m_stock ? 100 : 6;
   if (products.size() > max) products.resize(max);
   // A list that is not there (or holds nothing of this panel) keeps the user's products.
@@ -410,8 +410,9 @@ void CQTProductPanel::Reload() {
     m_needsDefaults = m_products.empty();
     if (!m_products.empty()) SaveProducts();
   } else if (m_products.empty()) {
-    // Nothing of the user's yet: the stocks of the user's own list, when there is one.
-    m_products = QuickProductsOfList(m_host->OwnListSymbols(), TRUE);
+    // Nothing of the user's yet: the stocks the trade service lists for the account, when it
+    // lists any.
+    m_products = QuickProductsOfList(m_host->OwnListSymbols(TRUE), TRUE);
     if (!m_products.empty()) SaveProducts();
   }
   const size_t max = m_stock ? 100 : 6;

@@ -26,9 +26,13 @@ class IQuickPanelHost {
   virtual void RequestFullRefresh() = 0;
   // The futures products shown while the user has none (empty while the quotes are not in).
   virtual std::vector<CString> DefaultProducts() { return {}; }
-  // The quote ids of the user's own symbol list and of the system list (comma separated;
-  // empty when there is none).
-  virtual CString OwnListSymbols() { return CString(); }
+  // The quote ids the trade service lists for the account the window orders with of the
+  // panel's kind (stock: the stock account's, else the futures account's), and of the system
+  // list (comma separated; empty when there is none).
+  virtual CString OwnListSymbols(BOOL stock) {
+    (void)stock;
+    return CString();
+  }
   virtual CString SystemListSymbols() { return CString(); }
   // Whether a press on a product, or in the panel, hands the keys back to the ladder.
   virtual BOOL KeyMode() { return TRUE; }

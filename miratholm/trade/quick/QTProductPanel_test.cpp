@@ -23,10 +23,14 @@ class FakeHost : public IQuickPanelHost {
   void FocusLadder() override { ++focused; }
   void RequestFullRefresh() override { ++refreshed; }
   std::vector<CString> DefaultProducts() override { return defaults; }
-  CString OwnListSymbols() override { return own; }
+  CString OwnListSymbols(BOOL stock) override {
+    ownAsked.push_back(stock);
+    return own;
+  }
   CString SystemListSymbols() override { return system; }
   std::vector<CString> defaults;
   CString own, system;
+  std::vector<BOOL> ownAsked;  // the kinds the panels asked for
   int refreshed = 0;
   CString futures, stocks;
   std::vector<CString> chosen;
@@ -293,6 +297,7 @@ TEST_F(QuickProductPanel, DefaultsListButtonsAndTheReconnectionWarning) {
   host_.own = "2330.TW,FITXC7.TF";
   panel->SendMessage(WM_COMMAND, MAKEWPARAM(1102, BN_CLICKED), reinterpret_cast<LPARAM>(panel->GetDlgItem(1102)->m_hWnd));
   EXPECT_EQ(Ids(panel->Products()), "TXFC7");
+  EXPECT_EQ(host_.ownAsked, std::vector<BOOL>{FALSE}) << "the futures account's list";
   // After a reconnection the warning stands in for the refresh button until it is pressed.
   EXPECT_FALSE(panel->IsWarningShown());
   panel->ShowAlternateView();
@@ -336,6 +341,7 @@ TEST_F(QuickProductPanel, AnEmptyStockPanelTakesTheOwnListAndKeepsNothingWithout
   panel->Reload();
   EXPECT_TRUE(panel->LoadList(TRUE)) << "the list button keeps them too";
   EXPECT_EQ(Ids(panel->Products()), "2330,2317");
+  EXPECT_EQ(host_.ownAsked, (std::vector<BOOL>{TRUE, TRUE, TRUE})) << "the stock account's list";
 }
 
 }  // namespace

@@ -361,7 +361,10 @@ TEST_F(QuickBar, TheLookUpResolvesTheTextAndItsKindAndAnOrderNeedsAnAccount) {
     const char* symbol;
     int kind;
   } cases[] = {{" 2330.tw", 1, "2330", 0}, {"txfa7", 1, "TXFA7", 1}, {"TXO18000L7", 1, "TXO18000L7", 2},
-               {"", 0, "", -1},         {"23 30", 0, "23 30", -1},  {"2330;X", 0, "2330;X", -1}};
+               {"", 0, "", -1},         {"23 30", 0, "23 30", -1},  {"2330;X", 0, "2330;X", -1},
+               // Quote ids name their order symbols.
+               {"6488.two", 1, "6488", 0}, {" fitxa7.tf", 1, "TXFA7", 1}, {"FIMTXB7.TF", 1, "MXFB7", 1},
+               {"txo22000a7.tf", 1, "TXO22000A7", 2}, {".TF", 0, ".TF", -1}};
   for (const Case& c : cases) {
     CString s = c.text;
     int kind = -1;

@@ -701,6 +701,44 @@ TEST_F(QuickLadder, TheWindowsKeysAndTheCentreButton) {
   EXPECT_EQ(centred.size(), 3u);
 }
 
+// Digits typed in the ladder go to the window's bar as one number, digit by digit; a number the
+// bar refuses starts again at the digit typed, and another key, a click or the focus leaving ends
+// the number.
+TEST_F(QuickLadder, DigitsTypedInTheLadderGoToTheBarAsOneNumber) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  std::vector<int> given;
+  book_->SetTypedValueListener([&](int value) {
+    given.push_back(value);
+    return value >= 1 && value <= 499;  // the bar's quantities
+  });
+  auto type = [&](std::initializer_list<UINT> keys) {
+    given.clear();
+    for (UINT key : keys) ladder_->SendMessage(WM_KEYDOWN, key, 0);
+    return given;
+  };
+  const struct {
+    std::initializer_list<UINT> keys;
+    std::vector<int> given;
+  } cases[] = {
+      {{'1', '5'}, {1, 15}},
+      {{VK_NUMPAD2, VK_NUMPAD0, '4'}, {2, 20, 204}},
+      {{'4', '9', '9', '7'}, {4, 49, 499, 4997, 7}},  // past the bar's largest: the 7 alone
+      {{'0', '3'}, {0, 3}},
+      {{'1', 'A', '2'}, {1, 2}},         // a letter ends the number
+      {{'1', VK_DOWN, '2'}, {1, 2}},     // so does a scroll
+  };
+  for (const auto& c : cases) {
+    ladder_->SendMessage(WM_KEYDOWN, 'X', 0);
+    EXPECT_EQ(type(c.keys), c.given);
+  }
+  type({'3'});
+  Click(ladder_->FindPriceRow(600), CQTLadderWnd::kColPrice);
+  EXPECT_EQ(type({'4'}), std::vector<int>{4}) << "a click ends the number";
+  ladder_->SendMessage(WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(type({'5'}), std::vector<int>{5}) << "so does the focus leaving";
+  EXPECT_TRUE(Orders().empty()) << "typing orders nothing";
+}
+
 }  // namespace
 
 // The ladder's working orders are kept from the service's pushes and answers: one filled since

@@ -7,6 +7,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxTrade/CQuickBarBase4.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
@@ -63,10 +64,7 @@ CString FutOptTradeId(const CString& quoteId) {
   CString id = quoteId;
   id.MakeUpper();
   if (id.Right(3) != ".TF") return CString();
-  id = id.Left(id.GetLength() - 3);
-  CString trade = id;
-  if (id.Left(5) == "FIMTX") trade = "MXF" + id.Mid(5);
-  else if (id.Left(4) == "FITX") trade = "TXF" + id.Mid(4);
+  const CString trade = QTBarCtxHelper::OrderSymbolOf(id);
   // Only what the order checks know as a contract.
   return FutOptQuoteId(trade).IsEmpty() ? CString() : trade;
 }
