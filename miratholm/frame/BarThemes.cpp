@@ -7,6 +7,7 @@
 #include "platform/xtp/CXTPControl.h"
 #include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/XTPDrawHelpers.h"
+#include "miratholm/trade/grid/TradeColors.h"
 
 CString GetContextColorName(int nColor) {
   static const char* const kNames[] = {"BLUE", "YELLOW", "GREEN", "RED", "PURPLE", "CYAN", "ORANGE"};
@@ -157,6 +158,8 @@ CSize CGroupViewFlatTheme::DrawControlToolBarParent(CDC* pDC, CXTPControl* pButt
   }
   return size;
 }
+
+CGroupViewGradientTheme::CGroupViewGradientTheme() : CGroupViewGradientTheme(GetColor(4), GetColor(6)) {}
 
 CGroupViewGradientTheme::CGroupViewGradientTheme(COLORREF clrGradientStart, COLORREF clrGradientEnd)
     : m_clrGradientStart(clrGradientStart), m_clrGradientEnd(clrGradientEnd) {
