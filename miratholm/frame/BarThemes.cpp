@@ -274,6 +274,8 @@ CTradePaneDockingTheme::CTradePaneDockingTheme() {
 
 void CTradePaneDockingTheme::RefreshMetrics() {
   CXTPDockingPaneOffice2003Theme::RefreshMetrics();
+  // The trade panes' captions are 18 pixels high.
+  m_nCaptionHeight = 18;
   CXTPTabPaintManager* tabs = GetTabPaintManager();
   tabs->SetAppearance(6);
   tabs->SetColor(32);

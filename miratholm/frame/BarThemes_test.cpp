@@ -263,6 +263,7 @@ TEST(BarThemes, TheTradePaneThemeDrawsItsServicePageButtonAndTurnedTabs) {
   tabs->GetFont(TRUE, FALSE)->GetLogFont(&lf);
   EXPECT_EQ(lf.lfHeight, -12);
   EXPECT_EQ(lf.lfEscapement, 2700);
+  EXPECT_EQ(theme.m_nCaptionHeight, 18);  // the trade panes' lower captions
   struct Case {
     BOOL highlighted, pushed;
     COLORREF face;
