@@ -197,10 +197,16 @@ BOOL HalpGetExtendAttr(LPCSTR szSymbols, int nField, HalpExtendAttr** ppRecords,
     SetLastError(ERROR_NOT_FOUND);
     return FALSE;
   }
-  // The market serves no extended attributes: every symbol answers an empty text.
+  // A symbol the market gives no such attribute answers an empty text; a longer text than the
+  // record holds is cut (the record keeps its terminating zero).
   HalpExtendAttr* recs = new HalpExtendAttr[found.size()];
   std::memset(static_cast<void*>(recs), 0, sizeof(HalpExtendAttr) * found.size());
-  for (size_t i = 0; i < found.size(); i++) recs[i].nField = static_cast<int16_t>(nField);
+  for (size_t i = 0; i < found.size(); i++) {
+    recs[i].nField = static_cast<int16_t>(nField);
+    auto attr = found[i]->extAttrs.find(nField);
+    if (attr != found[i]->extAttrs.end())
+      std::memcpy(recs[i].szText, attr->second.data(), std::min(attr->second.size(), sizeof(recs[i].szText) - 1));
+  }
   *ppRecords = recs;
   *pCount = static_cast<int>(found.size());
   return TRUE;

@@ -39,6 +39,8 @@ class HalpRelationTest : public ::testing::Test {
     src.AddSymbol("03001X.TW", "Warrant", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_WARRANT, 100, "2330.TW");
     src.AddSymbol("TXO20000L5.TF", "Call", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_OPTIONS, 1, 1000, "TSE.TW");
     src.Info(0).industry = src.Info(1).industry = "24";
+    src.Info(3).extAttrs[12] = "V1=2330.TW,2317.TW;V2=x";
+    src.Info(4).extAttrs[12] = "V1=" + std::string(200, 'A');
     // The OTC index also counts 2330.TW here, so the stock's own market's index must come first.
     src.SetGroups({{4, "OTC.TW", "OTC", {2, 0}}, {4, "TSE.TW", "TAIEX", {0, 1}}});
     ASSERT_TRUE(HalpSetDataSource(&src));
@@ -129,6 +131,13 @@ TEST_F(HalpRelationTest, ExtendAttrsAnswerEveryKnownSymbolAndReloadsNotifyHeldOn
   ASSERT_EQ(2, n);
   EXPECT_EQ(11, recs[0].nField);
   EXPECT_STREQ("", recs[1].szText);
+  delete[] recs;
+  // The market's own attribute text, as it gives it; one too long for the record is cut.
+  ASSERT_TRUE(HalpGetExtendAttr("2330.TW,TSE.TW,OTC.TW", 12, &recs, &n));
+  ASSERT_EQ(3, n);
+  EXPECT_STREQ("", recs[0].szText);
+  EXPECT_STREQ("V1=2330.TW,2317.TW;V2=x", recs[1].szText);
+  EXPECT_EQ(127u, std::strlen(recs[2].szText));
   delete[] recs;
   EXPECT_FALSE(HalpGetExtendAttr("9999.TW", 11, &recs, &n));
 

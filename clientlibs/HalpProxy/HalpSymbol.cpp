@@ -74,6 +74,7 @@ HalpSymbolPtr HalpMakeSymbol(const QuoteSymbolInfo& info, const std::vector<Quot
   s->industry = info.industry;
   s->underlyingId = info.underlyingId;
   s->relatedId = info.relatedId;
+  s->extAttrs = info.extAttrs;
   s->strike = info.strike;
   s->expiry = info.expiry;
   for (int i = 0; i < 4; i++) s->tradeTime[i] = info.tradeTime[i];

@@ -2,6 +2,7 @@
 // already in the active code page. Immutable once built and shared by whoever holds it (stock
 // keys keep theirs across a table reload), so readers on any thread need no lock.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ struct HalpSymbol {
   int32_t tradeTime[4] = {0, 0, 0, 0};
   int32_t oddTradeTime[2] = {0, 0};
   int32_t preTradeTime[2] = {0, 0};
+  std::map<int, std::string> extAttrs;  // the source's extended attributes, by number
   // The tick-size ladder, copied from the source's table (empty: a tick of 1).
   std::vector<QuoteSpreadStep> spreads;
   // The rule of that ladder as HalpGetSpreadRule numbers them (table index + 1); 0 none.

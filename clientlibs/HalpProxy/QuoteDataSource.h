@@ -153,6 +153,10 @@ struct QuoteSymbolInfo {
   int32_t tradeTime[4] = {0, 0, 0, 0};
   int32_t oddTradeTime[2] = {0, 0};  // odd-lot sessions, same packing
   int32_t preTradeTime[2] = {0, 0};  // pre-market simulation periods (futures, options), same packing
+  // Extended attributes by number, each text as the market gives it: parts "V1=...;V2=..."
+  // (attribute 12 "V1": the symbols a fund or basket is measured against, comma-separated).
+  // Only the attributes the market has for the symbol.
+  std::map<int, std::string> extAttrs;
 };
 
 // A list of symbols the market groups together: industries, indices' members, ETF families,

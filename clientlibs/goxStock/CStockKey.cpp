@@ -846,6 +846,13 @@ int CStockKey::GetExtAttrField(int nAttr, const char* szPart, CString& text) con
     text = buf;
     return 1;
   }
+  auto attr = m_sym->extAttrs.find(nAttr);
+  if (attr != m_sym->extAttrs.end() && szPart) {
+    CString value;
+    ParseExtAttr(attr->second.c_str(), szPart, value);
+    if (value != "--") text = value;
+    return text.IsEmpty() ? 0 : 1;
+  }
   return WarrantCount(m_sym->id, nAttr, szPart, text);
 }
 

@@ -75,6 +75,7 @@ class StockKeyTest : public ::testing::Test {
     src.Info(war).expiry = 20240703;
     src.Info(idx).spreadTable = -1;
     src.Info(fut).readId = "FITXF6.TF";
+    src.Info(idx).extAttrs[12] = "V1=2330.TW,2317.TW;V2=9";
     ASSERT_TRUE(HalpSetDataSource(&src));
     pane = MakePane();
     Pump();
@@ -478,6 +479,9 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
       {"warrants of 2330", [&] { return static_cast<long>(k->GetExtAttrField(16, "V1", t)); }, 1, "1"},
       {"no warrants", [&] { return static_cast<long>(ki->GetExtAttrField(16, "V1", t)); }, 0, ""},
       {"other attribute", [&] { return static_cast<long>(k->GetExtAttrField(8, "V1", t)); }, 0, ""},
+      {"the market's attribute", [&] { return static_cast<long>(ki->GetExtAttrField(12, "V1", t)); }, 1, "2330.TW,2317.TW"},
+      {"its other part", [&] { return static_cast<long>(ki->GetExtAttrField(12, "V2", t)); }, 1, "9"},
+      {"a part it lacks", [&] { return static_cast<long>(ki->GetExtAttrField(12, "V3", t)); }, 0, ""},
       {"quote valid", [&] { return static_cast<long>(k->IsQuoteValid()); }, TRUE, nullptr},
       {"index as volume", [&] { return static_cast<long>(CStockKey::IsShowStockValueFieldAsVol(2)); }, TRUE, nullptr},
       {"stock not as volume", [&] { return static_cast<long>(CStockKey::IsShowStockValueFieldAsVol(1)); }, FALSE, nullptr},

@@ -47,6 +47,7 @@
 #include "platform/xtp/CXTPControlGallery.h"
 #include "platform/xtp/CXTPPaintManager.h"
 #include "miratholm/frame/BarThemes.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "platform/xtp/CXTPControl.h"
 #include "platform/win32/pathmap.h"
 
@@ -309,13 +310,13 @@ void WireSessionCommands(CFrameMgr& mgr) {
   h.alertSetup = [](const CString& symbol) -> BOOL {
     MgrAlert* alerts = GetMgrAlert();
     if (!alerts) return FALSE;
-    const std::string folder = WinPathFromPosix(GetDataRoot() + "/User/Data");
+    const std::string folder = UserSubFolder("Data").GetString();
     return CGoxAlertMgr::SetupAlert(folder.c_str(), alerts, symbol, GetPaintHost()->FindOwnerFrame(nullptr), 0);
   };
   h.alertHistory = []() -> BOOL {
     MgrAlert* alerts = GetMgrAlert();
     if (!alerts) return FALSE;
-    const std::string folder = WinPathFromPosix(GetDataRoot() + "/User");
+    const std::string folder = WinPathFromPosix(UserFolderPosix(TRUE));
     return CGoxAlertMgr::AlertHistory(folder.c_str(), alerts, GetPaintHost()->FindOwnerFrame(nullptr), 0);
   };
   h.storeShowPopup = [](DWORD v) {

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "miratholm/common/system/UserFolders.h"
+
 class CXmlDoc;
 
 struct CAppConfig {
@@ -31,13 +33,12 @@ struct CAppConfig {
 // The program folder (the data root) and the folders below it, as POSIX paths.
 struct CAppPaths {
   std::string root;
-  // The user's own folder below User; empty (nothing in this program names one) puts the user's
-  // folders directly under User.
-  std::string userFolderName;
   void Init(const std::string& programFolder) { root = programFolder; }
-  // The user's own folder as it follows User: "\" (withSlash) and the name; empty without a name.
-  // A name that is no single folder (a separator, "." or "..") names none: it never leads out of
-  // User.
+  // The user's own folder below User (the program's one user part, common/system/UserFolders.h):
+  // the login user id while settings are kept per account, else none. A name that is no single
+  // folder (a separator, "." or "..") names none: it never leads out of User.
+  static BOOL SetUserPart(const std::string& name) { return SetUserFolderPart(name.c_str()); }
+  // The user part as it follows User: "\" (withSlash) and the name; empty without a name.
   std::string GetUserPart(bool withSlash) const {
     const std::string name = UserFolderName();
     return name.empty() || !withSlash ? name : "\\" + name;
@@ -69,8 +70,5 @@ struct CAppPaths {
   bool LoadHtmlMenuConfig(CXmlDoc* doc, const std::string& programFile) const;
 
  private:
-  std::string UserFolderName() const {
-    const bool single = userFolderName != "." && userFolderName != ".." && userFolderName.find_first_of("/\\") == std::string::npos;
-    return single ? userFolderName : std::string();
-  }
+  static std::string UserFolderName() { return GetUserFolderPart(FALSE).GetString(); }
 };

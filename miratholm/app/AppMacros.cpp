@@ -29,6 +29,7 @@
 #include "miratholm/frame/FrameInit.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/UserSettings.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/profile.h"
@@ -361,8 +362,9 @@ BOOL GetDocOriUrlFromFile(LPCSTR file, CString* url) {
 
 CMacroSources CgoxApp::MacroSources() {
   CMacroSources src;
-  // Every user's folders are those under \User: the user folder has no name of its own.
   src.installRoot = WinPathFromPosix(m_paths.GetRoot()).c_str();
+  // The account's own folder below \User while settings are kept per account.
+  src.userPart = GetUserFolderPart(FALSE);
   if (CStockMgr* stocks = CStockMgr::Get()) {
     src.htmlServer = stocks->GetHtmlServer();
     src.userId = stocks->GetUserPart();

@@ -44,6 +44,7 @@
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/app/AppSched.h"
 #include "miratholm/app/AppWebLogin.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/processes.h"
 #include "platform/win32/resstrings.h"
@@ -168,7 +169,7 @@ void RegisterMatchReportPanes() {
   };
   accounts.openRow = [](CWnd* pane, const CString& text, int market) { return OpenMatchReportRowPage(pane, text, market); };
   // The system pages' accounts: MatchReport.xml in the user's data folder.
-  auto file = [] { return CString(WinPathFromPosix(GetDataRoot() + "/User/Data/MatchReport.xml").c_str()); };
+  auto file = [] { return UserSubFolder("Data") + "\\MatchReport.xml"; };
   accounts.load = [file](CString* bid, CStringArray* list) { return LoadMatchReportAccountFile(file(), bid, list); };
   accounts.save = [file](const CString& bid, const CStringArray& list) {
     return SaveMatchReportAccountFile(file(), bid, list);

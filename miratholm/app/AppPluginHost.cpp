@@ -10,6 +10,7 @@
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/session/MgrAlert.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -33,10 +34,10 @@ CString CAppPluginHost::GetAppValue(const char* name) {
     std::string_view text;
     return FindResourceString(47300, &text) ? CString(std::string(text).c_str()) : CString();
   }
-  // The user folder has no user part of its own: every user's folders are those under \User.
+  // The user's folder with its user part: the account's own when settings are kept per account.
   if (std::strcmp(name, "UserPath") == 0 || std::strcmp(name, "DefaultUserFolder") == 0)
-    return (root + "\\User").c_str();
-  if (std::strcmp(name, "UserDataPath") == 0) return (root + "\\User\\Data").c_str();
+    return WinPathFromPosix(UserFolderPosix(TRUE)).c_str();
+  if (std::strcmp(name, "UserDataPath") == 0) return UserSubFolder("Data", FALSE);
   if (std::strcmp(name, "APPID") == 0) return m_id.edition.c_str();
   if (std::strcmp(name, "InstallFolder") == 0) return root.c_str();
   if (std::strcmp(name, "APPLANG") == 0) return m_id.lang.c_str();

@@ -3,7 +3,14 @@
 #include "miratholm/app/AppRun_test.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/MelkHook/MelkHook.h"
+#include "miratholm/app/AppSettingsHosts.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/PagePaths.h"
+#include "miratholm/layout/LayoutFiles.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/win32/pathmap.h"
 #include "miratholm/layout/settings/sheets/CSysparamDlg.h"
 #include "miratholm/sched/HistScheduleDlg.h"
 
@@ -370,6 +377,85 @@ TEST_F(AppRun, SymbolAlertsReadThePushHostWhileTheSessionIsLoggedIn) {
   app.ExitInstance();
   EXPECT_EQ(GetIKelvoSymbolAlertData(), nullptr);
   EXPECT_EQ(GetIKelvoSymbolAlertMgr(), nullptr);
+}
+
+// Settings kept per account: the system parameter dialog's switch moves the user's folders to
+// the account's own and every user file is read and written there; switched off, the shared
+// folders come back; a later login with the switch on reads the account's own settings again.
+TEST_F(AppRun, SettingsKeptPerAccountLiveInTheAccountsOwnFolders) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  ASSERT_TRUE(VornIsLogin());
+  CStockMgr* stocks = CStockMgr::Get();
+  ASSERT_NE(stocks, nullptr);
+  const CString user = stocks->GetUserPart();
+  ASSERT_FALSE(user.IsEmpty());
+  ISysparamHost* host = GetSysparamHost();
+  ASSERT_NE(host, nullptr);
+  CSysParam& params = GetSysParam();
+  const std::string shared = GetDataRoot() + "/User", own = shared + "/" + user.GetString();
+  struct Back {
+    std::string own;
+    ~Back() {
+      FollowUserFolders("");
+      GetSysParam().m_nSaveSettingByAcc = 0;
+      GetSysParam().Save();
+      std::error_code ec;
+      std::filesystem::remove_all(own, ec);
+    }
+  } back{own};
+  // Where each user file goes, as the program's places ask for it.
+  const auto folders = [&] {
+    return std::vector<std::string>{PosixPathFromWin(GetUserPageFolder()),   PosixPathFromWin(GetUserLayoutFolder()),
+                                    PosixPathFromWin(GetUserFavoriteFolder()), PosixPathFromWin(GetUserRecentFolder()),
+                                    PosixPathFromWin(GetUserDataFolderPath()), PosixPathFromWin(params.GetFolder()),
+                                    PosixPathFromWin(stocks->GetUserFolder())};
+  };
+  const auto under = [](const std::string& base) {
+    return std::vector<std::string>{base + "/Page",   base + "/Layout", base + "/Favorite", base + "/Recent",
+                                    base + "/Data",   base + "/Data",   base + "/Data"};
+  };
+  EXPECT_EQ(folders(), under(shared));
+  params.m_nKeyBoardType = 0;
+  ASSERT_TRUE(params.Save());
+  std::ofstream(shared + "/Page/mine.goxp") << "<Page/>";
+
+  params.m_nSaveSettingByAcc = 1;
+  host->OnSaveSettingByAccChanged(0, 1);
+  EXPECT_EQ(folders(), under(own));
+  EXPECT_EQ(GetUserFolderPart(TRUE), "\\" + user);
+  EXPECT_TRUE(std::filesystem::exists(own + "/Page/mine.goxp"));  // the user's pages came along
+  EXPECT_EQ(params.m_nSaveSettingByAcc, 1);
+  // A setting changed now is the account's; the shared file keeps the old one.
+  params.m_nKeyBoardType = 1;
+  ASSERT_TRUE(params.Save());
+  CSysParam sharedParams;
+  ASSERT_TRUE(sharedParams.Load(WinPathFromPosix(shared + "/Data").c_str()));
+  EXPECT_EQ(sharedParams.m_nKeyBoardType, 0);
+
+  // Switched off: the shared folders again, with the account's settings moved into them.
+  params.m_nSaveSettingByAcc = 0;
+  host->OnSaveSettingByAccChanged(1, 0);
+  EXPECT_EQ(folders(), under(shared));
+  EXPECT_EQ(params.m_nKeyBoardType, 1);
+  // The shared settings change; the account's folder keeps its own.
+  params.m_nKeyBoardType = 0;
+  params.m_nSaveSettingByAcc = 1;
+  ASSERT_TRUE(params.Save());
+
+  // The next login with the switch on reads the account's own folders.
+  GetSessionHost()->Logout(0);
+  ASSERT_FALSE(VornIsLogin());
+  ASSERT_TRUE(GetMgrVorn()->HandleConn("demo", "demo1234", nullptr, ""));
+  Pump([&] { return VornIsLogin() && !GetUserFolderPart().IsEmpty(); });
+  EXPECT_EQ(folders(), under(own));
+  EXPECT_EQ(params.m_nKeyBoardType, 1);
+  EXPECT_EQ(params.m_nSaveSettingByAcc, 1);
+
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
 }
 
 // A logout ends the quote session too: its RT channel closes, so no quote, tick or signal of

@@ -9,6 +9,7 @@
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/SessionCommands.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CUserMenuConfig.h"
@@ -22,6 +23,7 @@
 #include "miratholm/panes/wizard/CWizardPropertySheet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/MgrAlert.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "platform/win32/pathmap.h"
 
 namespace {
@@ -76,13 +78,34 @@ class CAppSysparamHost : public ISysparamHost {
     CFrameMgr* fm = GetFrameMgr();
     CStockMgr* stocks = CStockMgr::Get();
     const CString user = stocks ? stocks->GetUserPart() : CString();
-    if (fm && !user.IsEmpty()) fm->SwitchSettingsByAccount(newValue != 0 ? TRUE : FALSE, user.GetString());
+    if (user.IsEmpty()) return;
+    if (fm) fm->SwitchSettingsByAccount(newValue != 0 ? TRUE : FALSE, user.GetString());
+    FollowUserFolders(newValue != 0 ? user : CString());
   }
   int MessageBoxId(CWnd* pParent, UINT nId, UINT nType) override { return ::AppMessageBoxId(Hwnd(pParent), nId, nType); }
   int MessageBoxText(CWnd* pParent, const CString& text, UINT nType) override {
     return ::AppMessageBox(Hwnd(pParent), text, nType);
   }
 };
+
+}  // namespace
+
+void FollowUserFolders(const CString& part) {
+  // From now on every user file is read and written in the folders of the new part: the
+  // system parameters (their switch keeps its new value), the symbol lists and the title sets.
+  SetUserFolderPart(part);
+  const CString data = UserSubFolder("Data");
+  CSysParam& params = GetSysParam();
+  const int byAccount = params.m_nSaveSettingByAcc;
+  if (!params.Load(data)) params.ResetToDefaults();
+  params.m_nSaveSettingByAcc = byAccount;
+  if (CStockMgr* stocks = CStockMgr::Get()) {
+    stocks->SetUserFolder(data);
+    stocks->InitListAndTitleMgrs();
+  }
+}
+
+namespace {
 
 DWORD ActiveAccountSupport() {
   CDealMgr* deals = DealMgr();

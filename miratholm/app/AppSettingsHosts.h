@@ -11,6 +11,10 @@ class CMainFrame;
 void InstallSettingsHosts(BOOL editSystemPage);
 // Puts the layout's defaults back.
 void UninstallSettingsHosts();
+// The user's folders become those of a user part (empty: the shared ones, a login user id: the
+// account's own) and what the program keeps there is read from them again: the system
+// parameters (keeping their per-account switch), the symbol lists and the title sets.
+void FollowUserFolders(const CString& part);
 
 // Default home page index of the user menu configuration's start-page list (function 1700):
 // its address and title, entry 0 when index is past the end; FALSE (both empty) without the

@@ -1,4 +1,5 @@
 #include "miratholm/app/AppUtil.h"
+#include "miratholm/common/system/UserFolders.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -145,15 +146,13 @@ std::string& GetModuleFolder(std::string& out, HMODULE) {
   return out;
 }
 
-std::string& GetModuleUserDataFolder(std::string& out, HMODULE module) {
-  GetModuleFolder(out, module);
-  out += "\\user\\data\\";
+std::string& GetModuleUserDataFolder(std::string& out, HMODULE) {
+  out = WinPathFromPosix(UserSubFolderPosix("Data", FALSE)) + "\\";
   return out;
 }
 
-std::string& GetModuleSoundFolder(std::string& out, HMODULE module) {
-  GetModuleFolder(out, module);
-  out += "\\User\\Sound\\";
+std::string& GetModuleSoundFolder(std::string& out, HMODULE) {
+  out = WinPathFromPosix(UserSubFolderPosix("Sound", FALSE)) + "\\";
   return out;
 }
 

@@ -1,4 +1,5 @@
 #include "miratholm/app/AppUtil.h"
+#include "miratholm/common/system/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,12 @@ TEST(AppUtil, FilesAndFolders) {
   GetModuleFolder(folder);
   EXPECT_EQ(PosixPathFromWin(folder.c_str()), GetDataRoot());
   EXPECT_NE(folder.back(), '\\');
-  EXPECT_EQ(GetModuleUserDataFolder(data), folder + "\\user\\data\\");
+  EXPECT_EQ(GetModuleUserDataFolder(data), folder + "\\User\\Data\\");
+  // The account's own folder while settings are kept per account.
+  ASSERT_TRUE(SetUserFolderPart("ann"));
+  EXPECT_EQ(GetModuleUserDataFolder(data), folder + "\\User\\ann\\Data\\");
+  EXPECT_EQ(GetModuleSoundFolder(data), folder + "\\User\\ann\\Sound\\");
+  SetUserFolderPart("");
   std::filesystem::remove_all(pattern);
 
   std::string text = "a\nb\r\nc\n";

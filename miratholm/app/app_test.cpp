@@ -116,12 +116,12 @@ TEST(AppPaths, MenuFilesAndFolders) {
                 {"a/../..", "\\User\\Data\\minimode.xml", "/User/Data"},
                 {"a\\b", "\\User\\Data\\minimode.xml", "/User/Data"}};
   for (const auto& u : kUsers) {
-    paths.userFolderName = u.user;
+    CAppPaths::SetUserPart(u.user);
     EXPECT_EQ(paths.GetMiniModeFile(), u.file) << u.user;
     EXPECT_EQ(paths.GetUserDataFolder(), paths.GetRoot() + u.data) << u.user;
     EXPECT_EQ(paths.GetUserMiniModeFile(), paths.GetRoot() + u.data + "/minimode.xml") << u.user;
   }
-  paths.userFolderName.clear();
+  CAppPaths::SetUserPart("");
   EXPECT_EQ(paths.GetWebTemplateFolder(), paths.GetRoot() + "/System/WebTemplate");
   CXmlDoc doc;
   EXPECT_FALSE(paths.LoadHtmlMenuConfig(&doc, "miratholm"));  // no file

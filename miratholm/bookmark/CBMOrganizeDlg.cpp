@@ -7,6 +7,7 @@
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/text/StringUtil.h"
 #include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/DDX.h"
@@ -186,7 +187,7 @@ void CBMOrganizeDlg::FillCatalog() {
   if (sel < 0) return;
   const int data = (int)(intptr_t)m_source.GetItemData(sel);
   if (data == -1) {
-    FillCatalogFromPageFolder(m_catalogRoot, WinPathFromPosix(GetDataRoot() + "/User/Page").c_str(), "goxp");
+    FillCatalogFromPageFolder(m_catalogRoot, UserSubFolder("Page"), "goxp");
   } else if (const CTopMenu* menu = GetUserMenuConfig().GetTopMenu(data)) {
     FillCatalogFromMenu(m_catalogRoot, *menu, GetUserFeatures());
   }

@@ -8,6 +8,7 @@
 
 #include "clientlibs/goxRcFile/goxRcFile.h"
 #include "miratholm/common/text/StringUtil.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "platform/win32/resstrings.h"
 #include "platform/win32/pathmap.h"
 
@@ -78,11 +79,8 @@ BOOL IsPageAddressMissing(const CString& strAddress) {
 BOOL IsWebAddressAllowed(const CString& strAddress) { return IsValidUrl("http://" + strAddress); }
 
 CString GetUserDataFolderPath() {
-  const std::string root = GetDataRoot();
   // The resource file keeps the user's copies there: the folder must exist before it is named.
-  ::mkdir((root + "/User").c_str(), 0700);
-  ::mkdir((root + "/User/Data").c_str(), 0700);
-  return CString(WinPathFromPosix(root + "/User/Data").c_str());
+  return UserSubFolder("Data");
 }
 
 void EnsureSystemFilesFolder() {

@@ -7,6 +7,7 @@
 #include "platform/xtp/CXTPControl.h"
 #include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/XTPDrawHelpers.h"
+#include "miratholm/trade/grid/TradeColors.h"
 
 CString GetContextColorName(int nColor) {
   static const char* const kNames[] = {"BLUE", "YELLOW", "GREEN", "RED", "PURPLE", "CYAN", "ORANGE"};
@@ -158,6 +159,8 @@ CSize CGroupViewFlatTheme::DrawControlToolBarParent(CDC* pDC, CXTPControl* pButt
   return size;
 }
 
+CGroupViewGradientTheme::CGroupViewGradientTheme() : CGroupViewGradientTheme(GetColor(4), GetColor(6)) {}
+
 CGroupViewGradientTheme::CGroupViewGradientTheme(COLORREF clrGradientStart, COLORREF clrGradientEnd)
     : m_clrGradientStart(clrGradientStart), m_clrGradientEnd(clrGradientEnd) {
   m_nIconExtra = 5;
@@ -271,6 +274,8 @@ CTradePaneDockingTheme::CTradePaneDockingTheme() {
 
 void CTradePaneDockingTheme::RefreshMetrics() {
   CXTPDockingPaneOffice2003Theme::RefreshMetrics();
+  // The trade panes' captions are 18 pixels high.
+  m_nCaptionHeight = 18;
   CXTPTabPaintManager* tabs = GetTabPaintManager();
   tabs->SetAppearance(6);
   tabs->SetColor(32);

@@ -49,8 +49,10 @@ class CGroupViewFlatTheme : public CXTPRibbonTheme {
 
 class CGroupViewGradientTheme : public CGroupViewFlatTheme {
  public:
-  // The gradient's colours (the trade colours 4 and 6 of the trade palette where it has them).
-  CGroupViewGradientTheme(COLORREF clrGradientStart = RGB(0xF5, 0xF9, 0xFF), COLORREF clrGradientEnd = RGB(0xB9, 0xCF, 0xEA));
+  // The gradient from the trade palette's colour 4 to its colour 6 (trade/grid/TradeColors.h),
+  // or between two colours of the caller's.
+  CGroupViewGradientTheme();
+  CGroupViewGradientTheme(COLORREF clrGradientStart, COLORREF clrGradientEnd);
   void FillCommandBarEntry(CDC* pDC, CXTPCommandBar* pBar) override;
   void DrawControlEntryBackground(CDC* pDC, CXTPControl* pButton) override;
   void DrawRectangle(CDC* pDC, CRect rc, BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked, BOOL bPopuped,

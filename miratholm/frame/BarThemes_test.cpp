@@ -1,6 +1,7 @@
 // The program's bar and pane themes, drawn into memory: what each paints and the colours and
 // borders it gives.
 #include "miratholm/frame/BarThemes.h"
+#include "miratholm/trade/grid/TradeColors.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,16 @@ TEST_F(BarThemesTest, TheGroupThemesFillAndBorderTheirBars) {
   EXPECT_EQ(gradient.GetCommandBarBorders(frame_->GetCommandBars()->GetMenuBar()), CRect(0, 0, 0, 0));
   CGroupViewFlatTheme flat;
   EXPECT_EQ(flat.GetCommandBarBorders(bar_), CRect(3, 3, 3, 0));
+  // The GroupView bar's own theme runs from the trade palette's colour 4 at the top to its
+  // colour 6 at the bottom (the rows between the lines).
+  CGroupViewGradientTheme palette;
+  Canvas bands(rc.Width(), rc.Height());
+  palette.FillCommandBarEntry(bands.dc(), bar_);
+  EXPECT_EQ(bands.at(rc.Width() / 2, 0), GetColor(4));
+  const int lastRow = rc.Height() - 1;
+  const COLORREF bottom = bands.at(rc.Width() / 2, lastRow), six = GetColor(6);
+  for (auto [got, want] : {std::pair{GetRValue(bottom), GetRValue(six)}, std::pair{GetBValue(bottom), GetBValue(six)}})
+    EXPECT_NEAR(got, want, 2) << "the gradient ends at colour 6";
   EXPECT_EQ(flat.GetCommandBarBorders(popup), CRect(3, 3, 3, 0));
   popup->InternalRelease();
 }
@@ -252,6 +263,7 @@ TEST(BarThemes, TheTradePaneThemeDrawsItsServicePageButtonAndTurnedTabs) {
   tabs->GetFont(TRUE, FALSE)->GetLogFont(&lf);
   EXPECT_EQ(lf.lfHeight, -12);
   EXPECT_EQ(lf.lfEscapement, 2700);
+  EXPECT_EQ(theme.m_nCaptionHeight, 18);  // the trade panes' lower captions
   struct Case {
     BOOL highlighted, pushed;
     COLORREF face;

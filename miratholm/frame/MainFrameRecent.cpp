@@ -3,6 +3,7 @@
 
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/pathmap.h"
 
@@ -34,12 +35,9 @@ class CAppProfileConfig : public IRecentListConfig {
 // Eight slots, the user's Recent folder (made when missing) and the stored items.
 void CMainFrame::LoadRecentList() {
   m_recentList.Initialize(8, CString(), GetSysParam().m_nSaveSettingByAcc != 0);
-  const std::string root = GetDataRoot();
-  ::mkdir((root + "/User").c_str(), 0700);
-  ::mkdir((root + "/User/Recent").c_str(), 0700);
   CString ext;
   if (!ext.LoadString(kIdsLinkFileExtension)) ext.Empty();
-  m_recentList.SetFolder(WinPathFromPosix(root + "/User/Recent").c_str(), ext);
+  m_recentList.SetFolder(UserSubFolder("Recent"), ext);
   CAppProfileConfig config;
   m_recentList.Load(&config);
 }

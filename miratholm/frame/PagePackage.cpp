@@ -21,6 +21,7 @@
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/DocHost.h"
 #include "miratholm/docview/PagePaths.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xml/msxml.h"
 
@@ -163,11 +164,7 @@ CString PlaceUnique(const std::string& tempPosix, const CString& strWanted) {
 }
 
 CString DataRootFolder(const char* sub) {
-  const std::string root = GetDataRoot();
-  ::mkdir((root + "/User").c_str(), 0700);
-  const std::string folder = root + "/User/" + sub;
-  ::mkdir(folder.c_str(), 0700);
-  return CString(WinPathFromPosix(folder).c_str());
+  return UserSubFolder(sub);
 }
 
 // The posix folder is the base or lies inside it.

@@ -8,6 +8,7 @@
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "miratholm/common/store/CPageArea.h"
 #include "miratholm/layout/CPageData.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win32/pathmap.h"
@@ -70,10 +71,10 @@ CString FileText(CFile& file) {
 
 }  // namespace
 
-CString GetUserPageFolder() { return Folder("User/Page"); }
-CString GetUserLayoutFolder() { return Folder("User/Layout"); }
-CString GetUserFavoriteFolder() { return Folder("User/Favorite"); }
-CString GetUserRecentFolder() { return Folder("User/Recent"); }
+CString GetUserPageFolder() { return UserSubFolder("Page"); }
+CString GetUserLayoutFolder() { return UserSubFolder("Layout"); }
+CString GetUserFavoriteFolder() { return UserSubFolder("Favorite"); }
+CString GetUserRecentFolder() { return UserSubFolder("Recent"); }
 CString GetSystemLayoutFolder() { return Folder("System/Layout"); }
 
 CString GetPageExtension() { return Extension(36031, "goxp"); }

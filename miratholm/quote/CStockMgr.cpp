@@ -17,6 +17,8 @@
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "clientlibs/goxTitle/CGoxTitle.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "miratholm/quote/CIntTextTable.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockList.h"
@@ -345,8 +347,21 @@ void CStockMgr::OnLogin() {
   VORN_DRIX_INFO drix;
   m_nMiratMode = VornGetDrixInfo(&drix) ? MiratModeFromDrix(drix) : 0;
   UpdateMatchReportMode(2);
+  FollowAccountFolders();
   ApplyInitRule();
   InitListAndTitleMgrs();
+}
+
+void CStockMgr::FollowAccountFolders() {
+  CSysParam& params = GetSysParam();
+  if (params.m_nSaveSettingByAcc == 0 || m_userInfo9.IsEmpty() || !SetUserFolderPart(m_userInfo9)) return;
+  // The account's own system parameters, or the defaults where it has none yet; the switch
+  // itself keeps the value that brought the user here.
+  const CString data = UserSubFolder("Data");
+  const int byAccount = params.m_nSaveSettingByAcc;
+  if (!params.Load(data)) params.ResetToDefaults();
+  params.m_nSaveSettingByAcc = byAccount;
+  m_userFolder = data;
 }
 
 LRESULT CStockMgr::OnPushNotify(WPARAM wParam, LPARAM lParam) {

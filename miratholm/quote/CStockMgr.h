@@ -259,6 +259,10 @@ class CStockMgr : public CWnd, public IStockMgr {
   virtual LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
   virtual LRESULT OnPushNotify(WPARAM wParam, LPARAM lParam);
   void OnLogin();
+  // Settings kept per account (the system parameters' switch): the user's folders become the
+  // logged-in account's own (user info 9), its system parameters are read from there, and the
+  // symbol lists and title sets the next initialisation reads follow.
+  void FollowAccountFolders();
 
  private:
   class CColorItems : public ISysColorItems {

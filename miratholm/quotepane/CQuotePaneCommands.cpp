@@ -443,6 +443,7 @@ void CQuotePaneWnd::ApplyTitleAgain(BOOL reset) {
   settings->SetFirstCol(GetDefaultFirstCol());
   settings->SetGridAlign(1);
   ResolveFirstCol();
+  ResetRefList();
   ApplyTitleColumns();
   SubscribeVisibleRows(GetScreenStart(), TRUE);
   FitColumns(true);

@@ -46,6 +46,8 @@ bool IsFieldChanged(int kind, const HalpNotifyRecord* data, int field) {
 void CQuotePaneWnd::RebuildDerivedCache(int, int) {
   if (!m_pDerivedCache) m_pDerivedCache = new CDerivedQuoteCache;
   m_pDerivedCache->Clear();
+  m_pDerivedCache->SetRefValueSource(
+      [this](CStockKey* key, CString* text) { return GetRefValue(m_pRefList, &m_mapRefList, key, *text); });
   if (!m_pTitle || m_listSymbols.empty()) return;
   std::vector<int> fields;
   for (int c = 0; c < m_pTitle->GetCount(); ++c) fields.push_back(m_pTitle->GetFieldAt(m_nTitleGroup, c));
@@ -137,6 +139,7 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
       return 0;
     }
   }
+  OnRefListNotify(kind, data);
   std::vector<int> changed;
   const int r = m_pStockList->OnDataNotify(kind, data, &changed, &m_mapWindowRows);
   m_poolKeys.DoHalpSDataNotify(wParam, lParam);

@@ -57,6 +57,7 @@ void CQuotePaneWnd::RefreshAfterEdit(const CString& cursorSymbol) {
   LoadListSymbols();
   if (!cursorSymbol.IsEmpty()) settings->SetSymbolID(cursorSymbol, TRUE, FALSE);
   RebuildRows(FALSE);
+  ResetRefList();
   m_nPrevRow = m_nCurRow;
   ClampCursor(TRUE);
   ApplyGridSettings(FALSE);

@@ -62,6 +62,7 @@ void CQuotePaneWnd::FollowSpecialListMembers() {
   settings->SetGridAlign(1);
   for (CQuoteGridWnd* grid : m_grids) grid->SetSortState(m_nSortState);
   LoadListSymbols();
+  ResetRefList();
   RebuildRows(FALSE);
   PlaceCursorOnActiveSymbol();
   SubscribeVisibleRows(GetScreenStart(), FALSE);
@@ -253,6 +254,7 @@ void CQuotePaneWnd::ReloadList(BOOL reset, BOOL markModified, BOOL resort) {
     settings->SetScreenStart(0);
     m_nCurGrid = 0;
   }
+  ResetRefList();
   ApplyGridSettings(FALSE);
   Layout(m_cxClient, m_cyClient, TRUE);
   RepaintGrids(FALSE);

@@ -70,6 +70,7 @@ BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
     m_nTitleGroup = 0;
     ResolveTitle();
     ResolveFirstCol();
+    ResetRefList();
     ApplyTitleColumns();
     SubscribeVisibleRows(GetScreenStart(), TRUE);
   }

@@ -79,6 +79,7 @@ CQuotePaneWnd::CQuotePaneWnd() {
 }
 
 CQuotePaneWnd::~CQuotePaneWnd() {
+  ReleaseRefList();
   ReleaseStockList();
   delete m_pTitle;
   m_pTitle = nullptr;
@@ -134,6 +135,7 @@ void CQuotePaneWnd::OnDestroy() {
   m_poolRelated.ClearPoolStockKey();
   m_strRelatedList.Empty();
   m_mapRelated.clear();
+  ReleaseRefList();
   ReleaseStockList();
   if (CStockMgr* mgr = StockMgr()) mgr->RemoveNotifyWnd(m_hWnd);
   CPaneWnd::OnDestroy();
@@ -212,6 +214,7 @@ void CQuotePaneWnd::OnInitialUpdate() {
     ArmCueTimers();
   }
   ResolveFirstCol();
+  ResetRefList();
   ApplyTitleColumns();
   RebuildRows(TRUE);
   ApplyGridSettings(TRUE);

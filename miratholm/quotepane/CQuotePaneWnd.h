@@ -246,6 +246,13 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   const CString& GetRelatedList() const { return m_strRelatedList; }
   // The pooled key of a row symbol's related contract; NULL without one.
   CStockKey* GetRelatedKey(const CString& symbol);
+  // The reference list: every member symbol the rows' keys name (extended attribute 12 "V1"),
+  // each once, subscribed; NULL while the title set shows neither column 159 nor 160.
+  CStockList* GetRefList() const { return m_pRefList; }
+  // Columns 159 and 160 of a key: its turnover against its members' volume of the day as the
+  // reference list holds them (x 10^4; text "%.4f"); 0x80000000 and "--" without a turnover,
+  // when a member is missing from the list or no member has traded.
+  static int GetRefValue(CStockList* ref, const CStockTable* map, CStockKey* key, CString& text);
   int GetTitleBandHeight();
   int GetTitleGroup() const { return m_nTitleGroup; }
   bool IsLinkHovered(bool titleLink) const { return titleLink ? m_bEditTitleHover : m_bEditListHover; }
@@ -377,6 +384,16 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void OnRelatedQuote(CStockKey* related, BOOL force);
   // The related columns of the rows the derived cache was just built for.
   void LoadRelatedCells();
+  // The reference list of columns 159 and 160.
+  BOOL BuildRefListSymbols(CString& csv);
+  void RebuildRefList();
+  void SubscribeRefList(BOOL noSubscribe);
+  // Rebuilt for the list's and title's current rows and columns, and subscribed.
+  void ResetRefList();
+  void ReleaseRefList();
+  // A notification for a member: its values are read again and the rows that name it follow.
+  void OnRefListNotify(int kind, const HalpNotifyRecord* data);
+  void UpdateRefDependents(const CString& symbol);
   // The pooled underlying a row menu in the column of field is for; empty when it is the row's.
   CString RowMenuUnderlying(int listRow, int field);
 
@@ -473,6 +490,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   std::map<CString, CString> m_mapRelated;  // row symbol -> pooled related contract
   bool m_bHasRelatedColumns = false;
   std::vector<int> m_vecRelatedKeys;
+  CStockList* m_pRefList = nullptr;  // one reference held
+  CStockTable m_mapRefList;          // member symbol -> item of m_pRefList
   CQuoteCueTables m_cues;
   std::unique_ptr<CQuotePaneSignals> m_signals;
   bool m_bShowMessageField = false;

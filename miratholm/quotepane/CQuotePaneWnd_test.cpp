@@ -1504,6 +1504,119 @@ TEST_F(QuotePaneRelatedTest, WithoutARelatedColumnNothingIsPooled) {
   EXPECT_EQ(nullptr, pane->GetRelatedKey("TSE.TW"));
 }
 
+// Reference columns: a fund's turnover against its members' volume of the day, the members
+// (extended attribute 12 "V1") kept in a subscribed list of their own.
+class QuotePaneReferenceTest : public QuotePaneTest {
+ protected:
+  void SetUp() override {
+    src_.SetDate(20250310);
+    src_.AddSymbol("0050.TW", "台灣50", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_ETF, 15000);  // 0
+    src_.AddSymbol("2330.TW", "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);  // 1
+    src_.AddSymbol("2317.TW", "鴻海", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);   // 2
+    src_.AddSymbol("0056.TW", "高股息", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_ETF, 3700);    // 3
+    src_.AddSymbol("2454.TW", "聯發科", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);  // 4
+    src_.Info(0).extAttrs[12] = "V1=2330.TW,2317.TW";
+    src_.Info(3).extAttrs[12] = "V1=2317.TW,2454.TW";
+    QuotePaneTest::SetUp();
+    ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_5", LISTID_USER, "funds", "0050.TW,0056.TW,1101.TW",
+                                                         FALSE));
+  }
+  void Trade(int i, int price, int lots) {
+    src_.Deal(i, 32400 + ++time_, price, lots);
+    Pump();
+  }
+  TestPane* OpenFunds(const char* fields) {
+    EXPECT_TRUE(mgr_->GetTitleMgr()->AddNewTitle("P1", "pane", 0, fields));
+    return Open(LISTID_USER, "ID_5");
+  }
+  std::vector<std::string> Column(int field, std::vector<int>* values = nullptr) {
+    std::vector<std::string> out;
+    for (int i = 0; i < 3; ++i) {
+      CString text;
+      const int v = pane_->GetDerivedCache()->GetCellText(i, field, &text);
+      if (values) values->push_back(v);
+      out.push_back(text.GetString());
+    }
+    return out;
+  }
+  std::vector<std::string> RefSymbols() {
+    std::vector<std::string> out;
+    for (int i = 0; pane_->GetRefList() && i < pane_->GetRefList()->GetCount(); ++i) {
+      CString id;
+      pane_->GetRefList()->GetSymbolID(i, id, FALSE);
+      out.push_back(id.GetString());
+    }
+    return out;
+  }
+  using Texts = std::vector<std::string>;
+};
+
+TEST_F(QuotePaneReferenceTest, EachFundIsMeasuredAgainstItsMembersAsTheyTrade) {
+  TestPane* pane = OpenFunds("1,2,48,159,160");
+  // The members of every fund of the list, each once, though neither fund's rows hold them.
+  EXPECT_EQ(Texts({"2330.TW", "2317.TW", "2454.TW"}), RefSymbols());
+  EXPECT_EQ(Texts({"--", "--", "--"}), Column(159));
+
+  // A fund that traded while none of its members has: still no value.
+  Trade(0, 15000, 10);  // 10 lots at 150.00: TWD 1,500,000
+  EXPECT_EQ(Texts({"--", "--", "--"}), Column(159));
+
+  // Its members trade: 5 lots in all. 1,500,000 / (5 x 10^4) x 10^6 = 3 x 10^7.
+  Trade(1, 58500, 3);
+  Trade(2, 15000, 2);
+  std::vector<int> values;
+  EXPECT_EQ(Texts({"3000.0000", "--", "--"}), Column(159, &values));
+  EXPECT_EQ(30000000, values[0]);
+  EXPECT_EQ(Texts({"3000.0000", "--", "--"}), Column(160));
+  // The other fund shares a member but has no turnover; the plain stock names no members.
+  Trade(3, 3700, 4);  // TWD 148,000, against 2317's 2 lots and 2454's none
+  EXPECT_EQ(Texts({"3000.0000", "740.0000", "--"}), Column(159));
+
+  // A deal of the shared member moves both funds, and their cells are marked changed.
+  Trade(2, 15000, 5);
+  EXPECT_EQ(Texts({"1500.0000", "211.4285", "--"}), Column(159));
+  EXPECT_EQ(1, pane->GetDerivedCache()->IsCellChanged(0, 159));
+  EXPECT_EQ(1, pane->GetDerivedCache()->IsCellChanged(1, 159));
+  // The bars of column 160 scale to the largest value seen: 0050 against 2330's 3 lots alone,
+  // before 2317 first traded.
+  EXPECT_EQ(50000000, pane->GetDerivedCache()->GetColumn160Max());
+}
+
+TEST_F(QuotePaneReferenceTest, TheColumnPickerAddsTheColumnsAndWithoutThemNothingIsSubscribed) {
+  TestPane* pane = OpenFunds("1,2,48");
+  EXPECT_EQ(nullptr, pane->GetRefList());
+  Trade(0, 15000, 10);
+  Trade(1, 58500, 5);
+  CRect grid;
+  pane->GetGrid(0)->GetWindowRect(&grid);
+  pane->ScreenToClient(&grid);
+  // The header's menu over a column; whether its insert menu offers field 159.
+  auto menuAt = [&](int column) {
+    RECT header;
+    EXPECT_TRUE(pane->GetGrid(0)->GetCellRect(0, column, &header));
+    CMenu menu;
+    EXPECT_TRUE(pane->BuildContextMenu(CPoint(grid.left + (header.left + header.right) / 2, grid.top + 2), menu));
+    bool offered = false;
+    CMenu* insert = menu.GetSubMenu(2);
+    for (UINT i = 0; insert && i < insert->GetMenuItemCount(); ++i) {
+      CMenu* group = insert->GetSubMenu(static_cast<int>(i));
+      for (UINT k = 0; group && k < group->GetMenuItemCount(); ++k)
+        offered |= group->GetMenuItemID(static_cast<int>(k)) == 159;
+    }
+    menu.DestroyMenu();
+    return offered;
+  };
+  // The insert menu offers it among the fields read against other symbols.
+  EXPECT_TRUE(menuAt(2));
+  ASSERT_TRUE(pane->DoCommand(159));
+  EXPECT_EQ(Texts({"2330.TW", "2317.TW", "2454.TW"}), RefSymbols());
+  // The members' values of the day are read at once: 1,500,000 / (5 x 10^4) x 10^6.
+  EXPECT_EQ(Texts({"3000.0000", "--", "--"}), Column(159));
+  menuAt(3);
+  EXPECT_TRUE(pane->RemoveTitleColumn(FALSE));
+  EXPECT_EQ(nullptr, pane->GetRefList());
+}
+
 // A signal record of the quote server's message channel: symbol, alert id, value, base value,
 // time (seconds of the day), date and market.
 std::string SignalBytes(const std::string& symbol, const char* alert, int time, int date) {

@@ -7,6 +7,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/StepTimeCost.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/pathmap.h"
 
@@ -32,7 +33,12 @@ BOOL MgrAlert::InitPos(CWnd* pOwner) {
   if (root.IsEmpty()) root = WinPathFromPosix(GetDataRoot()).c_str();
   if (root.Right(1) != "\\") root += "\\";
   try {
-    return Init(root + "user\\data\\", GetSessionHost()->GetEditionIdentity(), pOwner, root + "User\\Sound\\");
+    // The program folder a caller set names its own user folders; else the user's, with the
+    // account's part while settings are kept per account.
+    if (!m_strProgramFolder.IsEmpty())
+      return Init(root + "user\\data\\", GetSessionHost()->GetEditionIdentity(), pOwner, root + "User\\Sound\\");
+    return Init(UserSubFolder("Data", FALSE) + "\\", GetSessionHost()->GetEditionIdentity(), pOwner,
+                UserSubFolder("Sound", FALSE) + "\\");
   } catch (const std::exception& e) {
     GoxMainLog()(GOXLOG_ERROR).Write("MgrAlert InitPos: %s", e.what());
     return FALSE;

@@ -15,9 +15,10 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
-#include "miratholm/session/SymbolTypeValueDlg.h"
+#include "miratholm/common/controls/SymbolTypeValueDlg.h"
 #include "miratholm/tick/CTickChartWnd.h"
-#include "miratholm/tick/CTickIndicatorDlg.h"
+#include "platform/mfc/CListBox.h"
+#include "platform/win32/resstrings.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 
@@ -49,6 +50,7 @@ class TickIndicatorTest : public pane_test::Fixture<> {
     src_.SetDate(kToday);
     index_ = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
     stock_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    src_.AddSymbol("TXO1.TF", "Type ten", QUOTE_EXCH_TAIFEX, 10, 1, 1000);  // a type without values
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickind", 900, 600));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -151,51 +153,63 @@ TEST_F(TickIndicatorTest, TheIndicatorAreaShowsTheKindsLines) {
   EXPECT_EQ(l.indicatorPlot.bottom, l.indicatorPlot.top);
 }
 
-// Command 7512: offered for an index (not for a stock, whose data carries no such series); the
-// dialog starts from the settings, and its choice goes to the settings and the chart.
+// Command 7512: the symbol-type value picker over the indicator kind. It starts from the
+// settings (a kind the type does not allow from the type's default), names each kind by its UI
+// string, and its choice goes to the settings and the chart.
 TEST_F(TickIndicatorTest, TheIndicatorDialogChoosesTheKind) {
   Minutes(5);
   struct DialogPane : TestPane {
     // Modeless here: the test drives it and tells whether it pressed OK.
-    std::function<bool(CTickIndicatorDlg*)> act;
-    INT_PTR RunIndicatorDialog(CTickIndicatorDlg* dlg) override {
-      if (!dlg->Create(kTickIndicatorDialog, this)) return IDCANCEL;
-      const bool accepted = act(dlg);
+    std::function<bool(CSymbolTypeValueDlg*)> act;
+    INT_PTR RunIndicatorDialog(CSymbolTypeValueDlg* dlg) override {
+      if (!dlg->CreateModeless(this)) return IDCANCEL;
+      const bool accepted = act(dlg) && dlg->m_nResult == IDOK;
       if (dlg->m_hWnd) dlg->DestroyWindow();
       return accepted ? IDOK : IDCANCEL;
     }
   };
-  auto* pane = Open<DialogPane>([](CTickModeData& s) { s.SetShowInd(0); });
+  auto* pane = Open<DialogPane>([](CTickModeData& s) {
+    s.SetShowInd(0);
+    s.SetInd(77);  // no kind of an index
+  });
   BOOL enabled = FALSE, checked = TRUE;
   ASSERT_TRUE(pane->GetCommandState(kCmdIndicatorSettings, &enabled, &checked));
   EXPECT_TRUE(enabled);
   EXPECT_FALSE(checked);
   EXPECT_FALSE(Chart()->IsIndicatorShown());
-  pane->act = [](CTickIndicatorDlg* dlg) {
-    EXPECT_EQ(BST_UNCHECKED, dlg->IsDlgButtonChecked(CTickIndicatorDlg::kShow));
-    CComboBox* kinds = dlg->GetKindCombo();
+  const auto list = [](CSymbolTypeValueDlg* dlg) { return static_cast<CListBox*>(dlg->GetDlgItem(IDC_STV_LIST)); };
+  pane->act = [&](CSymbolTypeValueDlg* dlg) {
+    EXPECT_EQ(BST_UNCHECKED, dlg->IsDlgButtonChecked(IDC_STV_ENABLED));
+    CListBox* kinds = list(dlg);
     if (!kinds) {
       ADD_FAILURE() << "no kind list";
       return false;
     }
-    EXPECT_EQ(static_cast<int>(dlg->GetOfferedKinds().size()), kinds->GetCount());
-    EXPECT_EQ(5, static_cast<int>(kinds->GetItemData(kinds->GetCurSel())));  // the default kind
+    // An index's values, in the table's order, each named by its string.
+    const std::vector<int> values = dlg->AllowedValues(2, 1);
+    EXPECT_EQ(static_cast<int>(values.size()), kinds->GetCount());
+    EXPECT_EQ(9, values.front());  // the type's default
+    EXPECT_EQ(9, dlg->m_nValue);
+    int six = -1;
+    for (int i = 0; i < kinds->GetCount(); ++i) {
+      EXPECT_EQ(values[static_cast<size_t>(i)], static_cast<int>(kinds->GetItemData(i)));
+      if (kinds->GetItemData(i) == 6) six = i;
+    }
+    std::string_view name;
+    EXPECT_TRUE(FindResourceString(43306, &name));
+    CString text;
+    kinds->GetText(six, text);
+    EXPECT_EQ(std::string(name), std::string(text.GetString()));
     EXPECT_FALSE(kinds->IsWindowEnabled());
-    dlg->CheckDlgButton(CTickIndicatorDlg::kShow, BST_CHECKED);
-    dlg->OnShowClicked();
+    dlg->CheckDlgButton(IDC_STV_ENABLED, BST_CHECKED);
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STV_ENABLED, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(dlg->GetDlgItem(IDC_STV_ENABLED)->GetSafeHwnd()));
     EXPECT_TRUE(kinds->IsWindowEnabled());
-    kinds->SetCurSel(1);  // kind 6, the advancing ratio
+    kinds->SetCurSel(six);  // kind 6, the advancing ratio
     dlg->SendMessage(WM_COMMAND, IDOK, 0);
     return true;
   };
   EXPECT_TRUE(pane->RunCommand(kCmdIndicatorSettings));
-  {
-    // The symbol-type value picker still shows its own template (its list) after this dialog's.
-    CSymbolTypeValueDlg picker(TRUE, 2, 603, 5, pane);
-    ASSERT_TRUE(picker.CreateModeless(pane));
-    EXPECT_NE(nullptr, picker.GetDlgItem(IDC_STV_LIST));
-    picker.DestroyWindow();
-  }
   EXPECT_EQ(1, pane->settings.GetStoredShowInd());
   EXPECT_EQ(6, pane->settings.GetInd());
   ASSERT_NE(nullptr, Chart()->GetIndicator());
@@ -213,15 +227,24 @@ TEST_F(TickIndicatorTest, TheIndicatorDialogChoosesTheKind) {
   EXPECT_EQ(1, pane->settings.GetStoredShowInd());
   EXPECT_TRUE(Chart()->IsIndicatorShown());
   // Cancelled: nothing changes.
-  pane->act = [](CTickIndicatorDlg* dlg) {
-    dlg->CheckDlgButton(CTickIndicatorDlg::kShow, BST_UNCHECKED);
-    return false;
+  pane->act = [](CSymbolTypeValueDlg* dlg) {
+    dlg->CheckDlgButton(IDC_STV_ENABLED, BST_UNCHECKED);
+    dlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    return true;
   };
   EXPECT_TRUE(pane->RunCommand(kCmdIndicatorSettings));
   EXPECT_EQ(1, pane->settings.GetStoredShowInd());
 
-  // A stock offers no kind: the command is disabled.
+  // A stock's type keeps 6 among its values too, but its data carries no series the area draws:
+  // the setting stays on and nothing shows.
   pane->SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>("2330.TW"), 0);
+  Pump();
+  ASSERT_TRUE(pane->GetCommandState(kCmdIndicatorSettings, &enabled, &checked));
+  EXPECT_TRUE(enabled);
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(Chart()->IsIndicatorShown());
+  // A type without values: the command is disabled.
+  pane->SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>("TXO1.TF"), 0);
   Pump();
   ASSERT_TRUE(pane->GetCommandState(kCmdIndicatorSettings, &enabled, &checked));
   EXPECT_FALSE(enabled);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/controls/SymbolTypeValueDlg.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -16,7 +17,6 @@
 #include "miratholm/layout/settings/sheets/tick/CTickModePropertySheet.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
-#include "miratholm/tick/CTickIndicatorDlg.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CMenu.h"
 
@@ -249,8 +249,10 @@ BOOL CTickPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
   }
   if (id == kCmdIndicatorSettings) {
     const int type = m_pStockKey ? m_pStockKey->GetSymbolType() : 0, sub = m_pStockKey ? m_pStockKey->GetSubType() : 0;
-    *enabled = m_pStockKey && md && !TickIndicatorKinds(type, sub).empty();
-    *checked = *enabled && md->GetStoredShowInd() && IsAllowedTickIndicator(type, sub, md->GetInd());
+    // The symbol type's values as the symbol-type value picker keeps them.
+    const CSymbolTypeValueDlg values(FALSE, type, sub, 0);
+    *enabled = m_pStockKey && md && !values.AllowedValues(type, sub).empty();
+    *checked = *enabled && md->GetStoredShowInd() && values.IsValueAllowed(type, sub, md->GetInd());
     return TRUE;
   }
   if (id == kCmdCompareSymbols) {
@@ -264,7 +266,7 @@ BOOL CTickPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
 
 INT_PTR CTickPaneWnd::RunCompareDialog(CCompareSymbolDlg* dlg) { return dlg->DoModal(); }
 
-INT_PTR CTickPaneWnd::RunIndicatorDialog(CTickIndicatorDlg* dlg) { return dlg->DoModal(); }
+INT_PTR CTickPaneWnd::RunIndicatorDialog(CSymbolTypeValueDlg* dlg) { return dlg->DoModal(); }
 
 BOOL CTickPaneWnd::OpenIndicatorDialog() {
   CTickModeData* md = GetTickModeData();
@@ -272,16 +274,19 @@ BOOL CTickPaneWnd::OpenIndicatorDialog() {
   CModalDialogGuard guard;
   if (!guard.CanShowDialog(this)) return FALSE;
   const int type = m_pStockKey->GetSymbolType(), sub = m_pStockKey->GetSubType();
-  const int kind = IsAllowedTickIndicator(type, sub, md->GetInd()) ? md->GetInd() : GetDefaultTickIndicator(type, sub);
-  CTickIndicatorDlg dlg(md->GetStoredShowInd() != 0, type, sub, kind, this);
+  // The symbol-type value picker: the indicator kind is the symbol type's value, the check box
+  // whether the area shows; a kind the type does not allow starts from the type's default.
+  CSymbolTypeValueDlg dlg(md->GetStoredShowInd() != 0, type, sub, 0, this);
+  const int kind = dlg.IsValueAllowed(type, sub, md->GetInd()) ? md->GetInd() : dlg.GetDefaultValue(type, sub);
+  dlg.m_nValue = kind > 0 ? kind : 0;
   if (RunIndicatorDialog(&dlg) != IDOK) return FALSE;
   bool changed = false;
-  if ((md->GetStoredShowInd() != 0) != (dlg.GetShow() != FALSE)) {
-    md->SetShowInd(dlg.GetShow() ? 1 : 0);
+  if ((md->GetStoredShowInd() != 0) != (dlg.m_bEnabled != FALSE)) {
+    md->SetShowInd(dlg.m_bEnabled ? 1 : 0);
     changed = true;
   }
-  if (dlg.GetKind() != md->GetInd() && IsAllowedTickIndicator(type, sub, dlg.GetKind())) {
-    md->SetInd(dlg.GetKind());
+  if (dlg.m_nValue != md->GetInd() && dlg.IsValueAllowed(type, sub, dlg.m_nValue)) {
+    md->SetInd(dlg.m_nValue);
     changed = true;
   }
   if (!changed) return FALSE;

@@ -22,7 +22,7 @@ class CQuickCodeMap;
 class CStockList;
 class CTickChildWnd;
 class CTickModeData;
-class CTickIndicatorDlg;
+class CSymbolTypeValueDlg;
 class CTickModePropertySheet;
 class CMenu;
 
@@ -274,7 +274,8 @@ class CTickPaneWnd : public CPaneWnd {
   // Runs the settings sheet modally; IDOK when the user accepted.
   virtual INT_PTR RunSettingsSheet(CTickModePropertySheet* sheet);
   virtual INT_PTR RunCompareDialog(CCompareSymbolDlg* dlg);
-  virtual INT_PTR RunIndicatorDialog(CTickIndicatorDlg* dlg);
+  // Command 7512: the symbol-type value picker over the indicator kind.
+  virtual INT_PTR RunIndicatorDialog(CSymbolTypeValueDlg* dlg);
   // Asks the user for a symbol (the symbol search of the program); FALSE when none was given.
   virtual BOOL AskForSymbol(CString* symbol);
   // The user-list dialog that adds the symbol to one of the user's lists (the list text picks

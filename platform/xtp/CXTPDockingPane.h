@@ -120,7 +120,8 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   // Whether the container shows its caption (a program's container may leave it out, say while
   // it is too narrow for one); without it the caption's height goes to the pane.
   virtual BOOL IsCaptionShown() const { return TRUE; }
-  int GetCaptionHeight() const { return IsCaptionShown() ? kCaptionHeight : 0; }
+  // The caption's height as the manager's theme draws it (kCaptionHeight without a manager).
+  int GetCaptionHeight() const;
   // The caption's buttons as they are shown, right to left: close, auto-hide, then the
   // manager's own (AddCaptionButton), each where IsCaptionButtonVisible allows.
   std::vector<CXTPDockingPaneCaptionButton> GetCaptionButtons() const;

@@ -526,7 +526,8 @@ LRESULT CXTPDockingPaneManager::OnSizeParent(WPARAM, LPARAM lParam) {
       // With one maximised, each of the others keeps a caption's length (while the band has it).
       const BOOL maximized = std::any_of(band.begin(), band.end(), [](const CXTPDockingPaneTabbedContainer* c) { return c->m_bMaximized; });
       const int others = static_cast<int>(band.size()) - 1;
-      const int small = others > 0 ? std::min(CXTPDockingPaneTabbedContainer::kCaptionHeight, length / (others + 1)) : 0;
+      const int caption = band.empty() ? CXTPDockingPaneTabbedContainer::kCaptionHeight : band.front()->GetCaptionHeight();
+      const int small = others > 0 ? std::min(caption, length / (others + 1)) : 0;
       int done = 0, at = 0;
       for (size_t i = 0; i < band.size(); ++i) {
         CXTPDockingPaneTabbedContainer* c = band[i];

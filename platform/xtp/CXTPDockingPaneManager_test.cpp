@@ -971,6 +971,11 @@ TEST_F(DockingTest, APaneThemeDrawsCaptionsAndButtonsAndIsOwnedByTheManager) {
   CRect cap = bottom->GetCaptionRect();
   EXPECT_EQ(dc.GetPixel(cap.left + 2, cap.top), theme->m_clrCaption);
   dc.SelectObject(old);
+  // The caption band is as high as the theme makes it, and the pane's tabs and window follow.
+  EXPECT_EQ(cap.Height(), CXTPDockingPaneTabbedContainer::kCaptionHeight);
+  theme->m_nCaptionHeight = 26;
+  EXPECT_EQ(bottom->GetCaptionRect().Height(), 26);
+  EXPECT_EQ(bottom->GetCaptionHeight(), 26);
   // A new theme replaces the old one, which the manager deletes; the manager deletes the last.
   m.SetCustomTheme(new CRecordingTheme(&secondGone));
   EXPECT_TRUE(firstGone);

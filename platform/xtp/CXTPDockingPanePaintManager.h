@@ -66,6 +66,8 @@ class CXTPDockingPanePaintManager : public CCmdTarget {
   COLORREF m_clrButtonBorder = 0;
   // The square a caption button's face fills, in pixels.
   int m_nCaptionButtonSize = 15;
+  // The height of a container's caption band, in pixels.
+  int m_nCaptionHeight = 19;
   // The caption's font; the toolkit's regular font when it has no handle.
   CFont m_fntCaption;
 

@@ -98,6 +98,12 @@ CRect CXTPDockingPaneTabbedContainer::GetCaptionRect() const {
   return CRect(b.left, b.top, b.right, b.top + GetCaptionHeight());
 }
 
+int CXTPDockingPaneTabbedContainer::GetCaptionHeight() const {
+  if (!IsCaptionShown()) return 0;
+  const CXTPDockingPanePaintManager* theme = m_pManager ? m_pManager->GetPaintManager() : nullptr;
+  return theme && theme->m_nCaptionHeight > 0 ? theme->m_nCaptionHeight : kCaptionHeight;
+}
+
 std::vector<CXTPDockingPaneCaptionButton> CXTPDockingPaneTabbedContainer::GetCaptionButtons() const {
   if (!IsCaptionShown()) return {};
   std::vector<UINT> ids = {XTP_IDS_DOCKINGPANE_CLOSE, XTP_IDS_DOCKINGPANE_RESTORE, XTP_IDS_DOCKINGPANE_MAXIMIZE,

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -1225,6 +1226,21 @@ TEST(SimMarketSource, BasketsListTheirMembersAndEachHasAGroup) {
     }
     if (c.holds) {
       EXPECT_EQ(distinct.count(market.Find(c.holds)), 1u);
+    }
+    // A fund's extended attribute 12 names its largest members in order, as many as the quote
+    // library's record holds.
+    const auto attr = table[static_cast<size_t>(sym)].extAttrs.find(12);
+    if (table[static_cast<size_t>(sym)].symbolType == QUOTE_TYPE_STOCK) {
+      ASSERT_NE(attr, table[static_cast<size_t>(sym)].extAttrs.end());
+      ASSERT_EQ(attr->second.rfind("V1=", 0), 0u);
+      EXPECT_LE(attr->second.size(), 127u);
+      std::vector<std::string> named;
+      std::stringstream parts(attr->second.substr(3));
+      for (std::string id; std::getline(parts, id, ',');) named.push_back(id);
+      ASSERT_GE(named.size(), 10u);
+      for (size_t i = 0; i < named.size(); ++i) EXPECT_EQ(named[i], table[static_cast<size_t>(members[i])].id);
+    } else {
+      EXPECT_EQ(attr, table[static_cast<size_t>(sym)].extAttrs.end());
     }
     const auto g = std::find_if(groups.begin(), groups.end(),
                                 [&](const QuoteGroupInfo& x) { return x.type == 5 && x.id == c.basket; });

@@ -274,8 +274,25 @@ void SimUniverse::BuildBaskets() {
     }
     if (pool.size() > static_cast<size_t>(rule.size)) pool.resize(static_cast<size_t>(rule.size));
     std::stable_sort(pool.begin(), pool.end(), [&](int a, int b) { return value(a) > value(b); });
+    if (!pool.empty()) symbols_[static_cast<size_t>(fund)].info.extAttrs[12] = MemberAttribute(pool);
     symbols_[static_cast<size_t>(fund)].basket = std::move(pool);
   }
+}
+
+std::string SimUniverse::MemberAttribute(const std::vector<int>& members) const {
+  // Extended attribute 12 "V1": the fund's largest members, as many as the quote library's
+  // attribute record holds (127 characters).
+  constexpr size_t kRecordText = 127;
+  std::string text = "V1=";
+  bool any = false;
+  for (int sym : members) {
+    const std::string& id = At(sym).info.id;
+    if (text.size() + id.size() + (any ? 1 : 0) > kRecordText) break;
+    if (any) text += ',';
+    text += id;
+    any = true;
+  }
+  return any ? text : std::string();
 }
 
 const std::vector<int>* SimUniverse::Basket(int sym) const {

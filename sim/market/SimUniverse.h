@@ -129,6 +129,8 @@ class SimUniverse {
   void BuildIndex(int index, double level);
   void WeighIndex(int index, std::vector<int> members, double level);
   void BuildBaskets();
+  // The text of extended attribute 12 for a fund of these members (largest first).
+  std::string MemberAttribute(const std::vector<int>& members) const;
 
   int32_t days_;
   SimUniverseOptions options_;

@@ -120,11 +120,30 @@ void CDerivedQuoteCache::BuildForSymbols(CStockkeyPoolMgr* pool, const CStringAr
     CStockKey* key = pool && !id.IsEmpty() ? pool->GetPoolStockKey(id) : nullptr;
     auto* row = new CDerivedQuoteEntry;
     row->SetListIndex(a);
+    row->SetMemberSymbols(key);
     row->FillForSymbols(key, fieldIds, count);
     m_rows[static_cast<size_t>(i)] = row;
   }
   BuildColumnMap(fieldIds, count);
   BuildEntryMap(listIndexes);
+  if (m_refValue)
+    for (INT_PTR i = 0; i < listIndexes.GetSize(); ++i) {
+      const int a = static_cast<int>(listIndexes[i]);
+      const CString id = a >= 0 && a < symbolIds.GetSize() ? symbolIds[a] : CString();
+      FillRefCells(m_rows[static_cast<size_t>(i)], pool && !id.IsEmpty() ? pool->GetPoolStockKey(id) : nullptr);
+    }
+}
+
+void CDerivedQuoteCache::FillRefCells(CDerivedQuoteEntry* row, CStockKey* key) {
+  if (!row || !key || !m_refValue) return;
+  for (int field : {159, 160}) {
+    const int column = LookupColumn(field);
+    if (column < 0 || column >= row->GetItemCount()) continue;
+    CString text;
+    const int value = m_refValue(key, &text);
+    row->GetItem(column)->SetIntValue(value);
+    row->GetItem(column)->SetText(text);
+  }
 }
 
 void CDerivedQuoteCache::BuildForOptionChain(CStockkeyPoolMgr* pool, CStockkeyPoolMgr* spotPool,
@@ -195,7 +214,8 @@ BOOL CDerivedQuoteCache::UpdateFromQuote(CStockKey* key, CStockKey* spotKey, CSt
   CDerivedQuoteEntry* row = FindEntry(listIndex);
   if (!row) return 0;
   const CTime time = CTime::GetCurrentTime() + CTimeSpan(1);
-  const int r = row->UpdateForQuoteList(key, spotKey, spotValue, tracker, force, onlyField, time, relatedKey);
+  const int r = row->UpdateForQuoteList(key, spotKey, spotValue, tracker, force, onlyField, time, relatedKey,
+                                        m_refValue ? &m_refValue : nullptr);
   WidenByQuote(key, row);
   return r;
 }

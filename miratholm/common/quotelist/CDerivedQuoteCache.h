@@ -6,6 +6,7 @@
 // highlighted for about a second. The cache also keeps the ranges of columns 161 (change) and 160
 // that the bar painters scale by. UI thread only; no locks.
 #pragma once
+#include <functional>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -23,6 +24,12 @@ class CDerivedQuoteCache {
   virtual ~CDerivedQuoteCache();
   CDerivedQuoteCache(const CDerivedQuoteCache&) = delete;
   CDerivedQuoteCache& operator=(const CDerivedQuoteCache&) = delete;
+
+  // Columns 159 and 160 come from the owner's reference list (the symbols a row's key is measured
+  // against): the value for a row's key, its text into *text. Without a source they read the
+  // key's own fields.
+  using RefValueSource = std::function<int(CStockKey* key, CString* text)>;
+  void SetRefValueSource(RefValueSource source) { m_refValue = std::move(source); }
 
   // Deletes every row and empties the column map.
   void Clear();
@@ -97,6 +104,8 @@ class CDerivedQuoteCache {
 
  private:
   void AddColumn(int field);
+  // The reference columns of a freshly filled row, from the source.
+  void FillRefCells(CDerivedQuoteEntry* row, CStockKey* key);
   void WidenByQuote(CStockKey* key, CDerivedQuoteEntry* row);
   // The row of the list index (NULL without one) and the cell of the field in it (NULL when the
   // field is not a column: it then reads as a fresh cell).
@@ -107,6 +116,7 @@ class CDerivedQuoteCache {
   std::vector<std::pair<int, int>> m_columnOrder;
   std::unordered_map<int, int> m_rowMap;
   std::map<CString, double> m_optionSymbols;
+  RefValueSource m_refValue;
   int m_changeMax = 0, m_changeMin = 0;
   int m_col160Max = 0, m_col160Min = 0;
 };

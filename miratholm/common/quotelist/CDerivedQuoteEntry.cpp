@@ -562,7 +562,8 @@ void CDerivedQuoteEntry::TrackUnchanged(size_t i, CColumnWidthTracker* tracker) 
 
 int CDerivedQuoteEntry::UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, double spotValue,
                                            CColumnWidthTracker* tracker, BOOL force, int onlyField, CTime time,
-                                           CStockKey* relatedKey) {
+                                           CStockKey* relatedKey,
+                                           const std::function<int(CStockKey*, CString*)>* refValue) {
   if (tracker) tracker->SetWidened(0);
   int changed = 0;
   for (size_t i = 0; i < m_items.size(); ++i) {
@@ -572,6 +573,11 @@ int CDerivedQuoteEntry::UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, d
     CDerivedQuoteItem fresh;
     if (IsDerivedFormatted(f)) FormatDerivedItem(key, spotKey, f, fresh, time, 0, 0, "", "", spotValue);
     else FormatItem(key, spotKey, f, fresh, time, relatedKey);
+    if ((f == 159 || f == 160) && refValue && *refValue && key) {
+      CString text;
+      fresh.SetIntValue((*refValue)(key, &text));
+      fresh.SetText(text);
+    }
     const bool stateDiffers = fresh.GetStateCode() != old.GetStateCode();
     const bool isChanged = !fresh.IsSameContent(old) || (f == 48 && force) ||
                            (f == 103 && force && key && key->GetSymbolType() == 17) || (f == 48 && stateDiffers) ||

@@ -8,6 +8,7 @@
 // highlight; state-sensitive fields (1, 2, 47, 155-157, 164) change with the quote state;
 // derivative fields (114, 137-144, 151, 213, 265-273) come from FormatDerivedItem.
 #pragma once
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -73,7 +74,8 @@ class CDerivedQuoteEntry {
   // Row updates: re-format the cells (only onlyField's when onlyField >= 1), keep the unchanged
   // ones, mark and store the changed ones; 1 when a cell changed.
   int UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, double spotValue, CColumnWidthTracker* tracker,
-                         BOOL force, int onlyField, CTime time, CStockKey* relatedKey = nullptr);
+                         BOOL force, int onlyField, CTime time, CStockKey* relatedKey = nullptr,
+                         const std::function<int(CStockKey*, CString*)>* refValue = nullptr);
   int UpdatePlainFields(CStockKey* key, CStockKey* spotKey, CColumnWidthTracker* tracker, BOOL force, int onlyField,
                         CTime time);
   int UpdateForOptionChain(CStockKey* key, CStockKey* spotKey, CColumnWidthTracker* tracker, int value114,

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "miratholm/panes/strategy/StrategyOrders.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "platform/win32/atomicfile.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPPropExchange.h"
@@ -53,7 +54,7 @@ bool ValidDate(long long ymd) {
 }  // namespace
 
 std::string StrategyFileFolder() {
-  const std::string folder = GetDataRoot() + "/User/Strategy";
+  const std::string folder = UserSubFolderPosix("Strategy", FALSE);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   return ec ? std::string() : folder;

@@ -1,4 +1,5 @@
 #include "miratholm/trade/orderentry/OrderBucket.h"
+#include "miratholm/common/system/UserFolders.h"
 
 #include <sys/stat.h>
 
@@ -50,7 +51,7 @@ BOOL ExchangeBucketOrder(CXTPPropExchange* px, COrder& o) {
 }
 
 CString OrderBucketFolder() {
-  const std::string folder = GetDataRoot() + "/User/OrderBucket";
+  const std::string folder = UserSubFolderPosix("OrderBucket", FALSE);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (!std::filesystem::is_directory(folder, ec)) return CString();

@@ -1,5 +1,5 @@
 // The symbol-type value table and its picker dialog.
-#include "miratholm/session/SymbolTypeValueDlg.h"
+#include "miratholm/common/controls/SymbolTypeValueDlg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
-#include "miratholm/session/SymbolTypeValueDlg.h"
+#include "miratholm/common/controls/SymbolTypeValueDlg.h"
 
 #include <string>
 
-#include "miratholm/session/LoginDlg.h"
 #include "platform/mfc/DDX.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/resstrings.h"
@@ -10,14 +9,19 @@
 namespace {
 constexpr int kRange = 85, kEnd = -1;
 
+CString Text(UINT id) {
+  std::string_view s;
+  return FindResourceString(id, &s) ? CString(std::string(s).c_str()) : CString();
+}
+
 void RegisterTemplate() {
   static const bool registered = [] {
     DialogTemplate t(0, 0, 160, 150, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     t.Font(9, "MS Shell Dlg")
         .CheckBox(IDC_STV_ENABLED, "", 7, 6, 146, 10)
         .ListBox(IDC_STV_LIST, 7, 20, 146, 104, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)
-        .DefPushButton(IDOK, LoadSessionText(900), 49, 129, 50, 14)
-        .PushButton(IDCANCEL, LoadSessionText(901), 103, 129, 50, 14);
+        .DefPushButton(IDOK, Text(900), 49, 129, 50, 14)
+        .PushButton(IDCANCEL, Text(901), 103, 129, 50, 14);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_SYMBOL_TYPE_VALUE), t) != FALSE;
   }();
   (void)registered;
