@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <condition_variable>
 #include <map>
 #include <tuple>
@@ -889,6 +890,85 @@ TEST(SimHistoryGrowth, SymbolsAddedLaterWalkAsIfTheyWereThereFromTheStart) {
   }
   // Stocks, indices, futures and options at least, among those walked before and after.
   EXPECT_GE(seen.size(), 4u);
+}
+
+// Every value the history serves, asked in the order a start asks (today's figures of every
+// symbol first, then its past, then the days after a later extension), folded into one digest.
+// The digest was taken from the history as it stored every close and gap whole; however the
+// history keeps its days, it must serve those values to the bit.
+uint64_t HistoryDigest(SimHistory& h, const SimUniverse& universe, int32_t today, int32_t later) {
+  uint64_t d = 1469598103934665603ull;
+  auto mix = [&d](uint64_t v) {
+    for (int i = 0; i < 8; ++i) d = (d ^ ((v >> (8 * i)) & 0xff)) * 1099511628211ull;
+  };
+  auto mixDouble = [&mix](double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    mix(bits);
+  };
+  auto mixBars = [&](const std::vector<QuoteBar>& bars) {
+    mix(bars.size());
+    for (const QuoteBar& b : bars) {
+      mix(static_cast<uint64_t>(b.date) << 32 | static_cast<uint32_t>(b.time));
+      mix(static_cast<uint64_t>(static_cast<uint32_t>(b.open)) << 32 | static_cast<uint32_t>(b.high));
+      mix(static_cast<uint64_t>(static_cast<uint32_t>(b.low)) << 32 | static_cast<uint32_t>(b.close));
+      mixDouble(b.volume);
+      mixDouble(b.amount);
+      mix(static_cast<uint32_t>(b.openInterest));
+    }
+  };
+  auto mixDay = [&](int sym, int32_t dn) {
+    int32_t upper = 0, lower = 0;
+    h.Limits(sym, dn, &upper, &lower);
+    mix(static_cast<uint64_t>(static_cast<uint32_t>(h.Close(sym, dn))) << 32 |
+        static_cast<uint32_t>(h.Reference(sym, dn)));
+    mix(static_cast<uint64_t>(static_cast<uint32_t>(upper)) << 32 | static_cast<uint32_t>(lower));
+    mixDouble(h.Gap(sym, dn));
+    mix(static_cast<uint32_t>(h.Open(sym, dn)));
+    mix(static_cast<uint32_t>(h.OpenInterest(sym, dn)));
+  };
+  for (const SimSymbolDef& s : universe.Symbols()) mixDay(s.info.index, today);
+  for (const SimSymbolDef& s : universe.Symbols()) {
+    const int sym = s.info.index;
+    for (int32_t dn = h.FirstDays(); dn < today; dn = SimNextTradingDay(dn)) mixDay(sym, dn);
+    std::vector<QuoteBar> bars;
+    h.DayBars(sym, h.FirstDays(), today, bars);
+    mixBars(bars);
+    for (int32_t dn = SimPrevTradingDay(today), k = 0; k < 3; dn = SimPrevTradingDay(dn), ++k) {
+      bars.clear();
+      h.MinuteBars(sym, dn, bars);
+      mixBars(bars);
+    }
+  }
+  h.ExtendTo(later);
+  for (const SimSymbolDef& s : universe.Symbols()) {
+    const int sym = s.info.index;
+    for (int32_t dn = SimPrevTradingDay(today); dn <= later; dn = SimNextTradingDay(dn)) mixDay(sym, dn);
+    std::vector<QuoteBar> bars;
+    h.DayBars(sym, SimPrevTradingDay(today), later, bars);
+    mixBars(bars);
+  }
+  return d;
+}
+
+TEST(SimHistoryStorage, EveryValueServedIsTheOneOfTheHistoryKeptWhole) {
+  const int32_t today = SimDaysFromDate(20241230), later = SimDaysFromDate(20250114);
+  SimUniverse universe(today, SimUniverseOptions{});
+  SimHistory history(universe, 7, today, 20);
+  universe.AddOptionChain(history.Reference(universe.NearFuture(), today),
+                          history.Reference(universe.NextFuture(), today));
+  universe.AddEmerging();
+  universe.AddHongKongIndices();
+  universe.AddDealerQuoted();
+  history.AddNewSymbols();
+  // A second history whose first question is every symbol's first day: whatever the history
+  // works out only when asked comes out the same whichever day is asked first.
+  SimHistory pastFirst(universe, 7, today, 20);
+  for (const SimSymbolDef& s : universe.Symbols()) EXPECT_EQ(pastFirst.Gap(s.info.index, pastFirst.FirstDays()),
+                                                             history.Gap(s.info.index, history.FirstDays()));
+  constexpr uint64_t kKeptWhole = 5934865289461665218ull;
+  EXPECT_EQ(HistoryDigest(history, universe, today, later), kKeptWhole);
+  EXPECT_EQ(HistoryDigest(pastFirst, universe, today, later), kKeptWhole);
 }
 
 TEST(SimMarketLimits, PricesKeepToLaddersAndLimitsOverManySeeds) {
