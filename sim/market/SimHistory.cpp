@@ -155,7 +155,7 @@ void SimHistory::WalkSymbols(size_t first, size_t from, size_t to) {
 
 void SimHistory::WalkOwn(int sym, size_t from, size_t to) {
   const SimSymbolDef& d = u_.At(sym);
-  std::vector<int32_t>& closes = closes_[static_cast<size_t>(sym)];
+  SimCloseSeries& closes = closes_[static_cast<size_t>(sym)];
   std::vector<float>& gaps = gaps_[static_cast<size_t>(sym)];
   closes.reserve(to);
   if (to > gapTailFrom_) gaps.reserve(to - gapTailFrom_);
@@ -179,7 +179,7 @@ void SimHistory::WalkOwn(int sym, size_t from, size_t to) {
 
 void SimHistory::WalkIndex(const SimSymbolDef& d, size_t from, size_t to) {
   // An index opens from its members: its own gap is always 0, and none is kept.
-  std::vector<int32_t>& closes = closes_[static_cast<size_t>(d.info.index)];
+  SimCloseSeries& closes = closes_[static_cast<size_t>(d.info.index)];
   std::vector<int32_t> prices(d.members.size());
   for (size_t o = from; o < to; ++o) {
     for (size_t i = 0; i < d.members.size(); ++i) prices[i] = closes_[static_cast<size_t>(d.members[i])][o];
@@ -189,7 +189,7 @@ void SimHistory::WalkIndex(const SimSymbolDef& d, size_t from, size_t to) {
 
 void SimHistory::WalkFuture(const SimSymbolDef& d, size_t from, size_t to) {
   const int sym = d.info.index;
-  std::vector<int32_t>& closes = closes_[static_cast<size_t>(sym)];
+  SimCloseSeries& closes = closes_[static_cast<size_t>(sym)];
   std::vector<float>& gaps = gaps_[static_cast<size_t>(sym)];
   SimRandom& rng = walk_[static_cast<size_t>(sym)];
   const SimSpreadLadder& ladder = u_.Ladder(sym);

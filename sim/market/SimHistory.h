@@ -13,7 +13,8 @@
 // lows and volumes are drawn around them. A day that was played live replaces its model bar
 // (SetPlayed), so history and the intraday series agree for every day the process has seen.
 //
-// What is kept: every close (the next day's walk, the indices and the futures need them), and
+// What is kept: every close, mostly in two bytes a day (SimCloseSeries; the next day's walk, the
+// indices and the futures need them all), and
 // each symbol's opening gaps of its last days only. A start asks today's gap and the walk draws
 // each day's gap from the symbol's own stream whatever the prices did, so an older day's gap is
 // drawn again from a fresh copy of that stream the first time a symbol's past bars are asked and
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "sim/market/SimCloseSeries.h"
 #include "sim/market/SimRandom.h"
 #include "sim/market/SimUniverse.h"
 
@@ -101,7 +103,7 @@ class SimHistory {
   int32_t firstDays_ = 0;
   int32_t firstOrdinal_ = 0;
   int32_t lastOrdinal_ = 0;
-  std::vector<std::vector<int32_t>> closes_;  // [sym][ordinal - firstOrdinal]
+  std::vector<SimCloseSeries> closes_;  // [sym][ordinal - firstOrdinal]
   // The open's own gap: [sym][ordinal - gapTailFrom_] for the last days, the walk's; the days
   // before, once a symbol's are asked, in pastGaps_[sym][ordinal] (guarded by pastGapsMu_).
   size_t gapTailFrom_ = 0;

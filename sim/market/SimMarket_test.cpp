@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <mutex>
@@ -21,6 +22,7 @@
 
 #include "sim/market/SimBars.h"
 #include "sim/market/SimCalendar.h"
+#include "sim/market/SimCloseSeries.h"
 #include "sim/market/sim_market_testutil.h"
 
 namespace {
@@ -949,6 +951,34 @@ uint64_t HistoryDigest(SimHistory& h, const SimUniverse& universe, int32_t today
     mixBars(bars);
   }
   return d;
+}
+
+TEST(SimHistoryStorage, EveryCloseReadsBackAsItWasAdded) {
+  // Each series: how its closes are drawn; they cross block edges, spread past two bytes in the
+  // middle of a block and at its first day, and come back within them.
+  struct Case {
+    const char* what;
+    std::function<int32_t(int)> close;
+  };
+  const Case cases[] = {
+      {"a stock's small moves", [](int i) { return 58000 + (i * 37 % 11) * 50 - 250; }},
+      {"an index's points (every block spread)", [](int i) { return 1700000 + i * 9000 - (i % 3) * 40000; }},
+      {"a jump in the middle of a block", [](int i) { return i < 21 ? 1000 + i : 90000 + i; }},
+      {"a jump on a block's first day", [](int i) { return i < 32 ? 500 : 200000; }},
+      {"the differences at the edges", [](int i) { return i % 16 == 0 ? 0 : (i % 2 ? INT16_MAX : INT16_MIN); }},
+      {"the extremes", [](int i) { return i % 2 ? INT32_MAX : INT32_MIN + 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimCloseSeries series;
+    series.reserve(40);
+    for (int i = 0; i < 75; ++i) {
+      series.push_back(c.close(i));
+      ASSERT_EQ(series.size(), static_cast<size_t>(i + 1));
+      ASSERT_EQ(series[static_cast<size_t>(i)], c.close(i)) << i;
+    }
+    for (int i = 0; i < 75; ++i) ASSERT_EQ(series[static_cast<size_t>(i)], c.close(i)) << i;
+  }
 }
 
 TEST(SimHistoryStorage, EveryValueServedIsTheOneOfTheHistoryKeptWhole) {
