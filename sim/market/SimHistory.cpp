@@ -175,16 +175,19 @@ void SimHistory::WalkOwn(int sym, size_t from, size_t to) {
     int32_t close = ClampLimits(ladder.Nearest(ref * std::exp(move)), upper, lower);
     closes.push_back(std::max(close, MinTick(ladder)));
   }
+  closes.Trim();
 }
 
 void SimHistory::WalkIndex(const SimSymbolDef& d, size_t from, size_t to) {
   // An index opens from its members: its own gap is always 0, and none is kept.
   SimCloseSeries& closes = closes_[static_cast<size_t>(d.info.index)];
+  closes.reserve(to);
   std::vector<int32_t> prices(d.members.size());
   for (size_t o = from; o < to; ++o) {
     for (size_t i = 0; i < d.members.size(); ++i) prices[i] = closes_[static_cast<size_t>(d.members[i])][o];
     closes.push_back(IndexValue(d, prices.data()));
   }
+  closes.Trim();
 }
 
 void SimHistory::WalkFuture(const SimSymbolDef& d, size_t from, size_t to) {
@@ -193,6 +196,7 @@ void SimHistory::WalkFuture(const SimSymbolDef& d, size_t from, size_t to) {
   std::vector<float>& gaps = gaps_[static_cast<size_t>(sym)];
   SimRandom& rng = walk_[static_cast<size_t>(sym)];
   const SimSpreadLadder& ladder = u_.Ladder(sym);
+  closes.reserve(to);
   for (size_t o = from; o < to; ++o) {
     const float gap = static_cast<float>(0.002 * rng.Normal());
     if (o >= gapTailFrom_) gaps.push_back(gap);
@@ -210,6 +214,7 @@ void SimHistory::WalkFuture(const SimSymbolDef& d, size_t from, size_t to) {
     ladder.Limits(ref, d.limitPct, &upper, &lower);
     closes.push_back(ClampLimits(ladder.Nearest(index * std::exp(b)), upper, lower));
   }
+  closes.Trim();
 }
 
 double SimHistory::FactorGap(SimFactorId f, int32_t days) const {

@@ -973,6 +973,9 @@ TEST(SimHistoryStorage, EveryCloseReadsBackAsItWasAdded) {
     SimCloseSeries series;
     series.reserve(40);
     for (int i = 0; i < 75; ++i) {
+      // A walk gives back its spare room, and a later day's walk adds to the series again.
+      if (i == 40) series.Trim();
+      if (i == 41) series.reserve(75);
       series.push_back(c.close(i));
       ASSERT_EQ(series.size(), static_cast<size_t>(i + 1));
       ASSERT_EQ(series[static_cast<size_t>(i)], c.close(i)) << i;
