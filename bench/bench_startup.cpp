@@ -5,8 +5,9 @@
 // the terminal left alone after its start (its simulated market and peers running inside it),
 // cpu_percent of one core over ten seconds. BM_MiratholmStartSteps: the resident memory and the
 // threads at the first frame and once started, and the start's steps as the program's log times
-// them, beside platform-demo's resident memory.
+// them, beside platform-demo's resident memory and the simulated market's own share of it.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -17,13 +18,18 @@
 #include <cctype>
 #include <cstdlib>
 #include <chrono>
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "sim/market/SimSharedMarket.h"
 
 extern char** environ;
 
@@ -232,6 +238,80 @@ class HeadlessRun {
   std::vector<std::string> env_, args_;
 };
 
+// The simulated market the terminal hosts in its own process (its local peers' market, gox.ini's
+// LocalServer "seed=1;speed=1"), built and played alone in a child process of its own: its
+// resident memory and heap once built (its universe, history and day set up: what it holds at the
+// terminal's first frame, its replay of the day having barely begun) and once its day is played
+// up to now (what it holds once the terminal has started).
+struct MarketShare {
+  double builtRssMb = 0, playedRssMb = 0, builtHeapMb = 0, playedHeapMb = 0;
+};
+
+long OwnRssKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+double HeapMb() {
+  const struct mallinfo2 m = mallinfo2();  // every arena's allocated bytes and mapped blocks
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+bool MeasureMarketShare(MarketShare* out) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    const long rss0 = OwnRssKb();
+    const double heap0 = HeapMb();
+    std::shared_ptr<SimSharedMarket> market = SimSharedMarket::Acquire(1, 1.0);
+    const long rss1 = OwnRssKb();
+    const double heap1 = HeapMb();
+    std::mutex mu;
+    std::condition_variable cv;
+    bool played = false;
+    market->WhenPlayed([&] {
+      std::lock_guard<std::mutex> lock(mu);
+      played = true;
+      cv.notify_all();
+    });
+    market->Play();
+    {
+      std::unique_lock<std::mutex> lock(mu);
+      cv.wait(lock, [&] { return played; });
+    }
+    const long rss2 = OwnRssKb();
+    const double heap2 = HeapMb();
+    const double values[4] = {static_cast<double>(rss1 - rss0) / 1024, static_cast<double>(rss2 - rss0) / 1024,
+                              heap1 - heap0, heap2 - heap0};
+    const bool ok = rss0 > 0 && rss2 > 0 && write(fds[1], values, sizeof values) == static_cast<ssize_t>(sizeof values);
+    _exit(ok ? 0 : 1);  // the market's threads are left running: the process ends here
+  }
+  close(fds[1]);
+  double values[4] = {};
+  size_t got = 0;
+  while (got < sizeof values) {
+    const ssize_t n = read(fds[0], reinterpret_cast<char*>(values) + got, sizeof values - got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (got != sizeof values || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  *out = {values[0], values[1], values[2], values[3]};
+  return true;
+}
+
 void RunHeadless(benchmark::State& state, const char* program) {
   HeadlessRun run(program);
   double firstTotal = 0, exitTotal = 0;
@@ -287,17 +367,31 @@ void BM_MiratholmAgainstPlatformDemo(benchmark::State& state) {
 
 // The terminal's resident memory and threads at its first frame and three seconds after it, the
 // steps of its start as its log times them (medians of the iterations), and platform-demo's
-// resident memory at its first frame, all headless and before any web view opens.
+// resident memory at its first frame, all headless and before any web view opens. Beside them the
+// simulated market's own share (MeasureMarketShare) and the terminal's resident memory less it,
+// each iteration's difference: a terminal against a real exchange hosts no market.
 void BM_MiratholmStartSteps(benchmark::State& state) {
   HeadlessRun terminal("miratholm"), demo("platform-demo");
   std::vector<double> rssFirst, rssSettled, threadsFirst, threadsSettled, demoRss;
+  std::vector<double> marketBuilt, marketPlayed, heapBuilt, heapPlayed, firstLessMarket, settledLessMarket;
   std::map<std::string, std::vector<double>> steps;
   for (auto _ : state) {
     HeadlessRun::Sample first, settled, demoFirst;
+    MarketShare market;
     if (!terminal.Sampled(0, &first) || !terminal.Sampled(3, &settled) || !demo.Sampled(0, &demoFirst)) {
       state.SkipWithError("a program failed");
       break;
     }
+    if (!MeasureMarketShare(&market)) {
+      state.SkipWithError("the simulated market could not be measured");
+      break;
+    }
+    marketBuilt.push_back(market.builtRssMb);
+    marketPlayed.push_back(market.playedRssMb);
+    heapBuilt.push_back(market.builtHeapMb);
+    heapPlayed.push_back(market.playedHeapMb);
+    firstLessMarket.push_back(static_cast<double>(first.firstRssKb) / 1024 - market.builtRssMb);
+    settledLessMarket.push_back(static_cast<double>(settled.settledRssKb) / 1024 - market.playedRssMb);
     rssFirst.push_back(static_cast<double>(first.firstRssKb) / 1024);
     threadsFirst.push_back(static_cast<double>(first.firstThreads));
     rssSettled.push_back(static_cast<double>(settled.settledRssKb) / 1024);
@@ -317,6 +411,12 @@ void BM_MiratholmStartSteps(benchmark::State& state) {
   state.counters["threads_settled"] = median(threadsSettled);
   state.counters["demo_rss_mb"] = median(demoRss);
   state.counters["goal_rss_mb"] = 80;
+  state.counters["market_first_frame_mb"] = median(marketBuilt);
+  state.counters["market_settled_mb"] = median(marketPlayed);
+  state.counters["market_heap_first_frame_mb"] = median(heapBuilt);
+  state.counters["market_heap_settled_mb"] = median(heapPlayed);
+  state.counters["rss_first_frame_less_market_mb"] = median(firstLessMarket);
+  state.counters["rss_settled_less_market_mb"] = median(settledLessMarket);
   for (const auto& [name, ms] : steps) state.counters["step_" + name + "_ms"] = median(ms);
 }
 

@@ -16,6 +16,14 @@ constexpr double kGapShare = 0.3;
 constexpr double kReversion = 0.004;  // per day, toward the symbol's level
 constexpr double kJumpChance = 0.006;
 constexpr uint64_t kWalk = 0x57414c4b, kBar = 0x424152, kMinute = 0x4d494e, kOi = 0x4f49;
+// The days of opening gaps kept as walked: today's and the recent days' (a start's questions
+// and the minute history's days); older ones are drawn again when first asked.
+constexpr size_t kGapTailDays = 32;
+
+bool WalksOnItsOwn(const SimSymbolDef& d) {
+  return d.kind == SIM_KIND_STOCK || d.kind == SIM_KIND_ETF || d.kind == SIM_KIND_WARRANT || d.kind == SIM_KIND_HKSTOCK ||
+         d.kind == SIM_KIND_CNSTOCK || d.kind == SIM_KIND_CNINDEX;
+}
 
 int32_t MinTick(const SimSpreadLadder& l) { return l.TickAt(1); }
 
@@ -41,9 +49,12 @@ SimHistory::SimHistory(const SimUniverse& universe, uint64_t seed, int32_t days,
   if (days - firstDays_ < 1100) firstDays_ = SimTradingDayOnOrBefore(days - 1100);
   firstOrdinal_ = SimTradingOrdinal(firstDays_);
   lastOrdinal_ = firstOrdinal_ - 1;
+  const size_t built = static_cast<size_t>(SimTradingOrdinal(SimTradingDayOnOrBefore(days)) - firstOrdinal_ + 1);
+  gapTailFrom_ = built > kGapTailDays ? built - kGapTailDays : 0;
   const size_t n = static_cast<size_t>(u_.Count());
   closes_.resize(n);
   gaps_.resize(n);
+  pastGaps_.resize(n);
   basis_.assign(n, 0);
   walk_.reserve(n);
   for (const SimSymbolDef& d : u_.Symbols()) {
@@ -84,6 +95,10 @@ void SimHistory::AddNewSymbols() {
   if (n <= had) return;
   closes_.resize(n);
   gaps_.resize(n);
+  {
+    std::lock_guard<std::mutex> lock(pastGapsMu_);
+    pastGaps_.resize(n);
+  }
   basis_.resize(n, 0);
   walk_.reserve(n);
   for (size_t sym = had; sym < n; ++sym) {
@@ -100,10 +115,7 @@ void SimHistory::WalkSymbols(size_t first, size_t from, size_t to) {
   // Each symbol draws from its own stream, so a symbol's days can be walked apart from the
   // others': the own walks first (on several threads when there are years to walk), then what is
   // built from them, in the universe's order (indices from members, futures from indices).
-  auto walksOnItsOwn = [](const SimSymbolDef& d) {
-    return d.kind == SIM_KIND_STOCK || d.kind == SIM_KIND_ETF || d.kind == SIM_KIND_WARRANT || d.kind == SIM_KIND_HKSTOCK ||
-           d.kind == SIM_KIND_CNSTOCK || d.kind == SIM_KIND_CNINDEX;
-  };
+  auto walksOnItsOwn = WalksOnItsOwn;
   std::vector<int> own;
   for (const SimSymbolDef& d : u_.Symbols())
     if (static_cast<size_t>(d.info.index) >= first && walksOnItsOwn(d)) own.push_back(d.info.index);
@@ -143,46 +155,51 @@ void SimHistory::WalkSymbols(size_t first, size_t from, size_t to) {
 
 void SimHistory::WalkOwn(int sym, size_t from, size_t to) {
   const SimSymbolDef& d = u_.At(sym);
-  std::vector<int32_t>& closes = closes_[static_cast<size_t>(sym)];
+  SimCloseSeries& closes = closes_[static_cast<size_t>(sym)];
   std::vector<float>& gaps = gaps_[static_cast<size_t>(sym)];
   closes.reserve(to);
-  gaps.reserve(to);
+  if (to > gapTailFrom_) gaps.reserve(to - gapTailFrom_);
   SimRandom& rng = walk_[static_cast<size_t>(sym)];
   const SimSpreadLadder& ladder = u_.Ladder(sym);
   const std::vector<double>& factorClose = factorClose_[d.factor];
   for (size_t o = from; o < to; ++o) {
-    gaps.push_back(static_cast<float>(0.35 * d.vol * rng.Normal()));
+    const float gap = static_cast<float>(0.35 * d.vol * rng.Normal());
+    if (o >= gapTailFrom_) gaps.push_back(gap);
     const int32_t ref = o == 0 ? ladder.Nearest(d.base) : closes[o - 1];
     int32_t upper = QUOTE_NOVALUE, lower = QUOTE_NOVALUE;
     if (d.limitPct > 0) ladder.Limits(ref, d.limitPct, &upper, &lower);
     const double z = rng.Normal();
     const double jumpDraw = rng.Uniform(), jumpSize = rng.Uniform(), jumpSign = rng.Uniform();
-    double move = d.beta * factorClose[o] + gaps.back() + 0.94 * d.vol * z - kReversion * std::log(ref / d.base);
+    double move = d.beta * factorClose[o] + gap + 0.94 * d.vol * z - kReversion * std::log(ref / d.base);
     if (d.kind != SIM_KIND_CNINDEX && jumpDraw < kJumpChance) move += (jumpSign < 0.5 ? -1 : 1) * (0.06 + 0.08 * jumpSize);
     int32_t close = ClampLimits(ladder.Nearest(ref * std::exp(move)), upper, lower);
     closes.push_back(std::max(close, MinTick(ladder)));
   }
+  closes.Trim();
 }
 
 void SimHistory::WalkIndex(const SimSymbolDef& d, size_t from, size_t to) {
-  std::vector<int32_t>& closes = closes_[static_cast<size_t>(d.info.index)];
-  std::vector<float>& gaps = gaps_[static_cast<size_t>(d.info.index)];
+  // An index opens from its members: its own gap is always 0, and none is kept.
+  SimCloseSeries& closes = closes_[static_cast<size_t>(d.info.index)];
+  closes.reserve(to);
   std::vector<int32_t> prices(d.members.size());
   for (size_t o = from; o < to; ++o) {
-    gaps.push_back(0);
     for (size_t i = 0; i < d.members.size(); ++i) prices[i] = closes_[static_cast<size_t>(d.members[i])][o];
     closes.push_back(IndexValue(d, prices.data()));
   }
+  closes.Trim();
 }
 
 void SimHistory::WalkFuture(const SimSymbolDef& d, size_t from, size_t to) {
   const int sym = d.info.index;
-  std::vector<int32_t>& closes = closes_[static_cast<size_t>(sym)];
+  SimCloseSeries& closes = closes_[static_cast<size_t>(sym)];
   std::vector<float>& gaps = gaps_[static_cast<size_t>(sym)];
   SimRandom& rng = walk_[static_cast<size_t>(sym)];
   const SimSpreadLadder& ladder = u_.Ladder(sym);
+  closes.reserve(to);
   for (size_t o = from; o < to; ++o) {
-    gaps.push_back(static_cast<float>(0.002 * rng.Normal()));
+    const float gap = static_cast<float>(0.002 * rng.Normal());
+    if (o >= gapTailFrom_) gaps.push_back(gap);
     if (d.sameAs >= 0) {
       closes.push_back(closes_[static_cast<size_t>(d.sameAs)][o]);
       continue;
@@ -197,6 +214,7 @@ void SimHistory::WalkFuture(const SimSymbolDef& d, size_t from, size_t to) {
     ladder.Limits(ref, d.limitPct, &upper, &lower);
     closes.push_back(ClampLimits(ladder.Nearest(index * std::exp(b)), upper, lower));
   }
+  closes.Trim();
 }
 
 double SimHistory::FactorGap(SimFactorId f, int32_t days) const {
@@ -267,8 +285,38 @@ void SimHistory::Limits(int sym, int32_t days, int32_t* upper, int32_t* lower) c
 
 double SimHistory::Gap(int sym, int32_t days) const {
   const int32_t o = Ordinal(days);
-  const std::vector<float>& gaps = gaps_[static_cast<size_t>(sym)];
-  return o < 0 || static_cast<size_t>(o) >= gaps.size() ? 0.0 : gaps[static_cast<size_t>(o)];
+  if (o < 0) return 0.0;
+  const size_t at = static_cast<size_t>(o);
+  if (at >= gapTailFrom_) {
+    const std::vector<float>& gaps = gaps_[static_cast<size_t>(sym)];
+    return at - gapTailFrom_ >= gaps.size() ? 0.0 : gaps[at - gapTailFrom_];
+  }
+  // Symbols with no walk of their own (indices, options) have no gap to draw.
+  const SimSymbolDef& d = u_.At(sym);
+  if (!WalksOnItsOwn(d) && d.kind != SIM_KIND_FUTURE) return 0.0;
+  std::lock_guard<std::mutex> lock(pastGapsMu_);
+  std::vector<float>& past = pastGaps_[static_cast<size_t>(sym)];
+  if (past.empty()) past = PastGaps(sym);
+  return past[at];
+}
+
+std::vector<float> SimHistory::PastGaps(int sym) const {
+  // The same draws in the same order as the walks above, from the stream's start: each day's
+  // draws never hang on the prices, so the gaps come out as walked.
+  const SimSymbolDef& d = u_.At(sym);
+  SimRandom rng(SimRandom::Key(seed_, d.key, kWalk));
+  std::vector<float> gaps(gapTailFrom_);
+  for (size_t o = 0; o < gapTailFrom_; ++o) {
+    if (d.kind == SIM_KIND_FUTURE) {
+      gaps[o] = static_cast<float>(0.002 * rng.Normal());
+      if (d.sameAs < 0) rng.Normal();
+      continue;
+    }
+    gaps[o] = static_cast<float>(0.35 * d.vol * rng.Normal());
+    rng.Normal();
+    for (int k = 0; k < 3; ++k) rng.Uniform();
+  }
+  return gaps;
 }
 
 int32_t SimHistory::Open(int sym, int32_t days) const {

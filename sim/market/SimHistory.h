@@ -12,12 +12,22 @@
 // Past days' opens are the ones the intraday simulation would open at (same draws); their highs,
 // lows and volumes are drawn around them. A day that was played live replaces its model bar
 // (SetPlayed), so history and the intraday series agree for every day the process has seen.
+//
+// What is kept: every close, mostly in two bytes a day (SimCloseSeries; the next day's walk, the
+// indices and the futures need them all), and
+// each symbol's opening gaps of its last days only. A start asks today's gap and the walk draws
+// each day's gap from the symbol's own stream whatever the prices did, so an older day's gap is
+// drawn again from a fresh copy of that stream the first time a symbol's past bars are asked and
+// kept from then on: the same float the walk drew.
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "sim/market/SimCloseSeries.h"
 #include "sim/market/SimRandom.h"
 #include "sim/market/SimUniverse.h"
 
@@ -83,6 +93,8 @@ class SimHistory {
   void WalkIndex(const SimSymbolDef& d, size_t from, size_t to);
   void WalkFuture(const SimSymbolDef& d, size_t from, size_t to);
   QuoteBar ModelBar(int sym, int32_t days) const;
+  // The gaps of days [0, gapTailFrom_) drawn again from the symbol's walk stream.
+  std::vector<float> PastGaps(int sym) const;
   bool HasDay(int sym, int32_t days) const;
 
   const SimUniverse& u_;
@@ -91,8 +103,13 @@ class SimHistory {
   int32_t firstDays_ = 0;
   int32_t firstOrdinal_ = 0;
   int32_t lastOrdinal_ = 0;
-  std::vector<std::vector<int32_t>> closes_;  // [sym][ordinal - firstOrdinal]
-  std::vector<std::vector<float>> gaps_;      // [sym][ordinal]: the open's own gap
+  std::vector<SimCloseSeries> closes_;  // [sym][ordinal - firstOrdinal]
+  // The open's own gap: [sym][ordinal - gapTailFrom_] for the last days, the walk's; the days
+  // before, once a symbol's are asked, in pastGaps_[sym][ordinal] (guarded by pastGapsMu_).
+  size_t gapTailFrom_ = 0;
+  std::vector<std::vector<float>> gaps_;
+  mutable std::mutex pastGapsMu_;
+  mutable std::vector<std::vector<float>> pastGaps_;
   std::vector<double> basis_;                 // futures' log basis, by symbol
   std::vector<SimRandom> walk_;               // each symbol's walk stream
   SimRandom factorWalk_[SIM_FACTOR_COUNT];

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <mutex>
@@ -21,6 +23,7 @@
 
 #include "sim/market/SimBars.h"
 #include "sim/market/SimCalendar.h"
+#include "sim/market/SimCloseSeries.h"
 #include "sim/market/sim_market_testutil.h"
 
 namespace {
@@ -890,6 +893,116 @@ TEST(SimHistoryGrowth, SymbolsAddedLaterWalkAsIfTheyWereThereFromTheStart) {
   }
   // Stocks, indices, futures and options at least, among those walked before and after.
   EXPECT_GE(seen.size(), 4u);
+}
+
+// Every value the history serves, asked in the order a start asks (today's figures of every
+// symbol first, then its past, then the days after a later extension), folded into one digest.
+// The digest was taken from the history as it stored every close and gap whole; however the
+// history keeps its days, it must serve those values to the bit.
+uint64_t HistoryDigest(SimHistory& h, const SimUniverse& universe, int32_t today, int32_t later) {
+  uint64_t d = 1469598103934665603ull;
+  auto mix = [&d](uint64_t v) {
+    for (int i = 0; i < 8; ++i) d = (d ^ ((v >> (8 * i)) & 0xff)) * 1099511628211ull;
+  };
+  auto mixDouble = [&mix](double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    mix(bits);
+  };
+  auto mixBars = [&](const std::vector<QuoteBar>& bars) {
+    mix(bars.size());
+    for (const QuoteBar& b : bars) {
+      mix(static_cast<uint64_t>(b.date) << 32 | static_cast<uint32_t>(b.time));
+      mix(static_cast<uint64_t>(static_cast<uint32_t>(b.open)) << 32 | static_cast<uint32_t>(b.high));
+      mix(static_cast<uint64_t>(static_cast<uint32_t>(b.low)) << 32 | static_cast<uint32_t>(b.close));
+      mixDouble(b.volume);
+      mixDouble(b.amount);
+      mix(static_cast<uint32_t>(b.openInterest));
+    }
+  };
+  auto mixDay = [&](int sym, int32_t dn) {
+    int32_t upper = 0, lower = 0;
+    h.Limits(sym, dn, &upper, &lower);
+    mix(static_cast<uint64_t>(static_cast<uint32_t>(h.Close(sym, dn))) << 32 |
+        static_cast<uint32_t>(h.Reference(sym, dn)));
+    mix(static_cast<uint64_t>(static_cast<uint32_t>(upper)) << 32 | static_cast<uint32_t>(lower));
+    mixDouble(h.Gap(sym, dn));
+    mix(static_cast<uint32_t>(h.Open(sym, dn)));
+    mix(static_cast<uint32_t>(h.OpenInterest(sym, dn)));
+  };
+  for (const SimSymbolDef& s : universe.Symbols()) mixDay(s.info.index, today);
+  for (const SimSymbolDef& s : universe.Symbols()) {
+    const int sym = s.info.index;
+    for (int32_t dn = h.FirstDays(); dn < today; dn = SimNextTradingDay(dn)) mixDay(sym, dn);
+    std::vector<QuoteBar> bars;
+    h.DayBars(sym, h.FirstDays(), today, bars);
+    mixBars(bars);
+    for (int32_t dn = SimPrevTradingDay(today), k = 0; k < 3; dn = SimPrevTradingDay(dn), ++k) {
+      bars.clear();
+      h.MinuteBars(sym, dn, bars);
+      mixBars(bars);
+    }
+  }
+  h.ExtendTo(later);
+  for (const SimSymbolDef& s : universe.Symbols()) {
+    const int sym = s.info.index;
+    for (int32_t dn = SimPrevTradingDay(today); dn <= later; dn = SimNextTradingDay(dn)) mixDay(sym, dn);
+    std::vector<QuoteBar> bars;
+    h.DayBars(sym, SimPrevTradingDay(today), later, bars);
+    mixBars(bars);
+  }
+  return d;
+}
+
+TEST(SimHistoryStorage, EveryCloseReadsBackAsItWasAdded) {
+  // Each series: how its closes are drawn; they cross block edges, spread past two bytes in the
+  // middle of a block and at its first day, and come back within them.
+  struct Case {
+    const char* what;
+    std::function<int32_t(int)> close;
+  };
+  const Case cases[] = {
+      {"a stock's small moves", [](int i) { return 58000 + (i * 37 % 11) * 50 - 250; }},
+      {"an index's points (every block spread)", [](int i) { return 1700000 + i * 9000 - (i % 3) * 40000; }},
+      {"a jump in the middle of a block", [](int i) { return i < 21 ? 1000 + i : 90000 + i; }},
+      {"a jump on a block's first day", [](int i) { return i < 32 ? 500 : 200000; }},
+      {"the differences at the edges", [](int i) { return i % 16 == 0 ? 0 : (i % 2 ? INT16_MAX : INT16_MIN); }},
+      {"the extremes", [](int i) { return i % 2 ? INT32_MAX : INT32_MIN + 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimCloseSeries series;
+    series.reserve(40);
+    for (int i = 0; i < 75; ++i) {
+      // A walk gives back its spare room, and a later day's walk adds to the series again.
+      if (i == 40) series.Trim();
+      if (i == 41) series.reserve(75);
+      series.push_back(c.close(i));
+      ASSERT_EQ(series.size(), static_cast<size_t>(i + 1));
+      ASSERT_EQ(series[static_cast<size_t>(i)], c.close(i)) << i;
+    }
+    for (int i = 0; i < 75; ++i) ASSERT_EQ(series[static_cast<size_t>(i)], c.close(i)) << i;
+  }
+}
+
+TEST(SimHistoryStorage, EveryValueServedIsTheOneOfTheHistoryKeptWhole) {
+  const int32_t today = SimDaysFromDate(20241230), later = SimDaysFromDate(20250114);
+  SimUniverse universe(today, SimUniverseOptions{});
+  SimHistory history(universe, 7, today, 20);
+  universe.AddOptionChain(history.Reference(universe.NearFuture(), today),
+                          history.Reference(universe.NextFuture(), today));
+  universe.AddEmerging();
+  universe.AddHongKongIndices();
+  universe.AddDealerQuoted();
+  history.AddNewSymbols();
+  // A second history whose first question is every symbol's first day: whatever the history
+  // works out only when asked comes out the same whichever day is asked first.
+  SimHistory pastFirst(universe, 7, today, 20);
+  for (const SimSymbolDef& s : universe.Symbols()) EXPECT_EQ(pastFirst.Gap(s.info.index, pastFirst.FirstDays()),
+                                                             history.Gap(s.info.index, history.FirstDays()));
+  constexpr uint64_t kKeptWhole = 5934865289461665218ull;
+  EXPECT_EQ(HistoryDigest(history, universe, today, later), kKeptWhole);
+  EXPECT_EQ(HistoryDigest(pastFirst, universe, today, later), kKeptWhole);
 }
 
 TEST(SimMarketLimits, PricesKeepToLaddersAndLimitsOverManySeeds) {
