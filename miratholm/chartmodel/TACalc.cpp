@@ -263,6 +263,7 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
             // bytes are marked after the loop, a run at a time (a byte stored in the loop could
             // alias anything, and every pointer would be loaded again each bar).
             const int dated = std::min(stop, c.dated);
+            if (a < dated) CTAOutputTable::WillMark(r, a - first, dated - first);
             if (derive) {
               double* const sums = sum - first;
               for (; a < dated; ++a) {

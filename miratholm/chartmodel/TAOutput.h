@@ -216,6 +216,12 @@ class CTAOutputTable {
     if (count > r.countFloor) RaiseRow(r, i, count);
     r.set[i] = static_cast<unsigned char>((r.set[i] & ~((1u << count) - 1u)) | bits);
   }
+  // Before a pass over rows [i0, i1) of a run that marks their value bytes after its loop:
+  // asks for the bytes' cache lines now, so that they come in while the loop runs (on a long
+  // table they were last written when the rows were prepared, long out of the caches).
+  static void WillMark(const Run& r, int i0, int i1) {
+    for (int i = i0; i < i1; i += 64) __builtin_prefetch(r.set + i, 1);
+  }
   static unsigned CountOf(const Run& r, int i) { return r.block->CountAt(static_cast<size_t>(r.at + i)); }
   // Written for rows [i0, i1) of the run, each with the same lines.
   static void WrittenRows(const Run& r, int i0, int i1, unsigned count, unsigned bits) {
