@@ -448,31 +448,35 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
         const int* const close = c.close;
         const int* const high = c.high;
         const int dated = c.dated;
+        auto step = [&](auto derived, const int b) {
+          // Each bar waits on its divides: the lines' cache lines are asked for well ahead, or
+          // the stores to lines not yet read in fill the processor's store queue and hold up the
+          // bars behind them.
+          __builtin_prefetch(signals + b + 64, 1);
+          __builtin_prefetch(fasts + b + 64, 1);
+          __builtin_prefetch(slows + b + 64, 1);
+          double x = static_cast<double>((static_cast<int64_t>(low[b]) + close[b]) +
+                                         (static_cast<int64_t>(close[b]) + high[b])) * 0.25;
+          if (x == M) x = 0.0;
+          f = f + 2 * (x - f) / q0;
+          s = s + 2 * (x - s) / q1;
+          const double dif = f - s;
+          g = g + 2 * (dif - g) / q2;
+          signals[b] = g;
+          fasts[b] = f;
+          slows[b] = s;
+          if constexpr (!decltype(derived)::value) {
+            difs[b] = dif;
+            bars3[b] = dif - g;
+            signals5[b] = g;
+          }
+        };
         auto steps = [&](auto derived) {
-          // Bars below c.dated all have dates: their dates are not read.
-          for (; a < stop && (a < dated || c.date[a] > 0); ++a) {
-            const int b = a;
-            // Each bar waits on its divides: the lines' cache lines are asked for well ahead,
-            // or the stores to lines not yet read in fill the processor's store queue and hold
-            // up the bars behind them.
-            __builtin_prefetch(signals + b + 64, 1);
-            __builtin_prefetch(fasts + b + 64, 1);
-            __builtin_prefetch(slows + b + 64, 1);
-            double x = static_cast<double>((static_cast<int64_t>(low[b]) + close[b]) +
-                                           (static_cast<int64_t>(close[b]) + high[b])) * 0.25;
-            if (x == M) x = 0.0;
-            f = f + 2 * (x - f) / q0;
-            s = s + 2 * (x - s) / q1;
-            const double dif = f - s;
-            g = g + 2 * (dif - g) / q2;
-            signals[b] = g;
-            fasts[b] = f;
-            slows[b] = s;
-            if constexpr (!decltype(derived)::value) {
-              difs[b] = dif;
-              bars3[b] = dif - g;
-              signals5[b] = g;
-            }
+          // Bars below c.dated all have dates: their dates are not read (a loop of its own).
+          for (int until = std::min(stop, dated);;) {
+            for (; a < until; ++a) step(derived, a);
+            if (a >= stop || c.date[a] <= 0) break;
+            until = a + 1;
           }
         };
         if (derive) steps(std::true_type{});
