@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <emmintrin.h>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -174,7 +177,6 @@ BOOL TACalcATR(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       if (lead >= 0) {
         const int b = periods[lead];
         const double bd = b;
-        const __m128d divisor = _mm_set1_pd(bd);
         bits |= 1u << lead;
         double* const line = r.columns[lead];
         double sum = sums[lead];
@@ -185,6 +187,8 @@ BOOL TACalcATR(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
           sum += range;
           line[x] = sum / bd;  // read only from the window's last bar on
         }
+#if defined(__SSE2__)
+        const __m128d divisor = _mm_set1_pd(bd);
         for (; x + 2 <= rowsHere; x += 2) {
           const __m128d h = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(high + x)));
           const __m128d l = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(low + x)));
@@ -203,6 +207,7 @@ BOOL TACalcATR(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
           sum += s0 + s1;  // one add a step on the carried sum
           _mm_storeu_pd(line + x, _mm_div_pd(_mm_set_pd(sum, first0), divisor));
         }
+#endif
         for (; x < rowsHere; ++x) {
           const double range = rangeAt(x);
           tr[x] = range;
