@@ -632,6 +632,7 @@ BOOL TACalcAlligator(const CTABarSeries& bars, CTAOutputTable& out, const TAPara
         const double v = static_cast<size_t>(k) < s + p - 1 ? TA_NO_VALUE : lines[line][static_cast<size_t>(k)];
         if (line < CTAOutputTable::CountOf(r, at)) {
           r.columns[line][at] = v;
+          r.block->Unclear();
           r.set[at] = static_cast<unsigned char>(r.set[at] | (1u << line));
         } else {
           out.GetAt(k)->SetValue(v, line);  // the row grows to the line

@@ -214,6 +214,7 @@ class CTAOutputTable {
   // shorter row grows to count lines.
   static void Written(const Run& r, int i, unsigned count, unsigned bits) {
     if (count > r.countFloor) RaiseRow(r, i, count);
+    r.block->Unclear();
     r.set[i] = static_cast<unsigned char>((r.set[i] & ~((1u << count) - 1u)) | bits);
   }
   // Before a pass over rows [i0, i1) of a run that marks their value bytes after its loop:
@@ -227,6 +228,16 @@ class CTAOutputTable {
   static void WrittenRows(const Run& r, int i0, int i1, unsigned count, unsigned bits) {
     if (count > r.countFloor) RaiseRows(r, i0, i1, count);
     unsigned char* const set = r.set;
+    if (r.block->derived & Block::kBytesCleared) {
+      // Every row of a block prepared whole: the bytes are written, not read and changed (the
+      // preparation left them unwritten).
+      if (r.at == 0 && i0 == 0 && i1 == r.count) {
+        std::memset(set, static_cast<int>(bits & 0xffu), static_cast<size_t>(i1));
+        r.block->derived = static_cast<unsigned char>(r.block->derived & ~Block::kBytesCleared);
+        return;
+      }
+      r.block->Unclear();
+    }
     const unsigned keep = ~((1u << count) - 1u);
     int i = i0;
     // Eight bytes at a time (a byte loop is not made wide at -O2).
@@ -286,7 +297,11 @@ class CTAOutputTable {
     // Bit j on: line j of each row whose bit j is on reads line source[j] of the row divided by
     // divisor[j], or, where minus[j] names a line, line source[j] less line minus[j] (see
     // Derive); columns[j] holds nothing. No line is derived from itself, by any way round.
+    // kBytesCleared on: every row's value byte reads 0, whatever `set` holds (a block prepared
+    // whole; its first writer of a byte writes them out, a pass marking every row writes them
+    // once). Any bit on sends the accessors' writes their slow way, which writes all out.
     static constexpr unsigned char kNoLine = 0xff;
+    static constexpr unsigned char kBytesCleared = 0x80;
     unsigned char derived;
     unsigned char source[CTAOutputLine::kInline];
     unsigned char minus[CTAOutputLine::kInline];
@@ -309,6 +324,8 @@ class CTAOutputTable {
     }
     // Every row's count written out, as the bounds say it is.
     void Spread() { std::fill(counts, counts + rows, countLo); }
+    // Whether row i holds line `line` (below kInline) in its columns.
+    bool Has(size_t i, unsigned line) const { return ((set[i] >> line) & 1u) != 0 && !(derived & kBytesCleared); }
     double Read(unsigned line, size_t i) const {
       return (derived >> line) & 1u ? ReadDerived(line, i) : columns[line][i];
     }
@@ -317,6 +334,11 @@ class CTAOutputTable {
     void Materialize() {
       if (derived != 0) WriteDerived();
     }
+    // The value bytes written out (zeros) where the block left them unwritten.
+    void Unclear() {
+      if (derived & kBytesCleared) ClearBytes();
+    }
+    [[gnu::cold]] void ClearBytes();
     [[gnu::cold]] void WriteDerived();
   };
 
@@ -395,7 +417,7 @@ inline double CTAOutputLine::GetValue(unsigned line) const {
   const CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
   const size_t i = CTAOutputTable::IndexOf(this);
   // A line's bit is on only below the row's count (a prepared row starts with none on).
-  if (line < kInline) return (b->set[i] >> line) & 1u ? b->Read(line, i) : TA_NO_VALUE;
+  if (line < kInline) return b->Has(i, line) ? b->Read(line, i) : TA_NO_VALUE;
   return b->Holds(i, line) ? m_more[line - kInline] : TA_NO_VALUE;
 }
 // A table's own rows are always in their blocks: these go to the columns without the row.
@@ -403,7 +425,7 @@ inline double CTAOutputTable::ValueAt(int index, unsigned line) const {
   if (index < 0 || index >= m_count) return TA_NO_VALUE;
   const Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
-  if (line < kLines) return (b->set[i] >> line) & 1u ? b->Read(line, i) : TA_NO_VALUE;
+  if (line < kLines) return b->Has(i, line) ? b->Read(line, i) : TA_NO_VALUE;
   return GetAt(index)->GetValue(line);
 }
 inline void CTAOutputTable::SetValueAt(int index, unsigned line, double value) {
