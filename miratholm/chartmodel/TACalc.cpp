@@ -231,7 +231,7 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
     // The sum just written to row a - 1, which the next bar's sum reads back.
     double carry = 0.0;
     int carried = -2;
-    out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+    out.ForRunsToMark(start, end, [&](const CTAOutputTable::MarkRun& r, int first, int stop) {
       // The carried state in locals for the run: held by reference, a store to a row could alias
       // it, and it would stay in memory.
       double runCarry = carry;
@@ -632,7 +632,6 @@ BOOL TACalcAlligator(const CTABarSeries& bars, CTAOutputTable& out, const TAPara
         const double v = static_cast<size_t>(k) < s + p - 1 ? TA_NO_VALUE : lines[line][static_cast<size_t>(k)];
         if (line < CTAOutputTable::CountOf(r, at)) {
           r.columns[line][at] = v;
-          r.block->Unclear();
           r.set[at] = static_cast<unsigned char>(r.set[at] | (1u << line));
         } else {
           out.GetAt(k)->SetValue(v, line);  // the row grows to the line

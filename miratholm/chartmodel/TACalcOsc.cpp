@@ -61,7 +61,7 @@ BOOL TACalcRSI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   // Two lines of one period are one line computed once and written twice.
   const bool same = n[0] == n[1];
   double u[2] = {0, 0}, d[2] = {0, 0};
-  out.ForRuns(0, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+  out.ForRunsToMark(0, end, [&](const CTAOutputTable::MarkRun& r, int first, int stop) {
     // The carried state in locals for the run: held by reference, a store to a row could alias
     // it, and it would stay in memory.
     double runU[2] = {u[0], u[1]};
@@ -417,7 +417,7 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
   // The averages just written to row a - 1 (lines 3, 4 and 5), which the next bar reads back.
   double carry[3] = {0.0, 0.0, 0.0};
   int carried = -2;
-  out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+  out.ForRunsToMark(start, end, [&](const CTAOutputTable::MarkRun& r, int first, int stop) {
     // The carried state in locals for the run: held by reference, a store to a row could alias
     // it, and it would stay in memory.
     double runCarry[3] = {carry[0], carry[1], carry[2]};

@@ -157,7 +157,7 @@ BOOL TACalcATR(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
     for (int k = 0; k < 3 && lead < 0; ++k)
       if (periods[k] > 0) lead = k;
     for (int first = 0; first < end;) {
-      const CTAOutputTable::Run r = out.RunAt(first);
+      const CTAOutputTable::MarkRun r = out.RunToMark(first);
       const int stop = std::min(end, first + r.count);
       const int rowsHere = stop - first;
       // trs[longest + x] is the range of bar first + x; the longest window's before it stay

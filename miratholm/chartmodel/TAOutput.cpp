@@ -153,8 +153,17 @@ CTAOutputLine* CTAOutputTable::Append() {
 
 CTAOutputTable::Run CTAOutputTable::RunAt(int first) const {
   Run r = RunOf(first);
+  r.block->Materialize();
+  return r;
+}
+
+CTAOutputTable::MarkRun CTAOutputTable::RunToMark(int first) const {
+  MarkRun r;
+  static_cast<Run&>(r) = RunOf(first);
+  Block& b = *r.block;
   // The derived lines written out; value bytes left unwritten stay so until the run marks them.
-  if (r.block->derived & ~Block::kBytesCleared) r.block->WriteDerived();
+  if (b.derived & ~Block::kBytesCleared) b.WriteDerived();
+  r.unmarked = (b.derived & Block::kBytesCleared) != 0;
   return r;
 }
 

@@ -194,8 +194,16 @@ class CTAOutputTable {
     // Whether rows [first, stop) of the run are every row its block holds.
     bool Whole(int first, int stop) const { return at == 0 && stop - first == count; }
   };
+  // A run of RunToMark's.
+  struct MarkRun : Run {
+    bool unmarked;  // its block's value bytes were left unwritten
+  };
   // The block's lines are all in its columns for the caller to read and write.
   Run RunAt(int first) const;
+  // RunAt for a pass that marks its rows with Written and WrittenRows alone (it reads and writes
+  // no value byte itself): a block prepared whole keeps its value bytes unwritten until the pass
+  // marks them, so a pass marking every row writes them once.
+  MarkRun RunToMark(int first) const;
   // Appends rows of no values, date and time 0, until the table holds n.
   void Extend(int n);
   // Calls body(run, first, stop) for the rows [first, stop) of each block that [from, to)
@@ -209,12 +217,21 @@ class CTAOutputTable {
       a = stop;
     }
   }
+  // The same with RunToMark's runs.
+  template <class Body>
+  void ForRunsToMark(int from, int to, Body&& body) const {
+    for (int a = from; a < to;) {
+      const MarkRun r = RunToMark(a);
+      const int stop = to - a < r.count ? to : a + r.count;
+      body(r, a, stop);
+      a = stop;
+    }
+  }
   // Row i of a run after its columns of lines [0, count) were written (count at most kLines):
   // the lines whose bit in `bits` is on hold what was written, the others read the marker; a
   // shorter row grows to count lines.
   static void Written(const Run& r, int i, unsigned count, unsigned bits) {
     if (count > r.countFloor) RaiseRow(r, i, count);
-    r.block->Unclear();
     r.set[i] = static_cast<unsigned char>((r.set[i] & ~((1u << count) - 1u)) | bits);
   }
   // Before a pass over rows [i0, i1) of a run that marks their value bytes after its loop:
@@ -228,16 +245,6 @@ class CTAOutputTable {
   static void WrittenRows(const Run& r, int i0, int i1, unsigned count, unsigned bits) {
     if (count > r.countFloor) RaiseRows(r, i0, i1, count);
     unsigned char* const set = r.set;
-    if (r.block->derived & Block::kBytesCleared) {
-      // Every row of a block prepared whole: the bytes are written, not read and changed (the
-      // preparation left them unwritten).
-      if (r.at == 0 && i0 == 0 && i1 == r.count) {
-        std::memset(set, static_cast<int>(bits & 0xffu), static_cast<size_t>(i1));
-        r.block->derived = static_cast<unsigned char>(r.block->derived & ~Block::kBytesCleared);
-        return;
-      }
-      r.block->Unclear();
-    }
     const unsigned keep = ~((1u << count) - 1u);
     int i = i0;
     // Eight bytes at a time (a byte loop is not made wide at -O2).
@@ -249,6 +256,24 @@ class CTAOutputTable {
       std::memcpy(set + i, &w, 8);
     }
     for (; i < i1; ++i) set[i] = static_cast<unsigned char>((set[i] & keep) | bits);
+  }
+  // The same for a run of RunToMark's, whose block may have left its value bytes unwritten: they
+  // are written out first, or, for every row of the block, written once with the bits.
+  static void Written(const MarkRun& r, int i, unsigned count, unsigned bits) {
+    if (r.unmarked) r.block->Unclear();
+    Written(static_cast<const Run&>(r), i, count, bits);
+  }
+  static void WrittenRows(const MarkRun& r, int i0, int i1, unsigned count, unsigned bits) {
+    if (r.unmarked && (r.block->derived & Block::kBytesCleared)) {
+      if (r.at == 0 && i0 == 0 && i1 == r.count) {
+        if (count > r.countFloor) RaiseRows(r, i0, i1, count);
+        std::memset(r.set, static_cast<int>(bits & 0xffu), static_cast<size_t>(i1));
+        r.block->derived = static_cast<unsigned char>(r.block->derived & ~Block::kBytesCleared);
+        return;
+      }
+      r.block->Unclear();
+    }
+    WrittenRows(static_cast<const Run&>(r), i0, i1, count, bits);
   }
   // After a pass wrote every row of the run's block (Whole), where line `line` of each row that
   // holds it would be line `source` divided by `divisor` (a line that only restates another, as
@@ -298,8 +323,9 @@ class CTAOutputTable {
     // divisor[j], or, where minus[j] names a line, line source[j] less line minus[j] (see
     // Derive); columns[j] holds nothing. No line is derived from itself, by any way round.
     // kBytesCleared on: every row's value byte reads 0, whatever `set` holds (a block prepared
-    // whole; its first writer of a byte writes them out, a pass marking every row writes them
-    // once). Any bit on sends the accessors' writes their slow way, which writes all out.
+    // whole; its first writer of a byte, or RunAt, writes them out, a pass of RunToMark's
+    // marking every row writes them once). Any bit on sends the accessors' writes their slow
+    // way, which writes all out.
     static constexpr unsigned char kNoLine = 0xff;
     static constexpr unsigned char kBytesCleared = 0x80;
     unsigned char derived;
