@@ -266,6 +266,12 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
             if (a < dated) CTAOutputTable::WillMark(r, a - first, dated - first);
             if (derive) {
               double* const sums = sum - first;
+              // Below the first missing price no price is tested (the marker counts as 0).
+              const int priced = std::min(dated, c.priced[kType == 0 ? 2 : kType == 1 ? 0 : 1]);
+              for (; a < priced; ++a) {
+                is += price[a] - static_cast<int64_t>(price[a - n]);
+                sums[a] = static_cast<double>(is);
+              }
               for (; a < dated; ++a) {
                 const int in = price[a], outgoing = price[a - n];
                 is += (in == INT32_MIN ? 0 : in) - static_cast<int64_t>(outgoing == INT32_MIN ? 0 : outgoing);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -382,6 +383,34 @@ TEST(TAPrepareOutputRows, AWriteAfterAPreparationLeavesTheOtherRowsEmpty) {
     EXPECT_EQ(out.GetAt(row)->GetValue(0), c.line0) << c.name;
     for (int i = 1024; i < 2048 && (i < row || !c.rowsOn); ++i)
       for (unsigned j = 0; j < 3 && i != row; ++j) ASSERT_EQ(out.ValueAt(i, j), M) << c.name << ": row " << i << " line " << j;
+  }
+}
+
+// A missing price (the marker) counts as nothing in a window's sum wherever it lies in a long
+// series, for each price an average can take, and a price gone missing after a pass is seen by
+// the next one.
+TEST(TACalcMA, AMissingPriceCountsAsNothingInTheWindowsSum) {
+  const int bars = 3000, n = 20;
+  for (int type : {0, 1, 2}) {
+    SCOPED_TRACE(type);
+    CTABarSeries s = Wavy(bars);
+    auto price = [&s, type](int i) -> int& {
+      CTABar* b = s.GetAt(i);
+      return type == 0 ? b->close : type == 1 ? b->high : b->low;
+    };
+    CTAOutputTable out;
+    Prepare(s, out);
+    ASSERT_TRUE(TACalcMA(s, out, {n, 0, type}, 0, 0, bars));
+    for (int i : {1500, 2990}) price(i) = INT32_MIN;
+    Prepare(s, out);
+    ASSERT_TRUE(TACalcMA(s, out, {n, 0, type}, 0, 0, bars));
+    auto value = [&](int i) { return price(i) == INT32_MIN ? 0.0 : static_cast<double>(price(i)); };
+    double sum = 0;
+    for (int i = 0; i < bars; ++i) {
+      sum += value(i) - (i >= n ? value(i - n) : 0.0);
+      ASSERT_EQ(out.GetAt(i)->GetValue(1), sum) << "bar " << i;
+      ASSERT_EQ(out.GetAt(i)->GetValue(0), i >= n - 1 ? sum / n : M) << "bar " << i;
+    }
   }
 }
 
