@@ -43,6 +43,9 @@ struct TABarColumns {
   const double* volume;
   // Bars [0, dated) all have a date (a date above 0), so a loop over them need not test each.
   int dated;
+  // Bars [0, priced[k]) all have a high (k 0), a low (1) and a close (2) other than the
+  // missing-price marker (INT32_MIN), so a loop over them need not test each.
+  int priced[3];
   // Names the bars as they are now: another state of this series, or another series, never has
   // the same (0 names none), so rows prepared from columns of one version hold its dates still.
   uint64_t version;
@@ -118,5 +121,6 @@ class CTABarSeries {
   // Of the columns as last brought up to date: the first undated bar (or the count) and the
   // version naming them.
   mutable std::atomic<int> m_dated{0};
+  mutable std::atomic<int> m_priced[3] = {0, 0, 0};
   mutable std::atomic<uint64_t> m_version{0};
 };

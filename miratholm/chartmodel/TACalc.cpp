@@ -231,7 +231,7 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
     // The sum just written to row a - 1, which the next bar's sum reads back.
     double carry = 0.0;
     int carried = -2;
-    out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+    out.ForRunsToMark(start, end, [&](const CTAOutputTable::MarkRun& r, int first, int stop) {
       // The carried state in locals for the run: held by reference, a store to a row could alias
       // it, and it would stay in memory.
       double runCarry = carry;
@@ -263,8 +263,15 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
             // bytes are marked after the loop, a run at a time (a byte stored in the loop could
             // alias anything, and every pointer would be loaded again each bar).
             const int dated = std::min(stop, c.dated);
+            if (a < dated) CTAOutputTable::WillMark(r, a - first, dated - first);
             if (derive) {
               double* const sums = sum - first;
+              // Below the first missing price no price is tested (the marker counts as 0).
+              const int priced = std::min(dated, c.priced[kType == 0 ? 2 : kType == 1 ? 0 : 1]);
+              for (; a < priced; ++a) {
+                is += price[a] - static_cast<int64_t>(price[a - n]);
+                sums[a] = static_cast<double>(is);
+              }
               for (; a < dated; ++a) {
                 const int in = price[a], outgoing = price[a - n];
                 is += (in == INT32_MIN ? 0 : in) - static_cast<int64_t>(outgoing == INT32_MIN ? 0 : outgoing);

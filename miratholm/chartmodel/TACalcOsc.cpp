@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -60,7 +61,7 @@ BOOL TACalcRSI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   // Two lines of one period are one line computed once and written twice.
   const bool same = n[0] == n[1];
   double u[2] = {0, 0}, d[2] = {0, 0};
-  out.ForRuns(0, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+  out.ForRunsToMark(0, end, [&](const CTAOutputTable::MarkRun& r, int first, int stop) {
     // The carried state in locals for the run: held by reference, a store to a row could alias
     // it, and it would stay in memory.
     double runU[2] = {u[0], u[1]};
@@ -80,7 +81,14 @@ BOOL TACalcRSI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       const int* const close = c.close;
       double u0 = runU[0], d0 = runD[0], u1 = runU[1], d1 = runD[1];
       const double p0 = n[0], p1 = n[1];
+      CTAOutputTable::WillMark(r, 0, stop - first);
       for (int i = first; i < stop; ++i) {
+        // Each bar waits on its divides: the lines' cache lines are asked for well ahead, or the
+        // stores to lines not yet read in fill the processor's store queue and hold up the bars
+        // behind them.
+        __builtin_prefetch(rsi0 + i + 64, 1);
+        __builtin_prefetch(up0 + i + 64, 1);
+        __builtin_prefetch(down0 + i + 64, 1);
         const int64_t change = static_cast<int64_t>(close[i]) - close[i - 1];
         const double rise = static_cast<double>(std::max<int64_t>(change, 0));
         const double fall = static_cast<double>(std::max<int64_t>(-change, 0));
@@ -409,7 +417,7 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
   // The averages just written to row a - 1 (lines 3, 4 and 5), which the next bar reads back.
   double carry[3] = {0.0, 0.0, 0.0};
   int carried = -2;
-  out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+  out.ForRunsToMark(start, end, [&](const CTAOutputTable::MarkRun& r, int first, int stop) {
     // The carried state in locals for the run: held by reference, a store to a row could alias
     // it, and it would stay in memory.
     double runCarry[3] = {carry[0], carry[1], carry[2]};
@@ -432,25 +440,47 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
         double* const slows = r.columns[4] - first;
         double* const signals5 = r.columns[5] - first;
         const int a0 = a;
-        // Bars below c.dated all have dates: their dates are not read.
-        for (const int dated = c.dated; a < stop && (a < dated || c.date[a] > 0); ++a) {
-          const int b = a;
-          double x = static_cast<double>((static_cast<int64_t>(c.low[b]) + c.close[b]) +
-                                         (static_cast<int64_t>(c.close[b]) + c.high[b])) * 0.25;
+        CTAOutputTable::WillMark(r, a - first, stop - first);
+        // The divisors as each step converts them, once; the columns and prices in locals, and a
+        // loop of its own for a block whose lines are read from others (no test each bar).
+        const double q0 = p0 + 1, q1 = p1 + 1, q2 = p2 + 1;
+        const int* const low = c.low;
+        const int* const close = c.close;
+        const int* const high = c.high;
+        const int dated = c.dated;
+        auto step = [&](auto derived, const int b) {
+          // Each bar waits on its divides: the lines' cache lines are asked for well ahead, or
+          // the stores to lines not yet read in fill the processor's store queue and hold up the
+          // bars behind them.
+          __builtin_prefetch(signals + b + 64, 1);
+          __builtin_prefetch(fasts + b + 64, 1);
+          __builtin_prefetch(slows + b + 64, 1);
+          double x = static_cast<double>((static_cast<int64_t>(low[b]) + close[b]) +
+                                         (static_cast<int64_t>(close[b]) + high[b])) * 0.25;
           if (x == M) x = 0.0;
-          f = f + 2 * (x - f) / (p0 + 1);
-          s = s + 2 * (x - s) / (p1 + 1);
+          f = f + 2 * (x - f) / q0;
+          s = s + 2 * (x - s) / q1;
           const double dif = f - s;
-          g = g + 2 * (dif - g) / (p2 + 1);
+          g = g + 2 * (dif - g) / q2;
           signals[b] = g;
           fasts[b] = f;
           slows[b] = s;
-          if (!derive) {
+          if constexpr (!decltype(derived)::value) {
             difs[b] = dif;
             bars3[b] = dif - g;
             signals5[b] = g;
           }
-        }
+        };
+        auto steps = [&](auto derived) {
+          // Bars below c.dated all have dates: their dates are not read (a loop of its own).
+          for (int until = std::min(stop, dated);;) {
+            for (; a < until; ++a) step(derived, a);
+            if (a >= stop || c.date[a] <= 0) break;
+            until = a + 1;
+          }
+        };
+        if (derive) steps(std::true_type{});
+        else steps(std::false_type{});
         CTAOutputTable::WrittenRows(r, a0 - first, a - first, 6, 0x3fu);
         for (int w = a0; w < a && w < warm; ++w) CTAOutputTable::Written(r, w - first, 6, 0x38u);
         runCarry[0] = f;

@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const double M = TA_NO_VALUE;
@@ -140,46 +144,92 @@ BOOL TACalcATR(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   const int rows = out.GetCount();
   if (c.dated >= bars_ && longest <= CTAOutputTable::kRunRows) {
     // Every bar dated: bar j has range j and row j. The ranges are whole numbers under 2^33 and
-    // a window's sum under 2^53, so the sums taken in 64-bit integers are the same numbers as
-    // the sums of doubles, exactly; a run's ranges are made first, then each line over them
-    // (no call, no byte stored in the loops), the rows' value bytes marked after them.
+    // a window's sum under 2^53, so every sum and difference of them below is exact in doubles,
+    // in whatever order it is taken: the same numbers as the ranges summed one by one. The
+    // first line is made in the loop that makes the ranges, two bars a step side by side (each
+    // range added as it is made, so the divides overlap the range work); any other line goes
+    // over the run's ranges after it; no call and no byte stored in the loops, the rows' value
+    // bytes marked after them.
     const int end = std::min(bars_, rows);
-    std::vector<int64_t> trs(static_cast<size_t>(longest + CTAOutputTable::kRunRows));
-    int64_t sums[3] = {0, 0, 0};
+    std::vector<double> trs(static_cast<size_t>(longest + CTAOutputTable::kRunRows));
+    double sums[3] = {0, 0, 0};
+    int lead = -1;  // the line made with the ranges
+    for (int k = 0; k < 3 && lead < 0; ++k)
+      if (periods[k] > 0) lead = k;
     for (int first = 0; first < end;) {
-      const CTAOutputTable::Run r = out.RunAt(first);
+      const CTAOutputTable::MarkRun r = out.RunToMark(first);
       const int stop = std::min(end, first + r.count);
       const int rowsHere = stop - first;
       // trs[longest + x] is the range of bar first + x; the longest window's before it stay
       // (every run but the last is kRunRows long).
       if (first > 0) std::copy(trs.end() - longest, trs.end(), trs.begin());
-      int64_t* const tr = trs.data() + longest;
-      for (int x = 0; x < rowsHere; ++x) {
-        const int i = first + x;
-        int64_t range = static_cast<int64_t>(c.high[i]) - c.low[i];
-        if (i > 0) {
-          const int64_t pc = c.close[i - 1];
-          const int64_t up = std::llabs(pc - c.high[i]);
-          const int64_t down = std::llabs(pc - c.low[i]);
-          range = std::max({range, up, down});
-        }
-        tr[x] = range;
-      }
+      double* const tr = trs.data() + longest;
+      const int* const high = c.high + first;
+      const int* const low = c.low + first;
+      const int* const close = c.close + first;
+      // The range of bar first + x, which is not the first bar: the largest of high - low,
+      // |pc - high| and |pc - low|.
+      auto rangeAt = [&](int x) {
+        const int64_t h = high[x], l = low[x], pc = close[x - 1];
+        return static_cast<double>(std::max<int64_t>({h - l, std::llabs(pc - h), std::llabs(pc - l)}));
+      };
       unsigned bits = 0;
-      for (unsigned k = 0; k < 3; ++k) {
+      if (lead >= 0) {
+        const int b = periods[lead];
+        const double bd = b;
+        bits |= 1u << lead;
+        double* const line = r.columns[lead];
+        double sum = sums[lead];
+        int x = 0;
+        for (; x < rowsHere && first + x < b; ++x) {
+          const double range = first + x == 0 ? static_cast<double>(int64_t{high[0]} - low[0]) : rangeAt(x);
+          tr[x] = range;
+          sum += range;
+          line[x] = sum / bd;  // read only from the window's last bar on
+        }
+#if defined(__SSE2__)
+        const __m128d divisor = _mm_set1_pd(bd);
+        for (; x + 2 <= rowsHere; x += 2) {
+          const __m128d h = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(high + x)));
+          const __m128d l = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(low + x)));
+          const __m128d pc = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(close + x - 1)));
+          // With the high at or above the low, the largest of the three is the span from the
+          // lower of the low and pc to the higher of the high and pc (pc above the high, between
+          // the two, below the low); a bar whose low lies above its high takes the three.
+          __m128d range = _mm_sub_pd(_mm_max_pd(h, pc), _mm_min_pd(l, pc));
+          if (_mm_movemask_pd(_mm_cmplt_pd(h, l)) != 0) range = _mm_set_pd(rangeAt(x + 1), rangeAt(x));
+          _mm_storeu_pd(tr + x, range);
+          // What each bar adds to the window: its range less the one that leaves it (stored
+          // above where the window is one bar).
+          const __m128d step = _mm_sub_pd(range, _mm_loadu_pd(tr + x - b));
+          const double s0 = _mm_cvtsd_f64(step), s1 = _mm_cvtsd_f64(_mm_unpackhi_pd(step, step));
+          const double first0 = sum + s0;
+          sum += s0 + s1;  // one add a step on the carried sum
+          _mm_storeu_pd(line + x, _mm_div_pd(_mm_set_pd(sum, first0), divisor));
+        }
+#endif
+        for (; x < rowsHere; ++x) {
+          const double range = rangeAt(x);
+          tr[x] = range;
+          sum += range - tr[x - b];
+          line[x] = sum / bd;
+        }
+        sums[lead] = sum;
+      }
+      for (int k = lead + 1; k < 3; ++k) {
         const int b = periods[k];
         if (b <= 0) continue;
         bits |= 1u << k;
         double* const line = r.columns[k];
-        int64_t sum = sums[k];
+        double sum = sums[k];
         int x = 0;
         for (; x < rowsHere && first + x < b; ++x) {
           sum += tr[x];
-          line[x] = static_cast<double>(sum) / b;  // read only from the window's last bar on
+          line[x] = sum / b;
         }
         for (; x < rowsHere; ++x) {
           sum += tr[x] - tr[x - b];
-          line[x] = static_cast<double>(sum) / b;
+          line[x] = sum / b;
         }
         sums[k] = sum;
       }

@@ -94,3 +94,26 @@ TEST(TACalcOsc2, AnchoredAccumulationIsZeroAtTheAnchor) {
   EXPECT_EQ(out->GetAt(0)->GetValue(2), M);
   EXPECT_TRUE(TACalcWilliamsAD(s, *out, {0}));  // no period: no anchor, no division
 }
+
+// A bar's true range is the largest of its high less its low and its high's and low's distances
+// from the previous close, wherever that close lies, on a bar whose low lies above its high too,
+// and on prices as far apart as an int holds.
+TEST(TACalcOsc2, TrueRangesOfEveryPlaceOfThePreviousClose) {
+  const int big = 2147483647;
+  CTABarSeries s = HLC({
+      {10, 6, 8},      // the first bar: its high less its low
+      {12, 9, 11},     // the close before under the low: 12 - 8
+      {11, 5, 7},      // between them: 11 - 5
+      {6, 3, 4},       // over the high: 7 - 3
+      {2, 9, 5},       // the low above the high, the close before between: |4 - 9|
+      {3, 8, 1},       // the same, the close before between: |5 - 8|
+      {0, -1, 0},      // the close before over the high: 1 - -1
+      {big, -big, 0},  // 2 * big
+      {-big, -big, -big},  // the close before 0: big
+  });
+  ExpectLine(*Calc(s, TACalcATR, {1}), 0, {4, 4, 6, 4, 5, 3, 2, 2.0 * big, big});
+  // Each window's mean over the same ranges, the longer lines beside the shortest.
+  CTAOutputTable* three = Calc(s, TACalcATR, {1, 2, 3});
+  ExpectLine(*three, 1, {M, 4, 5, 5, 4.5, 4, 2.5, (2.0 + 2.0 * big) / 2, (2.0 * big + big) / 2});
+  ExpectLine(*three, 2, {M, M, 14.0 / 3, 14.0 / 3, 5, 4, 10.0 / 3, (5 + 2.0 * big) / 3, (2 + 3.0 * big) / 3});
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -346,6 +347,70 @@ TEST(TAPrepareOutputRows, RowsFollowWhateverChangedSinceTheLastPreparation) {
     for (int i = 0; i < bars; ++i) want.push_back({s.GetAt(i)->date, s.GetAt(i)->time, 4, {M, M, M}});
     ExpectRows(Rows(out), want, c.name);
     EXPECT_EQ(out.GetAt(1025)->GetValue(12), M) << c.name;
+  }
+}
+
+// Rows prepared again after a pass hold no line, whatever writes one of them first: the row
+// written reads its value, every other row of its block the marker, and a pass over part of the
+// block leaves the rows before it empty.
+TEST(TAPrepareOutputRows, AWriteAfterAPreparationLeavesTheOtherRowsEmpty) {
+  const int bars = 2500, row = 1100;  // in the second block
+  const double close = Wavy(bars).GetAt(row)->close;
+  struct Case {
+    const char* name;
+    std::function<void(const CTABarSeries&, CTAOutputTable&)> write;
+    double line0;   // what the written row's line 0 reads
+    bool rowsOn;    // the rows after it are written too
+  } cases[] = {
+      {"a value set in place", [](const CTABarSeries&, CTAOutputTable& o) { o.SetValueAt(row, 0, 2.5); }, 2.5, false},
+      {"a row's three lines", [](const CTABarSeries&, CTAOutputTable& o) { o.SetRowValues(row, 3.5, 1, 1); }, 3.5, false},
+      {"a row's list", [](const CTABarSeries&, CTAOutputTable& o) { o.SetRowValueList(row, {4.5, 1}); }, 4.5, false},
+      {"a row's value", [](const CTABarSeries&, CTAOutputTable& o) { o.GetAt(row)->SetValue(5.5, 0); }, 5.5, false},
+      {"a row copied in", [](const CTABarSeries&, CTAOutputTable& o) { *o.GetAt(row) = CTAOutputLine(8, 9, {6.5}); },
+       6.5, false},
+      {"a pass from the row on",
+       [](const CTABarSeries& s, CTAOutputTable& o) { ASSERT_TRUE(TACalcMA(s, o, {1, 0, 0}, 0, row, bars)); }, close,
+       true},
+  };
+  for (const Case& c : cases) {
+    CTABarSeries s = Wavy(bars);
+    CTAOutputTable out;
+    Prepare(s, out);
+    ASSERT_TRUE(TACalcMA(s, out, {5, 0, 0}, 0, 0, bars));
+    Prepare(s, out);
+    c.write(s, out);
+    EXPECT_EQ(out.ValueAt(row, 0), c.line0) << c.name;
+    EXPECT_EQ(out.GetAt(row)->GetValue(0), c.line0) << c.name;
+    for (int i = 1024; i < 2048 && (i < row || !c.rowsOn); ++i)
+      for (unsigned j = 0; j < 3 && i != row; ++j) ASSERT_EQ(out.ValueAt(i, j), M) << c.name << ": row " << i << " line " << j;
+  }
+}
+
+// A missing price (the marker) counts as nothing in a window's sum wherever it lies in a long
+// series, for each price an average can take, and a price gone missing after a pass is seen by
+// the next one.
+TEST(TACalcMA, AMissingPriceCountsAsNothingInTheWindowsSum) {
+  const int bars = 3000, n = 20;
+  for (int type : {0, 1, 2}) {
+    SCOPED_TRACE(type);
+    CTABarSeries s = Wavy(bars);
+    auto price = [&s, type](int i) -> int& {
+      CTABar* b = s.GetAt(i);
+      return type == 0 ? b->close : type == 1 ? b->high : b->low;
+    };
+    CTAOutputTable out;
+    Prepare(s, out);
+    ASSERT_TRUE(TACalcMA(s, out, {n, 0, type}, 0, 0, bars));
+    for (int i : {1500, 2990}) price(i) = INT32_MIN;
+    Prepare(s, out);
+    ASSERT_TRUE(TACalcMA(s, out, {n, 0, type}, 0, 0, bars));
+    auto value = [&](int i) { return price(i) == INT32_MIN ? 0.0 : static_cast<double>(price(i)); };
+    double sum = 0;
+    for (int i = 0; i < bars; ++i) {
+      sum += value(i) - (i >= n ? value(i - n) : 0.0);
+      ASSERT_EQ(out.GetAt(i)->GetValue(1), sum) << "bar " << i;
+      ASSERT_EQ(out.GetAt(i)->GetValue(0), i >= n - 1 ? sum / n : M) << "bar " << i;
+    }
   }
 }
 

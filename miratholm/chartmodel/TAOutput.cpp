@@ -56,7 +56,13 @@ double CTAOutputTable::Block::ReadDerived(unsigned line, size_t i) const {
   return minus[line] == kNoLine ? Read(source[line], i) / divisor[line] : Read(source[line], i) - Read(minus[line], i);
 }
 
+void CTAOutputTable::Block::ClearBytes() {
+  std::fill(set, set + kBlockRows, static_cast<unsigned char>(0));
+  derived = static_cast<unsigned char>(derived & ~kBytesCleared);
+}
+
 void CTAOutputTable::Block::WriteDerived() {
+  Unclear();
   // Each line as it reads, its sources read as they are derived until every line is written.
   for (unsigned j = 0; j < CTAOutputLine::kInline; ++j) {
     if (!((derived >> j) & 1u)) continue;
@@ -104,8 +110,10 @@ void CTAOutputTable::PrepareRows(int from, int to, const int* dates, const int* 
     const int stop = to - a < r.count ? to : a + r.count;
     a = stop;
     Block& b = *r.block;
-    // Rows prepared hold no line: a derived line of a block prepared whole goes unwritten.
-    if (r.Whole(first, stop)) b.derived = 0;
+    // Rows prepared hold no line: a derived line of a block prepared whole goes unwritten, and
+    // so do its value bytes (the block reads them as 0).
+    const bool whole = r.Whole(first, stop);
+    if (whole) b.derived = Block::kBytesCleared;
     else b.Materialize();
     const size_t rows = static_cast<size_t>(stop - first);
     const int* const d = dates + first;
@@ -134,7 +142,7 @@ void CTAOutputTable::PrepareRows(int from, int to, const int* dates, const int* 
       std::fill(b.counts + r.at, b.counts + r.at + rows, 4u);
       b.NoteCount(4u);
     }
-    std::fill(r.set, r.set + rows, static_cast<unsigned char>(0));
+    if (!whole) std::fill(r.set, r.set + rows, static_cast<unsigned char>(0));
   }
 }
 
@@ -146,6 +154,16 @@ CTAOutputLine* CTAOutputTable::Append() {
 CTAOutputTable::Run CTAOutputTable::RunAt(int first) const {
   Run r = RunOf(first);
   r.block->Materialize();
+  return r;
+}
+
+CTAOutputTable::MarkRun CTAOutputTable::RunToMark(int first) const {
+  MarkRun r;
+  static_cast<Run&>(r) = RunOf(first);
+  Block& b = *r.block;
+  // The derived lines written out; value bytes left unwritten stay so until the run marks them.
+  if (b.derived & ~Block::kBytesCleared) b.WriteDerived();
+  r.unmarked = (b.derived & Block::kBytesCleared) != 0;
   return r;
 }
 

@@ -194,8 +194,16 @@ class CTAOutputTable {
     // Whether rows [first, stop) of the run are every row its block holds.
     bool Whole(int first, int stop) const { return at == 0 && stop - first == count; }
   };
+  // A run of RunToMark's.
+  struct MarkRun : Run {
+    bool unmarked;  // its block's value bytes were left unwritten
+  };
   // The block's lines are all in its columns for the caller to read and write.
   Run RunAt(int first) const;
+  // RunAt for a pass that marks its rows with Written and WrittenRows alone (it reads and writes
+  // no value byte itself): a block prepared whole keeps its value bytes unwritten until the pass
+  // marks them, so a pass marking every row writes them once.
+  MarkRun RunToMark(int first) const;
   // Appends rows of no values, date and time 0, until the table holds n.
   void Extend(int n);
   // Calls body(run, first, stop) for the rows [first, stop) of each block that [from, to)
@@ -209,12 +217,28 @@ class CTAOutputTable {
       a = stop;
     }
   }
+  // The same with RunToMark's runs.
+  template <class Body>
+  void ForRunsToMark(int from, int to, Body&& body) const {
+    for (int a = from; a < to;) {
+      const MarkRun r = RunToMark(a);
+      const int stop = to - a < r.count ? to : a + r.count;
+      body(r, a, stop);
+      a = stop;
+    }
+  }
   // Row i of a run after its columns of lines [0, count) were written (count at most kLines):
   // the lines whose bit in `bits` is on hold what was written, the others read the marker; a
   // shorter row grows to count lines.
   static void Written(const Run& r, int i, unsigned count, unsigned bits) {
     if (count > r.countFloor) RaiseRow(r, i, count);
     r.set[i] = static_cast<unsigned char>((r.set[i] & ~((1u << count) - 1u)) | bits);
+  }
+  // Before a pass over rows [i0, i1) of a run that marks their value bytes after its loop:
+  // asks for the bytes' cache lines now, so that they come in while the loop runs (on a long
+  // table they were last written when the rows were prepared, long out of the caches).
+  static void WillMark(const Run& r, int i0, int i1) {
+    for (int i = i0; i < i1; i += 64) __builtin_prefetch(r.set + i, 1);
   }
   static unsigned CountOf(const Run& r, int i) { return r.block->CountAt(static_cast<size_t>(r.at + i)); }
   // Written for rows [i0, i1) of the run, each with the same lines.
@@ -232,6 +256,24 @@ class CTAOutputTable {
       std::memcpy(set + i, &w, 8);
     }
     for (; i < i1; ++i) set[i] = static_cast<unsigned char>((set[i] & keep) | bits);
+  }
+  // The same for a run of RunToMark's, whose block may have left its value bytes unwritten: they
+  // are written out first, or, for every row of the block, written once with the bits.
+  static void Written(const MarkRun& r, int i, unsigned count, unsigned bits) {
+    if (r.unmarked) r.block->Unclear();
+    Written(static_cast<const Run&>(r), i, count, bits);
+  }
+  static void WrittenRows(const MarkRun& r, int i0, int i1, unsigned count, unsigned bits) {
+    if (r.unmarked && (r.block->derived & Block::kBytesCleared)) {
+      if (r.at == 0 && i0 == 0 && i1 == r.count) {
+        if (count > r.countFloor) RaiseRows(r, i0, i1, count);
+        std::memset(r.set, static_cast<int>(bits & 0xffu), static_cast<size_t>(i1));
+        r.block->derived = static_cast<unsigned char>(r.block->derived & ~Block::kBytesCleared);
+        return;
+      }
+      r.block->Unclear();
+    }
+    WrittenRows(static_cast<const Run&>(r), i0, i1, count, bits);
   }
   // After a pass wrote every row of the run's block (Whole), where line `line` of each row that
   // holds it would be line `source` divided by `divisor` (a line that only restates another, as
@@ -280,7 +322,12 @@ class CTAOutputTable {
     // Bit j on: line j of each row whose bit j is on reads line source[j] of the row divided by
     // divisor[j], or, where minus[j] names a line, line source[j] less line minus[j] (see
     // Derive); columns[j] holds nothing. No line is derived from itself, by any way round.
+    // kBytesCleared on: every row's value byte reads 0, whatever `set` holds (a block prepared
+    // whole; its first writer of a byte, or RunAt, writes them out, a pass of RunToMark's
+    // marking every row writes them once). Any bit on sends the accessors' writes their slow
+    // way, which writes all out.
     static constexpr unsigned char kNoLine = 0xff;
+    static constexpr unsigned char kBytesCleared = 0x80;
     unsigned char derived;
     unsigned char source[CTAOutputLine::kInline];
     unsigned char minus[CTAOutputLine::kInline];
@@ -303,6 +350,8 @@ class CTAOutputTable {
     }
     // Every row's count written out, as the bounds say it is.
     void Spread() { std::fill(counts, counts + rows, countLo); }
+    // Whether row i holds line `line` (below kInline) in its columns.
+    bool Has(size_t i, unsigned line) const { return ((set[i] >> line) & 1u) != 0 && !(derived & kBytesCleared); }
     double Read(unsigned line, size_t i) const {
       return (derived >> line) & 1u ? ReadDerived(line, i) : columns[line][i];
     }
@@ -311,6 +360,11 @@ class CTAOutputTable {
     void Materialize() {
       if (derived != 0) WriteDerived();
     }
+    // The value bytes written out (zeros) where the block left them unwritten.
+    void Unclear() {
+      if (derived & kBytesCleared) ClearBytes();
+    }
+    [[gnu::cold]] void ClearBytes();
     [[gnu::cold]] void WriteDerived();
   };
 
@@ -389,7 +443,7 @@ inline double CTAOutputLine::GetValue(unsigned line) const {
   const CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
   const size_t i = CTAOutputTable::IndexOf(this);
   // A line's bit is on only below the row's count (a prepared row starts with none on).
-  if (line < kInline) return (b->set[i] >> line) & 1u ? b->Read(line, i) : TA_NO_VALUE;
+  if (line < kInline) return b->Has(i, line) ? b->Read(line, i) : TA_NO_VALUE;
   return b->Holds(i, line) ? m_more[line - kInline] : TA_NO_VALUE;
 }
 // A table's own rows are always in their blocks: these go to the columns without the row.
@@ -397,7 +451,7 @@ inline double CTAOutputTable::ValueAt(int index, unsigned line) const {
   if (index < 0 || index >= m_count) return TA_NO_VALUE;
   const Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
   const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
-  if (line < kLines) return (b->set[i] >> line) & 1u ? b->Read(line, i) : TA_NO_VALUE;
+  if (line < kLines) return b->Has(i, line) ? b->Read(line, i) : TA_NO_VALUE;
   return GetAt(index)->GetValue(line);
 }
 inline void CTAOutputTable::SetValueAt(int index, unsigned line, double value) {

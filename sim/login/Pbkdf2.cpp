@@ -1,11 +1,12 @@
-// The rounds run on SHA-256 states keyed once with the inner and outer pads and copied as plain
-// structures, each round two compressions: OpenSSL's own PKCS5_PBKDF2_HMAC goes through its EVP
+// The rounds run on SHA-256 states keyed once with the inner and outer pads, each round two
+// bare compressions (Sha256HmacRounds): OpenSSL's own PKCS5_PBKDF2_HMAC goes through its EVP
 // layer every round (a context copy, a provider call, a clear and a free each), three times the
 // work for the same bytes. A round's message is always one 32-byte digest after a keyed block,
-// so its last block (the digest, the padding and the length) is laid out once and each round is
-// the bare compression of that block; the padding and length bookkeeping of SHA256_Final would
-// otherwise cost as much again. The low-level SHA-256 calls are deprecated in OpenSSL 3 in
-// favour of EVP, which is exactly the cost avoided here.
+// so its last block (the digest, the padding and the length) is known but for the digest and
+// each round is the compression of that block alone; the padding and length bookkeeping of
+// SHA256_Final would otherwise cost as much again. The first round, over the salt, goes through
+// OpenSSL's SHA256_Update and SHA256_Final. The low-level SHA-256 calls are deprecated in
+// OpenSSL 3 in favour of EVP, which is exactly the cost avoided here.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include "sim/login/Pbkdf2.h"
 
@@ -13,26 +14,33 @@
 #include <openssl/sha.h>
 
 #include <cstring>
-#include <initializer_list>
+
+#include "sim/login/Sha256.h"
 
 namespace sim {
 
 namespace {
 
-// A state's chaining words as the digest's bytes (big-endian), into the front of a block.
-void PutDigest(const SHA256_CTX& c, unsigned char* out) {
+// A digest's bytes as the eight big-endian words they are.
+void GetWords(const unsigned char* in, uint32_t* w) {
+  for (int i = 0; i < 8; ++i)
+    w[i] = static_cast<uint32_t>(in[4 * i]) << 24 | static_cast<uint32_t>(in[4 * i + 1]) << 16 |
+           static_cast<uint32_t>(in[4 * i + 2]) << 8 | static_cast<uint32_t>(in[4 * i + 3]);
+}
+
+void PutWords(const uint32_t* w, unsigned char* out) {
   for (int i = 0; i < 8; ++i) {
-    out[4 * i] = static_cast<unsigned char>(c.h[i] >> 24);
-    out[4 * i + 1] = static_cast<unsigned char>(c.h[i] >> 16);
-    out[4 * i + 2] = static_cast<unsigned char>(c.h[i] >> 8);
-    out[4 * i + 3] = static_cast<unsigned char>(c.h[i]);
+    out[4 * i] = static_cast<unsigned char>(w[i] >> 24);
+    out[4 * i + 1] = static_cast<unsigned char>(w[i] >> 16);
+    out[4 * i + 2] = static_cast<unsigned char>(w[i] >> 8);
+    out[4 * i + 3] = static_cast<unsigned char>(w[i]);
   }
 }
 
 }  // namespace
 
 bool Pbkdf2HmacSha256(const void* password, size_t passwordLen, const void* salt, size_t saltLen, int iterations,
-                      unsigned char* out, size_t outLen) {
+                      unsigned char* out, size_t outLen, Sha256Engine engine) {
   if (iterations < 1 || outLen == 0 || outLen > (size_t{SHA256_DIGEST_LENGTH} << 20) || (!password && passwordLen) ||
       (!salt && saltLen))
     return false;
@@ -47,16 +55,12 @@ bool Pbkdf2HmacSha256(const void* password, size_t passwordLen, const void* salt
   for (size_t i = 0; i < sizeof pad; ++i) pad[i] = static_cast<unsigned char>(key[i] ^ 0x5c);
   SHA256_Init(&outer);
   SHA256_Update(&outer, pad, sizeof pad);
-  unsigned char u[SHA256_DIGEST_LENGTH], t[SHA256_DIGEST_LENGTH];
-  // The last block of a round's inner and outer hash: a digest, the 0x80 after it, zeros, and
-  // the message's length in bits (a keyed block and a digest, 96 bytes) at the end.
-  unsigned char innerBlock[SHA256_CBLOCK] = {}, outerBlock[SHA256_CBLOCK] = {};
-  constexpr unsigned kRoundBits = (SHA256_CBLOCK + SHA256_DIGEST_LENGTH) * 8;
-  for (unsigned char* b : {innerBlock, outerBlock}) {
-    b[SHA256_DIGEST_LENGTH] = 0x80;
-    b[SHA256_CBLOCK - 2] = static_cast<unsigned char>(kRoundBits >> 8);
-    b[SHA256_CBLOCK - 1] = static_cast<unsigned char>(kRoundBits & 0xffu);
+  uint32_t innerWords[8], outerWords[8], uw[8], tw[8];
+  for (int i = 0; i < 8; ++i) {
+    innerWords[i] = inner.h[i];  // the states after the one keyed block
+    outerWords[i] = outer.h[i];
   }
+  unsigned char u[SHA256_DIGEST_LENGTH], t[SHA256_DIGEST_LENGTH];
   for (size_t block = 1, done = 0; done < outLen; ++block) {
     const unsigned char index[4] = {static_cast<unsigned char>(block >> 24), static_cast<unsigned char>(block >> 16),
                                     static_cast<unsigned char>(block >> 8), static_cast<unsigned char>(block)};
@@ -67,17 +71,10 @@ bool Pbkdf2HmacSha256(const void* password, size_t passwordLen, const void* salt
     c = outer;
     SHA256_Update(&c, u, sizeof u);
     SHA256_Final(u, &c);
-    std::memcpy(t, u, sizeof t);
-    std::memcpy(innerBlock, u, sizeof u);
-    for (int k = 1; k < iterations; ++k) {
-      c = inner;
-      SHA256_Transform(&c, innerBlock);
-      PutDigest(c, outerBlock);
-      c = outer;
-      SHA256_Transform(&c, outerBlock);
-      PutDigest(c, innerBlock);
-      for (size_t i = 0; i < sizeof t; ++i) t[i] ^= innerBlock[i];
-    }
+    GetWords(u, uw);
+    std::memcpy(tw, uw, sizeof tw);
+    Sha256HmacRounds(engine, innerWords, outerWords, uw, tw, iterations - 1);
+    PutWords(tw, t);
     const size_t n = outLen - done < sizeof t ? outLen - done : sizeof t;
     std::memcpy(out + done, t, n);
     done += n;
@@ -90,8 +87,10 @@ bool Pbkdf2HmacSha256(const void* password, size_t passwordLen, const void* salt
   OPENSSL_cleanse(&c, sizeof c);
   OPENSSL_cleanse(u, sizeof u);
   OPENSSL_cleanse(t, sizeof t);
-  OPENSSL_cleanse(innerBlock, sizeof innerBlock);
-  OPENSSL_cleanse(outerBlock, sizeof outerBlock);
+  OPENSSL_cleanse(innerWords, sizeof innerWords);
+  OPENSSL_cleanse(outerWords, sizeof outerWords);
+  OPENSSL_cleanse(uw, sizeof uw);
+  OPENSSL_cleanse(tw, sizeof tw);
   return true;
 }
 

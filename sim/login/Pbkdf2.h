@@ -4,12 +4,15 @@
 #include <cstddef>
 #include <string>
 
+#include "sim/login/Sha256.h"
+
 namespace sim {
 
 // Derives outLen bytes (1 to 32 * 2^20) from password and salt with iterations (>= 1) rounds;
-// false on a length or count out of range.
+// false on a length or count out of range. The engine runs the rounds' compressions (the same
+// bytes from each).
 bool Pbkdf2HmacSha256(const void* password, size_t passwordLen, const void* salt, size_t saltLen, int iterations,
-                      unsigned char* out, size_t outLen);
+                      unsigned char* out, size_t outLen, Sha256Engine engine = Sha256Engine::Best);
 
 // The bytes as lower-case hex text, two digits a byte: how the store and the services write
 // hashes, salts and tokens.

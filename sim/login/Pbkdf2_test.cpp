@@ -34,6 +34,14 @@ TEST(Pbkdf2, GivesOpenSslsBytes) {
     ASSERT_TRUE(sim::Pbkdf2HmacSha256(c.password.data(), c.password.size(), c.salt.data(), c.salt.size(), c.iterations,
                                       got.data(), got.size()));
     EXPECT_EQ(got, want) << c.password.size() << " bytes of password, " << c.iterations << " rounds";
+    // Each engine of the rounds' compressions, where this processor has it.
+    for (sim::Sha256Engine e : {sim::Sha256Engine::OpenSsl, sim::Sha256Engine::ShaExtensions}) {
+      if (e == sim::Sha256Engine::ShaExtensions && !sim::Sha256HasShaExtensions()) continue;
+      std::vector<unsigned char> by(c.outLen);
+      ASSERT_TRUE(sim::Pbkdf2HmacSha256(c.password.data(), c.password.size(), c.salt.data(), c.salt.size(),
+                                        c.iterations, by.data(), by.size(), e));
+      EXPECT_EQ(by, want) << "engine " << static_cast<int>(e) << ", " << c.iterations << " rounds";
+    }
   }
 }
 
