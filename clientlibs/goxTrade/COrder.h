@@ -108,6 +108,7 @@ class COrder {
   double HedgeAny = 0;
   int EventKind = 0;  // a detail row's event: 0 the order, 1 a fill, other numbers changes
   int RowIndex = -1;  // the row of a list view the order belongs to
+  int FillCount = 1;  // a fill record: how many fills it sums (the report's price groups)
   // Quantity slots of the holding imports; slot 0 holds the side of the first leg of a two-leg
   // product and slot 5 (SecondBS) the side of its second leg.
   int QtyAry[28] = {};
