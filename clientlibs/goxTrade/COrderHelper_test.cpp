@@ -252,4 +252,74 @@ TEST(COrderHelper, ThePriceViewGroupsTheFillsByOrderOrBySideWithTheirTotals) {
   EXPECT_EQ(store.ViewLayoutMatchPrice(1), nullptr);
 }
 
+// A credit position and a futures order's summed fills go into an order record; one without a
+// symbol is refused and leaves the record as it was.
+TEST(COrderHelper, ACreditAndAFuturesOrderGoIntoAnOrderAndOneWithoutSymbolIsRefused) {
+  CCredit credit;
+  credit.id = "2330";
+  credit.date = "20261215";
+  credit.kind = 6;
+  credit.shares = 2000;
+  credit.first = 60000;
+  credit.second = 1100000;
+  credit.closeRatio = 150;
+  credit.price = 575;
+  COrder o;
+  ASSERT_TRUE(o.ImportOrder(credit));
+  EXPECT_EQ(o.ProdID, CString("2330"));
+  EXPECT_EQ(o.OT, 6);
+  EXPECT_EQ(o.Vol, 2000);
+  EXPECT_EQ(o.InfoText, CString("20261215"));
+  EXPECT_DOUBLE_EQ(o.Amt[0], 60000);
+  EXPECT_DOUBLE_EQ(o.Amt[1], 1100000);
+  EXPECT_DOUBLE_EQ(o.Amt[2], 150);
+  EXPECT_DOUBLE_EQ(o.RTPrice, 575);
+
+  const struct {
+    int product;
+    BOOL combination;
+    int dealType;
+  } kinds[] = {{0, FALSE, 1}, {1, FALSE, 2}, {0, TRUE, 6}, {1, TRUE, 3}};
+  for (const auto& k : kinds) {
+    CGroupOrder g;
+    g.time = "09:01:02";
+    g.orderNo = "F1";
+    g.symbol = "TXFA7";
+    g.source = "W";
+    g.product = k.product;
+    g.combination = k.combination;
+    g.side = 'S';
+    g.offset = 1;
+    g.contracts = 3;
+    g.price = 22006;
+    g.livePrice = 22010;
+    if (k.combination) {
+      g.legs.emplace_back();
+      g.legs.back().symbol = "TXFB7";
+    }
+    COrder f;
+    ASSERT_TRUE(f.ImportOrder(g)) << k.dealType;
+    EXPECT_EQ(f.DealType, k.dealType);
+    EXPECT_EQ(f.ProdID2, CString(k.combination ? "TXFB7" : "")) << k.dealType;
+    EXPECT_EQ(f.OrderNo, CString("F1"));
+    EXPECT_EQ(f.BS, 'S');
+    EXPECT_EQ(f.Offset, 1);
+    EXPECT_EQ(f.MatchVol, 3);
+    EXPECT_DOUBLE_EQ(f.Price, 22006);
+    EXPECT_DOUBLE_EQ(f.RTPrice, 22010);
+    EXPECT_EQ(f.InfoText, CString("09:01:02"));
+    EXPECT_EQ(f.Source, CString("W"));
+  }
+
+  // A combination whose second leg came first has no symbol yet.
+  CGroupOrder waiting;
+  waiting.orderNo = "F2";
+  CCredit unnamed;
+  unnamed.shares = 5;
+  EXPECT_FALSE(o.ImportOrder(waiting));
+  EXPECT_FALSE(o.ImportOrder(unnamed));
+  EXPECT_EQ(o.ProdID, CString("2330"));
+  EXPECT_EQ(o.Vol, 2000);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "miratholm/trade/acctreports/CReportLayoutHandler.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/FillLayouts.h"
+#include "miratholm/trade/acctreports/FinanceLayouts.h"
 #include "miratholm/trade/acctreports/FutOptFillLayouts.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
@@ -271,6 +272,50 @@ TEST_F(ReportLayout, TheGroupedFillPagesShowTheStoresPriceGroups) {
   EXPECT_EQ(text(tsmc, 4), CString("4,000"));
   EXPECT_EQ(text(tsmc, 7), CString("2"));
   EXPECT_EQ(text(grid_.GetRecords()->GetAt(1), 2), ReportText(50050)) << "the sells";
+}
+
+// The credit and futures pages take each entry into an order record first: an entry that cannot
+// be taken (no symbol: a combination still waiting for its first leg) gives no row.
+TEST_F(ReportLayout, AnEntryThatCannotBeTakenIntoAnOrderGivesNoRow) {
+  CFinanceQueryPreLayout credit(&grid_, &fonts_, "ReportLayoutTest");
+  ASSERT_TRUE(credit.IsReady());
+  char line[65];
+  std::snprintf(line, sizeof line, "%-6s%c%10s%-8s%14s%14s%8s   ", "2330", '5', "2000", "20261215", "60000", "0", "150.00");
+  COrderHelper store;
+  ASSERT_TRUE(store.SetRecordCreditTDF(line, 64, 64, 1));
+  store.ViewLayoutCredit()->emplace_back();
+  store.ViewLayoutCredit()->back().shares = 1000;
+  ASSERT_TRUE(credit.Refresh(store, nullptr, colors_, SB_TOP, 0, TRUE));
+  ASSERT_EQ(grid_.GetRecords()->GetCount(), 1);
+  EXPECT_EQ(CString(grid_.GetRecords()->GetAt(0)->GetItem(0)->GetCaption(nullptr)), CString("2330"));
+  EXPECT_EQ(CString(grid_.GetRecords()->GetAt(0)->GetItem(3)->GetCaption(nullptr)), CString("20261215"));
+
+  CMatchFutOptQueryLayout futures(&grid_, &fonts_, "ReportLayoutTest");
+  ASSERT_TRUE(futures.IsReady());
+  COrderHelper::MsgReaders readers;
+  readers.futOptFill = [](const std::string& record, ReportFutOptFill* out) {
+    char order[8] = {}, symbol[8] = {}, second[8] = {}, side = 0;
+    if (std::sscanf(record.c_str(), "%7s %7s %7s %c", order, symbol, second, &side) != 4) return FALSE;
+    out->orderNo = order;
+    out->symbol = symbol;
+    out->symbol2 = std::strcmp(second, "-") == 0 ? "" : second;
+    out->side = side;
+    out->contracts = 1;
+    out->price = 18000;
+    return TRUE;
+  };
+  COrderHelper answer(readers);
+  Messages fills({"F1 TXFA7 - S", "F2 TXFB7 TXFB7 S"});
+  answer.SetMsgData(&fills);
+  ASSERT_EQ(answer.ViewLayoutAuthMatch()->size(), 2u);
+  ASSERT_TRUE(futures.Refresh(answer, nullptr, colors_, SB_TOP, 0, TRUE));
+  ASSERT_EQ(grid_.GetRecords()->GetCount(), 1) << "F2 waits for its first leg";
+  Messages firstLeg({"F2 TXFA7 TXFB7 B"});
+  answer.SetMsgData(&firstLeg);
+  ASSERT_TRUE(futures.Refresh(answer, nullptr, colors_, SB_TOP, 0, TRUE));
+  ASSERT_EQ(grid_.GetRecords()->GetCount(), 2);
+  EXPECT_EQ(grid_.GetRecords()->GetAt(1)->GetChilds()->GetCount(), 1);
+  EXPECT_EQ(colors_.use_count(), 1);
 }
 
 }  // namespace
