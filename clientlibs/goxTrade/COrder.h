@@ -8,6 +8,8 @@
 
 struct YorvP_RECORD;
 class CStockKey;
+struct CreditPosition;  // CCredit (ReportAnswers.h)
+struct FutOptFillRow;   // CGroupOrder (ReportAnswers.h)
 
 // The trade-type classes the trade service's queries filter by (COrderUtil::Transform).
 enum YorvP_TTType {
@@ -108,6 +110,7 @@ class COrder {
   double HedgeAny = 0;
   int EventKind = 0;  // a detail row's event: 0 the order, 1 a fill, other numbers changes
   int RowIndex = -1;  // the row of a list view the order belongs to
+  int FillCount = 1;  // a fill record: how many fills it sums (the report's price groups)
   // Quantity slots of the holding imports; slot 0 holds the side of the first leg of a two-leg
   // product and slot 5 (SecondBS) the side of its second leg.
   int QtyAry[28] = {};
@@ -186,6 +189,15 @@ class COrder {
   BOOL ImportFutOptQueryDetailData(const YorvP_RECORD* rec, int index);
   // Takes the values of another order record; false for a null order or one without a symbol.
   bool ImportOrder(const COrder* other);
+  // A credit position of the report service: ProdID its symbol, OT the credit kind, Vol the
+  // shares, InfoText the date, Amt[0] the financed amount or deposit, Amt[1] the short sale's
+  // collateral, Amt[2] the ratio at the close, RTPrice the live price. A futures or options
+  // order's summed fills: DealType 1 futures, 2 options, 6 a futures and 3 an options
+  // combination (the second leg's symbol in ProdID2), OrderNo, BS, Offset, MatchVol the
+  // contracts, Price their average, RTPrice the live price, InfoText the time, Source. Both
+  // false, with the order unchanged, without a symbol.
+  bool ImportOrder(const CreditPosition& credit);
+  bool ImportOrder(const FutOptFillRow& group);
   static int MergeOptFutID(CString* out, char* flagOut, int dealType, const CString& prodId, int side1,
                            const CString& prodId2, int side2);
 };

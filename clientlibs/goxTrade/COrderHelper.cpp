@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "clientlibs/WembProxy/WembProxy.h"
@@ -106,6 +108,7 @@ void COrderHelper::CleanMsgData() {
   m_fills.clear();
   m_futOptFills.clear();
   m_groups.clear();
+  m_priceGroups.clear();
   m_bMessages = FALSE;
 }
 
@@ -121,4 +124,95 @@ BOOL COrderHelper::AuthMatchCalcSummary(MarginFillSummary& summary) const {
   if (!m_bMessages) return FALSE;
   summary = SummarizeMarginFills(m_fills);
   return TRUE;
+}
+
+COrder COrderHelper::MatchOrderOf(const ReportMessageFill& fill) {
+  COrder order;
+  order.ProdID = fill.symbol;
+  order.OrderNo = fill.orderNo;
+  order.InfoText = fill.time;
+  order.BS = fill.side;
+  order.OT = fill.orderType;
+  order.MatchVol = static_cast<int>(fill.shares);
+  order.Price = fill.price;
+  order.Amt[0] = fill.price * static_cast<double>(fill.shares);
+  order.Amt[1] = static_cast<double>(fill.fee);
+  order.IntAmt[1] = fill.tax;
+  return order;
+}
+
+namespace {
+
+// Adds a fill to its group's side totals; the weighted price sums stay beside the totals.
+void AddToTotals(CGroupOrderMatch& group, const COrder& fill, double& buyWeighted, double& sellWeighted) {
+  if (fill.BS == 'B') {
+    group.buyQty += fill.MatchVol;
+    group.buyAmount += fill.Amt[0];
+    buyWeighted += fill.Price * fill.MatchVol;
+    group.buyAvgPrice = group.buyQty != 0 ? buyWeighted / group.buyQty : 0;
+  } else if (fill.BS == 'S') {
+    group.sellQty += fill.MatchVol;
+    group.sellAmount += fill.Amt[0];
+    sellWeighted += fill.Price * fill.MatchVol;
+    group.sellAvgPrice = group.sellQty != 0 ? sellWeighted / group.sellQty : 0;
+  }
+}
+
+// Sums a fill into the symbol's fill of a side group.
+void MergeFill(COrder& sum, const COrder& fill, double& weighted) {
+  sum.MatchVol += fill.MatchVol;
+  sum.Amt[0] += fill.Amt[0];
+  sum.Amt[1] += fill.Amt[1];
+  sum.IntAmt[1] += fill.IntAmt[1];
+  sum.FillCount += fill.FillCount;
+  weighted += fill.Price * fill.MatchVol;
+  sum.Price = sum.MatchVol != 0 ? weighted / sum.MatchVol : 0;
+  if (std::string(fill.InfoText.GetString()) > std::string(sum.InfoText.GetString())) sum.InfoText = fill.InfoText;
+}
+
+}  // namespace
+
+CGroupOrderMatchVector COrderHelper::GroupMatchPrice(const std::vector<COrder>& fills, int nType) {
+  CGroupOrderMatchVector groups;
+  if (nType == 0) {
+    std::map<std::string, size_t> at;
+    std::vector<std::pair<double, double>> weighted;
+    for (const COrder& f : fills) {
+      auto it = at.emplace(f.OrderNo.GetString(), groups.size()).first;
+      if (it->second == groups.size()) groups.emplace_back(), weighted.emplace_back(0, 0);
+      groups[it->second].fills.push_back(f);
+      AddToTotals(groups[it->second], f, weighted[it->second].first, weighted[it->second].second);
+    }
+    return groups;
+  }
+  for (char side : {'B', 'S'}) {
+    CGroupOrderMatch group;
+    double buyWeighted = 0, sellWeighted = 0;
+    std::map<std::string, size_t> at;
+    std::vector<double> weighted;
+    for (const COrder& f : fills) {
+      if (f.BS != side) continue;
+      AddToTotals(group, f, buyWeighted, sellWeighted);
+      auto it = at.emplace(f.ProdID.GetString(), group.fills.size()).first;
+      if (it->second == group.fills.size()) {
+        COrder first = f;
+        first.OrderNo.Empty();
+        group.fills.push_back(first);
+        weighted.push_back(f.Price * f.MatchVol);
+      } else {
+        MergeFill(group.fills[it->second], f, weighted[it->second]);
+      }
+    }
+    if (!group.fills.empty()) groups.push_back(std::move(group));
+  }
+  return groups;
+}
+
+const CGroupOrderMatchVector* COrderHelper::ViewLayoutMatchPrice(int nType) const {
+  if (m_fills.empty()) return nullptr;
+  std::vector<COrder> fills;
+  fills.reserve(m_fills.size());
+  for (const ReportMessageFill& f : m_fills) fills.push_back(MatchOrderOf(f));
+  m_priceGroups = GroupMatchPrice(fills, nType);
+  return &m_priceGroups;
 }

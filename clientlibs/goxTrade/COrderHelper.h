@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/ReportAnswers.h"
 
 class IMSGData;
@@ -21,6 +22,17 @@ class IMSGData;
 struct CMsgStatus {
   int32_t first = 0, second = 0, third = 0;
 };
+
+// A price group of the fill report: its fills (COrder: OrderNo, ProdID, ProdName, BS, OT the
+// credit kind, TT, Price the fill price, MatchVol the quantity, Amt[0] the amount, Amt[1] the
+// fee, IntAmt[1] the tax, InfoText the time, FillCount) and its buy and sell totals (average
+// prices weighted by quantity, 0 without that side).
+struct CGroupOrderMatch {
+  std::vector<COrder> fills;
+  double buyAvgPrice = 0, buyAmount = 0, sellAvgPrice = 0, sellAmount = 0;
+  int32_t buyQty = 0, sellQty = 0;
+};
+using CGroupOrderMatchVector = std::vector<CGroupOrderMatch>;
 
 class COrderHelper {
  public:
@@ -72,7 +84,7 @@ class COrderHelper {
   void CleanOIDetail() { m_oiDetail.clear(), m_bOIDetail = FALSE; }
   void CleanOffsetData() { m_offset.clear(), m_bOffset = FALSE; }
   void CleanMsgData();
-  void CleanGroupOrderMatchData() { m_groups.clear(); }
+  void CleanGroupOrderMatchData() { m_groups.clear(), m_priceGroups.clear(); }
 
   const std::vector<CCredit>* ViewLayoutCredit() const { return m_bCredit ? &m_credit : nullptr; }
   std::vector<CCredit>* ViewLayoutCredit() { return m_bCredit ? &m_credit : nullptr; }
@@ -89,6 +101,16 @@ class COrderHelper {
   // The futures fills by order, a combination's second leg as its child.
   const std::vector<CGroupOrder>* ViewLayoutAuthMatch() const { return m_futOptFills.empty() ? nullptr : &m_groups; }
   std::vector<CGroupOrder>* ViewLayoutAuthMatch() { return m_futOptFills.empty() ? nullptr : &m_groups; }
+  // The stock fills in price groups (GroupMatchPrice); null while no stock fill is stored.
+  const CGroupOrderMatchVector* ViewLayoutMatchPrice(int nType) const;
+  // nType 0: a group per order number, in the order of each order's first fill, its fills as
+  // they came. nType 1: a group of the buys, then one of the sells (a side without fills has
+  // none; a fill of neither side is left out), each symbol's fills of the side summed into one
+  // fill (in the order of the symbol's first fill: the quantity, amount, fee and tax added, the
+  // price weighted by quantity, the latest time, FillCount the fills summed, no order number).
+  static CGroupOrderMatchVector GroupMatchPrice(const std::vector<COrder>& fills, int nType);
+  // A stock fill of the messages as the price groups hold it.
+  static COrder MatchOrderOf(const ReportMessageFill& fill);
   // The day's margin fills of the stock fills (the twelve figures); FALSE when no messages were
   // stored.
   BOOL AuthMatchCalcSummary(MarginFillSummary& summary) const;
@@ -108,6 +130,8 @@ class COrderHelper {
   std::vector<ReportMessageFill> m_fills;
   std::vector<ReportFutOptFill> m_futOptFills;
   std::vector<CGroupOrder> m_groups;
+  // The last price view handed out (a view of the stored fills, made when asked for).
+  mutable CGroupOrderMatchVector m_priceGroups;
   BOOL m_bMessages = FALSE;
   CMsgStatus m_msgStatus;
 };

@@ -178,4 +178,148 @@ TEST(COrderHelper, MessagesBecomeStockFillsFuturesOrdersAndTheMarginFigures) {
   EXPECT_FALSE(store.AuthMatchCalcSummary(margin));
 }
 
+// A store whose stock messages read "P order symbol side shares price fee tax time".
+COrderHelper PriceStore() {
+  COrderHelper::MsgReaders readers;
+  readers.stockFill = [](const std::string& r, ReportMessageFill* out) {
+    char order[8] = {}, symbol[8] = {}, time[8] = {}, side = 0;
+    long long shares = 0, fee = 0, tax = 0;
+    double price = 0;
+    if (std::sscanf(r.c_str(), "P %7s %7s %c %lld %lf %lld %lld %7s", order, symbol, &side, &shares, &price, &fee, &tax,
+                    time) != 8)
+      return FALSE;
+    out->orderNo = order;
+    out->symbol = symbol;
+    out->side = side;
+    out->shares = shares;
+    out->price = price;
+    out->fee = fee;
+    out->tax = tax;
+    out->time = time;
+    return TRUE;
+  };
+  return COrderHelper(readers);
+}
+
+// The price view: a group per order number (type 0) or per side with each symbol's fills
+// summed (type 1), each with its buy and sell totals; nothing to view without stock fills.
+TEST(COrderHelper, ThePriceViewGroupsTheFillsByOrderOrBySideWithTheirTotals) {
+  COrderHelper store = PriceStore();
+  EXPECT_EQ(store.ViewLayoutMatchPrice(0), nullptr);
+  Messages fills({"P A1 2330 B 1000 574 20 0 090100", "P A2 2330 S 1000 571 20 1713 090300",
+                  "P A1 2330 B 3000 578 60 0 090200", "P A3 2317 B 2000 100.5 10 0 090400",
+                  "P A4 2317 X 10 1 0 0 090500"});
+  store.SetMsgData(&fills);
+
+  const CGroupOrderMatchVector* byOrder = store.ViewLayoutMatchPrice(0);
+  ASSERT_NE(byOrder, nullptr);
+  ASSERT_EQ(byOrder->size(), 4u) << "A1, A2, A3 and the sideless A4";
+  const CGroupOrderMatch& a1 = (*byOrder)[0];
+  ASSERT_EQ(a1.fills.size(), 2u);
+  EXPECT_EQ(a1.fills[1].InfoText, CString("090200")) << "the fills as they came";
+  EXPECT_EQ(a1.buyQty, 4000);
+  EXPECT_DOUBLE_EQ(a1.buyAvgPrice, 577) << "weighted by quantity";
+  EXPECT_DOUBLE_EQ(a1.buyAmount, 574000 + 1734000);
+  EXPECT_EQ(a1.sellQty, 0);
+  EXPECT_DOUBLE_EQ(a1.sellAvgPrice, 0);
+  const CGroupOrderMatch& a2 = (*byOrder)[1];
+  EXPECT_EQ(a2.fills[0].OrderNo, CString("A2"));
+  EXPECT_EQ(a2.sellQty, 1000);
+  EXPECT_DOUBLE_EQ(a2.sellAmount, 571000);
+  EXPECT_EQ(a2.fills[0].IntAmt[1], 1713) << "the tax";
+  EXPECT_EQ((*byOrder)[3].buyQty + (*byOrder)[3].sellQty, 0) << "a fill of neither side adds to no total";
+
+  const CGroupOrderMatchVector* bySide = store.ViewLayoutMatchPrice(1);
+  ASSERT_NE(bySide, nullptr);
+  ASSERT_EQ(bySide->size(), 2u) << "the buys, then the sells";
+  const CGroupOrderMatch& buys = (*bySide)[0];
+  EXPECT_EQ(buys.buyQty, 6000);
+  EXPECT_DOUBLE_EQ(buys.buyAmount, 574000 + 1734000 + 201000);
+  EXPECT_DOUBLE_EQ(buys.buyAvgPrice, (574000 + 1734000 + 201000) / 6000.0);
+  ASSERT_EQ(buys.fills.size(), 2u) << "2330 and 2317";
+  const COrder& tsmc = buys.fills[0];
+  EXPECT_EQ(tsmc.ProdID, CString("2330"));
+  EXPECT_EQ(tsmc.MatchVol, 4000);
+  EXPECT_DOUBLE_EQ(tsmc.Price, 577);
+  EXPECT_DOUBLE_EQ(tsmc.Amt[1], 80) << "the fees added";
+  EXPECT_EQ(tsmc.FillCount, 2);
+  EXPECT_EQ(tsmc.InfoText, CString("090200")) << "the latest fill's time";
+  EXPECT_TRUE(tsmc.OrderNo.IsEmpty()) << "a symbol's sum spans orders";
+  EXPECT_EQ((*bySide)[1].sellQty, 1000);
+  EXPECT_EQ((*bySide)[1].buyQty, 0);
+
+  store.CleanMsgData();
+  EXPECT_EQ(store.ViewLayoutMatchPrice(1), nullptr);
+}
+
+// A credit position and a futures order's summed fills go into an order record; one without a
+// symbol is refused and leaves the record as it was.
+TEST(COrderHelper, ACreditAndAFuturesOrderGoIntoAnOrderAndOneWithoutSymbolIsRefused) {
+  CCredit credit;
+  credit.id = "2330";
+  credit.date = "20261215";
+  credit.kind = 6;
+  credit.shares = 2000;
+  credit.first = 60000;
+  credit.second = 1100000;
+  credit.closeRatio = 150;
+  credit.price = 575;
+  COrder o;
+  ASSERT_TRUE(o.ImportOrder(credit));
+  EXPECT_EQ(o.ProdID, CString("2330"));
+  EXPECT_EQ(o.OT, 6);
+  EXPECT_EQ(o.Vol, 2000);
+  EXPECT_EQ(o.InfoText, CString("20261215"));
+  EXPECT_DOUBLE_EQ(o.Amt[0], 60000);
+  EXPECT_DOUBLE_EQ(o.Amt[1], 1100000);
+  EXPECT_DOUBLE_EQ(o.Amt[2], 150);
+  EXPECT_DOUBLE_EQ(o.RTPrice, 575);
+
+  const struct {
+    int product;
+    BOOL combination;
+    int dealType;
+  } kinds[] = {{0, FALSE, 1}, {1, FALSE, 2}, {0, TRUE, 6}, {1, TRUE, 3}};
+  for (const auto& k : kinds) {
+    CGroupOrder g;
+    g.time = "09:01:02";
+    g.orderNo = "F1";
+    g.symbol = "TXFA7";
+    g.source = "W";
+    g.product = k.product;
+    g.combination = k.combination;
+    g.side = 'S';
+    g.offset = 1;
+    g.contracts = 3;
+    g.price = 22006;
+    g.livePrice = 22010;
+    if (k.combination) {
+      g.legs.emplace_back();
+      g.legs.back().symbol = "TXFB7";
+    }
+    COrder f;
+    ASSERT_TRUE(f.ImportOrder(g)) << k.dealType;
+    EXPECT_EQ(f.DealType, k.dealType);
+    EXPECT_EQ(f.ProdID2, CString(k.combination ? "TXFB7" : "")) << k.dealType;
+    EXPECT_EQ(f.OrderNo, CString("F1"));
+    EXPECT_EQ(f.BS, 'S');
+    EXPECT_EQ(f.Offset, 1);
+    EXPECT_EQ(f.MatchVol, 3);
+    EXPECT_DOUBLE_EQ(f.Price, 22006);
+    EXPECT_DOUBLE_EQ(f.RTPrice, 22010);
+    EXPECT_EQ(f.InfoText, CString("09:01:02"));
+    EXPECT_EQ(f.Source, CString("W"));
+  }
+
+  // A combination whose second leg came first has no symbol yet.
+  CGroupOrder waiting;
+  waiting.orderNo = "F2";
+  CCredit unnamed;
+  unnamed.shares = 5;
+  EXPECT_FALSE(o.ImportOrder(waiting));
+  EXPECT_FALSE(o.ImportOrder(unnamed));
+  EXPECT_EQ(o.ProdID, CString("2330"));
+  EXPECT_EQ(o.Vol, 2000);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/ReportAnswers.h"
 
 namespace {
 
@@ -353,6 +354,36 @@ BOOL COrder::ImportBookCreditResData(const YorvP_RECORD* rec) {
 bool COrder::ImportOrder(const COrder* other) {
   if (!other || other->ProdID.IsEmpty()) return false;
   if (other != this) *this = *other;
+  return true;
+}
+
+bool COrder::ImportOrder(const CreditPosition& credit) {
+  if (credit.id.IsEmpty()) return false;
+  ProdID = credit.id;
+  OT = credit.kind;
+  Vol = static_cast<int>(credit.shares);
+  InfoText = credit.date;
+  Amt[0] = credit.first;
+  Amt[1] = credit.second;
+  Amt[2] = credit.closeRatio;
+  RTPrice = credit.price;
+  return true;
+}
+
+bool COrder::ImportOrder(const FutOptFillRow& group) {
+  if (group.symbol.IsEmpty()) return false;
+  DealType = group.combination ? (group.product == 1 ? 3 : 6) : (group.product == 1 ? 2 : 1);
+  ProdID = group.symbol;
+  ProdID2 = group.combination && !group.legs.empty() ? group.legs.front().symbol : CString();
+  ExtraMark = group.combination ? 1 : 0;
+  OrderNo = group.orderNo;
+  BS = group.side;
+  Offset = group.offset;
+  MatchVol = static_cast<int>(group.contracts);
+  Price = group.price;
+  RTPrice = group.livePrice;
+  InfoText = group.time;
+  Source = group.source;
   return true;
 }
 

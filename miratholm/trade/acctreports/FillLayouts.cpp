@@ -44,13 +44,21 @@ CXTPReportRecord* RecordOf(const FillReportRow& row) {
   return rec;
 }
 
+// The message's clock is HHMMSS and its milliseconds.
+CString ClockText(const CString& clock) {
+  return clock.GetLength() >= 6 ? clock.Left(2) + ":" + clock.Mid(2, 2) + ":" + clock.Mid(4, 2) : clock;
+}
+
+void ShowClocks(FillReportRow& row) {
+  row.strTime = ClockText(row.strTime);
+  for (FillReportRow& child : row.children) ShowClocks(child);
+}
+
 }  // namespace
 
 ReportFill ToReportFill(const ReportMessageFill& f) {
   ReportFill r;
-  // The message's clock is HHMMSS and its milliseconds.
-  const CString clock = f.time;
-  r.strTime = clock.GetLength() >= 6 ? clock.Left(2) + ":" + clock.Mid(2, 2) + ":" + clock.Mid(4, 2) : clock;
+  r.strTime = ClockText(f.time);
   r.strOrderNo = f.orderNo;
   r.cSide = f.side;
   r.strSymbol = f.symbol;
@@ -113,6 +121,16 @@ BOOL CFillLayout::AddColumns() {
 
 BOOL CFillLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr*, ReportColorStylePtr) {
   if (!HasGridWindow()) return FALSE;
+  if (m_nPage == 4 || m_nPage == 5) {
+    // The grouped pages show the store's price groups: by order number, or by side.
+    const CGroupOrderMatchVector* groups = answer.ViewLayoutMatchPrice(m_nPage == 4 ? 0 : 1);
+    if (groups == nullptr) return FALSE;
+    for (FillReportRow& row : GroupedFillRows(m_nPage, *groups)) {
+      ShowClocks(row);
+      m_pGrid->AddRecord(RecordOf(row));
+    }
+    return TRUE;
+  }
   std::vector<ReportFill> fills;
   for (const ReportMessageFill& f : answer.ViewLayoutMatch(FALSE)) fills.push_back(ToReportFill(f));
   for (const FillReportRow& row : BuildFillPage(m_nPage, fills)) m_pGrid->AddRecord(RecordOf(row));

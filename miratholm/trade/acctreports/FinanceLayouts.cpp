@@ -64,27 +64,31 @@ BOOL CFinanceQueryPreLayout::LoadRecords(const COrderHelper& answer, CStockkeyPo
   const std::vector<CCredit>* credit = answer.ViewLayoutCredit();
   if (!HasGridWindow() || credit == nullptr) return FALSE;
   for (const CCredit& p : *credit) {
+    // Each position goes into an order record first; one that cannot be read is left out.
+    COrder o;
+    if (!o.ImportOrder(p)) continue;
     auto* rec = new CXTPReportRecord;
-    const CString kind = ReportText(p.kind == 5 ? 50170 : p.kind == 6 ? 50171 : 0);
-    const CString texts[kColumnCount] = {p.id,
+    const CString kind = ReportText(o.OT == 5 ? 50170 : o.OT == 6 ? 50171 : 0);
+    const double ratio = PositionMaintenanceRatio(p);
+    const CString texts[kColumnCount] = {o.ProdID,
                                          kind,
-                                         Grouped(static_cast<double>(p.shares)),
-                                         p.date,
-                                         Grouped(p.first),
-                                         p.kind == 6 ? Grouped(p.second) : CString(),
-                                         Fixed2(p.closeRatio),
-                                         p.price > 0 ? Fixed2(PositionMaintenanceRatio(p)) : CString("--"),
-                                         p.price > 0 ? Fixed2(p.price) : CString("--")};
+                                         Grouped(static_cast<double>(o.Vol)),
+                                         o.InfoText,
+                                         Grouped(o.Amt[0]),
+                                         o.OT == 6 ? Grouped(o.Amt[1]) : CString(),
+                                         Fixed2(o.Amt[2]),
+                                         o.RTPrice > 0 ? Fixed2(ratio) : CString("--"),
+                                         o.RTPrice > 0 ? Fixed2(o.RTPrice) : CString("--")};
     const double none = CAuthMatchReportRecordItemText::kNoNumber;
     const double numbers[kColumnCount] = {none,
                                           none,
-                                          static_cast<double>(p.shares),
+                                          static_cast<double>(o.Vol),
                                           none,
-                                          p.first,
-                                          p.kind == 6 ? p.second : none,
-                                          p.closeRatio,
-                                          p.price > 0 ? PositionMaintenanceRatio(p) : none,
-                                          p.price > 0 ? p.price : none};
+                                          o.Amt[0],
+                                          o.OT == 6 ? o.Amt[1] : none,
+                                          o.Amt[2],
+                                          o.RTPrice > 0 ? ratio : none,
+                                          o.RTPrice > 0 ? o.RTPrice : none};
     rec->AddItem(NewSymbolItem(texts[0]));
     for (int i = 1; i < kColumnCount; ++i) rec->AddItem(NewNumberItem(texts[i], numbers[i]));
     m_pGrid->AddRecord(rec);

@@ -69,30 +69,32 @@ BOOL CMatchFutOptQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyP
     fall[style] = GetColumnColor(0, look, FALSE);
   }
   const int shown = colors != nullptr ? colors->GetStyle() : 1;
-  auto record = [&](const FutOptFillRow& r, BOOL leg) {
+  auto record = [&](const COrder& o, BOOL leg) {
     auto* rec = new CXTPReportRecord;
-    const double live = r.livePrice;
-    const BOOL sell = r.side == 'S';
+    const double live = o.RTPrice;
+    const BOOL sell = o.BS == 'S';
     const double none = CAuthMatchReportRecordItemText::kNoNumber;
-    const CString kind = ReportText(r.combination ? (r.product == 1 ? 50237 : 50236) : (r.product == 1 ? 50235 : 50234));
-    const CString contracts = Figure(static_cast<double>(r.contracts));
-    const CString texts[kColumnCount] = {leg ? CString() : r.time,
-                                         leg ? CString() : r.orderNo,
-                                         r.symbol,
+    // DealType: 1 futures, 2 options, 6 and 3 their combinations.
+    const BOOL options = o.DealType == 2 || o.DealType == 3, combination = o.DealType == 3 || o.DealType == 6;
+    const CString kind = ReportText(combination ? (options ? 50237 : 50236) : (options ? 50235 : 50234));
+    const CString contracts = Figure(static_cast<double>(o.MatchVol));
+    const CString texts[kColumnCount] = {leg ? CString() : o.InfoText,
+                                         leg ? CString() : o.OrderNo,
+                                         o.ProdID,
                                          leg ? CString() : kind,
-                                         ReportText(r.offset == 1 ? 50239 : 50238),
+                                         ReportText(o.Offset == 1 ? 50239 : 50238),
                                          CString(),
-                                         sell ? Price(r.price) : CString(),
+                                         sell ? Price(o.Price) : CString(),
                                          sell ? contracts : CString(),
                                          ReportText(50240),
-                                         sell ? CString() : Price(r.price),
+                                         sell ? CString() : Price(o.Price),
                                          sell ? CString() : contracts,
                                          CString("0"),
                                          Price(live),
-                                         r.source};
-    const double numbers[kColumnCount] = {none, none, none, none, none, none, sell ? r.price : none,
-                                          sell ? static_cast<double>(r.contracts) : none, none, sell ? none : r.price,
-                                          sell ? none : static_cast<double>(r.contracts), 0, live > 0 ? live : none, none};
+                                         o.Source};
+    const double numbers[kColumnCount] = {none, none, none, none, none, none, sell ? o.Price : none,
+                                          sell ? static_cast<double>(o.MatchVol) : none, none, sell ? none : o.Price,
+                                          sell ? none : static_cast<double>(o.MatchVol), 0, live > 0 ? live : none, none};
     for (int i = 0; i < kColumnCount; ++i) {
       CXTPReportRecordItem* item = i == 2 ? NewSymbolItem(texts[i]) : NewNumberItem(texts[i], numbers[i]);
       if (auto* figure = dynamic_cast<CAuthMatchReportRecordItemText*>(item)) {
@@ -103,9 +105,15 @@ BOOL CMatchFutOptQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyP
     }
     return rec;
   };
+  // Each order and leg goes into an order record first; one that cannot be read is left out.
   for (const CGroupOrder& r : *orders) {
-    CXTPReportRecord* rec = record(r, FALSE);
-    for (const FutOptFillRow& leg : r.legs) rec->GetChilds()->Add(record(leg, TRUE));
+    COrder order;
+    if (!order.ImportOrder(r)) continue;
+    CXTPReportRecord* rec = record(order, FALSE);
+    for (const FutOptFillRow& leg : r.legs) {
+      COrder legOrder;
+      if (legOrder.ImportOrder(leg)) rec->GetChilds()->Add(record(legOrder, TRUE));
+    }
     m_pGrid->AddRecord(rec);
   }
   return TRUE;

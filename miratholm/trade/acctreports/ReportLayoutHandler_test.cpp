@@ -13,6 +13,8 @@
 
 #include "miratholm/trade/acctreports/CReportLayoutHandler.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
+#include "miratholm/trade/acctreports/FillLayouts.h"
+#include "miratholm/trade/acctreports/FinanceLayouts.h"
 #include "miratholm/trade/acctreports/FutOptFillLayouts.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
@@ -213,6 +215,106 @@ TEST_F(ReportLayout, TheFuturesFillPageShowsOrdersWithTheirLegsAndLivePrices) {
   EXPECT_TRUE(text(child, 1).IsEmpty()) << "the leg names no order of its own";
   EXPECT_EQ(text(child, 12), CString("18,020.00"));
   EXPECT_EQ(layout.GetTitle(), ReportText(50219));
+  EXPECT_EQ(colors_.use_count(), 1);
+}
+
+// The grouped fill pages show the store's price groups: a row of each group's totals with its
+// fills under it, by order number on page 4 and by side (a fill per symbol) on page 5; a store
+// without fills has nothing for them.
+TEST_F(ReportLayout, TheGroupedFillPagesShowTheStoresPriceGroups) {
+  // Stock fill messages as "order symbol side shares price time".
+  COrderHelper::MsgReaders readers;
+  readers.stockFill = [](const std::string& record, ReportMessageFill* out) {
+    char order[8] = {}, symbol[8] = {}, time[8] = {}, side = 0;
+    if (std::sscanf(record.c_str(), "%7s %7s %c %lld %lf %7s", order, symbol, &side, &out->shares, &out->price, time) != 6)
+      return FALSE;
+    out->orderNo = order;
+    out->symbol = symbol;
+    out->side = side;
+    out->time = time;
+    return TRUE;
+  };
+  COrderHelper answer(readers);
+  Messages fills({"A1 2330 B 1000 574 090100", "A2 2330 S 1000 571 090300", "A1 2330 B 3000 578 090200",
+                  "A3 2317 B 2000 100.5 090400"});
+  answer.SetMsgData(&fills);
+  auto text = [](CXTPReportRecord* r, int i) { return CString(r->GetItem(i)->GetCaption(nullptr)); };
+  const struct {
+    int page, groupType;
+    const char* firstQty;    // the first group's total
+    const char* firstPrice;  // its average price
+    const char* firstTime;   // its latest fill
+    int firstChildren;
+  } pages[] = {{4, 0, "4,000", "577.00", "09:02:00", 2}, {5, 1, "6,000", "418.17", "09:04:00", 2}};
+  for (const auto& p : pages) {
+    std::unique_ptr<CFillLayout> layout = MakeFillLayout(p.page, &grid_, &fonts_, "ReportLayoutTest");
+    ASSERT_TRUE(layout->IsReady());
+    EXPECT_FALSE(layout->Refresh(COrderHelper(readers), nullptr, colors_, SB_TOP, 0, TRUE)) << "no price view";
+    EXPECT_EQ(grid_.GetRecords()->GetCount(), 0);
+    ASSERT_TRUE(layout->Refresh(answer, nullptr, colors_, SB_TOP, 0, TRUE)) << p.page;
+    const CGroupOrderMatchVector* groups = answer.ViewLayoutMatchPrice(p.groupType);
+    ASSERT_NE(groups, nullptr);
+    CXTPReportRecords* records = grid_.GetRecords();
+    ASSERT_EQ(records->GetCount(), static_cast<int>(groups->size())) << p.page;
+    for (int i = 0; i < records->GetCount(); ++i)
+      EXPECT_EQ(records->GetAt(i)->GetChilds()->GetCount(), static_cast<int>((*groups)[static_cast<size_t>(i)].fills.size()))
+          << p.page << " group " << i;
+    CXTPReportRecord* first = records->GetAt(0);
+    EXPECT_EQ(text(first, 4), CString(p.firstQty)) << p.page;
+    EXPECT_EQ(text(first, 5), CString(p.firstPrice)) << p.page;
+    EXPECT_EQ(text(first, 0), CString(p.firstTime)) << p.page;
+    EXPECT_EQ(first->GetChilds()->GetCount(), p.firstChildren) << p.page;
+    EXPECT_EQ(colors_.use_count(), 1);
+  }
+  // Page 5: the buys' 2330 fills summed into one, the sells in a group of their own.
+  CXTPReportRecord* tsmc = grid_.GetRecords()->GetAt(0)->GetChilds()->GetAt(0);
+  EXPECT_EQ(text(tsmc, 3), CString("2330"));
+  EXPECT_EQ(text(tsmc, 4), CString("4,000"));
+  EXPECT_EQ(text(tsmc, 7), CString("2"));
+  EXPECT_EQ(text(grid_.GetRecords()->GetAt(1), 2), ReportText(50050)) << "the sells";
+}
+
+// The credit and futures pages take each entry into an order record first: an entry that cannot
+// be taken (no symbol: a combination still waiting for its first leg) gives no row.
+TEST_F(ReportLayout, AnEntryThatCannotBeTakenIntoAnOrderGivesNoRow) {
+  CFinanceQueryPreLayout credit(&grid_, &fonts_, "ReportLayoutTest");
+  ASSERT_TRUE(credit.IsReady());
+  char line[65];
+  std::snprintf(line, sizeof line, "%-6s%c%10s%-8s%14s%14s%8s   ", "2330", '5', "2000", "20261215", "60000", "0", "150.00");
+  COrderHelper store;
+  ASSERT_TRUE(store.SetRecordCreditTDF(line, 64, 64, 1));
+  store.ViewLayoutCredit()->emplace_back();
+  store.ViewLayoutCredit()->back().shares = 1000;
+  ASSERT_TRUE(credit.Refresh(store, nullptr, colors_, SB_TOP, 0, TRUE));
+  ASSERT_EQ(grid_.GetRecords()->GetCount(), 1);
+  EXPECT_EQ(CString(grid_.GetRecords()->GetAt(0)->GetItem(0)->GetCaption(nullptr)), CString("2330"));
+  EXPECT_EQ(CString(grid_.GetRecords()->GetAt(0)->GetItem(3)->GetCaption(nullptr)), CString("20261215"));
+
+  CMatchFutOptQueryLayout futures(&grid_, &fonts_, "ReportLayoutTest");
+  ASSERT_TRUE(futures.IsReady());
+  COrderHelper::MsgReaders readers;
+  readers.futOptFill = [](const std::string& record, ReportFutOptFill* out) {
+    char order[8] = {}, symbol[8] = {}, second[8] = {}, side = 0;
+    if (std::sscanf(record.c_str(), "%7s %7s %7s %c", order, symbol, second, &side) != 4) return FALSE;
+    out->orderNo = order;
+    out->symbol = symbol;
+    out->symbol2 = std::strcmp(second, "-") == 0 ? "" : second;
+    out->side = side;
+    out->contracts = 1;
+    out->price = 18000;
+    return TRUE;
+  };
+  COrderHelper answer(readers);
+  Messages fills({"F1 TXFA7 - S", "F2 TXFB7 TXFB7 S"});
+  answer.SetMsgData(&fills);
+  ASSERT_EQ(answer.ViewLayoutAuthMatch()->size(), 2u);
+  ASSERT_TRUE(futures.Refresh(answer, nullptr, colors_, SB_TOP, 0, TRUE));
+  ASSERT_EQ(grid_.GetRecords()->GetCount(), 1) << "F2 waits for its first leg";
+  Messages firstLeg({"F2 TXFA7 TXFB7 B"});
+  answer.SetMsgData(&firstLeg);
+  ASSERT_TRUE(futures.Refresh(answer, nullptr, colors_, SB_TOP, 0, TRUE));
+  ASSERT_EQ(grid_.GetRecords()->GetCount(), 2);
+  EXPECT_EQ(grid_.GetRecords()->GetAt(1)->GetChilds()->GetCount(), 1);
   EXPECT_EQ(colors_.use_count(), 1);
 }
 

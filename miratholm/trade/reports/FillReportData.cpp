@@ -75,7 +75,7 @@ FillReportRow EmptySum() {
 
 // Sums by a key, in the order the keys first appear.
 template <class Key>
-std::vector<FillReportRow> SumBy(const std::vector<ReportFill>& fills, Key key, bool bChildren) {
+std::vector<FillReportRow> SumBy(const std::vector<ReportFill>& fills, Key key) {
   std::vector<FillReportRow> rows;
   std::vector<double> weights;
   std::map<std::string, size_t> at;
@@ -88,7 +88,6 @@ std::vector<FillReportRow> SumBy(const std::vector<ReportFill>& fills, Key key, 
       weights.push_back(0);
     }
     AddTo(rows[it->second], f, weights[it->second]);
-    if (bChildren) rows[it->second].children.push_back(RowOf(f));
   }
   return rows;
 }
@@ -98,29 +97,14 @@ std::vector<FillReportRow> SumBy(const std::vector<ReportFill>& fills, Key key, 
 std::vector<FillReportRow> BuildFillPage(int nPage, const std::vector<ReportFill>& fills) {
   switch (NormalizeFillPage(nPage)) {
     case 3:
-      return SumBy(fills, [](const ReportFill& f) { return std::string(f.strOrderNo.GetString()); }, false);
+      return SumBy(fills, [](const ReportFill& f) { return std::string(f.strOrderNo.GetString()); });
     case 4:
-      return SumBy(fills, [](const ReportFill& f) { return std::string(f.strOrderNo.GetString()); }, true);
     case 5: {
-      // A group per side (buys first), a row per symbol under it.
-      std::vector<FillReportRow> groups;
-      for (char side : {'B', 'S'}) {
-        std::vector<ReportFill> part;
-        for (const ReportFill& f : fills)
-          if (f.cSide == side) part.push_back(f);
-        if (part.empty()) continue;
-        FillReportRow group = EmptySum();
-        double weighted = 0;
-        for (const ReportFill& f : part) AddTo(group, f, weighted);
-        group.strOrderNo.Empty();
-        group.strSymbol.Empty();
-        group.strName.Empty();
-        group.children =
-            SumBy(part, [](const ReportFill& f) { return std::string(f.strSymbol.GetString()); }, false);
-        for (FillReportRow& child : group.children) child.strOrderNo.Empty();
-        groups.push_back(std::move(group));
-      }
-      return groups;
+      std::vector<COrder> orders;
+      orders.reserve(fills.size());
+      for (const ReportFill& f : fills) orders.push_back(MatchOrderOf(f));
+      const int page = NormalizeFillPage(nPage);
+      return GroupedFillRows(page, COrderHelper::GroupMatchPrice(orders, page == 4 ? 0 : 1));
     }
     case 2: {
       // The fill query: the newest fill first.
@@ -140,6 +124,73 @@ std::vector<FillReportRow> BuildFillPage(int nPage, const std::vector<ReportFill
       return rows;
     }
   }
+}
+
+COrder MatchOrderOf(const ReportFill& fill) {
+  COrder order;
+  order.InfoText = fill.strTime;
+  order.OrderNo = fill.strOrderNo;
+  order.BS = fill.cSide;
+  order.ProdID = fill.strSymbol;
+  order.ProdName = fill.strName;
+  order.MatchVol = static_cast<int>(fill.nQty);
+  order.Price = fill.dPrice;
+  order.Amt[0] = fill.dAmount;
+  order.Amt[1] = fill.dFee;
+  order.IntAmt[1] = fill.nTax;
+  return order;
+}
+
+namespace {
+
+FillReportRow RowOfOrder(const COrder& fill) {
+  FillReportRow r;
+  r.strTime = fill.InfoText;
+  r.strOrderNo = fill.OrderNo;
+  r.strSymbol = fill.ProdID;
+  r.strName = fill.ProdName;
+  r.cSide = static_cast<char>(fill.BS);
+  r.nQty = fill.MatchVol;
+  r.dPrice = fill.Price;
+  r.dAmount = fill.Amt[0];
+  r.dFee = fill.Amt[1];
+  r.nTax = fill.IntAmt[1];
+  r.nFills = fill.FillCount;
+  return r;
+}
+
+}  // namespace
+
+std::vector<FillReportRow> GroupedFillRows(int nPage, const CGroupOrderMatchVector& groups) {
+  const bool bySide = NormalizeFillPage(nPage) == 5;
+  std::vector<FillReportRow> rows;
+  for (const CGroupOrderMatch& g : groups) {
+    if (g.fills.empty()) continue;
+    FillReportRow row = RowOfOrder(g.fills.front());
+    row.nQty = static_cast<long long>(g.buyQty) + g.sellQty;
+    row.dAmount = g.buyAmount + g.sellAmount;
+    row.dPrice = row.nQty != 0 ? (g.buyAvgPrice * g.buyQty + g.sellAvgPrice * g.sellQty) / static_cast<double>(row.nQty) : 0;
+    row.dFee = 0;
+    row.nTax = 0;
+    row.nFills = 0;
+    for (const COrder& f : g.fills) {
+      FillReportRow child = RowOfOrder(f);
+      // The group shows its latest fill's time.
+      if (std::string(child.strTime.GetString()) > std::string(row.strTime.GetString())) row.strTime = child.strTime;
+      row.dFee += child.dFee;
+      row.nTax += child.nTax;
+      row.nFills += child.nFills;
+      row.children.push_back(std::move(child));
+    }
+    if (bySide) {
+      // A side's group spans orders and symbols.
+      row.strOrderNo.Empty();
+      row.strSymbol.Empty();
+      row.strName.Empty();
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
 FillSummary SummarizeFills(const std::vector<ReportFill>& fills) {

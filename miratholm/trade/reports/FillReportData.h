@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/goxTrade/COrderHelper.h"
 #include "platform/mfc/CString.h"
 
 struct ReportFill {
@@ -43,6 +44,11 @@ int NextFillPage(int nPage);
 CString FillPageIndicator(int nPage);
 
 std::vector<FillReportRow> BuildFillPage(int nPage, const std::vector<ReportFill>& fills);
+// The grouped pages (4 by order number, 5 by side) take their groups from the trade library's
+// price groups (COrderHelper::GroupMatchPrice, type 0 and 1): a group row of the group's totals
+// with its fills under it.
+COrder MatchOrderOf(const ReportFill& fill);
+std::vector<FillReportRow> GroupedFillRows(int nPage, const CGroupOrderMatchVector& groups);
 
 struct FillSummary {
   long long nBuyQty = 0, nSellQty = 0;
