@@ -146,71 +146,31 @@ class CHalpTestSource : public IQuoteDataSource {
   }
   // The symbol's trading state changes (QUOTE_STATE_*), no deal.
   void State(int sym, int8_t state) {
-    QuoteSnapshot snap;
-    {
-      std::lock_guard<std::mutex> lk(m_);
-      QuoteSnapshot& q = snaps_[sym];
+    ChangeSnapshot(sym, QUOTE_CHANGED_QUOTE, [&](QuoteSnapshot& q) {
       q.state = state;
-      q.seq++;
-      snap = q;
-    }
-    QuoteChange c;
-    c.sym = sym;
-    c.parts = QUOTE_CHANGED_QUOTE;
-    c.snapshot = &snap;
-    Push(c);
+    });
   }
   // A call auction's trial match: the quote holds its values (QuoteSnapshot::simulated), no deal.
   void TrialMatch(int sym, int32_t time, int32_t price, int32_t volume) {
-    QuoteSnapshot snap;
-    {
-      std::lock_guard<std::mutex> lk(m_);
-      QuoteSnapshot& q = snaps_[sym];
+    ChangeSnapshot(sym, QUOTE_CHANGED_QUOTE, [&](QuoteSnapshot& q) {
       q.simulated = true;
       q.time = time;
       q.last = price;
       q.lastVolume = volume;
       q.totalVolume = volume;
-      q.seq++;
-      snap = q;
-    }
-    QuoteChange c;
-    c.sym = sym;
-    c.parts = QUOTE_CHANGED_QUOTE;
-    c.snapshot = &snap;
-    Push(c);
+    });
   }
   // The symbol's analysis figures change (QuoteSnapshot::figures), no deal.
   void Figures(int sym, const QuoteFigures& figures) {
-    QuoteSnapshot snap;
-    {
-      std::lock_guard<std::mutex> lk(m_);
-      QuoteSnapshot& q = snaps_[sym];
+    ChangeSnapshot(sym, QUOTE_CHANGED_QUOTE, [&](QuoteSnapshot& q) {
       q.figures = figures;
-      q.seq++;
-      snap = q;
-    }
-    QuoteChange c;
-    c.sym = sym;
-    c.parts = QUOTE_CHANGED_QUOTE;
-    c.snapshot = &snap;
-    Push(c);
+    });
   }
   // The exchange's notice on the symbol changes (QuoteSnapshot::notice), no deal.
   void Notice(int sym, char notice) {
-    QuoteSnapshot snap;
-    {
-      std::lock_guard<std::mutex> lk(m_);
-      QuoteSnapshot& q = snaps_[sym];
+    ChangeSnapshot(sym, QUOTE_CHANGED_QUOTE, [&](QuoteSnapshot& q) {
       q.notice = notice;
-      q.seq++;
-      snap = q;
-    }
-    QuoteChange c;
-    c.sym = sym;
-    c.parts = QUOTE_CHANGED_QUOTE;
-    c.snapshot = &snap;
-    Push(c);
+    });
   }
   // An odd-lot deal at a time (seconds of the day).
   void OddDeal(int sym, int32_t time, int32_t price, int32_t volume) {
@@ -243,81 +203,41 @@ class CHalpTestSource : public IQuoteDataSource {
   }
   // A book change (no deal).
   void Book(int sym, int32_t bid, int32_t bidVol, int32_t ask, int32_t askVol) {
-    QuoteSnapshot snap;
-    {
-      std::lock_guard<std::mutex> lk(m_);
-      QuoteSnapshot& q = snaps_[sym];
+    ChangeSnapshot(sym, QUOTE_CHANGED_BOOK, [&](QuoteSnapshot& q) {
       for (int i = 0; i < 5; i++) {
         q.bids[i] = {bid - i * 5, bidVol + i};
         q.asks[i] = {ask + i * 5, askVol + i};
       }
-      q.seq++;
-      snap = q;
-    }
-    QuoteChange c;
-    c.sym = sym;
-    c.parts = QUOTE_CHANGED_BOOK;
-    c.snapshot = &snap;
-    Push(c);
+    });
   }
   // A ten-level book: levels `step` apart from the best bid and ask, volumes growing by one, and
   // each side's whole book (price QUOTE_NOVALUE: no total).
   void Book10(int sym, int32_t bid, int32_t ask, int32_t step, int32_t volume, QuoteBookLevel bidTotal,
               QuoteBookLevel askTotal) {
-    QuoteSnapshot snap;
-    {
-      std::lock_guard<std::mutex> lk(m_);
-      QuoteSnapshot& q = snaps_[sym];
+    ChangeSnapshot(sym, QUOTE_CHANGED_BOOK, [&](QuoteSnapshot& q) {
       for (int i = 0; i < 10; i++) {
         (i < 5 ? q.bids[i] : q.deepBids[i - 5]) = {bid - i * step, volume + i};
         (i < 5 ? q.asks[i] : q.deepAsks[i - 5]) = {ask + i * step, volume + i};
       }
       q.bidTotal = bidTotal;
       q.askTotal = askTotal;
-      q.seq++;
-      snap = q;
-    }
-    QuoteChange c;
-    c.sym = sym;
-    c.parts = QUOTE_CHANGED_BOOK;
-    c.snapshot = &snap;
-    Push(c);
+    });
   }
   // The derived orders' best bid and ask of a futures symbol (QUOTE_NOVALUE: none).
   void DerivedBook(int sym, int32_t bid, int32_t bidVol, int32_t ask, int32_t askVol) {
-    QuoteSnapshot snap;
-    {
-      std::lock_guard<std::mutex> lk(m_);
-      QuoteSnapshot& q = snaps_[sym];
+    ChangeSnapshot(sym, QUOTE_CHANGED_BOOK, [&](QuoteSnapshot& q) {
       q.derivedBid = {bid, bidVol};
       q.derivedAsk = {ask, askVol};
-      q.seq++;
-      snap = q;
-    }
-    QuoteChange c;
-    c.sym = sym;
-    c.parts = QUOTE_CHANGED_BOOK;
-    c.snapshot = &snap;
-    Push(c);
+    });
   }
   // The odd-lot book: five levels a tick apart from the best bid and ask, shares growing by one.
   void OddBook(int sym, int32_t bid, int32_t bidVol, int32_t ask, int32_t askVol) {
-    QuoteSnapshot snap;
-    {
-      std::lock_guard<std::mutex> lk(m_);
-      QuoteSnapshot& q = snaps_[sym];
+    ChangeSnapshot(sym, QUOTE_CHANGED_ODD, [&](QuoteSnapshot& q) {
       for (int i = 0; i < 5; i++) {
         q.oddBids[i] = {bid - i * 5, bidVol + i};
         q.oddAsks[i] = {ask + i * 5, askVol + i};
       }
-      q.seq++;
-      snap = q;
-    }
-    QuoteChange c;
-    c.sym = sym;
-    c.parts = QUOTE_CHANGED_ODD;
-    c.snapshot = &snap;
-    Push(c);
+    });
   }
   // The order queue of a side (the bids unless told), pushed as a change.
   void Queue(int sym, int32_t price, std::vector<uint32_t> vols, std::vector<QuoteQueueCommand> commands = {},
@@ -456,6 +376,24 @@ class CHalpTestSource : public IQuoteDataSource {
   void PushNews(const QuoteNews& n) {
     std::lock_guard<std::mutex> lk(sinkMutex_);
     if (sink_) sink_->OnNews(n);
+  }
+  // A change of the symbol's snapshot alone: `edit` changes it under the lock, and the snapshot
+  // as it then stands is pushed with the parts named.
+  template <class Edit>
+  void ChangeSnapshot(int sym, uint32_t parts, Edit&& edit) {
+    QuoteSnapshot snap;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      QuoteSnapshot& q = snaps_[sym];
+      edit(q);
+      q.seq++;
+      snap = q;
+    }
+    QuoteChange c;
+    c.sym = sym;
+    c.parts = parts;
+    c.snapshot = &snap;
+    Push(c);
   }
   void Push(const QuoteChange& c) {
     std::lock_guard<std::mutex> lk(sinkMutex_);
