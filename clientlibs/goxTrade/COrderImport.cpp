@@ -30,6 +30,15 @@ int Condition(const CString& text) {
   }
 }
 
+// The service names an order's price type by a letter, "L" limit, "M" market, "O" range market
+// (the letters the order requests send), or by its number: PT 0, 4, 24 or that number.
+int PriceType(const CString& text) {
+  if (text == "L") return 0;
+  if (text == "M") return 4;
+  if (text == "O") return 24;
+  return std::atoi(text.GetString());
+}
+
 bool HasSymbol(const YorvP_RECORD* rec, int field) { return rec && !rec->Field(field).IsEmpty(); }
 
 // 1 futures, 2 options; 6 and 3 their combinations of two legs.
@@ -75,7 +84,7 @@ BOOL COrder::ImportQueryResData(const YorvP_RECORD* rec) {
   ProdID = r.Field(2);
   BS = Side(Int(r, 3));
   OT = Int(r, 4);
-  PT = Int(r, 5);
+  PT = PriceType(r.Field(5));
   Price = Num(r, 6);
   Vol = Int(r, 7);
   OrderNo = r.Field(8);
@@ -133,7 +142,7 @@ BOOL COrder::ImportQueryFutOptData(const YorvP_RECORD* rec) {
   OrderNo = r.Field(3);
   BS = Side(Int(r, 7));
   QtyAry[5] = ProdID2.IsEmpty() ? 0 : Side(Int(r, 10));
-  PT = Int(r, 11);
+  PT = PriceType(r.Field(11));
   Price = Num(r, 12);
   OrderTime = COrderUtil::ConvertTime(Int(r, 13), Int(r, 14));
   Cond = Condition(r.Field(15));
@@ -184,7 +193,7 @@ BOOL COrder::ImportHKQueryResData(const YorvP_RECORD* rec) {
   ProdID = r.Field(2);
   BS = Side(Int(r, 3));
   OT = Int(r, 4);
-  PT = Int(r, 5);
+  PT = PriceType(r.Field(5));
   Price = Num(r, 6);
   Vol = Int(r, 7);
   OrderNo = r.Field(8);
@@ -229,7 +238,7 @@ BOOL COrder::ImportHKMatchResData(const YorvP_RECORD* rec) {
   OID = r.Field(13);
   Currency = r.Field(15);
   Source = r.Field(16);
-  PT = Int(r, 17);
+  PT = PriceType(r.Field(17));
   if (!r.Field(22).IsEmpty()) AccDeal = r.Field(22);
   return TRUE;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "platform/win32/resstrings.h"
 
@@ -87,6 +88,32 @@ TEST(GoxTrade, CreditTypeTextFollowsTheCreditModeAndTheSide) {
     o.QtyAry[5] = 'S';
     EXPECT_EQ(std::string(o.FormatOTString(c.mode, c.withSide, c.secondLeg).GetString()), c.want)
         << "mode " << c.mode << " type " << c.ot;
+  }
+}
+
+// The service names a day's order's price type by the letter its request sent ("M" market, "L"
+// limit, "O" range market) or by number; every importer of day's orders reads both.
+TEST(GoxTrade, ADaysOrdersPriceTypeIsReadFromItsLetterOrNumber) {
+  const struct {
+    const char* text;
+    int pt;
+  } cases[] = {{"M", 4}, {"L", 0}, {"O", 24}, {"4", 4}, {"2", 2}, {"", 0}};
+  for (const auto& c : cases) {
+    YorvP_RECORD stock, futures, foreign;
+    stock.fields.assign(40, CString());
+    stock.fields[2] = "2330";
+    stock.fields[5] = c.text;
+    futures.fields.assign(40, CString());
+    futures.fields[5] = "TXFA7";
+    futures.fields[11] = c.text;
+    foreign = stock;
+    COrder o;
+    ASSERT_TRUE(o.ImportQueryResData(&stock));
+    EXPECT_EQ(o.PT, c.pt) << "stock " << c.text;
+    ASSERT_TRUE(o.ImportQueryFutOptData(&futures));
+    EXPECT_EQ(o.PT, c.pt) << "futures " << c.text;
+    ASSERT_TRUE(o.ImportHKQueryResData(&foreign));
+    EXPECT_EQ(o.PT, c.pt) << "foreign " << c.text;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 #include <sstream>
 #include <string_view>
@@ -99,6 +100,7 @@ void CYorvModule::RegisterStockMgrWnd(HWND wnd) {
 }
 
 void CYorvModule::ServiceConnChanged(int i, BOOL connected) {
+  m_lists.ServiceChanged(m_yorv.GetServiceTSID(i), connected);
   if (connected) {
     // Read off the UI thread, one account after the other.
     m_yorv.RequestHoldingRefresh(i, 1);
@@ -219,7 +221,9 @@ struct CAccountListsWnd::Queue {
     int type;
   };
   std::mutex mu;
+  // Answers heard since their service's login, not taken yet; a logout drops its service's.
   std::vector<Entry> entries;
+  std::set<std::string> loggedIn;
   HWND wnd = nullptr;
 };
 
@@ -247,12 +251,24 @@ BOOL CAccountListsWnd::Create(CWnd* parent) {
   return TRUE;
 }
 
+void CAccountListsWnd::ServiceChanged(const CString& tsid, BOOL connected) {
+  std::lock_guard<std::mutex> lock(m_queue->mu);
+  if (connected) {
+    m_queue->loggedIn.insert(std::string(tsid));
+    return;
+  }
+  m_queue->loggedIn.erase(std::string(tsid));
+  std::erase_if(m_queue->entries, [&](const Queue::Entry& e) { return e.tsid == tsid; });
+}
+
 CMgrYorv2::HoldingsListener CAccountListsWnd::MakeListener() const {
   return [queue = m_queue](const CString& tsid, const CString& account, int type, const CString& list, BOOL ok) {
     // A failed query leaves the account's list as it was.
     if (!ok) return;
     std::lock_guard<std::mutex> lock(queue->mu);
     if (!queue->wnd) return;
+    // A service that is not logged in has no account lists to fill.
+    if (queue->loggedIn.count(std::string(tsid)) == 0) return;
     queue->entries.push_back(Queue::Entry{tsid, account, list, type});
     ::PostMessage(queue->wnd, kMsgAccountHoldings, 0, 0);
   };

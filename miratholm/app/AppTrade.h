@@ -73,12 +73,17 @@ BOOL TakeAccountHoldings(CGoxSymbolListMgr* lists, const CString& tsid, const CS
                          const CString& symbols);
 
 // Brings the holdings refresh's answers (heard on the service's worker thread) to the UI
-// thread, where the symbol-list manager takes them as the accounts' lists.
+// thread, where the symbol-list manager takes them as the accounts' lists. Only a logged-in
+// service's answers are taken, and only those heard since its last login: an answer that waits
+// at a logout, or comes after it, is dropped, so that the logout's cleared lists stay cleared.
 class CAccountListsWnd : public CWnd {
  public:
   CAccountListsWnd();
   ~CAccountListsWnd() override;
   BOOL Create(CWnd* parent);
+  // A service's trade login (connected TRUE) or logout, told before its holdings are asked for
+  // and when its lists are cleared. UI thread.
+  void ServiceChanged(const CString& tsid, BOOL connected);
   // The refresh's listener: thread-safe, it outlives this window harmlessly.
   CMgrYorv2::HoldingsListener MakeListener() const;
   // Where the lists go (the quote stock manager's symbol-list manager unless told otherwise).

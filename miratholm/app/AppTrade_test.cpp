@@ -282,6 +282,50 @@ TEST(AppTrade, AnAccountsHoldingsBecomeItsListOfQuoteIds) {
   EXPECT_FALSE(TakeAccountHoldings(&lists, "BRK", "", 1, "2330"));
 }
 
+// Holdings answers are heard on the service's worker and taken on the UI thread later: one that
+// waits there at a trade logout, or is heard after it, must not bring back the lists the logout
+// cleared; another service's waiting answer is still taken, and the next login's answers are.
+TEST(AppTrade, AnAnswerWaitingAtALogoutOrHeardAfterItBringsNoListBack) {
+  InitHeadlessDisplay();
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  CGoxSymbolListMgr lists;
+  {
+    CAccountListsWnd wnd;
+    ASSERT_TRUE(wnd.Create(&parent));
+    wnd.SetTarget([&lists] { return &lists; });
+    const CMgrYorv2::HoldingsListener heard = wnd.MakeListener();
+    auto list = [&lists](const char* tsid, const char* account) {
+      CString out;
+      return lists.GetTSSymbolLists(tsid, 1, account, out) ? std::string(out) : std::string("-");
+    };
+    // Before the login nothing is taken; after it the answer is.
+    heard("BRK", "B01-A0", 1, "2330", TRUE);
+    wnd.ServiceChanged("BRK", TRUE);
+    wnd.ServiceChanged("TS2", TRUE);
+    heard("BRK", "B01-A1", 1, "2317", TRUE);
+    ASSERT_TRUE(PumpUntil([&] { return list("BRK", "B01-A1") == "2317.TW"; })) << list("BRK", "B01-A1");
+    EXPECT_EQ(list("BRK", "B01-A0"), "-") << "heard before the login";
+
+    // Waiting at the logout (nothing pumped in between), and heard after it.
+    heard("BRK", "B01-A1", 1, "2454", TRUE);
+    heard("TS2", "B02-X", 1, "1101", TRUE);
+    wnd.ServiceChanged("BRK", FALSE);
+    lists.ClearTSAccountLists("BRK");
+    heard("BRK", "B01-A2", 1, "2303", TRUE);
+    ASSERT_TRUE(PumpUntil([&] { return list("TS2", "B02-X") == "1101.TW"; })) << "the other service's answer";
+    EXPECT_EQ(list("BRK", "B01-A1"), "-");
+    EXPECT_EQ(list("BRK", "B01-A2"), "-");
+
+    // The next login's answers make the lists again.
+    wnd.ServiceChanged("BRK", TRUE);
+    heard("BRK", "B01-A1", 1, "2412", TRUE);
+    ASSERT_TRUE(PumpUntil([&] { return list("BRK", "B01-A1") == "2412.TW"; })) << list("BRK", "B01-A1");
+    wnd.DestroyWindow();
+  }
+  parent.DestroyWindow();
+}
+
 TEST(AppTrade, TheQuickTradeWindowListsOnlyTheLoggedInAccounts) {
   InitHeadlessDisplay();
   std::string run = TempDir();

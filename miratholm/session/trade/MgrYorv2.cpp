@@ -86,6 +86,9 @@ BOOL CTradeSvcMorv2::StartProcTradeData() {
 }
 
 BOOL CTradeSvcMorv2::StopProcTradeData() {
+  // The holdings of the accounts that leave are no longer anyone's: a query in flight is
+  // cancelled and its answer told to no one (the worker has ended when this returns).
+  m_holdings.reset();
   if (m_strTSID.IsEmpty() || !m_pTS) return FALSE;
   if (m_dates) m_dates->Stop();
   if (!VornSetTSStatus(m_strTSID, 0)) Log()(8).Write("CTradeSvcMorv2::StopProcTradeData() VornSetTSStatus fail.\n");

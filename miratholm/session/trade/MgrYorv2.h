@@ -50,7 +50,8 @@ class CTradeSvcMorv2 {
   // without a trade-service object.
   BOOL StartProcTradeData();
   // At a logout: the worker ends, its records and nodes go, and the login server hears that the
-  // service is down.
+  // service is down. The holdings refresh ends too: no answer read before the logout is told
+  // after it (the next refresh starts a new one).
   BOOL StopProcTradeData();
   CTradeDates* GetTradeDates() const { return m_dates.get(); }
   // The trade date (YYYYMMDD) of an account type, 0 when none is known.

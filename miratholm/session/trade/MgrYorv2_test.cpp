@@ -567,6 +567,40 @@ TEST_F(TradeModule, AHoldingsRefreshAskedForDuringOneRunsAfterIt) {
   module_.SetHoldingsListener(nullptr);
 }
 
+// A logout while an account's holdings are being read: the read ends with the logout and its
+// answer is told to no one, not even after the next login, whose own refresh is told alone.
+TEST_F(TradeModule, AHoldingsAnswerInFlightAtALogoutIsToldToNoOne) {
+  server_->Ledger().AddStock("2317", "Hon Hai", 100.0);
+  server_->Ledger().SetHolding("A123", "2330", 0, 5000, 500.0);
+  std::mutex mu;
+  std::vector<std::string> heard;
+  module_.SetHoldingsListener([&](const CString&, const CString&, int, const CString& list, BOOL ok) {
+    std::lock_guard<std::mutex> lock(mu);
+    heard.push_back(std::string(list) + (ok ? "" : " (failed)"));
+  });
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  sim::BrokerageConfig slow = server_->GetConfig();
+  slow.delayMs = 1500;
+  server_->SetConfig(slow);
+  const char* const kHoldingsPage = "eRtPosition2";
+  server_->SetPageFault(kHoldingsPage, sim::BrokerageFault::Delay);
+  server_->ClearRequests();
+  ASSERT_TRUE(module_.RequestHoldingRefresh(0, 1));
+  ASSERT_TRUE(PumpUntil([&] { return Asked(kHoldingsPage); }));
+  ASSERT_TRUE(module_.ConnectService(0, FALSE, TRUE));
+  server_->ClearFaults();
+  server_->Ledger().SetHolding("A123", "2317", 0, 2000, 90.0);
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  ASSERT_TRUE(module_.RequestHoldingRefresh(0, 1));
+  ASSERT_TRUE(PumpUntil([&] {
+    std::lock_guard<std::mutex> lock(mu);
+    return !heard.empty() && heard.back().find("2317") != std::string::npos;
+  }));
+  std::lock_guard<std::mutex> lock(mu);
+  ASSERT_EQ(heard.size(), 1u) << heard.front();
+  EXPECT_NE(heard[0].find("2330"), std::string::npos) << heard[0];
+}
+
 TEST_F(TradeModule, OrderAndFillNotificationsReachTheRegisteredWindowsInOrder) {
   CReportWnd report;
   ASSERT_TRUE(report.CreateEx(0, nullptr, "report", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));

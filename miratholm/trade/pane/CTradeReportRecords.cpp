@@ -183,7 +183,11 @@ void CQuickFutOptAuthQuery::FillCells(const COrder& o, int nSub, int) {
   const int side = leg ? o.SecondBS() : o.BS;
   SetText(4, OffsetText(o.Offset) + GetSideText(side));
   ColorSide(4, o, leg);
-  SetText(5, PriceText(o.Price, o));
+  // A market order names no price: its price type stands in the price column.
+  if (o.Price == 0 && (o.PT == 4 || o.PT == 24))
+    SetText(5, TradeString(o.PT == 4 ? kStrPriceMarket : kStrPriceRangeMarket));
+  else
+    SetText(5, PriceText(o.Price, o));
   SetText(6, VolumeText(o.Vol, o, false));
   SetText(7, VolumeText(o.Vol - DoneVol(o), o, false));
   SetText(8, VolumeText(o.MatchVol, o, false));

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -1152,5 +1153,68 @@ TEST_F(TradeReportPaneTest, APushIsWeighedByItsServiceAccountTypeAndKind) {
   EXPECT_EQ(c_->GetSelectedAccount()->strId, "B01-A789");
   ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
 }
+
+// A market order names no price: its row shows the market in the price column, for a stock order
+// (as the quick-trade ladder and the order grid send it: price type 4, no price) and a futures
+// order alike, while a limit order shows its price.
+TEST_F(TradeReportPaneTest, AMarketOrdersPriceColumnSaysMarket) {
+  sim::BrokerageFuturesLedger& futures = server_->FuturesLedger();
+  futures.AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  const struct {
+    int dealType;
+    const char *account, *symbol;
+    int vol, pt;
+    double price;
+    const char* shown;  // the price column's text
+  } cases[] = {
+      {0, "B01-A123", "2330", 2000, 4, 0, nullptr},
+      {0, "B01-A123", "2330", 1000, 0, 575, "575"},
+      {1, "F01-A123", "TXFA7", 1, 4, 0, nullptr},
+      {1, "F01-A123", "TXFA7", 2, 0, 21900, "21900"},
+  };
+  std::vector<std::string> numbers;
+  for (const auto& c : cases) {
+    COrder o;
+    o.TSID = "BRK";
+    o.AccDeal = c.account;
+    o.DealType = c.dealType;
+    o.ProdID = c.symbol;
+    o.BS = 'B';
+    o.Vol = c.vol;
+    o.PT = c.pt;
+    o.Price = c.price;
+    o.Cond = c.dealType != 0 && c.pt == 4 ? 'I' : 'R';
+    int out = 0;
+    ASSERT_TRUE(DealMgr()->SendOrder(&o, AUTH_NEW, &out, nullptr)) << c.symbol << " " << o.StatusText;
+    numbers.emplace_back(o.OrderNo);
+  }
+  const std::string market(TradeString(kStrPriceMarket));
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  for (int m = 0; m < 2; ++m) {
+    if (m == 1) {
+      ASSERT_TRUE(c_->GetControl(kIdReportMarketFirst + 1)->IsWindowVisible());
+      pane_->SendMessage(WM_COMMAND, kIdReportMarketFirst + 1, 0);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2; })) << m;
+    const int priceCell = m == 0 ? 7 : 5;
+    for (int i = 0; i < c_->GetOrderRowCount(); ++i) {
+      const std::optional<COrder> o = c_->GetOrderAt(i);
+      ASSERT_TRUE(o.has_value());
+      const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const auto& k) {
+        return numbers[&k - cases] == std::string(o->OrderNo);
+      });
+      ASSERT_NE(c, std::end(cases)) << o->OrderNo;
+      EXPECT_EQ(o->PT, c->pt) << c->symbol << " " << c->vol;
+      auto* rec = dynamic_cast<CTradeReportVirtualRec*>(c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord());
+      ASSERT_NE(rec, nullptr);
+      rec->OnVirtualRow(i);
+      EXPECT_EQ(std::string(rec->GetItem(priceCell)->GetCaption(nullptr)), c->shown ? std::string(c->shown) : market)
+          << c->symbol << " " << c->vol;
+    }
+  }
+}
+
 
 }  // namespace
