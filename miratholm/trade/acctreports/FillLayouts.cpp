@@ -4,6 +4,7 @@
 #include <iterator>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
@@ -257,6 +258,15 @@ void CGroupedFillLayout::SetLivePrice(CXTPReportRecord* rec, const CStockKey* ke
   if (up || down) item->SetTextColor(colors->GetStyleColor(up ? kColorUpLimit : kColorDownLimit));
 }
 
+CGroupedFillLayout::~CGroupedFillLayout() { KeepPooled(nullptr, {}); }
+
+void CGroupedFillLayout::KeepPooled(CStockkeyPoolMgr* pPool, std::vector<CString> symbols) {
+  if (m_pPooledIn != nullptr)
+    for (const CString& symbol : m_pooled) m_pPooledIn->DelPoolStockKey(symbol);
+  m_pPooledIn = pPool;
+  m_pooled = std::move(symbols);
+}
+
 BOOL CGroupedFillLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) {
   if (!HasGridWindow()) return FALSE;
   const CGroupOrderMatchVector* groups = answer.ViewLayoutMatchPrice(GetPage() == 4 ? 0 : 1);
@@ -265,6 +275,7 @@ BOOL CGroupedFillLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMg
   const int page = GetPage(), columns = static_cast<int>(GroupedKeys(page).size());
   const ReportColorStylePtr styles[2] = {StyleOf(colors, 0), StyleOf(colors, 1)};
   const double none = CAuthMatchReportRecordItemText::kNoNumber;
+  std::vector<CString> pooled;
   for (const CGroupOrderMatch& group : *groups) {
     if (group.fills.empty()) continue;
     BOOL buy = FALSE, sell = FALSE, complete = TRUE;
@@ -277,6 +288,7 @@ BOOL CGroupedFillLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMg
       COrder fill = original;
       fill.ProdID = GetKelvoSymbolId(fill.ProdID);
       CStockKey* key = pPool != nullptr ? pPool->AddPoolStockKey(fill.ProdID, FALSE, TRUE, TRUE, FALSE) : nullptr;
+      if (key != nullptr) pooled.push_back(fill.ProdID);
       auto* rec = new CXTPReportRecord;
       const BOOL priceUp = IsUpLimitPrice(fill.ProdID, fill.Price, key);
       const BOOL priceDown = !priceUp && IsDownLimitPrice(fill.ProdID, fill.Price, key);
@@ -359,6 +371,7 @@ BOOL CGroupedFillLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMg
     for (int i = 0; i < columns; ++i) blank->AddItem(new CAuthMatchReportRecordItemText(""));
     m_pGrid->AddRecord(blank);
   }
+  KeepPooled(pPool, std::move(pooled));
   return TRUE;
 }
 

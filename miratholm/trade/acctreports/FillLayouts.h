@@ -77,6 +77,8 @@ class CGroupedFillLayout : public CFillLayout {
   enum Column { kNo, kStock, kSide, kPrice, kVolume, kAmount, kLive };
 
   CGroupedFillLayout(CAuthMatchReportCtrl* g, const CReportFontSet* f, int page, const char* s) : CFillLayout(g, f, page, s) {}
+  // Lets go of the symbols its rows pooled (the pool outlives the handler).
+  ~CGroupedFillLayout() override;
 
   static const std::vector<CString>& GroupedKeys(int page);
   static CString GroupedCaption(int page, int i);
@@ -103,8 +105,14 @@ class CGroupedFillLayout : public CFillLayout {
   BOOL QuotedRange(int* pFirst, int* pEnd) const;
   // Sets a fill row's live price cell from the key (nullptr: none).
   void SetLivePrice(CXTPReportRecord* rec, const CStockKey* key, const CString& code, const ReportColorStylePtr& colors);
+  // The rows' symbols are pooled while they show: the last rows' let go once the new ones hold
+  // theirs.
+  void KeepPooled(CStockkeyPoolMgr* pPool, std::vector<CString> symbols);
   int LiveColumn() const { return GetPage() == 4 ? 6 : 5; }
   int StockColumn() const { return GetPage() == 4 ? 1 : 0; }
+
+  CStockkeyPoolMgr* m_pPooledIn = nullptr;
+  std::vector<CString> m_pooled;
 };
 
 class CMatchByAuthNoLayout : public CGroupedFillLayout {

@@ -421,6 +421,18 @@ TEST_F(ReportLayout, TheGroupedPagesLivePricesFollowTheQuotesOfTheRowsInView) {
     EXPECT_TRUE(layout.IsSymbolShown(nullptr, &pool, "2317.TW"));
     ASSERT_TRUE(layout.OnQuote(nullptr, &pool, "2317.TW", colors_));
     EXPECT_EQ(CString(cell(3, 6)->GetCaption(nullptr)), CString("146.00"));
+
+    // The rows hold their symbols' keys while they show, however often they are built again.
+    ASSERT_TRUE(layout.Refresh(answer, &pool, colors_, SB_TOP, 0, TRUE));
+    EXPECT_EQ(src.Subscribed().count(tsmc), 1u);
+    COrderHelper honOnly(StockFillReaders());
+    Messages sale({"A2 2317 S 1000 150 090200 0"});
+    honOnly.SetMsgData(&sale);
+    ASSERT_TRUE(layout.Refresh(honOnly, &pool, colors_, SB_TOP, 0, TRUE));
+    EXPECT_EQ(pool.GetPoolCount(), 1) << "2330 no longer shown";
+    EXPECT_EQ(src.Subscribed().count(tsmc), 0u);
+    ASSERT_TRUE(layout.Refresh(answer, &pool, colors_, SB_TOP, 0, TRUE));
+    EXPECT_EQ(pool.GetPoolCount(), 2);
   }
   HalpFini();
   goxStockFini();
