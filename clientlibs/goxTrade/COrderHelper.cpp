@@ -132,7 +132,8 @@ COrder COrderHelper::MatchOrderOf(const ReportMessageFill& fill) {
   order.OrderNo = fill.orderNo;
   order.InfoText = fill.time;
   order.BS = fill.side;
-  order.OT = fill.orderType;
+  // The message numbers its credit kinds 3 (financed) and 4 (short); an order names them 5 and 6.
+  order.OT = fill.orderType == 3 ? 5 : fill.orderType == 4 ? 6 : fill.orderType;
   order.MatchVol = static_cast<int>(fill.shares);
   order.Price = fill.price;
   order.Amt[0] = fill.price * static_cast<double>(fill.shares);

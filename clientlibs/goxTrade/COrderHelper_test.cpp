@@ -185,9 +185,11 @@ COrderHelper PriceStore() {
     char order[8] = {}, symbol[8] = {}, time[8] = {}, side = 0;
     long long shares = 0, fee = 0, tax = 0;
     double price = 0;
-    if (std::sscanf(r.c_str(), "P %7s %7s %c %lld %lf %lld %lld %7s", order, symbol, &side, &shares, &price, &fee, &tax,
-                    time) != 8)
+    int orderType = 0;  // the message's own numbers: 0 cash, 3 financed, 4 short
+    if (std::sscanf(r.c_str(), "P %7s %7s %c %lld %lf %lld %lld %7s %d", order, symbol, &side, &shares, &price, &fee, &tax,
+                    time, &orderType) < 8)
       return FALSE;
+    out->orderType = orderType;
     out->orderNo = order;
     out->symbol = symbol;
     out->side = side;
@@ -323,3 +325,17 @@ TEST(COrderHelper, ACreditAndAFuturesOrderGoIntoAnOrderAndOneWithoutSymbolIsRefu
 }
 
 }  // namespace
+
+// A fill's order carries the trade library's credit kinds (5 financed, 6 short), which the
+// grouped pages name, not the message's own numbers.
+TEST(COrderHelper, AFillsOrderTakesTheLibrarysCreditKind) {
+  COrderHelper store = PriceStore();
+  Messages fills({"P C1 2330 B 1000 574 20 0 090100 0", "P C2 2330 B 1000 574 20 0 090200 3",
+                  "P C3 2330 S 1000 574 20 0 090300 4"});
+  store.SetMsgData(&fills);
+  const CGroupOrderMatchVector* byOrder = store.ViewLayoutMatchPrice(0);
+  ASSERT_NE(byOrder, nullptr);
+  ASSERT_EQ(byOrder->size(), 3u);
+  const int expected[] = {0, 5, 6};
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ((*byOrder)[i].fills[0].OT, expected[i]) << i;
+}

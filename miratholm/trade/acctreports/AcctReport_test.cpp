@@ -553,8 +553,10 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
   ASSERT_EQ(view->GetFills().size(), 3u) << "the order report is no fill";
   EXPECT_DOUBLE_EQ(view->GetFills()[0].dAmount, 2750000);
   EXPECT_EQ(view->GetFills()[0].strTime, CString("09:00:01"));
-  // Every fill here has order number A0001: merged and grouped pages make one order of them; by
-  // buy and sell, a group per side with a row per symbol.
+  // Every fill here has order number A0001: the merged page makes one order of them. The grouped
+  // pages show a group's fill rows, then its buy and sell totals and a blank row: by order number
+  // one group (two buys, a sale: 3 + 2 + 1 rows), by buy and sell a group per side with a row per
+  // symbol (2330 bought, 2317 sold: 1 + 1 + 1 rows each).
   const struct {
     int page;
     int rows;  // top-level rows
@@ -562,8 +564,8 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
     bool (*handler)(CFillLayout*);
   } pages[] = {{2, 3, 3, [](CFillLayout* l) { return dynamic_cast<CMatchQueryLayout*>(l) != nullptr; }},
                {3, 1, 1, [](CFillLayout* l) { return dynamic_cast<CMatchTradeMergerLayout*>(l) != nullptr; }},
-               {4, 1, 4, [](CFillLayout* l) { return dynamic_cast<CMatchByAuthNoLayout*>(l) != nullptr; }},
-               {5, 2, 4, [](CFillLayout* l) { return dynamic_cast<CMatchStatisticsByBSLayout*>(l) != nullptr; }},
+               {4, 6, 6, [](CFillLayout* l) { return dynamic_cast<CMatchByAuthNoLayout*>(l) != nullptr; }},
+               {5, 6, 6, [](CFillLayout* l) { return dynamic_cast<CMatchStatisticsByBSLayout*>(l) != nullptr; }},
                {0, 3, 3, [](CFillLayout* l) { return dynamic_cast<CMatchSortLayout*>(l) != nullptr; }}};
   for (const auto& p : pages) {
     view->NextPage();

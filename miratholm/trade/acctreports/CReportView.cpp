@@ -36,8 +36,30 @@ CReportView::CReportView() : CReportGridView(42160, "FontSizeStkMatch", kGridId,
 
 const std::vector<CString>& CReportView::ColumnKeys() { return CFillLayout::Keys(); }
 
-CString CReportView::ColumnCaption(int i) const { return CFillLayout::Caption(i); }
-UINT CReportView::TitleText() const { return 50036 + static_cast<UINT>(FillPageIndex(m_nPage)); }
+namespace {
+BOOL IsGroupedPage(int page) { return page == 4 || page == 5; }
+}  // namespace
+
+const std::vector<CString>& CReportView::Keys() const {
+  return IsGroupedPage(m_nPage) ? CGroupedFillLayout::GroupedKeys(m_nPage) : ColumnKeys();
+}
+CString CReportView::ColumnCaption(int i) const {
+  return IsGroupedPage(m_nPage) ? CGroupedFillLayout::GroupedCaption(m_nPage, i) : CFillLayout::Caption(i);
+}
+int CReportView::ColumnAlign(int i) const {
+  return IsGroupedPage(m_nPage) ? CGroupedFillLayout::GroupedAlign(m_nPage, i) : CFillLayout::Align(i);
+}
+UINT CReportView::TitleText() const {
+  if (IsGroupedPage(m_nPage)) return m_nPage == 4 ? 58320 : 58321;
+  return 50036 + static_cast<UINT>(FillPageIndex(m_nPage));
+}
+
+BOOL CReportView::RefreshPrices() {
+  // The grouped pages set their live prices in place; the other pages show none.
+  if (IsGroupedPage(m_nPage))
+    if (CFillLayout* layout = Layout()) layout->UpdateAllQuotes(this, &m_pool, std::make_shared<CReportColorStyle>(m_colorStyle));
+  return FALSE;
+}
 
 const char* CReportView::LayoutName() const { return CFillLayout::LayoutName(m_nPage); }
 

@@ -30,7 +30,7 @@ class CReportView : public CReportGridView {
   int GetPage() const { return m_nPage; }
   // The account's fills as the pages take them.
   std::vector<ReportFill> GetFills() const;
-  BOOL RefreshPrices() override { return FALSE; }
+  BOOL RefreshPrices() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
@@ -41,9 +41,9 @@ class CReportView : public CReportGridView {
   BOOL HasReport() const override { return !m_store.GetMatchData().empty(); }
   void ClearReport() override;
   BOOL ReadAnswer(IDrixTDF*) override { return FALSE; }
-  const std::vector<CString>& Keys() const override { return ColumnKeys(); }
+  const std::vector<CString>& Keys() const override;
   CString ColumnCaption(int i) const override;
-  int ColumnAlign(int i) const override { return CFillLayout::Align(i); }
+  int ColumnAlign(int i) const override;
   int ColumnWidth(int i) const override { return CFillLayout::Width(i); }
   int RowCount() const override { return static_cast<int>(m_store.GetMatchData().size()); }
   void AddRecords() override;

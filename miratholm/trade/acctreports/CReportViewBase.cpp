@@ -760,6 +760,8 @@ void CReportGridView::OnSize(UINT nType, int cx, int cy) {
 
 LRESULT CReportGridView::OnGridScrolled(WPARAM, LPARAM) {
   InvalidateRect(m_rcTitle, TRUE);
+  // Rows scrolled into view show their symbols' prices as they are now.
+  if (CReportLayoutHandler* layout = PageLayout()) layout->UpdateAllQuotes(this, &m_pool, std::make_shared<CReportColorStyle>(m_colorStyle));
   return 0;
 }
 
@@ -924,7 +926,8 @@ void CReportGridView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
 LRESULT CReportGridView::OnDataNotice(WPARAM kind, LPARAM data) {
   // Only a change of a pooled symbol's quote can change a price of the rows.
-  if (m_pooled.empty() || m_pool.DoHalpSDataNotify(kind, data) == 0) return 0;
+  // (a page's handler may pool the symbols of its rows itself).
+  if (m_pool.GetPoolCount() == 0 || m_pool.DoHalpSDataNotify(kind, data) == 0) return 0;
   if (IsWindowVisible() && RefreshPrices() && m_grid.GetSafeHwnd() != nullptr) {
     // Prices change values, not rows: the grid keeps its place.
     const int top = m_grid.GetTopRowIndex();

@@ -1,18 +1,24 @@
-// The pages of the fill report as layout handlers. All five show the account's fills in the same
-// columns (time, order number, side, symbol, shares, price, amount, fills, fee, tax, net) and
-// keep their layouts apart; they differ in how the fills become rows:
+// The pages of the fill report as layout handlers, each keeping its own column layout. Pages 0,
+// 2 and 3 show the account's fills in the same columns (time, order number, side, symbol, shares,
+// price, amount, fills, fee, tax, net); they differ in how the fills become rows:
 //
 //   CMatchSortLayout             page 0, fills by time
 //   CMatchQueryLayout            page 2, the fill query, newest first
 //   CMatchTradeMergerLayout      page 3, fills merged per order
-//   CMatchByAuthNoLayout         page 4, grouped by order number, the fills under each order
-//   CMatchStatisticsByBSLayout   page 5, summed by buy and sell, a row per symbol
+//   CMatchByAuthNoLayout         page 4, grouped by order number
+//   CMatchStatisticsByBSLayout   page 5, grouped by buy and sell, a row per symbol
+//
+// The grouped pages (4 and 5) have columns of their own (CGroupedFillLayout): each group's fill
+// rows, then its buy and sell totals (a side that has fills) and a blank row, with the symbols'
+// live prices.
 #pragma once
 #include <memory>
 #include <vector>
 
 #include "miratholm/trade/acctreports/CReportLayoutHandler.h"
 #include "miratholm/trade/reports/FillReportData.h"
+
+class CStockKey;
 
 // A report message's fill as the fill report's pages take it, with its fee and tax.
 ReportFill ToReportFill(const ReportMessageFill& fill);
@@ -36,6 +42,7 @@ class CFillLayout : public CReportLayoutHandler {
   static const char* LayoutName(int page);
 
   int GetPage() const { return m_nPage; }
+  const char* GetSettingValue() const { return m_settingValue; }
   void SaveLayout() override;
   CString GetTitle() override;
   void ApplyColors(ReportColorStylePtr colors) override;
@@ -61,13 +68,61 @@ class CMatchTradeMergerLayout : public CFillLayout {
  public:
   CMatchTradeMergerLayout(CAuthMatchReportCtrl* g, const CReportFontSet* f, const char* s) : CFillLayout(g, f, 3, s) {}
 };
-class CMatchByAuthNoLayout : public CFillLayout {
+
+// Pages 4 and 5: NO (page 4 only), STOCK, BSTYPE, MATCHPRICE, MATCHVOL, MATCHAMOUNT, RTPRICE. A
+// fill row's cells keep their colour under both colour styles; a price at the symbol's limit
+// takes the limit colour.
+class CGroupedFillLayout : public CFillLayout {
  public:
-  CMatchByAuthNoLayout(CAuthMatchReportCtrl* g, const CReportFontSet* f, const char* s) : CFillLayout(g, f, 4, s) {}
+  enum Column { kNo, kStock, kSide, kPrice, kVolume, kAmount, kLive };
+
+  CGroupedFillLayout(CAuthMatchReportCtrl* g, const CReportFontSet* f, int page, const char* s) : CFillLayout(g, f, page, s) {}
+  // Lets go of the symbols its rows pooled (the pool outlives the handler).
+  ~CGroupedFillLayout() override;
+
+  static const std::vector<CString>& GroupedKeys(int page);
+  static CString GroupedCaption(int page, int i);
+  static int GroupedAlign(int page, int i);
+  // What the page's column i shows.
+  static Column ColumnOf(int page, int i) { return static_cast<Column>(page == 4 ? i : i + 1); }
+
+  void SaveLayout() override;
+  CString GetTitle() override;
+  const std::vector<CString>& GetColumnKeys() override { return GroupedKeys(GetPage()); }
+  BOOL AddColumns() override;
+  BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  BOOL OnQuote(void* pContext, CStockkeyPoolMgr* pPool, const CString& symbol, ReportColorStylePtr colors) override;
+  BOOL UpdateAllQuotes(void* pContext, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  BOOL IsSymbolShown(void* pContext, CStockkeyPoolMgr* pPool, const CString& symbol) override;
+
+  // The colour set's colour id of a cell under the style the set is switched to: side 'B' or
+  // 'S' (another: none), change the sign of the live price's change (nullptr: no live price),
+  // atLimit whether the cell's price is a limit price, total whether the row is a total row.
+  int CellColorId(Column column, int side, const double* change, BOOL atLimit, BOOL total) const;
+
+ private:
+  // The range of records OnQuote looks at: FALSE when the scroll state cannot be read.
+  BOOL QuotedRange(int* pFirst, int* pEnd) const;
+  // Sets a fill row's live price cell from the key (nullptr: none).
+  void SetLivePrice(CXTPReportRecord* rec, const CStockKey* key, const CString& code, const ReportColorStylePtr& colors);
+  // The rows' symbols are pooled while they show: the last rows' let go once the new ones hold
+  // theirs.
+  void KeepPooled(CStockkeyPoolMgr* pPool, std::vector<CString> symbols);
+  int LiveColumn() const { return GetPage() == 4 ? 6 : 5; }
+  int StockColumn() const { return GetPage() == 4 ? 1 : 0; }
+
+  CStockkeyPoolMgr* m_pPooledIn = nullptr;
+  std::vector<CString> m_pooled;
 };
-class CMatchStatisticsByBSLayout : public CFillLayout {
+
+class CMatchByAuthNoLayout : public CGroupedFillLayout {
  public:
-  CMatchStatisticsByBSLayout(CAuthMatchReportCtrl* g, const CReportFontSet* f, const char* s) : CFillLayout(g, f, 5, s) {}
+  CMatchByAuthNoLayout(CAuthMatchReportCtrl* g, const CReportFontSet* f, const char* s) : CGroupedFillLayout(g, f, 4, s) {}
+};
+class CMatchStatisticsByBSLayout : public CGroupedFillLayout {
+ public:
+  CMatchStatisticsByBSLayout(CAuthMatchReportCtrl* g, const CReportFontSet* f, const char* s)
+      : CGroupedFillLayout(g, f, 5, s) {}
 };
 
 // The handler of a page (any other stored page is page 0's).

@@ -4,12 +4,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/WembProxy/WembProxy.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxStock/goxStockApi.h"
 
 #include "miratholm/trade/acctreports/CReportLayoutHandler.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
@@ -218,60 +224,218 @@ TEST_F(ReportLayout, TheFuturesFillPageShowsOrdersWithTheirLegsAndLivePrices) {
   EXPECT_EQ(colors_.use_count(), 1);
 }
 
-// The grouped fill pages show the store's price groups: a row of each group's totals with its
-// fills under it, by order number on page 4 and by side (a fill per symbol) on page 5; a store
-// without fills has nothing for them.
-TEST_F(ReportLayout, TheGroupedFillPagesShowTheStoresPriceGroups) {
-  // Stock fill messages as "order symbol side shares price time".
+// Stock fill messages as "order symbol side shares price time kind" ("-" for no symbol).
+COrderHelper::MsgReaders StockFillReaders() {
   COrderHelper::MsgReaders readers;
   readers.stockFill = [](const std::string& record, ReportMessageFill* out) {
     char order[8] = {}, symbol[8] = {}, time[8] = {}, side = 0;
-    if (std::sscanf(record.c_str(), "%7s %7s %c %lld %lf %7s", order, symbol, &side, &out->shares, &out->price, time) != 6)
+    int kind = 0;
+    if (std::sscanf(record.c_str(), "%7s %7s %c %lld %lf %7s %d", order, symbol, &side, &out->shares, &out->price, time,
+                    &kind) != 7)
       return FALSE;
     out->orderNo = order;
-    out->symbol = symbol;
+    out->symbol = std::strcmp(symbol, "-") == 0 ? "" : symbol;
     out->side = side;
     out->time = time;
+    out->orderType = kind;
     return TRUE;
   };
+  return readers;
+}
+
+// The grid's rows as "cell|cell|...", the side words and total labels written as {CB} (cash
+// buy), {CS} (cash sell), {MS} (margin sell), {T}, {B}, {S}.
+std::vector<CString> RowTexts(CXTPReportRecords* records) {
+  std::vector<CString> rows;
+  for (int i = 0; i < records->GetCount(); ++i) {
+    CString row;
+    for (int c = 0; c < records->GetAt(i)->GetItemCount(); ++c)
+      row += (c > 0 ? "|" : "") + CString(records->GetAt(i)->GetItem(c)->GetCaption(nullptr));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+CString Expand(const char* row) {
+  CString text = row;
+  text.Replace("{CB}", ReportText(37203) + ReportText(37201));
+  text.Replace("{CS}", ReportText(37203) + ReportText(37202));
+  text.Replace("{MS}", ReportText(37204) + ReportText(37202));
+  text.Replace("{T}", ReportText(58345));
+  text.Replace("{B}", ReportText(58346));
+  text.Replace("{S}", ReportText(58347));
+  return text;
+}
+
+// The grouped fill pages show each of the store's price groups as its fill rows, then the buy
+// total (when it has a buy), the sell total (when it has a sale) and a blank row: by order
+// number on page 4, by side with a row per symbol on page 5. Shares count in the symbol's
+// trading units (1 where the symbol table has none); a total's average price has four decimals; the cells keep their colour under both styles.
+TEST_F(ReportLayout, TheGroupedFillPagesShowEachGroupsFillsThenItsTotals) {
+  const COrderHelper::MsgReaders readers = StockFillReaders();
   COrderHelper answer(readers);
-  Messages fills({"A1 2330 B 1000 574 090100", "A2 2330 S 1000 571 090300", "A1 2330 B 3000 578 090200",
-                  "A3 2317 B 2000 100.5 090400"});
+  Messages fills({"A1 2330 B 1000 574 090100 0", "A2 2330 S 1000 571 090300 0", "A1 2330 B 3000 578 090200 0",
+                  "A3 2317 B 2000 100.5 090400 0", "A4 2603 S 3000 52 090500 5"});
   answer.SetMsgData(&fills);
-  auto text = [](CXTPReportRecord* r, int i) { return CString(r->GetItem(i)->GetCaption(nullptr)); };
   const struct {
-    int page, groupType;
-    const char* firstQty;    // the first group's total
-    const char* firstPrice;  // its average price
-    const char* firstTime;   // its latest fill
-    int firstChildren;
-  } pages[] = {{4, 0, "4,000", "577.00", "09:02:00", 2}, {5, 1, "6,000", "418.17", "09:04:00", 2}};
+    int page;
+    std::vector<const char*> keys;
+    std::vector<int> align;  // 'L' or 'R'
+    std::vector<const char*> rows;
+    int buyColor, totalColor;
+    double firstTotalPrice;
+  } pages[] = {
+      {4,
+       {"NO", "STOCK", "BSTYPE", "MATCHPRICE", "MATCHVOL", "MATCHAMOUNT", "RTPRICE"},
+       {'L', 'L', 'L', 'R', 'R', 'R', 'R'},
+       {"A1|2330|{CB}|574.00|1,000|574,000|--", "A1|2330|{CB}|578.00|3,000|1,734,000|--", "{T}|{B}||577.0000|4,000|2,308,000|",
+        "||||||", "A2|2330|{CS}|571.00|1,000|571,000|--", "{T}|{S}||571.0000|1,000|571,000|", "||||||",
+        "A3|2317|{CB}|100.50|2,000|201,000|--", "{T}|{B}||100.5000|2,000|201,000|", "||||||",
+        "A4|2603|{MS}|52.00|3,000|156,000|--", "{T}|{S}||52.0000|3,000|156,000|", "||||||"},
+       103, 112, 577.0},
+      {5,
+       {"STOCK", "BSTYPE", "MATCHPRICE", "MATCHVOL", "MATCHAMOUNT", "RTPRICE"},
+       {'L', 'L', 'R', 'R', 'R', 'R'},
+       {"2330|{CB}|577.00|4,000|2,308,000|--", "2317|{CB}|100.50|2,000|201,000|--", "{T}|{B}|418.1667|6,000|2,509,000|", "|||||",
+        "2330|{CS}|571.00|1,000|571,000|--", "2603|{MS}|52.00|3,000|156,000|--", "{T}|{S}|181.7500|4,000|727,000|", "|||||"},
+       117, 126, 418.1667},
+  };
   for (const auto& p : pages) {
     std::unique_ptr<CFillLayout> layout = MakeFillLayout(p.page, &grid_, &fonts_, "ReportLayoutTest");
     ASSERT_TRUE(layout->IsReady());
+    EXPECT_EQ(layout->GetTitle(), ReportText(p.page == 4 ? 58320 : 58321));
+    ASSERT_EQ(grid_.GetColumns()->GetCount(), static_cast<int>(p.keys.size())) << p.page;
+    for (size_t i = 0; i < p.keys.size(); ++i) {
+      EXPECT_EQ(layout->GetColumnKeys()[i], CString(p.keys[i])) << p.page;
+      CXTPReportColumn* col = grid_.GetColumns()->GetAt(static_cast<int>(i));
+      EXPECT_EQ(col->GetAlignment() & (DT_LEFT | DT_RIGHT | DT_CENTER), p.align[i] == 'R' ? DT_RIGHT : DT_LEFT) << p.keys[i];
+      const bool volume = std::strcmp(p.keys[i], "MATCHVOL") == 0;
+      EXPECT_EQ(CString(col->GetCaption()), ReportText(volume ? 50058 : (p.page == 4 ? 58330u : 58360u) + i)) << p.keys[i];
+    }
     EXPECT_FALSE(layout->Refresh(COrderHelper(readers), nullptr, colors_, SB_TOP, 0, TRUE)) << "no price view";
     EXPECT_EQ(grid_.GetRecords()->GetCount(), 0);
     ASSERT_TRUE(layout->Refresh(answer, nullptr, colors_, SB_TOP, 0, TRUE)) << p.page;
-    const CGroupOrderMatchVector* groups = answer.ViewLayoutMatchPrice(p.groupType);
-    ASSERT_NE(groups, nullptr);
-    CXTPReportRecords* records = grid_.GetRecords();
-    ASSERT_EQ(records->GetCount(), static_cast<int>(groups->size())) << p.page;
-    for (int i = 0; i < records->GetCount(); ++i)
-      EXPECT_EQ(records->GetAt(i)->GetChilds()->GetCount(), static_cast<int>((*groups)[static_cast<size_t>(i)].fills.size()))
-          << p.page << " group " << i;
-    CXTPReportRecord* first = records->GetAt(0);
-    EXPECT_EQ(text(first, 4), CString(p.firstQty)) << p.page;
-    EXPECT_EQ(text(first, 5), CString(p.firstPrice)) << p.page;
-    EXPECT_EQ(text(first, 0), CString(p.firstTime)) << p.page;
-    EXPECT_EQ(first->GetChilds()->GetCount(), p.firstChildren) << p.page;
+    const std::vector<CString> rows = RowTexts(grid_.GetRecords());
+    ASSERT_EQ(rows.size(), p.rows.size()) << p.page;
+    for (size_t i = 0; i < rows.size(); ++i)
+      EXPECT_EQ(rows[i], Expand(p.rows[i])) << p.page << " row " << i << ": " << rows[i].GetString();
+    // A buy's side cell, and a total's cells, in each style's colour, drawn in the style shown.
+    const int side = p.page == 4 ? 2 : 1;
+    auto* buy = dynamic_cast<CAuthMatchReportRecordItemText*>(grid_.GetRecords()->GetAt(0)->GetItem(side));
+    auto* total = dynamic_cast<CAuthMatchReportRecordItemText*>(grid_.GetRecords()->GetAt(2)->GetItem(side + 1));
+    ASSERT_NE(buy, nullptr);
+    ASSERT_NE(total, nullptr);
+    EXPECT_DOUBLE_EQ(buy->GetValue(), CAuthMatchReportRecordItemText::kNoNumber);
+    EXPECT_DOUBLE_EQ(total->GetValue(), p.firstTotalPrice) << "a total's value is its text's number";
+    for (int style = 0; style < 2; ++style) {
+      CReportColorStyle look(*colors_);
+      look.SetStyle(style);
+      EXPECT_EQ(buy->GetTextColors()[static_cast<size_t>(style)], look.GetStyleColor(p.buyColor)) << p.page;
+      EXPECT_EQ(total->GetTextColors()[static_cast<size_t>(style)], look.GetStyleColor(p.totalColor)) << p.page;
+    }
+    EXPECT_EQ(buy->GetColorIndex(), colors_->GetStyle());
     EXPECT_EQ(colors_.use_count(), 1);
   }
-  // Page 5: the buys' 2330 fills summed into one, the sells in a group of their own.
-  CXTPReportRecord* tsmc = grid_.GetRecords()->GetAt(0)->GetChilds()->GetAt(0);
-  EXPECT_EQ(text(tsmc, 3), CString("2330"));
-  EXPECT_EQ(text(tsmc, 4), CString("4,000"));
-  EXPECT_EQ(text(tsmc, 7), CString("2"));
-  EXPECT_EQ(text(grid_.GetRecords()->GetAt(1), 2), ReportText(50050)) << "the sells";
+}
+
+// A fill without its symbol ends its group: neither the rest of it nor its totals and blank row
+// are shown; the next group follows.
+TEST_F(ReportLayout, AFillWithoutASymbolEndsItsGroup) {
+  COrderHelper answer(StockFillReaders());
+  Messages fills({"A1 2330 B 1000 574 090100 0", "A1 - B 1000 575 090110 0", "A1 2330 S 1000 576 090120 0",
+                  "A2 2317 S 2000 100 090200 0"});
+  answer.SetMsgData(&fills);
+  CMatchByAuthNoLayout layout(&grid_, &fonts_, "ReportLayoutTest");
+  ASSERT_TRUE(layout.IsReady());
+  ASSERT_TRUE(layout.Refresh(answer, nullptr, colors_, SB_TOP, 0, TRUE));
+  const std::vector<CString> rows = RowTexts(grid_.GetRecords());
+  const char* const want[] = {"A1|2330|{CB}|574.00|1,000|574,000|--", "A2|2317|{CS}|100.00|2,000|200,000|--",
+                              "{T}|{S}||100.0000|2,000|200,000|", "||||||"};
+  ASSERT_EQ(rows.size(), std::size(want));
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], Expand(want[i])) << i << ": " << rows[i].GetString();
+}
+
+// The live price column follows the pooled symbols' quotes by the name the STOCK cell shows:
+// one quote changes the rows of its symbol in view, every quote the rows of every symbol; a
+// price that rises takes the rising colour, one that falls the falling colour.
+TEST_F(ReportLayout, TheGroupedPagesLivePricesFollowTheQuotesOfTheRowsInView) {
+  CHalpTestSource src;
+  const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  const int hon = src.AddSymbol("2317.TW", "Hon", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  ASSERT_TRUE(HalpSInit(frame_->GetSafeHwnd(), 1, "", "", 0));
+  {
+    CStockkeyPoolMgr pool;
+    COrderHelper answer(StockFillReaders());
+    Messages fills({"A1 2330 B 1000 574 090100 0", "A2 2317 S 1000 150 090200 0"});
+    answer.SetMsgData(&fills);
+    CMatchByAuthNoLayout layout(&grid_, &fonts_, "ReportLayoutTest");
+    ASSERT_TRUE(layout.IsReady());
+    ASSERT_TRUE(layout.Refresh(answer, &pool, colors_, SB_TOP, 0, TRUE));
+    CXTPReportRecords* records = grid_.GetRecords();
+    ASSERT_EQ(records->GetCount(), 6);
+    auto cell = [&](int row, int col) { return dynamic_cast<CAuthMatchReportRecordItemText*>(records->GetAt(row)->GetItem(col)); };
+    EXPECT_EQ(CString(cell(0, 1)->GetCaption(nullptr)), CString("TSMC"));
+    EXPECT_EQ(cell(0, 1)->GetTooltip(), CString("2330.TW")) << "the name's link opens the symbol";
+    EXPECT_EQ(CString(cell(3, 1)->GetCaption(nullptr)), CString("Hon"));
+    EXPECT_TRUE(layout.IsSymbolShown(nullptr, &pool, "2317.TW"));
+    EXPECT_FALSE(layout.IsSymbolShown(nullptr, &pool, "1101.TW")) << "not pooled";
+    EXPECT_FALSE(layout.OnQuote(nullptr, &pool, "1101.TW", colors_));
+
+    src.Deal(tsmc, 32400, 59000, 3);
+    src.Deal(hon, 32400, 14000, 2);
+    usertest::Pump();
+    ASSERT_TRUE(layout.UpdateAllQuotes(nullptr, &pool, colors_));
+    EXPECT_EQ(CString(cell(0, 6)->GetCaption(nullptr)), CString("590.00"));
+    EXPECT_DOUBLE_EQ(cell(0, 6)->GetValue(), 590.0);
+    EXPECT_EQ(CString(cell(3, 6)->GetCaption(nullptr)), CString("140.00"));
+    for (int style = 0; style < 2; ++style) {
+      CReportColorStyle look(*colors_);
+      look.SetStyle(style);
+      EXPECT_EQ(cell(0, 6)->GetTextColors()[static_cast<size_t>(style)], look.GetStyleColor(109)) << "risen";
+      EXPECT_EQ(cell(3, 6)->GetTextColors()[static_cast<size_t>(style)], look.GetStyleColor(110)) << "fallen";
+    }
+
+    // One quote: its rows only.
+    src.Deal(tsmc, 32460, 59500, 1);
+    src.Deal(hon, 32460, 14500, 1);
+    usertest::Pump();
+    pool.GetPoolStockKey("2330.TW")->UpdateQuote();
+    pool.GetPoolStockKey("2317.TW")->UpdateQuote();
+    ASSERT_TRUE(layout.OnQuote(nullptr, &pool, "2317.TW", colors_));
+    EXPECT_EQ(CString(cell(3, 6)->GetCaption(nullptr)), CString("145.00"));
+    EXPECT_EQ(CString(cell(0, 6)->GetCaption(nullptr)), CString("590.00")) << "another symbol's row";
+
+    // A quote of a symbol whose rows are scrolled out of view changes nothing until they show.
+    grid_.MoveWindow(0, 0, 400, 70);
+    grid_.Populate();
+    grid_.SendMessage(WM_VSCROLL, SB_TOP, 0);
+    ASSERT_LT(grid_.GetReportAreaRows(0, TRUE), 4) << "the row of 2317 out of view";
+    src.Deal(hon, 32520, 14600, 1);
+    usertest::Pump();
+    pool.GetPoolStockKey("2317.TW")->UpdateQuote();
+    EXPECT_FALSE(layout.IsSymbolShown(nullptr, &pool, "2317.TW"));
+    layout.OnQuote(nullptr, &pool, "2317.TW", colors_);
+    EXPECT_EQ(CString(cell(3, 6)->GetCaption(nullptr)), CString("145.00"));
+    for (int i = 0; i < 3; ++i) grid_.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_TRUE(layout.IsSymbolShown(nullptr, &pool, "2317.TW"));
+    ASSERT_TRUE(layout.OnQuote(nullptr, &pool, "2317.TW", colors_));
+    EXPECT_EQ(CString(cell(3, 6)->GetCaption(nullptr)), CString("146.00"));
+
+    // The rows hold their symbols' keys while they show, however often they are built again.
+    ASSERT_TRUE(layout.Refresh(answer, &pool, colors_, SB_TOP, 0, TRUE));
+    EXPECT_EQ(src.Subscribed().count(tsmc), 1u);
+    COrderHelper honOnly(StockFillReaders());
+    Messages sale({"A2 2317 S 1000 150 090200 0"});
+    honOnly.SetMsgData(&sale);
+    ASSERT_TRUE(layout.Refresh(honOnly, &pool, colors_, SB_TOP, 0, TRUE));
+    EXPECT_EQ(pool.GetPoolCount(), 1) << "2330 no longer shown";
+    EXPECT_EQ(src.Subscribed().count(tsmc), 0u);
+    ASSERT_TRUE(layout.Refresh(answer, &pool, colors_, SB_TOP, 0, TRUE));
+    EXPECT_EQ(pool.GetPoolCount(), 2);
+  }
+  HalpFini();
+  goxStockFini();
 }
 
 // The credit and futures pages take each entry into an order record first: an entry that cannot
