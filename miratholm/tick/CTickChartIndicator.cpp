@@ -1,13 +1,15 @@
 // The intraday chart's indicator area: while the settings show it (ShowInd) with a kind of Ind
-// the symbol offers, the evaluator computes the kind's lines from its series (read through the
-// chart's data accessors) and the area below the chart draws them on their own scale, by minute
-// on the time axis and at the deals of their times on the tick axis, with the kind's name and
-// the scale's labels.
+// the symbol's type offers (the symbol-type value picker's table), the evaluator computes the
+// kind's lines from its series (read through the chart's data accessors) and the area below the
+// chart draws them on their own scale, by minute on the time axis and at the deals of their
+// times on the tick axis, with the kind's name (the picker's text) and the scale's labels. A
+// kind whose series the symbol's quote does not carry says so in the area.
 #include <algorithm>
 #include <cfloat>
 #include <cstdio>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/controls/SymbolTypeValueDlg.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -20,6 +22,7 @@ constexpr int kColFrame = 70, kColAxisText = 74, kColName = 21;
 // Two or three lines: the rise, the fall and the level colours; one line: the price line's.
 constexpr int kLineColors[] = {28, 29, 27};
 constexpr int kColSingleLine = 78;
+constexpr UINT kStrNoIndicatorData = 63153;
 
 // The symbol's series as the chart reads them, so that a chart over other data shows its own.
 class CChartIndSource : public ITickIndSource {
@@ -40,7 +43,9 @@ class CChartIndSource : public ITickIndSource {
 BOOL CTickChartWnd::IsIndicatorShown() {
   CTickModeData* md = GetTickModeData();
   CStockKey* key = GetStockKey();
-  return md && key && md->GetStoredShowInd() && IsAllowedTickIndicator(key->GetSymbolType(), key->GetSubType(), md->GetInd());
+  if (!md || !key || !md->GetStoredShowInd()) return FALSE;
+  const CSymbolTypeValueDlg values(FALSE, key->GetSymbolType(), key->GetSubType(), 0);
+  return values.IsValueAllowed(key->GetSymbolType(), key->GetSubType(), md->GetInd());
 }
 
 BOOL CTickChartWnd::UpdateIndicator(BOOL reset) {
@@ -77,6 +82,11 @@ void CTickChartWnd::OnIndicatorChanged() {
   NotifyToolLastValue(0, 0, 0, 0);
   RefreshToolAfterData(TRUE);
   if (m_hWnd) Invalidate(FALSE);
+}
+
+BOOL CTickChartWnd::HasIndicatorData() const {
+  const CTickCondEvaluator* ev = m_pCondEvaluator.get();
+  return ev && (ev->GetTickCount() > 0 || ev->GetMinuteCount() > 0);
 }
 
 int CTickChartWnd::IndicatorRecordX(int time, const RECT& plot) const {
@@ -147,12 +157,21 @@ void CTickChartWnd::DrawIndicator(CDC* dc, const TickChartLayout& l) {
   const int e = DigitHeight(dc);
   // The kind's name at the area's top left, the scale's ends beside it.
   CString name;
-  if (const UINT id = TickIndicatorNameId(ev->GetKind())) name.LoadString(id);
+  if (const UINT id = CSymbolTypeValueDlg::ValueTextId(ev->GetKind())) name.LoadString(id);
   dc->SetBkMode(TRANSPARENT);
   if (!name.IsEmpty()) {
     dc->SetTextColor(scheme->GetColor(kColName));
     RECT r = {p.left + 3, p.top + 1, p.right - 3, p.top + 1 + e + 2};
     dc->DrawText(name, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
+  if (!HasIndicatorData()) {
+    CString none;
+    none.LoadString(kStrNoIndicatorData);
+    dc->SetTextColor(scheme->GetColor(kColAxisText));
+    RECT r = {p.left + 3, p.top + e + 3, p.right - 3, p.bottom - 1};
+    if (r.bottom - r.top < e) r.top = p.top + 1;
+    dc->DrawText(none, &r, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    return;
   }
   const double max = ev->GetMax(), min = ev->GetMin();
   if (lines.empty() || !(max >= min)) return;

@@ -291,9 +291,12 @@ class CTickChartWnd : public CTickChildWnd {
   CWnd* GetValueTip(int i) const { return m_valueTips[std::clamp(i, 0, 1)].get(); }
 
   // ---- The intraday indicator ----
-  // The settings show the indicator area (the stored ShowInd) with a kind (Ind) the symbol
-  // offers.
+  // The settings show the indicator area (the stored ShowInd) with a kind (Ind) the symbol's
+  // type offers.
   BOOL IsIndicatorShown();
+  // The shown kind has records: its series has ticks in the symbol's quote (else the area says
+  // that there is no data).
+  BOOL HasIndicatorData() const;
   // Brings the indicator's lines up to date (from the start with reset, or for another kind or
   // axis); drops them while the area is off. TRUE when what the area shows changed.
   BOOL UpdateIndicator(BOOL reset);

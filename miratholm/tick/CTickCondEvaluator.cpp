@@ -214,34 +214,6 @@ int CTickCondEvaluator::SourceSeries(int kind, int symbolType) {
   return loader->indexSeries > 0 ? loader->indexSeries : loader->series;
 }
 
-namespace {
-// The kinds an index offers: the ones whose series the quote library's breadth data carries.
-constexpr int kIndexKinds[] = {5, 6, 19, 20, 23, 24, 25, 26, 27, 28, 69, 70, 71};
-constexpr UINT kStrKindNameBase = 63140;
-}  // namespace
-
-std::vector<int> TickIndicatorKinds(int symbolType, int subType) {
-  (void)subType;
-  if (symbolType != 2) return {};
-  return std::vector<int>(std::begin(kIndexKinds), std::end(kIndexKinds));
-}
-
-BOOL IsAllowedTickIndicator(int symbolType, int subType, int kind) {
-  const std::vector<int> kinds = TickIndicatorKinds(symbolType, subType);
-  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-}
-
-int GetDefaultTickIndicator(int symbolType, int subType) {
-  const std::vector<int> kinds = TickIndicatorKinds(symbolType, subType);
-  return kinds.empty() ? 0 : kinds.front();
-}
-
-UINT TickIndicatorNameId(int kind) {
-  for (size_t i = 0; i < std::size(kIndexKinds); ++i)
-    if (kIndexKinds[i] == kind) return kStrKindNameBase + static_cast<UINT>(i);
-  return 0;
-}
-
 BOOL CTickCondEvaluator::Load(const ITickIndSource* src, int kind) {
   const bool index = src->SymbolType() == 2;
   const bool special55 = (kind >= 1 && kind <= 4) || kind == 47 || kind == 48;

@@ -50,15 +50,6 @@ class CKeyIndSource : public ITickIndSource {
   const CStockKey* m_key;
 };
 
-// The kinds the indicator area offers a symbol, in the dialog's order: those whose series the
-// quote library carries (an index's breadth data); none for the other types.
-std::vector<int> TickIndicatorKinds(int symbolType, int subType);
-BOOL IsAllowedTickIndicator(int symbolType, int subType, int kind);
-// The first offered kind; 0 when there is none.
-int GetDefaultTickIndicator(int symbolType, int subType);
-// The string of an offered kind's name; 0 for another kind.
-UINT TickIndicatorNameId(int kind);
-
 class CTickCondEvaluator {
  public:
   CTickCondEvaluator(int kind, int lineCode, BOOL fixedPercent, BOOL byTick);

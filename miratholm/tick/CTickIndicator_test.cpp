@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -16,6 +17,7 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/common/controls/SymbolTypeValueDlg.h"
+#include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "platform/mfc/CListBox.h"
 #include "platform/win32/resstrings.h"
@@ -180,6 +182,15 @@ TEST_F(TickIndicatorTest, TheIndicatorDialogChoosesTheKind) {
   const auto list = [](CSymbolTypeValueDlg* dlg) { return static_cast<CListBox*>(dlg->GetDlgItem(IDC_STV_LIST)); };
   pane->act = [&](CSymbolTypeValueDlg* dlg) {
     EXPECT_EQ(BST_UNCHECKED, dlg->IsDlgButtonChecked(IDC_STV_ENABLED));
+    // The pane's words: the caption and the check box say what the values are.
+    CString caption, check, want;
+    dlg->GetWindowText(caption);
+    dlg->GetDlgItemText(IDC_STV_ENABLED, check);
+    want.LoadString(63136);
+    EXPECT_FALSE(want.IsEmpty());
+    EXPECT_EQ(std::string(want.GetString()), std::string(caption.GetString()));
+    want.LoadString(63137);
+    EXPECT_EQ(std::string(want.GetString()), std::string(check.GetString()));
     CListBox* kinds = list(dlg);
     if (!kinds) {
       ADD_FAILURE() << "no kind list";
@@ -206,6 +217,11 @@ TEST_F(TickIndicatorTest, TheIndicatorDialogChoosesTheKind) {
                      reinterpret_cast<LPARAM>(dlg->GetDlgItem(IDC_STV_ENABLED)->GetSafeHwnd()));
     EXPECT_TRUE(kinds->IsWindowEnabled());
     kinds->SetCurSel(six);  // kind 6, the advancing ratio
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+      dlg->ShowWindow(SW_SHOW);
+      dlg->UpdateWindow();
+      EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/tick-indicator-picker.png").c_str()));
+    }
     dlg->SendMessage(WM_COMMAND, IDOK, 0);
     return true;
   };
@@ -235,18 +251,72 @@ TEST_F(TickIndicatorTest, TheIndicatorDialogChoosesTheKind) {
   EXPECT_TRUE(pane->RunCommand(kCmdIndicatorSettings));
   EXPECT_EQ(1, pane->settings.GetStoredShowInd());
 
-  // A stock's type keeps 6 among its values too, but its data carries no series the area draws:
-  // the setting stays on and nothing shows.
+  // A stock's type keeps 6 among its values too, but its quote carries no series for it: the
+  // setting stays on and the area shows without data.
   pane->SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>("2330.TW"), 0);
   Pump();
   ASSERT_TRUE(pane->GetCommandState(kCmdIndicatorSettings, &enabled, &checked));
   EXPECT_TRUE(enabled);
   EXPECT_TRUE(checked);
-  EXPECT_FALSE(Chart()->IsIndicatorShown());
+  EXPECT_TRUE(Chart()->IsIndicatorShown());
+  EXPECT_FALSE(Chart()->HasIndicatorData());
   // A type without values: the command is disabled.
   pane->SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>("TXO1.TF"), 0);
   Pump();
   ASSERT_TRUE(pane->GetCommandState(kCmdIndicatorSettings, &enabled, &checked));
   EXPECT_FALSE(enabled);
   EXPECT_FALSE(Chart()->IsIndicatorShown());
+}
+
+// A kind the symbol's type offers but whose series its quote does not carry (a stock's
+// advancing issues, an index's up-tick volume) shows the area with the kind's name and a line
+// saying there is no data; a kind with data draws its lines and no such line.
+TEST_F(TickIndicatorTest, AKindWithoutDataSaysSoInItsArea) {
+  Minutes(5);
+  struct Case {
+    const char* symbol;
+    int kind;
+    bool data;
+  } cases[] = {{"TSE.TW", 5, true}, {"2330.TW", 6, false}, {"TSE.TW", 7, false}};
+  Open([](CTickModeData& s) {
+    s.SetShowInd(1);
+    s.SetInd(5);
+  });
+  std::string_view none;
+  ASSERT_TRUE(FindResourceString(63153, &none));
+  for (const Case& c : cases) {
+    pane_->settings.SetInd(c.kind);
+    pane_->SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>(c.symbol), 0);
+    Pump();
+    CTickChartWnd* chart = Chart();
+    ASSERT_NE(nullptr, chart);
+    chart->OnIndicatorChanged();
+    ASSERT_TRUE(chart->IsIndicatorShown()) << c.symbol << " " << c.kind;
+    EXPECT_EQ(c.data, chart->HasIndicatorData() != FALSE) << c.symbol << " " << c.kind;
+    TickChartLayout l;
+    ASSERT_TRUE(chart->GetLayout(&l));
+    const RECT p = l.indicatorPlot;
+    ASSERT_GT(p.bottom - p.top, 20);
+    RECT client;
+    chart->GetClientRect(&client);
+    CMemDCCache cache;
+    CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+    chart->OnDraw(dc);
+    // The text's pixels in the middle of the area, below the name's row.
+    const COLORREF text = host_.scheme.GetColor(74);
+    int inked = 0;
+    for (int y = (p.top + p.bottom) / 2 - 4; y <= (p.top + p.bottom) / 2 + 4; ++y)
+      for (int x = p.left + (p.right - p.left) / 3; x < p.right - (p.right - p.left) / 3; ++x) inked += dc->GetPixel(x, y) == text;
+    if (c.data) {
+      EXPECT_FALSE(chart->IndicatorLines(p).empty());
+    } else {
+      EXPECT_GT(inked, 10) << c.symbol << " " << c.kind;
+      EXPECT_TRUE(chart->IndicatorLines(p).empty());
+    }
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep && !c.data) {
+      chart->Invalidate(FALSE);
+      chart->UpdateWindow();
+      EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/tick-indicator-nodata-" + std::to_string(c.kind) + ".png").c_str()));
+    }
+  }
 }

@@ -29,6 +29,8 @@ constexpr UINT kCmdAddToList = 6118, kCmdAddToListToo = 6123;
 constexpr UINT kCmdSavePage = 6121, kCmdRestoreSystemPage = 6122;
 constexpr UINT kCmdEnterSymbol = 7513;
 constexpr UINT kCmdToggleRelWarrant = 7561;
+// The value picker over the indicator kinds: its caption and its check box (the area shows).
+constexpr UINT kStrIndicatorCaption = 63136, kStrIndicatorShowArea = 63137;
 // The menu's sub-window items 7516-7560 name kinds 1-45; the commands after them are others.
 constexpr int kTickMenuKinds = 45;
 constexpr UINT kCmdYScaleBase = 7590;
@@ -277,6 +279,8 @@ BOOL CTickPaneWnd::OpenIndicatorDialog() {
   // The symbol-type value picker: the indicator kind is the symbol type's value, the check box
   // whether the area shows; a kind the type does not allow starts from the type's default.
   CSymbolTypeValueDlg dlg(md->GetStoredShowInd() != 0, type, sub, 0, this);
+  dlg.m_strCaption.LoadString(kStrIndicatorCaption);
+  dlg.m_strCheck.LoadString(kStrIndicatorShowArea);
   const int kind = dlg.IsValueAllowed(type, sub, md->GetInd()) ? md->GetInd() : dlg.GetDefaultValue(type, sub);
   dlg.m_nValue = kind > 0 ? kind : 0;
   if (RunIndicatorDialog(&dlg) != IDOK) return FALSE;

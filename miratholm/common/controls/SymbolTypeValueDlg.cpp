@@ -16,12 +16,13 @@ CString Text(UINT id) {
 
 void RegisterTemplate() {
   static const bool registered = [] {
-    DialogTemplate t(0, 0, 160, 150, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    // Wide enough for the longest value text of the string tables.
+    DialogTemplate t(0, 0, 220, 170, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     t.Font(9, "MS Shell Dlg")
-        .CheckBox(IDC_STV_ENABLED, "", 7, 6, 146, 10)
-        .ListBox(IDC_STV_LIST, 7, 20, 146, 104, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)
-        .DefPushButton(IDOK, Text(900), 49, 129, 50, 14)
-        .PushButton(IDCANCEL, Text(901), 103, 129, 50, 14);
+        .CheckBox(IDC_STV_ENABLED, "", 7, 6, 206, 10)
+        .ListBox(IDC_STV_LIST, 7, 20, 206, 124, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)
+        .DefPushButton(IDOK, Text(900), 109, 149, 50, 14)
+        .PushButton(IDCANCEL, Text(901), 163, 149, 50, 14);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_SYMBOL_TYPE_VALUE), t) != FALSE;
   }();
   (void)registered;
@@ -115,6 +116,8 @@ BOOL CSymbolTypeValueDlg::CreateModeless(CWnd* pParent) {
 BOOL CSymbolTypeValueDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_list.SubclassDlgItem(IDC_STV_LIST, this);
+  if (!m_strCaption.IsEmpty()) SetWindowText(m_strCaption);
+  if (!m_strCheck.IsEmpty()) SetDlgItemText(IDC_STV_ENABLED, m_strCheck);
   CheckDlgButton(IDC_STV_ENABLED, m_bEnabled ? BST_CHECKED : BST_UNCHECKED);
   m_list.EnableWindow(m_bEnabled);
   for (int v : AllowedValues(m_nSymbolType, m_nSubType)) {

@@ -28,6 +28,8 @@ class CSymbolTypeValueDlg : public CDialog {
 
   BOOL m_bEnabled;
   int m_nSymbolType, m_nSubType, m_nValue;
+  // The caller's words for what the values are: the caption and the check box's text.
+  CString m_strCaption, m_strCheck;
   int m_nResult = 0;
 
  protected:

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
 
@@ -27,6 +31,37 @@ TEST(SymbolTypeValue, TheTableAnswersByTypeAndSubType) {
   EXPECT_EQ(CSymbolTypeValueDlg::ValueTextId(69), 43399u);
   EXPECT_EQ(CSymbolTypeValueDlg::ValueTextId(78), 43734u);
   EXPECT_EQ(CSymbolTypeValueDlg::ValueTextId(79), 0u);
+}
+
+// Every value a symbol type offers has a name of its own in both string tables: none is the
+// numbered placeholder or its bare number, and no two values 0-78 share a name.
+TEST(SymbolTypeValue, EveryOfferedValueHasItsOwnName) {
+  const std::string before = GetResourceLanguage();
+  CSymbolTypeValueDlg d(TRUE, 1, 603, 0);
+  std::set<int> offered;
+  for (int type = 0; type <= 40; ++type)
+    for (int sub : {603, 301, 302, 303, 304, 1, 2})
+      for (int v : d.AllowedValues(type, sub)) offered.insert(v);
+  ASSERT_GE(offered.size(), 50u);
+  for (const char* lang : {"zh-TW", "en"}) {
+    SetResourceLanguage(lang);
+    std::set<std::string> names;
+    for (int v = 0; v <= 78; ++v) {
+      std::string_view text;
+      ASSERT_TRUE(FindResourceString(CSymbolTypeValueDlg::ValueTextId(v), &text)) << lang << " " << v;
+      const std::string name(text), number = std::to_string(v);
+      EXPECT_FALSE(name.empty()) << lang << " " << v;
+      if (offered.count(v)) {
+        // The placeholders were "<words> n".
+        EXPECT_FALSE(name.size() >= number.size() + 1 && name.compare(name.size() - number.size() - 1, std::string::npos, " " + number) == 0)
+            << lang << " " << v << ": " << name;
+        EXPECT_NE(name, number) << lang;
+        EXPECT_EQ(name.find("Intraday indicator"), std::string::npos) << lang << " " << v;
+      }
+      EXPECT_TRUE(names.insert(name).second) << lang << ": " << v << " shares its name " << name;
+    }
+  }
+  SetResourceLanguage(before.c_str());
 }
 
 class SymbolTypeValueDlgTest : public ::testing::Test {
