@@ -28,6 +28,12 @@ bool IsStatSeries(int n) {
 // The source's kind of a statistics series (the tick table's series 40 is a contract's own).
 int StatSourceKind(int n) { return n == TS_TABLESTATS ? QUOTE_STAT_OWN : n; }
 
+// The lots an order (or a deal) in hundredths; no value without an order.
+long LotsPerOrder(int64_t count, int64_t volume) {
+  if (count <= 0) return QUOTE_NOVALUE;
+  return static_cast<long>(std::min<int64_t>(std::llround(static_cast<double>(volume) * 100.0 / static_cast<double>(count)), 0x7FFFFFFF));
+}
+
 // A field of a statistics row (QuoteStatRow); the counts and volumes kept as 32-bit values.
 long StatRowField(const QuoteStatRow& r, int f) {
   auto clip = [](int64_t v) { return static_cast<long>(std::clamp<int64_t>(v, -0x7FFFFFFF, 0x7FFFFFFF)); };
@@ -45,9 +51,11 @@ long StatRowField(const QuoteStatRow& r, int f) {
     case 352: return clip(r.limitBidVolume);
     case 353: return clip(r.limitAskCount);
     case 354: return clip(r.limitAskVolume);
-    // The orders per lot of each side's book, in hundredths (bid 117, ask 118).
-    case 117: return r.bidVolume > 0 ? clip(r.bidCount * 100 / r.bidVolume) : QUOTE_NOVALUE;
-    case 118: return r.askVolume > 0 ? clip(r.askCount * 100 / r.askVolume) : QUOTE_NOVALUE;
+    // The lots an order of each side's book, and the lots a deal, in hundredths (bid 117, ask
+    // 118, deals 119), as the quote's fields of the same numbers give them.
+    case 117: return LotsPerOrder(r.bidCount, r.bidVolume);
+    case 118: return LotsPerOrder(r.askCount, r.askVolume);
+    case 119: return LotsPerOrder(r.dealCount, r.dealVolume);
     default: return QUOTE_NOVALUE;
   }
 }
@@ -1190,18 +1198,8 @@ long CStockKey::IndexBoardField(int f) const {
   if (n <= 0 || src->GetStatSeries(m_sym->index, QUOTE_STAT_MARKET, n - 1, rows) <= 0 || rows.empty())
     return QUOTE_NOVALUE;
   const QuoteStatRow& r = rows.back();
-  auto perOrder = [](int64_t count, int64_t volume) -> long {
-    if (count <= 0) return QUOTE_NOVALUE;
-    return static_cast<long>(std::min<int64_t>(std::llround(static_cast<double>(volume) * 100.0 / static_cast<double>(count)), 0x7FFFFFFF));
-  };
-  switch (f) {
-    case 58: return StatRowField(r, 97);
-    case 117: return perOrder(r.bidCount, r.bidVolume);
-    case 118: return perOrder(r.askCount, r.askVolume);
-    // The lots per deal, in hundredths.
-    case 119: return perOrder(r.dealCount, r.dealVolume);
-    default: return StatRowField(r, f);
-  }
+  if (f == 58) return StatRowField(r, 97);
+  return StatRowField(r, f);
 }
 
 bool CStockKey::IsCensusSeries(int nSeries) {

@@ -122,8 +122,8 @@ enum : int {
   TS_MINUTE = 50,    // today's one-minute bars
   TS_ODD = 60,       // odd-lot deals: fields 47-53, 514, 515
   // An index's market statistics (the data source's GetStatSeries): fields 47, 40-43, 97, 98,
-  // 122, 123, 311, 351-354 (QuoteStatRow) and 117 / 118 (the bid / ask orders per lot, in
-  // hundredths); 34-37 and 63 its other series of QUOTE_STAT_*, 2 the whole market again or a
+  // 122, 123, 311, 351-354 (QuoteStatRow) and 117 / 118 / 119 (the lots a bid / an ask order
+  // and a deal, in hundredths); 34-37 and 63 its other series of QUOTE_STAT_*, 2 the whole market again or a
   // futures or options contract's own (whose newest row is also its quote fields 40-43, 122,
   // 123 and 311 while the key holds it). An index's quote fields 348, 347, 349, 350 and 960 are
   // the deal volumes of its series 35, 34, 36, 37 and 63 (held ones).

@@ -340,6 +340,14 @@ TEST(IndexBoardFields, AnIndexReadsTheMarketsNewestStatisticsAndBreadth) {
         EXPECT_EQ(ks->GetField(k.field), QUOTE_NOVALUE);
       }
     }
+    // The market statistics series gives each row the same lots an order as the quote gives
+    // the newest (the intraday indicators read them there), and the lots a deal.
+    ASSERT_TRUE(ki->UpdateTick(TS_STATMARKET, 0, 0));
+    ASSERT_EQ(2, ki->GetTickCurrentIndex(TS_STATMARKET));
+    EXPECT_EQ(250, ki->GetTickField(TS_STATMARKET, 1, 117));
+    EXPECT_EQ(200, ki->GetTickField(TS_STATMARKET, 1, 118));
+    EXPECT_EQ(QUOTE_NOVALUE, ki->GetTickField(TS_STATMARKET, 0, 118)) << "no ask orders";
+    EXPECT_EQ(0, ki->GetTickField(TS_STATMARKET, 1, 119)) << "deals, but no lots dealt yet";
     // No orders on a side: no lots per order.
     src.stats.back().askCount = 0;
     EXPECT_EQ(ki->GetField(118), QUOTE_NOVALUE);
