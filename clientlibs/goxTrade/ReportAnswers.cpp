@@ -6,10 +6,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-// A fixed-width field without its padding; FALSE when it holds anything but the number's text.
-BOOL ReadNumber(const std::string& field, double* out) {
+BOOL ReadReportNumber(const std::string& field, double* out) {
   const size_t b = field.find_first_not_of(' ');
   if (b == std::string::npos) {
     *out = 0;
@@ -21,10 +18,15 @@ BOOL ReadNumber(const std::string& field, double* out) {
   return end != nullptr && *end == '\0';
 }
 
-std::string Trimmed(const std::string& field) {
+std::string TrimReportField(const std::string& field) {
   const size_t b = field.find_first_not_of(' ');
   return b == std::string::npos ? std::string() : field.substr(b, field.find_last_not_of(' ') - b + 1);
 }
+
+namespace {
+
+BOOL ReadNumber(const std::string& field, double* out) { return ReadReportNumber(field, out); }
+std::string Trimmed(const std::string& field) { return TrimReportField(field); }
 
 constexpr int kPositionRecordSize = 120;
 

@@ -3,9 +3,15 @@
 // the readers of the service's fixed-width blocks. Every reader refuses a damaged block whole:
 // it returns FALSE and leaves what it was given to fill as it was.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/mfc/CString.h"
+
+// A fixed-width field of the report service's records and messages without its padding:
+// FALSE when it holds anything but a number's text (blank reads as 0).
+BOOL ReadReportNumber(const std::string& field, double* out);
+std::string TrimReportField(const std::string& field);
 
 struct CreditPosition {
   CString id, date;

@@ -7,6 +7,7 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/ReportAnswers.h"
 #include "miratholm/notify/ActReportRecords.h"
 #include "miratholm/trade/acctreports/CReportHelper.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
@@ -16,24 +17,6 @@ namespace {
 std::function<CString()>& UserSource() {
   static std::function<CString()> source;
   return source;
-}
-
-// A fixed-width field without its padding; FALSE when it holds anything but the number's text.
-BOOL ReadNumber(const std::string& field, double* out) {
-  const size_t b = field.find_first_not_of(' ');
-  if (b == std::string::npos) {
-    *out = 0;
-    return TRUE;
-  }
-  const std::string t = field.substr(b, field.find_last_not_of(' ') - b + 1);
-  char* end = nullptr;
-  *out = std::strtod(t.c_str(), &end);
-  return end != nullptr && *end == '\0';
-}
-
-std::string Trimmed(const std::string& field) {
-  const size_t b = field.find_first_not_of(' ');
-  return b == std::string::npos ? std::string() : field.substr(b, field.find_last_not_of(' ') - b + 1);
 }
 
 }  // namespace
@@ -85,13 +68,13 @@ BOOL ReadReportMessageFill(const std::string& record, ReportMessageFill* out) {
     return FALSE;
   const std::string side = body[8];
   double shares = 0, price = 0, type = 0;
-  if ((side != "B" && side != "S") || body[22].empty() || !ReadNumber(body[22], &shares) || shares < 1 ||
-      shares > 999999999 || shares != static_cast<double>(static_cast<long long>(shares)) || !ReadNumber(body[18], &price) ||
-      !(price > 0 && price < 1e9) || !ReadNumber(body[6], &type))
+  if ((side != "B" && side != "S") || body[22].empty() || !ReadReportNumber(body[22], &shares) || shares < 1 ||
+      shares > 999999999 || shares != static_cast<double>(static_cast<long long>(shares)) || !ReadReportNumber(body[18], &price) ||
+      !(price > 0 && price < 1e9) || !ReadReportNumber(body[6], &type))
     return FALSE;
-  out->symbol = Trimmed(body[9]).c_str();
-  out->orderNo = Trimmed(body[4]).c_str();
-  out->time = Trimmed(body[31]).c_str();
+  out->symbol = TrimReportField(body[9]).c_str();
+  out->orderNo = TrimReportField(body[4]).c_str();
+  out->time = TrimReportField(body[31]).c_str();
   out->side = side[0];
   out->orderType = static_cast<int>(type);
   out->shares = static_cast<long long>(shares);
@@ -99,9 +82,9 @@ BOOL ReadReportMessageFill(const std::string& record, ReportMessageFill* out) {
   // The fee (key 27) and the tax (key 28) as the trade service's fill records give them.
   long long* const charges[2] = {&out->fee, &out->tax};
   for (int i = 0; i < 2; ++i) {
-    const std::string text = Trimmed(body[27 + i]);
+    const std::string text = TrimReportField(body[27 + i]);
     double value = 0;
-    if (!text.empty() && (!ReadNumber(text, &value) || value < 0 || value > 999999999 ||
+    if (!text.empty() && (!ReadReportNumber(text, &value) || value < 0 || value > 999999999 ||
                           value != static_cast<double>(static_cast<long long>(value))))
       return FALSE;
     *charges[i] = static_cast<long long>(value);
@@ -116,20 +99,20 @@ BOOL ReadReportFutOptFill(const std::string& record, ReportFutOptFill* out) {
     return FALSE;
   const std::string side = body[8];
   double contracts = 0, price = 0;
-  if ((side != "B" && side != "S") || !ReadNumber(body[22], &contracts) || contracts < 1 || contracts > 999999999 ||
-      contracts != static_cast<double>(static_cast<long long>(contracts)) || !ReadNumber(body[19], &price) ||
+  if ((side != "B" && side != "S") || !ReadReportNumber(body[22], &contracts) || contracts < 1 || contracts > 999999999 ||
+      contracts != static_cast<double>(static_cast<long long>(contracts)) || !ReadReportNumber(body[19], &price) ||
       !(price > 0 && price < 1e9))
     return FALSE;
-  out->symbol = Trimmed(body[10]).c_str();
-  out->symbol2 = Trimmed(body[11]).c_str();
-  out->orderNo = Trimmed(body[4]).c_str();
-  out->time = Trimmed(body[31]).c_str();
+  out->symbol = TrimReportField(body[10]).c_str();
+  out->symbol2 = TrimReportField(body[11]).c_str();
+  out->orderNo = TrimReportField(body[4]).c_str();
+  out->time = TrimReportField(body[31]).c_str();
   out->side = side[0];
   out->product = body[12] == "1" ? 1 : 0;
   out->offset = body[14] == "1" ? 1 : 0;
   out->contracts = static_cast<long long>(contracts);
   out->price = price;
-  out->source = Trimmed(body[32]).c_str();
+  out->source = TrimReportField(body[32]).c_str();
   return !out->symbol.IsEmpty();
 }
 

@@ -88,16 +88,7 @@ BOOL CReportFinanceQueryView::ReadAnswer(IDrixTDF* answer) {
   } else {
     m_store.SetRecordCreditTDF(nullptr, 0, 0, 0);
   }
-  m_store.CleanHeader();
-  for (const char* code : {"F031", "F040"}) {
-    block = nullptr;
-    if (!answer->GetBlock(code, &block) || block == nullptr) continue;
-    const int n = block->GetHeaderLength();
-    if (n <= 0 || n > 4096) continue;
-    std::vector<char> header(static_cast<size_t>(n), '\0');
-    if (block->GetHeader(header.data(), n))
-      m_store.SetHeaderTDF(header.data(), n, code[2] == '3' ? COrderHelper::kHeaderCredit : COrderHelper::kHeaderMargin);
-  }
+  StoreReportHeaders(answer, m_store);
   RefreshPrices();
   ShowRows();
   return TRUE;

@@ -90,6 +90,19 @@ CString ReportHeaderText(IDrixTDFBlock* block) {
   return text;
 }
 
+void StoreReportHeaders(IDrixTDF* answer, COrderHelper& store) {
+  store.CleanHeader();
+  for (const char* code : {"F031", "F040"}) {
+    IDrixTDFBlock* block = nullptr;
+    if (!answer->GetBlock(code, &block) || block == nullptr) continue;
+    const int n = block->GetHeaderLength();
+    if (n <= 0 || n > 4096) continue;
+    std::vector<char> header(static_cast<size_t>(n), '\0');
+    if (block->GetHeader(header.data(), n))
+      store.SetHeaderTDF(header.data(), n, code[2] == '3' ? COrderHelper::kHeaderCredit : COrderHelper::kHeaderMargin);
+  }
+}
+
 BOOL ReportBlockRecords(IDrixTDFBlock* block, std::vector<char>* out) {
   out->clear();
   const long long bytes = static_cast<long long>(block->GetRecordSize()) * block->GetRecordCount();

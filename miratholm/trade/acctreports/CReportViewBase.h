@@ -32,6 +32,7 @@
 #include "clientlibs/DrixProxy/DrixProxy.h"
 #include "clientlibs/WembProxy/WembProxy.h"
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxTrade/COrderHelper.h"
 #include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/common/style/CReportColorStyle.h"
 #include "miratholm/docview/CChildViewWnd.h"
@@ -59,6 +60,9 @@ CString ReportHeaderText(IDrixTDFBlock* block);
 // The block's record bytes (empty when it has none); FALSE when they cannot be read or are
 // beyond any report's size.
 BOOL ReportBlockRecords(IDrixTDFBlock* block, std::vector<char>* out);
+// The answer's credit (F031) and margin (F040) headers into the store, in place of those it held;
+// a header that is missing or cannot be read is left out.
+void StoreReportHeaders(IDrixTDF* answer, COrderHelper& store);
 // The message of a refused query: by the notice kind (1, 2, 5), else by the status (7, 8, 9, 10,
 // 12); 0 when the refusal has none.
 UINT ReportQueryErrorText(WPARAM notice, int status);
