@@ -49,7 +49,10 @@ bool ValidItem(const GoxAlertItem& a) {
   // A price alert watches the price; the other fields are value alerts.
   if ((a.nType == GOXALERT_TYPE_PRICE) != (a.nFieldID == GOXALERT_FIELD_PRICE)) return false;
   if (a.nCompare != GOXALERT_AT_OR_ABOVE && a.nCompare != GOXALERT_AT_OR_BELOW) return false;
-  return ParseNumber(a.strPrice, nullptr);
+  double value = 0;
+  if (!ParseNumber(a.strPrice, &value)) return false;
+  // A price or a volume is never negative: such a condition would fire at once or never.
+  return a.nFieldID == GOXALERT_FIELD_CHANGE || value >= 0;
 }
 
 std::string Folder(const CString& folder) {

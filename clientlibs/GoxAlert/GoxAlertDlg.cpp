@@ -1,5 +1,6 @@
 #include "clientlibs/GoxAlert/GoxAlertDlg.h"
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -16,13 +17,13 @@ CString Text(UINT id) {
   return CString(std::string(s).c_str());
 }
 
-// Texts of the alert windows (string table 39101-39124 and 39138). 39112, 39118 and 39119 are the
+// Texts of the alert windows (string table 39101-39124, 39138 and 39147). 39112, 39118 and 39119 are the
 // program's own (the tick windows' not-offered notice, the filler and the no-data texts).
 enum : UINT {
   kSetupTitle = 39101, kHistoryTitle = 39102, kFieldPrice = 39103, kFieldVolume = 39104, kFieldChange = 39105,
   kAbove = 39106, kBelow = 39107, kAdd = 39108, kDelete = 39109, kRearm = 39110, kClear = 39111,
   kSymbol = 39123, kCondition = 39113, kValue = 39114, kNote = 39115, kActive = 39116, kTime = 39117,
-  kNotANumber = 39124, kClose = 39138, kNoSymbol = 39120, kUnknownSymbol = 39121,
+  kNotANumber = 39124, kNegative = 39147, kClose = 39138, kNoSymbol = 39120, kUnknownSymbol = 39121,
 };
 
 const int kFields[] = {GOXALERT_FIELD_PRICE, GOXALERT_FIELD_VOLUME, GOXALERT_FIELD_CHANGE};
@@ -189,7 +190,10 @@ void CGoxAlertSetupDlg::OnAdd() {
   GetDlgItemText(IDC_GA_NOTE, a.strNote);
   // What the user typed stays in the boxes when it is refused.
   if (m_pMgr->AddAlert(a) == 0) {
-    ShowMessage(kNotANumber);
+    char* end = nullptr;
+    const double typed = std::strtod(a.strPrice.GetString(), &end);
+    const bool negative = end != nullptr && end != a.strPrice.GetString() && *end == '\0' && typed < 0;
+    ShowMessage(negative && a.nFieldID != GOXALERT_FIELD_CHANGE ? kNegative : kNotANumber);
     return;
   }
   ShowMessage(0);

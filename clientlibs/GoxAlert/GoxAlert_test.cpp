@@ -216,8 +216,10 @@ TEST_F(GoxAlertTest, BadConditionsAreRefused) {
   GoxAlertItem badCompare = Item(GOXALERT_FIELD_PRICE, 3, "1");
   for (const GoxAlertItem& a : {noSymbol, badField, wrongType, badCompare, Item(GOXALERT_FIELD_PRICE, 1, "abc"),
                                 Item(GOXALERT_FIELD_PRICE, 1, ""), Item(GOXALERT_FIELD_PRICE, 1, "1e999"),
-                                Item(GOXALERT_FIELD_PRICE, 1, "12x")})
+                                Item(GOXALERT_FIELD_PRICE, 1, "12x"), Item(GOXALERT_FIELD_PRICE, 1, "-5"),
+                                Item(GOXALERT_FIELD_VOLUME, 1, "-1")})
     EXPECT_EQ(mgr.AddAlert(a), 0) << a.strPrice.GetString();
+  EXPECT_NE(mgr.AddAlert(Item(GOXALERT_FIELD_CHANGE, 1, "-5")), 0);  // a fall is a negative change
   EXPECT_FALSE(mgr.RemoveAlert(99));
   EXPECT_FALSE(mgr.SetAlertActive(99, TRUE));
 }
