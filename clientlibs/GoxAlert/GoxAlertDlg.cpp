@@ -1,5 +1,6 @@
 #include "clientlibs/GoxAlert/GoxAlertDlg.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ enum : UINT {
   kSymbol = 39123, kCondition = 39113, kValue = 39114, kNote = 39115, kActive = 39116, kTime = 39117,
   kNotANumber = 39124, kNegative = 39147, kClose = 39138, kNoSymbol = 39120, kUnknownSymbol = 39121,
 };
+
+constexpr int kConditionWidth = 170;
 
 const int kFields[] = {GOXALERT_FIELD_PRICE, GOXALERT_FIELD_VOLUME, GOXALERT_FIELD_CHANGE};
 const UINT kFieldTexts[] = {kFieldPrice, kFieldVolume, kFieldChange};
@@ -119,7 +122,7 @@ BOOL CGoxAlertSetupDlg::OnInitDialog() {
     SetDlgItemText(IDC_GA_VALUE, v);
   }
   m_list.SubclassDlgItem(IDC_GA_LIST, this);
-  m_list.InsertColumn(0, Text(kCondition), LVCFMT_LEFT, 170);
+  m_list.InsertColumn(0, Text(kCondition), LVCFMT_LEFT, kConditionWidth);
   m_list.InsertColumn(1, Text(kActive), LVCFMT_LEFT, 50);
   m_list.InsertColumn(2, Text(kNote), LVCFMT_LEFT, 120);
   m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
@@ -144,6 +147,9 @@ void CGoxAlertSetupDlg::FillList() {
       ++row;
     }
   }
+  // A condition with its symbol and a long value would be cut off in the starting width.
+  m_list.SetColumnWidth(0, LVSCW_AUTOSIZE);
+  m_list.SetColumnWidth(0, std::max(m_list.GetColumnWidth(0), kConditionWidth));
 }
 
 int CGoxAlertSetupDlg::AlertOfRow(int row) const {

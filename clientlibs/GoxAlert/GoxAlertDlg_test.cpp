@@ -223,6 +223,11 @@ TEST_F(GoxAlertDlgTest, ANegativePriceOrVolumeIsRefusedAndSaysWhy) {
   EXPECT_TRUE(add(2, "-5").empty());
   EXPECT_TRUE(add(0, "0").empty());
   EXPECT_EQ(dlg.List().GetItemCount(), 2);
+  // A long condition shows whole: the column widens to it.
+  EXPECT_TRUE(add(0, "123456789012345.123456789012").empty());
+  ASSERT_EQ(dlg.List().GetItemCount(), 3);
+  for (int row = 0; row < 3; ++row)
+    EXPECT_GT(dlg.List().GetColumnWidth(0), dlg.List().GetStringWidth(dlg.List().GetItemText(row, 0))) << row;
   dlg.DestroyWindow();
 }
 
