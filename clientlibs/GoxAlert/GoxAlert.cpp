@@ -49,10 +49,14 @@ bool ValidItem(const GoxAlertItem& a) {
   // A price alert watches the price; the other fields are value alerts.
   if ((a.nType == GOXALERT_TYPE_PRICE) != (a.nFieldID == GOXALERT_FIELD_PRICE)) return false;
   if (a.nCompare != GOXALERT_AT_OR_ABOVE && a.nCompare != GOXALERT_AT_OR_BELOW) return false;
+  return ParseNumber(a.strPrice, nullptr);
+}
+
+// A price or a volume is never negative: such a condition would fire at once or never, so a new
+// alert is refused. Alerts the user's file already holds are read as they are.
+bool SensibleValue(const GoxAlertItem& a) {
   double value = 0;
-  if (!ParseNumber(a.strPrice, &value)) return false;
-  // A price or a volume is never negative: such a condition would fire at once or never.
-  return a.nFieldID == GOXALERT_FIELD_CHANGE || value >= 0;
+  return ParseNumber(a.strPrice, &value) && (a.nFieldID == GOXALERT_FIELD_CHANGE || value >= 0);
 }
 
 std::string Folder(const CString& folder) {
@@ -241,7 +245,7 @@ int CGoxAlertMgr::AddAlert(const GoxAlertItem& item) {
   {
     CGoxAlertLock lock = AlertWLock();
     // A code without its market never meets a quote: the alert would stay silent for ever.
-    if (!m_bStarted || !ValidItem(item) || item.strSymbol.Find('.') <= 0) return 0;
+    if (!m_bStarted || !ValidItem(item) || !SensibleValue(item) || item.strSymbol.Find('.') <= 0) return 0;
     size_t count = 0;
     for (const auto& [s, items] : m_alerts) count += items.size();
     if (count >= kMaxAlerts) return 0;

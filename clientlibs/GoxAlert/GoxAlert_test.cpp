@@ -258,14 +258,17 @@ TEST_F(GoxAlertTest, ConditionsAndHistoryOutliveTheProgram) {
     std::ofstream out(dir_ + "/user/data/Alert.xml");
     out << "<Alerts><Alert ID=\"5\" Symbol=\"2330.TW\" Field=\"48\" Type=\"2\" Compare=\"1\" Active=\"1\" Price=\"600\"/>"
            "<Alert ID=\"6\" Symbol=\"2330.TW\" Field=\"48\" Type=\"2\" Compare=\"9\" Active=\"1\" Price=\"600\"/>"
-           "<Alert ID=\"-1\" Symbol=\"2330.TW\" Field=\"48\" Type=\"2\" Compare=\"1\" Active=\"1\" Price=\"600\"/></Alerts>";
+           "<Alert ID=\"-1\" Symbol=\"2330.TW\" Field=\"48\" Type=\"2\" Compare=\"1\" Active=\"1\" Price=\"600\"/>"
+           // A negative price a new alert may not take: what the user's file holds is kept.
+           "<Alert ID=\"7\" Symbol=\"2330.TW\" Field=\"48\" Type=\"2\" Compare=\"2\" Active=\"1\" Price=\"-5\"/></Alerts>";
   }
   ASSERT_TRUE(again.Init(folder_.c_str(), "TW", nullptr, ""));
   ASSERT_TRUE(again.AlertParamUpdate());
   {
     CGoxAlertLock lock = again.AlertWLock();
-    ASSERT_EQ(again.AlertMap()["2330.TW"].size(), 1u);
+    ASSERT_EQ(again.AlertMap()["2330.TW"].size(), 2u);
     EXPECT_EQ(again.AlertMap()["2330.TW"][0].nID, 5);
+    EXPECT_EQ(again.AlertMap()["2330.TW"][1].nID, 7);
   }
   again.Fini();
 
