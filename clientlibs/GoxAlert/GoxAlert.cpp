@@ -52,6 +52,13 @@ bool ValidItem(const GoxAlertItem& a) {
   return ParseNumber(a.strPrice, nullptr);
 }
 
+// A price or a volume is never negative: such a condition would fire at once or never, so a new
+// alert is refused. Alerts the user's file already holds are read as they are.
+bool SensibleValue(const GoxAlertItem& a) {
+  double value = 0;
+  return ParseNumber(a.strPrice, &value) && (a.nFieldID == GOXALERT_FIELD_CHANGE || value >= 0);
+}
+
 std::string Folder(const CString& folder) {
   std::string f = PosixPathFromWin(folder);
   if (!f.empty() && f.back() != '/') f += '/';
@@ -238,7 +245,7 @@ int CGoxAlertMgr::AddAlert(const GoxAlertItem& item) {
   {
     CGoxAlertLock lock = AlertWLock();
     // A code without its market never meets a quote: the alert would stay silent for ever.
-    if (!m_bStarted || !ValidItem(item) || item.strSymbol.Find('.') <= 0) return 0;
+    if (!m_bStarted || !ValidItem(item) || !SensibleValue(item) || item.strSymbol.Find('.') <= 0) return 0;
     size_t count = 0;
     for (const auto& [s, items] : m_alerts) count += items.size();
     if (count >= kMaxAlerts) return 0;

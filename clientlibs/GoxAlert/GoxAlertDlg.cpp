@@ -1,5 +1,7 @@
 #include "clientlibs/GoxAlert/GoxAlertDlg.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -16,14 +18,16 @@ CString Text(UINT id) {
   return CString(std::string(s).c_str());
 }
 
-// Texts of the alert windows (string table 39101-39124 and 39138). 39112, 39118 and 39119 are the
+// Texts of the alert windows (string table 39101-39124, 39138 and 39147). 39112, 39118 and 39119 are the
 // program's own (the tick windows' not-offered notice, the filler and the no-data texts).
 enum : UINT {
   kSetupTitle = 39101, kHistoryTitle = 39102, kFieldPrice = 39103, kFieldVolume = 39104, kFieldChange = 39105,
   kAbove = 39106, kBelow = 39107, kAdd = 39108, kDelete = 39109, kRearm = 39110, kClear = 39111,
   kSymbol = 39123, kCondition = 39113, kValue = 39114, kNote = 39115, kActive = 39116, kTime = 39117,
-  kNotANumber = 39124, kClose = 39138, kNoSymbol = 39120, kUnknownSymbol = 39121,
+  kNotANumber = 39124, kNegative = 39147, kClose = 39138, kNoSymbol = 39120, kUnknownSymbol = 39121,
 };
+
+constexpr int kConditionWidth = 170;
 
 const int kFields[] = {GOXALERT_FIELD_PRICE, GOXALERT_FIELD_VOLUME, GOXALERT_FIELD_CHANGE};
 const UINT kFieldTexts[] = {kFieldPrice, kFieldVolume, kFieldChange};
@@ -118,7 +122,7 @@ BOOL CGoxAlertSetupDlg::OnInitDialog() {
     SetDlgItemText(IDC_GA_VALUE, v);
   }
   m_list.SubclassDlgItem(IDC_GA_LIST, this);
-  m_list.InsertColumn(0, Text(kCondition), LVCFMT_LEFT, 170);
+  m_list.InsertColumn(0, Text(kCondition), LVCFMT_LEFT, kConditionWidth);
   m_list.InsertColumn(1, Text(kActive), LVCFMT_LEFT, 50);
   m_list.InsertColumn(2, Text(kNote), LVCFMT_LEFT, 120);
   m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
@@ -143,6 +147,9 @@ void CGoxAlertSetupDlg::FillList() {
       ++row;
     }
   }
+  // A condition with its symbol and a long value would be cut off in the starting width.
+  m_list.SetColumnWidth(0, LVSCW_AUTOSIZE);
+  m_list.SetColumnWidth(0, std::max(m_list.GetColumnWidth(0), kConditionWidth));
 }
 
 int CGoxAlertSetupDlg::AlertOfRow(int row) const {
@@ -189,7 +196,10 @@ void CGoxAlertSetupDlg::OnAdd() {
   GetDlgItemText(IDC_GA_NOTE, a.strNote);
   // What the user typed stays in the boxes when it is refused.
   if (m_pMgr->AddAlert(a) == 0) {
-    ShowMessage(kNotANumber);
+    char* end = nullptr;
+    const double typed = std::strtod(a.strPrice.GetString(), &end);
+    const bool negative = end != nullptr && end != a.strPrice.GetString() && *end == '\0' && typed < 0;
+    ShowMessage(negative && a.nFieldID != GOXALERT_FIELD_CHANGE ? kNegative : kNotANumber);
     return;
   }
   ShowMessage(0);

@@ -12,6 +12,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "platform/controls/commctrl.h"
 #include "platform/controls/controls.h"
+#include "platform/mfc/CComboBox.h"
 #include "platform/display/display.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/win32/pathmap.h"
@@ -195,6 +196,41 @@ TEST_F(GoxAlertDlgTest, TheHistoryListsFiredAlertsNewestFirstAndClears) {
 // A code typed without its market becomes the one symbol of the quote table with that code; a
 // code that names none, or more than one, is refused with a message that names it, and nothing
 // is added.
+// A price or a volume below zero is refused with its own message, not as a non-number; a change
+// may be negative. What was typed stays in the box.
+TEST_F(GoxAlertDlgTest, ANegativePriceOrVolumeIsRefusedAndSaysWhy) {
+  CGoxAlertSetupDlg dlg(&mgr_, "2330.TW", 0);
+  ASSERT_TRUE(dlg.Create(IDD_GOXALERT_SETUP, nullptr));
+  CComboBox* field = static_cast<CComboBox*>(dlg.GetDlgItem(IDC_GA_FIELD));
+  ASSERT_NE(field, nullptr);
+  auto add = [&](int f, const char* value) {
+    field->SetCurSel(f);
+    dlg.SetDlgItemText(IDC_GA_VALUE, value);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GA_ADD, BN_CLICKED), 0);
+    CString message, box;
+    dlg.GetDlgItemText(IDC_GA_MESSAGE, message);
+    dlg.GetDlgItemText(IDC_GA_VALUE, box);
+    EXPECT_EQ(std::string(box), value);
+    return std::string(message);
+  };
+  const std::string notANumber = add(0, "abc");
+  EXPECT_FALSE(notANumber.empty());
+  const std::string negativePrice = add(0, "-5"), negativeVolume = add(1, "-1");
+  EXPECT_FALSE(negativePrice.empty());
+  EXPECT_NE(negativePrice, notANumber);
+  EXPECT_EQ(negativeVolume, negativePrice);
+  EXPECT_EQ(dlg.List().GetItemCount(), 0);
+  EXPECT_TRUE(add(2, "-5").empty());
+  EXPECT_TRUE(add(0, "0").empty());
+  EXPECT_EQ(dlg.List().GetItemCount(), 2);
+  // A long condition shows whole: the column widens to it.
+  EXPECT_TRUE(add(0, "123456789012345.123456789012").empty());
+  ASSERT_EQ(dlg.List().GetItemCount(), 3);
+  for (int row = 0; row < 3; ++row)
+    EXPECT_GT(dlg.List().GetColumnWidth(0), dlg.List().GetStringWidth(dlg.List().GetItemText(row, 0))) << row;
+  dlg.DestroyWindow();
+}
+
 TEST_F(GoxAlertDlgTest, ATypedCodeBecomesItsSymbolOrIsRefused) {
   CHalpTestSource src;
   src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);

@@ -216,8 +216,10 @@ TEST_F(GoxAlertTest, BadConditionsAreRefused) {
   GoxAlertItem badCompare = Item(GOXALERT_FIELD_PRICE, 3, "1");
   for (const GoxAlertItem& a : {noSymbol, badField, wrongType, badCompare, Item(GOXALERT_FIELD_PRICE, 1, "abc"),
                                 Item(GOXALERT_FIELD_PRICE, 1, ""), Item(GOXALERT_FIELD_PRICE, 1, "1e999"),
-                                Item(GOXALERT_FIELD_PRICE, 1, "12x")})
+                                Item(GOXALERT_FIELD_PRICE, 1, "12x"), Item(GOXALERT_FIELD_PRICE, 1, "-5"),
+                                Item(GOXALERT_FIELD_VOLUME, 1, "-1")})
     EXPECT_EQ(mgr.AddAlert(a), 0) << a.strPrice.GetString();
+  EXPECT_NE(mgr.AddAlert(Item(GOXALERT_FIELD_CHANGE, 1, "-5")), 0);  // a fall is a negative change
   EXPECT_FALSE(mgr.RemoveAlert(99));
   EXPECT_FALSE(mgr.SetAlertActive(99, TRUE));
 }
@@ -256,14 +258,17 @@ TEST_F(GoxAlertTest, ConditionsAndHistoryOutliveTheProgram) {
     std::ofstream out(dir_ + "/user/data/Alert.xml");
     out << "<Alerts><Alert ID=\"5\" Symbol=\"2330.TW\" Field=\"48\" Type=\"2\" Compare=\"1\" Active=\"1\" Price=\"600\"/>"
            "<Alert ID=\"6\" Symbol=\"2330.TW\" Field=\"48\" Type=\"2\" Compare=\"9\" Active=\"1\" Price=\"600\"/>"
-           "<Alert ID=\"-1\" Symbol=\"2330.TW\" Field=\"48\" Type=\"2\" Compare=\"1\" Active=\"1\" Price=\"600\"/></Alerts>";
+           "<Alert ID=\"-1\" Symbol=\"2330.TW\" Field=\"48\" Type=\"2\" Compare=\"1\" Active=\"1\" Price=\"600\"/>"
+           // A negative price a new alert may not take: what the user's file holds is kept.
+           "<Alert ID=\"7\" Symbol=\"2330.TW\" Field=\"48\" Type=\"2\" Compare=\"2\" Active=\"1\" Price=\"-5\"/></Alerts>";
   }
   ASSERT_TRUE(again.Init(folder_.c_str(), "TW", nullptr, ""));
   ASSERT_TRUE(again.AlertParamUpdate());
   {
     CGoxAlertLock lock = again.AlertWLock();
-    ASSERT_EQ(again.AlertMap()["2330.TW"].size(), 1u);
+    ASSERT_EQ(again.AlertMap()["2330.TW"].size(), 2u);
     EXPECT_EQ(again.AlertMap()["2330.TW"][0].nID, 5);
+    EXPECT_EQ(again.AlertMap()["2330.TW"][1].nID, 7);
   }
   again.Fini();
 

@@ -1,5 +1,6 @@
 #include "miratholm/frame/ExchangeRightsDlg.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -88,10 +89,7 @@ BOOL CExchangeRightsDlg::OnInitDialog() {
     unsigned char* auth = nullptr;
     int authCount = 0;
     VornGetLoginInfoAuth(0, &auth, &authCount);
-    for (const auto& [name, right] : BuildExchangeRightsRows(exchanges, count, auth, authCount)) {
-      const int row = m_list.InsertItem(m_list.GetItemCount(), name);
-      m_list.SetItemText(row, 1, right);
-    }
+    ShowRows(BuildExchangeRightsRows(exchanges, count, auth, authCount));
     delete[] auth;
   }
   delete[] exchanges;
@@ -99,6 +97,21 @@ BOOL CExchangeRightsDlg::OnInitDialog() {
   SetResize(IDOK, CXTResizeRect(1, 1, 1, 1));
   if (m_list.GetItemCount() == 0 || m_bCloseWhenFilled) PostMessage(WM_COMMAND, IDOK);
   return TRUE;
+}
+
+void CExchangeRightsDlg::ShowRows(const std::vector<std::pair<CString, CString>>& rows) {
+  for (const auto& [name, right] : rows) {
+    const int row = m_list.InsertItem(m_list.GetItemCount(), name);
+    m_list.SetItemText(row, 1, right);
+  }
+  // A long exchange name would be cut off in a fixed column.
+  for (int col = 0; col < 2; ++col) {
+    const int start = m_list.GetColumnWidth(col);
+    m_list.SetColumnWidth(col, LVSCW_AUTOSIZE);
+    const int fit = m_list.GetColumnWidth(col);
+    m_list.SetColumnWidth(col, LVSCW_AUTOSIZE_USEHEADER);
+    m_list.SetColumnWidth(col, std::max({start, fit, m_list.GetColumnWidth(col)}));
+  }
 }
 
 INT_PTR RunExchangeRightsDlg(CWnd* owner, BOOL unattended) {

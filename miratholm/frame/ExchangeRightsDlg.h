@@ -24,6 +24,9 @@ class CExchangeRightsDlg : public CXTResizeDialog {
   explicit CExchangeRightsDlg(CWnd* pParent);
   BOOL OnInitDialog() override;
   CXTListCtrl& GetList() { return m_list; }
+  // Fills the list with rows (exchange, entitlement), each column as wide as its widest text
+  // or its title, never narrower than the starting width.
+  void ShowRows(const std::vector<std::pair<CString, CString>>& rows);
   // No one is there to read it (a headless run): the dialog closes itself once filled.
   BOOL m_bCloseWhenFilled = FALSE;
 
