@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -1072,4 +1073,31 @@ TEST_F(X11, PointerEventsSetAStalePlaceRight) {
   XReparentWindow(g_peer, w, DefaultRootWindow(g_peer), 300, 200);
   XDestroyWindow(g_peer, frame);
   XSync(g_peer, False);
+}
+
+namespace {
+
+[[noreturn]] void LoseTheServerUnderARunningBackend() {
+  // Exit handlers stand for the program's static objects: they must not run while the UI thread
+  // still works, so one that runs shows itself by its own exit status.
+  std::atexit([] { _exit(3); });
+  Server s = StartXvfb({"-screen", "0", "320x240x24"});
+  if (s.display.empty()) _exit(4);
+  std::unique_ptr<X11Backend> backend = X11Backend::Open(s.display.c_str(), "x11_test");
+  if (!backend) _exit(5);
+  kill(s.pid, SIGKILL);
+  waitpid(s.pid, nullptr, 0);
+  // The UI thread goes on; the event thread finds the connection gone.
+  for (int i = 0; i < 1000; ++i) usleep(10000);
+  _exit(6);
+}
+
+}  // namespace
+
+TEST(X11Lost, ALostServerEndsTheProgramAtOnceSayingWhy) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0 && access("/usr/local/bin/Xvfb", X_OK) != 0)
+    GTEST_SKIP() << "no Xvfb to run against";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(LoseTheServerUnderARunningBackend(), ::testing::ExitedWithCode(1),
+              "lost the connection to the X display :[0-9]+; quitting");
 }

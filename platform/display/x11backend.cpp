@@ -51,6 +51,18 @@ int OnXError(Display*, XErrorEvent*) {
   return 0;
 }
 
+// A lost connection to the X server (the server ended, the forwarded display dropped) cannot be
+// recovered from. Xlib's own handler calls exit() on the thread that noticed, mostly the event
+// thread: the program's exit handlers and static destructors would then tear down objects the UI
+// thread is still using and the program would crash instead of ending. The program ends here at
+// once, saying why.
+int OnXIOError(Display* d) {
+  const char* name = d ? DisplayString(d) : nullptr;
+  std::fprintf(stderr, "lost the connection to the X display %s; quitting\n", name && *name ? name : "(unknown)");
+  std::fflush(stderr);
+  _exit(1);
+}
+
 std::once_flag g_initThreads;
 
 constexpr long kTopEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
@@ -265,6 +277,7 @@ struct X11Backend::Impl {
     dpy = XOpenDisplay(displayName);
     if (!dpy) return false;
     XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXIOError);
     screen = DefaultScreen(dpy);
     root = RootWindow(dpy, screen);
     visual = DefaultVisual(dpy, screen);

@@ -29,10 +29,20 @@ namespace {
 double ParsePrice(const CString& text) { return ParseOrderPrice(text); }
 int ParseCount(const CString& text) { return ParseOrderCount(text); }
 
+// The length of a Taiwan market's suffix (".TW", ".TWO") at the end of a symbol; 0 without one.
+int TaiwanSuffixLength(const CString& symbol) {
+  const int dot = symbol.ReverseFind('.');
+  if (dot <= 0) return 0;
+  const CString market = symbol.Mid(dot + 1);
+  return market.CompareNoCase("TW") == 0 || market.CompareNoCase("TWO") == 0 ? symbol.GetLength() - dot : 0;
+}
+
 // The quote id of a trade symbol: as given when it has its market, else the listed market's.
+// A symbol of another market has no quote in the stock form.
 CStockKey* PoolKeyFor(const CString& symbol, CString* pQuoteId) {
   CStockMgr2* stocks = StockMgr();
   if (stocks == nullptr || symbol.IsEmpty()) return nullptr;
+  if (symbol.Find('.') >= 0 && TaiwanSuffixLength(symbol) == 0) return nullptr;
   const CString ids[2] = {symbol.Find('.') >= 0 ? symbol : symbol + ".TW", symbol + ".TWO"};
   for (const CString& id : ids) {
     if (CStockKey* key = stocks->AddPoolStockKey(id, 0)) {
@@ -192,8 +202,9 @@ void CTradeBarStock::BuildOrder(COrder* pOrder) const {
   if (pOrder == nullptr) return;
   BuildAccountAndSide(pOrder);
   CString symbol = GetFieldText(kIdSymbol);
-  // The trade service names a stock without its market suffix.
-  if (const int dot = symbol.ReverseFind('.'); dot > 0) symbol = symbol.Left(dot);
+  // The trade service names a stock without its market suffix. Another market's suffix stays,
+  // so the check refuses the symbol instead of ordering a Taiwan stock of the same code.
+  if (const int suffix = TaiwanSuffixLength(symbol); suffix > 0) symbol = symbol.Left(symbol.GetLength() - suffix);
   pOrder->ProdID = symbol;
   pOrder->DealType = 0;
   pOrder->OT = GetCreditType();

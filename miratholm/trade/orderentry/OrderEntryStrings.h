@@ -84,6 +84,7 @@ enum OrderEntryStringId : UINT {
   kStrFieldCredit = 64590,
   kStrNoRowChecked = 37462,
   kStrSidePriceAll = 64760,
+  kStrOtherMarket = 64797,
 };
 
 CString OrderEntryString(UINT nId);

@@ -66,6 +66,7 @@ TEST(OrderFieldCheck, EachFieldIsCheckedAndARefusalNamesIt) {
       {"no account", StockOrder("", "2330", 'B', 575, 1000), OrderField::Account},
       {"no symbol", StockOrder("B01-A1", "", 'B', 575, 1000), OrderField::Symbol},
       {"a symbol with other characters", StockOrder("B01-A1", "23'0", 'B', 575, 1000), OrderField::Symbol},
+      {"a symbol of another market", StockOrder("B01-A1", "0005.hk", 'B', 575, 1000), OrderField::Symbol},
       {"no side", StockOrder("B01-A1", "2330", 0, 575, 1000), OrderField::Side},
       {"no price", StockOrder("B01-A1", "2330", 'B', 0, 1000), OrderField::Price},
       {"a text that was no number", StockOrder("B01-A1", "2330", 'B', -1, 1000), OrderField::Price},
@@ -407,6 +408,8 @@ TEST_F(OrderEntry, ABadFieldIsRefusedByNameAndNothingIsSent) {
       {"2330", "575", "1.5", 'B', kStrFieldQuantity},
       {"2330", "575", "500", 'B', kStrFieldQuantity},
       {"", "575", "1", 'B', kStrFieldSymbol},
+      {"0005.hk", "66", "1", 'B', kStrFieldSymbol},
+      {"FITX*1.TF", "17000", "1", 'B', kStrFieldSymbol},
       {"2330", "575", "1", 0, kStrFieldSide},
   };
   for (const auto& c : cases) {
@@ -419,6 +422,19 @@ TEST_F(OrderEntry, ABadFieldIsRefusedByNameAndNothingIsSent) {
   }
   EXPECT_TRUE(forms_.empty()) << "no order reached the confirmation";
   EXPECT_TRUE(Orders().empty());
+  // Another market's symbol is refused as such, not for a field it was never checked against.
+  messages_.clear();
+  Enter("0005.hk", "66", "1", 'B');
+  EXPECT_FALSE(form_->Send());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find(OrderEntryString(kStrOtherMarket).GetString()), std::string::npos) << messages_[0];
+  // Both Taiwan markets' suffixes, in either case, name the stock itself.
+  for (const char* symbol : {"2330.TW", "2330.tw", "2330.TWO"}) {
+    Enter(symbol, "575", "1", 'B');
+    COrder order;
+    form_->BuildOrder(&order);
+    EXPECT_EQ(order.ProdID, "2330") << symbol;
+  }
   // A disconnected service takes no order at all.
   view_->SetTradeService("BRK", FALSE);
   Enter("2330", "575", "1", 'B');

@@ -74,6 +74,9 @@ long long Cents(double v) { return std::llround(v * 100.0); }
 OrderCheck CheckStockOrderFields(const COrder& order, int nLotShares, const OrderPriceLimits* pLimits) {
   if (order.AccDeal.IsEmpty()) return Refuse(OrderField::Account, kStrNeedAccount);
   if (order.ProdID.IsEmpty()) return Refuse(OrderField::Symbol, kStrNeedSymbol);
+  // A stock order names its symbol without the market; one still carrying a suffix was typed
+  // for another market (0005.hk, FITX*1.TF) and is no Taiwan stock.
+  if (order.ProdID.Find('.') >= 0) return Refuse(OrderField::Symbol, kStrOtherMarket);
   for (int i = 0; i < order.ProdID.GetLength(); ++i) {
     const char c = order.ProdID[i];
     if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
