@@ -180,17 +180,13 @@ void CQuotePaneWnd::UpdateRefDependents(const CString& symbol) {
       changed.push_back(index);
   }
   if (changed.empty()) return;
-  const int lines = GetLines(), start = GetScreenStart();
-  for (int g = 0; g < static_cast<int>(m_grids.size()); ++g) {
-    std::vector<int> rows;
-    for (int l = 0; l < lines; ++l) {
-      const int row = start + g * lines + l;
-      if (row >= GetShownRowCount()) break;
-      if (!IsSymbolRowAt(row)) continue;
-      for (int index : changed)
-        if (m_rows[static_cast<size_t>(row)].nStockIndex == index) rows.push_back(row);
-    }
-    if (!rows.empty()) m_grids[static_cast<size_t>(g)]->RedrawChangedRows(rows.data(), rows.size());
-  }
+  std::vector<std::vector<int>> rows(m_grids.size());
+  ForEachShownSymbolRow([&](int g, int row) {
+    for (int index : changed)
+      if (m_rows[static_cast<size_t>(row)].nStockIndex == index) rows[static_cast<size_t>(g)].push_back(row);
+    return true;
+  });
+  for (size_t g = 0; g < rows.size(); ++g)
+    if (!rows[g].empty()) m_grids[g]->RedrawChangedRows(rows[g].data(), rows[g].size());
   if (m_widthCache.IsWidened()) FitSoon();
 }

@@ -21,11 +21,11 @@ constexpr double kNoUnderlyingValue = -2147483648.0;
 // The futures every Taiwan-market index of sub-exchange "T" is related to.
 constexpr const char* kTaiwanIndexFutures = "TY.TF";
 
-bool ListHolds(const CString& list, const CString& id) {
+}  // namespace
+
+bool CQuotePaneWnd::PoolListHolds(const CString& list, const CString& id) {
   return !id.IsEmpty() && ("," + list + ",").Find("," + id + ",") >= 0;
 }
-
-}  // namespace
 
 void CQuotePaneWnd::CollectRelatedColumns() {
   m_vecRelatedKeys = TitleFieldsAmong(kRelatedFields, std::size(kRelatedFields));
@@ -68,7 +68,7 @@ void CQuotePaneWnd::BuildRelatedPool(BOOL windowOnly) {
     CString pooled;
     if (!relatedKey->GetID(pooled, 0) || pooled.IsEmpty()) pooled = related;
     m_mapRelated[symbol] = pooled;
-    if (ListHolds(m_strRelatedList, pooled)) continue;
+    if (PoolListHolds(m_strRelatedList, pooled)) continue;
     if (!m_strRelatedList.IsEmpty()) m_strRelatedList += ",";
     m_strRelatedList += pooled;
   }
@@ -80,31 +80,27 @@ CStockKey* CQuotePaneWnd::GetRelatedKey(const CString& symbol) {
   return it == m_mapRelated.end() ? nullptr : m_poolRelated.GetPoolStockKey(it->second);
 }
 
-BOOL CQuotePaneWnd::IsRelatedInPool(const CString& id) const { return ListHolds(m_strRelatedList, id); }
+BOOL CQuotePaneWnd::IsRelatedInPool(const CString& id) const { return PoolListHolds(m_strRelatedList, id); }
 
 void CQuotePaneWnd::OnRelatedQuote(CStockKey* related, BOOL force) {
   if (!m_bHasRelatedColumns || !m_pStockList || !m_pDerivedCache || !related) return;
   related->UpdateQuote();
   CString id;
   related->GetID(id);
-  const int lines = GetLines(), start = GetScreenStart();
-  for (int g = 0; g < static_cast<int>(m_grids.size()); ++g)
-    for (int l = 0; l < lines; ++l) {
-      const int row = start + g * lines + l;
-      if (row >= GetShownRowCount()) break;
-      if (!IsSymbolRowAt(row)) continue;
-      const CQuoteRow& r = m_rows[static_cast<size_t>(row)];
-      auto it = m_mapRelated.find(r.strSymbol);
-      if (it == m_mapRelated.end() || it->second.CompareNoCase(id) != 0) continue;
-      CStockKey* key = m_poolKeys.GetPoolStockKey(r.strSymbol);
-      if (!key) continue;
-      bool changed = false;
-      for (int field : m_vecRelatedKeys)
-        changed |= m_pDerivedCache->UpdateFromQuote(key, nullptr, related, kNoUnderlyingValue, r.nStockIndex,
-                                                    &m_widthCache, force, field) != FALSE;
-      if (changed) m_grids[static_cast<size_t>(g)]->RedrawChangedCell(row);
-      if (m_widthCache.IsWidened()) FitSoon();
-    }
+  ForEachShownSymbolRow([&](int g, int row) {
+    const CQuoteRow& r = m_rows[static_cast<size_t>(row)];
+    auto it = m_mapRelated.find(r.strSymbol);
+    if (it == m_mapRelated.end() || it->second.CompareNoCase(id) != 0) return true;
+    CStockKey* key = m_poolKeys.GetPoolStockKey(r.strSymbol);
+    if (!key) return true;
+    bool changed = false;
+    for (int field : m_vecRelatedKeys)
+      changed |= m_pDerivedCache->UpdateFromQuote(key, nullptr, related, kNoUnderlyingValue, r.nStockIndex,
+                                                  &m_widthCache, force, field) != FALSE;
+    if (changed) m_grids[static_cast<size_t>(g)]->RedrawChangedCell(row);
+    if (m_widthCache.IsWidened()) FitSoon();
+    return true;
+  });
 }
 
 void CQuotePaneWnd::LoadRelatedCells() {

@@ -120,8 +120,7 @@ CStockKey* CQuotePaneWnd::UnderlyingKeyOf(CStockKey* key) {
 CStockKey* CQuotePaneWnd::GetUnderlyingKey(const CString& symbol) { return UnderlyingKeyOf(GetStockKey(symbol)); }
 
 BOOL CQuotePaneWnd::IsUnderlyingInPool(const CString& id) const {
-  if (id.IsEmpty() || m_strUnderlyingList.IsEmpty()) return FALSE;
-  return ("," + m_strUnderlyingList + ",").Find("," + id + ",") >= 0;
+  return !m_strUnderlyingList.IsEmpty() && PoolListHolds(m_strUnderlyingList, id);
 }
 
 void CQuotePaneWnd::OnUnderlyingQuote(CStockKey* underlying) {
@@ -129,23 +128,19 @@ void CQuotePaneWnd::OnUnderlyingQuote(CStockKey* underlying) {
   underlying->UpdateQuote();
   CString id;
   underlying->GetID(id);
-  const int lines = GetLines(), start = GetScreenStart();
-  for (int g = 0; g < static_cast<int>(m_grids.size()); ++g)
-    for (int l = 0; l < lines; ++l) {
-      const int row = start + g * lines + l;
-      if (row >= GetShownRowCount()) break;
-      if (!IsSymbolRowAt(row)) continue;
-      const CQuoteRow& r = m_rows[static_cast<size_t>(row)];
-      CStockKey* key = m_poolKeys.GetPoolStockKey(r.strSymbol);
-      CString spot;
-      if (!key || !key->GetSpotID(spot) || spot.CompareNoCase(id) != 0) continue;
-      bool changed = false;
-      for (int field : m_vecUnderlyingKeys)
-        changed |= m_pDerivedCache->UpdateFromQuote(key, underlying, UnderlyingValue(spot), r.nStockIndex, &m_widthCache,
-                                                    FALSE, field) != FALSE;
-      if (changed) m_grids[static_cast<size_t>(g)]->RedrawChangedCell(row);
-      if (m_widthCache.IsWidened()) FitSoon();
-    }
+  ForEachShownSymbolRow([&](int g, int row) {
+    const CQuoteRow& r = m_rows[static_cast<size_t>(row)];
+    CStockKey* key = m_poolKeys.GetPoolStockKey(r.strSymbol);
+    CString spot;
+    if (!key || !key->GetSpotID(spot) || spot.CompareNoCase(id) != 0) return true;
+    bool changed = false;
+    for (int field : m_vecUnderlyingKeys)
+      changed |= m_pDerivedCache->UpdateFromQuote(key, underlying, UnderlyingValue(spot), r.nStockIndex, &m_widthCache,
+                                                  FALSE, field) != FALSE;
+    if (changed) m_grids[static_cast<size_t>(g)]->RedrawChangedCell(row);
+    if (m_widthCache.IsWidened()) FitSoon();
+    return true;
+  });
 }
 
 void CQuotePaneWnd::RecalcWarrantColumns() {
@@ -154,24 +149,20 @@ void CQuotePaneWnd::RecalcWarrantColumns() {
   for (int f : kWarrantFields)
     if (IsFieldShown(f, FALSE)) fields.push_back(f);
   if (fields.empty()) return;
-  const int lines = GetLines(), start = GetScreenStart();
-  for (int g = 0; g < static_cast<int>(m_grids.size()); ++g)
-    for (int l = 0; l < lines; ++l) {
-      const int row = start + g * lines + l;
-      if (row >= GetShownRowCount()) break;
-      if (!IsSymbolRowAt(row)) continue;
-      const CQuoteRow& r = m_rows[static_cast<size_t>(row)];
-      CStockKey* key = m_poolKeys.GetPoolStockKey(r.strSymbol);
-      CStockKey* spot = UnderlyingKeyOf(key);
-      CString spotID;
-      if (key) key->GetSpotID(spotID);
-      bool changed = false;
-      for (int field : fields)
-        changed |= m_pDerivedCache->UpdateFromQuote(key, spot, UnderlyingValue(spotID), r.nStockIndex, &m_widthCache,
-                                                    FALSE, field) != FALSE;
-      if (m_widthCache.IsWidened()) FitSoon();
-      // Cells are not redrawn while a column border is dragged.
-      if (m_bColumnTracking) break;
-      if (changed) m_grids[static_cast<size_t>(g)]->RedrawChangedCell(row);
-    }
+  ForEachShownSymbolRow([&](int g, int row) {
+    const CQuoteRow& r = m_rows[static_cast<size_t>(row)];
+    CStockKey* key = m_poolKeys.GetPoolStockKey(r.strSymbol);
+    CStockKey* spot = UnderlyingKeyOf(key);
+    CString spotID;
+    if (key) key->GetSpotID(spotID);
+    bool changed = false;
+    for (int field : fields)
+      changed |= m_pDerivedCache->UpdateFromQuote(key, spot, UnderlyingValue(spotID), r.nStockIndex, &m_widthCache,
+                                                  FALSE, field) != FALSE;
+    if (m_widthCache.IsWidened()) FitSoon();
+    // Cells are not redrawn while a column border is dragged.
+    if (m_bColumnTracking) return false;
+    if (changed) m_grids[static_cast<size_t>(g)]->RedrawChangedCell(row);
+    return true;
+  });
 }

@@ -332,8 +332,22 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   BOOL IsFieldShown(int field, BOOL clearSort);
   void OnBackFillProgress(const HalpNotifyRecord* data);
 
+  // Whether a pool's comma-separated symbol list names the id (an empty id never).
+  static bool PoolListHolds(const CString& list, const CString& id);
   // Cursor.
   bool IsSymbolRowAt(int row) const;
+  // Each row on screen that holds a symbol, grid by grid: visit(grid, row) answers whether to go
+  // on in that grid.
+  template <class Visit>
+  void ForEachShownSymbolRow(Visit&& visit) {
+    const int lines = GetLines(), start = GetScreenStart(), shown = GetShownRowCount();
+    for (int g = 0; g < static_cast<int>(m_grids.size()); ++g)
+      for (int l = 0; l < lines; ++l) {
+        const int row = start + g * lines + l;
+        if (row >= shown) break;
+        if (IsSymbolRowAt(row) && !visit(g, row)) break;
+      }
+  }
   // A numeric column's sort value of a symbol; kNoSortValue when it has none.
   static double NumericSortValue(CStockKey* key, int field);
   // The sort value of a warrant or option column, against the row's underlying.
