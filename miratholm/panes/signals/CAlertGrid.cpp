@@ -747,6 +747,11 @@ void CAlertGrid::SetOuterRowScroll(BOOL outer) {
 void CAlertGrid::UpdateScroll() {
   if (!m_hWnd) return;
   if (m_bOuterScroll) {
+    // The pane hears of a change only: a size that leaves the rows as they were tells it
+    // nothing, so the pane's own layout of the grid never comes back to it as a notice.
+    const RowsNoted now{static_cast<int>(m_shown.size()), m_nTop, GetVisibleRowCount()};
+    if (now == m_noted) return;
+    m_noted = now;
     if (m_pPane != nullptr && m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertRowsChanged);
     return;
   }

@@ -188,6 +188,12 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   void LayoutTitle();
   void UpdateScroll();
   BOOL m_bOuterScroll = FALSE;
+  // What the pane was last told of the rows: their count, the top row and the rows in view.
+  struct RowsNoted {
+    int rows = -1, top = -1, visible = -1;
+    bool operator==(const RowsNoted&) const = default;
+  };
+  RowsNoted m_noted;
   void DrawGrid(CDC* pDC, const CRect& rc);
   void DrawMarks(CDC* pDC);
   void DropMarks();
