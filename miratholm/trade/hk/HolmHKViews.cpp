@@ -449,6 +449,8 @@ CViewHolmHKRealizeGain::CViewHolmHKRealizeGain() {
   SetTitleText(BrokerString(kStrTitleRealize));
   m_bDates = m_bCsv = TRUE;
   m_kindItems = HKMarketItems();
+  // The gains of the chosen days are asked for as the view opens, as the holdings are.
+  m_bAutoQuery = true;
 }
 
 const ReportColumnDef* CViewHolmHKRealizeGain::GetColumnTable(int* pCount) const { return Table(kRealizeColumns, pCount); }

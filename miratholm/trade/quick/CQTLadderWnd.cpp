@@ -214,7 +214,7 @@ void CQTLadderWnd::LayoutFooter() {
 int CQTLadderWnd::Ask(UINT textId, UINT type) {
   const CString text = Caption(textId);
   if (m_ask) return m_ask(text, type);
-  return ::MessageBoxA(GetSafeHwnd(), text, "", type);
+  return ::MessageBoxA(GetSafeHwnd(), text, AfxGetAppName(), type);
 }
 
 void CQTLadderWnd::SetFiveCenter(BOOL on) {
