@@ -536,8 +536,10 @@ void CQTLadderWnd::SetQuote(const LadderQuote& quote) {
 
 void CQTLadderWnd::RefreshRows() {
   m_refreshDue = false;
-  const int before = m_lastRow;
-  if (BuildPriceList()) {
+  const int before = m_lastRow, count = GetRowCount();
+  BuildPriceList();
+  if (GetRowCount() != count) {
+    // Rows of their own: what was pressed or pointed at is gone with them.
     m_top = std::clamp(m_top, 0, std::max(0, GetRowCount() - GetVisibleRows()));
     m_pressed.clear();
     m_hotRow = m_hotCol = -1;
