@@ -461,7 +461,8 @@ BOOL CgoxApp::InitInstance() {
       return FALSE;
     }
   }
-  // The Part's priority: ask for it, and carry on when the system refuses an unprivileged user.
+  // A raised priority keeps quotes flowing under load: ask for it, and carry on when the system
+  // refuses an unprivileged user.
   if (setpriority(PRIO_PROCESS, 0, -10) != 0) log(GOXLOG_INFO).Write("Process priority kept: not permitted");
   {
     CTimeCostScope t("CFrameMgr::Init");
