@@ -123,6 +123,8 @@ BOOL CAlertGrid::Create(CWnd* pPane, const RECT* rect, const RECT* titleRect, in
       !m_searchBar.Create(pPane, kSearchBarId))
     return FALSE;
   m_searchBar.SetListener(this);
+  m_note = std::make_unique<CAlertNoteDlg>(pPane);
+  if (!m_note->Create(CAlertNoteDlg::IDD, pPane)) return FALSE;
   if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pPane, kTabsId)) return FALSE;
   const char* const captions[] = {"全部", "買進", "賣出"};
   for (int i = 0; i < 3; ++i) m_tabs.InsertTab(i, ACP(captions[i]));
@@ -147,6 +149,7 @@ void CAlertGrid::Close() {
   for (CWnd* w : {static_cast<CWnd*>(&m_btnAll), static_cast<CWnd*>(&m_btnBySymbol), static_cast<CWnd*>(&m_searchBar),
                   static_cast<CWnd*>(&m_tabs)})
     if (w->GetSafeHwnd()) w->DestroyWindow();
+  if (m_note && m_note->GetSafeHwnd()) m_note->DestroyWindow();
   if (GetSafeHwnd()) DestroyWindow();
 }
 

@@ -16,6 +16,7 @@
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "miratholm/common/controls/CAlertNoteDlg.h"
 #include "miratholm/common/controls/CAlertSearchBar.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/panes/signals/AlertGridRows.h"
@@ -119,6 +120,8 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   int GetHeaderHeight() const { return m_nHeaderHeight; }
   CToolTipTabCtrl& GetTabs() { return m_tabs; }
   CAlertSearchBar& GetSearchBar() { return m_searchBar; }
+  // The grid's note box, made hidden with the grid and centred on its pane (NULL before).
+  CAlertNoteDlg* GetNoteDlg() { return m_note.get(); }
   // Whether a record comes from a trigger source the settings select (its source caption equals
   // the name of a selected, available source); FALSE without settings. Any thread.
   BOOL MatchesTriggerSource(const KelvoSymbolAlertCenterDataItem& r) const;
@@ -229,6 +232,7 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   std::unique_ptr<CFontRef> m_ownFonts[2];
   CButton m_btnAll, m_btnBySymbol;
   CAlertSearchBar m_searchBar;
+  std::unique_ptr<CAlertNoteDlg> m_note;
   int m_nSearchMode = 0;
   CToolTipTabCtrl m_tabs;
   CRect m_title, m_sourceArea;
