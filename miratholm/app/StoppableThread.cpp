@@ -34,5 +34,9 @@ void CStoppableThread::Stop() {
 
 bool CStoppableThread::WaitForStop(int ms) {
   std::unique_lock<std::mutex> lk(m_mu);
+  if (ms < 0) {
+    m_cv.wait(lk, [this] { return m_stop.load(); });
+    return true;
+  }
   return m_cv.wait_for(lk, std::chrono::milliseconds(ms), [this] { return m_stop.load(); });
 }

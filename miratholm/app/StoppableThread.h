@@ -29,7 +29,8 @@ class CStoppableThread {
   void Stop();
   bool IsRunning() const { return m_thread.joinable(); }
   bool StopRequested() const { return m_stop.load(); }
-  // Sleeps up to ms milliseconds or until Stop is called; true when a stop was asked.
+  // Sleeps up to ms milliseconds (a negative ms: for as long as it takes) or until Stop is
+  // called; true when a stop was asked.
   bool WaitForStop(int ms);
 
  protected:
