@@ -44,9 +44,9 @@ BOOL CMorvMgr::InitPre() {
       m_preDone = true;
     }
     m_preCv.notify_all();
-    // The worker stays for the session: the modules' worker-side exits run here at Term.
-    while (!self.WaitForStop(1000)) {
-    }
+    // The worker stays for the session, asleep until Term: the modules' worker-side exits run
+    // here then.
+    self.WaitForStop(-1);
     for (auto it = m_modules.rbegin(); it != m_modules.rend(); ++it) (*it)->WorkerExit();
   });
   std::unique_lock<std::mutex> lk(m_preMu);

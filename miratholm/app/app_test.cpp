@@ -1117,6 +1117,11 @@ TEST_F(AppRun, StoppableThreadTellsItsWindowHowItEnded) {
   EXPECT_TRUE(sawStop.load());
   EXPECT_FALSE(polls.IsRunning());
   EXPECT_EQ(take(), (std::vector<WPARAM>{0}));
+  CStoppableThread sleeper;  // a job that waits for nothing but its stop
+  std::atomic<bool> woke{false};
+  ASSERT_TRUE(sleeper.Start([&](CStoppableThread& self) { woke = self.WaitForStop(-1); }, nullptr));
+  sleeper.Stop();
+  EXPECT_TRUE(woke.load());
   CStoppableThread silent;  // no window: nothing posted
   ASSERT_TRUE(silent.Start(nullptr));
   silent.Stop();
