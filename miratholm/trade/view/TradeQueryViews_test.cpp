@@ -1076,24 +1076,35 @@ TEST(OrderList, TheSendChecksComeInTheirOrder) {
 }
 
 TEST(HongKongHoldings, SellOrdersAreCutToLotsWithTheOddLotApart) {
+  struct Sell {
+    int vol, tt, ot;
+    bool operator==(const Sell&) const = default;
+  };
+  using S = std::vector<Sell>;
   const struct {
-    int q0, q4, q6, q10, lot;
-    std::vector<int> vols;
+    int dealType, q0, q4, q6, q10, lot;
+    S sells;
   } cases[] = {
-      {2300, 0, 0, 0, 1000, {2000, 300}},  // two lots and an odd 300
-      {2000, 2000, 0, 0, 1000, {}},        // all of it offered: nothing to sell
-      {2300, 300, 1250, 0, 500, {2000, 1000}},  // the third quantity cut to lots too
-      {50, 0, 0, 0, 100, {50}},            // an odd lot alone
+      {0, 2300, 0, 0, 0, 1000, S{{2000, 0, 0}, {300, 1, 0}}},  // two lots and an odd 300
+      {0, 2000, 2000, 0, 0, 1000, S{}},                      // all of it offered: nothing to sell
+      {0, 2300, 300, 1250, 0, 500, S{{2000, 0, 0}, {1000, 0, 3}}},  // the margin shares cut to lots too
+      {4, 50, 0, 0, 0, 100, S{{50, 1, 0}}},                  // an odd lot alone
+      {5, 0, 0, 1250, 0, 500, S{{1250, 9, 3}}},              // emerging: the margin shares whole
+      {5, 1300, 0, 1300, 50, 500, S{{1000, 9, 0}, {300, 9, 0}, {1250, 9, 3}}},
   };
   for (const auto& c : cases) {
     COrder h;
+    h.DealType = c.dealType;
     h.QtyAry[0] = c.q0;
     h.QtyAry[4] = c.q4;
     h.QtyAry[6] = c.q6;
     h.QtyAry[10] = c.q10;
-    std::vector<int> vols;
-    for (const COrder& o : CViewLuskHKHolding::SellOrdersOf(h, c.lot)) vols.push_back(o.Vol);
-    EXPECT_EQ(vols, c.vols) << c.q0 << " " << c.q4 << " " << c.q6;
+    S sells;
+    for (const COrder& o : CViewLuskHKHolding::SellOrdersOf(h, c.lot)) {
+      sells.push_back({o.Vol, o.TT, o.OT});
+      EXPECT_EQ(o.BS, 'S');
+    }
+    EXPECT_TRUE(sells == c.sells) << c.dealType << ": " << c.q0 << " " << c.q4 << " " << c.q6;
   }
 }
 
