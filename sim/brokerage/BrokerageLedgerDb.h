@@ -24,6 +24,9 @@ class BrokerageLedgerDb {
   BrokerageLedgerDb(const BrokerageLedgerDb&) = delete;
   BrokerageLedgerDb& operator=(const BrokerageLedgerDb&) = delete;
   bool IsOpen() const { return db_ != nullptr; }
+  // The file's damage when it was found damaged on opening (not open then); empty otherwise.
+  const std::string& Damage() const { return damage_; }
+  const std::string& File() const { return file_; }
 
   // Seconds since 1970, shown in local time; the system clock by default.
   void SetClock(std::function<long long()> nowSeconds);
@@ -81,6 +84,7 @@ class BrokerageLedgerDb {
   // SQLite's commit hook set while a hook or a listener is there (under the lock).
   void InstallCommitHook();
   sqlite3* db_ = nullptr;
+  std::string file_, damage_;
   std::recursive_mutex lock_;
   std::function<long long()> clock_;
   std::function<void()> commitHook_;
