@@ -158,13 +158,18 @@ struct BrokerageServer::Impl {
   std::unique_ptr<BrokerageForeignLedger> foreign;
 
   void OpenLedger() {
-    ledger = std::make_unique<BrokerageLedger>(config.ledgerFile.empty() ? ":memory:" : config.ledgerFile);
-    // A file of its own beside the stock books: the two never wait for each other's locks.
-    futures = std::make_unique<BrokerageFuturesLedger>(config.ledgerFile.empty() ? ":memory:"
-                                                                                 : config.ledgerFile + "-futures");
-    foreign = std::make_unique<BrokerageForeignLedger>(config.ledgerFile.empty() ? ":memory:"
-                                                                                 : config.ledgerFile + "-foreign");
-    const bool open[] = {ledger->IsOpen(), futures->IsOpen(), foreign->IsOpen()};
+    // A file of its own beside the stock books for the futures and the foreign books: they never
+    // wait for each other's locks. Books set aside earlier in this run stay unavailable until the
+    // program starts again (a server made anew must not begin new books behind the user's back).
+    const std::string files[] = {config.ledgerFile.empty() ? ":memory:" : config.ledgerFile,
+                                 config.ledgerFile.empty() ? ":memory:" : config.ledgerFile + "-futures",
+                                 config.ledgerFile.empty() ? ":memory:" : config.ledgerFile + "-foreign"};
+    bool aside[3];
+    for (int i = 0; i < 3; ++i) aside[i] = SetAsideThisRun(files[i], false);
+    ledger = std::make_unique<BrokerageLedger>(aside[0] ? ":memory:" : files[0]);
+    futures = std::make_unique<BrokerageFuturesLedger>(aside[1] ? ":memory:" : files[1]);
+    foreign = std::make_unique<BrokerageForeignLedger>(aside[2] ? ":memory:" : files[2]);
+    const bool open[] = {ledger->IsOpen() && !aside[0], futures->IsOpen() && !aside[1], foreign->IsOpen() && !aside[2]};
     AddBooksPages(open[0], [this](BrokeragePages& p) { AddLedgerPages(p, *ledger); });
     AddBooksPages(open[1], [this](BrokeragePages& p) { AddFuturesPages(p, *futures); });
     AddBooksPages(open[2], [this](BrokeragePages& p) { AddForeignPages(p, *foreign); });
@@ -175,9 +180,19 @@ struct BrokerageServer::Impl {
     for (const BrokerageLedgerDb* db : {static_cast<const BrokerageLedgerDb*>(ledger.get()),
                                         static_cast<const BrokerageLedgerDb*>(futures.get()),
                                         static_cast<const BrokerageLedgerDb*>(foreign.get())})
-      if (!db->Damage().empty())
+      if (!db->Damage().empty()) {
         SetFileAside(db->File(), "the simulated brokerage answers \"books unavailable\" (" + db->Damage() +
-                                     "); its next start begins new books");
+                                     "); the program's next start begins new books");
+        SetAsideThisRun(db->File(), true);
+      }
+  }
+  // Whether the books' file was set aside as damaged in this run (mark: it is now).
+  static bool SetAsideThisRun(const std::string& file, bool mark) {
+    static std::mutex m;
+    static std::set<std::string> files;
+    std::lock_guard<std::mutex> g(m);
+    if (mark) files.insert(file);
+    return files.count(file) > 0;
   }
   // The pages of books that are open, or else the same pages answering that the books are
   // unavailable (rather than a wrong reason read off empty books).

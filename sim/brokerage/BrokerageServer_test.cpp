@@ -430,9 +430,8 @@ TEST_F(Double, EveryPageRefusesAStranger) {
 TEST_F(Double, DamagedBooksAreSetAsideAndAnsweredUnavailable) {
   const std::string dir = gox::test::MakeTempDir("damaged_books_");
   ASSERT_FALSE(dir.empty());
-  const std::string file = dir + "/Ledger.db";
   BrokerageConfig config;
-  config.ledgerFile = file;
+  config.ledgerFile = dir + "/Ledger.db";
   {
     BrokerageServer made(config);
     made.Ledger().AddAccount("D0001", "holder", 1000000, "BANK-D");
@@ -440,7 +439,7 @@ TEST_F(Double, DamagedBooksAreSetAsideAndAnsweredUnavailable) {
   }
   std::string sound;
   {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(config.ledgerFile, std::ios::binary);
     sound.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   ASSERT_GT(sound.size(), 16u * 4096) << "books of many pages";
@@ -455,7 +454,9 @@ TEST_F(Double, DamagedBooksAreSetAsideAndAnsweredUnavailable) {
                {"random", noise, noise.size()},
                {"huge", noise.substr(0, 4096), size_t{256} << 20}};
   for (const auto& c : cases) {
-    std::filesystem::remove(file + ".bad");
+    // Books set aside stay unavailable for the rest of the run: each case has books of its own.
+    const std::string file = dir + "/" + c.name + ".db";
+    config.ledgerFile = file;
     {
       std::ofstream out(file, std::ios::binary | std::ios::trunc);
       out << c.bytes;
@@ -481,6 +482,16 @@ TEST_F(Double, DamagedBooksAreSetAsideAndAnsweredUnavailable) {
     const std::string futures = Exchange(damaged.Port(), Post("/trade/efQueryAll.aspx", Body("D0001", "pwD"))).body;
     EXPECT_EQ(futures.find("<Error Code='90"), std::string::npos) << "the futures books are sound: " << futures;
     damaged.Stop();
+    // Made again in the same run (the peers started on other ports): still unavailable, and no
+    // new books in the old one's place.
+    BrokerageServer again(config);
+    again.SetClock([this] { return now_; });
+    again.AddAccount({"D0001", "pwD", "9A95", "D0001", "holder"});
+    ASSERT_TRUE(again.Start());
+    const std::string body = Exchange(again.Port(), Post("/trade/eOrder.aspx", Body("D0001", "pwD"))).body;
+    EXPECT_NE(body.find("<Error Code='" BROKERAGE_ERR_NO_BOOKS "'"), std::string::npos) << body;
+    EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+    EXPECT_TRUE(TakeSetAsideNotes().empty()) << "said once";
   }
   std::filesystem::remove_all(dir);
 }
