@@ -114,10 +114,14 @@ std::string CookieValue(const HttpRequest& http, const std::string& name) {
 }
 
 // The double's own pages that answer without an account: the trade date, the certificate checks,
-// the offerings open for subscription, the keep-alive. Every other one reads or writes an
-// account's books.
+// the market's lists (the offerings open for subscription, the warning stocks and their groups,
+// the credit quotas, the futures margins), the second step of the Hong Kong bank balance (its
+// cookie names the account an earlier, proven request asked for), the keep-alive. Every other one
+// reads or writes an account's books.
 bool ActsForAnAccount(const std::string& page) {
-  static const std::set<std::string> none = {"check", "eTDate", "eCASignCheck", "eCAStatusCheck", "eListUnderwriting"};
+  static const std::set<std::string> none = {"check",         "eTDate",         "eCASignCheck", "eCAStatusCheck",
+                                             "eListUnderwriting", "eCaveator",  "eCaveatorGroup", "eQuota",
+                                             "efQueryMargin", "eHKBankBalance2"};
   return none.count(page) == 0;
 }
 

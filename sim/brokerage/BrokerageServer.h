@@ -38,7 +38,8 @@
 // the one its cookie names): the answer sets the cookie "TSSession<PORT>" (Path=/). Every page
 // acts only on the accounts its request names (a row naming another account is refused), so a
 // request naming none reaches no account; a page of the double's own that acts for an account
-// (every one but the trade date, the certificate checks and the offerings list) refuses a request
+// (every one but the trade date, the certificate checks, the market's lists and the second step
+// of the Hong Kong bank balance) refuses a request
 // whose u0 names none (or an empty one) with BROKERAGE_ERR_NO_ACCOUNT, and writes nothing. Wrong passwords of an account slow the guessing (see
 // GuessPace): once it has maxPasswordFailures, each further password for it waits before it is
 // checked (firstGuessWaitMs, doubling with every further failure, up to maxGuessWaitMs), and the

@@ -402,8 +402,9 @@ TEST_F(Double, EveryPageRefusesAStranger) {
     }
     // A request that names no account (none, an empty one, an empty one in a list) reaches no
     // account's books: a page that acts for an account says it names none.
-    static const std::set<std::string> noAccountPages = {"check", "eTDate", "eCASignCheck", "eCAStatusCheck",
-                                                         "eListUnderwriting", "eNoSuchPage"};
+    static const std::set<std::string> noAccountPages = {
+        "check",     "eTDate",         "eCASignCheck", "eCAStatusCheck", "eListUnderwriting", "eCaveator",
+        "eCaveatorGroup", "eQuota", "efQueryMargin",  "eHKBankBalance2", "eNoSuchPage"};
     for (const char* u0 : {"", "u0=&", "u0=%2C&", "u0=D0001%2C&"}) {
       Response r = Exchange(server_.Port(), Post("/trade/" + page + ".aspx", u0 + std::string("p0=2330") + values));
       EXPECT_EQ(r.body.find("D0001"), std::string::npos) << page << ": " << r.body;
