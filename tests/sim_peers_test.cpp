@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -28,6 +29,7 @@
 #include "sim/market/SimMarket.h"
 #include "sim/market/SimSharedMarket.h"
 #include "sim/peers/SimPeers.h"
+#include "platform/win32/setaside.h"
 #include "sim/peers/peers_testutil.h"
 #include "sim/push/PushServer.h"
 // The resolver headers under httplib name a DELETE of their own; the window system's wins here.
@@ -493,6 +495,38 @@ TEST(SimPeers, StartedFromAnotherFolderTheyFindTheirConfiguration) {
     else setenv(names[i], saved[i].c_str(), 1);
   }
   ASSERT_EQ(chdir(cwd), 0);
+  std::filesystem::remove_all(work);
+}
+
+// A damaged configuration document (cut short, not XML, empty) is set aside and said (the note
+// the program names in its log and status bar), and the demo user logs in without one; at the
+// next start the document set aside is no fault either.
+TEST(SimPeers, ADamagedConfigurationDocumentIsSetAsideAndSaid) {
+  char tmpl[] = "/tmp/simpeers-config-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string work = tmpl, file = work + "/UserConfig.xml";
+  for (const char* damaged : {"<Configuration><TopMenu><Menu ID=\"0\"", "not xml at all", ""}) {
+    SCOPED_TRACE(damaged);
+    std::filesystem::remove(file + ".bad");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+    TakeSetAsideNotes();
+    sim::SimPeersConfig config;
+    config.configFile = file;
+    sim::SimPeers peers(config);
+    ASSERT_TRUE(peers.Start()) << peers.error();
+    const std::vector<SetAsideNote> notes = TakeSetAsideNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].file, file);
+    EXPECT_EQ(notes[0].aside, file + ".bad");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    auto demo = peers.Login().Store().GetUser("demo");
+    ASSERT_TRUE(demo);
+    EXPECT_EQ(demo->configXml, "");
+    peers.Stop();
+    ASSERT_TRUE(peers.Start()) << "the document set aside: " << peers.error();
+    EXPECT_TRUE(TakeSetAsideNotes().empty()) << "said once";
+    peers.Stop();
+  }
   std::filesystem::remove_all(work);
 }
 
