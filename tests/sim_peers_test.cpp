@@ -35,6 +35,12 @@
 
 namespace {
 
+// The peers' market plays a set weekday from 10:00 (market time), whatever the day and hour the
+// tests run and whatever GOX_MARKET_CLOCK says: its stocks and the January futures (TXFA7 the
+// near month) trade then. Set before anything reads the market's clock; the sim-peers processes
+// the tests start inherit it.
+[[maybe_unused]] const bool kMarketDay = setenv("GOX_MARKET_CLOCK", "20270111 10:00", 1) == 0;
+
 using logintest::Seen;
 using logintest::WaitNotice;
 
@@ -556,10 +562,10 @@ TEST(SimPeers, TheBooksOfAMarketKeepTheMarketsTime) {
   ASSERT_EQ(rows.size(), 1u);
   const std::string made = rows[0]["create_time"].substr(0, 15);
   // Right after a start the played quotes may still trail the running clock by the time the
-  // day's replay took (longer on a loaded machine): the bound is read once they have caught up
-  // with the order, or after 30 s.
+  // day's replay took (minutes on a loaded machine): the bound is read once they have caught up
+  // with the order (the wait is bounded only against a market that stopped playing).
   std::string after = marketNow(5);
-  for (int i = 0; i < 300 && after < made; ++i) {
+  for (int i = 0; i < 3000 && after < made; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     after = marketNow(5);
   }
