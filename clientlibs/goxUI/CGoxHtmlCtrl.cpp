@@ -1,5 +1,6 @@
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrlScript.h"
+#include "clientlibs/goxUI/HtmlRebuild.h"
 
 #include <litehtml/litehtml.h>
 
@@ -87,11 +88,11 @@ input[type=hidden], option { display: none; }
 
 std::string ToUtf8(LPCSTR acp) { return AcpToUtf8(acp ? acp : ""); }
 
-// The deepest nesting of elements a page keeps (as browsers' parsers cap it): the layout's cost
-// grows with the square of the depth, so a page nested deeper, by a hostile server or a broken
-// article, would hold the program for hours. The opening tags past it are left out (their text
-// stays); ends of elements that close themselves are followed as the parser does, so that long
-// tables and lists without end tags keep every row.
+// The deepest nesting of elements a page keeps (as browsers' parsers cap it): the parser's and
+// the layout's cost grow with the square of the depth, so a page nested deeper, by a hostile
+// server or a broken article, would hold the program for hours. The opening tags past it are left
+// out before the page is parsed (their text stays); ends of elements that close themselves are
+// followed as the parser does, so that long tables and lists without end tags keep every row.
 constexpr size_t kMaxNesting = 256;
 
 std::string LowerName(const std::string& text, size_t from, size_t to) {
@@ -121,43 +122,6 @@ bool EndsSearch(const std::string& n) {
   return n == "table" || n == "ul" || n == "ol" || n == "dl" || n == "select" || n == "body" || n == "html";
 }
 
-// The widest span a cell keeps: the table's grid is laid out cell by cell, so a colspan of a
-// hundred million would ask for gigabytes.
-constexpr long kMaxSpan = 100;
-
-// A cell's tag with its colspan and rowspan values brought within kMaxSpan.
-std::string CapSpans(std::string tag) {
-  for (const char* attr : {"colspan", "rowspan"}) {
-    std::string lower = LowerName(tag, 0, tag.size());
-    size_t at = 0;
-    while ((at = lower.find(attr, at)) != std::string::npos) {
-      size_t v = at + std::strlen(attr);
-      while (v < tag.size() && std::isspace(static_cast<unsigned char>(tag[v]))) ++v;
-      if (v >= tag.size() || tag[v] != '=') {
-        at = v;
-        continue;
-      }
-      ++v;
-      while (v < tag.size() && (std::isspace(static_cast<unsigned char>(tag[v])) || tag[v] == '"' || tag[v] == '\'')) ++v;
-      const bool negative = v < tag.size() && tag[v] == '-';
-      const size_t sign = v;
-      if (v < tag.size() && (tag[v] == '+' || tag[v] == '-')) ++v;
-      size_t end = v;
-      while (end < tag.size() && std::isdigit(static_cast<unsigned char>(tag[end]))) ++end;
-      // A negative span (which a reader may wrap into a huge one) spans one cell.
-      if (negative && end > v) {
-        tag.replace(sign, end - sign, "1");
-        lower = LowerName(tag, 0, tag.size());
-      } else if (end > v && (end - v > 6 || std::stol(tag.substr(v, end - v)) > kMaxSpan)) {
-        tag.replace(v, end - v, std::to_string(kMaxSpan));
-        lower = LowerName(tag, 0, tag.size());
-      }
-      at = v;
-    }
-  }
-  return tag;
-}
-
 std::string CapNesting(const std::string& html) {
   std::string out;
   out.reserve(html.size());
@@ -173,8 +137,15 @@ std::string CapNesting(const std::string& html) {
     out.append(html, i, lt - i);
     i = lt;
     if (html.compare(i, 4, "<!--") == 0) {
-      const size_t end = html.find("-->", i + 4);
-      const size_t stop = end == std::string::npos ? n : end + 3;
+      // As the tokenizer reads a comment: "<!-->" and "<!--->" are empty ones, "--!>" ends one too.
+      size_t stop = n;
+      if (html.compare(i + 4, 1, ">") == 0) stop = i + 5;
+      else if (html.compare(i + 4, 2, "->") == 0) stop = i + 6;
+      else {
+        const size_t end = html.find("-->", i + 4), bang = html.find("--!>", i + 4);
+        if (end != std::string::npos && (bang == std::string::npos || end < bang)) stop = end + 3;
+        else if (bang != std::string::npos) stop = bang + 4;
+      }
       out.append(html, i, stop - i);
       i = stop;
       continue;
@@ -190,13 +161,22 @@ std::string CapNesting(const std::string& html) {
     while (nameEnd < n && (std::isalnum(static_cast<unsigned char>(html[nameEnd])) || html[nameEnd] == '-' || html[nameEnd] == ':'))
       ++nameEnd;
     const std::string name = LowerName(html, nameStart, nameEnd);
+    // A quote opens a value only where the value starts (after '=' and any spaces), as the
+    // tokenizer reads it; elsewhere it is part of a name and the tag ends at the next '>'.
     size_t e = nameEnd;
     char quote = 0;
+    bool valueStarts = false;
     while (e < n && (quote || html[e] != '>')) {
+      const char c = html[e];
       if (quote) {
-        if (html[e] == quote) quote = 0;
-      } else if (html[e] == '"' || html[e] == '\'') {
-        quote = html[e];
+        if (c == quote) quote = 0;
+      } else if (valueStarts && (c == '"' || c == '\'')) {
+        quote = c;
+        valueStarts = false;
+      } else if (c == '=') {
+        valueStarts = true;
+      } else if (!std::isspace(static_cast<unsigned char>(c))) {
+        valueStarts = false;
       }
       ++e;
     }
@@ -223,8 +203,7 @@ std::string CapNesting(const std::string& html) {
       if (open.size() >= kMaxNesting) keep = false;
       else open.push_back(name);
     }
-    if (keep && !closing && (name == "td" || name == "th")) out += CapSpans(html.substr(i, tagEnd - i));
-    else if (keep) out.append(html, i, tagEnd - i);
+    if (keep) out.append(html, i, tagEnd - i);
     i = tagEnd;
     // The text of these runs to their end tag, whatever it holds.
     if (!closing && keep && !selfClosing &&
@@ -530,7 +509,7 @@ class CGoxHtmlContainer final : public litehtml::document_container {
     // The old page's fields go with it (their windows too).
     std::vector<std::weak_ptr<CGoxHtmlField>> made;
     made_.swap(made);
-    litehtml::document::ptr doc = litehtml::document::createFromUTF8(CapNesting(utf8).c_str(), this, &ctx_);
+    litehtml::document::ptr doc = litehtml::document::createFromUTF8(gox::html::RebuildHtml(CapNesting(utf8)).c_str(), this, &ctx_);
     if (!doc) {
       made_.swap(made);
       return false;

@@ -55,6 +55,22 @@ TEST_F(HtmlFuzz, MutatedArticlesAreShown) {
   for (int i = 0; i < 150; ++i) Show(m.Mutate(samples[static_cast<size_t>(i) % samples.size()], samples));
 }
 
+// A span that is no number, empty or zero spans one cell: the engine, handed a span of zero,
+// reads before its grid's first column (the first page is the mutated article that did so).
+TEST_F(HtmlFuzz, CellsSpanningNoColumnAreShown) {
+  for (const char* page : {
+           "<html><head><style>body{background:#101010;color:#e0e0e0;font-size:15px}</style></head><body>"
+           "<DIV id=z-sjn><p><b>\xe5\x8f\xb0\xe7\xa9\x8d\xe9\x9b\xbb</b> 2330 revenue 1,234,567< 1,234,567< 1,234,567</p>"
+           "<table border=1><tr><td colspan=nan>Q1</td><td rowspan=3 width=50%>x</td></tr><tr><td>1</td><td>2</td></tr></table>"
+           "<a href=\"http://example.invalid/n?id=1&amp;d=20240102\">more</a><br><img src=\"a.png\" width=10 height=10></DIV>"
+           "</body></html>",
+           "<table><tr><td colspan=0>a</td></tr><tr><td rowspan=0>b</td><td colspan>c</td><td colspan=\"\">d</td></tr></table>",
+           "<!--><table><tr><td colspan=0>a</td></tr></table>",
+           "<div style=\"display:table\"><div style=\"display:table-row\"><div style=\"display:table-cell\" colspan=0>a</div></div></div>",
+       })
+    Show(page);
+}
+
 // Sizes at the ends of the integers: cells spanning billions of columns or rows, borders and fonts
 // of -2147483648 pixels are shown within bounds of memory and arithmetic.
 TEST_F(HtmlFuzz, ExtremeSizesAreShownWithinBounds) {

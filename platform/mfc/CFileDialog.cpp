@@ -7,6 +7,7 @@
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
+#include "platform/win32/pathmap.h"
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
@@ -20,23 +21,45 @@ const char* Local(const char* en, const char* tw, const char* cn) {
 
 int LastSlash(const CString& s) { return s.ReverseFind('\\'); }
 
+// The Linux path of a folder or file as the dialog shows it (the program's own name when it has
+// none): a drive's root is a folder somewhere in the Linux tree, and the user knows it by that.
+CString Shown(const CString& path) {
+  const std::string posix = PosixPathFromWin(path);
+  return posix.empty() ? path : CString(Utf8ToAcp(posix).c_str());
+}
+
 CString ParentOf(const CString& folder) {
   CString f = folder;
   while (f.GetLength() > 1 && f[f.GetLength() - 1] == '\\') f = f.Left(f.GetLength() - 1);
   int i = LastSlash(f);
   if (i < 0) return f;
-  if (i == 0 || (i == 2 && f[1] == ':')) return f.Left(i + 1);  // "\" or "C:\"
+  if (i == 0 || (i == 2 && f[1] == ':')) {
+    // Above a drive's root ("C:\" is the data root) lies the rest of the Linux tree.
+    const std::string posix = PosixPathFromWin(f.Left(i + 1));
+    const size_t slash = posix.find_last_of('/');
+    if (posix.size() > 1 && slash != std::string::npos) return CString(WinPathFromPosix(slash == 0 ? "/" : posix.substr(0, slash)).c_str());
+    return f.Left(i + 1);
+  }
   return f.Left(i);
 }
 
-bool IsRoot(const CString& folder) { return ParentOf(folder) == folder || folder == "\\" || (folder.GetLength() == 3 && folder[1] == ':'); }
+bool IsRoot(const CString& folder) {
+  const std::string posix = PosixPathFromWin(folder);
+  return posix.empty() || posix == "/";
+}
 
 CString Join(const CString& folder, const CString& name) {
   if (!folder.IsEmpty() && folder[folder.GetLength() - 1] == '\\') return folder + name;
   return folder + "\\" + name;
 }
 
-bool IsAbsolute(const CString& p) { return (!p.IsEmpty() && p[0] == '\\') || (p.GetLength() >= 2 && p[1] == ':'); }
+bool IsAbsolute(const CString& p) { return (!p.IsEmpty() && (p[0] == '\\' || p[0] == '/')) || (p.GetLength() >= 2 && p[1] == ':'); }
+
+// A typed name: a Linux path ("/home/...") by its program name, anything else as typed.
+CString FromTyped(const CString& typed) {
+  if (typed.IsEmpty() || typed[0] != '/') return typed;
+  return CString(WinPathFromPosix(AcpToUtf8(static_cast<LPCSTR>(typed))).c_str());
+}
 
 CString FullPath(const CString& p) {
   char buf[1024];
@@ -197,7 +220,7 @@ std::vector<CString> PASCAL CFileDialog::ListFolder(LPCTSTR lpszFolder, LPCTSTR 
 }
 
 CString PASCAL CFileDialog::ResolveName(LPCTSTR lpszFolder, LPCTSTR lpszTyped, LPCTSTR lpszDefExt, DWORD* pFlags) {
-  CString typed = lpszTyped != nullptr ? lpszTyped : "";
+  CString typed = FromTyped(lpszTyped != nullptr ? lpszTyped : "");
   CString path = FullPath(IsAbsolute(typed) ? typed : Join(lpszFolder, typed));
   CString def = lpszDefExt != nullptr ? lpszDefExt : "";
   CString file = path.Mid(LastSlash(path) + 1);
@@ -312,7 +335,7 @@ BOOL CFileDialog::OnInitDialog() {
 }
 
 void CFileDialog::Refill() {
-  SetDlgItemText(stc4, m_strFolder);
+  SetDlgItemText(stc4, Shown(m_strFolder));
   SendDlgItemMessage(lst1, LB_RESETCONTENT, 0, 0);
   for (const CString& e : ListFolder(m_strFolder, m_strPatterns, m_ofn.Flags))
     SendDlgItemMessage(lst1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(e)));
@@ -377,6 +400,7 @@ BOOL CFileDialog::AcceptNames(const CString& typed) {
   }
   std::vector<CString> full;
   for (CString n : names) {
+    n = FromTyped(n);
     CString bare = FullPath(IsAbsolute(n) ? n : Join(m_strFolder, n));
     if (names.size() == 1 && IsFolder(bare)) {
       EnterFolder(bare);
@@ -387,30 +411,30 @@ BOOL CFileDialog::AcceptNames(const CString& typed) {
     CString folder = path.Left(LastSlash(path) > 0 ? LastSlash(path) : 1);
     const char* caption = m_ofn.lpstrTitle;
     if (!IsFolder(folder) && (m_ofn.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST))) {
-      MessageBox(path + Local("\nThe path does not exist.\nCheck the path and try again.",
+      MessageBox(Shown(path) + Local("\nThe path does not exist.\nCheck the path and try again.",
                               "\n路徑不存在。\n請檢查路徑後再試一次。", "\n路径不存在。\n请检查路径后再试一次。"),
                  caption, MB_OK | MB_ICONWARNING);
       return FALSE;
     }
     bool exists = IsFile(path);
     if (m_bOpenFileDialog && !exists && (m_ofn.Flags & OFN_FILEMUSTEXIST)) {
-      MessageBox(path + Local("\nFile not found.\nCheck the file name and try again.",
+      MessageBox(Shown(path) + Local("\nFile not found.\nCheck the file name and try again.",
                               "\n找不到檔案。\n請檢查檔案名稱後再試一次。", "\n找不到文件。\n请检查文件名后再试一次。"),
                  caption, MB_OK | MB_ICONWARNING);
       return FALSE;
     }
     if (m_bOpenFileDialog && !exists && (m_ofn.Flags & OFN_CREATEPROMPT) &&
-        MessageBox(path + Local("\nThis file does not exist.\nDo you want to create it?", "\n檔案不存在。\n要建立它嗎?",
+        MessageBox(Shown(path) + Local("\nThis file does not exist.\nDo you want to create it?", "\n檔案不存在。\n要建立它嗎?",
                                 "\n文件不存在。\n要创建它吗?"),
                    caption, MB_YESNO | MB_ICONQUESTION) != IDYES)
       return FALSE;
     if (!m_bOpenFileDialog && exists && (m_ofn.Flags & OFN_OVERWRITEPROMPT) &&
-        MessageBox(path + Local(" already exists.\nDo you want to replace it?", " 已經存在。\n要取代它嗎?",
+        MessageBox(Shown(path) + Local(" already exists.\nDo you want to replace it?", " 已經存在。\n要取代它嗎?",
                                 " 已经存在。\n要替换它吗?"),
                    caption, MB_YESNO | MB_ICONWARNING) != IDYES)
       return FALSE;
     if (exists && (m_ofn.Flags & OFN_NOREADONLYRETURN) && (Attributes(path) & FILE_ATTRIBUTE_READONLY)) {
-      MessageBox(path + Local("\nThe file is read-only.\nUse a different name.", "\n此檔案是唯讀的。\n請使用其他名稱。",
+      MessageBox(Shown(path) + Local("\nThe file is read-only.\nUse a different name.", "\n此檔案是唯讀的。\n請使用其他名稱。",
                               "\n此文件为只读。\n请使用其他名称。"),
                  caption, MB_OK | MB_ICONWARNING);
       return FALSE;

@@ -9,6 +9,7 @@
 
 #include "platform/mfc/CFileDialog.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
 #include "platform/win32/tempdir_testutil.h"
 
 namespace {
@@ -82,6 +83,7 @@ TEST(CFileDialogTest, TypedNamesBecomeFullPaths) {
       {"..\\Other\\a", "log", "C:\\Other\\a.log", false},
       {"C:\\User\\b.log", "log", "C:\\User\\b.log", false},
       {"sub.d\\c", "htm", "C:\\Data\\sub.d\\c.htm", false},
+      {"/proc/none/q", "csv", "Z:\\proc\\none\\q.csv", false},  // a Linux path, not one under the data root
   };
   for (auto& c : cases) {
     DWORD flags = OFN_EXTENSIONDIFFERENT | OFN_HIDEREADONLY;
@@ -111,6 +113,9 @@ TEST(CFileDialogTest, ListsSubFoldersThenMatchingFiles) {
   EXPECT_EQ(names(CFileDialog::ListFolder("C:\\Data\\", "*.*", OFN_FORCESHOWHIDDEN)),
             (std::vector<std::string>{"[..]", "[Alpha]", "[zeta]", ".hidden.txt", "A.TXT", "b.txt", "c.log"}));
   EXPECT_EQ(names(CFileDialog::ListFolder("C:\\Data\\none", "*.*", 0)), (std::vector<std::string>{"[..]"}));
+  // The data root ("C:\\") is a folder of the Linux tree, which goes on above it up to "/".
+  EXPECT_EQ(names(CFileDialog::ListFolder("C:\\", "*.none", 0)).front(), "[..]");
+  EXPECT_NE(names(CFileDialog::ListFolder("Z:\\", "*.none", 0)).front(), "[..]");
   if (old) setenv("MIRATHOLM_HOME", oldHome.c_str(), 1);
   else unsetenv("MIRATHOLM_HOME");
   (void)std::system(("rm -rf '" + root + "'").c_str());
@@ -137,6 +142,39 @@ TEST(CFileDialogTest, PathPartsAndMultipleNames) {
   EXPECT_EQ(paths, (std::vector<std::string>{"C:\\Data\\a.txt", "C:\\Data\\b.txt"}));
   buf[0] = '\0';
   EXPECT_EQ(multi.GetStartPosition(), nullptr);
+}
+
+// A save dialog names its folder by the Linux path and takes a typed Linux path.
+class PeekDialog : public CFileDialog {
+ public:
+  using CFileDialog::CFileDialog;
+  CString shown, typed;
+  BOOL OnInitDialog() override {
+    CFileDialog::OnInitDialog();
+    GetDlgItemText(stc4, shown);
+    SetDlgItemText(edt1, typed);
+    PostMessage(WM_COMMAND, IDOK, 0);
+    return FALSE;
+  }
+};
+
+TEST(CFileDialogTest, FoldersAreShownAndTypedByTheirLinuxPaths) {
+  std::string root = gox::test::MakeTempDir("filedlg.");
+  ASSERT_FALSE(root.empty());
+  const char* old = std::getenv("MIRATHOLM_HOME");
+  std::string oldHome = old ? old : "";
+  setenv("MIRATHOLM_HOME", root.c_str(), 1);
+  mkdir((root + "/Excel").c_str(), 0700);
+  const std::string other = gox::test::MakeTempDir("filedlg-out.");
+  PeekDialog dlg(FALSE, "*.csv", nullptr, OFN_PATHMUSTEXIST);
+  dlg.m_ofn.lpstrInitialDir = "C:\\Excel";
+  dlg.typed = (other + "/q").c_str();
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_STREQ(dlg.shown, (root + "/Excel").c_str());
+  EXPECT_EQ(PosixPathFromWin(dlg.GetPathName()), other + "/q.csv");
+  if (old) setenv("MIRATHOLM_HOME", oldHome.c_str(), 1);
+  else unsetenv("MIRATHOLM_HOME");
+  (void)std::system(("rm -rf '" + root + "' '" + other + "'").c_str());
 }
 
 }  // namespace
