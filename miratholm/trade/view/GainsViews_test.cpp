@@ -83,6 +83,9 @@ TEST_F(GainsViews, EachKindOfHoldingListsItsRowsWithTheCellsOfItsKind) {
 }
 
 TEST_F(GainsViews, TheRealisedGainsListEachSaleAndTheirTotalUnderThem) {
+  // The view asks for the thirty days up to the machine's date: the books here keep the
+  // machine's clock, so that their sales fall in that range whatever day the market plays.
+  server_->SetClock([] { return static_cast<long long>(std::time(nullptr)); });
   FillOrder(PlaceOrder("2330", "S", "1", "575"), 1000, 575.0);
   FillOrder(PlaceOrder("2330", "S", "1", "570"), 1000, 570.0);
   ASSERT_NE(CRuntimeClass::FromName("CViewStockRealizedGL"), nullptr);
@@ -92,7 +95,7 @@ TEST_F(GainsViews, TheRealisedGainsListEachSaleAndTheirTotalUnderThem) {
   ASSERT_EQ(grid->GetRecords()->GetCount(), 3) << "two sales and the total";
   ASSERT_TRUE(grid->GetRecords()->GetAt(0)->IsKindOf(RUNTIME_CLASS(CViewStockRealizedGLRec)));
   ASSERT_TRUE(grid->GetRecords()->GetAt(2)->IsKindOf(RUNTIME_CLASS(CViewStockRealizedGLSummaryRec)));
-  // The sales' day is the books' (the market's) day.
+  // The sales' day is the books' day.
   const std::string day = server_->Ledger().Today();
   const std::string today = day.substr(0, 4) + "/" + day.substr(4, 2) + "/" + day.substr(6, 2);
   // 575,000 less the fee (819) and the tax (1,725); the lot's cost at 500; gain and its rate.
