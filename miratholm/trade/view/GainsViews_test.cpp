@@ -83,9 +83,6 @@ TEST_F(GainsViews, EachKindOfHoldingListsItsRowsWithTheCellsOfItsKind) {
 }
 
 TEST_F(GainsViews, TheRealisedGainsListEachSaleAndTheirTotalUnderThem) {
-  // The view asks for the thirty days up to the machine's date: the books here keep the
-  // machine's clock, so that their sales fall in that range whatever day the market plays.
-  server_->SetClock([] { return static_cast<long long>(std::time(nullptr)); });
   FillOrder(PlaceOrder("2330", "S", "1", "575"), 1000, 575.0);
   FillOrder(PlaceOrder("2330", "S", "1", "570"), 1000, 570.0);
   ASSERT_NE(CRuntimeClass::FromName("CViewStockRealizedGL"), nullptr);
