@@ -38,10 +38,11 @@
 
 namespace {
 
-// The peers' markets play on the wall clock, read once per process: from 09:00 of a Monday, so
-// that a start replays the same morning (its pre-open sessions) whatever the day and hour the
-// tests run.
-[[maybe_unused]] const bool kMarketFromTheOpening = setenv("GOX_MARKET_CLOCK", "20240603 09:00", 1) == 0;
+// The peers' market plays a set weekday from 09:00 (market time), whatever the day and hour the
+// tests run and whatever GOX_MARKET_CLOCK says: a start replays only the same short morning (its
+// pre-open sessions), and its stocks and the January futures (TXFA7 the near month) trade then.
+// Set before anything reads the market's clock; the sim-peers processes the tests start inherit it.
+[[maybe_unused]] const bool kMarketDay = setenv("GOX_MARKET_CLOCK", "20270111 09:00", 1) == 0;
 
 using logintest::Seen;
 using logintest::WaitNotice;
@@ -596,10 +597,10 @@ TEST(SimPeers, TheBooksOfAMarketKeepTheMarketsTime) {
   ASSERT_EQ(rows.size(), 1u);
   const std::string made = rows[0]["create_time"].substr(0, 15);
   // Right after a start the played quotes may still trail the running clock by the time the
-  // day's replay took (longer on a loaded machine): the bound is read once they have caught up
-  // with the order, or after 30 s.
+  // day's replay took (minutes on a loaded machine): the bound is read once they have caught up
+  // with the order (the wait is bounded only against a market that stopped playing).
   std::string after = marketNow(5);
-  for (int i = 0; i < 300 && after < made; ++i) {
+  for (int i = 0; i < 3000 && after < made; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     after = marketNow(5);
   }

@@ -8,7 +8,6 @@
 #include <ctime>
 
 #include "sim/clock/SimCalendar.h"
-#include "sim/clock/SimWallClock.h"
 
 namespace sim {
 
@@ -219,7 +218,7 @@ void BrokerageLedgerDb::SetClock(std::function<long long()> nowSeconds) {
 
 long long BrokerageLedgerDb::NowSeconds() {
   std::lock_guard<std::recursive_mutex> g(lock_);
-  return clock_ ? clock_() : LedgerSecondsOfMarketMs(SimWallNowMs());
+  return clock_ ? clock_() : static_cast<long long>(std::time(nullptr));
 }
 
 std::string BrokerageLedgerDb::Today() {

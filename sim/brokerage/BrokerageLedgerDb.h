@@ -33,9 +33,8 @@ class BrokerageLedgerDb {
   const std::string& Damage() const { return damage_; }
   const std::string& File() const { return file_; }
 
-  // Seconds since 1970, shown in local time. By default the market's wall clock
-  // (LedgerSecondsOfMarketMs of SimWallNowMs), so books built without a clock keep the market's
-  // day and hour, never the machine's.
+  // Seconds since 1970, shown in local time; the system clock by default, the one the program's
+  // views count their dates on (the peers of a market set the market's: SimPeers).
   void SetClock(std::function<long long()> nowSeconds);
   // The books' clock now.
   long long NowSeconds();
