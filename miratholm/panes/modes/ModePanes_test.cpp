@@ -612,6 +612,21 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
   EXPECT_EQ(charts, (std::set<int>{0, 1}));  // both the index and the breadth chart
   EXPECT_GT(misses, 0);
   EXPECT_TRUE(adv->TipText(100 + 1599).IsEmpty());
+  // AdvID 1 draws its statistic over the whole chart with Overlap set; else the lines keep the
+  // upper two thirds above the volume bars.
+  for (int overlap : {0, 1}) {
+    AcceptWith<CAdvModeData>([overlap](CAdvModeData& d) { d.SetAdvID(1), d.SetType(2), d.SetOverlap(overlap); });
+    adv->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+    Play(2);
+    PaintedPixels(adv, 0);
+    const RECT chart = adv->BreadthChartRect();
+    ASSERT_GT(chart.bottom - chart.top, 30);
+    EXPECT_EQ(adv->LineBottom(chart), overlap ? chart.bottom : chart.bottom - (chart.bottom - chart.top) / 3);
+    // The index chart's labels stand in the column on its left, the breadth chart's on its right.
+    EXPECT_GT(adv->IndexChartRect().left, 12);
+    EXPECT_LT(chart.right, rc.right - 12);
+    EXPECT_GT(chart.left, adv->IndexChartRect().right);
+  }
   // AdvID 11 and 12: the China index's day minute by minute, its closes and volumes.
   for (int id : {11, 12}) {
     AcceptWith<CAdvModeData>([id](CAdvModeData& d) { d.SetAdvID(id), d.SetType(1); });
@@ -627,8 +642,57 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
     // The lead line: the exchange's shares weighted alike, as the index serves it.
     EXPECT_GT(adv->Lead(n - 1), 0) << id;
     EXPECT_NEAR(adv->Lead(n - 1), adv->IndexA(n - 1), adv->IndexA(n - 1) * 0.1) << id;
+    // Painted, the range runs symmetrically in whole percents of the previous close and holds
+    // both lines; the index's price labels stand left of the chart, its percents right of it.
+    PaintedPixels(adv, 0);
+    const int centre = static_cast<int>(adv->Reference());
+    ASSERT_GT(centre, 0) << id;
+    ASSERT_GE(adv->PercentStep(), 1) << id;
+    EXPECT_EQ(adv->IndexMax(), centre + adv->PercentStep() * centre / 100) << id;
+    EXPECT_EQ(adv->IndexMin(), centre - adv->PercentStep() * centre / 100) << id;
+    for (int j = 0; j < n; ++j) {
+      if (!(adv->IndexA(j) > 0) || !(adv->Lead(j) > 0)) continue;  // a minute without both
+      EXPECT_LE(adv->IndexA(j), adv->IndexMax()) << id << " minute " << j;
+      EXPECT_GE(adv->Lead(j), adv->IndexMin()) << id << " minute " << j;
+    }
+    const RECT chart = adv->BreadthChartRect();
+    CRect client;
+    adv->GetClientRect(&client);
+    EXPECT_GT(chart.left, 20) << id;
+    EXPECT_LT(chart.right, client.right - 20) << id;
+    // Pointing along the lines: the lead line alone names the lead, and where both lines meet at
+    // one minute the index's text comes first and the lead's under it.
+    CString leadName;
+    leadName.LoadString(id == 11 ? 44015 : 44016);
+    std::set<int> kinds;
+    for (int y = chart.top; y < chart.bottom; ++y)
+      for (int x = chart.left; x < chart.right; ++x) {
+        const INT_PTR tool = adv->OnToolHitTest(CPoint(x, y), nullptr);
+        if (tool < 40000) continue;
+        kinds.insert(tool >= 50000 ? 5 : 4);
+        const CString tip = adv->TipText(static_cast<int>(tool));
+        if (tool >= 50000) EXPECT_EQ(tip.Find(leadName), 0) << tip.GetString();
+        else EXPECT_GT(tip.Find(" \r\n" + leadName), 0) << tip.GetString();
+      }
+    EXPECT_TRUE(kinds.count(5) || kinds.count(4)) << id;
   }
   KeepShot("modepanes-breadth-china");
+}
+
+TEST(AdvScales, TheIndexFloorCountsGridHalvesAndTheBreadthFloorTheDistance) {
+  // Centre 100, five lines (two halves), step 2: the index floor stops where the distance in
+  // halves is a whole number of steps, the breadth floor where the distance is one of half x step.
+  struct Case {
+    double lo, hi;
+    bool byHalves;
+    double wantLo, wantHi;
+  } cases[] = {{83, 104, true, 83, 104}, {83, 104, false, 80, 104}, {97, 101, true, 96, 104}, {99, 101, false, 96, 104}};
+  for (const Case& c : cases) {
+    double lo = c.lo, hi = c.hi;
+    CAdvPaneWnd::RoundRange(lo, hi, 100, 2, 1, 5, c.byHalves);
+    EXPECT_EQ(lo, c.wantLo) << c.lo << " " << c.byHalves;
+    EXPECT_EQ(hi, c.wantHi) << c.lo << " " << c.byHalves;
+  }
 }
 
 TEST_F(ModePanesTest, TheSectorsChartKindsTurnByTabKeysAndRotation) {
