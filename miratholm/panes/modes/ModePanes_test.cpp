@@ -3,6 +3,8 @@
 // changed is applied, marks the page modified and survives the page file.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <set>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include <string>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/adv/CAdvModeData.h"
@@ -1745,6 +1748,26 @@ TEST_F(ModePanesTest, TheBidAskPanesChartAndTableAreCellsOfItsSplitter) {
   // A picture of the pane carries the cells: the chart's strip at its place.
   chart = split.GetChart();
   ASSERT_TRUE(chart);
+  {
+    // With performance logging every paint of the chart is logged; a whole one as such.
+    CGoxLog log((dir_ + "/log").c_str(), "BidAskTiming", "BA", FALSE, TRUE);
+    host_.log = &log;
+    host_.perf = true;
+    chart->Invalidate();
+    chart->UpdateWindow();
+    const RECT corner = {0, 0, 4, 4};
+    chart->InvalidateRect(&corner);
+    chart->UpdateWindow();
+    host_.perf = false;
+    host_.log = nullptr;
+    log.Flush();
+    std::vector<std::string> lines;
+    std::ifstream in(dir_ + "/log/BidAskTiming.log");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("BidAskChart OnPaint ReDraw All (["), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("BidAskChart OnPaint over elaspse (["), std::string::npos) << lines[1];
+  }
   chart->UpdateWindow();
   ASSERT_GE(chart->Tabs().size(), 2u);
   CRect client, at;
