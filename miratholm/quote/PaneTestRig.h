@@ -23,14 +23,19 @@
 namespace pane_test {
 
 // The paint host of the panes: one colour scheme, and the main frame that owns them (never shown),
-// unknown while frameKnown is false, as while the main frame is being made.
+// unknown while frameKnown is false, as while the main frame is being made; the program's log and
+// its performance switch, none and off unless a test sets them.
 template <class Frame = CFrameWnd>
 struct Host : IPaintHost {
   CColorScheme scheme;
   Frame frame;
   bool frameKnown = true;
+  CGoxLog* log = nullptr;
+  bool perf = false;
   CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
   CFrameWnd* FindOwnerFrame(CWnd*) override { return frameKnown ? &frame : nullptr; }
+  CGoxLog* GetAppLog() override { return log; }
+  BOOL IsPerformanceLogging() override { return perf; }
 };
 
 // A fixture's display, parent window and stock manager. Start with OpenDisplay, then StartStockMgr

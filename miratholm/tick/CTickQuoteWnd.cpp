@@ -5,6 +5,7 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -296,19 +297,31 @@ void CTickQuoteWnd::DrawAll(CDC* dc, const RECT& area) {
   if (kind < 1 || kind > 5) return;
   const TickQuoteLists lists = TickQuoteLayout(t, sub);
   const int h = m_rowHeight;
+  // With performance logging the paints of kinds 3 and 4 are timed, and their three parts for
+  // kind 3 and for a type 6 symbol's kind 4.
+  CPaintStepTimer whole, step;
+  const bool steps = kind == 3 || (kind == 4 && t == 6);
+  CString id;
+  if (whole.IsOn()) key->GetID(id);
+  auto logStep = [&](const char* fmt) {
+    if (steps && step.IsOn()) step.LogIfOver(fmt, id.GetString(), step.ElapsedMs());
+    step.Restart();
+  };
   RECT upper = area;
   const int rows = DrawGrid(dc, lists.upper, upper, nullptr, kind);
   if (kind <= 2) return;
+  logStep("[%s]TickQuoteWnd DrawUpperPart over elapse(%d millisecs)!");
   const int barTop = area.top + rows * h;
   DrawBar(dc, Rect(area.left, barTop + 1, area.right, barTop + h + 1));
+  logStep("[%s]TickQuoteWnd DrawBar over elapse(%d millisecs)!");
   RECT lower = Rect(area.left, barTop + h + 2, area.right, area.bottom);
   // An index's market buttons take the row under the bar.
   if (kind == 3 && HasMarketButtons()) lower.top += h;
-  if (kind == 3) {
-    DrawGrid(dc, lists.lower, lower, nullptr, kind);
-    return;
-  }
-  DrawDepth(dc, lower, 6);
+  if (kind == 3) DrawGrid(dc, lists.lower, lower, nullptr, kind);
+  else DrawDepth(dc, lower, 6);
+  logStep("[%s]TickQuoteWnd DrawDownPart over elapse(%d millisecs)!");
+  if ((kind == 3 || kind == 4) && whole.IsOn())
+    whole.LogIfOver("[%s]TickQuoteWnd DrawAll over elapse(%d millisecs)!", id.GetString(), whole.ElapsedMs());
 }
 
 // The grid of a list: row i holds field i on the left and field i + n/2 on the right; labels

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
@@ -205,6 +207,30 @@ TEST_F(TickQuoteTest, AnIndexShowsTheMarketsBreadthAndOrders) {
   for (const auto& c : cases) EXPECT_EQ(c.text, std::string(TickQuoteFieldCell(key, c.field).text)) << c.field;
   EXPECT_EQ(kTqUp, TickQuoteFieldCell(key, 56).color);
   EXPECT_EQ(kTqDown, TickQuoteFieldCell(key, 57).color);
+}
+
+TEST_F(TickQuoteTest, WithPerformanceLoggingASlowPaintAndItsPartsAreLogged) {
+  Open({}, "TSE.TW");
+  CGoxLog log((dir_ + "/log").c_str(), "TickTiming", "TT", FALSE, TRUE);
+  host_.log = &log;
+  // Any paint is slow while the limits are forced below 0; the switch alone decides.
+  CPaintStepTimer::LimitOverride() = -1;
+  for (bool perf : {false, true}) {
+    host_.perf = perf;
+    Quote()->Invalidate();
+    Paint();
+  }
+  CPaintStepTimer::LimitOverride() = -2;
+  host_.log = nullptr;
+  host_.perf = false;
+  log.Flush();
+  std::map<std::string, int> seen;
+  std::ifstream in(dir_ + "/log/TickTiming.log");
+  for (std::string line; std::getline(in, line);)
+    for (const char* part : {"DrawUpperPart", "DrawBar", "DrawDownPart", "DrawAll"})
+      if (line.find(std::string("[TSE.TW]TickQuoteWnd ") + part + " over elapse(") != std::string::npos) ++seen[part];
+  // One painting with the switch on: each part once and the whole once.
+  EXPECT_EQ(seen, (std::map<std::string, int>{{"DrawAll", 1}, {"DrawBar", 1}, {"DrawDownPart", 1}, {"DrawUpperPart", 1}}));
 }
 
 // A Hong Kong stock without depth attributes: the 18 fields of a Taiwan stock, an ordinary

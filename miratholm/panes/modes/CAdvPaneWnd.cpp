@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColAxis = 74, kColA = 78, kColB = 75;
-constexpr int kColGrid = 73, kColUp = 28, kColDown = 29, kColRise = 76, kColFall = 77;
+constexpr int kColGrid = 73, kColUp = 28, kColDown = 29, kColEven = 27, kColRise = 76, kColFall = 77;
 constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
 constexpr UINT kCmdIndicatorFirst = 9301, kCmdIndicatorLast = 9312;
 constexpr UINT kStrNameBase = 44004;
@@ -688,8 +688,14 @@ LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
 
 // ---- Painting ---------------------------------------------------------------------------------
 
+bool CAdvPaneWnd::Overlap() {
+  CAdvModeData* md = GetAdvSettings();
+  return md != nullptr && md->GetOverlap() != 0;
+}
+
 int CAdvPaneWnd::LineBottom(const RECT& rc) {
-  return AdvID() == 1 || AdvID() > 10 ? rc.top + (rc.bottom - rc.top) * 2 / 3 : rc.bottom;
+  const bool split = AdvID() > 10 || (AdvID() == 1 && !Overlap());
+  return split ? rc.bottom - (rc.bottom - rc.top) / 3 : rc.bottom;
 }
 
 int CAdvPaneWnd::MapY(double v, double lo, double hi, int top, int bottom) {
@@ -751,8 +757,34 @@ INT_PTR CAdvPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
   auto inside = [&](const RECT& rc) {
     return rc.right > rc.left && point.x >= rc.left && point.x < rc.right && point.y >= rc.top && point.y < rc.bottom;
   };
-  // The index chart wins where both lie; AdvID 11 and 12 draw the index series in the breadth
-  // chart's place.
+  if (adv > 10) {
+    // The minute chart: the index line, the lead line, then the volume bars (a later hit wins).
+    if (!inside(m_rcBreadthChart) || !(m_indexMax > m_indexMin)) return -1;
+    const RECT& rc = m_rcBreadthChart;
+    const int i = self->HitMinuteLine(point, m_indexA), j = self->HitMinuteLine(point, m_lead);
+    int hit = i >= 0 && j == i ? 40000 + i : j >= 0 ? 50000 + j : i >= 0 ? 10000 + i : -1;
+    RECT where = {point.x - 1, point.y - 1, point.x + 1, point.y + 1};
+    double volMax = 0;
+    for (int k = 0; k < m_nIndexPoints; ++k) volMax = std::max(volMax, At(m_indexB, k));
+    for (int k = 0; k < m_nIndexPoints; ++k) {
+      const double v = At(m_indexB, k);
+      if (v == kNoValue || !(v > 0)) continue;
+      const int x = self->MapX(rc, k, true);
+      const int l = k == 0 ? rc.left : (self->MapX(rc, k - 1, true) + x) / 2;
+      const int r = k + 1 < m_nIndexPoints ? (self->MapX(rc, k + 1, true) + x) / 2 : x + 1;
+      const int y = self->BarTop(rc, v, volMax);
+      if (point.x >= l && point.x <= r && point.y >= y && point.y < rc.bottom) hit = 20000 + k, where = {l, y, r + 1, rc.bottom};
+    }
+    if (hit >= 0 && ti) {
+      ti->hwnd = m_hWnd;
+      ti->uId = static_cast<UINT_PTR>(hit);
+      ti->rect = where;
+      ti->lpszText = LPSTR_TEXTCALLBACKA;
+      ti->lParam = 0;
+    }
+    return hit;
+  }
+  // The index chart wins where both lie.
   const bool index = inside(m_rcIndexChart) || (adv > 10 && inside(m_rcBreadthChart));
   if (!index && !inside(m_rcBreadthChart)) return -1;
   const RECT& rc = inside(m_rcIndexChart) ? m_rcIndexChart : m_rcBreadthChart;
@@ -794,10 +826,60 @@ INT_PTR CAdvPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
   return hit;
 }
 
+// Whether the segment from a to b crosses the rectangle: its corners lie on both sides of the
+// segment's line and the two boxes overlap (a vertical segment: the rectangle's middle height
+// within its height range).
+static bool SegmentHitsRect(POINT a, POINT b, const RECT& r) {
+  const long long dx = b.x - a.x, dy = b.y - a.y;
+  auto side = [&](long x, long y) { return dx * (y - a.y) - dy * (x - a.x); };
+  const long long c[4] = {side(r.left, r.top), side(r.right, r.top), side(r.left, r.bottom), side(r.right, r.bottom)};
+  const bool pos = c[0] > 0 || c[1] > 0 || c[2] > 0 || c[3] > 0, neg = c[0] < 0 || c[1] < 0 || c[2] < 0 || c[3] < 0;
+  const bool boxes = std::min(a.x, b.x) <= r.right && std::max(a.x, b.x) >= r.left && std::min(a.y, b.y) <= r.bottom &&
+                     std::max(a.y, b.y) >= r.top;
+  if (pos && neg && boxes) return true;
+  const long mid = (r.top + r.bottom) / 2;
+  return dx == 0 && a.x >= r.left && a.x <= r.right && mid >= std::min(a.y, b.y) && mid <= std::max(a.y, b.y);
+}
+
+int CAdvPaneWnd::HitMinuteLine(CPoint point, const std::vector<double>& values) {
+  const RECT& rc = m_rcBreadthChart;
+  const int bottom = LineBottom(rc);
+  const RECT mouse = {point.x - 1, point.y - 1, point.x + 1, point.y + 1};
+  auto at = [&](int i, POINT* p) {
+    const double v = At(values, i);
+    if (v == kNoValue || !(v > 0)) return false;
+    *p = {MapX(rc, i, true), MapY(v, m_indexMin, m_indexMax, rc.top, bottom)};
+    return true;
+  };
+  for (int i = std::min(m_nIndexPoints, static_cast<int>(values.size())) - 1; i >= 0; --i) {
+    POINT p, q;
+    if (!at(i, &p)) continue;
+    if (p.x - 2 <= mouse.right && mouse.left <= p.x + 2 && p.y - 2 <= mouse.bottom && mouse.top <= p.y + 2) return i;
+    if (i > 0 && at(i - 1, &q) && SegmentHitsRect(q, p, mouse)) return i;
+  }
+  return -1;
+}
+
 CString CAdvPaneWnd::TipText(int tool) {
   const int adv = AdvID();
   Kinds k;
   if (!GetAdvSeriesKinds(adv, &k)) return CString();
+  if (adv > 10 && tool >= 40000) {
+    // The minute chart's lead line, alone or under the index line's text at the same minute.
+    const int i = tool - (tool >= 50000 ? 50000 : 40000);
+    const double v = At(m_lead, i);
+    if (m_pIndexKey == nullptr || i >= m_pIndexKey->GetTickCurrentIndex(TS_MINUTE) || !(v > 0) || v == kNoValue)
+      return CString();
+    CString time, name;
+    m_pIndexKey->GetTickFieldString(TS_MINUTE, i, SF_TIME, time, 0);
+    name.LoadString(adv == 11 ? 44015 : 44016);
+    char value[64];
+    std::snprintf(value, sizeof value, " %.2f", v);
+    const CString lead = name + " " + time + " " + value;
+    if (tool >= 50000) return lead;
+    const CString index = TipText(10000 + i);
+    return index.IsEmpty() ? lead : index + " \r\n" + lead;
+  }
   const bool index = tool >= 10000;
   const int which = index ? (tool >= 20000 ? 1 : 0) : (tool >= 200 ? 1 : 0);
   const int i = tool - (index ? (which ? 20000 : 10000) : (which ? 200 : 100));
@@ -864,14 +946,17 @@ int CAdvPaneWnd::GridLines(int height, int fontHeight) {
   return n;
 }
 
-// Widens a price range to whole multiples of a step around its centre, so that every grid line
-// falls on a round value; returns the grid-line count.
-static void RoundRange(double& lo, double& hi, int centre, int step, int multiplier, int n) {
+// Every grid line falls on a round value. The index's floor goes down until its distance in grid halves is a whole number of steps; the
+// breadth's until the distance itself is.
+void CAdvPaneWnd::RoundRange(double& lo, double& hi, int centre, int step, int multiplier, int n, bool byHalves) {
   if (step > 0 && centre % step != 0) centre += step - ((centre % step) + step) % step;
   const int half = (n - 1) / 2;
   const int whole = half * step * multiplier;
   if (half < 1 || whole < 1) return;
-  while (static_cast<int>(centre - lo) % whole != 0 && lo > 0) lo -= 1;
+  if (byHalves)
+    while ((static_cast<int>(centre - lo) / half) % (step * multiplier) != 0 && lo > 0) lo -= 1;
+  else
+    while (static_cast<int>(centre - lo) % whole != 0 && lo > 0) lo -= 1;
   while ((hi - centre) / half < 1) hi += 1;
   while (hi - centre <= 1) hi += 1;
   while (static_cast<int>(hi - centre) < whole) hi += 1;
@@ -880,7 +965,7 @@ static void RoundRange(double& lo, double& hi, int centre, int step, int multipl
 
 void CAdvPaneWnd::ScaleBreadth(int height, int fontHeight) {
   const int adv = AdvID();
-  const int n = GridLines(adv == 1 ? height * 2 / 3 : height, fontHeight);
+  const int n = GridLines(adv == 1 && !Overlap() ? height * 2 / 3 : height, fontHeight);
   m_nLines = n;
   if (n == 0) return;
   const int multiplier = m_breadthMax - m_breadthMin > 1000 ? 10 : 1;
@@ -890,7 +975,7 @@ void CAdvPaneWnd::ScaleBreadth(int height, int fontHeight) {
   const bool centred = adv == 1 || adv >= 7;
   const int centre = centred ? static_cast<int>(m_breadthCentre) : 0;
   const int step = centred ? (m_breadthMax <= 10000 ? 2 : 5) : 1;
-  RoundRange(m_breadthMin, m_breadthMax, centre, step, multiplier, n);
+  RoundRange(m_breadthMin, m_breadthMax, centre, step, multiplier, n, false);
   if (adv == 1) {
     // Symmetric about the centre whenever the floor is not 0.
     const int up = static_cast<int>(m_breadthMax - centre), down = static_cast<int>(centre - m_breadthMin);
@@ -901,7 +986,7 @@ void CAdvPaneWnd::ScaleBreadth(int height, int fontHeight) {
 
 void CAdvPaneWnd::ScaleIndex(int height, int fontHeight) {
   const int adv = AdvID();
-  const int n = GridLines(adv == 1 ? height * 2 / 3 : height, fontHeight);
+  const int n = GridLines((adv == 1 && !Overlap()) || adv > 10 ? height * 2 / 3 : height, fontHeight);
   m_nIndexLines = n;
   if (n == 0) return;
   const int multiplier = m_indexMax - m_indexMin > 1000 ? 10 : 1;
@@ -911,28 +996,66 @@ void CAdvPaneWnd::ScaleIndex(int height, int fontHeight) {
     m_indexMin = 0, m_indexMax = 100;
     return;
   }
-  if (n == 1 || adv > 10) return;
+  if (adv > 10) return ScalePercent();
+  if (n == 1) return;
   int centre = 0;
   if (adv == 1 && m_pIndexKey && m_pIndexKey->IsQuoteValid()) {
     const long close = m_pIndexKey->GetField(SF_REFERENCE);
     centre = close == kMissing ? 0 : static_cast<int>(close / 100);
   }
-  RoundRange(m_indexMin, m_indexMax, centre, m_indexMax <= 10000 ? 2 : 5, multiplier, n);
+  RoundRange(m_indexMin, m_indexMax, centre, m_indexMax <= 10000 ? 2 : 5, multiplier, n, true);
+}
+
+void CAdvPaneWnd::ScalePercent() {
+  // Symmetric about the previous close in whole percents, wide enough for every minute of both
+  // the index and the lead line.
+  const int centre = static_cast<int>(m_reference);
+  if (centre <= 0) return;
+  auto both = [&](int j, double* a, double* l) {
+    *a = At(m_indexA, j), *l = At(m_lead, j);
+    return *a != kNoValue && *l != kNoValue && *a != 0 && *l != 0;
+  };
+  double p = 0, a, l;
+  for (int j = 0; j < m_nIndexPoints; ++j)
+    if (both(j, &a, &l)) p = std::max({p, std::fabs(a - centre) / centre * 100, std::fabs(l - centre) / centre * 100});
+  if (p != std::floor(p)) p += 1;
+  if (static_cast<int>(p) == 0) p += 1;
+  for (int j = 0; j < m_nIndexPoints; ++j) {
+    if (!both(j, &a, &l)) continue;
+    const double up = centre * (1 + p / 100), down = centre * (1 - p / 100);
+    if (a > up || a < down || l > up || l < down) p += 1;
+  }
+  m_nPercentStep = static_cast<int>(p);
+  m_indexMax = centre + m_nPercentStep * centre / 100;
+  m_indexMin = centre - m_nPercentStep * centre / 100;
 }
 
 void CAdvPaneWnd::DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool index) {
   const int adv = AdvID();
-  const int n = index && adv <= 10 ? m_nIndexLines : m_nLines;
+  const bool minute = adv > 10;
+  const int n = index ? m_nIndexLines : m_nLines;
   const int lines = n - 1;
   if (lines < 1 || !(hi > lo)) return;
   const int bottom = LineBottom(rc);
+  CRect client;
+  GetClientRect(&client);
+  // The breadth chart's labels stand in the column on its right, left-aligned; the index chart's
+  // (and the minute chart's prices) in the column on its left, right-aligned; the minute chart
+  // adds its percents on the right.
+  const int half = 8;
+  auto leftLabel = [&](int y) { return RECT{0, y - half, rc.left - 1, y + half}; };
+  auto rightLabel = [&](int y) { return RECT{rc.right + (minute ? 4 : 2), y - half, client.right - 1, y + half}; };
+  const bool left = index;
   // AdvID 1 draws its reference: the breadth centre, or the index's previous close.
   double reference = kNoValue;
   if (adv == 1) reference = index ? std::floor(m_reference) : m_breadthCentre;
-  if (adv > 10 && m_reference > 0) reference = m_reference;  // the minute chart's previous close
+  if (minute && m_reference > 0) reference = m_reference;  // the minute chart's previous close
   CPen grid(PS_DOT, 1, Color(kColGrid));
   CPen* old = dc->SelectObject(&grid);
   RECT refLabel{};
+  auto draw = [&](const char* text, RECT r, bool onLeft) {
+    dc->DrawText(CString(text), &r, (onLeft ? DT_RIGHT : DT_LEFT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  };
   if (reference != kNoValue && reference > lo && reference < hi) {
     const int y = MapY(reference, lo, hi, rc.top, bottom);
     CPen ref(PS_SOLID, 1, Color(kColText));
@@ -943,32 +1066,79 @@ void CAdvPaneWnd::DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool i
     char buf[32];
     if (index) std::snprintf(buf, sizeof buf, "%d", static_cast<int>(reference + 0.5));
     else std::snprintf(buf, sizeof buf, "%.1f", reference);
-    refLabel = {rc.right + 2, y - 8, rc.right + 80, y + 8};
+    refLabel = left ? leftLabel(y) : rightLabel(y);
     dc->SetTextColor(Color(kColText));
-    dc->DrawText(CString(buf), &refLabel, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    draw(buf, refLabel, left);
+    if (minute) draw("0.00%", rightLabel(y), false);
   }
   for (int k = 0; k <= lines; ++k) {
     const double v = lo + (hi - lo) / lines * k;
     const int y = bottom - (bottom - rc.top) * k / lines;
     char buf[32];
-    if (adv >= 2 && adv <= 6 && index) std::snprintf(buf, sizeof buf, "%d%%", static_cast<int>(v));
-    else if (adv >= 2 && adv <= 6) std::snprintf(buf, sizeof buf, "%.2f%%", v);
+    if (adv >= 2 && adv <= 6 && index) std::snprintf(buf, sizeof buf, "%d%%", static_cast<int>(hi - lo) * k / lines + static_cast<int>(lo));
+    else if (adv >= 2 && adv <= 6) std::snprintf(buf, sizeof buf, "%.2f%%", static_cast<double>(static_cast<int>(hi - lo) * k / lines + static_cast<int>(lo)));
     else if (adv == 1 && !index) std::snprintf(buf, sizeof buf, "%.1f", v);
-    else if (adv > 10) std::snprintf(buf, sizeof buf, "%.2f", v);
     else std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
-    RECT lr = {rc.right + 2, y - 8, rc.right + 80, y + 8};
+    const RECT lr = left ? leftLabel(y) : rightLabel(y);
     if (refLabel.right > refLabel.left && lr.top < refLabel.bottom && refLabel.top < lr.bottom) continue;
-    // Above the reference red, below it green, on it the axis colour.
-    int colour = kColAxis;
-    if (reference != kNoValue) colour = v > reference + 1e-9 ? kColUp : v < reference - 1e-9 ? kColDown : kColAxis;
+    // Above the reference red, below it green, on it the reference's colour.
+    int colour = kColText;
+    if (reference != kNoValue) {
+      const int shown = std::atoi(buf), ref = static_cast<int>(adv == 1 && !index ? reference : reference + 0.5);
+      colour = shown > ref ? kColUp : shown < ref ? kColDown : kColEven;
+    }
     dc->SetTextColor(Color(colour));
-    dc->DrawText(CString(buf), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    draw(buf, lr, left);
+    if (minute) {
+      // The percents run from +p % at the top to -p % at the bottom, 0 % on the reference.
+      const int h = lines / 2;
+      char pct[32];
+      std::snprintf(pct, sizeof pct, "%.2f%%", h > 0 ? std::fabs(static_cast<double>(m_nPercentStep) / h * (k - h)) : 0.0);
+      dc->SetTextColor(Color(colour));
+      draw(pct, rightLabel(y), false);
+    }
     if (k > 0 && y > rc.top) {
       dc->MoveTo(rc.left + 1, y);
       dc->LineTo(rc.right - 1, y);
     }
   }
   dc->SelectObject(old);
+}
+
+int CAdvPaneWnd::RightLabelWidth(CDC* dc) {
+  const int adv = AdvID();
+  if (dc == nullptr || adv < 1 || adv > 12) return 0;
+  auto w = [&](const char* format, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, v);
+    return static_cast<int>(dc->GetTextExtent(CString(buf)).cx);
+  };
+  const double larger = std::max(m_breadthMax, m_breadthVolMax * 0.0001);
+  int width;
+  if (adv == 1) width = std::max(w("%.1f", m_breadthMax), w("%.4f", m_breadthVolMax * 0.0001));
+  else if (adv == 7 || adv == 8) width = w("%.2f", larger);
+  else if (adv == 9 || adv == 10) width = w("%.0f", larger);
+  else if (adv > 10) width = w("%.2fD", m_indexMax > 0 ? (m_indexMax - m_indexMin) * 0.5 / m_indexMax * 100 : 0);
+  else width = w("%.2f%%", larger);
+  return width + 8;
+}
+
+int CAdvPaneWnd::LeftLabelWidth(CDC* dc) {
+  const int adv = AdvID();
+  if (dc == nullptr || adv < 1 || adv > 12) return 0;
+  auto w = [&](const char* text) { return static_cast<int>(dc->GetTextExtent(CString(text)).cx); };
+  const double m = std::max(m_indexMax, m_indexVolMax);
+  char buf[64];
+  if (adv > 10) {
+    std::snprintf(buf, sizeof buf, "%.02f", m_indexVolMax);
+    const int vol = w(buf);
+    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(m));
+    return std::max(vol, w(buf));
+  }
+  if (adv == 7 || adv == 8) std::snprintf(buf, sizeof buf, "%.2f", m * 0.0001);
+  else if (adv >= 2 && adv <= 6) std::snprintf(buf, sizeof buf, "%lld%%", static_cast<long long>(m));
+  else std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(m));
+  return w(buf) + 8;
 }
 
 void CAdvPaneWnd::DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& a, const std::vector<double>& b,
@@ -1148,7 +1318,7 @@ void CAdvPaneWnd::DrawChangeBars(CDC* dc, const RECT& rc) {
   dc->SelectObject(old);
 }
 
-void CAdvPaneWnd::DrawHourAxis(CDC* dc, const RECT& rc, int textHeight) {
+void CAdvPaneWnd::DrawHourAxis(CDC* dc, const RECT& rc, int textHeight, int clientBottom) {
   if (m_pIndexKey == nullptr || rc.right - rc.left <= 19) return;
   dc->SetTextColor(Color(kColAxis));
   for (int period = 0; period < 2; ++period) {
@@ -1158,7 +1328,7 @@ void CAdvPaneWnd::DrawHourAxis(CDC* dc, const RECT& rc, int textHeight) {
       char buf[16];
       std::snprintf(buf, sizeof buf, "%d:00", hour);
       const int x = TimeX(rc, hour * 3600);
-      RECT lr = {x - 30, rc.bottom + 1, x + 30, rc.bottom + 1 + textHeight};
+      RECT lr = {x - 30, clientBottom - 4 - textHeight, x + 30, clientBottom - 4};
       dc->DrawText(CString(buf), &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
   }
@@ -1183,34 +1353,41 @@ void CAdvPaneWnd::Draw(CDC* dc) {
     DrawTitleStrip(dc, sr);
   }
   CFontSelector fs(dc, text ? text->GetFont() : nullptr);
-  const int labels = 64;
-  RECT breadth = {4, h / 2 + strip + 4, client.right - labels, client.bottom - (text ? text->GetHeight() : 14)};
+  const int textH = text ? text->GetHeight() : 14;
+  // The label columns are measured in the smaller digit font, which the axes draw in.
+  CFontRef* small = md->GetSmallerFont(1);
+  CFontSelector smallFont(dc, small ? small->GetFont() : nullptr);
+  const int rightLabels = RightLabelWidth(dc), leftLabels = LeftLabelWidth(dc);
   m_rcIndexChart = m_rcBreadthChart = RECT{};
+  if (AdvID() > 10) {
+    RECT minute = {leftLabels + 4, h / 2 + strip + 4, client.right - rightLabels - 5, client.bottom - h * 150 / 100 - 6};
+    if (minute.right <= minute.left || minute.bottom <= minute.top) return;
+    m_rcBreadthChart = minute;
+    ScaleIndex(minute.bottom - minute.top, textH);
+    DrawChart(dc, minute, m_indexA, m_indexB, m_nIndexPoints, m_indexMin, m_indexMax, true);
+    DrawChangeBars(dc, minute);
+    DrawHourAxis(dc, minute, textH, client.bottom);
+    return;
+  }
+  RECT breadth = {4, h / 2 + strip + 4, client.right - rightLabels, client.bottom - textH};
   if (breadth.right <= breadth.left || breadth.bottom <= breadth.top) return;
   RECT index = breadth;
-  const bool both = md->GetType() == 2 && AdvID() <= 10;
+  const bool both = md->GetType() == 2;
   if (both) {
-    index.left = 4;
+    index.left = leftLabels;
     if (index.right - index.left >= 305) {
-      index.right = index.left + std::max(200, (index.right - index.left) / 2 - labels);
-      breadth.left = index.right + labels + 4;
+      index.right = index.left + 200;
+      breadth.left = index.left + 204;
     } else {
       breadth.left = index.right - index.left < 125 ? breadth.right - (breadth.right - breadth.left) / 2 : breadth.right - 100;
-      index.right = breadth.left - labels - 4;
+      index.right = breadth.left - 4;
     }
-    ScaleIndex(index.bottom - index.top, text ? text->GetHeight() : 14);
+    ScaleIndex(index.bottom - index.top, textH);
     DrawChart(dc, index, m_indexA, m_indexB, m_nIndexPoints, m_indexMin, m_indexMax, true);
   }
   m_rcIndexChart = both ? index : RECT{};
   m_rcBreadthChart = breadth;
-  if (AdvID() > 10) {
-    m_nLines = GridLines((breadth.bottom - breadth.top) * 2 / 3, text ? text->GetHeight() : 14);
-    DrawChart(dc, breadth, m_indexA, m_indexB, m_nIndexPoints, m_indexMin, m_indexMax, true);
-    DrawChangeBars(dc, breadth);
-    DrawHourAxis(dc, breadth, text ? text->GetHeight() : 14);
-    return;
-  }
-  ScaleBreadth(breadth.bottom - breadth.top, text ? text->GetHeight() : 14);
+  ScaleBreadth(breadth.bottom - breadth.top, textH);
   DrawChart(dc, breadth, m_breadthA, m_breadthB, m_nBreadthPoints, m_breadthMin, m_breadthMax, false);
 }
 

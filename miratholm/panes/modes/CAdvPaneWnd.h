@@ -95,6 +95,19 @@ class CAdvPaneWnd : public CModePaneBase {
   double IndexMin() const { return m_indexMin; }
   double IndexMax() const { return m_indexMax; }
   double Reference() const { return m_reference; }
+  // The minute chart's percent per grid half: its range runs from -p % to +p % of the reference.
+  int PercentStep() const { return m_nPercentStep; }
+  // The label columns beside the charts (the breadth chart's on the right, the index chart's on
+  // the left), measured in the pane's smaller digit font.
+  int RightLabelWidth(CDC* dc);
+  int LeftLabelWidth(CDC* dc);
+  // Widens a range to whole multiples of a step about its centre for n grid lines; the index's
+  // floor counts its distance in grid halves (byHalves), the breadth's the distance itself.
+  static void RoundRange(double& lo, double& hi, int centre, int step, int multiplier, int n, bool byHalves);
+  // The bottom of a chart's lines: the upper two thirds where volume bars share the chart.
+  int LineBottom(const RECT& rc);
+  RECT IndexChartRect() const { return m_rcIndexChart; }
+  RECT BreadthChartRect() const { return m_rcBreadthChart; }
   // Copies the edited settings in and follows what changed; TRUE.
   BOOL ApplyAdvSettings(CModeData* edited);
   // Appends the breadth key's newest record to the history (overwriting a record of the same
@@ -144,17 +157,21 @@ class CAdvPaneWnd : public CModePaneBase {
   // The value scales: the grid-line count for a chart height, the ranges widened to round steps
   // about their centre, and the labelled grid lines.
   static int GridLines(int height, int fontHeight);
+  // AdvID 1 draws its statistic over the index (Overlap), else its lines use the upper two thirds.
+  bool Overlap();
+  void ScalePercent();
+  // The minute chart's point of the index line (or the lead line) under the point; -1 for none.
+  int HitMinuteLine(CPoint point, const std::vector<double>& values);
   void ScaleBreadth(int height, int fontHeight);
   void ScaleIndex(int height, int fontHeight);
   void DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool index);
   // Where the charts put their points (shared by the painting and the tooltips).
-  int LineBottom(const RECT& rc);
   static int MapY(double v, double lo, double hi, int top, int bottom);
   int MapX(const RECT& rc, int i, bool byTime);
   int TimeX(const RECT& rc, long seconds);
   // The series whose times place the index chart's points (the minute bars for AdvID 11 and 12).
   int TimedSeries();
-  void DrawHourAxis(CDC* dc, const RECT& rc, int textHeight);
+  void DrawHourAxis(CDC* dc, const RECT& rc, int textHeight, int clientBottom);
   // The minute chart's change bars: a bar's length in pixels for a change, and the bars.
   int ChangeBarLength(double change, double lo, double hi, int top, int bottom) const;
   void DrawChangeBars(CDC* dc, const RECT& rc);
@@ -170,6 +187,7 @@ class CAdvPaneWnd : public CModePaneBase {
   std::vector<int> m_breadthTimes;
   RECT m_rcIndexChart{}, m_rcBreadthChart{};  // as last painted
   int m_nLines = 0, m_nIndexLines = 0;  // grid lines of the breadth and index charts
+  int m_nPercentStep = 0;
   std::vector<double> m_lead;  // the minute chart's lead line, by minute bar
   CString m_tip;
   std::vector<double> m_indexA, m_indexB, m_breadthA, m_breadthB;

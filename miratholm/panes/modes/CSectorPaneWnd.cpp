@@ -260,6 +260,7 @@ BOOL CSectorPaneWnd::BuildMemberList() {
   m_order.clear();
   CSectorModeData* md = GetSectorSettings();
   if (md == nullptr || m_catalogue.Empty()) return FALSE;
+  md->TakeOldGroupID();
   std::string group = md->GetGroupIdx().GetString();
   std::string sub = md->GetGroupSubIdx().GetString();
   const auto known = [&](const std::string& key) { return m_catalogue.membersOf.count(key) != 0; };

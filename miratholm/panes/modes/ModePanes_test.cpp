@@ -3,6 +3,8 @@
 // changed is applied, marks the page modified and survives the page file.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <set>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include <string>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/adv/CAdvModeData.h"
@@ -615,6 +618,21 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
   EXPECT_EQ(charts, (std::set<int>{0, 1}));  // both the index and the breadth chart
   EXPECT_GT(misses, 0);
   EXPECT_TRUE(adv->TipText(100 + 1599).IsEmpty());
+  // AdvID 1 draws its statistic over the whole chart with Overlap set; else the lines keep the
+  // upper two thirds above the volume bars.
+  for (int overlap : {0, 1}) {
+    AcceptWith<CAdvModeData>([overlap](CAdvModeData& d) { d.SetAdvID(1), d.SetType(2), d.SetOverlap(overlap); });
+    adv->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+    Play(2);
+    PaintedPixels(adv, 0);
+    const RECT chart = adv->BreadthChartRect();
+    ASSERT_GT(chart.bottom - chart.top, 30);
+    EXPECT_EQ(adv->LineBottom(chart), overlap ? chart.bottom : chart.bottom - (chart.bottom - chart.top) / 3);
+    // The index chart's labels stand in the column on its left, the breadth chart's on its right.
+    EXPECT_GT(adv->IndexChartRect().left, 12);
+    EXPECT_LT(chart.right, rc.right - 12);
+    EXPECT_GT(chart.left, adv->IndexChartRect().right);
+  }
   // AdvID 11 and 12: the China index's day minute by minute, its closes and volumes.
   for (int id : {11, 12}) {
     AcceptWith<CAdvModeData>([id](CAdvModeData& d) { d.SetAdvID(id), d.SetType(1); });
@@ -630,8 +648,57 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
     // The lead line: the exchange's shares weighted alike, as the index serves it.
     EXPECT_GT(adv->Lead(n - 1), 0) << id;
     EXPECT_NEAR(adv->Lead(n - 1), adv->IndexA(n - 1), adv->IndexA(n - 1) * 0.1) << id;
+    // Painted, the range runs symmetrically in whole percents of the previous close and holds
+    // both lines; the index's price labels stand left of the chart, its percents right of it.
+    PaintedPixels(adv, 0);
+    const int centre = static_cast<int>(adv->Reference());
+    ASSERT_GT(centre, 0) << id;
+    ASSERT_GE(adv->PercentStep(), 1) << id;
+    EXPECT_EQ(adv->IndexMax(), centre + adv->PercentStep() * centre / 100) << id;
+    EXPECT_EQ(adv->IndexMin(), centre - adv->PercentStep() * centre / 100) << id;
+    for (int j = 0; j < n; ++j) {
+      if (!(adv->IndexA(j) > 0) || !(adv->Lead(j) > 0)) continue;  // a minute without both
+      EXPECT_LE(adv->IndexA(j), adv->IndexMax()) << id << " minute " << j;
+      EXPECT_GE(adv->Lead(j), adv->IndexMin()) << id << " minute " << j;
+    }
+    const RECT chart = adv->BreadthChartRect();
+    CRect client;
+    adv->GetClientRect(&client);
+    EXPECT_GT(chart.left, 20) << id;
+    EXPECT_LT(chart.right, client.right - 20) << id;
+    // Pointing along the lines: the lead line alone names the lead, and where both lines meet at
+    // one minute the index's text comes first and the lead's under it.
+    CString leadName;
+    leadName.LoadString(id == 11 ? 44015 : 44016);
+    std::set<int> kinds;
+    for (int y = chart.top; y < chart.bottom; ++y)
+      for (int x = chart.left; x < chart.right; ++x) {
+        const INT_PTR tool = adv->OnToolHitTest(CPoint(x, y), nullptr);
+        if (tool < 40000) continue;
+        kinds.insert(tool >= 50000 ? 5 : 4);
+        const CString tip = adv->TipText(static_cast<int>(tool));
+        if (tool >= 50000) EXPECT_EQ(tip.Find(leadName), 0) << tip.GetString();
+        else EXPECT_GT(tip.Find(" \r\n" + leadName), 0) << tip.GetString();
+      }
+    EXPECT_TRUE(kinds.count(5) || kinds.count(4)) << id;
   }
   KeepShot("modepanes-breadth-china");
+}
+
+TEST(AdvScales, TheIndexFloorCountsGridHalvesAndTheBreadthFloorTheDistance) {
+  // Centre 100, five lines (two halves), step 2: the index floor stops where the distance in
+  // halves is a whole number of steps, the breadth floor where the distance is one of half x step.
+  struct Case {
+    double lo, hi;
+    bool byHalves;
+    double wantLo, wantHi;
+  } cases[] = {{83, 104, true, 83, 104}, {83, 104, false, 80, 104}, {97, 101, true, 96, 104}, {99, 101, false, 96, 104}};
+  for (const Case& c : cases) {
+    double lo = c.lo, hi = c.hi;
+    CAdvPaneWnd::RoundRange(lo, hi, 100, 2, 1, 5, c.byHalves);
+    EXPECT_EQ(lo, c.wantLo) << c.lo << " " << c.byHalves;
+    EXPECT_EQ(hi, c.wantHi) << c.lo << " " << c.byHalves;
+  }
 }
 
 TEST_F(ModePanesTest, TheSectorsChartKindsTurnByTabKeysAndRotation) {
@@ -1684,6 +1751,26 @@ TEST_F(ModePanesTest, TheBidAskPanesChartAndTableAreCellsOfItsSplitter) {
   // A picture of the pane carries the cells: the chart's strip at its place.
   chart = split.GetChart();
   ASSERT_TRUE(chart);
+  {
+    // With performance logging every paint of the chart is logged; a whole one as such.
+    CGoxLog log((dir_ + "/log").c_str(), "BidAskTiming", "BA", FALSE, TRUE);
+    host_.log = &log;
+    host_.perf = true;
+    chart->Invalidate();
+    chart->UpdateWindow();
+    const RECT corner = {0, 0, 4, 4};
+    chart->InvalidateRect(&corner);
+    chart->UpdateWindow();
+    host_.perf = false;
+    host_.log = nullptr;
+    log.Flush();
+    std::vector<std::string> lines;
+    std::ifstream in(dir_ + "/log/BidAskTiming.log");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("BidAskChart OnPaint ReDraw All (["), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("BidAskChart OnPaint over elaspse (["), std::string::npos) << lines[1];
+  }
   chart->UpdateWindow();
   ASSERT_GE(chart->Tabs().size(), 2u);
   CRect client, at;

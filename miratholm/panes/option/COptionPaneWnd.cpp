@@ -95,6 +95,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_COMMAND_RANGE(kCmdByMonth, kCmdByStrike, OnChainType)
   ON_COMMAND_RANGE(kCmdExport, kCmdExportActive, OnExportQuote)
   ON_CBN_SELCHANGE(kIdGroupSelector, OnGroupSelected)
+  ON_CBN_SELCHANGE(kIdSpreadMonth, OnSpreadMonth)
   ON_CBN_SELENDOK(kIdProductSelector, OnProductSelected)
   ON_CBN_SELENDOK(kIdLinkedSelector, OnLinkedSelected)
   ON_CBN_SELENDOK(kIdSideCall, OnSideCall)
@@ -268,6 +269,11 @@ void COptionPaneWnd::LoadChain() {
 }
 
 void COptionPaneWnd::FillGroupSelector() {
+  if (m_cbSpreadMonth.GetSafeHwnd()) {
+    m_cbSpreadMonth.ResetContent();
+    for (const OptionMonth& g : m_chain.Months()) m_cbSpreadMonth.AddString(CString(g.label.c_str()));
+    if (m_month >= 0) m_cbSpreadMonth.SetCurSel(m_month);
+  }
   if (!m_cbGroup.GetSafeHwnd()) return;
   m_cbGroup.ResetContent();
   if (m_chainType != 2) return;
@@ -354,6 +360,7 @@ void COptionPaneWnd::SelectMonth(int index) {
   if (COptionModeData* md = GetOptionModeData()) {
     md->SetActiveItem(CString((std::to_string(m_chainType) + "," + m_chain.Months()[static_cast<size_t>(index)].label).c_str()));
   if (m_cbGroup.GetSafeHwnd() && m_chainType == 2) m_cbGroup.SetCurSel(index);
+  if (m_cbSpreadMonth.GetSafeHwnd()) m_cbSpreadMonth.SetCurSel(index);
   }
   CentreOnAtTheMoney();
   SaveScrollPos();

@@ -64,6 +64,8 @@ class COptionPaneWnd : public CPaneWnd {
   // The spread view's controls: calls, puts, bull, bear; the strike distance.
   static constexpr UINT kIdSpreadCall = 1106, kIdSpreadPut = 1107, kIdSpreadBull = 1108, kIdSpreadBear = 1109;
   static constexpr UINT kIdSpreadGap = 1247;
+  // The month selector in the spread grid's header, over the strikes' columns.
+  static constexpr UINT kIdSpreadMonth = 1248;
   static constexpr UINT kIdScrollBar = 9165;
   // Once a second: ends the highlights of changed spread cells.
   static constexpr UINT kFlashTimer = 9161;
@@ -245,6 +247,7 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnSpreadRadio(UINT id);
   afx_msg void OnSpreadGap();
+  afx_msg void OnSpreadMonth();
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
@@ -345,7 +348,7 @@ class COptionPaneWnd : public CPaneWnd {
   std::vector<SpreadRow> m_spreadRows;
   std::vector<int> m_spreadWidths;
   CButton m_rbCall, m_rbPut, m_rbBull, m_rbBear;
-  CGoxCustomizeComboBox m_cbGap;
+  CGoxCustomizeComboBox m_cbGap, m_cbSpreadMonth;
   // The strike chosen in a chain by strike.
   CGoxCustomizeComboBox m_cbGroup;
   int m_chainType = 1;

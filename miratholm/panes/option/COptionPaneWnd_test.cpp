@@ -416,6 +416,27 @@ TEST_F(OptionPaneTest, TheSpreadViewPairsStrikesByItsControlsAndHighlightsWhatMo
   CPaintDC dc(pane);
   pane->Draw(&dc);
 
+  // The header's month selector lists the months, shows the open one, and a choice there opens
+  // that month's spreads.
+  CWnd* months = pane->GetDlgItem(COptionPaneWnd::kIdSpreadMonth);
+  ASSERT_TRUE(months);
+  EXPECT_TRUE(months->IsWindowVisible());
+  ASSERT_EQ(months->SendMessage(CB_GETCOUNT), static_cast<LRESULT>(pane->Chain().Months().size()));
+  ASSERT_GT(months->SendMessage(CB_GETCOUNT), 1);
+  EXPECT_EQ(months->SendMessage(CB_GETCURSEL), pane->MonthIndex());
+  CRect header;
+  months->GetWindowRect(&header);
+  pane->ScreenToClient(&header);
+  EXPECT_GT(header.left, 0);  // over the strike columns, not at the header's start
+  const int before = pane->MonthIndex(), other = before == 0 ? 1 : 0;
+  months->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(other));
+  pane->SendMessage(WM_COMMAND, MAKEWPARAM(COptionPaneWnd::kIdSpreadMonth, CBN_SELCHANGE), reinterpret_cast<LPARAM>(months->m_hWnd));
+  EXPECT_EQ(pane->MonthIndex(), other);
+  EXPECT_EQ(pane->SpreadRows().size(), BuildSpreadRows(pane->Chain().Months()[static_cast<size_t>(other)], true, 1).size());
+  months->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(before));
+  pane->SendMessage(WM_COMMAND, MAKEWPARAM(COptionPaneWnd::kIdSpreadMonth, CBN_SELCHANGE), reinterpret_cast<LPARAM>(months->m_hWnd));
+  ASSERT_EQ(pane->MonthIndex(), before);
+
   // The radio buttons choose puts and bear; the distance selector two strikes; both are kept.
   CWnd* put = pane->GetDlgItem(COptionPaneWnd::kIdSpreadPut);
   CWnd* bear = pane->GetDlgItem(COptionPaneWnd::kIdSpreadBear);

@@ -58,6 +58,7 @@ void COptionPaneWnd::CreateSpreadControls() {
     r.button->Create(ResText(r.caption), WS_CHILD | BS_AUTORADIOBUTTON | r.group, none, this, r.id);
   m_cbGap.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdSpreadGap);
   m_cbGroup.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdGroupSelector);
+  m_cbSpreadMonth.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdSpreadMonth);
   m_cbProduct.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdProductSelector);
   m_cbSideCall.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdSideCall);
   m_cbSidePut.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdSidePut);
@@ -94,6 +95,20 @@ void COptionPaneWnd::OnSpreadRadio(UINT) {
   m_spreadType = type;
   if (COptionModeData* md = GetOptionModeData()) md->SetSpreadQuoteType(type);
   RebuildSpreadView();
+  Invalidate(FALSE);
+}
+
+void COptionPaneWnd::OnSpreadMonth() {
+  // The header's choice is the strike selector's too: the same text there, then the month.
+  const int sel = m_cbSpreadMonth.GetCurSel();
+  if (sel < 0) return;
+  CString text;
+  m_cbSpreadMonth.GetLBText(sel, text);
+  if (m_cbGroup.GetSafeHwnd()) {
+    const int same = m_cbGroup.FindStringExact(-1, text);
+    if (same >= 0) m_cbGroup.SetCurSel(same);
+  }
+  if (sel != m_month) SelectMonth(sel);
   Invalidate(FALSE);
 }
 
@@ -212,7 +227,7 @@ void COptionPaneWnd::LayoutSpreadControls() {
       m_cbGroup.ShowWindow(SW_HIDE);
     }
   }
-  CWnd* controls[] = {&m_rbCall, &m_rbPut, &m_rbBull, &m_rbBear, &m_cbGap};
+  CWnd* controls[] = {&m_rbCall, &m_rbPut, &m_rbBull, &m_rbBear, &m_cbGap, &m_cbSpreadMonth};
   if (!IsSpreadView() || !m_rbCall.m_hWnd) {
     m_rcSpreadLabel = {0, 0, 0, 0};
     m_spreadLeft = 0;
@@ -240,6 +255,24 @@ void COptionPaneWnd::LayoutSpreadControls() {
   m_cbGap.MoveWindow(m_rcSpreadLabel.right + 2, top, 50, h + 10 * itemHeight, FALSE);
   m_cbGap.ShowWindow(SW_SHOWNA);
   m_cbGap.Invalidate(FALSE);
+  // The month selector stands in the header's middle group, over the two strike columns.
+  if (m_cbSpreadMonth.m_hWnd) {
+    // Measured as the header paints: in the digit font.
+    CClientDC dc(this);
+    CFontRef* digits = md ? md->GetFont(1) : nullptr;
+    CFontSelector fs(&dc, digits ? digits->GetFont() : nullptr);
+    ComputeSpreadWidths(&dc);
+    int left = m_rcHeader.left, right = left;
+    for (int c = 0; c < kSpreadColumns && c < static_cast<int>(m_spreadWidths.size()); ++c) {
+      if (c == kSpreadLongStrike) left = right;
+      right += m_spreadWidths[static_cast<size_t>(c)];
+      if (c == kSpreadShortStrike) break;
+    }
+    if (digits && digits->GetFont()) m_cbSpreadMonth.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(digits->GetFont()), FALSE);
+    m_cbSpreadMonth.MoveWindow(left + 1, m_rcHeader.top + 1, std::max(right - left - 2, 1), 160, FALSE);
+    m_cbSpreadMonth.ShowWindow(SW_SHOWNA);
+    m_cbSpreadMonth.Invalidate(FALSE);
+  }
 }
 
 HBRUSH COptionPaneWnd::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {

@@ -80,14 +80,16 @@ int AlertColumnField(int code, int nameField) {
 }
 
 int AlertFieldDefaultWidth(int f, const CString& caption, const std::function<int(const CString&, int)>& W,
-                           bool marks) {
+                           bool marks, bool wideCaptions) {
   const int c = W(ACP("國"), 0), g = W("8", 1);
   if (c <= 0 || g <= 0) return 0;
+  CString spaced = caption;
+  if (wideCaptions && caption.GetLength() == 4) spaced = caption.Left(2) + ACP("　") + caption.Mid(2);
   int w;
   switch (f) {
     case 1:
-    case 208: w = std::min(W(caption, 0), 6 * c) + 4; break;
-    case 2: w = W(caption, 0) + (marks ? 2 * c : c); break;
+    case 208: w = std::min(W(spaced, 0), 6 * c) + 4; break;
+    case 2: w = W(spaced, 0) + (marks ? 2 * c : c); break;
     case 38:
     case 66: w = W(std::atof(caption) > 0 ? "+" + caption : caption, 1) + g; break;
     case 78:

@@ -26,9 +26,11 @@ constexpr int kAlertFieldNone = INT_MIN;
 int AlertColumnField(int code, int nameField = 0);
 // The width a column of a field (its field id) starts with, before any row is fitted:
 // measure(text, font) is the width of a text in the text font (0) or the digit font (1); marks:
-// the name cells keep room for their alert mark. 0 when either font measures nothing.
+// the name cells keep room for their alert mark; wideCaptions: the frame shows full screen
+// without its toolbar, where a two-ideograph symbol or name caption is measured with a
+// full-width space between them. 0 when either font measures nothing.
 int AlertFieldDefaultWidth(int fieldId, const CString& caption, const std::function<int(const CString&, int)>& measure,
-                           bool marks);
+                           bool marks, bool wideCaptions = false);
 
 // Cell text and value of a record in a field. The value is the field scaled to an integer
 // (prices times 10^decimals) for colours and arrows, or 0x80000000. Texts of numbers come from

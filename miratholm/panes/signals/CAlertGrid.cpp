@@ -350,7 +350,8 @@ int CAlertGrid::DefaultWidth(const Column& c) const {
     return f != nullptr ? static_cast<int>(f->DoCalcTextSize(&dc, t).cx) : 0;
   };
   // The name cell's mark square is drawn when the name column is shown.
-  return AlertFieldDefaultWidth(c.field, c.title, measure, c.code == 1);
+  return AlertFieldDefaultWidth(c.field, c.title, measure, c.code == 1,
+                                IsFrameInFullScreenMode2(const_cast<CAlertGrid*>(this)) != FALSE);
 }
 
 int CAlertGrid::CellNeed(CDC* pDC, const Column& c, const KelvoSymbolAlertCenterDataItem& r) const {

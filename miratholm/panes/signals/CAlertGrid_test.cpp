@@ -543,6 +543,11 @@ TEST(AlertGridColumns, DefaultWidthsByField) {
   for (const Case& c : cases)
     EXPECT_EQ(c.want, AlertFieldDefaultWidth(c.field, ACP(c.caption), measure, c.marks)) << c.field << " " << c.caption;
   EXPECT_EQ(0, AlertFieldDefaultWidth(1, "x", [](const CString&, int) { return 0; }, false)) << "no font, no width";
+  // Full screen without the toolbar: a 4-byte symbol or name caption gets a full-width space in
+  // its middle; longer captions and other fields are measured as they are.
+  const Case wide[] = {{1, "代碼", false, 68}, {2, "名稱", false, 84}, {1, "代碼x", false, 58}, {51, "單量", false, 34}};
+  for (const Case& c : wide)
+    EXPECT_EQ(c.want, AlertFieldDefaultWidth(c.field, ACP(c.caption), measure, c.marks, true)) << c.field << " " << c.caption;
 }
 
 TEST_F(AlertPathTest, AutoColWidensForNewAlertsAndRefitsTheUsersColumnsOnATabChange) {

@@ -11,6 +11,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/WndDCHelpers.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
@@ -197,7 +198,17 @@ void CBidAskChart::OnContextMenu(CWnd*, CPoint point) {
 
 void CBidAskChart::OnPaint() {
   CPaintDC pdc(this);
+  // With performance logging every paint is logged, a redraw of the whole chart apart.
+  CPaintStepTimer timer(-1);
+  CRect client, box;
+  GetClientRect(&client);
+  pdc.GetClipBox(&box);
   PaintClientOffScreen(this, &pdc, [this](CDC* dc) { Paint(dc); });
+  if (box.IsRectEmpty() || (box.left <= client.left && box.top <= client.top && box.right >= client.right &&
+                            box.bottom >= client.bottom))
+    timer.LogIfOver("BidAskChart OnPaint ReDraw All ([%d]millisecs)!", timer.ElapsedMs());
+  else
+    timer.LogIfOver("BidAskChart OnPaint over elaspse ([%d]millisecs)!", timer.ElapsedMs());
 }
 
 void CBidAskChart::Paint(CDC* dc) {

@@ -9,6 +9,7 @@
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/QuoteValueText.h"
@@ -512,12 +513,21 @@ void CTickBAChartWnd::Paint(CDC* dc, const RECT& clip, BOOL printing) {
   DrawChart(dc, chart, clip);
 }
 
+CString CTickBAChartWnd::TimedSymbol() {
+  CString id;
+  if (CStockKey* key = GetStockKey()) key->GetID(id);
+  return id;
+}
+
 void CTickBAChartWnd::OnDraw(CDC* dc) {
   if (!m_pScheme) return;
+  CPaintStepTimer timer;
   const RECT box = PaintBox(dc);
   PaintThroughMemDC(dc, box, [&](CDC* target) { Paint(target, box, FALSE); });
   // The tool's rubber band goes over the copied picture.
   DrawToolFeedback(dc);
+  if (timer.IsOn())
+    timer.LogIfOver("[%s]TickBAChartWnd OnDraw over elapse([%d]millisecs)!", TimedSymbol().GetString(), timer.ElapsedMs());
 }
 
 void CTickBAChartWnd::DrawBackground(CDC* dc, int) {
@@ -614,6 +624,14 @@ void CTickBAChartWnd::RedrawNow() {
 }
 
 void CTickBAChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  CPaintStepTimer timer;
+  HandleDataNotify(kind, data, mine);
+  if (timer.IsOn())
+    timer.LogIfOver("[%s]TickBAChartWnd OnHalpDataNotify over elapse([%d]millisecs, message=[%d])!",
+                    TimedSymbol().GetString(), timer.ElapsedMs(), static_cast<int>(kind));
+}
+
+void CTickBAChartWnd::HandleDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   CStockKey* key = GetStockKey();
   if (!key) {
     if (m_hWnd) Invalidate();

@@ -102,6 +102,9 @@ class CTickBAChartWnd : public CTickChildWnd {
   void DrawBackground(CDC* dc, int scale) override;
 
  protected:
+  // The notification's work, timed by OnHalpDataNotify; the symbol its timing lines name.
+  void HandleDataNotify(WPARAM kind, LPARAM data, BOOL mine);
+  CString TimedSymbol();
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnModeButton(UINT id);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);

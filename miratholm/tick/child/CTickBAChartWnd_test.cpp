@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -111,6 +116,40 @@ TEST_F(BAChartTest, MinuteBarsOfRunningTotalsBySide) {
   const RECT strip = c->GetLastStrip();
   EXPECT_GT(strip.right, strip.left);
   EXPECT_LT(strip.right - strip.left, plot.right - plot.left);
+}
+
+TEST_F(BAChartTest, WithPerformanceLoggingItsPaintsAndNotificationsAreLogged) {
+  Open();
+  CGoxLog log((dir_ + "/log").c_str(), "BATiming", "BT", FALSE, TRUE);
+  host_.log = &log;
+  auto lines = [&] {
+    log.Flush();
+    std::vector<std::string> out;
+    std::ifstream in(dir_ + "/log/BATiming.log");
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  // Every step is slow while the limits are forced below 0: the switch alone decides.
+  CPaintStepTimer::LimitOverride() = -1;
+  Paint();
+  src_.Deal(sym_, 9 * 3600 + 5, 100000, 3, QUOTE_SIDE_ASK);
+  Pump();
+  EXPECT_TRUE(lines().empty()) << "switched off, nothing is timed";
+  host_.perf = true;
+  Paint();
+  src_.Deal(sym_, 9 * 3600 + 65, 100000, 2, QUOTE_SIDE_BID);
+  Pump();
+  host_.perf = false;
+  CPaintStepTimer::LimitOverride() = -2;
+  host_.log = nullptr;
+  int draws = 0, notices = 0;
+  for (const std::string& line : lines()) {
+    draws += line.find("[2330.TW]TickBAChartWnd OnDraw over elapse([") != std::string::npos;
+    notices += line.find("[2330.TW]TickBAChartWnd OnHalpDataNotify over elapse([") != std::string::npos &&
+               line.find("millisecs, message=[") != std::string::npos;
+  }
+  EXPECT_GE(draws, 1);
+  EXPECT_GE(notices, 1);
 }
 
 // An index charts its order statistics: the bid and ask orders and the deals of its whole

@@ -2,6 +2,20 @@
 
 #include "miratholm/layout/settings/ModeFields.h"
 
+BOOL CSectorModeData::TakeOldGroupID() {
+  // The older pages named the first group's four kinds by one id each.
+  static const char* const kOld[][2] = {
+      {"G10010020", "1,1"}, {"G10010025", "1,2"}, {"G10010030", "1,3"}, {"G10010040", "1,4"}};
+  for (const auto& old : kOld) {
+    if (m_strGroupID != old[0]) continue;
+    m_strGroupIdx = "1";
+    m_strGroupSubIdx = old[1];
+    m_strGroupID.Empty();
+    return TRUE;
+  }
+  return FALSE;
+}
+
 IMPLEMENT_DYNCREATE(CSectorModeData, CModeData)
 
 // Every key is optional: a missing or unreadable value, or a field list of fewer than eight
@@ -12,6 +26,7 @@ const ModeFieldTable& CSectorModeData::Fields() {
       ModeUseUserFont(),
       ModeUseUserList(),
       ModeUseUserSymbol(),
+      ModeText("GroupID", &CSectorModeData::m_strGroupID),
       ModeText("GroupIdx", &CSectorModeData::m_strGroupIdx),
       ModeText("GroupSubIdx", &CSectorModeData::m_strGroupSubIdx),
       ModeInt("NationalIndex", &CSectorModeData::m_nNationalIndex, 0),

@@ -36,6 +36,11 @@ class CSectorModeData : public CModeData {
   void SetShowField(int i, int value) {
     if (i >= 0 && i < kFields) m_nShowField[i] = value;
   }
+  // A group id of an older form; TakeOldGroupID turns a known one into GroupIdx and GroupSubIdx
+  // and empties it (TRUE), leaving anything else as it is (FALSE).
+  CString GetGroupID() const { return m_strGroupID; }
+  void SetGroupID(const CString& v) { m_strGroupID = v; }
+  BOOL TakeOldGroupID();
   CString GetGroupIdx() const { return m_strGroupIdx; }
   void SetGroupIdx(const CString& v) { m_strGroupIdx = v; }
   CString GetGroupSubIdx() const { return m_strGroupSubIdx; }
@@ -106,7 +111,7 @@ class CSectorModeData : public CModeData {
   }
   static void SetSlotValue(CUIntArray& a, int slot, int v);
 
-  CString m_strGroupIdx, m_strGroupSubIdx, m_strSeparateRate;
+  CString m_strGroupID, m_strGroupIdx, m_strGroupSubIdx, m_strSeparateRate;
   int m_nNationalIndex = 0, m_nShowTitle = 1, m_nShowTable = 1, m_nShowChart = 1, m_nType = 1, m_nLayout = 1,
       m_nShowTab = 1, m_nCycleMode = 0, m_nCycleSec = 5, m_nChartRotate = 0, m_nChartCycleTime = 5,
       m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowSuttle = 1, m_nShowIdxInfo = 0, m_nShowScatter = 0, m_nDynamic = 0,

@@ -77,6 +77,27 @@ TEST(SectorModeData, FindsTheFirstShownField) {
   EXPECT_EQ(0, d.GetShowField(8));
 }
 
+TEST(SectorModeData, AnOlderGroupIdBecomesTheGroupAndSubGroupOnce) {
+  struct Case {
+    const char* id;
+    BOOL taken;
+    const char* group;
+    const char* sub;
+    const char* left;
+  } cases[] = {{"G10010020", TRUE, "1", "1,1", ""},  {"G10010025", TRUE, "1", "1,2", ""},
+               {"G10010030", TRUE, "1", "1,3", ""},  {"G10010040", TRUE, "1", "1,4", ""},
+               {"G10010050", FALSE, "3", "3,2", "G10010050"}, {"", FALSE, "3", "3,2", ""}};
+  for (const Case& c : cases) {
+    CSectorModeData d;
+    LoadModeXml(CString((std::string("<Mode GroupID='") + c.id + "' GroupIdx='3' GroupSubIdx='3,2'/>").c_str()), d);
+    EXPECT_EQ(c.taken, d.TakeOldGroupID()) << c.id;
+    EXPECT_STREQ(c.group, d.GetGroupIdx().GetString()) << c.id;
+    EXPECT_STREQ(c.sub, d.GetGroupSubIdx().GetString()) << c.id;
+    EXPECT_STREQ(c.left, d.GetGroupID().GetString()) << c.id;
+    EXPECT_FALSE(d.TakeOldGroupID()) << c.id;  // once
+  }
+}
+
 TEST(SectorModeData, TheWindowsTabsAndSlotsRoundTripAndKeepThreeSlots) {
   CSectorModeData fresh;
   EXPECT_EQ(0, fresh.GetDynamic());

@@ -56,6 +56,17 @@ class VURModeData : public CModeData {
   void SetShowSymbolIDField(int v) { m_nShowSymbolIDField = v; }
   int GetShowSymbolnNameField() const { return m_nShowSymbolnNameField; }
   void SetShowSymbolnNameField(int v) { m_nShowSymbolnNameField = v; }
+  // The stock and title list numbers; negative numbers are ignored.
+  int GetStockList() const { return m_nStockList; }
+  void SetStockList(int v) { if (v >= 0) m_nStockList = v; }
+  int GetTitleList() const { return m_nTitleList; }
+  void SetTitleList(int v) { if (v >= 0) m_nTitleList = v; }
+  // The message flags (0..2) and the field flags (0..20): 0 outside, setting outside ignored.
+  static constexpr int kMsgFlags = 3, kFieldFlags = 21;
+  int GetShowMsg(int i) const { return i >= 0 && i < kMsgFlags ? m_nShowMsg[i] : 0; }
+  void SetShowMsg(int i, int v) { if (i >= 0 && i < kMsgFlags) m_nShowMsg[i] = v; }
+  int GetShowField(int i) const { return i >= 0 && i < kFieldFlags ? m_nShowField[i] : 0; }
+  void SetShowField(int i, int v) { if (i >= 0 && i < kFieldFlags) m_nShowField[i] = v; }
   int GetFilterProd() const { return m_nFilterProd; }
   void SetFilterProd(int v) { m_nFilterProd = v; }
   // The alert grid's sort of its rows by symbol: the field and the state (0 none, 1 descending,
@@ -104,7 +115,9 @@ class VURModeData : public CModeData {
   int m_nShowTitle = 1, m_nLockSymbol = 0, m_nColumn = 1, m_nUIType = 1, m_nType = 1, m_nMarqueeData = 3,
       m_nSortField = 0, m_nNameField = 0, m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowSymbolIDField = 1,
       m_nShowSymbolnNameField = 1, m_nFilterProd = 0, m_nSortColumn = -999, m_nAscending = 0, m_nFirstCol = -1,
-      m_nAutoCol = 1;
+      m_nAutoCol = 1, m_nStockList = 0, m_nTitleList = 0;
+  int m_nShowMsg[kMsgFlags] = {1, 1, 1};
+  int m_nShowField[kFieldFlags] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   CString m_strTriggerSource;
   CUIntArray m_arColumnWidth;
   CListID m_listID;

@@ -11,6 +11,15 @@
 
 namespace {
 
+// The list numbers, then the message and the field flags.
+std::string Lists(const VURModeData& d) {
+  std::string s = std::to_string(d.GetStockList()) + " " + std::to_string(d.GetTitleList()) + " |";
+  for (int i = 0; i < VURModeData::kMsgFlags; ++i) s += std::to_string(d.GetShowMsg(i));
+  s += "|";
+  for (int i = 0; i < VURModeData::kFieldFlags; ++i) s += std::to_string(d.GetShowField(i));
+  return s;
+}
+
 std::string Fields(VURModeData& d) {
   std::string s;
   for (int v : {d.GetShowTitle(), d.GetLockSymbol(), d.GetColumn(), d.GetUIType(), d.GetType(), d.GetMarqueeData(),
@@ -20,7 +29,7 @@ std::string Fields(VURModeData& d) {
   }
   return s + "|" + d.GetListID(TRUE)->ToString().GetString() + "|" + ModeListText(*d.GetSelectField()) + "|" +
          ModeListText(*d.GetCheckField()) + "|" + ModeListText(*d.GetAlertSelectField()) + "|" +
-         ModeListText(*d.GetAlertCheckField()) + "|" + ModeFontText(d);
+         ModeListText(*d.GetAlertCheckField()) + "|" + ModeFontText(d) + "|" + Lists(d);
 }
 
 TEST(VURModeData, DefaultsRoundTripAndEveryFieldCopiesWithoutTheFlags) {
@@ -28,7 +37,18 @@ TEST(VURModeData, DefaultsRoundTripAndEveryFieldCopiesWithoutTheFlags) {
   EXPECT_EQ(0u, Fields(fresh).find("1 0 1 1 1 3 0 0 1 1 1 1 0 |0,|2,3,4,5,6,7,8,9,11,|2,3,4,5,6,7,8,9,11,|"
                                      "2,3,4,6,-1,-8,-3,|2,3,4,6,-1,-8,-3,|"))
       << Fields(fresh);
+  EXPECT_EQ("0 0 |111|111111111111111111111", Lists(fresh));
   VURModeData every;
+  every.SetStockList(3);
+  every.SetTitleList(7);
+  every.SetStockList(-1);  // ignored
+  every.SetShowMsg(1, 0);
+  every.SetShowMsg(3, 0);  // outside: ignored
+  every.SetShowField(0, 0);
+  every.SetShowField(20, 0);
+  every.SetShowField(21, 0);
+  EXPECT_EQ("3 7 |101|011111111111111111110", Lists(every));
+  EXPECT_EQ(0, every.GetShowField(21));
   every.SetShowTitle(0);
   every.SetLockSymbol(1);
   every.SetColumn(4);
