@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -28,6 +29,7 @@
 #include "sim/market/SimMarket.h"
 #include "sim/market/SimSharedMarket.h"
 #include "sim/peers/SimPeers.h"
+#include "platform/win32/setaside.h"
 #include "sim/peers/peers_testutil.h"
 #include "sim/push/PushServer.h"
 // The resolver headers under httplib name a DELETE of their own; the window system's wins here.
@@ -36,10 +38,11 @@
 
 namespace {
 
-// The peers' markets play on the wall clock, read once per process: from 09:00 of a Monday, so
-// that a start replays the same morning (its pre-open sessions) whatever the day and hour the
-// tests run.
-[[maybe_unused]] const bool kMarketFromTheOpening = setenv("GOX_MARKET_CLOCK", "20240603 09:00", 1) == 0;
+// The peers' market plays a set weekday from 09:00 (market time), whatever the day and hour the
+// tests run and whatever GOX_MARKET_CLOCK says: a start replays only the same short morning (its
+// pre-open sessions), and its stocks and the January futures (TXFA7 the near month) trade then.
+// Set before anything reads the market's clock; the sim-peers processes the tests start inherit it.
+[[maybe_unused]] const bool kMarketDay = setenv("GOX_MARKET_CLOCK", "20270111 09:00", 1) == 0;
 
 using logintest::Seen;
 using logintest::WaitNotice;
@@ -496,6 +499,38 @@ TEST(SimPeers, StartedFromAnotherFolderTheyFindTheirConfiguration) {
   std::filesystem::remove_all(work);
 }
 
+// A damaged configuration document (cut short, not XML, empty) is set aside and said (the note
+// the program names in its log and status bar), and the demo user logs in without one; at the
+// next start the document set aside is no fault either.
+TEST(SimPeers, ADamagedConfigurationDocumentIsSetAsideAndSaid) {
+  char tmpl[] = "/tmp/simpeers-config-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string work = tmpl, file = work + "/UserConfig.xml";
+  for (const char* damaged : {"<Configuration><TopMenu><Menu ID=\"0\"", "not xml at all", ""}) {
+    SCOPED_TRACE(damaged);
+    std::filesystem::remove(file + ".bad");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+    TakeSetAsideNotes();
+    sim::SimPeersConfig config;
+    config.configFile = file;
+    sim::SimPeers peers(config);
+    ASSERT_TRUE(peers.Start()) << peers.error();
+    const std::vector<SetAsideNote> notes = TakeSetAsideNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].file, file);
+    EXPECT_EQ(notes[0].aside, file + ".bad");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    auto demo = peers.Login().Store().GetUser("demo");
+    ASSERT_TRUE(demo);
+    EXPECT_EQ(demo->configXml, "");
+    peers.Stop();
+    ASSERT_TRUE(peers.Start()) << "the document set aside: " << peers.error();
+    EXPECT_TRUE(TakeSetAsideNotes().empty()) << "said once";
+    peers.Stop();
+  }
+  std::filesystem::remove_all(work);
+}
+
 // The fixed port of the table's local host is taken: the peers cannot start there and say why; on
 // free ports they take over that host, so the login goes to them.
 TEST(SimPeers, OnFreePortsTheyTakeOverTheTablesLocalHost) {
@@ -562,10 +597,10 @@ TEST(SimPeers, TheBooksOfAMarketKeepTheMarketsTime) {
   ASSERT_EQ(rows.size(), 1u);
   const std::string made = rows[0]["create_time"].substr(0, 15);
   // Right after a start the played quotes may still trail the running clock by the time the
-  // day's replay took (longer on a loaded machine): the bound is read once they have caught up
-  // with the order, or after 30 s.
+  // day's replay took (minutes on a loaded machine): the bound is read once they have caught up
+  // with the order (the wait is bounded only against a market that stopped playing).
   std::string after = marketNow(5);
-  for (int i = 0; i < 300 && after < made; ++i) {
+  for (int i = 0; i < 3000 && after < made; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     after = marketNow(5);
   }

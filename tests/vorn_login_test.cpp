@@ -91,15 +91,19 @@ TEST_F(LoginRoad, CredentialsAndAccountStatesGiveTheirCodes) {
   EXPECT_NE(store.StoredHash("locked").substr(19, 32), hash.substr(19, 32)) << "salts must differ";
 }
 
-// A name held back by its failures gets an answer of its own (code 10, the server's text), which
-// the login dialog shows as it is; another user's right password still logs in.
-TEST_F(LoginRoad, AHeldBackNameIsToldToWait) {
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(Login("demo", "guess"), 1);
-  EXPECT_EQ(Login("demo", "demo1234"), 10);
+// A wrong password of a name whose attempts now wait gets an answer of its own (code 10, the
+// server's text), which the login dialog shows as it is; the right password still logs in
+// after its wait, and so does another user's.
+TEST_F(LoginRoad, ASlowedNameIsToldToWait) {
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Login("demo", "guess"), 1);
+  EXPECT_EQ(Login("demo", "guess"), 10);
   EXPECT_FALSE(VornIsLogin());
   char text[256] = "";
   ASSERT_TRUE(VornLastError(text, sizeof text));
   EXPECT_EQ(std::string(text).rfind("too many attempts, try again in ", 0), 0u) << text;
+  EXPECT_EQ(Login("demo", "demo1234"), 0);
+  EXPECT_TRUE(VornIsLogin());
+  VornLogout(wnd_);
   sim::LoginUser other;
   other.name = "other";
   ASSERT_TRUE(server_->Store().PutUser(other, "pw-other"));

@@ -110,10 +110,6 @@ void SetAsideIfDamaged(const std::string& path) {
   const bool damaged = (rc == SQLITE_ROW && verdict != "ok") || code == SQLITE_CORRUPT || code == SQLITE_NOTADB ||
                        rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
   if (!damaged) return;
-  for (const char* side : {"-journal", "-wal"}) {
-    const std::string extra = path + side;
-    if (::access(extra.c_str(), F_OK) == 0) std::rename(extra.c_str(), (path + ".bad" + side).c_str());
-  }
   SetFileAside(path, "a new store begins: the user's copies of the system files are gone, the shipped copies are used");
 }
 

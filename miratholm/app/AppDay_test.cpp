@@ -40,10 +40,6 @@
 
 namespace {
 
-// The market plays from a weekday's 10:00 on, whenever the test runs: Taiwan's stocks and
-// futures and Hong Kong's shares all trade then, so every order of the day can fill.
-[[maybe_unused]] const bool kMarketAtTen = setenv("GOX_MARKET_CLOCK", "10:00", 1) == 0;
-
 // Every cell caption of a view's grid, a row a line.
 std::string GridText(CViewTitleReport* view) {
   std::string text;

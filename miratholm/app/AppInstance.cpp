@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/win32/ownfolder.h"
 #include "platform/win32/pathmap.h"
 
 namespace {
@@ -37,13 +38,44 @@ CAppInstance::CAppInstance(std::string edition, std::string runtimeFolder)
   }
 }
 
-bool CAppInstance::Acquire() {
-  if (m_lockFd >= 0) return true;
+bool CAppInstance::PickFolder() {
+  if (m_picked) return m_folderOk;
+  m_picked = true;
+  const uid_t me = m_uid.load();
   std::error_code ec;
   std::filesystem::create_directories(m_folder, ec);
-  int fd = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const std::string fault = OwnFolderFault(m_folder, me);
+  if (fault.empty()) return true;
+  // The private folder of the data root: made for the user alone.
+  const std::string own = GetDataRoot() + "/Run";
+  if (own != m_folder) {
+    std::filesystem::create_directories(GetDataRoot(), ec);
+    if (::mkdir(own.c_str(), 0700) == 0) ::chmod(own.c_str(), 0700);
+  }
+  const std::string ownFault = own == m_folder ? fault : OwnFolderFault(own, me);
+  if (!ownFault.empty()) {
+    m_error = "no runtime folder of this user's own for the instance lock: " + fault + "; " + ownFault;
+    m_folderOk = false;
+    return false;
+  }
+  m_folderNote = fault + ": the instance lock and socket are kept in " + own;
+  m_folder = own;
+  return true;
+}
+
+bool CAppInstance::Acquire() {
+  if (m_lockFd >= 0) return true;
+  if (!PickFolder()) return false;
+  int fd = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     m_error = "cannot open " + LockPath() + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !IsOwnLockFile(st, m_uid.load())) {
+    m_error = LockPath() + " is not a lock file of this user's";
+    m_folderOk = false;
+    ::close(fd);
     return false;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -148,12 +180,16 @@ void CAppInstance::Release() {
   }
 }
 
-bool CAppInstance::Send(const std::string& message) const {
+bool CAppInstance::Send(const std::string& message) {
+  // Only to a socket of the user's own folder that the user owns, whose listener runs as the user.
+  if (!PickFolder()) return false;
+  struct stat st;
+  if (::lstat(SocketPath().c_str(), &st) != 0 || !IsOwnSocket(st, m_uid.load())) return false;
   sockaddr_un a;
   if (!FillAddress(SocketPath(), a)) return false;
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && PeerIs(fd, m_uid.load());
   size_t done = 0;
   while (ok && done < message.size()) {
     ssize_t w = ::send(fd, message.data() + done, message.size() - done, MSG_NOSIGNAL);

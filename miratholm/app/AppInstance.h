@@ -3,6 +3,12 @@
 // instance takes the hand-off of a second start: "1924" (open one more main frame) or
 // "ShellCmd:<links>". A connection is read only when its peer runs as the same user
 // (SO_PEERCRED); any other is closed unread.
+// The runtime folder must be the user's own, written by nobody else (OwnFolderFault): in one that
+// another user owns or may write (mode 1777), that user could take the lock and the socket first,
+// making every start hand its links over to them. Such a folder is passed over for a private one
+// of the data root ("Run", mode 0700); folderNote() says so. A lock file or socket of another
+// user is never used: a hand-off goes only to a socket of the user whose listener runs as the
+// user.
 #pragma once
 #include <atomic>
 #include <functional>
@@ -26,7 +32,8 @@ class CAppInstance {
   // The first instance: listens for hand-offs, handing each accepted message to the handler on
   // the listener thread.
   bool Listen(Handler handler);
-  // The only peer user whose hand-off is read (the process's own by default).
+  // The user whose folder, lock file, socket and hand-offs are trusted (the process's own by
+  // default); set before Acquire or Send.
   void SetAcceptedUid(uid_t uid) { m_uid = uid; }
   // Connections taken so far, read or refused.
   int ConnectionsSeen() const { return m_seen.load(); }
@@ -35,15 +42,23 @@ class CAppInstance {
   // Stops the listener, removes the socket and drops the lock.
   void Release();
   // A second instance: sends the message to the running one; false when nobody listens.
-  bool Send(const std::string& message) const;
+  bool Send(const std::string& message);
 
   std::string LockPath() const { return m_folder + "/" + m_edition + ".lock"; }
   std::string SocketPath() const { return m_folder + "/" + m_edition + ".sock"; }
   const std::string& errorText() const { return m_error; }
+  // False once Acquire found no folder of the user's own (errorText says why): no instance can be
+  // told apart, and nothing was locked or sent.
+  bool FolderOk() const { return m_folderOk; }
+  // Why the runtime folder asked for was passed over for the private one; empty when it was not.
+  const std::string& folderNote() const { return m_folderNote; }
 
  private:
+  // Settles the folder (once): the one asked for when it is the user's own, else the private one.
+  bool PickFolder();
   void Serve(CStoppableThread& self);
-  std::string m_edition, m_folder, m_error;
+  std::string m_edition, m_folder, m_error, m_folderNote;
+  bool m_picked = false, m_folderOk = true;
   int m_lockFd = -1;
   int m_listenFd = -1;
   int m_wake[2] = {-1, -1};  // written by Release to end the listener's wait

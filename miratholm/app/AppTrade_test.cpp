@@ -59,21 +59,6 @@
 
 namespace {
 
-// The program's simulated market deals only in its sessions, and these tests fill market orders:
-// they play the latest weekday (market time, UTC+8) from its opening, whatever the day and hour
-// they run. Set before the market's clock is first read.
-[[maybe_unused]] const bool kMarketFromTheOpening = [] {
-  if (std::getenv("GOX_MARKET_CLOCK")) return false;
-  long long days = (static_cast<long long>(std::time(nullptr)) + 8 * 3600) / 86400;
-  while ((days + 4) % 7 == 0 || (days + 4) % 7 == 6) --days;  // 1970-01-01 was a Thursday
-  const std::time_t at = static_cast<std::time_t>(days * 86400);
-  std::tm tm{};
-  gmtime_r(&at, &tm);
-  char clock[32];
-  std::snprintf(clock, sizeof clock, "%04d%02d%02d 09:00", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-  return setenv("GOX_MARKET_CLOCK", clock, 1) == 0;
-}();
-
 std::string TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "mira_trade_XXXXXX").string();
   return mkdtemp(pattern.data()) ? pattern : std::string();

@@ -107,11 +107,14 @@ constexpr UINT kIdsAutoPasswordUnreadable = 43796;  // the stored automatic pass
 
 // A gox.ini with no section at all (empty, cut to nothing, bytes of another file) names no
 // login server, no local peer and no user: the program would start with nothing to log in to.
+// One with a section head left open or nameless ("[", "[Vor", "[]": a file cut short mid-way)
+// has lost what followed, the sections that start the peers and log the user in among them.
 bool IniIsDamaged(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;  // one that cannot be opened is not taken for damaged
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (text.find('\0') != std::string::npos) return true;
+  bool section = false;
   size_t at = 0;
   while (at < text.size()) {
     size_t end = text.find('\n', at);
@@ -119,11 +122,12 @@ bool IniIsDamaged(const std::string& path) {
     const size_t first = text.find_first_not_of(" \t\r", at);
     if (first < end && text[first] == '[') {
       const size_t close = text.find(']', first);
-      if (close < end && close > first + 1) return false;
+      if (close >= end || close == first + 1) return true;
+      section = true;
     }
     at = end + 1;
   }
-  return true;
+  return !section;
 }
 
 // What the layers set aside since the last look: each said in the log, and the files named in
@@ -318,6 +322,13 @@ BOOL CgoxApp::InitInstance() {
   // One instance per edition; a second start hands its links (or its wish for a frame) over.
   m_instance = std::make_unique<CAppInstance>(m_id.edition, RuntimeFolder);
   bool first = m_instance->Acquire();
+  if (!m_instance->folderNote().empty()) log(GOXLOG_ERROR).Write("%s", m_instance->folderNote().c_str());
+  if (!first && !m_instance->FolderOk()) {
+    // No folder of this user's own: another user could stand for the running instance.
+    Fail(m_instance->errorText().c_str(), 1);
+    m_instance.reset();
+    return FALSE;
+  }
   std::string args = m_cmd.LinkText();
   if (!first && m_cmd.switches.empty()) {
     if (args.empty()) log(GOXLOG_INFO).Write("Gox another instance running");

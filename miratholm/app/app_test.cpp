@@ -5,13 +5,16 @@
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/mfc/CMemFile.h"
+#include "platform/win32/ownfolder.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/setaside.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <chrono>
 #include <sstream>
@@ -275,6 +278,74 @@ TEST(AppInstance, RefusesAHandOffFromAnotherUser) {
   EXPECT_EQ(delivered.load(), 0);
   first.Release();
   std::filesystem::remove_all(dir);
+}
+
+// The runtime folder, the lock and the socket are trusted only as the user's own: what stat read
+// decides, so another user's folder or socket is asked about by its owner. A folder other users
+// may write (mode 1777) is passed over for the data root's private one, where a second start
+// still finds the first; a socket put in the shared folder is never contacted; a sender that
+// takes the listener's user for another's sends nothing.
+TEST(AppInstance, AFolderLockOrSocketOfAnotherUserIsNeverUsed) {
+  const uid_t me = getuid(), other = getuid() + 1;
+  const struct {
+    mode_t mode;
+    uid_t owner;
+    const char* fault;  // "" fit
+  } folders[] = {{S_IFDIR | 0700, me, ""},
+                 {S_IFDIR | 0755, me, ""},
+                 {S_IFDIR | 01777, me, "may be written by other users"},
+                 {S_IFDIR | 0770, me, "may be written by other users"},
+                 {S_IFDIR | 0700, other, "belongs to another user"},
+                 {S_IFREG | 0600, me, "is not a folder"}};
+  for (const auto& f : folders) {
+    struct stat st = {};
+    st.st_mode = f.mode;
+    st.st_uid = f.owner;
+    const std::string fault = OwnFolderFault("/run/x", st, me);
+    if (!*f.fault) EXPECT_EQ(fault, "") << std::oct << f.mode;
+    else EXPECT_NE(fault.find(f.fault), std::string::npos) << std::oct << f.mode << ": " << fault;
+  }
+  struct stat sock = {};
+  sock.st_mode = S_IFSOCK | 0600;
+  sock.st_uid = me;
+  EXPECT_TRUE(IsOwnSocket(sock, me));
+  EXPECT_FALSE(IsOwnSocket(sock, other)) << "a socket another user owns";
+  EXPECT_FALSE(IsOwnLockFile(sock, me));
+  sock.st_mode = S_IFREG | 0600;
+  EXPECT_TRUE(IsOwnLockFile(sock, me));
+  EXPECT_FALSE(IsOwnLockFile(sock, other)) << "a lock file another user owns";
+
+  const std::string shared = TempDir();
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  // Another user's listener already on the shared folder's socket name.
+  int squatter = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  sockaddr_un a = {};
+  a.sun_family = AF_UNIX;
+  std::snprintf(a.sun_path, sizeof a.sun_path, "%s/ED.sock", shared.c_str());
+  ASSERT_EQ(bind(squatter, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(squatter, 4), 0);
+  CAppInstance first("ED", shared);
+  ASSERT_TRUE(first.Acquire()) << first.errorText();
+  EXPECT_EQ(first.LockPath(), GetDataRoot() + "/Run/ED.lock");
+  EXPECT_NE(first.folderNote().find(shared + " may be written by other users"), std::string::npos) << first.folderNote();
+  EXPECT_FALSE(std::filesystem::exists(shared + "/ED.lock"));
+  std::atomic<int> delivered{0};
+  ASSERT_TRUE(first.Listen([&](const std::string&) { ++delivered; }));
+  CAppInstance second("ED", shared);
+  EXPECT_FALSE(second.Acquire()) << "the first holds the private lock";
+  EXPECT_TRUE(second.FolderOk());
+  EXPECT_TRUE(second.Send("ShellCmd:miratholm:,tick,2330.TW,"));
+  ASSERT_TRUE(Eventually([&] { return delivered.load() == 1; }));
+  EXPECT_LT(accept(squatter, nullptr, nullptr), 0) << "the shared folder's socket was never contacted";
+  // A sender for whom the listener's user is another's: nothing is sent.
+  CAppInstance wary("ED", shared);
+  wary.SetAcceptedUid(other);
+  EXPECT_FALSE(wary.Send("1924"));
+  EXPECT_FALSE(wary.FolderOk()) << wary.errorText();
+  EXPECT_EQ(first.ConnectionsSeen(), 1);
+  first.Release();
+  close(squatter);
+  std::filesystem::remove_all(shared);
 }
 
 // A module that records its phases and the threads they ran on.
@@ -738,9 +809,9 @@ std::string WholeFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A damaged gox.ini (nothing in it, no section, bytes of another file) names no login server,
-// no local peer and no user: it is set aside and the defaults take its place; a sound one,
-// comments and all, is kept.
+// A damaged gox.ini (nothing in it, no section, bytes of another file, cut short mid-way) names
+// no login server, no local peer and no user: it is set aside and the defaults take its place; a
+// sound one, comments and all, is kept.
 TEST(AppDataRoot, ADamagedGoxIniIsSetAsideAndTheDefaultsTakeItsPlace) {
   const std::string ini = GetDataRoot() + "/gox.ini", resources = FindResourcesDir();
   std::error_code ec;
@@ -755,6 +826,9 @@ TEST(AppDataRoot, ADamagedGoxIniIsSetAsideAndTheDefaultsTakeItsPlace) {
                {"garbage without any section\n", true},
                {std::string("[Vorn]\0\x01\x02", 9), true},
                {"[]\nx=1\n", true},
+               {"[Vorn]\nUserAuto=demo\n[", true},  // cut short mid-way
+               {"[Vorn]\nUserAuto=demo\n[Lo", true},
+               {"[Vorn]\n[]\n", true},
                {"; a comment\n  [App]\r\nLang=1\n", false}};
   for (const auto& c : cases) {
     std::ofstream(ini, std::ios::binary | std::ios::trunc) << c.text;
@@ -784,7 +858,7 @@ TEST_F(AppRun, AFileSetAsideIsSaidInTheLogAndTheStatusBar) {
   const std::string ini = GetDataRoot() + "/gox.ini";
   std::string kept;
   if (std::filesystem::exists(ini)) kept = WholeFile(ini);
-  std::ofstream(ini, std::ios::binary | std::ios::trunc) << "";
+  std::ofstream(ini, std::ios::binary | std::ios::trunc) << "[Vorn]\nUserAuto=demo\n[";  // cut short
   // A damaged SysParam.xml writes its own log line, with the parser's reason; the status bar
   // names it with the others.
   const std::string sysParam = GetDataRoot() + "/User/Data/SysParam.xml";

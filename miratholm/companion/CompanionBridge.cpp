@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "platform/win32/ownfolder.h"
 #include "platform/win32/profile.h"
 
 extern char** environ;
@@ -40,24 +41,15 @@ bool SamePeer(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
 }
 
-// The folder of the sockets: this user's own, and nobody else may add or replace a name in it
-// (a shared folder such as /tmp would let another user put a socket of theirs where the bridge
-// looks). Empty reason: fit.
-std::string FolderFault(const std::string& dir) {
-  struct stat st;
-  if (dir.empty()) return "no runtime folder (XDG_RUNTIME_DIR is not set)";
-  if (stat(dir.c_str(), &st) != 0) return dir + ": " + std::strerror(errno);
-  if (!S_ISDIR(st.st_mode)) return dir + " is not a folder";
-  if (st.st_uid != getuid()) return dir + " belongs to another user";
-  if (st.st_mode & (S_IWGRP | S_IWOTH)) return dir + " may be written by other users";
-  return std::string();
-}
+// The folder of the sockets: this user's own, and nobody else may add or replace a name in it.
+// Empty reason: fit.
+std::string FolderFault(const std::string& dir) { return OwnFolderFault(dir, getuid()); }
 
 // A socket name of the folder that may be used: absent, or a socket of this user.
 bool OwnSocketOrAbsent(const std::string& path, bool* exists) {
   struct stat st;
   *exists = lstat(path.c_str(), &st) == 0;
-  return !*exists || (S_ISSOCK(st.st_mode) && st.st_uid == getuid());
+  return !*exists || IsOwnSocket(st, getuid());
 }
 
 bool FillAddress(const std::string& path, sockaddr_un* addr) {

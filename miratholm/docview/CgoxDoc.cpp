@@ -33,6 +33,7 @@
 #include "platform/win32/atomicfile.h"
 #include "platform/win32/lasterror.h"
 #include "platform/win32/pathmap.h"
+#include "platform/win32/setaside.h"
 #include "platform/xml/msxml.h"
 
 
@@ -545,6 +546,10 @@ BOOL CgoxDoc::OpenPage(const CString& strAddress, const CString& strQuery) {
         MSXML2::IXMLDOMDocument doc = NewDocument();
         if (!doc.load(path)) {
           GoxMainLog()(64).Write("xmlDoc.LoadFile() fail");
+          // A page file that does not parse is damaged: kept for the user (the next save of the
+          // page must not replace it) and said in the log and the status bar.
+          const std::string posix = PosixPathFromWin(path);
+          if (!posix.empty()) SetFileAside(posix, "the page does not open");
           goxSetErrCode(kErrBadXml);
           return FALSE;
         }

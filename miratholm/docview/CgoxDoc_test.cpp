@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
+
+#include <unistd.h>
 #include <sstream>
 #include <string>
 
@@ -19,6 +22,7 @@
 #include "platform/mfc/CMemFile.h"
 #include "platform/win32/killwrite_testutil.h"
 #include "platform/win32/pathmap.h"
+#include "platform/win32/setaside.h"
 #include "platform/xml/msxml.h"
 
 namespace {
@@ -298,6 +302,35 @@ TEST_F(PageDocument, OpeningFailuresKeepTheDocumentAsItWas) {
   EXPECT_EQ(module.GetModuleId(), 16);
   EXPECT_EQ(module.GetPageDocData(), nullptr);
   EXPECT_EQ(GetModuleTitleId(16), 37001u);
+}
+
+// A page file that does not parse (cut short, bytes of another file, empty) is damaged: it does
+// not open, and it is set aside and noted (the program names it in its log and status bar), so
+// that saving the page again cannot replace what the user may want back.
+TEST_F(PageDocument, ADamagedPageFileIsSetAsideAndSaid) {
+  const CString path = UserPageFolder() + "\\Home.goxp";
+  const std::string posix = PosixOf(path);
+  CgoxDoc sound;
+  ASSERT_TRUE(sound.OnOpenDocument(kTickPageUrl));
+  sound.GetPageDocData()->System = FALSE;
+  ASSERT_TRUE(sound.DoSave(path, TRUE)) << goxGetErrCode();
+  const std::string whole = ReadPosix(posix);
+  ASSERT_GT(whole.size(), 20u);
+  for (const std::string& damaged : {whole.substr(0, whole.size() / 2), std::string("\x01\x02 not a page"), std::string()}) {
+    std::ofstream(posix, std::ios::binary | std::ios::trunc) << damaged;
+    ::remove((posix + ".bad").c_str());
+    TakeSetAsideNotes();
+    CgoxDoc doc;
+    goxResetErrCode();
+    EXPECT_FALSE(doc.OnOpenDocument(CString("page://") + path));
+    const std::vector<SetAsideNote> notes = TakeSetAsideNotes();
+    ASSERT_EQ(notes.size(), 1u) << damaged.size();
+    EXPECT_EQ(notes[0].file, posix);
+    EXPECT_EQ(notes[0].aside, posix + ".bad");
+    EXPECT_EQ(ReadPosix(posix + ".bad"), damaged);
+    EXPECT_NE(::access(posix.c_str(), F_OK), 0) << "moved out of the way";
+  }
+  ::remove((posix + ".bad").c_str());
 }
 
 TEST_F(PageDocument, HelpTagAndMonitorVariants) {

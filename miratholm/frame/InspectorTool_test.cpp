@@ -30,6 +30,7 @@
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "platform/win32/date_testutil.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -328,11 +329,11 @@ class OwnLinesSurface : public CToolPaneBase {
   }
   BOOL PointToAnchor(int, const POINT* pt, CToolChartPos* out) override {
     out->nBar = pt->x / 10;
-    out->nDate = 20260100 + out->nBar;
+    out->nDate = gox::test::AddDays(20251231, out->nBar);
     return TRUE;
   }
   BOOL ResolveAnchor(int, int, int date, int, double value, CToolChartPos* out, BOOL* inRange) override {
-    out->nDate = date, out->nBar = date - 20260100, out->dValue = value;
+    out->nDate = date, out->nBar = gox::test::DaysBetween(20251231, date), out->dValue = value;
     *inRange = TRUE;
     return TRUE;
   }

@@ -245,7 +245,8 @@ void CMainFrame::RunTradeLink(LPCSTR szLink) {
   if (view == nullptr) return;
   // A query of an account queries it; an order of group 1 opens the order bar on its kind.
   if (target.query && !target.account.IsEmpty()) view->SelectAccountAndQuery(target.account, TRUE);
-  else if (!target.query && target.group == 1) view->SelectTradeTab(MapOrderTypeToTradeTab(target.subKind));
+  else if (const int tab = MapOrderTypeToTradeTab(target.subKind); !target.query && target.group == 1 && tab != 99)
+    view->SelectTradeTab(tab);
 }
 
 // 6270 / 6271: the trade desktop with group 0 / 1 on its tab 3.

@@ -728,8 +728,8 @@ TEST_F(TradeDesktopTest, GroupButtonsChooseTheGroupsAndThePageDesktopsGetTheirBa
     EXPECT_EQ(view->GetSelectedTab(), l.tab) << l.link;
   }
   // The last steps on the view shown: a query of an account queries it; an order of group 1
-  // opens the order bar on its kind's tab (order kind 5: tab 1); a query without an account and
-  // an order of another group do neither.
+  // opens the order bar on its market type's tab (5: tab 1); a market type of no tab (199), a query
+  // without an account and an order of another group do neither.
   const struct {
     const char* link;
     const char* account;
@@ -739,6 +739,12 @@ TEST_F(TradeDesktopTest, GroupButtonsChooseTheGroupsAndThePageDesktopsGetTheirBa
       {"Q:TS7:1:0::1", "", 0, -1},
       {"F:TS7:1:5", "", 0, 1},
       {"F:TS7:2:8", "", 0, 4},
+      {"F:TS7:6:10", "", 0, 2},
+      {"F:TS7:1:0", "", 0, 0},
+      {"F:TS7:1:9", "", 0, 5},
+      {"F:TS7:1:150", "", 0, 6},
+      {"F:TS7:1:11", "", 0, 7},
+      {"F:TS7:1:199", "", 0, -1},
       {"F:TS7:0:1", "", 0, -1},
   };
   for (const auto& st : steps) {

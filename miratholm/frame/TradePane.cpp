@@ -69,24 +69,27 @@ int GetSymbolMarketType(int nSymbolType, int nSubType) {
 }
 
 int GetSymbolOrderType(int nSymbolType, int nSubType) {
-  switch (GetSymbolMarketType(nSymbolType, nSubType)) {
-    case 0:
-    case 5: return 5;
-    case 1: return 6;
-    case 2: return 10;
-    case 6: return 6;
-    case 4: return 8;
+  switch (nSymbolType) {
+    case 1: return 0;                        // a listed stock
+    case 6: return nSubType == 1 ? 10 : 5;   // a futures spread, or an outright
+    case 9: return 6;                        // an option
+    case 12: return 9;                       // an emerging-board stock
+    case 16: return 100;                     // a Hong Kong stock
     default: return 999;
   }
 }
 
 int MapOrderTypeToTradeTab(int nOrderType) {
+  if (nOrderType >= 100 && nOrderType <= 198) return 6;  // the foreign markets
   switch (nOrderType) {
+    case 0: case 2: return 0;
     case 5: return 1;
+    case 10: return 2;
     case 6: return 3;
     case 8: return 4;
-    case 10: return 2;
-    default: return 0;
+    case 9: return 5;
+    case 1: case 11: return 7;
+    default: return 99;
   }
 }
 

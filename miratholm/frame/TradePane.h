@@ -358,10 +358,10 @@ struct CTradePaneNotice {
 };
 constexpr WPARAM kStockMgrTradePaneNotice = 8;
 
-// The market kind of a symbol type (99: no order) and the order kind (999: none).
+// The order kind of a symbol type (99: no order) and the order's market type (999: none).
 int GetSymbolMarketType(int nSymbolType, int nSubType);
 int GetSymbolOrderType(int nSymbolType, int nSubType);
-// The trade-bar tab of an order's deal type: 5 -> 1, 6 -> 3, 8 -> 4, 10 -> 2, others 0.
+// The trade-bar tab of an order's market type; 99 when no tab takes it.
 int MapOrderTypeToTradeTab(int nOrderType);
 // The service types a trade group takes.
 DWORD GetGroupServiceMask(int nGroup);

@@ -1112,4 +1112,21 @@ TEST_F(TradePaneTest, SidePanesAreMarkedShownOrHiddenAndStayWhereTheFrameDocksTh
   usertest::Pump();
 }
 
+// A symbol's order kind, its order's market type and the trade-bar tab that type opens.
+TEST(TradePaneTables, ASymbolsTypeGivesItsOrderKindMarketTypeAndTab) {
+  const struct {
+    int type, sub, kind, market, tab;
+  } cases[] = {{1, 0, 0, 0, 0},  {6, 1, 6, 10, 2}, {6, 0, 1, 5, 1},     {9, 0, 2, 6, 3},
+               {12, 0, 5, 9, 5}, {16, 0, 4, 100, 6}, {3, 0, 99, 999, 99}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetSymbolMarketType(c.type, c.sub), c.kind) << c.type << "/" << c.sub;
+    EXPECT_EQ(GetSymbolOrderType(c.type, c.sub), c.market) << c.type << "/" << c.sub;
+    EXPECT_EQ(MapOrderTypeToTradeTab(GetSymbolOrderType(c.type, c.sub)), c.tab) << c.type << "/" << c.sub;
+  }
+  // The market types no symbol gives: the board's second market, options spreads, odd lots and
+  // the last foreign markets.
+  const int others[][2] = {{2, 0}, {8, 4}, {1, 7}, {11, 7}, {198, 6}, {199, 99}, {-1, 99}, {3, 99}};
+  for (const auto& o : others) EXPECT_EQ(MapOrderTypeToTradeTab(o[0]), o[1]) << o[0];
+}
+
 }  // namespace

@@ -7,9 +7,13 @@
 
 #include <vector>
 
+#include "platform/win32/date_testutil.h"
+
 namespace {
 
 constexpr unsigned kDay = 20261230;
+const unsigned kDayBefore = static_cast<unsigned>(gox::test::AddDays(kDay, -1));
+const unsigned kDayAfter = static_cast<unsigned>(gox::test::AddDays(kDay, 1));
 
 std::vector<std::shared_ptr<CSignalItem>> Batch(std::vector<int> times, unsigned date = kDay) {
   std::vector<std::shared_ptr<CSignalItem>> out;
@@ -35,7 +39,7 @@ TEST(SignalDayList, BatchesAppendMergeAndLeaveRepeatsAndOlderDaysOut) {
   EXPECT_EQ((std::vector<int>{100, 101, 102}), Times(told));
   EXPECT_FALSE(list.Take(kDay, 10, Batch({100, 101, 102}), &told)) << "all repeats: nobody is told";
   EXPECT_TRUE(told.empty());
-  EXPECT_FALSE(list.Take(kDay - 1, 20, Batch({5}, kDay - 1), &told)) << "an older day";
+  EXPECT_FALSE(list.Take(kDayBefore, 20, Batch({5}, kDayBefore), &told)) << "an older day";
   // Entirely older than the list with nothing parked: parked, not shown.
   EXPECT_FALSE(list.Take(kDay, 1, Batch({10, 11, 12}), &told));
   EXPECT_EQ(3u, list.GetParkedCount());
@@ -47,7 +51,7 @@ TEST(SignalDayList, BatchesAppendMergeAndLeaveRepeatsAndOlderDaysOut) {
   ASSERT_TRUE(list.Take(kDay, 13, Batch({103}), &told));
   EXPECT_EQ((std::vector<int>{103}), Times(told));
   // A later day starts the list again with its batch.
-  ASSERT_TRUE(list.Take(kDay + 1, 1, Batch({90}, kDay + 1), &told));
+  ASSERT_TRUE(list.Take(kDayAfter, 1, Batch({90}, kDayAfter), &told));
   EXPECT_EQ((std::vector<int>{90}), Times(list.GetHeld()));
   EXPECT_EQ(0u, list.GetParkedCount());
 }

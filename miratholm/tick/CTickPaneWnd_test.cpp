@@ -27,6 +27,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/settings/sheets/tick/CTickModePropertySheet.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "platform/win32/date_testutil.h"
 #include "platform/mfc/CMenu.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
@@ -1810,7 +1811,7 @@ TEST_F(TickPaneTest, TheChartIsASurfaceOfTheDrawingTools) {
   EXPECT_FALSE(chart->ResolveAnchor(0, 1, kToday, 40, price, &pos, &in));
   EXPECT_EQ(19, pos.nTime);
   EXPECT_FALSE(in);
-  EXPECT_FALSE(chart->ResolveAnchor(0, 1, kToday - 1, 5, price, &pos, &in));
+  EXPECT_FALSE(chart->ResolveAnchor(0, 1, gox::test::AddDays(kToday, -1), 5, price, &pos, &in));
   EXPECT_FALSE(in);
   ASSERT_TRUE(chart->ResolveAnchor(0, 1, kToday, 5, chart->GetPriceTop() + 5000, &pos, &in));
   EXPECT_FALSE(in);  // a price off the drawn range is not placed

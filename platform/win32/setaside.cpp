@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <unistd.h>
+
 namespace {
 std::mutex& NotesLock() {
   static std::mutex m;
@@ -38,6 +40,12 @@ std::string SetAsideNoteText(const SetAsideNote& note) {
 
 bool SetFileAside(const std::string& path, const std::string& instead) {
   const std::string aside = path + ".bad";
+  // A database's journal or write-ahead log belongs to it: it goes along, so that a new file made
+  // at the old name never takes it for its own.
+  for (const char* side : {"-journal", "-wal", "-shm"}) {
+    const std::string extra = path + side;
+    if (::access(extra.c_str(), F_OK) == 0) std::rename(extra.c_str(), (aside + side).c_str());
+  }
   const bool moved = std::rename(path.c_str(), aside.c_str()) == 0;
   NoteSetAside({path, moved ? aside : std::string(), instead});
   return moved;

@@ -20,6 +20,7 @@ void NoteSetAside(const SetAsideNote& note);
 std::vector<SetAsideNote> TakeSetAsideNotes();
 // The log's sentence of a note: "<file> is damaged; set aside as <aside>; <instead>".
 std::string SetAsideNoteText(const SetAsideNote& note);
-// Moves a damaged file to "<path>.bad" (replacing an older one) and notes it; FALSE when it
-// could not be moved (the note says so).
+// Moves a damaged file to "<path>.bad" (replacing an older one), with its SQLite journal or
+// write-ahead log when it has one ("<path>.bad-wal"), and notes it; FALSE when it could not be
+// moved (the note says so).
 bool SetFileAside(const std::string& path, const std::string& instead);

@@ -1,13 +1,10 @@
-// The books' clock: the market's wall clock unless the books are given one, and stamps that never
-// come before the latest event the books hold within its day.
+// The books' stamps never come before the latest event the books hold within its day.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include "platform/win32/tempdir_testutil.h"
-#include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 
 namespace sim {
@@ -81,35 +78,6 @@ TEST(LedgerClock, AfterARestartAtAnEarlierHourNoEventComesBeforeTheOnesHeld) {
     books.SetClock([&] { return now; });
     ASSERT_TRUE(books.PlaceOrder(Buy()).ok());
     EXPECT_EQ(Latest(books, "SELECT MAX(create_time) AS at FROM orders").substr(0, 13), "20270122 0900");
-  }
-}
-
-// Books built without a clock of their own keep the market's wall clock, the day and hour
-// GOX_MARKET_CLOCK sets, not the machine's. Each case runs in a fresh process, since the
-// setting is read once.
-TEST(LedgerClock, BooksWithoutAClockKeepTheMarketsDayAndHour) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (const char* tz : {"Asia/Taipei", "America/New_York", "UTC"}) {
-    EXPECT_EXIT(
-        {
-          setenv("TZ", tz, 1);
-          tzset();
-          setenv("GOX_MARKET_CLOCK", "20270121 13:20", 1);
-          BrokerageLedger books;
-          BrokerageFuturesLedger futures;
-          books.AddAccount("A", "a", 100000, "B1");
-          books.AddStock("S1", "one", 10.0);
-          const LedgerResult r = books.PlaceOrder(Buy());
-          const std::string at =
-              r.ok() ? books.Query("SELECT create_time FROM orders WHERE oid = ?1", {std::to_string(r.id)})[0]["create_time"]
-                     : std::string();
-          const bool ok = books.Today() == "20270121" && futures.Today() == "20270121" && at.substr(0, 13) == "20270121 1320";
-          if (!ok) std::fprintf(stderr, "%s: today %s, futures %s, order at '%s'\n", tz, books.Today().c_str(),
-                                futures.Today().c_str(), at.c_str());
-          std::exit(ok ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "")
-        << tz;
   }
 }
 

@@ -37,6 +37,7 @@ double BrokerageForeignLedger::FeeOf(double amount) {
 }
 
 void BrokerageForeignLedger::EnsureAccount(const std::string& aid) {
+  if (aid.empty()) return;  // the books hold no account without an id
   Run("INSERT OR IGNORE INTO hk_accounts(aid, balance, bank_account) VALUES(?1, 100000, '')", {aid});
 }
 

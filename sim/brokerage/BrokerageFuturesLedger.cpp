@@ -48,6 +48,7 @@ BrokerageFuturesLedger::BrokerageFuturesLedger(const std::string& file)
 double BrokerageFuturesLedger::TaxOf(double amount) { return std::round(std::fabs(amount) * 0.00002); }
 
 void BrokerageFuturesLedger::EnsureAccount(const std::string& aid) {
+  if (aid.empty()) return;  // the books hold no account without an id
   Run("INSERT OR IGNORE INTO fut_accounts(aid, cash, bank_account) VALUES(?1, 1000000, '')", {aid});
 }
 

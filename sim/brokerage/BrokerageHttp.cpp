@@ -25,18 +25,6 @@ long long NowMs() {
       .count();
 }
 
-// Waits for fd to be ready for events until the deadline; false when it passed or poll failed.
-bool WaitReady(int fd, short events, long long deadline) {
-  for (;;) {
-    long long left = deadline - NowMs();
-    if (left <= 0) return false;
-    pollfd p{fd, events, 0};
-    int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left, 60000)));
-    if (ready > 0) return true;
-    if (ready < 0 && errno != EINTR) return false;
-  }
-}
-
 std::string Trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t\r");
   return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
@@ -173,9 +161,14 @@ void BrokerageHttp::Stop() {
   workCv_.notify_all();
   Wake();
   if (watcher_.joinable()) watcher_.join();
+  // Threads end on their own only under lock_, moving themselves to ended_; none do once
+  // stopping_ is set, so the lists stay as they are here.
   for (std::thread& t : pool_)
     if (t.joinable()) t.join();
   pool_.clear();
+  for (std::thread& t : ended_)
+    if (t.joinable()) t.join();
+  ended_.clear();
   {
     std::lock_guard<std::mutex> g(lock_);
     for (Conn& c : conns_)
@@ -210,6 +203,13 @@ int BrokerageHttp::Threads() {
   return static_cast<int>(pool_.size());
 }
 
+int BrokerageHttp::Stalled() {
+  std::lock_guard<std::mutex> g(lock_);
+  int n = 0;
+  for (const Conn& c : conns_) n += !c.done && c.Sending() ? 1 : 0;
+  return n;
+}
+
 void BrokerageHttp::Drop(Conn& c) {
   if (c.fd >= 0) close(c.fd);
   c.fd = -1;
@@ -217,6 +217,14 @@ void BrokerageHttp::Drop(Conn& c) {
 }
 
 bool BrokerageHttp::Evict() {
+  // A client that does not read its answers goes first: it holds the slot for nothing.
+  Conn* stalled = nullptr;
+  for (Conn& c : conns_)
+    if (!c.done && !c.busy && c.Sending() && (!stalled || c.stalledSince < stalled->stalledSince)) stalled = &c;
+  if (stalled) {
+    Drop(*stalled);
+    return true;
+  }
   Conn* oldest = nullptr;
   for (Conn& c : conns_)
     if (!c.done && !c.busy && (!oldest || c.waitingSince < oldest->waitingSince)) oldest = &c;
@@ -243,9 +251,16 @@ bool BrokerageHttp::Receive(Conn& c) {
 void BrokerageHttp::Dispatch(Conn& c) {
   c.busy = true;
   ready_.push_back(&c);
+  // Threads that ended idle are gone (they let go of lock_ before they end, and do nothing after).
+  for (std::thread& t : ended_)
+    if (t.joinable()) t.join();
+  ended_.clear();
   // A thread is started only when every thread there is has a request already.
-  if (ready_.size() > static_cast<size_t>(freeThreads_) && pool_.size() < static_cast<size_t>(limits_.maxThreads))
-    pool_.emplace_back([this] { AnswerLoop(); });
+  if (ready_.size() > static_cast<size_t>(freeThreads_) && pool_.size() < static_cast<size_t>(limits_.maxThreads)) {
+    pool_.emplace_back();
+    const auto self = std::prev(pool_.end());
+    *self = std::thread([this, self] { AnswerLoop(self); });
+  }
   workCv_.notify_one();
 }
 
@@ -275,16 +290,19 @@ void BrokerageHttp::WatchLoop() {
     long long next = -1;
     for (Conn& c : conns_) {
       if (c.busy || c.done) continue;
-      // Quiet before a request no longer than the idle time; a request that began arrives whole
-      // within its bound and never goes quiet longer than the idle time.
-      const long long deadline = c.started ? std::min(c.started + limits_.requestMs, c.lastByte + limits_.idleMs)
-                                           : c.waitingSince + limits_.idleMs;
+      // An answer leaves whole within its bound; quiet before a request no longer than the idle
+      // time; a request that began arrives whole within its bound and never goes quiet longer
+      // than the idle time.
+      const long long deadline = c.Sending() ? c.sendDeadline
+                                 : c.started ? std::min(c.started + limits_.requestMs, c.lastByte + limits_.idleMs)
+                                             : c.waitingSince + limits_.idleMs;
       if (deadline <= now) {
         Drop(c);
         continue;
       }
       next = next < 0 ? deadline : std::min(next, deadline);
-      fds.push_back({c.fd, POLLIN, 0});
+      // While its answer waits to be read, nothing more is read from the connection.
+      fds.push_back({c.fd, static_cast<short>(c.Sending() ? POLLOUT : POLLIN), 0});
       who.push_back(&c);
     }
     const int timeout = next < 0 ? -1 : static_cast<int>(std::min<long long>(next - now, 60000));
@@ -302,6 +320,10 @@ void BrokerageHttp::WatchLoop() {
       if (!fds[first + i].revents) continue;
       Conn& c = *who[i];
       if (c.done || c.busy) continue;
+      if (c.Sending()) {
+        if (!SendMore(c)) Drop(c);
+        continue;
+      }
       if (!Receive(c)) {
         Drop(c);
         continue;
@@ -340,20 +362,29 @@ void BrokerageHttp::WatchLoop() {
   }
 }
 
-bool BrokerageHttp::SendAll(int fd, const std::string& data) {
-  // A client that does not read its answer holds the connection no longer than the bound.
-  const long long deadline = NowMs() + limits_.sendMs;
-  size_t off = 0;
-  while (off < data.size()) {
-    ssize_t n = send(fd, data.data() + off, data.size() - off, MSG_NOSIGNAL | MSG_DONTWAIT);
+bool BrokerageHttp::SendMore(Conn& c) {
+  while (c.Sending()) {
+    const ssize_t n = send(c.fd, c.out.data() + c.outAt, c.out.size() - c.outAt, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
-      off += static_cast<size_t>(n);
+      c.outAt += static_cast<size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || !WaitReady(fd, POLLOUT, deadline)) return false;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;  // the client reads it later
+    return false;
   }
+  c.out.clear();
+  c.outAt = 0;
+  AfterAnswer(c);
   return true;
+}
+
+void BrokerageHttp::AfterAnswer(Conn& c) {
+  if (!c.keep || stopping_) return Drop(c);
+  c.waitingSince = NowMs();
+  const Parsed p = Parse(c);
+  if (p == Parsed::kReady) Dispatch(c);
+  else if (p == Parsed::kClose) Drop(c);
 }
 
 namespace {
@@ -434,50 +465,47 @@ BrokerageHttp::Parsed BrokerageHttp::Parse(Conn& c) {
   return Parsed::kReady;
 }
 
-void BrokerageHttp::AnswerLoop() {
+void BrokerageHttp::AnswerLoop(std::list<std::thread>::iterator self) {
   std::unique_lock<std::mutex> g(lock_);
   for (;;) {
     ++freeThreads_;
-    workCv_.wait(g, [this] { return stopping_ || !ready_.empty(); });
+    const bool work = workCv_.wait_for(g, std::chrono::milliseconds(std::max(limits_.threadIdleMs, 1)),
+                                       [this] { return stopping_ || !ready_.empty(); });
     --freeThreads_;
     if (stopping_) return;
+    if (!work) {
+      // Idle this long: the pool shrinks by this thread; the next Dispatch (or Stop) joins it.
+      ended_.push_back(std::move(*self));
+      pool_.erase(self);
+      return;
+    }
     Conn& c = *ready_.front();
     ready_.pop_front();
-    // A connection whose bytes already hold its next request is answered again at once.
-    for (bool again = true; again;) {
-      again = false;
-      const HttpRequest req = std::move(c.req);
-      c.req = HttpRequest();
-      bool keep = c.keep;
-      const int fd = c.fd;
-      g.unlock();
-      HttpResponse res = handler_(req);
-      if (res.close) keep = false;
-      std::string out = "HTTP/1.1 " + std::to_string(res.status) + " " + res.reason + "\r\n";
-      for (const auto& h : res.headers) out += h.first + ": " + h.second + "\r\n";
-      out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n";
-      if (!keep) out += "Connection: close\r\n";
-      out += "\r\n";
-      if (req.method != "HEAD") out += res.body;
-      g.lock();
-      if (stopping_) return;  // Stop closes the connection
-      g.unlock();
-      const bool sent = SendAll(fd, out);
-      g.lock();
-      if (!sent || !keep || stopping_) {
-        Drop(c);
-      } else {
-        c.waitingSince = NowMs();
-        const Parsed p = Parse(c);
-        if (p == Parsed::kReady) {
-          again = true;
-          continue;
-        }
-        if (p == Parsed::kClose) Drop(c);
-      }
-      c.busy = false;
-      Wake();
-    }
+    const HttpRequest req = std::move(c.req);
+    c.req = HttpRequest();
+    bool keep = c.keep;
+    g.unlock();
+    HttpResponse res = handler_(req);
+    if (res.close) keep = false;
+    std::string out = "HTTP/1.1 " + std::to_string(res.status) + " " + res.reason + "\r\n";
+    for (const auto& h : res.headers) out += h.first + ": " + h.second + "\r\n";
+    out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n";
+    if (!keep) out += "Connection: close\r\n";
+    out += "\r\n";
+    if (req.method != "HEAD") out += res.body;
+    g.lock();
+    if (stopping_) return;  // Stop closes the connection
+    c.keep = keep;
+    c.out = std::move(out);
+    c.outAt = 0;
+    c.stalledSince = NowMs();
+    c.sendDeadline = c.stalledSince + limits_.sendMs;
+    // As much as the client takes now; the rest waits with the watcher, never with this thread.
+    // A connection whose bytes already hold its next request is dispatched again once its answer
+    // is out.
+    c.busy = false;
+    if (!SendMore(c)) Drop(c);
+    Wake();
   }
 }
 

@@ -4,10 +4,15 @@
 // a bounded pool of answering threads, started as they are needed, so an idle connection holds no
 // thread and a thousand connections never make a thousand threads. Nothing wakes while nothing
 // comes: the watcher sleeps until a byte, a connection or the nearest deadline.
-// Slow or idle clients never hold it: a whole request (head and body) must arrive within its own
-// bound once its first byte came, a whole answer must leave within another, and when every slot is
-// taken a new connection takes the slot of the connection that has waited longest for its request
-// (idle between requests or still sending one), never one whose request is being answered. It is
+// Slow, idle or deaf clients never hold it: a whole request (head and body) must arrive within its
+// own bound once its first byte came, and a whole answer must leave within another. An answer goes
+// out as far as the client takes it at once; what the client does not read yet waits on the
+// connection (no thread waits with it: the watcher sends the rest as the client reads), and the
+// connection's further requests wait until it has gone. When every slot is taken a new connection
+// takes the slot of a client that does not read its answers first (the one stalled longest), else
+// of the connection that has waited longest for its request (idle between requests or still
+// sending one), never one whose request is being answered. Answering threads that found nothing to
+// do for threadIdleMs end, so a pool grown by a flood shrinks back once it is over. It is
 // small and its own (rather than a library server) because the double must see the request
 // headers in the order they came on the wire, and must be able to refuse connections and send
 // exactly the bytes a fault asks for.
@@ -51,6 +56,7 @@ struct HttpLimits {
   // Requests answered at once: beyond this a whole request waits for a free answering thread.
   // A handler that holds its request (a long poll) holds one of these while it does.
   int maxThreads = 64;
+  int threadIdleMs = 20000;  // an answering thread with nothing to do this long ends
 };
 
 class BrokerageHttp {
@@ -77,15 +83,17 @@ class BrokerageHttp {
   // Connections accepted since Start, and those open now.
   int Accepted() const { return accepted_; }
   int Open();
-  // Answering threads started since Start (never more than the limit).
+  // Answering threads there are now (never more than the limit; idle ones end, see above).
   int Threads();
+  // Connections holding an answer their client has not read yet.
+  int Stalled();
 
  private:
   struct Conn;
   enum class Parsed { kMore, kReady, kClose };
   bool Listen(int port);
   void WatchLoop();
-  void AnswerLoop();
+  void AnswerLoop(std::list<std::thread>::iterator self);
   // Under lock_: reads what a readable connection sent; false when the peer closed or failed.
   bool Receive(Conn& c);
   // Under lock_: takes a whole request off the connection's bytes when they hold one (kReady);
@@ -93,7 +101,11 @@ class BrokerageHttp {
   Parsed Parse(Conn& c);
   // Under lock_: hands a whole request to the pool, starting a thread when none is free.
   void Dispatch(Conn& c);
-  bool SendAll(int fd, const std::string& data);
+  // Under lock_: sends what the connection's answer has left as far as the socket takes it now;
+  // false when the connection failed. Once all is out, the connection goes on with its next
+  // request (or closes, when the answer said so).
+  bool SendMore(Conn& c);
+  void AfterAnswer(Conn& c);
   // Under lock_: makes room for one more connection by closing the one that has waited longest
   // for its request; false when every connection is being answered.
   bool Evict();
@@ -109,7 +121,8 @@ class BrokerageHttp {
   int wake_[2] = {-1, -1};
   std::atomic<bool> running_{false};
   std::thread watcher_;
-  std::vector<std::thread> pool_;
+  std::list<std::thread> pool_;
+  std::vector<std::thread> ended_;  // threads that ended idle, joined by the next Dispatch or Stop
   struct Conn {
     int fd = -1;
     std::string peer, in;
@@ -119,6 +132,12 @@ class BrokerageHttp {
     bool busy = false, done = false;
     bool keep = true;
     HttpRequest req;
+    // The part of an answer the client has not read yet (from outAt), since stalledSince, and the
+    // time it must have gone by.
+    std::string out;
+    size_t outAt = 0;
+    long long stalledSince = 0, sendDeadline = 0;
+    bool Sending() const { return outAt < out.size(); }
   };
   std::list<Conn> conns_;
   std::list<Conn*> ready_;  // whole requests waiting for an answering thread

@@ -1,7 +1,8 @@
 // The listener against slow and idle clients on loopback: a good request is answered while
 // thousands of connections dribble or say nothing, a request that takes too long and an answer
-// nobody reads end their connections. One kept connection carries many requests, and the
-// answering threads are a bounded pool that idle connections take nothing from.
+// nobody reads end their connections, clients that never read lose their slots first. One kept
+// connection carries many requests, and the answering threads are a bounded pool that idle
+// connections take nothing from and that shrinks back when idle.
 #include "sim/brokerage/BrokerageHttp.h"
 
 #include <arpa/inet.h>
@@ -252,6 +253,73 @@ TEST(BrokerageHttp, RequestsHeldByTheirHandlerShareABoundedPoolIdleConnectionsTa
     EXPECT_EQ(inside, 8);
   }
   EXPECT_EQ(http.Threads(), limits.maxThreads);
+  for (int fd : quiet) close(fd);
+  http.Stop();
+}
+
+// A client that never reads: a tiny receive window, set before it connects.
+int DeafClient(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int small = 4096;
+  setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Clients that send requests back to back and never read the answers hold no answering thread
+// (what they do not read waits on their connection), lose their slots before idle connections do
+// when a real client needs one, and never keep a real client waiting, however long the answer's
+// bound; once the flood is over the answering threads that have nothing to do end.
+TEST(BrokerageHttp, ClientsThatNeverReadLoseTheirSlotsFirstAndIdleThreadsEnd) {
+  BrokerageHttp http;
+  HttpLimits limits;
+  limits.maxConnections = 16;
+  limits.maxThreads = 4;
+  limits.sendMs = 10 * 60 * 1000;  // no deaf client is given up by time here
+  limits.idleMs = 10 * 60 * 1000;
+  limits.threadIdleMs = 50;
+  ASSERT_TRUE(http.Start(
+      0,
+      [](const HttpRequest& r) {
+        HttpResponse res;
+        if (r.target == "/big") res.body.assign(4u << 20, 'x');
+        else res.body = "hello";
+        return res;
+      },
+      limits));
+  // Four quiet connections first (they have waited longest), then twelve deaf clients.
+  std::vector<int> quiet, deaf;
+  for (int i = 0; i < 4; ++i) quiet.push_back(Connect(http.Port()));
+  ASSERT_TRUE(Eventually([&] { return http.Open() == 4; }));
+  std::string flood;
+  for (int i = 0; i < 20; ++i) flood += "GET /big HTTP/1.1\r\nHost: a\r\n\r\n";
+  for (int i = 0; i < 12; ++i) {
+    const int fd = DeafClient(http.Port());
+    ASSERT_GE(fd, 0);
+    send(fd, flood.data(), flood.size(), MSG_NOSIGNAL);
+    deaf.push_back(fd);
+  }
+  ASSERT_TRUE(Eventually([&] { return http.Stalled() == 12; })) << http.Stalled();
+  EXPECT_EQ(http.Open(), limits.maxConnections);
+  // Every slot is taken: a real client takes a deaf client's, not a quiet one's, and is served.
+  for (int round = 0; round < 5; ++round) EXPECT_EQ(StatusLine(http.Port(), kGood), "HTTP/1.1 200 OK") << round;
+  EXPECT_EQ(http.Stalled(), 11);
+  for (int fd : quiet) {
+    char byte;
+    EXPECT_LT(recv(fd, &byte, 1, MSG_DONTWAIT), 0) << "a quiet connection kept its slot";
+  }
+  // The flood ends: the stalled answers go with their connections, and the idle threads end.
+  for (int fd : deaf) close(fd);
+  EXPECT_TRUE(Eventually([&] { return http.Stalled() == 0; }));
+  EXPECT_TRUE(Eventually([&] { return http.Threads() == 0; })) << http.Threads();
+  EXPECT_EQ(StatusLine(http.Port(), kGood), "HTTP/1.1 200 OK") << "a thread starts again when needed";
   for (int fd : quiet) close(fd);
   http.Stop();
 }

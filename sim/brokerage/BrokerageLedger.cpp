@@ -223,6 +223,7 @@ void BrokerageLedger::Roll() {
 // ---- Set-up -------------------------------------------------------------------------------------
 
 void BrokerageLedger::EnsureAccount(const std::string& aid) {
+  if (aid.empty()) return;  // the books hold no account without an id
   Run("INSERT OR IGNORE INTO accounts(aid, name, cash, bank_account, credit_limit, short_limit) "
       "VALUES(?1, '', 1000000, '', 500000, 300000)",
       {aid});

@@ -8,7 +8,6 @@
 #include <ctime>
 
 #include "sim/clock/SimCalendar.h"
-#include "sim/clock/SimWallClock.h"
 
 namespace sim {
 
@@ -26,11 +25,33 @@ long long LedgerSecondsOfMarketMs(int64_t marketMs) {
   return static_cast<long long>(mktime(&tm));
 }
 
-BrokerageLedgerDb::BrokerageLedgerDb(const std::string& file, const char* schema, const char* probeTable) {
+BrokerageLedgerDb::BrokerageLedgerDb(const std::string& file, const char* schema, const char* probeTable) : file_(file) {
   if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
+    std::fprintf(stderr, "brokerage ledger: %s: %s\n", file.c_str(), db_ ? sqlite3_errmsg(db_) : "cannot be opened");
     sqlite3_close(db_);
     db_ = nullptr;
     return;
+  }
+  // Books cut short, overwritten or not books at all are looked over before anything reads or
+  // writes them: they would answer every account as empty, or fail each write.
+  if (file != ":memory:") {
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(check)) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(check, 0);
+      verdict = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(check);
+    const int code = sqlite3_errcode(db_);
+    if ((rc == SQLITE_ROW && verdict != "ok") || rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ||
+        code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+      damage_ = rc == SQLITE_ROW ? verdict : sqlite3_errmsg(db_);
+      std::fprintf(stderr, "brokerage ledger: %s is damaged: %s\n", file.c_str(), damage_.c_str());
+      sqlite3_close(db_);
+      db_ = nullptr;
+      return;
+    }
   }
   // Another process may hold the same file.
   sqlite3_busy_timeout(db_, 5000);
@@ -197,7 +218,7 @@ void BrokerageLedgerDb::SetClock(std::function<long long()> nowSeconds) {
 
 long long BrokerageLedgerDb::NowSeconds() {
   std::lock_guard<std::recursive_mutex> g(lock_);
-  return clock_ ? clock_() : LedgerSecondsOfMarketMs(SimWallNowMs());
+  return clock_ ? clock_() : static_cast<long long>(std::time(nullptr));
 }
 
 std::string BrokerageLedgerDb::Today() {

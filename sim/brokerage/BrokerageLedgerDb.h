@@ -29,10 +29,12 @@ class BrokerageLedgerDb {
   BrokerageLedgerDb(const BrokerageLedgerDb&) = delete;
   BrokerageLedgerDb& operator=(const BrokerageLedgerDb&) = delete;
   bool IsOpen() const { return db_ != nullptr; }
+  // The file's damage when it was found damaged on opening (not open then); empty otherwise.
+  const std::string& Damage() const { return damage_; }
+  const std::string& File() const { return file_; }
 
-  // Seconds since 1970, shown in local time. By default the market's wall clock
-  // (LedgerSecondsOfMarketMs of SimWallNowMs), so books built without a clock keep the market's
-  // day and hour, never the machine's.
+  // Seconds since 1970, shown in local time; the system clock by default, the one the program's
+  // views count their dates on (the peers of a market set the market's: SimPeers).
   void SetClock(std::function<long long()> nowSeconds);
   // The books' clock now.
   long long NowSeconds();
@@ -95,6 +97,7 @@ class BrokerageLedgerDb {
   // Takes the latest stamp the books hold as the latest one given.
   void ReadHeldStamp();
   sqlite3* db_ = nullptr;
+  std::string file_, damage_;
   std::recursive_mutex lock_;
   std::function<long long()> clock_;
   std::function<void()> commitHook_;

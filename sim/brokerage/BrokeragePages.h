@@ -25,6 +25,7 @@ class BrokeragePages {
   // that have none.
   const BrokeragePageHandler& Find(const std::string& page) const;
   void Set(const std::string& page, BrokeragePageHandler handler) { handlers_[page] = std::move(handler); }
+  bool Has(const std::string& page) const { return handlers_.count(page) > 0; }
   // The names of the pages that have a handler of their own.
   std::vector<std::string> Names() const {
     std::vector<std::string> out;

@@ -22,6 +22,8 @@
 #include "sim/brokerage/BrokeragePageText.h"
 #include "sim/brokerage/BrokeragePages.h"
 #include "sim/brokerage/BrokerageSignature.h"
+#include "sim/brokerage/GuessPace.h"
+#include "platform/win32/setaside.h"
 
 namespace sim {
 
@@ -111,6 +113,25 @@ std::string CookieValue(const HttpRequest& http, const std::string& name) {
   return std::string();
 }
 
+// The double's own pages that answer without an account: the trade date, the certificate checks,
+// the market's lists (the offerings open for subscription, the warning stocks and their groups,
+// the credit quotas, the futures margins), the second step of the Hong Kong bank balance (its
+// cookie names the account an earlier, proven request asked for), the keep-alive. Every other one
+// reads or writes an account's books.
+bool ActsForAnAccount(const std::string& page) {
+  static const std::set<std::string> none = {"check",         "eTDate",         "eCASignCheck", "eCAStatusCheck",
+                                             "eListUnderwriting", "eCaveator",  "eCaveatorGroup", "eQuota",
+                                             "efQueryMargin", "eHKBankBalance2"};
+  return none.count(page) == 0;
+}
+
+// Whether u0 is missing, empty, or names an empty account ("A," or ",").
+bool NamesNoAccount(const BrokerageRequest& r) {
+  const std::optional<std::string> u0 = r.Param("u0");
+  if (!u0 || u0->empty()) return true;
+  return u0->front() == ',' || u0->back() == ',' || u0->find(",,") != std::string::npos;
+}
+
 std::string ErrorResult(const std::string& serverTime, const std::string& code, const std::string& msg) {
   return "<?xml version='1.0' encoding='big5' ?><Result ServerTime='" + serverTime + "'><Error Code='" + code +
          "' Msg='" + ToBig5(msg) + "'/></Result>";
@@ -141,16 +162,54 @@ struct BrokerageServer::Impl {
   std::unique_ptr<BrokerageForeignLedger> foreign;
 
   void OpenLedger() {
-    ledger = std::make_unique<BrokerageLedger>(config.ledgerFile.empty() ? ":memory:" : config.ledgerFile);
-    AddLedgerPages(pages, *ledger);
-    // A file of its own beside the stock books: the two never wait for each other's locks.
-    futures = std::make_unique<BrokerageFuturesLedger>(config.ledgerFile.empty() ? ":memory:"
-                                                                                 : config.ledgerFile + "-futures");
-    AddFuturesPages(pages, *futures);
-    foreign = std::make_unique<BrokerageForeignLedger>(config.ledgerFile.empty() ? ":memory:"
-                                                                                 : config.ledgerFile + "-foreign");
-    AddForeignPages(pages, *foreign);
-    AddCrossMarketPages(pages, *ledger, *futures, *foreign);
+    // A file of its own beside the stock books for the futures and the foreign books: they never
+    // wait for each other's locks. Books set aside earlier in this run stay unavailable until the
+    // program starts again (a server made anew must not begin new books behind the user's back).
+    const std::string files[] = {config.ledgerFile.empty() ? ":memory:" : config.ledgerFile,
+                                 config.ledgerFile.empty() ? ":memory:" : config.ledgerFile + "-futures",
+                                 config.ledgerFile.empty() ? ":memory:" : config.ledgerFile + "-foreign"};
+    bool aside[3];
+    for (int i = 0; i < 3; ++i) aside[i] = SetAsideThisRun(files[i], false);
+    ledger = std::make_unique<BrokerageLedger>(aside[0] ? ":memory:" : files[0]);
+    futures = std::make_unique<BrokerageFuturesLedger>(aside[1] ? ":memory:" : files[1]);
+    foreign = std::make_unique<BrokerageForeignLedger>(aside[2] ? ":memory:" : files[2]);
+    const bool open[] = {ledger->IsOpen() && !aside[0], futures->IsOpen() && !aside[1], foreign->IsOpen() && !aside[2]};
+    AddBooksPages(open[0], [this](BrokeragePages& p) { AddLedgerPages(p, *ledger); });
+    AddBooksPages(open[1], [this](BrokeragePages& p) { AddFuturesPages(p, *futures); });
+    AddBooksPages(open[2], [this](BrokeragePages& p) { AddForeignPages(p, *foreign); });
+    AddBooksPages(open[0] && open[1] && open[2],
+                  [this](BrokeragePages& p) { AddCrossMarketPages(p, *ledger, *futures, *foreign); });
+    // The books are money: damaged ones are kept for inspection, said so (the program's log and
+    // status bar), and never taken for empty books.
+    for (const BrokerageLedgerDb* db : {static_cast<const BrokerageLedgerDb*>(ledger.get()),
+                                        static_cast<const BrokerageLedgerDb*>(futures.get()),
+                                        static_cast<const BrokerageLedgerDb*>(foreign.get())})
+      if (!db->Damage().empty()) {
+        SetFileAside(db->File(), "the simulated brokerage answers \"books unavailable\" (" + db->Damage() +
+                                     "); the program's next start begins new books");
+        SetAsideThisRun(db->File(), true);
+      }
+  }
+  // Whether the books' file was set aside as damaged in this run (mark: it is now).
+  static bool SetAsideThisRun(const std::string& file, bool mark) {
+    static std::mutex m;
+    static std::set<std::string> files;
+    std::lock_guard<std::mutex> g(m);
+    if (mark) files.insert(file);
+    return files.count(file) > 0;
+  }
+  // The pages of books that are open, or else the same pages answering that the books are
+  // unavailable (rather than a wrong reason read off empty books).
+  void AddBooksPages(bool open, const std::function<void(BrokeragePages&)>& add) {
+    if (open) return add(pages);
+    BrokeragePages own;
+    add(own);
+    for (const std::string& name : own.Names())
+      pages.Set(name, [](const BrokerageRequest&, const BrokeragePageContext& ctx) {
+        BrokerageAnswer a;
+        a.body = ErrorResult(ctx.serverTime, BROKERAGE_ERR_NO_BOOKS, "帳務資料無法使用 (books unavailable)");
+        return a;
+      });
   }
 
   mutable std::mutex lock;
@@ -161,11 +220,25 @@ struct BrokerageServer::Impl {
     long long used = 0;
   };
   std::map<std::string, TradeSession> sessions;
-  // Wrong passwords of an account within its window.
+  // Wrong passwords of an account, and when the last one came.
   struct Failures {
     int count = 0;
-    long long since = 0;
+    long long last = 0;
   };
+  std::function<bool(int)> guessWaiter;
+  static GuessPace Pace(const BrokerageConfig& cfg) {
+    return GuessPace{cfg.maxPasswordFailures, cfg.firstGuessWaitMs, cfg.maxGuessWaitMs};
+  }
+  // The account's failures (lock held); those of a window gone quiet are forgotten first.
+  Failures* FailuresOf(const std::string& u0, long long now, const BrokerageConfig& cfg) {
+    auto f = failures.find(u0);
+    if (f == failures.end()) return nullptr;
+    if (now - f->second.last >= cfg.passwordFailureWindowSeconds) {
+      failures.erase(f);
+      return nullptr;
+    }
+    return &f->second;
+  }
   std::map<std::string, Failures> failures;
   BrokerageMessageChannel channel;
   BrokerageFault fault = BrokerageFault::None;
@@ -278,6 +351,23 @@ BrokerageServer::Impl::Refusal BrokerageServer::Impl::Check(
   if (cfg.checkTokens && r.hasTokens && !r.t1Ok) return refused(BROKERAGE_ERR_BAD_T1);
   if (u0 && !accts.empty() && !allKnown) return refused(BROKERAGE_ERR_BAD_ACCOUNT);
 
+  // A password for an account with many wrong ones waits first (outside the lock), unless the
+  // request's session holds the account already.
+  if (cfg.checkPasswords && r.hasPassword && last != nullptr) {
+    int wait = 0;
+    std::function<bool(int)> waiter;
+    {
+      std::lock_guard<std::mutex> g(lock);
+      auto s = token.empty() ? sessions.end() : sessions.find(token);
+      const bool held = s != sessions.end() && now - s->second.used <= cfg.sessionIdleSeconds &&
+                        s->second.accounts.count(last->u0) > 0;
+      const Failures* f = held ? nullptr : FailuresOf(last->u0, now, cfg);
+      wait = f ? Pace(cfg).WaitMs(f->count) : 0;
+      waiter = guessWaiter;
+    }
+    if (wait > 0 && !(waiter ? waiter(wait) : http.Wait(wait))) return refused(BROKERAGE_ERR_TOO_MANY);
+  }
+
   std::lock_guard<std::mutex> g(lock);
   // The session the cookie names, while it lives.
   TradeSession* session = nullptr;
@@ -287,33 +377,29 @@ BrokerageServer::Impl::Refusal BrokerageServer::Impl::Check(
     else if (it != sessions.end()) session = &it->second;
   }
   auto holds = [&](const std::string& id) { return session && session->accounts.count(id) > 0; };
+  int nextWait = 0;  // what the next attempt waits after a wrong password past the free ones
   if (r.hasPassword && last != nullptr) {
-    // A stranger's wrong guesses hold the account's passwords back, not its holder's session.
-    auto f = failures.find(last->u0);
-    if (f != failures.end() && now - f->second.since >= cfg.passwordFailureWindowSeconds) {
-      failures.erase(f);
-      f = failures.end();
-    }
-    if (cfg.checkPasswords && f != failures.end() && f->second.count >= cfg.maxPasswordFailures && !holds(last->u0)) {
-      const long long left = std::max(1LL, f->second.since + cfg.passwordFailureWindowSeconds - now);
-      Refusal held = refused(BROKERAGE_ERR_TOO_MANY);
-      held.text = "密碼錯誤次數過多，請於 " + std::to_string(left) + " 秒後再試";
-      return held;
-    }
+    Failures* f = FailuresOf(last->u0, now, cfg);
     auto plain = codec.DecipherField("", *u4);
     r.passwordOk = plain && *plain == last->password;
     if (r.passwordOk) {
-      // The right password forgets the failures before it, unless they hold the account back (the
-      // holder's session passed the hold: the stranger's window stays).
-      if (f != failures.end() && f->second.count < cfg.maxPasswordFailures) failures.erase(f);
+      // The right password forgets the failures before it, unless they already slow the account
+      // (a stranger's guessing stays slow for the holder's every login).
+      if (f && f->count < cfg.maxPasswordFailures) failures.erase(last->u0);
     } else {
-      if (failures.size() >= 4096 && !failures.count(last->u0)) failures.erase(failures.begin());
+      if (!f && failures.size() >= 4096) failures.erase(failures.begin());
       Failures& mine = failures[last->u0];
-      if (mine.count == 0) mine.since = now;
       ++mine.count;
+      mine.last = now;
+      nextWait = Pace(cfg).WaitMs(mine.count);
     }
   }
   if (!cfg.checkPasswords || accts.empty()) return Refusal{};
+  if (r.hasPassword && !r.passwordOk && nextWait > 0) {
+    Refusal slowed = refused(BROKERAGE_ERR_TOO_MANY);
+    slowed.text = "密碼錯誤次數過多，下次檢查須等候 " + std::to_string((nextWait + 999) / 1000) + " 秒";
+    return slowed;
+  }
   if (r.hasPassword && !r.passwordOk) return refused(BROKERAGE_ERR_BAD_PASSWORD, "密碼錯誤");
   // Every account the request names is its holder's: the password proves the last one, the
   // session the others (and the last one, when no password came).
@@ -467,7 +553,11 @@ namespace {
 HttpResponse Html(const std::string& body, int status = 200) {
   HttpResponse r;
   r.status = status;
-  r.reason = status == 200 ? "OK" : status == 403 ? "Forbidden" : status == 404 ? "Not Found" : "Bad Request";
+  r.reason = status == 200   ? "OK"
+             : status == 403 ? "Forbidden"
+             : status == 404 ? "Not Found"
+             : status == 503 ? "Service Unavailable"
+                             : "Bad Request";
   r.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
   r.body = "<html><head><title>Web trade</title></head><body>" + body + "</body></html>";
   return r;
@@ -518,6 +608,7 @@ std::optional<HttpResponse> BrokerageServer::Impl::WebTrade(const HttpRequest& h
       if (a.u1 == v["b"]) aid = a.u0;
   }
   if (aid.empty()) return Html("<p id='result'>refused: unknown branch</p>", 403);
+  if (!ledger->IsOpen()) return Html("<p id='result'>refused: books unavailable</p>", 503);
   const std::string& symbol = v["f"];
   const std::string& side = v["g"];
   char* end = nullptr;
@@ -637,6 +728,9 @@ HttpResponse BrokerageServer::Impl::Handle(const HttpRequest& http) {
     answer.body = ErrorResult(serverTime, refusal.code, refusal.text);
   } else if (script) {
     answer = script(r);
+  } else if ((pages.Has(r.page) || r.page == "ePwdState" || r.page == "eChangePwd") && ActsForAnAccount(r.page) &&
+             NamesNoAccount(r)) {
+    answer.body = ErrorResult(serverTime, BROKERAGE_ERR_NO_ACCOUNT, "未指定帳號");
   } else if (auto own = AccountPage(r, form, serverTime)) {
     answer = *own;
   } else if (auto refused = OrderSignatureRefusal(r.page, form, serverTime)) {
@@ -769,6 +863,11 @@ void BrokerageServer::SetPageScript(const std::string& page, BrokeragePageScript
 void BrokerageServer::ClearPageAnswers() {
   std::lock_guard<std::mutex> g(impl_->lock);
   impl_->scripts.clear();
+}
+
+void BrokerageServer::SetGuessWaiter(std::function<bool(int ms)> wait) {
+  std::lock_guard<std::mutex> g(impl_->lock);
+  impl_->guessWaiter = std::move(wait);
 }
 
 void BrokerageServer::SetClock(std::function<long long()> nowSeconds) {

@@ -37,16 +37,25 @@
 // names. A request whose u4 proves its last account opens such a session (or adds the account to
 // the one its cookie names): the answer sets the cookie "TSSession<PORT>" (Path=/). Every page
 // acts only on the accounts its request names (a row naming another account is refused), so a
-// request naming none reaches no account. Wrong passwords of an account are held back: after
-// maxPasswordFailures within passwordFailureWindowSeconds, a password for it is refused unchecked
-// (BROKERAGE_ERR_TOO_MANY, with the seconds left) until the window ends, except on a request whose
-// session already holds the account (its holder's own client is not held back by a stranger).
+// request naming none reaches no account; a page of the double's own that acts for an account
+// (every one but the trade date, the certificate checks, the market's lists and the second step
+// of the Hong Kong bank balance) refuses a request
+// whose u0 names none (or an empty one) with BROKERAGE_ERR_NO_ACCOUNT, and writes nothing. Wrong passwords of an account slow the guessing (see
+// GuessPace): once it has maxPasswordFailures, each further password for it waits before it is
+// checked (firstGuessWaitMs, doubling with every further failure, up to maxGuessWaitMs), and the
+// right one is let in after its wait; a wrong one then answers BROKERAGE_ERR_TOO_MANY with the
+// seconds the next attempt waits. A request whose session already holds the account never waits
+// (its holder's own client is not slowed by a stranger). The failures are forgotten once none
+// came for passwordFailureWindowSeconds.
 // Two pages act on the accounts themselves, both only for a request whose u4 passed the check:
 // "ePwdState" answers <Data ChangePwd='0|1'/> for the (last) account, with its message channel
 // when one is set and the holder's futures account (FutAccount) when it has one (a double without
 // accounts answers it for any account, unchecked), and
 // "eChangePwd" sets that account's password to the one p0 carries as <CA0>new</CA0> (the element
 // every log masks) and clears its due change.
+// Books found damaged when the server is made (ledgerFile cut short, overwritten, not a database)
+// are set aside as "<file>.bad" (platform/win32/setaside.h: the program names them in its log and
+// status bar), and every page of those books answers BROKERAGE_ERR_NO_BOOKS.
 // Logs and recorded requests never carry u4, passwords, CA signatures or tokens in the clear:
 // the recorded form keeps those parameters as "***" (the checks' verdicts are recorded instead),
 // and the recorded Cookie header the trade session's token as "***".
@@ -70,7 +79,9 @@ namespace sim {
 #define BROKERAGE_ERR_BAD_PASSWORD "9005"  // u4 does not decipher to the account's password
 #define BROKERAGE_ERR_NO_NEW_PASSWORD "9006"  // a password change without a new password
 #define BROKERAGE_ERR_NOT_HOLDER "9007"    // an account named without its password or its session
-#define BROKERAGE_ERR_TOO_MANY "9008"      // too many wrong passwords: try again in N seconds
+#define BROKERAGE_ERR_TOO_MANY "9008"      // too many wrong passwords: the next attempt waits N seconds
+#define BROKERAGE_ERR_NO_ACCOUNT "9009"    // a page that acts for an account, and u0 names none
+#define BROKERAGE_ERR_NO_BOOKS "9010"      // the page's books were found damaged: books unavailable
 
 struct BrokerageAccount {
   std::string u0;        // account id as the client sends it in u0
@@ -152,9 +163,11 @@ struct BrokerageConfig {
   bool checkTokens = true;      // refuse bad t0/t1
   bool checkPasswords = true;   // refuse a u4 that does not match the account
   int maxSkewMinutes = 5;       // allowed distance of t0 from the double's clock
-  // Wrong passwords of one account within the window after which its passwords are refused
-  // unchecked until the window ends.
+  // Wrong passwords of one account after which its attempts wait, the first wait and its cap,
+  // and how long without a wrong password before the failures are forgotten.
   int maxPasswordFailures = 5;
+  int firstGuessWaitMs = 250;
+  int maxGuessWaitMs = 4000;
   int passwordFailureWindowSeconds = 60;
   // A trade session unused this long (by the double's clock) ends.
   int sessionIdleSeconds = 12 * 3600;
@@ -222,6 +235,9 @@ class BrokerageServer {
   // The double's clock for token checks, server times and answer keys: seconds since 1970
   // (UTC), shown in local time as the client's clock is. Default: the system clock.
   void SetClock(std::function<long long()> nowSeconds);
+  // How an attempt waits out its guessing pause (ms); false ends the attempt (the server stops).
+  // Default: the listener's wait, which Stop cuts short.
+  void SetGuessWaiter(std::function<bool(int ms)> wait);
 
   // The books the stock-account pages answer from (accounts, stocks, orders, fills, holdings):
   // tests set them up and script the market's fills through it.

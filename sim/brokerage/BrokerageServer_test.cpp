@@ -1,5 +1,6 @@
 #include "sim/brokerage/BrokerageServer.h"
 
+#include <atomic>
 #include <chrono>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,11 @@
 #include <zlib.h>
 
 #include <ctime>
+#include <iterator>
+#include <fstream>
+#include <filesystem>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +24,9 @@
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageLedgerPages.h"
+#include "sim/brokerage/GuessPace.h"
+#include "platform/win32/setaside.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace sim {
 namespace {
@@ -270,10 +279,30 @@ TEST_F(Double, APasswordOpensTheTradeSessionThatProvesItsAccounts) {
   EXPECT_NE(page("trade", "A", "", cookie).body.find(refused), std::string::npos);
 }
 
-// Wrong passwords of an account are held back after a few within the window: even the right one
-// is refused unchecked, saying how long to wait, until the window ends; the holder's own session
-// goes on meanwhile.
-TEST_F(Double, WrongPasswordsOfAnAccountAreHeldBack) {
+// The guessing pace: nothing for the first failures, then a wait that doubles with every further
+// failure up to its cap.
+TEST(GuessPace, WaitsDoubleFromTheLimitUpToTheCap) {
+  const GuessPace pace{5, 250, 4000};
+  const struct {
+    int failures, waitMs;
+  } cases[] = {{0, 0}, {4, 0}, {5, 250}, {6, 500}, {7, 1000}, {8, 2000}, {9, 4000}, {10, 4000}, {1000000, 4000}};
+  for (const auto& c : cases) EXPECT_EQ(pace.WaitMs(c.failures), c.waitMs) << c.failures;
+  EXPECT_EQ((GuessPace{0, 300, 1000}).WaitMs(0), 300) << "no free failures";
+  EXPECT_EQ((GuessPace{5, 0, 4000}).WaitMs(50), 0) << "no pace at all";
+}
+
+// A stranger who keeps guessing an account's password only makes the guesses slow: past the free
+// failures each attempt waits (growing to the cap), a wrong one says how long the next waits, and
+// the holder's right password is let in after its wait, every time, while the guessing goes on.
+// The holder's own session never waits; failures are forgotten once the guessing stops.
+TEST_F(Double, GuessingIsSlowedAndTheRightPasswordStillLogsIn) {
+  std::vector<int> waits;
+  std::mutex waitsLock;  // the answering threads wait
+  server_.SetGuessWaiter([&](int ms) {
+    std::lock_guard<std::mutex> g(waitsLock);
+    waits.push_back(ms);
+    return true;
+  });
   const std::string cookie = SessionCookie(Exchange(server_.Port(), Post("/query/ePwdState.aspx", Body("A", "pwA"))));
   ASSERT_FALSE(cookie.empty());
   auto order = [&](const std::string& u0, const std::string& password, const std::string& c = std::string()) {
@@ -282,24 +311,43 @@ TEST_F(Double, WrongPasswordsOfAnAccountAreHeldBack) {
     return Exchange(server_.Port(), Post("/trade/eOrder.aspx", Body(u0, password), headers)).body;
   };
   const BrokerageConfig cfg = server_.GetConfig();
-  for (int i = 0; i < cfg.maxPasswordFailures; ++i)
+  const GuessPace pace{cfg.maxPasswordFailures, cfg.firstGuessWaitMs, cfg.maxGuessWaitMs};
+  for (int i = 0; i + 1 < cfg.maxPasswordFailures; ++i)
     EXPECT_NE(order("A", "guess" + std::to_string(i)).find("Code='" BROKERAGE_ERR_BAD_PASSWORD "'"), std::string::npos);
-  const std::string held = "<Error Code='" BROKERAGE_ERR_TOO_MANY "' Msg='" +
-                           ToBig5("密碼錯誤次數過多，請於 " + std::to_string(cfg.passwordFailureWindowSeconds) + " 秒後再試") + "'";
-  EXPECT_NE(order("A", "pwA").find(held), std::string::npos) << "the right password is held back too";
-  EXPECT_NE(order("A", "guess-more").find("Code='" BROKERAGE_ERR_TOO_MANY "'"), std::string::npos);
+  EXPECT_TRUE(waits.empty()) << "the first failures cost nothing";
+  int failures = cfg.maxPasswordFailures - 1;
+  for (int round = 0; round < 8; ++round) {
+    const std::string guess = order("A", "guess-more");
+    ++failures;
+    const int next = pace.WaitMs(failures);
+    EXPECT_NE(guess.find("<Error Code='" BROKERAGE_ERR_TOO_MANY "' Msg='" +
+                         ToBig5("密碼錯誤次數過多，下次檢查須等候 " + std::to_string((next + 999) / 1000) + " 秒") + "'"),
+              std::string::npos)
+        << guess;
+    waits.clear();
+    EXPECT_EQ(order("A", "pwA").find("<Error Code='90"), std::string::npos) << "the holder gets in, round " << round;
+    EXPECT_EQ(waits, std::vector<int>{next}) << "after its wait";
+    now_ += 1;
+  }
+  EXPECT_EQ(waits.back(), cfg.maxGuessWaitMs) << "the waits reach their cap";
+  waits.clear();
+  EXPECT_EQ(order("A", "pwA", cookie).find("<Error Code='90"), std::string::npos);
   EXPECT_EQ(order("B", "pwB").find("<Error Code='90"), std::string::npos) << "another account goes on";
-  EXPECT_EQ(order("A", "pwA", cookie).find("<Error Code='90"), std::string::npos) << "the holder's session goes on";
-  now_ += 10;
-  EXPECT_NE(order("A", "pwA").find(ToBig5("請於 " + std::to_string(cfg.passwordFailureWindowSeconds - 10) + " 秒")),
-            std::string::npos);
+  EXPECT_TRUE(waits.empty()) << "neither the holder's session nor another account waits";
+  // A guesser on another connection at the same time: every right password still gets in.
+  std::atomic<bool> stop{false};
+  std::thread guesser([&] {
+    while (!stop) order("A", "guess-again");
+  });
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(order("A", "pwA").find("<Error Code='90"), std::string::npos) << i;
+  stop = true;
+  guesser.join();
+  // Quiet for the window: the failures are gone.
   now_ += cfg.passwordFailureWindowSeconds;
-  EXPECT_EQ(order("A", "pwA").find("<Error Code='90"), std::string::npos) << "the window is over";
-  // A right password forgets the failures before it.
-  for (int i = 0; i + 1 < cfg.maxPasswordFailures; ++i) order("A", "guess");
+  waits.clear();
+  EXPECT_NE(order("A", "guess").find("Code='" BROKERAGE_ERR_BAD_PASSWORD "'"), std::string::npos);
   EXPECT_EQ(order("A", "pwA").find("<Error Code='90"), std::string::npos);
-  for (int i = 0; i + 1 < cfg.maxPasswordFailures; ++i) order("A", "guess");
-  EXPECT_EQ(order("A", "pwA").find("<Error Code='90"), std::string::npos);
+  EXPECT_TRUE(waits.empty());
 }
 
 // Every page of the double, reached as another local user would: naming the holder's account
@@ -319,15 +367,14 @@ TEST_F(Double, EveryPageRefusesAStranger) {
                                   static_cast<BrokerageLedgerDb*>(&server_.ForeignLedger())})
       for (const LedgerRow& t : db->Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", {}))
         for (const LedgerRow& row : db->Query("SELECT * FROM " + t.at("name"), {})) {
-          // The futures and foreign books open an empty record for a request naming no account:
-          // no one's account, and nothing of D0001's.
-          if (row.count("aid") && row.at("aid").empty()) continue;
           all += t.at("name") + ":";
           for (const auto& [column, value] : row) all += column + "=" + value + ",";
           all += "\n";
         }
     return all;
   };
+  // The stranger's guesses are slowed; here the waits pass at once.
+  server_.SetGuessWaiter([](int) { return true; });
   const std::string strangerSession =
       SessionCookie(Exchange(server_.Port(), Post("/query/ePwdState.aspx", Body("S9", "pwS"))));
   ASSERT_FALSE(strangerSession.empty());
@@ -353,18 +400,101 @@ TEST_F(Double, EveryPageRefusesAStranger) {
       Response r = Exchange(server_.Port(), Post("/trade/" + page + ".aspx", Body(st.u0, st.password) + values, headers));
       EXPECT_TRUE(DoorRefused(r.body)) << page << ", " << st.name << ": " << r.body;
     }
-    // A request that names no account reaches no account's books.
-    Response r = Exchange(server_.Port(), Post("/trade/" + page + ".aspx", "p0=2330" + values));
-    EXPECT_EQ(r.body.find("D0001"), std::string::npos) << page << ": " << r.body;
+    // A request that names no account (none, an empty one, an empty one in a list) reaches no
+    // account's books: a page that acts for an account says it names none.
+    static const std::set<std::string> noAccountPages = {
+        "check",     "eTDate",         "eCASignCheck", "eCAStatusCheck", "eListUnderwriting", "eCaveator",
+        "eCaveatorGroup", "eQuota", "efQueryMargin",  "eHKBankBalance2", "eNoSuchPage"};
+    for (const char* u0 : {"", "u0=&", "u0=%2C&", "u0=D0001%2C&"}) {
+      Response r = Exchange(server_.Port(), Post("/trade/" + page + ".aspx", u0 + std::string("p0=2330") + values));
+      EXPECT_EQ(r.body.find("D0001"), std::string::npos) << page << ": " << r.body;
+      if (noAccountPages.count(page)) continue;
+      EXPECT_NE(r.body.find(*u0 ? "<Error Code='" : "<Error Code='" BROKERAGE_ERR_NO_ACCOUNT "'"), std::string::npos)
+          << page << ", " << u0 << ": " << r.body;
+    }
   }
-  EXPECT_EQ(snapshot(), before) << "a stranger changed the books";
-  // The stranger's guesses hold the password back; the holder's session goes on. Its right
-  // password after the window opens every page's door.
+  (void)server_.FuturesLedger().Equity("");  // the books themselves open no account without an id
+  EXPECT_EQ(snapshot(), before) << "a stranger, or a request naming no account, changed the books";
+  // The holder's right password, once the stranger's guessing has gone quiet for the window,
+  // opens every page's door.
   now_ += server_.GetConfig().passwordFailureWindowSeconds;
   for (const std::string& page : pages) {
     Response r = Exchange(server_.Port(), Post("/trade/" + page + ".aspx", Body("D0001", "pwD") + values));
     EXPECT_FALSE(DoorRefused(r.body)) << page << ": " << r.body;
   }
+}
+
+// Damaged books (cut in half, overwritten with noise, a large file of noise) are never taken for
+// empty ones: each is set aside as "<file>.bad" and said so (the note the program names in its log
+// and status bar), and the pages of those books answer that the books are unavailable rather
+// than a wrong reason ("no such stock"); sound books beside them go on.
+TEST_F(Double, DamagedBooksAreSetAsideAndAnsweredUnavailable) {
+  const std::string dir = gox::test::MakeTempDir("damaged_books_");
+  ASSERT_FALSE(dir.empty());
+  BrokerageConfig config;
+  config.ledgerFile = dir + "/Ledger.db";
+  {
+    BrokerageServer made(config);
+    made.Ledger().AddAccount("D0001", "holder", 1000000, "BANK-D");
+    for (int i = 0; i < 400; ++i) made.Ledger().AddStock(std::to_string(1000 + i), "stock " + std::to_string(i), 10.0 + i);
+  }
+  std::string sound;
+  {
+    std::ifstream in(config.ledgerFile, std::ios::binary);
+    sound.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(sound.size(), 16u * 4096) << "books of many pages";
+  std::string noise(64 * 1024, '\0');
+  unsigned seed = 7;
+  for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+  const struct {
+    const char* name;
+    std::string bytes;
+    size_t size;  // the file's size (beyond the bytes: zeros)
+  } cases[] = {{"halved", sound.substr(0, sound.size() / 2), sound.size() / 2},
+               {"random", noise, noise.size()},
+               {"huge", noise.substr(0, 4096), size_t{256} << 20}};
+  for (const auto& c : cases) {
+    // Books set aside stay unavailable for the rest of the run: each case has books of its own.
+    const std::string file = dir + "/" + c.name + ".db";
+    config.ledgerFile = file;
+    {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out << c.bytes;
+    }
+    std::filesystem::resize_file(file, c.size);
+    TakeSetAsideNotes();
+    BrokerageServer damaged(config);
+    damaged.SetClock([this] { return now_; });
+    damaged.AddAccount({"D0001", "pwD", "9A95", "D0001", "holder"});
+    ASSERT_TRUE(damaged.Start());
+    const std::vector<SetAsideNote> notes = TakeSetAsideNotes();
+    ASSERT_EQ(notes.size(), 1u) << c.name;
+    EXPECT_EQ(notes[0].file, file);
+    EXPECT_EQ(notes[0].aside, file + ".bad");
+    EXPECT_NE(SetAsideNoteText(notes[0]).find("books unavailable"), std::string::npos) << SetAsideNoteText(notes[0]);
+    EXPECT_TRUE(std::filesystem::exists(file + ".bad")) << c.name;
+    EXPECT_EQ(std::filesystem::file_size(file + ".bad"), c.size) << "kept as it was";
+    EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+    for (const char* page : {"eOrder", "eQueryAll2", "eMatch2"}) {
+      const std::string body = Exchange(damaged.Port(), Post(std::string("/trade/") + page + ".aspx", Body("D0001", "pwD"))).body;
+      EXPECT_NE(body.find("<Error Code='" BROKERAGE_ERR_NO_BOOKS "'"), std::string::npos) << c.name << " " << page << ": " << body;
+    }
+    const std::string futures = Exchange(damaged.Port(), Post("/trade/efQueryAll.aspx", Body("D0001", "pwD"))).body;
+    EXPECT_EQ(futures.find("<Error Code='90"), std::string::npos) << "the futures books are sound: " << futures;
+    damaged.Stop();
+    // Made again in the same run (the peers started on other ports): still unavailable, and no
+    // new books in the old one's place.
+    BrokerageServer again(config);
+    again.SetClock([this] { return now_; });
+    again.AddAccount({"D0001", "pwD", "9A95", "D0001", "holder"});
+    ASSERT_TRUE(again.Start());
+    const std::string body = Exchange(again.Port(), Post("/trade/eOrder.aspx", Body("D0001", "pwD"))).body;
+    EXPECT_NE(body.find("<Error Code='" BROKERAGE_ERR_NO_BOOKS "'"), std::string::npos) << body;
+    EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+    EXPECT_TRUE(TakeSetAsideNotes().empty()) << "said once";
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Double, PasswordStateAndChangeNeedTheCurrentPassword) {

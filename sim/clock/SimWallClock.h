@@ -1,5 +1,5 @@
-// The market's wall clock: the one time every simulated peer of a process keeps (the market's
-// quotes, the brokerage's books and their trade dates, the times their pages show).
+// The market's wall clock: the one time the simulated peers of a process keep (the market's
+// quotes, the books that trade against it and their trade dates, the times their answers show).
 #pragma once
 #include <cstdint>
 

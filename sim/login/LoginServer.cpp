@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "sim/brokerage/BrokerageHttp.h"
+#include "sim/brokerage/GuessPace.h"
 #include "sim/clock/SimCalendar.h"
 #include "sim/clock/SimWallClock.h"
 #include "sim/login/HttpForm.h"
@@ -38,7 +39,7 @@ constexpr size_t kMaxQueuedNotices = 256;
 constexpr size_t kMaxLogLines = 2000;
 constexpr size_t kMaxFarewells = 1024;
 constexpr size_t kMaxFailureEntries = 4096;
-// The login answer of a name held back by its failures; the program shows its text (Msg).
+// The answer to a wrong password of a name whose attempts wait; the program shows its text (Msg).
 constexpr int kCodeTooMany = 10;
 
 std::string Xml(const pugi::xml_document& doc) {
@@ -122,10 +123,11 @@ struct LoginServer::Impl {
     std::string reportTicket;  // what opens the report service to this login
     std::deque<LoginNotice> notices;
   };
-  // Failed password checks of one user name or one client address within the window.
+  // Failed password checks of one user name or one client address, forgotten once none came for
+  // the window.
   struct Failures {
     int count = 0;
-    long long since = 0;  // ms of the window's first failure
+    long long last = 0;  // ms of the last failure
   };
 
   LoginServerConfig config;
@@ -178,65 +180,80 @@ struct LoginServer::Impl {
     cv.notify_all();
   }
 
-  // Whether failures hold a name or client back now (mu held); an old window is forgotten.
-  bool Held(std::map<std::string, Failures>& table, const std::string& key, int limit) {
+  long long Now() const { return config.clockMs ? config.clockMs() : NowMs(); }
+  GuessPace Pace() const { return GuessPace{config.maxUserFailures, config.firstGuessWaitMs, config.maxGuessWaitMs}; }
+  // The failures of a name or client now (mu held); those of a window gone quiet are forgotten.
+  int FailuresOf(std::map<std::string, Failures>& table, const std::string& key) {
     auto it = table.find(key);
-    if (it == table.end()) return false;
-    if (NowMs() - it->second.since >= config.failureWindowSeconds * 1000LL) {
+    if (it == table.end()) return 0;
+    if (Now() - it->second.last >= config.failureWindowSeconds * 1000LL) {
       table.erase(it);
-      return false;
+      return 0;
     }
-    return it->second.count >= limit;
+    return it->second.count;
   }
-  void Fail(std::map<std::string, Failures>& table, const std::string& key) {
+  int Fail(std::map<std::string, Failures>& table, const std::string& key) {
+    const long long now = Now();
     if (table.size() >= kMaxFailureEntries && !table.count(key)) {
       // Full: the stalest windows go first.
-      const long long now = NowMs();
       for (auto it = table.begin(); it != table.end();)
-        it = now - it->second.since >= config.failureWindowSeconds * 1000LL ? table.erase(it) : std::next(it);
+        it = now - it->second.last >= config.failureWindowSeconds * 1000LL ? table.erase(it) : std::next(it);
       if (table.size() >= kMaxFailureEntries) table.erase(table.begin());
     }
     Failures& f = table[key];
-    if (f.count == 0) f.since = NowMs();
-    ++f.count;
+    f.last = now;
+    return ++f.count;
   }
-  // The seconds left of the window that holds a name back (mu held); 0 when it is not held.
-  long long HeldSeconds(const std::string& name) {
-    if (!Held(userFailures, name, config.maxUserFailures)) return 0;
-    const long long leftMs = userFailures[name].since + config.failureWindowSeconds * 1000LL - NowMs();
-    return std::max(1LL, (leftMs + 999) / 1000);
+  // The answer to a wrong password of a name whose attempts wait: what the next one waits. It
+  // tells nothing of the name (unknown names are slowed the same way).
+  HttpResponse TooManyAttempts(int nextWaitMs) {
+    return CodeAnswer(kCodeTooMany, "too many attempts, try again in " + std::to_string((nextWaitMs + 999) / 1000) + " s");
   }
-  // The answer to an attempt for a name that failures hold back: an answer of its own, which
-  // tells nothing of the name (unknown names are held back the same way).
-  HttpResponse TooManyAttempts(long long seconds) {
-    return CodeAnswer(kCodeTooMany, "too many attempts, try again in " + std::to_string(seconds) + " s");
-  }
-  // A client address that failed often within the window is slowed, never refused: every local
-  // client shares 127.0.0.1, so the address cannot tell one user from another, and a refusal
-  // would refuse everyone's right password. Waits the slowdown (mu is let go meanwhile);
-  // false when the server stops meanwhile.
-  bool SlowDown(std::unique_lock<std::mutex>& lock, const std::string& client, const std::string& shown) {
-    if (!Held(clientFailures, client, config.maxClientFailures)) return true;
-    Log("attempt slowed " + shown);
-    cv.wait_for(lock, std::chrono::milliseconds(config.clientSlowMs), [&] { return stopping; });
+  // Waits ms with mu let go meanwhile; false when the server stops.
+  bool Pause(std::unique_lock<std::mutex>& lock, int ms) {
+    if (ms <= 0) return !stopping;
+    if (config.wait) {
+      lock.unlock();
+      const bool waited = config.wait(ms);
+      lock.lock();
+      return waited && !stopping;
+    }
+    cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stopping; });
     return !stopping;
+  }
+  // Before a password of the name is checked: the name's guessing pause, and the client's
+  // slowdown once its address failed often. An address is slowed, never refused: every local
+  // client shares 127.0.0.1, so it cannot tell one user from another. False when the server
+  // stops meanwhile.
+  bool WaitTurn(std::unique_lock<std::mutex>& lock, const std::string& client, const std::string& shown) {
+    const int wait = Pace().WaitMs(FailuresOf(userFailures, shown));
+    if (wait > 0) Log("attempt paused " + shown);
+    int slow = 0;
+    if (FailuresOf(clientFailures, client) >= config.maxClientFailures) {
+      Log("attempt slowed " + shown);
+      slow = config.clientSlowMs;
+    }
+    return Pause(lock, wait + slow);
   }
 
   // Checks a user's password outside the server's lock (hashing is slow on purpose); for a name
   // the store does not know the same work is spent. A failure counts against the name and the
   // client; a success forgets the name's failures.
+  // *nextWaitMs: after a wrong password, what the name's next attempt waits.
   std::optional<LoginUser> CheckUser(const std::string& name, const std::string& password, const std::string& client,
-                                     bool* passwordOk) {
+                                     bool* passwordOk, int* nextWaitMs) {
     std::optional<LoginUser> user;
     if (name.size() <= 64) user = store.GetUser(name);
     *passwordOk = user && store.CheckPassword(name, password);
     if (!user) SpendHashTime(password, config.hashIterations);
     std::lock_guard<std::mutex> lock(mu);
     const std::string key = name.substr(0, 64);
+    *nextWaitMs = 0;
     if (*passwordOk) {
-      userFailures.erase(key);
+      // Failures that already slow the name stay: the guessing stays slow after the holder's login.
+      if (FailuresOf(userFailures, key) < config.maxUserFailures) userFailures.erase(key);
     } else {
-      Fail(userFailures, key);
+      *nextWaitMs = Pace().WaitMs(Fail(userFailures, key));
       Fail(clientFailures, client);
     }
     return user;
@@ -348,19 +365,15 @@ struct LoginServer::Impl {
     {
       std::unique_lock<std::mutex> lock(mu);
       f = fault;
-      // Too many wrong passwords of the name: refused unchecked for a while.
-      if (long long seconds = HeldSeconds(shown)) {
-        Log("password change held back " + shown);
-        return TooManyAttempts(seconds);
-      }
-      if (!SlowDown(lock, client, shown)) return CodeAnswer(5);
+      if (!WaitTurn(lock, client, shown)) return CodeAnswer(5);
     }
     bool passwordOk = false;
-    std::optional<LoginUser> user = CheckUser(name, form["old"], client, &passwordOk);
+    int nextWait = 0;
+    std::optional<LoginUser> user = CheckUser(name, form["old"], client, &passwordOk, &nextWait);
     std::lock_guard<std::mutex> lock(mu);
     if (!user || (!inSession && f == LoginFault::WrongPassword) || !passwordOk) {
       Log("password change refused (user or password) " + shown);
-      return CodeAnswer(1);
+      return nextWait > 0 ? TooManyAttempts(nextWait) : CodeAnswer(1);
     }
     if (!inSession && (user->locked || fault == LoginFault::Locked)) {
       Log("password change refused (locked) " + name);
@@ -467,20 +480,16 @@ struct LoginServer::Impl {
     const std::string shown = name.size() <= 64 ? name : name.substr(0, 64);
     {
       std::unique_lock<std::mutex> lock(mu);
-      // Too many wrong passwords of the name: refused unchecked for a while.
-      if (long long seconds = HeldSeconds(shown)) {
-        Log("login held back " + shown);
-        return TooManyAttempts(seconds);
-      }
-      if (!SlowDown(lock, client, shown)) return CodeAnswer(5);
+      if (!WaitTurn(lock, client, shown)) return CodeAnswer(5);
     }
     bool passwordOk = false;
-    std::optional<LoginUser> user = CheckUser(name, form["pwd"], client, &passwordOk);
+    int nextWait = 0;
+    std::optional<LoginUser> user = CheckUser(name, form["pwd"], client, &passwordOk, &nextWait);
     std::unique_lock<std::mutex> lock(mu);
     LoginFault f = fault;
     if (!user || f == LoginFault::WrongPassword || !passwordOk) {
       Log("login refused (user or password) " + shown);
-      return CodeAnswer(1);
+      return nextWait > 0 ? TooManyAttempts(nextWait) : CodeAnswer(1);
     }
     if (user->locked || f == LoginFault::Locked) {
       Log("login refused (locked) " + name);

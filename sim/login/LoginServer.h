@@ -5,7 +5,8 @@
 //                     quote hosts, user configuration, a fresh session key and a fresh push key,
 //                     HalpKey, whose predecessor stops working), or Code=N:
 //                     1 unknown user or wrong password, 2 locked account, 4 expired password,
-//                     10 too many attempts (Msg "too many attempts, try again in N s"),
+//                     10 a wrong password of a name whose attempts now wait (Msg "too many
+//                     attempts, try again in N s": what the next attempt waits),
 //                     17 this version of the program is no longer served (Msg: the server's
 //                     message; while SetForcedUpgrade holds one).
 //   <prefix>/logout   ends the session named by the X-Vorn-Session header.
@@ -27,13 +28,15 @@
 // report ticket; no message channels).
 // The prefix is "/vornsvr". Passwords and session keys never appear in the log or in URLs; the
 // store keeps salted hashes only. Every text of an answer goes through the XML writer.
-// Guessing is held back: after maxUserFailures wrong passwords of one name within
-// failureWindowSeconds, further attempts for that name (logins and password changes) are refused
-// unchecked with code 10 until the window is over. A client address cannot tell users apart (every
-// local client is 127.0.0.1), so after maxClientFailures wrong passwords from one address its
-// attempts are only slowed (clientSlowMs each, still checked): one client's guessing never
-// refuses another's right password. Passwords are hashed outside the server's lock, and a name
-// the store does not know costs the same hashing work as a known one.
+// Guessing is slowed, never turned into a lock-out (see GuessPace): after maxUserFailures wrong
+// passwords of one name, each further attempt for that name (logins and password changes) waits
+// before it is checked, firstGuessWaitMs doubling with every further failure up to
+// maxGuessWaitMs, and the right password is let in after its wait; a name's failures are
+// forgotten once none came for failureWindowSeconds. A client address cannot tell users apart
+// (every local client is 127.0.0.1), so after maxClientFailures wrong passwords from one address
+// its attempts are only slowed (clientSlowMs each, still checked). Passwords are hashed outside
+// the server's lock, and a name the store does not know costs the same hashing work as a known
+// one.
 // A session ended by the server (a later login, a forced logout) is freed at once; only the
 // notice telling its client why is kept until that client polls.
 #pragma once
@@ -92,7 +95,13 @@ struct LoginServerConfig {
   int maxUserFailures = 5;    // wrong passwords of one name within the window
   int maxClientFailures = 30; // wrong passwords from one client address within the window
   int clientSlowMs = 1000;    // the wait of each attempt from an address past maxClientFailures
+  int firstGuessWaitMs = 250; // the wait once a name has maxUserFailures, and its cap
+  int maxGuessWaitMs = 4000;
   int failureWindowSeconds = 60;
+  // The server's monotonic clock in ms for the failure windows, and how an attempt waits out its
+  // pause (false: the server stops meanwhile). Empty: the steady clock, and a wait Stop cuts short.
+  std::function<long long()> clockMs;
+  std::function<bool(int ms)> wait;
   // Run on the store once it is open and seeded, before the server listens (a peer completing
   // the demo user's record); FALSE fails the start.
   std::function<bool(LoginStore&)> completeStore;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,15 +108,26 @@ LoginServerConfig QuickConfig() {
   return config;
 }
 
-// Guessing is held back by name: once a name (known or not) has failed often enough, even its
-// right password is refused unchecked with an answer of its own, for logins and for the password
-// change without a session alike. The client address cannot tell users apart, so its failures
-// only slow its attempts: they are still checked, and the right password goes through.
-TEST(LoginServer, FailedAttemptsHoldBackTheNameAndSlowTheClient) {
+// Guessing is slowed by name, never a lock-out: once a name (known or not) has failed often
+// enough, each attempt for it waits first (longer with each further failure) and is then
+// checked, so the right password still logs in; a wrong one says what the next attempt waits.
+// Logins and the password change without a session count alike. The client address cannot tell
+// users apart, so its failures only slow its attempts. The waits go through the server's waiter
+// and its clock, so nothing here sleeps.
+TEST(LoginServer, GuessingIsSlowedByNameAndTheRightPasswordStillLogsIn) {
   LoginServerConfig config = QuickConfig();
   config.maxUserFailures = 3;
   config.maxClientFailures = 7;
   config.clientSlowMs = 1;
+  long long now = 1000000;
+  std::mutex waitsLock;
+  std::vector<int> waits;
+  config.clockMs = [&] { return now; };
+  config.wait = [&](int ms) {
+    std::lock_guard<std::mutex> g(waitsLock);
+    waits.push_back(ms);
+    return true;
+  };
   LoginServer server(config);
   ASSERT_TRUE(server.Start());
   for (const char* name : {"kim", "lee"}) {
@@ -124,59 +136,63 @@ TEST(LoginServer, FailedAttemptsHoldBackTheNameAndSlowTheClient) {
     ASSERT_TRUE(server.Store().PutUser(u, std::string(name) + "-pass"));
   }
   const std::string ok = "200 <Result><Data Code=\"0\"", wrong = "200 <Result><Data Code=\"1\"/></Result>",
-                    held = "200 <Result><Data Code=\"10\" Msg=\"too many attempts, try again in ";
+                    slowed = "200 <Result><Data Code=\"10\" Msg=\"too many attempts, try again in 1 s\"/></Result>";
   struct Step {
     const char* page;
     std::string form;
     std::string answer;  // the answer's beginning
+    int waitMs;          // what the attempt waited before its check (0: nothing)
   } steps[] = {
-      {"login", "user=demo&pwd=demo1234", ok},
-      {"login", "user=demo&pwd=guess1", wrong},
-      {"login", "user=demo&pwd=guess2", wrong},
-      {"passwd", "user=demo&old=guess3&new=x", wrong},
-      {"login", "user=demo&pwd=demo1234", held},                 // the name is held back
-      {"passwd", "user=demo&old=demo1234&new=x", held},          // so is its password change
-      {"login", "user=kim&pwd=kim-pass", ok},                    // another name goes on
-      {"login", "user=ghost&pwd=a", wrong},                      // unknown names count the same
-      {"login", "user=ghost&pwd=b", wrong},
-      {"login", "user=ghost&pwd=c", wrong},
-      {"login", "user=ghost&pwd=d", held},
-      {"login", "user=lee&pwd=nope", wrong},                     // the client's seventh failure
-      {"login", "user=lee&pwd=lee-pass", ok},                    // slowed, not refused
-      {"login", "user=kim&pwd=wrong-again", wrong},              // still checked while slowed
+      {"login", "user=demo&pwd=demo1234", ok, 0},
+      {"login", "user=demo&pwd=guess1", wrong, 0},
+      {"login", "user=demo&pwd=guess2", wrong, 0},
+      {"passwd", "user=demo&old=guess3&new=x", slowed, 0},  // the name's third failure
+      {"login", "user=demo&pwd=demo1234", ok, 250},         // waits, then gets in
+      {"login", "user=demo&pwd=guess4", slowed, 250},
+      {"login", "user=demo&pwd=demo1234", ok, 500},         // each failure doubles the wait
+      {"login", "user=kim&pwd=kim-pass", ok, 0},            // another name goes on
+      {"login", "user=ghost&pwd=a", wrong, 0},              // unknown names count the same
+      {"login", "user=ghost&pwd=b", wrong, 0},
+      {"login", "user=ghost&pwd=c", slowed, 0},             // the client's seventh failure
+      {"login", "user=lee&pwd=nope", wrong, 1},             // the client is slowed
+      {"login", "user=lee&pwd=lee-pass", ok, 1},            // slowed, not refused
+      {"login", "user=kim&pwd=wrong-again", wrong, 1},      // still checked while slowed
   };
   for (const Step& st : steps) {
+    waits.clear();
     const std::string answer = Post(server, st.page, st.form);
     EXPECT_EQ(answer.substr(0, st.answer.size()), st.answer) << st.form << " -> " << answer;
-    if (st.answer == held) {
-      // The seconds left of the name's window, a whole number within it.
-      const int seconds = std::atoi(answer.c_str() + held.size());
-      EXPECT_GE(seconds, 1) << answer;
-      EXPECT_LE(seconds, config.failureWindowSeconds) << answer;
-      EXPECT_NE(answer.find(" s\"/></Result>", held.size()), std::string::npos) << answer;
-    }
+    EXPECT_EQ(waits, st.waitMs ? std::vector<int>{st.waitMs} : std::vector<int>{}) << st.form;
   }
-  EXPECT_EQ(server.Logins(), 3);
+  EXPECT_EQ(server.Logins(), 5);
   const std::vector<std::string> log = server.Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "attempt paused demo"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "attempt slowed lee"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "attempt slowed kim"), log.end());
+  // A window without failures forgets them.
+  now += config.failureWindowSeconds * 1000LL;
+  waits.clear();
+  EXPECT_EQ(Post(server, "login", "user=demo&pwd=guess5"), wrong);
+  EXPECT_TRUE(waits.empty());
   server.Stop();
 }
 
-// Another local client guessing made-up names (every local client is 127.0.0.1) never keeps the
-// demo user out: the demo user's right password logs in while the guessing goes on.
+// Another local client guessing made-up names and the demo user's own (every local client is
+// 127.0.0.1) never keeps the demo user out: the demo user's right password logs in while the
+// guessing goes on. (The waits pass at once here.)
 TEST(LoginServer, TheDemoUserLogsInWhileAnotherClientGuesses) {
   LoginServerConfig config = QuickConfig();
   config.maxClientFailures = 5;
   config.clientSlowMs = 5;
+  config.wait = [](int) { return true; };
   LoginServer server(config);
   ASSERT_TRUE(server.Start());
   std::atomic<bool> stop{false};
   std::atomic<int> guesses{0};
   std::thread guesser([&] {
     for (int i = 0; !stop; ++i) {
-      const std::string answer = Post(server, "login", "user=made-up" + std::to_string(i % 50) + "&pwd=guess" +
-                                                           std::to_string(i));
+      const std::string name = i % 2 ? "demo" : "made-up" + std::to_string(i % 50);
+      const std::string answer = Post(server, "login", "user=" + name + "&pwd=guess" + std::to_string(i));
       if (answer.find("Code=\"0\"") != std::string::npos) ADD_FAILURE() << "a guess logged in: " << answer;
       ++guesses;
     }
@@ -186,7 +202,12 @@ TEST(LoginServer, TheDemoUserLogsInWhileAnotherClientGuesses) {
     const std::vector<std::string> log = server.Log();
     return std::find(log.begin(), log.end(), line) != log.end();
   };
-  while (!slowed("attempt slowed made-up" + std::to_string(config.maxClientFailures % 50)) && guesses < 100000)
+  auto anySlowed = [&] {
+    for (const std::string& line : server.Log())
+      if (line.rfind("attempt slowed ", 0) == 0) return true;
+    return false;
+  };
+  while (!anySlowed() && guesses < 100000)
     std::this_thread::yield();
   for (int i = 0; i < 3; ++i) {
     const std::string answer = Login(server);

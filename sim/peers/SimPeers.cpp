@@ -13,6 +13,8 @@
 #include <random>
 #include <sstream>
 
+#include <pugixml.hpp>
+
 #include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
@@ -27,6 +29,7 @@
 #include "sim/push/PushServer.h"
 #include "sim/strategystore/StrategyStoreServer.h"
 #include "platform/win32/pathmap.h"
+#include "platform/win32/setaside.h"
 
 namespace sim {
 
@@ -171,7 +174,10 @@ bool SimPeers::Start() {
   error_.clear();
   std::string configFile = config_.configFile.empty() ? DefaultConfigFile() : config_.configFile;
   std::ifstream in(configFile, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  // A document set aside as damaged at an earlier start: the demo user has no configuration.
+  const bool setAside = !in && std::filesystem::exists(configFile + ".bad", ec);
+  if (!in && !setAside) {
     error_ = "cannot read the configuration document " + configFile;
     if (config_.configFile.empty()) {
       error_ += " (looked in";
@@ -181,7 +187,7 @@ bool SimPeers::Start() {
     return false;
   }
   std::stringstream text;
-  text << in.rdbuf();
+  if (in) text << in.rdbuf();
   if (text.str().size() > 256 * 1024) {
     error_ = "the configuration document " + configFile + " is too large";
     return false;
@@ -190,6 +196,12 @@ bool SimPeers::Start() {
   lc.storeFile = config_.storeFile;
   lc.demoPassword = config_.demoPassword;
   std::string xml = text.str();
+  if (in && !pugi::xml_document().load_string(xml.c_str())) {
+    // Damaged: set aside and said (the program's log and status bar), never handed to a login.
+    in.close();
+    SetFileAside(configFile, "the demo user's login carries no user configuration");
+    xml.clear();
+  }
   if (xml.rfind("<?xml", 0) == 0) xml = xml.substr(xml.find("?>") + 2);  // the answer holds the element only
   lc.configXml = xml;
   // The login server's notice page, when the resources hold one (none is no fault).

@@ -30,6 +30,7 @@
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/quotepane/grid/AlertMarkTestSupport.h"
+#include "platform/win32/date_testutil.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -661,7 +662,7 @@ TEST_F(MultiChartPaneTest, ACellsAnchorIsItsMinuteAndThePercentAtItsHeight) {
   BOOL in = TRUE;
   struct Resolve {
     int freq, date, time;
-  } away[] = {{TS_MINUTE, kToday - 1, 0}, {TS_MINUTE, kToday, n}, {1, kToday, 0}};
+  } away[] = {{TS_MINUTE, gox::test::AddDays(kToday, -1), 0}, {TS_MINUTE, kToday, n}, {1, kToday, 0}};
   for (const Resolve& r : away) {
     EXPECT_TRUE(grid.ResolveAnchor(0, r.freq, r.date, r.time, 0, &pos, &in));
     EXPECT_FALSE(in) << r.freq << " " << r.date << " " << r.time;

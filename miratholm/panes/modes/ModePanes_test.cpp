@@ -37,6 +37,7 @@
 #include "miratholm/quotepane/grid/AlertMarkTestSupport.h"
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/panes/tools/CEffectCompareWnd.h"
+#include "platform/win32/date_testutil.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 
@@ -1795,7 +1796,7 @@ TEST_F(ModePanesTest, TheBidAskChartIsTheInspectorsSurface) {
   BOOL inRange = FALSE;
   ASSERT_TRUE(chart->ResolveAnchor(0, 0, date, index, value, &newest, &inRange));
   EXPECT_TRUE(inRange);
-  EXPECT_FALSE(chart->ResolveAnchor(0, 0, date + 1, index, value, &newest, &inRange)) << "another day";
+  EXPECT_FALSE(chart->ResolveAnchor(0, 0, gox::test::AddDays(date, 1), index, value, &newest, &inRange)) << "another day";
   // The labels: the row's time under the plot, the value left of it.
   chart->ShowAxisLabels(0, &newest, TRUE);
   CWnd* labels[2] = {chart->AxisLabel(0), chart->AxisLabel(1)};

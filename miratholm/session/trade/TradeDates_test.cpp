@@ -6,6 +6,7 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvObj/YorvObj.h"
+#include "platform/win32/date_testutil.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ struct TradeDatesTest : ::testing::Test {
   }
   static YorvP_TDATE Record(int date, long long next, int subKey = 0, const char* ids = "") {
     YorvP_TDATE t;
-    t.date = date, t.dateNext = date + 1, t.dateLast = date - 1, t.timeNext = next;
+    t.date = date, t.dateNext = gox::test::AddDays(date, 1), t.dateLast = gox::test::AddDays(date, -1), t.timeNext = next;
     t.type = 1, t.subKey = subKey, t.reqKey = 1;
     std::strncpy(t.ids, ids, sizeof t.ids - 1);
     return t;

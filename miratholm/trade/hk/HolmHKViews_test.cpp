@@ -40,6 +40,7 @@
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
+#include "sim/clock/SimCalendar.h"
 
 namespace {
 
@@ -519,7 +520,9 @@ TEST_F(HolmHKViews, TheDatesOpenOnTheMarketsDaySoTheDaysSaleShows) {
   } unset;
   ASSERT_EQ(HalpGetServerDate(), 20240603);
   sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
-  hk.SetClock([] { return 1717380000LL; });  // 2024-06-03 10:00 in Taipei
+  // The books read their clock in the machine's time zone: 2024-06-03 10:00 there, the market's
+  // day and hour in Taipei, whatever zone the machine keeps.
+  hk.SetClock([] { return sim::LedgerSecondsOfMarketMs(SimMsFromDate(20240603, 10 * 3600)); });
   const std::string day = hk.Today();
   ASSERT_EQ(day.substr(0, 6), "202406") << day;
   sim::LedgerResult r = hk.PlaceOrder({"A123", "0", "0700", "0", "S", "300", "330", "L", ""});

@@ -9,6 +9,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/paint/CMemDCCache.h"
@@ -228,11 +229,55 @@ BOOL CMiniTradeQuoteWnd::SetSymbol(const CString& symbol) {
   return 1;
 }
 
-BOOL CMiniTradeQuoteWnd::ShowUnderlyingOf(const CString& symbol) {
-  CStockkeyPoolMgr pool;
-  CStockKey* key = pool.AddPoolStockKey(symbol, FALSE, TRUE, TRUE, FALSE);
+namespace {
+
+// The id of the stock key a symbol sets up; empty when the stock manager does not know it.
+CString KnownId(const CString& symbol) {
+  if (symbol.IsEmpty()) return CString();
+  CStockKey key;
+  if (key.Setup(symbol, 0, nullptr, "", 0, false) == 0) return CString();
+  CString id;
+  key.GetID(id);
+  return id;
+}
+
+// The underlying an option-combination order is shown on: the option's related spot, else the
+// spot of its futures (the underlying code with the option's market suffix, that product's
+// contract of attribute 17 "V1", and that contract's spot when it names one).
+CString UnderlyingIdOf(const CString& symbol) {
+  CStockKey key;
+  if (key.Setup(symbol, 0, nullptr, "", 0, false) == 0) return CString();
+  CStringArray related;
+  if (CStockMgr2::GetRelationIDs(&key, 3, related) > 0) {
+    const CString id = KnownId(related[0]);
+    if (!id.IsEmpty()) return id;
+  }
+  CString code;
+  key.GetFieldString(SF_UNDERLYING, code);
+  const int dot = symbol.ReverseFind('.');
+  if (code.IsEmpty() || dot <= 0) return CString();
+  CStockKey product;
+  if (product.Setup(code + symbol.Mid(dot), 0, nullptr, "", 0, false) == 0) return CString();
+  CString contract;
+  product.GetExtAttrField(17, "V1", contract);
+  if (contract.IsEmpty()) return CString();
+  CStockKey futures;
+  if (futures.Setup(contract, 0, nullptr, "", 0, false) == 0) return CString();
   CString spot;
-  if (!key || !key->GetSpotID(spot) || spot.IsEmpty()) return 0;
+  if (futures.GetSpotID(spot) && !spot.IsEmpty()) {
+    const CString id = KnownId(spot);
+    if (!id.IsEmpty()) return id;
+  }
+  CString id;
+  futures.GetID(id);
+  return id;
+}
+
+}  // namespace
+
+BOOL CMiniTradeQuoteWnd::ShowUnderlyingOf(const CString& symbol) {
+  const CString spot = UnderlyingIdOf(symbol);
+  if (spot.IsEmpty()) return 0;
   if (m_pKey) {
     CString id;
     m_pKey->GetID(id);

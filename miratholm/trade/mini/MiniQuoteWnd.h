@@ -48,7 +48,8 @@ class CMiniTradeQuoteWnd : public CMiniTradeBaseWnd {
 
   // Shows the symbol (a known one; the same symbol again changes nothing); 1.
   BOOL SetSymbol(const CString& symbol);
-  // An option combination's underlying: the spot of its underlying code; FALSE when none.
+  // An option combination's underlying: its related spot, else the spot of its futures' contract
+  // (attribute 17 "V1" of the underlying code's product); FALSE when neither is known.
   BOOL ShowUnderlyingOf(const CString& symbol);
   // The order's symbol (a two-leg id for a futures combination); 0 for none or an unknown one.
   LRESULT OnOrderSymbol(WPARAM, LPARAM lParam);

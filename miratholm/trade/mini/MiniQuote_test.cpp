@@ -44,6 +44,18 @@ class MiniQuoteTest : public pane_test::Fixture<> {
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
     other_ = src_.AddSymbol("2317.TW", "HONHAI", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 20000);
     src_.Info(src_.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 6250)).lotSize = 400;
+    // Options of combination orders: one whose underlying is a listed stock, two whose underlying
+    // code names a futures product (with or without a spot for its contract), one whose product
+    // is unknown.
+    src_.AddSymbol("CDO1.TF", "CDO", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_OPTIONS, 1, 500, "2330.TW");
+    src_.AddSymbol("TXO1.TF", "TXO", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_OPTIONS, 1, 500, "TXF");
+    src_.Info(src_.AddSymbol("TXF.TF", "TXF", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000)).extAttrs[17] =
+        "V1=TXF03.TF;V2=TXF04.TF";
+    src_.AddSymbol("TXF03.TF", "TXF03", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000, "2317.TW");
+    src_.AddSymbol("TEO1.TF", "TEO", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_OPTIONS, 1, 500, "TEF");
+    src_.Info(src_.AddSymbol("TEF.TF", "TEF", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 80000)).extAttrs[17] = "V1=TEF03.TF";
+    src_.AddSymbol("TEF03.TF", "TEF03", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 80000);
+    src_.AddSymbol("TGO1.TF", "TGO", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_OPTIONS, 1, 500, "TGF");
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("miniquote", 600, 600));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
     ASSERT_TRUE(holder_.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 400,
@@ -109,6 +121,34 @@ TEST_F(MiniQuoteTest, TheChartStandsAboveTheQuoteTableOfTheShownSymbol) {
   EXPECT_TRUE(box->SelectChild(1));
   EXPECT_TRUE(box->IsChildHidden(1)) << "layout 2: tab 1 shows child 2 below child 0";
   EXPECT_FALSE(box->IsChildHidden(0));
+}
+
+TEST_F(MiniQuoteTest, AnOptionCombinationOrderShowsTheOptionsUnderlying) {
+  ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
+  // The related spot first; else the underlying code's futures contract and its spot, or the
+  // contract itself without one; an unknown product keeps what is shown.
+  const struct {
+    const char *option, *shown;
+    LRESULT result;
+  } cases[] = {{"CDO1.TF", "2330.TW", 1}, {"TXO1.TF", "2317.TW", 1}, {"TEO1.TF", "TEF03.TF", 1},
+               {"TGO1.TF", "TEF03.TF", 1}, {"TXO1.TF", "2317.TW", 1}};
+  for (const auto& c : cases) {
+    COrder order;
+    order.DealType = 3;
+    order.ProdID = c.option;
+    EXPECT_EQ(chart_->SendMessage(kMsgOrderSymbol, 0, reinterpret_cast<LPARAM>(&order)), c.result) << c.option;
+    Pump();
+    ASSERT_NE(chart_->GetStockKey(), nullptr);
+    CString id;
+    chart_->GetStockKey()->GetID(id);
+    EXPECT_EQ(std::string(id), c.shown) << c.option;
+  }
+  EXPECT_FALSE(chart_->ShowUnderlyingOf("TGO1.TF"));
+  // The symbol bar stands 2 pixels above its text height, never below 18.
+  CRect bar;
+  chart_->GetSymbolBar()->GetWindowRect(&bar);
+  EXPECT_EQ(bar.Height(), chart_->GetSymbolBarHeight() + 2);
+  EXPECT_GE(bar.Height(), 18);
 }
 
 TEST_F(MiniQuoteTest, TheSymbolBarColoursTheLastPrice) {

@@ -17,6 +17,7 @@
 #include "miratholm/trade/orderentry/OrderBucket.h"
 #include "miratholm/trade/orderentry/CHKHoldingDlg.h"
 #include "miratholm/trade/orderentry/CStockHoldingDlg.h"
+#include "miratholm/trade/records/HKRecords.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
@@ -454,6 +455,8 @@ TEST_F(OrderEntry, TheHoldingPickerListsTheAccountsHoldingsAndFillsASell) {
   EXPECT_EQ(row->GetItem(1)->GetCaption(nullptr), "3") << "three lots at the day's start";
   EXPECT_EQ(row->GetItem(1)->GetHyperlinksCount(), 1) << "the quantity to sell is a link";
   EXPECT_EQ(row->GetItem(2)->GetHyperlinksCount(), 0);
+  EXPECT_NE(dynamic_cast<CReportRecordItemLinkNumber*>(row->GetItem(1)), nullptr) << "a link is drawn underlined";
+  EXPECT_EQ(dynamic_cast<CReportRecordItemLinkNumber*>(row->GetItem(2)), nullptr);
   EXPECT_FALSE(picker->OrderFromCell(0, 2)) << "working buys make no order";
 
   ASSERT_TRUE(picker->OrderFromCell(0, 1));

@@ -5,6 +5,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/records/HKRecords.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -33,9 +34,10 @@ int HoldingLots(const COrder* pOrder, int nShares) {
 
 namespace {
 
-// A count (lots or shares), empty when 0; with bLink its whole caption is a link.
+// A count (lots or shares), empty when 0; with bLink its whole caption is an underlined link.
 CReportRecordItemNumber* LotsCell(int count, BOOL bLink) {
-  auto* cell = new CReportRecordItemNumber(static_cast<double>(count), -1, "", "", 0);
+  CReportRecordItemNumber* cell = bLink ? new CReportRecordItemLinkNumber : new CReportRecordItemNumber(0.0, -1, "", "", 0);
+  cell->SetValue(static_cast<double>(count));
   if (bLink) cell->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, cell->GetCaption(nullptr).GetLength())));
   cell->SetBlankWhenZero(TRUE);
   return cell;

@@ -12,6 +12,7 @@
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/view/CViewHolding.h"
 #include "platform/mfc/CPtrArray.h"
 
 IMPLEMENT_DYNAMIC(CLuskHKHoldingRec, CStockTradeRec)
@@ -113,19 +114,24 @@ std::vector<COrder> CViewLuskHKHolding::SellOrdersOf(const COrder& holding, int 
   const int u = nLotShares > 0 ? nLotShares : 1;
   const int* q = holding.QtyAry;
   std::vector<COrder> orders;
-  const auto add = [&](int volume, int tradeType, int image) {
+  const auto add = [&](int volume, int tradeType, int image, int orderType) {
     if (volume <= 0) return;
     COrder o = holding;
     o.BS = 'S';
     o.Vol = volume;
     o.TT = tradeType;
+    o.OT = orderType;
     o.EventKind = image;  // which button the row shows
     orders.push_back(o);
   };
+  // An emerging-board holding trades in its own market (trade type 9), and its margin shares
+  // are sold whole: that market takes any quantity.
+  const bool emerging = holding.DealType == 5;
   const int free = q[0] - q[4];
-  add(free / u * u, 0, kImageLots);
-  add(free % u, 1, kImageLots);
-  add((q[6] - q[10]) / u * u, 0, kImageThird);
+  add(free / u * u, emerging ? 9 : 0, kImageLots, 0);
+  add(free % u, emerging ? 9 : 1, kImageLots, 0);
+  const int margin = q[6] - q[10];
+  add(emerging ? margin : margin / u * u, emerging ? 9 : 0, kImageThird, kOTMargin);
   return orders;
 }
 

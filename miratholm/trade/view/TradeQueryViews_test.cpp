@@ -31,6 +31,7 @@
 #include "miratholm/trade/view/CViewMatch.h"
 #include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "miratholm/trade/view/COrderDetailDlg.h"
+#include "platform/win32/date_testutil.h"
 #include "platform/display/display.h"
 #include "platform/win32/codepage.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
@@ -1076,24 +1077,35 @@ TEST(OrderList, TheSendChecksComeInTheirOrder) {
 }
 
 TEST(HongKongHoldings, SellOrdersAreCutToLotsWithTheOddLotApart) {
+  struct Sell {
+    int vol, tt, ot;
+    bool operator==(const Sell&) const = default;
+  };
+  using S = std::vector<Sell>;
   const struct {
-    int q0, q4, q6, q10, lot;
-    std::vector<int> vols;
+    int dealType, q0, q4, q6, q10, lot;
+    S sells;
   } cases[] = {
-      {2300, 0, 0, 0, 1000, {2000, 300}},  // two lots and an odd 300
-      {2000, 2000, 0, 0, 1000, {}},        // all of it offered: nothing to sell
-      {2300, 300, 1250, 0, 500, {2000, 1000}},  // the third quantity cut to lots too
-      {50, 0, 0, 0, 100, {50}},            // an odd lot alone
+      {0, 2300, 0, 0, 0, 1000, S{{2000, 0, 0}, {300, 1, 0}}},  // two lots and an odd 300
+      {0, 2000, 2000, 0, 0, 1000, S{}},                      // all of it offered: nothing to sell
+      {0, 2300, 300, 1250, 0, 500, S{{2000, 0, 0}, {1000, 0, 3}}},  // the margin shares cut to lots too
+      {4, 50, 0, 0, 0, 100, S{{50, 1, 0}}},                  // an odd lot alone
+      {5, 0, 0, 1250, 0, 500, S{{1250, 9, 3}}},              // emerging: the margin shares whole
+      {5, 1300, 0, 1300, 50, 500, S{{1000, 9, 0}, {300, 9, 0}, {1250, 9, 3}}},
   };
   for (const auto& c : cases) {
     COrder h;
+    h.DealType = c.dealType;
     h.QtyAry[0] = c.q0;
     h.QtyAry[4] = c.q4;
     h.QtyAry[6] = c.q6;
     h.QtyAry[10] = c.q10;
-    std::vector<int> vols;
-    for (const COrder& o : CViewLuskHKHolding::SellOrdersOf(h, c.lot)) vols.push_back(o.Vol);
-    EXPECT_EQ(vols, c.vols) << c.q0 << " " << c.q4 << " " << c.q6;
+    S sells;
+    for (const COrder& o : CViewLuskHKHolding::SellOrdersOf(h, c.lot)) {
+      sells.push_back({o.Vol, o.TT, o.OT});
+      EXPECT_EQ(o.BS, 'S');
+    }
+    EXPECT_TRUE(sells == c.sells) << c.dealType << ": " << c.q0 << " " << c.q4 << " " << c.q6;
   }
 }
 
@@ -1497,12 +1509,7 @@ TEST_F(QueryViews, TheStatementListsTheRangesRecordsAndSumsTheirNetAmounts) {
   // A range that ends before it starts asks nothing and keeps the rows; an empty range
   // empties them and the summary.
   const size_t asked = server_->Requests().size();
-  const std::chrono::year_month_day day{std::chrono::year{static_cast<int>(today / 10000)},
-                                        std::chrono::month{static_cast<unsigned>(today / 100 % 100)},
-                                        std::chrono::day{static_cast<unsigned>(today % 100)}};
-  const std::chrono::year_month_day before{std::chrono::sys_days{day} - std::chrono::days{1}};
-  const long yesterday = static_cast<int>(before.year()) * 10000L + static_cast<unsigned>(before.month()) * 100L +
-                         static_cast<unsigned>(before.day());
+  const long yesterday = gox::test::AddDays(static_cast<int>(today), -1);
   ASSERT_TRUE(view->SetDateRange(today, yesterday));
   EXPECT_FALSE(view->Query());
   EXPECT_EQ(server_->Requests().size(), asked);

@@ -28,7 +28,7 @@ CAdvModeData& CAdvModeData::operator=(const CAdvModeData& o) {
 
 void CAdvModeData::Validate() {
   CModeData::Validate();
-  if (m_nAdvID == 0 || m_nAdvID > 12) {
+  if (m_nAdvID < 1 || m_nAdvID > 12) {
     m_nAdvID = 1;
     m_nType = 1;
   }

@@ -65,7 +65,8 @@ TEST(AdvModeData, ValidateRepairsTheStatisticAndAssignmentLeavesTheFlags) {
   struct Case {
     int adv, type, wantAdv, wantType;
   };
-  const Case cases[] = {{0, 2, 1, 1}, {13, 2, 1, 1}, {12, 2, 12, 2}, {5, 2, 5, 2}};
+  const Case cases[] = {{0, 2, 1, 1}, {-1, 2, 1, 1}, {-40, 2, 1, 1}, {13, 2, 1, 1},
+                        {1, 2, 1, 2},  {12, 2, 12, 2}, {5, 2, 5, 2}};
   for (const Case& c : cases) {
     CAdvModeData d;
     d.SetAdvID(c.adv);
