@@ -1289,6 +1289,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // low word): the trade desktop shows the group's multi-row order view with the orders as
   // checked rows; nothing is sent. 0 when no such view takes them.
   afx_msg LRESULT OnOrderBasket(WPARAM wParam, LPARAM lParam);
+  // An order that went out (kMsgOrderSent; wParam the group in the low word and the tab in the
+  // high word, lParam a COrder taken over): the trade desktop shows that tab, whose order view
+  // loads the order or whose query view selects its account; the order is deleted.
+  afx_msg LRESULT OnOrderSent(WPARAM wParam, LPARAM lParam);
   // A service pane's log-in button: the session's connect command of the service.
   afx_msg LRESULT OnTradePaneLogin(WPARAM wParam, LPARAM lParam);
   afx_msg void OnToggleTradePaneCmd();

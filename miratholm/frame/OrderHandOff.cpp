@@ -19,7 +19,9 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
+#include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
+#include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/mfc/CPtrArray.h"
 
 namespace {
@@ -231,6 +233,23 @@ LRESULT CMainFrame::OnOrderBasket(WPARAM wParam, LPARAM lParam) {
     m_pTradeView->SendMessage(WM_LOMB_ACTIVATETAB, 0, 0);
   auto* multi = dynamic_cast<CViewTradeM*>(m_pTradeView->GetActiveTabWindow());
   return multi != nullptr && multi->LoadOrders(orders) ? 1 : 0;
+}
+
+LRESULT CMainFrame::OnOrderSent(WPARAM wParam, LPARAM lParam) {
+  const std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
+  if (m_pTradeView == nullptr) return 0;
+  OnShowTradeDesktop();
+  // The view shown takes the order itself: it does not query on its own meanwhile.
+  ++m_pTradeView->m_nAutoQueryHold;
+  const BOOL shown = ShowTradeGroupTab(static_cast<int>(LOWORD(wParam)), static_cast<int>(HIWORD(wParam)));
+  if (shown && m_pTradeView->GetActiveTabWindow() == nullptr && m_pTradeView->GetSafeHwnd())
+    m_pTradeView->SendMessage(WM_LOMB_ACTIVATETAB, 0, 0);
+  --m_pTradeView->m_nAutoQueryHold;
+  if (!shown || !order) return 0;
+  CWnd* view = m_pTradeView->GetActiveTabWindow();
+  if (auto* trade = dynamic_cast<CViewTrade*>(view)) return trade->LoadOrder(order.get());
+  if (auto* query = dynamic_cast<CViewTitleBase*>(view)) return query->SelectOrderAccount(order.get());
+  return 0;
 }
 
 BOOL CMainFrame::QuoteToTradeBar(LPCSTR szSymbol, char cSide, double dPrice) {

@@ -22,6 +22,10 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/trade/CViewBase.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
+#include "miratholm/trade/view/CViewTitleBase.h"
+#include "miratholm/panes/strategy/CStrategyViews.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/controls/controls.h"
@@ -835,6 +839,81 @@ TEST_F(TradeDesktopTest, AnOrderBasketBecomesRowsOfTheGroupsMultiRowView) {
   EXPECT_EQ(frame->SendMessage(CMainFrame::kMsgOrderBasket, 0x20001, 0), 0);
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+// A query view that records the order it is handed.
+std::string g_orderAccount;
+class CQueryTestView : public CViewTitleBase {
+  DECLARE_DYNCREATE(CQueryTestView)
+ public:
+  BOOL SelectOrderAccount(const COrder* pOrder) override {
+    g_orderAccount = pOrder != nullptr ? pOrder->AccDeal.GetString() : "";
+    return TRUE;
+  }
+};
+IMPLEMENT_DYNCREATE(CQueryTestView, CViewTitleBase)
+
+// The strategy-order view sends its ticked legs; what went out takes the frame to the group's
+// query tab, whose view selects the order's account. A send where nothing goes out stays.
+TEST_F(TradeDesktopTest, SentStrategyLegsTakeTheDesktopToTheGroupsQueryTab) {
+  std::unique_ptr<sim::BrokerageServer> server;
+  ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server, 5000000));
+  ASSERT_NO_FATAL_FAILURE(tradetest::StartService(nullptr));
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server));
+  server->FuturesLedger().AddContract("TXO28000A7", "call", "1", 430, 50, 20000);
+  CDealMgr* deal = DealMgr();
+  ASSERT_NE(deal, nullptr);
+  deal->SetOrderConfirm([](CWnd*, const CString&) { return IDOK; });
+  host_.services = {"BRK"};
+  host_.layout =
+      "<GroupDocs><InitDoc>501</InitDoc>"
+      "<GroupDoc><ID>501</ID><Description>Strategy</Description><ViewCount>3</ViewCount><QueryView>501,2</QueryView>"
+      "<View-0 Class=\"CViewStrategyDeal\"/><View-1 Class=\"CGroupTestView\"/><View-2 Class=\"CQueryTestView\"/>"
+      "</GroupDoc></GroupDocs>";
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId, 0);
+  usertest::Pump();
+  CLombView* desk = frame->GetTradeView();
+  ASSERT_NE(desk, nullptr);
+  ASSERT_TRUE(frame->ShowTradeGroupTab(1, 0));
+  desk->SendMessage(WM_LOMB_ACTIVATETAB, 0, 0);
+  usertest::Pump();
+  auto* strategy = dynamic_cast<CViewStrategyDeal*>(desk->GetActiveTabWindow());
+  ASSERT_NE(strategy, nullptr);
+  auto leg = [](const char* id) {
+    DealLeg r;
+    r.leg.id = id;
+    r.leg.kind = LegKind::kCall;
+    r.leg.side = 'B';
+    r.leg.premium = 430;
+    r.leg.strike = 28000;
+    r.checked = true;
+    return r;
+  };
+  // Refused by the books: nothing went, the desktop stays on the strategy tab.
+  g_orderAccount.clear();
+  strategy->Rows() = {leg("TXO28000Z9.TF")};
+  EXPECT_FALSE(strategy->SendChecked());
+  usertest::Pump();
+  EXPECT_EQ(desk->GetSelectedTab(), 0);
+  EXPECT_EQ(g_orderAccount, "");
+  // The listed leg goes out (the refused one stays in the grid).
+  strategy->Rows().push_back(leg("TXO28000A7.TF"));
+  EXPECT_TRUE(strategy->SendChecked());
+  usertest::Pump();
+  EXPECT_EQ(frame->GetActiveDesktopID(), kTradeDesktopId);
+  EXPECT_EQ(desk->m_nTradeType, 1);
+  EXPECT_EQ(desk->GetSelectedTab(), 2);
+  EXPECT_NE(dynamic_cast<CQueryTestView*>(desk->GetActiveTabWindow()), nullptr);
+  EXPECT_EQ(g_orderAccount, "F01-A123");
+  EXPECT_EQ(server->FuturesLedger().Query("SELECT COUNT(*) AS n FROM fut_orders", {})[0]["n"], "1");
+  frame->DestroyWindow();
+  usertest::Pump();
+  deal->SetOrderConfirm({});
+  DealMgrStop();
+  YorvPFini();
+  server->Stop();
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/common/style/PaintHost.h"
 
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CHeaderCtrl.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/xtp/CXTPReportColumn.h"
@@ -119,6 +122,21 @@ void CViewBase::PaintBackground(CDC* pDC, const CRect& rc) { pDC->FillSolidRect(
 CWnd* CViewBase::GetOwnerActiveTabWnd() const {
   ITradeViewHost* host = GetViewHost();
   return host != nullptr ? host->GetActiveTabWindow() : nullptr;
+}
+
+BOOL CViewBase::PostOrderSent(const COrder& order) const {
+  ITradeViewHost* host = GetViewHost();
+  if (host == nullptr || m_hWnd == nullptr) return FALSE;
+  // Bit 1 of the flags marks an order whose follow-up is the desktop's second place.
+  const POINT place = host->GetAfterOrderPlace((order.Flags & 0x2u) != 0);
+  if (place.x < 500 || place.y < 0) return FALSE;
+  // The program's main frame holding the view, which deletes the copy.
+  CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(const_cast<CViewBase*>(this));
+  if (frame == nullptr || frame->GetSafeHwnd() == nullptr) return FALSE;
+  auto* copy = new COrder(order);
+  if (::PostMessageA(frame->GetSafeHwnd(), kMsgOrderSent, MAKEWPARAM(place.x - 500, place.y), reinterpret_cast<LPARAM>(copy))) return TRUE;
+  delete copy;
+  return FALSE;
 }
 
 void CViewBase::RecalcLayout(CRect rcClient, CWnd* pFill, CListCtrl* pList, int nListWidth, CWnd* pBar, int nMaxRows) {

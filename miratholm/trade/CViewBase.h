@@ -30,7 +30,14 @@ class ITradeViewHost {
   virtual CWnd* GetActiveTabWindow() const = 0;
   // Non-zero while the desktop holds back the automatic query of auto-query views.
   virtual BOOL IsAutoQueryHeld() const { return FALSE; }
+  // Where the desktop goes after an order was sent: x the group command, y the tab; the
+  // second place is for an order whose flags have bit 1 set. (-1, -1) when it goes nowhere.
+  virtual POINT GetAfterOrderPlace(BOOL bSecond) const { return {-1, -1}; }
 };
+
+// To the main frame after an order went out: wParam the group (command - 500) in the low word
+// and the tab in the high word, lParam a heap COrder the frame deletes.
+constexpr UINT kMsgOrderSent = 0x55F;
 
 class CViewBase : public CWnd {
   DECLARE_DYNCREATE(CViewBase)
@@ -104,6 +111,10 @@ class CViewBase : public CWnd {
   ITradeViewHost* GetViewHost() const { return dynamic_cast<ITradeViewHost*>(GetOwnerWnd()); }
   // The window of the desktop's selected tab; NULL when the owner is no desktop.
   CWnd* GetOwnerActiveTabWnd() const;
+  // After a send that went out: posts kMsgOrderSent with a copy of the order to the main frame
+  // holding the view, for the desktop's after-order place. FALSE (nothing posted) when the
+  // owner is no desktop, the desktop has no such place or there is no frame.
+  BOOL PostOrderSent(const COrder& order) const;
   // Fills a filter combo of the view: with bShortList the trade types (all, board lots, after
   // hours, odd lots), else the order states (all, working, partly filled, filled, failed; the
   // working and filled items in their other wording with bAltText). The item data is the

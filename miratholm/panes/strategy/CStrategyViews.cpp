@@ -1186,8 +1186,11 @@ void CViewStrategyDeal::EditRow(int row, long long quantity, double price) {
 BOOL CViewStrategyDeal::SendChecked() {
   if (m_rows.empty()) return FALSE;
   std::vector<size_t> went;
-  const BOOL sent = SendLegOrders(m_rows, this, &m_status, &went);
+  std::optional<COrder> first;
+  const BOOL sent = SendLegOrders(m_rows, this, &m_status, &went, &first);
   if (m_stStatus.GetSafeHwnd()) m_stStatus.SetWindowText(m_status);
+  // The desktop follows what went out on its after-order tab.
+  if (first) PostOrderSent(*first);
   if (!went.empty() && !m_keepSent) {
     // The legs that went out leave the grid unless the user keeps them; a refused leg stays,
     // its reason in the status line.

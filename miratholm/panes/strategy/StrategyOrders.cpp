@@ -144,8 +144,10 @@ bool BuildLegOrders(const std::vector<DealLeg>& rows, const CString& tsid, const
   return true;
 }
 
-BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* status, std::vector<size_t>* sentRows) {
+BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* status, std::vector<size_t>* sentRows,
+                   std::optional<COrder>* firstSent) {
   if (sentRows) sentRows->clear();
+  if (firstSent) firstSent->reset();
   CDealMgr* deal = DealMgr();
   CString tsid;
   const CString account = StrategyOrderAccount(&tsid);
@@ -159,6 +161,7 @@ BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* statu
   for (COrder& o : orders) list.Add(&o);
   int out = 0;
   const BOOL sent = deal->SendOrder(&list, AUTH_NEW, &out, owner);
+  if (firstSent && sent && out != 0) *firstSent = orders.front();
   if (sentRows) {
     // One order per ticked row, in the rows' order.
     size_t order = 0;

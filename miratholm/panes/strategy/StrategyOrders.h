@@ -5,6 +5,7 @@
 //
 // UI thread only.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,10 @@ bool BuildLegOrders(const std::vector<DealLeg>& rows, const CString& tsid, const
 // Sends them after the deal manager's confirmation to the service's futures and options
 // account; TRUE when at least one went out. *sentRows (when given) receives the indices of the
 // rows whose order went out, in order; a refused row is not among them and *status names it
-// with the trade service's reason.
+// with the trade service's reason. *firstSent (when given) receives the first order, with the
+// trade API's result, when the deal manager says orders went out; it is left empty otherwise.
 BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* status,
-                   std::vector<size_t>* sentRows = nullptr);
+                   std::vector<size_t>* sentRows = nullptr, std::optional<COrder>* firstSent = nullptr);
 
 // An open futures or options position of the account as the trade service lists it: the
 // exchange's contract code, the side, the position's kind (the answer's first field) and the

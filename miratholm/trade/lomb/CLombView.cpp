@@ -375,6 +375,10 @@ void CLombView::SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int nValue
   }
 }
 
+POINT CLombView::GetAfterOrderPlace(BOOL bSecond) const {
+  return m_ptViewLocations[bSecond ? kLocPreOrderView : kLocQueryView];
+}
+
 CWnd* CLombView::GetActiveTabWindow() const {
   if (m_bSingleView) return m_pSingleView;
   const int sel = m_tabs.GetCurSel();

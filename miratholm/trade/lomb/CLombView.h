@@ -77,6 +77,8 @@ class CLombView : public CgoxView, public ITradeViewHost {
   int GetBarTradeType(int nType) const;
   CWnd* GetActiveTabWindow() const override;
   BOOL IsAutoQueryHeld() const override { return m_nAutoQueryHold != 0; }
+  // The group's "QueryView" place, the "PreOrderView" one for the second.
+  POINT GetAfterOrderPlace(BOOL bSecond) const override;
   // While non-zero the views of a newly shown group do not query by themselves.
   int m_nAutoQueryHold = 0;
   // The shown tab's view fits its columns to their contents (the last one stretched); a tab

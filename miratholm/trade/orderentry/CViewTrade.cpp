@@ -255,7 +255,10 @@ OrderCheck CViewTrade::CheckAgainstQuote(const COrder& order) {
 BOOL CViewTrade::SendSingleOrder(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
   if (!(IsFutOptOrder(*pOrder) ? CheckFutOptOrder(pOrder) : CheckStockOrder(pOrder))) return FALSE;
-  const BOOL ok = SendOneOrder(pOrder, GetTopLevelParent());
+  int sent = 0;
+  const BOOL ok = SendOneOrder(pOrder, GetTopLevelParent(), &sent);
+  // What went out is followed on the desktop's after-order tab.
+  if (ok && sent != 0) PostOrderSent(*pOrder);
   if (!ok) {
     CString text;
     text.Format(OrderEntryString(kStrOrderNotSent), pOrder->StatusText.GetString());
@@ -264,7 +267,7 @@ BOOL CViewTrade::SendSingleOrder(COrder* pOrder) {
   return ok;
 }
 
-BOOL CViewTrade::SendOneOrder(COrder* pOrder, CWnd* pOwner) {
+BOOL CViewTrade::SendOneOrder(COrder* pOrder, CWnd* pOwner, int* pSent) {
   CDealMgr* deal = DealMgr();
   if (pOrder == nullptr || deal == nullptr) return FALSE;
   CPtrArray orders;
@@ -272,6 +275,7 @@ BOOL CViewTrade::SendOneOrder(COrder* pOrder, CWnd* pOwner) {
   orders.Add(copy);
   int sent = 0;
   const BOOL ok = deal->SendOrder(&orders, AUTH_NEW, &sent, pOwner);
+  if (pSent != nullptr) *pSent = sent;
   // The result the trade API wrote into the copy goes back to the caller's order.
   *pOrder = *copy;
   delete copy;

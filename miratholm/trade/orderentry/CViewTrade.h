@@ -52,8 +52,9 @@ class CViewTrade : public CViewBase {
   // neither tells.
   static int HKLotShares(const CString& strCode);
   // Sends one checked order through the trade API (its safety guards and confirmation); the
-  // order gets the result. FALSE when it was not sent.
-  static BOOL SendOneOrder(COrder* pOrder, CWnd* pOwner);
+  // order gets the result. FALSE when it was not sent; *pSent (when given) gets the trade API's
+  // count of what went out.
+  static BOOL SendOneOrder(COrder* pOrder, CWnd* pOwner, int* pSent = nullptr);
   // A message of an order window, through the message sink.
   static int ShowMessageFor(CWnd* pOwner, const CString& strText, UINT nType);
   static BOOL IsFutOptOrder(const COrder& order);

@@ -1001,7 +1001,9 @@ BOOL CViewTradeM::RunRowButton(COrderEntryRec* pRow, UINT nCommand) {
     return FALSE;
   }
   copy.Flags = 0;
-  const BOOL sent = SendOneOrder(&copy, GetTopLevelParent()) && (copy.Flags & ORDER_FLAG_SENT) != 0;
+  int out = 0;
+  const BOOL sent = SendOneOrder(&copy, GetTopLevelParent(), &out) && (copy.Flags & ORDER_FLAG_SENT) != 0;
+  if (sent && out != 0) PostOrderSent(copy);
   CString text;
   if (sent) text.Format(OrderEntryString(kStrOrderSent), copy.OrderNo.GetString());
   else text.Format(OrderEntryString(kStrOrderNotSent), copy.StatusText.GetString());
@@ -1201,7 +1203,9 @@ int CViewTradeM::SendChecked() {
   int sent = 0;
   if (!rows.empty()) {
     int out = 0;
-    deal->SendOrder(&orders, AUTH_NEW, &out, GetTopLevelParent());
+    const BOOL went = deal->SendOrder(&orders, AUTH_NEW, &out, GetTopLevelParent());
+    // The first order that went is followed on the desktop's after-order tab.
+    if (went && out != 0) PostOrderSent(*copies.front());
     const BOOL keep = m_keep.GetSafeHwnd() != nullptr && m_keep.GetCheck() == BST_CHECKED;
     std::vector<CXTPReportRecord*> gone;
     CString numbers;
