@@ -618,6 +618,40 @@ TEST_F(TradeReportPaneTest, TheDefaultWidthsFitEveryCaptionInANarrowPane) {
   }
 }
 
+// Beside the fills, half the pane's width: every cell of the orders grid shows its text whole
+// (a filled order's status, a working one's condition and side), the grid scrolls sideways.
+TEST_F(TradeReportPaneTest, TheOrdersCellsShowTheirTextsWholeBesideTheFills) {
+  const std::string filled = Place("B01-A123", "2330", 2000, 580);
+  ASSERT_FALSE(Place("B01-A123", "2317", 1000, 100).empty());
+  ASSERT_TRUE(server_->Ledger().Fill(filled, 2000, 580.0).ok());
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2 && c_->GetFillRowCount() == 1; }));
+  for (int width : {880, 1200}) {
+    pane_->MoveWindow(0, 0, width, 360);
+    data_.SetLayout(2);
+    c_->Relayout();
+    CLombReportCtrl* grid = c_->GetOrdersGrid();
+    CClientDC dc(grid);
+    CFont* old = dc.SelectObject(&grid->GetPaintManager()->m_fontCaption);
+    CXTPReportColumns* columns = grid->GetColumns();
+    int cells = 0;
+    for (int i = 0; i < columns->GetCount(); ++i) {
+      CXTPReportColumn* col = columns->GetAt(i);
+      if (!col->IsVisible()) continue;
+      for (int r = 0; r < grid->GetRows()->GetCount(); ++r) {
+        CXTPReportRecordItem* item = grid->GetRows()->GetAt(r)->GetRecord()->GetItem(col);
+        const CString text = item != nullptr ? item->GetCaption(col) : CString();
+        if (text.IsEmpty()) continue;
+        ++cells;
+        EXPECT_LE(dc.GetTextExtent(text).cx + 4, col->GetWidth())
+            << "width " << width << ", " << col->GetCaption().GetString() << ": " << text.GetString();
+      }
+    }
+    dc.SelectObject(old);
+    EXPECT_GT(cells, 10) << width;
+  }
+}
+
 TEST(TradeReportColumns, TheButtonsColumnHoldsAWorkingOrdersButtonsWhole) {
   // A working order's row carries cancel and change (Hong Kong: cancel only); a column narrower
   // than the buttons cut the change button to a sliver.
