@@ -135,6 +135,11 @@ TEST_F(TradeReportPaneTest, TheAccountsOrdersAndFillsShowAndAPushBringsTheFillMa
   // Not connected: nothing is listed, the query button says why.
   pane_->OnServiceChanged("BRK", FALSE);
   EXPECT_TRUE(c_->GetAccounts().empty());
+  // The empty orders grid says so before any press; the fills grid's painter is not touched.
+  EXPECT_EQ(std::string(c_->GetOrdersGrid()->GetEmptyText()), std::string(TradeString(37449)));
+  EXPECT_TRUE(c_->GetFillsGrid()->GetEmptyText().IsEmpty());
+  c_->GetOrdersGrid()->UpdateWindow();
+  EXPECT_TRUE(c_->GetOrdersGrid()->GetPaintManager()->m_strNoItems.IsEmpty()) << "the shared painter keeps its own";
   pane_->SendMessage(WM_COMMAND, kIdReportQuery);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], std::string(TradeString(37449)));
@@ -142,6 +147,7 @@ TEST_F(TradeReportPaneTest, TheAccountsOrdersAndFillsShowAndAPushBringsTheFillMa
   pane_->OnServiceChanged("BRK", TRUE);
   ASSERT_EQ(c_->GetAccounts().size(), 2u);
   EXPECT_EQ(c_->GetAccountCombo().GetCurSel(), 0);
+  EXPECT_TRUE(c_->GetOrdersGrid()->GetEmptyText().IsEmpty()) << "an account's empty day needs no reason";
   ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
   ASSERT_EQ(c_->GetOrderRowCount(), 1);
   EXPECT_EQ(c_->GetFillRowCount(), 0);
