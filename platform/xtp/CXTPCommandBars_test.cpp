@@ -1079,6 +1079,8 @@ class CCountingList : public CXTPControlComboBoxList {
 TEST_F(CommandBarsTest, TheComboBoxListDropsBelowTheControlAndItsChoiceExecutes) {
   CXTPToolBar* tools = frame_->GetCommandBars()->Add("Symbols", xtpBarTop);
   auto* combo = static_cast<CXTPControlComboBox*>(tools->GetControls()->Add(xtpControlComboBox, kCombo));
+  CXTPControl* open = tools->GetControls()->Add(xtpControlButton, kOpen);
+  open->SetCaption("Open");
   combo->SetDropDownListStyle(FALSE);
   combo->SetDropDownItemCount(2);
   for (const char* t : {"2330.TW", "2317.TW", "0050.TW"}) combo->AddString(t);
@@ -1147,6 +1149,20 @@ TEST_F(CommandBarsTest, TheComboBoxListDropsBelowTheControlAndItsChoiceExecutes)
   ASSERT_TRUE(combo->GetDroppedState());
   QueueClick(pane_->GetSafeHwnd(), CPoint(5, 5));
   usertest::Pump();
+  EXPECT_FALSE(combo->GetDroppedState());
+  EXPECT_TRUE(frame_->log.empty());
+  // A press on another control closes the list and reaches that control: one click runs it.
+  QueueKey(VK_F4);
+  usertest::Pump();
+  ASSERT_TRUE(combo->GetDroppedState());
+  Click(tools, open->GetIndex());
+  EXPECT_FALSE(combo->GetDroppedState());
+  EXPECT_EQ(frame_->log, std::vector<std::string>{"open"}) << "the first click after the list runs the button";
+  frame_->log.clear();
+  // The box's own button closes its open list and leaves it closed.
+  pressButton();
+  ASSERT_TRUE(combo->GetDroppedState());
+  pressButton();
   EXPECT_FALSE(combo->GetDroppedState());
   EXPECT_TRUE(frame_->log.empty());
 

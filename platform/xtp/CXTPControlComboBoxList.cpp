@@ -151,7 +151,7 @@ void CXTPControlComboBoxList::OnMouseMove(UINT, CPoint point) {
   if (row >= 0 && row != GetCurSel()) SetCurSel(row);
 }
 
-void CXTPControlComboBoxList::OnLButtonDown(UINT, CPoint point) {
+void CXTPControlComboBoxList::OnLButtonDown(UINT nFlags, CPoint point) {
   if (!m_bTrackingMode) {
     Default();
     return;
@@ -168,8 +168,23 @@ void CXTPControlComboBoxList::OnLButtonDown(UINT, CPoint point) {
   CRect window;
   GetWindowRect(&window);
   if (!window.PtInRect(screen)) {
-    // A press anywhere else closes the list; the press itself goes nowhere.
+    // A press anywhere else closes the list and then reaches the window it was aimed at (the
+    // list held the mouse only while it was open): a menu of the menu bar opens at the first
+    // click after typing in the box. A press on the box itself only closes the list, so its
+    // button toggles the list rather than closing and dropping it again.
+    const HWND box = m_pControl ? m_pControl->GetComboWindow() : nullptr;
     SetTrackingMode(FALSE);
+    const HWND target = ::WindowFromPoint(screen);
+    if (target == nullptr || target == m_hWnd || (box != nullptr && (target == box || ::IsChild(box, target)))) return;
+    const LPARAM at = MAKELPARAM(screen.x, screen.y);
+    const LRESULT hit = ::SendMessage(target, WM_NCHITTEST, 0, at);
+    if (hit == HTCLIENT) {
+      POINT client = screen;
+      ::ScreenToClient(target, &client);
+      ::PostMessage(target, WM_LBUTTONDOWN, nFlags, MAKELPARAM(client.x, client.y));
+    } else if (hit != HTNOWHERE && hit != HTERROR && hit != HTTRANSPARENT) {
+      ::PostMessage(target, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), at);
+    }
     return;
   }
   // On the scroll bar: the list box scrolls as usual, then the list holds the mouse again.

@@ -884,6 +884,12 @@ uint32_t SimMarket::ContinuousUpdate(int sym, double sod, int32_t t) {
     char side;
     if (lockedUp) side = QUOTE_SIDE_BID;
     else if (lockedDown) side = QUOTE_SIDE_ASK;
+    else if (const int32_t b = q.bids[0].price, a = q.asks[0].price; b != NV && a != NV && 2 * p != 0.0 + a + b)
+      // A deal takes the side the price leans to in the spread: above its middle buyers lift
+      // the ask, below it sellers hit the bid. A side drawn from each step's wobble would send
+      // the last price up and down the spread at nearly every deal, and an index of such
+      // members with it (one tick of its heaviest member is tens of points).
+      side = 2 * p > 0.0 + a + b ? QUOTE_SIDE_ASK : QUOTE_SIDE_BID;
     else if (p > L.dealLatent) side = QUOTE_SIDE_ASK;
     else if (p < L.dealLatent) side = QUOTE_SIDE_BID;
     else side = L.rng.Chance(0.5) ? QUOTE_SIDE_ASK : QUOTE_SIDE_BID;

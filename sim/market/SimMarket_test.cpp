@@ -1832,3 +1832,29 @@ TEST(SimMarketCalendar, TheMarketSaysHowLongNothingIsDue) {
 }
 
 }  // namespace
+
+// An index is its members' weighted sum, and its members' deals stay on the side of the spread
+// their price leans to: the index moves as its members do, not up and down their bid-ask
+// bounce (one tick of TSE.TW's heaviest member is some 40 points). Measured between the
+// publications of the continuous session: a bounce shows as steps that undo the step before.
+TEST_F(PlayedDay, AnIndexMovesWithItsMembersWithoutABidAskBounce) {
+  for (const char* id : {"TSE.TW", "OTC.TW"}) {
+    std::vector<double> moves;
+    int32_t prev = NV;
+    for (const QuoteTick& t : Ticks(Sym(id))) {
+      if (t.time < 9 * 3600 + 300 || t.time > 13 * 3600 + 1500) continue;
+      if (prev != NV) moves.push_back(static_cast<double>(t.price - prev));
+      prev = t.price;
+    }
+    ASSERT_GT(moves.size(), 2000u) << id;
+    double sq = 0, lag = 0;
+    for (size_t i = 0; i + 1 < moves.size(); ++i) {
+      sq += moves[i] * moves[i];
+      lag += moves[i] * moves[i + 1];
+    }
+    ASSERT_GT(sq, 0) << id;
+    EXPECT_GT(lag / sq, -0.15) << id << ": each step undoes much of the one before";
+    // A day's 1% spread over 3,000 steps is about 0.02% a step.
+    EXPECT_LT(std::sqrt(sq / static_cast<double>(moves.size())) / prev, 0.0006) << id;
+  }
+}

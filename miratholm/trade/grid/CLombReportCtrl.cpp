@@ -68,7 +68,15 @@ BOOL CLombReportCtrl::CreateControl(CWnd* pParent, UINT nId, CRect rc, int, int,
   return TRUE;
 }
 
+void CLombReportCtrl::SetEmptyText(const CString& text) {
+  if (text == m_strEmpty) return;
+  m_strEmpty = text;
+  if (GetSafeHwnd() && GetRows()->GetCount() == 0) Invalidate(FALSE);
+}
+
 void CLombReportCtrl::OnDraw(CDC* pDC) {
+  const CString shared = m_pPaintManager->m_strNoItems;
+  m_pPaintManager->m_strNoItems = m_strEmpty;
   if (m_bCustomBack) {
     const COLORREF back = m_pPaintManager->m_clrControlBack;
     m_pPaintManager->m_clrControlBack = m_clrCustomBack;
@@ -77,6 +85,7 @@ void CLombReportCtrl::OnDraw(CDC* pDC) {
   } else {
     CXTPReportControl::OnDraw(pDC);
   }
+  m_pPaintManager->m_strNoItems = shared;
   if (auto* paint = dynamic_cast<CLombRepPaintMgr*>(m_pPaintManager)) paint->ResetGridOverrides();
 }
 

@@ -45,6 +45,9 @@ class CLombReportCtrl : public CXTPReportControl {
   // The grid's window with the shared painter. The image arguments are not used (the trade
   // grids' icon cells draw their own pictures).
   BOOL CreateControl(CWnd* pParent, UINT nId, CRect rc, int nImageWidth, int nImageHeight, UINT nBitmapId, DWORD dwStyle);
+  // What the grid writes into its empty body (the painter is shared: the text is the grid's own).
+  void SetEmptyText(const CString& text);
+  const CString& GetEmptyText() const { return m_strEmpty; }
 
   // Fits the visible auto-size columns to the client width: overflow is taken from the listed
   // columns in list order down to each one's minimum (item index, minimum width); with bStretch
@@ -111,4 +114,5 @@ class CLombReportCtrl : public CXTPReportControl {
   CTableNumSpinCtrl m_spin;
   BOOL m_bCustomBack = FALSE;
   COLORREF m_clrCustomBack = 0;
+  CString m_strEmpty;
 };

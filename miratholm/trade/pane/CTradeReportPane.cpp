@@ -568,6 +568,8 @@ void CTradeReportController::FillAccounts(const CString& strTsid, BOOL bConnecte
   EnableQueryButtons(TRUE);
   CDealMgr* deal = DealMgr();
   ITSObject* ts = bConnected && deal != nullptr && !strTsid.IsEmpty() ? deal->GetTSObject(strTsid) : nullptr;
+  // An empty orders grid says why nothing is listed, as the query button would.
+  m_pOrders->SetEmptyText(ts != nullptr ? CString() : Text(kPaneNotConnected));
   if (ts == nullptr) {
     m_combo.SetCurSel(-1);
     ClearGrid(m_pOrders.get());
@@ -591,6 +593,7 @@ void CTradeReportController::FillAccounts(const CString& strTsid, BOOL bConnecte
     std::memset(a.get(), 0, sizeof *a);  // the record holds the password
   }
   ts->Release();
+  if (m_combo.GetCount() == 0) m_pOrders->SetEmptyText(Text(kPaneNoAccount));
   if (m_combo.GetCount() > 0) {
     if (m_combo.GetCurSel() < 0) m_combo.SetCurSel(0);
     if (!m_current.strId.IsEmpty()) SelectAccount(m_current.strId, m_current.nType);

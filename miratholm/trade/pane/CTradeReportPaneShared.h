@@ -54,7 +54,9 @@ inline bool IsPriceItem(const CTradeReportColumnTable& table, int item) {
 
 // The columns take their table widths; where they overflow the grid, the columns that fit their
 // texts give way from the right, each down to what a short text (or a price) needs, and never
-// below their caption: a cut caption leaves the user guessing which column is which.
+// below their caption or the widest text of its rows: a cut caption leaves the user guessing
+// which column is which, a cut cell ("TX...", "完...") which order it is (the grid scrolls
+// sideways instead).
 inline void FitColumnsOf(CLombReportCtrl* grid, const CTradeReportColumnTable& table) {
   if (grid == nullptr || !grid->GetSafeHwnd() || table.pRows == nullptr) return;
   std::vector<std::pair<int, int>> shrink;
@@ -63,6 +65,15 @@ inline void FitColumnsOf(CLombReportCtrl* grid, const CTradeReportColumnTable& t
   CFont* oldFont = grid->GetPaintManager() != nullptr ? dc.SelectObject(&grid->GetPaintManager()->m_fontCaption) : nullptr;
   // The header keeps 4 pixels either side of a caption, and room for the sort mark.
   auto captionWidth = [&dc](CXTPReportColumn* column) { return dc.GetTextExtent(column->GetCaption()).cx + 8 + 6; };
+  // The rows' texts as the fit measures them (the first rows a virtual grid hands out), with the
+  // cell's margins.
+  CXTPReportRows* rows = grid->GetRecords() != nullptr && grid->GetRecords()->IsVirtualMode() ? grid->GetRows() : nullptr;
+  auto textWidth = [&](CXTPReportColumn* column) {
+    int w = 0;
+    for (int r = 0; rows != nullptr && r < std::min(rows->GetCount(), 200); ++r)
+      if (CXTPReportRow* row = rows->GetAt(r)) grid->MeasureItemWidth(column, row->GetRecord(), &w);
+    return w > 0 ? w + 6 : 0;
+  };
   // A price keeps the room its usual text needs in the grids' font ("1360.00"): the fit, which
   // measures only the captions of a virtual grid, does not size it.
   for (int i = 0; i < table.nCount; ++i)
@@ -80,7 +91,7 @@ inline void FitColumnsOf(CLombReportCtrl* grid, const CTradeReportColumnTable& t
                             std::max(IsPriceItem(table, column->GetItemIndex()) ? 68
                                      : (table.pRows[r].nAlignment & DT_RIGHT)     ? 40
                                                                                   : 44,
-                                     captionWidth(column)));
+                                     std::max(captionWidth(column), textWidth(column))));
   }
   if (oldFont != nullptr) dc.SelectObject(oldFont);
   grid->AutoFitColumnsList(TRUE, &shrink);

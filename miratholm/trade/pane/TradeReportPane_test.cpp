@@ -135,6 +135,11 @@ TEST_F(TradeReportPaneTest, TheAccountsOrdersAndFillsShowAndAPushBringsTheFillMa
   // Not connected: nothing is listed, the query button says why.
   pane_->OnServiceChanged("BRK", FALSE);
   EXPECT_TRUE(c_->GetAccounts().empty());
+  // The empty orders grid says so before any press; the fills grid's painter is not touched.
+  EXPECT_EQ(std::string(c_->GetOrdersGrid()->GetEmptyText()), std::string(TradeString(37449)));
+  EXPECT_TRUE(c_->GetFillsGrid()->GetEmptyText().IsEmpty());
+  c_->GetOrdersGrid()->UpdateWindow();
+  EXPECT_TRUE(c_->GetOrdersGrid()->GetPaintManager()->m_strNoItems.IsEmpty()) << "the shared painter keeps its own";
   pane_->SendMessage(WM_COMMAND, kIdReportQuery);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], std::string(TradeString(37449)));
@@ -142,6 +147,7 @@ TEST_F(TradeReportPaneTest, TheAccountsOrdersAndFillsShowAndAPushBringsTheFillMa
   pane_->OnServiceChanged("BRK", TRUE);
   ASSERT_EQ(c_->GetAccounts().size(), 2u);
   EXPECT_EQ(c_->GetAccountCombo().GetCurSel(), 0);
+  EXPECT_TRUE(c_->GetOrdersGrid()->GetEmptyText().IsEmpty()) << "an account's empty day needs no reason";
   ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
   ASSERT_EQ(c_->GetOrderRowCount(), 1);
   EXPECT_EQ(c_->GetFillRowCount(), 0);
@@ -615,6 +621,40 @@ TEST_F(TradeReportPaneTest, TheDefaultWidthsFitEveryCaptionInANarrowPane) {
       }
       dc.SelectObject(old);
     }
+  }
+}
+
+// Beside the fills, half the pane's width: every cell of the orders grid shows its text whole
+// (a filled order's status, a working one's condition and side), the grid scrolls sideways.
+TEST_F(TradeReportPaneTest, TheOrdersCellsShowTheirTextsWholeBesideTheFills) {
+  const std::string filled = Place("B01-A123", "2330", 2000, 580);
+  ASSERT_FALSE(Place("B01-A123", "2317", 1000, 100).empty());
+  ASSERT_TRUE(server_->Ledger().Fill(filled, 2000, 580.0).ok());
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2 && c_->GetFillRowCount() == 1; }));
+  for (int width : {880, 1200}) {
+    pane_->MoveWindow(0, 0, width, 360);
+    data_.SetLayout(2);
+    c_->Relayout();
+    CLombReportCtrl* grid = c_->GetOrdersGrid();
+    CClientDC dc(grid);
+    CFont* old = dc.SelectObject(&grid->GetPaintManager()->m_fontCaption);
+    CXTPReportColumns* columns = grid->GetColumns();
+    int cells = 0;
+    for (int i = 0; i < columns->GetCount(); ++i) {
+      CXTPReportColumn* col = columns->GetAt(i);
+      if (!col->IsVisible()) continue;
+      for (int r = 0; r < grid->GetRows()->GetCount(); ++r) {
+        CXTPReportRecordItem* item = grid->GetRows()->GetAt(r)->GetRecord()->GetItem(col);
+        const CString text = item != nullptr ? item->GetCaption(col) : CString();
+        if (text.IsEmpty()) continue;
+        ++cells;
+        EXPECT_LE(dc.GetTextExtent(text).cx + 4, col->GetWidth())
+            << "width " << width << ", " << col->GetCaption().GetString() << ": " << text.GetString();
+      }
+    }
+    dc.SelectObject(old);
+    EXPECT_GT(cells, 10) << width;
   }
 }
 
