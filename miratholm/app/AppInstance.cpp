@@ -77,7 +77,18 @@ bool CAppInstance::Listen(Handler handler) {
   }
   m_listenFd = fd;
   m_handler = std::move(handler);
-  m_listener.Start([this](CStoppableThread& self) { Serve(self); });
+  if (!m_listener.Start([this](CStoppableThread& self) { Serve(self); })) {
+    // Nobody would answer: the socket goes again, so another start does not wait on it.
+    m_error = "cannot start the thread that listens on " + SocketPath();
+    for (int& w : m_wake) {
+      ::close(w);
+      w = -1;
+    }
+    ::close(m_listenFd);
+    m_listenFd = -1;
+    ::unlink(SocketPath().c_str());
+    return false;
+  }
   return true;
 }
 

@@ -40,6 +40,7 @@
 #include "clientlibs/WembProxy/WembProxy.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "platform/user/sysmenu.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CTabCtrl.h"
 #include "platform/user/dialogtemplate.h"
@@ -278,7 +279,7 @@ void CQuickTradeSettings::ClampToSheet() {
   m_fontSize = std::clamp(m_fontSize, 0, 3);
   for (int* flag : {&m_dblClk, &m_rbtnDel, &m_lockMatchPrice, &m_spreadOrder, &m_sideBar, &m_topMost, &m_fiveCenter})
     *flag = *flag != 0 ? 1 : 0;
-  if (m_volume < 1) m_volume = 1;
+  if (m_volume < 0) m_volume = 0;
   // A preset outside the sheet's 1..499 is no preset: its button stays hidden.
   std::vector<unsigned> presets = ParseUIntList(m_volList);
   for (unsigned& q : presets)
@@ -497,6 +498,7 @@ void CQuickTradeDlg3::ApplyTopMost(BOOL notify) {
   const BOOL on = m_settings.m_topMost != 0;
   SetWindowPos(on ? &CWnd::wndTopMost : &CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   CheckDlgButton(IDC_QT_TOPMOST, on ? BST_CHECKED : BST_UNCHECKED);
+  if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) ::CheckMenuItem(menu, kSysTopMost, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
   if (notify && m_owner)
     ::SendMessageA(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
 }
@@ -687,6 +689,17 @@ BOOL CQuickTradeDlg3::OnInitDialog() {
   // The window's messages boxes may be owned by it.
   HWND self = m_hWnd;
   goxSetFilterHwnd(&self, 1, 1);
+  // The caption buttons' commands in the window menu too.
+  if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
+    CString text;
+    ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    text.LoadString(63115);
+    ::AppendMenuA(menu, MF_STRING | (m_settings.m_topMost ? MF_CHECKED : MF_UNCHECKED), kSysTopMost, text);
+    text.LoadString(63116);
+    ::AppendMenuA(menu, MF_STRING, kSysHelp, text);
+    text.LoadString(63117);
+    ::AppendMenuA(menu, MF_STRING, kSysSettings, text);
+  }
   return TRUE;
 }
 
@@ -969,7 +982,8 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
   FillAccounts();
   ApplySettingsToLadder();
   if (m_ladder) m_ladder->SetFiveCenter(m_settings.m_fiveCenter != 0);
-  if (m_book) m_book->SetVolume(m_settings.m_volume);
+  // A window that saved no quantity yet keeps what its bar shows.
+  if (m_book) m_book->SetVolume(m_settings.m_volume > 0 ? m_settings.m_volume : BarVolume());
   for (auto& panel : m_panels)
     if (panel) panel->Reload();
   ApplyFontSize();

@@ -48,7 +48,7 @@ class CQuickTradeSettings {
   // The last symbol shown and the quick bar's fields then.
   int m_lastDeal = 99;
   std::string m_lastProdId;
-  int m_volume = 1;  // the quantity, shared by every window
+  int m_volume = 0;  // the quick bar's quantity when last saved (0: none yet), shared by every window
   int m_lastOffset = 4, m_lastCond = 32, m_lastTT = 0, m_lastOT = 0;
   BOOL m_keyEnable = FALSE;  // the risk notice's value
   std::string m_keyCheck = "0,1,2,3,4,5,6,7,8";
@@ -56,13 +56,10 @@ class CQuickTradeSettings {
   std::string m_colors;  // the colour items (background, text, index), empty: the defaults
   std::string m_fiveProd, m_prodList;
   int m_stockVol = -1, m_futureVol = -1, m_optionVol = -1, m_stockClear = 0, m_futureClear = 0, m_optionClear = 0;
-  void CopyFrom(const CQuickTradeSettings& other) {
-    const int index = m_index;
-    *this = other;
-    m_index = index;
-  }
-  // What every window shares: the quantity, the click modes, the order confirmation and the
-  // spread orders (none while keyboard ordering is on).
+  // Every field, the window's number too.
+  void CopyFrom(const CQuickTradeSettings& other) { *this = other; }
+  // What every window shares: the quantity, the click modes, the order confirmation, the
+  // spread orders (none while keyboard ordering is on) and the keyboard ordering with its keys.
   void CopyShared(const CQuickTradeSettings& other) {
     m_volume = other.m_volume;
     m_rbtnDel = other.m_rbtnDel;
@@ -71,6 +68,8 @@ class CQuickTradeSettings {
     m_spreadOrder = other.m_keyEnable ? 0 : other.m_spreadOrder;
     m_spreadPt = other.m_spreadPt;
     m_spreadNum = other.m_spreadNum;
+    m_keyEnable = other.m_keyEnable;
+    m_keyCheck = other.m_keyCheck;
   }
   // One QTModeData element of QTBarSetting.xml.
   std::string Element() const;

@@ -98,7 +98,13 @@ BOOL CAppSessionHost::SetActReportOptions(const CString& value) {
 
 BOOL CAppSessionHost::RunLoginDataRefresh(CWnd* parent) { return RefreshQuoteBaseData(parent); }
 
-void CAppSessionHost::ShowExchangeRights(CWnd* owner) { RunExchangeRightsDlg(owner, IsUnattended()); }
+void CAppSessionHost::ShowExchangeRights(CWnd* owner) {
+  // The frames behind the box are painted before the box's loop holds the thread.
+  if (m_frames != nullptr)
+    for (HWND frame : m_frames->MainFrames())
+      if (::IsWindowVisible(frame)) ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RunExchangeRightsDlg(owner, IsUnattended());
+}
 
 void CAppSessionHost::OnLoginApplied() {
   if (!m_frames) return;

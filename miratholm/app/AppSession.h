@@ -51,7 +51,9 @@ class CAppSessionHost : public ISessionHost {
   void Logout(int mode) override;
   void Relogin(int mode) override;
   BOOL IsHeadless() override;
-  BOOL IsUnattended() override { return IsHeadless(); }
+  // Nobody answers the session's boxes: a headless run, or one started for its screenshot.
+  BOOL IsUnattended() override { return IsHeadless() || m_bUnattended; }
+  void SetUnattended(bool bUnattended) { m_bUnattended = bUnattended; }
   CString GetEditionIdentity() override { return m_edition.c_str(); }
   void OnOrderRoutingConnected() override;
   void OnOrderRoutingDisconnected() override;
@@ -70,6 +72,7 @@ class CAppSessionHost : public ISessionHost {
   CFrameMgr* m_frames;
   std::string m_edition;
   int m_sessionState = 0;
+  bool m_bUnattended = false;
 };
 
 // Settings of the installation's login ([Vorn] of gox.ini): LocalPeers=1 starts the simulated

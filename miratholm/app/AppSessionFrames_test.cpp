@@ -8,6 +8,15 @@
 #include "miratholm/common/system/UserFolders.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/PagePaths.h"
+#include "clientlibs/GoxAlert/KelvoSymbolAlertItem.h"
+#include "miratholm/docview/CPageHostWnd.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/DesktopTabCtrl.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/panes/modes/VURPaneWnd.h"
+#include "miratholm/panes/signals/CAlertGrid.h"
+#include "miratholm/frame/MainStatusBar.h"
 #include "miratholm/layout/LayoutFiles.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/win32/pathmap.h"
@@ -790,6 +799,77 @@ TEST_F(AppRun, AShellLinkOnTheCommandLineOpensItsSymbolsPageOnceTheStartIsThroug
   Pump(tick);
   EXPECT_TRUE(tick()) << shown();
   EXPECT_TRUE(mgr->PendingShellCommands().empty());
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// Every system page's desktop can be left for every other desktop and come back to: the hidden
+// desktop's panes settle their layout at once, and the queue always runs dry again.
+TEST_F(AppRun, EveryDesktopOfEverySystemPageIsLeftAndComeBackToWithoutStallingTheQueue) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  // The queue empties within a bound; a layout that feeds itself never lets it.
+  auto settles = [] {
+    constexpr int kMost = 50000;
+    int n = 0;
+    MSG msg;
+    while (n < kMost && PeekMessagePassQuit(&msg, nullptr, 0, 0)) {
+      ++n;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    return n < kMost;
+  };
+  CDesktopTabCtrl& tabs = frame->GetMainStatusBar()->GetDesktopTabs();
+  std::vector<int> desktops;
+  for (int i = 0; i < tabs.GetItemCount(); ++i) desktops.push_back(tabs.GetTabDesktopId(i));
+  ASSERT_GE(desktops.size(), 2u);
+  const int home = frame->GetActiveDesktopID();
+  for (const char* page : {"TWQuote", "TWTick", "TWChart", "TWRank", "TWMulti", "TWOption", "TWNews", "TWWeb"}) {
+    SCOPED_TRACE(page);
+    frame->SwitchDesktop(home, TRUE, TRUE);
+    CString url = CString("page://[Mirat.RCFILE]\\") + page;
+    ASSERT_TRUE(frame->OpenUrl(url, 0));
+    Pump([&] { return frame->GetCurrentDoc() != nullptr; }, std::chrono::seconds(5));
+    ASSERT_TRUE(settles());
+    // Every alert grid of the page holds more rows than it shows, as on a busy day: its pane's
+    // row bar stands beside them.
+    auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+    auto* host = view ? dynamic_cast<CPageHostWnd*>(view->GetChildViewWnd()) : nullptr;
+    CPageViewWnd* pageView = host ? host->GetPageView() : nullptr;
+    for (int i = 0; pageView && i < pageView->GetPaneCount(); ++i) {
+      CPaneFrame* cell = pageView->GetPaneFrame(i);
+      auto* ts = cell ? dynamic_cast<VURPaneWnd*>(cell->GetActivePane()) : nullptr;
+      if (!ts || !ts->IsAlertGrid() || !ts->GetAlertGrid()) continue;
+      for (int n = 0; n < 80; ++n) {
+        auto a = std::make_shared<KelvoSymbolAlertCenterDataItem>();
+        a->symbol = "2603.TW";
+        a->side = 1;
+        a->price = 200;
+        a->sensorId = "AL000001.TW";
+        a->sequence = n;
+        a->triggerTime = 93000 + n;
+        a->triggerDate = 20260601;
+        ts->GetAlertGrid()->GetRows().Add(a);
+      }
+      ts->GetAlertGrid()->Refresh();
+      ASSERT_TRUE(settles());
+      EXPECT_TRUE(ts->NeedsRowScroll());
+    }
+    for (int other : desktops) {
+      if (other == home) continue;
+      frame->SwitchDesktop(other, TRUE, TRUE);
+      EXPECT_TRUE(settles()) << "leaving for desktop " << other;
+      frame->SwitchDesktop(home, TRUE, TRUE);
+      EXPECT_TRUE(settles()) << "back from desktop " << other;
+    }
+  }
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();

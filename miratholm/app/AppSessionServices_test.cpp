@@ -3,6 +3,7 @@
 // the trade account switch.
 #include "miratholm/app/AppRun_test.h"
 #include "miratholm/trade/quick/CQuickBarWnd4.h"
+#include "platform/user/sysmenu.h"
 
 #include "miratholm/frame/BarThemes.h"
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
@@ -322,6 +323,27 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   first->SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kSysTopMost, 0);
   EXPECT_FALSE(first->GetExStyle() & WS_EX_TOPMOST);
   EXPECT_EQ(mgr->QuickTradeSettings(0)->m_topMost, 0);
+  {
+    // The window menu ends with the caption buttons' three commands, keep on top checked as it
+    // stands.
+    HMENU sys = ::GetSystemMenu(first->GetSafeHwnd(), FALSE);
+    ASSERT_NE(sys, nullptr);
+    const int n = ::GetMenuItemCount(sys);
+    ASSERT_GE(n, 4);
+    const UINT ids[3] = {CQuickTradeDlg3::kSysTopMost, CQuickTradeDlg3::kSysHelp, CQuickTradeDlg3::kSysSettings};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(::GetMenuItemID(sys, n - 3 + i), ids[i]) << i;
+      char text[64] = {};
+      ::GetMenuStringA(sys, ids[i], text, sizeof text, MF_BYCOMMAND);
+      EXPECT_EQ(CString(text), res(63115 + static_cast<UINT>(i))) << i;
+    }
+    EXPECT_EQ(::GetMenuState(sys, static_cast<UINT>(n - 4), MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(::GetMenuState(sys, CQuickTradeDlg3::kSysTopMost, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    first->SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kSysTopMost, 0);
+    EXPECT_EQ(::GetMenuState(sys, CQuickTradeDlg3::kSysTopMost, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    first->SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kSysTopMost, 0);
+    EXPECT_EQ(mgr->QuickTradeSettings(0)->m_topMost, 0);
+  }
   EXPECT_FALSE(first->CaptionButtonTip(CQuickTradeDlg3::kCaptionSettings).IsEmpty());
   // The side panel hides, the window narrowing by its three tenths, and comes back.
   auto press = [](CWnd* dlg, UINT id) {

@@ -107,14 +107,28 @@ TEST(QuickTradeSettings, TheFileHoldsFiveElementsAndSharedValuesStayApart) {
   a.m_shown = TRUE;
   a.m_x = 10;
   a.m_cx = 300;
+  EXPECT_EQ(a.m_volume, 0) << "no quantity saved yet";
   a.m_volume = 5;
-  b.CopyShared(a);  // the volume and the click modes only
+  a.m_keyEnable = TRUE;
+  a.m_keyCheck = "0,2,4";
+  a.m_spreadOrder = 1;
+  a.m_fontSize = 3;
+  b.CopyShared(a);  // the volume, the click modes and the keyboard ordering only
   EXPECT_EQ(b.m_volume, 5);
+  EXPECT_TRUE(b.m_keyEnable);
+  EXPECT_EQ(b.m_keyCheck, "0,2,4");
+  EXPECT_EQ(b.m_spreadOrder, 0) << "no spread while keyboard ordering is on";
+  EXPECT_EQ(b.m_fontSize, 1);
   EXPECT_EQ(b.m_x, 0);
   EXPECT_FALSE(b.m_shown);
-  c.CopyFrom(a);  // everything but its own index
-  EXPECT_EQ(c.m_index, 2);
+  EXPECT_EQ(b.m_index, 1);
+  c.CopyFrom(a);  // everything, the index too
+  EXPECT_EQ(c.m_index, 0);
   EXPECT_EQ(c.m_cx, 300);
+  c.m_index = 2;
+  a.m_keyEnable = FALSE;
+  a.m_spreadOrder = 0;
+  a.m_fontSize = 1;
   const CQuickTradeSettings* all[5] = {&a, &b, &c, &d, &e};
   const std::string text = QuickBarSettingsText(all);
   EXPECT_EQ(text.rfind("<?xml version='1.0' encoding='big5' ?>\n<Result>\n", 0), 0u);
@@ -171,7 +185,7 @@ TEST(QuickTradeSettings, TheFilesNumbersAreClampedToTheSheetsRanges) {
     int spreadPt, spreadNum, dblClk, volume, fontSize;
     const char* vol;
   } cases[] = {
-      {"SpreadPt='50' SpreadNum='1000' DblClk='7' Vol='1,5000,3,0,499,500'", "LastVol='-5'", "FontSize='9'", 3, 10, 1, 1, 3,
+      {"SpreadPt='50' SpreadNum='1000' DblClk='7' Vol='1,5000,3,0,499,500'", "LastVol='-5'", "FontSize='9'", 3, 10, 1, 0, 3,
        "1,0,3,0,499,0"},
       {"SpreadPt='-3' SpreadNum='0' DblClk='0' Vol='2,4'", "LastVol='40'", "FontSize='-1'", 1, 1, 0, 40, 0, "2,4"},
       {"SpreadPt='2' SpreadNum='7' DblClk='1' Vol='10,20'", "LastVol='3'", "FontSize='2'", 2, 7, 1, 3, 2, "10,20"},

@@ -429,6 +429,8 @@ BOOL CgoxApp::InitInstance() {
   m_yorvModule->AttachPushModule(&m_msgModule->Msg());
   m_morv.Register(m_yorvModule.get());
   m_sessionHost = std::make_unique<CAppSessionHost>(m_frameMgr.get(), m_id.edition);
+  // A run that only takes a screenshot has nobody in front of it to answer a box.
+  m_sessionHost->SetUnattended(!m_cmd.screenshot.empty());
   SetSessionHost(m_sessionHost.get());
   GetUserSettings().Serialize(TRUE, FALSE);
   if (!m_morv.CheckComponent()) {
@@ -459,7 +461,8 @@ BOOL CgoxApp::InitInstance() {
       return FALSE;
     }
   }
-  // The Part's priority: ask for it, and carry on when the system refuses an unprivileged user.
+  // A raised priority keeps quotes flowing under load: ask for it, and carry on when the system
+  // refuses an unprivileged user.
   if (setpriority(PRIO_PROCESS, 0, -10) != 0) log(GOXLOG_INFO).Write("Process priority kept: not permitted");
   {
     CTimeCostScope t("CFrameMgr::Init");

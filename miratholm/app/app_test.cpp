@@ -8,7 +8,9 @@
 #include "platform/win32/pathmap.h"
 #include "platform/win32/setaside.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <chrono>
@@ -1119,7 +1121,73 @@ TEST_F(AppRun, StoppableThreadTellsItsWindowHowItEnded) {
   ASSERT_TRUE(silent.Start(nullptr));
   silent.Stop();
   EXPECT_TRUE(take().empty());
+  // A job that never looks at the flag: Stop waits its limit, tells the window and goes on; the
+  // job, let go later, still reads its own flag after its owner is gone.
+  struct Gate {
+    std::mutex mu;
+    std::condition_variable cv;
+    bool release = false, ended = false, sawStop = false;
+  };
+  auto gate = std::make_shared<Gate>();
+  {
+    CStoppableThread stuck;
+    stuck.SetStopWait(20);
+    ASSERT_TRUE(stuck.Start(
+        [gate](CStoppableThread& self) {
+          std::unique_lock<std::mutex> lk(gate->mu);
+          gate->cv.wait(lk, [&] { return gate->release; });
+          lk.unlock();
+          bool stop = self.StopRequested();
+          lk.lock();
+          gate->sawStop = stop;
+          gate->ended = true;
+          gate->cv.notify_all();
+        },
+        w));
+    stuck.Stop();
+    EXPECT_FALSE(stuck.IsRunning());
+    EXPECT_EQ(take(), (std::vector<WPARAM>{0}));
+  }
+  {
+    std::unique_lock<std::mutex> lk(gate->mu);
+    gate->release = true;
+    gate->cv.notify_all();
+    gate->cv.wait(lk, [&] { return gate->ended; });
+  }
+  EXPECT_TRUE(gate->sawStop);
   DestroyWindow(w);
+}
+
+// Run in a child with no process left to its user: what went wrong, as bits (0: as it should).
+int StartWithoutProcesses() {
+  const bool root = geteuid() == 0;
+  // The user the child becomes must reach the folder: root's private temporary folder is shut.
+  std::string dir = (std::filesystem::path(root ? "/tmp" : std::filesystem::temp_directory_path()) /
+                     "gox-nothread-XXXXXX").string();
+  if (!mkdtemp(dir.data()) || (root && chown(dir.c_str(), 65534, 65534) != 0)) return 3;
+  rlimit none{0, 0};
+  setrlimit(RLIMIT_NPROC, &none);
+  if (root && setuid(65534) != 0) return 3;
+  int code = 0;
+  {
+    CStoppableThread t;
+    if (t.Start(nullptr)) code |= 4;
+    CAppInstance instance("ED", dir);
+    if (!instance.Acquire()) code |= 8;
+    if (instance.Listen([](const std::string&) {})) code |= 16;
+    std::error_code ec;
+    if (std::filesystem::exists(instance.SocketPath(), ec) || ec || instance.errorText().empty()) code |= 32;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return code;
+}
+
+TEST(StoppableThread, AThreadThatCannotStartIsAFailedStart) {
+  // No thread can be made: Start says so instead of throwing, and the instance lock's listener
+  // gives up its socket and says why.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(StartWithoutProcesses()), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AppRun, AMaintenanceSwitchEndsTheStart) {

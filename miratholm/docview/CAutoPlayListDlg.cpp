@@ -359,7 +359,7 @@ BOOL CAutoPlayListPage::OnKillActive() {
     return FALSE;
   }
   if (m_names.size() != m_urls.size()) {
-    ::MessageBoxA(m_hWnd, "Url not match Name", "", MB_OK | MB_ICONEXCLAMATION);
+    ::MessageBoxA(m_hWnd, "Url not match Name", AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   m_nTime = GetSpinTime();

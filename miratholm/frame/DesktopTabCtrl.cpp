@@ -83,7 +83,7 @@ void CDesktopTabCtrl::OnItemClick(CXTPTabManagerItem* pItem) {
   if (pItem == nullptr) return;
   int index = pItem->GetIndex();
   if (index < 0 || index >= (int)m_entries.size() || m_entries[(size_t)index].second == 0) {
-    ::MessageBoxA(m_hWnd, ACP("本系統暫不提供此功能"), nullptr, MB_OK);
+    ::MessageBoxA(m_hWnd, ACP("本系統暫不提供此功能"), AfxGetAppName(), MB_OK);
     return;
   }
   CXTPTabControl::OnItemClick(pItem);

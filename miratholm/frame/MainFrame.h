@@ -86,6 +86,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
     m_authority = std::move(authority);
   }
   CFunctionMenus& GetFunctionMenus() { return m_menus; }
+  // Whether the menus offer the function item: not when its command is one nothing in the
+  // program runs (the menu bar leaves such items out).
+  BOOL OffersFunctionItem(UINT nId);
   // The key text of command nCmd in the menu bar's view menu: vk's function-key text ("F1" for
   // VK_F1); vk 0 leaves it as it is.
   void SetMenuShortcutText(UINT nCmd, int vk);
@@ -1048,6 +1051,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The places nFirst..nLast of the bar show the delivered top menus 0.. (a place without a menu
   // is left as it is).
   void AttachTopMenus(CXTPCommandBar* pBar, UINT nFirst, UINT nLast);
+  // Takes the items whose command nothing here runs out of the bar and its pop-ups.
+  void DropUnrunnableItems(CXTPCommandBar* pBar);
   // The places take the names of their top menus; places beyond them go.
   void ApplyTopMenuCaptions(CXTPCommandBar* pBar);
   // Whether a command of the frame's road (or the session window's) has something that runs it.

@@ -3,6 +3,7 @@
 // symbol menu every window shows for a symbol (the configuration's items for the symbol's type,
 // the user's own link pages, the symbol's component list), and the link commands those menus
 // and the link views post.
+#include <cstring>
 #include <memory>
 
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -18,6 +19,7 @@
 #include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/frame/FrameInit.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/layout/CSymbolExplorerPages.h"
@@ -211,9 +213,36 @@ void CMainFrame::AttachTopMenus(CXTPCommandBar* pBar, UINT nFirst, UINT nLast) {
       wrap.Attach(source);
       popup->SetCommandBar(&wrap);
       wrap.Detach();
+      DropUnrunnableItems(popup->GetCommandBar());
       break;
     }
   }
+}
+
+void CMainFrame::DropUnrunnableItems(CXTPCommandBar* pBar) {
+  CXTPControls* controls = pBar != nullptr ? pBar->GetControls() : nullptr;
+  if (controls == nullptr) return;
+  // An item of a command that nothing in this program runs is not offered (a command with
+  // parameter text may name a plug-in's key: the dispatch decides at the click).
+  for (int i = controls->GetCount() - 1; i >= 0; --i) {
+    CXTPControl* control = controls->GetAt(i);
+    if (control == nullptr) continue;
+    if (auto* popup = dynamic_cast<CXTPControlPopup*>(control)) {
+      DropUnrunnableItems(popup->GetCommandBar());
+      continue;
+    }
+    if (!OffersFunctionItem(static_cast<UINT>(control->GetID()))) controls->Remove(control);
+  }
+}
+
+BOOL CMainFrame::OffersFunctionItem(UINT nId) {
+  const CCmdIdPool::Entry* entry = m_menus.FunctionPool().Find(static_cast<WORD>(nId));
+  if (entry == nullptr) return TRUE;
+  const CString url(entry->url);
+  const int at = url.Find("command://");
+  if (at < 0 || url.Find('?') >= 0) return TRUE;
+  const UINT command = FindCommandName(url.Mid(at + static_cast<int>(std::strlen("command://"))));
+  return command == 0 || IsCommandRunHere(command);
 }
 
 void CMainFrame::ApplyTopMenuCaptions(CXTPCommandBar* pBar) {

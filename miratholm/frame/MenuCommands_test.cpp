@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -337,6 +338,45 @@ TEST_F(MenuCommandsTest, TheReportMenuListsTheServicesPagesWhileTheLoginGivesThe
       got.push_back(std::to_string(items->GetAt(i)->GetID()) + ":" + std::string(items->GetAt(i)->GetCaption()));
     EXPECT_EQ(got, c.items);
   }
+  // A menu of the configuration under the report menu's own name takes the pages below its
+  // items: the bar shows that name once.
+  const std::string named = R"(<Configuration><TopMenu><Menu ID="0" name="Quotes"/><Menu ID="3" name="回報">
+  <MenuItem Text="Centre" Url="page://[Mirat.RCFILE]\TWChart"/></Menu></TopMenu><Module/>)" +
+                            std::string(std::strstr(config, "<SalesMenu>"));
+  CMainFrame::RememberDeliveredConfiguration(named.c_str());
+  VornSetConnState(2);
+  SetCommonHost(&service);
+  CMainFrameInit init;
+  init.frameIndex = 8;
+  init.userConfigXml = named;
+  auto* second = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  ASSERT_NE(second, nullptr);
+  struct Close {
+    ~Close() {
+      frame->DestroyWindow();
+      usertest::Pump();
+    }
+    CMainFrame* frame;
+  } close{second};
+  ASSERT_TRUE(second->SetUpMenuBar());
+  CXTPControls* bar = second->GetCommandBars()->GetMenuBar()->GetControls();
+  EXPECT_EQ(bar->FindControl(kCmdReportMenu), nullptr) << "no second menu";
+  std::vector<std::string> reports;
+  for (int i = 0; i < bar->GetCount(); ++i) {
+    auto* menu = dynamic_cast<CXTPControlPopup*>(bar->GetAt(i));
+    if (menu == nullptr) continue;
+    CString caption = menu->GetCaption();
+    caption.Remove('&');
+    if (std::string(caption) != StandardItem(47451) || menu->GetCommandBar() == nullptr) continue;
+    CXTPControls* items = menu->GetCommandBar()->GetControls();
+    for (int k = 0; k < items->GetCount(); ++k)
+      reports.push_back(std::to_string(items->GetAt(k)->GetID()) + ":" + std::string(items->GetAt(k)->GetCaption()));
+    reports.push_back("|");
+  }
+  ASSERT_EQ(std::count(reports.begin(), reports.end(), "|"), 1) << "one menu of the name";
+  ASSERT_GE(reports.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(reports.end() - 3, reports.end()),
+            (std::vector<std::string>{"6275:Orders && fills", "6281:Routing", "|"}));
 }
 
 // The match-report bar (7001): the report pages' pop-up and a button for each report page of the
@@ -670,3 +710,32 @@ TEST_F(MenuCommandsTest, TheWebBarCarriesTheTopMenusOnTheSpecialDesktops) {
   EXPECT_TRUE(popups().empty());
   EXPECT_FALSE(frame_->ShowHtmlTopMenus(3));
 }
+
+namespace {
+
+// An item of a command that nothing in the program runs is not offered; the others stay in
+// their order.
+TEST_F(MenuCommandsTest, AnItemWhoseCommandNothingRunsIsNotOffered) {
+  CMainFrameInit init;
+  init.frameIndex = 9;
+  init.userConfigXml = R"(<Configuration><TopMenu><Menu ID="0" name="Tools">
+    <MenuItem Text="Colours" Url="command://sz_Map_SysColor1"/>
+    <MenuItem Text="Certificates" Url="command://sz_Map_CASITE"/>
+    <MenuItem Text="Chart" Url="page://[Mirat.RCFILE]\TWChart"/></Menu></TopMenu></Configuration>)";
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->SetUpMenuBar());
+  std::vector<std::string> tools;
+  CXTPControls* bar = frame->GetCommandBars()->GetMenuBar()->GetControls();
+  for (int i = 0; i < bar->GetCount(); ++i)
+    if (auto* menu = dynamic_cast<CXTPControlPopup*>(bar->GetAt(i));
+        menu != nullptr && std::string(menu->GetCaption()) == "Tools" && menu->GetCommandBar() != nullptr) {
+      CXTPControls* items = menu->GetCommandBar()->GetControls();
+      for (int k = 0; k < items->GetCount(); ++k) tools.emplace_back(items->GetAt(k)->GetCaption());
+    }
+  EXPECT_EQ(tools, (std::vector<std::string>{"Colours", "Chart"}));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace

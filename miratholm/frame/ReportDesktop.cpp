@@ -127,13 +127,37 @@ void CMainFrame::BuildReportMenu(CXTPCommandBar* pBar) {
     controls->Remove(control);
     return;
   }
+  // A menu of the user's configuration under the same caption takes the pages below its own
+  // items: the bar never shows two menus of one name.
+  // (Captions compare without their mnemonic marks; no Big5 trail byte is an '&'.)
+  const CString caption = ResourceText(kIdsReportDesktop);
+  auto bare = [](CString text) {
+    text.Remove('&');
+    return text;
+  };
+  for (int i = 0; i < controls->GetCount(); ++i) {
+    auto* same = dynamic_cast<CXTPControlPopup*>(controls->GetAt(i));
+    CXTPCommandBar* items =
+        same != nullptr && same != control && bare(same->GetCaption()) == bare(caption) ? same->GetCommandBar() : nullptr;
+    if (items == nullptr) continue;
+    controls->Remove(control);
+    for (int m = 0; m < static_cast<int>(menu.GetMenuItemCount()); ++m) {
+      CString text;
+      menu.GetMenuString(static_cast<UINT>(m), text, MF_BYPOSITION);
+      CXTPControl* page = items->GetControls()->Add(xtpControlButton, static_cast<int>(menu.GetMenuItemID(m)));
+      if (page == nullptr) continue;
+      page->SetCaption(text);
+      if (m == 0) page->SetBeginGroup(TRUE);
+    }
+    return;
+  }
   const int index = control->GetIndex();
   const BOOL group = control->GetBeginGroup();
   controls->Remove(control);
   auto* popup = static_cast<CXTPControlPopup*>(
       controls->Add(CXTPControlPopup::CreateControlPopup(xtpControlPopup), kCmdReportMenu, nullptr, index));
   if (popup == nullptr) return;
-  popup->SetCaption(ResourceText(kIdsReportDesktop));
+  popup->SetCaption(caption);
   popup->SetBeginGroup(group);
   popup->SetCommandBar(&menu);
 }

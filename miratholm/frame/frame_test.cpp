@@ -344,7 +344,9 @@ TEST_F(MainFrameTest, DeliveredMenusTakeThePlacesAfterTheFileMenuAndNoneLeavesTh
     HMENU top = withConfig->GetFunctionMenus().GetTopMenu(i - 1);
     int entries = 0;  // separators begin a group of the bar's controls
     for (int k = 0; k < GetMenuItemCount(top); ++k)
-      if (GetSubMenu(top, k) != nullptr || !(GetMenuState(top, static_cast<UINT>(k), MF_BYPOSITION) & MF_SEPARATOR)) ++entries;
+      if (GetSubMenu(top, k) != nullptr || (!(GetMenuState(top, static_cast<UINT>(k), MF_BYPOSITION) & MF_SEPARATOR) &&
+                                            withConfig->OffersFunctionItem(GetMenuItemID(top, k))))
+        ++entries;
     EXPECT_EQ(items->GetControlCount(), entries) << i;
   }
   EXPECT_EQ(std::string(popupOf(bar, 1)->GetControl(0)->GetCaption()), ACP("大盤總覽 [01]"));

@@ -130,12 +130,22 @@ void COrderDlg::MoveSelection(int step) {
   FillList();
 }
 
-void COrderDlg::RenameSelection(const CString& name) {
+BOOL COrderDlg::RenameSelection(const CString& name) {
   CString trimmed = name;
   trimmed.Trim();
-  if (m_nSel < 0 || m_nSel >= static_cast<int>(m_names.size()) || trimmed.IsEmpty()) return;
+  if (m_nSel < 0 || m_nSel >= static_cast<int>(m_names.size())) return FALSE;
+  // An empty name, or one another entry has, would leave two the user cannot tell apart.
+  const bool taken = std::find(m_names.begin(), m_names.end(), trimmed) != m_names.end() &&
+                     m_names[static_cast<size_t>(m_nSel)] != trimmed;
+  if (trimmed.IsEmpty() || taken) {
+    constexpr UINT kIdsNameTaken = 59325;
+    GetCommonHost()->AppMessageBoxId(m_hWnd ? this : nullptr, kIdsNameTaken, MB_OK | MB_ICONEXCLAMATION);
+    if (CWnd* edit = m_hWnd ? GetDlgItem(kName) : nullptr) edit->SetFocus();
+    return FALSE;
+  }
   m_names[static_cast<size_t>(m_nSel)] = trimmed;
   FillList();
+  return TRUE;
 }
 
 BOOL COrderDlg::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -49,7 +49,9 @@ class COrderDlg : public CDialog {
 
   // The moves the buttons make, on the lists (the list box follows when the window exists).
   void MoveSelection(int step);
-  void RenameSelection(const CString& name);
+  // The selected entry takes the name (blanks around it dropped); an empty name or one another
+  // entry has is refused with a message and changes nothing (FALSE).
+  BOOL RenameSelection(const CString& name);
   void Select(int pos);
   int GetSelection() const { return m_nSel; }
 

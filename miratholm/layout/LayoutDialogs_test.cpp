@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/PageTestFixture.h"
 
 namespace pagetest {
@@ -43,11 +44,38 @@ TEST_F(Dialogs, TheOrderDialogMovesAndRenamesAndReportsTheOldIndexes) {
   dlg.SendMessage(WM_COMMAND, COrderDlg::kDown, 0);  // A down
   dlg.SendMessage(WM_COMMAND, COrderDlg::kDown, 0);  // at the end: nothing
   EXPECT_EQ(dlg.GetOrder(), (std::vector<int>{1, 2, 0}));
-  dlg.SetDlgItemText(COrderDlg::kName, "  Z ");
-  dlg.SendMessage(WM_COMMAND, COrderDlg::kRename, 0);
-  dlg.SetDlgItemText(COrderDlg::kName, "   ");
-  dlg.SendMessage(WM_COMMAND, COrderDlg::kRename, 0);  // a blank name is not taken
-  EXPECT_EQ(dlg.GetNames(), (std::vector<CString>{"B", "C", "Z"}));
+  // A new name is taken; an empty one, or one another entry has, is refused with its message and
+  // changes nothing. The entry's own name again is no duplicate.
+  struct Messages : ICommonHost {
+    std::vector<UINT> shown;
+    int AppMessageBoxId(CWnd*, UINT id, UINT) override {
+      shown.push_back(id);
+      return IDOK;
+    }
+  } messages;
+  ICommonHost* before = GetCommonHost();
+  SetCommonHost(&messages);
+  const struct {
+    const char* typed;
+    bool taken;
+    std::vector<CString> names;
+  } renames[] = {
+      {"  Z ", true, {"B", "C", "Z"}},
+      {"   ", false, {"B", "C", "Z"}},
+      {"", false, {"B", "C", "Z"}},
+      {"B", false, {"B", "C", "Z"}},
+      {" C", false, {"B", "C", "Z"}},
+      {"Z", true, {"B", "C", "Z"}},
+      {"Y", true, {"B", "C", "Y"}},
+  };
+  for (const auto& r : renames) {
+    messages.shown.clear();
+    dlg.SetDlgItemText(COrderDlg::kName, r.typed);
+    dlg.SendMessage(WM_COMMAND, COrderDlg::kRename, 0);
+    EXPECT_EQ(dlg.GetNames(), r.names) << r.typed;
+    EXPECT_EQ(messages.shown, r.taken ? std::vector<UINT>{} : std::vector<UINT>{59325}) << r.typed;
+  }
+  SetCommonHost(before);
   EXPECT_EQ(dlg.GetCurrent(), 0) << "B was active";
   dlg.DestroyWindow();
 }

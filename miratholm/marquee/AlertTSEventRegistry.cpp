@@ -45,12 +45,13 @@ void CAlertTSEventRegistry::AddListener(IAlertTSListener* pListener) {
 }
 
 void CAlertTSEventRegistry::RemoveListener(IAlertTSListener* pListener) {
+  if (pListener == nullptr) return;
   std::lock_guard<std::mutex> reg(m_registration);
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = std::find(m_listeners.begin(), m_listeners.end(), pListener);
-    if (it == m_listeners.end()) return;
-    m_listeners.erase(it);
+    if (it != m_listeners.end()) m_listeners.erase(it);
+    // An empty set unregisters the callback, also when the listener was never added.
     if (!m_listeners.empty()) return;
   }
   // Outside the listeners' lock: the library waits for a dispatch that may be waiting for it.

@@ -141,27 +141,32 @@ BOOL KnownSymbol(const CString& code, CString* pId) {
   return CHalpCore::Get().Find(static_cast<LPCSTR>(*pId)) != nullptr;
 }
 
-void ParseFutOpt(const std::string& line, CMatchReportRecord* r) {
+// One leg of a futures or options line (leg 0, or leg 1 of a two-leg line: its own symbol, side
+// and price; the price and quantity only for a day trade).
+void ParseFutOpt(const std::string& line, int leg, CMatchReportRecord* r) {
   r->time = Number(line, 80, 6);
-  r->timeText = TimeText(r->time);
+  r->timeText = leg == 0 || r->time != 0 ? TimeText(r->time) : CString();
   r->orderNo = Field(line, 12, 5).c_str();
   r->account = Number(line, 5, 7);
   r->accountText.Format("%.7d", r->account);
+  r->secondLeg = leg != 0;
   const int kindCode = Number(line, 3, 2);
-  SetSide(CharAt(line, 31), kindCode, r);
+  const size_t codeAt = leg == 0 ? 21 : 42, sideAt = leg == 0 ? 31 : 52, priceAt = leg == 0 ? 32 : 53;
+  SetSide(CharAt(line, sideAt), kindCode, r);
   AppendCondition(line, r);
   SetKind(kindCode, r);
-  r->symbol = ResolveSymbol(Trimmed(Field(line, 21, 10)));
-  CString digits = Trimmed(Field(line, 32, 10));
+  r->symbol = ResolveSymbol(Trimmed(Field(line, codeAt, 10)));
+  CString digits = Trimmed(Field(line, priceAt, 10));
   digits.TrimLeft('0');
   r->price = std::atoi(digits);
+  r->cls = kindCode == 88 ? 4 : 1;
+  r->tailNo = Number(line, 86, 8);
+  if (leg != 0 && kindCode != 88) return;
   if (digits.IsEmpty() && CharAt(line, 18) == ' ') r->priceText.Empty();
   else if (r->price == 0) r->priceText = LoadMarqueeString(kIdsMarketPrice);
   else if (!SymbolPrice(r->symbol, r->price, 3, &r->price, &r->priceText)) r->priceText.Format("%g", r->price * 0.001);
   r->qty = Number(line, 63, 4);
   r->qtyText.Format("%d", r->qty);
-  r->cls = kindCode == 88 ? 4 : 1;
-  r->tailNo = Number(line, 86, 8);
 }
 
 // A two-leg fill (a spread) as one record: both legs' names with their sides, the overall side
@@ -228,6 +233,41 @@ CString MatchReportKey(const CMatchReportRecord& r) {
   return key;
 }
 
+namespace {
+
+// What every record of a line takes after its layout's parse.
+void FinishRecord(const std::string& line, int type, int nLineIndex, const CString& strBranch, CMatchReportRecord* r) {
+  if (!r->symbol.IsEmpty()) {
+    FormatSymbolName(&r->symbolName, r->symbol, "", FALSE);
+    SetLimits(r);
+  }
+  // An order report (flag 'O') tells of an order, not of a fill: its note says so.
+  if (CharAt(line, type == 10 ? 16 : 2) == 'O') r->note = LoadMarqueeString(kIdsOrderReport);
+  r->lineIndex = nLineIndex;
+  r->branch = strBranch;
+  r->market = type == 10 ? 1 : 5;
+}
+
+}  // namespace
+
+int ParseMatchReportLegs(const std::string& line, int nLineIndex, const CString& strBranch,
+                         std::vector<CMatchReportRecord>* pOut) {
+  if (!pOut || line.size() != kFutOptLineMax || Number(line, 0, 2) != 11 || CharAt(line, 42) == ' ') {
+    CMatchReportRecord r;
+    if (!pOut || !ParseMatchReportLine(line, nLineIndex, strBranch, &r)) return 0;
+    pOut->push_back(std::move(r));
+    return 1;
+  }
+  // A two-leg line: one record per leg, the second marked as such.
+  for (int leg = 0; leg < 2; ++leg) {
+    CMatchReportRecord r;
+    ParseFutOpt(line, leg, &r);
+    FinishRecord(line, 11, nLineIndex, strBranch, &r);
+    pOut->push_back(std::move(r));
+  }
+  return 2;
+}
+
 BOOL ParseMatchReportLine(const std::string& line, int nLineIndex, const CString& strBranch, CMatchReportRecord* pOut) {
   if (!pOut || line.size() < 2) return FALSE;
   const int type = Number(line, 0, 2);
@@ -241,21 +281,13 @@ BOOL ParseMatchReportLine(const std::string& line, int nLineIndex, const CString
   if (type == 10 && line.size() == kStockLineMax) {
     ParseStock(line, &r);
   } else if (type == 11 && line.size() == kFutOptLineMax && CharAt(line, 42) == ' ') {
-    ParseFutOpt(line, &r);
+    ParseFutOpt(line, 0, &r);
   } else if (type == 11 && line.size() == kFutOptLineMax) {
     ParseSpread(line, &r);
   } else {
     return FALSE;
   }
-  if (!r.symbol.IsEmpty()) {
-    FormatSymbolName(&r.symbolName, r.symbol, "", FALSE);
-    SetLimits(&r);
-  }
-  // An order report (flag 'O') tells of an order, not of a fill: its note says so.
-  if (CharAt(line, type == 10 ? 16 : 2) == 'O') r.note = LoadMarqueeString(kIdsOrderReport);
-  r.lineIndex = nLineIndex;
-  r.branch = strBranch;
-  r.market = type == 10 ? 1 : 5;
+  FinishRecord(line, type, nLineIndex, strBranch, &r);
   *pOut = r;
   return TRUE;
 }

@@ -43,6 +43,8 @@ struct CMatchReportRecord {
   // 4 for a day-trade fill (kind code 88), else 1; the line's closing serial number.
   int cls = 0;
   int tailNo = 0;
+  // The record of a two-leg line's second leg (the fill list shows the two legs as two rows).
+  BOOL secondLeg = FALSE;
 };
 
 // What makes two fill records the same fill when a push is sent again: a day-trade fill by its
@@ -60,6 +62,10 @@ inline constexpr int kMatchReportFillKind = 2;
 // counted for the process's life.
 BOOL ParseMatchReportLine(const std::string& line, int nLineIndex, const CString& strBranch, CMatchReportRecord* pOut);
 unsigned long MatchReportLinesDropped();
+// The records the fill list makes of a line: a two-leg line of type 11 gives one per leg (the
+// second marked secondLeg), any other line what ParseMatchReportLine gives. The number appended.
+int ParseMatchReportLegs(const std::string& line, int nLineIndex, const CString& strBranch,
+                         std::vector<CMatchReportRecord>* pOut);
 
 // The text colour of a part of a fill line (1 time, 3 order number, 5 symbol name, 6 side,
 // 4 kind, 7 price, 8 quantity; 2 account) for a colour style 0..5 and the side's state number;

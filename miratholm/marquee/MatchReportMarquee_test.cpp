@@ -183,6 +183,49 @@ TEST_F(MatchReportTest, ATwoLegFillIsOneRecordOfTheSpread) {
   EXPECT_TRUE(item.HasPriceMark());
 }
 
+// The fill list takes a two-leg line as a record per leg: each with its own symbol, side and
+// price, the second marked as the second leg; its price and quantity only for a day trade.
+TEST_F(MatchReportTest, TheFillListTakesATwoLegLineAsARecordPerLeg) {
+  const struct {
+    const char* kind;
+    int buySide, sellSide;  // the side numbers of the kind
+    const char* secondPrice;
+    const char* secondQty;
+  } cases[] = {{"01", 3, 4, "", ""}, {"88", 1, 2, "100.00", "3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::vector<CMatchReportRecord> legs;
+    EXPECT_EQ(ParseMatchReportLegs(Spread(c.kind, "0012345", 'B', "FITX*1", 'B', "0000105000", "FITX*2", 'S', "0000100000"), 4,
+                                   "8450", &legs),
+              2);
+    ASSERT_EQ(legs.size(), 2u);
+    EXPECT_FALSE(legs[0].secondLeg);
+    EXPECT_TRUE(legs[1].secondLeg);
+    EXPECT_EQ(std::string((LPCSTR)legs[0].symbol), "FITX*1.TF");
+    EXPECT_EQ(std::string((LPCSTR)legs[1].symbol), "FITX*2.TF");
+    EXPECT_EQ(legs[0].side, c.buySide);
+    EXPECT_EQ(legs[1].side, c.sellSide);
+    EXPECT_EQ(std::string((LPCSTR)legs[0].priceText), "105.00");
+    EXPECT_EQ(std::string((LPCSTR)legs[0].qtyText), "3");
+    EXPECT_EQ(std::string((LPCSTR)legs[1].priceText), c.secondPrice);
+    EXPECT_EQ(std::string((LPCSTR)legs[1].qtyText), c.secondQty);
+    for (const CMatchReportRecord& r : legs) {
+      EXPECT_EQ(std::string((LPCSTR)r.timeText), "13:15:00");
+      EXPECT_EQ(std::string((LPCSTR)r.orderNo), "S0001");
+      EXPECT_EQ(r.lineIndex, 4);
+      EXPECT_EQ(std::string((LPCSTR)r.branch), "8450");
+    }
+    EXPECT_NE(MatchReportKey(legs[0]), MatchReportKey(legs[1])) << "two fills, not one sent twice";
+  }
+  // A single-leg line, a stock line and a bad line: as ParseMatchReportLine gives them.
+  std::vector<CMatchReportRecord> one;
+  EXPECT_EQ(ParseMatchReportLegs(Futures("0012345", "FITX*1", 'B', "0017000000", "093000"), 0, "", &one), 1);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_FALSE(one[0].secondLeg);
+  EXPECT_EQ(ParseMatchReportLegs("99 nothing", 0, "", &one), 0);
+  EXPECT_EQ(one.size(), 1u);
+}
+
 TEST_F(MatchReportTest, TheTickerKeepsTheTenNewestAndHandsThemOutNewestFirstInTurn) {
   CMatchReportTickerSource source;
   // Nothing yet: the notice, every time.

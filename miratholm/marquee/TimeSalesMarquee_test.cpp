@@ -285,6 +285,21 @@ TEST_F(TimeSalesTest, TheViewHearsTheQuoteLibrarysAlertsFromCreationToDestructio
     other.DestroyWindow();
   }
   EXPECT_EQ(registry.GetListenerCount(), 0);
+  // Taking away a listener that was never added leaves the others heard; with none left it
+  // still ends the subscription, and a null listener is ignored.
+  struct Quiet : IAlertTSListener {
+    void OnAlertTSEvent(const CAlertTSEvent*) override {}
+  } heard, stranger;
+  registry.AddListener(&heard);
+  ASSERT_TRUE(registry.IsSubscribed());
+  registry.RemoveListener(&stranger);
+  registry.RemoveListener(nullptr);
+  EXPECT_EQ(registry.GetListenerCount(), 1);
+  EXPECT_TRUE(registry.IsSubscribed());
+  registry.RemoveListener(&heard);
+  registry.RemoveListener(&stranger);
+  EXPECT_EQ(registry.GetListenerCount(), 0);
+  EXPECT_FALSE(registry.IsSubscribed());
   HalpFini();
 }
 

@@ -442,6 +442,21 @@ TEST_F(QuotePaneTest, CursorKeysMoveThroughRowsAndScrollAtTheScreenEdge) {
   NMHDR hdr{pane->GetGrid(0)->GetSafeHwnd(), IDC_QUOTE_GRID_FIRST, 2};
   pane->SendMessage(WM_NOTIFY, GRIDN_ROWCLICK, reinterpret_cast<LPARAM>(&hdr));
   EXPECT_EQ(pane->GetScreenStart() + 2, pane->GetCurRow());
+  // So does the mouse on any cell of a row, a price as well as the symbol: the row is the
+  // pane's symbol and the cursor mark stands on it.
+  for (int line : {3, 1}) {
+    RECT cell{};
+    ASSERT_TRUE(pane->GetGrid(0)->GetCellRect(line, 2, &cell));
+    POINT at{cell.left + 4, (cell.top + cell.bottom) / 2};
+    ::ClientToScreen(pane->GetGrid(0)->GetSafeHwnd(), &at);
+    HeadlessMouseMove(at.x, at.y);
+    HeadlessClick(at.x, at.y);
+    HeadlessPump();
+    EXPECT_EQ(pane->GetScreenStart() + line, pane->GetCurRow()) << line;
+    EXPECT_EQ(line, pane->GetGrid(0)->GetCursorRow()) << line;
+    pane->settings.GetSymbolID(&active);
+    EXPECT_STREQ(Id(pane->GetScreenStart() + line).c_str(), active.GetString()) << line;
+  }
 }
 
 TEST_F(QuotePaneTest, AHiddenPaneTakesNoQuotesAndRebuildsWhenShown) {

@@ -105,7 +105,7 @@ void CScheduleBatchDlg::OnNone() {
 
 void CScheduleBatchDlg::ShowMessage(UINT textId) {
   std::string_view s;
-  ::MessageBoxA(GetSafeHwnd(), FindResourceString(textId, &s) ? std::string(s).c_str() : "", "", MB_OK | MB_TOPMOST);
+  ::MessageBoxA(GetSafeHwnd(), FindResourceString(textId, &s) ? std::string(s).c_str() : "", AfxGetAppName(), MB_OK | MB_TOPMOST);
 }
 
 void CScheduleBatchDlg::OnOK() {

@@ -149,7 +149,7 @@ BOOL CKycWebWnd::OnKycNavigate(const CString& json) {
   return TRUE;
 }
 
-int CKycWebWnd::ShowAlert(const CString& text) { return ::MessageBoxA(m_hWnd, text, "", MB_OK); }
+int CKycWebWnd::ShowAlert(const CString& text) { return ::MessageBoxA(m_hWnd, text, AfxGetAppName(), MB_OK); }
 
 BOOL CKycWebWnd::OnAlert(const CString& text) {
   Log(kLogInfo, "CKycWebWnd::OnAction Alert");
@@ -247,7 +247,7 @@ LRESULT KycWebDlg::OnToFront(WPARAM, LPARAM) {
   return 0;
 }
 
-void KycWebDlg::ShowSubmitNotice(const CString& text) { ::MessageBoxA(m_hWnd, text, "", MB_OK); }
+void KycWebDlg::ShowSubmitNotice(const CString& text) { ::MessageBoxA(m_hWnd, text, AfxGetAppName(), MB_OK); }
 
 LRESULT KycWebDlg::OnWebAction(WPARAM wParam, LPARAM) {
   if (wParam != kKycSubmitAction) return 1;

@@ -234,8 +234,16 @@ BOOL TickPriceScaleKind(int yScale, int symbolType, int upLimit, int downLimit, 
   }
 }
 
-int TickPricePosition(int reference, int top, int bottom) {
+int TickPricePosition(int reference, int top, int bottom, int symbolType, int decimals) {
   if (!IsValue(reference)) return 3;
+  if (symbolType == 9) {
+    if (!(bottom < reference && reference < top)) return 3;
+    long long u = 1;
+    for (int i = 0; i < decimals && i < 18; ++i) u *= 10;
+    const long long tenth = u / 10;
+    const long long below = static_cast<long long>(reference) - bottom - (bottom == tenth ? tenth : 0);
+    return static_cast<long long>(top) - reference == below ? 1 : 2;
+  }
   if (2LL * reference == static_cast<long long>(top) + bottom) return 1;
   if (bottom < reference && reference < top) return 2;
   return 3;
@@ -690,7 +698,10 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
   const int h = l.pricePlot.bottom - l.pricePlot.top;
   int steps = std::clamp(h > 0 ? h / (2 * e + 2) : 2, 2, 9);
   // With the reference line in the middle it is one of the labels.
-  if (TickPricePosition(GetReferencePrice(key), m_nPriceTop, m_nPriceBottom) == 1 && steps % 2) --steps;
+  if (TickPricePosition(GetReferencePrice(key), m_nPriceTop, m_nPriceBottom, key->GetSymbolType(), key->GetDecimalPt()) ==
+          1 &&
+      steps % 2)
+    --steps;
   if (m_nPriceTop == m_nPriceBottom) steps = 0;
   int width = 0;
   // A chart of its own grid (the rate charts) fills the labels itself.
@@ -1224,24 +1235,70 @@ void CTickChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
     return;
   }
   if (m_sessions.Count() == 0) return;
-  const int textW = DigitWidth(dc, CString("00:00"));
-  int lastRight = INT_MIN;
-  for (int s = 0; s < m_sessions.Count(); ++s) {
-    const unsigned a = m_sessions.starts[static_cast<size_t>(s)], b = m_sessions.ends[static_cast<size_t>(s)];
-    for (unsigned t = a; t < b; t = (t / 3600 + 1) * 3600) {
-      const int x = XOfTime(t, p);
-      if (x - textW / 2 <= lastRight + 4) continue;
-      RECT r = {x - textW / 2 - 2, l.timeAxis.top, x + textW / 2 + 2, l.timeAxis.bottom};
-      if (InBox(r)) {
-        TimeText(buf, sizeof(buf), t);
-        dc->DrawText(CString(buf), &r, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      }
-      lastRight = x + textW / 2;
-      if (x > p.left && x < p.right - 1 && x >= m_rcBox.left && x < m_rcBox.right) {
-        dc->MoveTo(x, p.top);
-        dc->LineTo(x, m_nVolumeMode == 1 ? l.volumePlot.bottom : p.bottom);
-      }
+  CStockKey* key = GetStockKey();
+  int joined = -1;
+  const std::vector<TickAxisLabel> labels = TickMinuteAxisLabels(m_sessions, key ? GetCloseExtraMinutes(key) : 0, &joined);
+  if (labels.empty()) return;
+  const int h = DigitHeight(dc);
+  const int n = static_cast<int>(labels.size());
+  std::vector<int> xs(static_cast<size_t>(n)), widths(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const TickAxisLabel& e = labels[static_cast<size_t>(i)];
+    xs[static_cast<size_t>(i)] = XOfTime(static_cast<unsigned>(e.hour * 3600 + e.minute * 60), p);
+    widths[static_cast<size_t>(i)] = DigitWidth(dc, CString(e.text.c_str()));
+  }
+  // Every label has its grid line, drawn or not.
+  for (int x : xs)
+    if (x > p.left && x < p.right - 1 && x >= m_rcBox.left && x < m_rcBox.right) {
+      dc->MoveTo(x, p.top + 1);
+      dc->LineTo(x, m_nVolumeMode == 1 ? l.volumePlot.bottom : p.bottom);
     }
+  const COLORREF tickColor = scheme->GetColor(kColAxisText);
+  const auto draw = [&](int i, int left) {
+    const TickAxisLabel& e = labels[static_cast<size_t>(i)];
+    RECT r = {left, l.timeAxis.top, left + widths[static_cast<size_t>(i)], l.timeAxis.top + h};
+    RECT clip = r;
+    if (clip.right > l.timeAxis.right) clip.right = l.timeAxis.right;
+    if (clip.left < l.timeAxis.left) clip.left = l.timeAxis.left;
+    if (clip.right > clip.left) dc->DrawText(CString(e.text.c_str()), &clip, DT_LEFT | DT_SINGLELINE | DT_TOP | DT_NOPREFIX);
+    // The label's tick mark hangs from the chart's bottom edge at its time.
+    const int base = m_nVolumeMode == 1 ? l.volumePlot.bottom : p.bottom;
+    RECT mark = {xs[static_cast<size_t>(i)], base, xs[static_cast<size_t>(i)] + 1, base + h / 2};
+    dc->FillSolidRect(&mark, tickColor);
+  };
+  // The day's last label first, kept inside the axis; it bounds every other label on the right.
+  const int last = n - 1;
+  int limit = l.timeAxis.right;
+  if (!labels[static_cast<size_t>(last)].text.empty()) {
+    const int w = widths[static_cast<size_t>(last)];
+    const int left = std::min(xs[static_cast<size_t>(last)] - w / 2, static_cast<int>(l.timeAxis.right) - w - 1);
+    draw(last, left);
+    limit = left;
+  }
+  // Then the joined label of two sessions, where it leaves room before the last one.
+  int joinedLeft = INT_MIN, joinedRight = INT_MIN;
+  if (joined >= 0 && joined < last) {
+    const int x = xs[static_cast<size_t>(joined)], w = widths[static_cast<size_t>(joined)];
+    if (limit >= x + w / 2 + 3) {
+      joinedLeft = x - w / 2;
+      joinedRight = joinedLeft + w;
+      draw(joined, joinedLeft);
+    }
+  }
+  int prevRight = INT_MIN / 2;
+  for (int i = 0; i < last; ++i) {
+    if (i == joined && joinedLeft != INT_MIN) {
+      prevRight = joinedRight;
+      continue;
+    }
+    const int w = widths[static_cast<size_t>(i)];
+    const int left = i == 0 ? xs[0] : xs[static_cast<size_t>(i)] - w / 2;
+    const int right = left + w;
+    if (right + 3 >= limit || left <= prevRight + 3) continue;
+    if (joinedLeft != INT_MIN && i < joined && right + 3 >= joinedLeft) continue;
+    if (joinedLeft != INT_MIN && i > joined && left - 3 <= joinedRight) continue;
+    draw(i, left);
+    prevRight = right;
   }
 }
 
@@ -1265,7 +1322,8 @@ void CTickChartWnd::DrawPriceLabels(CDC* dc, const TickChartLayout& l) {
     }
   }
   // The reference line, solid, where the reference falls inside the scale.
-  if (TickPricePosition(ref, m_nPriceTop, m_nPriceBottom) != 3) {
+  if (TickPricePosition(ref, m_nPriceTop, m_nPriceBottom, key ? key->GetSymbolType() : 0, key ? key->GetDecimalPt() : 0) !=
+      3) {
     CPen pen(PS_SOLID, 1, scheme->GetColor(kColFlat));
     CPenSelector rs(dc, &pen);
     const int y = TickValueToY(ref, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);

@@ -63,11 +63,12 @@ int64_t TickVolumeGridStep(int64_t top);
 // the top; below them 0 and the multiples of the step (widened to fit the area's label lines, at
 // most three) that keep a label line above the bottom. Empty for a negative top or no room.
 std::vector<int64_t> TickLinearVolumeGrid(int64_t top, BOOL overlay, int areaTop, int areaBottom, int lineHeight);
-// The price scale kind and its sub kind by the YScale setting for a symbol (Part of the chart's
-// scale rules): FALSE for a setting no calculation handles.
+// The price scale kind and its sub kind by the YScale setting for a symbol: FALSE for a setting
+// no calculation handles.
 BOOL TickPriceScaleKind(int yScale, int symbolType, int upLimit, int downLimit, int* kind, int* sub);
-// Where the reference line goes: 1 the middle, 2 where it falls, 3 nowhere.
-int TickPricePosition(int reference, int top, int bottom);
+// Where the reference line goes: 1 the middle, 2 where it falls, 3 nowhere. A symbol of type 9
+// quoted down to a tenth of its price unit at the bottom counts that tenth out of the balance.
+int TickPricePosition(int reference, int top, int bottom, int symbolType = 0, int decimals = 0);
 
 // The fixed colour of the alert price lines (no scheme colour).
 constexpr COLORREF kTickAlertLineColor = RGB(255, 0, 128);

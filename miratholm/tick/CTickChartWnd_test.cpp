@@ -27,9 +27,14 @@ TEST(TickChartScales, KindsPositionsAndPixels) {
   }
   struct Position {
     int reference, top, bottom, position;
-  } positions[] = {{100, 110, 90, 1}, {100, 110, 95, 2}, {120, 110, 90, 3}, {kTickNoValue, 110, 90, 3}, {90, 110, 90, 3}};
+    int type = 0, decimals = 0;
+  } positions[] = {{100, 110, 90, 1}, {100, 110, 95, 2}, {120, 110, 90, 3}, {kTickNoValue, 110, 90, 3}, {90, 110, 90, 3},
+                   // Symbol type 9 with two decimals (u = 100): a bottom at u/10 counts it out.
+                   {60, 110, 10, 2, 9, 2}, {60, 100, 10, 1, 9, 2}, {60, 100, 10, 2}, {60, 110, 11, 2, 9, 2},
+                   {60, 109, 11, 1, 9, 2}, {10, 110, 10, 3, 9, 2}, {110, 110, 10, 3, 9, 2}, {kTickNoValue, 110, 10, 3, 9, 2}};
   for (const Position& p : positions)
-    EXPECT_EQ(p.position, TickPricePosition(p.reference, p.top, p.bottom)) << p.reference << " " << p.bottom;
+    EXPECT_EQ(p.position, TickPricePosition(p.reference, p.top, p.bottom, p.type, p.decimals))
+        << p.reference << " " << p.bottom << " type " << p.type;
   struct Pixel {
     int64_t v, min, max;
     int y;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 unsigned TickSessionTable::TotalLength() const {
   unsigned total = 0;
@@ -167,3 +168,53 @@ TickSessionTable MergeRelatedSessions(const TickSessionTable& chart, const TickS
   }
   return out;
 }
+
+std::vector<TickAxisLabel> TickMinuteAxisLabels(const TickSessionTable& sessions, int extraMinutes, int* joined) {
+  std::vector<TickAxisLabel> out;
+  *joined = -1;
+  const auto format = [](const char* f, int a, int b) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, f, a, b);
+    return std::string(buf);
+  };
+  bool pending = false;
+  TickAxisLabel end;  // the end of the section before, waiting to be joined with the next start
+  const int n = sessions.Count();
+  for (int s = 0; s < n; ++s) {
+    const long long start = sessions.starts[static_cast<size_t>(s)];
+    long long stop = sessions.ends[static_cast<size_t>(s)];
+    if (s == n - 1) stop -= static_cast<long long>(extraMinutes) * 60;
+    const int sh = static_cast<int>(start / 3600), sm = static_cast<int>(start % 3600 / 60);
+    const int eh = static_cast<int>(stop / 3600), em = static_cast<int>(stop % 3600 / 60);
+    for (int h = sh; h <= eh; ++h) {
+      const int m = h == sh && sm != 0 ? sm : h == eh ? em : 0;
+      std::string text = format("%d:%02d", h, m);
+      if (h == 0 && m == 0) {
+        text = "24";
+        pending = false;
+      }
+      bool joinedHour = false;
+      if (pending && end.text != text) {
+        text = end.text + "/" + text;
+        pending = false;
+        joinedHour = true;
+      }
+      if (h == eh && s != n - 1) {
+        end = {eh, em, text};
+        pending = true;
+        continue;
+      }
+      if (joinedHour) {
+        if (end.minute != 0) out.push_back({end.hour, 0, format("%d", end.hour, 0)});
+        *joined = static_cast<int>(out.size());
+        out.push_back({end.hour, end.minute, text});
+        continue;
+      }
+      if (m == 0) text = format("%d", h, 0);
+      if (h == eh && m != 0) out.push_back({h, 0, format("%d", h, 0)});
+      out.push_back({h, m, text});
+    }
+  }
+  return out;
+}
+

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 // The sessions of one trading day, in seconds of the day, in order.
@@ -104,3 +105,16 @@ class CSecsFolder {
   const TickSessionTable& m_sessions;
   int m_width;
 };
+
+// One label of the minute time axis: its time and text ("9", "13:30", a joined "12:00/13:30").
+struct TickAxisLabel {
+  int hour = 0, minute = 0;
+  std::string text;
+};
+
+// The minute axis's labels over the sessions, the last one's `extraMinutes` left out: each whole
+// hour by its number, a session's odd start and the day's end with their minutes, and the end of
+// a session joined with the start of the next one. *joined is the index of the joined label, -1
+// for none.
+std::vector<TickAxisLabel> TickMinuteAxisLabels(const TickSessionTable& sessions, int extraMinutes, int* joined);
+

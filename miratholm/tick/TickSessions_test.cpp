@@ -284,3 +284,33 @@ TEST(TickSessions, RelatedSessionsWidenTheChartsPairByPair) {
     EXPECT_EQ(c.end, m.ends[0]) << c.related[0];
   }
 }
+
+// The minute axis's labels: whole hours by their number, the day's end with its minutes after
+// its hour, a session's odd start with its minutes, the end of a session joined to the next
+// start, and the minutes after the close left out.
+TEST(TickSessions, MinuteAxisLabelsNameHoursAndJoinSessions) {
+  const auto texts = [](const int times[4], int extra, int* joined) {
+    std::vector<std::string> out;
+    for (const TickAxisLabel& l : TickMinuteAxisLabels(BuildTickSessions(times, extra), extra, joined))
+      out.push_back(l.text + "@" + std::to_string(l.hour * 100 + l.minute));
+    return out;
+  };
+  int joined = 0;
+  const int taiwan[4] = {9001330, 0, 0, 0};
+  EXPECT_EQ((std::vector<std::string>{"9@900", "10@1000", "11@1100", "12@1200", "13@1300", "13:30@1330"}),
+            texts(taiwan, 7, &joined));
+  EXPECT_EQ(-1, joined);
+  const int futures[4] = {8451345, 0, 0, 0};
+  EXPECT_EQ((std::vector<std::string>{"8:45@845", "9@900", "10@1000", "11@1100", "12@1200", "13@1300", "13:45@1345"}),
+            texts(futures, 0, &joined));
+  const int hk[4] = {9301200, 13001600, 0, 0};
+  EXPECT_EQ((std::vector<std::string>{"9:30@930", "10@1000", "11@1100", "12:00/13:00@1200", "14@1400", "15@1500",
+                                      "16@1600"}),
+            texts(hk, 10, &joined));
+  EXPECT_EQ(3, joined);
+  // A session that ends on the half hour: its hour is labelled before the joined label.
+  const int split[4] = {9001130, 13301500, 0, 0};
+  EXPECT_EQ((std::vector<std::string>{"9@900", "10@1000", "11@1100", "11:30/13:30@1130", "14@1400", "15@1500"}),
+            texts(split, 0, &joined));
+  EXPECT_EQ(3, joined);
+}

@@ -85,6 +85,8 @@ LRESULT NcHitTest(HWND hwnd, POINT screen);
 // The window menu of a window with WS_SYSMENU, at a screen point; the choice is sent as
 // WM_SYSCOMMAND (lParam 0 when the menu was opened from the keyboard).
 void ShowWindowMenu(HWND hwnd, POINT screen, bool fromKeyboard);
+// Forgets the window's own copy of its window menu (GetSystemMenu), at its destruction.
+void DropSystemMenu(HWND hwnd);
 
 // paint.cpp
 void UpdatePaintFlag(Wnd* w);                                            // lock held

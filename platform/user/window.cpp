@@ -132,6 +132,7 @@ void NcDestroyTree(HWND hwnd) {
   ThreadQueue* q = CurrentQueue();
   KillWindowTimers(q, hwnd);
   SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
+  DropSystemMenu(hwnd);
   std::vector<Doomed> doomed;
   {
     UserLock lk(S().lock);

@@ -1,8 +1,13 @@
 // The window menu (Alt+Space, a right click on the caption, a click on the caption's icon or on a
 // minimised window's caption): Restore, Move, Size, Minimise, Maximise and Close, each enabled as
 // the window's state and styles allow, chosen with the mouse or the underlined keys; the choice
-// goes to the window as WM_SYSCOMMAND, as Windows sends it.
+// goes to the window as WM_SYSCOMMAND, as Windows sends it. A window that asked for its own copy
+// (GetSystemMenu) shows that copy, with the items it added.
+#include <map>
+#include <mutex>
+
 #include "platform/user/menu.h"
+#include "platform/user/sysmenu.h"
 #include "platform/user/userinternal.h"
 #include "platform/user/window.h"
 #include "platform/win32/codepage.h"
@@ -43,25 +48,59 @@ bool Enabled(UINT cmd, DWORD st) {
   }
 }
 
+HMENU MakeStandardMenu() {
+  HMENU menu = CreatePopupMenu();
+  if (!menu) return nullptr;
+  for (const Item& it : kItems) {
+    if (!it.cmd) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    else AppendMenuA(menu, MF_STRING, it.cmd, TextOf(it));
+  }
+  return menu;
+}
+
+// The windows' own copies, by window.
+std::mutex& CopiesLock() {
+  static std::mutex m;
+  return m;
+}
+std::map<HWND, HMENU>& Copies() {
+  static std::map<HWND, HMENU> m;
+  return m;
+}
+
+HMENU CopyOf(HWND hwnd) {
+  std::lock_guard<std::mutex> lk(CopiesLock());
+  auto it = Copies().find(hwnd);
+  return it == Copies().end() ? nullptr : it->second;
+}
+
 }  // namespace
+
+void DropSystemMenu(HWND hwnd) {
+  HMENU menu = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(CopiesLock());
+    auto it = Copies().find(hwnd);
+    if (it == Copies().end()) return;
+    menu = it->second;
+    Copies().erase(it);
+  }
+  DestroyMenu(menu);
+}
 
 void ShowWindowMenu(HWND hwnd, POINT screen, bool fromKeyboard) {
   DWORD st = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
   if (!(st & WS_SYSMENU)) return;
-  HMENU menu = CreatePopupMenu();
+  HMENU own = CopyOf(hwnd);
+  HMENU menu = own ? own : MakeStandardMenu();
   if (!menu) return;
-  for (const Item& it : kItems) {
-    if (!it.cmd) {
-      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-      continue;
-    }
-    AppendMenuA(menu, MF_STRING | (Enabled(it.cmd, st) ? 0 : MF_GRAYED), it.cmd, TextOf(it));
-  }
+  for (const Item& it : kItems)
+    if (it.cmd) EnableMenuItem(menu, it.cmd, MF_BYCOMMAND | (Enabled(it.cmd, st) ? MF_ENABLED : MF_GRAYED));
   // Close is what a double click on the icon does; a minimised window's is Restore.
   SetMenuDefaultItem(menu, (st & WS_MINIMIZE) ? SC_RESTORE : SC_CLOSE, FALSE);
   UINT flags = TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON;
   UINT cmd = static_cast<UINT>(TrackPopupMenu(menu, flags, screen.x, screen.y, 0, hwnd, nullptr));
-  DestroyMenu(menu);
+  if (!own) DestroyMenu(menu);
   // A command chosen from the keyboard carries no pointer position: Move and Size then follow
   // the arrow keys.
   if (cmd && IsWindow(hwnd))
@@ -69,3 +108,18 @@ void ShowWindowMenu(HWND hwnd, POINT screen, bool fromKeyboard) {
 }
 
 }  // namespace user
+
+HMENU GetSystemMenu(HWND hWnd, BOOL bRevert) {
+  if (!IsWindow(hWnd)) return nullptr;
+  if (bRevert) {
+    user::DropSystemMenu(hWnd);
+    return nullptr;
+  }
+  if (HMENU own = user::CopyOf(hWnd)) return own;
+  HMENU menu = user::MakeStandardMenu();
+  if (!menu) return nullptr;
+  std::lock_guard<std::mutex> lk(user::CopiesLock());
+  auto [it, added] = user::Copies().emplace(hWnd, menu);
+  if (!added) DestroyMenu(menu);
+  return it->second;
+}

@@ -3,10 +3,12 @@
 // coming back), and the window menu from Alt+Space and the caption, chosen with its keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/user/sysmenu.h"
 #include "platform/user/user.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
@@ -206,6 +208,59 @@ TEST_F(WindowMenuTest, WindowMenuOffersWhatTheStateAllowsAndRunsTheChosenCommand
   AltSpace();
   Pump();
   EXPECT_FALSE(IsWindow(w));
+}
+
+// A window's own copy of its menu: items it adds show below the standard ones and their choice
+// comes back as WM_SYSCOMMAND; the copy is kept (a check mark stays), reverting drops it.
+TEST_F(WindowMenuTest, AWindowsOwnCopyShowsItsItemsAndTheirChoiceComesBack) {
+  HWND w = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+  Pump();
+  HMENU menu = GetSystemMenu(w, FALSE);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(GetSystemMenu(w, FALSE), menu) << "one copy per window";
+  EXPECT_EQ(GetMenuItemCount(menu), 7);
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, 16, "&Top");
+  AppendMenuA(menu, MF_STRING, 32, "&Help");
+  CheckMenuItem(menu, 16, MF_BYCOMMAND | MF_CHECKED);
+  std::vector<UINT> commands;
+  std::vector<std::string> shown;
+  std::vector<std::pair<UINT, const char*>> typed;
+  SetHook([&](HWND h, UINT m, WPARAM wp, LPARAM, LRESULT*) {
+    if (m == WM_INITMENUPOPUP) {
+      HMENU open = reinterpret_cast<HMENU>(wp);
+      shown.clear();
+      for (int i = 0; i < GetMenuItemCount(open); ++i) {
+        char text[64] = {};
+        GetMenuStringA(open, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        shown.emplace_back(text);
+      }
+      for (const auto& k : typed) Press(k.first, k.second);
+      typed.clear();
+    }
+    if (m == WM_SYSCOMMAND && h == w) commands.push_back(static_cast<UINT>(wp));
+    return false;
+  });
+  const struct {
+    std::pair<UINT, const char*> key;
+    UINT command;
+  } cases[] = {{{'H', "h"}, 32u}, {{'T', "t"}, 16u}};
+  for (const auto& c : cases) {
+    commands.clear();
+    typed = {c.key};
+    AltSpace();
+    Pump();
+    ASSERT_EQ(shown.size(), 10u);
+    EXPECT_EQ(shown[8], "&Top");
+    EXPECT_EQ(shown[9], "&Help");
+    EXPECT_NE(std::find(commands.begin(), commands.end(), c.command), commands.end()) << c.command;
+  }
+  EXPECT_EQ(GetMenuState(menu, 16, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+  EXPECT_EQ(GetSystemMenu(w, TRUE), nullptr);
+  HMENU fresh = GetSystemMenu(w, FALSE);
+  EXPECT_EQ(GetMenuItemCount(fresh), 7) << "reverted: the standard items only";
+  DestroyWindow(w);
+  EXPECT_EQ(GetSystemMenu(w, FALSE), nullptr);
 }
 
 }  // namespace

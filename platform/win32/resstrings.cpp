@@ -204,6 +204,13 @@ BOOL FindResourceString(UINT id, std::string_view* text) {
   return FALSE;
 }
 
+BOOL PeekResourceString(UINT id, std::string_view* text) {
+  Table* t = CurrentTable();
+  auto it = t->strings.find(id);
+  if (text) *text = it != t->strings.end() ? std::string_view(it->second) : std::string_view();
+  return it != t->strings.end();
+}
+
 int LoadStringA(HINSTANCE, UINT uID, LPSTR lpBuffer, int cchBufferMax) {
   if (!lpBuffer || cchBufferMax <= 0) {
     SetLastError(ERROR_INVALID_PARAMETER);

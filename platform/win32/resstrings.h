@@ -51,6 +51,9 @@ void SetResourceStringMissingHandler(ResourceStringMissingHandler handler);
 // Looks up string id in the active table (code-page bytes). FALSE when it is missing (reported
 // through the handler the first time).
 BOOL FindResourceString(UINT id, std::string_view* text);
+// The same look-up for an id that may well name no string (a caption an owner may give
+// afterwards): a missing one is no fault and is not reported.
+BOOL PeekResourceString(UINT id, std::string_view* text);
 
 // Win32's LoadString: copies at most cchBufferMax-1 bytes (never half a double-byte character)
 // and a terminator; returns the bytes copied. A missing id gives an empty buffer, 0 and

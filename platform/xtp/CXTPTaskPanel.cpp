@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/resstrings.h"
 #include "platform/xtp/CXTPPaintManager.h"
 
 namespace {
@@ -25,8 +26,10 @@ CXTPTaskPanelGroupItem* CXTPTaskPanelGroup::AddLinkItem(UINT nID, int nImage) {
   item->m_pGroup = this;
   item->m_nID = nID;
   item->m_nImage = nImage;
-  CString s;
-  if (s.LoadString(nID)) item->m_strCaption = s;
+  // The id names a string when there is one; an item numbered by its owner (its caption set
+  // afterwards) looks for none it would miss.
+  std::string_view text;
+  if (PeekResourceString(nID, &text)) item->m_strCaption = CString(text.data(), static_cast<int>(text.size()));
   m_items.push_back(item);
   if (m_pPanel) m_pPanel->Reposition();
   return item;

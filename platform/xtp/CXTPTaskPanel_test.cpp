@@ -2,7 +2,10 @@
 // caption folds the group, whose items then take no room and no clicks.
 #include "platform/xtp/CXTPTaskPanel.h"
 
+#include <vector>
+
 #include "platform/controls/controls_testutil.h"
+#include "platform/win32/resstrings.h"
 
 using namespace ctltest;
 
@@ -67,3 +70,24 @@ TEST_F(TaskPanelTest, ItemClicksSelectAndNotifyAndFoldedGroupsHideTheirItems) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<UINT> g_missingStrings;
+}  // namespace
+
+// An item numbered by its owner, who captions it, asks the string table for nothing it lacks;
+// an id that names a string gives the item that caption.
+TEST_F(TaskPanelTest, AnItemTakesTheCaptionItsIdNamesAndAMissingOneIsNoFault) {
+  CXTPTaskPanelGroup* group = panel_.FindGroup(10140);
+  ASSERT_NE(group, nullptr);
+  g_missingStrings.clear();
+  SetResourceStringMissingHandler([](UINT id, const char*) { g_missingStrings.push_back(id); });
+  CXTPTaskPanelGroupItem* numbered = group->AddLinkItem(1);
+  CXTPTaskPanelGroupItem* named = group->AddLinkItem(10141);
+  SetResourceStringMissingHandler(nullptr);
+  EXPECT_TRUE(g_missingStrings.empty()) << g_missingStrings.front();
+  EXPECT_TRUE(numbered->GetCaption().IsEmpty());
+  CString want;
+  ASSERT_TRUE(want.LoadString(10141));
+  EXPECT_EQ(named->GetCaption(), want);
+}

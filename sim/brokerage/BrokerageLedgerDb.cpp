@@ -7,7 +7,24 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "sim/clock/SimCalendar.h"
+#include "sim/clock/SimWallClock.h"
+
 namespace sim {
+
+long long LedgerSecondsOfMarketMs(int64_t marketMs) {
+  int32_t date = 0, seconds = 0;
+  SimDateTimeOfMs(marketMs, &date, &seconds);
+  struct tm tm {};
+  tm.tm_year = date / 10000 - 1900;
+  tm.tm_mon = date / 100 % 100 - 1;
+  tm.tm_mday = date % 100;
+  tm.tm_hour = seconds / 3600;
+  tm.tm_min = seconds / 60 % 60;
+  tm.tm_sec = seconds % 60;
+  tm.tm_isdst = -1;
+  return static_cast<long long>(mktime(&tm));
+}
 
 BrokerageLedgerDb::BrokerageLedgerDb(const std::string& file, const char* schema, const char* probeTable) {
   if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
@@ -178,9 +195,14 @@ void BrokerageLedgerDb::SetClock(std::function<long long()> nowSeconds) {
   clock_ = std::move(nowSeconds);
 }
 
+long long BrokerageLedgerDb::NowSeconds() {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  return clock_ ? clock_() : LedgerSecondsOfMarketMs(SimWallNowMs());
+}
+
 std::string BrokerageLedgerDb::Today() {
   std::lock_guard<std::recursive_mutex> g(lock_);
-  time_t t = static_cast<time_t>(clock_ ? clock_() : std::time(nullptr));
+  time_t t = static_cast<time_t>(NowSeconds());
   struct tm tm;
   localtime_r(&t, &tm);
   char buf[16];
@@ -203,7 +225,19 @@ bool BrokerageLedgerDb::OutsideTradingHours(const std::string& stamp) {
 
 std::string BrokerageLedgerDb::NowStamp() {
   std::lock_guard<std::recursive_mutex> g(lock_);
-  long long s = clock_ ? clock_() : static_cast<long long>(std::time(nullptr));
+  if (!heldRead_) {
+    heldRead_ = true;
+    ReadHeldStamp();
+  }
+  long long s = NowSeconds();
+  // Within the day of the latest stamp, the clock reading earlier stays at that stamp's second.
+  if (s < lastSecond_) {
+    const time_t a = static_cast<time_t>(s), b = static_cast<time_t>(lastSecond_);
+    struct tm ta, tb;
+    localtime_r(&a, &ta);
+    localtime_r(&b, &tb);
+    if (ta.tm_year == tb.tm_year && ta.tm_yday == tb.tm_yday) s = lastSecond_;
+  }
   if (s == lastSecond_) {
     lastMs_ = lastMs_ < 999 ? lastMs_ + 1 : 999;
   } else {
@@ -217,6 +251,40 @@ std::string BrokerageLedgerDb::NowStamp() {
   std::snprintf(buf, sizeof buf, "%04d%02d%02d %02d%02d%02d%03d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                 tm.tm_hour, tm.tm_min, tm.tm_sec, lastMs_);
   return buf;
+}
+
+void BrokerageLedgerDb::ReadHeldStamp() {
+  // The stamped columns of every table: the orders', events' and fills' times of day and date.
+  LedgerRows tables;
+  if (!Run("SELECT name FROM sqlite_master WHERE type = 'table'", {}, &tables)) return;
+  std::string latest;
+  for (LedgerRow& t : tables) {
+    const std::string& table = t["name"];
+    if (table.find_first_not_of("abcdefghijklmnopqrstuvwxyz_0123456789") != std::string::npos) continue;
+    LedgerRows columns;
+    Run("SELECT name FROM pragma_table_info(?1)", {table}, &columns);
+    for (LedgerRow& c : columns) {
+      const std::string& column = c["name"];
+      if (column != "create_time" && column != "update_time") continue;
+      LedgerRows max;
+      // A stamp is "yyyymmdd hhmmssmmm"; other texts of such a column are no stamps.
+      Run("SELECT MAX(" + column + ") AS at FROM " + table + " WHERE length(" + column + ") = 18 AND " + column +
+              " GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9] [0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'",
+          {}, &max);
+      if (!max.empty() && max[0]["at"] > latest) latest = max[0]["at"];
+    }
+  }
+  if (latest.empty()) return;
+  struct tm tm {};
+  tm.tm_year = std::atoi(latest.substr(0, 4).c_str()) - 1900;
+  tm.tm_mon = std::atoi(latest.substr(4, 2).c_str()) - 1;
+  tm.tm_mday = std::atoi(latest.substr(6, 2).c_str());
+  tm.tm_hour = std::atoi(latest.substr(9, 2).c_str());
+  tm.tm_min = std::atoi(latest.substr(11, 2).c_str());
+  tm.tm_sec = std::atoi(latest.substr(13, 2).c_str());
+  tm.tm_isdst = -1;
+  lastSecond_ = static_cast<long long>(mktime(&tm));
+  lastMs_ = std::atoi(latest.substr(15, 3).c_str());
 }
 
 }  // namespace sim

@@ -4,6 +4,7 @@
 // clock; the stock books (BrokerageLedger) stand on it too.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -16,6 +17,10 @@ struct sqlite3;
 
 namespace sim {
 
+// A market time (milliseconds of the market's wall clock, sim/clock/SimCalendar.h) as the books'
+// seconds: the seconds since 1970 whose local time reads as that wall clock.
+long long LedgerSecondsOfMarketMs(int64_t marketMs);
+
 class BrokerageLedgerDb {
  public:
   // Creates the schema unless the file already holds probeTable.
@@ -25,8 +30,12 @@ class BrokerageLedgerDb {
   BrokerageLedgerDb& operator=(const BrokerageLedgerDb&) = delete;
   bool IsOpen() const { return db_ != nullptr; }
 
-  // Seconds since 1970, shown in local time; the system clock by default.
+  // Seconds since 1970, shown in local time. By default the market's wall clock
+  // (LedgerSecondsOfMarketMs of SimWallNowMs), so books built without a clock keep the market's
+  // day and hour, never the machine's.
   void SetClock(std::function<long long()> nowSeconds);
+  // The books' clock now.
+  long long NowSeconds();
   virtual std::string Today();  // yyyymmdd
   // The hours the market trades (hhmm from open to close, local time of the clock). An order
   // booked outside them is a pre-order, and the order pages mark it so (IsPreOrder 'Y', Type 1).
@@ -65,6 +74,9 @@ class BrokerageLedgerDb {
   long long LastId();
   LedgerResult Refuse(const char* code, const char* message);
   // "yyyymmdd hhmmssmmm": milliseconds count up within a second, so every event has its own time.
+  // Within a day no stamp comes before one the books already hold (their orders', events' and
+  // fills' times), even when the clock reads earlier: a clock set to an hour replays it at every
+  // start of the program, and a fill must not come before its order.
   std::string NowStamp();
   // Tells the watcher of every row this connection inserts ('i'), updates ('u') or deletes ('d'):
   // the table and the row's rowid, from inside the write and under the books' lock, so the
@@ -80,6 +92,8 @@ class BrokerageLedgerDb {
  private:
   // SQLite's commit hook set while a hook or a listener is there (under the lock).
   void InstallCommitHook();
+  // Takes the latest stamp the books hold as the latest one given.
+  void ReadHeldStamp();
   sqlite3* db_ = nullptr;
   std::recursive_mutex lock_;
   std::function<long long()> clock_;
@@ -88,8 +102,10 @@ class BrokerageLedgerDb {
   int nextListener_ = 0;
   std::function<void(char, const char*, long long)> writeWatcher_;
   long long othersVersion_ = -1;
+  // The latest stamp's second and milliseconds; the held stamps are read at the first stamp.
   long long lastSecond_ = 0;
   int lastMs_ = 0;
+  bool heldRead_ = false;
   int txDepth_ = 0;
   bool txRefused_ = false;
   int openHhmm_ = -1, closeHhmm_ = -1;

@@ -544,7 +544,9 @@ std::optional<HttpResponse> BrokerageServer::Impl::WebTrade(const HttpRequest& h
 HttpResponse BrokerageServer::Impl::Handle(const HttpRequest& http) {
   if (std::optional<HttpResponse> page = WebTrade(http)) return *page;
   const long long now = Now();
-  const std::string serverTime = ServerTime(Local(now));
+  // The time the answers show is the books' (the market's) time; the checks of the times the
+  // clients send keep the double's own clock (Now).
+  const std::string serverTime = ServerTime(Local(ledger->NowSeconds()));
   BrokerageRequest r;
   r.method = http.method;
   r.version = http.version;

@@ -20,6 +20,8 @@
 #include <sstream>
 
 #include "sim/brokerage/BrokerageHttp.h"
+#include "sim/clock/SimCalendar.h"
+#include "sim/clock/SimWallClock.h"
 #include "sim/login/HttpForm.h"
 #include "sim/login/InfoPages.h"
 #include "sim/login/LoginStore.h"
@@ -521,8 +523,9 @@ struct LoginServer::Impl {
       auto it = user->items.find({kind, ""});
       return it == user->items.end() ? std::string() : it->second;
     };
-    std::time_t now = std::time(nullptr);
-    std::string serverTime = std::to_string(static_cast<long long>(now)) + "-0";
+    // The moment the market's clock reads (seconds since 1970 UTC): the program's clock keeps it.
+    const long long now = (SimWallNowMs() - SIM_UTC_OFFSET_MS) / 1000;
+    std::string serverTime = std::to_string(now) + "-0";
     Text(data, "HalpKey", pushKey);
     Text(data, "App", item(2));
     Text(data, "Exch", item(0));

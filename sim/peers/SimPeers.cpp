@@ -261,11 +261,7 @@ bool SimPeers::Start() {
     // of a trade fits the prices and sessions the quotes show; the double's own checks of its
     // clients keep the machine's clock.
     const auto marketSeconds = [market = market_]() -> long long {
-      const time_t wall = static_cast<time_t>(market->Clock().NowMs() / 1000);
-      struct tm tm;
-      gmtime_r(&wall, &tm);
-      tm.tm_isdst = -1;
-      return static_cast<long long>(mktime(&tm));
+      return LedgerSecondsOfMarketMs(market->Clock().NowMs());
     };
     brokerage_->Ledger().SetClock(marketSeconds);
     brokerage_->FuturesLedger().SetClock(marketSeconds);

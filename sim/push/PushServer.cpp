@@ -18,6 +18,7 @@
 
 #include "sim/brokerage/BrokerageHttp.h"
 #include "sim/brokerage/BrokerageLedger.h"
+#include "sim/clock/SimWallClock.h"
 #include "sim/push/AlertSensors.h"
 
 namespace sim {
@@ -646,13 +647,15 @@ void PushServer::SetKeyCheck(std::function<std::string(const std::string&)> chec
 
 void PushServer::PublishText(const std::string& user, const std::string& text) {
   impl_->Feed();  // what the books wrote before the text goes out before it
+  // A text carries the moment it was sent, as the pop-up's title shows it: the books' (the
+  // market's) time.
+  const std::time_t now = static_cast<std::time_t>(impl_->ledger ? impl_->ledger->NowSeconds()
+                                                                 : LedgerSecondsOfMarketMs(SimWallNowMs()));
   std::lock_guard<std::mutex> lock(impl_->mu);
   PushMessage m;
   m.channel = "text";
   m.user = user;
   m.text = text;
-  // A text carries the moment it was sent, as the pop-up's title shows it.
-  std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
   char stamp[32];

@@ -1,5 +1,8 @@
 #include "miratholm/chart/kline/CKChartPaneAction.h"
 
+#include <cstdlib>
+#include <ctime>
+
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
@@ -24,7 +27,6 @@ constexpr UINT kStrRemoveRefused = 43525, kStrAddRefused = 43526;
 constexpr UINT kStrFreqTitle = 47360, kStrTypeTitle = 47361, kStrTypeBase = 47370;
 constexpr UINT kListId = 1202;
 constexpr UINT kMsgDigitsSelected = 0x5F4;
-constexpr DWORD kDigitPause = 1000;  // ms within which a second digit extends the number
 
 // The list-position order of the chart types (the order of the chart-type commands).
 constexpr int kTypeOrder[7] = {0, 1, 2, 3, 4, 6, 5};
@@ -372,30 +374,23 @@ BEGIN_MESSAGE_MAP(CNumberedListBox, CListBox)
   ON_WM_CHAR()
 END_MESSAGE_MAP()
 
-int CNumberedListBox::LineForDigits(const CString& digits, int count) {
-  const int n = std::atoi(digits);
-  return n >= 1 && n <= count ? n - 1 : -1;
-}
+void CNumberedListBox::OnChar(UINT ch, UINT, UINT) { TypeDigit(ch, static_cast<long long>(std::time(nullptr))); }
 
-void CNumberedListBox::OnChar(UINT ch, UINT repeat, UINT flags) {
-  if (ch < '0' || ch > '9') {
-    m_digits.Empty();
-    CListBox::OnChar(ch, repeat, flags);
-    return;
-  }
-  const DWORD now = GetTickCount();
-  if (now - m_lastTick > kDigitPause) m_digits.Empty();
-  m_lastTick = now;
-  m_digits += static_cast<char>(ch);
-  int line = LineForDigits(m_digits, GetCount());
-  if (line < 0) {
-    // The digits so far name no line: the last digit alone starts a new number.
+void CNumberedListBox::TypeDigit(UINT ch, long long now) {
+  if (ch < '0' || ch > '9') return;
+  // The number is timed from its first digit: later digits extend it only within two seconds
+  // of that one, however quickly they follow each other.
+  if (m_begun && m_start >= now - 2) {
+    m_digits += static_cast<char>(ch);
+    const int count = GetCount();
+    while (!m_digits.IsEmpty() && std::atoi(m_digits) > count) m_digits = m_digits.Mid(1);
+  } else {
     m_digits = CString(static_cast<char>(ch));
-    line = LineForDigits(m_digits, GetCount());
+    m_start = now;
+    m_begun = true;
   }
-  if (line < 0) return;
-  SetCurSel(line);
-  if (CWnd* parent = GetParent()) parent->SendMessage(kMsgDigitsSelected, static_cast<WPARAM>(line), 0);
+  SetCurSel(std::atoi(m_digits) - 1);
+  if (CWnd* parent = GetParent()) parent->PostMessage(kMsgDigitsSelected, 0, 0);
 }
 
 // ---- Choice sources ------------------------------------------------------------------------

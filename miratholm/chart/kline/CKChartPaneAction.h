@@ -44,12 +44,14 @@ std::unique_ptr<CKChartSimpleAction> MakeKChartQuickCodeAction(int index, int la
 // The frequency command paired with a frequency (its adjusted form and back); 0 for none.
 UINT KChartPairedFreqCommand(int freq);
 
-// A list box whose typed digits select the line of that number (a second digit within a moment
-// makes a two-digit number); it tells its parent with 0x5F4.
+// A list box whose typed digits select the item of that number: digits typed within two seconds
+// of a number's first digit extend it, leading digits falling away while the number is beyond the
+// list. Other characters are swallowed. It tells its parent with 0x5F4 after every digit.
 class CNumberedListBox : public CListBox {
  public:
-  // The line for a typed digit after the digits typed before it: -1 when none has that number.
-  static int LineForDigits(const CString& digits, int count);
+  // One digit typed at `now` (whole seconds); other characters do nothing.
+  void TypeDigit(UINT ch, long long now);
+  const CString& GetTypedNumber() const { return m_digits; }
 
  protected:
   afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
@@ -57,7 +59,8 @@ class CNumberedListBox : public CListBox {
 
  private:
   CString m_digits;
-  DWORD m_lastTick = 0;
+  long long m_start = 0;
+  bool m_begun = false;
 };
 
 // What the list-choice dialog shows and where its choice goes.

@@ -1,6 +1,7 @@
 // The K-line pane's dialogs: the settings sheet on a copy, the sub-chart parameter dialog, the
 // numbered indicator catalogue and its choice lists, and a sub-chart added after the active area.
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
+#include "platform/controls/controls.h"
 
 namespace {
 
@@ -200,6 +201,7 @@ TEST_F(KChartPaneTest, TheIndicatorDialogChoosesFromTheNumberedCatalogue) {
       lines = list->GetCount();
       list->GetText(3, line4);
       list->SendMessage(WM_CHAR, '4', 0);
+      Pump();  // the list tells the dialog of its new line by a posted message
       macdRow0 = ItemText(d, 1121);
       d->SetDlgItemText(1121, "10");
       static_cast<CSubChartDlg*>(d)->SelectIndex(0);
@@ -271,6 +273,68 @@ TEST_F(KChartPaneTest, AddingASubChartInsertsItAfterTheActiveArea) {
   EXPECT_EQ(MakeKChartQuickCodeAction(2, 0)->GetKind(), KChartActionKind::SubChartDlg);
   EXPECT_EQ(MakeKChartQuickCodeAction(3, 0)->GetKind(), KChartActionKind::SubChartParamDlg);
   EXPECT_EQ(MakeKChartQuickCodeAction(4, 1)->GetKind(), KChartActionKind::AddSubChart);
+}
+
+// Typed digits pick the item of that number: digits within two seconds of the number's first
+// digit extend it, leading digits fall away while the number is beyond the list, a 0 alone
+// selects nothing, other characters do nothing, and the parent hears 0x5F4 after every digit.
+class DigitParent : public CWnd {
+ public:
+  int told = 0;
+
+ protected:
+  LRESULT OnDigits(WPARAM, LPARAM) {
+    ++told;
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(DigitParent, CWnd)
+  ON_MESSAGE(0x5F4, OnDigits)
+END_MESSAGE_MAP()
+
+TEST(NumberedList, DigitsWithinTwoSecondsOfTheFirstMakeOneNumber) {
+  ControlsRegisterClasses();
+  DigitParent parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP, CRect(0, 0, 300, 300), nullptr, 0));
+  CNumberedListBox list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_HASSTRINGS, CRect(0, 0, 200, 100), &parent, 1202));
+  for (int i = 1; i <= 113; ++i) list.AddString(CString(std::to_string(i).c_str()));
+  struct Case {
+    const char* typed;
+    long long seconds[3];  // when each character is typed
+    int selected;
+  };
+  const Case cases[] = {
+      {"12", {100, 101, 0}, 11},
+      {"125", {100, 101, 102}, 24},  // 125 is beyond 113: the leading 1 goes
+      {"12", {100, 103, 0}, 1},      // the 2 comes three seconds after the 1: a new number
+      {"123", {100, 101, 103}, 2},   // timed from the first digit, not the last
+      {"0", {100, 0, 0}, -1},
+      {"7x", {100, 100, 0}, 6},  // a letter changes nothing
+  };
+  long long base = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    base += 100;  // well apart from the case before
+    list.SetCurSel(-1);
+    parent.told = 0;
+    int digits = 0;
+    for (size_t i = 0; c.typed[i]; ++i) {
+      list.TypeDigit(static_cast<UINT>(c.typed[i]), base + c.seconds[i]);
+      digits += c.typed[i] >= '0' && c.typed[i] <= '9';
+    }
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    EXPECT_EQ(c.selected, list.GetCurSel());
+    EXPECT_EQ(digits, parent.told);
+  }
+  // Typed through the window as a user does.
+  list.SetCurSel(-1);
+  list.SendMessage(WM_CHAR, 'a', 0);
+  EXPECT_EQ(-1, list.GetCurSel());
+  list.SendMessage(WM_CHAR, '9', 0);
+  EXPECT_EQ(8, list.GetCurSel());
 }
 
 }  // namespace

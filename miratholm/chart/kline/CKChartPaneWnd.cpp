@@ -882,7 +882,8 @@ void CKChartPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   if (layout == 0) {
     if (ctrl && key == VK_LEFT) return post(kKChartZoomIn);
     if (ctrl && key == VK_RIGHT) return post(kKChartZoomOut);
-    if (key == VK_HOME) return post(kKChartZoomReset);
+    // Home resets the zoom and still reaches the chart, which may move its view as well.
+    if (key == VK_HOME) post(kKChartZoomReset);
   } else if (layout == 1) {
     using K = KChartActionKind;
     auto run = [this](K kind, int value = 0) {

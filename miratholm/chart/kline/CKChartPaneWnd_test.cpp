@@ -3,6 +3,7 @@
 // histories, scrolling by keys and scroll bar, zoom), the area layout, deals changing the newest
 // bar and appending minute bars, the painted chart, the crosshair cursor and the pane-mode table.
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
+#include "miratholm/common/global/SysParam.h"
 
 namespace {
 
@@ -698,6 +699,27 @@ TEST_F(KChartPaneTest, PointAndFigureAndThreeLineBreakChartsShowTheHistoryAndFol
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
     EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-tlb.png").c_str()));
   }
+}
+
+// In keyboard layout 0 Home resets the zoom and still reaches the chart: the three-line-break
+// chart moves its view to the first line at once, and the posted reset follows.
+TEST_F(KChartPaneTest, HomeInTheFirstLayoutResetsTheZoomAndReachesTheChart) {
+  GetSysParam().SetKeyBoardType(0);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(300));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open(8, 200, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });  // narrow: not every line fits
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  for (int i = 0; i < 5; ++i) pane_->SendMessage(WM_COMMAND, kKChartZoomIn, 0);  // the widest blocks
+  Pump();
+  const CTATLBObj& m = tlb->GetModel();
+  ASSERT_GT(m.GetFirstVisible(), 0) << m.GetLineCount() << " lines: they must not all fit for the test to tell";
+  pane_->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(0, m.GetFirstVisible());
+  const int zoomed = tlb->GetZoom();
+  Pump();
+  EXPECT_LT(tlb->GetZoom(), zoomed);
 }
 
 // A history answer with bars twice or out of order is drawn in time order, each bar once, by

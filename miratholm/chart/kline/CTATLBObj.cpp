@@ -13,6 +13,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "platform/mfc/CDC.h"
 
 namespace {
 
@@ -274,9 +275,14 @@ void CTATLBObj::TrimLinesForInstant() {
   if (m_realtime.empty() || m_lines.empty()) return;
   const GoxHistData& r = m_realtime.front();
   if (r.nDate <= 0) return;
+  const int freq = GetFreq();
+  const bool minute = (freq >= 2 && freq <= 7) || freq == 17 || freq == 18;
+  if (minute && r.nTime <= 0) return;
   const int b = r.nDate2 > 0 ? r.nDate2 : r.nDate, a = r.nTime;
+  // Walking back from the newest line, the first line that ends before today's first bar is the
+  // last one kept; one that ends at that very bar is replaced by it. Lines that end after it are
+  // passed over: when no line ends at or before the bar, the lines stay as they are.
   int c = -1;
-  bool later = false;
   for (int i = GetLineCount() - 1; i >= 0; --i) {
     const TLBLine& l = m_lines[static_cast<size_t>(i)];
     if (l.endDate == 0) continue;
@@ -289,11 +295,7 @@ void CTATLBObj::TrimLinesForInstant() {
       c = i;
       break;
     }
-    later = true;
   }
-  // Today's first bar before every line's end replaces the bars of all of them: keeping them
-  // would count those days twice.
-  if (c < 0 && later) c = 0;
   if (c >= 0 && c < GetLineCount()) m_lines.resize(static_cast<size_t>(c));
 }
 
@@ -307,25 +309,9 @@ int CTATLBObj::UpdateLinesByInstant() {
   const size_t total = m_bars.size() + m_realtime.size();
   if (m_realtime.empty() || total == 0 || m_lines.empty()) {
     if (total == 0 || !m_lines.empty()) return 0;
-    // Nothing of the history's lines is left: the lines are built again from the history bars
-    // before today's first bar followed by today's bars, the same bars the kept lines and
-    // today's continuation stand for. The history bars alone would leave today out of the chart.
-    std::vector<GoxHistData> bars;
-    if (!m_realtime.empty()) {
-      const GoxHistData& r = m_realtime.front();
-      const int b = r.nDate2 > 0 ? r.nDate2 : r.nDate;
-      for (const GoxHistData& h : m_bars) {
-        const int e = h.nDate2 > 0 ? h.nDate2 : h.nDate;
-        if (e < b || (e == b && h.nTime < r.nTime)) bars.push_back(h);
-      }
-      bars.insert(bars.end(), m_realtime.begin(), m_realtime.end());
-    } else {
-      bars = m_bars;
-    }
-    const int got = BuildLinesFrom(bars);
-    // Every line is new, and slots of lines that went must be drawn again.
-    m_changed = std::max(before, got);
-    return got;
+    // Nothing is left to continue: the lines are built again from the window's bars, which
+    // already hold today's bars after the history.
+    return BuildLines();
   }
   for (const GoxHistData& b : m_realtime) AddFromBar(b, n);
   const int after = GetLineCount();
@@ -586,6 +572,191 @@ BOOL CTATLBObj::CalcMainChartRange(CStockKey* key, const RECT& area, int fontHei
     std::snprintf(buf, sizeof buf, "%.*f", n, v / scale);
     lab.text = buf;
     m_labels.push_back(lab);
+  }
+  return TRUE;
+}
+
+// ---- The time axis ----
+
+namespace {
+
+int TextWidth(CDC* dc, const CString& text) { return static_cast<int>(dc->GetTextExtent(text).cx); }
+
+bool Meets(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+void CTATLBObj::LayoutTimeLabels(CDC* dc, const RECT& r, int freq, int first, int last) {
+  m_timeLabels.clear();
+  if (!dc || m_lines.empty()) return;
+  const bool minutes = (freq >= 2 && freq <= 7) || freq == 17;
+  const bool dayWeek = freq == 8 || freq == 9 || freq == 11 || freq == 12;
+  const bool months = freq == 10 || freq == 13;
+  if (!minutes && !dayWeek && !months) return;
+  const int pad = TextWidth(dc, "99");
+  // A candidate fits when it ends inside r; it is kept when it also meets no kept label.
+  const auto place = [&](int i, const CString& text, bool* stored) {
+    const int x = IndexToX(r, i, first, last);
+    const RECT rc = {x, r.top, x + pad + TextWidth(dc, text), r.bottom};
+    *stored = false;
+    if (rc.right > r.right) return false;
+    for (const TLBTimeLabel& l : m_timeLabels)
+      if (Meets(l.rect, rc)) return true;
+    m_timeLabels.push_back({x, text, rc});
+    *stored = true;
+    return true;
+  };
+  const int count = GetLineCount();
+  if (minutes) {
+    if (first > last) first = m_first, last = m_last;
+    int date = 0, time = 0;
+    for (int i = std::max(first, 0); i < last && i < count; ++i) {
+      const TLBLine& l = m_lines[static_cast<size_t>(i)];
+      if (l.endDate == 0) continue;
+      const int hh = l.endTime / 10000, mm = l.endTime / 100 % 100;
+      bool stored = false;
+      if (l.endDate != date) {
+        CString format, text;
+        format.LoadString(41202);
+        text.Format(format, l.endDate / 100 % 100, l.endDate % 100, hh, mm);
+        place(i, text, &stored);
+        if (stored) date = l.endDate;
+      } else if (hh != time / 10000 || mm != time / 100 % 100) {
+        CString text;
+        text.Format("%02d:%02d", hh, mm);
+        if (place(i, text, &stored)) time = l.endTime;
+      }
+    }
+    return;
+  }
+  first = std::min(first, count - 1);
+  last = std::min(last, count - 1);
+  // Year labels first, then (day and week charts) month labels between them. A label that fits
+  // is remembered even when another label keeps it from being drawn.
+  const auto pass = [&](bool years) {
+    int date = 0;
+    for (int i = std::max(first, 0); i < last && i < count; ++i) {
+      const TLBLine& l = m_lines[static_cast<size_t>(i)];
+      if (l.endDate == 0) continue;
+      const bool change = years ? l.endDate / 10000 != date / 10000 : l.endDate / 100 % 100 != date / 100 % 100;
+      if (!change) continue;
+      CString text;
+      if (years) {
+        CString format;
+        format.LoadString(41204);
+        text.Format(format, l.endDate / 10000, l.endDate / 100 % 100);
+      } else {
+        text.Format("%02d/%02d", l.endDate / 100 % 100, l.endDate % 100);
+      }
+      bool stored = false;
+      if (place(i, text, &stored)) date = l.endDate;
+    }
+  };
+  pass(true);
+  if (dayWeek) pass(false);
+}
+
+BOOL CTATLBObj::CountTimeMarks(CTimeMarkCounts* counts) const {
+  if (!counts || m_lines.empty()) return FALSE;
+  int date = -1, hourMark = -1, mark30 = -1, mark15 = -1, mark5 = -1, minuteMark = -1;
+  for (int i = std::max(m_first, 0); i < GetLineCount(); ++i) {
+    const TLBLine& l = m_lines[static_cast<size_t>(i)];
+    if (l.endDate <= 0) continue;
+    const int d = l.endDate2 > 0 ? l.endDate2 : l.endDate;
+    const int t = l.endTime;
+    if (d != date) {
+      ++counts->days;
+      if (d / 100 % 100 != date / 100 % 100) ++counts->months;
+      date = d;
+      continue;
+    }
+    if (t == -1) continue;
+    if (t / 10000 != hourMark / 10000) ++counts->hours, hourMark = t;
+    const int mm = t / 100 % 100;
+    const auto step = [&](int every, int* markTime, int* counter) {
+      if (mm % every == 0 && mm != *markTime / 100 % 100) ++*counter, *markTime = t;
+    };
+    step(30, &mark30, &counts->min30);
+    step(15, &mark15, &counts->min15);
+    step(5, &mark5, &counts->min5);
+    step(1, &minuteMark, &counts->minutes);
+  }
+  return TRUE;
+}
+
+CString CTATLBObj::FormatMarkText(int i, BOOL newDay, int g) const {
+  CString text;
+  if (i < 0 || i >= GetLineCount()) return text;
+  const TLBLine& l = m_lines[static_cast<size_t>(i)];
+  const int d = l.endDate2 > 0 ? l.endDate2 : l.endDate;
+  const int hh = l.endTime / 10000, mm = l.endTime / 100 % 100;
+  if (g == 0) {
+    text.Format("%d/%02d", d / 10000, d / 100 % 100);
+  } else if (g == 1) {
+    text.Format("%d/%02d", d / 100 % 100, d % 100);
+  } else if (g >= 2 && g <= 6) {
+    if (newDay) text.Format("%d/%02d  %02d:%02d", d / 100 % 100, d % 100, hh, mm);
+    else text.Format("%02d:%02d", hh, mm);
+  }
+  return text;
+}
+
+BOOL CTATLBObj::CalcTimeAxisMarks(CDC* dc, const RECT& plot, const RECT& timeAxis, int slots, BOOL bRecompute) {
+  m_marks.clear();
+  if (!dc || m_lines.empty() || slots <= 0) return FALSE;
+  const int first = m_first, last = m_first + slots - 1;
+  if (bRecompute) {
+    CTimeMarkCounts counts;
+    CountTimeMarks(&counts);
+    int g = -1;
+    for (int k = 0; k < 7 && g < 0; ++k)
+      if (counts.Get(k) > 2) g = k;
+    if (g < 0) {
+      const FrequencyType f = static_cast<FrequencyType>(m_freq);
+      g = CFrequencyUtility::IsDWM(f) || CFrequencyUtility::IsAdjustDWM(f) || CFrequencyUtility::IsOther(f) ? 1 : 6;
+    }
+    m_granularity = g;
+  }
+  const int g = m_granularity;
+  const int w9 = TextWidth(dc, "9");
+  int date = -1, time = -1, prevWidth = 0;
+  BOOL dayFlag = FALSE;
+  for (int i = std::max(first, 0); i <= last && i < GetLineCount(); ++i) {
+    const TLBLine& l = m_lines[static_cast<size_t>(i)];
+    const int d = l.endDate2 > 0 ? l.endDate2 : l.endDate;
+    const int m = l.endTime;
+    if (d == 0 || d == static_cast<int>(0x80000000u)) continue;
+    const int mm = m / 100 % 100, lastMinute = time / 100 % 100;
+    bool mark = false, newDay = false;
+    switch (g) {
+      case 0: mark = d / 100 != date / 100; break;
+      case 1: mark = d % 100 != date % 100; break;
+      case 2: newDay = d != date; mark = newDay || m / 10000 != time / 10000; break;
+      case 3: newDay = d != date && m != 0; mark = newDay || (d == date && mm % 30 == 0); break;
+      case 4: newDay = d != date; mark = newDay || (mm % 15 == 0 && mm != lastMinute); break;
+      case 5: newDay = d != date; mark = newDay || (mm % 5 == 0 && mm != lastMinute); break;
+      case 6: newDay = d != date; mark = newDay || mm != lastMinute; break;
+      default: break;
+    }
+    if (!mark) continue;
+    if (g <= 1 || d != date) date = d;
+    if (g >= 2) time = m;
+    if (newDay) dayFlag = TRUE;
+    const int x = IndexToX(plot, i, first, last);
+    const CString text = FormatMarkText(i, newDay || m_marks.empty(), g);
+    const int tw = TextWidth(dc, text);
+    if (x + tw > timeAxis.right) break;
+    if (m_marks.empty() || x > m_marks.back().x + prevWidth + w9) {
+      m_marks.push_back({x, text, dayFlag});
+      prevWidth = tw;
+    } else if (dayFlag && !m_marks.back().newDay) {
+      // A day change outweighs the time-only mark it collides with, once.
+      m_marks.pop_back();
+      m_marks.push_back({x, text, TRUE});
+      prevWidth = tw;
+    }
   }
   return TRUE;
 }

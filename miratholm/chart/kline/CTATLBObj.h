@@ -34,6 +34,31 @@ struct TLBValueLabel {
   CString text;
 };
 
+class CDC;
+
+// A time-axis label: where it is drawn, its text and the room it takes.
+struct TLBTimeLabel {
+  int x = 0;
+  CString text;
+  RECT rect = {};
+};
+
+// A period mark of the time axis; newDay tells whether a day had changed in the pass by then.
+struct TLBPeriodMark {
+  int x = 0;
+  CString text;
+  BOOL newDay = FALSE;
+};
+
+// How many marks the visible lines give at each granularity, coarsest first.
+struct CTimeMarkCounts {
+  int months = 0, days = 0, hours = 0, min30 = 0, min15 = 0, min5 = 0, minutes = 0;
+  int Get(int g) const {
+    const int v[7] = {months, days, hours, min30, min15, min5, minutes};
+    return g >= 0 && g < 7 ? v[g] : 0;
+  }
+};
+
 class CTATLBObj {
  public:
   void SetModeData(CKChartModeData* settings) { m_settings = settings; }
@@ -122,6 +147,25 @@ class CTATLBObj {
   static int IndexToX(const RECT& r, int i, int first, int last);
   static int CalcBlockWidth(int width, int count);
 
+  // ---- The time axis ----
+  // The time-axis labels of lines first..last in r, measured with the font selected into dc:
+  // minute frequencies label a new day with its date and time and then each new hour:minute,
+  // day and week frequencies each new year and each new month, month frequencies each new year.
+  // The last line of the range gets no label; a label is kept only where it fits and meets no
+  // other.
+  void LayoutTimeLabels(CDC* dc, const RECT& r, int freq, int first, int last);
+  const std::vector<TLBTimeLabel>& GetTimeLabels() const { return m_timeLabels; }
+  // Adds the marks the lines from the first visible one on give at each granularity; FALSE for a
+  // null record or without lines.
+  BOOL CountTimeMarks(CTimeMarkCounts* counts) const;
+  // The period marks of the visible lines (slots first..first+slots-1 of the plot rectangle):
+  // with bRecompute the granularity is the first with more than two marks, else the one kept.
+  // FALSE without lines.
+  BOOL CalcTimeAxisMarks(CDC* dc, const RECT& plot, const RECT& timeAxis, int slots, BOOL bRecompute);
+  CString FormatMarkText(int i, BOOL newDay, int g) const;
+  const std::vector<TLBPeriodMark>& GetPeriodMarks() const { return m_marks; }
+  int GetMarkGranularity() const { return m_granularity; }
+
  private:
   void AddFromBar(const GoxHistData& bar, int n);
   int BuildLinesFrom(const std::vector<GoxHistData>& bars);
@@ -139,4 +183,7 @@ class CTATLBObj {
   int m_decimals = 1;
   double m_maxVolume = -1.0;
   std::vector<TLBValueLabel> m_labels;
+  std::vector<TLBTimeLabel> m_timeLabels;
+  std::vector<TLBPeriodMark> m_marks;
+  int m_granularity = 1;
 };

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -16,15 +20,24 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/goxStockApi.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "platform/mfc/CDC.h"
 
 namespace {
+
+// The yyyymmdd date of the n-th day (1 = the first) of a run of days from 2025-03-01.
+int DayOfRun(int n) {
+  using namespace std::chrono;
+  const year_month_day d{sys_days{year{2025} / March / 1} + days{n - 1}};
+  return static_cast<int>(d.year()) * 10000 + static_cast<int>(static_cast<unsigned>(d.month())) * 100 +
+         static_cast<int>(static_cast<unsigned>(d.day()));
+}
 
 std::vector<GoxHistData> Closes(const std::vector<int>& closes, int firstDay = 1) {
   std::vector<GoxHistData> v;
   int d = firstDay;
   for (int c : closes) {
     GoxHistData b = {};
-    b.nDate = b.nDate2 = 20250300 + d++;
+    b.nDate = b.nDate2 = DayOfRun(d++);
     b.nOpen = b.nHigh = b.nLow = b.nClose = c;
     b.dVolume = 1;
     v.push_back(b);
@@ -135,30 +148,34 @@ struct RefLine {
   int startDate, endDate;
 };
 
+constexpr int kNoValue = static_cast<int>(0x80000000u);
+
+// One bar after the first line: a close beyond the last line's end continues it, a close beyond
+// the extreme of the last n lines turns it, anything else adds nothing.
+void ExtendReference(std::vector<RefLine>& out, const GoxHistData& b, int n) {
+  if (b.nDate == 0 || b.nDate == kNoValue || b.nTime == kNoValue || b.nClose == kNoValue) return;
+  const RefLine last = out.back();
+  const double d = b.nClose;
+  const size_t from = out.size() > static_cast<size_t>(n) ? out.size() - static_cast<size_t>(n) : 0;
+  double lowest = 1e300, highest = -1e300;
+  for (size_t q = from; q < out.size(); ++q) lowest = std::min(lowest, out[q].bottom), highest = std::max(highest, out[q].top);
+  if (last.dir == 1.0 && d > last.top) out.push_back({d, last.top, 1.0, last.endDate, b.nDate});
+  else if (last.dir == 1.0 && d < lowest) out.push_back({last.bottom, d, 2.0, out[from].endDate, b.nDate});
+  else if (last.dir == 2.0 && d < last.bottom) out.push_back({last.bottom, d, 2.0, last.endDate, b.nDate});
+  else if (last.dir == 2.0 && d > highest) out.push_back({d, last.top, 1.0, out[from].endDate, b.nDate});
+}
+
 std::vector<RefLine> ReferenceLines(const std::vector<GoxHistData>& bars, int n) {
-  constexpr int kNo = static_cast<int>(0x80000000u);
   std::vector<RefLine> out;
   size_t i = 0;
-  while (i < bars.size() && bars[i].nClose == kNo) ++i;
+  while (i < bars.size() && bars[i].nClose == kNoValue) ++i;
   if (i == bars.size()) return out;
   size_t j = i + 1;
-  while (j < bars.size() && (bars[j].nClose == kNo || bars[j].nClose == bars[i].nClose)) ++j;
+  while (j < bars.size() && (bars[j].nClose == kNoValue || bars[j].nClose == bars[i].nClose)) ++j;
   if (j == bars.size()) return out;
   const double c = bars[i].nClose, l = bars[j].nClose;
   out.push_back({std::max(c, l), std::min(c, l), l > c ? 1.0 : 2.0, bars[i].nDate, bars[j].nDate});
-  for (size_t k = j + 1; k < bars.size(); ++k) {
-    const GoxHistData& b = bars[k];
-    if (b.nDate == 0 || b.nDate == kNo || b.nTime == kNo || b.nClose == kNo) continue;
-    const RefLine last = out.back();
-    const double d = b.nClose;
-    const size_t from = out.size() > static_cast<size_t>(n) ? out.size() - static_cast<size_t>(n) : 0;
-    double lowest = 1e300, highest = -1e300;
-    for (size_t q = from; q < out.size(); ++q) lowest = std::min(lowest, out[q].bottom), highest = std::max(highest, out[q].top);
-    if (last.dir == 1.0 && d > last.top) out.push_back({d, last.top, 1.0, last.endDate, b.nDate});
-    else if (last.dir == 1.0 && d < lowest) out.push_back({last.bottom, d, 2.0, out[from].endDate, b.nDate});
-    else if (last.dir == 2.0 && d < last.bottom) out.push_back({last.bottom, d, 2.0, last.endDate, b.nDate});
-    else if (last.dir == 2.0 && d > highest) out.push_back({d, last.top, 1.0, out[from].endDate, b.nDate});
-  }
+  for (size_t k = j + 1; k < bars.size(); ++k) ExtendReference(out, bars[k], n);
   return out;
 }
 
@@ -184,7 +201,7 @@ std::vector<GoxHistData> RandomBars(std::mt19937& rng, int count, int first) {
   std::vector<GoxHistData> v;
   for (int d = first; d < first + count; ++d) {
     GoxHistData b = {};
-    b.nDate = b.nDate2 = 20250000 + d;
+    b.nDate = b.nDate2 = DayOfRun(d);
     b.nOpen = b.nHigh = b.nLow = b.nClose = close(rng);
     if (gap(rng) == 0) b.nClose = static_cast<int>(0x80000000u);
     b.dVolume = 1;
@@ -211,11 +228,14 @@ TEST(TLBLines, BuiltLinesMatchTheRuleOnGeneratedCloses) {
   }
 }
 
-// Today's bars from a random day on (before, inside or after the history): the lines afterwards
-// are those of the history before today's first bar followed by today's bars, whether the step
-// continued the kept lines or, with none kept, built them again.
-TEST(TLBLines, TodaysBarsGiveTheLinesOfTheHistoryBeforeThemAndThem) {
+// Today's bars from a random day on (before, inside or after the history), the step written out
+// from the rule: walking back from the newest line, the first line that ends before today's
+// first bar is the last one kept and one that ends at it is replaced; when no line ends at or
+// before it, every line stays. Today's bars then continue the kept lines; with none kept the
+// lines are built again from the window's bars.
+TEST(TLBLines, TodaysBarsTrimAndContinueTheLinesAsTheRuleSays) {
   std::mt19937 rng(2718);
+  int keptAll = 0, rebuilt = 0;
   for (int round = 0; round < 3000; ++round) {
     const int n = 1 + round % 4;
     CKChartModeData settings;
@@ -229,38 +249,57 @@ TEST(TLBLines, TodaysBarsGiveTheLinesOfTheHistoryBeforeThemAndThem) {
     const int before = m.BuildLines();
     const int start = 1 + static_cast<int>(rng() % static_cast<unsigned>(count + 3));
     std::vector<GoxHistData> today = RandomBars(rng, static_cast<int>(rng() % 6), start);
-    std::erase_if(today, [](const GoxHistData& b) { return b.nClose == static_cast<int>(0x80000000u); });
+    std::erase_if(today, [](const GoxHistData& b) { return b.nClose == kNoValue; });
     m.SetRealtimeBars(today);
     const int got = m.UpdateLinesByInstant();
-    if (today.empty()) {
-      EXPECT_EQ(0, got);
-      ASSERT_TRUE(SameLines(ReferenceLines(history, n), m)) << "round " << round;
+    std::vector<RefLine> lines = ReferenceLines(history, n);
+    if (today.empty() || lines.empty()) {
+      // Nothing to trim: without today's bars the step changes nothing; without lines it
+      // builds them from the window's bars.
+      EXPECT_EQ(today.empty() ? 0 : static_cast<int>(lines.size()), got) << "round " << round;
+      ASSERT_TRUE(SameLines(lines, m)) << "round " << round;
       continue;
     }
-    std::vector<GoxHistData> want;
-    for (const GoxHistData& h : history)
-      if (h.nDate < today.front().nDate) want.push_back(h);
-    const int kept = static_cast<int>(ReferenceLines(want, n).size());
-    want.insert(want.end(), today.begin(), today.end());
-    const std::vector<RefLine> lines = ReferenceLines(want, n);
+    const int b = today.front().nDate;
+    int c = -1;
+    for (int i = static_cast<int>(lines.size()) - 1; i >= 0 && c < 0; --i) {
+      if (lines[static_cast<size_t>(i)].endDate < b) c = i + 1;
+      else if (lines[static_cast<size_t>(i)].endDate == b) c = i;
+    }
+    if (c < 0) ++keptAll;
+    if (c >= 0) lines.resize(static_cast<size_t>(c));
+    const int kept = static_cast<int>(lines.size());
+    if (lines.empty()) {
+      ++rebuilt;
+      lines = ReferenceLines(history, n);
+      ASSERT_TRUE(SameLines(lines, m)) << "round " << round << " rebuilt";
+      EXPECT_EQ(static_cast<int>(lines.size()), got);
+      EXPECT_EQ(before, m.GetChangedLineCount()) << "round " << round;
+      continue;
+    }
+    for (const GoxHistData& t : today) ExtendReference(lines, t, n);
     ASSERT_TRUE(SameLines(lines, m)) << "round " << round << " n " << n << " start " << start;
     const int after = static_cast<int>(lines.size());
     EXPECT_EQ(after, got);
-    const int changed = kept == 0 ? std::max(before, after)
-                                  : std::max(std::abs(before - kept), std::abs(after - std::min(before, kept)));
-    EXPECT_EQ(changed, m.GetChangedLineCount()) << "round " << round;
+    EXPECT_EQ(std::max(std::abs(before - kept), std::abs(after - std::min(before, kept))), m.GetChangedLineCount())
+        << "round " << round;
   }
-  // A history whose closes never differ makes no line; today's bar still does.
+  // Both unusual paths were met: today's first bar before every line's end, and a trim to none.
+  EXPECT_GT(keptAll, 0);
+  EXPECT_GT(rebuilt, 0);
+  // A trim that leaves no line builds the lines again from the window's bars, which hold today's
+  // bar after the history: the one line that today's bar made comes back from them.
   CKChartModeData settings;
   settings.SetTLBAll(3);
   CTATLBObj m;
   m.SetModeData(&settings);
-  const std::vector<GoxHistData> flat = Closes({100, 100, 100});
-  m.SetBars(flat.data(), 3);
-  EXPECT_EQ(0, m.BuildLines());
+  const std::vector<GoxHistData> window = Closes({100, 100, 100, 105});
+  m.SetBars(window.data(), 4);
+  EXPECT_EQ(1, m.BuildLines());
   m.SetRealtimeBars(Closes({105}, 4));
   EXPECT_EQ(1, m.UpdateLinesByInstant());
-  ExpectLines({{105, 100, 1}}, m, "today's first line");
+  ExpectLines({{105, 100, 1}}, m, "built again");
+  EXPECT_EQ(1, m.GetChangedLineCount());
 }
 
 TEST(TLBLines, BarRepairsAndVolume) {
@@ -378,4 +417,109 @@ TEST_F(TLBFetchTest, BarsNextToAReferenceJoinTheHistoryAndTodaysBars) {
   days.SetRealtimeBars({today});
   EXPECT_EQ((std::vector<int>{6000000, 7000000, 10000000}), TimesOf(days.FetchBars(&key, -1, 0, 0, 5, TRUE, TRUE)));
   EXPECT_EQ((std::vector<int>{10000000}), TimesOf(days.FetchBars(&key, 20250307, 0, 0, 5, FALSE, FALSE)));
+}
+
+namespace {
+
+// Lines ending at the given (date, time) pairs, one rising line each.
+CTATLBObj* LinesAt(CKChartModeData* settings, const std::vector<std::pair<int, int>>& ends, int freq) {
+  std::vector<GoxHistData> bars;
+  int close = 100;
+  for (size_t i = 0; i <= ends.size(); ++i) {
+    GoxHistData b = {};
+    const auto [date, time] = i == 0 ? ends.front() : ends[i - 1];
+    b.nDate = b.nDate2 = date;
+    b.nTime = time;
+    close += 10;  // every close is a new high: one rising line per bar after the first
+    b.nOpen = b.nHigh = b.nLow = b.nClose = close;
+    b.dVolume = 1;
+    bars.push_back(b);
+  }
+  auto* m = new CTATLBObj;
+  settings->SetTLBAll(3);
+  m->SetModeData(settings);
+  m->SetFreq(freq);
+  m->SetBars(bars.data(), static_cast<int>(bars.size()));
+  m->BuildLines();
+  m->SetVisibleLines(0, static_cast<int>(ends.size()) - 1);
+  return m;
+}
+
+std::vector<std::string> LabelTexts(const CTATLBObj& m) {
+  std::vector<std::string> out;
+  for (const TLBTimeLabel& l : m.GetTimeLabels()) out.emplace_back(static_cast<LPCSTR>(l.text));
+  return out;
+}
+
+}  // namespace
+
+// The time axis: years then months on day lines (a month label that meets a year label is not
+// drawn, and the last line of the range is never labelled), a date and time where the day
+// changes on minute lines and hour:minute after it, and nothing past the right edge.
+TEST(TLBTimeAxis, LabelsFollowTheLinesEndsByFrequency) {
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CKChartModeData settings;
+  std::unique_ptr<CTATLBObj> days(LinesAt(&settings,
+      {{20241230, 0}, {20241231, 0}, {20250102, 0}, {20250103, 0}, {20250203, 0}, {20250204, 0}}, 8));
+  ASSERT_EQ(6, days->GetLineCount());
+  const RECT wide = {0, 0, 1200, 20};
+  days->LayoutTimeLabels(&dc, wide, 8, 0, 5);
+  EXPECT_EQ((std::vector<std::string>{"2024/12", "2025/01", "02/03"}), LabelTexts(*days));
+  // A month chart labels years only.
+  days->LayoutTimeLabels(&dc, wide, 10, 0, 5);
+  EXPECT_EQ((std::vector<std::string>{"2024/12", "2025/01"}), LabelTexts(*days));
+  // Too narrow for a label after the first slots: those labels are not made.
+  const RECT narrow = {0, 0, 130, 20};
+  days->LayoutTimeLabels(&dc, narrow, 8, 0, 5);
+  for (const TLBTimeLabel& l : days->GetTimeLabels()) EXPECT_LE(l.rect.right, narrow.right) << l.text;
+
+  std::unique_ptr<CTATLBObj> minutes(LinesAt(&settings,
+      {{20250102, 90100}, {20250102, 90200}, {20250102, 100000}, {20250103, 90100}, {20250103, 90500}}, 2));
+  minutes->LayoutTimeLabels(&dc, RECT{0, 0, 2000, 20}, 2, 0, 4);
+  EXPECT_EQ((std::vector<std::string>{"01/02 09:01", "09:02", "10:00", "01/03 09:01"}), LabelTexts(*minutes));
+  // A tick-like frequency has no labels.
+  minutes->LayoutTimeLabels(&dc, RECT{0, 0, 2000, 20}, 14, 0, 4);
+  EXPECT_TRUE(minutes->GetTimeLabels().empty());
+}
+
+// Period marks: the counts per granularity choose the first with more than two marks (days on
+// day lines, quarter hours on an hour of minute lines), and the marks' texts carry the date where
+// the day changes.
+TEST(TLBTimeAxis, PeriodMarksTakeTheFirstGranularityWithMoreThanTwoMarks) {
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CKChartModeData settings;
+  std::vector<std::pair<int, int>> ends;
+  for (int d = 1; d <= 10; ++d) ends.push_back({DayOfRun(d), 0});
+  std::unique_ptr<CTATLBObj> days(LinesAt(&settings, ends, 8));
+  CTimeMarkCounts counts;
+  ASSERT_TRUE(days->CountTimeMarks(&counts));
+  EXPECT_EQ(1, counts.months);
+  EXPECT_EQ(10, counts.days);
+  EXPECT_FALSE(days->CountTimeMarks(nullptr));
+  const RECT plot = {0, 0, 2000, 100}, axis = {0, 100, 2000, 120};
+  ASSERT_TRUE(days->CalcTimeAxisMarks(&dc, plot, axis, 10, TRUE));
+  EXPECT_EQ(1, days->GetMarkGranularity());
+  ASSERT_EQ(10u, days->GetPeriodMarks().size());
+  EXPECT_STREQ("3/01", days->GetPeriodMarks()[0].text);
+  EXPECT_STREQ("3/10", days->GetPeriodMarks()[9].text);
+
+  ends.clear();
+  for (int mm = 0; mm < 60; ++mm) ends.push_back({20250102, 90000 + mm * 100});
+  std::unique_ptr<CTATLBObj> hour(LinesAt(&settings, ends, 2));
+  CTimeMarkCounts c;
+  ASSERT_TRUE(hour->CountTimeMarks(&c));
+  EXPECT_EQ(1, c.hours);
+  EXPECT_EQ(1, c.min30);
+  EXPECT_EQ(3, c.min15);
+  EXPECT_EQ(11, c.min5);
+  ASSERT_TRUE(hour->CalcTimeAxisMarks(&dc, plot, axis, 60, TRUE));
+  EXPECT_EQ(4, hour->GetMarkGranularity());
+  std::vector<std::string> texts;
+  for (const TLBPeriodMark& mk : hour->GetPeriodMarks()) texts.emplace_back(static_cast<LPCSTR>(mk.text));
+  EXPECT_EQ((std::vector<std::string>{"1/02  09:00", "09:15", "09:30", "09:45"}), texts);
+  // Without recomputing, the kept granularity serves.
+  ASSERT_TRUE(days->CalcTimeAxisMarks(&dc, plot, axis, 10, FALSE));
+  EXPECT_EQ(1, days->GetMarkGranularity());
 }

@@ -227,6 +227,14 @@ void CTLBChartWnd::CalcRange() {
   CFontRef* small = settings ? settings->GetSmallerFont(1) : nullptr;
   m_model.CalcMainChartRange(GetStockKey(), m_rcMain, small ? small->GetHeight() : 12,
                              settings && settings->GetCoordType() == 2);
+  // The period marks follow every change of the data or the layout.
+  if (m_hWnd && small) {
+    CClientDC dc(this);
+    CFontSelector fs(&dc, small->GetFont());
+    RECT plot = InnerRect();
+    plot.bottom += 1;
+    m_model.CalcTimeAxisMarks(&dc, plot, m_rcTime, std::max(1, m_nSlots), TRUE);
+  }
 }
 
 void CTLBChartWnd::SetScrollBar() {
@@ -398,37 +406,12 @@ void CTLBChartWnd::DrawTitle(CDC* dc, CFont* font) {
   dc->SetBkMode(oldMode);
 }
 
-void CTLBChartWnd::DrawTimeAxis(CDC* dc, const RECT& inner, CFont* font, COLORREF color) {
-  const int first = m_model.GetFirstVisible(), last = std::min(m_model.GetLastVisible(), m_model.GetLineCount() - 1);
-  if (last < first) return;
+void CTLBChartWnd::DrawTimeAxis(CDC* dc, CFont* font, COLORREF color) {
   CFontSelector fs(dc, font);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   const COLORREF oldColor = dc->SetTextColor(color);
-  const bool intraday = CFrequencyUtility::IsMin(m_nFreq);
-  int prev = 0, right = -1;
-  for (int i = first; i <= last; ++i) {
-    const TLBLine& l = m_model.GetLine(i);
-    if (l.endDate <= 0) continue;
-    char text[32] = {};
-    if (intraday) {
-      if (l.endDate == prev) continue;
-      std::snprintf(text, sizeof text, "%02d/%02d", l.endDate / 100 % 100, l.endDate % 100);
-    } else {
-      // A label where the month (the year on a month chart) changes.
-      const bool monthly = m_nFreq == 10 || m_nFreq == 13;
-      if (prev != 0 && (monthly ? l.endDate / 10000 == prev / 10000 : l.endDate / 100 == prev / 100)) continue;
-      if (monthly || l.endDate / 10000 != prev / 10000)
-        std::snprintf(text, sizeof text, "%d/%02d", l.endDate / 10000, l.endDate / 100 % 100);
-      else
-        std::snprintf(text, sizeof text, "%02d", l.endDate / 100 % 100);
-    }
-    prev = l.endDate;
-    const int x = CTATLBObj::IndexToX(inner, i, first, m_model.GetLastVisible());
-    const int tw = static_cast<int>(dc->GetTextExtent(text).cx);
-    if (x <= right || x + tw > m_rcTime.right) continue;
-    dc->TextOut(x, m_rcTime.top + 2, text, static_cast<int>(std::strlen(text)));
-    right = x + tw + 4;
-  }
+  for (const TLBTimeLabel& l : m_model.GetTimeLabels())
+    dc->TextOut(l.x, m_rcTime.top + 2, l.text, l.text.GetLength());
   dc->SetTextColor(oldColor);
   dc->SetBkMode(oldMode);
 }
@@ -481,12 +464,21 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& client) {
     dc->SetTextColor(oldColor);
     dc->SetBkMode(oldMode);
   }
+  // The time labels of the visible slots, with their dotted grid lines.
+  {
+    CFontSelector fs(dc, font);
+    m_model.LayoutTimeLabels(dc, inner, m_nFreq, first, first + slots - 1);
+  }
+  if (settings->GetShowGrid())
+    for (const TLBTimeLabel& l : m_model.GetTimeLabels())
+      DrawDottedLine(dc, l.x, inner.top + 1, l.x, inner.bottom, 0xAA, scheme->GetColor(kColGrid),
+                     scheme->GetColor(kColBack));
   // Shapes lie under the lines, every other drawing over them.
   DrawTools(dc, TRUE);
   DrawBlocks(dc, inner);
   DrawTools(dc, FALSE);
   DrawTitle(dc, font);
-  DrawTimeAxis(dc, inner, font, scheme->GetColor(kColAxisText));
+  DrawTimeAxis(dc, font, scheme->GetColor(kColAxisText));
   DrawCrosshair(dc, inner, font);
 }
 

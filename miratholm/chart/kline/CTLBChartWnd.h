@@ -31,6 +31,7 @@ class CTLBChartWnd : public CTABaseWnd {
   RECT GetTimeRect() const { return m_rcTime; }
   int GetFreq() const { return m_nFreq; }
   const CTATLBObj& GetModel() const { return m_model; }
+  int GetZoom() const { return m_nZoom; }
   int GetSlots() const { return m_nSlots; }
   int GetFirstLine() const { return m_nFirst; }
 
@@ -120,7 +121,7 @@ class CTLBChartWnd : public CTABaseWnd {
   void CalcRange();
   void DrawBlocks(CDC* dc, const RECT& inner);
   void DrawTitle(CDC* dc, CFont* font);
-  void DrawTimeAxis(CDC* dc, const RECT& inner, CFont* font, COLORREF color);
+  void DrawTimeAxis(CDC* dc, CFont* font, COLORREF color);
   void DrawCrosshair(CDC* dc, const RECT& inner, CFont* font);
   RECT InnerRect() const;
   // The line under a point of the main area (the first or last shown line beside them) and the

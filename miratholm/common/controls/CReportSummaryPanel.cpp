@@ -49,7 +49,7 @@ BOOL CReportSummaryPanel::SetTexts(const CString* values, const COLORREF* colour
     m_colours.swap(cols);
     if (values != nullptr && m_count > 0) m_labelsOnly = FALSE;
   } catch (const std::bad_alloc&) {
-    ::MessageBoxA(nullptr, "Error : Insufficient memory", "", MB_OK);
+    ::MessageBoxA(nullptr, "Error : Insufficient memory", AfxGetAppName(), MB_OK);
     return FALSE;
   }
   return TRUE;

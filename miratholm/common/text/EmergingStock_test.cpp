@@ -30,6 +30,11 @@ TEST(EmergingStockValueFormat, ByKindFieldAndFraction) {
   for (const Case& c : cases)
     EXPECT_STREQ(c.format, GetEmergingStockValueFormat(&c.type, &c.kind, &c.field, &c.value))
         << c.type << " " << c.kind << " " << c.field << " " << c.value;
+  // One share over whole lots, where the value in binary lies just below its thousandths.
+  for (double lots : {1.001, 8.001, 32.001, 256.001, 257.001, 258.001, 259.001, 260.001, 0.001, 4095.999}) {
+    const int type = 12, kind = 0, field = 52;
+    EXPECT_STREQ("%.3f", GetEmergingStockValueFormat(&type, &kind, &field, &lots)) << lots;
+  }
   const int type = 12, field = 52;
   EXPECT_TRUE(GetEmergingStockValueFormat(nullptr, nullptr, &field, nullptr).IsEmpty());
   EXPECT_TRUE(GetEmergingStockValueFormat(&type, nullptr, nullptr, nullptr).IsEmpty());

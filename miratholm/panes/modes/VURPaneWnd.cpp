@@ -976,7 +976,10 @@ void VURPaneWnd::LayoutRowScroll() {
 }
 
 LRESULT VURPaneWnd::OnGridRowsChanged(WPARAM, LPARAM) {
-  const bool shown = m_rowScroll.GetSafeHwnd() && m_rowScroll.IsWindowVisible();
+  if (!m_rowScroll.GetSafeHwnd()) return 0;
+  // The bar's own state, not whether it can be seen: on a hidden desk it is never seen, and a
+  // layout made for that would resize the grid, whose size tells this again, without end.
+  const bool shown = (m_rowScroll.GetStyle() & WS_VISIBLE) != 0;
   // The bar comes or goes: the grid's width follows.
   if (shown != static_cast<bool>(NeedsRowScroll())) {
     Relayout();

@@ -128,6 +128,43 @@ TEST_F(TimeSalesPaneTest, TheAlertGridsRowsScrollByThePanesBarAndStayInPlaceAsRo
   }
 }
 
+// Dispatches what the queue holds, at most limit messages; the number dispatched.
+int DispatchAtMost(int limit) {
+  int n = 0;
+  MSG msg;
+  while (n < limit && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ++n;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+  return n;
+}
+
+// A desk left while its alert grid needs the row bar: the hidden page is laid out again (the
+// frame sizes its desks as a whole) and settles at once; nothing keeps coming back to the queue.
+TEST_F(TimeSalesPaneTest, AnAlertGridOnALeftDeskSettlesItsLayoutAtOnce) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_TRUE(ts && ts->IsAlertGrid() && ts->GetAlertGrid());
+  AddAlerts(ts->GetAlertGrid(), 80, 0);
+  Pump();
+  ASSERT_TRUE(ts->NeedsRowScroll());
+  CWnd* desk = ts->GetParent();
+  while (desk && desk->GetParent() && desk->GetParent() != &parent_) desk = desk->GetParent();
+  ASSERT_NE(desk, nullptr);
+  for (const CSize size : {CSize(900, 640), CSize(1000, 700)}) {
+    desk->ShowWindow(SW_HIDE);
+    desk->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    EXPECT_LT(DispatchAtMost(200), 200) << "the layout keeps feeding itself";
+    MSG left;
+    EXPECT_FALSE(::PeekMessageA(&left, ts->GetSafeHwnd(), kMsgAlertRowsChanged, kMsgAlertRowsChanged, PM_NOREMOVE));
+    EXPECT_TRUE(ts->NeedsRowScroll());
+    // Back on the desk: the bar stands beside the rows.
+    desk->ShowWindow(SW_SHOW);
+    Pump();
+    EXPECT_TRUE(ts->GetRowScrollBar().IsWindowVisible());
+  }
+}
+
 // The pane menu comes from menu 9001: its column count and marquee speed serve the lists and the
 // marquee (not the alert grid), each item enabled and checked as the settings say, and the
 // adding of the content's symbols is there, greyed while it shows none.

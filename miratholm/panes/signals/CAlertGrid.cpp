@@ -123,6 +123,8 @@ BOOL CAlertGrid::Create(CWnd* pPane, const RECT* rect, const RECT* titleRect, in
       !m_searchBar.Create(pPane, kSearchBarId))
     return FALSE;
   m_searchBar.SetListener(this);
+  m_note = std::make_unique<CAlertNoteDlg>(pPane);
+  if (!m_note->Create(CAlertNoteDlg::IDD, pPane)) return FALSE;
   if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pPane, kTabsId)) return FALSE;
   const char* const captions[] = {"全部", "買進", "賣出"};
   for (int i = 0; i < 3; ++i) m_tabs.InsertTab(i, ACP(captions[i]));
@@ -147,6 +149,7 @@ void CAlertGrid::Close() {
   for (CWnd* w : {static_cast<CWnd*>(&m_btnAll), static_cast<CWnd*>(&m_btnBySymbol), static_cast<CWnd*>(&m_searchBar),
                   static_cast<CWnd*>(&m_tabs)})
     if (w->GetSafeHwnd()) w->DestroyWindow();
+  if (m_note && m_note->GetSafeHwnd()) m_note->DestroyWindow();
   if (GetSafeHwnd()) DestroyWindow();
 }
 
@@ -747,6 +750,11 @@ void CAlertGrid::SetOuterRowScroll(BOOL outer) {
 void CAlertGrid::UpdateScroll() {
   if (!m_hWnd) return;
   if (m_bOuterScroll) {
+    // The pane hears of a change only: a size that leaves the rows as they were tells it
+    // nothing, so the pane's own layout of the grid never comes back to it as a notice.
+    const RowsNoted now{static_cast<int>(m_shown.size()), m_nTop, GetVisibleRowCount()};
+    if (now == m_noted) return;
+    m_noted = now;
     if (m_pPane != nullptr && m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertRowsChanged);
     return;
   }

@@ -16,6 +16,7 @@
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "miratholm/common/controls/CAlertNoteDlg.h"
 #include "miratholm/common/controls/CAlertSearchBar.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/panes/signals/AlertGridRows.h"
@@ -119,6 +120,8 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   int GetHeaderHeight() const { return m_nHeaderHeight; }
   CToolTipTabCtrl& GetTabs() { return m_tabs; }
   CAlertSearchBar& GetSearchBar() { return m_searchBar; }
+  // The grid's note box, made hidden with the grid and centred on its pane (NULL before).
+  CAlertNoteDlg* GetNoteDlg() { return m_note.get(); }
   // Whether a record comes from a trigger source the settings select (its source caption equals
   // the name of a selected, available source); FALSE without settings. Any thread.
   BOOL MatchesTriggerSource(const KelvoSymbolAlertCenterDataItem& r) const;
@@ -188,6 +191,12 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   void LayoutTitle();
   void UpdateScroll();
   BOOL m_bOuterScroll = FALSE;
+  // What the pane was last told of the rows: their count, the top row and the rows in view.
+  struct RowsNoted {
+    int rows = -1, top = -1, visible = -1;
+    bool operator==(const RowsNoted&) const = default;
+  };
+  RowsNoted m_noted;
   void DrawGrid(CDC* pDC, const CRect& rc);
   void DrawMarks(CDC* pDC);
   void DropMarks();
@@ -223,6 +232,7 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   std::unique_ptr<CFontRef> m_ownFonts[2];
   CButton m_btnAll, m_btnBySymbol;
   CAlertSearchBar m_searchBar;
+  std::unique_ptr<CAlertNoteDlg> m_note;
   int m_nSearchMode = 0;
   CToolTipTabCtrl m_tabs;
   CRect m_title, m_sourceArea;

@@ -291,6 +291,32 @@ TEST_F(AlertPathTest, AStrategyMessageOfAnUnknownStrategyIsShownAsItsText) {
   pane.DestroyWindow();
 }
 
+// The grid makes its note box with its other controls: hidden, owned by the pane and centred
+// on it, taking its texts; it goes with the grid.
+TEST_F(AlertPathTest, TheGridMakesItsNoteBoxHiddenOnItsPane) {
+  CWnd pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 80, 700, 380), nullptr, 0));
+  CAlertGrid grid;
+  EXPECT_EQ(grid.GetNoteDlg(), nullptr);
+  const CRect title(0, 0, 600, 24), empty(0, 0, 0, 0);
+  ASSERT_TRUE(grid.Create(&pane, &empty, &title, 0));
+  CAlertNoteDlg* note = grid.GetNoteDlg();
+  ASSERT_NE(note, nullptr);
+  ASSERT_NE(note->GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(note->IsWindowVisible());
+  EXPECT_EQ(::GetWindow(note->GetSafeHwnd(), GW_OWNER), pane.GetSafeHwnd());
+  CRect owner, box;
+  pane.GetWindowRect(&owner);
+  note->GetWindowRect(&box);
+  EXPECT_LE(std::abs(box.CenterPoint().x - owner.CenterPoint().x), 1);
+  EXPECT_LE(std::abs(box.CenterPoint().y - owner.CenterPoint().y), 1);
+  EXPECT_TRUE(note->SetItemText("2330.TW"));
+  const HWND made = note->GetSafeHwnd();
+  grid.Close();
+  EXPECT_FALSE(::IsWindow(made));
+  pane.DestroyWindow();
+}
+
 TEST_F(AlertPathTest, OnlyTheAlertsOfTheSelectedTriggerSourcesReachTheGrid) {
   CWnd pane;
   ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));

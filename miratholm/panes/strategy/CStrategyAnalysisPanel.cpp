@@ -13,7 +13,7 @@ namespace {
 CString Text(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 CString Text(const std::string& utf8) { return Text(utf8.c_str()); }
 
-const char* const kKindNames[kAnalysisKinds] = {"損益", "Delta", "Gamma", "Theta", "Vega"};
+const char* const kKindNames[kAnalysisKinds] = {"損益", "Delta", "Gamma", "Theta", "Vega", "Rho"};
 
 // Leg colours: distinct on the black chart, the first legs the most apart.
 const COLORREF kPalette[] = {RGB(1, 241, 1),     RGB(0, 173, 239),  RGB(240, 110, 169), RGB(140, 98, 57),   RGB(188, 140, 191),

@@ -1185,12 +1185,15 @@ void CViewStrategyDeal::EditRow(int row, long long quantity, double price) {
 
 BOOL CViewStrategyDeal::SendChecked() {
   if (m_rows.empty()) return FALSE;
-  const BOOL sent = SendLegOrders(m_rows, this, &m_status);
+  std::vector<size_t> went;
+  const BOOL sent = SendLegOrders(m_rows, this, &m_status, &went);
   if (m_stStatus.GetSafeHwnd()) m_stStatus.SetWindowText(m_status);
-  if (sent && !m_keepSent) {
-    // Sent legs leave the grid unless the user keeps them.
-    DeleteChecked();
-    if (m_stStatus.GetSafeHwnd()) m_stStatus.SetWindowText(m_status);
+  if (!went.empty() && !m_keepSent) {
+    // The legs that went out leave the grid unless the user keeps them; a refused leg stays,
+    // its reason in the status line.
+    for (auto it = went.rbegin(); it != went.rend(); ++it) m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(*it));
+    Repopulate();
+    Recalculate();
   }
   return sent;
 }

@@ -27,6 +27,18 @@ int32_t NearestExpiry(const std::vector<StrategyPack>& legs, int32_t today) {
   return nearest;
 }
 
+// The pack's rho: each option leg's Black premium times minus the years it has left, per rate
+// point, times its sign; expired legs and futures legs none.
+double PackRho(const StrategyPack& pack, double u, double sigma, int32_t day) {
+  double sum = 0;
+  for (const StrategyLeg& l : pack.legs) {
+    const double t = l.IsOption() ? YearsBetween(day, l.expiry) : 0;
+    if (t <= 0 || !(u > 0)) continue;
+    sum += l.Sign() * -t * gox_option::BlackPrice(l.kind == LegKind::kCall, u, l.strike, sigma, t) * 0.01;
+  }
+  return sum;
+}
+
 }  // namespace
 
 int DaysBetween(int32_t a, int32_t b) {
@@ -77,7 +89,8 @@ StrategyAnalysis AnalyseLegs(const std::vector<StrategyPack>& legs, double u, do
     AnalysisSeries& s = a.legs[j];
     for (double x : a.prices) {
       const gox_option::Greeks g = PackGreeks(legs[j], x, sigma, a.valuedOn);
-      const double v[kAnalysisKinds] = {ProfitNow(legs[j], x, sigma, a.valuedOn), g.delta, g.gamma, g.theta, g.vega};
+      const double v[kAnalysisKinds] = {ProfitNow(legs[j], x, sigma, a.valuedOn), g.delta, g.gamma, g.theta, g.vega,
+                                        PackRho(legs[j], x, sigma, a.valuedOn)};
       for (int k = 0; k < kAnalysisKinds; ++k) s.values[size_t(k)].push_back(v[k]);
       s.expiry.push_back(ProfitAtExpiry(legs[j], x));
     }

@@ -1,5 +1,5 @@
 // The analysis of the ticked legs over a range of underlying prices: each leg's and the whole
-// strategy's profit and its four greeks at a chosen number of days before the nearest expiry
+// strategy's profit and its five greeks at a chosen number of days before the nearest expiry
 // (Black's values with the time each leg has left then), with the profit at expiry beside them,
 // for the analysis panel's chart and value table.
 //
@@ -13,8 +13,9 @@
 #include "miratholm/panes/strategy/StrategyModel.h"
 
 // Value kinds: 0 the profit (points), 1 delta, 2 gamma, 3 theta (per day), 4 vega (per
-// volatility point).
-constexpr int kAnalysisKinds = 5;
+// volatility point), 5 rho (per point of the interest rate: the premium discounted over the
+// time left, as Black's model of a futures option does).
+constexpr int kAnalysisKinds = 6;
 
 struct AnalysisSeries {
   std::array<std::vector<double>, kAnalysisKinds> values;  // one per price, per kind

@@ -7,6 +7,9 @@
 #include <cmath>
 
 #include "miratholm/panes/strategy/CStrategyAnalysisPanel.h"
+#include "miratholm/panes/strategy/StrategyModel.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CHeaderCtrl.h"
 
 namespace {
 
@@ -96,6 +99,43 @@ TEST(StrategyAnalysis, PanelPutsBackDaysTypedBeyondTheSlider) {
   panel.SetLegs({}, {}, 17020, 0.2, kToday);
   EXPECT_EQ(panel.GetDays(), 0);
   EXPECT_TRUE(panel.Analysis().prices.empty());
+}
+
+// The sixth value kind, rho: the premium's change per point of the interest rate, minus the
+// years left times Black's premium for a bought option, the opposite for a sold one; none for a
+// futures leg or at expiry.
+TEST(StrategyAnalysis, RhoIsTheDiscountOfThePremiumOverTheTimeLeft) {
+  const double u = 17020, sigma = 0.2;
+  const std::vector<StrategyPack> legs = {One(LegKind::kCall, 'B', 17000, 320, 20270120), One(LegKind::kPut, 'S', 16800, 90, 20270217),
+                                          One(LegKind::kFutures, 'B', 0, 17010, 0)};
+  const StrategyAnalysis a = AnalyseLegs(legs, u, sigma, kToday, 21);
+  ASSERT_FALSE(a.prices.empty());
+  const int i = NearestPriceIndex(a, u);
+  ASSERT_GE(i, 0);
+  const double x = a.prices[size_t(i)];
+  const double t0 = YearsBetween(a.valuedOn, 20270120), t1 = YearsBetween(a.valuedOn, 20270217);
+  ASSERT_GT(t0, 0);
+  const double call = gox_option::BlackPrice(true, x, 17000, sigma, t0), put = gox_option::BlackPrice(false, x, 16800, sigma, t1);
+  const double want[3] = {-t0 * call * 0.01, t1 * put * 0.01, 0};
+  for (size_t j = 0; j < 3; ++j) EXPECT_NEAR(a.legs[j].values[5][size_t(i)], want[j], 1e-9) << j;
+  EXPECT_LT(a.legs[0].values[5][size_t(i)], 0) << "bought: a higher rate costs";
+  // At the nearest expiry's last day the call has no time left: no rho from it.
+  const StrategyAnalysis late = AnalyseLegs({legs[0]}, u, sigma, 20270120, 1);
+  for (double v : late.total.values[5]) EXPECT_EQ(v, 0);
+  // The panel offers the six kinds and shows them all in its table.
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Analysis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 700, 500)));
+  CStrategyAnalysisPanel panel;
+  ASSERT_TRUE(panel.CreatePanel(frame, 2)) << "the panel's window";
+  panel.SetLegs(legs, {"a", "b", "c"}, u, sigma, kToday);
+  EXPECT_EQ(panel.KindCombo().GetCount(), 6);
+  EXPECT_EQ(panel.Table().GetHeaderCtrl()->GetItemCount(), 7);
+  panel.SelectKind(5);
+  EXPECT_EQ(panel.GetKind(), 5);
+  panel.SelectKind(6);
+  EXPECT_EQ(panel.GetKind(), 5) << "no seventh kind";
+  panel.DestroyWindow();
+  frame->DestroyWindow();
 }
 
 TEST(StrategyAnalysis, LegColoursTakeUnusedEntriesFirstThenTheLeastUsed) {

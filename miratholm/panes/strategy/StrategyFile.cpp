@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -45,6 +46,13 @@ bool ParseDouble(const char* s, double lo, double hi, double* out) {
   return true;
 }
 
+// The shortest text that reads back as the same double.
+std::string ExactText(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
 bool ValidDate(long long ymd) {
   const std::chrono::year_month_day d{std::chrono::year(static_cast<int>(ymd / 10000)),
                                       std::chrono::month(static_cast<unsigned>(ymd / 100 % 100)),
@@ -69,15 +77,11 @@ std::string StrategyFileText(const StrategyPack& pack) {
     put("DealType", l.IsOption() ? "2" : "1");
     put("ProdID", l.id);
     put("Kind", l.kind == LegKind::kCall ? "C" : l.kind == LegKind::kPut ? "P" : "F");
-    std::ostringstream strike, price;
-    strike << l.strike;
-    price.precision(10);
-    price << l.premium;
-    put("Strike", strike.str());
+    put("Strike", ExactText(l.strike));
     put("Expiry", std::to_string(l.expiry));
     put("BS", std::string(1, l.side == 'S' ? 'S' : 'B'));
     put("Vol", "1");
-    put("Price", price.str());
+    put("Price", ExactText(l.premium));
     put("PT", "0");
     put("Cond", "R");
     put("Offset", "0");

@@ -57,6 +57,61 @@ TEST(StrategyFile, APackComesBackWholeAndTheFileIsReplacedWhole) {
   EXPECT_TRUE(back.legs.empty());
 }
 
+TEST(StrategyFile, EveryNumberReadsBackExactly) {
+  // Strikes and prices anywhere in what the reader takes, with decimals the default stream
+  // precision would cut.
+  const double numbers[] = {28000.25, 1234567, 9999999.5, 0.1 + 0.2, 17.125, 1e7, 27999.99, 3.0000001};
+  const int32_t expiries[] = {20270120, 20271231, 99991231};
+  StrategyPack pack;
+  for (size_t i = 0; i < std::size(numbers); ++i) {
+    StrategyLeg l;
+    l.id = "TXO28000A7.TF";
+    l.kind = i % 2 ? LegKind::kPut : LegKind::kCall;
+    l.side = i % 3 ? 'S' : 'B';
+    l.strike = numbers[i];
+    l.premium = numbers[std::size(numbers) - 1 - i];
+    l.expiry = expiries[i % std::size(expiries)];
+    pack.legs.push_back(l);
+  }
+  StrategyLeg f;
+  f.id = "FITXA7.TF";
+  f.kind = LegKind::kFutures;
+  f.premium = 28000.25;
+  pack.legs.push_back(f);
+  StrategyPack back;
+  std::string error;
+  ASSERT_TRUE(ParseStrategyFile(StrategyFileText(pack), &back, &error)) << error;
+  ASSERT_EQ(back.legs.size(), pack.legs.size());
+  for (size_t i = 0; i < pack.legs.size(); ++i) {
+    const StrategyLeg &a = pack.legs[i], &b = back.legs[i];
+    EXPECT_EQ(b.id, a.id);
+    EXPECT_EQ(b.kind, a.kind);
+    EXPECT_EQ(b.side, a.side);
+    EXPECT_EQ(b.strike, a.strike) << i;
+    EXPECT_EQ(b.premium, a.premium) << i;
+    EXPECT_EQ(b.expiry, a.expiry);
+  }
+  // The grid rows in the layout read back as exactly.
+  std::vector<DealLeg> rows;
+  for (const StrategyLeg& l : pack.legs) {
+    DealLeg r;
+    r.leg = l;
+    if (!l.IsOption()) r.leg.expiry = 20270120;
+    rows.push_back(r);
+  }
+  CXTPPropExchangeXMLNode out(FALSE, nullptr, "View-1");
+  ASSERT_EQ(ExchangeDealRows(&out, &rows), static_cast<int>(rows.size()));
+  CXTPPropExchangeXMLNode in(TRUE, nullptr, "View-1");
+  ASSERT_TRUE(in.LoadFromString(out.GetXML()));
+  in.SetLoading(TRUE);
+  std::vector<DealLeg> rowsBack;
+  ASSERT_EQ(ExchangeDealRows(&in, &rowsBack), static_cast<int>(rows.size()));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rowsBack[i].leg.strike, rows[i].leg.strike) << i;
+    EXPECT_EQ(rowsBack[i].leg.premium, rows[i].leg.premium) << i;
+  }
+}
+
 TEST(StrategyFile, ADamagedFileLoadsNothingAndSaysWhy) {
   const std::string good = StrategyFileText(Sample());
   auto with = [&](const std::string& from, const std::string& to) {

@@ -144,7 +144,8 @@ bool BuildLegOrders(const std::vector<DealLeg>& rows, const CString& tsid, const
   return true;
 }
 
-BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* status) {
+BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* status, std::vector<size_t>* sentRows) {
+  if (sentRows) sentRows->clear();
   CDealMgr* deal = DealMgr();
   CString tsid;
   const CString account = StrategyOrderAccount(&tsid);
@@ -158,6 +159,15 @@ BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* statu
   for (COrder& o : orders) list.Add(&o);
   int out = 0;
   const BOOL sent = deal->SendOrder(&list, AUTH_NEW, &out, owner);
+  if (sentRows) {
+    // One order per ticked row, in the rows' order.
+    size_t order = 0;
+    for (size_t i = 0; i < rows.size() && order < orders.size(); ++i) {
+      if (!rows[i].checked) continue;
+      if (orders[order].Flags & ORDER_FLAG_SENT) sentRows->push_back(i);
+      ++order;
+    }
+  }
   if (status) {
     status->Empty();
     for (const COrder& o : orders) {

@@ -40,8 +40,11 @@ BOOL SendStrategyOrdersTo(const StrategyPack& pack, int multiple, const CString&
 bool BuildLegOrders(const std::vector<DealLeg>& rows, const CString& tsid, const CString& account,
                     std::vector<COrder>* orders, CString* reason);
 // Sends them after the deal manager's confirmation to the service's futures and options
-// account; TRUE when the manager took them.
-BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* status);
+// account; TRUE when at least one went out. *sentRows (when given) receives the indices of the
+// rows whose order went out, in order; a refused row is not among them and *status names it
+// with the trade service's reason.
+BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* status,
+                   std::vector<size_t>* sentRows = nullptr);
 
 // An open futures or options position of the account as the trade service lists it: the
 // exchange's contract code, the side, the position's kind (the answer's first field) and the

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/panes/strategy/CStrategyViews.h"
+#include "platform/win32/codepage.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 
 namespace {
@@ -96,6 +98,55 @@ TEST(StrategyOrders, EveryLegReachesTheConfirmationAndNothingGoesOutWhenDeclined
   EXPECT_EQ(asked, 1);
   // Declined: the double received no order.
   EXPECT_EQ(server->FuturesLedger().Query("SELECT COUNT(*) AS n FROM fut_orders", {})[0]["n"], "0");
+  deal->SetOrderConfirm({});
+  DealMgrStop();
+  YorvPFini();
+  server->Stop();
+}
+
+// Two ticked legs, one of them a contract the books do not list: the listed one goes out and
+// leaves the grid, the refused one stays with the books' reason; an unticked row stays as it is.
+TEST(StrategyOrders, OnlyTheLegsThatWentOutLeaveTheGrid) {
+  std::unique_ptr<sim::BrokerageServer> server;
+  ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server, 5000000));
+  ASSERT_NO_FATAL_FAILURE(tradetest::StartService(nullptr));
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server));
+  server->FuturesLedger().AddContract("TXO28000A7", "call", "1", 430, 50, 20000);
+  CDealMgr* deal = DealMgr();  // the one the service was started with
+  ASSERT_NE(deal, nullptr);
+  deal->SetOrderConfirm([](CWnd*, const CString&) { return IDOK; });
+  auto row = [](const char* id, bool checked) {
+    DealLeg r;
+    r.leg = Leg(id, LegKind::kCall, 'B', 430);
+    r.leg.strike = 28000;
+    r.checked = checked;
+    return r;
+  };
+  // The functions alone: which rows went.
+  std::vector<DealLeg> rows = {row("TXO28000Z9.TF", true), row("TXO28100A7.TF", false), row("TXO28000A7.TF", true)};
+  std::vector<size_t> went{7};
+  CString status;
+  EXPECT_TRUE(SendLegOrders(rows, nullptr, &status, &went)) << AcpToUtf8(status.GetString());
+  EXPECT_EQ(went, (std::vector<size_t>{2}));
+  EXPECT_NE(status.Find("F101"), -1) << status.GetString();
+  // The view: only the row that went out leaves.
+  CViewStrategyDeal view;
+  view.Rows() = rows;
+  EXPECT_TRUE(view.SendChecked());
+  ASSERT_EQ(view.Rows().size(), 2u);
+  EXPECT_EQ(view.Rows()[0].leg.id, "TXO28000Z9.TF");
+  EXPECT_TRUE(view.Rows()[0].checked);
+  EXPECT_EQ(view.Rows()[1].leg.id, "TXO28100A7.TF");
+  EXPECT_NE(view.StatusText().Find("F101"), -1);
+  // Nothing goes out: every row stays.
+  EXPECT_FALSE(view.SendChecked());
+  EXPECT_EQ(view.Rows().size(), 2u);
+  // Kept: the sent legs stay too.
+  view.Rows().push_back(row("TXO28000A7.TF", true));
+  view.SetKeepSent(true);
+  EXPECT_TRUE(view.SendChecked());
+  EXPECT_EQ(view.Rows().size(), 3u);
+  EXPECT_EQ(server->FuturesLedger().Query("SELECT COUNT(*) AS n FROM fut_orders", {})[0]["n"], "3");
   deal->SetOrderConfirm({});
   DealMgrStop();
   YorvPFini();

@@ -231,6 +231,10 @@ void CQuoteGridWnd::OnLButtonDown(UINT flags, CPoint point) {
     }
     if (KnownSymbol(symbol) && !fullScreen) m_pHost->SyncSymbolToPage(symbol, CString(), -1);
     CGridWnd::OnLButtonDown(flags, point);
+  } else if (stock >= 0 && stock < kQuoteGroupRowBase) {
+    // A click elsewhere on a symbol's row selects it as the arrow keys do: the pane moves its
+    // cursor there and links the page to it.
+    CGridWnd::OnLButtonDown(flags, point);
   }
   // A click on the name cell may be on its alert mark: the manager opens the frame's bar.
   if (GetColumnField(col) == 2)

@@ -52,21 +52,26 @@ TEST_F(QuoteGridInputTest, ClicksHandLinksToThePageAndCellsToTheTradePane) {
   HeadlessMouseMove(p.x, p.y);
   HeadlessClick(p.x, p.y);
   EXPECT_EQ((std::vector<std::string>{"page:2317.TW,,-1", "notify:8065,1"}), Take());
-  HeadlessClick(Cell(1, 3).left + 5, Cell(1, 3).top + 3);  // not a link: nothing
-  EXPECT_TRUE(Take().empty());
+  // Elsewhere on a symbol's row the click selects the row (the pane moves its cursor and links
+  // the page), as the arrow keys do; a group row's cells select nothing.
+  HeadlessClick(Cell(3, 3).left + 5, Cell(3, 3).top + 3);
+  EXPECT_EQ((std::vector<std::string>{"notify:8065,3"}), Take());
 
   pane_.tradeTakes = TRUE;
   const RECT price = Cell(2, 2);
   HeadlessDoubleClick(price.left + 5, price.top + 3);
   std::vector<std::string> calls = Take();
-  ASSERT_GE(calls.size(), 2u);
-  EXPECT_EQ("trade:48", calls[0]);
-  EXPECT_EQ("page:2454.TW,,0", calls[1]);
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ("notify:8065,2", calls[0]) << "the first click selects the row";
+  EXPECT_EQ("trade:48", calls[1]);
+  EXPECT_EQ("page:2454.TW,,0", calls[2]);
 
   SetRows({0, -1, 1});
   HeadlessPump();
   Take();
   HeadlessDoubleClick(Cell(1, 2).left + 5, Cell(1, 2).top + 3);  // a group row
+  EXPECT_TRUE(Take().empty());
+  HeadlessClick(Cell(1, 3).left + 5, Cell(1, 3).top + 3);
   EXPECT_TRUE(Take().empty());
 }
 

@@ -271,7 +271,7 @@ void CDataRefreshDlg::OnTabChange(NMHDR*, LRESULT* pResult) {
 
 void CDataRefreshDlg::TellNothingChecked(CWnd* pPage) {
   if (GetSessionHost()->IsHeadless()) return;
-  ::MessageBoxA(pPage->GetSafeHwnd(), Text(37126), "", MB_OK | MB_TOPMOST);
+  ::MessageBoxA(pPage->GetSafeHwnd(), Text(37126), AfxGetAppName(), MB_OK | MB_TOPMOST);
 }
 
 void CDataRefreshDlg::OnRefresh() {

@@ -374,13 +374,13 @@ BOOL CMgrYorv2::DoTradeConnect(int i, BOOL bSilent) {
     title.Format("%s(%s)\n", static_cast<LPCSTR>(service->GetName()), static_cast<LPCSTR>(service->GetTSID()));
     if (!service->InitTSObject()) {
       Log()(8).Write("CMgrYorv::DoTradeConnect() InitTSObject fail.");
-      if (!host->IsHeadless()) ::MessageBoxA(nullptr, title + LoadText(37060), nullptr, MB_OK | MB_TOPMOST);
+      if (!host->IsHeadless()) ::MessageBoxA(nullptr, title + LoadText(37060), AfxGetAppName(), MB_OK | MB_TOPMOST);
       return FALSE;
     }
     ITSConfig* config = CreateTSConfig(service->GetTSObject());
     if (!config) {
       Log()(8).Write("CMgrYorv::DoTradeConnect() GetConfig fail.");
-      if (!host->IsHeadless()) ::MessageBoxA(nullptr, title + LoadText(37060), nullptr, MB_OK | MB_TOPMOST);
+      if (!host->IsHeadless()) ::MessageBoxA(nullptr, title + LoadText(37060), AfxGetAppName(), MB_OK | MB_TOPMOST);
       return FALSE;
     }
     CLoginTrade2Dlg dlg(host->GetFirstMainFrame());
@@ -722,7 +722,7 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
   if (!bFirstLogin && !service->TradeUID(CString()).IsEmpty() && service->TradeUID(CString()) != uid) {
     Log()(8).Write("CMgrYorv::HandleConnResult() Relogin different UID account.");
     if (!GetSessionHost()->IsHeadless())
-      ::MessageBoxA(pOwner ? pOwner->GetSafeHwnd() : nullptr, LoadText(38971), nullptr, MB_OK);
+      ::MessageBoxA(pOwner ? pOwner->GetSafeHwnd() : nullptr, LoadText(38971), AfxGetAppName(), MB_OK);
     m_strError = InternalError(37061, __LINE__);
     return FALSE;
   }
@@ -802,7 +802,7 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
 
 int CMgrYorv2::Ask(CWnd* owner, const CString& text, UINT type) {
   if (GetSessionHost()->IsHeadless()) return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
-  return ::MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, text, nullptr, type);
+  return ::MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, text, AfxGetAppName(), type);
 }
 
 BOOL CMgrYorv2::SignCheck(ITSObject* object, const YorvP_CASETTINGS* settings) {

@@ -65,7 +65,7 @@ void RegisterTemplates() {
 
 int CTradeAccountUi::Ask(CWnd* owner, const CString& text, UINT type) {
   if (GetSessionHost()->IsHeadless()) return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
-  return ::MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, text, nullptr, type);
+  return ::MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, text, AfxGetAppName(), type);
 }
 
 // ---- the password of one UID --------------------------------------------------------------------

@@ -169,7 +169,7 @@ BOOL CTickChartChequeSymbolRateModuleWnd::FillPriceGrid(CDC*, const RECT& plot, 
   const int high = GetPriceTop(), low = GetPriceBottom();
   // Only a reference outside the range spreads the grid evenly; other cases keep the chart's.
   if (!key || high <= low || type == 2 || type == 3 || type == 4 || type == 15 || type == 17 ||
-      TickPricePosition(GetReferencePrice(key), high, low) != 3)
+      TickPricePosition(GetReferencePrice(key), high, low, type, key->GetDecimalPt()) != 3)
     return FALSE;
   const std::vector<int> grid = ChequeRateEvenGrid(low, high, std::max(key->FindSpread(high), 1), plot.top, plot.bottom, e);
   if (grid.empty()) return FALSE;

@@ -49,12 +49,17 @@ TEST_F(HKChartModel, TheAxisSkipsTheLunchBreakAndHoldsTheClosingAuction) {
     settings_.SetShowBenchmark(benchmark);
     int starts[2], ends[2];
     ASSERT_TRUE(sessions.Read(starts, ends));
-    // The closing auction runs ten minutes past the continuous session, compare symbols or not.
+    // Only the last session runs past its end: seven minutes for a stock, ten with compare
+    // symbols shown.
     EXPECT_EQ(starts[0], 9 * H + 30 * M);
     EXPECT_EQ(ends[0], 12 * H);
     EXPECT_EQ(starts[1], 13 * H);
-    EXPECT_EQ(ends[1], 16 * H + 10 * M);
+    EXPECT_EQ(ends[1], 16 * H + (benchmark ? 10 : 7) * M);
   }
+  // Indexes and the other kinds the table names take ten minutes, everything else seven.
+  for (int type : {2, 3, 4, 11, 15}) EXPECT_EQ(10, CHKTradeSessions::CloseExtension(type, FALSE)) << type;
+  for (int type : {1, 6, 9, 16}) EXPECT_EQ(7, CHKTradeSessions::CloseExtension(type, FALSE)) << type;
+  EXPECT_EQ(10, CHKTradeSessions::CloseExtension(16, TRUE));
   CHKTimeMap map;
   const RECT rc{0, 0, 341, 100};  // 340 columns for 340 minutes
   EXPECT_EQ(map.TimeToX(rc, 10 * H), 0) << "sessions unset: every time at the left edge";

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kSymbolTypeHKStock = 16;
 
 long TickTime(CStockKey* key, int i) { return key->GetTickField(1, i, 47); }
 
@@ -18,7 +17,6 @@ int CHKTradeSessions::CloseExtension(int symbolType, BOOL showBenchmark) {
   if (showBenchmark) return 10;
   switch (symbolType) {
     case 2: case 3: case 4: case 11: case 15:
-    case kSymbolTypeHKStock:
       return 10;
     default:
       return 7;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "miratholm/common/style/CFontMgr2.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -106,15 +108,23 @@ TEST(AcctReportData, TheStatementTextEndsAtItsZeroByteOrItsBufferWithoutTrailing
   EXPECT_EQ(StatementBody(full, sizeof full), CString("<b>x"));
   EXPECT_EQ(StatementBody(full, 0), CString());
 
-  // The font sizes of the page's style: one step down and up, kept within 10 and 32.
+  // The page's style is the colour scheme's block with its font sizes one step of the font
+  // manager down and up, kept within the manager's sizes.
+  const CString block = "body{color:#123456;font-size:[FONTSIZE_NORMAL]px}small{font-size:[FONTSIZE_SMALL]px}"
+                        "h3{font-size:[FONTSIZE_LARGE]px}";
+  CFontMgr2 fonts;
   const struct {
     int size;
-    const char *small, *large;
-  } sizes[] = {{10, "font-size:10px", "font-size:12px"}, {13, "font-size:11px", "font-size:15px"}, {32, "font-size:30px", "font-size:32px"}};
+    const char *normal, *small, *large;
+  } sizes[] = {{10, "font-size:10px}", "font-size:10px}", "font-size:11px}"},
+               {16, "font-size:16px}", "font-size:15px}", "font-size:18px}"},
+               {32, "font-size:32px}", "font-size:30px}", "font-size:32px}"}};
   for (const auto& c : sizes) {
-    const CString page = StatementPage("<body></body>", c.size);
-    EXPECT_GE(page.Find(c.small), 0) << c.size;
-    EXPECT_GE(page.Find(c.large), 0) << c.size;
+    const CString page = StatementPage("<body></body>", block, c.size, &fonts);
+    EXPECT_EQ(page.Left(18), CString("<html><head><style")) << c.size;
+    EXPECT_GE(page.Find(CString("body{color:#123456;") + c.normal), 0) << page.GetString();
+    EXPECT_GE(page.Find(CString("small{") + c.small), 0) << page.GetString();
+    EXPECT_GE(page.Find(CString("h3{") + c.large), 0) << page.GetString();
     EXPECT_LT(page.Find("[FONTSIZE"), 0) << c.size;
     EXPECT_EQ(page.Right(20), CString("<body></body></html>")) << c.size;
   }

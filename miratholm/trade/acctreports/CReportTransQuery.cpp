@@ -4,6 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/style/StyleSheetText.h"
+#include "miratholm/common/text/TextUtil.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "platform/mfc/CDC.h"
@@ -11,17 +16,6 @@
 IMPLEMENT_DYNCREATE(CReportTransQuery, CReportViewBase)
 
 namespace {
-
-constexpr char kStyle[] =
-    "<style>body{font-size:[FONTSIZE_NORMAL]px;margin:6px}table{border-collapse:collapse}"
-    "td,th{border:1px solid #b8c4d8;padding:2px 6px;font-size:[FONTSIZE_SMALL]px}"
-    "th{background:#e8eef8}h1,h2,h3{font-size:[FONTSIZE_LARGE]px}</style>";
-
-CString Number(int n) {
-  CString t;
-  t.Format("%d", n);
-  return t;
-}
 
 }  // namespace
 
@@ -33,12 +27,10 @@ CString StatementBody(const char* data, int size) {
   return text;
 }
 
-CString StatementPage(const CString& body, int fontSize) {
-  CString style(kStyle);
-  style.Replace("[FONTSIZE_SMALL]", Number(std::max(10, fontSize - 2)));
-  style.Replace("[FONTSIZE_NORMAL]", Number(fontSize));
-  style.Replace("[FONTSIZE_LARGE]", Number(std::min(32, fontSize + 2)));
-  return "<html><head>" + style + "</head>" + body + "</html>";
+CString StatementPage(const CString& body, const CString& styleBlock, int fontSize, CFontMgr2* fonts) {
+  CString page;
+  WrapHtmlPage(StyleElement(styleBlock, fontSize, fonts), body, &page);
+  return page;
 }
 
 BEGIN_MESSAGE_MAP(CReportTransQuery, CReportViewBase)
@@ -57,7 +49,10 @@ int CReportTransQuery::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CReportTransQuery::Render(const CString& body) {
   if (m_html.GetSafeHwnd() == nullptr) return;
-  m_html.SetHtml(StatementPage(body, GetFontSize()));
+  // The colour scheme's look, at the view's font size on the font manager's steps.
+  CString block;
+  if (CColorScheme* scheme = GetPaintHost()->GetColorScheme(this)) scheme->GetBlockText(block);
+  m_html.SetHtml(StatementPage(body, block, GetFontSize(), GetFontMgr()));
 }
 
 void CReportTransQuery::ClearReport() {

@@ -14,8 +14,10 @@
 
 // The statement text of a "Q040" answer: up to the first zero byte, trailing white space removed.
 CString StatementBody(const char* data, int size);
-// The page: the style block with the font sizes filled in for the size, then the body.
-CString StatementPage(const CString& body, int fontSize);
+class CFontMgr2;
+// The page: the colour scheme's style block with its font sizes filled in around the size (one
+// step of the font manager down and up), then the body.
+CString StatementPage(const CString& body, const CString& styleBlock, int fontSize, CFontMgr2* fonts);
 
 class CReportTransQuery : public CReportViewBase {
   DECLARE_DYNCREATE(CReportTransQuery)
@@ -35,6 +37,8 @@ class CReportTransQuery : public CReportViewBase {
   void LayoutReport(CRect area) override;
   void PaintReport(CDC& dc, const CRect& client) override;
   void OnFontsChanged() override { Render(m_body.IsEmpty() ? CString("<body></body>") : m_body); }
+  // The page takes the scheme's look of the new style.
+  void OnColoursChanged() override { OnFontsChanged(); }
   void OnVerified() override { SubscribeReportChannel(TRUE); }
   LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) override;
 

@@ -39,6 +39,8 @@ enum BrokerStringId : UINT {
   kStrColOrgAmt = 62154,
   kStrColOrgKind = 62155,
   kStrColOrgSfid = 62156,
+  kStrGroupCorrected = 62148,
+  kStrGroupOriginal = 62149,
   kStrColCrIntDay = 61301,
   kStrColGtInt = 61302,
   kStrColDnInt = 61303,

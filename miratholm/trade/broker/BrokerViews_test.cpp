@@ -511,6 +511,17 @@ TEST_F(BrokerViews, TheAccountChangeDataListsTheBooksCorrections) {
   EXPECT_EQ(Cell(grid, 0, 9), "1,000");
   EXPECT_EQ(Cell(grid, 0, 10), "590,000.00");
   EXPECT_TRUE(messages_.empty());
+  // Two header rows: the corrected fill's four columns and the original's, each under its group.
+  auto* header = dynamic_cast<CTreeReportHeader*>(grid->GetReportHeader());
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->GetDepth(), 2);
+  for (int column = 0; column < 13; ++column) {
+    const CString full = header->GetColumnFullCaption(column);
+    const UINT group = column < 5 ? 0 : column < 9 ? kStrGroupCorrected : kStrGroupOriginal;
+    if (group == 0) EXPECT_EQ(full.Find(BrokerString(kStrGroupCorrected)), -1) << column;
+    else EXPECT_EQ(full.Find(BrokerString(group)), 0) << column;
+  }
+  EXPECT_GE(header->GetColumnFullCaption(9).Find(BrokerString(kStrColOrgQty)), 0);
 }
 
 TEST_F(BrokerViews, TheMarginDetailListsTheCreditFillsWithTheirTotal) {
@@ -795,6 +806,22 @@ TEST_F(BrokerViews, TheQuotaOfAStockIsTheAccountsLimitInLotsWithTheSharesItsPosi
   EXPECT_EQ(Cell(grid, 0, 3), lots(a[0].at("short_limit")));
   EXPECT_EQ(Cell(grid, 0, 4), "0");
   EXPECT_NE(Cell(grid, 0, 5), "--");
+  // Two header rows: each quota group over its two columns, the stock and the dates over both.
+  auto* header = dynamic_cast<CTreeReportHeader*>(grid->GetReportHeader());
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->GetDepth(), 2);
+  const struct {
+    int column;
+    UINT group, own;
+  } captions[] = {{1, kStrQuotaGroupMargin, kStrColQuota}, {2, kStrQuotaGroupMargin, kStrColQuotaUsed},
+                  {3, kStrQuotaGroupShort, kStrColQuota},  {4, kStrQuotaGroupShort, kStrColQuotaUsed}};
+  for (const auto& c : captions) {
+    const CString full = header->GetColumnFullCaption(c.column);
+    EXPECT_EQ(full.Find(BrokerString(c.group)), 0) << c.column;
+    EXPECT_GE(full.Find(BrokerString(c.own)), 0) << c.column;
+  }
+  EXPECT_EQ(header->GetColumnFullCaption(0), BrokerString(kStrColStock));
+  EXPECT_EQ(header->GetColumnFullCaption(9), BrokerString(kStrColQuotaStatus));
 
   view->SetSymbolText("");
   ASSERT_TRUE(RunQuery(view));

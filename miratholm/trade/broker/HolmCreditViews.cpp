@@ -388,6 +388,12 @@ int CViewHolmStockQueryQuota::OnCreate(LPCREATESTRUCT lpcs) {
   if (CHolmAccountView::OnCreate(lpcs) == -1) return -1;
   GroupCaptions(m_pGrid, kStrQuotaGroupMargin, {{1, kStrColQuota}, {2, kStrColQuotaUsed}});
   GroupCaptions(m_pGrid, kStrQuotaGroupShort, {{3, kStrColQuota}, {4, kStrColQuotaUsed}});
+  // On screen two header rows: each quota group's caption over its two columns' own.
+  const std::vector<TreeHeaderNode> nodes = {
+      {1, kStrColStock, -1},       {2, kStrQuotaGroupMargin, -1}, {9, kStrColQuota, 2},       {10, kStrColQuotaUsed, 2},
+      {3, kStrQuotaGroupShort, -1}, {11, kStrColQuota, 3},       {12, kStrColQuotaUsed, 3},  {4, kStrColQuotaStart, -1},
+      {5, kStrColQuotaEnd, -1},     {6, kStrColQuotaUpdate, -1}, {7, kStrColQuotaNote, -1},  {8, kStrColQuotaStatus, -1}};
+  HolmSetupTreeHeader(m_pGrid, nodes);
   return 0;
 }
 

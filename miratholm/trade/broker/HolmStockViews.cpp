@@ -9,6 +9,7 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
 #include "miratholm/trade/broker/HolmMoney.h"
@@ -684,8 +685,24 @@ CString AmountText(const CString& text) {
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CViewHolmStockPersonalInfo, CHolmAccountView)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
 CViewHolmStockPersonalInfo::CViewHolmStockPersonalInfo() {
   SetTitleText(BrokerString(kStrTitlePersonalInfo));
+}
+
+int CViewHolmStockPersonalInfo::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CHolmAccountView::OnCreate(lpcs) == -1) return -1;
+  // Two header rows: the fill as corrected and as it was, each over its four columns.
+  const std::vector<TreeHeaderNode> nodes = {
+      {1, kStrColTradeAccount, -1},  {2, kStrColMatchDate, -1},   {3, kStrColOrderNo, -1},   {4, kStrColTransNo, -1},
+      {5, kStrColStock, -1},         {6, kStrGroupCorrected, -1}, {8, kStrColNewQty, 6},     {9, kStrColNewAmt, 6},
+      {10, kStrColSide, 6},          {11, kStrColNewSfid, 6},     {7, kStrGroupOriginal, -1}, {12, kStrColOrgQty, 7},
+      {13, kStrColOrgAmt, 7},        {14, kStrColOrgKind, 7},     {15, kStrColOrgSfid, 7}};
+  HolmSetupTreeHeader(m_pGrid, nodes);
+  return 0;
 }
 
 CViewHolmStockPersonalInfo::~CViewHolmStockPersonalInfo() {

@@ -146,6 +146,8 @@ class CViewHolmStockPersonalInfo : public CHolmAccountView {
   ~CViewHolmStockPersonalInfo() override;
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  DECLARE_MESSAGE_MAP()
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int ParseResult(ITSResult* pResult) override;

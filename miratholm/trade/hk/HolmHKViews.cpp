@@ -215,6 +215,7 @@ CViewHolmHKAccBalance2::CViewHolmHKAccBalance2() {
 
 int CViewHolmHKAccBalance2::OnCreate(LPCREATESTRUCT lpcs) {
   if (CHolmAccountView::OnCreate(lpcs) == -1) return -1;
+  LoadCurrencySetting();
   FillCurrencyCombo();
   // Two header rows: the bank's figures and the cross-currency figures under their groups.
   const std::vector<TreeHeaderNode> nodes = {
@@ -224,6 +225,19 @@ int CViewHolmHKAccBalance2::OnCreate(LPCREATESTRUCT lpcs) {
       {8, kStrColBuyingPower, -1}};
   HolmSetupTreeHeader(m_pGrid, nodes);
   return 0;
+}
+
+void CViewHolmHKAccBalance2::OnInitialUpdate() {
+  CHolmAccountView::OnInitialUpdate();
+  LoadCurrencySetting();
+  FillCurrencyCombo();
+}
+
+void CViewHolmHKAccBalance2::LoadCurrencySetting() {
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  const CString text = info != nullptr ? info->GetViewSettingText(static_cast<int>(GetFooterId()), 4) : CString();
+  m_currencies = ParseCurrencySetting(text.IsEmpty() ? CString(kDefaultCurrencies) : text);
 }
 
 void CViewHolmHKAccBalance2::SetCurrencySetting(const CString& strSetting) {
@@ -449,6 +463,8 @@ CViewHolmHKRealizeGain::CViewHolmHKRealizeGain() {
   SetTitleText(BrokerString(kStrTitleRealize));
   m_bDates = m_bCsv = TRUE;
   m_kindItems = HKMarketItems();
+  // The gains of the chosen days are asked for as the view opens, as the holdings are.
+  m_bAutoQuery = true;
 }
 
 const ReportColumnDef* CViewHolmHKRealizeGain::GetColumnTable(int* pCount) const { return Table(kRealizeColumns, pCount); }

@@ -36,6 +36,8 @@ class CViewHolmHKAccBalance2 : public CHolmAccountView {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   DECLARE_MESSAGE_MAP()
+  // The broker's setting read again for the service the view now shows.
+  void OnInitialUpdate() override;
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
   LPCSTR GetQueryId() const override { return "eHKBankBalance"; }
   void FillParams(ITSParam* pParam) override;
@@ -43,6 +45,9 @@ class CViewHolmHKAccBalance2 : public CHolmAccountView {
 
  private:
   void FillCurrencyCombo();
+  // The currencies of field 4 of the broker's setting for this view (its configuration id),
+  // the default setting when the broker gives none.
+  void LoadCurrencySetting();
   std::vector<std::pair<CString, std::vector<CString>>> m_currencies;
   CString m_strCurrency, m_strMarket;  // of the request being made
   std::deque<CString> m_marketQueue;   // the exchanges still to ask

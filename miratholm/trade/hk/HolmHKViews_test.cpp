@@ -198,6 +198,55 @@ TEST_F(HolmHKViews, TheBalanceRowIsTheBooksMoneyOfTheHongKongExchange) {
   EXPECT_EQ(Rows(MakeView<CViewHolmHKAccBalance2>()->GetGrid()), 0);
 }
 
+// The broker names the balance view's currencies and their exchanges in field 4 of its setting
+// for the view; a view it gives no setting keeps the default.
+class HolmHKBrokerSetting : public HolmHKViews {
+ protected:
+  void SetUp() override {
+    serviceInfo_ = "<ServiceInfo><View Id='5931' F4='USD-US=0;HKD-HKEX,SEHK=0'/><View Id='5932' F4=''/></ServiceInfo>";
+    HolmHKViews::SetUp();
+  }
+  CViewHolmHKAccBalance2* MakeBalance(DWORD configId) {
+    auto* view = new CViewHolmHKAccBalance2;
+    views_.emplace_back(view);
+    view->SetFooterId(configId);
+    view->SetOwner(frame_);
+    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, width_ - 20, 460), frame_, 59648));
+    view->SendMessage(WM_INITIALUPDATE, 0, 0);
+    return view;
+  }
+};
+
+TEST_F(HolmHKBrokerSetting, TheBalanceViewTakesItsCurrenciesFromTheBrokersSetting) {
+  const struct {
+    DWORD id;
+    std::vector<std::string> currencies;
+  } cases[] = {{5931, {"USD", "HKD"}}, {5932, {"HKD", "USD"}}, {0, {"HKD", "USD"}}};
+  for (const auto& c : cases) {
+    CViewHolmHKAccBalance2* view = MakeBalance(c.id);
+    std::vector<std::string> listed;
+    for (int i = 0; i < view->GetKindCombo().GetCount(); ++i) {
+      CString text;
+      view->GetKindCombo().GetLBText(i, text);
+      listed.emplace_back(text.GetString());
+    }
+    EXPECT_EQ(listed, c.currencies) << c.id;
+  }
+  // The broker's exchanges of a currency are the ones asked.
+  TradeTheDay();
+  CViewHolmHKAccBalance2* view = MakeBalance(5931);
+  ASSERT_TRUE(view->SelectCurrency("HKD"));
+  ASSERT_TRUE(RunQuery(view));
+  std::vector<std::string> asked;
+  ASSERT_TRUE(PumpUntil([&] {
+    asked.clear();
+    for (const auto& r : server_->Requests())
+      if (r.page == "eHKBankBalance") asked.push_back(r.Param("p0").value_or(""));
+    return asked.size() == 2 && view->GetPendingCount() == 0;
+  }));
+  EXPECT_EQ(asked, (std::vector<std::string>{"HKEX", "SEHK"}));
+}
+
 // The balance of the chosen currency asks each of its exchanges in turn and shows the rows of
 // all their answers together; the header groups the bank's and the cross-currency figures.
 TEST_F(HolmHKViews, TheBalanceAsksEveryExchangeOfTheChosenCurrencyInTurn) {

@@ -30,7 +30,7 @@ CAccountPickerWnd::~CAccountPickerWnd() {
 
 int CAccountPickerWnd::ShowMessage(const CString& strText) {
   if (Sink()) return Sink()(this, strText, 0);
-  return ::MessageBoxA(GetSafeHwnd(), strText, "", MB_OK | MB_ICONEXCLAMATION);
+  return ::MessageBoxA(GetSafeHwnd(), strText, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL CAccountPickerWnd::CreatePicker(CWnd* pOwner, CPoint ptAt, OrderTaker taker, const CString& strTitle, CSize size,

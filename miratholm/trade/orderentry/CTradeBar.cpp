@@ -227,7 +227,10 @@ BOOL CTradeBarStock::LoadOrder(int, const COrder* pOrder) {
   OnKindChange();
   SetCreditType(pOrder->OT);
   if (!pOrder->ProdID.IsEmpty()) SetFieldText(kIdSymbol, pOrder->ProdID);
-  if (pOrder->Price > 0) m_price.SetWindowText(FormatOrderPrice(pOrder->Price));
+  if (pOrder->Price > 0) {
+    m_price.SetWindowText(FormatOrderPrice(pOrder->Price));
+    m_strPricedSymbol = GetFieldText(kIdSymbol);
+  }
   if (pOrder->Vol > 0) ShowQuantity(pOrder->TT == 1 || pOrder->TT == 9 ? pOrder->Vol : std::max(1, pOrder->Vol / LotShares(pOrder->ProdID)));
   SetStatus("");
   return TRUE;
@@ -242,7 +245,7 @@ void CTradeBarStock::RefreshQuote() {
   if (key != nullptr && ReadOrderPriceLimits(key, m_kind.GetCurSel() == 1, &limits)) {
     m_strQuote = PriceLimitsLine(limits);
     // A limit order's price starts at the reference.
-    if (GetFieldText(kIdPrice).IsEmpty() && limits.dReference > 0) m_price.SetWindowText(FormatOrderPrice(limits.dReference));
+    if (limits.dReference > 0) OfferPrice(symbol, FormatOrderPrice(limits.dReference));
   }
   if (key != nullptr && StockMgr() != nullptr) StockMgr()->DelPoolStockKey(quoteId);
   ShowQuote();

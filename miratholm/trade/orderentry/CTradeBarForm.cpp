@@ -14,7 +14,31 @@ IMPLEMENT_DYNAMIC(CTradeBarForm, CWnd)
 BEGIN_MESSAGE_MAP(CTradeBarForm, CWnd)
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
+ON_MESSAGE(CTradeBarForm::kMsgSelectPrice, OnSelectPrice)
 END_MESSAGE_MAP()
+
+BOOL CTradeBarForm::PreTranslateMessage(MSG* pMsg) {
+  // Tab and Shift+Tab go from field to field in the form's order, as in a dialog.
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && GetSafeHwnd() != nullptr &&
+      ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0 && ::IsChild(m_hWnd, pMsg->hwnd))
+    return ::IsDialogMessageA(m_hWnd, pMsg);
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
+BOOL CTradeBarForm::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // Landing in the price field (by Tab or a click) with the form's price in it: what the user
+  // types replaces it. The click places the caret after this notice, so the selection follows it.
+  if (HIWORD(wParam) == EN_SETFOCUS && m_price.GetSafeHwnd() != nullptr &&
+      reinterpret_cast<HWND>(lParam) == m_price.GetSafeHwnd() && !m_price.GetModify())
+    PostMessage(kMsgSelectPrice);
+  return CWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CTradeBarForm::OnSelectPrice(WPARAM, LPARAM) {
+  if (m_price.GetSafeHwnd() != nullptr && ::GetFocus() == m_price.GetSafeHwnd() && !m_price.GetModify())
+    m_price.SetSel(0, -1);
+  return 0;
+}
 
 BOOL CTradeBarForm::CreateFormWindow(CWnd* pParent, const CRect& rc) {
   LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
@@ -113,6 +137,23 @@ CString CTradeBarForm::PriceLimitsLine(const OrderPriceLimits& limits) {
   line.Format(OrderEntryString(kStrQuoteLine), FormatOrderPrice(limits.dReference).GetString(), FormatOrderPrice(limits.dUp).GetString(),
               FormatOrderPrice(limits.dDown).GetString());
   return line;
+}
+
+void CTradeBarForm::OfferPrice(const CString& strSymbol, const CString& strPrice) {
+  if (m_price.GetSafeHwnd() == nullptr || strPrice.IsEmpty()) return;
+  CString shown;
+  m_price.GetWindowText(shown);
+  shown.Trim();
+  const bool another = !m_strPricedSymbol.IsEmpty() && strSymbol.CompareNoCase(m_strPricedSymbol) != 0;
+  const bool focused = ::GetFocus() == m_price.GetSafeHwnd();
+  m_strPricedSymbol = strSymbol;
+  // Another symbol takes its own reference (the last one's price is no price of it); for the
+  // same symbol a price that stands is kept, and one the user has started typing is never
+  // filled in or added to.
+  if (!another && (!shown.IsEmpty() || m_price.GetModify())) return;
+  m_price.SetWindowText(strPrice);
+  // Filled as the user lands in the field: what they type next replaces it.
+  if (focused) PostMessage(kMsgSelectPrice);
 }
 
 void CTradeBarForm::ShowQuote() {

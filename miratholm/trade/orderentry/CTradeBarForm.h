@@ -125,6 +125,9 @@ class CTradeBarForm : public CWnd {
   void ShowQuantity(int nCount);
   // The quote line of the symbol's reference and limit prices.
   static CString PriceLimitsLine(const OrderPriceLimits& limits);
+  // The price field takes the symbol's reference price when it is empty or the symbol is
+  // another than its price was for; never while the user is typing a price.
+  void OfferPrice(const CString& strSymbol, const CString& strPrice);
   // The quote line shows m_strQuote.
   void ShowQuote();
   // A picker's window goes with the form.
@@ -138,6 +141,10 @@ class CTradeBarForm : public CWnd {
   // Every field in the dialog font.
   void UseDialogFont();
 
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  static constexpr UINT kMsgSelectPrice = WM_APP + 0x61;
+  afx_msg LRESULT OnSelectPrice(WPARAM, LPARAM);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnSend() { Send(); }
@@ -146,6 +153,8 @@ class CTradeBarForm : public CWnd {
   CString m_strServiceId;
   CString m_strStatus;
   CString m_strQuote;
+  // The symbol the price field's price is for.
+  CString m_strPricedSymbol;
   BOOL m_bConnected = FALSE;
   CComboBox m_account;
   CButton m_buy, m_sell, m_send;

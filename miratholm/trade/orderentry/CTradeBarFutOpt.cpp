@@ -157,9 +157,13 @@ BOOL CTradeBarFutOpt::LoadOrder(int, const COrder* pOrder) {
   for (int i = 0; i < 3; ++i)
     if (kOffsets[i] == pOrder->Offset) m_offset.SetCurSel(i);
   m_cond.SetCurSel(pOrder->Cond == 'I' ? 1 : pOrder->Cond == 'F' ? 2 : 0);
-  if (pOrder->PT != 4 && pOrder->Price > 0) m_price.SetWindowText(FormatOrderPrice(pOrder->Price));
-  if (!pOrder->ProdID.IsEmpty())
-    SetFieldText(kIdContract, pOrder->ProdID2.IsEmpty() ? pOrder->ProdID : pOrder->ProdID + "/" + pOrder->ProdID2);
+  const CString contract = pOrder->ProdID2.IsEmpty() ? pOrder->ProdID : pOrder->ProdID + "/" + pOrder->ProdID2;
+  // The order's own price stands over the contract's reference.
+  if (pOrder->PT != 4 && pOrder->Price > 0) {
+    m_price.SetWindowText(FormatOrderPrice(pOrder->Price));
+    m_strPricedSymbol = contract;
+  }
+  if (!pOrder->ProdID.IsEmpty()) SetFieldText(kIdContract, contract);
   ShowQuantity(pOrder->Vol);
   SetStatus("");
   return TRUE;
@@ -177,8 +181,7 @@ void CTradeBarFutOpt::RefreshQuote() {
     m_strQuote = PriceLimitsLine(limits);
     if (contract.Left(3) == "TXO" && m_product.GetCurSel() != 1) m_product.SetCurSel(1);
     if (contract.Left(3) != "TXO" && m_product.GetCurSel() != 0) m_product.SetCurSel(0);
-    if (GetFieldText(kIdPrice).IsEmpty() && limits.dReference > 0 && m_priceType.GetCurSel() == 0)
-      m_price.SetWindowText(FormatOrderPrice(limits.dReference));
+    if (limits.dReference > 0 && m_priceType.GetCurSel() == 0) OfferPrice(contract, FormatOrderPrice(limits.dReference));
   }
   if (key != nullptr) stocks->DelPoolStockKey(quoteId);
   ShowQuote();

@@ -55,7 +55,7 @@ int CViewTrade::ShowMessage(const CString& strText, UINT nType) { return ShowMes
 int CViewTrade::ShowMessageFor(CWnd* pOwner, const CString& strText, UINT nType) {
   if (Sink()) return Sink()(pOwner, strText, nType);
   if ((nType & MB_ICONMASK) == 0) nType |= MB_ICONEXCLAMATION;
-  return ::MessageBoxA(pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr, strText, "", nType);
+  return ::MessageBoxA(pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr, strText, AfxGetAppName(), nType);
 }
 
 int CViewTrade::OnCreate(LPCREATESTRUCT lpcs) {

@@ -565,6 +565,7 @@ ON_WM_SIZE()
 ON_MESSAGE(WM_TRADEBAR_MESSAGE, OnTradeBarMessage)
 ON_MESSAGE(kMsgSpinChoiceChanged, OnSpinChoiceChanged)
 ON_MESSAGE(kMsgRowButton, OnRowButton)
+ON_MESSAGE(kMsgOpenCellPicker, OnOpenCellPicker)
 ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnQuoteNotice)
 ON_BN_CLICKED(kMultiCheckAllId, OnCheckAllButton)
 ON_BN_CLICKED(kMultiUncheckAllId, OnUncheckAllButton)
@@ -766,10 +767,19 @@ int CViewTradeMFutOpt::PriceAllRows() {
 }
 
 BOOL CViewTradeM::OnGridKey(UINT nVKey) {
-  if (m_pGrid == nullptr || (nVKey != VK_SPACE && nVKey != VK_DELETE)) return FALSE;
+  // F4 or Alt+Down opens the focused cell's drop-down, as in a combo box.
+  const BOOL dropDown = nVKey == VK_F4 || (nVKey == VK_DOWN && (::GetKeyState(VK_MENU) & 0x8000) != 0);
+  if (m_pGrid == nullptr || (nVKey != VK_SPACE && nVKey != VK_DELETE && !dropDown)) return FALSE;
   CXTPReportRow* focused = m_pGrid->GetFocusedRow();
   auto* row = focused != nullptr ? dynamic_cast<COrderEntryRec*>(focused->GetRecord()) : nullptr;
   if (row == nullptr) return FALSE;
+  if (dropDown) {
+    CXTPReportColumn* col = m_pGrid->GetFocusedColumn();
+    const int item = col != nullptr ? col->GetItemIndex() : -1;
+    if (!HasCellPicker(row, item)) return FALSE;
+    PostMessage(kMsgOpenCellPicker, static_cast<WPARAM>(item), static_cast<LPARAM>(row->GetIndex()));
+    return TRUE;
+  }
   if (nVKey == VK_DELETE) {
     DeleteRowAsked(row);
     return TRUE;
@@ -957,6 +967,19 @@ BOOL CViewTradeM::PreTranslateMessage(MSG* pMsg) {
     }
   }
   return CViewTrade::PreTranslateMessage(pMsg);
+}
+
+BOOL CViewTradeM::HasCellPicker(COrderEntryRec* pRow, int nItem) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr || pRow->GetLayout() == COrderEntryRec::Layout::Generic) return FALSE;
+  if (nItem != pRow->VolumeItem() && nItem != pRow->PriceItem()) return FALSE;
+  CXTPReportRecordItem* cell = pRow->GetItem(nItem);
+  PrepareCell(pRow, nItem);
+  return cell != nullptr && cell->IsEditable() && ColumnPicker(nItem) != nullptr;
+}
+
+LRESULT CViewTradeM::OnOpenCellPicker(WPARAM wParam, LPARAM lParam) {
+  OpenCellPicker(GetRow(static_cast<int>(lParam)), static_cast<int>(wParam));
+  return 0;
 }
 
 LRESULT CViewTradeM::OnRowButton(WPARAM wParam, LPARAM lParam) {
@@ -1417,8 +1440,14 @@ BOOL CViewTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   }
   if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == NM_CLICK) {
     const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-    if (nm->pRow != nullptr && nm->pColumn != nullptr)
-      PrepareCell(dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord()), nm->pColumn->GetItemIndex());
+    if (nm->pRow != nullptr && nm->pColumn != nullptr) {
+      auto* row = dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord());
+      const int item = nm->pColumn->GetItemIndex();
+      PrepareCell(row, item);
+      // One click on a cell with a drop-down opens it.
+      if (HasCellPicker(row, item))
+        PostMessage(kMsgOpenCellPicker, static_cast<WPARAM>(item), static_cast<LPARAM>(row->GetIndex()));
+    }
     return CViewTrade::OnNotify(wParam, lParam, pResult);
   }
   COrderEntryRec* row = nullptr;

@@ -255,11 +255,17 @@ class CViewTradeM : public CViewTrade {
   // The column's drop-down picker (NULL when none).
   CLombPicker* ColumnPicker(int nItem) const;
   afx_msg LRESULT OnRowButton(WPARAM wParam, LPARAM lParam);
+  // A click on a cell with a drop-down opens it once the click is over (wParam the item,
+  // lParam the row's index).
+  afx_msg LRESULT OnOpenCellPicker(WPARAM wParam, LPARAM lParam);
+  // Whether the row's cell of that item picks from a drop-down.
+  BOOL HasCellPicker(COrderEntryRec* pRow, int nItem);
   // The account column shows only with two accounts or more of the grid's kind to choose from
   // (the grids whose columns say so).
   void ShowAccountColumn();
   BOOL m_bAccountByCount = FALSE;
   static constexpr UINT kMsgRowButton = WM_APP + 0x54;
+  static constexpr UINT kMsgOpenCellPicker = WM_APP + 0x55;
   void Layout(int cx, int cy);
   void Refresh();
   BOOL AddCheckedCopy(const COrder* pOrder);

@@ -28,6 +28,7 @@
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
+#include "platform/display/headlessinput.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
@@ -761,3 +762,135 @@ TEST_F(OrderGrid, ARowsOrderIsCompletedBeforeItShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen point at the middle of a window.
+POINT Middle(CWnd* w) {
+  CRect r;
+  w->GetWindowRect(&r);
+  return POINT{r.CenterPoint().x, r.CenterPoint().y};
+}
+
+CString Text(CWnd* w) {
+  CString s;
+  w->GetWindowText(s);
+  return s;
+}
+
+// Serves the thread's messages as the program's loop does: each goes through the windows'
+// pre-translation first (the form's Tab) up to the top-level window.
+void PumpAsTheProgram(HWND top) {
+  MSG msg;
+  for (int i = 0; i < 64; ++i) {
+    int served = 0;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ++served;
+      if (CWnd::WalkPreTranslateTree(top, &msg)) continue;
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+    if (served == 0) break;
+  }
+}
+
+}  // namespace
+
+// The bar above the grid as the user drives it: a symbol typed and Tab gives its reference
+// price, which the price typed at once replaces; a click into the price box does the same;
+// another symbol takes its own reference, so the bar's order is a row at a price of that stock.
+// A row's price or quantity cell opens its drop-down with one click, and from the keyboard
+// with F4.
+TEST_F(OrderGrid, TheBarsPriceFollowsItsSymbolAndARowsCellOpensItsPickerAtOnce) {
+  auto* view = MakeView<CViewTradeM>();
+  CTradeBarStock* form = view->GetTradeBar().GetActiveTradeDlg();
+  ASSERT_NE(form, nullptr);
+  CWnd* symbol = form->GetDlgItem(CTradeBarStock::kIdSymbol);
+  CWnd* price = form->GetDlgItem(CTradeBarStock::kIdPrice);
+  ASSERT_TRUE(symbol != nullptr && price != nullptr);
+  const HWND top = frame_->GetSafeHwnd();
+  auto key = [&](UINT vk) {
+    HeadlessKeyPress(vk);
+    PumpAsTheProgram(top);
+  };
+  auto type = [&](const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) {
+      const char one[2] = {*c, '\0'};
+      HeadlessType(one);
+      PumpAsTheProgram(top);
+    }
+  };
+  int clicks = 0;  // each click elsewhere in the box, so that no two make a double click
+  auto clearSymbol = [&] {
+    const POINT at = Middle(symbol);
+    HeadlessClick(at.x - 12 + 6 * (clicks++ % 4), at.y);
+    PumpAsTheProgram(top);
+    key(VK_END);
+    for (int i = 0; i < 6; ++i) key(VK_BACK);
+  };
+  clearSymbol();
+  type("2330");
+  key(VK_TAB);
+  EXPECT_EQ(::GetFocus(), form->GetDlgItem(CTradeBarStock::kIdPriceType)->GetSafeHwnd()) << "Tab goes on to the price kind";
+  key(VK_TAB);
+  EXPECT_EQ(::GetFocus(), price->GetSafeHwnd()) << "and on to the price";
+  EXPECT_EQ(Text(price), "580") << "the reference of 2330";
+  type("575");
+  EXPECT_EQ(Text(price), "575") << "what is typed right after Tab replaces the reference";
+  // A quote read while the user types fills nothing in.
+  key(VK_BACK);
+  form->RefreshQuote();
+  type("6");
+  EXPECT_EQ(Text(price), "576");
+
+  // By the mouse: another symbol, then a click into the price box and a price typed.
+  clearSymbol();
+  type("2317");
+  const POINT inPrice = Middle(price);
+  HeadlessClick(inPrice.x, inPrice.y);
+  PumpAsTheProgram(top);
+  EXPECT_EQ(::GetFocus(), price->GetSafeHwnd()) << ::GetFocus() << " " << symbol->GetSafeHwnd();
+  type("186");
+  EXPECT_EQ(Text(price), "186") << "typed over the reference, not after it";
+
+  // Another symbol left by Tab takes its own reference in place of the last one's price.
+  clearSymbol();
+  type("2330");
+  key(VK_TAB);
+  EXPECT_EQ(Text(price), "580");
+  clearSymbol();
+  type("2317");
+  key(VK_TAB);
+  key(VK_TAB);
+  EXPECT_EQ(Text(price), "185") << "another stock's price is its own reference";
+  const POINT send = Middle(form->GetDlgItem(CTradeBarStock::kIdSend));
+  HeadlessClick(send.x, send.y);
+  PumpAsTheProgram(top);
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  ASSERT_EQ(view->GetRowCount(), 1);
+  COrderEntryRec* row = view->GetRow(0);
+  EXPECT_EQ(row->GetOrder()->ProdID, "2317");
+  EXPECT_DOUBLE_EQ(row->GetOrder()->Price, 185);
+
+  CLombReportCtrl* grid = view->GetGrid();
+  grid->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW);  // the rows' cells are laid out when drawn
+  CXTPReportRow* shown = grid->GetRows()->GetAt(0);
+  CXTPReportColumn* priceColumn = grid->GetColumns()->Find(row->PriceItem());
+  ASSERT_TRUE(shown != nullptr && priceColumn != nullptr);
+  POINT cell{priceColumn->GetRect().left + 8, shown->GetRect().CenterPoint().y};
+  ::ClientToScreen(grid->GetSafeHwnd(), &cell);
+  HeadlessClick(cell.x, cell.y);
+  PumpAsTheProgram(top);
+  auto* lomb = dynamic_cast<CLombReportCol*>(priceColumn);
+  CLombPicker* picker = lomb != nullptr ? lomb->GetPicker() : nullptr;
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(picker->IsOpen()) << "one click on the cell opens its prices";
+  EXPECT_FALSE(picker->GetChoices().empty());
+  picker->Hide();
+  grid->EndEditing(TRUE);
+  grid->SetFocus();
+  key(VK_F4);
+  EXPECT_TRUE(picker->IsOpen()) << "F4 opens the focused cell's drop-down";
+  picker->Hide();
+  grid->EndEditing(TRUE);
+}

@@ -61,6 +61,8 @@ BEGIN_MESSAGE_MAP(CQTLadderWnd, CWnd)
   ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_WM_CAPTURECHANGED()
   ON_WM_MOUSEWHEEL()
   ON_WM_KEYDOWN()
   ON_WM_KILLFOCUS()
@@ -152,24 +154,60 @@ BOOL CQTLadderWnd::IsCellHot(int row, int col) const {
   return FALSE;
 }
 
-void CQTLadderWnd::OnMouseMove(UINT, CPoint pt) {
-  int row = -1, col = -1;
-  if (!HitTest(pt, &row, &col)) row = col = -1;
-  if (row == m_hotRow && col == m_hotCol) return;
-  m_hotRow = row;
-  m_hotCol = col;
-  if (!m_tracking && row >= 0) {
+void CQTLadderWnd::OnMouseMove(UINT flags, CPoint pt) {
+  // A button released elsewhere (no capture held it) holds nothing any more.
+  if (!(flags & (MK_LBUTTON | MK_RBUTTON))) m_buttonDown = false;
+  CRect client;
+  GetClientRect(&client);
+  const bool wasIn = m_pointerIn;
+  m_pointerIn = client.PtInRect(pt) != FALSE;
+  if (!m_tracking && m_pointerIn) {
     TRACKMOUSEEVENT t = {sizeof t, TME_LEAVE, m_hWnd, 0};
     m_tracking = ::TrackMouseEvent(&t) != FALSE;
   }
-  Invalidate(FALSE);
+  int row = -1, col = -1;
+  if (!HitTest(pt, &row, &col)) row = col = -1;
+  if (row != m_hotRow || col != m_hotCol) {
+    m_hotRow = row;
+    m_hotCol = col;
+    Invalidate(FALSE);
+  }
+  // Moved out while a button held the capture: the hold ends with the button.
+  if (wasIn && !m_pointerIn) EndHold();
 }
 
 void CQTLadderWnd::OnMouseLeave() {
   m_tracking = false;
-  if (m_hotRow < 0) return;
-  m_hotRow = m_hotCol = -1;
-  Invalidate(FALSE);
+  m_pointerIn = false;
+  if (::GetCapture() != m_hWnd) m_buttonDown = false;
+  if (m_hotRow >= 0) {
+    m_hotRow = m_hotCol = -1;
+    Invalidate(FALSE);
+  }
+  EndHold();
+}
+
+void CQTLadderWnd::BeginPress(CPoint pt, bool capture) {
+  CRect client;
+  GetClientRect(&client);
+  m_pointerIn = client.PtInRect(pt) != FALSE;
+  m_buttonDown = true;
+  // A press that acts at once (a double click, a right-button cancel) may ask for the order's
+  // confirmation: the box must have the mouse, so that press takes no capture.
+  if (capture && ::GetCapture() != m_hWnd) SetCapture();
+}
+
+void CQTLadderWnd::EndPress(CPoint pt) {
+  CRect client;
+  GetClientRect(&client);
+  m_pointerIn = client.PtInRect(pt) != FALSE;
+  m_buttonDown = false;
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+}
+
+void CQTLadderWnd::OnCaptureChanged(CWnd*) {
+  // Another window took the mouse (a confirmation box): no button is held here any more.
+  m_buttonDown = false;
 }
 
 void CQTLadderWnd::OnTimer(UINT_PTR id) {
@@ -214,7 +252,7 @@ void CQTLadderWnd::LayoutFooter() {
 int CQTLadderWnd::Ask(UINT textId, UINT type) {
   const CString text = Caption(textId);
   if (m_ask) return m_ask(text, type);
-  return ::MessageBoxA(GetSafeHwnd(), text, "", type);
+  return ::MessageBoxA(GetSafeHwnd(), text, AfxGetAppName(), type);
 }
 
 void CQTLadderWnd::SetFiveCenter(BOOL on) {
@@ -224,6 +262,9 @@ void CQTLadderWnd::SetFiveCenter(BOOL on) {
 
 void CQTLadderWnd::ToggleFiveCenter() {
   SetFiveCenter(!m_fiveCenter);
+  // The user's word: the rows follow the market now and the last price comes to the middle,
+  // whether or not the pointer is on them.
+  RefreshRows();
   CentreOnLastPrice();
   if (m_onFiveCenter) m_onFiveCenter(m_fiveCenter);
 }
@@ -251,15 +292,22 @@ BOOL CQTLadderWnd::ParsePriceText(const CString& text, double* out) {
 }
 
 BOOL CQTLadderWnd::CheckPrice(double price) const {
-  if (!(price > 0) || m_symbol.IsEmpty()) return FALSE;
+  if (m_symbol.IsEmpty() || !(price > 0)) return FALSE;
   const double up = m_quote.up, down = m_quote.down;
-  if (up > 0 && down > 0) {
-    if (up < down) return FALSE;
-    if (Cents(price) > Cents(up) || Cents(price) < Cents(down)) return FALSE;
-  }
-  const double tick = m_dealKind == 0 ? StockLadderTick(m_quote.ladder, price) : FutOptTickSize(m_dealKind == 2, price);
-  const double steps = price / tick;
-  return std::fabs(steps - std::round(steps)) < 1e-6 ? TRUE : FALSE;
+  // Without the day's limits any price is the service's to judge.
+  if (!(up > 0) || !(down > 0)) return TRUE;
+  if (up < down) return FALSE;
+  // In the quote's units (cents); the limits are on them exactly, a typed price may carry
+  // the binary fraction of its decimal text.
+  const double p = price * 100.0;
+  constexpr double kSlack = 1e-6;
+  if (p > static_cast<double>(Cents(up)) + kSlack || p < static_cast<double>(Cents(down)) - kSlack) return FALSE;
+  // The price rounded to the quote's units must lie on a tick.
+  const long long n = static_cast<long long>(p + 0.5);
+  const double rounded = static_cast<double>(n) / 100.0;
+  const double tick = m_dealKind == 0 ? StockLadderTick(m_quote.ladder, rounded) : FutOptTickSize(m_dealKind == 2, rounded);
+  const long long tickCents = std::llround(tick * 100.0);
+  return tickCents > 0 && n % tickCents == 0 ? TRUE : FALSE;
 }
 
 BOOL CQTLadderWnd::PriceOrder(int side, double price) {
@@ -373,6 +421,7 @@ BOOL CQTLadderWnd::SetSymbol(const CString& symbol, int dealKind, int volUnit) {
   m_quote = LadderQuote{};
   m_lastRow = m_top = 0;
   m_downRow = m_downCol = m_downTop = -1;
+  m_refreshDue = false;
   BuildPriceList();
   CentreOnLastPrice();
   if (m_footer[1].GetSafeHwnd()) {
@@ -384,37 +433,81 @@ BOOL CQTLadderWnd::SetSymbol(const CString& symbol, int dealKind, int volUnit) {
   return TRUE;
 }
 
-void CQTLadderWnd::BuildPriceList() {
+bool CQTLadderWnd::BuildPriceList() {
+  const double up = m_quote.up, down = m_quote.down;
+  // Without both limits (or with limits that make no range) the rows are a window of ticks
+  // around the last price; so is the first list a ladder makes.
+  if (!(up > 0) || !(down > 0) || !(down < up) || !m_listBuilt) {
+    m_listBuilt = true;
+    return BuildTickWindow(kHalfWindow);
+  }
   const double last = m_quote.last > 0 ? m_quote.last : m_quote.reference;
-  m_prices.clear();
+  const bool market = !StockMarketSim();
+  const size_t n = m_prices.size();
+  const size_t first = market ? 1 : 0, lowest = n >= 3 ? (market ? n - 3 : n - 2) : 0;
+  // A list from limit to limit stays as it is while the last price sits on its row (and the
+  // stock's ticks are those it was stepped by).
+  if (n > first + 1 && m_prices[first] == Cents(up) && m_prices[lowest] == Cents(down) && m_listLadder == m_quote.ladder &&
+      m_lastRow >= 0 &&
+      static_cast<size_t>(m_lastRow) < n && m_prices[static_cast<size_t>(m_lastRow)] == Cents(last))
+    return false;
+  std::vector<long long> prices;
+  if (market) prices.push_back(kMarketCents);
+  // Every price from limit up down to limit down: both limits are rows of their own.
+  for (double p = up;;) {
+    prices.push_back(Cents(p));
+    if (Cents(p) <= Cents(down)) break;
+    const double next = TickDown(m_dealKind, p, m_quote.ladder);
+    if (!(next > 0) || Cents(next) >= Cents(p)) break;
+    p = next;
+  }
+  if (market) prices.push_back(kMarketCents);
+  prices.push_back(0);
+  m_prices.swap(prices);
+  m_listLadder = m_quote.ladder;
+  m_lastRow = 0;
+  while (static_cast<size_t>(m_lastRow) + 1 < m_prices.size() && m_prices[static_cast<size_t>(m_lastRow)] > Cents(last))
+    ++m_lastRow;
+  return m_prices.size() != n;
+}
+
+bool CQTLadderWnd::BuildTickWindow(int half) {
+  const double last = m_quote.last > 0 ? m_quote.last : m_quote.reference;
+  const size_t count = static_cast<size_t>(2 * half + 1);
   if (!(last > 0)) {
     // No price at all: empty rows, nothing to click.
-    m_prices.assign(2 * kHalfWindow + 1, 0);
+    m_prices.assign(count, 0);
     m_lastRow = 0;
-    return;
+    return true;
   }
-  const double up = m_quote.up > 0 && m_quote.down > 0 && m_quote.down < m_quote.up ? m_quote.up : 0;
-  const double down = up > 0 ? m_quote.down : 0;
-  std::vector<long long> above;
-  double p = last;
-  for (int i = 0; i < kHalfWindow; ++i) {
-    p = TickUp(m_dealKind, p, m_quote.ladder);
-    if (up > 0 && Cents(p) > Cents(up)) break;
-    above.push_back(Cents(p));
+  // The window follows the last price only while centring (or when it has no prices yet);
+  // otherwise its rows stay, and the last price's mark moves to its row when it has one.
+  if (!m_prices.empty() && !m_fiveCenter && m_prices.front() != 0) {
+    const int row = FindPriceRow(last);
+    if (row >= 0) m_lastRow = row;
+    return false;
   }
   const bool market = !StockMarketSim();
-  if (market) m_prices.push_back(kMarketCents);
-  m_prices.insert(m_prices.end(), above.rbegin(), above.rend());
-  m_lastRow = static_cast<int>(m_prices.size());
-  m_prices.push_back(Cents(last));
-  p = last;
-  for (int i = 0; i < kHalfWindow; ++i) {
-    p = TickDown(m_dealKind, p, m_quote.ladder);
-    if (p <= 0 || (down > 0 && Cents(p) < Cents(down))) break;
-    m_prices.push_back(Cents(p));
+  m_prices.assign(count, 0);
+  const size_t mid = static_cast<size_t>(half);
+  m_prices[mid] = Cents(last);
+  double p = last;
+  for (size_t i = mid; i-- > 0;) {
+    p = TickUp(m_dealKind, p, m_quote.ladder);
+    m_prices[i] = Cents(p);
   }
-  if (market) m_prices.push_back(kMarketCents);
-  m_prices.push_back(0);
+  p = last;
+  for (size_t i = mid + 1; i + 1 < count; ++i) {
+    p = p >= 0.02 ? TickDown(m_dealKind, p, m_quote.ladder) : 0;
+    m_prices[i] = p > 0 ? Cents(p) : 0;
+    if (!(p > 0)) p = 0;
+  }
+  if (market) {
+    m_prices.front() = kMarketCents;
+    m_prices[count - 2] = kMarketCents;
+  }
+  m_lastRow = half;
+  return true;
 }
 
 BOOL CQTLadderWnd::IsMarketRow(int row) const {
@@ -427,23 +520,45 @@ bool CQTLadderWnd::SideOnRow(int side, int row) const {
 }
 
 void CQTLadderWnd::SetQuote(const LadderQuote& quote) {
-  const LadderQuote before = m_quote;
   m_quote = quote;
-  const double last = quote.last > 0 ? quote.last : quote.reference;
-  const int row = last > 0 ? FindPriceRow(last) : -1;
-  // The rows stay while the last price is inside them and the limits are the same, so a click
-  // being made is not moved under the pointer.
-  const bool rebuild = m_prices.empty() || row < 0 || before.ladder != quote.ladder || Cents(before.up) != Cents(quote.up) ||
-                       Cents(before.down) != Cents(quote.down) || (m_prices.front() == 0 && last > 0);
-  if (rebuild) {
-    BuildPriceList();
+  if (IsHeld()) {
+    // The hand is on the rows: every row keeps its price and its place, so what is clicked is
+    // what was aimed at. Only the last price's mark moves, to its row when it has one.
+    const double last = quote.last > 0 ? quote.last : quote.reference;
+    const int row = last > 0 ? FindPriceRow(last) : -1;
+    if (row >= 0) m_lastRow = row;
+    m_refreshDue = true;
+    if (GetSafeHwnd()) Invalidate(FALSE);
+    return;
+  }
+  RefreshRows();
+}
+
+void CQTLadderWnd::RefreshRows() {
+  m_refreshDue = false;
+  const int before = m_lastRow, count = GetRowCount();
+  BuildPriceList();
+  if (GetRowCount() != count) {
+    // Rows of their own: what was pressed or pointed at is gone with them.
+    m_top = std::clamp(m_top, 0, std::max(0, GetRowCount() - GetVisibleRows()));
+    m_pressed.clear();
+    m_hotRow = m_hotCol = -1;
     CentreOnLastPrice();
-  } else if (row != m_lastRow) {
-    m_lastRow = row;
-    // A press made before the rows moved sends nothing (the release sees another top row).
-    if (m_fiveCenter) CentreOnLastPrice();
+  } else if (m_lastRow != before && m_fiveCenter) {
+    CentreOnLastPrice();
   }
   if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+BOOL CQTLadderWnd::IsHeld() const { return m_pointerIn || m_buttonDown; }
+
+void CQTLadderWnd::EndHold() {
+  if (IsHeld()) return;
+  // The hand has left: the rows follow the market again, centred when the settings say so.
+  if (m_refreshDue) {
+    RefreshRows();
+    if (m_fiveCenter) CentreOnLastPrice();
+  }
 }
 
 BOOL CQTLadderWnd::SetOrders(const std::vector<COrder>& orders) {
@@ -666,6 +781,7 @@ void CQTLadderWnd::CellAction(int row, int col, bool cancelOnly) {
 
 void CQTLadderWnd::OnLButtonDown(UINT, CPoint pt) {
   SetFocus();
+  BeginPress(pt, true);
   m_typed = 0;
   int row = -1, col = -1;
   if (!HitTest(pt, &row, &col)) {
@@ -694,21 +810,22 @@ void CQTLadderWnd::OnLButtonUp(UINT, CPoint pt) {
   int row = -1, col = -1;
   const bool same = IsReleaseOnPressedCell(pt, &row, &col);
   const bool cancelCell = col == kColCancelBuy || col == kColCancelSell;
-  if (!same) {
-    m_downRow = -1;
-    return;
-  }
-  // Cancel buttons act on a single click in either mode; orders only without double click.
-  if (cancelCell || !m_dblClk) {
+  EndPress(pt);
+  if (same && (cancelCell || !m_dblClk)) {
+    // Cancel buttons act on a single click in either mode; orders only without double click.
     m_downRow = -1;
     FlashAction(row, col);
     CellAction(row, col, false);
+  } else if (!same) {
+    m_downRow = -1;
   }
+  EndHold();
 }
 
 void CQTLadderWnd::OnLButtonDblClk(UINT, CPoint pt) {
   int row = -1, col = -1;
   const bool same = IsReleaseOnPressedCell(pt, &row, &col);
+  BeginPress(pt, false);
   m_downRow = -1;
   // Without double click the first click has acted already: the second sends nothing.
   if (!m_dblClk || !same || col == kColCancelBuy || col == kColCancelSell) return;
@@ -718,11 +835,17 @@ void CQTLadderWnd::OnLButtonDblClk(UINT, CPoint pt) {
 
 void CQTLadderWnd::OnRButtonDown(UINT, CPoint pt) {
   int row = -1, col = -1;
+  BeginPress(pt, false);
   m_downRow = -1;
   if (m_rbtnDel && HitTest(pt, &row, &col) && col != kColPrice) {
     FlashCell(row, col);
     CellAction(row, col, true);
   }
+}
+
+void CQTLadderWnd::OnRButtonUp(UINT, CPoint pt) {
+  EndPress(pt);
+  EndHold();
 }
 
 BOOL CQTLadderWnd::OnMouseWheel(UINT, short delta, CPoint) {
@@ -775,7 +898,8 @@ void CQTLadderWnd::OnKeyDown(UINT key, UINT, UINT) {
 
 void CQTLadderWnd::OnSize(UINT, int cx, int cy) {
   if (cx > 0 && cy > 0) {
-    CentreOnLastPrice();
+    if (m_fiveCenter) CentreOnLastPrice();
+    else m_top = std::clamp(m_top, 0, std::max(0, GetRowCount() - GetVisibleRows()));
     LayoutFooter();
   }
 }

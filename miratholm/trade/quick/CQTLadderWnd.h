@@ -104,9 +104,14 @@ class CQTLadderWnd : public CWnd {
   BOOL SetSymbol(const CString& symbol, int dealKind, int volUnit = 1);
   const CString& GetSymbol() const { return m_symbol; }
   int GetDealKind() const { return m_dealKind; }
-  // A new quote: the price list is rebuilt when the last price left the rows or the limits
-  // changed, and the visible rows are repainted.
+  // A new quote. The rows run from limit up to limit down (the first list, and one without
+  // both limits, is a window of 50 ticks each side of the last price); while centring the
+  // last price is brought to the middle. While the pointer is over the ladder or a mouse
+  // button is held on it, every row keeps its price and place; the rows follow the market
+  // once the pointer has left, or at once on the centre button.
   void SetQuote(const LadderQuote& quote);
+  // The pointer is over the ladder or a button is held on it: the rows stand still.
+  BOOL IsHeld() const;
   // The working orders of the symbol (others, finished ones and ones no longer cancellable
   // are not counted).
   BOOL SetOrders(const std::vector<COrder>& orders);
@@ -128,7 +133,8 @@ class CQTLadderWnd : public CWnd {
   // An order at a typed or quoted price (side 'B' or 'S'): a price off the tick grid or outside
   // the day's limits is asked about first; FALSE when nothing was asked of the host.
   BOOL PriceOrder(int side, double price);
-  // TRUE when the price lies on the tick grid of the deal kind and within the day's limits.
+  // TRUE when the price, rounded to the quote's units, lies on the tick grid of the deal kind
+  // within the day's limits; TRUE for any positive price while a limit is not known.
   BOOL CheckPrice(double price) const;
   // The price box's text as a price: blanks around it, digits and one point; FALSE otherwise.
   static BOOL ParsePriceText(const CString& text, double* out);
@@ -186,6 +192,8 @@ class CQTLadderWnd : public CWnd {
   afx_msg void OnLButtonUp(UINT flags, CPoint pt);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnRButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnCaptureChanged(CWnd* other);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnKillFocus(CWnd* next);
@@ -203,7 +211,15 @@ class CQTLadderWnd : public CWnd {
   static long long Cents(double price);
   // Whether the side's orders show on the row (a market row shows one side only).
   bool SideOnRow(int side, int row) const;
-  void BuildPriceList();
+  // The rows from the quote; TRUE when their number changed.
+  bool BuildPriceList();
+  bool BuildTickWindow(int half);
+  void RefreshRows();
+  // A mouse button pressed or released on the ladder at pt.
+  void BeginPress(CPoint pt, bool capture);
+  void EndPress(CPoint pt);
+  // Once neither pointer nor button holds the rows, they take the quotes that came meanwhile.
+  void EndHold();
   BOOL HitTest(CPoint pt, int* row, int* col) const;
   // A release (or the second press of a double click) on the cell pressed, at its price.
   bool IsReleaseOnPressedCell(CPoint pt, int* row, int* col) const;
@@ -263,4 +279,9 @@ class CQTLadderWnd : public CWnd {
   std::vector<Pressed> m_pressed;
   int m_hotRow = -1, m_hotCol = -1;
   bool m_tracking = false;
+  bool m_listBuilt = false;   // the first list is the window of ticks
+  StockLadder m_listLadder;   // the ticks the list from limit to limit was stepped by
+  bool m_pointerIn = false;   // the pointer is over the ladder
+  bool m_buttonDown = false;  // a mouse button pressed here is still held
+  bool m_refreshDue = false;  // quotes came while the rows were held
 };

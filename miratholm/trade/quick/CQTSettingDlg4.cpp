@@ -138,7 +138,7 @@ BOOL CQTModePP_1::ReadVolumes(std::array<unsigned, 8>* out, BOOL tell) {
     else if (q > kMaxQuantity) why = kIdsQuantityTooLarge;
     if (why) {
       if (tell) {
-        ::MessageBoxA(GetSafeHwnd(), Res(why), "", MB_OK | MB_ICONEXCLAMATION);
+        ::MessageBoxA(GetSafeHwnd(), Res(why), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
         if (CWnd* e = GetDlgItem(kIdFirstVol + i)) e->SetFocus();
       }
       return FALSE;
@@ -205,7 +205,7 @@ void CQTModePP_1::OnNoConfirm() {
   if (IsDlgButtonChecked(kIdNoConfirm)) {
     // Orders without their confirmation are asked for once more; No is the default.
     const int answer = g_confirmAnswer != 0 ? g_confirmAnswer
-                                            : ::MessageBoxA(GetSafeHwnd(), Res(kIdsNoConfirmQuestion), "",
+                                            : ::MessageBoxA(GetSafeHwnd(), Res(kIdsNoConfirmQuestion), AfxGetAppName(),
                                                             MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2);
     Log("CQTModePP_1::OnCheckWindowConfirmCheck()--CheckBox, User Click \"v\"");
     if (answer == IDOK) {

@@ -377,7 +377,10 @@ void CQTProductPanel::SetPositions(const std::vector<COrder>& positions) {
 
 void CQTProductPanel::UpdateProfit(double now, double pointValue) {
   if (m_stock || m_positionList.empty() || !(now > 0)) return;
-  m_profit.Format("%.3f", QuickPositionProfit(m_positionList, now, pointValue));
+  CString text;
+  text.Format("%.3f", QuickPositionProfit(m_positionList, now, pointValue));
+  // Grouped by thousands, as the trade screens show amounts.
+  m_profit = COrderUtil::ConvertNumber(text, -1);
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 

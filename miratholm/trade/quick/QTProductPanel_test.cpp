@@ -262,8 +262,14 @@ TEST_F(QuickProductPanel, TheSummaryShowsTheProductsOrdersAndPositionsUntilThePr
     int row, col;
     const char* text;
   } cases[] = {{0, 1, "5"}, {1, 1, "2"}, {2, 1, "2"}, {3, 1, "1"}, {4, 1, "0"}, {2, 2, "1"},
-               {5, 1, "2"}, {5, 2, "0"}, {6, 1, "22000.000"}, {7, 1, "4000.000"}};
+               {5, 1, "2"}, {5, 2, "0"}, {6, 1, "22000.000"}, {7, 1, "4,000.000"}};
   for (const auto& c : cases) EXPECT_EQ(futures->SummaryText(c.row, c.col), c.text) << c.row << "," << c.col;
+  // The profit grouped by thousands, a loss with its sign.
+  futures->UpdateProfit(31169.6125, 200);
+  EXPECT_EQ(futures->SummaryText(7, 1), "3,667,845.000");
+  futures->UpdateProfit(21000, 200);
+  EXPECT_EQ(futures->SummaryText(7, 1), "-400,000.000");
+  futures->UpdateProfit(22010, 200);
   futures->UpdateWindow();
   futures->SetSymbol("MXFA7", 1);
   EXPECT_EQ(futures->SummaryText(0, 1), "--");

@@ -20,6 +20,7 @@
 #include "miratholm/trade/quick/CQuickTradeBook.h"
 #include "miratholm/trade/quick/QTProductPanel.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/user/backend.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
@@ -46,14 +47,21 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
     double last, up, down;
     double above, below;  // the rows next to the last price
     int rows;
+    double highest, lowest;  // the first and last price rows
   } cases[] = {
-      // Rows: a market row, 50 ticks above, the last price, 50 below, a market row, the empty row.
-      {0, 580, 638, 522, 581, 579, 104},      // 50 ticks each side fit the limits
-      {0, 500, 0, 0, 501, 499.5, 104},        // the tick changes under 500
-      {0, 10, 0, 0, 10.05, 9.99, 104},
-      {0, 636, 638, 522, 637, 635, 1 + 2 + 50 + 1 + 1 + 1},  // limit up two ticks above
-      {1, 22000, 0, 0, 22001, 21999, 104},
-      {2, 50, 0, 0, 51, 49.5, 104},
+      // With both limits: a market row, every price from limit up to limit down, a market row,
+      // the empty row.
+      {0, 580, 638, 522, 581, 579, 1 + 117 + 2, 638, 522},
+      {0, 9.5, 10.45, 8.55, 9.51, 9.49, 1 + 10 + 145 + 2, 10.45, 8.55},  // 0.05 from 10 up, 0.01 below
+      {0, 636, 638, 522, 637, 635, 1 + 117 + 2, 638, 522},
+      {1, 17000, 18700, 15300, 17001, 16999, 1 + 3401 + 2, 18700, 15300},
+      // Without them: a market row, 49 ticks above, the last price, 48 below, a market row, the
+      // empty row.
+      {0, 500, 0, 0, 501, 499.5, 101, 549, 476},  // the tick changes under 500
+      {0, 10, 0, 0, 10.05, 9.99, 101, 12.45, 9.52},
+      {1, 22000, 0, 0, 22001, 21999, 101, 22049, 21952},
+      {2, 50, 0, 0, 51, 49.5, 101, 99, 26},
+      {0, 580, 522, 638, 581, 579, 101, 629, 532},  // limits the wrong way round: no range
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(ladder.SetSymbol(c.kind == 0 ? "2330" : "TXFA7", c.kind, 1000));
@@ -62,12 +70,15 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
     q.up = c.up;
     q.down = c.down;
     ladder.SetQuote(q);
-    const int row = ladder.GetLastPriceRow();
+    const int row = ladder.GetLastPriceRow(), count = ladder.GetRowCount();
     EXPECT_DOUBLE_EQ(ladder.GetRowPrice(row), c.last) << c.last;
     EXPECT_DOUBLE_EQ(ladder.GetRowPrice(row - 1), c.above) << c.last;
     EXPECT_DOUBLE_EQ(ladder.GetRowPrice(row + 1), c.below) << c.last;
-    EXPECT_EQ(ladder.GetRowCount(), c.rows) << c.last;
-    EXPECT_DOUBLE_EQ(ladder.GetRowPrice(ladder.GetRowCount() - 1), 0) << "the totals' room";
+    EXPECT_EQ(count, c.rows) << c.last;
+    EXPECT_TRUE(ladder.IsMarketRow(0) && ladder.IsMarketRow(count - 2)) << c.last;
+    EXPECT_DOUBLE_EQ(ladder.GetRowPrice(1), c.highest) << c.last;
+    EXPECT_DOUBLE_EQ(ladder.GetRowPrice(count - 3), c.lowest) << c.last;
+    EXPECT_DOUBLE_EQ(ladder.GetRowPrice(count - 1), 0) << "the totals' room";
   }
   ASSERT_TRUE(ladder.SetSymbol("2330", 0, 1000));
   EXPECT_FALSE(ladder.SetSymbol("", 0, 1000));
@@ -108,6 +119,44 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
   EXPECT_EQ(ladder.GetCellText(bottom, CQTLadderWnd::kColCancelSell), "X");
   EXPECT_FALSE(ladder.GetCellText(top, CQTLadderWnd::kColPrice).IsEmpty());
   EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColBuys), "2(0)");
+}
+
+// A typed or quoted price is checked in the quote's units, rounded: on a tick and within the
+// limits; without a limit any positive price passes, and the service judges it.
+TEST(QuickLadderRows, APriceIsCheckedRoundedOnTheTicksWithinTheLimits) {
+  CQTLadderWnd ladder;
+  const struct {
+    int kind;
+    double up, down, price;
+    BOOL ok;
+  } cases[] = {
+      {1, 18700, 15300, 17021.004, TRUE},  // the binary fraction of a decimal text
+      {1, 18700, 15300, 17021.5, FALSE},
+      {1, 18700, 15300, 18700, TRUE},
+      {1, 18700, 15300, 15300, TRUE},
+      {1, 18700, 15300, 18701, FALSE},
+      {1, 18700, 15300, 15299, FALSE},
+      {0, 638, 522, 579, TRUE},
+      {0, 638, 522, 579.5, FALSE},
+      {0, 638, 522, 638.004, FALSE},  // above limit up before any rounding
+      {0, 10.45, 8.55, 10.05, TRUE},
+      {0, 10.45, 8.55, 10.01, FALSE},
+      {0, 10.45, 8.55, 9.99, TRUE},
+      {0, 0, 522, 579.37, TRUE},  // a limit not known
+      {0, 638, 0, 0.5, TRUE},
+      {0, 522, 638, 579, FALSE},  // limit up below limit down
+      {0, 0, 0, 0, FALSE},
+      {0, 0, 0, -5, FALSE},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ladder.SetSymbol(c.kind == 0 ? "2330" : "TXFA7", c.kind, 1000));
+    LadderQuote q;
+    q.last = c.kind == 0 ? 580 : 17000;
+    q.up = c.up;
+    q.down = c.down;
+    ladder.SetQuote(q);
+    EXPECT_EQ(ladder.CheckPrice(c.price), c.ok) << c.price << " in " << c.down << ".." << c.up;
+  }
 }
 
 // The columns keep their base widths at 345 pixels and share any other width by sevenths, the
@@ -260,16 +309,20 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   ladder_->ScrollRows(1);
   Mouse(WM_LBUTTONUP, r579, CQTLadderWnd::kColBuys);
   ladder_->ScrollRows(-1);
-  // The last price moving recentres the ladder: a press made before sends nothing after.
+  // The last price moving: the rows stay while the pointer is on them and centre on it again
+  // once the pointer has left.
   const int top = ladder_->GetTopRow();
-  Mouse(WM_LBUTTONDOWN, r579, CQTLadderWnd::kColBuys);
+  Mouse(WM_LBUTTONDOWN, r579, CQTLadderWnd::kColPrice);
   LadderQuote moved;
   moved.last = 584;
   moved.up = 638;
   moved.down = 522;
   ladder_->SetQuote(moved);
-  EXPECT_EQ(ladder_->GetTopRow(), top - 4) << "the last price stays in the middle";
-  Mouse(WM_LBUTTONUP, r579, CQTLadderWnd::kColBuys);
+  EXPECT_EQ(ladder_->GetTopRow(), top) << "held";
+  Mouse(WM_LBUTTONUP, r579, CQTLadderWnd::kColPrice);
+  EXPECT_EQ(ladder_->GetTopRow(), top) << "the pointer is still there";
+  ladder_->SendMessage(WM_MOUSELEAVE);
+  EXPECT_EQ(ladder_->GetTopRow(), top - 4) << "the last price back in the middle";
   moved.last = 580;
   ladder_->SetQuote(moved);
   EXPECT_EQ(ladder_->GetTopRow(), top);
@@ -310,10 +363,10 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   EXPECT_EQ(ladder_->GetCellText(0, CQTLadderWnd::kColBuys), "");
 }
 
-// The price list is rebuilt under a press when the last price leaves it or the ticks or limits
-// change: the rows stay where they were, but the row under the release holds another price, and
-// the release sends nothing. A press and release at an unchanged price still orders.
-TEST_F(QuickLadder, AReleaseSendsOnlyAtThePricePressed) {
+// Whatever the market does under a held button (the ticks change, the last price jumps to new
+// limits), every row keeps its price: the release orders at the price pressed, which the
+// window's checks then judge by the market now. Once the pointer has left, the rows follow.
+TEST_F(QuickLadder, AReleaseUnderAMovingMarketActsAtThePricePressed) {
   ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
   ladder_->SetDblClk(FALSE);
   LadderQuote start;
@@ -329,34 +382,137 @@ TEST_F(QuickLadder, AReleaseSendsOnlyAtThePricePressed) {
   const struct {
     const char* what;
     LadderQuote quote;
-  } cases[] = {{"the ticks changed", ticks}, {"the last price left the rows", jumped}};
-  const int row = ladder_->FindPriceRow(579);
-  ASSERT_GE(row, 0);
-  const int top = ladder_->GetTopRow();
-  // The window gives the book and the ladder the same quote: an order at the new row's price
-  // would pass the book's checks.
+    size_t orders;  // after the release
+    int rowsAfter;  // once the pointer left
+    double highest;
+  } cases[] = {{"the ticks changed", ticks, 1, 1 + 2321 + 2, 638}, {"the last price jumped", jumped, 1, 1 + 141 + 2, 770}};
+  // The window gives the book and the ladder the same quote.
   auto quote = [this](const LadderQuote& q) {
     book_->SetLimits(q.last, q.up, q.down, q.ladder);
     ladder_->SetQuote(q);
   };
   for (const auto& c : cases) {
     quote(start);
-    ASSERT_EQ(ladder_->GetTopRow(), top) << c.what;
-    ASSERT_DOUBLE_EQ(ladder_->GetRowPrice(row), 579) << c.what;
+    ladder_->SendMessage(WM_MOUSELEAVE);
+    const int row = ladder_->FindPriceRow(579), top = ladder_->GetTopRow();
+    ASSERT_GE(row, 0) << c.what;
     Mouse(WM_LBUTTONDOWN, row, CQTLadderWnd::kColBuys);
     quote(c.quote);
     ASSERT_EQ(ladder_->GetTopRow(), top) << c.what << ": the rows did not move";
-    ASSERT_NE(ladder_->GetRowPrice(row), 579) << c.what << ": the row holds another price";
+    ASSERT_DOUBLE_EQ(ladder_->GetRowPrice(row), 579) << c.what << ": nor did their prices";
     Mouse(WM_LBUTTONUP, row, CQTLadderWnd::kColBuys);
     Settle();
-    EXPECT_TRUE(forms_.empty()) << c.what;
-    EXPECT_TRUE(Orders().empty()) << c.what;
+    EXPECT_EQ(Orders().size(), c.orders) << c.what << ": " << book_->GetStatus().GetString();
+    ladder_->SendMessage(WM_MOUSELEAVE);
+    EXPECT_EQ(ladder_->GetRowCount(), c.rowsAfter) << c.what;
+    EXPECT_DOUBLE_EQ(ladder_->GetRowPrice(1), c.highest) << c.what;
   }
-  quote(start);
-  Click(row, CQTLadderWnd::kColBuys);
-  Settle();
-  ASSERT_EQ(Orders().size(), 1u) << book_->GetStatus().GetString();
+  ASSERT_EQ(Orders().size(), 1u);
   EXPECT_DOUBLE_EQ(std::atof(Orders()[0]["price"].c_str()), 579.0);
+  EXPECT_FALSE(book_->GetStatus().IsEmpty()) << "579 is below the new limit down: refused by name";
+}
+
+// The trader's hand on the ladder: while the pointer rests on it the market moves every row's
+// volumes and the last price's mark, but no row changes its price or place, so the double
+// click orders the row aimed at. The centre button brings the last price to the middle at
+// once; leaving the ladder does it as the centring setting says.
+TEST_F(QuickLadder, RowsHoldStillUnderARestingPointerAndTheDoubleClickOrdersTheRowAimedAt) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  ASSERT_TRUE(ladder_->GetFiveCenter());
+  const struct {
+    const char* what;
+    double up, down;
+  } cases[] = {{"rows from limit to limit", 638, 522}, {"a window of ticks (no limits)", 0, 0}};
+  auto quote = [this](double last, double up, double down) {
+    LadderQuote q;
+    q.last = last;
+    q.up = up;
+    q.down = down;
+    q.bid[0] = last - 1;
+    q.bidVol[0] = 7;
+    book_->SetLimits(last, up, down);
+    ladder_->SetQuote(q);
+  };
+  // Every visible row's price, top to bottom.
+  auto shown = [this] {
+    std::vector<double> out;
+    for (int r = 0; r < ladder_->GetRowCount(); ++r)
+      if (!ladder_->GetCellRect(r, CQTLadderWnd::kColPrice).IsRectEmpty()) out.push_back(ladder_->GetRowPrice(r));
+    return out;
+  };
+  auto middle = [this] {
+    const int row = ladder_->GetLastPriceRow();
+    return std::abs(ladder_->GetTopRow() + ladder_->GetVisibleRows() / 2 - row) <= 1;
+  };
+  // The user's hand: pointer events at a cell's middle, and away onto the frame beside it.
+  auto hand = [this](UINT action, int row, int col) {
+    CPoint p = ladder_->GetCellRect(row, col).CenterPoint();
+    ladder_->ClientToScreen(&p);
+    UserInjectMouse(p.x, p.y, action, action == USER_MOUSE_LDOWN ? MK_LBUTTON : 0);
+    usertest::Pump();
+  };
+  auto away = [this] {
+    CPoint p(410, 650);
+    frame_->ClientToScreen(&p);
+    UserInjectMouse(p.x, p.y, USER_MOUSE_MOVE, 0);
+    usertest::Pump();
+  };
+  size_t orders = 0;
+  for (const auto& c : cases) {
+    quote(580, c.up, c.down);
+    away();
+    ASSERT_FALSE(ladder_->IsHeld()) << c.what;
+    ASSERT_TRUE(middle()) << c.what;
+    const int aimed = ladder_->FindPriceRow(579);
+    ASSERT_GE(aimed, 0) << c.what;
+    hand(USER_MOUSE_MOVE, aimed, CQTLadderWnd::kColBid);
+    ASSERT_TRUE(ladder_->IsHeld()) << c.what;
+    const int top = ladder_->GetTopRow();
+    const std::vector<double> before = shown();
+    for (double last : {583.0, 575.0, 590.0, 571.0}) {
+      quote(last, c.up, c.down);
+      EXPECT_EQ(ladder_->GetTopRow(), top) << c.what << " " << last;
+      EXPECT_EQ(shown(), before) << c.what << " " << last;
+      EXPECT_DOUBLE_EQ(ladder_->GetRowPrice(ladder_->GetLastPriceRow()), last) << c.what << ": the mark moves";
+      EXPECT_EQ(ladder_->GetCellText(ladder_->FindPriceRow(last - 1), CQTLadderWnd::kColBid), "7") << c.what;
+    }
+    for (UINT action : {USER_MOUSE_LDOWN, USER_MOUSE_LUP, USER_MOUSE_LDOWN, USER_MOUSE_LUP})
+      hand(action, aimed, CQTLadderWnd::kColBid);
+    Settle();
+    ASSERT_EQ(Orders().size(), ++orders) << c.what << ": " << book_->GetStatus().GetString();
+    EXPECT_DOUBLE_EQ(std::atof(Orders().back()["price"].c_str()), 579.0) << c.what;
+    EXPECT_EQ(shown(), before) << c.what << ": the click moved nothing either";
+    // The centre button is the user's word: the last price to the middle now (and centring
+    // turns off; a second press turns it on again and centres too).
+    ladder_->GetDlgItem(CQTLadderWnd::kIdCentre)->SendMessage(BM_CLICK);
+    EXPECT_FALSE(ladder_->GetFiveCenter()) << c.what;
+    EXPECT_TRUE(middle()) << c.what;
+    EXPECT_NE(ladder_->GetTopRow(), top) << c.what;
+    ladder_->GetDlgItem(CQTLadderWnd::kIdCentre)->SendMessage(BM_CLICK);
+    EXPECT_TRUE(ladder_->GetFiveCenter()) << c.what;
+    // Back on the rows, the market moves again; the pointer leaving lets the rows follow it.
+    hand(USER_MOUSE_MOVE, aimed, CQTLadderWnd::kColBid);
+    ASSERT_TRUE(ladder_->IsHeld()) << c.what;
+    const int held = ladder_->GetTopRow();
+    quote(566, c.up, c.down);
+    EXPECT_EQ(ladder_->GetTopRow(), held) << c.what;
+    away();
+    EXPECT_FALSE(ladder_->IsHeld());
+    EXPECT_TRUE(middle()) << c.what;
+    EXPECT_DOUBLE_EQ(ladder_->GetRowPrice(ladder_->GetLastPriceRow()), 566) << c.what;
+  }
+  // From limit to limit: both limits are rows, which the centring keeps in view at the ends;
+  // a double click on limit up buys at limit up.
+  quote(580, 638, 522);
+  const int up = ladder_->FindPriceRow(638), down = ladder_->FindPriceRow(522);
+  ASSERT_EQ(up, 1);
+  ASSERT_EQ(down, ladder_->GetRowCount() - 3);
+  ASSERT_FALSE(ladder_->GetCellRect(up, CQTLadderWnd::kColBid).IsRectEmpty());
+  ASSERT_FALSE(ladder_->GetCellRect(down, CQTLadderWnd::kColAsk).IsRectEmpty());
+  DoubleClick(up, CQTLadderWnd::kColBid);
+  Settle();
+  ASSERT_EQ(Orders().size(), orders + 1) << book_->GetStatus().GetString();
+  EXPECT_DOUBLE_EQ(std::atof(Orders().back()["price"].c_str()), 638.0);
 }
 
 // Spread settings come from a file anybody can edit: whatever is asked, a spread covers at most

@@ -449,6 +449,37 @@ TEST_F(MatchReportBarTest, TheListKeepsTheNewestDistinctFillsInTimeOrder) {
   EXPECT_EQ(list.GetRow(0).cls, 4);
   EXPECT_EQ(list.GetRow(3).qty, 1000);
   EXPECT_EQ(list.GetRow(3).cls, 1);
+
+  // A two-leg futures fill is two rows, the first leg's then the second's, which shows no link,
+  // time, order or account of its own; sent again it adds nothing.
+  std::string spread(94, ' ');
+  auto put = [&spread](size_t at, const std::string& v) { spread.replace(at, v.size(), v); };
+  put(0, "11");
+  put(2, "1");
+  put(3, "01");
+  put(5, "0012345");
+  put(12, "S0001");
+  put(17, "B");
+  put(21, "TXFF6");
+  put(31, "B");
+  put(32, "0017000000");
+  put(42, "TXFG6");
+  put(52, "S");
+  put(53, "0017050000");
+  put(63, "   1");
+  put(72, "20240603");
+  put(80, "110000");
+  put(86, "00000009");
+  EXPECT_EQ(list.AddReports({spread}, "8450"), 2);
+  EXPECT_EQ(list.AddReports({spread}, "8450"), 0);
+  ASSERT_EQ(list.GetRowCount(), 6);
+  EXPECT_FALSE(list.GetRow(0).secondLeg);
+  EXPECT_TRUE(list.GetRow(1).secondLeg);
+  EXPECT_FALSE(list.CellTextOf(0, CMatchReportGridWnd::kOrderNo).IsEmpty());
+  for (int c : {CMatchReportGridWnd::kLink, CMatchReportGridWnd::kTime, CMatchReportGridWnd::kOrderNo, CMatchReportGridWnd::kAccount})
+    EXPECT_TRUE(list.CellTextOf(1, c).IsEmpty()) << c;
+  EXPECT_FALSE(list.CellTextOf(1, CMatchReportGridWnd::kName).IsEmpty());
+  EXPECT_FALSE(list.CellTextOf(1, CMatchReportGridWnd::kSide).IsEmpty());
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -72,13 +72,19 @@ BOOL CMatchReportGridWnd::Create(CWnd* pParent, UINT nID) {
 int CMatchReportGridWnd::AddReports(const std::vector<std::string>& lines, const CString& strBranch) {
   int taken = 0;
   for (const std::string& line : lines) {
-    CMatchReportRecord r;
-    if (!ParseMatchReportLine(line, static_cast<int>(m_rows.size()), strBranch, &r)) continue;
-    const int row = InsertRecord(std::move(r));
-    if (row < 0) continue;
-    // A reader scrolled down keeps the rows he reads in view.
-    if (m_nTop > 0 && row < m_nTop) ++m_nTop;
-    ++taken;
+    // A two-leg fill is a row per leg.
+    std::vector<CMatchReportRecord> records;
+    ParseMatchReportLegs(line, static_cast<int>(m_rows.size()), strBranch, &records);
+    int first = -1;
+    for (CMatchReportRecord& r : records) {
+      // The second leg goes right under its first leg (by time alone it would go above it).
+      const int row = r.secondLeg && first >= 0 ? InsertRecordAt(std::move(r), first + 1) : InsertRecord(std::move(r));
+      if (row < 0) continue;
+      first = row;
+      // A reader scrolled down keeps the rows he reads in view.
+      if (m_nTop > 0 && row < m_nTop) ++m_nTop;
+      ++taken;
+    }
   }
   if (taken > 0) Relayout();
   return taken;
@@ -108,6 +114,16 @@ int CMatchReportGridWnd::InsertRecord(CMatchReportRecord r) {
   }
   m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(r));
   return static_cast<int>(at);
+}
+
+int CMatchReportGridWnd::InsertRecordAt(CMatchReportRecord r, int at) {
+  const CString key = MatchReportKey(r);
+  for (const CMatchReportRecord& other : m_rows)
+    if (MatchReportKey(other) == key) return -1;
+  if (at < 0 || at > static_cast<int>(m_rows.size())) return -1;
+  m_rows.insert(m_rows.begin() + at, std::move(r));
+  while (m_rows.size() > static_cast<size_t>(kMaxRows)) m_rows.pop_back();
+  return at < kMaxRows ? at : -1;
 }
 
 void CMatchReportGridWnd::Rebuild() {
@@ -187,6 +203,8 @@ int CMatchReportGridWnd::GetVisibleRowCount() const {
 }
 
 CString CMatchReportGridWnd::CellText(const CMatchReportRecord& r, int nColumn) const {
+  // A second leg's row continues the one above it: no link, time, order or account of its own.
+  if (r.secondLeg && nColumn <= kAccount) return CString();
   switch (nColumn) {
     case kLink: return LinkText();
     case kAccount: return r.accountText;
@@ -289,7 +307,7 @@ void CMatchReportGridWnd::DrawAll(CDC* pDC, const CRect& rc) {
         link.DeflateRect(1, 1);
         pDC->SetTextColor(color(21));
         pDC->DrawText(CellText(r, c), &link, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-        if (row == m_nHoverRow) {
+        if (row == m_nHoverRow && !r.secondLeg) {
           const int w = std::min(pDC->GetTextExtent(LinkText()).cx, link.Width());
           pDC->FillSolidRect(link.left, link.bottom - 1, w, 1, color(21));
         }
@@ -412,7 +430,7 @@ void CMatchReportGridWnd::OnLButtonDblClk(UINT, CPoint point) {
   // Only the link opens its fill; elsewhere a double click does nothing.
   int row = -1;
   CWnd* parent = GetParent();
-  if (!OnLink(point, &row) || parent == nullptr) return;
+  if (!OnLink(point, &row) || parent == nullptr || GetRow(row).secondLeg) return;
   CMatchReportRowOpen open{GetRow(row).orderNo, GetRow(row).market};
   parent->SendMessage(kMsgOpenReportRow, reinterpret_cast<WPARAM>(&open), 0);
 }

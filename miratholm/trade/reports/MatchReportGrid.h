@@ -97,6 +97,9 @@ class CMatchReportGridWnd : public CWnd {
   CString CellText(const CMatchReportRecord& r, int nColumn) const;
   // The record's row, or -1 when it is a fill already listed or older than a full list's last.
   int InsertRecord(CMatchReportRecord r);
+  // The record at a row of its own choosing (a second leg under its first); -1 for a fill
+  // already listed.
+  int InsertRecordAt(CMatchReportRecord r, int at);
 
   std::vector<CMatchReportRecord> m_rows;
   CFlatScrollbar m_scrollBar;

@@ -144,7 +144,7 @@ BOOL CViewTitleBase::HasMessageSink() { return Sink() ? TRUE : FALSE; }
 int CViewTitleBase::ShowViewMessage(CWnd* pOwner, const CString& strText, UINT nType) {
   if (Sink()) return Sink()(pOwner, strText, nType);
   if ((nType & MB_ICONMASK) == 0) nType |= MB_ICONEXCLAMATION;
-  return ::MessageBoxA(pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr, strText, "", nType);
+  return ::MessageBoxA(pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr, strText, AfxGetAppName(), nType);
 }
 
 int CViewTitleBase::OnCreate(LPCREATESTRUCT lpcs) {

@@ -92,11 +92,9 @@ TEST_F(GainsViews, TheRealisedGainsListEachSaleAndTheirTotalUnderThem) {
   ASSERT_EQ(grid->GetRecords()->GetCount(), 3) << "two sales and the total";
   ASSERT_TRUE(grid->GetRecords()->GetAt(0)->IsKindOf(RUNTIME_CLASS(CViewStockRealizedGLRec)));
   ASSERT_TRUE(grid->GetRecords()->GetAt(2)->IsKindOf(RUNTIME_CLASS(CViewStockRealizedGLSummaryRec)));
-  const time_t now = std::time(nullptr);
-  struct tm tm;
-  localtime_r(&now, &tm);
-  char today[16];
-  std::strftime(today, sizeof today, "%Y/%m/%d", &tm);
+  // The sales' day is the books' (the market's) day.
+  const std::string day = server_->Ledger().Today();
+  const std::string today = day.substr(0, 4) + "/" + day.substr(4, 2) + "/" + day.substr(6, 2);
   // 575,000 less the fee (819) and the tax (1,725); the lot's cost at 500; gain and its rate.
   const std::vector<std::string> first = RowTexts(grid, 0, 9);
   EXPECT_EQ(first[0], today);

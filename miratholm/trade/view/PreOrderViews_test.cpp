@@ -25,11 +25,15 @@ class PreOrderViews : public QueryViews {
   void SetUp() override {
     QueryViews::SetUp();
     ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
-    // The books' clock on today's date, at hours the test sets; the market trades 09:00-13:30.
-    const time_t now = std::time(nullptr);
-    struct tm tm;
-    localtime_r(&now, &tm);
-    tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
+    // The books' clock on the day after the one the accounts were opened on (the books stamp
+    // nothing of a day before what they hold of it), at hours the test sets; the market trades
+    // 09:00-13:30.
+    const std::string opened = server_->Ledger().Today();
+    struct tm tm {};
+    tm.tm_year = std::atoi(opened.substr(0, 4).c_str()) - 1900;
+    tm.tm_mon = std::atoi(opened.substr(4, 2).c_str()) - 1;
+    tm.tm_mday = std::atoi(opened.substr(6, 2).c_str()) + 1;  // mktime carries into the next month
+    tm.tm_isdst = -1;
     midnight_ = static_cast<long long>(std::mktime(&tm));
     for (sim::BrokerageLedgerDb* books :
          {static_cast<sim::BrokerageLedgerDb*>(&server_->Ledger()), static_cast<sim::BrokerageLedgerDb*>(&server_->FuturesLedger())}) {

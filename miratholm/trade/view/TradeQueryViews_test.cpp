@@ -1497,7 +1497,13 @@ TEST_F(QueryViews, TheStatementListsTheRangesRecordsAndSumsTheirNetAmounts) {
   // A range that ends before it starts asks nothing and keeps the rows; an empty range
   // empties them and the summary.
   const size_t asked = server_->Requests().size();
-  ASSERT_TRUE(view->SetDateRange(today, today - 1));
+  const std::chrono::year_month_day day{std::chrono::year{static_cast<int>(today / 10000)},
+                                        std::chrono::month{static_cast<unsigned>(today / 100 % 100)},
+                                        std::chrono::day{static_cast<unsigned>(today % 100)}};
+  const std::chrono::year_month_day before{std::chrono::sys_days{day} - std::chrono::days{1}};
+  const long yesterday = static_cast<int>(before.year()) * 10000L + static_cast<unsigned>(before.month()) * 100L +
+                         static_cast<unsigned>(before.day());
+  ASSERT_TRUE(view->SetDateRange(today, yesterday));
   EXPECT_FALSE(view->Query());
   EXPECT_EQ(server_->Requests().size(), asked);
   EXPECT_EQ(list.GetItemCount(), 2);

@@ -9,6 +9,8 @@ const ModeFieldTable& CAdvModeData::Fields() {
   static const ModeFieldTable fields = {
       ModeFontField(),
       ModeUseUserFont(),
+      ModeUseUserList(),
+      ModeUseUserSymbol(),
       ModeSyncTradeBar(),
       ModeTitleField(&CAdvModeData::m_nShowTitle),
       ModeInt("Overlap", &CAdvModeData::m_nOverlap, 0),

@@ -18,6 +18,8 @@ const ModeFieldTable& CBarModeData::Fields() {
   static const ModeFieldTable fields = {
       ModeFontField(),
       ModeUseUserFont(),
+      ModeUseUserList(),
+      ModeUseUserSymbol(),
       ModeTitleField(&CBarModeData::m_nShowTitle),
       ModeUInts("BarID", &CBarModeData::m_arBarID, OnlyTseItem),
       ModeUInts("Select", &CBarModeData::m_arSelect, OnlyTseItem),

@@ -11,6 +11,8 @@ const ModeFieldTable& CBidAskModeData::Fields() {
   static const ModeFieldTable fields = {
       ModeFontField(),
       ModeUseUserFont(),
+      ModeUseUserList(),
+      ModeUseUserSymbol(),
       ModeText("ID", &CBidAskModeData::m_strID, "TSE.TW"),
       ModeTitleField(&CBidAskModeData::m_nShowTitle),
       ModeInt("TopSize", &CBidAskModeData::m_nTopSize, 1),

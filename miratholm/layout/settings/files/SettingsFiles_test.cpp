@@ -19,6 +19,7 @@
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/LayoutDialogs.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/adv/CAdvModeData.h"
@@ -369,6 +370,43 @@ TEST_F(SettingsFiles, EveryModeWritesTheRecordedBytes) {
     }
   }
   CheckRecord(now, "mode");
+}
+
+// What a pane's settings hold reads back equal: every key its class writes, changed from its
+// default, and the flags the pane's own-settings dialog (command 6131) sets for its mode. The
+// user pane keeps none of those flags: it shows a web page, with no font, symbol or list.
+TEST_F(SettingsFiles, EveryModeReadsBackWhatItWritesAndTheFlagsItsDialogSets) {
+  for (const ModeClass& m : ModeClasses()) {
+    if (m.mode == 13) continue;
+    SCOPED_TRACE("mode " + std::to_string(m.mode));
+    auto made = NewMode(m.cls);
+    made->ResetToDefaults();
+    made->SetInitialized(1);
+    const std::string init = SaveText(*made);
+    auto written = NewMode(m.cls);
+    written->ResetToDefaults();
+    if (!LoadText(*written, ChangeEveryValue(DatesFixed(DatesAsWords(init)), 1))) {
+      written = NewMode(m.cls);
+      written->ResetToDefaults();
+    }
+    written->SetInitialized(1);
+    CPaneUserSettingsDlg dlg(nullptr, m.mode);
+    for (int box = 0; box < CPaneUserSettingsDlg::kBoxCount; ++box) dlg.SetValue(box, TRUE);
+    written->m_nUseUserFont = dlg.GetValue(0);
+    written->m_nUseUserSymbol = dlg.GetValue(1);
+    written->m_nUseUserList = dlg.GetValue(2);
+    written->m_nSyncTradeBar = dlg.GetValue(5);
+    const std::string text = SaveText(*written);
+    auto read = NewMode(m.cls);
+    read->ResetToDefaults();
+    ASSERT_TRUE(LoadText(*read, text)) << text;
+    read->SetInitialized(1);
+    EXPECT_EQ(SaveText(*read), text);
+    EXPECT_EQ(read->m_nUseUserFont, written->m_nUseUserFont);
+    EXPECT_EQ(read->m_nUseUserSymbol, 1);
+    EXPECT_EQ(read->m_nUseUserList, 1);
+    EXPECT_EQ(read->m_nSyncTradeBar, written->m_nSyncTradeBar);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ const ModeFieldTable& COptionModeData::Fields() {
   static const ModeFieldTable fields = {
       ModeFontField(),
       ModeUseUserFont(),
+      ModeUseUserList(),
+      ModeUseUserSymbol(),
       ModeText("SymbolID", &COptionModeData::m_strSymbolID),
       ModeText("SymbolGroupInfo", &COptionModeData::m_strSymbolGroupInfo),
       ModeInt("Type", &COptionModeData::m_nType, 1),

@@ -12,6 +12,8 @@ const ModeFieldTable& CMatchReportModeData::Fields() {
   static const ModeFieldTable fields = {
       ModeFontField(),
       ModeUseUserFont(),
+      ModeUseUserList(),
+      ModeUseUserSymbol(),
       ModeInt("ShowType", &CMatchReportModeData::m_nShowType, 0),
       ModeTitleField(&CMatchReportModeData::m_nShowTitle),
       ModeInt("Speed", &CMatchReportModeData::m_nSpeed, 2),
@@ -79,6 +81,8 @@ const ModeFieldTable& CQuickReportModeData::Fields() {
   static const ModeFieldTable fields = {
       ModeFontField(),
       ModeUseUserFont(),
+      ModeUseUserList(),
+      ModeUseUserSymbol(),
       ModeInt("PaneRatio", &CQuickReportModeData::m_nPaneRatio, 50),
       ModeInt("Layout", &CQuickReportModeData::m_nLayout, 0).Range(0, 19),
       ModeInt("MiniTradeDealType", &CQuickReportModeData::m_nMiniTradeDealType, 0),

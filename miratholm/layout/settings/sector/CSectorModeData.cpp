@@ -10,6 +10,8 @@ const ModeFieldTable& CSectorModeData::Fields() {
   static const ModeFieldTable fields = {
       ModeFontField(),
       ModeUseUserFont(),
+      ModeUseUserList(),
+      ModeUseUserSymbol(),
       ModeText("GroupIdx", &CSectorModeData::m_strGroupIdx),
       ModeText("GroupSubIdx", &CSectorModeData::m_strGroupSubIdx),
       ModeInt("NationalIndex", &CSectorModeData::m_nNationalIndex, 0),

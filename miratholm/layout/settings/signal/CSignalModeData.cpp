@@ -153,6 +153,8 @@ const ModeFieldTable& CSignalModeData::Fields() {
     ModeFieldTable f = {
         ModeFontField(),
         ModeUseUserFont(),
+        ModeUseUserList(),
+        ModeUseUserSymbol(),
         ModeInt("Type", &CSignalModeData::m_nType, 1),
         ModeInt("Speed", &CSignalModeData::m_nSpeed, 2),
         ModeInt("ShowTab", &CSignalModeData::m_nShowTab, 1),

@@ -32,6 +32,8 @@ const ModeFieldTable& VURModeData::Fields() {
   static const ModeFieldTable fields = {
       ModeFontField(),
       ModeUseUserFont(),
+      ModeUseUserList(),
+      ModeUseUserSymbol(),
       ModeTitleField(&VURModeData::m_nShowTitle),
       ModeInt("LockSymbol", &VURModeData::m_nLockSymbol, 0),
       ModeInt("Column", &VURModeData::m_nColumn, 1),

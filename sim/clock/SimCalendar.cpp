@@ -1,4 +1,4 @@
-#include "sim/market/SimCalendar.h"
+#include "sim/clock/SimCalendar.h"
 
 namespace {
 // Days from civil date and back (proleptic Gregorian), after the well-known era algorithm.
