@@ -609,6 +609,8 @@ void CHalpCore::Unref(HalpSymbolData* d) {
 
 void CHalpCore::Refresh(HalpSymbolData* d) {
   if (!m_src || !d || !IsCurrent(d->Symbol())) return;
+  // An entry read for the first time has no reader yet that would need telling.
+  const bool read = d->loaded;
   QuoteSnapshot s;
   if (m_src->GetSnapshot(d->Index(), s)) {
     if (d->loaded && s.tradeDate != d->snap.tradeDate) d->ResetSeries();
@@ -622,14 +624,16 @@ void CHalpCore::Refresh(HalpSymbolData* d) {
   // (a symbol opened before its subscription came back) reads it again.
   const int sym = d->Index();
   bool told = false;
-  if (FetchBasket(d)) {
+  if (FetchBasket(d) && read) {
     m_uiNotices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, sym, 0, {HALP_SERIES_BASKET, 0, 0, 0}});
     told = true;
   }
   if (FetchBrokers(d)) {
     d->queueVersion++;
-    m_uiNotices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, sym, 0, {HALP_SERIES_BROKER, 0, 0, 0}});
-    told = true;
+    if (read) {
+      m_uiNotices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, sym, 0, {HALP_SERIES_BROKER, 0, 0, 0}});
+      told = true;
+    }
   }
   if (told) PostWake();
 }
