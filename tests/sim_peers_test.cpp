@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,6 +35,11 @@
 #include "tests/login_testutil.h"
 
 namespace {
+
+// The peers' markets play on the wall clock, read once per process: from 09:00 of a Monday, so
+// that a start replays the same morning (its pre-open sessions) whatever the day and hour the
+// tests run.
+[[maybe_unused]] const bool kMarketFromTheOpening = setenv("GOX_MARKET_CLOCK", "20240603 09:00", 1) == 0;
 
 using logintest::Seen;
 using logintest::WaitNotice;
@@ -629,6 +635,64 @@ TEST(SimPeers, BooksInAFileOutliveARestart) {
   EXPECT_EQ(std::filesystem::path(file).filename(), "Ledger.db");
   EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(file).parent_path()));
   if (was) ::setenv("GOX_SIM_BOOKS", before.c_str(), 1);
+}
+
+// A market sink that holds the first push it gets (and with it the market's lock) until let go.
+class GateSink : public IQuoteDataSink {
+ public:
+  void OnQuoteChange(const QuoteChange&) override { Hold(); }
+  void OnNews(const QuoteNews&) override { Hold(); }
+  void OnMarketEvent(int, int, int32_t) override { Hold(); }
+  void OnMessageEvent(int, const void*, int) override { Hold(); }
+  void WaitHeld() {
+    std::unique_lock<std::mutex> lk(mu_);
+    cv_.wait(lk, [this] { return held_; });
+  }
+  void Open() {
+    {
+      std::lock_guard<std::mutex> lk(mu_);
+      open_ = true;
+    }
+    cv_.notify_all();
+  }
+
+ private:
+  void Hold() {
+    std::unique_lock<std::mutex> lk(mu_);
+    held_ = true;
+    cv_.notify_all();
+    cv_.wait(lk, [this] { return open_; });
+  }
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool held_ = false, open_ = false;
+};
+
+// The day's replay holds the market's lock (here held in its first push) while the matcher's pass
+// comes due every millisecond: a stop does not wait for the replay (which takes seconds on a
+// closed market, the whole session), and the replay goes on for the market's other users.
+TEST(SimPeers, AStopDoesNotWaitForTheMarketsReplay) {
+  GateSink gate;
+  // Another user of the same market (as the quote server is): it sees the replay's pushes.
+  std::shared_ptr<SimSharedMarket> quotes = SimSharedMarket::Acquire(7, 1.0);
+  quotes->Market().SetSink(&gate);
+  bool played = false;
+  quotes->WhenPlayed([&played] { played = true; });
+  sim::SimPeersConfig config;
+  config.market = "seed=7;speed=1";
+  config.matchIntervalMs = 1;
+  sim::SimPeers peers(config);
+  ASSERT_TRUE(peers.Start()) << peers.error();
+  const int64_t started = quotes->Clock().NowMs();
+  gate.WaitHeld();
+  // The matcher's interval has come due many times over on the market's clock (which the replay
+  // does not hold) before the stop.
+  while (quotes->Clock().NowMs() < started + 100) std::this_thread::yield();
+  peers.Stop();
+  EXPECT_FALSE(played);
+  gate.Open();
+  // The last user's going cuts the replay short.
+  quotes.reset();
 }
 
 }  // namespace

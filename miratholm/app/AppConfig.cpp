@@ -9,6 +9,8 @@
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/profile.h"
+#include "platform/win32/resstrings.h"
+#include "platform/win32/setaside.h"
 
 void CAppConfig::Read(const std::string& iniPath) {
   const char* f = iniPath.c_str();
@@ -50,8 +52,19 @@ std::string CAppPaths::MenuConfigName(const std::string& programFile, const std:
 
 bool CAppPaths::LoadHtmlMenuConfig(CXmlDoc* doc, const std::string& programFile) const {
   if (doc == nullptr) return false;
-  const std::string path = root + "/" + MenuConfigName(programFile, "_HtmlMenu.xml");
+  const std::string name = MenuConfigName(programFile, "_HtmlMenu.xml");
+  const std::string path = root + "/" + name;
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  return doc->LoadFile(WinPathFromPosix(path).c_str()) && doc->IsLoaded();
+  if (::stat(path.c_str(), &st) == 0) {
+    if (doc->LoadFile(WinPathFromPosix(path).c_str()) && doc->IsLoaded()) return true;
+    // Kept for a look, out of the way: the next start reads the program's own menus at once.
+    SetFileAside(path, "the HTML menus come from the program's resource");
+  }
+  // The program's own copy: xml/<name> of the UI resources, beside the string tables.
+  std::string strings = GetResourceFolder();
+  while (!strings.empty() && strings.back() == '/') strings.pop_back();
+  const size_t slash = strings.rfind('/');
+  const std::string resources = slash == std::string::npos ? std::string(".") : strings.substr(0, slash);
+  const std::string own = resources + "/xml/" + name;
+  return ::stat(own.c_str(), &st) == 0 && doc->LoadFile(WinPathFromPosix(own).c_str()) && doc->IsLoaded();
 }

@@ -65,8 +65,8 @@ struct CAppPaths {
   // The menu configuration file's name for a program file (folder and extension dropped, "Gox"
   // read as "Mirat", upper case) with its suffix: "gox.exe", ".xml" gives "MIRAT.XML".
   static std::string MenuConfigName(const std::string& programFile, const std::string& suffix);
-  // The HTML bar's menus: <NAME>_HTMLMENU.XML of the program folder. FALSE when it is missing or
-  // does not parse.
+  // The HTML bar's menus: <NAME>_HTMLMENU.XML of the program folder, else the resource of that
+  // name. A file that does not parse is set aside. FALSE when neither gives a document.
   bool LoadHtmlMenuConfig(CXmlDoc* doc, const std::string& programFile) const;
 
  private:

@@ -1,7 +1,9 @@
 // A trader's day through the whole program, headless, on the simulated peers: the session's
-// login, a symbol added to the start page's list and charted with a new period and sub-chart,
-// the page saved, a stock, a future and a Hong Kong share traded to fills and queried, an alert
-// on a symbol no pane shows that fires, then a quit and a start again on the same data root,
+// login, a symbol added to the start page's list, a row linked by a click, the symbol charted
+// with a new period and sub-chart, the page saved, the order grid's bar typed into (Tab to the
+// reference, a price typed over it, a refusal answered by a key), a stock, a future and a Hong
+// Kong share traded to fills and queried, an alert on a symbol no pane shows that fires, every
+// desktop and back, then a quit and a start again on the same data root,
 // with the brokerage's books in their file, that finds the list, the page (from the recent
 // list) and the holdings as they were.
 #include "miratholm/app/AppRun_test.h"
@@ -17,6 +19,7 @@
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CCmdIdPool.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/RecentList.h"
 #include "miratholm/layout/CPageViewWnd.h"
@@ -24,6 +27,9 @@
 #include "miratholm/layout/LayoutFiles.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
+#include "miratholm/quotepane/grid/CQuoteGridWnd.h"
+#include "miratholm/trade/orderentry/CTradeBar.h"
+#include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/tick/TickOrderMarks.h"
@@ -204,6 +210,27 @@ class AppDay : public AppRun {
     }
     return until(GridText(view));
   }
+  // Serves the thread's messages as the program's loop does (each offered to the windows'
+  // pre-translation first: the frame's keys, a form's Tab) until `until` holds.
+  static void PumpAsTheProgram(CgoxApp& app, const std::function<bool()>& until,
+                               std::chrono::milliseconds most = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + most;
+    do {
+      MSG msg;
+      while (PeekMessagePassQuit(&msg, nullptr, 0, 0)) {
+        if (app.PreTranslateMessage(&msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+      if (until()) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (std::chrono::steady_clock::now() < end);
+  }
+  static CString Text(CWnd* w) {
+    CString text;
+    if (w != nullptr) w->GetWindowText(text);
+    return text;
+  }
   void DropViews() {
     for (auto& v : m_views)
       if (::IsWindow(v->GetSafeHwnd())) v->DestroyWindow();
@@ -237,6 +264,24 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
       EXPECT_EQ(grid->GetRowCount(), rows + 1);
       EXPECT_NE(UserList().find(added), std::string::npos) << UserList();
 
+      // A click on a row's price links the row as the arrow keys do: it is the pane's symbol.
+      {
+        const int line = std::min(2, grid->GetRowCount() - 1);
+        ASSERT_GT(line, 0);
+        RECT cell{};
+        ASSERT_TRUE(grid->GetGrid(0)->GetCellRect(line, 3, &cell));
+        POINT at{cell.left + 4, (cell.top + cell.bottom) / 2};
+        ::ClientToScreen(grid->GetGrid(0)->GetSafeHwnd(), &at);
+        HeadlessMouseMove(at.x, at.y);
+        HeadlessClick(at.x, at.y);
+        const int want = grid->GetScreenStart() + line;
+        Pump([&] { return grid->GetCurRow() == want; }, std::chrono::seconds(5));
+        EXPECT_EQ(grid->GetCurRow(), want) << "the clicked row is the pane's";
+        CString active;
+        grid->GetQuoteModeData()->GetSymbolID(&active);
+        EXPECT_EQ(std::string(active.GetString()), std::string(grid->GetRows()[static_cast<size_t>(want)].strSymbol.GetString()));
+      }
+
       // The added symbol charted: its chart page, the period of one minute and the RSI in a
       // sub-chart through the pane's menus, then the page kept as the user's own.
       ASSERT_TRUE(frame->OpenSymbolPage(added.c_str(), 1, FALSE));
@@ -258,6 +303,50 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
       CgoxDoc* doc = frame->GetCurrentDoc();
       ASSERT_NE(doc, nullptr);
       ASSERT_TRUE(doc->DoSave(GetUserPageFolder() + "\\MyDay.goxp", TRUE));
+
+      // The line tool taken up over the chart: Escape puts it down and the page stays.
+      frame->SendMessage(WM_COMMAND, CMainFrame::kCmdFirstDrawTool + 1, 0);
+      ASSERT_NE(frame->GetDrawToolType(), 0);
+      chart->GetChartWnd()->SetFocus();
+      HeadlessKeyPress(VK_ESCAPE);
+      PumpAsTheProgram(app, [&] { return frame->GetDrawToolType() == 0; }, std::chrono::seconds(5));
+      Pump([] { return false; }, std::chrono::milliseconds(50));
+      EXPECT_EQ(frame->GetDrawToolType(), 0) << "Escape ends the drawing";
+      EXPECT_EQ(KPane(frame), chart) << "and goes back no page";
+
+      // The chart menu's commands open on the symbol the user is on, the intraday chart as the
+      // K-line chart: every chart of the page shows it.
+      for (const char* page : {"\\TWTick", "\\TWChart"}) {
+        CCmdIdPool& items = frame->GetFunctionMenus().FunctionPool();
+        UINT command = 0;
+        for (WORD id = items.First(); id < items.Limit() && command == 0; ++id) {
+          CString url, caption, title;
+          if (items.Lookup(id, url, caption, title) && url.Right(static_cast<int>(std::strlen(page))) == page) command = id;
+        }
+        ASSERT_NE(command, 0u) << page << " is on the menu";
+        const CgoxDoc* before = frame->GetCurrentDoc();
+        frame->SendMessage(WM_COMMAND, command, 0);
+        auto shown = [&] {
+          std::vector<std::string> symbols;
+          auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+          auto* host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+          CPageViewWnd* pages = host != nullptr ? host->GetPageView() : nullptr;
+          for (int i = 0; pages != nullptr && i < pages->GetPaneCount(); ++i) {
+            CPaneFrame* cell = pages->GetPaneFrame(i);
+            CString symbol;
+            // (A quote list keeps its own row.)
+            if (cell != nullptr && cell->GetActivePane() != nullptr &&
+                dynamic_cast<CQuotePaneWnd*>(cell->GetActivePane()) == nullptr &&
+                cell->GetActivePane()->GetActiveSymbol(&symbol) && !symbol.IsEmpty())
+              symbols.emplace_back(std::string(symbol.GetString()));
+          }
+          return symbols;
+        };
+        Pump([&] { return frame->GetCurrentDoc() != before && !shown().empty(); }, std::chrono::seconds(10));
+        const std::vector<std::string> symbols = shown();
+        ASSERT_FALSE(symbols.empty()) << page;
+        for (size_t i = 0; i < symbols.size(); ++i) EXPECT_EQ(symbols[i], added) << page << " chart " << i;
+      }
       EXPECT_GE(RecentIndex(frame, "MyDay"), 0) << "the saved page is listed";
 
       // A stock at the market, a future at the market, a Hong Kong share out of the seeded
@@ -294,6 +383,77 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
       hk.Price = 1.0;
       ASSERT_TRUE(DealMgr()->SendOrder(&hk, AUTH_NEW, nullptr, nullptr)) << hk.StatusText;
 
+      // The multi-row order grid's bar, typed into as a trader does: a symbol, Tab to its
+      // reference price, a price typed at once replacing it; another symbol's reference; a price
+      // above the limit refused in a box with the program's name, which a key answers.
+      {
+        // The view in the frame below its bars, where the clicks reach it.
+        auto owned = std::make_unique<CViewTradeM>();
+        CViewTradeM* orders = owned.get();
+        struct Close {
+          ~Close() {
+            if (::IsWindow(view->GetSafeHwnd())) view->DestroyWindow();
+          }
+          CViewTradeM* view;
+        } close{orders};
+        ASSERT_TRUE(orders->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 200, 980, 560), frame, 59649));
+        orders->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        orders->SendMessage(WM_INITIALUPDATE, 0, 0);
+        orders->SetTradeService(DealMgr()->GetActServiceTSID(), TRUE);
+        CTradeBarStock* bar = orders->GetTradeBar().GetActiveTradeDlg();
+        ASSERT_NE(bar, nullptr);
+        CWnd* symbolBox = bar->GetDlgItem(CTradeBarStock::kIdSymbol);
+        CWnd* priceBox = bar->GetDlgItem(CTradeBarStock::kIdPrice);
+        ASSERT_TRUE(symbolBox != nullptr && priceBox != nullptr);
+        auto retype = [&](const char* code) {
+          // Into the symbol box (the frame's panes lie over this corner of it).
+          symbolBox->SetFocus();
+          PumpAsTheProgram(app, [&] { return ::GetFocus() == symbolBox->GetSafeHwnd(); });
+          HeadlessKeyPress(VK_END);
+          for (int i = 0; i < 8; ++i) HeadlessKeyPress(VK_BACK);
+          HeadlessType(code);
+          HeadlessKeyPress(VK_TAB);
+          HeadlessKeyPress(VK_TAB);  // past the price kind to the price
+          PumpAsTheProgram(app, [&] { return ::GetFocus() == priceBox->GetSafeHwnd() && !Text(priceBox).IsEmpty(); });
+        };
+        retype("2330");
+        char focusClass[64] = "";
+        ::GetClassNameA(::GetFocus(), focusClass, sizeof focusClass);
+        EXPECT_EQ(::GetFocus(), priceBox->GetSafeHwnd()) << focusClass << " " << std::string(Text(symbolBox));
+        const CString reference = Text(priceBox);
+        EXPECT_GT(std::atof(reference), 0.0) << "2330's reference";
+        HeadlessType("9999");
+        PumpAsTheProgram(app, [&] { return Text(priceBox) == "9999"; });
+        EXPECT_EQ(std::string(Text(priceBox)), "9999") << "typed right after Tab, over the reference";
+        retype("2317");
+        EXPECT_NE(std::string(Text(priceBox)), "9999") << "another stock takes its own reference";
+        EXPECT_NE(Text(priceBox), reference);
+        // A price far above the day's limit: the box that refuses it bears the program's name,
+        // and Return typed while it is up answers it.
+        priceBox->SetWindowText("9999");
+        static std::string s_title;
+        s_title.clear();
+        ModalAnswers answers([](HWND, UINT, UINT_PTR, DWORD) {
+          EnumThreadWindows(
+              GetCurrentThreadId(),
+              [](HWND h, LPARAM) {
+                char cls[64] = "", title[128] = "";
+                GetClassNameA(h, cls, sizeof cls);
+                if (std::string_view(cls) != "#MessageBox" || !IsWindowVisible(h)) return TRUE;
+                GetWindowTextA(h, title, sizeof title);
+                s_title = title;
+                HeadlessKeyPress(VK_RETURN);
+                return FALSE;
+              },
+              0);
+        });
+        bar->GetDlgItem(CTradeBarStock::kIdSend)->PostMessage(BM_CLICK);
+        PumpAsTheProgram(app, [&] { return !s_title.empty(); });
+        EXPECT_EQ(s_title, std::string(AfxGetAppName() != nullptr ? AfxGetAppName() : "?")) << "the refusal's title";
+        EXPECT_FALSE(s_title.empty());
+        EXPECT_EQ(orders->GetRowCount(), 0) << "the refused order is no row";
+      }
+
       // Queried: the stock's and the future's fills of the day, the stock holding, the Hong Kong
       // holding less the lot sold and the sale among the realised gains.
       ITickOrderSource* source = GetTickOrderSource();
@@ -328,6 +488,18 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
         EXPECT_NE(cells[3], "") << code;
         EXPECT_GT(std::atof(cells[3].c_str()), 0.0) << code << " " << cells[3];
       }
+      {
+        // The realised gains are asked for as their view opens, as the holdings are.
+        CViewHolmHKRealizeGain opened;
+        ASSERT_TRUE(opened.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 460), frame, 59650));
+        opened.SendMessage(WM_INITIALUPDATE, 0, 0);
+        Pump([&] { return opened.GetPendingCount() > 0 || !RowWith(GridText(&opened), "0005").empty(); },
+             std::chrono::seconds(10));
+        EXPECT_TRUE(opened.GetPendingCount() > 0 || !RowWith(GridText(&opened), "0005").empty())
+            << "opened without a query";
+        Pump([&] { return opened.GetPendingCount() == 0; }, std::chrono::seconds(30));
+        opened.DestroyWindow();
+      }
       auto* gains = QueryView<CViewHolmHKRealizeGain>(frame);
       ASSERT_NE(gains, nullptr);
       EXPECT_TRUE(QueryUntil(gains, [](const std::string& g) { return !RowWith(g, "0005").empty(); }))
@@ -360,6 +532,18 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
       EXPECT_GE(GetSessionPopups().m_notice.body.Find(symbol.c_str()), 0);
       alerts->RemoveAlert(id);
       alerts->ClearHistory();
+
+      // Every desktop the frame offers, and back to the first.
+      const int first = frame->GetActiveDesktopID();
+      for (int desk = 0; desk < 4; ++desk) {
+        if (!frame->IsDesktopAvailable(desk)) continue;
+        EXPECT_EQ(frame->SwitchDesktop(desk, TRUE, FALSE), desk);
+        Pump([] { return false; }, std::chrono::milliseconds(50));
+        EXPECT_EQ(frame->GetActiveDesktopID(), desk);
+      }
+      EXPECT_EQ(frame->SwitchDesktop(first, TRUE, FALSE), first);
+      Pump([] { return false; }, std::chrono::milliseconds(50));
+      EXPECT_EQ(frame->GetActiveDesktopID(), first);
     };
     day();
     DropViews();

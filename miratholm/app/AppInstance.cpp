@@ -94,8 +94,9 @@ bool CAppInstance::Listen(Handler handler) {
 
 void CAppInstance::Serve(CStoppableThread& self) {
   while (!self.StopRequested()) {
+    // Asleep until a connection comes or Release writes the wake pipe.
     pollfd p[2] = {{m_listenFd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-    if (::poll(p, 2, 1000) <= 0 || !(p[0].revents & POLLIN)) continue;
+    if (::poll(p, 2, -1) <= 0 || !(p[0].revents & POLLIN)) continue;
     int c = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (c < 0) continue;
     if (!PeerIs(c, m_uid.load())) {

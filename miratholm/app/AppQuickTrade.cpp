@@ -18,7 +18,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/app/AppLookup.h"
-#include "miratholm/app/AppUtil.h"
+#include "miratholm/common/system/AppUtil.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/panes/signals/CHtmlMessageDlg.h"
 #include "miratholm/session/LoginDlg.h"

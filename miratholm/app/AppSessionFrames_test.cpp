@@ -17,6 +17,8 @@
 #include "miratholm/panes/modes/VURPaneWnd.h"
 #include "miratholm/panes/signals/CAlertGrid.h"
 #include "miratholm/frame/MainStatusBar.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/RecentList.h"
 #include "miratholm/layout/LayoutFiles.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/win32/pathmap.h"
@@ -461,6 +463,10 @@ TEST_F(AppRun, SettingsKeptPerAccountLiveInTheAccountsOwnFolders) {
   EXPECT_EQ(folders(), under(own));
   EXPECT_EQ(params.m_nKeyBoardType, 1);
   EXPECT_EQ(params.m_nSaveSettingByAcc, 1);
+  // The frame's recent pages are the account's too.
+  CMainFrame* frame = app.GetFrameMgr()->FindActiveMainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetRecentList().GetSection(), user + "-Setting");
 
   app.GetFrameMgr()->CloseAll();
   EXPECT_EQ(app.Run(), 0);

@@ -9,7 +9,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppNotify.h"
-#include "miratholm/app/AppUtil.h"
+#include "miratholm/common/system/AppUtil.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/LoginDlg.h"

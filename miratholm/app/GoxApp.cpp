@@ -24,7 +24,7 @@
 #include "miratholm/app/AppRegistry.h"
 #include "miratholm/app/AppSettingsHosts.h"
 #include "miratholm/app/AppTickOrders.h"
-#include "miratholm/app/AppUtil.h"
+#include "miratholm/common/system/AppUtil.h"
 #include "platform/win32/setaside.h"
 #include "miratholm/frame/AboutBoxDlg.h"
 #include "miratholm/frame/MainFrame.h"

@@ -17,6 +17,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxRcFile/goxRcFile.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
+#include "miratholm/common/system/CRegistryKeyCopier.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win32/atomicfile.h"
 #include "platform/win32/files.h"
@@ -44,9 +45,9 @@ BOOL CMorvMgr::InitPre() {
       m_preDone = true;
     }
     m_preCv.notify_all();
-    // The worker stays for the session: the modules' worker-side exits run here at Term.
-    while (!self.WaitForStop(1000)) {
-    }
+    // The worker stays for the session, asleep until Term: the modules' worker-side exits run
+    // here then.
+    self.WaitForStop(-1);
     for (auto it = m_modules.rbegin(); it != m_modules.rend(); ++it) (*it)->WorkerExit();
   });
   std::unique_lock<std::mutex> lk(m_preMu);
@@ -117,103 +118,51 @@ std::vector<std::string> Split(const std::string& s, char sep) {
   return out;
 }
 
-// The key's values and subkeys, copied under dst (created); data keeps its type.
-bool CopyTree(HKEY src, HKEY dst) {
-  bool ok = true;
-  for (DWORD i = 0;; ++i) {
-    char name[1024];
-    DWORD cch = sizeof name, type = 0, cb = 0;
-    LSTATUS rc = RegEnumValueA(src, i, name, &cch, nullptr, &type, nullptr, &cb);
-    if (rc == ERROR_NO_MORE_ITEMS) break;
-    if (rc != ERROR_SUCCESS) continue;
-    std::vector<BYTE> data(cb + 1);
-    cch = sizeof name;
-    cb = static_cast<DWORD>(data.size());
-    if (RegEnumValueA(src, i, name, &cch, nullptr, &type, data.data(), &cb) != ERROR_SUCCESS) continue;
-    ok = RegSetValueExA(dst, name, 0, type, data.data(), cb) == ERROR_SUCCESS && ok;
-  }
-  for (DWORD i = 0;; ++i) {
-    char name[1024];
-    DWORD cch = sizeof name;
-    LSTATUS rc = RegEnumKeyExA(src, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
-    if (rc == ERROR_NO_MORE_ITEMS) break;
-    if (rc != ERROR_SUCCESS) continue;
-    HKEY s = nullptr, d = nullptr;
-    if (RegOpenKeyExA(src, name, 0, KEY_READ, &s) != ERROR_SUCCESS) continue;
-    if (RegCreateKeyExA(dst, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &d, nullptr) == ERROR_SUCCESS) {
-      ok = CopyTree(s, d) && ok;
-      RegCloseKey(d);
-    } else {
-      ok = false;
-    }
-    RegCloseKey(s);
-  }
-  return ok;
+void LogKept(const char* what, const std::string& path, const CRegistryKeyCopier& copier) {
+  for (const CString& f : copier.Failures())
+    GoxMainLog()(GOXLOG_ERROR).Write("Morv registry %s kept %s: %s not copied", what, path.c_str(), (LPCSTR)f);
 }
 
 // Moves the tree from the machine to the same path of the user, only when the user's key is
 // missing or has neither values nor subkeys; the machine's tree goes once it is copied whole.
 void MoveTreeToUser(const std::string& path) {
-  HKEY src = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &src) != ERROR_SUCCESS) return;
-  HKEY dst = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &dst) == ERROR_SUCCESS) {
-    DWORD keys = 0, values = 0;
-    RegQueryInfoKeyA(dst, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
-                     nullptr);
-    RegCloseKey(dst);
-    if (keys || values) {
-      RegCloseKey(src);
-      return;
-    }
-  }
-  bool copied = false;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &dst, nullptr) ==
-      ERROR_SUCCESS) {
-    copied = CopyTree(src, dst);
-    RegCloseKey(dst);
-  }
-  RegCloseKey(src);
-  if (copied) RegDeleteTreeA(HKEY_LOCAL_MACHINE, path.c_str());
+  CRegistryKeyCopier copier;
+  copier.SetKeys(HKEY_LOCAL_MACHINE, path.c_str(), HKEY_CURRENT_USER, path.c_str(), "");
+  copier.Copy(TRUE);
+  if (!copier.CopiedAll()) LogKept("move", path, copier);
 }
 
-// The installer's staging key: each subkey's values move under the application's key.
+// The installer's staging key: each subkey's values move under the application's key. The
+// staging key goes only when every value has moved; otherwise it stays for the next run.
 void MoveStagingKey(const CAppIdentity& id) {
   const std::string staging = "SOFTWARE\\" + id.company + "\\" + id.product + "\\Morv";
   HKEY src = nullptr;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, staging.c_str(), 0, KEY_READ, &src) != ERROR_SUCCESS) return;
-  DWORD keys = 0;
-  RegQueryInfoKeyA(src, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                   nullptr);
-  if (keys == 0) {
-    RegCloseKey(src);
-    return;
-  }
-  for (DWORD i = 0;; ++i) {
+  std::vector<std::string> names;
+  LSTATUS rc = ERROR_SUCCESS;
+  for (DWORD i = 0; rc == ERROR_SUCCESS; ++i) {
     char name[260];
     DWORD cch = sizeof name;
-    LSTATUS rc = RegEnumKeyExA(src, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
-    if (rc == ERROR_NO_MORE_ITEMS) break;
-    if (rc != ERROR_SUCCESS) continue;
-    HKEY sub = nullptr, dst = nullptr;
-    if (RegOpenKeyExA(src, name, 0, KEY_READ, &sub) != ERROR_SUCCESS) continue;
-    const std::string target = id.AppKey() + "\\" + name;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, target.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &dst, nullptr) ==
-        ERROR_SUCCESS) {
-      for (DWORD v = 0;; ++v) {
-        char vname[260];
-        BYTE data[512];
-        DWORD vcch = sizeof vname, cb = sizeof data, type = 0;
-        LSTATUS vr = RegEnumValueA(sub, v, vname, &vcch, nullptr, &type, data, &cb);
-        if (vr == ERROR_NO_MORE_ITEMS) break;
-        if (vr == ERROR_SUCCESS) RegSetValueExA(dst, vname, 0, type, data, cb);  // too big: skipped
-      }
-      RegCloseKey(dst);
-    }
-    RegCloseKey(sub);
+    rc = RegEnumKeyExA(src, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+    if (rc == ERROR_SUCCESS) names.emplace_back(name);
   }
   RegCloseKey(src);
-  RegDeleteTreeA(HKEY_LOCAL_MACHINE, staging.c_str());
+  if (names.empty()) return;
+  // A subkey that could not be listed was not moved either.
+  bool all = rc == ERROR_NO_MORE_ITEMS;
+  for (const std::string& name : names) {
+    CRegistryKeyCopier copier;
+    copier.SetKeys(HKEY_LOCAL_MACHINE, (staging + "\\" + name).c_str(), HKEY_LOCAL_MACHINE,
+                   (id.AppKey() + "\\" + name).c_str(), "");
+    if (!copier.MergeValues(FALSE)) {
+      all = false;
+      LogKept("copy", staging, copier);
+    }
+  }
+  if (!all || !DeleteRegistryKeyTree(HKEY_LOCAL_MACHINE, staging.c_str())) {
+    GoxMainLog()(GOXLOG_ERROR).Write("Morv registry copy incomplete: %s kept\n", staging.c_str());
+    return;
+  }
   GoxMainLog()(GOXLOG_INFO).Write("Morv registry copy/delete finish\n");
 }
 

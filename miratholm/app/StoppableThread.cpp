@@ -87,5 +87,9 @@ void CStoppableThread::Stop() {
 
 bool CStoppableThread::WaitForStop(int ms) {
   std::unique_lock<std::mutex> lk(m_shared->mu);
+  if (ms < 0) {
+    m_shared->cv.wait(lk, [this] { return m_shared->stop; });
+    return true;
+  }
   return m_shared->cv.wait_for(lk, std::chrono::milliseconds(ms), [this] { return m_shared->stop; });
 }

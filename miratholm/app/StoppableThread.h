@@ -37,7 +37,8 @@ class CStoppableThread {
   void SetStopWait(DWORD ms) { m_stopWaitMs = ms; }
   bool IsRunning() const { return m_thread != nullptr; }
   bool StopRequested() const;
-  // Sleeps up to ms milliseconds or until Stop is called; true when a stop was asked.
+  // Sleeps up to ms milliseconds (a negative ms: for as long as it takes) or until Stop is
+  // called; true when a stop was asked.
   bool WaitForStop(int ms);
 
  protected:

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -126,11 +127,26 @@ TEST(AppPaths, MenuFilesAndFolders) {
   CAppPaths::SetUserPart("");
   EXPECT_EQ(paths.GetWebTemplateFolder(), paths.GetRoot() + "/System/WebTemplate");
   CXmlDoc doc;
-  EXPECT_FALSE(paths.LoadHtmlMenuConfig(&doc, "miratholm"));  // no file
-  std::ofstream(paths.GetRoot() + "/MIRATHOLM_HTMLMENU.XML") << "<HtmlMenu><Menu Text='A'/>";
-  EXPECT_FALSE(paths.LoadHtmlMenuConfig(&doc, "miratholm"));  // does not parse
+  EXPECT_FALSE(paths.LoadHtmlMenuConfig(&doc, "miratholm"));  // no file, no resource
   std::ofstream(paths.GetRoot() + "/MIRATHOLM_HTMLMENU.XML") << "<HtmlMenu><Menu Text='A'/></HtmlMenu>";
   EXPECT_TRUE(paths.LoadHtmlMenuConfig(&doc, "miratholm"));
+  // A file that does not parse is set aside, and the program's own menus come in its place.
+  const std::string kept = GetResourceFolder();
+  const std::string resources = paths.GetRoot() + "/res";
+  std::filesystem::create_directories(resources + "/strings");
+  std::filesystem::create_directories(resources + "/xml");
+  std::ofstream(resources + "/xml/MIRATHOLM_HTMLMENU.XML") << "<HtmlMenu><Menu Text='Own'/></HtmlMenu>";
+  SetResourceFolder((resources + "/strings").c_str());
+  std::ofstream(paths.GetRoot() + "/MIRATHOLM_HTMLMENU.XML") << "<HtmlMenu><Menu Text='A'/>";
+  const bool loaded = paths.LoadHtmlMenuConfig(&doc, "miratholm");
+  SetResourceFolder(kept.c_str());
+  EXPECT_TRUE(loaded);
+  EXPECT_NE(std::string(doc.GetXml().GetString()).find("Own"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(paths.GetRoot() + "/MIRATHOLM_HTMLMENU.XML"));
+  EXPECT_TRUE(std::filesystem::exists(paths.GetRoot() + "/MIRATHOLM_HTMLMENU.XML.bad"));
+  const std::vector<SetAsideNote> notes = TakeSetAsideNotes();
+  ASSERT_EQ(notes.size(), 1u) << "the user is told of the damaged file";
+  EXPECT_EQ(notes[0].file, paths.GetRoot() + "/MIRATHOLM_HTMLMENU.XML");
   EXPECT_FALSE(paths.LoadHtmlMenuConfig(nullptr, "miratholm"));
   std::filesystem::remove_all(paths.GetRoot());
 }
@@ -326,10 +342,10 @@ TEST(MorvMgr, RunsThePhasesInOrderOnTheirThreads) {
 }
 
 std::string RegString(HKEY root, const std::string& key, const char* name) {
-  char buf[512] = {};
-  DWORD cb = sizeof buf, type = 0;
-  if (RegGetValueA(root, key.c_str(), name, RRF_RT_REG_SZ, &type, buf, &cb) != ERROR_SUCCESS) return "<none>";
-  return buf;
+  std::vector<char> buf(4096);
+  DWORD cb = static_cast<DWORD>(buf.size()), type = 0;
+  if (RegGetValueA(root, key.c_str(), name, RRF_RT_REG_SZ, &type, buf.data(), &cb) != ERROR_SUCCESS) return "<none>";
+  return buf.data();
 }
 
 DWORD RegDword(HKEY root, const std::string& key, const char* name) {
@@ -455,16 +471,21 @@ TEST(MaintenanceSwitches, RegistryMovesAndLoginServerLists) {
   // The installer's staging key goes under the application's key.
   const std::string staging = "Software\\" + id.company + "\\" + id.product + "\\Morv";
   HKEY h = nullptr;
+  // Values of every size move; the staging key goes only once they all have.
+  const std::string big(600, 'b'), longName(1500, 'n');
   ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, (staging + "\\Staged").c_str(), &h), ERROR_SUCCESS);
   RegSetValueExA(h, "Put", 0, REG_SZ, reinterpret_cast<const BYTE*>("here"), 5);
+  RegSetValueExA(h, "Big", 0, REG_SZ, reinterpret_cast<const BYTE*>(big.c_str()), static_cast<DWORD>(big.size() + 1));
   RegCloseKey(h);
   run(id, {"/SetMultiVorn"});
   EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, id.AppKey() + "\\Staged", "Put"), "here");
+  EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, id.AppKey() + "\\Staged", "Big"), big);
   EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, staging.c_str(), 0, KEY_READ, &h), ERROR_SUCCESS);
 
   // The machine's settings tree moves to the user once; a user tree with values stops a move.
   ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, (settings + "\\Sub").c_str(), &h), ERROR_SUCCESS);
   RegSetValueExA(h, "Deep", 0, REG_SZ, reinterpret_cast<const BYTE*>("d"), 2);
+  RegSetValueExA(h, longName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>("l"), 2);
   RegCloseKey(h);
   ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, settings.c_str(), &h), ERROR_SUCCESS);
   const DWORD seven = 7;
@@ -473,6 +494,7 @@ TEST(MaintenanceSwitches, RegistryMovesAndLoginServerLists) {
   run(id, {"/CopyReg"});
   EXPECT_EQ(RegDword(HKEY_CURRENT_USER, settings, "Top"), 7u);
   EXPECT_EQ(RegString(HKEY_CURRENT_USER, settings + "\\Sub", "Deep"), "d");
+  EXPECT_EQ(RegString(HKEY_CURRENT_USER, settings + "\\Sub", longName.c_str()), "l");
   EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, settings.c_str(), 0, KEY_READ, &h), ERROR_SUCCESS);
   ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, settings.c_str(), &h), ERROR_SUCCESS);
   const DWORD eight = 8;
@@ -1117,6 +1139,11 @@ TEST_F(AppRun, StoppableThreadTellsItsWindowHowItEnded) {
   EXPECT_TRUE(sawStop.load());
   EXPECT_FALSE(polls.IsRunning());
   EXPECT_EQ(take(), (std::vector<WPARAM>{0}));
+  CStoppableThread sleeper;  // a job that waits for nothing but its stop
+  std::atomic<bool> woke{false};
+  ASSERT_TRUE(sleeper.Start([&](CStoppableThread& self) { woke = self.WaitForStop(-1); }, nullptr));
+  sleeper.Stop();
+  EXPECT_TRUE(woke.load());
   CStoppableThread silent;  // no window: nothing posted
   ASSERT_TRUE(silent.Start(nullptr));
   silent.Stop();

@@ -320,6 +320,7 @@ BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   const int start = from < 0 ? 0 : from;
   if (start >= end) return TRUE;
   const TABarColumns c = bars.Columns();
+  const TASmoothing smooth = TASmoothing::Exponential(n);
   return WithPriceType(type, [&](auto t) {
     constexpr int kType = decltype(t)::value;
     // The value just written to row a - 1, which the next bar's average reads back.
@@ -341,7 +342,7 @@ BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
           double* const avgs = avg - first;
           const int a0 = a;
           for (const int dated = c.dated; a < stop && (a < dated || c.date[a] > 0) && TAHasValue(prev); ++a) {
-            prev = (2 * PriceOf<kType>(c, a) + (n - 1) * prev) / (n + 1);
+            prev = smooth.Step(prev, PriceOf<kType>(c, a));
             avgs[a] = prev;
           }
           CTAOutputTable::WrittenRows(r, a0 - first, a - first, 3, 1u);
@@ -358,8 +359,7 @@ BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
         } else {
           const double prev = runCarried == a - 1 ? runCarry : PreviousLine(out, a - 1, 0);
           // A previous row without a value restarts the average over the window ending here.
-          v = TAHasValue(prev) ? (2 * PriceOf<kType>(c, a) + (n - 1) * prev) / (n + 1)
-                               : WindowSumOf<kType>(c, a - n + 1, a) / n;
+          v = TAHasValue(prev) ? smooth.Step(prev, PriceOf<kType>(c, a)) : WindowSumOf<kType>(c, a - n + 1, a) / n;
         }
         avg[a - first] = v;
         // Line 0 holds the average (the marker before the window fills), lines 1 and 2 the marker.
@@ -410,6 +410,26 @@ BOOL TACalcWMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
 
 namespace {
 
+// Whether the closes of bars [first, stop) are whole prices whose windows of n have exact integer
+// sums: |close| < 2^31 / n, so n Σx² and (Σx)² stay below 2^62 (a missing close is outside).
+bool ExactCloses(const TABarColumns& c, int first, int stop, int n) {
+  if (n <= 0 || first < 0) return false;
+  const int64_t bound = (int64_t{1} << 31) / n;
+  int lo = 0, hi = 0;
+  for (int b = first; b < stop; ++b) {
+    lo = std::min(lo, c.close[b]);
+    hi = std::max(hi, c.close[b]);
+  }
+  return -static_cast<int64_t>(lo) < bound && hi < bound;
+}
+
+// n Σx² - (Σx)² of a window of n closes from their sum and sum of squares (ExactCloses): n² times
+// the variance, exactly.
+inline int64_t ExactSpread(int64_t sx, int64_t sxx, int n) { return static_cast<int64_t>(n) * sxx - sx * sx; }
+// The standard deviation from it: the square root of the exact spread times 1 / n, rounded at the
+// root and once after, whatever the closes' spread.
+inline double ExactSigma(int64_t spread, double perBar) { return std::sqrt(static_cast<double>(spread)) * perBar; }
+
 // The envelope and the Bollinger bands share their layout: k outer lines above, the middle, k
 // below, then the running sum of closes.
 BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int from, int to,
@@ -451,6 +471,97 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
     int runCarried = carried;
     int runLastUndated = lastUndated;
     int runLooked = looked;
+    // Every bar the run's windows meet dated, its close a whole price within the exact range:
+    // the deviations of the run from the windows' integer sums, carried from bar to bar.
+    if (deviation && lines <= CTAOutputTable::kLines && stop > n - 1) {
+      const int i0 = std::max(first, n - 1);
+      // Bars below c.dated all have dates.
+      bool dated = true;
+      for (int b = std::max(c.dated, i0 - n + 1); b < stop && dated; ++b) dated = c.date[b] > 0;
+      if (dated && ExactCloses(c, i0 - n + 1, stop, n)) {
+        int64_t sx = 0, sxx = 0;
+        for (int b = i0 - n + 1; b < i0; ++b) {
+          sx += c.close[b];
+          sxx += static_cast<int64_t>(c.close[b]) * c.close[b];
+        }
+        for (int i = first; i < i0; ++i) {
+          // Before the window fills only the sum has a value.
+          const RunningSum step = RunningSumOf<0>(c, out, i, n, sumLine, runCarried == i - 1, runCarry);
+          runCarry = step.sum;
+          runCarried = i;
+          r.columns[sumLine][i - first] = step.sum;
+          CTAOutputTable::Written(r, i - first, lines, 1u << sumLine);
+        }
+        const double count = n, perBar = 1.0 / n;
+        int i = i0;
+#if defined(__SSE2__)
+        if (k == 1) {
+          // Two bars a register: their sums and spreads taken one after the other (each bar's
+          // window from the one before), then the same divisions, roots and steps as below.
+          double* const upper = r.columns[0] - first;
+          double* const middle = r.columns[1] - first;
+          double* const lower = r.columns[2] - first;
+          double* const sums = r.columns[sumLine] - first;
+          const __m128d counts = _mm_set1_pd(count), perBars = _mm_set1_pd(perBar);
+          const __m128d ups = _mm_set1_pd(upStep), downs = _mm_set1_pd(downStep);
+          for (; i + 2 <= stop; i += 2) {
+            int64_t sum2[2], spread2[2];
+            for (int q = 0; q < 2; ++q) {
+              const int64_t x = c.close[i + q];
+              sx += x;
+              sxx += x * x;
+              sum2[q] = sx;
+              spread2[q] = ExactSpread(sx, sxx, n);
+              const int64_t gone = c.close[i + q - n + 1];
+              sx -= gone;
+              sxx -= gone * gone;
+            }
+            const __m128d sum = _mm_set_pd(static_cast<double>(sum2[1]), static_cast<double>(sum2[0]));
+            const __m128d m = _mm_div_pd(sum, counts);
+            const __m128d spread = _mm_set_pd(static_cast<double>(spread2[1]), static_cast<double>(spread2[0]));
+            const __m128d sigma = _mm_mul_pd(_mm_sqrt_pd(spread), perBars);
+            _mm_storeu_pd(upper + i, _mm_add_pd(m, _mm_mul_pd(sigma, ups)));
+            _mm_storeu_pd(middle + i, m);
+            _mm_storeu_pd(lower + i, _mm_sub_pd(m, _mm_mul_pd(sigma, downs)));
+            _mm_storeu_pd(sums + i, sum);
+          }
+        }
+#endif
+        for (; i < stop; ++i) {
+          const int64_t x = c.close[i];
+          sx += x;
+          sxx += x * x;
+          const double sum = static_cast<double>(sx);
+          const double m = sum / count, sigma = ExactSigma(ExactSpread(sx, sxx, n), perBar);
+          const int at = i - first;
+          if (k == 1) {
+            // One band each side (the usual): its step from the middle times 1, the same double.
+            r.columns[0][at] = m + sigma * upStep;
+            r.columns[1][at] = m;
+            r.columns[2][at] = m - sigma * downStep;
+          } else {
+            for (int j = 0; j < k; ++j) r.columns[j][at] = m + sigma * upStep * (k - j);
+            r.columns[k][at] = m;
+            for (int j = k + 1; j <= 2 * k; ++j) r.columns[j][at] = m - sigma * downStep * (j - k);
+          }
+          r.columns[sumLine][at] = sum;
+          const int64_t gone = c.close[i - n + 1];
+          sx -= gone;
+          sxx -= gone * gone;
+        }
+        CTAOutputTable::WrittenRows(r, i0 - first, stop - first, lines, (1u << lines) - 1u);
+        if (stop > i0) {
+          runCarry = static_cast<double>(sx + c.close[stop - n]);
+          runCarried = stop - 1;
+        }
+        runLooked = std::max(runLooked, stop);
+        carry = runCarry;
+        carried = runCarried;
+        lastUndated = runLastUndated;
+        looked = runLooked;
+        return;
+      }
+    }
 #if defined(__SSE2__)
     const int base = std::max(0, first - n + 1);
     if (deviation && lines <= CTAOutputTable::kLines && stop >= n + kSide) {
@@ -462,7 +573,9 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       if (deviation && lines <= CTAOutputTable::kLines && i >= n && i + kSide <= stop) {
         for (; runLooked < i + kSide; ++runLooked)
           if (c.date[runLooked] <= 0) runLastUndated = runLooked;
-        if (runLastUndated < i - n) {
+        // Windows of exact closes take their deviations from the integer sums (below, bar by
+        // bar), whichever pass meets them.
+        if (runLastUndated < i - n && !ExactCloses(c, i - n + 1, i + kSide, n)) {
           // kSide bars whose windows (and the bars leaving them) all have dates: each bar's
           // deviation is summed in its own order, newest bar first, their sums side by side.
           double s4[kSide], m4[kSide], sigma4[kSide];
@@ -547,14 +660,26 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
         values[static_cast<size_t>(k)] = m;
         for (int j = k + 1; j <= 2 * k; ++j) values[static_cast<size_t>(j)] = m * (100 - (j - k) * down) * 0.01;
       } else {
-        double sq = 0.0;
+        double sigma;
         const int low = i - n + 1 > 0 ? i - n + 1 : 0;
-        for (int b = i; b >= low; --b) {
-          if (c.date[b] <= 0) continue;
-          double d = c.close[b] - m;
-          sq += d * d;
+        bool dated = true;
+        for (int b = low; b <= i && dated; ++b) dated = c.date[b] > 0;
+        if (dated && ExactCloses(c, low, i + 1, n)) {
+          int64_t sx = 0, sxx = 0;
+          for (int b = low; b <= i; ++b) {
+            sx += c.close[b];
+            sxx += static_cast<int64_t>(c.close[b]) * c.close[b];
+          }
+          sigma = ExactSigma(ExactSpread(sx, sxx, n), 1.0 / n);
+        } else {
+          double sq = 0.0;
+          for (int b = i; b >= low; --b) {
+            if (c.date[b] <= 0) continue;
+            double d = c.close[b] - m;
+            sq += d * d;
+          }
+          sigma = std::sqrt(sq / n);
         }
-        double sigma = std::sqrt(sq / n);
         const double hundred = 100.0;
         for (int j = 0; j < k; ++j) values[static_cast<size_t>(j)] = m + sigma * (up / hundred) * (k - j);
         values[static_cast<size_t>(k)] = m;

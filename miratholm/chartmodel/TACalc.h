@@ -18,6 +18,17 @@ typedef std::vector<double> TAList;
 // Parameter i, 0 when the list is shorter.
 inline int TAParam(const TAParams& p, size_t i) { return i < p.size() ? p[i] : 0; }
 
+// A running average's step that weighs each new value by `take` and what it had by `keep`: the
+// exponential average of n (take 2 / (n + 1)) and Wilder's of n (take 1 / n). The two weights are
+// made once, so a step is a multiply and an add that wait on the step before (no divide), and
+// every calculation and its realtime step take the same operations in the same order.
+struct TASmoothing {
+  double keep, take;
+  static TASmoothing Exponential(int n) { return {(n - 1.0) / (n + 1.0), 2.0 / (n + 1.0)}; }
+  static TASmoothing Wilder(int n) { return {(n - 1.0) / n, 1.0 / n}; }
+  double Step(double prev, double value) const { return keep * prev + take * value; }
+};
+
 // 0 close, 1 high, 2 low, 3 typical (C+L+H)/3, 4 weighted (L+2C+H)/4, 5 (C+L+H+O)/4, 7 volume,
 // anything else 0. 0 for a null bar or a price equal to the marker.
 double TAGetPrice(const CTABar* bar, int type);

@@ -77,7 +77,8 @@ Lines DirectEMA(int n) {
       for (int j = 0; j < n; ++j) s += b.close[j];
       r[0][a] = s / n;
     } else {
-      r[0][a] = (2.0 * b.close[a] + (n - 1) * r[0][a - 1]) / (n + 1);
+      // The weights made once: (n - 1) / (n + 1) of the average before, 2 / (n + 1) of the close.
+      r[0][a] = (n - 1.0) / (n + 1.0) * r[0][a - 1] + 2.0 / (n + 1.0) * b.close[a];
     }
   }
   return r;
@@ -91,9 +92,13 @@ Lines DirectBollinger(int n, int up, int down) {
     r[3][i] = sma[1][i];
     if (i < n - 1) continue;
     const double m = sma[1][i] / n;
-    double sq = 0;
-    for (int j = i; j > i - n; --j) sq += (b.close[j] - m) * (b.close[j] - m);
-    const double sigma = std::sqrt(sq / n);
+    // The deviation from the window's integer sums: the root of n Σx² - (Σx)², over n.
+    int64_t sx = 0, sxx = 0;
+    for (int j = i; j > i - n; --j) {
+      sx += b.close[j];
+      sxx += static_cast<int64_t>(b.close[j]) * b.close[j];
+    }
+    const double sigma = std::sqrt(static_cast<double>(n * sxx - sx * sx)) * (1.0 / n);
     r[0][i] = m + sigma * (up / 100.0) * 1;
     r[1][i] = m;
     r[2][i] = m - sigma * (down / 100.0) * 1;
@@ -111,8 +116,10 @@ Lines DirectRSI(int n0, int n1) {
     for (int k = 0; k < 2; ++k) {
       if (i > 0) {
         const int change = b.close[i] - b.close[i - 1];
-        u[k] = u[k] + ((change > 0 ? change : 0) - u[k]) / n[k];
-        d[k] = d[k] + ((change < 0 ? -change : 0) - d[k]) / n[k];
+        // Wilder's weights: (n - 1) / n of the average before, 1 / n of the new rise or fall.
+        const double keep = (n[k] - 1.0) / n[k], take = 1.0 / n[k];
+        u[k] = keep * u[k] + take * (change > 0 ? change : 0);
+        d[k] = keep * d[k] + take * (change < 0 ? -change : 0);
       }
       if (i >= n[k]) r[k][i] = u[k] + d[k] == 0 ? 0.0 : u[k] / (u[k] + d[k]) * 100;
       r[3 + k][i] = u[k];
@@ -134,8 +141,8 @@ Lines DirectKD(int n) {
       if (h != l) rsv = (b.close[a] - l) / (h - l) * 100;
     }
     if (a < n - 1 || a == 0) k = d = 50;
-    k = (2 * k + rsv) * 0.3333333333333333;
-    d = (k + 2 * d) * 0.3333333333333333;
+    k = 2.0 / 3 * k + 1.0 / 3 * rsv;
+    d = 2.0 / 3 * d + 1.0 / 3 * k;
     if (a >= n - 2) {
       r[0][a] = k;
       r[1][a] = d;
@@ -155,10 +162,11 @@ Lines DirectMACD(int p0, int p1, int p2) {
       f = s = x;
       g = 0;
     } else {
-      f = f + 2 * (x - f) / (p0 + 1);
-      s = s + 2 * (x - s) / (p1 + 1);
+      const auto ema = [](double e, double v, int p) { return (p - 1.0) / (p + 1.0) * e + 2.0 / (p + 1.0) * v; };
+      f = ema(f, x, p0);
+      s = ema(s, x, p1);
       dif = f - s;
-      g = g + 2 * (dif - g) / (p2 + 1);
+      g = ema(g, dif, p2);
     }
     if (a >= std::max(p0, p1)) {
       r[0][a] = dif;

@@ -32,8 +32,9 @@ void StepRSI(int64_t change, const int n[2], double u[2], double d[2]) {
   double rise = change >= 1 ? static_cast<double>(change) : 0.0;
   double fall = change <= -1 ? static_cast<double>(-change) : 0.0;
   for (int k = 0; k < 2; ++k) {
-    u[k] = u[k] + (rise - u[k]) / n[k];
-    d[k] = d[k] + (fall - d[k]) / n[k];
+    const TASmoothing w = TASmoothing::Wilder(n[k]);
+    u[k] = w.Step(u[k], rise);
+    d[k] = w.Step(d[k], fall);
   }
 }
 
@@ -60,6 +61,7 @@ BOOL TACalcRSI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   const TABarColumns c = bars.Columns();
   // Two lines of one period are one line computed once and written twice.
   const bool same = n[0] == n[1];
+  const TASmoothing w0 = TASmoothing::Wilder(n[0]), w1 = TASmoothing::Wilder(n[1]);
   double u[2] = {0, 0}, d[2] = {0, 0};
   out.ForRunsToMark(0, end, [&](const CTAOutputTable::MarkRun& r, int first, int stop) {
     // The carried state in locals for the run: held by reference, a store to a row could alias
@@ -80,10 +82,9 @@ BOOL TACalcRSI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       double* const down1 = r.columns[6] - first;
       const int* const close = c.close;
       double u0 = runU[0], d0 = runD[0], u1 = runU[1], d1 = runD[1];
-      const double p0 = n[0], p1 = n[1];
       CTAOutputTable::WillMark(r, 0, stop - first);
       for (int i = first; i < stop; ++i) {
-        // Each bar waits on its divides: the lines' cache lines are asked for well ahead, or the
+        // Each bar waits on the step before it: the lines' cache lines are asked for well ahead, or the
         // stores to lines not yet read in fill the processor's store queue and hold up the bars
         // behind them.
         __builtin_prefetch(rsi0 + i + 64, 1);
@@ -92,15 +93,15 @@ BOOL TACalcRSI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
         const int64_t change = static_cast<int64_t>(close[i]) - close[i - 1];
         const double rise = static_cast<double>(std::max<int64_t>(change, 0));
         const double fall = static_cast<double>(std::max<int64_t>(-change, 0));
-        u0 = u0 + (rise - u0) / p0;
-        d0 = d0 + (fall - d0) / p0;
+        u0 = w0.Step(u0, rise);
+        d0 = w0.Step(d0, fall);
         const double sum0 = u0 + d0;
         rsi0[i] = sum0 == 0 ? 0.0 : u0 / sum0 * 100;
         up0[i] = u0;
         down0[i] = d0;
         if (!same) {
-          u1 = u1 + (rise - u1) / p1;
-          d1 = d1 + (fall - d1) / p1;
+          u1 = w1.Step(u1, rise);
+          d1 = w1.Step(d1, fall);
           const double sum1 = u1 + d1;
           rsi1[i] = sum1 == 0 ? 0.0 : u1 / sum1 * 100;
           up1[i] = u1;
@@ -132,14 +133,14 @@ BOOL TACalcRSI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
         // Picked as integers (no branch on the random sign of a change): the same doubles.
         const double rise = static_cast<double>(std::max<int64_t>(change, 0));
         const double fall = static_cast<double>(std::max<int64_t>(-change, 0));
-        runU[0] = runU[0] + (rise - runU[0]) / n[0];
-        runD[0] = runD[0] + (fall - runD[0]) / n[0];
+        runU[0] = w0.Step(runU[0], rise);
+        runD[0] = w0.Step(runD[0], fall);
         if (same) {
           runU[1] = runU[0];
           runD[1] = runD[0];
         } else {
-          runU[1] = runU[1] + (rise - runU[1]) / n[1];
-          runD[1] = runD[1] + (fall - runD[1]) / n[1];
+          runU[1] = w1.Step(runU[1], rise);
+          runD[1] = w1.Step(runD[1], fall);
         }
       }
       // Lines: the two strengths (the marker before their periods), the marker, then the
@@ -303,6 +304,8 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
   const int start = Start(from);
   if (start >= end) return TRUE;
   const TABarColumns c = bars.Columns();
+  // K and D each keep two thirds of what they had and take a third of the new value.
+  const TASmoothing third{2.0 / 3.0, 1.0 / 3.0};
   // Short windows by blocks, a run at a time; longer ones by the queue, a bar at a time.
   const bool blocks = n <= WindowExtremes::kMaxN;
   WindowExtremes extremes(n);
@@ -322,21 +325,31 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
       if (blocks && form != Stochastic::RSVK && runCarried == a - 1 && a >= n - 1 && a >= 1) {
         // Dated bars past the warm-up, each stepping from the one before: the same steps as
         // below with the smoothed values in registers (no call in the loop to spill them for).
+        // The columns in locals, and the rows' value bytes marked after the loop (a byte stored
+        // in it could alias anything); KD's third line is the marker by its bit alone.
         double k0 = runCarry[0], d0 = runCarry[1];
         const unsigned bits = form == Stochastic::J ? 7u : 3u;
-        for (; a < stop && c.date[a] > 0; ++a) {
-          const double h = extremes.High(a), l = extremes.Low(a);
-          const double rsv = h != l ? (c.close[a] - l) / (h - l) * 100 : 50;
-          const double k = (2 * k0 + rsv) * 0.3333333333333333;
-          const double d = (k + 2 * d0) * 0.3333333333333333;
-          const int at = a - first;
-          r.columns[0][at] = k;
-          r.columns[1][at] = d;
-          r.columns[2][at] = form == Stochastic::J ? (jForm == 1 ? 3 * k - 2 * d : jForm == 2 ? 3 * d - 2 * k : M) : M;
-          CTAOutputTable::Written(r, at, 3, bits);
-          k0 = k;
-          d0 = d;
-        }
+        double* const ks = r.columns[0] - first;
+        double* const ds = r.columns[1] - first;
+        double* const js = r.columns[2] - first;
+        const int* const close = c.close;
+        const int a0 = a;
+        auto steps = [&](auto withJ) {
+          for (; a < stop && (a < c.dated || c.date[a] > 0); ++a) {
+            const double h = extremes.High(a), l = extremes.Low(a);
+            const double rsv = h != l ? (close[a] - l) / (h - l) * 100 : 50;
+            const double k = third.Step(k0, rsv);
+            const double d = third.Step(d0, k);
+            ks[a] = k;
+            ds[a] = d;
+            if constexpr (decltype(withJ)::value) js[a] = jForm == 1 ? 3 * k - 2 * d : jForm == 2 ? 3 * d - 2 * k : M;
+            k0 = k;
+            d0 = d;
+          }
+        };
+        if (form == Stochastic::J) steps(std::true_type{});
+        else steps(std::false_type{});
+        CTAOutputTable::WrittenRows(r, a0 - first, a - first, 3, bits);
         runCarry[0] = k0;
         runCarry[1] = d0;
         runCarried = a - 1;
@@ -358,7 +371,7 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
       double k, d = M, j = M;
       if (form == Stochastic::RSVK) {
         double k0 = early ? 50 : runCarried == a - 1 ? runCarry[1] : Line(out, a - 1, 1);
-        k = (2 * k0 + rsv) * 0.3333333333333333;
+        k = third.Step(k0, rsv);
         runCarry[0] = rsv;
         runCarry[1] = k;
         runCarried = a;
@@ -372,8 +385,8 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
       const bool held = runCarried == a - 1;
       double k0 = early ? 50 : held ? runCarry[0] : Line(out, a - 1, 0);
       double d0 = early ? 50 : held ? runCarry[1] : Line(out, a - 1, 1);
-      k = (2 * k0 + rsv) * 0.3333333333333333;
-      d = (k + 2 * d0) * 0.3333333333333333;
+      k = third.Step(k0, rsv);
+      d = third.Step(d0, k);
       if (form == Stochastic::J) j = jForm == 1 ? 3 * k - 2 * d : jForm == 2 ? 3 * d - 2 * k : M;
       if (a < n - 2) k = d = j = M;
       // Lines K, D and J (the marker before the window nearly fills; J only in its form).
@@ -414,6 +427,8 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
   const int start = Start(from);
   if (start >= end) return TRUE;
   const TABarColumns c = bars.Columns();
+  const TASmoothing fast = TASmoothing::Exponential(p0), slow = TASmoothing::Exponential(p1),
+                    signal = TASmoothing::Exponential(p2);
   // The averages just written to row a - 1 (lines 3, 4 and 5), which the next bar reads back.
   double carry[3] = {0.0, 0.0, 0.0};
   int carried = -2;
@@ -441,27 +456,28 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
         double* const signals5 = r.columns[5] - first;
         const int a0 = a;
         CTAOutputTable::WillMark(r, a - first, stop - first);
-        // The divisors as each step converts them, once; the columns and prices in locals, and a
-        // loop of its own for a block whose lines are read from others (no test each bar).
-        const double q0 = p0 + 1, q1 = p1 + 1, q2 = p2 + 1;
+        // The columns and prices in locals, and a loop of its own for a block whose lines are
+        // read from others (no test each bar).
         const int* const low = c.low;
         const int* const close = c.close;
         const int* const high = c.high;
         const int dated = c.dated;
         auto step = [&](auto derived, const int b) {
-          // Each bar waits on its divides: the lines' cache lines are asked for well ahead, or
-          // the stores to lines not yet read in fill the processor's store queue and hold up the
-          // bars behind them.
-          __builtin_prefetch(signals + b + 64, 1);
-          __builtin_prefetch(fasts + b + 64, 1);
-          __builtin_prefetch(slows + b + 64, 1);
+          // The lines' cache lines are asked for well ahead (once a line of eight bars), or the
+          // stores to lines not yet read in fill the processor's store queue and hold up the bars
+          // behind them.
+          if ((b & 7) == 0) {
+            __builtin_prefetch(signals + b + 64, 1);
+            __builtin_prefetch(fasts + b + 64, 1);
+            __builtin_prefetch(slows + b + 64, 1);
+          }
           double x = static_cast<double>((static_cast<int64_t>(low[b]) + close[b]) +
                                          (static_cast<int64_t>(close[b]) + high[b])) * 0.25;
           if (x == M) x = 0.0;
-          f = f + 2 * (x - f) / q0;
-          s = s + 2 * (x - s) / q1;
+          f = fast.Step(f, x);
+          s = slow.Step(s, x);
           const double dif = f - s;
-          g = g + 2 * (dif - g) / q2;
+          g = signal.Step(g, dif);
           signals[b] = g;
           fasts[b] = f;
           slows[b] = s;
@@ -509,10 +525,10 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
           s0 = Line(out, a - 1, 4);
           g0 = Line(out, a - 1, 5);
         }
-        f = f0 + 2 * (x - f0) / (p0 + 1);
-        s = s0 + 2 * (x - s0) / (p1 + 1);
+        f = fast.Step(f0, x);
+        s = slow.Step(s0, x);
         dif = f - s;
-        g = g0 + 2 * (dif - g0) / (p2 + 1);
+        g = signal.Step(g0, dif);
       }
       // Lines: the difference, its average and their difference (the marker while the longer
       // average warms up), then the three averages the next bar steps from.

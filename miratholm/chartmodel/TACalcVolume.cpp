@@ -90,19 +90,23 @@ BOOL TACalcOBV(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   }
   double m = 0;
   if (end > 1) {
-    out.ForRuns(1, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
-      // The carried state in locals for the run: held by reference, a store to a row could alias
-      // it, and it would stay in memory.
+    out.ForRunsToMark(1, end, [&](const CTAOutputTable::MarkRun& r, int first, int stop) {
+      // The carried state and the columns in locals for the run: held by reference, a store to
+      // a row could alias them, and they would stay in memory. The rows' value bytes are marked
+      // after the loop.
       double runM = m;
+      double* const balance = r.columns[0] - first;
+      double* const zeros1 = r.columns[1] - first;
+      double* const zeros2 = r.columns[2] - first;
+      CTAOutputTable::WillMark(r, 0, stop - first);
       for (int i = first; i < stop; ++i) {
         runM = step(i, runM);
         // Lines: the shifted balance, then two zeros.
-        const int at = i - first;
-        r.columns[0][at] = runM + e;
-        r.columns[1][at] = 0.0;
-        r.columns[2][at] = 0.0;
-        CTAOutputTable::Written(r, at, 3, 7u);
+        balance[i] = runM + e;
+        zeros1[i] = 0.0;
+        zeros2[i] = 0.0;
       }
+      CTAOutputTable::WrittenRows(r, 0, stop - first, 3, 7u);
       m = runM;
     });
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -122,6 +123,46 @@ TEST(TACalcBands, EnvelopeAndBollingerLayout) {
   EXPECT_DOUBLE_EQ(bb.GetAt(7)->GetValue(2), 3.0);
   EXPECT_DOUBLE_EQ(bb.GetAt(7)->GetValue(3), 40.0);
   EXPECT_FALSE(TACalcBollinger(s, bb, {0, 200, 200, 1}, 0, 0, 8));
+}
+
+// The deviation is taken from the windows' integer sums while their closes allow it (|close| below
+// 2^31 / n) and over the window's deviations otherwise: across that bound, over an undated bar
+// and in a pass from the middle, every band is the window's deviation, and a pass over part of
+// the rows gives what the whole pass gave, bit for bit.
+TEST(TACalcBands, BollingerDeviationsAcrossTheExactRange) {
+  const int n = 20, bars = 3000;
+  CTABarSeries s;
+  for (int i = 0; i < bars; ++i) {
+    // Ordinary prices, then a stretch around 150,000,000 (past 2^31 / 20), then ordinary again.
+    const int base = i >= 1000 && i < 1700 ? 150000000 : 50000;
+    const int c = base + (i * 37) % 101 - (i * 13) % 29;
+    s.Add(Bar(i, c, c, c, c));
+  }
+  s.GetAt(2200)->date = 0;
+  CTAOutputTable whole;
+  Prepare(s, whole);
+  ASSERT_TRUE(TACalcBollinger(s, whole, {n, 200, 200, 1}, 0, 0, bars));
+  for (int i = n - 1; i < bars; ++i) {
+    if (i >= 2200 && i <= 2200 + n) continue;  // windows over the undated bar, and the one it leaves
+    long double sum = 0, sq = 0;
+    for (int j = i - n + 1; j <= i; ++j) sum += s.GetAt(j)->close;
+    const long double m = sum / n;
+    for (int j = i - n + 1; j <= i; ++j) sq += (s.GetAt(j)->close - m) * (s.GetAt(j)->close - m);
+    const double sigma = static_cast<double>(std::sqrt(sq / n));
+    const CTAOutputLine* r = whole.GetAt(i);
+    ASSERT_EQ(r->GetValue(1), static_cast<double>(sum) / n) << "bar " << i;
+    EXPECT_NEAR((r->GetValue(0) - r->GetValue(1)) / 2, sigma, 1e-12 * r->GetValue(1) + 1e-9) << "bar " << i;
+    EXPECT_NEAR((r->GetValue(1) - r->GetValue(2)) / 2, sigma, 1e-12 * r->GetValue(1) + 1e-9) << "bar " << i;
+  }
+  for (const int from : {990, 1005, 1690, 2210, 2500}) {
+    CTAOutputTable part;
+    Prepare(s, part);
+    ASSERT_TRUE(TACalcBollinger(s, part, {n, 200, 200, 1}, 0, 0, from));
+    ASSERT_TRUE(TACalcBollinger(s, part, {n, 200, 200, 1}, 0, from, bars));
+    for (int i = 0; i < bars; ++i)
+      for (unsigned l = 0; l < 4; ++l)
+        ASSERT_EQ(part.GetAt(i)->GetValue(l), whole.GetAt(i)->GetValue(l)) << "from " << from << " bar " << i << " line " << l;
+  }
 }
 
 TEST(TACalcAlligator, LinesFollowShiftedMediansAfterWarmUp) {

@@ -52,7 +52,9 @@ BOOL RunAndCapture(const std::vector<std::string>& args, std::string* out) {
   if (pipe2(fds, O_CLOEXEC) != 0) return FALSE;
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
+  // Both outputs: the network tools here tell their errors (an unknown host) on standard error.
   posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -75,7 +77,8 @@ BOOL RunAndCapture(const std::vector<std::string>& args, std::string* out) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return TRUE;
+  // Found but not startable by its loader (a script whose interpreter is missing).
+  return out->empty() && WIFEXITED(status) && WEXITSTATUS(status) == 127 ? FALSE : TRUE;
 }
 
 bool IsCheckedHostName(const std::string& host) {

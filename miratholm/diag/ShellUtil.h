@@ -14,7 +14,8 @@
 
 // "a.b.c.d " for each address but 0.0.0.0 and 127.0.0.1, as far as the buffer has room.
 BOOL GetLocalIpList(char* out, int size);
-// Runs args[0] (found on PATH) with its arguments; out gets its standard output.
+// Runs args[0] (found on PATH) with its arguments, never through a shell nor a fork of this
+// process; out gets what it writes (standard output and error). FALSE when it cannot start.
 BOOL RunAndCapture(const std::vector<std::string>& args, std::string* out);
 // A host name or address that may become one argument of a network tool: letters, digits, '.',
 // '-', ':' (IPv6), not starting with '-', at most 253 characters.

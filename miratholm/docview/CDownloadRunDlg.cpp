@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "miratholm/common/net/CHttpFetcher.h"
+#include "miratholm/common/system/Base64.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/system/Sha256.h"
 #include "platform/mfc/afxmsg.h"
@@ -33,18 +34,6 @@ void RegisterTemplate() {
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kDownloadRunDialog), t);
 }
 
-CString Base64(const uint8_t* p, size_t n) {
-  static const char k[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < n; i += 3) {
-    const uint32_t v = (uint32_t)p[i] << 16 | (i + 1 < n ? (uint32_t)p[i + 1] << 8 : 0) | (i + 2 < n ? p[i + 2] : 0);
-    out += k[(v >> 18) & 63];
-    out += k[(v >> 12) & 63];
-    out += i + 1 < n ? k[(v >> 6) & 63] : '=';
-    out += i + 2 < n ? k[v & 63] : '=';
-  }
-  return CString(out.c_str());
-}
 
 // The value of "sha-256" in a list of "algorithm=value" entries (names ignoring case).
 CString Sha256Entry(const CString& header) {
@@ -163,7 +152,7 @@ CString CDownloadRunDlg::FileDigest(const CString& strPath) {
   }
   BYTE digest[kSha256DigestSize];
   Sha256Final(&ctx, digest);
-  return Base64(digest, sizeof digest);
+  return EncodeBase64(std::string(reinterpret_cast<const char*>(digest), sizeof digest)).c_str();
 }
 
 BOOL CDownloadRunDlg::CheckAndShowFile() {

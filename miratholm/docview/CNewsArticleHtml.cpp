@@ -9,8 +9,10 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CGoxImageFileDialog.h"
+#include "miratholm/layout/PrintDialogSource.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/CPrintDialog.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/atomicfile.h"
 #include "platform/win32/pathmap.h"
@@ -18,6 +20,7 @@
 namespace {
 constexpr UINT kStrFirstButton = 47349;  // save, print, mail, close
 constexpr UINT kStrNoMailProgram = 47353;
+constexpr UINT kStrPrintFailed = 47354;
 constexpr UINT kStrHtmFiles = 47348;
 constexpr UINT kStrSaveTitle = 61442;
 constexpr UINT kBitmapButtons = 9600;
@@ -46,8 +49,8 @@ BOOL CNewsArticleHtml::Create(CFrameWnd* pOwner, UINT nTitleId, UINT nBarId, int
   m_nFontSize = nFontSize;
   if (!CreateFloating(pOwner, nTitleId, nBarId, 0x42804, 0x42824, 4, 5, 2, 3)) return FALSE;
   if (!m_html.Create(this, CRect(0, 0, 0, 0), kHtml)) return FALSE;
-  // Save, mail and close; the article prints from the page itself.
-  for (int i : {0, 2, 3}) {
+  // Save, print, mail and close.
+  for (int i = 0; i < 4; ++i) {
     if (!m_buttons[i].Create(LoadResString(kStrFirstButton + i), WS_CHILD | WS_VISIBLE | BS_LEFT, CRect(0, 0, 0, 0), this,
                              kSave + i))
       return FALSE;
@@ -76,7 +79,7 @@ void CNewsArticleHtml::LayoutChildren(int cx, int cy) {
   const int width = dc.GetTextExtent(LoadResString(kStrFirstButton + 2)).cx + 32;
   if (old) dc.SelectObject(old);
   int x = 0;
-  for (int i : {0, 2, 3}) {
+  for (int i = 0; i < 4; ++i) {
     m_buttons[i].MoveWindow(x, 0, width, kButtonHeight);
     m_buttons[i].EnableWindow(TRUE);
     x += width;
@@ -237,10 +240,37 @@ std::vector<std::string> CNewsArticleHtml::PrepareMail() {
   return DesktopMailArguments(m_strTitle, body, attached);
 }
 
+BOOL CNewsArticleHtml::PrintArticle() {
+  if (!m_html.GetSafeHwnd() || (m_strContent.IsEmpty() && m_strTitle.IsEmpty())) return FALSE;
+  CRect page;
+  m_html.GetClientRect(&page);
+  if (page.IsRectEmpty()) return FALSE;
+  // The default printer, without asking: the page as the window shows it, scaled to the sheet.
+  CPrintDialog printer(FALSE);
+  return PrintDocument(printer, m_strTitle, [&](CDC& dc) -> BOOL {
+    if (dc.StartPage() <= 0) return FALSE;
+    const int horz = dc.GetDeviceCaps(HORZRES), vert = dc.GetDeviceCaps(VERTRES);
+    const int margin = std::min(horz, vert) / 20;
+    const double scale = std::min(static_cast<double>(horz - 2 * margin) / page.Width(),
+                                  static_cast<double>(vert - 2 * margin) / page.Height());
+    const int saved = dc.SaveDC();
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(page.Width(), page.Height());
+    dc.SetViewportExt(static_cast<int>(page.Width() * scale), static_cast<int>(page.Height() * scale));
+    dc.SetViewportOrg(margin, margin);
+    m_html.Printing(&dc, 1);
+    dc.RestoreDC(saved);
+    return dc.EndPage() > 0;
+  });
+}
+
 BOOL CNewsArticleHtml::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case kSave:
       SaveWithDialog();
+      return TRUE;
+    case kPrint:
+      if (!PrintArticle()) goxShowMessage(m_hWnd, kStrPrintFailed, 0);
       return TRUE;
     case kMail: {
       const std::vector<std::string> args = PrepareMail();

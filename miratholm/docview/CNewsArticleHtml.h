@@ -44,6 +44,9 @@ class CNewsArticleHtml : public CFloatingDialogBar {
   // The mail of the article: its title as the subject, "<html><body>text</body></html>" as the
   // body and as the attached page (written as it is prepared); empty without an article.
   std::vector<std::string> PrepareMail();
+  // Prints the article as shown on the default printer, without asking; FALSE without an article
+  // or when the printer refuses.
+  BOOL PrintArticle();
   const CMailAttachment& MailAttachment() const { return m_mailFile; }
 
   // The page shown, and its parts.

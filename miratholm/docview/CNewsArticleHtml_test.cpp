@@ -134,6 +134,27 @@ TEST_F(NewsArticleTest, AHeadlinesTextShowsInTheFloatingWindowAndSavesAsHtm) {
   EXPECT_EQ(folder.st_mode & 0777, 0700u) << "only the user may read the page being mailed";
   EXPECT_TRUE(window_.GetDlgItem(CNewsArticleHtml::kMail) != nullptr) << "the window offers the mail";
 
+  // The print button prints the article on the default printer, without asking: a PDF page in
+  // the data root's Print folder.
+  CWnd* print = window_.GetDlgItem(CNewsArticleHtml::kPrint);
+  ASSERT_NE(print, nullptr);
+  EXPECT_TRUE(print->IsWindowVisible());
+  const std::string printed = GetDataRoot() + "/Print";
+  const auto pdfs = [&] {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(printed, ec))
+      if (e.path().extension() == ".pdf") out.push_back(ReadAll(e.path().string()));
+    return out;
+  };
+  const size_t before = pdfs().size();
+  window_.SendMessage(WM_COMMAND, CNewsArticleHtml::kPrint, 0);
+  const std::vector<std::string> after = pdfs();
+  ASSERT_EQ(after.size(), before + 1) << printed;
+  bool page = false;
+  for (const std::string& pdf : after) page = page || (pdf.rfind("%PDF-", 0) == 0 && pdf.find("/Type /Page") != std::string::npos);
+  EXPECT_TRUE(page);
+
   window_.SendMessage(WM_COMMAND, CNewsArticleHtml::kClose, 0);
   usertest::Pump();
   EXPECT_FALSE(window_.m_pDockFrame->IsWindowVisible()) << "closing hides the window";

@@ -132,6 +132,7 @@ enum : UINT {
   kCmdNewPage = 6001,
   kCmdOpenPageFile = 6002,
   kCmdCopyAsUserPage = 6117,
+  kCmdResetSystemFiles = 6122,  // every system file back to its shipped state
   kCmdExportPages = 6015,
   kCmdExportSymbolLists = 6019,
   kCmdImportSymbolLists = 6020,

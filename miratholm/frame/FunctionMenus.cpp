@@ -7,6 +7,7 @@
 
 #include "miratholm/common/system/CFolderWatcher.h"
 #include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/frame/MainFrame.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "platform/mfc/CString.h"
 #include "platform/win32/codepage.h"
@@ -202,7 +203,8 @@ bool CFunctionMenus::BuildItems(CCmdIdPool& pool, const Node& record, HMENU menu
     }
     std::string caption = item.text;
     if (!Authorised(url)) return;
-    if (item.code >= 0 && item.code <= 499) {
+    // Page codes: 0-499, and the order-routing reports' codes in the run modes that have them.
+    if ((item.code >= 0 && item.code <= 499) || CMainFrame::IsDrixReportCode(item.code)) {
       m_pageCodes[item.code] = CMenuCodeEntry{url, item.desc.empty() ? item.text : item.desc};
       char suffix[16];
       std::snprintf(suffix, sizeof suffix, " [%02d]", item.code);

@@ -880,6 +880,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnNewPage();
   afx_msg void OnCopyAsUserPage();
   afx_msg void OnUpdateCopyAsUserPage(CCmdUI* pCmdUI);
+  // 6122 when no page view takes it: every system file back to its shipped state; offered on a
+  // system page only.
+  afx_msg void OnResetSystemFiles();
+  afx_msg void OnUpdateResetSystemFiles(CCmdUI* pCmdUI);
   afx_msg void OnOpenPageFile();
   afx_msg void OnSaveLink();
   afx_msg void OnPageFileManager();
@@ -1045,6 +1049,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The recent list's slots, folder and items from the application's settings, and back.
   void LoadRecentList();
   void SaveRecentList();
+  // After a login: a list of another user's (or kept the other way) is saved and the user's own read.
+  void FollowRecentListUser();
 
   BOOL CreateCommandBars();
   BOOL BuildBuiltInMenus();

@@ -4,6 +4,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/common/system/UserFolders.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/pathmap.h"
 
@@ -30,11 +31,18 @@ class CAppProfileConfig : public IRecentListConfig {
   }
 };
 
+// The logged-in user's key; empty before the first login.
+CString CurrentUserKey() {
+  CStockMgr* stocks = CStockMgr::Get();
+  return stocks ? stocks->GetUserPart() : CString();
+}
+
 }  // namespace
 
-// Eight slots, the user's Recent folder (made when missing) and the stored items.
+// Eight slots, the user's Recent folder (made when missing) and the stored items, in the user's
+// own settings section when settings are kept per account.
 void CMainFrame::LoadRecentList() {
-  m_recentList.Initialize(8, CString(), GetSysParam().m_nSaveSettingByAcc != 0);
+  m_recentList.Initialize(8, CurrentUserKey(), GetSysParam().m_nSaveSettingByAcc != 0);
   CString ext;
   if (!ext.LoadString(kIdsLinkFileExtension)) ext.Empty();
   m_recentList.SetFolder(UserSubFolder("Recent"), ext);
@@ -45,6 +53,14 @@ void CMainFrame::LoadRecentList() {
 void CMainFrame::SaveRecentList() {
   CAppProfileConfig config;
   m_recentList.Save(&config);
+}
+
+void CMainFrame::FollowRecentListUser() {
+  if (m_recentList.GetUserKey() == CurrentUserKey() &&
+      m_recentList.IsSavedByAccount() == (GetSysParam().m_nSaveSettingByAcc != 0))
+    return;
+  SaveRecentList();
+  LoadRecentList();
 }
 
 BOOL CMainFrame::OpenRecentItem(int nIndex) {

@@ -139,6 +139,11 @@ void CMainFrame::DetachStockMgrNotices() {
 
 LRESULT CMainFrame::OnStockMgrNotice(WPARAM wParam, LPARAM lParam) {
   if (wParam == kStockMgrTradePaneNotice) return OnTradePaneNotice(reinterpret_cast<const CTradePaneNotice*>(lParam));
+  if (wParam == STOCKMGR_SESSION_LOGIN && lParam != 0) {
+    int32_t state = -1;
+    std::memcpy(&state, reinterpret_cast<const BYTE*>(lParam), sizeof state);
+    if (state == 0) FollowRecentListUser();
+  }
   if (lParam != 0 && OnTradeSessionNotice(wParam, reinterpret_cast<const BYTE*>(lParam))) return 0;
   if (wParam != kStockMgrSessionMessage || lParam == 0) return 0;
   int32_t type = 0;

@@ -21,6 +21,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/WembProxy/WembProxy.h"
+#include "miratholm/common/system/RunModeTestHost.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -336,6 +337,8 @@ TEST_F(MatchReportPaneTest, ACellWhosePageHoldsNoSettingsStartsFromTheDefaults) 
   ASSERT_NE(h, nullptr);
   auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
   usertest::Pump();
+  // The match report is a pane of the run modes that have it.
+  CRunModeTestHost runMode(1);
   auto* pane = dynamic_cast<CMatchReportPaneWnd*>(OpenBarePage(frame, 14));
   ASSERT_NE(pane, nullptr);
   CMatchReportModeData* settings = pane->GetSettings();

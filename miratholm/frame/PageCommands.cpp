@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxRcFile/goxRcFile.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -455,6 +456,18 @@ void CMainFrame::OnUpdateCopyAsUserPage(CCmdUI* pCmdUI) {
   const int kind = pDoc != nullptr ? pDoc->GetKind() : kSchemeNone;
   pCmdUI->Enable(pDoc != nullptr && kind != kSchemeHttp && kind != kSchemeModule && kind != kSchemeHttp2 &&
                  pDoc->CanCopyAsUserPage());
+}
+
+void CMainFrame::OnResetSystemFiles() { goxRcDoResetSysFileAll(); }
+
+void CMainFrame::OnUpdateResetSystemFiles(CCmdUI* pCmdUI) {
+  CgoxDoc* pDoc = GetCurrentDoc();
+  if (pDoc == nullptr) return;
+  if (!pDoc->IsPageKind()) {
+    pCmdUI->Enable(FALSE);
+    return;
+  }
+  if (const CPageDocData* model = pDoc->GetPageDocData()) pCmdUI->Enable(model->System ? TRUE : FALSE);
 }
 
 BOOL CMainFrame::OpenRecentTradeModule(const CString& strPath) {

@@ -475,6 +475,10 @@ TEST_F(PageCommandsTest, CopyAsUserPageGivesAnUnlockedUntitledCopyOfTheShownPage
   // A content text on the active page (and no right to edit system pages): not offered.
   copy->GetActivePage()->Content = "Warrant";
   EXPECT_FALSE(CommandEnabled(frame, kCmdCopyAsUserPage));
+  // The reset of every system file is offered on a system page only.
+  EXPECT_FALSE(CommandEnabled(frame, kCmdResetSystemFiles)) << "the copy is a user page";
+  copy->GetPageDocData()->System = TRUE;
+  EXPECT_TRUE(CommandEnabled(frame, kCmdResetSystemFiles));
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -50,6 +50,8 @@ class CRecentList {
   void BuildMenu(CXTPControl* pPlaceholder, BOOL bAppReady = TRUE);
 
   CString GetSection() const;
+  const CString& GetUserKey() const { return m_strUserKey; }
+  BOOL IsSavedByAccount() const { return m_bSaveByAccount; }
   // The file name without its folder, cut at the last '.'.
   static CString DisplayTitle(const CString& strPath);
   // Deletes at most two of the least recently accessed link files while more than nLimit remain.

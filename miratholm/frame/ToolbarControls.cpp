@@ -4,6 +4,7 @@
 
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/CPaneModeSet.h"
 #include "platform/controls/commctrl.h"
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPImageManager.h"
@@ -355,15 +356,6 @@ void AutoSizeComboDropDown(CXTPControlComboBox* pCombo, CDC* pDC, BOOL bResizeCo
   } else if (list->GetWidth() != pCombo->GetDropDownWidth()) {
     list->SetWidth(pCombo->GetDropDownWidth());
   }
-}
-
-BOOL IsPaneModeHidden(int nMode) {
-  if (nMode == 16) return TRUE;
-  if (nMode != 14) return FALSE;
-  ICommonHost* host = GetCommonHost();
-  if (!host || !host->HasApp()) return TRUE;
-  const int mode = host->GetRunMode();
-  return mode != 1 && mode != 2;
 }
 
 BOOL FillPaneModeCombo(CWnd* pBar, CXTPControlComboBox* pCombo) {

@@ -146,8 +146,6 @@ class CIconPopupControl : public CXTPControlPopup {
 // added when the control shows its caption; with bResizeControl the control takes the width too.
 // A drop-down widened before goes back to the setting when its rows need less.
 void AutoSizeComboDropDown(CXTPControlComboBox* pCombo, CDC* pDC, BOOL bResizeControl, int nMinWidth);
-// Pane modes the pane-mode combo never lists: 16 always, 14 unless the run mode is 1 or 2.
-BOOL IsPaneModeHidden(int nMode);
 // The titles of the pane modes 1-16 that are not hidden, the mode as each row's data. FALSE
 // without a combo.
 BOOL FillPaneModeCombo(CWnd* pBar, CXTPControlComboBox* pCombo);

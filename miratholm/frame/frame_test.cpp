@@ -3,6 +3,7 @@
 // file, the bars' right-click menu, the colour sets, the auto-play, the title, full screen and the
 // inspector.
 #include "miratholm/frame/MainFrameFixture_test.h"
+#include "miratholm/common/system/RunModeTestHost.h"
 
 namespace {
 
@@ -102,6 +103,35 @@ const char* kMenuConfig = R"(<Configuration><TopMenu>
   <Menu name="2"/><Menu name="3"/><Menu name="4"/><Menu name="5"/><Menu name="6"/><Menu name="7"/>
   <Menu name="8"/><Menu name="9"/><Menu name="10"/><Menu name="11"/>
 </TopMenu></Configuration>)";
+
+// The order-routing reports' codes are page codes only in the run modes that have the reports.
+TEST(FunctionMenus, ReportCodesAreTypedCodesOutsideRunModeZero) {
+  const char* const config = R"(<Configuration><TopMenu>
+  <Menu ID="0" name="Reports">
+    <MenuItem Text="Fills" Url="page://891" Code="891"/>
+    <MenuItem Text="Orders" Url="page://985" Code="985"/>
+    <MenuItem Text="Other" Url="page://892" Code="892"/>
+  </Menu>
+  <Menu name="1"/><Menu name="2"/><Menu name="3"/><Menu name="4"/><Menu name="5"/><Menu name="6"/>
+  <Menu name="7"/><Menu name="8"/><Menu name="9"/><Menu name="10"/><Menu name="11"/>
+</TopMenu></Configuration>)";
+  for (const int runMode : {0, 1, 4}) {
+    SCOPED_TRACE(runMode);
+    CRunModeTestHost host(runMode);
+    CFunctionMenus menus;
+    ASSERT_TRUE(menus.LoadConfiguration(config));
+    ASSERT_TRUE(menus.BuildTopMenus());
+    HMENU reports = menus.GetTopMenu(0);
+    ASSERT_EQ(GetMenuItemCount(reports), 3);
+    const bool coded = runMode != 0;
+    EXPECT_EQ(MenuText(reports, 0), coded ? "Fills [891]" : "Fills");
+    EXPECT_EQ(MenuText(reports, 1), coded ? "Orders [985]" : "Orders");
+    EXPECT_EQ(MenuText(reports, 2), "Other");
+    EXPECT_EQ(menus.PageCodes().count(891), coded ? 1u : 0u);
+    EXPECT_EQ(menus.PageCodes().count(985), coded ? 1u : 0u);
+    EXPECT_EQ(menus.PageCodes().count(892), 0u);
+  }
+}
 
 TEST(FunctionMenus, BuildsNineTopMenusWithCodesMarkersAndSeparators) {
   CFunctionMenus menus;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/LayoutFiles.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
@@ -11,7 +12,6 @@
 int CNewPageDlg::s_source = 2;
 CString CNewPageDlg::s_lastResult;
 CSize CNewPageDlg::s_size(0, 0);
-int CNewPageDlg::s_userType = 0;
 
 namespace {
 

@@ -53,8 +53,6 @@ class CNewPageDlg : public CXTResizeDialog {
   int GetEndCode() const { return m_nEnd; }
 
   // Pane mode 14 is offered only to user types 1 and 2 (set by the session at login).
-  static void SetUserType(int type) { s_userType = type; }
-  static BOOL IsPaneModeHidden(int mode) { return mode == 16 || (mode == 14 && s_userType != 1 && s_userType != 2); }
   // Back to the state of a new process (first source 2, no last answer, template size).
   static void ResetProcessState();
 
@@ -83,5 +81,4 @@ class CNewPageDlg : public CXTResizeDialog {
   static int s_source;
   static CString s_lastResult;
   static CSize s_size;
-  static int s_userType;
 };

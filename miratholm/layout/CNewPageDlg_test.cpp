@@ -6,6 +6,7 @@
 #include <string>
 
 #include "miratholm/common/store/CPageArea.h"
+#include "miratholm/common/system/RunModeTestHost.h"
 #include "miratholm/layout/LayoutFiles.h"
 #include "platform/win32/codepage.h"
 #include "miratholm/layout/PageTestFixture.h"
@@ -30,7 +31,6 @@ class NewPage : public PageFixture {
   void SetUp() override {
     PageFixture::SetUp();
     CNewPageDlg::ResetProcessState();
-    CNewPageDlg::SetUserType(0);
   }
   // Runs the dialog as the user would: pick item index (or none), press a button.
   struct Answer {
@@ -167,11 +167,11 @@ TEST_F(NewPage, BlankAndPaneModeAnswersAndTheLastChoiceIsSelectedAgain) {
   ASSERT_TRUE(again.GetList().GetCurSelInfo(path, name, folder));
   EXPECT_EQ(path, grid.result);
   again.DestroyWindow();
-  // Pane modes: 14 only for user types 1 and 2, 16 never; a choice cancels and asks the frame.
+  // Pane modes: 14 only for run modes 1 and 2, 16 never; a choice cancels and asks the frame.
   CModeSink sink;
   ASSERT_TRUE(sink.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   for (int type : {0, 2}) {
-    CNewPageDlg::SetUserType(type);
+    CRunModeTestHost runMode(type);
     CNewPageDlg dlg(&sink);
     ASSERT_TRUE(dlg.Create(kNewPageDialog, &sink));
     dlg.SendMessage(WM_COMMAND, CNewPageDlg::kModesSource);

@@ -671,7 +671,8 @@ TEST_F(PaneMenu, TheContextMenuChosenByMouseAndKeysSplitsAndJoinsTheCell) {
   ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &frame, 1));
   view.OnInitialUpdate();
   Pump();
-  // The menu: 16 modes, a separator, then split side by side, split stacked, merge.
+  // The menu: the 14 modes offered (without an application 14 and 16 are hidden), a separator,
+  // then split side by side, split stacked, merge.
   const auto choose = [&](int downs) {
     const CRect rc = FrameRect(0);
     HeadlessClick(rc.CenterPoint().x, rc.CenterPoint().y, MK_RBUTTON);
@@ -679,11 +680,11 @@ TEST_F(PaneMenu, TheContextMenuChosenByMouseAndKeysSplitsAndJoinsTheCell) {
     HeadlessKeyPress(VK_RETURN);
     Pump();
   };
-  choose(17);
+  choose(15);
   ASSERT_EQ(view.GetPaneCount(), 5) << "split side by side";
   EXPECT_EQ(model.GetPage(0)->PaneNo, 5);
   view.ActivatePaneFrame(0, FALSE);
-  choose(19);
+  choose(17);
   EXPECT_EQ(view.GetPaneCount(), 4) << "merged again";
   EXPECT_EQ(model.GetPage(0)->PaneNo, 4);
   choose(4);  // mode 4, the quote pane

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/CKeptModeData.h"
 #include "miratholm/layout/ChildAttrSet.h"
 #include "miratholm/layout/settings/CModeData.h"
@@ -184,11 +185,20 @@ BOOL CPaneModeSet::SaveAll(IAttrSet* elem, int version) {
   }
 }
 
+BOOL IsPaneModeHidden(int mode) {
+  if (mode == 16) return TRUE;
+  if (mode != 14) return FALSE;
+  ICommonHost* host = GetCommonHost();
+  if (!host || !host->HasApp()) return TRUE;
+  const int run = host->GetRunMode();
+  return run != 1 && run != 2;
+}
+
 BOOL CPaneModeSet::LoadAll(IAttrSet* elem, int version) {
   if (elem == nullptr) return FALSE;
   try {
     if (!ReadParam(elem)) return FALSE;
-    if (m_nMode < 0 || m_nMode >= kPaneModeCount) m_nMode = 0;
+    if (m_nMode < 0 || m_nMode >= kPaneModeCount || IsPaneModeHidden(m_nMode)) m_nMode = 0;
     for (int mode = 1; mode < kPaneModeCount; ++mode) {
       ChildAttrSet child(IndexedChild(elem, "Mode", mode));
       if (child.get() == nullptr) {
@@ -218,7 +228,7 @@ BOOL CPaneModeSet::LoadActive(IAttrSet* elem, int version) {
   if (elem == nullptr) return FALSE;
   try {
     if (!ReadParam(elem)) return FALSE;
-    if (m_nMode < 0 || m_nMode >= kPaneModeCount) m_nMode = 0;
+    if (m_nMode < 0 || m_nMode >= kPaneModeCount || IsPaneModeHidden(m_nMode)) m_nMode = 0;
     ChildAttrSet child(IndexedChild(elem, "Mode", m_nMode));
     if (child.get() == nullptr || m_nMode == 0) return TRUE;
     CModeData* obj = GetModeData(m_nMode);

@@ -24,6 +24,10 @@ class CModeData;
 // in this build. Pane folders name their class at start-up.
 CRuntimeClass* GetModeDataClass(int mode);
 void SetModeDataClass(int mode, CRuntimeClass* settingsClass);
+
+// Pane modes the program never offers and reads back from a page as 0: 16 always, 14 unless the
+// application's run mode is 1 or 2 (hidden too without an application).
+BOOL IsPaneModeHidden(int mode);
 // A new default settings object of the mode's class (a CKeptModeData where the class is
 // absent); NULL for mode 0 and modes out of range.
 CModeData* CreateModeData(int mode);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
+#include "miratholm/common/system/RunModeTestHost.h"
 #include "miratholm/layout/CKeptModeData.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/settings/CModeData.h"
@@ -69,6 +70,32 @@ TEST(PaneModeSet, LoadActiveReadsTheParamAndTheCurrentModeOnly) {
     auto out = Fresh();
     ASSERT_TRUE(set.SaveActive(out->set, kPageFileVersion)) << c.xml;
     EXPECT_EQ(out->Xml(), c.saved) << c.xml;
+  }
+}
+
+// A page names a mode the program does not offer: it loads as an empty pane, while a default set
+// keeps that mode's settings for when it is offered.
+TEST(PaneModeSet, AHiddenModeLoadsAsNone) {
+  const struct {
+    BOOL app;
+    int runMode, mode, loaded;
+  } cases[] = {
+      {TRUE, 1, 16, 0}, {TRUE, 2, 16, 0}, {TRUE, 0, 14, 0}, {TRUE, 3, 14, 0}, {TRUE, 4, 14, 0},
+      {FALSE, 1, 14, 0}, {TRUE, 1, 14, 14}, {TRUE, 2, 14, 14}, {TRUE, 0, 15, 15},
+  };
+  for (const auto& c : cases) {
+    CRunModeTestHost host(c.runMode, c.app);
+    const std::string xml = "<Modes><Param Rect=\"0,0,5,5\" Mode=\"" + std::to_string(c.mode) +
+                            "\" SyncID=\"-1\"/><Mode Index=\"" + std::to_string(c.mode) + "\" Init=\"1\" B=\"x\"/></Modes>";
+    auto in = Parse(xml.c_str());
+    CPaneModeSet active;
+    ASSERT_TRUE(active.LoadActive(in->set, kPageFileVersion)) << xml;
+    EXPECT_EQ(active.GetMode(), c.loaded) << xml << " run mode " << c.runMode;
+    CPaneModeSet all;
+    ASSERT_TRUE(all.LoadAll(in->set, 100)) << xml;
+    EXPECT_EQ(all.GetMode(), c.loaded) << xml << " run mode " << c.runMode;
+    ASSERT_NE(all.GetModeData(c.mode), nullptr);
+    EXPECT_TRUE(all.GetModeData(c.mode)->IsInitialized());
   }
 }
 

@@ -253,7 +253,7 @@ void CPaneWnd::OnContextMenu(CWnd* /*pWnd*/, CPoint point) {
   CMenu* popup = menu.GetSubMenu(0);
   if (popup == nullptr) return;
   for (int mode = 1; mode < kPaneModeCount; ++mode)
-    if (view->GetHost()->IsPaneModeHidden(mode)) popup->DeleteMenu(8475 + static_cast<UINT>(mode), MF_BYCOMMAND);
+    if (IsPaneModeHidden(mode)) popup->DeleteMenu(8475 + static_cast<UINT>(mode), MF_BYCOMMAND);
   TrimContextMenu(popup);
   CWnd* owner = view->GetHost()->GetMainFrame();
   popup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, owner ? owner : static_cast<CWnd*>(view));

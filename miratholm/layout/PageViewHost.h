@@ -71,8 +71,6 @@ class IPageViewHost {
   virtual int GetUserType() { return 1; }
   // Whether the main frame's active page document is locked.
   virtual BOOL IsActivePageLocked() { return FALSE; }
-  // Pane modes the main frame hides from its menus.
-  virtual BOOL IsPaneModeHidden(int mode) { return FALSE; }
   // Whether the start-up with the login server is complete.
   virtual BOOL IsSessionReady() { return TRUE; }
   // Whether the application lets the user edit system pages.

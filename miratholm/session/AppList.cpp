@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/system/AppUtil.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
 #include "platform/win32/winerror.h"
@@ -51,15 +52,6 @@ void SetupOffer::Set(UpgradeInfo& r, const CString& key, const CString& version,
   CopyText(r.szCaller + 12, 8, version);
   CopyText(r.szCaller + 20, 8, name);
   CopyText(r.szPath, sizeof(r.szPath), address);
-}
-
-BOOL IsNewerVersionText(const CString& a, const CString& b) {
-  std::string x = a.GetString(), y = b.GetString();
-  for (char& c : x)
-    if (c == '.') c = '0';
-  for (char& c : y)
-    if (c == '.') c = '0';
-  return x > y;
 }
 
 void CAppItem::SetDownloadInfo(const CString& version, const CString& name, const CString& path) {
@@ -206,7 +198,7 @@ BOOL CAppList::ScanDownloads() {
     if (file.size() >= 255 || std::sscanf(file.c_str(), "%255[^_]_%255[^_]_%255[^_]_%511s", key, second, version, rest) != 4)
       continue;
     CAppItem* item = FindByKey(key);
-    if (item == nullptr || !IsNewerVersionText(version, m_strOwnVersion)) continue;
+    if (item == nullptr || !IsNewerVersion(version, m_strOwnVersion.GetString())) continue;
     SetupOffer::Set(item->m_download, key, version, second, e.path().string().c_str());
     struct stat st {};
     stat(e.path().c_str(), &st);
@@ -297,11 +289,11 @@ int ApplyUpdateOffers(CAppList& list, const std::vector<VORN_UPDATE_ITEM>& updat
       const std::vector<CString>* best = nullptr;
       CString bestVersion = "0.00";
       for (const std::vector<CString>& e : u.entries)
-        if (e.size() >= 4 && !e[2].IsEmpty() && IsNewerVersionText(e[1], bestVersion)) {
+        if (e.size() >= 4 && !e[2].IsEmpty() && IsNewerVersion(e[1].GetString(), bestVersion.GetString())) {
           best = &e;
           bestVersion = e[1];
         }
-      if (best == nullptr || !IsNewerVersionText(bestVersion, item->m_strVersion)) continue;
+      if (best == nullptr || !IsNewerVersion(bestVersion.GetString(), item->m_strVersion.GetString())) continue;
       if (item->m_download.dwState != 0 && SetupOffer::Version(item->m_download) == bestVersion) continue;
       InitUpgradeInfo(&item->m_download);
       item->SetDownloadInfo(bestVersion, (*best)[0], (*best)[2]);

@@ -85,5 +85,3 @@ int ApplyUpdateOffers(CAppList& list, const std::vector<struct VORN_UPDATE_ITEM>
 std::string OfferSha256(const CString& description);
 // Lower-case hex SHA-256 of a file; empty when it cannot be read.
 std::string FileSha256(const std::string& path);
-// TRUE when a as a version text is newer than b (every "." as "0", compared as text).
-BOOL IsNewerVersionText(const CString& a, const CString& b);

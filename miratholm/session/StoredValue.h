@@ -4,9 +4,8 @@
 #pragma once
 #include <string>
 
-std::string EncodeBase64(const std::string& bytes);
-// FALSE for a text that is not Base64 (characters outside the alphabet, a bad length or padding).
-bool DecodeBase64(const std::string& text, std::string* bytes);
+#include "miratholm/common/system/Base64.h"  // EncodeBase64, DecodeBase64
+
 std::string EncodeStoredText(const std::string& value);
 std::string DecodeStoredText(const std::string& stored);
 // Empty when protection fails: a secret is never stored in the clear.

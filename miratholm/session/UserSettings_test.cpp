@@ -8,21 +8,6 @@
 
 namespace {
 
-TEST(StoredValue, Base64RoundTripsAndRefusesWhatIsNotBase64) {
-  for (std::string s : {std::string(), std::string("a"), std::string("ab"), std::string("abc"),
-                        std::string("\0\xff\x80 x", 5), std::string("demo1234")}) {
-    std::string back;
-    ASSERT_TRUE(DecodeBase64(EncodeBase64(s), &back)) << s;
-    EXPECT_EQ(back, s);
-  }
-  EXPECT_EQ(EncodeBase64("demo"), "ZGVtbw==");
-  std::string out = "kept";
-  for (const char* bad : {"ZGV", "ZG=v", "Z$Vt", "====", "ZGVtbw==ZGVt"}) {
-    EXPECT_FALSE(DecodeBase64(bad, &out)) << bad;
-    EXPECT_EQ(out, "kept");
-  }
-}
-
 TEST(StoredValue, SecretsAreProtectedAndPlainFormsAreDropped) {
   std::string stored = EncodeStoredSecret("s3cret-pw");
   ASSERT_FALSE(stored.empty());

@@ -638,10 +638,7 @@ BOOL CTickChartWnd::CalcVolumeScale(BOOL* changed) {
   *changed = FALSE;
   if (m_nVolumeMode == 0) return FALSE;
   int64_t max = 0;
-  if (IsSecsMode()) {
-    for (int i = 0; i < m_nUsedBuckets && i < static_cast<int>(m_uiBuckets.size()); ++i)
-      max = std::max<int64_t>(max, m_uiBuckets[static_cast<size_t>(i)].nVolume);
-  } else if (m_bTickAxis) {
+  if (m_bTickAxis) {
     const int n = GetTickCurrentIndex(key, m_nMainSeries);
     for (int i = std::max(m_nFirstTick, 0); i < n; ++i) {
       const long v = GetTickField(key, m_nMainSeries, i, SF_VOLUME);
@@ -654,10 +651,11 @@ BOOL CTickChartWnd::CalcVolumeScale(BOOL* changed) {
       if (IsValue(v)) max = std::max<int64_t>(max, v);
     }
   }
-  // The top is the largest volume shown. By minute the scale only grows through the day; the
-  // tick and seconds views follow what they show.
+  // The tick view's top is the largest volume it shows. By minute, and in the seconds buckets
+  // drawn over the minutes, the top is the largest minute's volume and only grows through the
+  // day, so the bars never jump as buckets come and go.
   const int want = static_cast<int>(std::min<int64_t>(max, INT_MAX));
-  if (IsSecsMode() || m_bTickAxis) {
+  if (m_bTickAxis) {
     *changed = want != m_nVolumeMax;
     m_nVolumeMax = want;
   } else if (want > m_nVolumeMax) {

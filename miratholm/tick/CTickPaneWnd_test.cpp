@@ -1653,6 +1653,33 @@ TEST_F(TickPaneTest, TheVolumeScaleIsTheLargestVolume) {
   }
 }
 
+// The seconds buckets drawn over the minutes scale their volume by the minute's: two deals of one
+// minute in two buckets give the top of their minute, and the top never shrinks.
+TEST_F(TickPaneTest, TheSecondsBucketsVolumeTopIsTheLargestMinutesAndOnlyGrows) {
+  Deal(sym_, 32401, 100000, 5);  // the minute ending 09:01
+  Deal(sym_, 32440, 100500, 9);
+  Open(1, 800, 500, [&](CTickModeData& s) {
+    s.SetChart(5);
+    s.SetSubchart(1);
+    s.SetVolume(2);
+    s.SetVolumeScale(1);
+  });
+  CTickChartWnd* c = Chart();
+  ASSERT_NE(nullptr, c);
+  ASSERT_TRUE(c->IsSecsMode());
+  WaitForWorker(c);
+  Pump();
+  EXPECT_EQ(14, c->GetVolumeMax());
+  Deal(sym_, 32470, 100000, 2);  // a new, smaller minute
+  WaitForWorker(c);
+  Pump();
+  EXPECT_EQ(14, c->GetVolumeMax());
+  Deal(sym_, 32480, 100000, 20);
+  WaitForWorker(c);
+  Pump();
+  EXPECT_EQ(22, c->GetVolumeMax());
+}
+
 // The odd-lot difference bars: each odd-lot deal against the board lot's price of its moment,
 // above the zero line in colour 76 when dearer, below it in 77 when cheaper, straddling the top
 // of the volume area with a pixel's gap; nothing without the setting.

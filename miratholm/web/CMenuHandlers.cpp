@@ -9,6 +9,8 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxUtil/CUrlEncoder.h"
+#include "miratholm/common/system/AppUtil.h"
+#include "miratholm/common/system/Base64.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/system/Sha256.h"
 #include "miratholm/session/UserSettings.h"
@@ -99,17 +101,8 @@ CString ServiceUserId(LPCSTR tsid) {
 }
 
 BOOL Md5Hex(const CString& text, CString& hex) {
-  HCRYPTPROV prov = 0;
-  if (!CryptAcquireContextA(&prov, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) return FALSE;
-  HCRYPTHASH hash = 0;
   BYTE digest[16] = {};
-  DWORD len = sizeof digest;
-  BOOL ok = CryptCreateHash(prov, CALG_MD5, 0, 0, &hash);
-  if (ok) ok = CryptHashData(hash, reinterpret_cast<const BYTE*>(text.GetString()), static_cast<DWORD>(text.GetLength()), 0);
-  if (ok) ok = CryptGetHashParam(hash, HP_HASHVAL, digest, &len, 0);
-  if (hash) CryptDestroyHash(hash);
-  CryptReleaseContext(prov, 0);
-  if (!ok) return FALSE;
+  if (!Md5OfText(text, digest, sizeof digest)) return FALSE;
   hex.Empty();
   for (BYTE b : digest) {
     CString two;
@@ -119,19 +112,6 @@ BOOL Md5Hex(const CString& text, CString& hex) {
   return TRUE;
 }
 
-CString Base64(const unsigned char* p, size_t n) {
-  static const char k[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  CString out;
-  for (size_t i = 0; i < n; i += 3) {
-    const unsigned v = static_cast<unsigned>(p[i]) << 16 | (i + 1 < n ? static_cast<unsigned>(p[i + 1]) << 8 : 0) |
-                       (i + 2 < n ? p[i + 2] : 0);
-    out += k[(v >> 18) & 63];
-    out += k[(v >> 12) & 63];
-    out += i + 1 < n ? k[(v >> 6) & 63] : '=';
-    out += i + 2 < n ? k[v & 63] : '=';
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -331,7 +311,7 @@ BOOL CCASignOnCodeHash::Generate(CString& code, LPCSTR idNo, const CTime& now) {
   Sha256Init(&ctx);
   Sha256Update(&ctx, reinterpret_cast<const BYTE*>(text.GetString()), static_cast<unsigned>(text.GetLength()));
   Sha256Final(&ctx, digest);
-  code = UrlEncoded(Base64(digest, sizeof digest));
+  code = UrlEncoded(EncodeBase64(std::string(reinterpret_cast<const char*>(digest), sizeof digest)).c_str());
   return !code.IsEmpty();
 }
 

@@ -314,11 +314,21 @@ bool SimPeers::Start() {
   // The alert server's sensors watch the market the double trades against once it has played the
   // day up to now: the replay's deals are the day's history, not news of the market's clock.
   if (market_) {
+    {
+      std::lock_guard<std::mutex> lk(matchMu_);
+      marketPlayed_ = false;
+    }
     market_->Play();
     PushServer* sensors = push_.get();
     SimMarket* quotes = &market_->Market();
-    playedToken_ = market_->WhenPlayed(
-        [sensors, quotes] { sensors->WatchQuotes(quotes, [quotes] { return quotes->IdleMs(); }); });
+    playedToken_ = market_->WhenPlayed([this, sensors, quotes] {
+      sensors->WatchQuotes(quotes, [quotes] { return quotes->IdleMs(); });
+      {
+        std::lock_guard<std::mutex> lk(matchMu_);
+        marketPlayed_ = true;
+      }
+      matchCv_.notify_all();
+    });
   }
   if (trading_ && config_.matchIntervalMs > 0) {
     stopping_ = false;
@@ -338,6 +348,8 @@ bool SimPeers::Start() {
       });
     matcher_ = std::thread([this] {
       std::unique_lock<std::mutex> lk(matchMu_);
+      // Orders written meanwhile are matched by the first pass after the replay.
+      matchCv_.wait(lk, [this] { return stopping_ || marketPlayed_; });
       bool idle = false;
       for (;;) {
         const auto wait = std::chrono::milliseconds(idle ? kIdleMatchCheckMs : config_.matchIntervalMs);

@@ -120,6 +120,9 @@ class SimPeers {
   std::condition_variable matchCv_;
   bool stopping_ = false;
   bool written_ = false;  // a commit to the books since the matcher's last pass
+  // The market has played its day up to now. Until then the matcher leaves it alone: the replay
+  // holds the market's lock, and a pass waiting on it would hold up Stop for the whole replay.
+  bool marketPlayed_ = false;
   int matchListeners_[3] = {0, 0, 0};
   static constexpr int kIdleMatchCheckMs = 5000;
   std::thread matcher_;

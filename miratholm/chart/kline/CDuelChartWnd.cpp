@@ -258,13 +258,11 @@ void CDuelChartWnd::OnSize(UINT type, int cx, int cy) {
 void CDuelChartWnd::OnFontChanged() { RefitWindow(); }
 
 void CDuelChartWnd::RefitWindow() {
-  const int n = static_cast<int>(m_main.size());
   const int lastBefore = m_nFirst + std::max(1, m_nVisible) - 1;
   Layout();
-  CKChartModeData* settings = GetModeData();
   m_nBlank = DefaultBlankSlots(m_nFreq, m_nVisible);
-  if (settings && n + m_nBlank < m_nVisible) m_nVisible = std::max(1, n + m_nBlank);
-  // The window holds on to its last bar; it never runs past the blank slots after the newest.
+  // The slots fill the width, bars or not; the window holds on to its last bar and never runs
+  // past the blank slots after the newest.
   const int total = std::max(Total(), m_nVisible);
   const int last = std::min(lastBefore, total - 1);
   m_nFirst = std::max(0, last - m_nVisible + 1);

@@ -300,6 +300,25 @@ TEST_F(KChartPaneTest, TwoSymbolMinuteChartUsesUpItsBlankSlots) {
   EXPECT_TRUE(atNewest());
 }
 
+// A short history in a window made wider: after the first load the slots are the bars and the
+// blank ones, but a refit fills the new width with slots, bars or not.
+TEST_F(KChartPaneTest, ARefitTwoSymbolChartFillsItsWidthWithSlots) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(10));
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, Days(10));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Deal(sym_, 32400, 1200);
+  Deal(other_, 32400, 2200);
+  auto* duel = OpenDuel(8);
+  ASSERT_NE(nullptr, duel);
+  EXPECT_EQ(duel->GetBarCount() + duel->GetBlankSlots(), duel->GetVisibleSlots());
+  pane_->MoveWindow(0, 0, 1000, 400);
+  Pump();
+  const RECT plot = duel->GetPlotRect();
+  EXPECT_EQ(CDuelChartWnd::SlotsForWidth(plot.right - plot.left, duel->GetBarWidth()), duel->GetVisibleSlots());
+  EXPECT_GT(duel->GetVisibleSlots(), duel->GetBarCount() + duel->GetBlankSlots());
+}
+
 // The window arithmetic and the scales' common ratio.
 TEST(DuelChartMath, SlotsBlanksAndEqualRatios) {
   EXPECT_EQ(1, CDuelChartWnd::SlotsForWidth(2, 8));  // narrower than 3 pixels: one slot

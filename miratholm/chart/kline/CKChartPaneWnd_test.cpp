@@ -782,6 +782,19 @@ TEST_F(KChartPaneTest, PointAndFigureZoomStepsThroughTheCellSizes) {
   }
 }
 
+// The point-and-figure price labels: whole boxes need no decimals, nor does an index in the
+// frame's second full-screen mode; anything else shows four.
+TEST(PointAndFigureLabels, DecimalsFollowTheBoxAndTheIndexInFullScreen) {
+  const struct {
+    int box;
+    BOOL fullScreen2;
+    int type, decimals;
+  } cases[] = {{10000, FALSE, 1, 0}, {600, FALSE, 1, 4}, {600, TRUE, 1, 4}, {600, TRUE, 2, 0}, {600, FALSE, 2, 4},
+               {20000, TRUE, 2, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.decimals, COXChartWnd::LabelDecimals(c.box, c.fullScreen2, c.type)) << c.box << " " << c.type;
+}
+
 // Without any history the charts stand empty with their frames and titles.
 TEST_F(KChartPaneTest, AnEmptyHistoryShowsEmptyCharts) {
   Start();

@@ -15,6 +15,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
 #include "platform/mfc/CDC.h"
@@ -494,7 +495,7 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
     CFontSelector fs(dc, digits ? digits->GetFont() : nullptr);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColor = dc->SetTextColor(scheme->GetColor(kColText));
-    const int decimals = box % 10000 == 0 ? 0 : 4;
+    const int decimals = LabelDecimals(box, IsFrameInFullScreenMode2(this), key ? key->GetSymbolType() : 0);
     const int h = static_cast<int>(dc->GetTextExtent("9").cy);
     int lastBottom = -100000;
     for (int i = 1; i < m_nRows; ++i) {
@@ -569,4 +570,8 @@ void COXChartWnd::OnMouseMove(UINT flags, CPoint pt) {
 
 void COXChartWnd::OnTimer(UINT_PTR id) {
   if (!OnSymbolHoverTimer(id)) CTABaseWnd::OnTimer(id);
+}
+
+int COXChartWnd::LabelDecimals(int box, BOOL fullScreen2, int symbolType) {
+  return box % 10000 == 0 || (fullScreen2 && symbolType == 2) ? 0 : 4;
 }

@@ -22,6 +22,9 @@ class COXChartWnd : public CTABaseWnd {
   ~COXChartWnd() override;
 
   static constexpr int kCellSizes[5] = {1, 2, 4, 8, 12};
+  // Decimals of the price labels for a box size (in 1/10000 units): none for a whole box, and
+  // none for an index in the frame's second full-screen mode; else four.
+  static int LabelDecimals(int box, BOOL fullScreen2, int symbolType);
 
   // ---- Layout ----
   void Layout();

@@ -19,7 +19,6 @@
 #include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/kline/CTLBChartWnd.h"
-#include "miratholm/chart/tools/CCommentEditDlg.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolDataFile.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
@@ -138,6 +137,18 @@ class ChartToolsTest : public pane_test::Fixture<> {
     std::vector<CToolObject>* list = chart_->GetToolList();
     return list ? *list : std::vector<CToolObject>();
   }
+  // What the edit dialog holds after the user's changes, each told to the comment tool as the
+  // dialog tells it (the dialog's own tests drive its controls).
+  void Change(CCommentTextDlg& dlg, const CString& text, int size, int style, int align, COLORREF color) {
+    dlg.SetText(text);
+    dlg.SetFontSize(size);
+    dlg.SetStyleFlags(style);
+    dlg.SetAlignment(align);
+    dlg.SetColor(color);
+    auto* tool = dynamic_cast<CCommentTool*>(mgr_tools_.FindTool(kToolComment).get());
+    ASSERT_NE(nullptr, tool);
+    static_cast<ICommentTool*>(tool)->ApplyCommentStyle(chart_, text, size, align, color, style, dlg.GetCommentIndex());
+  }
   CToolChartPos PosAt(POINT p, int area = 0) {
     CToolChartPos pos;
     EXPECT_TRUE(chart_->PointToAnchor(area, &p, &pos));
@@ -167,7 +178,7 @@ TEST_F(ChartToolsTest, EachToolPlacesItsDrawingByMouse) {
                {kToolVert, false, 1},        {kToolHorz, false, 1},
                {kToolArrowUp, false, 1},     {kToolArrowDown, false, 1}, {kToolComment, true, 2}};
   const POINT a = At(0.2, 0.3), b = At(0.6, 0.7);
-  CCommentTool::runDialog = [](CCommentEditDlg&) { return IDOK; };
+  CCommentTool::runDialog = [](CCommentTextDlg&) { return IDOK; };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     chart_->RemoveToolObjects(nullptr);
@@ -214,11 +225,12 @@ TEST_F(ChartToolsTest, ACommentTakesItsTextFromTheEditDialog) {
   std::vector<CString> shown;
   CString typed = "first line\nsecond";
   INT_PTR answer = IDOK;
-  CCommentTool::runDialog = [&](CCommentEditDlg& dlg) {
+  CCommentTool::runDialog = [&](CCommentTextDlg& dlg) {
     // The chart has let go of the mouse: clicks in the dialog start no new box.
     EXPECT_FALSE(chart_->IsToolCapturing());
     EXPECT_EQ(nullptr, ::GetCapture());
-    dlg.Change(typed, 16, 1, 2, RGB(0, 0, 255));
+    EXPECT_TRUE(dlg.IsPlaceholderShown()) << "a new comment starts from the dialog's defaults";
+    Change(dlg, typed, 16, 1, 2, RGB(0, 0, 255));
     const std::vector<CToolObject> now = Objects();
     if (!now.empty()) shown.push_back(now.back().strText);
     return answer;
@@ -235,7 +247,29 @@ TEST_F(ChartToolsTest, ACommentTakesItsTextFromTheEditDialog) {
   EXPECT_EQ(2, c.nAlign);
   EXPECT_EQ(RGB(0, 0, 255), c.crText);
   EXPECT_EQ((std::vector<CString>{typed}), shown);
-  EXPECT_NE(-1, tab_.GetToolDataCommand().Find(CToolDataFile::Base64Encode(typed).c_str()));
+  EXPECT_NE(-1, tab_.GetToolDataCommand().Find(CToolDataFile::EncodeText(typed).c_str()));
+  // Editing it again opens the dialog on the comment's own values; a cancel takes the preview back.
+  auto* tool = dynamic_cast<CCommentTool*>(mgr_tools_.FindTool(kToolComment).get());
+  ASSERT_NE(nullptr, tool);
+  CCommentTool::runDialog = [&](CCommentTextDlg& dlg) {
+    EXPECT_FALSE(dlg.IsPlaceholderShown());
+    EXPECT_EQ(typed, dlg.GetText());
+    EXPECT_EQ(16, dlg.GetFontSize());
+    EXPECT_EQ(1, dlg.GetStyleFlags());
+    EXPECT_EQ(2, dlg.GetAlignment());
+    EXPECT_EQ(RGB(0, 0, 255), dlg.GetColor());
+    EXPECT_EQ(0, dlg.GetCommentIndex());
+    Change(dlg, "changed", 20, 0, 0, RGB(0, 128, 0));
+    EXPECT_EQ(CString("changed"), Objects()[0].strText);
+    return IDCANCEL;
+  };
+  tool->EditComment(chart_, 0);
+  EXPECT_EQ(typed, Objects()[0].strText);
+  EXPECT_EQ(RGB(0, 0, 255), Objects()[0].crText);
+  CCommentTool::runDialog = [&](CCommentTextDlg& dlg) {
+    Change(dlg, typed, 16, 1, 2, RGB(0, 0, 255));
+    return answer;
+  };
   answer = IDCANCEL;
   Drag(At(0.6, 0.2), At(0.8, 0.5));
   EXPECT_EQ(1u, Objects().size());
@@ -547,8 +581,8 @@ TEST_F(ChartToolsTest, DrawingsStayOnTheirBarsAndComeBackFromTheTabsText) {
   mgr_tools_.SelectTool(kToolTrend);
   Drag(At(0.3, 0.3), At(0.7, 0.6));
   mgr_tools_.SelectTool(kToolComment);
-  CCommentTool::runDialog = [](CCommentEditDlg& dlg) {
-    dlg.Change("a note", 12, 0, 0, 255);
+  CCommentTool::runDialog = [this](CCommentTextDlg& dlg) {
+    Change(dlg, "a note", 12, 0, 0, 255);
     return IDOK;
   };
   Drag(At(0.1, 0.1), At(0.25, 0.3));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/common/system/Base64.h"
 
 namespace {
 
@@ -73,7 +74,6 @@ bool ReadAnchor(const std::string& group, CToolObjectAnchor* a) {
   return true;
 }
 
-const char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Appends an item with its separator; anchors start each group of four numbers with the group
 // separator instead.
@@ -99,49 +99,17 @@ struct Builder {
 
 namespace CToolDataFile {
 
-std::string Base64Encode(const CString& bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.GetString());
-  const size_t n = static_cast<size_t>(bytes.GetLength());
-  std::string out;
-  for (size_t i = 0; i < n; i += 3) {
-    const unsigned v = (p[i] << 16) | (i + 1 < n ? p[i + 1] << 8 : 0) | (i + 2 < n ? p[i + 2] : 0);
-    out += kB64[(v >> 18) & 63];
-    out += kB64[(v >> 12) & 63];
-    out += i + 1 < n ? kB64[(v >> 6) & 63] : '=';
-    out += i + 2 < n ? kB64[v & 63] : '=';
-  }
-  return out;
+std::string EncodeText(const CString& text) {
+  return EncodeBase64(std::string(text.GetString(), static_cast<size_t>(text.GetLength())));
 }
 
-bool Base64Decode(const char* text, CString* out) {
-  std::string s(text ? text : "");
-  if (s.size() % 4 != 0) return false;
+bool DecodeText(const std::string& field, CString* out) {
   std::string bytes;
-  for (size_t i = 0; i < s.size(); i += 4) {
-    unsigned v = 0;
-    int pad = 0;
-    for (int k = 0; k < 4; ++k) {
-      const char c = s[i + static_cast<size_t>(k)];
-      unsigned d = 0;
-      if (c == '=') {
-        // Padding only at the end of the text, in its last two places.
-        if (i + 4 != s.size() || k < 2) return false;
-        ++pad;
-      } else {
-        if (pad) return false;
-        const char* at = std::strchr(kB64, c);
-        if (!at || c == '\0') return false;
-        d = static_cast<unsigned>(at - kB64);
-      }
-      v = (v << 6) | d;
-    }
-    bytes += static_cast<char>((v >> 16) & 255);
-    if (pad < 2) bytes += static_cast<char>((v >> 8) & 255);
-    if (pad < 1) bytes += static_cast<char>(v & 255);
-  }
+  if (!DecodeBase64(field, &bytes)) return false;
   *out = CString(bytes.data(), static_cast<int>(bytes.size()));
   return true;
 }
+
 
 bool ParseObject(const CString& text, CToolObject* out) {
   const std::vector<std::string> f = Split(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), ':');
@@ -161,7 +129,7 @@ bool ParseObject(const CString& text, CToolObject* out) {
     const std::vector<std::string> c = Split(f[6], '?');
     long colour = 0;
     if (c.size() != 5 || !ReadInt(c[0], &o.nFontStyle) || !ReadInt(c[1], &o.nAlign) || !ReadLong(c[2], &colour) ||
-        !Base64Decode(c[3].c_str(), &o.strText) || !ReadInt(c[4], &o.nFontSize))
+        !DecodeText(c[3], &o.strText) || !ReadInt(c[4], &o.nFontSize))
       return false;
     o.crText = static_cast<COLORREF>(colour);
   } else {
@@ -197,7 +165,7 @@ CString FormatObject(const CToolObject& o) {
     c.Add(o.nFontStyle);
     c.Add(o.nAlign);
     c.Add(std::to_string(static_cast<long>(static_cast<int>(o.crText))));
-    c.Add(Base64Encode(o.strText));
+    c.Add(EncodeText(o.strText));
     c.Add(o.nFontSize);
     obj.Add(c.text);
   } else {

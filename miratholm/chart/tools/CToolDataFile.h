@@ -25,8 +25,9 @@ CString FormatList(const std::vector<CToolObject>& list);
 // body, appended when the text has none); other sections keep their bytes.
 CString ReplaceSection(const CString& key, const CString& text, const CString& body);
 
-std::string Base64Encode(const CString& bytes);
-// FALSE for a text that is not Base64.
-bool Base64Decode(const char* text, CString* out);
+// A comment's text as the object's text form carries it: Base64 of its bytes.
+std::string EncodeText(const CString& text);
+// FALSE for a field that is not Base64.
+bool DecodeText(const std::string& field, CString* out);
 
 }  // namespace CToolDataFile

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "miratholm/chart/tools/CTool.h"
+#include "miratholm/common/controls/CCommentTextDlg.h"
 
 // The drawing tools' common part: pane mask, the guide while dragging, the pen of stored objects.
 class CDrawingTool : public CBaseTool {
@@ -196,12 +197,12 @@ class CMarkTool : public CDrawingTool {
   BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
 };
 
-class CCommentEditDlg;
+class CCommentTextDlg;
 
 // Text comments: a box spanned by a drag (or two clicks), its text typed in a modal dialog with a
 // live preview (font size, bold, italic, underline, alignment) and word-wrapped in the box; the
 // selection tool's double click on a comment opens the dialog again.
-class CCommentTool : public CDrawingTool {
+class CCommentTool : public CDrawingTool, public ICommentTool {
  public:
   CCommentTool() : CDrawingTool(kToolComment) {}
   int OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT repeat, UINT flags) override;
@@ -217,14 +218,17 @@ class CCommentTool : public CDrawingTool {
   // The dialog's live preview: the comment at the position (the last one for -1) shows it now.
   void UpdatePreview(CToolPaneBase* chart, const CString& text, int size, int align, COLORREF colour, int style,
                      int position);
+  // The same, as the edit dialog tells it of each change.
+  void ApplyCommentStyle(CWnd* chart, const CString& text, int size, int align, COLORREF colour, int style,
+                         int index) override;
   BOOL IsEditing() const { return m_bEditing; }
   // The text in the box, word-wrapped and aligned in the comment's font.
   static void DrawCommentText(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, const RECT& box);
   // Runs the edit dialog (a test stands in for the user here); IDOK, IDCANCEL or -1.
-  static std::function<INT_PTR(CCommentEditDlg&)> runDialog;
+  static std::function<INT_PTR(CCommentTextDlg&)> runDialog;
 
  private:
-  INT_PTR Run(CCommentEditDlg& dlg);
+  INT_PTR Run(CCommentTextDlg& dlg);
   BYTE m_bEditing = 0;
   BYTE m_bNoCursor = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <vector>
+#include <string>
 
 #include "miratholm/common/system/CRegistryKey.h"
 #include "platform/win32/winerror.h"
@@ -53,26 +54,52 @@ BOOL CRegistryKeyCopier::DestinationIsEmpty() {
 BOOL CRegistryKeyCopier::Copy(BOOL bDeleteSource) {
   if (!m_hSrcRoot || !m_hDstRoot || m_strSrcPath.IsEmpty() || m_strDstPath.IsEmpty()) return FALSE;
   m_bCopiedAll = TRUE;
+  m_failures.clear();
   if (!DestinationIsEmpty()) return TRUE;
   m_bCopiedAll = CopyTree(m_strSrcPath, m_strDstPath);
   if (m_bCopiedAll && bDeleteSource) DeleteSource(m_hSrcRoot, m_strSrcPath, m_strSrcPath);
   return TRUE;
 }
 
+BOOL CRegistryKeyCopier::MergeValues(BOOL bDeleteSource) {
+  m_failures.clear();
+  m_bCopiedAll = FALSE;
+  if (!m_hSrcRoot || !m_hDstRoot || m_strSrcPath.IsEmpty() || m_strDstPath.IsEmpty()) return FALSE;
+  CRegistryKey src(m_hSrcRoot, m_strSrcPath, KEY_READ);
+  BOOL ok = src.IsOpen();
+  if (ok) {
+    CRegistryKey dst(m_hDstRoot, m_strDstPath, KEY_WRITE, TRUE);
+    ok = dst.IsOpen();
+  }
+  if (!ok) m_failures.push_back(m_strSrcPath);
+  else ok = CopyValues(src.m_hKey, m_strSrcPath, m_strDstPath);
+  src.Close();
+  m_bCopiedAll = ok;
+  if (ok && bDeleteSource) DeleteRegistryKeyTree(m_hSrcRoot, m_strSrcPath);
+  return ok;
+}
+
 BOOL CRegistryKeyCopier::CopyTree(const CString& strSrc, const CString& strDst) {
   CRegistryKey src(m_hSrcRoot, strSrc, KEY_READ);
-  if (!src.IsOpen()) return FALSE;
-  {
+  BOOL opened = src.IsOpen();
+  if (opened) {
     // The destination key exists after the copy even when the source key is empty.
     CRegistryKey dst(m_hDstRoot, strDst, KEY_WRITE, TRUE);
-    if (!dst.IsOpen()) return FALSE;
+    opened = dst.IsOpen();
   }
-  BOOL ok = CopyValues(src.m_hKey, strDst);
+  if (!opened) {
+    m_failures.push_back(strSrc);
+    return FALSE;
+  }
+  BOOL ok = CopyValues(src.m_hKey, strSrc, strDst);
   for (DWORD i = 0;; i++) {
     char name[1025];
     DWORD cch = sizeof(name);
     if (!src.EnumKey(i, name, &cch)) {
-      if (src.m_lLastError != ERROR_NO_MORE_ITEMS) ok = FALSE;
+      if (src.m_lLastError != ERROR_NO_MORE_ITEMS) {
+        m_failures.push_back(strSrc);
+        ok = FALSE;
+      }
       break;
     }
     CString subSrc = strSrc + "\\" + name;
@@ -83,24 +110,33 @@ BOOL CRegistryKeyCopier::CopyTree(const CString& strSrc, const CString& strDst) 
   return ok;
 }
 
-BOOL CRegistryKeyCopier::CopyValues(HKEY hSrc, const CString& strDst) {
+BOOL CRegistryKeyCopier::CopyValues(HKEY hSrc, const CString& strSrc, const CString& strDst) {
   DWORD count = 0, maxName = 0, maxData = 0;
   if (RegQueryInfoKeyA(hSrc, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxName, &maxData, nullptr,
-                       nullptr) != ERROR_SUCCESS)
+                       nullptr) != ERROR_SUCCESS) {
+    m_failures.push_back(strSrc);
     return FALSE;
+  }
   if (count == 0) return TRUE;
   CRegistryKey dst(m_hDstRoot, strDst, KEY_WRITE, TRUE);
-  if (!dst.IsOpen()) return FALSE;
+  if (!dst.IsOpen()) {
+    m_failures.push_back(strSrc);
+    return FALSE;
+  }
   std::vector<char> name(maxName + 1);
   std::vector<BYTE> data(maxData + 1);
   BOOL ok = TRUE;
   for (DWORD i = 0; i < count; i++) {
     DWORD cch = (DWORD)name.size(), cb = (DWORD)data.size(), type = 0;
     if (RegEnumValueA(hSrc, i, name.data(), &cch, nullptr, &type, data.data(), &cb) != ERROR_SUCCESS) {
+      m_failures.push_back(strSrc + ": #" + CString(std::to_string(i).c_str()));
       ok = FALSE;
       continue;
     }
-    if (!dst.SetValue(name.data(), data.data(), cb, type)) ok = FALSE;
+    if (!dst.SetValue(name.data(), data.data(), cb, type)) {
+      m_failures.push_back(strSrc + ": " + name.data());
+      ok = FALSE;
+    }
   }
   return ok;
 }

@@ -7,6 +7,8 @@
 // that is missing or empty (no sub-key, no value), so nothing there is ever overwritten; the
 // source is deleted afterwards only when asked and only when everything was copied.
 #pragma once
+#include <vector>
+
 #include "platform/mfc/CString.h"
 #include "platform/win32/registry.h"
 
@@ -31,12 +33,21 @@ class CRegistryKeyCopier {
   virtual BOOL WriteStringValue(const char* szName, const char* szText);
   virtual BOOL WriteDwordValue(const char* szName, DWORD dwValue);
 
-  // FALSE when some key or value could not be copied in the last Copy.
+  // Copies the source key's own values (any type and size) into the destination key, created
+  // when missing, over values of the same name; sub-keys are not copied. With bDeleteSource the
+  // source key's tree goes afterwards, only when every value was copied. FALSE when a root or a
+  // path is missing or some value could not be copied (Failures() says which).
+  BOOL MergeValues(BOOL bDeleteSource);
+
+  // FALSE when some key or value could not be copied in the last Copy or MergeValues.
   BOOL CopiedAll() const { return m_bCopiedAll; }
+  // What the last Copy or MergeValues could not copy: "<source key>" for a key that could not be
+  // read or created, "<source key>: <value name>" for a value.
+  const std::vector<CString>& Failures() const { return m_failures; }
 
  protected:
   BOOL CopyTree(const CString& strSrc, const CString& strDst);
-  BOOL CopyValues(HKEY hSrc, const CString& strDst);
+  BOOL CopyValues(HKEY hSrc, const CString& strSrc, const CString& strDst);
   BOOL DestinationIsEmpty();
   // Deletes the source tree except the kept sub-keys; TRUE when the key itself is gone.
   BOOL DeleteSource(HKEY hParent, const CString& strRel, const CString& strFull);
@@ -48,4 +59,5 @@ class CRegistryKeyCopier {
   HKEY m_hDstRoot;
   CString m_strDstPath;
   BOOL m_bCopiedAll;
+  std::vector<CString> m_failures;
 };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "miratholm/common/system/CRegistryKeyCopier.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -36,12 +37,12 @@ class RegistryHelpersTest : public mira::test::TempHomeTest {
     if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return;
     std::string vals;
     for (DWORD i = 0;; i++) {
-      char name[256], data[1024];
-      DWORD cch = sizeof(name), cb = sizeof(data), type = 0;
-      if (RegEnumValueA(h, i, name, &cch, nullptr, &type, (BYTE*)data, &cb) != ERROR_SUCCESS) break;
-      vals += std::string(name) + "=";
-      if (type == REG_DWORD) vals += std::to_string(*(DWORD*)data);
-      else if (type == REG_SZ) vals += "\"" + std::string(data) + "\"";
+      std::vector<char> name(16384), data(1 << 17);
+      DWORD cch = (DWORD)name.size(), cb = (DWORD)data.size(), type = 0;
+      if (RegEnumValueA(h, i, name.data(), &cch, nullptr, &type, (BYTE*)data.data(), &cb) != ERROR_SUCCESS) break;
+      vals += std::string(name.data()) + "=";
+      if (type == REG_DWORD) vals += std::to_string(*(DWORD*)data.data());
+      else if (type == REG_SZ && cb <= 1024) vals += "\"" + std::string(data.data()) + "\"";
       else vals += "<" + std::to_string(cb) + ">";
       vals += ";";
     }
@@ -146,6 +147,33 @@ TEST_F(RegistryHelpersTest, ADestinationInsideTheSourceSurvivesTheMove) {
   EXPECT_EQ(left[""], "") << "the source's own values went";
   EXPECT_EQ(left["\\Keep"], "K=1;");
   EXPECT_FALSE(Exists(HKEY_CURRENT_USER, "Software\\Gox\\Login"));
+}
+
+TEST_F(RegistryHelpersTest, AMoveThatCannotWriteKeepsItsSourceAndNamesWhatFailed) {
+  MakeSource(HKEY_LOCAL_MACHINE, "Software\\Src");
+  // Values of any size and name length.
+  Put(HKEY_LOCAL_MACHINE, "Software\\Src\\Login", std::string(2000, 'n').c_str(), std::string(70000, 'v'));
+  const Tree before = TreeOf(HKEY_LOCAL_MACHINE, "Software\\Src");
+  CRegistryKeyCopier copier;
+  copier.SetKeys(HKEY_LOCAL_MACHINE, "Software\\Src", HKEY_PERFORMANCE_DATA, "Dst", "");
+  EXPECT_TRUE(copier.Copy(TRUE));
+  EXPECT_FALSE(copier.CopiedAll());
+  ASSERT_FALSE(copier.Failures().empty());
+  EXPECT_EQ(std::string(copier.Failures()[0]), "Software\\Src");
+  copier.SetKeys(HKEY_LOCAL_MACHINE, "Software\\Src\\Login", HKEY_PERFORMANCE_DATA, "Dst", "");
+  EXPECT_FALSE(copier.MergeValues(TRUE));
+  EXPECT_EQ(TreeOf(HKEY_LOCAL_MACHINE, "Software\\Src"), before);
+
+  // Merging into a key that holds values: same names are replaced, others stay, sub-keys are not copied.
+  Put(HKEY_CURRENT_USER, "Software\\Dst", "LastHostIdx", 9);
+  Put(HKEY_CURRENT_USER, "Software\\Dst", "Mine", 1);
+  copier.SetKeys(HKEY_LOCAL_MACHINE, "Software\\Src\\Login", HKEY_CURRENT_USER, "Software\\Dst", "");
+  EXPECT_TRUE(copier.MergeValues(TRUE));
+  EXPECT_TRUE(copier.Failures().empty());
+  const Tree merged = TreeOf(HKEY_CURRENT_USER, "Software\\Dst");
+  EXPECT_EQ(merged.size(), 1u);
+  EXPECT_EQ(merged.at(""), "LastHostIdx=3;Mine=1;" + std::string(2000, 'n') + "=<70001>;");
+  EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, "Software\\Src\\Login"));
 }
 
 TEST_F(RegistryHelpersTest, WritersCreateTheDestination) {

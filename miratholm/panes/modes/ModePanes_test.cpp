@@ -437,12 +437,14 @@ TEST_F(ModePanesTest, TheSettingsSheetOpensFromThePaneAndItsChangesAreKeptInTheP
   std::unique_ptr<CPageDocData> back = modepane_test::RoundTrip(model_);
   ASSERT_EQ(back->pages.size(), 2u);
   auto* sectorBack = dynamic_cast<CSectorModeData*>(back->pages[1]->GetActiveTabSet(0)->GetModeData(9));
-  auto* effectBack = dynamic_cast<CEffectModeData*>(back->pages[1]->GetActiveTabSet(1)->GetModeData(16));
   auto* bidaskBack = dynamic_cast<CBidAskModeData*>(back->pages[1]->GetActiveTabSet(2)->GetModeData(7));
-  ASSERT_TRUE(sectorBack && effectBack && bidaskBack);
+  ASSERT_TRUE(sectorBack && bidaskBack);
   EXPECT_EQ(sectorBack->GetLayout(), 2);
-  EXPECT_EQ(effectBack->m_nFreqType, 1);
   EXPECT_EQ(bidaskBack->GetFreq(), 101);
+  // The effect pane's mode 16 is one the program never offers: a page naming it reads back an
+  // empty pane.
+  EXPECT_EQ(back->pages[1]->GetActiveTabSet(1)->GetMode(), 0);
+  EXPECT_EQ(back->pages[1]->GetActiveTabSet(1)->GetModeData(16), nullptr);
   auto* barBack = dynamic_cast<CBarModeData*>(back->pages[0]->GetActiveTabSet(0)->GetModeData(2));
   auto* tsBack = dynamic_cast<VURModeData*>(back->pages[0]->GetActiveTabSet(1)->GetModeData(5));
   ASSERT_TRUE(barBack && tsBack);

@@ -256,44 +256,59 @@ void COptCallPutContractWnd::OnPaint() {
   PaintClientThroughCache(this, &dc, cache, [this](CDC* target) { Draw(target); });
 }
 
+BOOL COptContractTablePainter::ArrangeColumns(RECT area) {
+  if ((m_nColumns != 2 && m_nColumns != 3) || static_cast<int>(m_columnRects.size()) < m_nColumns) return FALSE;
+  const int label = m_nColumns == 2 ? 0 : 1;
+  const int u = m_wideCharRect.Width(), width = area.right - area.left;
+  const int measured = m_columnRects[static_cast<size_t>(label)].Width();
+  int d = measured;
+  const int total = GetTotalColumnWidth();
+  if (total > width) d = std::max(d - (total - width), u > 0 ? 3 * u : measured / 2);
+  const int values = m_nColumns - 1;
+  const int valueWidth = std::max((width - d) / values, 0);
+  int x = area.left;
+  for (int c = 0; c < m_nColumns; ++c) {
+    const int w = c == label ? d : valueWidth;
+    m_cellColumns.emplace_back(x, area.top, x + w, area.top + m_columnRects[static_cast<size_t>(c)].Height());
+    x += w;
+  }
+  return TRUE;
+}
+
 void COptCallPutContractWnd::Draw(CDC* dc) {
   if (!dc || !m_hWnd) return;
   RECT r;
   GetClientRect(&r);
+  const int columns = m_showType == 1 ? 3 : 2;
   IPaintHost* host = GetPaintHost();
   CColorScheme* scheme = host ? host->GetColorScheme(this) : nullptr;
+  CArray<COLORREF, COLORREF> colors;
   if (scheme) {
     dc->FillSolidRect(&r, scheme->GetColor(kColBack));
-    dc->SetTextColor(scheme->GetColor(kColText));
+    for (int i = 0; i < kRows * columns; ++i) colors.Add(scheme->GetColor(kColText));
   }
   if (m_showType < 1 || m_showType > 3) return;
   dc->SetBkMode(TRANSPARENT);
   CFont* label = m_fontLabel.m_hObject ? &m_fontLabel : nullptr;
   CFont* value = m_fontValue.m_hObject ? &m_fontValue : label;
-  // The label column is as wide as its widest label (narrowed when the table is too narrow,
-  // never below three characters); the value columns share the rest.
-  int d = 0, u = 0;
-  {
-    CFontSelector fs(dc, label);
-    u = static_cast<int>(dc->GetTextExtent(Acp("國")).cx);
-    for (int row = 0; row < kRows; ++row) d = std::max(d, static_cast<int>(dc->GetTextExtent(RowLabel(row)).cx) + u);
-  }
-  const int width = r.right - r.left, valueColumns = m_showType == 1 ? 2 : 1;
-  const int measuredValues = 8 * std::max(u, 6) * valueColumns;
-  if (d + measuredValues > width) d = std::max(d - (d + measuredValues - width), u > 0 ? 3 * u : d / 2);
-  const int valueWidth = std::max((width - d) / valueColumns, 0);
-  const int rowHeight = std::max(static_cast<int>(r.bottom - r.top) / kRows, 1);
-  for (int row = 0; row < kRows; ++row) {
-    const int top = r.top + row * rowHeight;
-    int x = r.left;
-    auto cell = [&](const CString& text, int w, CFont* font, UINT align) {
-      RECT c = {x + 3, top, x + w - 3, top + rowHeight};
-      CFontSelector fs(dc, font);
-      if (c.right > c.left) dc->DrawText(text, &c, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      x += w;
-    };
-    if (m_showType == 1) cell(ValueText(true, row), valueWidth, value, DT_RIGHT);
-    cell(RowLabel(row), d, label, DT_CENTER);
-    cell(ValueText(m_showType == 2, row), valueWidth, value, DT_RIGHT);
-  }
+  // Column after column: show type 1 the call's values, the labels and the put's; 2 and 3 the
+  // labels and the shown side's values.
+  CArray<CFont*, CFont*> fonts;
+  CStringArray texts;
+  auto column = [&](CFont* font, auto text) {
+    fonts.Add(font);
+    for (int row = 0; row < kRows; ++row) texts.Add(text(row));
+  };
+  auto labels = [](int row) { return RowLabel(row); };
+  auto side = [this](bool call) { return [this, call](int row) { return ValueText(call, row); }; };
+  if (m_showType == 1) column(value, side(true));
+  column(label, labels);
+  column(value, side(m_showType == 2));
+  m_painter.SetFonts(label, value);
+  m_painter.SetDimensions(kRows, columns);
+  m_painter.SetCellFonts(&fonts, TRUE);
+  m_painter.SetCellColors(scheme ? &colors : nullptr, FALSE);
+  m_painter.SetCellFormats(nullptr, FALSE);
+  m_painter.SetCellTexts(&texts);
+  m_painter.Draw(dc, r);
 }

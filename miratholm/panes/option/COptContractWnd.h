@@ -12,10 +12,23 @@
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/docview/CTextMatrix.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CWnd.h"
 
 class CStockKey;
+
+// The contract window's table painter: the label column as wide as its widest label (narrowed
+// when the table is too narrow, never below three wide characters), the value columns sharing the
+// rest. Two columns have the labels first, three in the middle.
+class COptContractTablePainter : public CTextMatrix {
+ public:
+  BOOL ArrangeEqual(RECT area) override { return ArrangeColumns(area); }
+  BOOL ArrangeByContent(RECT area) override { return ArrangeColumns(area); }
+
+ private:
+  BOOL ArrangeColumns(RECT area);
+};
 
 class COptCallPutContractWnd : public CWnd {
  public:
@@ -44,6 +57,8 @@ class COptCallPutContractWnd : public CWnd {
   // Recomputations of the call's and the put's values since creation.
   int CallComputations() const { return m_callComputations; }
   int PutComputations() const { return m_putComputations; }
+  // The table as the last Draw laid it out.
+  const COptContractTablePainter& Painter() const { return m_painter; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -72,5 +87,6 @@ class COptCallPutContractWnd : public CWnd {
   // The values of each side, one per row.
   std::vector<CString> m_call, m_put;
   CFont m_fontLabel, m_fontValue;
+  COptContractTablePainter m_painter;
   int m_callComputations = 0, m_putComputations = 0;
 };

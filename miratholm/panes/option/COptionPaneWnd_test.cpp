@@ -549,6 +549,29 @@ TEST_F(OptionPaneTest, TheContractWindowShowsTheChosenRowsAnalytics) {
   CPaintDC dc(pane);
   pane->Draw(&dc);
   contract->Draw(&dc);
+  // The table: the labels between the call's and the put's values, which share the rest of the
+  // width; shown alone, one side follows its labels.
+  CRect client;
+  contract->GetClientRect(&client);
+  {
+    const std::vector<CRect>& cols = contract->Painter().GetCellColumns();
+    ASSERT_EQ(cols.size(), 3u);
+    EXPECT_EQ(cols[0].left, client.left);
+    EXPECT_EQ(cols[0].Width(), cols[2].Width());
+    EXPECT_EQ(cols[1].left, cols[0].right);
+    EXPECT_GT(cols[1].Width(), 0);
+    EXPECT_NEAR(cols[2].right, client.right, 1);
+    EXPECT_EQ(contract->Painter().GetCellCount(), 3 * COptCallPutContractWnd::kRows);
+  }
+  contract->SetShowType(2);
+  contract->Draw(&dc);
+  {
+    const std::vector<CRect>& cols = contract->Painter().GetCellColumns();
+    ASSERT_EQ(cols.size(), 2u);
+    EXPECT_EQ(cols[1].left, cols[0].right);
+    EXPECT_EQ(cols[1].right, client.right);
+  }
+  contract->SetShowType(1);
 
   // A click on another strike row hands its contracts over, once.
   const int other = atm == pane->TopRow() ? atm + 1 : pane->TopRow();

@@ -5,6 +5,7 @@
 
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/CNewPageDlg.h"
+#include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/PaneWizardHook.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
@@ -85,7 +86,7 @@ CString ModeCaption(int mode) {
 }
 }  // namespace
 
-bool IsWizardModeOffered(int mode) { return mode >= 1 && mode <= 16 && !CNewPageDlg::IsPaneModeHidden(mode); }
+bool IsWizardModeOffered(int mode) { return mode >= 1 && mode <= 16 && !IsPaneModeHidden(mode); }
 
 // ---- Mode page ----
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "miratholm/common/system/RunModeTestHost.h"
 #include "miratholm/layout/CNewPageDlg.h"
 #include "miratholm/layout/settings/ModeDataTestKit.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
@@ -223,7 +224,7 @@ TEST_F(WizardTest, ModePageOffersTheLoginsModesAndTheStepListTurnsThePages) {
   };
   for (int userType : {0, 1}) {
     SCOPED_TRACE(userType);
-    CNewPageDlg::SetUserType(userType);
+    CRunModeTestHost runMode(userType);
     Wizard wizard(&owner_, nullptr, 0, nullptr, false);
     auto* steps = static_cast<CListBox*>(nullptr);
     wizard.steps.push_back([&](Wizard* w) {
@@ -274,7 +275,6 @@ TEST_F(WizardTest, ModePageOffersTheLoginsModesAndTheStepListTurnsThePages) {
     EXPECT_EQ(ID_WIZFINISH, wizard.DoModal());
     EXPECT_EQ(10, wizard.GetChosenMode());
   }
-  CNewPageDlg::SetUserType(0);
   // A pane in a hidden mode opens the wizard on it even so.
   CEffectModeData effect;
   Wizard wizard(&owner_, nullptr, 16, &effect, false);

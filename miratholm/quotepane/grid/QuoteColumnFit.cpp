@@ -83,7 +83,7 @@ int CQuoteColumnFit::MeasureFieldText(int g, const CString& text) {
     const CString shown = std::atof(text) > 0.0 ? "+" + text : text;
     w = d + Width(digit, shown);
   } else if (g == 78 || g == 269) {
-    w = Width(digit, text) + (upDown ? static_cast<int>(d * 2.0) + d : static_cast<int>(d * 0.5));
+    w = Width(digit, text) + (upDown ? static_cast<int>(d * 2.0) : static_cast<int>(d * 0.5)) + d;
   } else if (g == 79 || g == 270) {
     w = Width(digit, text) + static_cast<int>(0.8 * d);
   } else if (g == 103 || g == 104) {

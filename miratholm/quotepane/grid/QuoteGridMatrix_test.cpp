@@ -165,7 +165,8 @@ TEST_F(QuoteFitTest, ValuesAreMeasuredByTheRuleOfTheirField) {
   for (const Case& c : cases) EXPECT_EQ(c.want, fit.MeasureFieldText(c.field, c.text)) << c.field << " " << c.text;
   pane_.settings.SetShowUpDownSymbol(0);
   pane_.settings.SetShowSuttle(0);
-  EXPECT_EQ(W(d, "1.00") + D / 2 + 4, fit.MeasureFieldText(78, "1.00"));
+  // Without the symbol the text still keeps a digit of room beside the half digit.
+  for (int field : {78, 269}) EXPECT_EQ(W(d, "1.00") + D / 2 + D + 4, fit.MeasureFieldText(field, "1.00")) << field;
   EXPECT_EQ(D / 2 + W(d, "101.00") + 4, fit.MeasureFieldText(48, "101.00"));
   EXPECT_EQ(10 * E, fit.MeasureHeaderText(0, pane_.GetTitleFieldCount()));  // no messages: the header
 }

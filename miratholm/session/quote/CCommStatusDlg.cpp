@@ -1,11 +1,5 @@
 #include "miratholm/session/quote/CCommStatusDlg.h"
 
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +11,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/diag/ShellUtil.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/quote/CMgrHalp.h"
@@ -102,48 +97,18 @@ std::string CleanTarget(const std::string& text) {
 
 }  // namespace
 
-// The command starts through posix_spawnp, never a fork of this threaded process: no code of
-// this program runs in the child, so one whose program cannot start ends at once and shows
-// nothing of this process (a forked child's exit may flush its copies of the parent's stdio
-// buffers into the pipe, as ThreadSanitizer's _exit does). A program that cannot start is told in
-// the user's language.
-std::string RunCommTestCommand(std::vector<std::string> args) {
-  if (args.empty()) return std::string();
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  auto cannotStart = [&] {
-    CString text;
-    text.Format(Text(37171), args[0].c_str());
-    return std::string(static_cast<LPCSTR>(text)) + "\n";
-  };
-  // Close-on-exec: the child keeps only its copies on 1 and 2, so the read below ends with it.
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return std::string();
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-  posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
-  pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  close(fds[1]);
-  if (rc != 0) {
-    close(fds[0]);
-    return cannotStart();
-  }
+// A tool that cannot start is told in the user's language.
+static std::string CommTestOutput(BOOL (*run)(const std::string&, std::string*), const char* program,
+                           const std::string& target) {
   std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-    if (n > 0 && out.size() < 65536) out.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  // A program found but not startable by its loader (a script whose interpreter is missing).
-  if (out.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 127) out = cannotStart();
-  return out;
+  if (run(target, &out)) return out;
+  CString text;
+  text.Format(Text(37171), program);
+  return std::string(static_cast<LPCSTR>(text)) + "\n";
+}
+
+std::string RunCommTest(const std::string& target) {
+  return CommTestOutput(RunPing, "ping", target) + CommTestOutput(RunTracert, "traceroute", target);
 }
 
 // ---- Waiting popup -------------------------------------------------------------------------
@@ -238,7 +203,7 @@ void CChangeServerGroupDlg::OnOK() {
 struct CCommStatusDlg::TestRun {
   std::mutex mu;
   bool abandoned = false;
-  std::string ping, trace;
+  std::string output;
 };
 
 BEGIN_MESSAGE_MAP(CCommStatusDlg, CXTResizeDialog)
@@ -272,20 +237,8 @@ BOOL CCommStatusDlg::CreateModeless(CWnd* pParent) {
 }
 
 CString CCommStatusDlg::LocalAddresses() {
-  struct ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return "Undefined";
-  std::string out;
-  for (struct ifaddrs* a = list; a; a = a->ifa_next) {
-    if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
-    const unsigned char* b =
-        reinterpret_cast<const unsigned char*>(&reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr);
-    char one[20];
-    std::snprintf(one, sizeof one, "%d.%d.%d.%d ", b[0], b[1], b[2], b[3]);
-    if (out.size() + std::strlen(one) > 127) break;
-    out += one;
-  }
-  freeifaddrs(list);
-  return out.c_str();
+  char list[128];
+  return GetLocalIpList(list, sizeof list) ? CString(list) : CString("Undefined");
 }
 
 CString CCommStatusDlg::GetItemText(int id) const {
@@ -462,12 +415,10 @@ void CCommStatusDlg::OnTest() {
   m_test = run;
   HWND hwnd = m_hWnd;
   std::thread([run, target, hwnd] {
-    std::string ping = RunCommTestCommand({"ping", "-c", "4", "-W", "2", target});
-    std::string trace = RunCommTestCommand({"traceroute", "-m", "15", "-n", target});
+    std::string result = RunCommTest(target);
     std::lock_guard<std::mutex> lk(run->mu);
     if (run->abandoned) return;
-    run->ping = ping;
-    run->trace = trace;
+    run->output = result;
     ::PostMessageA(hwnd, WM_COMM_TEST_DONE, 1, 0);
   }).detach();
 }
@@ -475,7 +426,7 @@ void CCommStatusDlg::OnTest() {
 LRESULT CCommStatusDlg::OnTestDone(WPARAM wParam, LPARAM) {
   if (wParam == 1 && m_test) {
     std::lock_guard<std::mutex> lk(m_test->mu);
-    std::string text = m_test->ping + m_test->trace + "\n";
+    std::string text = m_test->output + "\n";
     std::string crlf;
     for (char ch : text) {
       if (ch == '\n') crlf += '\r';

@@ -46,9 +46,9 @@ enum : UINT {
 
 #define WM_COMM_TEST_DONE 1446
 
-// Runs a program of the network test with its arguments (no shell) and returns what it wrote
-// (at most 64 KiB), or a line in the user's language when the program cannot be started.
-std::string RunCommTestCommand(std::vector<std::string> args);
+// The network test of a host: what ping and then the route trace wrote, each replaced by a line
+// in the user's language when its program cannot be started. Blocks until both are done.
+std::string RunCommTest(const std::string& target);
 
 // The small popup shown while a group switch runs.
 class CServerGroupWaitDlg : public CDialog {

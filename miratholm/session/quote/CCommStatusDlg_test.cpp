@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -91,18 +92,31 @@ class CommStatusTest : public ::testing::Test {
 // The network test shows what its programs wrote; one missing from the machine is named in
 // the user's language rather than left out or told in English.
 TEST(CommTestCommand, GivesTheOutputOrSaysTheProgramCannotStart) {
-  EXPECT_EQ(RunCommTestCommand({"echo", "reply"}), "reply\n");
+  // A machine with a ping (that repeats its arguments and says an error) and no traceroute.
+  const std::string tools = ::testing::TempDir() + "comm-test-tools";
+  std::filesystem::create_directories(tools);
+  {
+    std::ofstream ping(tools + "/ping");
+    ping << "#!/bin/sh\necho reply \"$@\"\necho said on errors >&2\n";
+  }
+  std::filesystem::permissions(tools + "/ping", std::filesystem::perms::owner_all);
+  const char* const path = std::getenv("PATH");
+  const std::string kept = path ? path : "";
+  ::setenv("PATH", tools.c_str(), 1);
   std::string_view format;
   ASSERT_TRUE(FindResourceString(37171, &format));
-  CString expected;
-  expected.Format(std::string(format).c_str(), "no-such-program-here");
-  EXPECT_EQ(RunCommTestCommand({"no-such-program-here", "x"}), std::string(static_cast<LPCSTR>(expected)) + "\n");
-  EXPECT_EQ(RunCommTestCommand({}), "");
+  CString missing;
+  missing.Format(std::string(format).c_str(), "traceroute");
   // What this program still holds in its stdio buffer stays its own: a child that cannot start
   // ends at once, running none of this program's code (nor its exit's flush of the copies).
   std::fputs("[written by the test before the command]", stdout);
-  EXPECT_EQ(RunCommTestCommand({"no-such-program-here"}), std::string(static_cast<LPCSTR>(expected)) + "\n");
+  const std::string shown = RunCommTest("quote.example.com");
   std::fputs("\n", stdout);
+  ::setenv("PATH", kept.c_str(), 1);
+  EXPECT_EQ(shown, "reply -c 4 quote.example.com\nsaid on errors\n" + std::string(static_cast<LPCSTR>(missing)) + "\n");
+  // A target that could become an option of the tools is never handed to them.
+  EXPECT_EQ(RunCommTest("-oProxyCommand=x").find("reply"), std::string::npos);
+  std::filesystem::remove_all(tools);
 }
 
 TEST_F(CommStatusTest, ShowsTheConnectionTheServersAndTheLiveCounters) {

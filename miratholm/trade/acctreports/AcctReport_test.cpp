@@ -1020,6 +1020,74 @@ std::vector<CString> Captions(std::initializer_list<UINT> ids, bool remaining = 
   return out;
 }
 
+// The inventory's holdings block "F011": records of 160 bytes, symbol 6 then fifteen figures of 10.
+class HoldingsAnswer : public IDrixTDF, public IDrixTDFBlock {
+ public:
+  explicit HoldingsAnswer(const std::vector<std::pair<std::string, std::vector<long long>>>& rows) {
+    for (const auto& [symbol, figures] : rows) {
+      std::string line = symbol;
+      line.resize(6, ' ');
+      for (long long q : figures) {
+        const std::string n = std::to_string(q);
+        line += std::string(10 - n.size(), ' ') + n;
+      }
+      line.resize(160, ' ');
+      records_ += line;
+    }
+    count_ = static_cast<int>(rows.size());
+  }
+  int GetStatus() const override { return 6; }
+  int GetBlockCount() const override { return 1; }
+  BOOL GetBlock(LPCSTR code, IDrixTDFBlock** out) const override {
+    *out = std::strcmp(code, "F011") == 0 ? const_cast<HoldingsAnswer*>(this) : nullptr;
+    return *out != nullptr;
+  }
+  LPCSTR GetCode() const override { return "F011"; }
+  short GetHeaderLength() const override { return 0; }
+  short GetRecordSize() const override { return 160; }
+  int GetRecordCount() const override { return count_; }
+  int GetReportDate() const override { return 20261218; }
+  BOOL GetHeader(void*, int) const override { return FALSE; }
+  BOOL GetRecords(void* buffer, int length) const override {
+    if (length < static_cast<int>(records_.size())) return FALSE;
+    std::memcpy(buffer, records_.data(), records_.size());
+    return TRUE;
+  }
+
+ private:
+  std::string records_;
+  int count_ = 0;
+};
+
+class StoreViewProbe : public CReportStoreQueryView {
+ public:
+  using CReportStoreQueryView::m_rcSummary;
+  using CReportStoreQueryView::PaintSummary;
+  using CReportStoreQueryView::ReadAnswer;
+};
+
+// The inventory's summary sums the shares its rows bought and sold today (cash, agent and
+// certificate positions alike), with no fill among the report's messages.
+TEST_F(AcctReportWindows, TheInventorysSummarySumsTheSharesOfItsRows) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new StoreViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  view->SetQuoteSource(nullptr);
+  HoldingsAnswer answer({{"2330", {3000, 1000, 0, 4000, 4000, 0, 0, 0, 0, 0, 2000, 0, 0, 2000, 2000}},
+                         {"2317", {5000, 0, 2000, 3000, 3000, 2000, 0, 1500, 500, 500, 0, 0, 0, 0, 0}}});
+  ASSERT_TRUE(view->ReadAnswer(&answer));
+  ASSERT_EQ(view->GetHoldings().size(), 2u);
+  SummaryDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  view->PaintSummary(dc, view->m_rcSummary);
+  std::vector<std::string> shown;
+  for (const auto& d : dc.drawn) shown.emplace_back(d.first.GetString());
+  const auto has = [&](const char* text) { return std::find(shown.begin(), shown.end(), text) != shown.end(); };
+  EXPECT_TRUE(has("1,000")) << "bought today";
+  EXPECT_TRUE(has("3,500")) << "sold today: 2,000 of cash and 1,500 of the agent's";
+  view->DestroyWindow();
+}
+
 // Every caption of a report's summary is drawn inside the summary band, its lower rows too.
 TEST_F(AcctReportWindows, EverySummaryCellShowsInsideTheBand) {
   GetReportLogin() = ReportLogin{"0000001", TRUE};

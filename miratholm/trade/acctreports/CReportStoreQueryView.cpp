@@ -145,10 +145,15 @@ void CReportStoreQueryView::PaintAccount(CDC& dc, const CRect& rc) {
 }
 
 void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
-  // The band: the number of holdings, then each position kind's remaining shares.
-  long long remaining[3] = {0, 0, 0};
+  // The band: the number of holdings, then each position kind's remaining shares; the shares
+  // bought and sold today are the rows' (each kind's second and third figures).
+  long long remaining[3] = {0, 0, 0}, bought = 0, sold = 0;
   for (const StockHolding& h : GetHoldings())
-    for (int k = 0; k < 3; ++k) remaining[k] += h.quantities[k * 5 + 3];
+    for (int k = 0; k < 3; ++k) {
+      remaining[k] += h.quantities[k * 5 + 3];
+      bought += h.quantities[k * 5 + 1];
+      sold += h.quantities[k * 5 + 2];
+    }
   // Two a column: the holdings with the cash shares, the agent's with the certificates'.
   // The panel puts its own colon after a caption.
   CString held = ReportText(50111);
@@ -172,7 +177,9 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   // What the fills leave the account after their fees and taxes, signed as the login server's
   // rule says.
   const double net = NetFigure(s.Net(), ReportNetRule());
-  const CString figures[6] = {Grouped(s.nBuyQty), Grouped(std::llround(s.dBuyAmount)), Grouped(s.nSellQty),
+  // The shares come from the rows they sum; the amounts and the number of fills from the fills.
+  const CString figures[6] = {Grouped(GetHoldings().empty() ? s.nBuyQty : bought), Grouped(std::llround(s.dBuyAmount)),
+                              Grouped(GetHoldings().empty() ? s.nSellQty : sold),
                               Grouped(std::llround(s.dSellAmount)), Grouped(s.nBuyFills + s.nSellFills),
                               Grouped(std::llround(net))};
   const COLORREF colours[6] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall, m_clrTitle, net < 0 ? m_clrFall : m_clrRise};

@@ -55,6 +55,14 @@ void CBidAskModeData::ResetToDefaults() {
   CModeData::ResetToDefaults();
 }
 
+void CBidAskModeData::SetListParam(const CString& part) {
+  // "symbol|list" or a symbol alone; a list alone ("5,2330.TW,...") names no one symbol.
+  const int bar = part.Find('|');
+  CString symbol = bar >= 0 ? part.Left(bar) : (part.Find(',') < 0 ? part : CString());
+  symbol.Trim();
+  if (!symbol.IsEmpty()) m_strID = symbol;
+}
+
 BOOL CBidAskModeData::GetSymbolID(CString* out) {
   if (!out) return FALSE;
   *out = m_strID;

@@ -28,6 +28,8 @@ class CBidAskModeData : public CModeData {
   BOOL Save(IAttrSet* set, int version) override;
   BOOL Load(IAttrSet* set, int version) override;
   BOOL GetSymbolID(CString* out) override;
+  // A page's or link's "symbol|list" parameter: the symbol becomes the pane's.
+  void SetListParam(const CString& part) override;
   // Both children hidden shows the table; an unknown frequency below 105 is 105, a kind outside
   // 1..10 is 5; then the fonts.
   void Validate() override;

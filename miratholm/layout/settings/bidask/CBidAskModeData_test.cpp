@@ -131,4 +131,20 @@ TEST(BidAskModeData, IndexesOutsideTheFlagsAreIgnored) {
   EXPECT_EQ(105, d.GetFreq());
 }
 
+// A page opened on a symbol ("symbol|list" after its link) shows it in its bid/ask pane too;
+// a list alone names no symbol and leaves the pane's.
+TEST(BidAskModeData, APagesSymbolParameterBecomesThePanesSymbol) {
+  const struct {
+    const char* param;
+    const char* symbol;
+  } cases[] = {{"2603.TW|5,ID_1", "2603.TW"}, {"2317.TW", "2317.TW"}, {"5,2330.TW,2454.TW", "2317.TW"}, {"", "2317.TW"}};
+  CBidAskModeData d;
+  for (const auto& c : cases) {
+    d.SetParamString(c.param, TRUE);
+    CString symbol;
+    d.GetSymbolID(&symbol);
+    EXPECT_EQ(std::string(symbol.GetString()), c.symbol) << c.param;
+  }
+}
+
 }  // namespace

@@ -88,12 +88,12 @@ std::string SaveText(CModeData& d) {
   return saved ? std::string(xml.GetString(), static_cast<size_t>(xml.GetLength())) : "refused";
 }
 
-// FALSE when the class refuses the element.
-BOOL LoadText(CModeData& d, const std::string& xml) {
+// FALSE when the class refuses the element. version: the page file's that holds it.
+BOOL LoadText(CModeData& d, const std::string& xml, int version = 1) {
   CXmlDoc doc;
   EXPECT_TRUE(doc.LoadStringA(xml.c_str())) << xml;
   CXmlAttrSet* set = CXmlAttrSet::Create(doc.GetRoot(), false);
-  const BOOL loaded = d.Load(set, 1);
+  const BOOL loaded = d.Load(set, version);
   set->Release();
   return loaded;
 }
@@ -385,7 +385,8 @@ TEST_F(SettingsFiles, EveryModeReadsBackWhatItWritesAndTheFlagsItsDialogSets) {
     const std::string init = SaveText(*made);
     auto written = NewMode(m.cls);
     written->ResetToDefaults();
-    if (!LoadText(*written, ChangeEveryValue(DatesFixed(DatesAsWords(init)), 1))) {
+    // Read as the program reads its own pages: from a file of the version it writes.
+    if (!LoadText(*written, ChangeEveryValue(DatesFixed(DatesAsWords(init)), 1), kPageFileVersion)) {
       written = NewMode(m.cls);
       written->ResetToDefaults();
     }
@@ -399,7 +400,7 @@ TEST_F(SettingsFiles, EveryModeReadsBackWhatItWritesAndTheFlagsItsDialogSets) {
     const std::string text = SaveText(*written);
     auto read = NewMode(m.cls);
     read->ResetToDefaults();
-    ASSERT_TRUE(LoadText(*read, text)) << text;
+    ASSERT_TRUE(LoadText(*read, text, kPageFileVersion)) << text;
     read->SetInitialized(1);
     EXPECT_EQ(SaveText(*read), text);
     EXPECT_EQ(read->m_nUseUserFont, written->m_nUseUserFont);

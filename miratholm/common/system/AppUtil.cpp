@@ -1,4 +1,4 @@
-#include "miratholm/app/AppUtil.h"
+#include "miratholm/common/system/AppUtil.h"
 #include "miratholm/common/system/UserFolders.h"
 
 #include <dirent.h>
@@ -16,49 +16,6 @@
 #include "platform/crypto/wincrypt.h"
 #include "platform/win32/files.h"
 #include "platform/win32/pathmap.h"
-
-namespace {
-
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int DecodeValue(unsigned char c) {
-  if (c == '=') return -1;
-  const char* p = c ? std::strchr(kAlphabet, c) : nullptr;
-  return p ? static_cast<int>(p - kAlphabet) : -2;
-}
-
-}  // namespace
-
-std::string Base64Encode(const char* text) {
-  std::string out;
-  if (!text) return out;
-  size_t n = std::strlen(text);
-  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-  for (size_t i = 0; i < n; i += 3) {
-    unsigned v = s[i] << 16 | (i + 1 < n ? s[i + 1] << 8 : 0) | (i + 2 < n ? s[i + 2] : 0);
-    out += kAlphabet[v >> 18 & 63];
-    out += kAlphabet[v >> 12 & 63];
-    out += i + 1 < n ? kAlphabet[v >> 6 & 63] : '=';
-    out += i + 2 < n ? kAlphabet[v & 63] : '=';
-  }
-  return out;
-}
-
-std::string Base64Decode(const char* text) {
-  std::string out;
-  if (!text) return out;
-  size_t n = std::strlen(text);
-  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-  for (size_t i = 0; i < n; i += 4) {
-    if (n - i < 4) return "";
-    int w = DecodeValue(s[i]), x = DecodeValue(s[i + 1]), y = DecodeValue(s[i + 2]), z = DecodeValue(s[i + 3]);
-    if (w < 0 || x < 0 || y < -1 || z < -1) continue;
-    out += static_cast<char>((w << 2 | x >> 4) & 0xFF);
-    out += y >= 0 ? static_cast<char>((x << 4 | y >> 2) & 0xFF) : '\0';
-    out += z >= 0 ? static_cast<char>((y << 6 | z) & 0xFF) : '\0';
-  }
-  return out.substr(0, out.find('\0'));
-}
 
 BOOL Md5OfText(const char* text, BYTE* out, int size) {
   HCRYPTPROV prov = 0;

@@ -1,4 +1,4 @@
-#include "miratholm/app/AppUtil.h"
+#include "miratholm/common/system/AppUtil.h"
 #include "miratholm/common/system/UserFolders.h"
 
 #include <gtest/gtest.h>
@@ -15,22 +15,6 @@
 #include "platform/win32/pathmap.h"
 
 namespace {
-
-TEST(AppUtil, Base64) {
-  struct Case {
-    const char* plain;
-    const char* coded;
-  } rfc[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-             {"foobar", "Zm9vYmFy"}};
-  for (const Case& c : rfc) {
-    EXPECT_EQ(Base64Encode(c.plain), c.coded);
-    EXPECT_EQ(Base64Decode(c.coded), c.plain);
-  }
-  EXPECT_EQ(Base64Decode("Zm9"), "");          // fewer than four characters
-  EXPECT_EQ(Base64Decode("Zm9v!m9vZm9v"), "foofoo");  // a bad group is dropped, the rest decoded
-  EXPECT_EQ(Base64Decode("=m9vZm9v"), "foo");
-  EXPECT_EQ(Base64Decode("Zg==Zm9v"), "f");     // the pad ends the text
-}
 
 TEST(AppUtil, Md5) {
   BYTE d[16] = {};

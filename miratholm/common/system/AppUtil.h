@@ -4,13 +4,10 @@
 #include <ctime>
 #include <string>
 
+#include "miratholm/common/system/Base64.h"  // Base64Encode, Base64Decode
 #include "platform/mfc/CTime.h"
 #include "platform/win32/wintypes.h"
 
-std::string Base64Encode(const char* text);
-// Groups of four; fewer than four characters left empties the whole result; a group with a
-// character outside the alphabet (or a pad first) is dropped; the result ends at its first zero.
-std::string Base64Decode(const char* text);
 // MD5 of the text's bytes; min(16, size) digest bytes into out.
 BOOL Md5OfText(const char* text, BYTE* out, int size);
 // Exactly 14 digits YYYYMMDDhhmmss as local time; FALSE (out untouched) otherwise.
