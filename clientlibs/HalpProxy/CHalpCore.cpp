@@ -609,6 +609,8 @@ void CHalpCore::Unref(HalpSymbolData* d) {
 
 void CHalpCore::Refresh(HalpSymbolData* d) {
   if (!m_src || !d || !IsCurrent(d->Symbol())) return;
+  // An entry read for the first time has no reader yet that would need telling.
+  const bool read = d->loaded;
   QuoteSnapshot s;
   if (m_src->GetSnapshot(d->Index(), s)) {
     if (d->loaded && s.tradeDate != d->snap.tradeDate) d->ResetSeries();
@@ -618,8 +620,22 @@ void CHalpCore::Refresh(HalpSymbolData* d) {
     if (changed) d->quoteVersion++;
   }
   FetchTicks(d);
-  FetchBasket(d);
-  if (FetchBrokers(d)) d->queueVersion++;
+  // A list read afresh is told of as a push of it is: a window that has read the list already
+  // (a symbol opened before its subscription came back) reads it again.
+  const int sym = d->Index();
+  bool told = false;
+  if (FetchBasket(d) && read) {
+    m_uiNotices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, sym, 0, {HALP_SERIES_BASKET, 0, 0, 0}});
+    told = true;
+  }
+  if (FetchBrokers(d)) {
+    d->queueVersion++;
+    if (read) {
+      m_uiNotices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, sym, 0, {HALP_SERIES_BROKER, 0, 0, 0}});
+      told = true;
+    }
+  }
+  if (told) PostWake();
 }
 
 bool CHalpCore::FetchBrokers(HalpSymbolData* d) {
@@ -1167,11 +1183,9 @@ void CHalpCore::SetFeed(bool open) {
   for (size_t i = 0; i < m_entries.size(); i++) {
     HalpSymbolData* d = m_entries[i];
     if (!d || !IsSubscribed(static_cast<int>(i))) continue;
-    auto version = d->quoteVersion, basket = d->basketVersion;
+    auto version = d->quoteVersion;
     int ticks = d->ticks.Size(), odd = d->oddTicks.Size();
-    Refresh(d);
-    if (basket != d->basketVersion)
-      m_uiNotices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, static_cast<int>(i), 0, {HALP_SERIES_BASKET, 0, 0, 0}});
+    Refresh(d);  // tells of the lists it changed
     if (version == d->quoteVersion && ticks == d->ticks.Size() && odd == d->oddTicks.Size()) continue;
     m_uiNotices.push_back(Notice{HALPS_SYMBOLTICK, static_cast<int>(i),
                                  QUOTE_CHANGED_QUOTE | QUOTE_CHANGED_BOOK | QUOTE_CHANGED_TICKS, {0, 0, 0, 0}});

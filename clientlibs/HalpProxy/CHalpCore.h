@@ -100,7 +100,8 @@ class CHalpCore : public IQuoteDataSink {
   HalpSymbolData* Acquire(const HalpSymbolPtr& sym);
   // Gives back a reference from Acquire (or drops a clone).
   void Unref(HalpSymbolData* d);
-  // Brings an entry the source does not push to (not subscribed) up to date.
+  // Brings an entry the source does not push to (not subscribed) up to date; the lists it
+  // changes (basket, broker queue) are told of as their pushes are.
   void Refresh(HalpSymbolData* d);
 
   // ---- Notifications built on the UI thread ----

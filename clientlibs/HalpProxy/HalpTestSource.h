@@ -414,7 +414,7 @@ class CHalpTestSource : public IQuoteDataSource {
     out = it == ranks_.end() ? QuoteRankList() : it->second;
     return it != ranks_.end();
   }
-  std::multiset<int> Subscribed() {
+  std::multiset<int> Subscribed() const {
     std::lock_guard<std::mutex> lk(m_);
     return subs_;
   }

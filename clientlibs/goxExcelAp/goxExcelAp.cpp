@@ -59,7 +59,7 @@ void Row(std::string& out, std::initializer_list<std::string> fields) {
     out += f;
     first = false;
   }
-  out += "\r\n";
+  out += "\n";
 }
 
 // The symbols the quote library keeps live, each with its entry (given back by the caller).
@@ -138,7 +138,8 @@ BOOL WriteText(const std::string& path, const std::string& text) {
     SetLastErrorFromErrno(errno);
     return FALSE;
   }
-  if (const int err = AtomicWriteFile(path, text, 0600); err != 0) {
+  // The byte-order mark tells spreadsheet programs the file is UTF-8.
+  if (const int err = AtomicWriteFile(path, "\xEF\xBB\xBF" + text, 0600); err != 0) {
     SetLastErrorFromErrno(err);
     return FALSE;
   }
@@ -178,7 +179,7 @@ BOOL DDEQuoteRows(LPCSTR szServerName, LPCSTR szSheet, const std::vector<std::ve
   std::string text;
   for (const std::vector<std::string>& row : rows) {
     for (size_t i = 0; i < row.size(); ++i) text += (i ? "," : "") + Text(row[i]);
-    text += "\r\n";
+    text += "\n";
   }
   return WriteText(path, text);
 }

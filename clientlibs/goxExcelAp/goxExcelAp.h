@@ -1,8 +1,8 @@
 // The spreadsheet server library: the program's DDE server name and the three sheets it serves
 // a spreadsheet (the quotes, today's one-minute K-line bars and the daily history of the symbols
 // the open windows show). There is no DDE on this platform: each call writes its sheet as a CSV
-// file (UTF-8, one header row) into the data root's Excel folder, "<server>-<sheet>.csv",
-// replaced whole, which any spreadsheet program opens. The sheets hold the symbols the quote
+// file (UTF-8 with a byte-order mark, one header row) into the data root's Excel folder,
+// "<server>-<sheet>.csv", replaced whole, which any spreadsheet program opens. The sheets hold the symbols the quote
 // library keeps live (the ones some window subscribed), in table order. UI thread only.
 #pragma once
 #include <string>

@@ -15,12 +15,17 @@
 
 namespace {
 
+// The lines of a sheet, which is UTF-8 with a byte-order mark and a line feed a line.
 std::vector<std::string> ReadLines(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<std::string> lines;
   std::string line;
   while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    EXPECT_EQ(line.find('\r'), std::string::npos) << line;
+    if (lines.empty()) {
+      EXPECT_EQ(line.rfind("\xEF\xBB\xBF", 0), 0u) << path;
+      if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    }
     lines.push_back(line);
   }
   return lines;

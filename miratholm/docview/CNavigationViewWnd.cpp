@@ -6,8 +6,7 @@
 #include <cstring>
 
 #include "miratholm/common/style/CColorScheme.h"
-#include "miratholm/common/style/CFontRef.h"
-#include "miratholm/common/style/CFontSetting.h"
+#include "miratholm/common/style/PrintHeader.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -77,29 +76,10 @@ void PrintViewPage(CWnd* pView, CDC* pDC, int nKind, CPrintInfo* pInfo, const st
   const int saved = pDC->SaveDC();
   const int curPage = pInfo ? (int)pInfo->m_nCurPage : 0;
   const int maxPage = pInfo ? (int)pInfo->GetMaxPage() : 0;
-  CFontSetting largest;
-  largest.SetFontSize(32);
-  CFontRef* ref = maxPage != 0 ? largest.GetFont(0, FALSE) : nullptr;
-  CFont* font = ref ? ref->GetFont() : nullptr;
-  if (font != nullptr) {
-    pDC->SetMapMode(MM_ANISOTROPIC);
-    pDC->SetWindowExt(w, h);
-    pDC->SetViewportExt(2 * w, 2 * h);
-    CFont* old = pDC->SelectObject(font);
-    CColorScheme* scheme = GetPaintHost()->GetColorScheme(pView);
-    pDC->SetTextColor(scheme ? scheme->GetColor(46) : RGB(0, 0, 0));
-    pDC->SetBkColor(RGB(255, 255, 255));
+  if (maxPage != 0) {
     CString frameTitle;
     if (CWnd* top = pView->GetTopLevelParent()) top->GetWindowText(frameTitle);
-    CRect head(75, 0, (horz - 150) / 2, 100);
-    pDC->DrawText(frameTitle, &head, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
-    CString fmt, page;
-    fmt.LoadString(47021);
-    page.Format(fmt, curPage, maxPage);
-    pDC->DrawText(page, &head, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
-    CRect foot(75, (vert - 100) / 2, (horz - 150) / 2, vert / 2);
-    pDC->DrawText(FormatViewPrintTime(CTime::GetCurrentTime()), &foot, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
-    if (old) pDC->SelectObject(old);
+    DrawPrintHeaderFooter(pView, pDC, frameTitle, curPage, maxPage, FormatViewPrintTime(CTime::GetCurrentTime()));
   }
   pDC->SetMapMode(MM_ANISOTROPIC);
   pDC->SetWindowExt(w, h);

@@ -1,10 +1,11 @@
 // Printing of the page view: the whole page or the active pane, scaled to the paper.
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "miratholm/common/style/CColorScheme.h"
-#include "miratholm/common/style/CFontMgr2.h"
-#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/style/PrintHeader.h"
 #include "miratholm/layout/CPageSplitWnd.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
@@ -33,6 +34,44 @@ PrintPlace PlaceOnPaper(CDC* dc, int mode, int width, int height) {
   return p;
 }
 
+// The largest picture a page is drawn into before it goes onto the paper (16 million pixels).
+constexpr long long kMaxPicturePixels = 16LL << 20;
+
+// Draws what paint draws of a width x height area fitted to the paper, less its margins (300
+// device units across, 400 down): drawn at the whole scale at or just above the fit into a
+// picture of its own, then shrunk onto the paper, so that a page fills the paper's width or
+// height whatever the two sizes, and one larger than the paper is made smaller. Modes 1 and 2 put
+// the picture 200 units down, centred across; others at the paper's corner. paint draws the area
+// at the given scale from the picture's corner.
+void PaintFitted(CDC* dc, int mode, int width, int height, const std::function<void(CDC*, int)>& paint) {
+  const int horz = dc->GetDeviceCaps(HORZRES), vert = dc->GetDeviceCaps(VERTRES);
+  const double fit = CPageViewWnd::ComputePrintFit(horz, vert, width, height);
+  int scale = std::max(1, static_cast<int>(std::ceil(fit - 1e-9)));
+  while (scale > 1 && static_cast<long long>(width) * scale * height * scale > kMaxPicturePixels) --scale;
+  const int outW = std::max(1, static_cast<int>(std::lround(width * fit)));
+  const int outH = std::max(1, static_cast<int>(std::lround(height * fit)));
+  const int x = mode == 1 || mode == 2 ? (horz - outW) / 2 : 0, y = mode == 1 || mode == 2 ? 200 : 0;
+  CDC picture;
+  CBitmap bitmap;
+  if (!picture.CreateCompatibleDC(dc) || !bitmap.CreateCompatibleBitmap(dc, width * scale, height * scale)) return;
+  CBitmap* old = picture.SelectObject(&bitmap);
+  picture.FillSolidRect(0, 0, width * scale, height * scale, RGB(255, 255, 255));
+  picture.SetMapMode(MM_ISOTROPIC);
+  picture.SetWindowExt(width, height);
+  picture.SetViewportExt(width * scale, height * scale);
+  paint(&picture, scale);
+  picture.SetMapMode(MM_TEXT);
+  picture.SetViewportOrg(0, 0);
+  const int saved = dc->SaveDC();
+  dc->SetMapMode(MM_TEXT);
+  dc->SetViewportOrg(0, 0);
+  dc->SetWindowOrg(0, 0);
+  dc->SetStretchBltMode(HALFTONE);
+  dc->StretchBlt(x, y, outW, outH, &picture, 0, 0, width * scale, height * scale, SRCCOPY);
+  dc->RestoreDC(saved);
+  picture.SelectObject(old);
+}
+
 CString FormatPrintTime(const CTime& t) {
   CString s;
   s.Format("%d/%d/%d %0.2d:%0.2d:%0.2d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour() % 12, t.GetMinute(),
@@ -40,40 +79,20 @@ CString FormatPrintTime(const CTime& t) {
   return s;
 }
 
-// The main frame's title and the page number above, the time below, in half the device's
-// units; nothing without the largest text font.
-void DrawHeaderFooter(CWnd* view, CDC* dc, int width, int height, int page, int maxPage) {
-  CFontMgr2* fonts = GetFontMgr();
-  CFontRef* ref = nullptr;
-  if (fonts == nullptr || !fonts->GetTextFont(fonts->GetMaxFontSize(), &ref) || ref == nullptr || ref->GetFont() == nullptr)
-    return;
-  const int horz = dc->GetDeviceCaps(HORZRES), vert = dc->GetDeviceCaps(VERTRES);
-  dc->SetMapMode(MM_ISOTROPIC);
-  dc->SetWindowExt(width, height);
-  dc->SetViewportExt(2 * width, 2 * height);
-  CFont* oldFont = dc->SelectObject(ref->GetFont());
-  CColorScheme* scheme = GetPaintHost()->GetColorScheme(view);
-  dc->SetTextColor(scheme != nullptr ? scheme->GetColor(46) : RGB(0, 0, 0));
-  const COLORREF oldBack = dc->SetBkColor(RGB(255, 255, 255));
+// The main frame's title and the page number above, the time below.
+void DrawHeaderFooter(CWnd* view, CDC* dc, int page, int maxPage) {
   CString title;
   if (CWnd* top = view->GetTopLevelParent()) top->GetWindowText(title);
-  CRect head(75, 15, (horz - 150) / 2, 100);
-  dc->DrawText(title, &head, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
-  CString fmt, number;
-  fmt.LoadString(47021);
-  number.Format(fmt, page, maxPage);
-  dc->DrawText(number, &head, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
-  CRect foot(75, (vert - 100) / 2, (horz - 150) / 2, vert / 2);
-  const CString time = FormatPrintTime(CTime::GetCurrentTime());
-  CRect measured = foot;
-  dc->DrawText(time, &measured, DT_RIGHT | DT_SINGLELINE | DT_CALCRECT);
-  if (measured.Height() > foot.Height()) foot.top = foot.bottom - measured.Height();
-  dc->DrawText(time, &foot, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
-  dc->SetBkColor(oldBack);
-  if (oldFont != nullptr) dc->SelectObject(oldFont);
+  DrawPrintHeaderFooter(view, dc, title, page, maxPage, FormatPrintTime(CTime::GetCurrentTime()));
 }
 
 }  // namespace
+
+double CPageViewWnd::ComputePrintFit(int horz, int vert, int width, int height) {
+  if (width <= 0 || height <= 0) return 1;
+  const double across = (horz - 300.0) / width, down = (vert - 400.0) / height;
+  return std::max(1.0 / 64, std::min(across, down));
+}
 
 int CPageViewWnd::ComputePrintScale(int horz, int vert, int width, int height) {
   if (width <= 0 || height <= 0) return 1;
@@ -102,48 +121,44 @@ void CPageViewWnd::PrintPage(CDC* dc, int mode, int page, int maxPage) {
   CRect client;
   GetClientRect(&client);
   const int w = std::max(1, client.Width()), h = std::max(1, client.Height());
-  const PrintPlace at = PlaceOnPaper(dc, mode, w, h);
-  if (maxPage != 0) DrawHeaderFooter(this, dc, w, h, page, maxPage);
-  dc->SetMapMode(MM_ISOTROPIC);
-  dc->SetWindowExt(w, h);
-  dc->SetViewportExt(at.scale * w, at.scale * h);
-  dc->OffsetViewportOrg(at.x, at.y);
-  // The split window's bars show wherever no cell covers them.
-  if (CPageSplitWnd* split = GetActiveSplitWnd(); split != nullptr && split->m_hWnd != nullptr) {
-    CRect rc;
-    split->GetWindowRect(&rc);
-    ScreenToClient(&rc);
-    dc->FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
-  }
-  PaintBackground(dc);
-  if (CTabBarWnd* bar = GetPageTabBar(); bar != nullptr && bar->m_hWnd != nullptr && bar->IsWindowVisible()) {
-    CRect rc;
-    bar->GetWindowRect(&rc);
-    ScreenToClient(&rc);
-    dc->OffsetViewportOrg(at.scale * rc.left, at.scale * rc.top);
-    bar->Print(dc, at.scale);
-    dc->OffsetViewportOrg(-at.scale * rc.left, -at.scale * rc.top);
-  }
-  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
-  for (int i = 0; i < GetPaneCount(); ++i) {
-    CPaneFrame* frame = GetPaneFrame(i);
-    if (frame == nullptr || frame->m_hWnd == nullptr) continue;
-    CRect rc;
-    frame->GetWindowRect(&rc);
-    ScreenToClient(&rc);
-    const COLORREF edge = scheme != nullptr ? scheme->GetColor(frame == GetActivePaneFrame() ? 1 : 2) : RGB(128, 128, 128);
-    dc->Draw3dRect(&rc, edge, edge);
-    frame->PrintFrame(dc, at.scale, at.scale * rc.left, at.scale * rc.top);
-    CPaneWnd* pane = frame->GetActivePane();
-    if (pane == nullptr || pane->m_hWnd == nullptr || frame->IsShowingNotice()) continue;
-    CRect pr;
-    pane->GetWindowRect(&pr);
-    ScreenToClient(&pr);
-    dc->OffsetViewportOrg(at.scale * pr.left, at.scale * pr.top);
-    pane->Paint(dc, at.scale);
-    dc->OffsetViewportOrg(-at.scale * pr.left, -at.scale * pr.top);
-  }
-  dc->OffsetViewportOrg(-at.x, -at.y);
+  if (maxPage != 0) DrawHeaderFooter(this, dc, page, maxPage);
+  PaintFitted(dc, mode, w, h, [&](CDC* pic, int scale) {
+    // The split window's bars show wherever no cell covers them.
+    if (CPageSplitWnd* split = GetActiveSplitWnd(); split != nullptr && split->m_hWnd != nullptr) {
+      CRect rc;
+      split->GetWindowRect(&rc);
+      ScreenToClient(&rc);
+      pic->FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+    }
+    PaintBackground(pic);
+    if (CTabBarWnd* bar = GetPageTabBar(); bar != nullptr && bar->m_hWnd != nullptr && bar->IsWindowVisible()) {
+      CRect rc;
+      bar->GetWindowRect(&rc);
+      ScreenToClient(&rc);
+      pic->OffsetViewportOrg(scale * rc.left, scale * rc.top);
+      bar->Print(pic, scale);
+      pic->OffsetViewportOrg(-scale * rc.left, -scale * rc.top);
+    }
+    CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+    for (int i = 0; i < GetPaneCount(); ++i) {
+      CPaneFrame* frame = GetPaneFrame(i);
+      if (frame == nullptr || frame->m_hWnd == nullptr) continue;
+      CRect rc;
+      frame->GetWindowRect(&rc);
+      ScreenToClient(&rc);
+      const COLORREF edge = scheme != nullptr ? scheme->GetColor(frame == GetActivePaneFrame() ? 1 : 2) : RGB(128, 128, 128);
+      pic->Draw3dRect(&rc, edge, edge);
+      frame->PrintFrame(pic, scale, scale * rc.left, scale * rc.top);
+      CPaneWnd* pane = frame->GetActivePane();
+      if (pane == nullptr || pane->m_hWnd == nullptr || frame->IsShowingNotice()) continue;
+      CRect pr;
+      pane->GetWindowRect(&pr);
+      ScreenToClient(&pr);
+      pic->OffsetViewportOrg(scale * pr.left, scale * pr.top);
+      pane->Paint(pic, scale);
+      pic->OffsetViewportOrg(-scale * pr.left, -scale * pr.top);
+    }
+  });
 }
 
 void CPageViewWnd::PrintActivePane(CDC* dc, int mode, int page, int maxPage, BOOL preview) {
@@ -153,31 +168,35 @@ void CPageViewWnd::PrintActivePane(CDC* dc, int mode, int page, int maxPage, BOO
   frame->GetWindowRect(&cell);
   ScreenToClient(&cell);
   const int w = std::max(1, cell.Width()), h = std::max(1, cell.Height());
-  const PrintPlace at = PlaceOnPaper(dc, mode, w, h);
   CPaneWnd* pane = frame->GetActivePane();
-  int scale = at.scale;
-  if (maxPage != 0 && pane != nullptr) {
-    int own = 0;
-    if (pane->GetPrintScale(&own) && own > 0) scale = own;
-  }
-  if (maxPage != 0) DrawHeaderFooter(this, dc, w, h, page, maxPage);
-  dc->SetMapMode(MM_ISOTROPIC);
-  dc->SetWindowExt(w, h);
-  dc->SetViewportExt(w * scale, h * scale);
-  dc->OffsetViewportOrg(at.x, at.y);
-  CPaneModeSet* set = frame->GetActiveModeSet();
-  if (set != nullptr && pane != nullptr && pane->m_hWnd != nullptr) {
+  int own = 0;
+  const bool ownScale = maxPage != 0 && pane != nullptr && pane->GetPrintScale(&own) && own > 0;
+  if (maxPage != 0) DrawHeaderFooter(this, dc, page, maxPage);
+  auto draw = [&](CDC* on, int scale) {
+    CPaneModeSet* set = frame->GetActiveModeSet();
+    if (set == nullptr || pane == nullptr || pane->m_hWnd == nullptr) return;
     const int paneMode = set->GetMode();
     if (!preview && paneMode == kModeNews) {
       if (maxPage != 0)
-        pane->PrintOwnContent(dc, scale);
+        pane->PrintOwnContent(on, scale);
       else
-        pane->Paint(dc, scale);
+        pane->Paint(on, scale);
     } else if (paneMode == kModeQuote && maxPage == 0) {
-      pane->Paint(dc, scale);
+      pane->Paint(on, scale);
     } else {
-      pane->PrintPage(dc, scale, page, cell, cell.left, cell.top);
+      pane->PrintPage(on, scale, page, cell, cell.left, cell.top);
     }
+  };
+  if (!ownScale) {
+    PaintFitted(dc, mode, w, h, draw);
+    return;
   }
+  // A pane that prints at a scale of its own lays out its pages on the paper itself.
+  const PrintPlace at = PlaceOnPaper(dc, mode, w, h);
+  dc->SetMapMode(MM_ISOTROPIC);
+  dc->SetWindowExt(w, h);
+  dc->SetViewportExt(w * own, h * own);
+  dc->OffsetViewportOrg(at.x, at.y);
+  draw(dc, own);
   dc->OffsetViewportOrg(-at.x, -at.y);
 }

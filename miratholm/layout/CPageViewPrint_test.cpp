@@ -2,6 +2,8 @@
 // its place, a zoomed cell printed alone, and the header only for jobs that know their pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -44,6 +46,25 @@ TEST(PagePrintScale, TheScaleFitsThePaperAndIsNeverBelowOne) {
   for (const auto& c : cases) EXPECT_EQ(CPageViewWnd::ComputePrintScale(c.horz, c.vert, c.w, c.h), c.scale) << c.horz << "x" << c.vert;
 }
 
+// A page is fitted to the paper less its margins, by the width or the height, whichever is
+// tighter: not by whole steps (a page half as wide as the paper would stay half as wide), and a
+// page larger than the paper is made smaller.
+TEST(PagePrintScale, ThePageIsFittedToThePaper) {
+  const struct {
+    int horz, vert, w, h;
+    double fit;
+  } cases[] = {{4800, 6600, 1000, 600, 4.5},           // (4800 - 300) / 1000
+               {2480, 3508, 1280, 800, 2180.0 / 1280},  // A4 at 300 dpi: not 1
+               {4800, 3000, 1000, 1000, 2.6},           // (3000 - 400) / 1000
+               {1300, 1400, 4000, 2000, 0.25}};         // larger than the paper
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(CPageViewWnd::ComputePrintFit(c.horz, c.vert, c.w, c.h), c.fit) << c.w;
+}
+
+// The whole scale a page is drawn at before it is fitted to the paper.
+int PictureScale(int horz, int vert, int w, int h) {
+  return std::max(1, static_cast<int>(std::ceil(CPageViewWnd::ComputePrintFit(horz, vert, w, h) - 1e-9)));
+}
+
 class PagePrintTest : public PageFixture {
  protected:
   void SetUp() override {
@@ -68,10 +89,9 @@ TEST_F(PagePrintTest, EveryCellsPaneIsPaintedAtItsPlaceAndAZoomedCellPrintsAlone
   const int horz = dc_.GetDeviceCaps(HORZRES), vert = dc_.GetDeviceCaps(VERTRES);
   CRect client;
   view.GetClientRect(&client);
-  const int scale = CPageViewWnd::ComputePrintScale(horz, vert, client.Width(), client.Height());
+  const int scale = PictureScale(horz, vert, client.Width(), client.Height());
   ASSERT_GT(scale, 1);
-  // Portrait: 200 units down, centred across.
-  const int offX = (horz - client.Width() * scale) / 2;
+  // Each pane at its place in the page's picture, which then goes onto the paper.
   view.OnPrint(&dc_, 1, 1, &info_);
   ASSERT_EQ(CPrintRecordingPane::s_calls.size(), 4u);
   for (int i = 0; i < 4; ++i) {
@@ -80,15 +100,9 @@ TEST_F(PagePrintTest, EveryCellsPaneIsPaintedAtItsPlaceAndAZoomedCellPrintsAlone
     EXPECT_EQ(call.pane, pane) << i;
     EXPECT_FALSE(call.page);
     const CRect at = ChildRect(&view, pane);
-    EXPECT_EQ(call.origin, CPoint(offX + scale * at.left, 200 + scale * at.top)) << i;
+    EXPECT_EQ(call.origin, CPoint(scale * at.left, scale * at.top)) << i;
     EXPECT_EQ(call.scale, scale);
   }
-  // Any other mode places the page at the corner.
-  CPrintRecordingPane::s_calls.clear();
-  view.OnPrint(&dc_, 1, 0, &info_);
-  const CRect first = ChildRect(&view, view.GetPaneFrame(0)->GetActivePane());
-  ASSERT_FALSE(CPrintRecordingPane::s_calls.empty());
-  EXPECT_EQ(CPrintRecordingPane::s_calls[0].origin, CPoint(scale * first.left, scale * first.top));
 
   // Type 3 prints the active pane one page at a time; so does any type while a cell is zoomed.
   ASSERT_TRUE(view.ActivatePaneFrame(2, TRUE));
@@ -140,14 +154,27 @@ TEST_F(PageFixture, APrintedPageHoldsEveryCellInPlace) {
   view.ScreenToClient(&cell);
   CRect client;
   view.GetClientRect(&client);
-  const int scale = CPageViewWnd::ComputePrintScale(w, h, client.Width(), client.Height());
-  const int x = (w - client.Width() * scale) / 2 + scale * (cell.left + cell.Width() / 2);
-  const int y = 200 + scale * (cell.top + cell.Height() / 2);
+  const double fit = CPageViewWnd::ComputePrintFit(w, h, client.Width(), client.Height());
+  const int outW = static_cast<int>(std::lround(client.Width() * fit)), outH = static_cast<int>(std::lround(client.Height() * fit));
+  const int left = (w - outW) / 2;
+  const int x = left + static_cast<int>(fit * (cell.left + cell.Width() / 2));
+  const int y = 200 + static_cast<int>(fit * (cell.top + cell.Height() / 2));
   ASSERT_LT(x, w);
   ASSERT_LT(y, h);
   const COLORREF want = paint.scheme.GetColor(20);
-  const uint32_t got = pic->Row(y)[x];
-  EXPECT_EQ(RGB((got >> 16) & 0xFF, (got >> 8) & 0xFF, got & 0xFF), want);
+  auto at = [&](int px, int py) {
+    const uint32_t got = pic->Row(py)[px];
+    return RGB((got >> 16) & 0xFF, (got >> 8) & 0xFF, got & 0xFF);
+  };
+  EXPECT_EQ(at(x, y), want);
+  // The page fills the paper less its margins across or down: drawn up to the fitted edge, white
+  // past it.
+  const bool fillsAcross = outW >= w - 300 - 1;
+  const int edgeX = left + outW - 2, edgeY = 200 + outH - 2;
+  EXPECT_TRUE(fillsAcross || outH >= h - 400 - 1) << outW << "x" << outH;
+  EXPECT_NE(at(edgeX, 200 + outH / 2), RGB(255, 255, 255)) << "the page reaches its fitted right edge";
+  EXPECT_NE(at(left + outW / 2, edgeY), RGB(255, 255, 255)) << "and its fitted bottom";
+  if (fillsAcross && edgeX + 4 < w) EXPECT_EQ(at(edgeX + 4, 200 + outH / 2), RGB(255, 255, 255));
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
     EXPECT_TRUE(pic->WritePng(std::string(keep) + "/page_print.png"));
   }

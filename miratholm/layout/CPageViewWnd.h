@@ -148,6 +148,9 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   void PrintActivePane(CDC* dc, int mode, int page, int maxPage, BOOL preview);
   // The scale of a width x height picture on a device of horz x vert units (at least 1).
   static int ComputePrintScale(int horz, int vert, int width, int height);
+  // The factor that fits a width x height area to the paper less its margins (300 device units
+  // across, 400 down); below 1 for an area larger than the paper.
+  static double ComputePrintFit(int horz, int vert, int width, int height);
 
   // ---- Page commands ----
   void ShowNextPage();

@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 
+#include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -59,6 +60,14 @@ struct BoardSource : CHalpTestSource {
   int board = -1;
   QuoteStatRow stat;
   QuoteCensusRow census;
+  // A symbol whose broker list the market has only while listed is set (a dealer-quoted bond
+  // opened during the session), -1 for none.
+  int listedLate = -1;
+  bool listed = true;
+  bool GetBrokerQueue(int sym, QuoteBrokerQueue& out) const override {
+    if (sym == listedLate && !listed) return false;
+    return CHalpTestSource::GetBrokerQueue(sym, out);
+  }
   int GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const override {
     if (sym != board || kind != QUOTE_STAT_MARKET) return -1;
     if (from <= 0) out.push_back(stat);
@@ -687,4 +696,27 @@ TEST_F(TickQuoteTest, ADealerQuotedBondListsItsDealersUnderTheGrid) {
                                  std::string("8300"), std::string("100.20"), std::string("100.30")})
     EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), want)) << want;
   for (int c = 0; c < 6; ++c) EXPECT_GT(q->GetDealerWidths()[c], 0) << c;
+}
+
+// A bond opened during the session: the market has its dealers' quotes only after the window
+// read the list, and the quote library reads them with a later refresh of the symbol (another
+// subscription, a back fill): the window shows the rows at once, not at the next push.
+TEST_F(TickQuoteTest, ABondOpenedDuringTheSessionListsItsDealersAtOnce) {
+  src_.listedLate = bond_;
+  src_.listed = false;
+  Open({}, "A13101.TW");
+  CTickQuoteWnd* q = Quote();
+  ASSERT_NE(nullptr, q);
+  ASSERT_EQ(0u, q->GetDealerQuotes(0).size());
+  src_.listed = true;
+  CHalpCore& core = CHalpCore::Get();
+  HalpSymbolData* d = core.Acquire(core.Find("A13101.TW"));
+  ASSERT_NE(nullptr, d);
+  core.Refresh(d);
+  core.Unref(d);
+  Pump();
+  EXPECT_EQ(3u, q->GetDealerQuotes(0).size());
+  EXPECT_EQ(1u, q->GetDealerQuotes(1).size());
+  Paint();
+  EXPECT_EQ(4, q->GetDealerRows());
 }

@@ -7,10 +7,8 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/paint/DCGuards.h"
-#include "miratholm/common/style/CColorScheme.h"
-#include "miratholm/common/style/CFontMgr2.h"
-#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/style/PrintHeader.h"
 #include "miratholm/docview/CNavHistory.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -94,29 +92,10 @@ CString CTickTSBaseModuleWnd::PrintTimeText(const CTime& t) {
 void CTickTSBaseModuleWnd::OnPrint(CDC* dc, int kind, int param, CPrintInfo* info) {
   if (!dc) return;
   const int maxPage = info ? static_cast<int>(info->GetMaxPage()) : 0;
-  CFontMgr2* fonts = GetFontMgr();
-  CFontRef* ref = nullptr;
-  if (maxPage != 0 && fonts && fonts->GetTextFont(fonts->GetMaxFontSize(), &ref) && ref && ref->GetFont()) {
-    // The header and footer in the device's own units, above and below the view's image.
-    const int saved = dc->SaveDC();
-    const int horz = dc->GetDeviceCaps(HORZRES), vert = dc->GetDeviceCaps(VERTRES);
-    dc->SetMapMode(MM_TEXT);
-    dc->SetViewportOrg(0, 0);
-    CFontSelector fs(dc, ref->GetFont());
-    CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
-    dc->SetTextColor(scheme ? scheme->GetColor(46) : RGB(0, 0, 0));
-    dc->SetBkMode(TRANSPARENT);
-    CString title, fmt, number;
+  if (maxPage != 0) {
+    CString title;
     if (CWnd* top = GetTopLevelParent()) top->GetWindowText(title);
-    RECT head{150, 30, horz - 150, 200};
-    dc->DrawText(title, &head, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    fmt.LoadString(47021);
-    // The page numbers fill the text's placeholders; the text is never used as a format.
-    number = FillIntPlaceholder(FillIntPlaceholder(fmt, static_cast<int>(info->m_nCurPage)), maxPage);
-    dc->DrawText(number, &head, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    RECT foot{150, vert - 200, horz - 150, vert - 30};
-    dc->DrawText(PrintTimeText(CTime::GetCurrentTime()), &foot, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    dc->RestoreDC(saved);
+    DrawPrintHeaderFooter(this, dc, title, static_cast<int>(info->m_nCurPage), maxPage, PrintTimeText(CTime::GetCurrentTime()));
   }
   CTickChartBaseModuleWnd::OnPrint(dc, kind, param, info);
 }

@@ -14,8 +14,6 @@
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
-#include "platform/win32/atomicfile.h"
-#include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportControl.h"
@@ -509,13 +507,7 @@ CString CViewHolmHKBSReport::BuildReportCsv() {
 void CViewHolmHKBSReport::OnReportCsv() {
   const CString path = ChooseExportFile(this);
   if (path.IsEmpty()) return;
-  CString text = BuildReportCsv();
-  text.Replace("\n", "\r\n");
-  if (AtomicWriteFile(PosixPathFromWin(path), std::string_view(text.GetString(), (size_t)text.GetLength()), 0644) != 0) {
-    CString msg;
-    msg.Format(TradeString(kStrFileError), path.GetString(), "");
-    ShowViewMessage(this, msg, 0);
-  }
+  WriteExportFile(this, path, BuildReportCsv());
 }
 
 void RegisterHKReportViewClasses() {

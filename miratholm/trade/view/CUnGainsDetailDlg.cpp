@@ -13,8 +13,6 @@
 #include "miratholm/trade/view/CViewTitleReport.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/user/dialogtemplate.h"
-#include "platform/win32/atomicfile.h"
-#include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -162,15 +160,7 @@ BOOL CUnGainsDetailDlg::ExportCsv() {
   if (!BuildCsvText(text)) return FALSE;
   const CString path = ChooseExportFile(this);
   if (path.IsEmpty()) return FALSE;
-  text.Replace("\n", "\r\n");
-  // Replaced whole: a crash while writing leaves the file the user had.
-  if (AtomicWriteFile(PosixPathFromWin(path), std::string_view(text.GetString(), (size_t)text.GetLength()), 0644) != 0) {
-    CString msg;
-    msg.Format(TradeString(kStrFileError), path.GetString(), "");
-    CViewTitleBase::ShowViewMessage(this, msg, 0);
-    return FALSE;
-  }
-  return TRUE;
+  return WriteExportFile(this, path, text);
 }
 
 BOOL CUnGainsDetailDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -18,6 +19,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/atomicfile.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/files.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPPropExchange.h"
 #include "platform/xtp/CXTPReportColumn.h"
@@ -60,19 +62,36 @@ BOOL CopyOrderArray(const CPtrArray& source, CPtrArray& target) {
 }
 
 void AppendCsvField(CString& text, const CString& field, BOOL bText) {
-  if (text.IsEmpty() || text[text.GetLength() - 1] == '\n') {
-    text += field.IsEmpty() ? CString(" ") : field;
+  const bool lineStart = text.IsEmpty() || text[text.GetLength() - 1] == '\n';
+  if (!lineStart) text += ",";
+  const CString value = lineStart && field.IsEmpty() ? CString(" ") : field;
+  // A text field goes in quotes, which spreadsheet programs read as text (a code such as 0050
+  // keeps its zeros); so does any field a quote or line break would otherwise split.
+  if (!bText && value.FindOneOf("\"\r\n") < 0) {
+    text += value;
     return;
   }
-  text += bText ? ",\t" : ",";
-  text += field;
+  CString quoted = value;
+  quoted.Replace("\"", "\"\"");
+  text += "\"" + quoted + "\"";
+}
+
+CString ExportFolder() {
+  const std::string folder = GetDataRoot() + "/Excel";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return CString(WinPathFromPosix(folder).c_str());
 }
 
 CString ChooseExportFile(CWnd* pParent) {
   CWinApp* app = AfxGetApp();
   const CString folder = app != nullptr ? app->GetProfileString("Settings", "USERFOLDER", "") : CString();
   CFileDialog dlg(FALSE, "*.csv", nullptr, 0x206, "CSV File (*.csv) |*.csv||", pParent);
-  if (!folder.IsEmpty()) dlg.m_ofn.lpstrInitialDir = folder;
+  // The last export's folder while it is there, else the data root's spreadsheet folder.
+  const DWORD attributes = folder.IsEmpty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(folder);
+  const CString start =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? folder : ExportFolder();
+  dlg.m_ofn.lpstrInitialDir = start;
   if (dlg.DoModal() != IDOK) return CString();
   CString path = dlg.GetPathName();
   if (path.GetLength() < 4 || path.Right(4).CompareNoCase(".csv") != 0) path += ".csv";
@@ -80,6 +99,20 @@ CString ChooseExportFile(CWnd* pParent) {
   const CString chosen = slash > 0 ? path.Left(slash) : CString();
   if (app != nullptr && !chosen.IsEmpty() && chosen != folder) app->WriteProfileString("Settings", "USERFOLDER", chosen);
   return path;
+}
+
+BOOL WriteExportFile(CWnd* pParent, const CString& path, const CString& text) {
+  // UTF-8 with the byte-order mark spreadsheet programs take it by, one line feed a line.
+  std::string data = "\xEF\xBB\xBF" + AcpToUtf8(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+  data.erase(std::remove(data.begin(), data.end(), '\r'), data.end());
+  // Replaced whole: a crash while writing leaves the file the user had.
+  if (AtomicWriteFile(PosixPathFromWin(path), data, 0644) != 0) {
+    CString msg;
+    msg.Format(TradeString(kStrFileError), path.GetString(), "");
+    CViewTitleBase::ShowViewMessage(pParent, msg, 0);
+    return FALSE;
+  }
+  return TRUE;
 }
 
 BEGIN_MESSAGE_MAP(CViewTitleReport, CViewTitleBase)
@@ -373,15 +406,7 @@ BOOL CViewTitleReport::ExportRowsToCsv(const std::vector<int>& columns, int nExt
   if (path.IsEmpty()) return FALSE;
   CString text;
   if (!BuildCsvText(columns, nExtraItem, text)) return FALSE;
-  text.Replace("\n", "\r\n");
-  // Replaced whole: a crash while writing leaves the file the user had.
-  if (AtomicWriteFile(PosixPathFromWin(path), std::string_view(text.GetString(), (size_t)text.GetLength()), 0644) != 0) {
-    CString msg;
-    msg.Format(TradeString(kStrFileError), path.GetString(), "");
-    ShowViewMessage(this, msg, 0);
-    return FALSE;
-  }
-  return TRUE;
+  return WriteExportFile(this, path, text);
 }
 
 BOOL CViewTitleReport::AddSymbol(const CString& strSymbol) { return m_symbols.emplace(strSymbol, 0).second; }

@@ -114,9 +114,15 @@ class CViewTitleReport : public CViewTitleBase, public IRowDataView {
 void FreeOrderArray(CPtrArray& orders);
 // Appends a copy of every source order; FALSE (the copies made deleted) when one fails.
 BOOL CopyOrderArray(const CPtrArray& source, CPtrArray& target);
-// One CSV field after the text so far: unchanged at a line's start ("" as a blank), else after
-// "," (",\t" for a text field).
+// One CSV field after the text so far: after "," unless at a line's start (where "" is a blank);
+// in double quotes (inner ones doubled) for a text field or one holding a quote or line break.
 void AppendCsvField(CString& text, const CString& field, BOOL bText);
+// The data root's spreadsheet folder (made when missing), as the program names paths.
+CString ExportFolder();
 // The save path for an export: the chosen name with ".csv" unless it ends so (any case); the
-// folder kept as the next export's start.
+// dialog starts in the last export's folder, else in ExportFolder, and the folder is kept as the
+// next export's start.
 CString ChooseExportFile(CWnd* pParent);
+// Writes an export's text (program code page, "\n" a line) to path as UTF-8 with a byte-order
+// mark; a file that cannot be written is told to the user. FALSE then.
+BOOL WriteExportFile(CWnd* pParent, const CString& path, const CString& text);

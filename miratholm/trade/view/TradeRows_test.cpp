@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +28,8 @@
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPPropExchange.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -207,15 +212,39 @@ TEST_F(ReportView, CsvTextLeavesHiddenColumnsOutAndCommasOffNumbers) {
   view_->GetGrid()->Populate();
   CString csv;
   ASSERT_TRUE(view_->BuildCsvText({0, 1, 2}, 0, csv));
+  // One separator; the captions and text fields in quotes.
   EXPECT_EQ(std::string(csv.GetString()),
-            std::string("Name,\t") + TradeString(kStrSymbolCode).GetString() +
-                ",\tQty,\tPrice\n"
-                " ,\t,1234,580\n"
-                "TSMC,\tTSMC,5,581\n"
-                "first,\tleg2,1,1\n");
+            std::string("\"Name\",\"") + TradeString(kStrSymbolCode).GetString() +
+                "\",\"Qty\",\"Price\"\n"
+                "\" \",\"\",1234,580\n"
+                "\"TSMC\",\"TSMC\",5,581\n"
+                "\"first\",\"leg2\",1,1\n");
   view_->GetGrid()->GetColumns()->GetAt(0)->SetVisible(FALSE);
   ASSERT_TRUE(view_->BuildCsvText({0, 1, 2}, -1, csv));
-  EXPECT_EQ(std::string(csv.GetString()), "Qty,\tPrice\n1234,580\n5,581\n1,1\n");
+  EXPECT_EQ(std::string(csv.GetString()), "\"Qty\",\"Price\"\n1234,580\n5,581\n1,1\n");
+}
+
+// An export file is UTF-8 with the byte-order mark spreadsheet programs read it by, a line feed
+// a line; a field with a quote or a line break stays one field; exports start in the data root's
+// spreadsheet folder.
+TEST_F(ReportView, ExportFilesAreUtf8WithAByteOrderMark) {
+  CString text;
+  AppendCsvField(text, ACP("台積電"), TRUE);
+  AppendCsvField(text, "say \"hi\"", FALSE);
+  AppendCsvField(text, "two\r\nlines", FALSE);
+  text += "\r\n";
+  AppendCsvField(text, "", FALSE);
+  AppendCsvField(text, "1", FALSE);
+  text += "\n";
+  const CString folder = ExportFolder();
+  EXPECT_EQ(PosixPathFromWin(folder), GetDataRoot() + "/Excel");
+  EXPECT_TRUE(std::filesystem::is_directory(GetDataRoot() + "/Excel"));
+  const CString path = folder + "\\rows.csv";
+  ASSERT_TRUE(WriteExportFile(view_.get(), path, text));
+  std::ifstream in(PosixPathFromWin(path), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, "\xEF\xBB\xBF\"台積電\",\"say \"\"hi\"\"\",\"two\nlines\"\n ,1\n");
+  std::filesystem::remove(PosixPathFromWin(path));
 }
 
 // Rows that keep their texts in the view draw the view's data of their own row: a quota row its

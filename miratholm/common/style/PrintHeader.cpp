@@ -1,0 +1,80 @@
+#include "miratholm/common/style/PrintHeader.h"
+
+#include <algorithm>
+
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+
+namespace {
+
+constexpr UINT kStrPageNumber = 47021;
+
+// The text with its "%d" places filled in turn by the values ("%%" a percent sign): the text is
+// never handed to a formatting function.
+CString FillNumbers(const CString& text, std::initializer_list<int> values) {
+  CString out;
+  auto next = values.begin();
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (text[i] == '%' && i + 1 < text.GetLength() && (text[i + 1] == '%' || text[i + 1] == 'd')) {
+      if (text[i + 1] == '%') {
+        out += '%';
+      } else if (next != values.end()) {
+        CString n;
+        n.Format("%d", *next++);
+        out += n;
+      }
+      ++i;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+CString PrintPageNumberText(int page, int maxPage) {
+  CString format;
+  if (!format.LoadString(kStrPageNumber) || format.IsEmpty()) format = "%d / %d";
+  return FillNumbers(format, {page, maxPage});
+}
+
+void DrawPrintHeaderFooter(CWnd* owner, CDC* dc, const CString& title, int page, int maxPage, const CString& time) {
+  if (dc == nullptr) return;
+  CFontMgr2* fonts = GetFontMgr();
+  CFontRef* ref = nullptr;
+  if (fonts == nullptr || !fonts->GetTextFont(fonts->GetMaxFontSize(), &ref) || ref == nullptr || ref->GetFont() == nullptr)
+    return;
+  const int saved = dc->SaveDC();
+  const int horz = dc->GetDeviceCaps(HORZRES), vert = dc->GetDeviceCaps(VERTRES);
+  // The font's size is a screen size: on the page it is drawn twice as large, as the bands are.
+  dc->SetMapMode(MM_ISOTROPIC);
+  dc->SetWindowExt(1, 1);
+  dc->SetViewportExt(2, 2);
+  dc->SetWindowOrg(0, 0);
+  dc->SetViewportOrg(0, 0);
+  dc->SelectObject(ref->GetFont());
+  CColorScheme* scheme = owner != nullptr && GetPaintHost() != nullptr ? GetPaintHost()->GetColorScheme(owner) : nullptr;
+  dc->SetTextColor(scheme != nullptr ? scheme->GetColor(46) : RGB(0, 0, 0));
+  dc->SetBkColor(RGB(255, 255, 255));
+  dc->SetBkMode(TRANSPARENT);
+  const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  const CRect head(75, 15, std::max(75, (horz - 150) / 2), 100);
+  const CString number = PrintPageNumberText(page, maxPage);
+  CRect numberRect = head;
+  dc->DrawText(number, &numberRect, flags | DT_RIGHT | DT_CALCRECT);
+  const int numberWidth = numberRect.Width();
+  dc->DrawText(number, const_cast<CRect*>(&head), flags | DT_RIGHT);
+  // The title keeps clear of the number by a wide character's width.
+  CRect titleRect = head;
+  titleRect.right = std::max(head.left, head.right - numberWidth - dc->GetTextExtent("MM", 2).cx);
+  dc->DrawText(title, &titleRect, flags | DT_LEFT | DT_END_ELLIPSIS);
+  CRect foot(75, (vert - 100) / 2, std::max(75, (horz - 150) / 2), vert / 2);
+  CRect measured = foot;
+  dc->DrawText(time, &measured, flags | DT_RIGHT | DT_CALCRECT);
+  if (measured.Height() > foot.Height()) foot.top = foot.bottom - measured.Height();
+  dc->DrawText(time, &foot, flags | DT_RIGHT);
+  dc->RestoreDC(saved);
+}
