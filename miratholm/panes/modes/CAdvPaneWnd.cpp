@@ -751,6 +751,17 @@ int CAdvPaneWnd::BarTop(const RECT& rc, double v, double volMax) {
 // ---- Inspection -------------------------------------------------------------------------------
 
 INT_PTR CAdvPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
+  // A hit's tool: its id, its rectangle, and the text asked for when the tip shows.
+  const auto fill = [&](int hit, const RECT& where) -> INT_PTR {
+    if (hit >= 0 && ti) {
+      ti->hwnd = m_hWnd;
+      ti->uId = static_cast<UINT_PTR>(hit);
+      ti->rect = where;
+      ti->lpszText = LPSTR_TEXTCALLBACKA;
+      ti->lParam = 0;
+    }
+    return hit;
+  };
   auto* self = const_cast<CAdvPaneWnd*>(this);
   const int adv = self->AdvID();
   if (adv < 1 || adv > 12) return -1;
@@ -775,14 +786,7 @@ INT_PTR CAdvPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
       const int y = self->BarTop(rc, v, volMax);
       if (point.x >= l && point.x <= r && point.y >= y && point.y < rc.bottom) hit = 20000 + k, where = {l, y, r + 1, rc.bottom};
     }
-    if (hit >= 0 && ti) {
-      ti->hwnd = m_hWnd;
-      ti->uId = static_cast<UINT_PTR>(hit);
-      ti->rect = where;
-      ti->lpszText = LPSTR_TEXTCALLBACKA;
-      ti->lParam = 0;
-    }
-    return hit;
+    return fill(hit, where);
   }
   // The index chart wins where both lie.
   const bool index = inside(m_rcIndexChart) || (adv > 10 && inside(m_rcBreadthChart));
@@ -816,14 +820,7 @@ INT_PTR CAdvPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
       }
     }
   }
-  if (hit >= 0 && ti) {
-    ti->hwnd = m_hWnd;
-    ti->uId = static_cast<UINT_PTR>(hit);
-    ti->rect = where;
-    ti->lpszText = LPSTR_TEXTCALLBACKA;
-    ti->lParam = 0;
-  }
-  return hit;
+  return fill(hit, where);
 }
 
 // Whether the segment from a to b crosses the rectangle: its corners lie on both sides of the
