@@ -268,9 +268,13 @@ struct PushServer::Impl {
     const long long mark = futures->ChangeMark();
     if (mark == lastFutMark) return;
     lastFutMark = mark;
-    // Fills are read before the order events: an order's acceptance is written before any of its
-    // fills, so every fill read here finds its order's events in the later read, and no fill goes
-    // out ahead of the order it fills.
+    LedgerRows events = futures->Query(
+        "SELECT e.odid AS id, e.action AS action, e.create_time AS t, e.qcurrent AS qty, e.qcancel AS cut, "
+        "e.price_after AS price, o.price AS oprice, o.order_no AS no, o.aid AS aid, o.comm AS comm, o.bs AS bs, "
+        "o.product_type AS product, o.comm2 AS comm2, o.offset AS offset, o.cond AS cond "
+        "FROM fut_events e JOIN fut_orders o ON o.oid = e.oid "
+        "WHERE e.odid > CAST(?1 AS INTEGER) AND e.action <> 1 ORDER BY e.odid LIMIT 500",
+        {std::to_string(lastFutEvent)});
     LedgerRows fills = futures->Query(
         "SELECT f.omid AS id, f.match_time AS t, f.qty AS qty, f.price AS price, o.order_no AS no, f.aid AS aid, "
         "f.comm AS comm, f.bs AS bs, f.tdate AS day, o.product_type AS product, o.comm2 AS comm2, "
@@ -279,13 +283,6 @@ struct PushServer::Impl {
         "FROM fut_fills f JOIN fut_orders o ON o.oid = f.oid "
         "WHERE f.omid > CAST(?1 AS INTEGER) ORDER BY f.omid LIMIT 500",
         {std::to_string(lastFutFill)});
-    LedgerRows events = futures->Query(
-        "SELECT e.odid AS id, e.action AS action, e.create_time AS t, e.qcurrent AS qty, e.qcancel AS cut, "
-        "e.price_after AS price, o.price AS oprice, o.order_no AS no, o.aid AS aid, o.comm AS comm, o.bs AS bs, "
-        "o.product_type AS product, o.comm2 AS comm2, o.offset AS offset, o.cond AS cond "
-        "FROM fut_events e JOIN fut_orders o ON o.oid = e.oid "
-        "WHERE e.odid > CAST(?1 AS INTEGER) AND e.action <> 1 ORDER BY e.odid LIMIT 500",
-        {std::to_string(lastFutEvent)});
     if (events.size() >= 500 || fills.size() >= 500) lastFutMark = -1;
     if (events.empty() && fills.empty()) return;
     std::lock_guard<std::mutex> lock(mu);
@@ -332,19 +329,18 @@ struct PushServer::Impl {
     const long long mark = ledger->ChangeMark();
     if (mark == lastMark) return;
     lastMark = mark;
-    // Fills first, as for the futures books: no fill goes out before its order's acceptance.
-    LedgerRows fills = ledger->Query(
-        "SELECT f.omid AS id, f.match_time AS t, f.qty AS qty, f.price AS price, o.order_no AS no, f.aid AS aid, "
-        "f.stock AS stock, f.bs AS bs, f.tdate AS day, f.ot AS ot, f.fee AS fee, f.tax AS tax "
-        "FROM fills f JOIN orders o ON o.oid = f.oid "
-        "WHERE f.omid > CAST(?1 AS INTEGER) ORDER BY f.omid LIMIT 500",
-        {std::to_string(lastFill)});
     LedgerRows events = ledger->Query(
         "SELECT e.id AS id, e.action AS action, e.create_time AS t, e.qcurrent AS qty, e.price AS price, "
         "e.qcancel AS cut, o.price AS oprice, o.ot AS ot, "
         "o.order_no AS no, o.aid AS aid, o.stock AS stock, o.bs AS bs FROM events e JOIN orders o ON o.oid = e.oid "
         "WHERE e.id > CAST(?1 AS INTEGER) ORDER BY e.id LIMIT 500",
         {std::to_string(lastEvent)});
+    LedgerRows fills = ledger->Query(
+        "SELECT f.omid AS id, f.match_time AS t, f.qty AS qty, f.price AS price, o.order_no AS no, f.aid AS aid, "
+        "f.stock AS stock, f.bs AS bs, f.tdate AS day, f.ot AS ot, f.fee AS fee, f.tax AS tax "
+        "FROM fills f JOIN orders o ON o.oid = f.oid "
+        "WHERE f.omid > CAST(?1 AS INTEGER) ORDER BY f.omid LIMIT 500",
+        {std::to_string(lastFill)});
     if (events.size() >= 500 || fills.size() >= 500) lastMark = -1;  // more wait: look again next time
     if (events.empty() && fills.empty()) return;
     std::lock_guard<std::mutex> lock(mu);
