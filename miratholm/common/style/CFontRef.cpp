@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "platform/win32/codepage.h"
 
@@ -96,8 +97,10 @@ CSize CFontRef::CalcTextSize(CDC* pDC, const CString& text) {
   GetTextExtentPoint32A(dc, text.GetString(), text.GetLength(), &ext);
   char face[LF_FACESIZE] = {0};
   GetTextFaceA(dc, LF_FACESIZE, face);
-  // This face reserves a tall internal leading that the cells do not want.
-  if (std::strcmp(face, ACP("微軟正黑體")) == 0) {
+  // This face (or the one drawn in its place) reserves a tall internal leading that the cells do
+  // not want.
+  static const CString jhengHei = CFontMgr2::DrawnFace(ACP("微軟正黑體"));
+  if (jhengHei == face) {
     TEXTMETRICA tm;
     if (GetTextMetricsA(dc, &tm)) ext.cy -= std::min<LONG>(4, tm.tmInternalLeading);
   }
