@@ -275,17 +275,7 @@ void CQuoteGeneralPage::ResetControls() {
   CQuoteModeData* d = Data();
   if (!d) return;
   CFontMgr2* fonts = GetFontMgr();
-  for (CComboBox* box : {&m_cbTextFace, &m_cbDigitFace}) {
-    box->ResetContent();
-    if (CMapStringToString* faces = fonts ? fonts->GetInstalledFaces() : nullptr) {
-      POSITION pos = faces->GetStartPosition();
-      while (pos) {
-        CString key, value;
-        faces->GetNextAssoc(pos, key, value);
-        box->AddString(key);
-      }
-    }
-  }
+  FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
   ShowListName();
   UpdateListButtons();
   m_edList.EnableWindow(FALSE);
