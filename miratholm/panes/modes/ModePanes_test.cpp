@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <sstream>
 
 #include <string>
 
@@ -1010,20 +1011,55 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
     EXPECT_EQ(dyn.Tabs().GetTabCount(), 4);
   }
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  // The scatter chart shows the members of the active member's set (its database item 37),
+  // the active member being the selected one.
+  CString active;
+  ASSERT_GE(sector->SelectedMember(), 0);
+  sector->GetMemberStockKey(sector->SelectedMember())->GetID(active);
+  EXPECT_EQ(active, sector->GetSectorSettings()->GetActiveSymbolID(0));
+  const auto setOf = [&](const CString& id) {
+    std::vector<QuoteDBRecord> recs;
+    std::vector<std::string> ids;
+    if (market_->GetDBRecords(market_->Find(id.GetString()), 37, recs) && !recs.empty() && !recs[0].texts.empty()) {
+      std::stringstream in(recs[0].texts[0]);
+      for (std::string part; std::getline(in, part, ',');)
+        if (market_->Find(part) >= 0) ids.push_back(part);
+    }
+    return ids;
+  };
+  ASSERT_FALSE(setOf(active).empty()) << active.GetString();
+  EXPECT_EQ(setOf(active), dyn.MemberIds());
+  // Another member selected becomes the active one: the chart loads its set instead.
+  if (sector->GetMemberCount() > 1) {
+    sector->SendMessage(WM_KEYDOWN, sector->SelectedMember() == 0 ? VK_DOWN : VK_UP, 0);
+    CString next;
+    sector->GetMemberStockKey(sector->SelectedMember())->GetID(next);
+    ASSERT_NE(active, next);
+    EXPECT_EQ(next, sector->GetSectorSettings()->GetActiveSymbolID(0));
+    EXPECT_EQ(setOf(next), dyn.MemberIds());
+    EXPECT_TRUE(dyn.SelectedSymbol().empty());
+    for (int i = 0; i < sector->GetMemberCount(); ++i) {
+      CString id;
+      sector->GetMemberStockKey(i)->GetID(id);
+      if (id == active) sector->OnMemberClicked(i, FALSE);
+    }
+    EXPECT_EQ(setOf(active), dyn.MemberIds());
+    PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  }
   // The scatter chart's bubbles: each member's volume against both Taiwan markets' volume.
   const double total = static_cast<double>(sector->GetIndexStockKey(0)->GetField(SF_TOTALVOL)) +
                        static_cast<double>(sector->GetIndexStockKey(1)->GetField(SF_TOTALVOL));
   ASSERT_GT(total, 0);
+  const auto setKey = [&](const std::string& id) -> CStockKey* {
+    for (int i = 0; i < dyn.GetMemberCount(); ++i)
+      if (dyn.MemberIds()[static_cast<size_t>(i)] == id) return dyn.GetMemberKey(i);
+    return nullptr;
+  };
   int drawn = 0;
   for (const sector::BubbleItem& it : dyn.Bubbles().Items()) {
     if (it.volume == 0) continue;
     ++drawn;
-    CStockKey* key = nullptr;
-    for (int i = 0; i < n && key == nullptr; ++i) {
-      CString id;
-      sector->GetMemberStockKey(i)->GetID(id);
-      if (it.id == id.GetString()) key = sector->GetMemberStockKey(i);
-    }
+    CStockKey* key = setKey(it.id);
     ASSERT_NE(key, nullptr) << it.id;
     EXPECT_DOUBLE_EQ(it.x, key->GetField(SF_TOTALVOL) * 100.0 / total) << it.id;
     EXPECT_DOUBLE_EQ(it.y, key->GetField(SF_CHANGEPCT) * 0.01) << it.id;
@@ -1040,11 +1076,8 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
     int averaged = 0;
     for (const sector::BubbleItem& it : dyn.Bubbles().Items()) {
       if (it.volume == 0) continue;
-      for (int i = 0; i < n; ++i) {
-        CString id, average;
-        CStockKey* key = sector->GetMemberStockKey(i);
-        key->GetID(id);
-        if (it.id != id.GetString()) continue;
+      for (CStockKey* key = setKey(it.id); key != nullptr; key = nullptr) {
+        CString average;
         const double share = key->GetField(SF_TOTALVOL) * 100.0 / total;
         if (key->GetFieldString(sector::kFieldAvgShare, average, 0) == sector::kNoField) {
           EXPECT_DOUBLE_EQ(0, it.x) << it.id;
@@ -1097,16 +1130,13 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
   }
   dyn.SelectView(0);
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
-  // A click on the largest bubble selects its member in the list and draws its path.
+  // A click on the largest bubble selects it and draws its path; the active member stays.
   const sector::BubbleItem& big = dyn.Bubbles().Items().front();
   const CPoint at(dyn.ValueToX(big.x), dyn.ValueToY(big.y));
   ASSERT_EQ(dyn.BubbleAt(at), big.id);
   dyn.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
   EXPECT_EQ(dyn.SelectedSymbol(), big.id);
-  ASSERT_GE(sector->SelectedMember(), 0);
-  CString selected;
-  sector->GetMemberStockKey(sector->SelectedMember())->GetID(selected);
-  EXPECT_EQ(std::string(selected.GetString()), big.id);
+  EXPECT_EQ(active, sector->GetSectorSettings()->GetActiveSymbolID(0));
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
   EXPECT_FALSE(dyn.Trail().empty());
   // A second click on it ends the selection and the path.
