@@ -15,7 +15,10 @@
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/settings/adv/CAdvModeData.h"
 #include "miratholm/layout/settings/sheets/adv/CAdvModePropertySheet.h"
 #include "platform/mfc/CDC.h"
@@ -28,7 +31,8 @@ namespace {
 constexpr int kColBack = 20, kColText = 21, kColAxis = 74, kColA = 78, kColB = 75;
 constexpr int kColGrid = 73, kColUp = 28, kColDown = 29, kColEven = 27, kColRise = 76, kColFall = 77;
 constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
-constexpr UINT kCmdIndicatorFirst = 9301, kCmdIndicatorLast = 9312;
+// The pane's context menu in the resource module (its first popup).
+constexpr UINT kMenuAdv = 8425;
 constexpr UINT kStrNameBase = 44004;
 constexpr UINT kStrVolumeName = 47261, kStrIssuesUnit = 44021, kStrPercentUnit = 44022, kStrNoBreadth = 44023;
 
@@ -36,8 +40,6 @@ CMemDCCache& Cache() {
   static CMemDCCache cache;
   return cache;
 }
-
-CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
 }  // namespace
 
@@ -110,7 +112,6 @@ IMPLEMENT_DYNCREATE(CAdvPaneWnd, CModePaneBase)
 BEGIN_MESSAGE_MAP(CAdvPaneWnd, CModePaneBase)
   ON_WM_DESTROY()
   ON_WM_CONTEXTMENU()
-  ON_COMMAND_RANGE(kCmdIndicatorFirst, kCmdIndicatorLast, OnIndicator)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
   ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
@@ -1390,29 +1391,36 @@ void CAdvPaneWnd::Draw(CDC* dc) {
 
 // ---- Menu -------------------------------------------------------------------------------------
 
-void CAdvPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+BOOL CAdvPaneWnd::BuildPaneMenu(CMenu& menu) {
   CAdvModeData* md = GetAdvSettings();
-  if (md == nullptr) return;
-  CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
-  // The Taiwan indicators, then (after a separator) the Shanghai and Shenzhen minute charts.
-  for (int id = 1; id <= 12; ++id) {
-    CString name;
-    name.LoadString(kStrNameBase + static_cast<UINT>(id));
-    if (id == 11) menu.AppendMenu(MF_SEPARATOR);
-    menu.AppendMenu(MF_STRING | (md->GetAdvID() == id ? MF_CHECKED : 0), kCmdIndicatorFirst + static_cast<UINT>(id - 1), name);
+  CMenu resource;
+  if (md == nullptr || !LoadLayoutMenu(kMenuAdv, resource)) return FALSE;
+  CMenu* popup = resource.GetSubMenu(0);
+  if (popup == nullptr) return FALSE;
+  HMENU handle = popup->Detach();
+  resource.RemoveMenu(0, MF_BYPOSITION);
+  if (!menu.Attach(handle)) return FALSE;
+  // Restoring the page (6121) is offered on a system page only.
+  CPageViewWnd* view = GetPageViewWnd();
+  IPageViewHost* host = view ? view->GetHost() : nullptr;
+  if (host == nullptr || host->GetSystemPageName().IsEmpty()) {
+    const int n = static_cast<int>(menu.GetMenuItemCount());
+    for (int pos = n - 1; pos >= 0; --pos)
+      if (menu.GetMenuItemID(pos) == kCmdRestoreSystemPage) {
+        menu.RemoveMenu(static_cast<UINT>(pos), MF_BYPOSITION);
+        // A separator left last goes with it.
+        const int last = static_cast<int>(menu.GetMenuItemCount()) - 1;
+        if (last >= 0 && pos > last && (menu.GetMenuState(static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR))
+          menu.RemoveMenu(static_cast<UINT>(last), MF_BYPOSITION);
+      }
   }
-  menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_STRING | (md->GetShowTitle() ? MF_CHECKED : 0), kCmdShowTitle, Acp("顯示標題"));
-  AppendSettingsItems(&menu);
-  TrackPaneMenu(&menu, point);
+  AppendUserSettingsMenuItem(&menu);
+  menu.CheckMenuItem(kCmdShowTitle, MF_BYCOMMAND | (md->GetShowTitle() ? MF_CHECKED : MF_UNCHECKED));
+  return TRUE;
 }
 
-void CAdvPaneWnd::OnIndicator(UINT id) {
-  CAdvModeData* md = GetAdvSettings();
-  if (md == nullptr) return;
-  CAdvModeData copy;
-  copy.CopyFrom(md);
-  copy.SetAdvID(static_cast<int>(id - kCmdIndicatorFirst) + 1);
-  ApplyAdvSettings(&copy);
+void CAdvPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+  CMenu menu;
+  if (!BuildPaneMenu(menu)) return;
+  TrackPaneMenu(&menu, point);
 }

@@ -71,6 +71,9 @@ class CAdvPaneWnd : public CModePaneBase {
   // its value (empty for a point without one).
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
   CString TipText(int tool);
+  // The context menu: menu 8425 (the title strip, the font sizes, the settings sheet and, on a
+  // system page only, restoring the page) with the user settings item.
+  BOOL BuildPaneMenu(CMenu& menu);
   // The title strip's texts in order with their colours: the title, the newest breadth point's
   // time and its values with their labels (the index chart's newest point for AdvID 11 and 12).
   struct TitlePart {
@@ -125,7 +128,6 @@ class CAdvPaneWnd : public CModePaneBase {
 
   afx_msg void OnDestroy();
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
-  afx_msg void OnIndicator(UINT id);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg BOOL OnToolTipText(UINT id, NMHDR* hdr, LRESULT* result);
   DECLARE_MESSAGE_MAP()

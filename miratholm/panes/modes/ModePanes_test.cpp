@@ -125,6 +125,29 @@ TEST_F(ModePanesTest, EachModeOfThePageGetsItsPaneAndPaintsFromTheMarket) {
   KeepShot("modepanes-page1");
 }
 
+// The breadth pane's context menu is menu 8425: the title strip (checked while shown), the font
+// sizes and the settings sheet; restoring the page only on a system page.
+TEST_F(ModePanesTest, TheBreadthPanesMenuOffersRestoringOnASystemPageOnly) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({3}));
+  auto* adv = dynamic_cast<CAdvPaneWnd*>(Pane(0));
+  ASSERT_NE(adv, nullptr);
+  const auto items = [&] {
+    std::vector<UINT> ids;
+    CMenu menu;
+    if (!adv->BuildPaneMenu(menu)) return ids;
+    for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i)
+      if (const UINT id = menu.GetMenuItemID(i); id != 0) ids.push_back(id);
+    EXPECT_EQ(adv->GetAdvSettings()->GetShowTitle() != 0, (menu.GetMenuState(7502, MF_BYCOMMAND) & MF_CHECKED) != 0);
+    return ids;
+  };
+  EXPECT_EQ((std::vector<UINT>{7502, 6105, 6106, 6107, 6115}), items());
+  host_page_.systemPage = "TWAdv";
+  EXPECT_EQ((std::vector<UINT>{7502, 6105, 6106, 6107, 6115, 6121}), items());
+  host_page_.systemPage.Empty();
+  adv->SendMessage(WM_COMMAND, 7502, 0);
+  items();
+}
+
 // The deal list is drawn by one grid per block; the blocks read one ring, the second block the
 // lines after the first's, and the deals of the market reach the ring as rows.
 TEST_F(ModePanesTest, TheDealListsBlocksAreGridsOverOneRingOfDeals) {
