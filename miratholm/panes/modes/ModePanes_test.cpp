@@ -705,8 +705,30 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
         else EXPECT_GT(tip.Find(" \r\n" + leadName), 0) << tip.GetString();
       }
     EXPECT_TRUE(kinds.count(5) || kinds.count(4)) << id;
+    // The volume part's labels on the left, from 0 up in even steps below the price part.
+    const std::vector<CString>& volumes = adv->VolumeLabels();
+    ASSERT_GE(volumes.size(), 2u) << id;
+    EXPECT_EQ(CString("0.00"), volumes.front()) << id;
+    const double step = std::atof(volumes[1].GetString());
+    EXPECT_GT(step, 0) << id;
+    for (size_t k = 1; k < volumes.size(); ++k) EXPECT_NEAR(std::atof(volumes[k].GetString()), step * k, 0.01) << id;
   }
   KeepShot("modepanes-breadth-china");
+}
+
+// The minute chart's hours stand at their slots: minutes from the first period's start, an hour
+// of the second period 90 slots back (the lunch break); the slot count is both periods' minutes
+// and one.
+TEST(AdvScales, TheHourAxisPlacesHoursBySlots) {
+  EXPECT_EQ(241, CAdvPaneWnd::MinuteSlotCount(9301130, 13001500));
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{10, 30}, {11, 90}, {13, 120}, {14, 180}, {15, 240}}),
+            CAdvPaneWnd::HourSlots(9301130, 13001500));
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{9, 0}, {10, 60}, {11, 120}, {12, 180}, {13, 240}}),
+            CAdvPaneWnd::HourSlots(9001330, 0));
+  const RECT rc = {10, 0, 254, 100};  // 240 pixels across
+  EXPECT_EQ(11, CAdvPaneWnd::MapPosToX(0, 0, 240, rc));
+  EXPECT_EQ(11 + 120, CAdvPaneWnd::MapPosToX(120, 0, 240, rc));
+  EXPECT_EQ(11 + 240, CAdvPaneWnd::MapPosToX(240, 0, 240, rc));
 }
 
 TEST(AdvScales, TheIndexFloorCountsGridHalvesAndTheBreadthFloorTheDistance) {
