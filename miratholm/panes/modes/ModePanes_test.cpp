@@ -870,10 +870,15 @@ TEST_F(ModePanesTest, TheEffectPaneAddsAndRemovesCompareSymbolsFromTheSymbolBox)
   EXPECT_FALSE(effect->HasCompareSymbol("1301.TW"));
   command("1301.TW", CEffectPaneWnd::kCmdRemoveCompare);
   EXPECT_EQ(notices.back(), 60063u);
+  ASSERT_EQ(effect->SeriesList().size(), 7u) << "the refused add reloaded the six";
   box.text = "2454.TW";
   effect->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
   EXPECT_FALSE(effect->HasCompareSymbol("2454.TW"));
   EXPECT_EQ(effect->CountCompareSymbols(), 5);
+  // Its line goes from the chart; the others stay as they were.
+  ASSERT_EQ(effect->SeriesList().size(), 6u);
+  for (const auto& s : effect->SeriesList()) EXPECT_NE(s.symbol, "2454.TW");
+  EXPECT_EQ(effect->Chart().Points().size(), 6u);
   // The freed entry takes the next symbol added.
   command("1301.TW", CEffectPaneWnd::kCmdAddCompare);
   EXPECT_EQ(effect->GetEffectSettings()->m_arOthersID[2], CString("1301.TW"));
