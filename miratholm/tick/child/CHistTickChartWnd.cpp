@@ -381,9 +381,11 @@ std::vector<CHistTickChartWnd::QuoteBoxCell> CHistTickChartWnd::LayoutQuoteBox(c
   if (box.right <= box.left || rowHeight <= 0) return out;
   int cols = 4;
   const int cell = FitQuoteBoxColumns(box.right - box.left, L, V, &gap, &cols);
-  // The box is 2h + 12 high: its two rows stand 4 pixels apart and from its edges.
+  // The rows share what the box has over their height as three equal gaps (above, between,
+  // below); a row that does not fit is left out.
+  const int gapY = std::max(0, (box.bottom - box.top - 2 * rowHeight) / 3);
   for (int row = 0; row < 2; ++row) {
-    const int top = box.top + 4 + row * (rowHeight + 4);
+    const int top = box.top + gapY + row * (rowHeight + gapY);
     if (top + rowHeight > box.bottom) continue;
     int x = box.left;
     for (int k = 0; k < 4 && k <= cols; ++k) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
@@ -14,6 +16,7 @@
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/child/CHistDateButton.h"
 #include "miratholm/tick/child/TickChildKinds.h"
+#include "platform/display/display.h"
 
 namespace {
 
@@ -254,7 +257,8 @@ TEST(HistDayQuoteBox, ColumnsFitTheBoxWidth) {
 }
 
 // A box narrower than four pairs shows three cells and a fourth item stretched to the right
-// edge in each row; a box too low for the second row shows the first alone.
+// edge in each row, the rows spread evenly over the height; a box too low for the second row
+// shows the first alone.
 TEST(HistDayQuoteBox, NarrowBoxStretchesTheNextItemAndDropsTheRest) {
   auto cells = CHistTickChartWnd::LayoutQuoteBox(RECT{0, 100, 300, 140}, 30, 50, 8, 14);
   ASSERT_EQ(8u, cells.size());
@@ -266,8 +270,9 @@ TEST(HistDayQuoteBox, NarrowBoxStretchesTheNextItemAndDropsTheRest) {
     EXPECT_EQ(rights[i % 4], cells[i].rc.right) << i;
     EXPECT_EQ(i < 4 ? 104 : 122, cells[i].rc.top) << i;
   }
-  cells = CHistTickChartWnd::LayoutQuoteBox(RECT{0, 100, 300, 130}, 30, 50, 8, 14);
+  cells = CHistTickChartWnd::LayoutQuoteBox(RECT{0, 100, 300, 125}, 30, 50, 8, 14);
   ASSERT_EQ(4u, cells.size());
+  EXPECT_EQ(100, cells[0].rc.top);
   EXPECT_EQ(SF_TOTALVOL, cells[3].field);
   // One pair wide: one cell and the stretched rest.
   cells = CHistTickChartWnd::LayoutQuoteBox(RECT{0, 0, 100, 40}, 30, 50, 8, 14);
@@ -341,4 +346,7 @@ TEST_F(HistChartTest, QuoteBoxBelowTheChartShowsTheDaysFigures) {
   c->Invalidate();
   c->UpdateWindow();
   Pump();
+  // With GOX_SHOT_DIR set, a picture of the chart as it stands.
+  if (const char* dir = std::getenv("GOX_SHOT_DIR"); dir && *dir)
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(dir) + "/hist-day-quote-box.png").c_str()));
 }
