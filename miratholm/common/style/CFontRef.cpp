@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "clientlibs/GoxLog/GoxLog.h"
-#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "platform/win32/codepage.h"
 
@@ -95,12 +94,10 @@ CSize CFontRef::CalcTextSize(CDC* pDC, const CString& text) {
   HGDIOBJ old = SelectObject(dc, m_hFont);
   SIZE ext = {0, 0};
   GetTextExtentPoint32A(dc, text.GetString(), text.GetLength(), &ext);
-  char face[LF_FACESIZE] = {0};
-  GetTextFaceA(dc, LF_FACESIZE, face);
-  // This face (or the one drawn in its place) reserves a tall internal leading that the cells do
-  // not want.
-  static const CString jhengHei = CFontMgr2::DrawnFace(ACP("微軟正黑體"));
-  if (jhengHei == face) {
+  // This face reserves a tall internal leading that the cells do not want (asked for by its
+  // name: the family drawn for it may stand in for others too).
+  LOGFONTA lf = {};
+  if (GetObjectA(m_hFont, sizeof lf, &lf) == sizeof lf && std::strcmp(lf.lfFaceName, ACP("微軟正黑體")) == 0) {
     TEXTMETRICA tm;
     if (GetTextMetricsA(dc, &tm)) ext.cy -= std::min<LONG>(4, tm.tmInternalLeading);
   }

@@ -149,9 +149,14 @@ void SelectModeFontFaces(CModeData& d, CComboBox& textFace, CComboBox& digitFace
   SelectFace(digitFace, d.GetDigitFontFace(), SheetString(36022));
 }
 
+CString CommittedFace(CComboBox& box, const CString& stored) {
+  const CString shown = SelectedComboText(box);
+  return KnownFace(stored) && CFontMgr2::DrawnFace(stored) == shown ? stored : shown;
+}
+
 void CommitModeFontFaces(CModeData& d, CComboBox& textFace, CComboBox& digitFace) {
-  d.SetTextFontFace(SelectedComboText(textFace));
-  d.SetDigitFontFace(SelectedComboText(digitFace));
+  d.SetTextFontFace(CommittedFace(textFace, d.GetTextFontFace()));
+  d.SetDigitFontFace(CommittedFace(digitFace, d.GetDigitFontFace()));
 }
 
 void ShowPageItem(CWnd* page, int id, bool show) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "clientlibs/goxSymbol/CListID.h"
@@ -149,7 +150,16 @@ TEST(FontFaceBoxes, ShowTheFamilyDrawnNotAFaceTheMachineLacks) {
   for (const auto& c : cases) {
     SelectFaceOr(text, c.face, c.fallback);
     EXPECT_EQ(SelectedComboText(text), c.shown) << c.face;
+    // Left as shown, a face the machine knows keeps its name in the settings; an unknown one
+    // becomes the family shown.
+    EXPECT_EQ(CommittedFace(text, c.face), std::strcmp(c.face, "No Such Face") == 0 ? c.shown : CString(c.face)) << c.face;
   }
+  // A face the user picks is the one committed.
+  const int other = text.FindStringExact(-1, CFontMgr2::DrawnFace(jhengHei)) == 0 ? 1 : 0;
+  text.SetCurSel(other);
+  CString picked;
+  text.GetLBText(other, picked);
+  EXPECT_EQ(CommittedFace(text, jhengHei), picked);
   parent.DestroyWindow();
 }
 

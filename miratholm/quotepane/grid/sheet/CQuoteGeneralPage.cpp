@@ -332,8 +332,8 @@ BOOL CQuoteGeneralPage::Commit() {
   d->SetShowHeader(m_chkShowHeader.GetCheck());
   d->SetShowUpDownSymbol(m_chkUpDown.GetCheck());
   d->SetShowSuttle(m_chkSuttle.GetCheck());
-  d->SetTextFontFace(SelectedComboText(m_cbTextFace));
-  d->SetDigitFontFace(SelectedComboText(m_cbDigitFace));
+  d->SetTextFontFace(CommittedFace(m_cbTextFace, d->GetTextFontFace()));
+  d->SetDigitFontFace(CommittedFace(m_cbDigitFace, d->GetDigitFontFace()));
   d->SetShowCursor(m_chkCursor.GetCheck());
   int row = d->GetRow(), column = d->GetColumn();
   if (!m_spRow.GetValue(row) || row < 1 || row > kMaxGridRows) row = d->GetRow();
