@@ -393,12 +393,14 @@ TEST_F(DrixReport, TheHoldingsBlockGivesTheInventoryRows) {
   std::vector<StockHolding> rows;
   ASSERT_TRUE(ParseHoldingRecords(bytes.data(), static_cast<int>(bytes.size()), b->GetRecordSize(), b->GetRecordCount(), &rows));
   DrixRelease(h);
-  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].id, CString("2330"));
-  EXPECT_EQ(rows[0].quantities[3], 4000);   // cash remaining
-  EXPECT_EQ(rows[0].quantities[13], 2000);  // short remaining
+  EXPECT_EQ(rows[0].quantities[3], 3000);   // cash remaining
+  EXPECT_EQ(rows[0].quantities[8], 2000);   // margin remaining: 1,000 before, 2,000 bought, 1,000 sold
   EXPECT_EQ(rows[1].id, CString("2317"));
-  EXPECT_EQ(rows[1].quantities[8], 1000);   // margin remaining
+  EXPECT_EQ(rows[1].quantities[13], 5000);  // short remaining: 2,000 before, 3,000 sold
+  EXPECT_EQ(rows[2].id, CString("2303"));
+  EXPECT_EQ(rows[2].quantities[1], 1000);   // bought for cash today
 }
 
 // The blocks are of the market's day whatever day that is, and the positions opened before it

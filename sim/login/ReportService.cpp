@@ -404,16 +404,21 @@ void ReportService::SeedDemo() {
   PutBlock("0000001", c);
   // The holdings (F011): symbol 6, then for cash, agent and certificate positions the previous,
   // bought, sold, remaining and usable shares (10 each), padding 4; the last line has no symbol.
+  // Today's columns are the day the simulated books trade for the account (its fills on the
+  // report channel): 2,000 of 2330 bought on margin and 1,000 of them sold, 3,000 of 2317 sold
+  // short and 1,000 of 2303 bought for cash; the previous columns hold the credit positions of
+  // F023 (1,000 of 2330 financed, 2,000 of 2317 short).
   ReportBlock s;
   s.code = "F011";
   s.date = 0;
   Field(s.header, "0000001", 10);
   s.recordSize = 160;
-  const long long holdings[][15] = {{3000, 1000, 0, 4000, 4000, 0, 0, 0, 0, 0, 2000, 0, 0, 2000, 2000},
-                                    {5000, 0, 2000, 3000, 3000, 1000, 0, 0, 1000, 1000, 0, 0, 0, 0, 0},
+  const long long holdings[][15] = {{3000, 0, 0, 3000, 3000, 1000, 2000, 1000, 2000, 2000, 0, 0, 0, 0, 0},
+                                    {5000, 0, 0, 5000, 5000, 0, 0, 0, 0, 0, 2000, 0, 3000, 5000, 5000},
+                                    {0, 1000, 0, 1000, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
                                     {1000, 0, 0, 1000, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
-  const char* symbols[] = {"2330", "2317", ""};
-  for (size_t i = 0; i < 3; ++i) {
+  const char* symbols[] = {"2330", "2317", "2303", ""};
+  for (size_t i = 0; i < 4; ++i) {
     std::string line = symbols[i];
     line.resize(6, ' ');
     for (long long q : holdings[i]) {
