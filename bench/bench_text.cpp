@@ -1,11 +1,13 @@
 // Text drawing: the cost of a glyph with a warm cache, and a full-screen repaint of a quote grid
 // (40 rows x 30 columns of short texts in the Ming face), set against copying the surface once
-// and against drawing the same scene with cairo.
+// and against drawing the same scene with cairo; and the text caches over an hour of changing texts.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -175,6 +177,44 @@ void BM_TextGrid(benchmark::State& state) {
   state.counters["x_cairo"] = ours / cairo;
 }
 BENCHMARK(BM_TextGrid)->Unit(benchmark::kMicrosecond);
+
+double LiveHeapMb() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+// An hour of a live quote pane's texts, second by second: a clock and 40 prices that move every
+// second, each drawn twice a second (so every run is seen again and composed), all in one font,
+// the texts never the same from one second to the next for long. The text caches (the composed
+// runs of the font's realisation) grow while they fill and then stay within their bounds: the
+// live heap after 10 minutes and its growth over the last half hour (goal about 0).
+void BM_PlayedHourTextCaches(benchmark::State& state) {
+  for (auto _ : state) {
+    GdiGrid g;
+    unsigned x = 2024;
+    int prices[40];
+    for (int& p : prices) p = 10000 + static_cast<int>((x = x * 1103515245u + 12345u) >> 20) % 90000;
+    const double start = LiveHeapMb();
+    double at10 = 0, at30 = 0, at60 = 0;
+    char text[32];
+    for (int second = 0; second < 3600; ++second) {
+      for (int& p : prices) p = std::max(100, p + static_cast<int>((x = x * 1103515245u + 12345u) >> 16) % 41 - 20);
+      for (int pass = 0; pass < 2; ++pass) {
+        const int hh = 9 + second / 3600, mm = second / 60 % 60, ss = second % 60;
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", hh, mm, ss);
+        TextOutA(g.dc, 4, 4, text, static_cast<int>(std::strlen(text)));
+        for (int i = 0; i < 40; ++i) {
+          std::snprintf(text, sizeof text, "%d.%02d", prices[i] / 100, prices[i] % 100);
+          TextOutA(g.dc, 4 + (i % 10) * 120, 40 + (i / 10) * 24, text, static_cast<int>(std::strlen(text)));
+        }
+      }
+      if (second == 599) at10 = LiveHeapMb();
+      if (second == 1799) at30 = LiveHeapMb();
+    }
+    at60 = LiveHeapMb();
+    state.counters["heap_first_10min_mb"] = at10 - start;
+    state.counters["heap_last_30min_mb"] = at60 - at30;
+    state.counters["heap_hour_mb"] = at60 - start;
+  }
+}
+BENCHMARK(BM_PlayedHourTextCaches)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
