@@ -30,10 +30,10 @@
 #include "platform/xtp/CXTPReportRow.h"
 
 IMPLEMENT_DYNCREATE(CViewHolmHKAccBalance2, CHolmAccountView)
-IMPLEMENT_DYNCREATE(CViewHolmHKPostion, CHolmAccountView)
-IMPLEMENT_DYNCREATE(CViewHolmHKUnRealize, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewHolmHKPostion, CHolmHKMarketView)
+IMPLEMENT_DYNCREATE(CViewHolmHKUnRealize, CHolmHKMarketView)
 IMPLEMENT_DYNCREATE(CViewHolmHKQueryOrder, CViewStockOrders)
-IMPLEMENT_DYNCREATE(CViewHolmHKRealizeGain, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewHolmHKRealizeGain, CHolmHKMarketView)
 
 namespace {
 
@@ -345,17 +345,9 @@ int CViewHolmHKAccBalance2::AddRows(ITSResult*) {
 
 // ---- Positions ----
 
-// The market filter (combo 671) of the Hong Kong views: every market, or the one market the
-// sub-brokerage trades.
-const std::vector<std::pair<UINT, int>>& HKMarketItems() {
-  static const std::vector<std::pair<UINT, int>> items = {{kStrAllMarkets, kHKAllMarkets}, {kStrMarketHK, kHKMarketSEHK}};
-  return items;
-}
-
 CViewHolmHKPostion::CViewHolmHKPostion() {
   m_bVirtualRows = TRUE;
   SetTitleText(BrokerString(kStrTitlePosition));
-  m_kindItems = HKMarketItems();
   m_bStore = FALSE;
   m_bQueryOnAccountChange = TRUE;
   m_nSummaryRows = 1;
@@ -382,12 +374,11 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
       }
     }
   }
-  const int market = GetKindItem();
   int shown = 0;
   for (const Holding& h : m_holdings) {
     const COrder& o = h.order;
     // A holding of another market is neither shown nor summed.
-    if (!HKMarketAccepts(market, CString(), o.TT + 100)) continue;
+    if (!IsMarketShown(CString(), o.TT + 100)) continue;
     ++shown;
     const int* q = o.QtyAry;
     const double value = q[0] * o.Price;
@@ -417,7 +408,6 @@ void CViewHolmHKPostion::GetSummary(std::vector<std::pair<CString, CString>>& pa
 CViewHolmHKUnRealize::CViewHolmHKUnRealize() {
   m_bVirtualRows = TRUE;
   SetTitleText(BrokerString(kStrTitleUnRealize));
-  m_kindItems = HKMarketItems();
   m_bCsv = TRUE;
 }
 
@@ -438,7 +428,7 @@ int CViewHolmHKUnRealize::AddRows(ITSResult*) {
   int shown = 0;
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kPositionFields);
-    if (f.size() != 7 || !HKMarketAccepts(GetKindItem(), CString(), std::atoi(f[1]) + 100)) return;
+    if (f.size() != 7 || !IsMarketShown(CString(), std::atoi(f[1]) + 100)) return;
     const int qty = std::atoi(f[2]);
     const double cost = std::strtod(f[4], nullptr), price = std::strtod(f[5], nullptr);
     const Gain g = GainOf(qty, price, cost);
@@ -462,7 +452,6 @@ CViewHolmHKRealizeGain::CViewHolmHKRealizeGain() {
   m_bVirtualRows = TRUE;
   SetTitleText(BrokerString(kStrTitleRealize));
   m_bDates = m_bCsv = TRUE;
-  m_kindItems = HKMarketItems();
   // The gains of the chosen days are asked for as the view opens, as the holdings are.
   m_bAutoQuery = true;
 }
@@ -471,9 +460,9 @@ const ReportColumnDef* CViewHolmHKRealizeGain::GetColumnTable(int* pCount) const
 
 void CViewHolmHKRealizeGain::FillParams(ITSParam* pParam) {
   // The market's number as the books count it ("0" the Hong Kong exchange); "" every market.
-  const int market = GetKindItem();
+  const CMarketInfo* market = m_markets.MarketOf(GetKindItem());
   CString text;
-  if (market > kHKAllMarkets) text.Format("%d", market - 100);
+  if (market != nullptr) text.Format("%d", market->Market[0] - 100);
   pParam->AddText(text);
   pParam->AddInt(static_cast<int>(GetStartDate()));
   pParam->AddInt(static_cast<int>(GetEndDate()));
@@ -483,7 +472,7 @@ int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
   int shown = 0;
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kRealizeFields);
-    if (f.size() != 13 || !HKMarketAccepts(GetKindItem(), CString(), std::atoi(f[12]) + 100)) return;
+    if (f.size() != 13 || !IsMarketShown(CString(), std::atoi(f[12]) + 100)) return;
     const int qty = std::atoi(f[4]);
     const double payable = std::strtod(f[8], nullptr), gain = std::strtod(f[9], nullptr);
     const double rate = std::strtod(f[10], nullptr);
@@ -682,9 +671,6 @@ int CViewHolmHKQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
   x += 88;
   for (CWnd* w : {static_cast<CWnd*>(&m_select), static_cast<CWnd*>(&m_market), static_cast<CWnd*>(&m_filter)})
     if (font != nullptr) w->SetFont(font, FALSE);
-  for (const auto& [text, data] : {std::pair<UINT, int>{kStrAllMarkets, kHKAllMarkets}, {kStrMarketHK, kHKMarketSEHK}})
-    m_market.SetItemData(m_market.AddString(TradeString(text)), static_cast<DWORD_PTR>(data));
-  m_market.SetCurSel(0);
   for (const auto& [text, data] : {std::pair<UINT, int>{kStrAllOrders, kFilterAll}, {kStrOpenOrders, kFilterOpen}})
     m_filter.SetItemData(m_filter.AddString(TradeString(text)), static_cast<DWORD_PTR>(data));
   m_filter.SetCurSel(0);
@@ -710,6 +696,11 @@ int CViewHolmHKQueryOrder::UpdateDisplay() {
   return m_nRows;
 }
 
+void CViewHolmHKQueryOrder::OnInitialUpdate() {
+  m_markets.Fill(m_market, static_cast<int>(GetFooterId()), this);
+  CViewStockOrders::OnInitialUpdate();
+}
+
 void CViewHolmHKQueryOrder::OnMarketChange() {
   if (m_market.GetCurSel() < 0) return;
   RebuildRows();
@@ -722,7 +713,7 @@ BOOL CViewHolmHKQueryOrder::IsOpenOrder(const COrder& order) {
 
 void CViewHolmHKQueryOrder::RebuildRows() {
   const int marketSel = m_market.GetSafeHwnd() != nullptr ? m_market.GetCurSel() : -1;
-  const int market = marketSel < 0 ? kHKAllMarkets : static_cast<int>(m_market.GetItemData(marketSel));
+  const int market = marketSel < 0 ? -1 : static_cast<int>(m_market.GetItemData(marketSel));
   const int filterSel = m_filter.GetSafeHwnd() != nullptr ? m_filter.GetCurSel() : -1;
   const BOOL openOnly = filterSel >= 0 && static_cast<int>(m_filter.GetItemData(filterSel)) == kFilterOpen;
   m_shown.clear();
@@ -732,7 +723,7 @@ void CViewHolmHKQueryOrder::RebuildRows() {
     // Every rebuild starts unmarked: a mark on a row the filter hides would be cancelled unseen.
     if (CXTPReportRecordItem* check = rec->GetItem(0)) check->SetChecked(FALSE);
     const COrder* o = rec->GetOrder();
-    if (o == nullptr || !HKMarketAccepts(market, o->MarketCode, o->TT + 100)) continue;
+    if (o == nullptr || !m_markets.Accepts(market, o->MarketCode, o->TT + 100)) continue;
     if (openOnly && !IsOpenOrder(*o)) continue;
     m_shown.push_back(i);
   }

@@ -11,6 +11,7 @@
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/broker/CHolmAccountView.h"
+#include "miratholm/trade/hk/HolmHKMarkets.h"
 #include "miratholm/trade/hk/HolmHKReport.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 
@@ -57,7 +58,7 @@ class CViewHolmHKAccBalance2 : public CHolmAccountView {
 
 // The holdings of the account with their quantities and value at the current price, and the
 // value per currency under the grid.
-class CViewHolmHKPostion : public CHolmAccountView {
+class CViewHolmHKPostion : public CHolmHKMarketView {
   DECLARE_DYNCREATE(CViewHolmHKPostion)
  public:
   CViewHolmHKPostion();
@@ -82,7 +83,7 @@ class CViewHolmHKPostion : public CHolmAccountView {
 
 // The positions of the account for the trade date ("eHKRtPosition"): price, usable quantity,
 // cost, and the market value, gain and rate computed from them.
-class CViewHolmHKUnRealize : public CHolmAccountView {
+class CViewHolmHKUnRealize : public CHolmHKMarketView {
   DECLARE_DYNCREATE(CViewHolmHKUnRealize)
  public:
   CViewHolmHKUnRealize();
@@ -104,7 +105,7 @@ class CViewHolmHKUnRealize : public CHolmAccountView {
 // The realised gains of the account's sales between two dates ("eHKGains"): trade date,
 // exchange, symbol, side, quantity, price, currency, receivable and payable amounts, gain, rate
 // and settlement currency.
-class CViewHolmHKRealizeGain : public CHolmAccountView {
+class CViewHolmHKRealizeGain : public CHolmHKMarketView {
   DECLARE_DYNCREATE(CViewHolmHKRealizeGain)
  public:
   CViewHolmHKRealizeGain();
@@ -150,6 +151,8 @@ class CViewHolmHKQueryOrder : public CViewStockOrders {
   // brokerage still taking a cancel of it (a failed order has neither).
   static BOOL IsOpenOrder(const COrder& order);
   CComboBox& GetMarketCombo() { return m_market; }
+  const CHKMarketChoice& GetMarkets() const { return m_markets; }
+  void OnInitialUpdate() override;
   CComboBox& GetOrderFilterCombo() { return m_filter; }
   CDropMenuButton& GetSelectMenu() { return m_select; }
   // The kept answer's rows that pass the market and order filters, shown again unmarked and in
@@ -195,6 +198,7 @@ class CViewHolmHKQueryOrder : public CViewStockOrders {
   // The account column shows when the list holds every account's orders.
   void ShowAccountColumn();
   CComboBox m_market, m_filter;
+  CHKMarketChoice m_markets;
   CDropMenuButton m_select;
   std::vector<int> m_shown;  // the stored rows that pass the filters, in the answer's order
   // The account's orders as the service gives them now, by their order number; FALSE when
