@@ -17,7 +17,9 @@
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
+#include "miratholm/trade/records/RowCells.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportControl.h"
@@ -848,6 +850,8 @@ int CViewBrevStockHolding::UpdateDisplay() {
 namespace {
 
 enum : UINT {
+  kStrCloseButton = 37277,
+  kStrExportButton = 57890,
   kStrEdTitleFutFills = 62291,
   kStrEdTitleOI = 62292,
   kStrColGain = 62293,
@@ -860,6 +864,21 @@ enum : UINT {
   kStrTotalBoughtQty = 62296,
   kStrTotalSoldQty = 62297,
 };
+
+constexpr UINT kCmdClosePosition = 6904;
+constexpr UINT kExportButtonId = 745;
+// The main frame's order channel and its code of an order for the trade desktop's order form
+// (the frame owns the order).
+constexpr UINT kMsgFrameOrder = 0x537;
+constexpr int kFrameOrderForDesktop = -11;
+
+// A position's gain, red when it is a loss.
+CXTPReportRecordItem* GainCell(double gain) {
+  auto* cell = new CReportRecordItemNumber(gain, -1, "", "", 0);
+  cell->SetCaption(BrevAmountText(gain));
+  if (gain < 0) cell->SetTextColor(RGB(255, 0, 0));
+  return cell;
+}
 
 CString FutSideText(const COrder& o) {
   CString side = GetSideText(o.BS);
@@ -889,6 +908,8 @@ const ReportColumnDef kFutFillColumns[] = {
 };
 
 const ReportColumnDef kOIColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, -1, false, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 1, kStrColButtons, 38, -1, false, kCenter, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), 2, kStrColAccount, 80, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 3, kStrColTradeDate, 80, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 5, kStrColOrderNo, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
@@ -976,11 +997,14 @@ BOOL CViewBrevTFXMatchOrder::Refilter() {
 
 // ---- Open futures and options positions ----
 
+BOOL CBrevFutOptTFXQueryOIRec::IsClosable(const COrder& held) { return held.Vol > 0; }
+
 CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder) {
   std::unique_ptr<COrder> owned(pOrder);
   const COrder& o = *owned;
-  AddItem(new CXTPReportRecordItemText(""));                                      // 0
-  AddItem(new CXTPReportRecordItemText(""));                                      // 1
+  auto* buttons = new CPtrArray;
+  if (IsClosable(o)) buttons->Add(MakeCellButton(kCmdClosePosition, TradeString(kStrCloseButton), 4, TRUE));
+  AddOrderActionCells(this, buttons, IsClosable(o));                              // 0, 1
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 2
   AddItem(o.OrderTime > 0 ? TimeCell(o.OrderTime, "%Y/%m/%d") : new CXTPReportRecordItemText(""));  // 3
   AddItem(new CXTPReportRecordItemText(""));                                      // 4
@@ -997,20 +1021,42 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder) {
   AddItem(new CReportRecordItemNumber(std::max(0, o.Vol2), -1, "", "", 0));       // 12
   AddItem(FutPriceCell(o, o.RTPrice));                                            // 13
   AddItem(new CXTPReportRecordItemText(""));                                      // 14
-  auto* gain = new CReportRecordItemNumber(o.Amt[0], -1, "", "", 0);
-  gain->SetCaption(BrevAmountText(o.Amt[0]));
-  if (o.Amt[0] < 0) gain->SetTextColor(RGB(255, 0, 0));
-  AddItem(gain);                                                                  // 15
+  AddItem(GainCell(o.Amt[0]));                                                    // 15
   auto* deposit = new CReportRecordItemNumber(o.Amt[1], -1, "", "", 0);
   deposit->SetCaption(BrevAmountText(o.Amt[1]));
   AddItem(deposit);                                                               // 16
-  SetOrder(owned.release());
+  COrder* order = owned.release();
+  SetOrder(order);
+  if (!rowcells::TwoLegs(*order)) return;
+  // The second leg: its side, contract, average price and gain; the contracts are the parent's.
+  auto* leg = new CBrevFutOptTFXQueryOIRec;
+  COrder legSide(*order);
+  legSide.BS = order->SecondBS();
+  leg->AddItem(new CXTPReportRecordItem);                                          // 0
+  leg->AddItem(new CXTPReportRecordItem);                                          // 1
+  for (int i = 2; i <= 5; ++i) leg->AddItem(new CXTPReportRecordItemText(""));    // 2-5
+  auto* legSideCell = new CReportRecordTypeSortItem(GetSideText(legSide.BS));
+  ApplySideTextColor(legSideCell, &legSide, FALSE);
+  leg->AddItem(legSideCell);                                                      // 6
+  leg->AddItem(new CReportRecordItemProdID(rowcells::LegSymbol(*order), ""));               // 7
+  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 8
+  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 9
+  leg->AddItem(new CReportRecordItemNumber(order->Price2, "%.2f", -1, "", "", 0));  // 10
+  leg->AddItem(new CReportRecordItemNumber(order->Vol, -1, "", "", 0));           // 11
+  leg->AddItem(new CReportRecordItemNumber(std::max(0, order->Vol2), -1, "", "", 0));  // 12
+  leg->AddItem(FutPriceCell(*order, 0));                                          // 13
+  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 14
+  leg->AddItem(GainCell(order->Amt[2]));                                          // 15
+  leg->AddItem(new CXTPReportRecordItem);                                         // 16
+  leg->SetBorrowedOrder(order);
+  GetChilds()->Add(leg);
 }
 
 BEGIN_MESSAGE_MAP(CViewBrevFutOptTFXQueryOI, CViewStockQuery)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_CBN_SELCHANGE(671, OnFilterChange)
+ON_BN_CLICKED(kExportButtonId, OnExport)
 END_MESSAGE_MAP()
 
 CViewBrevFutOptTFXQueryOI::CViewBrevFutOptTFXQueryOI() {
@@ -1021,7 +1067,70 @@ CViewBrevFutOptTFXQueryOI::CViewBrevFutOptTFXQueryOI() {
 
 int CViewBrevFutOptTFXQueryOI::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
-  return CreateBar(0, {{kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindOptions, 6}}, {}, false) < 0 ? -1 : 0;
+  const int x = CreateBar(0, {{kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindOptions, 6}}, {}, false);
+  if (x < 0) return -1;
+  // The export button follows the bar's controls in the title row.
+  if (!m_export.Create(TradeString(kStrExportButton), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_CENTER,
+                       CRect(x, 3, x + 44, 27), this, kExportButtonId))
+    return -1;
+  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_export.SetFont(font, FALSE);
+  return 0;
+}
+
+COrder CViewBrevFutOptTFXQueryOI::ClosingOrder(const COrder& held) {
+  auto reverse = [](int side) { return side == 'B' ? 'S' : side == 'S' ? 'B' : 'N'; };
+  COrder o(held);
+  if (rowcells::TwoLegs(held)) {
+    o.QtyAry[5] = reverse(held.BS);
+    o.BS = reverse(held.SecondBS());
+  } else {
+    o.BS = reverse(held.BS);
+  }
+  o.PT = 1;
+  o.Price = 0;
+  return o;
+}
+
+std::vector<int> CViewBrevFutOptTFXQueryOI::GetCsvColumns() {
+  std::vector<int> columns;
+  for (const ReportColumnDef& c : kOIColumns)
+    if (c.nItemIndex != 1) columns.push_back(c.nItemIndex);
+  return columns;
+}
+
+void CViewBrevFutOptTFXQueryOI::CheckAll() {
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->SetAllChecked(TRUE, 0);
+}
+
+void CViewBrevFutOptTFXQueryOI::UncheckAll() {
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->SetAllChecked(FALSE, 0);
+}
+
+void CViewBrevFutOptTFXQueryOI::OnExport() { ExportRowsToCsv(GetCsvColumns(), -1); }
+
+BOOL CViewBrevFutOptTFXQueryOI::HandToOrderForm(const COrder& order) {
+  CWnd* frame = GetTopLevelParent();
+  if (frame == nullptr || frame == this) return FALSE;
+  auto copy = std::make_unique<COrder>(order);
+  // The order form takes a contract by its quote id, as the quotes name it.
+  const CString quoteId = FutOptQuoteId(order.ProdID);
+  if (!quoteId.IsEmpty()) copy->ProdID = quoteId;
+  if (!frame->PostMessage(kMsgFrameOrder, static_cast<WPARAM>(kFrameOrderForDesktop), reinterpret_cast<LPARAM>(copy.get())))
+    return FALSE;
+  copy.release();
+  return TRUE;
+}
+
+BOOL CViewBrevFutOptTFXQueryOI::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+  if (nm != nullptr && nm->hdr.idFrom == kReportGridId && nm->hdr.code == kNotifyCellButton) {
+    const auto* rec = nm->pRow != nullptr ? dynamic_cast<CStockTradeRec*>(nm->pRow->GetRecord()) : nullptr;
+    const BOOL close = rec != nullptr && rec->GetOrder() != nullptr && nm->pt.x == static_cast<int>(kCmdClosePosition);
+    if (close) HandToOrderForm(ClosingOrder(*rec->GetOrder()));
+    if (pResult != nullptr) *pResult = close ? 1 : 0;
+    return TRUE;
+  }
+  return CViewStockQuery::OnNotify(wParam, lParam, pResult);
 }
 
 void CViewBrevFutOptTFXQueryOI::BuildColumns() { Build(m_pGrid, kOIColumns); }
@@ -1056,6 +1165,8 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
   }
   ApplyColumnVisibility({{2, GetAccountCombo().GetCount() > 1}});
   m_pGrid->Populate();
+  // A two-leg position shows its second leg under it.
+  m_pGrid->ExpandAll();
   m_bar.ShowTotals({{TradeString(kStrOpenGain), BrevAmountText(m_dGain)}});
   LayoutBar();
   return TRUE;

@@ -11,6 +11,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/StockQueryViews.h"
+#include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CListCtrl.h"
@@ -319,10 +320,17 @@ class CViewBrevTFXMatchOrder : public CBrevDayView<CViewStockQuery> {
 
 // One position: account, date, order number, side, symbol, average price, contracts, second
 // leg's contracts, reference price, gain and deposit.
+//
+// Cells 0 and 1 are the row's check box and its close button, both only on a position with open
+// contracts; a two-leg position has a child row for its second leg, which shows the parent's
+// order.
 class CBrevFutOptTFXQueryOIRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CBrevFutOptTFXQueryOIRec)
  public:
   explicit CBrevFutOptTFXQueryOIRec(COrder* pOrder);
+  CBrevFutOptTFXQueryOIRec() = default;  // a second leg's row, filled by its parent
+  // Whether the position may be closed from the grid: it holds open contracts.
+  static BOOL IsClosable(const COrder& held);
 };
 
 class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
@@ -337,17 +345,31 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   // default; kNoPriceValue for none).
   using PriceSource = double (*)(const CString& strContract);
   void SetPriceSource(PriceSource source) { m_price = source; }
+  // The order that closes a position, at the market (price type 1, no price): a single leg on
+  // the other side; a two-leg position with its legs' sides swapped and reversed.
+  static COrder ClosingOrder(const COrder& held);
+  // The columns the CSV export writes: every column but the buttons'.
+  static std::vector<int> GetCsvColumns();
+  int GetCheckColumnIndex() const override { return 0; }
+  void CheckAll() override;
+  void UncheckAll() override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnExport();
   DECLARE_MESSAGE_MAP()
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
+  // Hands a closing order to the order form of the view's main frame (which owns the copy it
+  // is posted); FALSE when the view has no frame.
+  virtual BOOL HandToOrderForm(const COrder& order);
 
  private:
   double m_dGain = 0;
   PriceSource m_price = nullptr;
+  CButton m_export;
 };
 
 // Links the view classes into the program (the desktop makes them by class name).

@@ -20,6 +20,7 @@
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/edition/EditionAccountViews.h"
 #include "miratholm/trade/edition/EditionHistory.h"
+#include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/edition/EditionHoldingDetail.h"
@@ -166,6 +167,18 @@ TEST(EditionWithdraw, ApplyingForAllReportsEachRefusalAndSucceedsOnlyWhenAllWere
       << "nothing sent is no success";
 }
 
+// The open-interest view with its hand-off to the order form kept here.
+class CClosingProbe : public CViewBrevFutOptTFXQueryOI {
+ public:
+  std::vector<COrder> handed;
+
+ protected:
+  BOOL HandToOrderForm(const COrder& order) override {
+    handed.push_back(order);
+    return TRUE;
+  }
+};
+
 class EditionViews : public accounttest::AccountViewTest {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartDesk(100000000, 1400)); }
@@ -275,6 +288,69 @@ TEST_F(EditionViews, TheFillsAreTheBooksFillsOneByOneOrPerOrder) {
   EXPECT_DOUBLE_EQ(view->GetTotals().bought, 150 * 100.0);
 }
 
+// The closing order of a position is at the market on the other side; a spread's legs swap
+// their reversed sides.
+TEST(EditionOpenInterest, TheClosingOrderReversesThePositionAtTheMarket) {
+  const struct {
+    int dealType;
+    const char* second;
+    int side, secondSide;
+    int closeSide, closeSecond;
+  } cases[] = {{1, "", 'B', 0, 'S', 0}, {2, "", 'S', 0, 'B', 0}, {1, "", 'N', 0, 'N', 0},
+               {6, "TXFB7", 'B', 'S', 'B', 'S'}, {6, "TXFB7", 'S', 'S', 'B', 'B'}, {3, "TXO22000B7", 'B', 'N', 'N', 'S'}};
+  for (const auto& c : cases) {
+    COrder held;
+    held.DealType = c.dealType;
+    held.ProdID = "TXFA7";
+    held.ProdID2 = c.second;
+    held.BS = c.side;
+    held.QtyAry[5] = c.secondSide;
+    held.PT = 0;
+    held.Price = 22000;
+    held.Vol = 2;
+    const COrder close = CViewBrevFutOptTFXQueryOI::ClosingOrder(held);
+    EXPECT_EQ(close.BS, c.closeSide) << c.dealType << " " << char(c.side);
+    EXPECT_EQ(close.SecondBS(), c.closeSecond) << c.dealType << " " << char(c.side);
+    EXPECT_EQ(close.PT, 1);
+    EXPECT_DOUBLE_EQ(close.Price, 0);
+    EXPECT_EQ(close.ProdID, "TXFA7");
+    EXPECT_EQ(close.Vol, 2);
+  }
+}
+
+// A spread's row has its second leg under it, showing the parent's order (freed once, with the
+// parent); a position without open contracts has no button and no check box to tick.
+TEST(EditionOpenInterest, ASpreadShowsItsSecondLegAndOnlyOpenPositionsCanBeClosed) {
+  auto* spread = new COrder;
+  spread->DealType = 6;
+  spread->ProdID = "TXFA7";
+  spread->ProdID2 = "TXFB7";
+  spread->BS = 'B';
+  spread->QtyAry[5] = 'S';
+  spread->Vol = 1;
+  spread->Price2 = 21950;
+  spread->Amt[0] = 1000;
+  spread->Amt[2] = -400;
+  auto rec = std::make_unique<CBrevFutOptTFXQueryOIRec>(spread);
+  ASSERT_EQ(rec->GetChilds()->GetCount(), 1);
+  auto* leg = dynamic_cast<CStockTradeRec*>(rec->GetChilds()->GetAt(0));
+  ASSERT_NE(leg, nullptr);
+  EXPECT_EQ(leg->GetOrder(), rec->GetOrder());
+  EXPECT_EQ(leg->GetItemCount(), rec->GetItemCount());
+  EXPECT_EQ(leg->GetItem(6)->GetCaption(nullptr), GetSideText('S'));
+  EXPECT_NE(leg->GetItem(7)->GetCaption(nullptr).Find("TXFB7"), -1);
+  EXPECT_EQ(leg->GetItem(15)->GetCaption(nullptr), BrevAmountText(-400));
+  EXPECT_EQ(leg->GetItem(15)->GetTextColor(), RGB(255, 0, 0)) << "a loss is red";
+  EXPECT_TRUE(rec->GetItem(0)->IsEditable());
+  auto* closed = new COrder;
+  closed->DealType = 1;
+  closed->ProdID = "TXFA7";
+  closed->Vol = 0;
+  auto flat = std::make_unique<CBrevFutOptTFXQueryOIRec>(closed);
+  EXPECT_EQ(flat->GetChilds()->GetCount(), 0);
+  EXPECT_FALSE(flat->GetItem(0)->IsEditable());
+}
+
 TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
@@ -335,6 +411,43 @@ TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), OpenInterestGain(held, 22050));
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 200 * (22050 - held.Price) * 2);
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 13), "22,050");
+
+  // The position's button hands its closing order to the order form; the CSV leaves the
+  // buttons out.
+  {
+    const COrder* held = dynamic_cast<CStockTradeRec*>(oi->GetGrid()->GetRecords()->GetAt(0))->GetOrder();
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(oi->GetGrid()->GetRecords()->GetAt(0)->GetItem(0)->IsEditable());
+    oi->CheckAll();
+    EXPECT_TRUE(oi->GetGrid()->GetRecords()->GetAt(0)->GetItem(0)->IsChecked());
+    oi->UncheckAll();
+    EXPECT_FALSE(oi->GetGrid()->GetRecords()->GetAt(0)->GetItem(0)->IsChecked());
+    CString csv;
+    ASSERT_TRUE(oi->BuildCsvText(CViewBrevFutOptTFXQueryOI::GetCsvColumns(), -1, csv));
+    EXPECT_NE(csv.Find("TXFA7"), -1);
+    EXPECT_EQ(csv.Find(TradeString(61001)), -1) << "no button column";
+  }
+  {
+    auto* probe = MakeView<CClosingProbe>();
+    ASSERT_TRUE(RunQuery(probe));
+    CXTPReportRow* row = probe->GetGrid()->GetRows()->GetAt(0);
+    ASSERT_NE(row, nullptr);
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = probe->GetGrid()->GetSafeHwnd();
+    nm.hdr.idFrom = kReportGridId;
+    nm.hdr.code = kNotifyCellButton;
+    nm.pRow = row;
+    nm.pItem = row->GetRecord()->GetItem(1);
+    nm.pt = CPoint(6904, 0);
+    probe->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+    ASSERT_EQ(probe->handed.size(), 1u);
+    EXPECT_EQ(probe->handed[0].ProdID, "TXFA7");
+    EXPECT_EQ(probe->handed[0].BS, 'S') << "the position is long";
+    EXPECT_EQ(probe->handed[0].PT, 1);
+    nm.pt = CPoint(6901, 0);
+    probe->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(probe->handed.size(), 1u) << "another command closes nothing";
+  }
 
   // The past fills are the same fills; no option fill among them.
   auto* past = MakeView<CViewBrevTFXHisMatch>();
