@@ -13,11 +13,12 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
+#include "miratholm/trade/broker/CHolmAccountView.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
-#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/trade/records/RowCells.h"
 #include "platform/mfc/COleDateTime.h"
@@ -717,7 +718,7 @@ enum : UINT {
   kStrColOrdered2 = 37546,
   kStrColFilled2 = 37547,
   kStrHoldValue = 37548,
-  kStrKindCaption = 62290,  // a holding kind and a quantity's caption
+  kStrColHoldSymbol = 61034,
 };
 
 // The holding's quantity slots of one group (0 cash, 1 margin, 2 short): the day's start, the
@@ -731,10 +732,39 @@ int Lots(const COrder& o, int shares) {
 }
 int Odd(const COrder& o, int shares) { return shares % std::max(1, o.GetVolUnit()); }
 
-// A quantity cell, blank at zero.
-CXTPReportRecordItem* HoldCell(int value) {
-  if (value == 0) return new CXTPReportRecordItemText("");
-  return new CReportRecordItemNumber(value, -1, "", "", 0);
+// A quantity cell, blank at zero unless bZeroShown; a link under its whole text when bLinked.
+CXTPReportRecordItem* HoldCell(int value, bool bLinked = false, bool bZeroShown = false) {
+  CXTPReportRecordItem* cell = value == 0 && !bZeroShown ? static_cast<CXTPReportRecordItem*>(new CXTPReportRecordItemText(""))
+                                                        : new CReportRecordItemNumber(value, -1, "", "", 0);
+  if (bLinked) cell->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, cell->GetCaption(nullptr).GetLength())));
+  return cell;
+}
+
+// The header's node identifiers: leaves get their columns' positions when bound.
+std::vector<TreeHeaderNode> HoldingHeaderNodes() {
+  std::vector<TreeHeaderNode> nodes;
+  int id = 100;
+  auto group = [&](UINT caption, UINT first, UINT second, UINT last) {
+    const int g = id++;
+    nodes.push_back({g, caption, -1});
+    nodes.push_back({id++, first, g});
+    nodes.push_back({id++, second, g});
+    for (UINT side : {UINT(kStrColBuy), UINT(kStrColSell)}) {
+      const int s = id++;
+      nodes.push_back({s, side, g});
+      nodes.push_back({id++, kStrColOrdered2, s});
+      nodes.push_back({id++, kStrColFilled2, s});
+    }
+    nodes.push_back({id++, last, g});
+  };
+  nodes.push_back({id++, kStrColHoldSymbol, -1});
+  nodes.push_back({id++, kStrColHoldPrice, -1});
+  group(kStrGroupCash, kStrColOpening, kStrColSellable, kStrColBalance);
+  nodes.push_back({id++, kStrColDepository, -1});
+  group(kStrGroupMargin, kStrColOpening, kStrColMarginSellable, kStrColBalance);
+  group(kStrGroupShort, kStrColOpening, kStrColShortCoverable, kStrColBalance);
+  group(kStrGroupOdd, kStrColOddOpening, kStrColSellable, kStrColOddBalance);
+  return nodes;
 }
 
 }  // namespace
@@ -748,18 +778,32 @@ double BrevHoldingValue(const COrder& o, double p) {
   return cash + margin + shortValue;
 }
 
-CBrevStockHoldingRec::CBrevStockHoldingRec(COrder* pOrder) {
+CBrevStockHoldingRec::CBrevStockHoldingRec(COrder* pOrder, BOOL bDayTrade, BOOL bSellFirst) : m_bDayTrade(bDayTrade) {
   std::unique_ptr<COrder> owned(pOrder);
   const COrder& o = *owned;
-  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));  // 0
-  AddItem(new CReportRecordItemNumber(o.RTPrice, "%.2f", -1, "", "", 0));   // 1
+  const bool valid = o.IsValidSymbol() != FALSE;
+  auto* symbol = new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID);
+  if (valid) symbol->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, symbol->GetCaption(nullptr).GetLength())));
+  AddItem(symbol);                                                               // 0
+  auto* price = new CReportRecordItemNumber(o.RTPrice, "%.2f", -1, "", "", 0);
+  if (valid) price->AddHyperlink(new CXTPReportHyperlink(0, 6));
+  AddItem(price);                                                                // 1
   const int slots[7] = {kOpen, kSellable, kBuyOrdered, kBought, kSellOrdered, kSold, kPosition};
+  const int marginBought = Q(o, 1, kBought), shortSold = Q(o, 2, kSold);
   for (int group = 0; group < 3; ++group) {
-    for (int i = 0; i < 7; ++i) AddItem(HoldCell(Lots(o, Q(o, group, slots[i]))));  // 2-8, 10-16, 17-23
+    for (int i = 0; i < 7; ++i) {
+      const int item = 2 + group * 7 + (group > 0 ? 1 : 0) + i;
+      bool linked = i == 0 && valid;
+      if (item == 5) linked = bDayTrade && valid;
+      if (item == 7) linked = bSellFirst && valid && o.DealType == 0 && Lots(o, Q(o, 0, kBuyOrdered)) < Lots(o, Q(o, 0, kSold));
+      if (item == 13) linked = shortSold < marginBought;
+      if (item == 22) linked = marginBought < shortSold;
+      AddItem(HoldCell(Lots(o, Q(o, group, slots[i])), linked, i == 0 && !valid));  // 2-8, 10-16, 17-23
+    }
     if (group == 0) AddItem(HoldCell(Lots(o, o.Vol)));                              // 9
   }
   // The odd shares of the cash quantities.
-  for (int i = 0; i < 6; ++i) AddItem(HoldCell(Odd(o, Q(o, 0, slots[i]))));  // 24-29
+  for (int i = 0; i < 6; ++i) AddItem(HoldCell(Odd(o, Q(o, 0, slots[i])), i == 0 && valid, i == 0 && !valid));  // 24-29
   AddItem(HoldCell(Odd(o, Q(o, 0, kOpen)) + Odd(o, Q(o, 0, kBought)) - Odd(o, Q(o, 0, kSold))));  // 30
   SetOrder(owned.release());
 }
@@ -792,27 +836,94 @@ void CViewBrevStockHolding::OnSize(UINT nType, int cx, int cy) {
 void CViewBrevStockHolding::BuildColumns() {
   std::vector<ReportColumnDef> rows;
   const int kRightAlign = DT_RIGHT | DT_VCENTER;
-  rows.push_back({RUNTIME_CLASS(CLombReportCol), 0, kStrColFutSymbol, 150, -1, true, DT_CENTER | DT_VCENTER, false, true, true});
+  rows.push_back({RUNTIME_CLASS(CLombReportCol), 0, kStrColHoldSymbol, 180, -1, true, DT_CENTER | DT_VCENTER, false, true, true});
   rows.push_back({RUNTIME_CLASS(CLombReportCol), 1, kStrColHoldPrice, 64, -1, true, kRightAlign, false, true, true});
-  for (int item = 2; item <= 30; ++item) rows.push_back({RUNTIME_CLASS(CLombReportCol), item, kStrColOpening, 60, -1, false, kRightAlign, false, true, true});
-  BuildReportColumns(m_pGrid, rows.data(), static_cast<int>(rows.size()));
-  // One flat header row: each quantity's caption names its holding kind first.
-  const UINT groups[4] = {kStrGroupCash, kStrGroupMargin, kStrGroupShort, kStrGroupOdd};
-  const UINT second[4] = {kStrColSellable, kStrColMarginSellable, kStrColShortCoverable, kStrColSellable};
-  const int first[4] = {2, 10, 17, 24};
-  for (int g = 0; g < 4; ++g) {
-    const CString name = TradeString(groups[g]);
-    const CString captions[7] = {TradeString(g == 3 ? kStrColOddOpening : kStrColOpening), TradeString(second[g]),
-                                 TradeString(kStrColBuy) + TradeString(kStrColOrdered2), TradeString(kStrColBuy) + TradeString(kStrColFilled2),
-                                 TradeString(kStrColSell) + TradeString(kStrColOrdered2), TradeString(kStrColSell) + TradeString(kStrColFilled2),
-                                 TradeString(g == 3 ? kStrColOddBalance : kStrColBalance)};
-    for (int i = 0; i < 7; ++i) {
-      CString caption;
-      caption.Format(TradeString(kStrKindCaption), name.GetString(), captions[i].GetString());
-      if (CXTPReportColumn* column = m_pGrid->GetColumns()->Find(first[g] + i)) column->SetCaption(caption);
-    }
+  // Each column takes its leaf's caption; the header shows the kinds and sides above them.
+  std::vector<UINT> leaves;
+  for (const TreeHeaderNode& n : HoldingHeaderNodes()) {
+    bool parent = false;
+    for (const TreeHeaderNode& c : HoldingHeaderNodes()) parent = parent || c.parent == n.id;
+    if (!parent) leaves.push_back(n.caption);
   }
-  if (CXTPReportColumn* depository = m_pGrid->GetColumns()->Find(9)) depository->SetCaption(TradeString(kStrColDepository));
+  for (int item = 2; item <= 30; ++item)
+    rows.push_back({RUNTIME_CLASS(CLombReportCol), item, leaves[static_cast<size_t>(item)], 60, -1, false, kRightAlign, false, true, true});
+  BuildReportColumns(m_pGrid, rows.data(), static_cast<int>(rows.size()));
+  HolmSetupTreeHeader(m_pGrid, HoldingHeaderNodes());
+}
+
+COrder CViewBrevStockHolding::OrderFromHolding(const COrder& held, int nItem, BOOL bDayTrade, double dCellValue) {
+  const int unit = std::max(1, held.GetVolUnit());
+  const int open = Q(held, 0, kOpen), bought = Q(held, 0, kBought), sellOrdered = Q(held, 0, kSellOrdered);
+  const bool stock = held.DealType == 0, checked = held.DealType == 5;
+  const int cell = dCellValue < 1 ? 0 : static_cast<int>(dCellValue);
+  COrder o(held);
+  int q = 0;
+  char side = static_cast<char>(held.BS);
+  int credit = held.OT;
+  int shares = -1;  // the order's volume when set apart from q
+  auto lots = [&](int n) { return Lots(held, n); };
+  switch (nItem) {
+    case 2:
+    case 5:
+      if (nItem == 2)
+        q = bDayTrade ? (bought > sellOrdered ? lots(open) : lots(open + bought - sellOrdered)) : lots(open - sellOrdered);
+      else
+        q = open > sellOrdered ? lots(bought) : lots(open + bought - sellOrdered);
+      q = std::max(0, q);
+      if (stock) side = 'S', credit = 0, shares = q * unit;
+      else if (checked) side = 'S', shares = q * unit * 1000;
+      break;
+    case 7:
+      q = std::max(0, lots(Q(held, 0, kSold)) - lots(Q(held, 0, kBuyOrdered)));
+      if (stock) side = 'B', credit = 0, shares = q * unit;
+      break;
+    case 10:
+      q = std::max(0, lots(Q(held, 1, kOpen) - Q(held, 1, kSellOrdered)));
+      if (stock) side = 'S', credit = 5, shares = q * unit;
+      break;
+    case 13:
+      q = std::max(0, stock ? std::abs(Q(held, 1, kBought) - Q(held, 2, kSellOrdered)) : cell);
+      if (stock) side = 'S', credit = 6;
+      break;
+    case 17:
+      q = std::max(0, lots(Q(held, 2, kOpen) - Q(held, 2, kBuyOrdered)));
+      if (stock) side = 'B', credit = 6, shares = q * unit;
+      break;
+    case 22:
+      q = std::max(0, stock ? std::abs(Q(held, 1, kBuyOrdered) - Q(held, 2, kSold)) : cell);
+      if (stock) side = 'B', credit = 5;
+      break;
+    case 24:
+      q = std::max(0, Odd(held, open) - Odd(held, sellOrdered));
+      if (stock) side = 'S', credit = 0, o.TT = 11;
+      else if (checked) side = 'S';
+      break;
+    default:
+      side = 'S';
+      break;
+  }
+  o.OT = credit;
+  o.BS = side;
+  o.Vol = shares >= 0 ? shares : q;
+  o.Price = held.RTPrice;
+  return o;
+}
+
+BOOL CViewBrevStockHolding::HandToOrderForm(const COrder& order) { return HandOrderToOrderForm(this, order); }
+
+BOOL CViewBrevStockHolding::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+  if (nm != nullptr && nm->hdr.idFrom == kReportGridId && nm->hdr.code == static_cast<UINT>(XTP_NM_REPORT_HYPERLINK)) {
+    const auto* rec = nm->pRow != nullptr ? dynamic_cast<CBrevStockHoldingRec*>(nm->pRow->GetRecord()) : nullptr;
+    if (rec != nullptr && rec->GetOrder() != nullptr && nm->pItem != nullptr && nm->nHyperlink >= 0) {
+      const auto* number = dynamic_cast<const CXTPReportRecordItemNumber*>(nm->pItem);
+      HandToOrderForm(OrderFromHolding(*rec->GetOrder(), nm->pItem->GetIndex(), rec->IsDayTrade(),
+                                       number != nullptr ? number->GetValue() : 0.0));
+    }
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  return CViewStockQuery::OnNotify(wParam, lParam, pResult);
 }
 
 BOOL CViewBrevStockHolding::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
@@ -829,7 +940,10 @@ int CViewBrevStockHolding::AddRows(ITSResult* pResult) {
     auto order = std::make_unique<COrder>();
     if (!order->ImportStockHoldingRec(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
     m_dTotal += BrevHoldingValue(*order, order->RTPrice);
-    m_pGrid->AddRecord(new CBrevStockHoldingRec(order.release()));
+    CDealMgr* deal = DealMgr();
+    const TradeAccount* account = GetSelectedAccount();
+    const int hedge = deal != nullptr && account != nullptr ? deal->CanHedge(order->ProdID, account->strId, 0) : 0;
+    m_pGrid->AddRecord(new CBrevStockHoldingRec(order.release(), hedge != 0, hedge == 1));
     ++n;
   }
   m_bHasTotal = true;
@@ -867,10 +981,6 @@ enum : UINT {
 
 constexpr UINT kCmdClosePosition = 6904;
 constexpr UINT kExportButtonId = 745;
-// The main frame's order channel and its code of an order for the trade desktop's order form
-// (the frame owns the order).
-constexpr UINT kMsgFrameOrder = 0x537;
-constexpr int kFrameOrderForDesktop = -11;
 
 // A position's gain, red when it is a loss.
 CXTPReportRecordItem* GainCell(double gain) {
@@ -1108,18 +1218,7 @@ void CViewBrevFutOptTFXQueryOI::UncheckAll() {
 
 void CViewBrevFutOptTFXQueryOI::OnExport() { ExportRowsToCsv(GetCsvColumns(), -1); }
 
-BOOL CViewBrevFutOptTFXQueryOI::HandToOrderForm(const COrder& order) {
-  CWnd* frame = GetTopLevelParent();
-  if (frame == nullptr || frame == this) return FALSE;
-  auto copy = std::make_unique<COrder>(order);
-  // The order form takes a contract by its quote id, as the quotes name it.
-  const CString quoteId = FutOptQuoteId(order.ProdID);
-  if (!quoteId.IsEmpty()) copy->ProdID = quoteId;
-  if (!frame->PostMessage(kMsgFrameOrder, static_cast<WPARAM>(kFrameOrderForDesktop), reinterpret_cast<LPARAM>(copy.get())))
-    return FALSE;
-  copy.release();
-  return TRUE;
-}
+BOOL CViewBrevFutOptTFXQueryOI::HandToOrderForm(const COrder& order) { return HandOrderToOrderForm(this, order); }
 
 BOOL CViewBrevFutOptTFXQueryOI::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);

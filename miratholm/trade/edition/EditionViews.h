@@ -241,10 +241,20 @@ double BrevHoldingValue(const COrder& order, double dPrice);
 
 // One symbol: its price and, for cash, margin and short holdings, the opening, sellable,
 // ordered and filled buys and sells and the balance in board lots, then the odd shares.
+//
+// The quantities an order can be made from are underlined (links): the symbol, the price, each
+// kind's opening, the cash bought (day trade allowed) and sold (sell first allowed while the
+// buys ordered do not cover the sells filled), and the margin bought and short sold while the one
+// exceeds the other.
 class CBrevStockHoldingRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CBrevStockHoldingRec)
  public:
-  explicit CBrevStockHoldingRec(COrder* pOrder);
+  // bDayTrade, bSellFirst: whether the account may day-trade the symbol, and sell it first.
+  explicit CBrevStockHoldingRec(COrder* pOrder, BOOL bDayTrade = FALSE, BOOL bSellFirst = FALSE);
+  BOOL IsDayTrade() const { return m_bDayTrade; }
+
+ private:
+  BOOL m_bDayTrade = FALSE;
 };
 
 class CViewBrevStockHolding : public CViewStockQuery {
@@ -254,11 +264,17 @@ class CViewBrevStockHolding : public CViewStockQuery {
   // The market value of every row; none before an answer.
   bool HasTotal() const { return m_bHasTotal; }
   double GetTotal() const { return m_dTotal; }
+  // The order a click on a row's quantity (its item; the cell's value) makes of the holding: the
+  // side, credit kind and quantity that quantity allows, at the current price.
+  static COrder OrderFromHolding(const COrder& held, int nItem, BOOL bDayTrade, double dCellValue);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   DECLARE_MESSAGE_MAP()
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // Hands the order to the order form of the view's main frame.
+  virtual BOOL HandToOrderForm(const COrder& order);
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
