@@ -4,6 +4,8 @@
 #include "miratholm/trade/hk/HolmHKReport.h"
 #include "miratholm/trade/hk/HolmHKSell.h"
 
+#include <algorithm>
+#include <any>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -345,6 +347,10 @@ int CViewHolmHKAccBalance2::AddRows(ITSResult*) {
 
 // ---- Positions ----
 
+BEGIN_MESSAGE_MAP(CViewHolmHKPostion, CHolmHKMarketView)
+ON_NOTIFY(NM_CLICK, kReportGridId, OnGridClick)
+END_MESSAGE_MAP()
+
 CViewHolmHKPostion::CViewHolmHKPostion() {
   m_bVirtualRows = TRUE;
   SetTitleText(BrokerString(kStrTitlePosition));
@@ -375,7 +381,8 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
     }
   }
   int shown = 0;
-  for (const Holding& h : m_holdings) {
+  for (size_t i = 0; i < m_holdings.size(); ++i) {
+    const Holding& h = m_holdings[i];
     const COrder& o = h.order;
     // A holding of another market is neither shown nor summed.
     if (!IsMarketShown(CString(), o.TT + 100)) continue;
@@ -383,15 +390,46 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
     const int* q = o.QtyAry;
     const double value = q[0] * o.Price;
     m_values[o.Currency] += value;
-    m_pGrid->AddRecord(NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)),
-                               new CReportRecordItemProdID(o.FormatSymbolString(1), ""), Number(o.Price, "%.3f"),
-                               Number(q[0], "%.0f"), Number(q[2], "%.0f"), Number(q[4], "%.0f"),
-                               Number(q[3], "%.0f"), Number(q[5], "%.0f"),
-                               new CReportRecordItemNumber(h.usable, "%.0f", -1, "", "", 0),
-                               new CReportRecordItemNumber(value, "%.2f", -1, "", "", 0),
-                               new CXTPReportRecordItemText(o.Currency)}));
+    auto* symbol = new CReportRecordItemProdID(o.FormatSymbolString(1), "");
+    auto* sellable = new CReportRecordItemNumber(h.usable, "%.0f", -1, "", "", 0);
+    for (CXTPReportRecordItem* link : {static_cast<CXTPReportRecordItem*>(symbol), static_cast<CXTPReportRecordItem*>(sellable)})
+      link->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, link->GetCaption(nullptr).GetLength())));
+    CHolmAccountRec* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), symbol, Number(o.Price, "%.3f"),
+                                   Number(q[0], "%.0f"), Number(q[2], "%.0f"), Number(q[4], "%.0f"),
+                                   Number(q[3], "%.0f"), Number(q[5], "%.0f"), sellable,
+                                   new CReportRecordItemNumber(value, "%.2f", -1, "", "", 0),
+                                   new CXTPReportRecordItemText(o.Currency)});
+    // The row knows its holding.
+    rec->SetExtraData(i);
+    m_pGrid->AddRecord(rec);
   }
   return shown;
+}
+
+BOOL CViewHolmHKPostion::OfferSell(int nRow, int nItem) {
+  if (nItem != 1 && nItem != 8) return FALSE;
+  CHolmAccountRec* rec = HasVirtualRows() ? StoredRowRecord(StoredIndexOf(nRow))
+                                          : dynamic_cast<CHolmAccountRec*>(m_pGrid->GetRecords()->GetAt(nRow));
+  const std::any extra = rec != nullptr ? rec->GetExtraData() : std::any();
+  const size_t* index = std::any_cast<size_t>(&extra);
+  if (index == nullptr || *index >= m_holdings.size()) return FALSE;
+  const Holding& h = m_holdings[*index];
+  COrder sell(h.order);
+  FillOrderAccount(&sell);
+  sell.PT = 0;
+  sell.BS = 'S';
+  if (nItem == 8) sell.Vol = h.usable;
+  sell.Price = h.order.RTPrice;
+  return HandToOrderForm(sell);
+}
+
+BOOL CViewHolmHKPostion::HandToOrderForm(const COrder& order) { return HandOrderToOrderForm(this, order); }
+
+void CViewHolmHKPostion::OnGridClick(NMHDR* pNotify, LRESULT* pResult) {
+  if (pResult != nullptr) *pResult = 0;
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(pNotify);
+  if (nm == nullptr || nm->pRow == nullptr || nm->pColumn == nullptr) return;
+  OfferSell(nm->pRow->GetIndex(), nm->pColumn->GetItemIndex());
 }
 
 void CViewHolmHKPostion::GetSummary(std::vector<std::pair<CString, CString>>& pairs) {

@@ -64,8 +64,16 @@ class CViewHolmHKPostion : public CHolmHKMarketView {
   CViewHolmHKPostion();
   // The value of the holdings per currency code of the last rebuild.
   const std::map<CString, double>& GetCurrencyValues() const { return m_values; }
+  // The symbol (item 1) and the sellable quantity (item 8) are links: a click on one hands a
+  // sell of the row's holding at its current price to the order form, of the sellable quantity
+  // or, from the symbol, of the holding's own. FALSE for another item or no such row.
+  BOOL OfferSell(int nRow, int nItem);
 
  protected:
+  afx_msg void OnGridClick(NMHDR* pNotify, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+  // Hands the order to the order form of the view's main frame.
+  virtual BOOL HandToOrderForm(const COrder& order);
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;

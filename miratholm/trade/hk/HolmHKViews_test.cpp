@@ -311,6 +311,54 @@ TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// The positions with their hand-off to the order form kept here.
+class CPositionsProbe : public CViewHolmHKPostion {
+ public:
+  std::vector<COrder> handed;
+
+ protected:
+  BOOL HandToOrderForm(const COrder& order) override {
+    handed.push_back(order);
+    return TRUE;
+  }
+};
+
+// A click on a holding's symbol or its sellable quantity offers its sale at the current price:
+// of the sellable quantity from that cell; other cells offer nothing.
+TEST_F(HolmHKViews, APositionsLinkOffersTheHoldingsSaleAtItsCurrentPrice) {
+  TradeTheDay();
+  auto* view = MakeView<CPositionsProbe>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  auto click = [&](int row, int item) {
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = kReportGridId;
+    nm.hdr.code = static_cast<UINT>(NM_CLICK);
+    nm.pRow = grid->GetRows()->GetAt(row);
+    nm.pColumn = grid->GetColumns()->Find(item);
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  };
+  click(1, 3);
+  click(1, 9);
+  EXPECT_TRUE(view->handed.empty()) << "not links";
+  click(1, 8);
+  ASSERT_EQ(view->handed.size(), 1u);
+  const COrder& sale = view->handed[0];
+  EXPECT_EQ(sale.ProdID, "0700");
+  EXPECT_EQ(sale.BS, 'S');
+  EXPECT_EQ(sale.PT, 0);
+  EXPECT_EQ(sale.Vol, 700) << "what the working sale leaves";
+  EXPECT_DOUBLE_EQ(sale.Price, 320.0);
+  EXPECT_EQ(sale.AccDeal, view->GetSelectedAccount()->strId);
+  click(0, 1);
+  ASSERT_EQ(view->handed.size(), 2u);
+  EXPECT_EQ(view->handed[1].ProdID, "0005");
+  EXPECT_DOUBLE_EQ(view->handed[1].Price, 60.0);
+  EXPECT_TRUE(messages_.empty());
+}
+
 // A cancel reads the orders again and takes each from that answer under its own number: a row's
 // stale copy goes out as the answer gives it, and an order that is filled, cancelled or no
 // longer listed is not sent.

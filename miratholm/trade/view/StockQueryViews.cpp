@@ -184,7 +184,9 @@ BOOL HandToOrderForm(CWnd* view, const COrder& order) {
   auto copy = std::make_unique<COrder>(order);
   // A contract goes by its quote id, as the quotes name it.
   const CString contract = CViewTrade::IsFutOptOrder(order) ? FutOptQuoteId(order.ProdID) : CString();
-  copy->ProdID = !contract.IsEmpty() ? contract : SymbolWithMarket(order.ProdID);
+  if (!contract.IsEmpty()) copy->ProdID = contract;
+  else if (order.DealType == 4 && order.ProdID.Find('.') < 0) copy->ProdID = order.ProdID + ".HK";
+  else copy->ProdID = SymbolWithMarket(order.ProdID);
   if (!frame->PostMessage(kMsgFrameOrder, static_cast<WPARAM>(kFrameOrderForDesktop), reinterpret_cast<LPARAM>(copy.get())))
     return FALSE;
   copy.release();
