@@ -2,7 +2,9 @@
 
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/afxwin.h"
 
 IMPLEMENT_DYNAMIC(CHolmHKMarketView, CHolmAccountView)
@@ -67,8 +69,30 @@ CHolmHKMarketView::CHolmHKMarketView() {
 }
 
 void CHolmHKMarketView::OnInitialUpdate() {
-  if (!m_markets.Fill(m_kindCombo, static_cast<int>(GetFooterId()), this) && GetInitialUpdateCount() == 0 &&
-      m_kindCombo.GetSafeHwnd() != nullptr)
+  const BOOL first = GetInitialUpdateCount() == 0;
+  if (!m_markets.Fill(m_kindCombo, static_cast<int>(GetFooterId()), this) && first && m_kindCombo.GetSafeHwnd() != nullptr)
     m_kindCombo.ResetContent();
   CHolmAccountView::OnInitialUpdate();
+  if (m_bDates && first) LimitDates();
+}
+
+int CHolmHKMarketView::GetMonthsBack() const {
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  if (info == nullptr) return 0;
+  const int months = info->GetViewSettingValue(static_cast<int>(GetFooterId()), 1);
+  return months < 0 ? 1 : months;
+}
+
+void CHolmHKMarketView::LimitDates() {
+  // The pickers opened on the market's day: the range reaches back from it.
+  const long today = GetEndDate();
+  if (today <= 0) return;
+  const COleDateTime day(static_cast<int>(today / 10000), static_cast<int>(today / 100 % 100), static_cast<int>(today % 100), 0,
+                         0, 0);
+  COleDateTime first;
+  if (!GetDateMonthsBefore(day, GetMonthsBack(), &first)) return;
+  const COleDateTime last(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
+  for (CDateTimeCtrl* picker : {&m_start, &m_end})
+    if (picker->GetSafeHwnd() != nullptr) picker->SetRange(&first, &last);
 }

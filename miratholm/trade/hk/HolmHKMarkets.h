@@ -36,7 +36,8 @@ class CHKMarketChoice {
 
 // A Hong Kong account view whose kind combo is the market filter: filled from the broker's
 // setting of the view at every initial update (the configuration id is the view's footer id),
-// empty when the active service has no broker information.
+// empty when the active service has no broker information. A view with date pickers takes
+// their range from the same setting.
 class CHolmHKMarketView : public CHolmAccountView {
   DECLARE_DYNAMIC(CHolmHKMarketView)
  public:
@@ -45,7 +46,14 @@ class CHolmHKMarketView : public CHolmAccountView {
   const CHKMarketChoice& GetMarkets() const { return m_markets; }
   // Whether a row of that market code and market number passes the selected market.
   bool IsMarketShown(const CString& strCode, int nMarketNo) const { return m_markets.Accepts(GetKindItem(), strCode, nMarketNo); }
+  // How many calendar months back from the market's day the date pickers reach: field 1 of the
+  // broker's setting of the view, 1 when the broker gives the view no setting, 0 without broker
+  // information.
+  int GetMonthsBack() const;
 
  protected:
+  // The date pickers' range: from that many months before the market's day to that day.
+  void LimitDates();
+
   CHKMarketChoice m_markets;
 };

@@ -21,6 +21,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -109,7 +110,8 @@ TEST(HolmHKGain, TheGainAndRateFollowFromQuantityPriceAndCost) {
 constexpr DWORD kMarketsConfig = 1;
 constexpr const char* kHKServiceInfo =
     "<ServiceInfo><Market Code='TW' Name='Listed' Market1='0' Exchange='1'/>"
-    "<Market Code='HK' Name='Hong Kong' Market1='100' Exchange='100'/><View Id='1' F4='ALL,HK'/></ServiceInfo>";
+    "<Market Code='HK' Name='Hong Kong' Market1='100' Exchange='100'/><View Id='1' F1='120' F4='ALL,HK'/>"
+    "<View Id='2' F1='3' F4='ALL,HK'/></ServiceInfo>";
 
 class HolmHKViews : public accounttest::AccountViewTest {
  protected:
@@ -516,6 +518,30 @@ TEST_F(HolmHKViews, TheMarketComboListsTheSettingsMarketsOfTheService) {
   ASSERT_NE(choice.MarketOf(hk), nullptr);
   EXPECT_EQ(choice.MarketOf(hk)->Market[0], 100);
   EXPECT_EQ(choice.MarketOf(kHKAllMarkets), nullptr);
+}
+
+// The past views' dates reach back the months the broker's setting of the view gives (one month
+// for a view it gives no setting), to the market's day.
+TEST_F(HolmHKViews, TheDatesReachBackTheMonthsOfTheBrokersSetting) {
+  const struct {
+    DWORD config;
+    int months;
+  } cases[] = {{kMarketsConfig, 120}, {2, 3}, {9, 1}};
+  auto ymd = [](const COleDateTime& t) { return static_cast<long>(t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay()); };
+  for (const auto& c : cases) {
+    for (CHolmHKMarketView* view : {static_cast<CHolmHKMarketView*>(MakeView<CViewHolmHKHisMatch>(c.config)),
+                                    static_cast<CHolmHKMarketView*>(MakeView<CViewHolmHKRealizeGain>(c.config))}) {
+      EXPECT_EQ(view->GetMonthsBack(), c.months) << c.config;
+      const long today = view->GetEndDate();
+      const COleDateTime day(static_cast<int>(today / 10000), static_cast<int>(today / 100 % 100), static_cast<int>(today % 100),
+                             0, 0, 0);
+      COleDateTime first;
+      ASSERT_TRUE(GetDateMonthsBefore(day, c.months, &first));
+      EXPECT_TRUE(view->SetDateRange(ymd(first), today)) << c.config;
+      EXPECT_FALSE(view->SetDateRange(ymd(first - COleDateTimeSpan(1, 0, 0, 0)), today)) << c.config << " a day before";
+      EXPECT_FALSE(view->SetDateRange(today, ymd(day + COleDateTimeSpan(1, 0, 0, 0)))) << c.config << " after the day";
+    }
+  }
 }
 
 TEST_F(HolmHKViews, TheMarketComboNarrowsTheRowsAndTheRealisedQueryNamesTheMarket) {
