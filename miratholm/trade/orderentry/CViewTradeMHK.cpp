@@ -77,7 +77,7 @@ CHKOrderEntryRec::CHKOrderEntryRec(COrder* pOrder, BOOL bChecked) : COrderEntryR
   AddItem(new CLombKeyedTextItem(bChecked, ""));
   AddRowButtons();
   AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
-  AddChoiceCell(static_cast<UINT>(o.BS));
+  AddSideCell(o.BS);
   AddChoiceCell(static_cast<UINT>(o.OT));
   AddTextCell(o.ProdID + ".hk" + (o.ProdName.IsEmpty() ? CString() : " " + o.ProdName));
   AddTextCell("--");
@@ -210,21 +210,20 @@ void CViewTradeMHK::RefreshLastPrices() {
 BOOL CViewTradeMHK::ApplyHKCellEdit(CHKOrderEntryRec* pRow, int nItem) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
   COrder& o = *pRow->GetOrder();
-  if (nItem == Rec::kSide || nItem == Rec::kOrderType) {
+  if (nItem == Rec::kSide) {
+    const int side = COrderEntryRec::SideOfCell(pRow->GetItem(nItem));
+    if (side != 'B' && side != 'S') return FALSE;
+    o.BS = side;
+  } else if (nItem == Rec::kOrderType) {
     auto* cell = dynamic_cast<CLombRecItemCombo*>(pRow->GetItem(nItem));
     if (cell == nullptr) return FALSE;
     const int value = static_cast<int>(cell->GetValue());
-    if (nItem == Rec::kSide) {
-      if (value != 'B' && value != 'S') return FALSE;
-      o.BS = value;
-    } else {
-      if (value != kHKOrderEnhancedLimit && value != kHKOrderAtAuction) return FALSE;
-      o.OT = value;
-      // An at-auction order trades at the auction's price; an enhanced limit one starts at the last.
-      if (o.OT == kHKOrderAtAuction) o.Price = 0;
-      else if (!(o.Price > 0)) o.Price = o.RTPrice > 0 ? o.RTPrice : 0;
-      pRow->ShowOrderType();
-    }
+    if (value != kHKOrderEnhancedLimit && value != kHKOrderAtAuction) return FALSE;
+    o.OT = value;
+    // An at-auction order trades at the auction's price; an enhanced limit one starts at the last.
+    if (o.OT == kHKOrderAtAuction) o.Price = 0;
+    else if (!(o.Price > 0)) o.Price = o.RTPrice > 0 ? o.RTPrice : 0;
+    pRow->ShowOrderType();
   } else if (nItem == Rec::kVolume || nItem == Rec::kPrice) {
     auto* cell = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(nItem));
     if (cell == nullptr) return FALSE;
