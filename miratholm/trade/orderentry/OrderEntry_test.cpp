@@ -956,6 +956,38 @@ TEST_F(OrderEntry, TheHoldingPickerShowsAForeignAccountsHongKongHoldingsInTheirO
   EXPECT_TRUE(picker->GetDlgItem(kHoldingViewMenuId)->IsWindowVisible());
 }
 
+// The single Hong Kong order view, made by its class name: the bar's Hong Kong form, which takes
+// a loaded order and sends it to the foreign books.
+TEST_F(OrderEntry, TheHongKongOrderViewSendsItsFormsOrderToTheForeignBooks) {
+  server_->ForeignLedger().AddStock("0005", "HSBC", 62.5, 400);
+  deal_->SetProdLotSize("0005", 400);
+  CRuntimeClass* cls = CRuntimeClass::FromName("CViewHKTrade");
+  ASSERT_NE(cls, nullptr);
+  std::unique_ptr<CViewTrade> view(dynamic_cast<CViewTrade*>(cls->CreateObject()));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59651));
+  view->SendMessage(WM_INITIALUPDATE, 0, 0);
+  view->SetTradeType(3);
+  CTradeBarHK* form = view->GetTradeBar().GetActiveHKDlg();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(view->GetTradeBar().GetActiveTradeDlg(), nullptr);
+  COrder order;
+  order.DealType = 4;
+  order.ProdID = "0005";
+  order.BS = 'B';
+  order.Vol = 800;
+  order.Price = 62.5;
+  ASSERT_TRUE(view->LoadOrder(&order));
+  EXPECT_EQ(form->GetFieldText(CTradeBarHK::kIdSymbol), "0005");
+  EXPECT_EQ(form->GetFieldText(CTradeBarHK::kIdQuantity), "800");
+  ASSERT_TRUE(form->Send()) << form->GetStatus().GetString();
+  auto hk = server_->ForeignLedger().Query("SELECT * FROM hk_orders ORDER BY oid", {});
+  ASSERT_EQ(hk.size(), 1u);
+  EXPECT_EQ(hk[0]["stock"], "0005");
+  EXPECT_EQ(hk[0]["qoriginal"], "800");
+  view->DestroyWindow();
+}
+
 TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
   server_->ForeignLedger().AddStock("0005", "HSBC", 62.5, 400);
   deal_->SetProdLotSize("0005", 400);
