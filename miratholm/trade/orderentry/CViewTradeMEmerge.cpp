@@ -39,7 +39,7 @@ const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), Row::kAccount, kStrFieldAccount, 170, -1, true, kLeft, false, true, true},
     {RUNTIME_CLASS(CLombRepColOT), Row::kMarket, kStrFieldKind, 80, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombRepColOT), Row::kCredit, kStrCredit, 80, -1, true, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Row::kSide, kStrFieldSide, 100, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), Row::kSide, kStrFieldSide, 100, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), Row::kSymbol, kStrFieldSymbol, 180, -1, true, kLeft, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), Row::kLast, kStrLast, 64, -1, true, kRight, false, true, true},
     {RUNTIME_CLASS(CLombRepColVol), Row::kVolume, kStrFieldQuantity, 170, -1, true, kRight, true, true, false},
@@ -47,8 +47,6 @@ const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), Row::kNote, 61017, 240, -1, false, kLeft, true, false, false},
     {RUNTIME_CLASS(CLombReportCol), Row::kStatus, 37518, 240, -1, false, kLeft, false, true, true},
 };
-
-CString SideText(int bs) { return OrderEntryString(bs == 'S' ? kStrSellSide : kStrBuySide); }
 
 }  // namespace
 
@@ -63,7 +61,7 @@ CEmergeOrderEntryRec::CEmergeOrderEntryRec(COrder* pOrder, BOOL bChecked) : COrd
   AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
   AddChoiceCell(static_cast<UINT>(o.TT == 1 ? 1 : 0));
   AddChoiceCell(static_cast<UINT>(o.OT));
-  AddItem(new CLombKeyedTextItem(o.BS == 'S', SideText(o.BS)));
+  AddSideCell(o.BS == 'S' ? 'S' : 'B');
   AddTextCell(o.FormatSymbolString(1));
   AddTextCell("--");
   auto* volume = new CLombRecItemComboSpinVol(o.Vol, 2, static_cast<double>(kMostLots) * CViewTradeMEmerge::TradingUnit(o));
@@ -277,10 +275,9 @@ BOOL CViewTradeMEmerge::ApplyEmergeCellEdit(CEmergeOrderEntryRec* pRow, int nIte
 
 BOOL CViewTradeMEmerge::ApplySideCheck(CEmergeOrderEntryRec* pRow) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
-  auto* side = dynamic_cast<CLombKeyedTextItem*>(pRow->GetItem(Row::kSide));
-  if (side == nullptr) return FALSE;
-  pRow->GetOrder()->BS = side->IsChecked() ? 'S' : 'B';
-  side->SetValue(SideText(pRow->GetOrder()->BS));
+  const int side = COrderEntryRec::SideOfCell(pRow->GetItem(Row::kSide));
+  if (side != 'B' && side != 'S') return FALSE;
+  pRow->GetOrder()->BS = side;
   return TRUE;
 }
 

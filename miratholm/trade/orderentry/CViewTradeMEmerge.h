@@ -41,7 +41,7 @@ class CViewTradeMEmerge : public CViewTradeM {
   // else refused with its reason and the cell shows the shares again), price (a limit price).
   // FALSE when the item changes nothing or the value was refused.
   BOOL ApplyEmergeCellEdit(CEmergeOrderEntryRec* pRow, int nItem);
-  // The side cell's check (1377): sell when checked, else buy.
+  // The side cell's radio buttons (1377): the side chosen.
   BOOL ApplySideCheck(CEmergeOrderEntryRec* pRow);
   // The volume picker type the row's order asks for: by deal type 0 (1 for odd lots, else 0),
   // 1 -> 2, 2 and 3 -> 4, 4 -> 6, 5 -> 6 with a trade-unit converter for the stock else 9; -1.

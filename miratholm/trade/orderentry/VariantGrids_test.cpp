@@ -13,6 +13,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/CViewHKTradeM.h"
@@ -119,7 +120,7 @@ TEST_F(VariantGrids, EmergingRowsConvertByTheStocksTradingUnit) {
     }
   }
 
-  // A typed price is a limit price; the side cell's check sells.
+  // A typed price is a limit price; the side cell's second radio button sells.
   o.PT = 4;
   auto* price = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(CEmergeOrderEntryRec::kPrice));
   ASSERT_NE(price, nullptr);
@@ -127,7 +128,10 @@ TEST_F(VariantGrids, EmergingRowsConvertByTheStocksTradingUnit) {
   ASSERT_TRUE(grid->ApplyEmergeCellEdit(row, CEmergeOrderEntryRec::kPrice));
   EXPECT_EQ(0, o.PT);
   EXPECT_EQ(26.0, o.Price);
-  row->GetItem(CEmergeOrderEntryRec::kSide)->SetChecked(TRUE);
+  auto* side = dynamic_cast<CLombRadioChoiceItem*>(row->GetItem(CEmergeOrderEntryRec::kSide));
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->GetSelected(), 0) << "a buy";
+  side->SetSelected(1);
   ASSERT_TRUE(grid->ApplySideCheck(row));
   EXPECT_EQ('S', o.BS);
 }
