@@ -79,7 +79,9 @@ void CTradeReportVirtualRec::BuildItems() {
   const CTradeReportColumnTable& table = m_pSource->GetColumnTable();
   for (int i = 0; i < table.nItems; ++i) {
     if (i == table.nCheck) {
-      AddItem(new CTradeReportCheckItem);
+      // The source keeps each row's check: the cell never toggles itself, and the grid's click
+      // on it reaches the pane, which toggles the row's check in the source.
+      AddItem(new CLombOwnerCheckTextItem(FALSE, ""));
     } else if (i == table.nButtons) {
       AddItem(new CTradeReportButtonsItem);
     } else {

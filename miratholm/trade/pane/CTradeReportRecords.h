@@ -23,14 +23,6 @@ class CQuickRecordItemNumber : public CXTPReportRecordItemText {
   bool m_bTrim = false;
 };
 
-// The check box of the row being shown: the source keeps each row's check, and the grid's click on
-// the cell reaches it through the pane (the cell itself neither toggles nor tells).
-class CTradeReportCheckItem : public CLombKeyedTextItem {
- public:
-  CTradeReportCheckItem() : CLombKeyedTextItem(FALSE, "") {}
-  void OnClick(XTP_REPORTRECORDITEM_CLICKARGS*) override {}
-};
-
 // The buttons of the row being shown; a click reaches the pane as the grid's click on the cell
 // (the source knows which button lies under the point), never through the press marks.
 class CTradeReportButtonsItem : public CLombButtonsItem {

@@ -275,6 +275,9 @@ TEST_F(TradeReportPaneTest, VirtualRowsSortKeepTheirChecksAndTakePushedOrdersFir
   clickAt(cellOf(rowOf(a), source->GetCheckColumnIndex()));
   EXPECT_TRUE(source->IsRowChecked(rowOf(a)));
   EXPECT_FALSE(source->IsRowChecked(rowOf(b)));
+  EXPECT_NE(dynamic_cast<CLombOwnerCheckTextItem*>(grid->GetRecords()->GetAt(0)->GetItem(source->GetCheckColumnIndex())),
+            nullptr)
+      << "the cell leaves its check to the source";
   // A pushed new order is asked alone and takes the first row; the check and the focus stay with
   // their order.
   grid->SetFocusedRow(grid->GetRows()->GetAt(rowOf(a)));
