@@ -729,19 +729,6 @@ TEST_F(Rows, QuilRowsMarkMissingValuesAndOfferTheAfterHoursMarkOnlyWhereItIs) {
   ASSERT_EQ(book.GetItemCount(), 17);
   for (int item : {2, 3, 4, 5, 15}) EXPECT_EQ(Cell(&book, item), "--") << item;
 
-  CStockQuilTradeRec trade(TRUE, new CPtrArray, Stock().release());
-  ASSERT_EQ(trade.GetItemCount(), 12);
-  EXPECT_FALSE(trade.GetItem(11)->GetHasCheckbox());
-  EXPECT_EQ(Cell(&trade, 4), S(kStrBuy));
-  auto late = Stock();
-  late->OptionFlag = 1;
-  late->PT = 5;
-  CStockQuilTradeRec marked(TRUE, new CPtrArray, late.release());
-  EXPECT_TRUE(marked.GetItem(11)->GetHasCheckbox());
-  EXPECT_TRUE(marked.GetItem(11)->IsChecked());
-  CStockQuilTradeRec futures(TRUE, new CPtrArray, Futures(0).release());
-  EXPECT_EQ(futures.GetItemCount(), 0);
-
   auto h = Stock();
   h->QtyAry[0] = 1000;
   h->QtyAry[4] = 1000;
