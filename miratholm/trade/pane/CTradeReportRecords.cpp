@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombChoiceCells.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/pane/CTradeReportSources.h"
 #include "platform/mfc/COleDateTime.h"
@@ -84,6 +86,12 @@ void CTradeReportVirtualRec::BuildItems() {
       AddItem(new CLombOwnerCheckTextItem(FALSE, ""));
     } else if (i == table.nButtons) {
       AddItem(new CTradeReportButtonsItem);
+    } else if (i == table.nStatus) {
+      // The pane the grid stands in says which status is a link (the row's own, asked for the
+      // point under the mouse).
+      CLombReportCtrl* grid = m_pSource->GetGrid();
+      const HWND pane = grid != nullptr && grid->GetSafeHwnd() != nullptr ? ::GetParent(grid->GetSafeHwnd()) : nullptr;
+      AddItem(new CRecordItemVirtualText("", pane));
     } else {
       AddItem(new CQuickRecordItemNumber);
     }
@@ -107,6 +115,7 @@ void CTradeReportVirtualRec::OnVirtualRow(int nIndex) {
     item->SetCaption("");
     item->SetTextColor(XTP_REPORT_COLOR_DEFAULT);
     item->RemoveHyperlinks();
+    if (auto* link = dynamic_cast<CRecordItemVirtualText*>(item)) link->SetUnderline(FALSE);
   }
   const CTradeReportColumnTable& table = m_pSource->GetColumnTable();
   auto* buttons = dynamic_cast<CTradeReportButtonsItem*>(GetItem(table.nButtons));
@@ -129,8 +138,10 @@ void CTradeReportVirtualRec::OnVirtualRow(int nIndex) {
   FillCells(*GetOrder(), row->nSub, nIndex);
   // A status the service words itself reads as a link.
   if (table.nStatus >= 0 && GetOrder()->StatusKind != 1 && m_pSource->IsActionCell(table.nStatus, nIndex))
-    if (CXTPReportRecordItem* status = GetItem(table.nStatus))
+    if (CXTPReportRecordItem* status = GetItem(table.nStatus)) {
       status->AddHyperlink(new CXTPReportHyperlink(0, status->GetCaption(nullptr).GetLength()));
+      if (auto* link = dynamic_cast<CRecordItemVirtualText*>(status)) link->SetUnderline(TRUE);
+    }
 }
 
 void CTradeReportVirtualRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {

@@ -32,6 +32,7 @@
 #include "miratholm/trade/pane/CTradeSafeSettingDlg.h"
 #include "clientlibs/goxTrade/CTradeSafeSetting.h"
 #include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/view/COrderDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
@@ -486,6 +487,19 @@ TEST_F(TradeReportPaneTest, AStatusClickOpensTheOrdersDetailOrItsCodeAndStatus) 
   EXPECT_TRUE(opened.empty()) << "the time cell is no link";
   click(c_->GetSource(false)->GetColumnTable().nStatus);
   ASSERT_EQ(opened, std::vector<std::string>{no + "/B01-A123"});
+  // The status cell asks the pane what is a link: the row's status, not the cell beside it.
+  CLombReportCtrl* grid = c_->GetOrdersGrid();
+  const int status = c_->GetSource(false)->GetColumnTable().nStatus;
+  auto* cell = dynamic_cast<CRecordItemVirtualText*>(grid->GetRecords()->GetAt(0)->GetItem(status));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->GetOwnerWnd(), pane_->GetSafeHwnd());
+  grid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CXTPReportRow* first = grid->GetRows()->GetAt(0);
+  const CRect statusRect = first->GetItemRect(cell);
+  ASSERT_FALSE(statusRect.IsRectEmpty());
+  CPoint on = statusRect.CenterPoint(), beside(statusRect.left - 3, statusRect.CenterPoint().y);
+  EXPECT_NE(pane_->SendMessage(kMsgVirtualLinkHit, static_cast<WPARAM>(status), reinterpret_cast<LPARAM>(&on)), 0);
+  EXPECT_EQ(pane_->SendMessage(kMsgVirtualLinkHit, static_cast<WPARAM>(status), reinterpret_cast<LPARAM>(&beside)), 0);
 
   c_->OnMarketButton(2);
   ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 1; }));
