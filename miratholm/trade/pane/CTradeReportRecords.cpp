@@ -27,10 +27,20 @@ CString CQuickRecordItemNumber::GetCaption(CXTPReportColumn* pColumn) {
   return text.Left(n);
 }
 
+int CTradeReportButtonsItem::ImageOf(int nCommand) {
+  switch (nCommand) {
+    case 6901: return 4;
+    case 6902: return 9;
+    case 6903: return 10;
+    case 6914: return 12;
+    default: return -1;
+  }
+}
+
 void CTradeReportButtonsItem::SetButtons(const std::vector<std::pair<int, CString>>& buttons) {
   for (INT_PTR i = 0; i < m_pButtons->GetSize(); ++i) delete static_cast<CellButtonInfo*>(m_pButtons->GetAt(i));
   m_pButtons->RemoveAll();
-  for (const auto& [id, caption] : buttons) m_pButtons->Add(MakeCellButton(id, caption));
+  for (const auto& [id, caption] : buttons) m_pButtons->Add(MakeCellButton(id, caption, ImageOf(id), TRUE));
 }
 
 namespace {
@@ -85,7 +95,8 @@ void CTradeReportVirtualRec::BuildItems() {
       // on it reaches the pane, which toggles the row's check in the source.
       AddItem(new CLombOwnerCheckTextItem(FALSE, ""));
     } else if (i == table.nButtons) {
-      AddItem(new CTradeReportButtonsItem);
+      AddItem(new CTradeReportButtonsItem(m_pSource->GetMarket() == 2 ? CTradeReportButtonsItem::kCancelButtonWidth
+                                                                       : CTradeReportButtonsItem::kButtonWidth));
     } else if (i == table.nStatus) {
       // The pane the grid stands in says which status is a link (the row's own, asked for the
       // point under the mouse).

@@ -439,12 +439,18 @@ TEST_F(TradeReportPaneTest, HongKongOrdersAndFillsShowAndARowsCancelReachesTheBo
   for (int i = 0; i < c_->GetOrderRowCount(); ++i) {
     // The row record shows each row's own buttons when the grid hands that row out.
     CXTPReportRecord* rec = c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord();
-    auto* buttons = dynamic_cast<CLombButtonsItem*>(rec->GetItem(c_->GetSource(false)->GetColumnTable().nButtons));
+    auto* buttons = dynamic_cast<CTradeReportButtonsItem*>(rec->GetItem(c_->GetSource(false)->GetColumnTable().nButtons));
     ASSERT_NE(buttons, nullptr);
     const bool isWorking = std::string(c_->GetOrderAt(i)->OrderNo) == working;
     EXPECT_EQ(c_->GetOrderAt(i)->DealType, 4);
     EXPECT_EQ(buttons->GetButtonCount(), isWorking ? 1 : 0) << i;
-    if (isWorking) workingRow = i;
+    if (isWorking) {
+      workingRow = i;
+      // A foreign order's one cancel button takes a wide slot.
+      EXPECT_EQ(buttons->GetButtonWidth(), CTradeReportButtonsItem::kCancelButtonWidth);
+      EXPECT_EQ(c_->GetSource(false)->HitCellButton(i, 0, 37), 6901);
+      EXPECT_EQ(c_->GetSource(false)->HitCellButton(i, 0, 38), 0);
+    }
   }
   ASSERT_GE(workingRow, 0);
   EXPECT_EQ(c_->OnRowCommand(6902, workingRow), 0) << "a Hong Kong order is not changed from here";
@@ -523,10 +529,21 @@ TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
   int workingRow = -1, doneRow = -1;
   for (int i = 0; i < c_->GetOrderRowCount(); ++i) {
     CXTPReportRecord* rec = c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord();
-    auto* buttons = dynamic_cast<CLombButtonsItem*>(rec->GetItem(c_->GetSource(false)->GetColumnTable().nButtons));
+    auto* buttons = dynamic_cast<CTradeReportButtonsItem*>(rec->GetItem(c_->GetSource(false)->GetColumnTable().nButtons));
     ASSERT_NE(buttons, nullptr);
     const bool isWorking = std::string(c_->GetOrderAt(i)->OrderNo) == working;
     EXPECT_EQ(buttons->GetButtonCount(), isWorking ? 2 : 0) << i;
+    if (isWorking) {
+      // Cancel and change as pictures in small slots; a click finds its button by the slot.
+      EXPECT_EQ(buttons->GetButtonWidth(), CTradeReportButtonsItem::kButtonWidth);
+      EXPECT_EQ(buttons->GetButton(0)->nImage, 4);
+      EXPECT_EQ(buttons->GetButton(1)->nImage, 9);
+      CTradeReportSource* source = c_->GetSource(false);
+      const struct {
+        int x, command;
+      } hits[] = {{100, 6901}, {118, 6901}, {119, 6902}, {137, 6902}, {138, 0}, {99, 0}};
+      for (const auto& h : hits) EXPECT_EQ(source->HitCellButton(i, 100, h.x), h.command) << h.x;
+    }
     (isWorking ? workingRow : doneRow) = i;
   }
   ASSERT_TRUE(workingRow >= 0 && doneRow >= 0);
