@@ -34,7 +34,7 @@ const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), Rec::kCheck, 37500, 36, 0, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), Rec::kButtons, kStrRowActions, 76, -1, false, kCentre, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), Rec::kAccount, kStrFieldAccount, 110, -1, true, kLeft, false, true, true},
-    {RUNTIME_CLASS(CLombRepColBS), Rec::kSide, kStrFieldSide, 60, -1, true, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), Rec::kSide, kStrFieldSide, 84, -1, true, kLeft, true, true, false},
     {RUNTIME_CLASS(CLombRepColOT), Rec::kOrderType, kStrFieldKind, 84, -1, false, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), Rec::kSymbol, kStrFieldSymbol, 150, -1, true, kLeft, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), Rec::kLast, kStrHKLastPrice, 64, -1, true, kRight, false, true, false},
