@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CLombPicker.h"
@@ -136,6 +138,36 @@ TEST_F(VariantGrids, EmergingRowsConvertByTheStocksTradingUnit) {
   side->SetSelected(1);
   ASSERT_TRUE(grid->ApplySideCheck(row));
   EXPECT_EQ('S', o.BS);
+}
+
+// An emerging order's broker is picked from the brokers that make a market in its stock.
+TEST_F(VariantGrids, AnEmergingRowsBrokerIsOneOfTheStocksMarketMakers) {
+  CHalpTestSource src;
+  src.AddSymbol("6610.TWO", "Emerging", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 2500);
+  src.SetInfo(1, "9A00\tAlpha\tA\t1\t6610,6488\n9B00\tBeta\tB\t2\t1234\n9C00\tGamma\tC\t3\t6610\n");
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  auto* grid = Make<CViewTradeMEmerge>();
+  COrder order = Emerging("6610", 'B', 1000, 25);
+  order.Broker = "9C00";
+  order.Broker2 = "Gamma";
+  ASSERT_TRUE(grid->LoadOrders({order}));
+  CEmergeOrderEntryRec* row = grid->GetEmergeRow(0);
+  ASSERT_NE(row, nullptr);
+  auto* broker = dynamic_cast<CLombRecItemComboBroke*>(row->GetItem(CEmergeOrderEntryRec::kBroker));
+  ASSERT_NE(broker, nullptr);
+  EXPECT_EQ(broker->GetCaption(nullptr), "9C00 Gamma") << "the order's own broker";
+  CXTPReportRecordItemConstraints* choices = broker->GetEditOptions(nullptr)->GetConstraints();
+  ASSERT_EQ(choices->GetCount(), 3) << "the empty broker and the two making a market in 6610";
+  EXPECT_EQ(choices->GetAt(0)->m_strConstraint, "");
+  EXPECT_EQ(choices->GetAt(1)->m_strConstraint, "9A00 Alpha");
+  EXPECT_EQ(choices->GetAt(2)->m_strConstraint, "9C00 Gamma");
+  broker->OnConstraintChanged(nullptr, choices->GetAt(1));
+  ASSERT_TRUE(grid->ApplyEmergeCellEdit(row, CEmergeOrderEntryRec::kBroker));
+  EXPECT_EQ(row->GetOrder()->Broker, "9A00");
+  EXPECT_EQ(row->GetOrder()->Broker2, "Alpha");
+  grid->DestroyWindow();
+  HalpSetDataSource(nullptr);
+  HalpFini();
 }
 
 TEST_F(VariantGrids, EmergingPickersFollowTheRowsKind) {
