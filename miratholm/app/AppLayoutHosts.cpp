@@ -6,6 +6,7 @@
 #include "miratholm/web/CF10ProfileView.h"
 #include "miratholm/web/CHtmlViewWnd.h"
 #include "miratholm/web/CPaneModeCommands.h"
+#include "miratholm/web/CWebPageWnd.h"
 #include "miratholm/app/AppLayoutHosts.h"
 
 #include <cctype>
@@ -221,6 +222,8 @@ std::shared_ptr<IServerGroupDataService> CreateDataService(int type) {
 
 void InstallLayoutHosts() {
   SetServerGroupDataServiceFactory(CreateDataService);
+  // Separate browser windows are the program's own page windows.
+  SetBrowserWindowFactory(CWebPageWnd::OpenBrowserWindow);
   SetTradeLayoutHost(&TradeLayoutHost());
   CNewsSourceRecords::SetFiller(FillNewsSources);
   // Web addresses open in the browser view.
@@ -234,6 +237,7 @@ void InstallLayoutHosts() {
 
 void UninstallLayoutHosts() {
   SetServerGroupDataServiceFactory(nullptr);
+  SetBrowserWindowFactory(nullptr);
   if (GetTradeLayoutHost() == &TradeLayoutHost()) SetTradeLayoutHost(nullptr);
   CNewsSourceRecords::SetFiller(nullptr);
   SetSchemeViewClass(kSchemeHttp, nullptr);
