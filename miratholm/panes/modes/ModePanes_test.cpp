@@ -1129,6 +1129,13 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
     dyn.SendMessage(WM_NOTIFY, CSectorDynamicWnd::kTabsId, reinterpret_cast<LPARAM>(&nm));
     EXPECT_EQ(1, dyn.View());
     EXPECT_EQ(1, sector->GetSectorSettings()->GetDynamic());
+    // Backspace and Space turn the views round the four, as the tabs do.
+    for (const auto& [key, view] : {std::pair{VK_BACK, 0}, std::pair{VK_BACK, 3}, std::pair{VK_SPACE, 0}, std::pair{VK_SPACE, 1}}) {
+      dyn.SendMessage(WM_KEYDOWN, key, 0);
+      EXPECT_EQ(view, dyn.View());
+      EXPECT_EQ(view, dyn.Tabs().GetCurSel());
+      EXPECT_EQ(view, sector->GetSectorSettings()->GetDynamic());
+    }
     PaintedPixels(sector, host_.scheme.GetColor(20), true);
     int averaged = 0;
     for (const sector::BubbleItem& it : dyn.Bubbles().Items()) {

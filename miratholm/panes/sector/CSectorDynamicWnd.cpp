@@ -93,6 +93,7 @@ BEGIN_MESSAGE_MAP(CSectorDynamicWnd, CWnd)
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
   ON_WM_LBUTTONDOWN()
+  ON_WM_KEYDOWN()
   ON_WM_TIMER()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -678,7 +679,18 @@ void CSectorDynamicWnd::OnLButtonDown(UINT flags, CPoint point) {
   if (m_host != nullptr && !at.empty()) m_host->ShowInIdxInfo(CString(at.c_str()));
   if (at == m_selected) at.clear();
   Select(at);
+  // The chart clicked takes the keys that turn its views.
+  SetFocus();
   CWnd::OnLButtonDown(flags, point);
+}
+
+void CSectorDynamicWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (key != VK_BACK && key != VK_SPACE) {
+    CWnd::OnKeyDown(key, repeat, flags);
+    return;
+  }
+  SelectView((m_view + (key == VK_BACK ? kViews - 1 : 1)) % kViews);
+  if (m_host) m_host->MarkSectorModified(1);
 }
 
 void CSectorDynamicWnd::OnMouseLeave() {

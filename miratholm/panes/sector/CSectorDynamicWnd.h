@@ -82,6 +82,8 @@ class CSectorDynamicWnd : public CWnd {
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnMouseLeave();
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  // Backspace the previous view, Space the next, round the four.
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnDestroy();
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
