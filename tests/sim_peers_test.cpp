@@ -303,6 +303,49 @@ TEST(SimPeers, EveryAccountsFuturesOrdersAndFillsAreFuturesReports) {
   EXPECT_EQ(fills, expected);
 }
 
+// The report account's stock fills carry their order as it stood after the fill: its price,
+// its ordered quantity, what is left of it, the time it was placed and its source.
+TEST(SimPeers, AStockFillReportCarriesItsOrder) {
+  sim::SimPeers peers;
+  ASSERT_TRUE(peers.Start()) << peers.error();
+  sim::BrokerageLedger& books = peers.Brokerage().Ledger();
+  books.AddAccount("9801-1", "demo", 10000000, "B1");
+  books.AddStock("2330", "two", 500.0);
+  const long long placed = PlaceBuy(books, "9801-1", "3");
+  ASSERT_NE(placed, 0);
+  const sim::LedgerRow order =
+      books.Query("SELECT order_no, price, create_time FROM orders WHERE oid = ?1", {std::to_string(placed)})[0];
+  ASSERT_TRUE(books.Fill(order.at("order_no"), 1000, 499).ok());
+  ASSERT_TRUE(books.Fill(order.at("order_no"), 2000, 500).ok());
+  const std::string& t = order.at("create_time");
+  const std::string head = order.at("order_no") + " " + order.at("price") + " 3000 ", placedAt = " " + t.substr(t.find(' ') + 1);
+  const std::vector<std::string> expected = {head + "2000" + placedAt, head + "0" + placedAt};
+
+  std::string loginHost = peers.LoginHost(), pushHost = peers.PushHost();
+  httplib::Client login("127.0.0.1", std::atoi(loginHost.substr(loginHost.rfind(':') + 1).c_str()));
+  auto r = login.Post("/vornsvr/login", "user=demo&pwd=demo1234&mac=&extra=", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(r);
+  const size_t at = r->body.find("<HalpKey>"), end = r->body.find("</HalpKey>");
+  ASSERT_TRUE(at != std::string::npos && end != std::string::npos) << r->body;
+  httplib::Client push("127.0.0.1", std::atoi(pushHost.substr(pushHost.rfind(':') + 1).c_str()));
+  httplib::Headers h{{"X-Push-Key", r->body.substr(at + 9, end - at - 9)}};
+  std::vector<std::string> fills;  // "order price ordered left placed"
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (fills.size() < expected.size() && std::chrono::steady_clock::now() < deadline) {
+    fills.clear();
+    auto q = push.Post("/push/query", h, "after=0&run=0&account=9801-1", "application/x-www-form-urlencoded");
+    pugi::xml_document doc;
+    ASSERT_TRUE(q && q->status == 200 && doc.load_string(q->body.c_str()));
+    for (pugi::xml_node m = doc.child("Query").child("M"); m; m = m.next_sibling("M"))
+      if (std::string(m.attribute("Report").value()) == "3" && std::string(m.attribute("Status").value()) == "10")
+        fills.push_back(std::string(m.attribute("OrderNo").value()) + " " + m.attribute("OPrice").value() + " " +
+                        m.attribute("OQty").value() + " " + m.attribute("Remain").value() + " " +
+                        m.attribute("OClock").value());
+    if (fills.size() < expected.size()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(fills, expected);
+}
+
 // The peers' brokerage knows the demo user's accounts and their password: an order of another
 // account, one without the password or with a wrong one is refused before it reaches the books.
 TEST(SimPeers, TheBrokerageTradesOnlyTheDemoAccountsWithTheirPassword) {

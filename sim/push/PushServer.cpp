@@ -254,6 +254,13 @@ struct PushServer::Impl {
     // A fill's fee and tax as the books charged them (whole dollars for stocks).
     if (!m.fee.empty()) e.append_attribute("Fee") = m.fee.c_str();
     if (!m.tax.empty()) e.append_attribute("Tax") = m.tax.c_str();
+    if (!m.orderQty.empty()) {
+      e.append_attribute("OPrice") = m.orderPrice.c_str();
+      e.append_attribute("OQty") = m.orderQty.c_str();
+      e.append_attribute("Remain") = m.remaining.c_str();
+      e.append_attribute("OClock") = m.orderClock.c_str();
+      e.append_attribute("Source") = m.source.c_str();
+    }
     if (m.report != "4") return;
     e.append_attribute("Product") = m.product.c_str();
     e.append_attribute("Stock2") = m.stock2.c_str();
@@ -337,7 +344,10 @@ struct PushServer::Impl {
         {std::to_string(lastEvent)});
     LedgerRows fills = ledger->Query(
         "SELECT f.omid AS id, f.match_time AS t, f.qty AS qty, f.price AS price, o.order_no AS no, f.aid AS aid, "
-        "f.stock AS stock, f.bs AS bs, f.tdate AS day, f.ot AS ot, f.fee AS fee, f.tax AS tax "
+        "f.stock AS stock, f.bs AS bs, f.tdate AS day, f.ot AS ot, f.fee AS fee, f.tax AS tax, "
+        "o.price AS oprice, o.qoriginal AS oqty, o.create_time AS otime, IFNULL(o.source, '') AS source, "
+        "o.qoriginal - IFNULL(o.qcancel, 0) - (SELECT SUM(g.qty) FROM fills g WHERE g.oid = f.oid AND g.omid <= f.omid) "
+        "AS remain "
         "FROM fills f JOIN orders o ON o.oid = f.oid "
         "WHERE f.omid > CAST(?1 AS INTEGER) ORDER BY f.omid LIMIT 500",
         {std::to_string(lastFill)});
@@ -362,6 +372,13 @@ struct PushServer::Impl {
       m.exclude = "0";
       m.fee = r["fee"];
       m.tax = r["tax"];
+      m.orderPrice = r["oprice"];
+      m.orderQty = r["oqty"];
+      m.remaining = std::to_string(std::max(0LL, std::atoll(r["remain"].c_str())));
+      const std::string& placed = r["otime"];  // "YYYYMMDD HHMMSSmmm"
+      const size_t blank = placed.find(' ');
+      m.orderClock = blank == std::string::npos ? std::string() : placed.substr(blank + 1);
+      m.source = r["source"];
       Append(std::move(m));
     }
     cv.notify_all();

@@ -65,6 +65,9 @@ struct PushMessage {
   // A fill's fee and tax as the books charged them (stock fills in whole units, futures fills as
   // the futures books keep them); empty for an order event.
   std::string fee, tax;
+  // A stock fill's order as it stood after the fill: its price, its ordered quantity, what is
+  // left of it to fill, the time it was placed (HHMMSSmmm) and its source code.
+  std::string orderPrice, orderQty, remaining, orderClock, source;
 };
 
 class PushServer {
