@@ -11,6 +11,7 @@
 #include <ctime>
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <random>
@@ -451,8 +452,15 @@ struct PushServer::Impl {
     return named;
   }
 
+  // A change notice of the files comes with the writer's writes, which can be before its commit
+  // is there to read: the books are looked at again this long after the last notice, and once
+  // more a second later.
+  static constexpr int kSettleMs[] = {100, 1000};
+
   void FeedLoop() {
     bool feed = true;
+    size_t settling = 0;  // the settle looks still to come
+    std::chrono::steady_clock::time_point settled;
     for (;;) {
       {
         std::lock_guard<std::mutex> lock(wakeMu);
@@ -463,6 +471,11 @@ struct PushServer::Impl {
       if (feed) Feed();
       feed = false;
       auto now = std::chrono::steady_clock::now();
+      if (settling > 0 && now >= settled) {
+        --settling;
+        Feed();
+        if (settling > 0) settled = now + std::chrono::milliseconds(kSettleMs[std::size(kSettleMs) - settling]);
+      }
       const bool watching = sensors.Watching();
       {
         std::lock_guard<std::mutex> newly(wakeMu);
@@ -485,10 +498,12 @@ struct PushServer::Impl {
       const bool blind = wakeFd < 0 || (watchFd < 0 && !watchedNames.empty());
       int timeout = blind ? 1000 : -1;
       if (blind) feed = true;
-      if (watching)
-        timeout = static_cast<int>(std::clamp<long long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(nextLook - now).count() + 1, 0,
-            timeout < 0 ? 24 * 3600 * 1000 : timeout));
+      auto until = [&](std::chrono::steady_clock::time_point at) {
+        const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(at - now).count() + 1;
+        timeout = static_cast<int>(std::clamp<long long>(ms, 0, timeout < 0 ? 24 * 3600 * 1000 : timeout));
+      };
+      if (watching) until(nextLook);
+      if (settling > 0) until(settled);
       struct pollfd fds[2] = {{wakeFd, POLLIN, 0}, {watchFd, POLLIN, 0}};
       if (::poll(fds, watchFd >= 0 ? 2 : 1, timeout) < 0) {
         if (errno != EINTR) ::poll(nullptr, 0, 1000);  // cannot wait on the notices: look in a second
@@ -499,7 +514,11 @@ struct PushServer::Impl {
         uint64_t count = 0;
         (void)!::read(wakeFd, &count, sizeof count);
       }
-      if (watchFd >= 0 && (fds[1].revents & POLLIN) && BooksFileChanged()) feed = true;
+      if (watchFd >= 0 && (fds[1].revents & POLLIN) && BooksFileChanged()) {
+        feed = true;
+        settling = std::size(kSettleMs);
+        settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs[0]);
+      }
     }
   }
 
