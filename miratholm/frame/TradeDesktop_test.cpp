@@ -23,6 +23,7 @@
 #include "miratholm/trade/CViewBase.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
+#include "miratholm/trade/edition/EditionTradeM.h"
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "miratholm/trade/view/StockQueryViews.h"
@@ -910,6 +911,56 @@ TEST_F(TradeDesktopTest, AViewsSentOrReenteredOrderTakesTheDesktopToItsPlace) {
   EXPECT_EQ(g_orderAccount, "H01-7");
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+// The edition's order grid sends its checked rows; what went out takes the desktop to the
+// group's after-order view, whose view selects the first order's account.
+TEST_F(TradeDesktopTest, TheEditionsSentRowsTakeTheDesktopToTheGroupsQueryTab) {
+  std::unique_ptr<sim::BrokerageServer> server;
+  ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server, 5000000));
+  ASSERT_NO_FATAL_FAILURE(tradetest::StartService(nullptr));
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server));
+  server->FuturesLedger().AddContract("TXFA7", "near", "0", 22000, 200, 100000);
+  CDealMgr* deal = DealMgr();
+  ASSERT_NE(deal, nullptr);
+  deal->SetOrderConfirm([](CWnd*, const CString&) { return IDOK; });
+  host_.services = {"BRK"};
+  host_.layout =
+      "<GroupDocs><InitDoc>501</InitDoc>"
+      "<GroupDoc><ID>501</ID><Description>Futures</Description><ViewCount>2</ViewCount><QueryView>501,1</QueryView>"
+      "<View-0 Class=\"CViewBrevTradeMFutOpt\"/><View-1 Class=\"CQueryTestView\"/></GroupDoc></GroupDocs>";
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId, 0);
+  usertest::Pump();
+  CLombView* desk = frame->GetTradeView();
+  ASSERT_NE(desk, nullptr);
+  ASSERT_TRUE(frame->ShowTradeGroupTab(1, 0));
+  desk->SendMessage(WM_LOMB_ACTIVATETAB, 0, 0);
+  usertest::Pump();
+  auto* multi = dynamic_cast<CViewBrevTradeMFutOpt*>(desk->GetActiveTabWindow());
+  ASSERT_NE(multi, nullptr);
+  COrder o;
+  o.DealType = 1;
+  o.ProdID = "TXFA7";
+  o.BS = 'B';
+  o.PT = 0;
+  o.Price = 21990;
+  o.Vol = 1;
+  o.AccDeal = "F01-A123";
+  g_orderAccount.clear();
+  ASSERT_TRUE(multi->LoadOrders({o}));
+  EXPECT_EQ(multi->SendCheckedOrders(), 1);
+  usertest::Pump();
+  EXPECT_EQ(desk->GetSelectedTab(), 1);
+  EXPECT_EQ(g_orderAccount, "F01-A123");
+  EXPECT_EQ(server->FuturesLedger().Query("SELECT COUNT(*) AS n FROM fut_orders", {})[0]["n"], "1");
+  frame->DestroyWindow();
+  usertest::Pump();
+  deal->SetOrderConfirm({});
+  DealMgrStop();
+  YorvPFini();
+  server->Stop();
 }
 
 // Packs handed to the main frame reach the strategy-order view of the tab they name: the desktop
