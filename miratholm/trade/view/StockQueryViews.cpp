@@ -182,7 +182,11 @@ BOOL HandToOrderForm(CWnd* view, const COrder& order) {
   CWnd* frame = view->GetTopLevelParent();
   if (frame == nullptr || frame == view) return FALSE;
   auto copy = std::make_unique<COrder>(order);
-  copy->ProdID = SymbolWithMarket(order.ProdID);
+  // A contract goes by its quote id, as the quotes name it.
+  const CString contract = CViewTrade::IsFutOptOrder(order) ? FutOptQuoteId(order.ProdID) : CString();
+  if (!contract.IsEmpty()) copy->ProdID = contract;
+  else if (order.DealType == 4 && order.ProdID.Find('.') < 0) copy->ProdID = order.ProdID + ".HK";
+  else copy->ProdID = SymbolWithMarket(order.ProdID);
   if (!frame->PostMessage(kMsgFrameOrder, static_cast<WPARAM>(kFrameOrderForDesktop), reinterpret_cast<LPARAM>(copy.get())))
     return FALSE;
   copy.release();
@@ -190,6 +194,8 @@ BOOL HandToOrderForm(CWnd* view, const COrder& order) {
 }
 
 }  // namespace
+
+BOOL HandOrderToOrderForm(CWnd* pView, const COrder& order) { return pView != nullptr && HandToOrderForm(pView, order); }
 
 // ---- The shared query ----
 

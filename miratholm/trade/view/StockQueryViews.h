@@ -142,6 +142,11 @@ class CViewPreOrders : public CViewStockOrders {
   DECLARE_MESSAGE_MAP()
 };
 
+// Hands a copy of the order to the order form of the view's main frame, which owns it from
+// then on (a stock by its symbol with its market, a contract by its quote id); FALSE when the
+// view has no frame.
+BOOL HandOrderToOrderForm(CWnd* pView, const COrder& order);
+
 // A row's sell button (or a double click on the row) offers a sell of the holding's board lots
 // that may still be sold, at the current price, to the main frame's order form.
 class CViewStockHoldings : public CViewStockQuery {
