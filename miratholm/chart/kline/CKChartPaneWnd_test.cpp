@@ -777,6 +777,35 @@ TEST_F(KChartPaneTest, TheThreeLineBreakWindowsKeys) {
   GetSysParam().SetKeyBoardType(0);
 }
 
+// Dragging the three-line-break window's thumb moves a page less one at a time: within the
+// loaded lines it lands where the thumb is; towards the oldest line of a long history every page
+// that reaches line 18 brings in 200 older records, not just the last one.
+TEST_F(KChartPaneTest, TheThreeLineBreakThumbMovesByPages) {
+  for (const int days : {150, 1500}) {
+    std::vector<QuoteBar> rise = Days(days);
+    for (size_t i = 0; i < rise.size(); ++i) rise[i] = DayBar(rise[i].date, 1000 + static_cast<int>(i));
+    src_.SetHistory(sym_, QUOTE_FREQ_DAY, rise);
+    if (days == 150) Start();
+    Deal(sym_, 32400, 2600);
+    Open(8, 200, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+    auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+    ASSERT_NE(nullptr, tlb);
+    const size_t steps = tlb->GetHistSteps().size();
+    if (days == 150) {
+      ASSERT_GT(tlb->GetFirstLine(), 3 * tlb->GetSlots());
+      tlb->OnChartHScroll(SB_THUMBTRACK, 5);
+      EXPECT_EQ(5, tlb->GetFirstLine());
+      EXPECT_EQ(steps, tlb->GetHistSteps().size());
+    } else {
+      tlb->OnChartHScroll(SB_THUMBTRACK, 0);
+      EXPECT_GE(tlb->GetHistSteps().size(), steps + 2);
+    }
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+}
+
 // The three-line-break window's layout: 2 pixels inside the client, the quote strip as tall as
 // the taller quote font plus 4, the value axis as wide as "999999." in the small font (none when
 // the settings hide it) with 2 pixels before it, the time axis one and a half text heights plus 2.

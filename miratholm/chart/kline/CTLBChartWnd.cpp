@@ -426,10 +426,27 @@ void CTLBChartWnd::OnChartHScroll(UINT code, UINT pos) {
     case SB_PAGEUP: step = 1 - m_nVisible; break;
     case SB_PAGEDOWN: step = m_nVisible - 1; break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: step = static_cast<int>(pos) - m_nFirst; break;
+    case SB_THUMBTRACK: {
+      int delta = static_cast<int>(pos) - m_nFirst;
+      ScrollByPages(&delta);
+      return;
+    }
     default: return;
   }
   ScrollLines(step);
+}
+
+BOOL CTLBChartWnd::ScrollByPages(int* delta) {
+  // A long drag moves a page less one at a time, so the history paging at the left edge runs
+  // on the way as it would while paging by hand.
+  const int page = std::max(1, m_nVisible - 1);
+  while (*delta != 0) {
+    const int step = *delta > 0 ? std::min(page, *delta) : std::max(-page, *delta);
+    if (!ScrollLines(step)) return FALSE;
+    *delta -= step;
+  }
+  if (m_hWnd) Invalidate(FALSE);
+  return TRUE;
 }
 
 BOOL CTLBChartWnd::OnChartKey(UINT key, UINT, UINT) {
