@@ -28,6 +28,7 @@
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/reports/FillReportData.h"
+#include "miratholm/trade/reports/ReportRows.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CDC.h"
@@ -1229,6 +1230,71 @@ TEST_F(AcctReportWindows, APooledSymbolsDealReachesTheRows) {
   EXPECT_TRUE(src.Subscribed().empty());
   view->DestroyWindow();
   g_rowPool = nullptr;
+  HalpFini();
+  goxStockFini();
+}
+
+// The inventory and the financing report build the report rows: the row carries the position
+// as an order record and its symbol's pooled key, shows the key's name with a link, the key's
+// price, the store's figures as they are and the live ratio at the key's price.
+TEST_F(AcctReportWindows, TheInventoryAndFinancingShowTheReportRows) {
+  CHalpTestSource src;
+  const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 4900);
+  src.Deal(tsmc, 32400, 5000, 3);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  const auto caption = [](CXTPReportRecord* rec, int i) { return std::string(rec->GetItem(i)->GetCaption(nullptr).GetString()); };
+
+  auto* store = new StoreViewProbe;
+  ASSERT_TRUE(store->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  store->SetQuoteSource(nullptr);
+  HoldingsAnswer holdings({{"2330", {3000, 1000, 0, 4000, 4000, 0, 0, 0, 0, 0, 2000, 0, 0, 2000, 2000}},
+                           {"9999", {500, 0, 0, 500, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
+  ASSERT_TRUE(store->ReadAnswer(&holdings));
+  ASSERT_EQ(store->GetGrid().GetRecords()->GetCount(), 2);
+  auto* held = dynamic_cast<CStoreQueryRec*>(store->GetGrid().GetRecords()->GetAt(0));
+  ASSERT_NE(held, nullptr);
+  ASSERT_NE(held->GetStockKey(), nullptr) << "the row takes its symbol's pooled key";
+  EXPECT_EQ(held->GetItemCount(), 19);
+  EXPECT_EQ(held->GetItem(0)->GetHyperlinksCount(), 1);
+  EXPECT_EQ(CString(held->GetItem(0)->GetTooltip()), CString("2330.TW"));
+  EXPECT_EQ(caption(held, 1), "50.00");
+  EXPECT_DOUBLE_EQ(held->GetOrder()->RTPrice, 50.0);
+  EXPECT_EQ(caption(held, 2), "2.04") << "the change ratio as the quote gives it";
+  // Shares as the store counts them, the last column the three remaining positions together.
+  EXPECT_EQ(caption(held, 3), "3,000");
+  EXPECT_EQ(caption(held, 6), "4,000");
+  EXPECT_EQ(caption(held, 18), "6,000");
+  EXPECT_EQ(held->GetRowBackColor(TRUE), store->GetColorStyle().GetStyleColor(142)) << "the window's colour style";
+  // A symbol the quote library does not know: the id, no link, no price.
+  auto* unknown = dynamic_cast<CStoreQueryRec*>(store->GetGrid().GetRecords()->GetAt(1));
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_EQ(caption(unknown, 0), "9999");
+  EXPECT_EQ(unknown->GetItem(0)->GetHyperlinksCount(), 0);
+  EXPECT_EQ(caption(unknown, 1), "--");
+  store->DestroyWindow();
+
+  auto* finance = new FinanceViewProbe;
+  ASSERT_TRUE(finance->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59649));
+  finance->SetPriceSource(nullptr);
+  FakeBlock block(Record("2330", '5', "1000", "20000", "0") + Record("9999", '6', "1000", "30000", "45000"), 2);
+  FakeAnswer answer(&block);
+  ASSERT_TRUE(finance->ReadAnswer(&answer));
+  ASSERT_EQ(finance->GetGrid().GetRecords()->GetCount(), 2);
+  auto* bought = dynamic_cast<CFinanceQueryPreRec*>(finance->GetGrid().GetRecords()->GetAt(0));
+  ASSERT_NE(bought, nullptr);
+  EXPECT_EQ(bought->GetItemCount(), 9);
+  EXPECT_EQ(caption(bought, 2), "1,000");
+  EXPECT_EQ(caption(bought, 3), "2026/12/15");
+  EXPECT_EQ(caption(bought, 6), "150.00%");
+  EXPECT_EQ(caption(bought, 7), "250.00%") << "1,000 shares at 50 over a collateral of 20,000";
+  EXPECT_EQ(caption(bought, 8), "50.00");
+  // A short sale without a price shows no live ratio.
+  auto* sold = dynamic_cast<CFinanceQueryPreRec*>(finance->GetGrid().GetRecords()->GetAt(1));
+  ASSERT_NE(sold, nullptr);
+  EXPECT_EQ(caption(sold, 7), "");
+  EXPECT_EQ(caption(sold, 8), "--");
+  finance->DestroyWindow();
   HalpFini();
   goxStockFini();
 }

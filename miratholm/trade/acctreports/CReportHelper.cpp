@@ -245,6 +245,8 @@ void RestyleRecords(CXTPReportRecords* records, int style) {
   for (int i = 0; i < records->GetCount(); ++i) {
     CXTPReportRecord* rec = records->GetAt(i);
     if (rec == nullptr) continue;
+    if (auto* row = dynamic_cast<CAuthMatchReportRec*>(rec))
+      if (auto rowStyle = std::dynamic_pointer_cast<CReportRowStyle>(row->GetColorStyle())) rowStyle->SetStyle(style);
     for (int j = 0; j < rec->GetItemCount(); ++j)
       if (auto* item = dynamic_cast<CAuthMatchReportRecordItemText*>(rec->GetItem(j))) item->SetColorIndex(style);
     if (rec->HasChildren()) RestyleRecords(rec->GetChilds(), style);

@@ -452,7 +452,7 @@ TEST_F(ReportLayout, AnEntryThatCannotBeTakenIntoAnOrderGivesNoRow) {
   ASSERT_TRUE(credit.Refresh(store, nullptr, colors_, SB_TOP, 0, TRUE));
   ASSERT_EQ(grid_.GetRecords()->GetCount(), 1);
   EXPECT_EQ(CString(grid_.GetRecords()->GetAt(0)->GetItem(0)->GetCaption(nullptr)), CString("2330"));
-  EXPECT_EQ(CString(grid_.GetRecords()->GetAt(0)->GetItem(3)->GetCaption(nullptr)), CString("20261215"));
+  EXPECT_EQ(CString(grid_.GetRecords()->GetAt(0)->GetItem(3)->GetCaption(nullptr)), CString("2026/12/15"));
 
   CMatchFutOptQueryLayout futures(&grid_, &fonts_, "ReportLayoutTest");
   ASSERT_TRUE(futures.IsReady());
