@@ -15,23 +15,10 @@
 #include "miratholm/common/style/CReportColorStyle.h"
 #include "miratholm/trade/acctreports/CAuthMatchReportCtrl.h"
 #include "miratholm/trade/acctreports/CReportFontSet.h"
-#include "miratholm/trade/reports/ReportRows.h"
 
 class CStockkeyPoolMgr;
 
 using ReportColorStylePtr = std::shared_ptr<CReportColorStyle>;
-
-// The window's colour style as the rows of one answer ask it: they share this one object, so a
-// style switch reaches them all at the next paint.
-class CReportRowStyle : public IReportColorStyle {
- public:
-  explicit CReportRowStyle(ReportColorStylePtr style) : m_style(style ? std::move(style) : std::make_shared<CReportColorStyle>()) {}
-  COLORREF GetStyleColor(int nId) const override { return m_style->GetStyleColor(nId); }
-  void SetStyle(int style) { m_style->SetStyle(style); }
-
- private:
-  ReportColorStylePtr m_style;
-};
 
 class CReportLayoutHandler {
  public:

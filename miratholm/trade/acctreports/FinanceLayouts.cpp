@@ -8,6 +8,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/reports/ReportRows.h"
 
 namespace {
 
@@ -56,7 +57,6 @@ BOOL CFinanceQueryPreLayout::AddColumns() {
 BOOL CFinanceQueryPreLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) {
   const std::vector<CCredit>* credit = answer.ViewLayoutCredit();
   if (!HasGridWindow() || credit == nullptr) return FALSE;
-  const auto style = std::make_shared<CReportRowStyle>(std::move(colors));
   for (const CCredit& p : *credit) {
     // Each position goes into an order record first; one that cannot be read is left out.
     CReportOrder o;
@@ -68,7 +68,7 @@ BOOL CFinanceQueryPreLayout::LoadRecords(const COrderHelper& answer, CStockkeyPo
     o.StoredRatio = p.closeRatio;
     CStockKey* key = pPool != nullptr ? pPool->GetPoolStockKey(GetKelvoSymbolId(p.id)) : nullptr;
     if (key != nullptr) key->UpdateQuote();
-    m_pGrid->AddRecord(new CFinanceQueryPreRec(&o, key, style));
+    m_pGrid->AddRecord(new CFinanceQueryPreRec(&o, key, colors));
   }
   return TRUE;
 }

@@ -9,6 +9,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/reports/ReportRows.h"
 
 namespace {
 
@@ -78,7 +79,6 @@ std::time_t FillTimeToday(const CString& text, int reportDate) {
 BOOL CMatchFutOptQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) {
   const std::vector<CGroupOrder>* orders = answer.ViewLayoutAuthMatch();
   if (!HasGridWindow() || orders == nullptr) return FALSE;
-  const auto style = std::make_shared<CReportRowStyle>(std::move(colors));
   auto keyOf = [pPool](const CString& symbol) -> CStockKey* {
     CStockKey* key = pPool != nullptr && !symbol.IsEmpty() ? pPool->GetPoolStockKey(ReportContractQuoteId(symbol)) : nullptr;
     if (key != nullptr) key->UpdateQuote();
@@ -108,7 +108,7 @@ BOOL CMatchFutOptQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyP
         o.Fills.push_back(fill);
       }
     }
-    m_pGrid->AddRecord(new CMatchFutOptQueryRec(&o, keyOf(o.ProdID), twoLeg ? keyOf(o.ProdID2) : nullptr, style));
+    m_pGrid->AddRecord(new CMatchFutOptQueryRec(&o, keyOf(o.ProdID), twoLeg ? keyOf(o.ProdID2) : nullptr, colors));
   }
   return TRUE;
 }

@@ -23,6 +23,7 @@
 #include "miratholm/trade/acctreports/FinanceLayouts.h"
 #include "miratholm/trade/acctreports/FutOptFillLayouts.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/reports/ReportRows.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"

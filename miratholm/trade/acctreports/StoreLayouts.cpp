@@ -3,6 +3,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/reports/ReportRows.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
@@ -69,7 +70,6 @@ BOOL CStoreQueryLayout::AddColumns() {
 BOOL CStoreQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) {
   const std::vector<StockHolding>* holdings = answer.ViewLayoutStore();
   if (!HasGridWindow() || holdings == nullptr) return FALSE;
-  const auto style = std::make_shared<CReportRowStyle>(std::move(colors));
   for (const StockHolding& h : *holdings) {
     CReportOrder order;
     order.ProdID = h.id;
@@ -78,7 +78,7 @@ BOOL CStoreQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr
     order.Store[15] = h.quantities[3] + h.quantities[8] + h.quantities[13];
     CStockKey* key = pPool != nullptr ? pPool->GetPoolStockKey(GetKelvoSymbolId(h.id)) : nullptr;
     if (key != nullptr) key->UpdateQuote();
-    m_pGrid->AddRecord(new CStoreQueryRec(&order, key, style));
+    m_pGrid->AddRecord(new CStoreQueryRec(&order, key, colors));
   }
   return TRUE;
 }

@@ -15,18 +15,13 @@
 #include <vector>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/style/CReportColorStyle.h"
 #include "platform/xtp/CXTPReportRecord.h"
 
 class CStockKey;
 class CXTPReportRecordItem;
 class CXTPReportRow;
 
-// The colour of a colour id of the report windows' colour tables.
-class IReportColorStyle {
- public:
-  virtual ~IReportColorStyle() = default;
-  virtual COLORREF GetStyleColor(int nId) const = 0;
-};
 using ReportRowStylePtr = std::shared_ptr<IReportColorStyle>;
 
 // The record of a report row: the order with the report's own values beside it.
