@@ -133,6 +133,7 @@ TEST(AppPaths, MenuFilesAndFolders) {
   EXPECT_FALSE(paths.LoadHtmlMenuConfig(&doc, "miratholm"));  // no file, no resource
   std::ofstream(paths.GetRoot() + "/MIRATHOLM_HTMLMENU.XML") << "<HtmlMenu><Menu Text='A'/></HtmlMenu>";
   EXPECT_TRUE(paths.LoadHtmlMenuConfig(&doc, "miratholm"));
+  EXPECT_EQ(paths.ResolveHtmlMenuFile("/opt/m/miratholm"), paths.GetRoot() + "/MIRATHOLM_HTMLMENU.XML");
   // A file that does not parse is set aside, and the program's own menus come in its place.
   const std::string kept = GetResourceFolder();
   const std::string resources = paths.GetRoot() + "/res";
@@ -142,7 +143,10 @@ TEST(AppPaths, MenuFilesAndFolders) {
   SetResourceFolder((resources + "/strings").c_str());
   std::ofstream(paths.GetRoot() + "/MIRATHOLM_HTMLMENU.XML") << "<HtmlMenu><Menu Text='A'/>";
   const bool loaded = paths.LoadHtmlMenuConfig(&doc, "miratholm");
+  // The browser view is sent the file that loads: the program's own now.
+  const std::string sent = paths.ResolveHtmlMenuFile("miratholm");
   SetResourceFolder(kept.c_str());
+  EXPECT_EQ(sent, resources + "/xml/MIRATHOLM_HTMLMENU.XML");
   EXPECT_TRUE(loaded);
   EXPECT_NE(std::string(doc.GetXml().GetString()).find("Own"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(paths.GetRoot() + "/MIRATHOLM_HTMLMENU.XML"));
