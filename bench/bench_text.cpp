@@ -1,11 +1,13 @@
 // Text drawing: the cost of a glyph with a warm cache, and a full-screen repaint of a quote grid
 // (40 rows x 30 columns of short texts in the Ming face), set against copying the surface once
-// and against drawing the same scene with cairo.
+// and against drawing the same scene with cairo; and the text caches over hours of changing texts.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -175,6 +177,57 @@ void BM_TextGrid(benchmark::State& state) {
   state.counters["x_cairo"] = ours / cairo;
 }
 BENCHMARK(BM_TextGrid)->Unit(benchmark::kMicrosecond);
+
+double LiveHeapMb() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+// Three hours of a live quote pane's texts, second by second: a clock and 40 prices that move
+// every second, each drawn twice a second (so every run is seen again and composed), all in one
+// font, the texts never the same from one second to the next for long. The text caches (the
+// composed runs of the font's realisation) grow while they fill and then stay within their bounds
+// (a full cache starts afresh, so the heap goes up and down): the live heap's growth over the
+// first 10 minutes, its highest in the first hour, and the third hour's highest less the first's
+// (goal about 0: an hour played adds nothing that stays).
+void BM_PlayedHoursTextCaches(benchmark::State& state) {
+  // Each run in a font size of its own, so that it starts from an empty realisation (a font's
+  // realisation, and its caches, outlive the font object).
+  static int runs = 0;
+  const int height = -(12 + runs++ % 16);
+  for (auto _ : state) {
+    GdiGrid g;
+    HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, ACP("新細明體"));
+    HGDIOBJ was = SelectObject(g.dc, font);
+    unsigned x = 2024;
+    int prices[40];
+    for (int& p : prices) p = 10000 + static_cast<int>((x = x * 1103515245u + 12345u) >> 20) % 90000;
+    const double start = LiveHeapMb();
+    double at10 = 0, peak[3] = {0, 0, 0};
+    char text[32];
+    for (int second = 0; second < 3 * 3600; ++second) {
+      for (int& p : prices) p = std::max(100, p + static_cast<int>((x = x * 1103515245u + 12345u) >> 16) % 41 - 20);
+      for (int pass = 0; pass < 2; ++pass) {
+        const int hh = 9 + second / 3600, mm = second / 60 % 60, ss = second % 60;  // 09:00:00 on
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", hh, mm, ss);
+        TextOutA(g.dc, 4, 4, text, static_cast<int>(std::strlen(text)));
+        for (int i = 0; i < 40; ++i) {
+          std::snprintf(text, sizeof text, "%d.%02d", prices[i] / 100, prices[i] % 100);
+          TextOutA(g.dc, 4 + (i % 10) * 120, 40 + (i / 10) * 24, text, static_cast<int>(std::strlen(text)));
+        }
+      }
+      if (second % 60 == 59) {
+        const double now = LiveHeapMb() - start;
+        if (second == 599) at10 = now;
+        double& hour = peak[second / 3600];
+        hour = std::max(hour, now);
+      }
+    }
+    SelectObject(g.dc, was);
+    DeleteObject(font);
+    state.counters["heap_first_10min_mb"] = at10;
+    state.counters["heap_first_hour_peak_mb"] = peak[0];
+    state.counters["heap_third_hour_peak_over_first_mb"] = peak[2] - peak[0];
+  }
+}
+BENCHMARK(BM_PlayedHoursTextCaches)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -33,7 +33,7 @@ constexpr size_t kMaxText = 16 * 1024;
 constexpr size_t kMaxConfigText = 256 * 1024;
 constexpr size_t kMaxRecords = 4096;
 constexpr size_t kMaxNoticesKept = 64;
-constexpr int kPollWaitMs = 1000;
+constexpr int kPollWaitMs = 5000;  // a notice poll held this long at most (the server's longest)
 constexpr int kRetryMs = 250;
 constexpr int kLoginWaitMs = 10000;  // how long a login's answer may take
 constexpr int kAuthRecord = 412;
@@ -264,6 +264,10 @@ struct Session {
   std::condition_variable cv;
   httplib::Client* cli = nullptr;
   bool done = false;  // the session's thread has nothing more to do
+  // A check asked for since the thread last looked: the notice poll out (polls counts them) is
+  // cut, so that the check is made now and not once the poll's wait ends.
+  bool wake = false;
+  unsigned long long polls = 0;
   std::thread thread;
 };
 
@@ -450,25 +454,42 @@ void Run(std::shared_ptr<Session> ss) {
     std::string session;
     bool versionCheck, messageCheck;
     {
+      // A check asked for from here on is read below, or cuts the poll after it.
+      std::lock_guard<std::mutex> lock(ss->mu);
+      ss->wake = false;
+    }
+    {
       State& s = S();
       std::lock_guard<std::mutex> lock(s.mu);
       session = s.session;
       versionCheck = std::exchange(s.versionCheck, false);
       messageCheck = std::exchange(s.messageCheck, false);
     }
+    if (versionCheck && FetchUpdates(*ss, *cli, session)) PostNotice(SessionNoticeWnd(*ss), 5, 0);
+    if (messageCheck && FetchUpdates(*ss, *cli, session)) PostNotice(SessionNoticeWnd(*ss), 6, 0);
     {
       std::lock_guard<std::mutex> lock(ss->mu);
       if (ss->stop) break;
+      if (ss->wake) continue;  // a check came during the ones above
       ss->cli = cli.get();
+      ++ss->polls;
     }
-    if (versionCheck && FetchUpdates(*ss, *cli, session)) PostNotice(SessionNoticeWnd(*ss), 5, 0);
-    if (messageCheck && FetchUpdates(*ss, *cli, session)) PostNotice(SessionNoticeWnd(*ss), 6, 0);
     Answer a = Post(*cli, ss->endpoint, "notify", "wait=" + std::to_string(kPollWaitMs), session);
+    bool woken;
     {
       std::lock_guard<std::mutex> lock(ss->mu);
       ss->cli = nullptr;
+      woken = ss->wake;
+      ss->cv.notify_all();
     }
     if (ss->stop) break;
+    if (woken && a.status == 0) {
+      // Cut for a check: the session goes on, on a connection of its own (the server answers
+      // the poll it still holds at once, empty, once this one's next poll comes).
+      cli = NewClient(ss->endpoint, kLoginWaitMs);
+      cli->set_read_timeout((kPollWaitMs + 5000) / 1000, ((kPollWaitMs + 5000) % 1000) * 1000);
+      continue;
+    }
     if (a.status == 403) {  // the server ended the session
       EndLogin(*ss);
       PostNotice(SessionNoticeWnd(*ss), 11, 0);
@@ -893,17 +914,46 @@ BOOL VornChangePwd(LPCSTR lpszNewPassword, int) {
   return TRUE;
 }
 
+namespace {
+
+// A check was asked for: the live session's thread makes it at once. A notice poll it holds is
+// cut; a cut that comes just before the poll's request has opened its connection does not reach
+// that request, so the cut is repeated while that same poll is out (a few milliseconds).
+void WakeLive() {
+  std::shared_ptr<Session> ss;
+  {
+    std::lock_guard<std::mutex> lock(S().mu);
+    ss = S().live;
+  }
+  if (!ss) return;
+  std::unique_lock<std::mutex> lock(ss->mu);
+  ss->wake = true;
+  const unsigned long long poll = ss->polls;
+  while (ss->cli && ss->polls == poll && !ss->done && !ss->stop) {
+    ss->cli->stop();
+    ss->cv.wait_for(lock, std::chrono::milliseconds(2));
+  }
+}
+
+}  // namespace
+
 BOOL VornVersionCheck() {
-  std::lock_guard<std::mutex> lock(S().mu);
-  if (!S().loggedIn) return FALSE;
-  S().versionCheck = true;
+  {
+    std::lock_guard<std::mutex> lock(S().mu);
+    if (!S().loggedIn) return FALSE;
+    S().versionCheck = true;
+  }
+  WakeLive();
   return TRUE;
 }
 
 BOOL VornMessageCheck() {
-  std::lock_guard<std::mutex> lock(S().mu);
-  if (!S().loggedIn) return FALSE;
-  S().messageCheck = true;
+  {
+    std::lock_guard<std::mutex> lock(S().mu);
+    if (!S().loggedIn) return FALSE;
+    S().messageCheck = true;
+  }
+  WakeLive();
   return TRUE;
 }
 

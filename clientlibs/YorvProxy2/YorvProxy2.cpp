@@ -241,7 +241,7 @@ struct PushSeen {
   std::set<std::string> fills;
 };
 
-void PushPass(Service* service, PushSeen& seen, bool first);
+bool PushPass(Service* service, PushSeen& seen, bool first);
 void PushLoop(Service* service, std::shared_ptr<PushSeen> seen, std::shared_future<void> learnt);
 
 class Service final : public ITSObject {
@@ -385,11 +385,13 @@ class Service final : public ITSObject {
     }
     pushThread_.join();
   }
-  // Waits one interval, or less when a request of this library changed the books; false when
-  // the pushes stop.
-  bool PushWait() {
+  int PushInterval() const { return pushMs_; }
+  // Waits ms, or less when a request of this library or the push channel changed the books
+  // (*woken); false when the pushes stop.
+  bool PushWait(int ms, bool* woken) {
     std::unique_lock lk(pushMu_);
-    pushCv_.wait_for(lk, std::chrono::milliseconds(pushMs_), [this] { return pushStop_ || pushWake_; });
+    pushCv_.wait_for(lk, std::chrono::milliseconds(ms), [this] { return pushStop_ || pushWake_; });
+    *woken = pushWake_;
     pushWake_ = false;
     return !pushStop_;
   }
@@ -689,7 +691,8 @@ constexpr PushFields kFuturesPush{4, 3, 5, 7, 12, 17, 18, 22, 13, 14, 15, 2, 4, 
 // One look at the day's orders and fills of the service's accounts (a futures and options
 // account's on the futures pages); tells what is new unless this is the first look, which only
 // learns the day.
-void PushPass(Service* service, PushSeen& seen, bool first) {
+bool PushPass(Service* service, PushSeen& seen, bool first) {
+  bool changed = false;
   HWND window;
   {
     std::lock_guard lk(G().mu);
@@ -715,6 +718,7 @@ void PushPass(Service* service, PushSeen& seen, bool first) {
       std::string& last = seen.orders[account + "|" + no];
       if (last == state) continue;
       last = state;
+      changed = true;
       if (first) continue;
       YorvNotifyRecord n{};
       YorvCopyField(n.TSID, sizeof n.TSID, service->GetTSID());
@@ -766,12 +770,27 @@ void PushPass(Service* service, PushSeen& seen, bool first) {
       YorvCopyField(n.Time, sizeof n.Time, (date + " " + std::string(r->Field(f.fillClock))).c_str());
       YorvPostNotify(window, YORV_NOTIFY_FILL, n);
     }
+    changed = changed || !fresh.empty();
   }
+  return changed;
 }
+
+// The books are read one interval after a change (a request of this library, the push channel's
+// order or fill, or a read that found something new), and then, while nothing changes, at twice
+// the wait before each time, up to kIdleReads intervals: what changes the books comes with a wake
+// (the channel carries the brokerage's own fills and other sessions' orders), so an idle program
+// is not woken twice a second to find nothing.
+constexpr int kIdleReads = 16;
 
 void PushLoop(Service* service, std::shared_ptr<PushSeen> seen, std::shared_future<void> learnt) {
   learnt.wait();
-  while (service->PushWait()) PushPass(service, *seen, false);
+  const int interval = service->PushInterval();
+  int wait = interval;
+  bool woken = false;
+  while (service->PushWait(wait, &woken)) {
+    const bool changed = PushPass(service, *seen, false);
+    wait = changed || woken ? interval : std::min(wait * 2, interval * kIdleReads);
+  }
 }
 
 // The push channel brought an order or fill of an account: the books of the services holding it

@@ -17,6 +17,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/net/wininet.h"
+#include "platform/user/clipboard.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 
@@ -49,6 +50,8 @@ namespace {
 
 constexpr UINT WM_HTML_FETCHED = WM_APP + 0x3B1;
 constexpr UINT WM_HTML_SUBMIT = WM_APP + 0x3B2;
+// The selected text: white on the system's highlight blue.
+constexpr COLORREF kSelectionBack = RGB(51, 153, 255), kSelectionText = RGB(255, 255, 255);
 // The page face when a page names none (litehtml speaks UTF-8, as this source is).
 const char kDefaultFace[] = "新細明體";
 
@@ -574,16 +577,42 @@ class CGoxHtmlContainer final : public litehtml::document_container {
   }
   void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr hFont, litehtml::web_color color,
                  const litehtml::position& pos) override {
+    if (runs_) {
+      // Gathering the page's text: nothing is drawn.
+      runs_->push_back({text ? text : "", pos.x, pos.y, text_width(text, hFont), pos.height, (HFONT)hFont});
+      return;
+    }
     HDC dc = (HDC)hdc;
     std::string t = ToAcp(text);
     HGDIOBJ old = ::SelectObject(dc, (HFONT)hFont);
     int mode = ::SetBkMode(dc, TRANSPARENT);
     COLORREF oldColor = ::SetTextColor(dc, RGB(color.red, color.green, color.blue));
     ::TextOutA(dc, pos.x, pos.y, t.c_str(), (int)t.size());
+    // The selected part of the run over the highlight.
+    const int run = paintSelection_ ? owner_->RunAt(pos.x, pos.y + paintScrollY_) : -1;
+    size_t from = 0, to = 0;
+    if (run >= 0 && owner_->SelectedPart(run, &from, &to)) {
+      const std::string& u = owner_->m_runs[static_cast<size_t>(run)].text;
+      const int x0 = pos.x + text_width(u.substr(0, from).c_str(), hFont);
+      const int x1 = pos.x + text_width(u.substr(0, to).c_str(), hFont);
+      RECT band = {x0, pos.y, x1, pos.y + pos.height};
+      HBRUSH b = ::CreateSolidBrush(kSelectionBack);
+      ::FillRect(dc, &band, b);
+      ::DeleteObject(b);
+      ::SetTextColor(dc, kSelectionText);
+      const std::string part = ToAcp(u.substr(from, to - from).c_str());
+      ::TextOutA(dc, x0, pos.y, part.c_str(), (int)part.size());
+    }
     ::SetTextColor(dc, oldColor);
     ::SetBkMode(dc, mode);
     ::SelectObject(dc, old);
   }
+  // While set, draw_text only gathers the page's text runs.
+  std::vector<CGoxHtmlCtrl::TextRun>* runs_ = nullptr;
+  // While painting the screen: the page's scroll offset and whether a selection shows.
+  int paintScrollY_ = 0;
+  bool paintSelection_ = false;
+  HDC MeasureDC() const { return measure_; }
   int pt_to_px(int pt) const override { return (pt * 96 + 36) / 72; }
   int get_default_font_size() const override { return 14; }
   const litehtml::tchar_t* get_default_font_name() const override { return kDefaultFace; }
@@ -768,6 +797,11 @@ void CGoxHtmlCtrl::Relayout() {
   CRect r;
   GetClientRect(&r);
   m_container->Render(r.Width());
+  // A new layout moves the text: its runs are gathered again and the selection ends.
+  m_runs.clear();
+  m_bRunsValid = FALSE;
+  m_selAnchor = m_selFocus = TextPos();
+  m_bSelecting = FALSE;
   PlaceFields();
   Invalidate(FALSE);
 }
@@ -1140,7 +1174,10 @@ void CGoxHtmlCtrl::OnPaint() {
   ::DeleteObject(white);
   if (m_container && m_container->Doc()) {
     litehtml::position clip(0, 0, r.Width(), r.Height());
+    m_container->paintScrollY_ = m_nScrollY;
+    m_container->paintSelection_ = IsSelectedNow() != FALSE;
     m_container->Doc()->draw((litehtml::uint_ptr)dc.m_hDC, 0, -m_nScrollY, &clip);
+    m_container->paintSelection_ = false;
   }
 }
 
@@ -1153,9 +1190,16 @@ void CGoxHtmlCtrl::OnSize(UINT nType, int cx, int cy) {
   if (cx > 0) Relayout();
 }
 
-void CGoxHtmlCtrl::OnMouseMove(UINT, CPoint point) {
+void CGoxHtmlCtrl::OnMouseMove(UINT nFlags, CPoint point) {
   if (m_script) return ScriptMouse(WM_MOUSEMOVE, point, 0);
   if (!m_container || !m_container->Doc()) return;
+  if (m_bSelecting && (nFlags & MK_LBUTTON)) {
+    const TextPos at = PosAt(point.x, point.y + m_nScrollY);
+    if (!(at == m_selFocus)) {
+      m_selFocus = at;
+      Invalidate(FALSE);
+    }
+  }
   litehtml::position::vector boxes;
   if (m_container->Doc()->on_mouse_over(point.x, point.y + m_nScrollY, point.x, point.y, boxes)) Invalidate(FALSE);
 }
@@ -1165,15 +1209,158 @@ void CGoxHtmlCtrl::OnLButtonDown(UINT, CPoint point) {
   if (!m_container || !m_container->Doc()) return;
   litehtml::position::vector boxes;
   m_container->Doc()->on_lbutton_down(point.x, point.y + m_nScrollY, point.x, point.y, boxes);
+  // A press starts a selection at the text under it; an old one ends.
+  if (IsSelectedNow()) Invalidate(FALSE);
+  CollectRuns();
+  m_selAnchor = m_selFocus = PosAt(point.x, point.y + m_nScrollY);
+  m_bSelecting = TRUE;
+  SetCapture();
 }
 
 void CGoxHtmlCtrl::OnLButtonUp(UINT, CPoint point) {
   if (m_script) return ScriptMouse(WM_LBUTTONUP, point, 0);
   if (!m_container || !m_container->Doc()) return;
+  if (m_bSelecting) {
+    m_bSelecting = FALSE;
+    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  }
   litehtml::position::vector boxes;
   m_container->Doc()->on_lbutton_up(point.x, point.y + m_nScrollY, point.x, point.y, boxes);
   std::string link = m_container->TakeLink();
-  if (!link.empty()) FollowLink(link);
+  // A drag that selected text is no click on a link.
+  if (!link.empty() && !IsSelectedNow()) FollowLink(link);
+}
+
+// ---- Text selection ----------------------------------------------------------------------------
+
+void CGoxHtmlCtrl::CollectRuns() {
+  if (m_bRunsValid || !m_container || !m_container->Doc() || m_hWnd == nullptr) return;
+  m_runs.clear();
+  CRect r;
+  GetClientRect(&r);
+  const int height = std::max(GetPageHeight(), r.Height());
+  litehtml::position clip(0, 0, std::max(r.Width(), m_container->Doc()->width()), std::max(height, 1));
+  m_container->runs_ = &m_runs;
+  m_container->Doc()->draw((litehtml::uint_ptr)m_container->MeasureDC(), 0, 0, &clip);
+  m_container->runs_ = nullptr;
+  m_runs.erase(std::remove_if(m_runs.begin(), m_runs.end(), [](const TextRun& t) { return t.text.empty(); }), m_runs.end());
+  m_bRunsValid = TRUE;
+}
+
+int CGoxHtmlCtrl::RunTextWidth(const TextRun& r, size_t bytes) const {
+  return m_container ? m_container->text_width(r.text.substr(0, bytes).c_str(), (litehtml::uint_ptr)r.font) : 0;
+}
+
+int CGoxHtmlCtrl::RunAt(int x, int docY) const {
+  for (size_t i = 0; i < m_runs.size(); ++i)
+    if (m_runs[i].x == x && m_runs[i].y == docY) return static_cast<int>(i);
+  return -1;
+}
+
+CGoxHtmlCtrl::TextPos CGoxHtmlCtrl::PosAt(int x, int y) {
+  TextPos out;
+  if (m_runs.empty()) return out;
+  // The run under the point, else the nearest on its line; above all text the start, below it
+  // the end.
+  int best = -1;
+  long bestDistance = LONG_MAX;
+  for (size_t i = 0; i < m_runs.size(); ++i) {
+    const TextRun& r = m_runs[i];
+    if (y < r.y || y >= r.y + std::max(r.h, 1)) continue;
+    const long d = x < r.x ? r.x - x : x >= r.x + r.w ? x - (r.x + r.w) + 1 : 0;
+    if (d < bestDistance) best = static_cast<int>(i), bestDistance = d;
+  }
+  if (best < 0) {
+    for (size_t i = 0; i < m_runs.size(); ++i)
+      if (m_runs[i].y > y) return TextPos{static_cast<int>(i), 0};
+    return TextPos{static_cast<int>(m_runs.size()) - 1, static_cast<int>(m_runs.back().text.size())};
+  }
+  const TextRun& r = m_runs[static_cast<size_t>(best)];
+  out.run = best;
+  // The character boundary nearest the point.
+  size_t at = 0;
+  int left = 0;
+  while (at < r.text.size()) {
+    size_t next = at + 1;
+    while (next < r.text.size() && (static_cast<unsigned char>(r.text[next]) & 0xC0) == 0x80) ++next;
+    const int right = RunTextWidth(r, next);
+    if (x - r.x < (left + right) / 2) break;
+    left = right;
+    at = next;
+  }
+  out.at = static_cast<int>(at);
+  return out;
+}
+
+BOOL CGoxHtmlCtrl::IsSelectedNow() const { return !(m_selAnchor == m_selFocus) && !m_runs.empty(); }
+
+BOOL CGoxHtmlCtrl::SelectedPart(int i, size_t* from, size_t* to) const {
+  if (!IsSelectedNow() || i < 0 || i >= static_cast<int>(m_runs.size())) return FALSE;
+  const TextPos a = m_selAnchor < m_selFocus ? m_selAnchor : m_selFocus;
+  const TextPos b = m_selAnchor < m_selFocus ? m_selFocus : m_selAnchor;
+  if (i < a.run || i > b.run) return FALSE;
+  const size_t n = m_runs[static_cast<size_t>(i)].text.size();
+  *from = i == a.run ? std::min<size_t>(static_cast<size_t>(a.at), n) : 0;
+  *to = i == b.run ? std::min<size_t>(static_cast<size_t>(b.at), n) : n;
+  return *to > *from;
+}
+
+CString CGoxHtmlCtrl::GetSelectedText() {
+  std::string out;
+  const TextRun* previous = nullptr;
+  for (size_t i = 0; i < m_runs.size(); ++i) {
+    size_t from = 0, to = 0;
+    if (!SelectedPart(static_cast<int>(i), &from, &to)) continue;
+    const TextRun& r = m_runs[i];
+    // A run below the last one starts a line; one right of it with room between is a new word.
+    if (previous) {
+      if (r.y >= previous->y + previous->h) out += "\r\n";
+      else if (r.x > previous->x + previous->w) out += " ";
+    }
+    out += r.text.substr(from, to - from);
+    previous = &r;
+  }
+  return CString(ToAcp(out.c_str()).c_str());
+}
+
+void CGoxHtmlCtrl::SelectAll() {
+  if (m_script) return;
+  CollectRuns();
+  if (m_runs.empty()) return;
+  m_selAnchor = TextPos();
+  m_selFocus = TextPos{static_cast<int>(m_runs.size()) - 1, static_cast<int>(m_runs.back().text.size())};
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CGoxHtmlCtrl::ClearSelection() {
+  const BOOL had = IsSelectedNow();
+  m_selAnchor = m_selFocus = TextPos();
+  if (had && m_hWnd) Invalidate(FALSE);
+}
+
+BOOL CGoxHtmlCtrl::Copy() {
+  const CString text = GetSelectedText();
+  if (text.IsEmpty() || !::OpenClipboard(m_hWnd)) return FALSE;
+  ::EmptyClipboard();
+  const size_t n = static_cast<size_t>(text.GetLength()) + 1;
+  HGLOBAL mem = ::GlobalAlloc(GMEM_MOVEABLE, n);
+  BOOL ok = FALSE;
+  if (mem) {
+    std::memcpy(::GlobalLock(mem), text.GetString(), n);
+    ::GlobalUnlock(mem);
+    ok = ::SetClipboardData(CF_TEXT, mem) != nullptr;
+    if (!ok) ::GlobalFree(mem);
+  }
+  ::CloseClipboard();
+  return ok;
+}
+
+BOOL CGoxHtmlCtrl::ExecWB(int nCmd, int) {
+  switch (nCmd) {
+    case 12: return Copy();
+    case 17: SelectAll(); return TRUE;
+    default: return FALSE;
+  }
 }
 
 BOOL CGoxHtmlCtrl::OnMouseWheel(UINT, short zDelta, CPoint pt) {

@@ -67,6 +67,20 @@ class CGoxHtmlCtrl : public CWnd {
   // A link was clicked: TRUE lets the control open it.
   virtual BOOL OnBeforeNavigate(LPCSTR szUrl);
 
+  // ---- Text selection (pages without scripts) ----
+  // A drag over the page selects its text from the press to the pointer; a click, a new page
+  // or a new layout ends the selection. Ctrl+A selects all, Ctrl+C copies. The right button
+  // leaves the context menu to the parent (WM_CONTEXTMENU with the control's window).
+  BOOL IsSelectedNow() const;
+  // The selected text in the code page, lines ending in CR LF, words apart by a space.
+  CString GetSelectedText();
+  void SelectAll();
+  void ClearSelection();
+  // The selected text to the clipboard (CF_TEXT); FALSE when nothing is selected.
+  BOOL Copy();
+  // The browser commands the owner sends: 12 copy, 17 select all; FALSE for any other.
+  BOOL ExecWB(int nCmd, int nOption);
+
   // ---- Pages with scripts ----
   // Before Create: the control's pages run with their scripts on the web engine. FALSE (and the
   // control stays script-free) when the engine cannot run here; the reason is in *pWhy.
@@ -136,6 +150,28 @@ class CGoxHtmlCtrl : public CWnd {
   void Submit(litehtml::element* pSubmitter);
   void FollowLink(const std::string& url);
   void JoinFetch();
+
+  // The page's text runs in document order and page coordinates, gathered once per layout.
+  struct TextRun {
+    std::string text;  // UTF-8
+    int x, y, w, h;
+    HFONT font;
+  };
+  struct TextPos {
+    int run = 0, at = 0;  // run index, byte offset at a character boundary
+    bool operator==(const TextPos& o) const { return run == o.run && at == o.at; }
+    bool operator<(const TextPos& o) const { return run < o.run || (run == o.run && at < o.at); }
+  };
+  void CollectRuns();
+  TextPos PosAt(int x, int y);
+  int RunTextWidth(const TextRun& r, size_t bytes) const;
+  // The selected bytes [*from, *to) of run i; FALSE when none of it is selected.
+  BOOL SelectedPart(int i, size_t* from, size_t* to) const;
+  int RunAt(int x, int docY) const;
+  std::vector<TextRun> m_runs;
+  BOOL m_bRunsValid = FALSE;
+  TextPos m_selAnchor, m_selFocus;
+  BOOL m_bSelecting = FALSE;
 
   std::unique_ptr<CGoxHtmlContainer> m_container;
   CString m_strLocation;

@@ -268,12 +268,22 @@ void CGoxHtmlCtrl::OnRButtonDown(UINT, CPoint point) {
 }
 
 void CGoxHtmlCtrl::OnRButtonUp(UINT, CPoint point) {
-  if (m_script && m_script->view) m_script->view->PointerButton(point.x, point.y, 2, false, Mods());
+  if (m_script && m_script->view) {
+    m_script->view->PointerButton(point.x, point.y, 2, false, Mods());
+    return;
+  }
+  // The context menu is the parent's: the default sends it WM_CONTEXTMENU with this window.
+  Default();
 }
 
 void CGoxHtmlCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (const unsigned sym = m_script && m_script->view ? KeysymOfVk(nChar) : 0) {
     m_script->view->Key(sym, true, Mods());
+    return;
+  }
+  if (!m_script && (::GetKeyState(VK_CONTROL) & 0x8000) && (nChar == 'C' || nChar == 'A')) {
+    if (nChar == 'C') Copy();
+    else SelectAll();
     return;
   }
   CWnd::OnKeyDown(nChar, nRepCnt, nFlags);

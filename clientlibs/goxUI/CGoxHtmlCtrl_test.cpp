@@ -305,3 +305,50 @@ TEST(HtmlCreate, KindStyleAndWindowStylesAreKept) {
 }
 
 }  // namespace
+
+// A drag over the text selects from the press to the pointer, highlighted; a click ends it;
+// select all takes every line (CR LF between them, a space between words), and Copy puts the
+// selection on the clipboard; a drag over a link does not follow it.
+TEST_F(Html, DragSelectsTextSelectAllAndCopy) {
+  const std::string page =
+      "<html><body style=\"margin:0\">"
+      "<p style=\"margin:0;height:20px\">Hello world</p>"
+      "<p style=\"margin:0;height:20px\"><a href=\"http://x/y\">Second</a> line</p>"
+      "</body></html>";
+  ASSERT_TRUE(html.SetHtml(page.c_str()));
+  top.UpdateWindow();
+  EXPECT_FALSE(html.IsSelectedNow());
+  EXPECT_FALSE(html.Copy()) << "nothing selected";
+  // From the first letter to far right of the first line: the whole first line.
+  html.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 8));
+  html.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(300, 8));
+  html.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(300, 8));
+  ASSERT_TRUE(html.IsSelectedNow());
+  EXPECT_EQ(CString("Hello world"), html.GetSelectedText());
+  html.Invalidate();
+  top.UpdateWindow();
+  EXPECT_GT(Count(0, 0, 120, 20, RGB(51, 153, 255)), 20) << "the selection is highlighted";
+  // Into the second line: part of it.
+  html.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 8));
+  html.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(300, 28));
+  html.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(300, 28));
+  EXPECT_EQ(CString("Hello world\r\nSecond line"), html.GetSelectedText());
+  EXPECT_TRUE(html.asked.empty()) << "the drag ended on the line, not a click on its link";
+  // A click ends the selection.
+  html.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 8));
+  html.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 8));
+  EXPECT_FALSE(html.IsSelectedNow());
+  // Select all (the browser command 17) and copy.
+  EXPECT_TRUE(html.ExecWB(17, 2));
+  EXPECT_EQ(CString("Hello world\r\nSecond line"), html.GetSelectedText());
+  ASSERT_TRUE(html.Copy());
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  HANDLE m = ::GetClipboardData(CF_TEXT);
+  ASSERT_NE(nullptr, m);
+  EXPECT_STREQ("Hello world\r\nSecond line", static_cast<const char*>(::GlobalLock(m)));
+  ::GlobalUnlock(m);
+  ::CloseClipboard();
+  // A new page ends the selection.
+  ASSERT_TRUE(html.SetHtml("<p>Other</p>"));
+  EXPECT_FALSE(html.IsSelectedNow());
+}

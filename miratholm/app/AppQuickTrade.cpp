@@ -675,6 +675,8 @@ void CQuickTradeDlg3::OnGetMinMaxInfo(MINMAXINFO* info) {
 
 BOOL CQuickTradeDlg3::OnInitDialog() {
   COwnerDrawCaptionDlg::OnInitDialog();
+  // The product table the profit's point value comes from; the quote library keeps it.
+  CStockKey::AddInfoData(12);
   m_barHost = std::make_unique<CQuickTradeBarHost>(this);
   m_quickBar = std::make_unique<CQuickBarWnd4>();
   CRect bar(kQuickBarDlu);
@@ -897,7 +899,7 @@ void CQuickTradeDlg3::RefreshQuote() {
     m_ladder->SetQuote(quote);
     m_book->SetLimits(quote.reference, quote.up, quote.down, quote.ladder);
     // The positions' profit at the price now.
-    if (m_panels[0]) m_panels[0]->UpdateProfit(quote.last, FutOptMultiplier(m_book->GetSymbol()));
+    if (m_panels[0]) m_panels[0]->UpdateProfit(quote.last, QuickPointValue(m_quoteId));
   }
   if (key) StockMgr()->DelPoolStockKey(m_quoteId);
 }

@@ -1,4 +1,5 @@
 #include "miratholm/app/AppTradeHosts.h"
+#include "miratholm/trade/quick/QTProductPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -987,6 +988,27 @@ TEST_F(SymbolSearchDialogTest, TheStockSearchTakesTheChosenStockAndTheFuturesSea
 }  // namespace
 
 namespace {
+
+// The quote's product table (information table 12): a contract's point value is the last row of
+// its product's code (field 184 of its quote).
+class PointValueTest : public QuickTradeQuoteTest {
+ protected:
+  void Adjust(CHalpTestSource& src) override {
+    src.Info(future_).currency = "FITX";
+    src.SetInfo(12, "FITX\t200\t200\tTX\nFIMTX\t50\t50\tMTX\nFITX\t200\n FITX\t200\t100\tTX\nFITX\t200\t250\tTX\n");
+  }
+};
+
+TEST_F(PointValueTest, APointIsWorthTheProductTablesLastValueOfTheContractsProduct) {
+  EXPECT_DOUBLE_EQ(QuickPointValue("FITX*1.TF"), 1.0) << "the table is not loaded";
+  ASSERT_TRUE(CStockKey::AddInfoData(12));
+  EXPECT_DOUBLE_EQ(QuickPointValue("FITX*1.TF"), 250.0);
+  EXPECT_DOUBLE_EQ(QuickPointValue("2330.TW"), 1.0) << "no product of that code";
+  EXPECT_DOUBLE_EQ(QuickPointValue("NOSUCH.TF"), 1.0);
+  EXPECT_DOUBLE_EQ(QuickPointValue(""), 1.0);
+  EXPECT_EQ(StockMgr()->GetPoolStockKey("FITX*1.TF"), nullptr) << "the key is given back";
+  CStockKey::RemoveInfoData(12);
+}
 
 // The quote's currency table (information table 12) with two rows of the Hong Kong dollar.
 class CurrencyRateTest : public QuickTradeQuoteTest {

@@ -268,6 +268,17 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
               double* const sums = sum - first;
               // Below the first missing price no price is tested (the marker counts as 0).
               const int priced = std::min(dated, c.priced[kType == 0 ? 2 : kType == 1 ? 0 : 1]);
+              // Eight bars a turn, the sums' cache line asked for well ahead of its stores (on a
+              // long table the line was last written when the rows were prepared, long out of
+              // the caches, and its stores would wait for it).
+              for (; a + 8 <= priced; a += 8) {
+                __builtin_prefetch(sums + a + 128, 1);
+#pragma GCC unroll 8
+                for (int j = 0; j < 8; ++j) {
+                  is += price[a + j] - static_cast<int64_t>(price[a + j - n]);
+                  sums[a + j] = static_cast<double>(is);
+                }
+              }
               for (; a < priced; ++a) {
                 is += price[a] - static_cast<int64_t>(price[a - n]);
                 sums[a] = static_cast<double>(is);
@@ -312,6 +323,28 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   });
 }
 
+namespace {
+
+// EMA's steps over bars [a, until), every one dated with its price, from the average `prev`: every
+// pointer restrict (a store to the line aliases no price), the line's cache lines asked for well
+// ahead of its stores (on a long table they were last written when the rows were prepared), the
+// chain of multiplies and adds alone. Stops at a bar whose average before it reads the marker, as
+// the bar-by-bar loop does. Answers the first bar not stepped.
+[[gnu::noinline]] int EmaSteps(const int* __restrict price, int a, int until, const TASmoothing smooth, double& prev,
+                               double* __restrict avgs) {
+  double e = prev;
+  const double keep = smooth.keep, take = smooth.take;
+  for (; a < until && TAHasValue(e); ++a) {
+    if ((a & 7) == 0) __builtin_prefetch(avgs + a + 128, 1);
+    e = keep * e + take * static_cast<double>(price[a]);
+    avgs[a] = e;
+  }
+  prev = e;
+  return a;
+}
+
+}  // namespace
+
 BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int from, int to) {
   const int n = TAParam(params, 0);
   const int type = TAParam(params, 2);
@@ -341,6 +374,12 @@ BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
           double prev = runCarry;
           double* const avgs = avg - first;
           const int a0 = a;
+          if constexpr (kType == 0 || kType == 1 || kType == 2) {
+            // Below the first undated bar and the first missing price: in a function of its own.
+            const int* const price = kType == 0 ? c.close : kType == 1 ? c.high : c.low;
+            const int until = std::min({stop, c.dated, c.priced[kType == 0 ? 2 : kType == 1 ? 0 : 1]});
+            if (a < until) a = EmaSteps(price, a, until, smooth, prev, avgs);
+          }
           for (const int dated = c.dated; a < stop && (a < dated || c.date[a] > 0) && TAHasValue(prev); ++a) {
             prev = smooth.Step(prev, PriceOf<kType>(c, a));
             avgs[a] = prev;
@@ -414,13 +453,23 @@ namespace {
 // sums: |close| < 2^31 / n, so n Σx² and (Σx)² stay below 2^62 (a missing close is outside).
 bool ExactCloses(const TABarColumns& c, int first, int stop, int n) {
   if (n <= 0 || first < 0) return false;
-  const int64_t bound = (int64_t{1} << 31) / n;
-  int lo = 0, hi = 0;
-  for (int b = first; b < stop; ++b) {
-    lo = std::min(lo, c.close[b]);
-    hi = std::max(hi, c.close[b]);
+  // Every close within (-bound, bound): at most `top` either way (a 32-bit number for any n).
+  const int top = static_cast<int>((int64_t{1} << 31) / n - 1);
+  int b = first;
+#if defined(__SSE2__)
+  // Four closes a compare, the lanes outside the range gathered in one mask (a pass with no
+  // chain of minimums to wait on).
+  const __m128i tops = _mm_set1_epi32(top), bottoms = _mm_set1_epi32(-top);
+  __m128i outside = _mm_setzero_si128();
+  for (; b + 4 <= stop; b += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.close + b));
+    outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmpgt_epi32(x, tops), _mm_cmpgt_epi32(bottoms, x)));
   }
-  return -static_cast<int64_t>(lo) < bound && hi < bound;
+  if (_mm_movemask_epi8(outside) != 0) return false;
+#endif
+  for (; b < stop; ++b)
+    if (c.close[b] > top || c.close[b] < -top) return false;
+  return true;
 }
 
 // n Σx² - (Σx)² of a window of n closes from their sum and sum of squares (ExactCloses): n² times
@@ -429,6 +478,57 @@ inline int64_t ExactSpread(int64_t sx, int64_t sxx, int n) { return static_cast<
 // The standard deviation from it: the square root of the exact spread times 1 / n, rounded at the
 // root and once after, whatever the closes' spread.
 inline double ExactSigma(int64_t spread, double perBar) { return std::sqrt(static_cast<double>(spread)) * perBar; }
+
+#if defined(__SSE2__)
+// The Bollinger bands (one each side) of bars [i, stop) from the sum and the sum of squares of
+// the window before bar i (its n - 1 closes), in a function of its own with every pointer
+// restrict (a store to a line aliases no close), two bars a register: their sums and spreads
+// taken one after the other (each bar's window from the one before), then the divisions, roots
+// and steps of both at once, the same operations as the bar-by-bar loop. With `writeMiddle` the
+// middle line is written too (else the block reads it from the sum). Answers the first bar not
+// stepped (an odd last one is left to the caller).
+template <bool writeMiddle>
+[[gnu::noinline]] int BandSteps(const int* __restrict close, int i, int stop, int n, int64_t& sxOut,
+                                int64_t& sxxOut, double upStep, double downStep, double* __restrict upper,
+                                double* __restrict middle, double* __restrict lower, double* __restrict sums) {
+  int64_t sx = sxOut, sxx = sxxOut;
+  const __m128d counts = _mm_set1_pd(n), perBars = _mm_set1_pd(1.0 / n);
+  const __m128d ups = _mm_set1_pd(upStep), downs = _mm_set1_pd(downStep);
+  const int64_t count = n;
+  for (; i + 2 <= stop; i += 2) {
+    if ((i & 7) == 0) {
+      // The lines' cache lines asked for well ahead of the stores (once a line of eight bars).
+      __builtin_prefetch(upper + i + 64, 1);
+      __builtin_prefetch(lower + i + 64, 1);
+      __builtin_prefetch(sums + i + 64, 1);
+      if constexpr (writeMiddle) __builtin_prefetch(middle + i + 64, 1);
+    }
+    const int64_t x0 = close[i], g0 = close[i - n + 1];
+    sx += x0;
+    sxx += x0 * x0;
+    const int64_t s0 = sx, v0 = count * sxx - sx * sx;
+    sx -= g0;
+    sxx -= g0 * g0;
+    const int64_t x1 = close[i + 1], g1 = close[i - n + 2];
+    sx += x1;
+    sxx += x1 * x1;
+    const int64_t s1 = sx, v1 = count * sxx - sx * sx;
+    sx -= g1;
+    sxx -= g1 * g1;
+    const __m128d sum = _mm_set_pd(static_cast<double>(s1), static_cast<double>(s0));
+    const __m128d m = _mm_div_pd(sum, counts);
+    const __m128d spread = _mm_set_pd(static_cast<double>(v1), static_cast<double>(v0));
+    const __m128d sigma = _mm_mul_pd(_mm_sqrt_pd(spread), perBars);
+    _mm_storeu_pd(upper + i, _mm_add_pd(m, _mm_mul_pd(sigma, ups)));
+    if constexpr (writeMiddle) _mm_storeu_pd(middle + i, m);
+    _mm_storeu_pd(lower + i, _mm_sub_pd(m, _mm_mul_pd(sigma, downs)));
+    _mm_storeu_pd(sums + i, sum);
+  }
+  sxOut = sx;
+  sxxOut = sxx;
+  return i;
+}
+#endif
 
 // The envelope and the Bollinger bands share their layout: k outer lines above, the middle, k
 // below, then the running sum of closes.
@@ -493,38 +593,18 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
           CTAOutputTable::Written(r, i - first, lines, 1u << sumLine);
         }
         const double count = n, perBar = 1.0 / n;
+        // A pass over every row of a block leaves the middle, the sum over n, to the block: it
+        // reads the same double from the sum line (Derive), and the pass writes a line less.
+        const bool deriveMiddle = r.Whole(first, stop);
         int i = i0;
 #if defined(__SSE2__)
         if (k == 1) {
-          // Two bars a register: their sums and spreads taken one after the other (each bar's
-          // window from the one before), then the same divisions, roots and steps as below.
           double* const upper = r.columns[0] - first;
           double* const middle = r.columns[1] - first;
           double* const lower = r.columns[2] - first;
           double* const sums = r.columns[sumLine] - first;
-          const __m128d counts = _mm_set1_pd(count), perBars = _mm_set1_pd(perBar);
-          const __m128d ups = _mm_set1_pd(upStep), downs = _mm_set1_pd(downStep);
-          for (; i + 2 <= stop; i += 2) {
-            int64_t sum2[2], spread2[2];
-            for (int q = 0; q < 2; ++q) {
-              const int64_t x = c.close[i + q];
-              sx += x;
-              sxx += x * x;
-              sum2[q] = sx;
-              spread2[q] = ExactSpread(sx, sxx, n);
-              const int64_t gone = c.close[i + q - n + 1];
-              sx -= gone;
-              sxx -= gone * gone;
-            }
-            const __m128d sum = _mm_set_pd(static_cast<double>(sum2[1]), static_cast<double>(sum2[0]));
-            const __m128d m = _mm_div_pd(sum, counts);
-            const __m128d spread = _mm_set_pd(static_cast<double>(spread2[1]), static_cast<double>(spread2[0]));
-            const __m128d sigma = _mm_mul_pd(_mm_sqrt_pd(spread), perBars);
-            _mm_storeu_pd(upper + i, _mm_add_pd(m, _mm_mul_pd(sigma, ups)));
-            _mm_storeu_pd(middle + i, m);
-            _mm_storeu_pd(lower + i, _mm_sub_pd(m, _mm_mul_pd(sigma, downs)));
-            _mm_storeu_pd(sums + i, sum);
-          }
+          i = (deriveMiddle ? BandSteps<false> : BandSteps<true>)(c.close, i, stop, n, sx, sxx, upStep, downStep,
+                                                                  upper, middle, lower, sums);
         }
 #endif
         for (; i < stop; ++i) {
@@ -537,11 +617,11 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
           if (k == 1) {
             // One band each side (the usual): its step from the middle times 1, the same double.
             r.columns[0][at] = m + sigma * upStep;
-            r.columns[1][at] = m;
+            if (!deriveMiddle) r.columns[1][at] = m;
             r.columns[2][at] = m - sigma * downStep;
           } else {
             for (int j = 0; j < k; ++j) r.columns[j][at] = m + sigma * upStep * (k - j);
-            r.columns[k][at] = m;
+            if (!deriveMiddle) r.columns[k][at] = m;
             for (int j = k + 1; j <= 2 * k; ++j) r.columns[j][at] = m - sigma * downStep * (j - k);
           }
           r.columns[sumLine][at] = sum;
@@ -550,6 +630,7 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
           sxx -= gone * gone;
         }
         CTAOutputTable::WrittenRows(r, i0 - first, stop - first, lines, (1u << lines) - 1u);
+        if (deriveMiddle) CTAOutputTable::Derive(r, static_cast<unsigned>(k), sumLine, count);
         if (stop > i0) {
           runCarry = static_cast<double>(sx + c.close[stop - n]);
           runCarried = stop - 1;

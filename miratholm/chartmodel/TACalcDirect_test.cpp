@@ -151,6 +151,16 @@ Lines DirectKD(int n) {
   return r;
 }
 
+// KD with its J line: 3K - 2D (form 1) or 3D - 2K (form 2).
+Lines DirectKDJ(int n, int form) {
+  Lines r = DirectKD(n);
+  for (int a = n - 2; a < kBars; ++a) {
+    const double k = r[0][a], d = r[1][a];
+    r[2][a] = form == 1 ? 3 * k - 2 * d : 3 * d - 2 * k;
+  }
+  return r;
+}
+
 Lines DirectMACD(int p0, int p1, int p2) {
   const Bars& b = Series();
   Lines r = Blank(6);
@@ -280,6 +290,12 @@ TEST(TACalcDirect, SharedKindsEqualTheirFormulasBitForBit) {
       {"RSI6/12", [](auto& s, auto& o, int, int) { return TACalcRSI(s, o, {6, 12}); }, [] { return DirectRSI(6, 12); }, false},
       {"RSI14/14", [](auto& s, auto& o, int, int) { return TACalcRSI(s, o, {14, 14}); }, [] { return DirectRSI(14, 14); }, false},
       {"KD9", [](auto& s, auto& o, int f, int t) { return TACalcKD(s, o, {9}, 0, f, t); }, [] { return DirectKD(9); }, true},
+      // A window that is no power of two's length apart from its largest one (32 + 8).
+      {"KD40", [](auto& s, auto& o, int f, int t) { return TACalcKD(s, o, {40}, 0, f, t); }, [] { return DirectKD(40); }, true},
+      {"KDJ9/1", [](auto& s, auto& o, int f, int t) { return TACalcStochasticJ(s, o, {9, 1}, 0, f, t); },
+       [] { return DirectKDJ(9, 1); }, true},
+      {"KDJ5/2", [](auto& s, auto& o, int f, int t) { return TACalcStochasticJ(s, o, {5, 2}, 0, f, t); },
+       [] { return DirectKDJ(5, 2); }, true},
       {"MACD", [](auto& s, auto& o, int f, int t) { return TACalcMACD(s, o, {12, 26, 9}, 0, f, t); },
        [] { return DirectMACD(12, 26, 9); }, true},
       {"ATR14", [](auto& s, auto& o, int, int) { return TACalcATR(s, o, {14}); }, [] { return DirectATR(14); }, false},

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -47,6 +49,52 @@ void WriteRSI(CTAOutputTable& out, int i, const int n[2], const double u[2], con
   out.SetRowValueList(i, {rsi[0], rsi[1], M, u[0], u[1], d[0], d[1]});
 }
 
+// RSI's steps over bars [first, stop), all dated, from the bar before: a function of its own with
+// every pointer restrict (a store to a line aliases no close and no other line), eight bars a turn,
+// the lines' cache lines asked for once a turn (well ahead: each bar waits on the step before it,
+// and stores to lines not yet read in would fill the processor's store queue and hold up the bars
+// behind them). With `same` the second line and its state are the first's, not written.
+template <bool same>
+[[gnu::noinline]] void RsiSteps(const int* __restrict close, int first, int stop, const TASmoothing w0,
+                                const TASmoothing w1, double& u0Out, double& d0Out, double& u1Out, double& d1Out,
+                                double* __restrict rsi0, double* __restrict rsi1, double* __restrict up0,
+                                double* __restrict up1, double* __restrict down0, double* __restrict down1) {
+  double u0 = u0Out, d0 = d0Out, u1 = u1Out, d1 = d1Out;
+  const auto step = [&](int i) {
+    const int64_t change = static_cast<int64_t>(close[i]) - close[i - 1];
+    // Picked as integers (no branch on the random sign of a change): the same doubles.
+    const double rise = static_cast<double>(std::max<int64_t>(change, 0));
+    const double fall = static_cast<double>(std::max<int64_t>(-change, 0));
+    u0 = w0.Step(u0, rise);
+    d0 = w0.Step(d0, fall);
+    const double sum0 = u0 + d0;
+    rsi0[i] = sum0 == 0 ? 0.0 : u0 / sum0 * 100;
+    up0[i] = u0;
+    down0[i] = d0;
+    if constexpr (!same) {
+      u1 = w1.Step(u1, rise);
+      d1 = w1.Step(d1, fall);
+      const double sum1 = u1 + d1;
+      rsi1[i] = sum1 == 0 ? 0.0 : u1 / sum1 * 100;
+      up1[i] = u1;
+      down1[i] = d1;
+    }
+  };
+  int i = first;
+  for (; i + 8 <= stop; i += 8) {
+    __builtin_prefetch(rsi0 + i + 128, 1);
+    __builtin_prefetch(up0 + i + 128, 1);
+    __builtin_prefetch(down0 + i + 128, 1);
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) step(i + j);
+  }
+  for (; i < stop; ++i) step(i);
+  u0Out = u0;
+  d0Out = d0;
+  u1Out = u1;
+  d1Out = d1;
+}
+
 }  // namespace
 
 BOOL TACalcRSI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params) {
@@ -80,34 +128,12 @@ BOOL TACalcRSI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       double* const up1 = r.columns[4] - first;
       double* const down0 = r.columns[5] - first;
       double* const down1 = r.columns[6] - first;
-      const int* const close = c.close;
       double u0 = runU[0], d0 = runD[0], u1 = runU[1], d1 = runD[1];
       CTAOutputTable::WillMark(r, 0, stop - first);
-      for (int i = first; i < stop; ++i) {
-        // Each bar waits on the step before it: the lines' cache lines are asked for well ahead, or the
-        // stores to lines not yet read in fill the processor's store queue and hold up the bars
-        // behind them.
-        __builtin_prefetch(rsi0 + i + 64, 1);
-        __builtin_prefetch(up0 + i + 64, 1);
-        __builtin_prefetch(down0 + i + 64, 1);
-        const int64_t change = static_cast<int64_t>(close[i]) - close[i - 1];
-        const double rise = static_cast<double>(std::max<int64_t>(change, 0));
-        const double fall = static_cast<double>(std::max<int64_t>(-change, 0));
-        u0 = w0.Step(u0, rise);
-        d0 = w0.Step(d0, fall);
-        const double sum0 = u0 + d0;
-        rsi0[i] = sum0 == 0 ? 0.0 : u0 / sum0 * 100;
-        up0[i] = u0;
-        down0[i] = d0;
-        if (!same) {
-          u1 = w1.Step(u1, rise);
-          d1 = w1.Step(d1, fall);
-          const double sum1 = u1 + d1;
-          rsi1[i] = sum1 == 0 ? 0.0 : u1 / sum1 * 100;
-          up1[i] = u1;
-          down1[i] = d1;
-        }
-      }
+      if (same)
+        RsiSteps<true>(c.close, first, stop, w0, w1, u0, d0, u1, d1, rsi0, rsi1, up0, up1, down0, down1);
+      else
+        RsiSteps<false>(c.close, first, stop, w0, w1, u0, d0, u1, d1, rsi0, rsi1, up0, up1, down0, down1);
       if (same) {
         u1 = u0;
         d1 = d0;
@@ -295,6 +321,103 @@ class WindowExtremes {
   std::vector<double> m_hiPre, m_hiSuf, m_loPre, m_loSuf;
 };
 
+// The highest (lowest) of each pair of values w apart: dst[x] = max(src[x], src[x + w]) for x
+// in [0, count), two values a register (no step waits on another). An extreme is one of the two
+// values, exactly, whichever instruction picks it.
+inline void MaxPass(const double* __restrict src, double* __restrict dst, int count, int w) {
+  int x = 0;
+  for (; x + 2 <= count; x += 2) _mm_storeu_pd(dst + x, _mm_max_pd(_mm_loadu_pd(src + x), _mm_loadu_pd(src + x + w)));
+  for (; x < count; ++x) dst[x] = src[x] < src[x + w] ? src[x + w] : src[x];
+}
+inline void MinPass(const double* __restrict src, double* __restrict dst, int count, int w) {
+  int x = 0;
+  for (; x + 2 <= count; x += 2) _mm_storeu_pd(dst + x, _mm_min_pd(_mm_loadu_pd(src + x), _mm_loadu_pd(src + x + w)));
+  for (; x < count; ++x) dst[x] = src[x + w] < src[x] ? src[x + w] : src[x];
+}
+// dst[x] = src[x] as doubles, two a register.
+inline void ToDoubles(const int* __restrict src, double* __restrict dst, int count) {
+  int x = 0;
+  for (; x + 2 <= count; x += 2)
+    _mm_storeu_pd(dst + x, _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + x))));
+  for (; x < count; ++x) dst[x] = static_cast<double>(src[x]);
+}
+
+// Room for KdSteps: six arrays of a stretch of bars and the window before them, small enough that
+// all six stay in the first-level cache.
+struct KdScratch {
+  static constexpr int kStretch = 256;
+  static constexpr int kSize = kStretch + WindowExtremes::kMaxN;
+  std::unique_ptr<double[]> room;
+  double* Array(int k) {
+    if (!room) room.reset(new double[static_cast<size_t>(kSize) * 6]);
+    return room.get() + static_cast<size_t>(kSize) * static_cast<size_t>(k);
+  }
+};
+
+template <bool withJ>
+void KdStretch(const int* __restrict high, const int* __restrict low, const int* __restrict close, int a, int stop,
+               int n, int jForm, const TASmoothing third, double& kOut, double& dOut, double* __restrict ks,
+               double* __restrict ds, double* __restrict js, KdScratch& scratch) {
+  const int base = a - n + 1, len = stop - base, m = stop - a;
+  double* hi = scratch.Array(0);
+  double* lo = scratch.Array(1);
+  double* hi2 = scratch.Array(2);
+  double* lo2 = scratch.Array(3);
+  double* const rsv = scratch.Array(4);
+  double* const closes = scratch.Array(5);
+  ToDoubles(high + base, hi, len);
+  ToDoubles(low + base, lo, len);
+  ToDoubles(close + a, closes, m);
+  int p = 1;
+  for (int count = len; p * 2 <= n; p *= 2) {
+    count -= p;  // a window of 2p starts at most len - 2p
+    MaxPass(hi, hi2, count, p);
+    MinPass(lo, lo2, count, p);
+    std::swap(hi, hi2);
+    std::swap(lo, lo2);
+  }
+  const int late = n - p;
+  const double* const h = hi;
+  const double* const l = lo;
+  // (C - L) / (H - L) * 100, or 50 where H is L (the quotient of those lanes left out).
+  const __m128d hundred = _mm_set1_pd(100), fifty = _mm_set1_pd(50);
+  int i = 0;
+  for (; i + 2 <= m; i += 2) {
+    const __m128d wh = _mm_max_pd(_mm_loadu_pd(h + i), _mm_loadu_pd(h + i + late));
+    const __m128d wl = _mm_min_pd(_mm_loadu_pd(l + i), _mm_loadu_pd(l + i + late));
+    const __m128d q = _mm_mul_pd(_mm_div_pd(_mm_sub_pd(_mm_loadu_pd(closes + i), wl), _mm_sub_pd(wh, wl)), hundred);
+    const __m128d open = _mm_cmpneq_pd(wh, wl);
+    _mm_storeu_pd(rsv + i, _mm_or_pd(_mm_and_pd(open, q), _mm_andnot_pd(open, fifty)));
+  }
+  for (; i < m; ++i) {
+    const double wh = h[i] < h[i + late] ? h[i + late] : h[i];
+    const double wl = l[i + late] < l[i] ? l[i + late] : l[i];
+    rsv[i] = wh != wl ? (closes[i] - wl) / (wh - wl) * 100 : 50;
+  }
+  double k0 = kOut, d0 = dOut;
+  for (int i = 0; i < m; ++i) {
+    const double k = third.Step(k0, rsv[i]);
+    const double d = third.Step(d0, k);
+    ks[a + i] = k;
+    ds[a + i] = d;
+    if constexpr (withJ) js[a + i] = jForm == 1 ? 3 * k - 2 * d : jForm == 2 ? 3 * d - 2 * k : M;
+    k0 = k;
+    d0 = d;
+  }
+  kOut = k0;
+  dOut = d0;
+}
+
+// KdStretch over bars [a, stop), a stretch of at most kStretch bars at a time.
+template <bool withJ>
+[[gnu::noinline]] void KdSteps(const int* high, const int* low, const int* close, int a, int stop, int n, int jForm,
+                               const TASmoothing third, double& kOut, double& dOut, double* ks, double* ds,
+                               double* js, KdScratch& scratch) {
+  for (int b = a; b < stop; b += KdScratch::kStretch)
+    KdStretch<withJ>(high, low, close, b, std::min(stop, b + KdScratch::kStretch), n, jForm, third, kOut, dOut, ks,
+                     ds, js, scratch);
+}
+
 BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int from, int to,
                     Stochastic form) {
   int n = TAParam(params, 0);
@@ -315,11 +438,28 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
   // Lines 0 and 1 just written to row a - 1, which the next bar's smoothing reads back.
   double carry[2] = {0.0, 0.0};
   int carried = -2;
+  KdScratch scratch;
   out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
     // The carried state in locals for the run: held by reference, a store to a row could alias
     // it, and it would stay in memory.
     double runCarry[2] = {carry[0], carry[1]};
     int runCarried = carried;
+    // A long run of dated, priced bars stepping from the bar before it: in passes (KdSteps).
+    if (blocks && form != Stochastic::RSVK && runCarried == first - 1 && first >= n - 1 && first >= 1 &&
+        stop - first >= 64 && stop <= std::min({c.dated, c.priced[0], c.priced[1]})) {
+      double k0 = runCarry[0], d0 = runCarry[1];
+      if (form == Stochastic::J)
+        KdSteps<true>(c.high, c.low, c.close, first, stop, n, jForm, third, k0, d0, r.columns[0] - first,
+                      r.columns[1] - first, r.columns[2] - first, scratch);
+      else
+        KdSteps<false>(c.high, c.low, c.close, first, stop, n, jForm, third, k0, d0, r.columns[0] - first,
+                       r.columns[1] - first, r.columns[2] - first, scratch);
+      CTAOutputTable::WrittenRows(r, 0, stop - first, 3, form == Stochastic::J ? 7u : 3u);
+      carry[0] = k0;
+      carry[1] = d0;
+      carried = stop - 1;
+      return;
+    }
     if (blocks) extremes.Fill(c, first, stop);
     for (int a = first; a < stop; ++a) {
       if (blocks && form != Stochastic::RSVK && runCarried == a - 1 && a >= n - 1 && a >= 1) {
@@ -419,6 +559,61 @@ BOOL TACalcStochasticJ(const CTABarSeries& bars, CTAOutputTable& out, const TAPa
   return CalcStochastic(bars, out, params, from, to, Stochastic::J);
 }
 
+namespace {
+
+// MACD's steps over bars [a, until), all dated, the averages in registers: a function of its own,
+// every pointer in a register and restrict (a store to a line aliases no price and no other
+// line), so the loop is the chain of the three averages and little besides: eight bars a turn,
+// the lines' cache lines asked for once a turn. With `derived` the block reads lines 0, 2 and 5
+// from the others, and only lines 1, 3 and 4 are written; with `priced` every bar has its three
+// prices (none is the marker) and the price needs no test. Answers `until`.
+template <bool derived, bool priced>
+[[gnu::noinline]] int MacdSteps(const int* __restrict low, const int* __restrict close, const int* __restrict high,
+                                int a, int until, const TASmoothing fast, const TASmoothing slow,
+                                const TASmoothing signal, double& fOut, double& sOut, double& gOut,
+                                double* __restrict difs, double* __restrict signals, double* __restrict bars3,
+                                double* __restrict fasts, double* __restrict slows, double* __restrict signals5) {
+  double f = fOut, s = sOut, g = gOut;
+  const double fk = fast.keep, ft = fast.take, sk = slow.keep, st = slow.take, gk = signal.keep, gt = signal.take;
+  const auto step = [&](int b) {
+    // TAGetPrice's weighted price (L + 2C + H) / 4, in its integer sums (the marker only where
+    // all three prices are).
+    double x = static_cast<double>((static_cast<int64_t>(low[b]) + close[b]) +
+                                   (static_cast<int64_t>(close[b]) + high[b])) * 0.25;
+    if constexpr (!priced)
+      if (x == M) x = 0.0;
+    f = fk * f + ft * x;
+    s = sk * s + st * x;
+    const double dif = f - s;
+    g = gk * g + gt * dif;
+    signals[b] = g;
+    fasts[b] = f;
+    slows[b] = s;
+    if constexpr (!derived) {
+      difs[b] = dif;
+      bars3[b] = dif - g;
+      signals5[b] = g;
+    }
+  };
+  int b = a;
+  // The lines' cache lines are asked for well ahead, or the stores to lines not yet read in
+  // fill the processor's store queue and hold up the bars behind them.
+  for (; b + 8 <= until; b += 8) {
+    __builtin_prefetch(signals + b + 64, 1);
+    __builtin_prefetch(fasts + b + 64, 1);
+    __builtin_prefetch(slows + b + 64, 1);
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) step(b + j);
+  }
+  for (; b < until; ++b) step(b);
+  fOut = f;
+  sOut = s;
+  gOut = g;
+  return until > a ? until : a;
+}
+
+}  // namespace
+
 BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from, int to) {
   int p0 = TAParam(params, 0), p1 = TAParam(params, 1), p2 = TAParam(params, 2);
   if (bars.GetCount() == 0 || p0 == 0 || p1 == 0 || p2 == 0) return FALSE;
@@ -456,47 +651,16 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
         double* const signals5 = r.columns[5] - first;
         const int a0 = a;
         CTAOutputTable::WillMark(r, a - first, stop - first);
-        // The columns and prices in locals, and a loop of its own for a block whose lines are
-        // read from others (no test each bar).
-        const int* const low = c.low;
-        const int* const close = c.close;
-        const int* const high = c.high;
-        const int dated = c.dated;
-        auto step = [&](auto derived, const int b) {
-          // The lines' cache lines are asked for well ahead (once a line of eight bars), or the
-          // stores to lines not yet read in fill the processor's store queue and hold up the bars
-          // behind them.
-          if ((b & 7) == 0) {
-            __builtin_prefetch(signals + b + 64, 1);
-            __builtin_prefetch(fasts + b + 64, 1);
-            __builtin_prefetch(slows + b + 64, 1);
-          }
-          double x = static_cast<double>((static_cast<int64_t>(low[b]) + close[b]) +
-                                         (static_cast<int64_t>(close[b]) + high[b])) * 0.25;
-          if (x == M) x = 0.0;
-          f = fast.Step(f, x);
-          s = slow.Step(s, x);
-          const double dif = f - s;
-          g = signal.Step(g, dif);
-          signals[b] = g;
-          fasts[b] = f;
-          slows[b] = s;
-          if constexpr (!decltype(derived)::value) {
-            difs[b] = dif;
-            bars3[b] = dif - g;
-            signals5[b] = g;
-          }
-        };
-        auto steps = [&](auto derived) {
-          // Bars below c.dated all have dates: their dates are not read (a loop of its own).
-          for (int until = std::min(stop, dated);;) {
-            for (; a < until; ++a) step(derived, a);
-            if (a >= stop || c.date[a] <= 0) break;
-            until = a + 1;
-          }
-        };
-        if (derive) steps(std::true_type{});
-        else steps(std::false_type{});
+        // Bars below c.dated all have dates: their dates are not read (a loop of its own).
+        for (int until = std::min(stop, c.dated);;) {
+          const bool priced = until <= std::min({c.priced[0], c.priced[1], c.priced[2]});
+          const auto run = derive ? (priced ? MacdSteps<true, true> : MacdSteps<true, false>)
+                                  : (priced ? MacdSteps<false, true> : MacdSteps<false, false>);
+          a = run(c.low, c.close, c.high, a, until, fast, slow, signal, f, s, g, difs, signals, bars3, fasts, slows,
+                  signals5);
+          if (a >= stop || c.date[a] <= 0) break;
+          until = a + 1;
+        }
         CTAOutputTable::WrittenRows(r, a0 - first, a - first, 6, 0x3fu);
         for (int w = a0; w < a && w < warm; ++w) CTAOutputTable::Written(r, w - first, 6, 0x38u);
         runCarry[0] = f;

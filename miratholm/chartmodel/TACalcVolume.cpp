@@ -53,6 +53,47 @@ BOOL TACalcVolumeMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
   return TRUE;
 }
 
+namespace {
+
+// OBV's rows [first, stop) from the balance m at the bar before: a function of its own with every
+// pointer restrict (a store to a row aliases no close and no volume), so the loop is the chain of
+// adds and the stores beside it. The running balance up to bar i: the volume added on a rise,
+// taken on a fall. The volume times the sign of the change (no branch on the random sign): +v,
+// -v exactly, and +0 for a flat bar, which leaves every balance as it is (a balance from 0 is
+// never -0), the same sums as the step's masks of the volume's bits. Each row gets the balance
+// shifted by e, then two zeros (with `zeros`; else the block reads them from the balance).
+// Answers the balance at stop - 1.
+template <bool zeros>
+[[gnu::noinline]] double ObvSteps(const int* __restrict close, const double* __restrict volume, int first, int stop,
+                                  double m, double e, double* __restrict balance, double* __restrict zeros1,
+                                  double* __restrict zeros2) {
+  const auto step = [&](int i) {
+    const int c = close[i], pc = close[i - 1];
+    m += volume[i] * static_cast<double>((c > pc) - (c < pc));
+    balance[i] = m + e;
+    if constexpr (zeros) {
+      zeros1[i] = 0.0;
+      zeros2[i] = 0.0;
+    }
+  };
+  int i = first;
+  // Eight rows a turn, the lines' cache lines asked for well ahead once a turn: stores to lines
+  // not yet read in would fill the processor's store queue and hold up the rows behind them.
+  for (; i + 8 <= stop; i += 8) {
+    __builtin_prefetch(balance + i + 64, 1);
+    if constexpr (zeros) {
+      __builtin_prefetch(zeros1 + i + 64, 1);
+      __builtin_prefetch(zeros2 + i + 64, 1);
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) step(i + j);
+  }
+  for (; i < stop; ++i) step(i);
+  return m;
+}
+
+}  // namespace
+
 BOOL TACalcOBV(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params) {
   int a = bars.GetCount();
   if (a == 0) return FALSE;
@@ -94,19 +135,20 @@ BOOL TACalcOBV(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       // The carried state and the columns in locals for the run: held by reference, a store to
       // a row could alias them, and they would stay in memory. The rows' value bytes are marked
       // after the loop.
-      double runM = m;
       double* const balance = r.columns[0] - first;
       double* const zeros1 = r.columns[1] - first;
       double* const zeros2 = r.columns[2] - first;
       CTAOutputTable::WillMark(r, 0, stop - first);
-      for (int i = first; i < stop; ++i) {
-        runM = step(i, runM);
-        // Lines: the shifted balance, then two zeros.
-        balance[i] = runM + e;
-        zeros1[i] = 0.0;
-        zeros2[i] = 0.0;
-      }
+      // A pass over every row of a block writes the balance alone: the block reads each zero as
+      // the balance less itself (+0 for every balance a sum of volumes reaches).
+      const bool whole = r.Whole(first, stop);
+      const double runM = (whole ? ObvSteps<false> : ObvSteps<true>)(col.close, col.volume, first, stop, m, e,
+                                                                      balance, zeros1, zeros2);
       CTAOutputTable::WrittenRows(r, 0, stop - first, 3, 7u);
+      if (whole) {
+        CTAOutputTable::DeriveDifference(r, 1, 0, 0);
+        CTAOutputTable::DeriveDifference(r, 2, 0, 0);
+      }
       m = runM;
     });
   }

@@ -178,5 +178,5 @@ BOOL CMatchReportPushFeed::OnTradeMsg(int nKind, CMsgSymbol* pSymbol) {
   int kind = 0;
   const std::string line = MatchReportLineOfReport(order, &kind);
   if (line.empty() || !(kind == kMatchReportOrderKind ? orders : fills)) return FALSE;
-  return m_strip->QueueReports({line});
+  return m_strip->QueueReports({line}, CString(), pSymbol->m_strMsgKey);
 }

@@ -221,6 +221,11 @@ TEST_F(MatchReportFeedTest, AFillOfTheBrokerageScrollsOnAListeningStrip) {
     return book;
   }));
   EXPECT_TRUE(strip->IsListening());
+  // The lines handed on to the fill list name the account of their push.
+  std::vector<CString> handedAccounts;
+  strip->SetReportsHandler([&](const std::vector<std::string>&, const CString&, const CString& account) {
+    handedAccounts.push_back(account);
+  });
   ASSERT_TRUE(msg->Connect(1, 0));
 
   ASSERT_TRUE(books.PlaceOrder(PushAccountBuyOrder()).ok());
@@ -241,6 +246,9 @@ TEST_F(MatchReportFeedTest, AFillOfTheBrokerageScrollsOnAListeningStrip) {
   EXPECT_EQ(std::string((LPCSTR)r.priceText), "501.00");
   EXPECT_EQ(std::string((LPCSTR)r.qtyText), "2000");
   EXPECT_EQ(askedFor.load(), 0) << "the report table of the account's service";
+  ASSERT_FALSE(handedAccounts.empty());
+  EXPECT_FALSE(handedAccounts.back().IsEmpty());
+  EXPECT_NE(CString(PushAccountBuyOrder().aid.c_str()).Find(handedAccounts.back()), -1) << handedAccounts.back().GetString();
 
   // Its window gone, the strip no longer listens (the module may go on).
   strip->DestroyWindow();

@@ -456,10 +456,11 @@ CMatchReportMarqueeWnd::CMatchReportMarqueeWnd() = default;
 
 CMatchReportMarqueeWnd::~CMatchReportMarqueeWnd() { StopListening(); }
 
-BOOL CMatchReportMarqueeWnd::QueueReports(const std::vector<std::string>& lines, const CString& strBranch) {
+BOOL CMatchReportMarqueeWnd::QueueReports(const std::vector<std::string>& lines, const CString& strBranch,
+                                          const CString& strAccount) {
   std::lock_guard<std::mutex> lk(m_queueMu);
   if (!m_postTo) return FALSE;
-  for (const std::string& line : lines) m_queued.emplace_back(line, strBranch);
+  for (const std::string& line : lines) m_queued.push_back({line, strBranch, strAccount});
   ::PostMessageA(m_postTo, kMsgMatchReportQueued, 0, 0);
   return TRUE;
 }
@@ -494,15 +495,15 @@ void CMatchReportMarqueeWnd::OnDestroy() {
 }
 
 LRESULT CMatchReportMarqueeWnd::OnReportsQueued(WPARAM, LPARAM) {
-  std::vector<std::pair<std::string, CString>> queued;
+  std::vector<QueuedLine> queued;
   {
     std::lock_guard<std::mutex> lk(m_queueMu);
     queued.swap(m_queued);
   }
   int taken = 0;
-  for (const auto& [line, branch] : queued) {
-    taken += AddReports({line}, branch);
-    if (m_onReports) m_onReports({line}, branch);
+  for (const QueuedLine& q : queued) {
+    taken += AddReports({q.line}, q.branch);
+    if (m_onReports) m_onReports({q.line}, q.branch, q.account);
   }
   if (taken > 0 && m_hWnd) Invalidate();
   return 0;

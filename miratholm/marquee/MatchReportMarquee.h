@@ -45,6 +45,8 @@ struct CMatchReportRecord {
   int tailNo = 0;
   // The record of a two-leg line's second leg (the fill list shows the two legs as two rows).
   BOOL secondLeg = FALSE;
+  // The account of the push the line came in (the push message's key); empty when unknown.
+  CString pushAccount;
 };
 
 // What makes two fill records the same fill when a push is sent again: a day-trade fill by its
@@ -146,7 +148,9 @@ class CMatchReportMarqueeWnd : public CPaneMarqueeWnd {
   }
   // Report lines from any thread while the strip listens: queued, and taken (AddReports) on the
   // strip's thread once it is told; FALSE before it listens and after its window has gone.
-  BOOL QueueReports(const std::vector<std::string>& lines, const CString& strBranch = CString());
+  // strAccount: the account of the push they came in.
+  BOOL QueueReports(const std::vector<std::string>& lines, const CString& strBranch = CString(),
+                    const CString& strAccount = CString());
   // The fills of the user's accounts as the push-message module hands them out (the module must
   // outlive the listening); book gives the report table of a service index of the module. The
   // strip stops listening when its window goes.
@@ -159,8 +163,11 @@ class CMatchReportMarqueeWnd : public CPaneMarqueeWnd {
   BOOL AcceptsPush(const CString& msgId, const CString& account, int kind);
   // Whether a fill of the account under no order-routing message would be taken.
   BOOL AcceptsAccount(const CString& account) { return AcceptsPush(CString(), account, kMatchReportFillKind); }
-  // The lines the strip takes on its thread are handed on too (the pane's fill list).
-  void SetReportsHandler(std::function<void(const std::vector<std::string>& lines, const CString& branch)> handler) {
+  // The lines the strip takes on its thread are handed on too (the pane's fill list), with the
+  // branch and the account of their push.
+  using ReportsHandler =
+      std::function<void(const std::vector<std::string>& lines, const CString& branch, const CString& account)>;
+  void SetReportsHandler(ReportsHandler handler) {
     m_onReports = std::move(handler);
   }
   // Everything forgotten; the strip enters again.
@@ -182,8 +189,12 @@ class CMatchReportMarqueeWnd : public CPaneMarqueeWnd {
   std::unique_ptr<CMatchReportPushFeed> m_feed;
   // Lines queued from other threads, with the window they are posted to (null once it goes).
   std::mutex m_queueMu;
-  std::vector<std::pair<std::string, CString>> m_queued;
+  struct QueuedLine {
+    std::string line;
+    CString branch, account;
+  };
+  std::vector<QueuedLine> m_queued;
   HWND m_postTo = nullptr;
   std::function<BOOL(const CString&, const CString&, int)> m_accept;  // under m_queueMu
-  std::function<void(const std::vector<std::string>&, const CString&)> m_onReports;
+  ReportsHandler m_onReports;
 };

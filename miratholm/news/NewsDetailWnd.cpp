@@ -68,7 +68,34 @@ BEGIN_MESSAGE_MAP(CNewsDetailWnd, CNewsChildWnd)
   ON_COMMAND(CNewsDetailWnd::kClose, OnClose9077)
   ON_COMMAND(CNewsDetailWnd::kLock, OnLock)
   ON_COMMAND(CNewsDetailWnd::kMail, OnMail)
+  ON_WM_CONTEXTMENU()
+  ON_COMMAND(CNewsDetailWnd::kCmdCopy, OnCopy)
+  ON_COMMAND(CNewsDetailWnd::kCmdSelectAll, OnSelectAll)
 END_MESSAGE_MAP()
+
+BOOL CNewsDetailWnd::CopySelection() {
+  if (!m_html.GetSafeHwnd() || !m_html.IsSelectedNow()) return FALSE;
+  m_html.Copy();
+  return TRUE;
+}
+
+void CNewsDetailWnd::OnContextMenu(CWnd* wnd, CPoint pt) {
+  if (!m_html.GetSafeHwnd()) return;
+  if (wnd == nullptr || wnd->m_hWnd != m_html.m_hWnd) {
+    // Elsewhere (the caption) the pane's own menu.
+    Default();
+    return;
+  }
+  CMenu menu;
+  if (!LoadLayoutMenu(kMenuArticle, menu)) return;
+  CMenu* sub = menu.GetSubMenu(0);
+  if (!sub) return;
+  sub->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, this);
+}
+
+void CNewsDetailWnd::OnCopy() { m_html.Copy(); }
+
+void CNewsDetailWnd::OnSelectAll() { m_html.ExecWB(17, 2); }
 
 int CNewsDetailWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;

@@ -120,6 +120,8 @@ class CNewsTitleWnd : public CNewsChildWnd {
 class CNewsDetailWnd : public CNewsChildWnd {
  public:
   static constexpr UINT kHtml = 9081, kClose = 9077, kLock = 9078, kMail = 9085;
+  // The article's context menu: copy the selection, select the whole article.
+  static constexpr UINT kMenuArticle = 9560, kCmdCopy = 9561, kCmdSelectAll = 9562;
 
   void ShowNewsAt(int index);
   int GetShownIndex() const { return m_nShown; }
@@ -132,7 +134,8 @@ class CNewsDetailWnd : public CNewsChildWnd {
   void InvalidateAll();
   void AppendArticleHtml(CString* out);
   void PrintDraw(CDC* dc, int scale);
-  BOOL CopySelection() { return FALSE; }
+  // The article's selected text to the clipboard; FALSE when nothing is selected.
+  BOOL CopySelection();
   int GetCaptionHeight();
   CString BuildStyle();
   // The page of an article: style block, the symbol links and the text (see the .cpp).
@@ -165,6 +168,9 @@ class CNewsDetailWnd : public CNewsChildWnd {
   afx_msg void OnClose9077();
   afx_msg void OnLock();
   afx_msg void OnMail();
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
+  afx_msg void OnCopy();
+  afx_msg void OnSelectAll();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -233,6 +233,45 @@ TEST_F(NewsWindowsTest, ThePaneListsShowsAndTicksTheHeadlinesInOrder) {
   EXPECT_EQ(std::vector<std::string>{"https://news.example/a?b=1"}, dispatched);
   SetNewsUrlOpener(nullptr);
 
+  // The article's text: nothing selected copies nothing; select all (9562) and the pane's copy
+  // puts the article on the clipboard; a right click in the article opens menu 9560.
+  {
+    CNewsDetailWnd* detail = pane->Split().GetDetail();
+    detail->Html().Invalidate();
+    detail->Html().UpdateWindow();
+    EXPECT_FALSE(pane->CopySelection());
+    detail->SendMessage(WM_COMMAND, CNewsDetailWnd::kCmdSelectAll, 0);
+    EXPECT_TRUE(detail->Html().IsSelectedNow());
+    ASSERT_TRUE(pane->CopySelection());
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    HANDLE m = ::GetClipboardData(CF_TEXT);
+    ASSERT_NE(nullptr, m);
+    const std::string copied = static_cast<const char*>(::GlobalLock(m));
+    ::GlobalUnlock(m);
+    ::CloseClipboard();
+    EXPECT_NE(copied.find("mon body"), std::string::npos) << copied;
+    static std::vector<UINT> s_items;
+    s_items.clear();
+    HHOOK watch = ::SetWindowsHookExA(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+          const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
+          if (code == HC_ACTION && cwp != nullptr) {
+            if (cwp->message == WM_INITMENUPOPUP) {
+              const HMENU menu = reinterpret_cast<HMENU>(cwp->wParam);
+              for (int i = 0; i < ::GetMenuItemCount(menu); ++i) s_items.push_back(::GetMenuItemID(menu, i));
+            }
+            if (cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_MENU) ::EndMenu();
+          }
+          return ::CallNextHookEx(nullptr, code, wp, lp);
+        },
+        nullptr, ::GetCurrentThreadId());
+    detail->Html().SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    ::UnhookWindowsHookEx(watch);
+    EXPECT_EQ((std::vector<UINT>{CNewsDetailWnd::kCmdCopy, CNewsDetailWnd::kCmdSelectAll}), s_items);
+    detail->Html().ClearSelection();
+  }
+
   // One provider chosen: only its headlines.
   CNewsModeData edited(pane->settings);
   edited.m_nFilterProvider = 1;

@@ -678,7 +678,9 @@ BOOL CTickChartWnd::GetLayout(TickChartLayout* out) {
   RECT client;
   GetClientRect(&client);
   CClientDC dc(this);
+  const int bottomBand = std::max(0, CalcBottomBand(&dc, client));
   client.top = std::min(client.bottom, client.top + std::max(0, CalcTopBand(&dc, client)));
+  client.bottom = std::max(client.top, client.bottom - bottomBand);
   const int e = DigitHeight(&dc), w = DigitWidth(&dc, CString("00:00"));
   CTickModeData* md = GetTickModeData();
   const BOOL cdp = md && md->GetShowCDP();
@@ -1093,6 +1095,10 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   if (const int band = CalcTopBand(dc, client); band > 0) {
     const RECT top = {client.left, client.top, client.right, std::min(client.bottom, client.top + band)};
     if (InBox(top)) DrawTopBand(dc, top);
+  }
+  if (const int band = CalcBottomBand(dc, client); band > 0) {
+    const RECT bottom = {client.left, std::max(client.top, client.bottom - band), client.right, client.bottom};
+    if (InBox(bottom)) DrawBottomBand(dc, bottom);
   }
   CStockKey* key = GetStockKey();
   TickChartLayout l;

@@ -197,6 +197,9 @@ class CTickChartWnd : public CTickChildWnd {
   // painting; the areas are laid out below it.
   virtual int CalcTopBand(CDC* dc, const RECT& client) { return 0; }
   virtual void DrawTopBand(CDC* dc, const RECT& band) {}
+  // The same for a band kept below the areas.
+  virtual int CalcBottomBand(CDC* dc, const RECT& client) { return 0; }
+  virtual void DrawBottomBand(CDC* dc, const RECT& band) {}
   // The price labels of a chart that spaces them its own way (up to ten values, the rest
   // kTickNoValue) in the price plot for labels e pixels high; FALSE leaves them to the chart's
   // even division of the scale.

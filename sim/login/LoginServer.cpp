@@ -122,6 +122,9 @@ struct LoginServer::Impl {
     std::string pushKey;  // this login's own message (push) key
     std::string reportTicket;  // what opens the report service to this login
     std::deque<LoginNotice> notices;
+    // The session's newest notice poll: an older one still held (its client gave up on it and
+    // asked again on another connection) answers at once, empty, and leaves the notices to it.
+    unsigned long long poll = 0;
   };
   // Failed password checks of one user name or one client address, forgotten once none came for
   // the window.
@@ -149,6 +152,7 @@ struct LoginServer::Impl {
   std::function<void(const std::string&, const std::string&)> sink;
   bool stopping = false;
   int logins = 0;
+  int heldPolls = 0;  // notice polls waiting in Notices
   std::string noticeHtml, noticeCookie;
   std::string kycHtml;                  // the know-your-customer page; "" asks no one for it
   std::vector<std::string> kycUsers;    // the Morv-USER header of each request of the page
@@ -623,11 +627,22 @@ struct LoginServer::Impl {
   HttpResponse Notices(const std::string& key, std::map<std::string, std::string>& form) {
     int wait = std::clamp(std::atoi(form["wait"].c_str()), 0, kMaxWaitMs);
     std::unique_lock<std::mutex> lock(mu);
+    unsigned long long mine = 0;
+    if (auto it = sessions.find(key); it != sessions.end()) {
+      mine = ++it->second.poll;
+      cv.notify_all();  // a poll of the session still held ends
+    }
+    auto superseded = [&] {
+      auto it = sessions.find(key);
+      return it != sessions.end() && it->second.poll != mine;
+    };
     auto ready = [&] {
       auto it = sessions.find(key);
-      return stopping || it == sessions.end() || !it->second.notices.empty();
+      return stopping || it == sessions.end() || !it->second.notices.empty() || it->second.poll != mine;
     };
+    ++heldPolls;
     cv.wait_for(lock, std::chrono::milliseconds(wait), ready);
+    --heldPolls;
     if (stopping) {
       // The server is going down, which is not the end of the session: the held poll is cut
       // like a lost connection, so that the client logs in again once the server is back.
@@ -656,6 +671,7 @@ struct LoginServer::Impl {
       farewellOrder.erase(std::find(farewellOrder.begin(), farewellOrder.end(), key));
       return XmlAnswer(doc);
     }
+    if (superseded()) return XmlAnswer(doc);
     for (size_t n = 0; n < kMaxNoticesPerAnswer && !it->second.notices.empty(); ++n) {
       append(it->second.notices.front());
       it->second.notices.pop_front();
@@ -809,6 +825,11 @@ std::string LoginServer::UserOfSession(const std::string& key) const {
   std::lock_guard<std::mutex> lock(impl_->mu);
   auto it = key.empty() ? impl_->sessions.end() : impl_->sessions.find(key);
   return it == impl_->sessions.end() ? std::string() : it->second.user;
+}
+
+int LoginServer::HeldNoticePolls() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return impl_->heldPolls;
 }
 
 int LoginServer::EndedSessionsKept() const {

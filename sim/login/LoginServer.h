@@ -153,6 +153,8 @@ class LoginServer {
   std::string UserOfSession(const std::string& key) const;
   // The notices of ended sessions not polled yet (each such session is already freed).
   int EndedSessionsKept() const;
+  // The notice polls the server holds open now.
+  int HeldNoticePolls() const;
   // Text messages of the server to a user ("" every user), handed to the sink (the push channel).
   void SetMessageSink(std::function<void(const std::string& user, const std::string& text)> sink);
   void SendText(const std::string& user, const std::string& text);

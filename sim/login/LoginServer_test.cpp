@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -244,6 +245,37 @@ TEST(LoginServer, ALaterLoginEndsTheEarlierSessionAndItsPushKey) {
   EXPECT_EQ(server.EndedSessionsKept(), 0);
   EXPECT_EQ(Post(server, "update", "", firstSession).substr(0, 3), "403");
   EXPECT_EQ(Post(server, "update", "", Element(second, "SessionKey")).substr(0, 3), "200");
+  server.Stop();
+}
+
+// A client that gives up on its held notice poll (to make a check at once) asks again on another
+// connection: the older poll answers at once, empty, and the session's notices go to the newer.
+TEST(LoginServer, ANewerNoticePollEndsTheOlderOneAndTakesTheNotices) {
+  LoginServer server(QuickConfig());
+  ASSERT_TRUE(server.Start());
+  const std::string session = Element(Post(server, "login", "user=demo&pwd=demo1234"), "SessionKey");
+  ASSERT_FALSE(session.empty());
+  const auto heldBecomes = [&server](int n) {
+    for (int i = 0; i < 10000 && server.HeldNoticePolls() != n; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return server.HeldNoticePolls() == n;
+  };
+  std::string older, newer;
+  int heldAsTheOlderEnds = -1;
+  std::thread first([&] {
+    older = Post(server, "notify", "wait=5000", session);
+    heldAsTheOlderEnds = server.HeldNoticePolls();
+  });
+  ASSERT_TRUE(heldBecomes(1));
+  // The newer one asks for a shorter wait: held to its own end, the older would outlast it.
+  std::thread second([&] { newer = Post(server, "notify", "wait=3000", session); });
+  first.join();
+  EXPECT_EQ(older.substr(0, 3), "200");
+  EXPECT_EQ(older.find("<N "), std::string::npos) << older;
+  EXPECT_EQ(heldAsTheOlderEnds, 1) << "the older poll ends while the newer is held";
+  server.Notify("demo", {3, 0, 0, "hello"});
+  second.join();
+  EXPECT_NE(newer.find("Type=\"3\""), std::string::npos) << newer;
   server.Stop();
 }
 

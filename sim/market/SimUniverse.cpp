@@ -522,7 +522,9 @@ void SimUniverse::AddFutures() {
     d.info.spreadTable = -1;
     d.info.lotSize = 1;
     d.info.multiplier = f.multiplier;
-    d.info.currency = "TWD";
+    // A contract's field 184 is its product's code: the quote's product table (information 12)
+    // gives the product's point value under it. The contracts trade in TWD.
+    d.info.currency = f.root;
     d.info.underlyingId = "TSE.TW";
     d.info.relatedId = "TSE.TW";
     d.info.expiry = SimDateFromDays(f.expiry);
@@ -604,7 +606,7 @@ void SimUniverse::AddStockDerivatives() {
   d.info.spreadTable = -1;
   d.info.lotSize = 1;
   d.info.multiplier = 2000;
-  d.info.currency = "TWD";
+  d.info.currency = "CDF";  // the product's code, as the index futures carry theirs
   d.info.underlyingId = stockId;
   // The stock's related futures, as the index futures are the index's.
   d.info.relatedId = stockId;
@@ -853,7 +855,7 @@ void SimUniverse::AddOptionChain(double nearPoints, double nextPoints) {
         d.info.spreadTable = SIM_LADDER_TXO;
         d.info.lotSize = 1;
         d.info.multiplier = 50;
-        d.info.currency = "TWD";
+        d.info.currency = "TXO";  // the product's code, as the futures carry theirs
         d.info.underlyingId = "TSE.TW";
         d.info.relatedId = symbols_[static_cast<size_t>(futures[m])].info.id;
         d.info.strike = static_cast<int32_t>(strike * 10);

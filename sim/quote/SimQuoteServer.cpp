@@ -803,7 +803,10 @@ int SimQuoteServer::GetInfoData(int id, std::string& out) const {
         if (i.symbolType != QUOTE_TYPE_FUTURES && i.symbolType != QUOTE_TYPE_OPTIONS) continue;
         const std::string product = productOf(i.id);
         if (product.empty() || !seen.insert(product).second) continue;
-        out += product + "\t" + std::to_string(static_cast<long long>(i.multiplier)) + "\t" + i.name + "\n";
+        // Code, multiplier, point value (the same: one point of the price is the multiplier in
+        // TWD), name.
+        const std::string multiplier = std::to_string(static_cast<long long>(i.multiplier));
+        out += product + "\t" + multiplier + "\t" + multiplier + "\t" + i.name + "\n";
       }
       return 1;
     }
@@ -965,7 +968,7 @@ bool SimQuoteServer::RenderHtml(const HtmlKey& key, std::string& out) const {
     for (size_t i = 0; i < industries; ++i)
       if (info.industry == rows[i].code) industry = rows[i].name;
     out = "<table class=\"profile\">" + Row("代號", info.id) + Row("名稱", info.name) + Row("全名", info.longName) +
-          Row("市場", exch) + Row("產業", industry) + Row("幣別", info.currency) +
+          Row("市場", exch) + Row("產業", industry) + Row("幣別", info.exchId == QUOTE_EXCH_TAIFEX ? std::string("TWD") : info.currency) +
           Row("交易單位", std::to_string(info.lotSize)) + "</table>";
     return true;
   }

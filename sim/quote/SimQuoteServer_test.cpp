@@ -63,8 +63,18 @@ TEST(SimQuoteServerInfo, TheMultipliersAndTheLinkedFuturesOfTheOptionUnderlyings
   ASSERT_EQ(server.GetInfoData(21, text), 1);
   EXPECT_EQ(text, "TSE.TW\tFITX*1.TF,FIMTX*1.TF\n");
   ASSERT_EQ(server.GetInfoData(12, text), 1);
-  for (const char* row : {"FITX\t200\t", "FIMTX\t50\t", "TXO\t50\t"})
+  // Code, multiplier and point value; each contract names its product's code in field 184.
+  for (const char* row : {"FITX\t200\t200\t", "FIMTX\t50\t50\t", "TXO\t50\t50\t", "CDF\t2000\t2000\t"})
     EXPECT_NE(("\n" + text).find(std::string("\n") + row), std::string::npos) << row << text;
+  std::vector<QuoteSymbolInfo> symbols;
+  server.GetSymbols(symbols);
+  int contracts = 0;
+  for (const QuoteSymbolInfo& s : symbols) {
+    if (s.symbolType != QUOTE_TYPE_FUTURES && s.symbolType != QUOTE_TYPE_OPTIONS) continue;
+    ++contracts;
+    EXPECT_EQ(s.id.rfind(s.currency, 0), 0u) << s.id << " " << s.currency;
+  }
+  EXPECT_GT(contracts, 3);
 }
 
 // The dealer-quoted bonds (type 27) trade, their broker queues are the dealers' quotes (bids below

@@ -1,5 +1,6 @@
 #include "miratholm/panes/modes/BidAskRows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -41,10 +42,15 @@ int TickKindOf(int dataKind) {
   }
 }
 
+int Rows::SeriesOf(int dataKind) const {
+  if (fallback && std::find(kinds.begin(), kinds.end(), 0) != kinds.end()) return 2;
+  return TickKindOf(dataKind);
+}
+
 int Rows::TickCount(CStockKey* key) const {
   int n = -1;
   for (int k : kinds) {
-    const int c = key->GetTickCurrentIndex(fallback ? 2 : TickKindOf(k));
+    const int c = key->GetTickCurrentIndex(SeriesOf(k));
     n = n < 0 ? c : std::min(n, c);
   }
   return std::max(n, 0);
@@ -52,7 +58,7 @@ int Rows::TickCount(CStockKey* key) const {
 
 bool Rows::BuildRow(CStockKey* key, int i, Row* out) const {
   if (kinds.empty()) return false;
-  const int k0 = fallback ? 2 : TickKindOf(kinds.front());
+  const int k0 = SeriesOf(kinds.front());
   const long t = F(key, k0, i, kFieldTime);
   if (t == 0 || t == kNoValue) return false;
   Row r;
@@ -67,7 +73,7 @@ bool Rows::BuildRow(CStockKey* key, int i, Row* out) const {
     long long sum = 0;
     bool none = false;
     for (int k : kinds) {
-      const int series = fallback ? 2 : TickKindOf(k);
+      const int series = SeriesOf(k);
       long g = F(key, series, i, c.field);
       if (g == kNoValue) {
         none = true;
@@ -124,7 +130,7 @@ void Rows::AppendNewest(CStockKey* key) {
   if (key == nullptr) return;
   const int n = TickCount(key);
   if (n <= 0) return;
-  const int k0 = fallback ? 2 : TickKindOf(kinds.front());
+  const int k0 = SeriesOf(kinds.front());
   const long t = F(key, k0, n - 1, kFieldTime);
   const int last = rows.empty() ? kNoValue : rows.back()[0];
   if (last != kNoValue && t != kNoValue && t < last) return;

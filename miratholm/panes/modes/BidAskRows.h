@@ -27,9 +27,12 @@ struct Rows {
   int upDownLimit = 1;
   std::vector<Row> rows;
 
+  // The series a data kind is read from: series 2 (the symbol's deals) for every kind while the
+  // rows fall back and kind 0 is among the kinds, else the kind's own.
+  int SeriesOf(int dataKind) const;
   // The smallest current tick index over the kinds' series.
   int TickCount(CStockKey* key) const;
-  // All rows from the key's ticks (kind 2 in place of the kinds when they have none).
+  // All rows from the key's ticks (falling back when the kinds' series have none).
   void Rebuild(CStockKey* key);
   // The row of the newest tick, placed as the sampling says.
   void AppendNewest(CStockKey* key);

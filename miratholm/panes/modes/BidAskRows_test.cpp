@@ -21,6 +21,23 @@ TEST(BidAskRows, DataTypesGiveKindsAndTheirSeries) {
   }
 }
 
+// Falling back, the kinds read the symbol's deals (series 2) only when kind 0 is among them.
+TEST(BidAskRows, TheFallbackReadsTheDealsWithKindZeroOnly) {
+  const struct {
+    std::vector<int> kinds;
+    bool fallback;
+    std::vector<int> series;
+  } kCases[] = {{{0}, true, {2}}, {{0}, false, {33}}, {{6, 0}, true, {2, 2}}, {{6, 4}, true, {63, 34}}, {{4}, false, {34}}};
+  for (const auto& c : kCases) {
+    bidask::Rows rows;
+    rows.kinds = c.kinds;
+    rows.fallback = c.fallback;
+    std::vector<int> series;
+    for (int k : c.kinds) series.push_back(rows.SeriesOf(k));
+    EXPECT_EQ(series, c.series) << c.kinds.size() << " " << c.fallback;
+  }
+}
+
 std::vector<int> Times(int freq, const std::vector<int>& ticks) {
   bidask::Rows rows;
   rows.freq = freq;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +16,10 @@
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/settings/adv/CAdvModeData.h"
 #include "miratholm/layout/settings/sheets/adv/CAdvModePropertySheet.h"
 #include "platform/mfc/CDC.h"
@@ -28,7 +32,8 @@ namespace {
 constexpr int kColBack = 20, kColText = 21, kColAxis = 74, kColA = 78, kColB = 75;
 constexpr int kColGrid = 73, kColUp = 28, kColDown = 29, kColEven = 27, kColRise = 76, kColFall = 77;
 constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
-constexpr UINT kCmdIndicatorFirst = 9301, kCmdIndicatorLast = 9312;
+// The pane's context menu in the resource module (its first popup).
+constexpr UINT kMenuAdv = 8425;
 constexpr UINT kStrNameBase = 44004;
 constexpr UINT kStrVolumeName = 47261, kStrIssuesUnit = 44021, kStrPercentUnit = 44022, kStrNoBreadth = 44023;
 
@@ -36,8 +41,6 @@ CMemDCCache& Cache() {
   static CMemDCCache cache;
   return cache;
 }
-
-CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
 }  // namespace
 
@@ -110,7 +113,6 @@ IMPLEMENT_DYNCREATE(CAdvPaneWnd, CModePaneBase)
 BEGIN_MESSAGE_MAP(CAdvPaneWnd, CModePaneBase)
   ON_WM_DESTROY()
   ON_WM_CONTEXTMENU()
-  ON_COMMAND_RANGE(kCmdIndicatorFirst, kCmdIndicatorLast, OnIndicator)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
   ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
@@ -357,6 +359,7 @@ void CAdvPaneWnd::ComputeIndexSeries(BOOL index, BOOL breadth) {
       const long volume = m_pIndexKey->GetTickField(TS_MINUTE, s, SF_VOLUME);
       Set(m_indexA, s, close == kMissing || close <= 0 ? kNoValue : close * 0.01);
       Set(m_indexB, s, volume == kMissing || volume <= 0 ? kNoValue : static_cast<double>(volume));
+      if (volume != kMissing && volume > 0) m_indexVolMax = std::max(m_indexVolMax, static_cast<double>(volume));
       ExtendIndexRange(0, At(m_indexA, s), up, down);
       const long end = m_pIndexKey->GetTickField(TS_MINUTE, s, SF_TIME);
       while (row + 1 < leads && m_pIndexKey->GetTickField(k.indexB, row + 1, SF_TIME) < end) ++row;
@@ -775,8 +778,7 @@ INT_PTR CAdvPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
     const int i = self->HitMinuteLine(point, m_indexA), j = self->HitMinuteLine(point, m_lead);
     int hit = i >= 0 && j == i ? 40000 + i : j >= 0 ? 50000 + j : i >= 0 ? 10000 + i : -1;
     RECT where = {point.x - 1, point.y - 1, point.x + 1, point.y + 1};
-    double volMax = 0;
-    for (int k = 0; k < m_nIndexPoints; ++k) volMax = std::max(volMax, At(m_indexB, k));
+    const double volMax = self->VolumeTop(true, m_indexB, m_nIndexPoints);
     for (int k = 0; k < m_nIndexPoints; ++k) {
       const double v = At(m_indexB, k);
       if (v == kNoValue || !(v > 0)) continue;
@@ -798,8 +800,7 @@ INT_PTR CAdvPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
   const double lo = index ? m_indexMin : m_breadthMin, hi = index ? m_indexMax : m_breadthMax;
   if (!(hi > lo)) return -1;
   const int bottom = self->LineBottom(rc);
-  double volMax = 0;
-  for (int i = 0; i < points; ++i) volMax = std::max(volMax, At(b, i));
+  const double volMax = self->VolumeTop(index, b, points);
   int hit = -1;
   RECT where{};
   // The newest point first: a later point drawn over an earlier one is the one shown.
@@ -1144,6 +1145,7 @@ void CAdvPaneWnd::DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& 
   DrawPlotFrame(dc, rc);
   if (rc.right - rc.left <= 19 || rc.bottom - rc.top <= 9 || !(hi > lo)) return;
   DrawAxis(dc, rc, lo, hi, byTime);
+  if (LineBottom(rc) != rc.bottom) DrawVolumeAxis(dc, rc, byTime);
   CAdvModeData* md = GetAdvSettings();
   const int width = md ? std::max(md->GetLineWidth(), 1) : 1;
   const int lineBottom = LineBottom(rc);
@@ -1165,8 +1167,7 @@ void CAdvPaneWnd::DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& 
   // The second series: volume bars in the lower third for the index of AdvID 1, a line else.
   CPen lineB(PS_SOLID, AdvID() == 1 || AdvID() > 10 ? 1 : width, Color(kColB));
   old = dc->SelectObject(&lineB);
-  double volMax = 0;
-  for (int i = 0; i < points; ++i) volMax = std::max(volMax, At(b, i));
+  const double volMax = VolumeTop(byTime, b, points);
   moved = false;
   for (int i = 0; i < points; ++i) {
     const double v = At(b, i);
@@ -1315,20 +1316,133 @@ void CAdvPaneWnd::DrawChangeBars(CDC* dc, const RECT& rc) {
   dc->SelectObject(old);
 }
 
+int CAdvPaneWnd::MinuteSlotCount(int trade0, int trade1) {
+  auto minutes = [](int t) {
+    if (t <= 0 || t == static_cast<int>(kMissing)) return 0;
+    const int start = (t / 10000 / 100) * 60 + t / 10000 % 100, end = (t % 10000 / 100) * 60 + t % 10000 % 100;
+    return std::max(end - start, 0);
+  };
+  return minutes(trade0) + minutes(trade1) + 1;
+}
+
+std::vector<std::pair<int, int>> CAdvPaneWnd::HourSlots(int trade0, int trade1) {
+  std::vector<std::pair<int, int>> out;
+  const int start0 = (trade0 / 10000 / 100) * 60 + trade0 / 10000 % 100;
+  for (int period = 0; period < 2; ++period) {
+    const int t = period == 0 ? trade0 : trade1;
+    if (t <= 0 || t == static_cast<int>(kMissing)) continue;
+    const int start = (t / 10000 / 100) * 60 + t / 10000 % 100, end = (t % 10000 / 100) * 60 + t % 10000 % 100;
+    if (start == end) continue;
+    for (int hour = (start + 59) / 60; hour <= end / 60; ++hour) out.emplace_back(hour, hour * 60 - start0 - (period == 1 ? 90 : 0));
+  }
+  return out;
+}
+
+int CAdvPaneWnd::MapPosToX(double value, double lo, double hi, const RECT& rc) {
+  if (!(hi > lo)) return rc.left + 1;
+  return rc.left + 1 + static_cast<int>(static_cast<long long>(value - lo) * (rc.right - rc.left - 4) / static_cast<long long>(hi - lo));
+}
+
 void CAdvPaneWnd::DrawHourAxis(CDC* dc, const RECT& rc, int textHeight, int clientBottom) {
   if (m_pIndexKey == nullptr || rc.right - rc.left <= 19) return;
+  CAdvModeData* md = GetAdvSettings();
+  const int t0 = m_pIndexKey->GetTradeTime(0), t1 = m_pIndexKey->GetTradeTime(1);
+  const int slots = MinuteSlotCount(t0, t1);
   dc->SetTextColor(Color(kColAxis));
-  for (int period = 0; period < 2; ++period) {
-    const int t = m_pIndexKey->GetTradeTime(period);
-    const int start = (t / 10000 / 100) * 60 + t / 10000 % 100, end = (t % 10000 / 100) * 60 + t % 10000 % 100;
-    for (int hour = (start + 59) / 60; hour <= end / 60 && end > start; ++hour) {
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "%d:00", hour);
-      const int x = TimeX(rc, hour * 3600);
-      RECT lr = {x - 30, clientBottom - 4 - textHeight, x + 30, clientBottom - 4};
-      dc->DrawText(CString(buf), &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  CPen grid(PS_DOT, 1, Color(kColGrid));
+  CPen* old = dc->SelectObject(&grid);
+  int lastEnd = INT_MIN / 2;
+  for (const auto& [hour, slot] : HourSlots(t0, t1)) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d:00", hour);
+    const CString label(buf);
+    const int x = MapPosToX(slot, 0, slots - 1, rc);
+    // The label is as wide as the wider of the text and the digit face make it.
+    int w = dc->GetTextExtent(label).cx;
+    for (int face : {0, 1})
+      if (CFontRef* f = md ? md->GetFont(face) : nullptr) {
+        CFontSelector fs(dc, f->GetFont());
+        w = std::max<int>(w, dc->GetTextExtent(label).cx);
+      }
+    RECT lr = {x - w / 2, clientBottom - 4 - textHeight, x - w / 2 + w, clientBottom - 4};
+    if (lr.left > lastEnd + 5 && lr.right < rc.right) {
+      dc->DrawText(label, &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      lastEnd = lr.right;
+    }
+    if (x > rc.left + 1 && x < rc.right - 1) {
+      dc->MoveTo(x, rc.top + 1);
+      dc->LineTo(x, rc.bottom - 1);
     }
   }
+  dc->SelectObject(old);
+}
+
+void CAdvPaneWnd::ScaleVolume(bool index, int height, int fontHeight) {
+  const int adv = AdvID();
+  const int n = GridLines(height / 3, fontHeight);
+  (index ? m_nIndexVolLines : m_nVolLines) = n;
+  if (n == 0) return;
+  double& top = index ? m_indexVolMax : m_breadthVolMax;
+  const double bottom = index ? m_indexVolMin : m_breadthVolMin;
+  if (index && adv > 10) {
+    top = std::ceil(top);
+    if (n == 1) return;
+    top = std::max(top, 1.0);
+    return;
+  }
+  const double range = top - bottom;
+  top = std::ceil(top);
+  if (n == 1) return;
+  if (!index) {
+    const int unit = range >= 100 ? 500 : 5;
+    while (static_cast<int>(top) < (n - 1) * unit) top += 1;
+    while (static_cast<int>(top) % ((n - 1) * unit) != 0) top += 1;
+    return;
+  }
+  const int unit = range < 100 ? 5 : (m_indexMax <= 10000 ? 2 : 5);
+  while (static_cast<int>(top) < (n - 1) * unit) top += 1;
+  while (static_cast<int>(top / (n - 1)) % unit != 0) top += 1;
+}
+
+double CAdvPaneWnd::VolumeTop(bool index, const std::vector<double>& b, int points) {
+  double top = 0;
+  for (int i = 0; i < points; ++i) top = std::max(top, At(b, i));
+  const int adv = AdvID();
+  if (adv == 1 || adv > 10) top = std::max(top, index ? m_indexVolMax : m_breadthVolMax);
+  return top;
+}
+
+void CAdvPaneWnd::DrawVolumeAxis(CDC* dc, const RECT& rc, bool index) {
+  const int adv = AdvID();
+  if (index) m_volumeLabels.clear();
+  const int lines = (index ? m_nIndexVolLines : m_nVolLines) - 1;
+  const double top = index ? m_indexVolMax : m_breadthVolMax, bottomValue = index ? m_indexVolMin : m_breadthVolMin;
+  if (lines < 1 || !(top > bottomValue)) return;
+  const int priceBottom = LineBottom(rc), bottom = rc.bottom;
+  CRect client;
+  GetClientRect(&client);
+  const int half = 8;
+  CPen grid(PS_DOT, 1, Color(kColGrid));
+  CPen* old = dc->SelectObject(&grid);
+  dc->SetTextColor(Color(kColText));
+  for (int k = 0; k <= lines; ++k) {
+    const double v = bottomValue + (top - bottomValue) / lines * k;
+    const int y = bottom - (bottom - priceBottom) * k / lines;
+    // The volume labels stay below the price part: the first that would reach into it ends them.
+    if (y - half < priceBottom) break;
+    char buf[32];
+    if (adv > 10) std::snprintf(buf, sizeof buf, "%.2f", v);
+    else if (!index) std::snprintf(buf, sizeof buf, "%.4f", v * 0.0001);
+    else std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
+    RECT lr = index ? RECT{0, y - half, rc.left - 1, y + half} : RECT{rc.right + 2, y - half, client.right - 1, y + half};
+    dc->DrawText(CString(buf), &lr, (index ? DT_RIGHT : DT_LEFT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (index || adv > 10) m_volumeLabels.emplace_back(buf);
+    if (!(k == 0 && y >= bottom - 1)) {
+      dc->MoveTo(rc.left + 1, y);
+      dc->LineTo(rc.right - 1, y);
+    }
+  }
+  dc->SelectObject(old);
 }
 
 void CAdvPaneWnd::Draw(CDC* dc) {
@@ -1361,6 +1475,7 @@ void CAdvPaneWnd::Draw(CDC* dc) {
     if (minute.right <= minute.left || minute.bottom <= minute.top) return;
     m_rcBreadthChart = minute;
     ScaleIndex(minute.bottom - minute.top, textH);
+    ScaleVolume(true, minute.bottom - minute.top, textH);
     DrawChart(dc, minute, m_indexA, m_indexB, m_nIndexPoints, m_indexMin, m_indexMax, true);
     DrawChangeBars(dc, minute);
     DrawHourAxis(dc, minute, textH, client.bottom);
@@ -1380,39 +1495,48 @@ void CAdvPaneWnd::Draw(CDC* dc) {
       index.right = breadth.left - 4;
     }
     ScaleIndex(index.bottom - index.top, textH);
+    if (AdvID() == 1 && !Overlap()) ScaleVolume(true, index.bottom - index.top, textH);
     DrawChart(dc, index, m_indexA, m_indexB, m_nIndexPoints, m_indexMin, m_indexMax, true);
   }
   m_rcIndexChart = both ? index : RECT{};
   m_rcBreadthChart = breadth;
   ScaleBreadth(breadth.bottom - breadth.top, textH);
+  if (AdvID() == 1 && !Overlap()) ScaleVolume(false, breadth.bottom - breadth.top, textH);
   DrawChart(dc, breadth, m_breadthA, m_breadthB, m_nBreadthPoints, m_breadthMin, m_breadthMax, false);
 }
 
 // ---- Menu -------------------------------------------------------------------------------------
 
-void CAdvPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+BOOL CAdvPaneWnd::BuildPaneMenu(CMenu& menu) {
   CAdvModeData* md = GetAdvSettings();
-  if (md == nullptr) return;
-  CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
-  // The Taiwan indicators, then (after a separator) the Shanghai and Shenzhen minute charts.
-  for (int id = 1; id <= 12; ++id) {
-    CString name;
-    name.LoadString(kStrNameBase + static_cast<UINT>(id));
-    if (id == 11) menu.AppendMenu(MF_SEPARATOR);
-    menu.AppendMenu(MF_STRING | (md->GetAdvID() == id ? MF_CHECKED : 0), kCmdIndicatorFirst + static_cast<UINT>(id - 1), name);
+  CMenu resource;
+  if (md == nullptr || !LoadLayoutMenu(kMenuAdv, resource)) return FALSE;
+  CMenu* popup = resource.GetSubMenu(0);
+  if (popup == nullptr) return FALSE;
+  HMENU handle = popup->Detach();
+  resource.RemoveMenu(0, MF_BYPOSITION);
+  if (!menu.Attach(handle)) return FALSE;
+  // Restoring the page (6121) is offered on a system page only.
+  CPageViewWnd* view = GetPageViewWnd();
+  IPageViewHost* host = view ? view->GetHost() : nullptr;
+  if (host == nullptr || host->GetSystemPageName().IsEmpty()) {
+    const int n = static_cast<int>(menu.GetMenuItemCount());
+    for (int pos = n - 1; pos >= 0; --pos)
+      if (menu.GetMenuItemID(pos) == kCmdRestoreSystemPage) {
+        menu.RemoveMenu(static_cast<UINT>(pos), MF_BYPOSITION);
+        // A separator left last goes with it.
+        const int last = static_cast<int>(menu.GetMenuItemCount()) - 1;
+        if (last >= 0 && pos > last && (menu.GetMenuState(static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR))
+          menu.RemoveMenu(static_cast<UINT>(last), MF_BYPOSITION);
+      }
   }
-  menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_STRING | (md->GetShowTitle() ? MF_CHECKED : 0), kCmdShowTitle, Acp("顯示標題"));
-  AppendSettingsItems(&menu);
-  TrackPaneMenu(&menu, point);
+  AppendUserSettingsMenuItem(&menu);
+  menu.CheckMenuItem(kCmdShowTitle, MF_BYCOMMAND | (md->GetShowTitle() ? MF_CHECKED : MF_UNCHECKED));
+  return TRUE;
 }
 
-void CAdvPaneWnd::OnIndicator(UINT id) {
-  CAdvModeData* md = GetAdvSettings();
-  if (md == nullptr) return;
-  CAdvModeData copy;
-  copy.CopyFrom(md);
-  copy.SetAdvID(static_cast<int>(id - kCmdIndicatorFirst) + 1);
-  ApplyAdvSettings(&copy);
+void CAdvPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+  CMenu menu;
+  if (!BuildPaneMenu(menu)) return;
+  TrackPaneMenu(&menu, point);
 }

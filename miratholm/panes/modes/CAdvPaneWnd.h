@@ -71,6 +71,15 @@ class CAdvPaneWnd : public CModePaneBase {
   // its value (empty for a point without one).
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
   CString TipText(int tool);
+  // The minute chart's slots: both periods' minutes and one; the hours on its axis with their
+  // slots (an hour of the second period 90 slots back, the lunch break); a slot's x.
+  static int MinuteSlotCount(int trade0, int trade1);
+  static std::vector<std::pair<int, int>> HourSlots(int trade0, int trade1);
+  static int MapPosToX(double value, double lo, double hi, const RECT& rc);
+  const std::vector<CString>& VolumeLabels() const { return m_volumeLabels; }
+  // The context menu: menu 8425 (the title strip, the font sizes, the settings sheet and, on a
+  // system page only, restoring the page) with the user settings item.
+  BOOL BuildPaneMenu(CMenu& menu);
   // The title strip's texts in order with their colours: the title, the newest breadth point's
   // time and its values with their labels (the index chart's newest point for AdvID 11 and 12).
   struct TitlePart {
@@ -125,7 +134,6 @@ class CAdvPaneWnd : public CModePaneBase {
 
   afx_msg void OnDestroy();
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
-  afx_msg void OnIndicator(UINT id);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg BOOL OnToolTipText(UINT id, NMHDR* hdr, LRESULT* result);
   DECLARE_MESSAGE_MAP()
@@ -172,6 +180,12 @@ class CAdvPaneWnd : public CModePaneBase {
   // The series whose times place the index chart's points (the minute bars for AdvID 11 and 12).
   int TimedSeries();
   void DrawHourAxis(CDC* dc, const RECT& rc, int textHeight, int clientBottom);
+  // The volume part's grid (the lower third of a split chart): its line count and top value
+  // from the third's height, then its labels on the chart's side.
+  void ScaleVolume(bool index, int height, int fontHeight);
+  void DrawVolumeAxis(CDC* dc, const RECT& rc, bool index);
+  // The top of the volume bars' scale: the scaled volume maximum, never below the data's.
+  double VolumeTop(bool index, const std::vector<double>& b, int points);
   // The minute chart's change bars: a bar's length in pixels for a change, and the bars.
   int ChangeBarLength(double change, double lo, double hi, int top, int bottom) const;
   void DrawChangeBars(CDC* dc, const RECT& rc);
@@ -187,6 +201,8 @@ class CAdvPaneWnd : public CModePaneBase {
   std::vector<int> m_breadthTimes;
   RECT m_rcIndexChart{}, m_rcBreadthChart{};  // as last painted
   int m_nLines = 0, m_nIndexLines = 0;  // grid lines of the breadth and index charts
+  int m_nVolLines = 0, m_nIndexVolLines = 0;  // and of their volume parts
+  std::vector<CString> m_volumeLabels;  // the volume labels the last paint drew, bottom up
   int m_nPercentStep = 0;
   std::vector<double> m_lead;  // the minute chart's lead line, by minute bar
   CString m_tip;

@@ -359,7 +359,7 @@ void CBidAskPaneWnd::OnUpdateChartKind(CCmdUI* cmd) {
 bool CBidAskPaneWnd::ConcernsPane(WPARAM kind, LPARAM data) const {
   std::vector<int> series;
   series.reserve(m_rows.kinds.size());
-  for (int k : m_rows.kinds) series.push_back(m_rows.fallback ? 2 : bidask::TickKindOf(k));
+  for (int k : m_rows.kinds) series.push_back(m_rows.SeriesOf(k));
   return DataNotifyConcerns(kind, data, m_pKey, series);
 }
 

@@ -659,8 +659,8 @@ void CEffectPaneWnd::OnAddCompare() {
     Notice(60064);
     return;
   }
-  if (!AddCompareSymbol(symbol)) return;
-  MarkModified();
+  // A refused symbol (listed already, or six listed) still reloads the compare series.
+  if (AddCompareSymbol(symbol)) MarkModified();
   Reload();
   Invalidate(FALSE);
 }
@@ -678,8 +678,13 @@ void CEffectPaneWnd::OnRemoveCompare() {
     return;
   }
   MarkModified();
-  // The removed line goes; the others keep the bars they hold.
-  Reload();
+  // The removed line goes; the series are not loaded again, the others keep the bars they hold.
+  const std::string id = symbol.GetString();
+  m_series.erase(std::remove_if(m_series.begin() + (m_series.empty() ? 0 : 1), m_series.end(),
+                                [&](const Series& s) { return s.symbol == id; }),
+                 m_series.end());
+  m_pool.DelPoolStockKey(symbol);
+  m_chart.DropSymbol(id);
   Invalidate(FALSE);
 }
 

@@ -188,7 +188,6 @@ void CSectorPaneWnd::OnMemberClicked(int i, BOOL twice) {
   m_selected = m_order[static_cast<size_t>(i)];
   OnSelectionChanged(before);
   const std::string& symbol = m_members[static_cast<size_t>(m_selected)];
-  if (m_dynamic.GetSafeHwnd() && m_dynamic.SelectedSymbol() != symbol) m_dynamic.Select(symbol);
   // A member clicked goes to the page's linked panes; double-clicked, the main frame keeps it too.
   const CString id(symbol.c_str());
   if (twice) NotifySelectedSymbol(id, CString(), CString());
@@ -210,7 +209,18 @@ BOOL CSectorPaneWnd::ShowsIndexWindows() {
 }
 
 void CSectorPaneWnd::OnSelectionChanged(int before) {
-  if (m_selected == before || !m_idxShown) return;
+  if (m_selected == before) return;
+  // The selected member is the active one; the scatter chart shows its sector's members.
+  if (CSectorModeData* md = GetSectorSettings()) {
+    const CString active(m_selected >= 0 && m_selected < static_cast<int>(m_members.size())
+                             ? m_members[static_cast<size_t>(m_selected)].c_str()
+                             : "");
+    if (md->GetActiveSymbolID(0) != active) {
+      md->SetActiveSymbolID(0, active);
+      if (md->GetShowScatter() && m_dynamic.GetSafeHwnd()) m_dynamic.ReloadMembers();
+    }
+  }
+  if (!m_idxShown) return;
   // The related list first: the second list's base is its selection.
   m_idxRelated.Restart();
   m_idxSecond.Restart();
@@ -294,12 +304,19 @@ BOOL CSectorPaneWnd::BuildMemberList() {
     key->UpdateQuote();
     m_members.push_back(s);
   }
+  // The active member the page kept stays selected.
   m_selected = m_members.empty() ? -1 : 0;
+  const CString active = md->GetActiveSymbolID(0);
+  for (size_t i = 0; i < m_members.size() && !active.IsEmpty(); ++i)
+    if (active.CompareNoCase(m_members[i].c_str()) == 0) {
+      m_selected = static_cast<int>(i);
+      break;
+    }
   Resort();
   OnSelectionChanged(-2);
   if (m_grid.GetSafeHwnd()) m_grid.SetTopRow(0);
   if (m_chart.GetSafeHwnd()) m_chart.Reset();
-  if (m_dynamic.GetSafeHwnd()) m_dynamic.Reset();
+  if (m_dynamic.GetSafeHwnd()) m_dynamic.Reset(md->GetShowScatter() != 0);
   RepaintWindows();
   return !m_members.empty();
 }
@@ -946,6 +963,8 @@ LRESULT CSectorPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     idx = m_idxRelated.OnDataNotify(kind, data);
     idx = m_idxSecond.OnDataNotify(kind, data) || idx;
   }
+  // The scatter chart pools its sector's members itself.
+  if (m_dynamic.GetSafeHwnd()) idx = m_dynamic.OnDataNotify(kind, data) || idx;
   if (m_pool.DoHalpSDataNotify(kind, data) == 0) return idx;
   if (!IsWindowVisible()) {
     SetNeedRefresh(TRUE);

@@ -34,7 +34,9 @@ struct PageHost : IPageViewHost {
   CPageDocData* model = nullptr;
   CWnd* mainFrame = nullptr;
   int modified = -1;
+  CString systemPage;  // the page's system page name, empty for a user's page
   CPageDocData* GetPageDocData() override { return model; }
+  CString GetSystemPageName() override { return systemPage; }
   void SetModifiedLevel(int level, BOOL, BOOL) override { modified = std::max(modified, level); }
   CString GetDocumentTitle() override { return "Doc"; }
   CWnd* GetMainFrame() override { return mainFrame; }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <sstream>
 
 #include <string>
 
@@ -122,6 +123,29 @@ TEST_F(ModePanesTest, EachModeOfThePageGetsItsPaneAndPaintsFromTheMarket) {
   ASSERT_NE(adv, nullptr);
   EXPECT_GT(adv->IndexPoints(), 0);
   KeepShot("modepanes-page1");
+}
+
+// The breadth pane's context menu is menu 8425: the title strip (checked while shown), the font
+// sizes and the settings sheet; restoring the page only on a system page.
+TEST_F(ModePanesTest, TheBreadthPanesMenuOffersRestoringOnASystemPageOnly) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({3}));
+  auto* adv = dynamic_cast<CAdvPaneWnd*>(Pane(0));
+  ASSERT_NE(adv, nullptr);
+  const auto items = [&] {
+    std::vector<UINT> ids;
+    CMenu menu;
+    if (!adv->BuildPaneMenu(menu)) return ids;
+    for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i)
+      if (const UINT id = menu.GetMenuItemID(i); id != 0) ids.push_back(id);
+    EXPECT_EQ(adv->GetAdvSettings()->GetShowTitle() != 0, (menu.GetMenuState(7502, MF_BYCOMMAND) & MF_CHECKED) != 0);
+    return ids;
+  };
+  EXPECT_EQ((std::vector<UINT>{7502, 6105, 6106, 6107, 6115}), items());
+  host_page_.systemPage = "TWAdv";
+  EXPECT_EQ((std::vector<UINT>{7502, 6105, 6106, 6107, 6115, 6121}), items());
+  host_page_.systemPage.Empty();
+  adv->SendMessage(WM_COMMAND, 7502, 0);
+  items();
 }
 
 // The deal list is drawn by one grid per block; the blocks read one ring, the second block the
@@ -681,8 +705,30 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
         else EXPECT_GT(tip.Find(" \r\n" + leadName), 0) << tip.GetString();
       }
     EXPECT_TRUE(kinds.count(5) || kinds.count(4)) << id;
+    // The volume part's labels on the left, from 0 up in even steps below the price part.
+    const std::vector<CString>& volumes = adv->VolumeLabels();
+    ASSERT_GE(volumes.size(), 2u) << id;
+    EXPECT_EQ(CString("0.00"), volumes.front()) << id;
+    const double step = std::atof(volumes[1].GetString());
+    EXPECT_GT(step, 0) << id;
+    for (size_t k = 1; k < volumes.size(); ++k) EXPECT_NEAR(std::atof(volumes[k].GetString()), step * k, 0.01) << id;
   }
   KeepShot("modepanes-breadth-china");
+}
+
+// The minute chart's hours stand at their slots: minutes from the first period's start, an hour
+// of the second period 90 slots back (the lunch break); the slot count is both periods' minutes
+// and one.
+TEST(AdvScales, TheHourAxisPlacesHoursBySlots) {
+  EXPECT_EQ(241, CAdvPaneWnd::MinuteSlotCount(9301130, 13001500));
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{10, 30}, {11, 90}, {13, 120}, {14, 180}, {15, 240}}),
+            CAdvPaneWnd::HourSlots(9301130, 13001500));
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{9, 0}, {10, 60}, {11, 120}, {12, 180}, {13, 240}}),
+            CAdvPaneWnd::HourSlots(9001330, 0));
+  const RECT rc = {10, 0, 254, 100};  // 240 pixels across
+  EXPECT_EQ(11, CAdvPaneWnd::MapPosToX(0, 0, 240, rc));
+  EXPECT_EQ(11 + 120, CAdvPaneWnd::MapPosToX(120, 0, 240, rc));
+  EXPECT_EQ(11 + 240, CAdvPaneWnd::MapPosToX(240, 0, 240, rc));
 }
 
 TEST(AdvScales, TheIndexFloorCountsGridHalvesAndTheBreadthFloorTheDistance) {
@@ -824,10 +870,15 @@ TEST_F(ModePanesTest, TheEffectPaneAddsAndRemovesCompareSymbolsFromTheSymbolBox)
   EXPECT_FALSE(effect->HasCompareSymbol("1301.TW"));
   command("1301.TW", CEffectPaneWnd::kCmdRemoveCompare);
   EXPECT_EQ(notices.back(), 60063u);
+  ASSERT_EQ(effect->SeriesList().size(), 7u) << "the refused add reloaded the six";
   box.text = "2454.TW";
   effect->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
   EXPECT_FALSE(effect->HasCompareSymbol("2454.TW"));
   EXPECT_EQ(effect->CountCompareSymbols(), 5);
+  // Its line goes from the chart; the others stay as they were.
+  ASSERT_EQ(effect->SeriesList().size(), 6u);
+  for (const auto& s : effect->SeriesList()) EXPECT_NE(s.symbol, "2454.TW");
+  EXPECT_EQ(effect->Chart().Points().size(), 6u);
   // The freed entry takes the next symbol added.
   command("1301.TW", CEffectPaneWnd::kCmdAddCompare);
   EXPECT_EQ(effect->GetEffectSettings()->m_arOthersID[2], CString("1301.TW"));
@@ -1010,20 +1061,55 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
     EXPECT_EQ(dyn.Tabs().GetTabCount(), 4);
   }
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  // The scatter chart shows the members of the active member's set (its database item 37),
+  // the active member being the selected one.
+  CString active;
+  ASSERT_GE(sector->SelectedMember(), 0);
+  sector->GetMemberStockKey(sector->SelectedMember())->GetID(active);
+  EXPECT_EQ(active, sector->GetSectorSettings()->GetActiveSymbolID(0));
+  const auto setOf = [&](const CString& id) {
+    std::vector<QuoteDBRecord> recs;
+    std::vector<std::string> ids;
+    if (market_->GetDBRecords(market_->Find(id.GetString()), 37, recs) && !recs.empty() && !recs[0].texts.empty()) {
+      std::stringstream in(recs[0].texts[0]);
+      for (std::string part; std::getline(in, part, ',');)
+        if (market_->Find(part) >= 0) ids.push_back(part);
+    }
+    return ids;
+  };
+  ASSERT_FALSE(setOf(active).empty()) << active.GetString();
+  EXPECT_EQ(setOf(active), dyn.MemberIds());
+  // Another member selected becomes the active one: the chart loads its set instead.
+  if (sector->GetMemberCount() > 1) {
+    sector->SendMessage(WM_KEYDOWN, sector->SelectedMember() == 0 ? VK_DOWN : VK_UP, 0);
+    CString next;
+    sector->GetMemberStockKey(sector->SelectedMember())->GetID(next);
+    ASSERT_NE(active, next);
+    EXPECT_EQ(next, sector->GetSectorSettings()->GetActiveSymbolID(0));
+    EXPECT_EQ(setOf(next), dyn.MemberIds());
+    EXPECT_TRUE(dyn.SelectedSymbol().empty());
+    for (int i = 0; i < sector->GetMemberCount(); ++i) {
+      CString id;
+      sector->GetMemberStockKey(i)->GetID(id);
+      if (id == active) sector->OnMemberClicked(i, FALSE);
+    }
+    EXPECT_EQ(setOf(active), dyn.MemberIds());
+    PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  }
   // The scatter chart's bubbles: each member's volume against both Taiwan markets' volume.
   const double total = static_cast<double>(sector->GetIndexStockKey(0)->GetField(SF_TOTALVOL)) +
                        static_cast<double>(sector->GetIndexStockKey(1)->GetField(SF_TOTALVOL));
   ASSERT_GT(total, 0);
+  const auto setKey = [&](const std::string& id) -> CStockKey* {
+    for (int i = 0; i < dyn.GetMemberCount(); ++i)
+      if (dyn.MemberIds()[static_cast<size_t>(i)] == id) return dyn.GetMemberKey(i);
+    return nullptr;
+  };
   int drawn = 0;
   for (const sector::BubbleItem& it : dyn.Bubbles().Items()) {
     if (it.volume == 0) continue;
     ++drawn;
-    CStockKey* key = nullptr;
-    for (int i = 0; i < n && key == nullptr; ++i) {
-      CString id;
-      sector->GetMemberStockKey(i)->GetID(id);
-      if (it.id == id.GetString()) key = sector->GetMemberStockKey(i);
-    }
+    CStockKey* key = setKey(it.id);
     ASSERT_NE(key, nullptr) << it.id;
     EXPECT_DOUBLE_EQ(it.x, key->GetField(SF_TOTALVOL) * 100.0 / total) << it.id;
     EXPECT_DOUBLE_EQ(it.y, key->GetField(SF_CHANGEPCT) * 0.01) << it.id;
@@ -1040,11 +1126,8 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
     int averaged = 0;
     for (const sector::BubbleItem& it : dyn.Bubbles().Items()) {
       if (it.volume == 0) continue;
-      for (int i = 0; i < n; ++i) {
-        CString id, average;
-        CStockKey* key = sector->GetMemberStockKey(i);
-        key->GetID(id);
-        if (it.id != id.GetString()) continue;
+      for (CStockKey* key = setKey(it.id); key != nullptr; key = nullptr) {
+        CString average;
         const double share = key->GetField(SF_TOTALVOL) * 100.0 / total;
         if (key->GetFieldString(sector::kFieldAvgShare, average, 0) == sector::kNoField) {
           EXPECT_DOUBLE_EQ(0, it.x) << it.id;
@@ -1097,16 +1180,13 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
   }
   dyn.SelectView(0);
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
-  // A click on the largest bubble selects its member in the list and draws its path.
+  // A click on the largest bubble selects it and draws its path; the active member stays.
   const sector::BubbleItem& big = dyn.Bubbles().Items().front();
   const CPoint at(dyn.ValueToX(big.x), dyn.ValueToY(big.y));
   ASSERT_EQ(dyn.BubbleAt(at), big.id);
   dyn.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
   EXPECT_EQ(dyn.SelectedSymbol(), big.id);
-  ASSERT_GE(sector->SelectedMember(), 0);
-  CString selected;
-  sector->GetMemberStockKey(sector->SelectedMember())->GetID(selected);
-  EXPECT_EQ(std::string(selected.GetString()), big.id);
+  EXPECT_EQ(active, sector->GetSectorSettings()->GetActiveSymbolID(0));
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
   EXPECT_FALSE(dyn.Trail().empty());
   // A second click on it ends the selection and the path.

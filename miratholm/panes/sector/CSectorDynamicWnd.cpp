@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -27,8 +30,10 @@ constexpr int kColTabBack = 20, kColLabel = 21, kColBack = 41, kColFrame = 70, k
 constexpr UINT kStrViews[] = {40312, 40313, 40316, 40317};
 constexpr const char* kViewFallbacks[] = {"Volume share", "Share change", "Sector share", "Sector share change"};
 constexpr int kViews = 4;
-// The group of the market's industry indices in the quote service's group tree.
-constexpr const char* kIndustryIndexGroup = "6,IX";
+// A member set still missing is asked for again every half second.
+constexpr UINT_PTR kTimerMembers = 1002;
+constexpr UINT kMembersEveryMs = 500;
+constexpr int kDBSectorMembers = 37;
 constexpr UINT kStrChangeLabel = 62696, kStrVolumeLabel = 40307, kStrShareLabel = 40314, kStrShareChangeLabel = 40315;
 
 const COLORREF kPalette[30] = {
@@ -85,6 +90,8 @@ BEGIN_MESSAGE_MAP(CSectorDynamicWnd, CWnd)
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
   ON_WM_LBUTTONDOWN()
+  ON_WM_TIMER()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 BOOL CSectorDynamicWnd::Create(ISectorHost* host, CWnd* parent, UINT id) {
@@ -103,7 +110,22 @@ int CSectorDynamicWnd::OnCreate(LPCREATESTRUCT cs) {
   m_tabs.SetTabRotate(0);
   m_tabs.SetShowRotationBtn(FALSE);
   OnColorsChanged();
+  SetTimer(kTimerMembers, kMembersEveryMs, nullptr);
   return 0;
+}
+
+void CSectorDynamicWnd::OnDestroy() {
+  KillTimer(kTimerMembers);
+  CWnd::OnDestroy();
+}
+
+void CSectorDynamicWnd::OnTimer(UINT_PTR id) {
+  if (id != kTimerMembers) return;
+  // The member set may come later than the pane's members: ask until it is there.
+  if (!m_memberIds.empty()) return;
+  RemoveMembers();
+  LoadMembers();
+  if (!m_memberIds.empty()) Invalidate(FALSE);
 }
 
 void CSectorDynamicWnd::OnColorsChanged() {
@@ -124,56 +146,150 @@ void CSectorDynamicWnd::OnSize(UINT type, int cx, int cy) {
   Invalidate(FALSE);
 }
 
-void CSectorDynamicWnd::Reset() {
+void CSectorDynamicWnd::Reset(bool reload) {
   m_set.Clear();
   m_bubbles.clear();
   m_trail.clear();
   m_selected.clear();
   m_hover.clear();
+  if (reload) {
+    ReleaseGroupKeys();
+    LoadGroupKeys();
+    RemoveMembers();
+    LoadMembers();
+  }
   if (m_hWnd) Invalidate(FALSE);
 }
 
 bool CSectorDynamicWnd::ShowsGroups() const { return m_view >= 2; }
 bool CSectorDynamicWnd::ShowsShareChange() const { return m_view % 2 == 1; }
 
+void CSectorDynamicWnd::EnsurePools() {
+  if (m_groupPoolReady) return;
+  m_groupPoolReady = m_groupPool.Init("") != FALSE;
+  m_memberPool.Init("");
+}
+
+const char* CSectorDynamicWnd::GroupListKey(int exchange) {
+  // The industry indices of the market in the quote service's group tree.
+  switch (exchange) {
+    case QUOTE_EXCH_TSE: case QUOTE_EXCH_OTC: return "6,IX";
+    case QUOTE_EXCH_HK: return "G03010,G13010015";
+    default: return "";
+  }
+}
+
 void CSectorDynamicWnd::LoadGroupKeys() {
   if (!m_groups.empty()) return;
-  // Only the Taiwan markets' index has the industries' indices.
   CStockKey* index = m_host ? m_host->GetIndexStockKey(0) : nullptr;
   if (index == nullptr) return;
-  const int exch = index->GetExchID();
-  if (exch != QUOTE_EXCH_TSE && exch != QUOTE_EXCH_OTC) return;
-  if (!m_groupPoolReady) m_groupPoolReady = m_groupPool.Init("") != FALSE;
+  const std::string group = GroupListKey(index->GetExchID());
+  if (group.empty()) return;
+  EnsurePools();
   std::string csv;
-  for (const std::string& symbol : m_host->GroupSymbols(kIndustryIndexGroup)) {
+  for (const std::string& symbol : m_host->GroupSymbols(group.c_str())) {
     CStockKey* key = m_groupPool.GetPoolStockKey(symbol.c_str());
     if (key == nullptr) key = m_groupPool.AddPoolStockKey(symbol.c_str());
     if (key == nullptr) continue;
     key->UpdateQuote();
+    key->UpdateTick(1, 0, 0);
     m_groups.push_back(symbol);
     csv += (csv.empty() ? "" : ",") + symbol;
   }
   if (!csv.empty() && m_groupList == 0) m_groupList = m_groupPool.AddQuoteListWithData(csv.c_str(), 1, 0, 1);
 }
 
-int CSectorDynamicWnd::SetCount() {
-  if (!ShowsGroups()) return m_host->GetMemberCount();
+void CSectorDynamicWnd::ReleaseGroupKeys() {
+  if (m_groupList != 0) m_groupPool.RemoveQuoteListWithData(m_groupList);
+  m_groupList = 0;
+  for (const std::string& symbol : m_groups) m_groupPool.DelPoolStockKey(symbol.c_str());
+  m_groups.clear();
+}
+
+void CSectorDynamicWnd::LoadMembers() {
+  CSectorModeData* md = m_host ? m_host->SectorSettings() : nullptr;
+  if (md == nullptr) return;
+  // The active sector: the pane member named by the settings (the last such row).
+  const CString active = md->GetActiveSymbolID(0);
+  CStockKey* sectorKey = nullptr;
+  for (int i = 0, n = m_host->GetMemberCount(); i < n; ++i)
+    if (CStockKey* key = m_host->GetMemberStockKey(i)) {
+      CString id;
+      key->GetID(id);
+      if (!active.IsEmpty() && id == active) sectorKey = key;
+    }
+  if (sectorKey == nullptr) return;
+  sectorKey->UpdateDBData(kDBSectorMembers, "");
+  const CStringArray* texts = sectorKey->GetDBItemStringArrayAt(kDBSectorMembers, 0, "");
+  if (texts == nullptr || texts->GetSize() < 1) return;
+  const CString setKey = texts->GetAt(0);
+  HalpBaseAttr* records = nullptr;
+  int count = 0;
+  std::string joined;
+  if (!setKey.IsEmpty() && HalpGetBaseAttrs(setKey.GetString(), &records, &count, 1) && records != nullptr)
+    for (int i = 0; i < count; ++i)
+      if (records[i].info.szSymbol[0]) joined += (joined.empty() ? "" : ",") + std::string(records[i].info.szSymbol);
+  delete[] records;
+  while (!joined.empty() && joined.back() == ',') joined.pop_back();
+  if (joined.empty()) return;
+  EnsurePools();
+  size_t start = 0;
+  while (start <= joined.size()) {
+    const size_t comma = std::min(joined.find(',', start), joined.size());
+    m_memberIds.push_back(joined.substr(start, comma - start));
+    start = comma + 1;
+  }
+  for (const std::string& id : m_memberIds) {
+    m_memberPool.AddPoolStockKey(id.c_str(), FALSE, TRUE, TRUE, FALSE);
+    if (CStockKey* key = m_memberPool.GetPoolStockKey(id.c_str())) {
+      key->UpdateQuote();
+      key->UpdateTick(1, 0, 0);
+    }
+  }
+}
+
+void CSectorDynamicWnd::RemoveMembers() {
+  for (const std::string& id : m_memberIds) m_memberPool.DelPoolStockKey(id.c_str());
+  m_memberIds.clear();
+}
+
+void CSectorDynamicWnd::ReloadMembers() {
+  RemoveMembers();
+  LoadMembers();
+  m_set.Clear();
+  m_bubbles.clear();
+  m_selected.clear();
+  m_trail.clear();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+BOOL CSectorDynamicWnd::OnDataNotify(WPARAM kind, LPARAM data) {
+  // Both pools digest it, whichever took it.
+  const int members = m_memberPool.DoHalpSDataNotify(kind, data);
+  const int groups = m_groupPool.DoHalpSDataNotify(kind, data);
+  const BOOL took = members != 0 || groups != 0;
+  if (took && m_hWnd && IsWindowVisible()) Invalidate(FALSE);
+  return took;
+}
+
+int CSectorDynamicWnd::GetMemberCount() {
+  if (!ShowsGroups()) return static_cast<int>(m_memberIds.size());
   LoadGroupKeys();
   return static_cast<int>(m_groups.size());
 }
 
-CStockKey* CSectorDynamicWnd::SetKey(int i) {
-  if (!ShowsGroups()) return m_host->GetMemberStockKey(i);
-  return i >= 0 && i < static_cast<int>(m_groups.size()) ? m_groupPool.GetPoolStockKey(m_groups[static_cast<size_t>(i)].c_str())
-                                                         : nullptr;
+CStockKey* CSectorDynamicWnd::GetMemberKey(int i) {
+  const std::vector<std::string>& ids = ShowsGroups() ? m_groups : m_memberIds;
+  if (i < 0 || i >= static_cast<int>(ids.size())) return nullptr;
+  return (ShowsGroups() ? m_groupPool : m_memberPool).GetPoolStockKey(ids[static_cast<size_t>(i)].c_str());
 }
 
 void CSectorDynamicWnd::Compute() {
   std::vector<sector::BubbleSource> set;
-  const int n = SetCount();
+  const int n = GetMemberCount();
   for (int i = 0; i < n; ++i) {
     sector::BubbleSource s;
-    if (CStockKey* key = SetKey(i)) {
+    if (CStockKey* key = GetMemberKey(i)) {
       s.present = true;
       s.valid = key->IsQuoteValid() != FALSE;
       CString id, name;
@@ -414,8 +530,8 @@ void CSectorDynamicWnd::BuildTrail() {
   CStockKey* index = m_host->GetIndexStockKey(0);
   if (index == nullptr || !index->IsQuoteValid()) return;
   CStockKey* member = nullptr;
-  for (int i = 0; i < SetCount() && member == nullptr; ++i)
-    if (CStockKey* k = SetKey(i)) {
+  for (int i = 0; i < GetMemberCount() && member == nullptr; ++i)
+    if (CStockKey* k = GetMemberKey(i)) {
       CString id;
       k->GetID(id);
       if (m_selected == id.GetString()) member = k;
@@ -512,17 +628,6 @@ void CSectorDynamicWnd::OnLButtonDown(UINT flags, CPoint point) {
   std::string at = BubbleAt(point);
   if (at == m_selected) at.clear();
   Select(at);
-  // The member list follows the bubble's member.
-  if (!at.empty() && m_host != nullptr && !ShowsGroups())
-    for (int i = 0; i < m_host->GetMemberCount(); ++i)
-      if (CStockKey* k = m_host->GetMemberStockKey(i)) {
-        CString id;
-        k->GetID(id);
-        if (at == id.GetString()) {
-          m_host->OnMemberClicked(i, FALSE);
-          break;
-        }
-      }
   CWnd::OnLButtonDown(flags, point);
 }
 

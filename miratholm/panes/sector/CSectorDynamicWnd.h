@@ -3,7 +3,9 @@
 // area grows with its volume. Dotted change lines with labels, share labels on the zero line, a
 // tab strip (control 8526) of the chart's views under it; a click on a bubble selects the member
 // and draws the path it took through the day from the one-minute bars; the bubble under the
-// mouse shows its name and values. It keeps no keys: it reads the pane's. UI thread only.
+// mouse shows its name and values. The member views show the members of the pane's active
+// member (its sector's member set), whose keys the chart pools itself; the group views the
+// market's industry indices. UI thread only.
 #pragma once
 #include <string>
 #include <vector>
@@ -29,8 +31,19 @@ class CSectorDynamicWnd : public CWnd {
   ~CSectorDynamicWnd() override = default;
 
   BOOL Create(ISectorHost* host, CWnd* parent, UINT id);
-  // Drops the computed picture (a new sector, a refresh).
-  void Reset();
+  // Drops the computed picture (a new sector, a refresh); with reload the members and the
+  // groups are loaded again too.
+  void Reset(bool reload = false);
+  // The active member changed: its sector's members are loaded again and nothing is selected.
+  void ReloadMembers();
+  // The shown set: the active sector's members (views 0, 1) or the market's groups (2, 3).
+  int GetMemberCount();
+  CStockKey* GetMemberKey(int i);
+  const std::vector<std::string>& MemberIds() const { return m_memberIds; }
+  // The group list the group views show for the index's exchange ("" none).
+  static const char* GroupListKey(int exchange);
+  // A data notification for the chart's own keys; TRUE (and a repaint) when one took it.
+  BOOL OnDataNotify(WPARAM kind, LPARAM data);
   // The chart into a DC whose origin is the window's top left (printing).
   void PrintTo(CDC* dc);
   // The colour set changed.
@@ -60,6 +73,8 @@ class CSectorDynamicWnd : public CWnd {
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnMouseLeave();
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnDestroy();
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
 
@@ -76,8 +91,12 @@ class CSectorDynamicWnd : public CWnd {
   bool ShowsGroups() const;
   bool ShowsShareChange() const;
   void LoadGroupKeys();
-  int SetCount();
-  CStockKey* SetKey(int i);
+  void ReleaseGroupKeys();
+  // The members of the active sector: the pane member named by ActiveSymbolID slot 0, its
+  // database item 37 naming the member set.
+  void LoadMembers();
+  void RemoveMembers();
+  void EnsurePools();
   CString TipText(const sector::BubbleItem& it) const;
 
   struct Bubble {
@@ -101,6 +120,8 @@ class CSectorDynamicWnd : public CWnd {
   int m_ox = 0, m_oy = 0;
   int m_view = 0;
   CStockkeyPoolMgr m_groupPool;
+  CStockkeyPoolMgr m_memberPool;
+  std::vector<std::string> m_memberIds;  // the active sector's members
   std::vector<std::string> m_groups;  // the industry indices' symbols
   int m_groupList = 0;
   bool m_groupPoolReady = false;

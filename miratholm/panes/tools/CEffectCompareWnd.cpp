@@ -137,6 +137,18 @@ void CEffectCompareWnd::SetSeries(int freqType, int start, int end, std::vector<
   if (m_hWnd) Invalidate(FALSE);
 }
 
+BOOL CEffectCompareWnd::DropSymbol(const std::string& id) {
+  // The main symbol (slot 0) stays.
+  for (size_t i = 1; i < m_symbols.size(); ++i)
+    if (m_symbols[i].id == id) {
+      m_symbols.erase(m_symbols.begin() + static_cast<std::ptrdiff_t>(i));
+      Compute();
+      if (m_hWnd) Invalidate(FALSE);
+      return TRUE;
+    }
+  return FALSE;
+}
+
 void CEffectCompareWnd::SetLook(Look look) {
   m_look = std::move(look);
   if (m_hWnd) Invalidate(FALSE);

@@ -52,6 +52,8 @@ class CEffectCompareWnd : public CToolPaneBase {
 
   // The main symbol first, then the compare symbols; start and end bound the range (yyyymmdd).
   void SetSeries(int freqType, int start, int end, std::vector<Symbol> symbols);
+  // A compare symbol's line goes; the others keep the bars they hold. FALSE when none is drawn.
+  BOOL DropSymbol(const std::string& id);
   void SetLook(Look look);
   // The axis keys and each symbol's percent points (-2147483648 where it has none) as last drawn.
   const std::vector<int>& Axis() const { return m_axis; }

@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <ctime>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxGraphic/CDrawFunc.h"
+#include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/ToolObject.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/DateUtil.h"
+#include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/TickToolSurface.h"
 #include "miratholm/tick/child/CHistDateButton.h"
@@ -37,6 +43,8 @@ constexpr UINT kStrNoHistory = 63780;    // the day has no history data
 constexpr UINT kStrNotPastDay = 63781;   // the day is today or later
 constexpr UINT kStrNotOffered = 62907;
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColFrame = 70, kColNotice = 120;
+// A price at the day's limit: its background and text entries.
+constexpr int kColLimitUpBack = 31, kColLimitDownBack = 33, kColLimitUpText = 347, kColLimitDownText = 348;
 
 bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -326,56 +334,354 @@ void CHistTickChartWnd::RedrawNow() {
 
 // ---- Painting ----------------------------------------------------------------------------------
 
-int CHistTickChartWnd::CalcTopBand(CDC* dc, const RECT&) {
-  if (!IsSupported()) return 0;
-  return std::max(18, GetFontHeight(dc, 0, FALSE, TRUE) + 4);
+const int CHistTickChartWnd::kQuoteBoxItems[8] = {SF_REFERENCE, SF_CHANGE, SF_CHANGEPCT, SF_TOTALVOL,
+                                                    SF_OPEN,      SF_HIGH,   SF_LOW,       SF_AVGPRICE};
+
+void CHistTickChartWnd::SplitTitleAndQuoteBox(const RECT& client, int h, RECT* title, RECT* box, RECT* rest) {
+  *title = RECT{}, *box = RECT{};
+  *rest = client;
+  if (client.right <= client.left || client.bottom <= client.top || h <= 0) return;
+  *title = RECT{client.left, client.top, client.right, std::min(client.bottom, client.top + h + 4)};
+  const int top = std::max(title->bottom, std::max(client.top, client.bottom - 2 * h - 12));
+  *box = RECT{client.left, top, client.right, client.bottom};
+  rest->top = title->bottom;
+  rest->bottom = std::max(rest->top, top);
 }
 
-void CHistTickChartWnd::DrawTopBand(CDC* dc, const RECT& title) {
+std::vector<int> CHistTickChartWnd::FitTitleItems(int x, int right, const std::function<int(int)>& width) {
+  // The last price counts most, the time least; the kept ones keep the row's own order.
+  static const int priority[] = {SF_PRICE, SF_CHANGE, SF_TOTALVOL, SF_CHANGEPCT, SF_TIME};
+  static const int order[] = {SF_TIME, SF_PRICE, SF_CHANGE, SF_CHANGEPCT, SF_TOTALVOL};
+  std::set<int> kept;
+  for (int f : priority) {
+    const int w = width(f);
+    // The first item that does not fit ends the row.
+    if (x + w >= right) break;
+    x += w;
+    kept.insert(f);
+  }
+  std::vector<int> out;
+  for (int f : order)
+    if (kept.count(f)) out.push_back(f);
+  return out;
+}
+
+int CHistTickChartWnd::FitQuoteBoxColumns(int width, int L, int V, int* gap, int* cols) {
+  const int pair = std::max(1, L + V);
+  const int w = width - *gap * (*cols - 1);
+  if (*cols > 0 && w / pair >= *cols) return w / *cols;
+  const int measured = *gap;
+  *gap = 1;
+  while (*cols > 1 && (width - (*cols - 1)) / pair < *cols) --*cols;
+  if (*cols > 1) *gap = std::max(1, std::min(measured, (width - pair * *cols) / (*cols - 1)));
+  return pair;
+}
+
+std::vector<CHistTickChartWnd::QuoteBoxCell> CHistTickChartWnd::LayoutQuoteBox(const RECT& box, int L, int V, int gap,
+                                                                              int rowHeight) {
+  std::vector<QuoteBoxCell> out;
+  if (box.right <= box.left || rowHeight <= 0) return out;
+  int cols = 4;
+  const int cell = FitQuoteBoxColumns(box.right - box.left, L, V, &gap, &cols);
+  // The rows share what the box has over their height as three equal gaps (above, between,
+  // below); a row that does not fit is left out.
+  const int gapY = std::max(0, (box.bottom - box.top - 2 * rowHeight) / 3);
+  for (int row = 0; row < 2; ++row) {
+    const int top = box.top + gapY + row * (rowHeight + gapY);
+    if (top + rowHeight > box.bottom) continue;
+    int x = box.left;
+    for (int k = 0; k < 4 && k <= cols; ++k) {
+      if (x >= box.right) break;
+      const int right = k < cols ? std::min<int>(box.right, x + cell) : box.right;
+      out.push_back({kQuoteBoxItems[row * 4 + k], RECT{x, top, right, top + rowHeight}});
+      x = right + gap;
+    }
+  }
+  return out;
+}
+
+int CHistTickChartWnd::QuoteBoxValueColor(int field, int value, int reference, int upLimit, int downLimit,
+                                          BOOL validPrice, int* limitBack) {
+  *limitBack = 0;
+  const bool none = value == 0 || value == kHistNoValue;
+  switch (field) {
+    case SF_REFERENCE: case SF_OPEN: case SF_HIGH: case SF_LOW: case SF_AVGPRICE:
+      if (!validPrice) return kColFlat;
+      if (upLimit != kHistNoValue && upLimit > 0 && value == upLimit) return *limitBack = kColLimitUpBack, kColLimitUpText;
+      if (downLimit != kHistNoValue && downLimit > 0 && value == downLimit)
+        return *limitBack = kColLimitDownBack, kColLimitDownText;
+      if (reference == kHistNoValue || reference <= 0) return kColFlat;
+      return value > reference ? kColUp : value < reference ? kColDown : kColFlat;
+    case SF_CHANGE: return none ? kColFlat : value > 0 ? kColUp : kColDown;
+    case SF_CHANGEPCT: return none ? kColText : value > 0 ? kColUp : kColDown;
+    default: return kColText;
+  }
+}
+
+CString CHistTickChartWnd::GetQuoteBoxLabel(int field) {
+  static const std::pair<int, UINT> labels[] = {{SF_REFERENCE, 40008}, {SF_OPEN, 40010}, {SF_HIGH, 40004},
+                                                {SF_LOW, 40005},       {SF_TOTALVOL, 39006}, {SF_AVGPRICE, 40006},
+                                                {SF_CHANGE, 40001},    {SF_CHANGEPCT, 40002}};
+  CString text;
+  if (!GetPaneKey()) return text;
+  for (const auto& [f, id] : labels)
+    if (f == field) text.LoadString(id);
+  return text;
+}
+
+long CHistTickChartWnd::GetQuoteBoxValue(int field, CString& text) {
+  CStockKey* day = GetHistKey();
+  CStockKey* pane = GetPaneKey();
+  text = "--";
+  if (!day || !pane) return kHistNoValue;
+  if (field == SF_TOTALVOL) {
+    // The day's volume in the symbol's lots, written as the volume fields are.
+    const long v = day->GetField(SF_TOTALVOL);
+    const long lot = pane->GetField(SF_UNIT);
+    if (v == kHistNoValue) return v;
+    const double volume = lot > 0 && lot != kHistNoValue ? static_cast<double>(v) / lot : static_cast<double>(v);
+    CString id;
+    pane->GetID(id);
+    const int type = pane->GetSymbolType();
+    const long unit = pane->GetField(type == 12 ? 176 : SF_UNIT);
+    FormatQuoteFieldValue(id, type, pane->GetSubType(), &text, volume, SF_TOTALVOL,
+                          static_cast<int>(pane->GetField(SF_LOTSIZE)), unit > 0 && unit != kHistNoValue ? static_cast<int>(unit) : 1,
+                          nullptr, 0);
+    return v;
+  }
+  return day->GetFieldString(field, text, field == SF_CHANGE ? 1 : 0);
+}
+
+int CHistTickChartWnd::TitleHeight(CDC* dc) {
+  CFontRef* digit = GetPaneFont(1, FALSE);
+  if (!digit || !dc) return 0;
+  CFontSelector fs(dc, digit->GetFont());
+  return static_cast<int>(digit->CalcTextSizeCached(dc, CString(ACP("國"))).cy);
+}
+
+int CHistTickChartWnd::CalcTopBand(CDC* dc, const RECT& client) {
+  if (!IsSupported()) return 0;
+  RECT title, box, rest;
+  SplitTitleAndQuoteBox(client, TitleHeight(dc), &title, &box, &rest);
+  return title.bottom - title.top;
+}
+
+int CHistTickChartWnd::CalcBottomBand(CDC* dc, const RECT& client) {
+  if (!IsSupported()) return 0;
+  RECT title, box, rest;
+  SplitTitleAndQuoteBox(client, TitleHeight(dc), &title, &box, &rest);
+  return box.bottom - box.top;
+}
+
+int CHistTickChartWnd::DrawTitleItem(CDC* dc, const RECT& rc, BOOL measureOnly, int field) {
+  CTickModeData* md = GetTickModeData();
+  CColorScheme* scheme = GetColorScheme();
+  CStockKey* day = GetHistKey();
+  CStockKey* pane = GetPaneKey();
+  if (!md || !scheme || !dc) return 0;
+  CFontRef* value = md->GetLargerFont(1);
+  CFontRef* extra = md->GetFont(1);
+  CString text = "--";
+  long v = kHistNoValue;
+  int color = kColFlat, back = 0, triangle = 0;
+  BOOL suffix = FALSE;
+  if (day && pane) {
+    switch (field) {
+      case SF_TIME: v = day->GetFieldString(SF_TIME, text, 0); break;
+      case SF_PRICE: {
+        const int n = day->GetTickCurrentIndex(1);
+        if (n >= 1) v = day->GetTickFieldString(1, n - 1, SF_PRICE, text, 0);
+        if (v == 0 || v == kHistNoValue) {
+          text = "--";
+          break;
+        }
+        suffix = TRUE;
+        const long up = day->GetField(SF_UPLIMIT), down = day->GetField(SF_DOWNLIMIT), ref = day->GetField(SF_REFERENCE);
+        if (up != kHistNoValue && up > 0 && v == up) back = kColLimitUpBack, color = kColLimitUpText;
+        else if (down != kHistNoValue && down > 0 && v == down) back = kColLimitDownBack, color = kColLimitDownText;
+        else if (ref != kHistNoValue && ref > 0) color = v > ref ? kColUp : v < ref ? kColDown : kColFlat;
+        break;
+      }
+      case SF_TOTALVOL: v = GetQuoteBoxValue(SF_TOTALVOL, text); break;
+      case SF_CHANGE:
+        v = day->GetFieldString(SF_CHANGE, text, 1);
+        if (v != 0 && v != kHistNoValue) color = v < 1 ? kColDown : kColUp, triangle = v < 1 ? -1 : 1;
+        break;
+      case SF_CHANGEPCT:
+        v = day->GetFieldString(SF_CHANGEPCT, text, 0);
+        color = v == 0 || v == kHistNoValue ? kColText : v > 0 ? kColUp : kColDown;
+        break;
+      default: return 0;
+    }
+  }
+  if (text.IsEmpty()) return 0;
+  CFontSelector fs(dc, value ? value->GetFont() : nullptr);
+  const int tw = dc->GetTextExtent(text).cx;
+  const int side = triangle ? md->GetFontSize() + 2 : 0;
+  int sw = 0;
+  if (suffix) {
+    CFontSelector es(dc, extra ? extra->GetFont() : nullptr);
+    sw = 2 + dc->GetTextExtent(CString("s")).cx;
+  }
+  const int width = (triangle ? side + 2 : 0) + tw + sw;
+  if (measureOnly) return width + 8;
+  int x = rc.left;
+  if (triangle) {
+    const int top = (rc.top + rc.bottom - side) / 2;
+    CDrawFunc::DrawTriangle(dc, CRect(x, top, x + side, top + side), scheme->GetColor(color), triangle > 0);
+    x += side + 2;
+  }
+  RECT r = {x, rc.top, std::min<int>(rc.right, x + tw), rc.bottom};
+  if (back) dc->FillSolidRect(&r, scheme->GetColor(back));
+  dc->SetTextColor(scheme->GetColor(color));
+  dc->DrawText(text, &r, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  if (suffix && r.right + sw <= rc.right) {
+    CFontSelector es(dc, extra ? extra->GetFont() : nullptr);
+    RECT sr = {r.right + 2, rc.top, rc.right, rc.bottom};
+    dc->SetTextColor(scheme->GetColor(kColFlat));
+    dc->DrawText(CString("s"), &sr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  return width + 8;
+}
+
+void CHistTickChartWnd::DrawTopBand(CDC* dc, const RECT& band) {
   CStockKey* key = GetPaneKey();
   CTickModeData* md = GetTickModeData();
   CColorScheme* scheme = GetColorScheme();
-  if (!key || !md || !scheme) return;
-  // Title row: the calendar button, the day, the symbol and the day's close against the day before.
-  const int h = title.bottom - title.top;
-  m_rcButton = RECT{title.left + 2, title.top + (h - 16) / 2, title.left + 18, title.top + (h - 16) / 2 + 16};
+  if (!md || !scheme) return;
+  dc->FillSolidRect(&band, scheme->GetColor(kColBack));
+  // The calendar button stands in the row's first 20 pixels.
+  const int bh = band.bottom - band.top;
+  const int side = std::min(16, bh);
+  m_rcButton = RECT{band.left + 2, band.top + (bh - side) / 2, band.left + 2 + side, band.top + (bh - side) / 2 + side};
   const COLORREF frame = scheme->GetColor(kColFrame), ink = scheme->GetColor(kColText);
-  dc->FillSolidRect(&title, scheme->GetColor(kColBack));
   dc->Draw3dRect(&m_rcButton, frame, frame);
-  RECT top = {m_rcButton.left + 3, m_rcButton.top + 3, m_rcButton.right - 3, m_rcButton.top + 6};
-  dc->FillSolidRect(&top, ink);
-  for (int row = 0; row < 2; ++row)
-    for (int col = 0; col < 3; ++col) {
-      RECT dot = {m_rcButton.left + 4 + col * 3, m_rcButton.top + 8 + row * 3, m_rcButton.left + 6 + col * 3,
-                  m_rcButton.top + 10 + row * 3};
-      dc->FillSolidRect(&dot, ink);
-    }
-  int x = m_rcButton.right + 4;
+  if (side >= 12) {
+    RECT top = {m_rcButton.left + 3, m_rcButton.top + 3, m_rcButton.right - 3, m_rcButton.top + 6};
+    dc->FillSolidRect(&top, ink);
+    for (int row = 0; row < 2; ++row)
+      for (int col = 0; col < 3; ++col) {
+        RECT dot = {m_rcButton.left + 4 + col * 3, m_rcButton.top + 8 + row * 3, m_rcButton.left + 6 + col * 3,
+                    m_rcButton.top + 10 + row * 3};
+        dc->FillSolidRect(&dot, ink);
+      }
+  }
+  RECT title = {band.left + 20, band.top + 1, band.right, band.bottom - 1};
+  if (title.right <= title.left || title.bottom <= title.top) return;
   const int mode = dc->SetBkMode(TRANSPARENT);
-  auto put = [&](const CString& s, CFontRef* font, COLORREF color) {
-    CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-    dc->SetTextColor(color);
+  CString symbol;
+  md->GetSymbolID(&symbol);
+  const COLORREF nameColor = GetSymbolNameColor(symbol, scheme);
+  if (!key) {
+    // Without the symbol's key only the symbol's id is shown.
+    CFontRef* f = md->GetLargerFont(0);
+    CFontSelector fs(dc, f ? f->GetFont() : nullptr);
+    dc->SetTextColor(nameColor);
+    RECT r = {title.left + 2, title.top, title.right, title.bottom};
+    dc->DrawText(symbol, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    dc->SetBkMode(mode);
+    return;
+  }
+  int x = title.left + 2;
+  {
+    CFontRef* f = md->GetLargerFont(1);
+    CFontSelector fs(dc, f ? f->GetFont() : nullptr);
+    CString s = "--/--/--";
+    if (m_nHistDate > 0) s.Format("%02d/%02d/%02d", m_nHistDate / 10000, m_nHistDate % 10000 / 100, m_nHistDate % 100);
     RECT r = {x, title.top, title.right, title.bottom};
-    dc->DrawText(s, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    dc->SetTextColor(nameColor);
+    dc->DrawText(s, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     x += dc->GetTextExtent(s).cx + 8;
-  };
-  CString s;
-  if (m_nHistDate > 0) s.Format("%04d/%02d/%02d", m_nHistDate / 10000, m_nHistDate / 100 % 100, m_nHistDate % 100);
-  else s = "----/--/--";
-  put(s, md->GetFont(1), ink);
-  CString name;
-  key->GetFieldString(SF_NAME, name);
-  put(name, md->GetFont(0), ink);
-  if (!m_bars.empty()) {
-    const int close = m_bars.back().nClose;
-    const int color = m_nPrevClose == kHistNoValue ? kColFlat : close > m_nPrevClose ? kColUp : close < m_nPrevClose ? kColDown : kColFlat;
-    key->GetPriceString(close, s);
-    put(s, md->GetFont(1), scheme->GetColor(color));
+  }
+  const std::vector<int> items =
+      FitTitleItems(x, title.right, [&](int f) { return DrawTitleItem(dc, title, TRUE, f); });
+  for (int f : items) {
+    const RECT r = {x, title.top, title.right, title.bottom};
+    x += DrawTitleItem(dc, r, FALSE, f);
   }
   if (m_nRefusal || m_bars.empty()) {
+    // Why no day is shown, or why the picked one was refused, when there is room for it.
     CString notice;
     notice.LoadString(m_nRefusal ? m_nRefusal : kStrNoHistory);
-    put(notice, md->GetFont(0), scheme->GetColor(kColNotice));
+    CFontRef* f = md->GetFont(0);
+    CFontSelector fs(dc, f ? f->GetFont() : nullptr);
+    RECT r = {x, title.top, title.right, title.bottom};
+    dc->SetTextColor(scheme->GetColor(kColNotice));
+    if (x < title.right) dc->DrawText(notice, &r, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
+  dc->SetBkMode(mode);
+}
+
+void CHistTickChartWnd::DrawBottomBand(CDC* dc, const RECT& box) {
+  CTickModeData* md = GetTickModeData();
+  CColorScheme* scheme = GetColorScheme();
+  if (!dc || !md || !scheme) return;
+  dc->FillSolidRect(&box, scheme->GetColor(kColBack));
+  CFontRef* labelFont = md->GetFont(0);
+  CFontRef* valueFont = md->GetFont(1);
+  // The widest label and value (the price with its mark, the change with two digits more).
+  int L = 0, V = 0, lh = 0, vh = 0, gap = 0;
+  std::map<int, std::pair<CString, CString>> texts;
+  std::map<int, long> values;
+  for (int f : kQuoteBoxItems) {
+    CString label = GetQuoteBoxLabel(f), value;
+    values[f] = GetQuoteBoxValue(f, value);
+    texts[f] = {label, value};
+    CString wide = f == SF_PRICE ? value + "s" : f == SF_CHANGE ? value + "99" : value;
+    {
+      CFontSelector fs(dc, labelFont ? labelFont->GetFont() : nullptr);
+      const CSize sz = dc->GetTextExtent(label.IsEmpty() ? CString(" ") : label);
+      L = std::max<int>(L, label.IsEmpty() ? 0 : sz.cx), lh = std::max<int>(lh, sz.cy);
+    }
+    CFontSelector fs(dc, valueFont ? valueFont->GetFont() : nullptr);
+    const CSize sz = dc->GetTextExtent(wide);
+    V = std::max<int>(V, sz.cx), vh = std::max<int>(vh, sz.cy);
+  }
+  {
+    CFontSelector fs(dc, valueFont ? valueFont->GetFont() : nullptr);
+    gap = dc->GetTextExtent(CString("9")).cx;
+  }
+  const int triangleWidth = [&] {
+    CFontSelector fs(dc, valueFont ? valueFont->GetFont() : nullptr);
+    return static_cast<int>(0.66666 * dc->GetTextExtent(CString("999")).cx);
+  }();
+  CStockKey* day = GetHistKey();
+  CStockKey* pane = GetPaneKey();
+  const int reference = day ? static_cast<int>(day->GetField(SF_REFERENCE)) : kHistNoValue;
+  const int up = day ? static_cast<int>(day->GetField(SF_UPLIMIT)) : kHistNoValue;
+  const int down = day ? static_cast<int>(day->GetField(SF_DOWNLIMIT)) : kHistNoValue;
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  for (const QuoteBoxCell& c : LayoutQuoteBox(box, L, V, gap, std::max(lh, vh))) {
+    const auto& [label, value] = texts[c.field];
+    const long v = values[c.field];
+    RECT cell = c.rc;
+    dc->FillSolidRect(&cell, scheme->GetColor(kColBack));
+    const int w = cell.right - cell.left;
+    {
+      CFontSelector fs(dc, labelFont ? labelFont->GetFont() : nullptr);
+      dc->SetTextColor(scheme->GetColor(kColText));
+      RECT r = cell;
+      if (w >= L) r.right = r.left + L;
+      dc->DrawText(label, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (w < L ? DT_END_ELLIPSIS : 0));
+    }
+    RECT vr = {std::min<int>(cell.right, cell.left + L), cell.top, cell.right, cell.bottom};
+    if (vr.right <= vr.left) continue;
+    const bool narrow = vr.right - vr.left < V;
+    const BOOL valid = pane && v != kHistNoValue && IsValidPrice(static_cast<int>(v), pane->GetSymbolType(), pane->GetSubType());
+    int back = 0;
+    const int color = QuoteBoxValueColor(c.field, static_cast<int>(v), reference, up, down, valid, &back);
+    if (c.field == SF_CHANGE && v != 0 && v != kHistNoValue && !narrow) {
+      CDrawFunc::DrawTriangle(dc, CRect(vr.left, vr.top, vr.left + triangleWidth, vr.bottom), scheme->GetColor(color), v > 0);
+      vr.left += triangleWidth;
+    }
+    CFontSelector fs(dc, valueFont ? valueFont->GetFont() : nullptr);
+    if (back) {
+      const int tw = std::min<int>(vr.right - vr.left, dc->GetTextExtent(value).cx);
+      RECT br = {vr.right - tw, vr.top, vr.right, vr.bottom};
+      dc->FillSolidRect(&br, scheme->GetColor(back));
+    }
+    dc->SetTextColor(scheme->GetColor(color));
+    dc->DrawText(value, &vr, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX | (narrow ? DT_END_ELLIPSIS : 0));
   }
   dc->SetBkMode(mode);
 }

@@ -8,6 +8,7 @@
 // refused with a notice in the title row and never asked for. The chart keeps its own settings
 // (no compare lines, no order marks of today). UI thread only.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,37 @@ class CHistTickChartWnd : public CTickChartWnd {
   static int DefaultDay(const std::vector<int>& days, int reference);
   // Why a picked day cannot be shown: 0 when it can, else the notice's string id.
   static UINT CheckPickedDay(int day, int reference, const std::vector<int>& days);
+
+  // ---- Title row and quote box ----
+  // The title row (h + 4 high, h the height of the chart's digit font) at the client's top and
+  // the quote box of two rows below the chart (2h + 12 high, never over the title); rest is what
+  // lies between them.
+  static void SplitTitleAndQuoteBox(const RECT& client, int h, RECT* title, RECT* box, RECT* rest);
+  // The title items that fit from x to right, kept by priority (last price, change, volume,
+  // change ratio, time) and given in display order; width(field) is an item's width.
+  static std::vector<int> FitTitleItems(int x, int right, const std::function<int(int)>& width);
+  // The quote box's cell width for a box width, the widest label L and value V: four columns
+  // gap apart when they fit, else as many cells of L + V as fit (gap and cols updated).
+  static int FitQuoteBoxColumns(int width, int L, int V, int* gap, int* cols);
+  struct QuoteBoxCell {
+    int field;
+    RECT rc;
+  };
+  // The cells of the box's two rows (6, 78, 79, 52 / 7, 8, 9, 77) of rowHeight each: the first
+  // cols items of a row in cells, the next one stretched to the box's right, the rest dropped;
+  // a row below the box's bottom is left out.
+  static std::vector<QuoteBoxCell> LayoutQuoteBox(const RECT& box, int L, int V, int gap, int rowHeight);
+  // The colour entry of a quote box value (fields 6-9, 77 by price, 78 and 79 by sign, others
+  // plain); *limitBack receives the background entry of a price at the day's limit, else 0.
+  static int QuoteBoxValueColor(int field, int value, int reference, int upLimit, int downLimit, BOOL validPrice,
+                                int* limitBack);
+  static const int kQuoteBoxItems[8];
+  // The label and value a quote box cell shows (empty label and "--" without the symbol's key).
+  CString GetQuoteBoxLabel(int field);
+  long GetQuoteBoxValue(int field, CString& text);
+  // The title items' texts: the width an item takes (its text plus 8 when not empty), drawn
+  // unless measureOnly.
+  int DrawTitleItem(CDC* dc, const RECT& rc, BOOL measureOnly, int field);
 
   CHistTickChartWnd();
   ~CHistTickChartWnd() override;
@@ -72,6 +104,8 @@ class CHistTickChartWnd : public CTickChartWnd {
   int GetCdpDay() override { return m_bHasDay ? m_nHistDate : 0; }
   int CalcTopBand(CDC* dc, const RECT& client) override;
   void DrawTopBand(CDC* dc, const RECT& band) override;
+  int CalcBottomBand(CDC* dc, const RECT& client) override;
+  void DrawBottomBand(CDC* dc, const RECT& band) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -85,6 +119,9 @@ class CHistTickChartWnd : public CTickChartWnd {
   void UpdateButtonRange();
   void SyncSettingsFromPane();
   void DrawNotOffered(CDC* dc, const RECT& client);
+  int TitleHeight(CDC* dc);
+  // The shown day's key (its quote and deals), or none.
+  CStockKey* GetHistKey() { return m_bHasDay ? &m_dayKey : nullptr; }
 
   std::unique_ptr<CHistDateButton> m_pButton;
   std::vector<int> m_days;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
@@ -14,6 +16,7 @@
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/child/CHistDateButton.h"
 #include "miratholm/tick/child/TickChildKinds.h"
+#include "platform/display/display.h"
 
 namespace {
 
@@ -231,4 +234,119 @@ TEST_F(HistChartTest, TheServersDaysThePastDaysCdpAndTheInspectorByDoubleClick) 
   // Outside the price area (the title row) the double click leaves the tools alone.
   c->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 2));
   EXPECT_FALSE(tools.IsInspectorSelected());
+}
+
+// The quote box's columns: four when four label+value pairs fit with the measured gap, else as
+// many pairs as fit with the gap shrunk to what is left (one column keeps a gap of 1).
+TEST(HistDayQuoteBox, ColumnsFitTheBoxWidth) {
+  struct Case {
+    int width, cell, cols, gap;
+  } cases[] = {
+      {400, 94, 4, 8},  // (400 - 3 x 8) / 4
+      {330, 80, 4, 3},  // four pairs fit only with a gap of (330 - 320) / 3
+      {300, 80, 3, 8},
+      {250, 80, 3, 5},
+      {100, 80, 1, 1},
+  };
+  for (const Case& c : cases) {
+    int gap = 8, cols = 4;
+    EXPECT_EQ(c.cell, CHistTickChartWnd::FitQuoteBoxColumns(c.width, 30, 50, &gap, &cols)) << c.width;
+    EXPECT_EQ(c.cols, cols) << c.width;
+    EXPECT_EQ(c.gap, gap) << c.width;
+  }
+}
+
+// A box narrower than four pairs shows three cells and a fourth item stretched to the right
+// edge in each row, the rows spread evenly over the height; a box too low for the second row
+// shows the first alone.
+TEST(HistDayQuoteBox, NarrowBoxStretchesTheNextItemAndDropsTheRest) {
+  auto cells = CHistTickChartWnd::LayoutQuoteBox(RECT{0, 100, 300, 140}, 30, 50, 8, 14);
+  ASSERT_EQ(8u, cells.size());
+  const int fields[8] = {SF_REFERENCE, SF_CHANGE, SF_CHANGEPCT, SF_TOTALVOL, SF_OPEN, SF_HIGH, SF_LOW, SF_AVGPRICE};
+  const int lefts[4] = {0, 88, 176, 264}, rights[4] = {80, 168, 256, 300};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(fields[i], cells[i].field) << i;
+    EXPECT_EQ(lefts[i % 4], cells[i].rc.left) << i;
+    EXPECT_EQ(rights[i % 4], cells[i].rc.right) << i;
+    EXPECT_EQ(i < 4 ? 104 : 122, cells[i].rc.top) << i;
+  }
+  cells = CHistTickChartWnd::LayoutQuoteBox(RECT{0, 100, 300, 125}, 30, 50, 8, 14);
+  ASSERT_EQ(4u, cells.size());
+  EXPECT_EQ(100, cells[0].rc.top);
+  EXPECT_EQ(SF_TOTALVOL, cells[3].field);
+  // One pair wide: one cell and the stretched rest.
+  cells = CHistTickChartWnd::LayoutQuoteBox(RECT{0, 0, 100, 40}, 30, 50, 8, 14);
+  ASSERT_EQ(4u, cells.size());
+  EXPECT_EQ(80, cells[0].rc.right);
+  EXPECT_EQ(81, cells[1].rc.left);
+  EXPECT_EQ(100, cells[1].rc.right);
+}
+
+// The title keeps the items of highest priority that fit (last price, change, volume, change
+// ratio, time) and shows them in display order (time, price, change, ratio, volume).
+TEST(HistDayTitle, KeepsItemsByPriorityInDisplayOrder) {
+  auto width = [](int f) { return f == SF_PRICE ? 40 : f == SF_CHANGE ? 30 : f == SF_TOTALVOL ? 40 : f == SF_CHANGEPCT ? 20 : 10; };
+  EXPECT_EQ((std::vector<int>{SF_TIME, SF_PRICE, SF_CHANGE, SF_CHANGEPCT, SF_TOTALVOL}),
+            CHistTickChartWnd::FitTitleItems(0, 1000, width));
+  EXPECT_EQ((std::vector<int>{SF_PRICE, SF_CHANGE}), CHistTickChartWnd::FitTitleItems(0, 100, width));
+  EXPECT_EQ((std::vector<int>{}), CHistTickChartWnd::FitTitleItems(70, 100, width));
+  // The split: the title h + 4 high on top, the box 2h + 12 at the bottom, the chart between.
+  RECT title, box, rest;
+  CHistTickChartWnd::SplitTitleAndQuoteBox(RECT{0, 0, 500, 300}, 12, &title, &box, &rest);
+  EXPECT_EQ(16, title.bottom);
+  EXPECT_EQ(300 - 36, box.top);
+  EXPECT_EQ(16, rest.top);
+  EXPECT_EQ(264, rest.bottom);
+  CHistTickChartWnd::SplitTitleAndQuoteBox(RECT{0, 0, 500, 30}, 12, &title, &box, &rest);
+  EXPECT_EQ(16, box.top) << "never over the title";
+}
+
+// A price at the day's limit takes the limit's background and text colours, not up or down.
+TEST(HistDayQuoteBox, ValueColours) {
+  struct Case {
+    int field, value;
+    BOOL valid;
+    int color, back;
+  } cases[] = {
+      {SF_HIGH, 10500, TRUE, 347, 31},  {SF_LOW, 9500, TRUE, 348, 33},     {SF_OPEN, 10100, TRUE, 28, 0},
+      {SF_OPEN, 9900, TRUE, 29, 0},     {SF_REFERENCE, 10000, TRUE, 27, 0}, {SF_OPEN, 10100, FALSE, 27, 0},
+      {SF_CHANGE, 0, TRUE, 27, 0},      {SF_CHANGE, -50, TRUE, 29, 0},     {SF_CHANGEPCT, 0, TRUE, 21, 0},
+      {SF_CHANGEPCT, 120, TRUE, 28, 0}, {SF_TOTALVOL, 300, TRUE, 21, 0},
+  };
+  for (const Case& c : cases) {
+    int back = -1;
+    EXPECT_EQ(c.color, CHistTickChartWnd::QuoteBoxValueColor(c.field, c.value, 10000, 10500, 9500, c.valid, &back))
+        << c.field << " " << c.value;
+    EXPECT_EQ(c.back, back) << c.field << " " << c.value;
+  }
+}
+
+// The window keeps the title row above and the quote box below its chart; the box's values are
+// the shown day's reference, high and volume.
+TEST_F(HistChartTest, QuoteBoxBelowTheChartShowsTheDaysFigures) {
+  Open();
+  CHistTickChartWnd* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  RECT client;
+  c->GetClientRect(&client);
+  CClientDC dc(c);
+  const int band = c->CalcBottomBand(&dc, client);
+  ASSERT_GT(band, 24);
+  TickChartLayout l;
+  ASSERT_TRUE(c->GetLayout(&l));
+  EXPECT_LE(l.chart.bottom, client.bottom - band);
+  EXPECT_GE(l.chart.top, c->CalcTopBand(&dc, client));
+  CString label, expected, text;
+  expected.LoadString(40010);
+  EXPECT_EQ(expected, c->GetQuoteBoxLabel(SF_OPEN));
+  EXPECT_EQ(100500, c->GetQuoteBoxValue(SF_REFERENCE, text));
+  EXPECT_EQ(100990 + 50, c->GetQuoteBoxValue(SF_HIGH, text));
+  EXPECT_EQ(300, c->GetQuoteBoxValue(SF_TOTALVOL, text));
+  EXPECT_NE(CString("--"), text);
+  c->Invalidate();
+  c->UpdateWindow();
+  Pump();
+  // With GOX_SHOT_DIR set, a picture of the chart as it stands.
+  if (const char* dir = std::getenv("GOX_SHOT_DIR"); dir && *dir)
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(dir) + "/hist-day-quote-box.png").c_str()));
 }

@@ -1,6 +1,7 @@
 #include "miratholm/tick/rank/BenchmarkScale.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -100,13 +101,64 @@ bool BenchExpandByPercentTable(long r, long* top, long* bottom, const BenchPrice
   return true;
 }
 
-bool BenchExpandByTick(long* top, long* bottom, const BenchPriceSteps& steps) {
+namespace {
+// Symbol type 17 quotes in tens of ticks: the range runs over whole tens, at least two of them.
+void AlignType17(long* top, long* bottom, const BenchPriceSteps& steps) {
+  const long a = std::max(1L, steps.spread(*top)), B = 10 * a;
+  *top = (*top / B + 1) * B;
+  *bottom = *bottom % B != 0 ? *bottom / B * B : (*bottom / B - 1) * B;
+  *bottom = std::max(*bottom, 0L);
+  if (*top - *bottom < 20 * a) {
+    *top += B / 2;
+    *bottom = std::max(*bottom - B / 2, 0L);
+  }
+}
+}  // namespace
+
+bool BenchExpandByTick(long* top, long* bottom, const BenchPriceSteps& steps, int symbolType) {
   if ((*top == -1 && *bottom == -1) || (*top == 0 && *bottom == 0)) return false;
   if (*top == *bottom) {
     *top += steps.spread(*top);
     *bottom -= steps.spread(*top);
   }
+  if (symbolType == 17) AlignType17(top, bottom, steps);
   return true;
+}
+
+bool BenchUsesTickAxis(int chart, int symbolType, const std::string& id) {
+  if (chart == 3) return true;
+  if (chart == 2) return false;
+  std::string upper = id;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return symbolType == 17 && upper != "TWD.FX";
+}
+
+int BenchPixelsPerTick(int width) {
+  if (width <= 100) return 1;
+  return width > 200 ? 4 : 2;
+}
+
+int BenchUpdateFirstTick(int n, int first, int width, int pixels) {
+  if (n < first) first = -1;
+  if (width <= 0 || pixels <= 0) return -1;
+  const int b = ((width * 80 - 80) / 100 - 1) / pixels;  // the deals that fill 80 % of the plot
+  if (n < b) first = 0;
+  else if (first == -1) first = std::max(n - b - 1, 0);
+  else if (n - first >= (width - 1) / pixels || n - first < b) first = n - b;
+  return std::max(first, 0);
+}
+
+int BenchKeepLastTickVisible(int n, int first, int width, int pixels) {
+  if (n < first) first = -1;
+  if (width <= 0 || pixels <= 0) return -1;
+  const int a = (width - 1) / pixels;
+  if (n - first >= a) first = n - a;
+  return std::max(first, 0);
+}
+
+int BenchTickToX(int i, int first, int left, int pixels) {
+  if (i < first || first < 0) return left + 1;
+  return left + 1 + (i - first) * pixels;
 }
 
 bool BenchCalcRange(const BenchRangeInput& in, const BenchPriceSteps& steps, long* top, long* bottom) {
@@ -142,17 +194,26 @@ bool BenchCalcRange(const BenchRangeInput& in, const BenchPriceSteps& steps, lon
     while (b < r && (r - b) * 100 / r > in.percent) b += s;
     *top = t;
     *bottom = std::max(b, steps.spread(0));
+    if (in.symbolType == 17) AlignType17(top, bottom, steps);
     return *top > *bottom;
   }
   // The day's extremes, the reference always inside.
   long hi = r, lo = r;
-  for (long p : in.prices)
-    if (Valid(p)) hi = std::max(hi, p), lo = std::min(lo, p);
+  const size_t from = static_cast<size_t>(std::max(in.firstShown, 0));
+  if (from > 0)
+    for (size_t i = from; i < in.prices.size(); ++i)
+      if (Valid(in.prices[i]) && in.prices[i] > 0) {
+        hi = lo = in.prices[i];
+        break;
+      }
+  for (size_t i = from; i < in.prices.size(); ++i)
+    if (Valid(in.prices[i])) hi = std::max(hi, in.prices[i]), lo = std::min(lo, in.prices[i]);
+  if (hi <= 0 && lo <= 0) return false;
   bool ok = false;
   switch (kind) {
     case 2: ok = BenchExpandByPercentStep(r, &hi, &lo, steps); break;
     case 3: ok = BenchExpandByPercentTable(r, &hi, &lo, steps); break;
-    case 4: ok = BenchExpandByTick(&hi, &lo, steps); break;
+    case 4: ok = BenchExpandByTick(&hi, &lo, steps, in.symbolType); break;
     default: ok = false; break;
   }
   if (!ok) return false;

@@ -5,6 +5,7 @@
 // price, and the value labels. Prices are the stock key's scaled integers.
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 constexpr long kBenchNoValue = static_cast<long>(static_cast<int>(0x80000000));
@@ -28,11 +29,27 @@ BenchSessions BenchLoadSessions(int trade0, int trade1, bool longExtra);
 // x of a time on an axis of `width` pixels from `left`, the sessions laid end to end.
 int BenchTimeToX(const BenchSessions& s, int t, int left, int width);
 
+// ---- The tick axis: every deal one step of 1, 2 or 4 pixels ----
+// The tick settings' Chart 3 asks for the tick axis, 2 for the time axis; any other value gives
+// the tick axis to symbol type 17 (except the "TWD.FX" rate) and the time axis to the rest.
+bool BenchUsesTickAxis(int chart, int symbolType, const std::string& id);
+// Pixels per deal for a client width: 1 up to 100 pixels, 4 above 200, else 2 (1 when empty).
+int BenchPixelsPerTick(int width);
+// The first shown deal of n on a plot `width` pixels wide: deals fill the plot up to its right
+// edge, then the view jumps so that the newest deal stands at 80 % of the width; -1 without room.
+int BenchUpdateFirstTick(int n, int first, int width, int pixels);
+// The first shown deal moved on so far that the newest deal stays inside the plot.
+int BenchKeepLastTickVisible(int n, int first, int width, int pixels);
+// x of deal i: one step per deal from the plot's left + 1 (a deal before the first shown one
+// stands at left + 1).
+int BenchTickToX(int i, int first, int left, int pixels);
+
 // 1 limits, 2 percent steps (indices), 3 percent table, 4 ticks.
 int BenchScaleKind(int symbolType, bool limitsValid);
 bool BenchExpandByPercentStep(long r, long* top, long* bottom, const BenchPriceSteps& steps);
 bool BenchExpandByPercentTable(long r, long* top, long* bottom, const BenchPriceSteps& steps);
-bool BenchExpandByTick(long* top, long* bottom, const BenchPriceSteps& steps);
+// Kind 4; symbol type 17's range is then widened to whole tens of ticks.
+bool BenchExpandByTick(long* top, long* bottom, const BenchPriceSteps& steps, int symbolType = 0);
 
 struct BenchRangeInput {
   int symbolType = 0;
@@ -41,6 +58,9 @@ struct BenchRangeInput {
   long reference = kBenchNoValue;
   long upLimit = kBenchNoValue, downLimit = kBenchNoValue;
   std::vector<long> prices;  // the day's tick prices
+  // The first shown deal on the tick axis: from a later deal than the first the extremes start
+  // at that deal's price, so the reference need not lie inside.
+  int firstShown = 0;
 };
 // The plot's range; FALSE (0/0) when no rule gives one.
 bool BenchCalcRange(const BenchRangeInput& in, const BenchPriceSteps& steps, long* top, long* bottom);

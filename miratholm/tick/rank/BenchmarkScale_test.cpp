@@ -115,3 +115,68 @@ TEST(BenchmarkScale, MappingsAndLabels) {
     EXPECT_EQ(0, labels[i] % 5);
   }
 }
+
+// The axis kind: Chart 3 the tick axis, 2 the time axis; otherwise symbol type 17 (not the
+// "TWD.FX" rate) on ticks. The step per deal follows the client width.
+TEST(BenchmarkTickAxis, AxisKindAndStep) {
+  struct Case {
+    int chart, type;
+    const char* id;
+    bool ticks;
+  } cases[] = {{3, 1, "2330.TW", true},  {2, 17, "USD.FX", false}, {1, 17, "USD.FX", true},
+               {1, 17, "twd.fx", false}, {1, 1, "2330.TW", false}, {0, 17, "JPY.FX", true}};
+  for (const Case& c : cases) EXPECT_EQ(c.ticks, BenchUsesTickAxis(c.chart, c.type, c.id)) << c.chart << c.id;
+  const int widths[][2] = {{0, 1}, {100, 1}, {101, 2}, {200, 2}, {201, 4}};
+  for (const auto& w : widths) EXPECT_EQ(w[1], BenchPixelsPerTick(w[0])) << w[0];
+  EXPECT_EQ(11, BenchTickToX(5, 0, 0, 2));
+  EXPECT_EQ(1, BenchTickToX(5, 10, 0, 2)) << "before the first shown deal";
+}
+
+// Deals fill the plot up to its right edge; then the view jumps so that the newest deal stands
+// at 80 % of the width (a plot of 101 pixels at 1 pixel per deal holds 100, 79 fill 80 %).
+TEST(BenchmarkTickAxis, TheWindowFillsThenJumpsToEightyPercent) {
+  struct Case {
+    int n, first, width, pixels, updated, kept;
+  } cases[] = {
+      {50, -1, 101, 1, 0, 0},     // fewer than 80 %: from the first deal
+      {90, -1, 101, 1, 10, 10},   // first look at many deals: the newest at 80 %
+      {95, 0, 101, 1, 0, 0},      // still inside the plot
+      {100, 0, 101, 1, 21, 21},   // the plot is full: jump
+      {100, 21, 101, 1, 21, 21},  // after the jump nothing moves
+      {150, 21, 101, 1, 71, 71},  // full again
+      {50, 60, 101, 1, 0, 0},     // fewer deals than the first shown (a new day)
+      {90, -1, 0, 1, -1, -1},     // no plot
+      {200, -1, 201, 2, 120, 120},
+  };
+  for (const Case& c : cases) {
+    const int f = BenchUpdateFirstTick(c.n, c.first, c.width, c.pixels);
+    EXPECT_EQ(c.updated, f) << c.n << "/" << c.first;
+    EXPECT_EQ(c.kept, BenchKeepLastTickVisible(c.n, f, c.width, c.pixels)) << c.n << "/" << c.first;
+  }
+  EXPECT_EQ(50, BenchKeepLastTickVisible(150, 10, 101, 1)) << "the newest deal back inside";
+}
+
+// On the tick axis the range covers the shown deals only; symbol type 17 runs over whole tens
+// of ticks, at least two of them.
+TEST(BenchmarkTickAxis, RangeOfTheShownDealsAndTypeSeventeen) {
+  BenchRangeInput in;
+  in.symbolType = 1;
+  in.yScale = 3;  // data range by ticks
+  in.reference = 10000;
+  in.prices = {9000, 9100, 10400, 10500};
+  long top = 0, bottom = 0;
+  ASSERT_TRUE(BenchCalcRange(in, Fives(), &top, &bottom));
+  EXPECT_LE(bottom, 9000);
+  in.firstShown = 2;
+  ASSERT_TRUE(BenchCalcRange(in, Fives(), &top, &bottom));
+  EXPECT_GT(bottom, 10000) << "the reference is not kept inside from a later deal";
+  EXPECT_GE(top, 10500);
+  long t = 1003, b = 998;
+  ASSERT_TRUE(BenchExpandByTick(&t, &b, Fives(), 17));
+  EXPECT_EQ(1050, t);
+  EXPECT_EQ(950, b) << "tens of ticks (50), widened to two of them";
+  t = 1200, b = 1000;
+  ASSERT_TRUE(BenchExpandByTick(&t, &b, Fives(), 17));
+  EXPECT_EQ(1250, t);
+  EXPECT_EQ(950, b) << "a bottom on a multiple goes one ten lower";
+}

@@ -158,6 +158,13 @@ int CBenchMarkWnd::FindTickAtX(int x) {
   if (!k || p.right <= p.left) return -1;
   const int W = p.right - p.left;
   int found = -1;
+  if (m_tickAxis) {
+    // The deal whose step holds x, or the newest one left of it.
+    if (m_firstTick < 0 || x < p.left + 1) return -1;
+    const int n = k->GetTickCurrentIndex(1);
+    const int i = m_firstTick + (x - p.left - 1) / std::max(1, m_pixels);
+    return std::min(i, n - 1);
+  }
   for (int i = 0, n = k->GetTickCurrentIndex(1); i < n; ++i) {
     const long t = k->GetTickField(1, i, 47);
     if (t == kNone || t <= 0) continue;

@@ -56,6 +56,34 @@ BenchPriceSteps CBenchMarkWnd::Steps() const {
   return s;
 }
 
+BOOL CBenchMarkWnd::UpdateAxisMode() {
+  CStockKey* k = GetBenchmarkKey();
+  CTickModeData* md = GetTickModeData();
+  if (!k || !md) return FALSE;
+  const int type = k->GetSymbolType();
+  m_tickAxis = BenchUsesTickAxis(md->GetChart(), type, m_id) ? TRUE : FALSE;
+  if (m_tickAxis) {
+    CollectTickTimes();
+  } else {
+    m_sessions = BenchLoadSessions(k->GetTradeTime(0), k->GetTradeTime(1),
+                                   md->GetShowBenchmark() || type == 2 || type == 3 || type == 4 || type == 11 || type == 15);
+  }
+  return TRUE;
+}
+
+void CBenchMarkWnd::UpdateFirstTick() {
+  CStockKey* k = GetBenchmarkKey();
+  m_firstTick = BenchUpdateFirstTick(k ? k->GetTickCurrentIndex(1) : 0, m_firstTick, m_plot.right - m_plot.left, m_pixels);
+}
+
+void CBenchMarkWnd::CollectTickTimes() {
+  m_tickTimes.clear();
+  CStockKey* k = GetBenchmarkKey();
+  if (!k || m_firstTick < 0) return;
+  const int n = k->GetTickCurrentIndex(1);
+  for (int i = m_firstTick; i < n; ++i) m_tickTimes.push_back(static_cast<unsigned>(k->GetTickField(1, i, 47)));
+}
+
 void CBenchMarkWnd::Recalc() {
   m_top = m_bottom = 0;
   m_labels.clear();
@@ -63,9 +91,10 @@ void CBenchMarkWnd::Recalc() {
   CTickModeData* md = GetTickModeData();
   if (!k || !md) return;
   const int type = k->GetSymbolType();
-  m_sessions = BenchLoadSessions(k->GetTradeTime(0), k->GetTradeTime(1),
-                                 md->GetShowBenchmark() || type == 2 || type == 3 || type == 4 || type == 11 || type == 15);
+  UpdateAxisMode();
+  if (m_tickAxis) UpdateFirstTick();
   BenchRangeInput in;
+  in.firstShown = m_tickAxis ? std::max(m_firstTick, 0) : 0;
   in.symbolType = type;
   in.yScale = md->GetYScale();
   in.percent = md->GetPercent() > 0 ? md->GetPercent() : 5;
@@ -86,9 +115,15 @@ void CBenchMarkWnd::Recalc() {
   if (!BenchCalcRange(in, steps, &m_top, &m_bottom)) m_top = m_bottom = 0;
   if (m_top != m_bottom && m_plot.bottom > m_plot.top)
     m_labels = BenchLabels(m_bottom, m_top, in.reference, m_plot.bottom - m_plot.top, std::max(m_labelHeight, 1), steps);
+  if (m_tickAxis) {
+    m_firstTick = BenchKeepLastTickVisible(n, m_firstTick, m_plot.right - m_plot.left, m_pixels);
+    CollectTickTimes();
+  }
 }
 
 void CBenchMarkWnd::OnSymbolChanged() {
+  m_firstTick = -1;
+  m_tickTimes.clear();
   if (CStockKey* k = OpenBenchmarkKey()) {
     k->UpdateQuote();
     k->UpdateTick(1, 0, 0);
@@ -107,6 +142,8 @@ void CBenchMarkWnd::OnShowChanged(BOOL show) {
 }
 
 void CBenchMarkWnd::RedrawNow() {
+  m_firstTick = -1;
+  m_tickTimes.clear();
   if (CStockKey* k = GetBenchmarkKey()) {
     k->UpdateQuote();
     k->UpdateTick(1, 0, 0);
@@ -133,7 +170,13 @@ void CBenchMarkWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
 
 void CBenchMarkWnd::OnSize(UINT type, int cx, int cy) {
   CTickChildWnd::OnSize(type, cx, cy);
-  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) {
+    m_pixels = 1;
+    return;
+  }
+  // The wider the window, the wider each deal's step on the tick axis.
+  m_pixels = BenchPixelsPerTick(cx);
+  Recalc();
   Invalidate();
 }
 
@@ -257,7 +300,7 @@ void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
   }
   RECT P = {area.left + 1 + labelWidth + 3, area.top + h / 2 + 3, area.right - 4, area.bottom - h - h / 2 - 3};
   if (P.right - P.left < 3 * h || P.bottom - P.top < h) return;
-  const bool moved = P.top != m_plot.top || P.bottom != m_plot.bottom;
+  const bool moved = P.top != m_plot.top || P.bottom != m_plot.bottom || P.left != m_plot.left || P.right != m_plot.right;
   m_plot = P;
   if (moved) Recalc();  // the labels follow the plot's height
   dc->FillSolidRect(&P, m_pScheme->GetColor(41));
@@ -268,7 +311,24 @@ void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
   dc->SetTextColor(m_pScheme->GetColor(74));
   int lastEnd = -100000;
   const BenchSessions& s = m_sessions;
-  for (int part = 0; part < 2; ++part) {
+  if (m_tickAxis && m_firstTick >= 0) {
+    // One label per new time text of the shown deals, where it keeps its distance.
+    const int spacing = std::max(3, static_cast<int>(dc->GetTextExtent("0").cx));
+    CString previous;
+    for (int i = m_firstTick, n = k->GetTickCurrentIndex(1); i < n; ++i) {
+      CString label;
+      if (k->GetTickFieldString(1, i, 47, label, 1) == kBenchNoValue || label.IsEmpty() || label == previous) continue;
+      previous = label;
+      const int x = TickX(i), w = dc->GetTextExtent(label).cx;
+      if (x + w / 2 >= area.right) break;
+      if (x - w / 2 - spacing <= lastEnd) continue;
+      RECT t = {x - w / 2, P.bottom + h / 2, x + w / 2 + 1, P.bottom + h / 2 + h};
+      dc->DrawText(label, &t, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+      lastEnd = x + w / 2 + spacing;
+      if (i != m_firstTick) DrawDottedLine(dc, x, P.top + 1, x, P.bottom, 0xAA, m_pScheme->GetColor(73), back);
+    }
+  }
+  for (int part = 0; part < 2 && !m_tickAxis; ++part) {
     const int a = part == 0 ? s.start1 : s.start2, b = part == 0 ? s.end1 : s.end2;
     if (a < 0 || a == b) continue;
     for (int j = (a + 3599) / 3600; j * 3600 <= b; ++j) {
@@ -308,6 +368,25 @@ void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
   m_points.clear();
   if (m_top == m_bottom || !Valid(r) || r <= 0) return;
   const int n = k->GetTickCurrentIndex(1);
+  CPen pen(PS_SOLID, std::max(1, md->GetLineWidth() > 0 ? md->GetLineWidth() : 2), m_pScheme->GetColor(78));
+  CPenSelector ps(dc, &pen);
+  if (m_tickAxis) {
+    // One step per deal from the first shown one; a step back in x starts nothing.
+    if (m_firstTick < 0) return;
+    bool open = false;
+    for (int i = m_firstTick; i < n; ++i) {
+      const long p = k->GetTickField(1, i, 48);
+      if (!Valid(p)) continue;
+      const POINT pt = {TickX(i), MapY(p)};
+      if (pt.x >= P.right) break;
+      if (open && !m_points.empty() && pt.x < m_points.back().x) continue;
+      if (!open || pt.x == 0 || pt.y == 0) dc->MoveTo(pt.x, pt.y);
+      else dc->LineTo(pt.x, pt.y);
+      open = true;
+      m_points.push_back(pt);
+    }
+    return;
+  }
   POINT last = {BenchTimeToX(s, s.start1, P.left, W), MapY(r)};
   m_points.push_back(last);
   int col = -1, lo = 0, hi = 0, cur = 0;
@@ -333,8 +412,6 @@ void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
     cur = y;
   }
   flush();
-  CPen pen(PS_SOLID, std::max(1, md->GetLineWidth() > 0 ? md->GetLineWidth() : 2), m_pScheme->GetColor(78));
-  CPenSelector ps(dc, &pen);
   dc->MoveTo(m_points[0].x, m_points[0].y);
   for (size_t i = 1; i < m_points.size(); ++i) dc->LineTo(m_points[i].x, m_points[i].y);
 }

@@ -1,7 +1,8 @@
 // CBenchMarkWnd: tick-window kind 26, a benchmark beside the pane's symbol (the first symbol of the
 // pane's active compare list, else the listed market's index): its name as a title whose click
 // hands the benchmark to the linked panes, a quote table of six fields in two rows, and an
-// intraday line of its deals on the time axis of its sessions, with the value axis at the left
+// intraday line of its deals on the time axis of its sessions (or on a tick axis, one step per
+// deal, the newest kept in view), with the value axis at the left
 // (labels by whole ticks around the reference price, coloured against it and at the limits) and
 // the reference line. The chart is recomputed when the benchmark's key takes a notification.
 // UI thread only.
@@ -36,6 +37,13 @@ class CBenchMarkWnd : public CTickChildWnd {
   CStockKey* OpenBenchmarkKey();
   // Recomputes the sessions, the range and the labels from the key.
   void Recalc();
+  // Chooses the time or the tick axis (the settings' Chart, else by symbol type) and rebuilds
+  // the sessions or the shown deals' times; FALSE without key or settings.
+  BOOL UpdateAxisMode();
+  BOOL IsTickAxis() const { return m_tickAxis; }
+  int GetFirstShownTick() const { return m_firstTick; }
+  int GetPixelsPerTick() const { return m_pixels; }
+  const std::vector<unsigned>& GetTickTimes() const { return m_tickTimes; }
   const BenchSessions& GetSessions() const { return m_sessions; }
   long GetTop() const { return m_top; }
   long GetBottom() const { return m_bottom; }
@@ -81,7 +89,16 @@ class CBenchMarkWnd : public CTickChildWnd {
   void DrawChart(CDC* dc, RECT area);
   int MapY(long v) const;
 
+  // The tick axis: the first shown deal, the shown deals' times (field 47) and the step.
+  void UpdateFirstTick();
+  void CollectTickTimes();
+  int TickX(int i) const { return BenchTickToX(i, m_firstTick, m_plot.left, m_pixels); }
+
   CStockkeyPoolMgr m_pool;
+  BOOL m_tickAxis = FALSE;
+  int m_firstTick = -1;
+  int m_pixels = 1;
+  std::vector<unsigned> m_tickTimes;
   std::string m_id;
   BenchSessions m_sessions;
   long m_top = 0, m_bottom = 0;

@@ -563,3 +563,35 @@ TEST_F(RankTest, TheListsAlertIconsOpenTheAlertBar) {
   FiniKelvoSymbolAlertMgr();
   SetQuoteAlertBarSource(nullptr);
 }
+
+// With Chart 3 the benchmark's deals stand one step apart from the first shown one, left to
+// right, the newest inside the plot.
+TEST_F(RankTest, TheBenchmarkOnTheTickAxis) {
+  auto* bench = Open<CBenchMarkWnd>(kTickKindBenchmark);
+  ASSERT_NE(nullptr, bench);
+  pane_->settings.SetChart(3);
+  bench->RedrawNow();
+  Pump();
+  ASSERT_TRUE(bench->IsTickAxis());
+  CStockKey* index = bench->GetBenchmarkKey();
+  ASSERT_NE(nullptr, index);
+  const int n = index->GetTickCurrentIndex(1);
+  ASSERT_GT(n, 0);
+  const RECT plot = bench->GetPlotRect();
+  const int first = bench->GetFirstShownTick(), step = bench->GetPixelsPerTick();
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(static_cast<size_t>(n - first), bench->GetTickTimes().size());
+  RECT client;
+  bench->GetClientRect(&client);
+  EXPECT_EQ(BenchPixelsPerTick(client.right), step);
+  const auto& pts = bench->GetLinePoints();
+  ASSERT_GE(pts.size(), 2u);
+  EXPECT_EQ(plot.left + 1, pts.front().x);
+  EXPECT_LT(pts.back().x, plot.right);
+  for (size_t i = 1; i < pts.size(); ++i) EXPECT_GE(pts[i].x, pts[i - 1].x);
+  EXPECT_EQ(n - 1, bench->FindTickAtX(plot.left + 1 + (n - 1 - first) * step));
+  Shot("benchmark-tick-axis");
+  pane_->settings.SetChart(2);
+  bench->RedrawNow();
+  EXPECT_FALSE(bench->IsTickAxis());
+}

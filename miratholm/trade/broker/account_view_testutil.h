@@ -59,11 +59,13 @@ class AccountViewTest : public ::testing::Test {
     DealMgrStop();
     if (server_) server_->Stop();
   }
-  // A view of the class in the frame, initially updated.
+  // A view of the class in the frame, initially updated; its footer id is also the id of the
+  // broker's setting for it.
   template <class V>
-  V* MakeView() {
+  V* MakeView(DWORD dwFooterId = 0) {
     auto* view = new V;
     views_.emplace_back(view);
+    view->SetFooterId(dwFooterId);
     view->SetOwner(frame_);
     EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, width_ - 20, 460), frame_, 59648));
     view->SendMessage(WM_INITIALUPDATE, 0, 0);

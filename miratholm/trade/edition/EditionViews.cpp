@@ -13,11 +13,14 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
+#include "miratholm/trade/broker/CHolmAccountView.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
+#include "miratholm/trade/records/RowCells.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportControl.h"
@@ -715,7 +718,7 @@ enum : UINT {
   kStrColOrdered2 = 37546,
   kStrColFilled2 = 37547,
   kStrHoldValue = 37548,
-  kStrKindCaption = 62290,  // a holding kind and a quantity's caption
+  kStrColHoldSymbol = 61034,
 };
 
 // The holding's quantity slots of one group (0 cash, 1 margin, 2 short): the day's start, the
@@ -729,10 +732,39 @@ int Lots(const COrder& o, int shares) {
 }
 int Odd(const COrder& o, int shares) { return shares % std::max(1, o.GetVolUnit()); }
 
-// A quantity cell, blank at zero.
-CXTPReportRecordItem* HoldCell(int value) {
-  if (value == 0) return new CXTPReportRecordItemText("");
-  return new CReportRecordItemNumber(value, -1, "", "", 0);
+// A quantity cell, blank at zero unless bZeroShown; a link under its whole text when bLinked.
+CXTPReportRecordItem* HoldCell(int value, bool bLinked = false, bool bZeroShown = false) {
+  CXTPReportRecordItem* cell = value == 0 && !bZeroShown ? static_cast<CXTPReportRecordItem*>(new CXTPReportRecordItemText(""))
+                                                        : new CReportRecordItemNumber(value, -1, "", "", 0);
+  if (bLinked) cell->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, cell->GetCaption(nullptr).GetLength())));
+  return cell;
+}
+
+// The header's node identifiers: leaves get their columns' positions when bound.
+std::vector<TreeHeaderNode> HoldingHeaderNodes() {
+  std::vector<TreeHeaderNode> nodes;
+  int id = 100;
+  auto group = [&](UINT caption, UINT first, UINT second, UINT last) {
+    const int g = id++;
+    nodes.push_back({g, caption, -1});
+    nodes.push_back({id++, first, g});
+    nodes.push_back({id++, second, g});
+    for (UINT side : {UINT(kStrColBuy), UINT(kStrColSell)}) {
+      const int s = id++;
+      nodes.push_back({s, side, g});
+      nodes.push_back({id++, kStrColOrdered2, s});
+      nodes.push_back({id++, kStrColFilled2, s});
+    }
+    nodes.push_back({id++, last, g});
+  };
+  nodes.push_back({id++, kStrColHoldSymbol, -1});
+  nodes.push_back({id++, kStrColHoldPrice, -1});
+  group(kStrGroupCash, kStrColOpening, kStrColSellable, kStrColBalance);
+  nodes.push_back({id++, kStrColDepository, -1});
+  group(kStrGroupMargin, kStrColOpening, kStrColMarginSellable, kStrColBalance);
+  group(kStrGroupShort, kStrColOpening, kStrColShortCoverable, kStrColBalance);
+  group(kStrGroupOdd, kStrColOddOpening, kStrColSellable, kStrColOddBalance);
+  return nodes;
 }
 
 }  // namespace
@@ -746,18 +778,32 @@ double BrevHoldingValue(const COrder& o, double p) {
   return cash + margin + shortValue;
 }
 
-CBrevStockHoldingRec::CBrevStockHoldingRec(COrder* pOrder) {
+CBrevStockHoldingRec::CBrevStockHoldingRec(COrder* pOrder, BOOL bDayTrade, BOOL bSellFirst) : m_bDayTrade(bDayTrade) {
   std::unique_ptr<COrder> owned(pOrder);
   const COrder& o = *owned;
-  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));  // 0
-  AddItem(new CReportRecordItemNumber(o.RTPrice, "%.2f", -1, "", "", 0));   // 1
+  const bool valid = o.IsValidSymbol() != FALSE;
+  auto* symbol = new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID);
+  if (valid) symbol->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, symbol->GetCaption(nullptr).GetLength())));
+  AddItem(symbol);                                                               // 0
+  auto* price = new CReportRecordItemNumber(o.RTPrice, "%.2f", -1, "", "", 0);
+  if (valid) price->AddHyperlink(new CXTPReportHyperlink(0, 6));
+  AddItem(price);                                                                // 1
   const int slots[7] = {kOpen, kSellable, kBuyOrdered, kBought, kSellOrdered, kSold, kPosition};
+  const int marginBought = Q(o, 1, kBought), shortSold = Q(o, 2, kSold);
   for (int group = 0; group < 3; ++group) {
-    for (int i = 0; i < 7; ++i) AddItem(HoldCell(Lots(o, Q(o, group, slots[i]))));  // 2-8, 10-16, 17-23
+    for (int i = 0; i < 7; ++i) {
+      const int item = 2 + group * 7 + (group > 0 ? 1 : 0) + i;
+      bool linked = i == 0 && valid;
+      if (item == 5) linked = bDayTrade && valid;
+      if (item == 7) linked = bSellFirst && valid && o.DealType == 0 && Lots(o, Q(o, 0, kBuyOrdered)) < Lots(o, Q(o, 0, kSold));
+      if (item == 13) linked = shortSold < marginBought;
+      if (item == 22) linked = marginBought < shortSold;
+      AddItem(HoldCell(Lots(o, Q(o, group, slots[i])), linked, i == 0 && !valid));  // 2-8, 10-16, 17-23
+    }
     if (group == 0) AddItem(HoldCell(Lots(o, o.Vol)));                              // 9
   }
   // The odd shares of the cash quantities.
-  for (int i = 0; i < 6; ++i) AddItem(HoldCell(Odd(o, Q(o, 0, slots[i]))));  // 24-29
+  for (int i = 0; i < 6; ++i) AddItem(HoldCell(Odd(o, Q(o, 0, slots[i])), i == 0 && valid, i == 0 && !valid));  // 24-29
   AddItem(HoldCell(Odd(o, Q(o, 0, kOpen)) + Odd(o, Q(o, 0, kBought)) - Odd(o, Q(o, 0, kSold))));  // 30
   SetOrder(owned.release());
 }
@@ -790,27 +836,94 @@ void CViewBrevStockHolding::OnSize(UINT nType, int cx, int cy) {
 void CViewBrevStockHolding::BuildColumns() {
   std::vector<ReportColumnDef> rows;
   const int kRightAlign = DT_RIGHT | DT_VCENTER;
-  rows.push_back({RUNTIME_CLASS(CLombReportCol), 0, kStrColFutSymbol, 150, -1, true, DT_CENTER | DT_VCENTER, false, true, true});
+  rows.push_back({RUNTIME_CLASS(CLombReportCol), 0, kStrColHoldSymbol, 180, -1, true, DT_CENTER | DT_VCENTER, false, true, true});
   rows.push_back({RUNTIME_CLASS(CLombReportCol), 1, kStrColHoldPrice, 64, -1, true, kRightAlign, false, true, true});
-  for (int item = 2; item <= 30; ++item) rows.push_back({RUNTIME_CLASS(CLombReportCol), item, kStrColOpening, 60, -1, false, kRightAlign, false, true, true});
-  BuildReportColumns(m_pGrid, rows.data(), static_cast<int>(rows.size()));
-  // One flat header row: each quantity's caption names its holding kind first.
-  const UINT groups[4] = {kStrGroupCash, kStrGroupMargin, kStrGroupShort, kStrGroupOdd};
-  const UINT second[4] = {kStrColSellable, kStrColMarginSellable, kStrColShortCoverable, kStrColSellable};
-  const int first[4] = {2, 10, 17, 24};
-  for (int g = 0; g < 4; ++g) {
-    const CString name = TradeString(groups[g]);
-    const CString captions[7] = {TradeString(g == 3 ? kStrColOddOpening : kStrColOpening), TradeString(second[g]),
-                                 TradeString(kStrColBuy) + TradeString(kStrColOrdered2), TradeString(kStrColBuy) + TradeString(kStrColFilled2),
-                                 TradeString(kStrColSell) + TradeString(kStrColOrdered2), TradeString(kStrColSell) + TradeString(kStrColFilled2),
-                                 TradeString(g == 3 ? kStrColOddBalance : kStrColBalance)};
-    for (int i = 0; i < 7; ++i) {
-      CString caption;
-      caption.Format(TradeString(kStrKindCaption), name.GetString(), captions[i].GetString());
-      if (CXTPReportColumn* column = m_pGrid->GetColumns()->Find(first[g] + i)) column->SetCaption(caption);
-    }
+  // Each column takes its leaf's caption; the header shows the kinds and sides above them.
+  std::vector<UINT> leaves;
+  for (const TreeHeaderNode& n : HoldingHeaderNodes()) {
+    bool parent = false;
+    for (const TreeHeaderNode& c : HoldingHeaderNodes()) parent = parent || c.parent == n.id;
+    if (!parent) leaves.push_back(n.caption);
   }
-  if (CXTPReportColumn* depository = m_pGrid->GetColumns()->Find(9)) depository->SetCaption(TradeString(kStrColDepository));
+  for (int item = 2; item <= 30; ++item)
+    rows.push_back({RUNTIME_CLASS(CLombReportCol), item, leaves[static_cast<size_t>(item)], 60, -1, false, kRightAlign, false, true, true});
+  BuildReportColumns(m_pGrid, rows.data(), static_cast<int>(rows.size()));
+  HolmSetupTreeHeader(m_pGrid, HoldingHeaderNodes());
+}
+
+COrder CViewBrevStockHolding::OrderFromHolding(const COrder& held, int nItem, BOOL bDayTrade, double dCellValue) {
+  const int unit = std::max(1, held.GetVolUnit());
+  const int open = Q(held, 0, kOpen), bought = Q(held, 0, kBought), sellOrdered = Q(held, 0, kSellOrdered);
+  const bool stock = held.DealType == 0, checked = held.DealType == 5;
+  const int cell = dCellValue < 1 ? 0 : static_cast<int>(dCellValue);
+  COrder o(held);
+  int q = 0;
+  char side = static_cast<char>(held.BS);
+  int credit = held.OT;
+  int shares = -1;  // the order's volume when set apart from q
+  auto lots = [&](int n) { return Lots(held, n); };
+  switch (nItem) {
+    case 2:
+    case 5:
+      if (nItem == 2)
+        q = bDayTrade ? (bought > sellOrdered ? lots(open) : lots(open + bought - sellOrdered)) : lots(open - sellOrdered);
+      else
+        q = open > sellOrdered ? lots(bought) : lots(open + bought - sellOrdered);
+      q = std::max(0, q);
+      if (stock) side = 'S', credit = 0, shares = q * unit;
+      else if (checked) side = 'S', shares = q * unit * 1000;
+      break;
+    case 7:
+      q = std::max(0, lots(Q(held, 0, kSold)) - lots(Q(held, 0, kBuyOrdered)));
+      if (stock) side = 'B', credit = 0, shares = q * unit;
+      break;
+    case 10:
+      q = std::max(0, lots(Q(held, 1, kOpen) - Q(held, 1, kSellOrdered)));
+      if (stock) side = 'S', credit = 5, shares = q * unit;
+      break;
+    case 13:
+      q = std::max(0, stock ? std::abs(Q(held, 1, kBought) - Q(held, 2, kSellOrdered)) : cell);
+      if (stock) side = 'S', credit = 6;
+      break;
+    case 17:
+      q = std::max(0, lots(Q(held, 2, kOpen) - Q(held, 2, kBuyOrdered)));
+      if (stock) side = 'B', credit = 6, shares = q * unit;
+      break;
+    case 22:
+      q = std::max(0, stock ? std::abs(Q(held, 1, kBuyOrdered) - Q(held, 2, kSold)) : cell);
+      if (stock) side = 'B', credit = 5;
+      break;
+    case 24:
+      q = std::max(0, Odd(held, open) - Odd(held, sellOrdered));
+      if (stock) side = 'S', credit = 0, o.TT = 11;
+      else if (checked) side = 'S';
+      break;
+    default:
+      side = 'S';
+      break;
+  }
+  o.OT = credit;
+  o.BS = side;
+  o.Vol = shares >= 0 ? shares : q;
+  o.Price = held.RTPrice;
+  return o;
+}
+
+BOOL CViewBrevStockHolding::HandToOrderForm(const COrder& order) { return HandOrderToOrderForm(this, order); }
+
+BOOL CViewBrevStockHolding::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+  if (nm != nullptr && nm->hdr.idFrom == kReportGridId && nm->hdr.code == static_cast<UINT>(XTP_NM_REPORT_HYPERLINK)) {
+    const auto* rec = nm->pRow != nullptr ? dynamic_cast<CBrevStockHoldingRec*>(nm->pRow->GetRecord()) : nullptr;
+    if (rec != nullptr && rec->GetOrder() != nullptr && nm->pItem != nullptr && nm->nHyperlink >= 0) {
+      const auto* number = dynamic_cast<const CXTPReportRecordItemNumber*>(nm->pItem);
+      HandToOrderForm(OrderFromHolding(*rec->GetOrder(), nm->pItem->GetIndex(), rec->IsDayTrade(),
+                                       number != nullptr ? number->GetValue() : 0.0));
+    }
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  return CViewStockQuery::OnNotify(wParam, lParam, pResult);
 }
 
 BOOL CViewBrevStockHolding::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
@@ -827,7 +940,10 @@ int CViewBrevStockHolding::AddRows(ITSResult* pResult) {
     auto order = std::make_unique<COrder>();
     if (!order->ImportStockHoldingRec(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
     m_dTotal += BrevHoldingValue(*order, order->RTPrice);
-    m_pGrid->AddRecord(new CBrevStockHoldingRec(order.release()));
+    CDealMgr* deal = DealMgr();
+    const TradeAccount* account = GetSelectedAccount();
+    const int hedge = deal != nullptr && account != nullptr ? deal->CanHedge(order->ProdID, account->strId, 0) : 0;
+    m_pGrid->AddRecord(new CBrevStockHoldingRec(order.release(), hedge != 0, hedge == 1));
     ++n;
   }
   m_bHasTotal = true;
@@ -848,6 +964,8 @@ int CViewBrevStockHolding::UpdateDisplay() {
 namespace {
 
 enum : UINT {
+  kStrCloseButton = 37277,
+  kStrExportButton = 57890,
   kStrEdTitleFutFills = 62291,
   kStrEdTitleOI = 62292,
   kStrColGain = 62293,
@@ -860,6 +978,17 @@ enum : UINT {
   kStrTotalBoughtQty = 62296,
   kStrTotalSoldQty = 62297,
 };
+
+constexpr UINT kCmdClosePosition = 6904;
+constexpr UINT kExportButtonId = 745;
+
+// A position's gain, red when it is a loss.
+CXTPReportRecordItem* GainCell(double gain) {
+  auto* cell = new CReportRecordItemNumber(gain, -1, "", "", 0);
+  cell->SetCaption(BrevAmountText(gain));
+  if (gain < 0) cell->SetTextColor(RGB(255, 0, 0));
+  return cell;
+}
 
 CString FutSideText(const COrder& o) {
   CString side = GetSideText(o.BS);
@@ -889,6 +1018,8 @@ const ReportColumnDef kFutFillColumns[] = {
 };
 
 const ReportColumnDef kOIColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, -1, false, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 1, kStrColButtons, 38, -1, false, kCenter, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), 2, kStrColAccount, 80, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 3, kStrColTradeDate, 80, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 5, kStrColOrderNo, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
@@ -976,11 +1107,14 @@ BOOL CViewBrevTFXMatchOrder::Refilter() {
 
 // ---- Open futures and options positions ----
 
+BOOL CBrevFutOptTFXQueryOIRec::IsClosable(const COrder& held) { return held.Vol > 0; }
+
 CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder) {
   std::unique_ptr<COrder> owned(pOrder);
   const COrder& o = *owned;
-  AddItem(new CXTPReportRecordItemText(""));                                      // 0
-  AddItem(new CXTPReportRecordItemText(""));                                      // 1
+  auto* buttons = new CPtrArray;
+  if (IsClosable(o)) buttons->Add(MakeCellButton(kCmdClosePosition, TradeString(kStrCloseButton), 4, TRUE));
+  AddOrderActionCells(this, buttons, IsClosable(o));                              // 0, 1
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 2
   AddItem(o.OrderTime > 0 ? TimeCell(o.OrderTime, "%Y/%m/%d") : new CXTPReportRecordItemText(""));  // 3
   AddItem(new CXTPReportRecordItemText(""));                                      // 4
@@ -997,20 +1131,42 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder) {
   AddItem(new CReportRecordItemNumber(std::max(0, o.Vol2), -1, "", "", 0));       // 12
   AddItem(FutPriceCell(o, o.RTPrice));                                            // 13
   AddItem(new CXTPReportRecordItemText(""));                                      // 14
-  auto* gain = new CReportRecordItemNumber(o.Amt[0], -1, "", "", 0);
-  gain->SetCaption(BrevAmountText(o.Amt[0]));
-  if (o.Amt[0] < 0) gain->SetTextColor(RGB(255, 0, 0));
-  AddItem(gain);                                                                  // 15
+  AddItem(GainCell(o.Amt[0]));                                                    // 15
   auto* deposit = new CReportRecordItemNumber(o.Amt[1], -1, "", "", 0);
   deposit->SetCaption(BrevAmountText(o.Amt[1]));
   AddItem(deposit);                                                               // 16
-  SetOrder(owned.release());
+  COrder* order = owned.release();
+  SetOrder(order);
+  if (!rowcells::TwoLegs(*order)) return;
+  // The second leg: its side, contract, average price and gain; the contracts are the parent's.
+  auto* leg = new CBrevFutOptTFXQueryOIRec;
+  COrder legSide(*order);
+  legSide.BS = order->SecondBS();
+  leg->AddItem(new CXTPReportRecordItem);                                          // 0
+  leg->AddItem(new CXTPReportRecordItem);                                          // 1
+  for (int i = 2; i <= 5; ++i) leg->AddItem(new CXTPReportRecordItemText(""));    // 2-5
+  auto* legSideCell = new CReportRecordTypeSortItem(GetSideText(legSide.BS));
+  ApplySideTextColor(legSideCell, &legSide, FALSE);
+  leg->AddItem(legSideCell);                                                      // 6
+  leg->AddItem(new CReportRecordItemProdID(rowcells::LegSymbol(*order), ""));               // 7
+  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 8
+  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 9
+  leg->AddItem(new CReportRecordItemNumber(order->Price2, "%.2f", -1, "", "", 0));  // 10
+  leg->AddItem(new CReportRecordItemNumber(order->Vol, -1, "", "", 0));           // 11
+  leg->AddItem(new CReportRecordItemNumber(std::max(0, order->Vol2), -1, "", "", 0));  // 12
+  leg->AddItem(FutPriceCell(*order, 0));                                          // 13
+  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 14
+  leg->AddItem(GainCell(order->Amt[2]));                                          // 15
+  leg->AddItem(new CXTPReportRecordItem);                                         // 16
+  leg->SetBorrowedOrder(order);
+  GetChilds()->Add(leg);
 }
 
 BEGIN_MESSAGE_MAP(CViewBrevFutOptTFXQueryOI, CViewStockQuery)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_CBN_SELCHANGE(671, OnFilterChange)
+ON_BN_CLICKED(kExportButtonId, OnExport)
 END_MESSAGE_MAP()
 
 CViewBrevFutOptTFXQueryOI::CViewBrevFutOptTFXQueryOI() {
@@ -1021,7 +1177,59 @@ CViewBrevFutOptTFXQueryOI::CViewBrevFutOptTFXQueryOI() {
 
 int CViewBrevFutOptTFXQueryOI::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
-  return CreateBar(0, {{kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindOptions, 6}}, {}, false) < 0 ? -1 : 0;
+  const int x = CreateBar(0, {{kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindOptions, 6}}, {}, false);
+  if (x < 0) return -1;
+  // The export button follows the bar's controls in the title row.
+  if (!m_export.Create(TradeString(kStrExportButton), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_CENTER,
+                       CRect(x, 3, x + 44, 27), this, kExportButtonId))
+    return -1;
+  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_export.SetFont(font, FALSE);
+  return 0;
+}
+
+COrder CViewBrevFutOptTFXQueryOI::ClosingOrder(const COrder& held) {
+  auto reverse = [](int side) { return side == 'B' ? 'S' : side == 'S' ? 'B' : 'N'; };
+  COrder o(held);
+  if (rowcells::TwoLegs(held)) {
+    o.QtyAry[5] = reverse(held.BS);
+    o.BS = reverse(held.SecondBS());
+  } else {
+    o.BS = reverse(held.BS);
+  }
+  o.PT = 1;
+  o.Price = 0;
+  return o;
+}
+
+std::vector<int> CViewBrevFutOptTFXQueryOI::GetCsvColumns() {
+  std::vector<int> columns;
+  for (const ReportColumnDef& c : kOIColumns)
+    if (c.nItemIndex != 1) columns.push_back(c.nItemIndex);
+  return columns;
+}
+
+void CViewBrevFutOptTFXQueryOI::CheckAll() {
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->SetAllChecked(TRUE, 0);
+}
+
+void CViewBrevFutOptTFXQueryOI::UncheckAll() {
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->SetAllChecked(FALSE, 0);
+}
+
+void CViewBrevFutOptTFXQueryOI::OnExport() { ExportRowsToCsv(GetCsvColumns(), -1); }
+
+BOOL CViewBrevFutOptTFXQueryOI::HandToOrderForm(const COrder& order) { return HandOrderToOrderForm(this, order); }
+
+BOOL CViewBrevFutOptTFXQueryOI::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+  if (nm != nullptr && nm->hdr.idFrom == kReportGridId && nm->hdr.code == kNotifyCellButton) {
+    const auto* rec = nm->pRow != nullptr ? dynamic_cast<CStockTradeRec*>(nm->pRow->GetRecord()) : nullptr;
+    const BOOL close = rec != nullptr && rec->GetOrder() != nullptr && nm->pt.x == static_cast<int>(kCmdClosePosition);
+    if (close) HandToOrderForm(ClosingOrder(*rec->GetOrder()));
+    if (pResult != nullptr) *pResult = close ? 1 : 0;
+    return TRUE;
+  }
+  return CViewStockQuery::OnNotify(wParam, lParam, pResult);
 }
 
 void CViewBrevFutOptTFXQueryOI::BuildColumns() { Build(m_pGrid, kOIColumns); }
@@ -1056,6 +1264,8 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
   }
   ApplyColumnVisibility({{2, GetAccountCombo().GetCount() > 1}});
   m_pGrid->Populate();
+  // A two-leg position shows its second leg under it.
+  m_pGrid->ExpandAll();
   m_bar.ShowTotals({{TradeString(kStrOpenGain), BrevAmountText(m_dGain)}});
   LayoutBar();
   return TRUE;

@@ -11,6 +11,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/StockQueryViews.h"
+#include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CListCtrl.h"
@@ -240,10 +241,20 @@ double BrevHoldingValue(const COrder& order, double dPrice);
 
 // One symbol: its price and, for cash, margin and short holdings, the opening, sellable,
 // ordered and filled buys and sells and the balance in board lots, then the odd shares.
+//
+// The quantities an order can be made from are underlined (links): the symbol, the price, each
+// kind's opening, the cash bought (day trade allowed) and sold (sell first allowed while the
+// buys ordered do not cover the sells filled), and the margin bought and short sold while the one
+// exceeds the other.
 class CBrevStockHoldingRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CBrevStockHoldingRec)
  public:
-  explicit CBrevStockHoldingRec(COrder* pOrder);
+  // bDayTrade, bSellFirst: whether the account may day-trade the symbol, and sell it first.
+  explicit CBrevStockHoldingRec(COrder* pOrder, BOOL bDayTrade = FALSE, BOOL bSellFirst = FALSE);
+  BOOL IsDayTrade() const { return m_bDayTrade; }
+
+ private:
+  BOOL m_bDayTrade = FALSE;
 };
 
 class CViewBrevStockHolding : public CViewStockQuery {
@@ -253,11 +264,17 @@ class CViewBrevStockHolding : public CViewStockQuery {
   // The market value of every row; none before an answer.
   bool HasTotal() const { return m_bHasTotal; }
   double GetTotal() const { return m_dTotal; }
+  // The order a click on a row's quantity (its item; the cell's value) makes of the holding: the
+  // side, credit kind and quantity that quantity allows, at the current price.
+  static COrder OrderFromHolding(const COrder& held, int nItem, BOOL bDayTrade, double dCellValue);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   DECLARE_MESSAGE_MAP()
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // Hands the order to the order form of the view's main frame.
+  virtual BOOL HandToOrderForm(const COrder& order);
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
@@ -319,10 +336,17 @@ class CViewBrevTFXMatchOrder : public CBrevDayView<CViewStockQuery> {
 
 // One position: account, date, order number, side, symbol, average price, contracts, second
 // leg's contracts, reference price, gain and deposit.
+//
+// Cells 0 and 1 are the row's check box and its close button, both only on a position with open
+// contracts; a two-leg position has a child row for its second leg, which shows the parent's
+// order.
 class CBrevFutOptTFXQueryOIRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CBrevFutOptTFXQueryOIRec)
  public:
   explicit CBrevFutOptTFXQueryOIRec(COrder* pOrder);
+  CBrevFutOptTFXQueryOIRec() = default;  // a second leg's row, filled by its parent
+  // Whether the position may be closed from the grid: it holds open contracts.
+  static BOOL IsClosable(const COrder& held);
 };
 
 class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
@@ -337,17 +361,31 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   // default; kNoPriceValue for none).
   using PriceSource = double (*)(const CString& strContract);
   void SetPriceSource(PriceSource source) { m_price = source; }
+  // The order that closes a position, at the market (price type 1, no price): a single leg on
+  // the other side; a two-leg position with its legs' sides swapped and reversed.
+  static COrder ClosingOrder(const COrder& held);
+  // The columns the CSV export writes: every column but the buttons'.
+  static std::vector<int> GetCsvColumns();
+  int GetCheckColumnIndex() const override { return 0; }
+  void CheckAll() override;
+  void UncheckAll() override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnExport();
   DECLARE_MESSAGE_MAP()
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
+  // Hands a closing order to the order form of the view's main frame (which owns the copy it
+  // is posted); FALSE when the view has no frame.
+  virtual BOOL HandToOrderForm(const COrder& order);
 
  private:
   double m_dGain = 0;
   PriceSource m_price = nullptr;
+  CButton m_export;
 };
 
 // Links the view classes into the program (the desktop makes them by class name).

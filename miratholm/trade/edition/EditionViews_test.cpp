@@ -17,9 +17,11 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/edition/EditionAccountViews.h"
 #include "miratholm/trade/edition/EditionHistory.h"
+#include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/edition/EditionHoldingDetail.h"
@@ -166,6 +168,30 @@ TEST(EditionWithdraw, ApplyingForAllReportsEachRefusalAndSucceedsOnlyWhenAllWere
       << "nothing sent is no success";
 }
 
+// The holdings view with its hand-off to the order form kept here.
+class CHoldingProbe : public CViewBrevStockHolding {
+ public:
+  std::vector<COrder> handed;
+
+ protected:
+  BOOL HandToOrderForm(const COrder& order) override {
+    handed.push_back(order);
+    return TRUE;
+  }
+};
+
+// The open-interest view with its hand-off to the order form kept here.
+class CClosingProbe : public CViewBrevFutOptTFXQueryOI {
+ public:
+  std::vector<COrder> handed;
+
+ protected:
+  BOOL HandToOrderForm(const COrder& order) override {
+    handed.push_back(order);
+    return TRUE;
+  }
+};
+
 class EditionViews : public accounttest::AccountViewTest {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartDesk(100000000, 1400)); }
@@ -275,6 +301,69 @@ TEST_F(EditionViews, TheFillsAreTheBooksFillsOneByOneOrPerOrder) {
   EXPECT_DOUBLE_EQ(view->GetTotals().bought, 150 * 100.0);
 }
 
+// The closing order of a position is at the market on the other side; a spread's legs swap
+// their reversed sides.
+TEST(EditionOpenInterest, TheClosingOrderReversesThePositionAtTheMarket) {
+  const struct {
+    int dealType;
+    const char* second;
+    int side, secondSide;
+    int closeSide, closeSecond;
+  } cases[] = {{1, "", 'B', 0, 'S', 0}, {2, "", 'S', 0, 'B', 0}, {1, "", 'N', 0, 'N', 0},
+               {6, "TXFB7", 'B', 'S', 'B', 'S'}, {6, "TXFB7", 'S', 'S', 'B', 'B'}, {3, "TXO22000B7", 'B', 'N', 'N', 'S'}};
+  for (const auto& c : cases) {
+    COrder held;
+    held.DealType = c.dealType;
+    held.ProdID = "TXFA7";
+    held.ProdID2 = c.second;
+    held.BS = c.side;
+    held.QtyAry[5] = c.secondSide;
+    held.PT = 0;
+    held.Price = 22000;
+    held.Vol = 2;
+    const COrder close = CViewBrevFutOptTFXQueryOI::ClosingOrder(held);
+    EXPECT_EQ(close.BS, c.closeSide) << c.dealType << " " << char(c.side);
+    EXPECT_EQ(close.SecondBS(), c.closeSecond) << c.dealType << " " << char(c.side);
+    EXPECT_EQ(close.PT, 1);
+    EXPECT_DOUBLE_EQ(close.Price, 0);
+    EXPECT_EQ(close.ProdID, "TXFA7");
+    EXPECT_EQ(close.Vol, 2);
+  }
+}
+
+// A spread's row has its second leg under it, showing the parent's order (freed once, with the
+// parent); a position without open contracts has no button and no check box to tick.
+TEST(EditionOpenInterest, ASpreadShowsItsSecondLegAndOnlyOpenPositionsCanBeClosed) {
+  auto* spread = new COrder;
+  spread->DealType = 6;
+  spread->ProdID = "TXFA7";
+  spread->ProdID2 = "TXFB7";
+  spread->BS = 'B';
+  spread->QtyAry[5] = 'S';
+  spread->Vol = 1;
+  spread->Price2 = 21950;
+  spread->Amt[0] = 1000;
+  spread->Amt[2] = -400;
+  auto rec = std::make_unique<CBrevFutOptTFXQueryOIRec>(spread);
+  ASSERT_EQ(rec->GetChilds()->GetCount(), 1);
+  auto* leg = dynamic_cast<CStockTradeRec*>(rec->GetChilds()->GetAt(0));
+  ASSERT_NE(leg, nullptr);
+  EXPECT_EQ(leg->GetOrder(), rec->GetOrder());
+  EXPECT_EQ(leg->GetItemCount(), rec->GetItemCount());
+  EXPECT_EQ(leg->GetItem(6)->GetCaption(nullptr), GetSideText('S'));
+  EXPECT_NE(leg->GetItem(7)->GetCaption(nullptr).Find("TXFB7"), -1);
+  EXPECT_EQ(leg->GetItem(15)->GetCaption(nullptr), BrevAmountText(-400));
+  EXPECT_EQ(leg->GetItem(15)->GetTextColor(), RGB(255, 0, 0)) << "a loss is red";
+  EXPECT_TRUE(rec->GetItem(0)->IsEditable());
+  auto* closed = new COrder;
+  closed->DealType = 1;
+  closed->ProdID = "TXFA7";
+  closed->Vol = 0;
+  auto flat = std::make_unique<CBrevFutOptTFXQueryOIRec>(closed);
+  EXPECT_EQ(flat->GetChilds()->GetCount(), 0);
+  EXPECT_FALSE(flat->GetItem(0)->IsEditable());
+}
+
 TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
@@ -336,6 +425,43 @@ TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 200 * (22050 - held.Price) * 2);
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 13), "22,050");
 
+  // The position's button hands its closing order to the order form; the CSV leaves the
+  // buttons out.
+  {
+    const COrder* held = dynamic_cast<CStockTradeRec*>(oi->GetGrid()->GetRecords()->GetAt(0))->GetOrder();
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(oi->GetGrid()->GetRecords()->GetAt(0)->GetItem(0)->IsEditable());
+    oi->CheckAll();
+    EXPECT_TRUE(oi->GetGrid()->GetRecords()->GetAt(0)->GetItem(0)->IsChecked());
+    oi->UncheckAll();
+    EXPECT_FALSE(oi->GetGrid()->GetRecords()->GetAt(0)->GetItem(0)->IsChecked());
+    CString csv;
+    ASSERT_TRUE(oi->BuildCsvText(CViewBrevFutOptTFXQueryOI::GetCsvColumns(), -1, csv));
+    EXPECT_NE(csv.Find("TXFA7"), -1);
+    EXPECT_EQ(csv.Find(TradeString(61001)), -1) << "no button column";
+  }
+  {
+    auto* probe = MakeView<CClosingProbe>();
+    ASSERT_TRUE(RunQuery(probe));
+    CXTPReportRow* row = probe->GetGrid()->GetRows()->GetAt(0);
+    ASSERT_NE(row, nullptr);
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = probe->GetGrid()->GetSafeHwnd();
+    nm.hdr.idFrom = kReportGridId;
+    nm.hdr.code = kNotifyCellButton;
+    nm.pRow = row;
+    nm.pItem = row->GetRecord()->GetItem(1);
+    nm.pt = CPoint(6904, 0);
+    probe->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+    ASSERT_EQ(probe->handed.size(), 1u);
+    EXPECT_EQ(probe->handed[0].ProdID, "TXFA7");
+    EXPECT_EQ(probe->handed[0].BS, 'S') << "the position is long";
+    EXPECT_EQ(probe->handed[0].PT, 1);
+    nm.pt = CPoint(6901, 0);
+    probe->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(probe->handed.size(), 1u) << "another command closes nothing";
+  }
+
   // The past fills are the same fills; no option fill among them.
   auto* past = MakeView<CViewBrevTFXHisMatch>();
   ASSERT_TRUE(RunQuery(past));
@@ -387,6 +513,52 @@ TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// A click on a holding's quantity makes the order that quantity allows: its side, credit kind
+// and volume, at the current price.
+TEST_F(EditionViews, EachHoldingQuantityMakesTheOrderItAllows) {
+  COrder held;
+  held.DealType = 0;
+  held.ProdID = "2330";
+  held.RTPrice = 585;
+  held.QtyAry[0] = 3500;      // cash opening
+  held.QtyAry[3] = 2000;      // cash bought
+  held.QtyAry[4] = 1000;      // cash sell ordered
+  held.QtyAry[7] = 5000;      // margin opening
+  held.QtyAry[7 + 4] = 1000;  // margin sell ordered
+  held.QtyAry[7 + 3] = 3000;  // margin bought
+  held.QtyAry[14] = 2000;     // short opening
+  held.QtyAry[14 + 4] = 1000; // short sell ordered
+  const int unit = held.GetVolUnit();
+  ASSERT_EQ(unit, 1000);
+  const struct {
+    int item;
+    BOOL dayTrade;
+    char side;
+    int credit, volume, tradeType;
+  } cases[] = {{2, TRUE, 'S', 0, 3000, 0},   {2, FALSE, 'S', 0, 2000, 0}, {5, FALSE, 'S', 0, 2000, 0},
+               {7, FALSE, 'B', 0, 0, 0},      {10, FALSE, 'S', 5, 4000, 0}, {13, FALSE, 'S', 6, 2000, 0},
+               {17, FALSE, 'B', 6, 2000, 0},  {22, FALSE, 'B', 5, 0, 0},   {24, FALSE, 'S', 0, 500, 11},
+               {8, FALSE, 'S', 0, 0, 0}};
+  for (const auto& c : cases) {
+    const COrder o = CViewBrevStockHolding::OrderFromHolding(held, c.item, c.dayTrade, 0);
+    EXPECT_EQ(o.BS, c.side) << c.item;
+    EXPECT_EQ(o.OT, c.credit) << c.item;
+    EXPECT_EQ(o.Vol, c.volume) << c.item << (c.dayTrade ? " day trade" : "");
+    EXPECT_EQ(o.TT, c.tradeType) << c.item;
+    EXPECT_DOUBLE_EQ(o.Price, 585) << c.item;
+  }
+  // The lot-checked kind counts its lots a thousandfold; its other quantities keep the holding's
+  // side.
+  COrder checked = held;
+  checked.DealType = 5;
+  checked.BS = 'B';
+  const int checkedUnit = checked.GetVolUnit(), sellable = 3500 - 1000;
+  EXPECT_EQ(CViewBrevStockHolding::OrderFromHolding(checked, 2, FALSE, 0).Vol,
+            (sellable - sellable % checkedUnit) / checkedUnit * checkedUnit * 1000);
+  EXPECT_EQ(CViewBrevStockHolding::OrderFromHolding(checked, 10, FALSE, 0).BS, 'B');
+  EXPECT_EQ(CViewBrevStockHolding::OrderFromHolding(checked, 13, FALSE, 2.7).Vol, 2) << "the cell's own value";
+}
+
 TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferencePrice) {
   TradeTheDay();
   auto* view = MakeView<CViewBrevStockHolding>();
@@ -413,6 +585,50 @@ TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferenceP
   }
   EXPECT_EQ(rows, 1);
   EXPECT_DOUBLE_EQ(view->GetTotal(), value);
+  // The header groups the quantities by holding kind and side.
+  auto* header = dynamic_cast<CTreeReportHeader*>(grid->GetReportHeader());
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->NodeCount(), 44u);
+  EXPECT_EQ(header->GetColumnFullCaption(5).Find(TradeString(61315)), 0) << "cash first";
+  EXPECT_NE(header->GetColumnFullCaption(5).Find(TradeString(37547)), -1);
+  EXPECT_EQ(header->GetColumnFullCaption(24).Find(TradeString(61316)), 0) << "odd lots";
+  // The opening quantity is a link; the second quantity is none. A click on the link hands the
+  // order it makes to the order form.
+  auto* probe = MakeView<CHoldingProbe>();
+  ASSERT_TRUE(RunQuery(probe));
+  CLombReportCtrl* links = probe->GetGrid();
+  int tsmc = -1;
+  for (int i = 0; i < Rows(links); ++i)
+    if (dynamic_cast<CStockTradeRec*>(links->GetRecords()->GetAt(i))->GetOrder()->ProdID == "2330") tsmc = i;
+  ASSERT_GE(tsmc, 0);
+  CXTPReportRecord* rec = links->GetRecords()->GetAt(tsmc);
+  EXPECT_EQ(rec->GetItem(0)->GetHyperlinksCount(), 1);
+  EXPECT_EQ(rec->GetItem(2)->GetHyperlinksCount(), 1);
+  EXPECT_EQ(rec->GetItem(3)->GetHyperlinksCount(), 0);
+  CXTPReportRow* row = nullptr;
+  for (int i = 0; i < links->GetRows()->GetCount(); ++i)
+    if (links->GetRows()->GetAt(i)->GetRecord() == rec) row = links->GetRows()->GetAt(i);
+  ASSERT_NE(row, nullptr);
+  XTP_NM_REPORTRECORDITEM nm{};
+  nm.hdr.hwndFrom = links->GetSafeHwnd();
+  nm.hdr.idFrom = kReportGridId;
+  nm.hdr.code = static_cast<UINT>(XTP_NM_REPORT_HYPERLINK);
+  nm.pRow = row;
+  nm.pItem = rec->GetItem(2);
+  nm.nHyperlink = 0;
+  probe->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  ASSERT_EQ(probe->handed.size(), 1u);
+  const COrder* held = dynamic_cast<CStockTradeRec*>(rec)->GetOrder();
+  EXPECT_EQ(probe->handed[0].ProdID, "2330");
+  EXPECT_EQ(probe->handed[0].BS, 'S');
+  auto* held2 = dynamic_cast<CBrevStockHoldingRec*>(rec);
+  ASSERT_NE(held2, nullptr);
+  EXPECT_EQ(probe->handed[0].Vol, CViewBrevStockHolding::OrderFromHolding(*held, 2, held2->IsDayTrade(), 0).Vol);
+  EXPECT_EQ(probe->handed[0].Vol % held->GetVolUnit(), 0) << "whole lots";
+  EXPECT_DOUBLE_EQ(probe->handed[0].Price, held->RTPrice);
+  nm.nHyperlink = -1;
+  probe->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(probe->handed.size(), 1u) << "a click beside the link makes no order";
   COrder none;
   EXPECT_EQ(BrevHoldingValue(none, 580.0), 0.0);
   none.QtyAry[7 + 1] = 3500;  // a margin position: its whole lots count

@@ -19,10 +19,10 @@
 #include "platform/xtp/CXTPReportRow.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 
-IMPLEMENT_DYNAMIC(CHolmHKFillList, CHolmAccountView)
+IMPLEMENT_DYNAMIC(CHolmHKFillList, CHolmHKMarketView)
 IMPLEMENT_DYNCREATE(CViewHolmHKHisMatch, CHolmHKFillList)
 IMPLEMENT_DYNCREATE(CViewHolmHKQueryMatch, CHolmHKFillList)
-IMPLEMENT_DYNCREATE(CViewHolmHKHisOrder, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewHolmHKHisOrder, CHolmHKMarketView)
 
 namespace {
 
@@ -155,13 +155,6 @@ CString SymbolText(const CString& code, const CString& name) { return name.IsEmp
 
 }  // namespace
 
-bool HKMarketAccepts(int nMarketItem, const CString& strMarket, int nTradeType) {
-  if (nMarketItem < 0) return false;
-  if (nMarketItem == kHKAllMarkets) return true;
-  // The one market of the books: the Hong Kong exchange, by its code or its trade type.
-  return (nMarketItem == kHKMarketSEHK && (strMarket == "HK" || strMarket == "SEHK")) || nTradeType == nMarketItem;
-}
-
 std::vector<HKFill> MergeHKFills(const std::vector<HKFill>& fills) {
   std::vector<HKFill> out;
   std::map<CString, size_t> at;
@@ -191,15 +184,13 @@ std::vector<HKFill> MergeHKFills(const std::vector<HKFill>& fills) {
 
 CHolmHKFillList::CHolmHKFillList() {
   m_bVirtualRows = TRUE;
-  m_kindItems = {{kStrAllMarkets, kHKAllMarkets}, {kStrMarketHK, kHKMarketSEHK}};
   m_modeItems = {{kStrModeDetail, kHKModeDetail}, {kStrModeMerged, kHKModeMerged}};
 }
 
 int CHolmHKFillList::AddRows(ITSResult* pResult) {
   m_shown.clear();
-  const int market = GetKindItem();
   for (const HKFill& f : ReadFills(pResult))
-    if (HKMarketAccepts(market, f.market, f.tradeType)) m_shown.push_back(f);
+    if (IsMarketShown(f.market, f.tradeType)) m_shown.push_back(f);
   if (GetModeItem() == kHKModeMerged) m_shown = MergeHKFills(m_shown);
   ApplyModeColumns();
   // The grid shows the rows from m_shown as it draws them (virtual rows).
@@ -411,7 +402,6 @@ CViewHolmHKHisOrder::CViewHolmHKHisOrder() {
   m_bVirtualRows = TRUE;
   SetTitleText(BrokerString(kStrTitleHisOrder));
   m_bDates = m_bCsv = TRUE;
-  m_kindItems = {{kStrAllMarkets, kHKAllMarkets}, {kStrMarketHK, kHKMarketSEHK}};
 }
 
 const ReportColumnDef* CViewHolmHKHisOrder::GetColumnTable(int* pCount) const { return Table(kHisOrderColumns, pCount); }
@@ -452,10 +442,9 @@ BOOL CViewHolmHKHisOrder::ReadOrder(const holm::Fields& f, Order* pOrder) {
 
 int CViewHolmHKHisOrder::AddRows(ITSResult*) {
   m_shown.clear();
-  const int market = GetKindItem();
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     Order o;
-    if (ReadOrder(holm::ReadFields(node, kHisOrderFields), &o) && HKMarketAccepts(market, o.market, o.tradeType))
+    if (ReadOrder(holm::ReadFields(node, kHisOrderFields), &o) && IsMarketShown(o.market, o.tradeType))
       m_shown.push_back(o);
   });
   for (size_t i = 0; i < m_shown.size(); ++i) {

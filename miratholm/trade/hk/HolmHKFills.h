@@ -10,11 +10,8 @@
 
 #include "miratholm/trade/broker/CHolmAccountView.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
+#include "miratholm/trade/hk/HolmHKMarkets.h"
 
-// The market items of the Hong Kong lists: every market, or the Hong Kong exchange (its
-// trade type as the lists number it: the answer's TT plus 100).
-constexpr int kHKAllMarkets = 0;
-constexpr int kHKMarketSEHK = 100;
 // The mode items of the fill lists.
 constexpr int kHKModeMerged = 0;
 constexpr int kHKModeDetail = 1;
@@ -31,8 +28,6 @@ struct HKFill {
   double price = 0, amount = 0, fee = 0, otherFees = 0, taxes = 0;
 };
 
-// Whether a row of that market code and trade type passes the market item.
-bool HKMarketAccepts(int nMarketItem, const CString& strMarket, int nTradeType);
 // The fills with one account, trade type, order type, side, symbol and currency summed into the first
 // of them (quantity, amount, fees and taxes; the price the summed amount over the summed
 // quantity), in the order of their first fills.
@@ -41,7 +36,7 @@ std::vector<HKFill> MergeHKFills(const std::vector<HKFill>& fills);
 // The fill lists' base: rows from the view's fills, per fill or merged by the mode combo; the
 // time, date and source columns show per fill only and the price column is an average when
 // merged.
-class CHolmHKFillList : public CHolmAccountView {
+class CHolmHKFillList : public CHolmHKMarketView {
   DECLARE_DYNAMIC(CHolmHKFillList)
  public:
   CHolmHKFillList();
@@ -112,7 +107,7 @@ class CViewHolmHKQueryMatch : public CHolmHKFillList {
 
 // The past orders between the pickers' dates ("eHKQueryHisOrder"); the state of an order that
 // did not go through is red and opens its code and message.
-class CViewHolmHKHisOrder : public CHolmAccountView {
+class CViewHolmHKHisOrder : public CHolmHKMarketView {
   DECLARE_DYNCREATE(CViewHolmHKHisOrder)
  public:
   CViewHolmHKHisOrder();

@@ -131,15 +131,15 @@ int CViewHolmHKHoldingSell::OnCreate(LPCREATESTRUCT lpcs) {
                        kMarketComboId))
     return -1;
   if (font != nullptr) m_market.SetFont(font, FALSE);
-  for (const auto& [text, data] : {std::pair<UINT, int>{kStrAllMarkets, kHKAllMarkets}, {kStrMarketHK, kHKMarketSEHK}}) {
-    const int item = m_market.AddString(TradeString(text));
-    m_market.SetItemData(item, static_cast<DWORD_PTR>(data));
-  }
-  m_market.SetCurSel(0);
   m_select.ClearItems();
   m_select.AddItem(kCmdCheckAll, BrokerString(kCmdCheckAll), [this] { CheckAll(TRUE); });
   m_select.AddItem(kCmdUncheckAll, BrokerString(kCmdUncheckAll), [this] { CheckAll(FALSE); });
   return 0;
+}
+
+void CViewHolmHKHoldingSell::OnInitialUpdate() {
+  m_markets.Fill(m_market, static_cast<int>(GetFooterId()), this);
+  CViewLuskHKHolding::OnInitialUpdate();
 }
 
 void CViewHolmHKHoldingSell::BuildColumns() { BuildReportColumns(m_pGrid, kColumns, static_cast<int>(std::size(kColumns))); }
@@ -167,7 +167,7 @@ int CViewHolmHKHoldingSell::AddHeldRows() {
   int rows = 0;
   for (const YorvP_RECORD& rec : m_held) {
     COrder holding, sell;
-    if (!holding.ImportHKHoldingRec(&rec) || !HKMarketAccepts(market, CString(), holding.TT + 100) ||
+    if (!holding.ImportHKHoldingRec(&rec) || !m_markets.Accepts(market, CString(), holding.TT + 100) ||
         !SellOrderOf(holding, &sell))
       continue;
     FillOrderAccount(&sell);

@@ -6,6 +6,7 @@
 //
 // UI thread only.
 #pragma once
+#include "miratholm/trade/hk/HolmHKMarkets.h"
 #include "miratholm/trade/hk/HolmHKReport.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
@@ -42,9 +43,11 @@ class CViewHolmHKHoldingSell : public CViewLuskHKHolding {
   // A changed quantity or price cell goes into its row's order.
   BOOL ApplyCellValue(CXTPReportRecord* pRecord, int nItem);
   CDropMenuButton& GetSelectMenu() { return m_select; }
-  // The market combo (671): every market (kHKAllMarkets) or the Hong Kong exchange
-  // (kHKMarketSEHK); a change shows the kept holdings of that market without a query.
+  // The market combo (671), filled from the broker's setting of the view at every initial
+  // update; a change shows the kept holdings of that market without a query.
   CComboBox& GetMarketCombo() { return m_market; }
+  const CHKMarketChoice& GetMarkets() const { return m_markets; }
+  void OnInitialUpdate() override;
 
  protected:
   int AddRows(ITSResult* pResult) override;
@@ -61,6 +64,7 @@ class CViewHolmHKHoldingSell : public CViewLuskHKHolding {
   CButton m_send;
   CDropMenuButton m_select;
   CComboBox m_market;
+  CHKMarketChoice m_markets;
   std::vector<YorvP_RECORD> m_held;  // the last answer's holdings
 };
 

@@ -5,6 +5,8 @@
 #include "miratholm/trade/hk/HolmHKReport.h"
 #include "miratholm/trade/hk/HolmHKSell.h"
 
+#include <algorithm>
+#include <any>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,10 +33,10 @@
 #include "platform/xtp/CXTPReportRow.h"
 
 IMPLEMENT_DYNCREATE(CViewHolmHKAccBalance2, CHolmAccountView)
-IMPLEMENT_DYNCREATE(CViewHolmHKPostion, CHolmAccountView)
-IMPLEMENT_DYNCREATE(CViewHolmHKUnRealize, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewHolmHKPostion, CHolmHKMarketView)
+IMPLEMENT_DYNCREATE(CViewHolmHKUnRealize, CHolmHKMarketView)
 IMPLEMENT_DYNCREATE(CViewHolmHKQueryOrder, CViewStockOrders)
-IMPLEMENT_DYNCREATE(CViewHolmHKRealizeGain, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewHolmHKRealizeGain, CHolmHKMarketView)
 
 namespace {
 
@@ -341,17 +343,13 @@ int CViewHolmHKAccBalance2::AddRows(ITSResult*) {
 
 // ---- Positions ----
 
-// The market filter (combo 671) of the Hong Kong views: every market, or the one market the
-// sub-brokerage trades.
-const std::vector<std::pair<UINT, int>>& HKMarketItems() {
-  static const std::vector<std::pair<UINT, int>> items = {{kStrAllMarkets, kHKAllMarkets}, {kStrMarketHK, kHKMarketSEHK}};
-  return items;
-}
+BEGIN_MESSAGE_MAP(CViewHolmHKPostion, CHolmHKMarketView)
+ON_NOTIFY(NM_CLICK, kReportGridId, OnGridClick)
+END_MESSAGE_MAP()
 
 CViewHolmHKPostion::CViewHolmHKPostion() {
   m_bVirtualRows = TRUE;
   SetTitleText(BrokerString(kStrTitlePosition));
-  m_kindItems = HKMarketItems();
   m_bStore = FALSE;
   m_bQueryOnAccountChange = TRUE;
   m_nSummaryRows = 1;
@@ -378,25 +376,56 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
       }
     }
   }
-  const int market = GetKindItem();
   int shown = 0;
-  for (const Holding& h : m_holdings) {
+  for (size_t i = 0; i < m_holdings.size(); ++i) {
+    const Holding& h = m_holdings[i];
     const COrder& o = h.order;
     // A holding of another market is neither shown nor summed.
-    if (!HKMarketAccepts(market, CString(), o.TT + 100)) continue;
+    if (!IsMarketShown(CString(), o.TT + 100)) continue;
     ++shown;
     const int* q = o.QtyAry;
     const double value = q[0] * o.Price;
     m_values[o.Currency] += value;
-    m_pGrid->AddRecord(NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)),
-                               new CReportRecordItemProdID(o.FormatSymbolString(1), ""), Number(o.Price, "%.3f"),
-                               Number(q[0], "%.0f"), Number(q[2], "%.0f"), Number(q[4], "%.0f"),
-                               Number(q[3], "%.0f"), Number(q[5], "%.0f"),
-                               new CReportRecordItemNumber(h.usable, "%.0f", -1, "", "", 0),
-                               new CReportRecordItemNumber(value, "%.2f", -1, "", "", 0),
-                               new CXTPReportRecordItemText(o.Currency)}));
+    auto* symbol = new CReportRecordItemProdID(o.FormatSymbolString(1), "");
+    auto* sellable = new CReportRecordItemNumber(h.usable, "%.0f", -1, "", "", 0);
+    for (CXTPReportRecordItem* link : {static_cast<CXTPReportRecordItem*>(symbol), static_cast<CXTPReportRecordItem*>(sellable)})
+      link->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, link->GetCaption(nullptr).GetLength())));
+    CHolmAccountRec* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), symbol, Number(o.Price, "%.3f"),
+                                   Number(q[0], "%.0f"), Number(q[2], "%.0f"), Number(q[4], "%.0f"),
+                                   Number(q[3], "%.0f"), Number(q[5], "%.0f"), sellable,
+                                   new CReportRecordItemNumber(value, "%.2f", -1, "", "", 0),
+                                   new CXTPReportRecordItemText(o.Currency)});
+    // The row knows its holding.
+    rec->SetExtraData(i);
+    m_pGrid->AddRecord(rec);
   }
   return shown;
+}
+
+BOOL CViewHolmHKPostion::OfferSell(int nRow, int nItem) {
+  if (nItem != 1 && nItem != 8) return FALSE;
+  CHolmAccountRec* rec = HasVirtualRows() ? StoredRowRecord(StoredIndexOf(nRow))
+                                          : dynamic_cast<CHolmAccountRec*>(m_pGrid->GetRecords()->GetAt(nRow));
+  const std::any extra = rec != nullptr ? rec->GetExtraData() : std::any();
+  const size_t* index = std::any_cast<size_t>(&extra);
+  if (index == nullptr || *index >= m_holdings.size()) return FALSE;
+  const Holding& h = m_holdings[*index];
+  COrder sell(h.order);
+  FillOrderAccount(&sell);
+  sell.PT = 0;
+  sell.BS = 'S';
+  if (nItem == 8) sell.Vol = h.usable;
+  sell.Price = h.order.RTPrice;
+  return HandToOrderForm(sell);
+}
+
+BOOL CViewHolmHKPostion::HandToOrderForm(const COrder& order) { return HandOrderToOrderForm(this, order); }
+
+void CViewHolmHKPostion::OnGridClick(NMHDR* pNotify, LRESULT* pResult) {
+  if (pResult != nullptr) *pResult = 0;
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(pNotify);
+  if (nm == nullptr || nm->pRow == nullptr || nm->pColumn == nullptr) return;
+  OfferSell(nm->pRow->GetIndex(), nm->pColumn->GetItemIndex());
 }
 
 void CViewHolmHKPostion::GetSummary(std::vector<std::pair<CString, CString>>& pairs) {
@@ -413,7 +442,6 @@ void CViewHolmHKPostion::GetSummary(std::vector<std::pair<CString, CString>>& pa
 CViewHolmHKUnRealize::CViewHolmHKUnRealize() {
   m_bVirtualRows = TRUE;
   SetTitleText(BrokerString(kStrTitleUnRealize));
-  m_kindItems = HKMarketItems();
   m_bCsv = TRUE;
 }
 
@@ -434,7 +462,7 @@ int CViewHolmHKUnRealize::AddRows(ITSResult*) {
   int shown = 0;
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kPositionFields);
-    if (f.size() != 7 || !HKMarketAccepts(GetKindItem(), CString(), std::atoi(f[1]) + 100)) return;
+    if (f.size() != 7 || !IsMarketShown(CString(), std::atoi(f[1]) + 100)) return;
     const int qty = std::atoi(f[2]);
     const double cost = std::strtod(f[4], nullptr), price = std::strtod(f[5], nullptr);
     const Gain g = GainOf(qty, price, cost);
@@ -458,7 +486,6 @@ CViewHolmHKRealizeGain::CViewHolmHKRealizeGain() {
   m_bVirtualRows = TRUE;
   SetTitleText(BrokerString(kStrTitleRealize));
   m_bDates = m_bCsv = TRUE;
-  m_kindItems = HKMarketItems();
   // The gains of the chosen days are asked for as the view opens, as the holdings are.
   m_bAutoQuery = true;
 }
@@ -467,9 +494,9 @@ const ReportColumnDef* CViewHolmHKRealizeGain::GetColumnTable(int* pCount) const
 
 void CViewHolmHKRealizeGain::FillParams(ITSParam* pParam) {
   // The market's number as the books count it ("0" the Hong Kong exchange); "" every market.
-  const int market = GetKindItem();
+  const CMarketInfo* market = m_markets.MarketOf(GetKindItem());
   CString text;
-  if (market > kHKAllMarkets) text.Format("%d", market - 100);
+  if (market != nullptr) text.Format("%d", market->Market[0] - 100);
   pParam->AddText(text);
   pParam->AddInt(static_cast<int>(GetStartDate()));
   pParam->AddInt(static_cast<int>(GetEndDate()));
@@ -479,7 +506,7 @@ int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
   int shown = 0;
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kRealizeFields);
-    if (f.size() != 13 || !HKMarketAccepts(GetKindItem(), CString(), std::atoi(f[12]) + 100)) return;
+    if (f.size() != 13 || !IsMarketShown(CString(), std::atoi(f[12]) + 100)) return;
     const int qty = std::atoi(f[4]);
     const double payable = std::strtod(f[8], nullptr), gain = std::strtod(f[9], nullptr);
     const double rate = std::strtod(f[10], nullptr);
@@ -678,9 +705,6 @@ int CViewHolmHKQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
   x += 88;
   for (CWnd* w : {static_cast<CWnd*>(&m_select), static_cast<CWnd*>(&m_market), static_cast<CWnd*>(&m_filter)})
     if (font != nullptr) w->SetFont(font, FALSE);
-  for (const auto& [text, data] : {std::pair<UINT, int>{kStrAllMarkets, kHKAllMarkets}, {kStrMarketHK, kHKMarketSEHK}})
-    m_market.SetItemData(m_market.AddString(TradeString(text)), static_cast<DWORD_PTR>(data));
-  m_market.SetCurSel(0);
   for (const auto& [text, data] : {std::pair<UINT, int>{kStrAllOrders, kFilterAll}, {kStrOpenOrders, kFilterOpen}})
     m_filter.SetItemData(m_filter.AddString(TradeString(text)), static_cast<DWORD_PTR>(data));
   m_filter.SetCurSel(0);
@@ -706,6 +730,11 @@ int CViewHolmHKQueryOrder::UpdateDisplay() {
   return m_nRows;
 }
 
+void CViewHolmHKQueryOrder::OnInitialUpdate() {
+  m_markets.Fill(m_market, static_cast<int>(GetFooterId()), this);
+  CViewStockOrders::OnInitialUpdate();
+}
+
 void CViewHolmHKQueryOrder::OnMarketChange() {
   if (m_market.GetCurSel() < 0) return;
   RebuildRows();
@@ -718,7 +747,7 @@ BOOL CViewHolmHKQueryOrder::IsOpenOrder(const COrder& order) {
 
 void CViewHolmHKQueryOrder::RebuildRows() {
   const int marketSel = m_market.GetSafeHwnd() != nullptr ? m_market.GetCurSel() : -1;
-  const int market = marketSel < 0 ? kHKAllMarkets : static_cast<int>(m_market.GetItemData(marketSel));
+  const int market = marketSel < 0 ? -1 : static_cast<int>(m_market.GetItemData(marketSel));
   const int filterSel = m_filter.GetSafeHwnd() != nullptr ? m_filter.GetCurSel() : -1;
   const BOOL openOnly = filterSel >= 0 && static_cast<int>(m_filter.GetItemData(filterSel)) == kFilterOpen;
   m_shown.clear();
@@ -728,7 +757,7 @@ void CViewHolmHKQueryOrder::RebuildRows() {
     // Every rebuild starts unmarked: a mark on a row the filter hides would be cancelled unseen.
     if (CXTPReportRecordItem* check = rec->GetItem(0)) check->SetChecked(FALSE);
     const COrder* o = rec->GetOrder();
-    if (o == nullptr || !HKMarketAccepts(market, o->MarketCode, o->TT + 100)) continue;
+    if (o == nullptr || !m_markets.Accepts(market, o->MarketCode, o->TT + 100)) continue;
     if (openOnly && !IsOpenOrder(*o)) continue;
     m_shown.push_back(i);
   }

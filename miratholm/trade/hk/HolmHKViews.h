@@ -11,6 +11,7 @@
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/broker/CHolmAccountView.h"
+#include "miratholm/trade/hk/HolmHKMarkets.h"
 #include "miratholm/trade/hk/HolmHKReport.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 
@@ -57,14 +58,22 @@ class CViewHolmHKAccBalance2 : public CHolmAccountView {
 
 // The holdings of the account with their quantities and value at the current price, and the
 // value per currency under the grid.
-class CViewHolmHKPostion : public CHolmAccountView {
+class CViewHolmHKPostion : public CHolmHKMarketView {
   DECLARE_DYNCREATE(CViewHolmHKPostion)
  public:
   CViewHolmHKPostion();
   // The value of the holdings per currency code of the last rebuild.
   const std::map<CString, double>& GetCurrencyValues() const { return m_values; }
+  // The symbol (item 1) and the sellable quantity (item 8) are links: a click on one hands a
+  // sell of the row's holding at its current price to the order form, of the sellable quantity
+  // or, from the symbol, of the holding's own. FALSE for another item or no such row.
+  BOOL OfferSell(int nRow, int nItem);
 
  protected:
+  afx_msg void OnGridClick(NMHDR* pNotify, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+  // Hands the order to the order form of the view's main frame.
+  virtual BOOL HandToOrderForm(const COrder& order);
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
@@ -82,7 +91,7 @@ class CViewHolmHKPostion : public CHolmAccountView {
 
 // The positions of the account for the trade date ("eHKRtPosition"): price, usable quantity,
 // cost, and the market value, gain and rate computed from them.
-class CViewHolmHKUnRealize : public CHolmAccountView {
+class CViewHolmHKUnRealize : public CHolmHKMarketView {
   DECLARE_DYNCREATE(CViewHolmHKUnRealize)
  public:
   CViewHolmHKUnRealize();
@@ -104,7 +113,7 @@ class CViewHolmHKUnRealize : public CHolmAccountView {
 // The realised gains of the account's sales between two dates ("eHKGains"): trade date,
 // exchange, symbol, side, quantity, price, currency, receivable and payable amounts, gain, rate
 // and settlement currency.
-class CViewHolmHKRealizeGain : public CHolmAccountView {
+class CViewHolmHKRealizeGain : public CHolmHKMarketView {
   DECLARE_DYNCREATE(CViewHolmHKRealizeGain)
  public:
   CViewHolmHKRealizeGain();
@@ -150,6 +159,8 @@ class CViewHolmHKQueryOrder : public CViewStockOrders {
   // brokerage still taking a cancel of it (a failed order has neither).
   static BOOL IsOpenOrder(const COrder& order);
   CComboBox& GetMarketCombo() { return m_market; }
+  const CHKMarketChoice& GetMarkets() const { return m_markets; }
+  void OnInitialUpdate() override;
   CComboBox& GetOrderFilterCombo() { return m_filter; }
   CDropMenuButton& GetSelectMenu() { return m_select; }
   // The kept answer's rows that pass the market and order filters, shown again unmarked and in
@@ -195,6 +206,7 @@ class CViewHolmHKQueryOrder : public CViewStockOrders {
   // The account column shows when the list holds every account's orders.
   void ShowAccountColumn();
   CComboBox m_market, m_filter;
+  CHKMarketChoice m_markets;
   CDropMenuButton m_select;
   std::vector<int> m_shown;  // the stored rows that pass the filters, in the answer's order
   // The account's orders as the service gives them now, by their order number; FALSE when

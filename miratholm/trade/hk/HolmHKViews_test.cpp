@@ -21,6 +21,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -79,15 +80,6 @@ TEST(HolmHKFills, MergedFillsSumPerTradeOrderTypeSideSymbolAndCurrency) {
   // A merged trade without shares has no average price rather than a division by zero.
   EXPECT_DOUBLE_EQ(MergeHKFills({fill("1", 'B', "HKD", 0, 1, 0), fill("1", 'B', "HKD", 0, 1, 0)})[0].price, 0.0);
 
-  struct Case {
-    int item;
-    const char* market;
-    int tradeType;
-    bool shown;
-  } cases[] = {{kHKAllMarkets, "US", 107, true}, {kHKMarketSEHK, "HK", 100, true}, {kHKMarketSEHK, "SEHK", 0, true},
-               {kHKMarketSEHK, "US", 107, false}, {kHKMarketSEHK, "", 100, true}, {-1, "HK", 100, false}};
-  for (const Case& m : cases)
-    EXPECT_EQ(HKMarketAccepts(m.item, m.market, m.tradeType), m.shown) << m.item << " " << m.market << " " << m.tradeType;
 }
 
 TEST(HolmHKReport, TheMonthsAreTheSixBeforeTheCurrentOneNewestFirst) {
@@ -113,9 +105,20 @@ TEST(HolmHKGain, TheGainAndRateFollowFromQuantityPriceAndCost) {
   }
 }
 
+// The setting id of the views with a market combo, and the service's markets: the listed
+// stocks and the Hong Kong exchange, every market and the Hong Kong one in the combos.
+constexpr DWORD kMarketsConfig = 1;
+constexpr const char* kHKServiceInfo =
+    "<ServiceInfo><Market Code='TW' Name='Listed' Market1='0' Exchange='1'/>"
+    "<Market Code='HK' Name='Hong Kong' Market1='100' Exchange='100'/><View Id='1' F1='120' F4='ALL,HK'/>"
+    "<View Id='2' F1='3' F4='ALL,HK'/></ServiceInfo>";
+
 class HolmHKViews : public accounttest::AccountViewTest {
  protected:
-  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartDesk(10000000, 1200)); }
+  void SetUp() override {
+    if (serviceInfo_.empty()) serviceInfo_ = kHKServiceInfo;
+    ASSERT_NO_FATAL_FAILURE(StartDesk(10000000, 1200));
+  }
   void SeedBooks() override {
     sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
     hk.AddAccount("A123", 500000.0, "HK-1");
@@ -283,7 +286,7 @@ TEST_F(HolmHKViews, TheBalanceAsksEveryExchangeOfTheChosenCurrencyInTurn) {
 
 TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   TradeTheDay();
-  auto* positions = MakeView<CViewHolmHKPostion>();
+  auto* positions = MakeView<CViewHolmHKPostion>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(positions));
   CLombReportCtrl* grid = positions->GetGrid();
   ASSERT_EQ(Rows(grid), 2) << "HSBC bought today and Tencent held";
@@ -296,7 +299,7 @@ TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   ASSERT_EQ(positions->GetCurrencyValues().size(), 1u);
   EXPECT_DOUBLE_EQ(positions->GetCurrencyValues().at("HKD"), 400 * 60.0 + 1000 * 320.0);
 
-  auto* gains = MakeView<CViewHolmHKUnRealize>();
+  auto* gains = MakeView<CViewHolmHKUnRealize>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(gains));
   grid = gains->GetGrid();
   ASSERT_EQ(Rows(grid), 2);
@@ -310,12 +313,60 @@ TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// The positions with their hand-off to the order form kept here.
+class CPositionsProbe : public CViewHolmHKPostion {
+ public:
+  std::vector<COrder> handed;
+
+ protected:
+  BOOL HandToOrderForm(const COrder& order) override {
+    handed.push_back(order);
+    return TRUE;
+  }
+};
+
+// A click on a holding's symbol or its sellable quantity offers its sale at the current price:
+// of the sellable quantity from that cell; other cells offer nothing.
+TEST_F(HolmHKViews, APositionsLinkOffersTheHoldingsSaleAtItsCurrentPrice) {
+  TradeTheDay();
+  auto* view = MakeView<CPositionsProbe>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  auto click = [&](int row, int item) {
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = kReportGridId;
+    nm.hdr.code = static_cast<UINT>(NM_CLICK);
+    nm.pRow = grid->GetRows()->GetAt(row);
+    nm.pColumn = grid->GetColumns()->Find(item);
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  };
+  click(1, 3);
+  click(1, 9);
+  EXPECT_TRUE(view->handed.empty()) << "not links";
+  click(1, 8);
+  ASSERT_EQ(view->handed.size(), 1u);
+  const COrder& sale = view->handed[0];
+  EXPECT_EQ(sale.ProdID, "0700");
+  EXPECT_EQ(sale.BS, 'S');
+  EXPECT_EQ(sale.PT, 0);
+  EXPECT_EQ(sale.Vol, 700) << "what the working sale leaves";
+  EXPECT_DOUBLE_EQ(sale.Price, 320.0);
+  EXPECT_EQ(sale.AccDeal, view->GetSelectedAccount()->strId);
+  click(0, 1);
+  ASSERT_EQ(view->handed.size(), 2u);
+  EXPECT_EQ(view->handed[1].ProdID, "0005");
+  EXPECT_DOUBLE_EQ(view->handed[1].Price, 60.0);
+  EXPECT_TRUE(messages_.empty());
+}
+
 // A cancel reads the orders again and takes each from that answer under its own number: a row's
 // stale copy goes out as the answer gives it, and an order that is filled, cancelled or no
 // longer listed is not sent.
 TEST_F(HolmHKViews, ACancelNamesTheOrderByItsNumberAndTakesItFromTheAnswer) {
   TradeTheDay();
-  auto* view = MakeView<CViewHolmHKQueryOrder>();
+  auto* view = MakeView<CViewHolmHKQueryOrder>(kMarketsConfig);
   usertest::Pump();
   view->SetUserQuery(TRUE);
   ASSERT_TRUE(view->Query());
@@ -401,7 +452,7 @@ TEST_F(HolmHKViews, TheRealisedGainOfASaleIsItsNetAmountLessItsSharesCost) {
   const std::string no =
       hk.Query("SELECT order_no FROM hk_orders WHERE stock = '0700' AND bs = 'S'", {})[0]["order_no"];
   ASSERT_TRUE(hk.Fill(no, 300, 330.0).ok());
-  auto* view = MakeView<CViewHolmHKRealizeGain>();
+  auto* view = MakeView<CViewHolmHKRealizeGain>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 1) << "the one sale; purchases realise nothing";
@@ -417,6 +468,82 @@ TEST_F(HolmHKViews, TheRealisedGainOfASaleIsItsNetAmountLessItsSharesCost) {
 
 // The market combo of the positions, unrealised and realised gains views narrows the kept rows;
 // the realised gains also ask the books for the chosen market only.
+// The broker's setting of a view names its markets in order; "ALL" is the every-market item
+// and stands only where the service trades some market; an entry the service does not trade
+// adds nothing. A row passes a market by its code or by its market number.
+TEST_F(HolmHKViews, TheMarketComboListsTheSettingsMarketsOfTheService) {
+  auto* view = MakeView<CViewHolmHKPostion>(kMarketsConfig);
+  CComboBox& combo = view->GetKindCombo();
+  ASSERT_EQ(combo.GetCount(), 2) << "the service's setting: every market, then Hong Kong";
+  const std::vector<CMarketInfo> markets = {{"TW", "Listed", {0, 0, 0}, 1}, {"HK", "Hong Kong", {100, 0, 0}, 100}};
+  const struct {
+    const char* setting;
+    std::vector<CString> items;
+  } settings[] = {{"", {"<all>"}},
+                  {"HK,ALL", {"Hong Kong", "<all>"}},
+                  {"US,,TW,HK", {"Listed", "Hong Kong"}},
+                  {"HK,HK", {"Hong Kong", "Hong Kong"}},
+                  {"all", {}}};
+  for (const auto& c : settings) {
+    CHKMarketChoice choice;
+    choice.Fill(combo, c.setting, markets);
+    std::vector<CString> items;
+    for (int i = 0; i < combo.GetCount(); ++i) {
+      CString text;
+      combo.GetLBText(i, text);
+      items.push_back(combo.GetItemData(i) == kHKAllMarkets ? CString("<all>") : text);
+    }
+    EXPECT_EQ(items, c.items) << c.setting;
+  }
+  CHKMarketChoice none;
+  none.Fill(combo, "ALL,HK", {});
+  EXPECT_EQ(combo.GetCount(), 0) << "a service without markets leaves the combo empty";
+
+  CHKMarketChoice choice;
+  choice.Fill(combo, "ALL,HK,TW", markets);
+  EXPECT_EQ(combo.GetCurSel(), 0) << "a combo without a selection selects its first item";
+  combo.SetCurSel(2);
+  choice.Fill(combo, "HK", markets);
+  EXPECT_EQ(combo.GetCurSel(), -1) << "the kept index is past the items: none";
+  const int hk = choice.ItemOf("HK"), tw = choice.ItemOf("TW");
+  const struct {
+    int item;
+    const char* code;
+    int number;
+    bool shown;
+  } rows[] = {{kHKAllMarkets, "US", 107, true}, {hk, "HK", 0, true},  {hk, "", 100, true},  {hk, "US", 107, false},
+              {tw, "HK", 100, false},         {tw, "TW", 5, true},  {-1, "HK", 100, false}, {9, "HK", 100, false}};
+  for (const auto& r : rows)
+    EXPECT_EQ(choice.Accepts(r.item, r.code, r.number), r.shown) << r.item << " " << r.code << " " << r.number;
+  ASSERT_NE(choice.MarketOf(hk), nullptr);
+  EXPECT_EQ(choice.MarketOf(hk)->Market[0], 100);
+  EXPECT_EQ(choice.MarketOf(kHKAllMarkets), nullptr);
+}
+
+// The past views' dates reach back the months the broker's setting of the view gives (one month
+// for a view it gives no setting), to the market's day.
+TEST_F(HolmHKViews, TheDatesReachBackTheMonthsOfTheBrokersSetting) {
+  const struct {
+    DWORD config;
+    int months;
+  } cases[] = {{kMarketsConfig, 120}, {2, 3}, {9, 1}};
+  auto ymd = [](const COleDateTime& t) { return static_cast<long>(t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay()); };
+  for (const auto& c : cases) {
+    for (CHolmHKMarketView* view : {static_cast<CHolmHKMarketView*>(MakeView<CViewHolmHKHisMatch>(c.config)),
+                                    static_cast<CHolmHKMarketView*>(MakeView<CViewHolmHKRealizeGain>(c.config))}) {
+      EXPECT_EQ(view->GetMonthsBack(), c.months) << c.config;
+      const long today = view->GetEndDate();
+      const COleDateTime day(static_cast<int>(today / 10000), static_cast<int>(today / 100 % 100), static_cast<int>(today % 100),
+                             0, 0, 0);
+      COleDateTime first;
+      ASSERT_TRUE(GetDateMonthsBefore(day, c.months, &first));
+      EXPECT_TRUE(view->SetDateRange(ymd(first), today)) << c.config;
+      EXPECT_FALSE(view->SetDateRange(ymd(first - COleDateTimeSpan(1, 0, 0, 0)), today)) << c.config << " a day before";
+      EXPECT_FALSE(view->SetDateRange(today, ymd(day + COleDateTimeSpan(1, 0, 0, 0)))) << c.config << " after the day";
+    }
+  }
+}
+
 TEST_F(HolmHKViews, TheMarketComboNarrowsTheRowsAndTheRealisedQueryNamesTheMarket) {
   TradeTheDay();
   sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
@@ -425,23 +552,23 @@ TEST_F(HolmHKViews, TheMarketComboNarrowsTheRowsAndTheRealisedQueryNamesTheMarke
   ASSERT_TRUE(hk.Fill(no, 300, 330.0).ok());
   struct Case {
     const char* what;
-    CHolmAccountView* view;
+    CHolmHKMarketView* view;
     int rows;
-  } cases[] = {{"positions", MakeView<CViewHolmHKPostion>(), 2},
-               {"unrealised", MakeView<CViewHolmHKUnRealize>(), 2},
-               {"realised", MakeView<CViewHolmHKRealizeGain>(), 1}};
+  } cases[] = {{"positions", MakeView<CViewHolmHKPostion>(kMarketsConfig), 2},
+               {"unrealised", MakeView<CViewHolmHKUnRealize>(kMarketsConfig), 2},
+               {"realised", MakeView<CViewHolmHKRealizeGain>(kMarketsConfig), 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(c.view->GetKindCombo().GetCount(), 2) << "every market and the Hong Kong exchange";
     EXPECT_EQ(c.view->GetKindItem(), kHKAllMarkets);
     ASSERT_TRUE(RunQuery(c.view));
     EXPECT_EQ(Rows(c.view->GetGrid()), c.rows);
-    ASSERT_TRUE(c.view->SelectKindItem(kHKMarketSEHK));
+    ASSERT_TRUE(c.view->SelectKindItem(c.view->GetMarkets().ItemOf("HK")));
     c.view->SendMessage(WM_COMMAND, MAKEWPARAM(kKindComboId, CBN_SELCHANGE), (LPARAM)c.view->GetKindCombo().GetSafeHwnd());
     EXPECT_EQ(Rows(c.view->GetGrid()), c.rows) << "the books' rows are all of the Hong Kong exchange";
   }
   // The realised gains' query names the market by the books' number, every market by nothing.
-  CHolmAccountView* realised = cases[2].view;
+  CHolmHKMarketView* realised = cases[2].view;
   ASSERT_TRUE(RunQuery(realised));
   EXPECT_EQ(server_->Requests().back().Param("p0").value_or("?"), "0");
   EXPECT_EQ(Rows(realised->GetGrid()), 1);
@@ -468,8 +595,8 @@ TEST_F(HolmHKViews, TheDaysFillsOfEveryAccountAndTheirQueryAsksTheSelectedListAg
   tradetest::AddCustomerAccount(ts, 1, "B01-A124");
   ts->Release();
 
-  auto* fills = MakeView<CViewHolmHKQueryMatch>();
-  auto* other = MakeView<CViewHolmHKQueryMatch>();
+  auto* fills = MakeView<CViewHolmHKQueryMatch>(kMarketsConfig);
+  auto* other = MakeView<CViewHolmHKQueryMatch>(kMarketsConfig);
   ASSERT_EQ(fills->GetAccountCombo().GetCount(), 3) << "every account and the two accounts";
   ASSERT_TRUE(fills->IsAllAccountsSelected());
   usertest::Pump();
@@ -529,7 +656,7 @@ TEST_F(HolmHKViews, TheDatesOpenOnTheMarketsDaySoTheDaysSaleShows) {
   ASSERT_TRUE(r.ok()) << r.message;
   const std::string no = hk.Query("SELECT order_no FROM hk_orders WHERE oid = ?1", {std::to_string(r.id)})[0]["order_no"];
   ASSERT_TRUE(hk.Fill(no, 300, 330.0).ok());
-  auto* view = MakeView<CViewHolmHKRealizeGain>();
+  auto* view = MakeView<CViewHolmHKRealizeGain>(kMarketsConfig);
   EXPECT_EQ(view->GetStartDate(), 20240603);
   EXPECT_EQ(view->GetEndDate(), 20240603);
   ASSERT_TRUE(RunQuery(view));
@@ -546,7 +673,7 @@ TEST_F(HolmHKViews, ThePastFillsAreTheBooksFillsPerFillOrMergedPerTrade) {
   const std::string no = hk.Query("SELECT order_no FROM hk_orders WHERE stock = '0005' AND qoriginal = 800", {})[0]["order_no"];
   ASSERT_TRUE(hk.Fill(no, 300, 59.0).ok());
   ASSERT_TRUE(hk.Fill(no, 500, 58.5).ok());
-  auto* view = MakeView<CViewHolmHKHisMatch>();
+  auto* view = MakeView<CViewHolmHKHisMatch>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(server_->Requests().back().page, "eHKHisMatch");
   CLombReportCtrl* grid = view->GetGrid();
@@ -588,7 +715,7 @@ TEST_F(HolmHKViews, ThePastFillsAreVirtualRowsSortedByTheirKeys) {
   const std::string no = hk.Query("SELECT order_no FROM hk_orders WHERE stock = '0005' AND qoriginal = 800", {})[0]["order_no"];
   ASSERT_TRUE(hk.Fill(no, 300, 59.0).ok());
   ASSERT_TRUE(hk.Fill(no, 500, 58.5).ok());
-  auto* view = MakeView<CViewHolmHKHisMatch>();
+  auto* view = MakeView<CViewHolmHKHisMatch>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 3);
@@ -651,17 +778,17 @@ TEST_F(HolmHKViews, TheDaysFillsAndThePastOrdersAreTheBooks) {
   ASSERT_TRUE(hk.Fill(sale, 100, 330.0).ok());
   ASSERT_TRUE(hk.ChangeOrder("A123", sale, saleOid, 0, "", "").ok()) << "the rest of the sale cancelled";
 
-  auto* fills = MakeView<CViewHolmHKQueryMatch>();
+  auto* fills = MakeView<CViewHolmHKQueryMatch>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(fills));
   CLombReportCtrl* grid = fills->GetGrid();
   ASSERT_EQ(Rows(grid), 2) << "HSBC bought and part of Tencent sold";
   double amount = 0;
   for (const HKFill& f : fills->GetShownFills()) amount += f.amount;
   EXPECT_DOUBLE_EQ(amount, 400 * 60.0 + 100 * 330.0);
-  ASSERT_TRUE(fills->SelectKindItem(kHKMarketSEHK));
+  ASSERT_TRUE(fills->SelectKindItem(fills->GetMarkets().ItemOf("HK")));
   EXPECT_EQ(fills->RebuildRows(), 2) << "the books' fills are the Hong Kong exchange's";
 
-  auto* orders = MakeView<CViewHolmHKHisOrder>();
+  auto* orders = MakeView<CViewHolmHKHisOrder>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(orders));
   grid = orders->GetGrid();
   ASSERT_EQ(Rows(grid), 3);
@@ -737,7 +864,7 @@ TEST_F(HolmHKViews, TheMonthlyReportShowsTheMonthsProductsAndTrades) {
 // reach the books.
 TEST_F(HolmHKViews, TheHoldingsForSaleSellWhatEachHoldingAllows) {
   TradeTheDay();
-  auto* view = MakeView<CViewHolmHKHoldingSell>();
+  auto* view = MakeView<CViewHolmHKHoldingSell>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 2);
@@ -781,7 +908,7 @@ namespace {
 // the market combo shows the kept holdings of one market without asking again.
 TEST_F(HolmHKViews, TheHoldingsForSaleOrdersAreAtTheCurrentPriceAndTheMarketComboNarrowsThem) {
   TradeTheDay();
-  auto* view = MakeView<CViewHolmHKHoldingSell>();
+  auto* view = MakeView<CViewHolmHKHoldingSell>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 2);
@@ -805,7 +932,7 @@ TEST_F(HolmHKViews, TheHoldingsForSaleOrdersAreAtTheCurrentPriceAndTheMarketComb
 }
 
 TEST_F(HolmHKViews, TheOrdersViewShowsEachOrderInItsHongKongRow) {
-  auto* view = MakeView<CViewHolmHKQueryOrder>();
+  auto* view = MakeView<CViewHolmHKQueryOrder>(kMarketsConfig);
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(Rows(grid), 0);
@@ -859,7 +986,7 @@ TEST_F(HolmHKViews, TheOrdersOfEveryAccountNameTheirAccounts) {
   ASSERT_NE(ts, nullptr);
   tradetest::AddCustomerAccount(ts, 1, "B01-A124");
   ts->Release();
-  auto* view = MakeView<CViewHolmHKQueryOrder>();
+  auto* view = MakeView<CViewHolmHKQueryOrder>(kMarketsConfig);
   ASSERT_EQ(view->GetAccountCombo().GetCount(), 3) << "every account and the two accounts";
   ASSERT_EQ(view->GetAccountCombo().GetCurSel(), 0) << "every account's orders";
   ASSERT_TRUE(RunQuery(view));
@@ -902,7 +1029,7 @@ TEST_F(HolmHKViews, TheOrderFiltersNarrowTheAnswerAndTheSelectionMenuMarksWhatCa
   ASSERT_TRUE(r.ok()) << r.message;
   const std::string gone = hk.Query("SELECT order_no FROM hk_orders WHERE oid = ?1", {std::to_string(r.id)})[0]["order_no"];
   ASSERT_TRUE(hk.ChangeOrder("A123", gone, "", 0, "", "").ok());
-  auto* view = MakeView<CViewHolmHKQueryOrder>();
+  auto* view = MakeView<CViewHolmHKQueryOrder>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 4);
@@ -991,7 +1118,7 @@ class CCancelProbe : public CViewHolmHKQueryOrder {
 
 TEST_F(HolmHKViews, TheOrdersAreVirtualRowsWhoseButtonsMarksAndLinksStayWithTheirOrders) {
   TradeTheDay();
-  auto* view = MakeView<CCancelProbe>();
+  auto* view = MakeView<CCancelProbe>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_TRUE(grid->IsVirtualMode());

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "platform/mfc/CPtrArray.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/quick/QuickQuote.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
@@ -373,6 +377,23 @@ void CQTProductPanel::SetPositions(const std::vector<COrder>& positions) {
   // The profit waits for the next price; without positions there is none.
   if (positions.empty()) m_profit = "--";
   if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+double QuickPointValue(const CString& strSymbol) {
+  CStockMgr2* stocks = StockMgr();
+  CStockKey* key = stocks != nullptr && !strSymbol.IsEmpty() ? stocks->AddPoolStockKey(strSymbol, 0) : nullptr;
+  if (key == nullptr) return 1.0;
+  key->UpdateQuote();
+  CString code;
+  key->GetFieldString(184, code, 0);
+  stocks->DelPoolStockKey(strSymbol);
+  const CPtrArray* rows = code.IsEmpty() ? nullptr : CStockKey::GetInfoArray(12);
+  double value = 1.0;
+  for (INT_PTR i = 0; rows != nullptr && i < rows->GetSize(); ++i) {
+    const auto* row = static_cast<const CStringArray*>(rows->GetAt(i));
+    if (row != nullptr && row->GetSize() >= 3 && (*row)[0] == code) value = std::atof((*row)[2].GetString());
+  }
+  return value;
 }
 
 void CQTProductPanel::UpdateProfit(double now, double pointValue) {

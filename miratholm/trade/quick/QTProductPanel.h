@@ -58,6 +58,10 @@ struct QuickPositionSummary {
 };
 QuickPositionSummary SumQuickPositions(const std::vector<COrder>& positions);
 double QuickPositionProfit(const std::vector<COrder>& positions, double now, double pointValue);
+// What one point of the symbol is worth: the quote's product code of the symbol (field 184) looked
+// up in the quote's product table (information table 12: code, ..., point value; the last row
+// of the code wins); 1 without a quote, a code or the table.
+double QuickPointValue(const CString& strSymbol);
 
 struct QuickProduct {
   CString id;

@@ -247,8 +247,8 @@ int CMatchReportBarWnd::OnCreate(LPCREATESTRUCT cs) {
   if (!m_receiver.Create(this, kTickerId)) return 0;
   m_receiver.ShowWindow(SW_HIDE);
   m_receiver.Pause(1);
-  m_receiver.SetReportsHandler([this](const std::vector<std::string>& lines, const CString& branch) {
-    if (m_grid.AddReports(lines, branch) > 0) m_grid.Invalidate(FALSE);
+  m_receiver.SetReportsHandler([this](const std::vector<std::string>& lines, const CString& branch, const CString& account) {
+    if (m_grid.AddReports(lines, branch, account) > 0) m_grid.Invalidate(FALSE);
   });
   Listen(FALSE);
   const CMatchReportAccountHost& host = GetMatchReportBarServices().accounts;

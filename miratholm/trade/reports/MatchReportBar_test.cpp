@@ -487,6 +487,47 @@ TEST_F(MatchReportBarTest, TheListKeepsTheNewestDistinctFillsInTimeOrder) {
 // A narrow list leaves out the note, then the quantity, price, side, name, kind and account; the
 // link, time and order number stay. Only the link's own text underlines under the mouse and
 // opens its fill; Backspace and Space go to the pane.
+// The rows of a branch and an account (each of its own list) leave the list, or alone stay; the
+// order of the others stays.
+TEST_F(MatchReportBarTest, TheListKeepsOrDropsTheRowsOfBranchesAndAccounts) {
+  CMatchReportBarWnd bar;
+  auto* frame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300)));
+  ASSERT_TRUE(bar.Create(frame));
+  CMatchReportGridWnd& list = bar.GetList();
+  auto fill = [&](const char* branch, const char* account, int order, int time) {
+    ASSERT_EQ(list.AddReports({StockFill(order, 1000, time, order)}, branch, account), 1);
+  };
+  auto orders = [&] {
+    std::vector<int> out;
+    for (int r = 0; r < list.GetRowCount(); ++r) out.push_back(std::atoi(list.GetRow(r).orderNo.GetString()));
+    return out;
+  };
+  const struct {
+    std::vector<CString> branches, accounts;
+    BOOL remove;
+    std::vector<int> left;
+  } cases[] = {{{"8450"}, {"A1"}, TRUE, {4, 3, 2}},
+               {{"8450", "9100"}, {"A1"}, TRUE, {4, 2}},
+               {{"8450"}, {"A1", "A2"}, FALSE, {2, 1}},
+               {{"9100"}, {"A2"}, FALSE, {}},
+               {{}, {}, FALSE, {}},
+               {{}, {}, TRUE, {4, 3, 2, 1}}};
+  for (const auto& c : cases) {
+    list.Rebuild();
+    fill("8450", "A1", 1, 90000);
+    fill("8450", "A2", 2, 90100);
+    fill("9100", "A1", 3, 90200);
+    fill("9100", "A3", 4, 90300);
+    ASSERT_EQ(orders(), (std::vector<int>{4, 3, 2, 1}));
+    list.FilterAccounts(c.branches, c.accounts, c.remove);
+    EXPECT_EQ(orders(), c.left) << c.branches.size() << " " << c.accounts.size() << " " << c.remove;
+  }
+  EXPECT_EQ(list.GetBranches(), (std::vector<CString>{"9100", "8450"}));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST_F(MatchReportBarTest, ANarrowListDropsItsLastColumnsAndOnlyTheLinkOpensAFill) {
   auto* frame = new CFrameWnd;  // deletes itself with its window
   ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300)));

@@ -1,6 +1,7 @@
 #include "miratholm/trade/reports/MatchReportGrid.h"
 
 #include <algorithm>
+#include <set>
 
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
@@ -69,7 +70,8 @@ BOOL CMatchReportGridWnd::Create(CWnd* pParent, UINT nID) {
   return TRUE;
 }
 
-int CMatchReportGridWnd::AddReports(const std::vector<std::string>& lines, const CString& strBranch) {
+int CMatchReportGridWnd::AddReports(const std::vector<std::string>& lines, const CString& strBranch,
+                                    const CString& strAccount) {
   int taken = 0;
   for (const std::string& line : lines) {
     // A two-leg fill is a row per leg.
@@ -77,6 +79,7 @@ int CMatchReportGridWnd::AddReports(const std::vector<std::string>& lines, const
     ParseMatchReportLegs(line, static_cast<int>(m_rows.size()), strBranch, &records);
     int first = -1;
     for (CMatchReportRecord& r : records) {
+      r.pushAccount = strAccount;
       // The second leg goes right under its first leg (by time alone it would go above it).
       const int row = r.secondLeg && first >= 0 ? InsertRecordAt(std::move(r), first + 1) : InsertRecord(std::move(r));
       if (row < 0) continue;
@@ -88,6 +91,31 @@ int CMatchReportGridWnd::AddReports(const std::vector<std::string>& lines, const
   }
   if (taken > 0) Relayout();
   return taken;
+}
+
+int CMatchReportGridWnd::FilterAccounts(const std::vector<CString>& branches, const std::vector<CString>& accounts,
+                                        BOOL bRemove) {
+  const std::set<CString> branchSet(branches.begin(), branches.end()), accountSet(accounts.begin(), accounts.end());
+  const size_t before = m_rows.size();
+  std::erase_if(m_rows, [&](const CMatchReportRecord& r) {
+    const bool match = branchSet.count(r.branch) != 0 && accountSet.count(r.pushAccount) != 0;
+    return bRemove ? match : !match;
+  });
+  const int removed = static_cast<int>(before - m_rows.size());
+  if (removed > 0) {
+    m_nTop = std::min(m_nTop, std::max(0, static_cast<int>(m_rows.size()) - 1));
+    m_nHoverRow = -1;
+    Relayout();
+    if (m_hWnd) Invalidate(FALSE);
+  }
+  return removed;
+}
+
+std::vector<CString> CMatchReportGridWnd::GetBranches() const {
+  std::vector<CString> out;
+  for (const CMatchReportRecord& r : m_rows)
+    if (std::find(out.begin(), out.end(), r.branch) == out.end()) out.push_back(r.branch);
+  return out;
 }
 
 int CMatchReportGridWnd::InsertRecord(CMatchReportRecord r) {

@@ -38,7 +38,14 @@ class CMatchReportGridWnd : public CWnd {
   // The fills of report lines, each in its place by time (newest on top; among fills of the same
   // second the later arrival first); a fill sent again is listed once, and past kMaxRows the
   // oldest goes. The number taken.
-  int AddReports(const std::vector<std::string>& lines, const CString& strBranch);
+  // strAccount: the account of the push the lines came in.
+  int AddReports(const std::vector<std::string>& lines, const CString& strBranch, const CString& strAccount = CString());
+  // The rows whose branch is one of the branches and whose push account is one of the accounts
+  // (each tested by itself): removed with bRemove, else the only ones kept; the order stays. The
+  // number of rows removed.
+  int FilterAccounts(const std::vector<CString>& branches, const std::vector<CString>& accounts, BOOL bRemove);
+  // The branches of the rows, each once.
+  std::vector<CString> GetBranches() const;
   // Every row forgotten (the push-message module sends the day's reports again).
   void Rebuild();
   // Row and header heights and the column widths measured again (the fonts changed).

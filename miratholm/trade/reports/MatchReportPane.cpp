@@ -158,8 +158,8 @@ int CMatchReportPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   // The ticker's menu is the pane's, on the items too.
   m_ticker.SetMenuHandler([this](CWnd*, int x, int y) { SendMessage(WM_CONTEXTMENU, (WPARAM)m_hWnd, MAKELPARAM(x, y)); });
   // What the ticker takes goes to the list too.
-  m_ticker.SetReportsHandler([this](const std::vector<std::string>& lines, const CString& branch) {
-    if (m_grid.AddReports(lines, branch) > 0) m_grid.Invalidate(FALSE);
+  m_ticker.SetReportsHandler([this](const std::vector<std::string>& lines, const CString& branch, const CString& account) {
+    if (m_grid.AddReports(lines, branch, account) > 0) m_grid.Invalidate(FALSE);
   });
   Subscribe(FALSE);
   // The stock manager's notices: state changes of the order routing, a new trading day.
@@ -316,6 +316,7 @@ void CMatchReportPaneWnd::Subscribe(BOOL bOn) {
     m_subscribedKinds = std::move(after);
     if (bOn) {
       m_shown = std::make_shared<const std::set<std::string>>(accounts);
+      KeepRowsOfAccounts(accounts);
     } else {
       m_channelKeys.clear();
       m_channelKinds.clear();
@@ -330,6 +331,7 @@ void CMatchReportPaneWnd::Subscribe(BOOL bOn) {
   if (bOn) {
     RebuildChannelKeys();
     m_shown = std::make_shared<const std::set<std::string>>(accounts);
+    KeepRowsOfAccounts(accounts);
     // Each account once under each shown kind's order-routing message.
     for (const CString& id : m_channelKeys) {
       if (id.IsEmpty()) continue;
@@ -342,6 +344,13 @@ void CMatchReportPaneWnd::Subscribe(BOOL bOn) {
     m_shown = std::make_shared<const std::set<std::string>>();
   }
   InstallFilter();
+}
+
+void CMatchReportPaneWnd::KeepRowsOfAccounts(const std::set<std::string>& accounts) {
+  // The fills of an account the pane no longer shows leave its list.
+  std::vector<CString> kept;
+  for (const std::string& a : accounts) kept.emplace_back(a.c_str());
+  m_grid.FilterAccounts(m_grid.GetBranches(), kept, FALSE);
 }
 
 BOOL CMatchReportPaneWnd::IsSystemPage() {

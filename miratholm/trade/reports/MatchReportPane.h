@@ -144,6 +144,8 @@ class CMatchReportPaneWnd : public CPaneWnd {
   // report kinds of the settings, and their order-routing messages are subscribed; off: none,
   // and the subscriptions are dropped.
   void Subscribe(BOOL bOn);
+  // Only the list rows of these accounts stay (rows of other accounts' pushes leave).
+  void KeepRowsOfAccounts(const std::set<std::string>& accounts);
   void RebuildChannelKeys();
   void InstallFilter();
   // The settings' accounts that the stock manager authorises.

@@ -115,9 +115,17 @@ class CViewStockOrders : public CViewStockQuery {
   BOOL ReadDayOrdersAgain(std::map<CString, COrder>* now);
 };
 
+// The order view of the day as the trade screens name it: the day's orders of the selected
+// account with both filters, the grid buttons and the rows' commands.
+class CViewQuery : public CViewStockOrders {
+  DECLARE_DYNCREATE(CViewQuery)
+ public:
+  CViewQuery() = default;
+};
+
 // The day's orders under a single filter: the trade type's orders, every one whatever its state
 // (the status filter is hidden and the query button takes its place), titled apart.
-class CViewQueryNext : public CViewStockOrders {
+class CViewQueryNext : public CViewQuery {
   DECLARE_DYNCREATE(CViewQueryNext)
  public:
   CViewQueryNext();
@@ -141,6 +149,11 @@ class CViewPreOrders : public CViewStockOrders {
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   DECLARE_MESSAGE_MAP()
 };
+
+// Hands a copy of the order to the order form of the view's main frame, which owns it from
+// then on (a stock by its symbol with its market, a contract by its quote id); FALSE when the
+// view has no frame.
+BOOL HandOrderToOrderForm(CWnd* pView, const COrder& order);
 
 // A row's sell button (or a double click on the row) offers a sell of the holding's board lots
 // that may still be sold, at the current price, to the main frame's order form.

@@ -1,0 +1,98 @@
+#include "miratholm/trade/hk/HolmHKMarkets.h"
+
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/common/text/DateUtil.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/afxwin.h"
+
+IMPLEMENT_DYNAMIC(CHolmHKMarketView, CHolmAccountView)
+
+namespace {
+constexpr UINT kStrAllMarkets = 61209;
+}
+
+BOOL CHKMarketChoice::Fill(CComboBox& combo, int nConfigId, CWnd* pNotify) {
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  if (info == nullptr || combo.GetSafeHwnd() == nullptr) return FALSE;
+  Fill(combo, info->GetViewSettingText(nConfigId, 4), info->GetMarkets());
+  if (pNotify != nullptr && pNotify->GetSafeHwnd() != nullptr)
+    pNotify->PostMessage(WM_COMMAND, MAKEWPARAM(combo.GetDlgCtrlID(), CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+  return TRUE;
+}
+
+void CHKMarketChoice::Fill(CComboBox& combo, const CString& strSetting, const std::vector<CMarketInfo>& markets) {
+  m_markets = markets;
+  const int kept = combo.GetCurSel() < 0 ? 0 : combo.GetCurSel();
+  combo.ResetContent();
+  const CString setting = strSetting.IsEmpty() ? CString("ALL") : strSetting;
+  int start = 0;
+  for (;;) {
+    const int comma = setting.Find(',', start);
+    const CString entry = comma < 0 ? setting.Mid(start) : setting.Mid(start, comma - start);
+    for (size_t i = 0; i < m_markets.size(); ++i) {
+      if (entry == m_markets[i].Code) {
+        combo.SetItemData(combo.AddString(m_markets[i].Name), static_cast<DWORD_PTR>(i + 1));
+      } else if (entry == "ALL") {
+        combo.SetItemData(combo.AddString(TradeString(kStrAllMarkets)), kHKAllMarkets);
+        break;
+      }
+    }
+    if (comma < 0) break;
+    start = comma + 1;
+  }
+  combo.SetCurSel(kept < combo.GetCount() ? kept : -1);
+}
+
+const CMarketInfo* CHKMarketChoice::MarketOf(int nItem) const {
+  return nItem > 0 && static_cast<size_t>(nItem) <= m_markets.size() ? &m_markets[static_cast<size_t>(nItem) - 1] : nullptr;
+}
+
+bool CHKMarketChoice::Accepts(int nItem, const CString& strCode, int nMarketNo) const {
+  if (nItem == kHKAllMarkets) return true;
+  const CMarketInfo* market = MarketOf(nItem);
+  return market != nullptr && (strCode == market->Code || nMarketNo == market->Market[0]);
+}
+
+int CHKMarketChoice::ItemOf(const CString& strCode) const {
+  for (size_t i = 0; i < m_markets.size(); ++i)
+    if (m_markets[i].Code == strCode) return static_cast<int>(i) + 1;
+  return -1;
+}
+
+CHolmHKMarketView::CHolmHKMarketView() {
+  // The combo is made with the view; its items come from the broker's setting.
+  m_kindItems = {{kStrAllMarkets, kHKAllMarkets}};
+}
+
+void CHolmHKMarketView::OnInitialUpdate() {
+  const BOOL first = GetInitialUpdateCount() == 0;
+  if (!m_markets.Fill(m_kindCombo, static_cast<int>(GetFooterId()), this) && first && m_kindCombo.GetSafeHwnd() != nullptr)
+    m_kindCombo.ResetContent();
+  CHolmAccountView::OnInitialUpdate();
+  if (m_bDates && first) LimitDates();
+}
+
+int CHolmHKMarketView::GetMonthsBack() const {
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  if (info == nullptr) return 0;
+  const int months = info->GetViewSettingValue(static_cast<int>(GetFooterId()), 1);
+  return months < 0 ? 1 : months;
+}
+
+void CHolmHKMarketView::LimitDates() {
+  // The pickers opened on the market's day: the range reaches back from it.
+  const long today = GetEndDate();
+  if (today <= 0) return;
+  const COleDateTime day(static_cast<int>(today / 10000), static_cast<int>(today / 100 % 100), static_cast<int>(today % 100), 0,
+                         0, 0);
+  COleDateTime first;
+  if (!GetDateMonthsBefore(day, GetMonthsBack(), &first)) return;
+  const COleDateTime last(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
+  for (CDateTimeCtrl* picker : {&m_start, &m_end})
+    if (picker->GetSafeHwnd() != nullptr) picker->SetRange(&first, &last);
+}
