@@ -470,11 +470,9 @@ BOOL CFixViewWnd::ApplyStyle() {
   WrapHtmlPage(m_strHeadText + style, m_strBody, &page);
   m_strHtml = page;
   if (!m_pHtml->SetHtml(page)) return FALSE;
-  // Cells written before the new document stands go into the old one and are lost, so the
-  // cells wait for it. The wait pumps messages and ends as the page completes; on a loaded
-  // machine the web engine's load has taken more than ten seconds, and the bound only keeps a
-  // web engine that never answers from holding the view.
-  m_pHtml->WaitForDocComplete(60000);
+  // Cells written before the new document stands go into the old one and are lost; the wait
+  // pumps messages, and on a busy machine the web engine's load can take a few seconds.
+  m_pHtml->WaitForDocComplete(10000);
   // The page was loaded anew: the cells it held go back in.
   std::vector<std::pair<CString, std::pair<CString, int>>> cells(m_cells.begin(), m_cells.end());
   if (!cells.empty()) WriteCells(cells);
