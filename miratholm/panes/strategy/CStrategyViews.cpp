@@ -13,6 +13,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/panes/strategy/StrategyFile.h"
@@ -44,10 +45,8 @@ std::string Num(double v, int decimals) {
   return buf;
 }
 
-int32_t Today() {
-  const CTime now = CTime::GetCurrentTime();
-  return now.GetYear() * 10000 + now.GetMonth() * 100 + now.GetDay();
-}
+// The market's day: the days left to an expiry count from it.
+int32_t Today() { return static_cast<int32_t>(GetMarketToday()); }
 
 bool IsNoValue(long v) { return v == static_cast<long>(static_cast<int>(0x80000000u)) || v == LONG_MIN; }
 
