@@ -132,6 +132,10 @@ struct WpeView final : View::Impl {
   // Loads waiting for their cookies to be stored.
   unsigned pendingCookies = 0;
   WebKitURIRequest* pendingLoad = nullptr;
+  // Loads asked for whose start the engine has not reported yet. Until it has, a finish that
+  // arrives belongs to the page being replaced: reporting it would let the caller write into a
+  // document that is about to go.
+  unsigned startsAwaited = 0;
 
   wpe_view_backend* Backend() const { return wpe_view_backend_exportable_fdo_get_view_backend(exportable); }
 
@@ -162,6 +166,7 @@ struct WpeView final : View::Impl {
     if (pendingCookies || !pendingLoad) return;
     WebKitURIRequest* r = pendingLoad;
     pendingLoad = nullptr;
+    ++startsAwaited;
     webkit_web_view_load_request(view, r);
     g_object_unref(r);
   }
@@ -218,7 +223,9 @@ const wpe_view_backend_exportable_fdo_client kClient = {nullptr, nullptr, OnExpo
 
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent ev, gpointer data) {
   auto* impl = static_cast<WpeView*>(data);
-  if (ev == WEBKIT_LOAD_FINISHED && impl->events.loaded) impl->events.loaded(Str(webkit_web_view_get_uri(view)));
+  if (ev == WEBKIT_LOAD_STARTED && impl->startsAwaited > 0) --impl->startsAwaited;
+  if (ev == WEBKIT_LOAD_FINISHED && impl->startsAwaited == 0 && impl->events.loaded)
+    impl->events.loaded(Str(webkit_web_view_get_uri(view)));
 }
 
 void OnTitleOrUri(WebKitWebView* view, GParamSpec*, gpointer data) {
@@ -242,6 +249,8 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   }
   if (impl->events.beforeNavigate &&
       !impl->events.beforeNavigate(url, type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)) {
+    // A refused top-level load never starts: it is no longer awaited.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && impl->startsAwaited > 0) --impl->startsAwaited;
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
@@ -463,10 +472,14 @@ void WpeView::LoadUrl(const std::string& url, const std::vector<Header>& headers
 }
 
 void WpeView::LoadHtml(const std::string& html, const std::string& baseUrl) {
+  ++startsAwaited;
   webkit_web_view_load_html(view, html.c_str(), baseUrl.empty() ? "about:blank" : baseUrl.c_str());
 }
 
-void WpeView::Stop() { webkit_web_view_stop_loading(view); }
+void WpeView::Stop() {
+  startsAwaited = 0;
+  webkit_web_view_stop_loading(view);
+}
 void WpeView::Reload() { webkit_web_view_reload(view); }
 bool WpeView::GoBack() {
   if (!webkit_web_view_can_go_back(view)) return false;
@@ -478,7 +491,7 @@ bool WpeView::GoForward() {
   webkit_web_view_go_forward(view);
   return true;
 }
-bool WpeView::IsLoading() const { return webkit_web_view_is_loading(view) || pendingLoad; }
+bool WpeView::IsLoading() const { return webkit_web_view_is_loading(view) || pendingLoad || startsAwaited > 0; }
 std::string WpeView::Url() const { return Str(webkit_web_view_get_uri(view)); }
 std::string WpeView::Title() const { return Str(webkit_web_view_get_title(view)); }
 
