@@ -3,9 +3,9 @@
 // with a new period and sub-chart, the page saved, the order grid's bar typed into (Tab to the
 // reference, a price typed over it, a refusal answered by a key), a stock, a future and a Hong
 // Kong share traded to fills and queried, the pointer resting on a quick-trade ladder while the
-// market moves, an alert on a symbol no pane shows that fires, every
-// desktop and back, then a quit and a start again on the same data root,
-// with the brokerage's books in their file, that finds the list, the page (from the recent
+// market moves, an alert on a symbol no pane shows that fires, every desktop and back, a click on
+// the menu bar right after typing in the toolbar box, then a quit and a start again on the same
+// data root, with the brokerage's books in their file, that finds the list, the page (from the recent
 // list) and the holdings as they were.
 #include "miratholm/app/AppRun_test.h"
 
@@ -40,6 +40,8 @@
 #include "miratholm/trade/hk/HolmHKViews.h"
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
 #include "miratholm/trade/view/StockQueryViews.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControl.h"
 
 namespace {
 
@@ -235,6 +237,70 @@ class AppDay : public AppRun {
       if (::IsWindow(v->GetSafeHwnd())) v->DestroyWindow();
     m_views.clear();
   }
+  // The menu a click opens: its items (the submenus' too) read as it shows them, then closed.
+  class MenuWatch {
+   public:
+    struct Item {
+      UINT id;
+      std::string text;
+      bool checked;
+    };
+    MenuWatch() {
+      s_self = this;
+      m_hook = SetWindowsHookExA(WH_CALLWNDPROC, Watch, nullptr, GetCurrentThreadId());
+      EXPECT_NE(m_hook, nullptr);
+    }
+    ~MenuWatch() {
+      if (m_hook) UnhookWindowsHookEx(m_hook);
+      s_self = nullptr;
+    }
+    MenuWatch(const MenuWatch&) = delete;
+    MenuWatch& operator=(const MenuWatch&) = delete;
+    void Arm() {
+      m_armed = true;
+      m_opened = false;
+      m_menu = nullptr;
+      m_items.clear();
+    }
+    bool Opened() const { return m_opened; }
+    const std::vector<Item>& Items() const { return m_items; }
+
+   private:
+    void Read(HMENU menu, const std::string& path) {
+      for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        char text[256] = "";
+        ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text - 1, MF_BYPOSITION);
+        const UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        if (HMENU sub = ::GetSubMenu(menu, i)) {
+          Read(sub, path + text + " > ");
+          continue;
+        }
+        const UINT id = ::GetMenuItemID(menu, i);
+        if ((state & MF_SEPARATOR) != 0 || id == 0 || id == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED)) != 0)
+          continue;
+        m_items.push_back(Item{id, path + text, (state & MF_CHECKED) != 0});
+      }
+    }
+    static LRESULT CALLBACK Watch(int code, WPARAM w, LPARAM l) {
+      MenuWatch* self = s_self;
+      const auto* sent = reinterpret_cast<const CWPSTRUCT*>(l);
+      if (self != nullptr && code == HC_ACTION && sent != nullptr && self->m_armed) {
+        if (sent->message == WM_INITMENUPOPUP && self->m_menu == nullptr) self->m_menu = reinterpret_cast<HMENU>(sent->wParam);
+        if (sent->message == WM_ENTERIDLE && sent->wParam == MSGF_MENU && self->m_menu != nullptr) {
+          self->m_armed = false;
+          self->Read(self->m_menu, "");
+          self->m_opened = true;
+          ::EndMenu();
+        }
+      }
+      return CallNextHookEx(nullptr, code, w, l);
+    }
+    static inline MenuWatch* s_self = nullptr;
+    HHOOK m_hook = nullptr;
+    bool m_armed = false, m_opened = false;
+    HMENU m_menu = nullptr;
+    std::vector<Item> m_items;
+  };
   std::string m_books;
   std::vector<std::unique_ptr<CViewTitleReport>> m_views;
 };
@@ -579,6 +645,33 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
       EXPECT_EQ(frame->SwitchDesktop(first, TRUE, FALSE), first);
       Pump([] { return false; }, std::chrono::milliseconds(50));
       EXPECT_EQ(frame->GetActiveDesktopID(), first);
+
+      // Typed into the toolbar's symbol box, its search list down: the first click on the menu
+      // bar opens the menu it lands on.
+      CXTPMenuBar* bar = frame->GetCommandBars() != nullptr ? frame->GetCommandBars()->GetMenuBar() : nullptr;
+      ASSERT_NE(bar, nullptr);
+      MenuWatch menus;
+      {
+        CXTPControlComboBox* box = frame->GetSymbolCombo();
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->GetEditWindow(), nullptr);
+        ::SetFocus(box->GetEditWindow());
+        HeadlessType("23");
+        PumpAsTheProgram(app, [&] { return box->GetDroppedState() != FALSE; }, std::chrono::seconds(5));
+        ASSERT_TRUE(box->GetDroppedState()) << "the search list is down";
+        CXTPControl* first = nullptr;
+        for (int i = 0; i < bar->GetControls()->GetCount() && first == nullptr; ++i)
+          if (CXTPControl* c = bar->GetControls()->GetAt(i); c->GetType() == xtpControlPopup && c->IsVisible()) first = c;
+        ASSERT_NE(first, nullptr);
+        menus.Arm();
+        CPoint at = first->GetRect().CenterPoint();
+        bar->ClientToScreen(&at);
+        HeadlessClick(at.x, at.y);
+        PumpAsTheProgram(app, [&] { return menus.Opened(); }, std::chrono::seconds(5));
+        EXPECT_TRUE(menus.Opened()) << "the first click opens " << first->GetCaption().GetString();
+        EXPECT_FALSE(menus.Items().empty());
+        EXPECT_FALSE(box->GetDroppedState()) << "and closed the search list";
+      }
     };
     day();
     DropViews();
