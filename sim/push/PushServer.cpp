@@ -26,6 +26,7 @@ namespace sim {
 namespace {
 
 constexpr int kMaxWaitMs = 5000;
+constexpr int kMaxAlertWaitMs = 30000;  // an alert poll may be held longer: alerts are rare
 constexpr size_t kMaxKept = 10000;
 constexpr size_t kMaxPerAnswer = 200;
 constexpr int kLookMs = 250;  // how often the books are looked at for another process's writes
@@ -167,7 +168,7 @@ struct PushServer::Impl {
     const bool now = otherRun || form["all"] == "1";
     const bool reset = after <= 0 || now;
     if (reset) after = 0;
-    const int wait = std::clamp(std::atoi(form["wait"].c_str()), 0, kMaxWaitMs);
+    const int wait = std::clamp(std::atoi(form["wait"].c_str()), 0, kMaxAlertWaitMs);
     std::unique_lock<std::mutex> lock(mu);
     auto pending = [&] {
       if (stopping || now) return true;
@@ -369,10 +370,12 @@ struct PushServer::Impl {
 
   // The books' writes of this process wake the feeder at once; another process's are seen at the
   // next look, and the sensors have their own period.
-  // Books that stayed the same this many looks are looked at less often (kQuietLookMs) until they
-  // change again: another process's write is then seen within a second.
+  // Books that stayed the same this many looks are looked at less often (kQuietLookMs, doubled at
+  // each further quiet look up to kQuietLookMaxMs) until they change again: another process's
+  // write is then seen within kQuietLookMaxMs.
   static constexpr int kQuietLooks = 8;
   static constexpr int kQuietLookMs = 1000;
+  static constexpr int kQuietLookMaxMs = 8000;
 
   void FeedLoop() {
     std::unique_lock<std::mutex> lock(wakeMu);
@@ -410,7 +413,7 @@ struct PushServer::Impl {
         now = std::chrono::steady_clock::now();
         nextLook = now + std::chrono::milliseconds(std::max(kSensorMs, idle));
       }
-      const int look = quiet >= kQuietLooks ? kQuietLookMs : kLookMs;
+      const int look = quiet < kQuietLooks ? kLookMs : std::min(kQuietLookMaxMs, kQuietLookMs << std::min(quiet - kQuietLooks, 3));
       auto wake = now + std::chrono::milliseconds(look);
       if (watching) wake = std::min(wake, nextLook);
       lock.lock();
