@@ -457,12 +457,13 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
       EXPECT_GT(menu->GetCommandBar()->GetControlCount(), 0) << id;
     }
     EXPECT_EQ(std::string(menus->FindControl(6912)->GetCaption()), Utf8ToAcp("查詢"));
-    // The query group's button shows the query group and its eleven tabs, the fill report, the
-    // broker's notices, the accounts container, the day's orders, fills and holdings, and last
-    // the pre-orders and gains.
+    // The query group's button shows the query group and its twelve tabs, the fill report, the
+    // broker's notices, the accounts container, the day's orders, fills and holdings, the
+    // pre-orders and gains, and last the orders under a single filter.
     frame->SendMessage(WM_COMMAND, 508, 0);
     EXPECT_EQ(view->m_nTradeType, 8);
-    EXPECT_EQ(view->GetTabCount(), 11);
+    EXPECT_EQ(view->GetTabCount(), 12);
+    EXPECT_EQ(std::string(view->GetTabCaption(11)), Utf8ToAcp("委託明細"));
     EXPECT_EQ(std::string(view->GetTabCaption(9)), Utf8ToAcp("委託成交庫存"));
     EXPECT_EQ(std::string(view->GetTabCaption(10)), Utf8ToAcp("預約單與損益"));
     EXPECT_EQ(std::string(view->GetTabCaption(3)), Utf8ToAcp("未實現損益"));
@@ -470,9 +471,11 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
     EXPECT_EQ(std::string(view->GetTabCaption(5)), Utf8ToAcp("信用部位"));
     EXPECT_EQ(std::string(view->GetTabCaption(6)), Utf8ToAcp("成交回報"));
     // The sub-brokerage group: the order, holdings and positions tabs, the accounts container,
-    // the orders, the order list, the day's fills, the past fills and orders and the sales.
+    // the orders, the order list, the day's fills, the past fills and orders, the sales and the
+    // single order.
     frame->SendMessage(WM_COMMAND, 503, 0);
-    EXPECT_EQ(view->GetTabCount(), 9);
+    EXPECT_EQ(view->GetTabCount(), 10);
+    EXPECT_EQ(std::string(view->GetTabCaption(9)), Utf8ToAcp("港股單筆"));
     EXPECT_EQ(std::string(view->GetTabCaption(5)), Utf8ToAcp("台港多筆"));
     EXPECT_EQ(std::string(view->GetTabCaption(6)), Utf8ToAcp("港股成交"));
     EXPECT_EQ(std::string(view->GetTabCaption(7)), Utf8ToAcp("港股歷史"));

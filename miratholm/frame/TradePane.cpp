@@ -12,10 +12,12 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
+#include "clientlibs/goxTrade/ITSConfig.h"
 #include "clientlibs/goxUtil/CRegConfig.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/BarThemes.h"
+#include "miratholm/frame/FrameInit.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/web/CWebTradeWnd.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
@@ -249,7 +251,87 @@ CCmdTarget* CTradePaneMgr::OnCreatePane(int nType, CXTPDockingPaneLayout* pLayou
     pane->SetServiceId(m_strNextService);
     return pane;
   }
+  if (nType == xtpPaneTypeTabbedContainer) return new CTradePaneTabbedContainer(this);
+  if (nType == xtpPaneTypeMiniWnd) return new CTradePaneMiniWnd(this);
   return CXTPDockingPaneManager::OnCreatePane(nType, pLayout);
+}
+
+// ---- The containers and floating frames -----------------------------------------------------
+
+namespace {
+CTradePane::PageOpener& PageOpenerSlot() {
+  static CTradePane::PageOpener opener;
+  return opener;
+}
+}  // namespace
+
+void CTradePane::SetPageOpener(PageOpener opener) { PageOpenerSlot() = std::move(opener); }
+
+BOOL CTradePane::OpenServicePage() const {
+  CDealMgr* deals = DealMgr();
+  ITSConfig* config = deals != nullptr && !m_strServiceId.IsEmpty() ? deals->GetConfigObject(m_strServiceId) : nullptr;
+  if (config == nullptr) return FALSE;
+  BYTE record[2056] = {};
+  const BOOL named = config->GetBrokerLink(record);
+  config->Release();
+  if (!named) return FALSE;
+  record[sizeof record - 1] = 0;
+  const CString address(reinterpret_cast<const char*>(record + 4));
+  if (address.IsEmpty()) return FALSE;
+  // Only a web address is opened: what the service file names never starts a program.
+  if (PageOpenerSlot()) return PageOpenerSlot()(address);
+  return OpenWebPageOutside(address);
+}
+
+CTradePaneTabbedContainer::CTradePaneTabbedContainer(CXTPDockingPaneManager* pManager)
+    : CXTPDockingPaneTabbedContainer(pManager) {
+  EnableToolTips(TRUE);
+}
+
+BOOL CTradePaneTabbedContainer::IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const {
+  if (pButton == nullptr || pButton->nID == kCaptionNever) return FALSE;
+  if (pButton->nID == kCaptionServicePage) return !IsFloating();
+  return CXTPDockingPaneTabbedContainer::IsCaptionButtonVisible(pButton);
+}
+
+void CTradePaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) {
+  auto* pane = dynamic_cast<CTradePane*>(GetSelected());
+  if (pButton != nullptr && pButton->nID == kCaptionServicePage) {
+    if (pane != nullptr) pane->OpenServicePage();
+    return;
+  }
+  if (pButton != nullptr && pButton->nID == kCaptionHidePane) {
+    CXTPDockingPane* selected = GetSelected();
+    if (selected != nullptr && selected->GetDockingPaneManager() != nullptr) selected->GetDockingPaneManager()->HidePane(selected);
+    return;
+  }
+  CXTPDockingPaneTabbedContainer::OnCaptionButtonClick(pButton);
+}
+
+BEGIN_MESSAGE_MAP(CTradePaneMiniWnd, CXTPDockingPaneMiniWnd)
+  ON_WM_NCRBUTTONDOWN()
+END_MESSAGE_MAP()
+
+BOOL CTradePaneMiniWnd::IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const {
+  if (pButton == nullptr || pButton->nID == kCaptionNever || pButton->nID == kCaptionHidePane) return FALSE;
+  return CXTPDockingPaneMiniWnd::IsCaptionButtonVisible(pButton);
+}
+
+void CTradePaneMiniWnd::OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) {
+  if (pButton != nullptr && pButton->nID == kCaptionServicePage) {
+    if (auto* pane = dynamic_cast<CTradePane*>(GetCaptionPane())) pane->OpenServicePage();
+    return;
+  }
+  CXTPDockingPaneMiniWnd::OnCaptionButtonClick(pButton);
+}
+
+void CTradePaneMiniWnd::OnNcRButtonDown(UINT nHitTest, CPoint point) {
+  auto* mgr = dynamic_cast<CTradePaneMgr*>(m_pManager);
+  if (nHitTest == HTCAPTION && mgr != nullptr) {
+    const int id = mgr->PopupTradePaneMenu(this, point);
+    if (CTradePane* pane = id != 0 ? mgr->FindTradePane(id) : nullptr) mgr->ShowPane(pane);
+  }
+  Default();
 }
 
 namespace {
@@ -268,6 +350,8 @@ BOOL CTradePaneMgr::InstallOnFrame(CMainFrame* pFrame, const std::vector<CString
   if (pFrame == nullptr || !InstallDockingPanes(pFrame)) return FALSE;
   m_pFrame = pFrame;
   SetCustomTheme(new CTradePaneDockingTheme);
+  AddCaptionButton(kCaptionServicePage);
+  AddCaptionButton(kCaptionHidePane);
   int visible = 1, direction = 3;
   pFrame->LoadBarProperties(0, &visible, &direction);
   const BOOL orderVisible = visible != 0;

@@ -78,6 +78,9 @@ enum : UINT {
   kMsgTradeReportLayout = 0x563,  // to the report window: lay out for the report pane's side
   kCmdTradeConnectFirst = 1950,   // 1950 + n: the session connects trade service n
   kMsgTradePaneLogin = WM_USER + 0x7A1,  // to the frame: lParam the service id text to log in
+  kCaptionServicePage = 6620,  // caption buttons of the trade panes: the service's web page,
+  kCaptionHidePane = 9901,     // pin the pane away,
+  kCaptionNever = 9900,        // and one the trade panes never show
 };
 
 // The order channel's codes the pane manager takes (0x537).
@@ -238,6 +241,12 @@ class CTradePane : public CXTPDockingPane {
   // the service has that account (the foreign form for a foreign account, else the stock one).
   // FALSE when it changed nothing.
   BOOL SelectMaintAccountTrade();
+  // The service's web page (the address its configuration names) in the outside browser;
+  // FALSE without a configuration or an address.
+  BOOL OpenServicePage() const;
+  // Where a service page goes (for tests); the outside browser by default.
+  using PageOpener = std::function<BOOL(const CString&)>;
+  static void SetPageOpener(PageOpener opener);
 
  private:
   int m_nKind;
@@ -246,6 +255,29 @@ class CTradePane : public CXTPDockingPane {
   std::unique_ptr<CTradePaneBarWnd> m_pBar;
   std::unique_ptr<CTradePaneReportWnd> m_pReport;
   std::unique_ptr<CWebTradeWnd> m_pWeb;  // kind 3
+};
+
+// The trade panes' tab container: the service-page button while docked, the hide button pins
+// the selected pane away, and button 9900 never shows.
+class CTradePaneTabbedContainer : public CXTPDockingPaneTabbedContainer {
+ public:
+  explicit CTradePaneTabbedContainer(CXTPDockingPaneManager* pManager);
+  BOOL IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const override;
+  void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) override;
+};
+
+// A floating frame of trade panes: the service-page button opens its pane's page; a right click
+// on the caption lists the manager's panes by service and shows the one picked. Floating frames
+// do not roll up here, so the hide button has nothing to toggle and is not shown.
+class CTradePaneMiniWnd : public CXTPDockingPaneMiniWnd {
+ public:
+  explicit CTradePaneMiniWnd(CXTPDockingPaneManager* pManager) : CXTPDockingPaneMiniWnd(pManager) {}
+  BOOL IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const override;
+  void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) override;
+
+ protected:
+  afx_msg void OnNcRButtonDown(UINT nHitTest, CPoint point);
+  DECLARE_MESSAGE_MAP()
 };
 
 class CTradePaneMgr : public CXTPDockingPaneManager {

@@ -87,7 +87,7 @@ class TradePaneTest : public usertest::UserTest {
     ASSERT_TRUE(HalpSetDataSource(&src_));
     // The services trade the listed market ("TW") only.
     std::ofstream(GetDataRoot() + "/TradeSvc.xml")
-        << "<TradeServices><Service TSID='TS1' Name='One'><ServiceInfo><Market Code='TW' Name='Listed'/></ServiceInfo>"
+        << "<TradeServices><Service TSID='TS1' Name='One' BrokerUrl='https://one.example/service'><ServiceInfo><Market Code='TW' Name='Listed'/></ServiceInfo>"
            "<TSInitData/></Service><Service TSID='TS2' Name='Two'><ServiceInfo><Market Code='TW' Name='Listed'/>"
            "</ServiceInfo><TSInitData/></Service></TradeServices>";
     ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
@@ -544,6 +544,67 @@ TEST_F(TradePaneTest, TradePanesRefuseDragsAndFollowTheirActions) {
   EXPECT_EQ(order->GetBarWnd()->GetAccountCount(), 1);
   mgr->SlideOut(order, TRUE);
   EXPECT_EQ(order->GetBarWnd()->GetAccountCount(), 2);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The trade panes' caption buttons: the service page while docked (never while floating), the
+// hide button pins the pane away, and 9900 never shows; the page is the service's own address.
+TEST_F(TradePaneTest, CaptionButtonsOpenTheServicesPageAndPinThePaneAway) {
+  host_.services = {"TS1", "TS2"};
+  std::vector<std::string> opened;
+  CTradePane::SetPageOpener([&](const CString& url) {
+    opened.emplace_back(url);
+    return TRUE;
+  });
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  CTradePane* one = mgr->FindTradePane(6600);
+  CTradePane* two = mgr->FindTradePane(6601);
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(two, nullptr);
+  mgr->ShowPane(one);
+  auto* container = dynamic_cast<CTradePaneTabbedContainer*>(one->GetContainer());
+  ASSERT_NE(container, nullptr) << "the trade panes' containers are the manager's own";
+  const auto shown = [&](CXTPDockingPaneTabbedContainer* c) {
+    std::vector<UINT> ids;
+    for (const CXTPDockingPaneCaptionButton& b : c->GetCaptionButtons()) ids.push_back(b.nID);
+    return ids;
+  };
+  const std::vector<UINT> docked = shown(container);
+  EXPECT_NE(std::find(docked.begin(), docked.end(), kCaptionServicePage), docked.end());
+  EXPECT_NE(std::find(docked.begin(), docked.end(), kCaptionHidePane), docked.end());
+  CXTPDockingPaneCaptionButton never;
+  never.nID = kCaptionNever;
+  EXPECT_FALSE(container->IsCaptionButtonVisible(&never));
+
+  CXTPDockingPaneCaptionButton page;
+  page.nID = kCaptionServicePage;
+  container->OnCaptionButtonClick(&page);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], "https://one.example/service");
+  EXPECT_FALSE(two->OpenServicePage()) << "a service that names no page opens none";
+  EXPECT_EQ(opened.size(), 1u);
+
+  CXTPDockingPaneCaptionButton hide;
+  hide.nID = kCaptionHidePane;
+  container->OnCaptionButtonClick(&hide);
+  EXPECT_FALSE(mgr->IsTradePaneShown(6600)) << "pinned away";
+  EXPECT_FALSE(one->IsClosed());
+
+  mgr->ShowPane(one);
+  mgr->FloatPane(one, CRect(100, 100, 500, 260));
+  auto* floating = dynamic_cast<CTradePaneTabbedContainer*>(one->GetContainer());
+  ASSERT_NE(floating, nullptr);
+  ASSERT_TRUE(floating->IsFloating());
+  EXPECT_FALSE(floating->IsCaptionButtonVisible(&page));
+  auto* mini = dynamic_cast<CTradePaneMiniWnd*>(floating->GetMiniWnd());
+  ASSERT_NE(mini, nullptr) << "the floating frame is the manager's own";
+  EXPECT_FALSE(mini->IsCaptionButtonVisible(&hide));
+  mini->OnCaptionButtonClick(&page);
+  EXPECT_EQ(opened.size(), 2u) << "the floating frame's button opens its pane's page";
+  CTradePane::SetPageOpener(nullptr);
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
@@ -160,9 +161,19 @@ CReportRecordItemNumber::CReportRecordItemNumber(double dValue, const char* pszF
       m_strPrefix(strPrefix),
       m_nExtra(nExtra) {}
 
+namespace {
+// The number a shown text holds: its digit grouping left out ("1,160,000" is 1160000).
+double NumberOfText(const CString& strValue) {
+  std::string digits;
+  for (const char* p = strValue.GetString(); *p != '\0'; ++p)
+    if (*p != ',') digits += *p;
+  return std::atof(digits.c_str());
+}
+}  // namespace
+
 CReportRecordItemNumber::CReportRecordItemNumber(const CString& strValue, int nDecimals, const CString& strSuffix,
                                                  const CString& strPrefix, int nExtra)
-    : CLombBaseRecItemNumber(std::atof(strValue.GetString())),
+    : CLombBaseRecItemNumber(NumberOfText(strValue)),
       m_nDecimals(nDecimals),
       m_strSuffix(strSuffix),
       m_strPrefix(strPrefix),

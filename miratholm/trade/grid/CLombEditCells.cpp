@@ -641,7 +641,7 @@ CString CLombRecItemComboSpinRadio::GetCaption(CXTPReportColumn* pColumn) {
 std::vector<CLombRecItemComboSpinButton::OptionButton> CLombRecItemComboSpinRadio::HitOptions(
     CDC* pDC, CXTPReportColumn* pColumn, const CRect& rcCell) const {
   std::vector<CLombRecItemComboSpinButton::OptionButton> hits;
-  CXTPReportRecordItemConstraints* list = ColumnChoices(pColumn);
+  CXTPReportRecordItemConstraints* list = m_bOptionsHidden ? nullptr : ColumnChoices(pColumn);
   if (list == nullptr || pDC == nullptr) return hits;
   int edge = rcCell.right;
   for (int i = list->GetCount() - 1; i >= 0; --i) {
@@ -670,7 +670,7 @@ int CLombRecItemComboSpinRadio::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
   if (pDrawArgs == nullptr || pDrawArgs->pDC == nullptr) return CLombRecItemComboSpin::Draw(pDrawArgs);
   CDC* dc = pDrawArgs->pDC;
   const CRect cell = pDrawArgs->rcItem;
-  CXTPReportRecordItemConstraints* list = ColumnChoices(pDrawArgs->pColumn);
+  CXTPReportRecordItemConstraints* list = m_bOptionsHidden ? nullptr : ColumnChoices(pDrawArgs->pColumn);
   int edge = cell.right - kRadioGap;
   if (list != nullptr) {
     dc->FillSolidRect(&cell, ::GetSysColor(COLOR_BTNFACE));

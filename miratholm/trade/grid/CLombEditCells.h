@@ -253,6 +253,9 @@ class CLombRecItemComboSpinRadio : public CLombRecItemComboSpin {
   int GetChoice() const { return m_nChoice; }
   void SetChoice(int n) { m_nChoice = n; }
   BOOL IsRadioStyle() const { return m_bRadioStyle; }
+  // Hidden options are neither drawn nor clicked: the cell is the price spin alone.
+  void SetOptionsHidden(BOOL b) { m_bOptionsHidden = b; }
+  BOOL IsOptionsHidden() const { return m_bOptionsHidden; }
   // The options' hit rectangles from the cell's right edge leftwards (the last choice first).
   std::vector<CLombRecItemComboSpinButton::OptionButton> HitOptions(CDC* pDC, CXTPReportColumn* pColumn,
                                                                     const CRect& rcCell) const;
@@ -261,5 +264,6 @@ class CLombRecItemComboSpinRadio : public CLombRecItemComboSpin {
  protected:
   int m_nChoice;
   BOOL m_bRadioStyle;
+  BOOL m_bOptionsHidden = FALSE;
 };
 

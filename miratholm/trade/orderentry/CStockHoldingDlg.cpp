@@ -11,7 +11,10 @@
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/orderentry/CTradeBar.h"
+#include "miratholm/trade/orderentry/CTradeBarHK.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/records/HKRecords.h"
 #include "miratholm/trade/records/HoldingPickerRecords.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
@@ -44,6 +47,11 @@ const ReportColumnDef kColumns[] = {
 const ReportColumnDef kShareColumns[] = {
     HCOL(0, 59500, kCentre), HCOL(1, 59510, kRight), HCOL(2, 59511, kRight), HCOL(3, 59512, kRight),
     HCOL(4, 59513, kRight),  HCOL(5, 59514, kRight), HCOL(6, 59506, kRight),
+};
+// The Hong Kong view: kind, symbol, five quantities and the sellable shares (a link).
+const ReportColumnDef kHKColumns[] = {
+    HCOL(0, 59520, kRight),  HCOL(1, 59521, kCentre), HCOL(2, 59522, kRight), HCOL(3, 59523, kRight),
+    HCOL(4, 59525, kRight),  HCOL(5, 59524, kRight),  HCOL(6, 59526, kRight), HCOL(7, 59527, kRight),
 };
 #undef HCOL
 // The columns shown while not all are: the symbol and each block's start and what is left.
@@ -86,6 +94,7 @@ void CStockHoldingDlg::SetMessageSink(MessageSink sink) { MessageSinkOf() = std:
 CAccountPickerWnd::MessageSink& CStockHoldingDlg::Sink() const { return MessageSinkOf(); }
 
 BOOL CStockHoldingDlg::Create(CWnd* pOwner, CPoint ptAt, OrderTaker taker) {
+  m_pOpener = pOwner;
   return CreatePicker(pOwner, ptAt, std::move(taker), OrderEntryString(kStrHoldingTitle), CSize(560, 300), CRect(0, 30, 540, 260));
 }
 
@@ -98,6 +107,11 @@ CWnd* CStockHoldingDlg::CreateSideControl(DWORD dwChildStyle) {
 }
 
 void CStockHoldingDlg::BuildColumns() {
+  if (m_nView == 4) {
+    BuildReportColumns(m_pReport, kHKColumns, static_cast<int>(sizeof kHKColumns / sizeof kHKColumns[0]));
+    ShowAllColumns(m_bShowAll);
+    return;
+  }
   if (m_nView != 1) {
     BuildReportColumns(m_pReport, kShareColumns, static_cast<int>(sizeof kShareColumns / sizeof kShareColumns[0]));
     CXTPReportColumns* columns = m_pReport->GetColumns();
@@ -120,8 +134,11 @@ void CStockHoldingDlg::ShowAllColumns(BOOL bAll) {
   m_bShowAll = bAll;
   if (m_pReport == nullptr) return;
   CXTPReportColumns* columns = m_pReport->GetColumns();
-  // The odd-lot view keeps its columns; the flag still counts for the next view.
-  if (m_nView != 2)
+  // The odd-lot view keeps its columns, the Hong Kong view shows all but the kind; the flag
+  // still counts for the next view.
+  if (m_nView == 4)
+    for (int i = 0; i < columns->GetCount(); ++i) columns->GetAt(i)->SetVisible(i != 0);
+  else if (m_nView != 2)
     for (int i = 0; i < columns->GetCount(); ++i)
       columns->GetAt(i)->SetVisible(bAll || (m_nView == 1 ? Among(kShortColumns, i) : Among(kShortShareColumns, i)));
   if (m_pReport->GetSafeHwnd() != nullptr) {
@@ -142,21 +159,50 @@ void CStockHoldingDlg::OnViewMenu() {
 BOOL CStockHoldingDlg::SwitchView(int nView) {
   if (m_pReport == nullptr) return FALSE;
   ClearRows();
-  if (nView < 1 || nView > 3) return FALSE;
+  if (nView < 1 || nView > 4) return FALSE;
   m_nView = nView;
-  if (m_viewMenu.GetSafeHwnd() != nullptr) m_viewMenu.SetWindowText(TradeString(kViewTexts[nView - 1]));
+  if (m_viewMenu.GetSafeHwnd() != nullptr && nView <= 3) m_viewMenu.SetWindowText(TradeString(kViewTexts[nView - 1]));
   if (m_pReport->GetSafeHwnd() != nullptr) BuildColumns();
   BuildRows();
   ShowAnswer();
   return TRUE;
 }
 
+int CStockHoldingDlg::AccountKindOf(const CString& strAccount) {
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return -1;
+  int kind = -1;
+  for (int i = 0; i < ts->GetAccCount() && kind < 0; ++i) {
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = -1;
+    if (ts->GetAccount(i, &a) && strAccount == a.TradeID) kind = a.Type;
+    std::memset(&a, 0, sizeof a);  // the record holds the password
+  }
+  ts->Release();
+  return kind;
+}
+
+void CStockHoldingDlg::FollowAccountKind(const CString& strAccount) {
+  const BOOL foreign = AccountKindOf(strAccount) == 3;
+  if (foreign == (m_nView == 4)) return;
+  ClearRows();
+  m_nView = foreign ? 4 : 1;
+  for (CButton* b : {&m_viewMenu, &m_columns})
+    if (b->GetSafeHwnd() != nullptr) b->ShowWindow(foreign ? SW_HIDE : SW_SHOW);
+  if (m_viewMenu.GetSafeHwnd() != nullptr && !foreign) m_viewMenu.SetWindowText(TradeString(kViewTexts[0]));
+  if (m_pReport != nullptr && m_pReport->GetSafeHwnd() != nullptr) BuildColumns();
+}
+
 BOOL CStockHoldingDlg::StartRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  if (m_nView == 4) return YorvPRequest_HKQueryHolding(pObject, ppRequest, nullptr);
   return YorvPRequest_QueryHolding(pObject, ppRequest, nullptr);
 }
 
 void CStockHoldingDlg::BeforeQuery(BOOL bUser, const CString& strAccount) {
   m_holdings.clear();
+  FollowAccountKind(strAccount);
+  if (m_nView == 4) return;
   // The user's query asks the brokerage again what the account may day-trade.
   // Asked before the holdings, so the rows are built from a kept list.
   if (CDealMgr* deal = DealMgr()) {
@@ -168,10 +214,15 @@ void CStockHoldingDlg::BeforeQuery(BOOL bUser, const CString& strAccount) {
 void CStockHoldingDlg::ReadAnswer(ITSResult* pResult, const CString& strAccount) {
   m_holdings.clear();
   CPtrArray records;
-  if (pResult->GetResultCode() != 0 || !YorvPResult_QueryHolding(pResult, &records)) return;
+  const BOOL hk = m_nView == 4;
+  if (pResult->GetResultCode() != 0 ||
+      !(hk ? YorvPResult_HKQueryHolding(pResult, &records) : YorvPResult_QueryHolding(pResult, &records)))
+    return;
   for (INT_PTR i = 0; i < records.GetSize(); ++i) {
     auto order = std::make_shared<COrder>();
-    if (!order->ImportStockHoldingRec(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
+    const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+    if (!(hk ? order->ImportHKHoldingRec(rec) : order->ImportStockHoldingRec(rec))) continue;
+    if (hk) order->DealType = 4;
     order->AccDeal = strAccount;
     if (order->TSID.IsEmpty() && DealMgr() != nullptr) order->TSID = DealMgr()->GetActServiceTSID();
     m_holdings.push_back(std::move(order));
@@ -184,7 +235,11 @@ void CStockHoldingDlg::BuildRows() {
   CDealMgr* deal = DealMgr();
   for (const std::shared_ptr<COrder>& h : m_holdings) {
     const int* q = h->QtyAry;
-    if (m_nView == 3) {
+    if (m_nView == 4) {
+      if (h->DealType == 4) m_pReport->AddRecord(new CModeViewHKStockHoldingRec(h));
+    } else if (h->DealType == 4) {
+      continue;  // a foreign holding is the Hong Kong view's
+    } else if (m_nView == 3) {
       if (h->TT == 9) m_pReport->AddRecord(new CModeViewStockHoldingTT9Rec(h));
     } else if (h->TT == 9) {
       continue;  // emerging-board holdings are the third view's
@@ -202,6 +257,7 @@ BOOL CStockHoldingDlg::OrderFromCell(int nRow, int nColumn) {
   auto* rec = dynamic_cast<CStockTradeRec*>(m_pReport->GetRecords()->GetAt(nRow));
   if (rec == nullptr || rec->GetOrder() == nullptr) return FALSE;
   COrder order(*rec->GetOrder());
+  if (m_nView == 4) return OrderFromHKCell(order, nColumn);
   const int* q = order.QtyAry;
   int side = 0, tt = 0, ot = 0, shares = 0;
   bool inLots = true;
@@ -251,6 +307,34 @@ BOOL CStockHoldingDlg::OrderFromCell(int nRow, int nColumn) {
       stocks->DelPoolStockKey(id);
     }
   }
+  if (m_taker) m_taker(&order);
+  return TRUE;
+}
+
+BOOL CStockHoldingDlg::OrderFromHKCell(COrder& order, int nColumn) {
+  // Only the sellable shares make an order: the position and today's bought shares less those
+  // sold, at the price fitting a sell.
+  if (nColumn != 7) return FALSE;
+  const int* q = order.QtyAry;
+  order.BS = 'S';
+  order.PT = 0;
+  order.Vol = std::max(0, q[5] + q[1] - q[4]);
+  if (order.Vol <= 0) return FALSE;  // nothing left to sell
+  if (CStockMgr2* stocks = StockMgr()) {
+    const CString id = order.ProdID + ".hk";
+    if (CStockKey* key = stocks->AddPoolStockKey(id, 0)) {
+      order.Price = FitPrice(key, 'S');
+      stocks->DelPoolStockKey(id);
+    }
+  }
+  // A Hong Kong sell belongs in the Hong Kong form of the bar the picker was opened from; a
+  // picker outside a bar hands it to its taker.
+  for (CWnd* w = m_pOpener; w != nullptr && w->GetSafeHwnd() != nullptr; w = w->GetParent())
+    if (auto* bar = dynamic_cast<CTradeBar*>(w)) {
+      bar->ChangeTrade(6, FALSE);
+      CTradeBarHK* hk = bar->GetActiveHKDlg();
+      return hk != nullptr && hk->LoadOrder(1, &order);
+    }
   if (m_taker) m_taker(&order);
   return TRUE;
 }

@@ -35,10 +35,13 @@ class CStockHoldingDlg : public CAccountPickerWnd {
   // when the cell makes none.
   BOOL OrderFromCell(int nRow, int nColumn) override;
   void ShowAllColumns(BOOL bAll);
-  // The view shown: 1 stock, 2 odd lots, 3 emerging board. SwitchView rebuilds the grid for
-  // view 1, 2 or 3 from the kept answer; any other number (a dismissed menu) only empties it.
+  // The view shown: 1 stock, 2 odd lots, 3 emerging board, 4 the Hong Kong holdings of a
+  // foreign account (chosen by the account, not from the menu). SwitchView rebuilds the grid for
+  // view 1 to 4 from the kept answer; any other number (a dismissed menu) only empties it.
   int GetViewKind() const { return m_nView; }
   BOOL SwitchView(int nView);
+  // The trade API's kind of a listed account (3 foreign), -1 when the service lists none.
+  static int AccountKindOf(const CString& strAccount);
 
   static void SetMessageSink(MessageSink sink);
 
@@ -49,17 +52,22 @@ class CStockHoldingDlg : public CAccountPickerWnd {
 
   CWnd* CreateSideControl(DWORD dwChildStyle) override;
   void BuildColumns() override;
-  bool ListsAccountType(int nType) const override { return nType == 1 || nType == 4; }
+  bool ListsAccountType(int nType) const override { return nType == 1 || nType == 3 || nType == 4; }
   BOOL StartRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   void BeforeQuery(BOOL bUser, const CString& strAccount) override;
   void ReadAnswer(ITSResult* pResult, const CString& strAccount) override;
   // The view's rows of the kept holdings.
   void BuildRows();
+  // The view an account's holdings take (4 for a foreign account, else the stock view or the
+  // one the menu chose), with the menu and column buttons only for the stock views.
+  void FollowAccountKind(const CString& strAccount);
+  BOOL OrderFromHKCell(COrder& order, int nColumn);
   MessageSink& Sink() const override;
 
   CButton m_columns;
   CButton m_viewMenu;
   BOOL m_bShowAll = FALSE;
+  CWnd* m_pOpener = nullptr;  // the window that opened the picker (its form; it outlives the picker)
   int m_nView = 1;
   // The holdings of the last answer, as imported.
   std::vector<std::shared_ptr<COrder>> m_holdings;

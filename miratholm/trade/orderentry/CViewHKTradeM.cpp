@@ -9,9 +9,11 @@
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/ITSConfig.h"
 #include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
 #include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
@@ -22,7 +24,7 @@
 #include "platform/xtp/XTPReportDefines.h"
 
 IMPLEMENT_DYNCREATE(CViewHKTradeM, CViewTradeMHK)
-IMPLEMENT_DYNAMIC(CQuilOrderEntryRec, COrderEntryRec)
+IMPLEMENT_DYNAMIC(CStockQuilTradeRec, COrderEntryRec)
 IMPLEMENT_DYNCREATE(CViewQuilTradeM, CViewTradeM)
 
 void RegisterOrderGridVariantClasses() {
@@ -126,31 +128,45 @@ int CViewHKTradeM::SetAllMarketPrice() {
 
 // ---- The Quil edition's row ----------------------------------------------------------------------
 
-CQuilOrderEntryRec::CQuilOrderEntryRec(COrder* pOrder, BOOL bChecked) : COrderEntryRec(kStatus) {
+namespace {
+constexpr UINT kStrAfterHoursMark = 37230;  // the after-hours session
+}  // namespace
+
+CStockQuilTradeRec::CStockQuilTradeRec(BOOL bChecked, CPtrArray* pButtons, COrder* pOrder) : COrderEntryRec(kStatus) {
   std::unique_ptr<COrder> owned(pOrder);
+  // The row takes the list over whether or not a cell of its own shows it.
+  std::unique_ptr<CLombButtonsItem> buttons(new CLombButtonsItem(pButtons, 36));
   if (!owned) return;
   const COrder& o = *owned;
+  if (o.DealType == 1 || o.DealType == 2 || o.DealType == 3 || o.DealType == 6) {
+    BuildFutOptRow(o, bChecked);
+    SetOrder(owned.release());
+    return;
+  }
   AddItem(new CLombKeyedTextItem(bChecked, ""));
-  auto* buttons = new CPtrArray;
-  buttons->Add(MakeCellButton(kCmdDeleteRow, OrderEntryString(kStrRowDelete), 5));
-  buttons->Add(MakeCellButton(kCmdSendRow, OrderEntryString(kStrRowSend), 7));
-  AddItem(new CLombButtonsItem(buttons, 36));
+  AddItem(buttons.release());
   AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
-  AddChoiceCell(static_cast<UINT>(o.OT));
-  AddChoiceCell(static_cast<UINT>(o.BS));
-  AddTextCell("SEHK");
-  AddTextCell(StockCode(o) + ".hk" + (o.ProdName.IsEmpty() ? CString() : " " + o.ProdName));
-  AddTextCell("--");
+  auto* type = new CLombRecItemComboOT(static_cast<UINT>(o.OT));
+  type->SetEditable(TRUE);
+  AddItem(type);
+  AddSideCell(o.BS);
+  AddTextCell(o.KindText);
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
+  AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
   const int lot = CViewTrade::HKLotShares(StockCode(o));
-  AddSpinCell(new CLombRecItemComboSpinVol(o.Vol, 2, static_cast<double>(lot > 0 ? lot : 1) * kHKMaxLots), 0);
+  // Hong Kong shares and odd lots count as they are; other stocks in their trading units.
+  const int unit = o.TT == 1 || o.DealType == 4 ? 1 : std::max(1, o.GetVolUnit());
+  AddSpinCell(new CLombRecItemComboSpinVol(o.Vol / unit, 2, static_cast<double>(lot > 0 ? lot : 1) * kHKMaxLots), 0);
   AddSpinCell(new CLombRecItemComboSpin(o.Price, 1), 3)->SetCanZero(TRUE);
-  AddTextCell(o.Currency.IsEmpty() ? CString("HKD") : o.Currency);
-  AddItem(new CLombKeyedTextItem(o.PT == 5, ""));
+  AddTextCell(o.ExtraText);
+  auto* mark = new CLombKeyedTextItem(o.PT == 5, o.OptionFlag != 0 ? TradeString(kStrAfterHoursMark) : CString());
+  if (o.OptionFlag == 0) mark->HasCheckbox(FALSE);
+  AddItem(mark);
   AddTextCell("");
   SetOrder(owned.release());
 }
 
-BOOL CQuilOrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
+BOOL CStockQuilTradeRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
   const COrder* o = GetOrder();
   if (o == nullptr || pNext == nullptr) return FALSE;
   if (nItem == kVolume) {
@@ -168,10 +184,10 @@ BOOL CQuilOrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, doub
   return TRUE;
 }
 
-void CQuilOrderEntryRec::SetLastPrice(double dPrice) {
-  auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(kLast));
+void CStockQuilTradeRec::SetLastPrice(double dPrice) {
+  auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(GetItem(kQuote));
   if (cell == nullptr) return;
-  cell->SetValue(dPrice > 0 ? FormatHKPrice(dPrice) : CString("--"));
+  cell->SetValue(dPrice > 0 && dPrice < 1e8 ? dPrice : 0.0);
 }
 
 // ---- The Quil edition's grid ---------------------------------------------------------------------
@@ -181,19 +197,19 @@ namespace {
 constexpr int kLeft = DT_LEFT | DT_VCENTER;
 constexpr int kRight = DT_RIGHT | DT_VCENTER;
 constexpr int kCentre = DT_CENTER | DT_VCENTER;
-using Quil = CQuilOrderEntryRec;
+using Quil = CStockQuilTradeRec;
 const ReportColumnDef kQuilColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), Quil::kCheck, 37500, 36, 0, false, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), Quil::kButtons, kStrSendButton, 76, -1, false, kCentre, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), Quil::kAccount, kStrFieldAccount, 170, -1, true, kLeft, false, true, true},
     {RUNTIME_CLASS(CLombRepColOT), Quil::kOrderType, kStrFieldKind, 80, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombRepColBS), Quil::kSide, kStrFieldSide, 100, -1, true, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Quil::kExchange, kStrExchangeColumn, 96, -1, true, kCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), Quil::kKind, kStrExchangeColumn, 96, -1, true, kCentre, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), Quil::kSymbol, kStrFieldSymbol, 180, -1, true, kLeft, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), Quil::kLast, kStrLastColumn, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), Quil::kQuote, kStrLastColumn, 64, -1, true, kRight, false, true, true},
     {RUNTIME_CLASS(CLombRepColVol), Quil::kVolume, kStrFieldQuantity, 110, -1, true, kRight, true, true, false},
     {RUNTIME_CLASS(CLombRepColPriceMK), Quil::kPrice, kStrFieldPrice, 100, -1, true, kRight, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Quil::kCurrency, kStrCurrencyColumn, 64, -1, true, kCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), Quil::kExtra, kStrCurrencyColumn, 64, -1, true, kCentre, false, true, true},
     {RUNTIME_CLASS(CLombRepColCheck), Quil::kMarket, kStrMarketButton, 80, -1, false, kCentre, true, true, true},
     {RUNTIME_CLASS(CLombReportCol), Quil::kStatus, 37518, 240, -1, false, kLeft, false, true, true},
 };
@@ -260,7 +276,17 @@ BOOL CViewQuilTradeM::AddOrder(COrder* pOrder) {
   const CString code = StockCode(*owned);
   const double last = code.IsEmpty() ? 0 : QuotedLastPrice({code + ".hk"}, &name);
   if (owned->ProdName.IsEmpty()) owned->ProdName = name;
-  auto* row = new CQuilOrderEntryRec(owned.release(), TRUE);
+  // The grid shows the exchange as the order's kind and its currency as its extra text; the
+  // after-hours mark shows where the service's defaults offer the session.
+  if (owned->KindText.IsEmpty()) owned->KindText = "SEHK";
+  if (owned->ExtraText.IsEmpty()) owned->ExtraText = owned->Currency.IsEmpty() ? CString("HKD") : owned->Currency;
+  TradeDefaultSetting defaults;
+  CDealMgr* deal = DealMgr();
+  owned->OptionFlag = deal != nullptr && deal->GetTradeDefaultSetting(owned->TSID, &defaults) && defaults.Value[1] != 0 ? 1 : 0;
+  auto* buttons = new CPtrArray;
+  buttons->Add(MakeCellButton(COrderEntryRec::kCmdDeleteRow, OrderEntryString(kStrRowDelete), 5));
+  buttons->Add(MakeCellButton(COrderEntryRec::kCmdSendRow, OrderEntryString(kStrRowSend), 7));
+  auto* row = new CStockQuilTradeRec(TRUE, buttons, owned.release());
   row->SetLastPrice(last);
   // Appended as the last record: the rows keep the order they came in.
   m_pGrid->AddRecord(row);
@@ -277,27 +303,28 @@ BOOL CViewQuilTradeM::LoadOrders(const std::vector<COrder>& orders) {
   return TRUE;
 }
 
-CQuilOrderEntryRec* CViewQuilTradeM::GetQuilRow(int nIndex) const { return dynamic_cast<CQuilOrderEntryRec*>(GetRow(nIndex)); }
+CStockQuilTradeRec* CViewQuilTradeM::GetQuilRow(int nIndex) const { return dynamic_cast<CStockQuilTradeRec*>(GetRow(nIndex)); }
 
-BOOL CViewQuilTradeM::ApplyQuilCellEdit(CQuilOrderEntryRec* pRow, int nItem) {
+BOOL CViewQuilTradeM::ApplyQuilCellEdit(CStockQuilTradeRec* pRow, int nItem) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
   COrder& o = *pRow->GetOrder();
   switch (nItem) {
-    case Quil::kSide:
+    case Quil::kSide: {
+      const int side = COrderEntryRec::SideOfCell(pRow->GetItem(nItem));
+      if (side != 'B' && side != 'S') return FALSE;
+      o.BS = side;
+      break;
+    }
     case Quil::kOrderType: {
       auto* cell = dynamic_cast<CLombRecItemCombo*>(pRow->GetItem(nItem));
       if (cell == nullptr) return FALSE;
-      if (nItem == Quil::kSide) {
-        o.BS = cell->GetValue() == 'S' ? 'S' : 'B';
-      } else {
-        o.OT = cell->GetValue() == kHKOrderAtAuction ? kHKOrderAtAuction : kHKOrderEnhancedLimit;
-        // An at-auction order carries no price.
-        if (o.OT == kHKOrderAtAuction) o.Price = 0;
-        if (auto* price = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(Quil::kPrice))) {
-          price->SetValue(o.Price);
-          price->SetEnabled(o.OT != kHKOrderAtAuction);
-          price->SetEditable(o.OT != kHKOrderAtAuction);
-        }
+      o.OT = cell->GetValue() == kHKOrderAtAuction ? kHKOrderAtAuction : kHKOrderEnhancedLimit;
+      // An at-auction order carries no price.
+      if (o.OT == kHKOrderAtAuction) o.Price = 0;
+      if (auto* price = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(Quil::kPrice))) {
+        price->SetValue(o.Price);
+        price->SetEnabled(o.OT != kHKOrderAtAuction);
+        price->SetEditable(o.OT != kHKOrderAtAuction);
       }
       break;
     }
@@ -323,7 +350,7 @@ BOOL CViewQuilTradeM::ApplyQuilCellEdit(CQuilOrderEntryRec* pRow, int nItem) {
   return TRUE;
 }
 
-BOOL CViewQuilTradeM::ApplyMarketCheck(CQuilOrderEntryRec* pRow) {
+BOOL CViewQuilTradeM::ApplyMarketCheck(CStockQuilTradeRec* pRow) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
   CXTPReportRecordItem* check = pRow->GetItem(Quil::kMarket);
   if (check == nullptr) return FALSE;
@@ -352,11 +379,11 @@ BOOL CViewQuilTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
       (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged)) {
     const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
     CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;
-    auto* row = dynamic_cast<CQuilOrderEntryRec*>(rec);
+    auto* row = dynamic_cast<CStockQuilTradeRec*>(rec);
     const int item = nm->pColumn != nullptr ? nm->pColumn->GetItemIndex() : nm->pItem != nullptr ? nm->pItem->GetIndex() : -1;
     LRESULT result = 0;
     if (row != nullptr) {
-      if (hdr->code == XTP_NM_REPORT_VALUECHANGED) ApplyQuilCellEdit(row, item);
+      if (hdr->code == XTP_NM_REPORT_VALUECHANGED || item == Quil::kSide) ApplyQuilCellEdit(row, item);
       else if (item == Quil::kMarket) result = ApplyMarketCheck(row);
     }
     if (pResult != nullptr) *pResult = result;

@@ -5,7 +5,8 @@
 // the buttons after it close the gap.
 // CViewQuilTradeM: the Hong Kong order grid of the Quil brokerage edition: its own columns
 // (check, delete and send buttons, account, order type, side, exchange, stock, last price,
-// shares, price, currency, market-order check), rows appended at the end, the same button rule.
+// shares, price, currency, market-order check; an order's kind text names its exchange and its
+// extra text its currency), rows appended at the end, the same button rule.
 //
 // UI thread only.
 #pragma once
@@ -44,14 +45,19 @@ class CViewHKTradeM : public CViewTradeMHK {
   BOOL m_bMarketShown = FALSE;
 };
 
-class CQuilOrderEntryRec : public COrderEntryRec {
-  DECLARE_DYNAMIC(CQuilOrderEntryRec)
+// The stock order row of the Quil grid: check, delete and send buttons, account, order type,
+// side (radio buttons), the order's kind text, symbol, quote, shares, price, the order's extra
+// text and the after-hours mark (a check box only where the order may trade after hours), then
+// the last result. A futures or options order takes the futures grid's layout.
+class CStockQuilTradeRec : public COrderEntryRec {
+  DECLARE_DYNAMIC(CStockQuilTradeRec)
  public:
   enum {
-    kCheck = 0, kButtons = 1, kAccount = 2, kOrderType = 3, kSide = 4, kExchange = 5, kSymbol = 6, kLast = 7,
-    kVolume = 8, kPrice = 9, kCurrency = 10, kMarket = 11, kStatus = 12
+    kCheck = 0, kButtons = 1, kAccount = 2, kOrderType = 3, kSide = 4, kKind = 5, kSymbol = 6, kQuote = 7,
+    kVolume = 8, kPrice = 9, kExtra = 10, kMarket = 11, kStatus = 12
   };
-  CQuilOrderEntryRec(COrder* pOrder, BOOL bChecked);
+  // Takes the button list (CellButtonInfo*) and the order over.
+  CStockQuilTradeRec(BOOL bChecked, CPtrArray* pButtons, COrder* pOrder);
   BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;
   void SetLastPrice(double dPrice) override;
 };
@@ -64,14 +70,14 @@ class CViewQuilTradeM : public CViewTradeM {
   // Hong Kong orders (deal type 4), appended as the last row (their buttons delete and send).
   BOOL AddOrder(COrder* pOrder) override;
   BOOL LoadOrders(const std::vector<COrder>& orders) override;
-  CQuilOrderEntryRec* GetQuilRow(int nIndex) const;
+  CStockQuilTradeRec* GetQuilRow(int nIndex) const;
   // A changed cell into the row's order: side, order type, shares (whole board lots; a share
   // count that is none keeps the row's and its reason shows in the status), price (a limit
   // price). FALSE when the item changes nothing.
-  BOOL ApplyQuilCellEdit(CQuilOrderEntryRec* pRow, int nItem);
+  BOOL ApplyQuilCellEdit(CStockQuilTradeRec* pRow, int nItem);
   // The market-order check (1377): price type 5 when checked, else 0, only while the service's
   // default settings offer it (their second number); FALSE, with the check put back, otherwise.
-  BOOL ApplyMarketCheck(CQuilOrderEntryRec* pRow);
+  BOOL ApplyMarketCheck(CStockQuilTradeRec* pRow);
   BOOL IsMarketPriceShown() const { return m_bMarketShown; }
   void RefreshLastPrices() override;
   BOOL TakesBucketOrder(const COrder& order) const override;

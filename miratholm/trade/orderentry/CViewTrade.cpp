@@ -9,6 +9,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/trade/orderentry/CTradeBarHK.h"
 #include "miratholm/trade/orderentry/CViewHKTradeM.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "miratholm/trade/orderentry/CViewTradeMHK.h"
@@ -16,18 +17,27 @@
 
 IMPLEMENT_DYNCREATE(CViewTrade, CViewBase)
 IMPLEMENT_DYNCREATE(CViewTradeFutOpt, CViewTrade)
+IMPLEMENT_DYNCREATE(CViewHKTrade, CViewTrade)
 
 void RegisterOrderEntryClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[5];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[6];
   classes[0] = RUNTIME_CLASS(CViewTrade);
   classes[1] = RUNTIME_CLASS(CViewTradeM);
   classes[2] = RUNTIME_CLASS(CViewTradeFutOpt);
   classes[3] = RUNTIME_CLASS(CViewTradeMFutOpt);
   classes[4] = RUNTIME_CLASS(CViewTradeMHK);
+  classes[5] = RUNTIME_CLASS(CViewHKTrade);
   RegisterOrderGridVariantClasses();
 }
 
 CViewTradeFutOpt::CViewTradeFutOpt() { m_bar.SetTrade(1); }
+
+CViewHKTrade::CViewHKTrade() { m_bar.SetTrade(6); }
+
+void CViewHKTrade::SetTradeType(DWORD dwType) {
+  CViewBase::SetTradeType(dwType);
+  if (CTradeBarHK* dlg = m_bar.GetActiveHKDlg()) dlg->RefreshQuote();
+}
 
 namespace {
 

@@ -83,5 +83,14 @@ class CViewTradeFutOpt : public CViewTrade {
   CViewTradeFutOpt();
 };
 
+// CViewHKTrade: the single order view of Hong Kong and foreign stocks (the bar's form of kind 6).
+// Its trade type sets no stock form's kind or credit: the form only shows its symbol's quote anew.
+class CViewHKTrade : public CViewTrade {
+  DECLARE_DYNCREATE(CViewHKTrade)
+ public:
+  CViewHKTrade();
+  void SetTradeType(DWORD dwType) override;
+};
+
 // Links the order entry views into the program (they are made by class name).
 void RegisterOrderEntryClasses();

@@ -9,6 +9,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/records/HoldingDealRecords.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
@@ -62,7 +63,7 @@ const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkAccount, kStrFieldAccount, 110, -1, true, kLeft, false, true, true},
     {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kStkMarket, kStrFieldKind, 80, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kStkCredit, kStrFieldCredit, 80, -1, true, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombRepColBS), COrderEntryRec::kStkSide, kStrFieldSide, 64, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), COrderEntryRec::kStkSide, kStrFieldSide, 84, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkKind, 37510, 96, -1, true, kCentre, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkSymbol, kStrFieldSymbol, 120, -1, true, kLeft, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkQuote, kStrHKLastPrice, 64, -1, true, kRight, false, true, true},
@@ -80,7 +81,7 @@ const ReportColumnDef kFutOptColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kFoCheck, 37500, 36, 0, false, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoLead, kStrRowActions, 38, -1, false, kCentre, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoAccount, kStrFieldAccount, 110, -1, true, kLeft, false, true, true},
-    {RUNTIME_CLASS(CLombRepColBS), COrderEntryRec::kFoSide, kStrFieldSide, 64, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), COrderEntryRec::kFoSide, kStrFieldSide, 84, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoSymbol, kStrFieldSymbol, 160, -1, true, kLeft, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoQuote, kStrHKLastPrice, 64, -1, true, kRight, false, true, true},
     {RUNTIME_CLASS(CLombRepColVol), COrderEntryRec::kFoVolume, kStrFieldQuantity, 96, 10, true, kRight, true, true, false},
@@ -260,9 +261,7 @@ void COrderEntryRec::BuildStockRow(const COrder& o, BOOL bChecked) {
   credit->SetEnabled(!CountsShares(o));
   credit->SetEditable(!CountsShares(o));
   AddItem(credit);
-  auto* side = new CLombRecItemCombo(static_cast<UINT>(o.BS));
-  side->SetEditable(TRUE);
-  AddItem(side);
+  AddSideCell(o.BS);
   AddTextCell(OrderEntryString(o.TT == 9 ? kStrEmergingKind : o.TT == 1 ? kStrOddLot : kStrBoardLot));
   AddTextCell(o.FormatSymbolString(1));
   AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
@@ -285,10 +284,7 @@ void COrderEntryRec::BuildFutOptRow(const COrder& o, BOOL bChecked) {
   AddCheckCell(bChecked);
   AddButtonCell(kCmdDeleteRow, kStrRowDelete);
   AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
-  auto* side = new CLombRecItemCombo(static_cast<UINT>(o.BS));
-  // A two-leg order's side belongs to its legs.
-  side->SetEditable(o.DealType != 3 && o.DealType != 6);
-  AddItem(side);
+  AddSideCell(o.BS, o.DealType == 3 || o.DealType == 6);
   AddTextCell(o.FormatSymbolString(0));
   AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
   AddVolumeCell(o);
@@ -313,9 +309,7 @@ void COrderEntryRec::BuildEmergingRow(const COrder& o, BOOL bChecked) {
   // The emerging board is traded in shares, for cash: neither kind is chosen here.
   AddTextCell(OrderEntryString(kStrEmergingKind));
   AddTextCell(TradeString(kStrOTFirst));
-  auto* side = new CLombRecItemCombo(static_cast<UINT>(o.BS));
-  side->SetEditable(TRUE);
-  AddItem(side);
+  AddSideCell(o.BS);
   AddTextCell(o.FormatSymbolString(1));
   AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
   AddVolumeCell(o);
@@ -1379,8 +1373,8 @@ BOOL CViewTradeM::ApplyCellEdit(COrderEntryRec* pRow, int nItem) {
       kinds->SetChoice(0);
       o.PT = 0;
     }
-  } else if (choice != nullptr && nItem == pRow->SideItem()) {
-    const int side = static_cast<int>(choice->GetValue());
+  } else if (nItem == pRow->SideItem()) {
+    const int side = COrderEntryRec::SideOfCell(item);
     if (side != 'B' && side != 'S') return FALSE;
     o.BS = side;
   } else if (stock && choice != nullptr && nItem == COrderEntryRec::kStkMarket) {
@@ -1490,6 +1484,24 @@ void COrderEntryRec::AddTextCell(const CString& strText) {
   AddItem(cell);
 }
 
+void COrderEntryRec::AddSideCell(int nBS, BOOL bReadOnly) {
+  auto* cell = new CLombRadioChoiceItem(nBS == 'B' ? 0 : nBS == 'S' ? 1 : -1, 0);
+  cell->SetReadOnly(bReadOnly);
+  cell->SetEditable(!bReadOnly);
+  AddItem(cell);
+}
+
+int COrderEntryRec::SideOfCell(const CXTPReportRecordItem* pCell) {
+  // The radio buttons stand in the column's order of choices: buy, then sell.
+  if (const auto* radio = dynamic_cast<const CLombRadioChoiceItem*>(pCell))
+    return radio->GetSelected() == 0 ? 'B' : radio->GetSelected() == 1 ? 'S' : 0;
+  if (const auto* list = dynamic_cast<const CLombRecItemCombo*>(pCell)) {
+    const int side = static_cast<int>(list->GetValue());
+    return side == 'B' || side == 'S' ? side : 0;
+  }
+  return 0;
+}
+
 void COrderEntryRec::AddChoiceCell(UINT nValue) {
   auto* cell = new CLombRecItemCombo(nValue);
   cell->SetEditable(TRUE);
@@ -1516,7 +1528,8 @@ void CViewTradeM::OfferSides(int nItem) {
 
 const XTP_NM_REPORTRECORDITEM* CViewTradeM::GridCellNotice(LPARAM lParam, COrderEntryRec** ppRow) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr == nullptr || hdr->idFrom != kMultiGridId || (hdr->code != XTP_NM_REPORT_VALUECHANGED && hdr->code != kNotifyCellButton))
+  if (hdr == nullptr || hdr->idFrom != kMultiGridId || (hdr->code != XTP_NM_REPORT_VALUECHANGED && hdr->code != kNotifyCellButton &&
+                                                        hdr->code != kNotifyCellChanged))
     return nullptr;
   const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
   CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;

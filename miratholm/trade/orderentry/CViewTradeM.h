@@ -93,6 +93,8 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public IPic
   int VolumeItem() const;
   int PriceItem() const;
   int QuoteItem() const;
+  // The side a side cell holds: 'B', 'S', or 0 for none (radio buttons or a list of the sides).
+  static int SideOfCell(const CXTPReportRecordItem* pCell);
   // Shares (or contracts) per count of the quantity cell: a board lot for a board-lot stock row.
   int VolumeUnit() const;
   // The most counts the quantity cell takes.
@@ -119,6 +121,11 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public IPic
   void AddRowButtons() { AddItem(MakeRowButtons()); }
   void AddTextCell(const CString& strText);
   void AddChoiceCell(UINT nValue);
+  // The side as radio buttons over the column's buy and sell choices; a two-leg order's side
+  // belongs to its legs and is only shown.
+  void AddSideCell(int nBS, BOOL bReadOnly = FALSE);
+  // The futures and options layout (the futures grid's), for a row class that may hold one.
+  void BuildFutOptRow(const COrder& o, BOOL bChecked);
   template <class TSpin>
   TSpin* AddSpinCell(TSpin* pCell, int nDecimals) {
     pCell->SetDecimals(nDecimals);
@@ -134,7 +141,6 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public IPic
   CStockMgr2* m_pQuotePool = nullptr;  // the manager whose pool holds m_strQuoteId for the row
   CString m_strQuoteId;
   void BuildStockRow(const COrder& o, BOOL bChecked);
-  void BuildFutOptRow(const COrder& o, BOOL bChecked);
   void BuildEmergingRow(const COrder& o, BOOL bChecked);
   void AddCheckCell(BOOL bChecked);
   void AddButtonCell(UINT nCommand, UINT nCaption);

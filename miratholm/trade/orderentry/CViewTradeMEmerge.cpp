@@ -2,13 +2,17 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "clientlibs/HalpProxy/HalpInfoData.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CLombPicker.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
@@ -33,22 +37,24 @@ constexpr int kLeft = DT_LEFT | DT_VCENTER;
 constexpr int kRight = DT_RIGHT | DT_VCENTER;
 constexpr int kCentre = DT_CENTER | DT_VCENTER;
 using Row = CEmergeOrderEntryRec;
+constexpr UINT kStrBrokerColumn = 39131;
 const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), Row::kCheck, 37500, 36, 0, false, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), Row::kButtons, kStrSendButton, 76, -1, false, kCentre, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), Row::kAccount, kStrFieldAccount, 170, -1, true, kLeft, false, true, true},
     {RUNTIME_CLASS(CLombRepColOT), Row::kMarket, kStrFieldKind, 80, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombRepColOT), Row::kCredit, kStrCredit, 80, -1, true, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Row::kSide, kStrFieldSide, 100, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), Row::kSide, kStrFieldSide, 100, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), Row::kSymbol, kStrFieldSymbol, 180, -1, true, kLeft, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), Row::kLast, kStrLast, 64, -1, true, kRight, false, true, true},
     {RUNTIME_CLASS(CLombRepColVol), Row::kVolume, kStrFieldQuantity, 170, -1, true, kRight, true, true, false},
     {RUNTIME_CLASS(CLombRepColPrice), Row::kPrice, kStrFieldPrice, 110, -1, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Row::kBroker, kStrBrokerColumn, 150, -1, false, kLeft, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), Row::kNote, 61017, 240, -1, false, kLeft, true, false, false},
     {RUNTIME_CLASS(CLombReportCol), Row::kStatus, 37518, 240, -1, false, kLeft, false, true, true},
 };
 
-CString SideText(int bs) { return OrderEntryString(bs == 'S' ? kStrSellSide : kStrBuySide); }
+constexpr int kBrokerTable = 1;  // the quotes' information table of the brokers
 
 }  // namespace
 
@@ -63,7 +69,7 @@ CEmergeOrderEntryRec::CEmergeOrderEntryRec(COrder* pOrder, BOOL bChecked) : COrd
   AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
   AddChoiceCell(static_cast<UINT>(o.TT == 1 ? 1 : 0));
   AddChoiceCell(static_cast<UINT>(o.OT));
-  AddItem(new CLombKeyedTextItem(o.BS == 'S', SideText(o.BS)));
+  AddSideCell(o.BS == 'S' ? 'S' : 'B');
   AddTextCell(o.FormatSymbolString(1));
   AddTextCell("--");
   auto* volume = new CLombRecItemComboSpinVol(o.Vol, 2, static_cast<double>(kMostLots) * CViewTradeMEmerge::TradingUnit(o));
@@ -74,7 +80,26 @@ CEmergeOrderEntryRec::CEmergeOrderEntryRec(COrder* pOrder, BOOL bChecked) : COrd
   AddItem(price);
   AddTextCell("");
   AddTextCell("");
+  AddItem(MakeBrokerCell(o));
   SetOrder(owned.release());
+}
+
+CXTPReportRecordItem* CEmergeOrderEntryRec::MakeBrokerCell(const COrder& o) {
+  auto* cell = new CLombRecItemComboBroke(COrderUtil::ConvertBroker(o.Broker, o.Broker2));
+  cell->SetEditable(TRUE);
+  cell->AddBroker(nullptr);
+  const int dot = o.ProdID.Find('.');
+  const CString code = dot >= 0 ? o.ProdID.Left(dot) : o.ProdID;
+  // The grid keeps the table asked for while it lives; one still on its way gives no brokers.
+  char* data = nullptr;
+  int length = 0;
+  if (code.IsEmpty() || !HalpGetInfoData(kBrokerTable, &data, &length) || data == nullptr) return cell;
+  for (const std::vector<std::string>& row : HalpSplitInfoRows(data, length)) {
+    if (row.size() < 5 || CString(row[4].c_str()).Find(code) < 0) continue;
+    cell->AddBroker(new CBrokerInfoData{row[0].c_str(), row[1].c_str(), row[2].c_str(), row[3].c_str()});
+  }
+  HalpFreeInfoData(data);
+  return cell;
 }
 
 BOOL CEmergeOrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
@@ -114,11 +139,14 @@ void CEmergeOrderEntryRec::SetLastPrice(double dPrice) {
 
 BEGIN_MESSAGE_MAP(CViewTradeMEmerge, CViewTradeM)
 ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 int CViewTradeMEmerge::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewTradeM::OnCreate(lpcs) == -1) return -1;
+  // The rows' broker lists come from the quotes' broker table while the grid lives.
+  m_bBrokersAsked = HalpAddInfoData(kBrokerTable);
   // The bar has no form of its own for emerging-board orders: this one stands in it, and its
   // orders reach the view as the bar's do.
   if (m_bar.GetSafeHwnd() == nullptr) return 0;
@@ -126,6 +154,12 @@ int CViewTradeMEmerge::OnCreate(LPCREATESTRUCT lpcs) {
   m_bar.GetClientRect(&rc);
   if (m_form.Create(&m_bar, rc)) m_form.ShowWindow(SW_SHOW);
   return 0;
+}
+
+void CViewTradeMEmerge::OnDestroy() {
+  if (m_bBrokersAsked) HalpRemoveInfoData(kBrokerTable);
+  m_bBrokersAsked = FALSE;
+  CViewTradeM::OnDestroy();
 }
 
 void CViewTradeMEmerge::OnSize(UINT nType, int cx, int cy) {
@@ -226,6 +260,14 @@ BOOL CViewTradeMEmerge::ApplyEmergeCellEdit(CEmergeOrderEntryRec* pRow, int nIte
   COrder& o = *pRow->GetOrder();
   auto* volume = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(Row::kVolume));
   switch (nItem) {
+    case Row::kBroker: {
+      auto* cell = dynamic_cast<CLombRecItemComboBroke*>(pRow->GetItem(nItem));
+      const CBrokerInfoData* broker = cell != nullptr ? cell->GetBroker() : nullptr;
+      if (broker == nullptr) return FALSE;
+      o.Broker = broker->strCode;
+      o.Broker2 = broker->strName;
+      break;
+    }
     case Row::kMarket: {
       auto* cell = dynamic_cast<CLombRecItemCombo*>(pRow->GetItem(nItem));
       const int tt = cell != nullptr && cell->GetValue() == 1 ? 1 : 0;
@@ -277,10 +319,9 @@ BOOL CViewTradeMEmerge::ApplyEmergeCellEdit(CEmergeOrderEntryRec* pRow, int nIte
 
 BOOL CViewTradeMEmerge::ApplySideCheck(CEmergeOrderEntryRec* pRow) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
-  auto* side = dynamic_cast<CLombKeyedTextItem*>(pRow->GetItem(Row::kSide));
-  if (side == nullptr) return FALSE;
-  pRow->GetOrder()->BS = side->IsChecked() ? 'S' : 'B';
-  side->SetValue(SideText(pRow->GetOrder()->BS));
+  const int side = COrderEntryRec::SideOfCell(pRow->GetItem(Row::kSide));
+  if (side != 'B' && side != 'S') return FALSE;
+  pRow->GetOrder()->BS = side;
   return TRUE;
 }
 

@@ -18,9 +18,13 @@ class CEmergeOrderEntryRec : public COrderEntryRec {
  public:
   enum {
     kCheck = 0, kButtons = 1, kAccount = 2, kMarket = 3, kCredit = 4, kSide = 5, kSymbol = 6, kLast = 7,
-    kVolume = 8, kPrice = 9, kNote = 10, kStatus = 11
+    kVolume = 8, kPrice = 9, kNote = 10, kStatus = 11, kBroker = 12
   };
   CEmergeOrderEntryRec(COrder* pOrder, BOOL bChecked);
+  // The order's broker, chosen from the brokers that make a market in the stock (the quotes'
+  // broker table: the empty broker first, then each broker whose fifth text names the stock's
+  // code); no table gives the empty broker alone.
+  static CXTPReportRecordItem* MakeBrokerCell(const COrder& order);
   // Prices step by the symbol's tick (its quote), shares by the trading unit.
   BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;
   void SetLastPrice(double dPrice) override;
@@ -41,7 +45,7 @@ class CViewTradeMEmerge : public CViewTradeM {
   // else refused with its reason and the cell shows the shares again), price (a limit price).
   // FALSE when the item changes nothing or the value was refused.
   BOOL ApplyEmergeCellEdit(CEmergeOrderEntryRec* pRow, int nItem);
-  // The side cell's check (1377): sell when checked, else buy.
+  // The side cell's radio buttons (1377): the side chosen.
   BOOL ApplySideCheck(CEmergeOrderEntryRec* pRow);
   // The volume picker type the row's order asks for: by deal type 0 (1 for odd lots, else 0),
   // 1 -> 2, 2 and 3 -> 4, 4 -> 6, 5 -> 6 with a trade-unit converter for the stock else 9; -1.
@@ -59,7 +63,9 @@ class CViewTradeMEmerge : public CViewTradeM {
   BOOL CreateColumns() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   DECLARE_MESSAGE_MAP()
   CTradeBarEmerge m_form;
+  BOOL m_bBrokersAsked = FALSE;
 };

@@ -34,7 +34,7 @@ const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), Rec::kCheck, 37500, 36, 0, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), Rec::kButtons, kStrRowActions, 76, -1, false, kCentre, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), Rec::kAccount, kStrFieldAccount, 110, -1, true, kLeft, false, true, true},
-    {RUNTIME_CLASS(CLombRepColBS), Rec::kSide, kStrFieldSide, 60, -1, true, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), Rec::kSide, kStrFieldSide, 84, -1, true, kLeft, true, true, false},
     {RUNTIME_CLASS(CLombRepColOT), Rec::kOrderType, kStrFieldKind, 84, -1, false, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), Rec::kSymbol, kStrFieldSymbol, 150, -1, true, kLeft, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), Rec::kLast, kStrHKLastPrice, 64, -1, true, kRight, false, true, false},
@@ -77,7 +77,7 @@ CHKOrderEntryRec::CHKOrderEntryRec(COrder* pOrder, BOOL bChecked) : COrderEntryR
   AddItem(new CLombKeyedTextItem(bChecked, ""));
   AddRowButtons();
   AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
-  AddChoiceCell(static_cast<UINT>(o.BS));
+  AddSideCell(o.BS);
   AddChoiceCell(static_cast<UINT>(o.OT));
   AddTextCell(o.ProdID + ".hk" + (o.ProdName.IsEmpty() ? CString() : " " + o.ProdName));
   AddTextCell("--");
@@ -210,21 +210,20 @@ void CViewTradeMHK::RefreshLastPrices() {
 BOOL CViewTradeMHK::ApplyHKCellEdit(CHKOrderEntryRec* pRow, int nItem) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
   COrder& o = *pRow->GetOrder();
-  if (nItem == Rec::kSide || nItem == Rec::kOrderType) {
+  if (nItem == Rec::kSide) {
+    const int side = COrderEntryRec::SideOfCell(pRow->GetItem(nItem));
+    if (side != 'B' && side != 'S') return FALSE;
+    o.BS = side;
+  } else if (nItem == Rec::kOrderType) {
     auto* cell = dynamic_cast<CLombRecItemCombo*>(pRow->GetItem(nItem));
     if (cell == nullptr) return FALSE;
     const int value = static_cast<int>(cell->GetValue());
-    if (nItem == Rec::kSide) {
-      if (value != 'B' && value != 'S') return FALSE;
-      o.BS = value;
-    } else {
-      if (value != kHKOrderEnhancedLimit && value != kHKOrderAtAuction) return FALSE;
-      o.OT = value;
-      // An at-auction order trades at the auction's price; an enhanced limit one starts at the last.
-      if (o.OT == kHKOrderAtAuction) o.Price = 0;
-      else if (!(o.Price > 0)) o.Price = o.RTPrice > 0 ? o.RTPrice : 0;
-      pRow->ShowOrderType();
-    }
+    if (value != kHKOrderEnhancedLimit && value != kHKOrderAtAuction) return FALSE;
+    o.OT = value;
+    // An at-auction order trades at the auction's price; an enhanced limit one starts at the last.
+    if (o.OT == kHKOrderAtAuction) o.Price = 0;
+    else if (!(o.Price > 0)) o.Price = o.RTPrice > 0 ? o.RTPrice : 0;
+    pRow->ShowOrderType();
   } else if (nItem == Rec::kVolume || nItem == Rec::kPrice) {
     auto* cell = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(nItem));
     if (cell == nullptr) return FALSE;

@@ -904,6 +904,90 @@ TEST_F(OrderEntry, TheMultiRowGridSendsEachGoodRowOnceAndKeepsARefusedOneWithIts
 
 // The Hong Kong grid: the form's orders become rows, a row's order type takes its price away or
 // brings it back, and the checked rows and a row's own button reach the foreign books once each.
+// A foreign account in the holding picker: its Hong Kong holdings in their own view (no view
+// menu, no column button, the kind column hidden), whose sellable shares make a sell; a stock
+// account brings the stock view back.
+TEST_F(OrderEntry, TheHoldingPickerShowsAForeignAccountsHongKongHoldingsInTheirOwnView) {
+  server_->ForeignLedger().AddStock("0005", "HSBC", 62.5, 400);
+  server_->ForeignLedger().SetHolding("A123", "0005", 2000, 58.0);
+  server_->Ledger().SetHolding("A123", "2330", 0, 3000, 500.0);
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  tradetest::AddCustomerAccount(ts, 3, "H01-A123");
+  ts->Release();
+  CStockHoldingDlg* picker = form_->OpenHoldings();
+  ASSERT_NE(picker, nullptr);
+  WaitForRows(picker);
+  ASSERT_EQ(picker->GetViewKind(), 1);
+  ASSERT_TRUE(picker->SelectAccount("H01-A123"));
+  EXPECT_EQ(picker->GetViewKind(), 4);
+  WaitForRows(picker);
+  ASSERT_EQ(picker->GetRowCount(), 1);
+  CXTPReportColumns* columns = picker->GetReport()->GetColumns();
+  ASSERT_EQ(columns->GetCount(), 8);
+  EXPECT_FALSE(columns->GetAt(0)->IsVisible());
+  for (int i = 1; i < 8; ++i) EXPECT_TRUE(columns->GetAt(i)->IsVisible()) << i;
+  EXPECT_FALSE(picker->GetDlgItem(kHoldingViewMenuId)->IsWindowVisible());
+  EXPECT_FALSE(picker->GetDlgItem(kHoldingColumnsId)->IsWindowVisible());
+  CXTPReportRecord* held = picker->GetReport()->GetRecords()->GetAt(0);
+  ASSERT_NE(dynamic_cast<CModeViewHKStockHoldingRec*>(held), nullptr);
+  EXPECT_NE(held->GetItem(1)->GetCaption(nullptr).Find("0005"), -1);
+  EXPECT_EQ(held->GetItem(7)->GetHyperlinksCount(), 1);
+  EXPECT_FALSE(picker->OrderFromCell(0, 6)) << "only the sellable shares make an order";
+  EXPECT_EQ(held->GetItem(6)->GetCaption(nullptr), "2,000") << "the position";
+  ASSERT_TRUE(picker->OrderFromCell(0, 7));
+  // The sell goes to the bar's Hong Kong form: the position, nothing bought or sold today, at
+  // the books' close without a bid.
+  CTradeBarHK* hk = view_->GetTradeBar().GetActiveHKDlg();
+  ASSERT_NE(hk, nullptr);
+  EXPECT_EQ(hk->GetFieldText(CTradeBarHK::kIdSymbol), "0005");
+  EXPECT_EQ(hk->GetFieldText(CTradeBarHK::kIdQuantity), "2000");
+  EXPECT_EQ(hk->GetFieldText(CTradeBarHK::kIdPrice), "62.5");
+  COrder sale;
+  hk->BuildOrder(&sale);
+  EXPECT_EQ(sale.BS, 'S');
+  view_->GetTradeBar().ChangeTrade(0, FALSE);
+
+  ASSERT_TRUE(picker->SelectAccount("B01-A123"));
+  EXPECT_EQ(picker->GetViewKind(), 1);
+  WaitForRows(picker);
+  EXPECT_EQ(picker->GetRowCount(), 1);
+  EXPECT_EQ(picker->GetReport()->GetColumns()->GetCount(), 19);
+  EXPECT_TRUE(picker->GetDlgItem(kHoldingViewMenuId)->IsWindowVisible());
+}
+
+// The single Hong Kong order view, made by its class name: the bar's Hong Kong form, which takes
+// a loaded order and sends it to the foreign books.
+TEST_F(OrderEntry, TheHongKongOrderViewSendsItsFormsOrderToTheForeignBooks) {
+  server_->ForeignLedger().AddStock("0005", "HSBC", 62.5, 400);
+  deal_->SetProdLotSize("0005", 400);
+  CRuntimeClass* cls = CRuntimeClass::FromName("CViewHKTrade");
+  ASSERT_NE(cls, nullptr);
+  std::unique_ptr<CViewTrade> view(dynamic_cast<CViewTrade*>(cls->CreateObject()));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59651));
+  view->SendMessage(WM_INITIALUPDATE, 0, 0);
+  view->SetTradeType(3);
+  CTradeBarHK* form = view->GetTradeBar().GetActiveHKDlg();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(view->GetTradeBar().GetActiveTradeDlg(), nullptr);
+  COrder order;
+  order.DealType = 4;
+  order.ProdID = "0005";
+  order.BS = 'B';
+  order.Vol = 800;
+  order.Price = 62.5;
+  ASSERT_TRUE(view->LoadOrder(&order));
+  EXPECT_EQ(form->GetFieldText(CTradeBarHK::kIdSymbol), "0005");
+  EXPECT_EQ(form->GetFieldText(CTradeBarHK::kIdQuantity), "800");
+  ASSERT_TRUE(form->Send()) << form->GetStatus().GetString();
+  auto hk = server_->ForeignLedger().Query("SELECT * FROM hk_orders ORDER BY oid", {});
+  ASSERT_EQ(hk.size(), 1u);
+  EXPECT_EQ(hk[0]["stock"], "0005");
+  EXPECT_EQ(hk[0]["qoriginal"], "800");
+  view->DestroyWindow();
+}
+
 TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
   server_->ForeignLedger().AddStock("0005", "HSBC", 62.5, 400);
   deal_->SetProdLotSize("0005", 400);

@@ -18,8 +18,10 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -48,6 +50,34 @@ std::vector<CString> Listed(COrderEntryRec& row, CLombPicker& picker) {
   picker.SetProvider(&row);
   picker.OnPick(CRect(), "");
   return picker.GetChoices();
+}
+
+// The side of every layout is a pair of radio buttons tinted by the side; a two-leg order's side
+// is only shown.
+TEST(OrderGridRow, TheSideIsChosenByRadioButtons) {
+  const struct {
+    const char* symbol;
+    int dealType, side, item, selected;
+    BOOL readOnly;
+    COLORREF back;
+  } rows[] = {
+      {"2330", 0, 'B', COrderEntryRec::kStkSide, 0, FALSE, GetColor(2)},
+      {"2330", 0, 'S', COrderEntryRec::kStkSide, 1, FALSE, GetColor(3)},
+      {"2330", 0, 0, COrderEntryRec::kStkSide, -1, FALSE, GetColor(6)},
+      {"TXFA7", 1, 'S', COrderEntryRec::kFoSide, 1, FALSE, GetColor(3)},
+      {"TXFA7", 3, 'B', COrderEntryRec::kFoSide, 0, TRUE, ::GetSysColor(COLOR_BTNFACE)},
+      {"6488", 5, 'S', COrderEntryRec::kEmSide, 1, FALSE, GetColor(3)},
+  };
+  for (const auto& r : rows) {
+    COrderEntryRec row(new COrder(Bare(r.symbol, r.dealType, r.side)), FALSE);
+    ASSERT_EQ(row.SideItem(), r.item) << r.symbol << " " << r.dealType;
+    auto* cell = dynamic_cast<CLombRadioChoiceItem*>(row.GetItem(r.item));
+    ASSERT_NE(cell, nullptr) << r.symbol << " " << r.dealType;
+    EXPECT_EQ(cell->GetSelected(), r.selected) << r.symbol << " " << r.dealType;
+    EXPECT_EQ(cell->IsReadOnly(), r.readOnly) << r.symbol << " " << r.dealType;
+    EXPECT_EQ(cell->BackColor(), r.back) << r.symbol << " " << r.dealType;
+    EXPECT_EQ(COrderEntryRec::SideOfCell(cell), r.side) << r.symbol << " " << r.dealType;
+  }
 }
 
 // Rows alone (no service): the layouts and the spin and picker answers of each kind.
@@ -245,6 +275,21 @@ class OrderGrid : public ::testing::Test {
     for (int i = 0; i < grid->GetRows()->GetCount(); ++i)
       if (grid->GetRows()->GetAt(i)->GetRecord() == row) shown = grid->GetRows()->GetAt(i);
     ASSERT_NE(shown, nullptr);
+    if (dynamic_cast<CLombRadioChoiceItem*>(row->GetItem(item)) != nullptr) {
+      // Radio buttons: a click in the choice's slot, as the mouse gives it.
+      CXTPReportRecordItemConstraints* all = col->GetEditOptions()->GetConstraints();
+      int at = 0;
+      while (at < all->GetCount() && all->GetAt(at) != c) ++at;
+      grid->Invalidate();
+      grid->UpdateWindow();  // the rows are laid out as they paint
+      const CRect cell = shown->GetItemRect(row->GetItem(item));
+      ASSERT_FALSE(cell.IsRectEmpty()) << "item " << item << " is not in view";
+      const int slot = cell.Width() / all->GetCount();
+      const LPARAM pt = MAKELPARAM(cell.left + slot * at + slot / 2, cell.CenterPoint().y);
+      grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, pt);
+      grid->SendMessage(WM_LBUTTONUP, 0, pt);
+      return;
+    }
     XTP_REPORTRECORDITEM_ARGS args(grid, shown, col);
     args.pItem = row->GetItem(item);
     grid->EditItem(&args);

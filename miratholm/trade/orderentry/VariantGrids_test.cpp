@@ -7,14 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CLombPicker.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CViewHKTradeM.h"
 #include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
@@ -22,6 +26,7 @@
 #include "platform/user/user_testutil.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
 
 namespace {
 
@@ -119,7 +124,7 @@ TEST_F(VariantGrids, EmergingRowsConvertByTheStocksTradingUnit) {
     }
   }
 
-  // A typed price is a limit price; the side cell's check sells.
+  // A typed price is a limit price; the side cell's second radio button sells.
   o.PT = 4;
   auto* price = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(CEmergeOrderEntryRec::kPrice));
   ASSERT_NE(price, nullptr);
@@ -127,9 +132,42 @@ TEST_F(VariantGrids, EmergingRowsConvertByTheStocksTradingUnit) {
   ASSERT_TRUE(grid->ApplyEmergeCellEdit(row, CEmergeOrderEntryRec::kPrice));
   EXPECT_EQ(0, o.PT);
   EXPECT_EQ(26.0, o.Price);
-  row->GetItem(CEmergeOrderEntryRec::kSide)->SetChecked(TRUE);
+  auto* side = dynamic_cast<CLombRadioChoiceItem*>(row->GetItem(CEmergeOrderEntryRec::kSide));
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->GetSelected(), 0) << "a buy";
+  side->SetSelected(1);
   ASSERT_TRUE(grid->ApplySideCheck(row));
   EXPECT_EQ('S', o.BS);
+}
+
+// An emerging order's broker is picked from the brokers that make a market in its stock.
+TEST_F(VariantGrids, AnEmergingRowsBrokerIsOneOfTheStocksMarketMakers) {
+  CHalpTestSource src;
+  src.AddSymbol("6610.TWO", "Emerging", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 2500);
+  src.SetInfo(1, "9A00\tAlpha\tA\t1\t6610,6488\n9B00\tBeta\tB\t2\t1234\n9C00\tGamma\tC\t3\t6610\n");
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  auto* grid = Make<CViewTradeMEmerge>();
+  COrder order = Emerging("6610", 'B', 1000, 25);
+  order.Broker = "9C00";
+  order.Broker2 = "Gamma";
+  ASSERT_TRUE(grid->LoadOrders({order}));
+  CEmergeOrderEntryRec* row = grid->GetEmergeRow(0);
+  ASSERT_NE(row, nullptr);
+  auto* broker = dynamic_cast<CLombRecItemComboBroke*>(row->GetItem(CEmergeOrderEntryRec::kBroker));
+  ASSERT_NE(broker, nullptr);
+  EXPECT_EQ(broker->GetCaption(nullptr), "9C00 Gamma") << "the order's own broker";
+  CXTPReportRecordItemConstraints* choices = broker->GetEditOptions(nullptr)->GetConstraints();
+  ASSERT_EQ(choices->GetCount(), 3) << "the empty broker and the two making a market in 6610";
+  EXPECT_EQ(choices->GetAt(0)->m_strConstraint, "");
+  EXPECT_EQ(choices->GetAt(1)->m_strConstraint, "9A00 Alpha");
+  EXPECT_EQ(choices->GetAt(2)->m_strConstraint, "9C00 Gamma");
+  broker->OnConstraintChanged(nullptr, choices->GetAt(1));
+  ASSERT_TRUE(grid->ApplyEmergeCellEdit(row, CEmergeOrderEntryRec::kBroker));
+  EXPECT_EQ(row->GetOrder()->Broker, "9A00");
+  EXPECT_EQ(row->GetOrder()->Broker2, "Alpha");
+  grid->DestroyWindow();
+  HalpSetDataSource(nullptr);
+  HalpFini();
 }
 
 TEST_F(VariantGrids, EmergingPickersFollowTheRowsKind) {
@@ -228,44 +266,68 @@ TEST_F(VariantGrids, TheQuilGridAppendsItsRowsAndChecksEachChange) {
   ASSERT_TRUE(grid->LoadOrders({HongKong("0005", 'B', 400, 62.5), HongKong("0700", 'S', 100, 390)}));
   ASSERT_TRUE(grid->AddOrder(new COrder(HongKong("0005", 'S', 800, 63))));
   ASSERT_EQ(3, grid->GetRowCount());
-  CQuilOrderEntryRec* last = grid->GetQuilRow(2);
+  CStockQuilTradeRec* last = grid->GetQuilRow(2);
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(800, last->GetOrder()->Vol) << "appended at the end";
-  auto* buttons = dynamic_cast<CLombButtonsItem*>(last->GetItem(CQuilOrderEntryRec::kButtons));
+  auto* buttons = dynamic_cast<CLombButtonsItem*>(last->GetItem(CStockQuilTradeRec::kButtons));
   ASSERT_NE(buttons, nullptr);
   EXPECT_EQ(static_cast<int>(COrderEntryRec::kCmdDeleteRow), buttons->GetButton(0)->nId);
   EXPECT_EQ(5, buttons->GetButton(0)->nImage);
   EXPECT_EQ(7, buttons->GetButton(1)->nImage);
+  // The row's cells: the side as radio buttons, the exchange as the order's kind, the symbol,
+  // the quote, the currency as its extra text and the after-hours mark the service offers.
+  auto* side = dynamic_cast<CLombRadioChoiceItem*>(last->GetItem(CStockQuilTradeRec::kSide));
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->GetSelected(), 1) << "a sell";
+  EXPECT_EQ(last->GetCellText(CStockQuilTradeRec::kKind), "SEHK");
+  EXPECT_NE(dynamic_cast<CReportRecordItemProdID*>(last->GetItem(CStockQuilTradeRec::kSymbol)), nullptr);
+  EXPECT_NE(last->GetCellText(CStockQuilTradeRec::kSymbol).Find("0005"), -1);
+  EXPECT_NE(dynamic_cast<CXTPReportRecordItemNumber*>(last->GetItem(CStockQuilTradeRec::kQuote)), nullptr);
+  EXPECT_EQ(last->GetCellText(CStockQuilTradeRec::kExtra), "HKD");
+  EXPECT_TRUE(last->GetItem(CStockQuilTradeRec::kMarket)->GetHasCheckbox());
+  EXPECT_EQ(last->GetCellText(CStockQuilTradeRec::kMarket), TradeString(37230));
+  side->SetSelected(0);
+  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CStockQuilTradeRec::kSide));
+  EXPECT_EQ('B', last->GetOrder()->BS);
+  side->SetSelected(1);
+  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CStockQuilTradeRec::kSide));
+  // A futures order in the row class takes the futures grid's layout.
+  CStockQuilTradeRec futures(TRUE, new CPtrArray, new COrder(HongKong("0005", 'B', 1, 1)));
+  EXPECT_EQ(futures.GetItemCount(), 13);
+  COrder contract = HongKong("TXFA7", 'B', 1, 22000);
+  contract.DealType = 1;
+  CStockQuilTradeRec futuresRow(TRUE, new CPtrArray, new COrder(contract));
+  EXPECT_EQ(futuresRow.GetLayout(), COrderEntryRec::Layout::FutOpt);
 
   // Shares and price go into the order; a share count of no whole lot says so in the status.
-  auto* volume = dynamic_cast<CLombRecItemComboSpin*>(last->GetItem(CQuilOrderEntryRec::kVolume));
+  auto* volume = dynamic_cast<CLombRecItemComboSpin*>(last->GetItem(CStockQuilTradeRec::kVolume));
   ASSERT_NE(volume, nullptr);
   volume->SetValue(300);
-  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CQuilOrderEntryRec::kVolume));
+  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CStockQuilTradeRec::kVolume));
   EXPECT_EQ(0, last->GetStatus().Find(OrderEntryString(kStrFieldQuantity))) << last->GetStatus().GetString();
   volume->SetValue(1200);
-  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CQuilOrderEntryRec::kVolume));
+  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CStockQuilTradeRec::kVolume));
   EXPECT_EQ(1200, last->GetOrder()->Vol);
   EXPECT_TRUE(last->GetStatus().IsEmpty()) << last->GetStatus().GetString();
-  auto* price = dynamic_cast<CLombRecItemComboSpin*>(last->GetItem(CQuilOrderEntryRec::kPrice));
+  auto* price = dynamic_cast<CLombRecItemComboSpin*>(last->GetItem(CStockQuilTradeRec::kPrice));
   price->SetValue(63.5);
-  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CQuilOrderEntryRec::kPrice));
+  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CStockQuilTradeRec::kPrice));
   EXPECT_EQ(63.5, last->GetOrder()->Price);
-  auto* type = dynamic_cast<CLombRecItemCombo*>(last->GetItem(CQuilOrderEntryRec::kOrderType));
+  auto* type = dynamic_cast<CLombRecItemCombo*>(last->GetItem(CStockQuilTradeRec::kOrderType));
   type->SetValue(kHKOrderAtAuction);
-  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CQuilOrderEntryRec::kOrderType));
+  ASSERT_TRUE(grid->ApplyQuilCellEdit(last, CStockQuilTradeRec::kOrderType));
   EXPECT_EQ(0.0, last->GetOrder()->Price) << "an at-auction order carries no price";
   EXPECT_FALSE(price->IsEditable());
 
   // The market-order check follows the service's default settings.
-  last->GetItem(CQuilOrderEntryRec::kMarket)->SetChecked(TRUE);
+  last->GetItem(CStockQuilTradeRec::kMarket)->SetChecked(TRUE);
   EXPECT_TRUE(grid->ApplyMarketCheck(last));
   EXPECT_EQ(5, last->GetOrder()->PT);
   last->GetOrder()->TSID = "NONE";  // a service whose settings offer no market orders
-  last->GetItem(CQuilOrderEntryRec::kMarket)->SetChecked(FALSE);
+  last->GetItem(CStockQuilTradeRec::kMarket)->SetChecked(FALSE);
   EXPECT_FALSE(grid->ApplyMarketCheck(last));
   EXPECT_EQ(5, last->GetOrder()->PT);
-  EXPECT_TRUE(last->GetItem(CQuilOrderEntryRec::kMarket)->IsChecked()) << "the check shows the order's";
+  EXPECT_TRUE(last->GetItem(CStockQuilTradeRec::kMarket)->IsChecked()) << "the check shows the order's";
   YorvPFini();
 }
 

@@ -16,6 +16,7 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
 #include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
@@ -803,6 +804,22 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
   return sent ? 1 : 0;
 }
 
+BOOL CTradeReportController::IsLinkAt(CPoint ptGrid) const {
+  if (!m_pOrderSource || m_pOrders == nullptr || m_pOrders->GetSafeHwnd() == nullptr) return FALSE;
+  CXTPReportRow* row = m_pOrders->HitTest(ptGrid);
+  const int status = m_pOrderSource->GetColumnTable().nStatus;
+  CXTPReportColumn* column = status >= 0 ? m_pOrders->GetColumns()->Find(status) : nullptr;
+  if (row == nullptr || column == nullptr || !column->IsVisible()) return FALSE;
+  // The status column's span in the grid, as the rows lay their cells out.
+  int left = m_pOrders->GetReportRectangle().left - m_pOrders->GetLeftOffset();
+  CXTPReportColumns* columns = m_pOrders->GetColumns();
+  for (int i = 0; i < columns->GetCount() && columns->GetAt(i) != column; ++i)
+    if (columns->GetAt(i)->IsVisible()) left += columns->GetAt(i)->GetWidth();
+  if (ptGrid.x < left || ptGrid.x >= left + column->GetWidth()) return FALSE;
+  // What a click on the status opens (the order's detail or its code and status).
+  return m_pOrderSource->IsActionCell(status, row->GetIndex());
+}
+
 int CTradeReportController::OnStatusClick(int nRow) {
   if (!m_pOrderSource || !m_pOrderSource->IsActionCell(m_pOrderSource->GetColumnTable().nStatus, nRow)) return 0;
   const auto row = m_pOrderSource->GetOrderAt(nRow);
@@ -1033,6 +1050,8 @@ LRESULT CTradeReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
       c.OnDestroy();
       break;
+    case kMsgVirtualLinkHit:
+      return c.IsLinkAt(lParam != 0 ? *reinterpret_cast<const CPoint*>(lParam) : CPoint(-1, -1));
     case kMsgReportRequestDone:
       return c.OnRequestDone(lParam);
     case kMsgReportRefresh:

@@ -272,6 +272,8 @@ class CTradeReportController {
   // A click on a row's status cell: a stock order opens its detail (the order's life as the
   // service tells it), any other order shows its code and message. 1 when something opened.
   int OnStatusClick(int nRow);
+  // Whether the orders grid's point (client coordinates) is on a status a click opens.
+  BOOL IsLinkAt(CPoint ptGrid) const;
   // A click on the orders grid (a row's check, buttons or status cell, or a column's title).
   void OnOrdersClick(const XTP_NM_REPORTRECORDITEM* pItem);
   void ToggleRowCheck(int nRow);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombChoiceCells.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/pane/CTradeReportSources.h"
 #include "platform/mfc/COleDateTime.h"
@@ -25,10 +27,20 @@ CString CQuickRecordItemNumber::GetCaption(CXTPReportColumn* pColumn) {
   return text.Left(n);
 }
 
+int CTradeReportButtonsItem::ImageOf(int nCommand) {
+  switch (nCommand) {
+    case 6901: return 4;
+    case 6902: return 9;
+    case 6903: return 10;
+    case 6914: return 12;
+    default: return -1;
+  }
+}
+
 void CTradeReportButtonsItem::SetButtons(const std::vector<std::pair<int, CString>>& buttons) {
   for (INT_PTR i = 0; i < m_pButtons->GetSize(); ++i) delete static_cast<CellButtonInfo*>(m_pButtons->GetAt(i));
   m_pButtons->RemoveAll();
-  for (const auto& [id, caption] : buttons) m_pButtons->Add(MakeCellButton(id, caption));
+  for (const auto& [id, caption] : buttons) m_pButtons->Add(MakeCellButton(id, caption, ImageOf(id), TRUE));
 }
 
 namespace {
@@ -79,9 +91,18 @@ void CTradeReportVirtualRec::BuildItems() {
   const CTradeReportColumnTable& table = m_pSource->GetColumnTable();
   for (int i = 0; i < table.nItems; ++i) {
     if (i == table.nCheck) {
-      AddItem(new CTradeReportCheckItem);
+      // The source keeps each row's check: the cell never toggles itself, and the grid's click
+      // on it reaches the pane, which toggles the row's check in the source.
+      AddItem(new CLombOwnerCheckTextItem(FALSE, ""));
     } else if (i == table.nButtons) {
-      AddItem(new CTradeReportButtonsItem);
+      AddItem(new CTradeReportButtonsItem(m_pSource->GetMarket() == 2 ? CTradeReportButtonsItem::kCancelButtonWidth
+                                                                       : CTradeReportButtonsItem::kButtonWidth));
+    } else if (i == table.nStatus) {
+      // The pane the grid stands in says which status is a link (the row's own, asked for the
+      // point under the mouse).
+      CLombReportCtrl* grid = m_pSource->GetGrid();
+      const HWND pane = grid != nullptr && grid->GetSafeHwnd() != nullptr ? ::GetParent(grid->GetSafeHwnd()) : nullptr;
+      AddItem(new CRecordItemVirtualText("", pane));
     } else {
       AddItem(new CQuickRecordItemNumber);
     }
@@ -105,6 +126,7 @@ void CTradeReportVirtualRec::OnVirtualRow(int nIndex) {
     item->SetCaption("");
     item->SetTextColor(XTP_REPORT_COLOR_DEFAULT);
     item->RemoveHyperlinks();
+    if (auto* link = dynamic_cast<CRecordItemVirtualText*>(item)) link->SetUnderline(FALSE);
   }
   const CTradeReportColumnTable& table = m_pSource->GetColumnTable();
   auto* buttons = dynamic_cast<CTradeReportButtonsItem*>(GetItem(table.nButtons));
@@ -127,8 +149,10 @@ void CTradeReportVirtualRec::OnVirtualRow(int nIndex) {
   FillCells(*GetOrder(), row->nSub, nIndex);
   // A status the service words itself reads as a link.
   if (table.nStatus >= 0 && GetOrder()->StatusKind != 1 && m_pSource->IsActionCell(table.nStatus, nIndex))
-    if (CXTPReportRecordItem* status = GetItem(table.nStatus))
+    if (CXTPReportRecordItem* status = GetItem(table.nStatus)) {
       status->AddHyperlink(new CXTPReportHyperlink(0, status->GetCaption(nullptr).GetLength()));
+      if (auto* link = dynamic_cast<CRecordItemVirtualText*>(status)) link->SetUnderline(TRUE);
+    }
 }
 
 void CTradeReportVirtualRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {

@@ -5,6 +5,7 @@
 // table (CTradeReportColumns.h); a two-leg futures or options order shows its second leg in the
 // row under it.
 #pragma once
+#include "miratholm/trade/grid/CLombButtonRows.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -23,23 +24,19 @@ class CQuickRecordItemNumber : public CXTPReportRecordItemText {
   bool m_bTrim = false;
 };
 
-// The check box of the row being shown: the source keeps each row's check, and the grid's click on
-// the cell reaches it through the pane (the cell itself neither toggles nor tells).
-class CTradeReportCheckItem : public CLombKeyedTextItem {
+// The buttons of the row being shown, pictures in slots of one width (the order buttons' small
+// ones, a foreign order's one cancel button twice as wide): the button under the press shows
+// sunken, and a click reaches the pane as the grid's click on the cell (the source knows which
+// button lies under the point).
+class CTradeReportButtonsItem : public CLombPointButtonsItem {
  public:
-  CTradeReportCheckItem() : CLombKeyedTextItem(FALSE, "") {}
-  void OnClick(XTP_REPORTRECORDITEM_CLICKARGS*) override {}
-};
-
-// The buttons of the row being shown; a click reaches the pane as the grid's click on the cell
-// (the source knows which button lies under the point), never through the press marks.
-class CTradeReportButtonsItem : public CLombButtonsItem {
- public:
-  CTradeReportButtonsItem() : CLombButtonsItem(nullptr, kButtonWidth) {}
-  static constexpr int kButtonWidth = 38;
-  // (command, caption) pairs.
+  explicit CTradeReportButtonsItem(int nWidth) : CLombPointButtonsItem(new CPtrArray, nWidth, TRUE) {}
+  static constexpr int kButtonWidth = 19;
+  static constexpr int kCancelButtonWidth = 38;
+  // (command, caption) pairs; each command shows its picture (cancel, change, change the price,
+  // detail).
   void SetButtons(const std::vector<std::pair<int, CString>>& buttons);
-  void OnMouseMove(UINT, CPoint, CXTPReportControl*) override {}
+  static int ImageOf(int nCommand);
 };
 
 class CTradeReportVirtualRec : public CStockTradeRec {

@@ -278,13 +278,12 @@ std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow
 
 int CTradeReportSource::HitCellButton(int nRow, int nCellLeft, int x) const {
   const auto buttons = GetCellButtons(nRow);
-  // Where the buttons cell draws them: from 2 pixels in, one button width each, 2 pixels apart.
-  const int offset = x - nCellLeft - 2;
+  // Where the buttons cell draws them: slots of one width from the cell's left edge.
+  const int width = m_nMarket == 2 ? CTradeReportButtonsItem::kCancelButtonWidth : CTradeReportButtonsItem::kButtonWidth;
+  const int offset = x - nCellLeft;
   if (offset < 0) return 0;
-  const size_t i = static_cast<size_t>(offset / CTradeReportButtonsItem::kButtonWidth);
-  if (i >= buttons.size() || offset % CTradeReportButtonsItem::kButtonWidth >= CTradeReportButtonsItem::kButtonWidth - 2)
-    return 0;
-  return buttons[i].first;
+  const size_t i = static_cast<size_t>(offset / width);
+  return i < buttons.size() ? buttons[i].first : 0;
 }
 
 BOOL CTradeReportSource::IsActionCell(int nItem, int nRow) const {

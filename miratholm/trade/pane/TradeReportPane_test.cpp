@@ -32,6 +32,7 @@
 #include "miratholm/trade/pane/CTradeSafeSettingDlg.h"
 #include "clientlibs/goxTrade/CTradeSafeSetting.h"
 #include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/view/COrderDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
@@ -275,6 +276,9 @@ TEST_F(TradeReportPaneTest, VirtualRowsSortKeepTheirChecksAndTakePushedOrdersFir
   clickAt(cellOf(rowOf(a), source->GetCheckColumnIndex()));
   EXPECT_TRUE(source->IsRowChecked(rowOf(a)));
   EXPECT_FALSE(source->IsRowChecked(rowOf(b)));
+  EXPECT_NE(dynamic_cast<CLombOwnerCheckTextItem*>(grid->GetRecords()->GetAt(0)->GetItem(source->GetCheckColumnIndex())),
+            nullptr)
+      << "the cell leaves its check to the source";
   // A pushed new order is asked alone and takes the first row; the check and the focus stay with
   // their order.
   grid->SetFocusedRow(grid->GetRows()->GetAt(rowOf(a)));
@@ -435,12 +439,18 @@ TEST_F(TradeReportPaneTest, HongKongOrdersAndFillsShowAndARowsCancelReachesTheBo
   for (int i = 0; i < c_->GetOrderRowCount(); ++i) {
     // The row record shows each row's own buttons when the grid hands that row out.
     CXTPReportRecord* rec = c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord();
-    auto* buttons = dynamic_cast<CLombButtonsItem*>(rec->GetItem(c_->GetSource(false)->GetColumnTable().nButtons));
+    auto* buttons = dynamic_cast<CTradeReportButtonsItem*>(rec->GetItem(c_->GetSource(false)->GetColumnTable().nButtons));
     ASSERT_NE(buttons, nullptr);
     const bool isWorking = std::string(c_->GetOrderAt(i)->OrderNo) == working;
     EXPECT_EQ(c_->GetOrderAt(i)->DealType, 4);
     EXPECT_EQ(buttons->GetButtonCount(), isWorking ? 1 : 0) << i;
-    if (isWorking) workingRow = i;
+    if (isWorking) {
+      workingRow = i;
+      // A foreign order's one cancel button takes a wide slot.
+      EXPECT_EQ(buttons->GetButtonWidth(), CTradeReportButtonsItem::kCancelButtonWidth);
+      EXPECT_EQ(c_->GetSource(false)->HitCellButton(i, 0, 37), 6901);
+      EXPECT_EQ(c_->GetSource(false)->HitCellButton(i, 0, 38), 0);
+    }
   }
   ASSERT_GE(workingRow, 0);
   EXPECT_EQ(c_->OnRowCommand(6902, workingRow), 0) << "a Hong Kong order is not changed from here";
@@ -483,6 +493,19 @@ TEST_F(TradeReportPaneTest, AStatusClickOpensTheOrdersDetailOrItsCodeAndStatus) 
   EXPECT_TRUE(opened.empty()) << "the time cell is no link";
   click(c_->GetSource(false)->GetColumnTable().nStatus);
   ASSERT_EQ(opened, std::vector<std::string>{no + "/B01-A123"});
+  // The status cell asks the pane what is a link: the row's status, not the cell beside it.
+  CLombReportCtrl* grid = c_->GetOrdersGrid();
+  const int status = c_->GetSource(false)->GetColumnTable().nStatus;
+  auto* cell = dynamic_cast<CRecordItemVirtualText*>(grid->GetRecords()->GetAt(0)->GetItem(status));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->GetOwnerWnd(), pane_->GetSafeHwnd());
+  grid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CXTPReportRow* first = grid->GetRows()->GetAt(0);
+  const CRect statusRect = first->GetItemRect(cell);
+  ASSERT_FALSE(statusRect.IsRectEmpty());
+  CPoint on = statusRect.CenterPoint(), beside(statusRect.left - 3, statusRect.CenterPoint().y);
+  EXPECT_NE(pane_->SendMessage(kMsgVirtualLinkHit, static_cast<WPARAM>(status), reinterpret_cast<LPARAM>(&on)), 0);
+  EXPECT_EQ(pane_->SendMessage(kMsgVirtualLinkHit, static_cast<WPARAM>(status), reinterpret_cast<LPARAM>(&beside)), 0);
 
   c_->OnMarketButton(2);
   ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 1; }));
@@ -506,10 +529,21 @@ TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
   int workingRow = -1, doneRow = -1;
   for (int i = 0; i < c_->GetOrderRowCount(); ++i) {
     CXTPReportRecord* rec = c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord();
-    auto* buttons = dynamic_cast<CLombButtonsItem*>(rec->GetItem(c_->GetSource(false)->GetColumnTable().nButtons));
+    auto* buttons = dynamic_cast<CTradeReportButtonsItem*>(rec->GetItem(c_->GetSource(false)->GetColumnTable().nButtons));
     ASSERT_NE(buttons, nullptr);
     const bool isWorking = std::string(c_->GetOrderAt(i)->OrderNo) == working;
     EXPECT_EQ(buttons->GetButtonCount(), isWorking ? 2 : 0) << i;
+    if (isWorking) {
+      // Cancel and change as pictures in small slots; a click finds its button by the slot.
+      EXPECT_EQ(buttons->GetButtonWidth(), CTradeReportButtonsItem::kButtonWidth);
+      EXPECT_EQ(buttons->GetButton(0)->nImage, 4);
+      EXPECT_EQ(buttons->GetButton(1)->nImage, 9);
+      CTradeReportSource* source = c_->GetSource(false);
+      const struct {
+        int x, command;
+      } hits[] = {{100, 6901}, {118, 6901}, {119, 6902}, {137, 6902}, {138, 0}, {99, 0}};
+      for (const auto& h : hits) EXPECT_EQ(source->HitCellButton(i, 100, h.x), h.command) << h.x;
+    }
     (isWorking ? workingRow : doneRow) = i;
   }
   ASSERT_TRUE(workingRow >= 0 && doneRow >= 0);

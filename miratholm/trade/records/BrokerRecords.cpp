@@ -11,7 +11,6 @@
 
 using namespace rowcells;
 
-IMPLEMENT_DYNAMIC(CStockQuilTradeRec, CStockTradeRec)
 IMPLEMENT_DYNAMIC(CStockQuilQueryNextRec, CStockTradeRec)
 IMPLEMENT_DYNAMIC(CStockQuilQueryAuthRec, CStockTradeRec)
 IMPLEMENT_DYNAMIC(CStockQuilBook, CStockTradeRec)
@@ -68,22 +67,6 @@ CLombKeyedTextItem* AfterHoursMark(const COrder& o, BOOL bChecked) {
   return cell;
 }
 
-// Buy or sell as a choice of the row itself.
-class CSideChoice : public CLombRecItemCombo {
- public:
-  explicit CSideChoice(int nSelection) : CLombRecItemCombo(static_cast<UINT>(nSelection)) {
-    m_pEditOptions = new CXTPReportRecordItemEditOptions;
-    m_pEditOptions->m_bAllowEdit = FALSE;
-    m_pEditOptions->m_bConstraintEdit = TRUE;
-    m_pEditOptions->AddConstraint(TradeString(kStrBuy), 0);
-    m_pEditOptions->AddConstraint(TradeString(kStrSell), 1);
-  }
-  CString GetCaption(CXTPReportColumn*) override {
-    const int selection = static_cast<int>(m_nValue);
-    return selection == 0 ? TradeString(kStrBuy) : selection == 1 ? TradeString(kStrSell) : CString();
-  }
-};
-
 // Lots of a share count, the shares' unit word for odd lots.
 CReportRecordItemNumber* Lots(const COrder& o, int shares) {
   return NumSuffix(shares / std::max(1, o.GetVolUnit()), UnitText(o));
@@ -106,31 +89,6 @@ int OTColorIndex(int ot) {
 }  // namespace
 
 // ---- Quil ----
-
-CStockQuilTradeRec::CStockQuilTradeRec(BOOL bChecked, CPtrArray* pButtons, COrder* pOrder) {
-  std::unique_ptr<COrder> owned(pOrder);
-  const bool futures = owned && (owned->DealType == 1 || owned->DealType == 2 || owned->DealType == 3 ||
-                                 owned->DealType == 6);
-  if (!owned || futures) {
-    FreeButtons(pButtons);
-    if (futures) SetOrder(owned.release());
-    return;
-  }
-  const COrder& o = *owned;
-  AddItem(Check(bChecked));
-  AddItem(new CLombButtonsItem(pButtons));
-  AddItem(Text(o.AccUI));
-  AddItem(new CLombRecItemComboOT(static_cast<UINT>(o.OT)));
-  AddItem(new CSideChoice(o.BS == 'B' ? 0 : o.BS == 'S' ? 1 : -1));
-  AddItem(Text(o.KindText));
-  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
-  AddItem(Plain(0.0));
-  AddItem(new CLombRecItemComboSpin(o.Vol / Unit(o), 2));
-  AddItem(new CLombRecItemComboSpin(o.Price, 1));
-  AddItem(Text(o.ExtraText));
-  AddItem(AfterHoursMark(o, o.PT == 5));
-  SetOrder(owned.release());
-}
 
 CStockQuilQueryNextRec::CStockQuilQueryNextRec(BOOL bChecked, std::unique_ptr<CPtrArray> pButtons,
                                                std::unique_ptr<COrder> pOrder, BOOL bEditable) {

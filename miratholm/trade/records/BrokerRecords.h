@@ -1,25 +1,16 @@
-// The rows of three brokerage editions. Quil: the multi-row order view's stock order row
-// (CStockQuilTradeRec) and the query rows of next-day orders, authorised orders, the book, fills
-// and a checkable holding deal (CStockQuilQueryNextRec, CStockQuilQueryAuthRec, CStockQuilBook,
-// CStockQuilQueryMatchRec, CQuilMatch, CQuilHoldingDealRecChk). Skav and Truv: order, fill,
-// holding and sell-from-holding rows of both (CSkavQueryOrderRec, CSkavQueryMatchRec,
-// CSkavHoldingRec, CSkavHoldingSellRec, CTruvQueryRec, CTruvQueryMatchRec, CTruvHoldingRec,
-// CTruvHoldingSellRec) and Skav's account-balance rows (CSkavAccBalanceBYRec,
+// The rows of three brokerage editions. Quil: the query rows of next-day orders, authorised
+// orders, the book, fills and a checkable holding deal (CStockQuilQueryNextRec,
+// CStockQuilQueryAuthRec, CStockQuilBook, CStockQuilQueryMatchRec, CQuilMatch,
+// CQuilHoldingDealRecChk; its order grid's row, CStockQuilTradeRec, is the order entry views').
+// Skav and Truv: order, fill, holding and sell-from-holding rows of both (CSkavQueryOrderRec,
+// CSkavQueryMatchRec, CSkavHoldingRec, CSkavHoldingSellRec, CTruvQueryRec, CTruvQueryMatchRec,
+// CTruvHoldingRec, CTruvHoldingSellRec) and Skav's account-balance rows (CSkavAccBalanceBYRec,
 // CSkavAccBalanceBBRec, CSkavAccBalanceBTRec). Each row owns its order (the balance rows a copy).
 #pragma once
 #include <memory>
 
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "platform/mfc/CPtrArray.h"
-
-// A stock order of the Quil order view: 12 cells (check, buttons, account, order type, side,
-// kind, symbol, quote, lots, price, extra text, the after-hours mark). A futures or options
-// order gets no cells here: its layout is the order-entry grid's.
-class CStockQuilTradeRec : public CStockTradeRec {
-  DECLARE_DYNAMIC(CStockQuilTradeRec)
- public:
-  CStockQuilTradeRec(BOOL bChecked, CPtrArray* pButtons, COrder* pOrder);
-};
 
 class CStockQuilQueryNextRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CStockQuilQueryNextRec)

@@ -14,6 +14,7 @@
 
 IMPLEMENT_DYNAMIC(CHoldingPriceCell, CLombRecItemComboSpinRadio)
 IMPLEMENT_DYNAMIC(CStockHoldingDealRec, CStockTradeRec)
+IMPLEMENT_DYNAMIC(CStockHoldingDealRecChk, CStockTradeRec)
 
 namespace {
 
@@ -70,6 +71,39 @@ CStockHoldingDealRec::CStockHoldingDealRec(BOOL bChecked, CPtrArray* pButtons, C
   AddItem(price);
   SetOrder(owned.release());
   RefreshVolumeText();
+}
+
+CStockHoldingDealRecChk::CStockHoldingDealRecChk(BOOL bChecked, CPtrArray* pButtons, COrder* pOrder) {
+  std::unique_ptr<COrder> owned(pOrder);
+  if (!owned) {
+    // The row takes the list over even when it has no cells to give it to.
+    CLombButtonsItem unused(pButtons);
+    return;
+  }
+  const COrder& o = *owned;
+  AddItem(new CLombKeyedTextItem(bChecked, ""));
+  AddItem(new CLombButtonsItem(pButtons));
+  AddItem(Text(o.KindText));
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
+  AddItem(new CXTPReportRecordItemNumber(0.0));
+  AddItem(new CReportRecordItemNumber(static_cast<double>(o.Vol), -1, "", "", 0));
+  auto* volume = new CLombRecItemComboSpinVol(static_cast<double>(o.Vol), 2, o.GetMaxVol(nullptr));
+  volume->SetDecimals(0);
+  AddItem(volume);
+  const BOOL foreign = o.DealType == 4;
+  auto* price = new CLombRecItemComboSpinRadio(o.Price, o.PT, !foreign, 1);
+  // A foreign order offers its price kinds only when it takes options.
+  if (foreign) price->SetOptionsHidden(o.OptionFlag != 1);
+  AddItem(price);
+  AddItem(Text(o.ExtraText));
+  SetOrder(owned.release());
+}
+
+void CStockHoldingDealRecChk::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                            XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  if (pItemMetrics != nullptr)
+    pItemMetrics->clrBackground = GetColor(CStockHoldingDealRec::RowColorIndex(GetOrder() != nullptr ? GetOrder()->OT : -1));
 }
 
 void CStockHoldingDealRec::RefreshVolumeText() {

@@ -50,3 +50,15 @@ class CStockHoldingDealRec : public CStockTradeRec, public ILombSpinTable {
   // The quantity text ("%4d 張" or "%4d 股") after the order's volume changed.
   void RefreshVolumeText();
 };
+
+// The checked form of a proposal row: the order's kind text in place of its order type, the
+// quantity as a plain number and as a volume spin, the price spin with its price kinds (radio
+// buttons, or check boxes for a foreign order, whose kinds show only when it takes options) and
+// the order's extra text. Coloured as the proposal rows. A null order gives no cells.
+class CStockHoldingDealRecChk : public CStockTradeRec {
+  DECLARE_DYNAMIC(CStockHoldingDealRecChk)
+ public:
+  enum { kCheck = 0, kButtons, kKind, kSymbol, kQuote, kVolumeNumber, kVolume, kPrice, kExtra };
+  CStockHoldingDealRecChk(BOOL bChecked, CPtrArray* pButtons, COrder* pOrder);
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
+};

@@ -18,6 +18,7 @@
 #include "miratholm/trade/records/BrokerRecords.h"
 #include "miratholm/trade/records/FutOptAccountRecords.h"
 #include "miratholm/trade/records/HKRecords.h"
+#include "miratholm/trade/records/HoldingDealRecords.h"
 #include "miratholm/trade/records/HoldingOrderRecords.h"
 #include "miratholm/trade/records/OrderRecords.h"
 #include "miratholm/trade/records/QueryRecords.h"
@@ -302,6 +303,76 @@ TEST_F(Rows, SkavHistoryRowsCountLotsAndReadTheirExtraTextAsANumber) {
   EXPECT_EQ(Cell(&match, 0), "");
 }
 
+TEST_F(Rows, SkavHistoryFillsShowTheirDateSideAndPriceInTheOrdersDecimals) {
+  const struct {
+    int decimals;
+    int side;
+    const char* price;
+    UINT sideText;
+  } cases[] = {{2, 'B', "580.00", kStrBuy}, {3, 'S', "580.000", kStrSell}, {-1, 0, "580.000000", kStrNoSide}};
+  for (const auto& c : cases) {
+    auto o = Stock();
+    o->PriceDecimals = c.decimals;
+    o->BS = c.side;
+    o->KindText = "Cash";
+    o->ExtraText = "1,160,000";
+    CSkavHisMatchRec row(std::move(o));
+    ASSERT_EQ(row.GetItemCount(), 7);
+    EXPECT_EQ(Cell(&row, 0), Local(1767148200, "%Y/%m/%d %H:%M:%S"));
+    EXPECT_EQ(Cell(&row, 1), S(c.sideText));
+    EXPECT_EQ(Cell(&row, 2), "Cash");
+    EXPECT_EQ(Cell(&row, 3), "2330 TSMC");
+    EXPECT_EQ(Cell(&row, 4), "2,000");
+    EXPECT_EQ(Cell(&row, 5), c.price) << c.decimals;
+    EXPECT_EQ(Cell(&row, 6), "1,160,000");
+    EXPECT_DOUBLE_EQ(static_cast<CXTPReportRecordItemNumber*>(row.GetItem(6))->GetValue(), 1160000);
+  }
+  auto undated = Stock();
+  undated->OrderTime = 0;
+  CSkavHisMatchRec row(std::move(undated));
+  EXPECT_EQ(Cell(&row, 0), "");
+}
+
+// The checked proposal row: kind text, plain and spin quantities, the price kinds hidden for a
+// foreign order that takes no options, and the row tinted by its order type.
+TEST_F(Rows, ACheckedProposalRowShowsItsKindQuantityAndPriceKinds) {
+  const struct {
+    int dealType, optionFlag, ot;
+    BOOL radio, hidden;
+    int colour;
+  } cases[] = {{0, 0, 0, TRUE, FALSE, 36}, {4, 1, 3, FALSE, FALSE, 37}, {4, 0, 4, FALSE, TRUE, 38}, {0, 0, 9, TRUE, FALSE, 29}};
+  for (const auto& c : cases) {
+    auto o = Stock();
+    o->DealType = c.dealType;
+    o->OptionFlag = c.optionFlag;
+    o->OT = c.ot;
+    o->PT = 1;
+    o->KindText = "Sell holding";
+    o->ExtraText = "note";
+    CStockHoldingDealRecChk row(TRUE, new CPtrArray, o.release());
+    ASSERT_EQ(row.GetItemCount(), 9);
+    EXPECT_TRUE(row.GetItem(0)->IsChecked());
+    EXPECT_EQ(Cell(&row, 2), "Sell holding");
+    EXPECT_EQ(Cell(&row, 3), "2330 TSMC");
+    EXPECT_EQ(Cell(&row, 5), "3,000") << "the volume as it is, not in lots";
+    auto* volume = dynamic_cast<CLombRecItemComboSpinVol*>(row.GetItem(6));
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->GetValue(), 3000);
+    auto* price = dynamic_cast<CLombRecItemComboSpinRadio*>(row.GetItem(7));
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->GetValue(), 580);
+    EXPECT_EQ(price->GetChoice(), 1);
+    EXPECT_EQ(price->IsRadioStyle(), c.radio) << c.dealType;
+    EXPECT_EQ(price->IsOptionsHidden(), c.hidden) << c.dealType << " " << c.optionFlag;
+    EXPECT_EQ(Cell(&row, 8), "note");
+    XTP_REPORTRECORDITEM_METRICS metrics;
+    row.GetItemMetrics(nullptr, &metrics);
+    EXPECT_EQ(metrics.clrBackground, GetColor(c.colour)) << c.ot;
+  }
+  CStockHoldingDealRecChk empty(FALSE, new CPtrArray, nullptr);
+  EXPECT_EQ(empty.GetItemCount(), 0);
+}
+
 // ---- Hong Kong ----
 
 TEST_F(Rows, HongKongOrderRowsShowThreeDecimalsAndTheAfterHoursMark) {
@@ -493,6 +564,24 @@ TEST_F(Rows, ASubscriptionRowShowsItsKindAndItsDatesAndEmptyCellsForNone) {
   }
 }
 
+TEST_F(Rows, ASubscriptionQueryRowHasTheListRowsCells) {
+  auto o = Stock();
+  o->QtyAry[0] = 'T';
+  o->QtyAry[1] = 5000;
+  o->QtyAry[8] = 20260420;
+  CStockPurchaseQueryRec row(TRUE, std::make_unique<CPtrArray>(), std::move(o));
+  ASSERT_EQ(row.GetItemCount(), 15);
+  EXPECT_TRUE(row.GetItem(0)->IsChecked());
+  EXPECT_EQ(Cell(&row, 2), "2330 TSMC");
+  EXPECT_EQ(Cell(&row, 3), S(37294));
+  EXPECT_EQ(Cell(&row, 4), "580.00");
+  EXPECT_EQ(Cell(&row, 6), "3") << "the volume in lots";
+  EXPECT_EQ(Cell(&row, 7), "5");
+  EXPECT_EQ(Cell(&row, 8), "");
+  EXPECT_EQ(Cell(&row, 14), "2026/04/20");
+  EXPECT_TRUE(row.IsKindOf(RUNTIME_CLASS(CStockPurchaseQueryRec)));
+}
+
 TEST_F(Rows, BankAndFuturesApplicationRows) {
   auto bank = std::make_unique<COrder>();
   bank->Vol = 20260105;
@@ -639,19 +728,6 @@ TEST_F(Rows, QuilRowsMarkMissingValuesAndOfferTheAfterHoursMarkOnlyWhereItIs) {
   CStockQuilBook book(b.release());
   ASSERT_EQ(book.GetItemCount(), 17);
   for (int item : {2, 3, 4, 5, 15}) EXPECT_EQ(Cell(&book, item), "--") << item;
-
-  CStockQuilTradeRec trade(TRUE, new CPtrArray, Stock().release());
-  ASSERT_EQ(trade.GetItemCount(), 12);
-  EXPECT_FALSE(trade.GetItem(11)->GetHasCheckbox());
-  EXPECT_EQ(Cell(&trade, 4), S(kStrBuy));
-  auto late = Stock();
-  late->OptionFlag = 1;
-  late->PT = 5;
-  CStockQuilTradeRec marked(TRUE, new CPtrArray, late.release());
-  EXPECT_TRUE(marked.GetItem(11)->GetHasCheckbox());
-  EXPECT_TRUE(marked.GetItem(11)->IsChecked());
-  CStockQuilTradeRec futures(TRUE, new CPtrArray, Futures(0).release());
-  EXPECT_EQ(futures.GetItemCount(), 0);
 
   auto h = Stock();
   h->QtyAry[0] = 1000;

@@ -38,7 +38,8 @@
 
 IMPLEMENT_DYNAMIC(CViewStockQuery, CViewTitleReport)
 IMPLEMENT_DYNCREATE(CViewStockOrders, CViewStockQuery)
-IMPLEMENT_DYNCREATE(CViewQueryNext, CViewStockOrders)
+IMPLEMENT_DYNCREATE(CViewQuery, CViewStockOrders)
+IMPLEMENT_DYNCREATE(CViewQueryNext, CViewQuery)
 IMPLEMENT_DYNCREATE(CViewPreOrders, CViewStockOrders)
 IMPLEMENT_DYNCREATE(CViewStockHoldings, CViewStockQuery)
 IMPLEMENT_DYNCREATE(CViewStockUnGains, CViewStockQuery)
@@ -46,7 +47,7 @@ IMPLEMENT_DYNCREATE(CViewStockUnGains, CViewStockQuery)
 void RegisterTradeViewClasses() {
   // Naming the classes keeps their registrations in the program: the stores cannot be dropped,
   // so a class of another object file of the library is linked in too.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[16];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[17];
   classes[0] = RUNTIME_CLASS(CViewStockOrders);
   classes[1] = RUNTIME_CLASS(CViewStockHoldings);
   classes[2] = RUNTIME_CLASS(CViewStockUnGains);
@@ -63,6 +64,7 @@ void RegisterTradeViewClasses() {
   classes[13] = RUNTIME_CLASS(CViewPreOrders);
   classes[14] = RUNTIME_CLASS(CViewStockUnrealizedGL);
   classes[15] = RUNTIME_CLASS(CViewStockRealizedGL);
+  classes[16] = RUNTIME_CLASS(CViewQuery);
   RegisterOrderEntryClasses();
 }
 
@@ -303,8 +305,8 @@ int CViewStockOrders::OnCreate(LPCREATESTRUCT lpcs) {
     x += widths[i] + 4;
   }
   // The filters of the stock view; the edition's order views make their own in their place.
-  if (GetRuntimeClass() == RUNTIME_CLASS(CViewStockOrders) || GetRuntimeClass() == RUNTIME_CLASS(CViewQueryNext) ||
-      GetRuntimeClass() == RUNTIME_CLASS(CViewPreOrders)) {
+  if (GetRuntimeClass() == RUNTIME_CLASS(CViewStockOrders) || GetRuntimeClass() == RUNTIME_CLASS(CViewQuery) ||
+      GetRuntimeClass() == RUNTIME_CLASS(CViewQueryNext) || GetRuntimeClass() == RUNTIME_CLASS(CViewPreOrders)) {
     const DWORD combo = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
     const std::pair<CComboBox*, UINT> combos[] = {{&m_tradeTypeCombo, kOrderTradeTypeComboId},
                                                   {&m_statusCombo, kOrderStatusComboId}};
@@ -431,19 +433,19 @@ int CViewStockOrders::CancelChecked() {
 
 // ---- The day's orders under one filter ----
 
-BEGIN_MESSAGE_MAP(CViewQueryNext, CViewStockOrders)
+BEGIN_MESSAGE_MAP(CViewQueryNext, CViewQuery)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 CViewQueryNext::CViewQueryNext() { SetTitleText(TradeString(kStrTitleQueryNext)); }
 
 void CViewQueryNext::SetTradeType(DWORD dwType) {
-  CViewStockOrders::SetTradeType(dwType);
+  CViewQuery::SetTradeType(dwType);
   SetTitleText(TradeString(IsFutOpt() ? kStrTitleQueryNextFut : kStrTitleQueryNext));
 }
 
 int CViewQueryNext::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
+  if (CViewQuery::OnCreate(lpcs) == -1) return -1;
   // The one filter left is the trade type: the status filter goes and what follows it closes up.
   HideStatusFilter();
   return 0;

@@ -115,9 +115,17 @@ class CViewStockOrders : public CViewStockQuery {
   BOOL ReadDayOrdersAgain(std::map<CString, COrder>* now);
 };
 
+// The order view of the day as the trade screens name it: the day's orders of the selected
+// account with both filters, the grid buttons and the rows' commands.
+class CViewQuery : public CViewStockOrders {
+  DECLARE_DYNCREATE(CViewQuery)
+ public:
+  CViewQuery() = default;
+};
+
 // The day's orders under a single filter: the trade type's orders, every one whatever its state
 // (the status filter is hidden and the query button takes its place), titled apart.
-class CViewQueryNext : public CViewStockOrders {
+class CViewQueryNext : public CViewQuery {
   DECLARE_DYNCREATE(CViewQueryNext)
  public:
   CViewQueryNext();

@@ -101,6 +101,20 @@ TEST_F(QueryViews, TheDayOrdersBecomeRowsOfTheSelectedAccount) {
   EXPECT_EQ(checked(), 0);
 }
 
+// The order view by the name the trade screens give it: both filters and the day's orders; the
+// single-filter view is one of its kind.
+TEST_F(QueryViews, TheOrderViewOfTheScreensListsTheDaysOrdersUnderBothFilters) {
+  PlaceOrder("2330", "B", "2", "575");
+  ASSERT_NE(CRuntimeClass::FromName("CViewQuery"), nullptr);
+  EXPECT_TRUE(RUNTIME_CLASS(CViewQueryNext)->IsDerivedFrom(RUNTIME_CLASS(CViewQuery)));
+  auto* view = MakeView<CViewQuery>();
+  EXPECT_GT(view->GetTradeTypeCombo().GetCount(), 0);
+  EXPECT_GT(view->GetStatusCombo().GetCount(), 0);
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(view->GetGrid()->GetRecords()->GetCount(), 1);
+  EXPECT_NE(Cell(view->GetGrid(), 0, 8).Find("2330"), -1);
+}
+
 TEST_F(QueryViews, ARowsCancelButtonCancelsTheWorkingOrderAndAsksAgain) {
   PlaceOrder("2330", "B", "2", "575");
   ConfirmOrders();
