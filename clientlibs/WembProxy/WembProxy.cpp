@@ -161,7 +161,8 @@ std::string Field(const char* key, const std::string& value) { return std::strin
 // The report record of an order or fill the brokerage reports: header 1 "2" (a report), 3 the
 // MsgID, 4 the MsgKey, 5 the report type; body 1 status code, 4 order number, 5 market, 6 order
 // type, 8 side, 9 symbol, 18 price, 22/23 quantities A/B, 27/28 a fill's fee and tax, 30 date,
-// 31 time, 35 exclusion.
+// 31 time, 35 exclusion; a stock fill's order: 24 ordered quantity, 25 quantity left to fill,
+// 26 order price, 32 source, 36 the time it was placed.
 std::string ReportRecord(const std::string& channel, const std::string& account, pugi::xml_node m) {
   const std::string header = Field("1", "2") + '\x07' + Field("3", channel) + '\x07' + Field("4", account) + '\x07' +
                              Field("5", m.attribute("Report").value());
@@ -173,6 +174,10 @@ std::string ReportRecord(const std::string& channel, const std::string& account,
   if (*m.attribute("QtyB").value()) body += '\x07' + Field("23", m.attribute("QtyB").value());
   if (*m.attribute("Fee").value()) body += '\x07' + Field("27", m.attribute("Fee").value());
   if (*m.attribute("Tax").value()) body += '\x07' + Field("28", m.attribute("Tax").value());
+  if (*m.attribute("OQty").value())
+    body += '\x07' + Field("24", m.attribute("OQty").value()) + '\x07' + Field("25", m.attribute("Remain").value()) +
+            '\x07' + Field("26", m.attribute("OPrice").value()) + '\x07' + Field("32", m.attribute("Source").value()) +
+            '\x07' + Field("36", m.attribute("OClock").value());
   body += '\x07' + Field("30", m.attribute("Date").value()) + '\x07' + Field("31", m.attribute("Clock").value()) +
           '\x07' + Field("35", m.attribute("Exclude").value());
   // A futures or options report (type 4): 10 the contract, 11 a combination's second leg, 12

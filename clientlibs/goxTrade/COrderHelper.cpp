@@ -1,6 +1,7 @@
 #include "clientlibs/goxTrade/COrderHelper.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -139,7 +140,47 @@ COrder COrderHelper::MatchOrderOf(const ReportMessageFill& fill) {
   order.Amt[0] = fill.price * static_cast<double>(fill.shares);
   order.Amt[1] = static_cast<double>(fill.fee);
   order.IntAmt[1] = fill.tax;
+  order.TradeTime = COrderUtil::ConvertTime(std::atoi(fill.date.GetString()), std::atoi(fill.time.GetString()));
   return order;
+}
+
+CStockOrderMatchVector COrderHelper::ViewLayoutOrderMatch() const {
+  CStockOrderMatchVector orders;
+  std::map<CString, size_t> at;
+  for (const ReportMessageFill& f : m_fills) {
+    // A fill without an order number is an order of its own.
+    auto it = f.orderNo.IsEmpty() ? at.end() : at.find(f.orderNo);
+    size_t index = it != at.end() ? it->second : orders.size();
+    if (it == at.end()) {
+      if (!f.orderNo.IsEmpty()) at.emplace(f.orderNo, index);
+      CStockOrderMatch entry;
+      COrder& o = entry.order;
+      o.OrderNo = f.orderNo;
+      o.ProdID = f.symbol;
+      o.BS = f.side;
+      o.OT = f.orderType == 3 ? 5 : f.orderType == 4 ? 6 : f.orderType;
+      o.Source = f.source;
+      if (!f.orderTime.IsEmpty())
+        o.OrderTime = COrderUtil::ConvertTime(std::atoi(f.date.GetString()), std::atoi(f.orderTime.GetString()));
+      orders.push_back(std::move(entry));
+    }
+    CStockOrderMatch& entry = orders[index];
+    COrder& o = entry.order;
+    entry.fills.push_back(MatchOrderOf(f));
+    long long filled = 0;
+    for (const COrder& x : entry.fills) filled += x.MatchVol;
+    // A message without its order counts its fills as the whole order, at their price.
+    const bool named = f.remaining >= 0 && f.orderQty > 0;
+    o.Price = named ? f.orderPrice : (o.Price > 0 ? o.Price : f.price);
+    o.Vol = static_cast<int>(named ? f.orderQty : filled);
+    o.QtyAry[0] = static_cast<int>(named ? f.remaining : 0);
+    o.StatusCode = o.QtyAry[0] > 0 ? 500 : 501;
+    if (o.OrderTime == 0) o.OrderTime = entry.fills.front().TradeTime;
+  }
+  std::stable_sort(orders.begin(), orders.end(), [](const CStockOrderMatch& a, const CStockOrderMatch& b) {
+    return a.order.OrderTime < b.order.OrderTime;
+  });
+  return orders;
 }
 
 namespace {

@@ -34,6 +34,16 @@ struct CGroupOrderMatch {
 };
 using CGroupOrderMatchVector = std::vector<CGroupOrderMatch>;
 
+// A stock order of the fill messages with its fills. order: OrderNo, ProdID, BS, OT, Price the
+// order price, Vol the ordered quantity, QtyAry[0] the quantity left to fill after its last
+// fill, StatusCode 500 while some is left and 501 once it is all filled, OrderTime, Source;
+// fills in the order they came (MatchOrderOf, TradeTime the fill's time).
+struct CStockOrderMatch {
+  COrder order;
+  std::vector<COrder> fills;
+};
+using CStockOrderMatchVector = std::vector<CStockOrderMatch>;
+
 class COrderHelper {
  public:
   // The readers of one report message (a push record): a stock fill and a futures or options
@@ -101,6 +111,9 @@ class COrderHelper {
   // The futures fills by order, a combination's second leg as its child.
   const std::vector<CGroupOrder>* ViewLayoutAuthMatch() const { return m_futOptFills.empty() ? nullptr : &m_groups; }
   std::vector<CGroupOrder>* ViewLayoutAuthMatch() { return m_futOptFills.empty() ? nullptr : &m_groups; }
+  // The stock fills by order, in the order of each order's placing time (orders of one time in
+  // the order of their first fill); empty while no stock fill is stored.
+  CStockOrderMatchVector ViewLayoutOrderMatch() const;
   // The stock fills in price groups (GroupMatchPrice); null while no stock fill is stored.
   const CGroupOrderMatchVector* ViewLayoutMatchPrice(int nType) const;
   // nType 0: a group per order number, in the order of each order's first fill, its fills as

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -338,4 +339,66 @@ TEST(COrderHelper, AFillsOrderTakesTheLibrarysCreditKind) {
   ASSERT_EQ(byOrder->size(), 3u);
   const int expected[] = {0, 5, 6};
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ((*byOrder)[i].fills[0].OT, expected[i]) << i;
+}
+
+// A store whose stock messages read "O order symbol side shares price ordered left orderPrice
+// placed filled" (the day fixed at 2024-06-03; left -1: the message names no order; placed
+// "-": no time).
+COrderHelper OrderStore() {
+  COrderHelper::MsgReaders readers;
+  readers.stockFill = [](const std::string& r, ReportMessageFill* out) {
+    char order[8] = {}, symbol[8] = {}, placed[12] = {}, filled[12] = {}, side = 0;
+    long long shares = 0, ordered = 0, left = 0;
+    double price = 0, orderPrice = 0;
+    if (std::sscanf(r.c_str(), "O %7s %7s %c %lld %lf %lld %lld %lf %11s %11s", order, symbol, &side, &shares, &price, &ordered,
+                    &left, &orderPrice, placed, filled) < 10)
+      return FALSE;
+    out->orderNo = order;
+    out->symbol = symbol;
+    out->side = side;
+    out->shares = shares;
+    out->price = price;
+    out->orderQty = ordered;
+    out->remaining = left;
+    out->orderPrice = orderPrice;
+    out->orderTime = std::string(placed) == "-" ? "" : placed;
+    out->time = filled;
+    out->date = "20240603";
+    out->source = "W";
+    return TRUE;
+  };
+  return COrderHelper(readers);
+}
+
+// The order view: an order per order number, by the time it was placed, with its fills as they
+// came; what is left after its last fill decides its state; a fill without its order stands
+// for the whole of it.
+TEST(COrderHelper, TheOrderViewGathersEachOrdersFillsAndItsState) {
+  COrderHelper store = OrderStore();
+  EXPECT_TRUE(store.ViewLayoutOrderMatch().empty());
+  Messages fills({"O A2 2330 B 1000 574 3000 2000 575 090200000 090300000", "O A1 2317 S 2000 100 2000 0 99 090100000 090400000",
+                  "O A2 2330 B 1000 573 3000 1000 575 090200000 090500000", "O A3 2303 B 1000 75.6 0 -1 0 - 090600000"});
+  store.SetMsgData(&fills);
+  const CStockOrderMatchVector orders = store.ViewLayoutOrderMatch();
+  ASSERT_EQ(orders.size(), 3u);
+  const struct {
+    const char* no;
+    size_t fills;
+    double price;
+    int ordered, left, status;
+  } want[] = {{"A1", 1, 99, 2000, 0, 501}, {"A2", 2, 575, 3000, 1000, 500}, {"A3", 1, 75.6, 1000, 0, 501}};
+  for (size_t i = 0; i < std::size(want); ++i) {
+    const COrder& o = orders[i].order;
+    EXPECT_EQ(o.OrderNo, CString(want[i].no)) << i;
+    EXPECT_EQ(orders[i].fills.size(), want[i].fills) << want[i].no;
+    EXPECT_DOUBLE_EQ(o.Price, want[i].price) << want[i].no;
+    EXPECT_EQ(o.Vol, want[i].ordered) << want[i].no;
+    EXPECT_EQ(o.QtyAry[0], want[i].left) << want[i].no;
+    EXPECT_EQ(o.StatusCode, want[i].status) << want[i].no;
+    EXPECT_EQ(o.Source, CString("W")) << want[i].no;
+  }
+  EXPECT_EQ(orders[0].order.OrderTime, COrderUtil::ConvertTime(20240603, 90100));
+  EXPECT_EQ(orders[2].order.OrderTime, COrderUtil::ConvertTime(20240603, 90600)) << "placed when it filled";
+  EXPECT_DOUBLE_EQ(orders[1].fills[1].Price, 573) << "the fills keep their own price";
+  EXPECT_EQ(orders[1].fills[1].TradeTime, COrderUtil::ConvertTime(20240603, 90500));
 }

@@ -61,6 +61,13 @@ struct ReportMessageFill {
   // The fee and the tax the trade service charged for the fill (whole units; 0 when the
   // message names none).
   long long fee = 0, tax = 0;
+  // The fill's day (yyyymmdd text) and its order as it stood after the fill: the order price,
+  // the ordered quantity, what is left to fill (-1 when the message names no order), the time it
+  // was placed (HHMMSS[mmm]) and its source code.
+  CString date;
+  double orderPrice = 0;
+  long long orderQty = 0, remaining = -1;
+  CString orderTime, source;
 };
 
 // One futures or options fill of the account's report messages; a combination's fill comes as

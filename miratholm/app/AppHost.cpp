@@ -50,6 +50,11 @@ CFrameWnd* CAppHost::FindOwnerFrame(CWnd* pWnd) {
   return nullptr;
 }
 
+int CAppHost::GetSalesMenuKind(CWnd* pWnd) {
+  auto* frame = pWnd != nullptr ? dynamic_cast<CMainFrame*>(FindOwnerFrame(pWnd)) : nullptr;
+  return frame != nullptr ? frame->GetSalesMenuKind() : -1;
+}
+
 BOOL CAppHost::IsFullScreenNoToolBar(CFrameWnd* pFrame) {
   auto* frame = dynamic_cast<CMainFrame*>(pFrame);
   return frame && frame->IsFullScreenNoToolBar();

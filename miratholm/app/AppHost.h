@@ -43,6 +43,7 @@ class CAppHost : public ICommonHost, public IPaintHost {
 
   // IPaintHost
   CFrameWnd* FindOwnerFrame(CWnd* pWnd) override;
+  int GetSalesMenuKind(CWnd* pWnd) override;
   CColorScheme* GetColorScheme(CWnd* pWnd) override;
   CString GetFieldColorText() override;
   CString GetSymbolColorText() override;

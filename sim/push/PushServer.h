@@ -65,6 +65,9 @@ struct PushMessage {
   // A fill's fee and tax as the books charged them (stock fills in whole units, futures fills as
   // the futures books keep them); empty for an order event.
   std::string fee, tax;
+  // A stock fill's order as it stood after the fill: its price, its ordered quantity, what is
+  // left of it to fill, the time it was placed (HHMMSSmmm) and its source code.
+  std::string orderPrice, orderQty, remaining, orderClock, source;
 };
 
 class PushServer {
@@ -97,6 +100,10 @@ class PushServer {
   // The ready notice of an asynchronous report query of the account.
   void PublishReady(const std::string& account, const std::string& readyId);
   long long LastSeq() const;
+  // Passes over the books so far: the feeder makes one at its start, and then one for each
+  // commit of the books in this process or change to their files, a query, or a text; none
+  // while nothing is written.
+  long long Looks() const;
   // A symbol alert of one of the user's sensors: id (at most 36 characters) and the record.
   void PublishAlert(const std::string& user, const std::string& id, const std::string& json);
   // The catalogue document (the element only); the server starts with a small one of its own.

@@ -3,13 +3,20 @@
 #pragma once
 #include "platform/win32/wintypes.h"
 
-class CReportColorStyle {
+// The colour of a colour id of the report windows' colour tables.
+class IReportColorStyle {
+ public:
+  virtual ~IReportColorStyle() = default;
+  virtual COLORREF GetStyleColor(int nId) const = 0;
+};
+
+class CReportColorStyle : public IReportColorStyle {
  public:
   void SetStyle(int style) { m_nStyle = style; }
   int GetStyle() const { return m_nStyle; }
   // The colour of the id in the style's column; an id outside the table's blocks is answered as
   // id 1 (black, white in the dark style).
-  COLORREF GetStyleColor(int id) const;
+  COLORREF GetStyleColor(int id) const override;
 
  private:
   int m_nStyle = 1;

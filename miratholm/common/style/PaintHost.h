@@ -26,6 +26,8 @@ class IPaintHost {
   virtual CColorScheme* GetColorScheme(CWnd* pWnd) { return nullptr; }
   // The window's main frame or session window; for NULL the first main frame; NULL when none.
   virtual CFrameWnd* FindOwnerFrame(CWnd* pWnd) { return nullptr; }
+  // The sales-menu kind of the window's main frame; -1 when the window has no main frame.
+  virtual int GetSalesMenuKind(CWnd* pWnd) { return -1; }
   // Whether the frame shows full screen without its floating toolbar (display mode 2).
   virtual BOOL IsFullScreenNoToolBar(CFrameWnd* pFrame) { return FALSE; }
   // Whether the current view of the window's main frame is in print preview; FALSE without a

@@ -89,6 +89,22 @@ BOOL ReadReportMessageFill(const std::string& record, ReportMessageFill* out) {
       return FALSE;
     *charges[i] = static_cast<long long>(value);
   }
+  out->date = TrimReportField(body[30]).c_str();
+  // The fill's order (keys 24-26, 32, 36), when the message names it whole.
+  out->orderPrice = 0;
+  out->orderQty = 0;
+  out->remaining = -1;
+  out->orderTime = TrimReportField(body[36]).c_str();
+  out->source = TrimReportField(body[32]).c_str();
+  double ordered = 0, left = 0, orderPrice = 0;
+  if (ReadReportNumber(TrimReportField(body[24]), &ordered) && ReadReportNumber(TrimReportField(body[25]), &left) &&
+      ReadReportNumber(TrimReportField(body[26]), &orderPrice) && ordered >= 1 && ordered <= 999999999 && left >= 0 &&
+      left <= ordered && ordered == static_cast<double>(static_cast<long long>(ordered)) &&
+      left == static_cast<double>(static_cast<long long>(left)) && orderPrice >= 0 && orderPrice < 1e9) {
+    out->orderQty = static_cast<long long>(ordered);
+    out->remaining = static_cast<long long>(left);
+    out->orderPrice = orderPrice;
+  }
   return !out->symbol.IsEmpty();
 }
 

@@ -563,7 +563,8 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
   ASSERT_EQ(view->GetFills().size(), 3u) << "the order report is no fill";
   EXPECT_DOUBLE_EQ(view->GetFills()[0].dAmount, 2750000);
   EXPECT_EQ(view->GetFills()[0].strTime, CString("09:00:01"));
-  // Every fill here has order number A0001: the merged page makes one order of them. The grouped
+  // Every fill here has order number A0001: page 0 shows the order with its first fill and the two
+  // later ones as children, the merged page the order with a child per fill. The grouped
   // pages show a group's fill rows, then its buy and sell totals and a blank row: by order number
   // one group (two buys, a sale: 3 + 2 + 1 rows), by buy and sell a group per side with a row per
   // symbol (2330 bought, 2317 sold: 1 + 1 + 1 rows each).
@@ -573,10 +574,10 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
     int shown;  // rows shown, groups expanded
     bool (*handler)(CFillLayout*);
   } pages[] = {{2, 3, 3, [](CFillLayout* l) { return dynamic_cast<CMatchQueryLayout*>(l) != nullptr; }},
-               {3, 1, 1, [](CFillLayout* l) { return dynamic_cast<CMatchTradeMergerLayout*>(l) != nullptr; }},
+               {3, 1, 4, [](CFillLayout* l) { return dynamic_cast<CMatchTradeMergerLayout*>(l) != nullptr; }},
                {4, 6, 6, [](CFillLayout* l) { return dynamic_cast<CMatchByAuthNoLayout*>(l) != nullptr; }},
                {5, 6, 6, [](CFillLayout* l) { return dynamic_cast<CMatchStatisticsByBSLayout*>(l) != nullptr; }},
-               {0, 3, 3, [](CFillLayout* l) { return dynamic_cast<CMatchSortLayout*>(l) != nullptr; }}};
+               {0, 1, 3, [](CFillLayout* l) { return dynamic_cast<CMatchSortLayout*>(l) != nullptr; }}};
   for (const auto& p : pages) {
     view->NextPage();
     EXPECT_EQ(view->GetPage(), p.page);
@@ -633,8 +634,34 @@ TEST(AcctReportData, AFillCarriesItsFeeAndTax) {
   }
 }
 
-// Each row shows its fee, tax and net; the band's net is what the fills leave after their
-// charges.
+// A fill message names its order with keys 24 (ordered), 25 (left), 26 (order price), 32
+// (source) and 36 (placed); an order that does not add up is not taken, the fill still is.
+TEST(AcctReportData, AFillCarriesItsOrder) {
+  const struct {
+    const char *ordered, *left, *price;
+    long long wantOrdered, wantLeft;
+    double wantPrice;
+  } cases[] = {{"3000", "1000", "575", 3000, 1000, 575}, {"3000", "0", "575", 3000, 0, 575},
+               {nullptr, nullptr, nullptr, 0, -1, 0},   {"3000", "4000", "575", 0, -1, 0},
+               {"0", "0", "575", 0, -1, 0},            {"3000", "-1", "575", 0, -1, 0},
+               {"3000", "10", "x", 0, -1, 0},          {"1.5", "0", "575", 0, -1, 0}};
+  auto item = [](const char* k, const char* v) { return std::string("\x07") + k + '\x06' + v; };
+  for (const auto& c : cases) {
+    std::string record = FillMessage("10", "0", "B", "2330", "574", "1000") + item("30", "20240603") + item("32", "W") +
+                         item("36", "090100000");
+    if (c.ordered != nullptr) record += item("24", c.ordered) + item("25", c.left) + item("26", c.price);
+    ReportMessageFill f;
+    ASSERT_TRUE(ReadReportMessageFill(record, &f)) << (c.ordered ? c.ordered : "-");
+    EXPECT_EQ(f.orderQty, c.wantOrdered) << (c.ordered ? c.ordered : "-");
+    EXPECT_EQ(f.remaining, c.wantLeft) << (c.ordered ? c.ordered : "-");
+    EXPECT_DOUBLE_EQ(f.orderPrice, c.wantPrice) << (c.ordered ? c.ordered : "-");
+    EXPECT_EQ(f.date, CString("20240603"));
+    EXPECT_EQ(f.source, CString("W"));
+    EXPECT_EQ(f.orderTime, CString("090100000"));
+  }
+}
+
+// The fills keep their fee and tax; the band's net is what the fills leave after their charges.
 TEST_F(AcctReportWindows, TheFillReportShowsChargesAndTheNetAfterThem) {
   GetReportLogin() = ReportLogin{"0000001", TRUE};
   app_.WriteProfileInt("Setting", "MatchPage", 0);
@@ -645,20 +672,6 @@ TEST_F(AcctReportWindows, TheFillReportShowsChargesAndTheNetAfterThem) {
   ASSERT_EQ(view->GetFills().size(), 2u);
   EXPECT_DOUBLE_EQ(view->GetFills()[1].dFee, 726);
   EXPECT_EQ(view->GetFills()[1].nTax, 1530);
-  const std::vector<CString>& keys = CReportView::ColumnKeys();
-  auto column = [&](const char* key) { return static_cast<int>(std::find(keys.begin(), keys.end(), CString(key)) - keys.begin()); };
-  CXTPReportRecords* records = view->GetGrid().GetRecords();
-  ASSERT_EQ(records->GetCount(), 2);
-  auto cell = [&](int row, const char* key) { return CString(records->GetAt(row)->GetItem(column(key))->GetCaption(nullptr)); };
-  const struct {
-    int row;
-    const char *fee, *tax, *net;
-  } rows[] = {{0, "1,425", "0", "-1,001,425"}, {1, "726", "1,530", "507,744"}};
-  for (const auto& r : rows) {
-    EXPECT_EQ(cell(r.row, "FEE"), CString(r.fee)) << r.row;
-    EXPECT_EQ(cell(r.row, "TAX"), CString(r.tax)) << r.row;
-    EXPECT_EQ(cell(r.row, "NET"), CString(r.net)) << r.row;
-  }
   const FillSummary sum = SummarizeFills(view->GetFills());
   EXPECT_DOUBLE_EQ(sum.Net(), 510000.0 - 1000000.0 - 1425 - 726 - 1530);
   EXPECT_DOUBLE_EQ(FillNet('S', 510000, 726, 1530) + FillNet('B', 1000000, 1425, 0), sum.Net());
@@ -946,16 +959,16 @@ TEST_F(AcctReportWindows, TheTickPanesTakeTheLowerHalfAndTheFocusedOneTheSymbol)
   view->DestroyWindow();
 }
 
-// A page opens sorted as it was left, figures sorting by their numbers ("10,000" after "9,000"
-// upward); the sort chosen is kept with the columns.
+// A page opens sorted as it was left, figures sorting by their numbers ("100,000" after
+// "90,000" upward); the sort chosen is kept with the columns.
 TEST_F(AcctReportWindows, TheStoredSortOrdersFiguresByTheirNumbers) {
   GetReportLogin() = ReportLogin{"0000001", TRUE};
-  app_.WriteProfileInt("Setting", "MatchPage", 0);
+  app_.WriteProfileInt("Setting", "MatchPage", 2);
   ColumnLayout stored;
-  stored.nSortKey = 4;  // QTY
+  stored.nSortKey = 5;  // BIDTOTAL
   stored.nSortDir = -1;
   app_.WriteProfileString("ReportViewProperty", "CReportView",
-                          BuildLayoutSection("CMatchSortDataTime", CReportView::ColumnKeys(), stored));
+                          BuildLayoutSection("CMatchQueryData", CReportView::ColumnKeys(2), stored));
   auto* view = new FillViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   FakeMessages answer({FillMessage("10", "0", "B", "2330", "10", "9000"), FillMessage("10", "0", "B", "2317", "10", "10000"),
@@ -963,16 +976,16 @@ TEST_F(AcctReportWindows, TheStoredSortOrdersFiguresByTheirNumbers) {
   view->OnMessages(answer, TRUE);
   CXTPReportRows* rows = view->GetGrid().GetRows();
   ASSERT_EQ(rows->GetCount(), 3);
-  CXTPReportColumn* qty = view->GetGrid().GetColumns()->Find(4);
-  const char* expected[] = {"10,000", "9,000", "500"};
+  CXTPReportColumn* qty = view->GetGrid().GetColumns()->Find(5);
+  const char* expected[] = {"100,000", "90,000", "5,000"};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(rows->GetAt(i)->GetRecord()->GetItem(qty)->GetCaption(qty), CString(expected[i])) << i;
   CXTPReportColumnOrder* sort = view->GetGrid().GetColumns()->GetSortOrder();
   sort->Clear();
-  sort->Add(view->GetGrid().GetColumns()->Find(6), TRUE);  // AMT upward
+  sort->Add(view->GetGrid().GetColumns()->Find(4), TRUE);  // BIDPRICE upward
   view->SaveLayout();
   const ColumnLayout kept = ParseLayoutSection(app_.GetProfileString("ReportViewProperty", "CReportView", ""),
-                                               "CMatchSortDataTime", CReportView::ColumnKeys());
-  EXPECT_EQ(kept.nSortKey, 6);
+                                               "CMatchQueryData", CReportView::ColumnKeys(2));
+  EXPECT_EQ(kept.nSortKey, 4);
   EXPECT_EQ(kept.nSortDir, 1);
   view->DestroyWindow();
 }

@@ -34,20 +34,20 @@ CReportView::CReportView() : CReportGridView(42160, "FontSizeStkMatch", kGridId,
   if (CWinApp* app = AfxGetApp()) m_nPage = NormalizeFillPage(static_cast<int>(app->GetProfileInt(kPageSection, kPageValue, 0)));
 }
 
-const std::vector<CString>& CReportView::ColumnKeys() { return CFillLayout::Keys(); }
+const std::vector<CString>& CReportView::ColumnKeys(int page) { return CFillLayout::Keys(page); }
 
 namespace {
 BOOL IsGroupedPage(int page) { return page == 4 || page == 5; }
 }  // namespace
 
 const std::vector<CString>& CReportView::Keys() const {
-  return IsGroupedPage(m_nPage) ? CGroupedFillLayout::GroupedKeys(m_nPage) : ColumnKeys();
+  return IsGroupedPage(m_nPage) ? CGroupedFillLayout::GroupedKeys(m_nPage) : ColumnKeys(m_nPage);
 }
 CString CReportView::ColumnCaption(int i) const {
-  return IsGroupedPage(m_nPage) ? CGroupedFillLayout::GroupedCaption(m_nPage, i) : CFillLayout::Caption(i);
+  return IsGroupedPage(m_nPage) ? CGroupedFillLayout::GroupedCaption(m_nPage, i) : CFillLayout::Caption(m_nPage, i);
 }
 int CReportView::ColumnAlign(int i) const {
-  return IsGroupedPage(m_nPage) ? CGroupedFillLayout::GroupedAlign(m_nPage, i) : CFillLayout::Align(i);
+  return IsGroupedPage(m_nPage) ? CGroupedFillLayout::GroupedAlign(m_nPage, i) : CFillLayout::Align(m_nPage, i);
 }
 UINT CReportView::TitleText() const {
   if (IsGroupedPage(m_nPage)) return m_nPage == 4 ? 58320 : 58321;
@@ -55,9 +55,8 @@ UINT CReportView::TitleText() const {
 }
 
 BOOL CReportView::RefreshPrices() {
-  // The grouped pages set their live prices in place; the other pages show none.
-  if (IsGroupedPage(m_nPage))
-    if (CFillLayout* layout = Layout()) layout->UpdateAllQuotes(this, &m_pool, std::make_shared<CReportColorStyle>(m_colorStyle));
+  // The pages set their live cells in place.
+  if (CFillLayout* layout = Layout()) layout->UpdateAllQuotes(this, &m_pool, std::make_shared<CReportColorStyle>(m_colorStyle));
   return FALSE;
 }
 

@@ -25,7 +25,7 @@ class CReportView : public CReportGridView {
   enum { kModule = 8, kGridId = 9703 };
   CReportView();
 
-  static const std::vector<CString>& ColumnKeys();
+  static const std::vector<CString>& ColumnKeys(int page);
   void NextPage();
   int GetPage() const { return m_nPage; }
   // The account's fills as the pages take them.

@@ -10,7 +10,11 @@
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/reports/ReportRows.h"
+#include "platform/xtp/CXTPReportRow.h"
 
 int FillPageIndex(int page) {
   switch (NormalizeFillPage(page)) {
@@ -28,26 +32,6 @@ CString Grouped(double value, const char* format = "%.0f") {
   CString text;
   text.Format(format, value);
   return COrderUtil::ConvertNumber(text, -1);
-}
-
-CXTPReportRecord* RecordOf(const FillReportRow& row) {
-  auto* rec = new CXTPReportRecord;
-  CString side;
-  if (row.cSide == 'B' || row.cSide == 'S') side = ReportText(row.cSide == 'B' ? 50049 : 50050);
-  CString count;
-  count.Format("%d", row.nFills);
-  const double tax = static_cast<double>(row.nTax), net = FillNet(row.cSide, row.dAmount, row.dFee, row.nTax);
-  const CString texts[] = {row.strTime, row.strOrderNo, side, row.strSymbol, Grouped(static_cast<double>(row.nQty)),
-                           row.dPrice > 0 ? Grouped(row.dPrice, "%.2f") : CString("--"), Grouped(row.dAmount), count,
-                           Grouped(row.dFee), Grouped(tax), Grouped(net)};
-  const double none = CAuthMatchReportRecordItemText::kNoNumber;
-  const double numbers[] = {none, none, none, none, static_cast<double>(row.nQty), row.dPrice > 0 ? row.dPrice : none,
-                            row.dAmount, static_cast<double>(row.nFills), row.dFee, tax, net};
-  static_assert(std::size(texts) == std::size(numbers));
-  for (size_t i = 0; i < std::size(texts); ++i)
-    rec->AddItem(i == 3 ? NewSymbolItem(texts[i]) : NewNumberItem(texts[i], numbers[i]));
-  for (const FillReportRow& child : row.children) rec->GetChilds()->Add(RecordOf(child));
-  return rec;
 }
 
 // The message's clock is HHMMSS and its milliseconds.
@@ -77,16 +61,110 @@ double FillNet(char side, double amount, double fee, long long tax) {
   return side == 'S' ? amount - fee - static_cast<double>(tax) : -(amount + fee + static_cast<double>(tax));
 }
 
+namespace {
+
+// The pages' column tables: caption ids (a two-id column's current id is written by
+// SetSalesMenuKind) and alignment. kQty* are the two-id columns.
+enum : UINT { kQtyOrdered = 1, kQtyFilled, kQtyShares, kQtyToDate };
+struct FlatColumn {
+  UINT caption;
+  UINT pair;  // one of kQty*, 0 for a fixed caption
+  int align;
+};
+FlatColumn g_sort[] = {{50400, 0, DT_CENTER}, {50401, 0, DT_CENTER}, {50402, 0, DT_LEFT},  {50403, 0, DT_CENTER},
+                       {50404, 0, DT_CENTER}, {50405, 0, DT_RIGHT},  {50406, kQtyOrdered, DT_RIGHT}, {50407, 0, DT_CENTER},
+                       {50408, 0, DT_RIGHT},  {50409, kQtyFilled, DT_RIGHT}, {50410, 0, DT_RIGHT}, {50411, 0, DT_RIGHT},
+                       {50412, 0, DT_CENTER}};
+FlatColumn g_query[] = {{50420, 0, DT_CENTER}, {50421, 0, DT_LEFT},  {50422, 0, DT_CENTER}, {50423, kQtyFilled, DT_RIGHT},
+                        {50424, 0, DT_RIGHT},  {50425, 0, DT_RIGHT}, {50426, 0, DT_CENTER}, {50427, 0, DT_RIGHT},
+                        {50428, 0, DT_RIGHT},  {50429, 0, DT_RIGHT}, {50430, 0, DT_CENTER}};
+FlatColumn g_merged[] = {{50440, 0, DT_CENTER}, {50441, 0, DT_LEFT},  {50442, 0, DT_CENTER}, {50443, kQtyShares, DT_RIGHT},
+                         {50444, 0, DT_RIGHT},  {50445, 0, DT_RIGHT}, {50446, kQtyShares, DT_RIGHT}, {50447, 0, DT_RIGHT},
+                         {50448, kQtyToDate, DT_RIGHT}, {50449, 0, DT_RIGHT}, {50450, 0, DT_RIGHT}, {50451, 0, DT_RIGHT},
+                         {50452, 0, DT_CENTER}};
+
+struct FlatTable {
+  FlatColumn* columns;
+  int count;
+};
+FlatTable TableOf(int page) {
+  if (page == 2) return {g_query, static_cast<int>(std::size(g_query))};
+  if (page == 3) return {g_merged, static_cast<int>(std::size(g_merged))};
+  return {g_sort, static_cast<int>(std::size(g_sort))};
+}
+
+// The live price, its change and the day's volume.
+constexpr int kFieldLast = 48, kFieldLiveChange = 78, kFieldVolume = 52;
+constexpr long kNoQuoteValue = static_cast<long>(0x80000000);
+
+// A quote field as text, "--" without a value.
+CString LiveText(CStockKey* key, int field) {
+  CString text;
+  if (key == nullptr || key->GetField(field) == kNoQuoteValue) return "--";
+  key->GetFieldString(field, text);
+  text.Trim();
+  return text.IsEmpty() ? CString("--") : text;
+}
+
+BOOL SetNumberCell(CXTPReportRecord* rec, int i, double value, const CString& text) {
+  auto* cell = rec != nullptr && i < rec->GetItemCount() ? dynamic_cast<CXTPReportRecordItemNumber*>(rec->GetItem(i)) : nullptr;
+  if (cell == nullptr) return FALSE;
+  cell->SetValue(value);
+  cell->SetCaption(text);
+  return TRUE;
+}
+
+// Two-leg orders (kinds 3 and 6) have no live cells.
+BOOL HasLiveCells(const COrder& order) { return order.DealType != 3 && order.DealType != 6; }
+
+CReportOrder ReportOrderOf(const COrder& order) {
+  CReportOrder r;
+  static_cast<COrder&>(r) = order;
+  return r;
+}
+
+// A fill as its row (or child row) shows it.
+CReportOrder FillOf(const COrder& order, const COrder& fill) {
+  CReportOrder r = ReportOrderOf(order);
+  r.MatchVol = fill.MatchVol;
+  r.FillPrice = fill.Price;
+  r.FillAmount = fill.Amt[0];
+  r.FillTime = fill.TradeTime;
+  return r;
+}
+
+}  // namespace
+
 CFillLayout::CFillLayout(CAuthMatchReportCtrl* pGrid, const CReportFontSet* pFonts, int page, const char* settingValue)
     : CReportLayoutHandler(pGrid, pFonts), m_nPage(NormalizeFillPage(page)), m_settingValue(settingValue) {}
 
-const std::vector<CString>& CFillLayout::Keys() {
-  static const std::vector<CString> keys = {"TIME", "NO", "BS", "ID", "QTY", "PRICE", "AMT", "CNT", "FEE", "TAX", "NET"};
-  return keys;
+CFillLayout::~CFillLayout() { KeepPooled(nullptr, {}); }
+
+const std::vector<CString>& CFillLayout::Keys(int page) {
+  static const std::vector<CString> sort(std::begin(CMatchSortRec::kColumns), std::end(CMatchSortRec::kColumns));
+  static const std::vector<CString> query(std::begin(CMatchQueryRec::kColumns), std::end(CMatchQueryRec::kColumns));
+  static const std::vector<CString> merged(std::begin(CMatchTradeMergerRec::kColumns), std::end(CMatchTradeMergerRec::kColumns));
+  const int p = NormalizeFillPage(page);
+  return p == 2 ? query : p == 3 ? merged : sort;
 }
 
-CString CFillLayout::Caption(int i) {
-  return ReportText(i < 8 ? 50041 + static_cast<UINT>(i) : 50076 + static_cast<UINT>(i - 8));
+CString CFillLayout::Caption(int page, int i) {
+  const FlatTable t = TableOf(NormalizeFillPage(page));
+  return i >= 0 && i < t.count ? ReportText(t.columns[i].caption) : CString();
+}
+
+void CFillLayout::SetSalesMenuKind(int kind) {
+  // Lots for the sales desks' menus (kind 1 or 2), shares for kind 0.
+  for (int page : {0, 2, 3}) {
+    const FlatTable t = TableOf(page);
+    for (int i = 0; i < t.count; ++i)
+      if (t.columns[i].pair != 0) t.columns[i].caption = 50460 + (t.columns[i].pair - 1) * 2 + (kind == 0 ? 1 : 0);
+  }
+}
+
+int CFillLayout::Align(int page, int i) {
+  const FlatTable t = TableOf(NormalizeFillPage(page));
+  return i >= 0 && i < t.count ? t.columns[i].align : DT_LEFT;
 }
 
 const char* CFillLayout::LayoutName(int page) {
@@ -96,7 +174,7 @@ const char* CFillLayout::LayoutName(int page) {
 }
 
 void CFillLayout::SaveLayout() {
-  if (HasGridWindow()) SaveReportColumns(*m_pGrid, m_settingValue, LayoutName(m_nPage), Keys());
+  if (HasGridWindow()) SaveReportColumns(*m_pGrid, m_settingValue, LayoutName(m_nPage), Keys(m_nPage));
 }
 
 CString CFillLayout::GetTitle() { return ReportText(50036 + static_cast<UINT>(FillPageIndex(m_nPage))); }
@@ -108,24 +186,160 @@ void CFillLayout::ApplyColors(ReportColorStylePtr colors) {
   ApplyPaintColors(colors, m_nPage == 0 ? kByTime : m_nPage == 3 ? kMerged : kQuery);
 }
 
-COLORREF CFillLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL bFlag) {
-  // Summary figures: rising (a credit) or falling (a debit) as the flag says.
-  return colors != nullptr ? colors->GetStyleColor(bFlag ? 3 : 4) : 0;
+COLORREF CFillLayout::GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) {
+  if (colors == nullptr) return 0;
+  // Each page's block: the four figure colours, then the pairs of figures 5 and 6.
+  const int first = m_nPage == 2 ? 44 : m_nPage == 3 ? 65 : 7;
+  int id = 1;
+  if (nItemId >= 50011 && nItemId <= 50014) id = first + static_cast<int>(nItemId - 50011);
+  if (nItemId == 50015 || nItemId == 50016) id = first + 4 + static_cast<int>(nItemId - 50015) * 2 + (bFlag ? 0 : 1);
+  return colors->GetStyleColor(id);
 }
 
 BOOL CFillLayout::AddColumns() {
   if (!HasGridWindow()) return FALSE;
-  const ReportColumnShape shape{&Caption, &Align, &Width};
-  BuildReportColumns(*m_pGrid, m_settingValue, LayoutName(m_nPage), Keys(), shape, TRUE);
+  if (IPaintHost* host = GetPaintHost()) {
+    const int kind = host->GetSalesMenuKind(m_pGrid);
+    if (kind >= 0) SetSalesMenuKind(kind);
+  }
+  const int page = m_nPage;
+  const ReportColumnShape shape{[page](int i) { return Caption(page, i); }, [page](int i) { return Align(page, i); },
+                                &Width};
+  BuildReportColumns(*m_pGrid, m_settingValue, LayoutName(page), Keys(page), shape, TRUE);
   return TRUE;
 }
 
-BOOL CFillLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr*, ReportColorStylePtr) {
-  if (!HasGridWindow()) return FALSE;
-  std::vector<ReportFill> fills;
-  for (const ReportMessageFill& f : answer.ViewLayoutMatch(FALSE)) fills.push_back(ToReportFill(f));
-  for (const FillReportRow& row : BuildFillPage(m_nPage, fills)) m_pGrid->AddRecord(RecordOf(row));
+void CFillLayout::KeepPooled(CStockkeyPoolMgr* pPool, std::vector<CString> symbols) {
+  if (m_pPooledIn != nullptr)
+    for (const CString& symbol : m_pooled) m_pPooledIn->DelPoolStockKey(symbol);
+  m_pPooledIn = pPool;
+  m_pooled = std::move(symbols);
+}
+
+BOOL CFillLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) {
+  if (!HasGridWindow() || answer.GetMatchData().empty()) return FALSE;
+  std::vector<CString> pooled;
+  auto add = [&](CReportOrder order) {
+    if (order.ProdID.IsEmpty()) return;
+    const CString symbol = GetKelvoSymbolId(order.ProdID);
+    CStockKey* key = nullptr;
+    if (pPool != nullptr && pPool->AddPoolStockKey(symbol, FALSE, TRUE, TRUE, FALSE) != nullptr) {
+      pooled.push_back(symbol);
+      key = pPool->GetPoolStockKey(symbol);
+    }
+    CXTPReportRecord* rec = nullptr;
+    if (m_nPage == 2) rec = new CMatchQueryRec(&order, key, colors);
+    else if (m_nPage == 3) rec = new CMatchTradeMergerRec(&order, key, colors);
+    else rec = new CMatchSortRec(&order, key, colors);
+    m_pGrid->AddRecord(rec);
+  };
+  if (m_nPage == 2) {
+    // A row per fill, by fill time, with its order's source.
+    for (const ReportMessageFill& f : answer.ViewLayoutMatch(TRUE)) {
+      COrder order = COrderHelper::MatchOrderOf(f);
+      order.Source = f.source;
+      add(FillOf(order, order));
+    }
+  } else {
+    for (const CStockOrderMatch& entry : answer.ViewLayoutOrderMatch()) {
+      if (entry.fills.empty()) continue;
+      CReportOrder order = ReportOrderOf(entry.order);
+      if (m_nPage == 3) {
+        // The order's own row sums its fills; each fill is a child row with the quantity filled
+        // up to it.
+        int upTo = 0;
+        double amount = 0;
+        for (const COrder& f : entry.fills) {
+          CReportOrder fill = FillOf(entry.order, f);
+          upTo += f.MatchVol;
+          amount += f.Amt[0];
+          fill.AddUpVol = upTo;
+          order.Fills.push_back(fill);
+          order.FillTime = std::max(order.FillTime, f.TradeTime);
+        }
+        order.AddUpVol = upTo;
+        order.FillAmount = amount;
+        order.FillPrice = upTo > 0 ? amount / upTo : 0;
+      } else {
+        // The first fill on the order's own row, the later ones as its children.
+        const CReportOrder first = FillOf(entry.order, entry.fills.front());
+        order.MatchVol = first.MatchVol;
+        order.FillPrice = first.FillPrice;
+        order.FillAmount = first.FillAmount;
+        order.FillTime = first.FillTime;
+        for (size_t i = 1; i < entry.fills.size(); ++i) order.Fills.push_back(FillOf(entry.order, entry.fills[i]));
+      }
+      add(order);
+    }
+  }
+  KeepPooled(pPool, std::move(pooled));
   return TRUE;
+}
+
+BOOL CFillLayout::SetLiveCells(CXTPReportRecord* rec, CStockKey* key) const {
+  auto* row = dynamic_cast<CAuthMatchReportRec*>(rec);
+  if (row == nullptr || key == nullptr || !HasLiveCells(*row->GetOrder())) return FALSE;
+  CReportOrder* order = row->GetOrder();
+  const CString last = LiveText(key, kFieldLast);
+  order->RTPrice = std::atof(last.GetString());
+  BOOL changed = SetNumberCell(rec, m_nPage == 2 ? 7 : 11, order->RTPrice, last);
+  if (m_nPage != 2) return changed;
+  const CString change = LiveText(key, kFieldLiveChange);
+  order->Ext1 = std::atof(change.GetString());
+  changed |= SetNumberCell(rec, 8, order->Ext1, change);
+  CString volume = "--";
+  if (key->GetField(kFieldVolume) != kNoQuoteValue)
+    FormatStockFieldValue(key, &volume, static_cast<double>(key->GetField(kFieldVolume)), kFieldVolume, nullptr, 0);
+  order->Ext2 = std::atol(volume.GetString());
+  changed |= SetNumberCell(rec, 9, static_cast<double>(order->Ext2), volume);
+  return changed;
+}
+
+BOOL CFillLayout::OnQuote(void*, CStockkeyPoolMgr* pPool, const CString& symbol, ReportColorStylePtr) {
+  if (!HasGridWindow() || symbol.IsEmpty() || m_pGrid->GetRecords() == nullptr || pPool == nullptr) return FALSE;
+  CStockKey* key = pPool->GetPoolStockKey(symbol);
+  if (key == nullptr) return FALSE;
+  key->UpdateQuote();
+  if (m_nPage == 3) return FALSE;
+  BOOL changed = FALSE;
+  CXTPReportRows* rows = m_pGrid->GetRows();
+  for (int i = 0; rows != nullptr && i < rows->GetCount(); ++i) {
+    CXTPReportRecord* rec = rows->GetAt(i) != nullptr ? rows->GetAt(i)->GetRecord() : nullptr;
+    auto* row = dynamic_cast<CAuthMatchReportRec*>(rec);
+    // The row's key is the one its symbol was pooled under.
+    if (row != nullptr && row->GetStockKey() == key && SetLiveCells(rec, key)) changed = TRUE;
+  }
+  if (changed) m_pGrid->RedrawControl();
+  return changed;
+}
+
+BOOL CFillLayout::UpdateAllQuotes(void*, CStockkeyPoolMgr* pPool, ReportColorStylePtr) {
+  if (!HasGridWindow() || m_pGrid->GetRecords() == nullptr || pPool == nullptr || m_nPage == 3) return FALSE;
+  BOOL changed = FALSE;
+  CXTPReportRows* rows = m_pGrid->GetRows();
+  for (int i = 0; rows != nullptr && i < rows->GetCount(); ++i) {
+    CXTPReportRecord* rec = rows->GetAt(i) != nullptr ? rows->GetAt(i)->GetRecord() : nullptr;
+    auto* row = dynamic_cast<CAuthMatchReportRec*>(rec);
+    if (row == nullptr || row->GetOrder()->ProdID.IsEmpty()) continue;
+    CStockKey* key = pPool->GetPoolStockKey(GetKelvoSymbolId(row->GetOrder()->ProdID));
+    if (key == nullptr) continue;
+    key->UpdateQuote();
+    if (SetLiveCells(rec, key)) changed = TRUE;
+  }
+  if (changed) m_pGrid->RedrawControl();
+  return changed;
+}
+
+BOOL CFillLayout::IsSymbolShown(void*, CStockkeyPoolMgr*, const CString& symbol) {
+  if (!HasGridWindow() || m_pGrid->GetRecords() == nullptr || symbol.IsEmpty()) return FALSE;
+  CXTPReportRows* rows = m_pGrid->GetRows();
+  for (int i = 0; rows != nullptr && i < rows->GetCount(); ++i) {
+    auto* row = rows->GetAt(i) != nullptr ? dynamic_cast<CAuthMatchReportRec*>(rows->GetAt(i)->GetRecord()) : nullptr;
+    if (row != nullptr && HasLiveCells(*row->GetOrder()) &&
+        (row->GetOrder()->ProdID == symbol || GetKelvoSymbolId(row->GetOrder()->ProdID) == symbol))
+      return TRUE;
+  }
+  return FALSE;
 }
 
 std::unique_ptr<CFillLayout> MakeFillLayout(int page, CAuthMatchReportCtrl* pGrid, const CReportFontSet* pFonts,
@@ -258,13 +472,9 @@ void CGroupedFillLayout::SetLivePrice(CXTPReportRecord* rec, const CStockKey* ke
   if (up || down) item->SetTextColor(colors->GetStyleColor(up ? kColorUpLimit : kColorDownLimit));
 }
 
-CGroupedFillLayout::~CGroupedFillLayout() { KeepPooled(nullptr, {}); }
-
-void CGroupedFillLayout::KeepPooled(CStockkeyPoolMgr* pPool, std::vector<CString> symbols) {
-  if (m_pPooledIn != nullptr)
-    for (const CString& symbol : m_pooled) m_pPooledIn->DelPoolStockKey(symbol);
-  m_pPooledIn = pPool;
-  m_pooled = std::move(symbols);
+COLORREF CGroupedFillLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL bFlag) {
+  // Summary figures: rising (a credit) or falling (a debit) as the flag says.
+  return colors != nullptr ? colors->GetStyleColor(bFlag ? 3 : 4) : 0;
 }
 
 BOOL CGroupedFillLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) {

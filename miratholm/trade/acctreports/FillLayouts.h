@@ -1,16 +1,17 @@
-// The pages of the fill report as layout handlers, each keeping its own column layout. Pages 0,
-// 2 and 3 show the account's fills in the same columns (time, order number, side, symbol, shares,
-// price, amount, fills, fee, tax, net); they differ in how the fills become rows:
+// The pages of the fill report as layout handlers, each keeping its own column layout:
 //
-//   CMatchSortLayout             page 0, fills by time
-//   CMatchQueryLayout            page 2, the fill query, newest first
-//   CMatchTradeMergerLayout      page 3, fills merged per order
+//   CMatchSortLayout             page 0, the account's orders by the time they were placed, each
+//                                with its first fill and its later fills as child rows
+//   CMatchQueryLayout            page 2, the fill query, a row per fill with the symbol's live
+//                                price, change and volume
+//   CMatchTradeMergerLayout      page 3, each order's fills merged, its fills as child rows
 //   CMatchByAuthNoLayout         page 4, grouped by order number
 //   CMatchStatisticsByBSLayout   page 5, grouped by buy and sell, a row per symbol
 //
-// The grouped pages (4 and 5) have columns of their own (CGroupedFillLayout): each group's fill
-// rows, then its buy and sell totals (a side that has fills) and a blank row, with the symbols'
-// live prices.
+// Pages 0, 2 and 3 build the trade rows' own records (CMatchSortRec, CMatchQueryRec,
+// CMatchTradeMergerRec) from the answer store's order views. The grouped pages (4 and 5) have
+// columns of their own (CGroupedFillLayout): each group's fill rows, then its buy and sell totals
+// (a side that has fills) and a blank row, with the symbols' live prices.
 #pragma once
 #include <memory>
 #include <vector>
@@ -33,11 +34,18 @@ class CFillLayout : public CReportLayoutHandler {
  public:
   // settingValue: the window's stored layout value ("ReportViewProperty").
   CFillLayout(CAuthMatchReportCtrl* pGrid, const CReportFontSet* pFonts, int page, const char* settingValue);
+  // Lets go of the symbols its rows pooled (the pool outlives the handler).
+  ~CFillLayout() override;
 
-  static const std::vector<CString>& Keys();
-  static CString Caption(int i);
-  static int Align(int i) { return i >= 4 ? DT_RIGHT : i == 2 ? DT_CENTER : DT_LEFT; }
-  static int Width(int i) { return i == 2 || i == 7 ? 50 : 90; }
+  // The keys of page 0, 2 or 3 (another page: page 0's), in the order of the row's cells.
+  static const std::vector<CString>& Keys(int page);
+  // The caption of a column as the page's table stands (its quantity captions as the last
+  // AddColumns of any window set them).
+  static CString Caption(int page, int i);
+  // The quantity captions for a main frame's sales-menu kind: lots unless the kind is 0.
+  static void SetSalesMenuKind(int kind);
+  static int Align(int page, int i);
+  static int Width(int) { return 80; }
   // The section of the page's columns in the stored layout text.
   static const char* LayoutName(int page);
 
@@ -46,14 +54,31 @@ class CFillLayout : public CReportLayoutHandler {
   void SaveLayout() override;
   CString GetTitle() override;
   void ApplyColors(ReportColorStylePtr colors) override;
+  // The summary figures 50011-50014 take the page's four figure colours, 50015 and 50016 the
+  // first of their pair with bFlag and the second without; any other id colour 1.
   COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
-  const std::vector<CString>& GetColumnKeys() override { return Keys(); }
+  const std::vector<CString>& GetColumnKeys() override { return Keys(m_nPage); }
   BOOL AddColumns() override;
   BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  // The live cells (page 0 the last price, page 2 also the change and the volume) of the rows
+  // of the symbol's orders; page 3 has none. TRUE when a row changed.
+  BOOL OnQuote(void* pContext, CStockkeyPoolMgr* pPool, const CString& symbol, ReportColorStylePtr colors) override;
+  BOOL UpdateAllQuotes(void* pContext, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  BOOL IsSymbolShown(void* pContext, CStockkeyPoolMgr* pPool, const CString& symbol) override;
+
+ protected:
+  // The rows' symbols are pooled while they show: the last rows' let go once the new ones hold
+  // theirs.
+  void KeepPooled(CStockkeyPoolMgr* pPool, std::vector<CString> symbols);
 
  private:
+  // The live cells of a row from the key; TRUE when the row has them.
+  BOOL SetLiveCells(CXTPReportRecord* rec, CStockKey* key) const;
+
   int m_nPage;
   const char* m_settingValue;
+  CStockkeyPoolMgr* m_pPooledIn = nullptr;
+  std::vector<CString> m_pooled;
 };
 
 class CMatchSortLayout : public CFillLayout {
@@ -77,8 +102,6 @@ class CGroupedFillLayout : public CFillLayout {
   enum Column { kNo, kStock, kSide, kPrice, kVolume, kAmount, kLive };
 
   CGroupedFillLayout(CAuthMatchReportCtrl* g, const CReportFontSet* f, int page, const char* s) : CFillLayout(g, f, page, s) {}
-  // Lets go of the symbols its rows pooled (the pool outlives the handler).
-  ~CGroupedFillLayout() override;
 
   static const std::vector<CString>& GroupedKeys(int page);
   static CString GroupedCaption(int page, int i);
@@ -88,6 +111,8 @@ class CGroupedFillLayout : public CFillLayout {
 
   void SaveLayout() override;
   CString GetTitle() override;
+  // The summary figures rise with bFlag and fall without it.
+  COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
   const std::vector<CString>& GetColumnKeys() override { return GroupedKeys(GetPage()); }
   BOOL AddColumns() override;
   BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
@@ -105,14 +130,8 @@ class CGroupedFillLayout : public CFillLayout {
   BOOL QuotedRange(int* pFirst, int* pEnd) const;
   // Sets a fill row's live price cell from the key (nullptr: none).
   void SetLivePrice(CXTPReportRecord* rec, const CStockKey* key, const CString& code, const ReportColorStylePtr& colors);
-  // The rows' symbols are pooled while they show: the last rows' let go once the new ones hold
-  // theirs.
-  void KeepPooled(CStockkeyPoolMgr* pPool, std::vector<CString> symbols);
   int LiveColumn() const { return GetPage() == 4 ? 6 : 5; }
   int StockColumn() const { return GetPage() == 4 ? 1 : 0; }
-
-  CStockkeyPoolMgr* m_pPooledIn = nullptr;
-  std::vector<CString> m_pooled;
 };
 
 class CMatchByAuthNoLayout : public CGroupedFillLayout {

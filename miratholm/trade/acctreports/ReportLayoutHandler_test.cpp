@@ -17,6 +17,7 @@
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxStock/goxStockApi.h"
 
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/acctreports/CReportLayoutHandler.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/FillLayouts.h"
@@ -480,6 +481,148 @@ TEST_F(ReportLayout, AnEntryThatCannotBeTakenIntoAnOrderGivesNoRow) {
   ASSERT_EQ(grid_.GetRecords()->GetCount(), 2);
   EXPECT_EQ(grid_.GetRecords()->GetAt(1)->GetChilds()->GetCount(), 1);
   EXPECT_EQ(colors_.use_count(), 1);
+}
+
+// Stock fills with their orders as "order symbol side shares price time ordered left orderPrice
+// placed", on 2024-06-03.
+COrderHelper::MsgReaders OrderFillReaders() {
+  COrderHelper::MsgReaders readers;
+  readers.stockFill = [](const std::string& record, ReportMessageFill* out) {
+    char order[8] = {}, symbol[8] = {}, time[12] = {}, placed[12] = {}, side = 0;
+    if (std::sscanf(record.c_str(), "%7s %7s %c %lld %lf %11s %lld %lld %lf %11s", order, symbol, &side, &out->shares,
+                    &out->price, time, &out->orderQty, &out->remaining, &out->orderPrice, placed) != 10)
+      return FALSE;
+    out->orderNo = order;
+    out->symbol = symbol;
+    out->side = side;
+    out->time = time;
+    out->orderTime = placed;
+    out->date = "20240603";
+    return TRUE;
+  };
+  return readers;
+}
+
+// A host whose windows' main frame has the sales-menu kind given.
+class SalesKindHost : public IPaintHost {
+ public:
+  int GetSalesMenuKind(CWnd*) override { return kind; }
+  int kind = -1;
+};
+
+// Pages 0, 2 and 3 show the answer's orders as the trade rows' records: page 0 each order by the
+// time it was placed with its first fill and the later ones as children, page 2 a row per fill
+// with the live price, change and volume, page 3 each order's fills summed with a child per
+// fill. Quantities are in the symbol's trading units (1 where the symbol table has none); the
+// live cells follow the quotes of the rows' symbols (the pool keeps a symbol's last quote from
+// page to page).
+TEST_F(ReportLayout, TheFlatFillPagesShowTheOrdersWithTheirFillsAndLiveCells) {
+  CHalpTestSource src;
+  const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  src.AddSymbol("2317.TW", "Hon", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  ASSERT_TRUE(HalpSInit(frame_->GetSafeHwnd(), 1, "", "", 0));
+  {
+    CStockkeyPoolMgr pool;
+    COrderHelper answer(OrderFillReaders());
+    Messages fills({"A1 2330 B 1000 574 090300 3000 2000 575 090100", "A2 2317 S 2000 150 090200 2000 0 150 090150",
+                    "A1 2330 B 1000 573 090400 3000 1000 575 090100"});
+    answer.SetMsgData(&fills);
+    const CString buy = ReportText(37203) + ReportText(37201), sell = ReportText(37203) + ReportText(37202);
+    auto expand = [&](const char* row) {
+      CString text = row;
+      text.Replace("{B}", buy);
+      text.Replace("{S}", sell);
+      text.Replace("{W}", ReportText(50350));
+      text.Replace("{F}", ReportText(50351));
+      return text;
+    };
+    const struct {
+      int page;
+      std::vector<const char*> rows, children;  // the first row's children
+    } pages[] = {
+        {0,
+         {"09:01:00|A1|TSMC|{B}||575.00|3,000|{W}|574.00|1,000|1,000|--|--",
+          "09:01:50|A2|Hon|{S}||150.00|2,000|{F}|150.00|2,000|0|--|--"},
+         {"||||||||573.00|1,000|||"}},
+        {2,
+         {"A2|Hon|{S}|2,000|150.00|300,000|09:02:00|--|--|0|--",
+          "A1|TSMC|{B}|1,000|574.00|574,000|09:03:00|590.00|5.00|3|--",
+          "A1|TSMC|{B}|1,000|573.00|573,000|09:04:00|590.00|5.00|3|--"},
+         {}},
+        {3,
+         {"A1|TSMC|{B}|3,000|575.00|09:01:00||1,000|2,000|573.50|1,147,000|09:04:00|--",
+          "A2|Hon|{S}|2,000|150.00|09:01:50||0|2,000|150.00|300,000|09:02:00|--"},
+         {"||||||1,000||1,000|574.00|574,000|09:03:00|", "||||||1,000||2,000|573.00|573,000|09:04:00|"}},
+    };
+    for (const auto& p : pages) {
+      std::unique_ptr<CFillLayout> layout = MakeFillLayout(p.page, &grid_, &fonts_, "ReportLayoutTest");
+      ASSERT_TRUE(layout->IsReady()) << p.page;
+      ASSERT_TRUE(layout->Refresh(answer, &pool, colors_, SB_TOP, 0, TRUE)) << p.page;
+      EXPECT_EQ(layout->GetColumnKeys().size(), p.page == 2 ? 11u : 13u);
+      EXPECT_EQ(grid_.GetColumns()->GetCount(), static_cast<int>(layout->GetColumnKeys().size()));
+      const std::vector<CString> rows = RowTexts(grid_.GetRecords());
+      ASSERT_EQ(rows.size(), p.rows.size()) << p.page;
+      for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], expand(p.rows[i])) << p.page << " row " << i;
+      const std::vector<CString> children = RowTexts(grid_.GetRecords()->GetAt(0)->GetChilds());
+      ASSERT_EQ(children.size(), p.children.size()) << p.page;
+      for (size_t i = 0; i < children.size(); ++i) EXPECT_EQ(children[i], expand(p.children[i])) << p.page << " child " << i;
+      EXPECT_TRUE(layout->IsSymbolShown(nullptr, &pool, "2330.TW")) << p.page;
+      EXPECT_FALSE(layout->IsSymbolShown(nullptr, &pool, "1101.TW")) << p.page;
+
+      // A quote changes the live cells of its symbol's rows only; page 3 has none.
+      src.Deal(tsmc, 32400 + p.page * 60, 59000 + p.page * 100, 3);
+      usertest::Pump();
+      EXPECT_EQ(layout->OnQuote(nullptr, &pool, "2330.TW", colors_), p.page != 3) << p.page;
+      EXPECT_FALSE(layout->OnQuote(nullptr, &pool, "1101.TW", colors_)) << "not pooled";
+      const int live = p.page == 2 ? 7 : 11;
+      CString want;
+      want.Format("%.2f", (59000 + p.page * 100) / 100.0);
+      if (p.page != 3) {
+        const int row = p.page == 2 ? 1 : 0, other = p.page == 2 ? 0 : 1;
+        auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(grid_.GetRecords()->GetAt(row)->GetItem(live));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(CString(cell->GetCaption(nullptr)), want) << p.page;
+        EXPECT_DOUBLE_EQ(cell->GetValue(), (59000 + p.page * 100) / 100.0) << p.page;
+        EXPECT_EQ(CString(grid_.GetRecords()->GetAt(other)->GetItem(live)->GetCaption(nullptr)), CString("--"))
+            << "another symbol's row, page " << p.page;
+      }
+    }
+  }
+  HalpFini();
+  goxStockFini();
+}
+
+// The quantity captions follow the main frame's sales-menu kind at the next set-up: lots for
+// the sales desks' menus, shares for kind 0; the summary figures take the page's colours.
+TEST_F(ReportLayout, TheFlatFillPagesCaptionsAndFigureColoursFollowThePage) {
+  SalesKindHost host;
+  SetPaintHost(&host);
+  const struct {
+    int kind;
+    UINT ordered, filled;
+  } kinds[] = {{0, 50461, 50463}, {1, 50460, 50462}, {2, 50460, 50462}, {0, 50461, 50463}};
+  for (const auto& k : kinds) {
+    host.kind = k.kind;
+    CMatchSortLayout layout(&grid_, &fonts_, "ReportLayoutTest");
+    ASSERT_TRUE(layout.AddColumns());
+    EXPECT_EQ(CString(grid_.GetColumns()->GetAt(6)->GetCaption()), ReportText(k.ordered)) << k.kind;
+    EXPECT_EQ(CString(grid_.GetColumns()->GetAt(9)->GetCaption()), ReportText(k.filled)) << k.kind;
+    EXPECT_EQ(CFillLayout::Caption(2, 3), ReportText(k.filled)) << "every page's table, kind " << k.kind;
+  }
+  SetPaintHost(nullptr);
+  const struct {
+    int page;
+    UINT id;
+    BOOL flag;
+    int color;
+  } colors[] = {{0, 50011, TRUE, 7},   {0, 50014, FALSE, 10}, {0, 50015, TRUE, 11}, {0, 50015, FALSE, 12},
+                {0, 50016, TRUE, 13},  {0, 50016, FALSE, 14}, {0, 50099, TRUE, 1},  {2, 50012, TRUE, 45},
+                {2, 50015, FALSE, 49}, {3, 50013, TRUE, 67},  {3, 50016, FALSE, 72}};
+  for (const auto& c : colors) {
+    std::unique_ptr<CFillLayout> layout = MakeFillLayout(c.page, &grid_, &fonts_, "ReportLayoutTest");
+    EXPECT_EQ(layout->GetColumnColor(c.id, colors_, c.flag), colors_->GetStyleColor(c.color)) << c.page << " " << c.id;
+  }
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ CString SideText(int side) { return side == 'B' ? TradeString(37201) : side == '
 
 CAuthMatchReportRec::CAuthMatchReportRec() : m_style(std::make_shared<CDefaultReportStyle>()) {}
 
-CAuthMatchReportRec::CAuthMatchReportRec(const CReportOrder& order, CStockKey* pKey, ReportColorStylePtr style)
+CAuthMatchReportRec::CAuthMatchReportRec(const CReportOrder& order, CStockKey* pKey, ReportRowStylePtr style)
     : m_order(order), m_pKey(pKey), m_style(style ? std::move(style) : std::make_shared<CDefaultReportStyle>()) {}
 
 COLORREF CAuthMatchReportRec::Color(int nId) const { return m_style->GetStyleColor(nId); }
@@ -262,7 +262,7 @@ const char* const CMatchSortRec::kColumns[13] = {"TIME",     "NO",        "ID", 
                                                  "ASKPRICE", "ASKAMOUNT", "STATE",    "BIDPRICE",  "BIDAMOUNT",
                                                  "VOLREMAIN", "PRICE",    "SOURCE"};
 
-CMatchSortRec::CMatchSortRec(const CReportOrder* pOrder, CStockKey* pKey, ReportColorStylePtr style)
+CMatchSortRec::CMatchSortRec(const CReportOrder* pOrder, CStockKey* pKey, ReportRowStylePtr style)
     : CAuthMatchReportRec(pOrder != nullptr ? *pOrder : CReportOrder(), pKey, std::move(style)) {
   AddTimeCell(m_order.OrderTime, "%H:%M:%S");
   AddItem(new CXTPReportRecordItemText(m_order.OrderNo));
@@ -318,7 +318,7 @@ COLORREF CMatchSortRec::GetItemTextColor(CXTPReportRecordItem* pItem, CXTPReport
 const char* const CMatchQueryRec::kColumns[11] = {"NO",      "ID",    "TYPE",  "BIDAMOUNT",        "BIDPRICE", "BIDTOTAL",
                                                   "BIDTIME", "PRICE", "PRICEFLUCTUATION", "VOLUME", "SOURCE"};
 
-CMatchQueryRec::CMatchQueryRec(const CReportOrder* pOrder, CStockKey* pKey, ReportColorStylePtr style)
+CMatchQueryRec::CMatchQueryRec(const CReportOrder* pOrder, CStockKey* pKey, ReportRowStylePtr style)
     : CAuthMatchReportRec(pOrder != nullptr ? *pOrder : CReportOrder(), pKey, std::move(style)) {
   AddItem(new CXTPReportRecordItemText(m_order.OrderNo));
   AddSymbolCell(FALSE);
@@ -365,7 +365,7 @@ const char* const CMatchTradeMergerRec::kColumns[13] = {"NO",       "ID",       
                                                         "ASKTIME",  "BIDAMOUNT", "VOLREMAIN",   "ADDUPAMOUNT",
                                                         "BIDPRICE", "BIDTOTAL",  "BIDTIME",     "SOURCE"};
 
-CMatchTradeMergerRec::CMatchTradeMergerRec(const CReportOrder* pOrder, CStockKey* pKey, ReportColorStylePtr style)
+CMatchTradeMergerRec::CMatchTradeMergerRec(const CReportOrder* pOrder, CStockKey* pKey, ReportRowStylePtr style)
     : CAuthMatchReportRec(pOrder != nullptr ? *pOrder : CReportOrder(), pKey, std::move(style)) {
   AddItem(new CXTPReportRecordItemText(m_order.OrderNo));
   AddSymbolCell(FALSE);
@@ -430,7 +430,7 @@ const char* const CStoreQueryRec::kColumns[19] = {
     "AGENTSELL",  "AGENTREMAINDER", "AGENTUSABILITY",       "CERTIFICATEPRE",  "CERTIFICATEBUY",
     "CERTIFICATESELL", "CERTIFICATEREMAINDER", "CERTIFICATEUSABILITY", "EQUEL"};
 
-CStoreQueryRec::CStoreQueryRec(const CReportOrder* pOrder, CStockKey* pKey, ReportColorStylePtr style)
+CStoreQueryRec::CStoreQueryRec(const CReportOrder* pOrder, CStockKey* pKey, ReportRowStylePtr style)
     : CAuthMatchReportRec(pOrder != nullptr ? *pOrder : CReportOrder(), pKey, std::move(style)) {
   AddSymbolCell(TRUE);
   AddCurrentPriceCell();
@@ -482,7 +482,7 @@ CString CreditText(int ot) { return ot == 5 ? TradeString(37158) : ot == 6 ? Tra
 const char* const CFinanceQueryPreRec::kColumns[9] = {"ID",        "TYPE",      "AMOUNT",           "BIDDATE",      "COLLATERAL",
                                                       "GUARANTEE", "PREPRESERVERATIO", "PRESERVERATIO", "PRICE"};
 
-CFinanceQueryPreRec::CFinanceQueryPreRec(const CReportOrder* pOrder, CStockKey* pKey, ReportColorStylePtr style)
+CFinanceQueryPreRec::CFinanceQueryPreRec(const CReportOrder* pOrder, CStockKey* pKey, ReportRowStylePtr style)
     : CAuthMatchReportRec(pOrder != nullptr ? *pOrder : CReportOrder(), pKey, std::move(style)) {
   const int unit = std::max(1, m_order.GetVolUnit());
   AddSymbolCell(TRUE);
@@ -509,7 +509,7 @@ COLORREF CFinanceQueryPreRec::GetItemTextColor(CXTPReportRecordItem* pItem, CXTP
 const char* const CFinanceDetailPreRec::kColumns[10] = {"ID",        "TYPE",          "MATCHVOL",           "MATCHPRICE", "MATCHDATE",
                                                         "COLLATERAL", "GUARANTEE",    "PRESERVERATIO", "REFERPRESERVERATIO", "RTPRICE"};
 
-CFinanceDetailPreRec::CFinanceDetailPreRec(const CReportOrder* pOrder, CStockKey* pKey, ReportColorStylePtr style)
+CFinanceDetailPreRec::CFinanceDetailPreRec(const CReportOrder* pOrder, CStockKey* pKey, ReportRowStylePtr style)
     : CFinanceQueryPreRec(pOrder != nullptr ? *pOrder : CReportOrder(), pKey, std::move(style)) {
   const int unit = std::max(1, m_order.GetVolUnit());
   AddSymbolCell(TRUE);
@@ -536,7 +536,7 @@ const char* const CMatchFutOptQueryRec::kColumns[14] = {"TIME",     "NO",       
                                                         "BIDAMOUNT", "VOLREMAIN", "PRICE",   "SOURCE"};
 
 CMatchFutOptQueryRec::CMatchFutOptQueryRec(const CReportOrder* pOrder, CStockKey* pKey, CStockKey* pKey2,
-                                           ReportColorStylePtr style)
+                                           ReportRowStylePtr style)
     : CAuthMatchReportRec(pOrder != nullptr ? *pOrder : CReportOrder(), pKey, std::move(style)) {
   const BOOL twoLeg = IsTwoLegKind(m_order.DealType);
   BuildItems(twoLeg);

@@ -15,19 +15,14 @@
 #include <vector>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/style/CReportColorStyle.h"
 #include "platform/xtp/CXTPReportRecord.h"
 
 class CStockKey;
 class CXTPReportRecordItem;
 class CXTPReportRow;
 
-// The colour of a colour id of the report windows' colour tables.
-class IReportColorStyle {
- public:
-  virtual ~IReportColorStyle() = default;
-  virtual COLORREF GetStyleColor(int nId) const = 0;
-};
-using ReportColorStylePtr = std::shared_ptr<IReportColorStyle>;
+using ReportRowStylePtr = std::shared_ptr<IReportColorStyle>;
 
 // The record of a report row: the order with the report's own values beside it.
 struct CReportOrder : COrder {
@@ -50,14 +45,14 @@ class CAuthMatchReportRec : public CXTPReportRecord {
   DECLARE_DYNAMIC(CAuthMatchReportRec)
  public:
   CAuthMatchReportRec();
-  CAuthMatchReportRec(const CReportOrder& order, CStockKey* pKey, ReportColorStylePtr style);
+  CAuthMatchReportRec(const CReportOrder& order, CStockKey* pKey, ReportRowStylePtr style);
 
   CReportOrder* GetOrder() { return &m_order; }
   void SetOrder(const CReportOrder& order) { m_order = order; }
   CStockKey* GetStockKey() const { return m_pKey; }
   void SetStockKey(CStockKey* pKey) { m_pKey = pKey; }
-  ReportColorStylePtr GetColorStyle() const { return m_style; }
-  void SetColorStyle(ReportColorStylePtr style) { m_style = std::move(style); }
+  ReportRowStylePtr GetColorStyle() const { return m_style; }
+  void SetColorStyle(ReportRowStylePtr style) { m_style = std::move(style); }
 
   // Each cell's background and text colour by the row's parity and the concrete row's hooks;
   // rows never show the selection.
@@ -102,7 +97,7 @@ class CAuthMatchReportRec : public CXTPReportRecord {
 
   CReportOrder m_order;
   CStockKey* m_pKey = nullptr;
-  ReportColorStylePtr m_style;
+  ReportRowStylePtr m_style;
 };
 
 // "TIME", "NO", "ID", "TYPE", "NOTE", "ASKPRICE", "ASKAMOUNT", "STATE", "BIDPRICE", "BIDAMOUNT",
@@ -112,7 +107,7 @@ class CMatchSortRec : public CAuthMatchReportRec {
  public:
   static const char* const kColumns[13];
   CMatchSortRec() = default;
-  CMatchSortRec(const CReportOrder* pOrder, CStockKey* pKey, ReportColorStylePtr style);
+  CMatchSortRec(const CReportOrder* pOrder, CStockKey* pKey, ReportRowStylePtr style);
   COLORREF GetItemBackColor(CXTPReportRecordItem* pItem, COLORREF clrBack) override;
   COLORREF GetItemTextColor(CXTPReportRecordItem* pItem, CXTPReportRow* pRow, COLORREF clrText) override;
   COLORREF GetRowBackColor(BOOL bEven) override { return Color(bEven ? 19 : 20); }
@@ -125,7 +120,7 @@ class CMatchQueryRec : public CAuthMatchReportRec {
  public:
   static const char* const kColumns[11];
   CMatchQueryRec() = default;
-  CMatchQueryRec(const CReportOrder* pOrder, CStockKey* pKey, ReportColorStylePtr style);
+  CMatchQueryRec(const CReportOrder* pOrder, CStockKey* pKey, ReportRowStylePtr style);
   COLORREF GetItemBackColor(CXTPReportRecordItem* pItem, COLORREF clrBack) override;
   COLORREF GetItemTextColor(CXTPReportRecordItem* pItem, CXTPReportRow* pRow, COLORREF clrText) override;
   COLORREF GetRowBackColor(BOOL bEven) override { return Color(bEven ? 56 : 57); }
@@ -138,7 +133,7 @@ class CMatchTradeMergerRec : public CAuthMatchReportRec {
  public:
   static const char* const kColumns[13];
   CMatchTradeMergerRec() = default;
-  CMatchTradeMergerRec(const CReportOrder* pOrder, CStockKey* pKey, ReportColorStylePtr style);
+  CMatchTradeMergerRec(const CReportOrder* pOrder, CStockKey* pKey, ReportRowStylePtr style);
   COLORREF GetItemBackColor(CXTPReportRecordItem* pItem, COLORREF clrBack) override;
   COLORREF GetItemTextColor(CXTPReportRecordItem* pItem, CXTPReportRow* pRow, COLORREF clrText) override;
   COLORREF GetRowBackColor(BOOL bEven) override { return Color(bEven ? 77 : 78); }
@@ -150,7 +145,7 @@ class CStoreQueryRec : public CAuthMatchReportRec {
  public:
   static const char* const kColumns[19];
   CStoreQueryRec() = default;
-  CStoreQueryRec(const CReportOrder* pOrder, CStockKey* pKey, ReportColorStylePtr style);
+  CStoreQueryRec(const CReportOrder* pOrder, CStockKey* pKey, ReportRowStylePtr style);
   COLORREF GetItemBackColor(CXTPReportRecordItem* pItem, COLORREF clrBack) override;
   COLORREF GetItemTextColor(CXTPReportRecordItem* pItem, CXTPReportRow* pRow, COLORREF clrText) override;
   COLORREF GetRowBackColor(BOOL bEven) override { return Color(bEven ? 142 : 143); }
@@ -168,14 +163,14 @@ class CFinanceQueryPreRec : public CAuthMatchReportRec {
  public:
   static const char* const kColumns[9];
   CFinanceQueryPreRec() = default;
-  CFinanceQueryPreRec(const CReportOrder* pOrder, CStockKey* pKey, ReportColorStylePtr style);
+  CFinanceQueryPreRec(const CReportOrder* pOrder, CStockKey* pKey, ReportRowStylePtr style);
   COLORREF GetItemBackColor(CXTPReportRecordItem*, COLORREF clrBack) override { return clrBack; }
   COLORREF GetItemTextColor(CXTPReportRecordItem* pItem, CXTPReportRow* pRow, COLORREF clrText) override;
   COLORREF GetRowBackColor(BOOL bEven) override { return Color(bEven ? 163 : 164); }
 
  protected:
   // The base alone: the detail row builds its own cells.
-  CFinanceQueryPreRec(const CReportOrder& order, CStockKey* pKey, ReportColorStylePtr style)
+  CFinanceQueryPreRec(const CReportOrder& order, CStockKey* pKey, ReportRowStylePtr style)
       : CAuthMatchReportRec(order, pKey, std::move(style)) {}
 };
 
@@ -186,7 +181,7 @@ class CFinanceDetailPreRec : public CFinanceQueryPreRec {
  public:
   static const char* const kColumns[10];
   CFinanceDetailPreRec() = default;
-  CFinanceDetailPreRec(const CReportOrder* pOrder, CStockKey* pKey, ReportColorStylePtr style);
+  CFinanceDetailPreRec(const CReportOrder* pOrder, CStockKey* pKey, ReportRowStylePtr style);
 };
 
 // "TIME", "NO", "ID", "TYPE", "EQUEL", "NOTE", "ASKPRICE", "ASKAMOUNT", "STATE", "BIDPRICE",
@@ -198,7 +193,7 @@ class CMatchFutOptQueryRec : public CAuthMatchReportRec {
  public:
   static const char* const kColumns[14];
   CMatchFutOptQueryRec() = default;
-  CMatchFutOptQueryRec(const CReportOrder* pOrder, CStockKey* pKey, CStockKey* pKey2, ReportColorStylePtr style);
+  CMatchFutOptQueryRec(const CReportOrder* pOrder, CStockKey* pKey, CStockKey* pKey2, ReportRowStylePtr style);
   static BOOL IsTwoLegKind(int nKind) { return nKind == 3 || nKind == 6; }
   // The contracts still open: a two-leg order's fills count half.
   int GetRemainQty() const;

@@ -57,7 +57,7 @@ class ReportRowsTest : public mira::test::QuoteTest {
     f.FillPrice = price;
     return f;
   }
-  ReportColorStylePtr style_ = std::make_shared<IdStyle>();
+  ReportRowStylePtr style_ = std::make_shared<IdStyle>();
 };
 
 TEST_F(ReportRowsTest, AnOrderRowShowsItsFillsAsChildrenAndWhatIsLeftOpen) {
