@@ -24,9 +24,9 @@ namespace {
 
 constexpr UINT WM_KELVO_ALERT_UI = WM_USER + 0x3A5;
 constexpr char kWndClass[] = "KelvoSymbolAlertDataWnd";
-// The server holds a poll until an alert comes or this ends (its most), so a quiet day costs one
-// request each few seconds over one kept connection.
-constexpr int kPollWaitMs = 5000;
+// The server holds a poll until an alert comes or this ends (within its most), so a quiet day costs
+// one request each 25 seconds over one kept connection.
+constexpr int kPollWaitMs = 25000;
 constexpr int kRetryMs = 500;
 constexpr size_t kMaxAnswer = 4 * 1024 * 1024;
 constexpr size_t kMaxCatalogueEntries = 4096;

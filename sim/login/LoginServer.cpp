@@ -33,7 +33,7 @@ namespace sim {
 
 namespace {
 
-constexpr int kMaxWaitMs = 5000;
+constexpr int kMaxWaitMs = 30000;  // a notice poll is held this long at most
 constexpr size_t kMaxNoticesPerAnswer = 64;
 constexpr size_t kMaxQueuedNotices = 256;
 constexpr size_t kMaxLogLines = 2000;

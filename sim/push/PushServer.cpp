@@ -37,6 +37,7 @@ namespace {
 thread_local bool feedingHere = false;  // this thread runs a pass over the books
 
 constexpr int kMaxWaitMs = 5000;
+constexpr int kMaxAlertWaitMs = 30000;  // an alert poll may be held longer: alerts are rare
 constexpr size_t kMaxKept = 10000;
 constexpr size_t kMaxPerAnswer = 200;
 constexpr size_t kMaxAlertId = 36;
@@ -187,7 +188,7 @@ struct PushServer::Impl {
     const bool now = otherRun || form["all"] == "1";
     const bool reset = after <= 0 || now;
     if (reset) after = 0;
-    const int wait = std::clamp(std::atoi(form["wait"].c_str()), 0, kMaxWaitMs);
+    const int wait = std::clamp(std::atoi(form["wait"].c_str()), 0, kMaxAlertWaitMs);
     std::unique_lock<std::mutex> lock(mu);
     auto pending = [&] {
       if (stopping || now) return true;

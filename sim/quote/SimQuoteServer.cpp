@@ -19,9 +19,12 @@ SimQuoteServer::SimQuoteServer(IQuoteDataSource* market, bool marketPending)
     : market_(market), signals_(market), pending_(marketPending) {
   // The market pushes under its own lock, so its pages are rendered here, not in the push.
   teleThread_ = std::thread([this] {
+    // It sleeps until the market changed or the signals are wanted, then renders at most once a
+    // second: an idle market wakes nobody.
     std::unique_lock<std::mutex> lk(teleMu_);
     while (!teleStop_) {
       teleCv_.wait_for(lk, std::chrono::seconds(1), [this] { return teleStop_; });
+      teleCv_.wait(lk, [this] { return teleStop_ || teleDirty_ || signals_.Wanted(); });
       if (teleStop_) break;
       lk.unlock();
       if (rtUp_) RefreshTele();
@@ -303,6 +306,9 @@ void SimQuoteServer::SetCallBackData(int service, const std::string& id, bool on
   }
   if (service != 1) return;
   SendCallBackBlocks(signals_.Subscribe(id, on));
+  if (!on) return;
+  { std::lock_guard<std::mutex> lk(teleMu_); }
+  teleCv_.notify_all();  // the renderer scans for signals from now on
 }
 
 void SimQuoteServer::SetTSAlertRule(int32_t largeVolume, int jumpPermille) {
@@ -409,7 +415,14 @@ void SimQuoteServer::OnQuoteChange(const QuoteChange& change) {
       for (const QuoteTSAlert& rec : alerts) sink_->OnMessageEvent(QUOTE_EVENT_TSALERT, &rec, sizeof rec);
     }
   }
-  teleDirty_ = true;
+  MarkTeleDirty();
+}
+
+void SimQuoteServer::MarkTeleDirty() {
+  if (teleDirty_.exchange(true)) return;
+  // Through the renderer's lock, so that the change cannot fall between its look and its sleep.
+  { std::lock_guard<std::mutex> lk(teleMu_); }
+  teleCv_.notify_all();
 }
 
 // ---- Fixed pages ----

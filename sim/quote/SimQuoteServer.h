@@ -228,6 +228,7 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   // The tele pages' text as the market stands (mu_ held).
   std::string RenderTele(const std::string& upperId) const;
   void RefreshTele();
+  void MarkTeleDirty();  // wakes the renderer
   void PushFixChange(const std::string& symbol, int page, int start, int count);
   std::string RenderSummary() const;  // mu_ held
   void TellSink(int infoId, int dirType, const std::string& group);
@@ -297,7 +298,7 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   mutable int histWaiting_ = 0;
   mutable int histInside_ = 0;
   std::atomic<bool> teleDirty_{false};
-  // Renders the market pages once a second while they changed (declared last: it stops first).
+  // Renders the market pages at most once a second while they change (declared last: it stops first).
   std::mutex teleMu_;
   std::condition_variable teleCv_;
   bool teleStop_ = false;

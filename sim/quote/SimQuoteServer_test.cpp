@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/market/SimClock.h"
@@ -280,6 +283,39 @@ TEST(SimQuoteServerTSAlerts, TheWatchedSymbolsDealsThatStandOutComeAsMessageEven
   day.market.AdvanceTo(simtest::At(20240603, 10, 45));
   EXPECT_EQ(told, sink.alerts.size());
   EXPECT_TRUE(server.TSAlertSymbols().empty());
+  server.SetSink(nullptr);
+}
+
+// The pages' renderer sleeps while nothing changes; a change of the market wakes it, and the
+// rows it changed reach the client without anyone asking.
+TEST(SimQuoteServerTele, AMarketChangeReachesThePagesWithoutAsking) {
+  QuietDay day(5);
+  sim::SimQuoteServer& server = day.server;
+  struct Sink : IQuoteDataSink {
+    std::atomic<int> rows{0};
+    std::atomic<int> changes{0};
+    void OnQuoteChange(const QuoteChange&) override { ++changes; }
+    void OnNews(const QuoteNews&) override {}
+    void OnMarketEvent(int, int, int32_t) override {}
+    void OnMessageEvent(int, const void*, int) override {}
+    void OnFixPageChange(const std::string& symbol, int, int, int) override {
+      if (symbol != "9999.HK") ++rows;
+    }
+  } sink;
+  server.SetSink(&sink);
+  ASSERT_EQ(QUOTE_LINK_ALIVE, server.OpenChannel(QUOTE_CHANNEL_RT, "rt.sim", 9000, 0, "key"));
+  std::vector<QuoteSymbolInfo> table;
+  server.GetSymbols(table);
+  for (const QuoteSymbolInfo& i : table)
+    if (i.exchId == QUOTE_EXCH_HK) server.Subscribe(i.index, true);
+  server.RefreshTelePages();  // the pages as they stand: what later rows are set against
+  const int before = sink.rows;
+  day.market.AdvanceTo(simtest::At(20240603, 11, 30));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (sink.rows == before && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GT(sink.changes, 0) << "no Hong Kong deal reached the client";
+  EXPECT_GT(sink.rows, before) << "an hour of Hong Kong deals changed no page row";
   server.SetSink(nullptr);
 }
 
