@@ -82,10 +82,11 @@ class TradeApi : public ::testing::Test {
         << "</KeyFile></TSInitData></Service><Service TSID='SEC' Name='Second'><TSInitData/></Service>"
         << "</TradeServices>";
   }
-  // Serves messages until pred holds (bounded, so a lost message fails the test).
+  // Serves messages until pred holds (bounded, so a lost message fails the test; the bound is a
+  // safeguard far above what a loaded machine takes).
   template <class P>
   bool PumpUntil(P pred) {
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < end && !pred();) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60); std::chrono::steady_clock::now() < end && !pred();) {
       MSG msg;
       while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
       if (pred()) break;
@@ -498,6 +499,9 @@ TEST_F(TradeApi, AnOrderIsBookedPartlyFilledAndItsPushesComeInOrder) {
   row->Release();
   request->AddAccount(&a);
   request->SetCASign("c1", "c2", "c5", "SIGNATURE-TEXT", "c3");
+  // The order's push may be served in the same turn of the message loop as the request's own
+  // end (a busy machine queues both): what came since before the request is kept.
+  g_seen.clear();
   ITSResult* result = Run(request);
   ASSERT_NE(result, nullptr);
   CPtrArray records;
@@ -507,7 +511,7 @@ TEST_F(TradeApi, AnOrderIsBookedPartlyFilledAndItsPushesComeInOrder) {
   ASSERT_FALSE(orderNo.IsEmpty());
   result->Release();
   request->Release();
-  g_seen.clear();
+  std::erase_if(g_seen, [](const Seen& s) { return s.msg != WM_YORV_TRADE_NOTIFY; });
 
   auto notices = [] {
     std::vector<std::pair<int, YorvNotifyRecord>> out;

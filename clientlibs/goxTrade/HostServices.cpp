@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpRelation.h"
 #include "clientlibs/HalpProxy/HalpSymbol.h"
@@ -128,9 +129,10 @@ CString COrderUtil::OrderCheckErrorString(int code, const CString& symbol, int) 
 
 int CDealMgr::GetOrderTDate(COrder* order) {
   if (order == nullptr) return 0;
-  const std::time_t now = std::time(nullptr);
+  // The market's day, as the server's clock gives it (the day the books date the order by);
+  // the machine's own only while no server told.
   std::tm day{};
-  localtime_r(&now, &day);
+  HalpServerClockTm(0, &day);
   day.tm_hour = day.tm_min = day.tm_sec = 0;
   day.tm_isdst = -1;
   order->TradeTime = std::mktime(&day);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/HalpProxy/HalpConnect.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxSymbol/dialog_user_testutil.h"
@@ -221,14 +223,22 @@ TEST_F(PluginTradeHostTest, OrderChecksDatesSettingsAndTheTradeBarComeFromTheTra
   EXPECT_EQ(host.GetOrderErrorText(text, &order, -12, 1, 999), "2330: The quantity must be whole units");
   EXPECT_EQ(host.GetOrderErrorText(text, &order, 1, 1, 999), "");
 
-  const std::time_t now = std::time(nullptr);
-  std::tm day{};
-  localtime_r(&now, &day);
-  const int today = (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
-  EXPECT_EQ(host.GetOrderTradeDate(&order), today);
+  // The trade date is the market's day as the server's clock gives it (here the login's), not
+  // the machine's.
+  std::tm at{};
+  at.tm_year = 2027 - 1900;
+  at.tm_mon = 2;
+  at.tm_mday = 1;
+  at.tm_hour = 10;
+  at.tm_isdst = -1;
+  ASSERT_TRUE(HalpSetServerTime(static_cast<long long>(std::mktime(&at)), 0));
+  struct Forget {
+    ~Forget() { HalpFini(); }
+  } forget;
+  EXPECT_EQ(host.GetOrderTradeDate(&order), 20270301);
   EXPECT_EQ(order.Flags & ORDER_FLAG_STOPPED, 0u) << "the service trades";
   order.TSID = "NONE";
-  EXPECT_EQ(host.GetOrderTradeDate(&order), today);
+  EXPECT_EQ(host.GetOrderTradeDate(&order), 20270301);
   EXPECT_NE(order.Flags & ORDER_FLAG_STOPPED, 0u) << "a service that is not logged in does not trade";
 
   // The offset setting answers for futures and options kinds only, from the after-order word.

@@ -416,6 +416,46 @@ TEST(MorvMgr, RunsThePhasesInOrderOnTheirThreads) {
   EXPECT_EQ(std::count(f.events.begin(), f.events.end(), "after.InitPre@worker"), 0);
 }
 
+// A module whose start does not finish until it is let go.
+class StuckModule : public TestModule {
+ public:
+  using TestModule::TestModule;
+  BOOL InitPre(BOOL* more) override {
+    TestModule::InitPre(more);
+    std::unique_lock<std::mutex> lk(mu);
+    cv.wait(lk, [this] { return released; });
+    return TRUE;
+  }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> lk(mu);
+      released = true;
+    }
+    cv.notify_all();
+  }
+
+ private:
+  std::mutex mu;
+  std::condition_variable cv;
+  bool released = false;
+};
+
+TEST(MorvMgr, AStartThatDoesNotFinishWithinTheWaitFailsAndStartsNoFurtherModule) {
+  TestModule::ui = std::this_thread::get_id();
+  Trace t;
+  StuckModule stuck(&t, "stuck");
+  TestModule after(&t, "after");
+  CMorvMgr m;
+  m.Register(&stuck);
+  m.Register(&after);
+  m.SetInitPreWait(50);
+  EXPECT_FALSE(m.InitPre());  // the module is still starting: the wait ends first
+  stuck.Release();
+  m.Term();  // the modules that never finished starting are not terminated, the worker ends
+  EXPECT_FALSE(m.WorkerRunning());
+  EXPECT_EQ(t.events, (std::vector<std::string>{"stuck.InitPre@worker", "after.WorkerExit@worker", "stuck.WorkerExit@worker"}));
+}
+
 std::string RegString(HKEY root, const std::string& key, const char* name) {
   std::vector<char> buf(4096);
   DWORD cb = static_cast<DWORD>(buf.size()), type = 0;
@@ -1277,6 +1317,12 @@ int StartWithoutProcesses() {
   {
     CStoppableThread t;
     if (t.Start(nullptr)) code |= 4;
+    // The module manager's start without its worker: a failed start, no module started.
+    Trace trace;
+    TestModule module(&trace, "quote");
+    CMorvMgr morv;
+    morv.Register(&module);
+    if (morv.InitPre() || !trace.events.empty()) code |= 64;
     CAppInstance instance("ED", dir);
     if (!instance.Acquire()) code |= 8;
     if (instance.Listen([](const std::string&) {})) code |= 16;

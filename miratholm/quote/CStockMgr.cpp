@@ -18,6 +18,7 @@
 #include "clientlibs/goxTitle/CGoxTitle.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/ExchAuth.h"
 #include "miratholm/common/system/UserFolders.h"
 #include "miratholm/quote/CIntTextTable.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
@@ -311,6 +312,8 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         if (type == 12) GetSysParam().Reload();
         if (type == 14 && m_reloadUserDefaults) m_reloadUserDefaults();
         int initState = 0;
+        // The login's exchange rights may have changed with it: the alert filter reads them anew.
+        if (type == 18 && std::atoi(textAt(76, 64)) == 2) LoadExchAuthList();
         if (type == 20 && VornGetAppInitState(&initState) && initState == 2 && m_pListMgr)
           m_pListMgr->ReLoadDefaultExch(0);
       }

@@ -7,6 +7,8 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/system/ExchAuth.h"
 #include "miratholm/quote/CIntTextTable.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockList.h"
@@ -291,7 +293,16 @@ TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {
   EXPECT_EQ(1, reloads);
   mgr.SetUserDefaultsReloader({});
   // Type 18 with the number 2: the login's data-server information is in, the server group's
-  // services are made (the logout below lets them go); another number makes none.
+  // services are made (the logout below lets them go) and the exchange rights are read anew;
+  // another number does neither.
+  struct Login : ICommonHost {
+    CString GetLoginValue(const CString& name) override { return name == "EXCHAUTH" ? rights : CString(); }
+    CString rights = "3,";
+  } login;
+  ICommonHost* oldHost = GetCommonHost();
+  SetCommonHost(&login);
+  LoadExchAuthList();
+  login.rights = "4,";
   struct Service : IServerGroupDataService {
     void SetHost(const std::vector<CString>&, const CString&) override {}
     CString GetCurrentHost() override { return "host"; }
@@ -310,7 +321,11 @@ TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {
     std::memcpy(rec + 76, text, std::strlen(text));
     SendMessage(self, WM_STOCKMGR_SESSION, STOCKMGR_SESSION_MESSAGE, reinterpret_cast<LPARAM>(rec));
     EXPECT_EQ(text[0] == '2' ? 1 : 0, made) << text;
+    EXPECT_EQ(text[0] == '2', IsExchAuthorized(4) == TRUE) << text;
+    EXPECT_EQ(text[0] != '2', IsExchAuthorized(3) == TRUE) << text;
   }
+  SetCommonHost(oldHost);
+  LoadExchAuthList();
   EXPECT_STREQ("host", CServerGroupChangeSvc::GetInstance().GetServiceHost(14));
 
   // A logout empties the account filter; every kind, with or without a record, is relayed.

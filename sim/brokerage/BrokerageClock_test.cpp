@@ -6,6 +6,8 @@
 
 #include "platform/win32/tempdir_testutil.h"
 #include "sim/brokerage/BrokerageLedger.h"
+#include "sim/clock/SimCalendar.h"
+#include "sim/clock/SimWallClock.h"
 
 namespace sim {
 namespace {
@@ -79,6 +81,27 @@ TEST(LedgerClock, AfterARestartAtAnEarlierHourNoEventComesBeforeTheOnesHeld) {
     ASSERT_TRUE(books.PlaceOrder(Buy()).ok());
     EXPECT_EQ(Latest(books, "SELECT MAX(create_time) AS at FROM orders").substr(0, 13), "20270122 0900");
   }
+}
+
+// Books given no clock keep the market's: their day is the market's wall clock's (the day
+// GOX_MARKET_CLOCK sets, or Taipei's), whatever the machine's date and time zone.
+TEST(LedgerClock, BooksWithoutAClockKeepTheMarketsDay) {
+  BrokerageLedger books(":memory:");
+  auto marketDay = [] {
+    int32_t date = 0, seconds = 0;
+    SimDateTimeOfMs(SimWallNowMs(), &date, &seconds);
+    return std::to_string(date);
+  };
+  const std::string before = marketDay();
+  const std::string day = books.Today();
+  const std::string after = marketDay();
+  EXPECT_TRUE(day == before || day == after) << day << " against " << before;
+  books.AddAccount("A", "a", 100000, "B1");
+  books.AddStock("S1", "one", 10.0);
+  const LedgerResult r = books.PlaceOrder(Buy());
+  ASSERT_TRUE(r.ok()) << r.code;
+  const std::string tdate = books.Query("SELECT tdate FROM orders WHERE oid = ?1", {std::to_string(r.id)})[0]["tdate"];
+  EXPECT_TRUE(tdate == before || tdate == marketDay()) << tdate;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "sim/clock/SimCalendar.h"
+#include "sim/clock/SimWallClock.h"
 
 namespace sim {
 
@@ -218,7 +219,7 @@ void BrokerageLedgerDb::SetClock(std::function<long long()> nowSeconds) {
 
 long long BrokerageLedgerDb::NowSeconds() {
   std::lock_guard<std::recursive_mutex> g(lock_);
-  return clock_ ? clock_() : static_cast<long long>(std::time(nullptr));
+  return clock_ ? clock_() : LedgerSecondsOfMarketMs(SimWallNowMs());
 }
 
 std::string BrokerageLedgerDb::Today() {

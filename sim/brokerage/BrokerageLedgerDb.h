@@ -33,8 +33,9 @@ class BrokerageLedgerDb {
   const std::string& Damage() const { return damage_; }
   const std::string& File() const { return file_; }
 
-  // Seconds since 1970, shown in local time; the system clock by default, the one the program's
-  // views count their dates on (the peers of a market set the market's: SimPeers).
+  // Seconds since 1970, shown in local time; the market's wall clock by default (SimWallNowMs,
+  // the one clock of the process's peers), so the books' day is the market's whatever the
+  // machine's date or time zone. A test sets its own.
   void SetClock(std::function<long long()> nowSeconds);
   // The books' clock now.
   long long NowSeconds();

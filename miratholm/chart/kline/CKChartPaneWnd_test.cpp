@@ -4,6 +4,8 @@
 // bar and appending minute bars, the painted chart, the crosshair cursor and the pane-mode table.
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "platform/mfc/CDC.h"
 
 namespace {
 
@@ -701,25 +703,148 @@ TEST_F(KChartPaneTest, PointAndFigureAndThreeLineBreakChartsShowTheHistoryAndFol
   }
 }
 
-// In keyboard layout 0 Home resets the zoom and still reaches the chart: the three-line-break
-// chart moves its view to the first line at once, and the posted reset follows.
-TEST_F(KChartPaneTest, HomeInTheFirstLayoutResetsTheZoomAndReachesTheChart) {
-  GetSysParam().SetKeyBoardType(0);
+// Home in the first keyboard layout resets the zoom and still reaches the chart, which maps no
+// Home there, so the view stays put until the posted reset reloads it; in the second layout Home
+// steps the view back by the line count to the first line and leaves the zoom.
+TEST_F(KChartPaneTest, HomeInEachKeyLayout) {
   src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(300));
   Start();
   Deal(sym_, 32400, 1200);
-  Open(8, 200, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });  // narrow: not every line fits
-  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
-  ASSERT_NE(nullptr, tlb);
-  for (int i = 0; i < 5; ++i) pane_->SendMessage(WM_COMMAND, kKChartZoomIn, 0);  // the widest blocks
-  Pump();
-  const CTATLBObj& m = tlb->GetModel();
-  ASSERT_GT(m.GetFirstVisible(), 0) << m.GetLineCount() << " lines: they must not all fit for the test to tell";
-  pane_->SendMessage(WM_KEYDOWN, VK_HOME, 0);
-  EXPECT_EQ(0, m.GetFirstVisible());
-  const int zoomed = tlb->GetZoom();
-  Pump();
-  EXPECT_LT(tlb->GetZoom(), zoomed);
+  for (const int layout : {0, 1}) {
+    GetSysParam().SetKeyBoardType(layout);
+    Open(8, 200, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });  // narrow: not every line fits
+    auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+    ASSERT_NE(nullptr, tlb);
+    for (int i = 0; i < 5; ++i) pane_->SendMessage(WM_COMMAND, kKChartZoomIn, 0);  // the widest blocks
+    Pump();
+    const CTATLBObj& m = tlb->GetModel();
+    const int before = m.GetFirstVisible();
+    ASSERT_GT(before, 0) << m.GetLineCount() << " lines: they must not all fit for the test to tell";
+    const int zoomed = tlb->GetZoom();
+    pane_->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(layout == 0 ? before : 0, m.GetFirstVisible()) << "layout " << layout;
+    Pump();
+    if (layout == 0)
+      EXPECT_LT(tlb->GetZoom(), zoomed);
+    else
+      EXPECT_EQ(zoomed, tlb->GetZoom());
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+  GetSysParam().SetKeyBoardType(0);
+}
+
+// The three-line-break window's keys: the first layout steps by a line with Left/Right and by a
+// page less one with Page Up/Down and maps no End; the second steps by a page less one with
+// Left/Right and jumps by the line count with Home/End.
+TEST_F(KChartPaneTest, TheThreeLineBreakWindowsKeys) {
+  // A steady rise, every day a new line, short enough that the first load holds all of it.
+  std::vector<QuoteBar> rise = Days(150);
+  for (size_t i = 0; i < rise.size(); ++i) rise[i] = DayBar(rise[i].date, 1000 + static_cast<int>(i));
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, rise);
+  Start();
+  Deal(sym_, 32400, 1200);
+  const struct {
+    int layout;
+    UINT key;
+    int step;  // in pages less one (99: to the first line, -99: to the newest)
+    int lines;
+  } cases[] = {{0, VK_LEFT, 0, -1}, {0, VK_RIGHT, 0, 1}, {0, VK_PRIOR, -1, 0}, {0, VK_NEXT, 1, 0},
+               {0, VK_END, 0, 0},   {1, VK_LEFT, -1, 0}, {1, VK_RIGHT, 1, 0},  {1, VK_HOME, 99, 0},
+               {1, VK_END, -99, 0}};
+  for (const auto& c : cases) {
+    GetSysParam().SetKeyBoardType(c.layout);
+    Open(8, 200, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+    auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+    ASSERT_NE(nullptr, tlb);
+    const CTATLBObj& m = tlb->GetModel();
+    const int v = tlb->GetSlots();
+    // Start in the middle so both directions can move.
+    tlb->ScrollLines(-(m.GetLineCount() / 2));
+    Pump();
+    const int first = m.GetFirstVisible();
+    ASSERT_GT(first, 2 * v) << m.GetLineCount();
+    pane_->SendMessage(WM_KEYDOWN, c.key, 0);
+    int want = first + c.lines + c.step * (v - 1);
+    if (c.step == 99) want = 0;
+    if (c.step == -99) want = std::max(0, tlb->GetTotal() - v);
+    EXPECT_EQ(want, m.GetFirstVisible()) << "layout " << c.layout << " key " << c.key;
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+  GetSysParam().SetKeyBoardType(0);
+}
+
+// Dragging the three-line-break window's thumb moves a page less one at a time: within the
+// loaded lines it lands where the thumb is; towards the oldest line of a long history every page
+// that reaches line 18 brings in 200 older records, not just the last one.
+TEST_F(KChartPaneTest, TheThreeLineBreakThumbMovesByPages) {
+  for (const int days : {150, 1500}) {
+    std::vector<QuoteBar> rise = Days(days);
+    for (size_t i = 0; i < rise.size(); ++i) rise[i] = DayBar(rise[i].date, 1000 + static_cast<int>(i));
+    src_.SetHistory(sym_, QUOTE_FREQ_DAY, rise);
+    if (days == 150) Start();
+    Deal(sym_, 32400, 2600);
+    Open(8, 200, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+    auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+    ASSERT_NE(nullptr, tlb);
+    const size_t steps = tlb->GetHistSteps().size();
+    if (days == 150) {
+      ASSERT_GT(tlb->GetFirstLine(), 3 * tlb->GetSlots());
+      tlb->OnChartHScroll(SB_THUMBTRACK, 5);
+      EXPECT_EQ(5, tlb->GetFirstLine());
+      EXPECT_EQ(steps, tlb->GetHistSteps().size());
+    } else {
+      tlb->OnChartHScroll(SB_THUMBTRACK, 0);
+      EXPECT_GE(tlb->GetHistSteps().size(), steps + 2);
+    }
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+}
+
+// The three-line-break window's layout: 2 pixels inside the client, the quote strip as tall as
+// the taller quote font plus 4, the value axis as wide as "999999." in the small font (none when
+// the settings hide it) with 2 pixels before it, the time axis one and a half text heights plus 2.
+TEST_F(KChartPaneTest, TheThreeLineBreakWindowsLayout) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  Start();
+  Deal(sym_, 32400, 1200);
+  for (const int axis : {1, 0}) {
+    Open(8, 600, 400, 1, [axis](CKChartModeData& s) {
+      s.SetChartTypeAll(6);
+      s.SetShowPan(0, axis);
+    });
+    auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+    ASSERT_NE(nullptr, tlb);
+    CKChartModeData* s = tlb->GetModeData();
+    CRect client;
+    tlb->GetClientRect(&client);
+    int band = 0;
+    for (int kind = 0; kind < 2; ++kind)
+      if (CFontRef* f = s->GetLargerFont(kind)) band = std::max(band, f->GetHeight());
+    CFontRef* small = s->GetSmallerFont(1);
+    ASSERT_NE(nullptr, small);
+    CClientDC dc(tlb);
+    const int scale = axis ? static_cast<int>(small->CalcTextSizeCached(&dc, CString("999999.")).cx) : 0;
+    const int h = small->GetHeight();
+    const RECT q = tlb->GetQuoteRect(), v = tlb->GetScaleRect(), t = tlb->GetTimeRect(), c = tlb->GetMainRect();
+    auto same = [](const RECT& a, const RECT& b) {
+      return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    EXPECT_TRUE(same(RECT{2, 2, client.right - 2, 2 + band + 4}, q)) << axis;
+    EXPECT_TRUE(same(RECT{client.right - 2 - scale, q.bottom + 2, client.right - 2, client.bottom - 2}, v)) << axis;
+    const int right = client.right - 2 - scale - 2;
+    EXPECT_TRUE(same(RECT{2, client.bottom - 2 - h / 2 - h - 2, right, client.bottom - 2}, t)) << axis;
+    EXPECT_TRUE(same(RECT{2, q.bottom + 2, right, t.top}, c)) << axis;
+    EXPECT_EQ(CTLBChartWnd::CalcVisibleCount(right - 2, tlb->GetBarWidth()), tlb->GetSlots()) << axis;
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
 }
 
 // The three-line-break view counts lines: the visible lines of a width, the empty slots kept

@@ -864,6 +864,7 @@ TEST_F(ChartToolsTest, TheThreeLineBreakChartTakesDrawingsOnItsLines) {
   // Wide enough lines that the oldest is scrolled out of view.
   tlb->OnZoomCommand(kKChartZoomIn);
   tlb->OnZoomCommand(kKChartZoomIn);
+  tlb->OnZoomCommand(kKChartZoomIn);
   Pump();
   ASSERT_GT(m.GetLineCount(), tlb->GetSlots());
   ASSERT_GT(m.GetFirstVisible(), 0);

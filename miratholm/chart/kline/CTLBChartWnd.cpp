@@ -12,6 +12,7 @@
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -101,29 +102,31 @@ void CTLBChartWnd::Layout() {
   RECT client = {};
   if (m_hWnd) GetClientRect(&client);
   m_rcQuote = m_rcMain = m_rcScale = m_rcTime = {};
-  // Without a chart area the view counts 200 lines.
+  // Without a client area the view counts 200 lines.
   m_nVisible = 200;
   if (!settings || client.right <= client.left || client.bottom <= client.top) return;
-  int quoteH = 0, smallH = 12, scaleW = 40;
-  {
+  RECT r = {client.left + 2, client.top + 2, client.right - 2, client.bottom - 2};
+  if (r.right <= r.left || r.bottom <= r.top) r = RECT{};
+  // The quote strip is as tall as the taller of the two quote fonts, plus 4.
+  int band = 0;
+  for (int kind = 0; kind < 2; ++kind)
+    if (CFontRef* f = settings->GetLargerFont(kind)) band = std::max(band, f->GetHeight());
+  band += 4;
+  m_rcQuote = {r.left, r.top, r.right, std::min(r.bottom, r.top + band)};
+  r.top = std::min(r.bottom, m_rcQuote.bottom + 2);
+  CFontRef* small = settings->GetSmallerFont(1);
+  int scale = 0;
+  if (settings->GetShowPan(0) && small) {
     CClientDC dc(this);
-    if (CFontRef* large = settings->GetLargerFont(0)) quoteH = static_cast<int>(large->CalcTextSize(&dc, "國").cy);
-    if (CFontRef* small = settings->GetSmallerFont(1)) {
-      const CSize s = small->CalcTextSize(&dc, "99999.99");
-      smallH = static_cast<int>(s.cy);
-      scaleW = static_cast<int>(s.cx) + 8;
-    }
+    scale = static_cast<int>(small->CalcTextSizeCached(&dc, CString("999999.")).cx);
   }
-  int top = 0;
-  if (settings->GetShowTitle()) {
-    m_rcQuote = {0, 0, client.right, quoteH * 108 / 100 + 6};
-    top = m_rcQuote.bottom;
-  }
-  m_rcTime = {0, client.bottom - smallH - 4, client.right - scaleW, client.bottom};
-  m_rcScale = {client.right - scaleW, top, client.right, m_rcTime.top};
-  m_rcMain = {0, top, m_rcScale.left, m_rcTime.top};
-  const int w = m_rcMain.right - m_rcMain.left;
-  m_nVisible = w > 0 ? CalcVisibleCount(w, Spacing()) : 200;
+  m_rcScale = {std::max(r.left, r.right - scale), r.top, r.right, r.bottom};
+  r.right = std::max(r.left, m_rcScale.left - 2);
+  const int h = small ? small->GetHeight() : 0;
+  m_rcTime = {r.left, std::max(r.top, r.bottom - h / 2 - h - 2), r.right, r.bottom};
+  r.bottom = m_rcTime.top;
+  m_rcMain = r;
+  m_nVisible = CalcVisibleCount(m_rcMain.right - m_rcMain.left, Spacing());
   SetSymbolRect(m_rcQuote);
 }
 
@@ -423,20 +426,73 @@ void CTLBChartWnd::OnChartHScroll(UINT code, UINT pos) {
     case SB_PAGEUP: step = 1 - m_nVisible; break;
     case SB_PAGEDOWN: step = m_nVisible - 1; break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: step = static_cast<int>(pos) - m_nFirst; break;
+    case SB_THUMBTRACK: {
+      int delta = static_cast<int>(pos) - m_nFirst;
+      ScrollByPages(&delta);
+      return;
+    }
     default: return;
   }
   ScrollLines(step);
 }
 
-BOOL CTLBChartWnd::OnChartKey(UINT key, UINT, UINT) {
-  switch (key) {
-    case VK_LEFT: ScrollLines(-1); return TRUE;
-    case VK_RIGHT: ScrollLines(1); return TRUE;
-    case VK_HOME: ScrollLines(-m_model.GetLineCount()); return TRUE;
-    case VK_END: ScrollLines(m_model.GetLineCount()); return TRUE;
-    default: return FALSE;
+BOOL CTLBChartWnd::ScrollByPages(int* delta) {
+  // A long drag moves a page less one at a time, so the history paging at the left edge runs
+  // on the way as it would while paging by hand.
+  const int page = std::max(1, m_nVisible - 1);
+  while (*delta != 0) {
+    const int step = *delta > 0 ? std::min(page, *delta) : std::max(-page, *delta);
+    if (!ScrollLines(step)) return FALSE;
+    *delta -= step;
   }
+  if (m_hWnd) Invalidate(FALSE);
+  return TRUE;
+}
+
+BOOL CTLBChartWnd::OnChartKey(UINT key, UINT, UINT) {
+  const BOOL ctrl = GetKeyState(VK_CONTROL) < 0;
+  const BOOL schemeB = GetSysParam().GetKeyBoardType() == 1;
+  if ((key == VK_RETURN || key == VK_UP) && ctrl) {
+    ToggleMaximizeArea();
+    return TRUE;
+  }
+  if (key == VK_RETURN || key == VK_SPACE) {
+    SelectNextArea(TRUE);
+    return TRUE;
+  }
+  const int n = m_model.GetLineCount();
+  int step = 0;
+  BOOL handled = FALSE;
+  switch (key) {
+    case VK_PRIOR:
+      if (!schemeB) step = 1 - m_nVisible;
+      handled = !schemeB;
+      break;
+    case VK_NEXT:
+      if (!schemeB) step = m_nVisible - 1;
+      handled = !schemeB;
+      break;
+    case VK_LEFT:
+      step = schemeB ? 1 - m_nVisible : -1;
+      handled = TRUE;
+      break;
+    case VK_RIGHT:
+      step = schemeB ? m_nVisible - 1 : 1;
+      handled = TRUE;
+      break;
+    // Home and End jump a whole line count only in the second key scheme.
+    case VK_HOME:
+      if (schemeB) step = 1 - n;
+      handled = schemeB;
+      break;
+    case VK_END:
+      if (schemeB) step = n - 1;
+      handled = schemeB;
+      break;
+    default: break;
+  }
+  if (step != 0) ScrollLines(step);
+  return handled;
 }
 
 void CTLBChartWnd::OnZoomCommand(UINT id) {
@@ -599,7 +655,7 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& client) {
                        scheme->GetColor(kColBack));
       RECT lr = {m_rcScale.left + 4, lab.y - h / 2, m_rcScale.right, lab.y - h / 2 + h};
       if (lr.top < lastBottom) continue;
-      if (lr.bottom > m_rcScale.bottom) break;
+      if (lr.bottom > m_rcMain.bottom) break;
       lastBottom = lr.bottom;
       dc->DrawText(lab.text, &lr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     }

@@ -53,6 +53,8 @@ class CTLBChartWnd : public CTABaseWnd {
   // Today's bars from the quote anew and the lines continued by them.
   void UpdateRealtime();
   BOOL ScrollLines(int step);
+  // Moves *delta lines in steps of a page less one; FALSE when a step does not move.
+  BOOL ScrollByPages(int* delta);
 
   // ---- CTABaseWnd ----
   void InitChart() override;

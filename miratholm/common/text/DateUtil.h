@@ -1,7 +1,20 @@
-// Dates a number of calendar months back, for the "last n months" ranges of queries and charts.
+// Dates a number of calendar months back, for the "last n months" ranges of queries and charts,
+// and the market's own day and time.
 #pragma once
 
+#include <ctime>
+
 #include "platform/mfc/afx.h"
+
+// The market's wall clock now as a calendar time: the quote server's clock, or the login
+// server's (HalpGetServerDate / HalpGetServerTime); while neither tells, the machine's clock at
+// the market's time (UTC+8), never the machine's own date and hour (a weekend's, another zone's).
+// The books of the brokerage date their trades by it.
+void GetMarketNow(std::tm* out);
+// Today's date of the market (yyyymmdd), as GetMarketNow gives it.
+long GetMarketToday();
+// The date (yyyymmdd) days calendar days after a valid date (before it for a negative count).
+long AddDaysToDate(long yyyymmdd, int days);
 
 // The date months (0 or more) calendar months before today, at 00:00:00. A day the target month
 // lacks (the 31st of a 30-day month, February 29th to 31st) steps back to the month's last day.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "clientlibs/HalpProxy/HalpConnect.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
+
 namespace {
 
 TEST(DateUtil, MonthsBefore) {
@@ -36,6 +39,44 @@ TEST(DateUtil, FromToday) {
   ASSERT_TRUE(GetDateMonthsAgo(12, &out));
   EXPECT_EQ(now.GetYear() - 1, out.GetYear());
   EXPECT_EQ(now.GetMonth(), out.GetMonth());
+}
+
+// Calendar days, across the ends of months and years and a leap day.
+TEST(DateUtil, DaysAddOnTheCalendar) {
+  struct Case {
+    long date;
+    int days;
+    long expected;
+  } cases[] = {
+      {20270101, -1, 20261231}, {20270301, -1, 20270228}, {20280301, -1, 20280229}, {20280228, 1, 20280229},
+      {20271231, 1, 20280101},  {20270131, 30, 20270302}, {20270115, 0, 20270115}, {20270301, -30, 20270130},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddDaysToDate(c.date, c.days), c.expected) << c.date << " " << c.days;
+}
+
+// The market's day is the server's as the login gave it, across midnight too; the machine's own
+// date does not enter.
+TEST(DateUtil, TheMarketsDayIsTheServersClock) {
+  struct Case {
+    int y, m, d, h;
+  } cases[] = {{2027, 1, 1, 9}, {2028, 2, 29, 23}, {2027, 12, 31, 0}};
+  for (const Case& c : cases) {
+    HalpFini();
+    std::tm at{};
+    at.tm_year = c.y - 1900;
+    at.tm_mon = c.m - 1;
+    at.tm_mday = c.d;
+    at.tm_hour = c.h;
+    at.tm_min = 30;
+    at.tm_isdst = -1;
+    ASSERT_TRUE(HalpSetServerTime(static_cast<long long>(std::mktime(&at)), 0));
+    EXPECT_EQ(GetMarketToday(), c.y * 10000L + c.m * 100L + c.d);
+    std::tm now{};
+    GetMarketNow(&now);
+    EXPECT_EQ(now.tm_hour, c.h);
+    EXPECT_EQ(now.tm_min, 30);
+  }
+  HalpFini();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/text/DateUtil.h"
 
 namespace {
 
@@ -164,7 +165,8 @@ void ConvertTradePeriods(CStockKey* key, const TradePeriodList* in, TradePeriodL
     day2 = d183;
   }
   if (day1 <= 0 || day2 <= 0 || LocalYear(day1) == 1970 || LocalYear(day2) == 1970) {
-    day1 = day2 = static_cast<int64_t>(CTime::GetCurrentTime().GetTime());
+    // No trading date of its own: the market's day (the quote server's clock), not the machine's.
+    day1 = day2 = TradingDate(GetMarketToday());
     if (crossing >= 0) {
       int64_t tomorrow;
       if (OnDate(day1, 12 * 3600, &tomorrow)) day2 = tomorrow + 24 * 3600;

@@ -142,13 +142,11 @@ TEST_F(TradePeriodsKeyTest, ToDateTimesOnTheTradingDate) {
 }
 
 TEST_F(TradePeriodsKeyTest, CrossingMidnightUsesTodayAndTomorrow) {
-  // A symbol without trading dates runs on today, and on tomorrow past the crossing point.
+  // A symbol without trading dates runs on the market's day (the quote server's clock reads
+  // 2025-03-10), and on the next day past the crossing point.
   CStockKey* key = Key("9999.TW");
-  const CTime now = CTime::GetCurrentTime();
-  const CTime noon(now.GetYear(), now.GetMonth(), now.GetDay(), 12, 0, 0);
-  const CTime next(noon.GetTime() + 86400);
-  auto today = [&](int h, int m) { return On(noon.GetYear(), noon.GetMonth(), noon.GetDay(), h, m); };
-  auto tomorrow = [&](int h, int m) { return On(next.GetYear(), next.GetMonth(), next.GetDay(), h, m); };
+  auto today = [&](int h, int m) { return On(2025, 3, 10, h, m); };
+  auto tomorrow = [&](int h, int m) { return On(2025, 3, 11, h, m); };
 
   const TradePeriodList night = {{31500, 49500}, {54000, 18000}};  // 08:45-13:45, 15:00-05:00
   TradePeriodList out;

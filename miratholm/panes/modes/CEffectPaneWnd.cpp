@@ -13,6 +13,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/common/text/StringUtil.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
@@ -171,15 +172,12 @@ int CEffectPaneWnd::Frequency() {
 }
 
 int CEffectPaneWnd::Today() {
-  // The market's day: the main symbol's quote date, else the clock's.
+  // The market's day: the main symbol's quote date, else the market's clock.
   if (m_pMain) {
     const long d = m_pMain->GetField(SF_DATE);
     if (d > 19000000 && d < 30000000) return static_cast<int>(d);
   }
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+  return static_cast<int>(GetMarketToday());
 }
 
 void CEffectPaneWnd::RangeDates(int today, int* start, int* end) {

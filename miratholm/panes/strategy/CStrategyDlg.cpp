@@ -7,6 +7,7 @@
 
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
 #include "miratholm/panes/strategy/CStrategyViews.h"
 #include "miratholm/panes/strategy/StrategyFile.h"
@@ -60,10 +61,8 @@ std::string Num(double v, int decimals) {
   return buf;
 }
 
-int32_t Today() {
-  const CTime now = CTime::GetCurrentTime();
-  return now.GetYear() * 10000 + now.GetMonth() * 100 + now.GetDay();
-}
+// The market's day: the days left to an expiry count from it.
+int32_t Today() { return static_cast<int32_t>(GetMarketToday()); }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CStrategyDlg, CDialog)

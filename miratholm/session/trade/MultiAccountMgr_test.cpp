@@ -9,6 +9,7 @@
 #include "clientlibs/goxUtil/CEncryptEngine.h"
 #include "miratholm/session/StoredValue.h"
 #include "miratholm/session/trade/MultiAccountMgr.h"
+#include "miratholm/session/trade/TradeValues.h"
 #include "platform/win32/pathmap.h"
 
 namespace {
@@ -39,8 +40,13 @@ TEST(MultiAccountMgr, UidsAndDefaultsComeBackFromTheProtectedFile) {
   m.SetDefaultAccount("1", "B01-D0001");
   ASSERT_TRUE(m.Save());
   const std::string stored = Slurp(m.GetProtectedPath().GetString());
-  for (const char* secret : {"demo1234", "C01", "pin-9", "B01-D0001"})
+  // The record's own text is nowhere in the file, while the file decodes to it. (The bare UID,
+  // three characters, may stand in any encoding by chance; its attribute cannot.)
+  for (const char* secret : {"demo1234", "ID='C01'", "pin-9", "B01-D0001"})
     EXPECT_EQ(stored.find(secret), std::string::npos) << secret;
+  CString plain;
+  ASSERT_TRUE(DecryptWithServiceKey(CString(stored.substr(0, stored.find('\n')).c_str()), plain));
+  EXPECT_NE(std::string(plain.GetString()).find("<UID ID='C01'"), std::string::npos) << plain.GetString();
   EXPECT_EQ(std::count(stored.begin(), stored.end(), '\n'), 1) << "one line";
 
   CMultiAccountMgr back;

@@ -16,6 +16,7 @@
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -124,11 +125,12 @@ int CHistTickChartWnd::GetReferenceDay() {
   CStockKey* key = GetPaneKey();
   const long d = key ? key->GetField(3) : kHistNoValue;
   if (d > 19700101 && d != kHistNoValue) return static_cast<int>(d);
-  return DayOf(std::time(nullptr));
+  return static_cast<int>(GetMarketToday());
 }
 
 CString CHistTickChartWnd::GetRecentMonthsKey() {
-  const int today = DayOf(std::time(nullptr));
+  // The twelve months up to the market's own.
+  const int today = static_cast<int>(GetMarketToday());
   int year = today / 10000, month = today / 100 % 100;
   const int last = year * 100 + month;
   month -= 11;

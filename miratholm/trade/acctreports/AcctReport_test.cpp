@@ -28,6 +28,8 @@
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/reports/FillReportData.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/reports/ReportRows.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CDC.h"
@@ -480,11 +482,15 @@ class FutOptFillViewProbe : public CReportMatchViewFX {
 };
 
 // The messages' futures fills become the rows, a later page adding to them and a first page
-// replacing them; each row shows the sell or the buy side and the contract's live price.
+// replacing them: an order a row, as entered and as filled, with its contract's live price from
+// the pooled quote.
 TEST_F(AcctReportWindows, TheFuturesFillReportShowsARowPerOrder) {
+  CHalpTestSource src;
+  const int txf = src.AddSymbol("TXFA7.TF", "TX Jan", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 0, 1800000);
+  src.Deal(txf, 32400, 1802000, 1);
+  ASSERT_TRUE(HalpSetDataSource(&src));
   GetReportLogin() = ReportLogin{"0000001", TRUE};
   auto* view = new FutOptFillViewProbe;
-  view->SetPriceSource([](const CString& symbol) { return symbol == "TXFA7" ? 18020.0 : 0.0; });
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 400), frame_, 59648));
   FakeMessages first({FutOptFillMessage("4", "F1", "B", "TXFA7", "", "0", "18000", "2"),
                       FillMessage("10", "0", "S", "2317", "208", "1000")});
@@ -494,14 +500,31 @@ TEST_F(AcctReportWindows, TheFuturesFillReportShowsARowPerOrder) {
   ASSERT_EQ(view->GetRows().size(), 2u) << "the stock fill is the stock report's";
   CXTPReportRecords* records = view->GetGrid().GetRecords();
   ASSERT_EQ(records->GetCount(), 2);
+  ASSERT_NE(dynamic_cast<CMatchFutOptQueryRec*>(records->GetAt(0)), nullptr);
   auto cell = [&](int row, int item) { return CString(records->GetAt(row)->GetItem(item)->GetCaption(nullptr)); };
-  EXPECT_EQ(cell(0, 2), CString("TXFA7"));
-  EXPECT_EQ(cell(0, 9), CString("18,000.00")) << "bought at";
-  EXPECT_EQ(cell(0, 10), CString("2"));
-  EXPECT_EQ(cell(0, 6), CString("")) << "nothing sold";
-  EXPECT_EQ(cell(0, 12), CString("18,020.00")) << "the live price";
-  EXPECT_EQ(cell(1, 7), CString("3"));
-  EXPECT_EQ(cell(1, 12), CString("--")) << "no quote";
+  const struct {
+    int row, item;
+    CString shown;
+  } cells[] = {{0, 0, "09:30:05"},
+               {0, 1, "F1"},
+               {0, 2, "TX Jan"},
+               {0, 3, TradeString(37201)},
+               {0, 4, TradeString(50355)},
+               {0, 6, "18000.00"},
+               {0, 7, "2"},
+               {0, 8, TradeString(50351)},
+               {0, 9, "18,000.00"},
+               {0, 10, "2"},
+               {0, 11, "0"},
+               {0, 12, "18020.00"},
+               {1, 2, "TXO18000L7"},
+               {1, 3, TradeString(37202)},
+               {1, 4, TradeString(50355)},
+               {1, 7, "3"},
+               {1, 12, "--"}};
+  for (const auto& c : cells) EXPECT_EQ(cell(c.row, c.item), c.shown) << c.row << "/" << c.item;
+  EXPECT_EQ(records->GetAt(0)->GetItem(2)->GetHyperlinksCount(), 1) << "a quoted contract links";
+  EXPECT_EQ(records->GetAt(1)->GetItem(2)->GetHyperlinksCount(), 0);
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
     frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     usertest::Pump();
@@ -511,6 +534,8 @@ TEST_F(AcctReportWindows, TheFuturesFillReportShowsARowPerOrder) {
   view->OnMessages(more, TRUE);
   EXPECT_EQ(view->GetRows().size(), 1u);
   view->DestroyWindow();
+  HalpFini();
+  goxStockFini();
 }
 
 class FillViewProbe : public CReportView {
@@ -712,22 +737,6 @@ TEST_F(AcctReportWindows, TheStripsFollowTheDesktopsColourStyle) {
   SetPaintHost(nullptr);
 }
 
-// The colour a cell's caption is drawn in: what its drawing leaves in the DC.
-COLORREF DrawnColour(CXTPReportControl& grid, CXTPReportRecordItem* item, COLORREF rowColour) {
-  CClientDC dc(&grid);
-  XTP_REPORTRECORDITEM_DRAWARGS args;
-  args.pDC = &dc;
-  args.pControl = &grid;
-  args.pItem = item;
-  args.rcItem = CRect(0, 0, 60, 18);
-  XTP_REPORTRECORDITEM_METRICS metrics;
-  metrics.clrForeground = rowColour;
-  metrics.strText = "8";
-  dc.SetTextColor(rowColour);
-  item->OnDrawCaption(&args, &metrics);
-  return dc.GetTextColor();
-}
-
 // A cell keeps a text colour per style and draws the one of its index; outside its list, or
 // when it was never given a colour, the row's colour stands.
 TEST(ReportCells, ACellDrawsTheColourOfItsIndex) {
@@ -753,8 +762,8 @@ TEST(ReportCells, ACellDrawsTheColourOfItsIndex) {
   EXPECT_EQ(cell.TextColorFor(0x123456), 0xFFFFFFu);
 }
 
-// A switch of the desktop's style recolours the futures fills' sell and buy cells where they
-// stand: the rows are not built again, their cells draw the new style's colours.
+// A switch of the desktop's style recolours the futures fills' rows where they stand: the rows
+// are not built again, their cells draw the new style's colours.
 TEST_F(AcctReportWindows, AStyleSwitchRecoloursTheShownRowsInPlace) {
   SchemeHost host;
   host.scheme_.SetStyle(0);
@@ -770,7 +779,19 @@ TEST_F(AcctReportWindows, AStyleSwitchRecoloursTheShownRowsInPlace) {
   ASSERT_EQ(records->GetCount(), 2);
   CXTPReportRecord* const bought = records->GetAt(0);
   CXTPReportRecord* const sold = records->GetAt(1);
-  auto cell = [](CXTPReportRecord* rec, int i) { return dynamic_cast<CAuthMatchReportRecordItemText*>(rec->GetItem(i)); };
+  // The colours the row gives a cell as the grid draws it.
+  auto drawn = [&grid](int row, int item, COLORREF* back) {
+    CXTPReportRow* r = grid.GetRows()->GetAt(row);
+    XTP_REPORTRECORDITEM_DRAWARGS args;
+    args.pControl = &grid;
+    args.pRow = r;
+    args.pItem = r->GetRecord()->GetItem(item);
+    XTP_REPORTRECORDITEM_METRICS metrics;
+    metrics.clrForeground = 0x123456;
+    r->GetRecord()->GetItemMetrics(&args, &metrics);
+    if (back != nullptr) *back = metrics.clrBackground;
+    return metrics.clrForeground;
+  };
   const struct {
     int schemeStyle, index;
   } switches[] = {{0, 0}, {2, 1}, {0, 0}};
@@ -782,18 +803,18 @@ TEST_F(AcctReportWindows, AStyleSwitchRecoloursTheShownRowsInPlace) {
     EXPECT_EQ(records->GetAt(1), sold);
     CReportColorStyle look;
     look.SetStyle(sw.index);
+    // A filled buy's and sell's fill price in their side colours, the order price in the
+    // side's filled colour.
     const struct {
-      CXTPReportRecord* rec;
-      int item;
-      int colour;  // rising 3, falling 4
-    } cells[] = {{bought, 9, 3}, {bought, 10, 3}, {sold, 6, 4}, {sold, 7, 4}};
-    for (const auto& c : cells) {
-      CAuthMatchReportRecordItemText* figure = cell(c.rec, c.item);
-      ASSERT_NE(figure, nullptr) << c.item;
-      EXPECT_EQ(figure->GetColorIndex(), sw.index) << c.item;
-      EXPECT_EQ(DrawnColour(grid, figure, 0x123456), look.GetStyleColor(c.colour)) << c.item << " in " << sw.index;
-    }
-    EXPECT_EQ(DrawnColour(grid, cell(bought, 0), 0x123456), 0x123456u) << "an uncoloured cell keeps the row's colour";
+      int row, item, colour;
+    } cells[] = {{0, 9, 36}, {0, 6, 183}, {1, 9, 37}, {1, 6, 184}, {0, 1, 179}};
+    for (const auto& c : cells)
+      EXPECT_EQ(drawn(c.row, c.item, nullptr), look.GetStyleColor(c.colour)) << c.row << "/" << c.item << " in " << sw.index;
+    COLORREF even = 0, odd = 0;
+    drawn(0, 0, &even);
+    drawn(1, 0, &odd);
+    EXPECT_EQ(even, look.GetStyleColor(176));
+    EXPECT_EQ(odd, look.GetStyleColor(177));
     // The rows' backgrounds and text follow the style too.
     auto* paint = dynamic_cast<CMiratReportPaintManager*>(grid.GetPaintManager());
     ASSERT_NE(paint, nullptr);
@@ -1242,6 +1263,71 @@ TEST_F(AcctReportWindows, APooledSymbolsDealReachesTheRows) {
   EXPECT_TRUE(src.Subscribed().empty());
   view->DestroyWindow();
   g_rowPool = nullptr;
+  HalpFini();
+  goxStockFini();
+}
+
+// The inventory and the financing report build the report rows: the row carries the position
+// as an order record and its symbol's pooled key, shows the key's name with a link, the key's
+// price, the store's figures as they are and the live ratio at the key's price.
+TEST_F(AcctReportWindows, TheInventoryAndFinancingShowTheReportRows) {
+  CHalpTestSource src;
+  const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 4900);
+  src.Deal(tsmc, 32400, 5000, 3);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  const auto caption = [](CXTPReportRecord* rec, int i) { return std::string(rec->GetItem(i)->GetCaption(nullptr).GetString()); };
+
+  auto* store = new StoreViewProbe;
+  ASSERT_TRUE(store->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  store->SetQuoteSource(nullptr);
+  HoldingsAnswer holdings({{"2330", {3000, 1000, 0, 4000, 4000, 0, 0, 0, 0, 0, 2000, 0, 0, 2000, 2000}},
+                           {"9999", {500, 0, 0, 500, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
+  ASSERT_TRUE(store->ReadAnswer(&holdings));
+  ASSERT_EQ(store->GetGrid().GetRecords()->GetCount(), 2);
+  auto* held = dynamic_cast<CStoreQueryRec*>(store->GetGrid().GetRecords()->GetAt(0));
+  ASSERT_NE(held, nullptr);
+  ASSERT_NE(held->GetStockKey(), nullptr) << "the row takes its symbol's pooled key";
+  EXPECT_EQ(held->GetItemCount(), 19);
+  EXPECT_EQ(held->GetItem(0)->GetHyperlinksCount(), 1);
+  EXPECT_EQ(CString(held->GetItem(0)->GetTooltip()), CString("2330.TW"));
+  EXPECT_EQ(caption(held, 1), "50.00");
+  EXPECT_DOUBLE_EQ(held->GetOrder()->RTPrice, 50.0);
+  EXPECT_EQ(caption(held, 2), "2.04") << "the change ratio as the quote gives it";
+  // Shares as the store counts them, the last column the three remaining positions together.
+  EXPECT_EQ(caption(held, 3), "3,000");
+  EXPECT_EQ(caption(held, 6), "4,000");
+  EXPECT_EQ(caption(held, 18), "6,000");
+  EXPECT_EQ(held->GetRowBackColor(TRUE), store->GetColorStyle().GetStyleColor(142)) << "the window's colour style";
+  // A symbol the quote library does not know: the id, no link, no price.
+  auto* unknown = dynamic_cast<CStoreQueryRec*>(store->GetGrid().GetRecords()->GetAt(1));
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_EQ(caption(unknown, 0), "9999");
+  EXPECT_EQ(unknown->GetItem(0)->GetHyperlinksCount(), 0);
+  EXPECT_EQ(caption(unknown, 1), "--");
+  store->DestroyWindow();
+
+  auto* finance = new FinanceViewProbe;
+  ASSERT_TRUE(finance->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59649));
+  finance->SetPriceSource(nullptr);
+  FakeBlock block(Record("2330", '5', "1000", "20000", "0") + Record("9999", '6', "1000", "30000", "45000"), 2);
+  FakeAnswer answer(&block);
+  ASSERT_TRUE(finance->ReadAnswer(&answer));
+  ASSERT_EQ(finance->GetGrid().GetRecords()->GetCount(), 2);
+  auto* bought = dynamic_cast<CFinanceQueryPreRec*>(finance->GetGrid().GetRecords()->GetAt(0));
+  ASSERT_NE(bought, nullptr);
+  EXPECT_EQ(bought->GetItemCount(), 9);
+  EXPECT_EQ(caption(bought, 2), "1,000");
+  EXPECT_EQ(caption(bought, 3), "2026/12/15");
+  EXPECT_EQ(caption(bought, 6), "150.00%");
+  EXPECT_EQ(caption(bought, 7), "250.00%") << "1,000 shares at 50 over a collateral of 20,000";
+  EXPECT_EQ(caption(bought, 8), "50.00");
+  // A short sale without a price shows no live ratio.
+  auto* sold = dynamic_cast<CFinanceQueryPreRec*>(finance->GetGrid().GetRecords()->GetAt(1));
+  ASSERT_NE(sold, nullptr);
+  EXPECT_EQ(caption(sold, 7), "");
+  EXPECT_EQ(caption(sold, 8), "--");
+  finance->DestroyWindow();
   HalpFini();
   goxStockFini();
 }

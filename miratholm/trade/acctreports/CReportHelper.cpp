@@ -7,6 +7,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
+#include "miratholm/trade/reports/ReportRows.h"
 #include "platform/mfc/CDC.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/win32/codepage.h"
@@ -245,6 +246,9 @@ void RestyleRecords(CXTPReportRecords* records, int style) {
   for (int i = 0; i < records->GetCount(); ++i) {
     CXTPReportRecord* rec = records->GetAt(i);
     if (rec == nullptr) continue;
+    // A row draws its colours from the style it shares with the rows of its answer.
+    if (auto* row = dynamic_cast<CAuthMatchReportRec*>(rec))
+      if (auto shared = std::dynamic_pointer_cast<CReportColorStyle>(row->GetColorStyle())) shared->SetStyle(style);
     for (int j = 0; j < rec->GetItemCount(); ++j)
       if (auto* item = dynamic_cast<CAuthMatchReportRecordItemText*>(rec->GetItem(j))) item->SetColorIndex(style);
     if (rec->HasChildren()) RestyleRecords(rec->GetChilds(), style);

@@ -19,8 +19,7 @@ namespace {
 double QuotedPrice(const CString& symbol) {
   CStockMgr2* stocks = StockMgr();
   if (stocks == nullptr || symbol.IsEmpty()) return 0;
-  // The report names a contract by its code; the quotes by the code and the futures market.
-  const CString id = symbol.Find('.') >= 0 ? symbol : symbol + ".TF";
+  const CString id = ReportContractQuoteId(symbol);
   CStockKey* key = stocks->AddPoolStockKey(id, 0);
   if (key == nullptr) return 0;
   key->UpdateQuote();
@@ -115,8 +114,8 @@ void CReportMatchViewFX::PaintSummary(CDC& dc, const CRect& rc) {
 std::vector<CString> CReportMatchViewFX::QuotedSymbols() const {
   std::vector<CString> symbols;
   for (const CGroupOrder& r : GetRows()) {
-    symbols.push_back(r.symbol);
-    for (const FutOptFillRow& leg : r.legs) symbols.push_back(leg.symbol);
+    symbols.push_back(ReportContractQuoteId(r.symbol));
+    for (const FutOptFillRow& leg : r.legs) symbols.push_back(ReportContractQuoteId(leg.symbol));
   }
   return symbols;
 }

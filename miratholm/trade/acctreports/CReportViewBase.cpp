@@ -893,6 +893,8 @@ void CReportGridView::ShowRows(BOOL bFit) {
     const BOOL atEnd = before == 0 || top + m_grid.GetReportAreaRows(top, TRUE) >= before;
     m_grid.BeginUpdate();
     m_grid.ResetContent(FALSE);
+    // The rows take their symbols' pooled keys as they are built.
+    PoolQuotedSymbols();
     AddRecords();
     m_grid.Populate();
     // Grouped pages show their fills under each group.
@@ -901,7 +903,6 @@ void CReportGridView::ShowRows(BOOL bFit) {
     const int after = m_grid.GetRows() != nullptr ? m_grid.GetRows()->GetCount() : 0;
     if (bFit) m_grid.BestFitColumns(TRUE, -1, 10);
     m_grid.SetTopRow(atEnd ? std::max(0, after - 1) : std::min(top, std::max(0, after - 1)));
-    PoolQuotedSymbols();
   }
   if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
 }

@@ -1,26 +1,20 @@
 #include "miratholm/trade/acctreports/FinanceLayouts.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/reports/ReportRows.h"
 
 namespace {
 
 constexpr int kColumnCount = 9;
 const UINT kCaptions[kColumnCount] = {50150, 50151, 50056, 50154, 50155, 50156, 50157, 50158, 50159};
 const int kAlign[kColumnCount] = {DT_LEFT, DT_CENTER, DT_RIGHT, DT_CENTER, DT_RIGHT, DT_RIGHT, DT_RIGHT, DT_RIGHT, DT_RIGHT};
-
-CString Grouped(double value) {
-  CString text;
-  text.Format("%.0f", value);
-  return COrderUtil::ConvertNumber(text, -1);
-}
-
-CString Fixed2(double value) {
-  CString text;
-  text.Format("%.2f", value);
-  return text;
-}
 
 }  // namespace
 
@@ -60,38 +54,21 @@ BOOL CFinanceQueryPreLayout::AddColumns() {
   return TRUE;
 }
 
-BOOL CFinanceQueryPreLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr*, ReportColorStylePtr) {
+BOOL CFinanceQueryPreLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) {
   const std::vector<CCredit>* credit = answer.ViewLayoutCredit();
   if (!HasGridWindow() || credit == nullptr) return FALSE;
   for (const CCredit& p : *credit) {
     // Each position goes into an order record first; one that cannot be read is left out.
-    COrder o;
+    CReportOrder o;
     if (!o.ImportOrder(p)) continue;
-    auto* rec = new CXTPReportRecord;
-    const CString kind = ReportText(o.OT == 5 ? 50170 : o.OT == 6 ? 50171 : 0);
-    const double ratio = PositionMaintenanceRatio(p);
-    const CString texts[kColumnCount] = {o.ProdID,
-                                         kind,
-                                         Grouped(static_cast<double>(o.Vol)),
-                                         o.InfoText,
-                                         Grouped(o.Amt[0]),
-                                         o.OT == 6 ? Grouped(o.Amt[1]) : CString(),
-                                         Fixed2(o.Amt[2]),
-                                         o.RTPrice > 0 ? Fixed2(ratio) : CString("--"),
-                                         o.RTPrice > 0 ? Fixed2(o.RTPrice) : CString("--")};
-    const double none = CAuthMatchReportRecordItemText::kNoNumber;
-    const double numbers[kColumnCount] = {none,
-                                          none,
-                                          static_cast<double>(o.Vol),
-                                          none,
-                                          o.Amt[0],
-                                          o.OT == 6 ? o.Amt[1] : none,
-                                          o.Amt[2],
-                                          o.RTPrice > 0 ? ratio : none,
-                                          o.RTPrice > 0 ? o.RTPrice : none};
-    rec->AddItem(NewSymbolItem(texts[0]));
-    for (int i = 1; i < kColumnCount; ++i) rec->AddItem(NewNumberItem(texts[i], numbers[i]));
-    m_pGrid->AddRecord(rec);
+    o.MatchVol = o.Vol;
+    o.OrderTime = COrderUtil::ConvertTime(std::atoi(p.date.GetString()), 0);
+    o.Collateral = std::llround(p.first);
+    o.Guarantee = std::llround(p.second);
+    o.StoredRatio = p.closeRatio;
+    CStockKey* key = pPool != nullptr ? pPool->GetPoolStockKey(GetKelvoSymbolId(p.id)) : nullptr;
+    if (key != nullptr) key->UpdateQuote();
+    m_pGrid->AddRecord(new CFinanceQueryPreRec(&o, key, colors));
   }
   return TRUE;
 }

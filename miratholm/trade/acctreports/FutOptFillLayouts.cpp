@@ -1,22 +1,19 @@
 #include "miratholm/trade/acctreports/FutOptFillLayouts.h"
 
+#include <cstdio>
+#include <ctime>
 #include <memory>
 
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/reports/ReportRows.h"
 
 namespace {
 
 constexpr int kColumnCount = 14;
-
-CString Figure(double v, const char* format = "%.0f") {
-  CString text;
-  text.Format(format, v);
-  return COrderUtil::ConvertNumber(text, -1);
-}
-
-CString Price(double v) { return v > 0 ? Figure(v, "%.2f") : CString("--"); }
 
 }  // namespace
 
@@ -56,65 +53,62 @@ BOOL CMatchFutOptQueryLayout::AddColumns() {
   return TRUE;
 }
 
-BOOL CMatchFutOptQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr*, ReportColorStylePtr colors) {
+CString ReportContractQuoteId(const CString& symbol) {
+  // The report names a contract by its code; the quotes by the code and the futures market.
+  return symbol.IsEmpty() || symbol.Find('.') >= 0 ? symbol : symbol + ".TF";
+}
+
+namespace {
+
+// The day's time of a fill's "HH:MM:SS" (the report lists today's fills); 0 when it is none.
+std::time_t FillTimeToday(const CString& text, int reportDate) {
+  int h = 0, m = 0, sec = 0;
+  if (std::sscanf(text.GetString(), "%d:%d:%d", &h, &m, &sec) != 3) return 0;
+  int date = reportDate;
+  if (date <= 0) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    date = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+  }
+  return COrderUtil::ConvertTime(date, h * 10000 + m * 100 + sec);
+}
+
+}  // namespace
+
+BOOL CMatchFutOptQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) {
   const std::vector<CGroupOrder>* orders = answer.ViewLayoutAuthMatch();
   if (!HasGridWindow() || orders == nullptr) return FALSE;
-  // The sell and buy cells keep their colour in both styles: a switch of the style recolours
-  // them in place.
-  COLORREF rise[2], fall[2];
-  for (int style = 0; style < 2; ++style) {
-    auto look = std::make_shared<CReportColorStyle>();
-    look->SetStyle(style);
-    rise[style] = GetColumnColor(0, look, TRUE);
-    fall[style] = GetColumnColor(0, look, FALSE);
-  }
-  const int shown = colors != nullptr ? colors->GetStyle() : 1;
-  auto record = [&](const COrder& o, BOOL leg) {
-    auto* rec = new CXTPReportRecord;
-    const double live = o.RTPrice;
-    const BOOL sell = o.BS == 'S';
-    const double none = CAuthMatchReportRecordItemText::kNoNumber;
-    // DealType: 1 futures, 2 options, 6 and 3 their combinations.
-    const BOOL options = o.DealType == 2 || o.DealType == 3, combination = o.DealType == 3 || o.DealType == 6;
-    const CString kind = ReportText(combination ? (options ? 50237 : 50236) : (options ? 50235 : 50234));
-    const CString contracts = Figure(static_cast<double>(o.MatchVol));
-    const CString texts[kColumnCount] = {leg ? CString() : o.InfoText,
-                                         leg ? CString() : o.OrderNo,
-                                         o.ProdID,
-                                         leg ? CString() : kind,
-                                         ReportText(o.Offset == 1 ? 50239 : 50238),
-                                         CString(),
-                                         sell ? Price(o.Price) : CString(),
-                                         sell ? contracts : CString(),
-                                         ReportText(50240),
-                                         sell ? CString() : Price(o.Price),
-                                         sell ? CString() : contracts,
-                                         CString("0"),
-                                         Price(live),
-                                         o.Source};
-    const double numbers[kColumnCount] = {none, none, none, none, none, none, sell ? o.Price : none,
-                                          sell ? static_cast<double>(o.MatchVol) : none, none, sell ? none : o.Price,
-                                          sell ? none : static_cast<double>(o.MatchVol), 0, live > 0 ? live : none, none};
-    for (int i = 0; i < kColumnCount; ++i) {
-      CXTPReportRecordItem* item = i == 2 ? NewSymbolItem(texts[i]) : NewNumberItem(texts[i], numbers[i]);
-      if (auto* figure = dynamic_cast<CAuthMatchReportRecordItemText*>(item)) {
-        if (i == 6 || i == 7) figure->SetStyleTextColors(fall, shown);
-        if (i == 9 || i == 10) figure->SetStyleTextColors(rise, shown);
-      }
-      rec->AddItem(item);
-    }
-    return rec;
+  auto keyOf = [pPool](const CString& symbol) -> CStockKey* {
+    CStockKey* key = pPool != nullptr && !symbol.IsEmpty() ? pPool->GetPoolStockKey(ReportContractQuoteId(symbol)) : nullptr;
+    if (key != nullptr) key->UpdateQuote();
+    return key;
   };
-  // Each order and leg goes into an order record first; one that cannot be read is left out.
+  // Each order goes into an order record first; one that cannot be read is left out. The report
+  // lists fills: an order's row is what of it was filled, at the fills' average price.
   for (const CGroupOrder& r : *orders) {
-    COrder order;
-    if (!order.ImportOrder(r)) continue;
-    CXTPReportRecord* rec = record(order, FALSE);
-    for (const FutOptFillRow& leg : r.legs) {
-      COrder legOrder;
-      if (legOrder.ImportOrder(leg)) rec->GetChilds()->Add(record(legOrder, TRUE));
+    CReportOrder o;
+    if (!o.ImportOrder(r)) continue;
+    o.Vol = o.MatchVol;
+    o.FillPrice = o.Price;
+    o.StatusCode = 501;
+    o.OrderTime = FillTimeToday(r.time, answer.GetReportDate());
+    const BOOL twoLeg = CMatchFutOptQueryRec::IsTwoLegKind(o.DealType);
+    if (twoLeg) {
+      // A combination still waiting for its second leg's symbol gives no row.
+      if (o.ProdID2.IsEmpty()) continue;
+      o.ComboSide = r.side;
+      // The legs' fills in the order the report gives them: the second leg's first.
+      for (const FutOptFillRow& leg : r.legs) {
+        CReportOrder fill;
+        fill.ProdID = leg.symbol;
+        fill.FillPrice = leg.price;
+        fill.MatchVol = static_cast<int>(leg.contracts);
+        fill.ComboSide = leg.side;
+        o.Fills.push_back(fill);
+      }
     }
-    m_pGrid->AddRecord(rec);
+    m_pGrid->AddRecord(new CMatchFutOptQueryRec(&o, keyOf(o.ProdID), twoLeg ? keyOf(o.ProdID2) : nullptr, colors));
   }
   return TRUE;
 }

@@ -1,6 +1,7 @@
-// The futures and options fill report's page as a layout handler: one row per order with its
-// fills summed (a combination's second leg a line under it): time, order number, contract,
-// kind, offset, the sell and buy prices and contracts, the state, the live price and the source.
+// The futures and options fill report's page as a layout handler: one CMatchFutOptQueryRec per
+// order with its fills summed (a combination's second leg a line under it): time, order number,
+// contract, side, offset, note, the order's price and contracts, the state, the fills' price and
+// contracts, the contracts left, the live price of the pooled quote and the source.
 #pragma once
 #include <vector>
 
@@ -24,10 +25,13 @@ class CMatchFutOptQueryLayout : public CReportLayoutHandler {
   COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
   const std::vector<CString>& GetColumnKeys() override { return Keys(); }
   BOOL AddColumns() override;
-  // The rows of the answer's futures fills, each with its live price (the store's prices in the
-  // order of the rows and their legs; "--" for a contract without one).
+  // The rows of the answer's futures fills, each on its contracts' pooled keys ("--" for a
+  // contract without a quote).
   BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
 
  private:
   const char* m_settingValue;
 };
+
+// The quotes' id of a contract the report names by its code.
+CString ReportContractQuoteId(const CString& symbol);

@@ -23,10 +23,13 @@
 #include "miratholm/trade/acctreports/FillLayouts.h"
 #include "miratholm/trade/acctreports/FinanceLayouts.h"
 #include "miratholm/trade/acctreports/FutOptFillLayouts.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/reports/ReportRows.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRow.h"
 
 namespace {
 
@@ -205,23 +208,35 @@ TEST_F(ReportLayout, TheFuturesFillPageShowsOrdersWithTheirLegsAndLivePrices) {
   CXTPReportRecords* records = grid_.GetRecords();
   ASSERT_EQ(records->GetCount(), 2);
   auto text = [](CXTPReportRecord* r, int i) { return r->GetItem(i)->GetCaption(nullptr); };
+  // The order as entered beside it as filled; without a pooled quote no live price.
   CXTPReportRecord* first = records->GetAt(0);
+  ASSERT_NE(dynamic_cast<CMatchFutOptQueryRec*>(first), nullptr);
   EXPECT_EQ(text(first, 1), CString("F1"));
-  EXPECT_EQ(text(first, 6), CString("18,000.00")) << "a sale's price in the sell column";
+  EXPECT_EQ(text(first, 6), CString("18000.00"));
   EXPECT_EQ(text(first, 7), CString("3"));
-  EXPECT_TRUE(text(first, 9).IsEmpty());
-  EXPECT_EQ(text(first, 12), CString("18,010.00"));
-  EXPECT_EQ(first->GetItem(6)->GetTextColor(), colors_->GetStyleColor(4));
+  EXPECT_EQ(text(first, 9), CString("18,000.00"));
+  EXPECT_EQ(text(first, 10), CString("3"));
+  EXPECT_EQ(text(first, 11), CString("0"));
+  EXPECT_EQ(text(first, 12), CString("--"));
+  ASSERT_EQ(grid_.GetRows()->GetCount(), 3) << "the combination's leg shows under it";
+  auto colour = [&](int row, int i) {
+    CXTPReportRow* r = grid_.GetRows()->GetAt(row);
+    return static_cast<CAuthMatchReportRec*>(r->GetRecord())->GetItemTextColor(r->GetRecord()->GetItem(i), r, 0x123456);
+  };
+  EXPECT_EQ(colour(0, 9), colors_->GetStyleColor(37)) << "a sale's fill in the sell colour";
   CXTPReportRecord* second = records->GetAt(1);
-  EXPECT_EQ(text(second, 9), CString("18,000.00")) << "a purchase's price in the buy column";
-  EXPECT_EQ(second->GetItem(9)->GetTextColor(), colors_->GetStyleColor(3));
-  EXPECT_EQ(text(second, 12), CString("--")) << "no live price";
+  EXPECT_EQ(text(second, 3), TradeString(37201)) << "the combination's side";
+  EXPECT_EQ(colour(1, 9), colors_->GetStyleColor(36)) << "a purchase's fill in the buy colour";
   ASSERT_EQ(second->GetChilds()->GetCount(), 1);
   CXTPReportRecord* child = second->GetChilds()->GetAt(0);
   EXPECT_EQ(text(child, 2), CString("TXFB7"));
   EXPECT_TRUE(text(child, 1).IsEmpty()) << "the leg names no order of its own";
-  EXPECT_EQ(text(child, 12), CString("18,020.00"));
+  EXPECT_EQ(text(child, 3), TradeString(37202)) << "the second leg's side";
+  EXPECT_EQ(text(child, 10), CString("3"));
+  EXPECT_EQ(text(child, 12), CString("--"));
   EXPECT_EQ(layout.GetTitle(), ReportText(50219));
+  // The rows share the style while they show; it goes with them.
+  grid_.ResetContent(FALSE);
   EXPECT_EQ(colors_.use_count(), 1);
 }
 
@@ -453,7 +468,7 @@ TEST_F(ReportLayout, AnEntryThatCannotBeTakenIntoAnOrderGivesNoRow) {
   ASSERT_TRUE(credit.Refresh(store, nullptr, colors_, SB_TOP, 0, TRUE));
   ASSERT_EQ(grid_.GetRecords()->GetCount(), 1);
   EXPECT_EQ(CString(grid_.GetRecords()->GetAt(0)->GetItem(0)->GetCaption(nullptr)), CString("2330"));
-  EXPECT_EQ(CString(grid_.GetRecords()->GetAt(0)->GetItem(3)->GetCaption(nullptr)), CString("20261215"));
+  EXPECT_EQ(CString(grid_.GetRecords()->GetAt(0)->GetItem(3)->GetCaption(nullptr)), CString("2026/12/15"));
 
   CMatchFutOptQueryLayout futures(&grid_, &fonts_, "ReportLayoutTest");
   ASSERT_TRUE(futures.IsReady());
@@ -480,6 +495,8 @@ TEST_F(ReportLayout, AnEntryThatCannotBeTakenIntoAnOrderGivesNoRow) {
   ASSERT_TRUE(futures.Refresh(answer, nullptr, colors_, SB_TOP, 0, TRUE));
   ASSERT_EQ(grid_.GetRecords()->GetCount(), 2);
   EXPECT_EQ(grid_.GetRecords()->GetAt(1)->GetChilds()->GetCount(), 1);
+  // The rows share the style while they show; it goes with them.
+  grid_.ResetContent(FALSE);
   EXPECT_EQ(colors_.use_count(), 1);
 }
 

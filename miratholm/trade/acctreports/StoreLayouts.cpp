@@ -3,17 +3,14 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/reports/ReportRows.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 
 namespace {
 
 constexpr UINT kGroupCaptions[3] = {50123, 50124, 50125};
-
-CString Grouped(long long value) {
-  CString text;
-  text.Format("%lld", value);
-  return COrderUtil::ConvertNumber(text, -1);
-}
 
 }  // namespace
 
@@ -70,24 +67,18 @@ BOOL CStoreQueryLayout::AddColumns() {
   return TRUE;
 }
 
-BOOL CStoreQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr*, ReportColorStylePtr) {
+BOOL CStoreQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) {
   const std::vector<StockHolding>* holdings = answer.ViewLayoutStore();
   if (!HasGridWindow() || holdings == nullptr) return FALSE;
   for (const StockHolding& h : *holdings) {
-    auto* rec = new CXTPReportRecord;
-    CString price("--"), ratio("--");
-    if (h.quoted) {
-      price.Format("%.2f", h.price);
-      ratio.Format("%.2f%%", h.changeRatio);
-    }
-    const double none = CAuthMatchReportRecordItemText::kNoNumber;
-    rec->AddItem(NewSymbolItem(h.id));
-    rec->AddItem(NewNumberItem(price, h.quoted ? h.price : none));
-    rec->AddItem(NewNumberItem(ratio, h.quoted ? h.changeRatio : none));
-    for (long long q : h.quantities) rec->AddItem(NewNumberItem(Grouped(q), static_cast<double>(q)));
-    const long long total = h.quantities[3] + h.quantities[8] + h.quantities[13];
-    rec->AddItem(NewNumberItem(Grouped(total), static_cast<double>(total)));
-    m_pGrid->AddRecord(rec);
+    CReportOrder order;
+    order.ProdID = h.id;
+    for (int i = 0; i < 15; ++i) order.Store[i] = h.quantities[i];
+    // The last figure: the remaining shares of the cash, agent and certificate positions.
+    order.Store[15] = h.quantities[3] + h.quantities[8] + h.quantities[13];
+    CStockKey* key = pPool != nullptr ? pPool->GetPoolStockKey(GetKelvoSymbolId(h.id)) : nullptr;
+    if (key != nullptr) key->UpdateQuote();
+    m_pGrid->AddRecord(new CStoreQueryRec(&order, key, colors));
   }
   return TRUE;
 }

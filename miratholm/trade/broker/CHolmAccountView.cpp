@@ -11,6 +11,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
@@ -185,17 +186,10 @@ void CHolmAccountView::OnInitialUpdate() {
   const BOOL first = GetInitialUpdateCount() == 0;
   CViewTitleReport::OnInitialUpdate();
   if (first) {
-    // The pickers start on the market's day, as the quotes' clock gives it: the books date
-    // their trades by it, and the machine's date (a weekend's, a holiday's, another zone's) would
-    // ask for a day with no trades. The machine's date only while no quotes tell. The service's
-    // rules may move the start back.
-    long today = HalpGetServerDate();
-    if (today <= 0) {
-      const std::time_t now = std::time(nullptr);
-      std::tm local{};
-      localtime_r(&now, &local);
-      today = (local.tm_year + 1900) * 10000L + (local.tm_mon + 1) * 100L + local.tm_mday;
-    }
+    // The pickers start on the market's day: the books date their trades by it, and the
+    // machine's date (a weekend's, a holiday's, another zone's) would ask for a day with no
+    // trades. The service's rules may move the start back.
+    const long today = GetMarketToday();
     SetDateRange(today, today);
     RestoreLastResult();
   }

@@ -38,6 +38,7 @@ class AccountViewTest : public ::testing::Test {
   void StartDesk(long long cash, int width) {
     width_ = width;
     ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, cash, serviceInfo_));
+    ASSERT_NO_FATAL_FAILURE(tradetest::TellMarketClock(*server_));
     SeedBooks();
     StockMgrStart()->Create(nullptr, TRUE);
     frame_ = new CHostFrame;

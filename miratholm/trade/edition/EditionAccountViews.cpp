@@ -7,6 +7,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
 #include "miratholm/trade/broker/HolmCreditViews.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -421,11 +422,8 @@ const ReportColumnDef* CBrevViewStockBusinessTran::GetColumnTable(int* pCount) c
 }
 
 void CBrevViewStockBusinessTran::FillParams(ITSParam* pParam) {
-  // Today's movements.
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const int today = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+  // The market's day's movements.
+  const int today = static_cast<int>(GetMarketToday());
   pParam->AddInt(today);
   pParam->AddInt(today);
 }
@@ -487,12 +485,8 @@ CString AnswerText(const CString& answer) {
   return CString();
 }
 
-int Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
-}
+// The market's day, the one the books date by.
+int Today() { return static_cast<int>(GetMarketToday()); }
 
 }  // namespace
 

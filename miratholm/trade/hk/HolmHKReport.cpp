@@ -7,6 +7,7 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
@@ -245,11 +246,8 @@ int CViewHolmHKBSReport::OnCreate(LPCREATESTRUCT lpcs) {
   for (CWnd* w : {static_cast<CWnd*>(&m_month), static_cast<CWnd*>(&m_gridMenu), static_cast<CWnd*>(&m_firstLabel),
                   static_cast<CWnd*>(&m_secondLabel)})
     if (font != nullptr) w->SetFont(font, FALSE);
-  // The six months before this one, the last first.
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const long today = (local.tm_year + 1900) * 10000L + (local.tm_mon + 1) * 100L + local.tm_mday;
+  // The six months before the market's this one, the last first.
+  const long today = GetMarketToday();
   for (int month : HKReportMonths(today)) {
     CString text;
     text.Format(BrokerString(kStrMonth), month / 100, month % 100);

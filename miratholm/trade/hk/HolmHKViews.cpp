@@ -1,5 +1,6 @@
 #include "miratholm/trade/hk/HolmHKViews.h"
 
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/trade/hk/HolmHKFills.h"
 #include "miratholm/trade/hk/HolmHKReport.h"
 #include "miratholm/trade/hk/HolmHKSell.h"
@@ -191,13 +192,8 @@ CString ExchangeText(const CString& code) {
   return code == "SEHK" || code.IsEmpty() ? TradeString(kStrMarketHK) : code;
 }
 
-// The trade date as YYYYMMDD: today on this machine's calendar.
-int TradeDate() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
-}
+// The trade date as YYYYMMDD: the market's day.
+int TradeDate() { return static_cast<int>(GetMarketToday()); }
 
 }  // namespace
 

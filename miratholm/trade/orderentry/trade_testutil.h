@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "platform/win32/pathmap.h"
@@ -43,6 +44,13 @@ inline void StartBroker(std::unique_ptr<sim::BrokerageServer>& server, long long
       << "</StockServerForTrade><HKStockServer>" << server->ServerUrl("hk") << "</HKStockServer><HKStockServerForTrade>"
       << server->ServerUrl("hktrade") << "</HKStockServerForTrade><HttpTimeout>20</HttpTimeout><KeyFile>" << KeyFile() << "</KeyFile></TSInitData>"
       << serviceInfo << "</Service></TradeServices>";
+}
+
+// Tells the program the market's clock as its login does (the login server's time), here the
+// books' own: the views take the market's day from it, as the books date their trades, whatever
+// day the market's clock is set to.
+inline void TellMarketClock(sim::BrokerageServer& server) {
+  ASSERT_TRUE(HalpSetServerTime(server.Ledger().NowSeconds(), 0));
 }
 
 // Gives the service the customer C01's account of that type (1 stock, 2 futures) and id.

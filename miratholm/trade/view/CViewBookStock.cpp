@@ -7,6 +7,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/COleDateTime.h"
 
@@ -72,6 +73,10 @@ int CViewBookStock::OnCreate(LPCREATESTRUCT lpcs) {
     w->MoveWindow(rc);
   }
   if (!CreateSummary(3, kStrBookSumFirst, 96, 120)) return -1;
+  // The pickers open on the market's day, the day the books date the trades by, not on the
+  // machine's date.
+  const long today = GetMarketToday();
+  SetDateRange(today, today);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
@@ -438,11 +439,11 @@ void CViewTitleBase::OnQueryButton() {
 
 CString CViewTitleBase::FormatServerTime(const CString& strTime) {
   if (strTime.IsEmpty()) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    // No time in the answer: the market's clock now, as the answers' own times read.
+    std::tm market{};
+    GetMarketNow(&market);
     char buf[32];
-    std::strftime(buf, sizeof buf, "%Y/%m/%d %H:%M:%S", &local);
+    std::strftime(buf, sizeof buf, "%Y/%m/%d %H:%M:%S", &market);
     return buf;
   }
   CString t = strTime;

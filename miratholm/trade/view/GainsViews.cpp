@@ -6,6 +6,7 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -150,14 +151,10 @@ int CViewStockUnrealizedGL::AddRows(ITSResult* pResult) {
 CViewStockRealizedGL::CViewStockRealizedGL() { SetTitleText(TradeString(kStrTitleRealizedGL)); }
 
 void CViewStockRealizedGL::GetDateRange(long* pFrom, long* pTo) {
-  const std::time_t now = std::time(nullptr);
-  auto ymd = [](std::time_t t) {
-    struct tm tm;
-    localtime_r(&t, &tm);
-    return static_cast<long>((tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday);
-  };
-  *pFrom = ymd(now - 30 * 86400);
-  *pTo = ymd(now);
+  // The 30 days up to the market's today, the day the books date their sales by.
+  const long today = GetMarketToday();
+  *pFrom = AddDaysToDate(today, -30);
+  *pTo = today;
 }
 
 BOOL CViewStockRealizedGL::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {

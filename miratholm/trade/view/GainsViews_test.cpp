@@ -109,4 +109,28 @@ TEST_F(GainsViews, TheRealisedGainsListEachSaleAndTheirTotalUnderThem) {
   Shot(view, "realized_gl.png");
 }
 
+// The realised gains cover the 30 calendar days up to the market's day, the day the books date
+// the sales by, however far the machine's own date lies from it (here a leap year's 1 March).
+TEST_F(GainsViews, TheRealisedGainsCoverTheMarketsThirtyDaysUpToItsDay) {
+  std::tm at{};
+  at.tm_year = 2028 - 1900;
+  at.tm_mon = 2;
+  at.tm_mday = 1;
+  at.tm_hour = 10;
+  at.tm_isdst = -1;
+  const long long market = static_cast<long long>(std::mktime(&at));
+  server_->Ledger().SetClock([market] { return market; });
+  ASSERT_NO_FATAL_FAILURE(tradetest::TellMarketClock(*server_));
+  long from = 0, to = 0;
+  CViewStockRealizedGL::GetDateRange(&from, &to);
+  EXPECT_EQ(from, 20280131);
+  EXPECT_EQ(to, 20280301);
+  FillOrder(PlaceOrder("2330", "S", "1", "575"), 1000, 575.0);
+  auto* view = MakeView<CViewStockRealizedGL>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 2) << "the sale and the total";
+  EXPECT_EQ(RowTexts(grid, 0, 1)[0], "2028/03/01");
+}
+
 }  // namespace

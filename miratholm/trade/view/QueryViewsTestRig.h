@@ -78,6 +78,7 @@ class QueryViews : public ::testing::Test {
         server_, 1000000,
         "<ServiceInfo><Footer Id='1' Height='22'>&lt;b&gt;Note&lt;/b&gt;</Footer>"
         "<Footer Id='3' Height='0'>none</Footer></ServiceInfo>"));
+    ASSERT_NO_FATAL_FAILURE(tradetest::TellMarketClock(*server_));
     sim::BrokerageLedger& books = server_->Ledger();
     books.AddStock("2317", "Hon Hai", 100.0);
     books.SetHolding("A123", "2330", 0, 2000, 500.0);

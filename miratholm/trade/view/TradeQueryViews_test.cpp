@@ -1495,6 +1495,10 @@ TEST_F(QueryViews, TheStatementListsTheRangesRecordsAndSumsTheirNetAmounts) {
   FillOrder(PlaceOrder("2330", "S", "1", "570"), 1000, 571.0);
   auto* view = MakeView<CViewBookStock>();
   const long today = std::atol(server_->Ledger().Today().c_str());
+  long start = 0, end = 0;
+  ASSERT_TRUE(view->GetDateRange(&start, &end));
+  EXPECT_EQ(start, today) << "the pickers open on the market's day";
+  EXPECT_EQ(end, today);
   ASSERT_TRUE(view->SetDateRange(today, today));
   ASSERT_TRUE(RunQuery(view));
   CXTListCtrl& list = view->GetList();
