@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -130,6 +131,15 @@ void StopXvfb(Server* s) {
 bool PumpUntil(const std::function<bool()>& done) {
   for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end;) {
     HeadlessPump();
+    if (done()) return true;
+    usleep(2000);
+  }
+  return false;
+}
+
+// Waits with the queue left as it is: what the display posted stays there, untaken.
+bool PumpUntilWithoutTaking(const std::function<bool()>& done) {
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end;) {
     if (done()) return true;
     usleep(2000);
   }
@@ -1073,6 +1083,46 @@ TEST_F(X11, PointerEventsSetAStalePlaceRight) {
   XReparentWindow(g_peer, w, DefaultRootWindow(g_peer), 300, 200);
   XDestroyWindow(g_peer, frame);
   XSync(g_peer, False);
+}
+
+// A place the display reported (another program moved the window) waits in the window system's
+// queue while the program moves the window itself; taken after that move, it must not have the
+// last word: the server's answer to the move puts the window system where the window is.
+TEST_F(X11, AMoveAfterAQueuedReportEndsWhereTheServerPutTheWindow) {
+  struct Case {
+    const char* what;
+    RECT to;  // the program's own move
+  } cases[] = {
+      {"moved", {150, 100, 350, 220}},
+      {"grown", {90, 70, 390, 220}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hwnd_ = CreateWindowExA(0, "X11TwoColour", "queued", WS_POPUP | WS_VISIBLE, 50, 40, 200, 120, nullptr, nullptr,
+                            nullptr, nullptr);
+    ASSERT_TRUE(hwnd_);
+    Window w = g_backend->XWindowOf(hwnd_);
+    ASSERT_TRUE(PumpUntil([&] {
+      XWindowAttributes wa;
+      return XGetWindowAttributes(g_peer, w, &wa) && wa.map_state == IsViewable;
+    }));
+    HeadlessPump();
+    GetQueueStatus(QS_ALLINPUT);  // forget what came so far
+    // Moved by another program; its report is read and queued, not yet taken.
+    XMoveWindow(g_peer, w, 90, 70);
+    XSync(g_peer, False);
+    ASSERT_TRUE(PumpUntilWithoutTaking([] { return (HIWORD(GetQueueStatus(QS_ALLINPUT)) & QS_POSTMESSAGE) != 0; }));
+    SetWindowPos(hwnd_, nullptr, c.to.left, c.to.top, c.to.right - c.to.left, c.to.bottom - c.to.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r = {};
+    EXPECT_TRUE(PumpUntil([&] {
+      GetWindowRect(hwnd_, &r);
+      return std::memcmp(&r, &c.to, sizeof r) == 0;
+    })) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+    DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
+    HeadlessPump();
+  }
 }
 
 namespace {

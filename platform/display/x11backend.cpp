@@ -155,6 +155,10 @@ struct X11Backend::Impl {
     int echoIconic = 0, echoNormal = 0;  // WM_STATE changes still to come as answers to our requests
     bool wantFocus = false;
     unsigned long moveSerial = 0;  // configure events older than our last move are stale
+    // A place reported before our last move may still wait in the window system's queue and be
+    // taken after the move: the next configure event is reported even when it is what we asked
+    // for, so the server's answer has the last word.
+    bool reportNext = false;
     Window parent = 0;  // as of the events read so far: the root, or a window manager's frame
     RECT exposed = {0, 0, 0, 0};   // Expose rectangles gathered until the last of a series
     bool haveExposed = false;
@@ -1196,7 +1200,8 @@ struct X11Backend::Impl {
       XTranslateCoordinates(dpy, t->win, root, 0, 0, &x, &y, &child);
     }
     RECT r = {x, y, x + ce->width, y + ce->height};
-    if (std::memcmp(&r, &t->rect, sizeof r) == 0) return;
+    if (std::memcmp(&r, &t->rect, sizeof r) == 0 && !t->reportNext) return;
+    t->reportNext = false;
     t->rect = r;
     UserBackendConfigure(t->hwnd, r);
   }
@@ -1528,6 +1533,7 @@ void X11Backend::MoveTopLevel(HWND hwnd, const RECT& r) {
   t->rect = r;
   if (sized) impl_->ApplySizeHints(t);
   t->moveSerial = NextRequest(impl_->dpy);
+  t->reportNext = true;
   XMoveResizeWindow(impl_->dpy, t->win, r.left, r.top, std::max(1, static_cast<int>(r.right - r.left)),
                     std::max(1, static_cast<int>(r.bottom - r.top)));
 }
