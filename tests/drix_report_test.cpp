@@ -22,6 +22,7 @@
 #include "miratholm/trade/acctreports/OpenInterestData.h"
 #include "platform/windows.h"
 #include "sim/brokerage/BrokerageHttp.h"
+#include "sim/clock/SimCalendar.h"
 #include "sim/login/LoginServer.h"
 #include "sim/login/LoginStore.h"
 #include "sim/login/ReportService.h"
@@ -85,6 +86,8 @@ class DrixReport : public ::testing::Test {
     sim::LoginServerConfig config;
     config.hashIterations = 1000;
     server_ = std::make_unique<sim::LoginServer>(config);
+    // The reports are of the market's day: a Friday, pinned.
+    server_->Reports().SetToday([] { return 20261218; });
     ASSERT_TRUE(server_->Start());
     wnd_ = NotifyWindow();
     Seen().clear();
@@ -390,12 +393,53 @@ TEST_F(DrixReport, TheHoldingsBlockGivesTheInventoryRows) {
   std::vector<StockHolding> rows;
   ASSERT_TRUE(ParseHoldingRecords(bytes.data(), static_cast<int>(bytes.size()), b->GetRecordSize(), b->GetRecordCount(), &rows));
   DrixRelease(h);
-  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].id, CString("2330"));
-  EXPECT_EQ(rows[0].quantities[3], 4000);   // cash remaining
-  EXPECT_EQ(rows[0].quantities[13], 2000);  // short remaining
+  EXPECT_EQ(rows[0].quantities[3], 3000);   // cash remaining
+  EXPECT_EQ(rows[0].quantities[8], 2000);   // margin remaining: 1,000 before, 2,000 bought, 1,000 sold
   EXPECT_EQ(rows[1].id, CString("2317"));
-  EXPECT_EQ(rows[1].quantities[8], 1000);   // margin remaining
+  EXPECT_EQ(rows[1].quantities[13], 5000);  // short remaining: 2,000 before, 3,000 sold
+  EXPECT_EQ(rows[2].id, CString("2303"));
+  EXPECT_EQ(rows[2].quantities[1], 1000);   // bought for cash today
+}
+
+// The blocks are of the market's day whatever day that is, and the positions opened before it
+// of the trading days before it: after a New Year's holiday, the year before.
+TEST_F(DrixReport, TheBlocksAreOfTheMarketsDay) {
+  server_->Stop();
+  server_->Reports().SetToday([] { return 20270104; });
+  ASSERT_TRUE(server_->Start());
+  ticket_ = Ticket("demo", "demo1234");
+  ASSERT_TRUE(DrixConnect(server_->Host().c_str(), "TDS", ticket_.c_str()));
+  ASSERT_EQ(Verify("0000001", "1234"), 6);
+  DrixParamQueryTDF q = Query("0000001", "F011,F023,Q040");
+  unsigned long h = 0;
+  ASSERT_TRUE(DrixQueryTDF(&q, &h));
+  ASSERT_EQ(WaitFor(h), 0);
+  IDrixTDF* tdf = nullptr;
+  ASSERT_TRUE(DrixGetInterfaceQueryTDF(h, &tdf));
+  ASSERT_EQ(tdf->GetStatus(), DRIX_STATUS_OK);
+  for (const char* code : {"F011", "F023", "Q040"}) {
+    IDrixTDFBlock* b = nullptr;
+    ASSERT_TRUE(tdf->GetBlock(code, &b)) << code;
+    EXPECT_EQ(b->GetReportDate(), 20270104) << code;
+  }
+  IDrixTDFBlock* b = nullptr;
+  ASSERT_TRUE(tdf->GetBlock("F023", &b));
+  std::vector<char> bytes(static_cast<size_t>(b->GetRecordSize()) * b->GetRecordCount());
+  ASSERT_TRUE(b->GetRecords(bytes.data(), static_cast<int>(bytes.size())));
+  std::vector<CreditPosition> rows;
+  ASSERT_TRUE(ParseCreditRecords(bytes.data(), static_cast<int>(bytes.size()), b->GetRecordSize(), b->GetRecordCount(), &rows));
+  ASSERT_EQ(rows.size(), 2u);
+  int32_t day = SimDaysFromDate(20270104);
+  for (int i = 0; i < 3; ++i) day = SimPrevTradingDay(day);
+  EXPECT_EQ(rows[0].date, CString(std::to_string(SimDateFromDays(day)).c_str())) << "three trading days back";
+  EXPECT_LT(SimDateFromDays(day), 20270101);
+  ASSERT_TRUE(tdf->GetBlock("Q040", &b));
+  std::string page(static_cast<size_t>(b->GetRecordSize()) * b->GetRecordCount(), '\0');
+  ASSERT_TRUE(b->GetRecords(page.data(), static_cast<int>(page.size())));
+  EXPECT_NE(page.find("2027/01/04"), std::string::npos) << page;
+  DrixRelease(h);
 }
 
 // The futures blocks of the demo account as the open-interest report reads them: the figures,

@@ -8,9 +8,11 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -344,6 +346,151 @@ TEST(SimPeers, AStockFillReportCarriesItsOrder) {
     if (fills.size() < expected.size()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_EQ(fills, expected);
+}
+
+// A push server of its own on the given books: every key is user "u", every account the user's.
+struct FeedFixture {
+  explicit FeedFixture(sim::BrokerageLedger* books, sim::BrokerageFuturesLedger* futures = nullptr) : push(books) {
+    if (futures) push.SetFuturesLedger(futures);
+    push.SetKeyCheck([](const std::string&) { return std::string("u"); });
+    push.SetAccountCheck([](const std::string&, const std::string&) { return true; });
+    started = push.Start();
+    cli = std::make_unique<httplib::Client>("127.0.0.1", push.Port());
+    cli->set_read_timeout(10, 0);
+  }
+  // The account's messages of a report type: "order-number status" each, as handed out.
+  std::vector<std::string> Reports(const char* account, const char* report) {
+    std::vector<std::string> out;
+    auto r = cli->Post("/push/query", {{"X-Push-Key", "k"}}, std::string("after=0&run=0&account=") + account,
+                       "application/x-www-form-urlencoded");
+    pugi::xml_document doc;
+    EXPECT_TRUE(r && r->status == 200 && doc.load_string(r->body.c_str()));
+    for (pugi::xml_node m = doc.child("Query").child("M"); m; m = m.next_sibling("M"))
+      if (std::string(m.attribute("Report").value()) == report)
+        out.push_back(std::string(m.attribute("OrderNo").value()) + " " + m.attribute("Status").value());
+    return out;
+  }
+  sim::PushServer push;
+  bool started = false;
+  std::unique_ptr<httplib::Client> cli;
+};
+
+// The books' own order of their events: "order-number status" each, a fill's share of its order
+// (01, stock books only) followed by its fills (10, one a leg).
+std::vector<std::string> BooksOrder(sim::BrokerageLedgerDb& books, bool futures) {
+  const std::string sql = futures
+      ? "SELECT o.order_no AS no, e.action AS action, (SELECT COUNT(*) FROM fut_fills f WHERE f.oid = e.oid AND "
+        "f.omid >= e.omid AND f.omid < IFNULL((SELECT MIN(n.omid) FROM fut_events n WHERE n.oid = e.oid AND "
+        "n.action = 1 AND n.omid > e.omid), 9223372036854775807)) AS legs FROM fut_events e JOIN fut_orders o "
+        "ON o.oid = e.oid ORDER BY e.odid"
+      : "SELECT o.order_no AS no, e.action AS action, 1 AS legs FROM events e JOIN orders o ON o.oid = e.oid "
+        "ORDER BY e.id";
+  std::vector<std::string> out;
+  for (sim::LedgerRow& r : books.Query(sql, {})) {
+    const int action = std::atoi(r["action"].c_str());  // 0 placed or 1 filled: all these books hold
+    if (action != 1 || !futures) out.push_back(r["no"] + (action == 1 ? " 01" : " 00"));
+    if (action == 1)
+      for (int leg = 0; leg < std::atoi(r["legs"].c_str()); ++leg) out.push_back(r["no"] + " 10");
+  }
+  return out;
+}
+
+// The feed hands out each book's writes in the books' own order, an order's acceptance before its
+// fills and one order's writes among another's as they were written: a commit that holds two
+// orders and their fills, and writers that race the feeder on both books.
+TEST(SimPeers, ThePushFeedHandsOutTheBooksWritesInTheirOwnOrder) {
+  sim::BrokerageLedger books;
+  sim::BrokerageFuturesLedger futures;
+  std::tm day{};  // the books trade on a set morning: 2027-01-11 09:00, local time
+  day.tm_year = 2027 - 1900;
+  day.tm_mon = 0;
+  day.tm_mday = 11;
+  day.tm_hour = 9;
+  day.tm_isdst = -1;
+  const long long morning = static_cast<long long>(std::mktime(&day));
+  books.SetClock([morning] { return morning; });
+  futures.SetClock([morning] { return morning; });
+  books.AddAccount("9801-1", "demo", 100000000, "B1");
+  books.AddStock("2330", "two", 500.0);
+  futures.AddContract("TXFA7", "near", "0", 18000, 200, 100000);
+  futures.AddContract("TXFB7", "next", "0", 18050, 200, 100000);
+  futures.AddAccount("9801-1", 500000000, "");
+  FeedFixture feed(&books, &futures);
+  ASSERT_TRUE(feed.started);
+  auto stockTrade = [&] {
+    const long long id = PlaceBuy(books, "9801-1", "1");
+    const std::string no = books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(id)})[0]["order_no"];
+    EXPECT_TRUE(books.Fill(no, 1000, 500).ok()) << no;
+  };
+  auto futuresTrade = [&](int i) {
+    sim::FuturesOrderRequest o;
+    o.aid = "9801-1";
+    o.productType = "0";
+    o.comm = "TXFA7";
+    o.bs = i % 2 ? "S" : "B";
+    o.priceType = "L";
+    o.price = "18000";
+    o.quantity = "1";
+    o.offset = "0";
+    if (i % 3 == 0) o.comm2 = "TXFB7", o.bs2 = i % 2 ? "B" : "S";
+    const sim::LedgerResult placed = futures.PlaceOrder(o);
+    ASSERT_TRUE(placed.ok()) << placed.message;
+    const std::string no = futures.Query("SELECT order_no FROM fut_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+    EXPECT_TRUE(o.comm2.empty() ? futures.Fill(no, 1, 18000).ok() : futures.Fill(no, 1, 18000, 18050).ok()) << no;
+  };
+  books.Read([&] {  // one commit: two orders, each accepted and filled
+    stockTrade();
+    stockTrade();
+  });
+  std::thread stockWriter([&] {
+    for (int i = 0; i < 60; ++i) stockTrade();
+  });
+  std::thread futuresWriter([&] {
+    for (int i = 0; i < 60; ++i) futuresTrade(i);
+  });
+  stockWriter.join();
+  futuresWriter.join();
+  EXPECT_EQ(feed.Reports("9801-1", "3"), BooksOrder(books, false));
+  EXPECT_EQ(feed.Reports("9801-1", "4"), BooksOrder(futures, true));
+}
+
+// The feeder sleeps while nothing is written, and wakes for another connection's write to the
+// books' file as for its own process's.
+TEST(SimPeers, ThePushFeedSleepsUntilTheBooksAreWritten) {
+  char tmpl[] = "/tmp/pushfeed-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string file = std::string(tmpl) + "/Ledger.db";
+  {
+    sim::BrokerageLedger books(file);
+    books.AddAccount("9801-1", "demo", 1000000, "B1");
+    books.AddStock("2330", "two", 500.0);
+    FeedFixture feed(&books);
+    ASSERT_TRUE(feed.started);
+    auto poll = [&](long long after, int waitMs) {
+      auto r = feed.cli->Post("/push/poll", {{"X-Push-Key", "k"}},
+                              "after=" + std::to_string(after) + "&wait=" + std::to_string(waitMs) + "&accounts=9801-1",
+                              "application/x-www-form-urlencoded");
+      pugi::xml_document doc;
+      EXPECT_TRUE(r && r->status == 200 && doc.load_string(r->body.c_str()));
+      std::vector<std::string> channels;
+      for (pugi::xml_node m = doc.child("Push").child("M"); m; m = m.next_sibling("M"))
+        channels.push_back(m.attribute("Channel").value());
+      return channels;
+    };
+    for (int i = 0; i < 1000 && feed.push.Looks() < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const long long looks = feed.push.Looks();
+    ASSERT_GE(looks, 1);
+    EXPECT_TRUE(poll(0, 1500).empty());  // a held poll while nothing is written
+    EXPECT_EQ(feed.push.Looks(), looks);
+
+    sim::BrokerageLedger other(file);  // another connection to the same file
+    const long long placed = PlaceBuy(other, "9801-1", "1");
+    ASSERT_NE(placed, 0);
+    std::vector<std::string> heard;
+    for (int round = 0; round < 6 && heard.empty(); ++round) heard = poll(0, 5000);
+    EXPECT_EQ(heard, std::vector<std::string>{"order"});
+  }
+  std::filesystem::remove_all(tmpl);
 }
 
 // The peers' brokerage knows the demo user's accounts and their password: an order of another

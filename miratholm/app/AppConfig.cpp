@@ -52,11 +52,17 @@ std::string CAppPaths::MenuConfigName(const std::string& programFile, const std:
 
 bool CAppPaths::LoadHtmlMenuConfig(CXmlDoc* doc, const std::string& programFile) const {
   if (doc == nullptr) return false;
+  const std::string path = ResolveHtmlMenuFile(programFile);
+  return !path.empty() && doc->LoadFile(WinPathFromPosix(path).c_str()) && doc->IsLoaded();
+}
+
+std::string CAppPaths::ResolveHtmlMenuFile(const std::string& programFile) const {
   const std::string name = MenuConfigName(programFile, "_HtmlMenu.xml");
   const std::string path = root + "/" + name;
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
-    if (doc->LoadFile(WinPathFromPosix(path).c_str()) && doc->IsLoaded()) return true;
+    CXmlDoc doc;
+    if (doc.LoadFile(WinPathFromPosix(path).c_str()) && doc.IsLoaded()) return path;
     // Kept for a look, out of the way: the next start reads the program's own menus at once.
     SetFileAside(path, "the HTML menus come from the program's resource");
   }
@@ -66,5 +72,6 @@ bool CAppPaths::LoadHtmlMenuConfig(CXmlDoc* doc, const std::string& programFile)
   const size_t slash = strings.rfind('/');
   const std::string resources = slash == std::string::npos ? std::string(".") : strings.substr(0, slash);
   const std::string own = resources + "/xml/" + name;
-  return ::stat(own.c_str(), &st) == 0 && doc->LoadFile(WinPathFromPosix(own).c_str()) && doc->IsLoaded();
+  CXmlDoc doc;
+  return ::stat(own.c_str(), &st) == 0 && doc.LoadFile(WinPathFromPosix(own).c_str()) && doc.IsLoaded() ? own : std::string();
 }

@@ -68,6 +68,9 @@ struct CAppPaths {
   // The HTML bar's menus: <NAME>_HTMLMENU.XML of the program folder, else the resource of that
   // name. A file that does not parse is set aside. FALSE when neither gives a document.
   bool LoadHtmlMenuConfig(CXmlDoc* doc, const std::string& programFile) const;
+  // The file LoadHtmlMenuConfig reads, by the same rule: the program folder's file when it
+  // parses (a damaged one is set aside), else the resource; "" when neither gives a document.
+  std::string ResolveHtmlMenuFile(const std::string& programFile) const;
 
  private:
   static std::string UserFolderName() { return GetUserFolderPart(FALSE).GetString(); }

@@ -2,7 +2,8 @@
 // login, a symbol added to the start page's list, a row linked by a click, the symbol charted
 // with a new period and sub-chart, the page saved, the order grid's bar typed into (Tab to the
 // reference, a price typed over it, a refusal answered by a key), a stock, a future and a Hong
-// Kong share traded to fills and queried, an alert on a symbol no pane shows that fires, every
+// Kong share traded to fills and queried, the pointer resting on a quick-trade ladder while the
+// market moves, an alert on a symbol no pane shows that fires, every
 // desktop and back, then a quit and a start again on the same data root,
 // with the brokerage's books in their file, that finds the list, the page (from the recent
 // list) and the holdings as they were.
@@ -13,6 +14,7 @@
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/AppTickOrders.h"
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
@@ -29,6 +31,7 @@
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/quotepane/grid/CQuoteGridWnd.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
+#include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "miratholm/session/UserSettings.h"
@@ -500,6 +503,42 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
       ASSERT_NE(gains, nullptr);
       EXPECT_TRUE(QueryUntil(gains, [](const std::string& g) { return !RowWith(g, "0005").empty(); }))
           << "the sale's realised gain: " << GridText(gains);
+
+      // The quick-trade ladder of the near future, with the pointer resting on a row while the
+      // market trades: no row changes its price or place until the pointer leaves.
+      {
+        CQuickTradeDlg3::SetNoticeAnswer(IDYES);
+        ASSERT_TRUE(app.GetFrameMgr()->ShowQuickTradeDialog(frame->GetSafeHwnd()));
+        CQuickTradeDlg3* quick = app.GetFrameMgr()->QuickTradeDialog(0);
+        ASSERT_NE(quick, nullptr);
+        ASSERT_TRUE(quick->ApplySymbolText(futuresId.c_str())) << futuresId;
+        CQTLadderWnd* ladder = quick->Ladder();
+        ASSERT_NE(ladder, nullptr);
+        Pump([&] { return ladder->GetLastPriceRow() >= 0 && ladder->GetRowPrice(ladder->GetLastPriceRow()) > 0; },
+             std::chrono::seconds(10));
+        ASSERT_GE(ladder->GetLastPriceRow(), 0) << "the ladder has the market's last price";
+        const int row = ladder->GetLastPriceRow();
+        CPoint at = ladder->GetCellRect(row, CQTLadderWnd::kColBid).CenterPoint();
+        ladder->ClientToScreen(&at);
+        HeadlessMouseMove(at.x, at.y);
+        Pump([&] { return ladder->IsHeld() != FALSE; }, std::chrono::seconds(5));
+        ASSERT_TRUE(ladder->IsHeld()) << "the pointer rests on the ladder";
+        auto rows = [&] {
+          std::vector<double> prices;
+          for (int r = 0; r < ladder->GetRowCount(); ++r) prices.push_back(ladder->GetRowPrice(r));
+          return prices;
+        };
+        const int top = ladder->GetTopRow();
+        const std::vector<double> before = rows();
+        const double last = ladder->GetRowPrice(ladder->GetLastPriceRow());
+        Pump([&] { return ladder->GetRowPrice(ladder->GetLastPriceRow()) != last; }, std::chrono::seconds(30));
+        EXPECT_NE(ladder->GetRowPrice(ladder->GetLastPriceRow()), last) << "the market traded meanwhile";
+        EXPECT_EQ(ladder->GetTopRow(), top);
+        EXPECT_EQ(rows(), before) << "the rows held still under the pointer";
+        HeadlessMouseMove(0, 0);
+        Pump([&] { return ladder->IsHeld() == FALSE; }, std::chrono::seconds(5));
+        EXPECT_FALSE(ladder->IsHeld());
+      }
 
       // An alert on a symbol no pane shows fires on its own quotes.
       MgrAlert* alerts = GetMgrAlert();

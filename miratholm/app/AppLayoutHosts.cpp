@@ -6,6 +6,7 @@
 #include "miratholm/web/CF10ProfileView.h"
 #include "miratholm/web/CHtmlViewWnd.h"
 #include "miratholm/web/CPaneModeCommands.h"
+#include "miratholm/web/CWebPageWnd.h"
 #include "miratholm/app/AppLayoutHosts.h"
 
 #include <cctype>
@@ -20,8 +21,10 @@
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CHostSetting.h"
 #include "miratholm/layout/settings/news/CNewsModeData.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/session/quote/CServerGroupChangeSvc.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
@@ -187,9 +190,40 @@ void FillNewsSources(CNewsSourceRecords& list) {
   delete[] categories;
 }
 
+// A host setting of the pages' layer as the data service the server-group change service keeps.
+class CHostSettingService : public IServerGroupDataService {
+ public:
+  explicit CHostSettingService(std::shared_ptr<CHostSetting> setting) : m_setting(std::move(setting)) {}
+  void SetHost(const std::vector<CString>& groups, const CString& hosts) override {
+    m_setting->SetGroupValues(groups, hosts);
+  }
+  CString GetCurrentHost() override {
+    CString host;
+    m_setting->GetCurrent(&host);
+    return host;
+  }
+  void OnServerGroupChanged(const CString& group, int flag) override { m_setting->Apply(group, flag); }
+  CString GetServiceTypeName() override {
+    CString name;
+    m_setting->GetName(&name);
+    return name;
+  }
+
+ private:
+  std::shared_ptr<CHostSetting> m_setting;
+};
+
+std::shared_ptr<IServerGroupDataService> CreateDataService(int type) {
+  std::shared_ptr<CHostSetting> setting = CreateHostSetting(type);
+  return setting ? std::make_shared<CHostSettingService>(std::move(setting)) : nullptr;
+}
+
 }  // namespace
 
 void InstallLayoutHosts() {
+  SetServerGroupDataServiceFactory(CreateDataService);
+  // Separate browser windows are the program's own page windows.
+  SetBrowserWindowFactory(CWebPageWnd::OpenBrowserWindow);
   SetTradeLayoutHost(&TradeLayoutHost());
   CNewsSourceRecords::SetFiller(FillNewsSources);
   // Web addresses open in the browser view.
@@ -202,6 +236,8 @@ void InstallLayoutHosts() {
 }
 
 void UninstallLayoutHosts() {
+  SetServerGroupDataServiceFactory(nullptr);
+  SetBrowserWindowFactory(nullptr);
   if (GetTradeLayoutHost() == &TradeLayoutHost()) SetTradeLayoutHost(nullptr);
   CNewsSourceRecords::SetFiller(nullptr);
   SetSchemeViewClass(kSchemeHttp, nullptr);

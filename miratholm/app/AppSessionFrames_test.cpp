@@ -1,8 +1,11 @@
 // The session with its main frames: plug-ins and their service object, hot keys, the alert
-// windows, the frame limit and the trade desktop's frames.
+// windows, the frame limit, the trade desktop's frames and the panes the wizard sets up.
 #include "miratholm/app/AppRun_test.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/MelkHook/MelkHook.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/app/AppSettingsHosts.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/UserFolders.h"
@@ -14,6 +17,8 @@
 #include "miratholm/frame/DesktopTabCtrl.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/panes/modes/CAdvPaneWnd.h"
+#include "miratholm/panes/modes/CUserPaneWnd.h"
 #include "miratholm/panes/modes/VURPaneWnd.h"
 #include "miratholm/panes/signals/CAlertGrid.h"
 #include "miratholm/frame/MainStatusBar.h"
@@ -21,6 +26,7 @@
 #include "miratholm/frame/RecentList.h"
 #include "miratholm/layout/LayoutFiles.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 #include "miratholm/layout/settings/sheets/CSysparamDlg.h"
 #include "miratholm/sched/HistScheduleDlg.h"
@@ -876,6 +882,88 @@ TEST_F(AppRun, EveryDesktopOfEverySystemPageIsLeftAndComeBackToWithoutStallingTh
       EXPECT_TRUE(settles()) << "back from desktop " << other;
     }
   }
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// A pane set up from its menu through the wizard's defaults shows its content on the simulated
+// market: the breadth pane its line on a scale of the index, whose quote comes after the pane was
+// made; the time-and-sales pane the market's trade alerts; a custom page without a page of its
+// own says where one is set.
+TEST_F(AppRun, EachPaneModeSetUpByTheWizardShowsItsContent) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  CString home = "page://[Mirat.RCFILE]\\TWQuote";
+  ASSERT_TRUE(frame->OpenUrl(home, 0));
+  Pump([&] { return frame->GetCurrentDoc() != nullptr; }, std::chrono::seconds(5));
+  const CgoxDoc* system = frame->GetCurrentDoc();
+  frame->SendMessage(WM_COMMAND, kCmdCopyAsUserPage, 0);
+  Pump([&] { return frame->GetCurrentDoc() != system; }, std::chrono::seconds(5));
+  auto cell = [&]() -> CPaneFrame* {
+    auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+    auto* host = view ? dynamic_cast<CPageHostWnd*>(view->GetChildViewWnd()) : nullptr;
+    CPageViewWnd* pageView = host ? host->GetPageView() : nullptr;
+    return pageView ? pageView->GetPaneFrame(0) : nullptr;
+  };
+  ASSERT_NE(cell(), nullptr);
+  // The wizard opens on the mode's settings and is finished as it stands.
+  ModalAnswers finish([](HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM) {
+          if (!IsWindowVisible(h) || GetDlgItem(h, ID_WIZFINISH) == nullptr) return TRUE;
+          PostMessageA(h, WM_COMMAND, ID_WIZFINISH, 0);
+          return FALSE;
+        },
+        0);
+  });
+  auto setUp = [&](UINT command) {
+    cell()->SendMessage(WM_COMMAND, command, 0);
+
+    return cell()->GetActivePane();
+  };
+
+  auto* adv = dynamic_cast<CAdvPaneWnd*>(setUp(8478));  // 漲跌家數
+  ASSERT_NE(adv, nullptr);
+  EXPECT_EQ(adv->AdvID(), 1);
+  auto onScale = [&] {
+    const double index = adv->IndexKey() != nullptr ? adv->IndexKey()->GetField(SF_REFERENCE) * 0.01 : 0;
+    if (adv->BreadthPoints() < 2 || !(index > 1000)) return false;
+    for (int i = 0; i < adv->BreadthPoints(); ++i)
+      if (adv->BreadthA(i) < adv->BreadthMin() || adv->BreadthA(i) > adv->BreadthMax()) return false;
+    // The scale centres on the index's level (the chart is drawn symmetric about its centre).
+    return std::abs(adv->BreadthCentre() - index) < index * 0.05 && adv->BreadthMin() > index * 0.8 &&
+           adv->BreadthMax() < index * 1.2;
+  };
+  Pump(onScale, std::chrono::seconds(30));
+  EXPECT_TRUE(onScale()) << adv->BreadthPoints() << " points on " << adv->BreadthMin() << ".." << adv->BreadthMax()
+                         << " about " << adv->BreadthCentre();
+
+  auto* ts = dynamic_cast<VURPaneWnd*>(setUp(8480));  // 成交明細
+  ASSERT_NE(ts, nullptr);
+  ASSERT_TRUE(ts->IsAlertGrid());
+  Pump([&] { return ts->GetAlertGrid() != nullptr && ts->GetAlertGrid()->GetRowCount() > 0; }, std::chrono::seconds(30));
+  ASSERT_NE(ts->GetAlertGrid(), nullptr);
+  EXPECT_GT(ts->GetAlertGrid()->GetRowCount(), 0) << "the market's trade alerts";
+
+  auto* user = dynamic_cast<CUserPaneWnd*>(setUp(8488));  // 自訂頁
+  ASSERT_NE(user, nullptr);
+  ASSERT_NE(user->Host(), nullptr);
+  EXPECT_EQ(std::string(user->LoadedAddress().GetString()), "about:blank");
+  CString hint, body;
+  ASSERT_TRUE(hint.LoadString(36125));
+  Pump([&] { return user->Host()->GetHtmlBody(body) && body.Find(ACP("設定...")) >= 0; }, std::chrono::seconds(10));
+  EXPECT_GE(body.Find(ACP("設定...")), 0) << body.GetString();
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep)
+    DisplayScreenshot(frame->GetSafeHwnd(), (std::string(keep) + "/custom-page-hint.png").c_str());
+  // Kept, so that the end asks nothing.
+  ASSERT_NE(frame->GetCurrentDoc(), nullptr);
+  ASSERT_TRUE(frame->GetCurrentDoc()->DoSave(GetUserPageFolder() + "\\Modes.goxp", TRUE));
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();

@@ -43,6 +43,7 @@
 #include "miratholm/docview/CNoticeBar.h"
 #include "miratholm/docview/DocHost.h"
 #include "miratholm/docview/CTempFileStore.h"
+#include "miratholm/web/CHtmlViewWnd.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -364,6 +365,13 @@ BOOL CgoxApp::InitInstance() {
   SetEditSystemPageSwitch(m_config.editSystemPage != 0 ? TRUE : FALSE);
   m_pluginHost = std::make_unique<CAppPluginHost>(m_frameMgr.get(), m_paths, m_id);
   m_pluginHost->Install();
+  // The browser view hands its pages the HTML menus the program's paths resolve.
+  CHtmlViewWnd::SetHtmlMenuFileSource([paths = m_paths] {
+    char program[1024] = {};
+    ::GetModuleFileNameA(nullptr, program, sizeof program - 1);
+    const std::string file = paths.ResolveHtmlMenuFile(program);
+    return file.empty() ? CString() : CString(WinPathFromPosix(file).c_str());
+  });
   {
     char today[16] = {};
     time_t now = time(nullptr);
@@ -683,6 +691,7 @@ int CgoxApp::ExitInstance() {
   m_localPeers = false;
   if (m_instance) m_instance->Release();
   GoxMainLog()(GOXLOG_ALWAYS).Write("Gox App: ExitInstance");
+  CHtmlViewWnd::SetHtmlMenuFileSource(nullptr);
   if (m_host) m_host->Uninstall();
   UninstallSettingsHosts();
   if (m_pluginHost) m_pluginHost->Uninstall();

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <memory>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,31 +30,51 @@
 BOOL CMorvMgr::InitPre() {
   if (m_worker.IsRunning()) return m_initPreResult;
   m_termed = false;
-  m_preDone = false;
-  m_worker.Start([this](CStoppableThread& self) {
+  // The worker's outcome lives apart from the manager: a worker given up on may end after it.
+  auto pre = std::make_shared<PreState>();
+  const std::vector<IMorvModule*> modules = m_modules;
+  const bool started = m_worker.Start([pre, modules](CStoppableThread& self) {
     BOOL ok = TRUE;
-    for (IMorvModule* m : m_modules) {
+    for (IMorvModule* m : modules) {
       BOOL more = TRUE;
       if (!m->InitPre(&more)) {
         ok = FALSE;
         break;
       }
       if (!more) break;
+      // Given up on while this module started: the later ones are not started at all.
+      std::lock_guard<std::mutex> lk(pre->mu);
+      if (pre->givenUp) break;
     }
     {
-      std::lock_guard<std::mutex> lk(m_preMu);
-      m_initPreResult = ok;
-      m_preDone = true;
+      std::lock_guard<std::mutex> lk(pre->mu);
+      pre->result = ok;
+      pre->done = true;
     }
-    m_preCv.notify_all();
+    pre->cv.notify_all();
     // The worker stays for the session, asleep until Term: the modules' worker-side exits run
     // here then.
     self.WaitForStop(-1);
-    for (auto it = m_modules.rbegin(); it != m_modules.rend(); ++it) (*it)->WorkerExit();
+    for (auto it = modules.rbegin(); it != modules.rend(); ++it) (*it)->WorkerExit();
   });
-  std::unique_lock<std::mutex> lk(m_preMu);
-  m_preCv.wait(lk, [this] { return m_preDone; });
+  if (!started) {
+    GoxMainLog()(GOXLOG_ERROR).Write("Morv InitPre fail: no worker thread could be started");
+    m_initPreResult = FALSE;
+    return FALSE;
+  }
+  std::unique_lock<std::mutex> lk(pre->mu);
+  if (!pre->cv.wait_for(lk, std::chrono::milliseconds(m_initPreWaitMs), [&] { return pre->done; })) {
+    // A module that never finishes its start must not hold the program: the start fails with
+    // the reason; the worker starts no further module, and the modules, still being started
+    // there, are not terminated under it (Term only stops the worker).
+    pre->givenUp = true;
+    lk.unlock();
+    GoxMainLog()(GOXLOG_ERROR).Write("Morv InitPre fail: the modules did not start within %u ms", m_initPreWaitMs);
+    m_initPreResult = FALSE;
+    return FALSE;
+  }
   m_initDone = true;
+  m_initPreResult = pre->result;
   return m_initPreResult;
 }
 

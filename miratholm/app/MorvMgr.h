@@ -61,8 +61,12 @@ class CMorvMgr {
   void Register(IMorvModule* module) { m_modules.push_back(module); }
   const std::vector<IMorvModule*>& Modules() const { return m_modules; }
 
-  // Starts the worker and waits for every module's InitPre; FALSE when one failed.
+  // Starts the worker and waits for every module's InitPre; FALSE when one failed, when no worker
+  // could be started, or when the modules did not finish within the start wait (the reason is
+  // logged; the worker then starts no further module, and Term stops it).
   BOOL InitPre();
+  static constexpr DWORD kInitPreWaitMs = 60000;
+  void SetInitPreWait(DWORD ms) { m_initPreWaitMs = ms; }
   BOOL InitPos(HWND parent);
   // Reverse-order Term, then the worker's exits; the worker is joined. Runs once.
   void Term();
@@ -80,9 +84,14 @@ class CMorvMgr {
   std::vector<IMorvModule*> m_modules;
   std::string m_programPath;
   CStoppableThread m_worker;
-  std::mutex m_preMu;
-  std::condition_variable m_preCv;
-  bool m_preDone = false;
+  struct PreState {
+    std::mutex mu;
+    std::condition_variable cv;
+    bool done = false;
+    bool givenUp = false;  // the wait ended first
+    BOOL result = FALSE;
+  };
+  DWORD m_initPreWaitMs = kInitPreWaitMs;
   bool m_initDone = false;
   BOOL m_initPreResult = FALSE;
   bool m_posRun = false;

@@ -133,6 +133,7 @@ TEST(AppPaths, MenuFilesAndFolders) {
   EXPECT_FALSE(paths.LoadHtmlMenuConfig(&doc, "miratholm"));  // no file, no resource
   std::ofstream(paths.GetRoot() + "/MIRATHOLM_HTMLMENU.XML") << "<HtmlMenu><Menu Text='A'/></HtmlMenu>";
   EXPECT_TRUE(paths.LoadHtmlMenuConfig(&doc, "miratholm"));
+  EXPECT_EQ(paths.ResolveHtmlMenuFile("/opt/m/miratholm"), paths.GetRoot() + "/MIRATHOLM_HTMLMENU.XML");
   // A file that does not parse is set aside, and the program's own menus come in its place.
   const std::string kept = GetResourceFolder();
   const std::string resources = paths.GetRoot() + "/res";
@@ -142,7 +143,10 @@ TEST(AppPaths, MenuFilesAndFolders) {
   SetResourceFolder((resources + "/strings").c_str());
   std::ofstream(paths.GetRoot() + "/MIRATHOLM_HTMLMENU.XML") << "<HtmlMenu><Menu Text='A'/>";
   const bool loaded = paths.LoadHtmlMenuConfig(&doc, "miratholm");
+  // The browser view is sent the file that loads: the program's own now.
+  const std::string sent = paths.ResolveHtmlMenuFile("miratholm");
   SetResourceFolder(kept.c_str());
+  EXPECT_EQ(sent, resources + "/xml/MIRATHOLM_HTMLMENU.XML");
   EXPECT_TRUE(loaded);
   EXPECT_NE(std::string(doc.GetXml().GetString()).find("Own"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(paths.GetRoot() + "/MIRATHOLM_HTMLMENU.XML"));
@@ -410,6 +414,46 @@ TEST(MorvMgr, RunsThePhasesInOrderOnTheirThreads) {
   EXPECT_FALSE(m2.WorkerRunning());
   EXPECT_EQ(f.events.front(), "bad.InitPre@worker");
   EXPECT_EQ(std::count(f.events.begin(), f.events.end(), "after.InitPre@worker"), 0);
+}
+
+// A module whose start does not finish until it is let go.
+class StuckModule : public TestModule {
+ public:
+  using TestModule::TestModule;
+  BOOL InitPre(BOOL* more) override {
+    TestModule::InitPre(more);
+    std::unique_lock<std::mutex> lk(mu);
+    cv.wait(lk, [this] { return released; });
+    return TRUE;
+  }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> lk(mu);
+      released = true;
+    }
+    cv.notify_all();
+  }
+
+ private:
+  std::mutex mu;
+  std::condition_variable cv;
+  bool released = false;
+};
+
+TEST(MorvMgr, AStartThatDoesNotFinishWithinTheWaitFailsAndStartsNoFurtherModule) {
+  TestModule::ui = std::this_thread::get_id();
+  Trace t;
+  StuckModule stuck(&t, "stuck");
+  TestModule after(&t, "after");
+  CMorvMgr m;
+  m.Register(&stuck);
+  m.Register(&after);
+  m.SetInitPreWait(50);
+  EXPECT_FALSE(m.InitPre());  // the module is still starting: the wait ends first
+  stuck.Release();
+  m.Term();  // the modules that never finished starting are not terminated, the worker ends
+  EXPECT_FALSE(m.WorkerRunning());
+  EXPECT_EQ(t.events, (std::vector<std::string>{"stuck.InitPre@worker", "after.WorkerExit@worker", "stuck.WorkerExit@worker"}));
 }
 
 std::string RegString(HKEY root, const std::string& key, const char* name) {
@@ -1273,6 +1317,12 @@ int StartWithoutProcesses() {
   {
     CStoppableThread t;
     if (t.Start(nullptr)) code |= 4;
+    // The module manager's start without its worker: a failed start, no module started.
+    Trace trace;
+    TestModule module(&trace, "quote");
+    CMorvMgr morv;
+    morv.Register(&module);
+    if (morv.InitPre() || !trace.events.empty()) code |= 64;
     CAppInstance instance("ED", dir);
     if (!instance.Acquire()) code |= 8;
     if (instance.Listen([](const std::string&) {})) code |= 16;

@@ -10,6 +10,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/style/PrintHeader.h"
 #include "miratholm/docview/CNavigationViewWnd.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -83,7 +84,7 @@ BOOL FXNoticeQualifies(int nKind, const void* pData, CString& strSymbol) {
   return TRUE;
 }
 
-CString FXFormatPrintTime(const CTime& t) { return FormatViewPrintTime(t); }
+CString FXFormatPrintTime(const CTime& t) { return PrintTimeText(t); }
 
 // ---- CFXTableWnd ----
 

@@ -57,13 +57,6 @@ int NavPrintScale(int w, int h, int horzRes, int vertRes) {
   return std::max(1, d);
 }
 
-CString FormatViewPrintTime(const CTime& t) {
-  CString s;
-  s.Format("%d/%d/%d %0.2d:%0.2d:%0.2d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour() % 12, t.GetMinute(),
-           t.GetSecond());
-  return s;
-}
-
 void PrintViewPage(CWnd* pView, CDC* pDC, int nKind, CPrintInfo* pInfo, const std::function<void(int)>& content) {
   if (pDC == nullptr || pView == nullptr) return;
   CRect client;
@@ -79,7 +72,7 @@ void PrintViewPage(CWnd* pView, CDC* pDC, int nKind, CPrintInfo* pInfo, const st
   if (maxPage != 0) {
     CString frameTitle;
     if (CWnd* top = pView->GetTopLevelParent()) top->GetWindowText(frameTitle);
-    DrawPrintHeaderFooter(pView, pDC, frameTitle, curPage, maxPage, FormatViewPrintTime(CTime::GetCurrentTime()));
+    DrawPrintHeaderFooter(pView, pDC, frameTitle, curPage, maxPage, PrintTimeText(CTime::GetCurrentTime()));
   }
   pDC->SetMapMode(MM_ANISOTROPIC);
   pDC->SetWindowExt(w, h);

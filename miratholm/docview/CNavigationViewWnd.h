@@ -26,8 +26,6 @@ int NavPrintScale(int w, int h, int horzRes, int vertRes);
 // A symbol-list notice (0x46e) that changes the module maps: wParam 3 with a session-message
 // record (kind 18 at byte 72, a text from byte 76 whose leading number is 2 or 3).
 BOOL IsNavMapListNotice(WPARAM wParam, const void* pRecord);
-// The printing time of the page footer: year/month/day and the hour modulo 12.
-CString FormatViewPrintTime(const CTime& t);
 // Prints a view page: with print information that has a last page, the header (the main
 // frame's title, "page n / m") and the footer (the time), then the content drawn by content(d)
 // in the view's client coordinates scaled by d, centred below the header for print kinds 1

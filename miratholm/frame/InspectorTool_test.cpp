@@ -281,7 +281,9 @@ TEST_F(InspectorToolTest, F2OverATickChartShowsTheDealUnderTheMouse) {
   ASSERT_TRUE(chart->GetLayout(&l));
   const int y = (l.pricePlot.top + l.pricePlot.bottom) / 2;
   const auto dealX = [&](int i) {
-    return TickTimeToX(chart->GetSessions(), static_cast<unsigned>(32400 + 60 * i), l.pricePlot.left, l.pricePlot.right);
+    // The minute view keeps its margin left of the first session.
+    return TickTimeToX(chart->GetSessions(), static_cast<unsigned>(32400 + 60 * i),
+                       l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);
   };
   CInspectBar* bar = frame->GetInspectBar();
   CMiniDockFrameWnd* floating = bar->GetFloatingFrame();

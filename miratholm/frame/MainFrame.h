@@ -1293,6 +1293,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // high word, lParam a COrder taken over): the trade desktop shows that tab, whose order view
   // loads the order or whose query view selects its account; the order is deleted.
   afx_msg LRESULT OnOrderSent(WPARAM wParam, LPARAM lParam);
+  // Orders to prepare (kMsgHandOver; wParam as OnOrderSent's, lParam a CHandoverObject taken
+  // over): the trade desktop shows that tab, whose view takes the handover; it is released
+  // whatever happens. 1.
+  afx_msg LRESULT OnHandOver(WPARAM wParam, LPARAM lParam);
   // A service pane's log-in button: the session's connect command of the service.
   afx_msg LRESULT OnTradePaneLogin(WPARAM wParam, LPARAM lParam);
   afx_msg void OnToggleTradePaneCmd();

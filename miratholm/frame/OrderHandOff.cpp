@@ -252,6 +252,27 @@ LRESULT CMainFrame::OnOrderSent(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+LRESULT CMainFrame::OnHandOver(WPARAM wParam, LPARAM lParam) {
+  auto* object = reinterpret_cast<CHandoverObject*>(lParam);
+  struct Release {
+    CHandoverObject* object;
+    ~Release() {
+      if (object) object->Release(1);
+    }
+  } release{object};
+  if (m_pTradeView == nullptr || object == nullptr) return 1;
+  OnShowTradeDesktop();
+  if (!ShowTradeGroupTab(static_cast<int>(LOWORD(wParam)), static_cast<int>(HIWORD(wParam)))) return 1;
+  if (m_pTradeView->GetActiveTabWindow() == nullptr && m_pTradeView->GetSafeHwnd())
+    m_pTradeView->SendMessage(WM_LOMB_ACTIVATETAB, 0, 0);
+  if (auto* view = dynamic_cast<CViewBase*>(m_pTradeView->GetActiveTabWindow())) {
+    CPtrArray list;
+    list.Add(object);
+    view->TakeHandover(&list);
+  }
+  return 1;
+}
+
 BOOL CMainFrame::QuoteToTradeBar(LPCSTR szSymbol, char cSide, double dPrice) {
   // Without the trade API's trade bar the active pane's form takes the quote.
   if (szSymbol == nullptr || *szSymbol == '\0' || !m_pTradePanes) return FALSE;

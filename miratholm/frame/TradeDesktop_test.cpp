@@ -23,7 +23,10 @@
 #include "miratholm/trade/CViewBase.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
+#include "miratholm/trade/edition/EditionTradeM.h"
+#include "miratholm/trade/view/CViewLuskHKHolding.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
+#include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/panes/strategy/CStrategyViews.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
@@ -852,6 +855,151 @@ class CQueryTestView : public CViewTitleBase {
   }
 };
 IMPLEMENT_DYNCREATE(CQueryTestView, CViewTitleBase)
+
+// A holdings view's send that asks for it takes the desktop to the group's after-order view
+// (whose view selects the first order's account), one that does not stays and asks again; a
+// re-entered order of the order list goes to the group's order view.
+TEST_F(TradeDesktopTest, AViewsSentOrReenteredOrderTakesTheDesktopToItsPlace) {
+  host_.services = {"BRK"};
+  host_.layout =
+      "<GroupDocs><InitDoc>501</InitDoc>"
+      "<GroupDoc><ID>501</ID><Description>Orders</Description><ViewCount>4</ViewCount><QueryView>501,2</QueryView>"
+      "<OrderView>501,3</OrderView>"
+      "<View-0 Class=\"CViewLuskHKHolding\"/><View-1 Class=\"CViewStockOrders\"/><View-2 Class=\"CQueryTestView\"/>"
+      "<View-3 Class=\"CQueryTestView\"/></GroupDoc></GroupDocs>";
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId, 0);
+  usertest::Pump();
+  CLombView* desk = frame->GetTradeView();
+  ASSERT_NE(desk, nullptr);
+  auto showTab = [&](int tab) {
+    ASSERT_TRUE(frame->ShowTradeGroupTab(1, tab));
+    desk->SendMessage(WM_LOMB_ACTIVATETAB, 0, 0);
+    usertest::Pump();
+  };
+  COrder order;
+  order.AccDeal = "H01-7";
+  order.ProdID = "0700.HK";
+  order.Flags = ORDER_FLAG_SENT;
+  const struct {
+    BOOL sent;
+    int out;
+    int result, tab;  // the answer and the tab the desktop is on afterwards
+  } cases[] = {{TRUE, 1, 1, 2}, {TRUE, 0, 1, 0}, {FALSE, 0, 1, 0}};
+  for (const auto& c : cases) {
+    showTab(0);
+    auto* holdings = dynamic_cast<CViewLuskHKHolding*>(desk->GetActiveTabWindow());
+    ASSERT_NE(holdings, nullptr);
+    g_orderAccount.clear();
+    std::vector<COrder> orders{order};
+    EXPECT_EQ(holdings->OnOrdersSent(6904, orders, c.sent, c.out), c.result) << c.sent << c.out;
+    std::vector<COrder> none;
+    EXPECT_EQ(holdings->OnOrdersSent(6904, none, c.sent, c.out), 2);
+    usertest::Pump();
+    EXPECT_EQ(desk->GetSelectedTab(), c.tab) << c.sent << c.out;
+    EXPECT_EQ(g_orderAccount, c.tab == 2 ? "H01-7" : "") << c.sent << c.out;
+  }
+  showTab(1);
+  auto* list = dynamic_cast<CViewStockOrders*>(desk->GetActiveTabWindow());
+  ASSERT_NE(list, nullptr);
+  g_orderAccount.clear();
+  std::vector<COrder> again{order};
+  list->ConfirmCommand(6903, again);  // re-order: nothing is sent from the list
+  usertest::Pump();
+  EXPECT_EQ(desk->GetSelectedTab(), 3);
+  EXPECT_EQ(g_orderAccount, "H01-7");
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The edition's order grid sends its checked rows; what went out takes the desktop to the
+// group's after-order view, whose view selects the first order's account.
+TEST_F(TradeDesktopTest, TheEditionsSentRowsTakeTheDesktopToTheGroupsQueryTab) {
+  std::unique_ptr<sim::BrokerageServer> server;
+  ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server, 5000000));
+  ASSERT_NO_FATAL_FAILURE(tradetest::StartService(nullptr));
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server));
+  server->FuturesLedger().AddContract("TXFA7", "near", "0", 22000, 200, 100000);
+  CDealMgr* deal = DealMgr();
+  ASSERT_NE(deal, nullptr);
+  deal->SetOrderConfirm([](CWnd*, const CString&) { return IDOK; });
+  host_.services = {"BRK"};
+  host_.layout =
+      "<GroupDocs><InitDoc>501</InitDoc>"
+      "<GroupDoc><ID>501</ID><Description>Futures</Description><ViewCount>2</ViewCount><QueryView>501,1</QueryView>"
+      "<View-0 Class=\"CViewBrevTradeMFutOpt\"/><View-1 Class=\"CQueryTestView\"/></GroupDoc></GroupDocs>";
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId, 0);
+  usertest::Pump();
+  CLombView* desk = frame->GetTradeView();
+  ASSERT_NE(desk, nullptr);
+  ASSERT_TRUE(frame->ShowTradeGroupTab(1, 0));
+  desk->SendMessage(WM_LOMB_ACTIVATETAB, 0, 0);
+  usertest::Pump();
+  auto* multi = dynamic_cast<CViewBrevTradeMFutOpt*>(desk->GetActiveTabWindow());
+  ASSERT_NE(multi, nullptr);
+  COrder o;
+  o.DealType = 1;
+  o.ProdID = "TXFA7";
+  o.BS = 'B';
+  o.PT = 0;
+  o.Price = 21990;
+  o.Vol = 1;
+  o.AccDeal = "F01-A123";
+  g_orderAccount.clear();
+  ASSERT_TRUE(multi->LoadOrders({o}));
+  EXPECT_EQ(multi->SendCheckedOrders(), 1);
+  usertest::Pump();
+  EXPECT_EQ(desk->GetSelectedTab(), 1);
+  EXPECT_EQ(g_orderAccount, "F01-A123");
+  EXPECT_EQ(server->FuturesLedger().Query("SELECT COUNT(*) AS n FROM fut_orders", {})[0]["n"], "1");
+  frame->DestroyWindow();
+  usertest::Pump();
+  deal->SetOrderConfirm({});
+  DealMgrStop();
+  YorvPFini();
+  server->Stop();
+}
+
+// Packs handed to the main frame reach the strategy-order view of the tab they name: the desktop
+// shows that tab and the view takes the packs' legs.
+TEST_F(TradeDesktopTest, PacksHandedToTheFrameReachTheOrderViewOfTheirTab) {
+  host_.services = {"BRK"};
+  host_.layout =
+      "<GroupDocs><InitDoc>501</InitDoc>"
+      "<GroupDoc><ID>501</ID><Description>Strategy</Description><ViewCount>2</ViewCount>"
+      "<View-0 Class=\"CViewStrategyDeal\"/><View-1 Class=\"CGroupTestView\"/></GroupDoc></GroupDocs>";
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId, 0);
+  usertest::Pump();
+  CLombView* desk = frame->GetTradeView();
+  ASSERT_NE(desk, nullptr);
+  ASSERT_TRUE(frame->ShowTradeGroupTab(1, 1));
+  desk->SendMessage(WM_LOMB_ACTIVATETAB, 0, 0);
+  usertest::Pump();
+  ASSERT_EQ(desk->GetSelectedTab(), 1);
+  StrategyLeg leg;
+  leg.id = "TXO28000A7.TF";
+  leg.kind = LegKind::kCall;
+  leg.side = 'B';
+  leg.premium = 430;
+  leg.strike = 28000;
+  StrategyPack pack;
+  pack.legs = {leg};
+  ASSERT_TRUE(frame->PostMessage(kMsgHandOver, MAKEWPARAM(1, 0),
+                                 reinterpret_cast<LPARAM>(new CStrategyPacksHandover({pack}))));
+  usertest::Pump();
+  EXPECT_EQ(desk->GetSelectedTab(), 0);
+  auto* strategy = dynamic_cast<CViewStrategyDeal*>(desk->GetActiveTabWindow());
+  ASSERT_NE(strategy, nullptr);
+  ASSERT_EQ(strategy->Rows().size(), 1u);
+  EXPECT_EQ(strategy->Rows()[0].leg.id, "TXO28000A7.TF");
+  frame->DestroyWindow();
+  usertest::Pump();
+}
 
 // The strategy-order view sends its ticked legs; what went out takes the frame to the group's
 // query tab, whose view selects the order's account. A send where nothing goes out stays.

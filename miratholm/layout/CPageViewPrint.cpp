@@ -72,18 +72,11 @@ void PaintFitted(CDC* dc, int mode, int width, int height, const std::function<v
   picture.SelectObject(old);
 }
 
-CString FormatPrintTime(const CTime& t) {
-  CString s;
-  s.Format("%d/%d/%d %0.2d:%0.2d:%0.2d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour() % 12, t.GetMinute(),
-           t.GetSecond());
-  return s;
-}
-
 // The main frame's title and the page number above, the time below.
 void DrawHeaderFooter(CWnd* view, CDC* dc, int page, int maxPage) {
   CString title;
   if (CWnd* top = view->GetTopLevelParent()) top->GetWindowText(title);
-  DrawPrintHeaderFooter(view, dc, title, page, maxPage, FormatPrintTime(CTime::GetCurrentTime()));
+  DrawPrintHeaderFooter(view, dc, title, page, maxPage, PrintTimeText(CTime::GetCurrentTime()));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockNews.h"
 #include "miratholm/quote/news/CNewsCage.h"
+#include "miratholm/session/quote/CServerGroupChangeSvc.h"
 #include "platform/win32/wintime.h"
 
 namespace {
@@ -292,6 +293,7 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
       if (rec) {
         int state = int32At(0);
         if (state == 999) {
+          CServerGroupChangeSvc::GetInstance().Clear();
           FreeExchAuthRecords();
           UpdateMatchReportMode(0);
         } else if (state == 0) {
@@ -302,6 +304,8 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
     case STOCKMGR_SESSION_MESSAGE:
       if (rec) {
         int type = int32At(72);
+        // The login's data-server information is complete: the group's services take their hosts.
+        if (type == 18 && std::atoi(textAt(76, 64)) == 2) CServerGroupChangeSvc::GetInstance().Init();
         if (type == 4 && m_pListMgr) m_pListMgr->UpdateGoxSymbolList();
         if (type == 5 && m_pTitleMgr) m_pTitleMgr->Update();
         if (type == 12) GetSysParam().Reload();

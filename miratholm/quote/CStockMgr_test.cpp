@@ -11,6 +11,7 @@
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/StockMgrTestRig.h"
+#include "miratholm/session/quote/CServerGroupChangeSvc.h"
 
 using stockmgr_test::Log;
 using stockmgr_test::MakeRecordingWindow;
@@ -289,6 +290,28 @@ TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {
   SendMessage(self, WM_STOCKMGR_SESSION, STOCKMGR_SESSION_MESSAGE, reinterpret_cast<LPARAM>(rec));
   EXPECT_EQ(1, reloads);
   mgr.SetUserDefaultsReloader({});
+  // Type 18 with the number 2: the login's data-server information is in, the server group's
+  // services are made (the logout below lets them go); another number makes none.
+  struct Service : IServerGroupDataService {
+    void SetHost(const std::vector<CString>&, const CString&) override {}
+    CString GetCurrentHost() override { return "host"; }
+    void OnServerGroupChanged(const CString&, int) override {}
+    CString GetServiceTypeName() override { return "KelvoServiceHost"; }
+  };
+  int made = 0;
+  SetServerGroupDataServiceFactory([&](int) -> std::shared_ptr<IServerGroupDataService> {
+    ++made;
+    return std::make_shared<Service>();
+  });
+  type = 18;
+  std::memcpy(rec + 72, &type, 4);
+  for (const char* text : {"1", "2"}) {
+    std::memset(rec + 76, 0, sizeof rec - 76);
+    std::memcpy(rec + 76, text, std::strlen(text));
+    SendMessage(self, WM_STOCKMGR_SESSION, STOCKMGR_SESSION_MESSAGE, reinterpret_cast<LPARAM>(rec));
+    EXPECT_EQ(text[0] == '2' ? 1 : 0, made) << text;
+  }
+  EXPECT_STREQ("host", CServerGroupChangeSvc::GetInstance().GetServiceHost(14));
 
   // A logout empties the account filter; every kind, with or without a record, is relayed.
   CStringArray ids;
@@ -298,12 +321,14 @@ TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {
   int32_t state = 999;
   SendMessage(self, WM_STOCKMGR_SESSION, STOCKMGR_SESSION_LOGIN, reinterpret_cast<LPARAM>(&state));
   EXPECT_TRUE(mgr.IsAuthorizedAccount("999"));
+  EXPECT_STREQ("", CServerGroupChangeSvc::GetInstance().GetServiceHost(14));
+  SetServerGroupDataServiceFactory(nullptr);
   const int bare[] = {STOCKMGR_SESSION_LOGIN, STOCKMGR_SESSION_TRADELOGIN, STOCKMGR_SESSION_HOLDINGS, 42};
   for (int kind : bare)
     EXPECT_EQ(1, SendMessage(self, WM_STOCKMGR_SESSION, kind, 0)) << kind;
   std::vector<WPARAM> kinds;
   for (const Received& r : Log()) kinds.push_back(r.kind);
-  EXPECT_EQ((std::vector<WPARAM>{3, 3, 0, 0, 8, 9, 42}), kinds);
+  EXPECT_EQ((std::vector<WPARAM>{3, 3, 3, 3, 0, 0, 8, 9, 42}), kinds);
   mgr.RemoveNotifyWnd(a);
   DestroyWindow(a);
 }

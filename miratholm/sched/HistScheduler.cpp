@@ -134,10 +134,14 @@ void CHistDownloadWorker::Run() {
         std::lock_guard<std::mutex> lk(m_jobMu);
         m_job = job;
       }
+      // The job leaves the worker's hands before it goes: a cancel aborts it under the lock, so
+      // once it is no longer the worker's job no cancel can reach it while it is deleted.
       auto release = [&] {
+        {
+          std::lock_guard<std::mutex> lk(m_jobMu);
+          m_job = nullptr;
+        }
         m_source->Release(job);
-        std::lock_guard<std::mutex> lk(m_jobMu);
-        m_job = nullptr;
       };
       if (g->total == 0) {
         const int total = static_cast<int>(ta->freqs.size()) * count * nSets;

@@ -266,7 +266,7 @@ BOOL RunLoginKycPage(CWnd* owner) {
   if (GetSessionHost()->IsUnattended()) return FALSE;
   const CString url(buf);
   // The login's page headers name the user (and carry the quote key to the login's own HTML
-  // server); the page is fetched with them alone, as the web engine takes no request body.
+  // server); the page is fetched with them alone: the login gives no body for it.
   CString headers;
   if (MgrVorn* vorn = GetMgrVorn()) vorn->BuildPageRequestHeaders(headers, url);
   headers.TrimRight();

@@ -133,7 +133,7 @@ void CTickChartWnd::DrawBenchMarks(CDC* dc, const TickChartLayout& l) {
     if (!IsSecsMode()) {
       const int ref = GetReferencePrice(key);
       if (Value(ref))
-        pts.insert(pts.begin(), POINT{XOfTime(m_sessions.starts[0], l.pricePlot),
+        pts.insert(pts.begin(), POINT{LeadInX(l.pricePlot),
                                       TickValueToY(ref, m_nPriceBottom, m_nPriceTop, l.pricePlot.top, l.pricePlot.bottom)});
     }
     const int colour = i < 10 ? kColBenchFirst + static_cast<int>(i) : kColBenchMore;

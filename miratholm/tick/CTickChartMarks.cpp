@@ -116,7 +116,8 @@ void CTickChartWnd::DrawPriceLineLabel(CDC* dc, CStockKey* key, const RECT& area
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(colour);
   CString priceText;
-  key->GetPriceString(price, priceText, 1);
+  if (IsIndexPriceType(key)) FormatIndexPrice(key, price, priceText, 1);
+  else key->GetPriceString(price, priceText, 1);
   SIZE cs, ps;
   {
     CFontSelector fs(dc, text->GetFont());

@@ -98,7 +98,7 @@ void CTickChartWnd::DrawMinPrice(CDC* dc, CStockKey* key, const RECT& p) {
   };
   // The lead-in: at the reference price from the first session's start to the first minute.
   const int y0 = yOf(ref);
-  const int x0 = XOfTime(m_sessions.starts.front(), p);
+  const int x0 = LeadInX(p);
   int first = -1;
   for (int i = 0; i < n && first < 0; ++i) {
     const long t = GetTickField(key, m_nQuoteSeries, i, SF_TIME);

@@ -1,4 +1,5 @@
 #include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/TickQuoteFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -386,7 +387,21 @@ void CTickChartWnd::DetermineAxisMode() {
   BuildSessionTable(key);
 }
 
-int CTickChartWnd::XOfTime(unsigned t, const RECT& plot) const { return TickTimeToX(m_sessions, t, plot.left, plot.right); }
+int CTickChartWnd::XOfTime(unsigned t, const RECT& plot) const {
+  return TickTimeToX(m_sessions, t, plot.left + TimeInset(plot), plot.right);
+}
+
+int CTickChartWnd::TimeInset(const RECT& plot) const {
+  // The minute views keep a margin left of the first session for the lead-in at the reference
+  // price; the tick-by-tick view (Chart 3) starts at the area's edge.
+  auto* self = const_cast<CTickChartWnd*>(this);
+  if (m_bTickAxis || !self->GetTickModeData() || plot.right - plot.left <= kTimeInset) return 0;
+  return kTimeInset;
+}
+
+int CTickChartWnd::LeadInX(const RECT& plot) const {
+  return m_sessions.Count() == 0 ? plot.left : TickTimeToX(m_sessions, m_sessions.starts.front(), plot.left, plot.right);
+}
 
 int CTickChartWnd::XOfTick(int i, const RECT& plot) const {
   if (i < m_nFirstTick || m_nFirstTick < 0) return plot.left + 1;
@@ -1338,8 +1353,22 @@ void CTickChartWnd::DrawPriceLabels(CDC* dc, const TickChartLayout& l) {
 
 CString CTickChartWnd::FormatPriceLabel(CStockKey* key, int v) {
   CString text;
-  if (key) key->GetPriceString(v, text);
+  if (!key) return text;
+  if (IsIndexPriceType(key)) FormatIndexPrice(key, v, text, 0);
+  else key->GetPriceString(v, text);
   return text;
+}
+
+BOOL CTickChartWnd::IsIndexPriceType(CStockAttr* attr) {
+  if (!attr) return FALSE;
+  const int type = attr->GetSymbolType();
+  return type == 2 || type == 3 || type == 4 || type == 15;
+}
+
+void CTickChartWnd::FormatIndexPrice(CStockAttr* attr, int price, CString& text, int flag) {
+  auto* key = dynamic_cast<CStockKey*>(attr);
+  text = FormatIndexPriceText(price, attr ? attr->GetDecimalPt() : 0, key ? GetReferencePrice(key) : kTickNoValue,
+                              m_nPriceTop, flag == 1);
 }
 
 BOOL CTickChartWnd::IsLinearVolumeScale() {

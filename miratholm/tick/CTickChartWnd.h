@@ -204,8 +204,16 @@ class CTickChartWnd : public CTickChildWnd {
   // kTickNoValue) in the price plot for labels e pixels high; FALSE leaves them to the chart's
   // even division of the scale.
   virtual BOOL FillPriceGrid(CDC*, const RECT&, int, int[10]) { return FALSE; }
-  // The text of a price label (the key's price text).
+  // The text of a price label (an index-like symbol's index text, else the key's price text).
   virtual CString FormatPriceLabel(CStockKey* key, int v);
+  // Pixels the minute views keep left of the first session's start in an area that maps
+  // times (XOfTime); the tick-by-tick view keeps none.
+  static constexpr int kTimeInset = 10;
+  // Symbol types 2, 3, 4 and 15 print their prices as index values.
+  static BOOL IsIndexPriceType(CStockAttr* attr);
+  // The index text of a price (FormatIndexPriceText over the reference price and the painted
+  // high); flag 1 shows one decimal more.
+  void FormatIndexPrice(CStockAttr* attr, int price, CString& text, int flag);
   // ---- Alert prices, price lines and the quote-state title ----
   // The prices of the symbol's active price alerts (the alert manager's map, under its lock).
   void LoadAlertPrices();
@@ -437,6 +445,10 @@ class CTickChartWnd : public CTickChildWnd {
   std::vector<POINT> LinePoints(CStockKey* key, const RECT& plot, BOOL compare);
   BOOL OnToolTipText(UINT id, NMHDR* nmhdr, LRESULT* result);
   int XOfTime(unsigned t, const RECT& plot) const;
+  int TimeInset(const RECT& plot) const;
+  // Where a line's lead-in at the reference price starts: the first session's start on the
+  // area without its margin.
+  int LeadInX(const RECT& plot) const;
   int XOfTick(int i, const RECT& plot) const;
   int DigitHeight(CDC* dc);
   int DigitWidth(CDC* dc, const CString& text);

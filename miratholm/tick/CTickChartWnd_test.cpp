@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "miratholm/tick/TickQuoteFields.h"
+
 TEST(TickChartScales, KindsPositionsAndPixels) {
   struct Kind {
     int yScale, type, up, down, kind, sub;
@@ -88,4 +90,28 @@ TEST(TickChartTimeAxis, LabelsPastMidnightReadFromZero) {
     const char* text;
   } cases[] = {{32400, "09:00"}, {86399, "23:59"}, {86400, "00:00"}, {86400 + 2 * 3600 + 30 * 60, "02:30"}, {0, "00:00"}};
   for (const Case& c : cases) EXPECT_STREQ(c.text, TickAxisTimeText(c.secs)) << c.secs;
+}
+
+// An index prints fewer decimals the more digits its base price has beyond four; the base is the
+// lower of the reference and the range's high, the high alone without a reference.
+TEST(TickChartIndexPrice, DecimalsFollowTheSymbolAndTheSizeOfThePrice) {
+  constexpr int kNone = static_cast<int>(0x80000000u);
+  const struct {
+    int value, decimals, reference, high;
+    BOOL oneMore;
+    const char* text;
+  } cases[] = {
+      {1234567, 2, 1230000, 1250000, FALSE, "12346"},    // 7 digits: 3 beyond four, more than 2 decimals
+      {1234567, 2, 1230000, 1250000, TRUE, "12345.7"},   // one decimal more
+      {123456, 4, 120000, 130000, FALSE, "12.35"},       // 6 digits: 4 - 2 decimals
+      {123456, 4, 120000, 130000, TRUE, "12.346"},
+      {123456, 4, 200000, 99999, FALSE, "12.346"},      // the high is the lower: 5 digits, 3 decimals
+      {123456, 4, kNone, 1300, FALSE, "12.3456"},       // no reference: the high's 4 digits
+      {9876, 2, 9000, 9900, FALSE, "98.76"},            // four digits or fewer: all decimals
+      {5000, 0, 4000, 6000, FALSE, "5000"},
+      {5000, 0, 4000, 6000, TRUE, "5000.0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_STREQ(c.text, FormatIndexPriceText(c.value, c.decimals, c.reference, c.high, c.oneMore))
+        << c.value << " " << c.decimals << " " << c.reference << " " << c.high;
 }

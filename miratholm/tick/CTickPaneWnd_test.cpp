@@ -284,7 +284,7 @@ TEST_F(TickPaneTest, TheInspectorsValueTipsStandAtTheAxes) {
   ASSERT_NE(nullptr, chart);
   TickChartLayout l;
   ASSERT_TRUE(chart->GetLayout(&l));
-  const int x = TickTimeToX(chart->GetSessions(), 33030, l.pricePlot.left, l.pricePlot.right);  // deal 10
+  const int x = TickTimeToX(chart->GetSessions(), 33030, l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);  // deal 10
   const int y = (l.pricePlot.top + l.pricePlot.bottom) / 2;
   ASSERT_TRUE(chart->ShowValueTips(POINT{x + 1, y}, TRUE));
   auto tip = [&](int i, CString* text) {
@@ -331,7 +331,7 @@ TEST_F(TickPaneTest, InspectorShowsMoneyMarketVolumesAsCounted) {
   ASSERT_NE(nullptr, chart);
   TickChartLayout l;
   ASSERT_TRUE(chart->GetLayout(&l));
-  const int x = TickTimeToX(chart->GetSessions(), 32400 + 120, l.pricePlot.left, l.pricePlot.right);
+  const int x = TickTimeToX(chart->GetSessions(), 32400 + 120, l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);
   std::vector<CTickInspectRow> rows;
   ASSERT_GT(chart->GetInspectorRows(POINT{x, (l.pricePlot.top + l.pricePlot.bottom) / 2}, &rows), 6);
   CString volume, total;
@@ -369,7 +369,7 @@ TEST_F(TickPaneTest, InspectorLinesOfTheDealUnderThePoint) {
   TickChartLayout l;
   ASSERT_TRUE(chart->GetLayout(&l));
   ASSERT_GT(l.volumePlot.bottom, l.volumePlot.top);
-  const int x = TickTimeToX(chart->GetSessions(), 33000, l.pricePlot.left, l.pricePlot.right);  // deal 10
+  const int x = TickTimeToX(chart->GetSessions(), 33000, l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);  // deal 10
   const int y = (l.pricePlot.top + l.pricePlot.bottom) / 2;
   std::vector<CTickInspectRow> rows;
   ASSERT_EQ(14, chart->GetInspectorRows(POINT{x, y}, &rows));
@@ -460,13 +460,22 @@ TEST_F(TickPaneTest, MinuteLineStylesDrawTheMinutesReach) {
     CMemDCCache cache;
     CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
     chart->OnDraw(dc);
-    const int x = TickTimeToX(chart->GetSessions(), 32520, l.pricePlot.left, l.pricePlot.right);
+    const int x = TickTimeToX(chart->GetSessions(), 32520, l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);
     auto y = [&](int price) {
       return TickValueToY(price, chart->GetPriceBottom(), chart->GetPriceTop(), l.pricePlot.top, l.pricePlot.bottom);
     };
     EXPECT_EQ(c.high, dc->GetPixel(x, y(104000)) == line) << c.chart;
     EXPECT_EQ(c.low, dc->GetPixel(x, y(101000)) == line) << c.chart;
     EXPECT_EQ(c.close, dc->GetPixel(x, y(102000)) == line) << c.chart;
+    // The first session starts 10 pixels in: the lead-in at the reference price fills that
+    // margin, and the first label's tick mark hangs at the start's own x.
+    const RECT& p = l.pricePlot;
+    EXPECT_EQ(line, dc->GetPixel(p.left + 2, y(100000))) << c.chart;
+    const int start = TickTimeToX(chart->GetSessions(), chart->GetSessions().starts.front(), p.left, p.right);
+    EXPECT_EQ(start, p.left) << c.chart;
+    const int base = (l.volumePlot.top >= p.bottom ? std::max(p.bottom, l.volumePlot.bottom) : p.bottom) + 1;
+    EXPECT_EQ(host_.scheme.GetColor(74), dc->GetPixel(start + CTickChartWnd::kTimeInset, base)) << c.chart;
+    EXPECT_NE(host_.scheme.GetColor(74), dc->GetPixel(start, base)) << c.chart;
   }
 }
 
@@ -1296,7 +1305,7 @@ TEST_F(TickPaneTest, TheCompareDialogChoosesTheBenchmarkLine) {
   const long t = chart->GetCompareKeys()[0]->GetTickField(TS_MINUTE, 10, SF_TIME);
   const long c = chart->GetCompareKeys()[0]->GetTickField(TS_MINUTE, 10, SF_BARCLOSE);
   ASSERT_GT(t, 0);
-  const int x = TickTimeToX(chart->GetSessions(), static_cast<unsigned>(t), l.pricePlot.left, l.pricePlot.right);
+  const int x = TickTimeToX(chart->GetSessions(), static_cast<unsigned>(t), l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);
   const int y = TickValueToY(static_cast<int64_t>(chart->ScaleCompareValue(chart->GetCompareKeys()[0], c)),
                              chart->GetPriceBottom(), chart->GetPriceTop(), l.pricePlot.top, l.pricePlot.bottom);
   EXPECT_EQ(host_.scheme.GetColor(79), dc->GetPixel(x, y));
@@ -1769,7 +1778,7 @@ TEST_F(TickPaneTest, TheChartIsASurfaceOfTheDrawingTools) {
   TickChartLayout l;
   ASSERT_TRUE(chart->GetLayout(&l));
   const RECT& p = l.pricePlot;
-  const int x = TickTimeToX(chart->GetSessions(), 33030, p.left, p.right);  // deal 10
+  const int x = TickTimeToX(chart->GetSessions(), 33030, p.left + CTickChartWnd::kTimeInset, p.right);  // deal 10
   const int y = (p.top + p.bottom) / 2;
   CToolChartPos pos;
   POINT at = {x + 1, y};
@@ -1806,7 +1815,7 @@ TEST_F(TickPaneTest, TheChartIsASurfaceOfTheDrawingTools) {
   EXPECT_TRUE(in);
   EXPECT_EQ(5, pos.nTime);
   ASSERT_TRUE(chart->AnchorToViewPoint(0, &back, &pos, FALSE));
-  EXPECT_LE(std::abs(back.x - TickTimeToX(chart->GetSessions(), 32400 + 330, p.left, p.right)), 1);
+  EXPECT_LE(std::abs(back.x - TickTimeToX(chart->GetSessions(), 32400 + 330, p.left + CTickChartWnd::kTimeInset, p.right)), 1);
   EXPECT_LE(std::abs(back.y - TickValueToY(price, chart->GetPriceBottom(), chart->GetPriceTop(), p.top, p.bottom)), 1);
   EXPECT_FALSE(chart->ResolveAnchor(0, 1, kToday, 40, price, &pos, &in));
   EXPECT_EQ(19, pos.nTime);

@@ -437,3 +437,17 @@ int TickLargestLevelVolume(CStockKey* key) {
   }
   return best;
 }
+
+CString FormatIndexPriceText(int value, int decimals, int reference, int high, BOOL oneMore) {
+  const long long base = reference == kTickQuoteNoValue ? high : std::min(reference, high);
+  int digits = 1;
+  for (long long v = base < 0 ? -base : base; v >= 10; v /= 10) ++digits;
+  const int k = digits > 4 ? digits - 4 : 0;
+  const int d = decimals < 0 ? 0 : decimals;
+  const int shown = k < d ? d - k + (oneMore ? 1 : 0) : (oneMore ? 1 : 0);
+  double scale = 1.0;
+  for (int i = 0; i < d; ++i) scale *= 10.0;
+  CString text;
+  text.Format("%.*f", shown, value / scale);
+  return text;
+}

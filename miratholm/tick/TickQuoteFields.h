@@ -85,3 +85,10 @@ void TickDistributeWidths(int width, int* gap, int* widths);
 int TickBestBuySellKind(int symbolType);
 // The largest level volume of fields 22-26 and 32-36, from 0 (missing volumes do not count).
 int TickLargestLevelVolume(CStockKey* key);
+
+// The price text of an index-like symbol: a real number (value / 10^decimals) with the
+// symbol's decimals less the digits the base price has beyond four, so a large index shows
+// fewer decimals; none once those digits reach the decimals. The base is the lower of the
+// reference and the range's high (the high alone without a reference). oneMore shows one
+// decimal more.
+CString FormatIndexPriceText(int value, int decimals, int reference, int high, BOOL oneMore);

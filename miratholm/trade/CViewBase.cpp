@@ -128,7 +128,16 @@ BOOL CViewBase::PostOrderSent(const COrder& order) const {
   ITradeViewHost* host = GetViewHost();
   if (host == nullptr || m_hWnd == nullptr) return FALSE;
   // Bit 1 of the flags marks an order whose follow-up is the desktop's second place.
-  const POINT place = host->GetAfterOrderPlace((order.Flags & 0x2u) != 0);
+  return PostOrderToPlace(host->GetAfterOrderPlace((order.Flags & 0x2u) != 0), order);
+}
+
+BOOL CViewBase::PostOrderToOrderView(const COrder& order) const {
+  ITradeViewHost* host = GetViewHost();
+  if (host == nullptr || m_hWnd == nullptr) return FALSE;
+  return PostOrderToPlace(host->GetOrderViewPlace(), order);
+}
+
+BOOL CViewBase::PostOrderToPlace(POINT place, const COrder& order) const {
   if (place.x < 500 || place.y < 0) return FALSE;
   // The program's main frame holding the view, which deletes the copy.
   CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(const_cast<CViewBase*>(this));

@@ -33,11 +33,16 @@ class ITradeViewHost {
   // Where the desktop goes after an order was sent: x the group command, y the tab; the
   // second place is for an order whose flags have bit 1 set. (-1, -1) when it goes nowhere.
   virtual POINT GetAfterOrderPlace(BOOL bSecond) const { return {-1, -1}; }
+  // The desktop's order view (where an order is entered again), as GetAfterOrderPlace gives places.
+  virtual POINT GetOrderViewPlace() const { return {-1, -1}; }
 };
 
 // To the main frame after an order went out: wParam the group (command - 500) in the low word
 // and the tab in the high word, lParam a heap COrder the frame deletes.
 constexpr UINT kMsgOrderSent = 0x55F;
+// To the main frame with orders to prepare: wParam as kMsgOrderSent's (the place of the view to
+// take them), lParam a heap CHandoverObject the frame hands to that view and then releases.
+constexpr UINT kMsgHandOver = 0x560;
 
 class CViewBase : public CWnd {
   DECLARE_DYNCREATE(CViewBase)
@@ -115,6 +120,8 @@ class CViewBase : public CWnd {
   // holding the view, for the desktop's after-order place. FALSE (nothing posted) when the
   // owner is no desktop, the desktop has no such place or there is no frame.
   BOOL PostOrderSent(const COrder& order) const;
+  // The same for the desktop's order view: the order is to be entered again there.
+  BOOL PostOrderToOrderView(const COrder& order) const;
   // Fills a filter combo of the view: with bShortList the trade types (all, board lots, after
   // hours, odd lots), else the order states (all, working, partly filled, filled, failed; the
   // working and filled items in their other wording with bAltText). The item data is the
@@ -139,6 +146,8 @@ class CViewBase : public CWnd {
   CGoxHtmlCtrl* GetFooterWnd() const { return m_pFooter.get(); }
 
  protected:
+  // Posts kMsgOrderSent with a copy of the order for a desktop place (x the group command).
+  BOOL PostOrderToPlace(POINT place, const COrder& order) const;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnPaint();

@@ -706,8 +706,16 @@ void CHtmlViewWnd::RequestHtmlMenu(const CString& groupKey, const CString& menuK
   m_pMenuData->Reset();
   m_pMenuData->m_strGroupKey = groupKey;
   m_pMenuData->m_strMenuKey = menuKey;
-  FireEvent("OnGetHtmlMenuData", {menuKey, CString(WinPathFromPosix(GetDataRoot() + "/HtmlMenu.xml").c_str())});
+  const std::function<CString()>& source = HtmlMenuFileSource();
+  FireEvent("OnGetHtmlMenuData", {menuKey, source ? source() : CString()});
 }
+
+std::function<CString()>& CHtmlViewWnd::HtmlMenuFileSource() {
+  static std::function<CString()> source;
+  return source;
+}
+
+void CHtmlViewWnd::SetHtmlMenuFileSource(std::function<CString()> source) { HtmlMenuFileSource() = std::move(source); }
 
 void CHtmlViewWnd::SetMenuPaneText(const CString& text) {
   if (!m_pMenuData) return;

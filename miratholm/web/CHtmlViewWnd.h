@@ -77,6 +77,9 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   // FALSE without the login's user information.
   BOOL GetUserKey(const CString& url, CString& headers);
   BOOL FireEvent(LPCSTR szName, const std::vector<CString>& args = {});
+  // Where the HTML menus come from, as the program resolves them (its paths live above this
+  // layer); without a source the page is sent no path.
+  static void SetHtmlMenuFileSource(std::function<CString()> source);
   // A print or preview page: the page as it shows now, scaled to the paper.
   void OnPrint(CDC* pDC, int nKind, int nParam, CPrintInfo* pInfo) override;
   // The control's page at its place in the client area into pDC (through an off-screen copy;
@@ -170,6 +173,7 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   DECLARE_MESSAGE_MAP()
 
  private:
+  static std::function<CString()>& HtmlMenuFileSource();
   void LoadUrl(const CString& url, const CString& headers);
   void BuildStyleText();
 

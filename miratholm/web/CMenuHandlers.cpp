@@ -247,28 +247,48 @@ CString CMenuObelFormFiller::BuildFillScript(const CString& id) {
   return code;
 }
 
+namespace {
+
+CString HostOfAddress(CString u) {
+  u.MakeLower();
+  const int s = u.Find("://");
+  if (s < 0) return CString();
+  u = u.Mid(s + 3);
+  const int e = u.FindOneOf("/?#");
+  return e >= 0 ? u.Left(e) : u;
+}
+
+}  // namespace
+
+CObelFormFillSink::CObelFormFillSink(const CString& url, const CString& id) : m_strUrl(url), m_strId(id) {}
+
+CObelFormFillSink::~CObelFormFillSink() { m_driver.Close(FALSE); }
+
+BOOL CObelFormFillSink::Start() {
+  m_driver.SetOwner(this);
+  if (m_strUrl.IsEmpty() || FAILED(m_driver.Open(m_strUrl))) {
+    delete this;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CObelFormFillSink::OnDocumentComplete(CBrowserWindowDriver* driver) {
+  // Only the first page, and only when it is on the configured host.
+  IBrowserWindow* browser = driver ? driver->GetBrowser() : nullptr;
+  const CString host = HostOfAddress(m_strUrl);
+  if (browser && !host.IsEmpty() && HostOfAddress(browser->GetUrl()) == host)
+    browser->RunScript(CMenuObelFormFiller::BuildFillScript(m_strId));
+  delete this;
+}
+
+void CObelFormFillSink::OnQuit() { delete this; }
+
 BOOL CMenuObelFormFiller::Execute(LPCSTR url, LPCSTR, const int*) {
-  CString target = url ? url : "";
-  if (target.IsEmpty()) return TRUE;
-  CWebPageWnd* wnd = CWebPageWnd::Open(nullptr);
-  if (!wnd) return TRUE;
   CString id;
   AssignIfNotEmpty(id, GetUserSettings().m_strUserName);
-  auto hostOf = [](CString u) {
-    u.MakeLower();
-    const int s = u.Find("://");
-    if (s < 0) return CString();
-    u = u.Mid(s + 3);
-    const int e = u.FindOneOf("/?#");
-    return e >= 0 ? u.Left(e) : u;
-  };
-  const CString host = hostOf(target);
-  // Only the first page, and only when it is on the configured host.
-  wnd->SetLoadedHandler([host, id, hostOf](CWebPageWnd* w, const CString& loaded) {
-    w->SetLoadedHandler(nullptr);
-    if (!host.IsEmpty() && hostOf(loaded) == host) ExecScript(&w->GetPage().GetCtrl(), BuildFillScript(id));
-  });
-  wnd->SetPage(LoadUiString(kStrAppTitle), target, CString(), CString());
+  // The sink lives until the page has loaded or the window was closed.
+  (new CObelFormFillSink(url ? url : "", id))->Start();
   return TRUE;
 }
 

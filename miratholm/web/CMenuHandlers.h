@@ -15,8 +15,8 @@
 //   service's identity headers, and shows the brokerage's answer.
 // - CMenuHolmPurchaseHandler puts the flagged account's branch and number into the address's
 //   two "%s" (never read as a format).
-// - CMenuObelFormFiller opens the address and, once the page of the address's host has loaded,
-//   fills the login form's id field. The password is never filled into a web form: the user
+// - CMenuObelFormFiller opens the address in a browser window it drives (CObelFormFillSink)
+//   and, once the page of the address's host has loaded, fills the login form's id field. The password is never filled into a web form: the user
 //   types it, and the form is not sent for them.
 // - CMenuCAHandler builds the certificate authority's page address with a sign-on code made
 //   from the trade id and the time; the codes' constants are settings of gox.ini [CA]
@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 
+#include "miratholm/session/BrowserWindowDriver.h"
 #include "platform/mfc/CTime.h"
 #include "platform/mfc/afxwin.h"
 
@@ -79,6 +80,24 @@ class CMenuHolmPurchaseHandler : public CMenuCustomHandler {
   // The address with branch (at least 3 digits) and account (at least 7) in its two "%s";
   // FALSE for an account text without '-'.
   static BOOL BuildAddress(const CString& url, const CString& account, CString& out);
+};
+
+// The companion of the form filler that outlives its command: it drives a browser window to the
+// address and, once the first page has loaded on the address's host, fills its login form's id;
+// it deletes itself then, or when the window is closed first, leaving the window open.
+class CObelFormFillSink : public IBrowserWindowOwner {
+ public:
+  CObelFormFillSink(const CString& url, const CString& id);
+  ~CObelFormFillSink() override;
+  // FALSE (and the sink is gone) without an address or when no window opens.
+  BOOL Start();
+  void OnDocumentComplete(CBrowserWindowDriver* driver) override;
+  void OnQuit() override;
+  CBrowserWindowDriver& GetDriver() { return m_driver; }
+
+ private:
+  CString m_strUrl, m_strId;
+  CBrowserWindowDriver m_driver;
 };
 
 class CMenuObelFormFiller : public CMenuCustomHandler {

@@ -3,6 +3,7 @@
 BEGIN_MESSAGE_MAP(CWebPageWnd, CWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CWebPageWnd* CWebPageWnd::Open(CWnd* pOwner, int cx, int cy) {
@@ -58,4 +59,72 @@ void CWebPageWnd::OnDocumentComplete(const CString& url) {
   // The handler may replace itself or close the window.
   auto fn = m_onLoaded;
   fn(this, url);
+}
+
+void CWebPageWnd::OnDestroy() {
+  m_onLoaded = nullptr;
+  auto fn = std::move(m_onClosed);
+  m_onClosed = nullptr;
+  if (fn) fn();
+  CWnd::OnDestroy();
+}
+
+namespace {
+
+// The driver's view of a page window: events go to the driver's handlers while it holds the
+// window; letting go leaves the window open.
+class CWebPageBrowserWindow : public IBrowserWindow {
+ public:
+  CWebPageBrowserWindow(CWebPageWnd* wnd, const CBrowserWindowEvents& events) : m_wnd(wnd), m_events(events) {
+    m_wnd->SetLoadedHandler([this](CWebPageWnd*, const CString& url) {
+      m_loaded = url;
+      if (m_events.documentComplete) m_events.documentComplete(url);
+    });
+    m_wnd->SetClosedHandler([this] {
+      m_wnd = nullptr;
+      if (m_events.quit) m_events.quit();
+    });
+  }
+  ~CWebPageBrowserWindow() override { Detach(); }
+  BOOL Navigate(const CString& url) override {
+    if (!m_wnd) return FALSE;
+    m_wnd->ShowWindow(SW_SHOW);
+    CString title;
+    title.LoadString(kStrAppTitle);
+    m_loaded.Empty();
+    m_wnd->SetPage(title, url, CString(), CString());
+    return TRUE;
+  }
+  CString GetUrl() const override {
+    if (!m_wnd) return CString();
+    return m_loaded.IsEmpty() ? m_wnd->GetUrl() : m_loaded;
+  }
+  void Quit() override {
+    CWebPageWnd* wnd = m_wnd;
+    Detach();
+    if (wnd) wnd->DestroyWindow();
+  }
+  BOOL RunScript(const CString& script) override {
+    return m_wnd && SUCCEEDED(ExecScript(&m_wnd->GetPage().GetCtrl(), script));
+  }
+
+ private:
+  void Detach() {
+    if (!m_wnd) return;
+    m_wnd->SetLoadedHandler(nullptr);
+    m_wnd->SetClosedHandler(nullptr);
+    m_wnd = nullptr;
+  }
+  static constexpr UINT kStrAppTitle = 57344;
+  CWebPageWnd* m_wnd;
+  CBrowserWindowEvents m_events;
+  CString m_loaded;  // the address of the last loaded top-level document
+};
+
+}  // namespace
+
+std::unique_ptr<IBrowserWindow> CWebPageWnd::OpenBrowserWindow(const CBrowserWindowEvents& events) {
+  CWebPageWnd* wnd = Open(nullptr);
+  if (!wnd) return nullptr;
+  return std::make_unique<CWebPageBrowserWindow>(wnd, events);
 }

@@ -6,9 +6,11 @@
 // UI thread only.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "clientlibs/goxUI/CHtmlExternal.h"
+#include "miratholm/session/BrowserWindowDriver.h"
 #include "miratholm/web/CHtmlMessageWnd.h"
 
 class CWebPageWnd : public CWnd, public CHtmlExternal {
@@ -25,6 +27,10 @@ class CWebPageWnd : public CWnd, public CHtmlExternal {
   BOOL PostPage(const CString& title, const CString& url, const CString& headers, const std::string& body);
   // Called once per loaded top-level page with its address.
   void SetLoadedHandler(std::function<void(CWebPageWnd*, const CString&)> fn) { m_onLoaded = std::move(fn); }
+  // Called once when the window goes (closed by the user or destroyed).
+  void SetClosedHandler(std::function<void()> fn) { m_onClosed = std::move(fn); }
+  // A new window as the browser-window driver drives it (the factory the program installs).
+  static std::unique_ptr<IBrowserWindow> OpenBrowserWindow(const CBrowserWindowEvents& events);
   CHtmlMessageWnd& GetPage() { return m_page; }
   const CString& GetUrl() const { return m_strUrl; }
   const CString& GetPostData() const { return m_strPost; }
@@ -35,6 +41,7 @@ class CWebPageWnd : public CWnd, public CHtmlExternal {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
   void PostNcDestroy() override { delete this; }
   DECLARE_MESSAGE_MAP()
 
@@ -42,4 +49,5 @@ class CWebPageWnd : public CWnd, public CHtmlExternal {
   CHtmlMessageWnd m_page;
   CString m_strUrl, m_strHeaders, m_strPost;
   std::function<void(CWebPageWnd*, const CString&)> m_onLoaded;
+  std::function<void()> m_onClosed;
 };

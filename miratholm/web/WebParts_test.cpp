@@ -397,6 +397,60 @@ TEST(MenuHandlers, TheFormFillerNeverTouchesAPassword) {
   EXPECT_GE(code.Find("'D0001\\');alert(\\'x'"), 0);
 }
 
+// The form filler drives a page window of its own: once the page (not its frame) has loaded, the
+// id field holds the user's id; the password field stays empty.
+TEST(MenuHandlers, TheFormFillerFillsTheIdOnceThePageHasLoaded) {
+  CString why;
+  if (!EngineRuns(&why)) GTEST_SKIP() << why.GetString();
+  std::mutex mu;
+  std::string seen, typed;
+  int frames = 0;
+  httplib::Server http;
+  http.Get("/sign", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(
+        "<html><body><iframe src='/frame'></iframe><form name='insert'><input name='_idno'>"
+        "<input name='_passwd' type='password'></form><script>setInterval(function(){var e=document.forms[0]"
+        ".elements;if(e[0].value)fetch('/seen?v='+encodeURIComponent(e[0].value)+'&p='+encodeURIComponent(e[1]"
+        ".value));},20);</script></body></html>",
+        "text/html");
+  });
+  http.Get("/frame", [&](const httplib::Request&, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(mu);
+    ++frames;
+    res.set_content("<html><body><form><input name='_idno'></form></body></html>", "text/html");
+  });
+  http.Get("/seen", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(mu);
+    seen = req.get_param_value("v");
+    typed = req.get_param_value("p");
+    res.set_content("", "text/plain");
+  });
+  const int port = http.bind_to_any_port("127.0.0.1");
+  std::thread server([&] { http.listen_after_bind(); });
+  while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  SetBrowserWindowFactory(CWebPageWnd::OpenBrowserWindow);
+  GetUserSettings().m_strUserName = "D0001";
+  CMenuObelFormFiller filler;
+  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/sign";
+  EXPECT_TRUE(filler.Execute(url.c_str(), "SIM", nullptr));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (bool done = false; !done && std::chrono::steady_clock::now() < end;) {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    std::lock_guard<std::mutex> lock(mu);
+    done = !seen.empty();
+    if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  http.stop();
+  server.join();
+  SetBrowserWindowFactory(nullptr);
+  GetUserSettings() = CUserSettings();
+  std::lock_guard<std::mutex> lock(mu);
+  EXPECT_EQ(seen, "D0001");
+  EXPECT_EQ(typed, "");
+  EXPECT_EQ(frames, 1);
+}
+
 TEST(Download, TheNameIsTheCleanedLastSegment) {
   struct Case {
     const char* url;

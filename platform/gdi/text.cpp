@@ -274,10 +274,11 @@ BOOL GetCharWidthA(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer) {
 int GetTextFaceA(HDC hdc, int c, LPSTR lpName) {
   Session s(hdc);
   if (!s.dc || !s.font) return 0;
+  // The face drawn, as the Windows font mapper answers the face it chose: a name this machine
+  // has no family of (a Windows face the table stands an installed family in for, or one it
+  // does not know) answers the family fontconfig matched for it.
   std::string face = s.font->face_acp;
-  // A face that is neither in the table nor installed reports the face drawn in its place.
-  // (A mapped name's family is installed, so only unknown names get here.)
-  if (!s.font->spec.marlett && s.font->lf.lfFaceName[0] && s.inst && !FontEngine::HasFamily(s.font->spec.family)) {
+  if (!s.font->spec.marlett && s.inst && !FontEngine::HasFamily(AcpToUtf8(face))) {
     face = Utf8ToAcp(s.inst->Metrics().family);
   }
   if (!lpName) return (int)face.size() + 1;

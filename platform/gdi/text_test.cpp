@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/fontengine.h"
+#include "platform/gdi/fontmap.h"
 #include "platform/gdi/surface.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/lasterror.h"
@@ -116,15 +117,27 @@ TEST_F(TextTest, FontObjectsAndFaces) {
   EXPECT_EQ(lf.lfWeight, FW_BOLD);
   EXPECT_STREQ(lf.lfFaceName, ACP("標楷體"));
   EXPECT_EQ(GetObjectA(f, 0, nullptr), (int)sizeof(LOGFONTA));
+  // GetTextFace answers the face drawn: a Windows face this machine lacks answers the installed
+  // family that stands in for it, a family the machine has answers itself.
   char face[64];
-  EXPECT_EQ(GetTextFaceA(dc_, sizeof face, face), (int)std::strlen(ACP("標楷體")) + 1);
-  EXPECT_STREQ(face, ACP("標楷體"));
+  const int n = GetTextFaceA(dc_, sizeof face, face);
+  EXPECT_EQ(n, (int)std::strlen(face) + 1);
+  EXPECT_STRNE(face, ACP("標楷體"));
+  EXPECT_TRUE(FontEngine::HasFamily(AcpToUtf8(face))) << face;
+  if (FontEngine::HasFamily(FontMapLookup("標楷體", GetACP()))) EXPECT_STREQ(face, FontMapLookup("標楷體", GetACP()));
+  EXPECT_STREQ(lf.lfFaceName, ACP("標楷體")) << "the font keeps the face asked for";
+  for (const char* family : {"DejaVu Sans", "Liberation Sans"}) {
+    if (!FontEngine::HasFamily(family)) continue;
+    Use(family, -12);
+    GetTextFaceA(dc_, sizeof face, face);
+    EXPECT_STREQ(face, family);
+  }
   // An unknown face reports the face drawn in its place.
   Use("No Such Face", -12);
   GetTextFaceA(dc_, sizeof face, face);
   EXPECT_STRNE(face, "No Such Face");
   EXPECT_GT(std::strlen(face), 0u);
-  // Without a face name the character set picks the face.
+  // Without a face name the character set picks the face (the one the table draws it with).
   struct Blank {
     BYTE charset;
     const char* face;
@@ -134,13 +147,21 @@ TEST_F(TextTest, FontObjectsAndFaces) {
     fonts_.push_back(h);
     SelectObject(dc_, h);
     GetTextFaceA(dc_, sizeof face, face);
-    EXPECT_STREQ(face, ACP(b.face)) << (int)b.charset;
+    const char* drawn = FontMapLookup(b.face, GetACP());
+    ASSERT_NE(drawn, nullptr) << b.face;
+    if (FontEngine::HasFamily(drawn)) EXPECT_STREQ(face, drawn) << (int)b.charset;
   }
-  // A short buffer never ends in half a double-byte character.
-  Use("新細明體", -12);
+  // A short buffer takes what fits; a face name never ends in half a double-byte character.
+  Use("No Such Face", -12);
   char small[4];
-  EXPECT_EQ(GetTextFaceA(dc_, sizeof small, small), 3);
-  EXPECT_EQ(std::strlen(small), 2u);
+  EXPECT_EQ(GetTextFaceA(dc_, sizeof small, small), 4);
+  EXPECT_EQ(std::strlen(small), 3u);
+  std::string long_name;
+  for (int i = 0; i < 16; ++i) long_name += ACP("國");
+  HFONT cut = CreateFontA(-12, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, long_name.c_str());
+  fonts_.push_back(cut);
+  ASSERT_EQ(GetObjectA(cut, sizeof lf, &lf), (int)sizeof lf);
+  EXPECT_EQ(std::strlen(lf.lfFaceName), 30u);
 
   // The stock GUI font is the 9-point Ming face; deleting a stock object leaves it alone.
   HGDIOBJ gui = GetStockObject(DEFAULT_GUI_FONT);

@@ -18,7 +18,7 @@ struct GdiFont : GdiObject {
 
   LOGFONTA lf{};
   FontSpec spec;          // installed family and style; height and width are logical units
-  std::string face_acp;   // what GetTextFace answers
+  std::string face_acp;   // the face asked for (GetTextFace answers the one drawn)
   // The realisation for the device lengths it was last asked for.
   std::shared_ptr<FontInstance> inst;
   int inst_height = 0;

@@ -2,6 +2,7 @@
 // WM_SETCURSOR, activation by click, double clicks, mouse tracking), the key state, focus,
 // activation, capture, cursors and TranslateMessage.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -791,6 +792,50 @@ SHORT GetAsyncKeyState(int vKey) {
   b &= static_cast<BYTE>(~0x01);
   return r;
 }
+
+namespace {
+
+// The calling thread's active layout, by its 32-bit name.
+DWORD& ActiveLayoutId() {
+  thread_local DWORD id = 0x00000409;
+  return id;
+}
+
+HKL LayoutHandle(DWORD id) {
+  const uintptr_t lang = id & 0xFFFF;
+  return reinterpret_cast<HKL>(lang | (lang << 16));
+}
+
+}  // namespace
+
+BOOL GetKeyboardLayoutNameA(LPSTR pwszKLID) {
+  if (!pwszKLID) return FALSE;
+  std::snprintf(pwszKLID, KL_NAMELENGTH, "%08X", static_cast<unsigned>(ActiveLayoutId()));
+  return TRUE;
+}
+
+HKL LoadKeyboardLayoutA(LPCSTR pwszKLID, UINT Flags) {
+  if (!pwszKLID || std::strlen(pwszKLID) != KL_NAMELENGTH - 1) return nullptr;
+  DWORD id = 0;
+  for (int i = 0; i < KL_NAMELENGTH - 1; ++i) {
+    const char c = pwszKLID[i];
+    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (d < 0) return nullptr;
+    id = id << 4 | static_cast<DWORD>(d);
+  }
+  if (Flags & KLF_ACTIVATE) ActiveLayoutId() = id;
+  return LayoutHandle(id);
+}
+
+HKL ActivateKeyboardLayout(HKL hkl, UINT) {
+  const uintptr_t v = reinterpret_cast<uintptr_t>(hkl);
+  if (v == 0 || (v & 0xFFFF) != ((v >> 16) & 0xFFFF)) return nullptr;
+  const HKL previous = LayoutHandle(ActiveLayoutId());
+  ActiveLayoutId() = static_cast<DWORD>(v & 0xFFFF);
+  return previous;
+}
+
+HKL GetKeyboardLayout(DWORD) { return LayoutHandle(ActiveLayoutId()); }
 
 BOOL GetKeyboardState(PBYTE lpKeyState) {
   if (!lpKeyState) return FALSE;

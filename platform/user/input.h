@@ -23,6 +23,24 @@ UINT MapVirtualKeyA(UINT uCode, UINT uMapType);
 #define MAPVK_VK_TO_CHAR 2
 #define MAPVK_VSC_TO_VK_EX 3
 
+// Keyboard layouts, by their eight-hex-digit names ("00000409"): each thread has an active
+// layout (initially "00000409"); a layout's handle carries its language in both words. The
+// layout names what the thread's programs choose; key input itself comes from the display.
+#define KL_NAMELENGTH 9
+#define KLF_ACTIVATE 0x00000001
+#define KLF_SETFORPROCESS 0x00000100
+// The active layout's name into a buffer of KL_NAMELENGTH characters.
+BOOL GetKeyboardLayoutNameA(LPSTR pwszKLID);
+#define GetKeyboardLayoutName GetKeyboardLayoutNameA
+// The layout of a name (NULL for one that is not eight hex digits); with KLF_ACTIVATE it becomes
+// the calling thread's active layout.
+HKL LoadKeyboardLayoutA(LPCSTR pwszKLID, UINT Flags);
+#define LoadKeyboardLayout LoadKeyboardLayoutA
+// Makes a loaded layout active; the layout active before, NULL for an unknown handle.
+HKL ActivateKeyboardLayout(HKL hkl, UINT Flags);
+// The calling thread's active layout (the thread id is not looked at).
+HKL GetKeyboardLayout(DWORD idThread);
+
 // ---- Focus and activation -------------------------------------------------------------------
 
 HWND SetFocus(HWND hWnd);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <thread>
 
 #include "platform/user/user.h"
 #include "platform/user/user_testutil.h"
@@ -502,4 +504,37 @@ TEST_F(InputTest, ClassCursorIsSetThroughWmSetCursor) {
   GetCursorPos(&p);
   EXPECT_EQ(p.x, 10);
   DestroyWindow(w);
+}
+
+// Each thread has its active keyboard layout: loading one with KLF_ACTIVATE or activating its
+// handle makes it the one named; a name that is not eight hex digits loads nothing.
+TEST(KeyboardLayout, LoadingAndActivatingNameTheThreadsLayout) {
+  char name[KL_NAMELENGTH] = {};
+  ASSERT_TRUE(GetKeyboardLayoutNameA(name));
+  EXPECT_STREQ("00000409", name);
+  const HKL us = GetKeyboardLayout(0);
+  const HKL tw = LoadKeyboardLayoutA("00000404", 0);
+  ASSERT_NE(nullptr, tw);
+  GetKeyboardLayoutNameA(name);
+  EXPECT_STREQ("00000409", name) << "loading alone does not activate";
+  EXPECT_EQ(us, ActivateKeyboardLayout(tw, 0));
+  GetKeyboardLayoutNameA(name);
+  EXPECT_STREQ("00000404", name);
+  EXPECT_EQ(us, LoadKeyboardLayoutA("00000409", KLF_ACTIVATE));
+  GetKeyboardLayoutNameA(name);
+  EXPECT_STREQ("00000409", name);
+  for (const char* bad : {"409", "0000040G", "000004090", ""}) EXPECT_EQ(nullptr, LoadKeyboardLayoutA(bad, KLF_ACTIVATE)) << bad;
+  EXPECT_EQ(nullptr, LoadKeyboardLayoutA(nullptr, 0));
+  EXPECT_EQ(nullptr, ActivateKeyboardLayout(nullptr, 0));
+  EXPECT_FALSE(GetKeyboardLayoutNameA(nullptr));
+  // Another thread keeps its own.
+  ActivateKeyboardLayout(tw, 0);
+  std::string other;
+  std::thread([&] {
+    char n[KL_NAMELENGTH] = {};
+    GetKeyboardLayoutNameA(n);
+    other = n;
+  }).join();
+  EXPECT_EQ("00000409", other);
+  LoadKeyboardLayoutA("00000409", KLF_ACTIVATE);
 }

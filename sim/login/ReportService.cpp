@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include "sim/brokerage/BrokerageHttp.h"
+#include "sim/clock/SimCalendar.h"
+#include "sim/clock/SimWallClock.h"
 #include "sim/login/HttpForm.h"
 #include "sim/login/Pbkdf2.h"
 
@@ -99,6 +101,7 @@ struct ReportService::Impl {
   };
 
   mutable std::mutex mu;
+  std::function<int()> today;  // the market's day; the wall clock's when unset
   int iterations = 1000;
   std::string branch = "9A95", title = "SimSec";
   std::map<std::string, Account> accounts;
@@ -163,6 +166,13 @@ struct ReportService::Impl {
     return !token.empty() && it != tokens.end() && it->second == account;
   }
 
+  int Today() const {
+    if (today) return today();
+    int32_t date = 0, seconds = 0;
+    SimDateTimeOfMs(SimWallNowMs(), &date, &seconds);
+    return date;
+  }
+
   void AppendBlocks(pugi::xml_node result, const std::string& account, const std::vector<std::string>& codes) const {
     auto acc = blocks.find(account);
     if (acc == blocks.end()) return;
@@ -171,7 +181,7 @@ struct ReportService::Impl {
       if (b == acc->second.end()) continue;
       pugi::xml_node n = result.append_child("Block");
       n.append_attribute("Code") = b->second.code.c_str();
-      n.append_attribute("Date") = b->second.date;
+      n.append_attribute("Date") = b->second.date != 0 ? b->second.date : Today();
       n.append_attribute("Header") = HexText(b->second.header.data(), b->second.header.size()).c_str();
       n.append_attribute("RecordSize") = b->second.recordSize;
       int count = b->second.recordSize > 0 ? static_cast<int>(b->second.records.size()) / b->second.recordSize : 0;
@@ -319,6 +329,16 @@ void ReportService::SetBranch(const std::string& id, const std::string& title) {
   impl_->title = title;
 }
 
+void ReportService::SetToday(std::function<int()> today) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->today = std::move(today);
+}
+
+int ReportService::Today() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return impl_->Today();
+}
+
 const std::string& ReportService::BranchID() const { return impl_->branch; }
 const std::string& ReportService::Title() const { return impl_->title; }
 
@@ -345,20 +365,26 @@ void ReportService::PutBlock(const std::string& account, const ReportBlock& bloc
 }
 
 void ReportService::SeedDemo() {
+  // The day's blocks take the day they are asked on; what was opened before it, the trading
+  // days before the market's day: back[1] the last one, back[3] three trading days back.
+  const int day = Today();
+  int back[4] = {day, 0, 0, 0};
+  for (int i = 1; i < 4; ++i) back[i] = SimDateFromDays(SimPrevTradingDay(SimDaysFromDate(back[i - 1])));
+  const std::string b1 = std::to_string(back[1]), b2 = std::to_string(back[2]), b3 = std::to_string(back[3]);
   PutAccount("0000001", "1234");
   PutAccount("0000002", "5678");
   // Credit figures (header only) and a position list of two lines.
   for (const char* code : {"F031", "F040"}) {
     ReportBlock b;
     b.code = code;
-    b.date = 20261218;
+    b.date = 0;
     Field(b.header, "0000001", 10);
     Field(b.header, "TWD 500000", 20);
     PutBlock("0000001", b);
   }
   ReportBlock p;
   p.code = "P001";
-  p.date = 20261218;
+  p.date = 0;
   Field(p.header, "0000001", 10);
   p.recordSize = 24;
   for (const char* line : {"2330    B     1000", "2317    S     2000"}) Field(p.records, line, 24);
@@ -369,25 +395,30 @@ void ReportService::SeedDemo() {
   // ratio at the day's close 8, padding 3.
   ReportBlock c;
   c.code = "F023";
-  c.date = 20261218;
+  c.date = 0;
   Field(c.header, "0000001", 10);
   c.recordSize = 64;
-  for (const char* line : {"2330  " "5" "      1000" "20261215" "00000000360000" "00000000000000" "  225.00",
-                           "2317  " "6" "      2000" "20261216" "00000000200000" "00000000180000" "  190.00"})
+  for (const std::string& line : {"2330  " "5" "      1000" + b3 + "00000000360000" "00000000000000" "  225.00",
+                                  "2317  " "6" "      2000" + b2 + "00000000200000" "00000000180000" "  190.00"})
     Field(c.records, line, 64);
   PutBlock("0000001", c);
   // The holdings (F011): symbol 6, then for cash, agent and certificate positions the previous,
   // bought, sold, remaining and usable shares (10 each), padding 4; the last line has no symbol.
+  // Today's columns are the day the simulated books trade for the account (its fills on the
+  // report channel): 2,000 of 2330 bought on margin and 1,000 of them sold, 3,000 of 2317 sold
+  // short and 1,000 of 2303 bought for cash; the previous columns hold the credit positions of
+  // F023 (1,000 of 2330 financed, 2,000 of 2317 short).
   ReportBlock s;
   s.code = "F011";
-  s.date = 20261218;
+  s.date = 0;
   Field(s.header, "0000001", 10);
   s.recordSize = 160;
-  const long long holdings[][15] = {{3000, 1000, 0, 4000, 4000, 0, 0, 0, 0, 0, 2000, 0, 0, 2000, 2000},
-                                    {5000, 0, 2000, 3000, 3000, 1000, 0, 0, 1000, 1000, 0, 0, 0, 0, 0},
+  const long long holdings[][15] = {{3000, 0, 0, 3000, 3000, 1000, 2000, 1000, 2000, 2000, 0, 0, 0, 0, 0},
+                                    {5000, 0, 0, 5000, 5000, 0, 0, 0, 0, 0, 2000, 0, 3000, 5000, 5000},
+                                    {0, 1000, 0, 1000, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
                                     {1000, 0, 0, 1000, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
-  const char* symbols[] = {"2330", "2317", ""};
-  for (size_t i = 0; i < 3; ++i) {
+  const char* symbols[] = {"2330", "2317", "2303", ""};
+  for (size_t i = 0; i < 4; ++i) {
     std::string line = symbols[i];
     line.resize(6, ' ');
     for (long long q : holdings[i]) {
@@ -403,7 +434,7 @@ void ReportService::SeedDemo() {
   {
     ReportBlock q;
     q.code = "Q011";
-    q.date = 20261218;
+    q.date = 0;
     Field(q.header, "0000001", 10);
     Field(q.header, "TWD 1250000", 20);
     for (const char* f : {"1250000", "1180000", "246000", "318000", "508.13", "392.50", "932000", "70000"}) Right(q.records, f, 14);
@@ -430,7 +461,7 @@ void ReportService::SeedDemo() {
   auto positions = [&](const char* code, std::initializer_list<Leg> legs) {
     ReportBlock b;
     b.code = code;
-    b.date = 20261218;
+    b.date = 0;
     Field(b.header, "0000001", 10);
     b.recordSize = 120;
     for (const Leg& l : legs) {
@@ -455,22 +486,23 @@ void ReportService::SeedDemo() {
                      {'1', '1', 'S', "FITX*2.TF", 0, "", 0, "28100.00", 1, -4000, "322000", "247000", "4000"},
                      {'1', '3', 'B', "FITX*1.TF", 0, "", 0, "27930.00", 1, 8000, "53000", "40000", "-8000"},
                      {'2', '3', 'S', "FITX*2.TF", 0, "", 0, "28010.00", 1, -3000, "0", "0", "3000"}});
-  positions("Q050", {{'1', '1', 'B', "FITX*1.TF", 20261216, "F0021", 1201, "27950.00", 1, 8000, "322000", "247000", "-8000"},
-                     {'1', '1', 'B', "FITX*1.TF", 20261217, "F0034", 1388, "27970.00", 1, 4000, "322000", "247000", "-4000"},
-                     {'1', '1', 'S', "FITX*2.TF", 20261217, "F0035", 1391, "28100.00", 1, -4000, "322000", "247000", "4000"},
-                     {'1', '3', 'B', "FITX*1.TF", 20261218, "F0040", 1502, "27930.00", 1, 8000, "53000", "40000", "-8000"},
-                     {'2', '3', 'S', "FITX*2.TF", 20261218, "F0040", 1503, "28010.00", 1, -3000, "0", "0", "3000"}});
-  positions("Q020", {{'1', '1', 'B', "FITX*1.TF", 20261215, "F0011", 1102, "27850.00", 1, 0, "0", "0", "0"},
-                     {'2', '1', 'S', "FITX*1.TF", 20261218, "F0038", 1477, "27990.00", 1, 28000, "0", "0", "0"},
-                     {'1', '1', 'S', "FITX*2.TF", 20261216, "F0019", 1180, "28050.00", 1, 0, "0", "0", "0"},
-                     {'2', '1', 'B', "FITX*2.TF", 20261217, "F0030", 1350, "28110.00", 1, -12000, "0", "0", "0"}});
+  positions("Q050", {{'1', '1', 'B', "FITX*1.TF", back[2], "F0021", 1201, "27950.00", 1, 8000, "322000", "247000", "-8000"},
+                     {'1', '1', 'B', "FITX*1.TF", back[1], "F0034", 1388, "27970.00", 1, 4000, "322000", "247000", "-4000"},
+                     {'1', '1', 'S', "FITX*2.TF", back[1], "F0035", 1391, "28100.00", 1, -4000, "322000", "247000", "4000"},
+                     {'1', '3', 'B', "FITX*1.TF", day, "F0040", 1502, "27930.00", 1, 8000, "53000", "40000", "-8000"},
+                     {'2', '3', 'S', "FITX*2.TF", day, "F0040", 1503, "28010.00", 1, -3000, "0", "0", "3000"}});
+  positions("Q020", {{'1', '1', 'B', "FITX*1.TF", back[3], "F0011", 1102, "27850.00", 1, 0, "0", "0", "0"},
+                     {'2', '1', 'S', "FITX*1.TF", day, "F0038", 1477, "27990.00", 1, 28000, "0", "0", "0"},
+                     {'1', '1', 'S', "FITX*2.TF", back[2], "F0019", 1180, "28050.00", 1, 0, "0", "0", "0"},
+                     {'2', '1', 'B', "FITX*2.TF", back[1], "F0030", 1350, "28110.00", 1, -12000, "0", "0", "0"}});
   // The transaction statement (Q040): the page body as one text record.
   ReportBlock t;
   t.code = "Q040";
-  t.date = 20261218;
+  t.date = 0;
   Field(t.header, "0000001", 10);
   t.records =
-      "<body><h3>2026/12/18</h3><table><tr><th>Symbol</th><th>Side</th><th>Shares</th><th>Price</th><th>Amount</th></tr>"
+      "<body><h3>" + std::to_string(day / 10000) + "/" + std::to_string(day / 100 % 100 + 100).substr(1) + "/" +
+      std::to_string(day % 100 + 100).substr(1) + "</h3><table><tr><th>Symbol</th><th>Side</th><th>Shares</th><th>Price</th><th>Amount</th></tr>"
       "<tr><td>2330</td><td>B</td><td>1,000</td><td>1,365.00</td><td>1,365,000</td></tr>"
       "<tr><td>2317</td><td>S</td><td>2,000</td><td>205.50</td><td>411,000</td></tr></table></body>\n";
   t.recordSize = static_cast<int>(t.records.size());

@@ -39,7 +39,7 @@ struct HttpResponse;
 
 struct ReportBlock {
   std::string code;
-  int date = 0;                // yyyymmdd
+  int date = 0;                // yyyymmdd; 0: the day the block is asked on
   std::string header;          // header bytes
   int recordSize = 0;
   std::string records;         // recordSize * count bytes
@@ -64,10 +64,15 @@ class ReportService {
   // Whether the account is one of the login user's.
   bool Entitled(const std::string& user, const std::string& account) const;
   void PutBlock(const std::string& account, const ReportBlock& block);
+  // The market's day (yyyymmdd) that the answers are of: the market's wall clock's date unless
+  // set (tests pin it). Set it before the demo is seeded: the demo's dates count back from it.
+  void SetToday(std::function<int()> today);
+  int Today() const;
   // Seeds the demo branch "9A95" with the demo user's accounts 0000001 (code "1234") and 0000002
   // and blocks F031, F040, Q011 (futures figures), P001, F023 (credit positions), F011
   // (holdings), Q030, Q050 and Q020 (futures positions: summed, by fill, offset) and Q040
-  // (the transaction statement page) of 0000001.
+  // (the transaction statement page) of 0000001, each of the market's day, the positions opened
+  // on the trading days before it.
   void SeedDemo();
 
   // Who holds a report ticket: its login user ("" for none). Without a check every request is

@@ -63,8 +63,9 @@ void SeedForeignHoldings(BrokerageForeignLedger& books, const std::string& aid) 
 
 // The report service's demo account 0000001 trades on margin: the day's financed purchases, a
 // sale of part of them and a short sale, filled at once, so that its report messages (the fill
-// report and the financing report's band) have something to show. Books that already hold the
-// account's orders of the day keep them.
+// report and the financing report's band) have something to show; the report service's holdings
+// block (sim/login) shows the same day. Books that already hold the account's orders of the day
+// keep them.
 void SeedReportAccountFills(BrokerageLedger& books) {
   static const struct {
     const char *ot, *bs, *stock, *shares, *price;

@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdint>
 #include <ctime>
 #include <deque>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <random>
@@ -15,6 +19,11 @@
 #include <sstream>
 #include <thread>
 #include <vector>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "sim/brokerage/BrokerageHttp.h"
 #include "sim/brokerage/BrokerageLedger.h"
@@ -25,10 +34,11 @@ namespace sim {
 
 namespace {
 
+thread_local bool feedingHere = false;  // this thread runs a pass over the books
+
 constexpr int kMaxWaitMs = 5000;
 constexpr size_t kMaxKept = 10000;
 constexpr size_t kMaxPerAnswer = 200;
-constexpr int kLookMs = 250;  // how often the books are looked at for another process's writes
 constexpr size_t kMaxAlertId = 36;
 constexpr size_t kMaxAlertText = 4096;
 constexpr int kSensorMs = 500;
@@ -86,21 +96,31 @@ struct PushServer::Impl {
   std::deque<PushMessage> kept;
   long long seq = 0;
   int run = 0;  // this server run's id: the status of a query answer names it
-  long long lastEvent = 0, lastFill = 0;
+  long long lastEvent = 0;  // the last of the books' events handed out (feedMu held)
   long long lastMark = -1;  // the books' change mark at the last look (feedMu held)
   BrokerageLedgerDb* futures = nullptr;
-  long long lastFutEvent = 0, lastFutFill = 0, lastFutMark = -1;
+  long long lastFutEvent = 0, lastFutMark = -1;
+  long long looks = 0;  // passes over the books (feedMu held)
   bool hookedFutures = false;  // the futures books call BooksWritten too
   std::function<bool(const std::string&)> futuresReported;
-  // The feeder's wake-ups, apart from mu: a writer of the books (holding them) sets it.
+  // The feeder's wake-ups, apart from mu: a writer of the books (holding them) sets it and
+  // signals wakeFd (the server's whole life); watchFd is the feeder's own while it runs.
   std::mutex wakeMu;
-  std::condition_variable wakeCv;
+  const int wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  int watchFd = -1;
+  std::set<std::string> watchedNames;  // the books' files in the watched folders
   bool booksWritten = false, wakeStop = false;
   bool hooked = false;  // the books call BooksWritten
   bool stopping = false;
   std::function<std::string(const std::string&)> keyCheck;
   std::function<bool(const std::string&, const std::string&)> accountCheck;
   std::thread feeder;
+  Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() {
+    if (wakeFd >= 0) ::close(wakeFd);
+  }
   struct Alert {
     long long seq = 0;
     std::string user, id, text;
@@ -269,44 +289,49 @@ struct PushServer::Impl {
 
   // The futures books' order events and fills written since the last look (feedMu held), as
   // futures reports (type 4): the order events with the stock reports' codes, each fill with its
-  // own (the fill's share of its order, event 1, is the fill's report).
+  // own (the fill's share of its order, event 1, is the fill's report; a two-leg order's fill has
+  // one fill row per leg).
   void FeedFutures() {
     if (!futures) return;
     const long long mark = futures->ChangeMark();
     if (mark == lastFutMark) return;
     lastFutMark = mark;
-    LedgerRows events = futures->Query(
-        "SELECT e.odid AS id, e.action AS action, e.create_time AS t, e.qcurrent AS qty, e.qcancel AS cut, "
-        "e.price_after AS price, o.price AS oprice, o.order_no AS no, o.aid AS aid, o.comm AS comm, o.bs AS bs, "
-        "o.product_type AS product, o.comm2 AS comm2, o.offset AS offset, o.cond AS cond "
-        "FROM fut_events e JOIN fut_orders o ON o.oid = e.oid "
-        "WHERE e.odid > CAST(?1 AS INTEGER) AND e.action <> 1 ORDER BY e.odid LIMIT 500",
+    // One statement is one snapshot of the books: every fill read here comes with the events
+    // written before it, and rows go out in the books' own order (the events' ids; a fill takes
+    // its event's place). A fill event owns its order's fill rows from its first one up to the
+    // next fill event's. The last row (kind 2, the window's last event id, so it sorts last)
+    // gives the window's end and size.
+    LedgerRows rows = futures->Query(
+        "WITH ev AS (SELECT * FROM fut_events WHERE odid > CAST(?1 AS INTEGER) ORDER BY odid LIMIT 500) "
+        "SELECT 0 AS kind, e.odid AS k, e.odid AS id, e.action AS action, e.create_time AS t, e.qcurrent AS qty, "
+        "e.qcancel AS cut, e.price_after AS price, o.price AS oprice, o.order_no AS no, o.aid AS aid, o.comm AS comm, "
+        "o.bs AS bs, o.product_type AS product, o.comm2 AS comm2, o.offset AS offset, o.cond AS cond, "
+        "'' AS day, '' AS fee, '' AS tax FROM ev e JOIN fut_orders o ON o.oid = e.oid WHERE e.action <> 1 "
+        "UNION ALL "
+        "SELECT 1, e.odid, f.omid, '', f.match_time, f.qty, '', f.price, '', o.order_no, f.aid, f.comm, f.bs, "
+        "o.product_type, o.comm2, o.offset, o.cond, f.tdate, f.fee, f.tax "
+        "FROM ev e JOIN fut_orders o ON o.oid = e.oid JOIN fut_fills f ON f.oid = e.oid AND f.omid >= e.omid AND "
+        "f.omid < IFNULL((SELECT MIN(n.omid) FROM fut_events n WHERE n.oid = e.oid AND n.action = 1 AND "
+        "n.omid > e.omid), 9223372036854775807) WHERE e.action = 1 "
+        "UNION ALL "
+        "SELECT 2, IFNULL(MAX(odid), 0), COUNT(*), '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '' "
+        "FROM ev ORDER BY k, kind, id",
         {std::to_string(lastFutEvent)});
-    LedgerRows fills = futures->Query(
-        "SELECT f.omid AS id, f.match_time AS t, f.qty AS qty, f.price AS price, o.order_no AS no, f.aid AS aid, "
-        "f.comm AS comm, f.bs AS bs, f.tdate AS day, o.product_type AS product, o.comm2 AS comm2, "
-        "o.offset AS offset, o.cond AS cond, f.fee AS fee, f.tax AS tax, (SELECT e.create_time FROM fut_events e WHERE e.oid = f.oid AND "
-        "e.action = 1 AND e.omid <= f.omid ORDER BY e.omid DESC LIMIT 1) AS stamp "
-        "FROM fut_fills f JOIN fut_orders o ON o.oid = f.oid "
-        "WHERE f.omid > CAST(?1 AS INTEGER) ORDER BY f.omid LIMIT 500",
-        {std::to_string(lastFutFill)});
-    if (events.size() >= 500 || fills.size() >= 500) lastFutMark = -1;
-    if (events.empty() && fills.empty()) return;
+    if (rows.empty()) return;
+    LedgerRow& last = rows.back();  // the window's last event and its size
+    if (std::atoll(last["id"].c_str()) >= 500) lastFutMark = -1;  // more wait: look again next time
+    const long long through = std::atoll(last["k"].c_str());
+    rows.pop_back();
+    if (through > lastFutEvent) lastFutEvent = through;
+    if (rows.empty()) return;
     std::lock_guard<std::mutex> lock(mu);
-    // An order's events and its fills go out in the order they were written: by their times
-    // ("YYYYMMDD HHMMSSmmm", unique within the books), the event first at a tie.
-    size_t e = 0, f = 0;
-    while (e < events.size() || f < fills.size()) {
-      const bool event = f >= fills.size() || (e < events.size() && events[e]["t"] <= fills[f]["stamp"]);
-      LedgerRow& r = event ? events[e++] : fills[f++];
-      if (event) lastFutEvent = std::max(lastFutEvent, std::atoll(r["id"].c_str()));
-      else lastFutFill = std::max(lastFutFill, std::atoll(r["id"].c_str()));
+    for (LedgerRow& r : rows) {
+      const bool event = r["kind"] == "0";
       if (futuresReported && !futuresReported(r["aid"])) continue;
       PushMessage m{0, event ? "order" : "fill", "", r["aid"], r["no"], r["comm"], r["bs"], r["price"], r["qty"],
                     event ? r["action"] : std::string(), r["t"], ""};
       if (event) {
-        LedgerRow row = r;
-        OrderReport(row, &m);
+        OrderReport(r, &m);
       } else {
         m.status = "10";
         m.qtyA = r["qty"];
@@ -329,39 +354,54 @@ struct PushServer::Impl {
   // Reads the order events and fills written since the last pass, in the order they were written.
   void Feed() {
     std::lock_guard<std::mutex> feeding(feedMu);
+    ++looks;
+    // The books' reads end as their writes do (a transaction of the books' own), so their commit
+    // hook runs for this pass's reads too: a pass is no news for the feeder.
+    feedingHere = true;
+    struct Done {
+      ~Done() { feedingHere = false; }
+    } done;
     FeedFutures();
     if (!ledger) return;
-    // Books that did not change since the last look hold nothing new: the feeder looks fifty
-    // times a second, and two joined queries each time were most of an idle terminal's work.
+    // Books that did not change since the last look hold nothing new: a look that finds the mark
+    // unchanged costs a pragma, not two joined queries.
     const long long mark = ledger->ChangeMark();
     if (mark == lastMark) return;
     lastMark = mark;
-    LedgerRows events = ledger->Query(
-        "SELECT e.id AS id, e.action AS action, e.create_time AS t, e.qcurrent AS qty, e.price AS price, "
-        "e.qcancel AS cut, o.price AS oprice, o.ot AS ot, "
-        "o.order_no AS no, o.aid AS aid, o.stock AS stock, o.bs AS bs FROM events e JOIN orders o ON o.oid = e.oid "
-        "WHERE e.id > CAST(?1 AS INTEGER) ORDER BY e.id LIMIT 500",
-        {std::to_string(lastEvent)});
-    LedgerRows fills = ledger->Query(
-        "SELECT f.omid AS id, f.match_time AS t, f.qty AS qty, f.price AS price, o.order_no AS no, f.aid AS aid, "
-        "f.stock AS stock, f.bs AS bs, f.tdate AS day, f.ot AS ot, f.fee AS fee, f.tax AS tax, "
-        "o.price AS oprice, o.qoriginal AS oqty, o.create_time AS otime, IFNULL(o.source, '') AS source, "
+    // One statement, one snapshot, in the books' order: each event as it was written (a fill's
+    // share of its order, event 1, too), and each fill right after its own event.
+    LedgerRows rows = ledger->Query(
+        "WITH ev AS (SELECT * FROM events WHERE id > CAST(?1 AS INTEGER) ORDER BY id LIMIT 500) "
+        "SELECT 0 AS kind, e.id AS k, e.id AS id, e.action AS action, e.create_time AS t, e.qcurrent AS qty, "
+        "e.price AS price, e.qcancel AS cut, o.price AS oprice, o.ot AS ot, o.order_no AS no, o.aid AS aid, "
+        "o.stock AS stock, o.bs AS bs, '' AS day, '' AS fee, '' AS tax, '' AS oqty, '' AS otime, '' AS source, "
+        "'' AS remain FROM ev e JOIN orders o ON o.oid = e.oid "
+        "UNION ALL "
+        "SELECT 1, e.id, f.omid, '', f.match_time, f.qty, f.price, '', o.price, f.ot, o.order_no, f.aid, f.stock, f.bs, "
+        "f.tdate, f.fee, f.tax, o.qoriginal, o.create_time, IFNULL(o.source, ''), "
         "o.qoriginal - IFNULL(o.qcancel, 0) - (SELECT SUM(g.qty) FROM fills g WHERE g.oid = f.oid AND g.omid <= f.omid) "
-        "AS remain "
-        "FROM fills f JOIN orders o ON o.oid = f.oid "
-        "WHERE f.omid > CAST(?1 AS INTEGER) ORDER BY f.omid LIMIT 500",
-        {std::to_string(lastFill)});
-    if (events.size() >= 500 || fills.size() >= 500) lastMark = -1;  // more wait: look again next time
-    if (events.empty() && fills.empty()) return;
+        "FROM ev e JOIN fills f ON f.omid = e.omid AND f.oid = e.oid "
+        "JOIN orders o ON o.oid = f.oid WHERE e.action = 1 "
+        "UNION ALL "
+        "SELECT 2, IFNULL(MAX(id), 0), COUNT(*), '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '' "
+        "FROM ev "
+        "ORDER BY k, kind, id",
+        {std::to_string(lastEvent)});
+    if (rows.empty()) return;
+    LedgerRow& last = rows.back();
+    if (std::atoll(last["id"].c_str()) >= 500) lastMark = -1;  // more wait: look again next time
+    const long long through = std::atoll(last["k"].c_str());
+    rows.pop_back();
+    if (through > lastEvent) lastEvent = through;
+    if (rows.empty()) return;
     std::lock_guard<std::mutex> lock(mu);
-    for (LedgerRow& r : events) {
-      lastEvent = std::max(lastEvent, std::atoll(r["id"].c_str()));
-      PushMessage m{0, "order", "", r["aid"], r["no"], r["stock"], r["bs"], r["price"], r["qty"], r["action"], r["t"], ""};
-      OrderReport(r, &m);
-      Append(std::move(m));
-    }
-    for (LedgerRow& r : fills) {
-      lastFill = std::max(lastFill, std::atoll(r["id"].c_str()));
+    for (LedgerRow& r : rows) {
+      if (r["kind"] == "0") {
+        PushMessage m{0, "order", "", r["aid"], r["no"], r["stock"], r["bs"], r["price"], r["qty"], r["action"], r["t"], ""};
+        OrderReport(r, &m);
+        Append(std::move(m));
+        continue;
+      }
       PushMessage m{0, "fill", "", r["aid"], r["no"], r["stock"], r["bs"], r["price"], r["qty"], "", r["t"], ""};
       m.report = "3";
       m.status = "10";
@@ -384,31 +424,76 @@ struct PushServer::Impl {
     cv.notify_all();
   }
 
-  // The books' writes of this process wake the feeder at once; another process's are seen at the
-  // next look, and the sensors have their own period.
-  // Books that stayed the same this many looks are looked at less often (kQuietLookMs) until they
-  // change again: another process's write is then seen within a second.
-  static constexpr int kQuietLooks = 8;
-  static constexpr int kQuietLookMs = 1000;
+  // The feeder sleeps until there is work: a commit of these books in this process (the books'
+  // hook), another connection's write to their files (the files' change notices), a stop, or
+  // the sensors' next look while a market is watched. Nothing else wakes it.
+  void Wake() const {
+    const uint64_t one = 1;
+    if (wakeFd >= 0) (void)!::write(wakeFd, &one, sizeof one);
+  }
+
+  // Watches the folders of the books' files for writes to the files themselves (the database and
+  // its write-ahead log): another process's commit lands there.
+  void WatchFiles() {
+    watchFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    for (BrokerageLedgerDb* db : {static_cast<BrokerageLedgerDb*>(ledger), futures}) {
+      if (!db || db->File().empty() || db->File() == ":memory:") continue;
+      if (watchFd < 0) {
+        watchedNames.insert(db->File());  // books on a file go unwatched: looked at instead
+        continue;
+      }
+      const std::filesystem::path file = std::filesystem::absolute(db->File());
+      const std::string name = file.filename().string();
+      for (const char* suffix : {"", "-wal", "-journal"}) watchedNames.insert(name + suffix);
+      if (::inotify_add_watch(watchFd, file.parent_path().c_str(), IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE) < 0) {
+        ::close(watchFd);
+        watchFd = -1;
+        return;
+      }
+    }
+  }
+
+  // Reads the pending change notices; whether one names a file of the books.
+  bool BooksFileChanged() {
+    bool named = false;
+    alignas(struct inotify_event) char buf[4096];
+    for (;;) {
+      const ssize_t n = ::read(watchFd, buf, sizeof buf);
+      if (n <= 0) break;
+      for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(struct inotify_event)) <= n;) {
+        const auto* ev = reinterpret_cast<const struct inotify_event*>(buf + at);
+        if (ev->mask & IN_Q_OVERFLOW) named = true;
+        if (ev->len > 0 && watchedNames.count(ev->name)) named = true;
+        at += static_cast<ssize_t>(sizeof(struct inotify_event) + ev->len);
+      }
+    }
+    return named;
+  }
+
+  // A change notice of the files comes with the writer's writes, which can be before its commit
+  // is there to read: the books are looked at again this long after the last notice, and once
+  // more a second later.
+  static constexpr int kSettleMs[] = {100, 1000};
 
   void FeedLoop() {
-    std::unique_lock<std::mutex> lock(wakeMu);
-    int quiet = 0;
-    while (!wakeStop) {
-      booksWritten = false;
-      lock.unlock();
-      long long marks[2];
+    bool feed = true;
+    size_t settling = 0;  // the settle looks still to come
+    std::chrono::steady_clock::time_point settled;
+    for (;;) {
       {
-        std::lock_guard<std::mutex> feeding(feedMu);
-        marks[0] = lastMark;
-        marks[1] = lastFutMark;
+        std::lock_guard<std::mutex> lock(wakeMu);
+        if (wakeStop) break;
+        if (booksWritten) feed = true;
+        booksWritten = false;
       }
-      Feed();
-      {
-        std::lock_guard<std::mutex> feeding(feedMu);
-        quiet = marks[0] == lastMark && marks[1] == lastFutMark ? quiet + 1 : 0;
-      }
+      if (feed) Feed();
+      feed = false;
       auto now = std::chrono::steady_clock::now();
+      if (settling > 0 && now >= settled) {
+        --settling;
+        Feed();
+        if (settling > 0) settled = now + std::chrono::milliseconds(kSettleMs[std::size(kSettleMs) - settling]);
+      }
       const bool watching = sensors.Watching();
       {
         std::lock_guard<std::mutex> newly(wakeMu);
@@ -427,20 +512,41 @@ struct PushServer::Impl {
         now = std::chrono::steady_clock::now();
         nextLook = now + std::chrono::milliseconds(std::max(kSensorMs, idle));
       }
-      const int look = quiet >= kQuietLooks ? kQuietLookMs : kLookMs;
-      auto wake = now + std::chrono::milliseconds(look);
-      if (watching) wake = std::min(wake, nextLook);
-      lock.lock();
-      wakeCv.wait_until(lock, wake, [&] { return wakeStop || booksWritten || lookNow; });
+      // Without its notices (no descriptor could be had) the feeder looks on its own, once a second.
+      const bool blind = wakeFd < 0 || (watchFd < 0 && !watchedNames.empty());
+      int timeout = blind ? 1000 : -1;
+      if (blind) feed = true;
+      auto until = [&](std::chrono::steady_clock::time_point at) {
+        const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(at - now).count() + 1;
+        timeout = static_cast<int>(std::clamp<long long>(ms, 0, timeout < 0 ? 24 * 3600 * 1000 : timeout));
+      };
+      if (watching) until(nextLook);
+      if (settling > 0) until(settled);
+      struct pollfd fds[2] = {{wakeFd, POLLIN, 0}, {watchFd, POLLIN, 0}};
+      if (::poll(fds, watchFd >= 0 ? 2 : 1, timeout) < 0) {
+        if (errno != EINTR) ::poll(nullptr, 0, 1000);  // cannot wait on the notices: look in a second
+        feed = true;
+        continue;
+      }
+      if (fds[0].revents & POLLIN) {
+        uint64_t count = 0;
+        (void)!::read(wakeFd, &count, sizeof count);
+      }
+      if (watchFd >= 0 && (fds[1].revents & POLLIN) && BooksFileChanged()) {
+        feed = true;
+        settling = std::size(kSettleMs);
+        settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs[0]);
+      }
     }
   }
 
   void BooksWritten() {
+    if (feedingHere) return;
     {
       std::lock_guard<std::mutex> lock(wakeMu);
       booksWritten = true;
     }
-    wakeCv.notify_all();
+    Wake();
   }
 
   // The messages of one account the caller does not hold yet: after its last sequence, or all of
@@ -582,18 +688,14 @@ bool PushServer::Start(int port) {
   // Messages of the books written before the start are history, not news.
   if (impl_->ledger) {
     LedgerRows e = impl_->ledger->Query("SELECT IFNULL(MAX(id), 0) AS m FROM events", {});
-    LedgerRows f = impl_->ledger->Query("SELECT IFNULL(MAX(omid), 0) AS m FROM fills", {});
-    impl_->lastEvent = e.empty() ? 0 : std::atoll(e[0]["m"].c_str());
-    impl_->lastFill = f.empty() ? 0 : std::atoll(f[0]["m"].c_str());
     std::lock_guard<std::mutex> feeding(impl_->feedMu);
+    impl_->lastEvent = e.empty() ? 0 : std::atoll(e[0]["m"].c_str());
     impl_->lastMark = -1;
   }
   if (impl_->futures) {
     LedgerRows e = impl_->futures->Query("SELECT IFNULL(MAX(odid), 0) AS m FROM fut_events", {});
-    LedgerRows f = impl_->futures->Query("SELECT IFNULL(MAX(omid), 0) AS m FROM fut_fills", {});
     std::lock_guard<std::mutex> feeding(impl_->feedMu);
     impl_->lastFutEvent = e.empty() ? 0 : std::atoll(e[0]["m"].c_str());
-    impl_->lastFutFill = f.empty() ? 0 : std::atoll(f[0]["m"].c_str());
     impl_->lastFutMark = -1;
   }
   HttpLimits limits;
@@ -614,6 +716,7 @@ bool PushServer::Start(int port) {
     impl_->futures->OnCommit([impl = impl_.get()] { impl->BooksWritten(); });
     impl_->hookedFutures = true;
   }
+  impl_->WatchFiles();
   impl_->feeder = std::thread([this] { impl_->FeedLoop(); });
   return true;
 }
@@ -635,8 +738,11 @@ void PushServer::Stop() {
     std::lock_guard<std::mutex> lock(impl_->wakeMu);
     impl_->wakeStop = true;
   }
-  impl_->wakeCv.notify_all();
+  impl_->Wake();
   if (impl_->feeder.joinable()) impl_->feeder.join();
+  if (impl_->watchFd >= 0) ::close(impl_->watchFd);
+  impl_->watchFd = -1;
+  impl_->watchedNames.clear();
   if (impl_->hooked) impl_->ledger->OnCommit(nullptr);
   impl_->hooked = false;
   if (impl_->hookedFutures) impl_->futures->OnCommit(nullptr);
@@ -715,7 +821,7 @@ void PushServer::WatchQuotes(const IQuoteDataSource* market, std::function<int()
     std::lock_guard<std::mutex> lock(impl_->wakeMu);
     impl_->lookNow = market != nullptr;
   }
-  impl_->wakeCv.notify_all();
+  impl_->Wake();
 }
 
 void PushServer::CheckQuotes() { impl_->CheckQuotes(); }
@@ -728,6 +834,11 @@ void PushServer::SetUserSensors(const std::string& user, const std::vector<std::
 void PushServer::SetAlertCatalogue(const std::string& xml) {
   std::lock_guard<std::mutex> lock(impl_->mu);
   impl_->catalogue = xml;
+}
+
+long long PushServer::Looks() const {
+  std::lock_guard<std::mutex> feeding(impl_->feedMu);
+  return impl_->looks;
 }
 
 long long PushServer::LastSeq() const {

@@ -100,6 +100,10 @@ class PushServer {
   // The ready notice of an asynchronous report query of the account.
   void PublishReady(const std::string& account, const std::string& readyId);
   long long LastSeq() const;
+  // Passes over the books so far: the feeder makes one at its start, and then one for each
+  // commit of the books in this process or change to their files, a query, or a text; none
+  // while nothing is written.
+  long long Looks() const;
   // A symbol alert of one of the user's sensors: id (at most 36 characters) and the record.
   void PublishAlert(const std::string& user, const std::string& id, const std::string& json);
   // The catalogue document (the element only); the server starts with a small one of its own.

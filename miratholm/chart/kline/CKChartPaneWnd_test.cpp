@@ -722,6 +722,96 @@ TEST_F(KChartPaneTest, HomeInTheFirstLayoutResetsTheZoomAndReachesTheChart) {
   EXPECT_LT(tlb->GetZoom(), zoomed);
 }
 
+// The three-line-break view counts lines: the visible lines of a width, the empty slots kept
+// right of the newest line.
+TEST(ThreeLineBreakView, VisibleAndReserveLines) {
+  const struct {
+    int width, lineWidth, visible;
+  } widths[] = {{0, 8, 1}, {2, 8, 1}, {3, 8, 1}, {10, 8, 1}, {802, 8, 100}, {803, 8, 100}, {600, 54, 11}};
+  for (const auto& w : widths)
+    EXPECT_EQ(w.visible, CTLBChartWnd::CalcVisibleCount(w.width, w.lineWidth)) << w.width << " " << w.lineWidth;
+  const int reserves[][2] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {200, 3}};
+  for (const auto& r : reserves) EXPECT_EQ(r[1], CTLBChartWnd::CalcReserveLines(r[0])) << r[0];
+}
+
+// The three-line-break window builds its lines from the newest visible + 200 records and adds
+// 200 more until the lines fill three screens; the view opens at the newest line with three
+// empty slots after it; scrolling to the 18th line brings in 200 older records and shows the
+// view from line 18; a short history is used whole.
+TEST_F(KChartPaneTest, TheThreeLineBreakWindowPagesItsHistory) {
+  // A steady rise: every day a new line.
+  std::vector<QuoteBar> rise = Days(1500);
+  for (size_t i = 0; i < rise.size(); ++i) rise[i] = DayBar(rise[i].date, 1000 + static_cast<int>(i));
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, rise);
+  Start();
+  Deal(sym_, 32400, 2600);
+  Open(8, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const CTATLBObj& m = tlb->GetModel();
+  const int v = tlb->GetSlots();
+  ASSERT_GT(v, 20);
+  const int held = tlb->GetHeldBars();
+  EXPECT_GE(held, 1500);
+  const int request = tlb->GetHistRequest();
+  EXPECT_EQ(0, request % CTLBChartWnd::kHistStep);
+  EXPECT_EQ(v + request, static_cast<int>(m.GetBars().size()));
+  EXPECT_GE(m.GetLineCount(), 3 * v);
+  // Fewer records would not have filled three screens.
+  EXPECT_EQ(std::vector<int>{request}, tlb->GetHistSteps());
+  EXPECT_EQ(3, tlb->GetReserve());
+  EXPECT_EQ(m.GetLineCount() + 3, tlb->GetTotal());
+  EXPECT_EQ(tlb->GetTotal() - 1, tlb->GetLastLine());
+  EXPECT_EQ(tlb->GetLastLine() - v + 1, tlb->GetFirstLine());
+  SCROLLINFO si = {};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  pane_->GetHScrollInfo(si);
+  EXPECT_EQ(tlb->GetTotal() - 1, si.nMax);
+  EXPECT_EQ(static_cast<UINT>(v), si.nPage);
+  EXPECT_EQ(tlb->GetFirstLine(), si.nPos);
+
+  ASSERT_TRUE(tlb->ScrollLines(-(tlb->GetFirstLine() - 30)));  // not yet at the edge
+  EXPECT_EQ(request, tlb->GetHistRequest());
+  EXPECT_EQ(30, tlb->GetFirstLine());
+  ASSERT_TRUE(tlb->ScrollLines(-12));  // line 18
+  EXPECT_EQ(request + 200, tlb->GetHistRequest());
+  EXPECT_EQ(v + request + 200, static_cast<int>(m.GetBars().size()));
+  EXPECT_EQ(18, tlb->GetFirstLine());
+  EXPECT_EQ(v + 17, tlb->GetLastLine());
+  EXPECT_EQ((std::vector<int>{request, request + 200}), tlb->GetHistSteps());
+  // Back to the edge until the history is used whole: then no more steps.
+  for (int i = 0; i < 20 && tlb->GetHistRequest() + v < held; ++i) tlb->ScrollLines(-v);
+  EXPECT_EQ(held, static_cast<int>(m.GetBars().size()));
+  const size_t steps = tlb->GetHistSteps().size();
+  tlb->ScrollLines(-v);
+  tlb->ScrollLines(-v);
+  EXPECT_EQ(steps, tlb->GetHistSteps().size());
+  EXPECT_EQ(0, tlb->GetFirstLine());
+  pane_->DestroyWindow();
+  pane_ = nullptr;
+  Pump();
+
+  // Forty days (and today) make fewer lines than fit: the view starts at the first line, all of
+  // it shown,
+  // and zooming out has nothing to show more of; the reset gives 8-pixel lines.
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(40));
+  Open(8, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  EXPECT_EQ(tlb->GetHeldBars(), static_cast<int>(tlb->GetModel().GetBars().size()));
+  ASSERT_LT(tlb->GetModel().GetLineCount() + 3, tlb->GetSlots());
+  EXPECT_EQ(0, tlb->GetFirstLine());
+  EXPECT_EQ(tlb->GetSlots(), tlb->GetTotal());
+  const int zoom = tlb->GetZoom();
+  tlb->OnZoomCommand(kKChartZoomOut);
+  EXPECT_EQ(zoom, tlb->GetZoom());
+  tlb->OnZoomCommand(kKChartZoomIn);
+  EXPECT_GT(tlb->GetZoom(), zoom);
+  tlb->OnZoomCommand(kKChartZoomReset);
+  EXPECT_EQ(8, tlb->GetBarWidth());
+}
+
 // A history answer with bars twice or out of order is drawn in time order, each bar once, by
 // every chart type.
 TEST_F(KChartPaneTest, AHistoryOutOfOrderOrTwiceIsDrawnInOrderOnce) {

@@ -178,7 +178,12 @@ TEST_F(ChartToolsTest, EachToolPlacesItsDrawingByMouse) {
                {kToolVert, false, 1},        {kToolHorz, false, 1},
                {kToolArrowUp, false, 1},     {kToolArrowDown, false, 1}, {kToolComment, true, 2}};
   const POINT a = At(0.2, 0.3), b = At(0.6, 0.7);
-  CCommentTool::runDialog = [](CCommentTextDlg&) { return IDOK; };
+  // The comment dialog closes on the US keyboard layout; the tool brings the user's back.
+  CCommentTool::runDialog = [](CCommentTextDlg&) {
+    LoadKeyboardLayout("00000409", KLF_ACTIVATE);
+    return IDOK;
+  };
+  LoadKeyboardLayout("00000404", KLF_ACTIVATE);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     chart_->RemoveToolObjects(nullptr);
@@ -203,7 +208,11 @@ TEST_F(ChartToolsTest, EachToolPlacesItsDrawingByMouse) {
     EXPECT_FALSE(chart_->IsToolCapturing());
     EXPECT_EQ(nullptr, ::GetCapture());
     EXPECT_NE(-1, tab_.GetToolDataCommand().Find("[2330.TW]"));
+    char layout[KL_NAMELENGTH] = {};
+    GetKeyboardLayoutName(layout);
+    EXPECT_STREQ("00000404", layout);
   }
+  LoadKeyboardLayout("00000409", KLF_ACTIVATE);
   CCommentTool::runDialog = nullptr;
   // A drag that ends where it began, or a second line on the bar of a listed vertical line,
   // draws nothing more.

@@ -597,8 +597,11 @@ void CTATLBObj::LayoutTimeLabels(CDC* dc, const RECT& r, int freq, int first, in
   if (!minutes && !dayWeek && !months) return;
   const int pad = TextWidth(dc, "99");
   // A candidate fits when it ends inside r; it is kept when it also meets no kept label.
+  // Labels stand at their lines' slots of the whole range, empty slots after the newest line
+  // included, as the blocks do.
+  int slotFirst = first, slotLast = last;
   const auto place = [&](int i, const CString& text, bool* stored) {
-    const int x = IndexToX(r, i, first, last);
+    const int x = IndexToX(r, i, slotFirst, slotLast);
     const RECT rc = {x, r.top, x + pad + TextWidth(dc, text), r.bottom};
     *stored = false;
     if (rc.right > r.right) return false;
@@ -610,7 +613,7 @@ void CTATLBObj::LayoutTimeLabels(CDC* dc, const RECT& r, int freq, int first, in
   };
   const int count = GetLineCount();
   if (minutes) {
-    if (first > last) first = m_first, last = m_last;
+    if (first > last) first = slotFirst = m_first, last = slotLast = m_last;
     int date = 0, time = 0;
     for (int i = std::max(first, 0); i < last && i < count; ++i) {
       const TLBLine& l = m_lines[static_cast<size_t>(i)];

@@ -466,6 +466,13 @@ TEST(TLBTimeAxis, LabelsFollowTheLinesEndsByFrequency) {
   const RECT wide = {0, 0, 1200, 20};
   days->LayoutTimeLabels(&dc, wide, 8, 0, 5);
   EXPECT_EQ((std::vector<std::string>{"2024/12", "2025/01", "02/03"}), LabelTexts(*days));
+  // Three empty slots after the newest line: each label still stands at its own line's slot,
+  // where the line's block is drawn.
+  days->LayoutTimeLabels(&dc, wide, 8, 0, 8);
+  ASSERT_EQ((std::vector<std::string>{"2024/12", "2025/01", "02/03"}), LabelTexts(*days));
+  const int lineOf[] = {0, 2, 4};
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(CTATLBObj::IndexToX(wide, lineOf[k], 0, 8), days->GetTimeLabels()[static_cast<size_t>(k)].x) << k;
   // A month chart labels years only.
   days->LayoutTimeLabels(&dc, wide, 10, 0, 5);
   EXPECT_EQ((std::vector<std::string>{"2024/12", "2025/01"}), LabelTexts(*days));

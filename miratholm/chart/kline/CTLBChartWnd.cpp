@@ -37,8 +37,10 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColRegion = 41, kColFrame = 70, kColGrid = 73, kColAxisText = 74;
-constexpr int kSpacings[6] = {4, 6, 8, 12, 16, 24};
-constexpr int kDefaultZoom = 3;
+// The first history request fills this many screens of lines where the history allows.
+constexpr int kFillScreens = 3;
+// Scrolling left to a first line at or below this brings in older history.
+constexpr int kHistEdge = 18;
 constexpr int kMarker = static_cast<int>(0x80000000u);
 constexpr UINT kStrTLBTitle = 47375;
 
@@ -62,7 +64,7 @@ bool SamePeriod(int freq, int a, int b) {
 
 }  // namespace
 
-CTLBChartWnd::CTLBChartWnd() : m_pTAObj(std::make_unique<CTAObj>()), m_nZoom(kDefaultZoom) {}
+CTLBChartWnd::CTLBChartWnd() : m_pTAObj(std::make_unique<CTAObj>()) {}
 
 CTLBChartWnd::~CTLBChartWnd() = default;
 
@@ -74,14 +76,33 @@ int CTLBChartWnd::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
-int CTLBChartWnd::Spacing() const { return kSpacings[m_nZoom]; }
+int CTLBChartWnd::Spacing() const {
+  CKChartModeData* settings = GetModeData();
+  return settings ? settings->GetBarWidth() : 8;
+}
+
+int CTLBChartWnd::GetZoom() const {
+  CKChartModeData* settings = GetModeData();
+  return settings ? settings->GetStatusIdx() : 3;
+}
+
+int CTLBChartWnd::CalcVisibleCount(int width, int lineWidth) {
+  if (width <= 2 || lineWidth <= 0) return 1;
+  return std::max(1, (width - 2) / lineWidth);
+}
+
+int CTLBChartWnd::CalcReserveLines(int visible) {
+  if (visible > 3) return 3;
+  return visible >= 1 ? visible - 1 : 0;
+}
 
 void CTLBChartWnd::Layout() {
   CKChartModeData* settings = GetModeData();
   RECT client = {};
   if (m_hWnd) GetClientRect(&client);
   m_rcQuote = m_rcMain = m_rcScale = m_rcTime = {};
-  m_nSlots = 0;
+  // Without a chart area the view counts 200 lines.
+  m_nVisible = 200;
   if (!settings || client.right <= client.left || client.bottom <= client.top) return;
   int quoteH = 0, smallH = 12, scaleW = 40;
   {
@@ -101,17 +122,17 @@ void CTLBChartWnd::Layout() {
   m_rcTime = {0, client.bottom - smallH - 4, client.right - scaleW, client.bottom};
   m_rcScale = {client.right - scaleW, top, client.right, m_rcTime.top};
   m_rcMain = {0, top, m_rcScale.left, m_rcTime.top};
-  const int w = m_rcMain.right - m_rcMain.left - 2;
-  m_nSlots = w > 0 ? std::max(1, w / Spacing()) : 0;
+  const int w = m_rcMain.right - m_rcMain.left;
+  m_nVisible = w > 0 ? CalcVisibleCount(w, Spacing()) : 200;
   SetSymbolRect(m_rcQuote);
 }
 
 void CTLBChartWnd::OnSize(UINT type, int cx, int cy) {
   CTABaseWnd::OnSize(type, cx, cy);
   if (cx <= 0 || cy <= 0 || !IsInitialized()) return;
-  const bool atNewest = m_nFirst + m_nSlots >= m_model.GetLineCount();
+  const int oldVisible = m_nVisible;
   Layout();
-  PlaceView(atNewest);
+  if (m_nVisible != oldVisible) RecalcView();
   CalcRange();
   SetScrollBar();
   Invalidate(FALSE);
@@ -147,7 +168,10 @@ BOOL CTLBChartWnd::Reload() {
     }
     m_history.swap(unique);
   }
-  UpdateRealtime();
+  ResetHistoryPaging();
+  m_nReserve = CalcReserveLines(m_nVisible);
+  if (key && settings && RequestMoreHistory()) PushHistoryCount(m_nHistRequest);
+  else BuildViewLines();  // no history: today's bars alone
   PlaceView(TRUE);
   CalcRange();
   SetScrollBar();
@@ -156,9 +180,22 @@ BOOL CTLBChartWnd::Reload() {
 }
 
 void CTLBChartWnd::UpdateRealtime() {
+  const int n = m_model.GetLineCount();
+  const bool atNewest = m_nLast >= n - 1;
+  const int fromEnd = n - 1 - m_nLast;
+  BuildViewLines();
+  if (!atNewest) m_nLast = m_model.GetLineCount() - 1 - fromEnd;
+  PlaceView(atNewest);
+  CalcRange();
+  SetScrollBar();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+int CTLBChartWnd::BuildViewLines() {
   CStockKey* key = GetStockKey();
-  const bool atNewest = m_nFirst + m_nSlots >= m_model.GetLineCount();
-  std::vector<GoxHistData> bars = m_history, realtime;
+  // The newest visible + requested records of the history.
+  const size_t used = std::min(m_history.size(), static_cast<size_t>(std::max(0, m_nVisible + m_nHistRequest)));
+  std::vector<GoxHistData> bars(m_history.end() - static_cast<std::ptrdiff_t>(used), m_history.end()), realtime;
   const int day = key ? key->GetTradingDate() : 0;
   if (key && key->IsQuoteValid() && day > 0 && !Missing(day)) {
     if (CFrequencyUtility::IsMin(m_nFreq)) {
@@ -209,17 +246,73 @@ void CTLBChartWnd::UpdateRealtime() {
   m_model.BuildLines();
   m_model.SetRealtimeBars(realtime);
   m_model.UpdateLinesByInstant();
-  if (atNewest) PlaceView(TRUE);
-  CalcRange();
-  SetScrollBar();
-  if (m_hWnd) Invalidate(FALSE);
+  return m_model.GetLineCount();
 }
 
 void CTLBChartWnd::PlaceView(BOOL atNewest) {
-  const int n = m_model.GetLineCount();
-  if (atNewest) m_nFirst = std::max(0, n - m_nSlots);
-  m_nFirst = std::clamp(m_nFirst, 0, std::max(0, n - 1));
-  m_model.SetVisibleLines(m_nFirst, m_nFirst + std::max(1, m_nSlots) - 1);
+  m_nTotal = std::max(m_nVisible, m_model.GetLineCount() + m_nReserve);
+  if (atNewest) m_nLast = m_nTotal - 1;
+  FitViewToLines();
+}
+
+int CTLBChartWnd::FitViewToLines() {
+  const int old = m_nLast;
+  m_nTotal = std::max(m_nVisible, m_model.GetLineCount() + m_nReserve);
+  // A whole page of slots: the last slot stays where it can, the first follows it.
+  m_nLast = std::clamp(m_nLast, std::max(0, m_nVisible - 1), std::max(0, m_nTotal - 1));
+  m_nFirst = m_nVisible <= 0 ? m_nLast : std::max(0, m_nLast - m_nVisible + 1);
+  m_model.SetVisibleLines(m_nFirst, m_nLast);
+  return m_nLast - old;
+}
+
+void CTLBChartWnd::RecalcView() {
+  // The view keeps its distance from the newest line while the lines are built anew.
+  const int fromEnd = m_model.GetLineCount() - 1 - m_nLast;
+  m_nReserve = CalcReserveLines(m_nVisible);
+  if (!m_history.empty() || !m_model.GetRealtimeBars().empty()) CheckLineFill();
+  m_nLast = m_model.GetLineCount() - 1 - fromEnd;
+  FitViewToLines();
+}
+
+void CTLBChartWnd::ResetHistoryPaging() {
+  m_nTotal = 0;
+  m_bHistReuse = FALSE;
+  m_nHistRequest = m_nHistPos = 0;
+  m_vHistSteps.clear();
+}
+
+BOOL CTLBChartWnd::RequestMoreHistory() {
+  if (m_history.empty() || !GetModeData()) return FALSE;
+  if (!m_bHistReuse) m_nHistRequest += kHistStep;
+  return CheckLineFill();
+}
+
+BOOL CTLBChartWnd::CheckLineFill() {
+  const int n = BuildViewLines();
+  if (m_bHistReuse) return TRUE;
+  const int held = static_cast<int>(m_history.size());
+  if (n > 0 && held >= m_nHistRequest) {
+    if (n < kFillScreens * m_nVisible) return RequestMoreHistory();
+    if (m_rcMain.right - m_rcMain.left >= 1) m_bHistReuse = TRUE;
+    return TRUE;
+  }
+  if (n == 0 && held == 0) return TRUE;
+  // The history ran out: the lines are built once more from all of it.
+  m_bHistReuse = TRUE;
+  return RequestMoreHistory();
+}
+
+BOOL CTLBChartWnd::PushHistoryCount(int count) {
+  if (std::find(m_vHistSteps.begin(), m_vHistSteps.end(), count) != m_vHistSteps.end()) return FALSE;
+  m_vHistSteps.push_back(count);
+  return TRUE;
+}
+
+BOOL CTLBChartWnd::StepHistory() {
+  m_bHistReuse = FALSE;
+  if (!RequestMoreHistory() || !PushHistoryCount(m_nHistRequest)) return FALSE;
+  ++m_nHistPos;
+  return TRUE;
 }
 
 void CTLBChartWnd::CalcRange() {
@@ -233,7 +326,7 @@ void CTLBChartWnd::CalcRange() {
     CFontSelector fs(&dc, small->GetFont());
     RECT plot = InnerRect();
     plot.bottom += 1;
-    m_model.CalcTimeAxisMarks(&dc, plot, m_rcTime, std::max(1, m_nSlots), TRUE);
+    m_model.CalcTimeAxisMarks(&dc, plot, m_rcTime, std::max(1, m_nVisible), TRUE);
   }
 }
 
@@ -243,20 +336,39 @@ void CTLBChartWnd::SetScrollBar() {
   SCROLLINFO si = {};
   si.cbSize = sizeof(si);
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-  const int n = m_model.GetLineCount();
   si.nMin = 0;
-  si.nMax = std::max(0, n - 1);
-  si.nPage = static_cast<UINT>(std::min(std::max(0, m_nSlots), std::max(1, n)));
+  si.nMax = std::max(0, m_nTotal - 1);
+  si.nPage = static_cast<UINT>(std::max(0, m_nVisible));
   si.nPos = m_nFirst;
   pane->SetHScrollInfo(si);
 }
 
 BOOL CTLBChartWnd::ScrollLines(int step) {
+  if (!GetModeData() || !GetStockKey()) return FALSE;
+  const int page = std::max(1, m_nVisible);
+  int first = 0, last = 0;
+  if (step < 0) {
+    first = std::max(0, m_nFirst + step);
+    last = first + page - 1;
+  } else {
+    last = std::min(std::max(0, m_nTotal - 1), m_nLast + step);
+    first = last - page + 1;
+  }
+  if (first == m_nFirst && last == m_nLast) return FALSE;
+  // Near the oldest line older history comes in while the history holds more.
   const int n = m_model.GetLineCount();
-  const int first = std::clamp(m_nFirst + step, 0, std::max(0, n - m_nSlots));
-  if (first == m_nFirst) return FALSE;
-  m_nFirst = first;
-  PlaceView(FALSE);
+  const int used = std::min(static_cast<int>(m_history.size()), m_nVisible + m_nHistRequest);
+  BOOL more = FALSE;
+  if (used < static_cast<int>(m_history.size()) && step < 0 && first >= 0 && first <= kHistEdge && first < n)
+    more = StepHistory();
+  m_nTotal = std::max(m_nVisible, m_model.GetLineCount() + m_nReserve);
+  if (more) {
+    last = std::min(m_nVisible + kHistEdge - 1, m_nTotal - 1);
+    first = std::max(0, std::min(kHistEdge, last - page + 1));
+  }
+  m_nFirst = std::max(0, first);
+  m_nLast = std::max(m_nFirst, last);
+  m_model.SetVisibleLines(m_nFirst, m_nLast);
   CalcRange();
   SetScrollBar();
   if (m_hWnd) Invalidate(FALSE);
@@ -308,8 +420,8 @@ void CTLBChartWnd::OnChartHScroll(UINT code, UINT pos) {
     case SB_TOP: step = -1; break;
     case SB_LINEDOWN:
     case SB_BOTTOM: step = 1; break;
-    case SB_PAGEUP: step = 1 - m_nSlots; break;
-    case SB_PAGEDOWN: step = m_nSlots - 1; break;
+    case SB_PAGEUP: step = 1 - m_nVisible; break;
+    case SB_PAGEDOWN: step = m_nVisible - 1; break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: step = static_cast<int>(pos) - m_nFirst; break;
     default: return;
@@ -328,17 +440,47 @@ BOOL CTLBChartWnd::OnChartKey(UINT key, UINT, UINT) {
 }
 
 void CTLBChartWnd::OnZoomCommand(UINT id) {
-  int z = m_nZoom;
-  if (id == kKChartZoomOut) z = std::max(0, z - 1);
-  else if (id == kKChartZoomIn) z = std::min(5, z + 1);
-  else if (id == kKChartZoomReset) z = kDefaultZoom;
-  else return;
-  if (z == m_nZoom) return;
-  m_nZoom = z;
-  Layout();
-  PlaceView(TRUE);
-  CalcRange();
-  SetScrollBar();
+  CKChartModeData* settings = GetModeData();
+  if (!settings) return;
+  const int n = m_model.GetLineCount();
+  const int width = m_rcMain.right - m_rcMain.left;
+  BOOL changed = FALSE;
+  if (id == kKChartZoomOut) {
+    // Narrower lines only while some are out of view.
+    if (m_nVisible < n + m_nReserve) changed = settings->DecStatusIdx();
+  } else if (id == kKChartZoomIn) {
+    changed = settings->IncStatusIdx();
+    // All lines fitting with room to spare: wider still.
+    while (changed && width > 0) {
+      const int v = CalcVisibleCount(width, Spacing());
+      if (v <= n + CalcReserveLines(v) || !settings->IncStatusIdx()) break;
+    }
+  } else if (id == kKChartZoomReset) {
+    settings->ResetStatusIdx();
+    Layout();
+    Reload();
+  } else {
+    return;
+  }
+  if (changed) {
+    Layout();
+    m_nReserve = CalcReserveLines(m_nVisible);
+    m_nTotal = std::max(m_nVisible, n + m_nReserve);
+    if (m_nVisible < n + m_nReserve) {
+      FitViewToLines();
+    } else {
+      m_nTotal = m_nVisible;
+      m_nFirst = 0;
+      m_nLast = m_nTotal - 1;
+    }
+    const int fromEnd = n - 1 - m_nLast;
+    CheckLineFill();
+    m_nLast = m_model.GetLineCount() - 1 - fromEnd;
+    FitViewToLines();
+    CalcRange();
+    SetScrollBar();
+  }
+  if (CKChartPaneWnd* pane = GetKChartPane(); pane && pane->m_hWnd) pane->SetFocus();
   if (m_hWnd) Invalidate(FALSE);
 }
 
@@ -441,7 +583,7 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& client) {
   CFont* font = small ? small->GetFont() : nullptr;
   const RECT inner = InnerRect();
   // The slots span the whole width even when fewer lines exist, so a short chart starts left.
-  const int slots = std::max(1, m_nSlots);
+  const int slots = std::max(1, m_nVisible);
   const int first = m_model.GetFirstVisible();
   m_model.SetVisibleLines(first, first + slots - 1);
   // Value scale with its dotted grid lines.
@@ -525,7 +667,7 @@ BOOL CTLBChartWnd::LineAt(POINT pt, int* line, double* value) const {
   const int n = m_model.GetLineCount();
   if (!settings || n == 0 || m_rcMain.right <= m_rcMain.left || m_rcMain.bottom <= m_rcMain.top) return FALSE;
   const RECT inner = InnerRect();
-  const int first = m_model.GetFirstVisible(), slots = std::max(1, m_nSlots);
+  const int first = m_model.GetFirstVisible(), slots = std::max(1, m_nVisible);
   // Right of the last line the last line, left of the first the first.
   const int slot = std::clamp(CTATLBObj::XToSlot(inner, pt.x, slots), 0, slots - 1);
   const int i = std::clamp(first + slot, first, std::min(n - 1, first + slots - 1));

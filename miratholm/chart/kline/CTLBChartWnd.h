@@ -21,8 +21,16 @@ class CTLBChartWnd : public CTABaseWnd {
   CTLBChartWnd();
   ~CTLBChartWnd() override;
 
-  // History bars read for the chart (the newest first pages of the frequency).
+  // History bars held for the chart (the newest of the frequency); the lines are built from
+  // the newest visible-count + requested of them.
   static constexpr int kMaxBars = 2000;
+  // Records added to the lines' history at each step.
+  static constexpr int kHistStep = 200;
+
+  // Lines that fit a chart width at a line width: at least 1.
+  static int CalcVisibleCount(int width, int lineWidth);
+  // Empty slots kept right of the newest line: 3 from 4 visible lines on, fewer below.
+  static int CalcReserveLines(int visible);
 
   void Layout();
   RECT GetQuoteRect() const { return m_rcQuote; }
@@ -31,9 +39,15 @@ class CTLBChartWnd : public CTABaseWnd {
   RECT GetTimeRect() const { return m_rcTime; }
   int GetFreq() const { return m_nFreq; }
   const CTATLBObj& GetModel() const { return m_model; }
-  int GetZoom() const { return m_nZoom; }
-  int GetSlots() const { return m_nSlots; }
+  int GetZoom() const;
+  int GetSlots() const { return m_nVisible; }
   int GetFirstLine() const { return m_nFirst; }
+  int GetLastLine() const { return m_nLast; }
+  int GetReserve() const { return m_nReserve; }
+  int GetTotal() const { return m_nTotal; }
+  int GetHistRequest() const { return m_nHistRequest; }
+  int GetHeldBars() const { return static_cast<int>(m_history.size()); }
+  const std::vector<int>& GetHistSteps() const { return m_vHistSteps; }
 
   BOOL Reload();
   // Today's bars from the quote anew and the lines continued by them.
@@ -117,6 +131,18 @@ class CTLBChartWnd : public CTABaseWnd {
  private:
   int Spacing() const;
   void PlaceView(BOOL atNewest);
+  // History paging: the newest visible + requested records feed the lines; more come 200 at a
+  // time until the lines fill three screens or the history runs out.
+  void ResetHistoryPaging();
+  BOOL RequestMoreHistory();
+  BOOL CheckLineFill();
+  BOOL PushHistoryCount(int count);
+  BOOL StepHistory();
+  // The lines anew from the paged history and today's bars; the line count.
+  int BuildViewLines();
+  // Visible count, reserve and total for the current width; the view keeps its last line.
+  void RecalcView();
+  int FitViewToLines();
   void SetScrollBar();
   void CalcRange();
   void DrawBlocks(CDC* dc, const RECT& inner);
@@ -137,9 +163,15 @@ class CTLBChartWnd : public CTABaseWnd {
   std::vector<GoxHistData> m_history;
   RECT m_rcQuote = {}, m_rcMain = {}, m_rcScale = {}, m_rcTime = {};
   int m_nFreq = 8;
-  int m_nSlots = 0;
-  int m_nFirst = 0;  // first visible line
-  int m_nZoom = 0;   // extra pixels per slot
+  int m_nVisible = 0;  // lines that fit the chart width
+  int m_nReserve = 3;  // empty slots right of the newest line
+  int m_nTotal = 0;    // slots of the scroll range
+  int m_nFirst = 0;    // first visible line
+  int m_nLast = 0;     // last visible slot
+  BOOL m_bHistReuse = FALSE;
+  int m_nHistRequest = 0;  // history records beyond the visible count
+  int m_nHistPos = 0;
+  std::vector<int> m_vHistSteps;  // request counts used, each once
   int m_nCursor = -1;
   double m_dCursorValue = 0;
   int m_nCursorY = 0;

@@ -83,7 +83,11 @@ int CCommentTool::OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT re
 
 INT_PTR CCommentTool::Run(CCommentTextDlg& dlg) {
   m_bEditing = 1;
+  // The dialog leaves the US layout active; the user's own comes back after it.
+  char layout[KL_NAMELENGTH] = {};
+  const BOOL known = GetKeyboardLayoutName(layout);
   const INT_PTR answer = runDialog ? runDialog(dlg) : goxDoModal(&dlg);
+  if (known) LoadKeyboardLayout(layout, KLF_ACTIVATE);
   m_bEditing = 0;
   return answer;
 }

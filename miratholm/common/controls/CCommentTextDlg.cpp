@@ -303,7 +303,14 @@ void CCommentTextDlg::OnOK() {
     goxShowMessage(m_hWnd, kEmptyTextMessage);
     return;
   }
+  // The comment is typed in the user's layout; the chart's keys expect the US one again.
+  LoadKeyboardLayout("00000409", KLF_ACTIVATE);
   CDialog::OnOK();
+}
+
+void CCommentTextDlg::OnCancel() {
+  LoadKeyboardLayout("00000409", KLF_ACTIVATE);
+  CDialog::OnCancel();
 }
 
 void CCommentTextDlg::OnDestroy() {

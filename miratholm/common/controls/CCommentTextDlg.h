@@ -72,6 +72,7 @@ class CCommentTextDlg : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
+  void OnCancel() override;
   afx_msg void OnStyle(UINT nID);
   afx_msg void OnUpdateStyle(CCmdUI* pCmdUI);
   afx_msg void OnAlign(UINT nID);

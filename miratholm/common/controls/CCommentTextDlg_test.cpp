@@ -157,7 +157,12 @@ TEST_F(CommentDlgTest, ANewCommentNeedsATextAndShowsEveryChangeOnceThePlaceholde
     EXPECT_EQ(-1, tool.calls.back().index);
     d.SendMessage(WM_COMMAND, IDOK, 0);
   });
+  // Typed in another layout, the dialog closes on the US one.
+  LoadKeyboardLayout("00000404", KLF_ACTIVATE);
   EXPECT_EQ(IDOK, dlg.DoModal());
+  char layout[KL_NAMELENGTH] = {};
+  GetKeyboardLayoutName(layout);
+  EXPECT_STREQ("00000409", layout);
   EXPECT_TRUE(dlg.steps.empty());
   EXPECT_EQ(1, dlg.boxes);
   EXPECT_STREQ("Breakout", dlg.GetText());
@@ -206,7 +211,11 @@ TEST_F(CommentDlgTest, StyleAndAlignmentButtonsToggleAndShowTheirChecks) {
     EXPECT_TRUE(lf.lfUnderline);
     d.SendMessage(WM_COMMAND, IDCANCEL, 0);
   });
+  LoadKeyboardLayout("00000404", KLF_ACTIVATE);
   EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  char layout[KL_NAMELENGTH] = {};
+  GetKeyboardLayoutName(layout);
+  EXPECT_STREQ("00000409", layout) << "Cancel too";
   EXPECT_TRUE(dlg.steps.empty());
 }
 

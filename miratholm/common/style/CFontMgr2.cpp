@@ -194,6 +194,27 @@ CFontRef* CFontMgr2::DoGetFontRef(const char* face, int size, BOOL bold) {
   return font;
 }
 
+CString CFontMgr2::DrawnFace(const char* face) {
+  if (!face || !*face) return CString();
+  HDC screen = GetDC(nullptr);
+  if (!screen) return face;
+  LOGFONTA lf = {};
+  lf.lfHeight = -12;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
+  HFONT font = CreateFontIndirectA(&lf);
+  CString drawn = face;
+  if (font) {
+    HGDIOBJ old = SelectObject(screen, font);
+    char name[LF_FACESIZE] = {0};
+    if (GetTextFaceA(screen, LF_FACESIZE, name) > 1) drawn = name;
+    SelectObject(screen, old);
+    DeleteObject(font);
+  }
+  ReleaseDC(nullptr, screen);
+  return drawn;
+}
+
 CFontRef* CFontMgr2::CreateFontRef(const char* face, int size, BOOL bold) {
   if (!face || !*face || size <= 0) return nullptr;
   LOGFONTA lf = {};

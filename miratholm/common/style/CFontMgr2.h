@@ -63,6 +63,9 @@ class CFontMgr2 {
 
   // A new font with its metrics measured on the screen; NULL for a bad face or size.
   static CFontRef* CreateFontRef(const char* face, int size, BOOL bold);
+  // The family that draws `face` on this machine (the face itself when the machine has it, or
+  // the one standing in for it); the face as given when it cannot be told.
+  static CString DrawnFace(const char* face);
 
  private:
   CFontRef* DoGetFontRef(const char* face, int size, BOOL bold);

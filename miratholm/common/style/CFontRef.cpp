@@ -94,10 +94,10 @@ CSize CFontRef::CalcTextSize(CDC* pDC, const CString& text) {
   HGDIOBJ old = SelectObject(dc, m_hFont);
   SIZE ext = {0, 0};
   GetTextExtentPoint32A(dc, text.GetString(), text.GetLength(), &ext);
-  char face[LF_FACESIZE] = {0};
-  GetTextFaceA(dc, LF_FACESIZE, face);
-  // This face reserves a tall internal leading that the cells do not want.
-  if (std::strcmp(face, ACP("微軟正黑體")) == 0) {
+  // This face reserves a tall internal leading that the cells do not want (asked for by its
+  // name: the family drawn for it may stand in for others too).
+  LOGFONTA lf = {};
+  if (GetObjectA(m_hFont, sizeof lf, &lf) == sizeof lf && std::strcmp(lf.lfFaceName, ACP("微軟正黑體")) == 0) {
     TEXTMETRICA tm;
     if (GetTextMetricsA(dc, &tm)) ext.cy -= std::min<LONG>(4, tm.tmInternalLeading);
   }

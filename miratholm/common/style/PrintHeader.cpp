@@ -6,6 +6,7 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "platform/mfc/CTime.h"
 
 namespace {
 
@@ -34,6 +35,13 @@ CString FillNumbers(const CString& text, std::initializer_list<int> values) {
 }
 
 }  // namespace
+
+CString PrintTimeText(const CTime& t) {
+  CString s;
+  s.Format("%d/%d/%d %0.2d:%0.2d:%0.2d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour() % 12, t.GetMinute(),
+           t.GetSecond());
+  return s;
+}
 
 CString PrintPageNumberText(int page, int maxPage) {
   CString format;

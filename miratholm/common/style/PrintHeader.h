@@ -3,6 +3,12 @@
 
 #include "platform/mfc/afxwin.h"
 
+class CTime;
+
+// The time of printing as the footer shows it: year/month/day and the hour modulo 12
+// ("2025/3/10 02:05:09").
+CString PrintTimeText(const CTime& t);
+
 // The page number as string 47021 gives it ("第 %d / %d 頁"), the numbers put in its places.
 CString PrintPageNumberText(int page, int maxPage);
 

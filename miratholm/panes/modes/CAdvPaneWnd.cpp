@@ -660,7 +660,17 @@ LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (r > 0 && (kind == 3 || kind == 4 || kind == 5 || kind == 6) &&
       (asked || KeyMatches(kind, data, m_pIndexKey, k.indexA, k.indexB))) {
     if (asked) RequestAdvTicks(TRUE, FALSE);
-    InitAdvRanges(TRUE, FALSE);
+    const bool ticks = m_pIndexKey->GetTickCurrentIndex(k.indexA) > 0 && m_pIndexKey->GetTickCurrentIndex(k.indexB) > 0;
+    if ((kind == 4 || kind == 5) && ticks && AdvID() <= 10 && HasBreadth()) {
+      // The breadth range starts again from the index as it stands: one taken before the index's
+      // quote and deals had come (its placeholder about 100) would keep every point off the chart.
+      m_breadthVolMin = 0, m_breadthVolMax = 1;
+      m_breadthMin = 45, m_breadthMax = 55;
+      InitAdvRanges(TRUE, TRUE);
+      RescaleBreadth();
+    } else {
+      InitAdvRanges(TRUE, FALSE);
+    }
     ComputeIndexSeries(TRUE, FALSE);
     changed = true;
   }

@@ -101,6 +101,9 @@ class CAdvPaneWnd : public CModePaneBase {
   double IndexB(int i) const { return At(m_indexB, i); }
   double Lead(int i) const { return At(m_lead, i); }
   double BreadthA(int i) const { return At(m_breadthA, i); }
+  double BreadthCentre() const { return m_breadthCentre; }
+  double BreadthMin() const { return m_breadthMin; }
+  double BreadthMax() const { return m_breadthMax; }
   double IndexMin() const { return m_indexMin; }
   double IndexMax() const { return m_indexMax; }
   double Reference() const { return m_reference; }

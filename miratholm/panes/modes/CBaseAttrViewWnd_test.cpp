@@ -2,6 +2,7 @@
 // line shows the symbol's quote fields as the quote service serves them, its page the service's
 // fundamentals block, and it prints both.
 #include "miratholm/panes/tools/CBaseAttrViewWnd.h"
+#include "miratholm/common/style/PrintHeader.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,8 @@ TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
     const std::string text = gox::test::PrivateCups::PdfText(pdf, &why);
     if (why.empty()) {
       EXPECT_NE(text.find("2317"), std::string::npos) << text;
+      // The page number as every printed page's header gives it.
+      EXPECT_NE(text.find(AcpToUtf8(PrintPageNumberText(1, 1).GetString())), std::string::npos) << text;
       EXPECT_NE(text.find(AcpToUtf8(view->GetFieldWnd().ItemTexts()[2].GetString())), std::string::npos) << text;
     }
   }

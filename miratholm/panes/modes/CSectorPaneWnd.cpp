@@ -236,6 +236,13 @@ void CSectorPaneWnd::OnIndexSymbolActivated(bool restartSecond) {
   if (restartSecond && m_idxShown) m_idxSecond.Restart();
 }
 
+void CSectorPaneWnd::ShowInIdxInfo(const CString& symbol) {
+  CSectorModeData* md = GetSectorSettings();
+  if (md == nullptr || !md->GetShowIdxInfo() || !m_idxShown || symbol.IsEmpty()) return;
+  if (symbol.CompareNoCase(md->GetActiveSymbolID(1)) == 0) return;
+  m_idxRelated.ActivateSymbol(symbol);
+}
+
 void CSectorPaneWnd::LinkIndexSymbol(const CString& symbol, BOOL twice) {
   if (symbol.IsEmpty()) return;
   if (twice) NotifySelectedSymbol(symbol, CString(), CString());
@@ -605,6 +612,7 @@ void CSectorPaneWnd::OnInitialUpdate() {
 
 void CSectorPaneWnd::OnShowPane(BOOL shown) {
   CModePaneBase::OnShowPane(shown);
+  if (m_dynamic.GetSafeHwnd()) m_dynamic.OnPaneShow(shown);
   if (shown) {
     SetNeedRefresh(FALSE);
     BuildMemberList();

@@ -93,6 +93,9 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   void ShowIndexSymbolMenu(const CString& symbol, POINT screen) override;
   void MarkSectorModified(int level) override { MarkModified(level); }
   std::vector<std::string> GroupSymbols(const char* key) override;
+  // The listed market's sectors: index key 0 is that market's index.
+  CString MarketCode() override { return "T"; }
+  void ShowInIdxInfo(const CString& symbol) override;
   // The index windows: the related list and the second list (shown with "ShowIdxInfo").
   CSectorIdxInfoWnd& RelatedList() { return m_idxRelated; }
   CSectorIdxInfoWnd& SecondList() { return m_idxSecond; }

@@ -18,6 +18,8 @@
 namespace {
 
 constexpr char kMainPageMacro[] = "[WEB.MAINPAGE]";
+// What a pane without a page of its own says: where its page is set.
+constexpr UINT kStrNoPageHint = 36125;
 
 CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
@@ -125,7 +127,10 @@ void CUserPaneWnd::Navigate() {
   if (m_pSink && m_pSink->GetSafeHwnd()) {
     m_pSink->SetScroll(md->GetShowScroll());
     if (CGoxHtmlCtrl* ctrl = m_pSink->GetHtmlCtrl()) ctrl->SetStandingHeaders(m_headers);
-    m_pSink->Navigate(url);
+    CString hint;
+    CGoxHtmlCtrl* ctrl = m_pSink->GetHtmlCtrl();
+    if (url == "about:blank" && ctrl != nullptr && hint.LoadString(kStrNoPageHint)) ctrl->SetHtml(hint);
+    else m_pSink->Navigate(url);
   }
 }
 

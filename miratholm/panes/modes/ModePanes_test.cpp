@@ -1096,9 +1096,16 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
     EXPECT_EQ(setOf(active), dyn.MemberIds());
     PaintedPixels(sector, host_.scheme.GetColor(20), true);
   }
-  // The scatter chart's bubbles: each member's volume against both Taiwan markets' volume.
+  // The scatter chart's bubbles: each member's volume against both Taiwan markets' volume, the
+  // listed market's pane taking the over-the-counter index as its second.
+  ASSERT_NE(dyn.SecondIndexKey(), nullptr);
+  {
+    CString secondId;
+    dyn.SecondIndexKey()->GetID(secondId);
+    EXPECT_EQ("OTC.TW", std::string(secondId.GetString()));
+  }
   const double total = static_cast<double>(sector->GetIndexStockKey(0)->GetField(SF_TOTALVOL)) +
-                       static_cast<double>(sector->GetIndexStockKey(1)->GetField(SF_TOTALVOL));
+                       static_cast<double>(dyn.SecondIndexKey()->GetField(SF_TOTALVOL));
   ASSERT_GT(total, 0);
   const auto setKey = [&](const std::string& id) -> CStockKey* {
     for (int i = 0; i < dyn.GetMemberCount(); ++i)
@@ -1122,6 +1129,13 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
     dyn.SendMessage(WM_NOTIFY, CSectorDynamicWnd::kTabsId, reinterpret_cast<LPARAM>(&nm));
     EXPECT_EQ(1, dyn.View());
     EXPECT_EQ(1, sector->GetSectorSettings()->GetDynamic());
+    // Backspace and Space turn the views round the four, as the tabs do.
+    for (const auto& [key, view] : {std::pair{VK_BACK, 0}, std::pair{VK_BACK, 3}, std::pair{VK_SPACE, 0}, std::pair{VK_SPACE, 1}}) {
+      dyn.SendMessage(WM_KEYDOWN, key, 0);
+      EXPECT_EQ(view, dyn.View());
+      EXPECT_EQ(view, dyn.Tabs().GetCurSel());
+      EXPECT_EQ(view, sector->GetSectorSettings()->GetDynamic());
+    }
     PaintedPixels(sector, host_.scheme.GetColor(20), true);
     int averaged = 0;
     for (const sector::BubbleItem& it : dyn.Bubbles().Items()) {
@@ -1603,6 +1617,33 @@ TEST_F(ModePanesTest, TheSectorsIndexWindowsListWhatRelatesToTheMember) {
   EXPECT_EQ(y + 20, sector->IndexDivider().top + 1);
   const std::string rate = sector->GetSectorSettings()->GetSeparateRate().GetString();
   EXPECT_EQ(3, static_cast<int>(std::count(rate.begin(), rate.end(), ','))) << rate;
+  // A bubble clicked in the scatter chart (the member's set, as the related list lists it)
+  // becomes the related list's active symbol, and the second list follows it.
+  CSectorDynamicWnd& dyn = sector->DynamicChart();
+  {
+    // Room for the chart under the index windows.
+    CRect pane;
+    sector->GetWindowRect(&pane);
+    sector->GetParent()->ScreenToClient(&pane);
+    sector->MoveWindow(pane.left, pane.top, std::max(pane.Width(), 800), 900, TRUE);
+  }
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  CPoint hit;
+  std::string picked;
+  for (const sector::BubbleItem& it : dyn.Bubbles().Items()) {
+    if (it.volume == 0) continue;
+    const CPoint p(dyn.ValueToX(it.x), dyn.ValueToY(it.y));
+    const std::string id = dyn.BubbleAt(p);
+    if (id.empty() || id == related.SelectedSymbol().GetString()) continue;
+    if (std::find(related.Symbols().begin(), related.Symbols().end(), id) == related.Symbols().end()) continue;
+    hit = p, picked = id;
+    break;
+  }
+  ASSERT_FALSE(picked.empty());
+  dyn.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(hit.x, hit.y));
+  EXPECT_EQ(picked, dyn.SelectedSymbol());
+  EXPECT_EQ(picked, std::string(related.SelectedSymbol().GetString()));
+  EXPECT_EQ(picked, std::string(sector->GetSectorSettings()->GetActiveSymbolID(1).GetString()));
 }
 
 TEST_F(ModePanesTest, TheSectorMemberGridScrollsAndPagesItsRows) {

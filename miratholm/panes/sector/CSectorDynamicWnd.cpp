@@ -68,13 +68,16 @@ std::vector<sector::MinuteBar> MinuteBars(CStockKey* key) {
 }  // namespace
 
 double SectorMarketVolume(ISectorHost* host, bool* indexValid) {
-  CStockKey* first = host->GetIndexStockKey(0);
+  return SectorMarketVolume(host->GetIndexStockKey(0), host->GetIndexStockKey(1), indexValid);
+}
+
+double SectorMarketVolume(CStockKey* first, CStockKey* second, bool* indexValid) {
   *indexValid = first != nullptr && first->IsQuoteValid();
   if (!*indexValid) return 0;
   const long v = first->GetField(SF_TOTALVOL);
   if (v == kNoField || v <= 0) return 0;
   double total = static_cast<double>(v);
-  if (CStockKey* second = host->GetIndexStockKey(1); second != nullptr && second->IsQuoteValid()) {
+  if (second != nullptr && second->IsQuoteValid()) {
     const long w = second->GetField(SF_TOTALVOL);
     if (w == kNoField || w <= 0) return 0;
     total += static_cast<double>(w);
@@ -90,6 +93,7 @@ BEGIN_MESSAGE_MAP(CSectorDynamicWnd, CWnd)
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
   ON_WM_LBUTTONDOWN()
+  ON_WM_KEYDOWN()
   ON_WM_TIMER()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -157,6 +161,7 @@ void CSectorDynamicWnd::Reset(bool reload) {
     LoadGroupKeys();
     RemoveMembers();
     LoadMembers();
+    LoadIndexKeys();
   }
   if (m_hWnd) Invalidate(FALSE);
 }
@@ -168,6 +173,47 @@ void CSectorDynamicWnd::EnsurePools() {
   if (m_groupPoolReady) return;
   m_groupPoolReady = m_groupPool.Init("") != FALSE;
   m_memberPool.Init("");
+  m_indexPool.Init("");
+}
+
+const char* CSectorDynamicWnd::SecondIndexSymbol(int exchange, const CString& marketCode) {
+  // Taiwan's two markets make its volume together; Shanghai's volume takes Shenzhen's in.
+  switch (exchange) {
+    case QUOTE_EXCH_TSE: case QUOTE_EXCH_OTC: case QUOTE_EXCH_TAIFEX:
+      return marketCode == "T" ? "OTC.TW" : marketCode == "O" ? "TSE.TW" : "";
+    case QUOTE_EXCH_SH: return "399001.SZ";
+    default: return "";
+  }
+}
+
+void CSectorDynamicWnd::LoadIndexKeys() {
+  if (m_host == nullptr) return;
+  m_second = nullptr;
+  CStockKey* index = m_host->GetIndexStockKey(0);
+  if (index == nullptr) return;
+  EnsurePools();
+  const std::string symbol = SecondIndexSymbol(index->GetExchID(), m_host->MarketCode());
+  if (symbol != m_secondSymbol && !m_secondSymbol.empty()) m_indexPool.DelPoolStockKey(m_secondSymbol.c_str());
+  m_secondSymbol = symbol;
+  if (!symbol.empty()) {
+    m_indexPool.AddPoolStockKey(symbol.c_str(), FALSE, TRUE, TRUE, FALSE);
+    m_second = m_indexPool.GetPoolStockKey(symbol.c_str());
+  }
+  for (CStockKey* key : {m_second, index})
+    if (key != nullptr) {
+      key->UpdateQuote();
+      key->UpdateTick(1, 0, 0);
+    }
+}
+
+void CSectorDynamicWnd::OnPaneShow(BOOL shown) {
+  if (shown) {
+    LoadIndexKeys();
+    return;
+  }
+  if (!m_secondSymbol.empty()) m_indexPool.DelPoolStockKey(m_secondSymbol.c_str());
+  m_secondSymbol.clear();
+  m_second = nullptr;
 }
 
 const char* CSectorDynamicWnd::GroupListKey(int exchange) {
@@ -267,7 +313,10 @@ BOOL CSectorDynamicWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   // Both pools digest it, whichever took it.
   const int members = m_memberPool.DoHalpSDataNotify(kind, data);
   const int groups = m_groupPool.DoHalpSDataNotify(kind, data);
-  const BOOL took = members != 0 || groups != 0;
+  const int indices = m_indexPool.DoHalpSDataNotify(kind, data);
+  // New symbol tables: the second index is pooled again.
+  if ((kind == 1 || kind == 2) && m_hWnd && IsWindowVisible()) LoadIndexKeys();
+  const BOOL took = members != 0 || groups != 0 || indices != 0;
   if (took && m_hWnd && IsWindowVisible()) Invalidate(FALSE);
   return took;
 }
@@ -308,7 +357,7 @@ void CSectorDynamicWnd::Compute() {
     set.push_back(std::move(s));
   }
   bool valid = false;
-  const double total = SectorMarketVolume(m_host, &valid);
+  const double total = SectorMarketVolume(m_host->GetIndexStockKey(0), m_second, &valid);
   m_set.Compute(set, valid, total, ShowsShareChange());
 }
 
@@ -537,7 +586,7 @@ void CSectorDynamicWnd::BuildTrail() {
       if (m_selected == id.GetString()) member = k;
     }
   if (member == nullptr || !member->IsQuoteValid()) return;
-  CStockKey* second = m_host->GetIndexStockKey(1);
+  CStockKey* second = m_second;
   if (second != nullptr && !second->IsQuoteValid()) second = nullptr;
   const std::vector<sector::MinuteBar> a = MinuteBars(index), m = MinuteBars(member);
   const std::vector<sector::MinuteBar> b = MinuteBars(second);
@@ -546,7 +595,7 @@ void CSectorDynamicWnd::BuildTrail() {
   std::vector<sector::TrailPoint> points = sector::BuildTrail(a, second ? &b : nullptr, m, reference);
   // The latest quote ends the path.
   bool valid = false;
-  const double total = SectorMarketVolume(m_host, &valid);
+  const double total = SectorMarketVolume(index, m_second, &valid);
   const long vol = member->GetField(SF_TOTALVOL), chg = member->GetField(SF_CHANGEPCT);
   if (total > 0 && vol != kNoField && vol > 0 && chg != kNoField)
     points.push_back({static_cast<int>(member->GetField(SF_TIME)), static_cast<double>(vol) * 100.0 / total, chg * 0.01});
@@ -626,9 +675,22 @@ void CSectorDynamicWnd::OnMouseMove(UINT flags, CPoint point) {
 void CSectorDynamicWnd::OnLButtonDown(UINT flags, CPoint point) {
   // A second click on the selected bubble, like a click beside every bubble, ends the selection.
   std::string at = BubbleAt(point);
+  // The index windows show the symbol clicked.
+  if (m_host != nullptr && !at.empty()) m_host->ShowInIdxInfo(CString(at.c_str()));
   if (at == m_selected) at.clear();
   Select(at);
+  // The chart clicked takes the keys that turn its views.
+  SetFocus();
   CWnd::OnLButtonDown(flags, point);
+}
+
+void CSectorDynamicWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (key != VK_BACK && key != VK_SPACE) {
+    CWnd::OnKeyDown(key, repeat, flags);
+    return;
+  }
+  SelectView((m_view + (key == VK_BACK ? kViews - 1 : 1)) % kViews);
+  if (m_host) m_host->MarkSectorModified(1);
 }
 
 void CSectorDynamicWnd::OnMouseLeave() {

@@ -21,6 +21,7 @@ class ISectorHost;
 // The market's volume of the day: the pane's index and its second index, when that one quotes;
 // 0 without a valid first index (indexValid false) or a volume missing.
 double SectorMarketVolume(ISectorHost* host, bool* indexValid);
+double SectorMarketVolume(CStockKey* first, CStockKey* second, bool* indexValid);
 
 class CSectorDynamicWnd : public CWnd {
  public:
@@ -42,6 +43,14 @@ class CSectorDynamicWnd : public CWnd {
   const std::vector<std::string>& MemberIds() const { return m_memberIds; }
   // The group list the group views show for the index's exchange ("" none).
   static const char* GroupListKey(int exchange);
+  // The index whose volume joins the pane's index in the market's volume, by the index's
+  // exchange and the pane's market code ("" none).
+  static const char* SecondIndexSymbol(int exchange, const CString& marketCode);
+  // Pools the second index for the pane's index and brings both up to date.
+  void LoadIndexKeys();
+  CStockKey* SecondIndexKey() const { return m_second; }
+  // The pane shown (the index keys are loaded) or hidden (the second index is let go).
+  void OnPaneShow(BOOL shown);
   // A data notification for the chart's own keys; TRUE (and a repaint) when one took it.
   BOOL OnDataNotify(WPARAM kind, LPARAM data);
   // The chart into a DC whose origin is the window's top left (printing).
@@ -73,6 +82,8 @@ class CSectorDynamicWnd : public CWnd {
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnMouseLeave();
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  // Backspace the previous view, Space the next, round the four.
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnDestroy();
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -121,6 +132,9 @@ class CSectorDynamicWnd : public CWnd {
   int m_view = 0;
   CStockkeyPoolMgr m_groupPool;
   CStockkeyPoolMgr m_memberPool;
+  CStockkeyPoolMgr m_indexPool;
+  std::string m_secondSymbol;
+  CStockKey* m_second = nullptr;
   std::vector<std::string> m_memberIds;  // the active sector's members
   std::vector<std::string> m_groups;  // the industry indices' symbols
   int m_groupList = 0;

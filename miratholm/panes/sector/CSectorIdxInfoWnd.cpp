@@ -295,6 +295,20 @@ void CSectorIdxInfoWnd::ChooseRow(int row, bool link, BOOL twice) {
   if (m_hWnd) Invalidate(FALSE);
 }
 
+BOOL CSectorIdxInfoWnd::ActivateSymbol(const CString& symbol) {
+  for (size_t r = 0; r < m_order.size(); ++r)
+    if (symbol == m_symbols[static_cast<size_t>(m_order[r])].c_str()) {
+      m_selected = static_cast<int>(r);
+      Activate(symbol, true);
+      Resort();
+      KeepSelectionInView();
+      PlaceChildren();
+      if (m_hWnd) Invalidate(FALSE);
+      return TRUE;
+    }
+  return FALSE;
+}
+
 void CSectorIdxInfoWnd::SelectSet(int set) {
   if (sector::IdxColumnSet(m_related, set) == nullptr) return;
   const CString keep = SelectedSymbol();

@@ -68,6 +68,9 @@ class CSectorIdxInfoWnd : public CWnd {
   // A row chosen (a click, the keys): it becomes active and goes to the page (twice: to the
   // linked panes as a double click).
   void ChooseRow(int row, bool link, BOOL twice);
+  // A listed symbol made active from outside (the scatter chart's click): its row is selected
+  // and the windows follow it as after a click; FALSE when it is not listed.
+  BOOL ActivateSymbol(const CString& symbol);
   // The list into a DC whose origin is the window's top left (printing draws the tabs too).
   void Paint(CDC* dc, const CRect& rect);
   void PrintTo(CDC* dc);

@@ -47,6 +47,11 @@ class ISectorHost {
   virtual void LinkIndexSymbol(const CString& symbol, BOOL twice) { (void)symbol, (void)twice; }
   virtual void ShowIndexSymbolMenu(const CString& symbol, POINT screen) { (void)symbol, (void)screen; }
   virtual void MarkSectorModified(int level) { (void)level; }
+  // The pane's market: "T" the listed market, "O" the over-the-counter one ("" another).
+  virtual CString MarketCode() { return CString(); }
+  // A symbol picked in a chart: the related list shows it, when the index windows are shown and
+  // it is not already the list's active symbol.
+  virtual void ShowInIdxInfo(const CString& symbol) { (void)symbol; }
   // The symbols of a group of the quote service's group tree ("group,sub"); none when unknown.
   virtual std::vector<std::string> GroupSymbols(const char* key) {
     (void)key;

@@ -1,5 +1,8 @@
 #include "miratholm/panes/sector/SectorValues.h"
 
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "miratholm/panes/sector/CSectorDynamicWnd.h"
+
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -201,6 +204,23 @@ TEST(SectorBubbles, TheShareChangeViewTakesTheAverageOffBothSidesOfZero) {
   b.Compute(set, true, 10000, false);
   EXPECT_DOUBLE_EQ(3, b.Items()[0].x);
   EXPECT_DOUBLE_EQ(0, b.XMin());
+}
+
+// The market's volume takes a second index by the index's exchange and the pane's market:
+// Taiwan's other market, Shenzhen's component index for Shanghai, none elsewhere.
+TEST(SectorBubbles, TheSecondIndexFollowsTheExchangeAndTheMarket) {
+  const struct {
+    int exchange;
+    const char* market;
+    const char* second;
+  } cases[] = {
+      {QUOTE_EXCH_TSE, "T", "OTC.TW"},   {QUOTE_EXCH_TSE, "O", "TSE.TW"},   {QUOTE_EXCH_OTC, "T", "OTC.TW"},
+      {QUOTE_EXCH_TAIFEX, "O", "TSE.TW"}, {QUOTE_EXCH_TSE, "", ""},          {QUOTE_EXCH_TSE, "t", ""},
+      {QUOTE_EXCH_SH, "T", "399001.SZ"}, {QUOTE_EXCH_SH, "", "399001.SZ"},  {QUOTE_EXCH_SZ, "T", ""},
+      {QUOTE_EXCH_HK, "T", ""},          {QUOTE_EXCH_EMERGING, "O", ""},    {0, "T", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_STREQ(c.second, CSectorDynamicWnd::SecondIndexSymbol(c.exchange, c.market)) << c.exchange << " " << c.market;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/session/SessionHost.h"
@@ -57,13 +58,6 @@ std::string LegText(const StrategyLeg& l) {
   const int month = (l.expiry / 100) % 100;
   return s + OptionStrikeText(l.strike) + " " + std::to_string(month) + "月" + (l.kind == LegKind::kCall ? "CALL" : "PUT");
 }
-
-// The packs handed from the strategy view to the order view through the trade desktop.
-class CStrategyPacksHandover : public CHandoverObject {
- public:
-  explicit CStrategyPacksHandover(std::vector<StrategyPack> p) : packs(std::move(p)) {}
-  std::vector<StrategyPack> packs;
-};
 
 void FillGradient(CDC* dc, const CRect& r, COLORREF top, COLORREF bottom) {
   const int h = std::max(1, r.Height());
@@ -583,9 +577,14 @@ BOOL CViewStrategy::HandPacks(std::vector<StrategyPack> packs) {
     if ((v && v->IsKindOf(RUNTIME_CLASS(CViewStrategyDeal))) || (!v && i != desk->GetSelectedTab())) tab = i;
   }
   if (tab < 0 || tab >= desk->GetTabCount()) return FALSE;
-  if (!desk->m_pHandoverList) desk->m_pHandoverList = new CPtrArray;
-  desk->m_pHandoverList->Add(new CStrategyPacksHandover(std::move(packs)));
-  desk->PostMessage(WM_LOMB_SELECTTAB, 0, tab);
+  // The main frame shows the order view's tab and hands it the packs.
+  CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr;
+  if (!frame || !frame->GetSafeHwnd()) return FALSE;
+  auto handover = std::make_unique<CStrategyPacksHandover>(std::move(packs));
+  if (!::PostMessageA(frame->GetSafeHwnd(), kMsgHandOver, MAKEWPARAM(desk->GetGroupId() % 500, tab),
+                      reinterpret_cast<LPARAM>(handover.get())))
+    return FALSE;
+  handover.release();  // the frame's now
   return TRUE;
 }
 

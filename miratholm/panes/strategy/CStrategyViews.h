@@ -73,6 +73,13 @@ class CStrategyPane {
   void Draw(CDC* dc, int dx, int dy) const;
 };
 
+// The packs handed from the strategy view to the order view (kMsgHandOver to the main frame).
+class CStrategyPacksHandover : public CHandoverObject {
+ public:
+  explicit CStrategyPacksHandover(std::vector<StrategyPack> p) : packs(std::move(p)) {}
+  std::vector<StrategyPack> packs;
+};
+
 class CViewStrategy : public CViewBase {
   DECLARE_DYNCREATE(CViewStrategy)
  public:

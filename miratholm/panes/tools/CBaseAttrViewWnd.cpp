@@ -12,6 +12,7 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/style/PrintHeader.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -244,28 +245,11 @@ void CBaseAttrViewWnd::PrintPage(CDC* dc, int kind, int page, int pageMax) {
   scale = std::max(scale, 1);
   const int left = kind == 1 || kind == 2 ? (H - w * scale) / 2 : 0, top = kind == 1 || kind == 2 ? 200 : 0;
   if (pageMax != 0) {
-    CFontRef* big = nullptr;
-    if (GetFontMgr()) GetFontMgr()->GetTextFont(32, &big);
-    CFont* oldFont = big && big->GetFont() ? dc->SelectObject(big->GetFont()) : nullptr;
-    CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
-    dc->SetTextColor(scheme ? scheme->GetColor(46) : RGB(0, 0, 0));
-    const COLORREF oldBack = dc->SetBkColor(RGB(255, 255, 255));
-    CString title, number;
-    if (CWnd* frame = GetParentFrame()) frame->GetTopLevelFrame()->GetWindowText(title);
-    CString format;
-    if (!format.LoadString(47021) || format.IsEmpty()) format = "%d / %d";
-    number.Format(format, page, pageMax);
-    RECT head = {75, 0, H - 75, 100};
-    dc->DrawText(title, &head, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    dc->DrawText(number, &head, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    const CTime now = CTime::GetCurrentTime();
-    CString stamp;
-    stamp.Format("%d/%d/%d %0.2d:%0.2d:%0.2d", now.GetYear(), now.GetMonth(), now.GetDay(), now.GetHour() % 12,
-                 now.GetMinute(), now.GetSecond());
-    RECT foot = {75, V - 100, H - 75, V};
-    dc->DrawText(stamp, &foot, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    dc->SetBkColor(oldBack);
-    if (oldFont) dc->SelectObject(oldFont);
+    // The owner main frame's title and the page number above, the time below.
+    CString title;
+    if (CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr) frame->GetWindowText(title);
+    else if (CWnd* top = GetTopLevelParent()) top->GetWindowText(title);
+    DrawPrintHeaderFooter(this, dc, title, page, pageMax, PrintTimeText(CTime::GetCurrentTime()));
   }
   // The line and the page at their places in the view, scaled to the sheet.
   const int saved = dc->SaveDC();

@@ -391,4 +391,40 @@ TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
   SetCommonHost(previous);
 }
 
+// A value the mode's page refuses keeps the wizard open at that page, the user told: the sector
+// page's cycling period (cycling on), the quote page's rows.
+TEST_F(WizardTest, ARefusedValueKeepsTheWizardOpen) {
+  const struct {
+    int mode, check, edit;
+    const char* text;
+  } cases[] = {{9, 1185, 1121, "0"}, {4, 0, 1124, "9"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    CMessageBoxCloser boxes;
+    boxes.Start();
+    Wizard wizard(&owner_, nullptr, c.mode, nullptr, true);
+    bool stillOpen = false;
+    wizard.steps.push_back([&](Wizard* w) {
+      ASSERT_EQ(1, w->GetActiveIndex());
+      CWnd* page = w->GetActivePage();
+      if (c.check) {
+        static_cast<CButton*>(page->GetDlgItem(c.check))->SetCheck(BST_CHECKED);
+        Wizard::Click(*page, c.check);
+      }
+      ASSERT_NE(nullptr, page->GetDlgItem(c.edit));
+      page->GetDlgItem(c.edit)->SetWindowText(c.text);
+      w->Press(ID_WIZFINISH);
+      w->steps.push_back([&](Wizard* still) {
+        stillOpen = true;
+        EXPECT_EQ(1, still->GetActiveIndex());
+        EXPECT_EQ(1, boxes.count);
+        still->Press(IDCANCEL);
+      });
+    });
+    EXPECT_EQ(IDCANCEL, wizard.DoModal());
+    EXPECT_TRUE(stillOpen);
+    boxes.Stop();
+  }
+}
+
 }  // namespace

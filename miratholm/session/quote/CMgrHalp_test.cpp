@@ -720,6 +720,51 @@ TEST_F(MgrHalpTest, AServerGroupChangeHasTheAlertDataReadItsAlertsAgain) {
   alerts.Stop();
 }
 
+// The services that follow the server group take their hosts when the service is started, are
+// told of a change that succeeded (and only then), and answer the host they use.
+TEST_F(MgrHalpTest, AServerGroupChangeTellsTheGroupsServices) {
+  struct Service : IServerGroupDataService {
+    std::vector<CString> groups;
+    CString hosts, changedTo, current = "h-a";
+    int flag = 0;
+    void SetHost(const std::vector<CString>& g, const CString& h) override {
+      groups = g;
+      hosts = h;
+    }
+    CString GetCurrentHost() override { return current; }
+    void OnServerGroupChanged(const CString& group, int f) override {
+      changedTo = group;
+      flag = f;
+    }
+    CString GetServiceTypeName() override { return "KelvoServiceHost"; }
+  };
+  std::vector<int> asked;
+  auto service = std::make_shared<Service>();
+  SetServerGroupDataServiceFactory([&](int type) -> std::shared_ptr<IServerGroupDataService> {
+    asked.push_back(type);
+    return type == 14 ? service : nullptr;
+  });
+  ASSERT_TRUE(VornSetHalpSInfo(20, "h-a;h-b"));
+  ConnectAndPump();
+  CServerGroupChangeSvc& svc = CServerGroupChangeSvc::GetInstance();
+  ASSERT_TRUE(svc.Init());
+  EXPECT_EQ(std::vector<int>{14}, asked) << "the strategy store keeps its host";
+  EXPECT_STREQ("h-a;h-b", service->hosts);
+  ASSERT_FALSE(service->groups.empty());
+  EXPECT_EQ(svc.Impl()->GetFirstServerGroupID(), service->groups.front());
+  EXPECT_STREQ("h-a", svc.GetServiceHost(14));
+  EXPECT_STREQ("", svc.GetServiceHost(9));
+  ASSERT_TRUE(svc.ChangeServerGroup(false, "b", true));
+  EXPECT_STREQ("B", service->changedTo);
+  EXPECT_EQ(1, service->flag);
+  service->changedTo.Empty();
+  EXPECT_FALSE(svc.ChangeServerGroup(false, "NO-SUCH-GROUP", true));
+  EXPECT_STREQ("", service->changedTo) << "a failed change tells no service";
+  ASSERT_TRUE(svc.Clear());
+  EXPECT_STREQ("", svc.GetServiceHost(14));
+  SetServerGroupDataServiceFactory(nullptr);
+}
+
 // The refresh dialog hides its owner while it runs and leaves it hidden at its end (the owner is
 // the hidden session window, or the login dialog, which closes next); only closing the dialog
 // shows and enables the owner again.

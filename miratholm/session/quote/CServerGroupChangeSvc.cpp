@@ -46,19 +46,54 @@ std::vector<CString> Without(std::vector<CString> list, const CString& current) 
   return list;
 }
 
+ServerGroupDataServiceFactory& DataServiceFactory() {
+  static ServerGroupDataServiceFactory factory;
+  return factory;
+}
+
+// The strategy store follows the group only under a strategy-store URL manager whose second
+// environment test fails; without one the test answers true and the store keeps its host.
+bool StrategyStoreFollowsGroup() { return false; }
+
 }  // namespace
+
+void SetServerGroupDataServiceFactory(ServerGroupDataServiceFactory factory) { DataServiceFactory() = std::move(factory); }
 
 bool CServerGroupChangeSvcImpl::Init() {
   HalpSInfo info;
   VornGetHalpSInfo(info);
+  std::vector<int> types = {14};
   m_hosts[14] = info.str[20];
-  m_hosts[9] = info.str[13];
+  if (StrategyStoreFollowsGroup()) {
+    m_hosts[9] = info.str[13];
+    types.push_back(9);
+  }
+  const ServerGroupDataServiceFactory& factory = DataServiceFactory();
+  const std::vector<CString> groups = GroupIds();
+  for (int type : types) {
+    std::shared_ptr<IServerGroupDataService> service = factory ? factory(type) : nullptr;
+    auto host = m_hosts.find(type);
+    if (!service || host == m_hosts.end()) continue;
+    service->SetHost(groups, host->second);
+    m_services[type] = service;
+  }
   return true;
 }
 
 bool CServerGroupChangeSvcImpl::Clear() {
   m_hosts.clear();
+  m_services.clear();
   return true;
+}
+
+void CServerGroupChangeSvcImpl::LogServices(const char* label) {
+  for (const auto& [type, service] : m_services) {
+    if (!service) continue;
+    GoxMainLog()(GOXLOG_INFO).Write("%s: Service Type = %s, Current Host = %s", label,
+                                    static_cast<const char*>(service->GetServiceTypeName()),
+                                    static_cast<const char*>(service->GetCurrentHost()));
+    break;
+  }
 }
 
 CString CServerGroupChangeSvcImpl::CurrentServerGroupID() {
@@ -75,9 +110,10 @@ CString CServerGroupChangeSvcImpl::CurrentServerGroupName() {
   return name;
 }
 
-// The data services that depend on the group are absent from this program: no service has a
-// host to give.
-CString CServerGroupChangeSvcImpl::GetServiceHost(int) { return CString(); }
+CString CServerGroupChangeSvcImpl::GetServiceHost(int type) {
+  auto it = m_services.find(type);
+  return it == m_services.end() || !it->second ? CString() : it->second->GetCurrentHost();
+}
 
 std::vector<CString> CServerGroupChangeSvcImpl::GetOtherServerGroupIDs() {
   return Without(GroupIds(), CurrentServerGroupID());
@@ -119,10 +155,13 @@ bool CServerGroupChangeSvcImpl::ChangeServerGroup(bool first, const CString& gro
   CMgrHalp* halp = GetMgrHalp();
   if (!halp) return false;
   CString target = TargetGroup(first, group);
-  GoxMainLog()(GOXLOG_INFO).Write("Before ServerGroupChange: target %s", static_cast<const char*>(target));
+  LogServices("Before ServerGroupChange");
   // Without a group list there is no group to change to.
   bool ok = !target.IsEmpty() && halp->HandleChangeServerGroup(first, target) != FALSE;
-  GoxMainLog()(GOXLOG_INFO).Write("After ServerGroupChange: %s", ok ? "changed" : "unchanged");
+  if (ok)
+    for (const auto& [type, service] : m_services)
+      if (service) service->OnServerGroupChanged(target, 1);
+  LogServices("After ServerGroupChange");
   return ok;
 }
 

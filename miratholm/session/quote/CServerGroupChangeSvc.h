@@ -3,11 +3,30 @@
 // the services that depend on the group are told). The holder creates the implementation on first
 // use and forwards every call; everything runs on the UI thread.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/mfc/CString.h"
+
+// A data service that follows the quote-server group: it is given the account's group ids with
+// its ";"-separated hosts (one per group), answers the host it uses, switches to a new group's
+// host and names its service type.
+class IServerGroupDataService {
+ public:
+  virtual ~IServerGroupDataService() = default;
+  virtual void SetHost(const std::vector<CString>& groups, const CString& hosts) = 0;
+  virtual CString GetCurrentHost() = 0;
+  virtual void OnServerGroupChanged(const CString& group, int flag) = 0;
+  virtual CString GetServiceTypeName() = 0;
+};
+
+// The data services by service type (14 the service host, 9 the strategy store); the program
+// installs the factory (its services live in a higher layer). Without one no service is
+// registered.
+using ServerGroupDataServiceFactory = std::function<std::shared_ptr<IServerGroupDataService>(int type)>;
+void SetServerGroupDataServiceFactory(ServerGroupDataServiceFactory factory);
 
 class IServerGroupChangeSvc {
  public:
@@ -43,9 +62,12 @@ class CServerGroupChangeSvcImpl : public IServerGroupChangeSvc {
   CString TargetGroup(bool first, const CString& group);
   // The hosts of the service types (14 the service host, 9 the strategy store).
   const std::map<int, CString>& Hosts() const { return m_hosts; }
+  const std::map<int, std::shared_ptr<IServerGroupDataService>>& Services() const { return m_services; }
 
  private:
+  void LogServices(const char* label);
   std::map<int, CString> m_hosts;
+  std::map<int, std::shared_ptr<IServerGroupDataService>> m_services;
 };
 
 class CServerGroupChangeSvc {

@@ -82,12 +82,7 @@ void CTickTSBaseModuleWnd::FireTradeDate() {
   if (m_page.m_hWnd) m_page.SetTradeDate(GetTradeDate());
 }
 
-CString CTickTSBaseModuleWnd::PrintTimeText(const CTime& t) {
-  CString out;
-  out.Format("%d/%d/%d %0.2d:%0.2d:%0.2d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour() % 12, t.GetMinute(),
-             t.GetSecond());
-  return out;
-}
+CString CTickTSBaseModuleWnd::PrintTimeText(const CTime& t) { return ::PrintTimeText(t); }
 
 void CTickTSBaseModuleWnd::OnPrint(CDC* dc, int kind, int param, CPrintInfo* info) {
   if (!dc) return;

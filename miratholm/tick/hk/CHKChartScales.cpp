@@ -7,6 +7,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/tick/TickQuoteFields.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "platform/mfc/CDC.h"
@@ -278,17 +279,7 @@ BOOL CHKPriceScale::CalcLabels(CDC* dc, CWnd* wnd) {
 }
 
 void CHKPriceScale::FormatIndexPrice(int value, CString& text, BOOL oneMore) const {
-  const int d = m_pKey ? m_pKey->GetDecimalPt() : 0;
-  const int r = GetReferencePrice(m_pKey);
-  const int base = r == kHKNoValue ? m_high : std::min(r, m_high);
-  const int digits = HKDigitCount(base);
-  const int k = digits > 4 ? digits - 4 : 0;
-  char fmt[16];
-  if (k < d) std::snprintf(fmt, sizeof(fmt), "%%.%df", d - k + (oneMore ? 1 : 0));
-  else std::snprintf(fmt, sizeof(fmt), "%s", oneMore ? "%.1f" : "%.f");
-  char buf[64];
-  std::snprintf(buf, sizeof(buf), fmt, value / static_cast<double>(Pow10(d)));
-  text = buf;
+  text = FormatIndexPriceText(value, m_pKey ? m_pKey->GetDecimalPt() : 0, GetReferencePrice(m_pKey), m_high, oneMore);
 }
 
 BOOL CHKPriceScale::CalcLabelWidth(CDC* dc) {

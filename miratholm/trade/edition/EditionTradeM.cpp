@@ -357,8 +357,9 @@ BOOL CViewBrevTradeM::RunRowCommand(COrderEntryRec* pRow, UINT nCommand) {
   orders.Add(&copy);
   int out = 0;
   // The deal manager shows the order for the user to confirm before it goes out.
-  deal->SendOrder(&orders, AUTH_NEW, &out, GetTopLevelParent());
+  const BOOL went = deal->SendOrder(&orders, AUTH_NEW, &out, GetTopLevelParent());
   orders.RemoveAll();
+  if (went && out != 0) PostOrderSent(copy);
   const BOOL sent = (copy.Flags & ORDER_FLAG_SENT) != 0;
   CString text;
   if (sent) text.Format(OrderEntryString(kStrOrderSent), copy.OrderNo.GetString());
@@ -551,8 +552,10 @@ int CViewBrevTradeM::SendCheckedOrders() {
   }
   int out = 0;
   // The deal manager shows the orders for the user to confirm before any goes out.
-  deal->SendOrder(&orders, AUTH_NEW, &out, GetTopLevelParent());
+  const BOOL went = deal->SendOrder(&orders, AUTH_NEW, &out, GetTopLevelParent());
   orders.RemoveAll();
+  // A send that asks for it takes the desktop to its after-order view of the first order.
+  if (went && out != 0) PostOrderSent(*copies.front());
   const BOOL keep = KeepsRows();
   int sent = 0;
   std::vector<CXTPReportRecord*> gone;

@@ -379,6 +379,8 @@ POINT CLombView::GetAfterOrderPlace(BOOL bSecond) const {
   return m_ptViewLocations[bSecond ? kLocPreOrderView : kLocQueryView];
 }
 
+POINT CLombView::GetOrderViewPlace() const { return m_ptViewLocations[kLocOrderView]; }
+
 CWnd* CLombView::GetActiveTabWindow() const {
   if (m_bSingleView) return m_pSingleView;
   const int sel = m_tabs.GetCurSel();

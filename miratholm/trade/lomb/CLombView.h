@@ -79,6 +79,7 @@ class CLombView : public CgoxView, public ITradeViewHost {
   BOOL IsAutoQueryHeld() const override { return m_nAutoQueryHold != 0; }
   // The group's "QueryView" place, the "PreOrderView" one for the second.
   POINT GetAfterOrderPlace(BOOL bSecond) const override;
+  POINT GetOrderViewPlace() const override;
   // While non-zero the views of a newly shown group do not query by themselves.
   int m_nAutoQueryHold = 0;
   // The shown tab's view fits its columns to their contents (the last one stretched); a tab

@@ -413,6 +413,7 @@ std::pair<BOOL, int> CViewHolding::SendOrders(UINT nCommand, std::vector<COrder>
     if (!refused.IsEmpty()) refused += "\n";
     refused += o->FormatSymbolString(1) + ": " + o->StatusText;
   }
+  for (size_t i = 0; i < orders.size(); ++i) orders[i] = *static_cast<const COrder*>(copies.GetAt(static_cast<INT_PTR>(i)));
   FreeOrderArray(copies);
   if (!refused.IsEmpty()) {
     m_strRefusal = refused;
@@ -421,9 +422,18 @@ std::pair<BOOL, int> CViewHolding::SendOrders(UINT nCommand, std::vector<COrder>
   return {sent, status};
 }
 
-int CViewHolding::OnOrdersSent(UINT, std::vector<COrder>&, BOOL bSent) {
-  // The holdings changed: their proposals are made again.
-  if (bSent) PostMessage(WM_TRADE_REQUERY, 0, 0);
+int CViewHolding::OnOrdersSent(UINT, std::vector<COrder>& orders, BOOL bSent, int nOut) {
+  if (orders.empty()) return 2;
+  // On the desktop a send that asks for it shows the desktop's after-order view of the first order.
+  if (bSent && nOut != 0 && PostOrderSent(orders.front())) return 1;
+  // Otherwise the holdings changed: the account of the first order that went is queried again
+  // and the proposals are made anew.
+  for (const COrder& o : orders)
+    if ((o.Flags & ORDER_FLAG_SENT) != 0) {
+      SelectAccount(orders.front().AccDeal, FALSE);
+      PostMessage(WM_TRADE_REQUERY, 0, 0);
+      break;
+    }
   return bSent ? 1 : 2;
 }
 

@@ -70,7 +70,7 @@ class CViewHolding : public CViewStockQuery {
   int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
   int PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) override;
   std::pair<BOOL, int> SendOrders(UINT nCommand, std::vector<COrder>& orders) override;
-  int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent) override;
+  int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent, int nOut) override;
   std::pair<UINT, BOOL> GetCheckedCommand() override { return {kCmdSendProposal, TRUE}; }
   CStockHoldingDealRec* GetRow(int nIndex) const;
   int GetRowTotal() const;

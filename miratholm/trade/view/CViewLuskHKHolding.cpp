@@ -266,7 +266,6 @@ int CViewLuskHKHolding::PrepareOrders(std::vector<COrder>& out, UINT, std::vecto
   return out.empty() ? 6 : 8;
 }
 
-int CViewLuskHKHolding::OnOrdersSent(UINT, std::vector<COrder>&, BOOL bSent) {
-  if (bSent) PostMessage(WM_TRADE_REQUERY, 0, 0);
-  return bSent ? 1 : 2;
+int CViewLuskHKHolding::OnOrdersSent(UINT, std::vector<COrder>& orders, BOOL bSent, int nOut) {
+  return FollowUpSend(orders, bSent, nOut);
 }

@@ -43,7 +43,7 @@ class CViewLuskHKHolding : public CViewStockQuery {
   // with the reason shown.
   int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
   int PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) override;
-  int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent) override;
+  int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent, int nOut) override;
   // The last refusal's text ("" after a send that went on).
   CString GetLastRefusal() const { return m_strRefusal; }
 

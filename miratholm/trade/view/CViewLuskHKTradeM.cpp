@@ -289,8 +289,10 @@ int CViewLuskHKTradeM::SendCheckedOrders() {
     orders.Add(copies.back().get());
   }
   int out = 0;
-  deal->SendOrder(&orders, AUTH_NEW, &out, GetTopLevelParent());
+  const BOOL went = deal->SendOrder(&orders, AUTH_NEW, &out, GetTopLevelParent());
   orders.RemoveAll();
+  // A send that asks for it takes the desktop to its after-order view of the first order.
+  if (went && out != 0) PostOrderSent(*copies.front());
   const BOOL keep = KeepsRows();
   int sent = 0;
   std::vector<CXTPReportRecord*> gone;

@@ -263,8 +263,20 @@ std::pair<BOOL, int> CViewTitleReport::SendOrders(UINT nCommand, std::vector<COr
   int status = 0;
   CDealMgr* deal = DealMgr();
   const BOOL sent = deal != nullptr && deal->SendOrder(&copies, MapCommandToAuthOption(nCommand), &status, GetTopLevelParent());
+  for (size_t i = 0; i < orders.size(); ++i) orders[i] = *static_cast<const COrder*>(copies.GetAt(static_cast<INT_PTR>(i)));
   FreeOrderArray(copies);
   return {sent, status};
+}
+
+int CViewTitleReport::FollowUpSend(std::vector<COrder>& orders, BOOL bSent, int nOut) {
+  if (orders.empty()) return 2;
+  if (bSent && nOut != 0) return PostOrderSent(orders.front()) ? 1 : 4;
+  const bool went = std::any_of(orders.begin(), orders.end(), [](const COrder& o) { return (o.Flags & ORDER_FLAG_SENT) != 0; });
+  if (went) {
+    SelectAccount(orders.front().AccDeal, FALSE);
+    PostMessage(WM_TRADE_REQUERY, 0, 0);
+  }
+  return 1;
 }
 
 int CViewTitleReport::RunOrderCommand(const XTP_NM_REPORTRECORDITEM* pNotify) {
@@ -283,7 +295,10 @@ int CViewTitleReport::RunOrderCommand(const XTP_NM_REPORTRECORDITEM* pNotify) {
     if (result == 7) {
       std::vector<COrder> final;
       result = PrepareOrders(final, command, orders);
-      if (result == 8) result = OnOrdersSent(command, final, SendOrders(command, final).first);
+      if (result == 8) {
+        const auto [sent, out] = SendOrders(command, final);
+        result = OnOrdersSent(command, final, sent, out);
+      }
     }
   }
   CGoxLogMgr::WriteProcEnd("CViewTitleReport", name);
@@ -311,7 +326,10 @@ int CViewTitleReport::RunCheckedOrderCommand(int nCheckItem) {
     if (result == 7) {
       std::vector<COrder> final;
       result = PrepareOrders(final, command, orders);
-      if (result == 8) result = OnOrdersSent(command, final, SendOrders(command, final).first);
+      if (result == 8) {
+        const auto [sent, out] = SendOrders(command, final);
+        result = OnOrdersSent(command, final, sent, out);
+      }
     }
   }
   CGoxLogMgr::WriteProcEnd("CViewTitleReport", name);

@@ -58,8 +58,17 @@ class CViewTitleReport : public CViewTitleBase, public IRowDataView {
   virtual int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) { return 0; }
   // 8 goes on with the final orders.
   virtual int PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) { return 9; }
+  // Sends copies of the orders; each order gets its copy's result back (the sent mark, its
+  // number or the reason it was refused). SendOrder's answer and its out value.
   virtual std::pair<BOOL, int> SendOrders(UINT nCommand, std::vector<COrder>& orders);
-  virtual int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent) { return 2; }
+  // After the send: bSent and nOut are SendOrder's answer and out value.
+  virtual int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent, int nOut) { return 2; }
+  // The follow-up of a send the desktop's views share: no orders 2; with both results set, the
+  // desktop shows its after-order view of the first order (kMsgOrderSent): 1, or 4 when the
+  // owner is no desktop with such a place or there is no frame; otherwise, when an order went
+  // through (its sent mark), the first order's account is selected and the view queries
+  // again: 1.
+  int FollowUpSend(std::vector<COrder>& orders, BOOL bSent, int nOut);
 
   // The pipeline over one row's order (5: no order, 6: no valid command) or the checked rows.
   int RunOrderCommand(const XTP_NM_REPORTRECORDITEM* pNotify);

@@ -557,7 +557,8 @@ int CViewStockOrders::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders)
         again.AccDeal = account->strId;
         again.AccKey = account->strKey;
       }
-      HandToOrderForm(this, again);
+      // On the desktop the order goes to the desktop's order view; elsewhere to the frame's order form.
+      if (!PostOrderToOrderView(again)) HandToOrderForm(this, again);
     }
     return 6;
   }
@@ -672,7 +673,7 @@ int CViewStockOrders::PutUnderServiceAccounts(std::vector<COrder>& out, const st
   return out.empty() ? 6 : 8;
 }
 
-int CViewStockOrders::OnOrdersSent(UINT, std::vector<COrder>&, BOOL bSent) {
+int CViewStockOrders::OnOrdersSent(UINT, std::vector<COrder>&, BOOL bSent, int) {
   if (bSent) PostMessage(WM_TRADE_REQUERY, 0, 0);
   return bSent ? 1 : 2;
 }

@@ -55,7 +55,7 @@ class CViewStockOrders : public CViewStockQuery {
   // The orders are read again from the service first: an order filled, cancelled or no longer
   // listed since the last answer is not sent, and the view says why.
   int PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) override;
-  int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent) override;
+  int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent, int nOut) override;
   // A row's change button: the change dialog on a copy of the row's order; IDOK sends it.
   virtual INT_PTR RunModifyDialog(COrder& order);
   // A row's detail button: the order's detail window, which takes the order over.

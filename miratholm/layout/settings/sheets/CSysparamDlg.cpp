@@ -6,6 +6,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/text/RecentSymbols.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFileFind.h"
 #include "platform/mfc/DDX.h"
@@ -154,17 +155,7 @@ BOOL CSysparmTab1::OnInitDialog() {
   CSysParam& sp = GetSysParam();
   CFontMgr2* fonts = GetFontMgr();
 
-  m_textFace.ResetContent();
-  m_digitFace.ResetContent();
-  if (CMapStringToString* faces = fonts->GetInstalledFaces()) {
-    POSITION pos = faces->GetStartPosition();
-    while (pos) {
-      CString key, value;
-      faces->GetNextAssoc(pos, key, value);
-      m_textFace.AddString(value);
-      m_digitFace.AddString(value);
-    }
-  }
+  FillFontFaceCombos({&m_textFace, &m_digitFace});
 
   for (CButton& b : m_invalid) b.SetCheck(BST_UNCHECKED);
   const int invalid = sp.GetInvalidIDType();
@@ -187,8 +178,8 @@ BOOL CSysparmTab1::OnInitDialog() {
   sp.GetDefaultFontFaces(text, digit);
   if (text.IsEmpty()) text = fonts->GetSystemFaceName();
   if (digit.IsEmpty()) digit = LoadText(kStrDefaultDigitFace);
-  m_textFace.SetCurSel(m_textFace.FindString(-1, text));
-  m_digitFace.SetCurSel(m_digitFace.FindString(-1, digit));
+  SelectFaceOr(m_textFace, text, fonts->GetSystemFaceName());
+  SelectFaceOr(m_digitFace, digit, LoadText(kStrDefaultDigitFace));
 
   for (int k = 0; k < 2; ++k) {
     m_hotKey[k].ResetContent();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -96,22 +97,39 @@ void TellSheetUser(CWnd* page, UINT id) {
 void FillFontFaceCombos(std::initializer_list<CComboBox*> boxes) {
   CFontMgr2* fonts = GetFontMgr();
   CMapStringToString* faces = fonts ? fonts->GetInstalledFaces() : nullptr;
-  for (CComboBox* box : boxes) {
-    box->ResetContent();
-    if (!faces) continue;
+  // The faces this machine has: a Windows name that another family stands in for is not one, and
+  // the user is shown the family that would draw it instead.
+  std::vector<CString> drawn;
+  if (faces) {
     POSITION pos = faces->GetStartPosition();
     while (pos) {
       CString key, value;
       faces->GetNextAssoc(pos, key, value);
-      box->AddString(key);
+      if (CFontMgr2::DrawnFace(key) == key) drawn.push_back(key);
     }
+  }
+  for (CComboBox* box : boxes) {
+    box->ResetContent();
+    for (const CString& face : drawn) box->AddString(face);
   }
 }
 
 namespace {
+// Whether the machine knows the face: a family of its own or a Windows name it draws with another.
+bool KnownFace(const CString& face) {
+  CFontMgr2* fonts = GetFontMgr();
+  CMapStringToString* faces = fonts ? fonts->GetInstalledFaces() : nullptr;
+  CString value;
+  return !face.IsEmpty() && faces != nullptr && faces->Lookup(face, value);
+}
+
+// The box shows the family that draws the face, or the fallback's when the machine does not know
+// the face at all.
 void SelectFace(CComboBox& box, const CString& face, const CString& fallback, bool exact = false) {
   auto find = [&](const CString& text) { return exact ? box.FindStringExact(-1, text) : box.FindString(-1, text); };
-  int at = face.IsEmpty() ? CB_ERR : find(face);
+  int at = KnownFace(face) ? box.FindStringExact(-1, CFontMgr2::DrawnFace(face)) : CB_ERR;
+  if (at == CB_ERR && !face.IsEmpty()) at = find(face);
+  if (at == CB_ERR && !fallback.IsEmpty()) at = box.FindStringExact(-1, CFontMgr2::DrawnFace(fallback));
   if (at == CB_ERR) at = find(fallback);
   box.SetCurSel(at);
 }
@@ -131,9 +149,14 @@ void SelectModeFontFaces(CModeData& d, CComboBox& textFace, CComboBox& digitFace
   SelectFace(digitFace, d.GetDigitFontFace(), SheetString(36022));
 }
 
+CString CommittedFace(CComboBox& box, const CString& stored) {
+  const CString shown = SelectedComboText(box);
+  return KnownFace(stored) && CFontMgr2::DrawnFace(stored) == shown ? stored : shown;
+}
+
 void CommitModeFontFaces(CModeData& d, CComboBox& textFace, CComboBox& digitFace) {
-  d.SetTextFontFace(SelectedComboText(textFace));
-  d.SetDigitFontFace(SelectedComboText(digitFace));
+  d.SetTextFontFace(CommittedFace(textFace, d.GetTextFontFace()));
+  d.SetDigitFontFace(CommittedFace(digitFace, d.GetDigitFontFace()));
 }
 
 void ShowPageItem(CWnd* page, int id, bool show) {

@@ -45,6 +45,9 @@ void NoteMissingData(CWnd* page, CWnd& control, const CString& text);
 CWnd* GetMissingDataNote(CWnd* page, CWnd& control);
 // Each of the boxes emptied and filled with the installed font faces.
 void FillFontFaceCombos(std::initializer_list<CComboBox*> boxes);
+// The face a box commits: the stored one while the box shows the family that draws it (a face
+// the machine draws with another family keeps its name in the settings), else the box's.
+CString CommittedFace(CComboBox& box, const CString& stored);
 // Selects the entry that starts with the settings' text face (the system face when it is empty or
 // not installed) and the one of its digit face (string 36022 likewise).
 void SelectModeFontFaces(CModeData& d, CComboBox& textFace, CComboBox& digitFace);

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/style/CFontMgr2.h"
 #include "platform/controls/controls.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -115,6 +118,48 @@ TEST(CheckListEdit, AnEntryMovesWithItsDataAndCheckAndADeletedOnesPlaceIsTaken) 
   EXPECT_EQ(DeleteListEntry(list, 0), LB_ERR);
   EXPECT_EQ(contents(), "@-1");
   list.DestroyWindow();
+  parent.DestroyWindow();
+}
+
+// The face boxes list the families this machine has and show for a setting the family that
+// draws it: a Windows face that another family stands in for shows that family, an unknown face
+// the family that draws the fallback.
+TEST(FontFaceBoxes, ShowTheFamilyDrawnNotAFaceTheMachineLacks) {
+  ControlsRegisterClasses();
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP, CRect(0, 0, 300, 300), nullptr, 0));
+  CComboBox text, digits;
+  ASSERT_TRUE(text.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS, CRect(0, 0, 200, 200), &parent, 1));
+  ASSERT_TRUE(digits.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS, CRect(0, 0, 200, 200), &parent, 2));
+  FillFontFaceCombos({&text, &digits});
+  ASSERT_GT(text.GetCount(), 0);
+  EXPECT_EQ(text.GetCount(), digits.GetCount());
+  for (int i = 0; i < text.GetCount(); ++i) {
+    CString face;
+    text.GetLBText(i, face);
+    EXPECT_EQ(CFontMgr2::DrawnFace(face), face) << "a face the machine lacks is listed: " << std::string(face);
+  }
+  const CString jhengHei = ACP("微軟正黑體");
+  const struct {
+    const char* face;
+    const char* fallback;
+    CString shown;
+  } cases[] = {{"Arial", "", CFontMgr2::DrawnFace("Arial")},
+               {jhengHei, "", CFontMgr2::DrawnFace(jhengHei)},
+               {"No Such Face", "Arial", CFontMgr2::DrawnFace("Arial")}};
+  for (const auto& c : cases) {
+    SelectFaceOr(text, c.face, c.fallback);
+    EXPECT_EQ(SelectedComboText(text), c.shown) << c.face;
+    // Left as shown, a face the machine knows keeps its name in the settings; an unknown one
+    // becomes the family shown.
+    EXPECT_EQ(CommittedFace(text, c.face), std::strcmp(c.face, "No Such Face") == 0 ? c.shown : CString(c.face)) << c.face;
+  }
+  // A face the user picks is the one committed.
+  const int other = text.FindStringExact(-1, CFontMgr2::DrawnFace(jhengHei)) == 0 ? 1 : 0;
+  text.SetCurSel(other);
+  CString picked;
+  text.GetLBText(other, picked);
+  EXPECT_EQ(CommittedFace(text, jhengHei), picked);
   parent.DestroyWindow();
 }
 

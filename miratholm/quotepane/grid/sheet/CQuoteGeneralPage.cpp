@@ -275,17 +275,7 @@ void CQuoteGeneralPage::ResetControls() {
   CQuoteModeData* d = Data();
   if (!d) return;
   CFontMgr2* fonts = GetFontMgr();
-  for (CComboBox* box : {&m_cbTextFace, &m_cbDigitFace}) {
-    box->ResetContent();
-    if (CMapStringToString* faces = fonts ? fonts->GetInstalledFaces() : nullptr) {
-      POSITION pos = faces->GetStartPosition();
-      while (pos) {
-        CString key, value;
-        faces->GetNextAssoc(pos, key, value);
-        box->AddString(key);
-      }
-    }
-  }
+  FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
   ShowListName();
   UpdateListButtons();
   m_edList.EnableWindow(FALSE);
@@ -342,8 +332,8 @@ BOOL CQuoteGeneralPage::Commit() {
   d->SetShowHeader(m_chkShowHeader.GetCheck());
   d->SetShowUpDownSymbol(m_chkUpDown.GetCheck());
   d->SetShowSuttle(m_chkSuttle.GetCheck());
-  d->SetTextFontFace(SelectedComboText(m_cbTextFace));
-  d->SetDigitFontFace(SelectedComboText(m_cbDigitFace));
+  d->SetTextFontFace(CommittedFace(m_cbTextFace, d->GetTextFontFace()));
+  d->SetDigitFontFace(CommittedFace(m_cbDigitFace, d->GetDigitFontFace()));
   d->SetShowCursor(m_chkCursor.GetCheck());
   int row = d->GetRow(), column = d->GetColumn();
   if (!m_spRow.GetValue(row) || row < 1 || row > kMaxGridRows) row = d->GetRow();

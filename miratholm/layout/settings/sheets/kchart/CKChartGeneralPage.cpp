@@ -212,8 +212,8 @@ BOOL CKChartGeneralPage::Commit() {
   if (!d) return TRUE;
   int value = 0;
   if (m_spCycleTime.GetValue(value) && d->GetSymbolRotate() && UpdateData(TRUE)) d->SetSymbolCycleTime(value);
-  d->SetTextFontFace(SelectedText(m_cbTextFace));
-  d->SetDigitFontFace(SelectedText(m_cbDigitFace));
+  d->SetTextFontFace(CommittedFace(m_cbTextFace, d->GetTextFontFace()));
+  d->SetDigitFontFace(CommittedFace(m_cbDigitFace, d->GetDigitFontFace()));
   return TRUE;
 }
 

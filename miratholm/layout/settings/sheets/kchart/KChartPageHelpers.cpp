@@ -3,6 +3,7 @@
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/text/FreqIterator.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/afxwin.h"
 
 namespace kchart_pages {
@@ -46,26 +47,9 @@ int SelectedFreq(CComboBox& box) {
   return at == CB_ERR ? 0 : static_cast<int>(box.GetItemData(at));
 }
 
-void FillFaces(CComboBox& text, CComboBox& digit) {
-  CFontMgr2* fonts = GetFontMgr();
-  for (CComboBox* box : {&text, &digit}) {
-    box->ResetContent();
-    CMapStringToString* faces = fonts ? fonts->GetInstalledFaces() : nullptr;
-    if (!faces) continue;
-    POSITION pos = faces->GetStartPosition();
-    while (pos) {
-      CString key, value;
-      faces->GetNextAssoc(pos, key, value);
-      box->AddString(key);
-    }
-  }
-}
+void FillFaces(CComboBox& text, CComboBox& digit) { FillFontFaceCombos({&text, &digit}); }
 
-void SelectFace(CComboBox& box, const CString& face, const CString& fallback) {
-  int at = face.IsEmpty() ? CB_ERR : box.FindString(-1, face);
-  if (at == CB_ERR) at = box.FindString(-1, fallback);
-  box.SetCurSel(at);
-}
+void SelectFace(CComboBox& box, const CString& face, const CString& fallback) { SelectFaceOr(box, face, fallback); }
 
 CString SelectedText(CComboBox& box) {
   CString text;

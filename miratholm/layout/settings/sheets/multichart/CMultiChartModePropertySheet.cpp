@@ -222,8 +222,8 @@ BOOL CMultiChartGeneralPage::Commit() {
   d->SetRow(m_row);
   d->SetCol(m_col);
   if (d->GetCycleMode()) d->SetCycleTime(m_cycleTime);
-  d->SetTextFontFace(SelectedComboText(m_cbTextFace));
-  d->SetDigitFontFace(SelectedComboText(m_cbDigitFace));
+  d->SetTextFontFace(CommittedFace(m_cbTextFace, d->GetTextFontFace()));
+  d->SetDigitFontFace(CommittedFace(m_cbDigitFace, d->GetDigitFontFace()));
   if (!ButtonChecked(m_chkMark)) return TRUE;
   CString text;
   m_edMark.GetWindowText(text);

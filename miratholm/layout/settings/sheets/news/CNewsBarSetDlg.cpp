@@ -129,7 +129,7 @@ void CNewsBarSetDlg::OnOK() {
   // The rows and the font are taken even when the choice of sources is refused.
   m_data.SetRows(m_cbRows.GetCurSel() + CNewsBarModeData::kMinRows);
   m_data.SetFontSize(m_cbFontSize.GetSelSize());
-  m_data.SetTextFontFace(SelectedComboText(m_cbTextFace));
+  m_data.SetTextFontFace(CommittedFace(m_cbTextFace, m_data.GetTextFontFace()));
   const bool providerOk = !Checked(m_chkFilterProvider) || AnyTopChecked(m_treeProviders);
   const bool categoryOk = !Checked(m_chkFilterCat) || AnyTopChecked(m_treeCategories);
   if (!providerOk || !categoryOk) {

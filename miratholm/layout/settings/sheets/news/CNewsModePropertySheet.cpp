@@ -148,7 +148,7 @@ BOOL CNewsDisplayPage::Commit() {
   const int speed = m_cbSpeed.GetCurSel();
   d->m_nSpeed = speed == 0 ? 1 : speed == 1 ? 2 : 3;
   d->SetFontSize(m_cbFontSize.GetSelSize());
-  d->SetTextFontFace(SelectedComboText(m_cbTextFace));
+  d->SetTextFontFace(CommittedFace(m_cbTextFace, d->GetTextFontFace()));
   d->m_nShowTitle = Checked(m_chkShowTitle);
   return TRUE;
 }

@@ -406,10 +406,10 @@ BOOL CSectorSettingsPage::Commit() {
   }
   m_spCycle.GetValue(m_nCycleSec);
   m_spChartCycle.GetValue(m_nChartCycleTime);
-  if (UpdateData(TRUE)) {
-    if (d->GetCycleMode()) d->SetCycleSec(m_nCycleSec);
-    if (d->GetChartRotate()) d->SetChartCycleTime(m_nChartCycleTime);
-  }
+  // A period out of range has been named to the user: the page stays for it to be put right.
+  if (!UpdateData(TRUE)) return FALSE;
+  if (d->GetCycleMode()) d->SetCycleSec(m_nCycleSec);
+  if (d->GetChartRotate()) d->SetChartCycleTime(m_nChartCycleTime);
   for (int i = 0; i < CSectorModeData::kFields; ++i) {
     d->SetShowField(i, ButtonChecked(m_chkField[i]) && (i < 4 || !m_bNational) ? 1 : 0);
   }

@@ -327,8 +327,8 @@ BOOL CTickGeneralPage::Commit() {
   const int at = m_cbSubchart.GetCurSel();
   if (at != CB_ERR) d->SetSubchart(static_cast<int>(m_cbSubchart.GetItemData(at)));
   d->SetFontSize(m_cbFontSize.GetSelSize());
-  d->SetTextFontFace(SelectedComboText(m_cbTextFace));
-  d->SetDigitFontFace(SelectedComboText(m_cbDigitFace));
+  d->SetTextFontFace(CommittedFace(m_cbTextFace, d->GetTextFontFace()));
+  d->SetDigitFontFace(CommittedFace(m_cbDigitFace, d->GetDigitFontFace()));
   const BOOL cycleRead = m_spCycleTime.GetValue(value);
   if (UpdateData(TRUE) && d->GetRotate() && cycleRead) d->SetCycleTime(value);
   return TRUE;

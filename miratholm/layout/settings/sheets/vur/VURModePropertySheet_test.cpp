@@ -74,7 +74,8 @@ TEST_F(VURSheetTest, GeneralPageShowsTheSettingsAndWritesAtOnce) {
     EXPECT_TRUE(Enabled(p, 1183));
     EXPECT_FALSE(Enabled(p, 1243));
     EXPECT_EQ(BST_CHECKED, p.m_rdSort1.GetCheck());
-    EXPECT_EQ(GetFontMgr()->GetSystemFaceName(), SelectedComboText(p.m_cbTextFace));
+    // An unknown face shows the family that draws the system face.
+    EXPECT_EQ(CFontMgr2::DrawnFace(GetFontMgr()->GetSystemFaceName()), SelectedComboText(p.m_cbTextFace));
     EXPECT_EQ(CString("No Such Face"), d.GetTextFontFace());  // the face waits for OK
     p.m_cbMarquee.SetCurSel(1);
     Sheet::Notify(p, 1243, CBN_SELCHANGE);
@@ -111,7 +112,7 @@ TEST_F(VURSheetTest, GeneralPageShowsTheSettingsAndWritesAtOnce) {
     s->Press(IDOK);
   });
   EXPECT_EQ(IDOK, sheet.DoModal());
-  EXPECT_EQ(GetFontMgr()->GetSystemFaceName(), d.GetTextFontFace());
+  EXPECT_EQ(CFontMgr2::DrawnFace(GetFontMgr()->GetSystemFaceName()), d.GetTextFontFace());
 }
 
 TEST_F(VURSheetTest, FieldPageEditsThePairOfTheCurrentType) {
