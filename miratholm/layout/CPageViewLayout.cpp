@@ -392,9 +392,7 @@ BOOL CPageViewWnd::MayLink() const { return IsEditable() && GetPaneCount() != 1;
 
 BOOL CPageViewWnd::GetSettingCursor(HCURSOR* cursor) const {
   if (!m_bLinkSetup || cursor == nullptr) return FALSE;
-  CColorScheme* scheme = GetPaintHost()->GetColorScheme(const_cast<CPageViewWnd*>(this));
-  const int style = scheme ? scheme->GetStyle() : 0;
-  *cursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(style == 0 ? 996 : style == 1 ? 997 : 998));
+  *cursor = CPaneLinkPickerDlg::FrameCursor(const_cast<CPageViewWnd*>(this));
   return *cursor != nullptr;
 }
 
@@ -405,11 +403,11 @@ void CPageViewWnd::OnLinkSetup() {
   IPageViewHost* host = GetHost();
   const BOOL colorsWereOff = !host->GetShowLinkColors();
   if (colorsWereOff) OnLinkColors();
-  CLinkSetupDlg dlg(this, m_pActiveFrame);
+  CPaneLinkPickerDlg dlg(this, m_pActiveFrame);
   m_bLinkSetup = TRUE;
-  const INT_PTR result = dlg.DoModal();
+  dlg.DoModal();
   m_bLinkSetup = FALSE;
-  if (result == IDOK) FinishLinkSetup();
+  FinishLinkSetup();
   if (colorsWereOff) OnLinkColors();
 }
 

@@ -11,9 +11,12 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
+#include "platform/user/passquit.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -192,57 +195,7 @@ void CPasteCellDlg::OnOK() {
   EndDialog(IDOK);
 }
 
-// ---- Link set-up ----
-
-// The picture of the page's cells in the link set-up.
-class CLinkPreviewWnd : public CWnd {
- public:
-  explicit CLinkPreviewWnd(CLinkSetupDlg* dlg) : m_pDlg(dlg) {}
-
- protected:
-  afx_msg void OnPaint() {
-    CPaintDC dc(this);
-    CRect rc;
-    GetClientRect(&rc);
-    CColorScheme* scheme = GetPaintHost()->GetColorScheme(m_pDlg->GetView());
-    dc.FillSolidRect(&rc, ::GetSysColor(COLOR_BTNSHADOW));
-    const std::vector<CRect> cells = m_pDlg->CellRects(rc.Width(), rc.Height());
-    CPageViewWnd* view = m_pDlg->GetView();
-    dc.SetBkMode(TRANSPARENT);
-    for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
-      CPaneFrame* frame = view->GetPaneFrame(i);
-      CPaneModeSet* set = frame ? frame->GetActiveModeSet() : nullptr;
-      const int group = set ? set->GetSyncID() : -1;
-      const COLORREF fill = group >= 0 && scheme ? scheme->GetColor(group + 3) : RGB(255, 255, 255);
-      dc.FillSolidRect(&cells[static_cast<size_t>(i)], fill);
-      if (group >= 0) {
-        CString text;
-        text.Format("%d", group + 1);
-        RECT r = cells[static_cast<size_t>(i)];
-        dc.SetTextColor(RGB(0, 0, 0));
-        dc.DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-      }
-    }
-  }
-  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
-  afx_msg void OnLButtonDown(UINT, CPoint point) {
-    m_pDlg->ToggleCell(m_pDlg->CellAt(point));
-    Invalidate(FALSE);
-  }
-  // A quick second click toggles the cell again.
-  afx_msg void OnLButtonDblClk(UINT flags, CPoint point) { OnLButtonDown(flags, point); }
-  DECLARE_MESSAGE_MAP()
-
- private:
-  CLinkSetupDlg* m_pDlg;
-};
-
-BEGIN_MESSAGE_MAP(CLinkPreviewWnd, CWnd)
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_LBUTTONDBLCLK()
-END_MESSAGE_MAP()
+// ---- Link picker ----
 
 namespace {
 
@@ -250,117 +203,194 @@ void RegisterLinkTemplate() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  DialogTemplate link(0, 0, 230, 150, ACP("連動設定"));
+  DialogTemplate link(0, 0, 150, 52, ACP("連動設定"));
   link.Font(9, "MS Shell Dlg")
-      .LText(CLinkSetupDlg::kPreview, "", 7, 7, 150, 115, SS_SUNKEN)
-      .ListBox(CLinkSetupDlg::kGroups, 163, 7, 60, 115, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)
-      .DefPushButton(IDOK, ACP("確定"), 119, 129, 50, 14)
-      .PushButton(IDCANCEL, ACP("取消"), 173, 129, 50, 14);
+      .LText(CPaneLinkPickerDlg::kText, ACP("請點選要連動的視窗"), 7, 7, 136, 18)
+      .DefPushButton(IDOK, ACP("完成"), 50, 31, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kLinkDialog), link);
 }
 
+bool IsMouseMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST; }
+
 }  // namespace
 
-CLinkSetupDlg::CLinkSetupDlg(CPageViewWnd* view, CPaneFrame* active) : CDialog(kLinkDialog, view), m_pView(view) {
+HCURSOR CPaneLinkPickerDlg::FrameCursor(CPageViewWnd* view) {
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(view);
+  const int style = scheme ? scheme->GetStyle() : 0;
+  return ::LoadCursorA(nullptr, MAKEINTRESOURCEA(style == 0 ? 996 : style == 1 ? 997 : 998));
+}
+
+CPaneLinkPickerDlg::CPaneLinkPickerDlg(CPageViewWnd* view, CPaneFrame* source)
+    : CDialog(kLinkDialog, view), m_pView(view), m_pSource(source) {
   RegisterLinkTemplate();
-  for (int i = 0; view && i < view->GetPaneCount(); ++i)
-    if (CPaneFrame* frame = view->GetPaneFrame(i))
-      for (int t = 0; t < frame->GetTabCount(); ++t) m_saved.emplace_back(frame->GetModeSet(t), frame->GetModeSet(t)->GetSyncID());
   CPageData* page = view ? view->GetActivePage() : nullptr;
-  CPaneModeSet* set = active ? active->GetActiveModeSet() : nullptr;
+  CPaneModeSet* set = source ? source->GetActiveModeSet() : nullptr;
   if (page && set && set->GetSyncID() == -1) {
     const int group = page->GetFreeSyncID();
-    for (int t = 0; t < active->GetTabCount(); ++t) active->GetModeSet(t)->SetSyncID(group);
-    active->Invalidate(FALSE);
+    for (int t = 0; t < source->GetTabCount(); ++t) source->GetModeSet(t)->SetSyncID(group);
+    source->Invalidate(FALSE);
   }
-  if (set && set->GetSyncID() >= 0) m_nGroup = set->GetSyncID();
+  if (set) m_nGroup = set->GetSyncID();
 }
 
-CLinkSetupDlg::~CLinkSetupDlg() = default;
-
-std::vector<CRect> CLinkSetupDlg::CellRects(int cx, int cy) const {
-  std::vector<CRect> rects;
-  CPageSplitWnd* split = m_pView ? m_pView->GetActiveSplitWnd() : nullptr;
-  if (split == nullptr) return rects;
-  CRect client;
-  split->GetClientRect(&client);
-  if (client.Width() <= 0 || client.Height() <= 0) return rects;
-  for (int i = 0; i < split->GetPaneCount(); ++i) {
-    const CRect r = split->GetPaneRect(i);
-    CRect scaled(r.left * cx / client.Width(), r.top * cy / client.Height(), r.right * cx / client.Width(), r.bottom * cy / client.Height());
-    scaled.DeflateRect(1, 1);
-    rects.push_back(scaled);
+CPaneFrame* CPaneLinkPickerDlg::FrameAt(POINT screen) const {
+  if (m_pView == nullptr) return nullptr;
+  for (int i = 0; i < m_pView->GetPaneCount(); ++i) {
+    CPaneFrame* frame = m_pView->GetPaneFrame(i);
+    if (frame == nullptr || frame->m_hWnd == nullptr || !frame->IsWindowVisible()) continue;
+    CRect rc;
+    frame->GetWindowRect(&rc);
+    if (rc.PtInRect(screen)) return frame;
   }
-  return rects;
+  return nullptr;
 }
 
-int CLinkSetupDlg::CellAt(POINT pt) const {
-  if (!m_preview || m_preview->m_hWnd == nullptr) return -1;
-  CRect rc;
-  m_preview->GetClientRect(&rc);
-  const std::vector<CRect> cells = CellRects(rc.Width(), rc.Height());
-  for (int i = 0; i < static_cast<int>(cells.size()); ++i)
-    if (cells[static_cast<size_t>(i)].PtInRect(pt)) return i;
-  return -1;
+CPaneLinkPickerDlg::Spot CPaneLinkPickerDlg::SpotAt(POINT screen) const {
+  if (m_hWnd && IsWindowVisible()) {
+    CRect rc;
+    GetWindowRect(&rc);
+    if (rc.PtInRect(screen)) {
+      const LRESULT hit = const_cast<CPaneLinkPickerDlg*>(this)->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+      if (hit == HTCAPTION) return kCaption;
+      if (hit == HTCLOSE) return kCloseBox;
+      if (CWnd* button = GetDlgItem(IDOK)) {
+        CRect br;
+        button->GetWindowRect(&br);
+        if (button->IsWindowVisible() && br.PtInRect(screen)) return kButton;
+      }
+      return kNowhere;
+    }
+  }
+  return FrameAt(screen) ? kFrame : kNowhere;
 }
 
-void CLinkSetupDlg::SetGroup(int group) {
-  m_nGroup = std::clamp(group, -1, 8);
-  if (CWnd* list = m_hWnd ? GetDlgItem(kGroups) : nullptr) list->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(m_nGroup + 1));
+HCURSOR CPaneLinkPickerDlg::CursorAt(POINT screen) const {
+  switch (SpotAt(screen)) {
+    case kFrame: return FrameCursor(m_pView);
+    case kCaption:
+    case kCloseBox:
+    case kButton: return ::LoadCursorA(nullptr, IDC_ARROW);
+    default: return ::LoadCursorA(nullptr, IDC_NO);
+  }
 }
 
-void CLinkSetupDlg::SetCellGroup(int cell, int group) {
-  CPaneFrame* frame = m_pView ? m_pView->GetPaneFrame(cell) : nullptr;
-  if (frame == nullptr) return;
-  for (int t = 0; t < frame->GetTabCount(); ++t) frame->GetModeSet(t)->SetSyncID(group);
+void CPaneLinkPickerDlg::Pick(CPaneFrame* frame) {
+  CPaneModeSet* set = frame ? frame->GetActiveModeSet() : nullptr;
+  if (set == nullptr || m_nGroup < 0) return;
+  if (frame != m_pSource && set->GetSyncID() == m_nGroup) {
+    frame->Invalidate(FALSE);
+    return;
+  }
+  for (int t = 0; t < frame->GetTabCount(); ++t)
+    if (CPaneModeSet* tab = frame->GetModeSet(t)) tab->SetSyncID(m_nGroup);
+  // The group's symbol and list are the source cell's own.
+  CModeData* source = m_pSource && m_pSource->GetActiveModeSet() ? m_pSource->GetActiveModeSet()->GetActiveModeData() : nullptr;
+  CString symbol;
+  if (source) source->GetLinkSymbol(&symbol);
+  CListID* list = source && source->HasListID() ? source->GetListID(TRUE) : nullptr;
+  CPaneWnd* skip = m_pView ? m_pView->GetActivePaneWnd() : nullptr;
+  CPaneWnd* clicked = frame->GetActivePane();
+  const WPARAM text = reinterpret_cast<WPARAM>(symbol.GetString());
+  if (clicked && clicked != skip) {
+    if (list) clicked->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(list), 0);
+    if (!symbol.IsEmpty()) clicked->SendMessage(WM_PANE_SHOW_SYMBOL, text, 0);
+  }
+  if (frame->IsMultiSync() && !symbol.IsEmpty())
+    for (int t = 0; t < frame->GetTabCount(); ++t) {
+      CPaneWnd* pane = frame->GetPaneWnd(t);
+      CPaneModeSet* tab = frame->GetModeSet(t);
+      if (pane && pane != clicked && pane != skip && tab && tab->GetSyncID() == m_nGroup) pane->SendMessage(WM_PANE_SHOW_SYMBOL, text, 0);
+    }
   frame->Invalidate(FALSE);
 }
 
-void CLinkSetupDlg::ToggleCell(int cell) {
-  CPaneFrame* frame = m_pView ? m_pView->GetPaneFrame(cell) : nullptr;
-  CPaneModeSet* set = frame ? frame->GetActiveModeSet() : nullptr;
-  if (set == nullptr) return;
-  SetCellGroup(cell, set->GetSyncID() == m_nGroup ? -1 : m_nGroup);
-  if (m_preview && m_preview->m_hWnd) m_preview->Invalidate(FALSE);
-}
-
-BOOL CLinkSetupDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  if (CWnd* place = GetDlgItem(kPreview)) {
-    CRect rc;
-    place->GetWindowRect(&rc);
-    ScreenToClient(&rc);
-    place->ShowWindow(SW_HIDE);
-    m_preview = std::make_unique<CLinkPreviewWnd>(this);
-    m_preview->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, rc, this, kPreview + 100);
-  }
-  if (CWnd* list = GetDlgItem(kGroups)) {
-    CString none;
-    none.LoadString(59338);
-    list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(none.IsEmpty() ? "-" : none.GetString()));
-    for (int g = 0; g < 9; ++g) {
-      CString text;
-      text.Format("%d", g + 1);
-      list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+BOOL CPaneLinkPickerDlg::Handle(const MSG& msg) {
+  if (!m_bRunning) return FALSE;
+  if (IsMouseMessage(msg.message)) {
+    CPoint pt(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+    if (msg.hwnd) ::ClientToScreen(msg.hwnd, &pt);
+    switch (msg.message) {
+      case WM_MOUSEMOVE:
+        if (m_bDragging) {
+          CRect rc;
+          GetWindowRect(&rc);
+          SetWindowPos(nullptr, rc.left + pt.x - m_dragFrom.x, rc.top + pt.y - m_dragFrom.y, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+          m_dragFrom = pt;
+        } else {
+          ::SetCursor(CursorAt(pt));
+        }
+        return TRUE;
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+        switch (SpotAt(pt)) {
+          case kCaption:
+            m_bDragging = TRUE;
+            m_dragFrom = pt;
+            break;
+          case kCloseBox:
+          case kButton: End(); break;
+          case kFrame: Pick(FrameAt(pt)); break;
+          default: break;
+        }
+        return TRUE;
+      case WM_LBUTTONUP: m_bDragging = FALSE; return TRUE;
+      default: return TRUE;  // right and middle buttons, the wheel
     }
   }
-  SetGroup(m_nGroup);
+  switch (msg.message) {
+    case WM_KEYDOWN:
+      if (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) {
+        End();
+        return TRUE;
+      }
+      break;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    case WM_DEADCHAR:
+    case WM_SYSDEADCHAR:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+    case WM_NCMBUTTONDBLCLK: return TRUE;
+    default: break;
+  }
+  ::TranslateMessage(&msg);
+  ::DispatchMessageA(&msg);
   return TRUE;
 }
 
-BOOL CLinkSetupDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == kGroups && HIWORD(wParam) == LBN_SELCHANGE) {
-    if (CWnd* list = GetDlgItem(kGroups)) m_nGroup = static_cast<int>(list->SendMessage(LB_GETCURSEL)) - 1;
-    return TRUE;
-  }
-  return CDialog::OnCommand(wParam, lParam);
+void CPaneLinkPickerDlg::End() {
+  m_bRunning = FALSE;
+  m_bDragging = FALSE;
 }
 
-void CLinkSetupDlg::OnCancel() {
-  for (auto& [set, group] : m_saved) set->SetSyncID(group);
-  for (int i = 0; m_pView && i < m_pView->GetPaneCount(); ++i)
-    if (CPaneFrame* frame = m_pView->GetPaneFrame(i)) frame->Invalidate(FALSE);
-  CDialog::OnCancel();
+BOOL CPaneLinkPickerDlg::Start() {
+  if (m_hWnd == nullptr && !Create(kLinkDialog, m_pView)) return FALSE;
+  ShowWindow(SW_SHOW);
+  SetCapture();
+  m_bRunning = TRUE;
+  return TRUE;
+}
+
+INT_PTR CPaneLinkPickerDlg::DoModal() {
+  if (!Start()) return -1;
+  MSG msg;
+  while (m_bRunning && ::IsWindow(m_hWnd)) {
+    if (::PeekMessagePassQuit(&msg, nullptr, 0, 0)) {
+      Handle(msg);
+      continue;
+    }
+    // A quit for the outer loop, or the mouse taken by another window, ends the picking.
+    if (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) || ::GetCapture() != m_hWnd) break;
+    ::WaitMessage();
+  }
+  End();
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (m_hWnd) DestroyWindow();
+  return IDOK;
 }
 
 // ---- Pane user settings ----

@@ -1,8 +1,7 @@
 // The small dialogs of page layouts: the rotation set-up of a cell's tabs or a document's pages
 // (on or off, and the seconds between steps), the order dialog of a cell's tabs or a document's
 // pages (move names up and down, rename them), the choice of how a copied cell is pasted, and
-// the link set-up: a picture of the page's cells, coloured by link group, where a click puts a
-// cell into the chosen group (or takes it out).
+// the link picker that links the page's cells by clicking them.
 //
 // UI thread only.
 #pragma once
@@ -86,40 +85,43 @@ class CPasteCellDlg : public CDialog {
 
 class CPageViewWnd;
 class CPaneFrame;
-class CLinkPreviewWnd;
-class CPaneModeSet;
 
-class CLinkSetupDlg : public CDialog {
+// The link picker: while it holds the mouse, a click on a cell of the page puts every tab of
+// that cell into the source cell's group and shows it the group's list and symbol. The caption
+// drags the picker; its close box, its button, Enter and Escape end it (always IDOK).
+class CPaneLinkPickerDlg : public CDialog {
  public:
-  enum { kPreview = 1201, kGroups = 1202 };
-  // The active cell, when unlinked, joins the page's first free group at once.
-  CLinkSetupDlg(CPageViewWnd* view, CPaneFrame* active);
-  ~CLinkSetupDlg() override;
+  enum { kText = 1201 };
+  enum Spot { kNowhere, kFrame, kCaption, kCloseBox, kButton };
+  // The source cell, when unlinked, joins the page's first free group at once.
+  CPaneLinkPickerDlg(CPageViewWnd* view, CPaneFrame* source);
 
-  // The group a click gives (-1 takes the cell out of its group).
-  void SetGroup(int group);
+  // Shows the picker and runs its own loop with the mouse captured until it ends.
+  INT_PTR DoModal() override;
+  // Shows the picker and captures the mouse, without running the loop (Handle takes the
+  // messages); FALSE when the window cannot be made.
+  BOOL Start();
+  // One message of the loop; FALSE once the picker has ended.
+  BOOL Handle(const MSG& msg);
+  BOOL IsRunning() const { return m_bRunning; }
+
   int GetGroup() const { return m_nGroup; }
-  // A click on cell i: it joins the chosen group, or leaves it when it is already in it.
-  void ToggleCell(int cell);
-  // The cell under a point of the picture, -1 for none.
-  int CellAt(POINT pt) const;
-  // Every cell's rectangle in the picture of cx x cy pixels.
-  std::vector<CRect> CellRects(int cx, int cy) const;
-  CPageViewWnd* GetView() const { return m_pView; }
-
- protected:
-  BOOL OnInitDialog() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  void OnCancel() override;
+  CPaneFrame* FrameAt(POINT screen) const;
+  Spot SpotAt(POINT screen) const;
+  HCURSOR CursorAt(POINT screen) const;
+  // The cursor over a cell while links are picked, by the colour style of the view.
+  static HCURSOR FrameCursor(CPageViewWnd* view);
 
  private:
-  void SetCellGroup(int cell, int group);
+  void Pick(CPaneFrame* frame);
+  void End();
 
   CPageViewWnd* m_pView;
-  int m_nGroup = 0;
-  // The groups every tab set had before the dialog, put back on Cancel.
-  std::vector<std::pair<CPaneModeSet*, int>> m_saved;
-  std::unique_ptr<CLinkPreviewWnd> m_preview;
+  CPaneFrame* m_pSource;
+  int m_nGroup = -1;
+  BOOL m_bRunning = FALSE;
+  BOOL m_bDragging = FALSE;
+  CPoint m_dragFrom;
 };
 
 // The pane's own choices that a system page keeps for the user: own font, own symbol, own list,

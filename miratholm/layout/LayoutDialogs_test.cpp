@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/PageTestFixture.h"
+#include "miratholm/layout/settings/CModeData.h"
 
 namespace pagetest {
 namespace {
@@ -170,55 +172,189 @@ TEST_F(Dialogs, ThePageRotationSetUpStartsAndStopsThePages) {
 namespace pagetest {
 namespace {
 
-class LinkSetup : public PageFixture {};
+// Settings that keep a symbol and a list, for the cells the picker links.
+class CPickerData : public CModeData {
+  DECLARE_DYNCREATE(CPickerData)
 
-TEST_F(LinkSetup, ClicksInThePicturePutCellsIntoTheChosenGroupAndCancelPutsThemBack) {
-  CPageData* page = AddPage("One");
-  page->GetActiveTabSet(3)->SetSyncID(0);
-  Open();
-  view.ActivatePaneFrame(1, FALSE);
-  auto group = [&](int cell) { return view.GetPaneFrame(cell)->GetActiveModeSet()->GetSyncID(); };
-  {
-    CLinkSetupDlg dlg(&view, view.GetActivePaneFrame());
-    EXPECT_EQ(group(1), 1) << "the unlinked active cell joins the first free group";
-    EXPECT_EQ(dlg.GetGroup(), 1);
-    ASSERT_TRUE(dlg.Create(kLinkDialog, &top));
-    dlg.ShowWindow(SW_SHOW);
-    CWnd* picture = dlg.GetDlgItem(CLinkSetupDlg::kPreview + 100);
-    ASSERT_NE(picture, nullptr);
+ public:
+  CString symbol;
+  CListID list;  // none while its id is empty
+  CListID* GetListID(BOOL) override { return list.GetID().IsEmpty() ? nullptr : &list; }
+  BOOL HasListID() override { return !list.GetID().IsEmpty(); }
+  BOOL GetSymbolID(CString* out) override {
+    *out = symbol;
+    return !symbol.IsEmpty();
+  }
+  BOOL SetSymbolID(const CString& s, BOOL, BOOL) override {
+    symbol = s;
+    return TRUE;
+  }
+};
+IMPLEMENT_DYNCREATE(CPickerData, CModeData)
+
+class LinkPicker : public PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    SetModeDataClass(4, RUNTIME_CLASS(CPickerData));
+  }
+  void TearDown() override {
+    SetModeDataClass(4, nullptr);
+    PageFixture::TearDown();
+  }
+  // Four quote cells in the given groups; cell 1 is active and shows 2330 from list "1,A".
+  void OpenLinkedPage(const std::vector<int>& groups) {
+    CPageData* page = AddPage("One", {4, 4, 4, 4});
+    for (int i = 0; i < 4; ++i) {
+      CPaneModeSet* set = page->GetActiveTabSet(i);
+      set->AddNewModeData(4);
+      set->SetSyncID(groups[static_cast<size_t>(i)]);
+    }
+    auto* source = dynamic_cast<CPickerData*>(page->GetActiveTabSet(1)->GetActiveModeData());
+    ASSERT_NE(source, nullptr);
+    source->symbol = "2330";
+    source->list.SetData(1, "A", FALSE);
+    Open();
+    view.ActivatePaneFrame(1, FALSE);
+  }
+  int Group(int cell) { return view.GetPaneFrame(cell)->GetActiveModeSet()->GetSyncID(); }
+  CCountingPane* Pane(int cell) { return dynamic_cast<CCountingPane*>(view.GetPaneFrame(cell)->GetPaneWnd(0)); }
+  // A press and release in the middle of a cell, as the captured loop will read them.
+  void PostClick(int cell) {
+    CPaneFrame* frame = view.GetPaneFrame(cell);
     CRect rc;
-    picture->GetClientRect(&rc);
-    const std::vector<CRect> cells = dlg.CellRects(rc.Width(), rc.Height());
-    ASSERT_EQ(cells.size(), 4u);
-    EXPECT_EQ(dlg.CellAt(cells[2].CenterPoint()), 2);
-    // A click on the bottom-left cell in the picture puts it into the chosen group.
-    CPoint at = cells[2].CenterPoint();
-    picture->ClientToScreen(&at);
-    HeadlessClick(at.x, at.y);
-    Pump();
-    EXPECT_EQ(group(2), 1);
-    // Clicked again it leaves the group; another group is chosen from the list.
-    HeadlessClick(at.x, at.y);
-    Pump();
-    EXPECT_EQ(group(2), -1);
-    dlg.SetGroup(0);
-    dlg.ToggleCell(2);
-    EXPECT_EQ(group(2), 0);
-    dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ(group(1), -1) << "cancel puts every group back";
-    EXPECT_EQ(group(2), -1);
-    EXPECT_EQ(group(3), 0);
+    frame->GetClientRect(&rc);
+    const LPARAM at = MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y);
+    frame->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    frame->PostMessage(WM_LBUTTONUP, 0, at);
+  }
+  // A mouse message to the picker at a screen point, in its client coordinates as under capture.
+  static MSG Mouse(CWnd& dlg, UINT message, CPoint screen) {
+    dlg.ScreenToClient(&screen);
+    MSG msg{};
+    msg.hwnd = dlg.m_hWnd;
+    msg.message = message;
+    msg.wParam = message == WM_LBUTTONDOWN ? MK_LBUTTON : 0;
+    msg.lParam = MAKELPARAM(screen.x, screen.y);
+    return msg;
+  }
+  static MSG Key(CWnd& dlg, UINT message, WPARAM key) {
+    MSG msg{};
+    msg.hwnd = dlg.m_hWnd;
+    msg.message = message;
+    msg.wParam = key;
+    return msg;
+  }
+  // A screen point of the picker where the frame answers the given hit code.
+  static CPoint HitPoint(CWnd& dlg, LRESULT code) {
+    CRect rc;
+    dlg.GetWindowRect(&rc);
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.right - 1; x >= rc.left; --x)
+        if (dlg.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(x, y)) == code) return CPoint(x, y);
+    ADD_FAILURE() << "no point answers " << code;
+    return rc.CenterPoint();
+  }
+};
+
+TEST_F(LinkPicker, ClickedCellsJoinTheSourceGroupAndSeeItsListAndSymbol) {
+  OpenLinkedPage({-1, -1, -1, 0});
+  // Cell 2 clicked twice and cell 3 (another group) once; Escape ends the picking.
+  PostClick(2);
+  PostClick(2);
+  PostClick(3);
+  view.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  view.SendMessage(WM_COMMAND, 6103, 0);
+  EXPECT_EQ(Group(1), 1) << "the unlinked source took the first free group";
+  EXPECT_EQ(Group(2), 1);
+  EXPECT_EQ(Group(3), 1) << "a cell of another group moves into this one";
+  EXPECT_EQ(Group(0), -1) << "never clicked";
+  EXPECT_EQ(Pane(2)->lists, std::vector<CString>{"1,A"}) << "a second click on a linked cell sends nothing";
+  EXPECT_EQ(Pane(2)->symbols, std::vector<CString>{"2330"});
+  EXPECT_EQ(Pane(3)->symbols, std::vector<CString>{"2330"});
+  EXPECT_TRUE(Pane(1)->symbols.empty()) << "the active pane is not told its own symbol";
+  EXPECT_EQ(host.modified, 2);
+  EXPECT_EQ(::GetCapture(), nullptr) << "the mouse is given back";
+}
+
+TEST_F(LinkPicker, EndingAtOnceLeavesNoGroupOfOne) {
+  OpenLinkedPage({-1, -1, 0, 0});
+  view.PostMessage(WM_KEYDOWN, VK_RETURN, 0);
+  view.SendMessage(WM_COMMAND, 6103, 0);
+  EXPECT_EQ(Group(1), -1) << "the source's new group had no other member";
+  EXPECT_EQ(Group(2), 0);
+  EXPECT_EQ(Group(3), 0);
+}
+
+TEST_F(LinkPicker, TheCaptionDragsAndOnlyTheLeftButtonPicks) {
+  OpenLinkedPage({-1, 2, -1, -1});
+  CPaneLinkPickerDlg dlg(&view, view.GetPaneFrame(1));
+  EXPECT_EQ(dlg.GetGroup(), 2) << "a linked source keeps its group";
+  ASSERT_TRUE(dlg.Start());
+  EXPECT_EQ(::GetCapture(), dlg.m_hWnd);
+  CRect before;
+  dlg.GetWindowRect(&before);
+  const CPoint caption = HitPoint(dlg, HTCAPTION);
+  EXPECT_EQ(dlg.SpotAt(caption), CPaneLinkPickerDlg::kCaption);
+  dlg.Handle(Mouse(dlg, WM_LBUTTONDOWN, caption));
+  dlg.Handle(Mouse(dlg, WM_MOUSEMOVE, caption + CPoint(40, 30)));
+  dlg.Handle(Mouse(dlg, WM_LBUTTONUP, caption + CPoint(40, 30)));
+  dlg.Handle(Mouse(dlg, WM_MOUSEMOVE, caption + CPoint(90, 90)));
+  CRect after;
+  dlg.GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), before.TopLeft() + CPoint(40, 30)) << "follows the mouse until the button is up";
+
+  // Cursors: the link cursor over a cell, the arrow over the caption and the button, no entry
+  // over the rest of the picker.
+  CRect cell;
+  view.GetPaneFrame(0)->GetWindowRect(&cell);
+  CRect button;
+  dlg.GetDlgItem(IDOK)->GetWindowRect(&button);
+  CRect text;
+  dlg.GetDlgItem(CPaneLinkPickerDlg::kText)->GetWindowRect(&text);
+  if (after.PtInRect(cell.TopLeft() + CPoint(2, 2))) cell.OffsetRect(cell.Width() - 4, 0);
+  const struct {
+    CPoint at;
+    HCURSOR cursor;
+  } cursors[] = {{cell.TopLeft() + CPoint(2, 2), CPaneLinkPickerDlg::FrameCursor(&view)},
+                 {HitPoint(dlg, HTCAPTION), ::LoadCursorA(nullptr, IDC_ARROW)},
+                 {button.CenterPoint(), ::LoadCursorA(nullptr, IDC_ARROW)},
+                 {text.CenterPoint(), ::LoadCursorA(nullptr, IDC_NO)}};
+  for (const auto& c : cursors) {
+    dlg.Handle(Mouse(dlg, WM_MOUSEMOVE, c.at));
+    EXPECT_EQ(::GetCursor(), c.cursor) << c.at.x << "," << c.at.y;
+  }
+
+  // Right and middle presses and typed characters are swallowed; the left button links.
+  CPoint inCell = cell.TopLeft() + CPoint(2, 2);
+  ASSERT_EQ(dlg.FrameAt(inCell), view.GetPaneFrame(0));
+  dlg.Handle(Mouse(dlg, WM_RBUTTONDOWN, inCell));
+  dlg.Handle(Mouse(dlg, WM_MBUTTONDOWN, inCell));
+  dlg.Handle(Key(dlg, WM_CHAR, 'a'));
+  EXPECT_EQ(Group(0), -1);
+  EXPECT_TRUE(dlg.IsRunning());
+  dlg.Handle(Mouse(dlg, WM_LBUTTONDOWN, inCell));
+  EXPECT_EQ(Group(0), 2);
+  EXPECT_TRUE(dlg.IsRunning());
+  dlg.DestroyWindow();
+}
+
+TEST_F(LinkPicker, TheCloseBoxTheButtonEnterAndEscapeEndIt) {
+  OpenLinkedPage({-1, 2, -1, -1});
+  for (int way = 0; way < 4; ++way) {
+    CPaneLinkPickerDlg dlg(&view, view.GetPaneFrame(1));
+    ASSERT_TRUE(dlg.Start());
+    CRect button;
+    dlg.GetDlgItem(IDOK)->GetWindowRect(&button);
+    const MSG end[] = {Mouse(dlg, WM_LBUTTONDOWN, HitPoint(dlg, HTCLOSE)), Mouse(dlg, WM_LBUTTONDOWN, button.CenterPoint()),
+                       Key(dlg, WM_KEYDOWN, VK_RETURN), Key(dlg, WM_KEYDOWN, VK_ESCAPE)};
+    dlg.Handle(Key(dlg, WM_KEYDOWN, 'A'));
+    EXPECT_TRUE(dlg.IsRunning()) << way;
+    dlg.Handle(end[way]);
+    EXPECT_FALSE(dlg.IsRunning()) << way;
+    EXPECT_FALSE(dlg.Handle(Key(dlg, WM_KEYDOWN, VK_RETURN))) << way;
     dlg.DestroyWindow();
   }
-  // Confirmed links keep their groups; a group of one cell is dropped.
-  CLinkSetupDlg dlg(&view, view.GetActivePaneFrame());
-  dlg.SetGroup(0);
-  dlg.ToggleCell(0);
-  view.FinishLinkSetup();
-  EXPECT_EQ(group(0), 0);
-  EXPECT_EQ(group(3), 0);
-  EXPECT_EQ(group(1), -1) << "alone in its group";
-  EXPECT_EQ(host.modified, 2);
 }
 
 }  // namespace
