@@ -280,7 +280,10 @@ RECT DrawDirectionMark(CDC* dc, CFontRef* font, CColorScheme* scheme, RECT rect,
 }
 
 void Paint(const QuoteCellRequest& r, Variant variant) {
-  if (!r.font || !r.dc || !r.scheme) return;
+  if (!r.font || !r.dc || !r.scheme) {
+    if (r.dc && r.backgroundPending) r.dc->FillSolidRect(&r.cellRect, r.pendingBackground);
+    return;
+  }
   CDC* dc = r.dc;
   CColorScheme* scheme = r.scheme;
   CFontRef* font = r.font;
@@ -307,12 +310,16 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
   static const CString trialWord = UiString(40700);
   static const CString noWord;
   const CString& trial = variant == Variant::Grid ? trialWord : noWord;
+  bool highlighted = false;
   if (r.key && r.cache && (trial.IsEmpty() || text.Find(trial) < 0)) {
     const int changed = r.cache->IsCellChanged(r.listIndex, f), highlight = r.cache->GetCellHighlight(r.listIndex, f);
-    if (changed != kNo && changed && highlight != kNo && highlight) {
-      if (r.noUpdateBackground) FillBox(dc, scheme, r.textRect, font, text, f, r, variant);
-      else FillSchemeBackground(dc, scheme, r.cellRect);
-    }
+    highlighted = changed != kNo && changed && highlight != kNo && highlight;
+  }
+  if (r.backgroundPending && (!highlighted || r.noUpdateBackground))
+    dc->FillSolidRect(&r.cellRect, r.pendingBackground);
+  if (highlighted) {
+    if (r.noUpdateBackground) FillBox(dc, scheme, r.textRect, font, text, f, r, variant);
+    else FillSchemeBackground(dc, scheme, r.cellRect);
   }
 
   RECT textRect = r.textRect;

@@ -40,6 +40,10 @@ struct QuoteCellRequest {
   BOOL fullScreen = FALSE;
   BOOL noUpdateBackground = FALSE;
   BOOL simulated = FALSE;
+  // The cell's background not yet filled under cellRect: the painter fills it unless the change
+  // highlight covers it, so a changed cell's pixels are filled once.
+  bool backgroundPending = false;
+  COLORREF pendingBackground = 0;
 };
 
 void PaintQuoteCell(const QuoteCellRequest& r);

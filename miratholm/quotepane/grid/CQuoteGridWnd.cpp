@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "clientlibs/goxGraphic/CDrawFunc.h"
@@ -512,20 +513,37 @@ void CQuoteGridWnd::PaintCell(CDC* dc, int row, int col, const RECT* cell) {
   if (row < 0 || m_nFirstRow < 0 || m_nFirstRow + row >= m_nRowCount || m_rows.empty()) return;
   const int stock = RowStockIndex(row);
   if (stock < 0 || (stock >= kQuoteGroupRowBase && !m_bShowGroupRows)) return;
-  if (m_pColorScheme) dc->FillSolidRect(cell, m_pColorScheme->GetColor(row % 2 == 0 ? 58 : 20));
   const int lines = GridLineType();
+  // The line on the cell's left edge is the cell before's, drawn at its right: the fill below
+  // covers it, so it is drawn again as that cell drew it, before this one's content.
+  bool leftLine = false;
+  if ((lines == 1 || lines == 2) && stock < kQuoteGroupRowBase && col > 0)
+    for (int j = 0; j < col && !leftLine; ++j)
+      leftLine = m_columns[j].shown && (j < m_nFixedColumns || j >= m_nFirstColumn);
+  if (m_pColorScheme) {
+    const COLORREF base = m_pColorScheme->GetColor(row % 2 == 0 ? 58 : 20);
+    const RECT text = CellTextRect(row, col, *cell, lines);
+    if (text.left >= cell->left && text.right > text.left && text.bottom > text.top) {
+      // Only the frame around the text rectangle now, less the sides the grid lines below
+      // cover: the inside is filled once, by DrawCell (or by the cue or highlight covering it).
+      const bool topLine = lines == 1 && row == 0, bottomLine = lines == 1;
+      const RECT strips[] = {topLine ? RECT{} : RECT{cell->left, cell->top, cell->right, text.top},
+                             bottomLine ? RECT{} : RECT{cell->left, text.bottom, cell->right, cell->bottom},
+                             leftLine ? RECT{} : RECT{cell->left, text.top, text.left, text.bottom},
+                             RECT{text.right, text.top, cell->right, text.bottom}};
+      for (const RECT& strip : strips)
+        if (strip.right > strip.left && strip.bottom > strip.top) dc->FillSolidRect(&strip, base);
+      m_bBackgroundPending = true;
+      m_pendingBackground = base;
+    } else {
+      dc->FillSolidRect(cell, base);
+    }
+  }
   if (lines == 1) {
     if (row == 0) HLine(dc, cell->left, cell->right, cell->top, kQuoteGridLineColor);
     HLine(dc, cell->left, cell->right, cell->bottom - 1, kQuoteGridLineColor);
   }
-  // The line on the cell's left edge is the cell before's, drawn at its right: the fill above
-  // covered it, so it is drawn again as that cell drew it, before this one's content.
-  if ((lines == 1 || lines == 2) && stock < kQuoteGroupRowBase && col > 0) {
-    bool before = false;
-    for (int j = 0; j < col && !before; ++j)
-      before = m_columns[j].shown && (j < m_nFixedColumns || j >= m_nFirstColumn);
-    if (before) VLine(dc, cell->left, cell->top, cell->bottom, kQuoteGridLineColor);
-  }
+  if (leftLine) VLine(dc, cell->left, cell->top, cell->bottom, kQuoteGridLineColor);
   const int old = dc->SetBkMode(TRANSPARENT);
   DrawCell(row, col, cell, dc);
   dc->SetBkMode(old);
@@ -536,7 +554,32 @@ int CQuoteGridWnd::CellBkColor(int stockIndex, int field) {
   return cues ? cues->GetCellCueColor(stockIndex, field) : -1;
 }
 
+RECT CQuoteGridWnd::CellTextRect(int row, int col, const RECT& cell, int lines) const {
+  return Deflated(cell, 1, (row > 0 && lines == 1) ? 0 : 1, col == m_nColumnCount - 1 ? 1 : 0, 1);
+}
+
+namespace {
+// A row background PaintCell left to fill inside a cell's text rectangle: filled when the cell
+// draws there first, when it ends without drawing, or handed to the cell painter.
+struct PendingBackground {
+  CDC* dc;
+  RECT rect;
+  COLORREF color;
+  bool on;
+  PendingBackground(CDC* d, RECT r, COLORREF c, bool pending) : dc(d), rect(r), color(c), on(pending) {}
+  PendingBackground(const PendingBackground&) = delete;
+  PendingBackground& operator=(const PendingBackground&) = delete;
+  ~PendingBackground() { Flush(); }
+  void Flush() {
+    if (on) dc->FillSolidRect(&rect, color);
+    on = false;
+  }
+};
+}  // namespace
+
 void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
+  PendingBackground pending{dc, CellTextRect(row, col, *cell, GridLineType()), m_pendingBackground,
+                            std::exchange(m_bBackgroundPending, false)};
   if (!m_pHost || m_nFirstRow < 0 || m_nFirstRow + row >= m_nRowCount || !m_pColorScheme || !m_pHost->HasTitleSet())
     return;
   if (cell->left == 0 && cell->right - cell->left <= 1) return;
@@ -573,17 +616,21 @@ void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
   }
 
   CQuoteModeData* settings = m_pHost->GetQuoteModeData();
+  if (stock >= listCount || f == 253 || col >= fields) pending.Flush();
   if (stock < listCount) {
-    const RECT text = Deflated(*cell, 1, (row > 0 && lines == 1) ? 0 : 1, col == m_nColumnCount - 1 ? 1 : 0, 1);
+    const RECT text = CellTextRect(row, col, *cell, lines);
     if (f == 253) {
       DrawPriceRangeBar(dc, value, stock, key);
     } else if (col >= fields) {
       DrawMessageCell(dc, value, stock);
     } else {
       const int bk = CellBkColor(stock, f);
+      // The cue covers the text rectangle, the row background with it.
+      pending.on = pending.on && bk < 0;
       if (bk >= 0) dc->FillSolidRect(&text, m_pColorScheme->GetColor(bk));
       const bool fullScreen = FullScreenNoToolBar();
       if (col == 0) {
+        pending.Flush();
         const CString prefix = m_pHost->GetCursorMark();
         const int w = TextWidth(dc, font, prefix);
         if (row == m_nCursorRow && m_nCursorMark == 1 && !fullScreen && !prefix.IsEmpty()) {
@@ -596,8 +643,12 @@ void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
         value.left += w;
       }
       CStockKey* valueKey = (f >= 268 && f <= 270) ? m_pCurUnderlying : key;
-      if (IsNameLikeField(f) && valueKey && HasBadge(valueKey, symbol)) DrawBadge(dc, &value, valueKey, symbol, col);
+      if (IsNameLikeField(f) && valueKey && HasBadge(valueKey, symbol)) {
+        pending.Flush();
+        DrawBadge(dc, &value, valueKey, symbol, col);
+      }
       if (f == 2) {
+        pending.Flush();
         const RECT mark{std::max<int>(value.left, value.right - (value.bottom - value.top)), value.top, value.right,
                         value.bottom};
         if (DrawAlertMark(dc, mark, stock) && mark.left - 2 >= value.left) value.right = mark.left - 2;
@@ -620,6 +671,8 @@ void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
       r.fullScreen = fullScreen;
       r.noUpdateBackground = !GetSysParam().GetShowDataUpdateBkClr();
       r.simulated = IsSpecialQuoteSymbol(key);
+      r.backgroundPending = std::exchange(pending.on, false);
+      r.pendingBackground = pending.color;
       PaintQuoteCell(r);
     }
   } else if (stock >= kQuoteGroupRowBase && col == 0 && m_bShowGroupRows) {

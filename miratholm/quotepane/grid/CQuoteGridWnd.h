@@ -123,6 +123,7 @@ class CQuoteGridWnd : public CGridWnd {
   void DrawCell(int row, int col, const RECT* cell, CDC* dc) override;
   // One cell with its row background and lines.
   void PaintCell(CDC* dc, int row, int col, const RECT* cell);
+  RECT CellTextRect(int row, int col, const RECT& cell, int lines) const;
 
   // The badge rectangles drawn, per symbol and column (an empty one for a badge that did not fit).
   const std::map<CString, std::map<int, RECT>>& GetBadgeRects() const { return m_badgeRects; }
@@ -204,6 +205,10 @@ class CQuoteGridWnd : public CGridWnd {
   int m_nShownRowCount = 0;
   CStockKey* m_pCurKey = nullptr;
   CStockKey* m_pCurUnderlying = nullptr;
+  // PaintCell's row background not yet filled inside the cell's text rectangle, for DrawCell to
+  // fill there once (or leave to the cell's cue or change highlight, which cover it).
+  bool m_bBackgroundPending = false;
+  COLORREF m_pendingBackground = 0;
   int m_nKeyRow = -1;  // the visible row whose keys are kept while DrawRow paints it
   int m_nCursorRow = -1;
   int m_nPrevCursorRow = -1;

@@ -141,8 +141,12 @@ TEST_F(QuoteGridTest, CellRepaintsShowWhatAWholeRepaintShows) {
     return pixels();
   };
   const CTime stamp(2025, 3, 10, 9, 30, 0);
-  for (int lines : {0, 1, 2}) {
+  // With the update background shown a changed cell's highlight covers its row background; without
+  // it the row background is filled under the highlight's box.
+  for (int at = 0; at < 6; ++at) {
+    const int lines = at % 3;
     GetSysParam().SetGridLineType(lines);
+    GetSysParam().SetShowDataUpdateBkClr(at >= 3);
     for (int i = 0; i < kSymbols; ++i) Deal(i, 5000 + 1000 * i + (i % 3 - 1) * 100 + lines, 10 + i);
     for (int i = 0; i < kSymbols; ++i) {
       CDerivedQuoteEntry* entry = pane_.cache.FindEntry(i);
@@ -155,17 +159,18 @@ TEST_F(QuoteGridTest, CellRepaintsShowWhatAWholeRepaintShows) {
     }
     const std::vector<COLORREF> marked = whole();
     grid_.OnSecondTimer(CTime(2025, 3, 10, 9, 30, 1));
-    EXPECT_FALSE(::GetUpdateRect(grid_.m_hWnd, nullptr, FALSE)) << lines;
+    EXPECT_FALSE(::GetUpdateRect(grid_.m_hWnd, nullptr, FALSE)) << at;
     const std::vector<COLORREF> expired = pixels();
-    EXPECT_NE(marked, expired) << lines;
-    EXPECT_EQ(whole(), expired) << lines;
+    EXPECT_NE(marked, expired) << at;
+    EXPECT_EQ(whole(), expired) << at;
 
     Deal(1, 7300 + lines, 5);
     EXPECT_TRUE(grid_.RedrawChangedCell(1));
     const std::vector<COLORREF> changed = pixels();
-    EXPECT_NE(expired, changed) << lines;
-    EXPECT_EQ(whole(), changed) << lines;
+    EXPECT_NE(expired, changed) << at;
+    EXPECT_EQ(whole(), changed) << at;
   }
+  GetSysParam().SetShowDataUpdateBkClr(FALSE);
 }
 
 TEST_F(QuoteGridTest, AChangedRowRepaintsOnlyItsChangedCells) {
