@@ -1255,3 +1255,37 @@ TEST_F(FrameSettingsTest, TheMatchReportBarSettingsSheetAppliesAndStoresWhatTheU
   frame->DestroyWindow();
   usertest::Pump();
 }
+
+TEST(FrameLastUrlChoice, TheHomePageCountsAsNoneAndSuppressesLaterStartEntries) {
+  const CString home = "module://5?12";
+  const CString entry = "Start;page://start";
+  struct Case {
+    const char* url;
+    const char* title;
+    bool entry;
+    bool seenBefore;
+    const char* wantUrl;
+    const char* wantTitle;
+    bool wantSeen;
+  } cases[] = {
+      {"page://mine", "Mine", true, false, "page://mine", "Mine", false},  // the document's own page
+      {"module://5?12", "Home", true, false, "", "Home", true},           // home: nothing, not the entry
+      {"", "", true, false, "page://start", "Start", false},              // nothing: the start entry
+      {"", "", true, true, "", "", true},                                 // a home seen earlier
+      {"", "", false, false, "", "", false},                              // no entry to fall back on
+  };
+  for (const Case& c : cases) {
+    CString url = c.url, title = c.title;
+    BOOL seen = c.seenBefore ? TRUE : FALSE;
+    CMainFrame::ChooseLastUrl(home, seen, c.entry ? &entry : nullptr, url, title);
+    EXPECT_STREQ(url, c.wantUrl) << c.url;
+    EXPECT_STREQ(title, c.wantTitle) << c.url;
+    EXPECT_EQ(seen != FALSE, c.wantSeen) << c.url;
+  }
+  // Without a home page in the configuration an empty page is never taken for it.
+  CString url, title;
+  BOOL seen = FALSE;
+  CMainFrame::ChooseLastUrl("", seen, &entry, url, title);
+  EXPECT_STREQ(url, "page://start");
+  EXPECT_FALSE(seen);
+}

@@ -396,6 +396,11 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The pages of desktops 0 and 1 ("LastUrl%d", "LastUrlTitle%d") and the active desktop
   // ("LastWS").
   void SaveLastUrls();
+  // The page and title a desktop reopens with. A document on the menu configuration's home page
+  // has nothing of its own to reopen and marks the home as seen; an empty page falls back to the
+  // desktop's remembered start entry (title ";" URL) only while no home was seen.
+  static void ChooseLastUrl(const CString& strHome, BOOL& bHomeSeen, const CString* pStartEntry, CString& strUrl,
+                            CString& strTitle);
   // (title, URL) of the last pages, desktop 0's first; FALSE when there is none.
   BOOL LoadLastUrls(std::vector<std::pair<CString, CString>>& out);
   // Posts 6013; without the UseLastPage parameter nothing will be restored.
