@@ -25,7 +25,9 @@
 #include "miratholm/common/system/ShellCmd.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CNoticeBar.h"
+#include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxView.h"
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/LastPageRestoreDlg.h"
@@ -43,6 +45,7 @@
 #include "miratholm/trade/reports/MatchReportBar.h"
 #include "miratholm/trade/reports/MatchReportBarSheet.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
@@ -712,6 +715,48 @@ TEST_F(FrameSettingsTest, TheKeptFullScreenModeComesBackOnlyAsTheSystemParameter
   frame->SetFullScreenMode(2);
   Close(frame);
   EXPECT_EQ(AfxGetApp()->GetProfileInt("6\\Setting", "DispMode", -1), 2u);
+}
+
+// A zoomed cell goes back into its page when full screen starts or ends and when the bars change
+// for a desktop of another kind; a desktop of the same kind leaves it zoomed.
+TEST_F(FrameSettingsTest, FullScreenAndAnotherKindOfDesktopPutAZoomedCellBack) {
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CString tick = kTickPageUrl;  // three cells
+  ASSERT_TRUE(frame->OpenUrl(tick, 2));
+  usertest::Pump();
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  auto* host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+  CPageViewWnd* page = host != nullptr ? host->GetPageView() : nullptr;
+  ASSERT_NE(page, nullptr);
+  ASSERT_GT(page->GetPaneCount(), 1);
+  if (page->GetActivePaneFrame() == nullptr) page->ActivatePaneFrame(0, TRUE);
+  ASSERT_NE(page->GetActivePaneFrame(), nullptr);
+  const auto zoom = [&] {
+    page->ToggleZoom();
+    return page->IsZoomed() != FALSE;
+  };
+  // The floating symbol-entry bar goes with either change and does not come back.
+  CXTPToolBar* floating = frame->GetToolBarSlot(5);
+  ASSERT_NE(floating, nullptr);
+  floating->SetVisible(TRUE);
+  ASSERT_TRUE(zoom());
+  frame->SetFullScreenMode(1);
+  EXPECT_FALSE(page->IsZoomed()) << "entering full screen";
+  EXPECT_FALSE(floating->IsVisible());
+  ASSERT_TRUE(zoom());
+  floating->SetVisible(TRUE);
+  frame->SetFullScreenMode(0);
+  EXPECT_FALSE(page->IsZoomed()) << "leaving full screen";
+  EXPECT_FALSE(floating->IsVisible());
+  ASSERT_TRUE(zoom());
+  frame->SwitchDesktopBars(1, FALSE);
+  EXPECT_TRUE(page->IsZoomed()) << "another page desktop";
+  frame->SwitchDesktopBars(2, FALSE);
+  EXPECT_FALSE(page->IsZoomed()) << "a desktop of another kind";
+  frame->SetMatchReportBars(1);
+  Close(frame);
 }
 
 // The default layout: the symbol toolbar docked at the top and the menu bar, nothing else; a

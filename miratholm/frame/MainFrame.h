@@ -361,6 +361,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CXTPToolBar* GetFullScreenToolBar() const;
   // Before the active desktop changes to one of another kind: full screen is left.
   void SwitchDesktopBars(int nDesktopId, BOOL bRecalc);
+  // A zoomed cell of the current page view goes back into its page before the bars change.
+  void DropPageZoom();
   // Which bars are shown, kept while a page desktop is active, and given back.
   void RememberShownBars();
   void RestoreShownBars();
