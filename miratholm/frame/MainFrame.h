@@ -60,6 +60,7 @@ class CStockAttr;
 class CTradeUidEntry;
 class CXTPControls;
 class CListID;
+class CGoxSymbolListMgr;
 
 // The main frame holds its desktops: MDI child frames, one per desktop id (0 and 1 the page
 // desktops, opened when the frame is created), of which one is active; every document opens
@@ -502,6 +503,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // A symbol the user entered joins the recent-symbol list, when the system parameters say so.
   static void RememberRecentSymbol(const CString& strSymbol);
   BOOL OpenSymbolInView(const CString& strSymbol, BOOL bLink);
+  // The symbol as a symbol page takes it from the active pane: "symbol|list" when the pane's list
+  // (not a special group) holds it. A group holds its members (any case); any other list holds
+  // every symbol whose text occurs in its symbol text.
+  static CString AttachPaneList(const CString& strSymbol, const CListID* pList, const CGoxSymbolListMgr* pLists);
   // The symbol's page of mode 1 (tick) or 0 (chart), leaving the trade desktop first; when the
   // user's own page cannot be opened the user may clear it and open the configuration's page.
   BOOL OpenSymbolPage(const CString& strSymbol, int nMode, BOOL bRetry);
