@@ -478,7 +478,16 @@ TEST(SimPeers, ThePushFeedSleepsUntilTheBooksAreWritten) {
       return channels;
     };
     for (int i = 0; i < 1000 && feed.push.Looks() < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const long long looks = feed.push.Looks();
+    // The set-up's own writes were heard too, and each notice brings two looks after it (100 ms
+    // and 1 s on): on a busy machine those can come late, so the feeder counts as asleep once it
+    // has not looked for longer than that.
+    long long looks = feed.push.Looks();
+    for (int quiet = 0, i = 0; quiet < 150 && i < 3000; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const long long now = feed.push.Looks();
+      quiet = now == looks ? quiet + 1 : 0;
+      looks = now;
+    }
     ASSERT_GE(looks, 1);
     EXPECT_TRUE(poll(0, 1500).empty());  // a held poll while nothing is written
     EXPECT_EQ(feed.push.Looks(), looks);

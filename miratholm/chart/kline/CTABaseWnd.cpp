@@ -63,6 +63,32 @@ int CTABaseWnd::GetEffectiveFreq(CStockKey* key, CKChartModeData* settings) {
   return f;
 }
 
+BOOL CTABaseWnd::PagingKeyStep(UINT key, BOOL schemeB, int visible, int count, int* step) {
+  *step = 0;
+  switch (key) {
+    case VK_PRIOR:
+      if (!schemeB) *step = 1 - visible;
+      return !schemeB;
+    case VK_NEXT:
+      if (!schemeB) *step = visible - 1;
+      return !schemeB;
+    case VK_LEFT:
+      *step = schemeB ? 1 - visible : -1;
+      return TRUE;
+    case VK_RIGHT:
+      *step = schemeB ? visible - 1 : 1;
+      return TRUE;
+    case VK_HOME:
+      if (schemeB) *step = 1 - count;
+      return schemeB;
+    case VK_END:
+      if (schemeB) *step = count - 1;
+      return schemeB;
+    default:
+      return FALSE;
+  }
+}
+
 void CTABaseWnd::OnColorSchemeChanged() {
   if (m_hWnd) Invalidate(TRUE);
 }

@@ -130,6 +130,11 @@ class CTABaseWnd : public CToolPaneBase {
   const AlertSymbolItem& GetAlertItem() const { return m_alertItem; }
 
  protected:
+  // How far a paging key moves a chart of `count` lines with `visible` in view, into *step: the
+  // first key scheme steps one with the arrows and a page less one with Page Up/Down, the second
+  // a page less one with the arrows and the whole count with Home/End. TRUE when the scheme takes
+  // the key.
+  static BOOL PagingKeyStep(UINT key, BOOL schemeB, int visible, int count, int* step);
   // Draws the badge of the symbol's mark (quote state and notice) as a square of the DC's font
   // height, `inset` pixels in from the band's left and centred in it, in that font 2 smaller, and
   // moves the band's left past it (by the height + 8). Without mark, key or room the badge

@@ -921,36 +921,9 @@ BOOL CTAChartWnd::OnChartKey(UINT key, UINT, UINT) {
     SelectNextArea(TRUE);
     return TRUE;
   }
-  int step = 0;
-  BOOL handled = FALSE;
   const int bars = m_pTAObj->GetBarCount();
-  switch (key) {
-    case VK_PRIOR:
-      if (!schemeB) step = 1 - m_nVisible;
-      handled = !schemeB;
-      break;
-    case VK_NEXT:
-      if (!schemeB) step = m_nVisible - 1;
-      handled = !schemeB;
-      break;
-    case VK_LEFT:
-      step = schemeB ? 1 - m_nVisible : -1;
-      handled = TRUE;
-      break;
-    case VK_RIGHT:
-      step = schemeB ? m_nVisible - 1 : 1;
-      handled = TRUE;
-      break;
-    case VK_HOME:
-      if (schemeB) step = 1 - std::max(bars, m_nTotal);
-      handled = schemeB;
-      break;
-    case VK_END:
-      if (schemeB) step = std::max(bars, m_nTotal) - 1;
-      handled = schemeB;
-      break;
-    default: break;
-  }
+  int step = 0;
+  const BOOL handled = PagingKeyStep(key, schemeB, m_nVisible, std::max(bars, m_nTotal), &step);
   if (step != 0) ScrollByBars(step);
   return handled;
 }

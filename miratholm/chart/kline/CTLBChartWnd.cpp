@@ -462,35 +462,7 @@ BOOL CTLBChartWnd::OnChartKey(UINT key, UINT, UINT) {
   }
   const int n = m_model.GetLineCount();
   int step = 0;
-  BOOL handled = FALSE;
-  switch (key) {
-    case VK_PRIOR:
-      if (!schemeB) step = 1 - m_nVisible;
-      handled = !schemeB;
-      break;
-    case VK_NEXT:
-      if (!schemeB) step = m_nVisible - 1;
-      handled = !schemeB;
-      break;
-    case VK_LEFT:
-      step = schemeB ? 1 - m_nVisible : -1;
-      handled = TRUE;
-      break;
-    case VK_RIGHT:
-      step = schemeB ? m_nVisible - 1 : 1;
-      handled = TRUE;
-      break;
-    // Home and End jump a whole line count only in the second key scheme.
-    case VK_HOME:
-      if (schemeB) step = 1 - n;
-      handled = schemeB;
-      break;
-    case VK_END:
-      if (schemeB) step = n - 1;
-      handled = schemeB;
-      break;
-    default: break;
-  }
+  const BOOL handled = PagingKeyStep(key, schemeB, m_nVisible, n, &step);
   if (step != 0) ScrollLines(step);
   return handled;
 }
