@@ -10,6 +10,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/frame/LastPageRestoreDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/NewsBarConfig.h"
@@ -169,8 +170,23 @@ void CMainFrame::SaveSettings() {
 
 // ---- Last pages ---------------------------------------------------------------------------------
 
+void CMainFrame::ChooseLastUrl(const CString& strHome, BOOL& bHomeSeen, const CString* pStartEntry, CString& strUrl,
+                               CString& strTitle) {
+  if (!strHome.IsEmpty() && strUrl == strHome) {
+    strUrl.Empty();
+    bHomeSeen = TRUE;
+  }
+  if (!strUrl.IsEmpty() || bHomeSeen || pStartEntry == nullptr) return;
+  const int semi = pStartEntry->Find(';');
+  if (semi < 0) return;
+  strTitle = pStartEntry->Left(semi);
+  strUrl = pStartEntry->Mid(semi + 1);
+}
+
 void CMainFrame::SaveLastUrls() {
   const CString section = GetSettingSection();
+  const CString home = GetUserMenuConfig().GetHomeDocModule();
+  BOOL homeSeen = FALSE;
   for (int d = 0; d < 2; ++d) {
     CChildFrame* pFrame = FindDesktopFrame(d);
     CgoxDoc* pDoc = pFrame != nullptr ? pFrame->GetGoxDoc() : nullptr;
@@ -182,16 +198,8 @@ void CMainFrame::SaveLastUrls() {
       title = pDoc->GetTitle();
     }
     // A desktop not shown yet keeps the page it was to start with.
-    if (url.IsEmpty()) {
-      auto it = m_startEntries.find(d);
-      if (it != m_startEntries.end()) {
-        const int semi = it->second.Find(';');
-        if (semi >= 0) {
-          title = it->second.Left(semi);
-          url = it->second.Mid(semi + 1);
-        }
-      }
-    }
+    auto it = m_startEntries.find(d);
+    ChooseLastUrl(home, homeSeen, it != m_startEntries.end() ? &it->second : nullptr, url, title);
     CString key;
     key.Format("LastUrl%d", d);
     WriteString(section, key, url);

@@ -25,7 +25,9 @@
 #include "miratholm/common/system/ShellCmd.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CNoticeBar.h"
+#include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CgoxView.h"
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/LastPageRestoreDlg.h"
@@ -43,6 +45,7 @@
 #include "miratholm/trade/reports/MatchReportBar.h"
 #include "miratholm/trade/reports/MatchReportBarSheet.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
@@ -714,6 +717,48 @@ TEST_F(FrameSettingsTest, TheKeptFullScreenModeComesBackOnlyAsTheSystemParameter
   EXPECT_EQ(AfxGetApp()->GetProfileInt("6\\Setting", "DispMode", -1), 2u);
 }
 
+// A zoomed cell goes back into its page when full screen starts or ends and when the bars change
+// for a desktop of another kind; a desktop of the same kind leaves it zoomed.
+TEST_F(FrameSettingsTest, FullScreenAndAnotherKindOfDesktopPutAZoomedCellBack) {
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CString tick = kTickPageUrl;  // three cells
+  ASSERT_TRUE(frame->OpenUrl(tick, 2));
+  usertest::Pump();
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  auto* host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+  CPageViewWnd* page = host != nullptr ? host->GetPageView() : nullptr;
+  ASSERT_NE(page, nullptr);
+  ASSERT_GT(page->GetPaneCount(), 1);
+  if (page->GetActivePaneFrame() == nullptr) page->ActivatePaneFrame(0, TRUE);
+  ASSERT_NE(page->GetActivePaneFrame(), nullptr);
+  const auto zoom = [&] {
+    page->ToggleZoom();
+    return page->IsZoomed() != FALSE;
+  };
+  // The floating symbol-entry bar goes with either change and does not come back.
+  CXTPToolBar* floating = frame->GetToolBarSlot(5);
+  ASSERT_NE(floating, nullptr);
+  floating->SetVisible(TRUE);
+  ASSERT_TRUE(zoom());
+  frame->SetFullScreenMode(1);
+  EXPECT_FALSE(page->IsZoomed()) << "entering full screen";
+  EXPECT_FALSE(floating->IsVisible());
+  ASSERT_TRUE(zoom());
+  floating->SetVisible(TRUE);
+  frame->SetFullScreenMode(0);
+  EXPECT_FALSE(page->IsZoomed()) << "leaving full screen";
+  EXPECT_FALSE(floating->IsVisible());
+  ASSERT_TRUE(zoom());
+  frame->SwitchDesktopBars(1, FALSE);
+  EXPECT_TRUE(page->IsZoomed()) << "another page desktop";
+  frame->SwitchDesktopBars(2, FALSE);
+  EXPECT_FALSE(page->IsZoomed()) << "a desktop of another kind";
+  frame->SetMatchReportBars(1);
+  Close(frame);
+}
+
 // The default layout: the symbol toolbar docked at the top and the menu bar, nothing else; a
 // reload of the bar layout puts back what was saved (only on a page desktop).
 TEST_F(FrameSettingsTest, ResetToolBarsGivesTheDefaultLayoutAndAReloadTheSavedOne) {
@@ -1254,4 +1299,38 @@ TEST_F(FrameSettingsTest, TheMatchReportBarSettingsSheetAppliesAndStoresWhatTheU
   EXPECT_EQ(rc.Height(), bar.CalcHeight());
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+TEST(FrameLastUrlChoice, TheHomePageCountsAsNoneAndSuppressesLaterStartEntries) {
+  const CString home = "module://5?12";
+  const CString entry = "Start;page://start";
+  struct Case {
+    const char* url;
+    const char* title;
+    bool entry;
+    bool seenBefore;
+    const char* wantUrl;
+    const char* wantTitle;
+    bool wantSeen;
+  } cases[] = {
+      {"page://mine", "Mine", true, false, "page://mine", "Mine", false},  // the document's own page
+      {"module://5?12", "Home", true, false, "", "Home", true},           // home: nothing, not the entry
+      {"", "", true, false, "page://start", "Start", false},              // nothing: the start entry
+      {"", "", true, true, "", "", true},                                 // a home seen earlier
+      {"", "", false, false, "", "", false},                              // no entry to fall back on
+  };
+  for (const Case& c : cases) {
+    CString url = c.url, title = c.title;
+    BOOL seen = c.seenBefore ? TRUE : FALSE;
+    CMainFrame::ChooseLastUrl(home, seen, c.entry ? &entry : nullptr, url, title);
+    EXPECT_STREQ(url, c.wantUrl) << c.url;
+    EXPECT_STREQ(title, c.wantTitle) << c.url;
+    EXPECT_EQ(seen != FALSE, c.wantSeen) << c.url;
+  }
+  // Without a home page in the configuration an empty page is never taken for it.
+  CString url, title;
+  BOOL seen = FALSE;
+  CMainFrame::ChooseLastUrl("", seen, &entry, url, title);
+  EXPECT_STREQ(url, "page://start");
+  EXPECT_FALSE(seen);
 }

@@ -1,7 +1,9 @@
 // Full-screen mode of the main frame and the bars that follow the active desktop's kind.
 #include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "platform/user/monitor.h"
 #include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -127,6 +129,10 @@ void CMainFrame::SetFullScreenMode(int nMode) {
   m_nFullScreenMode = nMode;
   CXTPCommandBars* bars = GetCommandBars();
   CXTPToolBar* fullBar = GetFullScreenToolBar();
+  DropPageZoom();
+  // The floating symbol-entry bar has no place over a full-screen page nor over the one it left.
+  if (CXTPToolBar* floating = GetToolBarSlot(5))
+    if (floating->GetSafeHwnd()) floating->SetVisible(FALSE);
   if (nMode != 0) {
     SendMessage(WM_SETREDRAW, FALSE);
     if (old == 0) RememberShownBars();
@@ -183,6 +189,7 @@ void CMainFrame::SwitchDesktopBars(int nDesktopId, BOOL bRecalc) {
   const int newKind = m_wndStatusBar.GetDesktopKind(nDesktopId);
   if (oldKind == newKind) return;
   SetFullScreenMode(0);
+  DropPageZoom();
   if (newKind == kPageDesktopKind) {
     // Whatever layout is shown (also one left for the trade desktop in between) gives back the
     // page desktops' bars.
@@ -195,6 +202,13 @@ void CMainFrame::SwitchDesktopBars(int nDesktopId, BOOL bRecalc) {
     SetHtmlBarLayout(newKind);
   }
   if (bRecalc) RecalcLayout();
+}
+
+void CMainFrame::DropPageZoom() {
+  auto* view = dynamic_cast<CgoxView*>(GetCurrentView());
+  auto* host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+  CPageViewWnd* page = host != nullptr ? host->GetPageView() : nullptr;
+  if (page != nullptr && page->IsZoomed()) page->ToggleZoom();
 }
 
 BOOL CMainFrame::CanSwitchFullScreen() const {

@@ -60,6 +60,7 @@ class CStockAttr;
 class CTradeUidEntry;
 class CXTPControls;
 class CListID;
+class CGoxSymbolListMgr;
 
 // The main frame holds its desktops: MDI child frames, one per desktop id (0 and 1 the page
 // desktops, opened when the frame is created), of which one is active; every document opens
@@ -361,6 +362,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CXTPToolBar* GetFullScreenToolBar() const;
   // Before the active desktop changes to one of another kind: full screen is left.
   void SwitchDesktopBars(int nDesktopId, BOOL bRecalc);
+  // A zoomed cell of the current page view goes back into its page before the bars change.
+  void DropPageZoom();
   // Which bars are shown, kept while a page desktop is active, and given back.
   void RememberShownBars();
   void RestoreShownBars();
@@ -396,6 +399,11 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The pages of desktops 0 and 1 ("LastUrl%d", "LastUrlTitle%d") and the active desktop
   // ("LastWS").
   void SaveLastUrls();
+  // The page and title a desktop reopens with. A document on the menu configuration's home page
+  // has nothing of its own to reopen and marks the home as seen; an empty page falls back to the
+  // desktop's remembered start entry (title ";" URL) only while no home was seen.
+  static void ChooseLastUrl(const CString& strHome, BOOL& bHomeSeen, const CString* pStartEntry, CString& strUrl,
+                            CString& strTitle);
   // (title, URL) of the last pages, desktop 0's first; FALSE when there is none.
   BOOL LoadLastUrls(std::vector<std::pair<CString, CString>>& out);
   // Posts 6013; without the UseLastPage parameter nothing will be restored.
@@ -495,6 +503,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // A symbol the user entered joins the recent-symbol list, when the system parameters say so.
   static void RememberRecentSymbol(const CString& strSymbol);
   BOOL OpenSymbolInView(const CString& strSymbol, BOOL bLink);
+  // The symbol as a symbol page takes it from the active pane: "symbol|list" when the pane's list
+  // (not a special group) holds it. A group holds its members (any case); any other list holds
+  // every symbol whose text occurs in its symbol text.
+  static CString AttachPaneList(const CString& strSymbol, const CListID* pList, const CGoxSymbolListMgr* pLists);
   // The symbol's page of mode 1 (tick) or 0 (chart), leaving the trade desktop first; when the
   // user's own page cannot be opened the user may clear it and open the configuration's page.
   BOOL OpenSymbolPage(const CString& strSymbol, int nMode, BOOL bRetry);

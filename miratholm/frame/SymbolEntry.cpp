@@ -106,9 +106,38 @@ BOOL CMainFrame::ProcessSymbolEntry(CString strText, UINT nCode) {
   }
   if (nCode == kCmdSymbolPage1 || nCode == kCmdSymbolPage0) {
     if (!ResolveSymbolOrSearch(strText, symbol)) return FALSE;
+    auto* view = dynamic_cast<CgoxView*>(GetCurrentView());
+    auto* host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+    CPageViewWnd* page = host != nullptr ? host->GetPageView() : nullptr;
+    CPaneFrame* pane = page != nullptr ? page->GetActivePaneFrame() : nullptr;
+    CPaneModeSet* set = pane != nullptr ? pane->GetActiveModeSet() : nullptr;
+    CModeData* data = set != nullptr ? set->GetActiveModeData() : nullptr;
+    symbol = AttachPaneList(symbol, data != nullptr ? data->GetListID(TRUE) : nullptr,
+                            g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolListMgr() : nullptr);
     return OpenSymbolPage(symbol, nCode == kCmdSymbolPage1 ? 1 : 0, FALSE);
   }
   return FALSE;
+}
+
+CString CMainFrame::AttachPaneList(const CString& strSymbol, const CListID* pList, const CGoxSymbolListMgr* pLists) {
+  constexpr int kGroupList = 2, kSpecialGroup = 3;
+  if (pList == nullptr || pList->GetType() == kSpecialGroup || strSymbol.IsEmpty()) return strSymbol;
+  CString upper = strSymbol;
+  upper.MakeUpper();
+  BOOL held = FALSE;
+  if (pList->GetType() == kGroupList) {
+    CStringArray members;
+    if (pLists != nullptr && pLists->GetSymbolListIDs(kGroupList, pList->GetID(), nullptr, &members))
+      for (INT_PTR i = 0; i < members.GetSize() && !held; ++i) held = members[i].CompareNoCase(upper) == 0;
+  } else {
+    CString listed = pList->GetSymbolList();
+    listed.MakeUpper();
+    held = listed.Find(upper) >= 0;
+  }
+  if (!held) return strSymbol;
+  CString result;
+  result.Format("%s|%s", strSymbol.GetString(), pList->ToString().GetString());
+  return result;
 }
 
 int CMainFrame::GetActivePaneMode() const {
@@ -236,11 +265,16 @@ BOOL CMainFrame::OpenSymbolInView(const CString& strSymbol, BOOL bLink) {
   if (view->AcceptsTypedSymbol(&strSymbol, TRUE) &&
       view->SendMessage(WM_GOX_SETSYMBOL, reinterpret_cast<WPARAM>(strSymbol.GetString()), 0) != -1)
     return TRUE;
-  // A view that takes no symbol: the program has no symbol-open rule that names a page, so
-  // the user hears it was refused.
-  (void)bLink;
-  ::MessageBeep(MB_ICONWARNING);
-  return FALSE;
+  // A view that takes no symbol: the system parameters' rule for such symbols decides whether
+  // the user only hears it was refused or the symbol's page of mode 1 or mode 0 opens.
+  const int rule = GetSysParam().GetInvalidIDType();
+  if (rule == 0) {
+    ::MessageBeep(MB_ICONWARNING);
+    return FALSE;
+  }
+  if (rule != 1 && rule != 2) return FALSE;
+  const int mode = rule == 1 ? 1 : 0;
+  return bLink ? OpenLinkSymbol(strSymbol, mode == 1) : OpenSymbolPage(strSymbol, mode, FALSE);
 }
 
 // 6479: the text of the symbol box typing goes to, as Enter in it.

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -26,6 +29,7 @@
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/pathmap.h"
+#include "platform/win32/tempdir_testutil.h"
 #include "platform/xtp/CXTPControl.h"
 
 namespace {
@@ -436,4 +440,92 @@ TEST_F(SymbolEntryTest, QuickCodesChooseDesktopsAndPaneModesAndTypedSymbolsOpenI
   EXPECT_EQ(cell->GetActiveModeSet()->GetMode(), 2);
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+namespace {
+
+// A view that takes no symbol (0x601 answers -1).
+WNDPROC g_refusingOld = nullptr;
+LRESULT CALLBACK RefusingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_GOX_SETSYMBOL) return -1;
+  return ::CallWindowProcA(g_refusingOld, h, m, w, l);
+}
+
+}  // namespace
+
+// A symbol the current view refuses follows the system parameters' rule: a beep, the symbol's
+// page of mode 1 or of mode 0 (also for the link form), or nothing for a value no rule has.
+TEST_F(SymbolEntryTest, ASymbolTheViewRefusesFollowsTheSystemParametersRule) {
+  CMainFrame* frame = MakeFrame(kPageConfig);
+  ASSERT_NE(frame, nullptr);
+  CSysParam& sp = GetSysParam();
+  const struct {
+    int rule;
+    BOOL link;
+    BOOL result;
+    const char* page;  // the page then shown; nullptr: the page stays
+  } cases[] = {
+      {1, FALSE, TRUE, "TWChart"}, {2, FALSE, TRUE, "TWQuote"}, {1, TRUE, TRUE, "TWChart"},
+      {2, TRUE, TRUE, "TWQuote"},  {0, FALSE, FALSE, nullptr},  {3, FALSE, FALSE, nullptr},
+  };
+  for (const auto& c : cases) {
+    const char* symbol = c.link ? "2330.TW" : "2317.TW";
+    CView* view = frame->GetCurrentView();
+    ASSERT_NE(view, nullptr);
+    const HWND hView = view->GetSafeHwnd();
+    g_refusingOld = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(hView, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RefusingProc)));
+    sp.SetInvalidIDType(c.rule);
+    const std::string before = Address(frame);
+    EXPECT_EQ(frame->OpenSymbolInView(symbol, c.link), c.result) << c.rule << " " << c.link;
+    usertest::Pump();
+    if (::IsWindow(hView)) ::SetWindowLongPtrA(hView, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_refusingOld));
+    if (c.page == nullptr) {
+      EXPECT_EQ(Address(frame), before) << c.rule;
+    } else {
+      EXPECT_NE(Address(frame).find(c.page), std::string::npos) << c.rule << " " << c.link << ": " << Address(frame);
+    }
+  }
+  sp.SetInvalidIDType(1);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// A symbol page takes the active pane's list along when the list holds the symbol: anywhere in a
+// plain list's symbol text (case ignored, also inside another symbol), never for a special group.
+TEST(SymbolPageList, TheActivePanesListGoesAlongWhenItHoldsTheSymbol) {
+  CListID plain(1, "L7");
+  plain.SetNameAndList("Mine", "2330.TW,12317.TW");
+  CListID special(3, "S1");
+  special.SetNameAndList("Special", "2330.TW");
+  const struct {
+    const CListID* list;
+    const char* symbol;
+    const char* want;
+  } cases[] = {
+      {&plain, "2330.tw", "2330.tw|1,L7"}, {&plain, "2317.TW", "2317.TW|1,L7"}, {&plain, "5347.TWO", "5347.TWO"},
+      {&special, "2330.TW", "2330.TW"},    {nullptr, "2330.TW", "2330.TW"},     {&plain, "", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(CMainFrame::AttachPaneList(c.symbol, c.list, nullptr)), c.want) << c.symbol;
+  // A group without its manager holds nothing.
+  CListID group(2, "1,24");
+  EXPECT_EQ(std::string(CMainFrame::AttachPaneList("2330.TW", &group, nullptr)), "2330.TW");
+}
+
+// A group holds exactly its members: a symbol that only contains a member's text is not one.
+TEST_F(SymbolEntryTest, AGroupListHoldsItsMembersOnly) {
+  src_.SetGroups({{1, "24", "Semi", {0, 2}}});
+  HalpFini();
+  ASSERT_TRUE(HalpSetDataSource(&src_));
+  const std::string dir = gox::test::MakeTempDir("grouplist");
+  CGoxSymbolListMgr lists;
+  ASSERT_TRUE(lists.Init(dir.c_str()));
+  CListID group(2, "1,24");
+  const struct {
+    const char* symbol;
+    const char* want;
+  } cases[] = {{"2330.tw", "2330.tw|2,1,24"}, {"5347.TWO", "5347.TWO|2,1,24"}, {"2317.TW", "2317.TW"}, {"347.TWO", "347.TWO"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(CMainFrame::AttachPaneList(c.symbol, &group, &lists)), c.want) << c.symbol;
+  std::filesystem::remove_all(dir);
 }
