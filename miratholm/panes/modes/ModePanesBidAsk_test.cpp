@@ -1,0 +1,331 @@
+// The bid/ask pane on a page over the simulated market: an index's market statistics, a stock's
+// own orders and deals, the chart and table as cells of its splitter, and the chart as the
+// inspector's surface.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <set>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <sstream>
+
+#include <string>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/settings/adv/CAdvModeData.h"
+#include "miratholm/layout/settings/bar/CBarModeData.h"
+#include "miratholm/layout/settings/bidask/CBidAskModeData.h"
+#include "miratholm/layout/settings/effect/CEffectModeData.h"
+#include "miratholm/layout/settings/sector/CSectorModeData.h"
+#include "miratholm/layout/settings/vur/VURModeData.h"
+#include "miratholm/panes/modes/CAdvPaneWnd.h"
+#include "miratholm/panes/modes/CBarPaneWnd.h"
+#include "miratholm/panes/modes/CBidAskPaneWnd.h"
+#include "miratholm/panes/modes/CEffectPaneWnd.h"
+#include "miratholm/panes/modes/CSectorPaneWnd.h"
+#include "miratholm/panes/modes/CUnassignedPaneWnd.h"
+#include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/panes/modes/VURPaneWnd.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/panes/sector/SectorValues.h"
+#include "miratholm/panes/signals/CAlertGrid.h"
+#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "miratholm/quotepane/grid/AlertMarkTestSupport.h"
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "miratholm/panes/tools/CEffectCompareWnd.h"
+#include "platform/win32/date_testutil.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
+
+
+namespace {
+
+using modepane_test::Fixture;
+
+class BidAskPaneTest : public Fixture {
+ protected:
+  // The page of sector, effect, bid/ask and sector panes with the market played seconds on; its
+  // bid/ask pane.
+  CBidAskPaneWnd* OpenBidAsk(int seconds) {
+    OpenPage({9, 16, 7, 9});
+    auto* bidask = HasFatalFailure() ? nullptr : dynamic_cast<CBidAskPaneWnd*>(Pane(2));
+    if (bidask) Play(seconds);
+    return bidask;
+  }
+};
+
+}  // namespace
+
+namespace {
+
+// The bid/ask pane of an index reads its market statistics series: rows of the members' book
+// totals, not the deals it falls back on without them.
+TEST_F(BidAskPaneTest, TheBidAskPaneShowsTheIndexsMarketStatistics) {
+  CBidAskPaneWnd* bidask = OpenBidAsk(660);
+  ASSERT_TRUE(bidask);
+  ASSERT_NE(bidask->Key(), nullptr);
+  const bidask::Rows& rows = bidask->StatRows();
+  EXPECT_FALSE(rows.fallback);
+  ASSERT_GE(rows.rows.size(), 2u) << "a row each five minutes";
+  CStockKey* key = bidask->Key();
+  key->UpdateTick(TS_STATMARKET, 0, 0);
+  const int n = key->GetTickCurrentIndex(TS_STATMARKET);
+  ASSERT_GT(n, 0);
+  const bidask::Row& last = rows.rows.back();
+  EXPECT_EQ(last[1], key->GetTickField(TS_STATMARKET, n - 1, 40)) << "bid orders";
+  EXPECT_EQ(last[5], key->GetTickField(TS_STATMARKET, n - 1, 41)) << "their volume";
+  EXPECT_GT(last[1], 0);
+  EXPECT_GT(last[9], 0) << "the volume ratio";
+  KeepShot("bidask-stats");
+  // The other markets of the index: its stocks (34) and the sums of two size classes (63).
+  for (int type : {100, 11}) {
+    AcceptWith<CBidAskModeData>([type](CBidAskModeData& d) { d.SetDataType(type); });
+    bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+    Play(60);
+    EXPECT_FALSE(bidask->StatRows().fallback) << type;
+    EXPECT_GE(bidask->StatRows().rows.size(), 2u) << type;
+  }
+}
+
+// A stock handed to the pane (a linked grid's row) shows its own book's orders and its deals,
+// a row each five minutes, and the rows go on with the trading.
+TEST_F(BidAskPaneTest, TheBidAskPaneOfAStockFollowsItsOwnOrdersAndDeals) {
+  CBidAskPaneWnd* bidask = OpenBidAsk(60);
+  ASSERT_TRUE(bidask);
+  static const char kStock[] = "2330.TW";
+  ASSERT_TRUE(bidask->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(kStock), 0));
+  ASSERT_NE(bidask->Key(), nullptr);
+  CString held;
+  bidask->Key()->GetID(held, 0);
+  EXPECT_EQ(std::string(held), kStock);
+  Play(900);
+  const bidask::Rows& rows = bidask->StatRows();
+  EXPECT_TRUE(rows.fallback) << "a stock has no market series: its own";
+  ASSERT_GE(rows.rows.size(), 3u);
+  const size_t seen = rows.rows.size();
+  const int lastTime = rows.rows.back()[0];
+  EXPECT_GT(rows.rows.back()[1], 0) << "bid orders";
+  EXPECT_GT(rows.rows.back()[5], 0) << "their volume";
+  EXPECT_GT(rows.rows.back()[3], 0) << "deals";
+  Play(600);
+  EXPECT_GT(rows.rows.size(), seen) << "the rows follow the trading without a reload";
+  EXPECT_GT(rows.rows.back()[0], lastTime);
+  ASSERT_NE(bidask->Splitter().GetTable(), nullptr);
+  EXPECT_NE(std::string(bidask->Splitter().GetTable()->CellText(static_cast<int>(rows.rows.size()) - 1, 1)), "");
+  KeepShot("bidask-stock");
+}
+
+}  // namespace
+
+namespace {
+
+// The chart and the table are cells of the pane's split window: the table lists the rows with
+// their ordering, the chart's strip chooses the kind, a moved bar becomes the split weights, and
+// hiding the table leaves the chart alone.
+TEST_F(BidAskPaneTest, TheBidAskPanesChartAndTableAreCellsOfItsSplitter) {
+  CBidAskPaneWnd* bidask = OpenBidAsk(660);
+  ASSERT_TRUE(bidask);
+  CBidAskSplitWnd& split = bidask->Splitter();
+  ASSERT_EQ(split.GetPaneCount(), 2);
+  CBidAskChart* chart = split.GetChart();
+  CBidAskQuoteTable* table = split.GetTable();
+  ASSERT_TRUE(chart && table);
+  const int n = bidask->BidAskRowCount();
+  ASSERT_GE(n, 2);
+  EXPECT_EQ(table->BottomRow(), n - 1);
+  EXPECT_EQ(table->CellText(n - 1, 0).GetLength(), 8) << "hh:mm:ss";
+  EXPECT_TRUE(table->ColumnLaidOut(0));
+  EXPECT_FALSE(table->CellText(0, 4).IsEmpty()) << "ordering of the counts";
+  // A click on the strip's first tab chooses that kind.
+  ASSERT_FALSE(chart->Tabs().empty());
+  const auto [rc, id] = chart->Tabs().front();
+  chart->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(rc.left + 2, rc.top + 2));
+  EXPECT_EQ(bidask->GetBidAskSettings()->GetType(), static_cast<int>(id) + 1);
+  EXPECT_EQ(chart->ChartSeries().line[0].size(), static_cast<size_t>(n));
+  // A moved bar: the cells' heights are the new weights.
+  split.m_area.m_rcPane[0].bottom -= 20;
+  split.m_area.m_rcPane[1].top -= 20;
+  split.OnAction(1);
+  int top = 0, down = 0;
+  bidask->GetBidAskSettings()->GetSplitSizes(&top, &down);
+  EXPECT_EQ(top, split.m_area.m_rcPane[0].bottom - split.m_area.m_rcPane[0].top);
+  EXPECT_EQ(down, split.m_area.m_rcPane[1].bottom - split.m_area.m_rcPane[1].top);
+  AcceptWith<CBidAskModeData>([](CBidAskModeData& d) { d.SetShowTable(0); });
+  bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  Pump();
+  EXPECT_EQ(split.GetPaneCount(), 1);
+  EXPECT_TRUE(split.GetChart());
+  EXPECT_FALSE(split.GetTable());
+  AcceptWith<CBidAskModeData>([](CBidAskModeData& d) { d.SetShowTable(1); });
+  bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  Pump();
+  EXPECT_EQ(split.GetPaneCount(), 2);
+  EXPECT_TRUE(split.GetTable());
+  bidask->SendMessage(WM_COLORSET_CHANGED, 0, 0);
+  Pump();
+  // A picture of the pane carries the cells: the chart's strip at its place.
+  chart = split.GetChart();
+  ASSERT_TRUE(chart);
+  {
+    // With performance logging every paint of the chart is logged; a whole one as such.
+    CGoxLog log((dir_ + "/log").c_str(), "BidAskTiming", "BA", FALSE, TRUE);
+    host_.log = &log;
+    host_.perf = true;
+    chart->Invalidate();
+    chart->UpdateWindow();
+    const RECT corner = {0, 0, 4, 4};
+    chart->InvalidateRect(&corner);
+    chart->UpdateWindow();
+    host_.perf = false;
+    host_.log = nullptr;
+    log.Flush();
+    std::vector<std::string> lines;
+    std::ifstream in(dir_ + "/log/BidAskTiming.log");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("BidAskChart OnPaint ReDraw All (["), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("BidAskChart OnPaint over elaspse (["), std::string::npos) << lines[1];
+  }
+  chart->UpdateWindow();
+  ASSERT_GE(chart->Tabs().size(), 2u);
+  CRect client, at;
+  bidask->GetClientRect(&client);
+  chart->GetWindowRect(&at);
+  bidask->ScreenToClient(&at);
+  CClientDC screen(bidask);
+  CDC mem;
+  CBitmap bmp;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen) && bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+  CBitmap* old = mem.SelectObject(&bmp);
+  bidask->Paint(&mem, 1);
+  const CRect tab = chart->Tabs()[1].first;
+  const bool selected = bidask->GetBidAskSettings()->GetType() == static_cast<int>(chart->Tabs()[1].second) + 1;
+  EXPECT_EQ(mem.GetPixel(at.left + tab.left + 2, at.top + tab.top + 3),
+            selected ? bidask->BidAskColor(41) : ::GetSysColor(COLOR_BTNFACE));
+  mem.SelectObject(old);
+  KeepShot("bidask-cells");
+}
+
+}  // namespace
+
+namespace {
+
+// The chart is the inspector's surface: a point picks its row, the inspector's lines of a row
+// carry its time, the symbol, the kind's heading, each series' value and the value under it; a row
+// that no longer exists reads as the newest; standing on the newest row follows new rows. The
+// time and value labels stand at the row and repaint after the temporary font objects went.
+TEST_F(BidAskPaneTest, TheBidAskChartIsTheInspectorsSurface) {
+  CBidAskPaneWnd* bidask = OpenBidAsk(960);
+  ASSERT_TRUE(bidask);
+  CBidAskChart* chart = bidask->Splitter().GetChart();
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(CToolPaneBase::InspectorSurfaceOf(bidask), chart) << "the chart inside the pane's split window";
+  EXPECT_EQ(chart->GetPaneKindMask(), 0x1001);
+  bidask->GetBidAskSettings()->SetType(5);
+  chart->Recompute();
+  chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const int n = bidask->BidAskRowCount();
+  ASSERT_GE(n, 3);
+  auto str = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+  };
+  auto time = [&](int r) {
+    const int t = bidask->BidAskValue(r, 0);
+    CString s;
+    s.Format("%02d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
+    return s;
+  };
+  auto count = [&](int r, int c) {
+    CString s;
+    s.Format(bidask->BidAskTwoDecimals() ? "%.2f" : "%.3f", bidask->BidAskValue(r, c) * 0.0001);
+    return s;
+  };
+  const struct {
+    int asked, shown;
+  } kRows[] = {{1, 1}, {n - 1, n - 1}, {n + 4, n - 1}};
+  for (const auto& c : kRows) {
+    SCOPED_TRACE(c.asked);
+    CToolChartPos pos;
+    pos.nBar = c.asked;
+    POINT pt;
+    // The row's point picks the row again.
+    if (c.asked < n) {
+      ASSERT_TRUE(chart->AnchorToPoint(0, &pos, &pt));
+      ASSERT_TRUE(chart->PointToAnchor(0, &pt, &pos));
+      EXPECT_EQ(pos.nBar, c.asked);
+      EXPECT_TRUE(chart->HasBarAt(&pos));
+    }
+    std::vector<CToolInspectLine> lines;
+    ASSERT_EQ(chart->GetInspectorText(0, &pos, &lines), 7);
+    EXPECT_EQ(lines[0].label, str(40202));
+    EXPECT_EQ(lines[0].value, time(c.shown));
+    EXPECT_EQ(lines[2].label, str(40222));
+    for (int s = 0; s < 3; ++s) {
+      EXPECT_EQ(lines[3 + s].label, str(40203 + s));
+      EXPECT_EQ(lines[3 + s].value, count(c.shown, 1 + s));
+    }
+    EXPECT_EQ(lines[6].label, str(39018));
+    // Standing on the newest row follows it, an earlier row does not.
+    chart->OnInspectorMoved(0, &pos);
+    EXPECT_EQ(chart->IsFollowingLastBar() != FALSE, c.shown == n - 1);
+  }
+  // Row steps stay on the table (the newest row follows new rows); value steps stay in the area.
+  {
+    CToolChartPos from, to;
+    from.nBar = 1;
+    ASSERT_TRUE(chart->StepAnchor(0, &from, &to, 1, 0));
+    EXPECT_EQ(to.nBar, 2);
+    from.nBar = n - 1;
+    chart->SetFollowLastBar(FALSE);
+    ASSERT_TRUE(chart->StepAnchor(0, &from, &to, 1, 0));
+    EXPECT_EQ(to.nBar, n - 1);
+    EXPECT_TRUE(chart->IsFollowingLastBar());
+    POINT high;
+    ASSERT_TRUE(chart->StepAnchor(0, &to, &from, 0, -100000));
+    ASSERT_TRUE(chart->AnchorToPoint(0, &from, &high));
+    RECT area;
+    ASSERT_TRUE(chart->GetAreaRect(&area, 0));
+    EXPECT_EQ(high.y, area.top) << "kind 5 has no band: the main area is the plot";
+  }
+  // The newest point as the tools get it.
+  double value = 0;
+  int date = 0, index = 0;
+  ASSERT_TRUE(chart->GetNewestPoint(&value, &date, &index));
+  EXPECT_EQ(index, n - 1);
+  CToolChartPos newest;
+  BOOL inRange = FALSE;
+  ASSERT_TRUE(chart->ResolveAnchor(0, 0, date, index, value, &newest, &inRange));
+  EXPECT_TRUE(inRange);
+  EXPECT_FALSE(chart->ResolveAnchor(0, 0, gox::test::AddDays(date, 1), index, value, &newest, &inRange)) << "another day";
+  // The labels: the row's time under the plot, the value left of it.
+  chart->ShowAxisLabels(0, &newest, TRUE);
+  CWnd* labels[2] = {chart->AxisLabel(0), chart->AxisLabel(1)};
+  ASSERT_TRUE(labels[0] && labels[1]);
+  CString shown;
+  labels[0]->GetWindowText(shown);
+  EXPECT_EQ(shown, time(n - 1));
+  CRect at;
+  labels[1]->GetWindowRect(&at);
+  chart->ScreenToClient(&at);
+  EXPECT_LE(at.right, chart->PlotRect().left);
+  CGdiObject::DeleteTempMap();
+  for (CWnd* label : labels) {
+    EXPECT_TRUE(label->IsWindowVisible());
+    label->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  }
+  KeepShot("bidask-inspector");
+  chart->ShowAxisLabels(0, &newest, FALSE);
+  EXPECT_FALSE(labels[0]->IsWindowVisible());
+}
+
+}  // namespace
