@@ -5,6 +5,7 @@
 #include "miratholm/trade/edition/EditionHoldingDetail.h"
 #include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
+#include "miratholm/trade/edition/EditionHoldingOrders.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 
 #include <algorithm>
