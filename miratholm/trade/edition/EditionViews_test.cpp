@@ -630,6 +630,19 @@ TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferenceP
   nm.nHyperlink = -1;
   probe->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
   EXPECT_EQ(probe->handed.size(), 1u) << "a click beside the link makes no order";
+  // A command cell's sell command hands the holding itself as a sale at the current price; any
+  // other command of a cell nothing.
+  nm.hdr.code = kNotifyCellButton;
+  nm.pt.x = 6904;
+  probe->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(probe->handed.size(), 1u);
+  nm.pt.x = 6908;
+  probe->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  ASSERT_EQ(probe->handed.size(), 2u);
+  EXPECT_EQ(probe->handed[1].BS, 'S');
+  EXPECT_EQ(probe->handed[1].Vol, held->Vol) << "the holding's own quantity";
+  EXPECT_EQ(probe->handed[1].OT, held->OT);
+  EXPECT_DOUBLE_EQ(probe->handed[1].Price, held->RTPrice);
   COrder none;
   EXPECT_EQ(BrevHoldingValue(none, 580.0), 0.0);
   none.QtyAry[7 + 1] = 3500;  // a margin position: its whole lots count
