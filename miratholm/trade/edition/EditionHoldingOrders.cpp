@@ -719,6 +719,13 @@ BOOL CViewBrevHoldingOrders::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pRe
       if (pResult != nullptr) *pResult = 1;
       return TRUE;
     }
+    // The Sell grid's sort notice: with the trade type the first column shown, the rows sort by
+    // symbol and credit under it.
+    if (hdr->code == kNotifySortColumns && m_nViewKind == kBrevHoldingSell) {
+      AddSymbolSortUnderTradeType();
+      if (pResult != nullptr) *pResult = 0;
+      return TRUE;
+    }
     // A click on a Sell row's volume or price gives the cell the picker its row counts in.
     if (hdr->code == NM_CLICK && m_nViewKind == kBrevHoldingSell && nm->pRow != nullptr && nm->pColumn != nullptr) {
       const auto* row = dynamic_cast<CBrevHoldingOrderRec*>(nm->pRow->GetRecord());
@@ -737,6 +744,14 @@ BOOL CViewBrevHoldingOrders::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pRe
     }
   }
   return CViewStockQuery::OnNotify(wParam, lParam, pResult);
+}
+
+void CViewBrevHoldingOrders::AddSymbolSortUnderTradeType() {
+  CXTPReportColumns* cols = m_pGrid->GetSafeHwnd() != nullptr ? m_pGrid->GetColumns() : nullptr;
+  CXTPReportColumn* first = cols != nullptr && cols->GetCount() > 0 ? cols->GetAt(0) : nullptr;
+  if (first == nullptr || first->GetItemIndex() != CBrevHoldingOrderRec::kCode) return;
+  for (int item : {CBrevHoldingOrderRec::kSymbol, CBrevHoldingOrderRec::kCredit})
+    if (CXTPReportColumn* col = cols->Find(item)) cols->GetSortOrder()->Add(col);
 }
 
 // ---- The menu ----

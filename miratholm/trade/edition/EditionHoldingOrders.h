@@ -156,6 +156,10 @@ class CViewBrevHoldingOrders : public CViewStockQuery {
   void OnSymbolQuote(const CString& strProdId);
   // The price source of the proposals (the pooled quotes by default).
   void SetPriceSource(BrevPriceSource source) { m_price = std::move(source); }
+  // The grid's sort notice (kNotifySortColumns) of the Sell view: when the trade type is the
+  // first column in display order, the symbol and then the credit join the sort columns.
+  static constexpr UINT kNotifySortColumns = static_cast<UINT>(NM_FIRST - 67);
+  void AddSymbolSortUnderTradeType();
   // The trade desktop's service kind (0 stock, 4 after-hours, 5 odd lots, 11 emerging) selects
   // the Sell view's matching trade type.
   void SelectDesktopTradeType(int nServiceKind);

@@ -1416,6 +1416,16 @@ TEST_F(EditionViews, TheHoldingOrderViewsProposeTheBooksHoldingsAndSendThem) {
       << (shown(grid).empty() ? "" : shown(grid)[0]);
   Select(sell->GetTradeTypeCombo(), 1, sell, CViewBrevHoldingOrders::kTradeTypeComboId);
   EXPECT_FALSE(sell->GetMenuItems().back().second) << "after hours: no market price";
+  // The sort notice: with the trade type first the symbol and the credit sort under it.
+  NMHDR sortNotice{grid->GetSafeHwnd(), kReportGridId, CViewBrevHoldingOrders::kNotifySortColumns};
+  sell->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&sortNotice));
+  EXPECT_EQ(grid->GetColumns()->GetSortOrder()->GetCount(), 0) << "the check box is first";
+  grid->GetColumns()->ChangeColumnOrder(0, grid->GetColumns()->IndexOf(grid->GetColumns()->Find(CBrevHoldingOrderRec::kCode)));
+  ASSERT_EQ(grid->GetColumns()->GetAt(0)->GetItemIndex(), CBrevHoldingOrderRec::kCode);
+  sell->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&sortNotice));
+  ASSERT_EQ(grid->GetColumns()->GetSortOrder()->GetCount(), 2);
+  EXPECT_EQ(grid->GetColumns()->GetSortOrder()->GetAt(0)->GetItemIndex(), CBrevHoldingOrderRec::kSymbol);
+  EXPECT_EQ(grid->GetColumns()->GetSortOrder()->GetAt(1)->GetItemIndex(), CBrevHoldingOrderRec::kCredit);
 
   // Buy: the short position, shown as the position's side, goes out as a buy of short credit.
   auto* buy = MakeView<CViewBrevStockHoldingBuy>();
@@ -1446,6 +1456,66 @@ TEST_F(EditionViews, TheHoldingOrderViewsProposeTheBooksHoldingsAndSendThem) {
   CBrevStockHoldingEqualRec rec(BrevHoldingProposal{offset, 19});
   EXPECT_EQ(CString(rec.GetItem(CBrevHoldingOrderRec::kCond)->GetCaption(nullptr)), "");
   EXPECT_EQ(rec.GetVolumeLimit(), 1000);
+}
+
+// With the symbol's quote: a sale is proposed at the price now and its row shows it; the menu
+// prices every row at the market, the limit button brings the price now back, the market mark
+// typed is the market; the desktop's odd-lot kind selects the odd-lot trade type; a new trade
+// date empties the offsets.
+TEST_F(EditionViews, AQuotedHoldingsRowsArePricedFromTheQuote) {
+  server_->Ledger().SetHolding("A123", "2330", 0, 2000, 570);
+  StockMgrStop();
+  CHalpTestSource src;
+  const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  CStockMgr2* quotes = StockMgrStart();
+  ASSERT_TRUE(quotes->Create(nullptr, TRUE) && quotes->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  auto* sell = MakeView<CViewBrevStockHoldingSell>();
+  ASSERT_TRUE(RunQuery(sell));
+  ASSERT_EQ(sell->GetRowTotal(), 1);
+  CBrevHoldingOrderRec* row = sell->GetRow(0);
+  COrder& o = *row->GetOrder();
+  EXPECT_DOUBLE_EQ(o.Price, 585) << "the price now, not the books' reference";
+  EXPECT_EQ(Cell(sell->GetGrid(), 0, CBrevHoldingOrderRec::kQuote), "585");
+  sell->RunMenuCommand(CViewBrevHoldingOrders::kMenuPriceAll);
+  EXPECT_EQ(o.PT, 4) << "real trading: the market";
+  EXPECT_EQ(o.Price, 0);
+  auto* price = dynamic_cast<CLombRecItemComboSpinButton2*>(row->GetItem(CBrevHoldingOrderRec::kPrice));
+  ASSERT_NE(price, nullptr);
+  price->SetChoice(0);
+  EXPECT_EQ(sell->OnCellAction(row), 0);
+  EXPECT_EQ(o.PT, 0);
+  EXPECT_DOUBLE_EQ(o.Price, 585);
+  price->SetChoice(2);
+  EXPECT_EQ(sell->OnCellAction(row), 1);
+  EXPECT_EQ(o.PT, 2);
+  price->SetValue(999999999);
+  sell->OnValueChanged(row, CBrevHoldingOrderRec::kPrice);
+  EXPECT_EQ(o.PT, 4);
+  EXPECT_EQ(price->GetChoice(), 4);
+  // A quote's change after the user priced the row leaves its price.
+  src.Deal(tsmc, 93000, 59000, 1);
+  EXPECT_TRUE(PumpUntil([&] {
+    sell->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("2330.TW"));
+    return Cell(sell->GetGrid(), 0, CBrevHoldingOrderRec::kQuote) == "590";
+  }));
+  EXPECT_EQ(o.Price, 0);
+  sell->SendMessage(0x5F3, 5, 0);
+  EXPECT_EQ(sell->GetChosenCode(), 11) << "the desktop's odd lots";
+  // The offsets of a day are gone with its trade date.
+  auto* equal = MakeView<CViewBrevStockHoldingEqual>();
+  ASSERT_TRUE(equal->GetGrid()->GetRecords() != nullptr);
+  COrder offset = o;
+  offset.OT = 3;
+  offset.BS = 'B';
+  equal->GetGrid()->AddRecord(new CBrevStockHoldingEqualRec(BrevHoldingProposal{offset, 19}));
+  equal->SendMessage(WM_STOCKMGR2_SERVICE, 12, 1);
+  EXPECT_EQ(equal->GetRowTotal(), 0);
+  sell->DestroyWindow();
+  equal->DestroyWindow();
+  StockMgrStop();
+  HalpSetDataSource(nullptr);
+  HalpFini();
 }
 
 TEST_F(EditionViews, TheHongKongRowsGoOutInSharesOnTheEditionsRoad) {
