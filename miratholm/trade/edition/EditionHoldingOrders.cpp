@@ -1,10 +1,12 @@
 #include "miratholm/trade/edition/EditionHoldingOrders.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <iterator>
 #include <memory>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -409,9 +411,20 @@ LRESULT CViewBrevHoldingOrders::OnDesktopLink(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CViewBrevHoldingOrders::OnServiceNotice(WPARAM wParam, LPARAM lParam) {
-  // A new trade date of the service empties the offsets of the Equal view: they were the
-  // previous day's.
-  if (m_nViewKind == kBrevHoldingEqual && wParam == 12 && lParam != 0) {
+  // A stamp of the view's service from its trade date on empties the offsets of the Equal view:
+  // they were the previous day's.
+  const auto* notice = reinterpret_cast<const CBrevTradeDateNotice*>(lParam);
+  CDealMgr* deal = DealMgr();
+  if (m_nViewKind != kBrevHoldingEqual || wParam != 12 || notice == nullptr || deal == nullptr) return 0;
+  const CString key(notice->szKey, static_cast<int>(strnlen(notice->szKey, sizeof notice->szKey)));
+  if (key.IsEmpty() || key != deal->GetActServiceTSID() || notice->nFlag != 1 || notice->nStamp == 0) return 0;
+  Vorn_TDATE date{};
+  bool clear = !VornGetTDate(key, 0, &date) || notice->nStamp >= date.tLast;
+  if (clear) {
+    Vorn_TDATE second{};
+    clear = !VornGetTDate(key, 2, &second) || notice->nStamp >= second.tLast;
+  }
+  if (clear) {
     ClearData();
     UpdateDisplay();
   }

@@ -23,6 +23,14 @@
 
 class CStockKey;
 
+// The stock manager's trade-date notice (0x46E kind 12) of a service: its key, a flag (1: a date
+// stamp follows) and the stamp (seconds since 1970).
+struct CBrevTradeDateNotice {
+  char szKey[64];
+  int nFlag;
+  int nStamp;
+};
+
 // The three kinds of the views.
 enum BrevHoldingKind { kBrevHoldingSell = 0, kBrevHoldingBuy = 1, kBrevHoldingEqual = 2 };
 

@@ -13,6 +13,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
@@ -1509,8 +1510,24 @@ TEST_F(EditionViews, AQuotedHoldingsRowsArePricedFromTheQuote) {
   offset.OT = 3;
   offset.BS = 'B';
   equal->GetGrid()->AddRecord(new CBrevStockHoldingEqualRec(BrevHoldingProposal{offset, 19}));
-  equal->SendMessage(WM_STOCKMGR2_SERVICE, 12, 1);
-  EXPECT_EQ(equal->GetRowTotal(), 0);
+  const int day = 1800000000;
+  const Vorn_TDATE today{day, 0, day, 0}, next{day, 0, day + 86400, 0};
+  ASSERT_TRUE(VornSetTDate("BRK", 0, &today));
+  ASSERT_TRUE(VornSetTDate("BRK", 2, &next));
+  const struct {
+    const char* key;
+    int flag, stamp;
+    int rows;
+  } notices[] = {{"OTHER", 1, day + 90000, 1}, {"BRK", 0, day + 90000, 1}, {"BRK", 1, day - 10, 1},
+                 {"BRK", 1, day + 10, 1},      {"BRK", 1, day + 86400, 0}};
+  for (const auto& n : notices) {
+    CBrevTradeDateNotice notice{};
+    std::strncpy(notice.szKey, n.key, sizeof notice.szKey - 1);
+    notice.nFlag = n.flag;
+    notice.nStamp = n.stamp;
+    equal->SendMessage(WM_STOCKMGR2_SERVICE, 12, reinterpret_cast<LPARAM>(&notice));
+    EXPECT_EQ(equal->GetRowTotal(), n.rows) << n.key << " " << n.flag << " " << n.stamp - day;
+  }
   sell->DestroyWindow();
   equal->DestroyWindow();
   StockMgrStop();
