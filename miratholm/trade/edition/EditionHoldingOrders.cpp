@@ -391,6 +391,15 @@ void CViewBrevHoldingOrders::FillTradeTypeCombo() {
     if (deal != nullptr && (deal->GetSupportTrade(nullptr) & 0x20) != 0) add(kStrComboEmerging, 9);
   }
   m_tradeType.SetCurSel(previous >= 0 && previous < m_tradeType.GetCount() ? previous : 0);
+  // The Sell view opens on the trade type of the desktop's odd-lot or emerging-board group.
+  const ITradeViewHost* host = GetViewHost();
+  const int kind = host != nullptr ? host->GetServiceKind() : -1;
+  if (m_nViewKind == kBrevHoldingSell && (kind == 5 || kind == 11)) {
+    int at = kind == 5 ? 2 : 0;
+    for (int i = 0; kind == 11 && i < m_tradeType.GetCount(); ++i)
+      if (m_tradeType.GetItemData(i) == 9) at = i;
+    m_tradeType.SetCurSel(at);
+  }
   m_nPrevSel = m_tradeType.GetCurSel();
 }
 
@@ -400,13 +409,13 @@ void CViewBrevHoldingOrders::SelectDesktopTradeType(int nServiceKind) {
   for (int i = 0; i < m_tradeType.GetCount(); ++i)
     if (static_cast<int>(m_tradeType.GetItemData(i)) == code) {
       m_tradeType.SetCurSel(i);
-      m_bRowsChanged = true;
       return;
     }
 }
 
-LRESULT CViewBrevHoldingOrders::OnDesktopLink(WPARAM wParam, LPARAM) {
-  SelectDesktopTradeType(static_cast<int>(wParam));
+LRESULT CViewBrevHoldingOrders::OnDesktopLink(WPARAM, LPARAM) {
+  // The desktop changed its trade group: the matching trade type is chosen, nothing asked again.
+  if (ITradeViewHost* host = GetViewHost()) SelectDesktopTradeType(host->GetServiceKind());
   return 1;
 }
 

@@ -1501,8 +1501,15 @@ TEST_F(EditionViews, AQuotedHoldingsRowsArePricedFromTheQuote) {
     return Cell(sell->GetGrid(), 0, CBrevHoldingOrderRec::kQuote) == "590";
   }));
   EXPECT_EQ(o.Price, 0);
-  sell->SendMessage(0x5F3, 5, 0);
+  frame_->serviceKind = 5;
+  sell->SendMessage(0x5F3, 0, 0);
   EXPECT_EQ(sell->GetChosenCode(), 11) << "the desktop's odd lots";
+  frame_->serviceKind = 7;
+  sell->SendMessage(0x5F3, 0, 0);
+  EXPECT_EQ(sell->GetChosenCode(), 11) << "a group without a trade type of its own changes nothing";
+  // A Sell view opened on the odd-lot group starts on its trade type.
+  frame_->serviceKind = 5;
+  EXPECT_EQ(MakeView<CViewBrevStockHoldingSell>()->GetChosenCode(), 11);
   // The offsets of a day are gone with its trade date.
   auto* equal = MakeView<CViewBrevStockHoldingEqual>();
   ASSERT_TRUE(equal->GetGrid()->GetRecords() != nullptr);
