@@ -41,7 +41,11 @@ COrder Working(const char* symbol, int side, double price, int vol, int matched)
 }
 
 TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
+  // The cells are the ladder grid's: the ladder in a window.
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Rows", WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 700)));
   CQTLadderWnd ladder;
+  ASSERT_TRUE(ladder.CreateLadder(frame, CRect(0, 0, 400, 600)));
   const struct {
     int kind;
     double last, up, down;
@@ -119,6 +123,8 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
   EXPECT_EQ(ladder.GetCellText(bottom, CQTLadderWnd::kColCancelSell), "X");
   EXPECT_FALSE(ladder.GetCellText(top, CQTLadderWnd::kColPrice).IsEmpty());
   EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColBuys), "2(0)");
+  ladder.DestroyWindow();
+  frame->DestroyWindow();
 }
 
 // A typed or quoted price is checked in the quote's units, rounded: on a tick and within the
@@ -244,10 +250,21 @@ class QuickLadder : public ::testing::Test {
     usertest::Pump();
   }
   // Mouse messages at the middle of a cell, as the user's hand gives them.
+  // The rows are the grid's: the messages go to it, at the cell's place in its client area.
   void Mouse(UINT msg, int row, int col) {
-    const CPoint c = ladder_->GetCellRect(row, col).CenterPoint();
-    ladder_->SendMessage(msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(c.x, c.y));
+    CPoint c = ladder_->GetCellRect(row, col).CenterPoint();
+    ladder_->MapWindowPoints(&ladder_->GetGrid(), &c, 1);
+    const WPARAM keys = msg == WM_LBUTTONUP || msg == WM_RBUTTONUP ? 0
+                        : msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK ? MK_RBUTTON
+                                                                         : MK_LBUTTON;
+    ladder_->GetGrid().SendMessage(msg, keys, MAKELPARAM(c.x, c.y));
   }
+  void RightClick(int row, int col) {
+    Mouse(WM_RBUTTONDOWN, row, col);
+    Mouse(WM_RBUTTONUP, row, col);
+  }
+  void Leave() { ladder_->GetGrid().SendMessage(WM_MOUSELEAVE); }
+  CWnd* Button(UINT id) { return ladder_->GetGrid().GetDlgItem(static_cast<int>(id)); }
   void Click(int row, int col) {
     Mouse(WM_LBUTTONDOWN, row, col);
     Mouse(WM_LBUTTONUP, row, col);
@@ -321,7 +338,7 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   EXPECT_EQ(ladder_->GetTopRow(), top) << "held";
   Mouse(WM_LBUTTONUP, r579, CQTLadderWnd::kColPrice);
   EXPECT_EQ(ladder_->GetTopRow(), top) << "the pointer is still there";
-  ladder_->SendMessage(WM_MOUSELEAVE);
+  Leave();
   EXPECT_EQ(ladder_->GetTopRow(), top - 4) << "the last price back in the middle";
   moved.last = 580;
   ladder_->SetQuote(moved);
@@ -350,7 +367,7 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   EXPECT_EQ(Orders()[0]["qcancel"], "0") << "the buy works on";
 
   // A buy at the market rests on the top market row until its cancel cell cancels it.
-  ladder_->GetDlgItem(CQTLadderWnd::kIdMarketBuy)->SendMessage(BM_CLICK);
+  Button(CQTLadderWnd::kIdMarketBuy)->SendMessage(BM_CLICK);
   Settle();
   ASSERT_EQ(Orders().size(), 3u);
   EXPECT_EQ(Orders()[2]["price_type"], "M");
@@ -393,7 +410,7 @@ TEST_F(QuickLadder, AReleaseUnderAMovingMarketActsAtThePricePressed) {
   };
   for (const auto& c : cases) {
     quote(start);
-    ladder_->SendMessage(WM_MOUSELEAVE);
+    Leave();
     const int row = ladder_->FindPriceRow(579), top = ladder_->GetTopRow();
     ASSERT_GE(row, 0) << c.what;
     Mouse(WM_LBUTTONDOWN, row, CQTLadderWnd::kColBuys);
@@ -403,7 +420,7 @@ TEST_F(QuickLadder, AReleaseUnderAMovingMarketActsAtThePricePressed) {
     Mouse(WM_LBUTTONUP, row, CQTLadderWnd::kColBuys);
     Settle();
     EXPECT_EQ(Orders().size(), c.orders) << c.what << ": " << book_->GetStatus().GetString();
-    ladder_->SendMessage(WM_MOUSELEAVE);
+    Leave();
     EXPECT_EQ(ladder_->GetRowCount(), c.rowsAfter) << c.what;
     EXPECT_DOUBLE_EQ(ladder_->GetRowPrice(1), c.highest) << c.what;
   }
@@ -484,11 +501,11 @@ TEST_F(QuickLadder, RowsHoldStillUnderARestingPointerAndTheDoubleClickOrdersTheR
     EXPECT_EQ(shown(), before) << c.what << ": the click moved nothing either";
     // The centre button is the user's word: the last price to the middle now (and centring
     // turns off; a second press turns it on again and centres too).
-    ladder_->GetDlgItem(CQTLadderWnd::kIdCentre)->SendMessage(BM_CLICK);
+    Button(CQTLadderWnd::kIdCentre)->SendMessage(BM_CLICK);
     EXPECT_FALSE(ladder_->GetFiveCenter()) << c.what;
     EXPECT_TRUE(middle()) << c.what;
     EXPECT_NE(ladder_->GetTopRow(), top) << c.what;
-    ladder_->GetDlgItem(CQTLadderWnd::kIdCentre)->SendMessage(BM_CLICK);
+    Button(CQTLadderWnd::kIdCentre)->SendMessage(BM_CLICK);
     EXPECT_TRUE(ladder_->GetFiveCenter()) << c.what;
     // Back on the rows, the market moves again; the pointer leaving lets the rows follow it.
     hand(USER_MOUSE_MOVE, aimed, CQTLadderWnd::kColBid);
@@ -675,14 +692,14 @@ TEST_F(QuickLadder, FuturesOrdersGoToTheFuturesAccountAndABadFieldSendsNothing) 
   EXPECT_FALSE(ladder_->IsCellPressed(below, CQTLadderWnd::kColPrice));
   ladder_->UpdateWindow();
   // The right button cancels only while right-button cancel is on, and only on its own side.
-  Mouse(WM_RBUTTONDOWN, below, CQTLadderWnd::kColBuys);
+  RightClick(below, CQTLadderWnd::kColBuys);
   Settle();
   EXPECT_EQ(Futures()[0]["qcancel"], "0");
   ladder_->SetRBtnDel(TRUE);
-  Mouse(WM_RBUTTONDOWN, below, CQTLadderWnd::kColAsk);
+  RightClick(below, CQTLadderWnd::kColAsk);
   Settle();
   EXPECT_EQ(Futures()[0]["qcancel"], "0") << "no sell works at that price";
-  Mouse(WM_RBUTTONDOWN, below, CQTLadderWnd::kColBid);
+  RightClick(below, CQTLadderWnd::kColBid);
   Settle();
   EXPECT_EQ(Futures()[0]["qcancel"], "1");
   EXPECT_EQ(ladder_->GetCellText(below, CQTLadderWnd::kColBuys), "");
@@ -712,7 +729,7 @@ TEST_F(QuickLadder, TheFooterCancelsASideAndOrdersAtTheMarketAtTypedAndQuotedPri
     return reply;
   });
   auto press = [this](UINT id) {
-    ladder_->GetDlgItem(static_cast<int>(id))->SendMessage(BM_CLICK);
+    Button(id)->SendMessage(BM_CLICK);
     Settle();
   };
   auto price = [](const sim::LedgerRow& r) { return std::atof(r.at("price").c_str()); };
@@ -848,7 +865,7 @@ TEST_F(QuickLadder, TheWindowsKeysAndTheCentreButton) {
   EXPECT_EQ(keys, (std::vector<int>{VK_ESCAPE, VK_INSERT, VK_HOME}));
   // Home the window left alone presses the centre button.
   EXPECT_EQ(centred, std::vector<BOOL>{FALSE});
-  ladder_->GetDlgItem(CQTLadderWnd::kIdCentre)->SendMessage(BM_CLICK);
+  Button(CQTLadderWnd::kIdCentre)->SendMessage(BM_CLICK);
   EXPECT_EQ(centred, (std::vector<BOOL>{FALSE, TRUE}));
   // A scroll by hand ends the centring, and the ends take their places in the list again.
   ladder_->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
@@ -888,7 +905,7 @@ TEST_F(QuickLadder, DigitsTypedInTheLadderGoToTheBarAsOneNumber) {
     EXPECT_EQ(type(c.keys), c.given);
   }
   type({'3'});
-  Click(ladder_->FindPriceRow(600), CQTLadderWnd::kColPrice);
+  Click(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice);
   EXPECT_EQ(type({'4'}), std::vector<int>{4}) << "a click ends the number";
   ladder_->SendMessage(WM_KILLFOCUS, 0, 0);
   EXPECT_EQ(type({'5'}), std::vector<int>{5}) << "so does the focus leaving";
