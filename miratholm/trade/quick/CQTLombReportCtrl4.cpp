@@ -55,6 +55,7 @@ ON_MESSAGE(WM_SETFONT, OnSetFontMsg)
 ON_WM_MOUSEMOVE()
 ON_WM_MOUSELEAVE()
 ON_WM_MOUSEWHEEL()
+ON_WM_VSCROLL()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
@@ -659,6 +660,15 @@ BOOL CQTLombReportCtrl4::OnMouseWheel(UINT, short zDelta, CPoint) {
   ClearSpreadHighlight();
   TellParent(kMsgLadderRefresh);
   return TRUE;
+}
+
+void CQTLombReportCtrl4::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+  // The scroll bar is a scroll by hand too: the centring ends first, then the rows move.
+  if (m_bCentre && nSBCode != SB_ENDSCROLL) TellParent(kMsgLadderFooter, kIdCentre);
+  CLombReportCtrl::OnVScroll(nSBCode, nPos, pScrollBar);
+  SetHover(-1, -1);
+  ClearSpreadHighlight();
+  TellParent(kMsgLadderRefresh);
 }
 
 // ---- Keys, focus and footer ----------------------------------------------------------------------

@@ -18,6 +18,9 @@
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
+#include "miratholm/trade/grid/CLombButtonRows.h"
+#include "miratholm/trade/grid/CQTReportItemText.h"
+#include "miratholm/trade/records/QuickTradeRecords.h"
 #include "miratholm/trade/quick/QTProductPanel.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/backend.h"
@@ -378,6 +381,71 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   EXPECT_EQ(Orders()[2]["qcancel"], "2000") << book_->GetStatus().GetString();
   EXPECT_EQ(Orders()[0]["qcancel"], "0");
   EXPECT_EQ(ladder_->GetCellText(0, CQTLadderWnd::kColBuys), "");
+}
+
+// The rows are the ladder grid's own rows: one ladder row per price, whose cells read what the
+// ladder shows. The cancel buttons show where orders of their side work; the totals row and the
+// market rows take no order; the cell under the pointer is framed (the price never is), the last
+// price's cell marked while centring; with double click and right-button cancel on, a right
+// double click cancels.
+TEST_F(QuickLadder, TheRowsAreLadderRowsOfTheGridWhoseCellsActAsTheirColumnsSay) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  CQTLombReportCtrl4& grid = ladder_->GetGrid();
+  ASSERT_EQ(grid.GetRowCount(), ladder_->GetRowCount());
+  for (int r = 0; r < grid.GetRowCount(); ++r)
+    ASSERT_TRUE(grid.GetRows()->GetAt(r)->GetRecord()->IsKindOf(RUNTIME_CLASS(CQuickTradeRec3))) << r;
+  const int r579 = ladder_->FindPriceRow(579);
+  DoubleClick(r579, CQTLadderWnd::kColBid);
+  Settle();
+  ASSERT_EQ(Orders().size(), 1u) << book_->GetStatus().GetString();
+  auto shown = [&](int row, int col) { return grid.ButtonCell(row, col)->IsButtonShown(0) != FALSE; };
+  EXPECT_TRUE(shown(r579, CQTLadderWnd::kColCancelBuy));
+  EXPECT_FALSE(shown(r579, CQTLadderWnd::kColCancelSell));
+  EXPECT_FALSE(shown(r579 - 1, CQTLadderWnd::kColCancelBuy));
+  EXPECT_EQ(grid.TextCell(r579, CQTLadderWnd::kColBuys)->GetCaption(nullptr), "1(0)");
+  EXPECT_EQ(grid.TextCell(r579, CQTLadderWnd::kColPrice)->GetPriceValue(), 57900);
+  EXPECT_EQ(grid.TextCell(0, CQTLadderWnd::kColPrice)->GetPriceValue(), 0) << "a market row has no price";
+
+  // The pointer frames the cell it is on; the price cell takes no frame.
+  Mouse(WM_MOUSEMOVE, r579, CQTLadderWnd::kColAsk);
+  EXPECT_TRUE(ladder_->IsCellHot(r579, CQTLadderWnd::kColAsk));
+  Mouse(WM_MOUSEMOVE, r579, CQTLadderWnd::kColPrice);
+  EXPECT_FALSE(ladder_->IsCellHot(r579, CQTLadderWnd::kColAsk));
+  EXPECT_FALSE(ladder_->IsCellHot(r579, CQTLadderWnd::kColPrice));
+  Leave();
+  const int last = ladder_->GetLastPriceRow();
+  EXPECT_TRUE(grid.TextCell(last, CQTLadderWnd::kColPrice)->IsFramed()) << "the last price, while centring";
+  EXPECT_FALSE(grid.TextCell(last + 1, CQTLadderWnd::kColPrice)->IsFramed());
+
+  // The totals row and the market rows place nothing, whatever is clicked.
+  const int totals = grid.GetTotalsRow();
+  ASSERT_TRUE(grid.IsTotalsRow(totals));
+  ASSERT_FALSE(ladder_->GetCellRect(-1, CQTLadderWnd::kColBid).IsRectEmpty());
+  DoubleClick(-1, CQTLadderWnd::kColBid);
+  ladder_->ScrollRows(-1000);
+  ladder_->SetFiveCenter(FALSE);
+  ladder_->ScrollRows(-1000);
+  ASSERT_TRUE(ladder_->IsMarketRow(0));
+  DoubleClick(0, CQTLadderWnd::kColBid);
+  DoubleClick(0, CQTLadderWnd::kColAsk);
+  Settle();
+  EXPECT_EQ(Orders().size(), 1u);
+  EXPECT_FALSE(ladder_->IsCellPressed(0, CQTLadderWnd::kColBid));
+  ladder_->SetFiveCenter(TRUE);
+  ladder_->CentreOnLastPrice();
+
+  // Right-button cancel with double click on: a right click does nothing, a right double click
+  // cancels the buys at the price.
+  ladder_->SetRBtnDel(TRUE);
+  RightClick(r579, CQTLadderWnd::kColBuys);
+  Settle();
+  EXPECT_EQ(Orders()[0]["qcancel"], "0");
+  RightClick(r579, CQTLadderWnd::kColBuys);
+  Mouse(WM_RBUTTONDBLCLK, r579, CQTLadderWnd::kColBuys);
+  Mouse(WM_RBUTTONUP, r579, CQTLadderWnd::kColBuys);
+  Settle();
+  EXPECT_EQ(Orders()[0]["qcancel"], "1000") << book_->GetStatus().GetString();
+  EXPECT_FALSE(shown(r579, CQTLadderWnd::kColCancelBuy));
 }
 
 // Whatever the market does under a held button (the ticks change, the last price jumps to new
