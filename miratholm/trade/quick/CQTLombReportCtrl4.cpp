@@ -651,7 +651,7 @@ void CQTLombReportCtrl4::OnCaptureChanged(CWnd* pWnd) {
   CLombReportCtrl::OnCaptureChanged(pWnd);
 }
 
-BOOL CQTLombReportCtrl4::OnMouseWheel(UINT, short zDelta, CPoint) {
+BOOL CQTLombReportCtrl4::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
   // Scrolling by hand ends the centring, as the centre button does.
   if (m_bCentre) TellParent(kMsgLadderFooter, kIdCentre);
   const int lines = zDelta / WHEEL_DELTA * 3;
@@ -659,6 +659,9 @@ BOOL CQTLombReportCtrl4::OnMouseWheel(UINT, short zDelta, CPoint) {
   SetHover(-1, -1);
   ClearSpreadHighlight();
   TellParent(kMsgLadderRefresh);
+  // The cell now under the pointer is marked again.
+  ScreenToClient(&pt);
+  PostMessage(WM_MOUSEMOVE, nFlags, MAKELPARAM(pt.x, pt.y));
   return TRUE;
 }
 

@@ -446,6 +446,15 @@ TEST_F(QuickLadder, TheRowsAreLadderRowsOfTheGridWhoseCellsActAsTheirColumnsSay)
   Settle();
   EXPECT_EQ(Orders()[0]["qcancel"], "1000") << book_->GetStatus().GetString();
   EXPECT_FALSE(shown(r579, CQTLadderWnd::kColCancelBuy));
+
+  // The wheel is a scroll by hand: the centring ends first, then the rows move three a notch.
+  ASSERT_TRUE(ladder_->GetFiveCenter());
+  const int top = ladder_->GetTopRow();
+  CPoint at = ladder_->GetCellRect(r579, CQTLadderWnd::kColBid).CenterPoint();
+  ladder_->ClientToScreen(&at);
+  grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(at.x, at.y));
+  EXPECT_FALSE(ladder_->GetFiveCenter());
+  EXPECT_EQ(ladder_->GetTopRow(), top + 3);
 }
 
 // Whatever the market does under a held button (the ticks change, the last price jumps to new
