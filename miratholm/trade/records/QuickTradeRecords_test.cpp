@@ -127,6 +127,23 @@ TEST(QuickTradeRows, CellsPaintTheirOwnColoursOverTheRowBackground) {
   EXPECT_EQ(dc.GetPixel(x(5) + 1, rc.top + 1), GetColor(59));
   ::SelectObject(dc.GetSafeHdc(), old);
   ::DeleteObject(bmp);
+
+  // The frame drawn at once on the window: nothing while not hovered, the hover colour while
+  // hovered, the cell's own colour when erased.
+  bid->OnMouseMove(kQTLeaveFlag, CPoint());
+  grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const CRect cell = grid.GetRows()->GetAt(0)->GetItemRect(bid);
+  ASSERT_FALSE(cell.IsRectEmpty());
+  CClientDC live(&grid);
+  const COLORREF before = live.GetPixel(cell.left, mid);
+  ASSERT_NE(before, GetColor(60));
+  bid->DrawHoverFrameNow(&grid, CRect(), FALSE);
+  EXPECT_EQ(live.GetPixel(cell.left, mid), before);
+  bid->OnMouseMove(kQTHoverFlag, CPoint());
+  bid->DrawHoverFrameNow(&grid, CRect(), FALSE);
+  EXPECT_EQ(live.GetPixel(cell.left, mid), GetColor(60));
+  bid->DrawHoverFrameNow(&grid, CRect(), TRUE);
+  EXPECT_EQ(live.GetPixel(cell.left, mid), GetColor(56));
   grid.DestroyWindow();
   frame->DestroyWindow();
 }
