@@ -89,6 +89,8 @@ BOOL CQTLombReportCtrl4::CreateLadder(CWnd* pParent, UINT nId) {
   paint->m_nFooterHeight = kFooterRows * m_nRowHeight;
   SetPaintManager(paint);
   ShowFooter(TRUE);
+  // The ladder fits the columns itself: they are neither resized nor dragged by hand.
+  if (GetReportHeader() != nullptr) GetReportHeader()->AllowColumnResize(FALSE);
   for (int i = 0; i < 5; ++i) {
     const DWORD style = WS_CHILD | WS_VISIBLE | (kFooterIds[i] == kIdCentre ? BS_CHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON);
     if (!m_footer[i].Create(Caption(kFooterCaptions[i]), style, CRect(0, 0, 0, 0), this, kFooterIds[i])) return FALSE;
