@@ -269,11 +269,13 @@ void CQuickStockAuthQuery::FillCells(const COrder& o, int, int) {
 void CQuickFutOptAuthQuery::FillCells(const COrder& o, int nSub, int) {
   // The second row of a two-leg order names that leg and its side; the rest is the order's.
   const bool leg = nSub == 1;
-  SetText(0, AccountOf(o));
   SetText(3, leg ? COrderUtil::FormatSymbolString(o.ProdID2, o.ProdName2, 1) : o.FormatSymbolString(1));
   const int side = leg ? o.SecondBS() : o.BS;
   SetText(4, OffsetText(o.Offset) + GetSideText(side));
   ColorSide(4, o, leg);
+  // The leg's row names its contract and side; the order's figures stand in the order's row.
+  if (leg) return;
+  SetText(0, AccountOf(o));
   // A market order names no price: its price type stands in the price column.
   if (o.Price == 0 && (o.PT == 4 || o.PT == 24))
     SetText(5, TradeString(o.PT == 4 ? kStrPriceMarket : kStrPriceRangeMarket));
