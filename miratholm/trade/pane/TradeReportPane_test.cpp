@@ -1466,3 +1466,39 @@ TEST_F(TradeReportPaneTest, TheRowsBuildTheirColumnsCellsAndTheDetailButtonOpens
   EXPECT_EQ(fills->GetCellText(6).IsEmpty(), c_->GetFillAt(0)->OrderTime == 0);
   EXPECT_LT(fills->GetItem(6)->GetCaption(nullptr).Find("1899"), 0);
 }
+
+// Beside the fills in a narrow pane, the first order of the day comes by its push into the empty
+// grid: its side ("現股買進"), its status and every caption still show whole.
+TEST_F(TradeReportPaneTest, AnOrderPushedIntoTheEmptyGridShowsItsTextsWhole) {
+  pane_->MoveWindow(0, 0, 640, 300);
+  data_.SetLayout(2);
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetSelectedAccount() != nullptr; }));
+  ASSERT_EQ(c_->GetOrderRowCount(), 0);
+  const std::string no = Place("B01-A123", "2330", 1000, 580);
+  YorvNotifyRecord r{};
+  YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
+  YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
+  YorvCopyField(r.OrderNo, sizeof r.OrderNo, no.c_str());
+  pane_->SendMessage(kMsgReportTradePush, 1, reinterpret_cast<LPARAM>(&r));
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && !c_->IsRefreshPending() && c_->GetOrderRowCount() == 1; }));
+  CLombReportCtrl* grid = c_->GetOrdersGrid();
+  auto* rec = dynamic_cast<CTradeReportVirtualRec*>(grid->GetRows()->GetAt(0)->GetRecord());
+  ASSERT_NE(rec, nullptr);
+  EXPECT_NE(std::string(rec->GetCellText(5)).find(std::string(GetSideText('B'))), std::string::npos);
+  CClientDC dc(grid);
+  CFont* old = dc.SelectObject(&grid->GetPaintManager()->m_fontText);
+  CXTPReportColumns* columns = grid->GetColumns();
+  int cells = 0;
+  for (int i = 0; i < columns->GetCount(); ++i) {
+    CXTPReportColumn* col = columns->GetAt(i);
+    if (!col->IsVisible()) continue;
+    EXPECT_LE(dc.GetTextExtent(col->GetCaption()).cx + 8, col->GetWidth()) << col->GetCaption().GetString();
+    const CString text = rec->GetCellText(col->GetItemIndex());
+    if (text.IsEmpty()) continue;
+    ++cells;
+    EXPECT_LE(dc.GetTextExtent(text).cx + 4, col->GetWidth()) << col->GetCaption().GetString() << ": " << text.GetString();
+  }
+  dc.SelectObject(old);
+  EXPECT_GT(cells, 6);
+}
