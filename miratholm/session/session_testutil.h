@@ -79,9 +79,12 @@ class CRecordingHost : public ISessionHost {
   BOOL IsHeadless() override { return TRUE; }
   std::vector<CWnd*> rightsOwners;  // the owners the exchange rights were shown over
   std::vector<std::string> kycPages;  // the know-your-customer pages asked for (not run)
+  std::vector<std::string> kycBodies, kycHeaders;  // and what each was to be posted with
   INT_PTR RunModal(CDialog* dialog) override {
     if (auto* kyc = dynamic_cast<KycWebDlg*>(dialog)) {
       kycPages.push_back(kyc->GetUrl().GetString());
+      kycBodies.push_back(kyc->GetPostBody().GetString());
+      kycHeaders.push_back(kyc->GetHeaders().GetString());
       return IDCANCEL;
     }
     return ISessionHost::RunModal(dialog);
