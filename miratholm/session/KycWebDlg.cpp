@@ -252,6 +252,7 @@ void KycWebDlg::ShowSubmitNotice(const CString& text) { ::MessageBoxA(m_hWnd, te
 
 LRESULT KycWebDlg::OnWebAction(WPARAM wParam, LPARAM) {
   if (wParam != kKycSubmitAction) return 1;
+  m_bSubmitted = TRUE;
   PostMessage(WM_COMMAND, IDCANCEL, 0);
   Log(kLogInfo, "KycWebDlg::OnWebAction() --> PostMessage LoginDlg(WEBACTION)");
   ShowSubmitNotice(LoadSessionText(kStrSubmitted));
@@ -278,11 +279,11 @@ CString BuildKycPostBody(const CString& tsid, int idType, const CString& id, con
   return body;
 }
 
-BOOL RunTradeKycPage(CWnd* owner, const CString& tsid, int idType, const CString& id, const CString& branch) {
+KycPageResult RunTradeKycPage(CWnd* owner, const CString& tsid, int idType, const CString& id, const CString& branch) {
   char buf[1024] = "";
-  if (!VornGetUserExtraValue("", "KycUrl", buf, sizeof buf) || buf[0] == '\0') return FALSE;
+  if (!VornGetUserExtraValue("", "KycUrl", buf, sizeof buf) || buf[0] == '\0') return kKycPageNone;
   // No one is there to confirm the data: the page waits for the next attended login.
-  if (GetSessionHost()->IsUnattended()) return FALSE;
+  if (GetSessionHost()->IsUnattended()) return kKycPageNone;
   const CString url(buf);
   // The login's page headers name the user (and carry the quote key to the login's own HTML
   // server); the body names the trade identity the brokerage asks about.
@@ -294,5 +295,5 @@ BOOL RunTradeKycPage(CWnd* owner, const CString& tsid, int idType, const CString
   const CString body = BuildKycPostBody(tsid, idType, id, branch);
   KycWebDlg dlg(url, headers, body.GetString(), body.GetLength(), owner);
   GetSessionHost()->RunModal(&dlg);
-  return TRUE;
+  return dlg.m_bSubmitted ? kKycPageSubmitted : kKycPageClosed;
 }

@@ -72,6 +72,7 @@ class KycWebDlg : public CDialog {
     return m_postData != nullptr && m_postLength > 0 ? CString(static_cast<const char*>(m_postData), m_postLength) : CString();
   }
   int m_nResult = 0;
+  BOOL m_bSubmitted = FALSE;  // the page was submitted (the session is ending)
 
   // How the submit's notice is shown; a test replaces it.
   virtual void ShowSubmitNotice(const CString& text);
@@ -102,5 +103,8 @@ class KycWebDlg : public CDialog {
 CString BuildKycPostBody(const CString& tsid, int idType, const CString& id, const CString& branch);
 // The page the session's login names (login extra value "KycUrl"), run over the trade login
 // owner with the login's page headers and the trade identity as the POST body, which lives
-// until the dialog has closed; FALSE when the login names none or no one is there to see it.
-BOOL RunTradeKycPage(CWnd* owner, const CString& tsid, int idType, const CString& id, const CString& branch);
+// until the dialog has closed: kKycPageNone when the login names none or no one is there to
+// see it, kKycPageSubmitted when the page was submitted (the session is ending), else
+// kKycPageClosed.
+enum KycPageResult { kKycPageNone = 0, kKycPageClosed = 1, kKycPageSubmitted = 2 };
+KycPageResult RunTradeKycPage(CWnd* owner, const CString& tsid, int idType, const CString& id, const CString& branch);

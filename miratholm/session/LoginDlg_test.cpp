@@ -178,7 +178,7 @@ TEST_F(LoginDlgTest, TheTradeLoginShowsTheKnowYourCustomerPageTheLoginNames) {
     m_rig->host.kycPages.clear();
     m_rig->host.kycBodies.clear();
     m_rig->host.kycHeaders.clear();
-    EXPECT_TRUE(RunTradeKycPage(m_dlg.get(), "BRK", c.type, c.id, "B01"));
+    EXPECT_EQ(RunTradeKycPage(m_dlg.get(), "BRK", c.type, c.id, "B01"), kKycPageClosed);
     EXPECT_EQ(m_rig->host.kycPages, std::vector<std::string>{"http://" + m_rig->server->Host() + "/vornsvr/kyc"});
     ASSERT_EQ(m_rig->host.kycBodies.size(), 1u);
     EXPECT_EQ(m_rig->host.kycBodies[0], c.body);
@@ -194,7 +194,7 @@ TEST_F(LoginDlgTest, TheTradeLoginShowsTheKnowYourCustomerPageTheLoginNames) {
   Open("demo", "demo1234");
   Press();
   ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nResult != 0; }));
-  EXPECT_FALSE(RunTradeKycPage(m_dlg.get(), "BRK", 1, "X12", ""));
+  EXPECT_EQ(RunTradeKycPage(m_dlg.get(), "BRK", 1, "X12", ""), kKycPageNone);
   EXPECT_TRUE(m_rig->host.kycPages.empty());
 }
 

@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/session/KycWebDlg.h"
 #include "miratholm/session/SessionHost.h"
@@ -287,9 +286,8 @@ void CLoginTrade2Dlg::OnOK() {
     // session, and with it this login.
     CTradeSettings& t = GetUserSettings().m_trade;
     const CString* identity = SettingOfType(t, m_nIdType);
-    if (identity != nullptr &&
-        RunTradeKycPage(this, m_pModule->GetServiceTSID(m_nIndex), m_nIdType, *identity, t.m_strTradeBID) &&
-        !VornIsLogin()) {
+    if (identity != nullptr && RunTradeKycPage(this, m_pModule->GetServiceTSID(m_nIndex), m_nIdType, *identity,
+                                               t.m_strTradeBID) == kKycPageSubmitted) {
       m_nResult = IDCANCEL;
       if (m_bModeless)
         ShowWindow(SW_HIDE);
