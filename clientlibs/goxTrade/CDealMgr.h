@@ -152,6 +152,7 @@ class CDealMgr {
   // The group-order settings, edited over the owner by the editor the trade service installs;
   // TRUE when the user changed them. Without an editor there is nothing to set: FALSE.
   using GroupOrderEditor = std::function<BOOL(CWnd* owner)>;
+  BOOL HasGroupOrderSetting() const { return groupOrderEditor_ ? TRUE : FALSE; }
   BOOL SetGroupOrderSetting(CWnd* owner) { return groupOrderEditor_ ? groupOrderEditor_(owner) : FALSE; }
   void SetGroupOrderEditor(GroupOrderEditor fn) { groupOrderEditor_ = std::move(fn); }
   // The trade windows that hear the trade API's notices: AddNotifyWnd appends a window once

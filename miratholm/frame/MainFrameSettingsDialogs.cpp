@@ -11,6 +11,7 @@
 
 namespace {
 constexpr UINT kStrLogInFirst = 57602;
+constexpr UINT kStrNoGroupOrderSettings = 38899;
 }  // namespace
 
 void CMainFrame::OnNewsBarSettings() {
@@ -46,7 +47,14 @@ void CMainFrame::OnMaintenanceAccount() {
 
 void CMainFrame::OnGroupOrderSettings() {
   CDealMgr* deal = DealMgr();
-  if (deal != nullptr && deal->SetGroupOrderSetting(this)) deal->SendNotifyWndMsg(kMsgOrder, static_cast<WPARAM>(-17), 0);
+  if (deal == nullptr || !deal->HasGroupOrderSetting()) {
+    // The trade service has none to set: the status bar says so.
+    CString text;
+    text.LoadString(kStrNoGroupOrderSettings);
+    SetMessageText(text);
+    return;
+  }
+  if (deal->SetGroupOrderSetting(this)) deal->SendNotifyWndMsg(kMsgOrder, static_cast<WPARAM>(-17), 0);
 }
 
 void CMainFrame::OnUpdateLoggedInCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(IsSessionLoggedIn()); }

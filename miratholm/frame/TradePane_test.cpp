@@ -849,11 +849,16 @@ TEST_F(TradePaneTest, AChangedGroupOrderSettingIsToldToEveryTradeWindow) {
   changed = TRUE;
   frame->OnGroupOrderSettings();
   EXPECT_EQ(told(), (std::vector<HWND>{first, second}));
-  // Without an editor of the trade service there is nothing to set.
+  // Without an editor of the trade service there is nothing to set: the status bar says so.
   deal->SetGroupOrderEditor({});
   usertest::Log::Get().Clear();
   frame->OnGroupOrderSettings();
   EXPECT_TRUE(told().empty());
+  CString none;
+  none.LoadString(38899);
+  ASSERT_FALSE(none.IsEmpty());
+  CMainStatusBar* status = frame->GetMainStatusBar();
+  EXPECT_STREQ(status->GetPaneText(status->CommandToIndex(0)), none);
   for (HWND h : {first, second, gone}) deal->RemoveNotifyWnd(h);
   EXPECT_FALSE(deal->RemoveNotifyWnd(first));
   DestroyWindow(first);
