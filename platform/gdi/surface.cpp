@@ -1,6 +1,7 @@
 #include "platform/gdi/surface.h"
 
 #include <png.h>
+#include <sys/mman.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,10 +10,25 @@
 
 namespace {
 
+// Surfaces of a window's size and more are drawn on a few rows here and there at every update
+// (a changed cell is twenty rows of a 7.5 KB stride): on 4 KB pages each row is a page of its own,
+// and the page walks cost more than the pixels. Such surfaces sit on 2 MB pages where the system
+// gives them on request.
+constexpr size_t kHugePage = size_t{2} << 20;
+
 uint32_t* AllocPixels(int w, int h) {
   if (w <= 0 || h <= 0) return nullptr;
   size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
   if (n > (static_cast<size_t>(1) << 30)) return nullptr;  // 4 GiB of pixels: refuse
+  const size_t bytes = n * sizeof(uint32_t);
+  if (bytes >= kHugePage) {
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    if (void* p = std::aligned_alloc(kHugePage, rounded)) {
+      madvise(p, rounded, MADV_HUGEPAGE);
+      std::memset(p, 0, bytes);
+      return static_cast<uint32_t*>(p);
+    }
+  }
   return static_cast<uint32_t*>(std::calloc(n, sizeof(uint32_t)));
 }
 
