@@ -45,6 +45,12 @@ inline void FillPixels(uint32_t* p, int n, uint32_t c) {
     std::memcpy(p + i, &v, 16);
     std::memcpy(p + i + 4, &v, 16);
   }
+  // The rest in at most one 16-byte store and three pixels: a cell's edges and frames are rows
+  // of one to a few pixels, filled by the thousand.
+  if (i + 4 <= n) {
+    std::memcpy(p + i, &v, 16);
+    i += 4;
+  }
   for (; i < n; ++i) p[i] = c;
 }
 
