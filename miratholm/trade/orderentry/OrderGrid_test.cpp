@@ -269,7 +269,8 @@ class OrderGrid : public ::testing::Test {
     view->PrepareCell(row, item);
     CXTPReportColumn* col = grid->GetColumns()->Find(item);
     ASSERT_NE(col, nullptr);
-    CXTPReportRecordItemConstraint* c = col->GetEditOptions()->FindConstraint(value);
+    // A cell's own choices (a row's open/close choices) come before the column's.
+    CXTPReportRecordItemConstraint* c = row->GetItem(item)->GetEditOptions(col)->FindConstraint(value);
     ASSERT_NE(c, nullptr) << "no choice " << value << " in item " << item;
     CXTPReportRow* shown = nullptr;
     for (int i = 0; i < grid->GetRows()->GetCount(); ++i)
