@@ -691,6 +691,7 @@ BEGIN_MESSAGE_MAP(CViewStrategyDeal, CViewBase)
   ON_COMMAND_RANGE(1312, 1312, OnCommandId)
   ON_COMMAND_RANGE(CViewStrategyDeal::kFirstStrategyButton, CViewStrategyDeal::kLastStrategyButton, OnStrategyButton)
   ON_MESSAGE(CViewStrategyDeal::kMsgLegButton, OnLegButton)
+  ON_MESSAGE(kMsgSpinChoiceChanged, OnPriceKindChosen)
   ON_MESSAGE(CViewStrategyDeal::kMsgRepopulate, OnRepopulate)
   ON_MESSAGE(CViewStrategyDeal::kIdRecalc, OnRecalc)
   ON_MESSAGE(CViewStrategyDeal::kMsgPositionsDone, OnPositionsDone)
@@ -1102,10 +1103,14 @@ void CViewStrategyDeal::OnTimer(UINT_PTR id) {
   }
   if (m_filling || m_rows.empty()) return;
   bool changed = false;
-  for (DealLeg& r : m_rows) {
+  for (size_t i = 0; i < m_rows.size(); ++i) {
+    DealLeg& r = m_rows[i];
+    // The quotes go into the row's cells as they stand: the row may be in the middle of an edit.
+    COrderEntryRec* row = GetLegRow(static_cast<int>(i));
     const double last = m_quotes.Last(r.leg.id);
     if (last > 0 && last != r.market) {
       r.market = last;
+      if (row != nullptr) row->SetLastPrice(last);
       changed = true;
     }
     // A leg whose first quote was missing takes its price from the first one that comes.
@@ -1114,12 +1119,16 @@ void CViewStrategyDeal::OnTimer(UINT_PTR id) {
       if (p > 0) {
         r.leg.premium = p;
         r.priceSet = true;
+        if (auto* price = row != nullptr ? dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(COrderEntryRec::kSgPrice)) : nullptr) {
+          price->SetValue(p);
+          row->GetOrder()->Price = p;
+        }
         changed = true;
       }
     }
   }
   if (changed) {
-    Repopulate();
+    if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
     Recalculate();
   }
 }
@@ -1297,6 +1306,13 @@ BOOL CViewStrategyDeal::RunLegButton(int row, UINT command) {
   Repopulate();
   Recalculate();
   return TRUE;
+}
+
+LRESULT CViewStrategyDeal::OnPriceKindChosen(WPARAM clickArgs, LPARAM) {
+  const auto* args = reinterpret_cast<const XTP_REPORTRECORDITEM_CLICKARGS*>(clickArgs);
+  CXTPReportRecord* record = args != nullptr && args->pRow != nullptr ? args->pRow->GetRecord() : nullptr;
+  if (m_filling || record == nullptr || m_pGrid == nullptr || args->pControl != m_pGrid) return 0;
+  return ApplyLegCell(record->GetIndex(), COrderEntryRec::kSgPrice) ? 1 : 0;
 }
 
 LRESULT CViewStrategyDeal::OnLegButton(WPARAM command, LPARAM row) {

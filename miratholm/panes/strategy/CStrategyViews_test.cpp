@@ -289,6 +289,20 @@ TEST(StrategyDealView, EachLegIsAStrategyRowWhoseCellsEditTheLeg) {
     grid->SendMessage(WM_LBUTTONUP, 0, pt);
     usertest::Pump();
   };
+  // The market button (the rightmost of the second leg's price), clicked: a market leg.
+  {
+    grid->Invalidate();
+    grid->UpdateWindow();
+    const CRect cell = grid->GetRows()->GetAt(1)->GetItemRect(view.GetLegRow(1)->GetItem(COrderEntryRec::kSgPrice));
+    ASSERT_FALSE(cell.IsRectEmpty());
+    const LPARAM pt = MAKELPARAM(cell.right - 4, cell.CenterPoint().y);
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, pt);
+    grid->SendMessage(WM_LBUTTONUP, 0, pt);
+    usertest::Pump();
+    EXPECT_EQ(view.Rows()[1].priceType, 4);
+    EXPECT_EQ(view.Rows()[1].cond, 'F');
+    EXPECT_EQ(view.GetLegRow(1)->GetOrder()->PT, 4);
+  }
   ASSERT_NO_FATAL_FAILURE(click(0, COrderEntryRec::kSgContract, -1));
   EXPECT_EQ(searched, std::vector<int>{9});
   EXPECT_EQ(view.Rows()[0].leg.id, "TXO17100A7.TF");
