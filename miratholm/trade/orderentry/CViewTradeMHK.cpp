@@ -171,6 +171,8 @@ BOOL CViewTradeMHK::AddOrder(COrder* pOrder) {
   CString name;
   const double last = LastPriceOf(CodeOf(*owned), &name);
   if (owned->ProdName.IsEmpty()) owned->ProdName = name;
+  // The extra text column is the order's currency.
+  if (owned->ExtraText.IsEmpty()) owned->ExtraText = owned->Currency.IsEmpty() ? CString("HKD") : owned->Currency;
   auto* row = new CHKOrderEntryRec(owned.release(), TRUE);
   row->SetLastPrice(last);
   m_pGrid->AddRecord(row);

@@ -268,6 +268,7 @@ TEST_F(VariantGrids, HongKongRowsChooseTheirOrderTypeOrShowTheirKindText) {
     typed.ExtraText = "HKD";
     COrder auction = HongKong("0700", 'S', 100, 0);
     auction.OT = kHKOrderAtAuction;
+    auction.Currency = "CNY";
     COrder text = HongKong("0005", 'S', 800, 63);
     text.KindFlags = ORDER_KIND_TEXT_ROW;
     text.KindText = "SEHK";
@@ -299,6 +300,7 @@ TEST_F(VariantGrids, HongKongRowsChooseTheirOrderTypeOrShowTheirKindText) {
     auto* auctionPrice = dynamic_cast<CLombRecItemComboSpin*>(second->GetItem(CHKOrderEntryRec::kPrice));
     ASSERT_NE(auctionPrice, nullptr);
     EXPECT_FALSE(auctionPrice->IsEnabled()) << "an at-auction order has no price to give";
+    EXPECT_EQ(second->GetCellText(CHKOrderEntryRec::kExtra), "CNY") << "its currency";
 
     EXPECT_EQ(third->GetLayout(), COrderEntryRec::Layout::ForeignText);
     EXPECT_EQ(third->GetItemCount(), CHKOrderEntryRec::kStatus + 1);
