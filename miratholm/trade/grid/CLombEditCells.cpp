@@ -306,7 +306,7 @@ void CLombRecItemComboSpin::OnEditChanged(XTP_REPORTRECORDITEM_ARGS*, LPCTSTR sz
 }
 
 CString CLombRecItemComboSpin::CleanText(const CString& strText) const {
-  CString text = LombStripMinus(strText, FALSE);
+  CString text = LombStripMinus(strText, m_bAllowNegative);
   if (m_nKind == 2) {
     for (int i = text.GetLength() - 1; i >= 1; --i)
       if (text[i] == '.') text.Delete(i);

@@ -319,7 +319,13 @@ void COrderEntryRec::BuildFutOptRow(const COrder& o, BOOL bChecked) {
   AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
   AddVolumeCell(o);
   CLombRecItemComboSpinButton* price = AddPriceCell(o, TRUE);
-  if (o.DealType == 3 || o.DealType == 6) price->SetCanZero(TRUE);
+  // A two-leg order's price is the difference of its legs: zero or below zero too. An options
+  // pair is priced without the drop-down.
+  if (o.DealType == 3) price->SetButtonShown(FALSE);
+  if (o.DealType == 3 || o.DealType == 6) {
+    price->SetAllowNegative(TRUE);
+    price->SetCanZero(TRUE);
+  }
   AddOffsetCell(o);
   auto* cond = new CLombRecItemComboCond(static_cast<UINT>(o.Cond));
   cond->SetEditable(TRUE);
@@ -1496,7 +1502,8 @@ BOOL CViewTradeM::ApplyCellEdit(COrderEntryRec* pRow, int nItem) {
     o.Vol = whole ? static_cast<int>(value) * unit : value == 0 ? 0 : -1;
   } else if (spin != nullptr && nItem == pRow->PriceItem()) {
     const double value = spin->GetValue();
-    o.Price = value > 0 && value < 1e8 ? value : 0;
+    // A two-leg price may be typed below zero; the order keeps it and its check speaks.
+    o.Price = value > 0 && value < 1e8 ? value : spin->IsNegativeAllowed() && value < 0 && value > -1e8 ? value : 0;
     // A typed price is a limit price.
     if (auto* kinds = dynamic_cast<CLombRecItemComboSpinButton*>(spin); kinds != nullptr && o.Price > 0) {
       kinds->SetChoice(0);

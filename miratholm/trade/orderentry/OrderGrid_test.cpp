@@ -215,6 +215,26 @@ TEST(OrderGridRow, TheOpenCloseCellOffersItsKindsActionsOverTheOrdersOwnOffsets)
   }
 }
 
+// A two-leg order's price is a difference of its legs: typed below zero it keeps its sign; a
+// single contract's price never does. An options pair has no drop-down.
+TEST(OrderGridRow, OnlyATwoLegPriceTakesAMinus) {
+  const struct {
+    int dealType;
+    const char* typed;
+    BOOL button;
+  } kinds[] = {{1, "5", TRUE}, {2, "5", TRUE}, {6, "-5", TRUE}, {3, "-5", FALSE}};
+  for (const auto& k : kinds) {
+    COrder o = Bare("TXFA7", k.dealType, 'B');
+    if (k.dealType == 3 || k.dealType == 6) o.ProdID2 = "TXFB7";
+    COrderEntryRec row(new COrder(o), TRUE);
+    auto* price = dynamic_cast<CLombRecItemComboSpinButton*>(row.GetItem(COrderEntryRec::kFoPrice));
+    ASSERT_NE(price, nullptr) << k.dealType;
+    EXPECT_EQ(price->CleanText("-5"), k.typed) << k.dealType;
+    EXPECT_EQ(price->IsButtonShown(), k.button) << k.dealType;
+    EXPECT_EQ(price->GetMaxTextLength(), 9) << k.dealType;
+  }
+}
+
 // A futures or options order the strategy-order view made is a strategy leg: no account, a
 // button that changes the contract, the last price it came with, the open/close shown only.
 TEST(OrderGridRow, AStrategyLegHasItsContractButtonAndShowsItsOpenClose) {

@@ -357,6 +357,19 @@ TEST_F(VariantGrids, AFuturesRowsOpenCloseIsTheAutomaticCheckWhereTheDefaultsAsk
   choice->SetValue(2);
   ASSERT_TRUE(grid->ApplyCellEdit(&plain, COrderEntryRec::kFoOffset));
   EXPECT_EQ(plain.GetOrder()->Offset, 3) << "the day-trade action is the order's 3";
+  // A spread's price typed below zero stays in its order; a single contract's becomes none.
+  COrder spread = future;
+  spread.DealType = 6;
+  spread.ProdID2 = "TXFB7";
+  COrderEntryRec spreadRow(new COrder(spread), TRUE);
+  for (COrderEntryRec* r : {&spreadRow, &plain}) {
+    auto* price = dynamic_cast<CLombRecItemComboSpin*>(r->GetItem(COrderEntryRec::kFoPrice));
+    ASSERT_NE(price, nullptr);
+    price->SetValue(-5);
+    ASSERT_TRUE(grid->ApplyCellEdit(r, COrderEntryRec::kFoPrice));
+  }
+  EXPECT_EQ(spreadRow.GetOrder()->Price, -5);
+  EXPECT_EQ(plain.GetOrder()->Price, 0);
   YorvPFini();
 }
 
