@@ -1366,7 +1366,16 @@ BOOL CViewStrategyDeal::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     case XTP_NM_REPORT_VALUECHANGED: ApplyLegCell(row, item); break;
     // A button's command runs once the click is over: the grid still walks the row's cells.
     case kNotifyCellButton: PostMessage(kMsgLegButton, static_cast<WPARAM>(nm->pt.x), row); break;
-    case NM_CLICK: ShowRowInEditLine(row); break;
+    case NM_CLICK:
+      ShowRowInEditLine(row);
+      // The condition list offers what the leg's price kind takes: no ROD at the market.
+      if (item == COrderEntryRec::kSgCond && nm->pColumn != nullptr) {
+        CXTPReportRecordItemEditOptions* options = nm->pColumn->GetEditOptions();
+        options->GetConstraints()->RemoveAll();
+        for (char c : ConditionChoices(m_rows[(size_t)row].priceType))
+          options->AddConstraint(TradeString(c == 'R' ? kStrCondROD : c == 'I' ? kStrCondIOC : kStrCondFOK), static_cast<DWORD_PTR>(c));
+      }
+      break;
     case NM_DBLCLK:
       if (item == COrderEntryRec::kSgOffset) ToggleCell(row, item);
       break;

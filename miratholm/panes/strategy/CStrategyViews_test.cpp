@@ -275,6 +275,18 @@ TEST(StrategyDealView, EachLegIsAStrategyRowWhoseCellsEditTheLeg) {
   nm.pColumn = grid->GetColumns()->Find(COrderEntryRec::kSgCheck);
   view.SendMessage(WM_NOTIFY, CViewStrategyDeal::kIdGrid, reinterpret_cast<LPARAM>(&nm));
   EXPECT_FALSE(view.Rows()[1].checked);
+  // A click on a market leg's condition offers IOC and FOK only, on a limit leg ROD too.
+  CXTPReportColumn* condColumn = grid->GetColumns()->Find(COrderEntryRec::kSgCond);
+  ASSERT_NE(condColumn, nullptr);
+  for (int r = 0; r < 2; ++r) {
+    nm.hdr.code = NM_CLICK;
+    nm.pRow = grid->GetRows()->GetAt(r);
+    nm.pItem = view.GetLegRow(r)->GetItem(COrderEntryRec::kSgCond);
+    nm.pColumn = condColumn;
+    view.SendMessage(WM_NOTIFY, CViewStrategyDeal::kIdGrid, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(condColumn->GetEditOptions()->GetConstraints()->GetCount(), r == 0 ? 2 : 3) << r;
+    EXPECT_EQ(condColumn->GetEditOptions()->FindConstraint(static_cast<DWORD_PTR>('R')) != nullptr, r == 1) << r;
+  }
 
   // The buttons, clicked as the mouse does: the contract button searches an option (the view's
   // chain has no such contract: the leg stays), the delete button takes the leg away.
