@@ -1,8 +1,9 @@
 // Every item of the menus the login hands out, through the whole program, headless, on the
 // simulated peers: each menu of the menu bar opened by a click as the user does, its items read as
 // the menu shows them (submenus too), and each item run: it opens a window, a box or a page, shows
-// another view in the page, turns its mark, or hands an address to the desktop's opener. What it
-// opened is closed again.
+// another view in the page, turns its mark, changes the colours, says in the status bar that its
+// service offers nothing here, or hands an address to the desktop's opener. What it opened is
+// closed again.
 #include "miratholm/app/AppRun_test.h"
 
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -231,6 +232,12 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
         if (it.id == id) return it.checked ? 1 : 0;
       return -1;
     };
+    // The frame's word for an item whose command nothing here runs (string 60122, after its "%s").
+    CString unavailable;
+    unavailable.LoadString(60122);
+    const std::string noEffect =
+        unavailable.Find("%s") >= 0 ? std::string(unavailable.Mid(unavailable.Find("%s") + 2).GetString()) : std::string();
+    EXPECT_FALSE(noEffect.empty());
     std::map<std::string, std::string> effects;  // by menu and item text
     std::string nowOf;                 // the menu read last, and its items
     std::vector<MenuWatch::Item> now;
@@ -261,6 +268,13 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
       const std::string page = Shown(frame);
       const int lines = openedLines();
       const int desk = frame->GetActiveDesktopID(), colours = frame->GetColorSet();
+      // (An item whose service offers nothing here says so in the status bar's message pane.)
+      auto said = [&] {
+        CMainStatusBar* status = frame->GetMainStatusBar();
+        const int pane = status->GetSafeHwnd() != nullptr ? status->CommandToIndex(0) : -1;
+        return pane >= 0 ? std::string(status->GetPaneText(pane).GetString()) : std::string();
+      };
+      const std::string note = said();
       s_boxes.clear();
       s_before = before;
       std::string effect;
@@ -271,7 +285,7 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
                          [&] {
                            return !s_boxes.empty() || Shown(frame) != page || openedLines() > lines ||
                                   ShownWindows().size() > before.size() || frame->GetActiveDesktopID() != desk ||
-                                  frame->GetColorSet() != colours;
+                                  frame->GetColorSet() != colours || said() != note;
                          },
                          std::chrono::seconds(10));
       }
@@ -279,6 +293,7 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
       else if (Shown(frame) != page) effect = "page";
       else if (openedLines() > lines) effect = "address";
       else if (frame->GetColorSet() != colours) effect = "colours";
+      else if (said() != note) effect = "says " + said();
       if (frame->GetActiveDesktopID() != desk) {
         if (effect.empty()) effect = "desktop";
         frame->SwitchDesktop(desk, TRUE, FALSE);
@@ -312,6 +327,7 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
       }
       effects[menu + " > " + item.text] = effect;
       if (effect.empty()) faults.push_back(what + " does nothing");
+      if (!noEffect.empty() && effect.find(noEffect) != std::string::npos) faults.push_back(what + " " + effect);
     }
     std::string table;
     for (const auto& [menu, item] : items) {
