@@ -78,6 +78,20 @@ class AppMenus : public AppRun {
   static inline std::vector<std::string> s_boxes;
   static inline std::set<HWND> s_before;
 
+  // The mark the frame gives an item (its update handler, which the menu shows), -1 for none.
+  static int MarkOf(CMainFrame* frame, UINT id) {
+    struct Probe : CCmdUI {
+      int mark = -1;
+      void Enable(BOOL) override {}
+      void SetCheck(int n) override { mark = n; }
+      void SetRadio(BOOL on) override { mark = on ? 1 : 0; }
+      void SetText(LPCTSTR) override {}
+    } probe;
+    probe.m_nID = id;
+    probe.m_nIndexMax = 1;
+    probe.DoUpdate(frame, FALSE);
+    return probe.mark;
+  }
   // What the frame shows, as far as a menu item can change it: the page (its document, view,
   // title and address: a module page takes another map in place), the first entry of the recent list, and in a page of panes each cell's pane, its mode
   // and its symbol.
@@ -275,6 +289,7 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
         return pane >= 0 ? std::string(status->GetPaneText(pane).GetString()) : std::string();
       };
       const std::string note = said();
+      const int mark = MarkOf(frame, item.id);
       s_boxes.clear();
       s_before = before;
       std::string effect;
@@ -285,7 +300,7 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
                          [&] {
                            return !s_boxes.empty() || Shown(frame) != page || openedLines() > lines ||
                                   ShownWindows().size() > before.size() || frame->GetActiveDesktopID() != desk ||
-                                  frame->GetColorSet() != colours || said() != note;
+                                  frame->GetColorSet() != colours || said() != note || MarkOf(frame, item.id) != mark;
                          },
                          std::chrono::seconds(10));
       }
@@ -316,14 +331,13 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
         s_agree = false;
         if (::IsWindow(w) && ::IsWindowVisible(w)) faults.push_back(what + " left " + title + " behind");
       }
-      if (effect.empty()) {
-        const int now = checkedNow(menu, item.id);
-        if (now >= 0 && (now == 1) != item.checked) {
-          effect = "mark";
-          frame->SendMessage(WM_COMMAND, item.id, 0);  // and back
-          PumpAsTheProgram(app, [&] { return (checkedNow(menu, item.id) == 1) == item.checked; }, std::chrono::seconds(2));
-          EXPECT_EQ(checkedNow(menu, item.id) == 1, item.checked) << what << " turns back";
-        }
+      if (effect.empty() && MarkOf(frame, item.id) != mark) {
+        // The menu shows the turned mark; the item again turns it back.
+        effect = "mark";
+        EXPECT_EQ(checkedNow(menu, item.id) == 1, !item.checked) << what << " as the menu shows it";
+        frame->SendMessage(WM_COMMAND, item.id, 0);
+        PumpAsTheProgram(app, [&] { return MarkOf(frame, item.id) == mark; }, std::chrono::seconds(5));
+        EXPECT_EQ(MarkOf(frame, item.id), mark) << what << " turns back";
       }
       effects[menu + " > " + item.text] = effect;
       if (effect.empty()) faults.push_back(what + " does nothing");
