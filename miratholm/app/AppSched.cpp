@@ -12,6 +12,7 @@ struct SessionScheduler {
   HWND session = nullptr;
   std::unique_ptr<CQuoteBackHistSource> source;
   std::unique_ptr<CHistScheduleDlg> dialog;
+  bool placed = false;  // centred once, when the user first opens it; later where the user left it
 };
 
 SessionScheduler& The() {
@@ -49,6 +50,11 @@ void StopSessionScheduler() {
 BOOL ShowSessionScheduler() {
   SessionScheduler& s = The();
   if (!s.dialog || !s.dialog->GetSafeHwnd()) return FALSE;
+  if (!s.placed) {
+    // Made hidden at start-up; first shown over what its owner names (the main frame in use).
+    s.dialog->CenterWindow();
+    s.placed = true;
+  }
   s.dialog->ShowWindow(SW_SHOW);
   s.dialog->SetForegroundWindow();
   return TRUE;
@@ -61,6 +67,7 @@ void DestroySessionScheduler() {
     if (s.dialog->GetSafeHwnd()) s.dialog->DestroyWindow();
   }
   s.dialog.reset();
+  s.placed = false;
   s.source.reset();
   s.session = nullptr;
 }

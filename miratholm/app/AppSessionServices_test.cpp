@@ -3,7 +3,11 @@
 // the trade account switch.
 #include "miratholm/app/AppRun_test.h"
 #include "miratholm/trade/quick/CQuickBarWnd4.h"
+#include "miratholm/session/UserAuthDlg.h"
+#include "miratholm/session/UserForm.h"
+#include "miratholm/session/UserVerDlg.h"
 #include "platform/user/sysmenu.h"
+#include "platform/win32/codepage.h"
 
 #include "miratholm/frame/BarThemes.h"
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
@@ -42,11 +46,29 @@ TEST_F(AppRun, UpdateDialogShowsTheProgramsAndTheUpgradeNoticeOffersTheNewVersio
   EXPECT_EQ(popups.m_notice.body, CString("Faster charts"));
   EXPECT_FALSE(popups.IsPopupClosed());
 
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  HWND frame = mgr->MainFrames().front();
+  ::ShowWindow(frame, SW_SHOWNORMAL);
+  ::SetWindowPos(frame, nullptr, 160, 120, 900, 640, SWP_NOZORDER);
+  ::SetActiveWindow(frame);
   ::SendMessageA(mgr->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kSessionCmdUpdateDialog, 0), 0);
-  CUpdateDlg* dlg = mgr->UpdateDialog();
+  CUserInfoDlg* dlg = mgr->UpdateDialog();
   ASSERT_NE(dlg, nullptr);
   ASSERT_NE(dlg->GetSafeHwnd(), nullptr);
   EXPECT_TRUE(dlg->IsWindowVisible());
+  // The user-information dialog, centred over the frame the user works in, its pages in order.
+  CString caption;
+  dlg->GetWindowText(caption);
+  EXPECT_EQ(caption, CString(ACP("使用者資訊")));
+  RECT rcFrame, rc;
+  ::GetWindowRect(frame, &rcFrame);
+  dlg->GetWindowRect(&rc);
+  EXPECT_NEAR((rc.left + rc.right) / 2, (rcFrame.left + rcFrame.right) / 2, 1);
+  EXPECT_NEAR((rc.top + rc.bottom) / 2, (rcFrame.top + rcFrame.bottom) / 2, 1);
+  ASSERT_EQ(dlg->Tabs().GetItemCount(), 3);
+  EXPECT_EQ(dlg->Page(0), static_cast<CWnd*>(dlg->AuthPage()));
+  EXPECT_EQ(dlg->Page(2), static_cast<CWnd*>(dlg->VersionPage()));
+  EXPECT_TRUE(dlg->SelectTab(2));
   ASSERT_NE(dlg->VersionPage(), nullptr);
   ASSERT_NE(dlg->VersionPage()->GetSafeHwnd(), nullptr);
   EXPECT_EQ(::GetParent(dlg->VersionPage()->GetSafeHwnd()), dlg->GetSafeHwnd());
@@ -57,7 +79,8 @@ TEST_F(AppRun, UpdateDialogShowsTheProgramsAndTheUpgradeNoticeOffersTheNewVersio
     dlg->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
     EXPECT_TRUE(DisplayScreenshot(dlg->GetSafeHwnd(), (std::string(keep) + "/update_dialog.png").c_str()));
   }
-  dlg->SelectPage(1);
+  EXPECT_TRUE(dlg->SelectTab(1));
+  EXPECT_FALSE(dlg->SelectTab(3));
   EXPECT_FALSE(dlg->VersionPage()->IsWindowVisible());
   EXPECT_TRUE(dlg->SoftwarePage()->IsWindowVisible());
 

@@ -16,6 +16,7 @@
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UpgradeNoticeDlg.h"
+#include "miratholm/session/UserForm.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/UserUpDlg.h"
 #include "miratholm/session/UserVerDlg.h"
@@ -26,18 +27,6 @@
 #include "platform/xtp/CXTPPropExchange.h"
 
 namespace {
-
-void RegisterUpdateTemplate() {
-  static const bool registered = [] {
-    DialogTemplate t(0, 0, 316, 252, LoadSessionText(37329), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
-    t.Font(9, "MS Shell Dlg")
-        .LText(IDC_UPDATE_USER, "", 7, 6, 302, 9)
-        .Control("SysTabControl32", IDC_UPDATE_TABS, "", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 4, 18, 308, 212)
-        .PushButton(IDCANCEL, LoadSessionText(900), 259, 234, 50, 14);
-    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_UPDATE), t) != FALSE;
-  }();
-  (void)registered;
-}
 
 // The announcement's text without its checksum token, for the notice.
 CString MessageOf(const CString& text) {
@@ -116,103 +105,13 @@ int ApplyVersionDocument(CAppList& list, const std::string& xml) {
 
 // ---- The update dialog ----
 
-BEGIN_MESSAGE_MAP(CUpdateDlg, CDialog)
-  ON_NOTIFY(TCN_SELCHANGE, IDC_UPDATE_TABS, OnTabChange)
-  ON_MESSAGE(WM_VERSION_RESULT, OnVersionResult)
-  ON_WM_DESTROY()
-END_MESSAGE_MAP()
-
-CUpdateDlg::CUpdateDlg(CAppList* list) : CDialog(IDD_UPDATE, nullptr), m_pList(list) {}
-
-CUpdateDlg::~CUpdateDlg() {
-  if (GetSafeHwnd()) DestroyWindow();
-}
-
-BOOL CUpdateDlg::CreateModeless(CWnd* pParent) {
-  RegisterUpdateTemplate();
-  return CDialog::Create(IDD_UPDATE, pParent);
-}
-
-void CUpdateDlg::SetUserName(const CString& name) {
-  if (GetSafeHwnd()) SetDlgItemText(IDC_UPDATE_USER, name);
-}
-
-void CUpdateDlg::Place(CWnd* page) {
-  // The pages are dialogs of their own: here they become children inside the tab.
-  page->ModifyStyle(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_BORDER | WS_THICKFRAME, WS_CHILD);
-  page->ModifyStyleEx(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE, 0);
-  page->SetParent(this);
-  CRect rc;
-  m_tabs.GetWindowRect(&rc);
-  ScreenToClient(&rc);
-  m_tabs.AdjustRect(FALSE, &rc);
-  page->SetWindowPos(&CWnd::wndTop, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOACTIVATE | SWP_FRAMECHANGED);
-}
-
-BOOL CUpdateDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  m_tabs.SubclassDlgItem(IDC_UPDATE_TABS, this);
-  m_tabs.InsertItem(0, LoadSessionText(37329));
-  m_tabs.InsertItem(1, LoadSessionText(37330));
-  m_ver = std::make_unique<CUserVerDlg>(m_pList, this);
-  m_up = std::make_unique<CUserUpDlg>(m_pList, this);
-  if (m_ver->CreateModeless(this)) Place(m_ver.get());
-  if (m_up->CreateModeless(this)) Place(m_up.get());
-  SelectPage(0);
-  return TRUE;
-}
-
-void CUpdateDlg::SelectPage(int page) {
-  m_page = page == 1 ? 1 : 0;
-  if (m_tabs.GetSafeHwnd()) m_tabs.SetCurSel(m_page);
-  if (m_ver && m_ver->GetSafeHwnd()) m_ver->ShowWindow(m_page == 0 ? SW_SHOW : SW_HIDE);
-  if (m_up && m_up->GetSafeHwnd()) {
-    if (m_page == 1) {
-      m_up->FillProgramList();
-      m_up->FillSummary();
-    }
-    m_up->ShowWindow(m_page == 1 ? SW_SHOW : SW_HIDE);
-  }
-}
-
-void CUpdateDlg::OnTabChange(NMHDR*, LRESULT* pResult) {
-  SelectPage(m_tabs.GetCurSel());
-  *pResult = 0;
-}
-
-LRESULT CUpdateDlg::OnVersionResult(WPARAM wParam, LPARAM lParam) {
-  if (wParam == 5 && m_ver && m_ver->GetSafeHwnd()) m_ver->OnVersionCheckResult(static_cast<int>(lParam));
-  return 0;
-}
-
-void CUpdateDlg::RunContinueOption() {
-  const int option = m_continue;
-  m_continue = 0;
-  if (option != 1 || !m_ver || !m_ver->GetSafeHwnd() || m_ver->IsDownloading()) return;
-  SelectPage(0);
-  m_ver->FillVersionList();
-  auto* list = static_cast<CListCtrl*>(m_ver->GetDlgItem(IDC_VER_LIST));
-  if (!list || list->GetItemCount() < 1) return;
-  list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  m_ver->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VER_ACTION, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(m_ver->GetDlgItem(IDC_VER_ACTION)->GetSafeHwnd()));
-}
-
-void CUpdateDlg::OnCancel() { ShowWindow(SW_HIDE); }
-
-void CUpdateDlg::OnDestroy() {
-  if (m_ver && m_ver->GetSafeHwnd()) m_ver->DestroyWindow();
-  if (m_up && m_up->GetSafeHwnd()) m_up->DestroyWindow();
-  CDialog::OnDestroy();
-}
-
 // ---- The session window's side ----
 
 BOOL CFrameMgr::ShowUpdateDialog() {
   if (!m_appList || !m_hWnd) return FALSE;
-  if (!m_updateDlg) m_updateDlg = std::make_unique<CUpdateDlg>(m_appList);
+  if (!m_updateDlg) m_updateDlg = std::make_unique<CUserInfoDlg>(m_appList);
   if (!m_updateDlg->GetSafeHwnd() && !m_updateDlg->CreateModeless(CWnd::FromHandle(m_hWnd))) return FALSE;
-  m_updateDlg->SetUserName(GetUserSettings().m_strUserName);
+  m_updateDlg->UpdateUserText(GetUserSettings().m_strUserName);
   m_updateDlg->ShowWindow(m_updateDlg->IsIconic() ? SW_RESTORE : SW_SHOW);
   m_updateDlg->SetForegroundWindow();
   m_updateDlg->RunContinueOption();
@@ -263,7 +162,7 @@ BOOL CFrameMgr::ApplyVersionXml(const CString& xml) {
 void CFrameMgr::UpgradeContinue(int option) {
   GoxMainLog()(GOXLOG_INFO).Write("CFrameMgr::UpgradeContinue(nOpt = %d)", option);
   if (!m_appList || !m_hWnd) return;
-  if (!m_updateDlg) m_updateDlg = std::make_unique<CUpdateDlg>(m_appList);
+  if (!m_updateDlg) m_updateDlg = std::make_unique<CUserInfoDlg>(m_appList);
   m_updateDlg->SetContinueOption(option);
   PostMessageA(m_hWnd, WM_COMMAND, kSessionCmdUpdateDialog, 0);
 }

@@ -1,6 +1,6 @@
-// The session's upgrade road: the update dialog (the version page and the installed-software page
-// of the product's programs), the comparison of the programs with the versions the login server
-// announces (and with a trade service's version document), and the upgrade notice. A downloaded
+// The session's upgrade road: the update dialog (the user-information dialog, whose version and
+// installed-software pages list the product's programs), the comparison of the programs with the
+// versions the login server announces (and with a trade service's version document), and the upgrade notice. A downloaded
 // setup is never run by the program: it is checked against the offer's SHA-256 and shown with its
 // folder, for the user to run once the program is closed.
 #pragma once
@@ -19,44 +19,7 @@ class CUserVerDlg;
 class CUserUpDlg;
 
 enum : UINT {
-  IDD_UPDATE = 375,
-  IDC_UPDATE_USER = 6638,
-  IDC_UPDATE_TABS = 6639,
   WM_VERSION_RESULT = 1134,  // wParam 5: the version check's answer, lParam non-zero when found
-};
-
-class CUpdateDlg : public CDialog {
- public:
-  explicit CUpdateDlg(CAppList* list);
-  ~CUpdateDlg() override;
-  BOOL CreateModeless(CWnd* pParent);
-  void SetUserName(const CString& name);
-  // 1: the newest offer is taken on at once (downloaded, or its setup shown) when the dialog opens.
-  void SetContinueOption(int option) { m_continue = option; }
-  int ContinueOption() const { return m_continue; }
-  // Runs the continue option once (after the dialog was shown).
-  void RunContinueOption();
-  void SelectPage(int page);
-  int CurrentPage() const { return m_page; }
-  CUserVerDlg* VersionPage() const { return m_ver.get(); }
-  CUserUpDlg* SoftwarePage() const { return m_up.get(); }
-
- protected:
-  BOOL OnInitDialog() override;
-  void OnCancel() override;
-  afx_msg void OnTabChange(NMHDR* pNMHDR, LRESULT* pResult);
-  afx_msg LRESULT OnVersionResult(WPARAM wParam, LPARAM lParam);
-  afx_msg void OnDestroy();
-  DECLARE_MESSAGE_MAP()
-
- private:
-  void Place(CWnd* page);
-  CAppList* m_pList;
-  CTabCtrl m_tabs;
-  std::unique_ptr<CUserVerDlg> m_ver;
-  std::unique_ptr<CUserUpDlg> m_up;
-  int m_page = 0;
-  int m_continue = 0;
 };
 
 // One program's comparison with the newest announcement of its name.

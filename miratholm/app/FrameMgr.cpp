@@ -24,6 +24,7 @@
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
 #include "miratholm/trade/mini/MiniSymbolPopup.h"
 #include "miratholm/app/AppUpgrade.h"
+#include "miratholm/session/UserForm.h"
 #include "miratholm/app/AppStartMessage.h"
 #include "miratholm/app/AppSymbolAlertPopup.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -641,6 +642,11 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       return 0;
     case WM_SYSCOMMAND:
       return 0;
+    case WM_QUERYCENTERWND: {
+      // The dialogs the hidden session window owns open over the main frame the user works in.
+      CMainFrame* frame = self->FindActiveMainFrame();
+      return reinterpret_cast<LRESULT>(frame != nullptr ? frame->GetSafeHwnd() : nullptr);
+    }
     default:
       return DefWindowProcA(h, msg, wp, lp);
   }

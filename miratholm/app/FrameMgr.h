@@ -26,7 +26,7 @@ constexpr UINT kMsgOpenQuickTrade = 1498;
 
 class CAppList;
 class CDialog;
-class CUpdateDlg;
+class CUserInfoDlg;
 class CStartMessageDlg;
 class CSymbolAlertPopup;
 class CMiniSymbolPopup;
@@ -226,7 +226,7 @@ class CFrameMgr {
   // The update dialog (command 1921) and the upgrade road.
   BOOL ShowUpdateDialog();
   void DestroyUpdateDialog();
-  CUpdateDlg* UpdateDialog() const { return m_updateDlg.get(); }
+  CUserInfoDlg* UpdateDialog() const { return m_updateDlg.get(); }
   // The programs against the login server's announcements: the upgrade notice when something is
   // announced and the dialog is not shown; TRUE when some program has a newer version.
   // find: the announcements (the login-server module's when empty).
@@ -337,7 +337,7 @@ class CFrameMgr {
   CAppList* m_appList = nullptr;
   std::string m_ownProgramName;
   int m_displaySetting = 1;
-  std::unique_ptr<CUpdateDlg> m_updateDlg;
+  std::unique_ptr<CUserInfoDlg> m_updateDlg;
   std::unique_ptr<CStartMessageDlg> m_startMessage;
   std::unique_ptr<CSymbolAlertPopup> m_alertPopup;
   std::unique_ptr<CMiniSymbolPopup> m_symbolPopup;

@@ -1210,6 +1210,14 @@ TEST_F(AppRun, MainFrameMenusOpenTheSessionsLogViewerAndCommunicationLogs) {
   ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
   ASSERT_FALSE(app.GetFrameMgr()->MainFrames().empty());
   HWND frame = app.GetFrameMgr()->MainFrames().front();
+  // Away from the screen's corner, so a dialog left at its hidden owner's origin shows.
+  ::ShowWindow(frame, SW_SHOWNORMAL);
+  ::SetWindowPos(frame, nullptr, 160, 120, 900, 640, SWP_NOZORDER);
+  ::SetActiveWindow(frame);
+  RECT rcFrame;
+  ::GetWindowRect(frame, &rcFrame);
+  POINT clientOrigin{0, 0};
+  ::ClientToScreen(frame, &clientOrigin);
   CSessionDiag& diag = GetSessionDiag();
   struct {
     UINT id;
@@ -1226,6 +1234,19 @@ TEST_F(AppRun, MainFrameMenusOpenTheSessionsLogViewerAndCommunicationLogs) {
     ASSERT_NE(dlg, nullptr);
     ASSERT_NE(dlg->GetSafeHwnd(), nullptr);
     EXPECT_TRUE(dlg->IsWindowVisible());
+    // First opened centred over the frame, clear of its menu bar.
+    RECT rc;
+    dlg->GetWindowRect(&rc);
+    EXPECT_NEAR((rc.left + rc.right) / 2, (rcFrame.left + rcFrame.right) / 2, 1);
+    EXPECT_NEAR((rc.top + rc.bottom) / 2, (rcFrame.top + rcFrame.bottom) / 2, 1);
+    EXPECT_GE(rc.top, clientOrigin.y);
+    // Opened again: where the user left it.
+    dlg->ShowWindow(SW_HIDE);
+    dlg->SetWindowPos(nullptr, 300, 260, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ::SendMessageA(frame, WM_COMMAND, MAKEWPARAM(c.id, 0), 0);
+    dlg->GetWindowRect(&rc);
+    EXPECT_EQ(rc.left, 300);
+    EXPECT_EQ(rc.top, 260);
     dlg->ShowWindow(SW_HIDE);
   }
   // The scheduler's command reaches the session window too: without a quote connection its

@@ -148,7 +148,11 @@ CCommLogDlg::CCommLogDlg(int kind, CWnd* pParent) : CXTResizeDialog(IDD_COMMLOG,
 }
 
 BOOL CCommLogDlg::Show(CWnd* pParent) {
-  if (!GetSafeHwnd() && !Create(IDD_COMMLOG, pParent)) return FALSE;
+  if (!GetSafeHwnd()) {
+    if (!Create(IDD_COMMLOG, pParent)) return FALSE;
+    // First shown centred over what its owner names (the main frame the user works in).
+    CenterWindow();
+  }
   ShowWindow(SW_SHOW);
   return TRUE;
 }

@@ -109,7 +109,11 @@ CLogViewDlg::CLogViewDlg(CWnd* pParent) : CXTResizeDialog(IDD_LOGVIEW, pParent) 
 CLogViewDlg::~CLogViewDlg() { m_watcher.Stop(); }
 
 BOOL CLogViewDlg::Show(CWnd* pParent) {
-  if (!GetSafeHwnd() && !Create(IDD_LOGVIEW, pParent)) return FALSE;
+  if (!GetSafeHwnd()) {
+    if (!Create(IDD_LOGVIEW, pParent)) return FALSE;
+    // First shown centred over what its owner names (the main frame the user works in).
+    CenterWindow();
+  }
   ShowWindow(SW_SHOW);
   return TRUE;
 }

@@ -8,6 +8,7 @@
 #include "miratholm/session/UserVerDlg.h"
 #include "platform/controls/commctrl.h"
 #include "platform/user/dialogtemplate.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -15,8 +16,11 @@ constexpr UINT kVornNotice = 0x46E;
 
 void RegisterInfoTemplate() {
   static const bool registered = [] {
-    DialogTemplate t(0, 0, 320, 220, LoadSessionText(37095), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
-    t.Font(9, "MS Shell Dlg").Control("SysTabControl32", IDC_INFO_TAB, "", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 4, 4, 312, 212);
+    DialogTemplate t(0, 0, 320, 252, ACP("使用者資訊"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    t.Font(9, "MS Shell Dlg")
+        .LText(IDC_INFO_USER, "", 7, 6, 306, 9)
+        .Control("SysTabControl32", IDC_INFO_TAB, "", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 4, 18, 312, 212)
+        .PushButton(IDCANCEL, LoadSessionText(900), 263, 234, 50, 14);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_USER_INFO), t) != FALSE;
   }();
   (void)registered;
@@ -50,13 +54,22 @@ BEGIN_MESSAGE_MAP(CUserInfoDlg, CDialog)
   ON_NOTIFY(TCN_SELCHANGE, IDC_INFO_TAB, OnTabChange)
   ON_MESSAGE(kVornNotice, OnVornNotice)
   ON_WM_SIZE()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CUserInfoDlg::CUserInfoDlg(CAppList* list, CWnd* pParent) : CDialog(IDD_USER_INFO, pParent), m_pList(list) {
   RegisterInfoTemplate();
 }
 
-CUserInfoDlg::~CUserInfoDlg() = default;
+CUserInfoDlg::~CUserInfoDlg() {
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+BOOL CUserInfoDlg::CreateModeless(CWnd* pParent) { return CDialog::Create(IDD_USER_INFO, pParent); }
+
+void CUserInfoDlg::UpdateUserText(const CString& name) {
+  if (GetSafeHwnd()) SetDlgItemText(IDC_INFO_USER, name);
+}
 
 CWnd* CUserInfoDlg::Page(int index) const {
   switch (index) {
@@ -82,8 +95,38 @@ BOOL CUserInfoDlg::OnInitDialog() {
     if (CWnd* page = Page(i); page != nullptr && page->GetSafeHwnd() != nullptr) MakeChild(page, this);
   }
   LayoutPages();
-  ShowPage(0);
+  ShowPage(m_selected);
+  // Centred where its owner says: the session window names the main frame the user works in.
+  CenterWindow();
   return TRUE;
+}
+
+BOOL CUserInfoDlg::SelectTab(int n) {
+  if (n < 0 || n > 2) return FALSE;
+  m_selected = n;
+  if (m_tab.GetSafeHwnd() != nullptr) ShowPage(n);
+  return TRUE;
+}
+
+void CUserInfoDlg::RunContinueOption() {
+  const int option = m_continue;
+  m_continue = 0;
+  if (option != 1 || !m_ver || !m_ver->GetSafeHwnd() || m_ver->IsDownloading()) return;
+  SelectTab(2);
+  m_ver->FillVersionList();
+  auto* list = static_cast<CListCtrl*>(m_ver->GetDlgItem(IDC_VER_LIST));
+  if (!list || list->GetItemCount() < 1) return;
+  list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  m_ver->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VER_ACTION, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(m_ver->GetDlgItem(IDC_VER_ACTION)->GetSafeHwnd()));
+}
+
+void CUserInfoDlg::OnCancel() { ShowWindow(SW_HIDE); }
+
+void CUserInfoDlg::OnDestroy() {
+  for (int i = 0; i < 3; ++i)
+    if (CWnd* page = Page(i); page != nullptr && page->GetSafeHwnd() != nullptr) page->DestroyWindow();
+  CDialog::OnDestroy();
 }
 
 void CUserInfoDlg::LayoutPages() {
@@ -99,6 +142,11 @@ void CUserInfoDlg::LayoutPages() {
 }
 
 void CUserInfoDlg::ShowPage(int index) {
+  m_selected = index;
+  if (index == 1 && m_up && m_up->GetSafeHwnd() != nullptr) {
+    m_up->FillProgramList();
+    m_up->FillSummary();
+  }
   for (int i = 0; i < 3; ++i)
     if (CWnd* page = Page(i); page != nullptr && page->GetSafeHwnd() != nullptr)
       page->ShowWindow(i == index ? SW_SHOW : SW_HIDE);
@@ -106,7 +154,7 @@ void CUserInfoDlg::ShowPage(int index) {
 }
 
 void CUserInfoDlg::OnTabChange(NMHDR*, LRESULT* pResult) {
-  ShowPage(m_tab.GetCurSel());
+  SelectTab(m_tab.GetCurSel());
   *pResult = 0;
 }
 

@@ -35,26 +35,42 @@ class CSizedListCtrl : public CListCtrl {
 
 enum {
   IDD_USER_INFO = 375,
-  IDC_INFO_TAB = 6680,
+  IDC_INFO_USER = 6638,
+  IDC_INFO_TAB = 6639,
 };
 
 // The user-information dialog: the data entitlements, installed software and version update
-// pages as tabs (captions 37095, 37096, 37097). The frame manager's version-check notice
-// (0x46E with wParam 5) goes to the version page.
+// pages as tabs (captions 37095, 37096, 37097), with the login user's name above them. The
+// session window shows it modeless (closing only hides it); the frame manager's version-check
+// notice (0x46E with wParam 5) goes to the version page.
 class CUserInfoDlg : public CDialog {
  public:
   CUserInfoDlg(CAppList* list, CWnd* pParent = nullptr);
   ~CUserInfoDlg() override;
+  BOOL CreateModeless(CWnd* pParent);
   CTabCtrl& Tabs() { return m_tab; }
   CWnd* Page(int index) const;
   CUserAuthDlg* AuthPage() const { return m_auth.get(); }
+  CUserUpDlg* SoftwarePage() const { return m_up.get(); }
   CUserVerDlg* VersionPage() const { return m_ver.get(); }
+  // Tab 0..2; FALSE for any other.
+  BOOL SelectTab(int n);
+  int SelectedTab() const { return m_selected; }
+  // The login user's name in the line above the tabs.
+  void UpdateUserText(const CString& name);
+  // 1: the newest offer is taken on at once (downloaded, or its setup shown) when the dialog opens.
+  void SetContinueOption(int option) { m_continue = option; }
+  int ContinueOption() const { return m_continue; }
+  // Runs the continue option once (after the dialog was shown).
+  void RunContinueOption();
 
  protected:
   BOOL OnInitDialog() override;
+  void OnCancel() override;
   afx_msg void OnTabChange(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg LRESULT OnVornNotice(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
   void LayoutPages();
@@ -65,4 +81,6 @@ class CUserInfoDlg : public CDialog {
   std::unique_ptr<CUserAuthDlg> m_auth;
   std::unique_ptr<CUserUpDlg> m_up;
   std::unique_ptr<CUserVerDlg> m_ver;
+  int m_selected = 0;
+  int m_continue = 0;
 };
