@@ -264,6 +264,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // 11070: the trade API's group-order settings; a change is told to every trade window (0x537
   // with code -17).
   afx_msg void OnGroupOrderSettings();
+  // Offered while logged in to a trade service that has group-order settings to edit.
+  afx_msg void OnUpdateGroupOrderSettings(CCmdUI* pCmdUI);
   afx_msg void OnUpdateLoggedInCommand(CCmdUI* pCmdUI);
   BOOL IsMatchReportBarShown() const { return m_nMatchReportBarShown; }
   // The tool tips of the status bar's desktop tabs (5061) and server clock (5066): the text for
