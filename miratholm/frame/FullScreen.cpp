@@ -2,6 +2,7 @@
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "platform/user/monitor.h"
@@ -54,9 +55,11 @@ class CGlyphButton : public CXTPControlButton {
 }  // namespace
 
 BOOL CMainFrame::CreateFullScreenToolBar() {
-  CXTPToolBar* bar = GetCommandBars()->Add(ACP("全螢幕"), xtpBarFloating);
+  auto* bar = static_cast<CFullScreenToolBar*>(GetCommandBars()->Add(ACP("全螢幕"), xtpBarFloating, RUNTIME_CLASS(CFullScreenToolBar)));
   if (!bar) return FALSE;
   bar->SetBarID(kIdFullScreenToolBar);
+  // Full screen hides the menu bar: the delivered top menus go with the window buttons.
+  if (!bar->LoadButtons({5031, 5032, 5033, 5034, 5035, 5036, 5037, 5038, 5039})) return FALSE;
   const struct {
     UINT id;
     const char* glyph;
