@@ -156,7 +156,11 @@ void CMainFrame::SetFullScreenMode(int nMode) {
     ModifyStyle(WS_CAPTION | WS_THICKFRAME, 0, SWP_FRAMECHANGED);
     ModifyStyleEx(0, WS_EX_MDICHILD);
     SetDesktopViewEdge(-1, FALSE);
-    if (fullBar) fullBar->SetVisible(nMode == 1);
+    if (fullBar) {
+      // Its top menus named as delivered before it takes its place by its width.
+      if (nMode == 1) fullBar->OnUpdateCmdUI();
+      fullBar->SetVisible(nMode == 1);
+    }
     ShowWindow(SW_SHOWMAXIMIZED);
     if (fullBar && nMode == 1) PlaceFullScreenToolBar(fullBar);
     HideStatusBar();

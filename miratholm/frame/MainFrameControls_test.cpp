@@ -323,6 +323,43 @@ struct ProbeUI : CCmdUI {
   int check = -1;
 };
 
+// In full screen the menu bar is gone: the full-screen toolbar carries the delivered top menus
+// under their own names (at once, and again at each idle update of the floating bar), and a
+// button opens its menu.
+TEST_F(FrameControlsTest, TheFullScreenToolbarCarriesTheDeliveredTopMenus) {
+  CMainFrame* frame = Make(DemoConfig(), 5, false);
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_COMMAND, kCmdFullScreen, 0);
+  ASSERT_EQ(frame->GetFullScreenMode(), 1);
+  CXTPToolBar* full = frame->GetFullScreenToolBar();
+  ASSERT_NE(full, nullptr);
+  ASSERT_TRUE(full->IsVisible());
+  CXTPControl* reports = full->GetControls()->FindControl(5034, FALSE, FALSE);
+  ASSERT_NE(reports, nullptr);
+  EXPECT_EQ(std::string(reports->GetCaption()), ACP("回報")) << "the delivered menu's name, not the string's";
+  reports->SetCaption("x");
+  frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+  EXPECT_EQ(std::string(reports->GetCaption()), ACP("回報"));
+  usertest::Pump();
+  std::vector<std::string> first;
+  HMENU menu = frame->GetFunctionMenus().GetTopMenu(0);
+  ASSERT_NE(menu, nullptr);
+  for (int k = 0; k < ::GetMenuItemCount(menu); ++k) {
+    char text[256] = {};
+    ::GetMenuStringA(menu, static_cast<UINT>(k), text, sizeof text - 1, MF_BYPOSITION);
+    first.push_back(text);
+  }
+  while (!first.empty() && first.back().empty()) first.pop_back();
+  DropDownWatch watch(frame->GetSafeHwnd());
+  CXTPControl* quotes = full->GetControls()->FindControl(5031, FALSE, FALSE);
+  ASSERT_NE(quotes, nullptr);
+  EXPECT_EQ(watch.ClickAndChoose(At(quotes, true), -1), first);
+  frame->SendMessage(WM_COMMAND, kCmdFullScreen, 0);
+  EXPECT_EQ(frame->GetFullScreenMode(), 0);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 // The function toolbars: where they stand at first, their show-and-hide commands with their check
 // marks, the swap of the symbol toolbar and the menu bar, and their visibility kept by the bar
 // state into the next frame of the same index.
