@@ -806,8 +806,9 @@ TEST_F(FrameSettingsTest, ResetToolBarsGivesTheDefaultLayoutAndAReloadTheSavedOn
 // The running program's simple display mode (1) keeps a frame's settings and bars under a key of
 // their own ("<index>-Simple") and shows the symbol toolbar alone, without its page buttons and
 // trade menu, whatever else was saved, but for the window toolbar as the user left it; the
-// symbol toolbar carries the top menus and the window menu, whose item brings the menu bar back.
-// Any other mode keeps the frame's own key, the saved bars and the whole symbol toolbar.
+// symbol toolbar carries the top menus and the window menu, whose item brings the menu bar back;
+// the trade desktop shows the menu bar with its trade menus. Any other mode keeps the frame's own
+// key, the saved bars and the whole symbol toolbar.
 TEST_F(FrameSettingsTest, TheSimpleDisplayModeHasItsOwnKeyAndShowsTheSymbolToolbarAlone) {
   struct Host : ICommonHost {
     BOOL HasApp() override { return TRUE; }
@@ -868,6 +869,13 @@ TEST_F(FrameSettingsTest, TheSimpleDisplayModeHasItsOwnKeyAndShowsTheSymbolToolb
     frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowSymbolBar, 0);
     EXPECT_FALSE(bars->GetMenuBar()->IsVisible());
     EXPECT_TRUE(frame->GetSymbolToolBar()->IsVisible());
+    // The trade desktop's menus are on the menu bar, which it shows; leaving gives the page bars back.
+    ASSERT_EQ(frame->SwitchDesktop(kTradeDesktopId, FALSE, FALSE), kTradeDesktopId);
+    EXPECT_TRUE(bars->GetMenuBar()->IsVisible());
+    EXPECT_FALSE(frame->GetSymbolToolBar()->IsVisible());
+    ASSERT_EQ(frame->SwitchDesktop(0, FALSE, FALSE), 0);
+    EXPECT_EQ(visible(), c.reloaded);
+    EXPECT_FALSE(bars->GetMenuBar()->IsVisible());
     frame->DestroyWindow();
     usertest::Pump();
   }
