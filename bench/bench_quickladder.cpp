@@ -99,10 +99,12 @@ void BM_LadderClickToRequest(benchmark::State& state) {
   ladder.SetSymbol("2330", 0, 1000);
   ladder.SetQuote(QuoteAt(0));
   ladder.SetOrders(WorkingOrders());
-  const CPoint at = ladder.GetCellRect(ladder.FindPriceRow(578), CQTLadderWnd::kColBid).CenterPoint();
+  // The rows are the ladder grid's: the clicks go to it, in its client area.
+  CPoint at = ladder.GetCellRect(ladder.FindPriceRow(578), CQTLadderWnd::kColBid).CenterPoint();
+  ladder.MapWindowPoints(&ladder.GetGrid(), &at, 1);
   for (auto _ : state) {
-    ladder.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-    ladder.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    ladder.GetGrid().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    ladder.GetGrid().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
   }
   state.counters["requests"] = host.placed;
   ladder.DestroyWindow();

@@ -1259,7 +1259,8 @@ BOOL GetOneOrder(ITSObject* object, const YorvP_ACCOUNT_INFO* account, const cha
                  std::vector<std::string> row, ITSResult** out, int timeoutSeconds) {
   if (!out) return FALSE;
   *out = nullptr;
-  if (!account || row.size() < 2 || row[1].empty()) return FALSE;
+  // The order is named by its number (the second value) or by its key (the third).
+  if (!account || row.size() < 2 || (row[1].empty() && (row.size() < 3 || row[2].empty()))) return FALSE;
   ITSRequest* request = nullptr;
   if (!MakeRequest(name, market, command, object, &request, std::move(row)) || !request) return FALSE;
   BOOL ok = FALSE;
@@ -1293,6 +1294,13 @@ BOOL YorvPGet_QueryOrderMatch2(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAc
   if (!pInfo) return FALSE;
   // Every order, not only the working ones, so that a filled or cancelled one is told too.
   return GetOneOrder(pObject, pAccount, "QueryAll", 2, 3, {"0", Bounded(pInfo->OrderNo, sizeof pInfo->OrderNo)},
+                     ppResult, nTimeoutSeconds);
+}
+
+BOOL YorvPGet_QueryOrderMatch(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount, const YorvP_QUERYOID_INFO* pInfo,
+                              ITSResult** ppResult, int nTimeoutSeconds) {
+  if (!pInfo) return FALSE;
+  return GetOneOrder(pObject, pAccount, "QueryAll", 2, 3, {"0", "", Bounded(pInfo->OrderKey, sizeof pInfo->OrderKey)},
                      ppResult, nTimeoutSeconds);
 }
 

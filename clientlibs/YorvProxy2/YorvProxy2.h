@@ -318,6 +318,16 @@ BOOL YorvPGet_QueryOrderMatch2(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAc
 BOOL YorvPGet_TFXQueryOrderMatch2(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount,
                                   const YorvP_TFX_QUERYORDERNO_INFO* pInfo, ITSResult** ppResult,
                                   int nTimeoutSeconds = 30);
+// One order of the day asked by its key (the service's order id, OrderKey; the kind is the
+// notice entry's, kept for the caller), with its fills: an entry of a notice that names several
+// orders. Answered as YorvPGet_QueryOrderMatch2 answers; FALSE for an empty key.
+struct YorvP_QUERYOID_INFO {
+  int Kind;
+  char OrderKey[32];
+  int Flag;  // 1
+};
+BOOL YorvPGet_QueryOrderMatch(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount, const YorvP_QUERYOID_INFO* pInfo,
+                              ITSResult** ppResult, int nTimeoutSeconds = 30);
 
 // The pairs of YorvPPairs.h: the request's row is pParam (may be null); the result function
 // appends the result's records (const YorvP_RECORD*, valid while the result lives) to

@@ -397,6 +397,49 @@ TEST_F(TradeApi, OneOrderIsAskedByItsNumber) {
   }
 }
 
+// An entry of a notice that names several orders: each order asked by its key, the service's
+// id of it; an unknown key answers no record, an empty one is no question.
+TEST_F(TradeApi, OneOrderIsAskedByItsKey) {
+  YorvP_ACCOUNT_INFO a = Account();
+  std::vector<std::string> keys, numbers;
+  for (const char* price : {"579", "578"}) {
+    sim::LedgerOrderRequest o;
+    o.aid = "A123";
+    o.tt = "0";
+    o.ot = "0";
+    o.bs = "B";
+    o.stock = "2330";
+    o.quantity = "1";
+    o.priceType = "L";
+    o.price = price;
+    sim::LedgerResult placed = server_->Ledger().PlaceOrder(o);
+    ASSERT_TRUE(placed.ok()) << placed.message;
+    keys.push_back(std::to_string(placed.id));
+    numbers.push_back(server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {keys.back()})[0]["order_no"]);
+  }
+  const struct {
+    std::string key, number;
+    BOOL answered;
+    int records;
+  } cases[] = {{keys[1], numbers[1], TRUE, 1}, {keys[0], numbers[0], TRUE, 1}, {"99999", "", TRUE, 0}, {"", "", FALSE, 0}};
+  for (const auto& c : cases) {
+    YorvP_QUERYOID_INFO info{};
+    info.Flag = 1;
+    YorvCopyField(info.OrderKey, sizeof info.OrderKey, c.key.c_str());
+    ITSResult* result = nullptr;
+    ASSERT_EQ(YorvPGet_QueryOrderMatch(ts_, &a, &info, &result), c.answered) << c.key;
+    if (!c.answered) {
+      EXPECT_EQ(result, nullptr);
+      continue;
+    }
+    CPtrArray records;
+    ASSERT_TRUE(YorvPResult_QueryAll(result, &records)) << result->GetXml();
+    ASSERT_EQ(records.GetSize(), c.records) << c.key;
+    if (c.records == 1) EXPECT_EQ(std::string(static_cast<const YorvP_RECORD*>(records[0])->Field(8).GetString()), c.number);
+    result->Release();
+  }
+}
+
 // A futures and options account is pushed from its own day on the futures pages: the holder's
 // stock order is news of the stock account only, a futures order and its fill news of the
 // futures account, each fill once.

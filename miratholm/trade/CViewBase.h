@@ -35,6 +35,9 @@ class ITradeViewHost {
   virtual POINT GetAfterOrderPlace(BOOL bSecond) const { return {-1, -1}; }
   // The desktop's order view (where an order is entered again), as GetAfterOrderPlace gives places.
   virtual POINT GetOrderViewPlace() const { return {-1, -1}; }
+  // The desktop's trade group (its service kind: 0 stocks, 4 after hours, 5 odd lots, 11 the
+  // emerging board, ...); -1 for none.
+  virtual int GetServiceKind() const { return -1; }
 };
 
 // To the main frame after an order went out: wParam the group (command - 500) in the low word

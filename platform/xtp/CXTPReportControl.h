@@ -203,7 +203,7 @@ class CXTPReportControl : public CWnd {
   DECLARE_MESSAGE_MAP()
 
   // The row at a point and its rectangle (in virtual mode the shared row set to that index).
-  CXTPReportRow* RowAtPoint(CPoint pt, CRect* pRowRect) const;
+  virtual CXTPReportRow* RowAtPoint(CPoint pt, CRect* pRowRect) const;
   void BuildRows(CXTPReportRows* pTree, CXTPReportRecords* pRecords, CXTPReportRow* pParent, int nLevel);
   void SortRows(CXTPReportRows* pRows);
   // Puts the rows of the tree under group rows by the group column of nLevel (and deeper).

@@ -630,12 +630,12 @@ BrokerageAnswer IOrderMultiCancelPage(BrokerageLedger& ledger, const BrokerageRe
 
 BrokerageAnswer QueryAll2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
   std::vector<std::string> v = Values(r);
-  // p1 names one order: that order alone.
+  // p1 names one order by its number, p2 by its id: that order alone.
   std::string sql = "SELECT o.oid AS OID FROM orders o WHERE " + InAccounts("o.aid") + " AND o.tdate = ?2" +
                     (At(v, 0) == "1" ? " AND o.state < 50" : "") + (At(v, 1).empty() ? "" : " AND o.order_no = ?3") +
-                    " ORDER BY o.oid";
+                    (At(v, 2).empty() ? "" : " AND o.oid = ?4") + " ORDER BY o.oid";
   return AnswerOfParts(ctx, {{"<Data>", false},
-                             {KeptOrderList(ledger, sql, {Param(r, "u0"), ledger.Today(), At(v, 1)}), true},
+                             {KeptOrderList(ledger, sql, {Param(r, "u0"), ledger.Today(), At(v, 1), At(v, 2)}), true},
                              {"</Data>", false}});
 }
 

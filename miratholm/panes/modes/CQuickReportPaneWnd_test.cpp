@@ -395,10 +395,16 @@ TEST_F(QuickReportPaneTest, APushedOrderIsAskedAloneAndTakesItsRow) {
   for (const sim::BrokerageRequest& r : server_->Requests()) {
     if (r.page != "eQueryAll2") continue;
     ++asked;
-    std::string p1;
-    for (const auto& kv : r.params)
+    std::string p1, p2;
+    for (const auto& kv : r.params) {
       if (kv.first == "p1") p1 = kv.second;
-    EXPECT_TRUE(p1 == first || p1 == second) << "an order asked by its number, not the whole day: " << p1;
+      if (kv.first == "p2") p2 = kv.second;
+    }
+    // An order the grid shows is asked by its key (the books' id of it), a new one by its number.
+    const std::string number =
+        p2.empty() ? p1 : server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {p2})[0].at("order_no");
+    EXPECT_TRUE(number == first || number == second) << "an order asked alone, not the whole day: " << p1 << " " << p2;
+    EXPECT_EQ(p2.empty(), number == second) << number;
   }
   EXPECT_EQ(asked, 2);
 }

@@ -29,7 +29,9 @@ namespace accounttest {
 class CHostFrame : public CFrameWnd, public ITradeViewHost {
  public:
   CWnd* GetActiveTabWindow() const override { return active; }
+  int GetServiceKind() const override { return serviceKind; }
   CWnd* active = nullptr;  // the view a test makes the selected tab
+  int serviceKind = -1;    // the desktop's trade group a test sets
 };
 
 class AccountViewTest : public ::testing::Test {

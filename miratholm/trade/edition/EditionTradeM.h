@@ -91,51 +91,6 @@ class CViewBrevTradeM : public CViewTradeM {
   void ShowAccountColumnFor(LPCSTR pszServiceId);
 };
 
-// The multi-row view of the sales a holding allows: "帶入庫存" asks the holdings of the trade
-// bar's account and adds one checked row per proposed sale, for the user to change, check and
-// send as any row of the multi-row view.
-class CViewBrevStockHoldingSell : public CViewBrevTradeM {
-  DECLARE_DYNCREATE(CViewBrevStockHoldingSell)
- public:
-  // The sales of the holding records for the account: the sellable cash shares in whole lots
-  // and, apart, their odd shares; a margin position sold in whole lots. At the reference price.
-  static std::vector<COrder> ProposeSales(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount);
-  // Adds the rows of the bar's account's holdings; their number, -1 when they could not be asked.
-  int LoadHoldings();
-
- protected:
-  // The orders this view proposes of the holdings. Defined where COrder is complete: a
-  // function returning a vector of it by value needs the whole type.
-  virtual std::vector<COrder> Propose(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount) const;
-  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg void OnLoadHoldings() { LoadHoldings(); }
-  DECLARE_MESSAGE_MAP()
-  CButton m_loadHoldings;
-};
-
-// The same for the buy-backs: each short position bought back in whole lots.
-class CViewBrevStockHoldingBuy : public CViewBrevStockHoldingSell {
-  DECLARE_DYNCREATE(CViewBrevStockHoldingBuy)
- public:
-  static std::vector<COrder> ProposeBuyBacks(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount);
-
- protected:
-  std::vector<COrder> Propose(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount) const override;
-};
-
-// The same for the offsetting orders: what today bought and sold does not yet offset in cash
-// (sold or bought the other way), each margin position sold and each short position bought
-// back, in whole lots.
-class CViewBrevStockHoldingEqual : public CViewBrevStockHoldingSell {
-  DECLARE_DYNCREATE(CViewBrevStockHoldingEqual)
- public:
-  static std::vector<COrder> ProposeOffsets(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount);
-
- protected:
-  std::vector<COrder> Propose(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount) const override;
-};
-
 // The edition's multi-row view of futures and options orders: the futures trade bar's orders
 // become rows, sent on the same road (the first refused checked row stops the send).
 class CViewBrevTradeMFutOpt : public CViewBrevTradeM {

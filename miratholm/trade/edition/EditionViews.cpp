@@ -5,6 +5,7 @@
 #include "miratholm/trade/edition/EditionHoldingDetail.h"
 #include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
+#include "miratholm/trade/edition/EditionHoldingOrders.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 
 #include <algorithm>
@@ -720,6 +721,7 @@ enum : UINT {
   kStrHoldValue = 37548,
   kStrColHoldSymbol = 61034,
 };
+constexpr int kCmdSellHolding = 6908;
 
 // The holding's quantity slots of one group (0 cash, 1 margin, 2 short): the day's start, the
 // position, working buys, bought, working sells, sold, sellable.
@@ -919,6 +921,19 @@ BOOL CViewBrevStockHolding::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pRes
       const auto* number = dynamic_cast<const CXTPReportRecordItemNumber*>(nm->pItem);
       HandToOrderForm(OrderFromHolding(*rec->GetOrder(), nm->pItem->GetIndex(), rec->IsDayTrade(),
                                        number != nullptr ? number->GetValue() : 0.0));
+    }
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  // A command cell's sell command (6908) offers the row's own holding as a sale at the current
+  // price.
+  if (nm != nullptr && nm->hdr.idFrom == kReportGridId && nm->hdr.code == kNotifyCellButton) {
+    const auto* rec = nm->pRow != nullptr ? dynamic_cast<CBrevStockHoldingRec*>(nm->pRow->GetRecord()) : nullptr;
+    if (nm->pt.x == kCmdSellHolding && rec != nullptr && rec->GetOrder() != nullptr) {
+      COrder sale(*rec->GetOrder());
+      sale.BS = 'S';
+      sale.Price = sale.RTPrice;
+      HandToOrderForm(sale);
     }
     if (pResult != nullptr) *pResult = 1;
     return TRUE;

@@ -13,6 +13,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
@@ -25,6 +26,7 @@
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/edition/EditionHoldingDetail.h"
+#include "miratholm/trade/edition/EditionHoldingOrders.h"
 #include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
@@ -629,6 +631,19 @@ TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferenceP
   nm.nHyperlink = -1;
   probe->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
   EXPECT_EQ(probe->handed.size(), 1u) << "a click beside the link makes no order";
+  // A command cell's sell command hands the holding itself as a sale at the current price; any
+  // other command of a cell nothing.
+  nm.hdr.code = kNotifyCellButton;
+  nm.pt.x = 6904;
+  probe->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(probe->handed.size(), 1u);
+  nm.pt.x = 6908;
+  probe->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  ASSERT_EQ(probe->handed.size(), 2u);
+  EXPECT_EQ(probe->handed[1].BS, 'S');
+  EXPECT_EQ(probe->handed[1].Vol, held->Vol) << "the holding's own quantity";
+  EXPECT_EQ(probe->handed[1].OT, held->OT);
+  EXPECT_DOUBLE_EQ(probe->handed[1].Price, held->RTPrice);
   COrder none;
   EXPECT_EQ(BrevHoldingValue(none, 580.0), 0.0);
   none.QtyAry[7 + 1] = 3500;  // a margin position: its whole lots count
@@ -1250,47 +1265,281 @@ TEST_F(EditionViews, ThePersonalPageIsTheBrokeragesPageOfTheQueriedAccount) {
   EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(EditionViews, AHoldingProposesItsWholeLotsItsOddSharesAndItsMarginPosition) {
-  // Fields: 1 symbol, 2-8 the cash group (6 before last: the position, 8 what can be sold),
-  // 9-15 the margin group (10 its position), 33 the reference price.
-  const std::vector<YorvP_RECORD> holdings = {
-      Row({{0, "0"}, {1, "2330"}, {3, "2500"}, {8, "2500"}, {33, "580"}}),
-      Row({{0, "0"}, {1, "2317"}, {10, "3000"}, {33, "100"}}),
-      Row({{0, "0"}, {1, "2303"}}),
+// The proposals of each holding order view, from one holding's quantities (QtyAry: group g at
+// 7g, slots day's start, position, buys working, bought, sells working, sold, sellable; group 3
+// the odd lots).
+TEST_F(EditionViews, EachHoldingOrderViewProposesTheOrdersItsHoldingAllows) {
+  ASSERT_EQ(COrderUtil::GetVolUnit(0, 0, "2330"), 1000);
+  auto price = [](const COrder&, int kind, int arg) { return kind == kBrevFitSide ? (arg == 'B' ? 101.0 : 99.0) : 100.0; };
+  COrder h;
+  h.ProdID = "2330";
+  h.Price = 580;
+  h.QtyAry[0] = 3500;   // cash opening: 3 lots and 500 odd shares
+  h.QtyAry[21] = 500;   // of which odd
+  auto volumes = [&](int view, const COrder& held, BrevHoldingContext c) {
+    std::vector<std::string> out;
+    for (const BrevHoldingProposal& p : BrevProposeHoldingOrders(view, held, c, price))
+      out.push_back(std::to_string(p.order.Vol) + "/" + std::to_string(p.order.TT) + "/" + std::to_string(p.order.OT) + "/" +
+                    char(p.order.BS) + "/" + std::to_string(p.nImage));
+    return out;
   };
-  const std::vector<COrder> sales = CViewBrevStockHoldingSell::ProposeSales(holdings, "B01-A123");
-  ASSERT_EQ(sales.size(), 3u) << "nothing to sell of 2303";
-  struct Case {
-    const char* symbol;
-    int tt, ot, vol;
-  } cases[] = {{"2330", 0, 0, 2000}, {"2330", 1, 0, 500}, {"2317", 0, 3, 3000}};
-  for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(sales[i].ProdID, cases[i].symbol) << i;
-    EXPECT_EQ(sales[i].TT, cases[i].tt) << i;
-    EXPECT_EQ(sales[i].OT, cases[i].ot) << i;
-    EXPECT_EQ(sales[i].Vol, cases[i].vol) << i;
-    EXPECT_EQ(sales[i].BS, 'S') << i;
-    EXPECT_EQ(sales[i].AccDeal, "B01-A123") << i;
+  using V = std::vector<std::string>;
+  EXPECT_EQ(volumes(kBrevHoldingSell, h, {}), (V{"3000/0/0/S/11", "500/1/0/S/11"})) << "nothing ordered, no day trade";
+  COrder dayTraded = h;
+  dayTraded.QtyAry[3] = 2000;  // bought today
+  dayTraded.QtyAry[4] = 1000;  // a sale working
+  EXPECT_EQ(volumes(kBrevHoldingSell, dayTraded, {1, 0, 0}).front(), "3000/0/0/S/11") << "the buys cover the sale";
+  EXPECT_EQ(volumes(kBrevHoldingSell, dayTraded, {0, 0, 0}).front(), "2000/0/0/S/11") << "without day trade the sale counts";
+  COrder margin = h;
+  margin.QtyAry[7] = 5200;      // margin opening
+  margin.QtyAry[7 + 4] = 1000;  // margin sale working
+  EXPECT_EQ(volumes(kBrevHoldingSell, margin, {}).back(), "4000/0/3/S/17") << "whole lots of the margin position";
+  COrder checked = h;
+  checked.DealType = 5;
+  checked.QtyAry[0] = 2500;
+  EXPECT_EQ(volumes(kBrevHoldingSell, checked, {0, 0, 1000}), (V{"2000/9/0/S/11", "500/9/0/S/11"}))
+      << "the lot-checked kind: whole units and the remainder, both emerging-board orders";
+  COrder foreign = h;
+  foreign.DealType = 4;
+  EXPECT_TRUE(volumes(kBrevHoldingSell, foreign, {}).empty()) << "the Sell view sells stocks of its two kinds only";
+  // Buy: a sell-first day trade bought back, the short position bought back (its row shows the
+  // position's side; it goes out as a buy).
+  COrder shortHeld = h;
+  shortHeld.QtyAry[0] = shortHeld.QtyAry[21] = 0;
+  shortHeld.QtyAry[5] = 2000;       // cash sold today
+  shortHeld.QtyAry[2] = 1000;       // a buy working
+  shortHeld.QtyAry[14] = 3400;      // short opening
+  shortHeld.QtyAry[14 + 2] = 1000;  // a cover working
+  EXPECT_EQ(volumes(kBrevHoldingBuy, shortHeld, {1, 2, 0}), (V{"1000/0/0/S/26", "2000/2/4/S/18"}));
+  EXPECT_EQ(volumes(kBrevHoldingBuy, shortHeld, {2, 0, 0}), (V{"2000/0/4/S/18"})) << "bought first only: no buy-back of a sale";
+  COrder foreignShort = shortHeld;
+  foreignShort.DealType = 4;
+  EXPECT_EQ(volumes(kBrevHoldingBuy, foreignShort, {}).size(), 1u) << "Buy proposes for every kind";
+  const std::vector<BrevHoldingProposal> backs = BrevProposeHoldingOrders(kBrevHoldingBuy, shortHeld, {1, 0, 0}, price);
+  EXPECT_DOUBLE_EQ(backs[0].order.Price, 101.0) << "the ask";
+  EXPECT_DOUBLE_EQ(backs[1].order.Price, 100.0) << "the price now";
+  // Equal: the day trades both ways, the margin bought less the short sales working (before the
+  // short row), the short sold less the margin buys working.
+  COrder day;
+  day.ProdID = "2317";
+  day.QtyAry[0] = 1000;
+  day.QtyAry[3] = 2000;        // cash bought
+  day.QtyAry[5] = 1000;        // cash sold
+  day.QtyAry[7 + 3] = 3000;    // margin bought
+  day.QtyAry[14 + 4] = 1000;   // short sale working
+  day.QtyAry[14 + 5] = 2000;   // short sold
+  EXPECT_EQ(volumes(kBrevHoldingEqual, day, {1, 0, 0}), (V{"1000/0/0/S/26", "2000/0/0/B/11", "2000/0/3/B/19", "2000/0/4/S/16"}));
+}
+
+// The three views on the books' holdings: the rows each trade type shows, their cells, the menu,
+// a row's refusal and the orders the books take from a row's button and from the checked rows.
+TEST_F(EditionViews, TheHoldingOrderViewsProposeTheBooksHoldingsAndSendThem) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  books.SetHolding("A123", "2330", 0, 2500, 570);
+  books.SetHolding("A123", "2317", 1, 3000, 95);
+  books.SetHolding("A123", "2317", 2, 2000, 96);
+  int forms = 0;
+  DealMgr()->SetOrderConfirm([&forms](CWnd*, const CString&) {
+    ++forms;
+    return IDYES;
+  });
+  auto* sell = MakeView<CViewBrevStockHoldingSell>();
+  EXPECT_EQ(sell->GetTitleText(), TradeString(50480));
+  ASSERT_TRUE(RunQuery(sell));
+  CLombReportCtrl* grid = sell->GetGrid();
+  auto shown = [](CLombReportCtrl* g) {
+    std::vector<std::string> out;
+    for (int i = 0; i < g->GetRows()->GetCount(); ++i) {
+      const COrder* o = dynamic_cast<CStockTradeRec*>(g->GetRows()->GetAt(i)->GetRecord())->GetOrder();
+      out.push_back(std::string(o->ProdID) + " " + std::to_string(o->Vol) + " " + std::to_string(o->OT));
+    }
+    return out;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(shown(grid), (V{"2317 3000 3", "2330 2000 0"})) << "board lots: the odd lot waits for its trade type";
+  ASSERT_EQ(Rows(grid), 3);
+  int tsmc = -1;
+  for (int i = 0; i < Rows(grid); ++i)
+    if (const COrder* o = sell->GetRow(i)->GetOrder(); o->ProdID == "2330" && o->TT == 0) tsmc = i;
+  ASSERT_GE(tsmc, 0);
+  EXPECT_NE(Cell(grid, tsmc, CBrevHoldingOrderRec::kSymbol).Find("2330"), -1);
+  EXPECT_NE(Cell(grid, tsmc, CBrevHoldingOrderRec::kQuantity).Find("2,000"), -1);
+  EXPECT_EQ(Cell(grid, tsmc, CBrevHoldingOrderRec::kVolume), "2") << "in lots";
+  EXPECT_EQ(Cell(grid, tsmc, CBrevHoldingOrderRec::kCode), TradeString(62067));
+  EXPECT_DOUBLE_EQ(sell->GetRow(tsmc)->GetOrder()->Price, 580) << "no quote: the holding's reference price";
+  // The menu: cash rows checked alone, all unchecked; no market price after hours.
+  sell->RunMenuCommand(CViewBrevHoldingOrders::kMenuCheckCash);
+  for (int i = 0; i < Rows(grid); ++i)
+    EXPECT_EQ(grid->GetRecords()->GetAt(i)->GetItem(0)->IsChecked(), i == tsmc) << i;
+  EXPECT_EQ(sell->GetMenuItems().size(), 5u);
+  EXPECT_TRUE(sell->GetMenuItems().back().second);
+  // A volume taken down to nothing stops the send and names why; nothing is booked.
+  auto* volume = dynamic_cast<CLombRecItemComboSpin*>(sell->GetRow(tsmc)->GetItem(CBrevHoldingOrderRec::kVolume));
+  ASSERT_NE(volume, nullptr);
+  volume->SetValue(0);
+  ASSERT_TRUE(sell->OnValueChanged(sell->GetRow(tsmc), CBrevHoldingOrderRec::kVolume));
+  EXPECT_EQ(sell->SendChecked(), 11);
+  ASSERT_FALSE(messages_.empty());
+  EXPECT_EQ(messages_.back(), TradeString(37460).GetString());
+  EXPECT_TRUE(books.Query("SELECT oid FROM orders", {}).empty());
+  volume->SetValue(1);
+  sell->OnValueChanged(sell->GetRow(tsmc), CBrevHoldingOrderRec::kVolume);
+  EXPECT_EQ(sell->GetRow(tsmc)->GetOrder()->Vol, 1000);
+  // Typing the market mark prices the row at the market; any other number is its price.
+  auto* price = dynamic_cast<CLombRecItemComboSpinButton2*>(sell->GetRow(tsmc)->GetItem(CBrevHoldingOrderRec::kPrice));
+  ASSERT_NE(price, nullptr);
+  price->SetValue(575);
+  sell->OnValueChanged(sell->GetRow(tsmc), CBrevHoldingOrderRec::kPrice);
+  EXPECT_DOUBLE_EQ(sell->GetRow(tsmc)->GetOrder()->Price, 575);
+  EXPECT_EQ(price->GetChoice(), 0);
+  // The row's own button sends it: a sale of one lot at 575.
+  CXTPReportRow* row = grid->GetRows()->Find(grid->GetRecords()->GetAt(tsmc));
+  ASSERT_NE(row, nullptr);
+  XTP_NM_REPORTRECORDITEM nm{};
+  nm.hdr.hwndFrom = grid->GetSafeHwnd();
+  nm.hdr.idFrom = kReportGridId;
+  nm.hdr.code = kNotifyCellButton;
+  nm.pRow = row;
+  nm.pItem = row->GetRecord()->GetItem(CBrevHoldingOrderRec::kButton);
+  nm.pt.x = CViewBrevHoldingOrders::kCmdSendRow;
+  sell->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  auto booked = books.Query("SELECT stock, bs, ot, qoriginal, price FROM orders ORDER BY rowid", {});
+  ASSERT_EQ(booked.size(), 1u);
+  EXPECT_EQ(booked[0].at("stock"), "2330");
+  EXPECT_EQ(booked[0].at("bs"), "S");
+  EXPECT_EQ(booked[0].at("ot"), "0");
+  EXPECT_DOUBLE_EQ(std::atof(booked[0].at("price").c_str()), 575);
+  EXPECT_EQ(forms, 1);
+  // The odd-lot trade type shows the odd shares' row, in shares; the menu's market price stays.
+  Select(sell->GetTradeTypeCombo(), 3, sell, CViewBrevHoldingOrders::kTradeTypeComboId);
+  EXPECT_EQ(sell->GetChosenCode(), 1);
+  ASSERT_TRUE(PumpUntil([&] { return sell->GetPendingCount() == 0 && shown(grid) == V{"2330 500 0"}; }))
+      << (shown(grid).empty() ? "" : shown(grid)[0]);
+  Select(sell->GetTradeTypeCombo(), 1, sell, CViewBrevHoldingOrders::kTradeTypeComboId);
+  EXPECT_FALSE(sell->GetMenuItems().back().second) << "after hours: no market price";
+  // The sort notice: with the trade type first the symbol and the credit sort under it.
+  NMHDR sortNotice{grid->GetSafeHwnd(), kReportGridId, CViewBrevHoldingOrders::kNotifySortColumns};
+  sell->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&sortNotice));
+  EXPECT_EQ(grid->GetColumns()->GetSortOrder()->GetCount(), 0) << "the check box is first";
+  grid->GetColumns()->ChangeColumnOrder(0, grid->GetColumns()->IndexOf(grid->GetColumns()->Find(CBrevHoldingOrderRec::kCode)));
+  ASSERT_EQ(grid->GetColumns()->GetAt(0)->GetItemIndex(), CBrevHoldingOrderRec::kCode);
+  sell->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&sortNotice));
+  ASSERT_EQ(grid->GetColumns()->GetSortOrder()->GetCount(), 2);
+  EXPECT_EQ(grid->GetColumns()->GetSortOrder()->GetAt(0)->GetItemIndex(), CBrevHoldingOrderRec::kSymbol);
+  EXPECT_EQ(grid->GetColumns()->GetSortOrder()->GetAt(1)->GetItemIndex(), CBrevHoldingOrderRec::kCredit);
+
+  // Buy: the short position, shown as the position's side, goes out as a buy of short credit.
+  auto* buy = MakeView<CViewBrevStockHoldingBuy>();
+  ASSERT_TRUE(RunQuery(buy));
+  EXPECT_EQ(shown(buy->GetGrid()), (V{"2317 2000 4"}));
+  EXPECT_EQ(buy->GetRow(0)->GetOrder()->BS, 'S');
+  EXPECT_EQ(Cell(buy->GetGrid(), 0, CBrevHoldingOrderRec::kQuantity), "2") << "in lots";
+  buy->CheckAll();
+  EXPECT_EQ(buy->SendChecked(), 4) << "sent; no desktop here shows the order after it";
+  booked = books.Query("SELECT stock, bs, ot FROM orders ORDER BY rowid", {});
+  ASSERT_EQ(booked.size(), 2u);
+  EXPECT_EQ(booked[1].at("stock"), "2317");
+  EXPECT_EQ(booked[1].at("bs"), "B");
+  EXPECT_EQ(booked[1].at("ot"), "4");
+
+  // Equal: the offsets go out with side and credit swapped; its rows leave the time in force.
+  auto* equal = MakeView<CViewBrevStockHoldingEqual>();
+  COrder offset;
+  offset.ProdID = "2317";
+  offset.OT = 3;
+  offset.BS = 'B';
+  offset.Vol = 1000;
+  std::vector<COrder> in{offset}, out;
+  EXPECT_EQ(equal->PrepareOrders(out, CViewBrevHoldingOrders::kCmdSendRow, in), 8);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].OT, 4);
+  EXPECT_EQ(out[0].BS, 'S');
+  CBrevStockHoldingEqualRec rec(BrevHoldingProposal{offset, 19});
+  EXPECT_EQ(CString(rec.GetItem(CBrevHoldingOrderRec::kCond)->GetCaption(nullptr)), "");
+  EXPECT_EQ(rec.GetVolumeLimit(), 1000);
+}
+
+// With the symbol's quote: a sale is proposed at the price now and its row shows it; the menu
+// prices every row at the market, the limit button brings the price now back, the market mark
+// typed is the market; the desktop's odd-lot kind selects the odd-lot trade type; a new trade
+// date empties the offsets.
+TEST_F(EditionViews, AQuotedHoldingsRowsArePricedFromTheQuote) {
+  server_->Ledger().SetHolding("A123", "2330", 0, 2000, 570);
+  StockMgrStop();
+  CHalpTestSource src;
+  const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  CStockMgr2* quotes = StockMgrStart();
+  ASSERT_TRUE(quotes->Create(nullptr, TRUE) && quotes->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  auto* sell = MakeView<CViewBrevStockHoldingSell>();
+  ASSERT_TRUE(RunQuery(sell));
+  ASSERT_EQ(sell->GetRowTotal(), 1);
+  CBrevHoldingOrderRec* row = sell->GetRow(0);
+  COrder& o = *row->GetOrder();
+  EXPECT_DOUBLE_EQ(o.Price, 585) << "the price now, not the books' reference";
+  EXPECT_EQ(Cell(sell->GetGrid(), 0, CBrevHoldingOrderRec::kQuote), "585");
+  sell->RunMenuCommand(CViewBrevHoldingOrders::kMenuPriceAll);
+  EXPECT_EQ(o.PT, 4) << "real trading: the market";
+  EXPECT_EQ(o.Price, 0);
+  auto* price = dynamic_cast<CLombRecItemComboSpinButton2*>(row->GetItem(CBrevHoldingOrderRec::kPrice));
+  ASSERT_NE(price, nullptr);
+  price->SetChoice(0);
+  EXPECT_EQ(sell->OnCellAction(row), 0);
+  EXPECT_EQ(o.PT, 0);
+  EXPECT_DOUBLE_EQ(o.Price, 585);
+  price->SetChoice(2);
+  EXPECT_EQ(sell->OnCellAction(row), 1);
+  EXPECT_EQ(o.PT, 2);
+  price->SetValue(999999999);
+  sell->OnValueChanged(row, CBrevHoldingOrderRec::kPrice);
+  EXPECT_EQ(o.PT, 4);
+  EXPECT_EQ(price->GetChoice(), 4);
+  // A quote's change after the user priced the row leaves its price.
+  src.Deal(tsmc, 93000, 59000, 1);
+  EXPECT_TRUE(PumpUntil([&] {
+    sell->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("2330.TW"));
+    return Cell(sell->GetGrid(), 0, CBrevHoldingOrderRec::kQuote) == "590";
+  }));
+  EXPECT_EQ(o.Price, 0);
+  frame_->serviceKind = 5;
+  sell->SendMessage(0x5F3, 0, 0);
+  EXPECT_EQ(sell->GetChosenCode(), 11) << "the desktop's odd lots";
+  frame_->serviceKind = 7;
+  sell->SendMessage(0x5F3, 0, 0);
+  EXPECT_EQ(sell->GetChosenCode(), 11) << "a group without a trade type of its own changes nothing";
+  // A Sell view opened on the odd-lot group starts on its trade type.
+  frame_->serviceKind = 5;
+  EXPECT_EQ(MakeView<CViewBrevStockHoldingSell>()->GetChosenCode(), 11);
+  // The offsets of a day are gone with its trade date.
+  auto* equal = MakeView<CViewBrevStockHoldingEqual>();
+  ASSERT_TRUE(equal->GetGrid()->GetRecords() != nullptr);
+  COrder offset = o;
+  offset.OT = 3;
+  offset.BS = 'B';
+  equal->GetGrid()->AddRecord(new CBrevStockHoldingEqualRec(BrevHoldingProposal{offset, 19}));
+  const int day = 1800000000;
+  const Vorn_TDATE today{day, 0, day, 0}, next{day, 0, day + 86400, 0};
+  ASSERT_TRUE(VornSetTDate("BRK", 0, &today));
+  ASSERT_TRUE(VornSetTDate("BRK", 2, &next));
+  const struct {
+    const char* key;
+    int flag, stamp;
+    int rows;
+  } notices[] = {{"OTHER", 1, day + 90000, 1}, {"BRK", 0, day + 90000, 1}, {"BRK", 1, day - 10, 1},
+                 {"BRK", 1, day + 10, 1},      {"BRK", 1, day + 86400, 0}};
+  for (const auto& n : notices) {
+    CBrevTradeDateNotice notice{};
+    std::strncpy(notice.szKey, n.key, sizeof notice.szKey - 1);
+    notice.nFlag = n.flag;
+    notice.nStamp = n.stamp;
+    equal->SendMessage(WM_STOCKMGR2_SERVICE, 12, reinterpret_cast<LPARAM>(&notice));
+    EXPECT_EQ(equal->GetRowTotal(), n.rows) << n.key << " " << n.flag << " " << n.stamp - day;
   }
-  EXPECT_DOUBLE_EQ(sales[0].Price, 580);
-  // The buy-backs: the short position (fields 16-22, 17 its position) in whole lots only.
-  const std::vector<COrder> backs = CViewBrevStockHoldingBuy::ProposeBuyBacks(
-      {Row({{1, "2330"}, {17, "2400"}, {33, "580"}}), Row({{1, "2317"}, {3, "1000"}, {8, "1000"}})}, "B01-A123");
-  ASSERT_EQ(backs.size(), 1u);
-  EXPECT_EQ(backs[0].Vol, 2000);
-  EXPECT_EQ(backs[0].BS, 'B');
-  EXPECT_EQ(backs[0].OT, 4);
-  // The offsets: today's 3,000 bought less 1,000 sold sold again; the margin
-  // position sold, the short one bought back.
-  const std::vector<COrder> offsets = CViewBrevStockHoldingEqual::ProposeOffsets(
-      {Row({{1, "2330"}, {5, "3000"}, {7, "1000"}, {10, "1000"}, {17, "2000"}})}, "B01-A123");
-  ASSERT_EQ(offsets.size(), 3u);
-  EXPECT_EQ(offsets[0].OT, 0);
-  EXPECT_EQ(offsets[0].BS, 'S');
-  EXPECT_EQ(offsets[0].Vol, 2000);
-  EXPECT_EQ(offsets[1].OT, 3);
-  EXPECT_EQ(offsets[2].OT, 4);
-  EXPECT_EQ(offsets[2].BS, 'B');
+  sell->DestroyWindow();
+  equal->DestroyWindow();
+  StockMgrStop();
+  HalpSetDataSource(nullptr);
+  HalpFini();
 }
 
 TEST_F(EditionViews, TheHongKongRowsGoOutInSharesOnTheEditionsRoad) {

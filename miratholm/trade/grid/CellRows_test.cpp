@@ -375,7 +375,7 @@ TEST(GridImages, TheButtonPicturesOfBothSizesAreDrawnForTheIndicesTheRowsUse) {
         for (int x = 0; x < set.size.cx; ++x) n += dc.GetPixel(x, y) != back;
       return n;
     };
-    for (int index : {4, 5, 7, 8, 9, 10, 11, 12}) EXPECT_GT(inked(index), 10) << "picture " << index << " of " << set.small;
+    for (int index : {4, 5, 7, 8, 9, 10, 11, 12, 14}) EXPECT_GT(inked(index), 10) << "picture " << index << " of " << set.small;
     for (int index : {0, 6, 15}) EXPECT_EQ(inked(index), 0) << "blank " << index << " of " << set.small;
     ::SelectObject(dc.GetSafeHdc(), old);
     ::DeleteObject(bmp);

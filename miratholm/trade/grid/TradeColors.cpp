@@ -53,11 +53,13 @@ const COLORREF kColors[kColorCount] = {
     RGB(210, 220, 240),  // 53 ladder totals, ask volume
     RGB(210, 220, 240),  // 54 ladder totals, sell orders
     RGB(255, 226, 226),  // 55 ladder buy orders and bid volumes
-    RGB(0, 0, 0),
+    RGB(255, 236, 236),  // 56 ladder bid volumes
     RGB(248, 248, 232),  // 57 ladder prices
-    RGB(0, 0, 0),
+    RGB(232, 248, 232),  // 58 ladder ask volumes
     RGB(222, 246, 222),  // 59 ladder sell orders and ask volumes
-    RGB(0, 0, 0),        RGB(0, 0, 0), RGB(0, 0, 0),
+    RGB(214, 0, 0),      // 60 ladder hover frame, buy side
+    RGB(0, 128, 0),      // 61 ladder hover frame, sell side
+    RGB(0, 0, 160),      // 62 ladder mark frame
     RGB(255, 200, 120),  // 63 ladder last price, up
     RGB(150, 220, 150),  // 64 ladder last price, down
     RGB(236, 236, 236),  // 65 ladder, spare

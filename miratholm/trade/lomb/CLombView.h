@@ -80,6 +80,7 @@ class CLombView : public CgoxView, public ITradeViewHost {
   // The group's "QueryView" place, the "PreOrderView" one for the second.
   POINT GetAfterOrderPlace(BOOL bSecond) const override;
   POINT GetOrderViewPlace() const override;
+  int GetServiceKind() const override { return m_nTradeType; }
   // While non-zero the views of a newly shown group do not query by themselves.
   int m_nAutoQueryHold = 0;
   // The shown tab's view fits its columns to their contents (the last one stretched); a tab

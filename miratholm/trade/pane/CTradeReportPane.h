@@ -8,7 +8,8 @@
 // by the market's sources of CTradeReportSources.h), and the logic:
 // accounts of the service, queries through the trade API (answers by 0x539), the trade API's
 // order and fill pushes (1174 through its stock manager) that ask the selected account's pushed
-// orders again one by one (a two-leg order's second leg in a row under it) or raise a notice for
+// orders again one by one as one notice of several orders (an order the grid shows by its key, a
+// new one by its number; a two-leg order's second leg in a row under it) or raise a notice for
 // another listed account, the newest row marked for three seconds, the
 // refresh broadcast 0x563 between the panes of several main frames, and the order actions
 // (a row's cancel button, cancelling the checked working orders, checking rows by side).
@@ -110,6 +111,18 @@ struct CTradePushClass {
   bool operator==(const CTradePushClass& o) const {
     return nTarget == o.nTarget && nMask == o.nMask && bNotice == o.bNotice;
   }
+};
+
+// A notice of several orders of one account of a service: each entry an order the service
+// names by its key (its id of the order) with the entry's kind, or, without a key, by its number.
+struct CTradeOrdersNotice {
+  CString strTsid, strAccount;
+  struct Entry {
+    int nKind = 0;
+    CString strKey;
+    CString strOrderNo;
+  };
+  std::vector<Entry> entries;
 };
 
 // A layout style: where the toolbar, the grids and the splitter stand.
@@ -232,6 +245,12 @@ class CTradeReportController {
   void OnQueryButton();
   // Asks for the orders (and, when the style shows them, the fills) of the selected account.
   BOOL Query(BOOL bSilent);
+  // Asks the service for every order the notice names (stocks and futures and options shown),
+  // each on the service's worker, and merges each answer into the orders grid as it comes (an
+  // order the grid does not show yet becomes its first row). An entry that cannot be asked is
+  // skipped, and the round then ends with the whole list asked. FALSE, nothing asked, when the
+  // notice's service or account cannot be asked or no entry could be.
+  BOOL QueryOrders(const CTradeOrdersNotice& notice);
   void Requery();
   // Cancels every running query (their answers, should they come, are dropped).
   void CancelQueries();
@@ -364,8 +383,10 @@ class CTradeReportController {
   BOOL QueryGrids(BOOL bSilent, bool bOrders, bool bFills);
   // The service's answer for that one order (stocks, futures and options; counted), or NULL.
   ITSResult* AskOneOrder(const CString& orderNo);
-  // The request of that one order's answer, not started; NULL where the market has none.
-  ITSRequest* MakeOneOrderRequest(const CString& orderNo);
+  // The request of that one order's answer (by its number, or by its key when one is given) for
+  // the listed account of that id, not started; NULL where the market has none.
+  ITSRequest* MakeOneOrderRequest(const CString& orderNo, const CString& strKey = CString(),
+                                  const CString& strAccount = CString());
   int ParseOrders(ITSResult* pResult);
   // The pushed orders asked one by one, each answer merged into its row as it comes; false
   // when the grid is to be asked for whole.

@@ -201,20 +201,27 @@ int CTradeReportController::ParseOrders(ITSResult* pResult) {
   return m_pOrderSource->GetRowCount();
 }
 
-ITSRequest* CTradeReportController::MakeOneOrderRequest(const CString& orderNo) {
+ITSRequest* CTradeReportController::MakeOneOrderRequest(const CString& orderNo, const CString& strKey,
+                                                         const CString& strAccount) {
   const CTradeReportAccount* account = GetSelectedAccount();
+  if (!strAccount.IsEmpty() && (account == nullptr || account->strId != strAccount)) {
+    account = nullptr;
+    for (const CTradeReportAccount& a : m_accounts)
+      if (a.strId == strAccount) account = &a;
+  }
   CDealMgr* deal = DealMgr();
   const MarketQueries* queries = QueriesOf(m_nShownMarket);
-  if (orderNo.IsEmpty() || account == nullptr || deal == nullptr || queries == nullptr ||
+  if ((orderNo.IsEmpty() && strKey.IsEmpty()) || account == nullptr || deal == nullptr || queries == nullptr ||
       (m_nShownMarket != 0 && m_nShownMarket != 1))
     return nullptr;
   ITSObject* ts = deal->GetTSObject(m_strTsid);
   if (ts == nullptr) return nullptr;
-  // The day's list narrowed to that number: every order (a filled or cancelled one is told
-  // too) for stocks, the futures list's own first value otherwise.
+  // The day's list narrowed to that order: every order (a filled or cancelled one is told too)
+  // for stocks, the futures list's own first value otherwise; then its number, or its key.
   ITSParam* param = YorvPCreateTSParam();
   param->AddText(m_nShownMarket == 0 ? "0" : "");
-  param->AddText(orderNo);
+  param->AddText(strKey.IsEmpty() ? orderNo : CString());
+  if (!strKey.IsEmpty()) param->AddText(strKey);
   YorvP_ACCOUNT_INFO block{};
   ITSRequest* request = nullptr;
   if (!deal->BuildRequestAccInfo(ts, &block, account->strId, account->strKey, '5') ||
@@ -273,25 +280,53 @@ int CTradeReportController::RefreshOrder(const CString& orderNo) {
 bool CTradeReportController::RefreshPushedOrders(const std::set<std::string>& numbers) {
   // Hong Kong orders, a burst of pushes and an orders grid not filled yet are asked for whole.
   constexpr size_t kMostOneByOne = 20;
+  const CTradeReportAccount* account = GetSelectedAccount();
   if (numbers.empty() || numbers.size() > kMostOneByOne || m_nShownMarket < 0 || m_nShownMarket > 1 ||
-      !m_pOrderSource || IsBusy())
+      !m_pOrderSource || IsBusy() || account == nullptr)
     return false;
-  std::vector<std::pair<ITSRequest*, CString>> requests;
+  // The pushed orders as one notice: an order the grid shows is asked by its key (the service's
+  // id of it), a new one by its number.
+  CTradeOrdersNotice notice;
+  notice.strTsid = m_strTsid;
+  notice.strAccount = account->strId;
   for (const std::string& number : numbers) {
-    ITSRequest* request = MakeOneOrderRequest(number.c_str());
-    if (request == nullptr) break;
-    requests.emplace_back(request, number.c_str());
+    CTradeOrdersNotice::Entry entry;
+    entry.strOrderNo = number.c_str();
+    if (m_nShownMarket == 0)
+      if (const auto row = m_pOrderSource->GetOrderAt(m_pOrderSource->FindRow(entry.strOrderNo)); row && row->nSub == 0)
+        entry.strKey = row->order.OID;
+    notice.entries.push_back(entry);
   }
-  bool started = requests.size() == numbers.size();
+  return QueryOrders(notice) != FALSE;
+}
+
+BOOL CTradeReportController::QueryOrders(const CTradeOrdersNotice& notice) {
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr && !notice.strTsid.IsEmpty() ? deal->GetTSObject(notice.strTsid) : nullptr;
+  if (ts == nullptr || notice.strTsid != m_strTsid || !m_pOrderSource) {
+    if (ts != nullptr) ts->Release();
+    return FALSE;
+  }
+  ts->Release();
+  const bool listed = std::any_of(m_accounts.begin(), m_accounts.end(),
+                                  [&](const CTradeReportAccount& a) { return a.strId == notice.strAccount; });
+  if (!listed) return FALSE;
   m_roundAdded.clear();
   m_bRoundFailed = false;
+  int started = 0;
   // Each asked on the service's worker; the answers come back to this thread one by one.
-  for (auto& [request, number] : requests) {
-    if (started && !StartRequest(request, Asked::kOneOrder, number)) started = false;
-    request->Release();
+  for (const CTradeOrdersNotice::Entry& e : notice.entries) {
+    ITSRequest* request = MakeOneOrderRequest(e.strOrderNo, e.strKey, notice.strAccount);
+    // An order asked by its key answers with its own number, which its row is found by.
+    if (request != nullptr && StartRequest(request, Asked::kOneOrder, e.strKey.IsEmpty() ? e.strOrderNo : CString())) ++started;
+    else m_bRoundFailed = true;
+    if (request != nullptr) request->Release();
   }
-  if (!started) CancelQueriesOf(true, false);
-  return started;
+  if (started == 0) {
+    m_bRoundFailed = false;
+    return FALSE;
+  }
+  return TRUE;
 }
 
 void CTradeReportController::OnOneOrderAnswer(const CString& strOrderNo, ITSResult* pResult) {

@@ -987,10 +987,16 @@ TEST_F(TradeReportPaneTest, AfterBurstsOfPushesTheRowsAreTheBooksOrdersAndFills)
     pane_->SendMessage(kMsgReportTradePush, kind, reinterpret_cast<LPARAM>(&r));
   };
   auto tick = [&] { pane_->SendMessage(WM_TIMER, kTimerReportRefresh, 0); };
+  // The orders asked alone, by number; an order the grid shows is asked by its key (the books'
+  // id of it), told here by its number, and marked.
   auto askedAlone = [&] {
     std::vector<std::string> out;
-    for (const sim::BrokerageRequest& r : server_->Requests())
-      if (r.page == "eQueryAll2") out.push_back(r.Param("p1").value_or("(all)"));
+    for (const sim::BrokerageRequest& r : server_->Requests()) {
+      if (r.page != "eQueryAll2") continue;
+      const std::string key = r.Param("p2").value_or("");
+      out.push_back(key.empty() ? r.Param("p1").value_or("(all)")
+                                : books.Query("SELECT order_no FROM orders WHERE oid = ?1", {key})[0].at("order_no") + "*");
+    }
     return out;
   };
   // A fill of one order: its round starts; two more pushes and a tick while it is answered ask
@@ -1009,7 +1015,8 @@ TEST_F(TradeReportPaneTest, AfterBurstsOfPushesTheRowsAreTheBooksOrdersAndFills)
   ASSERT_TRUE(PumpUntil([&] { return !c_->IsRefreshPending() && Idle(); }));
   std::vector<std::string> alone = askedAlone();
   std::sort(alone.begin() + 1, alone.end());
-  EXPECT_EQ(alone, (std::vector<std::string>{numbers[0], std::min(numbers[3], fresh), std::max(numbers[3], fresh)}));
+  EXPECT_EQ(alone, (std::vector<std::string>{numbers[0] + "*", numbers[3] + "*", fresh}))
+      << "the known orders by their keys, the new one by its number";
   EXPECT_EQ(RowOrders(c_), BookOrders(books));
   EXPECT_EQ(RowFills(c_), BookFills(books));
   EXPECT_EQ(source->FindRow(fresh.c_str()), 0) << "the new order is the first row";
@@ -1032,6 +1039,62 @@ TEST_F(TradeReportPaneTest, AfterBurstsOfPushesTheRowsAreTheBooksOrdersAndFills)
   EXPECT_EQ(RowFills(c_), BookFills(books));
   EXPECT_TRUE(source->IsRowChecked(source->FindRow(numbers[1].c_str())));
   EXPECT_EQ(c_->GetOrdersGrid()->GetFocusedRowIndex(), source->FindRow(numbers[2].c_str()));
+}
+
+// A notice of several orders: each asked alone by its key, its answer in its row (a new order
+// first); an unknown key changes nothing; an entry that cannot be asked ends the round with the
+// whole list; a notice of another service or account asks nothing.
+TEST_F(TradeReportPaneTest, ANoticeOfSeveralOrdersAsksEachByItsKeyAndMergesItsAnswer) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  std::vector<std::string> numbers;
+  for (int i = 0; i < 3; ++i) numbers.push_back(tradetest::PlaceStock(books, tradetest::StockOrder("2330", "B", "3", "580")));
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 3; }));
+  CTradeReportSource* source = c_->GetSource(false);
+  auto keyOf = [&](const std::string& number) {
+    return books.Query("SELECT oid FROM orders WHERE order_no = ?1", {number})[0].at("oid");
+  };
+  ASSERT_TRUE(books.Fill(numbers[1], 1000, 580.0).ok());
+  numbers.push_back(tradetest::PlaceStock(books, tradetest::StockOrder("2330", "S", "1", "590")));
+  server_->ClearRequests();
+  CTradeOrdersNotice notice;
+  notice.strTsid = "BRK";
+  notice.strAccount = "B01-A123";
+  for (const std::string& n : {numbers[1], numbers[3], std::string()}) notice.entries.push_back({4, n.empty() ? "99999" : keyOf(n).c_str(), ""});
+  ASSERT_TRUE(c_->QueryOrders(notice));
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  std::vector<std::string> keys;
+  for (const sim::BrokerageRequest& r : server_->Requests())
+    if (r.page == "eQueryAll2") keys.push_back(r.Param("p2").value_or(""));
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::string> expected{keyOf(numbers[1]), keyOf(numbers[3]), "99999"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(keys, expected) << "one question per entry, none for the whole list";
+  EXPECT_EQ(c_->GetOrderRowCount(), 4);
+  EXPECT_EQ(source->FindRow(numbers[3].c_str()), 0) << "the new order first";
+  EXPECT_EQ(RowOrders(c_), BookOrders(books));
+  // An entry naming no order cannot be asked: the others are, then the whole list once.
+  server_->ClearRequests();
+  notice.entries = {{4, keyOf(numbers[0]).c_str(), ""}, {4, "", ""}};
+  ASSERT_TRUE(c_->QueryOrders(notice));
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  std::vector<std::string> asked;
+  for (const sim::BrokerageRequest& r : server_->Requests())
+    if (r.page == "eQueryAll2") asked.push_back(r.Param("p2").value_or("") + "/" + r.Param("p1").value_or("(all)"));
+  EXPECT_EQ(asked, (std::vector<std::string>{keyOf(numbers[0]) + "/", "/(all)"}));
+  // Another service, an account the pane does not list, or nothing to ask: nothing asked.
+  server_->ClearRequests();
+  CTradeOrdersNotice other = notice;
+  other.strTsid = "OTHER";
+  EXPECT_FALSE(c_->QueryOrders(other));
+  other = notice;
+  other.strAccount = "B01-Z999";
+  EXPECT_FALSE(c_->QueryOrders(other));
+  other.strAccount = notice.strAccount;
+  other.entries = {{4, "", ""}};
+  EXPECT_FALSE(c_->QueryOrders(other));
+  usertest::Pump();
+  EXPECT_TRUE(server_->Requests().empty());
 }
 
 // Pushes ask for their refresh as the next message after those already queued, not after a

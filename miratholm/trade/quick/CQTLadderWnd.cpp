@@ -6,32 +6,39 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombButtonRows.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CQTReportItemText.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
+#include "miratholm/trade/records/QuickTradeRecords.h"
 #include "platform/mfc/CDC.h"
 #include "platform/user/msgbox.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRow.h"
 
 namespace {
 
-constexpr int kHeaderHeight = 22;
 constexpr int kNoticeHeight = 20;
+constexpr int kFrame = 4;
 constexpr UINT kIdsNoConfirmNotice = 63127;
-constexpr int kBaseWidths[CQTLadderWnd::kColumns] = {38, 52, 52, 61, 52, 52, 38};
-constexpr UINT kCaptions[CQTLadderWnd::kColumns] = {60500, 60501, 60507, 60503, 60508, 60505, 60506};
-constexpr int kFooterRows = 2;
 constexpr long long kMarketCents = 99999999900LL;
-constexpr int kPinMinRows = 12;
 constexpr UINT kIdsMarketRow = 64900;
-constexpr UINT_PTR kTimerFlash = 1044;
-constexpr ULONGLONG kPressedMs = 500;
-// The footer's buttons, left to right, and their captions.
-constexpr UINT kFooterIds[5] = {CQTLadderWnd::kIdCancelBuys, CQTLadderWnd::kIdMarketBuy, CQTLadderWnd::kIdCentre,
-                                CQTLadderWnd::kIdMarketSell, CQTLadderWnd::kIdCancelSells};
-constexpr UINT kFooterCaptions[5] = {60510, 60525, 59687, 60526, 60513};
-constexpr UINT kOrderIds[6] = {CQTLadderWnd::kIdBuyBid,   CQTLadderWnd::kIdBuyAsk,  CQTLadderWnd::kIdBuyTyped,
-                               CQTLadderWnd::kIdSellTyped, CQTLadderWnd::kIdSellAsk, CQTLadderWnd::kIdSellBid};
-constexpr UINT kOrderCaptions[6] = {60527, 60528, 60516, 60517, 60530, 60529};
-constexpr UINT kIdsBadTypedPrice = 60518, kIdsPriceOffGrid = 60519, kIdsNoBid = 60533, kIdsNoAsk = 60534,
-               kIdsMarketBuySim = 60531, kIdsMarketSellSim = 60532;
+constexpr UINT kIdsBadTypedPrice = 60518, kIdsPriceOffGrid = 60519, kIdsNoBid = 60533, kIdsNoAsk = 60534;
+
+// The grid's seven columns: caption, base width; the cells' text alignment.
+const ReportColumnDef kLadderColumns[CQTLadderWnd::kColumns] = {
+    {RUNTIME_CLASS(CLombReportCol), 0, 60500, 38, -1, false, DT_CENTER, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 1, 60501, 52, -1, false, DT_RIGHT, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 2, 60507, 52, -1, false, DT_RIGHT, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 3, 60503, 61, -1, false, DT_CENTER, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 4, 60508, 52, -1, false, DT_RIGHT, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 5, 60505, 52, -1, false, DT_RIGHT, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 6, 60506, 38, -1, false, DT_CENTER, false, true, false},
+};
+// The trade colour index each column's cells ask for (the totals row its own).
+constexpr int kAskOfColumn[CQTLadderWnd::kColumns] = {-1, 55, 56, 57, 58, 59, -1};
+constexpr int kTotalsAskOfColumn[CQTLadderWnd::kColumns] = {-1, 50, 51, 41, 53, 54, -1};
 
 // The simulated trade service takes a stock's market orders as price types of their own.
 bool StockMarketSim() {
@@ -39,16 +46,17 @@ bool StockMarketSim() {
   return deal != nullptr && deal->IsTradeSimType(0);
 }
 
-// Cell colours: own buys and bids reddish, asks and own sells greenish, the price column grey.
-constexpr COLORREF kBack[CQTLadderWnd::kColumns] = {RGB(236, 236, 236), RGB(255, 226, 226), RGB(255, 240, 240),
-                                                   RGB(248, 248, 232), RGB(236, 250, 236), RGB(222, 246, 222),
-                                                   RGB(236, 236, 236)};
-constexpr COLORREF kTotalsBack = RGB(210, 220, 240);
-
 CString Caption(UINT id) {
   CString s;
   s.LoadString(id);
   return s;
+}
+
+// A side's cancel button: shown while orders of the side work at the row's price.
+CPtrArray* CancelButtonList() {
+  auto* list = new CPtrArray;
+  list->Add(MakeCellButton(CQTLadderWnd::kIdCancelButton, "X", CQTLadderWnd::kCancelImage, TRUE));
+  return list;
 }
 
 }  // namespace
@@ -57,20 +65,15 @@ BEGIN_MESSAGE_MAP(CQTLadderWnd, CWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_SIZE()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_LBUTTONUP()
-  ON_WM_LBUTTONDBLCLK()
-  ON_WM_RBUTTONDOWN()
-  ON_WM_RBUTTONUP()
-  ON_WM_CAPTURECHANGED()
-  ON_WM_MOUSEWHEEL()
   ON_WM_KEYDOWN()
   ON_WM_KILLFOCUS()
+  ON_WM_SETFOCUS()
   ON_WM_CREATE()
-  ON_WM_TIMER()
-  ON_WM_MOUSEMOVE()
-  ON_WM_MOUSELEAVE()
+  ON_WM_DESTROY()
   ON_WM_GETDLGCODE()
+  ON_MESSAGE(kMsgLadderFooter, OnFooterMsg)
+  ON_MESSAGE(kMsgLadderRefresh, OnRefreshMsg)
+  ON_MESSAGE(kMsgLadderFocusLost, OnGridFocusLost)
 END_MESSAGE_MAP()
 
 CQTLadderWnd::~CQTLadderWnd() {
@@ -79,185 +82,80 @@ CQTLadderWnd::~CQTLadderWnd() {
 
 BOOL CQTLadderWnd::CreateLadder(CWnd* parent, const CRect& rc, UINT id) {
   LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW), nullptr);
-  return CreateEx(WS_EX_CLIENTEDGE, cls, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, parent, id);
+  return CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, parent, id);
 }
 
 int CQTLadderWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
-  for (int i = 0; i < 5; ++i) {
-    const DWORD style = WS_CHILD | WS_VISIBLE | (kFooterIds[i] == kIdCentre ? BS_CHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON);
-    if (!m_footer[i].Create(Caption(kFooterCaptions[i]), style, CRect(0, 0, 0, 0), this, kFooterIds[i])) return -1;
-  }
-  for (int i = 0; i < 6; ++i)
-    if (!m_orders[i].Create(Caption(kOrderCaptions[i]), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this,
-                            kOrderIds[i]))
-      return -1;
-  if (!m_priceBox.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), this, kIdPriceBox))
-    return -1;
-  m_priceBox.ModifyStyleEx(0, WS_EX_CLIENTEDGE);
-  m_footer[2].SetCheck(m_fiveCenter ? BST_CHECKED : BST_UNCHECKED);
-  if (m_font.m_hObject) ApplyChildFont();
+  if (!m_grid.CreateLadder(this, CQTLombReportCtrl4::kIdGrid)) return -1;
+  m_grid.SetRowHeight(kRowHeight);
+  if (!BuildReportColumns(&m_grid, kLadderColumns, kColumns)) return -1;
+  m_grid.SetCentreButtonState(m_fiveCenter);
+  m_grid.SetSpread(m_spreadOrder, m_spreadPt, m_spreadNum);
+  if (m_font.m_hObject) m_grid.SetFont(&m_font);
   else SetFontSize(m_fontStep);
+  LayoutGrid();
+  RebuildRows();
   return 0;
 }
 
-void CQTLadderWnd::ApplyChildFont() {
-  if (!m_font.m_hObject) return;
-  for (CButton& b : m_footer)
-    if (b.GetSafeHwnd()) b.SetFont(&m_font);
-  for (CButton& b : m_orders)
-    if (b.GetSafeHwnd()) b.SetFont(&m_font);
-  if (m_priceBox.GetSafeHwnd()) m_priceBox.SetFont(&m_font);
+void CQTLadderWnd::OnDestroy() {
+  if (m_grid.GetSafeHwnd()) m_grid.DestroyWindow();
+  m_buys.clear();
+  m_sells.clear();
+  CWnd::OnDestroy();
 }
 
-BOOL CQTLadderWnd::IsCellPressed(int row, int col) const {
-  for (const Pressed& p : m_pressed)
-    if (p.row == row && p.col == col) return TRUE;
-  return FALSE;
-}
+int CQTLadderWnd::NoticeHeight() const { return m_noConfirm ? kNoticeHeight : 0; }
 
-void CQTLadderWnd::FlashCell(int row, int col) {
-  if (row < 0 || row >= GetRowCount() || m_prices[static_cast<size_t>(row)] == 0) return;
-  // One entry per cell: a second click on it starts its half second again.
-  std::erase_if(m_pressed, [row, col](const Pressed& p) { return p.row == row && p.col == col; });
-  m_pressed.push_back(Pressed{row, col, ::GetTickCount64()});
-  if (GetSafeHwnd()) {
-    SetTimer(kTimerFlash, 100, nullptr);
-    InvalidateRect(GetCellRect(row, col), FALSE);
-  }
-}
-
-std::vector<int> CQTLadderWnd::ActionRows(int row, int col) const {
-  std::vector<int> rows;
-  // Only cells that place or cancel; with spread orders the spread's cells too.
-  if (col == kColPrice || row < 0 || row >= GetRowCount() || m_prices[static_cast<size_t>(row)] == 0) return rows;
-  const bool place = col != kColCancelBuy && col != kColCancelSell;
-  if (IsMarketRow(row) && (place || !SideOnRow(col <= kColBid ? 'B' : 'S', row))) return rows;
-  if (place && m_spreadOrder) {
-    const int step = col <= kColBid ? m_spreadPt : -m_spreadPt;
-    for (int i = 0, r = row; i < m_spreadNum && r >= 0 && r < GetRowCount(); ++i, r += step)
-      if (m_prices[static_cast<size_t>(r)] != 0 && !IsMarketRow(r)) rows.push_back(r);
-  } else {
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-void CQTLadderWnd::FlashAction(int row, int col) {
-  for (int r : ActionRows(row, col)) FlashCell(r, col);
-}
-
-BOOL CQTLadderWnd::IsCellHot(int row, int col) const {
-  if (col != m_hotCol || m_hotRow < 0) return FALSE;
-  for (int r : ActionRows(m_hotRow, m_hotCol))
-    if (r == row) return TRUE;
-  return FALSE;
-}
-
-void CQTLadderWnd::OnMouseMove(UINT flags, CPoint pt) {
-  // A button released elsewhere (no capture held it) holds nothing any more.
-  if (!(flags & (MK_LBUTTON | MK_RBUTTON))) m_buttonDown = false;
-  CRect client;
-  GetClientRect(&client);
-  const bool wasIn = m_pointerIn;
-  m_pointerIn = client.PtInRect(pt) != FALSE;
-  if (!m_tracking && m_pointerIn) {
-    TRACKMOUSEEVENT t = {sizeof t, TME_LEAVE, m_hWnd, 0};
-    m_tracking = ::TrackMouseEvent(&t) != FALSE;
-  }
-  int row = -1, col = -1;
-  if (!HitTest(pt, &row, &col)) row = col = -1;
-  if (row != m_hotRow || col != m_hotCol) {
-    m_hotRow = row;
-    m_hotCol = col;
-    Invalidate(FALSE);
-  }
-  // Moved out while a button held the capture: the hold ends with the button.
-  if (wasIn && !m_pointerIn) EndHold();
-}
-
-void CQTLadderWnd::OnMouseLeave() {
-  m_tracking = false;
-  m_pointerIn = false;
-  if (::GetCapture() != m_hWnd) m_buttonDown = false;
-  if (m_hotRow >= 0) {
-    m_hotRow = m_hotCol = -1;
-    Invalidate(FALSE);
-  }
-  EndHold();
-}
-
-void CQTLadderWnd::BeginPress(CPoint pt, bool capture) {
-  CRect client;
-  GetClientRect(&client);
-  m_pointerIn = client.PtInRect(pt) != FALSE;
-  m_buttonDown = true;
-  // A press that acts at once (a double click, a right-button cancel) may ask for the order's
-  // confirmation: the box must have the mouse, so that press takes no capture.
-  if (capture && ::GetCapture() != m_hWnd) SetCapture();
-}
-
-void CQTLadderWnd::EndPress(CPoint pt) {
-  CRect client;
-  GetClientRect(&client);
-  m_pointerIn = client.PtInRect(pt) != FALSE;
-  m_buttonDown = false;
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-}
-
-void CQTLadderWnd::OnCaptureChanged(CWnd*) {
-  // Another window took the mouse (a confirmation box): no button is held here any more.
-  m_buttonDown = false;
-}
-
-void CQTLadderWnd::OnTimer(UINT_PTR id) {
-  if (id != kTimerFlash) {
-    CWnd::OnTimer(id);
-    return;
-  }
-  const ULONGLONG now = ::GetTickCount64();
-  const size_t before = m_pressed.size();
-  std::erase_if(m_pressed, [now](const Pressed& p) { return now - p.since > kPressedMs; });
-  if (m_pressed.size() != before) Invalidate(FALSE);
-  if (m_pressed.empty()) KillTimer(kTimerFlash);
-}
-
-int CQTLadderWnd::FooterTop() const {
+void CQTLadderWnd::LayoutGrid() {
+  if (!m_grid.GetSafeHwnd()) return;
   CRect rc;
-  if (GetSafeHwnd()) GetClientRect(&rc);
-  return rc.bottom - kFooterRows * kRowHeight;
+  GetClientRect(&rc);
+  rc.DeflateRect(kFrame, kFrame);
+  rc.top += NoticeHeight();
+  if (rc.Width() > 0 && rc.Height() > 0) m_grid.MoveWindow(&rc);
 }
 
-void CQTLadderWnd::LayoutFooter() {
-  if (!m_priceBox.GetSafeHwnd()) return;
-  CRect client;
-  GetClientRect(&client);
-  const int top = FooterTop();
-  // The first row over the column groups: cancel over the cancel and own-order columns, the
-  // market buttons over the volumes, the centre button over the prices.
-  CRect cols[kColumns];
-  for (int c = 0; c < kColumns; ++c) cols[c] = GetCellRect(-1, c);
-  const int left[5] = {cols[0].left, cols[2].left, cols[3].left, cols[4].left, cols[5].left};
-  const int right[5] = {cols[1].right, cols[2].right, cols[3].right, cols[4].right, client.right};
-  for (int i = 0; i < 5; ++i) m_footer[i].MoveWindow(left[i], top, right[i] - left[i], kRowHeight);
-  // The second row in sevenths; the price box takes what the division leaves.
-  const int u = client.Width() / 7, r = client.Width() % 7, y = top + kRowHeight;
-  int x = 0;
-  for (int i = 0; i < 3; ++i, x += u) m_orders[i].MoveWindow(x, y, u, kRowHeight);
-  m_priceBox.MoveWindow(x, y, u + r, kRowHeight);
-  x += u + r;
-  for (int i = 3; i < 6; ++i, x += u) m_orders[i].MoveWindow(x, y, u, kRowHeight);
+void CQTLadderWnd::OnSize(UINT, int cx, int cy) {
+  if (cx <= 0 || cy <= 0) return;
+  LayoutGrid();
+  if (m_fiveCenter) CentreOnLastPrice();
+  PostMessage(kMsgLadderRefresh);
 }
 
-int CQTLadderWnd::Ask(UINT textId, UINT type) {
-  const CString text = Caption(textId);
-  if (m_ask) return m_ask(text, type);
-  return ::MessageBoxA(GetSafeHwnd(), text, AfxGetAppName(), type);
+void CQTLadderWnd::OnSetFocus(CWnd*) {
+  // The keys are the grid's; it hands them back here.
+  if (m_grid.GetSafeHwnd()) m_grid.SetFocus();
 }
+
+LRESULT CQTLadderWnd::OnFooterMsg(WPARAM wParam, LPARAM) {
+  FooterCommand(static_cast<UINT>(wParam));
+  return 1;
+}
+
+LRESULT CQTLadderWnd::OnRefreshMsg(WPARAM, LPARAM) {
+  // The rows scrolled, or the hand left them: the rows take the quotes that came meanwhile.
+  if (!IsHeld() && m_refreshDue) EndHold();
+  else FillVisible();
+  return 1;
+}
+
+LRESULT CQTLadderWnd::OnGridFocusLost(WPARAM, LPARAM) {
+  m_typed = 0;
+  return 0;
+}
+
+// ---- Settings ------------------------------------------------------------------------------------
+
+void CQTLadderWnd::SetDblClk(BOOL on) { m_grid.SetDblClk(on); }
+
+void CQTLadderWnd::SetRBtnDel(BOOL on) { m_grid.SetRBtnDel(on); }
 
 void CQTLadderWnd::SetFiveCenter(BOOL on) {
   m_fiveCenter = on;
-  if (m_footer[2].GetSafeHwnd()) m_footer[2].SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
+  m_grid.SetCentreButtonState(on);
+  FillVisible();
 }
 
 void CQTLadderWnd::ToggleFiveCenter() {
@@ -274,22 +172,469 @@ void CQTLadderWnd::SetSpread(BOOL on, int pt, int num) {
   // The sheet's ranges: a spread never reaches past ten rows of up to three ticks each.
   m_spreadPt = std::clamp(pt, 1, 3);
   m_spreadNum = std::clamp(num, 1, 10);
+  m_grid.SetSpread(m_spreadOrder, m_spreadPt, m_spreadNum);
+  FillVisible();
 }
 
-BOOL CQTLadderWnd::ParsePriceText(const CString& text, double* out) {
-  CString t = text;
-  t.Trim();
-  if (t.IsEmpty()) return FALSE;
-  int points = 0;
-  for (int i = 0; i < t.GetLength(); ++i) {
-    const char c = t[i];
-    if (c == '.') ++points;
-    else if (c < '0' || c > '9') return FALSE;
+void CQTLadderWnd::SetColors(const std::array<QTColorPair, kQTColorItems>& colors) {
+  m_colors = colors;
+  FillVisible();
+}
+
+void CQTLadderWnd::SetFontSize(int step) {
+  step = std::clamp(step, 0, 3);
+  if (step == m_fontStep && m_font.m_hObject) return;
+  m_fontStep = step;
+  static constexpr int kHeights[4] = {-11, -12, -14, -16};
+  CFont font;
+  font.CreateFont(kHeights[step], 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
+  // The grid and its footer take the new font before the old one goes.
+  if (m_grid.GetSafeHwnd()) m_grid.SetFont(&font);
+  m_font.DeleteObject();
+  m_font.Attach(font.Detach());
+  if (m_grid.GetSafeHwnd()) m_grid.SetFont(&m_font);
+}
+
+void CQTLadderWnd::SetNoConfirmNotice(BOOL on) {
+  if ((on != FALSE) == (m_noConfirm != FALSE)) return;
+  m_noConfirm = on;
+  if (GetSafeHwnd()) {
+    LayoutGrid();
+    CentreOnLastPrice();
+    Invalidate(FALSE);
   }
-  if (points > 1) return FALSE;
-  *out = std::strtod(t.GetString(), nullptr);
+}
+
+int CQTLadderWnd::Ask(UINT textId, UINT type) {
+  const CString text = Caption(textId);
+  if (m_ask) return m_ask(text, type);
+  return ::MessageBoxA(GetSafeHwnd(), text, AfxGetAppName(), type);
+}
+
+// ---- Symbol, quotes and orders ---------------------------------------------------------------------
+
+BOOL CQTLadderWnd::SetSymbol(const CString& symbol, int dealKind, int volUnit) {
+  if (symbol.IsEmpty()) return FALSE;
+  m_symbol = symbol;
+  m_dealKind = dealKind;
+  m_volUnit = volUnit > 0 ? volUnit : 1;
+  m_buys.clear();
+  m_sells.clear();
+  m_prices.clear();
+  m_quote = LadderQuote{};
+  m_lastRow = 0;
+  m_refreshDue = false;
+  m_grid.ResetClickState();
+  BuildPriceList();
+  RebuildRows();
+  SetRowPrices();
+  CentreOnLastPrice();
+  m_grid.UpdateMarketCaptions(dealKind == 0);
   return TRUE;
 }
+
+void CQTLadderWnd::SetQuote(const LadderQuote& quote) {
+  m_quote = quote;
+  if (IsHeld()) {
+    // The hand is on the rows: every row keeps its price and its place, so what is clicked is
+    // what was aimed at. Only the volumes and the last price's mark move.
+    const double last = quote.last > 0 ? quote.last : quote.reference;
+    const int row = last > 0 ? FindPriceRow(last) : -1;
+    if (row >= 0) m_lastRow = row;
+    m_refreshDue = true;
+    FillVisible();
+    return;
+  }
+  RefreshRows();
+}
+
+void CQTLadderWnd::RefreshRows() {
+  // While an order or cancel is being confirmed the rows stay: the grid is inside its click.
+  if (m_busy) {
+    m_refreshDue = true;
+    return;
+  }
+  m_refreshDue = false;
+  const int before = m_lastRow, count = GetRowCount();
+  BuildPriceList();
+  if (GetRowCount() != count) {
+    RebuildRows();
+    CentreOnLastPrice();
+  } else if (m_lastRow != before && m_fiveCenter) {
+    CentreOnLastPrice();
+  }
+  SetRowPrices();
+  FillVisible();
+}
+
+void CQTLadderWnd::EndHold() {
+  if (IsHeld()) return;
+  // The hand has left: the rows follow the market again, centred when the settings say so.
+  if (m_refreshDue) {
+    RefreshRows();
+    if (m_fiveCenter) CentreOnLastPrice();
+  }
+}
+
+void CQTLadderWnd::RebuildRows() {
+  if (!m_grid.GetSafeHwnd() || m_grid.GetRowCount() == GetRowCount()) return;
+  m_grid.BeginUpdate();
+  m_grid.ResetContent(FALSE);
+  // Rows of their own: what was pressed or pointed at is gone with them.
+  m_grid.ResetClickState();
+  for (int r = 0; r < GetRowCount(); ++r) {
+    auto* row = new CQuickTradeRec3(CancelButtonList(), CancelButtonList());
+    for (int c : {kColCancelBuy, kColCancelSell})
+      if (auto* cell = dynamic_cast<CLombOptionalButtonsItem*>(row->GetItem(c))) cell->SetButtonShown(0, FALSE);
+    m_grid.AddRecord(row);
+  }
+  m_grid.Populate();
+  m_grid.EndUpdate();
+}
+
+BOOL CQTLadderWnd::SetOrders(const std::vector<COrder>& orders) {
+  m_buys.clear();
+  m_sells.clear();
+  for (const COrder& o : orders) {
+    // Working: something still open (the day's query gives the open rest of every order).
+    if (o.ProdID != m_symbol || o.Vol <= 0 || o.RemainVol <= 0) continue;
+    if (o.BS != 'B' && o.BS != 'S') continue;
+    // An order at the market (no price of its own) counts on its market row.
+    const long long key = o.PT == 4 || !(o.Price > 0) ? kMarketCents : Cents(o.Price);
+    CQTOrderSum& sum = (o.BS == 'B' ? m_buys : m_sells)[key];
+    sum.quantity += o.RemainVol + o.MatchVol;
+    sum.matched += o.MatchVol;
+  }
+  FillVisible();
+  return TRUE;
+}
+
+// ---- Cells ---------------------------------------------------------------------------------------
+
+QTColorPair CQTLadderWnd::ColorOf(int index) const {
+  for (int k = 0; k < kQTColorItems; ++k)
+    if (QTColorAskIndex(k) == index) return m_colors[static_cast<size_t>(k)];
+  return QTColorPair{GetColor(index), RGB(0, 0, 0)};
+}
+
+void CQTLadderWnd::FillCell(int row, int col) {
+  if (row < 0 || row >= GetRowCount() || row >= m_grid.GetRowCount() || col < 0 || col >= kColumns) return;
+  const long long entry = m_prices[static_cast<size_t>(row)];
+  const double price = GetRowPrice(row);
+  auto lots = [this](int v) { return m_dealKind == 0 ? v / m_volUnit : v; };
+  if (col == kColCancelBuy || col == kColCancelSell) {
+    const int side = col == kColCancelBuy ? 'B' : 'S';
+    if (CLombOptionalButtonsItem* cell = m_grid.ButtonCell(row, col))
+      cell->SetButtonShown(0, entry != 0 && SideOnRow(side, row) && GetSum(side, price) ? TRUE : FALSE);
+    return;
+  }
+  CQTReportItemText* cell = m_grid.TextCell(row, col);
+  if (cell == nullptr) return;
+  CString text = " ";
+  QTColorPair colors = ColorOf(kAskOfColumn[col]);
+  switch (col) {
+    case kColBuys:
+    case kColSells: {
+      const int side = col == kColBuys ? 'B' : 'S';
+      if (entry != 0 && SideOnRow(side, row))
+        if (const CQTOrderSum* s = GetSum(side, price)) text.Format("%d(%d)", lots(s->quantity), lots(s->matched));
+      break;
+    }
+    case kColBid:
+    case kColAsk:
+      for (int i = 0; i < 5 && entry != 0; ++i) {
+        const double p = col == kColBid ? m_quote.bid[i] : m_quote.ask[i];
+        const long v = col == kColBid ? m_quote.bidVol[i] : m_quote.askVol[i];
+        if (p > 0 && Cents(p) == entry && v > 0) text.Format("%ld", v);
+      }
+      break;
+    case kColPrice: {
+      if (IsMarketRow(row)) text = Caption(kIdsMarketRow);
+      else if (entry != 0) text = FormatOrderPrice(price);
+      // A market row and the empty last row have no price of their own: nothing to click.
+      cell->SetPriceValue(entry != 0 && !IsMarketRow(row) ? entry : 0);
+      const double lastPrice = m_quote.last > 0 ? m_quote.last : 0;
+      cell->SetFramed(m_fiveCenter && lastPrice > 0 && row == m_lastRow);
+      if (lastPrice > 0 && row == m_lastRow) {
+        // A deal struck at the bid shows the price giving way, at the ask rising; without the
+        // side of the deal, a last price at or under the best bid is one at the bid.
+        const bool down = m_quote.lastSide == '1' ||
+                          (m_quote.lastSide != '2' && m_quote.bid[0] > 0 && Cents(lastPrice) <= Cents(m_quote.bid[0]));
+        colors = ColorOf(down ? 64 : 63);
+      }
+      if (entry != 0 && m_quote.up > 0 && entry == Cents(m_quote.up)) colors.back = RGB(255, 0, 0);
+      if (entry != 0 && m_quote.down > 0 && entry == Cents(m_quote.down)) colors.back = RGB(0, 255, 0);
+      break;
+    }
+    default:
+      break;
+  }
+  cell->SetValue(text);
+  cell->SetBackColor(colors.back);
+  cell->SetTextColor(colors.fore);
+  cell->SetBold(col == kColBuys || col == kColSells);
+}
+
+void CQTLadderWnd::SetRowPrices() {
+  if (m_grid.GetRowCount() != GetRowCount()) return;
+  // The grid knows which rows have a price of their own (what it marks and flashes) from the
+  // price cells, whether or not a row has been in view.
+  for (int r = 0; r < GetRowCount(); ++r)
+    if (CQTReportItemText* cell = m_grid.TextCell(r, kColPrice))
+      cell->SetPriceValue(m_prices[static_cast<size_t>(r)] != 0 && !IsMarketRow(r) ? m_prices[static_cast<size_t>(r)] : 0);
+}
+
+void CQTLadderWnd::FillRow(int row) {
+  for (int c = 0; c < kColumns; ++c) FillCell(row, c);
+}
+
+void CQTLadderWnd::FillVisible() {
+  if (!m_grid.GetSafeHwnd() || m_grid.GetRowCount() != GetRowCount() || GetRowCount() == 0) {
+    if (m_grid.GetSafeHwnd()) m_grid.RedrawControl();
+    return;
+  }
+  m_grid.SetPinnedEnds(m_fiveCenter && m_prices.front() != 0
+                           ? (IsMarketRow(0) ? CQTLombReportCtrl4::kPinMarketRows : CQTLombReportCtrl4::kPinPrices)
+                           : CQTLombReportCtrl4::kPinNone);
+  // The rows in view, and those a spread from them reaches.
+  const int places = m_grid.GetPlaces(), reach = m_spreadOrder ? (m_spreadNum - 1) * m_spreadPt + 1 : 0;
+  const int first = std::max(0, m_grid.GetTopRowIndex() - reach);
+  const int last = std::min(GetRowCount() - 1, m_grid.GetTopRowIndex() + places + reach);
+  for (int r = first; r <= last; ++r) FillRow(r);
+  for (int p = 0; p < places; ++p) FillRow(m_grid.RowAtPlace(p));
+  FillTotals();
+  m_grid.RedrawControl();
+}
+
+void CQTLadderWnd::FillTotals() {
+  const int row = m_grid.GetTotalsRow();
+  if (row < 0 || row >= m_grid.GetRowCount()) return;
+  // The totals row: what is still working on each side and the five levels' volumes.
+  auto lots = [this](int v) { return m_dealKind == 0 ? v / m_volUnit : v; };
+  int q[2] = {}, m[2] = {};
+  for (int s = 0; s < 2; ++s)
+    for (const auto& [price, sum] : s == 0 ? m_buys : m_sells) {
+      q[s] += sum.quantity;
+      m[s] += sum.matched;
+    }
+  long bids = 0, asks = 0;
+  for (int i = 0; i < 5; ++i) {
+    bids += m_quote.bidVol[i] > 0 ? m_quote.bidVol[i] : 0;
+    asks += m_quote.askVol[i] > 0 ? m_quote.askVol[i] : 0;
+  }
+  for (int col = 0; col < kColumns; ++col) {
+    if (CLombOptionalButtonsItem* button = m_grid.ButtonCell(row, col)) {
+      button->SetButtonShown(0, FALSE);
+      continue;
+    }
+    CQTReportItemText* cell = m_grid.TextCell(row, col);
+    if (cell == nullptr) continue;
+    CString text = " ";
+    if (col == kColBuys && q[0] > 0 && m[0] < q[0]) text.Format("%d(%d)", lots(q[0]), lots(m[0]));
+    if (col == kColSells && q[1] > 0 && m[1] < q[1]) text.Format("%d(%d)", lots(q[1]), lots(m[1]));
+    if (col == kColBid && bids > 0) text.Format("%ld", bids);
+    if (col == kColAsk && asks > 0) text.Format("%ld", asks);
+    const QTColorPair colors = ColorOf(kTotalsAskOfColumn[col]);
+    cell->SetValue(text);
+    cell->SetBackColor(colors.back);
+    cell->SetTextColor(colors.fore);
+    cell->SetFramed(FALSE);
+    cell->SetBold(TRUE);
+    // The totals are not a price: nothing on the row takes a click.
+    if (col == kColPrice) cell->SetPriceValue(0);
+  }
+}
+
+CString CQTLadderWnd::GetCellText(int row, int col) {
+  if (col < 0 || col >= kColumns || row < -1 || row >= GetRowCount() || m_grid.GetRowCount() != GetRowCount()) return CString();
+  const int totals = m_grid.GetTotalsRow();
+  const int at = row == -1 ? totals : row;
+  if (at < 0) return CString();
+  if (row >= 0) FillRow(row);
+  CString text;
+  if (CLombOptionalButtonsItem* button = m_grid.ButtonCell(at, col)) {
+    if (button->IsButtonShown(0)) text = "X";
+  } else if (CQTReportItemText* cell = m_grid.TextCell(at, col)) {
+    text = cell->GetValue();
+    text.Trim();
+  }
+  // A row under the totals gives its own text and the totals their place back.
+  if (row >= 0 && row == totals) FillTotals();
+  return text;
+}
+
+QTColorPair CQTLadderWnd::CellColors(int row, int col) {
+  const int totals = m_grid.GetTotalsRow();
+  const int at = row == -1 ? totals : row;
+  if (at < 0 || at >= m_grid.GetRowCount() || col < 0 || col >= kColumns) return QTColorPair{};
+  if (row >= 0) FillRow(row);
+  QTColorPair c{::GetSysColor(COLOR_BTNFACE), RGB(0, 0, 0)};
+  if (CQTReportItemText* cell = m_grid.TextCell(at, col)) c = {cell->GetBackColor(), cell->GetTextColor()};
+  if (row >= 0 && row == totals) FillTotals();
+  return c;
+}
+
+BOOL CQTLadderWnd::IsCellPressed(int row, int col) const {
+  const CQTReportItemText* cell = row >= 0 && row < m_grid.GetRowCount() ? m_grid.TextCell(row, col) : nullptr;
+  return cell != nullptr && cell->IsFlash();
+}
+
+BOOL CQTLadderWnd::IsCellHot(int row, int col) const {
+  const CQTReportItemText* cell = row >= 0 && row < m_grid.GetRowCount() ? m_grid.TextCell(row, col) : nullptr;
+  return cell != nullptr && cell->IsHovered();
+}
+
+CRect CQTLadderWnd::GetCellRect(int row, int col) const {
+  if (!m_grid.GetSafeHwnd()) return CRect();
+  CRect rc = m_grid.GetCellRect(row, col);
+  if (rc.IsRectEmpty()) return rc;
+  m_grid.MapWindowPoints(const_cast<CQTLadderWnd*>(this), &rc);
+  return rc;
+}
+
+// ---- Scrolling -----------------------------------------------------------------------------------
+
+void CQTLadderWnd::CentreOnLastPrice() {
+  if (!m_grid.GetSafeHwnd()) return;
+  const int page = GetVisibleRows();
+  m_grid.SetTopRow(std::clamp(m_lastRow - page / 2, 0, std::max(0, GetRowCount() - page)));
+  FillVisible();
+}
+
+void CQTLadderWnd::ScrollRows(int delta) {
+  if (!m_grid.GetSafeHwnd()) return;
+  const int top = m_grid.GetTopRowIndex();
+  m_grid.SetTopRow(top + delta);
+  if (m_grid.GetTopRowIndex() != top) FillVisible();
+}
+
+// ---- What the user does --------------------------------------------------------------------------
+
+BOOL CQTLadderWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (hdr == nullptr || hdr->hwndFrom != m_grid.GetSafeHwnd()) return CWnd::OnNotify(wParam, lParam, pResult);
+  const UINT code = hdr->code;
+  const bool cell = code == kNotifyCellButton || code == static_cast<UINT>(NM_CLICK) || code == static_cast<UINT>(NM_DBLCLK) ||
+                    code == static_cast<UINT>(NM_RCLICK) || code == static_cast<UINT>(NM_RDBLCLK);
+  if (!cell) return CWnd::OnNotify(wParam, lParam, pResult);
+  if (pResult) *pResult = 0;
+  auto* nm = reinterpret_cast<XTP_NM_REPORTRECORDITEM*>(lParam);
+  // A click ends a typed number.
+  if (code == static_cast<UINT>(NM_CLICK)) m_typed = 0;
+  if (nm->pRow == nullptr || nm->pColumn == nullptr || !m_grid.IsClickOnPressedCell()) return TRUE;
+  const int row = nm->pRow->GetIndex(), col = nm->pColumn->GetItemIndex();
+  if (m_grid.IsTotalsRow(row)) return TRUE;
+  const BOOL dbl = m_grid.GetDblClk(), rdel = m_grid.GetRBtnDel();
+  bool acted = false;
+  if (code == kNotifyCellButton) acted = (col == kColCancelBuy || col == kColCancelSell) && OnCellAction(row, col, true, false);
+  else if (code == static_cast<UINT>(NM_CLICK)) acted = !dbl && OnCellAction(row, col, false, true);
+  else if (code == static_cast<UINT>(NM_DBLCLK)) acted = dbl && OnCellAction(row, col, false, true);
+  else if (code == static_cast<UINT>(NM_RCLICK)) acted = rdel && !dbl && OnCellAction(row, col, false, false);
+  else if (code == static_cast<UINT>(NM_RDBLCLK)) acted = rdel && dbl && OnCellAction(row, col, false, false);
+  if (pResult && acted) *pResult = 1;
+  return TRUE;
+}
+
+bool CQTLadderWnd::OnCellAction(int row, int col, bool button, bool place) {
+  if (!m_host || m_busy || row < 0 || row >= GetRowCount() || col < 0 || col >= kColumns || m_prices[row] == 0) return false;
+  const double price = GetRowPrice(row);
+  if (col == kColPrice) return true;
+  const bool buySide = col <= kColBid;
+  const int side = buySide ? 'B' : 'S';
+  const bool cancelColumn = col == kColCancelBuy || col == kColCancelSell;
+  // The cancel buttons act on their click only; the volume and order cells on the click the
+  // settings name, placing or (the right button) cancelling.
+  if (cancelColumn != button) return true;
+  const bool cancel = cancelColumn || !place;
+  // A market row places nothing, and cancels only the side it shows.
+  if (IsMarketRow(row) && (!cancel || !SideOnRow(side, row))) return true;
+  // The confirmation of the host runs its own message loop: nothing clicked meanwhile acts, and
+  // the rows stay as they are until it is over.
+  m_busy = true;
+  if (cancel) {
+    if (GetSum(side, price)) {
+      GoxMainLog()(GOXLOG_INFO).Write("CQTLadderWnd::OnCellAction()--Cancel %c at %s", side, FormatOrderPrice(price).GetString());
+      m_host->CancelPriceOrders(price, side);
+    }
+  } else if (m_spreadOrder) {
+    // Buys spread downwards from the row, sells upwards; empty rows count but add nothing.
+    const int step = side == 'B' ? m_spreadPt : -m_spreadPt;
+    std::vector<double> prices;
+    for (int i = 0, r = row; i < m_spreadNum && r >= 0 && r < GetRowCount(); ++i, r += step)
+      if (m_prices[static_cast<size_t>(r)] != 0 && !IsMarketRow(r)) prices.push_back(GetRowPrice(r));
+    GoxMainLog()(GOXLOG_INFO).Write("CQTLadderWnd::OnCellAction()--%d orders %c from %s", static_cast<int>(prices.size()), side,
+                                    FormatOrderPrice(price).GetString());
+    m_host->PlaceOrders(side, 0, prices);
+  } else {
+    GoxMainLog()(GOXLOG_INFO).Write("CQTLadderWnd::OnCellAction()--Order %c at %s", side, FormatOrderPrice(price).GetString());
+    m_host->PlaceOrder(side, 0, price);
+  }
+  m_busy = false;
+  // Quotes that came while the box was up are taken once the grid is out of its click.
+  if (m_refreshDue && GetSafeHwnd()) PostMessage(kMsgLadderRefresh);
+  return true;
+}
+
+BOOL CQTLadderWnd::PreTranslateMessage(MSG* msg) {
+  // The window's keys reach it from the grid's footer too; Home and Insert edit the price box.
+  if (msg->message == WM_KEYDOWN && m_host &&
+      (msg->wParam == VK_ESCAPE ||
+       ((msg->wParam == VK_HOME || msg->wParam == VK_INSERT) && msg->hwnd != PriceBox().GetSafeHwnd())) &&
+      msg->hwnd != GetSafeHwnd() && msg->hwnd != m_grid.GetSafeHwnd() && ::IsChild(GetSafeHwnd(), msg->hwnd)) {
+    m_host->HandleKey(static_cast<int>(msg->wParam));
+    return TRUE;
+  }
+  return CWnd::PreTranslateMessage(msg);
+}
+
+void CQTLadderWnd::OnKillFocus(CWnd* next) {
+  CWnd::OnKillFocus(next);
+  m_typed = 0;
+}
+
+void CQTLadderWnd::OnKeyDown(UINT key, UINT, UINT) {
+  if (const int digit = DigitOfKey(key); digit >= 0) {
+    TypeDigit(digit);
+    return;
+  }
+  m_typed = 0;
+  if (key == VK_ESCAPE || key == VK_HOME || key == VK_INSERT) {
+    // The window's keys: close, the centre button, everything asked again.
+    if (m_host && m_host->HandleKey(static_cast<int>(key))) return;
+    if (key == VK_HOME) ToggleFiveCenter();
+    return;
+  }
+  const int delta = key == VK_UP ? -1 : key == VK_DOWN ? 1 : key == VK_PRIOR ? -GetVisibleRows() : key == VK_NEXT ? GetVisibleRows() : 0;
+  if (delta == 0) return;
+  if (m_fiveCenter) ToggleFiveCenter();
+  ScrollRows(delta);
+}
+
+void CQTLadderWnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  // The frame: three lines in the view colour, the inner one grey.
+  CRect r = client;
+  for (int i = 0; i < kFrame; ++i) {
+    const COLORREF c = i == kFrame - 1 ? RGB(192, 192, 192) : GetColor(4);
+    dc.Draw3dRect(r, c, c);
+    r.DeflateRect(1, 1);
+  }
+  if (m_noConfirm) {
+    // A standing notice: the orders of this window go out without their confirmation.
+    CRect band(kFrame, kFrame, client.right - kFrame, kFrame + kNoticeHeight);
+    dc.FillSolidRect(band, RGB(255, 240, 160));
+    CFont* old = m_font.m_hObject ? dc.SelectObject(&m_font) : nullptr;
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(170, 0, 0));
+    dc.DrawText(Caption(kIdsNoConfirmNotice), band, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (old) dc.SelectObject(old);
+  }
+}
+
+// ---- Prices, orders and the footer ---------------------------------------------------------------
 
 BOOL CQTLadderWnd::CheckPrice(double price) const {
   if (m_symbol.IsEmpty() || !(price > 0)) return FALSE;
@@ -349,7 +694,7 @@ void CQTLadderWnd::FooterCommand(UINT id) {
     case kIdBuyTyped:
     case kIdSellTyped: {
       CString text;
-      if (m_priceBox.GetSafeHwnd()) m_priceBox.GetWindowText(text);
+      if (PriceBox().GetSafeHwnd()) PriceBox().GetWindowText(text);
       double price = 0;
       if (!ParsePriceText(text, &price)) Ask(kIdsBadTypedPrice, MB_OK | MB_ICONEXCLAMATION);
       else PriceOrder(id == kIdBuyTyped ? buy : sell, price);
@@ -375,26 +720,6 @@ void CQTLadderWnd::FooterCommand(UINT id) {
   }
 }
 
-BOOL CQTLadderWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const UINT id = LOWORD(wParam);
-  if (HIWORD(wParam) == BN_CLICKED && id >= kIdCancelBuys && id <= kIdSellAsk && id != kIdPriceBox) {
-    FooterCommand(id);
-    return TRUE;
-  }
-  return CWnd::OnCommand(wParam, lParam);
-}
-
-BOOL CQTLadderWnd::PreTranslateMessage(MSG* msg) {
-  // The window's keys reach it from the footer too; Home and Insert edit the price box.
-  if (msg->message == WM_KEYDOWN && m_host &&
-      (msg->wParam == VK_ESCAPE || ((msg->wParam == VK_HOME || msg->wParam == VK_INSERT) && msg->hwnd != m_priceBox.GetSafeHwnd())) &&
-      msg->hwnd != GetSafeHwnd() && ::IsChild(GetSafeHwnd(), msg->hwnd)) {
-    m_host->HandleKey(static_cast<int>(msg->wParam));
-    return TRUE;
-  }
-  return CWnd::PreTranslateMessage(msg);
-}
-
 long long CQTLadderWnd::Cents(double price) { return std::llround(price * 100.0); }
 
 double CQTLadderWnd::TickUp(int dealKind, double price, const StockLadder& ladder) {
@@ -406,31 +731,6 @@ double CQTLadderWnd::TickDown(int dealKind, double price, const StockLadder& lad
   // The tick below a price is the tick of the step under it (10.00 steps down by 0.01).
   if (dealKind == 0) return price - StockLadderTick(ladder, price - 0.001);
   return price - FutOptTickSize(dealKind == 2, price - 0.001);
-}
-
-BOOL CQTLadderWnd::SetSymbol(const CString& symbol, int dealKind, int volUnit) {
-  if (symbol.IsEmpty()) return FALSE;
-  m_symbol = symbol;
-  m_dealKind = dealKind;
-  m_volUnit = volUnit > 0 ? volUnit : 1;
-  m_buys.clear();
-  m_sells.clear();
-  m_prices.clear();
-  m_pressed.clear();
-  m_hotRow = m_hotCol = -1;
-  m_quote = LadderQuote{};
-  m_lastRow = m_top = 0;
-  m_downRow = m_downCol = m_downTop = -1;
-  m_refreshDue = false;
-  BuildPriceList();
-  CentreOnLastPrice();
-  if (m_footer[1].GetSafeHwnd()) {
-    const bool sim = dealKind == 0 && StockMarketSim();
-    m_footer[1].SetWindowText(Caption(sim ? kIdsMarketBuySim : kFooterCaptions[1]));
-    m_footer[3].SetWindowText(Caption(sim ? kIdsMarketSellSim : kFooterCaptions[3]));
-  }
-  if (GetSafeHwnd()) Invalidate(FALSE);
-  return TRUE;
 }
 
 bool CQTLadderWnd::BuildPriceList() {
@@ -519,65 +819,6 @@ bool CQTLadderWnd::SideOnRow(int side, int row) const {
   return side == 'B' ? row == 0 : row == GetRowCount() - 2;
 }
 
-void CQTLadderWnd::SetQuote(const LadderQuote& quote) {
-  m_quote = quote;
-  if (IsHeld()) {
-    // The hand is on the rows: every row keeps its price and its place, so what is clicked is
-    // what was aimed at. Only the last price's mark moves, to its row when it has one.
-    const double last = quote.last > 0 ? quote.last : quote.reference;
-    const int row = last > 0 ? FindPriceRow(last) : -1;
-    if (row >= 0) m_lastRow = row;
-    m_refreshDue = true;
-    if (GetSafeHwnd()) Invalidate(FALSE);
-    return;
-  }
-  RefreshRows();
-}
-
-void CQTLadderWnd::RefreshRows() {
-  m_refreshDue = false;
-  const int before = m_lastRow, count = GetRowCount();
-  BuildPriceList();
-  if (GetRowCount() != count) {
-    // Rows of their own: what was pressed or pointed at is gone with them.
-    m_top = std::clamp(m_top, 0, std::max(0, GetRowCount() - GetVisibleRows()));
-    m_pressed.clear();
-    m_hotRow = m_hotCol = -1;
-    CentreOnLastPrice();
-  } else if (m_lastRow != before && m_fiveCenter) {
-    CentreOnLastPrice();
-  }
-  if (GetSafeHwnd()) Invalidate(FALSE);
-}
-
-BOOL CQTLadderWnd::IsHeld() const { return m_pointerIn || m_buttonDown; }
-
-void CQTLadderWnd::EndHold() {
-  if (IsHeld()) return;
-  // The hand has left: the rows follow the market again, centred when the settings say so.
-  if (m_refreshDue) {
-    RefreshRows();
-    if (m_fiveCenter) CentreOnLastPrice();
-  }
-}
-
-BOOL CQTLadderWnd::SetOrders(const std::vector<COrder>& orders) {
-  m_buys.clear();
-  m_sells.clear();
-  for (const COrder& o : orders) {
-    // Working: something still open (the day's query gives the open rest of every order).
-    if (o.ProdID != m_symbol || o.Vol <= 0 || o.RemainVol <= 0) continue;
-    if (o.BS != 'B' && o.BS != 'S') continue;
-    // An order at the market (no price of its own) counts on its market row.
-    const long long key = o.PT == 4 || !(o.Price > 0) ? kMarketCents : Cents(o.Price);
-    CQTOrderSum& sum = (o.BS == 'B' ? m_buys : m_sells)[key];
-    sum.quantity += o.RemainVol + o.MatchVol;
-    sum.matched += o.MatchVol;
-  }
-  if (GetSafeHwnd()) Invalidate(FALSE);
-  return TRUE;
-}
-
 const CQTOrderSum* CQTLadderWnd::GetSum(int side, double price) const {
   const auto& map = side == 'B' ? m_buys : m_sells;
   auto it = map.find(Cents(price));
@@ -598,264 +839,6 @@ int CQTLadderWnd::FindPriceRow(double price) const {
   return -1;
 }
 
-int CQTLadderWnd::GetVisibleRows() const {
-  CRect rc;
-  if (GetSafeHwnd()) GetClientRect(&rc);
-  // The header on top and the totals row at the bottom take a row each, the footer two.
-  return std::max(1, (rc.Height() - HeaderHeight() - kFooterRows * kRowHeight) / kRowHeight - 1);
-}
-
-void CQTLadderWnd::CentreOnLastPrice() {
-  const int page = GetVisibleRows();
-  m_top = std::clamp(m_lastRow - page / 2, 0, std::max(0, GetRowCount() - page));
-  if (GetSafeHwnd()) Invalidate(FALSE);
-}
-
-void CQTLadderWnd::ScrollRows(int delta) {
-  const int top = std::clamp(m_top + delta, 0, std::max(0, GetRowCount() - GetVisibleRows()));
-  if (top == m_top) return;
-  m_top = top;
-  if (GetSafeHwnd()) Invalidate(FALSE);
-}
-
-CString CQTLadderWnd::GetCellText(int row, int col) const {
-  CString text;
-  auto lots = [this](int v) { return m_dealKind == 0 ? v / m_volUnit : v; };
-  if (row == -1) {
-    // The totals row: what is still working on each side and the five levels' volumes.
-    int q[2] = {}, m[2] = {};
-    for (int s = 0; s < 2; ++s)
-      for (const auto& [price, sum] : s == 0 ? m_buys : m_sells) {
-        q[s] += sum.quantity;
-        m[s] += sum.matched;
-      }
-    long bids = 0, asks = 0;
-    for (int i = 0; i < 5; ++i) {
-      bids += m_quote.bidVol[i] > 0 ? m_quote.bidVol[i] : 0;
-      asks += m_quote.askVol[i] > 0 ? m_quote.askVol[i] : 0;
-    }
-    if (col == kColBuys && q[0] > 0 && m[0] < q[0]) text.Format("%d(%d)", lots(q[0]), lots(m[0]));
-    if (col == kColSells && q[1] > 0 && m[1] < q[1]) text.Format("%d(%d)", lots(q[1]), lots(m[1]));
-    if (col == kColBid && bids > 0) text.Format("%ld", bids);
-    if (col == kColAsk && asks > 0) text.Format("%ld", asks);
-    return text;
-  }
-  if (row < 0 || row >= GetRowCount() || m_prices[row] == 0) return text;
-  const double price = GetRowPrice(row);
-  switch (col) {
-    case kColCancelBuy:
-    case kColCancelSell:
-      if (SideOnRow(col == kColCancelBuy ? 'B' : 'S', row) && GetSum(col == kColCancelBuy ? 'B' : 'S', price)) text = "X";
-      break;
-    case kColBuys:
-    case kColSells:
-      if (!SideOnRow(col == kColBuys ? 'B' : 'S', row)) break;
-      if (const CQTOrderSum* s = GetSum(col == kColBuys ? 'B' : 'S', price))
-        text.Format("%d(%d)", lots(s->quantity), lots(s->matched));
-      break;
-    case kColBid:
-    case kColAsk:
-      for (int i = 0; i < 5; ++i) {
-        const double p = col == kColBid ? m_quote.bid[i] : m_quote.ask[i];
-        const long v = col == kColBid ? m_quote.bidVol[i] : m_quote.askVol[i];
-        if (p > 0 && Cents(p) == m_prices[row] && v > 0) text.Format("%ld", v);
-      }
-      break;
-    case kColPrice:
-      text = IsMarketRow(row) ? Caption(kIdsMarketRow) : FormatOrderPrice(price);
-      break;
-    default:
-      break;
-  }
-  return text;
-}
-
-void CQTLadderWnd::FitColumns(int width, int widths[kColumns]) {
-  int base = 0;
-  for (int w : kBaseWidths) base += w;
-  // Every column gains (or gives) the same share of the difference; the price column takes what
-  // the division leaves. A share below the next whole number rounds down, not toward zero.
-  const int share = base < width ? (width - base) / kColumns : (width - kColumns - base + 1) / kColumns;
-  bool fits = true;
-  for (int c = 0; c < kColumns; ++c) {
-    widths[c] = kBaseWidths[c] + share;
-    fits = fits && widths[c] > 0;
-  }
-  widths[kColPrice] += width - kColumns * share - base;
-  if (fits || width <= 0) return;
-  // Too narrow for a share of every column: each keeps its part of the width.
-  int x = 0;
-  for (int c = 0; c < kColumns; ++c) {
-    widths[c] = c == kColumns - 1 ? std::max(width, 0) - x : kBaseWidths[c] * std::max(width, 0) / base;
-    x += widths[c];
-  }
-}
-
-CRect CQTLadderWnd::GetCellRect(int row, int col) const {
-  if (col < 0 || col >= kColumns || !GetSafeHwnd()) return CRect();
-  CRect rc;
-  GetClientRect(&rc);
-  int widths[kColumns];
-  FitColumns(rc.Width(), widths);
-  int x = 0;
-  for (int c = 0; c < col; ++c) x += widths[c];
-  const int right = col == kColumns - 1 ? rc.Width() : x + widths[col];
-  const int visible = GetVisibleRows();
-  int y = -1;
-  if (row == -1) {
-    y = HeaderHeight() + visible * kRowHeight;
-  } else {
-    for (int pos = 0; pos < visible && y < 0; ++pos)
-      if (RowAtPosition(pos) == row) y = HeaderHeight() + pos * kRowHeight;
-    if (y < 0) return CRect();
-  }
-  return CRect(x, y, right, y + kRowHeight);
-}
-
-int CQTLadderWnd::RowAtPosition(int pos) const {
-  const int visible = GetVisibleRows(), count = GetRowCount();
-  const int natural = m_top + pos;
-  if (pos < 0 || pos >= visible) return -1;
-  // While centring, the ends of the list stay in view: the market rows and the highest and
-  // lowest prices (only those with the simulated service, which has no market rows); in a
-  // short ladder the prices around the last one come first.
-  if (m_fiveCenter && visible >= kPinMinRows && count > visible && m_prices.front() != 0) {
-    const bool market = IsMarketRow(0);
-    if (pos == 0) return 0;
-    if (pos == visible - 1) return count - 2;
-    if (market && pos == 1) return 1;
-    if (market && pos == visible - 2) return count - 3;
-  }
-  return natural < count ? natural : -1;
-}
-
-BOOL CQTLadderWnd::HitTest(CPoint pt, int* row, int* col) const {
-  CRect rc;
-  GetClientRect(&rc);
-  if (!rc.PtInRect(pt) || pt.y < HeaderHeight()) return FALSE;
-  const int pos = (pt.y - HeaderHeight()) / kRowHeight;
-  const int r = RowAtPosition(pos);  // none beyond the rows: the totals row
-  if (r < 0) return FALSE;
-  for (int c = 0; c < kColumns; ++c) {
-    const CRect column = GetCellRect(-1, c);
-    if (pt.x >= column.left && pt.x < column.right) {
-      *row = r;
-      *col = c;
-      return TRUE;
-    }
-  }
-  return FALSE;
-}
-
-void CQTLadderWnd::CellAction(int row, int col, bool cancelOnly) {
-  if (!m_host || m_busy || row < 0 || row >= GetRowCount() || m_prices[row] == 0) return;
-  const double price = GetRowPrice(row);
-  const bool buySide = col <= kColBid;
-  if (col == kColPrice) return;
-  const int side = buySide ? 'B' : 'S';
-  const bool cancel = col == kColCancelBuy || col == kColCancelSell || cancelOnly;
-  // A market row places nothing, and cancels only the side it shows.
-  if (IsMarketRow(row) && (!cancel || !SideOnRow(side, row))) return;
-  // The confirmation of the host runs its own message loop: nothing clicked meanwhile acts.
-  m_busy = true;
-  if (cancel) {
-    if (GetSum(side, price)) {
-      GoxMainLog()(GOXLOG_INFO).Write("CQTLadderWnd::CellAction()--Cancel %c at %s", side, FormatOrderPrice(price).GetString());
-      m_host->CancelPriceOrders(price, side);
-    }
-  } else if (m_spreadOrder) {
-    // Buys spread downwards from the row, sells upwards; empty rows count but add nothing.
-    const int step = side == 'B' ? m_spreadPt : -m_spreadPt;
-    std::vector<double> prices;
-    for (int i = 0, r = row; i < m_spreadNum && r >= 0 && r < GetRowCount(); ++i, r += step)
-      if (m_prices[static_cast<size_t>(r)] != 0 && !IsMarketRow(r)) prices.push_back(GetRowPrice(r));
-    GoxMainLog()(GOXLOG_INFO).Write("CQTLadderWnd::CellAction()--%d orders %c from %s", static_cast<int>(prices.size()), side,
-                                    FormatOrderPrice(price).GetString());
-    m_host->PlaceOrders(side, 0, prices);
-  } else {
-    GoxMainLog()(GOXLOG_INFO).Write("CQTLadderWnd::CellAction()--Order %c at %s", side, FormatOrderPrice(price).GetString());
-    m_host->PlaceOrder(side, 0, price);
-  }
-  m_busy = false;
-}
-
-void CQTLadderWnd::OnLButtonDown(UINT, CPoint pt) {
-  SetFocus();
-  BeginPress(pt, true);
-  m_typed = 0;
-  int row = -1, col = -1;
-  if (!HitTest(pt, &row, &col)) {
-    m_downRow = -1;
-    return;
-  }
-  // The row's price goes into the price box, for an order at a price typed from there.
-  if (m_priceBox.GetSafeHwnd())
-    m_priceBox.SetWindowText(m_prices[static_cast<size_t>(row)] != 0 && !IsMarketRow(row) ? GetCellText(row, kColPrice) : CString());
-  // With double click on, the first press of a double click starts it.
-  m_downRow = row;
-  m_downCol = col;
-  m_downTop = m_top;
-  m_downCents = m_prices[static_cast<size_t>(row)];
-}
-
-bool CQTLadderWnd::IsReleaseOnPressedCell(CPoint pt, int* row, int* col) const {
-  // The same cell, with the rows where they were and the row still at the price pressed: the
-  // price list is rebuilt when the last price leaves it or the limits change, and a row of the
-  // new list may hold another price at the same place.
-  return HitTest(pt, row, col) && *row == m_downRow && *col == m_downCol && m_top == m_downTop &&
-         m_prices[static_cast<size_t>(*row)] == m_downCents;
-}
-
-void CQTLadderWnd::OnLButtonUp(UINT, CPoint pt) {
-  int row = -1, col = -1;
-  const bool same = IsReleaseOnPressedCell(pt, &row, &col);
-  const bool cancelCell = col == kColCancelBuy || col == kColCancelSell;
-  EndPress(pt);
-  if (same && (cancelCell || !m_dblClk)) {
-    // Cancel buttons act on a single click in either mode; orders only without double click.
-    m_downRow = -1;
-    FlashAction(row, col);
-    CellAction(row, col, false);
-  } else if (!same) {
-    m_downRow = -1;
-  }
-  EndHold();
-}
-
-void CQTLadderWnd::OnLButtonDblClk(UINT, CPoint pt) {
-  int row = -1, col = -1;
-  const bool same = IsReleaseOnPressedCell(pt, &row, &col);
-  BeginPress(pt, false);
-  m_downRow = -1;
-  // Without double click the first click has acted already: the second sends nothing.
-  if (!m_dblClk || !same || col == kColCancelBuy || col == kColCancelSell) return;
-  FlashAction(row, col);
-  CellAction(row, col, false);
-}
-
-void CQTLadderWnd::OnRButtonDown(UINT, CPoint pt) {
-  int row = -1, col = -1;
-  BeginPress(pt, false);
-  m_downRow = -1;
-  if (m_rbtnDel && HitTest(pt, &row, &col) && col != kColPrice) {
-    FlashCell(row, col);
-    CellAction(row, col, true);
-  }
-}
-
-void CQTLadderWnd::OnRButtonUp(UINT, CPoint pt) {
-  EndPress(pt);
-  EndHold();
-}
-
-BOOL CQTLadderWnd::OnMouseWheel(UINT, short delta, CPoint) {
-  m_downRow = -1;
-  // Scrolling by hand ends the centring, as the centre button does.
-  if (m_fiveCenter) ToggleFiveCenter();
-  ScrollRows(delta > 0 ? -3 : 3);
-  return TRUE;
-}
-
 int CQTLadderWnd::DigitOfKey(UINT key) {
   if (key >= '0' && key <= '9') return static_cast<int>(key - '0');
   if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) return static_cast<int>(key - VK_NUMPAD0);
@@ -872,162 +855,3 @@ void CQTLadderWnd::TypeDigit(int digit) {
   else m_typed = 0;
 }
 
-void CQTLadderWnd::OnKillFocus(CWnd* next) {
-  CWnd::OnKillFocus(next);
-  m_typed = 0;
-}
-
-void CQTLadderWnd::OnKeyDown(UINT key, UINT, UINT) {
-  m_downRow = -1;
-  if (const int digit = DigitOfKey(key); digit >= 0) {
-    TypeDigit(digit);
-    return;
-  }
-  m_typed = 0;
-  if (key == VK_ESCAPE || key == VK_HOME || key == VK_INSERT) {
-    // The window's keys: close, the centre button, everything asked again.
-    if (m_host && m_host->HandleKey(static_cast<int>(key))) return;
-    if (key == VK_HOME) ToggleFiveCenter();
-    return;
-  }
-  const int delta = key == VK_UP ? -1 : key == VK_DOWN ? 1 : key == VK_PRIOR ? -GetVisibleRows() : key == VK_NEXT ? GetVisibleRows() : 0;
-  if (delta == 0) return;
-  if (m_fiveCenter) ToggleFiveCenter();
-  ScrollRows(delta);
-}
-
-void CQTLadderWnd::OnSize(UINT, int cx, int cy) {
-  if (cx > 0 && cy > 0) {
-    if (m_fiveCenter) CentreOnLastPrice();
-    else m_top = std::clamp(m_top, 0, std::max(0, GetRowCount() - GetVisibleRows()));
-    LayoutFooter();
-  }
-}
-
-void CQTLadderWnd::DrawCell(CDC* dc, const CRect& rc, const CString& text, COLORREF back, COLORREF fore, UINT align,
-                            bool bold) {
-  dc->FillSolidRect(&rc, back);
-  CRect frame = rc;
-  dc->FillSolidRect(frame.right - 1, frame.top, 1, frame.Height(), RGB(200, 200, 200));
-  dc->FillSolidRect(frame.left, frame.bottom - 1, frame.Width(), 1, RGB(200, 200, 200));
-  if (text.IsEmpty()) return;
-  dc->SetTextColor(fore);
-  CRect t = rc;
-  t.DeflateRect(3, 0);
-  dc->DrawText(text, &t, align | DT_VCENTER | DT_SINGLELINE);
-  if (bold) {
-    t.OffsetRect(1, 0);
-    dc->DrawText(text, &t, align | DT_VCENTER | DT_SINGLELINE);
-  }
-}
-
-int CQTLadderWnd::HeaderHeight() const { return kHeaderHeight + (m_noConfirm ? kNoticeHeight : 0); }
-
-void CQTLadderWnd::SetColors(const std::array<QTColorPair, kQTColorItems>& colors) {
-  m_colors = colors;
-  if (GetSafeHwnd()) Invalidate(FALSE);
-}
-
-void CQTLadderWnd::SetFontSize(int step) {
-  step = std::clamp(step, 0, 3);
-  if (step == m_fontStep && m_font.m_hObject) return;
-  m_fontStep = step;
-  m_font.DeleteObject();
-  static constexpr int kHeights[4] = {-11, -12, -14, -16};
-  m_font.CreateFont(kHeights[step], 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
-  ApplyChildFont();
-  if (GetSafeHwnd()) Invalidate(FALSE);
-}
-
-void CQTLadderWnd::SetNoConfirmNotice(BOOL on) {
-  if ((on != FALSE) == (m_noConfirm != FALSE)) return;
-  m_noConfirm = on;
-  if (GetSafeHwnd()) {
-    CentreOnLastPrice();
-    Invalidate(FALSE);
-  }
-}
-
-QTColorPair CQTLadderWnd::CellColors(int row, int col) const {
-  // The items by kind of cell; the cancel columns keep the ladder's own grey.
-  static constexpr int kItemOfColumn[kColumns] = {-1, 0, 1, 2, 3, 4, -1};
-  static constexpr int kTotalsItemOfColumn[kColumns] = {-1, 9, 10, 11, 13, 12, -1};
-  const int item = row < 0 ? kTotalsItemOfColumn[col] : kItemOfColumn[col];
-  QTColorPair c = item >= 0 ? m_colors[static_cast<size_t>(item)] : QTColorPair{kBack[col], RGB(0, 0, 0)};
-  if (item < 0 && row < 0) c.back = kTotalsBack;
-  if (row < 0 || col != kColPrice || row >= GetRowCount()) return c;
-  const double lastPrice = m_quote.last > 0 ? m_quote.last : 0;
-  if (lastPrice > 0 && row == m_lastRow) {
-    // A deal struck at the bid shows the price giving way, at the ask rising; without the side
-    // of the deal, a last price at or under the best bid is one at the bid.
-    const bool down = m_quote.lastSide == '1' ||
-                      (m_quote.lastSide != '2' && m_quote.bid[0] > 0 && Cents(lastPrice) <= Cents(m_quote.bid[0]));
-    c = m_colors[down ? 6 : 5];
-  }
-  const long long p = m_prices[static_cast<size_t>(row)];
-  if (p != 0 && m_quote.up > 0 && p == Cents(m_quote.up)) c.back = RGB(255, 0, 0);
-  if (p != 0 && m_quote.down > 0 && p == Cents(m_quote.down)) c.back = RGB(0, 255, 0);
-  return c;
-}
-
-void CQTLadderWnd::OnPaint() {
-  CPaintDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, RGB(255, 255, 255));
-  if (!m_font.m_hObject) SetFontSize(m_fontStep);
-  CFont* font = m_font.m_hObject ? &m_font : CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
-  CFont* old = dc.SelectObject(font);
-  dc.SetBkMode(TRANSPARENT);
-  if (m_noConfirm) {
-    // A standing notice: the orders of this window go out without their confirmation.
-    CRect band(0, 0, client.right, kNoticeHeight);
-    DrawCell(&dc, band, Caption(kIdsNoConfirmNotice), RGB(255, 240, 160), RGB(170, 0, 0), DT_CENTER, true);
-  }
-  const int headTop = m_noConfirm ? kNoticeHeight : 0;
-  for (int c = 0; c < kColumns; ++c) {
-    CRect h = GetCellRect(m_top, c);
-    if (h.IsRectEmpty()) h = GetCellRect(-1, c);
-    h.top = headTop;
-    h.bottom = headTop + kHeaderHeight;
-    DrawCell(&dc, h, Caption(kCaptions[c]), RGB(64, 64, 96), RGB(255, 255, 255), DT_CENTER, false);
-  }
-  const int visible = GetVisibleRows();
-  for (int pos = 0; pos < visible; ++pos) {
-    const int r = RowAtPosition(pos);
-    if (r < 0) break;
-    for (int c = 0; c < kColumns; ++c) {
-      QTColorPair colors = CellColors(r, c);
-      if (c == kColCancelBuy) colors.fore = RGB(200, 0, 0);
-      if (c == kColCancelSell) colors.fore = RGB(0, 128, 0);
-      const UINT align = c == kColPrice || c == kColCancelBuy || c == kColCancelSell ? DT_CENTER : DT_RIGHT;
-      const bool pressed = IsCellPressed(r, c) != FALSE;
-      // Pressed: the cell's colour darkened, sunk by a shadow on its top and left.
-      if (pressed) colors.back = RGB(GetRValue(colors.back) * 3 / 4, GetGValue(colors.back) * 3 / 4, GetBValue(colors.back) * 3 / 4);
-      // At its own position: a row pinned at an end may show at its place in the list as well.
-      CRect cell = GetCellRect(-1, c);
-      cell.top = HeaderHeight() + pos * kRowHeight;
-      cell.bottom = cell.top + kRowHeight;
-      DrawCell(&dc, cell, GetCellText(r, c), colors.back, colors.fore, align, c == kColBuys || c == kColSells);
-      if (pressed) {
-        dc.FillSolidRect(cell.left, cell.top, cell.Width(), 2, RGB(96, 96, 96));
-        dc.FillSolidRect(cell.left, cell.top, 2, cell.Height(), RGB(96, 96, 96));
-      } else if (IsCellHot(r, c)) {
-        // Where a click would act: a frame in the hover colour.
-        const COLORREF hot = RGB(0, 96, 220);
-        dc.FillSolidRect(cell.left, cell.top, cell.Width(), 1, hot);
-        dc.FillSolidRect(cell.left, cell.bottom - 2, cell.Width(), 1, hot);
-        dc.FillSolidRect(cell.left, cell.top, 1, cell.Height(), hot);
-        dc.FillSolidRect(cell.right - 2, cell.top, 1, cell.Height(), hot);
-      }
-    }
-  }
-  for (int c = 0; c < kColumns; ++c) {
-    CRect t = GetCellRect(-1, c);
-    t.bottom = FooterTop();
-    const QTColorPair colors = CellColors(-1, c);
-    DrawCell(&dc, t, GetCellText(-1, c), colors.back, colors.fore, DT_RIGHT, true);
-  }
-  dc.SelectObject(old);
-}

@@ -1,10 +1,13 @@
 // The price ladder of the quick-trade window: one row per tradable price around the last match,
 // highest first, with the five best bid and ask volumes at their prices and the customer's own
-// working buy and sell orders beside them, and a totals row at the bottom. A click in a buy or
-// sell column asks the host to place an order at exactly that row's price; a click on a cancel
-// column asks it to cancel the orders of that side at that price. The ladder never sends an
-// order itself: the host builds it and sends it through the trade API's confirmation.
+// working buy and sell orders beside them, and a totals row at the bottom. The rows are ladder
+// rows (CQuickTradeRec3) of the ladder's grid (CQTLombReportCtrl4), whose cells this window
+// fills. A click in a buy or sell column asks the host to place an order at exactly that row's
+// price; a click on a row's cancel button asks it to cancel the orders of that side at that
+// price. The ladder never sends an order itself: the host builds it and sends it through the
+// trade API's confirmation.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -13,8 +16,7 @@
 
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/quick/QTSettings.h"
-#include "platform/mfc/CButton.h"
-#include "platform/mfc/CEdit.h"
+#include "miratholm/trade/quick/CQTLombReportCtrl4.h"
 #include "platform/mfc/CGdiObject.h"
 
 #include "platform/mfc/afxwin.h"
@@ -72,28 +74,27 @@ struct CQTOrderSum {
 
 class CQTLadderWnd : public CWnd {
  public:
-  enum : int { kColumns = 7, kRowHeight = 22, kHalfWindow = 50, kIdLadder = 6632 };
+  enum : int { kColumns = CQTLombReportCtrl4::kColumns, kRowHeight = 22, kHalfWindow = 50, kIdLadder = 6632 };
   // Columns: 0 cancel buys, 1 own buys, 2 bid volume, 3 price, 4 ask volume, 5 own sells,
   // 6 cancel sells.
   enum : int { kColCancelBuy = 0, kColBuys, kColBid, kColPrice, kColAsk, kColSells, kColCancelSell };
-  // The footer under the totals row. First row: cancel the buys, buy at the market, the centre
-  // button, sell at the market, cancel the sells; second row: buy at the best bid, buy at the
-  // best ask, buy at the typed price, the price box, sell at the typed price, sell at the best
-  // ask, sell at the best bid.
+  // The footer's buttons (the grid's children).
   enum : UINT {
-    kIdCancelBuys = 25100,
-    kIdMarketBuy = 25101,
-    kIdMarketSell = 25104,
-    kIdCancelSells = 25105,
-    kIdBuyTyped = 25106,
-    kIdSellTyped = 25107,
-    kIdPriceBox = 25108,
-    kIdCentre = 25109,
-    kIdBuyBid = 25110,
-    kIdBuyAsk = 25111,
-    kIdSellBid = 25112,
-    kIdSellAsk = 25113,
+    kIdCancelBuys = CQTLombReportCtrl4::kIdCancelBuys,
+    kIdMarketBuy = CQTLombReportCtrl4::kIdMarketBuy,
+    kIdMarketSell = CQTLombReportCtrl4::kIdMarketSell,
+    kIdCancelSells = CQTLombReportCtrl4::kIdCancelSells,
+    kIdBuyTyped = CQTLombReportCtrl4::kIdBuyTyped,
+    kIdSellTyped = CQTLombReportCtrl4::kIdSellTyped,
+    kIdPriceBox = CQTLombReportCtrl4::kIdPriceBox,
+    kIdCentre = CQTLombReportCtrl4::kIdCentre,
+    kIdBuyBid = CQTLombReportCtrl4::kIdBuyBid,
+    kIdBuyAsk = CQTLombReportCtrl4::kIdBuyAsk,
+    kIdSellBid = CQTLombReportCtrl4::kIdSellBid,
+    kIdSellAsk = CQTLombReportCtrl4::kIdSellAsk,
   };
+  // The cancel buttons' command and picture.
+  enum : int { kIdCancelButton = 6905, kCancelImage = 14 };
 
   CQTLadderWnd() = default;
   ~CQTLadderWnd() override;
@@ -106,19 +107,20 @@ class CQTLadderWnd : public CWnd {
   int GetDealKind() const { return m_dealKind; }
   // A new quote. The rows run from limit up to limit down (the first list, and one without
   // both limits, is a window of 50 ticks each side of the last price); while centring the
-  // last price is brought to the middle. While the pointer is over the ladder or a mouse
-  // button is held on it, every row keeps its price and place; the rows follow the market
-  // once the pointer has left, or at once on the centre button.
+  // last price is brought to the middle. While the pointer is over the rows or a mouse button
+  // is held on them, every row keeps its price and place; the rows follow the market once the
+  // pointer has left, or at once on the centre button.
   void SetQuote(const LadderQuote& quote);
-  // The pointer is over the ladder or a button is held on it: the rows stand still.
-  BOOL IsHeld() const;
+  // The pointer is over the rows or a button is held on them: the rows stand still.
+  BOOL IsHeld() const { return m_grid.IsHeld(); }
   // The working orders of the symbol (others, finished ones and ones no longer cancellable
   // are not counted).
   BOOL SetOrders(const std::vector<COrder>& orders);
   // Click modes: with double click on, a single click places nothing; with right-button delete
-  // on, a right click cancels the orders of the side of the column at that price.
-  void SetDblClk(BOOL on) { m_dblClk = on; }
-  void SetRBtnDel(BOOL on) { m_rbtnDel = on; }
+  // on, a right click (a right double click while double click is on) cancels the orders of the
+  // side of the column at that price.
+  void SetDblClk(BOOL on);
+  void SetRBtnDel(BOOL on);
   // Centring on: the ladder scrolls the last price back to its middle whenever it moves. The
   // centre button (and Home) turn it over; the listener hears the new state.
   void SetFiveCenter(BOOL on);
@@ -136,16 +138,15 @@ class CQTLadderWnd : public CWnd {
   // TRUE when the price, rounded to the quote's units, lies on the tick grid of the deal kind
   // within the day's limits; TRUE for any positive price while a limit is not known.
   BOOL CheckPrice(double price) const;
-  // The price box's text as a price: blanks around it, digits and one point; FALSE otherwise.
-  static BOOL ParsePriceText(const CString& text, double* out);
-  CEdit& PriceBox() { return m_priceBox; }
-  // A clicked cell that places or cancels shows pressed for half a second (the spread's cells
-  // with it).
+  static BOOL ParsePriceText(const CString& text, double* out) { return CQTLombReportCtrl4::ParsePriceText(text, out); }
+  CEdit& PriceBox() { return m_grid.PriceBox(); }
+  CQTLombReportCtrl4& GetGrid() { return m_grid; }
+  // A clicked cell shows pressed for half a second (the spread's cells with it).
   BOOL IsCellPressed(int row, int col) const;
   // The cells under the mouse: the cell itself, or in spread mode the cells a click there
   // would order at.
   BOOL IsCellHot(int row, int col) const;
-  BOOL GetDblClk() const { return m_dblClk; }
+  BOOL GetDblClk() const { return m_grid.GetDblClk(); }
   // The colour items (background and text of each kind of cell) and the font size step (0 to
   // 3) of the settings.
   void SetColors(const std::array<QTColorPair, kQTColorItems>& colors);
@@ -155,27 +156,29 @@ class CQTLadderWnd : public CWnd {
   // While the window sends without the order confirmation the ladder says so above its rows.
   void SetNoConfirmNotice(BOOL on);
   BOOL GetNoConfirmNotice() const { return m_noConfirm; }
-  // The background and text colour a cell is painted in (row -1: the totals row).
-  QTColorPair CellColors(int row, int col) const;
+  // The background and text colour the cell is given (row -1: the totals row).
+  QTColorPair CellColors(int row, int col);
 
   int GetRowCount() const { return static_cast<int>(m_prices.size()); }
   // The row's price in currency units (0 for the empty last row); -1 outside the list.
   double GetRowPrice(int row) const;
   int GetLastPriceRow() const { return m_lastRow; }
-  int GetTopRow() const { return m_top; }
-  int GetVisibleRows() const;
-  // The columns' widths for a client width: the base widths (38, 52, 52, 61, 52, 52, 38), each
-  // wider or narrower by a seventh of the difference, the price column by the remainder too.
-  static void FitColumns(int width, int widths[kColumns]);
+  int GetTopRow() const { return m_grid.GetTopRowIndex(); }
+  // The price rows in view (the totals row not counted).
+  int GetVisibleRows() const { return std::max(1, m_grid.GetPlaces() - 1); }
+  static void FitColumns(int width, int widths[kColumns]) { CQTLombReportCtrl4::FitColumns(width, widths); }
   // The row of exactly that price, -1 when none (the market price: the top market row).
   int FindPriceRow(double price) const;
   // Outside the simulated trade service the list starts and ends with a market row: the
   // working buys at the market show on the top one, the sells on the bottom one; they place
-  // nothing, their cancel cells cancel the orders at the market. Their price is kMarketPrice.
+  // nothing, their cancel buttons cancel the orders at the market. Their price is kMarketPrice.
   static constexpr double kMarketPrice = 999999999.0;
   BOOL IsMarketRow(int row) const;
-  CString GetCellText(int row, int col) const;
-  // The cell's client rectangle; empty when the row is not in view (row -1: the totals row).
+  // The text of the row's cell as the ladder fills it ("X" for a shown cancel button; row -1:
+  // the totals row).
+  CString GetCellText(int row, int col);
+  // The cell's rectangle in this window's client area; empty when the row is not in view (row
+  // -1: the totals row).
   CRect GetCellRect(int row, int col) const;
   const CQTOrderSum* GetSum(int side, double price) const;
   void CentreOnLastPrice();
@@ -188,22 +191,17 @@ class CQTLadderWnd : public CWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnSize(UINT type, int cx, int cy);
-  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
-  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
-  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
-  afx_msg void OnRButtonDown(UINT flags, CPoint pt);
-  afx_msg void OnRButtonUp(UINT flags, CPoint pt);
-  afx_msg void OnCaptureChanged(CWnd* other);
-  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnKillFocus(CWnd* next);
+  afx_msg void OnSetFocus(CWnd* old);
   afx_msg int OnCreate(LPCREATESTRUCT cs);
-  afx_msg void OnTimer(UINT_PTR id);
-  afx_msg void OnMouseMove(UINT flags, CPoint pt);
-  afx_msg void OnMouseLeave();
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnFooterMsg(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRefreshMsg(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGridFocusLost(WPARAM wParam, LPARAM lParam);
   // In a dialog the arrows and page keys scroll the ladder; Esc and Enter stay the dialog's.
   afx_msg UINT OnGetDlgCode() { return DLGC_WANTARROWS; }
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   DECLARE_MESSAGE_MAP()
 
@@ -215,35 +213,32 @@ class CQTLadderWnd : public CWnd {
   bool BuildPriceList();
   bool BuildTickWindow(int half);
   void RefreshRows();
-  // A mouse button pressed or released on the ladder at pt.
-  void BeginPress(CPoint pt, bool capture);
-  void EndPress(CPoint pt);
+  // One ladder row per price (when their number changed).
+  void RebuildRows();
+  // The cells of the row, of the rows in view (and those a spread from them reaches) and the
+  // totals.
+  void FillCell(int row, int col);
+  void FillRow(int row);
+  void SetRowPrices();
+  void FillVisible();
+  void FillTotals();
   // Once neither pointer nor button holds the rows, they take the quotes that came meanwhile.
   void EndHold();
-  BOOL HitTest(CPoint pt, int* row, int* col) const;
-  // A release (or the second press of a double click) on the cell pressed, at its price.
-  bool IsReleaseOnPressedCell(CPoint pt, int* row, int* col) const;
-  // The row shown at a visible position (0 the first under the header); -1 past the rows.
-  int RowAtPosition(int pos) const;
-  // A placing or cancelling action on a cell; cancelOnly from the right button.
-  void CellAction(int row, int col, bool cancelOnly);
+  // A cell of the grid told the window what the user did there; TRUE when it acted.
+  bool OnCellAction(int row, int col, bool button, bool place);
   // A digit key (the row of digits or the number pad) as its value; -1 for another key.
   static int DigitOfKey(UINT key);
   // The digit joins the number typed so far; a number the host refuses starts again at the digit.
   void TypeDigit(int digit);
-  void DrawCell(CDC* dc, const CRect& rc, const CString& text, COLORREF back, COLORREF fore, UINT align, bool bold);
   void FooterCommand(UINT id);
-  void FlashCell(int row, int col);
-  void FlashAction(int row, int col);
-  // The rows a click on (row, col) acts on: the row, or the spread's rows.
-  std::vector<int> ActionRows(int row, int col) const;
-  void LayoutFooter();
-  void ApplyChildFont();
+  void LayoutGrid();
   int Ask(UINT textId, UINT type);
-  int FooterTop() const;
+  // The colour pair of a trade colour index the cells ask for.
+  QTColorPair ColorOf(int index) const;
+  int NoticeHeight() const;
 
-  int HeaderHeight() const;
   IQuickTradeHost* m_host = nullptr;
+  CQTLombReportCtrl4 m_grid;
   std::array<QTColorPair, kQTColorItems> m_colors = QTLadderColors(std::string());
   int m_fontStep = 1;
   BOOL m_noConfirm = FALSE;
@@ -251,37 +246,20 @@ class CQTLadderWnd : public CWnd {
   CString m_symbol;
   int m_dealKind = 99;
   int m_volUnit = 1;
-  BOOL m_dblClk = TRUE, m_rbtnDel = FALSE, m_fiveCenter = TRUE;
+  BOOL m_fiveCenter = TRUE;
   LadderQuote m_quote;
   std::vector<long long> m_prices;  // cents, highest first; the last entry 0 (the totals' room)
   int m_lastRow = 0;
-  int m_top = 0;
   std::map<long long, CQTOrderSum> m_buys, m_sells;  // by price in cents
-  // The press a click started with: the cell and the top row then. A click whose release lands
-  // elsewhere, or after the ladder scrolled, places nothing.
-  int m_downRow = -1, m_downCol = -1, m_downTop = -1;
-  long long m_downCents = 0;  // the price of the row pressed: the release acts only at that price
   // The number the digits typed so far make (0: none); any other key, a click or the focus
   // leaving ends it.
   int m_typed = 0;
-  bool m_busy = false;  // an action is being confirmed: no second one meanwhile
+  bool m_busy = false;  // an action is being confirmed: no second one meanwhile, the rows stay
   BOOL m_spreadOrder = FALSE;
   int m_spreadPt = 1, m_spreadNum = 1;
   std::function<void(BOOL)> m_onFiveCenter;
   std::function<int(const CString&, UINT)> m_ask;
-  CButton m_footer[5];   // the first footer row, left to right
-  CButton m_orders[6];   // the second row's order buttons, left to right
-  CEdit m_priceBox;
-  struct Pressed {
-    int row, col;
-    ULONGLONG since;
-  };
-  std::vector<Pressed> m_pressed;
-  int m_hotRow = -1, m_hotCol = -1;
-  bool m_tracking = false;
   bool m_listBuilt = false;   // the first list is the window of ticks
   StockLadder m_listLadder;   // the ticks the list from limit to limit was stepped by
-  bool m_pointerIn = false;   // the pointer is over the ladder
-  bool m_buttonDown = false;  // a mouse button pressed here is still held
   bool m_refreshDue = false;  // quotes came while the rows were held
 };

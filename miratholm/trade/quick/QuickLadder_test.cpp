@@ -18,6 +18,9 @@
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
+#include "miratholm/trade/grid/CLombButtonRows.h"
+#include "miratholm/trade/grid/CQTReportItemText.h"
+#include "miratholm/trade/records/QuickTradeRecords.h"
 #include "miratholm/trade/quick/QTProductPanel.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/backend.h"
@@ -41,7 +44,11 @@ COrder Working(const char* symbol, int side, double price, int vol, int matched)
 }
 
 TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
+  // The cells are the ladder grid's: the ladder in a window.
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Rows", WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 700)));
   CQTLadderWnd ladder;
+  ASSERT_TRUE(ladder.CreateLadder(frame, CRect(0, 0, 400, 600)));
   const struct {
     int kind;
     double last, up, down;
@@ -119,6 +126,8 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
   EXPECT_EQ(ladder.GetCellText(bottom, CQTLadderWnd::kColCancelSell), "X");
   EXPECT_FALSE(ladder.GetCellText(top, CQTLadderWnd::kColPrice).IsEmpty());
   EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColBuys), "2(0)");
+  ladder.DestroyWindow();
+  frame->DestroyWindow();
 }
 
 // A typed or quoted price is checked in the quote's units, rounded: on a tick and within the
@@ -244,10 +253,21 @@ class QuickLadder : public ::testing::Test {
     usertest::Pump();
   }
   // Mouse messages at the middle of a cell, as the user's hand gives them.
+  // The rows are the grid's: the messages go to it, at the cell's place in its client area.
   void Mouse(UINT msg, int row, int col) {
-    const CPoint c = ladder_->GetCellRect(row, col).CenterPoint();
-    ladder_->SendMessage(msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(c.x, c.y));
+    CPoint c = ladder_->GetCellRect(row, col).CenterPoint();
+    ladder_->MapWindowPoints(&ladder_->GetGrid(), &c, 1);
+    const WPARAM keys = msg == WM_LBUTTONUP || msg == WM_RBUTTONUP ? 0
+                        : msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK ? MK_RBUTTON
+                                                                         : MK_LBUTTON;
+    ladder_->GetGrid().SendMessage(msg, keys, MAKELPARAM(c.x, c.y));
   }
+  void RightClick(int row, int col) {
+    Mouse(WM_RBUTTONDOWN, row, col);
+    Mouse(WM_RBUTTONUP, row, col);
+  }
+  void Leave() { ladder_->GetGrid().SendMessage(WM_MOUSELEAVE); }
+  CWnd* Button(UINT id) { return ladder_->GetGrid().GetDlgItem(static_cast<int>(id)); }
   void Click(int row, int col) {
     Mouse(WM_LBUTTONDOWN, row, col);
     Mouse(WM_LBUTTONUP, row, col);
@@ -321,7 +341,7 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   EXPECT_EQ(ladder_->GetTopRow(), top) << "held";
   Mouse(WM_LBUTTONUP, r579, CQTLadderWnd::kColPrice);
   EXPECT_EQ(ladder_->GetTopRow(), top) << "the pointer is still there";
-  ladder_->SendMessage(WM_MOUSELEAVE);
+  Leave();
   EXPECT_EQ(ladder_->GetTopRow(), top - 4) << "the last price back in the middle";
   moved.last = 580;
   ladder_->SetQuote(moved);
@@ -350,7 +370,7 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   EXPECT_EQ(Orders()[0]["qcancel"], "0") << "the buy works on";
 
   // A buy at the market rests on the top market row until its cancel cell cancels it.
-  ladder_->GetDlgItem(CQTLadderWnd::kIdMarketBuy)->SendMessage(BM_CLICK);
+  Button(CQTLadderWnd::kIdMarketBuy)->SendMessage(BM_CLICK);
   Settle();
   ASSERT_EQ(Orders().size(), 3u);
   EXPECT_EQ(Orders()[2]["price_type"], "M");
@@ -361,6 +381,80 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   EXPECT_EQ(Orders()[2]["qcancel"], "2000") << book_->GetStatus().GetString();
   EXPECT_EQ(Orders()[0]["qcancel"], "0");
   EXPECT_EQ(ladder_->GetCellText(0, CQTLadderWnd::kColBuys), "");
+}
+
+// The rows are the ladder grid's own rows: one ladder row per price, whose cells read what the
+// ladder shows. The cancel buttons show where orders of their side work; the totals row and the
+// market rows take no order; the cell under the pointer is framed (the price never is), the last
+// price's cell marked while centring; with double click and right-button cancel on, a right
+// double click cancels.
+TEST_F(QuickLadder, TheRowsAreLadderRowsOfTheGridWhoseCellsActAsTheirColumnsSay) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  CQTLombReportCtrl4& grid = ladder_->GetGrid();
+  ASSERT_EQ(grid.GetRowCount(), ladder_->GetRowCount());
+  for (int r = 0; r < grid.GetRowCount(); ++r)
+    ASSERT_TRUE(grid.GetRows()->GetAt(r)->GetRecord()->IsKindOf(RUNTIME_CLASS(CQuickTradeRec3))) << r;
+  const int r579 = ladder_->FindPriceRow(579);
+  DoubleClick(r579, CQTLadderWnd::kColBid);
+  Settle();
+  ASSERT_EQ(Orders().size(), 1u) << book_->GetStatus().GetString();
+  auto shown = [&](int row, int col) { return grid.ButtonCell(row, col)->IsButtonShown(0) != FALSE; };
+  EXPECT_TRUE(shown(r579, CQTLadderWnd::kColCancelBuy));
+  EXPECT_FALSE(shown(r579, CQTLadderWnd::kColCancelSell));
+  EXPECT_FALSE(shown(r579 - 1, CQTLadderWnd::kColCancelBuy));
+  EXPECT_EQ(grid.TextCell(r579, CQTLadderWnd::kColBuys)->GetCaption(nullptr), "1(0)");
+  EXPECT_EQ(grid.TextCell(r579, CQTLadderWnd::kColPrice)->GetPriceValue(), 57900);
+  EXPECT_EQ(grid.TextCell(0, CQTLadderWnd::kColPrice)->GetPriceValue(), 0) << "a market row has no price";
+
+  // The pointer frames the cell it is on; the price cell takes no frame.
+  Mouse(WM_MOUSEMOVE, r579, CQTLadderWnd::kColAsk);
+  EXPECT_TRUE(ladder_->IsCellHot(r579, CQTLadderWnd::kColAsk));
+  Mouse(WM_MOUSEMOVE, r579, CQTLadderWnd::kColPrice);
+  EXPECT_FALSE(ladder_->IsCellHot(r579, CQTLadderWnd::kColAsk));
+  EXPECT_FALSE(ladder_->IsCellHot(r579, CQTLadderWnd::kColPrice));
+  Leave();
+  const int last = ladder_->GetLastPriceRow();
+  EXPECT_TRUE(grid.TextCell(last, CQTLadderWnd::kColPrice)->IsFramed()) << "the last price, while centring";
+  EXPECT_FALSE(grid.TextCell(last + 1, CQTLadderWnd::kColPrice)->IsFramed());
+
+  // The totals row and the market rows place nothing, whatever is clicked.
+  const int totals = grid.GetTotalsRow();
+  ASSERT_TRUE(grid.IsTotalsRow(totals));
+  ASSERT_FALSE(ladder_->GetCellRect(-1, CQTLadderWnd::kColBid).IsRectEmpty());
+  DoubleClick(-1, CQTLadderWnd::kColBid);
+  ladder_->ScrollRows(-1000);
+  ladder_->SetFiveCenter(FALSE);
+  ladder_->ScrollRows(-1000);
+  ASSERT_TRUE(ladder_->IsMarketRow(0));
+  DoubleClick(0, CQTLadderWnd::kColBid);
+  DoubleClick(0, CQTLadderWnd::kColAsk);
+  Settle();
+  EXPECT_EQ(Orders().size(), 1u);
+  EXPECT_FALSE(ladder_->IsCellPressed(0, CQTLadderWnd::kColBid));
+  ladder_->SetFiveCenter(TRUE);
+  ladder_->CentreOnLastPrice();
+
+  // Right-button cancel with double click on: a right click does nothing, a right double click
+  // cancels the buys at the price.
+  ladder_->SetRBtnDel(TRUE);
+  RightClick(r579, CQTLadderWnd::kColBuys);
+  Settle();
+  EXPECT_EQ(Orders()[0]["qcancel"], "0");
+  RightClick(r579, CQTLadderWnd::kColBuys);
+  Mouse(WM_RBUTTONDBLCLK, r579, CQTLadderWnd::kColBuys);
+  Mouse(WM_RBUTTONUP, r579, CQTLadderWnd::kColBuys);
+  Settle();
+  EXPECT_EQ(Orders()[0]["qcancel"], "1000") << book_->GetStatus().GetString();
+  EXPECT_FALSE(shown(r579, CQTLadderWnd::kColCancelBuy));
+
+  // The wheel is a scroll by hand: the centring ends first, then the rows move three a notch.
+  ASSERT_TRUE(ladder_->GetFiveCenter());
+  const int top = ladder_->GetTopRow();
+  CPoint at = ladder_->GetCellRect(r579, CQTLadderWnd::kColBid).CenterPoint();
+  ladder_->ClientToScreen(&at);
+  grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(at.x, at.y));
+  EXPECT_FALSE(ladder_->GetFiveCenter());
+  EXPECT_EQ(ladder_->GetTopRow(), top + 3);
 }
 
 // Whatever the market does under a held button (the ticks change, the last price jumps to new
@@ -393,7 +487,7 @@ TEST_F(QuickLadder, AReleaseUnderAMovingMarketActsAtThePricePressed) {
   };
   for (const auto& c : cases) {
     quote(start);
-    ladder_->SendMessage(WM_MOUSELEAVE);
+    Leave();
     const int row = ladder_->FindPriceRow(579), top = ladder_->GetTopRow();
     ASSERT_GE(row, 0) << c.what;
     Mouse(WM_LBUTTONDOWN, row, CQTLadderWnd::kColBuys);
@@ -403,7 +497,7 @@ TEST_F(QuickLadder, AReleaseUnderAMovingMarketActsAtThePricePressed) {
     Mouse(WM_LBUTTONUP, row, CQTLadderWnd::kColBuys);
     Settle();
     EXPECT_EQ(Orders().size(), c.orders) << c.what << ": " << book_->GetStatus().GetString();
-    ladder_->SendMessage(WM_MOUSELEAVE);
+    Leave();
     EXPECT_EQ(ladder_->GetRowCount(), c.rowsAfter) << c.what;
     EXPECT_DOUBLE_EQ(ladder_->GetRowPrice(1), c.highest) << c.what;
   }
@@ -484,11 +578,11 @@ TEST_F(QuickLadder, RowsHoldStillUnderARestingPointerAndTheDoubleClickOrdersTheR
     EXPECT_EQ(shown(), before) << c.what << ": the click moved nothing either";
     // The centre button is the user's word: the last price to the middle now (and centring
     // turns off; a second press turns it on again and centres too).
-    ladder_->GetDlgItem(CQTLadderWnd::kIdCentre)->SendMessage(BM_CLICK);
+    Button(CQTLadderWnd::kIdCentre)->SendMessage(BM_CLICK);
     EXPECT_FALSE(ladder_->GetFiveCenter()) << c.what;
     EXPECT_TRUE(middle()) << c.what;
     EXPECT_NE(ladder_->GetTopRow(), top) << c.what;
-    ladder_->GetDlgItem(CQTLadderWnd::kIdCentre)->SendMessage(BM_CLICK);
+    Button(CQTLadderWnd::kIdCentre)->SendMessage(BM_CLICK);
     EXPECT_TRUE(ladder_->GetFiveCenter()) << c.what;
     // Back on the rows, the market moves again; the pointer leaving lets the rows follow it.
     hand(USER_MOUSE_MOVE, aimed, CQTLadderWnd::kColBid);
@@ -675,14 +769,14 @@ TEST_F(QuickLadder, FuturesOrdersGoToTheFuturesAccountAndABadFieldSendsNothing) 
   EXPECT_FALSE(ladder_->IsCellPressed(below, CQTLadderWnd::kColPrice));
   ladder_->UpdateWindow();
   // The right button cancels only while right-button cancel is on, and only on its own side.
-  Mouse(WM_RBUTTONDOWN, below, CQTLadderWnd::kColBuys);
+  RightClick(below, CQTLadderWnd::kColBuys);
   Settle();
   EXPECT_EQ(Futures()[0]["qcancel"], "0");
   ladder_->SetRBtnDel(TRUE);
-  Mouse(WM_RBUTTONDOWN, below, CQTLadderWnd::kColAsk);
+  RightClick(below, CQTLadderWnd::kColAsk);
   Settle();
   EXPECT_EQ(Futures()[0]["qcancel"], "0") << "no sell works at that price";
-  Mouse(WM_RBUTTONDOWN, below, CQTLadderWnd::kColBid);
+  RightClick(below, CQTLadderWnd::kColBid);
   Settle();
   EXPECT_EQ(Futures()[0]["qcancel"], "1");
   EXPECT_EQ(ladder_->GetCellText(below, CQTLadderWnd::kColBuys), "");
@@ -712,7 +806,7 @@ TEST_F(QuickLadder, TheFooterCancelsASideAndOrdersAtTheMarketAtTypedAndQuotedPri
     return reply;
   });
   auto press = [this](UINT id) {
-    ladder_->GetDlgItem(static_cast<int>(id))->SendMessage(BM_CLICK);
+    Button(id)->SendMessage(BM_CLICK);
     Settle();
   };
   auto price = [](const sim::LedgerRow& r) { return std::atof(r.at("price").c_str()); };
@@ -848,7 +942,7 @@ TEST_F(QuickLadder, TheWindowsKeysAndTheCentreButton) {
   EXPECT_EQ(keys, (std::vector<int>{VK_ESCAPE, VK_INSERT, VK_HOME}));
   // Home the window left alone presses the centre button.
   EXPECT_EQ(centred, std::vector<BOOL>{FALSE});
-  ladder_->GetDlgItem(CQTLadderWnd::kIdCentre)->SendMessage(BM_CLICK);
+  Button(CQTLadderWnd::kIdCentre)->SendMessage(BM_CLICK);
   EXPECT_EQ(centred, (std::vector<BOOL>{FALSE, TRUE}));
   // A scroll by hand ends the centring, and the ends take their places in the list again.
   ladder_->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
@@ -888,7 +982,7 @@ TEST_F(QuickLadder, DigitsTypedInTheLadderGoToTheBarAsOneNumber) {
     EXPECT_EQ(type(c.keys), c.given);
   }
   type({'3'});
-  Click(ladder_->FindPriceRow(600), CQTLadderWnd::kColPrice);
+  Click(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice);
   EXPECT_EQ(type({'4'}), std::vector<int>{4}) << "a click ends the number";
   ladder_->SendMessage(WM_KILLFOCUS, 0, 0);
   EXPECT_EQ(type({'5'}), std::vector<int>{5}) << "so does the focus leaving";

@@ -484,6 +484,54 @@ TEST_F(MatchReportBarTest, TheListKeepsTheNewestDistinctFillsInTimeOrder) {
   usertest::Pump();
 }
 
+// A push message's update: the rows made earlier from a slot it replaced leave the list (only
+// the message's own branch and account), then the lines of the updated slots come in, each row
+// naming its slot; empty slots and slots outside the update add nothing.
+TEST_F(MatchReportBarTest, AReplacedSlotTakesItsEarlierRowsOutBeforeItsNewLineComesIn) {
+  CMatchReportBarWnd bar;
+  auto* frame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300)));
+  ASSERT_TRUE(bar.Create(frame));
+  CMatchReportGridWnd& list = bar.GetList();
+  auto orders = [&] {
+    std::vector<int> out;
+    for (int r = 0; r < list.GetRowCount(); ++r) out.push_back(std::atoi(list.GetRow(r).orderNo.GetString()));
+    return out;
+  };
+  CMatchReportLines msg;
+  msg.branch = "8450";
+  msg.account = "A1";
+  msg.slots = {StockFill(1, 1000, 90000, 1), "", StockFill(2, 1000, 90100, 2), StockFill(3, 1000, 90200, 3),
+               StockFill(9, 1000, 90300, 9)};
+  msg.first = 0;
+  msg.count = 4;
+  EXPECT_EQ(list.AddFromMessage(msg), 3) << "the empty slot and the slot past the update add nothing";
+  EXPECT_EQ(orders(), (std::vector<int>{3, 2, 1}));
+  EXPECT_EQ(list.GetRow(0).lineIndex, 3);
+  // The same slots under another account.
+  CMatchReportLines other = msg;
+  other.account = "A2";
+  other.slots[3] = StockFill(4, 1000, 90200, 4);
+  EXPECT_EQ(list.AddFromMessage(other), 1) << "the fills already listed come again";
+  // Slot 3 of A1 replaced by a line of another fill.
+  msg.slots[3] = StockFill(5, 2000, 90400, 5);
+  msg.first = 3;
+  msg.count = 1;
+  msg.replaced = {3};
+  EXPECT_EQ(list.AddFromMessage(msg), 1);
+  EXPECT_EQ(orders(), (std::vector<int>{5, 4, 2, 1})) << "A1's slot 3 row out, A2's stays";
+  // Replaced slots of a branch no row came from remove nothing.
+  CMatchReportLines elsewhere = msg;
+  elsewhere.branch = "9100";
+  elsewhere.count = 0;
+  EXPECT_EQ(list.RemoveReplaced(elsewhere), 0);
+  msg.replaced = {0, 2};
+  EXPECT_EQ(list.RemoveReplaced(msg), 2);
+  EXPECT_EQ(orders(), (std::vector<int>{5, 4}));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 // A narrow list leaves out the note, then the quantity, price, side, name, kind and account; the
 // link, time and order number stay. Only the link's own text underlines under the mouse and
 // opens its fill; Backspace and Space go to the pane.

@@ -93,6 +93,43 @@ int CMatchReportGridWnd::AddReports(const std::vector<std::string>& lines, const
   return taken;
 }
 
+int CMatchReportGridWnd::AddFromMessage(const CMatchReportLines& msg) {
+  const int removed = msg.replaced.empty() ? 0 : RemoveReplaced(msg);
+  int taken = 0;
+  for (int i = std::max(0, msg.first); i < msg.first + msg.count && i < static_cast<int>(msg.slots.size()); ++i) {
+    const std::string& line = msg.slots[static_cast<size_t>(i)];
+    if (line.empty()) continue;
+    std::vector<CMatchReportRecord> records;
+    ParseMatchReportLegs(line, i, msg.branch, &records);
+    int first = -1;
+    for (CMatchReportRecord& r : records) {
+      r.pushAccount = msg.account;
+      const int row = r.secondLeg && first >= 0 ? InsertRecordAt(std::move(r), first + 1) : InsertRecord(std::move(r));
+      if (row < 0) continue;
+      first = row;
+      if (m_nTop > 0 && row < m_nTop) ++m_nTop;
+      ++taken;
+    }
+  }
+  if (taken > 0 || removed > 0) Relayout();
+  return taken;
+}
+
+int CMatchReportGridWnd::RemoveReplaced(const CMatchReportLines& msg) {
+  const std::set<int> slots(msg.replaced.begin(), msg.replaced.end());
+  const size_t before = m_rows.size();
+  std::erase_if(m_rows, [&](const CMatchReportRecord& r) {
+    return r.branch == msg.branch && r.pushAccount == msg.account && slots.count(r.lineIndex) != 0;
+  });
+  const int removed = static_cast<int>(before - m_rows.size());
+  if (removed > 0) {
+    m_nTop = std::min(m_nTop, std::max(0, static_cast<int>(m_rows.size()) - 1));
+    m_nHoverRow = -1;
+    if (m_hWnd) Invalidate(FALSE);
+  }
+  return removed;
+}
+
 int CMatchReportGridWnd::FilterAccounts(const std::vector<CString>& branches, const std::vector<CString>& accounts,
                                         BOOL bRemove) {
   const std::set<CString> branchSet(branches.begin(), branches.end()), accountSet(accounts.begin(), accounts.end());

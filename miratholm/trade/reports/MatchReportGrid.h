@@ -4,6 +4,7 @@
 // with the vertical scroll bar, the keys and the pane's wheel; the columns take the width of their
 // widest text. UI thread only.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "clientlibs/goxUI/CFlatScrollbar.h"
@@ -18,6 +19,16 @@ inline constexpr UINT kMsgOpenReportRow = 0x6bc;
 struct CMatchReportRowOpen {
   CString text;    // the fill's order number
   int market = 0;  // its market kind (CMatchReportRecord::market)
+};
+
+// A push message of report lines as the message module keeps it: its branch and account, its
+// line slots, the first slot and the number of slots an update filled, and the slots whose
+// earlier, different line that update replaced.
+struct CMatchReportLines {
+  CString branch, account;
+  std::vector<std::string> slots;
+  int first = 0, count = 0;
+  std::vector<int> replaced;
 };
 
 class CMatchReportGridWnd : public CWnd {
@@ -40,6 +51,13 @@ class CMatchReportGridWnd : public CWnd {
   // oldest goes. The number taken.
   // strAccount: the account of the push the lines came in.
   int AddReports(const std::vector<std::string>& lines, const CString& strBranch, const CString& strAccount = CString());
+  // An update of a push message: the rows of its replaced slots go first (RemoveReplaced), then
+  // the lines of the updated slots are taken as AddReports takes lines, each row naming its slot.
+  // The number of rows taken.
+  int AddFromMessage(const CMatchReportLines& msg);
+  // The rows of the message's branch and account made from one of its replaced slots are
+  // removed (texts compared exactly); the order of the others stays. The number removed.
+  int RemoveReplaced(const CMatchReportLines& msg);
   // The rows whose branch is one of the branches and whose push account is one of the accounts
   // (each tested by itself): removed with bRemove, else the only ones kept; the order stays. The
   // number of rows removed.
