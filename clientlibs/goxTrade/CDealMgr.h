@@ -149,6 +149,19 @@ class CDealMgr {
   CString GetMaintAcct(int nReserved);
   BOOL SetMaintAcct(CWnd* owner);
   void SetMaintAcctChooser(MaintAcctChooser fn) { maintChooser_ = std::move(fn); }
+  // The group-order settings, edited over the owner by the editor the trade service installs;
+  // TRUE when the user changed them. Without an editor there is nothing to set: FALSE.
+  using GroupOrderEditor = std::function<BOOL(CWnd* owner)>;
+  BOOL HasGroupOrderSetting() const { return groupOrderEditor_ ? TRUE : FALSE; }
+  BOOL SetGroupOrderSetting(CWnd* owner) { return groupOrderEditor_ ? groupOrderEditor_(owner) : FALSE; }
+  void SetGroupOrderEditor(GroupOrderEditor fn) { groupOrderEditor_ = std::move(fn); }
+  // The trade windows that hear the trade API's notices: AddNotifyWnd appends a window once
+  // (TRUE when added), RemoveNotifyWnd takes it out; SendNotifyWndMsg sends the message to each
+  // of them that is still a window, in the order they were added, and returns how many it
+  // reached. UI thread.
+  BOOL AddNotifyWnd(HWND hWnd);
+  BOOL RemoveNotifyWnd(HWND hWnd);
+  int SendNotifyWndMsg(UINT message, WPARAM wParam, LPARAM lParam);
   // The user's trade settings (read from the registry when the deal manager starts); UI thread.
   CTradePriceSetting* GetTradeSetting() { return &price_; }
   void SaveTradeSetting() { price_.Save(); }
@@ -320,6 +333,8 @@ class CDealMgr {
   std::map<std::string, std::map<std::string, int>> hedgeRights_;
   OrderConfirmFn confirm_;
   MaintAcctChooser maintChooser_;
+  GroupOrderEditor groupOrderEditor_;
+  std::vector<HWND> notifyWnds_;
   SymbolSearchFn symbolSearch_;
   // The search of one symbol of a symbol type; IDOK, IDCANCEL or -1 as the dialogs answer.
   int SearchOneSymbol(CWnd* owner, int symbolType, SymbolInfo* pAnswer);

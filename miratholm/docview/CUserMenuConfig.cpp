@@ -307,6 +307,17 @@ BOOL CUserMenuConfig::GetUrlByType(int nType, CString& strUrl) {
   return TRUE;
 }
 
+BOOL CUserMenuConfig::GetModuleDesktopUrl(int nIndex, CString& strUrl) {
+  strUrl.Empty();
+  if (nIndex < 0 || nIndex > 2) return FALSE;
+  CXmlDoc doc;
+  if (!LoadDocument(doc)) return FALSE;
+  const MSXML2::IXMLDOMNode item = doc.GetRoot().selectSingleNode(Formatted("//DesktopUrls/Item[@Index='%d']", nIndex));
+  const auto url = Attr(item, "Url");
+  if (url) strUrl = Text(*url);
+  return !strUrl.IsEmpty();
+}
+
 BOOL CUserMenuConfig::GetFunctionGroup(int nId, std::vector<std::pair<CString, CString>>& entries) {
   entries.clear();
   CXmlDoc doc;

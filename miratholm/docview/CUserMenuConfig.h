@@ -85,6 +85,9 @@ class CUserMenuConfig {
   // the URL's address.
   BOOL GetUrlByType(int nType, CString& strUrl);
   BOOL GetUrlTitle(const CString& strAddress, CString& strTitle) const;
+  // The page of special desktop nIndex + 4 (nIndex 0-2), read afresh from the document: the Url
+  // of "//DesktopUrls/Item[@Index='nIndex']". FALSE when it has none or an empty one.
+  BOOL GetModuleDesktopUrl(int nIndex, CString& strUrl);
   // The entries of a numbered function group (the Map of that ID, its Node children): the
   // second text (Url, e.g. a symbol id) and the description (Desc, e.g. a flag), read afresh
   // from the document. FALSE when there is no such group.

@@ -31,6 +31,7 @@ enum : UINT {
   kCmdFirstSessionWindowCommand = 1910,
   kCmdLastSessionWindowCommand = 1941,
   kCmdMaintenanceAccount = 1937,  // the frame's own, though among the session's ids
+  kCmdGroupOrderSettings = 11070,
   kCmdNewsBarSettings = 6254,
   kCmdToggleNewsBar = 6253,       // the bottom news bar shown or hidden
   kCmdAdapterAddresses = 25178,

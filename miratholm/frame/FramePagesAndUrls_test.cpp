@@ -40,9 +40,9 @@ TEST_F(MainFrameTest, AMapUrlWithoutAMapNumberLeavesThePageAsItWas) {
 TEST_F(MainFrameTest, OpensItsPageDesktopsWithTheStartPageAndSwitchesBetweenThem) {
   CMainFrame* frame = Make("");
   ASSERT_NE(frame, nullptr);
-  // Desktops 0 and 1 and the trade desktop have their frames; 0 is shown with the system quote
-  // page.
-  EXPECT_EQ(frame->GetDesktopFrameCount(), 3);
+  // Desktops 0 and 1, the trade desktop and the special desktops 4-6 have their frames; 0 is
+  // shown with the system quote page.
+  EXPECT_EQ(frame->GetDesktopFrameCount(), 6);
   EXPECT_EQ(frame->GetActiveDesktopID(), 0);
   CgoxDoc* doc = frame->GetCurrentDoc();
   ASSERT_NE(doc, nullptr);
@@ -225,7 +225,7 @@ TEST_F(MainFrameTest, UrlsRunTheirCommandGoOutsideOrOpenInTheActiveDesktop) {
   EXPECT_FALSE(webCommands.empty());
   // The last page went into the active desktop's document.
   EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()), kTickPageUrl);
-  EXPECT_EQ(frame->GetDesktopFrameCount(), 3);
+  EXPECT_EQ(frame->GetDesktopFrameCount(), 6);
 
   // Views hand their URLs to the frame by message.
   CString viewUrl = kChartPageUrl;

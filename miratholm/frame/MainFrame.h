@@ -211,12 +211,14 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // ---- The report desktop (2) ----
   // Whether the login gave the report service (the application's run mode is not 0).
   static BOOL HasReportService();
-  // Shows or hides the report desktop's tab (desktop 2 only, and only with the service).
+  // Shows or hides the tab of the report desktop (desktop 2, only with the service) or of a
+  // special desktop (4-6).
   BOOL ShowDesktopTab(BOOL bShow, int nDesktop);
   // The desktop's document made anew and its home page loaded (the active desktop stays).
   BOOL ResetDesktop(int nDesktop);
   // Opens the desktop's home page in it: for desktop 2 the report function's first page (a blank
-  // page when it has none), then goes back to the page desktop that was shown.
+  // page when it has none), for 4-6 their first document, then goes back to the page desktop
+  // that was shown.
   BOOL LoadDesktopHome(int nDesktop);
   // Opens the URL in the desktop (nFlags; a blank page when it does not open) without showing
   // the desktop: the shown desktop stays, its painting held during the round.
@@ -260,6 +262,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnAdapterAddresses();
   // 1937: the trade API's maintained-account settings (the account a trade pane shows first).
   afx_msg void OnMaintenanceAccount();
+  // 11070: the trade API's group-order settings; a change is told to every trade window (0x537
+  // with code -17).
+  afx_msg void OnGroupOrderSettings();
   afx_msg void OnUpdateLoggedInCommand(CCmdUI* pCmdUI);
   BOOL IsMatchReportBarShown() const { return m_nMatchReportBarShown; }
   // The tool tips of the status bar's desktop tabs (5061) and server clock (5066): the text for
@@ -299,6 +304,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Opens the desktop's home page (desktops 0 and 1): the remembered start entry once, else the
   // home page; a blank page when that fails.
   BOOL OpenDesktopHomePage(int id, BOOL bUseRemembered);
+  // Opens the page the user configuration gives special desktop 4, 5 or 6 (its macros expanded)
+  // in the active desktop; a blank page when the page does not open. FALSE for another desktop,
+  // without a configuration or when the configuration gives the desktop no page.
+  BOOL OpenModuleDesktopPage(int id);
   // The active desktop's document changed (or came back into view): a desktop still showing its
   // first document gets its home page (bUseRemembered: the remembered start entry once) and 1 is
   // returned (0 when it did not open); any other document is shown to the help pane (0).

@@ -108,6 +108,8 @@ BOOL CMainFrame::CreateDesktops() {
   OpenDesktopHomePage(0, TRUE);
   // The report desktop, when the login gave its service.
   if (HasReportService() && ShowDesktopTab(TRUE, kReportDesktopId)) ResetDesktop(kReportDesktopId);
+  // The special desktops, each with its first document; the user does not reach them.
+  for (int id : {4, 5, 6}) ResetDesktop(id);
   // The report service's menu (7006) reads the user configuration through the documents' host,
   // installed above, after the menu bar was first built: the bar takes it now.
   if (HasReportService()) SetUpMenuBar();
@@ -232,9 +234,13 @@ int CMainFrame::OnActiveDocumentChanged(BOOL bUseRemembered) {
   CgoxDoc* pDoc = GetCurrentDoc();
   if (pDoc == nullptr) return 0;
   if (pDoc->IsModuleZero()) {
-    // Only the page desktops have home pages; the other desktops keep their documents.
-    const BOOL opened = m_nActiveDesktop == 0 || m_nActiveDesktop == 1 ? OpenDesktopHomePage(m_nActiveDesktop, bUseRemembered)
-                                                                       : TRUE;
+    // The page desktops open their home pages, the special desktops their configured pages; the
+    // other desktops keep their documents.
+    BOOL opened = TRUE;
+    if (m_nActiveDesktop == 0 || m_nActiveDesktop == 1)
+      opened = OpenDesktopHomePage(m_nActiveDesktop, bUseRemembered);
+    else if (m_nActiveDesktop >= 4 && m_nActiveDesktop <= 6)
+      opened = OpenModuleDesktopPage(m_nActiveDesktop);
     SyncSymbolCombos();
     return opened ? 1 : 0;
   }

@@ -1,5 +1,6 @@
 // The main frame's settings dialogs outside the trade panes: the bottom news bar's settings
-// (6254), the machine's network adapter addresses (25178) and the maintained account (1937).
+// (6254), the machine's network adapter addresses (25178), the maintained account (1937) and the
+// group-order settings (11070).
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -10,6 +11,7 @@
 
 namespace {
 constexpr UINT kStrLogInFirst = 57602;
+constexpr UINT kStrNoGroupOrderSettings = 38899;
 }  // namespace
 
 void CMainFrame::OnNewsBarSettings() {
@@ -41,6 +43,18 @@ void CMainFrame::OnMaintenanceAccount() {
     return;
   }
   deal->SetMaintAcct(this);
+}
+
+void CMainFrame::OnGroupOrderSettings() {
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr || !deal->HasGroupOrderSetting()) {
+    // The trade service has none to set: the status bar says so.
+    CString text;
+    text.LoadString(kStrNoGroupOrderSettings);
+    SetMessageText(text);
+    return;
+  }
+  if (deal->SetGroupOrderSetting(this)) deal->SendNotifyWndMsg(kMsgOrder, static_cast<WPARAM>(-17), 0);
 }
 
 void CMainFrame::OnUpdateLoggedInCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(IsSessionLoggedIn()); }

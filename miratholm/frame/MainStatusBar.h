@@ -51,6 +51,10 @@ class CMainStatusBar : public CXTPStatusBar {
   // there already / was not there.
   BOOL AddOptionalDesktop();
   BOOL RemoveOptionalDesktop();
+  // The tab of special desktop 4, 5 or 6 (kind = id) after the others; FALSE for another id or
+  // when it is there already / was not there.
+  BOOL AddSpecialDesktop(int id);
+  BOOL RemoveSpecialDesktop(int id);
   // The tip's paint of the message pane alone is still to come.
   BOOL IsTipRepaintPending() const { return m_wndTip.m_bRepaint; }
   // A state of a connection module: the login server's 0 lost, 1 connecting, 2 connected; the

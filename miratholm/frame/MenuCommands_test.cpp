@@ -267,7 +267,7 @@ TEST_F(MenuCommandsTest, TheReportDesktopHasATabOnlyWithItsServiceAndOpensOnlyAf
   ReportServiceHost host;
   SetCommonHost(&host);
   CDesktopTabCtrl& tabs = frame_->GetMainStatusBar()->GetDesktopTabs();
-  EXPECT_FALSE(frame_->ShowDesktopTab(TRUE, 4)) << "only the report desktop";
+  EXPECT_FALSE(frame_->ShowDesktopTab(TRUE, kTradeDesktopId)) << "only the report and the special desktops";
   ASSERT_TRUE(frame_->ShowDesktopTab(TRUE, kReportDesktopId));
   EXPECT_FALSE(frame_->ShowDesktopTab(TRUE, kReportDesktopId)) << "shown already";
   EXPECT_EQ(tabs.GetTabDesktopId(2), kReportDesktopId);

@@ -73,8 +73,10 @@ void CMainStatusBar::FinishDesktopTabChange() {
 BOOL CMainFrame::HasReportService() { return GetCommonHost()->GetRunMode() != 0; }
 
 BOOL CMainFrame::ShowDesktopTab(BOOL bShow, int nDesktop) {
-  if (m_wndStatusBar.GetSafeHwnd() == nullptr || nDesktop != kReportDesktopId) return FALSE;
-  if (!HasReportService()) return FALSE;
+  if (m_wndStatusBar.GetSafeHwnd() == nullptr) return FALSE;
+  if (nDesktop >= 4 && nDesktop <= 6)
+    return bShow ? m_wndStatusBar.AddSpecialDesktop(nDesktop) : m_wndStatusBar.RemoveSpecialDesktop(nDesktop);
+  if (nDesktop != kReportDesktopId || !HasReportService()) return FALSE;
   return bShow ? m_wndStatusBar.AddOptionalDesktop() : m_wndStatusBar.RemoveOptionalDesktop();
 }
 
@@ -179,6 +181,7 @@ BOOL CMainFrame::LoadDesktopHome(int nDesktop) {
   m_colorScheme.SetOverride(TRUE);
   BOOL result = FALSE;
   CString url;
+  if (nDesktop >= 4 && nDesktop <= 6) url = BuildNullModuleUrl();
   if (nDesktop != kReportDesktopId || GetChangePwdFuncUrl(url)) {
     result = (!url.IsEmpty() && OpenUrlInDocument(url, 0) != nullptr) ||
              OpenUrlInDocument(BuildBlankPageUrl(), 0) != nullptr;

@@ -818,6 +818,55 @@ TEST_F(TradePaneTest, TheMaintainedAccountsMarketShowsWhenItsServiceConnects) {
   usertest::Pump();
 }
 
+// 11070 runs the trade API's group-order settings over the frame; only a change is told to the
+// trade windows (0x537, -17), each live one once, in the order they were added.
+TEST_F(TradePaneTest, AChangedGroupOrderSettingIsToldToEveryTradeWindow) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CDealMgr* deal = DealMgr();
+  HWND first = CreateWindowExA(0, usertest::ClassName(0), "a", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND second = CreateWindowExA(0, usertest::ClassName(0), "b", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND gone = CreateWindowExA(0, usertest::ClassName(0), "c", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  for (HWND h : {first, second, gone}) ASSERT_TRUE(deal->AddNotifyWnd(h));
+  EXPECT_FALSE(deal->AddNotifyWnd(first));
+  DestroyWindow(gone);
+  CWnd* owner = nullptr;
+  BOOL changed = FALSE;
+  deal->SetGroupOrderEditor([&](CWnd* w) {
+    owner = w;
+    return changed;
+  });
+  auto told = [] {
+    std::vector<HWND> to;
+    for (const usertest::Rec& r : usertest::Of(0x537))
+      if (static_cast<int>(r.wp) == -17 && r.lp == 0) to.push_back(r.hwnd);
+    return to;
+  };
+  usertest::Log::Get().Clear();
+  frame->OnGroupOrderSettings();  // not changed
+  EXPECT_EQ(owner, frame);
+  EXPECT_TRUE(told().empty());
+  changed = TRUE;
+  frame->OnGroupOrderSettings();
+  EXPECT_EQ(told(), (std::vector<HWND>{first, second}));
+  // Without an editor of the trade service there is nothing to set: the status bar says so.
+  deal->SetGroupOrderEditor({});
+  usertest::Log::Get().Clear();
+  frame->OnGroupOrderSettings();
+  EXPECT_TRUE(told().empty());
+  CString none;
+  none.LoadString(38899);
+  ASSERT_FALSE(none.IsEmpty());
+  CMainStatusBar* status = frame->GetMainStatusBar();
+  EXPECT_STREQ(status->GetPaneText(status->CommandToIndex(0)), none);
+  for (HWND h : {first, second, gone}) deal->RemoveNotifyWnd(h);
+  EXPECT_FALSE(deal->RemoveNotifyWnd(first));
+  DestroyWindow(first);
+  DestroyWindow(second);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 class CBoxHost : public ICommonHost {
  public:
   int AppMessageBoxId(CWnd*, UINT nId, UINT) override {

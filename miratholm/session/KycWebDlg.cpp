@@ -8,6 +8,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxUtil/CUrlEncoder.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/common/system/BrowserLauncher.h"
 #include "miratholm/session/LoginDlg.h"
@@ -251,6 +252,7 @@ void KycWebDlg::ShowSubmitNotice(const CString& text) { ::MessageBoxA(m_hWnd, te
 
 LRESULT KycWebDlg::OnWebAction(WPARAM wParam, LPARAM) {
   if (wParam != kKycSubmitAction) return 1;
+  m_bSubmitted = TRUE;
   PostMessage(WM_COMMAND, IDCANCEL, 0);
   Log(kLogInfo, "KycWebDlg::OnWebAction() --> PostMessage LoginDlg(WEBACTION)");
   ShowSubmitNotice(LoadSessionText(kStrSubmitted));
@@ -259,19 +261,39 @@ LRESULT KycWebDlg::OnWebAction(WPARAM wParam, LPARAM) {
   return 1;
 }
 
-BOOL RunLoginKycPage(CWnd* owner) {
+namespace {
+
+CString FormEncoded(const CString& text) {
+  char* encoded = CUrlEncoder::Encode(text);
+  const CString out(encoded != nullptr ? encoded : "");
+  CUrlEncoder::Free(encoded);
+  return out;
+}
+
+}  // namespace
+
+CString BuildKycPostBody(const CString& tsid, int idType, const CString& id, const CString& branch) {
+  CString body;
+  body.Format("TSID=%s&IDType=%d&ID=%s", FormEncoded(tsid).GetString(), idType, FormEncoded(id).GetString());
+  if (idType == 2) body += "&BID=" + FormEncoded(branch);
+  return body;
+}
+
+KycPageResult RunTradeKycPage(CWnd* owner, const CString& tsid, int idType, const CString& id, const CString& branch) {
   char buf[1024] = "";
-  if (!VornGetUserExtraValue("", "KycUrl", buf, sizeof buf) || buf[0] == '\0') return FALSE;
+  if (!VornGetUserExtraValue("", "KycUrl", buf, sizeof buf) || buf[0] == '\0') return kKycPageNone;
   // No one is there to confirm the data: the page waits for the next attended login.
-  if (GetSessionHost()->IsUnattended()) return FALSE;
+  if (GetSessionHost()->IsUnattended()) return kKycPageNone;
   const CString url(buf);
   // The login's page headers name the user (and carry the quote key to the login's own HTML
-  // server); the page is fetched with them alone: the login gives no body for it.
+  // server); the body names the trade identity the brokerage asks about.
   CString headers;
   if (MgrVorn* vorn = GetMgrVorn()) vorn->BuildPageRequestHeaders(headers, url);
   headers.TrimRight();
   if (!headers.IsEmpty()) headers += "\r\n";
-  KycWebDlg dlg(url, headers, nullptr, 0, owner);
+  headers += "Content-Type: application/x-www-form-urlencoded\r\n";
+  const CString body = BuildKycPostBody(tsid, idType, id, branch);
+  KycWebDlg dlg(url, headers, body.GetString(), body.GetLength(), owner);
   GetSessionHost()->RunModal(&dlg);
-  return TRUE;
+  return dlg.m_bSubmitted ? kKycPageSubmitted : kKycPageClosed;
 }

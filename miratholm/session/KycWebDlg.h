@@ -1,4 +1,4 @@
-// The know-your-customer page of the brokerage, shown modally on the HTML control when the
+// The know-your-customer page of the brokerage, shown modally on the HTML control when a trade
 // login asks the customer to confirm or update the data: KycWebDlg holds CKycWebWnd, which hosts
 // the control and answers the page's actions. A submit closes the dialog and ends the session,
 // so that the user logs in again; the page may also load another address, show a message, bring
@@ -66,7 +66,13 @@ class KycWebDlg : public CDialog {
   BOOL CreateModeless(CWnd* parent);
   CKycWebWnd* GetWebWnd() const { return m_web.get(); }
   const CString& GetUrl() const { return m_url; }
+  const CString& GetHeaders() const { return m_headers; }
+  // The POST body of the first navigation ("" without one).
+  CString GetPostBody() const {
+    return m_postData != nullptr && m_postLength > 0 ? CString(static_cast<const char*>(m_postData), m_postLength) : CString();
+  }
   int m_nResult = 0;
+  BOOL m_bSubmitted = FALSE;  // the page was submitted (the session is ending)
 
   // How the submit's notice is shown; a test replaces it.
   virtual void ShowSubmitNotice(const CString& text);
@@ -92,6 +98,13 @@ class KycWebDlg : public CDialog {
   BOOL m_bModeless = FALSE;
 };
 
-// The page the login asks for (login extra value "KycUrl"), run over owner with the login's
-// page headers and the user's identity as the POST body; FALSE when the login asks for none.
-BOOL RunLoginKycPage(CWnd* owner);
+// The trade identity a know-your-customer page is posted, form-encoded: "TSID", "IDType" (1, 2,
+// 4 or 8), "ID" and, for an account number (type 2), "BID" the branch. Never the password.
+CString BuildKycPostBody(const CString& tsid, int idType, const CString& id, const CString& branch);
+// The page the session's login names (login extra value "KycUrl"), run over the trade login
+// owner with the login's page headers and the trade identity as the POST body, which lives
+// until the dialog has closed: kKycPageNone when the login names none or no one is there to
+// see it, kKycPageSubmitted when the page was submitted (the session is ending), else
+// kKycPageClosed.
+enum KycPageResult { kKycPageNone = 0, kKycPageClosed = 1, kKycPageSubmitted = 2 };
+KycPageResult RunTradeKycPage(CWnd* owner, const CString& tsid, int idType, const CString& id, const CString& branch);

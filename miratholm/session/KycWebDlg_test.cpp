@@ -96,6 +96,27 @@ TEST_F(KycWebTest, ThePageComesWithTheHeadersAndNavigatesOnlyToAGivenAddress) {
   dlg.DestroyWindow();
 }
 
+// The trade identity goes to the page as the first request's form, and again with another
+// address the page names; a page without a body is fetched plainly.
+TEST_F(KycWebTest, ThePageIsPostedItsBodyAndTheNextAddressToo) {
+  const std::string body = "TSID=BRK&IDType=2&ID=A123&BID=B01";
+  const std::string headers = std::string(m_headers) + "Content-Type: application/x-www-form-urlencoded\r\n";
+  CTestKycDlg dlg(m_url.c_str(), headers.c_str(), body.data(), static_cast<int>(body.size()), &m_rig->session);
+  ASSERT_TRUE(dlg.CreateModeless(&m_rig->session));
+  ASSERT_TRUE(PumpUntil([&] { return Fetches() == 1; }));
+  const std::string second = m_url + "?step=2";
+  ASSERT_TRUE(dlg.GetWebWnd()->OnKycNavigate((R"({"Params": [")" + second + R"("]})").c_str()));
+  ASSERT_TRUE(PumpUntil([&] { return Fetches() == 2; }));
+  const std::pair<std::string, std::string> posted{"POST", body};
+  EXPECT_EQ(m_rig->server->KycRequestForms(), (std::vector<std::pair<std::string, std::string>>{posted, posted}));
+  dlg.DestroyWindow();
+  CTestKycDlg plain(m_url.c_str(), m_headers, nullptr, 0, &m_rig->session);
+  ASSERT_TRUE(plain.CreateModeless(&m_rig->session));
+  ASSERT_TRUE(PumpUntil([&] { return Fetches() == 3; }));
+  EXPECT_EQ(m_rig->server->KycRequestForms().back(), (std::pair<std::string, std::string>{"GET", ""}));
+  plain.DestroyWindow();
+}
+
 TEST_F(KycWebTest, ASubmitClosesTheDialogAndEndsTheSession) {
   CTestKycDlg dlg(m_url.c_str(), m_headers, nullptr, 0, &m_rig->session);
   ASSERT_TRUE(dlg.CreateModeless(&m_rig->session));
@@ -104,10 +125,12 @@ TEST_F(KycWebTest, ASubmitClosesTheDialogAndEndsTheSession) {
   PumpUntil([] { return false; }, 100);
   EXPECT_EQ(dlg.m_nResult, 0);
   EXPECT_EQ(m_rig->host.logouts, 0);
+  EXPECT_FALSE(dlg.m_bSubmitted);
   ASSERT_NE(dlg.GetWebWnd(), nullptr);
   EXPECT_TRUE(dlg.GetWebWnd()->OnKycSubmit());
   ASSERT_TRUE(PumpUntil([&] { return dlg.m_nResult != 0; }));
   EXPECT_EQ(dlg.m_nResult, IDCANCEL);
+  EXPECT_TRUE(dlg.m_bSubmitted);
   EXPECT_EQ(m_rig->host.logouts, 1);
   EXPECT_EQ(dlg.notices, std::vector<std::string>{sessiontest::Text(65016)});
   EXPECT_EQ(dlg.GetWebWnd(), nullptr) << "the page is gone with the dialog";

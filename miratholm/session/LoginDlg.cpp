@@ -5,7 +5,6 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/session/ChangePwdDlg.h"
-#include "miratholm/session/KycWebDlg.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/ProxySettingDlg.h"
 #include "miratholm/session/SessionHost.h"
@@ -334,12 +333,6 @@ LRESULT CLoginDlg::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
     }
     ShowMessage(LoadSessionText(37081));
     host->ShowExchangeRights(m_pVorn);
-    // The brokerage may ask the customer to confirm the data first: a submitted page ends the
-    // session, and the user logs in again here.
-    if (RunLoginKycPage(this) && !VornIsLogin()) {
-      SetLoginIdle(TRUE);
-      return 1;
-    }
     // The user's base data is refreshed over this dialog before it closes.
     if (!us.m_bDataRefreshed && host->RunLoginDataRefresh(this)) {
       EndLogin(2);

@@ -155,17 +155,38 @@ TEST_F(LoginDlgTest, ALoginShowsEveryStepAndTheButtonCancelsWhileItRuns) {
   EXPECT_EQ(RegReadDword("Setting", "LastHostIdx", 99), 0u);
 }
 
-// A login whose answer asks for the know-your-customer page shows the login server's page over
-// the login dialog; closed without a submit, the login goes on.
-TEST_F(LoginDlgTest, TheLoginShowsTheKnowYourCustomerPageItAsksFor) {
+// A login whose answer names the know-your-customer page leaves it to the trade login, which
+// shows the page over its dialog, posting the trade identity (form-encoded, never the password)
+// with the login's page headers; a login that names none shows none.
+TEST_F(LoginDlgTest, TheTradeLoginShowsTheKnowYourCustomerPageTheLoginNames) {
   ASSERT_TRUE(m_rig->Start());
   m_rig->server->SetKycPage("<html><body>KYC</body></html>");
   Open("demo", "demo1234");
   Press();
   ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nResult != 0; }));
   EXPECT_EQ(m_dlg->m_nResult, IDOK);
-  EXPECT_EQ(m_rig->host.kycPages, std::vector<std::string>{"http://" + m_rig->server->Host() + "/vornsvr/kyc"});
-  // A login that does not ask shows none.
+  EXPECT_TRUE(m_rig->host.kycPages.empty()) << "the login itself shows none";
+  GetUserSettings().m_trade.m_strTradePWD = "pw-secret";
+  struct Case {
+    int type;
+    const char* id;
+    const char* body;
+  };
+  const Case cases[] = {{2, "A 1&2", "TSID=BRK&IDType=2&ID=A%201%262&BID=B01"}, {1, "X12", "TSID=BRK&IDType=1&ID=X12"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    m_rig->host.kycPages.clear();
+    m_rig->host.kycBodies.clear();
+    m_rig->host.kycHeaders.clear();
+    EXPECT_EQ(RunTradeKycPage(m_dlg.get(), "BRK", c.type, c.id, "B01"), kKycPageClosed);
+    EXPECT_EQ(m_rig->host.kycPages, std::vector<std::string>{"http://" + m_rig->server->Host() + "/vornsvr/kyc"});
+    ASSERT_EQ(m_rig->host.kycBodies.size(), 1u);
+    EXPECT_EQ(m_rig->host.kycBodies[0], c.body);
+    EXPECT_EQ(m_rig->host.kycBodies[0].find("pw-secret"), std::string::npos);
+    EXPECT_NE(m_rig->host.kycHeaders[0].find("Morv-USER: demo\r\n"), std::string::npos) << m_rig->host.kycHeaders[0];
+    EXPECT_NE(m_rig->host.kycHeaders[0].find("Content-Type: application/x-www-form-urlencoded\r\n"), std::string::npos);
+  }
+  // A login that does not name one.
   m_rig->vorn->Connect(FALSE, 1);
   ASSERT_TRUE(PumpUntil([] { return !VornIsLogin(); }));
   m_rig->server->SetKycPage("");
@@ -173,6 +194,7 @@ TEST_F(LoginDlgTest, TheLoginShowsTheKnowYourCustomerPageItAsksFor) {
   Open("demo", "demo1234");
   Press();
   ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nResult != 0; }));
+  EXPECT_EQ(RunTradeKycPage(m_dlg.get(), "BRK", 1, "X12", ""), kKycPageNone);
   EXPECT_TRUE(m_rig->host.kycPages.empty());
 }
 

@@ -79,9 +79,14 @@ class CRecordingHost : public ISessionHost {
   BOOL IsHeadless() override { return TRUE; }
   std::vector<CWnd*> rightsOwners;  // the owners the exchange rights were shown over
   std::vector<std::string> kycPages;  // the know-your-customer pages asked for (not run)
+  std::vector<std::string> kycBodies, kycHeaders;  // and what each was to be posted with
+  BOOL submitKyc = FALSE;                          // whether the user submits each
   INT_PTR RunModal(CDialog* dialog) override {
     if (auto* kyc = dynamic_cast<KycWebDlg*>(dialog)) {
       kycPages.push_back(kyc->GetUrl().GetString());
+      kycBodies.push_back(kyc->GetPostBody().GetString());
+      kycHeaders.push_back(kyc->GetHeaders().GetString());
+      kyc->m_bSubmitted = submitKyc;  // stands for the page's submit
       return IDCANCEL;
     }
     return ISessionHost::RunModal(dialog);

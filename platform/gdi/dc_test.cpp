@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi_testutil.h"
+#include "platform/gdi/text.h"
 
 namespace {
 
@@ -227,6 +228,57 @@ TEST(DC, TwoThreadsSelectAndDeleteOnePen) {
     for (auto& t : threads) t.join();
     ASSERT_EQ(GetObjectType(pen), 0u) << "kept after the last DC let go, round " << round;
   }
+}
+
+// Calls that alternate between DCs, as a grid painting into a memory DC and blitting to its
+// window does, each reach their own DC and what it has selected now; a deleted DC's handle is
+// refused even right after it was used, and a DC made in its place does not answer for it.
+TEST(DC, CallsAlternatingBetweenDCsReachEachOnesCurrentState) {
+  Canvas a(4, 1), b(4, 1);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 255));
+  RECT px0{0, 0, 1, 1}, px1{1, 0, 2, 1}, px2{2, 0, 3, 1}, px3{3, 0, 4, 1};
+  HGDIOBJ oldA = SelectObject(a.dc, red);
+  HGDIOBJ oldB = SelectObject(b.dc, blue);
+  PatBlt(a.dc, px0.left, 0, 1, 1, PATCOPY);
+  PatBlt(b.dc, px0.left, 0, 1, 1, PATCOPY);
+  // Selections swapped between calls: each DC draws with what it holds now.
+  SelectObject(a.dc, blue);
+  SelectObject(b.dc, red);
+  PatBlt(a.dc, px1.left, 0, 1, 1, PATCOPY);
+  PatBlt(b.dc, px1.left, 0, 1, 1, PATCOPY);
+  // Colours set on one DC between another's fills stay that DC's.
+  SetBkColor(a.dc, RGB(0, 255, 0));
+  SetBkColor(b.dc, RGB(9, 9, 9));
+  ExtTextOutA(a.dc, 0, 0, ETO_OPAQUE, &px2, nullptr, 0, nullptr);
+  ExtTextOutA(b.dc, 0, 0, ETO_OPAQUE, &px2, nullptr, 0, nullptr);
+  // A mixing operation is not a plain store: a white fill XORed onto white gives black.
+  SetROP2(a.dc, R2_XORPEN);
+  HGDIOBJ oldPen = SelectObject(a.dc, GetStockObject(NULL_PEN));
+  SelectObject(a.dc, GetStockObject(WHITE_BRUSH));
+  Rectangle(a.dc, px3.left, 0, px3.right + 1, 2);  // without a pen: the inside, one pixel
+  SelectObject(a.dc, oldPen);
+  EXPECT_EQ(a.Color(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(a.Color(1, 0), RGB(0, 0, 255));
+  EXPECT_EQ(a.Color(2, 0), RGB(0, 255, 0));
+  EXPECT_EQ(a.Color(3, 0), RGB(0, 0, 0));
+  EXPECT_EQ(b.Color(0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(b.Color(1, 0), RGB(255, 0, 0));
+  EXPECT_EQ(b.Color(2, 0), RGB(9, 9, 9));
+  EXPECT_EQ(b.Color(3, 0), RGB(255, 255, 255));
+  SelectObject(a.dc, oldA);
+  SelectObject(b.dc, oldB);
+
+  HDC gone = CreateCompatibleDC(nullptr);
+  EXPECT_NE(SetBkColor(gone, RGB(1, 1, 1)), CLR_INVALID);
+  ASSERT_TRUE(DeleteDC(gone));
+  EXPECT_EQ(SetBkColor(gone, RGB(2, 2, 2)), CLR_INVALID);
+  HDC next = CreateCompatibleDC(nullptr);
+  EXPECT_NE(next, gone);
+  EXPECT_EQ(SetBkColor(gone, RGB(3, 3, 3)), CLR_INVALID);
+  EXPECT_EQ(GetBkColor(next), RGB(255, 255, 255));
+  DeleteDC(next);
+  DeleteObject(red);
+  DeleteObject(blue);
 }
 
 TEST(DC, MemoryDCsAndBitmapSelection) {

@@ -254,3 +254,4 @@ uint32_t GdiDCPixel(GdiDC* dc, COLORREF c);
 void GdiBlendMask(HDC hdc, int devX, int devY, const uint8_t* coverage, int w, int h, int pitch, COLORREF color);
 // Fills a device rectangle with a solid colour (opaque text backgrounds, underlines).
 void GdiFillDeviceRect(HDC hdc, const RECT& devRect, COLORREF color);
+void GdiFillDeviceRect(GdiDC* dc, const RECT& devRect, COLORREF color);

@@ -45,6 +45,12 @@ inline void FillPixels(uint32_t* p, int n, uint32_t c) {
     std::memcpy(p + i, &v, 16);
     std::memcpy(p + i + 4, &v, 16);
   }
+  // The rest in at most one 16-byte store and three pixels: a cell's edges and frames are rows
+  // of one to a few pixels, filled by the thousand.
+  if (i + 4 <= n) {
+    std::memcpy(p + i, &v, 16);
+    i += 4;
+  }
   for (; i < n; ++i) p[i] = c;
 }
 
@@ -233,6 +239,10 @@ void GdiRasterRect(GdiDC* dc, const GdiPaint& p, const RECT& r) {
   const GdiRegion& clip = GdiGetClip(dc);
   if (clip.IsEmpty()) return;
   GdiSurface* s = dc->surface;
+  // A solid colour that replaces the destination (every fill of a background or a line) is
+  // stored row by row here, its operation reduced once for the rectangle rather than per row.
+  const bool store = !p.pat && p.mix.And(p.color) == 0;
+  const uint32_t pixel = p.mix.Xor(p.color);
   const std::vector<RECT>& rs = clip.Rects();
   for (size_t i = clip.FirstBandAtOrBelow(r.top); i < rs.size(); ++i) {
     const RECT& c = rs[i];
@@ -240,7 +250,11 @@ void GdiRasterRect(GdiDC* dc, const GdiPaint& p, const RECT& r) {
     int l = std::max(r.left, c.left), rt = std::min(r.right, c.right);
     if (l >= rt) continue;
     int t = std::max(r.top, c.top), b = std::min(r.bottom, c.bottom);
-    for (int y = t; y < b; ++y) GdiPaintRow(s->Row(y), y, l, rt, p);
+    if (store) {
+      for (int y = t; y < b; ++y) FillPixels(s->Row(y) + l, rt - l, pixel);
+    } else {
+      for (int y = t; y < b; ++y) GdiPaintRow(s->Row(y), y, l, rt, p);
+    }
     GdiTouch(dc, l, t, rt, b);
   }
 }
@@ -299,8 +313,10 @@ void GdiBlendMask(HDC hdc, int devX, int devY, const uint8_t* coverage, int w, i
 }
 
 void GdiFillDeviceRect(HDC hdc, const RECT& devRect, COLORREF color) {
-  GdiDC* dc = GdiGetDC(hdc);
-  if (!dc) return;
+  if (GdiDC* dc = GdiGetDC(hdc)) GdiFillDeviceRect(dc, devRect, color);
+}
+
+void GdiFillDeviceRect(GdiDC* dc, const RECT& devRect, COLORREF color) {
   GdiPaint p;
   p.none = false;
   p.color = GdiDCPixel(dc, color);

@@ -108,7 +108,8 @@ void GdiRegion::SetIntersection(const RECT& a, const RECT& b) {
 
 void GdiRegion::SetSpans(const Span* spans, size_t count) {
   rects_.clear();
-  std::vector<int> xs;
+  rects_.reserve(count);  // a span makes at most one rectangle
+  thread_local std::vector<int> xs;
   size_t prevStart = 0;
   size_t i = 0;
   while (i < count) {
@@ -126,6 +127,8 @@ void GdiRegion::SetSpans(const Span* spans, size_t count) {
     }
     AppendBand(rects_, prevStart, xs.data(), xs.size(), y, y + 1);
   }
+  // Rows that joined into taller bands leave room a kept region need not hold.
+  if (rects_.capacity() > 2 * rects_.size() + 16) rects_.shrink_to_fit();
   RecomputeBox();
 }
 

@@ -90,7 +90,9 @@ HRGN CreatePolyPolygonRgn(const POINT* pts, const INT* counts, int polys, int mo
       SetLastErrorGdi(ERROR_INVALID_PARAMETER);
       return nullptr;
     }
-  std::vector<GdiRegion::Span> spans;
+  // The thread's scratch spans: small polygon regions are made for every marked cell painted.
+  thread_local std::vector<GdiRegion::Span> spans;
+  spans.clear();
   GdiScanPolygon(pts, counts, polys, mode, spans);
   SortSpans(spans);
   auto* r = new GdiRgnObject;

@@ -51,6 +51,26 @@ TEST(Shapes, FillRectAndFrameRect) {
   EXPECT_EQ(cv.InkCount(), 48);
 }
 
+// Solid fills go in wide stores with a few pixels left over: every width from 1 to 20 at each
+// start modulo 4, in a colour with unequal bytes and in grey, covers its pixels and no others.
+TEST(Shapes, SolidFillsOfEveryWidthCoverExactlyTheirPixels) {
+  for (COLORREF color : {RGB(1, 2, 3), RGB(128, 128, 128)}) {
+    HBRUSH brush = CreateSolidBrush(color);
+    for (int left = 0; left < 4; ++left)
+      for (int width = 1; width <= 20; ++width) {
+        Canvas cv(28, 2);
+        RECT r{left, 0, left + width, 1};
+        FillRect(cv.dc, &r, brush);
+        for (int x = 0; x < 28; ++x) {
+          ASSERT_EQ(cv.Color(x, 0), x >= left && x < left + width ? color : RGB(255, 255, 255))
+              << "left " << left << " width " << width << " x " << x;
+          ASSERT_EQ(cv.Color(x, 1), RGB(255, 255, 255));
+        }
+      }
+    DeleteObject(brush);
+  }
+}
+
 TEST(Shapes, RegionPaintingFramesFillsAndInverts) {
   Canvas cv(8, 6);
   HRGN r = CreateRectRgn(1, 1, 7, 5);

@@ -1,6 +1,7 @@
 #include "platform/gdi/surface.h"
 
 #include <png.h>
+#include <sys/mman.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,10 +10,27 @@
 
 namespace {
 
+// Window-sized surfaces are drawn a few rows here and there at every update (a changed cell is
+// twenty rows 7.5 KB apart): on 4 KB pages every row of it is a page of its own to look up. They
+// sit on 2 MB pages where the system gives them on request, when rounding up to whole pages adds
+// at most an eighth (a surface just over one page would hold nearly twice its memory) and up to a
+// 4K screen's size twice (larger bitmaps keep calloc's pages, made resident only where drawn).
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kMaxHugeSurface = size_t{64} << 20;
+
 uint32_t* AllocPixels(int w, int h) {
   if (w <= 0 || h <= 0) return nullptr;
   size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
   if (n > (static_cast<size_t>(1) << 30)) return nullptr;  // 4 GiB of pixels: refuse
+  const size_t bytes = n * sizeof(uint32_t);
+  const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  if (bytes >= kHugePage && bytes <= kMaxHugeSurface && rounded - bytes <= bytes / 8) {
+    if (void* p = std::aligned_alloc(kHugePage, rounded)) {
+      madvise(p, rounded, MADV_HUGEPAGE);
+      std::memset(p, 0, bytes);
+      return static_cast<uint32_t*>(p);
+    }
+  }
   return static_cast<uint32_t*>(std::calloc(n, sizeof(uint32_t)));
 }
 

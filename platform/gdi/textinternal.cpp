@@ -484,7 +484,7 @@ void TextFillRect(GdiDC* dc, HDC hdc, const RECT& r, const RECT* clip, COLORREF 
   RECT f = r;
   if (clip && !Intersect(&f, *clip)) return;
   if (f.left >= f.right || f.top >= f.bottom) return;
-  GdiFillDeviceRect(hdc, f, color);
+  GdiFillDeviceRect(dc, f, color);
 }
 
 void TextPaintBar(GdiDC* dc, HDC hdc, FontInstance* font, int ox, int oy, int x0, int x1, int top,

@@ -156,6 +156,7 @@ struct LoginServer::Impl {
   std::string noticeHtml, noticeCookie;
   std::string kycHtml;                  // the know-your-customer page; "" asks no one for it
   std::vector<std::string> kycUsers;    // the Morv-USER header of each request of the page
+  std::vector<std::pair<std::string, std::string>> kycForms;  // and its method and body
 
   void Log(const std::string& line) {
     log.push_back(line);
@@ -473,7 +474,10 @@ struct LoginServer::Impl {
       return r;
     }
     const std::string* user = req.Header("Morv-USER");
-    if (kycUsers.size() < kMaxLogLines) kycUsers.push_back(user ? *user : std::string());
+    if (kycUsers.size() < kMaxLogLines) {
+      kycUsers.push_back(user ? *user : std::string());
+      kycForms.emplace_back(req.method, req.body);
+    }
     r.headers.push_back({"Content-Type", "text/html; charset=utf-8"});
     r.body = kycHtml;
     return r;
@@ -801,6 +805,11 @@ void LoginServer::SetKycPage(const std::string& html) {
 std::vector<std::string> LoginServer::KycRequestUsers() const {
   std::lock_guard<std::mutex> lock(impl_->mu);
   return impl_->kycUsers;
+}
+
+std::vector<std::pair<std::string, std::string>> LoginServer::KycRequestForms() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return impl_->kycForms;
 }
 
 std::string LoginServer::NoticeCookie() const {

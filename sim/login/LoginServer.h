@@ -45,6 +45,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <utility>
 
 namespace sim {
 
@@ -145,6 +146,9 @@ class LoginServer {
   void SetKycPage(const std::string& html);
   // The user each request of the page named (its Morv-USER header, "" without one), oldest first.
   std::vector<std::string> KycRequestUsers() const;
+  // The method and body of each request of the page ("POST" and its form, "GET" and ""), oldest
+  // first.
+  std::vector<std::pair<std::string, std::string>> KycRequestForms() const;
 
   // The user of a live session whose push key (the login answer's HalpKey, login item 4) is
   // key; "" when none.

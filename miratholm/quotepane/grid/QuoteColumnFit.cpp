@@ -36,9 +36,15 @@ int CQuoteColumnFit::Width(CFontRef* font, const CString& text) {
   return font && !text.IsEmpty() ? font->DoCalcTextSize(m_c.dc, text).cx : 0;
 }
 
-int CQuoteColumnFit::E() { return Width(m_c.textFont, ACP("國")); }
+int CQuoteColumnFit::E() {
+  if (m_e < 0) m_e = Width(m_c.textFont, ACP("國"));
+  return m_e;
+}
 
-int CQuoteColumnFit::D() { return Width(m_c.digitFont, "8"); }
+int CQuoteColumnFit::D() {
+  if (m_d < 0) m_d = Width(m_c.digitFont, "8");
+  return m_d;
+}
 
 bool CQuoteColumnFit::IsSymbolStock(int stockIndex) {
   const std::vector<CString>* list = m_c.host ? m_c.host->GetListSymbols() : nullptr;

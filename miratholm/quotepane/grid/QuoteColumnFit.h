@@ -68,4 +68,6 @@ class CQuoteColumnFit {
   CString SymbolOf(int stockIndex);
 
   QuoteFitContext m_c;
+  // E and D measured once a fit (every value's rule takes both; the fonts stay through a fit).
+  int m_e = -1, m_d = -1;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/session/KycWebDlg.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/MgrYorv2.h"
@@ -281,6 +282,19 @@ void CLoginTrade2Dlg::OnOK() {
   int result = StartLogin();
   if (result == 1) {
     m_pModule->TradeConnState(m_nIndex, 2, FALSE);
+    // The brokerage may ask the customer to confirm the data first: a submitted page ends the
+    // session, and with it this login.
+    CTradeSettings& t = GetUserSettings().m_trade;
+    const CString* identity = SettingOfType(t, m_nIdType);
+    if (identity != nullptr && RunTradeKycPage(this, m_pModule->GetServiceTSID(m_nIndex), m_nIdType, *identity,
+                                               t.m_strTradeBID) == kKycPageSubmitted) {
+      m_nResult = IDCANCEL;
+      if (m_bModeless)
+        ShowWindow(SW_HIDE);
+      else
+        EndDialog(IDCANCEL);
+      return;
+    }
     m_nResult = IDOK;
     if (m_bModeless)
       ShowWindow(SW_HIDE);

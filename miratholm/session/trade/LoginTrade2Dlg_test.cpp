@@ -10,9 +10,12 @@
 #include <fstream>
 #include <string>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
+#include "miratholm/session/session_testutil.h"
 #include "miratholm/session/trade/MgrYorv2.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
@@ -243,6 +246,43 @@ TEST_F(TradeLoginDlg, AClickIntoTheRememberedAccountSelectsItWhole) {
   HeadlessPump();
   account->GetWindowText(id);
   EXPECT_STREQ(id, "A1239");
+}
+
+// A trade login that went through shows the know-your-customer page the session's login names,
+// posted the trade identity; a page closed lets the trade login end as usual, a submitted one
+// ends it with the session.
+TEST_F(TradeLoginDlg, ALoginThatWentThroughShowsTheKnowYourCustomerPageTheLoginNames) {
+  sessiontest::SessionRig rig(1);
+  ASSERT_TRUE(rig.Start());
+  rig.server->SetKycPage("<html><body>KYC</body></html>");
+  CLoginDlg login;
+  login.SetModules(rig.vorn.get(), &rig.quote);
+  login.m_strUser = "demo";
+  login.m_strPassword = "demo1234";
+  ASSERT_TRUE(login.CreateModeless(nullptr));
+  login.SendMessage(WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(sessiontest::PumpUntil([&] { return login.m_nResult != 0; }));
+  ASSERT_EQ(login.m_nResult, IDOK);
+  ASSERT_TRUE(VornIsLogin());
+  EXPECT_TRUE(rig.host.kycPages.empty()) << "the page waits for the trade login";
+  Start(2);
+  for (BOOL submit : {FALSE, TRUE}) {
+    SCOPED_TRACE(submit);
+    rig.host.kycPages.clear();
+    rig.host.kycBodies.clear();
+    rig.host.submitKyc = submit;
+    dlg_->m_nResult = 0;
+    dlg_->ShowWindow(SW_SHOW);
+    dlg_->SetDlgItemText(IDC_TRADE_PID + 1, "A123");
+    dlg_->SetDlgItemText(IDC_TRADE_PASSWORD, "pw1");
+    dlg_->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(rig.host.kycPages, std::vector<std::string>{"http://" + rig.server->Host() + "/vornsvr/kyc"});
+    EXPECT_EQ(rig.host.kycBodies, std::vector<std::string>{"TSID=BRK&IDType=2&ID=A123&BID=B01"});
+    EXPECT_EQ(dlg_->m_nResult, submit ? IDCANCEL : IDOK);
+    module_.ConnectService(0, FALSE, TRUE);
+  }
+  dlg_->DestroyWindow();
+  login.DestroyWindow();
 }
 
 }  // namespace
