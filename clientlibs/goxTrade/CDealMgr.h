@@ -36,6 +36,13 @@ enum AUTH_OPTION { AUTH_NEW = 0, AUTH_CANCEL = 1, AUTH_MODIFY = 2 };
 // Bits of COrder::Flags of an imported order that the trade service lets the user cancel or modify.
 #define ORDER_FLAG_CANCELLABLE 0x100u
 #define ORDER_FLAG_MODIFIABLE 0x200u
+// Bit of COrder::Flags of a leg the strategy-order view made: the order grids lay it out as a
+// strategy leg (its contract changed by a button of its own).
+#define ORDER_FLAG_STRATEGY 0x400u
+// Bits of COrder::KindFlags of a foreign order: a row that chooses the order type, or one that
+// shows the order's kind text.
+#define ORDER_KIND_TYPE_ROW 0x02u
+#define ORDER_KIND_TEXT_ROW 0x04u
 // Bit of COrder::Flags that GetOrderTDate sets when the order's service does not trade now.
 #define ORDER_FLAG_STOPPED 0x8u
 

@@ -40,7 +40,9 @@ class COrder {
   int ExtraMark = 0;  // 1: the order is part of a combination
   // Whether the user picked the order in a list of orders (an order grid's check box).
   bool Selected = false;
-  unsigned int Flags = 0;  // ORDER_FLAG_* bits: went through (SendOrder), cancellable, modifiable
+  unsigned int Flags = 0;  // ORDER_FLAG_* bits: went through (SendOrder), cancellable, modifiable, strategy leg
+  // ORDER_KIND_* bits of a foreign (DealType 4) order: which row an order grid lays it out in.
+  unsigned char KindFlags = 0;
   double Price = 0;        // order price
   double RTPrice = 0;      // current price of the symbol
   double Price2 = 0;

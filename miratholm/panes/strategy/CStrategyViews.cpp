@@ -15,7 +15,13 @@
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/text/DateUtil.h"
 #include "miratholm/session/SessionHost.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/lomb/CLombView.h"
+#include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "miratholm/panes/strategy/StrategyFile.h"
 #include "miratholm/panes/strategy/StrategyOrders.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -53,9 +59,8 @@ bool IsNoValue(long v) { return v == static_cast<long>(static_cast<int>(0x800000
 // A leg as the grid and the look-up list name it: side, strike, month and kind.
 std::string LegText(const StrategyLeg& l) {
   std::string s = l.side == 'S' ? "賣 " : "買 ";
-  if (!l.IsOption()) return s + l.id + " 期貨";
-  const int month = (l.expiry / 100) % 100;
-  return s + OptionStrikeText(l.strike) + " " + std::to_string(month) + "月" + (l.kind == LegKind::kCall ? "CALL" : "PUT");
+  if (!l.IsOption()) return s + l.id + " " + LegName(l);
+  return s + LegName(l);
 }
 
 void FillGradient(CDC* dc, const CRect& r, COLORREF top, COLORREF bottom) {
@@ -685,9 +690,9 @@ BEGIN_MESSAGE_MAP(CViewStrategyDeal, CViewBase)
   ON_COMMAND_RANGE(CViewStrategyDeal::kIdStoreFirst, CViewStrategyDeal::kIdStoreLast, OnCommandId)
   ON_COMMAND_RANGE(1312, 1312, OnCommandId)
   ON_COMMAND_RANGE(CViewStrategyDeal::kFirstStrategyButton, CViewStrategyDeal::kLastStrategyButton, OnStrategyButton)
-  ON_NOTIFY(NM_DBLCLK, CViewStrategyDeal::kIdGrid, OnGridDblClk)
-  ON_NOTIFY(LVN_ITEMCHANGED, CViewStrategyDeal::kIdGrid, OnGridChanged)
-  ON_NOTIFY(LVN_KEYDOWN, CViewStrategyDeal::kIdGrid, OnGridKey)
+  ON_MESSAGE(CViewStrategyDeal::kMsgLegButton, OnLegButton)
+  ON_MESSAGE(kMsgSpinChoiceChanged, OnPriceKindChosen)
+  ON_MESSAGE(CViewStrategyDeal::kMsgRepopulate, OnRepopulate)
   ON_MESSAGE(CViewStrategyDeal::kIdRecalc, OnRecalc)
   ON_MESSAGE(CViewStrategyDeal::kMsgPositionsDone, OnPositionsDone)
   ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, OnDockingPaneNotify)
@@ -703,6 +708,22 @@ class CStrategyDockContainer : public CXTPDockingPaneTabbedContainer {
 };
 
 constexpr UINT kDockManagerId = 0xE8F0;  // the manager's control-bar id in the view
+
+constexpr int kColLeft = DT_LEFT | DT_VCENTER, kColRight = DT_RIGHT | DT_VCENTER, kColCentre = DT_CENTER | DT_VCENTER;
+// The legs' columns: check, delete button, side, contract, the contract button, market price,
+// quantity (with its picker), price (limit or market, with its picker), open/close, condition.
+const ReportColumnDef kLegColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kSgCheck, 38120, 36, 0, false, kColCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kSgLead, 38130, 38, -1, false, kColCentre, false, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), COrderEntryRec::kSgSide, 38122, 100, -1, true, kColLeft, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kSgSymbol, 38123, 180, -1, true, kColLeft, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kSgContract, 38124, 64, -1, false, kColCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kSgQuote, 38125, 64, -1, true, kColRight, false, true, false},
+    {RUNTIME_CLASS(CLombRepColVol), COrderEntryRec::kSgVolume, 38126, 110, 10, true, kColRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPrice), COrderEntryRec::kSgPrice, 38127, 204, 10, true, kColRight, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kSgOffset, 38128, 60, -1, false, kColLeft, false, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kSgCond, 38129, 60, -1, true, kColLeft, true, true, false},
+};
 constexpr int kStatsHeight = 200;        // the statistics panel's own height
 constexpr int kEditLine = 30;            // the edit line under the grid
 
@@ -736,17 +757,36 @@ int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {
   }
   m_btKeep.Create(Text("保留已送出"), WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 0, 10, 10), this, kIdKeep);
   m_btKeep.SetFont(font);
-  m_grid.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, CRect(0, 32, 10, 100),
-                this, kIdGrid);
-  m_grid.SetFont(font);
-  m_grid.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-  const std::pair<const char*, int> cols[] = {{"勾選", 44}, {"買賣", 50}, {"商品", 170}, {"市價", 70},
-                                              {"數量", 60}, {"價格", 90}, {"條件", 56}, {"新平倉", 60}};
-  int c = 0;
-  for (const auto& [text, w] : cols) {
-    m_grid.InsertColumn(c, Text(text), c >= 3 && c <= 5 ? LVCFMT_RIGHT : LVCFMT_LEFT, w);
-    ++c;
+  // The legs' grid: one strategy leg row per leg, its cells edited in place.
+  m_pGrid = new CLombReportCtrl;
+  if (!m_pGrid->CreateControl(this, kIdGrid, CRect(0, 32, 10, 100), 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP) ||
+      !BuildReportColumns(m_pGrid, kLegColumns, static_cast<int>(std::size(kLegColumns))))
+    return -1;
+  CXTPReportColumns* columns = m_pGrid->GetColumns();
+  if (auto* volume = dynamic_cast<CLombReportCol*>(columns->Find(COrderEntryRec::kSgVolume)))
+    volume->SetPicker(new CLombVolPicker(m_pGrid, 4, 1), FALSE);
+  if (auto* price = dynamic_cast<CLombReportCol*>(columns->Find(COrderEntryRec::kSgPrice))) {
+    price->SetPicker(new CLombPricePicker2(m_pGrid, 4), FALSE);
+    CXTPReportRecordItemEditOptions* options = price->GetEditOptions();
+    options->GetConstraints()->RemoveAll();
+    options->AddConstraint(TradeString(kStrPriceKindLimit), 0);
+    options->AddConstraint(TradeString(kStrPriceKindMarket), 4);
   }
+  if (CXTPReportColumn* side = columns->Find(COrderEntryRec::kSgSide)) {
+    CXTPReportRecordItemEditOptions* options = side->GetEditOptions();
+    options->GetConstraints()->RemoveAll();
+    options->AddConstraint(TradeString(kStrBuy), 'B');
+    options->AddConstraint(TradeString(kStrSell), 'S');
+  }
+  if (CXTPReportColumn* cond = columns->Find(COrderEntryRec::kSgCond)) {
+    CXTPReportRecordItemEditOptions* options = cond->GetEditOptions();
+    options->GetConstraints()->RemoveAll();
+    options->AddConstraint(TradeString(kStrCondROD), 'R');
+    options->AddConstraint(TradeString(kStrCondIOC), 'I');
+    options->AddConstraint(TradeString(kStrCondFOK), 'F');
+  }
+  m_pGrid->AllowEdit(TRUE);
+  m_pGrid->Populate();
   m_stQty.Create(Text("數量"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, 0xFFFF);
   m_edQty.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), this, kIdQty);
   m_stPrice.Create(Text("價格"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, 0xFFFF);
@@ -776,6 +816,9 @@ void CViewStrategyDeal::OnDestroy() {
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
   // The panes' windows come back to the view, which destroys them with its other children.
   if (m_dock.GetSafeHwnd()) m_dock.DestroyAll();
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->DestroyWindow();
+  delete m_pGrid;
+  m_pGrid = nullptr;
   CViewBase::OnDestroy();
 }
 
@@ -790,7 +833,7 @@ void CStrategyDealArea::OnSize(UINT nType, int cx, int cy) {
 
 void CViewStrategyDeal::OnSize(UINT nType, int cx, int cy) {
   CViewBase::OnSize(nType, cx, cy);
-  if (!m_grid.GetSafeHwnd() || cx <= 0 || cy <= 0) return;
+  if (m_pGrid == nullptr || !m_pGrid->GetSafeHwnd() || cx <= 0 || cy <= 0) return;
   DockPanes(cx, cy);
   // The docked panes take their room; the area gets the rest (and lays the grid out).
   CRect rc(0, 0, cx, cy);
@@ -813,9 +856,9 @@ CRect CViewStrategyDeal::GridRect() const {
 }
 
 void CViewStrategyDeal::LayoutArea() {
-  if (!m_grid.GetSafeHwnd() || m_buttons.empty()) return;
+  if (m_pGrid == nullptr || !m_pGrid->GetSafeHwnd() || m_buttons.empty()) return;
   const CRect g = GridRect();
-  m_grid.MoveWindow(g.left, g.top, g.Width(), g.Height());
+  m_pGrid->MoveWindow(g.left, g.top, g.Width(), g.Height());
   const int y = g.bottom + 4;
   m_stQty.MoveWindow(4, y + 4, 30, 18);
   m_edQty.MoveWindow(36, y, 60, 22);
@@ -1012,25 +1055,21 @@ BOOL CViewStrategyDeal::AddPacks(const std::vector<StrategyPack>& packs) {
 }
 
 void CViewStrategyDeal::Repopulate() {
-  if (!m_grid.GetSafeHwnd()) return;
+  if (m_pGrid == nullptr || !m_pGrid->GetSafeHwnd()) return;
   m_filling = true;
-  const int sel = m_grid.GetNextItem(-1, LVNI_SELECTED);
-  m_grid.DeleteAllItems();
-  for (size_t i = 0; i < m_rows.size(); ++i) {
-    const DealLeg& r = m_rows[i];
-    const int row = m_grid.InsertItem(static_cast<int>(i), "");
-    m_grid.SetCheck(row, r.checked);
-    m_grid.SetItemText(row, 1, Text(r.leg.side == 'S' ? "賣" : "買"));
-    std::string name = LegText(r.leg).substr(4);
-    m_grid.SetItemText(row, 2, Text(r.leg.id.substr(0, r.leg.id.find('.')) + " " + name));
-    m_grid.SetItemText(row, 3, Text(r.market > 0 ? Num(r.market, 1) : "--"));
-    m_grid.SetItemText(row, 4, Text(std::to_string(r.quantity)));
-    m_grid.SetItemText(row, 5, Text(r.priceType == 4 ? "市價" : (r.leg.premium > 0 ? Num(r.leg.premium, 1) : "--")));
-    m_grid.SetItemText(row, 6, r.cond == 'I' ? "IOC" : r.cond == 'F' ? "FOK" : "ROD");
-    m_grid.SetItemText(row, 7, Text(r.openClose == 1 ? "平倉" : "新倉"));
-  }
-  if (sel >= 0 && sel < static_cast<int>(m_rows.size())) m_grid.SetItemState(sel, LVIS_SELECTED, LVIS_SELECTED);
+  const int focused = m_pGrid->GetFocusedRowIndex();
+  m_pGrid->ResetContent(FALSE);
+  for (const DealLeg& r : m_rows) m_pGrid->AddRecord(new COrderEntryRec(new COrder(LegOrder(r)), r.checked));
+  m_pGrid->Populate();
+  if (focused >= 0 && focused < m_pGrid->GetRows()->GetCount()) m_pGrid->SetFocusedRow(m_pGrid->GetRows()->GetAt(focused));
+  if (m_editRow >= static_cast<int>(m_rows.size())) m_editRow = -1;
   m_filling = false;
+}
+
+COrderEntryRec* CViewStrategyDeal::GetLegRow(int row) const {
+  CXTPReportRecords* records = m_pGrid != nullptr ? m_pGrid->GetRecords() : nullptr;
+  if (records == nullptr || row < 0 || row >= records->GetCount()) return nullptr;
+  return dynamic_cast<COrderEntryRec*>(records->GetAt(row));
 }
 
 void CViewStrategyDeal::Recalculate() {
@@ -1064,10 +1103,14 @@ void CViewStrategyDeal::OnTimer(UINT_PTR id) {
   }
   if (m_filling || m_rows.empty()) return;
   bool changed = false;
-  for (DealLeg& r : m_rows) {
+  for (size_t i = 0; i < m_rows.size(); ++i) {
+    DealLeg& r = m_rows[i];
+    // The quotes go into the row's cells as they stand: the row may be in the middle of an edit.
+    COrderEntryRec* row = GetLegRow(static_cast<int>(i));
     const double last = m_quotes.Last(r.leg.id);
     if (last > 0 && last != r.market) {
       r.market = last;
+      if (row != nullptr) row->SetLastPrice(last);
       changed = true;
     }
     // A leg whose first quote was missing takes its price from the first one that comes.
@@ -1076,12 +1119,16 @@ void CViewStrategyDeal::OnTimer(UINT_PTR id) {
       if (p > 0) {
         r.leg.premium = p;
         r.priceSet = true;
+        if (auto* price = row != nullptr ? dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(COrderEntryRec::kSgPrice)) : nullptr) {
+          price->SetValue(p);
+          row->GetOrder()->Price = p;
+        }
         changed = true;
       }
     }
   }
   if (changed) {
-    Repopulate();
+    if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
     Recalculate();
   }
 }
@@ -1148,23 +1195,193 @@ void CViewStrategyDeal::DeleteChecked() {
   Recalculate();
 }
 
-void CViewStrategyDeal::ToggleCell(int row, int column) {
+void CViewStrategyDeal::ToggleCell(int row, int item) {
   if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
   DealLeg& r = m_rows[(size_t)row];
-  switch (column) {
-    case 1: r.leg.side = r.leg.side == 'S' ? 'B' : 'S'; break;
-    case 5: SetPriceType(&r, r.priceType == 4 ? 0 : 4, m_quotes.LegPrice(r.leg)); break;
-    case 6: {
+  switch (item) {
+    case COrderEntryRec::kSgSide: r.leg.side = r.leg.side == 'S' ? 'B' : 'S'; break;
+    case COrderEntryRec::kSgPrice: SetPriceType(&r, r.priceType == 4 ? 0 : 4, m_quotes.LegPrice(r.leg)); break;
+    case COrderEntryRec::kSgCond: {
       const std::vector<char> choices = ConditionChoices(r.priceType);
       auto it = std::find(choices.begin(), choices.end(), r.cond);
       r.cond = (it == choices.end() || it + 1 == choices.end()) ? choices.front() : *(it + 1);
       break;
     }
-    case 7: r.openClose = r.openClose == 1 ? 0 : 1; break;
+    case COrderEntryRec::kSgOffset: r.openClose = r.openClose == 1 ? 0 : 1; break;
     default: return;
   }
   Repopulate();
   Recalculate();
+}
+
+BOOL CViewStrategyDeal::ApplyLegCell(int row, int item) {
+  COrderEntryRec* rec = GetLegRow(row);
+  if (rec == nullptr || row >= static_cast<int>(m_rows.size())) return FALSE;
+  DealLeg& r = m_rows[(size_t)row];
+  CXTPReportRecordItem* cell = rec->GetItem(item);
+  BOOL rebuild = FALSE;
+  switch (item) {
+    case COrderEntryRec::kSgSide: {
+      const int side = COrderEntryRec::SideOfCell(cell);
+      if (side != 'B' && side != 'S') return FALSE;
+      r.leg.side = static_cast<char>(side);
+      break;
+    }
+    case COrderEntryRec::kSgVolume: {
+      auto* spin = dynamic_cast<CLombRecItemComboSpin*>(cell);
+      if (spin == nullptr) return FALSE;
+      const double value = spin->GetValue();
+      r.quantity = ClampQuantity(value > 0 && value < 1e9 ? static_cast<long long>(value) : 0);
+      // A quantity outside 1..1000 is pulled back into the range, in the cell too.
+      if (static_cast<double>(r.quantity) != value) spin->SetValue(r.quantity);
+      break;
+    }
+    case COrderEntryRec::kSgPrice: {
+      auto* spin = dynamic_cast<CLombRecItemComboSpinButton*>(cell);
+      if (spin == nullptr) return FALSE;
+      const int kind = spin->GetChoice() == 4 ? 4 : 0;
+      const double value = spin->GetValue();
+      if (kind != r.priceType) {
+        SetPriceType(&r, kind, value > 0 && value < 1e8 ? value : m_quotes.LegPrice(r.leg));
+        rebuild = TRUE;
+      } else if (kind == 0 && value > 0 && value < 1e8) {
+        // A typed price is a limit price on the day.
+        r.leg.premium = value;
+        r.priceSet = true;
+        if (r.cond != 'R') {
+          r.cond = 'R';
+          rebuild = TRUE;
+        }
+      }
+      break;
+    }
+    case COrderEntryRec::kSgCond: {
+      auto* choice = dynamic_cast<CLombRecItemCombo*>(cell);
+      if (choice == nullptr) return FALSE;
+      const std::vector<char> allowed = ConditionChoices(r.priceType);
+      const char cond = static_cast<char>(choice->GetValue());
+      // A market leg takes no day order: the cell goes back to the leg's.
+      if (std::find(allowed.begin(), allowed.end(), cond) == allowed.end()) rebuild = TRUE;
+      else r.cond = cond;
+      break;
+    }
+    default: return FALSE;
+  }
+  // The grid is still in the cell's notice: its rows are built again after it.
+  if (rebuild) PostMessage(kMsgRepopulate);
+  Recalculate();
+  return TRUE;
+}
+
+BOOL CViewStrategyDeal::RunLegButton(int row, UINT command) {
+  if (row < 0 || row >= static_cast<int>(m_rows.size())) return FALSE;
+  if (command == COrderEntryRec::kCmdDeleteRow) {
+    m_rows.erase(m_rows.begin() + row);
+    Repopulate();
+    Recalculate();
+    return TRUE;
+  }
+  if (command != COrderEntryRec::kCmdChangeContract) return FALSE;
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return FALSE;
+  DealLeg& r = m_rows[(size_t)row];
+  CString id, name;
+  int callPut = 0;
+  const int chosen = r.leg.IsOption() ? deal->SymbolDlgSearchOption(this, nullptr, id, name, &callPut)
+                                      : deal->SymbolDlgSearchFuture(this, nullptr, id, name);
+  if (chosen != IDOK) return FALSE;
+  DealLeg changed = r;
+  if (!ReplaceLegContract(&changed, id.GetString(), m_quotes.Market(0))) {
+    Status("此商品無法加入策略");
+    return FALSE;
+  }
+  changed.leg.premium = changed.priceType == 0 ? m_quotes.LegPrice(changed.leg) : 0;
+  changed.priceSet = changed.leg.premium > 0;
+  changed.market = m_quotes.Last(changed.leg.id);
+  r = changed;
+  std::vector<std::string> ids;
+  for (const DealLeg& leg : m_rows) ids.push_back(leg.leg.id);
+  m_quotes.Watch(ids);
+  Status("");
+  Repopulate();
+  Recalculate();
+  return TRUE;
+}
+
+LRESULT CViewStrategyDeal::OnPriceKindChosen(WPARAM clickArgs, LPARAM) {
+  const auto* args = reinterpret_cast<const XTP_REPORTRECORDITEM_CLICKARGS*>(clickArgs);
+  CXTPReportRecord* record = args != nullptr && args->pRow != nullptr ? args->pRow->GetRecord() : nullptr;
+  if (m_filling || record == nullptr || m_pGrid == nullptr || args->pControl != m_pGrid) return 0;
+  return ApplyLegCell(record->GetIndex(), COrderEntryRec::kSgPrice) ? 1 : 0;
+}
+
+LRESULT CViewStrategyDeal::OnLegButton(WPARAM command, LPARAM row) {
+  RunLegButton(static_cast<int>(row), static_cast<UINT>(command));
+  return 0;
+}
+
+void CViewStrategyDeal::ShowRowInEditLine(int row) {
+  if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+  m_editRow = row;
+  const DealLeg& r = m_rows[(size_t)row];
+  m_edQty.SetWindowText(Text(std::to_string(r.quantity)));
+  m_edPrice.SetWindowText(Text(r.priceType == 4 ? "" : Num(r.leg.premium, 1)));
+}
+
+BOOL CViewStrategyDeal::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr == nullptr || hdr->idFrom != kIdGrid || m_pGrid == nullptr || hdr->hwndFrom != m_pGrid->GetSafeHwnd())
+    return CViewBase::OnNotify(wParam, lParam, pResult);
+  if (pResult != nullptr) *pResult = 0;
+  if (hdr->code == NM_KEYDOWN) {
+    const int row = m_pGrid->GetFocusedRowIndex();
+    if (reinterpret_cast<const NMKEY*>(lParam)->nVKey == VK_DELETE && row >= 0 && row < static_cast<int>(m_rows.size())) {
+      // The grid is still in its key: the rows are built again after it.
+      m_rows.erase(m_rows.begin() + row);
+      PostMessage(kMsgRepopulate);
+      Recalculate();
+      if (pResult != nullptr) *pResult = 1;
+    }
+    return TRUE;
+  }
+  // Only these notices carry a row and a cell.
+  switch (hdr->code) {
+    case XTP_NM_REPORT_CHECKED: case kNotifyCellChanged: case XTP_NM_REPORT_VALUECHANGED: case kNotifyCellButton:
+    case NM_CLICK: case NM_DBLCLK: break;
+    default: return CViewBase::OnNotify(wParam, lParam, pResult);
+  }
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+  CXTPReportRecord* record = nm->pRow != nullptr ? nm->pRow->GetRecord() : nullptr;
+  const int row = record != nullptr ? record->GetIndex() : -1;
+  if (m_filling || row < 0 || row >= static_cast<int>(m_rows.size())) return TRUE;
+  const int item = nm->pColumn != nullptr ? nm->pColumn->GetItemIndex() : nm->pItem != nullptr ? nm->pItem->GetIndex() : -1;
+  switch (hdr->code) {
+    case XTP_NM_REPORT_CHECKED:
+      if (item == COrderEntryRec::kSgCheck && nm->pItem != nullptr) {
+        m_rows[(size_t)row].checked = nm->pItem->IsChecked() != FALSE;
+        Recalculate();
+      }
+      break;
+    case kNotifyCellChanged:
+    case XTP_NM_REPORT_VALUECHANGED: ApplyLegCell(row, item); break;
+    // A button's command runs once the click is over: the grid still walks the row's cells.
+    case kNotifyCellButton: PostMessage(kMsgLegButton, static_cast<WPARAM>(nm->pt.x), row); break;
+    case NM_CLICK:
+      ShowRowInEditLine(row);
+      // The condition list offers what the leg's price kind takes: no ROD at the market.
+      if (item == COrderEntryRec::kSgCond && nm->pColumn != nullptr) {
+        CXTPReportRecordItemEditOptions* options = nm->pColumn->GetEditOptions();
+        options->GetConstraints()->RemoveAll();
+        for (char c : ConditionChoices(m_rows[(size_t)row].priceType))
+          options->AddConstraint(TradeString(c == 'R' ? kStrCondROD : c == 'I' ? kStrCondIOC : kStrCondFOK), static_cast<DWORD_PTR>(c));
+      }
+      break;
+    case NM_DBLCLK:
+      if (item == COrderEntryRec::kSgOffset) ToggleCell(row, item);
+      break;
+    default: break;
+  }
+  return TRUE;
 }
 
 void CViewStrategyDeal::EditRow(int row, long long quantity, double price) {
@@ -1484,7 +1701,7 @@ void CViewStrategyDeal::OnCommandId(UINT id) {
       break;
     }
     case kIdApply: {
-      const int row = m_grid.GetNextItem(-1, LVNI_SELECTED);
+      const int row = m_editRow;
       CString q, p;
       m_edQty.GetWindowText(q);
       m_edPrice.GetWindowText(p);
@@ -1495,46 +1712,6 @@ void CViewStrategyDeal::OnCommandId(UINT id) {
     default:
       if (id >= 7101 && id <= 7110) Multiply(static_cast<int>(id - 7100));
       break;
-  }
-}
-
-void CViewStrategyDeal::OnGridDblClk(NMHDR*, LRESULT* result) {
-  LVHITTESTINFO hit{};
-  ::GetCursorPos(&hit.pt);
-  m_grid.ScreenToClient(&hit.pt);
-  m_grid.SubItemHitTest(&hit);
-  ToggleCell(hit.iItem, hit.iSubItem);
-  *result = 0;
-}
-
-void CViewStrategyDeal::OnGridChanged(NMHDR* nm, LRESULT* result) {
-  *result = 0;
-  if (m_filling) return;
-  const auto* lv = reinterpret_cast<NMLISTVIEW*>(nm);
-  if (lv->iItem < 0 || lv->iItem >= static_cast<int>(m_rows.size())) return;
-  DealLeg& r = m_rows[(size_t)lv->iItem];
-  if ((lv->uChanged & LVIF_STATE) && ((lv->uNewState ^ lv->uOldState) & LVIS_STATEIMAGEMASK)) {
-    const bool on = m_grid.GetCheck(lv->iItem) != FALSE;
-    if (on != r.checked) {
-      r.checked = on;
-      Recalculate();
-    }
-  }
-  if ((lv->uNewState & LVIS_SELECTED) && !(lv->uOldState & LVIS_SELECTED)) {
-    m_edQty.SetWindowText(Text(std::to_string(r.quantity)));
-    m_edPrice.SetWindowText(Text(r.priceType == 4 ? "" : Num(r.leg.premium, 1)));
-  }
-}
-
-void CViewStrategyDeal::OnGridKey(NMHDR* nm, LRESULT* result) {
-  *result = 0;
-  const auto* key = reinterpret_cast<NMLVKEYDOWN*>(nm);
-  const int row = m_grid.GetNextItem(-1, LVNI_FOCUSED);
-  if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
-  if (key->wVKey == VK_DELETE) {
-    m_rows.erase(m_rows.begin() + row);
-    Repopulate();
-    Recalculate();
   }
 }
 

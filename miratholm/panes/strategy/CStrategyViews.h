@@ -163,6 +163,8 @@ class CStrategyDockManager : public CXTPDockingPaneManager {
 };
 
 class CViewStrategyDeal;
+class CLombReportCtrl;
+class COrderEntryRec;
 // The place the docked panes leave in the view (the layout's left-over child): when the panes'
 // bars move it, the view lays its grid, buttons and edit line out in it.
 class CStrategyDealArea : public CWnd {
@@ -182,7 +184,8 @@ class CViewStrategyDeal : public CViewBase {
     kIdROD = 747, kIdIOC = 748, kIdFOK = 749, kIdTickAll = 750, kIdDelete = 751, kIdSend = 752, kIdPriceMenu = 753, kIdStore = 754, kIdStoreSave = 755,
     kIdStoreFirst = 7201, kIdStoreLast = 7300,
     kIdPositions = 757, kIdLoad = 758, kIdSave = 759, kIdGrid = 666, kIdStat = 344, kIdChart = 345, kIdKChart = 346, kIdQty = 1310, kIdPrice = 1311,
-    kIdApply = 1312, kIdStatus = 1313, kIdKeep = 730, kIdRecalc = 0x5B0, kMsgPositionsDone = 0x5B2
+    kIdApply = 1312, kIdStatus = 1313, kIdKeep = 730, kIdRecalc = 0x5B0, kMsgPositionsDone = 0x5B2,
+    kMsgLegButton = WM_APP + 0x61, kMsgRepopulate = WM_APP + 0x62
   };
   static constexpr UINT kMultiples[] = {1, 2, 3, 5, 10};
   CViewStrategyDeal();
@@ -216,8 +219,19 @@ class CViewStrategyDeal : public CViewBase {
   void SetConditions(char cond);
   void SetAllChecks(bool on);
   void DeleteChecked();
-  // Side, price type, condition or open/close of a row cycled as a click on its cell does.
-  void ToggleCell(int row, int column);
+  // Side, price type, condition or open/close of a row cycled (the leg cells' items of
+  // COrderEntryRec); a double click on a row's open/close does it.
+  void ToggleCell(int row, int item);
+  // The grid: one strategy leg row (COrderEntryRec) per leg, in the legs' order.
+  CLombReportCtrl* GetGrid() const { return m_pGrid; }
+  COrderEntryRec* GetLegRow(int row) const;
+  // A leg's cell changed in place (side, quantity, price or its kind, condition) goes into the
+  // leg; TRUE when the leg took it.
+  BOOL ApplyLegCell(int row, int item);
+  // A leg's own buttons: delete it, or change its contract through the contract search (the
+  // chain's contract of the chosen code, the leg's side and quantity kept). TRUE when the row
+  // changed.
+  BOOL RunLegButton(int row, UINT command);
   void EditRow(int row, long long quantity, double price);
   // Sends the ticked legs through the deal manager; *status says what happened.
   BOOL SendChecked();
@@ -257,9 +271,16 @@ class CViewStrategyDeal : public CViewBase {
   afx_msg void OnCommandId(UINT id);
   afx_msg void OnStrategyButton(UINT id) { RunStrategyButton(id); }
   afx_msg void OnKeepClicked() { m_keepSent = m_btKeep.GetCheck() == BST_CHECKED; }
-  afx_msg void OnGridDblClk(NMHDR* nm, LRESULT* result);
-  afx_msg void OnGridChanged(NMHDR* nm, LRESULT* result);
-  afx_msg void OnGridKey(NMHDR* nm, LRESULT* result);
+  // The grid's notices: checks, changed cells, row buttons (run once the click is over), keys
+  // (Delete removes the focused leg), a click (the edit line shows the row), a double click.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  afx_msg LRESULT OnLegButton(WPARAM command, LPARAM row);
+  // A price kind of a leg's price cell chosen (the cell's own message, with its click).
+  afx_msg LRESULT OnPriceKindChosen(WPARAM clickArgs, LPARAM);
+  afx_msg LRESULT OnRepopulate(WPARAM, LPARAM) {
+    Repopulate();
+    return 0;
+  }
   afx_msg LRESULT OnPositionsDone(WPARAM, LPARAM tag);
   afx_msg LRESULT OnDockingPaneNotify(WPARAM code, LPARAM data);
   afx_msg LRESULT OnRecalc(WPARAM, LPARAM) {
@@ -278,7 +299,10 @@ class CViewStrategyDeal : public CViewBase {
   void PopupMenu(UINT button, const std::vector<std::pair<UINT, std::string>>& items);
   std::vector<DealLeg> m_rows;
   StrategyQuotes m_quotes;
-  CListCtrl m_grid;
+  CLombReportCtrl* m_pGrid = nullptr;
+  // The row the edit line shows (-1: none).
+  int m_editRow = -1;
+  void ShowRowInEditLine(int row);
   std::vector<std::unique_ptr<CButton>> m_buttons;
   CEdit m_edQty, m_edPrice;
   CStatic m_stStatus, m_stQty, m_stPrice;

@@ -5,6 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/trade/grid/CLombChoiceCells.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/orderentry/CViewTradeM.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/XTPReportDefines.h"
+
 #include "miratholm/common/controls/ControlsTestSupport.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/xtp/CXTPPropExchange.h"
@@ -173,6 +186,147 @@ TEST(StrategyDealView, TheAnalysisPanesDockUnderTheGridAndStayWhereTheyAre) {
   EXPECT_TRUE(action.bCancel);
   view.DestroyWindow();
   parent.DestroyWindow();
+}
+
+// Each leg of the strategy-order view is a strategy leg row of the order grids: its cells edit
+// the leg in place, its check ticks it, its buttons delete it or search another contract.
+TEST(StrategyDealView, EachLegIsAStrategyRowWhoseCellsEditTheLeg) {
+  ASSERT_TRUE(controlstest::StartHeadlessDisplay());
+  ControlsRegisterClasses();
+  CDealMgr* deal = DealMgrStart();
+  std::vector<int> searched;
+  deal->SetSymbolSearch([&](CWnd*, int type, SymbolInfo* answer) {
+    searched.push_back(type);
+    std::strncpy(answer->szSymbol, "TXO17300A7.TF", sizeof answer->szSymbol - 1);
+    answer->nCode = static_cast<int16_t>(type);
+    return 1;
+  });
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0));
+  CViewStrategyDeal view;
+  ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1150, 600), &parent, 5));
+  view.ShowWindow(SW_SHOW);
+  view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1150, 600));
+  StrategyLeg call, put;
+  call.id = "TXO17100A7.TF";
+  call.strike = 17100;
+  call.expiry = 20270120;
+  call.premium = 120;
+  put = call;
+  put.id = "TXO17200M7.TF";
+  put.kind = LegKind::kPut;
+  put.side = 'S';
+  put.strike = 17200;
+  put.premium = 95;
+  ASSERT_TRUE(view.AddPacks({StrategyPack{{call, put}}}));
+  ASSERT_EQ(view.Rows().size(), 2u);
+  CLombReportCtrl* grid = view.GetGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    COrderEntryRec* row = view.GetLegRow(i);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetLayout(), COrderEntryRec::Layout::Strategy) << i;
+    EXPECT_NE(row->GetOrder()->Flags & ORDER_FLAG_STRATEGY, 0u) << i;
+    EXPECT_NE(dynamic_cast<CLombPushButtonItem*>(row->GetItem(COrderEntryRec::kSgContract)), nullptr) << i;
+  }
+  EXPECT_EQ(view.GetLegRow(0)->GetCellText(COrderEntryRec::kSgSymbol).Find("TXO17100A7"), 0);
+  EXPECT_EQ(view.GetLegRow(1)->GetCellText(COrderEntryRec::kSgVolume), "1");
+
+  // A quantity beyond 1000 comes back to 1000; the market price kind turns ROD into IOC.
+  auto* volume = dynamic_cast<CLombRecItemComboSpin*>(view.GetLegRow(0)->GetItem(COrderEntryRec::kSgVolume));
+  ASSERT_NE(volume, nullptr);
+  volume->SetValue(1500);
+  EXPECT_TRUE(view.ApplyLegCell(0, COrderEntryRec::kSgVolume));
+  EXPECT_EQ(view.Rows()[0].quantity, 1000);
+  EXPECT_EQ(volume->GetValue(), 1000);
+  auto* price = dynamic_cast<CLombRecItemComboSpinButton*>(view.GetLegRow(0)->GetItem(COrderEntryRec::kSgPrice));
+  ASSERT_NE(price, nullptr);
+  price->SetChoice(4);
+  EXPECT_TRUE(view.ApplyLegCell(0, COrderEntryRec::kSgPrice));
+  EXPECT_EQ(view.Rows()[0].priceType, 4);
+  EXPECT_EQ(view.Rows()[0].cond, 'I');
+  usertest::Pump();
+  EXPECT_EQ(view.GetLegRow(0)->GetOrder()->PT, 4) << "the rows are built again from the legs";
+  // A market leg takes no ROD; a limit leg takes FOK; the side from its radio buttons.
+  auto* cond = dynamic_cast<CLombRecItemCombo*>(view.GetLegRow(0)->GetItem(COrderEntryRec::kSgCond));
+  ASSERT_NE(cond, nullptr);
+  cond->SetValue('R');
+  EXPECT_TRUE(view.ApplyLegCell(0, COrderEntryRec::kSgCond));
+  EXPECT_EQ(view.Rows()[0].cond, 'I');
+  usertest::Pump();
+  dynamic_cast<CLombRecItemCombo*>(view.GetLegRow(1)->GetItem(COrderEntryRec::kSgCond))->SetValue('F');
+  EXPECT_TRUE(view.ApplyLegCell(1, COrderEntryRec::kSgCond));
+  EXPECT_EQ(view.Rows()[1].cond, 'F');
+  dynamic_cast<CLombRadioChoiceItem*>(view.GetLegRow(1)->GetItem(COrderEntryRec::kSgSide))->SetSelected(0);
+  EXPECT_TRUE(view.ApplyLegCell(1, COrderEntryRec::kSgSide));
+  EXPECT_EQ(view.Rows()[1].leg.side, 'B');
+
+  // The grid's check notice unticks the leg.
+  CXTPReportRow* second = grid->GetRows()->GetAt(1);
+  CXTPReportRecordItem* check = view.GetLegRow(1)->GetItem(COrderEntryRec::kSgCheck);
+  check->SetChecked(FALSE);
+  XTP_NM_REPORTRECORDITEM nm{};
+  nm.hdr.hwndFrom = grid->GetSafeHwnd();
+  nm.hdr.idFrom = CViewStrategyDeal::kIdGrid;
+  nm.hdr.code = XTP_NM_REPORT_CHECKED;
+  nm.pRow = second;
+  nm.pItem = check;
+  nm.pColumn = grid->GetColumns()->Find(COrderEntryRec::kSgCheck);
+  view.SendMessage(WM_NOTIFY, CViewStrategyDeal::kIdGrid, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_FALSE(view.Rows()[1].checked);
+  // A click on a market leg's condition offers IOC and FOK only, on a limit leg ROD too.
+  CXTPReportColumn* condColumn = grid->GetColumns()->Find(COrderEntryRec::kSgCond);
+  ASSERT_NE(condColumn, nullptr);
+  for (int r = 0; r < 2; ++r) {
+    nm.hdr.code = NM_CLICK;
+    nm.pRow = grid->GetRows()->GetAt(r);
+    nm.pItem = view.GetLegRow(r)->GetItem(COrderEntryRec::kSgCond);
+    nm.pColumn = condColumn;
+    view.SendMessage(WM_NOTIFY, CViewStrategyDeal::kIdGrid, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(condColumn->GetEditOptions()->GetConstraints()->GetCount(), r == 0 ? 2 : 3) << r;
+    EXPECT_EQ(condColumn->GetEditOptions()->FindConstraint(static_cast<DWORD_PTR>('R')) != nullptr, r == 1) << r;
+  }
+
+  // The buttons, clicked as the mouse does: the contract button searches an option (the view's
+  // chain has no such contract: the leg stays), the delete button takes the leg away.
+  auto click = [&](int row, int item, int x) {
+    grid->Invalidate();
+    grid->UpdateWindow();
+    CXTPReportRow* shown = grid->GetRows()->GetAt(row);
+    const CRect cell = shown->GetItemRect(view.GetLegRow(row)->GetItem(item));
+    ASSERT_FALSE(cell.IsRectEmpty()) << "row " << row << " item " << item << " is not in view";
+    const LPARAM pt = MAKELPARAM(x < 0 ? cell.CenterPoint().x : cell.left + x, cell.CenterPoint().y);
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, pt);
+    grid->SendMessage(WM_LBUTTONUP, 0, pt);
+    usertest::Pump();
+  };
+  // The market button (the rightmost of the second leg's price), clicked: a market leg.
+  {
+    grid->Invalidate();
+    grid->UpdateWindow();
+    const CRect cell = grid->GetRows()->GetAt(1)->GetItemRect(view.GetLegRow(1)->GetItem(COrderEntryRec::kSgPrice));
+    ASSERT_FALSE(cell.IsRectEmpty());
+    const LPARAM pt = MAKELPARAM(cell.right - 4, cell.CenterPoint().y);
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, pt);
+    grid->SendMessage(WM_LBUTTONUP, 0, pt);
+    usertest::Pump();
+    EXPECT_EQ(view.Rows()[1].priceType, 4);
+    EXPECT_EQ(view.Rows()[1].cond, 'F');
+    EXPECT_EQ(view.GetLegRow(1)->GetOrder()->PT, 4);
+  }
+  ASSERT_NO_FATAL_FAILURE(click(0, COrderEntryRec::kSgContract, -1));
+  EXPECT_EQ(searched, std::vector<int>{9});
+  EXPECT_EQ(view.Rows()[0].leg.id, "TXO17100A7.TF");
+  EXPECT_NE(view.StatusText().GetLength(), 0);
+  ASSERT_NO_FATAL_FAILURE(click(0, COrderEntryRec::kSgLead, 10));
+  ASSERT_EQ(view.Rows().size(), 1u);
+  EXPECT_EQ(view.Rows()[0].leg.id, "TXO17200M7.TF");
+  EXPECT_EQ(grid->GetRecords()->GetCount(), 1);
+  view.DestroyWindow();
+  parent.DestroyWindow();
+  deal->SetSymbolSearch(nullptr);
+  DealMgrStop();
 }
 
 }  // namespace

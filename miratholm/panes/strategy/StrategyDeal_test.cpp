@@ -2,6 +2,7 @@
 // orders its ticked legs become.
 #include <gtest/gtest.h>
 
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/panes/strategy/StrategyDeal.h"
 #include "miratholm/panes/strategy/StrategyOrders.h"
 
@@ -193,6 +194,52 @@ TEST(StrategyDeal, HeldPositionsBecomeRowsMergedByContractSideAndKind) {
     EXPECT_TRUE(rows[i].checked) << i;
   }
   EXPECT_DOUBLE_EQ(rows[0].leg.strike, 17100);
+}
+
+// A row's order is a strategy leg with the row's fields; its contract moves only to another of
+// the chain, keeping side, quantity and the order fields.
+TEST(StrategyDeal, ARowsOrderIsAStrategyLegAndMovesOnlyToAContractOfTheChain) {
+  DealLeg r;
+  r.leg = Leg(false, 'S', 17100, 95);
+  r.quantity = 3;
+  r.cond = 'F';
+  r.openClose = 1;
+  r.market = 96;
+  const COrder o = LegOrder(r);
+  EXPECT_NE(o.Flags & ORDER_FLAG_STRATEGY, 0u);
+  EXPECT_EQ(o.ProdID, CString("TXO17100M7"));
+  EXPECT_EQ(o.DealType, 2);
+  EXPECT_EQ(o.BS, 'S');
+  EXPECT_EQ(o.Vol, 3);
+  EXPECT_DOUBLE_EQ(o.Price, 95);
+  EXPECT_DOUBLE_EQ(o.RTPrice, 96);
+  EXPECT_EQ(o.Offset, 1);
+  EXPECT_EQ(o.Cond, 'F');
+  EXPECT_EQ(o.FormatSymbolString(0).Find("TXO17100M7"), 0) << "the grid names the contract first";
+  DealLeg market = r;
+  market.priceType = 4;
+  market.cond = 'R';
+  EXPECT_EQ(LegOrder(market).PT, 4);
+  EXPECT_EQ(LegOrder(market).Price, 0);
+  EXPECT_EQ(LegOrder(market).Cond, 'I') << "a market leg takes no day order";
+
+  RuleMarket chain;
+  chain.chain = FixtureChain();
+  DealLeg moved = r;
+  ASSERT_TRUE(ReplaceLegContract(&moved, "TXO17300M7.TF", chain));
+  EXPECT_EQ(moved.leg.id, "TXO17300M7.TF");
+  EXPECT_DOUBLE_EQ(moved.leg.strike, 17300);
+  EXPECT_EQ(moved.leg.kind, LegKind::kPut);
+  EXPECT_EQ(moved.leg.side, 'S');
+  EXPECT_EQ(moved.quantity, 3);
+  EXPECT_EQ(moved.cond, 'F');
+  ASSERT_TRUE(ReplaceLegContract(&moved, "FITXA7.TF", chain));
+  EXPECT_EQ(moved.leg.kind, LegKind::kFutures);
+  DealLeg kept = r;
+  for (const char* id : {"TXO99000A7.TF", "2330.TW", ""}) {
+    EXPECT_FALSE(ReplaceLegContract(&kept, id, chain)) << id;
+    EXPECT_EQ(kept.leg.id, r.leg.id) << id;
+  }
 }
 
 }  // namespace

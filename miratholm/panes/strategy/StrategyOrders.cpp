@@ -6,6 +6,7 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/panes/option/OptionChain.h"
 #include "platform/win32/codepage.h"
 
 std::string LegContractCode(const std::string& quoteId) {
@@ -111,6 +112,44 @@ BOOL SendStrategyOrdersTo(const StrategyPack& pack, int multiple, const CString&
   return sent;
 }
 
+std::string LegName(const StrategyLeg& l) {
+  if (!l.IsOption()) return "期貨";
+  const int month = (l.expiry / 100) % 100;
+  return OptionStrikeText(l.strike) + " " + std::to_string(month) + "月" + (l.kind == LegKind::kCall ? "CALL" : "PUT");
+}
+
+COrder LegOrder(const DealLeg& r) {
+  const bool market = r.priceType == 4;
+  COrder o;
+  o.ProdID = LegContractCode(r.leg.id).c_str();
+  // The grid names the leg by its code, strike, month and kind.
+  o.ProdName = CString(Utf8ToAcp(LegContractCode(r.leg.id) + " " + LegName(r.leg)).c_str());
+  o.DealType = r.leg.IsOption() ? 2 : 1;
+  o.BS = r.leg.side == 'S' ? 'S' : 'B';
+  o.PT = market ? 4 : 0;
+  o.Price = market ? 0 : r.leg.premium;
+  o.RTPrice = r.market > 0 && std::isfinite(r.market) ? r.market : 0;
+  o.Vol = std::clamp(r.quantity, 1, kDealMaxQuantity);
+  o.Offset = r.openClose;
+  o.Cond = (r.cond == 'I' || r.cond == 'F' || (r.cond == 'R' && !market)) ? r.cond : 'I';
+  o.Flags = ORDER_FLAG_STRATEGY;
+  return o;
+}
+
+bool ReplaceLegContract(DealLeg* row, const std::string& quoteId, const RuleMarket& market) {
+  if (row == nullptr) return false;
+  const std::string code = LegContractCode(quoteId);
+  if (code.empty()) return false;
+  const std::vector<DealLeg> found = PositionRows({HeldPosition{code, row->leg.side, 0, 1}}, market);
+  if (found.empty()) return false;
+  const char side = row->leg.side;
+  row->leg = found.front().leg;
+  row->leg.side = side;
+  row->priceSet = false;
+  row->market = 0;
+  return true;
+}
+
 bool BuildLegOrders(const std::vector<DealLeg>& rows, const CString& tsid, const CString& account,
                     std::vector<COrder>* orders, CString* reason) {
   auto fail = [&](const char* utf8) {
@@ -122,22 +161,15 @@ bool BuildLegOrders(const std::vector<DealLeg>& rows, const CString& tsid, const
   orders->clear();
   for (const DealLeg& r : rows) {
     if (!r.checked) continue;
-    const std::string code = LegContractCode(r.leg.id);
-    if (code.empty()) return fail("策略含有無法下單的商品");
+    if (LegContractCode(r.leg.id).empty()) return fail("策略含有無法下單的商品");
     const bool market = r.priceType == 4;
     if (!market && (!(r.leg.premium > 0) || !std::isfinite(r.leg.premium))) return fail("限價單須有價格");
-    COrder o;
+    COrder o = LegOrder(r);
     o.TSID = tsid;
     o.AccDeal = account;
     o.AccUI = account;
-    o.ProdID = code.c_str();
-    o.DealType = r.leg.IsOption() ? 2 : 1;
-    o.BS = r.leg.side == 'S' ? 'S' : 'B';
-    o.PT = market ? 4 : 0;
-    o.Price = market ? 0 : r.leg.premium;
-    o.Vol = std::clamp(r.quantity, 1, kDealMaxQuantity);
-    o.Offset = r.openClose;
-    o.Cond = (r.cond == 'I' || r.cond == 'F' || (r.cond == 'R' && !market)) ? r.cond : 'I';
+    o.ProdName.Empty();
+    o.RTPrice = 0;
     orders->push_back(o);
   }
   if (orders->empty()) return fail("請勾選要下單的商品");

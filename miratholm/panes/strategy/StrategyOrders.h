@@ -35,6 +35,20 @@ BOOL SendStrategyOrders(const StrategyPack& pack, int multiple, CWnd* owner, CSt
 BOOL SendStrategyOrdersTo(const StrategyPack& pack, int multiple, const CString& tsid, const CString& account, CWnd* owner,
                           CString* status);
 
+// A leg's name in the grids: strike, month and kind of an option ("28100 1月CALL"), "期貨" for a
+// futures leg (UTF-8).
+std::string LegName(const StrategyLeg& leg);
+
+// A row of the strategy-order grid as its order: the contract's code and the leg's name, its
+// side, quantity, price type and price, condition and open/close code and its last market
+// price, marked as a strategy leg (the order grids lay it out with its contract button).
+COrder LegOrder(const DealLeg& row);
+
+// The row moved to another contract that the market's chain lists (found by its exchange code,
+// its side, quantity and order fields kept); FALSE, the row unchanged, for a contract the chain
+// does not list.
+bool ReplaceLegContract(DealLeg* row, const std::string& quoteId, const RuleMarket& market);
+
 // The ticked rows of the strategy-order grid as orders, each with its row's quantity, price
 // type, price, condition and open/close code. FALSE with the reason (and no orders) when no row
 // is ticked, a contract cannot be ordered or a limit leg has no price.

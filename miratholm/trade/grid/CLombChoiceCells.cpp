@@ -179,6 +179,18 @@ CString CLombRecItemComboAction::GetCaption(CXTPReportColumn* pColumn) {
   return m_nValue < 4 ? Str(kText[m_nValue]) : CString();
 }
 
+void CLombRecItemComboAction::AddAction(int nAction) {
+  static const UINT kText[] = {37276, 37277, 37278, 37369};
+  if (nAction < 0 || nAction >= 4) return;
+  if (m_pEditOptions == nullptr) {
+    m_pEditOptions = new CXTPReportRecordItemEditOptions;
+    m_pEditOptions->m_bAllowEdit = FALSE;
+    m_pEditOptions->m_bConstraintEdit = TRUE;
+    m_pEditOptions->AddComboButton();
+  }
+  m_pEditOptions->AddConstraint(Str(kText[nAction]), static_cast<DWORD_PTR>(nAction));
+}
+
 CString CLombRecItemComboPair::GetCaption(CXTPReportColumn* pColumn) {
   if (pColumn == nullptr) return CString();
   return m_nValue == 0 ? Str(62060) : m_nValue == 6 ? Str(62061) : CString();

@@ -63,6 +63,9 @@ class CLombRecItemComboAction : public CLombRecItemCombo {
  public:
   explicit CLombRecItemComboAction(UINT nValue) : CLombRecItemCombo(nValue) { SetClearOnOutsidePress(TRUE); }
   CString GetCaption(CXTPReportColumn* pColumn) override;
+  // One more choice of the cell's own list (each row offers the actions of its order's kind),
+  // captioned as the action reads; the list takes no typing.
+  void AddAction(int nAction);
 };
 
 // A two-leg order's kind: 0 a spread of one product's months, 6 a pair of products.

@@ -306,7 +306,7 @@ void CLombRecItemComboSpin::OnEditChanged(XTP_REPORTRECORDITEM_ARGS*, LPCTSTR sz
 }
 
 CString CLombRecItemComboSpin::CleanText(const CString& strText) const {
-  CString text = LombStripMinus(strText, FALSE);
+  CString text = LombStripMinus(strText, m_bAllowNegative);
   if (m_nKind == 2) {
     for (int i = text.GetLength() - 1; i >= 1; --i)
       if (text[i] == '.') text.Delete(i);
@@ -395,6 +395,7 @@ void CLombRecItemComboSpin::OnBeginEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
   CXTPReportInplaceEdit* edit = grid != nullptr ? grid->GetInplaceEdit() : nullptr;
   if (edit == nullptr || edit->GetSafeHwnd() == nullptr || edit->GetItem() != this) return;
   if (auto* lomb = dynamic_cast<CLombInplaceEdit*>(edit)) lomb->SetDecimals(m_nKind == 2 ? 0 : m_nDecimals);
+  if (m_nMaxText > 0) edit->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(m_nMaxText), 0);
   // A strip of choices beside the number stays in sight and in reach while it is edited.
   const CRect cell = SpinPart(grid, pItemArgs->pColumn, pItemArgs->rcItem);
   const CRect arrows = ArrowRect(cell);

@@ -55,9 +55,17 @@ class CLombRecItemCombo : public CLombBaseRecItem {
   BOOL IsClearOnOutsidePress() const { return m_bClearOnOutside; }
   BOOL IsDropPending() const { return m_bDropPending; }
   void SetButtonRect(const CRect& rc) { m_rcButton = rc; }
+  // The most characters the cell's in-place editor takes (0: no limit of its own).
+  void SetMaxTextLength(int n) { m_nMaxText = n > 0 ? n : 0; }
+  int GetMaxTextLength() const { return m_nMaxText; }
+  // Whether a leading minus sign stays in the number typed (the spin cells).
+  void SetAllowNegative(BOOL b) { m_bAllowNegative = b; }
+  BOOL IsNegativeAllowed() const { return m_bAllowNegative; }
 
  protected:
   UINT m_nValue;
+  int m_nMaxText = 0;
+  BOOL m_bAllowNegative = FALSE;
   BOOL m_bDropPending = FALSE;
   CRect m_rcButton;
   BOOL m_bEnabled = TRUE;

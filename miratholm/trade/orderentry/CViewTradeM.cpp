@@ -8,6 +8,8 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/ITSConfig.h"
+#include "miratholm/common/text/OrderText.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
@@ -197,8 +199,10 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) : m_nStatusItem(kS
   if (!owned) return;
   const COrder& o = *owned;
   switch (LayoutOf(o)) {
-    case Layout::FutOpt: BuildFutOptRow(o, bChecked); break;
+    case Layout::FutOpt: case Layout::Strategy: BuildFutOptRow(o, bChecked); break;
     case Layout::Emerging: BuildEmergingRow(o, bChecked); break;
+    case Layout::ForeignType: BuildForeignTypeRow(o, bChecked); break;
+    case Layout::ForeignText: BuildForeignTextRow(o, bChecked); break;
     default: BuildStockRow(o, bChecked); break;
   }
   if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !o.ProdID.IsEmpty())
@@ -212,9 +216,30 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) : m_nStatusItem(kS
 }
 
 COrderEntryRec::Layout COrderEntryRec::LayoutOf(const COrder& o) {
-  if (CViewTrade::IsFutOptOrder(o) || o.DealType == 3 || o.DealType == 6) return Layout::FutOpt;
+  if (CViewTrade::IsFutOptOrder(o) || o.DealType == 3 || o.DealType == 6)
+    return (o.Flags & ORDER_FLAG_STRATEGY) != 0 ? Layout::Strategy : Layout::FutOpt;
   if (o.DealType == 5) return Layout::Emerging;
+  if (o.DealType == 4 && (o.KindFlags & ORDER_KIND_TYPE_ROW) != 0) return Layout::ForeignType;
+  if (o.DealType == 4 && (o.KindFlags & ORDER_KIND_TEXT_ROW) != 0) return Layout::ForeignText;
   return Layout::Stock;
+}
+
+int COrderEntryRec::ActionOfOffset(int nOffset) {
+  switch (nOffset) {
+    case 0: case 1: return nOffset;
+    case 3: return 2;
+    case 2: return 3;
+    default: return -1;
+  }
+}
+
+int COrderEntryRec::OffsetOfAction(int nAction) {
+  switch (nAction) {
+    case 0: case 1: return nAction;
+    case 2: return 3;
+    case 3: return 2;
+    default: return -1;
+  }
 }
 
 COrderEntryRec::~COrderEntryRec() {
@@ -242,6 +267,7 @@ CLombRecItemComboSpinButton* COrderEntryRec::AddPriceCell(const COrder& o, BOOL 
   auto* cell = new CLombRecItemComboSpinButton(o.Price, o.PT, bShowMarket, 1);
   cell->SetDecimals(PriceDecimalsOf(o));
   cell->SetSpinWithoutButton(TRUE);
+  cell->SetMaxTextLength(9);
   AddItem(cell);
   return cell;
 }
@@ -279,6 +305,10 @@ void COrderEntryRec::BuildStockRow(const COrder& o, BOOL bChecked) {
 }
 
 void COrderEntryRec::BuildFutOptRow(const COrder& o, BOOL bChecked) {
+  if ((o.Flags & ORDER_FLAG_STRATEGY) != 0) {
+    BuildStrategyRow(o, bChecked);
+    return;
+  }
   m_layout = Layout::FutOpt;
   m_nStatusItem = kFoStatus;
   AddCheckCell(bChecked);
@@ -289,14 +319,114 @@ void COrderEntryRec::BuildFutOptRow(const COrder& o, BOOL bChecked) {
   AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
   AddVolumeCell(o);
   CLombRecItemComboSpinButton* price = AddPriceCell(o, TRUE);
-  if (o.DealType == 3 || o.DealType == 6) price->SetCanZero(TRUE);
-  auto* offset = new CLombRecItemCombo(static_cast<UINT>(o.Offset));
-  offset->SetEditable(TRUE);
-  AddItem(offset);
+  // A two-leg order's price is the difference of its legs: zero or below zero too. An options
+  // pair is priced without the drop-down.
+  if (o.DealType == 3) price->SetButtonShown(FALSE);
+  if (o.DealType == 3 || o.DealType == 6) {
+    price->SetAllowNegative(TRUE);
+    price->SetCanZero(TRUE);
+  }
+  AddOffsetCell(o);
   auto* cond = new CLombRecItemComboCond(static_cast<UINT>(o.Cond));
   cond->SetEditable(TRUE);
   AddItem(cond);
   AddButtonCell(kCmdSendRow, kStrRowSend);
+  AddTextCell("");
+}
+
+void COrderEntryRec::AddOffsetCell(const COrder& o) {
+  TradeDefaultSetting defaults;
+  CDealMgr* deal = DealMgr();
+  if (o.DealType == 1 && deal != nullptr && deal->GetTradeDefaultSetting(o.TSID, &defaults) && defaults.Value[4] != 0) {
+    auto* automatic = new CLombKeyedTextItem(ActionOfOffset(o.Offset) == 3, OrderEntryString(kStrOffsetAutomatic));
+    AddItem(automatic);
+    return;
+  }
+  auto* offset = new CLombRecItemComboAction(static_cast<UINT>(std::max(ActionOfOffset(o.Offset), 0)));
+  offset->SetEditable(TRUE);
+  for (int action : CDealMgr::GetOffSetAry(o.DealType)) offset->AddAction(action);
+  AddItem(offset);
+}
+
+void COrderEntryRec::BuildStrategyRow(const COrder& o, BOOL bChecked) {
+  m_layout = Layout::Strategy;
+  m_nStatusItem = kSgStatus;
+  AddCheckCell(bChecked);
+  AddButtonCell(kCmdDeleteRow, kStrRowDelete);
+  AddSideCell(o.BS, o.DealType == 3 || o.DealType == 6);
+  AddTextCell(o.FormatSymbolString(0));
+  AddItem(new CLombPushButtonItem(OrderEntryString(kStrChangeContract), static_cast<int>(kCmdChangeContract)));
+  AddItem(new CXTPReportRecordItemNumber(o.RTPrice, "%g"));
+  AddVolumeCell(o);
+  AddPriceCell(o, TRUE);
+  // The leg's open/close is the strategy's: shown, not chosen here.
+  CString action;
+  if (!(o.DealType == 1 && o.Offset == 4)) GetOrderActionText(&action, ActionOfOffset(o.Offset));
+  auto* offset = new CXTPReportRecordItemText(action);
+  offset->SetEditable(FALSE);
+  offset->SetFocusable(FALSE);
+  AddItem(offset);
+  auto* cond = new CLombRecItemComboCond(static_cast<UINT>(o.Cond));
+  cond->SetEditable(TRUE);
+  AddItem(cond);
+  AddTextCell("");
+}
+
+void COrderEntryRec::BuildForeignTypeRow(const COrder& o, BOOL bChecked) {
+  m_layout = Layout::ForeignType;
+  m_nStatusItem = kFrStatus;
+  AddCheckCell(bChecked);
+  AddRowButtons();
+  AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  AddSideCell(o.BS);
+  auto* type = new CLombRecItemCombo(static_cast<UINT>(o.OT));
+  type->SetClearOnOutsidePress(TRUE);
+  type->SetEditable(TRUE);
+  AddItem(type);
+  AddTextCell(o.FormatSymbolString(1));
+  AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
+  AddVolumeCell(o);
+  auto* price = new CLombRecItemComboSpin(o.Price, 1);
+  price->SetDecimals(PriceDecimalsOf(o));
+  price->SetSpinWithoutButton(TRUE);
+  price->SetMaxTextLength(9);
+  // An at-auction order trades at the auction's price: none to give.
+  price->SetEnabled(o.OT != kHKOrderAtAuction);
+  price->SetEditable(o.OT != kHKOrderAtAuction);
+  AddItem(price);
+  AddTextCell(o.ExtraText);
+  AddTextCell("");
+}
+
+void COrderEntryRec::BuildForeignTextRow(const COrder& o, BOOL bChecked) {
+  m_layout = Layout::ForeignText;
+  m_nStatusItem = kFrStatus;
+  AddCheckCell(bChecked);
+  AddRowButtons();
+  AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  AddSideCell(o.BS);
+  AddTextCell(o.KindText);
+  AddTextCell(o.FormatSymbolString(1));
+  AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
+  AddVolumeCell(o);
+  // The price kinds only where the service's Hong Kong option offers them.
+  BOOL kinds = FALSE;
+  if (CDealMgr* deal = DealMgr())
+    if (ITSConfig* config = deal->GetConfigObject(o.TSID.IsEmpty() ? nullptr : o.TSID.GetString())) {
+      int block[4] = {};
+      kinds = config->GetHKOptionSetting(block) && block[2] != 0;
+      config->Release();
+    }
+  if (kinds) {
+    AddPriceCell(o, FALSE);
+  } else {
+    auto* price = new CLombRecItemComboSpin(o.Price, 1);
+    price->SetDecimals(PriceDecimalsOf(o));
+    price->SetSpinWithoutButton(TRUE);
+    price->SetMaxTextLength(9);
+    AddItem(price);
+  }
+  AddTextCell(o.ExtraText);
   AddTextCell("");
 }
 
@@ -326,6 +456,8 @@ int COrderEntryRec::SideItem() const {
   switch (m_layout) {
     case Layout::FutOpt: return kFoSide;
     case Layout::Emerging: return kEmSide;
+    case Layout::Strategy: return kSgSide;
+    case Layout::ForeignType: case Layout::ForeignText: return kFrSide;
     default: return kSide;
   }
 }
@@ -333,6 +465,8 @@ int COrderEntryRec::VolumeItem() const {
   switch (m_layout) {
     case Layout::FutOpt: return kFoVolume;
     case Layout::Emerging: return kEmVolume;
+    case Layout::Strategy: return kSgVolume;
+    case Layout::ForeignType: case Layout::ForeignText: return kFrVolume;
     default: return kVolume;
   }
 }
@@ -340,6 +474,8 @@ int COrderEntryRec::PriceItem() const {
   switch (m_layout) {
     case Layout::FutOpt: return kFoPrice;
     case Layout::Emerging: return kEmPrice;
+    case Layout::Strategy: return kSgPrice;
+    case Layout::ForeignType: case Layout::ForeignText: return kFrPrice;
     default: return kPrice;
   }
 }
@@ -348,6 +484,8 @@ int COrderEntryRec::QuoteItem() const {
     case Layout::Stock: return kStkQuote;
     case Layout::FutOpt: return kFoQuote;
     case Layout::Emerging: return kEmQuote;
+    case Layout::Strategy: return kSgQuote;
+    case Layout::ForeignType: case Layout::ForeignText: return kFrQuote;
     default: return -1;
   }
 }
@@ -816,9 +954,6 @@ BOOL CViewTradeMFutOpt::CreateColumns() {
   CLombReportCol* price = LombColumn(m_pGrid, COrderEntryRec::kFoPrice);
   if (price != nullptr) price->SetPicker(new CLombPricePicker2(m_pGrid, 2), FALSE);
   OfferLimitAndMarket(price);
-  SetChoices(LombColumn(m_pGrid, COrderEntryRec::kFoOffset), {{OrderEntryString(kStrOffsetOpen), 0},
-                                                              {OrderEntryString(kStrOffsetClose), 1},
-                                                              {OrderEntryString(kStrOffsetDayTrade), 3}});
   SetChoices(LombColumn(m_pGrid, COrderEntryRec::kFoCond),
              {{TradeString(kStrCondROD), 'R'}, {TradeString(kStrCondIOC), 'I'}, {TradeString(kStrCondFOK), 'F'}});
   m_bAccountByCount = TRUE;
@@ -1367,7 +1502,8 @@ BOOL CViewTradeM::ApplyCellEdit(COrderEntryRec* pRow, int nItem) {
     o.Vol = whole ? static_cast<int>(value) * unit : value == 0 ? 0 : -1;
   } else if (spin != nullptr && nItem == pRow->PriceItem()) {
     const double value = spin->GetValue();
-    o.Price = value > 0 && value < 1e8 ? value : 0;
+    // A two-leg price may be typed below zero; the order keeps it and its check speaks.
+    o.Price = value > 0 && value < 1e8 ? value : spin->IsNegativeAllowed() && value < 0 && value > -1e8 ? value : 0;
     // A typed price is a limit price.
     if (auto* kinds = dynamic_cast<CLombRecItemComboSpinButton*>(spin); kinds != nullptr && o.Price > 0) {
       kinds->SetChoice(0);
@@ -1414,8 +1550,15 @@ BOOL CViewTradeM::ApplyCellEdit(COrderEntryRec* pRow, int nItem) {
     const int credit = static_cast<int>(choice->GetValue());
     if (credit != 0 && credit != 3 && credit != 4) return FALSE;
     o.OT = credit;
-  } else if (futOpt && choice != nullptr && nItem == COrderEntryRec::kFoOffset) {
-    o.Offset = static_cast<int>(choice->GetValue());
+  } else if (futOpt && nItem == COrderEntryRec::kFoOffset) {
+    // The choices count as the trade API's offsets do; the automatic check chooses between the
+    // automatic offset and a day trade.
+    int action = -1;
+    if (choice != nullptr) action = static_cast<int>(choice->GetValue());
+    else if (auto* automatic = dynamic_cast<CLombKeyedTextItem*>(item)) action = automatic->IsChecked() ? 3 : 2;
+    const int offset = COrderEntryRec::OffsetOfAction(action);
+    if (offset < 0) return FALSE;
+    o.Offset = offset;
   } else if (futOpt && choice != nullptr && nItem == COrderEntryRec::kFoCond) {
     o.Cond = static_cast<int>(choice->GetValue());
   } else {

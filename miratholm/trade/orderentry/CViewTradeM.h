@@ -70,9 +70,29 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public IPic
     kEmCheck = 0, kEmLead, kEmAccount, kEmKind, kEmOrderType, kEmSide, kEmSymbol, kEmQuote, kEmVolume, kEmPrice,
     kEmBroker, kEmTail, kEmStatus
   };
-  enum class Layout { Generic, Stock, FutOpt, Emerging };
-  // Commands of a row's buttons (the grids that give rows a delete and a send button).
-  enum : UINT { kCmdDeleteRow = 6905, kCmdSendRow = 6907 };
+  // The cells of a strategy leg (a futures or options order the strategy-order view made):
+  // check, delete button, side, contract, the button that changes the contract, last price,
+  // contracts, price, open/close (shown only), time in force, last result.
+  enum StrategyItem {
+    kSgCheck = 0, kSgLead, kSgSide, kSgSymbol, kSgContract, kSgQuote, kSgVolume, kSgPrice, kSgOffset, kSgCond,
+    kSgStatus
+  };
+  // The cells of a foreign (Hong Kong) order: check, delete and send buttons, account, side, the
+  // order type chosen in place (a type row) or the order's kind text (a text row), stock, last
+  // price, shares, price, extra text, last result.
+  enum ForeignItem {
+    kFrCheck = 0, kFrLead, kFrAccount, kFrSide, kFrKind, kFrSymbol, kFrQuote, kFrVolume, kFrPrice, kFrExtra,
+    kFrStatus
+  };
+  enum class Layout { Generic, Stock, FutOpt, Emerging, Strategy, ForeignType, ForeignText };
+  // Commands of a row's buttons (the grids that give rows a delete and a send button; a strategy
+  // leg's contract button).
+  enum : UINT { kCmdDeleteRow = 6905, kCmdSendRow = 6907, kCmdChangeContract = 6952 };
+  // An order's offset as the open/close cell counts it (0 open, 1 close, 2 day trade, 3
+  // automatic; the trade API's offset choices) and back: the orders keep 3 for a day trade and
+  // 2 for the automatic choice. -1 for an offset neither knows.
+  static int ActionOfOffset(int nOffset);
+  static int OffsetOfAction(int nAction);
   // The row of the order's kind (see above); takes the order over. The row keeps its symbol's
   // quote in the stock manager's pool while it lives, so its quotes keep coming.
   COrderEntryRec(COrder* pOrder, BOOL bChecked);
@@ -124,8 +144,14 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public IPic
   // The side as radio buttons over the column's buy and sell choices; a two-leg order's side
   // belongs to its legs and is only shown.
   void AddSideCell(int nBS, BOOL bReadOnly = FALSE);
-  // The futures and options layout (the futures grid's), for a row class that may hold one.
+  // The futures and options layout (the futures grid's), for a row class that may hold one; a
+  // strategy leg takes the strategy layout.
   void BuildFutOptRow(const COrder& o, BOOL bChecked);
+  // The two foreign layouts, for a row class of the Hong Kong grids (their delete and send
+  // buttons in one cell): the order type chosen in place (at-auction has no price), or the
+  // order's kind text with the price kinds where the service's Hong Kong option offers them.
+  void BuildForeignTypeRow(const COrder& o, BOOL bChecked);
+  void BuildForeignTextRow(const COrder& o, BOOL bChecked);
   template <class TSpin>
   TSpin* AddSpinCell(TSpin* pCell, int nDecimals) {
     pCell->SetDecimals(nDecimals);
@@ -142,6 +168,10 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public IPic
   CString m_strQuoteId;
   void BuildStockRow(const COrder& o, BOOL bChecked);
   void BuildEmergingRow(const COrder& o, BOOL bChecked);
+  void BuildStrategyRow(const COrder& o, BOOL bChecked);
+  // The open/close cell of a futures or options row: a check of the automatic choice where the
+  // user's defaults for a futures order ask for it, else the choices of the order's kind.
+  void AddOffsetCell(const COrder& o);
   void AddCheckCell(BOOL bChecked);
   void AddButtonCell(UINT nCommand, UINT nCaption);
   CLombRecItemComboSpinButton* AddPriceCell(const COrder& o, BOOL bShowMarket);

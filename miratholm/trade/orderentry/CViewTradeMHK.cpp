@@ -40,6 +40,7 @@ const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), Rec::kLast, kStrHKLastPrice, 64, -1, true, kRight, false, true, false},
     {RUNTIME_CLASS(CLombRepColVol), Rec::kVolume, kStrFieldQuantity, 96, -1, true, kRight, true, true, false},
     {RUNTIME_CLASS(CLombRepColPriceMK), Rec::kPrice, kStrFieldPrice, 96, -1, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kExtra, 37511, 70, -1, true, kLeft, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), Rec::kStatus, 37518, 260, -1, false, kLeft, false, true, true},
 };
 
@@ -73,18 +74,9 @@ double HKLadderStep(double dValue, int nDirection) {
 CHKOrderEntryRec::CHKOrderEntryRec(COrder* pOrder, BOOL bChecked) : COrderEntryRec(kStatus) {
   std::unique_ptr<COrder> owned(pOrder);
   if (!owned) return;
-  const COrder& o = *owned;
-  AddItem(new CLombKeyedTextItem(bChecked, ""));
-  AddRowButtons();
-  AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
-  AddSideCell(o.BS);
-  AddChoiceCell(static_cast<UINT>(o.OT));
-  AddTextCell(o.ProdID + ".hk" + (o.ProdName.IsEmpty() ? CString() : " " + o.ProdName));
-  AddTextCell("--");
-  const int lot = CViewTrade::HKLotShares(CodeOf(o));
-  AddSpinCell(new CLombRecItemComboSpinVol(o.Vol, 2, static_cast<double>(lot > 0 ? lot : 1) * kHKMaxLots), 0);
-  AddSpinCell(new CLombRecItemComboSpin(o.Price, 1), 3)->SetCanZero(TRUE);
-  AddTextCell("");
+  if ((owned->KindFlags & (ORDER_KIND_TYPE_ROW | ORDER_KIND_TEXT_ROW)) == 0) owned->KindFlags |= ORDER_KIND_TYPE_ROW;
+  if ((owned->KindFlags & ORDER_KIND_TYPE_ROW) != 0) BuildForeignTypeRow(*owned, bChecked);
+  else BuildForeignTextRow(*owned, bChecked);
   SetOrder(owned.release());
   ShowOrderType();
 }
@@ -93,10 +85,11 @@ void CHKOrderEntryRec::ShowOrderType() {
   auto* price = dynamic_cast<CLombRecItemComboSpin*>(GetItem(kPrice));
   const COrder* o = GetOrder();
   if (price == nullptr || o == nullptr) return;
+  price->SetValue(o->Price);
+  if (GetLayout() != Layout::ForeignType) return;
   const BOOL auction = o->OT == kHKOrderAtAuction;
   price->SetEnabled(!auction);
   price->SetEditable(!auction);
-  price->SetValue(o->Price);
 }
 
 BOOL CHKOrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
@@ -118,8 +111,7 @@ BOOL CHKOrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double
 }
 
 void CHKOrderEntryRec::SetLastPrice(double dPrice) {
-  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(kLast)))
-    cell->SetValue(dPrice > 0 ? FormatHKPrice(dPrice) : CString("--"));
+  if (auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(GetItem(kLast))) cell->SetValue(dPrice > 0 ? dPrice : 0);
   if (COrder* o = GetOrder()) o->RTPrice = dPrice;
 }
 
@@ -179,6 +171,8 @@ BOOL CViewTradeMHK::AddOrder(COrder* pOrder) {
   CString name;
   const double last = LastPriceOf(CodeOf(*owned), &name);
   if (owned->ProdName.IsEmpty()) owned->ProdName = name;
+  // The extra text column is the order's currency.
+  if (owned->ExtraText.IsEmpty()) owned->ExtraText = owned->Currency.IsEmpty() ? CString("HKD") : owned->Currency;
   auto* row = new CHKOrderEntryRec(owned.release(), TRUE);
   row->SetLastPrice(last);
   m_pGrid->AddRecord(row);

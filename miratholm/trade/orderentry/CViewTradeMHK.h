@@ -1,7 +1,8 @@
 // CViewTradeMHK: the multi-row order view of Hong Kong stocks. Its trade bar shows the Hong Kong
 // form (kind 6); an order entered there, or handed over by another window, becomes a checked row
 // at the end of the grid: check, delete and send buttons, account, side, order type (enhanced
-// limit or at-auction), stock, its last price, shares and price, and the row's last result. Side,
+// limit or at-auction), stock, its last price, shares and price, extra text, and the row's last
+// result. Side,
 // order type, shares and price are changed in place and the row is checked again at once; an
 // at-auction row carries no price and its price cell is off. The view's buttons send the checked
 // rows together as the stock grid does; a row's own send button sends that row alone.
@@ -15,7 +16,12 @@
 class CHKOrderEntryRec : public COrderEntryRec {
   DECLARE_DYNAMIC(CHKOrderEntryRec)
  public:
-  enum { kCheck = 0, kButtons = 1, kAccount = 2, kSide = 3, kOrderType = 4, kSymbol = 5, kLast = 6, kVolume = 7, kPrice = 8, kStatus = 9 };
+  enum {
+    kCheck = kFrCheck, kButtons = kFrLead, kAccount = kFrAccount, kSide = kFrSide, kOrderType = kFrKind,
+    kSymbol = kFrSymbol, kLast = kFrQuote, kVolume = kFrVolume, kPrice = kFrPrice, kExtra = kFrExtra, kStatus = kFrStatus
+  };
+  // The order's row: the order-type row, or the kind-text row for an order marked so (an order
+  // marked neither way becomes an order-type row).
   CHKOrderEntryRec(COrder* pOrder, BOOL bChecked);
   // Prices step along the Hong Kong ladder, shares by the stock's board lot.
   BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;

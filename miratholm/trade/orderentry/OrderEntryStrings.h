@@ -61,6 +61,8 @@ enum OrderEntryStringId : UINT {
   kStrOffsetOpen = 37276,
   kStrOffsetClose = 37277,
   kStrOffsetDayTrade = 37278,
+  kStrOffsetAutomatic = 37369,
+  kStrChangeContract = 6952,
   kStrBuySide = 37201,
   kStrSellSide = 37202,
   kStrHKEnhancedLimit = 64520,

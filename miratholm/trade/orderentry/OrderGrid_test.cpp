@@ -18,7 +18,9 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "miratholm/common/text/OrderText.h"
 #include "miratholm/trade/grid/CLombChoiceCells.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeColors.h"
@@ -167,6 +169,115 @@ TEST(OrderGridRow, EachKindHasItsLayoutAndItsStepsWithoutAQuote) {
   EXPECT_EQ(empty.GetSpinValue(1, 1, 10), 0);
 }
 
+// The open/close cell counts as the trade API's offset choices do (2 a day trade, 3 automatic),
+// the orders as they always have (3 a day trade, 2 automatic); each kind offers its own actions.
+TEST(OrderGridRow, TheOpenCloseCellOffersItsKindsActionsOverTheOrdersOwnOffsets) {
+  const struct {
+    int offset, action;
+  } codes[] = {{0, 0}, {1, 1}, {3, 2}, {2, 3}};
+  for (const auto& c : codes) {
+    EXPECT_EQ(COrderEntryRec::ActionOfOffset(c.offset), c.action) << c.offset;
+    EXPECT_EQ(COrderEntryRec::OffsetOfAction(c.action), c.offset) << c.action;
+  }
+  EXPECT_EQ(COrderEntryRec::ActionOfOffset(4), -1);
+  EXPECT_EQ(COrderEntryRec::OffsetOfAction(-1), -1);
+
+  CXTPReportColumn column(COrderEntryRec::kFoOffset, "", 80);
+  const struct {
+    const char* what;
+    int dealType, offset;
+    std::vector<int> actions;
+    UINT shown;
+  } kinds[] = {
+      {"a future's day trade", 1, 3, {0, 1, 2, 3}, kStrOffsetDayTrade},
+      {"an option to close", 2, 1, {0, 1, 2, 3}, kStrOffsetClose},
+      {"a spread's automatic", 6, 2, {0, 1, 2}, kStrOffsetAutomatic},
+  };
+  for (const auto& k : kinds) {
+    COrder o = Bare(k.dealType == 6 ? "TXFA7" : "TXFB7", k.dealType, 'B');
+    if (k.dealType == 6) o.ProdID2 = "TXFB7";
+    o.Offset = k.offset;
+    COrderEntryRec row(new COrder(o), TRUE);
+    auto* cell = dynamic_cast<CLombRecItemComboAction*>(row.GetItem(COrderEntryRec::kFoOffset));
+    ASSERT_NE(cell, nullptr) << k.what;
+    EXPECT_EQ(cell->GetCaption(&column), OrderEntryString(k.shown)) << k.what;
+    CXTPReportRecordItemEditOptions* own = cell->GetEditOptions(nullptr);
+    ASSERT_NE(own, nullptr) << k.what << ": the row's own choices";
+    EXPECT_FALSE(own->m_bAllowEdit);
+    EXPECT_TRUE(own->m_bConstraintEdit);
+    ASSERT_EQ(own->GetConstraints()->GetCount(), static_cast<int>(k.actions.size())) << k.what;
+    for (size_t i = 0; i < k.actions.size(); ++i) {
+      CXTPReportRecordItemConstraint* c = own->GetConstraints()->GetAt(static_cast<int>(i));
+      EXPECT_EQ(c->m_dwData, static_cast<DWORD_PTR>(k.actions[i])) << k.what;
+      CString text;
+      EXPECT_EQ(c->m_strConstraint, *GetOrderActionText(&text, k.actions[i])) << k.what;
+    }
+  }
+}
+
+// A two-leg order's price is a difference of its legs: typed below zero it keeps its sign; a
+// single contract's price never does. An options pair has no drop-down.
+TEST(OrderGridRow, OnlyATwoLegPriceTakesAMinus) {
+  const struct {
+    int dealType;
+    const char* typed;
+    BOOL button;
+  } kinds[] = {{1, "5", TRUE}, {2, "5", TRUE}, {6, "-5", TRUE}, {3, "-5", FALSE}};
+  for (const auto& k : kinds) {
+    COrder o = Bare("TXFA7", k.dealType, 'B');
+    if (k.dealType == 3 || k.dealType == 6) o.ProdID2 = "TXFB7";
+    COrderEntryRec row(new COrder(o), TRUE);
+    auto* price = dynamic_cast<CLombRecItemComboSpinButton*>(row.GetItem(COrderEntryRec::kFoPrice));
+    ASSERT_NE(price, nullptr) << k.dealType;
+    EXPECT_EQ(price->CleanText("-5"), k.typed) << k.dealType;
+    EXPECT_EQ(price->IsButtonShown(), k.button) << k.dealType;
+    EXPECT_EQ(price->GetMaxTextLength(), 9) << k.dealType;
+  }
+}
+
+// A futures or options order the strategy-order view made is a strategy leg: no account, a
+// button that changes the contract, the last price it came with, the open/close shown only.
+TEST(OrderGridRow, AStrategyLegHasItsContractButtonAndShowsItsOpenClose) {
+  COrder leg = Bare("TXO22000A7", 2, 'S');
+  leg.Flags = ORDER_FLAG_STRATEGY;
+  leg.RTPrice = 125;
+  leg.Vol = 3;
+  leg.Price = 123;
+  leg.Offset = 3;
+  leg.Cond = 'I';
+  COrderEntryRec row(new COrder(leg), TRUE);
+  EXPECT_EQ(row.GetLayout(), COrderEntryRec::Layout::Strategy);
+  EXPECT_EQ(row.GetItemCount(), COrderEntryRec::kSgStatus + 1);
+  EXPECT_EQ(row.SideItem(), COrderEntryRec::kSgSide);
+  EXPECT_EQ(row.VolumeItem(), COrderEntryRec::kSgVolume);
+  EXPECT_EQ(row.PriceItem(), COrderEntryRec::kSgPrice);
+  EXPECT_EQ(row.QuoteItem(), COrderEntryRec::kSgQuote);
+  auto* side = dynamic_cast<CLombRadioChoiceItem*>(row.GetItem(COrderEntryRec::kSgSide));
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->GetSelected(), 1);
+  EXPECT_NE(row.GetCellText(COrderEntryRec::kSgSymbol).Find("TXO22000A7"), -1);
+  EXPECT_NE(dynamic_cast<CLombPushButtonItem*>(row.GetItem(COrderEntryRec::kSgContract)), nullptr);
+  EXPECT_EQ(row.GetCellText(COrderEntryRec::kSgQuote), "125");
+  EXPECT_EQ(row.GetCellText(COrderEntryRec::kSgVolume), "3");
+  auto* price = dynamic_cast<CLombRecItemComboSpinButton*>(row.GetItem(COrderEntryRec::kSgPrice));
+  ASSERT_NE(price, nullptr);
+  EXPECT_EQ(price->GetMaxTextLength(), 9);
+  EXPECT_EQ(row.GetCellText(COrderEntryRec::kSgOffset), OrderEntryString(kStrOffsetDayTrade));
+  EXPECT_FALSE(row.GetItem(COrderEntryRec::kSgOffset)->IsEditable());
+  EXPECT_FALSE(row.GetItem(COrderEntryRec::kSgOffset)->IsFocusable());
+  EXPECT_NE(dynamic_cast<CLombRecItemComboCond*>(row.GetItem(COrderEntryRec::kSgCond)), nullptr);
+  row.SetStatus("sent");
+  EXPECT_EQ(row.GetCellText(COrderEntryRec::kSgStatus), "sent");
+  // A future's offset 4 shows nothing; a leg without the flag is a plain futures row.
+  COrder future = Bare("TXFA7", 1, 'B');
+  future.Flags = ORDER_FLAG_STRATEGY;
+  future.Offset = 4;
+  COrderEntryRec futureLeg(new COrder(future), TRUE);
+  EXPECT_EQ(futureLeg.GetCellText(COrderEntryRec::kSgOffset), "");
+  future.Flags = 0;
+  EXPECT_EQ(COrderEntryRec(new COrder(future), TRUE).GetLayout(), COrderEntryRec::Layout::FutOpt);
+}
+
 class OrderGrid : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -269,7 +380,8 @@ class OrderGrid : public ::testing::Test {
     view->PrepareCell(row, item);
     CXTPReportColumn* col = grid->GetColumns()->Find(item);
     ASSERT_NE(col, nullptr);
-    CXTPReportRecordItemConstraint* c = col->GetEditOptions()->FindConstraint(value);
+    // A cell's own choices (a row's open/close choices) come before the column's.
+    CXTPReportRecordItemConstraint* c = row->GetItem(item)->GetEditOptions(col)->FindConstraint(value);
     ASSERT_NE(c, nullptr) << "no choice " << value << " in item " << item;
     CXTPReportRow* shown = nullptr;
     for (int i = 0; i < grid->GetRows()->GetCount(); ++i)

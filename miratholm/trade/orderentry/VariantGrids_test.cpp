@@ -256,6 +256,123 @@ TEST_F(VariantGrids, TheMarketPriceButtonShowsOnlyWithTheServicesHongKongOption)
   YorvPFini();
 }
 
+// The Hong Kong grid lays a foreign order out by its kind flags: the order type chosen in place
+// (the grid's own orders), or the order's kind text with the price kinds the service's Hong Kong
+// option offers.
+TEST_F(VariantGrids, HongKongRowsChooseTheirOrderTypeOrShowTheirKindText) {
+  for (const bool kinds : {false, true}) {
+    SCOPED_TRACE(kinds ? "price kinds offered" : "no price kinds");
+    ASSERT_NO_FATAL_FAILURE(StartService(kinds ? "<ServiceInfo><TradeConfig HKPriceKinds='1'/></ServiceInfo>" : "<ServiceInfo/>"));
+    auto* grid = Make<CViewTradeMHK>();
+    COrder typed = HongKong("0005", 'B', 400, 62.5);
+    typed.ExtraText = "HKD";
+    COrder auction = HongKong("0700", 'S', 100, 0);
+    auction.OT = kHKOrderAtAuction;
+    auction.Currency = "CNY";
+    COrder text = HongKong("0005", 'S', 800, 63);
+    text.KindFlags = ORDER_KIND_TEXT_ROW;
+    text.KindText = "SEHK";
+    text.ExtraText = "HKD";
+    for (const COrder& o : {typed, auction, text}) ASSERT_TRUE(grid->AddOrder(new COrder(o)));
+    ASSERT_EQ(grid->GetRowCount(), 3);
+    CHKOrderEntryRec *first = grid->GetHKRow(0), *second = grid->GetHKRow(1), *third = grid->GetHKRow(2);
+    ASSERT_TRUE(first != nullptr && second != nullptr && third != nullptr);
+    ASSERT_NE(grid->GetGrid()->GetColumns()->Find(CHKOrderEntryRec::kExtra), nullptr);
+
+    EXPECT_EQ(first->GetLayout(), COrderEntryRec::Layout::ForeignType);
+    EXPECT_NE(first->GetOrder()->KindFlags & ORDER_KIND_TYPE_ROW, 0) << "the grid's own orders choose their type";
+    EXPECT_EQ(first->GetItemCount(), CHKOrderEntryRec::kStatus + 1);
+    auto* type = dynamic_cast<CLombRecItemCombo*>(first->GetItem(CHKOrderEntryRec::kOrderType));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetValue(), static_cast<UINT>(kHKOrderEnhancedLimit));
+    EXPECT_TRUE(type->IsClearOnOutsidePress());
+    auto* buttons = dynamic_cast<CLombButtonsItem*>(first->GetItem(CHKOrderEntryRec::kButtons));
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->GetButtonCount(), 2) << "delete and send";
+    EXPECT_NE(first->GetCellText(CHKOrderEntryRec::kSymbol).Find("0005"), -1);
+    EXPECT_NE(dynamic_cast<CXTPReportRecordItemNumber*>(first->GetItem(CHKOrderEntryRec::kLast)), nullptr);
+    EXPECT_EQ(first->GetCellText(CHKOrderEntryRec::kExtra), "HKD");
+    auto* price = dynamic_cast<CLombRecItemComboSpin*>(first->GetItem(CHKOrderEntryRec::kPrice));
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(dynamic_cast<CLombRecItemComboSpinButton*>(price), nullptr) << "a plain price whatever the option";
+    EXPECT_EQ(price->GetMaxTextLength(), 9);
+    EXPECT_TRUE(price->IsEnabled());
+    auto* auctionPrice = dynamic_cast<CLombRecItemComboSpin*>(second->GetItem(CHKOrderEntryRec::kPrice));
+    ASSERT_NE(auctionPrice, nullptr);
+    EXPECT_FALSE(auctionPrice->IsEnabled()) << "an at-auction order has no price to give";
+    EXPECT_EQ(second->GetCellText(CHKOrderEntryRec::kExtra), "CNY") << "its currency";
+
+    EXPECT_EQ(third->GetLayout(), COrderEntryRec::Layout::ForeignText);
+    EXPECT_EQ(third->GetItemCount(), CHKOrderEntryRec::kStatus + 1);
+    EXPECT_EQ(third->GetCellText(CHKOrderEntryRec::kOrderType), "SEHK");
+    EXPECT_EQ(dynamic_cast<CLombRecItemCombo*>(third->GetItem(CHKOrderEntryRec::kOrderType)), nullptr);
+    auto* textPrice = dynamic_cast<CLombRecItemComboSpin*>(third->GetItem(CHKOrderEntryRec::kPrice));
+    ASSERT_NE(textPrice, nullptr);
+    EXPECT_EQ(dynamic_cast<CLombRecItemComboSpinButton*>(textPrice) != nullptr, kinds) << "the price kinds by the option";
+    EXPECT_EQ(textPrice->GetMaxTextLength(), 9);
+    EXPECT_EQ(third->GetCellText(CHKOrderEntryRec::kExtra), "HKD");
+    // Its shares and price still go into its order; a type it does not have is not chosen.
+    textPrice->SetValue(63.5);
+    ASSERT_TRUE(grid->ApplyHKCellEdit(third, CHKOrderEntryRec::kPrice));
+    EXPECT_EQ(third->GetOrder()->Price, 63.5);
+    EXPECT_FALSE(grid->ApplyHKCellEdit(third, CHKOrderEntryRec::kOrderType));
+    third->SetStatus("checked");
+    EXPECT_EQ(third->GetCellText(CHKOrderEntryRec::kStatus), "checked");
+    YorvPFini();
+  }
+  // A foreign order marked neither way, outside the Hong Kong grids, is laid out as a stock.
+  EXPECT_EQ(COrderEntryRec(new COrder(HongKong("0005", 'B', 400, 62.5)), TRUE).GetLayout(), COrderEntryRec::Layout::Stock);
+}
+
+// Where the user's defaults for futures orders ask for it, a futures row's open/close is one check
+// of the automatic choice; unchecked, the order is a day trade.
+TEST_F(VariantGrids, AFuturesRowsOpenCloseIsTheAutomaticCheckWhereTheDefaultsAskForIt) {
+  ASSERT_NO_FATAL_FAILURE(StartService("<ServiceInfo><TradeDefault Values='78,0,0,0,1'/></ServiceInfo>"));
+  auto* grid = Make<CViewTradeMFutOpt>();
+  COrder future = Emerging("TXFA7", 'B', 1, 22000);
+  future.DealType = 1;
+  future.TSID = "BRK";
+  future.Offset = 2;
+  COrderEntryRec row(new COrder(future), TRUE);
+  CXTPReportRecordItem* automatic = row.GetItem(COrderEntryRec::kFoOffset);
+  ASSERT_NE(dynamic_cast<CLombKeyedTextItem*>(automatic), nullptr);
+  EXPECT_EQ(row.GetCellText(COrderEntryRec::kFoOffset), OrderEntryString(kStrOffsetAutomatic));
+  EXPECT_TRUE(automatic->IsChecked());
+  automatic->SetChecked(FALSE);
+  ASSERT_TRUE(grid->ApplyCellEdit(&row, COrderEntryRec::kFoOffset));
+  EXPECT_EQ(row.GetOrder()->Offset, 3) << "a day trade";
+  automatic->SetChecked(TRUE);
+  ASSERT_TRUE(grid->ApplyCellEdit(&row, COrderEntryRec::kFoOffset));
+  EXPECT_EQ(row.GetOrder()->Offset, 2);
+  // An option, or a service whose defaults do not ask, chooses among the actions.
+  COrder option = future;
+  option.DealType = 2;
+  COrderEntryRec optionRow(new COrder(option), TRUE);
+  EXPECT_NE(dynamic_cast<CLombRecItemComboAction*>(optionRow.GetItem(COrderEntryRec::kFoOffset)), nullptr);
+  YorvPFini();
+  ASSERT_NO_FATAL_FAILURE(StartService("<ServiceInfo/>"));
+  COrderEntryRec plain(new COrder(future), TRUE);
+  auto* choice = dynamic_cast<CLombRecItemComboAction*>(plain.GetItem(COrderEntryRec::kFoOffset));
+  ASSERT_NE(choice, nullptr);
+  choice->SetValue(2);
+  ASSERT_TRUE(grid->ApplyCellEdit(&plain, COrderEntryRec::kFoOffset));
+  EXPECT_EQ(plain.GetOrder()->Offset, 3) << "the day-trade action is the order's 3";
+  // A spread's price typed below zero stays in its order; a single contract's becomes none.
+  COrder spread = future;
+  spread.DealType = 6;
+  spread.ProdID2 = "TXFB7";
+  COrderEntryRec spreadRow(new COrder(spread), TRUE);
+  for (COrderEntryRec* r : {&spreadRow, &plain}) {
+    auto* price = dynamic_cast<CLombRecItemComboSpin*>(r->GetItem(COrderEntryRec::kFoPrice));
+    ASSERT_NE(price, nullptr);
+    price->SetValue(-5);
+    ASSERT_TRUE(grid->ApplyCellEdit(r, COrderEntryRec::kFoPrice));
+  }
+  EXPECT_EQ(spreadRow.GetOrder()->Price, -5);
+  EXPECT_EQ(plain.GetOrder()->Price, 0);
+  YorvPFini();
+}
+
 TEST_F(VariantGrids, TheQuilGridAppendsItsRowsAndChecksEachChange) {
   ASSERT_NO_FATAL_FAILURE(StartService("<ServiceInfo><TradeDefault Values='78,1'/></ServiceInfo>"));
   deal_->SetProdLotSize("0005", 400);

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombButtonRows.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -411,7 +412,7 @@ CSkavAccBalanceBYRec::CSkavAccBalanceBYRec(const std::shared_ptr<COrder>& pOrder
 }
 
 CSkavAccBalanceBBRec::CSkavAccBalanceBBRec(std::unique_ptr<CPtrArray> pButtons, const std::shared_ptr<COrder>& pOrder) {
-  std::unique_ptr<CLombButtonsItem> buttons(new CLombButtonsItem(pButtons.release()));
+  std::unique_ptr<CLombTextButtonsItem> buttons(new CLombTextButtonsItem(pButtons.release()));
   if (!pOrder) return;
   AddItem(Text(pOrder->AccUI));
   AddItem(Text(pOrder->ExtraText));

@@ -4,6 +4,7 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombButtonRows.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/COleDateTime.h"
@@ -197,7 +198,7 @@ void AddUnrealizedCells(CStockTradeRec* row, const COrder& o) {
 }  // namespace
 
 CViewStockUnrealizedGLOT0Rec::CViewStockUnrealizedGLOT0Rec(CPtrArray* pButtons, const std::shared_ptr<COrder>& pOrder) {
-  std::unique_ptr<CLombButtonsItem> buttons(new CLombButtonsItem(pButtons));
+  std::unique_ptr<CLombTextButtonsItem> buttons(new CLombTextButtonsItem(pButtons));
   if (!pOrder) return;
   const COrder& o = *pOrder;
   AddUnrealizedCells(this, o);

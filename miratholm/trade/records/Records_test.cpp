@@ -10,6 +10,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombButtonRows.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeColors.h"
@@ -901,6 +902,14 @@ TEST_F(Rows, EachRowPlacesItsValuesInItsOwnCells) {
       EXPECT_EQ(Leg(row.get())->GetItemCount(), c.legCells) << c.name;
     }
   }
+  // The balance row's buttons are labelled buttons.
+  auto labels = std::make_unique<CPtrArray>();
+  labels->Add(MakeCellButton(6914, "Detail"));
+  CSkavAccBalanceBBRec balance(std::move(labels), std::shared_ptr<COrder>(stock()));
+  auto* buttons = dynamic_cast<CLombTextButtonsItem*>(balance.GetItem(3));
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_EQ(buttons->GetButtonWidth(), 76);
+  EXPECT_EQ(buttons->GetButtonCount(), 1);
 }
 
 TEST_F(Rows, TheDayOrderRowShowsStampsAndTheBrokerWhereTheAnswerHasThem) {

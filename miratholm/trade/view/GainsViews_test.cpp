@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombButtonRows.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/records/QueryRecords.h"
 #include "miratholm/trade/view/GainsViews.h"
@@ -74,6 +75,9 @@ TEST_F(GainsViews, EachKindOfHoldingListsItsRowsWithTheCellsOfItsKind) {
     CLombReportCtrl* grid = view->GetGrid();
     ASSERT_EQ(grid->GetRecords()->GetCount(), 1) << "only the holding of the kind";
     EXPECT_TRUE(grid->GetRecords()->GetAt(0)->IsKindOf(c.row));
+    // A cash holding's row ends with its labelled buttons.
+    if (c.kind == 0)
+      EXPECT_NE(dynamic_cast<CLombTextButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(static_cast<int>(c.cells.size()) + 1)), nullptr);
     EXPECT_EQ(grid->GetColumns()->GetCount(), static_cast<int>(c.cells.size()) + 1);
     const std::vector<std::string> texts = RowTexts(grid, 0, static_cast<int>(c.cells.size()) + 1);
     EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), c.cells);
