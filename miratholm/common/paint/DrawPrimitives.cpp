@@ -307,35 +307,6 @@ void FillTriangle(CDC* pDC, RECT rect, COLORREF color, BOOL up) {
   pDC->FillRgn(&rgn, &brush);
 }
 
-void FillOpenBox(CDC* pDC, int left, int top, int right, int bottom, COLORREF color) {
-  if (!pDC) return;
-  const HDC hdc = pDC->GetSafeHdc();
-  if (right > left && bottom >= top && PlainCopyDC(hdc)) {
-    MarkShapes& marks = Marks();
-    const int w = right - left, h = bottom - top;
-    const HRGN shape = marks.Shape(5, w, h, 0, [&] {
-      const RECT sides[] = {{0, 0, w, 1}, {0, 1, 1, h}, {w, 0, w + 1, h}, {0, h, w, h + 1}};
-      HRGN rgn = ::CreateRectRgn(0, 0, 0, 0), side = ::CreateRectRgn(0, 0, 0, 0);
-      for (const RECT& r : sides) {
-        ::SetRectRgn(side, r.left, r.top, r.right, r.bottom);
-        ::CombineRgn(rgn, rgn, side, RGN_OR);
-      }
-      ::DeleteObject(side);
-      return rgn;
-    });
-    const HBRUSH brush = shape ? marks.Brush(color) : nullptr;
-    if (brush) {
-      ::SetBkColor(hdc, color);
-      MarkShapes::Fill(hdc, shape, brush, left, top);
-      return;
-    }
-  }
-  pDC->FillSolidRect(left, top, right - left, 1, color);
-  pDC->FillSolidRect(right, top, 1, bottom - top, color);
-  pDC->FillSolidRect(left, top, 1, bottom - top, color);
-  pDC->FillSolidRect(left, bottom, right - left, 1, color);
-}
-
 void DrawSortArrow(CDC* pDC, int direction, int x1, int y1, int x2, int y2) {
   if (!pDC || (direction != 0 && direction != 1)) return;
   CPen black, white;

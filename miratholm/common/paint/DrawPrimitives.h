@@ -1,10 +1,8 @@
 // The small graphic elements of quote cells, tick windows, charts and grids: arrows, flat marks,
 // triangles, sort arrows, dotted lines, gauges and ratio bars, status letters, gradients, text
 // fitting and the tiled copy used for printing. Each function makes its own one-pixel pens and
-// solid brushes, and puts back the objects and colours it changed before it returns; the marks a
-// quote cell draws on every change (the arrow, the triangles, the highlight box) keep their shapes
-// by size and their brushes by colour instead (the same pixels). Missing DCs, fonts, keys and
-// empty rectangles draw nothing.
+// solid brushes, and puts back the objects and colours it changed before it returns. Missing
+// DCs, fonts, keys and empty rectangles draw nothing.
 #pragma once
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CString.h"
@@ -18,10 +16,6 @@ class CDerivedQuoteCache;
 void DrawFlatMark(CDC* pDC, COLORREF color, int x, int y, int width, int height);
 void DrawUpDownArrow(CDC* pDC, BOOL up, COLORREF color, int x, int y, int width, int height, int maxHeight);
 void FillTriangle(CDC* pDC, RECT rect, COLORREF color, BOOL up);
-// The one-pixel sides of a box: the top and bottom rows from left to right - 1, the left and
-// right columns from top to bottom - 1 (the bottom-right corner pixel stays as it was), as four
-// solid fills draw them; the DC's background colour is left at color, as those fills leave it.
-void FillOpenBox(CDC* pDC, int left, int top, int right, int bottom, COLORREF color);
 void DrawSortArrow(CDC* pDC, int direction, int x1, int y1, int x2, int y2);
 void DrawDottedLine(CDC* pDC, int x1, int y1, int x2, int y2, BYTE pattern, COLORREF fore, COLORREF back);
 CString DrawTrendMarks(CDC* pDC, CFontRef* font, RECT rect, CString marks, COLORREF flat, COLORREF up, COLORREF down);

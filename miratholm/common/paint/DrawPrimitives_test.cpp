@@ -104,30 +104,6 @@ TEST(DrawPrimitives, KeptMarkShapesPaintWhatTheMarksDrawThemselves) {
   EXPECT_EQ(reference.Map(kLegend), inverted.Map(kLegend));
 }
 
-// The highlight box's kept sides paint what four solid fills paint, and leave the same
-// background colour in the DC; sizes from a flat box to a tall one, through a clip.
-TEST(DrawPrimitives, KeptBoxSidesPaintWhatFourFillsPaint) {
-  const std::map<COLORREF, char> legend = {{RGB(255, 255, 255), '.'}, {kRed, 'r'}, {kBlue, 'b'}};
-  struct Box {
-    int l, t, r, b;
-  } boxes[] = {{1, 1, 9, 7}, {0, 3, 12, 3}, {2, 0, 4, 10}, {5, 5, 19, 11}, {3, 2, 14, 9}};
-  for (const Box& x : boxes)
-    for (bool clipped : {false, true}) {
-      Canvas kept(20, 14), four(20, 14);
-      for (Canvas* c : {&kept, &four})
-        if (clipped) c->dc()->IntersectClipRect(0, 0, 10, 6);
-      for (COLORREF colour : {kRed, kBlue}) {
-        FillOpenBox(kept.dc(), x.l, x.t, x.r, x.b, colour);
-        four.dc()->FillSolidRect(x.l, x.t, x.r - x.l, 1, colour);
-        four.dc()->FillSolidRect(x.r, x.t, 1, x.b - x.t, colour);
-        four.dc()->FillSolidRect(x.l, x.t, 1, x.b - x.t, colour);
-        four.dc()->FillSolidRect(x.l, x.b, x.r - x.l, 1, colour);
-        EXPECT_EQ(four.Map(legend), kept.Map(legend)) << x.l << "," << x.t << "," << x.r << "," << x.b;
-        EXPECT_EQ(four.dc()->GetBkColor(), kept.dc()->GetBkColor());
-      }
-    }
-}
-
 TEST(DrawPrimitives, DottedLinesFollowTheirPattern) {
   // The two inverting passes leave the fore colour where the pattern is set over a background of
   // the back colour, and that background elsewhere.

@@ -262,7 +262,10 @@ void FillBox(CDC* dc, CColorScheme* scheme, const RECT& textRect, CFontRef* font
   if (boxRight - boxLeft <= w8) return;
   const COLORREF c60 = scheme->GetColor(60);
   if (v == Variant::Grid) {
-    FillOpenBox(dc, boxLeft, boxTop, boxRight, boxBottom, c60);
+    dc->FillSolidRect(boxLeft, boxTop, boxRight - boxLeft, 1, c60);
+    dc->FillSolidRect(boxRight, boxTop, 1, boxBottom - boxTop, c60);
+    dc->FillSolidRect(boxLeft, boxTop, 1, boxBottom - boxTop, c60);
+    dc->FillSolidRect(boxLeft, boxBottom, boxRight - boxLeft, 1, c60);
   } else {
     CPen pen;
     if (!pen.CreatePen(PS_SOLID, 1, c60)) return;
