@@ -871,6 +871,52 @@ TEST(SimPeers, BooksInAFileOutliveARestart) {
   if (was) ::setenv("GOX_SIM_BOOKS", before.c_str(), 1);
 }
 
+// While no order works the matcher sleeps until the books are written: an order written by another
+// connection to the books' file (which no commit hook of the peers hears) wakes it by the file's
+// change notice, and is filled.
+TEST(SimPeers, TheIdleMatcherFillsAnOrderAnotherConnectionWrote) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("simmatch-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  {
+    sim::SimPeersConfig config;
+    config.market = "seed=1;speed=1";
+    config.ledgerFile = (folder / "Ledger.db").string();
+    sim::SimPeers peers(config);
+    ASSERT_TRUE(peers.Start()) << peers.error();
+    // The first pass comes after the day's replay; the books' own writes at the start bring a
+    // look each and two more as their notices settle (100 ms and 1 s on). Asleep once it has
+    // not looked for longer than that (a busy machine delays them).
+    long long passes = peers.MatchPasses();
+    for (int quiet = 0, i = 0; (passes == 0 || quiet < 150) && i < 6000; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const long long now = peers.MatchPasses();
+      quiet = now == passes ? quiet + 1 : 0;
+      passes = now;
+    }
+    ASSERT_GE(passes, 1);
+    sim::BrokerageLedger other(config.ledgerFile);
+    sim::LedgerOrderRequest o;
+    o.aid = "D0001";
+    o.tt = "0";
+    o.ot = "0";
+    o.bs = "B";
+    o.stock = "2330";
+    o.quantity = "1";
+    o.priceType = "M";
+    const sim::LedgerResult placed = other.PlaceOrder(o);
+    ASSERT_TRUE(placed.ok()) << placed.code << " " << placed.message;
+    // A hang guard only: the fill comes with the replay's end and the notice.
+    std::string matched;
+    for (int i = 0; i < 6000 && (matched.empty() || matched == "0"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      matched = other.Query("SELECT qmatched FROM orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["qmatched"];
+    }
+    EXPECT_EQ(matched, "1000");
+  }
+  std::filesystem::remove_all(folder);
+}
+
 // A market sink that holds the first push it gets (and with it the market's lock) until let go.
 class GateSink : public IQuoteDataSink {
  public:

@@ -165,9 +165,12 @@ int CScheduleGroup::GetPolicy() const {
 }
 
 void CScheduleGroup::SetWindowValues(time_t start, int duration) {
-  std::lock_guard<std::mutex> lk(m_winMu);
-  m_start = start;
-  m_duration = duration;
+  {
+    std::lock_guard<std::mutex> lk(m_winMu);
+    m_start = start;
+    m_duration = duration;
+  }
+  if (owner) owner->Wake();
 }
 
 void CScheduleGroup::SetWindow(time_t start, int duration) {
@@ -180,6 +183,7 @@ void CScheduleGroup::SetPolicy(int policy, BOOL persist) {
     std::lock_guard<std::mutex> lk(m_policyMu);
     m_policy = policy;
   }
+  if (owner) owner->Wake();
   if (persist && owner) owner->store.SetDword("HistPolicy", ValueName(), static_cast<DWORD>(policy));
 }
 

@@ -196,6 +196,7 @@ BOOL CScheduleGroup::StartDownload(int mode) {
   m_download = std::make_unique<CHistDownloadWorker>(this, mode, owner->source, owner->notify);
   m_download->Start();
   Log(mode == 1 ? "UpdateNow: %s" : "ScheduleNow: %s", DisplayName());
+  owner->Wake();
   return TRUE;
 }
 
@@ -206,7 +207,11 @@ void CScheduleGroup::CancelDownload() {
   if (owner && owner->notify) PostMessageA(owner->notify, WM_HIST_DONE, 0, reinterpret_cast<LPARAM>(this));
 }
 
-void CScheduleGroup::DeleteDownload() { m_download.reset(); }
+void CScheduleGroup::DeleteDownload() {
+  if (!m_download) return;
+  m_download.reset();
+  if (owner) owner->Wake();
+}
 
 // ---- The scheduler --------------------------------------------------------------------------
 
@@ -324,22 +329,82 @@ BOOL CHistScheduler::Load(const std::string& xmlPath) {
   return TRUE;
 }
 
-BOOL CHistScheduler::Start(int tickMs) {
+namespace {
+
+// Set on the scheduler's thread: its own changes need no wake-up.
+thread_local const CHistScheduler* tLooking = nullptr;
+
+constexpr int kLagLookSeconds = 5;
+
+time_t NextLocalMidnight(time_t now) {
+  struct tm tmv = {};
+  localtime_r(&now, &tmv);
+  tmv.tm_mday += 1;
+  tmv.tm_hour = tmv.tm_min = tmv.tm_sec = 0;
+  tmv.tm_isdst = -1;
+  const time_t t = mktime(&tmv);
+  return t > now ? t : now + 86400;
+}
+
+}  // namespace
+
+BOOL CHistScheduler::Start(int maxWaitMs) {
   if (m_thread.joinable()) return TRUE;
   {
     std::lock_guard<std::mutex> lk(m_stopMu);
     m_stop = false;
   }
-  m_thread = std::thread([this, tickMs] {
+  const long long longest = std::max(maxWaitMs, 1);
+  m_thread = std::thread([this, longest] {
+    tLooking = this;
     std::unique_lock<std::mutex> lk(m_stopMu);
-    while (!m_stopCv.wait_for(lk, std::chrono::milliseconds(tickMs), [this] { return m_stop; })) {
+    while (!m_stop) {
+      // Changes from other threads during the look make the next look come at once.
+      m_changed = false;
       lk.unlock();
-      Tick(true);
+      time_t next = -1, now = 0;
+      {
+        std::lock_guard<std::recursive_mutex> tree(m_mu);
+        Tick(true);
+        now = Now();
+        next = NextLook(now);
+      }
       lk.lock();
+      long long ms = longest;
+      // Whole seconds from a clock read in the middle of one: the look comes on or just after
+      // the edge, never before it.
+      if (next != -1 && next > now) ms = std::min<long long>(ms, static_cast<long long>(next - now) * 1000);
+      m_stopCv.wait_for(lk, std::chrono::milliseconds(ms), [this] { return m_stop || m_changed; });
     }
   });
   GoxMainLog()(GOXLOG_ALWAYS).Write("HistData Scheduler Start");
   return TRUE;
+}
+
+void CHistScheduler::Wake() {
+  if (tLooking == this) return;
+  {
+    std::lock_guard<std::mutex> lk(m_stopMu);
+    m_changed = true;
+  }
+  m_stopCv.notify_all();
+}
+
+time_t CHistScheduler::NextLook(time_t now) const {
+  std::lock_guard<std::recursive_mutex> lk(m_mu);
+  time_t next = NextLocalMidnight(now);
+  for (const auto& [ek, e] : m_exchanges) {
+    const bool trading = e->IsTradingDay(now);
+    for (const auto& [tk, t] : e->types)
+      for (const auto& [gk, g] : t->groups) {
+        const time_t start = g->GetWindowStart();
+        const time_t end = start + g->GetWindowDuration();
+        if (start > now) next = std::min(next, start);
+        else if (end >= now) next = std::min(next, end + 1);
+        else if (trading) next = std::min<time_t>(next, now + kLagLookSeconds);  // moved a day a look
+      }
+  }
+  return next;
 }
 
 void CHistScheduler::Stop() {

@@ -1,6 +1,8 @@
-// The historical-data scheduler's run-time: a thread that looks at every group every 5 seconds
-// and queues the groups whose window is open, whose policy is 1 and which were not updated
-// today; one scheduled download at a time (first in, first out) and downloads by hand beside it,
+// The historical-data scheduler's run-time: a thread that looks at every group and queues the
+// groups whose window is open, whose policy is 1 and which were not updated today. It looks when
+// a look could find something new: at the next edge of a window, at local midnight (a new day's
+// trading day and updates), and when a group's window, policy or download changes; a window that
+// lags behind the clock is moved on a day every 5 seconds. One scheduled download at a time (first in, first out) and downloads by hand beside it,
 // one thread each, through a back-history source. Download threads post 1449 (progress: wParam
 // the group, lParam 1 the total was set, 0 one more item) and 1447 (ended: wParam 1 completed,
 // 0 cancelled, lParam the group) to the notify window, which hands the end to OnDownloadEnded.
@@ -104,11 +106,20 @@ class CHistScheduler {
   std::function<void(CScheduleGroup*)> refreshRow;
   time_t Now() const { return clock ? clock() : time(nullptr); }
 
-  BOOL Start(int tickMs = 5000);
+  // Starts the thread, which looks at once and then as above, never waiting longer than
+  // maxWaitMs (a clock set back or forward is seen by then).
+  BOOL Start(int maxWaitMs = 60000);
   void Stop();
   BOOL IsRunning() const { return m_thread.joinable(); }
   // One look at every group: enabled (the scheduler's tick) or disabled (cancels every download).
   void Tick(bool enabled);
+  // The time after now at which a look (Tick(true)) could do something the look at now did not:
+  // a window's start or the second after its end, local midnight, or 5 s on while a window of a
+  // trading day lags behind.
+  time_t NextLook(time_t now) const;
+  // A group's window, policy or download changed: the thread looks again now (a change made by
+  // its own look is seen by the look's NextLook).
+  void Wake();
   // The end of a download (message 1447 on the notify window's thread).
   void OnDownloadEnded(CScheduleGroup* g, BOOL completed);
   CScheduleExeQueue& Queue() { return m_queue; }
@@ -129,4 +140,5 @@ class CHistScheduler {
   std::mutex m_stopMu;
   std::condition_variable m_stopCv;
   bool m_stop = false;
+  bool m_changed = false;
 };

@@ -321,4 +321,62 @@ TEST_F(SchedulerTest, DownloadsTheSimulatedMarketsHistoryOnTimeAndNotAgainAfterA
   EXPECT_EQ(g->Download(), nullptr);
 }
 
+// The thread sleeps from look to look: the next one comes at a window's edge, at midnight, or in
+// 5 s while a window lags behind the clock on a trading day.
+TEST_F(SchedulerTest, TheNextLookIsTheNearestEdge) {
+  CHistScheduler s;
+  Init(s, nullptr);
+  ASSERT_TRUE(s.Load(config));
+  CScheduleGroup* a = s.FindGroup(2, 1, 3);
+  CScheduleGroup* b = s.FindGroup(2, 1, 4);
+  const time_t wed = Local(2026, 12, 23, 0, 0), sun = Local(2026, 12, 27, 0, 0);
+  const struct {
+    time_t now, aStart, bStart;
+    time_t next;
+    const char* what;
+  } cases[] = {
+      {wed + 7 * 3600, wed + 8 * 3600, wed + 10 * 3600, wed + 8 * 3600, "the nearer start"},
+      {wed + 8 * 3600 + 5, wed + 8 * 3600, wed + 10 * 3600, wed + 9 * 3600 + 1, "the second after the end"},
+      {wed + 9 * 3600, wed + 8 * 3600, wed + 10 * 3600, wed + 9 * 3600 + 1, "the end's second is inside"},
+      {wed + 23 * 3600, wed + 30 * 3600, wed + 32 * 3600, Local(2026, 12, 24, 0, 0), "midnight first"},
+      {wed + 12 * 3600, wed + 8 * 3600, wed + 32 * 3600, wed + 12 * 3600 + 5, "a lagging window"},
+      {sun + 12 * 3600, sun + 8 * 3600, sun + 32 * 3600, Local(2026, 12, 28, 0, 0), "lagging on a rest day"},
+  };
+  for (const auto& c : cases) {
+    a->SetWindow(c.aStart, 3600);
+    b->SetWindow(c.bStart, 3600);
+    EXPECT_EQ(s.NextLook(c.now), c.next) << c.what;
+  }
+}
+
+// With a clock on a pinned day that runs at the real pace and a longest wait far above the guard:
+// only the window's edge can start the first download, only the notice of a changed window the
+// second.
+TEST_F(SchedulerTest, AWindowsEdgeAndAChangedWindowStartTheirDownloadsWithoutATick) {
+  CFakeSource src;
+  src.count = 3;
+  CHistScheduler s;
+  Init(s, &src);
+  const auto t0 = std::chrono::steady_clock::now();
+  const time_t base = Local(2026, 12, 23, 8, 0) - 1;  // a Wednesday, a second before the window
+  s.clock = [t0, base] {
+    return base + static_cast<time_t>(
+                      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - t0).count());
+  };
+  ASSERT_TRUE(s.Load(config));
+  CScheduleGroup* a = s.FindGroup(2, 1, 4);  // 08:00-09:00
+  CScheduleGroup* b = s.FindGroup(2, 1, 3);  // 22:00-02:00, policy 0
+  ASSERT_EQ(a->GetWindowStart(), base + 1);
+  a->SetPolicy(1);
+  ASSERT_TRUE(s.Start(600000));
+  ASSERT_TRUE(PumpUntil([&] { return !wnd.ended.empty(); }));
+  EXPECT_EQ(wnd.ended[0], (std::pair<int, CScheduleGroup*>{1, a}));
+  EXPECT_GE(s.Now(), base + 1);
+  b->SetWindow(s.Now() - 60, 3600);
+  b->SetPolicy(1);
+  ASSERT_TRUE(PumpUntil([&] { return wnd.ended.size() == 2; }));
+  EXPECT_EQ(wnd.ended[1], (std::pair<int, CScheduleGroup*>{1, b}));
+  s.Stop();
+}
+
 }  // namespace

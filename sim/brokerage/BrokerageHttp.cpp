@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 namespace sim {
 
@@ -261,7 +262,11 @@ void BrokerageHttp::Dispatch(Conn& c) {
     const auto self = std::prev(pool_.end());
     *self = std::thread([this, self] { AnswerLoop(self); });
   }
-  workCv_.notify_one();
+  ++dispatched_;
+}
+
+void BrokerageHttp::NotifyDispatched(int n) {
+  for (int i = 0; i < n; ++i) workCv_.notify_one();
 }
 
 void BrokerageHttp::WatchLoop() {
@@ -306,7 +311,9 @@ void BrokerageHttp::WatchLoop() {
       who.push_back(&c);
     }
     const int timeout = next < 0 ? -1 : static_cast<int>(std::min<long long>(next - now, 60000));
+    const int dispatched = std::exchange(dispatched_, 0);
     g.unlock();
+    NotifyDispatched(dispatched);
     const int ready = poll(fds.data(), fds.size(), timeout);
     g.lock();
     if (ready < 0) continue;
@@ -467,8 +474,8 @@ BrokerageHttp::Parsed BrokerageHttp::Parse(Conn& c) {
 
 void BrokerageHttp::AnswerLoop(std::list<std::thread>::iterator self) {
   std::unique_lock<std::mutex> g(lock_);
+  ++freeThreads_;
   for (;;) {
-    ++freeThreads_;
     const bool work = workCv_.wait_for(g, std::chrono::milliseconds(std::max(limits_.threadIdleMs, 1)),
                                        [this] { return stopping_ || !ready_.empty(); });
     --freeThreads_;
@@ -505,7 +512,15 @@ void BrokerageHttp::AnswerLoop(std::list<std::thread>::iterator self) {
     // is out.
     c.busy = false;
     if (!SendMore(c)) Drop(c);
+    // The watcher and any thread a next request went to are woken once the lock is free: woken
+    // under it, they would only sleep on it again. This thread counts as free already, so that a
+    // request read meanwhile waits for it rather than for a thread of its own.
+    ++freeThreads_;
+    const int dispatched = std::exchange(dispatched_, 0);
+    g.unlock();
     Wake();
+    NotifyDispatched(dispatched);
+    g.lock();
   }
 }
 

@@ -99,8 +99,12 @@ class BrokerageHttp {
   // Under lock_: takes a whole request off the connection's bytes when they hold one (kReady);
   // kClose when the framing is bad (the refusal, if any, is sent) or the head too large.
   Parsed Parse(Conn& c);
-  // Under lock_: hands a whole request to the pool, starting a thread when none is free.
+  // Under lock_: hands a whole request to the pool, starting a thread when none is free. The
+  // free threads are told once the caller lets go of lock_ (NotifyDispatched), so that a woken
+  // thread does not go to sleep again at once on the lock.
   void Dispatch(Conn& c);
+  // Not under lock_: tells as many free threads as requests were dispatched (n, taken under lock_).
+  void NotifyDispatched(int n);
   // Under lock_: sends what the connection's answer has left as far as the socket takes it now;
   // false when the connection failed. Once all is out, the connection goes on with its next
   // request (or closes, when the answer said so).
@@ -142,6 +146,7 @@ class BrokerageHttp {
   std::list<Conn> conns_;
   std::list<Conn*> ready_;  // whole requests waiting for an answering thread
   int freeThreads_ = 0;
+  int dispatched_ = 0;  // requests dispatched whose threads are still to be told
   bool refuse_ = false;  // the watcher is asked to close the listener
   std::mutex lock_;
   std::condition_variable cv_;      // stopping, and the listener closed

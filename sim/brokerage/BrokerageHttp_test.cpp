@@ -186,14 +186,18 @@ TEST(BrokerageHttp, OneKeptConnectionCarriesManyRequestsAlsoSentTogether) {
   ASSERT_GE(fd, 0);
   const std::string one = "GET /a HTTP/1.1\r\nHost: a\r\n\r\n";
   std::string got;
-  for (int i = 1; i <= 5; ++i) {
+  // Each request sent as soon as the answer before it is read: the thread that answered is free
+  // for the next one, which never needs a thread of its own.
+  constexpr int kOneByOne = 40;
+  for (int i = 1; i <= kOneByOne; ++i) {
     send(fd, one.data(), one.size(), MSG_NOSIGNAL);
     ASSERT_TRUE(ReadAnswers(fd, i, &got)) << i;
   }
+  EXPECT_EQ(http.Threads(), 1);
   // Three requests in one write are answered in turn, still on the same connection.
   const std::string three = one + "POST /b HTTP/1.1\r\nContent-Length: 3\r\n\r\nxyz" + one;
   send(fd, three.data(), three.size(), MSG_NOSIGNAL);
-  ASSERT_TRUE(ReadAnswers(fd, 8, &got));
+  ASSERT_TRUE(ReadAnswers(fd, kOneByOne + 3, &got));
   EXPECT_EQ(got.find("Connection: close"), std::string::npos);
   EXPECT_EQ(http.Accepted(), 1);
   EXPECT_EQ(http.Open(), 1);

@@ -65,6 +65,11 @@ bool SimParseMarketClock(const char* text, int32_t today, int64_t* atMs) {
   return true;
 }
 
-int64_t SimWallNowMs() { return MachineNowMs() + Setting().offsetMs; }
+// The setting is taken first: its first reading of the machine's clock must not come after this
+// reading's, or the first time answered would lie before the set time.
+int64_t SimWallNowMs() {
+  const int64_t offset = Setting().offsetMs;
+  return MachineNowMs() + offset;
+}
 
 const char* SimMarketClockError() { return Setting().error; }

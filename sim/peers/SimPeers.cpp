@@ -1,6 +1,12 @@
 #include "sim/peers/SimPeers.h"
 #include "sim/peers/SimDemoDay.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -20,6 +26,7 @@
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/market/BrokerageMarket.h"
 #include "sim/brokerage/BrokerageServer.h"
+#include "sim/brokerage/LedgerFileWatch.h"
 #include "sim/login/LoginServer.h"
 #include "sim/login/LoginStore.h"
 #include "sim/login/ReportService.h"
@@ -341,16 +348,19 @@ bool SimPeers::Start() {
         marketPlayed_ = true;
       }
       matchCv_.notify_all();
+      WakeMatcher();
     });
   }
   if (trading_ && config_.matchIntervalMs > 0) {
     stopping_ = false;
     // A write to any of the books wakes the matcher: while none holds a working order it sleeps
-    // until one is written (another connection's writes, which no hook hears, within a few
-    // seconds), and matches every interval while orders work.
+    // until one is written (another connection's writes, which no hook hears, by the change
+    // notices of the books' files), and matches every interval while orders work.
     BrokerageLedgerDb* const books[] = {&brokerage_->Ledger(), &brokerage_->FuturesLedger(),
                                         &brokerage_->ForeignLedger()};
     written_ = false;
+    settling_ = 0;
+    if (matchWakeFd_ < 0) matchWakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     for (int i = 0; i < 3; ++i)
       matchListeners_[i] = books[i]->AddCommitListener([this] {
         {
@@ -358,22 +368,24 @@ bool SimPeers::Start() {
           written_ = true;
         }
         matchCv_.notify_all();
+        WakeMatcher();
       });
     matcher_ = std::thread([this] {
+      LedgerFileWatch watch({&brokerage_->Ledger(), &brokerage_->FuturesLedger(), &brokerage_->ForeignLedger()});
       std::unique_lock<std::mutex> lk(matchMu_);
       // Orders written meanwhile are matched by the first pass after the replay.
       matchCv_.wait(lk, [this] { return stopping_ || marketPlayed_; });
       bool idle = false;
       for (;;) {
-        const auto wait = std::chrono::milliseconds(idle ? kIdleMatchCheckMs : config_.matchIntervalMs);
-        if (idle) matchCv_.wait_for(lk, wait, [this] { return stopping_ || written_; });
-        else matchCv_.wait_for(lk, wait, [this] { return stopping_; });
+        if (idle) WaitForBooks(lk, watch);
+        else matchCv_.wait_for(lk, std::chrono::milliseconds(config_.matchIntervalMs), [this] { return stopping_; });
         if (stopping_) break;
         written_ = false;
         lk.unlock();
         trading_->Match(brokerage_->Ledger());
         trading_->MatchFutures(brokerage_->FuturesLedger());
         trading_->MatchForeign(brokerage_->ForeignLedger());
+        ++matchPasses_;
         idle = trading_->NothingToMatch(brokerage_->Ledger()) && trading_->NothingToMatch(brokerage_->FuturesLedger()) &&
                trading_->NothingToMatch(brokerage_->ForeignLedger());
         lk.lock();
@@ -383,6 +395,56 @@ bool SimPeers::Start() {
     });
   }
   return true;
+}
+
+void SimPeers::WakeMatcher() {
+  const uint64_t one = 1;
+  if (matchWakeFd_ >= 0) (void)!::write(matchWakeFd_, &one, sizeof one);
+}
+
+void SimPeers::WaitForBooks(std::unique_lock<std::mutex>& lk, LedgerFileWatch& watch) {
+  using Clock = std::chrono::steady_clock;
+  constexpr const auto& kSettle = LedgerFileWatch::kSettleMs;
+  while (!stopping_ && !written_) {
+    int timeout = watch.Blind() ? kIdleMatchCheckMs : -1;
+    if (settling_ > 0) {
+      const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(settled_ - Clock::now()).count() + 1;
+      timeout = static_cast<int>(std::clamp<long long>(ms, 0, timeout < 0 ? kIdleMatchCheckMs : timeout));
+    }
+    if (matchWakeFd_ < 0) {
+      // No descriptor to be woken by: the commits' notices on matchCv_, the rest as when blind.
+      matchCv_.wait_for(lk, std::chrono::milliseconds(timeout < 0 ? kIdleMatchCheckMs : timeout),
+                        [this] { return stopping_ || written_; });
+      if (settling_ > 0 && Clock::now() >= settled_ && --settling_ > 0)
+        settled_ = Clock::now() + std::chrono::milliseconds(kSettle[std::size(kSettle) - settling_]);
+      return;
+    }
+    struct pollfd fds[2] = {{matchWakeFd_, POLLIN, 0}, {watch.Fd(), POLLIN, 0}};
+    lk.unlock();
+    const int ready = ::poll(fds, watch.Fd() >= 0 ? 2 : 1, timeout);
+    const int error = ready < 0 ? errno : 0;
+    lk.lock();
+    if (ready < 0) {
+      if (error == EINTR) continue;
+      matchCv_.wait_for(lk, std::chrono::milliseconds(kIdleMatchCheckMs), [this] { return stopping_ || written_; });
+      return;
+    }
+    if (fds[0].revents & POLLIN) {
+      uint64_t count = 0;
+      (void)!::read(matchWakeFd_, &count, sizeof count);
+    }
+    if (watch.Fd() >= 0 && (fds[1].revents & POLLIN) && watch.Changed()) {
+      settling_ = static_cast<int>(std::size(kSettle));
+      settled_ = Clock::now() + std::chrono::milliseconds(kSettle[0]);
+      return;
+    }
+    if (ready == 0) {
+      // A settle look, or the blind books' look.
+      if (settling_ > 0 && Clock::now() >= settled_ && --settling_ > 0)
+        settled_ = Clock::now() + std::chrono::milliseconds(kSettle[std::size(kSettle) - settling_]);
+      return;
+    }
+  }
 }
 
 bool SimPeers::StartStrategyStore() {
@@ -422,8 +484,11 @@ void SimPeers::Stop() {
       stopping_ = true;
     }
     matchCv_.notify_all();
+    WakeMatcher();
     matcher_.join();
   }
+  if (matchWakeFd_ >= 0) ::close(matchWakeFd_);
+  matchWakeFd_ = -1;
   if (brokerage_) {
     BrokerageLedgerDb* const books[] = {&brokerage_->Ledger(), &brokerage_->FuturesLedger(),
                                         &brokerage_->ForeignLedger()};

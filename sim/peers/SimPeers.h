@@ -8,6 +8,8 @@
 // own (SimPeersConfig::market, BrokerageMarketClock).
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -24,6 +26,7 @@ namespace sim {
 class BrokerageMarket;
 
 class BrokerageServer;
+class LedgerFileWatch;
 class LoginServer;
 class LoginStore;
 class PushServer;
@@ -87,6 +90,8 @@ class SimPeers {
   // The market the double trades against (null without one) and one matching pass now.
   SimMarket* Market();
   int MatchOrders();
+  // The passes the matcher's thread has made since the start.
+  long long MatchPasses() const { return matchPasses_.load(); }
 
   // The shipped configuration document, login/UserConfig.xml of the program's resources: the
   // first that exists of $MIRATHOLM_RESOURCES, $GOX_SOURCE_DIR/resources, resources/ beside the
@@ -124,7 +129,18 @@ class SimPeers {
   // holds the market's lock, and a pass waiting on it would hold up Stop for the whole replay.
   bool marketPlayed_ = false;
   int matchListeners_[3] = {0, 0, 0};
+  // Beside matchCv_ for the idle matcher, which polls it with the books' files' change notices:
+  // a commit here, the played day or a stop signal it.
+  int matchWakeFd_ = -1;
+  std::atomic<long long> matchPasses_{0};
+  void WakeMatcher();
+  // Waits, matchMu_ held in lk, until the books may hold work: a commit in this process, a change
+  // notice of their files (then again as those settle), or a stop. Books on a file whose folder
+  // cannot be watched are looked at every kIdleMatchCheckMs.
+  void WaitForBooks(std::unique_lock<std::mutex>& lk, LedgerFileWatch& watch);
   static constexpr int kIdleMatchCheckMs = 5000;
+  int settling_ = 0;  // the settle looks still to come after a change notice (matcher thread)
+  std::chrono::steady_clock::time_point settled_;
   std::thread matcher_;
 };
 

@@ -22,11 +22,11 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
 #include "sim/brokerage/BrokerageHttp.h"
 #include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/LedgerFileWatch.h"
 #include "sim/clock/SimWallClock.h"
 #include "sim/push/AlertSensors.h"
 
@@ -105,11 +105,10 @@ struct PushServer::Impl {
   bool hookedFutures = false;  // the futures books call BooksWritten too
   std::function<bool(const std::string&)> futuresReported;
   // The feeder's wake-ups, apart from mu: a writer of the books (holding them) sets it and
-  // signals wakeFd (the server's whole life); watchFd is the feeder's own while it runs.
+  // signals wakeFd (the server's whole life); the files' watch is the feeder's own while it runs.
   std::mutex wakeMu;
   const int wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  int watchFd = -1;
-  std::set<std::string> watchedNames;  // the books' files in the watched folders
+  std::unique_ptr<LedgerFileWatch> watch;
   bool booksWritten = false, wakeStop = false;
   bool hooked = false;  // the books call BooksWritten
   bool stopping = false;
@@ -433,50 +432,11 @@ struct PushServer::Impl {
     if (wakeFd >= 0) (void)!::write(wakeFd, &one, sizeof one);
   }
 
-  // Watches the folders of the books' files for writes to the files themselves (the database and
-  // its write-ahead log): another process's commit lands there.
-  void WatchFiles() {
-    watchFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    for (BrokerageLedgerDb* db : {static_cast<BrokerageLedgerDb*>(ledger), futures}) {
-      if (!db || db->File().empty() || db->File() == ":memory:") continue;
-      if (watchFd < 0) {
-        watchedNames.insert(db->File());  // books on a file go unwatched: looked at instead
-        continue;
-      }
-      const std::filesystem::path file = std::filesystem::absolute(db->File());
-      const std::string name = file.filename().string();
-      for (const char* suffix : {"", "-wal", "-journal"}) watchedNames.insert(name + suffix);
-      if (::inotify_add_watch(watchFd, file.parent_path().c_str(), IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE) < 0) {
-        ::close(watchFd);
-        watchFd = -1;
-        return;
-      }
-    }
-  }
-
-  // Reads the pending change notices; whether one names a file of the books.
-  bool BooksFileChanged() {
-    bool named = false;
-    alignas(struct inotify_event) char buf[4096];
-    for (;;) {
-      const ssize_t n = ::read(watchFd, buf, sizeof buf);
-      if (n <= 0) break;
-      for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(struct inotify_event)) <= n;) {
-        const auto* ev = reinterpret_cast<const struct inotify_event*>(buf + at);
-        if (ev->mask & IN_Q_OVERFLOW) named = true;
-        if (ev->len > 0 && watchedNames.count(ev->name)) named = true;
-        at += static_cast<ssize_t>(sizeof(struct inotify_event) + ev->len);
-      }
-    }
-    return named;
-  }
-
-  // A change notice of the files comes with the writer's writes, which can be before its commit
-  // is there to read: the books are looked at again this long after the last notice, and once
-  // more a second later.
-  static constexpr int kSettleMs[] = {100, 1000};
+  // Another process's commit lands in the books' files: their folders' change notices tell it.
+  void WatchFiles() { watch.reset(new LedgerFileWatch({ledger, futures})); }
 
   void FeedLoop() {
+    constexpr const auto& kSettle = LedgerFileWatch::kSettleMs;
     bool feed = true;
     size_t settling = 0;  // the settle looks still to come
     std::chrono::steady_clock::time_point settled;
@@ -493,7 +453,7 @@ struct PushServer::Impl {
       if (settling > 0 && now >= settled) {
         --settling;
         Feed();
-        if (settling > 0) settled = now + std::chrono::milliseconds(kSettleMs[std::size(kSettleMs) - settling]);
+        if (settling > 0) settled = now + std::chrono::milliseconds(kSettle[std::size(kSettle) - settling]);
       }
       const bool watching = sensors.Watching();
       {
@@ -514,7 +474,7 @@ struct PushServer::Impl {
         nextLook = now + std::chrono::milliseconds(std::max(kSensorMs, idle));
       }
       // Without its notices (no descriptor could be had) the feeder looks on its own, once a second.
-      const bool blind = wakeFd < 0 || (watchFd < 0 && !watchedNames.empty());
+      const bool blind = wakeFd < 0 || watch->Blind();
       int timeout = blind ? 1000 : -1;
       if (blind) feed = true;
       auto until = [&](std::chrono::steady_clock::time_point at) {
@@ -523,8 +483,8 @@ struct PushServer::Impl {
       };
       if (watching) until(nextLook);
       if (settling > 0) until(settled);
-      struct pollfd fds[2] = {{wakeFd, POLLIN, 0}, {watchFd, POLLIN, 0}};
-      if (::poll(fds, watchFd >= 0 ? 2 : 1, timeout) < 0) {
+      struct pollfd fds[2] = {{wakeFd, POLLIN, 0}, {watch->Fd(), POLLIN, 0}};
+      if (::poll(fds, watch->Fd() >= 0 ? 2 : 1, timeout) < 0) {
         if (errno != EINTR) ::poll(nullptr, 0, 1000);  // cannot wait on the notices: look in a second
         feed = true;
         continue;
@@ -533,10 +493,10 @@ struct PushServer::Impl {
         uint64_t count = 0;
         (void)!::read(wakeFd, &count, sizeof count);
       }
-      if (watchFd >= 0 && (fds[1].revents & POLLIN) && BooksFileChanged()) {
+      if (watch->Fd() >= 0 && (fds[1].revents & POLLIN) && watch->Changed()) {
         feed = true;
-        settling = std::size(kSettleMs);
-        settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs[0]);
+        settling = std::size(kSettle);
+        settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettle[0]);
       }
     }
   }
@@ -741,9 +701,7 @@ void PushServer::Stop() {
   }
   impl_->Wake();
   if (impl_->feeder.joinable()) impl_->feeder.join();
-  if (impl_->watchFd >= 0) ::close(impl_->watchFd);
-  impl_->watchFd = -1;
-  impl_->watchedNames.clear();
+  impl_->watch.reset();
   if (impl_->hooked) impl_->ledger->OnCommit(nullptr);
   impl_->hooked = false;
   if (impl_->hookedFutures) impl_->futures->OnCommit(nullptr);

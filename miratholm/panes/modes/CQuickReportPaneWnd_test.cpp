@@ -27,7 +27,9 @@
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/orderentry/CStockHoldingDlg.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
+#include "miratholm/trade/pane/CTradeReportRecords.h"
 #include "miratholm/trade/pane/CTradeReportSources.h"
+#include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "platform/user/user_testutil.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
@@ -119,6 +121,29 @@ class QuickReportPaneTest : public modepane_test::Fixture {
   std::unique_ptr<sim::BrokerageServer> server_;
   CQuickReportModeData* kept_ = nullptr;
 };
+
+// The kind of each cell of a row record, one letter per item: t text, y type, c check, b order
+// buttons, x the cancel button, d detail, p product, q quick number, r report number, n number,
+// m time, v status.
+std::string CellKinds(CXTPReportRecord* rec) {
+  std::string kinds;
+  for (int i = 0; rec != nullptr && i < rec->GetItemCount(); ++i) {
+    CXTPReportRecordItem* item = rec->GetItem(i);
+    if (dynamic_cast<CLombOwnerCheckTextItem*>(item)) kinds += 'c';
+    else if (dynamic_cast<CTradeReportDetailItem*>(item)) kinds += 'd';
+    else if (auto* b = dynamic_cast<CTradeReportButtonsItem*>(item)) kinds += b->GetButtonWidth() == 19 ? 'b' : 'x';
+    else if (dynamic_cast<CRecordItemVirtualText*>(item)) kinds += 'v';
+    else if (dynamic_cast<CQuickRecordItemType*>(item)) kinds += 'y';
+    else if (dynamic_cast<CReportRecordItemProdID*>(item)) kinds += 'p';
+    else if (dynamic_cast<CQuickRecordItemNumber*>(item)) kinds += 'q';
+    else if (dynamic_cast<CReportRecordItemNumber*>(item)) kinds += 'r';
+    else if (dynamic_cast<CXTPReportRecordItemNumber*>(item)) kinds += 'n';
+    else if (dynamic_cast<CXTPReportRecordItemDateTime*>(item)) kinds += 'm';
+    else if (dynamic_cast<CXTPReportRecordItemText*>(item)) kinds += 't';
+    else kinds += '?';
+  }
+  return kinds;
+}
 
 TEST_F(QuickReportPaneTest, OrdersAndFillsArriveByPushMarkedNewestAndARowCancelReachesTheBrokerage) {
   const std::string first = Place("2330", 2000, 580);
@@ -482,6 +507,71 @@ TEST_F(QuickReportPaneTest, ATwoLegOrderShowsEachLegInARowOfItsOwn) {
     }
     EXPECT_EQ(legs, 1) << ascending;
   }
+}
+
+
+// The futures report's rows build their columns' own cells: the order row's check, buttons,
+// product, side text, quick numbers, times, status link and detail button; a second leg's row
+// names only its leg and side. A click on the detail button opens the order's detail.
+TEST_F(QuickReportPaneTest, TheFuturesRowsBuildTheirCellsAndTheDetailButtonOpensTheDetail) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
+  books.AddContract("TXFB7", "TXF", "0", 22050, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  const std::string plain = tradetest::PlaceFutures(books, "TXFA7", "B", "2", "21990");
+  ASSERT_FALSE(plain.empty());
+  ASSERT_TRUE(books.Fill(plain, 1, 21990).ok());
+  sim::FuturesOrderRequest spread = tradetest::FuturesOrder("TXFA7", "B", "1", "50");
+  spread.comm2 = "TXFB7";
+  spread.bs2 = "S";
+  ASSERT_FALSE(tradetest::PlaceFutures(books, spread).empty());
+  CQuickReportPaneWnd* quick = OpenQuick();
+  ASSERT_NE(quick, nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+  ChooseLayout(quick, 12);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 3 && c->GetFillRowCount() == 1; }));
+  CLombReportCtrl* grid = c->GetOrdersGrid();
+  int plainRow = -1, legRow = -1;
+  for (int i = 0; i < 3; ++i) {
+    auto* rec = dynamic_cast<CTradeReportVirtualRec*>(grid->GetRows()->GetAt(i)->GetRecord());
+    ASSERT_NE(rec, nullptr);
+    rec->OnVirtualRow(i);
+    EXPECT_EQ(CellKinds(rec), "tcbptqqqqqvmqmmtd");
+    if (std::string(c->GetOrderAt(i)->OrderNo) == plain) plainRow = i;
+    if (std::string(rec->GetCellText(3)).find("TXFB7") != 0) continue;
+    legRow = i;
+    for (int item = 0; item < rec->GetItemCount(); ++item)
+      EXPECT_EQ(rec->GetCellText(item).IsEmpty(), item != 3 && item != 4) << "the leg's item " << item;
+    EXPECT_TRUE(c->GetSource(false)->GetDetailButtons(i).empty()) << "the order's own row has the detail";
+  }
+  ASSERT_TRUE(plainRow >= 0 && legRow >= 0);
+  auto* fills = dynamic_cast<CTradeReportVirtualRec*>(c->GetFillsGrid()->GetRows()->GetAt(0)->GetRecord());
+  ASSERT_NE(fills, nullptr);
+  fills->OnVirtualRow(0);
+  EXPECT_EQ(CellKinds(fills), "tpttqqqmt");
+  EXPECT_EQ(std::string(fills->GetCellText(4)), "1");
+
+  // The detail column shown, a click on the plain order's button.
+  const int detailItem = c->GetSource(false)->GetColumnTable().nDetail;
+  CXTPReportColumn* detailColumn = grid->GetColumns()->Find(detailItem);
+  ASSERT_NE(detailColumn, nullptr);
+  detailColumn->SetVisible(TRUE);
+  grid->GetColumns()->ChangeColumnOrder(0, detailColumn->GetIndex());
+  grid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  // The button's slot on the plain order's row.
+  CPoint on(detailColumn->GetRect().left + 10, grid->GetReportRectangle().top);
+  while (on.y < grid->GetReportRectangle().bottom && (grid->HitTest(on) == nullptr || grid->HitTest(on)->GetIndex() != plainRow))
+    ++on.y;
+  ASSERT_LT(on.y, grid->GetReportRectangle().bottom);
+  std::vector<std::string> opened;
+  c->SetModalRunner([&](CDialog&, COrder& o) -> INT_PTR {
+    opened.push_back(std::string(o.OrderNo));
+    return IDCANCEL;
+  });
+  grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(on.x, on.y));
+  grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(on.x, on.y));
+  EXPECT_EQ(opened, std::vector<std::string>{plain});
 }
 
 }  // namespace

@@ -292,6 +292,15 @@ void CLombPointButtonsItem2::FillCell(CDC* pDC, const CRect& rcCell, XTP_REPORTR
   pDC->FillSolidRect(rcCell, ::GetSysColor(COLOR_BTNFACE));
 }
 
+int CLombPointButtonsItem2::DrawButtonImage(CDC* pDC, CXTPReportControl*, const CRect& rc, CellButtonInfo* pButton) {
+  if (pButton->nImage < 0) return 0;
+  CXTPImageManager* images = GetSharedImageManager(m_nIconSize == 16);
+  const CSize size = images->GetIconSize();
+  if (images->GetCount() == 0 || size.cx >= rc.Width() || size.cy >= rc.Height()) return 0;
+  images->Draw(pDC, pButton->nImage, CPoint(rc.left + 1, rc.top + (rc.Height() - size.cy) / 2));
+  return size.cx + 1;
+}
+
 // ---- The quick report's buttons ----------------------------------------------------------------
 
 CString CQuickRecItemButton::GetButtonTooltip(const CRect& rcCell, CPoint pt, CRect* pArea) const {

@@ -125,9 +125,14 @@ class CLombPointButtonsItem2 : public CLombPointButtonsItem {
  public:
   CLombPointButtonsItem2(CPtrArray* pButtons, int a, int nIconSize, int b, int nSlotWidth)
       : CLombPointButtonsItem(pButtons, nSlotWidth, FALSE), m_nA(a), m_nIconSize(nIconSize), m_nB(b) {}
+  int GetIconSize() const { return m_nIconSize; }
+  int GetA() const { return m_nA; }
+  int GetB() const { return m_nB; }
 
  protected:
   void FillCell(CDC* pDC, const CRect& rcCell, XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) override;
+  // The icon of the set its icon size names (the small set for 16), as the icon rows draw it.
+  int DrawButtonImage(CDC* pDC, CXTPReportControl* pControl, const CRect& rc, CellButtonInfo* pButton) override;
   int m_nA, m_nIconSize, m_nB;
 };
 

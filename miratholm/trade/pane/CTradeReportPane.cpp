@@ -419,9 +419,8 @@ void CTradeReportController::DispatchOrderCells() {
   if (market < 0 || market > 2 || !m_pOrders->GetSafeHwnd() || !m_pOrders->IsVirtualMode()) return;
   const BOOL trim = m_bTrimPrices || GetLayout() != 0;
   CXTPReportRecord* record = m_pOrders->GetRecords()->GetAt(0);
-  for (int item : kPriceItems[market])
-    if (auto* cell = record != nullptr ? dynamic_cast<CQuickRecordItemNumber*>(record->GetItem(item)) : nullptr)
-      cell->SetTrimZeros(trim);
+  if (auto* rec = dynamic_cast<CTradeReportVirtualRec*>(record))
+    for (int item : kPriceItems[market]) rec->SetTrimZeros(item, trim);
   m_pOrders->RedrawControl();
 }
 
@@ -770,6 +769,13 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
   const auto row = m_pOrderSource ? m_pOrderSource->GetOrderAt(nRow) : std::nullopt;
   if (!row) return 0;
   COrder order = row->order;
+  if (nCommand == 6914) {
+    if (m_pOrderSource->GetDetailButtons(nRow).empty()) return 0;
+    CGoxLogMgr::WriteProcStart(kLogCategory, "Detail");
+    OpenOrderDetail(order);
+    CGoxLogMgr::WriteProcEnd(kLogCategory, "Detail");
+    return 1;
+  }
   if ((nCommand != 6901 && nCommand != 6902) || order.RemainVol <= 0) return 0;
   if (nCommand == 6902 && m_nShownMarket == 2) return 0;
   // The row shows the order as the last answer gave it: the cancel or change is built from the
@@ -826,13 +832,7 @@ int CTradeReportController::OnStatusClick(int nRow) {
   if (!row) return 0;
   const COrder& order = row->order;
   if (m_nShownMarket == 0) {
-    // The detail asks the service for the order under the selected account.
-    auto* copy = new COrder(order);
-    copy->AccDeal = m_current.strId;
-    copy->AccKey = m_current.strKey;
-    copy->TSID = m_strTsid;
-    COrderDetailDlg detail(copy, m_pOwner);
-    RunModal(detail, *copy);
+    OpenOrderDetail(order);
     return 1;
   }
   CString text;
@@ -840,6 +840,16 @@ int CTradeReportController::OnStatusClick(int nRow) {
               order.StatusText.GetString());
   CViewTitleBase::ShowViewMessage(m_pOwner, text, MB_OK | MB_ICONSTOP);
   return 1;
+}
+
+void CTradeReportController::OpenOrderDetail(const COrder& order) {
+  // The detail asks the service for the order under the selected account.
+  auto* copy = new COrder(order);
+  copy->AccDeal = m_current.strId;
+  copy->AccKey = m_current.strKey;
+  copy->TSID = m_strTsid;
+  COrderDetailDlg detail(copy, m_pOwner);
+  RunModal(detail, *copy);
 }
 
 int CTradeReportController::CancelChecked() {
@@ -911,14 +921,15 @@ void CTradeReportController::OnOrdersClick(const XTP_NM_REPORTRECORDITEM* pItem)
   const int row = pItem->pRow->GetIndex();
   if (item == table.nCheck) {
     ToggleRowCheck(row);
-  } else if (item == table.nButtons) {
+  } else if (item == table.nButtons || item == table.nDetail) {
     // Where the clicked row's buttons cell starts: every row's cells stand at the same x.
     int left = -m_pOrders->GetLeftOffset();
     CXTPReportColumns* columns = m_pOrders->GetColumns();
     for (int i = 0; i < columns->GetCount() && columns->GetAt(i) != pItem->pColumn; ++i)
       if (columns->GetAt(i)->IsVisible()) left += columns->GetAt(i)->GetWidth();
     left += m_pOrders->GetReportRectangle().left;
-    if (const int command = m_pOrderSource->HitCellButton(row, left, pItem->pt.x)) OnRowCommand(static_cast<UINT>(command), row);
+    if (const int command = m_pOrderSource->HitCellButton(row, item, left, pItem->pt.x))
+      OnRowCommand(static_cast<UINT>(command), row);
   } else if (item == table.nStatus) {
     OnStatusClick(row);
   }

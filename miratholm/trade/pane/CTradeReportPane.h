@@ -283,7 +283,8 @@ class CTradeReportController {
 
   // ---- Order actions ----
   // A row button of the orders grid: 6901 cancels a working order, 6902 changes its price or cuts
-  // its lots through the change dialog. 1 when the cancel or change was sent.
+  // its lots through the change dialog, 6914 opens the order's detail. 1 when the cancel or
+  // change was sent or the detail opened.
   int OnRowCommand(UINT nCommand, int nRow);
   // How the change and detail dialogs run over the row's order (their DoModal unless told
   // otherwise); the change dialog writes the change into the order on IDOK.
@@ -291,6 +292,8 @@ class CTradeReportController {
   // A click on a row's status cell: a stock order opens its detail (the order's life as the
   // service tells it), any other order shows its code and message. 1 when something opened.
   int OnStatusClick(int nRow);
+  // The order's detail (its life as the service tells it) under the selected account.
+  void OpenOrderDetail(const COrder& order);
   // Whether the orders grid's point (client coordinates) is on a status a click opens.
   BOOL IsLinkAt(CPoint ptGrid) const;
   // A click on the orders grid (a row's check, buttons or status cell, or a column's title).

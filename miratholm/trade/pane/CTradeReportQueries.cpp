@@ -370,6 +370,9 @@ void CTradeReportController::FinishPushedOrders() {
   m_pOrderSource->ShowRows();
   RefocusOrder(focused);
   DispatchOrderCells();
+  // The widths follow the texts the pushed orders brought (the day's first order into an empty
+  // grid, a longer status).
+  FitColumnsOf(m_pOrders.get(), m_pOrderSource->GetColumnTable());
 }
 
 CString CTradeReportController::FocusedOrderNo() const {

@@ -1,6 +1,8 @@
 #include "miratholm/trade/pane/CTradeReportRecords.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombChoiceCells.h"
@@ -18,16 +20,27 @@ IMPLEMENT_DYNAMIC(CQuickStockMatchQuery, CTradeReportVirtualRec)
 IMPLEMENT_DYNAMIC(CQuickFutOptMatchQuery, CTradeReportVirtualRec)
 IMPLEMENT_DYNAMIC(CQuickOverseasMatchQuery, CTradeReportVirtualRec)
 
+IMPLEMENT_DYNAMIC(CQuickRecordItemNumber, CLombBaseRecItemNumber)
+
+CQuickRecordItemNumber::CQuickRecordItemNumber(const CString& strValue, BOOL bTrim)
+    : CLombBaseRecItemNumber(std::atof(strValue.GetString())), m_bTrim(bTrim != FALSE) {
+  SetCaption(strValue);
+}
+
 CString CQuickRecordItemNumber::GetCaption(CXTPReportColumn* pColumn) {
-  CString text = CXTPReportRecordItemText::GetCaption(pColumn);
-  if (!m_bTrim || text.Find('.') < 0) return text;
+  const CString text = CLombBaseRecItemNumber::GetCaption(pColumn);
+  return m_bTrim ? TrimZerosText(text) : text;
+}
+
+CString TrimZerosText(const CString& text) {
+  if (text.Find('.') < 0) return text;
   int n = text.GetLength();
   while (n > 0 && text[n - 1] == '0') --n;
   if (n > 0 && text[n - 1] == '.') --n;
   return text.Left(n);
 }
 
-int CTradeReportButtonsItem::ImageOf(int nCommand) {
+int ReportButtonImage(int nCommand) {
   switch (nCommand) {
     case 6901: return 4;
     case 6902: return 9;
@@ -37,13 +50,21 @@ int CTradeReportButtonsItem::ImageOf(int nCommand) {
   }
 }
 
-void CTradeReportButtonsItem::SetButtons(const std::vector<std::pair<int, CString>>& buttons) {
-  for (INT_PTR i = 0; i < m_pButtons->GetSize(); ++i) delete static_cast<CellButtonInfo*>(m_pButtons->GetAt(i));
-  m_pButtons->RemoveAll();
-  for (const auto& [id, caption] : buttons) m_pButtons->Add(MakeCellButton(id, caption, ImageOf(id), TRUE));
+void SetReportCellButtons(CPtrArray* pButtons, const std::vector<std::pair<int, CString>>& buttons) {
+  if (pButtons == nullptr) return;
+  for (INT_PTR i = 0; i < pButtons->GetSize(); ++i) delete static_cast<CellButtonInfo*>(pButtons->GetAt(i));
+  pButtons->RemoveAll();
+  for (const auto& [id, caption] : buttons) pButtons->Add(MakeCellButton(id, caption, ReportButtonImage(id), TRUE));
 }
 
 namespace {
+
+// A time that shows nothing.
+COleDateTime NoTime() {
+  COleDateTime t;
+  t.SetStatus(COleDateTime::null);
+  return t;
+}
 
 CString TimeText(std::time_t t, const char* format) { return t > 0 ? COleDateTime(t).Format(format) : CString(); }
 
@@ -87,30 +108,69 @@ CTradeReportVirtualRec::CTradeReportVirtualRec(COrder* pOrder, CTradeReportSourc
   SetOrder(pOrder != nullptr ? pOrder : new COrder);
 }
 
-void CTradeReportVirtualRec::BuildItems() {
+void CTradeReportVirtualRec::BuildItems(const char* pszKinds) {
   const CTradeReportColumnTable& table = m_pSource->GetColumnTable();
+  const size_t kinds = std::strlen(pszKinds);
   for (int i = 0; i < table.nItems; ++i) {
-    if (i == table.nCheck) {
-      // The source keeps each row's check: the cell never toggles itself, and the grid's click
-      // on it reaches the pane, which toggles the row's check in the source.
-      AddItem(new CLombOwnerCheckTextItem(FALSE, ""));
-    } else if (i == table.nButtons) {
-      AddItem(new CTradeReportButtonsItem(m_pSource->GetMarket() == 2 ? CTradeReportButtonsItem::kCancelButtonWidth
-                                                                       : CTradeReportButtonsItem::kButtonWidth));
-    } else if (i == table.nStatus) {
-      // The pane the grid stands in says which status is a link (the row's own, asked for the
-      // point under the mouse).
-      CLombReportCtrl* grid = m_pSource->GetGrid();
-      const HWND pane = grid != nullptr && grid->GetSafeHwnd() != nullptr ? ::GetParent(grid->GetSafeHwnd()) : nullptr;
-      AddItem(new CRecordItemVirtualText("", pane));
-    } else {
-      AddItem(new CQuickRecordItemNumber);
+    switch (static_cast<size_t>(i) < kinds ? pszKinds[i] : 't') {
+      case 'c':
+        // The source keeps each row's check: the cell never toggles itself, and the grid's click
+        // on it reaches the pane, which toggles the row's check in the source.
+        AddItem(new CLombOwnerCheckTextItem(FALSE, ""));
+        break;
+      case 'b': AddItem(new CTradeReportButtonsItem(CTradeReportButtonsItem::kButtonWidth)); break;
+      case 'x': AddItem(new CTradeReportButtonsItem(CTradeReportButtonsItem::kCancelButtonWidth)); break;
+      case 'd': AddItem(new CTradeReportDetailItem); break;
+      case 'v': {
+        // The pane the grid stands in says which status is a link (the row's own, asked for the
+        // point under the mouse).
+        CLombReportCtrl* grid = m_pSource->GetGrid();
+        const HWND pane = grid != nullptr && grid->GetSafeHwnd() != nullptr ? ::GetParent(grid->GetSafeHwnd()) : nullptr;
+        AddItem(new CRecordItemVirtualText("", pane));
+        break;
+      }
+      case 'y': AddItem(new CQuickRecordItemType("")); break;
+      case 'p': AddItem(new CReportRecordItemProdID("", "")); break;
+      // A quick number shows the row's text as given; the pane says which prices drop their zeros.
+      case 'q': AddItem(new CQuickRecordItemNumber(0.0, FALSE)); break;
+      case 'r': AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0)); break;
+      case 'n': AddItem(new CXTPReportRecordItemNumber(0.0)); break;
+      case 'm': AddItem(new CXTPReportRecordItemDateTime(NoTime())); break;
+      default: AddItem(new CXTPReportRecordItemText("")); break;
     }
   }
+  m_texts.assign(static_cast<size_t>(GetItemCount()), CString());
+  m_trimmed.assign(static_cast<size_t>(GetItemCount()), false);
+}
+
+void CTradeReportVirtualRec::SetTrimZeros(int nItem, BOOL bTrim) {
+  CXTPReportRecordItem* item = GetItem(nItem);
+  if (item == nullptr) return;
+  if (auto* number = dynamic_cast<CQuickRecordItemNumber*>(item)) {
+    number->SetTrimZeros(bTrim);
+    return;
+  }
+  m_trimmed[static_cast<size_t>(nItem)] = bTrim != FALSE;
+  m_nBound = -1;  // the texts are given again
 }
 
 void CTradeReportVirtualRec::SetText(int nItem, const CString& text) {
-  if (CXTPReportRecordItem* item = GetItem(nItem)) item->SetCaption(text);
+  CXTPReportRecordItem* item = GetItem(nItem);
+  if (item == nullptr) return;
+  const CString shown = m_trimmed[static_cast<size_t>(nItem)] ? TrimZerosText(text) : text;
+  m_texts[static_cast<size_t>(nItem)] = shown;
+  item->SetCaption(shown);
+  // A time cell without a caption would show its value: an empty one holds no time.
+  if (auto* time = dynamic_cast<CXTPReportRecordItemDateTime*>(item); time != nullptr && text.IsEmpty())
+    time->SetValue(NoTime());
+}
+
+CString CTradeReportVirtualRec::GetCellText(int nItem) const {
+  CXTPReportRecordItem* item = GetItem(nItem);
+  if (item == nullptr || m_texts[static_cast<size_t>(nItem)].IsEmpty()) return CString();
+  // The cell's own caption rule: a quick number drops its trailing zeros, a report number groups
+  // its digits.
+  return item->GetCaption(nullptr);
 }
 
 void CTradeReportVirtualRec::ColorSide(int nItem, const COrder& o, BOOL bSecondLeg) {
@@ -123,23 +183,26 @@ void CTradeReportVirtualRec::OnVirtualRow(int nIndex) {
   m_nGeneration = m_pSource->GetGeneration();
   for (int i = 0; i < GetItemCount(); ++i) {
     CXTPReportRecordItem* item = GetItem(i);
-    item->SetCaption("");
+    SetText(i, CString());
     item->SetTextColor(XTP_REPORT_COLOR_DEFAULT);
     item->RemoveHyperlinks();
     if (auto* link = dynamic_cast<CRecordItemVirtualText*>(item)) link->SetUnderline(FALSE);
   }
   const CTradeReportColumnTable& table = m_pSource->GetColumnTable();
   auto* buttons = dynamic_cast<CTradeReportButtonsItem*>(GetItem(table.nButtons));
+  auto* detail = dynamic_cast<CTradeReportDetailItem*>(GetItem(table.nDetail));
   auto* check = dynamic_cast<CLombKeyedTextItem*>(GetItem(table.nCheck));
   const std::optional<CTradeReportRowOrder> row = m_pSource->GetOrderAt(nIndex);
   if (!row) {
     *GetOrder() = COrder();
     if (buttons != nullptr) buttons->SetButtons({});
+    if (detail != nullptr) detail->SetButtons({});
     if (check != nullptr) check->HasCheckbox(FALSE);
     return;
   }
   *GetOrder() = row->order;
   if (buttons != nullptr) buttons->SetButtons(m_pSource->GetCellButtons(nIndex));
+  if (detail != nullptr) detail->SetButtons(m_pSource->GetDetailButtons(nIndex));
   if (check != nullptr) {
     // An order's row shows its box, drawn as not editable while the order works no more.
     check->HasCheckbox(row->nSub == 0);
@@ -158,6 +221,9 @@ void CTradeReportVirtualRec::OnVirtualRow(int nIndex) {
 void CTradeReportVirtualRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
   CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
   if (pItemMetrics == nullptr || m_pSource == nullptr || pDrawArgs == nullptr || pDrawArgs->pRow == nullptr) return;
+  // The row's text, whatever a number or time cell would make of an empty caption.
+  if (pDrawArgs->pItem != nullptr && pDrawArgs->pItem->GetRecord() == this)
+    pItemMetrics->strText = GetCellText(pDrawArgs->pItem->GetIndex());
   if (m_pSource->IsRowMarked(pDrawArgs->pRow->GetIndex())) {
     pItemMetrics->clrForeground = kNewRowText;
     pItemMetrics->clrBackground = kNewRowBack;
@@ -166,16 +232,17 @@ void CTradeReportVirtualRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDraw
 
 // ---- The six records ----
 
-#define TRADE_REPORT_RECORD_CTOR(Name)                                                        \
+// The cells of each record, column item by column item.
+#define TRADE_REPORT_RECORD_CTOR(Name, kinds)                                                 \
   Name::Name(COrder* pOrder, CTradeReportSource* pSource) : CTradeReportVirtualRec(pOrder, pSource) { \
-    BuildItems();                                                                             \
+    BuildItems(kinds);                                                                        \
   }
-TRADE_REPORT_RECORD_CTOR(CQuickStockAuthQuery)
-TRADE_REPORT_RECORD_CTOR(CQuickFutOptAuthQuery)
-TRADE_REPORT_RECORD_CTOR(CQuickOverseasAuthQuery)
-TRADE_REPORT_RECORD_CTOR(CQuickStockMatchQuery)
-TRADE_REPORT_RECORD_CTOR(CQuickFutOptMatchQuery)
-TRADE_REPORT_RECORD_CTOR(CQuickOverseasMatchQuery)
+TRADE_REPORT_RECORD_CTOR(CQuickStockAuthQuery, "tycbpytqqqqqvmqmmttd")
+TRADE_REPORT_RECORD_CTOR(CQuickFutOptAuthQuery, "tcbptqqqqqvmqmmtd")
+TRADE_REPORT_RECORD_CTOR(CQuickOverseasAuthQuery, "cxmtytprrttrrrtvn")
+TRADE_REPORT_RECORD_CTOR(CQuickStockMatchQuery, "tttttttt")
+TRADE_REPORT_RECORD_CTOR(CQuickFutOptMatchQuery, "tpttqqqmt")
+TRADE_REPORT_RECORD_CTOR(CQuickOverseasMatchQuery, "tqptqrmrrttt")
 #undef TRADE_REPORT_RECORD_CTOR
 
 void CQuickStockAuthQuery::FillCells(const COrder& o, int, int) {
@@ -202,11 +269,13 @@ void CQuickStockAuthQuery::FillCells(const COrder& o, int, int) {
 void CQuickFutOptAuthQuery::FillCells(const COrder& o, int nSub, int) {
   // The second row of a two-leg order names that leg and its side; the rest is the order's.
   const bool leg = nSub == 1;
-  SetText(0, AccountOf(o));
   SetText(3, leg ? COrderUtil::FormatSymbolString(o.ProdID2, o.ProdName2, 1) : o.FormatSymbolString(1));
   const int side = leg ? o.SecondBS() : o.BS;
   SetText(4, OffsetText(o.Offset) + GetSideText(side));
   ColorSide(4, o, leg);
+  // The leg's row names its contract and side; the order's figures stand in the order's row.
+  if (leg) return;
+  SetText(0, AccountOf(o));
   // A market order names no price: its price type stands in the price column.
   if (o.Price == 0 && (o.PT == 4 || o.PT == 24))
     SetText(5, TradeString(o.PT == 4 ? kStrPriceMarket : kStrPriceRangeMarket));

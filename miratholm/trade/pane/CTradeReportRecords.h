@@ -5,6 +5,9 @@
 // table (CTradeReportColumns.h); a two-leg futures or options order shows its second leg in the
 // row under it.
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "miratholm/trade/grid/CLombButtonRows.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
@@ -12,10 +15,20 @@
 
 class CTradeReportSource;
 
-// A number cell whose text can drop its trailing zeros (and then a trailing decimal point).
-class CQuickRecordItemNumber : public CXTPReportRecordItemText {
+// The quick report's number cell: the number's caption (the text the row gives, else the value
+// through the format), with its trailing zeros and then a trailing decimal point dropped while
+// trimming is on.
+// A number's text without its trailing zeros and then without a trailing decimal point.
+CString TrimZerosText(const CString& text);
+
+class CQuickRecordItemNumber : public CLombBaseRecItemNumber {
+  DECLARE_DYNAMIC(CQuickRecordItemNumber)
  public:
-  CQuickRecordItemNumber() : CXTPReportRecordItemText("") {}
+  CQuickRecordItemNumber(double dValue, BOOL bTrim) : CLombBaseRecItemNumber(dValue), m_bTrim(bTrim != FALSE) {}
+  CQuickRecordItemNumber(double dValue, const char* pszFormat, BOOL bTrim)
+      : CLombBaseRecItemNumber(dValue, pszFormat), m_bTrim(bTrim != FALSE) {}
+  // The value is the text's number, the text the caption.
+  CQuickRecordItemNumber(const CString& strValue, BOOL bTrim);
   void SetTrimZeros(BOOL bTrim) { m_bTrim = bTrim != FALSE; }
   BOOL IsTrimZeros() const { return m_bTrim; }
   CString GetCaption(CXTPReportColumn* pColumn) override;
@@ -23,6 +36,11 @@ class CQuickRecordItemNumber : public CXTPReportRecordItemText {
  private:
   bool m_bTrim = false;
 };
+
+// The one-line replacement of a button row's buttons: (command, caption) pairs, each command
+// with its picture (cancel, change, change the price, detail).
+void SetReportCellButtons(CPtrArray* pButtons, const std::vector<std::pair<int, CString>>& buttons);
+int ReportButtonImage(int nCommand);
 
 // The buttons of the row being shown, pictures in slots of one width (the order buttons' small
 // ones, a foreign order's one cancel button twice as wide): the button under the press shows
@@ -33,10 +51,17 @@ class CTradeReportButtonsItem : public CLombPointButtonsItem {
   explicit CTradeReportButtonsItem(int nWidth) : CLombPointButtonsItem(new CPtrArray, nWidth, TRUE) {}
   static constexpr int kButtonWidth = 19;
   static constexpr int kCancelButtonWidth = 38;
-  // (command, caption) pairs; each command shows its picture (cancel, change, change the price,
-  // detail).
-  void SetButtons(const std::vector<std::pair<int, CString>>& buttons);
-  static int ImageOf(int nCommand);
+  void SetButtons(const std::vector<std::pair<int, CString>>& buttons) { SetReportCellButtons(m_pButtons, buttons); }
+  static int ImageOf(int nCommand) { return ReportButtonImage(nCommand); }
+};
+
+// The detail button of an order's row: one picture (the large set's image 12) on button face in a
+// 38-pixel slot.
+class CTradeReportDetailItem : public CLombPointButtonsItem2 {
+ public:
+  CTradeReportDetailItem() : CLombPointButtonsItem2(new CPtrArray, 74, 32, 16, kSlotWidth) {}
+  static constexpr int kSlotWidth = 38;
+  void SetButtons(const std::vector<std::pair<int, CString>>& buttons) { SetReportCellButtons(m_pButtons, buttons); }
 };
 
 class CTradeReportVirtualRec : public CStockTradeRec {
@@ -48,11 +73,18 @@ class CTradeReportVirtualRec : public CStockTradeRec {
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
   // The row whose values the cells hold (-1 none).
   int GetBoundRow() const { return m_nBound; }
+  // The text the bound row shows in a cell (what the grid draws there).
+  CString GetCellText(int nItem) const;
+  // Whether a cell's number drops its trailing zeros (a quick number cell itself, any other cell
+  // through the text the record gives it).
+  void SetTrimZeros(int nItem, BOOL bTrim);
 
  protected:
-  // Adds the record's items (nItems, the price items as trimmable numbers, the check and button
-  // items where the table has them).
-  void BuildItems();
+  // Adds the record's items, one per letter of pszKinds: t text, y type (sorts by trade type and
+  // side), c check, b the order buttons, x the one cancel button, d the detail button, p product,
+  // q quick number, r report number, n plain number, m time, v the status (a link the pane
+  // answers for).
+  void BuildItems(const char* pszKinds);
   // The cells of the order; nSub 1 is a two-leg order's second leg.
   virtual void FillCells(const COrder& o, int nSub, int nRow) = 0;
   void SetText(int nItem, const CString& text);
@@ -60,6 +92,8 @@ class CTradeReportVirtualRec : public CStockTradeRec {
   // The side text colour of the order (its side, or its second leg's).
   void ColorSide(int nItem, const COrder& o, BOOL bSecondLeg);
   CTradeReportSource* m_pSource;
+  std::vector<CString> m_texts;  // the bound row's text of each cell
+  std::vector<bool> m_trimmed;   // cells other than quick numbers whose texts drop trailing zeros
   int m_nBound = -1;
   unsigned m_nGeneration = 0;
 };

@@ -276,10 +276,23 @@ std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow
   return out;
 }
 
-int CTradeReportSource::HitCellButton(int nRow, int nCellLeft, int x) const {
-  const auto buttons = GetCellButtons(nRow);
-  // Where the buttons cell draws them: slots of one width from the cell's left edge.
-  const int width = m_nMarket == 2 ? CTradeReportButtonsItem::kCancelButtonWidth : CTradeReportButtonsItem::kButtonWidth;
+std::vector<std::pair<int, CString>> CTradeReportSource::GetDetailButtons(int nRow) const {
+  std::vector<std::pair<int, CString>> out;
+  if (m_bFills || GetColumnTable().nDetail < 0) return out;
+  const auto row = GetOrderAt(nRow);
+  if (row && row->nSub == 0 && row->order.StatusKind == 1) out.emplace_back(6914, CString());
+  return out;
+}
+
+int CTradeReportSource::HitCellButton(int nRow, int nItem, int nCellLeft, int x) const {
+  const CTradeReportColumnTable& table = GetColumnTable();
+  if (nItem < 0 || (nItem != table.nButtons && nItem != table.nDetail)) return 0;
+  const bool detail = nItem == table.nDetail;
+  const auto buttons = detail ? GetDetailButtons(nRow) : GetCellButtons(nRow);
+  // Where the cell draws them: slots of one width from the cell's left edge.
+  const int width = detail ? CTradeReportDetailItem::kSlotWidth
+                    : m_nMarket == 2 ? CTradeReportButtonsItem::kCancelButtonWidth
+                                     : CTradeReportButtonsItem::kButtonWidth;
   const int offset = x - nCellLeft;
   if (offset < 0) return 0;
   const size_t i = static_cast<size_t>(offset / width);

@@ -81,8 +81,13 @@ class CTradeReportSource {
   // The in-cell buttons of a row (command, caption): a working order's cancel and, except for
   // Hong Kong, its change button.
   std::vector<std::pair<int, CString>> GetCellButtons(int nRow) const;
-  // The command of the button under x in a row's button cell that starts at nCellLeft, 0 none.
-  int HitCellButton(int nRow, int nCellLeft, int x) const;
+  // The detail button of an order's row (its own row, of a stock or futures and options order
+  // whose status is plain text): command 6914.
+  std::vector<std::pair<int, CString>> GetDetailButtons(int nRow) const;
+  // The command of the button under x in a row's button cell that starts at nCellLeft, 0 none;
+  // nItem names the cell (the order buttons by default, or the detail button).
+  int HitCellButton(int nRow, int nCellLeft, int x) const { return HitCellButton(nRow, GetColumnTable().nButtons, nCellLeft, x); }
+  int HitCellButton(int nRow, int nItem, int nCellLeft, int x) const;
   // Whether a cell acts on a click: the status cell of an order's row.
   BOOL IsActionCell(int nItem, int nRow) const;
 

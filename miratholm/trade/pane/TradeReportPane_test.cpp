@@ -38,6 +38,7 @@
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/display/display.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/COleDateTime.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportColumn.h"
@@ -1355,3 +1356,149 @@ TEST_F(TradeReportPaneTest, AMarketOrdersPriceColumnSaysMarket) {
 
 
 }  // namespace
+
+namespace {
+
+// The kind of each cell of a row record, one letter per item as the records are built: t text,
+// y type, c check, b order buttons, x the cancel button, d detail, p product, q quick number,
+// r report number, n number, m time, v status.
+std::string CellKinds(CXTPReportRecord* rec) {
+  std::string kinds;
+  for (int i = 0; rec != nullptr && i < rec->GetItemCount(); ++i) {
+    CXTPReportRecordItem* item = rec->GetItem(i);
+    if (dynamic_cast<CLombOwnerCheckTextItem*>(item)) kinds += 'c';
+    else if (dynamic_cast<CTradeReportDetailItem*>(item)) kinds += 'd';
+    else if (auto* b = dynamic_cast<CTradeReportButtonsItem*>(item)) kinds += b->GetButtonWidth() == 19 ? 'b' : 'x';
+    else if (dynamic_cast<CRecordItemVirtualText*>(item)) kinds += 'v';
+    else if (dynamic_cast<CQuickRecordItemType*>(item)) kinds += 'y';
+    else if (dynamic_cast<CReportRecordItemProdID*>(item)) kinds += 'p';
+    else if (dynamic_cast<CQuickRecordItemNumber*>(item)) kinds += 'q';
+    else if (dynamic_cast<CReportRecordItemNumber*>(item)) kinds += 'r';
+    else if (dynamic_cast<CXTPReportRecordItemNumber*>(item)) kinds += 'n';
+    else if (dynamic_cast<CXTPReportRecordItemDateTime*>(item)) kinds += 'm';
+    else if (dynamic_cast<CXTPReportRecordItemText*>(item)) kinds += 't';
+    else kinds += '?';
+  }
+  return kinds;
+}
+
+}  // namespace
+
+// Each grid's row record builds its columns' own cells (type cells that sort by trade type and
+// side, product cells, numbers, times, the status link, the buttons); an empty time shows
+// nothing, and a click on an order's detail button opens that order's detail.
+TEST_F(TradeReportPaneTest, TheRowsBuildTheirColumnsCellsAndTheDetailButtonOpensTheDetail) {
+  const std::string no = Place("B01-A123", "2330", 2000, 580);
+  ASSERT_TRUE(server_->Ledger().Fill(no, 1000, 580.0).ok());
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  hk.AddAccount("A123", 500000.0, "HK-1");
+  hk.AddStock("0005", "HSBC", 60.0, 400);
+  const sim::LedgerResult placed = hk.PlaceOrder({"A123", "0", "0005", "0", "B", "800", "60", "L", ""});
+  ASSERT_TRUE(placed.ok()) << placed.message;
+  const std::string hkNo = hk.Query("SELECT order_no FROM hk_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+  ASSERT_TRUE(hk.Fill(hkNo, 400, 60.0).ok());
+  data_.SetLayout(1);
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 1 && c_->GetFillRowCount() == 1; }));
+  CLombReportCtrl* orders = c_->GetOrdersGrid();
+  auto* rec = dynamic_cast<CTradeReportVirtualRec*>(orders->GetRecords()->GetAt(0));
+  ASSERT_NE(rec, nullptr);
+  rec->OnVirtualRow(0);
+  EXPECT_EQ(CellKinds(rec), "tycbpytqqqqqvmqmmttd");
+  EXPECT_EQ(CellKinds(c_->GetFillsGrid()->GetRecords()->GetAt(0)), "tttttttt");
+  const COrder order = *c_->GetOrderAt(0);
+  EXPECT_EQ(std::string(rec->GetCellText(1)), std::string(GetTradeTypeText(order.TT)));
+  EXPECT_EQ(std::string(rec->GetCellText(4)), std::string(order.ProdID));
+  EXPECT_EQ(std::string(rec->GetCellText(13)), std::string(COleDateTime(order.OrderTime).Format("%H:%M:%S")));
+  EXPECT_EQ(std::string(rec->GetCellText(16)), std::string(COleDateTime(order.OrderTime).Format("%Y/%m/%d")));
+  EXPECT_EQ(std::string(rec->GetCellText(10)), "1");
+  // The detail button: one picture of the large set in a 38-pixel slot.
+  auto* detail = dynamic_cast<CTradeReportDetailItem*>(rec->GetItem(19));
+  ASSERT_NE(detail, nullptr);
+  ASSERT_EQ(detail->GetButtonCount(), 1);
+  EXPECT_EQ(detail->GetButton(0)->nId, 6914);
+  EXPECT_EQ(detail->GetButton(0)->nImage, 12);
+  EXPECT_EQ(detail->GetIconSize(), 32);
+  // The user shows the detail column and clicks the button.
+  CXTPReportColumn* column = orders->GetColumns()->Find(19);
+  ASSERT_NE(column, nullptr);
+  column->SetVisible(TRUE);
+  pane_->MoveWindow(0, 0, 1600, 360);
+  orders->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CXTPReportRow* row = orders->GetRows()->GetAt(0);
+  const CRect cell = row->GetItemRect(detail);
+  ASSERT_FALSE(cell.IsRectEmpty());
+  std::vector<std::string> opened;
+  c_->SetModalRunner([&](CDialog& dialog, COrder& o) -> INT_PTR {
+    EXPECT_NE(dynamic_cast<COrderDetailDlg*>(&dialog), nullptr);
+    opened.push_back(std::string(o.OrderNo) + "/" + std::string(o.AccDeal));
+    return IDCANCEL;
+  });
+  const CPoint beside(cell.left + CTradeReportDetailItem::kSlotWidth + 4, cell.CenterPoint().y);
+  const CPoint on(cell.left + CTradeReportDetailItem::kSlotWidth / 2, cell.CenterPoint().y);
+  for (CPoint pt : {beside, on}) {
+    orders->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(detail->GetPressPoint(), pt) << "the cell keeps the press point";
+    orders->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(detail->GetPressPoint(), CPoint(-1, -1));
+  }
+  ASSERT_EQ(opened, std::vector<std::string>{no + "/B01-A123"}) << "beside the button nothing opens";
+  EXPECT_TRUE(detail->GetButton(0)->rc.PtInRect(on));
+  EXPECT_EQ(c_->OnRowCommand(6914, 5), 0) << "no row, no detail";
+
+  // Hong Kong: the foreign order and fill records.
+  pane_->SendMessage(WM_COMMAND, kIdReportMarketFirst + 2, 0);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 1 && c_->GetFillRowCount() == 1; }));
+  rec = dynamic_cast<CTradeReportVirtualRec*>(c_->GetOrdersGrid()->GetRecords()->GetAt(0));
+  ASSERT_NE(rec, nullptr);
+  rec->OnVirtualRow(0);
+  EXPECT_EQ(CellKinds(rec), "cxmtytprrttrrrtvn");
+  const COrder foreign = *c_->GetOrderAt(0);
+  EXPECT_EQ(std::string(rec->GetCellText(2)), std::string(COleDateTime(foreign.OrderTime).Format("%H:%M:%S")));
+  EXPECT_EQ(std::string(rec->GetCellText(11)), "400") << "the report number of the filled shares";
+  EXPECT_EQ(c_->GetSource(false)->GetDetailButtons(0).size(), 0u) << "a foreign row has no detail button";
+  auto* fills = dynamic_cast<CTradeReportVirtualRec*>(c_->GetFillsGrid()->GetRecords()->GetAt(0));
+  ASSERT_NE(fills, nullptr);
+  fills->OnVirtualRow(0);
+  EXPECT_EQ(CellKinds(fills), "tqptqrmrrttt");
+  EXPECT_EQ(std::string(fills->GetCellText(5)), "400");
+  // A time cell with no time shows nothing, not the calendar's first day.
+  EXPECT_EQ(fills->GetCellText(6).IsEmpty(), c_->GetFillAt(0)->OrderTime == 0);
+  EXPECT_LT(fills->GetItem(6)->GetCaption(nullptr).Find("1899"), 0);
+}
+
+// Beside the fills in a narrow pane, the first order of the day comes by its push into the empty
+// grid: its side ("現股買進"), its status and every caption still show whole.
+TEST_F(TradeReportPaneTest, AnOrderPushedIntoTheEmptyGridShowsItsTextsWhole) {
+  pane_->MoveWindow(0, 0, 640, 300);
+  data_.SetLayout(2);
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetSelectedAccount() != nullptr; }));
+  ASSERT_EQ(c_->GetOrderRowCount(), 0);
+  const std::string no = Place("B01-A123", "2330", 1000, 580);
+  YorvNotifyRecord r{};
+  YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
+  YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
+  YorvCopyField(r.OrderNo, sizeof r.OrderNo, no.c_str());
+  pane_->SendMessage(kMsgReportTradePush, 1, reinterpret_cast<LPARAM>(&r));
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && !c_->IsRefreshPending() && c_->GetOrderRowCount() == 1; }));
+  CLombReportCtrl* grid = c_->GetOrdersGrid();
+  auto* rec = dynamic_cast<CTradeReportVirtualRec*>(grid->GetRows()->GetAt(0)->GetRecord());
+  ASSERT_NE(rec, nullptr);
+  EXPECT_NE(std::string(rec->GetCellText(5)).find(std::string(GetSideText('B'))), std::string::npos);
+  CClientDC dc(grid);
+  CFont* old = dc.SelectObject(&grid->GetPaintManager()->m_fontText);
+  CXTPReportColumns* columns = grid->GetColumns();
+  int cells = 0;
+  for (int i = 0; i < columns->GetCount(); ++i) {
+    CXTPReportColumn* col = columns->GetAt(i);
+    if (!col->IsVisible()) continue;
+    EXPECT_LE(dc.GetTextExtent(col->GetCaption()).cx + 8, col->GetWidth()) << col->GetCaption().GetString();
+    const CString text = rec->GetCellText(col->GetItemIndex());
+    if (text.IsEmpty()) continue;
+    ++cells;
+    EXPECT_LE(dc.GetTextExtent(text).cx + 4, col->GetWidth()) << col->GetCaption().GetString() << ": " << text.GetString();
+  }
+  dc.SelectObject(old);
+  EXPECT_GT(cells, 6);
+}
