@@ -1,4 +1,5 @@
 // CDealMgr::SendOrder: the order form, signing and the order requests of the trade API.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -86,7 +87,8 @@ bool BuildFuturesRow(const COrder& o, int option, std::vector<std::string>* row,
       *error = "The volume is not a whole number of trading units";
       return false;
     }
-    if (o.PT != 4 && o.Price <= 0) {
+    // A two-leg order's price is the difference of its legs' prices: zero or below zero too.
+    if (o.PT != 4 && (twoLegs ? !std::isfinite(o.Price) : !(o.Price > 0))) {
       *error = "No price";
       return false;
     }

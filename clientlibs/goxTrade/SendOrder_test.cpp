@@ -463,7 +463,8 @@ TEST_F(SendOrderTest, ATwoLegOrderIsBookedAndReadBackAsItsLegsMarket) {
   struct Case {
     int dealType;
     const char *first, *second, *productType;
-  } cases[] = {{3, "TXO18000A7", "TXO18100A7", "1"}, {6, "TXFA7", "TXFB7", "0"}};
+    double price;  // a pair's price is the difference of its legs: zero or below too
+  } cases[] = {{3, "TXO18000A7", "TXO18100A7", "1", 40}, {6, "TXFA7", "TXFB7", "0", -50}, {6, "TXFA7", "TXFB7", "0", 0}};
   ITSObject* ts = mgr_->GetTSObject();
   ASSERT_NE(ts, nullptr);
   for (const Case& c : cases) {
@@ -473,10 +474,12 @@ TEST_F(SendOrderTest, ATwoLegOrderIsBookedAndReadBackAsItsLegsMarket) {
     o.ProdName = "";
     o.ProdID2 = c.second;
     o.QtyAry[5] = 'S';
+    o.Price = c.price;
     ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_NEW, nullptr, nullptr)) << o.StatusText;
     sim::LedgerRows rows = books.Query("SELECT * FROM fut_orders WHERE order_no = ?1", {std::string(o.OrderNo)});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["product_type"], c.productType) << c.first;
+    EXPECT_DOUBLE_EQ(std::atof(rows[0]["price"].c_str()), c.price) << c.first;
     EXPECT_EQ(rows[0]["comm2"], c.second);
     bool found = false;
     for (const COrder& x : FutOptOrders(ts)) {

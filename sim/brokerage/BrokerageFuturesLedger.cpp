@@ -269,14 +269,17 @@ LedgerResult BrokerageFuturesLedger::FillLegs(const std::string& orderNo, long l
             matched = LedgerInt(o["qmatched"]);
   if (LedgerInt(o["state"]) >= 50) return Refuse("F202", "委託已全部成交或已刪單");
   if (contracts <= 0 || contracts > original - cancelled - matched) return Refuse("F103", "委託數量錯誤");
-  if (!std::isfinite(price) || price <= 0) return Refuse("F104", "委託價格錯誤");
+  // A pair's net price is the difference of its legs' prices and may be zero or below; a leg's
+  // own price never is.
+  const bool twoLegs = !o["comm2"].empty();
+  if (!std::isfinite(price) || (price <= 0 && (!twoLegs || std::isfinite(secondPrice))))
+    return Refuse("F104", "委託價格錯誤");
   // The legs the exchange fills: the order's contract, and its second contract when it has one.
   struct Leg {
     std::string comm, bs;
     double price = 0, mult = 0;
   };
   std::vector<Leg> legs{{o["comm"], o["bs"], price, LedgerReal(o["mult"])}};
-  const bool twoLegs = !o["comm2"].empty();
   double net = price;  // what the order's amount and fill event take: the pair's net price
   if (!twoLegs && std::isfinite(secondPrice)) return Refuse("F104", "委託價格錯誤");
   if (twoLegs) {

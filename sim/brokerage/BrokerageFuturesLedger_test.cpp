@@ -189,6 +189,9 @@ TEST(FuturesBooksTwoLegs, BothLegsFillAtPricesThatMakeTheNetPrice) {
       {"TXC", "B", "TXP", "B", 52, 0, 30, 22},     // straddle: the two add up
       {"TXC", "S", "TXP", "S", 20, 0, 0, 0},       // no two prices above 0 make 20
       {"TX", "S", "TXN", "B", 99, 106, 99, 106},   // each leg's own price
+      {"TX", "S", "TXN", "B", -4, 0, 100, 96},     // the far leg below the near: a net below zero
+      {"TX", "B", "TXN", "S", 0, 0, 100, 100},     // legs at one price
+      {"TX", "S", "TXN", "B", -2, 106, 0, 0},      // a leg's own price is never below zero
   };
   for (const Case& c : cases) {
     BrokerageFuturesLedger books;
@@ -202,7 +205,7 @@ TEST(FuturesBooksTwoLegs, BothLegsFillAtPricesThatMakeTheNetPrice) {
     q.bs2 = c.bs2;
     ASSERT_TRUE(books.PlaceOrder(q).ok()) << c.comm2;
     const std::string no = books.Query("SELECT order_no FROM fut_orders", {}).at(0)["order_no"];
-    const LedgerResult r = c.second > 0 ? books.Fill(no, 2, c.net, c.second) : books.Fill(no, 2, c.net);
+    const LedgerResult r = c.second != 0 ? books.Fill(no, 2, c.net, c.second) : books.Fill(no, 2, c.net);
     const std::string name = std::string(c.comm) + c.bs + c.comm2 + c.bs2 + " " + std::to_string(c.net);
     if (c.price1 == 0) {
       EXPECT_EQ(r.code, "F104") << name;

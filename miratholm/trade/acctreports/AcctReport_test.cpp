@@ -1281,7 +1281,7 @@ TEST_F(AcctReportWindows, TheInventoryAndFinancingShowTheReportRows) {
   auto* store = new StoreViewProbe;
   ASSERT_TRUE(store->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   store->SetQuoteSource(nullptr);
-  HoldingsAnswer holdings({{"2330", {3000, 1000, 0, 4000, 4000, 0, 0, 0, 0, 0, 2000, 0, 0, 2000, 2000}},
+  HoldingsAnswer holdings({{"2330", {3000, 1000, 0, 4000, 4000, 1000, 500, 0, 1500, 1500, 2000, 0, 0, 2000, 2000}},
                            {"9999", {500, 0, 0, 500, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
   ASSERT_TRUE(store->ReadAnswer(&holdings));
   ASSERT_EQ(store->GetGrid().GetRecords()->GetCount(), 2);
@@ -1294,10 +1294,13 @@ TEST_F(AcctReportWindows, TheInventoryAndFinancingShowTheReportRows) {
   EXPECT_EQ(caption(held, 1), "50.00");
   EXPECT_DOUBLE_EQ(held->GetOrder()->RTPrice, 50.0);
   EXPECT_EQ(caption(held, 2), "2.04") << "the change ratio as the quote gives it";
-  // Shares as the store counts them, the last column the three remaining positions together.
+  // Shares as the store counts them; the last column the shares held, cash and financed: the
+  // 2,000 sold short are owed, not held.
   EXPECT_EQ(caption(held, 3), "3,000");
   EXPECT_EQ(caption(held, 6), "4,000");
-  EXPECT_EQ(caption(held, 18), "6,000");
+  EXPECT_EQ(caption(held, 11), "1,500");
+  EXPECT_EQ(caption(held, 16), "2,000");
+  EXPECT_EQ(caption(held, 18), "5,500");
   EXPECT_EQ(held->GetRowBackColor(TRUE), store->GetColorStyle().GetStyleColor(142)) << "the window's colour style";
   // A symbol the quote library does not know: the id, no link, no price.
   auto* unknown = dynamic_cast<CStoreQueryRec*>(store->GetGrid().GetRecords()->GetAt(1));

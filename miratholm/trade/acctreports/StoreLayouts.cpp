@@ -74,8 +74,9 @@ BOOL CStoreQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr
     CReportOrder order;
     order.ProdID = h.id;
     for (int i = 0; i < 15; ++i) order.Store[i] = h.quantities[i];
-    // The last figure: the remaining shares of the cash, agent and certificate positions.
-    order.Store[15] = h.quantities[3] + h.quantities[8] + h.quantities[13];
+    // The last figure: the shares the account holds, cash and financed; shares sold short are
+    // owed, not held.
+    order.Store[15] = h.quantities[3] + h.quantities[8];
     CStockKey* key = pPool != nullptr ? pPool->GetPoolStockKey(GetKelvoSymbolId(h.id)) : nullptr;
     if (key != nullptr) key->UpdateQuote();
     m_pGrid->AddRecord(new CStoreQueryRec(&order, key, colors));

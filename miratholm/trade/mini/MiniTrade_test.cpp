@@ -22,6 +22,7 @@
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -341,6 +342,46 @@ TEST_F(MiniTradeDialog, OddLotsOpenTheTT11FormAndItsSharesReachTheLedger) {
   EXPECT_EQ(dlg_->SelectedTabType(), 0);
   dlg_->GetWindowText(title);
   EXPECT_EQ(title, OrderEntryString(62648));
+}
+
+// A spread's price is the difference of its legs: typed at zero or below zero in the spread form
+// it is checked, sent and booked as typed, and the books fill both legs at prices that make it.
+TEST_F(MiniTradeDialog, ASpreadPricedAtOrBelowZeroIsSentAndFilled) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddAccount("A123", 5000000, "");
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  books.AddContract("TXFB7", "TXF02", "0", 21990, 200, 100000);
+  const struct {
+    const char* typed;
+    double price;
+  } prices[] = {{"-5", -5}, {"0", 0}};
+  for (const auto& p : prices) {
+    COrder combination;
+    combination.DealType = 6;
+    combination.ProdID = "TXFA7/TXFB7";
+    combination.BS = 'B';
+    combination.QtyAry[5] = 'S';
+    combination.Vol = 1;
+    ASSERT_TRUE(dlg_->ShowOrder(&combination, 0));
+    auto* spread = dynamic_cast<CTradeBarCombo*>(dlg_->GetSelectedForm());
+    ASSERT_NE(spread, nullptr);
+    spread->SetFieldText(CTradeBarCombo::kIdPrice, p.typed);
+    spread->SetFieldText(CTradeBarCombo::kIdQuantity, "1");
+    ASSERT_TRUE(spread->Send()) << p.typed << ": " << spread->GetStatus().GetString();
+    sim::LedgerRows rows = books.Query("SELECT * FROM fut_orders ORDER BY oid DESC LIMIT 1", {});
+    ASSERT_EQ(rows.size(), 1u) << p.typed;
+    EXPECT_EQ(rows[0]["comm"], "TXFA7");
+    EXPECT_EQ(rows[0]["comm2"], "TXFB7");
+    EXPECT_EQ(rows[0]["bs2"], "S");
+    EXPECT_DOUBLE_EQ(std::atof(rows[0]["price"].c_str()), p.price) << p.typed;
+    ASSERT_TRUE(books.Fill(rows[0]["order_no"], 1, p.price).ok()) << p.typed;
+    sim::LedgerRows legs = books.Query(
+        "SELECT price FROM fut_fills WHERE oid = ?1 ORDER BY omid", {rows[0]["oid"]});
+    ASSERT_EQ(legs.size(), 2u) << p.typed;
+    // The bought near leg less the sold far one makes the pair's price.
+    EXPECT_DOUBLE_EQ(std::atof(legs[0]["price"].c_str()) - std::atof(legs[1]["price"].c_str()), p.price) << p.typed;
+  }
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 
 TEST_F(MiniTradeDialog, EmergingAndOptionSpreadOrdersHaveTheirForms) {

@@ -159,6 +159,27 @@ TEST(OrderFieldCheck, FuturesAndOptionsFieldsAreCheckedByTheirOwnRules) {
     const OrderCheck check = CheckFutOptOrderFields(c.order, c.order.DealType == 2 ? nullptr : &limits);
     EXPECT_EQ(check.field, c.field) << c.what << ": " << check.Text().GetString();
   }
+  // A pair's price is the difference of its legs' prices: zero and below zero are prices, on the
+  // tick of their size.
+  const struct {
+    int dealType;
+    const char *first, *second;
+    double price;
+    OrderField field;
+  } pairs[] = {
+      {6, "TXFA7", "TXFB7", -5, OrderField::None},           {6, "TXFA7", "TXFB7", 0, OrderField::None},
+      {6, "TXFA7", "TXFB7", 12, OrderField::None},           {6, "TXFA7", "TXFB7", -5.5, OrderField::Price},
+      {3, "TXO22000A7", "TXO22100A7", -52.5, OrderField::Price}, {3, "TXO22000A7", "TXO22100A7", -52, OrderField::None},
+      {3, "TXO22000A7", "TXO22100A7", -7.3, OrderField::None},  {6, "TXFA7", "TXFB7", -2e7, OrderField::Price},
+  };
+  for (const auto& p : pairs) {
+    COrder o = FutOptOrder(p.first, 'B', p.price, 1);
+    o.DealType = p.dealType;
+    o.ProdID2 = p.second;
+    o.QtyAry[5] = 'S';
+    const OrderCheck check = CheckFutOptOrderFields(o, nullptr);
+    EXPECT_EQ(check.field, p.field) << p.first << " " << p.price << ": " << check.Text().GetString();
+  }
   COrder noAccount = FutOptOrder("TXFA7", 'B', 22000, 1);
   noAccount.AccDeal = "";
   EXPECT_EQ(CheckFutOptOrderFields(noAccount, nullptr).field, OrderField::Account);

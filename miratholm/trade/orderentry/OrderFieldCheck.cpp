@@ -144,13 +144,18 @@ OrderCheck CheckFutOptOrderFields(const COrder& order, const OrderPriceLimits* p
   if (twoLegs && order.SecondBS() != 'B' && order.SecondBS() != 'S') return Refuse(OrderField::Side, kStrNeedSide);
   const BOOL option = order.DealType == 2 || order.DealType == 3;
   if (order.PT != 4) {
-    if (auto refused = RefuseNoPrice(order.Price, 1e7, pLimits, FormatOrderPrice)) return *refused;
+    // A two-leg order's price is the difference of its legs' prices: zero and below zero are
+    // prices too, and its tick is that of its size.
+    const double size = twoLegs ? std::fabs(order.Price) : order.Price;
+    const bool pairPrice = twoLegs && std::isfinite(order.Price) && size <= 1e7;
+    if (!pairPrice)
+      if (auto refused = RefuseNoPrice(order.Price, 1e7, pLimits, FormatOrderPrice)) return *refused;
     // Tenths of a point: every tick of these ladders is a whole number of them.
     const long long price = std::llround(order.Price * 10.0);
-    const long long tick = std::llround(FutOptTickSize(option, order.Price) * 10.0);
+    const long long tick = std::llround(FutOptTickSize(option, size) * 10.0);
     if (std::fabs(order.Price * 10.0 - static_cast<double>(price)) > 1e-6 || price % tick != 0)
       return Refuse(OrderField::Price, kStrOffTick, FormatOrderPrice(order.Price),
-                    FormatOrderPrice(FutOptTickSize(option, order.Price)));
+                    FormatOrderPrice(FutOptTickSize(option, size)));
     if (pLimits != nullptr && pLimits->dUp > 0 && price > std::llround(pLimits->dUp * 10.0))
       return Refuse(OrderField::Price, kStrAboveLimit, FormatOrderPrice(order.Price), FormatOrderPrice(pLimits->dUp));
     if (pLimits != nullptr && pLimits->dDown > 0 && price < std::llround(pLimits->dDown * 10.0))

@@ -361,6 +361,7 @@ TEST_F(VariantGrids, AFuturesRowsOpenCloseIsTheAutomaticCheckWhereTheDefaultsAsk
   COrder spread = future;
   spread.DealType = 6;
   spread.ProdID2 = "TXFB7";
+  spread.QtyAry[5] = 'S';
   COrderEntryRec spreadRow(new COrder(spread), TRUE);
   for (COrderEntryRec* r : {&spreadRow, &plain}) {
     auto* price = dynamic_cast<CLombRecItemComboSpin*>(r->GetItem(COrderEntryRec::kFoPrice));
@@ -370,6 +371,19 @@ TEST_F(VariantGrids, AFuturesRowsOpenCloseIsTheAutomaticCheckWhereTheDefaultsAsk
   }
   EXPECT_EQ(spreadRow.GetOrder()->Price, -5);
   EXPECT_EQ(plain.GetOrder()->Price, 0);
+  // The spread's check takes its price at zero and below; the single contract's names its price.
+  EXPECT_EQ(spreadRow.GetCellText(COrderEntryRec::kFoStatus), "");
+  EXPECT_EQ(plain.GetCellText(COrderEntryRec::kFoStatus).Find(OrderEntryString(kStrFieldPrice)), 0)
+      << plain.GetCellText(COrderEntryRec::kFoStatus).GetString();
+  auto* spreadPrice = dynamic_cast<CLombRecItemComboSpin*>(spreadRow.GetItem(COrderEntryRec::kFoPrice));
+  spreadPrice->SetValue(0);
+  ASSERT_TRUE(grid->ApplyCellEdit(&spreadRow, COrderEntryRec::kFoPrice));
+  EXPECT_EQ(spreadRow.GetOrder()->Price, 0);
+  EXPECT_EQ(spreadRow.GetCellText(COrderEntryRec::kFoStatus), "");
+  spreadPrice->SetValue(-5.5);
+  ASSERT_TRUE(grid->ApplyCellEdit(&spreadRow, COrderEntryRec::kFoPrice));
+  EXPECT_EQ(spreadRow.GetCellText(COrderEntryRec::kFoStatus).Find(OrderEntryString(kStrFieldPrice)), 0)
+      << "off the point below zero too";
   YorvPFini();
 }
 
