@@ -208,6 +208,7 @@ void EditCommand(HWND hDlg, EditState* st, int id) {
   switch (id) {
     case kEdNew: {
       CString name = WindowText(hDlg, kEdListName);
+      name.Trim();
       if (name.IsEmpty() || (l && name == l->name.c_str())) {
         name.Format("%s%d", ACP("自選股"), static_cast<int>(st->lists.size()) + 1);
       }
@@ -218,7 +219,9 @@ void EditCommand(HWND hDlg, EditState* st, int id) {
       return;
     }
     case kEdRename: {
-      const CString name = WindowText(hDlg, kEdListName);
+      // A name of blanks only shows as an empty line in the lists.
+      CString name = WindowText(hDlg, kEdListName);
+      name.Trim();
       if (!l) return;
       if (name.IsEmpty()) {
         SetText(hDlg, kEdMessage, ACP("請輸入清單名稱。"));

@@ -176,6 +176,7 @@ TEST_F(SymbolListDialogTest, TheListEditorChangesListsAndSymbolsOnlyWhenConfirme
         {"watch", kEdNew, {}, false},
         {"6488", kEdAdd, {"6488.TWO"}, false},
         {"", kEdRename, {"6488.TWO"}, true},
+        {"   ", kEdRename, {"6488.TWO"}, true},
     };
     for (const Step& s : steps) {
       SCOPED_TRACE(s.button);

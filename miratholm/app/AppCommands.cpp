@@ -16,6 +16,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppNotify.h"
+#include "miratholm/app/AppNotifySettings.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
@@ -234,6 +235,10 @@ void WireSessionCommands(CFrameMgr& mgr) {
   mgr.Commands().SetShowPopup(GetUserSettings().m_nShowPopup ? TRUE : FALSE);
   h.loggedIn = [] { return IsLoggedIn(); };
   h.editionTag = [] { return FALSE; };
+  // The order and fill report settings (command 1911), over the session window.
+  h.actReportSettings = [self] {
+    return ShowActReportSettings(CWnd::FromHandle(self->GetSafeHwnd())) == IDOK ? TRUE : FALSE;
+  };
   h.tradeConnected = [self](int i) {
     auto* yorv = FindModule<CYorvModule>(self->Morv(), "MgrYorv2");
     return yorv && yorv->Started() && yorv->Yorv().TradeConnState(i) == 2 ? TRUE : FALSE;

@@ -211,22 +211,6 @@ class AppDay : public AppRun {
     }
     return until(GridText(view));
   }
-  // Serves the thread's messages as the program's loop does (each offered to the windows'
-  // pre-translation first: the frame's keys, a form's Tab) until `until` holds.
-  static void PumpAsTheProgram(CgoxApp& app, const std::function<bool()>& until,
-                               std::chrono::milliseconds most = std::chrono::seconds(10)) {
-    const auto end = std::chrono::steady_clock::now() + most;
-    do {
-      MSG msg;
-      while (PeekMessagePassQuit(&msg, nullptr, 0, 0)) {
-        if (app.PreTranslateMessage(&msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-      }
-      if (until()) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } while (std::chrono::steady_clock::now() < end);
-  }
   static CString Text(CWnd* w) {
     CString text;
     if (w != nullptr) w->GetWindowText(text);
@@ -237,70 +221,6 @@ class AppDay : public AppRun {
       if (::IsWindow(v->GetSafeHwnd())) v->DestroyWindow();
     m_views.clear();
   }
-  // The menu a click opens: its items (the submenus' too) read as it shows them, then closed.
-  class MenuWatch {
-   public:
-    struct Item {
-      UINT id;
-      std::string text;
-      bool checked;
-    };
-    MenuWatch() {
-      s_self = this;
-      m_hook = SetWindowsHookExA(WH_CALLWNDPROC, Watch, nullptr, GetCurrentThreadId());
-      EXPECT_NE(m_hook, nullptr);
-    }
-    ~MenuWatch() {
-      if (m_hook) UnhookWindowsHookEx(m_hook);
-      s_self = nullptr;
-    }
-    MenuWatch(const MenuWatch&) = delete;
-    MenuWatch& operator=(const MenuWatch&) = delete;
-    void Arm() {
-      m_armed = true;
-      m_opened = false;
-      m_menu = nullptr;
-      m_items.clear();
-    }
-    bool Opened() const { return m_opened; }
-    const std::vector<Item>& Items() const { return m_items; }
-
-   private:
-    void Read(HMENU menu, const std::string& path) {
-      for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        char text[256] = "";
-        ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text - 1, MF_BYPOSITION);
-        const UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-        if (HMENU sub = ::GetSubMenu(menu, i)) {
-          Read(sub, path + text + " > ");
-          continue;
-        }
-        const UINT id = ::GetMenuItemID(menu, i);
-        if ((state & MF_SEPARATOR) != 0 || id == 0 || id == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED)) != 0)
-          continue;
-        m_items.push_back(Item{id, path + text, (state & MF_CHECKED) != 0});
-      }
-    }
-    static LRESULT CALLBACK Watch(int code, WPARAM w, LPARAM l) {
-      MenuWatch* self = s_self;
-      const auto* sent = reinterpret_cast<const CWPSTRUCT*>(l);
-      if (self != nullptr && code == HC_ACTION && sent != nullptr && self->m_armed) {
-        if (sent->message == WM_INITMENUPOPUP && self->m_menu == nullptr) self->m_menu = reinterpret_cast<HMENU>(sent->wParam);
-        if (sent->message == WM_ENTERIDLE && sent->wParam == MSGF_MENU && self->m_menu != nullptr) {
-          self->m_armed = false;
-          self->Read(self->m_menu, "");
-          self->m_opened = true;
-          ::EndMenu();
-        }
-      }
-      return CallNextHookEx(nullptr, code, w, l);
-    }
-    static inline MenuWatch* s_self = nullptr;
-    HHOOK m_hook = nullptr;
-    bool m_armed = false, m_opened = false;
-    HMENU m_menu = nullptr;
-    std::vector<Item> m_items;
-  };
   std::string m_books;
   std::vector<std::unique_ptr<CViewTitleReport>> m_views;
 };

@@ -274,11 +274,6 @@ void InitSessionPopups(HWND session) {
     if (auto* frames = dynamic_cast<CFrameMgr*>(CWnd::FromHandlePermanent(session))) RunLoginForcedUpgrade(*frames);
   };
   if (!upgrade.Create(session)) GoxMainLog()(GOXLOG_ERROR).Write("Create forced-upgrade watch fail\n");
-  // The report settings dialog (command 1911).
-  if (auto* mgr = dynamic_cast<CFrameMgr*>(CWnd::FromHandlePermanent(session)))
-    mgr->Commands().m_hooks.actReportSettings = [session] {
-      return ShowActReportSettings(CWnd::FromHandle(session)) == IDOK ? TRUE : FALSE;
-    };
   SetMainFrameServiceHooks(SessionServiceHooks());
   CreateMsgRecFolder();
   CMsgRecDlg& history = GetMsgRecDlg();

@@ -99,11 +99,20 @@ BOOL CAppSessionHost::SetActReportOptions(const CString& value) {
 BOOL CAppSessionHost::RunLoginDataRefresh(CWnd* parent) { return RefreshQuoteBaseData(parent); }
 
 void CAppSessionHost::ShowExchangeRights(CWnd* owner) {
+  if (m_frames == nullptr || m_frames->MainFrames().empty()) {
+    m_bExchangeRightsOwed = true;
+    return;
+  }
+  m_bExchangeRightsOwed = false;
   // The frames behind the box are painted before the box's loop holds the thread.
-  if (m_frames != nullptr)
-    for (HWND frame : m_frames->MainFrames())
-      if (::IsWindowVisible(frame)) ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  for (HWND frame : m_frames->MainFrames())
+    if (::IsWindowVisible(frame)) ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   RunExchangeRightsDlg(owner, IsUnattended());
+}
+
+void CAppSessionHost::RunOwedExchangeRights() {
+  if (!m_bExchangeRightsOwed || m_frames == nullptr || m_frames->MainFrames().empty()) return;
+  ShowExchangeRights(CWnd::FromHandle(m_frames->MainFrames().front()));
 }
 
 void CAppSessionHost::OnLoginApplied() {

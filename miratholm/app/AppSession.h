@@ -66,13 +66,19 @@ class CAppSessionHost : public ISessionHost {
   // plug-ins' listeners hear of the logged-in account (of the logged-out one on Logout).
   void OnLoginApplied() override;
   BOOL RunLoginDataRefresh(CWnd* parent) override;
+  // At the program's start the login runs before the main frames exist: the box waits for them,
+  // so it comes over a frame that is shown and painted (RunOwedExchangeRights); a login while
+  // the frames stand shows it at once.
   void ShowExchangeRights(CWnd* owner) override;
+  void RunOwedExchangeRights();
+  bool ExchangeRightsOwed() const { return m_bExchangeRightsOwed; }
 
  private:
   CFrameMgr* m_frames;
   std::string m_edition;
   int m_sessionState = 0;
   bool m_bUnattended = false;
+  bool m_bExchangeRightsOwed = false;
 };
 
 // Settings of the installation's login ([Vorn] of gox.ini): LocalPeers=1 starts the simulated

@@ -15,6 +15,7 @@
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/DesktopTabCtrl.h"
+#include "miratholm/frame/ExchangeRightsDlg.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/panes/modes/CAdvPaneWnd.h"
@@ -34,6 +35,46 @@
 // A plug-in opened by a main frame receives the session window's service object: it answers
 // through it for the session's first main frame, and the trading plug-in's version reaches the
 // update guard that object carries.
+// The login at the start runs before the main frames exist: its exchange-rights box waits for
+// the first frame and comes over it, shown and painted, instead of over nothing.
+TEST_F(AppRun, TheLoginsExchangeRightsBoxComesOverTheShownFrame) {
+  static int s_boxes = 0;
+  static HWND s_owner = nullptr;
+  static bool s_ownerShown = false, s_ownerPainted = false;
+  s_boxes = 0, s_owner = nullptr, s_ownerShown = s_ownerPainted = false;
+  HHOOK hook = SetWindowsHookExA(
+      WH_CALLWNDPROCRET,
+      [](int code, WPARAM w, LPARAM l) -> LRESULT {
+        const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(l);
+        if (code == HC_ACTION && sent->message == WM_INITDIALOG &&
+            GetDlgItem(sent->hwnd, CExchangeRightsDlg::kIdList) != nullptr) {
+          ++s_boxes;
+          s_owner = GetWindow(sent->hwnd, GW_OWNER);
+          char cls[64] = "";
+          if (s_owner != nullptr) GetClassNameA(s_owner, cls, sizeof cls);
+          s_ownerShown = std::string_view(cls) == "MiratMainWnd" && IsWindowVisible(s_owner);
+          RECT dirty{};
+          s_ownerPainted = s_ownerShown && !GetUpdateRect(s_owner, &dirty, FALSE);
+        }
+        return CallNextHookEx(nullptr, code, w, l);
+      },
+      nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  const BOOL started = app.InitInstance(Parse({"--headless"}));
+  UnhookWindowsHookEx(hook);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(s_boxes, 1) << "the login shows the exchange rights once";
+  ASSERT_FALSE(app.GetFrameMgr()->MainFrames().empty());
+  EXPECT_EQ(s_owner, app.GetFrameMgr()->MainFrames().front()) << "over the first frame";
+  EXPECT_TRUE(s_ownerShown);
+  EXPECT_TRUE(s_ownerPainted) << "the frame behind the box is painted";
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
 TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   CgoxApp app;
   app.RuntimeFolder = m_run;
@@ -891,7 +932,38 @@ TEST_F(AppRun, EveryDesktopOfEverySystemPageIsLeftAndComeBackToWithoutStallingTh
 // market: the breadth pane its line on a scale of the index, whose quote comes after the pane was
 // made; the time-and-sales pane the market's trade alerts; a custom page without a page of its
 // own says where one is set.
+// One symbol's quote held back by the simulated market's quote server inside this process (the
+// module the quote library loaded, kept loaded while held), as a feed that has not sent it yet.
+class QuoteHold {
+ public:
+  explicit QuoteHold(const char* symbol) : m_symbol(symbol), m_module(LoadLibraryA("simquote.dll")) {
+    m_hold = m_module != nullptr ? reinterpret_cast<int (*)(const char*, int)>(GetProcAddress(m_module, "SimQuoteHoldQuote"))
+                                 : nullptr;
+    m_held = m_hold != nullptr && m_hold(m_symbol, 1) != 0;
+  }
+  ~QuoteHold() {
+    LetGo();
+    if (m_module != nullptr) FreeLibrary(m_module);
+  }
+  QuoteHold(const QuoteHold&) = delete;
+  QuoteHold& operator=(const QuoteHold&) = delete;
+  bool Held() const { return m_held; }
+  void LetGo() {
+    if (m_held) m_hold(m_symbol, 0);
+    m_held = false;
+  }
+
+ private:
+  const char* m_symbol;
+  HMODULE m_module;
+  int (*m_hold)(const char*, int) = nullptr;
+  bool m_held = false;
+};
+
 TEST_F(AppRun, EachPaneModeSetUpByTheWizardShowsItsContent) {
+  // The index's quote comes after the breadth pane has taken its range.
+  QuoteHold index("TSE.TW");
+  ASSERT_TRUE(index.Held());
   CgoxApp app;
   app.RuntimeFolder = m_run;
   ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
@@ -931,6 +1003,12 @@ TEST_F(AppRun, EachPaneModeSetUpByTheWizardShowsItsContent) {
   auto* adv = dynamic_cast<CAdvPaneWnd*>(setUp(8478));  // 漲跌家數
   ASSERT_NE(adv, nullptr);
   EXPECT_EQ(adv->AdvID(), 1);
+  // The pane has the breadth (its range taken) while the index has nothing yet.
+  Pump([&] { return adv->BreadthPoints() >= 1; }, std::chrono::seconds(30));
+  EXPECT_GE(adv->BreadthPoints(), 1) << "the breadth came";
+  ASSERT_NE(adv->IndexKey(), nullptr);
+  EXPECT_FALSE(adv->IndexKey()->GetField(SF_REFERENCE) > 0) << "the index is held back";
+  index.LetGo();
   auto onScale = [&] {
     const double index = adv->IndexKey() != nullptr ? adv->IndexKey()->GetField(SF_REFERENCE) * 0.01 : 0;
     if (adv->BreadthPoints() < 2 || !(index > 1000)) return false;

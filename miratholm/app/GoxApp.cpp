@@ -519,6 +519,8 @@ BOOL CgoxApp::InitInstance() {
   }
   ::SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
   ReportSetAsideFiles(m_frameMgr.get());
+  // The login's exchange-rights box, over the frame now that it is up.
+  m_sessionHost->RunOwedExchangeRights();
   return TRUE;
 }
 

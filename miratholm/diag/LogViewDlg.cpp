@@ -1,6 +1,8 @@
 #include "miratholm/diag/LogViewDlg.h"
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -224,8 +226,15 @@ void CLogViewDlg::OnMaxRowsEnter() {
   CString text;
   m_editMax.GetWindowText(text);
   text.Trim();
-  // Text that gives no positive number (empty, "0", letters) keeps the previous maximum.
-  int n = text.IsEmpty() ? 0 : std::atoi(text);
+  // Text that is not wholly a positive number (empty, "0", letters, "12abc", one past the
+  // largest count) keeps the previous maximum: part of a number is not taken for the whole.
+  int n = 0;
+  if (!text.IsEmpty() && std::isdigit(static_cast<unsigned char>(text[0]))) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (errno == 0 && end != nullptr && *end == '\0' && v > 0 && v <= INT_MAX) n = static_cast<int>(v);
+  }
   if (n > 0) {
     m_maxText = text;
     m_max = n;

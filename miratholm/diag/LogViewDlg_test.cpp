@@ -137,7 +137,7 @@ TEST_F(LogViewTest, FollowsTheGrowingLogNewestOnTopFilteredByLevel) {
   dlg.DestroyWindow();
 }
 
-TEST_F(LogViewTest, RowMaximumKeepsTheNewestAndRefusesZero) {
+TEST_F(LogViewTest, RowMaximumKeepsTheNewestAndRefusesWhatIsNotWhollyAPositiveCount) {
   CTestLogView dlg(&owner);
   ASSERT_TRUE(dlg.Show(&owner));
   dlg.Item(IDC_LOGVIEW_MAXROWS).SetWindowText("3");
@@ -146,7 +146,7 @@ TEST_F(LogViewTest, RowMaximumKeepsTheNewestAndRefusesZero) {
   dlg.ReadNewLines();
   EXPECT_EQ(Rows(dlg, 3), (std::vector<std::string>{"five", "four", "three"}));
 
-  for (const char* bad : {"", "0", "none"}) {
+  for (const char* bad : {"", "0", "none", "-3", "12abc", "1 2", "99999999999"}) {
     dlg.messages.clear();
     dlg.Item(IDC_LOGVIEW_MAXROWS).SetWindowText(bad);
     dlg.Key(dlg.Item(IDC_LOGVIEW_MAXROWS));

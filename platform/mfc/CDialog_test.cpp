@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -212,6 +213,24 @@ TEST_F(CDialogTest, EscapeCancelsAndLeavesTheMembers) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_EQ(dlg.m_name, "Alice");
   EXPECT_EQ(dlg.log.back(), "OnCancel");
+}
+
+// The first answer ends the dialog: a close that comes after it (already in the queue) is no
+// second answer.
+TEST_F(CDialogTest, AnAnswerIsNotUndoneByALateClose) {
+  for (UINT late : {UINT(WM_CLOSE), UINT(WM_COMMAND)}) {
+    CScriptDlg dlg(kDlgMain, &owner_);
+    dlg.exchange = false;
+    dlg.steps.push_back([late](CScriptDlg* d) {
+      d->PostMessage(WM_COMMAND, IDOK, 0);
+      if (late == WM_CLOSE) d->PostMessage(WM_CLOSE, 0, 0);
+      else d->PostMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK) << late;
+    Pump();
+    EXPECT_EQ(std::count(dlg.log.begin(), dlg.log.end(), "OnOK"), 1) << late;
+    EXPECT_EQ(std::count(dlg.log.begin(), dlg.log.end(), "OnCancel"), 0) << late;
+  }
 }
 
 TEST_F(CDialogTest, ModalInsideModalReturnsEachItsOwnCode) {

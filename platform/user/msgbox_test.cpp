@@ -148,6 +148,16 @@ TEST_F(MsgBoxTest, ButtonsAnsweredByTheKeyboard) {
   }
 }
 
+// The first answer ends the box: a close already queued behind it is no second answer.
+TEST_F(MsgBoxTest, AnAnswerIsNotUndoneByALateClose) {
+  onShow_ = [](HWND b) {
+    PostMessageA(b, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageA(b, WM_CLOSE, 0, 0);
+  };
+  EXPECT_EQ(Run(MB_OKCANCEL, {}), IDOK);
+  onShow_ = nullptr;
+}
+
 // A window manager focuses the disabled owner when it is clicked, the box losing the display's
 // focus first: the box stays the active window, the display is asked to focus it again, and
 // Return answers it.

@@ -389,6 +389,7 @@ std::vector<int> SimQuoteServer::Refreshed() const {
 
 void SimQuoteServer::OnQuoteChange(const QuoteChange& change) {
   if (!rtUp_) return;
+  if (QuoteHeld(change.sym)) return;
   // The watched symbol's deals that stand out, judged in the order they were dealt.
   std::vector<QuoteTSAlert> alerts;
   bool client = true;
@@ -1075,6 +1076,38 @@ bool SimQuoteServer::PutBasket(const std::string& basket, const std::vector<std:
   QuoteChange change;
   change.sym = sym;
   change.parts = QUOTE_CHANGED_BASKET;
+  std::lock_guard<std::mutex> lk(sinkMu_);
+  if (sink_) sink_->OnQuoteChange(change);
+  return true;
+}
+
+bool SimQuoteServer::HoldQuote(const std::string& symbol, bool hold) {
+  std::vector<QuoteSymbolInfo> all;
+  market_->GetSymbols(all);
+  int sym = -1;
+  for (const QuoteSymbolInfo& i : all)
+    if (Upper(i.id) == Upper(symbol)) sym = i.index;
+  if (sym < 0) return false;
+  {
+    std::lock_guard<std::mutex> lk(mu_);
+    const bool was = heldQuotes_.count(sym) != 0;
+    if (hold) heldQuotes_.insert(sym);
+    else heldQuotes_.erase(sym);
+    anyQuoteHeld_ = !heldQuotes_.empty();
+    if (hold || !was) return true;
+  }
+  // Let go: what the client missed comes as one change.
+  QuoteSnapshot snap;
+  std::vector<QuoteTick> ticks;
+  if (!rtUp_ || pending_ || !market_->GetSnapshot(sym, snap)) return true;
+  market_->GetTicks(sym, 0, ticks);
+  QuoteChange change;
+  change.sym = sym;
+  change.parts = QUOTE_CHANGED_QUOTE | QUOTE_CHANGED_BOOK | (ticks.empty() ? 0u : QUOTE_CHANGED_TICKS);
+  change.snapshot = &snap;
+  change.ticks = ticks.empty() ? nullptr : ticks.data();
+  change.firstTick = 0;
+  change.tickCount = static_cast<int>(ticks.size());
   std::lock_guard<std::mutex> lk(sinkMu_);
   if (sink_) sink_->OnQuoteChange(change);
   return true;

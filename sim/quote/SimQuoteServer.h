@@ -108,6 +108,12 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   void HoldHistory(bool hold);
   bool WaitHeldHistory(int n);
 
+  // One symbol's quote held back (id of any case): while held the server has no snapshot or
+  // deals of it and passes none of its changes on, as a feed that has not sent the symbol yet;
+  // let go, the client gets its whole snapshot and the day's deals as one change. False for an
+  // id the table lacks.
+  bool HoldQuote(const std::string& symbol, bool hold);
+
   // The market has played up to now (any thread; once; nothing for a server not pending).
   void MarketReady();
   bool MarketPending() const { return pending_; }
@@ -129,8 +135,14 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   void GetSymbols(std::vector<QuoteSymbolInfo>& out) const override;
   void GetGroups(std::vector<QuoteGroupInfo>& out) const override { market_->GetGroups(out); }
   void Subscribe(int sym, bool on) override;
-  bool GetSnapshot(int sym, QuoteSnapshot& out) const override { return !pending_ && market_->GetSnapshot(sym, out); }
+  bool GetSnapshot(int sym, QuoteSnapshot& out) const override {
+    return !pending_ && !QuoteHeld(sym) && market_->GetSnapshot(sym, out);
+  }
   int GetTicks(int sym, int from, std::vector<QuoteTick>& out) const override {
+    if (QuoteHeld(sym)) {
+      out.clear();
+      return 0;
+    }
     return pending_ ? -1 : market_->GetTicks(sym, from, out);
   }
   int GetOddTicks(int sym, int from, std::vector<QuoteTick>& out) const override {
@@ -223,6 +235,11 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   void OnRankListChange(const std::string& listId) override;
 
   bool KeyTaken(const std::string& key) const;
+  bool QuoteHeld(int sym) const {
+    if (!anyQuoteHeld_) return false;
+    std::lock_guard<std::mutex> lk(mu_);
+    return heldQuotes_.count(sym) != 0;
+  }
   // The market's subscription of a symbol (kept for later while the market plays up).
   void SubscribeMarket(int sym, bool on);
   // The tele pages' text as the market stands (mu_ held).
@@ -286,6 +303,8 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   std::map<std::string, std::vector<std::string>> unlisted_;  // group -> page symbols taken out
   std::map<int, std::string> ownInfo_;
   std::set<int> heldInfo_;
+  std::set<int> heldQuotes_;                // symbols whose quote is held back
+  std::atomic<bool> anyQuoteHeld_{false};  // heldQuotes_ is not empty (read without mu_)
   std::map<HtmlKey, std::string> ownHtml_;
   std::map<int, std::vector<int>> ownBaskets_;  // basket index -> member indices (-1 none)
   mutable std::map<HtmlKey, std::string> htmlWatched_;  // "Quote" pieces read, as last rendered

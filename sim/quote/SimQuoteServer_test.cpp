@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -283,6 +284,67 @@ TEST(SimQuoteServerTSAlerts, TheWatchedSymbolsDealsThatStandOutComeAsMessageEven
   day.market.AdvanceTo(simtest::At(20240603, 10, 45));
   EXPECT_EQ(told, sink.alerts.size());
   EXPECT_TRUE(server.TSAlertSymbols().empty());
+  server.SetSink(nullptr);
+}
+
+// A held quote is one the feed has not sent: no snapshot, no deals, no pushes of it (others go
+// on); let go, one change brings the whole snapshot and the day's deals.
+TEST(SimQuoteServerHold, AHeldQuoteComesWholeWhenLetGo) {
+  QuietDay day(5);
+  sim::SimQuoteServer& server = day.server;
+  struct Sink : IQuoteDataSink {
+    std::vector<int> syms;
+    QuoteSnapshot snap;
+    int ticks = 0, firstTick = -1;
+    int watched = -1;
+    void OnQuoteChange(const QuoteChange& c) override {
+      syms.push_back(c.sym);
+      if (c.sym != watched) return;
+      if (c.snapshot) snap = *c.snapshot;
+      ticks = c.tickCount;
+      firstTick = c.firstTick;
+    }
+    void OnNews(const QuoteNews&) override {}
+    void OnMarketEvent(int, int, int32_t) override {}
+    void OnMessageEvent(int, const void*, int) override {}
+  } sink;
+  std::vector<QuoteSymbolInfo> table;
+  server.GetSymbols(table);
+  int index = -1, other = -1;
+  for (const QuoteSymbolInfo& i : table) {
+    if (i.id == "TSE.TW") index = i.index;
+    if (i.id == "2330.TW") other = i.index;
+  }
+  ASSERT_GE(index, 0);
+  ASSERT_GE(other, 0);
+  sink.watched = index;
+  EXPECT_FALSE(server.HoldQuote("NOSUCH.TW", true));
+  ASSERT_TRUE(server.HoldQuote("tse.tw", true));
+  server.SetSink(&sink);
+  ASSERT_EQ(QUOTE_LINK_ALIVE, server.OpenChannel(QUOTE_CHANNEL_RT, "rt.sim", 9000, 0, "key"));
+  server.Subscribe(index, true);
+  server.Subscribe(other, true);
+  QuoteSnapshot q;
+  std::vector<QuoteTick> ticks;
+  EXPECT_FALSE(server.GetSnapshot(index, q));
+  EXPECT_EQ(0, server.GetTicks(index, 0, ticks));
+  EXPECT_TRUE(ticks.empty());
+  EXPECT_TRUE(server.GetSnapshot(other, q)) << "only the held symbol is held";
+  day.market.AdvanceTo(simtest::At(20240603, 10, 35));
+  EXPECT_EQ(std::count(sink.syms.begin(), sink.syms.end(), index), 0) << "no push of the held symbol";
+  EXPECT_GT(std::count(sink.syms.begin(), sink.syms.end(), other), 0);
+  ASSERT_TRUE(server.HoldQuote("TSE.TW", false));
+  ASSERT_EQ(std::count(sink.syms.begin(), sink.syms.end(), index), 1) << "one change when let go";
+  ASSERT_TRUE(server.GetSnapshot(index, q));
+  EXPECT_EQ(q.seq, sink.snap.seq);
+  EXPECT_EQ(q.reference, sink.snap.reference);
+  EXPECT_GT(q.reference, 0);
+  const int all = server.GetTicks(index, 0, ticks);
+  EXPECT_GT(all, 0);
+  EXPECT_EQ(sink.firstTick, 0);
+  EXPECT_EQ(sink.ticks, all) << "the day's deals so far";
+  day.market.AdvanceTo(simtest::At(20240603, 10, 40));
+  EXPECT_GT(std::count(sink.syms.begin(), sink.syms.end(), index), 1) << "and its pushes go on";
   server.SetSink(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -72,6 +73,7 @@ struct Running {
 
 std::mutex g_mu;
 std::unique_ptr<Running> g_running;
+std::set<std::string> g_heldQuotes;  // symbols whose quote every server started holds back
 
 // "seed=N;speed=X": false for an unknown key or a bad value.
 bool ParseOptions(const std::string& text, uint64_t* seed, double* speed) {
@@ -122,6 +124,7 @@ extern "C" __attribute__((visibility("default"))) void* SimQuoteStart(const char
   // starting, and the client's RT channel comes up when the market is live.
   r->market = SimSharedMarket::Acquire(seed, speed);
   r->server = std::make_unique<sim::SimQuoteServer>(&r->market->Market(), true);
+  for (const std::string& held : g_heldQuotes) r->server->HoldQuote(held, true);
   SimMarket* market = &r->market->Market();
   sim::SimQuoteServer* live = r->server.get();
   r->played = r->market->WhenPlayed([market, live] {
@@ -139,4 +142,15 @@ extern "C" __attribute__((visibility("default"))) void SimQuoteStop(void* server
   std::lock_guard<std::mutex> lock(g_mu);
   if (!g_running || static_cast<IQuoteDataSource*>(g_running->server.get()) != server) return;
   g_running.reset();
+}
+
+// For tests: holds back one symbol's quote (hold 1) in the running server and in every server
+// started later, or lets it go (hold 0), as SimQuoteServer::HoldQuote does. 0 for a symbol the
+// running server's table lacks.
+extern "C" __attribute__((visibility("default"))) int SimQuoteHoldQuote(const char* symbol, int hold) {
+  std::lock_guard<std::mutex> lock(g_mu);
+  if (symbol == nullptr || *symbol == 0) return 0;
+  if (hold) g_heldQuotes.insert(symbol);
+  else g_heldQuotes.erase(symbol);
+  return !g_running || g_running->server->HoldQuote(symbol, hold != 0) ? 1 : 0;
 }
