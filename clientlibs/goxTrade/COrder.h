@@ -23,6 +23,8 @@ enum YorvP_TTType {
 
 // One record serves as order, holding, fill, position and report row: a value type, deleted
 // through its virtual destructor when it lives on the heap.
+enum { ORDER_CHANGE_VOLUME = 1, ORDER_CHANGE_PRICE = 2 };
+
 class COrder {
  public:
   COrder() = default;
@@ -43,6 +45,10 @@ class COrder {
   unsigned int Flags = 0;  // ORDER_FLAG_* bits: went through (SendOrder), cancellable, modifiable, strategy leg
   // ORDER_KIND_* bits of a foreign (DealType 4) order: which row an order grid lays it out in.
   unsigned char KindFlags = 0;
+  // What a change (SendOrder's modify) changes: ORDER_CHANGE_PRICE sends Price as the new price,
+  // whatever its sign (a two-leg order's price may be zero or below); ORDER_CHANGE_VOLUME takes Vol
+  // off. 0 leaves it to the order: a price above 0 is a new price, else Vol comes off.
+  int ChangeKind = 0;
   double Price = 0;        // order price
   double RTPrice = 0;      // current price of the symbol
   double Price2 = 0;

@@ -64,6 +64,13 @@ int SentQuantity(const COrder& o, int volume) {
   return volume % lot == 0 ? volume / lot : 0;
 }
 
+// Whether a change gives the order a new price (else it takes a volume off).
+bool ChangesPrice(const COrder& o) {
+  if (o.ChangeKind == ORDER_CHANGE_PRICE) return true;
+  if (o.ChangeKind == ORDER_CHANGE_VOLUME) return false;
+  return o.Price > 0;
+}
+
 bool IsFutures(const COrder& o) { return o.DealType == 1 || o.DealType == 2 || o.DealType == 3 || o.DealType == 6; }
 
 // The product type of a futures or options order: "1" for options, one leg or two, else "0".
@@ -113,7 +120,11 @@ bool BuildFuturesRow(const COrder& o, int option, std::vector<std::string>* row,
   }
   std::string kind = "0", qty, price, pt;
   if (option == AUTH_MODIFY) {
-    if (o.Price > 0) {
+    if (ChangesPrice(o)) {
+      if (o.PT != 4 && (twoLegs ? !std::isfinite(o.Price) : !(o.Price > 0))) {
+        *error = "No price";
+        return false;
+      }
       kind = "2";
       price = PriceText(o);
       pt = PriceTypeCode(o.PT);
@@ -157,7 +168,11 @@ bool BuildForeignRow(const COrder& o, int option, std::vector<std::string>* row,
   }
   std::string kind = "0", qty, price;
   if (option == AUTH_MODIFY) {
-    if (o.Price > 0) {
+    if (ChangesPrice(o)) {
+      if (!(o.Price > 0)) {
+        *error = "No price";
+        return false;
+      }
       kind = "2";
       price = PriceText(o);
     } else if (o.Vol > 0) {
@@ -220,7 +235,11 @@ bool BuildRow(const COrder& o, int option, std::vector<std::string>* row, std::s
   // kind 0 cancels what is left, 1 takes a volume off, 2 changes the price.
   std::string kind = "0", qty, price, pt, cond;
   if (option == AUTH_MODIFY) {
-    if (o.Price > 0) {
+    if (ChangesPrice(o)) {
+      if (!(o.Price > 0)) {
+        *error = "No price";
+        return false;
+      }
       kind = "2";
       price = PriceText(o);
       pt = PriceTypeCode(o.PT);
@@ -317,7 +336,7 @@ CString CDealMgr::FormatOrderForm(const CPtrArray& orders, int option) {
     } else {
       // A change says what it changes: the new price, or the volume it takes off.
       CString change;
-      if (option == AUTH_MODIFY && o->Price > 0) change = price;
+      if (option == AUTH_MODIFY && ChangesPrice(*o)) change = price;
       else if (option == AUTH_MODIFY && o->Vol > 0) change = UiText(kTextDown) + " " + QuantityText(*o, o->Vol);
       line.Format("%s %s %s %s %s", UiText(option == AUTH_CANCEL ? kTextCancel : kTextModify).GetString(),
                   static_cast<LPCSTR>(o->AccDeal), static_cast<LPCSTR>(o->OrderNo),

@@ -493,6 +493,59 @@ TEST_F(SendOrderTest, ATwoLegOrderIsBookedAndReadBackAsItsLegsMarket) {
   ts->Release();
 }
 
+// A change says what it changes: a spread's new price of zero or below still goes out as a price
+// (the books reprice the order, the form shows the price), and a cut as a cut.
+TEST_F(SendOrderTest, ASpreadsChangeGoesOutAsTheKindItNames) {
+  Start(false);
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "index", "0", 18000, 200, 100000);
+  books.AddContract("TXFB7", "index", "0", 18050, 200, 100000);
+  COrder o = Buy(3, 40);
+  o.DealType = 6;
+  o.ProdID = "TXFA7";
+  o.ProdName = "";
+  o.ProdID2 = "TXFB7";
+  o.QtyAry[5] = 'S';
+  ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_NEW, nullptr, nullptr)) << o.StatusText;
+  auto book = [&](const char* column) {
+    return books.Query(std::string("SELECT ") + column + " AS v FROM fut_orders WHERE order_no = ?1",
+                       {std::string(o.OrderNo)})[0]["v"];
+  };
+  const struct {
+    int kind;
+    double price;
+    int vol;
+    double bookPrice;
+    const char *cancelled, *form;
+  } cases[] = {
+      {ORDER_CHANGE_PRICE, 0, 3, 0, "0", " 0\n"},
+      {ORDER_CHANGE_PRICE, -5, 3, -5, "0", " -5\n"},
+      {ORDER_CHANGE_VOLUME, 0, 1, -5, "1", " 1 "},
+      {ORDER_CHANGE_PRICE, 12, 2, 12, "1", " 12\n"},
+  };
+  for (const auto& c : cases) {
+    COrder change = o;
+    change.ChangeKind = c.kind;
+    change.Price = c.price;
+    change.Vol = c.vol;
+    CPtrArray one;
+    one.Add(&change);
+    const std::string form(CDealMgr::FormatOrderForm(one, AUTH_MODIFY));
+    EXPECT_NE(form.find(c.form), std::string::npos) << form;
+    ASSERT_TRUE(mgr_->SendOrder(&change, AUTH_MODIFY, nullptr, nullptr)) << change.StatusText;
+    EXPECT_DOUBLE_EQ(std::atof(book("price").c_str()), c.bookPrice) << c.price;
+    EXPECT_EQ(book("qcancel"), c.cancelled) << c.price;
+  }
+  // A new price a single contract cannot have is refused before anything leaves.
+  COrder single = o;
+  single.DealType = 1;
+  single.ProdID2 = "";
+  single.ChangeKind = ORDER_CHANGE_PRICE;
+  single.Price = 0;
+  EXPECT_FALSE(mgr_->SendOrder(&single, AUTH_MODIFY, nullptr, nullptr));
+  EXPECT_EQ(book("qcancel"), "1");
+}
+
 TEST_F(SendOrderTest, ForeignOrdersGoToTheForeignBook) {
   Start(false);
   server_->ForeignLedger().AddAccount("A123", 1000000, "BANK-HK");

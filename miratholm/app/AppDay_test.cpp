@@ -566,10 +566,12 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
       Pump([] { return false; }, std::chrono::milliseconds(50));
       EXPECT_EQ(frame->GetActiveDesktopID(), first);
 
-      // Typed into the toolbar's symbol box, its search list down: the first click on the menu
-      // bar opens the menu it lands on.
-      CXTPMenuBar* bar = frame->GetCommandBars() != nullptr ? frame->GetCommandBars()->GetMenuBar() : nullptr;
+      // Typed into the toolbar's symbol box, its search list down: the first click on a top menu
+      // of the symbol toolbar (the simple display mode's bar in the menu bar's place) opens it.
+      CXTPToolBar* bar = frame->GetSymbolToolBar();
       ASSERT_NE(bar, nullptr);
+      ASSERT_TRUE(bar->IsVisible());
+      EXPECT_FALSE(frame->GetCommandBars()->GetMenuBar()->IsVisible());
       MenuWatch menus;
       {
         CXTPControlComboBox* box = frame->GetSymbolCombo();
@@ -581,7 +583,9 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
         ASSERT_TRUE(box->GetDroppedState()) << "the search list is down";
         CXTPControl* first = nullptr;
         for (int i = 0; i < bar->GetControls()->GetCount() && first == nullptr; ++i)
-          if (CXTPControl* c = bar->GetControls()->GetAt(i); c->GetType() == xtpControlPopup && c->IsVisible()) first = c;
+          if (CXTPControl* c = bar->GetControls()->GetAt(i);
+              c->GetID() >= 5031 && c->GetID() <= 5039 && c->IsVisible() && c->GetEnabled())
+            first = c;
         ASSERT_NE(first, nullptr);
         menus.Arm();
         CPoint at = first->GetRect().CenterPoint();

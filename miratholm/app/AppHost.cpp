@@ -38,6 +38,11 @@ int CAppHost::AppMessageBoxId(CWnd* pParent, UINT nId, UINT nType) {
   return ::AppMessageBoxId(pParent ? pParent->GetSafeHwnd() : nullptr, nId, nType);
 }
 
+int CAppHost::GetDisplayMode(CFrameMgr* pFrameMgr) {
+  CFrameMgr* fm = pFrameMgr != nullptr ? pFrameMgr : GetFrameMgr();
+  return fm != nullptr ? fm->GetDisplayMode() : ICommonHost::GetDisplayMode(pFrameMgr);
+}
+
 CFrameWnd* CAppHost::FindOwnerFrame(CWnd* pWnd) {
   CFrameMgr* fm = GetFrameMgr();
   if (!fm) return nullptr;

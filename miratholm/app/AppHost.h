@@ -27,6 +27,9 @@ class CAppHost : public ICommonHost, public IPaintHost {
   // The logged-in user's values by name (GetAppLoginValue, AppMacros.h).
   CString GetLoginValue(const CString& strName) override;
   int GetMainFrameNumber(HWND hWnd) override;
+  // The session window's display mode (CFrameMgr::GetDisplayMode); the common default before
+  // the session window exists.
+  int GetDisplayMode(CFrameMgr* pFrameMgr) override;
   BOOL HasMainStatusBar(CMainFrame* pFrame) override;
   int GetActiveDesktopKind(CMainFrame* pFrame) override;
   BOOL OpenUrl(CMainFrame* pFrame, CString& strUrl, int nFlags) override;

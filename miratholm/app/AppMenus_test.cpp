@@ -141,6 +141,7 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
     ASSERT_TRUE(app.TradeModule()->Yorv().ConnectService(0, TRUE, TRUE)) << app.TradeModule()->Yorv().GetErrorText();
     CXTPMenuBar* bar = frame->GetCommandBars() != nullptr ? frame->GetCommandBars()->GetMenuBar() : nullptr;
     ASSERT_NE(bar, nullptr);
+    frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowMenuBar, 0);
     MenuWatch menus;
 
     // Addresses for the desktop's opener are written to a file.
@@ -198,6 +199,12 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
             break;
           }
       PumpAsTheProgram(app, [&] { return !menuShown(); }, std::chrono::seconds(5));
+      // The simple display mode shows the symbol toolbar in the menu bar's place: the window
+      // menu's item (6225) brings the menu bar, also after an item gave the symbol toolbar back.
+      if (!bar->IsVisible()) {
+        frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowMenuBar, 0);
+        PumpAsTheProgram(app, [&] { return bar->IsVisible() != FALSE; }, std::chrono::seconds(5));
+      }
       menus.Arm();
       CPoint at = top->GetRect().CenterPoint();
       bar->ClientToScreen(&at);

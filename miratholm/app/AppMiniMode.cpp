@@ -357,10 +357,11 @@ BOOL CFrameMgr::CopyFrameSettings(BOOL toPersonal, const std::string& userId) {
   if (!app || !app->m_pszRegistryKey || !app->m_pszProfileName) return FALSE;
   const std::string base = std::string("Software\\") + app->m_pszRegistryKey + "\\" + app->m_pszProfileName;
   for (HWND f : m_frames) {
-    const int n = CMainFrame::FindMainFrameIndex(f);
-    if (n < 1) continue;
-    const std::string shared = base + "\\" + std::to_string(n) + "\\Setting";
-    const std::string personal = base + "\\" + std::to_string(n) + "\\" + userId + "-Setting";
+    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f));
+    if (frame == nullptr || CMainFrame::FindMainFrameIndex(f) < 1) continue;
+    // The frame's own key: its index, and its display mode's name.
+    const std::string shared = base + "\\" + frame->GetSettingSection().GetString();
+    const std::string personal = base + "\\" + frame->GetFrameSection((userId + "-Setting").c_str()).GetString();
     CopyTree(HKEY_CURRENT_USER, toPersonal ? shared : personal, toPersonal ? personal : shared);
   }
   return TRUE;

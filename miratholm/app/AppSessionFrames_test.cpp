@@ -346,30 +346,30 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
 
   // The frames' settings as they were, and no user's copy, once the test is over.
   struct SettingsBack {
-    const UINT colorSet = AfxGetApp()->GetProfileInt("1\\Setting", "ColorSet", kNoProfileInt);
+    const UINT colorSet = AfxGetApp()->GetProfileInt("1-Simple\\Setting", "ColorSet", kNoProfileInt);
     ~SettingsBack() {
-      if (colorSet == kNoProfileInt) AfxGetApp()->WriteProfileString("1\\Setting", "ColorSet", nullptr);
-      else AfxGetApp()->WriteProfileInt("1\\Setting", "ColorSet", static_cast<int>(colorSet));
+      if (colorSet == kNoProfileInt) AfxGetApp()->WriteProfileString("1-Simple\\Setting", "ColorSet", nullptr);
+      else AfxGetApp()->WriteProfileInt("1-Simple\\Setting", "ColorSet", static_cast<int>(colorSet));
       if (HKEY app = AfxGetApp()->GetAppRegistryKey()) {
-        ::RegDeleteTree(app, "1\\demo-Setting");
+        ::RegDeleteTree(app, "1-Simple\\demo-Setting");
         ::RegCloseKey(app);
       }
     }
   } settingsBack;
-  AfxGetApp()->WriteProfileInt("1\\Setting", "ColorSet", 2);
+  AfxGetApp()->WriteProfileInt("1-Simple\\Setting", "ColorSet", 2);
   EXPECT_TRUE(mgr->CopyFrameSettings(TRUE, "demo"));
-  EXPECT_EQ(AfxGetApp()->GetProfileInt("1\\demo-Setting", "ColorSet", -1), 2u);
-  AfxGetApp()->WriteProfileInt("1\\demo-Setting", "ColorSet", 4);
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("1-Simple\\demo-Setting", "ColorSet", -1), 2u);
+  AfxGetApp()->WriteProfileInt("1-Simple\\demo-Setting", "ColorSet", 4);
   EXPECT_TRUE(mgr->CopyFrameSettings(FALSE, "demo"));
-  EXPECT_EQ(AfxGetApp()->GetProfileInt("1\\Setting", "ColorSet", -1), 4u);
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("1-Simple\\Setting", "ColorSet", -1), 4u);
   for (const char* bad : {"", "..", "a\\b"}) EXPECT_FALSE(mgr->CopyFrameSettings(TRUE, bad)) << bad;
   // The per-account switch of the system parameters takes the user's folders along.
   std::filesystem::create_directories(GetDataRoot() + "/User/Page");
   std::ofstream(GetDataRoot() + "/User/Page/mine.goxp") << "<Page/>";
-  AfxGetApp()->WriteProfileInt("1\\Setting", "ColorSet", 1);
+  AfxGetApp()->WriteProfileInt("1-Simple\\Setting", "ColorSet", 1);
   EXPECT_TRUE(mgr->SwitchSettingsByAccount(TRUE, "demo"));
   EXPECT_TRUE(std::filesystem::exists(GetDataRoot() + "/User/demo/Page/mine.goxp"));
-  EXPECT_EQ(AfxGetApp()->GetProfileInt("1\\demo-Setting", "ColorSet", -1), 1u);
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("1-Simple\\demo-Setting", "ColorSet", -1), 1u);
   EXPECT_FALSE(mgr->SwitchSettingsByAccount(TRUE, ".."));
   std::filesystem::remove_all(GetDataRoot() + "/User/demo");
   std::filesystem::remove(GetDataRoot() + "/User/Page/mine.goxp");

@@ -1177,9 +1177,8 @@ TEST_F(AppRun, MainFrameSettingsOfOneRunAreThoseOfTheNext) {
     ASSERT_NE(frame, nullptr);
     CXTPCommandBars* bars = frame->GetCommandBars();
     ASSERT_NE(bars, nullptr);
-    CXTPToolBar* bar = nullptr;
-    for (int i = 0; i < bars->GetCount() && !bar; ++i)
-      if (bars->GetAt(i) != bars->GetMenuBar()) bar = bars->GetAt(i);
+    // The window toolbar, which the simple display mode shows as the user left it.
+    CXTPToolBar* bar = frame->GetToolBarSlot(6);
     ASSERT_NE(bar, nullptr);
     if (round == 0) {
       // A colour set other than the one it started with, and one toolbar shown the other way.
@@ -1197,8 +1196,8 @@ TEST_F(AppRun, MainFrameSettingsOfOneRunAreThoseOfTheNext) {
     app.GetFrameMgr()->CloseAll();
     EXPECT_EQ(app.Run(), 0);
     app.ExitInstance();
-    if (round == 0) {  // under the edition's key, in the frame's own section
-      EXPECT_EQ(RegDword(HKEY_CURRENT_USER, app.Identity().AppKey() + "\\1\\Setting", "ColorSet"),
+    if (round == 0) {  // under the edition's key, in the frame's own section of the simple display mode
+      EXPECT_EQ(RegDword(HKEY_CURRENT_USER, app.Identity().AppKey() + "\\1-Simple\\Setting", "ColorSet"),
                 static_cast<DWORD>(colorSet));
     }
   }

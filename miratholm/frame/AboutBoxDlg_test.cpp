@@ -274,8 +274,12 @@ TEST_F(AboutCommandTest, AboutBoxShowsTheProgramsIdentityAndTheTimerKeepsTheFram
 // Chosen from the help menu with the mouse and the keys, the About box comes up over a menu bar
 // at rest: the help menu is not left highlighted behind it.
 TEST_F(AboutCommandTest, TheHelpMenuIsAtRestWhileItsAboutBoxIsUp) {
+  // The menu bar in the symbol toolbar's place, as the window menu's item shows it.
+  frame_->SendMessage(WM_COMMAND, CMainFrame::kCmdShowMenuBar, 0);
+  usertest::Pump();
   CXTPCommandBar* bar = frame_->GetCommandBars()->GetMenuBar();
   ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->IsVisible());
   CXTPControl* help = nullptr;
   for (int i = 0; i < bar->GetControlCount() && help == nullptr; ++i)
     if (auto* popup = dynamic_cast<CXTPControlPopup*>(bar->GetControl(i)))

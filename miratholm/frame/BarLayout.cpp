@@ -96,6 +96,7 @@ void CMainFrame::SetMatchReportBars(int nKind) {
     ShowBar(kMatchReportToolBar, FALSE);
     ShowMenuBar(TRUE);
     GiveBackShownBars(m_layoutBarState);
+    ApplyDisplayModeBars();
     RestoreHelpPaneAfterLayout();
     m_nDesktopLayout = kPageDesktopKind;
   }
@@ -120,6 +121,7 @@ void CMainFrame::SetHtmlBarLayout(int nKind) {
     ShowMenuBar(TRUE);
     ShowBar(kHtmlToolBar, FALSE);
     GiveBackShownBars(m_layoutBarState);
+    ApplyDisplayModeBars();
     RestoreHelpPaneAfterLayout();
     m_nDesktopLayout = kPageDesktopKind;
   }

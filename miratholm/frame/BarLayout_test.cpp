@@ -112,8 +112,11 @@ TEST_F(BarLayoutTest, TheReportDesktopShowsItsToolbarAloneAndGivesThePageBarsBac
   ASSERT_TRUE(frame_->ActivateDesktop(0, FALSE, FALSE));
   if (!frame_->IsHelpPaneShown(6704)) frame_->ToggleHelpPane(6704, FALSE);
   const bool helpPane = frame_->IsHelpPaneShown(6704);
+  // The first start's symbol toolbar (in the menu bar's place) and a toolbar the user showed.
   ASSERT_TRUE(Visible(kIdSymbolToolBar));
-  ASSERT_TRUE(frame_->GetCommandBars()->GetMenuBar()->IsVisible());
+  ASSERT_FALSE(frame_->GetCommandBars()->GetMenuBar()->IsVisible());
+  frame_->SendMessage(WM_COMMAND, 6211, 0);
+  ASSERT_TRUE(Visible(6993));
   const auto before = Shown();
   // Back to a page desktop straight away, or by way of the trade desktop.
   for (bool byTrade : {false, true}) {

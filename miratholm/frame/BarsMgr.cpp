@@ -1,7 +1,7 @@
 #include "miratholm/frame/BarsMgr.h"
 
-#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/system/RunModeRules.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "platform/user/menu.h"
 
@@ -19,8 +19,7 @@ BOOL CGoxBarsMgr::LoadContextMenu(CMenu& menu) const {
     CMainStatusBar* bar = frame->GetMainStatusBar();
     if (bar && bar->GetSafeHwnd() && bar->GetDesktopKind(frame->GetActiveDesktopID()) == 3) return FALSE;
   }
-  ICommonHost* host = GetCommonHost();
-  const UINT id = host->HasApp() && host->GetDisplayMode(nullptr) == 1 ? kBarsMenuDisplayMode1 : kBarsMenu;
+  const UINT id = VIdevUvadAzo::SessionDisplayMode() == 1 ? kBarsMenuDisplayMode1 : kBarsMenu;
   if (!menu.Attach(UserLoadResourceMenu(id))) return FALSE;
   CMenu* popup = menu.GetSubMenu(0);
   if (!popup) {

@@ -11,6 +11,7 @@
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/LastPageRestoreDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/NewsBarConfig.h"
@@ -40,9 +41,18 @@ void WriteString(const CString& section, LPCSTR name, const CString& value) {
 
 }  // namespace
 
+void CMainFrame::SetFrameIndex(int index) {
+  m_nFrameIndex = index;
+  ApplyFrameKey();
+}
+
+void CMainFrame::ApplyFrameKey() { m_nKeyDisplayMode = VIdevUvadAzo::SessionDisplayMode(); }
+
 CString CMainFrame::GetFrameSection(LPCSTR szName) const {
   CString section;
-  section.Format("%d\\%s", m_nFrameIndex, szName ? szName : "");
+  // The simple display mode keeps a frame's settings and bars apart from the other modes'.
+  if (m_nKeyDisplayMode == 1) section.Format("%d-Simple\\%s", m_nFrameIndex, szName ? szName : "");
+  else section.Format("%d\\%s", m_nFrameIndex, szName ? szName : "");
   return section;
 }
 
@@ -104,7 +114,7 @@ void CMainFrame::ArrangeToolBars(BOOL bStateLoaded) {
   // The floating symbol-entry bar (slot 5) and the match-report bar (slot 9) wait for their occasions.
   for (int slot : {5, 9})
     if (CXTPToolBar* bar = GetToolBarSlot(slot)) bar->SetVisible(FALSE);
-  ShowFavoritesBar();
+  ApplyDisplayModeBars();
   RecalcLayout();
 }
 

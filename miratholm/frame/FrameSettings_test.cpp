@@ -759,8 +759,8 @@ TEST_F(FrameSettingsTest, FullScreenAndAnotherKindOfDesktopPutAZoomedCellBack) {
   Close(frame);
 }
 
-// The default layout: the symbol toolbar docked at the top and the menu bar, nothing else; a
-// reload of the bar layout puts back what was saved (only on a page desktop).
+// The default layout: the symbol toolbar alone, docked at the top (the menu bar and every other
+// bar hidden); a reload of the bar layout puts back what was saved (only on a page desktop).
 TEST_F(FrameSettingsTest, ResetToolBarsGivesTheDefaultLayoutAndAReloadTheSavedOne) {
   CMainFrame* frame = Make(6);
   ASSERT_NE(frame, nullptr);
@@ -779,23 +779,15 @@ TEST_F(FrameSettingsTest, ResetToolBarsGivesTheDefaultLayoutAndAReloadTheSavedOn
       if (bars->GetAt(i)->IsVisible()) s += (s.empty() ? "" : " ") + std::to_string(bars->GetAt(i)->GetBarID());
     return s;
   };
-  // The function toolbars of a first start, moved elsewhere by the user.
-  const UINT first[] = {6993, 6994, 6995, 6992};
-  for (UINT id : first) {
-    ASSERT_NE(bars->GetToolBar(id), nullptr) << id;
-    bars->GetToolBar(id)->SetPosition(xtpBarLeft);
-  }
+  // Function toolbars the user showed, and the menu bar.
+  for (UINT id : {6993u, 6994u, 6995u, 6992u}) bars->GetToolBar(id)->SetVisible(TRUE);
+  bars->GetMenuBar()->SetVisible(TRUE);
   frame->ResetToolBars();
-  std::set<UINT> expected = {bars->GetMenuBar()->GetBarID(), kIdSymbolToolBar};
-  expected.insert(std::begin(first), std::end(first));
-  std::set<UINT> visible;
-  for (int i = 0; i < bars->GetCount(); ++i)
-    if (bars->GetAt(i)->IsVisible()) visible.insert(bars->GetAt(i)->GetBarID());
-  EXPECT_EQ(visible, expected);
+  EXPECT_EQ(shown(), std::to_string(kIdSymbolToolBar));
   EXPECT_EQ(frame->GetSymbolToolBar()->GetPosition(), xtpBarTop);
-  for (UINT id : first) EXPECT_EQ(bars->GetToolBar(id)->GetPosition(), xtpBarTop) << id;
 
-  // The session's display-mode change: the saved layout again.
+  // The session's display-mode change: the saved layout again, the menu bar in the place of the
+  // hidden symbol toolbar.
   frame->SendMessage(kMsgFrameAction, kFrameActionReloadBars, 0);
   EXPECT_FALSE(frame->GetSymbolToolBar()->IsVisible());
   EXPECT_EQ(frame->GetSymbolToolBar()->GetPosition(), xtpBarBottom);
@@ -809,6 +801,84 @@ TEST_F(FrameSettingsTest, ResetToolBarsGivesTheDefaultLayoutAndAReloadTheSavedOn
   EXPECT_EQ(shown(), trade);
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+// The running program's simple display mode (1) keeps a frame's settings and bars under a key of
+// their own ("<index>-Simple") and shows the symbol toolbar alone, without its page buttons and
+// trade menu, whatever else was saved, but for the window toolbar as the user left it; the
+// symbol toolbar carries the top menus and the window menu, whose item brings the menu bar back;
+// the trade desktop shows the menu bar with its trade menus. Any other mode keeps the frame's own
+// key, the saved bars and the whole symbol toolbar.
+TEST_F(FrameSettingsTest, TheSimpleDisplayModeHasItsOwnKeyAndShowsTheSymbolToolbarAlone) {
+  struct Host : ICommonHost {
+    BOOL HasApp() override { return TRUE; }
+    int GetDisplayMode(CFrameMgr*) override { return mode; }
+    int mode = 1;
+  } host;
+  struct Restore {
+    ICommonHost* previous = GetCommonHost();
+    ~Restore() { SetCommonHost(previous); }
+  } restore;
+  SetCommonHost(&host);
+  const struct {
+    int mode;
+    const char* section;
+    std::set<UINT> reloaded;  // the bars shown after the reload of a saved layout
+  } cases[] = {{1, "6-Simple\\Setting", {kIdSymbolToolBar, 6992}}, {0, "6\\Setting", {kIdSymbolToolBar, 6992, 6993}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    host.mode = c.mode;
+    CMainFrame* frame = Make(6);
+    ASSERT_NE(frame, nullptr);
+    usertest::Pump();
+    EXPECT_EQ(std::string(frame->GetSettingSection()), c.section);
+    CXTPCommandBars* bars = frame->GetCommandBars();
+    auto visible = [&] {
+      std::set<UINT> ids;
+      for (int i = 0; i < bars->GetCount(); ++i)
+        if (bars->GetAt(i)->IsVisible()) ids.insert(bars->GetAt(i)->GetBarID());
+      return ids;
+    };
+    // A first start in the mode: the symbol toolbar alone, with the mode's buttons (the other
+    // mode, run first, saved its layout in a key of its own).
+    EXPECT_EQ(visible(), std::set<UINT>{kIdSymbolToolBar});
+    EXPECT_FALSE(bars->GetMenuBar()->IsVisible());
+    CXTPControls* symbols = frame->GetSymbolToolBar()->GetControls();
+    for (int id : {6001, 6002, 6003, 6260}) {
+      CXTPControl* control = symbols->FindControl(id, FALSE, FALSE);
+      ASSERT_NE(control, nullptr) << id;
+      EXPECT_EQ(control->IsVisible() != FALSE, c.mode != 1) << id;
+    }
+    for (int id : {5031, 5039, 6258, 6259}) {
+      auto* popup = dynamic_cast<CXTPControlPopup*>(symbols->FindControl(id, FALSE, FALSE));
+      ASSERT_NE(popup, nullptr) << id;
+      EXPECT_TRUE(popup->IsVisible()) << id;
+    }
+    // The user shows two toolbars and the layout is saved; a reload gives back what the mode keeps.
+    frame->SendMessage(WM_COMMAND, 6211, 0);
+    frame->SendMessage(WM_COMMAND, 6222, 0);
+    frame->SaveBarState();
+    frame->ResetToolBars();
+    frame->SendMessage(kMsgFrameAction, kFrameActionReloadBars, 0);
+    EXPECT_EQ(visible(), c.reloaded);
+    EXPECT_EQ(AfxGetApp()->GetProfileInt(c.section, "BarSaved", 0), 1u);
+    // The window menu's item: the menu bar in the symbol toolbar's place, and back.
+    frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowMenuBar, 0);
+    EXPECT_TRUE(bars->GetMenuBar()->IsVisible());
+    EXPECT_FALSE(frame->GetSymbolToolBar()->IsVisible());
+    frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowSymbolBar, 0);
+    EXPECT_FALSE(bars->GetMenuBar()->IsVisible());
+    EXPECT_TRUE(frame->GetSymbolToolBar()->IsVisible());
+    // The trade desktop's menus are on the menu bar, which it shows; leaving gives the page bars back.
+    ASSERT_EQ(frame->SwitchDesktop(kTradeDesktopId, FALSE, FALSE), kTradeDesktopId);
+    EXPECT_TRUE(bars->GetMenuBar()->IsVisible());
+    EXPECT_FALSE(frame->GetSymbolToolBar()->IsVisible());
+    ASSERT_EQ(frame->SwitchDesktop(0, FALSE, FALSE), 0);
+    EXPECT_EQ(visible(), c.reloaded);
+    EXPECT_FALSE(bars->GetMenuBar()->IsVisible());
+    frame->DestroyWindow();
+    usertest::Pump();
+  }
 }
 
 // The older generation's settings of a frame ("Kelvo2005" in place of the application id) are

@@ -2,6 +2,7 @@
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "platform/user/monitor.h"
@@ -54,9 +55,11 @@ class CGlyphButton : public CXTPControlButton {
 }  // namespace
 
 BOOL CMainFrame::CreateFullScreenToolBar() {
-  CXTPToolBar* bar = GetCommandBars()->Add(ACP("全螢幕"), xtpBarFloating);
+  auto* bar = static_cast<CFullScreenToolBar*>(GetCommandBars()->Add(ACP("全螢幕"), xtpBarFloating, RUNTIME_CLASS(CFullScreenToolBar)));
   if (!bar) return FALSE;
   bar->SetBarID(kIdFullScreenToolBar);
+  // Full screen hides the menu bar: the delivered top menus go with the window buttons.
+  if (!bar->LoadButtons({5031, 5032, 5033, 5034, 5035, 5036, 5037, 5038, 5039})) return FALSE;
   const struct {
     UINT id;
     const char* glyph;
@@ -153,7 +156,11 @@ void CMainFrame::SetFullScreenMode(int nMode) {
     ModifyStyle(WS_CAPTION | WS_THICKFRAME, 0, SWP_FRAMECHANGED);
     ModifyStyleEx(0, WS_EX_MDICHILD);
     SetDesktopViewEdge(-1, FALSE);
-    if (fullBar) fullBar->SetVisible(nMode == 1);
+    if (fullBar) {
+      // Its top menus named as delivered before it takes its place by its width.
+      if (nMode == 1) fullBar->OnUpdateCmdUI();
+      fullBar->SetVisible(nMode == 1);
+    }
     ShowWindow(SW_SHOWMAXIMIZED);
     if (fullBar && nMode == 1) PlaceFullScreenToolBar(fullBar);
     HideStatusBar();

@@ -5,6 +5,7 @@
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/TextUtil.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
@@ -481,3 +482,36 @@ LRESULT CGoxToolBar::OnDataNotice(WPARAM wParam, LPARAM lParam) {
     if (CSymbolGroupSelector* selector = GetGroupSelector()) selector->ReloadCategory(*data, TRUE);
   return 0;
 }
+
+// ---- The symbol toolbar and the full-screen toolbar ---------------------------------------------
+
+IMPLEMENT_DYNCREATE(VIdevUvadAzo, CGoxToolBar)
+
+int VIdevUvadAzo::SessionDisplayMode() {
+  ICommonHost* host = GetCommonHost();
+  return host != nullptr && host->HasApp() ? host->GetDisplayMode(nullptr) : 0;
+}
+
+void VIdevUvadAzo::RemoveGroupPlaceholders() {
+  CGoxToolBar::RemoveGroupPlaceholders();
+  ApplyDisplayMode();
+}
+
+void VIdevUvadAzo::ApplyDisplayMode() {
+  // The simple display mode works on the pages it is given: no new, open or save, and trading
+  // has its own desktop.
+  const BOOL shown = SessionDisplayMode() != 1;
+  for (UINT id : {6001u, 6002u, 6003u, 6260u})
+    for (int i = 0; i < GetControlCount(); ++i)
+      if (CXTPControl* control = GetControl(i); control != nullptr && control->GetID() == static_cast<int>(id))
+        control->SetVisible(shown);
+  DelayLayout();
+}
+
+IMPLEMENT_DYNCREATE(CFullScreenToolBar, CGoxToolBar)
+
+BEGIN_MESSAGE_MAP(CFullScreenToolBar, CGoxToolBar)
+  ON_WM_RBUTTONDOWN()
+END_MESSAGE_MAP()
+
+void CFullScreenToolBar::OnRButtonDown(UINT, CPoint) {}

@@ -162,3 +162,27 @@ class CGoxToolBar : public CXTPToolBar {
   BOOL m_bPaneModeBuilt = FALSE;
   BOOL m_bBookmarkBuilt = FALSE;
 };
+
+// The symbol toolbar 7009: the page buttons 6001-6003, the symbol entry, the top menus
+// 5031-5039 and the window, tools and trade menus. In the session's simple display mode (1) the
+// page buttons and the trade menu 6260 are hidden; in any other mode, and without a running
+// program, they show.
+class VIdevUvadAzo : public CGoxToolBar {
+  DECLARE_DYNCREATE(VIdevUvadAzo)
+ public:
+  void RemoveGroupPlaceholders() override;
+  // Shows or hides the buttons the session's display mode decides on.
+  void ApplyDisplayMode();
+  // The display mode of the running program's session; 0 without one.
+  static int SessionDisplayMode();
+};
+
+// The full-screen toolbar 6999: the top menus 5031-5039 and the window buttons (minimise,
+// restore, close); a right click on it opens nothing.
+class CFullScreenToolBar : public CGoxToolBar {
+  DECLARE_DYNCREATE(CFullScreenToolBar)
+
+ protected:
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+};

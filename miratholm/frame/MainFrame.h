@@ -73,8 +73,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CMainFrame();
   ~CMainFrame() override;
 
-  // Called by the session window before the window exists.
-  void SetFrameIndex(int index) { m_nFrameIndex = index; }
+  // Called by the session window before the window exists; the frame's settings key follows the
+  // index and the session's display mode (ApplyFrameKey).
+  void SetFrameIndex(int index);
   int GetFrameIndex() const { return m_nFrameIndex; }
   // The frame index a window holds when it is a main frame ("MiratMainWnd", any case); else 0.
   static int FindMainFrameIndex(HWND hWnd);
@@ -264,6 +265,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // 11070: the trade API's group-order settings; a change is told to every trade window (0x537
   // with code -17).
   afx_msg void OnGroupOrderSettings();
+  // Offered while logged in to a trade service that has group-order settings to edit.
+  afx_msg void OnUpdateGroupOrderSettings(CCmdUI* pCmdUI);
   afx_msg void OnUpdateLoggedInCommand(CCmdUI* pCmdUI);
   BOOL IsMatchReportBarShown() const { return m_nMatchReportBarShown; }
   // The tool tips of the status bar's desktop tabs (5061) and server clock (5066): the text for
@@ -387,8 +390,11 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // 1 the page desktops' bars, 2 the report desktop's, 4-6 a special desktop's.
   int GetDesktopLayout() const { return m_nDesktopLayout; }
   // ---- Settings kept between runs (the application's profile, a key per frame index) ----
-  // "<frame index>\<name>".
+  // "<frame index>\<name>", or "<frame index>-Simple\<name>" while the frame's key is the simple
+  // display mode's.
   CString GetFrameSection(LPCSTR szName) const;
+  // Points the frame's settings at the key of its index and the session's display mode now.
+  void ApplyFrameKey();
   CString GetSettingSection() const { return GetFrameSection("Setting"); }
   // The command bars' arrangement ("<index>\BarState"), saved only while a page desktop is
   // active ("BarSaved" = 1 then); Load answers whether a saved one existed.
@@ -399,8 +405,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void LoadCustomBars();
   void SaveCustomBars();
   // After the state is loaded: the custom toolbars get their buttons (shown when no saved state
-  // says otherwise), the menu bar shows unless in full screen, the full-screen toolbar only in
-  // mode 1, the favourites bar as its own setting says.
+  // says otherwise), the full-screen toolbar only in mode 1, then the display mode's bars
+  // (ApplyDisplayModeBars).
   void ArrangeToolBars(BOOL bStateLoaded);
   // Read once when the frame is first shown, written once when it closes.
   void LoadSettings();
@@ -435,10 +441,13 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // After the show: open mode 2 goes to the trade desktop, 3 to the report desktop.
   void RunOpenModeFollowUp(int nOpenMode);
   BOOL IsFirstLoginDone() const { return m_bFirstLoginDone; }
-  // The default layout of a first start: the menu bar, the symbol toolbar and the function
-  // toolbars of slots 0-2 and 6 docked at the top, every other bar hidden.
+  // The default layout of a first start: the symbol toolbar alone, docked at the top; the menu
+  // bar and every other bar hidden.
   void ResetToolBars();
-  // The menu bar unless in full screen; the favourites bar as its setting says.
+  // The bars the display mode shows: in the simple display mode (1) the symbol toolbar and the
+  // window toolbar as it was, nothing else; the symbol toolbar's buttons for the mode; the menu
+  // bar only while the symbol toolbar is hidden (and not in full screen); the favourites bar as
+  // its setting says.
   void ApplyDisplayModeBars();
   // On a page desktop outside full screen: the saved bar state again (else the default layout)
   // and the settings.
@@ -1091,6 +1100,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL CanRunFrameCommand(UINT nID);
 
   int m_nFrameIndex = 0;
+  int m_nKeyDisplayMode = 0;  // the display mode whose key the settings are in
   UINT_PTR m_nIdleTimer = 0;
   BOOL m_bUserMenus = FALSE;
   BOOL m_bClosing = FALSE;

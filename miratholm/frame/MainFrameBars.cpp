@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
 #include "platform/mfc/CWinApp.h"
@@ -148,28 +149,41 @@ BOOL CarryTree(const std::string& oldPath, const std::string& newPath) {
 void CMainFrame::ResetToolBars() {
   CXTPCommandBars* bars = GetCommandBars();
   if (bars == nullptr) return;
-  // The layout of a first start: the menu bar, the symbol toolbar and the function toolbars of
-  // slots 0-2 and 6 (pages, pane modes, top menus, window and tools) docked at the top; every
-  // other bar waits for its own occasion or the user.
-  CXTPToolBar* shown[] = {GetSymbolToolBar(), GetToolBarSlot(0), GetToolBarSlot(1), GetToolBarSlot(2), GetToolBarSlot(6)};
-  for (int i = 0; i < bars->GetCount(); ++i) {
-    CXTPToolBar* bar = bars->GetAt(i);
-    if (bar == nullptr || bar == bars->GetMenuBar()) continue;
-    const bool show = std::find(std::begin(shown), std::end(shown), bar) != std::end(shown);
-    if (show && bar->GetPosition() != xtpBarTop) bar->SetPosition(xtpBarTop);
-    bar->SetVisible(show ? TRUE : FALSE);
+  // The layout of a first start: the symbol toolbar alone, docked at the top (its menus stand in
+  // for the menu bar's); the user shows the others as he wants them.
+  CXTPToolBar* symbols = GetSymbolToolBar();
+  for (int i = 0; i < bars->GetCount(); ++i)
+    if (CXTPToolBar* bar = bars->GetAt(i); bar != nullptr && bar != symbols) bar->SetVisible(FALSE);
+  if (symbols != nullptr) {
+    if (symbols->GetPosition() != xtpBarTop) symbols->SetPosition(xtpBarTop);
+    symbols->SetVisible(TRUE);
   }
-  if (bars->GetMenuBar()) bars->GetMenuBar()->SetVisible(TRUE);
 }
 
 void CMainFrame::ApplyDisplayModeBars() {
   CXTPCommandBars* bars = GetCommandBars();
   if (bars == nullptr) return;
-  if (bars->GetMenuBar()) bars->GetMenuBar()->SetVisible(m_nFullScreenMode == 0);
+  CXTPToolBar* symbols = GetSymbolToolBar();
+  CXTPToolBar* window = GetToolBarSlot(6);
+  const BOOL windowShown = window != nullptr && window->IsVisible();
+  // The simple display mode shows the symbol toolbar alone (and the window toolbar as the user
+  // left it), whatever the saved arrangement holds.
+  if (VIdevUvadAzo::SessionDisplayMode() == 1) {
+    for (int i = 0; i < bars->GetCount(); ++i)
+      if (CXTPToolBar* bar = bars->GetAt(i); bar != nullptr && bar != symbols) bar->SetVisible(FALSE);
+    if (symbols != nullptr) symbols->SetVisible(TRUE);
+  }
+  if (auto* symbolBar = dynamic_cast<VIdevUvadAzo*>(symbols)) symbolBar->ApplyDisplayMode();
+  // The menu bar and the symbol toolbar take each other's place (6225 / 6226).
+  if (CXTPMenuBar* menu = bars->GetMenuBar())
+    menu->SetVisible(m_nFullScreenMode == 0 && (symbols == nullptr || !symbols->IsVisible()));
+  if (window != nullptr) window->SetVisible(windowShown);
   ShowFavoritesBar();
 }
 
 void CMainFrame::ReloadBarLayout() {
+  // The session's display mode may have changed: it picks the frame's key.
+  ApplyFrameKey();
   // Only a page desktop shows the user's layout; in full screen the bars come back when it ends.
   if (!m_wndStatusBar.GetSafeHwnd() || m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) != kPageDesktopKind) return;
   if (m_nFullScreenMode != 0) return;

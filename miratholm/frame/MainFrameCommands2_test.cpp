@@ -890,6 +890,8 @@ TEST_F(FrameCommandsTest, EveryMenuItemDoesWhatItNamesOrSaysWhyNot) {
       if (frame_ == nullptr || !::IsWindow(frame_->m_hWnd)) make();
       ASSERT_NE(frame_, nullptr);
       frame_->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
+      // The items are chosen from the menu bar: it shows (in the symbol toolbar's place).
+      if (!frame_->GetCommandBars()->GetMenuBar()->IsVisible()) frame_->SendMessage(WM_COMMAND, CMainFrame::kCmdShowMenuBar, 0);
       usertest::Pump();
       CMainStatusBar* status = frame_->GetMainStatusBar();
       status->SetPaneText(status->CommandToIndex(0), "");

@@ -136,7 +136,9 @@ class FrameControlsTest : public usertest::UserTest {
     UserTest::TearDown();
     SetPaintHost(nullptr);
   }
-  CMainFrame* Make(const std::string& config, int index) {
+  // With functionBars the function toolbars 6993, 6994, 6995 and 6992 are shown as the user shows
+  // them from the view menu (a first start shows the symbol toolbar alone).
+  CMainFrame* Make(const std::string& config, int index, bool functionBars = true) {
     CMainFrameInit init;
     init.frameIndex = index;
     init.userConfigXml = config;
@@ -147,6 +149,8 @@ class FrameControlsTest : public usertest::UserTest {
     if (frame != nullptr) {
       frame->SetWindowPos(nullptr, 10, 10, 1100, 700, SWP_NOZORDER);
       ::SetActiveWindow(h);
+      if (functionBars)
+        for (UINT toggle : {6211u, 6212u, 6213u, 6222u}) frame->SendMessage(WM_COMMAND, toggle, 0);
       usertest::Pump();
     }
     return frame;
@@ -230,6 +234,11 @@ TEST_F(FrameControlsTest, SplitButtonsOfTheToolbarsListWhatTheyStandForAndAChoic
   } cases[] = {
       {"the first delivered top menu", 2, 5031, topMenuItems(0)},
       {"the second", 2, 5032, topMenuItems(1)},
+      {"the first on the symbol toolbar", 8, 5031, topMenuItems(0)},
+      {"the window menu on the symbol toolbar", 8, 6258,
+       {ACP("全螢幕(&F)"), std::string(ACP("全螢幕不含工具列(&N)")) + "\tF6", "", ACP("顯示功能表(&M)"), ACP("顯示商品工具列(&S)"), "",
+        ACP("迷你視窗(&I)"), ACP("隱藏所有視窗(&H)"), "", ACP("開新視窗(&W)"), ACP("開新視窗並顯示交易桌面(&R)"), "",
+        ACP("快速下單(&Q)")}},
       {"the pane modes but the last", 1, 6150, modes},
       {"the common pages", 0, 6268, {ACP("編輯常用頁面(&E)...")}},
       {"the trade menu", 6, 6260, {ACP("交易桌面(&D)"), ACP("下單窗格(&O)"), ACP("回報窗格(&R)"),
@@ -314,11 +323,48 @@ struct ProbeUI : CCmdUI {
   int check = -1;
 };
 
+// In full screen the menu bar is gone: the full-screen toolbar carries the delivered top menus
+// under their own names (at once, and again at each idle update of the floating bar), and a
+// button opens its menu.
+TEST_F(FrameControlsTest, TheFullScreenToolbarCarriesTheDeliveredTopMenus) {
+  CMainFrame* frame = Make(DemoConfig(), 5, false);
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_COMMAND, kCmdFullScreen, 0);
+  ASSERT_EQ(frame->GetFullScreenMode(), 1);
+  CXTPToolBar* full = frame->GetFullScreenToolBar();
+  ASSERT_NE(full, nullptr);
+  ASSERT_TRUE(full->IsVisible());
+  CXTPControl* reports = full->GetControls()->FindControl(5034, FALSE, FALSE);
+  ASSERT_NE(reports, nullptr);
+  EXPECT_EQ(std::string(reports->GetCaption()), ACP("回報")) << "the delivered menu's name, not the string's";
+  reports->SetCaption("x");
+  frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+  EXPECT_EQ(std::string(reports->GetCaption()), ACP("回報"));
+  usertest::Pump();
+  std::vector<std::string> first;
+  HMENU menu = frame->GetFunctionMenus().GetTopMenu(0);
+  ASSERT_NE(menu, nullptr);
+  for (int k = 0; k < ::GetMenuItemCount(menu); ++k) {
+    char text[256] = {};
+    ::GetMenuStringA(menu, static_cast<UINT>(k), text, sizeof text - 1, MF_BYPOSITION);
+    first.push_back(text);
+  }
+  while (!first.empty() && first.back().empty()) first.pop_back();
+  DropDownWatch watch(frame->GetSafeHwnd());
+  CXTPControl* quotes = full->GetControls()->FindControl(5031, FALSE, FALSE);
+  ASSERT_NE(quotes, nullptr);
+  EXPECT_EQ(watch.ClickAndChoose(At(quotes, true), -1), first);
+  frame->SendMessage(WM_COMMAND, kCmdFullScreen, 0);
+  EXPECT_EQ(frame->GetFullScreenMode(), 0);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 // The function toolbars: where they stand at first, their show-and-hide commands with their check
 // marks, the swap of the symbol toolbar and the menu bar, and their visibility kept by the bar
 // state into the next frame of the same index.
 TEST_F(FrameControlsTest, FunctionToolbarsShowAndHideByTheirCommandsAndStaySoInTheNextFrame) {
-  CMainFrame* frame = Make(std::string(), 6);
+  CMainFrame* frame = Make(std::string(), 6, false);
   ASSERT_NE(frame, nullptr);
   const auto state = [&](UINT cmd) {
     ProbeUI ui(cmd);
@@ -330,9 +376,9 @@ TEST_F(FrameControlsTest, FunctionToolbarsShowAndHideByTheirCommandsAndStaySoInT
     CXTPToolBar* bar = frame->GetToolBarSlot(slot);
     ASSERT_NE(bar, nullptr) << slot;
     EXPECT_EQ(bar->GetBarID(), ids[slot]) << slot;
-    // The floating symbol-entry bar, the custom bars without buttons, the full-screen, the
-    // match-report and the web bars wait for their occasions.
-    const bool shown = slot == 0 || slot == 1 || slot == 2 || slot == 6 || slot == 8;
+    // A first start shows the symbol toolbar alone: the function toolbars wait for the user,
+    // the other bars for their occasions.
+    const bool shown = slot == 8;
     EXPECT_EQ(bar->IsVisible() != FALSE, shown) << slot;
   }
   EXPECT_EQ(frame->GetToolBarSlot(5)->GetPosition(), xtpBarFloating);
@@ -343,12 +389,12 @@ TEST_F(FrameControlsTest, FunctionToolbarsShowAndHideByTheirCommandsAndStaySoInT
   } cases[] = {{6211, 0}, {6214, 0}, {6212, 1}, {6213, 2}, {6222, 6}};
   for (const Case& c : cases) {
     CXTPToolBar* bar = frame->GetToolBarSlot(c.slot);
-    EXPECT_EQ(state(c.cmd), std::make_pair(TRUE, 1)) << c.cmd;
-    frame->SendMessage(WM_COMMAND, c.cmd, 0);
-    EXPECT_FALSE(bar->IsVisible()) << c.cmd;
     EXPECT_EQ(state(c.cmd), std::make_pair(TRUE, 0)) << c.cmd;
     frame->SendMessage(WM_COMMAND, c.cmd, 0);
     EXPECT_TRUE(bar->IsVisible()) << c.cmd;
+    EXPECT_EQ(state(c.cmd), std::make_pair(TRUE, 1)) << c.cmd;
+    frame->SendMessage(WM_COMMAND, c.cmd, 0);
+    EXPECT_FALSE(bar->IsVisible()) << c.cmd;
   }
   CXTPToolBar* symbols = frame->GetSymbolToolBar();
   CXTPMenuBar* menu = frame->GetCommandBars()->GetMenuBar();
@@ -363,15 +409,16 @@ TEST_F(FrameControlsTest, FunctionToolbarsShowAndHideByTheirCommandsAndStaySoInT
   EXPECT_TRUE(symbols->IsVisible());
   EXPECT_FALSE(menu->IsVisible());
   frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowMenuBar, 0);
-  // Two bars hidden and the floating and match-report bars shown, then the frame closed by the
-  // user and made again: those two wait for their occasions again.
-  frame->SendMessage(WM_COMMAND, 6212, 0);
-  frame->SendMessage(WM_COMMAND, 6222, 0);
+  // Two bars shown (and the menu bar in the symbol toolbar's place) and the floating and
+  // match-report bars shown, then the frame closed by the user and made again: the floating and
+  // match-report bars wait for their occasions again.
+  frame->SendMessage(WM_COMMAND, 6211, 0);
+  frame->SendMessage(WM_COMMAND, 6213, 0);
   frame->GetToolBarSlot(5)->SetVisible(TRUE);
   frame->GetToolBarSlot(9)->SetVisible(TRUE);
   frame->SendMessage(WM_CLOSE);
   usertest::Pump();
-  CMainFrame* again = Make(std::string(), 6);
+  CMainFrame* again = Make(std::string(), 6, false);
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(again->GetToolBarSlot(0)->IsVisible());
   EXPECT_FALSE(again->GetToolBarSlot(1)->IsVisible());
@@ -379,6 +426,8 @@ TEST_F(FrameControlsTest, FunctionToolbarsShowAndHideByTheirCommandsAndStaySoInT
   EXPECT_FALSE(again->GetToolBarSlot(6)->IsVisible());
   EXPECT_FALSE(again->GetToolBarSlot(5)->IsVisible());
   EXPECT_FALSE(again->GetToolBarSlot(9)->IsVisible());
+  EXPECT_FALSE(again->GetSymbolToolBar()->IsVisible());
+  EXPECT_TRUE(again->GetCommandBars()->GetMenuBar()->IsVisible());
   again->DestroyWindow();
   usertest::Pump();
 }
@@ -684,6 +733,8 @@ TEST_F(FrameControlsTest, TheFavouritesAreTheLinkFilesOfTheFavouriteFolder) {
   EXPECT_EQ(prompt(kCmdSaveLink), ACP("儲存頁面連結"));
 
   // The menu bar's favourites: built at the first opening, kept while the folder stays as it is.
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowMenuBar, 0);  // the window menu's item
+  usertest::Pump();
   CXTPMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
   CXTPControl* favourites = nullptr;
   for (int i = 0; i < menuBar->GetControlCount(); ++i)

@@ -58,3 +58,9 @@ void CMainFrame::OnGroupOrderSettings() {
 }
 
 void CMainFrame::OnUpdateLoggedInCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(IsSessionLoggedIn()); }
+
+void CMainFrame::OnUpdateGroupOrderSettings(CCmdUI* pCmdUI) {
+  // A menu item that could only say there is nothing to set is not offered.
+  CDealMgr* deal = DealMgr();
+  pCmdUI->Enable(IsSessionLoggedIn() && deal != nullptr && deal->HasGroupOrderSetting());
+}

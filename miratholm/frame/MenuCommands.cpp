@@ -407,8 +407,33 @@ void CMainFrame::OnUpdateFunctionItem(CCmdUI* pCmdUI) {
   // The strategy store's item needs a store the login names.
   const CCmdIdPool::Entry* entry = m_menus.FunctionPool().Find(pCmdUI->m_nID);
   const MainFrameServiceHooks& hooks = GetMainFrameServiceHooks();
-  pCmdUI->Enable(entry == nullptr || entry->url.Find("sz_StrategyStore") < 0 ||
-                 (hooks.strategyStoreAvailable && hooks.strategyStoreAvailable()));
+  BOOL enable = entry == nullptr || entry->url.Find("sz_StrategyStore") < 0 ||
+                (hooks.strategyStoreAvailable && hooks.strategyStoreAvailable());
+  // An item that runs one of the frame's commands is offered as that command is, so an item whose
+  // command has nothing to do here is not offered.
+  const int tag = entry != nullptr ? entry->url.Find("command://") : -1;
+  if (enable && tag >= 0) {
+    const int start = tag + static_cast<int>(std::strlen("command://"));
+    int end = entry->url.Find('?', start);
+    if (end < 0) end = entry->url.GetLength();
+    const UINT id = FindCommandKeyId(entry->url.Mid(start, end - start));
+    if (id != 0 && id != pCmdUI->m_nID) {
+      struct CommandState : CCmdUI {
+        BOOL on = TRUE;
+        void Enable(BOOL bOn) override {
+          on = bOn;
+          m_bEnableChanged = TRUE;
+        }
+        void SetCheck(int) override {}
+        void SetRadio(BOOL) override {}
+        void SetText(LPCTSTR) override {}
+      } state;
+      state.m_nID = id;
+      state.DoUpdate(this, FALSE);
+      if (state.m_bEnableChanged) enable = state.on;
+    }
+  }
+  pCmdUI->Enable(enable);
 }
 
 // ---- Symbol items (3501-4000, run as 4001-4500) --------------------------------------------------

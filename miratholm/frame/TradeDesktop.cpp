@@ -83,13 +83,17 @@ void CMainFrame::EnterTradeDesktopBars() {
     if (bar != nullptr && bar != bars->GetMenuBar())
       bar->SetVisible(bar->GetBarID() == kIdGroupToolBar && bar->GetControlCount() > 0);
   }
+  // The trade menus are on the menu bar, also where the symbol toolbar stood in for it.
+  if (CXTPMenuBar* menu = bars->GetMenuBar()) menu->SetVisible(TRUE);
   RecalcLayout();
 }
 
 void CMainFrame::LeaveTradeDesktopBars() {
   m_wndStatusBar.ShowTradePaneSwitch(TRUE, 2, TRUE);
+  // Entered from the report desktop nothing was saved: the page bars it gave back stay.
   if (!LoadBarState())
     if (CXTPToolBar* symbols = GetSymbolToolBar()) symbols->SetVisible(TRUE);
+  ApplyDisplayModeBars();
   if (CXTPToolBar* groups = GetGroupToolBar()) groups->SetVisible(FALSE);
   ShowTradeDesktopMenus(FALSE);
   if (CXTPToolBar* full = GetFullScreenToolBar()) full->SetVisible(FALSE);

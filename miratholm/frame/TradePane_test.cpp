@@ -842,6 +842,20 @@ TEST_F(TradePaneTest, AChangedGroupOrderSettingIsToldToEveryTradeWindow) {
       if (static_cast<int>(r.wp) == -17 && r.lp == 0) to.push_back(r.hwnd);
     return to;
   };
+  struct ItemState : CCmdUI {
+    BOOL enabled = FALSE;
+    void Enable(BOOL on) override {
+      enabled = on;
+      m_bEnableChanged = TRUE;
+    }
+  };
+  auto offered = [&] {
+    ItemState ui;
+    ui.m_nID = 11070;
+    ui.DoUpdate(frame, TRUE);
+    return ui.enabled;
+  };
+  EXPECT_TRUE(offered());
   usertest::Log::Get().Clear();
   frame->OnGroupOrderSettings();  // not changed
   EXPECT_EQ(owner, frame);
@@ -849,8 +863,10 @@ TEST_F(TradePaneTest, AChangedGroupOrderSettingIsToldToEveryTradeWindow) {
   changed = TRUE;
   frame->OnGroupOrderSettings();
   EXPECT_EQ(told(), (std::vector<HWND>{first, second}));
-  // Without an editor of the trade service there is nothing to set: the status bar says so.
+  // Without an editor of the trade service there is nothing to set: the item is not offered, and
+  // the command still says so on the status bar.
   deal->SetGroupOrderEditor({});
+  EXPECT_FALSE(offered());
   usertest::Log::Get().Clear();
   frame->OnGroupOrderSettings();
   EXPECT_TRUE(told().empty());

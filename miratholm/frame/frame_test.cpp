@@ -486,9 +486,12 @@ TEST_F(MainFrameTest, ClicksInTheMenuBarsDropDownsRunTheDeliveredItems) {
   ASSERT_NE(frame, nullptr);
   frame->SetWindowPos(nullptr, 20, 20, 900, 600, SWP_NOZORDER);
   ::SetActiveWindow(frame->GetSafeHwnd());
+  // The menu bar in the symbol toolbar's place, as the window menu's item shows it.
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowMenuBar, 0);
   usertest::Pump();
   CXTPMenuBar* bar = frame->GetCommandBars()->GetMenuBar();
   ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->IsVisible());
   auto title = [&](const std::string& caption) {
     for (int i = 0; i < bar->GetControlCount(); ++i) {
       CXTPControl* c = bar->GetControl(i);
@@ -936,12 +939,16 @@ TEST_F(MainFrameTest, FullScreenAndBackRestoresBarsAndPlacement) {
   ASSERT_TRUE(menu && symbols && fullBar);
   EXPECT_FALSE(fullBar->IsVisible());
   {
-    // Its buttons are the caption glyphs minimise, restore and close, each 16 x 15 on the bar's
-    // face, each drawing a glyph of its own.
-    ASSERT_EQ(fullBar->GetControlCount(), 3);
+    // The hidden menu bar's top menus (5031-5039), then the caption glyphs minimise, restore and
+    // close, each 16 x 15 on the bar's face, each drawing a glyph of its own.
+    ASSERT_EQ(fullBar->GetControlCount(), 12);
+    for (int i = 0; i < 9; ++i) {
+      EXPECT_EQ(fullBar->GetControl(i)->GetID(), 5031 + i);
+      EXPECT_NE(dynamic_cast<CXTPControlPopup*>(fullBar->GetControl(i)), nullptr) << i;
+    }
     std::vector<std::string> drawn;
     for (int i = 0; i < 3; ++i) {
-      CXTPControl* button = fullBar->GetControl(i);
+      CXTPControl* button = fullBar->GetControl(9 + i);
       EXPECT_EQ(button->GetID(), kCmdFullScreenMinimize + i);
       CDC dc;
       dc.CreateCompatibleDC(nullptr);
@@ -980,7 +987,9 @@ TEST_F(MainFrameTest, FullScreenAndBackRestoresBarsAndPlacement) {
     SCOPED_TRACE(testing::Message() << start.maximised << start.statusBar);
     frame->ShowWindow(start.maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     if (!start.statusBar) frame->SendMessage(WM_COMMAND, kCmdToggleStatusBar, 0);
-    symbols->SetVisible(!start.statusBar);  // a bar the user hid stays hidden afterwards
+    // The bars the user chose stay as they were afterwards: here the menu bar in the symbol
+    // toolbar's place.
+    if (!start.statusBar) frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowMenuBar, 0);
     const WINDOWPLACEMENT before = placement();
     const LONG style = GetWindowLongA(frame->m_hWnd, GWL_STYLE);
     CRect beforeRect;
@@ -1005,8 +1014,8 @@ TEST_F(MainFrameTest, FullScreenAndBackRestoresBarsAndPlacement) {
 
     frame->SendMessage(WM_COMMAND, kCmdFullScreenLeave, 0);  // the full-screen toolbar's button
     EXPECT_EQ(frame->GetFullScreenMode(), 0);
-    EXPECT_TRUE(menu->IsVisible());
-    EXPECT_EQ(symbols->IsVisible(), !start.statusBar);
+    EXPECT_EQ(menu->IsVisible() != FALSE, !start.statusBar);
+    EXPECT_EQ(symbols->IsVisible() != FALSE, start.statusBar);
     EXPECT_FALSE(fullBar->IsVisible());
     EXPECT_EQ(frame->GetMainStatusBar()->IsWindowVisible(), start.statusBar);
     EXPECT_EQ(GetWindowLongA(frame->m_hWnd, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), style & (WS_CAPTION | WS_THICKFRAME));
@@ -1021,7 +1030,7 @@ TEST_F(MainFrameTest, FullScreenAndBackRestoresBarsAndPlacement) {
                                          << afterRect.Height() << " was " << beforeRect.left << "," << beforeRect.top
                                          << " " << beforeRect.Width() << "x" << beforeRect.Height();
     if (!start.statusBar) frame->SendMessage(WM_COMMAND, kCmdToggleStatusBar, 0);
-    symbols->SetVisible(TRUE);
+    frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowSymbolBar, 0);
   }
   // The toolbar's buttons act only in full screen with the toolbar; a trade desktop never
   // goes full screen.
@@ -1037,7 +1046,8 @@ TEST_F(MainFrameTest, FullScreenAndBackRestoresBarsAndPlacement) {
   EXPECT_EQ(frame->GetFullScreenMode(), 2);
   frame->SwitchDesktopBars(3, TRUE);
   EXPECT_EQ(frame->GetFullScreenMode(), 0);
-  EXPECT_TRUE(menu->IsVisible());
+  EXPECT_TRUE(symbols->IsVisible());
+  EXPECT_FALSE(menu->IsVisible());
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -875,6 +875,27 @@ TEST_F(CommandBarsTest, BarStateIsSavedAndRestoredAcrossFrames) {
   EXPECT_EQ(bars->GetAt(0), bars->GetMenuBar());
 }
 
+// The frame's idle update reaches its floating bars too, windows of their own beside its
+// children; a hidden one is left alone.
+TEST_F(CommandBarsTest, TheFramesIdleUpdateReachesItsFloatingBars) {
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  CXTPToolBar* floating = bars->Add("Floating", xtpBarFloating);
+  CXTPToolBar* hidden = bars->Add("Hidden", xtpBarFloating);
+  for (CXTPToolBar* bar : {floating, hidden}) bar->GetControls()->Add(xtpControlButton, kPaste)->SetCaption("Paste");
+  hidden->SetVisible(FALSE);
+  frame_->RecalcLayout();
+  usertest::Pump();
+  ASSERT_NE(floating->GetSafeHwnd(), nullptr);
+  ASSERT_FALSE(floating->GetStyle() & WS_CHILD);
+  for (BOOL enabled : {FALSE, TRUE, FALSE}) {
+    SCOPED_TRACE(enabled);
+    frame_->pasteEnabled = enabled;
+    frame_->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    EXPECT_EQ(floating->GetControl(0)->GetEnabled() != FALSE, enabled != FALSE);
+    EXPECT_TRUE(hidden->GetControl(0)->GetEnabled());
+  }
+}
+
 // Customise mode is turned on from the bars' right-click menu (the frame's XTP_ID_CUSTOMIZE)
 // and off by the command again or Escape; what the user arranged comes back with the bar state
 // over the program's default buttons, while bars the user left alone take the program's.

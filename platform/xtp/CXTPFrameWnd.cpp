@@ -6,6 +6,7 @@ IMPLEMENT_DYNCREATE(CXTPFrameWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CXTPFrameWnd, CFrameWnd)
   ON_WM_DESTROY()
+  ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
   ON_COMMAND(XTP_ID_CUSTOMIZE, OnCustomize)
   ON_UPDATE_COMMAND_UI(XTP_ID_CUSTOMIZE, OnUpdateCustomize)
 END_MESSAGE_MAP()
@@ -30,6 +31,12 @@ void CXTPFrameWnd::OnDestroy() {
   delete m_pCommandBars;
   m_pCommandBars = nullptr;
   CFrameWnd::OnDestroy();
+}
+
+LRESULT CXTPFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
+  XTPFrameUpdateFloatingBars(m_pCommandBars);
+  return result;
 }
 
 void CXTPFrameWnd::OnCustomize() {

@@ -6,6 +6,7 @@ IMPLEMENT_DYNCREATE(CXTPMDIFrameWnd, CMDIFrameWnd)
 
 BEGIN_MESSAGE_MAP(CXTPMDIFrameWnd, CMDIFrameWnd)
   ON_WM_DESTROY()
+  ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
   ON_COMMAND(XTP_ID_CUSTOMIZE, OnCustomize)
   ON_UPDATE_COMMAND_UI(XTP_ID_CUSTOMIZE, OnUpdateCustomize)
 END_MESSAGE_MAP()
@@ -29,6 +30,12 @@ void CXTPMDIFrameWnd::OnDestroy() {
   delete m_pCommandBars;
   m_pCommandBars = nullptr;
   CMDIFrameWnd::OnDestroy();
+}
+
+LRESULT CXTPMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CMDIFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
+  XTPFrameUpdateFloatingBars(m_pCommandBars);
+  return result;
 }
 
 void CXTPMDIFrameWnd::OnCustomize() {

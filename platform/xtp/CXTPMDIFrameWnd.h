@@ -19,6 +19,8 @@ class CXTPMDIFrameWnd : public CMDIFrameWnd {
 
  protected:
   afx_msg void OnDestroy();
+  // The frame's idle update, then the command UI of its floating bars.
+  afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   // XTP_ID_CUSTOMIZE turns customise mode on and off; its menu item is checked while it is on.
   afx_msg void OnCustomize();
   afx_msg void OnUpdateCustomize(CCmdUI* pCmdUI);

@@ -34,3 +34,11 @@ int XTPFrameTranslateForBars(HWND hFrame, CXTPCommandBars* pBars, MSG* pMsg) {
     return TRUE;
   return -1;
 }
+
+void XTPFrameUpdateFloatingBars(CXTPCommandBars* pBars) {
+  if (pBars == nullptr) return;
+  for (int i = 0; i < pBars->GetCount(); ++i)
+    if (CXTPToolBar* bar = pBars->GetAt(i);
+        bar != nullptr && bar->GetPosition() == xtpBarFloating && bar->IsVisible() && bar->GetSafeHwnd() != nullptr)
+      bar->OnUpdateCmdUI();
+}

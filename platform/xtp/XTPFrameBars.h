@@ -13,3 +13,7 @@ CXTPCommandBars* XTPCreateFrameCommandBars(CWnd* pFrame, CRuntimeClass* pCommand
 // box (no accelerator takes it), TRUE when the menu bar opened a menu by its mnemonic, and -1 when
 // the frame goes on with its own translation.
 int XTPFrameTranslateForBars(HWND hFrame, CXTPCommandBars* pBars, MSG* pMsg);
+
+// At the frame's idle update: the command UI of its shown floating bars, windows of their own
+// that the update of the frame's children does not reach.
+void XTPFrameUpdateFloatingBars(CXTPCommandBars* pBars);

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <vector>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/FieldColor.h"
@@ -74,6 +78,134 @@ void DrawLetter(CDC* pDC, const RECT& rect, const char* letter, COLORREF color) 
   pDC->SetTextColor(old);
 }
 
+
+// The marks a quote cell draws on every change (the up-down arrow, the triangles) come in a few
+// sizes and colours: their shapes are kept as regions at the origin and their brushes by colour,
+// so that a mark is one offset and one fill instead of a brush, a pen, a polygon or a region made
+// and dropped through the framework. Raw handles: nothing here goes through the object maps.
+// A thread's own (cells are painted on the UI thread; a printing thread keeps its own).
+class MarkShapes {
+ public:
+  ~MarkShapes() { Clear(); }
+  // A shape is named by its kind and the sizes it was computed from; make draws it at the origin.
+  template <class Make>
+  HRGN Shape(int kind, int a, int b, int c, Make make) {
+    const auto key = std::make_tuple(kind, a, b, c);
+    auto it = m_shapes.find(key);
+    if (it != m_shapes.end()) return it->second;
+    if (m_shapes.size() >= kMaxShapes) Clear();
+    HRGN rgn = make();
+    if (rgn) m_shapes.emplace(key, rgn);
+    return rgn;
+  }
+  HBRUSH Brush(COLORREF color) {
+    auto it = m_brushes.find(color);
+    if (it != m_brushes.end()) return it->second;
+    if (m_brushes.size() >= kMaxBrushes) {
+      for (auto& [c, b] : m_brushes) ::DeleteObject(b);
+      m_brushes.clear();
+    }
+    HBRUSH b = ::CreateSolidBrush(color);
+    if (b) m_brushes.emplace(color, b);
+    return b;
+  }
+  // The shape moved to (x, y), filled, and moved back.
+  static void Fill(HDC dc, HRGN shape, HBRUSH brush, int x, int y) {
+    ::OffsetRgn(shape, x, y);
+    ::FillRgn(dc, shape, brush);
+    ::OffsetRgn(shape, -x, -y);
+  }
+
+ private:
+  static constexpr size_t kMaxShapes = 256, kMaxBrushes = 64;
+  void Clear() {
+    for (auto& [k, r] : m_shapes) ::DeleteObject(r);
+    m_shapes.clear();
+  }
+  std::map<std::tuple<int, int, int, int>, HRGN> m_shapes;
+  std::map<COLORREF, HBRUSH> m_brushes;
+};
+
+MarkShapes& Marks() {
+  thread_local MarkShapes marks;
+  return marks;
+}
+
+// The pixels a polygon drawn with a one-pixel pen and a brush of one colour covers, as a region
+// at the origin: drawn once into a scratch bitmap by the same calls, then read back row by row.
+HRGN PolygonPixelsRegion(const POINT* pts, int count, int fillMode) {
+  RECT box = {pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+  for (int i = 1; i < count; ++i) {
+    box.left = std::min<LONG>(box.left, pts[i].x);
+    box.top = std::min<LONG>(box.top, pts[i].y);
+    box.right = std::max<LONG>(box.right, pts[i].x);
+    box.bottom = std::max<LONG>(box.bottom, pts[i].y);
+  }
+  constexpr int kMargin = 2;
+  const int w = box.right - box.left + 1 + 2 * kMargin, h = box.bottom - box.top + 1 + 2 * kMargin;
+  if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, w, h);
+  ::ReleaseDC(nullptr, screen);
+  HRGN out = nullptr;
+  if (dc && bitmap) {
+    const HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    const RECT all = {0, 0, w, h};
+    HBRUSH black = ::CreateSolidBrush(RGB(0, 0, 0)), white = ::CreateSolidBrush(RGB(255, 255, 255));
+    HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    ::FillRect(dc, &all, black);
+    const HGDIOBJ oldBrush = ::SelectObject(dc, white), oldPen = ::SelectObject(dc, pen);
+    ::SetPolyFillMode(dc, fillMode);
+    const int dx = kMargin - box.left, dy = kMargin - box.top;
+    std::vector<POINT> moved(pts, pts + count);
+    for (POINT& p : moved) {
+      p.x += dx;
+      p.y += dy;
+    }
+    ::Polygon(dc, moved.data(), count);
+    std::vector<RECT> rects;
+    bool partial = false;
+    for (int y = 0; y < h && !partial; ++y) {
+      int start = -1;
+      for (int x = 0; x <= w; ++x) {
+        const COLORREF c = x < w ? ::GetPixel(dc, x, y) : RGB(0, 0, 0);
+        if (c != RGB(0, 0, 0) && c != RGB(255, 255, 255)) partial = true;  // blended: not one colour
+        const bool on = c == RGB(255, 255, 255);
+        if (on && start < 0) start = x;
+        if (!on && start >= 0) {
+          rects.push_back(RECT{start - dx, y - dy, x - dx, y + 1 - dy});
+          start = -1;
+        }
+      }
+    }
+    ::SelectObject(dc, oldBrush);
+    ::SelectObject(dc, oldPen);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteObject(pen);
+    ::DeleteObject(white);
+    ::DeleteObject(black);
+    if (!partial) {
+      std::vector<unsigned char> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+      auto* rd = reinterpret_cast<RGNDATA*>(data.data());
+      rd->rdh.dwSize = sizeof(RGNDATAHEADER);
+      rd->rdh.iType = RDH_RECTANGLES;
+      rd->rdh.nCount = static_cast<DWORD>(rects.size());
+      rd->rdh.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
+      rd->rdh.rcBound = RECT{box.left, box.top, box.right + 1, box.bottom + 1};
+      if (!rects.empty()) std::memcpy(rd->Buffer, rects.data(), rects.size() * sizeof(RECT));
+      out = ::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), rd);
+    }
+  }
+  if (bitmap) ::DeleteObject(bitmap);
+  if (dc) ::DeleteDC(dc);
+  return out;
+}
+
+// A kept shape stands for drawing the mark itself where the DC maps logical units to pixels one
+// to one and paints by copying (any other drawing mode would combine the pen with the fill).
+bool PlainCopyDC(HDC dc) { return dc && ::GetMapMode(dc) == MM_TEXT && ::GetROP2(dc) == R2_COPYPEN; }
+
 }  // namespace
 
 void DrawFlatMark(CDC* pDC, COLORREF color, int x, int y, int width, int height) {
@@ -112,12 +244,28 @@ void DrawUpDownArrow(CDC* pDC, BOOL up, COLORREF color, int x, int y, int width,
   const int sl = left + (w - s) / 2;
   const int sr = right - (w - s) / 2;
   POINT pts[8] = {{cx, apex}, {left, base}, {sl, base}, {sl, end}, {sr, end}, {sr, base}, {right, base}, {cx + 1, apex}};
+  const int count = w % 2 == 0 ? 8 : 7;
+  const HDC hdc = pDC->GetSafeHdc();
+  if (PlainCopyDC(hdc)) {
+    // Every point is x or y plus a length from the sizes: the shape at the origin moves to (x, y).
+    MarkShapes& marks = Marks();
+    const HRGN shape = marks.Shape(up ? 1 : 2, width, height, maxHeight, [&] {
+      POINT at0[8];
+      for (int i = 0; i < count; ++i) at0[i] = POINT{pts[i].x - x, pts[i].y - y};
+      return PolygonPixelsRegion(at0, count, WINDING);
+    });
+    const HBRUSH brush = shape ? marks.Brush(color) : nullptr;
+    if (brush) {
+      MarkShapes::Fill(hdc, shape, brush, x, y);
+      return;
+    }
+  }
   CBrush brush;
   if (!brush.CreateSolidBrush(color)) return;
   PenScope pen(pDC, color);
   CBrush* oldBrush = pDC->SelectObject(&brush);
   const int oldMode = pDC->SetPolyFillMode(WINDING);
-  pDC->Polygon(pts, w % 2 == 0 ? 8 : 7);
+  pDC->Polygon(pts, count);
   pDC->SetPolyFillMode(oldMode);
   pDC->SelectObject(oldBrush);
 }
@@ -136,6 +284,22 @@ void FillTriangle(CDC* pDC, RECT rect, COLORREF color, BOOL up) {
     pts[0] = {rect.left + (rect.right - rect.left) / 2, rect.bottom};
     pts[1] = {rect.left + 1, rect.top};
     pts[2] = {rect.right, rect.top};
+  }
+  const HDC hdc = pDC->GetSafeHdc();
+  if (hdc && ::GetMapMode(hdc) == MM_TEXT) {
+    // The corners are the rectangle's corner plus lengths from its size and direction.
+    MarkShapes& marks = Marks();
+    const int x = rect.left, y = rect.top;
+    const HRGN shape = marks.Shape(up ? 3 : 4, rect.right - rect.left, rect.bottom - rect.top, 0, [&] {
+      POINT at0[3];
+      for (int i = 0; i < 3; ++i) at0[i] = POINT{pts[i].x - x, pts[i].y - y};
+      return ::CreatePolygonRgn(at0, 3, ALTERNATE);
+    });
+    const HBRUSH brush = shape ? marks.Brush(color) : nullptr;
+    if (brush) {
+      MarkShapes::Fill(hdc, shape, brush, x, y);
+      return;
+    }
   }
   CRgn rgn;
   CBrush brush;

@@ -1,8 +1,10 @@
 // The small graphic elements of quote cells, tick windows, charts and grids: arrows, flat marks,
 // triangles, sort arrows, dotted lines, gauges and ratio bars, status letters, gradients, text
 // fitting and the tiled copy used for printing. Each function makes its own one-pixel pens and
-// solid brushes, and puts back the objects and colours it changed before it returns. Missing
-// DCs, fonts, keys and empty rectangles draw nothing.
+// solid brushes, and puts back the objects and colours it changed before it returns; the marks a
+// quote cell draws on every change (the arrow, the triangles) keep their shapes by size and their
+// brushes by colour instead (the same pixels). Missing DCs, fonts, keys and empty rectangles draw
+// nothing.
 #pragma once
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CString.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/PaintTestCanvas.h"
@@ -56,6 +58,50 @@ TEST(DrawPrimitives, ArrowsMarksAndTrianglesHaveTheirFixedGeometry) {
     FillTriangle(e.dc(), {0, 0, 2, 2}, kRed, TRUE);  // nothing left after shrinking
     EXPECT_EQ(0, e.Count(kRed, {0, 0, 4, 4}));
   }
+}
+
+// The marks keep their shapes by size and their brushes by colour; a DC whose mapping is not the
+// plain one (here an identity anisotropic mapping, the same pixels) draws them itself. Both ways
+// give the same pixels at every size and place, through a clip, in colours that take turns.
+TEST(DrawPrimitives, KeptMarkShapesPaintWhatTheMarksDrawThemselves) {
+  const std::map<COLORREF, char> legend = {{RGB(255, 255, 255), '.'}, {kRed, 'r'}, {kGreen, 'g'}, {kBlue, 'b'}};
+  auto identity = [](CDC* dc) {
+    dc->SetMapMode(MM_ANISOTROPIC);
+    dc->SetWindowExt(1, 1);
+    dc->SetViewportExt(1, 1);
+  };
+  struct Size {
+    int w, h, maxH;
+  } sizes[] = {{7, 14, 14}, {3, 10, 10}, {2, 6, 6}, {7, 12, 20}, {8, 12, 0}, {9, 16, 18}, {11, 20, 14}, {5, 4, 9}};
+  int drawn = 0;
+  for (const Size& z : sizes)
+    for (int place = 0; place < 3; ++place) {
+      Canvas kept(40, 40), direct(40, 40);
+      identity(direct.dc());
+      ASSERT_EQ(MM_ANISOTROPIC, direct.dc()->GetMapMode());
+      if (place == 2)  // a clip through the middle of the marks
+        for (Canvas* c : {&kept, &direct}) c->dc()->IntersectClipRect(0, 0, 40, 9);
+      const int x = 1 + place * 5, y = place * 3;
+      for (Canvas* c : {&kept, &direct}) {
+        DrawUpDownArrow(c->dc(), TRUE, kRed, x, y, z.w, z.h, z.maxH);
+        DrawUpDownArrow(c->dc(), FALSE, kGreen, x + 14, y, z.w, z.h, z.maxH);
+        DrawUpDownArrow(c->dc(), TRUE, kBlue, x + 14, y + 20, z.w, z.h, z.maxH);
+        FillTriangle(c->dc(), RECT{x, y + 20, x + z.w + 2, y + 20 + z.h / 2 + 2}, kGreen, TRUE);
+        FillTriangle(c->dc(), RECT{x + 26, y, x + 28 + z.w, y + 2 + z.h}, kRed, FALSE);
+      }
+      const std::string k = kept.Map(legend);
+      EXPECT_EQ(direct.Map(legend), k) << z.w << "x" << z.h << "/" << z.maxH << " place " << place;
+      drawn += kept.Count(kRed, {0, 0, 40, 40}) > 0;
+    }
+  EXPECT_EQ(static_cast<int>(std::size(sizes)) * 3, drawn);
+  // Another drawing mode combines the pen with the fill: the arrow is drawn, not taken as kept.
+  Canvas inverted(12, 16, kRed), reference(12, 16, kRed);
+  inverted.dc()->SetROP2(R2_XORPEN);
+  reference.dc()->SetROP2(R2_XORPEN);
+  identity(reference.dc());
+  DrawUpDownArrow(inverted.dc(), TRUE, kRed, 1, 0, 7, 14, 14);
+  DrawUpDownArrow(reference.dc(), TRUE, kRed, 1, 0, 7, 14, 14);
+  EXPECT_EQ(reference.Map(kLegend), inverted.Map(kLegend));
 }
 
 TEST(DrawPrimitives, DottedLinesFollowTheirPattern) {

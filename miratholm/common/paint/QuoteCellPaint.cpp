@@ -32,6 +32,26 @@ constexpr UINT kCellFormatNoEllipsis = 0x824;
 
 enum class Variant { Grid, List, Option };
 
+// The sample texts the cells measure on every paint, made once: a literal would be copied into a
+// new string for each measuring.
+const CString& Sample(char which) {
+  static const CString eight("8"), s("s"), dots("..."), oneDots("1..."), one("1"), star("*"), hash("#"), e("e"),
+      d("d"), c("c");
+  switch (which) {
+    case '8': return eight;
+    case 's': return s;
+    case '.': return dots;
+    case ',': return oneDots;
+    case '1': return one;
+    case '*': return star;
+    case '#': return hash;
+    case 'e': return e;
+    case 'd': return d;
+    default: return c;
+  }
+}
+
+
 CString UiString(UINT id) {
   std::string_view text;
   return FindResourceString(id, &text) ? CString(text.data(), static_cast<int>(text.size())) : CString();
@@ -228,7 +248,7 @@ struct TextStep {
 
 void FillBox(CDC* dc, CColorScheme* scheme, const RECT& textRect, CFontRef* font, const CString& text, int f,
              const QuoteCellRequest& r, Variant v) {
-  const CSize s8 = font->CalcTextSizeCached(dc, "8");
+  const CSize s8 = font->CalcTextSizeCached(dc, Sample('8'));
   const int w8 = s8.cx, h8 = s8.cy;
   const int tw = font->CalcTextSizeCached(dc, text).cx;
   const int boxBottom = std::min<int>(textRect.bottom, textRect.bottom - ((textRect.bottom - textRect.top) - h8) / 2 - 1);
@@ -268,12 +288,12 @@ RECT DrawDirectionMark(CDC* dc, CFontRef* font, CColorScheme* scheme, RECT rect,
   CString t = "--";
   const long code = key->GetFieldString(826, t, 0);
   if (code != 49 && code != 50) return rect;
-  const int w = font->CalcTextSizeCached(dc, "s").cx;
+  const int w = font->CalcTextSizeCached(dc, Sample('s')).cx;
   RECT r = rect;
   r.right -= 1;
   const int markLeft = r.right - w;
   if (markLeft < r.left) return rect;
-  const int h8 = font->CalcTextSizeCached(dc, "8").cy;
+  const int h8 = font->CalcTextSizeCached(dc, Sample('8')).cy;
   DrawUpDownArrow(dc, code == 50, scheme->GetColor(code == 50 ? 28 : 29), markLeft, r.top, w, h8, r.bottom - r.top);
   r.right = markLeft;
   return r;
@@ -350,7 +370,7 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
       }
     }
   } else if (f == 78 || f == 269 || (f == 863 && variant == Variant::Grid)) {
-    const int w8 = font->CalcTextSizeCached(dc, "8").cx;
+    const int w8 = font->CalcTextSizeCached(dc, Sample('8')).cx;
     const int tw = font->CalcTextSizeCached(dc, text).cx;
     const int h = textRect.bottom - textRect.top;
     RECT mark = {0, textRect.top + h / 5, 0, textRect.bottom - h / 5};
@@ -411,7 +431,7 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
 
   const bool isText = IsTextField(variant, f);
   if (r.requiredWidth) {
-    const int w8 = font->CalcTextSizeCached(dc, "8").cx;
+    const int w8 = font->CalcTextSizeCached(dc, Sample('8')).cx;
     const int tw = font->CalcTextSizeCached(dc, text).cx;
     if (isText) {
       *r.requiredWidth = std::min<int>(tw, r.textRect.right - r.textRect.left) + 2;
@@ -439,12 +459,12 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
       const int avail = textRect.right - textRect.left;
       const int tw = font->CalcTextSizeCached(dc, text).cx;
       if (isText) {
-        if (avail < font->CalcTextSizeCached(dc, "...").cx) text.Empty();
-      } else if (avail > font->CalcTextSizeCached(dc, "1...").cx) {
+        if (avail < font->CalcTextSizeCached(dc, Sample('.')).cx) text.Empty();
+      } else if (avail > font->CalcTextSizeCached(dc, Sample(',')).cx) {
         align = 2;
       } else {
         align = tw < avail ? 2 : 0;
-        if (avail < font->CalcTextSizeCached(dc, "1").cx) text.Empty();
+        if (avail < font->CalcTextSizeCached(dc, Sample('1')).cx) text.Empty();
       }
     }
   } else {
@@ -518,14 +538,14 @@ RECT DrawCellStatusMark(CDC* dc, CFontRef* font, CColorScheme* scheme, RECT rect
   const bool eod = host->IsEOD(exchange, segment), delay = host->IsDelay(exchange, segment);
   const bool close = host->IsTWClose(exchange, segment);
   const bool star228 = markField == 228 && (status2 == '1' || status2 == '2');
-  const char* sample = "s";
-  if (simulated && (s == '4' || s == '6' || s == '8') && markField != 228) sample = "*";
-  else if (simulated && (s == '5' || s == '9')) sample = "#";
-  else if (eod) sample = "e";
-  else if (delay) sample = "d";
-  else if (close) sample = "c";
-  else if (star228) sample = "*";
-  const int markWidth = font->CalcTextSizeCached(dc, sample).cx;
+  char sample = 's';
+  if (simulated && (s == '4' || s == '6' || s == '8') && markField != 228) sample = '*';
+  else if (simulated && (s == '5' || s == '9')) sample = '#';
+  else if (eod) sample = 'e';
+  else if (delay) sample = 'd';
+  else if (close) sample = 'c';
+  else if (star228) sample = '*';
+  const int markWidth = font->CalcTextSizeCached(dc, Sample(sample)).cx;
   rect.right -= 1;
   RECT mark = {rect.right - markWidth, rect.top, rect.right, rect.bottom};
   RECT rest = rect;
@@ -549,10 +569,10 @@ RECT DrawCellStatusMark(CDC* dc, CFontRef* font, CColorScheme* scheme, RECT rect
   else if (s == '5' || s == '9') {
     if (simulated) letter("#", scheme->GetColor(451));
   } else if (compare >= 1) {
-    const int h8 = font->CalcTextSizeCached(dc, "8").cy;
+    const int h8 = font->CalcTextSizeCached(dc, Sample('8')).cy;
     if (last > compare) DrawUpDownArrow(dc, TRUE, up, mark.left, mark.top, markWidth, h8, mark.bottom - mark.top);
     else if (last < compare) DrawUpDownArrow(dc, FALSE, down, mark.left, mark.top, markWidth, h8, mark.bottom - mark.top);
-    else DrawFlatMark(dc, neutral, mark.left, mark.top, font->CalcTextSizeCached(dc, "s").cx, font->GetHeight());
+    else DrawFlatMark(dc, neutral, mark.left, mark.top, font->CalcTextSizeCached(dc, Sample('s')).cx, font->GetHeight());
   }
   return rest;
 }

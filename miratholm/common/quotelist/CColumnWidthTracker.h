@@ -26,6 +26,11 @@ class CColumnWidthTracker {
     out = it->second;
     return TRUE;
   }
+  // The length of the longest text kept for the field; 0 without one.
+  int LongestLength(int field) const {
+    auto it = m_texts.find(field);
+    return it == m_texts.end() ? 0 : it->second.GetLength();
+  }
   void SetText(int field, const CString& text) { m_texts[field] = text; }
 
  private:

@@ -297,3 +297,37 @@ TEST_F(DerivedQuoteFormatTest, RelatedColumnsReadTheRelatedContract) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cell's extras make it count as changed: each id holds its last value, every one of them
+// (also past the few a cell keeps in place) is compared, and copies and moves carry them all.
+TEST(DerivedQuoteItem, ExtrasAreKeptByIdComparedAllAndCopied) {
+  CDerivedQuoteItem a;
+  EXPECT_EQ(CDerivedQuoteItem::kNoValue, a.GetExtra(10));
+  for (int id = 1; id <= 9; ++id) a.SetExtra(id * 10, id);
+  a.SetExtra(30, 33);  // set again: one entry, the new value
+  a.SetExtra(90, 99);
+  EXPECT_EQ(33, a.GetExtra(30));
+  EXPECT_EQ(99, a.GetExtra(90));
+  EXPECT_EQ(CDerivedQuoteItem::kNoValue, a.GetExtra(100));
+  CDerivedQuoteItem b = a;
+  EXPECT_TRUE(a.HasSameExtras(b));
+  for (int id : {10, 60, 80, 90}) {  // in place and past it
+    CDerivedQuoteItem c = b;
+    c.SetExtra(id, -1);
+    EXPECT_FALSE(a.HasSameExtras(c)) << id;
+    EXPECT_FALSE(c.HasSameExtras(a)) << id;
+  }
+  CDerivedQuoteItem fewer;
+  fewer.SetExtra(20, 2);
+  EXPECT_TRUE(fewer.HasSameExtras(a));  // ids only the other has are not looked at
+  EXPECT_FALSE(a.HasSameExtras(fewer));
+  CDerivedQuoteItem moved = std::move(b);
+  EXPECT_TRUE(moved.HasSameExtras(a));
+  EXPECT_TRUE(a.HasSameExtras(moved));
+  b = moved;
+  EXPECT_EQ(99, b.GetExtra(90));
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/quotelist/CColumnWidthTracker.h"
@@ -536,9 +537,7 @@ namespace {
 // A text longer than the longest the tracker holds for its field is kept and widens the column.
 void TrackText(CColumnWidthTracker* tracker, int field, const CString& text) {
   if (!tracker) return;
-  CString longest;
-  tracker->LookupText(field, longest);
-  if (longest.GetLength() < text.GetLength()) {
+  if (tracker->LongestLength(field) < text.GetLength()) {
     tracker->SetWidened(1);
     tracker->SetText(field, text);
   }
@@ -551,7 +550,7 @@ void CDerivedQuoteEntry::StoreChanged(size_t i, CDerivedQuoteItem& fresh, CColum
   fresh.SetHighlight(text.IsEmpty() || text.CompareNoCase("--") == 0 ? 0 : IsHighlightField(fresh.GetFieldId()));
   fresh.SetValue(1);
   TrackText(tracker, fresh.GetFieldId(), text);
-  m_items[i] = fresh;
+  m_items[i] = std::move(fresh);
 }
 
 // A cell that did not change still shows its text: one filled when the row was built and never

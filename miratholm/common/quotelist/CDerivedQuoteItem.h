@@ -2,7 +2,8 @@
 // the change flags the row updates set, the time its highlight ends, and the stamps and extras
 // that make a cell count as changed even when its text and value are the same.
 #pragma once
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CTime.h"
@@ -12,7 +13,9 @@ class CDerivedQuoteItem {
  public:
   CDerivedQuoteItem() = default;
   CDerivedQuoteItem(const CDerivedQuoteItem&) = default;
+  CDerivedQuoteItem(CDerivedQuoteItem&&) = default;
   CDerivedQuoteItem& operator=(const CDerivedQuoteItem&) = default;
+  CDerivedQuoteItem& operator=(CDerivedQuoteItem&&) = default;
   virtual ~CDerivedQuoteItem() = default;
 
   static constexpr int kNoValue = static_cast<int>(0x80000000u);
@@ -30,10 +33,18 @@ class CDerivedQuoteItem {
   // The changed flag: 1 from a change until the owner clears it.
   int GetValue() const { return m_changed; }
   void SetValue(int v) { m_changed = v; }
-  void SetExtra(int id, int v) { m_extras[id] = v; }
+  void SetExtra(int id, int v) {
+    if (std::pair<int, int>* e = FindExtra(id)) {
+      e->second = v;
+    } else if (m_extraCount < kInlineExtras) {
+      m_extras[m_extraCount++] = {id, v};
+    } else {
+      m_moreExtras.emplace_back(id, v);
+    }
+  }
   int GetExtra(int id) const {
-    auto it = m_extras.find(id);
-    return it == m_extras.end() ? kNoValue : it->second;
+    const std::pair<int, int>* e = const_cast<CDerivedQuoteItem*>(this)->FindExtra(id);
+    return e ? e->second : kNoValue;
   }
   int GetStamp12() const { return m_stamp12; }
   int GetStateCode() const { return m_stateCode; }
@@ -53,7 +64,9 @@ class CDerivedQuoteItem {
   // Every extra of this cell has the same value in the other (ids only the other has are not
   // looked at).
   BOOL HasSameExtras(const CDerivedQuoteItem& other) const {
-    for (const auto& e : m_extras)
+    for (int i = 0; i < m_extraCount; ++i)
+      if (other.GetExtra(m_extras[i].first) != m_extras[i].second) return FALSE;
+    for (const auto& e : m_moreExtras)
       if (other.GetExtra(e.first) != e.second) return FALSE;
     return TRUE;
   }
@@ -68,5 +81,17 @@ class CDerivedQuoteItem {
   int m_stamp12 = kNoValue;
   int m_stateCode = kNoValue;
   int m_stamp872 = kNoValue;
-  std::map<int, int> m_extras;
+  // A cell has a few extras (at most five in use), kept in place: a row update copies and
+  // compares its cells on every quote, and a node-based map would allocate for each.
+  static constexpr int kInlineExtras = 6;
+  std::pair<int, int>* FindExtra(int id) {
+    for (int i = 0; i < m_extraCount; ++i)
+      if (m_extras[i].first == id) return &m_extras[i];
+    for (auto& e : m_moreExtras)
+      if (e.first == id) return &e;
+    return nullptr;
+  }
+  int m_extraCount = 0;
+  std::pair<int, int> m_extras[kInlineExtras];
+  std::vector<std::pair<int, int>> m_moreExtras;
 };

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "miratholm/common/style/PaintHost.h"
 #include "platform/mfc/CCmdUI.h"
@@ -112,6 +114,34 @@ TEST_F(FontMgrTest, ExtentCacheKeepsScreenAndPrinterApartAndFlushesWhenFull) {
   EXPECT_EQ(3501, f->GetCachedExtentCount());
   f->CalcTextSizeCached(&screen, "1234.5");
   EXPECT_EQ(1, f->GetCachedExtentCount());
+}
+
+// Short texts are keyed by their packed bytes and length: texts that differ only past the eighth
+// byte, only in their length (a trailing NUL), or at the edge between the short and the long keys
+// each keep their own extent.
+TEST_F(FontMgrTest, ExtentCacheTellsApartTextsThatPackAlike) {
+  CFontRef* f = nullptr;
+  ASSERT_TRUE(mgr_.GetFontRefByFace("Arial", 14, FALSE, &f));
+  CDC screen;
+  ASSERT_TRUE(screen.CreateCompatibleDC(nullptr));
+  const CString texts[] = {"1", CString("1\0", 2), "11", "12345678", "123456789", "12345678W",
+                           "123456789012345", "12345678901234W", "1234567890123456", "1234567890123456W",
+                           "WWWWWWWWWWWWWWW", CString("WWWWWWWWWWWWWW\0", 15)};
+  std::vector<CSize> direct;
+  for (const CString& t : texts) direct.push_back(f->CalcTextSize(&screen, t));
+  ASSERT_NE(direct[3], direct[5]);
+  ASSERT_NE(direct[6], direct[7]);
+  for (int round = 0; round < 3; ++round)  // the first fills the cache, the others read it
+    for (size_t i = 0; i < std::size(texts); ++i)
+      EXPECT_EQ(direct[i], f->CalcTextSizeCached(&screen, texts[i])) << i << " round " << round;
+  EXPECT_EQ(static_cast<int>(std::size(texts)), f->GetCachedExtentCount());
+  // Enough texts to grow the table several times keep their extents.
+  for (int i = 0; i < 2000; ++i) f->CalcTextSizeCached(&screen, CString(std::to_string(i * 7).c_str()));
+  for (size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(direct[i], f->CalcTextSizeCached(&screen, texts[i])) << i;
+  for (int i = 0; i < 2000; i += 97) {
+    const CString t(std::to_string(i * 7).c_str());
+    EXPECT_EQ(f->CalcTextSize(&screen, t), f->CalcTextSizeCached(&screen, t)) << i;
+  }
 }
 
 class SizeHost : public IPaintHost {

@@ -27,15 +27,77 @@ CFontRef::~CFontRef() {
 
 CFont* CFontRef::GetFont() { return m_hFont ? CFont::FromHandle(m_hFont) : nullptr; }
 
-CFontRef::ExtentMap& CFontRef::ExtentsFor(int resolution) {
+void CFontRef::ShortExtents::Pack(std::string_view text, uint64_t& lo, uint64_t& hi) {
+  lo = hi = 0;
+  const size_t n = text.size();
+  std::memcpy(&lo, text.data(), std::min<size_t>(n, 8));
+  if (n > 8) std::memcpy(&hi, text.data() + 8, n - 8);
+  hi |= static_cast<uint64_t>(n) << 56;
+}
+
+size_t CFontRef::ShortExtents::Mix(uint64_t lo, uint64_t hi) {
+  uint64_t h = lo * 0x9E3779B97F4A7C15ull ^ hi * 0xC2B2AE3D27D4EB4Full;
+  h ^= h >> 29;
+  return static_cast<size_t>(h ^ (h >> 32));
+}
+
+const CSize* CFontRef::ShortExtents::Find(std::string_view text) const {
+  if (m_slots.empty()) return nullptr;
+  uint64_t lo, hi;
+  Pack(text, lo, hi);
+  const size_t mask = m_slots.size() - 1;
+  for (size_t i = Mix(lo, hi) & mask;; i = (i + 1) & mask) {
+    const Slot& s = m_slots[i];
+    if (s.hi == 0) return nullptr;
+    if (s.hi == hi && s.lo == lo) return &s.size;
+  }
+}
+
+void CFontRef::ShortExtents::Insert(std::string_view text, CSize size) {
+  // At most half full, so that a probe ends soon at an empty slot.
+  if ((m_count + 1) * 2 > m_slots.size()) {
+    std::vector<Slot> old(std::max<size_t>(64, m_slots.size() * 2));
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot& s : old) {
+      if (s.hi == 0) continue;
+      size_t i = Mix(s.lo, s.hi) & mask;
+      while (m_slots[i].hi != 0) i = (i + 1) & mask;
+      m_slots[i] = s;
+    }
+  }
+  uint64_t lo, hi;
+  Pack(text, lo, hi);
+  const size_t mask = m_slots.size() - 1;
+  size_t i = Mix(lo, hi) & mask;
+  while (m_slots[i].hi != 0) {
+    if (m_slots[i].hi == hi && m_slots[i].lo == lo) {
+      m_slots[i].size = size;
+      return;
+    }
+    i = (i + 1) & mask;
+  }
+  m_slots[i] = Slot{lo, hi, size};
+  ++m_count;
+}
+
+void CFontRef::ShortExtents::Clear() {
+  std::fill(m_slots.begin(), m_slots.end(), Slot());
+  m_count = 0;
+}
+
+CFontRef::Extents& CFontRef::ExtentsFor(int resolution) {
   for (auto& e : m_extents)
-    if (e.first == resolution) return e.second;
-  m_extents.emplace_back(resolution, ExtentMap(kExtentBuckets));
-  return m_extents.back().second;
+    if (e.resolution == resolution) return e;
+  m_extents.emplace_back(resolution);
+  return m_extents.back();
 }
 
 void CFontRef::FlushExtents() {
-  for (auto& e : m_extents) e.second.clear();
+  for (auto& e : m_extents) {
+    e.shortTexts.Clear();
+    e.longTexts.clear();
+  }
   m_extentCount = 0;
 }
 
@@ -60,17 +122,21 @@ CSize CFontRef::CalcTextSizeCached(CDC* pDC, const CString& text) {
     resolution = DeviceResolution(screen);
     ReleaseDC(nullptr, screen);
   }
-  ExtentMap& map = ExtentsFor(resolution);
+  Extents& extents = ExtentsFor(resolution);
   const std::string_view key(text.GetString(), static_cast<size_t>(text.GetLength()));
+  const bool isShort = key.size() <= ShortExtents::kMaxLength;
   const auto lookupStart = perf ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
-  if (!map.empty()) {
-    auto it = map.find(key);
-    if (it != map.end()) return it->second;
+  if (isShort) {
+    if (const CSize* found = extents.shortTexts.Find(key)) return *found;
+  } else if (!extents.longTexts.empty()) {
+    auto it = extents.longTexts.find(key);
+    if (it != extents.longTexts.end()) return it->second;
   }
   const long long lookupMs = perf ? ElapsedMs(lookupStart) : 0;
   const auto calcStart = perf ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
   CSize size = CalcTextSize(pDC, text);
-  map.emplace(std::string(key), size);
+  if (isShort) extents.shortTexts.Insert(key, size);
+  else extents.longTexts.emplace(std::string(key), size);
   ++m_extentCount;
   if (perf) {
     const long long calcMs = ElapsedMs(calcStart);

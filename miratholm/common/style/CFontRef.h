@@ -2,7 +2,10 @@
 // double-byte widths), a reference count and a cache of text extents.
 //
 // The extent cache answers repeated measuring of the same texts (prices, labels) on every paint
-// with a hash look-up: 701 buckets, emptied when it holds more than 3500 entries. An extent
+// with a hash look-up, emptied when it holds more than 3500 entries. Texts of up to 15 bytes (the
+// prices, volumes and samples a cell measures) are keyed by their bytes packed into two words, in
+// an open-addressed table, so that a look-up neither hashes nor compares a string; longer texts
+// go to a string map of 701 buckets. An extent
 // depends on the device's resolution as well as on the text (a printer measures the same text
 // far wider than the screen), so extents are kept per resolution of the DC measured on, and a
 // printer's metrics never answer for the screen or the other way round.
@@ -10,6 +13,7 @@
 // Reference counting: holders that keep a font across calls take a reference; Release never
 // deletes. The manager deletes fonts; fonts it did not cache belong to the caller. UI thread.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,7 +66,31 @@ class CFontRef {
     size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
   };
   using ExtentMap = std::unordered_map<std::string, CSize, Hash, std::equal_to<>>;
-  ExtentMap& ExtentsFor(int resolution);
+  // Texts of 1-15 bytes: the bytes in lo and hi, the length in hi's top byte (never 0 in use).
+  class ShortExtents {
+   public:
+    static constexpr size_t kMaxLength = 15;
+    const CSize* Find(std::string_view text) const;
+    void Insert(std::string_view text, CSize size);
+    void Clear();
+
+   private:
+    struct Slot {
+      uint64_t lo = 0, hi = 0;
+      CSize size;
+    };
+    static void Pack(std::string_view text, uint64_t& lo, uint64_t& hi);
+    static size_t Mix(uint64_t lo, uint64_t hi);
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+  };
+  struct Extents {
+    explicit Extents(int r) : resolution(r), longTexts(kExtentBuckets) {}
+    int resolution;
+    ShortExtents shortTexts;
+    ExtentMap longTexts;
+  };
+  Extents& ExtentsFor(int resolution);
   void FlushExtents();
 
   HFONT m_hFont = nullptr;
@@ -74,6 +102,6 @@ class CFontRef {
   CString m_key;
   // Extent maps by device resolution (pixels per logical inch, vertical); the screen's is first
   // in practice, so the search is one comparison.
-  std::vector<std::pair<int, ExtentMap>> m_extents;
+  std::vector<Extents> m_extents;
   int m_extentCount = 0;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "miratholm/trade/mini/CMiniTradeTabPage.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/orderentry/CStockHoldingDlg.h"
@@ -572,6 +574,87 @@ TEST_F(QuickReportPaneTest, TheFuturesRowsBuildTheirCellsAndTheDetailButtonOpens
   grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(on.x, on.y));
   grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(on.x, on.y));
   EXPECT_EQ(opened, std::vector<std::string>{plain});
+}
+
+// What the grid draws in a cell of a row.
+XTP_REPORTRECORDITEM_METRICS DrawCell(CLombReportCtrl* grid, int row, int item) {
+  CXTPReportRow* r = grid->GetRows()->GetAt(row);
+  XTP_REPORTRECORDITEM_DRAWARGS args;
+  args.pControl = grid;
+  args.pRow = r;
+  args.pItem = r->GetRecord()->GetItem(item);
+  args.pColumn = grid->GetColumns()->Find(item);
+  XTP_REPORTRECORDITEM_METRICS m;
+  r->GetItemMetrics(&args, &m);
+  return m;
+}
+
+// The stock order record over an order of the test's making.
+struct StockOrderProbe : CQuickStockAuthQuery {
+  using CQuickStockAuthQuery::CQuickStockAuthQuery;
+  void Fill(const COrder& o) { FillCells(o, 0, 0); }
+};
+
+// The quick report draws its cells in the scheme's text colour but the side (the side's colour)
+// and the status (the scheme's text colour while it is plain text, else red); only the marked
+// fills are drawn selected.
+TEST_F(QuickReportPaneTest, CellsTakeTheSchemesTextColourButTheSideAndStatusAndMarkedFillsAreSelected) {
+  const std::string first = Place("2330", 2000, 580);
+  const std::string second = Place("2317", 1000, 100);
+  ASSERT_TRUE(server_->Ledger().Fill(first, 1000, 580.0).ok());
+  ASSERT_TRUE(server_->Ledger().Fill(second, 1000, 100.0).ok());
+  CQuickReportPaneWnd* quick = OpenQuick();
+  ASSERT_NE(quick, nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+  ChooseLayout(quick, 1);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 2 && c->GetFillRowCount() == 2; }));
+  const COLORREF text = host_.scheme.GetColor(21);
+  ASSERT_NE(text, RGB(0, 0, 0));
+  ASSERT_NE(text, GetColor(0));
+  CTradeReportSource* orderSource = c->GetSource(false);
+  CTradeReportSource* fillSource = c->GetSource(true);
+  orderSource->ClearMarks(LLONG_MAX);
+  fillSource->ClearMarks(LLONG_MAX);
+  CLombReportCtrl* orders = c->GetOrdersGrid();
+  auto* rec = dynamic_cast<CTradeReportVirtualRec*>(orders->GetRecords()->GetAt(0));
+  ASSERT_NE(rec, nullptr);
+  EXPECT_FALSE(rec->IsTradeReport());
+  const int status = orderSource->GetColumnTable().nStatus;
+  for (int row = 0; row < 2; ++row) {
+    orders->GetRows()->GetAt(row)->SetSelected(FALSE);
+    for (int item = 0; item < rec->GetItemCount(); ++item)
+      EXPECT_EQ(DrawCell(orders, row, item).clrForeground, item == 5 ? GetColor(0) : text) << "row " << row << " item " << item;
+  }
+  EXPECT_EQ(rec->GetCachedTextColor(), text);
+  EXPECT_EQ(rec->GetItem(status)->GetTextColor(), text) << "a working status in the scheme's text colour";
+  StockOrderProbe probe(new COrder, orderSource, FALSE);
+  XTP_REPORTRECORDITEM_DRAWARGS args;
+  args.pControl = orders;
+  XTP_REPORTRECORDITEM_METRICS m;
+  probe.GetItemMetrics(&args, &m);  // the scheme's text colour seen while drawing
+  COrder o = *c->GetOrderAt(0);
+  for (auto [kind, colour] : {std::pair{1, text}, std::pair{2, RGB(255, 0, 0)}}) {
+    o.StatusKind = kind;
+    probe.Fill(o);
+    EXPECT_EQ(probe.GetItem(status)->GetTextColor(), colour) << "status kind " << kind;
+  }
+
+  // The user's selection gives way to the marks: no fill is marked, then both (the newest).
+  CLombReportCtrl* fills = c->GetFillsGrid();
+  fills->GetRows()->GetAt(0)->SetSelected(TRUE);
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_EQ(DrawCell(fills, row, 0).clrForeground, text);
+    EXPECT_EQ(DrawCell(fills, row, 3).clrForeground, GetColor(0)) << "the side";
+    EXPECT_FALSE(fills->GetRows()->GetAt(row)->IsSelected()) << "row " << row;
+  }
+  long long last = 0;
+  ASSERT_TRUE(fillSource->MarkNewest(&last));
+  for (int row = 0; row < 2; ++row) {
+    ASSERT_TRUE(fillSource->IsRowMarked(row));
+    DrawCell(fills, row, 0);
+    EXPECT_TRUE(fills->GetRows()->GetAt(row)->IsSelected()) << "row " << row;
+  }
 }
 
 }  // namespace

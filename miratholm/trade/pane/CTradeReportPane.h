@@ -337,6 +337,8 @@ class CTradeReportController {
   // its action; without one the button stays hidden. It shows except for Hong Kong, whose two
   // column sets are the same.
   void SetExpandToggle(std::function<void()> toggle);
+  // Whether the report stands in the quick report pane (the host with the expand toggle).
+  bool IsQuickReportHost() const { return static_cast<bool>(m_expandToggle); }
   void UpdateExpandButton();
   void OnExpandButton() {
     if (m_expandToggle) m_expandToggle();

@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/grid/CLombChoiceCells.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/pane/CTradeReportSources.h"
@@ -104,7 +107,8 @@ CString StockSideText(const COrder& o) {
 
 }  // namespace
 
-CTradeReportVirtualRec::CTradeReportVirtualRec(COrder* pOrder, CTradeReportSource* pSource) : m_pSource(pSource) {
+CTradeReportVirtualRec::CTradeReportVirtualRec(COrder* pOrder, CTradeReportSource* pSource, BOOL bTradeReport)
+    : m_pSource(pSource), m_bTradeReport(bTradeReport != FALSE) {
   SetOrder(pOrder != nullptr ? pOrder : new COrder);
 }
 
@@ -174,7 +178,17 @@ CString CTradeReportVirtualRec::GetCellText(int nItem) const {
 }
 
 void CTradeReportVirtualRec::ColorSide(int nItem, const COrder& o, BOOL bSecondLeg) {
-  if (CXTPReportRecordItem* item = GetItem(nItem)) ApplySideTextColor(item, &o, bSecondLeg);
+  CXTPReportRecordItem* item = GetItem(nItem);
+  if (item == nullptr) return;
+  const int side = bSecondLeg && (o.TT == 8 || o.TT == 10) ? o.SecondBS() : o.BS;
+  item->SetTextColor(GetColor(side == 'B' ? 0 : side == 'S' ? 1 : 5));
+}
+
+void CTradeReportVirtualRec::ColorStatus(int nItem, const COrder& o, bool bAlert) {
+  CXTPReportRecordItem* item = GetItem(nItem);
+  if (item == nullptr) return;
+  const bool working = o.StatusKind == 1 && !(bAlert && o.StatusAlert != 0);
+  item->SetTextColor(working ? (m_bTradeReport ? RGB(0, 0, 0) : m_clrCached) : RGB(255, 0, 0));
 }
 
 void CTradeReportVirtualRec::OnVirtualRow(int nIndex) {
@@ -184,7 +198,9 @@ void CTradeReportVirtualRec::OnVirtualRow(int nIndex) {
   for (int i = 0; i < GetItemCount(); ++i) {
     CXTPReportRecordItem* item = GetItem(i);
     SetText(i, CString());
-    item->SetTextColor(XTP_REPORT_COLOR_DEFAULT);
+    // The trade report draws every cell black but those that colour themselves; in the quick
+    // report a cell keeps the colour it was last given.
+    if (m_bTradeReport) item->SetTextColor(RGB(0, 0, 0));
     item->RemoveHyperlinks();
     if (auto* link = dynamic_cast<CRecordItemVirtualText*>(item)) link->SetUnderline(FALSE);
   }
@@ -219,12 +235,41 @@ void CTradeReportVirtualRec::OnVirtualRow(int nIndex) {
 }
 
 void CTradeReportVirtualRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
-  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
-  if (pItemMetrics == nullptr || m_pSource == nullptr || pDrawArgs == nullptr || pDrawArgs->pRow == nullptr) return;
+  if (pDrawArgs == nullptr || pItemMetrics == nullptr) return;
+  CXTPReportRow* row = pDrawArgs->pRow;
+  if (!IsFillRecord()) {
+    CXTPReportControl* grid = pDrawArgs->pControl;
+    CColorScheme* scheme = grid != nullptr && GetPaintHost() != nullptr ? GetPaintHost()->GetColorScheme(grid) : nullptr;
+    if (scheme != nullptr && grid->GetPaintManager() != nullptr) {
+      const COLORREF text = scheme->GetColor(21);
+      // A working status of the quick report shows this colour: its cells are coloured anew.
+      if (text != m_clrCached) m_nBound = -1;
+      m_clrCached = text;
+    }
+  } else {
+    if (ForgetsTextColor()) m_clrCached = 0;
+    // Only the marked fill is drawn selected.
+    if (row != nullptr && m_pSource != nullptr) {
+      SetSelectedMark(m_pSource->IsRowMarked(row->GetIndex()));
+      row->SetSelected(FALSE);
+      if (IsSelectedMark()) row->SetSelected(TRUE);
+    }
+  }
+  if (m_pSource == nullptr || row == nullptr) {
+    pItemMetrics->strText.Empty();
+    return;
+  }
+  OnVirtualRow(row->GetIndex());
+  CXTPReportRecordItem* item = pDrawArgs->pItem != nullptr && pDrawArgs->pItem->GetRecord() == this ? pDrawArgs->pItem : nullptr;
   // The row's text, whatever a number or time cell would make of an empty caption.
-  if (pDrawArgs->pItem != nullptr && pDrawArgs->pItem->GetRecord() == this)
-    pItemMetrics->strText = GetCellText(pDrawArgs->pItem->GetIndex());
-  if (m_pSource->IsRowMarked(pDrawArgs->pRow->GetIndex())) {
+  pItemMetrics->strText = item != nullptr ? GetCellText(item->GetIndex()) : CString();
+  if (m_bTradeReport)
+    ApplyRowMetrics(pDrawArgs, pItemMetrics);
+  else
+    ApplySchemeRowMetrics(pDrawArgs, pItemMetrics);
+  // A cell given its own colour keeps it over the row's text colour.
+  if (item != nullptr && item->GetTextColor() != XTP_REPORT_COLOR_DEFAULT) pItemMetrics->clrForeground = item->GetTextColor();
+  if (m_pSource->IsRowMarked(row->GetIndex())) {
     pItemMetrics->clrForeground = kNewRowText;
     pItemMetrics->clrBackground = kNewRowBack;
   }
@@ -234,7 +279,8 @@ void CTradeReportVirtualRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDraw
 
 // The cells of each record, column item by column item.
 #define TRADE_REPORT_RECORD_CTOR(Name, kinds)                                                 \
-  Name::Name(COrder* pOrder, CTradeReportSource* pSource) : CTradeReportVirtualRec(pOrder, pSource) { \
+  Name::Name(COrder* pOrder, CTradeReportSource* pSource, BOOL bTradeReport)                \
+      : CTradeReportVirtualRec(pOrder, pSource, bTradeReport) {                               \
     BuildItems(kinds);                                                                        \
   }
 TRADE_REPORT_RECORD_CTOR(CQuickStockAuthQuery, "tycbpytqqqqqvmqmmttd")
@@ -258,6 +304,7 @@ void CQuickStockAuthQuery::FillCells(const COrder& o, int, int) {
   SetText(10, VolumeText(o.MatchVol, o, true));
   SetText(11, o.MatchVol < 1 ? CString("--") : PriceText(o.Price2, o));
   SetText(12, o.StatusText);
+  ColorStatus(12, o, false);
   SetText(13, TimeText(o.OrderTime, "%H:%M:%S"));
   SetText(14, VolumeText(DoneVol(o), o, true));
   SetText(15, TimeText(o.ReportTime, "%H:%M:%S"));
@@ -286,6 +333,7 @@ void CQuickFutOptAuthQuery::FillCells(const COrder& o, int nSub, int) {
   SetText(8, VolumeText(o.MatchVol, o, false));
   SetText(9, o.MatchVol < 1 ? CString("--") : PriceText(o.Price2, o));
   SetText(10, o.StatusText);
+  ColorStatus(10, o, true);
   SetText(11, TimeText(o.OrderTime, "%H:%M:%S"));
   SetText(12, VolumeText(DoneVol(o), o, false));
   SetText(13, TimeText(o.ReportTime, "%H:%M:%S"));
@@ -309,6 +357,7 @@ void CQuickOverseasAuthQuery::FillCells(const COrder& o, int, int) {
   SetText(13, o.MatchVol < 1 ? CString("--") : PriceText(o.Price2, o));
   SetText(14, NumberOf(o));
   SetText(15, o.StatusText);
+  ColorStatus(15, o, false);
   SetText(16, GetPriceTypeText(&o));
 }
 

@@ -68,7 +68,8 @@ class CTradeReportVirtualRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CTradeReportVirtualRec)
  public:
   // Takes the order over; the source outlives the record's use (it leaves virtual mode first).
-  CTradeReportVirtualRec(COrder* pOrder, CTradeReportSource* pSource);
+  // bTradeReport: the trade report pane's own grid, else the quick report's.
+  CTradeReportVirtualRec(COrder* pOrder, CTradeReportSource* pSource, BOOL bTradeReport);
   void OnVirtualRow(int nIndex) override;
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
   // The row whose values the cells hold (-1 none).
@@ -78,6 +79,9 @@ class CTradeReportVirtualRec : public CStockTradeRec {
   // Whether a cell's number drops its trailing zeros (a quick number cell itself, any other cell
   // through the text the record gives it).
   void SetTrimZeros(int nItem, BOOL bTrim);
+  BOOL IsTradeReport() const { return m_bTradeReport; }
+  // The scheme's text colour (21) as last seen while drawing; 0 before.
+  COLORREF GetCachedTextColor() const { return m_clrCached; }
 
  protected:
   // Adds the record's items, one per letter of pszKinds: t text, y type (sorts by trade type and
@@ -89,32 +93,44 @@ class CTradeReportVirtualRec : public CStockTradeRec {
   virtual void FillCells(const COrder& o, int nSub, int nRow) = 0;
   void SetText(int nItem, const CString& text);
   CXTPReportRecordItem* Cell(int nItem) const { return GetItem(nItem); }
-  // The side text colour of the order (its side, or its second leg's).
+  // The side text colour of the order (its side, or its second leg's), whatever the service's
+  // row colouring.
   void ColorSide(int nItem, const COrder& o, BOOL bSecondLeg);
+  // A working status reads black in the trade report and in the scheme's text colour in the
+  // quick report; any other is red. bAlert: an alerted status counts as not working.
+  void ColorStatus(int nItem, const COrder& o, bool bAlert);
+  // Fill records: the drawn row is selected while it carries the mark.
+  virtual bool IsFillRecord() const = 0;
+  // The foreign fills' record forgets the cached colour on every drawn cell.
+  virtual bool ForgetsTextColor() const { return false; }
   CTradeReportSource* m_pSource;
   std::vector<CString> m_texts;  // the bound row's text of each cell
   std::vector<bool> m_trimmed;   // cells other than quick numbers whose texts drop trailing zeros
   int m_nBound = -1;
   unsigned m_nGeneration = 0;
+  bool m_bTradeReport;
+  COLORREF m_clrCached = 0;
 };
 
-#define TRADE_REPORT_RECORD(Name)                                                 \
+#define TRADE_REPORT_RECORD(Name, bFills, bForget)                                \
   class Name : public CTradeReportVirtualRec {                                     \
     DECLARE_DYNAMIC(Name)                                                          \
    public:                                                                         \
-    Name(COrder* pOrder, CTradeReportSource* pSource);                             \
+    Name(COrder* pOrder, CTradeReportSource* pSource, BOOL bTradeReport);          \
                                                                                    \
    protected:                                                                      \
     void FillCells(const COrder& o, int nSub, int nRow) override;                  \
+    bool IsFillRecord() const override { return bFills; }                          \
+    bool ForgetsTextColor() const override { return bForget; }                     \
   };
 // Orders of Taiwan stocks, of futures and options, of Hong Kong and overseas markets; the fills
 // of each.
-TRADE_REPORT_RECORD(CQuickStockAuthQuery)
-TRADE_REPORT_RECORD(CQuickFutOptAuthQuery)
-TRADE_REPORT_RECORD(CQuickOverseasAuthQuery)
-TRADE_REPORT_RECORD(CQuickStockMatchQuery)
-TRADE_REPORT_RECORD(CQuickFutOptMatchQuery)
-TRADE_REPORT_RECORD(CQuickOverseasMatchQuery)
+TRADE_REPORT_RECORD(CQuickStockAuthQuery, false, false)
+TRADE_REPORT_RECORD(CQuickFutOptAuthQuery, false, false)
+TRADE_REPORT_RECORD(CQuickOverseasAuthQuery, false, false)
+TRADE_REPORT_RECORD(CQuickStockMatchQuery, true, false)
+TRADE_REPORT_RECORD(CQuickFutOptMatchQuery, true, false)
+TRADE_REPORT_RECORD(CQuickOverseasMatchQuery, true, true)
 #undef TRADE_REPORT_RECORD
 
 // The marked rows' colours.

@@ -396,7 +396,9 @@ void CTradeReportSource::ShowRows() {
 }
 
 #define TRADE_REPORT_SOURCE_RECORD(Source, Record) \
-  CStockTradeRec* Source::MakeRecord() { return new Record(new COrder, this); }
+  CStockTradeRec* Source::MakeRecord() {                                                     \
+    return new Record(new COrder, this, m_pController == nullptr || !m_pController->IsQuickReportHost()); \
+  }
 TRADE_REPORT_SOURCE_RECORD(CStockOrderSource, CQuickStockAuthQuery)
 TRADE_REPORT_SOURCE_RECORD(CFutOptOrderSource, CQuickFutOptAuthQuery)
 TRADE_REPORT_SOURCE_RECORD(COverseasOrderSource, CQuickOverseasAuthQuery)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -20,7 +21,10 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxUtil/CRegConfig.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/pane/CTradeReportModeData.h"
@@ -1501,4 +1505,94 @@ TEST_F(TradeReportPaneTest, AnOrderPushedIntoTheEmptyGridShowsItsTextsWhole) {
   }
   dc.SelectObject(old);
   EXPECT_GT(cells, 6);
+}
+
+namespace {
+
+// A scheme whose text colour (21) no other rule gives.
+struct TextScheme : CColorScheme {
+  COLORREF GetColor(int id) override { return id == 21 ? RGB(12, 34, 56) : CColorScheme::GetColor(id); }
+};
+struct SchemeHost : IPaintHost {
+  TextScheme scheme;
+  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+};
+
+// What the grid draws in a cell of a row.
+XTP_REPORTRECORDITEM_METRICS DrawCell(CLombReportCtrl* grid, int row, int item) {
+  CXTPReportRow* r = grid->GetRows()->GetAt(row);
+  XTP_REPORTRECORDITEM_DRAWARGS args;
+  args.pControl = grid;
+  args.pRow = r;
+  args.pItem = r->GetRecord()->GetItem(item);
+  args.pColumn = grid->GetColumns()->Find(item);
+  XTP_REPORTRECORDITEM_METRICS m;
+  r->GetItemMetrics(&args, &m);
+  return m;
+}
+
+// The stock order record over an order of the test's making.
+struct StockOrderProbe : CQuickStockAuthQuery {
+  using CQuickStockAuthQuery::CQuickStockAuthQuery;
+  void Fill(const COrder& o) { FillCells(o, 0, 0); }
+};
+
+}  // namespace
+
+// The trade report draws its cells black but the side (the side's colour) and the status (black
+// while it is plain text, else red); only the marked fill is drawn selected.
+TEST_F(TradeReportPaneTest, CellsAreBlackButTheSideAndStatusAndTheMarkedFillIsSelected) {
+  SchemeHost host;
+  SetPaintHost(&host);
+  struct Restore {
+    ~Restore() { SetPaintHost(nullptr); }
+  } restore;
+  const std::string first = Place("B01-A123", "2330", 2000, 580);
+  const std::string second = Place("B01-A123", "2317", 1000, 100);
+  ASSERT_TRUE(server_->Ledger().Fill(first, 1000, 580.0).ok());
+  ASSERT_TRUE(server_->Ledger().Fill(second, 1000, 100.0).ok());
+  data_.SetLayout(1);
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2 && c_->GetFillRowCount() == 2; }));
+  CTradeReportSource* orderSource = c_->GetSource(false);
+  CTradeReportSource* fillSource = c_->GetSource(true);
+  orderSource->ClearMarks(LLONG_MAX);
+  fillSource->ClearMarks(LLONG_MAX);
+  CLombReportCtrl* orders = c_->GetOrdersGrid();
+  auto* rec = dynamic_cast<CTradeReportVirtualRec*>(orders->GetRecords()->GetAt(0));
+  ASSERT_NE(rec, nullptr);
+  EXPECT_TRUE(rec->IsTradeReport());
+  const int status = orderSource->GetColumnTable().nStatus;
+  for (int row = 0; row < 2; ++row) {
+    orders->GetRows()->GetAt(row)->SetSelected(FALSE);
+    for (int item = 0; item < rec->GetItemCount(); ++item) {
+      const COLORREF drawn = DrawCell(orders, row, item).clrForeground;
+      EXPECT_EQ(drawn, item == 5 ? GetColor(0) : RGB(0, 0, 0)) << "row " << row << " item " << item;
+    }
+  }
+  EXPECT_EQ(rec->GetCachedTextColor(), RGB(12, 34, 56)) << "the scheme's text colour as last drawn";
+  // A status the service words itself is red.
+  StockOrderProbe probe(new COrder, orderSource, TRUE);
+  COrder o = *c_->GetOrderAt(0);
+  for (auto [kind, colour] : {std::pair{1, RGB(0, 0, 0)}, std::pair{2, RGB(255, 0, 0)}}) {
+    o.StatusKind = kind;
+    probe.Fill(o);
+    EXPECT_EQ(probe.GetItem(status)->GetTextColor(), colour) << "status kind " << kind;
+  }
+
+  // The user's selection gives way to the marks: no fill is marked, then both (the newest).
+  CLombReportCtrl* fills = c_->GetFillsGrid();
+  fills->GetRows()->GetAt(1)->SetSelected(TRUE);
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_EQ(DrawCell(fills, row, 0).clrForeground, RGB(0, 0, 0));
+    EXPECT_EQ(DrawCell(fills, row, 3).clrForeground, GetColor(0)) << "the side";
+    EXPECT_FALSE(fills->GetRows()->GetAt(row)->IsSelected()) << "row " << row;
+  }
+  long long last = 0;
+  ASSERT_TRUE(fillSource->MarkNewest(&last));
+  for (int row = 0; row < 2; ++row) {
+    ASSERT_TRUE(fillSource->IsRowMarked(row));
+    DrawCell(fills, row, 0);
+    EXPECT_TRUE(fills->GetRows()->GetAt(row)->IsSelected()) << "row " << row;
+  }
 }

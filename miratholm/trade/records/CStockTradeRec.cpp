@@ -2,7 +2,10 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/grid/TradeColors.h"
+#include "platform/xtp/CXTPReportPaintManager.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportControl.h"
@@ -55,6 +58,34 @@ void CStockTradeRec::ApplyRowMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, X
       if (row != nullptr && row->GetParentRow() != nullptr) row = row->GetParentRow();
       const int position = GetRowPosition(row);
       if (position != -1) pMetrics->clrBackground = GetRowBackColor(position);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CStockTradeRec::ApplySchemeRowMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics) {
+  if (pMetrics == nullptr) return;
+  CXTPReportControl* grid = pDrawArgs != nullptr ? pDrawArgs->pControl : nullptr;
+  CColorScheme* scheme = grid != nullptr && GetPaintHost() != nullptr ? GetPaintHost()->GetColorScheme(grid) : nullptr;
+  if (scheme == nullptr) {
+    ApplyRowMetrics(pDrawArgs, pMetrics);
+    return;
+  }
+  const COLORREF text = scheme->GetColor(21);
+  if (CXTPReportPaintManager* paint = grid->GetPaintManager()) paint->m_clrWindowText = text;
+  pMetrics->clrForeground = text;
+  CDealMgr* deal = DealMgr();
+  switch (GetRowColorMode(deal != nullptr ? deal->GetActServiceTSID() : CString())) {
+    case 0:
+      pMetrics->clrBackground = GetSideBackColor();
+      break;
+    case 1: {
+      CXTPReportRow* row = pDrawArgs != nullptr ? pDrawArgs->pRow : nullptr;
+      if (row != nullptr && row->GetParentRow() != nullptr) row = row->GetParentRow();
+      const int position = GetRowPosition(row);
+      if (position != -1) pMetrics->clrBackground = scheme->GetColor(position % 2 != 0 ? 58 : 59);
       break;
     }
     default:

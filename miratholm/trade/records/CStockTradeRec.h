@@ -75,6 +75,9 @@ class CStockTradeRec : public CXTPReportRecord, public ITradeRow {
   static int GetRowPosition(CXTPReportRow* pRow);
   // The row colouring of the active trade service (row background).
   void ApplyRowMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics);
+  // The row colouring of rows in main-frame panes: the text in the grid window's scheme colour 21
+  // and the bands in its colours 58 and 59; without a scheme, ApplyRowMetrics.
+  void ApplySchemeRowMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics);
 
  protected:
   COrder* m_pOrder = nullptr;

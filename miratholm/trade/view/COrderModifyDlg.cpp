@@ -50,7 +50,9 @@ CString ApplyOrderModify(COrder& order, BOOL bPrice, const CString& strEntry, in
     t.Trim();
     char* end = nullptr;
     const double price = t.IsEmpty() ? 0 : std::strtod(t.GetString(), &end);
-    if (t.IsEmpty() || end == nullptr || *end != '\0' || !(price > 0) || !std::isfinite(price))
+    // A two-leg order's price is the difference of its legs' prices: zero or below zero too.
+    const bool twoLegs = order.DealType == 3 || order.DealType == 6;
+    if (t.IsEmpty() || end == nullptr || *end != '\0' || !std::isfinite(price) || (!twoLegs && !(price > 0)))
       return TradeString(kStrModifyBadPrice);
     if (std::fabs(price - order.Price) < 1e-9) return TradeString(kStrModifySamePrice);
     COrder changed = order;
@@ -58,7 +60,7 @@ CString ApplyOrderModify(COrder& order, BOOL bPrice, const CString& strEntry, in
     changed.PT = 0;
     changed.Vol = std::max(unit, order.RemainVol - order.RemainVol % unit);
     // A futures or options price keeps to its contract's ladder.
-    const bool futures = order.DealType == 1 || order.DealType == 2;
+    const bool futures = order.DealType == 1 || order.DealType == 2 || twoLegs;
     if (futures) changed.Vol = std::max(1, order.RemainVol);
     OrderPriceLimits limits;
     if (!futures) ReadStockOrderQuote(pQuotes, changed, &limits);
@@ -66,6 +68,7 @@ CString ApplyOrderModify(COrder& order, BOOL bPrice, const CString& strEntry, in
     if (check.field == OrderField::Price) return check.reason;
     order.Price = price;
     order.PT = 0;
+    order.ChangeKind = ORDER_CHANGE_PRICE;
     return CString();
   }
   const long count = WholeNumber(strEntry);
@@ -77,6 +80,7 @@ CString ApplyOrderModify(COrder& order, BOOL bPrice, const CString& strEntry, in
   }
   order.Vol = static_cast<int>(count * unit);
   order.Price = 0;
+  order.ChangeKind = ORDER_CHANGE_VOLUME;
   return CString();
 }
 

@@ -1,8 +1,9 @@
-// COrderModifyDlg: the change of a working stock order from the day's orders: either a new
-// limit price (on the tick ladder, like a new order's) or a number of board lots (odd lots:
-// shares) taken off what is still working. OK checks the entry and, when it is good, writes the
-// change into the order (a new price in Price; a cut in Vol with Price 0, as the trade API's
-// modify takes them) and ends with IDOK; a bad entry names its reason in the dialog and keeps
+// COrderModifyDlg: the change of a working order from the day's orders: either a new limit price
+// (a stock's on the tick ladder, like a new order's; a futures or options order's on its
+// contract's) or a number of board lots (odd lots: shares; contracts) taken off what is still
+// working. OK checks the entry and, when it is good, writes the change into the order (a new
+// price in Price; a cut in Vol with Price 0; ChangeKind says which, as a two-leg order's new price
+// may be zero or below) and ends with IDOK; a bad entry names its reason in the dialog and keeps
 // it open. Cancel changes nothing.
 //
 // UI thread only.

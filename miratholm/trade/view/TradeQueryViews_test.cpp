@@ -180,6 +180,64 @@ TEST_F(QueryViews, ARowsChangeButtonSendsTheNewPriceOrTheCutAndAsksAgain) {
   ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 11) == "2"; }));
 }
 
+// The day's orders whose change dialog is the real window, typed into and closed with OK.
+class CTypedOrders : public CViewStockOrders {
+ public:
+  INT_PTR RunModifyDialog(COrder& order) override {
+    COrderModifyDlg dialog(&order, this);
+    if (!dialog.Create(kOrderModifyDialog, this)) return IDCANCEL;
+    const int radio = price ? COrderModifyDlg::kPriceRadio : COrderModifyDlg::kCutRadio;
+    ::SendMessageA(::GetDlgItem(dialog.GetSafeHwnd(), radio), BM_CLICK, 0, 0);
+    dialog.SetDlgItemText(price ? COrderModifyDlg::kPriceEdit : COrderModifyDlg::kCutEdit, entry);
+    ::SendMessageA(::GetDlgItem(dialog.GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    dialog.GetDlgItemText(COrderModifyDlg::kReason, reason);
+    const INT_PTR answer = reason.IsEmpty() ? IDOK : IDCANCEL;
+    dialog.DestroyWindow();
+    return answer;
+  }
+  BOOL price = TRUE;
+  CString entry, reason;
+};
+
+// A spread's price is the difference of its legs': a change to zero or below goes out as a new
+// price and the books reprice the order; a cut still goes out as a cut.
+TEST_F(QueryViews, ASpreadsPriceChangedToZeroOrBelowReachesTheBooksAsANewPrice) {
+  ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFB7", "index", "0", 22050, 200, 100000);
+  sim::FuturesOrderRequest spread = tradetest::FuturesOrder("TXFA7", "B", "3", "-40");
+  spread.comm2 = "TXFB7";
+  spread.bs2 = "S";
+  const std::string no = tradetest::PlaceFutures(books, spread);
+  ASSERT_FALSE(no.empty());
+  ConfirmOrders();
+  auto* view = MakeView<CTypedOrders>();
+  view->SetTradeType(1);
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
+  auto book = [&](const char* column) {
+    return books.Query(std::string("SELECT ") + column + " AS v FROM fut_orders WHERE order_no = ?1", {no})[0]["v"];
+  };
+  const struct {
+    BOOL price;
+    const char* entry;
+    double bookPrice;
+    const char* cancelled;
+  } steps[] = {{TRUE, "0", 0, "0"}, {TRUE, "-5", -5, "0"}, {FALSE, "1", -5, "1"}, {TRUE, "12", 12, "1"}};
+  int forms = 0;
+  for (const auto& s : steps) {
+    view->price = s.price;
+    view->entry = s.entry;
+    PressRowButton(view, grid, 0, 6902);
+    EXPECT_TRUE(view->reason.IsEmpty()) << s.entry << ": " << view->reason.GetString();
+    EXPECT_EQ(forms_, ++forms) << s.entry;
+    EXPECT_DOUBLE_EQ(std::atof(book("price").c_str()), s.bookPrice) << s.entry;
+    EXPECT_EQ(book("qcancel"), s.cancelled) << s.entry;
+    ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  }
+}
+
 // The rows are the last answer: an order filled or cancelled at the brokerage since is still
 // shown working. A cancel or a change reads the orders again just before it goes out: such an
 // order is not sent (no order form, nothing on the books) and the view says why; one still
