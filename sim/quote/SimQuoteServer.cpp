@@ -1089,7 +1089,7 @@ bool SimQuoteServer::HoldQuote(const std::string& symbol, bool hold) {
     if (Upper(i.id) == Upper(symbol)) sym = i.index;
   if (sym < 0) return false;
   {
-    std::lock_guard<std::mutex> lk(mu_);
+    std::lock_guard<std::mutex> lk(holdMu_);
     const bool was = heldQuotes_.count(sym) != 0;
     if (hold) heldQuotes_.insert(sym);
     else heldQuotes_.erase(sym);

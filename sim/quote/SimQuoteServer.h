@@ -237,7 +237,7 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   bool KeyTaken(const std::string& key) const;
   bool QuoteHeld(int sym) const {
     if (!anyQuoteHeld_) return false;
-    std::lock_guard<std::mutex> lk(mu_);
+    std::lock_guard<std::mutex> lk(holdMu_);
     return heldQuotes_.count(sym) != 0;
   }
   // The market's subscription of a symbol (kept for later while the market plays up).
@@ -303,8 +303,11 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   std::map<std::string, std::vector<std::string>> unlisted_;  // group -> page symbols taken out
   std::map<int, std::string> ownInfo_;
   std::set<int> heldInfo_;
-  std::set<int> heldQuotes_;                // symbols whose quote is held back
-  std::atomic<bool> anyQuoteHeld_{false};  // heldQuotes_ is not empty (read without mu_)
+  // The market calls OnQuoteChange with its own lock held, while the tele renderer holds mu_ and
+  // asks the market: the held set has a lock of its own, taken with no other.
+  mutable std::mutex holdMu_;
+  std::set<int> heldQuotes_;                // symbols whose quote is held back (holdMu_)
+  std::atomic<bool> anyQuoteHeld_{false};  // heldQuotes_ is not empty (read without holdMu_)
   std::map<HtmlKey, std::string> ownHtml_;
   std::map<int, std::vector<int>> ownBaskets_;  // basket index -> member indices (-1 none)
   mutable std::map<HtmlKey, std::string> htmlWatched_;  // "Quote" pieces read, as last rendered
