@@ -8,6 +8,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/app/AppCloseChoice.h"
+#include "miratholm/app/AppSched.h"
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -16,6 +17,7 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/sched/HistScheduleDlg.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/win32/codepage.h"
@@ -127,6 +129,12 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
   MgrVorn* vorn = GetMgrVorn();
   ASSERT_TRUE(vorn != nullptr && (vorn->GetConnState() == 2 || vorn->GetConnState() == 3))
       << "the session's automatic user logs in on the simulated login server";
+  // The day starts with the quotes connected: what the quote connection brings (the history
+  // scheduler's window, made when it comes up) is there before the menus are run. (Under load the
+  // simulated quote server can take many seconds to answer after the login.)
+  auto schedulerMade = [] { return SessionSchedulerDialog() != nullptr && SessionSchedulerDialog()->GetSafeHwnd() != nullptr; };
+  PumpAsTheProgram(app, schedulerMade, std::chrono::seconds(90));
+  ASSERT_TRUE(schedulerMade()) << "the quote connection comes up";
   auto sweep = [&] {
     CMainFrame* frame = Frame(app);
     ASSERT_NE(frame, nullptr);
@@ -187,15 +195,25 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
           reinterpret_cast<LPARAM>(&shown));
       return shown;
     };
+    auto topOf = [&](const std::string& caption) -> CXTPControl* {
+      for (int i = 0; i < bar->GetControls()->GetCount(); ++i)
+        if (std::string(bar->GetControls()->GetAt(i)->GetCaption().GetString()) == caption)
+          return bar->GetControls()->GetAt(i);
+      return nullptr;
+    };
     // A click on the item whose menu was the last to close closes the bar's menu mode instead
     // of opening it (as a second click on an open menu's item would): another menu goes between.
-    CXTPControl* last = nullptr;
-    std::function<std::vector<MenuWatch::Item>(CXTPControl*)> open = [&](CXTPControl* top) {
-      if (top == last)
+    // A menu is named by its caption and its item looked up after every wait: the bar builds its
+    // items anew when a menu's contents change (the news sources come with the market's first
+    // news), and an item taken before the wait may be gone.
+    std::string last;
+    std::function<std::vector<MenuWatch::Item>(const std::string&)> open = [&](const std::string& caption) {
+      if (caption == last)
         for (int i = 0; i < bar->GetControls()->GetCount(); ++i)
           if (CXTPControl* c = bar->GetControls()->GetAt(i);
-              c != top && c->GetType() == xtpControlPopup && c->IsVisible() && c->GetEnabled()) {
-            open(c);
+              std::string(c->GetCaption().GetString()) != caption && c->GetType() == xtpControlPopup && c->IsVisible() &&
+              c->GetEnabled()) {
+            open(std::string(c->GetCaption().GetString()));
             break;
           }
       PumpAsTheProgram(app, [&] { return !menuShown(); }, std::chrono::seconds(5));
@@ -205,12 +223,14 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
         frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowMenuBar, 0);
         PumpAsTheProgram(app, [&] { return bar->IsVisible() != FALSE; }, std::chrono::seconds(5));
       }
+      CXTPControl* top = topOf(caption);
+      if (top == nullptr || top->GetType() != xtpControlPopup) return std::vector<MenuWatch::Item>();
       menus.Arm();
       CPoint at = top->GetRect().CenterPoint();
       bar->ClientToScreen(&at);
       HeadlessClick(at.x, at.y);
       PumpAsTheProgram(app, [&] { return menus.Opened(); }, std::chrono::seconds(5));
-      last = top;
+      last = caption;
       return menus.Items();
     };
     std::vector<std::pair<std::string, MenuWatch::Item>> items;  // (menu, item)
@@ -223,7 +243,7 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
         items.push_back({tops.back(), MenuWatch::Item{static_cast<UINT>(c->GetID()), tops.back(), false}});
         continue;
       }
-      const std::vector<MenuWatch::Item> shown = open(c);
+      const std::vector<MenuWatch::Item> shown = open(tops.back());
       EXPECT_FALSE(shown.empty()) << tops.back() << " opens with its items";
       for (const MenuWatch::Item& it : shown) items.push_back({tops.back(), it});
     }
@@ -240,16 +260,10 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
     const auto firstSet = colourSet("配色一"), secondSet = colourSet("配色二");
     EXPECT_TRUE(firstSet != items.end() && secondSet != items.end());
     if (firstSet != items.end() && secondSet != items.end()) std::iter_swap(firstSet, secondSet);
-    auto topOf = [&](const std::string& caption) -> CXTPControl* {
-      for (int i = 0; i < bar->GetControls()->GetCount(); ++i)
-        if (std::string(bar->GetControls()->GetAt(i)->GetCaption().GetString()) == caption)
-          return bar->GetControls()->GetAt(i);
-      return nullptr;
-    };
     auto checkedNow = [&](const std::string& menu, UINT id) {
       CXTPControl* top = topOf(menu);
       if (top == nullptr || top->GetType() != xtpControlPopup) return -1;
-      for (const MenuWatch::Item& it : open(top))
+      for (const MenuWatch::Item& it : open(menu))
         if (it.id == id) return it.checked ? 1 : 0;
       return -1;
     };
@@ -273,7 +287,7 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
       MenuWatch::Item item = entry.second;
       if (CXTPControl* top = topOf(menu); top != nullptr && top->GetType() == xtpControlPopup) {
         if (menu != nowOf) {
-          now = open(top);
+          now = open(menu);
           nowOf = menu;
         }
         const auto same = std::find_if(now.begin(), now.end(), [&](const MenuWatch::Item& i) { return i.text == item.text; });
