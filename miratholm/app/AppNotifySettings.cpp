@@ -5,6 +5,7 @@
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/user/dialogtemplate.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -14,22 +15,24 @@ CString Load(UINT id, const char* fallback) {
   return s;
 }
 
-// The dialog's texts are its own (the string table holds none for it), in one language.
+// The dialog's caption is the string table's name for the reports; its other texts are its own,
+// in the program's language.
 void RegisterTemplate() {
   static bool done = false;
   if (done) return;
   done = true;
-  DialogTemplate t(0, 0, 220, 150, "Order and fill reports", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
+  const CString caption = Load(51055, ACP("委託成交回報"));
+  DialogTemplate t(0, 0, 220, 150, caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
   t.Font(9, "MS Shell Dlg")
-      .CheckBox(kIdcReportPopups, "Show a pop-up for reports", 10, 10, 200, 12)
-      .CheckBox(kIdcReportOrderPopups, "Order reports", 24, 24, 186, 12)
-      .CheckBox(kIdcReportFillPopups, "Fill reports", 24, 38, 186, 12)
-      .CheckBox(kIdcReportAutoClose, "Close report pop-ups by themselves", 24, 52, 186, 12)
-      .CheckBox(kIdcReportTrayLight, "Signal fills in the tray", 10, 70, 200, 12)
-      .CheckBox(kIdcReportSound, "Play the report sound", 10, 84, 200, 12)
-      .CheckBox(kIdcReportPanesRequery, "Report panes query again by themselves", 10, 98, 200, 12)
-      .DefPushButton(IDOK, "OK", 106, 126, 50, 14)
-      .PushButton(IDCANCEL, "Cancel", 162, 126, 50, 14);
+      .CheckBox(kIdcReportPopups, ACP("顯示回報訊息視窗"), 10, 10, 200, 12)
+      .CheckBox(kIdcReportOrderPopups, ACP("委託回報"), 24, 24, 186, 12)
+      .CheckBox(kIdcReportFillPopups, ACP("成交回報"), 24, 38, 186, 12)
+      .CheckBox(kIdcReportAutoClose, ACP("回報訊息視窗自動關閉"), 24, 52, 186, 12)
+      .CheckBox(kIdcReportTrayLight, ACP("成交時工作列圖示閃爍"), 10, 70, 200, 12)
+      .CheckBox(kIdcReportSound, ACP("回報時播放音效"), 10, 84, 200, 12)
+      .CheckBox(kIdcReportPanesRequery, ACP("回報視窗自動重新查詢"), 10, 98, 200, 12)
+      .DefPushButton(IDOK, ACP("確定"), 106, 126, 50, 14)
+      .PushButton(IDCANCEL, ACP("取消"), 162, 126, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(kIddActReportSettings), t);
 }
 
