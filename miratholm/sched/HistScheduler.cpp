@@ -1,5 +1,6 @@
 #include "miratholm/sched/HistScheduler.h"
 
+#include <pthread.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -100,7 +101,12 @@ CHistDownloadWorker::~CHistDownloadWorker() {
   if (m_thread.joinable()) m_thread.join();
 }
 
-void CHistDownloadWorker::Start() { m_thread = std::thread([this] { Run(); }); }
+void CHistDownloadWorker::Start() {
+  m_thread = std::thread([this] {
+    pthread_setname_np(pthread_self(), "hist-download");
+    Run();
+  });
+}
 
 void CHistDownloadWorker::Cancel(int waitMs) {
   m_cancel = true;
@@ -356,6 +362,7 @@ BOOL CHistScheduler::Start(int maxWaitMs) {
   }
   const long long longest = std::max(maxWaitMs, 1);
   m_thread = std::thread([this, longest] {
+    pthread_setname_np(pthread_self(), "hist-schedule");
     tLooking = this;
     std::unique_lock<std::mutex> lk(m_stopMu);
     while (!m_stop) {

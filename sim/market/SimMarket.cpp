@@ -1,5 +1,6 @@
 #include "sim/market/SimMarket.h"
 
+#include <pthread.h>
 #include <algorithm>
 #include <cmath>
 #include <cerrno>
@@ -156,6 +157,7 @@ SimMarket::~SimMarket() {
 void SimMarket::CatchUpInBackground(std::function<void()> played) {
   if (!options_.clock || catchUp_.joinable()) return;
   catchUp_ = std::thread([this, played = std::move(played)] {
+    pthread_setname_np(pthread_self(), "market-catchup");
     {
       std::lock_guard<std::mutex> lock(mutex_);
       {

@@ -1,5 +1,6 @@
 #include "sim/market/SimPumpThread.h"
 
+#include <pthread.h>
 #include <algorithm>
 #include <chrono>
 
@@ -18,6 +19,7 @@ bool SimPumpThread::StartPaced(std::function<int()> pump, int intervalMs) {
   stopping_ = false;
   const int interval = std::max(1, intervalMs);
   thread_ = std::thread([this, pump = std::move(pump), interval] {
+    pthread_setname_np(pthread_self(), "market-pump");
     std::unique_lock<std::mutex> lk(mutex_);
     while (!stopping_) {
       lk.unlock();
