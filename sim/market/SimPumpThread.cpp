@@ -22,10 +22,11 @@ bool SimPumpThread::StartPaced(std::function<int()> pump, int intervalMs) {
     pthread_setname_np(pthread_self(), "market-pump");
     std::unique_lock<std::mutex> lk(mutex_);
     while (!stopping_) {
+      woken_ = false;
       lk.unlock();
       const int idle = pump();
       lk.lock();
-      wake_.wait_for(lk, std::chrono::milliseconds(std::max(interval, idle)), [this] { return stopping_; });
+      wake_.wait_for(lk, std::chrono::milliseconds(std::max(interval, idle)), [this] { return stopping_ || woken_; });
     }
   });
   return true;
@@ -40,6 +41,14 @@ void SimPumpThread::Stop() {
   }
   wake_.notify_all();
   if (t.joinable()) t.join();
+}
+
+void SimPumpThread::Wake() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    woken_ = true;
+  }
+  wake_.notify_all();
 }
 
 bool SimPumpThread::Running() const {

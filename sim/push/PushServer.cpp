@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -136,7 +137,8 @@ struct PushServer::Impl {
   std::map<std::string, std::set<std::string>> userSensors;
   AlertSensors sensors;
   std::function<int()> marketIdleMs;  // set with the watched market, under wakeMu
-  bool lookNow = false;                // a market newly watched (under wakeMu)
+  bool lookNow = false;                // a market newly watched, or the clock set (under wakeMu)
+  int clockSetId = 0;                  // the machine's clock set: the sensors look again
   std::chrono::steady_clock::time_point nextLook;
 
   // Whether an alert is the user's (mu held).
@@ -689,6 +691,15 @@ bool PushServer::Start(int port) {
     impl_->hookedFutures = true;
   }
   impl_->WatchFiles();
+  // The market says how long it has nothing to play by its wall clock: a set of the machine's
+  // clock ends that sleep.
+  impl_->clockSetId = SimOnWallClockSet([impl = impl_.get()] {
+    {
+      std::lock_guard<std::mutex> lock(impl->wakeMu);
+      impl->lookNow = true;
+    }
+    impl->Wake();
+  });
   impl_->feeder = std::thread([this] {
     pthread_setname_np(pthread_self(), "push-feeder");
     impl_->FeedLoop();
@@ -713,6 +724,7 @@ void PushServer::Stop() {
     std::lock_guard<std::mutex> lock(impl_->wakeMu);
     impl_->wakeStop = true;
   }
+  SimForgetWallClockSet(std::exchange(impl_->clockSetId, 0));
   impl_->Wake();
   if (impl_->feeder.joinable()) impl_->feeder.join();
   impl_->watch.reset();
