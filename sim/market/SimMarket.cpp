@@ -153,6 +153,7 @@ SimMarket::SimMarket(const SimMarketOptions& options) : options_(options), seed_
 // The threads stop first (they use the members); the sink is not told, it may be gone already.
 SimMarket::~SimMarket() {
   EndCatchUp();
+  SimForgetWallClockSet(std::exchange(clockSetId_, 0));
   pump_.Stop();
 }
 
