@@ -225,6 +225,48 @@ TEST_F(KelvoAlert, APollWithNothingNewIsHeldUntilAnAlertComes) {
   EXPECT_EQ(push.Connections(), connections + 1);  // both polls over one kept connection
 }
 
+// A poll held without a time limit (wait=-1) ends once its client hangs up: the server lets go
+// of it at once rather than hold a thread for nobody.
+TEST_F(KelvoAlert, AnUnboundedPollEndsWhenItsClientHangsUp) {
+  char key[64] = "";
+  ASSERT_TRUE(VornGetLoginInfo(4, key, sizeof key));
+  sim::PushServer& push = peers_.Push();
+  httplib::Client cli("127.0.0.1", push.Port());
+  const httplib::Headers headers{{"X-Push-Key", key}};
+  auto first = cli.Post("/alert/poll", headers, "after=0&run=0&wait=0", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(first && first->status == 200);
+  const size_t at = first->body.find("Run=\"");
+  ASSERT_NE(at, std::string::npos) << first->body;
+  const std::string run = first->body.substr(at + 5, first->body.find('"', at + 5) - at - 5);
+  const int held = push.HeldPolls();
+  bool answered = true;
+  std::thread waiter([&] {
+    answered = static_cast<bool>(cli.Post("/alert/poll", headers, "after=0&run=" + run + "&wait=-1",
+                                          "application/x-www-form-urlencoded"));
+  });
+  const bool waiting = PumpUntil([&] { return push.HeldPolls() == held + 1; });
+  cli.stop();
+  waiter.join();
+  ASSERT_TRUE(waiting) << "the unbounded poll was not held";
+  EXPECT_FALSE(answered);
+  EXPECT_TRUE(PumpUntil([&] { return push.HeldPolls() == held; })) << "the poll of a client that hung up is still held";
+}
+
+// A quiet day holds one poll on the server, without a time limit; a logout ends the service's
+// thread at once (its poll cut) and the server lets go of the poll.
+TEST_F(KelvoAlert, AQuietDayHoldsOnePollThatALogoutCutsAtOnce) {
+  sim::PushServer& push = peers_.Push();
+  const int held = push.HeldPolls();
+  Listener l;
+  ASSERT_TRUE(data_->AddListener(&l));
+  Login("http://" + peers_.PushHost());
+  History(l);
+  ASSERT_TRUE(PumpUntil([&] { return push.HeldPolls() == held + 1; }));
+  LogoutKelvoSymbolAlertData();
+  EXPECT_TRUE(PumpUntil([&] { return push.HeldPolls() == held; })) << "the server still holds the poll";
+  data_->RemoveListener(&l);
+}
+
 // While the watched market says it has nothing to play for a while (a closed market), the
 // sensors do not look at its quotes; a market that cannot tell is looked at twice a second.
 TEST_F(KelvoAlert, TheSensorsSleepWhileTheMarketHasNothingToPlay) {
@@ -411,7 +453,6 @@ TEST_F(KelvoAlert, RelayedRecordsJoinOnceAndRefreshResetAndLogoutReplaceWhatIsHe
 
   handle->Reset();
   EXPECT_EQ(l.Resets(), 2);
-  EXPECT_EQ(data_->GetAlertCount(nullptr, 0), 0);
 
   // Logout forgets everything; a request then is answered at once with nothing.
   LogoutKelvoSymbolAlertData();

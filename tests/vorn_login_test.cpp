@@ -352,6 +352,16 @@ TEST_F(LoginRoad, ALostServerIsReportedAndTheSessionComesBack) {
   EXPECT_EQ(server_->Sessions("demo"), 1);
 }
 
+// A quiet session holds one notice poll on the server, without a time limit; a logout ends the
+// session's thread at once (its poll cut) and the server lets go of the poll.
+TEST_F(LoginRoad, AQuietSessionHoldsOnePollThatALogoutCutsAtOnce) {
+  ASSERT_EQ(Login("demo", "demo1234"), 0);
+  ASSERT_TRUE(logintest::PumpUntil([&] { return server_->HeldNoticePolls() == 1; }));
+  ASSERT_TRUE(VornLogout(wnd_));
+  EXPECT_FALSE(VornIsLogin());
+  EXPECT_TRUE(logintest::PumpUntil([&] { return server_->HeldNoticePolls() == 0; })) << "the server still holds the poll";
+}
+
 TEST_F(LoginRoad, ASlowServerStillAnswers) {
   sim::LoginServerConfig config;
   config.hashIterations = 1000;

@@ -1,5 +1,6 @@
 #include "clientlibs/DrixProxy/DrixProxy.h"
 
+#include <pthread.h>
 #include <httplib.h>
 #include <pugixml.hpp>
 
@@ -402,7 +403,10 @@ BOOL DrixInit(HINSTANCE, LPCSTR, LPCSTR, LPCSTR) {
   if (s.started) return TRUE;
   s.started = true;
   s.stopping = false;
-  s.worker = std::thread(Worker);
+  s.worker = std::thread([] {
+    pthread_setname_np(pthread_self(), "drix-worker");
+    Worker();
+  });
   return TRUE;
 }
 

@@ -1,8 +1,12 @@
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 
+#include <pthread.h>
 #include <httplib.h>
 #include <json/json.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pugixml.hpp>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,9 +28,12 @@ namespace {
 
 constexpr UINT WM_KELVO_ALERT_UI = WM_USER + 0x3A5;
 constexpr char kWndClass[] = "KelvoSymbolAlertDataWnd";
-// The server holds a poll until an alert comes or this ends (within its most), so a quiet day costs
-// one request each 25 seconds over one kept connection.
-constexpr int kPollWaitMs = 25000;
+// The server holds a poll until an alert comes (wait=-1: no time limit), so a quiet day wakes
+// nobody. A dead server is found by the connection's keep-alive probes (the kernel's, which wake
+// no thread here), so the poll's read time-out only bounds a server that answers none of them.
+constexpr char kHeldPoll[] = "&wait=-1";
+constexpr int kHeldPollReadS = 24 * 3600;
+constexpr int kAnswerWaitS = 30;  // the catalogue's answer
 constexpr int kRetryMs = 500;
 constexpr size_t kMaxAnswer = 4 * 1024 * 1024;
 constexpr size_t kMaxCatalogueEntries = 4096;
@@ -247,7 +254,10 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
     m_stop = false;
     m_reading = true;
     m_state = 1;
-    m_worker = std::thread([this] { Run(); });
+    m_worker = std::thread([this] {
+      pthread_setname_np(pthread_self(), "alert-poll");
+      Run();
+    });
     return TRUE;
   }
   void Logout() {
@@ -408,8 +418,17 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
       port = m_port;
     }
     httplib::Client cli(host, port);
+    // Keep-alive probes after 20 s of silence, every 5 s, three unanswered: a server gone
+    // without a word is found within 35 s.
+    cli.set_socket_options([](int fd) {
+      int on = 1, idle = 20, interval = 5, count = 3;
+      setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+      setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+      setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+      setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+    });
     cli.set_connection_timeout(2, 0);
-    cli.set_read_timeout(kPollWaitMs / 1000 + 5, 0);
+    cli.set_read_timeout(kAnswerWaitS, 0);
     cli.set_keep_alive(true);
     {
       std::lock_guard<std::mutex> lock(m_mu);
@@ -445,11 +464,12 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
           m_polling = !m_wantAll && !m_wantCatalogue;
           if (!m_polling) continue;  // asked for meanwhile: that goes first
         }
+        cli.set_read_timeout(kHeldPollReadS, 0);
         ok = Post(cli, "/alert/poll",
-                  "after=" + std::to_string(after) + "&run=" + std::to_string(run) +
-                      "&wait=" + std::to_string(kPollWaitMs) + (all ? "&all=1" : ""),
+                  "after=" + std::to_string(after) + "&run=" + std::to_string(run) + kHeldPoll + (all ? "&all=1" : ""),
                   &answer) &&
              ReadAlerts(answer);
+        cli.set_read_timeout(kAnswerWaitS, 0);
       }
       std::unique_lock<std::mutex> lock(m_mu);
       m_polling = false;

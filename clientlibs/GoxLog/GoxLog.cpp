@@ -2,6 +2,7 @@
 // background writer so that a caller on the UI thread never waits for the disk.
 #include "clientlibs/GoxLog/GoxLog.h"
 
+#include <pthread.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -95,7 +96,10 @@ struct Writer {
     if (running) return;
     stopping = false;
     running = true;
-    thread = std::thread([this] { Loop(); });
+    thread = std::thread([this] {
+      pthread_setname_np(pthread_self(), "log-writer");
+      Loop();
+    });
   }
   void Loop() {
     std::unique_lock lk(lock);

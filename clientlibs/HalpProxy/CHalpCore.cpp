@@ -1,6 +1,7 @@
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpCallBackData.h"
 
+#include <pthread.h>
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -113,7 +114,10 @@ BOOL CHalpCore::Attach(IQuoteDataSource* src) {
     std::lock_guard<std::mutex> lk(m_eventMutex);
     m_eventStop = false;
   }
-  m_eventThread = std::thread([this] { EventThreadMain(); });
+  m_eventThread = std::thread([this] {
+    pthread_setname_np(pthread_self(), "halp-events");
+    EventThreadMain();
+  });
   {
     std::lock_guard<std::mutex> lk(m_stageMutex);
     m_wakeWnd = m_hwnd;

@@ -1,5 +1,6 @@
 #include "clientlibs/HalpProxy/HalpCallBackData.h"
 
+#include <pthread.h>
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -42,7 +43,10 @@ class CallBackData {
     auto& procs = m_procs[service];
     if (std::find(procs.begin(), procs.end(), pfn) != procs.end()) return FALSE;
     procs.push_back(pfn);
-    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+    if (!m_thread.joinable()) m_thread = std::thread([this] {
+      pthread_setname_np(pthread_self(), "halp-callback");
+      Run();
+    });
     return TRUE;
   }
 

@@ -1,9 +1,13 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 
+#include <pthread.h>
 #include <httplib.h>
 #include <pugixml.hpp>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <array>
@@ -33,7 +37,13 @@ constexpr size_t kMaxText = 16 * 1024;
 constexpr size_t kMaxConfigText = 256 * 1024;
 constexpr size_t kMaxRecords = 4096;
 constexpr size_t kMaxNoticesKept = 64;
-constexpr int kPollWaitMs = 25000;  // a notice poll held this long at most (within the server's longest)
+// A notice poll is held by the server until it has something to say (a notice, the session's
+// end, a newer poll): a quiet session wakes nobody. The read of such a poll has no time to end
+// by; a dead server is found by the connection's keep-alive probes (the kernel's, which wake no
+// thread here) instead, so its read time-out only bounds a server that answers none of them.
+constexpr char kHeldPoll[] = "wait=-1";
+constexpr int kHeldPollReadS = 24 * 3600;
+constexpr int kAnswerWaitMs = 30000;  // how long the session's other answers (the update list) may take
 constexpr int kRetryMs = 250;
 constexpr int kLoginWaitMs = 10000;  // how long a login's answer may take
 constexpr int kAuthRecord = 412;
@@ -239,8 +249,19 @@ Answer Post(httplib::Client& cli, const Endpoint& e, const std::string& page, co
   return a;
 }
 
+// Keep-alive probes after 20 s of silence, every 5 s, three unanswered: a peer gone without a
+// word is found within 35 s.
+void KeepAliveProbes(int fd) {
+  int on = 1, idle = 20, interval = 5, count = 3;
+  setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+}
+
 std::unique_ptr<httplib::Client> NewClient(const Endpoint& e, int readMs) {
   auto cli = std::make_unique<httplib::Client>(e.host, e.port);
+  cli->set_socket_options(KeepAliveProbes);
   cli->set_connection_timeout(2, 0);
   cli->set_read_timeout(readMs / 1000, (readMs % 1000) * 1000);
   cli->set_write_timeout(5, 0);
@@ -449,7 +470,7 @@ void Run(std::shared_ptr<Session> ss) {
   if (ss->stop) return;
   PostResult(ss->hwnd, code);
   if (code != 0) return;
-  cli->set_read_timeout((kPollWaitMs + 5000) / 1000, ((kPollWaitMs + 5000) % 1000) * 1000);
+  cli->set_read_timeout(kAnswerWaitMs / 1000, (kAnswerWaitMs % 1000) * 1000);
   while (!ss->stop) {
     std::string session;
     bool versionCheck, messageCheck;
@@ -474,7 +495,9 @@ void Run(std::shared_ptr<Session> ss) {
       ss->cli = cli.get();
       ++ss->polls;
     }
-    Answer a = Post(*cli, ss->endpoint, "notify", "wait=" + std::to_string(kPollWaitMs), session);
+    cli->set_read_timeout(kHeldPollReadS, 0);
+    Answer a = Post(*cli, ss->endpoint, "notify", kHeldPoll, session);
+    cli->set_read_timeout(kAnswerWaitMs / 1000, (kAnswerWaitMs % 1000) * 1000);
     bool woken;
     {
       std::lock_guard<std::mutex> lock(ss->mu);
@@ -484,10 +507,10 @@ void Run(std::shared_ptr<Session> ss) {
     }
     if (ss->stop) break;
     if (woken && a.status == 0) {
-      // Cut for a check: the session goes on, on a connection of its own (the server answers
-      // the poll it still holds at once, empty, once this one's next poll comes).
+      // Cut for a check: the session goes on, on a connection of its own (the server lets go
+      // of the poll it still holds once the old connection closes, or this one's next poll comes).
       cli = NewClient(ss->endpoint, kLoginWaitMs);
-      cli->set_read_timeout((kPollWaitMs + 5000) / 1000, ((kPollWaitMs + 5000) % 1000) * 1000);
+      cli->set_read_timeout(kAnswerWaitMs / 1000, (kAnswerWaitMs % 1000) * 1000);
       continue;
     }
     if (a.status == 403) {  // the server ended the session
@@ -508,7 +531,7 @@ void Run(std::shared_ptr<Session> ss) {
         if (code != 0) return;
         break;
       }
-      cli->set_read_timeout((kPollWaitMs + 5000) / 1000, ((kPollWaitMs + 5000) % 1000) * 1000);
+      cli->set_read_timeout(kAnswerWaitMs / 1000, (kAnswerWaitMs % 1000) * 1000);
       continue;
     }
     pugi::xml_document doc;
@@ -761,7 +784,10 @@ BOOL VornLogin(HWND hWnd, LPCSTR lpszName, LPCSTR lpszPassword, LPCSTR lpszHost,
   std::lock_guard<std::mutex> lock(s.mu);
   ss->hwnd = hWnd ? hWnd : s.notifyWnd;
   s.live = ss;
-  ss->thread = std::thread(Run, ss);
+  ss->thread = std::thread([ss] {
+    pthread_setname_np(pthread_self(), "login-session");
+    Run(ss);
+  });
   return TRUE;
 }
 

@@ -346,7 +346,10 @@ int Open(const std::string& name, const std::string& host, int port, const std::
   ch->host = host;
   ch->port = port;
   ch->key = key;
-  ch->thread = std::thread(PollLoop, ch);
+  ch->thread = std::thread([ch] {
+    pthread_setname_np(pthread_self(), "wemb-poll");
+    PollLoop(ch);
+  });
   S().channels[name] = ch;
   return 0;
 }

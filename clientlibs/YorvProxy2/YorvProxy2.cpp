@@ -1,6 +1,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxUtil/CRequestTracker.h"
 
+#include <pthread.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -50,7 +51,10 @@ class Worker {
   }
   void Post(std::function<void()> job) {
     std::lock_guard lk(mu_);
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    if (!thread_.joinable()) thread_ = std::thread([this] {
+      pthread_setname_np(pthread_self(), "yorv-jobs");
+      Run();
+    });
     jobs_.push_back(std::move(job));
     cv_.notify_one();
   }
@@ -374,7 +378,10 @@ class Service final : public ITSObject {
       PushPass(this, *seen, true);
       learnt->set_value();
     });
-    pushThread_ = std::thread([this, seen, done] { PushLoop(this, seen, done); });
+    pushThread_ = std::thread([this, seen, done] {
+      pthread_setname_np(pthread_self(), "yorv-push");
+      PushLoop(this, seen, done);
+    });
   }
   void StopPush() {
     {

@@ -1,9 +1,17 @@
 #include "miratholm/sched/HistScheduler.h"
 
+#include <poll.h>
+#include <pthread.h>
 #include <pugixml.hpp>
+#include <sys/eventfd.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdint>
+#include <limits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -100,7 +108,12 @@ CHistDownloadWorker::~CHistDownloadWorker() {
   if (m_thread.joinable()) m_thread.join();
 }
 
-void CHistDownloadWorker::Start() { m_thread = std::thread([this] { Run(); }); }
+void CHistDownloadWorker::Start() {
+  m_thread = std::thread([this] {
+    pthread_setname_np(pthread_self(), "hist-download");
+    Run();
+  });
+}
 
 void CHistDownloadWorker::Cancel(int waitMs) {
   m_cancel = true;
@@ -220,6 +233,7 @@ CHistScheduler::CHistScheduler() = default;
 CHistScheduler::~CHistScheduler() {
   Stop();
   Clear();
+  if (m_wakeFd >= 0) close(m_wakeFd);
 }
 
 void CHistScheduler::Clear() {
@@ -336,6 +350,11 @@ thread_local const CHistScheduler* tLooking = nullptr;
 
 constexpr int kLagLookSeconds = 5;
 
+void WakeFd(int fd) {
+  const uint64_t one = 1;
+  if (fd >= 0) (void)!write(fd, &one, sizeof one);
+}
+
 time_t NextLocalMidnight(time_t now) {
   struct tm tmv = {};
   localtime_r(&now, &tmv);
@@ -355,8 +374,12 @@ BOOL CHistScheduler::Start(int maxWaitMs) {
     m_stop = false;
   }
   const long long longest = std::max(maxWaitMs, 1);
+  if (m_wakeFd < 0) m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   m_thread = std::thread([this, longest] {
+    pthread_setname_np(pthread_self(), "hist-schedule");
     tLooking = this;
+    // On the machine's clock: a timer of that clock at the next look, cancelled by a set of it.
+    const int timer = !clock && m_wakeFd >= 0 ? timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK) : -1;
     std::unique_lock<std::mutex> lk(m_stopMu);
     while (!m_stop) {
       // Changes from other threads during the look make the next look come at once.
@@ -371,11 +394,27 @@ BOOL CHistScheduler::Start(int maxWaitMs) {
       }
       lk.lock();
       long long ms = longest;
+      if (timer >= 0) {
+        itimerspec at{};
+        at.it_value.tv_sec = next != -1 && next > now ? next : std::numeric_limits<time_t>::max() / 2;
+        if (timerfd_settime(timer, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &at, nullptr) == 0) {
+          if (m_stop || m_changed) continue;
+          lk.unlock();
+          pollfd fds[2] = {{timer, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+          const int ready = poll(fds, 2, static_cast<int>(std::min<long long>(ms, INT_MAX)));
+          uint64_t count = 0;
+          if (ready > 0 && (fds[1].revents & POLLIN)) (void)!read(m_wakeFd, &count, sizeof count);
+          if (ready > 0 && (fds[0].revents & (POLLIN | POLLERR))) (void)!read(timer, &count, sizeof count);
+          lk.lock();
+          continue;
+        }
+      }
       // Whole seconds from a clock read in the middle of one: the look comes on or just after
       // the edge, never before it.
       if (next != -1 && next > now) ms = std::min<long long>(ms, static_cast<long long>(next - now) * 1000);
       m_stopCv.wait_for(lk, std::chrono::milliseconds(ms), [this] { return m_stop || m_changed; });
     }
+    if (timer >= 0) close(timer);
   });
   GoxMainLog()(GOXLOG_ALWAYS).Write("HistData Scheduler Start");
   return TRUE;
@@ -388,6 +427,7 @@ void CHistScheduler::Wake() {
     m_changed = true;
   }
   m_stopCv.notify_all();
+  WakeFd(m_wakeFd);
 }
 
 time_t CHistScheduler::NextLook(time_t now) const {
@@ -415,6 +455,7 @@ void CHistScheduler::Stop() {
     m_stop = true;
   }
   m_stopCv.notify_all();
+  WakeFd(m_wakeFd);
   m_thread.join();
   GoxMainLog()(GOXLOG_ALWAYS).Write("HistData Scheduler Stop");
 }

@@ -107,8 +107,10 @@ class CHistScheduler {
   time_t Now() const { return clock ? clock() : time(nullptr); }
 
   // Starts the thread, which looks at once and then as above, never waiting longer than
-  // maxWaitMs (a clock set back or forward is seen by then).
-  BOOL Start(int maxWaitMs = 60000);
+  // maxWaitMs. On the machine's clock (no clock given) it sleeps on a timer of that clock at the
+  // next look, which a set of the clock (back or forward) ends at once; a clock of the caller's
+  // is seen moved within maxWaitMs.
+  BOOL Start(int maxWaitMs = 24 * 3600 * 1000);
   void Stop();
   BOOL IsRunning() const { return m_thread.joinable(); }
   // One look at every group: enabled (the scheduler's tick) or disabled (cancels every download).
@@ -141,4 +143,5 @@ class CHistScheduler {
   std::condition_variable m_stopCv;
   bool m_stop = false;
   bool m_changed = false;
+  int m_wakeFd = -1;  // an eventfd: Wake and Stop end the thread's sleep on the machine's clock
 };

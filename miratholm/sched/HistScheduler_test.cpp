@@ -349,6 +349,23 @@ TEST_F(SchedulerTest, TheNextLookIsTheNearestEdge) {
   }
 }
 
+// On the machine's clock the thread sleeps on a timer of that clock until its next look, with no
+// look in between; a change and a stop each end that sleep at once (a thread that slept out its
+// longest wait, a day, would hold the stop).
+TEST_F(SchedulerTest, OnTheMachinesClockAChangeAndAStopEndTheSleepAtOnce) {
+  CFakeSource src;
+  CHistScheduler s;
+  Init(s, &src);
+  s.clock = nullptr;
+  ASSERT_TRUE(s.Start());
+  for (int i = 0; i < 3; ++i) s.Wake();
+  s.Stop();
+  EXPECT_FALSE(s.IsRunning());
+  ASSERT_TRUE(s.Start());
+  s.Stop();
+  EXPECT_FALSE(s.IsRunning());
+}
+
 // With a clock on a pinned day that runs at the real pace and a longest wait far above the guard:
 // only the window's edge can start the first download, only the notice of a changed window the
 // second.

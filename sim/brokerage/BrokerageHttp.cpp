@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -116,7 +117,10 @@ bool BrokerageHttp::Start(int port, Handler handler, HttpLimits limits) {
   }
   if (!Listen(port)) return false;
   running_ = true;
-  watcher_ = std::thread([this] { WatchLoop(); });
+  watcher_ = std::thread([this] {
+    pthread_setname_np(pthread_self(), (limits_.name.substr(0, 8) + "-watch").c_str());
+    WatchLoop();
+  });
   return true;
 }
 
@@ -251,6 +255,8 @@ bool BrokerageHttp::Receive(Conn& c) {
 
 void BrokerageHttp::Dispatch(Conn& c) {
   c.busy = true;
+  c.gone = std::make_shared<std::atomic<bool>>(false);
+  c.req.gone = c.gone;
   ready_.push_back(&c);
   // Threads that ended idle are gone (they let go of lock_ before they end, and do nothing after).
   for (std::thread& t : ended_)
@@ -260,7 +266,10 @@ void BrokerageHttp::Dispatch(Conn& c) {
   if (ready_.size() > static_cast<size_t>(freeThreads_) && pool_.size() < static_cast<size_t>(limits_.maxThreads)) {
     pool_.emplace_back();
     const auto self = std::prev(pool_.end());
-    *self = std::thread([this, self] { AnswerLoop(self); });
+    *self = std::thread([this, self] {
+      pthread_setname_np(pthread_self(), (limits_.name.substr(0, 8) + "-http").c_str());
+      AnswerLoop(self);
+    });
   }
   ++dispatched_;
 }
@@ -294,7 +303,15 @@ void BrokerageHttp::WatchLoop() {
     const long long now = NowMs();
     long long next = -1;
     for (Conn& c : conns_) {
-      if (c.busy || c.done) continue;
+      if (c.done) continue;
+      if (c.busy) {
+        // Only its hang-up is looked for: bytes of a next request wait until the answer is out.
+        if (c.gone && !c.gone->load()) {
+          fds.push_back({c.fd, POLLRDHUP, 0});
+          who.push_back(&c);
+        }
+        continue;
+      }
       // An answer leaves whole within its bound; quiet before a request no longer than the idle
       // time; a request that began arrives whole within its bound and never goes quiet longer
       // than the idle time.
@@ -323,10 +340,18 @@ void BrokerageHttp::WatchLoop() {
       }
     }
     if (stopping_) return;
+    bool hungUp = false;
     for (size_t i = 0; i < who.size(); ++i) {
       if (!fds[first + i].revents) continue;
       Conn& c = *who[i];
-      if (c.done || c.busy) continue;
+      if (c.done) continue;
+      if (c.busy) {
+        if (c.gone && (fds[first + i].revents & (POLLRDHUP | POLLHUP | POLLERR))) {
+          c.gone->store(true);
+          hungUp = true;
+        }
+        continue;
+      }
       if (c.Sending()) {
         if (!SendMore(c)) Drop(c);
         continue;
@@ -338,6 +363,12 @@ void BrokerageHttp::WatchLoop() {
       const Parsed p = Parse(c);
       if (p == Parsed::kClose) Drop(c);
       else if (p == Parsed::kReady) Dispatch(c);
+    }
+    if (hungUp && hangUp_) {
+      g.unlock();
+      hangUp_();
+      g.lock();
+      if (stopping_) return;
     }
     if (listenFd < 0 || listenFd != listen_ || !fds[1].revents) continue;
     for (;;) {
@@ -511,6 +542,7 @@ void BrokerageHttp::AnswerLoop(std::list<std::thread>::iterator self) {
     // A connection whose bytes already hold its next request is dispatched again once its answer
     // is out.
     c.busy = false;
+    c.gone.reset();
     if (!SendMore(c)) Drop(c);
     // The watcher and any thread a next request went to are woken once the lock is free: woken
     // under it, they would only sleep on it again. This thread counts as free already, so that a

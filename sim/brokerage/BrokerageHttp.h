@@ -11,7 +11,10 @@
 // connection's further requests wait until it has gone. When every slot is taken a new connection
 // takes the slot of a client that does not read its answers first (the one stalled longest), else
 // of the connection that has waited longest for its request (idle between requests or still
-// sending one), never one whose request is being answered. Answering threads that found nothing to
+// sending one), never one whose request is being answered. A client that hangs up while its request
+// is being answered is seen at once (the watcher looks for the hang-up of those connections too):
+// the request says so (Gone) and the hang-up listener is told, so that a handler holding the
+// request (a long poll) lets go of it rather than hold a thread for nobody. Answering threads that found nothing to
 // do for threadIdleMs end, so a pool grown by a flood shrinks back once it is over. It is
 // small and its own (rather than a library server) because the double must see the request
 // headers in the order they came on the wire, and must be able to refuse connections and send
@@ -22,6 +25,7 @@
 #include <condition_variable>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -37,6 +41,9 @@ struct HttpRequest {
   std::string peer;  // the client's address ("127.0.0.1")
   // The first header of that name, compared without regard to case; nullptr when absent.
   const std::string* Header(const char* name) const;
+  // The client hung up while the request was being answered (nobody reads the answer).
+  bool Gone() const { return gone && gone->load(); }
+  std::shared_ptr<const std::atomic<bool>> gone;
 };
 
 struct HttpResponse {
@@ -57,6 +64,8 @@ struct HttpLimits {
   // A handler that holds its request (a long poll) holds one of these while it does.
   int maxThreads = 64;
   int threadIdleMs = 20000;  // an answering thread with nothing to do this long ends
+  // Its threads are named "<name>-watch" and "<name>-http" (at most 8 characters are kept).
+  std::string name = "sim";
 };
 
 class BrokerageHttp {
@@ -68,6 +77,9 @@ class BrokerageHttp {
   // connections, while the listener is stopped or refusing, until another port is taken or the
   // listener is destroyed: a restart on the same port cannot find it taken by another program.
   bool Start(int port, Handler handler, HttpLimits limits = HttpLimits());
+  // Called (on the watcher, under no lock of the listener) when the client of a request being
+  // answered hangs up, after its request's Gone became true. Set before Start.
+  void SetHangUpListener(std::function<void()> listener) { hangUp_ = std::move(listener); }
   // Closes every connection and joins every thread.
   void Stop();
   int Port() const { return port_; }
@@ -117,6 +129,7 @@ class BrokerageHttp {
   void Wake();         // the watcher looks again (a connection came back, the listener changed)
 
   Handler handler_;
+  std::function<void()> hangUp_;
   HttpLimits limits_;
   std::atomic<int> accepted_{0};
   int port_ = 0;
@@ -136,6 +149,8 @@ class BrokerageHttp {
     bool busy = false, done = false;
     bool keep = true;
     HttpRequest req;
+    // While busy: set once its client hung up (shared with the request being answered).
+    std::shared_ptr<std::atomic<bool>> gone;
     // The part of an answer the client has not read yet (from outAt), since stalledSince, and the
     // time it must have gone by.
     std::string out;

@@ -261,6 +261,63 @@ TEST(BrokerageHttp, RequestsHeldByTheirHandlerShareABoundedPoolIdleConnectionsTa
   http.Stop();
 }
 
+// A long poll whose client hangs up is told at once (its request's Gone, then the hang-up
+// listener), so that its handler lets go of the thread; a held neighbour is not, and its answer
+// still comes once it is released.
+TEST(BrokerageHttp, AHeldRequestHearsItsClientHangUp) {
+  std::mutex mu;
+  std::condition_variable cv;
+  std::vector<std::string> inside, gone;
+  int hangUps = 0;
+  bool release = false;
+  BrokerageHttp http;
+  http.SetHangUpListener([&] {
+    std::lock_guard<std::mutex> lk(mu);
+    ++hangUps;
+    cv.notify_all();
+  });
+  ASSERT_TRUE(http.Start(0, [&](const HttpRequest& req) {
+    std::unique_lock<std::mutex> lk(mu);
+    inside.push_back(req.target);
+    cv.notify_all();
+    cv.wait(lk, [&] { return release || req.Gone(); });
+    if (req.Gone()) gone.push_back(req.target);
+    cv.notify_all();
+    return Hello(req);
+  }));
+  const auto ask = [&](const char* target) {
+    const int fd = Connect(http.Port());
+    const std::string request = std::string("GET ") + target + " HTTP/1.1\r\nHost: a\r\n\r\n";
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    return fd;
+  };
+  const int leaving = ask("/leaving"), staying = ask("/staying");
+  ASSERT_GE(leaving, 0);
+  ASSERT_GE(staying, 0);
+  {
+    std::unique_lock<std::mutex> lk(mu);
+    ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(20), [&] { return inside.size() == 2; }));
+  }
+  close(leaving);
+  {
+    std::unique_lock<std::mutex> lk(mu);
+    ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(20), [&] { return gone.size() == 1; }));
+    EXPECT_EQ(gone[0], "/leaving");
+    EXPECT_EQ(hangUps, 1);
+    release = true;
+  }
+  cv.notify_all();
+  std::string got;
+  EXPECT_TRUE(ReadAnswers(staying, 1, &got));
+  EXPECT_NE(got.find("hello"), std::string::npos) << got;
+  close(staying);
+  {
+    std::lock_guard<std::mutex> lk(mu);
+    EXPECT_EQ(gone.size(), 1u);
+  }
+  http.Stop();
+}
+
 // A client that never reads: a tiny receive window, set before it connects.
 int DeafClient(int port) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

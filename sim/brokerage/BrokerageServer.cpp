@@ -765,6 +765,7 @@ bool BrokerageServer::Start(int port) {
   }
   Impl* impl = impl_.get();
   HttpLimits limits;
+  limits.name = "broker";
   limits.maxBody = impl_->config.maxBodyBytes;
   limits.maxConnections = impl_->config.maxConnections;
   limits.idleMs = impl_->config.idleTimeoutMs;

@@ -741,8 +741,9 @@ TEST(DoubleLimits, FramingBodiesConnectionsIdleTimeAndLog) {
   ASSERT_TRUE(full.Start());
   int open[2];
   for (int& fd : open) {
-    fd = Connect(full.Port());
+    // Counted before the connection is made: the server may accept it before a count after.
     const int before = full.Connections();
+    fd = Connect(full.Port());
     for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60); std::chrono::steady_clock::now() < end && full.Connections() == before;) usleep(5000);
   }
   int extra = Connect(full.Port());

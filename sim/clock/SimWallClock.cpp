@@ -1,8 +1,17 @@
 #include "sim/clock/SimWallClock.h"
 
+#include <pthread.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <thread>
 
 #include "sim/clock/SimCalendar.h"
 
@@ -73,3 +82,71 @@ int64_t SimWallNowMs() {
 }
 
 const char* SimMarketClockError() { return Setting().error; }
+
+namespace {
+
+// One thread for the process, started with the first listener: it sleeps in a read of a timer
+// of the machine's clock set as far ahead as it goes and cancelled by any set of the clock,
+// then tells the listeners and sleeps again. It is left to the process's end.
+struct ClockSetWatch {
+  std::mutex mu;  // held while listeners are called, so that a forget waits for its call
+  std::map<int, std::function<void()>> listeners;
+  int nextId = 1;
+  int fd = -1;
+  bool started = false;
+
+  bool Arm() {
+    itimerspec far{};
+    far.it_value.tv_sec = std::numeric_limits<time_t>::max() / 2;
+    return timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &far, nullptr) == 0;
+  }
+  bool Start() {
+    fd = timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC);
+    if (fd < 0 || !Arm()) return false;
+    std::thread([this] {
+      pthread_setname_np(pthread_self(), "clock-set");
+      for (;;) {
+        uint64_t expired = 0;
+        const ssize_t n = read(fd, &expired, sizeof expired);
+        if (n < 0 && errno == EINTR) continue;
+        // ECANCELED: the clock was set; the timer is armed again for the next set.
+        if (!Arm()) return;
+        if (n >= 0 || errno == ECANCELED) {
+          std::lock_guard<std::mutex> lock(mu);
+          for (auto& [id, changed] : listeners) changed();
+        }
+      }
+    }).detach();
+    return true;
+  }
+};
+
+ClockSetWatch& Watch() {
+  static ClockSetWatch* watch = new ClockSetWatch;  // never destroyed: its thread outlives statics
+  return *watch;
+}
+
+}  // namespace
+
+int SimOnWallClockSet(std::function<void()> changed) {
+  ClockSetWatch& w = Watch();
+  std::lock_guard<std::mutex> lock(w.mu);
+  if (!w.started) {
+    w.started = true;
+    if (!w.Start()) {
+      if (w.fd >= 0) close(w.fd);
+      w.fd = -1;
+    }
+  }
+  if (w.fd < 0) return 0;
+  const int id = w.nextId++;
+  w.listeners[id] = std::move(changed);
+  return id;
+}
+
+void SimForgetWallClockSet(int id) {
+  if (id == 0) return;
+  ClockSetWatch& w = Watch();
+  std::lock_guard<std::mutex> lock(w.mu);
+  w.listeners.erase(id);
+}

@@ -2,6 +2,7 @@
 // quotes, the books that trade against it and their trade dates, the times their answers show).
 #pragma once
 #include <cstdint>
+#include <functional>
 
 // The market's wall clock now (market time, SimCalendar.h): the machine's clock at Taipei time,
 // unless the environment variable GOX_MARKET_CLOCK sets it. Its value is a market time, "HH:MM"
@@ -14,3 +15,11 @@ int64_t SimWallNowMs();
 const char* SimMarketClockError();
 // Parses a GOX_MARKET_CLOCK value against today's market date; false for anything else.
 bool SimParseMarketClock(const char* text, int32_t today, int64_t* atMs);
+
+// The machine's clock was set (moved forward or back, not its running on): `changed` is called,
+// on a thread of the process's own that sleeps until then (the kernel's notice of a set clock),
+// so that a loop sleeping until a time of the wall clock need not wake to look whether the clock
+// jumped. Returns an id for SimForgetWallClockSet; after that returns, `changed` is not running
+// and is not called again. 0 when the machine gives no such notice.
+int SimOnWallClockSet(std::function<void()> changed);
+void SimForgetWallClockSet(int id);

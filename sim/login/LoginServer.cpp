@@ -33,7 +33,10 @@ namespace sim {
 
 namespace {
 
-constexpr int kMaxWaitMs = 30000;  // a notice poll is held this long at most
+// A notice poll is held this long at most when it names a wait; wait=-1 holds it until there is
+// something to answer (a notice, a newer poll of the session, its end, the client's hang-up or the
+// server's stop), so a quiet session costs nothing.
+constexpr int kMaxWaitMs = 30000;
 constexpr size_t kMaxNoticesPerAnswer = 64;
 constexpr size_t kMaxQueuedNotices = 256;
 constexpr size_t kMaxLogLines = 2000;
@@ -301,7 +304,7 @@ struct LoginServer::Impl {
     auto form = DecodeForm(req.body);
     if (page == "login") return Login(form, req.peer);
     const std::string* key = req.Header("X-Vorn-Session");
-    if (page == "notify") return Notices(key ? *key : std::string(), form);
+    if (page == "notify") return Notices(key ? *key : std::string(), form, req);
     // A user whose password expired has no session: proving the old password is enough.
     if (page == "passwd" && !key) return ChangePassword(form["user"], form, false, req.peer);
     std::unique_lock<std::mutex> lock(mu);
@@ -628,8 +631,9 @@ struct LoginServer::Impl {
     return XmlAnswer(doc);
   }
 
-  HttpResponse Notices(const std::string& key, std::map<std::string, std::string>& form) {
-    int wait = std::clamp(std::atoi(form["wait"].c_str()), 0, kMaxWaitMs);
+  HttpResponse Notices(const std::string& key, std::map<std::string, std::string>& form, const HttpRequest& req) {
+    const bool unbounded = form["wait"] == "-1";
+    const int wait = unbounded ? 0 : std::clamp(std::atoi(form["wait"].c_str()), 0, kMaxWaitMs);
     std::unique_lock<std::mutex> lock(mu);
     unsigned long long mine = 0;
     if (auto it = sessions.find(key); it != sessions.end()) {
@@ -642,10 +646,11 @@ struct LoginServer::Impl {
     };
     auto ready = [&] {
       auto it = sessions.find(key);
-      return stopping || it == sessions.end() || !it->second.notices.empty() || it->second.poll != mine;
+      return stopping || req.Gone() || it == sessions.end() || !it->second.notices.empty() || it->second.poll != mine;
     };
     ++heldPolls;
-    cv.wait_for(lock, std::chrono::milliseconds(wait), ready);
+    if (unbounded) cv.wait(lock, ready);
+    else cv.wait_for(lock, std::chrono::milliseconds(wait), ready);
     --heldPolls;
     if (stopping) {
       // The server is going down, which is not the end of the session: the held poll is cut
@@ -658,6 +663,8 @@ struct LoginServer::Impl {
     }
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Notify");
+    // Nobody reads the answer: what is queued stays for the session's next poll.
+    if (req.Gone()) return XmlAnswer(doc);
     auto append = [&root](const LoginNotice& ln) {
       pugi::xml_node e = root.append_child("N");
       e.append_attribute("Type") = ln.type;
@@ -714,8 +721,14 @@ bool LoginServer::Start(int port) {
     impl_->logins = 0;
   }
   HttpLimits limits;
+  limits.name = "login";
   limits.maxBody = 64 * 1024;
   limits.maxConnections = 256;
+  // A held poll whose client hung up ends (its wait looks at the request's Gone).
+  impl_->http.SetHangUpListener([impl = impl_.get()] {
+    std::lock_guard<std::mutex> lock(impl->mu);
+    impl->cv.notify_all();
+  });
   return impl_->http.Start(port, [this](const HttpRequest& r) { return impl_->Handle(r); }, limits);
 }
 

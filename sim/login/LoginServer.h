@@ -10,8 +10,10 @@
 //                     17 this version of the program is no longer served (Msg: the server's
 //                     message; while SetForcedUpgrade holds one).
 //   <prefix>/logout   ends the session named by the X-Vorn-Session header.
-//   <prefix>/notify   wait=ms (at most 5000): the session's pending notices, held open until one
-//                     comes or the wait ends: /Notify/N with Type, Code, Cmd and Text. An unknown
+//   <prefix>/notify   wait=ms (at most 30000; -1: no time limit): the session's pending notices,
+//                     held open until one comes, the wait ends, a newer poll of the session comes
+//                     (the older one answers empty) or the caller hangs up (the notices stay for
+//                     the next poll): /Notify/N with Type, Code, Cmd and Text. An unknown
 //                     session answers 403; a server going down cuts the poll with 503.
 //   <prefix>/group    mode=default | current=ID: moves the session to the default or the next
 //                     server group and answers its hosts.

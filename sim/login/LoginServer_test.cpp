@@ -279,6 +279,42 @@ TEST(LoginServer, ANewerNoticePollEndsTheOlderOneAndTakesTheNotices) {
   server.Stop();
 }
 
+// A poll held without a time limit (wait=-1) ends on the session's next notice; one whose client
+// hangs up lets go of its thread at once and leaves the notices that come for the next poll.
+TEST(LoginServer, AnUnboundedNoticePollEndsOnANoticeOrItsClientsHangUp) {
+  LoginServer server(QuickConfig());
+  ASSERT_TRUE(server.Start());
+  const std::string session = Element(Post(server, "login", "user=demo&pwd=demo1234"), "SessionKey");
+  ASSERT_FALSE(session.empty());
+  const auto heldBecomes = [&server](int n) {
+    for (int i = 0; i < 10000 && server.HeldNoticePolls() != n; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return server.HeldNoticePolls() == n;
+  };
+  std::string answered;
+  std::thread poll([&] { answered = Post(server, "notify", "wait=-1", session); });
+  ASSERT_TRUE(heldBecomes(1));
+  server.Notify("demo", {3, 0, 0, "first"});
+  poll.join();
+  EXPECT_NE(answered.find("Text=\"first\""), std::string::npos) << answered;
+
+  httplib::Client cli("127.0.0.1", server.Port());
+  bool cutAnswered = true;
+  std::thread held([&] {
+    httplib::Headers h{{"X-Vorn-Session", session}};
+    cutAnswered = static_cast<bool>(cli.Post("/vornsvr/notify", h, "wait=-1", "application/x-www-form-urlencoded"));
+  });
+  ASSERT_TRUE(heldBecomes(1));
+  cli.stop();
+  held.join();
+  EXPECT_FALSE(cutAnswered);
+  EXPECT_TRUE(heldBecomes(0)) << "the poll of a client that hung up is still held";
+  server.Notify("demo", {3, 0, 0, "second"});
+  answered = Post(server, "notify", "wait=0", session);
+  EXPECT_NE(answered.find("Text=\"second\""), std::string::npos) << answered;
+  server.Stop();
+}
+
 // The HTML server's pages: files of the web folder, a path without extension naming its page or
 // its folder's index; nothing outside the folder; the login answer names this server.
 TEST(LoginServer, TheWebFolderIsServedAsTheHtmlServer) {

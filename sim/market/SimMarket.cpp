@@ -1,6 +1,8 @@
 #include "sim/market/SimMarket.h"
 
+#include <pthread.h>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cerrno>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include "sim/clock/SimWallClock.h"
 #include "sim/market/SimAdjust.h"
 #include "sim/market/SimBars.h"
 #include "sim/market/SimCalendar.h"
@@ -150,12 +153,14 @@ SimMarket::SimMarket(const SimMarketOptions& options) : options_(options), seed_
 // The threads stop first (they use the members); the sink is not told, it may be gone already.
 SimMarket::~SimMarket() {
   EndCatchUp();
+  SimForgetWallClockSet(std::exchange(clockSetId_, 0));
   pump_.Stop();
 }
 
 void SimMarket::CatchUpInBackground(std::function<void()> played) {
   if (!options_.clock || catchUp_.joinable()) return;
   catchUp_ = std::thread([this, played = std::move(played)] {
+    pthread_setname_np(pthread_self(), "market-catchup");
     {
       std::lock_guard<std::mutex> lock(mutex_);
       {
@@ -199,14 +204,17 @@ bool SimMarket::Start(int intervalMs) {
     if (running_) return false;
     running_ = statusPending_ = true;
   }
-  // While nothing is due (a closed market, a night, a weekend) the thread sleeps until it is.
+  // While nothing is due (a closed market, a night, a weekend) the thread sleeps until it is; on
+  // the machine's clock a set of the clock wakes it, to play up to the new time.
   if (pump_.StartPaced(
           [this] {
             Pump();
             return IdleMs();
           },
-          intervalMs))
+          intervalMs)) {
+    if (dynamic_cast<const SimRealClock*>(options_.clock)) clockSetId_ = SimOnWallClockSet([this] { pump_.Wake(); });
     return true;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   running_ = statusPending_ = false;
   return false;
@@ -214,6 +222,7 @@ bool SimMarket::Start(int intervalMs) {
 
 void SimMarket::Stop() {
   EndCatchUp();
+  SimForgetWallClockSet(std::exchange(clockSetId_, 0));
   pump_.Stop();
   std::lock_guard<std::mutex> lock(mutex_);
   if (!running_) return;
@@ -237,9 +246,9 @@ int SimMarket::IdleMs() const {
     next = rollMs_;
     if (!heap_.empty()) next = std::min(next, heap_.front().ms);
   }
-  // A minute at most: a wall clock set forward is seen within it.
+  // A day at most (a wait in an int); a set of the machine's clock wakes the pump meanwhile.
   const double wait = static_cast<double>(next - options_.clock->NowMs()) / pace;
-  return wait <= 0 ? 0 : static_cast<int>(std::min(wait, 60000.0)) + 1;
+  return wait <= 0 ? 0 : static_cast<int>(std::min(wait, 86400000.0)) + 1;
 }
 
 void SimMarket::AdvanceTo(int64_t ms) {

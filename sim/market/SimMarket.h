@@ -263,6 +263,7 @@ class SimMarket : public IQuoteDataSource {
   bool running_ = false;        // Start()ed
   bool statusPending_ = false;  // QUOTE_EVENT_STATUS 1 is owed to the sink
   SimPumpThread pump_;
+  int clockSetId_ = 0;  // the wall clock's set notice wakes the pump (SimOnWallClockSet)
   // CatchUpInBackground's thread, and its word that it holds the lock.
   std::thread catchUp_;
   std::mutex catchUpMu_;

@@ -1817,12 +1817,12 @@ TEST(SimMarketCalendar, AWeekendDealsNothingAndTheSessionsDealInTheirHours) {
 namespace {
 
 // The market's thread sleeps as long as nothing is due on a clock whose pace it knows: a weekend
-// until the next day begins (a minute at a time), a session hardly at all; a clock moved by hand
-// gives no such promise.
+// until the next day begins (hours, not a minute at a time), a session hardly at all; a clock
+// moved by hand gives no such promise.
 TEST(SimMarketCalendar, TheMarketSaysHowLongNothingIsDue) {
   SimScaledClock sunday(At(20261227, 10, 0), 1.0);
   SimMarket closed(Options(&sunday, 9, 0.25));
-  EXPECT_GE(closed.IdleMs(), 60000);
+  EXPECT_GE(closed.IdleMs(), 3600000);
   SimScaledClock session(At(20261228, 10, 0), 1.0);
   SimMarket open(Options(&session, 9, 0.25));
   EXPECT_LT(open.IdleMs(), 1000);
@@ -1858,3 +1858,35 @@ TEST_F(PlayedDay, AnIndexMovesWithItsMembersWithoutABidAskBounce) {
     EXPECT_LT(std::sqrt(sq / static_cast<double>(moves.size())) / prev, 0.0006) << id;
   }
 }
+
+namespace {
+
+// A paced pump with an hour of nothing to do sleeps it out, unless woken (its clock moved): then
+// it is called again at once; a stop ends its sleep at once as well.
+TEST(SimPumpThread, AWakeEndsTheSleepOfAPacedPump) {
+  std::mutex mu;
+  std::condition_variable cv;
+  int calls = 0;
+  SimPumpThread pump;
+  ASSERT_TRUE(pump.StartPaced(
+      [&] {
+        std::lock_guard<std::mutex> lock(mu);
+        ++calls;
+        cv.notify_all();
+        return 3600000;
+      },
+      1));
+  const auto calledTimes = [&](int n) {
+    std::unique_lock<std::mutex> lock(mu);
+    return cv.wait_for(lock, std::chrono::seconds(20), [&] { return calls >= n; });
+  };
+  ASSERT_TRUE(calledTimes(1));
+  pump.Wake();
+  EXPECT_TRUE(calledTimes(2)) << "the woken pump still sleeps its hour";
+  pump.Stop();
+  EXPECT_FALSE(pump.Running());
+  std::lock_guard<std::mutex> lock(mu);
+  EXPECT_EQ(calls, 2);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "sim/market/SimPumpThread.h"
 
+#include <pthread.h>
 #include <algorithm>
 #include <chrono>
 
@@ -18,12 +19,14 @@ bool SimPumpThread::StartPaced(std::function<int()> pump, int intervalMs) {
   stopping_ = false;
   const int interval = std::max(1, intervalMs);
   thread_ = std::thread([this, pump = std::move(pump), interval] {
+    pthread_setname_np(pthread_self(), "market-pump");
     std::unique_lock<std::mutex> lk(mutex_);
     while (!stopping_) {
+      woken_ = false;
       lk.unlock();
       const int idle = pump();
       lk.lock();
-      wake_.wait_for(lk, std::chrono::milliseconds(std::max(interval, idle)), [this] { return stopping_; });
+      wake_.wait_for(lk, std::chrono::milliseconds(std::max(interval, idle)), [this] { return stopping_ || woken_; });
     }
   });
   return true;
@@ -38,6 +41,14 @@ void SimPumpThread::Stop() {
   }
   wake_.notify_all();
   if (t.joinable()) t.join();
+}
+
+void SimPumpThread::Wake() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    woken_ = true;
+  }
+  wake_.notify_all();
 }
 
 bool SimPumpThread::Running() const {

@@ -20,10 +20,13 @@ class SimPumpThread {
   bool StartPaced(std::function<int()> pump, int intervalMs);
   void Stop();
   bool Running() const;
+  // The pump is called again now, whatever its sleep had left (the clock it paces by moved).
+  void Wake();
 
  private:
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::thread thread_;
   bool stopping_ = false;
+  bool woken_ = false;
 };

@@ -1,6 +1,7 @@
 #include "sim/peers/SimPeers.h"
 #include "sim/peers/SimDemoDay.h"
 
+#include <pthread.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -371,6 +372,7 @@ bool SimPeers::Start() {
         WakeMatcher();
       });
     matcher_ = std::thread([this] {
+      pthread_setname_np(pthread_self(), "order-matcher");
       LedgerFileWatch watch({&brokerage_->Ledger(), &brokerage_->FuturesLedger(), &brokerage_->ForeignLedger()});
       std::unique_lock<std::mutex> lk(matchMu_);
       // Orders written meanwhile are matched by the first pass after the replay.

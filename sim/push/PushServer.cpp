@@ -1,5 +1,6 @@
 #include "sim/push/PushServer.h"
 
+#include <pthread.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -37,7 +39,9 @@ namespace {
 thread_local bool feedingHere = false;  // this thread runs a pass over the books
 
 constexpr int kMaxWaitMs = 5000;
-constexpr int kMaxAlertWaitMs = 30000;  // an alert poll may be held longer: alerts are rare
+// An alert poll may be held longer: alerts are rare. wait=-1 holds it until an alert comes (or
+// the client hangs up, or the server stops), so a quiet day costs nothing.
+constexpr int kMaxAlertWaitMs = 30000;
 constexpr size_t kMaxKept = 10000;
 constexpr size_t kMaxPerAnswer = 200;
 constexpr size_t kMaxAlertId = 36;
@@ -133,7 +137,8 @@ struct PushServer::Impl {
   std::map<std::string, std::set<std::string>> userSensors;
   AlertSensors sensors;
   std::function<int()> marketIdleMs;  // set with the watched market, under wakeMu
-  bool lookNow = false;                // a market newly watched (under wakeMu)
+  bool lookNow = false;                // a market newly watched, or the clock set (under wakeMu)
+  int clockSetId = 0;                  // the machine's clock set: the sensors look again
   std::chrono::steady_clock::time_point nextLook;
 
   // Whether an alert is the user's (mu held).
@@ -178,7 +183,7 @@ struct PushServer::Impl {
   }
 
   // The user's alerts after the caller's sequence (all of them when it holds none of this run's).
-  HttpResponse PollAlerts(const std::string& user, std::map<std::string, std::string>& form) {
+  HttpResponse PollAlerts(const std::string& user, std::map<std::string, std::string>& form, const HttpRequest& req) {
     long long after = std::atoll(form["after"].c_str());
     // A caller of another run learns this one at once, and so does one that asks for the whole
     // day (all=1); a caller that holds all there is (no alert of the day yet) waits like any
@@ -187,16 +192,18 @@ struct PushServer::Impl {
     const bool now = otherRun || form["all"] == "1";
     const bool reset = after <= 0 || now;
     if (reset) after = 0;
-    const int wait = std::clamp(std::atoi(form["wait"].c_str()), 0, kMaxAlertWaitMs);
+    const bool unbounded = form["wait"] == "-1";
+    const int wait = unbounded ? 0 : std::clamp(std::atoi(form["wait"].c_str()), 0, kMaxAlertWaitMs);
     std::unique_lock<std::mutex> lock(mu);
     auto pending = [&] {
-      if (stopping || now) return true;
+      if (stopping || now || req.Gone()) return true;
       for (auto it = alerts.rbegin(); it != alerts.rend() && it->seq > after; ++it)
         if (AlertFor(*it, user)) return true;
       return false;
     };
     ++heldPolls;
-    cv.wait_for(lock, std::chrono::milliseconds(wait), pending);
+    if (unbounded) cv.wait(lock, pending);
+    else cv.wait_for(lock, std::chrono::milliseconds(wait), pending);
     --heldPolls;
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Alerts");
@@ -573,7 +580,7 @@ struct PushServer::Impl {
     // A key opens only its own login's accounts.
     auto isOwn = [&](const std::string& account) { return owns && owns(user, account); };
     auto form = Form(req.body);
-    if (req.target == "/alert/poll") return PollAlerts(user, form);
+    if (req.target == "/alert/poll") return PollAlerts(user, form, req);
     if (req.target == "/alert/catalogue") return Catalogue();
     if (req.target == "/push/query") {
       if (!isOwn(form["account"])) return Status(403, "Forbidden");
@@ -660,10 +667,16 @@ bool PushServer::Start(int port) {
     impl_->lastFutMark = -1;
   }
   HttpLimits limits;
+  limits.name = "push";
   limits.maxBody = 16 * 1024;
   limits.maxConnections = 256;
   // Each client holds one poll open at a time, and a held poll holds its answering thread.
   limits.maxThreads = 128;
+  // A held poll whose client hung up ends (its wait looks at the request's Gone).
+  impl_->http.SetHangUpListener([impl = impl_.get()] {
+    std::lock_guard<std::mutex> lock(impl->mu);
+    impl->cv.notify_all();
+  });
   if (!impl_->http.Start(port, [this](const HttpRequest& r) { return impl_->Handle(r); }, limits)) return false;
   {
     std::lock_guard<std::mutex> lock(impl_->wakeMu);
@@ -678,7 +691,19 @@ bool PushServer::Start(int port) {
     impl_->hookedFutures = true;
   }
   impl_->WatchFiles();
-  impl_->feeder = std::thread([this] { impl_->FeedLoop(); });
+  // The market says how long it has nothing to play by its wall clock: a set of the machine's
+  // clock ends that sleep.
+  impl_->clockSetId = SimOnWallClockSet([impl = impl_.get()] {
+    {
+      std::lock_guard<std::mutex> lock(impl->wakeMu);
+      impl->lookNow = true;
+    }
+    impl->Wake();
+  });
+  impl_->feeder = std::thread([this] {
+    pthread_setname_np(pthread_self(), "push-feeder");
+    impl_->FeedLoop();
+  });
   return true;
 }
 
@@ -699,6 +724,7 @@ void PushServer::Stop() {
     std::lock_guard<std::mutex> lock(impl_->wakeMu);
     impl_->wakeStop = true;
   }
+  SimForgetWallClockSet(std::exchange(impl_->clockSetId, 0));
   impl_->Wake();
   if (impl_->feeder.joinable()) impl_->feeder.join();
   impl_->watch.reset();

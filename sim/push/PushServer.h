@@ -22,9 +22,10 @@
 //                     are no history and never answered here): /Query Mark,
 //                     Last (the newest sequence), Count (the account's messages), Run, with M
 //                     elements as above.
-//   POST /alert/poll  after=SEQ, wait=ms (at most 5000), run=ID, all=1 (optional): the caller's
-//                     symbol alerts (its own and those of the sensors it watches) after SEQ,
-//                     held open until one comes or the wait ends; all of the day's (Mark 1)
+//   POST /alert/poll  after=SEQ, wait=ms (at most 30000; -1: no time limit), run=ID, all=1
+//                     (optional): the caller's symbol alerts (its own and those of the sensors it
+//                     watches) after SEQ, held open until one comes, the wait ends or the caller
+//                     hangs up (then nothing is answered); all of the day's (Mark 1)
 //                     when SEQ is 0, ID is not this server run's or all=1 is given (answered at
 //                     once for another run's ID or all=1; SEQ 0 of this run is held as any): /Alerts Mark, Last, Run with
 //                     A elements (Seq, Id, Text: the alert record, a JSON object).

@@ -5,6 +5,7 @@
 #include "sim/market/SimRankLists.h"
 #include "sim/market/SimSymbolData.h"
 
+#include <pthread.h>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -19,6 +20,7 @@ SimQuoteServer::SimQuoteServer(IQuoteDataSource* market, bool marketPending)
     : market_(market), signals_(market), pending_(marketPending) {
   // The market pushes under its own lock, so its pages are rendered here, not in the push.
   teleThread_ = std::thread([this] {
+    pthread_setname_np(pthread_self(), "quote-tele");
     // It sleeps until the market changed or the signals are wanted, then renders at most once a
     // second: an idle market wakes nobody.
     std::unique_lock<std::mutex> lk(teleMu_);

@@ -143,6 +143,7 @@ StrategyStoreServer::~StrategyStoreServer() { Stop(); }
 
 bool StrategyStoreServer::Start(int port) {
   HttpLimits limits;
+  limits.name = "strategy";
   limits.maxBody = 64 * 1024;
   return http_->Start(port, [this](const HttpRequest& r) { return Handle(r); }, limits);
 }

@@ -1,5 +1,6 @@
 #include "miratholm/session/quote/CLoginRefresh.h"
 
+#include <pthread.h>
 #include <chrono>
 #include <memory>
 
@@ -45,6 +46,7 @@ BOOL CLoginRefreshThread::Start(HWND hNotify) {
   m_running = true;
   try {
     m_thread = std::thread([this] {
+      pthread_setname_np(pthread_self(), "login-refresh");
       Run();
       m_running = false;
     });

@@ -1,5 +1,6 @@
 #include "miratholm/session/quote/CMgrMsg.h"
 
+#include <pthread.h>
 #include <cstring>
 #include <memory>
 
@@ -606,7 +607,10 @@ void CMgrMsg::StartWorker() {
     std::lock_guard<std::mutex> lk(m_queueMu);
     m_bStop = false;
   }
-  m_worker = std::thread([this] { WorkerMain(); });
+  m_worker = std::thread([this] {
+    pthread_setname_np(pthread_self(), "msg-worker");
+    WorkerMain();
+  });
 }
 
 void CMgrMsg::StopWorker() {

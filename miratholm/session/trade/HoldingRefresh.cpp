@@ -1,5 +1,6 @@
 #include "miratholm/session/trade/HoldingRefresh.h"
 
+#include <pthread.h>
 #include <chrono>
 #include <cstring>
 #include <set>
@@ -45,7 +46,10 @@ CGoxLog& Log() { return GoxMainLog(); }
 
 CHoldingRefresh::CHoldingRefresh(const CString& tsid, ITSObject* ts) : m_strTSID(tsid), m_pTS(ts) {
   if (m_pTS) m_pTS->AddRef();
-  m_worker = std::thread([this] { Run(); });
+  m_worker = std::thread([this] {
+    pthread_setname_np(pthread_self(), "holding-refresh");
+    Run();
+  });
 }
 
 CHoldingRefresh::~CHoldingRefresh() {

@@ -1,5 +1,6 @@
 #include "miratholm/session/trade/TradeDates.h"
 
+#include <pthread.h>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -303,7 +304,10 @@ BOOL CTradeDates::Start() {
     m_all = false;
   }
   try {
-    m_worker = std::thread([this] { Run(); });
+    m_worker = std::thread([this] {
+      pthread_setname_np(pthread_self(), "trade-dates");
+      Run();
+    });
   } catch (const std::system_error&) {
     Log()(8).Write("CTradeSvcMorv2::StartThread() AfxBeginThread fail.\n");
     return FALSE;
