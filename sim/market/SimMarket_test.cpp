@@ -1137,7 +1137,8 @@ TEST(SimMarketSeed, AReplayCutShortGoesOnAtTheNextAdvance) {
       EXPECT_TRUE(told == 0 || toldAt == played.PlayedMs()) << what;
     } else {
       std::unique_lock<std::mutex> lk(mu);
-      ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(30), [&] { return told > 0; })) << what;
+      // (A day and a half played; under ThreadSanitizer on a loaded machine that takes over 30 s.)
+      ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(180), [&] { return told > 0; })) << what;
       EXPECT_EQ(toldAt, played.PlayedMs()) << what;
     }
     deferred.AdvanceTo(c.to);

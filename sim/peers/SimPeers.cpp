@@ -489,8 +489,11 @@ void SimPeers::Stop() {
     WakeMatcher();
     matcher_.join();
   }
-  if (matchWakeFd_ >= 0) ::close(matchWakeFd_);
-  matchWakeFd_ = -1;
+  // The books' listeners and the replay's end go before the matcher's wake-up descriptor: a commit
+  // on a server's thread or the replay's thread may be calling one (a removal waits for it), and a
+  // descriptor closed under its write could be another file's by then.
+  if (market_ && playedToken_) market_->Forget(playedToken_);
+  playedToken_ = 0;
   if (brokerage_) {
     BrokerageLedgerDb* const books[] = {&brokerage_->Ledger(), &brokerage_->FuturesLedger(),
                                         &brokerage_->ForeignLedger()};
@@ -498,8 +501,8 @@ void SimPeers::Stop() {
       if (matchListeners_[i]) books[i]->RemoveCommitListener(matchListeners_[i]);
   }
   for (int& id : matchListeners_) id = 0;
-  if (market_ && playedToken_) market_->Forget(playedToken_);
-  playedToken_ = 0;
+  if (matchWakeFd_ >= 0) ::close(matchWakeFd_);
+  matchWakeFd_ = -1;
   if (push_) push_->Stop();
   if (store_) store_->Stop();
   if (login_) login_->Stop();
