@@ -54,6 +54,41 @@ inline void FillPixels(uint32_t* p, int n, uint32_t c) {
   for (; i < n; ++i) p[i] = c;
 }
 
+// A rectangle of one colour, rows top to bottom. Its rows are all alike, so the way to store one
+// is chosen once: a row of one to three pixels (a cell's vertical edges and lines, filled by the
+// thousand) in plain stores down the column, a wider one in 16-byte stores whose last one ends at
+// the row's end, overlapping pixels already stored rather than finishing pixel by pixel.
+inline void FillRectPixels(GdiSurface* s, int l, int t, int r, int b, uint32_t c) {
+  const int n = r - l;
+  if (n <= 0 || t >= b) return;
+  if ((c & 0xFF) == ((c >> 8) & 0xFF) && (c & 0xFF) == ((c >> 16) & 0xFF) && (c & 0xFF) == (c >> 24)) {
+    for (int y = t; y < b; ++y) std::memset(s->Row(y) + l, static_cast<int>(c & 0xFF), static_cast<size_t>(n) * 4);
+    return;
+  }
+  if (n < 4) {
+    for (int y = t; y < b; ++y) {
+      uint32_t* p = s->Row(y) + l;
+      p[0] = c;
+      if (n > 1) p[1] = c;
+      if (n > 2) p[2] = c;
+    }
+    return;
+  }
+  typedef uint32_t V4 __attribute__((vector_size(16)));
+  const V4 v = {c, c, c, c};
+  const int wide = n & ~7;
+  const bool four = (n & 4) != 0, rest = (n & 3) != 0;
+  for (int y = t; y < b; ++y) {
+    uint32_t* p = s->Row(y) + l;
+    for (int i = 0; i < wide; i += 8) {
+      std::memcpy(p + i, &v, 16);
+      std::memcpy(p + i + 4, &v, 16);
+    }
+    if (four) std::memcpy(p + wide, &v, 16);
+    if (rest) std::memcpy(p + n - 4, &v, 16);
+  }
+}
+
 template <class F>
 inline void ForRow(uint32_t* row, int x0, int x1, F f) {
   for (int x = x0; x < x1; ++x) row[x] = f(row[x]) & 0xFFFFFFu;
@@ -251,7 +286,7 @@ void GdiRasterRect(GdiDC* dc, const GdiPaint& p, const RECT& r) {
     if (l >= rt) continue;
     int t = std::max(r.top, c.top), b = std::min(r.bottom, c.bottom);
     if (store) {
-      for (int y = t; y < b; ++y) FillPixels(s->Row(y) + l, rt - l, pixel);
+      FillRectPixels(s, l, t, rt, b, pixel);
     } else {
       for (int y = t; y < b; ++y) GdiPaintRow(s->Row(y), y, l, rt, p);
     }
