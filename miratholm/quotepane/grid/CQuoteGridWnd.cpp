@@ -332,11 +332,16 @@ BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
   std::vector<RECT> cells;
   std::unique_ptr<CClientDC> directDC;
   const std::vector<CString>* symbols = m_pHost->GetListSymbols();
+  const int shownRows = VisibleRows();
   for (const int row : visibleRows) {
     const int stock = GetStockIndex(m_nFirstRow + row);
-    if (!IsSymbolIndex(stock) || m_nFirstRow < 0 || row < 0 || row >= VisibleRows()) continue;
+    if (!IsSymbolIndex(stock) || m_nFirstRow < 0 || row < 0 || row >= shownRows) continue;
     CDerivedQuoteEntry* entry = cache->FindEntry(stock);
     if (!entry) continue;
+    // The row's rectangle once for its cells: each cell's own look-up asks the frame and the
+    // client rectangle again.
+    RECT rowRect{};
+    const bool rowShown = m_hWnd && GetRowRect(row, &rowRect);
     // The row's keys are looked up once for all its cells.
     TakeRowKeys(row, symbols && stock < static_cast<int>(symbols->size()) ? (*symbols)[static_cast<size_t>(stock)]
                                                                          : CString());
@@ -344,7 +349,7 @@ BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
       if (!wanted(row, entry, i)) continue;
       painted = TRUE;
       RECT cell;
-      if (!RepaintableCell(row, i, &cell)) continue;
+      if (!rowShown || !RepaintableColumn(i, rowRect, &cell)) continue;
       if (!mem && !direct) {
         CRect client;
         GetClientRect(&client);
@@ -390,6 +395,15 @@ bool CQuoteGridWnd::RepaintableCell(int visibleRow, int column, RECT* cell) {
   if (column < 0 || column >= m_nColumnCount || !m_columns[column].shown || !m_hWnd) return false;
   if (column >= m_nFixedColumns && column < m_nFirstColumn) return false;
   return GetCellRect(visibleRow, column, cell) != FALSE;
+}
+
+bool CQuoteGridWnd::RepaintableColumn(int column, const RECT& rowRect, RECT* cell) {
+  if (column < 0 || column >= m_nColumnCount || !m_columns[column].shown || !m_hWnd) return false;
+  if (column >= m_nFixedColumns && column < m_nFirstColumn) return false;
+  RECT columnRect;
+  if (!GetColumnRect(column, &columnRect)) return false;
+  *cell = RECT{columnRect.left, rowRect.top, columnRect.right, rowRect.bottom};
+  return true;
 }
 
 void CQuoteGridWnd::RedrawCell(int visibleRow, int column) {

@@ -99,6 +99,8 @@ class CQuoteGridWnd : public CGridWnd {
   // Whether a cell of a visible row is on screen (its column shown and not scrolled away), and
   // its rectangle.
   bool RepaintableCell(int visibleRow, int column, RECT* cell);
+  // The same for a cell of a row whose rectangle is known.
+  bool RepaintableColumn(int column, const RECT& rowRect, RECT* cell);
   // Paints at once the cells of visible rows that wanted(visible row, the row's entry, item)
   // picks (an entry's item is the column of its index), as RedrawChangedRows does; FALSE when
   // none was picked.
