@@ -537,7 +537,11 @@ void CQuoteGridWnd::PaintCell(CDC* dc, int row, int col, const RECT* cell) {
   if (m_pColorScheme) {
     const COLORREF base = m_pColorScheme->GetColor(row % 2 == 0 ? 58 : 20);
     const RECT text = CellTextRect(row, col, *cell, lines);
-    if (text.left >= cell->left && text.right > text.left && text.bottom > text.top) {
+    // With the update background hidden (as shipped) the inside takes the row background too,
+    // unless a cue covers it: the whole cell is one fill, the grid lines drawn over it below and
+    // DrawCell's text inside them. With it shown a changed cell's inside is covered by it.
+    if (GetSysParam().GetShowDataUpdateBkClr() && text.left >= cell->left && text.right > text.left &&
+        text.bottom > text.top) {
       // Only the frame around the text rectangle now, less the sides the grid lines below
       // cover: the inside is filled once, by DrawCell (or by the cue or highlight covering it).
       const bool topLine = lines == 1 && row == 0, bottomLine = lines == 1;
