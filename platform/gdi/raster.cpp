@@ -1,5 +1,7 @@
 // The bottom of the rasteriser: painting rows with solid colours and brush patterns through the
 // binary raster operations, clipped to the DC's region; coverage masks for text.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -54,10 +56,24 @@ inline void FillPixels(uint32_t* p, int n, uint32_t c) {
   for (; i < n; ++i) p[i] = c;
 }
 
+// Rows of eight pixels or more in 32-byte stores, the last one ending on the row's last pixel.
+__attribute__((target("avx2"))) void FillRowsAvx2(GdiSurface* s, int l, int t, int b, int n, uint32_t c) {
+  const __m256i v = _mm256_set1_epi32(static_cast<int>(c));
+  const int last = n - 8;
+  for (int y = t; y < b; ++y) {
+    uint32_t* p = s->Row(y) + l;
+    for (int i = 0; i < last; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + last), v);
+  }
+}
+
+const bool kFillAvx2 = __builtin_cpu_supports("avx2");
+
 // A rectangle of one colour, rows top to bottom. Its rows are all alike, so the way to store one
 // is chosen once: a row of one to three pixels (a cell's vertical edges and lines, filled by the
-// thousand) in plain stores down the column, a wider one in 16-byte stores whose last one ends at
-// the row's end, overlapping pixels already stored rather than finishing pixel by pixel.
+// thousand) in plain stores down the column, a wider one in 16-byte stores (32-byte from eight
+// pixels where the processor has them) whose last one ends at the row's end, overlapping pixels
+// already stored rather than finishing pixel by pixel.
 inline void FillRectPixels(GdiSurface* s, int l, int t, int r, int b, uint32_t c) {
   const int n = r - l;
   if (n <= 0 || t >= b) return;
@@ -72,6 +88,10 @@ inline void FillRectPixels(GdiSurface* s, int l, int t, int r, int b, uint32_t c
       if (n > 1) p[1] = c;
       if (n > 2) p[2] = c;
     }
+    return;
+  }
+  if (n >= 8 && kFillAvx2) {
+    FillRowsAvx2(s, l, t, b, n, c);
     return;
   }
   typedef uint32_t V4 __attribute__((vector_size(16)));
