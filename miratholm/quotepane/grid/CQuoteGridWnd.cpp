@@ -371,7 +371,12 @@ BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
   if (cells.empty()) return painted;
   CClientDC dc(this);
   HRGN clip = nullptr;
-  if (cells.size() > 1) {
+  // Cells of one row, each beginning where the one before ends (the changed cells of a deal's
+  // row), are their bounds: no region is needed for them.
+  bool abutting = true;
+  for (size_t i = 1; i < cells.size() && abutting; ++i)
+    abutting = cells[i].left == cells[i - 1].right && cells[i].top == cells[0].top && cells[i].bottom == cells[0].bottom;
+  if (cells.size() > 1 && !abutting) {
     std::vector<char> data(sizeof(RGNDATAHEADER) + cells.size() * sizeof(RECT));
     auto* rgn = reinterpret_cast<RGNDATA*>(data.data());
     rgn->rdh.dwSize = sizeof(RGNDATAHEADER);
