@@ -324,13 +324,14 @@ BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
   if (!cache) return FALSE;
   // The cells are painted into the memory DC and reach the window through one DC in one blit,
   // clipped to the cells (the memory DC is shared, so what lies between them there is not these
-  // rows').
+  // rows'). One row's cells (a deal's) go into the grid's bitmap of one row instead.
   BOOL painted = FALSE;
   CDC* mem = nullptr;
   bool direct = false;
   CRect bounds(0, 0, 0, 0);
   std::vector<RECT> cells;
   std::unique_ptr<CClientDC> directDC;
+  std::unique_ptr<CClientDC> windowDC;
   const std::vector<CString>* symbols = m_pHost->GetListSymbols();
   const int shownRows = VisibleRows();
   for (const int row : visibleRows) {
@@ -353,7 +354,13 @@ BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
       if (!mem && !direct) {
         CRect client;
         GetClientRect(&client);
-        mem = IsDoubleBuffered() ? GetGridMemDC(client.Width(), client.Height(), FALSE) : nullptr;
+        if (IsDoubleBuffered() && visibleRows.size() == 1) {
+          windowDC = std::make_unique<CClientDC>(this);
+          mem = RowDC(windowDC.get(), client.Width(), rowRect.bottom - rowRect.top);
+          // The row's top is the bitmap's: the cells are painted where they are in the grid.
+          if (mem) mem->SetViewportOrg(0, -rowRect.top);
+        }
+        if (!mem) mem = IsDoubleBuffered() ? GetGridMemDC(client.Width(), client.Height(), FALSE) : nullptr;
         direct = !mem;
       }
       if (direct) {
@@ -369,7 +376,8 @@ BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
     m_nKeyRow = -1;
   }
   if (cells.empty()) return painted;
-  CClientDC dc(this);
+  if (!windowDC) windowDC = std::make_unique<CClientDC>(this);
+  CClientDC& dc = *windowDC;
   HRGN clip = nullptr;
   // Cells of one row, each beginning where the one before ends (the changed cells of a deal's
   // row), are their bounds: no region is needed for them.
@@ -394,6 +402,26 @@ BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
     DeleteObject(clip);
   }
   return painted;
+}
+
+CDC* CQuoteGridWnd::RowDC(CDC* like, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  if (m_rowDC.GetSafeHdc() && width <= m_nRowDCWidth && height <= m_nRowDCHeight) return &m_rowDC;
+  if (m_rowDC.GetSafeHdc()) {
+    ::SelectObject(m_rowDC.GetSafeHdc(), m_oldRowBitmap);
+    m_rowDC.DeleteDC();
+  }
+  m_rowBitmap.DeleteObject();
+  m_nRowDCWidth = m_nRowDCHeight = 0;
+  if (!m_rowDC.CreateCompatibleDC(like)) return nullptr;
+  if (!m_rowBitmap.CreateCompatibleBitmap(like, width, height)) {
+    m_rowDC.DeleteDC();
+    return nullptr;
+  }
+  m_oldRowBitmap = ::SelectObject(m_rowDC.GetSafeHdc(), m_rowBitmap.GetSafeHandle());
+  m_nRowDCWidth = width;
+  m_nRowDCHeight = height;
+  return &m_rowDC;
 }
 
 bool CQuoteGridWnd::RepaintableCell(int visibleRow, int column, RECT* cell) {
