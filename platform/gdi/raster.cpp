@@ -1,5 +1,7 @@
 // The bottom of the rasteriser: painting rows with solid colours and brush patterns through the
 // binary raster operations, clipped to the DC's region; coverage masks for text.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -52,6 +54,59 @@ inline void FillPixels(uint32_t* p, int n, uint32_t c) {
     i += 4;
   }
   for (; i < n; ++i) p[i] = c;
+}
+
+// Rows of eight pixels or more in 32-byte stores, the last one ending on the row's last pixel.
+__attribute__((target("avx2"))) void FillRowsAvx2(GdiSurface* s, int l, int t, int b, int n, uint32_t c) {
+  const __m256i v = _mm256_set1_epi32(static_cast<int>(c));
+  const int last = n - 8;
+  for (int y = t; y < b; ++y) {
+    uint32_t* p = s->Row(y) + l;
+    for (int i = 0; i < last; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + last), v);
+  }
+}
+
+const bool kFillAvx2 = __builtin_cpu_supports("avx2");
+
+// A rectangle of one colour, rows top to bottom. Its rows are all alike, so the way to store one
+// is chosen once: a row of one to three pixels (a cell's vertical edges and lines, filled by the
+// thousand) in plain stores down the column, a wider one in 16-byte stores (32-byte from eight
+// pixels where the processor has them) whose last one ends at the row's end, overlapping pixels
+// already stored rather than finishing pixel by pixel.
+inline void FillRectPixels(GdiSurface* s, int l, int t, int r, int b, uint32_t c) {
+  const int n = r - l;
+  if (n <= 0 || t >= b) return;
+  if ((c & 0xFF) == ((c >> 8) & 0xFF) && (c & 0xFF) == ((c >> 16) & 0xFF) && (c & 0xFF) == (c >> 24)) {
+    for (int y = t; y < b; ++y) std::memset(s->Row(y) + l, static_cast<int>(c & 0xFF), static_cast<size_t>(n) * 4);
+    return;
+  }
+  if (n < 4) {
+    for (int y = t; y < b; ++y) {
+      uint32_t* p = s->Row(y) + l;
+      p[0] = c;
+      if (n > 1) p[1] = c;
+      if (n > 2) p[2] = c;
+    }
+    return;
+  }
+  if (n >= 8 && kFillAvx2) {
+    FillRowsAvx2(s, l, t, b, n, c);
+    return;
+  }
+  typedef uint32_t V4 __attribute__((vector_size(16)));
+  const V4 v = {c, c, c, c};
+  const int wide = n & ~7;
+  const bool four = (n & 4) != 0, rest = (n & 3) != 0;
+  for (int y = t; y < b; ++y) {
+    uint32_t* p = s->Row(y) + l;
+    for (int i = 0; i < wide; i += 8) {
+      std::memcpy(p + i, &v, 16);
+      std::memcpy(p + i + 4, &v, 16);
+    }
+    if (four) std::memcpy(p + wide, &v, 16);
+    if (rest) std::memcpy(p + n - 4, &v, 16);
+  }
 }
 
 template <class F>
@@ -251,7 +306,7 @@ void GdiRasterRect(GdiDC* dc, const GdiPaint& p, const RECT& r) {
     if (l >= rt) continue;
     int t = std::max(r.top, c.top), b = std::min(r.bottom, c.bottom);
     if (store) {
-      for (int y = t; y < b; ++y) FillPixels(s->Row(y) + l, rt - l, pixel);
+      FillRectPixels(s, l, t, rt, b, pixel);
     } else {
       for (int y = t; y < b; ++y) GdiPaintRow(s->Row(y), y, l, rt, p);
     }

@@ -52,21 +52,24 @@ TEST(Shapes, FillRectAndFrameRect) {
 }
 
 // Solid fills go in wide stores with a few pixels left over: every width from 1 to 20 at each
-// start modulo 4, in a colour with unequal bytes and in grey, covers its pixels and no others.
+// start modulo 4, one row and three, in a colour with unequal bytes, in grey and in black (whose
+// bytes are all equal), covers its pixels and no others.
 TEST(Shapes, SolidFillsOfEveryWidthCoverExactlyTheirPixels) {
-  for (COLORREF color : {RGB(1, 2, 3), RGB(128, 128, 128)}) {
+  for (COLORREF color : {RGB(1, 2, 3), RGB(128, 128, 128), RGB(0, 0, 0)}) {
     HBRUSH brush = CreateSolidBrush(color);
-    for (int left = 0; left < 4; ++left)
-      for (int width = 1; width <= 20; ++width) {
-        Canvas cv(28, 2);
-        RECT r{left, 0, left + width, 1};
-        FillRect(cv.dc, &r, brush);
-        for (int x = 0; x < 28; ++x) {
-          ASSERT_EQ(cv.Color(x, 0), x >= left && x < left + width ? color : RGB(255, 255, 255))
-              << "left " << left << " width " << width << " x " << x;
-          ASSERT_EQ(cv.Color(x, 1), RGB(255, 255, 255));
+    for (int rows : {1, 3})
+      for (int left = 0; left < 4; ++left)
+        for (int width = 1; width <= 20; ++width) {
+          Canvas cv(28, rows + 2);
+          RECT r{left, 1, left + width, 1 + rows};
+          FillRect(cv.dc, &r, brush);
+          for (int y = 0; y < rows + 2; ++y)
+            for (int x = 0; x < 28; ++x) {
+              const bool inside = y >= 1 && y <= rows && x >= left && x < left + width;
+              ASSERT_EQ(cv.Color(x, y), inside ? color : RGB(255, 255, 255))
+                  << "rows " << rows << " left " << left << " width " << width << " x " << x << " y " << y;
+            }
         }
-      }
     DeleteObject(brush);
   }
 }

@@ -246,11 +246,33 @@ struct TextStep {
   }
 };
 
-void FillBox(CDC* dc, CColorScheme* scheme, const RECT& textRect, CFontRef* font, const CString& text, int f,
-             const QuoteCellRequest& r, Variant v) {
-  const CSize s8 = font->CalcTextSizeCached(dc, Sample('8'));
+// The text's and the digit 8's sizes in the cell font, each looked up once for a cell that asks
+// for it more than once (the highlight's box, the up-down mark and the fit test).
+class CellSizes {
+ public:
+  CellSizes(CDC* dc, CFontRef* font, const CString& text) : dc_(dc), font_(font), text_(text) {}
+  int TextWidth() {
+    if (textWidth_ < 0) textWidth_ = font_->CalcTextSizeCached(dc_, text_).cx;
+    return textWidth_;
+  }
+  CSize Digit() {
+    if (digit_.cx < 0) digit_ = font_->CalcTextSizeCached(dc_, Sample('8'));
+    return digit_;
+  }
+
+ private:
+  CDC* dc_;
+  CFontRef* font_;
+  const CString& text_;
+  int textWidth_ = -1;
+  CSize digit_{-1, -1};
+};
+
+void FillBox(CDC* dc, CColorScheme* scheme, const RECT& textRect, CellSizes& sizes, int f, const QuoteCellRequest& r,
+             Variant v) {
+  const CSize s8 = sizes.Digit();
   const int w8 = s8.cx, h8 = s8.cy;
-  const int tw = font->CalcTextSizeCached(dc, text).cx;
+  const int tw = sizes.TextWidth();
   const int boxBottom = std::min<int>(textRect.bottom, textRect.bottom - ((textRect.bottom - textRect.top) - h8) / 2 - 1);
   const int boxTop = std::max<int>(textRect.top, boxBottom - h8);
   int need = tw;
@@ -324,6 +346,9 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
   const int f = r.fieldId;
   TextStep step{variant, r.window, dc, r.key, r.cache, r.symbols, r.listIndex, scheme, r.modeFlag};
   step.Run(f, &text, &color, &value);
+  // Good while the text is as the step gave it: in the grid it is only emptied after, and an
+  // empty text is not measured.
+  CellSizes sizes(dc, font, text);
 
   // The change highlight, while the cache keeps the cell marked.
   // The trial-match word is a UI string of the start-up language.
@@ -338,7 +363,7 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
   if (r.backgroundPending && (!highlighted || r.noUpdateBackground))
     dc->FillSolidRect(&r.cellRect, r.pendingBackground);
   if (highlighted) {
-    if (r.noUpdateBackground) FillBox(dc, scheme, r.textRect, font, text, f, r, variant);
+    if (r.noUpdateBackground) FillBox(dc, scheme, r.textRect, sizes, f, r, variant);
     else FillSchemeBackground(dc, scheme, r.cellRect);
   }
 
@@ -370,8 +395,8 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
       }
     }
   } else if (f == 78 || f == 269 || (f == 863 && variant == Variant::Grid)) {
-    const int w8 = font->CalcTextSizeCached(dc, Sample('8')).cx;
-    const int tw = font->CalcTextSizeCached(dc, text).cx;
+    const int w8 = sizes.Digit().cx;
+    const int tw = sizes.TextWidth();
     const int h = textRect.bottom - textRect.top;
     RECT mark = {0, textRect.top + h / 5, 0, textRect.bottom - h / 5};
     mark.left = std::max<int>(textRect.left, textRect.right - static_cast<int>(1.8 * w8) - tw);
@@ -457,7 +482,7 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
       text.Empty();
     } else {
       const int avail = textRect.right - textRect.left;
-      const int tw = font->CalcTextSizeCached(dc, text).cx;
+      const int tw = sizes.TextWidth();
       if (isText) {
         if (avail < font->CalcTextSizeCached(dc, Sample('.')).cx) text.Empty();
       } else if (avail > font->CalcTextSizeCached(dc, Sample(',')).cx) {

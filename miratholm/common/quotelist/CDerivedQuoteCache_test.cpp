@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
@@ -85,6 +86,37 @@ TEST_F(DerivedQuoteCacheTest, BurstUpdatesOnlyTheCellsThatChangedAndTheirMarksEx
   EXPECT_EQ((std::vector<int>{0, 1, 2}), UpdateAll(nullptr, TRUE, 48));
   EXPECT_EQ((std::vector<int>{48}), ChangedFields(0));
   EXPECT_EQ((std::vector<int>{48, 49}), ChangedFields(1));
+}
+
+// A row's update reads what its cells share (the limits, the stamps, the last price the bid is
+// coloured against) from the key once for the row: after each of two deals every cell is what
+// formatting its field alone gives, and a cell the deal changed has that cell's stamps.
+TEST_F(DerivedQuoteCacheTest, RowUpdatesGiveEachCellWhatItsFieldAloneGives) {
+  for (int price : {58750, 58450}) {
+    src_.Deal(stock_, 32500, price, 2);
+    src_.Deal(otc_, 32500, price - 8000, 1);
+    UpdateAll();
+    for (int row = 0; row < 3; ++row) {
+      CDerivedQuoteEntry* entry = cache_.FindEntry(row);
+      ASSERT_NE(nullptr, entry);
+      for (int i = 0; i < entry->GetItemCount(); ++i) {
+        const CDerivedQuoteItem& cell = *entry->GetItem(i);
+        CDerivedQuoteItem alone;
+        CDerivedQuoteEntry::FormatItem(Row(row), nullptr, cell.GetFieldId(), alone, CTime());
+        const std::string at = std::to_string(price) + " row " + std::to_string(row) + " field " +
+                               std::to_string(cell.GetFieldId());
+        EXPECT_TRUE(cell.IsSameContent(alone)) << at;
+        EXPECT_TRUE(cell.HasSameExtras(alone) && alone.HasSameExtras(cell)) << at;
+        if (row == 0 && cell.GetFieldId() == 49) {
+          EXPECT_EQ(price, cell.GetExtra(48)) << at;
+        }
+        if (!cell.GetValue()) continue;
+        EXPECT_EQ(alone.GetStamp12(), cell.GetStamp12()) << at;
+        EXPECT_EQ(alone.GetStateCode(), cell.GetStateCode()) << at;
+        EXPECT_EQ(alone.GetStamp872(), cell.GetStamp872()) << at;
+      }
+    }
+  }
 }
 
 TEST_F(DerivedQuoteCacheTest, TrackerKeepsTheLongestTextsAndWidensOnlyWhenOneGrows) {

@@ -81,6 +81,58 @@ bool InGroupQ(int f) { return f == 226 || f == 227 || f == 228 || f == 851 || f 
 
 }  // namespace
 
+// What every cell of a row reads from its key alike (the data and state flags, the limits, the
+// stamps, the last deal the price cells are coloured against), read once when a row's cells are
+// formatted together instead of once for each cell.
+class CDerivedQuoteEntry::KeyReads {
+ public:
+  explicit KeyReads(CStockKey* key) : key_(key) {}
+  CStockKey* Key() const { return key_; }
+  long Field(int id) {
+    const int slot = SlotOf(id);
+    if (slot < 0) return key_->GetField(id);
+    if (!(have_ & (1u << slot))) {
+      values_[slot] = key_->GetField(id);
+      have_ |= 1u << slot;
+    }
+    return values_[slot];
+  }
+  // Field 48's value as its text reads it.
+  long DealValue() {
+    if (!(have_ & kDealBit)) {
+      deal_ = FieldValue(key_, 48);
+      have_ |= kDealBit;
+    }
+    return deal_;
+  }
+  BOOL Special() {
+    if (!(have_ & kSpecialBit)) {
+      special_ = IsSpecialQuoteSymbol(key_);
+      have_ |= kSpecialBit;
+    }
+    return special_;
+  }
+
+ private:
+  static int SlotOf(int id) {
+    switch (id) {
+      case 3: return 0;
+      case 5: return 1;
+      case 10: return 2;
+      case 11: return 3;
+      case 12: return 4;
+      case 872: return 5;
+      default: return -1;
+    }
+  }
+  static constexpr unsigned kDealBit = 1u << 6, kSpecialBit = 1u << 7;
+  CStockKey* key_;
+  unsigned have_ = 0;
+  long values_[6] = {};
+  long deal_ = 0;
+  BOOL special_ = FALSE;
+};
+
 BOOL CDerivedQuoteEntry::IsDataField(int f) {
   switch (f) {
     case 1: case 2: case 81: case 129: case 130: case 131: case 134: case 135: case 136: case 155: case 156:
@@ -159,7 +211,14 @@ int CDerivedQuoteEntry::GetRelatedValue(CStockKey* key, CStockKey* relatedKey, i
 
 void CDerivedQuoteEntry::FormatItem(CStockKey* key, CStockKey* spotKey, int f, CDerivedQuoteItem& cell, CTime time,
                                     CStockKey* relatedKey) {
-  if (!key || (key->GetField(3) == 0 && IsDataField(f))) {
+  KeyReads reads(key);
+  FormatItemFrom(reads, spotKey, f, cell, time, relatedKey);
+}
+
+void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int f, CDerivedQuoteItem& cell,
+                                        CTime time, CStockKey* relatedKey) {
+  CStockKey* key = reads.Key();
+  if (!key || (reads.Field(3) == 0 && IsDataField(f))) {
     cell.SetIntValue(-1);
     cell.SetFieldId(f);
     cell.SetText("--");
@@ -167,7 +226,7 @@ void CDerivedQuoteEntry::FormatItem(CStockKey* key, CStockKey* spotKey, int f, C
     cell.SetStateCode(-1);
     return;
   }
-  const BOOL sim = IsSpecialQuoteSymbol(key);
+  const BOOL sim = reads.Special();
   const int alt = sim ? FieldIdFromCode(f) : f;
   const int type = key->GetSymbolType();
   const int sub = key->GetSubType();
@@ -373,13 +432,13 @@ void CDerivedQuoteEntry::FormatItem(CStockKey* key, CStockKey* spotKey, int f, C
         (sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205))
       t = "--";
     if (InGroupP(f)) {
-      if (f != 48 && f != 253) cell.SetExtra(48, static_cast<int>(FieldValue(key, 48)));
-      cell.SetExtra(10, static_cast<int>(key->GetField(10)));
-      cell.SetExtra(11, static_cast<int>(key->GetField(11)));
+      if (f != 48 && f != 253) cell.SetExtra(48, static_cast<int>(reads.DealValue()));
+      cell.SetExtra(10, static_cast<int>(reads.Field(10)));
+      cell.SetExtra(11, static_cast<int>(reads.Field(11)));
     } else if (InGroupQ(f)) {
       if (f != 228) cell.SetExtra(228, static_cast<int>(FieldValue(key, 228)));
-      cell.SetExtra(10, static_cast<int>(key->GetField(10)));
-      cell.SetExtra(11, static_cast<int>(key->GetField(11)));
+      cell.SetExtra(10, static_cast<int>(reads.Field(10)));
+      cell.SetExtra(11, static_cast<int>(reads.Field(11)));
       cell.SetExtra(6, static_cast<int>(key->GetField(6)));
     }
   }
@@ -388,9 +447,9 @@ void CDerivedQuoteEntry::FormatItem(CStockKey* key, CStockKey* spotKey, int f, C
   cell.SetText(t);
   cell.SetTime(time);
   cell.SetValue(0);
-  int state = static_cast<int>(key->GetField(5));
+  int state = static_cast<int>(reads.Field(5));
   if (state == 54 && !sim) state = 48;
-  cell.SetStamps(static_cast<int>(key->GetField(12)), state, static_cast<int>(key->GetField(872)));
+  cell.SetStamps(static_cast<int>(reads.Field(12)), state, static_cast<int>(reads.Field(872)));
 }
 
 int CDerivedQuoteEntry::GetDerivativeValue(CStockKey* key, CStockKey* spotKey, int f, CString* text,
@@ -565,13 +624,14 @@ int CDerivedQuoteEntry::UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, d
                                            const std::function<int(CStockKey*, CString*)>* refValue) {
   if (tracker) tracker->SetWidened(0);
   int changed = 0;
+  KeyReads reads(key);
   for (size_t i = 0; i < m_items.size(); ++i) {
     const CDerivedQuoteItem& old = m_items[i];
     const int f = old.GetFieldId();
     if (onlyField >= 1 && f != onlyField) continue;
     CDerivedQuoteItem fresh;
     if (IsDerivedFormatted(f)) FormatDerivedItem(key, spotKey, f, fresh, time, 0, 0, "", "", spotValue);
-    else FormatItem(key, spotKey, f, fresh, time, relatedKey);
+    else FormatItemFrom(reads, spotKey, f, fresh, time, relatedKey);
     if ((f == 159 || f == 160) && refValue && *refValue && key) {
       CString text;
       fresh.SetIntValue((*refValue)(key, &text));
@@ -595,12 +655,13 @@ int CDerivedQuoteEntry::UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, d
 int CDerivedQuoteEntry::UpdatePlainFields(CStockKey* key, CStockKey* spotKey, CColumnWidthTracker* tracker, BOOL force,
                                           int onlyField, CTime time) {
   int changed = 0;
+  KeyReads reads(key);
   for (size_t i = 0; i < m_items.size(); ++i) {
     const CDerivedQuoteItem& old = m_items[i];
     const int f = old.GetFieldId();
     if (onlyField >= 1 && f != onlyField) continue;
     CDerivedQuoteItem fresh;
-    FormatItem(key, spotKey, f, fresh, time);
+    FormatItemFrom(reads, spotKey, f, fresh, time, nullptr);
     const bool isChanged = !fresh.IsSameContent(old) ||
                            (f == 228 && (force || fresh.GetStamp872() != old.GetStamp872())) ||
                            !old.HasSameExtras(fresh);

@@ -83,6 +83,9 @@ class CDerivedQuoteEntry {
                            double spotValue, CTime time);
 
  private:
+  class KeyReads;
+  static void FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int field, CDerivedQuoteItem& cell, CTime time,
+                             CStockKey* relatedKey);
   void StoreChanged(size_t i, CDerivedQuoteItem& fresh, CColumnWidthTracker* tracker);
   void TrackUnchanged(size_t i, CColumnWidthTracker* tracker) const;
 

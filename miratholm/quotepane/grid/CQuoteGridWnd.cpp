@@ -324,19 +324,25 @@ BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
   if (!cache) return FALSE;
   // The cells are painted into the memory DC and reach the window through one DC in one blit,
   // clipped to the cells (the memory DC is shared, so what lies between them there is not these
-  // rows').
+  // rows'). One row's cells (a deal's) go into the grid's bitmap of one row instead.
   BOOL painted = FALSE;
   CDC* mem = nullptr;
   bool direct = false;
   CRect bounds(0, 0, 0, 0);
   std::vector<RECT> cells;
   std::unique_ptr<CClientDC> directDC;
+  std::unique_ptr<CClientDC> windowDC;
   const std::vector<CString>* symbols = m_pHost->GetListSymbols();
+  const int shownRows = VisibleRows();
   for (const int row : visibleRows) {
     const int stock = GetStockIndex(m_nFirstRow + row);
-    if (!IsSymbolIndex(stock) || m_nFirstRow < 0 || row < 0 || row >= VisibleRows()) continue;
+    if (!IsSymbolIndex(stock) || m_nFirstRow < 0 || row < 0 || row >= shownRows) continue;
     CDerivedQuoteEntry* entry = cache->FindEntry(stock);
     if (!entry) continue;
+    // The row's rectangle once for its cells: each cell's own look-up asks the frame and the
+    // client rectangle again.
+    RECT rowRect{};
+    const bool rowShown = m_hWnd && GetRowRect(row, &rowRect);
     // The row's keys are looked up once for all its cells.
     TakeRowKeys(row, symbols && stock < static_cast<int>(symbols->size()) ? (*symbols)[static_cast<size_t>(stock)]
                                                                          : CString());
@@ -344,11 +350,17 @@ BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
       if (!wanted(row, entry, i)) continue;
       painted = TRUE;
       RECT cell;
-      if (!RepaintableCell(row, i, &cell)) continue;
+      if (!rowShown || !RepaintableColumn(i, rowRect, &cell)) continue;
       if (!mem && !direct) {
         CRect client;
         GetClientRect(&client);
-        mem = IsDoubleBuffered() ? GetGridMemDC(client.Width(), client.Height(), FALSE) : nullptr;
+        if (IsDoubleBuffered() && visibleRows.size() == 1) {
+          windowDC = std::make_unique<CClientDC>(this);
+          mem = RowDC(windowDC.get(), client.Width(), rowRect.bottom - rowRect.top);
+          // The row's top is the bitmap's: the cells are painted where they are in the grid.
+          if (mem) mem->SetViewportOrg(0, -rowRect.top);
+        }
+        if (!mem) mem = IsDoubleBuffered() ? GetGridMemDC(client.Width(), client.Height(), FALSE) : nullptr;
         direct = !mem;
       }
       if (direct) {
@@ -364,9 +376,15 @@ BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
     m_nKeyRow = -1;
   }
   if (cells.empty()) return painted;
-  CClientDC dc(this);
+  if (!windowDC) windowDC = std::make_unique<CClientDC>(this);
+  CClientDC& dc = *windowDC;
   HRGN clip = nullptr;
-  if (cells.size() > 1) {
+  // Cells of one row, each beginning where the one before ends (the changed cells of a deal's
+  // row), are their bounds: no region is needed for them.
+  bool abutting = true;
+  for (size_t i = 1; i < cells.size() && abutting; ++i)
+    abutting = cells[i].left == cells[i - 1].right && cells[i].top == cells[0].top && cells[i].bottom == cells[0].bottom;
+  if (cells.size() > 1 && !abutting) {
     std::vector<char> data(sizeof(RGNDATAHEADER) + cells.size() * sizeof(RECT));
     auto* rgn = reinterpret_cast<RGNDATA*>(data.data());
     rgn->rdh.dwSize = sizeof(RGNDATAHEADER);
@@ -386,10 +404,39 @@ BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
   return painted;
 }
 
+CDC* CQuoteGridWnd::RowDC(CDC* like, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  if (m_rowDC.GetSafeHdc() && width <= m_nRowDCWidth && height <= m_nRowDCHeight) return &m_rowDC;
+  if (m_rowDC.GetSafeHdc()) {
+    ::SelectObject(m_rowDC.GetSafeHdc(), m_oldRowBitmap);
+    m_rowDC.DeleteDC();
+  }
+  m_rowBitmap.DeleteObject();
+  m_nRowDCWidth = m_nRowDCHeight = 0;
+  if (!m_rowDC.CreateCompatibleDC(like)) return nullptr;
+  if (!m_rowBitmap.CreateCompatibleBitmap(like, width, height)) {
+    m_rowDC.DeleteDC();
+    return nullptr;
+  }
+  m_oldRowBitmap = ::SelectObject(m_rowDC.GetSafeHdc(), m_rowBitmap.GetSafeHandle());
+  m_nRowDCWidth = width;
+  m_nRowDCHeight = height;
+  return &m_rowDC;
+}
+
 bool CQuoteGridWnd::RepaintableCell(int visibleRow, int column, RECT* cell) {
   if (column < 0 || column >= m_nColumnCount || !m_columns[column].shown || !m_hWnd) return false;
   if (column >= m_nFixedColumns && column < m_nFirstColumn) return false;
   return GetCellRect(visibleRow, column, cell) != FALSE;
+}
+
+bool CQuoteGridWnd::RepaintableColumn(int column, const RECT& rowRect, RECT* cell) {
+  if (column < 0 || column >= m_nColumnCount || !m_columns[column].shown || !m_hWnd) return false;
+  if (column >= m_nFixedColumns && column < m_nFirstColumn) return false;
+  RECT columnRect;
+  if (!GetColumnRect(column, &columnRect)) return false;
+  *cell = RECT{columnRect.left, rowRect.top, columnRect.right, rowRect.bottom};
+  return true;
 }
 
 void CQuoteGridWnd::RedrawCell(int visibleRow, int column) {
@@ -523,7 +570,11 @@ void CQuoteGridWnd::PaintCell(CDC* dc, int row, int col, const RECT* cell) {
   if (m_pColorScheme) {
     const COLORREF base = m_pColorScheme->GetColor(row % 2 == 0 ? 58 : 20);
     const RECT text = CellTextRect(row, col, *cell, lines);
-    if (text.left >= cell->left && text.right > text.left && text.bottom > text.top) {
+    // With the update background hidden (as shipped) the inside takes the row background too,
+    // unless a cue covers it: the whole cell is one fill, the grid lines drawn over it below and
+    // DrawCell's text inside them. With it shown a changed cell's inside is covered by it.
+    if (GetSysParam().GetShowDataUpdateBkClr() && text.left >= cell->left && text.right > text.left &&
+        text.bottom > text.top) {
       // Only the frame around the text rectangle now, less the sides the grid lines below
       // cover: the inside is filled once, by DrawCell (or by the cue or highlight covering it).
       const bool topLine = lines == 1 && row == 0, bottomLine = lines == 1;

@@ -21,6 +21,8 @@
 #include "miratholm/common/controls/CGridWnd.h"
 #include "miratholm/quotepane/grid/CQuoteRow.h"
 #include "miratholm/quotepane/grid/IQuoteGridHost.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CTime.h"
 
@@ -99,6 +101,8 @@ class CQuoteGridWnd : public CGridWnd {
   // Whether a cell of a visible row is on screen (its column shown and not scrolled away), and
   // its rectangle.
   bool RepaintableCell(int visibleRow, int column, RECT* cell);
+  // The same for a cell of a row whose rectangle is known.
+  bool RepaintableColumn(int column, const RECT& rowRect, RECT* cell);
   // Paints at once the cells of visible rows that wanted(visible row, the row's entry, item)
   // picks (an entry's item is the column of its index), as RedrawChangedRows does; FALSE when
   // none was picked.
@@ -228,4 +232,13 @@ class CQuoteGridWnd : public CGridWnd {
   std::set<CString> m_alertSymbols;
   std::map<CString, std::map<int, RECT>> m_badgeRects;
   CString m_tipText;
+  // A bitmap one row high that a row's changed cells are painted into before their blit: the
+  // kilobytes they cover stay in the processor's cache, where in a memory DC of the whole client
+  // each cell's lines lie a client's width apart. The bitmap goes after the DC that holds it.
+  CDC* RowDC(CDC* like, int width, int height);
+  CBitmap m_rowBitmap;
+  CDC m_rowDC;
+  HGDIOBJ m_oldRowBitmap = nullptr;
+  int m_nRowDCWidth = 0;
+  int m_nRowDCHeight = 0;
 };
