@@ -435,7 +435,9 @@ TEST_F(TradeApi, OneOrderIsAskedByItsKey) {
     CPtrArray records;
     ASSERT_TRUE(YorvPResult_QueryAll(result, &records)) << result->GetXml();
     ASSERT_EQ(records.GetSize(), c.records) << c.key;
-    if (c.records == 1) EXPECT_EQ(std::string(static_cast<const YorvP_RECORD*>(records[0])->Field(8).GetString()), c.number);
+    if (c.records == 1) {
+      EXPECT_EQ(std::string(static_cast<const YorvP_RECORD*>(records[0])->Field(8).GetString()), c.number);
+    }
     result->Release();
   }
 }

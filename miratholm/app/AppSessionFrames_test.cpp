@@ -937,7 +937,8 @@ TEST_F(AppRun, EveryDesktopOfEverySystemPageIsLeftAndComeBackToWithoutStallingTh
 class QuoteHold {
  public:
   explicit QuoteHold(const char* symbol) : m_symbol(symbol), m_module(LoadLibraryA("simquote.dll")) {
-    m_hold = m_module != nullptr ? reinterpret_cast<int (*)(const char*, int)>(GetProcAddress(m_module, "SimQuoteHoldQuote"))
+    m_hold = m_module != nullptr ? reinterpret_cast<int (*)(const char*, int)>(
+                                       reinterpret_cast<void (*)()>(GetProcAddress(m_module, "SimQuoteHoldQuote")))
                                  : nullptr;
     m_held = m_hold != nullptr && m_hold(m_symbol, 1) != 0;
   }
