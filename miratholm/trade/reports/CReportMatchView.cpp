@@ -89,41 +89,48 @@ CString PriceText(double price) {
 }
 CString SideText(char side) { return side == 'B' ? Text("買") : side == 'S' ? Text("賣") : CString(); }
 
-// The cells' texts of a page row, by column.
+// The cells' texts of a page row, by column: the row's own strings where a cell shows one as it
+// is, the texts made for it otherwise.
 struct RowTexts {
-  CString cells[kColumnCount];
+  CString made[kColumnCount];
+  LPCTSTR cells[kColumnCount] = {};
 };
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// A row's cells' texts. With `prev` (the row before it in the same group, and that row's texts)
-// a cell whose value is the same takes the text already made: the fills of one order share its
-// number, side, symbol and name, and mostly their quantity, fee and tax, so a group formats each
-// of them once rather than once a fill. Doubles compare by their bits, so that a -0 is never
-// shown as a 0 made before it.
-void MakeTexts(const FillReportRow& row, bool bGroup, const FillReportRow* prev, const RowTexts* prevTexts, RowTexts* out) {
-  CString* t = out->cells;
-  const CString* p = prevTexts ? prevTexts->cells : nullptr;
-  t[0] = row.strTime;
-  t[1] = row.strOrderNo;
-  t[2] = p && prev->cSide == row.cSide ? p[2] : SideText(row.cSide);
-  t[3] = row.strSymbol;
-  t[4] = row.strName;
-  t[5] = p && prev->nQty == row.nQty ? p[5] : Count(row.nQty);
+// A row's cells' texts. With `prev` (the row before it in the same group, and that row's texts,
+// which it takes over) a cell whose value is the same takes the text already made: the fills of
+// one order share its side and mostly their quantity, fee and tax, so a group formats each of
+// them once rather than once a fill. Doubles compare by their bits, so that a -0 is never shown
+// as a 0 made before it.
+void MakeTexts(const FillReportRow& row, bool bGroup, const FillReportRow* prev, RowTexts* prevTexts, RowTexts* out) {
+  CString* t = out->made;
+  CString* p = prevTexts ? prevTexts->made : nullptr;
+  auto make = [&](int k, bool same, auto text) {
+    if (p && same && !p[k].IsEmpty()) t[k] = std::move(p[k]);
+    else t[k] = text();
+  };
+  make(2, p && prev->cSide == row.cSide, [&] { return SideText(row.cSide); });
+  make(5, p && prev->nQty == row.nQty, [&] { return Count(row.nQty); });
   // A side's sum spans symbols: an average price of it would mean nothing.
   if (bGroup && row.strSymbol.IsEmpty()) t[6] = CString();
-  else t[6] = p && SameBits(prev->dPrice, row.dPrice) && !p[6].IsEmpty() ? p[6] : PriceText(row.dPrice);
-  t[7] = p && SameBits(prev->dAmount, row.dAmount) ? p[7] : Grouped("%.0f", row.dAmount);
-  t[8] = p && SameBits(prev->dFee, row.dFee) ? p[8] : Grouped("%.0f", row.dFee);
-  t[9] = p && prev->nTax == row.nTax ? p[9] : Count(row.nTax);
-  if (bGroup || row.nFills > 1) t[10] = p && prev->nFills == row.nFills && !p[10].IsEmpty() ? p[10] : Count(row.nFills);
+  else make(6, p && SameBits(prev->dPrice, row.dPrice), [&] { return PriceText(row.dPrice); });
+  make(7, p && SameBits(prev->dAmount, row.dAmount), [&] { return Grouped("%.0f", row.dAmount); });
+  make(8, p && SameBits(prev->dFee, row.dFee), [&] { return Grouped("%.0f", row.dFee); });
+  make(9, p && prev->nTax == row.nTax, [&] { return Count(row.nTax); });
+  if (bGroup || row.nFills > 1) make(10, p && prev->nFills == row.nFills, [&] { return Count(row.nFills); });
   else t[10] = CString();
+  for (int k = 0; k < kColumnCount; ++k) out->cells[k] = t[k].GetString();
+  out->cells[0] = row.strTime;
+  out->cells[1] = row.strOrderNo;
+  out->cells[3] = row.strSymbol;
+  out->cells[4] = row.strName;
 }
 
 // A grid record of a page row and its texts; group rows carry their rows as children.
 CXTPReportRecord* RecordOf(const FillReportRow& row, const RowTexts& texts) {
   auto* rec = new CXTPReportRecord;
-  for (const CString& t : texts.cells) rec->AddItem(new CXTPReportRecordItemText(t));
+  for (LPCTSTR t : texts.cells) rec->AddItem(new CXTPReportRecordItemText(t));
   if (row.children.empty()) return rec;
   CXTPReportRecords* childs = rec->GetChilds();
   RowTexts made[2];
