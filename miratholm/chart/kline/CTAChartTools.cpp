@@ -17,8 +17,18 @@ namespace {
 bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 }  // namespace
 
-int CTAChartWnd::ModelAreaOf(int area) const {
-  if (area == 0) return IsMainShown() ? 0 : -1;
+// The symbol's key and the pane's settings from one look-up of the pane (GetStockKey and
+// GetModeData each find it through the window's parent).
+CStockKey* CTAChartWnd::StockKeyOf(CKChartModeData** settings) const {
+  CKChartPaneWnd* pane = GetKChartPane();
+  *settings = pane ? pane->GetKChartModeData() : nullptr;
+  return *settings ? pane->GetStockKey() : nullptr;
+}
+
+int CTAChartWnd::ModelAreaOf(int area) const { return ModelAreaOf(area, area == 0 ? GetModeData() : nullptr); }
+
+int CTAChartWnd::ModelAreaOf(int area, CKChartModeData* settings) const {
+  if (area == 0) return !settings || settings->HasMainChart(m_nFreq) ? 0 : -1;
   if (area < 0 || area >= GetAreaCount()) return -1;
   const int idx = SubIndexOfSlot(SlotOfArea(area));
   return idx < 0 ? -1 : idx + 1;
@@ -129,7 +139,7 @@ BOOL CTAChartWnd::PointToAnchor(int area, const POINT* pt, CToolChartPos* out) {
 
 BOOL CTAChartWnd::AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) {
   CKChartModeData* settings = GetModeData();
-  const int model = ModelAreaOf(area);
+  const int model = ModelAreaOf(area, settings);
   if (!settings || !out || !pos || model < 0) return FALSE;
   CToolAnchor a;
   a.barOffset = pos->nBar;
@@ -140,9 +150,10 @@ BOOL CTAChartWnd::AnchorToViewPoint(int area, POINT* out, const CToolChartPos* p
 
 BOOL CTAChartWnd::ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) {
   if (inRange) *inRange = FALSE;
-  CStockKey* key = GetStockKey();
+  CKChartModeData* settings = nullptr;
+  CStockKey* key = StockKeyOf(&settings);
   if (!key || !out || m_nTotal == 0) return FALSE;
-  if (freq != m_nFreq || ModelAreaOf(area) < 0) return TRUE;
+  if (freq != m_nFreq || ModelAreaOf(area, settings) < 0) return TRUE;
   CToolAnchor a;
   a.barOffset = INT_MIN;
   BOOL inside = FALSE;
@@ -192,8 +203,9 @@ BOOL CTAChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* 
 }
 
 BOOL CTAChartWnd::FormatAreaValue(int area, double value, CString* out) {
-  CStockKey* key = GetStockKey();
-  const int model = ModelAreaOf(area);
+  CKChartModeData* settings = nullptr;
+  CStockKey* key = StockKeyOf(&settings);
+  const int model = ModelAreaOf(area, settings);
   if (!out || model < 0) return FALSE;
   if (model == 0 && key) {
     const int decimals = key->GetDecimalPt();

@@ -147,6 +147,10 @@ class CTAChartWnd : public CTABaseWnd {
   int GetInspectorArea() override { return IsCursorShown() ? GetCursorArea() : 0; }
   // The model's area of a window area (0 the main chart, 1.. the sub-charts); -1 for none.
   int ModelAreaOf(int area) const;
+  // The same with the pane's settings already at hand (a drawing's every point asks for both).
+  int ModelAreaOf(int area, CKChartModeData* settings) const;
+  // GetStockKey, with the pane's settings it passes by (null without a pane).
+  CStockKey* StockKeyOf(CKChartModeData** settings) const;
 
   // ---- News ----
   // The headline list in the news slot's area (NULL while the slot is hidden).

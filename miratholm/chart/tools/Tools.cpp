@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 #include "miratholm/chart/tools/CDrawToolMgr.h"
@@ -241,20 +240,18 @@ std::vector<std::pair<int, int>> CFibRetracementTool::LevelRows(CToolPaneBase* c
   const double v0 = obj.anchors[0].dValue, v1 = obj.anchors[1].dValue;
   if (v1 == v0) return rows;
   int last = kToolNoPoint;
+  // Each level stands at the second anchor's bar with a value of its own.
+  const CToolObjectAnchor& at = obj.anchors[1];
+  const int a = chart->FindAreaByName(obj.strArea, TRUE);
   for (int i = 0; i < 9; ++i) {
-    CToolObject level = obj;
-    level.anchors[2] = obj.anchors[1];
-    level.anchors[2].dValue = v0 + kLevels[i] * (v1 - v0) * 0.001;
+    const double value = v0 + kLevels[i] * (v1 - v0) * 0.001;
     POINT p;
     BOOL loaded = FALSE;
     // A level beyond the area's range is where the drawing stops.
     CToolChartPos pos;
     BOOL inRange = FALSE;
-    const int a = chart->FindAreaByName(obj.strArea, TRUE);
-    if (a < 0 || !chart->ResolveAnchor(a, obj.nFreq, level.anchors[2].nDate, level.anchors[2].nTime,
-                                       level.anchors[2].dValue, &pos, &inRange))
-      break;
-    pos.dValue = level.anchors[2].dValue;
+    if (a < 0 || !chart->ResolveAnchor(a, obj.nFreq, at.nDate, at.nTime, value, &pos, &inRange)) break;
+    pos.dValue = value;
     loaded = chart->AnchorToViewPoint(a, &p, &pos, TRUE);
     if (!loaded && !inRange) break;
     const int y = p.y;
@@ -316,11 +313,12 @@ BOOL CFibRetracementTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj
     const int a = chart->HitTestArea(&at, nullptr, FALSE);
     const double v = obj.anchors[0].dValue + kLevels[i] * (obj.anchors[1].dValue - obj.anchors[0].dValue) * 0.001;
     if (a >= 0 && chart->FormatAreaValue(a, v, &price)) {
-      char frac[32];
-      if (kLevels[i] == 0) std::snprintf(frac, sizeof(frac), "%d", 0);
-      else std::snprintf(frac, sizeof(frac), "%d.%03d", kLevels[i] / 1000, kLevels[i] % 1000);
-      CString label;
-      label.Format("%s ( %s)", price.GetString(), frac);
+      // The level's fraction as kLevels has it, in thousandths.
+      static const char* const kFractions[9] = {"0", "0.236", "0.382", "0.500", "0.618", "1.000", "1.618", "2.618", "4.236"};
+      CString label = price;
+      label += " ( ";
+      label += kFractions[i];
+      label += ")";
       const CSize sz = dc->GetTextExtent(label);
       // Room above the line: up to the next higher level (rising) or the level above (falling).
       const int room = rising ? (k + 1 < rows.size() ? rows[k + 1].second : area->top) : bound;

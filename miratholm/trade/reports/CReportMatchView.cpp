@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -88,18 +89,65 @@ CString PriceText(double price) {
 }
 CString SideText(char side) { return side == 'B' ? Text("買") : side == 'S' ? Text("賣") : CString(); }
 
-// A grid record of a page row; group rows carry their rows as children.
-CXTPReportRecord* MakeRecord(const FillReportRow& row, bool bGroup) {
-  auto* rec = new CXTPReportRecord;
-  const CString texts[kColumnCount] = {
-      row.strTime, row.strOrderNo, SideText(row.cSide), row.strSymbol, row.strName, Count(row.nQty),
-      // A side's sum spans symbols: an average price of it would mean nothing.
-      bGroup && row.strSymbol.IsEmpty() ? CString() : PriceText(row.dPrice), Grouped("%.0f", row.dAmount), Grouped("%.0f", row.dFee), Count(row.nTax),
-      bGroup || row.nFills > 1 ? Count(row.nFills) : CString(),
+// The cells' texts of a page row, by column: the row's own strings where a cell shows one as it
+// is, the texts made for it otherwise.
+struct RowTexts {
+  CString made[kColumnCount];
+  LPCTSTR cells[kColumnCount] = {};
+};
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A row's cells' texts. With `prev` (the row before it in the same group, and that row's texts,
+// which it takes over) a cell whose value is the same takes the text already made: the fills of
+// one order share its side and mostly their quantity, fee and tax, so a group formats each of
+// them once rather than once a fill. Doubles compare by their bits, so that a -0 is never shown
+// as a 0 made before it.
+void MakeTexts(const FillReportRow& row, bool bGroup, const FillReportRow* prev, RowTexts* prevTexts, RowTexts* out) {
+  CString* t = out->made;
+  CString* p = prevTexts ? prevTexts->made : nullptr;
+  auto make = [&](int k, bool same, auto text) {
+    if (p && same && !p[k].IsEmpty()) t[k] = std::move(p[k]);
+    else t[k] = text();
   };
-  for (const CString& t : texts) rec->AddItem(new CXTPReportRecordItemText(t));
-  for (const FillReportRow& child : row.children) rec->GetChilds()->Add(MakeRecord(child, false));
+  make(2, p && prev->cSide == row.cSide, [&] { return SideText(row.cSide); });
+  make(5, p && prev->nQty == row.nQty, [&] { return Count(row.nQty); });
+  // A side's sum spans symbols: an average price of it would mean nothing.
+  if (bGroup && row.strSymbol.IsEmpty()) t[6] = CString();
+  else make(6, p && SameBits(prev->dPrice, row.dPrice), [&] { return PriceText(row.dPrice); });
+  make(7, p && SameBits(prev->dAmount, row.dAmount), [&] { return Grouped("%.0f", row.dAmount); });
+  make(8, p && SameBits(prev->dFee, row.dFee), [&] { return Grouped("%.0f", row.dFee); });
+  make(9, p && prev->nTax == row.nTax, [&] { return Count(row.nTax); });
+  if (bGroup || row.nFills > 1) make(10, p && prev->nFills == row.nFills, [&] { return Count(row.nFills); });
+  else t[10] = CString();
+  for (int k = 0; k < kColumnCount; ++k) out->cells[k] = t[k].GetString();
+  out->cells[0] = row.strTime;
+  out->cells[1] = row.strOrderNo;
+  out->cells[3] = row.strSymbol;
+  out->cells[4] = row.strName;
+}
+
+// A grid record of a page row and its texts; group rows carry their rows as children.
+CXTPReportRecord* RecordOf(const FillReportRow& row, const RowTexts& texts) {
+  auto* rec = new CXTPReportRecord;
+  for (LPCTSTR t : texts.cells) rec->AddItem(new CXTPReportRecordItemText(t));
+  if (row.children.empty()) return rec;
+  CXTPReportRecords* childs = rec->GetChilds();
+  RowTexts made[2];
+  for (size_t i = 0; i < row.children.size(); ++i) {
+    const bool first = i == 0;
+    MakeTexts(row.children[i], false, first ? nullptr : &row.children[i - 1], first ? nullptr : &made[(i + 1) % 2],
+              &made[i % 2]);
+    childs->Add(RecordOf(row.children[i], made[i % 2]));
+  }
   return rec;
+}
+
+// A grid record of a page row.
+CXTPReportRecord* MakeRecord(const FillReportRow& row, bool bGroup) {
+  RowTexts texts;
+  MakeTexts(row, bGroup, nullptr, nullptr, &texts);
+  return RecordOf(row, texts);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 const char* const kLayoutSortMarker = "SORT";
@@ -173,10 +174,11 @@ std::vector<FillReportRow> GroupedFillRows(int nPage, const CGroupOrderMatchVect
     row.dFee = 0;
     row.nTax = 0;
     row.nFills = 0;
+    row.children.reserve(g.fills.size());
     for (const COrder& f : g.fills) {
       FillReportRow child = RowOfOrder(f);
       // The group shows its latest fill's time.
-      if (std::string(child.strTime.GetString()) > std::string(row.strTime.GetString())) row.strTime = child.strTime;
+      if (std::strcmp(child.strTime.GetString(), row.strTime.GetString()) > 0) row.strTime = child.strTime;
       row.dFee += child.dFee;
       row.nTax += child.nTax;
       row.nFills += child.nFills;

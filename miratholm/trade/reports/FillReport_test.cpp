@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
+#include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -93,6 +96,45 @@ TEST(FillReportData, GroupedPagesSumTheirFillsAndKeepThemUnder) {
   EXPECT_EQ(s.nBuyQty, 6000);
   EXPECT_EQ(s.nSellQty, 1000);
   EXPECT_DOUBLE_EQ(s.Net(), 571000 - (574000 + 1734000 + 201000) - 40 - 3);
+}
+
+// A group's fills take the texts of the fill before them where the values are the same: every
+// cell shows its own fill's value, whichever of them repeat.
+TEST(FillReportData, GroupedRecordsShowEachFillsOwnTexts) {
+  std::vector<ReportFill> fills = {Fill("09:01:00", "A1", 'B', "2330", 1000, 574), Fill("09:02:00", "A1", 'B', "2330", 1000, 574.5),
+                                   Fill("09:03:00", "A1", 'B', "2330", 3000, 574.5), Fill("09:04:00", "A2", 'S', "2317", 2000, 100),
+                                   Fill("09:05:00", "A2", 'S', "2317", 2000, 100)};
+  fills[1].dFee = 20;
+  fills[2].nTax = 5;
+  fills[4].dFee = 0;
+  CXTPReportControl grid;
+  AddFillPageRecords(grid, 4, fills);
+  const CString buy(Utf8ToAcp("買").c_str()), sell(Utf8ToAcp("賣").c_str());
+  // Time, order, side, symbol, quantity, price, amount, fee, tax, count by item index.
+  const int items[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10};
+  const struct {
+    int group, fill;  // fill -1: the group row
+    const char* texts[10];
+  } rows[] = {
+      {0, -1, {"09:03:00", "A1", buy, "2330", "5,000", "574.4", "2,872,000", "40", "5", "3"}},
+      {0, 0, {"09:01:00", "A1", buy, "2330", "1,000", "574", "574,000", "10", "0", ""}},
+      {0, 1, {"09:02:00", "A1", buy, "2330", "1,000", "574.5", "574,500", "20", "0", ""}},
+      {0, 2, {"09:03:00", "A1", buy, "2330", "3,000", "574.5", "1,723,500", "10", "5", ""}},
+      {1, -1, {"09:05:00", "A2", sell, "2317", "4,000", "100", "400,000", "10", "6", "2"}},
+      {1, 0, {"09:04:00", "A2", sell, "2317", "2,000", "100", "200,000", "10", "3", ""}},
+      {1, 1, {"09:05:00", "A2", sell, "2317", "2,000", "100", "200,000", "0", "3", ""}},
+  };
+  ASSERT_EQ(grid.GetRecords()->GetCount(), 2);
+  for (const auto& row : rows) {
+    CXTPReportRecord* rec = grid.GetRecords()->GetAt(row.group);
+    if (row.fill >= 0) rec = rec->GetChilds()->GetAt(row.fill);
+    ASSERT_NE(rec, nullptr) << row.group << "/" << row.fill;
+    for (size_t c = 0; c < std::size(items); ++c) {
+      CXTPReportRecordItem* cell = rec->GetItem(items[c]);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(cell->GetCaption(nullptr), row.texts[c]) << "group " << row.group << " fill " << row.fill << " item " << items[c];
+    }
+  }
 }
 
 TEST(FillReportData, StoredLayoutIsReadColumnByColumn) {
