@@ -248,6 +248,13 @@ TEST(LoginServer, ALaterLoginEndsTheEarlierSessionAndItsPushKey) {
   server.Stop();
 }
 
+// Waits up to ten seconds for the server to hold n notice polls.
+bool HeldNoticePollsBecome(LoginServer& server, int n) {
+  for (int i = 0; i < 10000 && server.HeldNoticePolls() != n; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return server.HeldNoticePolls() == n;
+}
+
 // A client that gives up on its held notice poll (to make a check at once) asks again on another
 // connection: the older poll answers at once, empty, and the session's notices go to the newer.
 TEST(LoginServer, ANewerNoticePollEndsTheOlderOneAndTakesTheNotices) {
@@ -255,11 +262,7 @@ TEST(LoginServer, ANewerNoticePollEndsTheOlderOneAndTakesTheNotices) {
   ASSERT_TRUE(server.Start());
   const std::string session = Element(Post(server, "login", "user=demo&pwd=demo1234"), "SessionKey");
   ASSERT_FALSE(session.empty());
-  const auto heldBecomes = [&server](int n) {
-    for (int i = 0; i < 10000 && server.HeldNoticePolls() != n; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return server.HeldNoticePolls() == n;
-  };
+  const auto heldBecomes = [&server](int n) { return HeldNoticePollsBecome(server, n); };
   std::string older, newer;
   int heldAsTheOlderEnds = -1;
   std::thread first([&] {
@@ -286,11 +289,7 @@ TEST(LoginServer, AnUnboundedNoticePollEndsOnANoticeOrItsClientsHangUp) {
   ASSERT_TRUE(server.Start());
   const std::string session = Element(Post(server, "login", "user=demo&pwd=demo1234"), "SessionKey");
   ASSERT_FALSE(session.empty());
-  const auto heldBecomes = [&server](int n) {
-    for (int i = 0; i < 10000 && server.HeldNoticePolls() != n; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return server.HeldNoticePolls() == n;
-  };
+  const auto heldBecomes = [&server](int n) { return HeldNoticePollsBecome(server, n); };
   std::string answered;
   std::thread poll([&] { answered = Post(server, "notify", "wait=-1", session); });
   ASSERT_TRUE(heldBecomes(1));
