@@ -176,15 +176,9 @@ class AppDay : public AppRun {
     if (lists != nullptr) lists->GetSymbolListIDs(LISTID_USER, "ID_1", &text, nullptr);
     return std::string(text.GetString());
   }
-  // The trade login of the demo account D0001, branch B01, by its password.
+  // The trade login of the demo account, its orders confirmed by the test.
   static bool TradeLogin(CgoxApp& app) {
-    CTradeSettings& t = GetUserSettings().m_trade;
-    t.m_nTradeMethod = 2;
-    t.m_strTradeIVACNO = "D0001";
-    t.m_strTradeBID = "B01";
-    t.m_strTradePWD = "demo1234";
-    GetUserSettings().SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, 0);
-    if (app.TradeModule() == nullptr || !app.TradeModule()->Yorv().ConnectService(0, TRUE, TRUE)) return false;
+    if (!LogInDemoTradeAccount(app)) return false;
     if (DealMgr() == nullptr) return false;
     DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
     return true;

@@ -123,6 +123,9 @@ class AppMenus : public AppRun {
 };
 
 TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
+  // How long a menu, a window or an item's effect may take to come: each wait ends as soon as it
+  // comes, and a loaded machine's sanitizer build can take many seconds.
+  constexpr auto kMost = std::chrono::seconds(30);
   CgoxApp app;
   app.RuntimeFolder = m_run;
   ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
@@ -138,15 +141,9 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
   auto sweep = [&] {
     CMainFrame* frame = Frame(app);
     ASSERT_NE(frame, nullptr);
-    // The trade login of the demo account, as a trader's day has it before the trade menus.
-    CTradeSettings& t = GetUserSettings().m_trade;
-    t.m_nTradeMethod = 2;
-    t.m_strTradeIVACNO = "D0001";
-    t.m_strTradeBID = "B01";
-    t.m_strTradePWD = "demo1234";
-    GetUserSettings().SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, 0);
+    // The trade login, as a trader's day has it before the trade menus.
     ASSERT_NE(app.TradeModule(), nullptr);
-    ASSERT_TRUE(app.TradeModule()->Yorv().ConnectService(0, TRUE, TRUE)) << app.TradeModule()->Yorv().GetErrorText();
+    ASSERT_TRUE(LogInDemoTradeAccount(app)) << app.TradeModule()->Yorv().GetErrorText();
     CXTPMenuBar* bar = frame->GetCommandBars() != nullptr ? frame->GetCommandBars()->GetMenuBar() : nullptr;
     ASSERT_NE(bar, nullptr);
     frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowMenuBar, 0);
@@ -216,12 +213,12 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
             open(std::string(c->GetCaption().GetString()));
             break;
           }
-      PumpAsTheProgram(app, [&] { return !menuShown(); }, std::chrono::seconds(5));
+      PumpAsTheProgram(app, [&] { return !menuShown(); }, kMost);
       // The simple display mode shows the symbol toolbar in the menu bar's place: the window
       // menu's item (6225) brings the menu bar, also after an item gave the symbol toolbar back.
       if (!bar->IsVisible()) {
         frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowMenuBar, 0);
-        PumpAsTheProgram(app, [&] { return bar->IsVisible() != FALSE; }, std::chrono::seconds(5));
+        PumpAsTheProgram(app, [&] { return bar->IsVisible() != FALSE; }, kMost);
       }
       CXTPControl* top = topOf(caption);
       if (top == nullptr || top->GetType() != xtpControlPopup) return std::vector<MenuWatch::Item>();
@@ -229,7 +226,7 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
       CPoint at = top->GetRect().CenterPoint();
       bar->ClientToScreen(&at);
       HeadlessClick(at.x, at.y);
-      PumpAsTheProgram(app, [&] { return menus.Opened(); }, std::chrono::seconds(5));
+      PumpAsTheProgram(app, [&] { return menus.Opened(); }, kMost);
       last = caption;
       return menus.Items();
     };
@@ -323,7 +320,7 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
                                   ShownWindows().size() > before.size() || frame->GetActiveDesktopID() != desk ||
                                   frame->GetColorSet() != colours || said() != note || MarkOf(frame, item.id) != mark;
                          },
-                         std::chrono::seconds(10));
+                         kMost);
       }
       if (!s_boxes.empty()) effect = "box " + s_boxes.front();
       else if (Shown(frame) != page) effect = "page";
@@ -333,7 +330,7 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
       if (frame->GetActiveDesktopID() != desk) {
         if (effect.empty()) effect = "desktop";
         frame->SwitchDesktop(desk, TRUE, FALSE);
-        PumpAsTheProgram(app, [&] { return frame->GetActiveDesktopID() == desk; }, std::chrono::seconds(5));
+        PumpAsTheProgram(app, [&] { return frame->GetActiveDesktopID() == desk; }, kMost);
       }
       // Windows it opened: each closed by its close box, and gone after.
       for (HWND w : ShownWindows()) {
@@ -348,7 +345,7 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
         s_before = ShownWindows();
         s_agree = true;  // (a second main frame's close asks whether it alone goes)
         ::PostMessageA(w, WM_CLOSE, 0, 0);
-        PumpAsTheProgram(app, [&] { return !::IsWindow(w) || !::IsWindowVisible(w); }, std::chrono::seconds(5));
+        PumpAsTheProgram(app, [&] { return !::IsWindow(w) || !::IsWindowVisible(w); }, kMost);
         s_agree = false;
         if (::IsWindow(w) && ::IsWindowVisible(w)) faults.push_back(what + " left " + title + " behind");
       }
@@ -357,7 +354,7 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
         effect = "mark";
         EXPECT_EQ(checkedNow(menu, item.id) == 1, !item.checked) << what << " as the menu shows it";
         frame->SendMessage(WM_COMMAND, item.id, 0);
-        PumpAsTheProgram(app, [&] { return MarkOf(frame, item.id) == mark; }, std::chrono::seconds(5));
+        PumpAsTheProgram(app, [&] { return MarkOf(frame, item.id) == mark; }, kMost);
         EXPECT_EQ(MarkOf(frame, item.id), mark) << what << " turns back";
       }
       effects[menu + " > " + item.text] = effect;

@@ -45,7 +45,9 @@ TEST(AppNotify, InstanceMessagesAreKeptInTheHistory) {
     EXPECT_EQ(m->Link, CString(c.address)) << c.link;
     EXPECT_EQ(m->Title, CString("Title"));
     EXPECT_EQ(m->Content, CString("Text"));
-    if (c.dated) EXPECT_EQ(m->Time, COleDateTime(2000, 1, 1, 9, 30, 15));
+    if (c.dated) {
+      EXPECT_EQ(m->Time, COleDateTime(2000, 1, 1, 9, 30, 15));
+    }
     else EXPECT_EQ(m->Time.GetDay(), now.GetDay()) << c.link;
     delete m;
   }

@@ -33,6 +33,7 @@
 #include "miratholm/app/AppSched.h"
 #include "miratholm/app/AppStartMessage.h"
 #include "miratholm/app/AppSymbolAlertPopup.h"
+#include "miratholm/app/AppTrade.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/common/global/SysParam.h"
@@ -50,6 +51,7 @@
 #include "miratholm/session/MgrAlert.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
+#include "miratholm/session/UserSettings.h"
 #include "miratholm/session/UserUpDlg.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -143,6 +145,17 @@ class AppRun : public ::testing::Test {
       text += all.substr(std::min(from, all.size()));
     }
     return text;
+  }
+  // The trade login of the demo account D0001, branch B01, by its password, as a trader's day has
+  // it (the report pop-ups off).
+  static bool LogInDemoTradeAccount(CgoxApp& app) {
+    CTradeSettings& t = GetUserSettings().m_trade;
+    t.m_nTradeMethod = 2;
+    t.m_strTradeIVACNO = "D0001";
+    t.m_strTradeBID = "B01";
+    t.m_strTradePWD = "demo1234";
+    GetUserSettings().SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, 0);
+    return app.TradeModule() != nullptr && app.TradeModule()->Yorv().ConnectService(0, TRUE, TRUE);
   }
   // Runs the thread's messages until `until` holds or the time is up (by the clock: a loaded
   // machine's sanitizer build takes many seconds for what is quick otherwise).

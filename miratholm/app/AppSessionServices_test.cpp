@@ -619,7 +619,9 @@ TEST_F(AppRun, SessionCommandBarsListTheExternalPrograms) {
     ASSERT_NE(gallery, nullptr) << caption;
     const CSize size = gallery->GetSize(nullptr);
     const int w = size.cx - thumb;
-    if (std::string(caption) == "Values") EXPECT_EQ(w, 111);
+    if (std::string(caption) == "Values") {
+      EXPECT_EQ(w, 111);
+    }
     else EXPECT_GT(w, 111);
     EXPECT_EQ(size.cy, 125);
     CXTPControlGalleryItems* items = gallery->GetItems();

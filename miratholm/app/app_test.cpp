@@ -306,7 +306,9 @@ TEST(AppInstance, AFolderLockOrSocketOfAnotherUserIsNeverUsed) {
     st.st_mode = f.mode;
     st.st_uid = f.owner;
     const std::string fault = OwnFolderFault("/run/x", st, me);
-    if (!*f.fault) EXPECT_EQ(fault, "") << std::oct << f.mode;
+    if (!*f.fault) {
+      EXPECT_EQ(fault, "") << std::oct << f.mode;
+    }
     else EXPECT_NE(fault.find(f.fault), std::string::npos) << std::oct << f.mode << ": " << fault;
   }
   struct stat sock = {};

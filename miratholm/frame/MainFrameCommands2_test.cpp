@@ -1028,7 +1028,9 @@ TEST_F(FrameAccessorsTest, SymbolListChoosersFollowThePaneAndHandItTheChosenList
     SCOPED_TRACE(c.mode);
     frame_->SetSymbolComboList(c.mode, c.list);
     for (CSymbolGroupSelector* chooser : {a, b}) {
-      if (c.categories < 0) EXPECT_GE(chooser->GetCategoryCombo()->GetCount(), 1);
+      if (c.categories < 0) {
+        EXPECT_GE(chooser->GetCategoryCombo()->GetCount(), 1);
+      }
       else EXPECT_EQ(chooser->GetCategoryCombo()->GetCount(), c.categories);
       EXPECT_EQ(Rows(chooser), c.rows);
     }

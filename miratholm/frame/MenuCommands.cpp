@@ -418,19 +418,10 @@ void CMainFrame::OnUpdateFunctionItem(CCmdUI* pCmdUI) {
     if (end < 0) end = entry->url.GetLength();
     const UINT id = FindCommandKeyId(entry->url.Mid(start, end - start));
     if (id != 0 && id != pCmdUI->m_nID) {
-      struct CommandState : CCmdUI {
-        BOOL on = TRUE;
-        void Enable(BOOL bOn) override {
-          on = bOn;
-          m_bEnableChanged = TRUE;
-        }
-        void SetCheck(int) override {}
-        void SetRadio(BOOL) override {}
-        void SetText(LPCTSTR) override {}
-      } state;
+      CEnableProbeCmdUI state;
       state.m_nID = id;
       state.DoUpdate(this, FALSE);
-      if (state.m_bEnableChanged) enable = state.on;
+      if (state.m_bEnableChanged) enable = state.m_bEnabled;
     }
   }
   pCmdUI->Enable(enable);

@@ -476,7 +476,9 @@ TEST_F(MenuCommandsTest, TheReportDesktopShowsItsOwnColoursAndItsTabGoesWithTheL
     frame_->FollowLoginState(TRUE);
     EXPECT_EQ(tabs.FindDesktopKind(kReportDesktopId), 2) << desktop;
     // Nobody is logged in to the login library here: the report desktop is shown directly.
-    if (desktop == kTradeDesktopId) ASSERT_EQ(frame_->SwitchDesktop(desktop, FALSE, FALSE), desktop);
+    if (desktop == kTradeDesktopId) {
+      ASSERT_EQ(frame_->SwitchDesktop(desktop, FALSE, FALSE), desktop);
+    }
     else ASSERT_TRUE(frame_->ActivateDesktop(desktop, FALSE, FALSE));
     frame_->FollowLoginState(FALSE);
     EXPECT_EQ(frame_->GetActiveDesktopID(), 0) << desktop;

@@ -174,7 +174,9 @@ TEST_F(PageFixture, APrintedPageHoldsEveryCellInPlace) {
   EXPECT_TRUE(fillsAcross || outH >= h - 400 - 1) << outW << "x" << outH;
   EXPECT_NE(at(edgeX, 200 + outH / 2), RGB(255, 255, 255)) << "the page reaches its fitted right edge";
   EXPECT_NE(at(left + outW / 2, edgeY), RGB(255, 255, 255)) << "and its fitted bottom";
-  if (fillsAcross && edgeX + 4 < w) EXPECT_EQ(at(edgeX + 4, 200 + outH / 2), RGB(255, 255, 255));
+  if (fillsAcross && edgeX + 4 < w) {
+    EXPECT_EQ(at(edgeX + 4, 200 + outH / 2), RGB(255, 255, 255));
+  }
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
     EXPECT_TRUE(pic->WritePng(std::string(keep) + "/page_print.png"));
   }

@@ -34,7 +34,9 @@ TEST(QuickCodeMap, CodeSetsGiveTheirIndexes) {
     map.LoadCodeSet(c.set, c.variant);
     int index = -7;
     EXPECT_EQ(map.Lookup(c.code, index) != FALSE, c.found) << c.set << "/" << c.variant << " " << c.code;
-    if (c.found) EXPECT_EQ(index, c.index) << c.code;
+    if (c.found) {
+      EXPECT_EQ(index, c.index) << c.code;
+    }
     else EXPECT_EQ(index, -7) << c.code;
   }
 }

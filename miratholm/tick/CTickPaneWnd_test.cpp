@@ -1361,7 +1361,9 @@ TEST_F(TickPaneTest, RangesOnLimitUpAndLimitDownDays) {
     EXPECT_LE(chart->GetPriceBottom(), c.price);
     EXPECT_GE(chart->GetPriceTop(), c.price);
     const int y = chart->PriceToY(c.price, l.pricePlot);
-    if (c.yScale == 1) EXPECT_EQ(c.price == 110000 ? l.pricePlot.top : l.pricePlot.bottom - 1, y) << c.price;
+    if (c.yScale == 1) {
+      EXPECT_EQ(c.price == 110000 ? l.pricePlot.top : l.pricePlot.bottom - 1, y) << c.price;
+    }
     else EXPECT_TRUE(y > l.pricePlot.top && y < l.pricePlot.bottom - 1) << c.price;
     EXPECT_GE(chart->GetVolumeMax(), 14);
     pane_->DestroyWindow();

@@ -124,7 +124,9 @@ TEST_F(TextTest, FontObjectsAndFaces) {
   EXPECT_EQ(n, (int)std::strlen(face) + 1);
   EXPECT_STRNE(face, ACP("標楷體"));
   EXPECT_TRUE(FontEngine::HasFamily(AcpToUtf8(face))) << face;
-  if (FontEngine::HasFamily(FontMapLookup("標楷體", GetACP()))) EXPECT_STREQ(face, FontMapLookup("標楷體", GetACP()));
+  if (FontEngine::HasFamily(FontMapLookup("標楷體", GetACP()))) {
+    EXPECT_STREQ(face, FontMapLookup("標楷體", GetACP()));
+  }
   EXPECT_STREQ(lf.lfFaceName, ACP("標楷體")) << "the font keeps the face asked for";
   for (const char* family : {"DejaVu Sans", "Liberation Sans"}) {
     if (!FontEngine::HasFamily(family)) continue;
@@ -149,7 +151,9 @@ TEST_F(TextTest, FontObjectsAndFaces) {
     GetTextFaceA(dc_, sizeof face, face);
     const char* drawn = FontMapLookup(b.face, GetACP());
     ASSERT_NE(drawn, nullptr) << b.face;
-    if (FontEngine::HasFamily(drawn)) EXPECT_STREQ(face, drawn) << (int)b.charset;
+    if (FontEngine::HasFamily(drawn)) {
+      EXPECT_STREQ(face, drawn) << (int)b.charset;
+    }
   }
   // A short buffer takes what fits; a face name never ends in half a double-byte character.
   Use("No Such Face", -12);

@@ -43,3 +43,19 @@ class CCmdUI {
   // is set, the item is enabled exactly when a command handler for the id exists.
   void DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 };
+
+// An item that only records whether the command is enabled: asked before a command runs (one
+// whose update handler disables it does not run, even when it arrives before the UI caught up),
+// or to offer an item as another command is offered. m_bEnableChanged says whether any handler
+// answered.
+class CEnableProbeCmdUI : public CCmdUI {
+ public:
+  BOOL m_bEnabled = TRUE;
+  void Enable(BOOL bOn) override {
+    m_bEnabled = bOn;
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int) override {}
+  void SetRadio(BOOL) override {}
+  void SetText(LPCTSTR) override {}
+};

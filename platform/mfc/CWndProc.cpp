@@ -11,20 +11,6 @@
 
 namespace {
 
-// A command-UI item that only records whether the command is enabled (a command whose update
-// handler disables it does not run, even when it arrives before the UI caught up).
-class CTestCmdUI : public CCmdUI {
- public:
-  BOOL m_bEnabled = TRUE;
-  void Enable(BOOL bOn) override {
-    m_bEnabled = bOn;
-    m_bEnableChanged = TRUE;
-  }
-  void SetCheck(int) override {}
-  void SetRadio(BOOL) override {}
-  void SetText(LPCTSTR) override {}
-};
-
 // What travels with a reflected WM_CTLCOLOR.
 struct AFX_CTLCOLOR {
   HWND hWnd;
@@ -580,7 +566,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     // A menu item or accelerator: id 0 is no command, and a command its update handler
     // disables does not run.
     if (nID == 0) return FALSE;
-    CTestCmdUI state;
+    CEnableProbeCmdUI state;
     state.m_nID = nID;
     OnCmdMsg(nID, (int)CN_UPDATE_COMMAND_UI, &state, nullptr);
     if (!state.m_bEnabled) return TRUE;

@@ -271,7 +271,9 @@ TEST_F(Files, ProcessFolders) {
     LPSTR part = nullptr;
     GetFullPathNameA(c.in, sizeof buf, buf, &part);
     EXPECT_STREQ(buf, c.full) << c.in;
-    if (c.part) EXPECT_STREQ(part, c.part) << c.in;
+    if (c.part) {
+      EXPECT_STREQ(part, c.part) << c.in;
+    }
     else EXPECT_EQ(part, nullptr) << c.in;
   }
 

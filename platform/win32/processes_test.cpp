@@ -220,7 +220,9 @@ TEST_F(Processes, TheOpenerGetsOnlyItsSchemesAndNoOptions) {
       CloseHandle(info.hProcess);
     }
     std::string got = ReadPosix(log);
-    if (c.opened) EXPECT_EQ(got, std::string(c.opened) + "\n") << c.file;
+    if (c.opened) {
+      EXPECT_EQ(got, std::string(c.opened) + "\n") << c.file;
+    }
     else EXPECT_EQ(got, "") << c.file;
   }
   unsetenv("GOX_OPEN_COMMAND");

@@ -223,7 +223,9 @@ TEST_F(Double, ChecksTokensAccountsAndPasswords) {
   };
   for (const auto& o : pages) {
     Response r = Exchange(server_.Port(), Post(std::string("/trade/") + o.page + ".aspx", o.body));
-    if (o.error) EXPECT_NE(r.body.find(std::string("<Error Code='") + o.error + "'"), std::string::npos) << o.page << ": " << r.body;
+    if (o.error) {
+      EXPECT_NE(r.body.find(std::string("<Error Code='") + o.error + "'"), std::string::npos) << o.page << ": " << r.body;
+    }
     else EXPECT_EQ(r.body.find("<Error Code='90"), std::string::npos) << o.page << ": " << r.body;
   }
 }
@@ -626,7 +628,9 @@ TEST_F(Double, FaultSwitches) {
     if (c.bodyHas) {
       EXPECT_NE(r.body.find(c.bodyHas), std::string::npos) << static_cast<int>(c.fault) << " " << r.body;
     }
-    if (c.fault == BrokerageFault::BigHeaders) EXPECT_GT(r.head.size(), 1024u);
+    if (c.fault == BrokerageFault::BigHeaders) {
+      EXPECT_GT(r.head.size(), 1024u);
+    }
     else EXPECT_LT(r.head.size(), 1024u);
   }
   // A fault of one page leaves the others alone.

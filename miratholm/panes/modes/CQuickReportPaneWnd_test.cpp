@@ -31,6 +31,7 @@
 #include "miratholm/trade/pane/CTradeReportPane.h"
 #include "miratholm/trade/pane/CTradeReportRecords.h"
 #include "miratholm/trade/pane/CTradeReportSources.h"
+#include "miratholm/trade/pane/report_testutil.h"
 #include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "platform/user/user_testutil.h"
@@ -576,24 +577,8 @@ TEST_F(QuickReportPaneTest, TheFuturesRowsBuildTheirCellsAndTheDetailButtonOpens
   EXPECT_EQ(opened, std::vector<std::string>{plain});
 }
 
-// What the grid draws in a cell of a row.
-XTP_REPORTRECORDITEM_METRICS DrawCell(CLombReportCtrl* grid, int row, int item) {
-  CXTPReportRow* r = grid->GetRows()->GetAt(row);
-  XTP_REPORTRECORDITEM_DRAWARGS args;
-  args.pControl = grid;
-  args.pRow = r;
-  args.pItem = r->GetRecord()->GetItem(item);
-  args.pColumn = grid->GetColumns()->Find(item);
-  XTP_REPORTRECORDITEM_METRICS m;
-  r->GetItemMetrics(&args, &m);
-  return m;
-}
-
-// The stock order record over an order of the test's making.
-struct StockOrderProbe : CQuickStockAuthQuery {
-  using CQuickStockAuthQuery::CQuickStockAuthQuery;
-  void Fill(const COrder& o) { FillCells(o, 0, 0); }
-};
+using reporttest::DrawCell;
+using reporttest::StockOrderProbe;
 
 // The quick report draws its cells in the scheme's text colour but the side (the side's colour)
 // and the status (the scheme's text colour while it is plain text, else red); only the marked

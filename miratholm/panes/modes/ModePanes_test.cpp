@@ -583,7 +583,9 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
     for (const auto& part : adv->TitleParts()) title += part.text;
     char value[32];
     std::snprintf(value, sizeof value, cell < 2 ? " %.2f%%" : " %.0f", expected[cell]);
-    if (expected[cell] > 0) EXPECT_GE(title.Find(value), 0) << title.GetString();
+    if (expected[cell] > 0) {
+      EXPECT_GE(title.Find(value), 0) << title.GetString();
+    }
     else EXPECT_GE(title.Find(" --"), 0) << title.GetString();
   }
   KeepShot("modepanes-breadth");
@@ -691,7 +693,9 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
         if (tool < 40000) continue;
         kinds.insert(tool >= 50000 ? 5 : 4);
         const CString tip = adv->TipText(static_cast<int>(tool));
-        if (tool >= 50000) EXPECT_EQ(tip.Find(leadName), 0) << tip.GetString();
+        if (tool >= 50000) {
+          EXPECT_EQ(tip.Find(leadName), 0) << tip.GetString();
+        }
         else EXPECT_GT(tip.Find(" \r\n" + leadName), 0) << tip.GetString();
       }
     EXPECT_TRUE(kinds.count(5) || kinds.count(4)) << id;
@@ -1165,7 +1169,9 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
       ASSERT_TRUE(market_->GetSnapshot(sym, q));
       const double share = static_cast<double>(q.totalVolume) * 100.0 / market;
       shares += share;
-      if (view == 2) EXPECT_NEAR(it.x, share, 1e-9) << it.id;
+      if (view == 2) {
+        EXPECT_NEAR(it.x, share, 1e-9) << it.id;
+      }
       else EXPECT_LT(std::fabs(it.x), 100.0) << it.id;
       EXPECT_NEAR(it.y, (q.last - q.reference) * 100.0 / q.reference, 0.01) << it.id;
     }

@@ -100,7 +100,9 @@ TEST_F(QuoteGridAlertMarks, MarksShowForSymbolsWithAlertsAndAClickOpensTheBar) {
     EXPECT_EQ(mark->top, name.top + 1) << row;
     const COLORREF want[] = {CLR_INVALID, AlertMarkColor(1), AlertMarkColor(2)};
     const COLORREF got = Pixel(mark->left + 2, mark->top + 2);
-    if (row == 0) EXPECT_NE(got, AlertMarkColor(0));
+    if (row == 0) {
+      EXPECT_NE(got, AlertMarkColor(0));
+    }
     else EXPECT_EQ(got, want[row]) << row;
   }
 

@@ -241,7 +241,9 @@ TEST_F(OddChartTest, TheStatusWatermarkNamesHaltedDelayedAndEndOfDay) {
   for (const auto& k : cases) {
     CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, k.right, k.minutes);
     Paint();
-    if (k.contains) EXPECT_GE(c->GetDrawnWatermark().Find(k.contains), 0) << c->GetDrawnWatermark().GetString();
+    if (k.contains) {
+      EXPECT_GE(c->GetDrawnWatermark().Find(k.contains), 0) << c->GetDrawnWatermark().GetString();
+    }
     else EXPECT_EQ(eod, c->GetDrawnWatermark());
   }
   CExchAuthUtil::ClearRights();

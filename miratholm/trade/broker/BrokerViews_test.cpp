@@ -517,8 +517,10 @@ TEST_F(BrokerViews, TheAccountChangeDataListsTheBooksCorrections) {
   EXPECT_EQ(header->GetDepth(), 2);
   for (int column = 0; column < 13; ++column) {
     const CString full = header->GetColumnFullCaption(column);
-    const UINT group = column < 5 ? 0 : column < 9 ? kStrGroupCorrected : kStrGroupOriginal;
-    if (group == 0) EXPECT_EQ(full.Find(BrokerString(kStrGroupCorrected)), -1) << column;
+    const UINT group = column < 5 ? 0u : column < 9 ? static_cast<UINT>(kStrGroupCorrected) : static_cast<UINT>(kStrGroupOriginal);
+    if (group == 0) {
+      EXPECT_EQ(full.Find(BrokerString(kStrGroupCorrected)), -1) << column;
+    }
     else EXPECT_EQ(full.Find(BrokerString(group)), 0) << column;
   }
   EXPECT_GE(header->GetColumnFullCaption(9).Find(BrokerString(kStrColOrgQty)), 0);

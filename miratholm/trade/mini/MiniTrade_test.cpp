@@ -101,6 +101,16 @@ class MiniTradeDialog : public ::testing::Test {
   sim::LedgerRows Orders() { return server_->Ledger().Query("SELECT * FROM orders ORDER BY oid", {}); }
   // The service's <ServiceInfo> element (none here).
   virtual std::string ServiceInfo() const { return ""; }
+  // A one-lot pair of the front and second futures months, bought against sold.
+  static COrder FuturesPair() {
+    COrder combination;
+    combination.DealType = 6;
+    combination.ProdID = "TXFA7/TXFB7";
+    combination.BS = 'B';
+    combination.QtyAry[5] = 'S';
+    combination.Vol = 1;
+    return combination;
+  }
 
   std::unique_ptr<sim::BrokerageServer> server_;
   CFrameWnd* frame_ = nullptr;
@@ -160,12 +170,7 @@ TEST_F(MiniTradeDialog, AnOrderSelectsItsFormAndTheFormsOrderReachesTheLedger) {
   EXPECT_EQ(dlg_->SelectedTabType(), 0) << "the dialog's first tab again";
   EXPECT_EQ(fut->GetFieldText(CTradeBarFutOpt::kIdContract), "TXFA7");
   // A futures pair has its spread form, both legs in it.
-  COrder combination;
-  combination.DealType = 6;
-  combination.ProdID = "TXFA7/TXFB7";
-  combination.BS = 'B';
-  combination.QtyAry[5] = 'S';
-  combination.Vol = 1;
+  COrder combination = FuturesPair();
   ASSERT_TRUE(dlg_->ShowOrder(&combination, 0));
   EXPECT_EQ(dlg_->SelectedTabType(), 2);
   auto* spread = dynamic_cast<CTradeBarCombo*>(dlg_->GetSelectedForm());
@@ -356,12 +361,7 @@ TEST_F(MiniTradeDialog, ASpreadPricedAtOrBelowZeroIsSentAndFilled) {
     double price;
   } prices[] = {{"-5", -5}, {"0", 0}};
   for (const auto& p : prices) {
-    COrder combination;
-    combination.DealType = 6;
-    combination.ProdID = "TXFA7/TXFB7";
-    combination.BS = 'B';
-    combination.QtyAry[5] = 'S';
-    combination.Vol = 1;
+    COrder combination = FuturesPair();
     ASSERT_TRUE(dlg_->ShowOrder(&combination, 0));
     auto* spread = dynamic_cast<CTradeBarCombo*>(dlg_->GetSelectedForm());
     ASSERT_NE(spread, nullptr);

@@ -189,7 +189,9 @@ TEST_F(VariantGrids, EmergingPickersFollowTheRowsKind) {
     o.TT = k.tt;
     EXPECT_EQ(k.type, CViewTradeMEmerge::VolumePickerType(o)) << k.dealType;
     grid->PrepareVolumePicker(o);
-    if (k.type < 0) EXPECT_EQ(nullptr, volume->GetPicker());
+    if (k.type < 0) {
+      EXPECT_EQ(nullptr, volume->GetPicker());
+    }
     else EXPECT_EQ(k.type, volume->GetPicker()->GetPickerType()) << k.dealType;
   }
 }

@@ -32,6 +32,7 @@
 #include "miratholm/trade/pane/CTradeReportRecords.h"
 #include "miratholm/trade/pane/CTradeReportSources.h"
 #include "miratholm/trade/pane/CTradeReportSortKeys.h"
+#include "miratholm/trade/pane/report_testutil.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/trade/pane/CTradeSafeSettingDlg.h"
 #include "clientlibs/goxTrade/CTradeSafeSetting.h"
@@ -1518,24 +1519,8 @@ struct SchemeHost : IPaintHost {
   CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
 };
 
-// What the grid draws in a cell of a row.
-XTP_REPORTRECORDITEM_METRICS DrawCell(CLombReportCtrl* grid, int row, int item) {
-  CXTPReportRow* r = grid->GetRows()->GetAt(row);
-  XTP_REPORTRECORDITEM_DRAWARGS args;
-  args.pControl = grid;
-  args.pRow = r;
-  args.pItem = r->GetRecord()->GetItem(item);
-  args.pColumn = grid->GetColumns()->Find(item);
-  XTP_REPORTRECORDITEM_METRICS m;
-  r->GetItemMetrics(&args, &m);
-  return m;
-}
-
-// The stock order record over an order of the test's making.
-struct StockOrderProbe : CQuickStockAuthQuery {
-  using CQuickStockAuthQuery::CQuickStockAuthQuery;
-  void Fill(const COrder& o) { FillCells(o, 0, 0); }
-};
+using reporttest::DrawCell;
+using reporttest::StockOrderProbe;
 
 }  // namespace
 
