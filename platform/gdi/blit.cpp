@@ -2,6 +2,7 @@
 // conversions GDI applies between monochrome and colour bitmaps.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/gdi/gdi_private.h"
 
@@ -338,12 +339,10 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
              : FALSE;
 }
 
-BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
-  GdiDC* dc = GdiGetDC(hdc);
-  if (!dc || GdiRopUsesSource(rop)) {
-    SetLastErrorGdi(dc ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+namespace {
+
+// One rectangle of PatBlt on a DC already looked up, with a brush of its own or (null) the DC's.
+BOOL PatBltOn(GdiDC* dc, int x, int y, int w, int h, DWORD rop, GdiObject* brush) {
   POINT a = GdiToDevice(dc, x, y), b = GdiToDevice(dc, x + w, y + h);
   // The common operations are binary mixes of the brush: paint them as spans.
   int rop2 = 0;
@@ -355,10 +354,18 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
     case 0xFF: rop2 = R2_WHITE; break;
     default: break;
   }
-  if (!rop2) return GdiBlit(dc, a.x, a.y, b.x - a.x, b.y - a.y, nullptr, 0, 0, 0, 0, rop) ? TRUE : FALSE;
+  if (!rop2) {
+    if (!brush) return GdiBlit(dc, a.x, a.y, b.x - a.x, b.y - a.y, nullptr, 0, 0, 0, 0, rop) ? TRUE : FALSE;
+    // The blitter paints with the DC's brush: the rectangle's own stands in for it meanwhile.
+    GdiObject* selected = dc->st.brush;
+    dc->st.brush = brush;
+    const bool done = GdiBlit(dc, a.x, a.y, b.x - a.x, b.y - a.y, nullptr, 0, 0, 0, 0, rop);
+    dc->st.brush = selected;
+    return done ? TRUE : FALSE;
+  }
   GdiPaint p;
   if (rop2 == R2_COPYPEN || rop2 == R2_XORPEN) {
-    GdiBrushPaint(dc, nullptr, &p);
+    GdiBrushPaint(dc, brush, &p);
     if (p.none) return TRUE;
     p.skipBg = false;
   } else {
@@ -368,5 +375,61 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   RECT r{std::min(a.x, b.x) + dc->originX, std::min(a.y, b.y) + dc->originY, std::max(a.x, b.x) + dc->originX,
          std::max(a.y, b.y) + dc->originY};
   GdiRasterRect(dc, p, r);
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+  GdiDC* dc = GdiGetDC(hdc);
+  if (!dc || GdiRopUsesSource(rop)) {
+    SetLastErrorGdi(dc ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return PatBltOn(dc, x, y, w, h, rop, nullptr);
+}
+
+BOOL PolyPatBlt(HDC hdc, DWORD rop, const POLYPATBLT* rects, DWORD count, DWORD mode) {
+  GdiDC* dc = GdiGetDC(hdc);
+  if (!dc || GdiRopUsesSource(rop) || mode != 0 || (count && !rects)) {
+    SetLastErrorGdi(dc ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  // Every brush is checked before anything is painted: a bad handle paints nothing.
+  GdiObject* brushes[16];
+  std::vector<GdiObject*> more;
+  GdiObject** own = count <= 16 ? brushes : (more.resize(count), more.data());
+  for (DWORD i = 0; i < count; ++i) {
+    own[i] = nullptr;
+    if (!rects[i].hBrush) continue;
+    own[i] = i > 0 && rects[i].hBrush == rects[i - 1].hBrush ? own[i - 1] : GdiLookupObject(rects[i].hBrush, OBJ_BRUSH);
+    if (!own[i]) {
+      SetLastErrorGdi(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+  }
+  // A brush copied (the boxes and frames this call is for) is reduced to its paint once for all
+  // the rectangles that share it.
+  if (RopIndex(rop) == 0xF0) {
+    GdiObject* last = reinterpret_cast<GdiObject*>(1);
+    GdiPaint p;
+    for (DWORD i = 0; i < count; ++i) {
+      if (own[i] != last) {
+        last = own[i];
+        GdiBrushPaint(dc, own[i], &p);
+        p.skipBg = false;
+        p.SetRop2(R2_COPYPEN);
+      }
+      if (p.none) continue;
+      const POLYPATBLT& e = rects[i];
+      POINT a = GdiToDevice(dc, e.nXLeft, e.nYLeft), b = GdiToDevice(dc, e.nXLeft + e.nWidth, e.nYLeft + e.nHeight);
+      RECT r{std::min(a.x, b.x) + dc->originX, std::min(a.y, b.y) + dc->originY, std::max(a.x, b.x) + dc->originX,
+             std::max(a.y, b.y) + dc->originY};
+      GdiRasterRect(dc, p, r);
+    }
+    return TRUE;
+  }
+  for (DWORD i = 0; i < count; ++i)
+    PatBltOn(dc, rects[i].nXLeft, rects[i].nYLeft, rects[i].nWidth, rects[i].nHeight, rop, own[i]);
   return TRUE;
 }

@@ -148,6 +148,56 @@ TEST(Blit, PatBltWithTheBrushAndDestinationOps) {
   DeleteObject(br);
 }
 
+// Several rectangles in one call paint as PatBlt paints each: its own brush, the DC's for a null
+// one, the DC brush in the DC's brush colour, a pattern's operation through the blitter; a bad
+// brush handle or a mode other than 0 paints nothing.
+TEST(Blit, PolyPatBltPaintsAsPatBltPerRectangle) {
+  Canvas one(8, 8), many(8, 8);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), hatch = CreateHatchBrush(HS_CROSS, RGB(0, 0, 255));
+  for (HDC dc : {one.dc, many.dc}) {
+    SelectObject(dc, hatch);
+    SetDCBrushColor(dc, RGB(0, 128, 0));
+  }
+  const POLYPATBLT rects[] = {{0, 0, 8, 1, red},
+                              {7, 0, 1, 7, static_cast<HBRUSH>(GetStockObject(DC_BRUSH))},
+                              {1, 1, 5, 5, nullptr},
+                              {6, 7, -6, -1, red}};
+  for (const POLYPATBLT& r : rects) {
+    HGDIOBJ old = r.hBrush ? SelectObject(one.dc, r.hBrush) : nullptr;
+    PatBlt(one.dc, r.nXLeft, r.nYLeft, r.nWidth, r.nHeight, PATCOPY);
+    if (old) SelectObject(one.dc, old);
+  }
+  ASSERT_TRUE(PolyPatBlt(many.dc, PATCOPY, rects, 4, 0));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(many.Color(x, y), one.Color(x, y)) << x << "," << y;
+  EXPECT_EQ(many.Color(7, 3), RGB(0, 128, 0));
+  EXPECT_EQ(many.Color(3, 6), RGB(255, 0, 0));
+
+  // An operation of pattern and destination through the blitter (DPa: the brush AND the
+  // destination), per rectangle.
+  constexpr DWORD kDPa = 0x00A000C9;
+  const POLYPATBLT paint[] = {{0, 0, 4, 4, red}, {4, 4, 4, 4, nullptr}};
+  SelectObject(one.dc, red);
+  PatBlt(one.dc, 0, 0, 4, 4, kDPa);
+  SelectObject(one.dc, hatch);
+  PatBlt(one.dc, 4, 4, 4, 4, kDPa);
+  ASSERT_TRUE(PolyPatBlt(many.dc, kDPa, paint, 2, 0));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(many.Color(x, y), one.Color(x, y)) << x << "," << y;
+  EXPECT_EQ(GetCurrentObject(many.dc, OBJ_BRUSH), hatch);
+
+  const COLORREF before = many.Color(0, 0);
+  DeleteObject(red);
+  EXPECT_FALSE(PolyPatBlt(many.dc, PATCOPY, rects, 4, 0));  // the first brush is gone
+  EXPECT_EQ(many.Color(7, 3), RGB(0, 128, 0));
+  EXPECT_EQ(many.Color(0, 0), before);
+  EXPECT_FALSE(PolyPatBlt(many.dc, PATCOPY, rects + 2, 1, 1));
+  EXPECT_FALSE(PolyPatBlt(many.dc, SRCCOPY, rects + 2, 1, 0));
+  EXPECT_TRUE(PolyPatBlt(many.dc, PATCOPY, nullptr, 0, 0));
+  for (HDC dc : {one.dc, many.dc}) SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(hatch);
+}
+
 TEST(Dib, GetAndSetBitsRoundTripInEveryOrientation) {
   MemBitmap src(5, 3);
   for (int y = 0; y < 3; ++y)

@@ -847,6 +847,12 @@ BOOL Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
 BOOL Polygon(HDC hdc, const POINT* apt, int cpt);
 BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz);
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
+// Several PatBlts in one call, each with its brush (a null brush: the DC's); mode must be 0.
+typedef struct tagPOLYPATBLT {
+  int nXLeft, nYLeft, nWidth, nHeight;
+  HBRUSH hBrush;
+} POLYPATBLT, *PPOLYPATBLT;
+BOOL PolyPatBlt(HDC hdc, DWORD rop, const POLYPATBLT* rects, DWORD count, DWORD mode);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC hdc, int x, int y);

@@ -207,6 +207,16 @@ struct RunKeyChar {
   bool operator==(const RunKeyChar& o) const { return glyph == o.glyph && x == o.x; }
 };
 
+// A composed run as one ink blends it over one background colour: a cell's text drawn again on
+// its row's background (the price of a live row) takes its pixels from here wherever the
+// destination still is that background, eight pixels at a time, instead of blending anew.
+struct InkedRun {
+  uint32_t ink = 0, background = 0;
+  uint32_t used = 0;          // the run's use count when last taken: the oldest is replaced
+  std::vector<uint32_t> px;   // width x height; only the spans' pixels are meaningful
+};
+constexpr int kInkedPerRun = 4;
+
 struct ComposedRun {
   std::vector<RunKeyChar> key;
   bool composed = false;  // seen once only: composed at the next sighting
@@ -214,6 +224,13 @@ struct ComposedRun {
   int left = 0, top = 0, width = 0, height = 0;  // from the pen at the run's start, baseline
   std::vector<uint8_t> mask;
   std::vector<std::pair<uint16_t, uint16_t>> spans;  // each row's columns [first, last) of ink
+  InkedRun inked[kInkedPerRun];
+  uint32_t uses = 0;
+  size_t Bytes() const {
+    size_t b = mask.size();
+    for (const InkedRun& e : inked) b += e.px.size() * sizeof(uint32_t);
+    return b;
+  }
 };
 
 }  // namespace
@@ -293,7 +310,7 @@ void Compose(ComposedRun* run) {
 
 // The composed run for these characters; null where they are drawn glyph by glyph (a run seen
 // for the first time, or one that does not compose).
-const ComposedRun* FindRun(FontInstance* font, const TextChar* chars, size_t n) {
+ComposedRun* FindRun(FontInstance* font, const TextChar* chars, size_t n) {
   uint64_t hash = 0xcbf29ce484222325ull ^ n;
   for (size_t i = 0; i < n; ++i) {
     hash = (hash ^ (uint64_t)(uintptr_t)chars[i].glyph) * 0x100000001b3ull;
@@ -314,7 +331,7 @@ const ComposedRun* FindRun(FontInstance* font, const TextChar* chars, size_t n) 
       return run.single ? nullptr : &run;
     }
     if (!it->second.composed) --cache.firstSeen;
-    cache.bytes -= it->second.mask.size();
+    cache.bytes -= it->second.Bytes();
     cache.runs.erase(it);
   }
   if (cache.runs.size() >= kMaxRuns || cache.bytes >= kMaxRunBytes) {
@@ -377,33 +394,117 @@ void BlendRunRow(uint32_t* px, const uint8_t* m, int n, const GdiBlendColor& c) 
   GdiBlendCoverage(px, m, n, c);
 }
 
-void BlendRunBox(const BlendTarget& t, const ComposedRun& run, int sx, int sy, const RECT& r) {
+#if defined(__x86_64__)
+// A row of the run over pixels that mostly still are the background its inked pixels were made
+// over: eight that all are take the inked ones, the others blend as BlendRunRow blends them, so
+// every pixel comes out as blending gives it.
+__attribute__((target("avx2"))) void BlendInkedRowAvx2(uint32_t* px, const uint8_t* m, const uint32_t* inked, int n,
+                                                      uint32_t background, const GdiBlendColor& c) {
+  const __m256i bg = _mm256_set1_epi32(static_cast<int>(background));
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + x));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(d, bg)) == -1)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + x),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(inked + x)));
+    else
+      BlendCoverageAvx2(px + x, m + x, 8, c);
+  }
+  for (; x < n; ++x) {
+    if (px[x] == background) {
+      px[x] = inked[x];
+      continue;
+    }
+    const uint32_t a = m[x];
+    if (a) px[x] = a == 255 ? c.pixel : GdiMixPixel(px[x], c.pixel, a);
+  }
+}
+#endif
+
+// The run's pixels in this ink over this background, made (replacing the entry used longest
+// ago) when none is kept; null where the processor blends eight pixels at a time anyway.
+const InkedRun* InkedFor(ComposedRun& run, uint32_t ink, uint32_t background, const GdiBlendColor& c, size_t* bytes) {
+#if defined(__x86_64__)
+  if (!kHaveAvx2) return nullptr;
+  ++run.uses;
+  InkedRun* oldest = &run.inked[0];
+  for (InkedRun& e : run.inked) {
+    if (!e.px.empty() && e.ink == ink && e.background == background) {
+      e.used = run.uses;
+      return &e;
+    }
+    if (e.px.empty() || e.used < oldest->used) oldest = &e;
+  }
+  const size_t area = (size_t)run.width * run.height;
+  *bytes -= oldest->px.size() * sizeof(uint32_t);
+  oldest->px.assign(area, background);
+  for (int y = 0; y < run.height; ++y) {
+    const std::pair<uint16_t, uint16_t> span = run.spans[(size_t)y];
+    if (span.first >= span.second) continue;
+    const size_t at = (size_t)y * run.width + span.first;
+    BlendRunRow(oldest->px.data() + at, run.mask.data() + at, span.second - span.first, c);
+  }
+  *bytes += area * sizeof(uint32_t);
+  oldest->ink = ink;
+  oldest->background = background;
+  oldest->used = run.uses;
+  return oldest;
+#else
+  (void)run, (void)ink, (void)background, (void)c, (void)bytes;
+  return nullptr;
+#endif
+}
+
+void BlendRunBox(const BlendTarget& t, ComposedRun& run, int sx, int sy, const RECT& r, size_t* bytes) {
   GdiTouch(t.dc, r.left, r.top, r.right, r.bottom);
   const GdiBlendColor ink(t.pixel);
   const int cl = r.left - sx, cr = r.right - sx;
+  // The background the run is drawn over, as its first inked pixel in the box finds it.
+  const InkedRun* inked = nullptr;
+  for (int y = r.top; y < r.bottom && bytes; ++y) {
+    const std::pair<uint16_t, uint16_t> span = run.spans[(size_t)(y - sy)];
+    const int a = std::max<int>(span.first, cl), b = std::min<int>(span.second, cr);
+    if (a >= b) continue;
+    inked = InkedFor(run, t.pixel, t.surface->Row(y)[sx + a], ink, bytes);
+    break;
+  }
+  // A row's span runs on to a whole number of eight-pixel blocks where the box (and the clip)
+  // has room: the pixels past its ink have no coverage, so blending leaves them as they are.
+  const int room = std::min(cr, run.width);
   for (int y = r.top; y < r.bottom; ++y) {
     const int row = y - sy;
     const std::pair<uint16_t, uint16_t> span = run.spans[(size_t)row];
     const int a = std::max<int>(span.first, cl), b = std::min<int>(span.second, cr);
     if (a >= b) continue;
-    BlendRunRow(t.surface->Row(y) + sx + a, run.mask.data() + (size_t)row * run.width + a, b - a, ink);
+    const int blocks = (b - a + 7) & ~7;
+    const int n = a + blocks <= room ? blocks : b - a;
+    const size_t at = (size_t)row * run.width + a;
+#if defined(__x86_64__)
+    if (inked) {
+      BlendInkedRowAvx2(t.surface->Row(y) + sx + a, run.mask.data() + at, inked->px.data() + at, n,
+                        inked->background, ink);
+      continue;
+    }
+#endif
+    BlendRunRow(t.surface->Row(y) + sx + a, run.mask.data() + at, n, ink);
   }
 }
 
-// A composed run whose pen starts at device (ox, oy), blended where the target allows.
-void BlendRun(const BlendTarget& t, const ComposedRun& run, int ox, int oy) {
+// A composed run whose pen starts at device (ox, oy), blended where the target allows; bytes
+// (the run cache's count) when its inked pixels may be kept.
+void BlendRun(const BlendTarget& t, ComposedRun& run, int ox, int oy, size_t* bytes) {
   const int sx = ox + run.left + t.dc->originX, sy = oy + run.top + t.dc->originY;
   RECT r = {sx, sy, sx + run.width, sy + run.height};
   if (!Intersect(&r, t.limit)) return;
   const GdiRegion& clip = *t.clip;
   if (clip.IsRect()) {
-    BlendRunBox(t, run, sx, sy, r);
+    BlendRunBox(t, run, sx, sy, r, bytes);
     return;
   }
   const std::vector<RECT>& rects = clip.Rects();
   for (size_t i = clip.FirstBandAtOrBelow(r.top); i < rects.size() && rects[i].top < r.bottom; ++i) {
     RECT part = r;
-    if (Intersect(&part, rects[i])) BlendRunBox(t, run, sx, sy, part);
+    if (Intersect(&part, rects[i])) BlendRunBox(t, run, sx, sy, part, nullptr);
   }
 }
 
@@ -418,8 +519,8 @@ void TextPaintRun(GdiDC* dc, HDC hdc, FontInstance* font, const TextChar* chars,
   int esc = font->Escapement();
   if (esc == 0) {
     if (n >= 2 && t.own) {
-      if (const ComposedRun* run = FindRun(font, chars, n)) {
-        BlendRun(t, *run, ox, oy);
+      if (ComposedRun* run = FindRun(font, chars, n)) {
+        BlendRun(t, *run, ox, oy, &font->Runs().bytes);
         return;
       }
     }

@@ -284,10 +284,16 @@ void FillBox(CDC* dc, CColorScheme* scheme, const RECT& textRect, CellSizes& siz
   if (boxRight - boxLeft <= w8) return;
   const COLORREF c60 = scheme->GetColor(60);
   if (v == Variant::Grid) {
-    dc->FillSolidRect(boxLeft, boxTop, boxRight - boxLeft, 1, c60);
-    dc->FillSolidRect(boxRight, boxTop, 1, boxBottom - boxTop, c60);
-    dc->FillSolidRect(boxLeft, boxTop, 1, boxBottom - boxTop, c60);
-    dc->FillSolidRect(boxLeft, boxBottom, boxRight - boxLeft, 1, c60);
+    // The four sides in one call, in the DC brush: most cells a push repaints carry the box.
+    const HDC hdc = dc->GetSafeHdc();
+    const auto brush = static_cast<HBRUSH>(::GetStockObject(DC_BRUSH));
+    const COLORREF oldBrush = ::SetDCBrushColor(hdc, c60);
+    const POLYPATBLT sides[] = {{boxLeft, boxTop, boxRight - boxLeft, 1, brush},
+                                {boxRight, boxTop, 1, boxBottom - boxTop, brush},
+                                {boxLeft, boxTop, 1, boxBottom - boxTop, brush},
+                                {boxLeft, boxBottom, boxRight - boxLeft, 1, brush}};
+    ::PolyPatBlt(hdc, PATCOPY, sides, 4, 0);
+    ::SetDCBrushColor(hdc, oldBrush);
   } else {
     CPen pen;
     if (!pen.CreatePen(PS_SOLID, 1, c60)) return;

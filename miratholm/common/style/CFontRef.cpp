@@ -95,6 +95,7 @@ CFontRef::Extents& CFontRef::ExtentsFor(int resolution) {
 
 void CFontRef::FlushExtents() {
   for (auto& e : m_extents) {
+    e.ClearSingles();
     e.shortTexts.Clear();
     e.longTexts.clear();
   }
@@ -124,6 +125,9 @@ CSize CFontRef::CalcTextSizeCached(CDC* pDC, const CString& text) {
   }
   Extents& extents = ExtentsFor(resolution);
   const std::string_view key(text.GetString(), static_cast<size_t>(text.GetLength()));
+  const bool single = key.size() == 1 && static_cast<unsigned char>(key[0]) < 128;
+  if (single && extents.singles[static_cast<unsigned char>(key[0])].cx >= 0)
+    return extents.singles[static_cast<unsigned char>(key[0])];
   const bool isShort = key.size() <= ShortExtents::kMaxLength;
   const auto lookupStart = perf ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
   if (isShort) {
@@ -135,6 +139,11 @@ CSize CFontRef::CalcTextSizeCached(CDC* pDC, const CString& text) {
   const long long lookupMs = perf ? ElapsedMs(lookupStart) : 0;
   const auto calcStart = perf ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
   CSize size = CalcTextSize(pDC, text);
+  if (single) {
+    extents.singles[static_cast<unsigned char>(key[0])] = size;
+    ++m_extentCount;
+    return size;
+  }
   if (isShort) extents.shortTexts.Insert(key, size);
   else extents.longTexts.emplace(std::string(key), size);
   ++m_extentCount;

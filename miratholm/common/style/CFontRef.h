@@ -85,8 +85,13 @@ class CFontRef {
     size_t m_count = 0;
   };
   struct Extents {
-    explicit Extents(int r) : resolution(r), longTexts(kExtentBuckets) {}
+    explicit Extents(int r) : resolution(r), longTexts(kExtentBuckets) { ClearSingles(); }
+    void ClearSingles() {
+      for (CSize& s : singles) s = CSize(-1, -1);
+    }
     int resolution;
+    // One ASCII character (the digit, comma and dot every numeric cell measures) by its code.
+    CSize singles[128];
     ShortExtents shortTexts;
     ExtentMap longTexts;
   };

@@ -595,9 +595,8 @@ void CQuoteGridWnd::PaintCell(CDC* dc, int row, int col, const RECT* cell) {
     HLine(dc, cell->left, cell->right, cell->bottom - 1, kQuoteGridLineColor);
   }
   if (leftLine) VLine(dc, cell->left, cell->top, cell->bottom, kQuoteGridLineColor);
-  const int old = dc->SetBkMode(TRANSPARENT);
+  // DrawCell draws its text transparent and restores the mode itself.
   DrawCell(row, col, cell, dc);
-  dc->SetBkMode(old);
 }
 
 int CQuoteGridWnd::CellBkColor(int stockIndex, int field) {
