@@ -494,6 +494,54 @@ TEST_F(TextTest, TextDrawnAgainLeavesTheSamePixels) {
   }
 }
 
+// A text drawn again over its background takes the pixels it was blended to there before; where
+// the destination is not that background (a stripe, single pixels, another row's colour, another
+// ink) the pixels are still what blending gives. The reference is the same text drawn through a
+// clip that is not one rectangle (which blends without keeping pixels), on the same destination.
+TEST_F(TextTest, TextDrawnAgainOverItsBackgroundLeavesTheBlendedPixels) {
+  Use("Arial", -16);
+  const std::string t = ACP("1,085.00 +1.40%");
+  struct Look {
+    uint32_t background;
+    COLORREF ink;
+    int stripe;  // 0 none, 1 a 3-pixel column through the text, 2 scattered pixels
+  };
+  const Look looks[] = {{kWhite, RGB(200, 30, 90), 0},    {0x202020, RGB(200, 30, 90), 0},
+                        {kWhite, RGB(0, 160, 0), 0},      {0x202020, RGB(255, 255, 0), 0},
+                        {kWhite, RGB(200, 30, 90), 1},    {0x202020, RGB(0, 160, 0), 2},
+                        {0x102030, RGB(255, 255, 255), 0}};
+  auto paint = [&](const Look& l, bool reference) {
+    surface_.Clear(l.background);
+    if (l.stripe == 1)
+      for (int y = 0; y < 100; ++y)
+        for (int x = 40; x < 43; ++x) surface_.Row(y)[x] = 0x00FF00;
+    if (l.stripe == 2)
+      for (int y = 0; y < 100; y += 3)
+        for (int x = y % 7; x < 200; x += 11) surface_.Row(y)[x] = 0x0000FF;
+    if (reference) {
+      HRGN all = CreateRectRgn(0, 0, 200, 100), notch = CreateRectRgn(199, 99, 200, 100);
+      CombineRgn(all, all, notch, RGN_DIFF);
+      SelectClipRgn(dc_, all);
+      DeleteObject(all);
+      DeleteObject(notch);
+    }
+    SetTextColor(dc_, l.ink);
+    RECT cell = {0, 10, 190, 40};
+    DrawTextA(dc_, t.c_str(), (int)t.size(), &cell, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+    SelectClipRgn(dc_, nullptr);
+    std::vector<uint32_t> px;
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 200; ++x) px.push_back(Px(x, y));
+    return px;
+  };
+  // Twice over, so that the looks' kept pixels are taken, replaced (more looks than a run keeps)
+  // and made again.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Look& l : looks)
+      for (int round = 0; round < 3; ++round)
+        ASSERT_EQ(paint(l, false), paint(l, true)) << "pass " << pass << " look " << (&l - looks) << " round " << round;
+}
+
 TEST_F(TextTest, DrawTextAlignsSingleLines) {
   Use("Arial", -16);
   TEXTMETRICA tm = Metrics();
