@@ -199,36 +199,36 @@ int GetFieldColorRule(int fieldId, CColorScheme* scheme) {
 }
 
 COLORREF GetFieldColor(CWnd* pWnd, CDC* pDC, CColorScheme* scheme, CStockKey* key, int fieldId, int value,
-                       int* modeFlag, CString text) {
+                       int* modeFlag, const CString& text) {
   if (!pDC || !scheme || !key) return 0;
   return FieldColor(pWnd, scheme, key, fieldId, value, modeFlag, text, false);
 }
 
 COLORREF GetDefaultFieldColor(CWnd* pWnd, CDC* pDC, CColorScheme* scheme, CStockKey* key, int fieldId, int value,
-                              CString text, int modeFlag) {
+                              const CString& text, int modeFlag) {
   if (!pDC || !scheme || !key) return 0;
   return DefaultColor(pWnd, scheme, key, fieldId, value, text, modeFlag, false);
 }
 
 COLORREF GetAltFieldColor(CWnd* pWnd, CDC* pDC, CColorScheme* scheme, CStockKey* key, int fieldId, int value,
-                          CString text, int modeFlag) {
+                          const CString& text, int modeFlag) {
   if (!pDC || !scheme || !key) return 0;
   return AltColor(pWnd, scheme, key, fieldId, value, text, modeFlag, false);
 }
 
 COLORREF GetFieldColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int fieldId, int value, int* modeFlag,
-                       CString text) {
+                       const CString& text) {
   if (!scheme || !key) return 0;
   return FieldColor(pWnd, scheme, key, fieldId, value, modeFlag, text, true);
 }
 
-COLORREF GetDefaultFieldColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int fieldId, int value, CString text,
+COLORREF GetDefaultFieldColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int fieldId, int value, const CString& text,
                               int modeFlag) {
   if (!scheme || !key) return 0;
   return DefaultColor(pWnd, scheme, key, fieldId, value, text, modeFlag, true);
 }
 
-COLORREF GetAltFieldColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int fieldId, int value, CString text,
+COLORREF GetAltFieldColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int fieldId, int value, const CString& text,
                           int modeFlag) {
   if (!scheme || !key) return 0;
   return AltColor(pWnd, scheme, key, fieldId, value, text, modeFlag, true);

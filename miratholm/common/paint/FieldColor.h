@@ -22,17 +22,17 @@ class CColorScheme;
 class CStockKey;
 
 COLORREF GetFieldColor(CWnd* pWnd, CDC* pDC, CColorScheme* scheme, CStockKey* key, int fieldId, int value,
-                       int* modeFlag, CString text);
+                       int* modeFlag, const CString& text);
 COLORREF GetDefaultFieldColor(CWnd* pWnd, CDC* pDC, CColorScheme* scheme, CStockKey* key, int fieldId, int value,
-                              CString text, int modeFlag);
+                              const CString& text, int modeFlag);
 COLORREF GetAltFieldColor(CWnd* pWnd, CDC* pDC, CColorScheme* scheme, CStockKey* key, int fieldId, int value,
-                          CString text, int modeFlag);
+                          const CString& text, int modeFlag);
 // The forms without a device context follow the extended default rules (the quote grid's).
 COLORREF GetFieldColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int fieldId, int value, int* modeFlag,
-                       CString text);
-COLORREF GetDefaultFieldColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int fieldId, int value, CString text,
+                       const CString& text);
+COLORREF GetDefaultFieldColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int fieldId, int value, const CString& text,
                               int modeFlag);
-COLORREF GetAltFieldColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int fieldId, int value, CString text,
+COLORREF GetAltFieldColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int fieldId, int value, const CString& text,
                           int modeFlag);
 // A price against the reference (field 6) and the limit prices (fields 10 and 11).
 COLORREF GetPriceColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int price, int fieldId, int modeFlag,

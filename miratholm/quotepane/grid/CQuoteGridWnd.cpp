@@ -645,7 +645,8 @@ void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
   }
   const std::vector<CString>* symbols = m_pHost->GetListSymbols();
   const int listCount = symbols ? static_cast<int>(symbols->size()) : 0;
-  const CString symbol = stock < listCount ? (*symbols)[static_cast<size_t>(stock)] : CString();
+  static const CString kNoSymbol;
+  const CString& symbol = stock < listCount ? (*symbols)[static_cast<size_t>(stock)] : kNoSymbol;
   if (m_nKeyRow != row) {
     // A single cell: its keys are looked up for it alone.
     TakeRowKeys(row, symbol);
