@@ -540,6 +540,18 @@ TEST_F(TextTest, TextDrawnAgainOverItsBackgroundLeavesTheBlendedPixels) {
     for (const Look& l : looks)
       for (int round = 0; round < 3; ++round)
         ASSERT_EQ(paint(l, false), paint(l, true)) << "pass " << pass << " look " << (&l - looks) << " round " << round;
+  // More texts than the kept pixels' bound holds (a busy grid's prices): what is kept goes and
+  // is made again, and every text still comes out as blending gives it.
+  SetTextColor(dc_, RGB(200, 30, 90));
+  for (int i = 0; i < 1500; ++i) {
+    const std::string price = std::to_string(100000 + i * 7) + ".25 +" + std::to_string(i % 97) + ".5%";
+    for (int round = 0; round < 3; ++round) {
+      surface_.Clear(round % 2 ? kWhite : 0x202020);
+      RECT cell = {0, 10, 190, 40};
+      DrawTextA(dc_, price.c_str(), (int)price.size(), &cell, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+    }
+  }
+  for (const Look& l : looks) ASSERT_EQ(paint(l, false), paint(l, true)) << "after many texts, look " << (&l - looks);
 }
 
 TEST_F(TextTest, DrawTextAlignsSingleLines) {

@@ -238,6 +238,7 @@ struct ComposedRun {
 struct FontInstance::RunCache {
   std::unordered_map<uint64_t, ComposedRun> runs;  // by the key's hash; a collision replaces
   size_t bytes = 0;
+  size_t inkedBytes = 0;  // of bytes, the runs' inked pixels
   size_t firstSeen = 0;  // runs seen once, not composed yet
 };
 
@@ -254,6 +255,9 @@ namespace {
 // otherwise grow it without end; when full it starts afresh.
 constexpr size_t kMaxRuns = 8192;
 constexpr size_t kMaxRunBytes = 16u << 20;
+// The inked pixels the runs keep, within kMaxRunBytes: past this they all go and are made again
+// as the texts come back, so that a pane's live texts hold a few megabytes, not the whole bound.
+constexpr size_t kMaxInkedBytes = 2u << 20;
 // Runs seen only once are let go past this many: a text that never comes back (a clock's time,
 // a changing price) would otherwise fill the cache to its bound, one run a second for hours.
 constexpr size_t kMaxFirstSeen = 1024;
@@ -332,11 +336,13 @@ ComposedRun* FindRun(FontInstance* font, const TextChar* chars, size_t n) {
     }
     if (!it->second.composed) --cache.firstSeen;
     cache.bytes -= it->second.Bytes();
+    cache.inkedBytes -= it->second.Bytes() - it->second.mask.size();
     cache.runs.erase(it);
   }
   if (cache.runs.size() >= kMaxRuns || cache.bytes >= kMaxRunBytes) {
     cache.runs.clear();
     cache.bytes = 0;
+    cache.inkedBytes = 0;
     cache.firstSeen = 0;
   } else if (cache.firstSeen >= kMaxFirstSeen) {
     for (auto r = cache.runs.begin(); r != cache.runs.end();) r = r->second.composed ? std::next(r) : cache.runs.erase(r);
@@ -423,7 +429,8 @@ __attribute__((target("avx2"))) void BlendInkedRowAvx2(uint32_t* px, const uint8
 
 // The run's pixels in this ink over this background, made (replacing the entry used longest
 // ago) when none is kept; null where the processor blends eight pixels at a time anyway.
-const InkedRun* InkedFor(ComposedRun& run, uint32_t ink, uint32_t background, const GdiBlendColor& c, size_t* bytes) {
+const InkedRun* InkedFor(ComposedRun& run, uint32_t ink, uint32_t background, const GdiBlendColor& c,
+                         FontInstance::RunCache* cache) {
 #if defined(__x86_64__)
   if (!kHaveAvx2) return nullptr;
   ++run.uses;
@@ -436,7 +443,17 @@ const InkedRun* InkedFor(ComposedRun& run, uint32_t ink, uint32_t background, co
     if (e.px.empty() || e.used < oldest->used) oldest = &e;
   }
   const size_t area = (size_t)run.width * run.height;
-  *bytes -= oldest->px.size() * sizeof(uint32_t);
+  if (cache->inkedBytes + area * sizeof(uint32_t) > kMaxInkedBytes) {
+    for (auto& [hash, other] : cache->runs)
+      for (InkedRun& e : other.inked) {
+        cache->bytes -= e.px.size() * sizeof(uint32_t);
+        e.px = std::vector<uint32_t>();
+      }
+    cache->inkedBytes = 0;
+  }
+  const size_t freed = oldest->px.size() * sizeof(uint32_t);
+  cache->bytes -= freed;
+  cache->inkedBytes -= freed;
   oldest->px.assign(area, background);
   for (int y = 0; y < run.height; ++y) {
     const std::pair<uint16_t, uint16_t> span = run.spans[(size_t)y];
@@ -444,28 +461,29 @@ const InkedRun* InkedFor(ComposedRun& run, uint32_t ink, uint32_t background, co
     const size_t at = (size_t)y * run.width + span.first;
     BlendRunRow(oldest->px.data() + at, run.mask.data() + at, span.second - span.first, c);
   }
-  *bytes += area * sizeof(uint32_t);
+  cache->bytes += area * sizeof(uint32_t);
+  cache->inkedBytes += area * sizeof(uint32_t);
   oldest->ink = ink;
   oldest->background = background;
   oldest->used = run.uses;
   return oldest;
 #else
-  (void)run, (void)ink, (void)background, (void)c, (void)bytes;
+  (void)run, (void)ink, (void)background, (void)c, (void)cache;
   return nullptr;
 #endif
 }
 
-void BlendRunBox(const BlendTarget& t, ComposedRun& run, int sx, int sy, const RECT& r, size_t* bytes) {
+void BlendRunBox(const BlendTarget& t, ComposedRun& run, int sx, int sy, const RECT& r, FontInstance::RunCache* cache) {
   GdiTouch(t.dc, r.left, r.top, r.right, r.bottom);
   const GdiBlendColor ink(t.pixel);
   const int cl = r.left - sx, cr = r.right - sx;
   // The background the run is drawn over, as its first inked pixel in the box finds it.
   const InkedRun* inked = nullptr;
-  for (int y = r.top; y < r.bottom && bytes; ++y) {
+  for (int y = r.top; y < r.bottom && cache; ++y) {
     const std::pair<uint16_t, uint16_t> span = run.spans[(size_t)(y - sy)];
     const int a = std::max<int>(span.first, cl), b = std::min<int>(span.second, cr);
     if (a >= b) continue;
-    inked = InkedFor(run, t.pixel, t.surface->Row(y)[sx + a], ink, bytes);
+    inked = InkedFor(run, t.pixel, t.surface->Row(y)[sx + a], ink, cache);
     break;
   }
   // A row's span runs on to a whole number of eight-pixel blocks where the box (and the clip)
@@ -490,15 +508,15 @@ void BlendRunBox(const BlendTarget& t, ComposedRun& run, int sx, int sy, const R
   }
 }
 
-// A composed run whose pen starts at device (ox, oy), blended where the target allows; bytes
-// (the run cache's count) when its inked pixels may be kept.
-void BlendRun(const BlendTarget& t, ComposedRun& run, int ox, int oy, size_t* bytes) {
+// A composed run whose pen starts at device (ox, oy), blended where the target allows; with the
+// run cache, its inked pixels may be kept there.
+void BlendRun(const BlendTarget& t, ComposedRun& run, int ox, int oy, FontInstance::RunCache* cache) {
   const int sx = ox + run.left + t.dc->originX, sy = oy + run.top + t.dc->originY;
   RECT r = {sx, sy, sx + run.width, sy + run.height};
   if (!Intersect(&r, t.limit)) return;
   const GdiRegion& clip = *t.clip;
   if (clip.IsRect()) {
-    BlendRunBox(t, run, sx, sy, r, bytes);
+    BlendRunBox(t, run, sx, sy, r, cache);
     return;
   }
   const std::vector<RECT>& rects = clip.Rects();
@@ -520,7 +538,7 @@ void TextPaintRun(GdiDC* dc, HDC hdc, FontInstance* font, const TextChar* chars,
   if (esc == 0) {
     if (n >= 2 && t.own) {
       if (ComposedRun* run = FindRun(font, chars, n)) {
-        BlendRun(t, *run, ox, oy, &font->Runs().bytes);
+        BlendRun(t, *run, ox, oy, &font->Runs());
         return;
       }
     }
