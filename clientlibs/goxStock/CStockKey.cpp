@@ -138,8 +138,21 @@ long DealerQuoteField(const std::vector<int32_t>& e, int i, int f) {
   }
 }
 
-bool IsTextField(int f) {
-  return f == SF_SYMBOL || f == SF_NAME || f == SF_LONGNAME || f == SF_CURRENCY || f == SF_UNDERLYING;
+bool IsTextField(int f) { return CStockKey::IsSymbolTextField(f); }
+
+// "%ld" written by hand, as a quote row formats several of these at each update; cut to 15
+// characters as a 16-byte snprintf would.
+void IntText(CString& out, long v) {
+  char buf[24];
+  char* p = buf + sizeof(buf);
+  unsigned long a = v < 0 ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+  do {
+    *--p = static_cast<char>('0' + a % 10);
+    a /= 10;
+  } while (a);
+  if (v < 0) *--p = '-';
+  const int n = static_cast<int>(buf + sizeof(buf) - p);
+  out.SetString(p, n < 15 ? n : 15);
 }
 
 void TimeText(CString& out, int seconds) {
@@ -666,10 +679,15 @@ long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
     }
     return 0;
   }
-  long v = GetField(f);
+  const long v = GetField(f);
+  FormatFieldText(f, v, text, nMode);
+  return v;
+}
+
+void CStockKey::FormatFieldText(int f, long v, CString& text, int nMode) const {
   if (v == QUOTE_NOVALUE) {
     text = "--";
-    return v;
+    return;
   }
   if (f == SF_CHANGE || f == SF_ODDCHANGE || f == SF_SIMCHANGE) {
     FormatScaled(text, v, GetDecimalPt(), nMode == 1);
@@ -688,11 +706,14 @@ long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
   } else if ((f == SF_STATE || f == SF_SIDE || f == SF_SIMSIDE) && v >= ' ') {
     text = CString(static_cast<char>(v), 1);
   } else {
-    char buf[16];
-    std::snprintf(buf, sizeof(buf), "%ld", v);
-    text = buf;
+    IntText(text, v);
   }
-  return v;
+}
+
+long CStockKey::GetFieldStringValue(int f) const {
+  if (IsRankListKey() || IsValueTextField(f)) return GetField(f);
+  CString text;
+  return GetFieldString(f, text, 0);
 }
 
 double CStockKey::GetDoubleFieldString(int f, CString& text) const {

@@ -23,6 +23,19 @@ std::string CStockkeyPoolMgr::KeyOf(LPCSTR s) {
   return k;
 }
 
+std::string_view CStockkeyPoolMgr::KeyOf(LPCSTR s, char (&buf)[32]) {
+  if (!s) return std::string_view("", 0);
+  while (*s == ' ' || *s == '\t') ++s;
+  size_t n = 0, kept = 0;  // kept: the length up to the last character that is no blank
+  for (; s[n]; ++n) {
+    if (n >= sizeof(buf)) return std::string_view();
+    const char c = s[n];
+    buf[n] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    if (c != ' ' && c != '\t') kept = n + 1;
+  }
+  return std::string_view(buf, kept);
+}
+
 std::vector<std::string> CStockkeyPoolMgr::Split(LPCSTR csv) const {
   std::vector<std::string> out;
   if (!csv) return out;
@@ -71,12 +84,14 @@ CStockKey* CStockkeyPoolMgr::AddPoolStockKey(LPCSTR szSymbol, BOOL, BOOL, BOOL, 
 }
 
 CStockKey* CStockkeyPoolMgr::GetPoolStockKey(LPCSTR szSymbol) const {
-  auto it = m_keys.find(KeyOf(szSymbol));
+  char buf[32];
+  const std::string_view k = KeyOf(szSymbol, buf);
+  auto it = k.data() ? m_keys.find(k) : m_keys.find(KeyOf(szSymbol));
   if (it == m_keys.end()) it = m_keys.find(Canonical(szSymbol));
   return it == m_keys.end() ? nullptr : it->second.key;
 }
 
-void CStockkeyPoolMgr::Drop(std::map<std::string, Entry>::iterator it) {
+void CStockkeyPoolMgr::Drop(KeyMap::iterator it) {
   if (!it->second.id.empty()) CHalpCore::Get().UnsubscribeId(it->second.id);
   delete it->second.key;
   m_keys.erase(it);

@@ -101,6 +101,19 @@ BOOL CStockTable::LookupAll(LPCSTR szText, std::vector<int>* pOut) const {
   return found;
 }
 
+BOOL CStockTable::LookupRows(const std::string& text, int* pFirst, std::vector<int>* pOut) const {
+  auto it = m_map.find(text);
+  if (it == m_map.end()) return FALSE;
+  if (pFirst) *pFirst = it->second;
+  if (!pOut) return TRUE;
+  pOut->push_back(it->second);
+  for (const CStockTable* t = m_next.get(); t; t = t->m_next.get()) {
+    auto more = t->m_map.find(text);
+    if (more != t->m_map.end()) pOut->push_back(more->second);
+  }
+  return TRUE;
+}
+
 void CStockTable::RemoveAll() {
   m_map.clear();
   m_next.reset();
@@ -600,9 +613,10 @@ int CStockList::OnDataNotify(int nKind, const void* pData, std::vector<int>* pIn
     case HALPS_SYMBOLTICK:
     case HALPS_SYMBOLTICKLISTCHANGE: {
       if (!data) return 0;
-      std::string sym = FieldText(reinterpret_cast<const char*>(data), 20);
+      const std::string sym = FieldText(reinterpret_cast<const char*>(data), 20);
+      const CStockTable* table = pTable ? pTable : &m_table;
       int first = -1;
-      if (!NotifiedRows(sym.c_str(), pIndices, pTable, &first)) return 0;
+      if (!table->LookupRows(sym, &first, pIndices)) return 0;
       return 1 + (first << 16);
     }
     case HALPS_GROUPTYPECHANGE:

@@ -69,6 +69,9 @@ class CStockTable {
   BOOL Lookup(LPCSTR szText, int* pIndex) const;
   // Every row of the text, this table's first, appended to *pOut; FALSE at once for a NULL out.
   BOOL LookupAll(LPCSTR szText, std::vector<int>* pOut) const;
+  // Lookup and LookupAll in one: FALSE when this table lacks the text; else its first row into
+  // *pFirst and, when pOut is given, every row appended to *pOut.
+  BOOL LookupRows(const std::string& text, int* pFirst, std::vector<int>* pOut) const;
   void RemoveAll();
   int GetCount() const { return static_cast<int>(m_map.size()); }
 

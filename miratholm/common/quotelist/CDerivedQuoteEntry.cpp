@@ -62,10 +62,7 @@ void QuoteFormatWithBase(CStockKey* key, int field, int& value, CString& text, i
 }
 
 long FieldString(CStockKey* key, int field, CString& text, int mode = 0) { return key->GetFieldString(field, text, mode); }
-long FieldValue(CStockKey* key, int field) {
-  CString t;
-  return key->GetFieldString(field, t, 0);
-}
+long FieldValue(CStockKey* key, int field) { return key->GetFieldStringValue(field); }
 
 bool InDelayMask(int f) {
   return (f >= 18 && f <= 26) || (f >= 28 && f <= 36) || f == 51 || f == 72 || f == 74 || f == 80 || f == 101 ||
@@ -100,7 +97,7 @@ class CDerivedQuoteEntry::KeyReads {
   // Field 48's value as its text reads it.
   long DealValue() {
     if (!(have_ & kDealBit)) {
-      deal_ = FieldValue(key_, 48);
+      deal_ = key_->GetFieldStringValue(48);
       have_ |= kDealBit;
     }
     return deal_;
@@ -122,13 +119,15 @@ class CDerivedQuoteEntry::KeyReads {
       case 11: return 3;
       case 12: return 4;
       case 872: return 5;
+      case 13: return 6;
+      case 128: return 7;
       default: return -1;
     }
   }
-  static constexpr unsigned kDealBit = 1u << 6, kSpecialBit = 1u << 7;
+  static constexpr unsigned kDealBit = 1u << 8, kSpecialBit = 1u << 9;
   CStockKey* key_;
   unsigned have_ = 0;
-  long values_[6] = {};
+  long values_[8] = {};
   long deal_ = 0;
   BOOL special_ = FALSE;
 };
@@ -209,6 +208,44 @@ int CDerivedQuoteEntry::GetRelatedValue(CStockKey* key, CStockKey* relatedKey, i
   return v;
 }
 
+bool CDerivedQuoteEntry::Recall(FieldMemo* memo, KeyReads& reads, int f, int readField, bool stockFormat, int& value,
+                                CString& text) {
+  if (!memo) return false;
+  memo->pending = false;
+  const bool symbolText = CStockKey::IsSymbolTextField(readField);
+  if (!symbolText && !CStockKey::IsValueTextField(readField)) return false;
+  const long input = symbolText ? 0 : reads.Key()->GetField(readField);
+  const long reference = stockFormat ? reads.Field(13) : 0, unit = stockFormat ? reads.Field(128) : 0;
+  if (memo->valid && memo->field == f && memo->readField == readField && memo->input == input &&
+      memo->reference == reference && memo->unit == unit) {
+    value = memo->value;
+    text = memo->text;
+    return true;
+  }
+  memo->valid = false;
+  memo->pending = true;
+  memo->field = f;
+  memo->readField = readField;
+  memo->input = input;
+  memo->reference = reference;
+  memo->unit = unit;
+  return false;
+}
+
+long CDerivedQuoteEntry::FieldMemo::FieldString(CStockKey* key, int field, CString& out, int mode) const {
+  if (!pending || field != readField || !CStockKey::IsValueTextField(field)) return key->GetFieldString(field, out, mode);
+  key->FormatFieldText(field, input, out, mode);
+  return input;
+}
+
+void CDerivedQuoteEntry::Remember(FieldMemo* memo, int value, const CString& text) {
+  if (!memo || !memo->pending) return;
+  memo->pending = false;
+  memo->valid = true;
+  memo->value = value;
+  memo->text = text;
+}
+
 void CDerivedQuoteEntry::FormatItem(CStockKey* key, CStockKey* spotKey, int f, CDerivedQuoteItem& cell, CTime time,
                                     CStockKey* relatedKey) {
   KeyReads reads(key);
@@ -216,7 +253,7 @@ void CDerivedQuoteEntry::FormatItem(CStockKey* key, CStockKey* spotKey, int f, C
 }
 
 void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int f, CDerivedQuoteItem& cell,
-                                        CTime time, CStockKey* relatedKey) {
+                                        CTime time, CStockKey* relatedKey, FieldMemo* memo) {
   CStockKey* key = reads.Key();
   if (!key || (reads.Field(3) == 0 && IsDataField(f))) {
     cell.SetIntValue(-1);
@@ -237,16 +274,19 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
     case 13: case 51: case 52: case 96: case 229: case 469: case 470: case 849: case 860:
       if (type == 12) {
         v = static_cast<int>(FieldString(key, f, t));
-      } else {
-        v = static_cast<int>(FieldString(key, alt, t));
+      } else if (!Recall(memo, reads, f, alt, true, v, t)) {
+        v = static_cast<int>(memo ? memo->FieldString(key, alt, t, 0) : FieldString(key, alt, t));
         StockFormat(key, t, v, f);
+        Remember(memo, v, t);
       }
       if (f == 51) SetTickDirection(cell, key);
       break;
     case 14: case 15: case 40: case 41: case 42: case 43: case 61: case 62: case 63: case 64: case 65: case 97:
     case 98:
-      v = static_cast<int>(FieldString(key, alt, t));
+      if (type != 12 && Recall(memo, reads, f, alt, true, v, t)) break;
+      v = static_cast<int>(memo ? memo->FieldString(key, alt, t, 0) : FieldString(key, alt, t));
       StockFormat(key, t, v, f);
+      if (type != 12) Remember(memo, v, t);
       break;
     case 22: case 23: case 24: case 25: case 26: case 32: case 33: case 34: case 35: case 36: case 72: case 74:
       v = static_cast<int>(FieldString(key, f, t));
@@ -286,11 +326,15 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
       break;
     case 78:
       direct = true;
-      v = static_cast<int>(FieldString(key, sim ? 479 : 78, t, 1));
+      if (Recall(memo, reads, f, sim ? 479 : 78, false, v, t)) break;
+      v = static_cast<int>(memo ? memo->FieldString(key, sim ? 479 : 78, t, 1) : FieldString(key, sim ? 479 : 78, t, 1));
+      Remember(memo, v, t);
       break;
     case 79:
       direct = true;
-      v = static_cast<int>(FieldString(key, sim ? 480 : 79, t, 2));
+      if (Recall(memo, reads, f, sim ? 480 : 79, false, v, t)) break;
+      v = static_cast<int>(memo ? memo->FieldString(key, sim ? 480 : 79, t, 2) : FieldString(key, sim ? 480 : 79, t, 2));
+      Remember(memo, v, t);
       break;
     case 161:
       direct = true;
@@ -423,10 +467,12 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
       break;
     }
     default:
-      v = static_cast<int>(FieldString(key, alt, t));
+      if (Recall(memo, reads, f, alt, false, v, t)) break;
+      v = static_cast<int>(memo ? memo->FieldString(key, alt, t, 0) : FieldString(key, alt, t));
+      if (f == 2 && t.IsEmpty()) FieldString(key, 1, t);
+      Remember(memo, v, t);
       break;
   }
-  if (f == 2 && t.IsEmpty()) FieldString(key, 1, t);
   if (!direct) {
     if (InDelayMask(f) && type == 16 && key->GetExchID() == 7 && !HasRealtimeRight() &&
         (sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205))
@@ -606,7 +652,9 @@ void TrackText(CColumnWidthTracker* tracker, int field, const CString& text) {
 
 void CDerivedQuoteEntry::StoreChanged(size_t i, CDerivedQuoteItem& fresh, CColumnWidthTracker* tracker) {
   const CString& text = fresh.GetText();
-  fresh.SetHighlight(text.IsEmpty() || text.CompareNoCase("--") == 0 ? 0 : IsHighlightField(fresh.GetFieldId()));
+  // "--" has no case to ignore.
+  const bool none = text.IsEmpty() || (text.GetLength() == 2 && text.GetString()[0] == '-' && text.GetString()[1] == '-');
+  fresh.SetHighlight(none ? 0 : IsHighlightField(fresh.GetFieldId()));
   fresh.SetValue(1);
   TrackText(tracker, fresh.GetFieldId(), text);
   m_items[i] = std::move(fresh);
@@ -625,13 +673,20 @@ int CDerivedQuoteEntry::UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, d
   if (tracker) tracker->SetWidened(0);
   int changed = 0;
   KeyReads reads(key);
+  // The memos hold for one symbol: a key of another (or a ranked list, whose texts are its
+  // ranking's, or an emerging stock, whose formats come from the symbol table) starts afresh.
+  const bool memoized = key && key->Symbol() && !key->IsRankListKey() && key->GetSymbolType() != 12;
+  if (memoized && (key->Symbol() != m_memoSymbol || m_memos.size() != m_items.size())) {
+    m_memos.assign(m_items.size(), FieldMemo());
+    m_memoSymbol = key->Symbol();
+  }
   for (size_t i = 0; i < m_items.size(); ++i) {
     const CDerivedQuoteItem& old = m_items[i];
     const int f = old.GetFieldId();
     if (onlyField >= 1 && f != onlyField) continue;
     CDerivedQuoteItem fresh;
     if (IsDerivedFormatted(f)) FormatDerivedItem(key, spotKey, f, fresh, time, 0, 0, "", "", spotValue);
-    else FormatItemFrom(reads, spotKey, f, fresh, time, relatedKey);
+    else FormatItemFrom(reads, spotKey, f, fresh, time, relatedKey, memoized ? &m_memos[i] : nullptr);
     if ((f == 159 || f == 160) && refValue && *refValue && key) {
       CString text;
       fresh.SetIntValue((*refValue)(key, &text));
