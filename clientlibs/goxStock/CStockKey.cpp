@@ -483,6 +483,29 @@ long CStockKey::GetField(int f) const {
   }
   if (!m_data || !m_data->loaded) return QUOTE_NOVALUE;
   const QuoteSnapshot& s = m_data->snap;
+  // The quote's own figures first: a quote row reads them for every cell at each update, and
+  // none of them is one of the book, statistics or trial fields below.
+  switch (f) {
+    case SF_DATE: return s.tradeDate ? s.tradeDate : QUOTE_NOVALUE;
+    case SF_STATE: return StateCode(s, m_sym ? m_sym->exchId : 0);
+    case SF_NOTICE: return s.notice ? s.notice : '0';
+    case SF_REFERENCE: case SF_COMPARE: case SF_ODDREFERENCE: return s.reference;
+    case SF_OPEN: return s.open;
+    case SF_HIGH: return s.high;
+    case SF_LOW: return s.low;
+    case SF_UPLIMIT: case SF_ODDUPLIMIT: return s.upperLimit;
+    case SF_DOWNLIMIT: case SF_ODDDOWNLIMIT: return s.lowerLimit;
+    case SF_PRICE: return s.last;
+    case SF_BID: return s.bids[0].price;
+    case SF_ASK: return s.asks[0].price;
+    case SF_VOLUME: return s.last == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.lastVolume;
+    case SF_TOTALVOL: return Clamp32(s.totalVolume);
+    case SF_CHANGE:
+      return s.last == QUOTE_NOVALUE || s.reference == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.last - s.reference;
+    case SF_CHANGEPCT:
+      return CalcPriceRatio(s.last, s.reference);
+    default: break;
+  }
   auto level = [](const QuoteBookLevel& l, bool volume) -> long {
     if (l.price == QUOTE_NOVALUE) return QUOTE_NOVALUE;
     return volume ? l.volume : l.price;
@@ -552,23 +575,9 @@ long CStockKey::GetField(int f) const {
     }
   }
   switch (f) {
-    case SF_DATE: return s.tradeDate ? s.tradeDate : QUOTE_NOVALUE;
-    case SF_STATE: return StateCode(s, m_sym ? m_sym->exchId : 0);
-    case SF_NOTICE: return s.notice ? s.notice : '0';
-    case SF_REFERENCE: case SF_COMPARE: case SF_ODDREFERENCE: return s.reference;
-    case SF_OPEN: return s.open;
-    case SF_HIGH: return s.high;
-    case SF_LOW: return s.low;
-    case SF_UPLIMIT: case SF_ODDUPLIMIT: return s.upperLimit;
-    case SF_DOWNLIMIT: case SF_ODDDOWNLIMIT: return s.lowerLimit;
     case SF_INNERVOL: return Clamp32(s.innerVolume);
     case SF_OUTERVOL: return Clamp32(s.outerVolume);
     case SF_TIME: return lt ? lt->Time() : (s.last != QUOTE_NOVALUE && s.time ? s.time : QUOTE_NOVALUE);
-    case SF_PRICE: return s.last;
-    case SF_BID: return s.bids[0].price;
-    case SF_ASK: return s.asks[0].price;
-    case SF_VOLUME: return s.last == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.lastVolume;
-    case SF_TOTALVOL: return Clamp32(s.totalVolume);
     case SF_SIDE: {
       char c = lt ? lt->Side() : static_cast<char>(QUOTE_SIDE_NONE);
       return c ? c : QUOTE_NOVALUE;
@@ -582,10 +591,6 @@ long CStockKey::GetField(int f) const {
       if (units <= 0 || s.amount <= 0) return QUOTE_NOVALUE;
       return static_cast<long>(std::llround(s.amount / units * m_sym->PriceBase()));
     }
-    case SF_CHANGE:
-      return s.last == QUOTE_NOVALUE || s.reference == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.last - s.reference;
-    case SF_CHANGEPCT:
-      return CalcPriceRatio(s.last, s.reference);
     case SF_OUTERPCT: {
       const int64_t sum = s.innerVolume + s.outerVolume;
       if (sum <= 0) return QUOTE_NOVALUE;

@@ -74,7 +74,9 @@ CStockKey* CStockkeyPoolMgr::AddPoolStockKey(LPCSTR szSymbol, BOOL, BOOL, BOOL, 
     delete key;
     return nullptr;
   }
-  Entry& e = m_keys[k];
+  auto added = m_keys.emplace(k, Entry()).first;
+  Entry& e = added->second;
+  m_index[added->first] = &e;
   e.key = key;
   e.refs = 1;
   // A key without a symbol (a ranked list, a page symbol) follows its own notifications.
@@ -86,7 +88,11 @@ CStockKey* CStockkeyPoolMgr::AddPoolStockKey(LPCSTR szSymbol, BOOL, BOOL, BOOL, 
 CStockKey* CStockkeyPoolMgr::GetPoolStockKey(LPCSTR szSymbol) const {
   char buf[32];
   const std::string_view k = KeyOf(szSymbol, buf);
-  auto it = k.data() ? m_keys.find(k) : m_keys.find(KeyOf(szSymbol));
+  if (k.data()) {
+    auto hashed = m_index.find(k);
+    if (hashed != m_index.end()) return hashed->second->key;
+  }
+  auto it = k.data() ? m_keys.end() : m_keys.find(KeyOf(szSymbol));
   if (it == m_keys.end()) it = m_keys.find(Canonical(szSymbol));
   return it == m_keys.end() ? nullptr : it->second.key;
 }
@@ -94,6 +100,7 @@ CStockKey* CStockkeyPoolMgr::GetPoolStockKey(LPCSTR szSymbol) const {
 void CStockkeyPoolMgr::Drop(KeyMap::iterator it) {
   if (!it->second.id.empty()) CHalpCore::Get().UnsubscribeId(it->second.id);
   delete it->second.key;
+  m_index.erase(std::string_view(it->first));
   m_keys.erase(it);
 }
 

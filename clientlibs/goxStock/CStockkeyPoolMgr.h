@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockKey.h"
@@ -60,6 +61,9 @@ class CStockkeyPoolMgr {
 
   CString m_name;
   KeyMap m_keys;  // by upper-case id
+  // The same entries hashed by their ids (views of m_keys' own keys, which stay put while
+  // pooled), for the look-up of every data notification.
+  std::unordered_map<std::string_view, Entry*> m_index;
   std::map<int, std::vector<std::string>> m_lists;
   int m_nextList = 1;
 };

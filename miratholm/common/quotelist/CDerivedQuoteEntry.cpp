@@ -47,10 +47,6 @@ int ClampToInt(double v) {
   return static_cast<int>(static_cast<long long>(v));  // 64-bit range, then 32 bits
 }
 
-void StockFormat(CStockKey* key, CString& text, int value, int field) {
-  FormatStockFieldValue(key, &text, static_cast<double>(value), field, nullptr, 0);
-}
-
 // V = atof(T) x base, then the quote format with base; reference is field 13 unless given.
 void QuoteFormatWithBase(CStockKey* key, int field, int& value, CString& text, int reference) {
   const int b = SymbolBasePrice(key);
@@ -102,6 +98,17 @@ class CDerivedQuoteEntry::KeyReads {
     }
     return deal_;
   }
+  // FormatStockFieldValue with the key's id, types, lot size (13) and unit (128) read once.
+  void StockFormat(CString& text, int value, int field) {
+    if (!(have_ & kIdBit)) {
+      key_->GetID(id_, 0);
+      type_ = key_->GetSymbolType();
+      sub_ = key_->GetSubType();
+      have_ |= kIdBit;
+    }
+    FormatQuoteFieldValue(id_, type_, sub_, &text, static_cast<double>(value), field, static_cast<int>(Field(13)),
+                          static_cast<int>(Field(128)), nullptr, 0);
+  }
   BOOL Special() {
     if (!(have_ & kSpecialBit)) {
       special_ = IsSpecialQuoteSymbol(key_);
@@ -124,12 +131,14 @@ class CDerivedQuoteEntry::KeyReads {
       default: return -1;
     }
   }
-  static constexpr unsigned kDealBit = 1u << 8, kSpecialBit = 1u << 9;
+  static constexpr unsigned kDealBit = 1u << 8, kSpecialBit = 1u << 9, kIdBit = 1u << 10;
   CStockKey* key_;
   unsigned have_ = 0;
   long values_[8] = {};
   long deal_ = 0;
   BOOL special_ = FALSE;
+  CString id_;
+  int type_ = 0, sub_ = 0;
 };
 
 BOOL CDerivedQuoteEntry::IsDataField(int f) {
@@ -276,7 +285,7 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
         v = static_cast<int>(FieldString(key, f, t));
       } else if (!Recall(memo, reads, f, alt, true, v, t)) {
         v = static_cast<int>(memo ? memo->FieldString(key, alt, t, 0) : FieldString(key, alt, t));
-        StockFormat(key, t, v, f);
+        reads.StockFormat(t, v, f);
         Remember(memo, v, t);
       }
       if (f == 51) SetTickDirection(cell, key);
@@ -285,14 +294,14 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
     case 98:
       if (type != 12 && Recall(memo, reads, f, alt, true, v, t)) break;
       v = static_cast<int>(memo ? memo->FieldString(key, alt, t, 0) : FieldString(key, alt, t));
-      StockFormat(key, t, v, f);
+      reads.StockFormat(t, v, f);
       if (type != 12) Remember(memo, v, t);
       break;
     case 22: case 23: case 24: case 25: case 26: case 32: case 33: case 34: case 35: case 36: case 72: case 74:
       v = static_cast<int>(FieldString(key, f, t));
       if (v == kNo) break;
       if (IsBasePriceSymbol(key)) QuoteFormatWithBase(key, f, v, t, static_cast<int>(key->GetField(13)));
-      else if ((f != 72 && f != 74) || type == 2 || type == 3 || type == 4 || type == 16) StockFormat(key, t, v, f);
+      else if ((f != 72 && f != 74) || type == 2 || type == 3 || type == 4 || type == 16) reads.StockFormat(t, v, f);
       break;
     case 101: case 102: {
       v = static_cast<int>(FieldString(key, f, t));
@@ -306,7 +315,7 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
       if (s != kNo || flagged) {
         cell.SetExtra(f == 101 ? 387 : 391, s);
         if (IsBasePriceSymbol(key)) QuoteFormatWithBase(key, f, v, t, static_cast<int>(key->GetField(13)));
-        else StockFormat(key, t, v, f);
+        else reads.StockFormat(t, v, f);
       }
       break;
     }
@@ -372,7 +381,7 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
       t = "--";
       double d = 0;
       if (key->GetStockValue(d)) {
-        if (CStockKey::IsShowStockValueFieldAsVol(type)) StockFormat(key, t, ClampToInt(d), 52);
+        if (CStockKey::IsShowStockValueFieldAsVol(type)) reads.StockFormat(t, ClampToInt(d), 52);
         else FormatLargeNumber(d, &t, FALSE);
       }
       break;
@@ -433,14 +442,14 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
       break;
     case 832: case 842:
       v = static_cast<int>(FieldString(key, f, t));
-      if (v != kNo) StockFormat(key, t, v, f);
+      if (v != kNo) reads.StockFormat(t, v, f);
       break;
     case 857: {
       direct = true;
       t = "--";
       const long r = FieldValue(key, 857);
       if (r != kNo) {
-        if (CStockKey::IsShowStockValueFieldAsVol(type)) StockFormat(key, t, static_cast<int>(r), 52);
+        if (CStockKey::IsShowStockValueFieldAsVol(type)) reads.StockFormat(t, static_cast<int>(r), 52);
         else FormatLargeNumber(static_cast<double>(r), &t, FALSE);
       }
       break;
