@@ -77,6 +77,7 @@ CStockKey* CStockkeyPoolMgr::AddPoolStockKey(LPCSTR szSymbol, BOOL, BOOL, BOOL, 
   auto added = m_keys.emplace(k, Entry()).first;
   Entry& e = added->second;
   m_index[added->first] = &e;
+  m_lastKey = nullptr;
   e.key = key;
   e.refs = 1;
   // A key without a symbol (a ranked list, a page symbol) follows its own notifications.
@@ -86,11 +87,19 @@ CStockKey* CStockkeyPoolMgr::AddPoolStockKey(LPCSTR szSymbol, BOOL, BOOL, BOOL, 
 }
 
 CStockKey* CStockkeyPoolMgr::GetPoolStockKey(LPCSTR szSymbol) const {
+  if (m_lastKey && szSymbol && std::strcmp(szSymbol, m_lastAsked) == 0) return m_lastKey;
   char buf[32];
   const std::string_view k = KeyOf(szSymbol, buf);
   if (k.data()) {
     auto hashed = m_index.find(k);
-    if (hashed != m_index.end()) return hashed->second->key;
+    if (hashed != m_index.end()) {
+      const size_t n = szSymbol ? std::strlen(szSymbol) : sizeof(m_lastAsked);
+      if (n < sizeof(m_lastAsked)) {
+        std::memcpy(m_lastAsked, szSymbol, n + 1);
+        m_lastKey = hashed->second->key;
+      }
+      return hashed->second->key;
+    }
   }
   auto it = k.data() ? m_keys.end() : m_keys.find(KeyOf(szSymbol));
   if (it == m_keys.end()) it = m_keys.find(Canonical(szSymbol));
@@ -101,6 +110,7 @@ void CStockkeyPoolMgr::Drop(KeyMap::iterator it) {
   if (!it->second.id.empty()) CHalpCore::Get().UnsubscribeId(it->second.id);
   delete it->second.key;
   m_index.erase(std::string_view(it->first));
+  m_lastKey = nullptr;
   m_keys.erase(it);
 }
 

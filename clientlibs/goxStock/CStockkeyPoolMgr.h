@@ -64,6 +64,11 @@ class CStockkeyPoolMgr {
   // The same entries hashed by their ids (views of m_keys' own keys, which stay put while
   // pooled), for the look-up of every data notification.
   std::unordered_map<std::string_view, Entry*> m_index;
+  // The last symbol found, as it was spelled, and its key: a data notification and the window
+  // that takes it ask for the same symbol one after the other. Cleared whenever a key comes or
+  // goes.
+  mutable char m_lastAsked[32] = {};
+  mutable CStockKey* m_lastKey = nullptr;
   std::map<int, std::vector<std::string>> m_lists;
   int m_nextList = 1;
 };

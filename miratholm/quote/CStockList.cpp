@@ -82,7 +82,7 @@ BOOL CStockTable::Add(LPCSTR szText, int nIndex) {
 
 BOOL CStockTable::Lookup(LPCSTR szText, int* pIndex) const {
   if (!szText) return FALSE;
-  auto it = m_map.find(szText);
+  auto it = m_map.find(std::string_view(szText));
   if (it == m_map.end()) return FALSE;
   if (pIndex) *pIndex = it->second;
   return TRUE;
@@ -92,7 +92,7 @@ BOOL CStockTable::LookupAll(LPCSTR szText, std::vector<int>* pOut) const {
   if (!pOut || !szText) return FALSE;
   BOOL found = FALSE;
   for (const CStockTable* t = this; t; t = t->m_next.get()) {
-    auto it = t->m_map.find(szText);
+    auto it = t->m_map.find(std::string_view(szText));
     if (it != t->m_map.end()) {
       pOut->push_back(it->second);
       found = TRUE;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -76,7 +77,12 @@ class CStockTable {
   int GetCount() const { return static_cast<int>(m_map.size()); }
 
  private:
-  std::unordered_map<std::string, int> m_map;
+  // Found by any string-like text: a look-up by a C string builds no std::string.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, int, TextHash, std::equal_to<>> m_map;
   std::unique_ptr<CStockTable> m_next;
 };
 
