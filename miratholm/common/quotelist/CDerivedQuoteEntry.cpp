@@ -102,12 +102,22 @@ class CDerivedQuoteEntry::KeyReads {
   void StockFormat(CString& text, int value, int field) {
     if (!(have_ & kIdBit)) {
       key_->GetID(id_, 0);
-      type_ = key_->GetSymbolType();
-      sub_ = key_->GetSubType();
       have_ |= kIdBit;
     }
-    FormatQuoteFieldValue(id_, type_, sub_, &text, static_cast<double>(value), field, static_cast<int>(Field(13)),
+    FormatQuoteFieldValue(id_, Type(), SubType(), &text, static_cast<double>(value), field, static_cast<int>(Field(13)),
                           static_cast<int>(Field(128)), nullptr, 0);
+  }
+  int Type() {
+    if (!(have_ & kTypeBit)) {
+      type_ = key_->GetSymbolType();
+      sub_ = key_->GetSubType();
+      have_ |= kTypeBit;
+    }
+    return type_;
+  }
+  int SubType() {
+    Type();
+    return sub_;
   }
   BOOL Special() {
     if (!(have_ & kSpecialBit)) {
@@ -131,7 +141,7 @@ class CDerivedQuoteEntry::KeyReads {
       default: return -1;
     }
   }
-  static constexpr unsigned kDealBit = 1u << 8, kSpecialBit = 1u << 9, kIdBit = 1u << 10;
+  static constexpr unsigned kDealBit = 1u << 8, kSpecialBit = 1u << 9, kIdBit = 1u << 10, kTypeBit = 1u << 11;
   CStockKey* key_;
   unsigned have_ = 0;
   long values_[8] = {};
@@ -274,8 +284,8 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
   }
   const BOOL sim = reads.Special();
   const int alt = sim ? FieldIdFromCode(f) : f;
-  const int type = key->GetSymbolType();
-  const int sub = key->GetSubType();
+  const int type = reads.Type();
+  const int sub = reads.SubType();
   int v = kNo;
   CString t;
   bool direct = false;
