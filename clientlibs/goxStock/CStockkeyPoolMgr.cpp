@@ -88,18 +88,22 @@ CStockKey* CStockkeyPoolMgr::AddPoolStockKey(LPCSTR szSymbol, BOOL, BOOL, BOOL, 
 
 CStockKey* CStockkeyPoolMgr::GetPoolStockKey(LPCSTR szSymbol) const {
   if (m_lastKey && szSymbol && std::strcmp(szSymbol, m_lastAsked) == 0) return m_lastKey;
+  // A text that is one of the pool's ids is its own spelling (ids are kept trimmed and in upper
+  // case); any other is spelled as the pool keeps ids first.
   char buf[32];
-  const std::string_view k = KeyOf(szSymbol, buf);
-  if (k.data()) {
-    auto hashed = m_index.find(k);
-    if (hashed != m_index.end()) {
-      const size_t n = szSymbol ? std::strlen(szSymbol) : sizeof(m_lastAsked);
-      if (n < sizeof(m_lastAsked)) {
-        std::memcpy(m_lastAsked, szSymbol, n + 1);
-        m_lastKey = hashed->second->key;
-      }
-      return hashed->second->key;
+  std::string_view k = szSymbol ? std::string_view(szSymbol) : std::string_view("", 0);
+  auto hashed = m_index.find(k);
+  if (hashed == m_index.end()) {
+    k = KeyOf(szSymbol, buf);
+    hashed = k.data() ? m_index.find(k) : m_index.end();
+  }
+  if (hashed != m_index.end()) {
+    const size_t n = szSymbol ? std::strlen(szSymbol) : sizeof(m_lastAsked);
+    if (n < sizeof(m_lastAsked)) {
+      std::memcpy(m_lastAsked, szSymbol, n + 1);
+      m_lastKey = hashed->second->key;
     }
+    return hashed->second->key;
   }
   auto it = k.data() ? m_keys.end() : m_keys.find(KeyOf(szSymbol));
   if (it == m_keys.end()) it = m_keys.find(Canonical(szSymbol));

@@ -15,12 +15,14 @@
 namespace {
 
 // A fixed text field: up to n bytes, ended by a zero or the field's end, trailing blanks off.
-std::string FieldText(const char* p, size_t n) {
+std::string_view FieldView(const char* p, size_t n) {
   size_t len = 0;
   while (len < n && p[len]) ++len;
   while (len > 0 && p[len - 1] == ' ') --len;
-  return std::string(p, len);
+  return std::string_view(p, len);
 }
+
+std::string FieldText(const char* p, size_t n) { return std::string(FieldView(p, n)); }
 
 std::string RowSymbol(const SymbolInfo& info) { return FieldText(info.szSymbol, 19); }
 
@@ -101,7 +103,7 @@ BOOL CStockTable::LookupAll(LPCSTR szText, std::vector<int>* pOut) const {
   return found;
 }
 
-BOOL CStockTable::LookupRows(const std::string& text, int* pFirst, std::vector<int>* pOut) const {
+BOOL CStockTable::LookupRows(std::string_view text, int* pFirst, std::vector<int>* pOut) const {
   auto it = m_map.find(text);
   if (it == m_map.end()) return FALSE;
   if (pFirst) *pFirst = it->second;
@@ -613,7 +615,7 @@ int CStockList::OnDataNotify(int nKind, const void* pData, std::vector<int>* pIn
     case HALPS_SYMBOLTICK:
     case HALPS_SYMBOLTICKLISTCHANGE: {
       if (!data) return 0;
-      const std::string sym = FieldText(reinterpret_cast<const char*>(data), 20);
+      const std::string_view sym = FieldView(reinterpret_cast<const char*>(data), 20);
       const CStockTable* table = pTable ? pTable : &m_table;
       int first = -1;
       if (!table->LookupRows(sym, &first, pIndices)) return 0;

@@ -72,7 +72,7 @@ class CStockTable {
   BOOL LookupAll(LPCSTR szText, std::vector<int>* pOut) const;
   // Lookup and LookupAll in one: FALSE when this table lacks the text; else its first row into
   // *pFirst and, when pOut is given, every row appended to *pOut.
-  BOOL LookupRows(const std::string& text, int* pFirst, std::vector<int>* pOut) const;
+  BOOL LookupRows(std::string_view text, int* pFirst, std::vector<int>* pOut) const;
   void RemoveAll();
   int GetCount() const { return static_cast<int>(m_map.size()); }
 
