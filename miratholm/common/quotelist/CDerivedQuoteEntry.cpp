@@ -509,7 +509,7 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
   }
   cell.SetIntValue(v);
   cell.SetFieldId(f);
-  cell.SetText(t);
+  cell.SetText(std::move(t));
   cell.SetTime(time);
   cell.SetValue(0);
   int state = static_cast<int>(reads.Field(5));
