@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-#include "clientlibs/HalpProxy/HalpSymbol.h"
+#include "clientlibs/goxStock/CStockAttr.h"
 #include "miratholm/common/quotelist/CDerivedQuoteItem.h"
 #include "platform/mfc/CStringArray.h"
 
