@@ -16,7 +16,8 @@ int FloorDiv(int a, int b) {
 }
 
 // Written by hand, not through printf: a quote row formats several of these at each update.
-void FormatScaledBuf(char* buf, size_t size, long long v, int decimals, bool sign) {
+// Returns the length written (the text is zero-ended).
+size_t FormatScaledBuf(char* buf, size_t size, long long v, int decimals, bool sign) {
   char text[48];
   char* p = text + sizeof(text);
   unsigned long long a = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
@@ -35,14 +36,14 @@ void FormatScaledBuf(char* buf, size_t size, long long v, int decimals, bool sig
   if (n >= size) n = size - 1;
   std::memcpy(buf, p, n);
   buf[n] = '\0';
+  return n;
 }
 
 }  // namespace
 
 void CStockAttr::FormatScaled(CString& out, long long v, int nDecimals, bool bSign) {
   char buf[64];
-  FormatScaledBuf(buf, sizeof(buf), v, nDecimals, bSign);
-  out = buf;
+  out.SetString(buf, static_cast<int>(FormatScaledBuf(buf, sizeof(buf), v, nDecimals, bSign)));
 }
 
 int CStockAttr::GetSymbolType() const { return m_sym ? m_sym->symbolType : 0; }

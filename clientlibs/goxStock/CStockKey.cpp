@@ -138,8 +138,21 @@ long DealerQuoteField(const std::vector<int32_t>& e, int i, int f) {
   }
 }
 
-bool IsTextField(int f) {
-  return f == SF_SYMBOL || f == SF_NAME || f == SF_LONGNAME || f == SF_CURRENCY || f == SF_UNDERLYING;
+bool IsTextField(int f) { return CStockKey::IsSymbolTextField(f); }
+
+// "%ld" written by hand, as a quote row formats several of these at each update; cut to 15
+// characters as a 16-byte snprintf would.
+void IntText(CString& out, long v) {
+  char buf[24];
+  char* p = buf + sizeof(buf);
+  unsigned long a = v < 0 ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+  do {
+    *--p = static_cast<char>('0' + a % 10);
+    a /= 10;
+  } while (a);
+  if (v < 0) *--p = '-';
+  const int n = static_cast<int>(buf + sizeof(buf) - p);
+  out.SetString(p, n < 15 ? n : 15);
 }
 
 void TimeText(CString& out, int seconds) {
@@ -470,6 +483,29 @@ long CStockKey::GetField(int f) const {
   }
   if (!m_data || !m_data->loaded) return QUOTE_NOVALUE;
   const QuoteSnapshot& s = m_data->snap;
+  // The quote's own figures first: a quote row reads them for every cell at each update, and
+  // none of them is one of the book, statistics or trial fields below.
+  switch (f) {
+    case SF_DATE: return s.tradeDate ? s.tradeDate : QUOTE_NOVALUE;
+    case SF_STATE: return StateCode(s, m_sym ? m_sym->exchId : 0);
+    case SF_NOTICE: return s.notice ? s.notice : '0';
+    case SF_REFERENCE: case SF_COMPARE: case SF_ODDREFERENCE: return s.reference;
+    case SF_OPEN: return s.open;
+    case SF_HIGH: return s.high;
+    case SF_LOW: return s.low;
+    case SF_UPLIMIT: case SF_ODDUPLIMIT: return s.upperLimit;
+    case SF_DOWNLIMIT: case SF_ODDDOWNLIMIT: return s.lowerLimit;
+    case SF_PRICE: return s.last;
+    case SF_BID: return s.bids[0].price;
+    case SF_ASK: return s.asks[0].price;
+    case SF_VOLUME: return s.last == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.lastVolume;
+    case SF_TOTALVOL: return Clamp32(s.totalVolume);
+    case SF_CHANGE:
+      return s.last == QUOTE_NOVALUE || s.reference == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.last - s.reference;
+    case SF_CHANGEPCT:
+      return CalcPriceRatio(s.last, s.reference);
+    default: break;
+  }
   auto level = [](const QuoteBookLevel& l, bool volume) -> long {
     if (l.price == QUOTE_NOVALUE) return QUOTE_NOVALUE;
     return volume ? l.volume : l.price;
@@ -539,23 +575,9 @@ long CStockKey::GetField(int f) const {
     }
   }
   switch (f) {
-    case SF_DATE: return s.tradeDate ? s.tradeDate : QUOTE_NOVALUE;
-    case SF_STATE: return StateCode(s, m_sym ? m_sym->exchId : 0);
-    case SF_NOTICE: return s.notice ? s.notice : '0';
-    case SF_REFERENCE: case SF_COMPARE: case SF_ODDREFERENCE: return s.reference;
-    case SF_OPEN: return s.open;
-    case SF_HIGH: return s.high;
-    case SF_LOW: return s.low;
-    case SF_UPLIMIT: case SF_ODDUPLIMIT: return s.upperLimit;
-    case SF_DOWNLIMIT: case SF_ODDDOWNLIMIT: return s.lowerLimit;
     case SF_INNERVOL: return Clamp32(s.innerVolume);
     case SF_OUTERVOL: return Clamp32(s.outerVolume);
     case SF_TIME: return lt ? lt->Time() : (s.last != QUOTE_NOVALUE && s.time ? s.time : QUOTE_NOVALUE);
-    case SF_PRICE: return s.last;
-    case SF_BID: return s.bids[0].price;
-    case SF_ASK: return s.asks[0].price;
-    case SF_VOLUME: return s.last == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.lastVolume;
-    case SF_TOTALVOL: return Clamp32(s.totalVolume);
     case SF_SIDE: {
       char c = lt ? lt->Side() : static_cast<char>(QUOTE_SIDE_NONE);
       return c ? c : QUOTE_NOVALUE;
@@ -569,10 +591,6 @@ long CStockKey::GetField(int f) const {
       if (units <= 0 || s.amount <= 0) return QUOTE_NOVALUE;
       return static_cast<long>(std::llround(s.amount / units * m_sym->PriceBase()));
     }
-    case SF_CHANGE:
-      return s.last == QUOTE_NOVALUE || s.reference == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.last - s.reference;
-    case SF_CHANGEPCT:
-      return CalcPriceRatio(s.last, s.reference);
     case SF_OUTERPCT: {
       const int64_t sum = s.innerVolume + s.outerVolume;
       if (sum <= 0) return QUOTE_NOVALUE;
@@ -666,10 +684,15 @@ long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
     }
     return 0;
   }
-  long v = GetField(f);
+  const long v = GetField(f);
+  FormatFieldText(f, v, text, nMode);
+  return v;
+}
+
+void CStockKey::FormatFieldText(int f, long v, CString& text, int nMode) const {
   if (v == QUOTE_NOVALUE) {
     text = "--";
-    return v;
+    return;
   }
   if (f == SF_CHANGE || f == SF_ODDCHANGE || f == SF_SIMCHANGE) {
     FormatScaled(text, v, GetDecimalPt(), nMode == 1);
@@ -688,11 +711,14 @@ long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
   } else if ((f == SF_STATE || f == SF_SIDE || f == SF_SIMSIDE) && v >= ' ') {
     text = CString(static_cast<char>(v), 1);
   } else {
-    char buf[16];
-    std::snprintf(buf, sizeof(buf), "%ld", v);
-    text = buf;
+    IntText(text, v);
   }
-  return v;
+}
+
+long CStockKey::GetFieldStringValue(int f) const {
+  if (IsRankListKey() || IsValueTextField(f)) return GetField(f);
+  CString text;
+  return GetFieldString(f, text, 0);
 }
 
 double CStockKey::GetDoubleFieldString(int f, CString& text) const {

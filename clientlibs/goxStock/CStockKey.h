@@ -50,6 +50,20 @@ class CStockKey : public CStockAttr {
   // The field's display text ("--" when none) and its value. nMode 1 signs a change (78),
   // 2 shows a change percent (79) as "+1.23%".
   long GetFieldString(int nField, CString& text, int nMode = 0) const;
+  // The value GetFieldString answers, without making its text.
+  long GetFieldStringValue(int nField) const;
+  // The text GetFieldString gives a value text field (below) whose value is v, for a key that
+  // is not a ranked list.
+  void FormatFieldText(int nField, long v, CString& text, int nMode = 0) const;
+  // Fields whose text is the symbol's own (id, names, currency, underlying): for a key that is
+  // not a ranked list, a function of Symbol() alone.
+  static bool IsSymbolTextField(int nField) {
+    return nField == SF_SYMBOL || nField == SF_NAME || nField == SF_LONGNAME || nField == SF_CURRENCY ||
+           nField == SF_UNDERLYING;
+  }
+  // Fields whose text, for a key that is not a ranked list, is a function of the mode,
+  // GetField(nField) and Symbol() alone.
+  static bool IsValueTextField(int nField) { return !IsSymbolTextField(nField) && nField != SF_TICKMARKS; }
   // A field as a real number (prices unscaled, 79 in percent) and its text;
   // -2147483648.0 when none.
   double GetDoubleFieldString(int nField, CString& text) const;

@@ -23,6 +23,19 @@ std::string CStockkeyPoolMgr::KeyOf(LPCSTR s) {
   return k;
 }
 
+std::string_view CStockkeyPoolMgr::KeyOf(LPCSTR s, char (&buf)[32]) {
+  if (!s) return std::string_view("", 0);
+  while (*s == ' ' || *s == '\t') ++s;
+  size_t n = 0, kept = 0;  // kept: the length up to the last character that is no blank
+  for (; s[n]; ++n) {
+    if (n >= sizeof(buf)) return std::string_view();
+    const char c = s[n];
+    buf[n] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    if (c != ' ' && c != '\t') kept = n + 1;
+  }
+  return std::string_view(buf, kept);
+}
+
 std::vector<std::string> CStockkeyPoolMgr::Split(LPCSTR csv) const {
   std::vector<std::string> out;
   if (!csv) return out;
@@ -61,7 +74,10 @@ CStockKey* CStockkeyPoolMgr::AddPoolStockKey(LPCSTR szSymbol, BOOL, BOOL, BOOL, 
     delete key;
     return nullptr;
   }
-  Entry& e = m_keys[k];
+  auto added = m_keys.emplace(k, Entry()).first;
+  Entry& e = added->second;
+  m_index[added->first] = &e;
+  m_lastKey = nullptr;
   e.key = key;
   e.refs = 1;
   // A key without a symbol (a ranked list, a page symbol) follows its own notifications.
@@ -71,14 +87,34 @@ CStockKey* CStockkeyPoolMgr::AddPoolStockKey(LPCSTR szSymbol, BOOL, BOOL, BOOL, 
 }
 
 CStockKey* CStockkeyPoolMgr::GetPoolStockKey(LPCSTR szSymbol) const {
-  auto it = m_keys.find(KeyOf(szSymbol));
+  if (m_lastKey && szSymbol && std::strcmp(szSymbol, m_lastAsked) == 0) return m_lastKey;
+  // A text that is one of the pool's ids is its own spelling (ids are kept trimmed and in upper
+  // case); any other is spelled as the pool keeps ids first.
+  char buf[32];
+  std::string_view k = szSymbol ? std::string_view(szSymbol) : std::string_view("", 0);
+  auto hashed = m_index.find(k);
+  if (hashed == m_index.end()) {
+    k = KeyOf(szSymbol, buf);
+    hashed = k.data() ? m_index.find(k) : m_index.end();
+  }
+  if (hashed != m_index.end()) {
+    const size_t n = szSymbol ? std::strlen(szSymbol) : sizeof(m_lastAsked);
+    if (n < sizeof(m_lastAsked)) {
+      std::memcpy(m_lastAsked, szSymbol, n + 1);
+      m_lastKey = hashed->second->key;
+    }
+    return hashed->second->key;
+  }
+  auto it = k.data() ? m_keys.end() : m_keys.find(KeyOf(szSymbol));
   if (it == m_keys.end()) it = m_keys.find(Canonical(szSymbol));
   return it == m_keys.end() ? nullptr : it->second.key;
 }
 
-void CStockkeyPoolMgr::Drop(std::map<std::string, Entry>::iterator it) {
+void CStockkeyPoolMgr::Drop(KeyMap::iterator it) {
   if (!it->second.id.empty()) CHalpCore::Get().UnsubscribeId(it->second.id);
   delete it->second.key;
+  m_index.erase(std::string_view(it->first));
+  m_lastKey = nullptr;
   m_keys.erase(it);
 }
 

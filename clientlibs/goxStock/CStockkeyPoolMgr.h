@@ -6,6 +6,8 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockKey.h"
@@ -48,13 +50,25 @@ class CStockkeyPoolMgr {
     std::string id;  // as the library spells it
   };
   static std::string KeyOf(LPCSTR s);
+  // KeyOf into buf without allocating; an empty view (data() NULL) when it does not fit.
+  static std::string_view KeyOf(LPCSTR s, char (&buf)[32]);
   // The upper-case id the pool keeps a symbol under, whatever spelling names it.
   std::string Canonical(LPCSTR szSymbol) const;
   std::vector<std::string> Split(LPCSTR csv) const;
-  void Drop(std::map<std::string, Entry>::iterator it);
+  // Ordered by id, found by any string-like id (a look-up builds no string).
+  using KeyMap = std::map<std::string, Entry, std::less<>>;
+  void Drop(KeyMap::iterator it);
 
   CString m_name;
-  std::map<std::string, Entry> m_keys;  // by upper-case id
+  KeyMap m_keys;  // by upper-case id
+  // The same entries hashed by their ids (views of m_keys' own keys, which stay put while
+  // pooled), for the look-up of every data notification.
+  std::unordered_map<std::string_view, Entry*> m_index;
+  // The last symbol found, as it was spelled, and its key: a data notification and the window
+  // that takes it ask for the same symbol one after the other. Cleared whenever a key comes or
+  // goes.
+  mutable char m_lastAsked[32] = {};
+  mutable CStockKey* m_lastKey = nullptr;
   std::map<int, std::vector<std::string>> m_lists;
   int m_nextList = 1;
 };

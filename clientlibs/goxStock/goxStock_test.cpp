@@ -132,6 +132,28 @@ TEST_F(StockKeyTest, PaneGetsNotificationsForItsListOnlyAndReadsNewValuesFromThe
   EXPECT_TRUE(src.Subscribed().empty());
 }
 
+// A pooled key is found by any spelling of its id (case, blanks around it, however long the
+// text), and never once it went: not even right after it was the one asked for.
+TEST_F(StockKeyTest, PoolFindsKeysByAnySpellingAndNoneThatWent) {
+  CStockkeyPoolMgr pool(0);
+  CStockKey* k = pool.AddPoolStockKey("2330.TW");
+  ASSERT_NE(nullptr, k);
+  const std::string padded = std::string(40, ' ') + "2330.tw" + std::string(40, '\t');
+  for (const char* s : {"2330.TW", "2330.tw", " 2330.TW\t", "\t2330.tw  ", padded.c_str()})
+    EXPECT_EQ(k, pool.GetPoolStockKey(s)) << "[" << s << "]";
+  for (const char* s : {"2330.TWO", "12330.TW", "", "  "}) EXPECT_EQ(nullptr, pool.GetPoolStockKey(s)) << s;
+
+  EXPECT_EQ(k, pool.GetPoolStockKey("2330.TW"));
+  EXPECT_TRUE(pool.DelPoolStockKey("2330.TW"));
+  EXPECT_EQ(nullptr, pool.GetPoolStockKey("2330.TW"));
+  CStockKey* other = pool.AddPoolStockKey("2317.TW");
+  EXPECT_EQ(other, pool.GetPoolStockKey("2317.TW"));
+  CStockKey* again = pool.AddPoolStockKey("2330.TW");
+  ASSERT_NE(nullptr, again);
+  EXPECT_EQ(again, pool.GetPoolStockKey("2330.TW"));
+  EXPECT_EQ(other, pool.GetPoolStockKey("2317.tw"));
+}
+
 TEST_F(StockKeyTest, PoolCountsItsHolders) {
   CStockkeyPoolMgr pool(0);
   CStockKey* k1 = pool.AddPoolStockKey("2330.TW", FALSE, TRUE, TRUE, FALSE);

@@ -15,12 +15,14 @@
 namespace {
 
 // A fixed text field: up to n bytes, ended by a zero or the field's end, trailing blanks off.
-std::string FieldText(const char* p, size_t n) {
+std::string_view FieldView(const char* p, size_t n) {
   size_t len = 0;
   while (len < n && p[len]) ++len;
   while (len > 0 && p[len - 1] == ' ') --len;
-  return std::string(p, len);
+  return std::string_view(p, len);
 }
+
+std::string FieldText(const char* p, size_t n) { return std::string(FieldView(p, n)); }
 
 std::string RowSymbol(const SymbolInfo& info) { return FieldText(info.szSymbol, 19); }
 
@@ -82,7 +84,7 @@ BOOL CStockTable::Add(LPCSTR szText, int nIndex) {
 
 BOOL CStockTable::Lookup(LPCSTR szText, int* pIndex) const {
   if (!szText) return FALSE;
-  auto it = m_map.find(szText);
+  auto it = m_map.find(std::string_view(szText));
   if (it == m_map.end()) return FALSE;
   if (pIndex) *pIndex = it->second;
   return TRUE;
@@ -92,13 +94,26 @@ BOOL CStockTable::LookupAll(LPCSTR szText, std::vector<int>* pOut) const {
   if (!pOut || !szText) return FALSE;
   BOOL found = FALSE;
   for (const CStockTable* t = this; t; t = t->m_next.get()) {
-    auto it = t->m_map.find(szText);
+    auto it = t->m_map.find(std::string_view(szText));
     if (it != t->m_map.end()) {
       pOut->push_back(it->second);
       found = TRUE;
     }
   }
   return found;
+}
+
+BOOL CStockTable::LookupRows(std::string_view text, int* pFirst, std::vector<int>* pOut) const {
+  auto it = m_map.find(text);
+  if (it == m_map.end()) return FALSE;
+  if (pFirst) *pFirst = it->second;
+  if (!pOut) return TRUE;
+  pOut->push_back(it->second);
+  for (const CStockTable* t = m_next.get(); t; t = t->m_next.get()) {
+    auto more = t->m_map.find(text);
+    if (more != t->m_map.end()) pOut->push_back(more->second);
+  }
+  return TRUE;
 }
 
 void CStockTable::RemoveAll() {
@@ -600,9 +615,10 @@ int CStockList::OnDataNotify(int nKind, const void* pData, std::vector<int>* pIn
     case HALPS_SYMBOLTICK:
     case HALPS_SYMBOLTICKLISTCHANGE: {
       if (!data) return 0;
-      std::string sym = FieldText(reinterpret_cast<const char*>(data), 20);
+      const std::string_view sym = FieldView(reinterpret_cast<const char*>(data), 20);
+      const CStockTable* table = pTable ? pTable : &m_table;
       int first = -1;
-      if (!NotifiedRows(sym.c_str(), pIndices, pTable, &first)) return 0;
+      if (!table->LookupRows(sym, &first, pIndices)) return 0;
       return 1 + (first << 16);
     }
     case HALPS_GROUPTYPECHANGE:

@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -69,11 +70,19 @@ class CStockTable {
   BOOL Lookup(LPCSTR szText, int* pIndex) const;
   // Every row of the text, this table's first, appended to *pOut; FALSE at once for a NULL out.
   BOOL LookupAll(LPCSTR szText, std::vector<int>* pOut) const;
+  // Lookup and LookupAll in one: FALSE when this table lacks the text; else its first row into
+  // *pFirst and, when pOut is given, every row appended to *pOut.
+  BOOL LookupRows(std::string_view text, int* pFirst, std::vector<int>* pOut) const;
   void RemoveAll();
   int GetCount() const { return static_cast<int>(m_map.size()); }
 
  private:
-  std::unordered_map<std::string, int> m_map;
+  // Found by any string-like text: a look-up by a C string builds no std::string.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, int, TextHash, std::equal_to<>> m_map;
   std::unique_ptr<CStockTable> m_next;
 };
 

@@ -1,6 +1,7 @@
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 
 #include <ctime>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -87,6 +88,8 @@ void CQuotePaneWnd::RecordRowCues(int stockIndex, CStockKey* key, int grid, int 
                     time(nullptr));
   CQuoteGridWnd* g = m_grids[static_cast<size_t>(grid)];
   const int line = row - g->GetFirstRow();
-  if (m_cues.UpdatePriceSnapshot(stockIndex, key)) RedrawQuoteFieldCells(g, line, {253});
-  if (settings->GetBkCue()) RedrawQuoteFieldCells(g, line, {2});
+  // The field lists outlive the calls: a row's cues are recorded at each of its quotes.
+  static const std::vector<int> kRangeField{253}, kBkCueField{2};
+  if (m_cues.UpdatePriceSnapshot(stockIndex, key)) RedrawQuoteFieldCells(g, line, kRangeField);
+  if (settings->GetBkCue()) RedrawQuoteFieldCells(g, line, kBkCueField);
 }

@@ -1,5 +1,6 @@
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 
+#include <algorithm>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -182,7 +183,6 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
   }
   if (m_listSymbols.empty() || m_rows.empty()) return r;
   const int listCount = static_cast<int>(m_listSymbols.size());
-  const int lines = GetLines();
   const bool traded = IsFieldChanged(kind, data, 1);
   if (data && (m_bHasUnderlyingColumns || m_bHasRelatedColumns)) {
     const CString notified(reinterpret_cast<const char*>(data->data),
@@ -192,9 +192,15 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
     if (m_bHasRelatedColumns && IsRelatedInPool(notified))
       OnRelatedQuote(m_poolRelated.GetPoolStockKey(notified), traded);
   }
+  if (changed.empty()) return r;
   // The rows whose cells changed, grid by grid: each grid paints its own in one go after the
-  // notification's rows are updated (the grids share one memory DC, so one at a time).
-  std::vector<std::vector<int>> repaint(m_grids.size());
+  // notification's rows are updated (the grids share one memory DC, so one at a time). Grid g
+  // shows the lines rows from start + g * lines on; the screen is those rows in order.
+  const int lines = GetLines();
+  const int start = GetScreenStart();
+  const int grids = static_cast<int>(m_grids.size());
+  const int end = std::min(start + grids * lines, GetShownRowCount());
+  std::vector<std::vector<int>> repaint(static_cast<size_t>(grids));
   for (int index : changed) {
     if (index < 0 || index >= listCount) break;
     const CString& symbol = m_listSymbols[static_cast<size_t>(index)];
@@ -203,27 +209,19 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
     CStockKey* key = m_poolKeys.GetPoolStockKey(symbol);
     if (!key) continue;
     key->UpdateQuote();
-    // The row on screen, grid by grid.
-    const int start = GetScreenStart();
-    for (int g = 0; g < static_cast<int>(m_grids.size()); ++g) {
-      bool found = false;
-      for (int l = 0; l < lines; ++l) {
-        const int row = start + g * lines + l;
-        if (row >= GetShownRowCount()) break;
-        if (m_rows[static_cast<size_t>(row)].nStockIndex != index) continue;
-        CString spotID;
-        CStockKey* spot = UnderlyingKeyOf(key);
-        if (spot) key->GetSpotID(spotID);
-        if (m_pDerivedCache && m_pDerivedCache->UpdateFromQuote(key, spot, GetRelatedKey(symbol), UnderlyingValue(spotID),
-                                                                index, &m_widthCache, traded, 0))
-          repaint[static_cast<size_t>(g)].push_back(row);
-        RecordRowCues(index, key, g, row, traded || key->IsQuoteUpdated());
-        if (m_widthCache.IsWidened()) FitSoon();
-        found = true;
-        break;
-      }
-      if (found) break;
-    }
+    // The row on screen: the first of the screen's rows that shows the symbol.
+    int row = start;
+    while (row < end && m_rows[static_cast<size_t>(row)].nStockIndex != index) ++row;
+    if (row >= end) continue;
+    const int g = (row - start) / lines;
+    CString spotID;
+    CStockKey* spot = UnderlyingKeyOf(key);
+    if (spot) key->GetSpotID(spotID);
+    if (m_pDerivedCache && m_pDerivedCache->UpdateFromQuote(key, spot, GetRelatedKey(symbol), UnderlyingValue(spotID),
+                                                            index, &m_widthCache, traded, 0))
+      repaint[static_cast<size_t>(g)].push_back(row);
+    RecordRowCues(index, key, g, row, traded || key->IsQuoteUpdated());
+    if (m_widthCache.IsWidened()) FitSoon();
   }
   for (size_t g = 0; g < repaint.size() && g < m_grids.size(); ++g)
     if (!repaint[g].empty()) m_grids[g]->RedrawChangedRows(repaint[g].data(), repaint[g].size());

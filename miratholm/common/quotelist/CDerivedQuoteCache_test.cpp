@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/common/quotelist/CColumnWidthTracker.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/QuoteTestSource.h"
 #include "miratholm/common/text/QuoteValueText.h"
 
@@ -326,6 +328,126 @@ TEST_F(DerivedQuoteFormatTest, RelatedColumnsReadTheRelatedContract) {
   EXPECT_EQ(1, cache.IsCellChanged(0, 66));
   EXPECT_EQ(0, cache.IsCellChanged(0, 48));
   EXPECT_EQ(0, cache.UpdateFromQuote(row, nullptr, futures, -2147483648.0, 0, nullptr, FALSE, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// A host whose realtime right for Hong Kong can be taken away: the delayed fields of its ordinary
+// shares then show "--".
+class RightsHost : public IPaintHost {
+ public:
+  BOOL IsRealTimeExchange(int) override { return realtime; }
+  BOOL realtime = TRUE;
+};
+
+class DerivedQuoteMemoTest : public mira::test::QuoteTest {
+ protected:
+  void Adjust(CHalpTestSource& src) override {
+    hkShare_ = src.AddSymbol("0011.hk", "HSB", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 12000);
+  }
+  void SetUp() override {
+    QuoteTest::SetUp();
+    SetPaintHost(&host_);
+    pool_.Init("memo");
+    for (const char* id : {"2330.TW", "0011.hk"}) {
+      ids_.Add(id);
+      ASSERT_NE(nullptr, pool_.AddPoolStockKey(id));
+    }
+    CUIntArray rows;
+    rows.Add(0);
+    rows.Add(1);
+    cache_.BuildForSymbols(&pool_, ids_, kFields, static_cast<int>(std::size(kFields)), rows);
+  }
+  void TearDown() override {
+    SetPaintHost(nullptr);
+    QuoteTest::TearDown();
+  }
+  CStockKey* Row(int i) { return pool_.GetPoolStockKey(ids_[i]); }
+  void Refresh() {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    for (int i = 0; i < ids_.GetSize(); ++i) Row(i)->UpdateQuote();
+  }
+  // Every cell of the entry is what formatting its field alone from the key gives; a cell the
+  // update at time changed carries that time and the stamps formatting alone gives.
+  void ExpectAsAlone(CDerivedQuoteEntry* entry, CStockKey* key, CTime time, const std::string& when) {
+    for (int i = 0; i < entry->GetItemCount(); ++i) {
+      const CDerivedQuoteItem& cell = *entry->GetItem(i);
+      CDerivedQuoteItem alone;
+      CDerivedQuoteEntry::FormatItem(key, nullptr, cell.GetFieldId(), alone, time);
+      const std::string at = when + " field " + std::to_string(cell.GetFieldId());
+      EXPECT_TRUE(cell.IsSameContent(alone)) << at << ": " << cell.GetText().GetString() << " for "
+                                             << alone.GetText().GetString();
+      EXPECT_TRUE(cell.HasSameExtras(alone) && alone.HasSameExtras(cell)) << at;
+      if (!cell.GetValue()) continue;
+      EXPECT_EQ(time, cell.GetTime()) << at;
+      EXPECT_EQ(alone.GetStamp12(), cell.GetStamp12()) << at;
+      EXPECT_EQ(alone.GetStateCode(), cell.GetStateCode()) << at;
+    }
+  }
+
+  static constexpr int kFields[] = {1, 2, 48, 78, 79, 51, 52, 7, 8, 9, 49, 13};
+  int hkShare_ = 0;
+  RightsHost host_;
+  CStockkeyPoolMgr pool_;
+  CStringArray ids_;
+  CDerivedQuoteCache cache_;
+};
+
+// A row update formats a cell again only when the key values it reads moved: whatever came
+// before (a price back at an earlier one, a volume that stays while the price moves), the cells
+// are what each field alone gives; a setting that changes what a field shows, and the time of
+// the update, reach the cells though the key did not move; a row updated from another symbol's
+// key takes that symbol's texts.
+TEST_F(DerivedQuoteMemoTest, RowUpdatesGiveWhatEachFieldAloneGivesWhateverCameBefore) {
+  struct Step {
+    int price;  // 0: no deal
+    int volume;
+    BOOL realtime;
+  } steps[] = {{58600, 5, TRUE}, {58700, 5, TRUE}, {58600, 3, TRUE}, {58600, 3, TRUE},
+               {0, 0, FALSE},    {0, 0, TRUE},     {58500, 4, TRUE}};
+  int second = 0;
+  for (const Step& step : steps) {
+    ++second;
+    if (step.price) {
+      src_.Deal(stock_, 32400 + second, step.price, step.volume);
+      src_.Deal(hkShare_, 32400 + second, step.price / 5, step.volume * 100);
+    }
+    host_.realtime = step.realtime;
+    Refresh();
+    const CTime time(1000 + second);
+    const std::string when = "step " + std::to_string(second);
+    cache_.ClearExpiredChanges(time);  // a mark left from before would read as this update's
+    for (int row = 0; row < 2; ++row) {
+      CDerivedQuoteEntry* entry = cache_.FindEntry(row);
+      ASSERT_NE(nullptr, entry);
+      entry->UpdateForQuoteList(Row(row), nullptr, -2147483648.0, nullptr, FALSE, 0, time);
+      ExpectAsAlone(entry, Row(row), time, when + " row " + std::to_string(row));
+    }
+  }
+  // The right was taken away and given back while the share's volume stood: its volume cell went
+  // to "--" and back, each time marked.
+  CString text;
+  cache_.GetCellText(1, 51, &text);
+  EXPECT_STRNE("--", text);
+  host_.realtime = FALSE;
+  cache_.ClearExpiredChanges(CTime(2000));
+  CDerivedQuoteEntry* hk = cache_.FindEntry(1);
+  EXPECT_EQ(1, hk->UpdateForQuoteList(Row(1), nullptr, -2147483648.0, nullptr, FALSE, 0, CTime(2000)));
+  cache_.GetCellText(1, 51, &text);
+  EXPECT_STREQ("--", text);
+  EXPECT_EQ(1, cache_.IsCellChanged(1, 51));
+
+  // Row 0 updated from the share's key, then from its own again.
+  CDerivedQuoteEntry* entry = cache_.FindEntry(0);
+  cache_.ClearExpiredChanges(CTime(2001));
+  entry->UpdateForQuoteList(Row(1), nullptr, -2147483648.0, nullptr, FALSE, 0, CTime(2001));
+  ExpectAsAlone(entry, Row(1), CTime(2001), "the share's key");
+  cache_.ClearExpiredChanges(CTime(2002));
+  entry->UpdateForQuoteList(Row(0), nullptr, -2147483648.0, nullptr, FALSE, 0, CTime(2002));
+  ExpectAsAlone(entry, Row(0), CTime(2002), "its own key again");
 }
 
 }  // namespace

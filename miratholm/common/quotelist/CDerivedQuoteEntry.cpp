@@ -47,10 +47,6 @@ int ClampToInt(double v) {
   return static_cast<int>(static_cast<long long>(v));  // 64-bit range, then 32 bits
 }
 
-void StockFormat(CStockKey* key, CString& text, int value, int field) {
-  FormatStockFieldValue(key, &text, static_cast<double>(value), field, nullptr, 0);
-}
-
 // V = atof(T) x base, then the quote format with base; reference is field 13 unless given.
 void QuoteFormatWithBase(CStockKey* key, int field, int& value, CString& text, int reference) {
   const int b = SymbolBasePrice(key);
@@ -62,10 +58,7 @@ void QuoteFormatWithBase(CStockKey* key, int field, int& value, CString& text, i
 }
 
 long FieldString(CStockKey* key, int field, CString& text, int mode = 0) { return key->GetFieldString(field, text, mode); }
-long FieldValue(CStockKey* key, int field) {
-  CString t;
-  return key->GetFieldString(field, t, 0);
-}
+long FieldValue(CStockKey* key, int field) { return key->GetFieldStringValue(field); }
 
 bool InDelayMask(int f) {
   return (f >= 18 && f <= 26) || (f >= 28 && f <= 36) || f == 51 || f == 72 || f == 74 || f == 80 || f == 101 ||
@@ -100,10 +93,31 @@ class CDerivedQuoteEntry::KeyReads {
   // Field 48's value as its text reads it.
   long DealValue() {
     if (!(have_ & kDealBit)) {
-      deal_ = FieldValue(key_, 48);
+      deal_ = key_->GetFieldStringValue(48);
       have_ |= kDealBit;
     }
     return deal_;
+  }
+  // FormatStockFieldValue with the key's id, types, lot size (13) and unit (128) read once.
+  void StockFormat(CString& text, int value, int field) {
+    if (!(have_ & kIdBit)) {
+      key_->GetID(id_, 0);
+      have_ |= kIdBit;
+    }
+    FormatQuoteFieldValue(id_, Type(), SubType(), &text, static_cast<double>(value), field, static_cast<int>(Field(13)),
+                          static_cast<int>(Field(128)), nullptr, 0);
+  }
+  int Type() {
+    if (!(have_ & kTypeBit)) {
+      type_ = key_->GetSymbolType();
+      sub_ = key_->GetSubType();
+      have_ |= kTypeBit;
+    }
+    return type_;
+  }
+  int SubType() {
+    Type();
+    return sub_;
   }
   BOOL Special() {
     if (!(have_ & kSpecialBit)) {
@@ -122,15 +136,19 @@ class CDerivedQuoteEntry::KeyReads {
       case 11: return 3;
       case 12: return 4;
       case 872: return 5;
+      case 13: return 6;
+      case 128: return 7;
       default: return -1;
     }
   }
-  static constexpr unsigned kDealBit = 1u << 6, kSpecialBit = 1u << 7;
+  static constexpr unsigned kDealBit = 1u << 8, kSpecialBit = 1u << 9, kIdBit = 1u << 10, kTypeBit = 1u << 11;
   CStockKey* key_;
   unsigned have_ = 0;
-  long values_[6] = {};
+  long values_[8] = {};
   long deal_ = 0;
   BOOL special_ = FALSE;
+  CString id_;
+  int type_ = 0, sub_ = 0;
 };
 
 BOOL CDerivedQuoteEntry::IsDataField(int f) {
@@ -209,6 +227,44 @@ int CDerivedQuoteEntry::GetRelatedValue(CStockKey* key, CStockKey* relatedKey, i
   return v;
 }
 
+bool CDerivedQuoteEntry::Recall(FieldMemo* memo, KeyReads& reads, int f, int readField, bool stockFormat, int& value,
+                                CString& text) {
+  if (!memo) return false;
+  memo->pending = false;
+  const bool symbolText = CStockKey::IsSymbolTextField(readField);
+  if (!symbolText && !CStockKey::IsValueTextField(readField)) return false;
+  const long input = symbolText ? 0 : reads.Key()->GetField(readField);
+  const long reference = stockFormat ? reads.Field(13) : 0, unit = stockFormat ? reads.Field(128) : 0;
+  if (memo->valid && memo->field == f && memo->readField == readField && memo->input == input &&
+      memo->reference == reference && memo->unit == unit) {
+    value = memo->value;
+    text = memo->text;
+    return true;
+  }
+  memo->valid = false;
+  memo->pending = true;
+  memo->field = f;
+  memo->readField = readField;
+  memo->input = input;
+  memo->reference = reference;
+  memo->unit = unit;
+  return false;
+}
+
+long CDerivedQuoteEntry::FieldMemo::FieldString(CStockKey* key, int field, CString& out, int mode) const {
+  if (!pending || field != readField || !CStockKey::IsValueTextField(field)) return key->GetFieldString(field, out, mode);
+  key->FormatFieldText(field, input, out, mode);
+  return input;
+}
+
+void CDerivedQuoteEntry::Remember(FieldMemo* memo, int value, const CString& text) {
+  if (!memo || !memo->pending) return;
+  memo->pending = false;
+  memo->valid = true;
+  memo->value = value;
+  memo->text = text;
+}
+
 void CDerivedQuoteEntry::FormatItem(CStockKey* key, CStockKey* spotKey, int f, CDerivedQuoteItem& cell, CTime time,
                                     CStockKey* relatedKey) {
   KeyReads reads(key);
@@ -216,7 +272,7 @@ void CDerivedQuoteEntry::FormatItem(CStockKey* key, CStockKey* spotKey, int f, C
 }
 
 void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int f, CDerivedQuoteItem& cell,
-                                        CTime time, CStockKey* relatedKey) {
+                                        CTime time, CStockKey* relatedKey, FieldMemo* memo) {
   CStockKey* key = reads.Key();
   if (!key || (reads.Field(3) == 0 && IsDataField(f))) {
     cell.SetIntValue(-1);
@@ -228,8 +284,8 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
   }
   const BOOL sim = reads.Special();
   const int alt = sim ? FieldIdFromCode(f) : f;
-  const int type = key->GetSymbolType();
-  const int sub = key->GetSubType();
+  const int type = reads.Type();
+  const int sub = reads.SubType();
   int v = kNo;
   CString t;
   bool direct = false;
@@ -237,22 +293,25 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
     case 13: case 51: case 52: case 96: case 229: case 469: case 470: case 849: case 860:
       if (type == 12) {
         v = static_cast<int>(FieldString(key, f, t));
-      } else {
-        v = static_cast<int>(FieldString(key, alt, t));
-        StockFormat(key, t, v, f);
+      } else if (!Recall(memo, reads, f, alt, true, v, t)) {
+        v = static_cast<int>(memo ? memo->FieldString(key, alt, t, 0) : FieldString(key, alt, t));
+        reads.StockFormat(t, v, f);
+        Remember(memo, v, t);
       }
       if (f == 51) SetTickDirection(cell, key);
       break;
     case 14: case 15: case 40: case 41: case 42: case 43: case 61: case 62: case 63: case 64: case 65: case 97:
     case 98:
-      v = static_cast<int>(FieldString(key, alt, t));
-      StockFormat(key, t, v, f);
+      if (type != 12 && Recall(memo, reads, f, alt, true, v, t)) break;
+      v = static_cast<int>(memo ? memo->FieldString(key, alt, t, 0) : FieldString(key, alt, t));
+      reads.StockFormat(t, v, f);
+      if (type != 12) Remember(memo, v, t);
       break;
     case 22: case 23: case 24: case 25: case 26: case 32: case 33: case 34: case 35: case 36: case 72: case 74:
       v = static_cast<int>(FieldString(key, f, t));
       if (v == kNo) break;
       if (IsBasePriceSymbol(key)) QuoteFormatWithBase(key, f, v, t, static_cast<int>(key->GetField(13)));
-      else if ((f != 72 && f != 74) || type == 2 || type == 3 || type == 4 || type == 16) StockFormat(key, t, v, f);
+      else if ((f != 72 && f != 74) || type == 2 || type == 3 || type == 4 || type == 16) reads.StockFormat(t, v, f);
       break;
     case 101: case 102: {
       v = static_cast<int>(FieldString(key, f, t));
@@ -266,7 +325,7 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
       if (s != kNo || flagged) {
         cell.SetExtra(f == 101 ? 387 : 391, s);
         if (IsBasePriceSymbol(key)) QuoteFormatWithBase(key, f, v, t, static_cast<int>(key->GetField(13)));
-        else StockFormat(key, t, v, f);
+        else reads.StockFormat(t, v, f);
       }
       break;
     }
@@ -286,11 +345,15 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
       break;
     case 78:
       direct = true;
-      v = static_cast<int>(FieldString(key, sim ? 479 : 78, t, 1));
+      if (Recall(memo, reads, f, sim ? 479 : 78, false, v, t)) break;
+      v = static_cast<int>(memo ? memo->FieldString(key, sim ? 479 : 78, t, 1) : FieldString(key, sim ? 479 : 78, t, 1));
+      Remember(memo, v, t);
       break;
     case 79:
       direct = true;
-      v = static_cast<int>(FieldString(key, sim ? 480 : 79, t, 2));
+      if (Recall(memo, reads, f, sim ? 480 : 79, false, v, t)) break;
+      v = static_cast<int>(memo ? memo->FieldString(key, sim ? 480 : 79, t, 2) : FieldString(key, sim ? 480 : 79, t, 2));
+      Remember(memo, v, t);
       break;
     case 161:
       direct = true;
@@ -328,7 +391,7 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
       t = "--";
       double d = 0;
       if (key->GetStockValue(d)) {
-        if (CStockKey::IsShowStockValueFieldAsVol(type)) StockFormat(key, t, ClampToInt(d), 52);
+        if (CStockKey::IsShowStockValueFieldAsVol(type)) reads.StockFormat(t, ClampToInt(d), 52);
         else FormatLargeNumber(d, &t, FALSE);
       }
       break;
@@ -389,14 +452,14 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
       break;
     case 832: case 842:
       v = static_cast<int>(FieldString(key, f, t));
-      if (v != kNo) StockFormat(key, t, v, f);
+      if (v != kNo) reads.StockFormat(t, v, f);
       break;
     case 857: {
       direct = true;
       t = "--";
       const long r = FieldValue(key, 857);
       if (r != kNo) {
-        if (CStockKey::IsShowStockValueFieldAsVol(type)) StockFormat(key, t, static_cast<int>(r), 52);
+        if (CStockKey::IsShowStockValueFieldAsVol(type)) reads.StockFormat(t, static_cast<int>(r), 52);
         else FormatLargeNumber(static_cast<double>(r), &t, FALSE);
       }
       break;
@@ -423,10 +486,12 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
       break;
     }
     default:
-      v = static_cast<int>(FieldString(key, alt, t));
+      if (Recall(memo, reads, f, alt, false, v, t)) break;
+      v = static_cast<int>(memo ? memo->FieldString(key, alt, t, 0) : FieldString(key, alt, t));
+      if (f == 2 && t.IsEmpty()) FieldString(key, 1, t);
+      Remember(memo, v, t);
       break;
   }
-  if (f == 2 && t.IsEmpty()) FieldString(key, 1, t);
   if (!direct) {
     if (InDelayMask(f) && type == 16 && key->GetExchID() == 7 && !HasRealtimeRight() &&
         (sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205))
@@ -444,7 +509,7 @@ void CDerivedQuoteEntry::FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int
   }
   cell.SetIntValue(v);
   cell.SetFieldId(f);
-  cell.SetText(t);
+  cell.SetText(std::move(t));
   cell.SetTime(time);
   cell.SetValue(0);
   int state = static_cast<int>(reads.Field(5));
@@ -606,7 +671,9 @@ void TrackText(CColumnWidthTracker* tracker, int field, const CString& text) {
 
 void CDerivedQuoteEntry::StoreChanged(size_t i, CDerivedQuoteItem& fresh, CColumnWidthTracker* tracker) {
   const CString& text = fresh.GetText();
-  fresh.SetHighlight(text.IsEmpty() || text.CompareNoCase("--") == 0 ? 0 : IsHighlightField(fresh.GetFieldId()));
+  // "--" has no case to ignore.
+  const bool none = text.IsEmpty() || (text.GetLength() == 2 && text.GetString()[0] == '-' && text.GetString()[1] == '-');
+  fresh.SetHighlight(none ? 0 : IsHighlightField(fresh.GetFieldId()));
   fresh.SetValue(1);
   TrackText(tracker, fresh.GetFieldId(), text);
   m_items[i] = std::move(fresh);
@@ -625,13 +692,20 @@ int CDerivedQuoteEntry::UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, d
   if (tracker) tracker->SetWidened(0);
   int changed = 0;
   KeyReads reads(key);
+  // The memos hold for one symbol: a key of another (or a ranked list, whose texts are its
+  // ranking's, or an emerging stock, whose formats come from the symbol table) starts afresh.
+  const bool memoized = key && key->Symbol() && !key->IsRankListKey() && key->GetSymbolType() != 12;
+  if (memoized && (key->Symbol() != m_memoSymbol || m_memos.size() != m_items.size())) {
+    m_memos.assign(m_items.size(), FieldMemo());
+    m_memoSymbol = key->Symbol();
+  }
   for (size_t i = 0; i < m_items.size(); ++i) {
     const CDerivedQuoteItem& old = m_items[i];
     const int f = old.GetFieldId();
     if (onlyField >= 1 && f != onlyField) continue;
     CDerivedQuoteItem fresh;
     if (IsDerivedFormatted(f)) FormatDerivedItem(key, spotKey, f, fresh, time, 0, 0, "", "", spotValue);
-    else FormatItemFrom(reads, spotKey, f, fresh, time, relatedKey);
+    else FormatItemFrom(reads, spotKey, f, fresh, time, relatedKey, memoized ? &m_memos[i] : nullptr);
     if ((f == 159 || f == 160) && refValue && *refValue && key) {
       CString text;
       fresh.SetIntValue((*refValue)(key, &text));

@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "clientlibs/goxStock/CStockAttr.h"
 #include "miratholm/common/quotelist/CDerivedQuoteItem.h"
 #include "platform/mfc/CStringArray.h"
 
@@ -59,7 +60,10 @@ class CDerivedQuoteEntry {
   // The member symbols of the key (extended attribute 12 "V1", split at ",", duplicates dropped).
   void SetMemberSymbols(CStockKey* key);
   const CStringArray& GetMemberSymbols() const { return m_members; }
-  void RemoveAllItems() { m_items.clear(); }
+  void RemoveAllItems() {
+    m_items.clear();
+    m_memos.clear();
+  }
   // Data-field cells become "--" with no value.
   void ClearDataItems();
 
@@ -84,12 +88,36 @@ class CDerivedQuoteEntry {
 
  private:
   class KeyReads;
+  // A cell's text and value with what they were made from: the field read, its value, and the
+  // reference and unit a stock format also takes. The other inputs of those formats are the
+  // symbol's (Symbol(), which cannot change under a held pointer), kept once for the row. A row
+  // update formats a cell again only when one of these moved; what depends on settings, on the
+  // clock or on other keys (the delayed fields' dashes, the extras, the stamps, the time) is
+  // applied to the kept text afresh.
+  struct FieldMemo {
+    bool valid = false;
+    bool pending = false;  // the inputs below are read; the result is to be kept
+    int field = 0;
+    int readField = 0;
+    long input = 0;
+    long reference = 0;
+    long unit = 0;
+    int value = 0;
+    CString text;
+    // The key's text of the field: of the value just read when the memo missed on it.
+    long FieldString(CStockKey* key, int field, CString& out, int mode) const;
+  };
+  static bool Recall(FieldMemo* memo, KeyReads& reads, int field, int readField, bool stockFormat, int& value,
+                     CString& text);
+  static void Remember(FieldMemo* memo, int value, const CString& text);
   static void FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int field, CDerivedQuoteItem& cell, CTime time,
-                             CStockKey* relatedKey);
+                             CStockKey* relatedKey, FieldMemo* memo = nullptr);
   void StoreChanged(size_t i, CDerivedQuoteItem& fresh, CColumnWidthTracker* tracker);
   void TrackUnchanged(size_t i, CColumnWidthTracker* tracker) const;
 
   int m_listIndex = 0;
   CStringArray m_members;
   std::vector<CDerivedQuoteItem> m_items;
+  std::vector<FieldMemo> m_memos;  // by cell, for UpdateForQuoteList
+  HalpSymbolPtr m_memoSymbol;      // the symbol the memos were made with
 };

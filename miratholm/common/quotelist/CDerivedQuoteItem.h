@@ -24,6 +24,7 @@ class CDerivedQuoteItem {
   void SetIntValue(int v) { m_value = v; }
   const CString& GetText() const { return m_text; }
   void SetText(const CString& t) { m_text = t; }
+  void SetText(CString&& t) { m_text = std::move(t); }
   int GetFieldId() const { return m_fieldId; }
   void SetFieldId(int f) { m_fieldId = f; }
   CTime GetTime() const { return m_time; }
