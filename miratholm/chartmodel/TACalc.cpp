@@ -359,7 +359,7 @@ BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
     // The value just written to row a - 1, which the next bar's average reads back.
     double carry = 0.0;
     int carried = -2;
-    out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+    out.ForRunsToMark(start, end, [&](const CTAOutputTable::MarkRun& r, int first, int stop) {
       // The carried state in locals for the run: held by reference, a store to a row could alias
       // it, and it would stay in memory.
       double runCarry = carry;
