@@ -347,6 +347,7 @@ TEST_F(HistChartTest, QuoteBoxBelowTheChartShowsTheDaysFigures) {
   c->UpdateWindow();
   Pump();
   // With GOX_SHOT_DIR set, a picture of the chart as it stands.
-  if (const char* dir = std::getenv("GOX_SHOT_DIR"); dir && *dir)
+  if (const char* dir = std::getenv("GOX_SHOT_DIR"); dir && *dir) {
     EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(dir) + "/hist-day-quote-box.png").c_str()));
+  }
 }

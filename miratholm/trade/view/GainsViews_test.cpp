@@ -76,8 +76,9 @@ TEST_F(GainsViews, EachKindOfHoldingListsItsRowsWithTheCellsOfItsKind) {
     ASSERT_EQ(grid->GetRecords()->GetCount(), 1) << "only the holding of the kind";
     EXPECT_TRUE(grid->GetRecords()->GetAt(0)->IsKindOf(c.row));
     // A cash holding's row ends with its labelled buttons.
-    if (c.kind == 0)
+    if (c.kind == 0) {
       EXPECT_NE(dynamic_cast<CLombTextButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(static_cast<int>(c.cells.size()) + 1)), nullptr);
+    }
     EXPECT_EQ(grid->GetColumns()->GetCount(), static_cast<int>(c.cells.size()) + 1);
     const std::vector<std::string> texts = RowTexts(grid, 0, static_cast<int>(c.cells.size()) + 1);
     EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), c.cells);
