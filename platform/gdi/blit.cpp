@@ -341,6 +341,13 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
 
 namespace {
 
+// A PatBlt rectangle in the surface's pixels, its sides in order whatever the signs of w and h.
+RECT PatSurfaceRect(GdiDC* dc, int x, int y, int w, int h) {
+  POINT a = GdiToDevice(dc, x, y), b = GdiToDevice(dc, x + w, y + h);
+  return RECT{std::min(a.x, b.x) + dc->originX, std::min(a.y, b.y) + dc->originY, std::max(a.x, b.x) + dc->originX,
+              std::max(a.y, b.y) + dc->originY};
+}
+
 // One rectangle of PatBlt on a DC already looked up, with a brush of its own or (null) the DC's.
 BOOL PatBltOn(GdiDC* dc, int x, int y, int w, int h, DWORD rop, GdiObject* brush) {
   POINT a = GdiToDevice(dc, x, y), b = GdiToDevice(dc, x + w, y + h);
@@ -372,9 +379,7 @@ BOOL PatBltOn(GdiDC* dc, int x, int y, int w, int h, DWORD rop, GdiObject* brush
     p.none = false;
   }
   p.SetRop2(rop2);
-  RECT r{std::min(a.x, b.x) + dc->originX, std::min(a.y, b.y) + dc->originY, std::max(a.x, b.x) + dc->originX,
-         std::max(a.y, b.y) + dc->originY};
-  GdiRasterRect(dc, p, r);
+  GdiRasterRect(dc, p, PatSurfaceRect(dc, x, y, w, h));
   return TRUE;
 }
 
@@ -422,10 +427,7 @@ BOOL PolyPatBlt(HDC hdc, DWORD rop, const POLYPATBLT* rects, DWORD count, DWORD 
       }
       if (p.none) continue;
       const POLYPATBLT& e = rects[i];
-      POINT a = GdiToDevice(dc, e.nXLeft, e.nYLeft), b = GdiToDevice(dc, e.nXLeft + e.nWidth, e.nYLeft + e.nHeight);
-      RECT r{std::min(a.x, b.x) + dc->originX, std::min(a.y, b.y) + dc->originY, std::max(a.x, b.x) + dc->originX,
-             std::max(a.y, b.y) + dc->originY};
-      GdiRasterRect(dc, p, r);
+      GdiRasterRect(dc, p, PatSurfaceRect(dc, e.nXLeft, e.nYLeft, e.nWidth, e.nHeight));
     }
     return TRUE;
   }

@@ -428,7 +428,8 @@ __attribute__((target("avx2"))) void BlendInkedRowAvx2(uint32_t* px, const uint8
 #endif
 
 // The run's pixels in this ink over this background, made (replacing the entry used longest
-// ago) when none is kept; null where the processor blends eight pixels at a time anyway.
+// ago) when none is kept; null where the processor lacks AVX2, whose eight-pixel compare takes
+// them.
 const InkedRun* InkedFor(ComposedRun& run, uint32_t ink, uint32_t background, const GdiBlendColor& c,
                          FontInstance::RunCache* cache) {
 #if defined(__x86_64__)
