@@ -224,7 +224,7 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
     if (m_widthCache.IsWidened()) FitSoon();
   }
   for (size_t g = 0; g < repaint.size() && g < m_grids.size(); ++g)
-    if (!repaint[g].empty()) m_grids[g]->RedrawChangedRows(repaint[g].data(), repaint[g].size());
+    if (!repaint[g].empty()) m_grids[g]->RedrawUpdatedRows(repaint[g].data(), repaint[g].size());
   return r;
 }
 

@@ -624,6 +624,7 @@ void CDerivedQuoteEntry::ClearDataItems() {
 void CDerivedQuoteEntry::FillForQuoteList(const CDerivedQuoteCache* cache, CStockKey* key, CStockKey* spotKey,
                                           double spotValue, BOOL measured, std::map<int, CString>* longest) {
   m_items.assign(static_cast<size_t>(cache->GetColumnCount()), CDerivedQuoteItem());
+  m_updated.clear();
   for (const auto& [field, column] : cache->Columns()) {
     CDerivedQuoteItem cell;
     if (IsDerivedFormatted(field)) FormatDerivedItem(key, spotKey, field, cell, CTime(), 0, 0, "", "", spotValue);
@@ -638,6 +639,7 @@ void CDerivedQuoteEntry::FillForQuoteList(const CDerivedQuoteCache* cache, CStoc
 
 void CDerivedQuoteEntry::FillForSymbols(CStockKey* key, const int* fieldIds, int count) {
   m_items.assign(static_cast<size_t>(count > 0 ? count : 0), CDerivedQuoteItem());
+  m_updated.clear();
   CStockKey* related = key ? key->GetRelatedStockKey() : nullptr;
   for (int i = 0; i < count; ++i) FormatItem(key, related, fieldIds[i], m_items[static_cast<size_t>(i)], CTime());
 }
@@ -646,6 +648,7 @@ void CDerivedQuoteEntry::FillForOptionChain(const CDerivedQuoteCache* cache, CSt
                                             int value114, int value151, const CString& text114,
                                             const CString& text151, double spotValue) {
   m_items.assign(static_cast<size_t>(cache->GetColumnCount()), CDerivedQuoteItem());
+  m_updated.clear();
   for (const auto& [field, column] : cache->Columns()) {
     CDerivedQuoteItem cell;
     if (field == 114 || field == 151 || IsDerivedFormatted(field))
@@ -677,6 +680,7 @@ void CDerivedQuoteEntry::StoreChanged(size_t i, CDerivedQuoteItem& fresh, CColum
   fresh.SetValue(1);
   TrackText(tracker, fresh.GetFieldId(), text);
   m_items[i] = std::move(fresh);
+  if (i < m_updated.size()) m_updated[i] = true;
 }
 
 // A cell that did not change still shows its text: one filled when the row was built and never
@@ -690,6 +694,7 @@ int CDerivedQuoteEntry::UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, d
                                            CStockKey* relatedKey,
                                            const std::function<int(CStockKey*, CString*)>* refValue) {
   if (tracker) tracker->SetWidened(0);
+  BeginUpdate();
   int changed = 0;
   KeyReads reads(key);
   // The memos hold for one symbol: a key of another (or a ranked list, whose texts are its
@@ -728,6 +733,7 @@ int CDerivedQuoteEntry::UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, d
 
 int CDerivedQuoteEntry::UpdatePlainFields(CStockKey* key, CStockKey* spotKey, CColumnWidthTracker* tracker, BOOL force,
                                           int onlyField, CTime time) {
+  BeginUpdate();
   int changed = 0;
   KeyReads reads(key);
   for (size_t i = 0; i < m_items.size(); ++i) {
@@ -755,6 +761,7 @@ int CDerivedQuoteEntry::UpdateForOptionChain(CStockKey* key, CStockKey* spotKey,
                                              CTime time) {
   if (!key) return 0;
   if (tracker) tracker->SetWidened(0);
+  BeginUpdate();
   int changed = 0;
   for (size_t i = 0; i < m_items.size(); ++i) {
     const CDerivedQuoteItem& old = m_items[i];

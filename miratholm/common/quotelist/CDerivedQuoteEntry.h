@@ -63,6 +63,7 @@ class CDerivedQuoteEntry {
   void RemoveAllItems() {
     m_items.clear();
     m_memos.clear();
+    m_updated.clear();
   }
   // Data-field cells become "--" with no value.
   void ClearDataItems();
@@ -77,6 +78,11 @@ class CDerivedQuoteEntry {
 
   // Row updates: re-format the cells (only onlyField's when onlyField >= 1), keep the unchanged
   // ones, mark and store the changed ones; 1 when a cell changed.
+  // Whether the row's last update changed cell i. A cell marked by an earlier update and left
+  // as it was shows what it showed: only these need painting after an update.
+  BOOL IsItemUpdated(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < m_updated.size() && m_updated[static_cast<size_t>(i)];
+  }
   int UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, double spotValue, CColumnWidthTracker* tracker,
                          BOOL force, int onlyField, CTime time, CStockKey* relatedKey = nullptr,
                          const std::function<int(CStockKey*, CString*)>* refValue = nullptr);
@@ -112,6 +118,7 @@ class CDerivedQuoteEntry {
   static void Remember(FieldMemo* memo, int value, const CString& text);
   static void FormatItemFrom(KeyReads& reads, CStockKey* spotKey, int field, CDerivedQuoteItem& cell, CTime time,
                              CStockKey* relatedKey, FieldMemo* memo = nullptr);
+  void BeginUpdate() { m_updated.assign(m_items.size(), false); }
   void StoreChanged(size_t i, CDerivedQuoteItem& fresh, CColumnWidthTracker* tracker);
   void TrackUnchanged(size_t i, CColumnWidthTracker* tracker) const;
 
@@ -119,5 +126,6 @@ class CDerivedQuoteEntry {
   CStringArray m_members;
   std::vector<CDerivedQuoteItem> m_items;
   std::vector<FieldMemo> m_memos;  // by cell, for UpdateForQuoteList
+  std::vector<bool> m_updated;     // by cell: changed by the last row update
   HalpSymbolPtr m_memoSymbol;      // the symbol the memos were made with
 };

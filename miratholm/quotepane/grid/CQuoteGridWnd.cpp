@@ -318,17 +318,23 @@ BOOL CQuoteGridWnd::RedrawChangedRows(const int* listRows, size_t count) {
   return RepaintRowCells(rows, [](int, CDerivedQuoteEntry* entry, int item) { return entry->GetItem(item)->GetValue() != 0; });
 }
 
+BOOL CQuoteGridWnd::RedrawUpdatedRows(const int* listRows, size_t count) {
+  std::vector<int> rows;
+  rows.reserve(count);
+  for (size_t n = 0; n < count; ++n) rows.push_back(listRows[n] - m_nFirstRow);
+  return RepaintRowCells(rows, [](int, CDerivedQuoteEntry* entry, int item) { return entry->IsItemUpdated(item) != FALSE; });
+}
+
 BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
                                     const std::function<bool(int, CDerivedQuoteEntry*, int)>& wanted) {
   CDerivedQuoteCache* cache = m_pHost ? m_pHost->GetDerivedCache() : nullptr;
   if (!cache) return FALSE;
-  // The cells are painted into the memory DC and reach the window through one DC in one blit,
-  // clipped to the cells (the memory DC is shared, so what lies between them there is not these
-  // rows'). One row's cells (a deal's) go into the grid's bitmap of one row instead.
+  // The cells are painted into the memory DC and reach the window through one DC, a blit for each
+  // run of them (the memory DC is shared, so what lies between runs there is not these rows').
+  // One row's cells (a deal's) go into the grid's bitmap of one row instead.
   BOOL painted = FALSE;
   CDC* mem = nullptr;
   bool direct = false;
-  CRect bounds(0, 0, 0, 0);
   std::vector<RECT> cells;
   std::unique_ptr<CClientDC> directDC;
   std::unique_ptr<CClientDC> windowDC;
@@ -371,35 +377,21 @@ BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
       }
       PaintCell(mem, row, i, &cell);
       cells.push_back(cell);
-      bounds.UnionRect(&bounds, &cell);
     }
     m_nKeyRow = -1;
   }
   if (cells.empty()) return painted;
   if (!windowDC) windowDC = std::make_unique<CClientDC>(this);
   CClientDC& dc = *windowDC;
-  HRGN clip = nullptr;
-  // Cells of one row, each beginning where the one before ends (the changed cells of a deal's
-  // row), are their bounds: no region is needed for them.
-  bool abutting = true;
-  for (size_t i = 1; i < cells.size() && abutting; ++i)
-    abutting = cells[i].left == cells[i - 1].right && cells[i].top == cells[0].top && cells[i].bottom == cells[0].bottom;
-  if (cells.size() > 1 && !abutting) {
-    std::vector<char> data(sizeof(RGNDATAHEADER) + cells.size() * sizeof(RECT));
-    auto* rgn = reinterpret_cast<RGNDATA*>(data.data());
-    rgn->rdh.dwSize = sizeof(RGNDATAHEADER);
-    rgn->rdh.iType = RDH_RECTANGLES;
-    rgn->rdh.nCount = static_cast<DWORD>(cells.size());
-    rgn->rdh.nRgnSize = static_cast<DWORD>(cells.size() * sizeof(RECT));
-    rgn->rdh.rcBound = bounds;
-    std::memcpy(data.data() + sizeof(RGNDATAHEADER), cells.data(), cells.size() * sizeof(RECT));
-    clip = ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), rgn);
-    if (clip) SelectClipRgn(dc.GetSafeHdc(), clip);
-  }
-  dc.BitBlt(bounds.left, bounds.top, bounds.Width(), bounds.Height(), mem, bounds.left, bounds.top, SRCCOPY);
-  if (clip) {
-    SelectClipRgn(dc.GetSafeHdc(), nullptr);
-    DeleteObject(clip);
+  // A run: cells of one row, each beginning where the one before ends. A blit a run costs less
+  // than a clip region made of the cells for one blit.
+  for (size_t i = 0; i < cells.size();) {
+    RECT run = cells[i];
+    size_t j = i + 1;
+    while (j < cells.size() && cells[j].left == run.right && cells[j].top == run.top && cells[j].bottom == run.bottom)
+      run.right = cells[j++].right;
+    dc.BitBlt(run.left, run.top, run.right - run.left, run.bottom - run.top, mem, run.left, run.top, SRCCOPY);
+    i = j;
   }
   return painted;
 }

@@ -91,11 +91,14 @@ class CQuoteGridWnd : public CGridWnd {
   BOOL MoveCursorUp();
 
   // ---- Repainting ----
-  // Paints at once the changed cells of a list row (through one window DC, in one blit when
-  // double-buffered); FALSE when the row has none.
+  // Paints at once the changed cells of a list row (through one window DC, a blit for each run of
+  // abutting cells when double-buffered); FALSE when the row has none.
   BOOL RedrawChangedCell(int listRow);
-  // The same for several list rows at once (one notification's): one DC and one blit for all.
+  // The same for several list rows at once (one notification's): one DC for all.
   BOOL RedrawChangedRows(const int* listRows, size_t count);
+  // The same for the cells the rows' last updates changed: a cell an earlier update marked and
+  // this one left shows what it showed.
+  BOOL RedrawUpdatedRows(const int* listRows, size_t count);
   // Paints one cell at once (double-buffered when the grid is).
   void RedrawCell(int visibleRow, int column);
   // Whether a cell of a visible row is on screen (its column shown and not scrolled away), and

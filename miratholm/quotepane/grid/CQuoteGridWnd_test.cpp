@@ -190,6 +190,61 @@ TEST_F(QuoteGridTest, AChangedRowRepaintsOnlyItsChangedCells) {
   EXPECT_FALSE(grid_.RedrawChangedCell(1));  // scrolled away
 }
 
+// After an update only what it changed is painted: a cell an earlier update marked keeps its mark
+// and its pixels, and the window shows what a whole repaint shows.
+TEST_F(QuoteGridTest, AnUpdatePaintsTheCellsItChangedAndLeavesEarlierMarks) {
+  CRect client;
+  grid_.GetClientRect(&client);
+  CClientDC dc(&grid_);
+  auto pixels = [&] {
+    std::vector<COLORREF> p;
+    for (int y = 0; y < client.Height(); ++y)
+      for (int x = 0; x < client.Width(); ++x) p.push_back(dc.GetPixel(x, y));
+    return p;
+  };
+  auto whole = [&] {
+    grid_.Invalidate(TRUE);
+    HeadlessPump();
+    return pixels();
+  };
+  const int row = 1;
+  HeadlessPump();
+  EXPECT_FALSE(grid_.RedrawUpdatedRows(&row, 1));  // no update yet
+  Deal(1, 6300, 5);
+  whole();
+  Deal(1, 6300, 7);  // the price stands, the volume moves
+  CDerivedQuoteEntry* entry = pane_.cache.FindEntry(1);
+  ASSERT_NE(nullptr, entry);
+  std::vector<int> marked;
+  int updated = 0;
+  for (int i = 0; i < entry->GetItemCount(); ++i) {
+    if (entry->GetItem(i)->GetValue()) marked.push_back(i);
+    updated += entry->IsItemUpdated(i) ? 1 : 0;
+  }
+  ASSERT_GT(updated, 0);
+  ASSERT_GT(static_cast<int>(marked.size()), updated);
+  EXPECT_TRUE(grid_.RedrawUpdatedRows(&row, 1));
+  const std::vector<COLORREF> after = pixels();
+  EXPECT_EQ(whole(), after);
+
+  // Over stand-ins: the cells the update left are not painted, and keep their marks.
+  Deal(1, 6300, 9);
+  for (int i : marked) {
+    const RECT r = Cell(1, i);
+    dc.FillSolidRect(&r, RGB(1, 2, 3));
+  }
+  EXPECT_TRUE(grid_.RedrawUpdatedRows(&row, 1));
+  for (int i : marked) {
+    const RECT r = Cell(1, i);
+    EXPECT_EQ(entry->IsItemUpdated(i) != FALSE, dc.GetPixel(r.left + 2, r.top + 2) != RGB(1, 2, 3)) << i;
+    EXPECT_TRUE(entry->GetItem(i)->GetValue()) << i;
+  }
+  // An update that moved nothing paints nothing.
+  CStockKey* key = pane_.pool.GetPoolStockKey(kIds[1]);
+  pane_.cache.UpdateFromQuote(key, nullptr, -2147483648.0, 1, nullptr, FALSE, 0);
+  EXPECT_FALSE(grid_.RedrawUpdatedRows(&row, 1));
+}
+
 TEST_F(QuoteGridTest, ChangedCellsApartReachTheWindowWithoutWhatLiesBetween) {
   HeadlessPump();
   Deal(1, 6300, 5);
