@@ -90,8 +90,10 @@ void Wrap(const DChar* c, int b, int e, int avail, bool break_words, const Forma
   }
 }
 
-thread_local std::vector<DChar> t_chars;
-thread_local std::vector<Line> t_lines;
+// Initial-exec: the library is loaded with the program, and every text drawn reaches these
+// several times (the general model calls into the loader at each).
+thread_local std::vector<DChar> t_chars __attribute__((tls_model("initial-exec")));
+thread_local std::vector<Line> t_lines __attribute__((tls_model("initial-exec")));
 
 }  // namespace
 

@@ -84,7 +84,7 @@ int TextToDeviceX(GdiDC* dc, int v) {
 }
 
 std::vector<TextChar>& TextScratch(int which) {
-  thread_local std::vector<TextChar> scratch[3];
+  thread_local std::vector<TextChar> scratch[3] __attribute__((tls_model("initial-exec")));
   return scratch[which];
 }
 
