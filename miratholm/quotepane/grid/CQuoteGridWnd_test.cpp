@@ -18,7 +18,24 @@ namespace {
 
 using namespace quotegridtest;
 
-class QuoteGridTest : public GridFixture {};
+class QuoteGridTest : public GridFixture {
+ protected:
+  // The grid's window as it shows now, and after a whole repaint of it.
+  std::vector<COLORREF> pixels() {
+    CRect client;
+    grid_.GetClientRect(&client);
+    CClientDC dc(&grid_);
+    std::vector<COLORREF> p;
+    for (int y = 0; y < client.Height(); ++y)
+      for (int x = 0; x < client.Width(); ++x) p.push_back(dc.GetPixel(x, y));
+    return p;
+  }
+  std::vector<COLORREF> whole() {
+    grid_.Invalidate(TRUE);
+    HeadlessPump();
+    return pixels();
+  }
+};
 
 TEST_F(QuoteGridTest, ColumnsComeFromTheTitleSetAndTheWidthList) {
   struct Case {
@@ -126,20 +143,6 @@ TEST_F(QuoteGridTest, ChangeMarksExpireAfterTheirSecond) {
 // grid then shows what a whole repaint of it shows, grid lines included; so does a changed
 // row's repaint of its changed cells.
 TEST_F(QuoteGridTest, CellRepaintsShowWhatAWholeRepaintShows) {
-  CRect client;
-  grid_.GetClientRect(&client);
-  auto pixels = [&] {
-    CClientDC dc(&grid_);
-    std::vector<COLORREF> p;
-    for (int y = 0; y < client.Height(); ++y)
-      for (int x = 0; x < client.Width(); ++x) p.push_back(dc.GetPixel(x, y));
-    return p;
-  };
-  auto whole = [&] {
-    grid_.Invalidate(TRUE);
-    HeadlessPump();
-    return pixels();
-  };
   const CTime stamp(2025, 3, 10, 9, 30, 0);
   // With the update background shown a changed cell's highlight covers its row background; without
   // it the row background is filled under the highlight's box.
@@ -193,20 +196,6 @@ TEST_F(QuoteGridTest, AChangedRowRepaintsOnlyItsChangedCells) {
 // After an update only what it changed is painted: a cell an earlier update marked keeps its mark
 // and its pixels, and the window shows what a whole repaint shows.
 TEST_F(QuoteGridTest, AnUpdatePaintsTheCellsItChangedAndLeavesEarlierMarks) {
-  CRect client;
-  grid_.GetClientRect(&client);
-  CClientDC dc(&grid_);
-  auto pixels = [&] {
-    std::vector<COLORREF> p;
-    for (int y = 0; y < client.Height(); ++y)
-      for (int x = 0; x < client.Width(); ++x) p.push_back(dc.GetPixel(x, y));
-    return p;
-  };
-  auto whole = [&] {
-    grid_.Invalidate(TRUE);
-    HeadlessPump();
-    return pixels();
-  };
   const int row = 1;
   HeadlessPump();
   EXPECT_FALSE(grid_.RedrawUpdatedRows(&row, 1));  // no update yet
@@ -229,6 +218,7 @@ TEST_F(QuoteGridTest, AnUpdatePaintsTheCellsItChangedAndLeavesEarlierMarks) {
 
   // Over stand-ins: the cells the update left are not painted, and keep their marks.
   Deal(1, 6300, 9);
+  CClientDC dc(&grid_);
   for (int i : marked) {
     const RECT r = Cell(1, i);
     dc.FillSolidRect(&r, RGB(1, 2, 3));
