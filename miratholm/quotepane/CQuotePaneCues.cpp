@@ -90,6 +90,6 @@ void CQuotePaneWnd::RecordRowCues(int stockIndex, CStockKey* key, int grid, int 
   const int line = row - g->GetFirstRow();
   // The field lists outlive the calls: a row's cues are recorded at each of its quotes.
   static const std::vector<int> kRangeField{253}, kBkCueField{2};
-  if (m_cues.UpdatePriceSnapshot(stockIndex, key)) RedrawQuoteFieldCells(g, line, kRangeField);
+  if (m_cues.UpdatePriceSnapshot(stockIndex, key) && m_bHasRangeColumn) RedrawQuoteFieldCells(g, line, kRangeField);
   if (settings->GetBkCue()) RedrawQuoteFieldCells(g, line, kBkCueField);
 }

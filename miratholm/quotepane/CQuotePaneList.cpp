@@ -98,6 +98,7 @@ BOOL CQuotePaneWnd::ResolveTitle() {
   delete m_pTitle;
   m_pTitle = nullptr;
   m_titleFields.clear();
+  m_bHasRangeColumn = false;
   CQuoteModeData* settings = GetQuoteModeData();
   CStockMgr* mgr = StockMgr();
   if (!settings || !mgr) return FALSE;
@@ -105,6 +106,8 @@ BOOL CQuotePaneWnd::ResolveTitle() {
   if (!mgr->CreateTitle(settings->GetTitleListID(), &title) || !title) return FALSE;
   m_pTitle = title;
   for (int c = 0; c < m_pTitle->GetCount(); ++c) m_titleFields.push_back(m_pTitle->GetFieldAt(0, c));
+  // Every price change asks for the range bar's cells: the set's columns are looked through once.
+  m_bHasRangeColumn = !FindQuoteFieldColumns(this, 253).empty();
   const int columns = m_pTitle->GetCount() + (m_bShowMessageField ? 1 : 0);
   if (settings->GetColumnWidthCount() != columns) settings->ResetColumnWidths(columns);
   CollectUnderlyingColumns();

@@ -464,6 +464,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   std::vector<CString> m_listSymbols;  // by stock index
   CQuoteTitleSet* m_pTitle = nullptr;
   std::vector<int> m_titleFields;       // fields of title group 0, in column order
+  bool m_bHasRangeColumn = false;      // a column of the title set shows the price range bar (253)
   CColorScheme* m_pColorScheme = nullptr;
   CFontRef* m_pTextFont = nullptr;
   CFontRef* m_pDigitFont = nullptr;

@@ -1356,6 +1356,29 @@ TEST_F(QuotePaneTest, APriceRangeSortOrdersByTheDistanceFromTheOpen) {
   EXPECT_EQ(std::vector<std::string>({"1103.TW", "1102.TW", "1101.TW"}), Order(3));
 }
 
+// The range bar is painted again at each price that moves it, also once the title set that
+// shows it replaced one that did not.
+TEST_F(QuotePaneTest, ARangeBarCellFollowsThePriceAfterTheTitleSetChanges) {
+  ASSERT_TRUE(mgr_->GetTitleMgr()->AddNewTitle("R1", "range", 0, "1,2,253,48"));
+  TestPane* pane = Open();  // its title set shows no bar
+  TestPane edited;
+  edited.settings.CopyFrom(&pane->settings);
+  edited.settings.SetTitleListID("R1");
+  pane->OnModeDataChanged(&edited.settings);
+  HeadlessPump();
+  CQuoteGridWnd* grid = pane->GetGrid(0);
+  ASSERT_NE(nullptr, grid);
+  ASSERT_EQ(253, grid->GetColumnField(2));
+  Deal(0, 1000);
+  Deal(0, 1030);
+  RECT bar{};
+  ASSERT_TRUE(grid->GetCellRect(0, 2, &bar));
+  CClientDC dc(grid);
+  dc.FillSolidRect(&bar, RGB(1, 2, 3));
+  Deal(0, 1060);
+  EXPECT_NE(RGB(1, 2, 3), dc.GetPixel(bar.left + 3, bar.top + 3));
+}
+
 // A market with warrants on two underlyings that the pane's list does not hold.
 class QuotePaneWarrantTest : public QuotePaneTest {
  protected:
