@@ -2,6 +2,7 @@
 // conversions GDI applies between monochrome and colour bitmaps.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/gdi/gdi_private.h"
@@ -418,8 +419,15 @@ BOOL PolyPatBlt(HDC hdc, DWORD rop, const POLYPATBLT* rects, DWORD count, DWORD 
   if (RopIndex(rop) == 0xF0) {
     GdiObject* last = reinterpret_cast<GdiObject*>(1);
     GdiPaint p;
+    RECT batch[16];
+    size_t n = 0;
+    auto flush = [&] {
+      GdiRasterRects(dc, p, batch, n);
+      n = 0;
+    };
     for (DWORD i = 0; i < count; ++i) {
       if (own[i] != last) {
+        flush();
         last = own[i];
         GdiBrushPaint(dc, own[i], &p);
         p.skipBg = false;
@@ -427,8 +435,10 @@ BOOL PolyPatBlt(HDC hdc, DWORD rop, const POLYPATBLT* rects, DWORD count, DWORD 
       }
       if (p.none) continue;
       const POLYPATBLT& e = rects[i];
-      GdiRasterRect(dc, p, PatSurfaceRect(dc, e.nXLeft, e.nYLeft, e.nWidth, e.nHeight));
+      batch[n++] = PatSurfaceRect(dc, e.nXLeft, e.nYLeft, e.nWidth, e.nHeight);
+      if (n == std::size(batch)) flush();
     }
+    flush();
     return TRUE;
   }
   for (DWORD i = 0; i < count; ++i)

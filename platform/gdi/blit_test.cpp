@@ -6,6 +6,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -196,6 +197,41 @@ TEST(Blit, PolyPatBltPaintsAsPatBltPerRectangle) {
   EXPECT_TRUE(PolyPatBlt(many.dc, PATCOPY, nullptr, 0, 0));
   for (HDC dc : {one.dc, many.dc}) SelectObject(dc, GetStockObject(WHITE_BRUSH));
   DeleteObject(hatch);
+}
+
+// Through a clip of one rectangle and of two, more rectangles than one call batches, in a brush
+// and the DC's.
+TEST(Blit, PolyPatBltKeepsToTheClip) {
+  Canvas one(8, 8), many(8, 8);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  for (HDC dc : {one.dc, many.dc}) SetDCBrushColor(dc, RGB(0, 128, 0));
+  std::vector<POLYPATBLT> lots;
+  for (int i = 0; i < 40; ++i)
+    lots.push_back({i % 8, i / 8, 1 + i % 3, 1 + i % 2,
+                    i % 5 == 0 ? static_cast<HBRUSH>(GetStockObject(DC_BRUSH)) : red});
+  HRGN oneRect = CreateRectRgn(1, 1, 6, 7), two = CreateRectRgn(0, 0, 3, 3);
+  HRGN lower = CreateRectRgn(4, 4, 8, 8);
+  CombineRgn(two, two, lower, RGN_OR);
+  for (HRGN clip : {oneRect, two}) {
+    for (HDC dc : {one.dc, many.dc}) {
+      SelectClipRgn(dc, nullptr);
+      PatBlt(dc, 0, 0, 8, 8, WHITENESS);
+      SelectClipRgn(dc, clip);
+    }
+    for (const POLYPATBLT& r : lots) {
+      HGDIOBJ old = SelectObject(one.dc, r.hBrush);
+      PatBlt(one.dc, r.nXLeft, r.nYLeft, r.nWidth, r.nHeight, PATCOPY);
+      SelectObject(one.dc, old);
+    }
+    ASSERT_TRUE(PolyPatBlt(many.dc, PATCOPY, lots.data(), static_cast<DWORD>(lots.size()), 0));
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) ASSERT_EQ(many.Color(x, y), one.Color(x, y)) << x << "," << y;
+    EXPECT_EQ(many.Color(7, 0), RGB(255, 255, 255));  // outside either clip
+    EXPECT_EQ(many.Color(2, 2), RGB(255, 0, 0));
+  }
+  for (HDC dc : {one.dc, many.dc}) SelectClipRgn(dc, nullptr);
+  for (HRGN r : {oneRect, two, lower}) DeleteObject(r);
+  DeleteObject(red);
 }
 
 TEST(Dib, GetAndSetBitsRoundTripInEveryOrientation) {

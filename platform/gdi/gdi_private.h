@@ -63,6 +63,8 @@ bool GdiHatchBit(int hatch, int x, int y);
 
 // Clipped painting in surface coordinates.
 void GdiRasterRect(GdiDC* dc, const GdiPaint& p, const RECT& r);
+// The same for several rectangles in one paint, the clip looked up once.
+void GdiRasterRects(GdiDC* dc, const GdiPaint& p, const RECT* rects, size_t n);
 void GdiRasterSpan(GdiDC* dc, const GdiPaint& p, int y, int x0, int x1);
 void GdiRasterPixel(GdiDC* dc, const GdiPaint& p, int x, int y);
 // Spans sorted by y (then x), possibly overlapping in a row: every pixel is painted once.

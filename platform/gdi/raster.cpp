@@ -314,6 +314,29 @@ void GdiRasterRect(GdiDC* dc, const GdiPaint& p, const RECT& r) {
   }
 }
 
+void GdiRasterRects(GdiDC* dc, const GdiPaint& p, const RECT* rects, size_t n) {
+  if (p.none || n == 0) return;
+  const GdiRegion& clip = GdiGetClip(dc);
+  if (clip.IsEmpty()) return;
+  const std::vector<RECT>& cr = clip.Rects();
+  // Within one clip rectangle a solid store needs no band search (a cell's box: four thin sides).
+  if (cr.size() != 1 || p.pat || p.mix.And(p.color) != 0) {
+    for (size_t i = 0; i < n; ++i) GdiRasterRect(dc, p, rects[i]);
+    return;
+  }
+  const RECT& c = cr[0];
+  const uint32_t pixel = p.mix.Xor(p.color);
+  GdiSurface* s = dc->surface;
+  for (size_t i = 0; i < n; ++i) {
+    const RECT& r = rects[i];
+    const int l = std::max(r.left, c.left), rt = std::min(r.right, c.right);
+    const int t = std::max(r.top, c.top), b = std::min(r.bottom, c.bottom);
+    if (l >= rt || t >= b) continue;
+    FillRectPixels(s, l, t, rt, b, pixel);
+    GdiTouch(dc, l, t, rt, b);
+  }
+}
+
 void GdiRasterSpans(GdiDC* dc, const GdiPaint& p, std::vector<GdiRegion::Span>& spans) {
   if (p.none || spans.empty()) return;
   size_t i = 0, n = spans.size();
