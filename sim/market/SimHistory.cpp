@@ -1,5 +1,7 @@
 #include "sim/market/SimHistory.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -20,6 +22,15 @@ constexpr uint64_t kWalk = 0x57414c4b, kBar = 0x424152, kMinute = 0x4d494e, kOi 
 // The days of opening gaps kept as walked: today's and the recent days' (a start's questions
 // and the minute history's days); older ones are drawn again when first asked.
 constexpr size_t kGapTailDays = 32;
+
+// The cores this process may run on: a process pinned to one walks on one thread, which the
+// machine's count of cores would have split over threads that only take turns.
+size_t UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<size_t>(CPU_COUNT(&set));
+  return std::thread::hardware_concurrency();
+}
 
 bool WalksOnItsOwn(const SimSymbolDef& d) {
   return d.kind == SIM_KIND_STOCK || d.kind == SIM_KIND_ETF || d.kind == SIM_KIND_WARRANT || d.kind == SIM_KIND_HKSTOCK ||
@@ -122,7 +133,7 @@ void SimHistory::WalkSymbols(size_t first, size_t from, size_t to) {
     if (static_cast<size_t>(d.info.index) >= first && walksOnItsOwn(d)) own.push_back(d.info.index);
   const size_t work = own.size() * (to - from);
   const size_t threads =
-      work < 200000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 8);
+      work < 200000 ? 1 : std::clamp<size_t>(UsableCores() / 2, 1, 8);
   // Walks each of the list on up to that many threads; each walk writes its symbol's lines only.
   auto walkAll = [threads](const std::vector<int>& list, const auto& walk) {
     const size_t n = std::min(threads, list.size());
