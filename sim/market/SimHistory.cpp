@@ -51,6 +51,17 @@ int32_t ClampLimits(int32_t p, int32_t upper, int32_t lower) {
   return p;
 }
 
+// Whether a valid price may lie outside a reference's limits: the limits are the valid prices
+// nearest inside the exact bounds (SimSpreadLadder::Limits), so a valid price within the bounds
+// is within the limits too, and only a day beyond them needs the ladder's limits.
+bool OutsideLimitBounds(int32_t price, int32_t reference, int pct) {
+  const int64_t ref = reference;
+  const int64_t up = ref * (100 + pct) / 100;
+  const int64_t downNum = ref * (100 - pct);
+  const int64_t down = downNum / 100 + (downNum % 100 != 0 ? 1 : 0);
+  return price > up || price < down;
+}
+
 }  // namespace
 
 SimHistory::SimHistory(const SimUniverse& universe, uint64_t seed, int32_t days, int minuteDays)
@@ -228,11 +239,15 @@ void SimHistory::WalkOwn(const int* syms, size_t count, size_t from, size_t to) 
         const SimSymbolDef& d = *w.d;
         const Day& day = w.days[o - start];
         const int32_t ref = w.prev;
-        int32_t upper = QUOTE_NOVALUE, lower = QUOTE_NOVALUE;
-        if (d.limitPct > 0) w.ladder->Limits(ref, d.limitPct, &upper, &lower);
         double move = day.move - kReversion * std::log(ref / d.base);
         if (day.jump != 0.0) move += day.jump;
-        const int32_t close = std::max(ClampLimits(w.ladder->Nearest(ref * std::exp(move)), upper, lower), w.minTick);
+        int32_t close = w.ladder->Nearest(ref * std::exp(move));
+        if (d.limitPct > 0 && OutsideLimitBounds(close, ref, d.limitPct)) {
+          int32_t upper, lower;
+          w.ladder->Limits(ref, d.limitPct, &upper, &lower);
+          close = ClampLimits(close, upper, lower);
+        }
+        close = std::max(close, w.minTick);
         w.closes->push_back(close);
         w.prev = close;
       }
