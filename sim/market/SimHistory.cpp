@@ -1,7 +1,10 @@
 #include "sim/market/SimHistory.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #include "sim/market/SimBars.h"
@@ -20,6 +23,15 @@ constexpr uint64_t kWalk = 0x57414c4b, kBar = 0x424152, kMinute = 0x4d494e, kOi 
 // and the minute history's days); older ones are drawn again when first asked.
 constexpr size_t kGapTailDays = 32;
 
+// The cores this process may run on: a process pinned to one walks on one thread, which the
+// machine's count of cores would have split over threads that only take turns.
+size_t UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<size_t>(CPU_COUNT(&set));
+  return std::thread::hardware_concurrency();
+}
+
 bool WalksOnItsOwn(const SimSymbolDef& d) {
   return d.kind == SIM_KIND_STOCK || d.kind == SIM_KIND_ETF || d.kind == SIM_KIND_WARRANT || d.kind == SIM_KIND_HKSTOCK ||
          d.kind == SIM_KIND_CNSTOCK || d.kind == SIM_KIND_CNINDEX;
@@ -37,6 +49,17 @@ int32_t ClampLimits(int32_t p, int32_t upper, int32_t lower) {
   if (upper != QUOTE_NOVALUE && p > upper) p = upper;
   if (lower != QUOTE_NOVALUE && p < lower) p = lower;
   return p;
+}
+
+// Whether a valid price may lie outside a reference's limits: the limits are the valid prices
+// nearest inside the exact bounds (SimSpreadLadder::Limits), so a valid price within the bounds
+// is within the limits too, and only a day beyond them needs the ladder's limits.
+bool OutsideLimitBounds(int32_t price, int32_t reference, int pct) {
+  const int64_t ref = reference;
+  const int64_t up = ref * (100 + pct) / 100;
+  const int64_t downNum = ref * (100 - pct);
+  const int64_t down = downNum / 100 + (downNum % 100 != 0 ? 1 : 0);
+  return price > up || price < down;
 }
 
 }  // namespace
@@ -121,7 +144,7 @@ void SimHistory::WalkSymbols(size_t first, size_t from, size_t to) {
     if (static_cast<size_t>(d.info.index) >= first && walksOnItsOwn(d)) own.push_back(d.info.index);
   const size_t work = own.size() * (to - from);
   const size_t threads =
-      work < 200000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 8);
+      work < 200000 ? 1 : std::clamp<size_t>(UsableCores() / 2, 1, 8);
   // Walks each of the list on up to that many threads; each walk writes its symbol's lines only.
   auto walkAll = [threads](const std::vector<int>& list, const auto& walk) {
     const size_t n = std::min(threads, list.size());
@@ -136,7 +159,12 @@ void SimHistory::WalkSymbols(size_t first, size_t from, size_t to) {
       });
     for (std::thread& th : pool) th.join();
   };
-  walkAll(own, [this, from, to](int sym) { WalkOwn(sym, from, to); });
+  std::vector<int> groups;
+  for (size_t g = 0; g * kWalkGroup < own.size(); ++g) groups.push_back(static_cast<int>(g));
+  walkAll(groups, [this, &own, from, to](int g) {
+    const size_t at = static_cast<size_t>(g) * kWalkGroup;
+    WalkOwn(own.data() + at, std::min(kWalkGroup, own.size() - at), from, to);
+  });
   // An index of members that all walk on their own depends on nothing else, so those are walked
   // side by side; an index with any other member (an index of indices) follows them, in the
   // universe's order.
@@ -153,39 +181,98 @@ void SimHistory::WalkSymbols(size_t first, size_t from, size_t to) {
     if (d.kind == SIM_KIND_FUTURE && static_cast<size_t>(d.info.index) >= first) WalkFuture(d, from, to);
 }
 
-void SimHistory::WalkOwn(int sym, size_t from, size_t to) {
-  const SimSymbolDef& d = u_.At(sym);
-  SimCloseSeries& closes = closes_[static_cast<size_t>(sym)];
-  std::vector<float>& gaps = gaps_[static_cast<size_t>(sym)];
-  closes.reserve(to);
-  if (to > gapTailFrom_) gaps.reserve(to - gapTailFrom_);
-  SimRandom& rng = walk_[static_cast<size_t>(sym)];
-  const SimSpreadLadder& ladder = u_.Ladder(sym);
-  const std::vector<double>& factorClose = factorClose_[d.factor];
-  for (size_t o = from; o < to; ++o) {
-    const float gap = static_cast<float>(0.35 * d.vol * rng.Normal());
-    if (o >= gapTailFrom_) gaps.push_back(gap);
-    const int32_t ref = o == 0 ? ladder.Nearest(d.base) : closes[o - 1];
-    int32_t upper = QUOTE_NOVALUE, lower = QUOTE_NOVALUE;
-    if (d.limitPct > 0) ladder.Limits(ref, d.limitPct, &upper, &lower);
-    const double z = rng.Normal();
-    const double jumpDraw = rng.Uniform(), jumpSize = rng.Uniform(), jumpSign = rng.Uniform();
-    double move = d.beta * factorClose[o] + gap + 0.94 * d.vol * z - kReversion * std::log(ref / d.base);
-    if (d.kind != SIM_KIND_CNINDEX && jumpDraw < kJumpChance) move += (jumpSign < 0.5 ? -1 : 1) * (0.06 + 0.08 * jumpSize);
-    int32_t close = ClampLimits(ladder.Nearest(ref * std::exp(move)), upper, lower);
-    closes.push_back(std::max(close, MinTick(ladder)));
+void SimHistory::WalkOwn(const int* syms, size_t count, size_t from, size_t to) {
+  // A day's close hangs on the day before (the reference, its limits, the pull toward the
+  // symbol's level): a chain of divisions, a logarithm and an exponential in which the processor
+  // waits on each step. The day's draws never hang on the prices, so they are drawn first, a
+  // stretch of days at a time, in the stream's own order; then the chains of a group of symbols
+  // are walked day by day side by side, so that one's runs while another's waits.
+  struct Day {
+    double move;  // the day's move before the pull toward the level: factor, gap and noise
+    double jump;  // 0 on a day without a jump
+  };
+  struct Walk {
+    const SimSymbolDef* d;
+    SimCloseSeries* closes;
+    const SimSpreadLadder* ladder;
+    int32_t minTick;
+    int32_t prev;  // the close of the day before the walked one
+    Day days[kWalkStretch];
+  };
+  std::unique_ptr<Walk[]> walks(new Walk[kWalkGroup]);
+  count = std::min(count, kWalkGroup);
+  for (size_t k = 0; k < count; ++k) {
+    const int sym = syms[k];
+    const SimSymbolDef& d = u_.At(sym);
+    Walk& w = walks[k];
+    w.d = &d;
+    w.closes = &closes_[static_cast<size_t>(sym)];
+    w.ladder = &u_.Ladder(sym);
+    w.minTick = MinTick(*w.ladder);
+    w.closes->reserve(to);
+    if (to > gapTailFrom_) gaps_[static_cast<size_t>(sym)].reserve(to - gapTailFrom_);
+    w.prev = from == 0 ? w.ladder->Nearest(d.base) : (*w.closes)[from - 1];
   }
-  closes.Trim();
+  for (size_t start = from; start < to; start += kWalkStretch) {
+    const size_t end = std::min(to, start + kWalkStretch);
+    for (size_t k = 0; k < count; ++k) {
+      Walk& w = walks[k];
+      const SimSymbolDef& d = *w.d;
+      const int sym = syms[k];
+      SimRandom& rng = walk_[static_cast<size_t>(sym)];
+      std::vector<float>& gaps = gaps_[static_cast<size_t>(sym)];
+      const std::vector<double>& factorClose = factorClose_[d.factor];
+      for (size_t o = start; o < end; ++o) {
+        const float gap = static_cast<float>(0.35 * d.vol * rng.Normal());
+        if (o >= gapTailFrom_) gaps.push_back(gap);
+        const double z = rng.Normal();
+        const double jumpDraw = rng.Uniform(), jumpSize = rng.Uniform(), jumpSign = rng.Uniform();
+        Day& day = w.days[o - start];
+        day.move = d.beta * factorClose[o] + gap + 0.94 * d.vol * z;
+        day.jump = d.kind != SIM_KIND_CNINDEX && jumpDraw < kJumpChance ? (jumpSign < 0.5 ? -1 : 1) * (0.06 + 0.08 * jumpSize)
+                                                                       : 0.0;
+      }
+    }
+    for (size_t o = start; o < end; ++o) {
+      for (size_t k = 0; k < count; ++k) {
+        Walk& w = walks[k];
+        const SimSymbolDef& d = *w.d;
+        const Day& day = w.days[o - start];
+        const int32_t ref = w.prev;
+        double move = day.move - kReversion * std::log(ref / d.base);
+        if (day.jump != 0.0) move += day.jump;
+        int32_t close = w.ladder->Nearest(ref * std::exp(move));
+        if (d.limitPct > 0 && OutsideLimitBounds(close, ref, d.limitPct)) {
+          int32_t upper, lower;
+          w.ladder->Limits(ref, d.limitPct, &upper, &lower);
+          close = ClampLimits(close, upper, lower);
+        }
+        close = std::max(close, w.minTick);
+        w.closes->push_back(close);
+        w.prev = close;
+      }
+    }
+  }
+  for (size_t k = 0; k < count; ++k) walks[k].closes->Trim();
 }
 
 void SimHistory::WalkIndex(const SimSymbolDef& d, size_t from, size_t to) {
-  // An index opens from its members: its own gap is always 0, and none is kept.
+  // An index opens from its members: its own gap is always 0, and none is kept. Its close is
+  // IndexValue's sum, in member order, of each member's weight times its close; the sums of a
+  // stretch of days are gathered member by member, each member's closes read in their order.
   SimCloseSeries& closes = closes_[static_cast<size_t>(d.info.index)];
   closes.reserve(to);
-  std::vector<int32_t> prices(d.members.size());
-  for (size_t o = from; o < to; ++o) {
-    for (size_t i = 0; i < d.members.size(); ++i) prices[i] = closes_[static_cast<size_t>(d.members[i])][o];
-    closes.push_back(IndexValue(d, prices.data()));
+  constexpr size_t kStretch = 512;
+  double sums[kStretch];
+  for (size_t start = from; start < to; start += kStretch) {
+    const size_t n = std::min(to, start + kStretch) - start;
+    std::fill(sums, sums + n, 0.0);
+    for (size_t i = 0; i < d.members.size(); ++i) {
+      const SimCloseSeries& member = closes_[static_cast<size_t>(d.members[i])];
+      const double weight = d.memberWeights[i];
+      for (size_t j = 0; j < n; ++j) sums[j] += weight * member[start + j];
+    }
+    for (size_t j = 0; j < n; ++j) closes.push_back(static_cast<int32_t>(std::llround(sums[j] * d.indexScale)));
   }
   closes.Trim();
 }

@@ -89,7 +89,8 @@ class SimHistory {
   void WalkSymbols(size_t first, size_t from, size_t to);
   // The walks of days [from, to) (offsets from the first day): a symbol with a walk of its own,
   // an index from its members, a future from its index.
-  void WalkOwn(int sym, size_t from, size_t to);
+  void WalkOwn(const int* syms, size_t count, size_t from, size_t to);  // up to kWalkGroup symbols
+  static constexpr size_t kWalkGroup = 4, kWalkStretch = 256;
   void WalkIndex(const SimSymbolDef& d, size_t from, size_t to);
   void WalkFuture(const SimSymbolDef& d, size_t from, size_t to);
   QuoteBar ModelBar(int sym, int32_t days) const;

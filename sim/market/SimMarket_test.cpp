@@ -4,6 +4,8 @@
 #include "sim/market/SimMarket.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <mutex>
 #include <set>
@@ -1000,9 +1003,25 @@ TEST(SimHistoryStorage, EveryValueServedIsTheOneOfTheHistoryKeptWhole) {
   SimHistory pastFirst(universe, 7, today, 20);
   for (const SimSymbolDef& s : universe.Symbols()) EXPECT_EQ(pastFirst.Gap(s.info.index, pastFirst.FirstDays()),
                                                              history.Gap(s.info.index, history.FirstDays()));
+  // A third walked where only one core may run it (a process pinned to a core): on one thread,
+  // not split over several.
+  std::unique_ptr<SimHistory> oneCore;
+  std::thread([&] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &set)) ++first;
+    CPU_ZERO(&set);
+    CPU_SET(first, &set);
+    ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof set, &set), 0);
+    oneCore = std::make_unique<SimHistory>(universe, 7, today, 20);
+  }).join();
+  ASSERT_NE(oneCore, nullptr);
   constexpr uint64_t kKeptWhole = 5934865289461665218ull;
   EXPECT_EQ(HistoryDigest(history, universe, today, later), kKeptWhole);
   EXPECT_EQ(HistoryDigest(pastFirst, universe, today, later), kKeptWhole);
+  EXPECT_EQ(HistoryDigest(*oneCore, universe, today, later), kKeptWhole);
 }
 
 TEST(SimMarketLimits, PricesKeepToLaddersAndLimitsOverManySeeds) {
