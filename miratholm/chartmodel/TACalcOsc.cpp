@@ -564,16 +564,19 @@ namespace {
 // MACD's steps over bars [a, until), all dated, the averages in registers: a function of its own,
 // every pointer in a register and restrict (a store to a line aliases no price and no other
 // line), so the loop is the chain of the three averages and little besides: eight bars a turn,
-// the lines' cache lines asked for once a turn. With `derived` the block reads lines 0, 2 and 5
-// from the others, and only lines 1, 3 and 4 are written; with `priced` every bar has its three
-// prices (none is the marker) and the price needs no test. Answers `until`.
+// the lines' cache lines asked for once a turn, bar b's at ahead[k] + b for lines 1, 3 and 4 (k
+// 0, 1, 2). With `derived` the block reads lines 0, 2 and 5 from the others, and only lines 1,
+// 3 and 4 are written; with `priced` every bar has its three prices (none is the marker) and the
+// price needs no test. Answers `until`.
 template <bool derived, bool priced>
 [[gnu::noinline]] int MacdSteps(const int* __restrict low, const int* __restrict close, const int* __restrict high,
                                 int a, int until, const TASmoothing fast, const TASmoothing slow,
                                 const TASmoothing signal, double& fOut, double& sOut, double& gOut,
                                 double* __restrict difs, double* __restrict signals, double* __restrict bars3,
-                                double* __restrict fasts, double* __restrict slows, double* __restrict signals5) {
+                                double* __restrict fasts, double* __restrict slows, double* __restrict signals5,
+                                const double* const* ahead) {
   double f = fOut, s = sOut, g = gOut;
+  const double *ahead1 = ahead[0], *ahead3 = ahead[1], *ahead4 = ahead[2];
   const double fk = fast.keep, ft = fast.take, sk = slow.keep, st = slow.take, gk = signal.keep, gt = signal.take;
   const auto step = [&](int b) {
     // TAGetPrice's weighted price (L + 2C + H) / 4, in its integer sums (the marker only where
@@ -599,9 +602,9 @@ template <bool derived, bool priced>
   // The lines' cache lines are asked for well ahead, or the stores to lines not yet read in
   // fill the processor's store queue and hold up the bars behind them.
   for (; b + 8 <= until; b += 8) {
-    __builtin_prefetch(signals + b + 64, 1);
-    __builtin_prefetch(fasts + b + 64, 1);
-    __builtin_prefetch(slows + b + 64, 1);
+    __builtin_prefetch(ahead1 + b, 1);
+    __builtin_prefetch(ahead3 + b, 1);
+    __builtin_prefetch(ahead4 + b, 1);
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) step(b + j);
   }
@@ -610,6 +613,14 @@ template <bool derived, bool priced>
   sOut = s;
   gOut = g;
   return until > a ? until : a;
+}
+
+// Line `line`'s column of the block whose first row is `row`, found from the row's address alone:
+// nothing of the block is read, so asking for its lines waits on nothing.
+const double* BlockColumn(const CTAOutputTable& out, int row, unsigned line) {
+  using Block = CTAOutputTable::Block;
+  return reinterpret_cast<const double*>(reinterpret_cast<const char*>(out.GetAt(row)) - offsetof(Block, rowPlaces) +
+                                         offsetof(Block, columns) + line * sizeof(Block::columns[0]));
 }
 
 }  // namespace
@@ -651,13 +662,23 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
         double* const signals5 = r.columns[5] - first;
         const int a0 = a;
         CTAOutputTable::WillMark(r, a - first, stop - first);
+        // The steps ask for the next block's lines a whole block ahead (its row i as they step
+        // this block's row i): a block's columns lie far from the one before, on pages of their
+        // own, where the processor's prefetching starts again from nothing, and lines asked for
+        // a few bars ahead came too late at every block's start (a sixth slower than the same
+        // steps over one long array each). The last block asks for its own lines 64 bars ahead.
+        const double* ahead[3] = {signals + 64, fasts + 64, slows + 64};
+        if (stop < end && c.dated > stop) {
+          const unsigned lines[3] = {1, 3, 4};
+          for (int k = 0; k < 3; ++k) ahead[k] = BlockColumn(out, stop, lines[k]) - first;
+        }
         // Bars below c.dated all have dates: their dates are not read (a loop of its own).
         for (int until = std::min(stop, c.dated);;) {
           const bool priced = until <= std::min({c.priced[0], c.priced[1], c.priced[2]});
           const auto run = derive ? (priced ? MacdSteps<true, true> : MacdSteps<true, false>)
                                   : (priced ? MacdSteps<false, true> : MacdSteps<false, false>);
           a = run(c.low, c.close, c.high, a, until, fast, slow, signal, f, s, g, difs, signals, bars3, fasts, slows,
-                  signals5);
+                  signals5, ahead);
           if (a >= stop || c.date[a] <= 0) break;
           until = a + 1;
         }
