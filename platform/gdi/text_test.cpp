@@ -42,6 +42,13 @@ class TextTest : public ::testing::Test {
   }
   void Clear() { surface_.Clear(kWhite); }
   uint32_t Px(int x, int y) const { return surface_.Row(y)[x]; }
+  // The surface's top `rows` rows, row by row.
+  std::vector<uint32_t> Rows(int rows) const {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < 200; ++x) px.push_back(Px(x, y));
+    return px;
+  }
   // Bounding box of the ink within `area` (whole surface by default); empty when none.
   RECT Ink(RECT area = {0, 0, 200, 100}, int* count = nullptr) const {
     RECT box = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
@@ -479,9 +486,7 @@ TEST_F(TextTest, TextDrawnAgainLeavesTheSamePixels) {
       RECT cell = {0, 40, 190, 70};
       DrawTextA(dc_, t.c_str(), (int)t.size(), &cell, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
       SelectClipRgn(dc_, nullptr);
-      std::vector<uint32_t> px;
-      for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 200; ++x) px.push_back(Px(x, y));
+      const std::vector<uint32_t> px = Rows(100);
       if (round == 0) {
         int ink = 0;
         Ink(RECT{0, 0, 200, 100}, &ink);
@@ -529,10 +534,7 @@ TEST_F(TextTest, TextDrawnAgainOverItsBackgroundLeavesTheBlendedPixels) {
     RECT cell = {0, 10, 190, 40};
     DrawTextA(dc_, t.c_str(), (int)t.size(), &cell, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
     SelectClipRgn(dc_, nullptr);
-    std::vector<uint32_t> px;
-    for (int y = 0; y < 50; ++y)
-      for (int x = 0; x < 200; ++x) px.push_back(Px(x, y));
-    return px;
+    return Rows(50);
   };
   // Twice over, so that the looks' kept pixels are taken, replaced (more looks than a run keeps)
   // and made again.

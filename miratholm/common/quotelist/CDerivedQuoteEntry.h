@@ -78,11 +78,6 @@ class CDerivedQuoteEntry {
 
   // Row updates: re-format the cells (only onlyField's when onlyField >= 1), keep the unchanged
   // ones, mark and store the changed ones; 1 when a cell changed.
-  // Whether the row's last update changed cell i. A cell marked by an earlier update and left
-  // as it was shows what it showed: only these need painting after an update.
-  BOOL IsItemUpdated(int i) const {
-    return i >= 0 && static_cast<size_t>(i) < m_updated.size() && m_updated[static_cast<size_t>(i)];
-  }
   int UpdateForQuoteList(CStockKey* key, CStockKey* spotKey, double spotValue, CColumnWidthTracker* tracker,
                          BOOL force, int onlyField, CTime time, CStockKey* relatedKey = nullptr,
                          const std::function<int(CStockKey*, CString*)>* refValue = nullptr);
@@ -91,6 +86,11 @@ class CDerivedQuoteEntry {
   int UpdateForOptionChain(CStockKey* key, CStockKey* spotKey, CColumnWidthTracker* tracker, int value114,
                            int value151, const CString& text114, const CString& text151, BOOL force, int onlyField,
                            double spotValue, CTime time);
+  // Whether the row's last update changed cell i. A cell marked by an earlier update and left
+  // as it was shows what it showed: only these need painting after an update.
+  BOOL IsItemUpdated(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < m_updated.size() && m_updated[static_cast<size_t>(i)];
+  }
 
  private:
   class KeyReads;

@@ -307,22 +307,26 @@ BOOL CQuoteGridWnd::MoveCursorUp() {
 
 BOOL CQuoteGridWnd::RedrawChangedCell(int listRow) { return RedrawChangedRows(&listRow, 1); }
 
-BOOL CQuoteGridWnd::RedrawChangedRows(const int* listRows, size_t count) {
-  CDerivedQuoteCache* cache = m_pHost ? m_pHost->GetDerivedCache() : nullptr;
-  if (!cache) return FALSE;
-  // Every marked cell of the rows: one update changes price, change and volume together, and one
-  // notification several rows.
+namespace {
+// List rows as rows of a grid whose first shown list row is `first`.
+std::vector<int> VisibleRowsOf(const int* listRows, size_t count, int first) {
   std::vector<int> rows;
   rows.reserve(count);
-  for (size_t n = 0; n < count; ++n) rows.push_back(listRows[n] - m_nFirstRow);
-  return RepaintRowCells(rows, [](int, CDerivedQuoteEntry* entry, int item) { return entry->GetItem(item)->GetValue() != 0; });
+  for (size_t n = 0; n < count; ++n) rows.push_back(listRows[n] - first);
+  return rows;
+}
+}  // namespace
+
+BOOL CQuoteGridWnd::RedrawChangedRows(const int* listRows, size_t count) {
+  // Every marked cell of the rows: one update changes price, change and volume together, and one
+  // notification several rows.
+  return RepaintRowCells(VisibleRowsOf(listRows, count, m_nFirstRow),
+                         [](int, CDerivedQuoteEntry* entry, int item) { return entry->GetItem(item)->GetValue() != 0; });
 }
 
 BOOL CQuoteGridWnd::RedrawUpdatedRows(const int* listRows, size_t count) {
-  std::vector<int> rows;
-  rows.reserve(count);
-  for (size_t n = 0; n < count; ++n) rows.push_back(listRows[n] - m_nFirstRow);
-  return RepaintRowCells(rows, [](int, CDerivedQuoteEntry* entry, int item) { return entry->IsItemUpdated(item) != FALSE; });
+  return RepaintRowCells(VisibleRowsOf(listRows, count, m_nFirstRow),
+                         [](int, CDerivedQuoteEntry* entry, int item) { return entry->IsItemUpdated(item) != FALSE; });
 }
 
 BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
