@@ -327,15 +327,15 @@ namespace {
 
 // EMA's steps over bars [a, until), every one dated with its price, from the average `prev`: every
 // pointer restrict (a store to the line aliases no price), the line's cache lines asked for well
-// ahead of its stores (on a long table they were last written when the rows were prepared), the
-// chain of multiplies and adds alone. Stops at a bar whose average before it reads the marker, as
-// the bar-by-bar loop does. Answers the first bar not stepped.
+// ahead of its stores (on a long table they were last written when the rows were prepared), bar
+// b's at ahead + b, the chain of multiplies and adds alone. Stops at a bar whose average before
+// it reads the marker, as the bar-by-bar loop does. Answers the first bar not stepped.
 [[gnu::noinline]] int EmaSteps(const int* __restrict price, int a, int until, const TASmoothing smooth, double& prev,
-                               double* __restrict avgs) {
+                               double* __restrict avgs, const double* ahead) {
   double e = prev;
   const double keep = smooth.keep, take = smooth.take;
   for (; a < until && TAHasValue(e); ++a) {
-    if ((a & 7) == 0) __builtin_prefetch(avgs + a + 128, 1);
+    if ((a & 7) == 0) __builtin_prefetch(ahead + a, 1);
     e = keep * e + take * static_cast<double>(price[a]);
     avgs[a] = e;
   }
@@ -378,7 +378,14 @@ BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
             // Below the first undated bar and the first missing price: in a function of its own.
             const int* const price = kType == 0 ? c.close : kType == 1 ? c.high : c.low;
             const int until = std::min({stop, c.dated, c.priced[kType == 0 ? 2 : kType == 1 ? 0 : 1]});
-            if (a < until) a = EmaSteps(price, a, until, smooth, prev, avgs);
+            // The steps ask for the next block's line a whole block ahead (its row i as they
+            // step this block's row i): a block's column lies far from the one before, where the
+            // processor's prefetching starts again, and lines asked for a few bars ahead came
+            // too late at every block's start. The last block asks for its own 128 bars ahead.
+            CTAOutputTable::WillMark(r, a - first, stop - first);
+            const double* ahead = avgs + 128;
+            if (stop < end && c.dated > stop) ahead = out.BlockColumn(stop, 0) - first;
+            if (a < until) a = EmaSteps(price, a, until, smooth, prev, avgs, ahead);
           }
           for (const int dated = c.dated; a < stop && (a < dated || c.date[a] > 0) && TAHasValue(prev); ++a) {
             prev = smooth.Step(prev, PriceOf<kType>(c, a));

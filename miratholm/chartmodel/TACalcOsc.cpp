@@ -354,10 +354,12 @@ struct KdScratch {
   }
 };
 
+// K's and D's lines of bar b are asked for at ahead[0] + b and ahead[1] + b as the chain steps
+// bar b (see CalcStochastic).
 template <bool withJ>
 void KdStretch(const int* __restrict high, const int* __restrict low, const int* __restrict close, int a, int stop,
                int n, int jForm, const TASmoothing third, double& kOut, double& dOut, double* __restrict ks,
-               double* __restrict ds, double* __restrict js, KdScratch& scratch) {
+               double* __restrict ds, double* __restrict js, KdScratch& scratch, const double* const* ahead) {
   const int base = a - n + 1, len = stop - base, m = stop - a;
   double* hi = scratch.Array(0);
   double* lo = scratch.Array(1);
@@ -395,7 +397,12 @@ void KdStretch(const int* __restrict high, const int* __restrict low, const int*
     rsv[i] = wh != wl ? (closes[i] - wl) / (wh - wl) * 100 : 50;
   }
   double k0 = kOut, d0 = dOut;
+  const double *aheadK = ahead[0] + a, *aheadD = ahead[1] + a;
   for (int i = 0; i < m; ++i) {
+    if ((i & 7) == 0) {
+      __builtin_prefetch(aheadK + i, 1);
+      __builtin_prefetch(aheadD + i, 1);
+    }
     const double k = third.Step(k0, rsv[i]);
     const double d = third.Step(d0, k);
     ks[a + i] = k;
@@ -412,10 +419,10 @@ void KdStretch(const int* __restrict high, const int* __restrict low, const int*
 template <bool withJ>
 [[gnu::noinline]] void KdSteps(const int* high, const int* low, const int* close, int a, int stop, int n, int jForm,
                                const TASmoothing third, double& kOut, double& dOut, double* ks, double* ds,
-                               double* js, KdScratch& scratch) {
+                               double* js, KdScratch& scratch, const double* const* ahead) {
   for (int b = a; b < stop; b += KdScratch::kStretch)
     KdStretch<withJ>(high, low, close, b, std::min(stop, b + KdScratch::kStretch), n, jForm, third, kOut, dOut, ks,
-                     ds, js, scratch);
+                     ds, js, scratch, ahead);
 }
 
 BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int from, int to,
@@ -448,12 +455,20 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
     if (blocks && form != Stochastic::RSVK && runCarried == first - 1 && first >= n - 1 && first >= 1 &&
         stop - first >= 64 && stop <= std::min({c.dated, c.priced[0], c.priced[1]})) {
       double k0 = runCarry[0], d0 = runCarry[1];
+      // The value bytes' lines come in while the passes run, and the chain asks for the next
+      // block's K and D lines a whole block ahead (its row i as it steps this block's row i): a
+      // block's columns lie far from the one before, where the processor's prefetching starts
+      // again. The last block asks for its own lines 64 bars ahead.
+      CTAOutputTable::WillMark(r, 0, stop - first);
+      const double* ahead[2] = {r.columns[0] - first + 64, r.columns[1] - first + 64};
+      if (stop < end && c.dated > stop)
+        for (unsigned k = 0; k < 2; ++k) ahead[k] = out.BlockColumn(stop, k) - first;
       if (form == Stochastic::J)
         KdSteps<true>(c.high, c.low, c.close, first, stop, n, jForm, third, k0, d0, r.columns[0] - first,
-                      r.columns[1] - first, r.columns[2] - first, scratch);
+                      r.columns[1] - first, r.columns[2] - first, scratch, ahead);
       else
         KdSteps<false>(c.high, c.low, c.close, first, stop, n, jForm, third, k0, d0, r.columns[0] - first,
-                       r.columns[1] - first, r.columns[2] - first, scratch);
+                       r.columns[1] - first, r.columns[2] - first, scratch, ahead);
       CTAOutputTable::WrittenRows(r, 0, stop - first, 3, form == Stochastic::J ? 7u : 3u);
       carry[0] = k0;
       carry[1] = d0;
@@ -615,14 +630,6 @@ template <bool derived, bool priced>
   return until > a ? until : a;
 }
 
-// Line `line`'s column of the block whose first row is `row`, found from the row's address alone:
-// nothing of the block is read, so asking for its lines waits on nothing.
-const double* BlockColumn(const CTAOutputTable& out, int row, unsigned line) {
-  using Block = CTAOutputTable::Block;
-  return reinterpret_cast<const double*>(reinterpret_cast<const char*>(out.GetAt(row)) - offsetof(Block, rowPlaces) +
-                                         offsetof(Block, columns) + line * sizeof(Block::columns[0]));
-}
-
 }  // namespace
 
 BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from, int to) {
@@ -670,7 +677,7 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
         const double* ahead[3] = {signals + 64, fasts + 64, slows + 64};
         if (stop < end && c.dated > stop) {
           const unsigned lines[3] = {1, 3, 4};
-          for (int k = 0; k < 3; ++k) ahead[k] = BlockColumn(out, stop, lines[k]) - first;
+          for (int k = 0; k < 3; ++k) ahead[k] = out.BlockColumn(stop, lines[k]) - first;
         }
         // Bars below c.dated all have dates: their dates are not read (a loop of its own).
         for (int until = std::min(stop, c.dated);;) {

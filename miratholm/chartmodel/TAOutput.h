@@ -241,6 +241,9 @@ class CTAOutputTable {
     for (int i = i0; i < i1; i += 64) __builtin_prefetch(r.set + i, 1);
   }
   static unsigned CountOf(const Run& r, int i) { return r.block->CountAt(static_cast<size_t>(r.at + i)); }
+  // Line `line`'s column of the block whose first row is `row` (inside the table), found from the
+  // row's address alone: nothing of the block is read, so asking for its lines waits on nothing.
+  inline const double* BlockColumn(int row, unsigned line) const;
   // Written for rows [i0, i1) of the run, each with the same lines.
   static void WrittenRows(const Run& r, int i0, int i1, unsigned count, unsigned bits) {
     if (count > r.countFloor) RaiseRows(r, i0, i1, count);
@@ -447,6 +450,11 @@ inline double CTAOutputLine::GetValue(unsigned line) const {
   return b->Holds(i, line) ? m_more[line - kInline] : TA_NO_VALUE;
 }
 // A table's own rows are always in their blocks: these go to the columns without the row.
+inline const double* CTAOutputTable::BlockColumn(int row, unsigned line) const {
+  return reinterpret_cast<const double*>(reinterpret_cast<const char*>(GetAt(row)) - offsetof(Block, rowPlaces) +
+                                         offsetof(Block, columns) + line * sizeof(Block::columns[0]));
+}
+
 inline double CTAOutputTable::ValueAt(int index, unsigned line) const {
   if (index < 0 || index >= m_count) return TA_NO_VALUE;
   const Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
