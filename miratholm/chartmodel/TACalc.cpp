@@ -492,12 +492,14 @@ inline double ExactSigma(int64_t spread, double perBar) { return std::sqrt(stati
 // restrict (a store to a line aliases no close), two bars a register: their sums and spreads
 // taken one after the other (each bar's window from the one before), then the divisions, roots
 // and steps of both at once, the same operations as the bar-by-bar loop. With `writeMiddle` the
-// middle line is written too (else the block reads it from the sum). Answers the first bar not
-// stepped (an odd last one is left to the caller).
+// middle line is written too (else the block reads it from the sum). The lines of bar b are asked
+// for at ahead[j] + b (upper, middle, lower, sum). Answers the first bar not stepped (an odd last
+// one is left to the caller).
 template <bool writeMiddle>
 [[gnu::noinline]] int BandSteps(const int* __restrict close, int i, int stop, int n, int64_t& sxOut,
                                 int64_t& sxxOut, double upStep, double downStep, double* __restrict upper,
-                                double* __restrict middle, double* __restrict lower, double* __restrict sums) {
+                                double* __restrict middle, double* __restrict lower, double* __restrict sums,
+                                const double* const* ahead) {
   int64_t sx = sxOut, sxx = sxxOut;
   const __m128d counts = _mm_set1_pd(n), perBars = _mm_set1_pd(1.0 / n);
   const __m128d ups = _mm_set1_pd(upStep), downs = _mm_set1_pd(downStep);
@@ -505,10 +507,10 @@ template <bool writeMiddle>
   for (; i + 2 <= stop; i += 2) {
     if ((i & 7) == 0) {
       // The lines' cache lines asked for well ahead of the stores (once a line of eight bars).
-      __builtin_prefetch(upper + i + 64, 1);
-      __builtin_prefetch(lower + i + 64, 1);
-      __builtin_prefetch(sums + i + 64, 1);
-      if constexpr (writeMiddle) __builtin_prefetch(middle + i + 64, 1);
+      __builtin_prefetch(ahead[0] + i, 1);
+      __builtin_prefetch(ahead[2] + i, 1);
+      __builtin_prefetch(ahead[3] + i, 1);
+      if constexpr (writeMiddle) __builtin_prefetch(ahead[1] + i, 1);
     }
     const int64_t x0 = close[i], g0 = close[i - n + 1];
     sx += x0;
@@ -610,8 +612,16 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
           double* const middle = r.columns[1] - first;
           double* const lower = r.columns[2] - first;
           double* const sums = r.columns[sumLine] - first;
+          // The value bytes' lines come in while the steps run, and the steps ask for the next
+          // block's lines a whole block ahead (its row i as they step this block's row i): a
+          // block's columns lie far from the one before, where the processor's prefetching
+          // starts again. The last block asks for its own lines 64 bars ahead.
+          CTAOutputTable::WillMark(r, i0 - first, stop - first);
+          const double* ahead[4] = {upper + 64, middle + 64, lower + 64, sums + 64};
+          if (stop < end && c.dated > stop)
+            for (unsigned j = 0; j < 4; ++j) ahead[j] = out.BlockColumn(stop, j == 3 ? sumLine : j) - first;
           i = (deriveMiddle ? BandSteps<false> : BandSteps<true>)(c.close, i, stop, n, sx, sxx, upStep, downStep,
-                                                                  upper, middle, lower, sums);
+                                                                  upper, middle, lower, sums, ahead);
         }
 #endif
         for (; i < stop; ++i) {
