@@ -212,9 +212,25 @@ bool GdiBlit(GdiDC* dst, int dx, int dy, int dw, int dh, const GdiBlitSource* sr
     return (p & 0xFFFFFF) == srcBk ? 0xFFFFFFu : 0u;      // the background colour becomes white
   };
   int mode = dst->st.stretchMode;
+  const std::vector<RECT>& rs = clip.Rects();
+
+  if (ri == 0xCC && !stretch && !mirrorX && !mirrorY && !convert) {
+    // A plain copy (every off-screen picture shown in a window): rows straight from the source.
+    for (size_t ci = clip.FirstBandAtOrBelow(drect.top); ci < rs.size(); ++ci) {
+      const RECT& c = rs[ci];
+      if (c.top >= drect.bottom) break;
+      const int x0 = std::max(drect.left, c.left), x1 = std::min(drect.right, c.right);
+      if (x0 >= x1) continue;
+      const int y0 = std::max(drect.top, c.top), y1 = std::min(drect.bottom, c.bottom);
+      GdiTouch(dst, x0, y0, x1, y1);
+      const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
+      for (int y = y0; y < y1; ++y)
+        std::memcpy(dst->surface->Row(y) + x0, ss->Row(sy + y - DY) + sx + (x0 - DX), bytes);
+    }
+    return true;
+  }
 
   thread_local std::vector<uint32_t> srow, prow;
-  const std::vector<RECT>& rs = clip.Rects();
   for (size_t ci = clip.FirstBandAtOrBelow(drect.top); ci < rs.size(); ++ci) {
     const RECT& c = rs[ci];
     if (c.top >= drect.bottom) break;
