@@ -360,6 +360,12 @@ namespace {
 
 // A PatBlt rectangle in the surface's pixels, its sides in order whatever the signs of w and h.
 RECT PatSurfaceRect(GdiDC* dc, int x, int y, int w, int h) {
+  if (!dc->xformValid) GdiUpdateXform(dc);
+  if (dc->xformIdentityScale) {
+    // Unscaled (every window and off-screen DC the program paints): a move, no rounding.
+    const int l = x + dc->offX + dc->originX, t = y + dc->offY + dc->originY;
+    return RECT{w < 0 ? l + w : l, h < 0 ? t + h : t, w < 0 ? l : l + w, h < 0 ? t : t + h};
+  }
   POINT a = GdiToDevice(dc, x, y), b = GdiToDevice(dc, x + w, y + h);
   return RECT{std::min(a.x, b.x) + dc->originX, std::min(a.y, b.y) + dc->originY, std::max(a.x, b.x) + dc->originX,
               std::max(a.y, b.y) + dc->originY};
@@ -438,16 +444,25 @@ BOOL PolyPatBlt(HDC hdc, DWORD rop, const POLYPATBLT* rects, DWORD count, DWORD 
     RECT batch[16];
     size_t n = 0;
     auto flush = [&] {
-      GdiRasterRects(dc, p, batch, n);
+      if (n) GdiRasterRects(dc, p, batch, n);
       n = 0;
     };
     for (DWORD i = 0; i < count; ++i) {
       if (own[i] != last) {
         flush();
         last = own[i];
-        GdiBrushPaint(dc, own[i], &p);
-        p.skipBg = false;
-        p.SetRop2(R2_COPYPEN);
+        GdiObject* o = own[i] ? own[i] : dc->st.brush;
+        if (o && o->kind == OBJ_BRUSH && static_cast<GdiBrush*>(o)->style == BS_SOLID) {
+          // A solid brush copied is its pixel alone (the sides of the boxes this call is for).
+          const auto* b = static_cast<GdiBrush*>(o);
+          p = GdiPaint();
+          p.none = false;
+          p.color = GdiDCPixel(dc, GdiIsDCBrush(b) ? dc->st.dcBrushColor : b->color);
+        } else {
+          GdiBrushPaint(dc, own[i], &p);
+          p.skipBg = false;
+          p.SetRop2(R2_COPYPEN);
+        }
       }
       if (p.none) continue;
       const POLYPATBLT& e = rects[i];
