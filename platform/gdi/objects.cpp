@@ -399,13 +399,6 @@ HGDIOBJ Swap(GdiObject*& slot, GdiObject* o) {
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
   GdiDC* dc = GdiGetDC(hdc);
-  // The object already selected: the DC's selection keeps it alive, so its handle is its own
-  // and nothing changes.
-  if (dc && h) {
-    const GdiDCState& st = dc->st;
-    for (const GdiObject* cur : {st.font, st.pen, st.brush, st.bitmap})
-      if (cur && cur->handle == h) return h;
-  }
   GdiObject* o = GdiLookupObject(h);
   if (!dc || !o) {
     SetLastErrorGdi(ERROR_INVALID_HANDLE);

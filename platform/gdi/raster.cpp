@@ -434,10 +434,23 @@ void GdiFillDeviceRect(HDC hdc, const RECT& devRect, COLORREF color) {
 }
 
 void GdiFillDeviceRect(GdiDC* dc, const RECT& devRect, COLORREF color) {
+  const uint32_t pixel = GdiDCPixel(dc, color);
+  const RECT r{devRect.left + dc->originX, devRect.top + dc->originY, devRect.right + dc->originX,
+               devRect.bottom + dc->originY};
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  const GdiRegion& clip = GdiGetClip(dc);
+  if (clip.IsRect()) {
+    // Every cell background comes here: within one clip rectangle it is the store alone.
+    const RECT& c = clip.Box();
+    const int l = std::max(r.left, c.left), rt = std::min(r.right, c.right);
+    const int t = std::max(r.top, c.top), b = std::min(r.bottom, c.bottom);
+    if (l >= rt || t >= b) return;
+    FillRectPixels(dc->surface, l, t, rt, b, pixel);
+    GdiTouch(dc, l, t, rt, b);
+    return;
+  }
   GdiPaint p;
   p.none = false;
-  p.color = GdiDCPixel(dc, color);
-  RECT r{devRect.left + dc->originX, devRect.top + dc->originY, devRect.right + dc->originX,
-         devRect.bottom + dc->originY};
+  p.color = pixel;
   GdiRasterRect(dc, p, r);
 }
