@@ -509,12 +509,14 @@ TEST_F(TextTest, TextDrawnAgainOverItsBackgroundLeavesTheBlendedPixels) {
   struct Look {
     uint32_t background;
     COLORREF ink;
-    int stripe;  // 0 none, 1 a 3-pixel column through the text, 2 scattered pixels
+    int stripe;  // 0 none, 1 a 3-pixel column through the text, 2 scattered pixels, 3 a column
+                 // through the text's last pixels
   };
   const Look looks[] = {{kWhite, RGB(200, 30, 90), 0},    {0x202020, RGB(200, 30, 90), 0},
                         {kWhite, RGB(0, 160, 0), 0},      {0x202020, RGB(255, 255, 0), 0},
                         {kWhite, RGB(200, 30, 90), 1},    {0x202020, RGB(0, 160, 0), 2},
-                        {0x102030, RGB(255, 255, 255), 0}};
+                        {0x102030, RGB(255, 255, 255), 0}, {kWhite, RGB(200, 30, 90), 3},
+                        {0x202020, RGB(0, 160, 0), 3}};
   auto paint = [&](const Look& l, bool reference) {
     surface_.Clear(l.background);
     if (l.stripe == 1)
@@ -523,6 +525,9 @@ TEST_F(TextTest, TextDrawnAgainOverItsBackgroundLeavesTheBlendedPixels) {
     if (l.stripe == 2)
       for (int y = 0; y < 100; y += 3)
         for (int x = y % 7; x < 200; x += 11) surface_.Row(y)[x] = 0x0000FF;
+    if (l.stripe == 3)
+      for (int y = 0; y < 100; ++y)
+        for (int x = 183; x < 189; x += 2) surface_.Row(y)[x] = 0x00FF00;
     if (reference) {
       HRGN all = CreateRectRgn(0, 0, 200, 100), notch = CreateRectRgn(199, 99, 200, 100);
       CombineRgn(all, all, notch, RGN_DIFF);
