@@ -212,9 +212,25 @@ bool GdiBlit(GdiDC* dst, int dx, int dy, int dw, int dh, const GdiBlitSource* sr
     return (p & 0xFFFFFF) == srcBk ? 0xFFFFFFu : 0u;      // the background colour becomes white
   };
   int mode = dst->st.stretchMode;
+  const std::vector<RECT>& rs = clip.Rects();
+
+  if (ri == 0xCC && !stretch && !mirrorX && !mirrorY && !convert) {
+    // A plain copy (every off-screen picture shown in a window): rows straight from the source.
+    for (size_t ci = clip.FirstBandAtOrBelow(drect.top); ci < rs.size(); ++ci) {
+      const RECT& c = rs[ci];
+      if (c.top >= drect.bottom) break;
+      const int x0 = std::max(drect.left, c.left), x1 = std::min(drect.right, c.right);
+      if (x0 >= x1) continue;
+      const int y0 = std::max(drect.top, c.top), y1 = std::min(drect.bottom, c.bottom);
+      GdiTouch(dst, x0, y0, x1, y1);
+      const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
+      for (int y = y0; y < y1; ++y)
+        std::memcpy(dst->surface->Row(y) + x0, ss->Row(sy + y - DY) + sx + (x0 - DX), bytes);
+    }
+    return true;
+  }
 
   thread_local std::vector<uint32_t> srow, prow;
-  const std::vector<RECT>& rs = clip.Rects();
   for (size_t ci = clip.FirstBandAtOrBelow(drect.top); ci < rs.size(); ++ci) {
     const RECT& c = rs[ci];
     if (c.top >= drect.bottom) break;
@@ -344,6 +360,12 @@ namespace {
 
 // A PatBlt rectangle in the surface's pixels, its sides in order whatever the signs of w and h.
 RECT PatSurfaceRect(GdiDC* dc, int x, int y, int w, int h) {
+  if (!dc->xformValid) GdiUpdateXform(dc);
+  if (dc->xformIdentityScale) {
+    // Unscaled (every window and off-screen DC the program paints): a move, no rounding.
+    const int l = x + dc->offX + dc->originX, t = y + dc->offY + dc->originY;
+    return RECT{w < 0 ? l + w : l, h < 0 ? t + h : t, w < 0 ? l : l + w, h < 0 ? t : t + h};
+  }
   POINT a = GdiToDevice(dc, x, y), b = GdiToDevice(dc, x + w, y + h);
   return RECT{std::min(a.x, b.x) + dc->originX, std::min(a.y, b.y) + dc->originY, std::max(a.x, b.x) + dc->originX,
               std::max(a.y, b.y) + dc->originY};
@@ -422,16 +444,25 @@ BOOL PolyPatBlt(HDC hdc, DWORD rop, const POLYPATBLT* rects, DWORD count, DWORD 
     RECT batch[16];
     size_t n = 0;
     auto flush = [&] {
-      GdiRasterRects(dc, p, batch, n);
+      if (n) GdiRasterRects(dc, p, batch, n);
       n = 0;
     };
     for (DWORD i = 0; i < count; ++i) {
       if (own[i] != last) {
         flush();
         last = own[i];
-        GdiBrushPaint(dc, own[i], &p);
-        p.skipBg = false;
-        p.SetRop2(R2_COPYPEN);
+        GdiObject* o = own[i] ? own[i] : dc->st.brush;
+        if (o && o->kind == OBJ_BRUSH && static_cast<GdiBrush*>(o)->style == BS_SOLID) {
+          // A solid brush copied is its pixel alone (the sides of the boxes this call is for).
+          const auto* b = static_cast<GdiBrush*>(o);
+          p = GdiPaint();
+          p.none = false;
+          p.color = GdiDCPixel(dc, GdiIsDCBrush(b) ? dc->st.dcBrushColor : b->color);
+        } else {
+          GdiBrushPaint(dc, own[i], &p);
+          p.skipBg = false;
+          p.SetRop2(R2_COPYPEN);
+        }
       }
       if (p.none) continue;
       const POLYPATBLT& e = rects[i];

@@ -149,6 +149,51 @@ TEST(Blit, PatBltWithTheBrushAndDestinationOps) {
   DeleteObject(br);
 }
 
+// PatBlt's rectangles move with the DC's origins, take either corner first, scale with the
+// mapping, and copy the brush whatever the DC's binary raster operation.
+TEST(Blit, PatBltRectanglesLandWhereTheMappingPutsThem) {
+  struct Case {
+    int vpX, vpY, winX, winY, scale;
+    int x, y, w, h;
+    RECT box;  // the pixels painted
+  } cases[] = {
+      {0, 0, 0, 0, 1, 1, 2, 3, 1, {1, 2, 4, 3}},
+      {3, 2, 0, 0, 1, 1, 1, 1, 4, {4, 3, 5, 7}},
+      {3, 2, 1, 0, 1, 5, 4, -3, -2, {4, 4, 7, 6}},
+      {0, 0, 0, 0, 2, 1, 1, 2, 1, {2, 2, 6, 4}},
+      {1, 1, 0, 0, 2, 3, 2, -1, 2, {5, 5, 7, 9}},
+  };
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  for (const Case& c : cases) {
+    for (bool poly : {false, true}) {
+      Canvas cv(12, 12);
+      SetROP2(cv.dc, R2_NOT);
+      if (c.scale != 1) {
+        SetMapMode(cv.dc, MM_ANISOTROPIC);
+        SetWindowExtEx(cv.dc, 1, 1, nullptr);
+        SetViewportExtEx(cv.dc, c.scale, c.scale, nullptr);
+      }
+      SetViewportOrgEx(cv.dc, c.vpX, c.vpY, nullptr);
+      SetWindowOrgEx(cv.dc, c.winX, c.winY, nullptr);
+      if (poly) {
+        const POLYPATBLT r = {c.x, c.y, c.w, c.h, red};
+        ASSERT_TRUE(PolyPatBlt(cv.dc, PATCOPY, &r, 1, 0));
+      } else {
+        HGDIOBJ old = SelectObject(cv.dc, red);
+        ASSERT_TRUE(PatBlt(cv.dc, c.x, c.y, c.w, c.h, PATCOPY));
+        SelectObject(cv.dc, old);
+      }
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+          const bool in = x >= c.box.left && x < c.box.right && y >= c.box.top && y < c.box.bottom;
+          ASSERT_EQ(cv.Color(x, y), in ? RGB(255, 0, 0) : RGB(255, 255, 255))
+              << (&c - cases) << (poly ? " poly " : " one ") << x << "," << y;
+        }
+    }
+  }
+  DeleteObject(red);
+}
+
 // Several rectangles in one call paint as PatBlt paints each: its own brush, the DC's for a null
 // one, the DC brush in the DC's brush colour, a pattern's operation through the blitter; a bad
 // brush handle or a mode other than 0 paints nothing.

@@ -88,31 +88,16 @@ void FixIsotropic(GdiDCState& s) {
 
 void SetLastErrorGdi(DWORD code) { SetLastError(code); }
 
-namespace {
+std::atomic<uint64_t> g_gdiDCDestroyed{0};
+// __thread: constant-initialised, so other files reach it directly, with no wrapper or guard.
+__thread GdiLastDC t_gdiLastDC __attribute__((tls_model("initial-exec"))) = {nullptr, nullptr, 0};
 
-// Counts the DCs ever destroyed: a thread's remembered DC below stands only while none was, so
-// a handle of a deleted DC is never answered from it (a DC made since may sit at its address).
-std::atomic<uint64_t> g_dcDestroyed{0};
+GdiDC::~GdiDC() { g_gdiDCDestroyed.fetch_add(1, std::memory_order_acq_rel); }
 
-// The DC a thread asked for last. Painting code makes a dozen calls on one DC for every cell it
-// paints, and each would otherwise walk the handle table again.
-struct LastDC {
-  HDC hdc = nullptr;
-  GdiDC* dc = nullptr;
-  uint64_t destroyed = 0;
-};
-thread_local LastDC t_lastDC __attribute__((tls_model("initial-exec")));
-
-}  // namespace
-
-GdiDC::~GdiDC() { g_dcDestroyed.fetch_add(1, std::memory_order_acq_rel); }
-
-GdiDC* GdiGetDC(HDC hdc) {
-  LastDC& last = t_lastDC;
-  const uint64_t destroyed = g_dcDestroyed.load(std::memory_order_acquire);
-  if (hdc && hdc == last.hdc && destroyed == last.destroyed) return last.dc;
+GdiDC* GdiGetDCLookup(HDC hdc) {
+  const uint64_t destroyed = g_gdiDCDestroyed.load(std::memory_order_acquire);
   GdiDC* dc = GdiLookup<GdiDC>(hdc, OBJ_DC);
-  if (dc) last = LastDC{hdc, dc, destroyed};
+  if (dc) t_gdiLastDC = GdiLastDC{hdc, dc, destroyed};
   return dc;
 }
 

@@ -215,8 +215,25 @@ inline void GdiTouch(GdiDC* dc, int l, int t, int r, int b) {
   if (dc->touching && l < r && t < b) GdiTouchRecord(dc, RECT{l, t, r, b});
 }
 
+// The DC a thread asked for last, kept while no DC was destroyed since (a DC made later may sit
+// at a destroyed one's address). Painting code makes a dozen calls on one DC for every cell it
+// paints, and each would otherwise walk the handle table again; the check is inline, so that the
+// calls pay no further call for it.
+struct GdiLastDC {
+  HDC hdc;
+  GdiDC* dc;
+  uint64_t destroyed;
+};
+extern __thread GdiLastDC t_gdiLastDC __attribute__((tls_model("initial-exec")));
+extern std::atomic<uint64_t> g_gdiDCDestroyed;  // DCs ever destroyed
+GdiDC* GdiGetDCLookup(HDC hdc);
+
 // The DC of a handle (window, memory, printer or info DC), or NULL.
-GdiDC* GdiGetDC(HDC hdc);
+inline GdiDC* GdiGetDC(HDC hdc) {
+  const GdiLastDC& last = t_gdiLastDC;
+  if (hdc && hdc == last.hdc && g_gdiDCDestroyed.load(std::memory_order_acquire) == last.destroyed) return last.dc;
+  return GdiGetDCLookup(hdc);
+}
 // The effective clip (system clip, application clip and surface bounds) in surface coordinates.
 const GdiRegion& GdiGetClip(GdiDC* dc);
 void GdiUpdateXform(GdiDC* dc);

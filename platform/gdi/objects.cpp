@@ -31,7 +31,8 @@ struct Table {
   uint32_t next = 1;  // slot 0 unused: no handle is all-zero in its index
 };
 
-Table& table() {
+// Inline in the look-ups: every drawing call with a handle (SelectObject, a brush) makes one.
+inline __attribute__((always_inline)) Table& table() {
   static Table* t = new Table;  // lives for the process: objects may be freed from static destructors
   return *t;
 }
@@ -40,7 +41,7 @@ HANDLE MakeHandle(uint32_t index, uint32_t gen) {
   return reinterpret_cast<HANDLE>(kTag | (static_cast<uintptr_t>(gen & 0x1FF) << 22) | (static_cast<uintptr_t>(index) << 2));
 }
 
-Slot* SlotOf(HANDLE h, uint32_t* genOut) {
+inline __attribute__((always_inline)) Slot* SlotOf(HANDLE h, uint32_t* genOut) {
   uintptr_t v = reinterpret_cast<uintptr_t>(h);
   if ((v & kTag) != kTag || (v >> 32) != 0) return nullptr;
   uint32_t index = static_cast<uint32_t>((v >> 2) & 0xFFFFF);

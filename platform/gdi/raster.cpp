@@ -77,17 +77,23 @@ const bool kFillAvx2 = __builtin_cpu_supports("avx2");
 inline void FillRectPixels(GdiSurface* s, int l, int t, int r, int b, uint32_t c) {
   const int n = r - l;
   if (n <= 0 || t >= b) return;
-  if ((c & 0xFF) == ((c >> 8) & 0xFF) && (c & 0xFF) == ((c >> 16) & 0xFF) && (c & 0xFF) == (c >> 24)) {
-    for (int y = t; y < b; ++y) std::memset(s->Row(y) + l, static_cast<int>(c & 0xFF), static_cast<size_t>(n) * 4);
+  if (n < 4) {
+    // Down the column a stride at a time, whatever the colour: a call of memset per row would
+    // cost more than the one to three stores.
+    const ptrdiff_t stride = s->Stride();
+    uint32_t* p = s->Row(t) + l;
+    uint32_t* const end = p + static_cast<ptrdiff_t>(b - t) * stride;
+    if (n == 1) {
+      for (; p != end; p += stride) p[0] = c;
+    } else if (n == 2) {
+      for (; p != end; p += stride) p[0] = p[1] = c;
+    } else {
+      for (; p != end; p += stride) p[0] = p[1] = p[2] = c;
+    }
     return;
   }
-  if (n < 4) {
-    for (int y = t; y < b; ++y) {
-      uint32_t* p = s->Row(y) + l;
-      p[0] = c;
-      if (n > 1) p[1] = c;
-      if (n > 2) p[2] = c;
-    }
+  if ((c & 0xFF) == ((c >> 8) & 0xFF) && (c & 0xFF) == ((c >> 16) & 0xFF) && (c & 0xFF) == (c >> 24)) {
+    for (int y = t; y < b; ++y) std::memset(s->Row(y) + l, static_cast<int>(c & 0xFF), static_cast<size_t>(n) * 4);
     return;
   }
   if (n >= 8 && kFillAvx2) {
@@ -161,7 +167,9 @@ bool GdiHatchBit(int hatch, int x, int y) {
   }
 }
 
-GdiRop2Mix GdiRop2Mix::Of(int rop2) {
+namespace {
+
+GdiRop2Mix MixOf(int rop2) {
   // The operation's truth table, read off all-zero and all-one pens and destinations.
   const uint32_t m = 0xFFFFFFu;
   const uint32_t f00 = GdiRop2(rop2, 0, 0), f01 = GdiRop2(rop2, 0, m);
@@ -172,6 +180,27 @@ GdiRop2Mix GdiRop2Mix::Of(int rop2) {
   r.a0 = f01 ^ f00;
   r.a1 = (f11 ^ f10) ^ r.a0;
   return r;
+}
+
+// Every paint reduces its operation (two per PatBlt rectangle batch), so the sixteen are reduced
+// once.
+struct Rop2Mixes {
+  GdiRop2Mix mix[R2_LAST + 1];
+  Rop2Mixes() {
+    for (int r = 0; r <= R2_LAST; ++r) mix[r] = MixOf(r);
+  }
+};
+
+const Rop2Mixes& rop2Mixes() {
+  static const Rop2Mixes t;
+  return t;
+}
+
+}  // namespace
+
+GdiRop2Mix GdiRop2Mix::Of(int rop2) {
+  if (rop2 >= R2_BLACK && rop2 <= R2_LAST) return rop2Mixes().mix[rop2];
+  return MixOf(rop2);
 }
 
 uint32_t GdiRop2(int rop2, uint32_t p, uint32_t d) {
@@ -298,6 +327,16 @@ void GdiRasterRect(GdiDC* dc, const GdiPaint& p, const RECT& r) {
   // stored row by row here, its operation reduced once for the rectangle rather than per row.
   const bool store = !p.pat && p.mix.And(p.color) == 0;
   const uint32_t pixel = p.mix.Xor(p.color);
+  if (store && clip.IsRect()) {
+    // One clip rectangle (an off-screen row, a window's own DC): no bands to search.
+    const RECT& c = clip.Box();
+    const int l = std::max(r.left, c.left), rt = std::min(r.right, c.right);
+    const int t = std::max(r.top, c.top), b = std::min(r.bottom, c.bottom);
+    if (l >= rt || t >= b) return;
+    FillRectPixels(s, l, t, rt, b, pixel);
+    GdiTouch(dc, l, t, rt, b);
+    return;
+  }
   const std::vector<RECT>& rs = clip.Rects();
   for (size_t i = clip.FirstBandAtOrBelow(r.top); i < rs.size(); ++i) {
     const RECT& c = rs[i];
@@ -395,10 +434,23 @@ void GdiFillDeviceRect(HDC hdc, const RECT& devRect, COLORREF color) {
 }
 
 void GdiFillDeviceRect(GdiDC* dc, const RECT& devRect, COLORREF color) {
+  const uint32_t pixel = GdiDCPixel(dc, color);
+  const RECT r{devRect.left + dc->originX, devRect.top + dc->originY, devRect.right + dc->originX,
+               devRect.bottom + dc->originY};
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  const GdiRegion& clip = GdiGetClip(dc);
+  if (clip.IsRect()) {
+    // Every cell background comes here: within one clip rectangle it is the store alone.
+    const RECT& c = clip.Box();
+    const int l = std::max(r.left, c.left), rt = std::min(r.right, c.right);
+    const int t = std::max(r.top, c.top), b = std::min(r.bottom, c.bottom);
+    if (l >= rt || t >= b) return;
+    FillRectPixels(dc->surface, l, t, rt, b, pixel);
+    GdiTouch(dc, l, t, rt, b);
+    return;
+  }
   GdiPaint p;
   p.none = false;
-  p.color = GdiDCPixel(dc, color);
-  RECT r{devRect.left + dc->originX, devRect.top + dc->originY, devRect.right + dc->originX,
-         devRect.bottom + dc->originY};
+  p.color = pixel;
   GdiRasterRect(dc, p, r);
 }

@@ -1,6 +1,7 @@
 // Region objects (HRGN) and painting with them.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/gdi/gdi_private.h"
 
@@ -192,10 +193,27 @@ BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr) {
   GdiRgnObject* r = Rgn(hrgn);
   GdiObject* b = GdiLookupObject(hbr, OBJ_BRUSH);
   if (!dc || !r || !b) return FALSE;
-  GdiRegion s;
-  ToSurface(dc, r->rgn, s);
   GdiPaint p;
   GdiBrushPaint(dc, b, &p);
+  if (!dc->xformValid) GdiUpdateXform(dc);
+  if (dc->xformIdentityScale) {
+    // Unscaled, the region's rectangles only move: painted in batches as they are, with no copy
+    // of the region (a cell's arrow or triangle, filled by the thousand).
+    const int dx = dc->offX + dc->originX, dy = dc->offY + dc->originY;
+    RECT batch[32];
+    size_t n = 0;
+    for (const RECT& rc : r->rgn.Rects()) {
+      batch[n++] = RECT{rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy};
+      if (n == std::size(batch)) {
+        GdiRasterRects(dc, p, batch, n);
+        n = 0;
+      }
+    }
+    if (n) GdiRasterRects(dc, p, batch, n);
+    return TRUE;
+  }
+  GdiRegion s;
+  ToSurface(dc, r->rgn, s);
   GdiRasterRegion(dc, p, s);
   return TRUE;
 }

@@ -388,6 +388,54 @@ TEST(Shapes, FrameControlsDrawCheckedStates) {
   EXPECT_NE(ron.Color(0, 0), GetSysColor(COLOR_3DSHADOW));  // round: the corner stays untouched
 }
 
+// FillRgn paints every rectangle of the region where FillRect paints it, whatever the origins,
+// the scale, the clip (one rectangle or several) or the brush, and regions of more rectangles
+// than are painted at once.
+TEST(Shapes, FillRgnPaintsTheRegionsRectanglesAsFillRectDoes) {
+  struct Case {
+    int vpX, vpY, winX, scale;
+    bool clipped;  // a clip of two rectangles
+    bool hatched;
+  } cases[] = {{0, 0, 0, 1, false, false}, {3, 2, 1, 1, false, false}, {3, 2, 1, 1, true, false},
+               {0, 0, 0, 1, false, true},  {2, 1, 0, 2, false, false}, {1, 1, 0, 2, true, true}};
+  HRGN shapes[] = {CreateEllipticRgn(1, 1, 40, 44), CreateRoundRectRgn(4, 3, 30, 20, 9, 9), CreateRectRgn(5, 6, 9, 7)};
+  for (const Case& c : cases) {
+    HBRUSH br = c.hatched ? CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 255)) : CreateSolidBrush(RGB(255, 0, 0));
+    for (HRGN rgn : shapes) {
+      Canvas one(64, 64), many(64, 64);
+      for (HDC dc : {one.dc, many.dc}) {
+        if (c.scale != 1) {
+          SetMapMode(dc, MM_ANISOTROPIC);
+          SetWindowExtEx(dc, 1, 1, nullptr);
+          SetViewportExtEx(dc, c.scale, c.scale, nullptr);
+        }
+        SetViewportOrgEx(dc, c.vpX, c.vpY, nullptr);
+        SetWindowOrgEx(dc, c.winX, 0, nullptr);
+        if (c.clipped) {
+          HRGN clip = CreateRectRgn(0, 0, 20, 64), right = CreateRectRgn(24, 10, 64, 30);
+          CombineRgn(clip, clip, right, RGN_OR);
+          SelectClipRgn(dc, clip);
+          DeleteObject(clip);
+          DeleteObject(right);
+        }
+      }
+      std::vector<char> data(GetRegionData(rgn, 0, nullptr));
+      auto* rd = reinterpret_cast<RGNDATA*>(data.data());
+      ASSERT_GT(GetRegionData(rgn, static_cast<DWORD>(data.size()), rd), 0u);
+      const RECT* rects = reinterpret_cast<const RECT*>(rd->Buffer);
+      for (DWORD i = 0; i < rd->rdh.nCount; ++i) FillRect(one.dc, &rects[i], br);
+      ASSERT_TRUE(FillRgn(many.dc, rgn, br));
+      ASSERT_GT(many.InkCount(), 0);
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+          ASSERT_EQ(many.At(x, y), one.At(x, y)) << "case " << (&c - cases) << " region " << (&rgn - shapes) << " at "
+                                                 << x << "," << y;
+    }
+    DeleteObject(br);
+  }
+  for (HRGN rgn : shapes) DeleteObject(rgn);
+}
+
 }  // namespace
 
 TEST(Shapes, BrushFillsMixEveryPixelByTheirRasterOperation) {

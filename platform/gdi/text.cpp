@@ -306,8 +306,8 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR
     }
     if (lprect && (options & ETO_OPAQUE)) {
       POINT a = GdiToDevice(dc, lprect->left, lprect->top), b = GdiToDevice(dc, lprect->right, lprect->bottom);
-      TextFillRect(dc, hdc, RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)},
-                   nullptr, dc->st.bkColor);
+      GdiFillDeviceRect(dc, RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)},
+                        dc->st.bkColor);
     }
     return TRUE;
   }

@@ -509,12 +509,14 @@ TEST_F(TextTest, TextDrawnAgainOverItsBackgroundLeavesTheBlendedPixels) {
   struct Look {
     uint32_t background;
     COLORREF ink;
-    int stripe;  // 0 none, 1 a 3-pixel column through the text, 2 scattered pixels
+    int stripe;  // 0 none, 1 a 3-pixel column through the text, 2 scattered pixels, 3 a column
+                 // through the text's last pixels
   };
   const Look looks[] = {{kWhite, RGB(200, 30, 90), 0},    {0x202020, RGB(200, 30, 90), 0},
                         {kWhite, RGB(0, 160, 0), 0},      {0x202020, RGB(255, 255, 0), 0},
                         {kWhite, RGB(200, 30, 90), 1},    {0x202020, RGB(0, 160, 0), 2},
-                        {0x102030, RGB(255, 255, 255), 0}};
+                        {0x102030, RGB(255, 255, 255), 0}, {kWhite, RGB(200, 30, 90), 3},
+                        {0x202020, RGB(0, 160, 0), 3}};
   auto paint = [&](const Look& l, bool reference) {
     surface_.Clear(l.background);
     if (l.stripe == 1)
@@ -523,6 +525,9 @@ TEST_F(TextTest, TextDrawnAgainOverItsBackgroundLeavesTheBlendedPixels) {
     if (l.stripe == 2)
       for (int y = 0; y < 100; y += 3)
         for (int x = y % 7; x < 200; x += 11) surface_.Row(y)[x] = 0x0000FF;
+    if (l.stripe == 3)
+      for (int y = 0; y < 100; ++y)
+        for (int x = 183; x < 189; x += 2) surface_.Row(y)[x] = 0x00FF00;
     if (reference) {
       HRGN all = CreateRectRgn(0, 0, 200, 100), notch = CreateRectRgn(199, 99, 200, 100);
       CombineRgn(all, all, notch, RGN_DIFF);
@@ -592,6 +597,52 @@ TEST_F(TextTest, DrawTextAlignsSingleLines) {
   RECT r = rc;
   DrawTextA(dc_, "Hello", -1, &r, DT_VCENTER);
   EXPECT_LE(Ink().bottom, rc.top + tm.tmAscent + 1);
+}
+
+// A single line that needs no layout goes straight to the run painter; the same line with
+// DT_EXPANDTABS (it has no tab) takes the general layout. Both give the same pixels and height.
+TEST_F(TextTest, SingleLinesWithoutLayoutDrawAsTheGeneralLayoutDoes) {
+  HFONT plain = Use("Arial", -16);
+  HFONT underlined = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, TRUE, TRUE, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+  fonts_.push_back(underlined);
+  struct Case {
+    const char* text;  // UTF-8
+    UINT flags;
+    bool opaque, underline;
+  } cases[] = {
+      {"1,085.00", DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX, false, false},
+      {"1,085.00", DT_SINGLELINE | DT_CENTER | DT_BOTTOM, false, false},
+      {"Hello", DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOCLIP, true, false},
+      {"台積電 2330", DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX, false, false},
+      {"-0.45%", DT_SINGLELINE | DT_VCENTER | DT_RIGHT, true, true},
+      // Wider than the cell: cut by the rectangle, or ended by an ellipsis.
+      {"123,456,789.25 +12.5%", DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX, false, false},
+      {"123,456,789.25 +12.5%", DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS, false, false},
+      {"12.5%", DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX, true, false},
+      // An & with the prefix on: the general layout underlines the next character.
+      {"A&B", DT_SINGLELINE | DT_CENTER, false, false},
+  };
+  for (const Case& c : cases) {
+    SelectObject(dc_, c.underline ? underlined : plain);
+    SetBkMode(dc_, c.opaque ? OPAQUE : TRANSPARENT);
+    SetBkColor(dc_, RGB(10, 20, 200));
+    SetTextColor(dc_, RGB(200, 30, 90));
+    const std::string t = ACP(c.text);
+    std::vector<uint32_t> px[2];
+    int ret[2];
+    for (int general = 0; general < 2; ++general) {
+      Clear();
+      RECT cell = {30, 20, 130, 50};
+      ret[general] = DrawTextA(dc_, t.c_str(), (int)t.size(), &cell, c.flags | (general ? DT_EXPANDTABS : 0));
+      px[general] = Rows(100);
+    }
+    EXPECT_EQ(ret[0], ret[1]) << c.text << " " << c.flags;
+    EXPECT_EQ(px[0], px[1]) << c.text << " " << c.flags;
+    int ink = 0;
+    Ink(RECT{0, 0, 200, 100}, &ink);
+    EXPECT_GT(ink, 20) << c.text;
+  }
+  SetBkMode(dc_, TRANSPARENT);
 }
 
 TEST_F(TextTest, WordBreakMeasuresLines) {

@@ -135,10 +135,58 @@ int DrawTextA(HDC hdc, LPCSTR text, int cch, LPRECT rc, UINT format) {
   int line_h = m.height + ((format & DT_EXTERNALLEADING) ? m.external_leading : 0);
   Format fm{(format & DT_EXPANDTABS) != 0, std::max(1, tab_chars) * m.ave_char_width};
 
+  bool prefix = !(format & DT_NOPREFIX);
+  // One line of text with nothing to lay out (a grid cell's price): no tabs to expand, no prefix
+  // to find, nothing measured for the caller. Its characters become the run directly; only a
+  // line too wide for an ellipsis it asks for goes the general way.
+  if (single && !calc && !(format & (DT_EXPANDTABS | DT_PREFIXONLY)) &&
+      !(prefix && std::memchr(text, '&', (size_t)cch))) {
+    std::vector<TextChar>& run = TextScratch(1);
+    if (run.size() < (size_t)cch) run.resize((size_t)cch);
+    TextChar* out = run.data();
+    int count = 0, x = 0;
+    for (int i = 0; i < cch;) {
+      const unsigned char byte = (unsigned char)text[i];
+      char32_t cp = byte;
+      int k = 1;
+      if (byte >= 0x80) {
+        k = AcpDecodeChar(text + i, (size_t)(cch - i), &cp);
+        if (k <= 0) break;
+      }
+      const FontGlyph& g = f->Glyph(cp);
+      out[count] = TextChar{&g, x, g.advance, count, 1, cp};
+      ++count;
+      x += g.advance;
+      i += k;
+    }
+    if (!(format & DT_END_ELLIPSIS) || x <= avail) {
+      int y = r.top;
+      if (format & DT_VCENTER) {
+        y = r.top + (r.bottom - r.top - line_h) / 2;
+      } else if (format & DT_BOTTOM) {
+        y = r.bottom - line_h;
+      }
+      const int result = TextToLogicalY(dc, (format & (DT_VCENTER | DT_BOTTOM)) ? y - r.top + line_h : line_h);
+      const RECT* clip = (format & DT_NOCLIP) ? nullptr : &r;
+      int lx = (format & DT_CENTER) ? r.left + (avail - x) / 2 : (format & DT_RIGHT) ? r.right - x : r.left;
+      int base;
+      TextPen(f, lx, y, 0, m.ascent, &lx, &base);
+      if (dc->st.bkMode == OPAQUE) {
+        RECT box;
+        if (TextRunBox(f, lx, base, x, &box)) TextFillRect(dc, hdc, box, clip, dc->st.bkColor);
+      }
+      TextPaintRun(dc, hdc, f, out, (size_t)count, lx, base, clip, dc->st.textColor);
+      if (font->lf.lfUnderline)
+        TextPaintBar(dc, hdc, f, lx, base, 0, x, m.underline_top, m.underline_thickness, clip, dc->st.textColor);
+      if (font->lf.lfStrikeOut)
+        TextPaintBar(dc, hdc, f, lx, base, 0, x, m.strikeout_top, m.strikeout_thickness, clip, dc->st.textColor);
+      return result;
+    }
+  }
+
   // Decode once: glyphs, kinds and the & prefix.
   std::vector<DChar>& chars = t_chars;
   chars.clear();
-  bool prefix = !(format & DT_NOPREFIX);
   bool mark = false;
   for (int i = 0; i < cch;) {
     unsigned char byte = (unsigned char)text[i];

@@ -224,6 +224,9 @@ struct ComposedRun {
   int left = 0, top = 0, width = 0, height = 0;  // from the pen at the run's start, baseline
   std::vector<uint8_t> mask;
   std::vector<std::pair<uint16_t, uint16_t>> spans;  // each row's columns [first, last) of ink
+  // Each row's (first column, count) as RunRowSpan gives it for the whole run, worked out once:
+  // a run drawn whole (the text inside its cell) takes its rows from here.
+  std::vector<std::pair<uint16_t, uint16_t>> whole;
   InkedRun inked[kInkedPerRun];
   uint32_t uses = 0;
   size_t Bytes() const {
@@ -262,6 +265,20 @@ constexpr size_t kMaxInkedBytes = 2u << 20;
 // a changing price) would otherwise fill the cache to its bound, one run a second for hours.
 constexpr size_t kMaxFirstSeen = 1024;
 constexpr int kMaxRunArea = 64 * 1024;
+
+// Where a row of the run is blended: its ink's columns [a, a + n) within the box's columns
+// [cl, cr), run on to a whole number of eight-pixel blocks where the box (and the clip) has room:
+// the pixels past its ink have no coverage, so blending leaves them as they are. False for a row
+// with no ink there.
+inline bool RunRowSpan(const ComposedRun& run, int row, int cl, int cr, int* a, int* n) {
+  const std::pair<uint16_t, uint16_t> span = run.spans[(size_t)row];
+  const int first = std::max<int>(span.first, cl), last = std::min<int>(span.second, cr);
+  if (first >= last) return false;
+  const int blocks = (last - first + 7) & ~7;
+  *a = first;
+  *n = first + blocks <= std::min(cr, run.width) ? blocks : last - first;
+  return true;
+}
 
 void Compose(ComposedRun* run) {
   int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
@@ -310,6 +327,12 @@ void Compose(ComposedRun* run) {
   run->top = y0;
   run->width = w;
   run->height = h;
+  run->whole.resize((size_t)h);
+  for (int y = 0; y < h; ++y) {
+    int a = 0, n = 0;
+    RunRowSpan(*run, y, 0, w, &a, &n);
+    run->whole[(size_t)y] = {(uint16_t)a, (uint16_t)n};
+  }
 }
 
 // The composed run for these characters; null where they are drawn glyph by glyph (a run seen
@@ -404,8 +427,10 @@ void BlendRunRow(uint32_t* px, const uint8_t* m, int n, const GdiBlendColor& c) 
 // A row of the run over pixels that mostly still are the background its inked pixels were made
 // over: eight that all are take the inked ones, the others blend as BlendRunRow blends them, so
 // every pixel comes out as blending gives it.
-__attribute__((target("avx2"))) void BlendInkedRowAvx2(uint32_t* px, const uint8_t* m, const uint32_t* inked, int n,
-                                                      uint32_t background, const GdiBlendColor& c) {
+inline __attribute__((always_inline, target("avx2"))) void BlendInkedRowAvx2(uint32_t* px, const uint8_t* m,
+                                                                              const uint32_t* inked, int n,
+                                                                              uint32_t background,
+                                                                              const GdiBlendColor& c) {
   const __m256i bg = _mm256_set1_epi32(static_cast<int>(background));
   int x = 0;
   for (; x + 8 <= n; x += 8) {
@@ -423,6 +448,29 @@ __attribute__((target("avx2"))) void BlendInkedRowAvx2(uint32_t* px, const uint8
     }
     const uint32_t a = m[x];
     if (a) px[x] = a == 255 ? c.pixel : GdiMixPixel(px[x], c.pixel, a);
+  }
+}
+#endif
+
+#if defined(__x86_64__)
+// The rows of a box of the run over the pixels it keeps for this background, in one function so
+// that the vector registers are set up once for the box rather than once a row.
+__attribute__((target("avx2"))) void BlendInkedBoxAvx2(GdiSurface* s, const ComposedRun& run, const InkedRun& inked,
+                                                      int sx, int sy, const RECT& r, const GdiBlendColor& c) {
+  const int cl = r.left - sx, cr = r.right - sx;
+  const bool whole = cl == 0 && cr == run.width;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const int row = y - sy;
+    int a, n;
+    if (whole) {
+      a = run.whole[(size_t)row].first;
+      n = run.whole[(size_t)row].second;
+      if (n == 0) continue;
+    } else if (!RunRowSpan(run, row, cl, cr, &a, &n)) {
+      continue;
+    }
+    const size_t at = (size_t)row * run.width + a;
+    BlendInkedRowAvx2(s->Row(y) + sx + a, run.mask.data() + at, inked.px.data() + at, n, inked.background, c);
   }
 }
 #endif
@@ -487,24 +535,17 @@ void BlendRunBox(const BlendTarget& t, ComposedRun& run, int sx, int sy, const R
     inked = InkedFor(run, t.pixel, t.surface->Row(y)[sx + a], ink, cache);
     break;
   }
-  // A row's span runs on to a whole number of eight-pixel blocks where the box (and the clip)
-  // has room: the pixels past its ink have no coverage, so blending leaves them as they are.
-  const int room = std::min(cr, run.width);
+#if defined(__x86_64__)
+  if (inked) {
+    BlendInkedBoxAvx2(t.surface, run, *inked, sx, sy, r, ink);
+    return;
+  }
+#endif
   for (int y = r.top; y < r.bottom; ++y) {
     const int row = y - sy;
-    const std::pair<uint16_t, uint16_t> span = run.spans[(size_t)row];
-    const int a = std::max<int>(span.first, cl), b = std::min<int>(span.second, cr);
-    if (a >= b) continue;
-    const int blocks = (b - a + 7) & ~7;
-    const int n = a + blocks <= room ? blocks : b - a;
+    int a, n;
+    if (!RunRowSpan(run, row, cl, cr, &a, &n)) continue;
     const size_t at = (size_t)row * run.width + a;
-#if defined(__x86_64__)
-    if (inked) {
-      BlendInkedRowAvx2(t.surface->Row(y) + sx + a, run.mask.data() + at, inked->px.data() + at, n,
-                        inked->background, ink);
-      continue;
-    }
-#endif
     BlendRunRow(t.surface->Row(y) + sx + a, run.mask.data() + at, n, ink);
   }
 }

@@ -160,19 +160,13 @@ CGdiObject* CDC::SelectStockObject(int nIndex) {
   } while (0)
 
 COLORREF CDC::GetNearestColor(COLORREF crColor) const { return ::GetNearestColor(m_hAttribDC, crColor); }
-COLORREF CDC::GetBkColor() const { return ::GetBkColor(m_hAttribDC); }
 int CDC::GetBkMode() const { return ::GetBkMode(m_hAttribDC); }
 int CDC::GetPolyFillMode() const { return ::GetPolyFillMode(m_hAttribDC); }
 int CDC::GetROP2() const { return ::GetROP2(m_hAttribDC); }
 int CDC::GetStretchBltMode() const { return ::GetStretchBltMode(m_hAttribDC); }
-COLORREF CDC::GetTextColor() const { return ::GetTextColor(m_hAttribDC); }
 COLORREF CDC::SetBkColor(COLORREF crColor) {
   AFX_SET_BOTH(::SetBkColor, crColor);
   return CLR_INVALID;
-}
-int CDC::SetBkMode(int nBkMode) {
-  AFX_SET_BOTH(::SetBkMode, nBkMode);
-  return 0;
 }
 int CDC::SetPolyFillMode(int nPolyFillMode) {
   AFX_SET_BOTH(::SetPolyFillMode, nPolyFillMode);
@@ -191,10 +185,6 @@ COLORREF CDC::SetTextColor(COLORREF crColor) {
   return CLR_INVALID;
 }
 COLORREF CDC::GetDCBrushColor() const { return ::GetDCBrushColor(m_hAttribDC); }
-COLORREF CDC::SetDCBrushColor(COLORREF crColor) {
-  AFX_SET_BOTH(::SetDCBrushColor, crColor);
-  return CLR_INVALID;
-}
 COLORREF CDC::GetDCPenColor() const { return ::GetDCPenColor(m_hAttribDC); }
 COLORREF CDC::SetDCPenColor(COLORREF crColor) {
   AFX_SET_BOTH(::SetDCPenColor, crColor);

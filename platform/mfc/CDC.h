@@ -250,6 +250,18 @@ class CDC : public CObject {
   BOOL SelectClipPath(int nMode);
 };
 
+// What cell painting sets and asks for every cell, inline, so that each is one call into GDI.
+inline COLORREF CDC::GetBkColor() const { return ::GetBkColor(m_hAttribDC); }
+inline COLORREF CDC::GetTextColor() const { return ::GetTextColor(m_hAttribDC); }
+inline int CDC::SetBkMode(int nBkMode) {
+  if (m_hDC != m_hAttribDC) (void)::SetBkMode(m_hDC, nBkMode);
+  return m_hAttribDC != nullptr ? ::SetBkMode(m_hAttribDC, nBkMode) : 0;
+}
+inline COLORREF CDC::SetDCBrushColor(COLORREF crColor) {
+  if (m_hDC != m_hAttribDC) (void)::SetDCBrushColor(m_hDC, crColor);
+  return m_hAttribDC != nullptr ? ::SetDCBrushColor(m_hAttribDC, crColor) : CLR_INVALID;
+}
+
 // The DC of a WM_PAINT: BeginPaint in the constructor, EndPaint in the destructor. m_ps holds
 // the paint rectangle and the erase flag.
 class CPaintDC : public CDC {
