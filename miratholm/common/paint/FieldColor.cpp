@@ -46,18 +46,22 @@ int KeyTextInt(CStockKey* key, int field) {
   return std::atoi(t.GetString());
 }
 
-long KeyTextValue(CStockKey* key, int field) {
-  CString t;
-  return key->GetFieldString(field, t, 0);
-}
+long KeyTextValue(CStockKey* key, int field) { return key->GetFieldStringValue(field); }
 
 int Status(CStockKey* key) { return static_cast<int>(key->GetField(5)); }
 
-// The default rules; extended is the form without a device context.
+COLORREF PriceColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int price, int modeFlag, int equalsLast,
+                    BOOL plain, bool swap);
+
+// Not a rule entry: the field's rule is still to be looked up.
+constexpr int kRuleUnknown = -4;
+
+// The default rules; extended is the form without a device context. rule is the field's entry
+// when the caller has looked it up already.
 COLORREF DefaultColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int f, int value, const CString& text,
-                      int modeFlag, bool extended) {
+                      int modeFlag, bool extended, int rule = kRuleUnknown) {
   const COLORREF neutral = scheme->GetColor(kNeutral);
-  const bool swap = GetFieldColorRule(f, scheme) == -3;
+  const bool swap = (rule == kRuleUnknown ? GetFieldColorRule(f, scheme) : rule) == -3;
   const COLORREF up = scheme->GetColor(swap ? kDown : kUp);
   const COLORREF down = scheme->GetColor(swap ? kUp : kDown);
   if (InPriceGroup(f, extended)) {
@@ -67,7 +71,7 @@ COLORREF DefaultColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int f, i
                    : ((f == 17 || f == 27 || f == 49 || f == 50) && (Status(key) == '4' || Status(key) == '5')))
         return neutral;
     }
-    return GetPriceColor(pWnd, scheme, key, value, f, modeFlag, 0, FALSE);
+    return PriceColor(pWnd, scheme, key, value, modeFlag, 0, FALSE, swap);
   }
   if (InSignRow(f, extended)) return value == kNoValue || value == 0 ? neutral : value > 0 ? up : down;
   if (InNegativeTextRow(f, extended)) {
@@ -114,13 +118,15 @@ COLORREF DefaultColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int f, i
 }
 
 COLORREF AltColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int f, int value, const CString& text,
-                  int modeFlag, bool extended) {
+                  int modeFlag, bool extended, int rule = kRuleUnknown) {
   if (IsNeutralColorField(f)) return scheme->GetColor(kNeutral);
   COLORREF c = 0;
   if (GetSignFieldColor(scheme, f, value, &c)) return c;
-  if (IsPriceColorField(f)) return DefaultColor(pWnd, scheme, key, f, value, text, modeFlag, extended);
+  if (IsPriceColorField(f)) return DefaultColor(pWnd, scheme, key, f, value, text, modeFlag, extended, rule);
   const long last = key->GetField(48);
-  return GetPriceColor(pWnd, scheme, key, static_cast<int>(last), f, modeFlag, last == value, TRUE);
+  if (!pWnd) return scheme->GetColor(kNeutral);
+  if (rule == kRuleUnknown) rule = GetFieldColorRule(f, scheme);
+  return PriceColor(pWnd, scheme, key, static_cast<int>(last), modeFlag, last == value, TRUE, rule == -3);
 }
 
 COLORREF FieldColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int f, int value, int* modeFlag,
@@ -128,8 +134,8 @@ COLORREF FieldColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int f, int
   const int mode = modeFlag ? *modeFlag : 0;
   if (mode == 0) return DefaultColor(pWnd, scheme, key, f, value, text, 0, extended);
   const int r = GetFieldColorRule(f, scheme);
-  if (r == -2 || r == -3) return AltColor(pWnd, scheme, key, f, value, text, mode, extended);
-  if (r == -1) return DefaultColor(pWnd, scheme, key, f, value, text, mode, extended);
+  if (r == -2 || r == -3) return AltColor(pWnd, scheme, key, f, value, text, mode, extended, r);
+  if (r == -1) return DefaultColor(pWnd, scheme, key, f, value, text, mode, extended, r);
   return static_cast<COLORREF>(r);
 }
 
@@ -237,12 +243,20 @@ COLORREF GetAltFieldColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int 
 COLORREF GetPriceColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int price, int fieldId, int modeFlag,
                        int equalsLast, BOOL plain) {
   if (!scheme) return 0;
+  if (!pWnd || !key) return scheme->GetColor(kNeutral);
+  return PriceColor(pWnd, scheme, key, price, modeFlag, equalsLast, plain, GetFieldColorRule(fieldId, scheme) == -3);
+}
+
+namespace {
+
+// GetPriceColor with the field's rise-and-fall exchange known.
+COLORREF PriceColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int price, int modeFlag, int equalsLast,
+                    BOOL plain, bool swap) {
   const COLORREF neutral = scheme->GetColor(kNeutral);
   if (!pWnd || !key) return neutral;
   IPaintHost* host = GetPaintHost();
   CFrameWnd* frame = host->FindOwnerFrame(pWnd);
   if (!frame) return neutral;
-  const bool swap = GetFieldColorRule(fieldId, scheme) == -3;
   const COLORREF up = scheme->GetColor(swap ? kDown : kUp), down = scheme->GetColor(swap ? kUp : kDown);
   const COLORREF limitUp = scheme->GetColor(swap ? kLimitDown : kLimitUp);
   const COLORREF limitDown = scheme->GetColor(swap ? kLimitUp : kLimitDown);
@@ -263,6 +277,8 @@ COLORREF GetPriceColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int pri
   if (price == kNoValue || ref == kNoValue || price == ref) return neutral;
   return price > ref ? up : down;
 }
+
+}  // namespace
 
 COLORREF GetChangeColor(CStockKey* key, CColorScheme* scheme) {
   if (!scheme) return 0;
