@@ -499,13 +499,12 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
       text.Empty();
     } else {
       const int avail = textRect.right - textRect.left;
-      const int tw = sizes.TextWidth();
       if (isText) {
         if (avail < sizes.Measure("...").cx) text.Empty();
       } else if (avail > sizes.Measure("1...").cx) {
         align = 2;
       } else {
-        align = tw < avail ? 2 : 0;
+        align = sizes.TextWidth() < avail ? 2 : 0;
         if (avail < sizes.Measure("1").cx) text.Empty();
       }
     }
