@@ -333,7 +333,8 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
   CDC* dc = r.dc;
   CColorScheme* scheme = r.scheme;
   CFontRef* font = r.font;
-  const COLORREF c21 = scheme->GetColor(21), c28 = scheme->GetColor(28), c29 = scheme->GetColor(29);
+  // The scheme's colours asked where a cell uses them: most cells use none of these.
+  auto C = [scheme](int id) { return scheme->GetColor(id); };
   bool triangle = false;
   // The cell font by handle, selected only when the DC does not hold it already (a grid may keep
   // it in for a whole row); only a font selected here is put back.
@@ -341,7 +342,6 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
   const HFONT cellFont = font->GetHFont();
   const HGDIOBJ previousFont =
       cellFont && ::GetCurrentObject(hdc, OBJ_FONT) != cellFont ? ::SelectObject(hdc, cellFont) : nullptr;
-  const COLORREF c31 = scheme->GetColor(31), c33 = scheme->GetColor(33);
   // Only limit prices paint a text background: the mode and colour are put back only when
   // changed, so a cell without one sets the mode once (and not at all when already transparent).
   const int oldBkMode = dc->GetBkMode();
@@ -357,7 +357,7 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
 
   CString local;
   CString& text = r.text ? *r.text : local;
-  COLORREF color = c21;
+  COLORREF color = 0;  // the step's colour, neutral unless a rule gives another
   int value = kNo;
   const int f = r.fieldId;
   TextStep step{variant, r.window, dc, r.key, r.cache, r.symbols, r.listIndex, scheme, r.modeFlag};
@@ -401,17 +401,17 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
           const int last = static_cast<int>(key->GetField(48)), cmp = static_cast<int>(key->GetField(82));
           const int exch = key->GetExchID(), seg = static_cast<int>(key->GetField(714));
           if (variant == Variant::Grid)
-            textRect = DrawCellStatusMark(dc, font, scheme, textRect, s, s2, last, cmp, c21, c28, c29, exch, seg,
+            textRect = DrawCellStatusMark(dc, font, scheme, textRect, s, s2, last, cmp, C(21), C(28), C(29), exch, seg,
                                           r.simulated, -1);
           else if (variant == Variant::Option || IsValidPrice(value, key->GetSymbolType(), key->GetSubType()))
-            textRect = DrawQuoteStatusMark(dc, font, scheme, textRect, s, last, cmp, c21, c28, c29, exch, seg, 0,
+            textRect = DrawQuoteStatusMark(dc, font, scheme, textRect, s, last, cmp, C(21), C(28), C(29), exch, seg, 0,
                                            r.simulated);
         }
         // A limit price: its background, exchanged with the field's rise and fall colours.
         const bool up = value == key->GetField(10);
         if (up || value == key->GetField(11)) {
           const bool swap = GetFieldColorRule(f, scheme) == -3;
-          textBackground(up != swap ? c31 : c33);
+          textBackground(up != swap ? C(31) : C(33));
         }
       }
     }
@@ -433,27 +433,27 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
     text.Empty();
     if (value != kNo && !dashes) {
       const int v = value == -1 ? 0 : (value + 5) / 10;
-      DrawPercentGauge(dc, textRect, c33, v * 0.01, c28, (10000 - v) * 0.01, scheme->GetColor(302), FALSE);
+      DrawPercentGauge(dc, textRect, C(33), v * 0.01, C(28), (10000 - v) * 0.01, scheme->GetColor(302), FALSE);
     }
   } else if (f == 126 || f == 168) {
-    DrawTrendMarks(dc, font, textRect, text, c21, c28, c29);
+    DrawTrendMarks(dc, font, textRect, text, C(21), C(28), C(29));
     text.Empty();
   } else if (f == 160) {
     text.Empty();
-    DrawValueBar(dc, r.cache, textRect, c28, value);
+    DrawValueBar(dc, r.cache, textRect, C(28), value);
   } else if (f == 161) {
     text.Empty();
-    if (key && value != kNo) DrawSignedValueBar(dc, r.cache, textRect, c28, c29, value, scheme->GetColor(302));
+    if (key && value != kNo) DrawSignedValueBar(dc, r.cache, textRect, C(28), C(29), value, scheme->GetColor(302));
   } else if (variant == Variant::Grid && (f == 226 || f == 227 || f == 228 || f == 848 || f == 851 || f == 852)) {
     if (key && value != kNo && !IsDashes(text)) {
       const int s = static_cast<int>(key->GetField(872)), d = static_cast<int>(key->GetField(826));
       if (r.showSuttle && f == 228)
         textRect = DrawCellStatusMark(dc, font, scheme, textRect, s, d, static_cast<int>(key->GetField(228)),
-                                      static_cast<int>(key->GetField(867)), c21, c28, c29, key->GetExchID(),
+                                      static_cast<int>(key->GetField(867)), C(21), C(28), C(29), key->GetExchID(),
                                       static_cast<int>(key->GetField(714)), r.simulated, 228);
       if (r.showSuttle && f == 848) textRect = DrawDirectionMark(dc, font, scheme, textRect, key, s);
-      if (value == key->GetField(10)) textBackground(c31);
-      else if (value == key->GetField(11)) textBackground(c33);
+      if (value == key->GetField(10)) textBackground(C(31));
+      else if (value == key->GetField(11)) textBackground(C(33));
     }
   }
 
