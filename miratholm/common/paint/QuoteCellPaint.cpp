@@ -342,17 +342,27 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
   const HFONT cellFont = font->GetHFont();
   const HGDIOBJ previousFont =
       cellFont && ::GetCurrentObject(hdc, OBJ_FONT) != cellFont ? ::SelectObject(hdc, cellFont) : nullptr;
-  // Only limit prices paint a text background: the mode and colour are put back only when
-  // changed, so a cell without one sets the mode once (and not at all when already transparent).
+  // Only limit prices paint a text background: the mode is put back only when changed, so a cell
+  // without one sets it once (and not at all when already transparent). The background colour
+  // is put back when a text background or a solid fill (which leaves its colour in the DC)
+  // changed it.
   const int oldBkMode = dc->GetBkMode();
   if (oldBkMode != TRANSPARENT) dc->SetBkMode(TRANSPARENT);
-  bool opaque = false;
+  bool opaque = false, bkChanged = false;
   COLORREF oldBk = 0;
+  auto keepBk = [&] {
+    if (!bkChanged) oldBk = dc->GetBkColor();
+    bkChanged = true;
+  };
   auto textBackground = [&](COLORREF back) {
-    if (!opaque) oldBk = dc->GetBkColor();
+    keepBk();
     opaque = true;
     dc->SetBkMode(OPAQUE);
     dc->SetBkColor(back);
+  };
+  auto fillSolid = [&](const RECT* rect, COLORREF color) {
+    keepBk();
+    dc->FillSolidRect(rect, color);
   };
 
   CString local;
@@ -371,6 +381,8 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
   static const CString trialWord = UiString(40700);
   static const CString noWord;
   const CString& trial = variant == Variant::Grid ? trialWord : noWord;
+  // Until the draw the text is only ever emptied, so this holds for the drawn text while it is
+  // not empty.
   const bool trialText = HasWord(text, trial);
   bool highlighted = false;
   if (r.key && r.cache && !trialText) {
@@ -381,7 +393,7 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
     }
   }
   if (r.backgroundPending && (!highlighted || r.noUpdateBackground))
-    dc->FillSolidRect(&r.cellRect, r.pendingBackground);
+    fillSolid(&r.cellRect, r.pendingBackground);
   if (highlighted) {
     if (r.noUpdateBackground) FillBox(dc, scheme, r.textRect, sizes, f, r, variant);
     else FillSchemeBackground(dc, scheme, r.cellRect);
@@ -462,11 +474,11 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
     const long s = key->GetField(5);
     if (s == '3' || s == '2') {
       const COLORREF back = scheme->GetColor(s == '3' ? 448 : 445);
-      dc->FillSolidRect(&textRect, back);
+      fillSolid(&textRect, back);
       if (color == back || (s == '3' ? IsStatus3Color(color, scheme) : IsStatus2Color(color, scheme)))
         color = GetSymbolListColor(text, scheme);
     } else if (s == '7' && variant == Variant::Option && IsSymbolCell(f)) {
-      dc->FillSolidRect(&textRect, scheme->GetColor(465));
+      fillSolid(&textRect, scheme->GetColor(465));
     }
   }
 
@@ -523,12 +535,12 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
     if (triangle || !text.IsEmpty()) dc->DrawText(text, &textRect, align | kCellFormat);
   } else {
     if (variant == Variant::Grid && (f == 17 || f == 27 || f == 49 || f == 50 || f == 226 || f == 227) &&
-        trialText && cellFont)
+        trialText && !text.IsEmpty() && cellFont)
       ::SelectObject(hdc, cellFont);
     dc->DrawText(text, &textRect, align | kCellFormat);
   }
   if (oldText != color) dc->SetTextColor(oldText);
-  if (opaque) dc->SetBkColor(oldBk);
+  if (bkChanged) dc->SetBkColor(oldBk);
   if (opaque || oldBkMode != TRANSPARENT) dc->SetBkMode(oldBkMode);
   if (previousFont) ::SelectObject(hdc, previousFont);
 }

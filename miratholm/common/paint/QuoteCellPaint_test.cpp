@@ -131,8 +131,8 @@ TEST_F(QuoteCellTest, PricesAlignRightInTheirRiseFallAndLimitColours) {
 
 // The painter sets the DC state a cell needs and puts back only what it changed: whatever font,
 // colours and background mode the DC comes with, the cell's pixels are the same and the DC leaves
-// the painter as it came, also with the cell font already selected (which stays) and for a limit
-// price, whose text background is opaque.
+// the painter as it came, also with the cell font already selected (which stays), for a limit
+// price, whose text background is opaque, and after the cell's background fill.
 TEST_F(QuoteCellTest, CellsPaintAlikeFromAnyDCStateAndPutItBack) {
   CFont other;
   ASSERT_TRUE(other.CreatePointFont(200, "Courier New"));
@@ -160,6 +160,8 @@ TEST_F(QuoteCellTest, CellsPaintAlikeFromAnyDCStateAndPutItBack) {
         dc->SetBkColor(k.back);
         QuoteCellRequest r = Request(c, field);
         r.showUpDownSymbol = TRUE;
+        r.backgroundPending = true;  // a solid fill, which leaves its colour in the DC
+        r.pendingBackground = C(20);
         Paint(c, r);
         EXPECT_EQ(font, ::GetCurrentObject(dc->GetSafeHdc(), OBJ_FONT));
         EXPECT_EQ(k.bkMode, dc->GetBkMode());
