@@ -86,17 +86,24 @@ void DrawLetter(CDC* pDC, const RECT& rect, const char* letter, COLORREF color) 
 // A thread's own (cells are painted on the UI thread; a printing thread keeps its own).
 class MarkShapes {
  public:
+  // A cached shape and where it lies now: it is moved to where it is filled and left there, so
+  // that a fill moves it once, and not at all where the last fill was.
+  struct Placed {
+    HRGN rgn = nullptr;
+    int x = 0, y = 0;
+  };
   ~MarkShapes() { Clear(); }
   // A shape is named by its kind and the sizes it was computed from; make draws it at the origin.
+  // NULL when make fails.
   template <class Make>
-  HRGN Shape(int kind, int a, int b, int c, Make make) {
+  Placed* Shape(int kind, int a, int b, int c, Make make) {
     const auto key = std::make_tuple(kind, a, b, c);
     auto it = m_shapes.find(key);
-    if (it != m_shapes.end()) return it->second;
+    if (it != m_shapes.end()) return &it->second;
     if (m_shapes.size() >= kMaxShapes) Clear();
     HRGN rgn = make();
-    if (rgn) m_shapes.emplace(key, rgn);
-    return rgn;
+    if (!rgn) return nullptr;
+    return &m_shapes.emplace(key, Placed{rgn, 0, 0}).first->second;
   }
   HBRUSH Brush(COLORREF color) {
     auto it = m_brushes.find(color);
@@ -109,20 +116,23 @@ class MarkShapes {
     if (b) m_brushes.emplace(color, b);
     return b;
   }
-  // The shape moved to (x, y), filled, and moved back.
-  static void Fill(HDC dc, HRGN shape, HBRUSH brush, int x, int y) {
-    ::OffsetRgn(shape, x, y);
-    ::FillRgn(dc, shape, brush);
-    ::OffsetRgn(shape, -x, -y);
+  // The shape moved to (x, y) and filled.
+  static void Fill(HDC dc, Placed& shape, HBRUSH brush, int x, int y) {
+    if (shape.x != x || shape.y != y) {
+      ::OffsetRgn(shape.rgn, x - shape.x, y - shape.y);
+      shape.x = x;
+      shape.y = y;
+    }
+    ::FillRgn(dc, shape.rgn, brush);
   }
 
  private:
   static constexpr size_t kMaxShapes = 256, kMaxBrushes = 64;
   void Clear() {
-    for (auto& [k, r] : m_shapes) ::DeleteObject(r);
+    for (auto& [k, p] : m_shapes) ::DeleteObject(p.rgn);
     m_shapes.clear();
   }
-  std::map<std::tuple<int, int, int, int>, HRGN> m_shapes;
+  std::map<std::tuple<int, int, int, int>, Placed> m_shapes;
   std::map<COLORREF, HBRUSH> m_brushes;
 };
 
@@ -249,14 +259,14 @@ void DrawUpDownArrow(CDC* pDC, BOOL up, COLORREF color, int x, int y, int width,
   if (PlainCopyDC(hdc)) {
     // Every point is x or y plus a length from the sizes: the shape at the origin moves to (x, y).
     MarkShapes& marks = Marks();
-    const HRGN shape = marks.Shape(up ? 1 : 2, width, height, maxHeight, [&] {
+    MarkShapes::Placed* shape = marks.Shape(up ? 1 : 2, width, height, maxHeight, [&] {
       POINT at0[8];
       for (int i = 0; i < count; ++i) at0[i] = POINT{pts[i].x - x, pts[i].y - y};
       return PolygonPixelsRegion(at0, count, WINDING);
     });
     const HBRUSH brush = shape ? marks.Brush(color) : nullptr;
     if (brush) {
-      MarkShapes::Fill(hdc, shape, brush, x, y);
+      MarkShapes::Fill(hdc, *shape, brush, x, y);
       return;
     }
   }
@@ -290,14 +300,14 @@ void FillTriangle(CDC* pDC, RECT rect, COLORREF color, BOOL up) {
     // The corners are the rectangle's corner plus lengths from its size and direction.
     MarkShapes& marks = Marks();
     const int x = rect.left, y = rect.top;
-    const HRGN shape = marks.Shape(up ? 3 : 4, rect.right - rect.left, rect.bottom - rect.top, 0, [&] {
+    MarkShapes::Placed* shape = marks.Shape(up ? 3 : 4, rect.right - rect.left, rect.bottom - rect.top, 0, [&] {
       POINT at0[3];
       for (int i = 0; i < 3; ++i) at0[i] = POINT{pts[i].x - x, pts[i].y - y};
       return ::CreatePolygonRgn(at0, 3, ALTERNATE);
     });
     const HBRUSH brush = shape ? marks.Brush(color) : nullptr;
     if (brush) {
-      MarkShapes::Fill(hdc, shape, brush, x, y);
+      MarkShapes::Fill(hdc, *shape, brush, x, y);
       return;
     }
   }

@@ -46,81 +46,87 @@ int KeyTextInt(CStockKey* key, int field) {
   return std::atoi(t.GetString());
 }
 
-long KeyTextValue(CStockKey* key, int field) {
-  CString t;
-  return key->GetFieldString(field, t, 0);
-}
+long KeyTextValue(CStockKey* key, int field) { return key->GetFieldStringValue(field); }
 
 int Status(CStockKey* key) { return static_cast<int>(key->GetField(5)); }
 
-// The default rules; extended is the form without a device context.
+COLORREF PriceColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int price, int modeFlag, int equalsLast,
+                    BOOL plain, bool swap);
+
+// Not a rule entry: the field's rule is still to be looked up.
+constexpr int kRuleUnknown = -4;
+
+// The default rules; extended is the form without a device context. rule is the field's entry
+// when the caller has looked it up already.
 COLORREF DefaultColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int f, int value, const CString& text,
-                      int modeFlag, bool extended) {
-  const COLORREF neutral = scheme->GetColor(kNeutral);
-  const bool swap = GetFieldColorRule(f, scheme) == -3;
-  const COLORREF up = scheme->GetColor(swap ? kDown : kUp);
-  const COLORREF down = scheme->GetColor(swap ? kUp : kDown);
+                      int modeFlag, bool extended, int rule = kRuleUnknown) {
+  const bool swap = (rule == kRuleUnknown ? GetFieldColorRule(f, scheme) : rule) == -3;
+  // Colour ids: only the colour answered is asked of the scheme.
+  const int upId = swap ? kDown : kUp, downId = swap ? kUp : kDown;
+  auto color = [scheme](int id) { return scheme->GetColor(id); };
   if (InPriceGroup(f, extended)) {
-    if (value == kNoValue) return neutral;
+    if (value == kNoValue) return color(kNeutral);
     if (value == 999999999) {
       if (extended ? (f == 17 || f == 27 || f == 49 || f == 50 || f == 226 || f == 227)
                    : ((f == 17 || f == 27 || f == 49 || f == 50) && (Status(key) == '4' || Status(key) == '5')))
-        return neutral;
+        return color(kNeutral);
     }
-    return GetPriceColor(pWnd, scheme, key, value, f, modeFlag, 0, FALSE);
+    return PriceColor(pWnd, scheme, key, value, modeFlag, 0, FALSE, swap);
   }
-  if (InSignRow(f, extended)) return value == kNoValue || value == 0 ? neutral : value > 0 ? up : down;
+  if (InSignRow(f, extended)) return color(value == kNoValue || value == 0 ? kNeutral : value > 0 ? upId : downId);
   if (InNegativeTextRow(f, extended)) {
     if (value != kNoValue && !text.IsEmpty() && text != "--" && std::atof(text.GetString()) < 0)
       return scheme->GetColor(kNegative);
-    return neutral;
+    return color(kNeutral);
   }
   switch (f) {
-    case 14: case 42: case 43: case 54: case 57: case 60: case 62: return down;
-    case 15: case 40: case 41: case 55: case 56: case 59: case 61: return up;
+    case 14: case 42: case 43: case 54: case 57: case 60: case 62: return color(downId);
+    case 15: case 40: case 41: case 55: case 56: case 59: case 61: return color(upId);
     case 51: {
       const int type = key->GetSymbolType();
       if (type == 2 || type == 3 || type == 4 || type == 11 || (extended && type == 15)) {
         const long a = KeyTextValue(key, 82), b = KeyTextValue(key, 48);
-        if (a < 1 || b < 1) return neutral;
-        return a < b ? up : b < a ? down : neutral;
+        if (a < 1 || b < 1) return color(kNeutral);
+        return a < b ? color(upId) : b < a ? color(downId) : color(kNeutral);
       }
       const int side = KeyTextInt(key, IsSpecialQuoteSymbol(key) ? 473 : 53);
-      return side == 1 ? down : side == 2 ? up : neutral;
+      return side == 1 ? color(downId) : side == 2 ? color(upId) : color(kNeutral);
     }
     case 469: {
       const int side = KeyTextInt(key, 473);
-      return side == 1 ? down : side == 2 ? up : neutral;
+      return side == 1 ? color(downId) : side == 2 ? color(upId) : color(kNeutral);
     }
     case 79: case 270: return GetChangeColor(key, scheme);
     case 103: case 104: {
       const long ref = KeyTextValue(key, 6);
-      return ref < value ? up : value < ref ? down : neutral;
+      return ref < value ? color(upId) : value < ref ? color(downId) : color(kNeutral);
     }
     case 117: case 122: case 118: case 123: {
-      if (value == kNoValue || value < 1 || key->GetSymbolType() == 10) return neutral;
-      return f == 117 || f == 122 ? up : down;
+      if (value == kNoValue || value < 1 || key->GetSymbolType() == 10) return color(kNeutral);
+      return f == 117 || f == 122 ? color(upId) : color(downId);
     }
     default: break;
   }
   if (extended) {
     if (f == 229 || f == 849) {
       const int code = KeyTextInt(key, f == 229 ? 865 : 871);
-      return code == 49 ? down : code == 50 ? up : neutral;
+      return code == 49 ? color(downId) : code == 50 ? color(upId) : color(kNeutral);
     }
     if (f == 864) return GetField863SignColor(key, scheme);
   }
-  return neutral;
+  return color(kNeutral);
 }
 
 COLORREF AltColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int f, int value, const CString& text,
-                  int modeFlag, bool extended) {
+                  int modeFlag, bool extended, int rule = kRuleUnknown) {
   if (IsNeutralColorField(f)) return scheme->GetColor(kNeutral);
   COLORREF c = 0;
   if (GetSignFieldColor(scheme, f, value, &c)) return c;
-  if (IsPriceColorField(f)) return DefaultColor(pWnd, scheme, key, f, value, text, modeFlag, extended);
+  if (IsPriceColorField(f)) return DefaultColor(pWnd, scheme, key, f, value, text, modeFlag, extended, rule);
   const long last = key->GetField(48);
-  return GetPriceColor(pWnd, scheme, key, static_cast<int>(last), f, modeFlag, last == value, TRUE);
+  if (!pWnd) return scheme->GetColor(kNeutral);
+  if (rule == kRuleUnknown) rule = GetFieldColorRule(f, scheme);
+  return PriceColor(pWnd, scheme, key, static_cast<int>(last), modeFlag, last == value, TRUE, rule == -3);
 }
 
 COLORREF FieldColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int f, int value, int* modeFlag,
@@ -128,8 +134,8 @@ COLORREF FieldColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int f, int
   const int mode = modeFlag ? *modeFlag : 0;
   if (mode == 0) return DefaultColor(pWnd, scheme, key, f, value, text, 0, extended);
   const int r = GetFieldColorRule(f, scheme);
-  if (r == -2 || r == -3) return AltColor(pWnd, scheme, key, f, value, text, mode, extended);
-  if (r == -1) return DefaultColor(pWnd, scheme, key, f, value, text, mode, extended);
+  if (r == -2 || r == -3) return AltColor(pWnd, scheme, key, f, value, text, mode, extended, r);
+  if (r == -1) return DefaultColor(pWnd, scheme, key, f, value, text, mode, extended, r);
   return static_cast<COLORREF>(r);
 }
 
@@ -237,32 +243,46 @@ COLORREF GetAltFieldColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int 
 COLORREF GetPriceColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int price, int fieldId, int modeFlag,
                        int equalsLast, BOOL plain) {
   if (!scheme) return 0;
-  const COLORREF neutral = scheme->GetColor(kNeutral);
-  if (!pWnd || !key) return neutral;
+  if (!pWnd || !key) return scheme->GetColor(kNeutral);
+  return PriceColor(pWnd, scheme, key, price, modeFlag, equalsLast, plain, GetFieldColorRule(fieldId, scheme) == -3);
+}
+
+namespace {
+
+// GetPriceColor with the field's rise-and-fall exchange known.
+COLORREF PriceColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int price, int modeFlag, int equalsLast,
+                    BOOL plain, bool swap) {
+  if (!pWnd || !key) return scheme->GetColor(kNeutral);
   IPaintHost* host = GetPaintHost();
   CFrameWnd* frame = host->FindOwnerFrame(pWnd);
-  if (!frame) return neutral;
-  const bool swap = GetFieldColorRule(fieldId, scheme) == -3;
-  const COLORREF up = scheme->GetColor(swap ? kDown : kUp), down = scheme->GetColor(swap ? kUp : kDown);
-  const COLORREF limitUp = scheme->GetColor(swap ? kLimitDown : kLimitUp);
-  const COLORREF limitDown = scheme->GetColor(swap ? kLimitUp : kLimitDown);
+  if (!frame) return scheme->GetColor(kNeutral);
+  // Colour ids: only the colour answered is asked of the scheme.
+  const int up = swap ? kDown : kUp, down = swap ? kUp : kDown;
+  const int limitUp = swap ? kLimitDown : kLimitUp, limitDown = swap ? kLimitUp : kLimitDown;
   const long hi = key->GetField(10), lo = key->GetField(11);
   bool d = false;
   if (!plain) {
     d = host->IsFullScreenNoToolBar(frame) != FALSE;
     if (d && modeFlag) {
-      if (price == hi) return limitUp;
-      if (price == lo) return limitDown;
+      if (price == hi) return scheme->GetColor(limitUp);
+      if (price == lo) return scheme->GetColor(limitDown);
       price = static_cast<int>(key->GetField(48));
     }
   }
   const bool dm = d && modeFlag;
-  if (price == hi && price != kNoValue) return dm ? up : !plain ? limitUp : equalsLast ? limitUp : up;
-  if (price == lo && price != kNoValue) return dm ? down : !plain ? limitDown : equalsLast ? limitDown : down;
-  const long ref = key->GetField(6);
-  if (price == kNoValue || ref == kNoValue || price == ref) return neutral;
-  return price > ref ? up : down;
+  int id = kNeutral;
+  if (price == hi && price != kNoValue) {
+    id = dm ? up : !plain ? limitUp : equalsLast ? limitUp : up;
+  } else if (price == lo && price != kNoValue) {
+    id = dm ? down : !plain ? limitDown : equalsLast ? limitDown : down;
+  } else {
+    const long ref = key->GetField(6);
+    if (price != kNoValue && ref != kNoValue && price != ref) id = price > ref ? up : down;
+  }
+  return scheme->GetColor(id);
 }
+
+}  // namespace
 
 COLORREF GetChangeColor(CStockKey* key, CColorScheme* scheme) {
   if (!scheme) return 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "clientlibs/goxStock/CStockKey.h"
@@ -32,25 +33,19 @@ constexpr UINT kCellFormatNoEllipsis = 0x824;
 
 enum class Variant { Grid, List, Option };
 
-// The sample texts the cells measure on every paint, made once: a literal would be copied into a
-// new string for each measuring.
-const CString& Sample(char which) {
-  static const CString eight("8"), s("s"), dots("..."), oneDots("1..."), one("1"), star("*"), hash("#"), e("e"),
-      d("d"), c("c");
-  switch (which) {
-    case '8': return eight;
-    case 's': return s;
-    case '.': return dots;
-    case ',': return oneDots;
-    case '1': return one;
-    case '*': return star;
-    case '#': return hash;
-    case 'e': return e;
-    case 'd': return d;
-    default: return c;
-  }
+// Whether s reads "--" (a missing value's text), compared as s == "--" does: up to its first NUL.
+bool IsDashes(const CString& s) {
+  const char* p = s.GetString();
+  return p[0] == '-' && p[1] == '-' && p[2] == '\0';
 }
 
+// Whether text holds word, as CString::Find finds it; most cell texts are short ASCII numbers
+// that lack even the word's first byte, which a byte search tells without a substring search.
+bool HasWord(const CString& text, const CString& word) {
+  if (word.IsEmpty() || text.GetLength() < word.GetLength()) return false;
+  if (!std::memchr(text.GetString(), word[0], static_cast<size_t>(text.GetLength()))) return false;
+  return text.Find(word) >= 0;
+}
 
 CString UiString(UINT id) {
   std::string_view text;
@@ -189,11 +184,11 @@ struct TextStep {
         return;
       case 103: case 104:
         *value = CellOrKey(f, text);
-        if (*text != "--/--" && *text != "--") *color = Rule(f, *value, CString());
+        if (*text != "--/--" && !IsDashes(*text)) *color = Rule(f, *value, CString());
         return;
       case 117: case 118: case 119: case 130:
         *value = CellOrKey(f, text);
-        if (*text != "--") *color = Rule(f, *value, *text);
+        if (!IsDashes(*text)) *color = Rule(f, *value, *text);
         return;
       case 155: case 156: case 157: case 164: {
         CellOrKey(f, text);
@@ -220,7 +215,7 @@ struct TextStep {
             *text = "--";
           }
         }
-        if (*text != "--") *color = Rule(158, *value, CString());
+        if (!IsDashes(*text)) *color = Rule(158, *value, CString());
         return;
       case 163: case 167:
         *value = CellOrKey(f, text);
@@ -238,7 +233,7 @@ struct TextStep {
     }
     if (key->GetHeaderSize() < 0) return;
     *value = CellOrKey(f, text);
-    if (*text == "--") return;
+    if (IsDashes(*text)) return;
     if (!cache && DefaultFormatted(f)) FormatStockFieldValue(key, text, *value, f, nullptr, 0);
     if (((f >= 40 && f <= 43) || f == 97) && type == 10) *text = "--";
     else if ((f == 14 || f == 15) && type == 15 && sub != 1) *text = "--";
@@ -247,22 +242,24 @@ struct TextStep {
 };
 
 // The text's and the digit 8's sizes in the cell font, each looked up once for a cell that asks
-// for it more than once (the highlight's box, the up-down mark and the fit test).
+// for it more than once (the highlight's box, the up-down mark and the fit test), and the cell's
+// other measuring on the same DC.
 class CellSizes {
  public:
-  CellSizes(CDC* dc, CFontRef* font, const CString& text) : dc_(dc), font_(font), text_(text) {}
+  CellSizes(CDC* dc, CFontRef* font, const CString& text) : measure_(font, dc), text_(text) {}
   int TextWidth() {
-    if (textWidth_ < 0) textWidth_ = font_->CalcTextSizeCached(dc_, text_).cx;
+    if (textWidth_ < 0) textWidth_ = measure_(text_).cx;
     return textWidth_;
   }
   CSize Digit() {
-    if (digit_.cx < 0) digit_ = font_->CalcTextSizeCached(dc_, Sample('8'));
+    if (digit_.cx < 0) digit_ = measure_("8");
     return digit_;
   }
+  CSize Measure(const CString& text) { return measure_(text); }
+  CSize Measure(const char* text) { return measure_(text); }
 
  private:
-  CDC* dc_;
-  CFontRef* font_;
+  CFontRef::Measurer measure_;
   const CString& text_;
   int textWidth_ = -1;
   CSize digit_{-1, -1};
@@ -286,7 +283,7 @@ void FillBox(CDC* dc, CColorScheme* scheme, const RECT& textRect, CellSizes& siz
   if (v == Variant::Grid) {
     // The four sides in one call, in the DC brush: most cells a push repaints carry the box.
     const HDC hdc = dc->GetSafeHdc();
-    const auto brush = static_cast<HBRUSH>(::GetStockObject(DC_BRUSH));
+    static const auto brush = static_cast<HBRUSH>(::GetStockObject(DC_BRUSH));
     const COLORREF oldBrush = ::SetDCBrushColor(hdc, c60);
     const POLYPATBLT sides[] = {{boxLeft, boxTop, boxRight - boxLeft, 1, brush},
                                 {boxRight, boxTop, 1, boxBottom - boxTop, brush},
@@ -316,12 +313,13 @@ RECT DrawDirectionMark(CDC* dc, CFontRef* font, CColorScheme* scheme, RECT rect,
   CString t = "--";
   const long code = key->GetFieldString(826, t, 0);
   if (code != 49 && code != 50) return rect;
-  const int w = font->CalcTextSizeCached(dc, Sample('s')).cx;
+  CFontRef::Measurer measure(font, dc);
+  const int w = measure("s").cx;
   RECT r = rect;
   r.right -= 1;
   const int markLeft = r.right - w;
   if (markLeft < r.left) return rect;
-  const int h8 = font->CalcTextSizeCached(dc, Sample('8')).cy;
+  const int h8 = measure("8").cy;
   DrawUpDownArrow(dc, code == 50, scheme->GetColor(code == 50 ? 28 : 29), markLeft, r.top, w, h8, r.bottom - r.top);
   r.right = markLeft;
   return r;
@@ -335,19 +333,41 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
   CDC* dc = r.dc;
   CColorScheme* scheme = r.scheme;
   CFontRef* font = r.font;
-  const COLORREF c21 = scheme->GetColor(21), c28 = scheme->GetColor(28), c29 = scheme->GetColor(29);
+  // The scheme's colours asked where a cell uses them: most cells use none of these.
+  auto C = [scheme](int id) { return scheme->GetColor(id); };
   bool triangle = false;
-  // The cell font by handle: every cell selects it, and no framework wrapper is needed for that.
+  // The cell font by handle, selected only when the DC does not hold it already (a grid may keep
+  // it in for a whole row); only a font selected here is put back.
+  const HDC hdc = dc->GetSafeHdc();
   const HFONT cellFont = font->GetHFont();
-  const HGDIOBJ previousFont = cellFont ? ::SelectObject(dc->GetSafeHdc(), cellFont) : nullptr;
-  const COLORREF c31 = scheme->GetColor(31), c33 = scheme->GetColor(33);
-  const int oldBkMode = dc->SetBkMode(TRANSPARENT);  // only limit prices paint a text background
-  const COLORREF oldBk = dc->GetBkColor();
-  const COLORREF oldText = dc->GetTextColor();
+  const HGDIOBJ previousFont =
+      cellFont && ::GetCurrentObject(hdc, OBJ_FONT) != cellFont ? ::SelectObject(hdc, cellFont) : nullptr;
+  // Only limit prices paint a text background: the mode is put back only when changed, so a cell
+  // without one sets it once (and not at all when already transparent). The background colour
+  // is put back when a text background or a solid fill (which leaves its colour in the DC)
+  // changed it.
+  const int oldBkMode = dc->GetBkMode();
+  if (oldBkMode != TRANSPARENT) dc->SetBkMode(TRANSPARENT);
+  bool opaque = false, bkChanged = false;
+  COLORREF oldBk = 0;
+  auto keepBk = [&] {
+    if (!bkChanged) oldBk = dc->GetBkColor();
+    bkChanged = true;
+  };
+  auto textBackground = [&](COLORREF back) {
+    keepBk();
+    opaque = true;
+    dc->SetBkMode(OPAQUE);
+    dc->SetBkColor(back);
+  };
+  auto fillSolid = [&](const RECT* rect, COLORREF color) {
+    keepBk();
+    dc->FillSolidRect(rect, color);
+  };
 
   CString local;
   CString& text = r.text ? *r.text : local;
-  COLORREF color = c21;
+  COLORREF color = 0;  // the step's colour, neutral unless a rule gives another
   int value = kNo;
   const int f = r.fieldId;
   TextStep step{variant, r.window, dc, r.key, r.cache, r.symbols, r.listIndex, scheme, r.modeFlag};
@@ -361,13 +381,19 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
   static const CString trialWord = UiString(40700);
   static const CString noWord;
   const CString& trial = variant == Variant::Grid ? trialWord : noWord;
+  // Until the draw the text is only ever emptied, so this holds for the drawn text while it is
+  // not empty.
+  const bool trialText = HasWord(text, trial);
   bool highlighted = false;
-  if (r.key && r.cache && (trial.IsEmpty() || text.Find(trial) < 0)) {
-    const int changed = r.cache->IsCellChanged(r.listIndex, f), highlight = r.cache->GetCellHighlight(r.listIndex, f);
-    highlighted = changed != kNo && changed && highlight != kNo && highlight;
+  if (r.key && r.cache && !trialText) {
+    const int changed = r.cache->IsCellChanged(r.listIndex, f);
+    if (changed != kNo && changed) {
+      const int highlight = r.cache->GetCellHighlight(r.listIndex, f);
+      highlighted = highlight != kNo && highlight;
+    }
   }
   if (r.backgroundPending && (!highlighted || r.noUpdateBackground))
-    dc->FillSolidRect(&r.cellRect, r.pendingBackground);
+    fillSolid(&r.cellRect, r.pendingBackground);
   if (highlighted) {
     if (r.noUpdateBackground) FillBox(dc, scheme, r.textRect, sizes, f, r, variant);
     else FillSchemeBackground(dc, scheme, r.cellRect);
@@ -376,27 +402,28 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
   RECT textRect = r.textRect;
   CStockKey* key = r.key;
   if (IsPriceHighlightField(variant, f)) {
-    if (key && value != kNo && text != "--") {
-      const int s = static_cast<int>(key->GetField(5)), s2 = static_cast<int>(key->GetField(12));
+    if (key && value != kNo && !IsDashes(text)) {
+      // The state (5) only for the last price and the marks: the other prices paint without it.
+      const bool mark = r.showSuttle && (f == 48 || f == 268 || (f == 103 && key->GetSymbolType() == 17));
+      const int s = f == 48 || mark ? static_cast<int>(key->GetField(5)) : 0;
       const bool skip = f == 48 && (s == '6' || s == '3') && !r.simulated;
       if (!skip) {
-        if (r.showSuttle && (f == 48 || f == 268 || (f == 103 && key->GetSymbolType() == 17))) {
+        if (mark) {
+          const int s2 = static_cast<int>(key->GetField(12));
           const int last = static_cast<int>(key->GetField(48)), cmp = static_cast<int>(key->GetField(82));
           const int exch = key->GetExchID(), seg = static_cast<int>(key->GetField(714));
           if (variant == Variant::Grid)
-            textRect = DrawCellStatusMark(dc, font, scheme, textRect, s, s2, last, cmp, c21, c28, c29, exch, seg,
+            textRect = DrawCellStatusMark(dc, font, scheme, textRect, s, s2, last, cmp, C(21), C(28), C(29), exch, seg,
                                           r.simulated, -1);
           else if (variant == Variant::Option || IsValidPrice(value, key->GetSymbolType(), key->GetSubType()))
-            textRect = DrawQuoteStatusMark(dc, font, scheme, textRect, s, last, cmp, c21, c28, c29, exch, seg, 0,
+            textRect = DrawQuoteStatusMark(dc, font, scheme, textRect, s, last, cmp, C(21), C(28), C(29), exch, seg, 0,
                                            r.simulated);
         }
-        const bool swap = GetFieldColorRule(f, scheme) == -3;
-        if (value == key->GetField(10)) {
-          dc->SetBkMode(OPAQUE);
-          dc->SetBkColor(swap ? c33 : c31);
-        } else if (value == key->GetField(11)) {
-          dc->SetBkMode(OPAQUE);
-          dc->SetBkColor(swap ? c31 : c33);
+        // A limit price: its background, exchanged with the field's rise and fall colours.
+        const bool up = value == key->GetField(10);
+        if (up || value == key->GetField(11)) {
+          const bool swap = GetFieldColorRule(f, scheme) == -3;
+          textBackground(up != swap ? C(31) : C(33));
         }
       }
     }
@@ -406,44 +433,39 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
     const int h = textRect.bottom - textRect.top;
     RECT mark = {0, textRect.top + h / 5, 0, textRect.bottom - h / 5};
     mark.left = std::max<int>(textRect.left, textRect.right - static_cast<int>(1.8 * w8) - tw);
-    mark.right = text == "--" ? mark.left : mark.left + static_cast<int>(1.5 * w8);
+    mark.right = IsDashes(text) ? mark.left : mark.left + static_cast<int>(1.5 * w8);
     if ((mark.right - mark.left) + w8 > r.cellRect.right - r.cellRect.left) mark.right = mark.left;
     else if (r.showUpDownSymbol) textRect.left = mark.right;
-    if (value != kNo && text != "--" && r.showUpDownSymbol && mark.right > mark.left && value != 0) {
+    if (value != kNo && !IsDashes(text) && r.showUpDownSymbol && mark.right > mark.left && value != 0) {
       FillTriangle(dc, mark, color, value > 0);
       triangle = true;
     }
   } else if (f == 80) {
-    const bool dashes = text == "--";
+    const bool dashes = IsDashes(text);
     text.Empty();
     if (value != kNo && !dashes) {
       const int v = value == -1 ? 0 : (value + 5) / 10;
-      DrawPercentGauge(dc, textRect, c33, v * 0.01, c28, (10000 - v) * 0.01, scheme->GetColor(302), FALSE);
+      DrawPercentGauge(dc, textRect, C(33), v * 0.01, C(28), (10000 - v) * 0.01, scheme->GetColor(302), FALSE);
     }
   } else if (f == 126 || f == 168) {
-    DrawTrendMarks(dc, font, textRect, text, c21, c28, c29);
+    DrawTrendMarks(dc, font, textRect, text, C(21), C(28), C(29));
     text.Empty();
   } else if (f == 160) {
     text.Empty();
-    DrawValueBar(dc, r.cache, textRect, c28, value);
+    DrawValueBar(dc, r.cache, textRect, C(28), value);
   } else if (f == 161) {
     text.Empty();
-    if (key && value != kNo) DrawSignedValueBar(dc, r.cache, textRect, c28, c29, value, scheme->GetColor(302));
+    if (key && value != kNo) DrawSignedValueBar(dc, r.cache, textRect, C(28), C(29), value, scheme->GetColor(302));
   } else if (variant == Variant::Grid && (f == 226 || f == 227 || f == 228 || f == 848 || f == 851 || f == 852)) {
-    if (key && value != kNo && text != "--") {
+    if (key && value != kNo && !IsDashes(text)) {
       const int s = static_cast<int>(key->GetField(872)), d = static_cast<int>(key->GetField(826));
       if (r.showSuttle && f == 228)
         textRect = DrawCellStatusMark(dc, font, scheme, textRect, s, d, static_cast<int>(key->GetField(228)),
-                                      static_cast<int>(key->GetField(867)), c21, c28, c29, key->GetExchID(),
+                                      static_cast<int>(key->GetField(867)), C(21), C(28), C(29), key->GetExchID(),
                                       static_cast<int>(key->GetField(714)), r.simulated, 228);
       if (r.showSuttle && f == 848) textRect = DrawDirectionMark(dc, font, scheme, textRect, key, s);
-      if (value == key->GetField(10)) {
-        dc->SetBkMode(OPAQUE);
-        dc->SetBkColor(c31);
-      } else if (value == key->GetField(11)) {
-        dc->SetBkMode(OPAQUE);
-        dc->SetBkColor(c33);
-      }
+      if (value == key->GetField(10)) textBackground(C(31));
+      else if (value == key->GetField(11)) textBackground(C(33));
     }
   }
 
@@ -452,18 +474,19 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
     const long s = key->GetField(5);
     if (s == '3' || s == '2') {
       const COLORREF back = scheme->GetColor(s == '3' ? 448 : 445);
-      dc->FillSolidRect(&textRect, back);
+      fillSolid(&textRect, back);
       if (color == back || (s == '3' ? IsStatus3Color(color, scheme) : IsStatus2Color(color, scheme)))
         color = GetSymbolListColor(text, scheme);
     } else if (s == '7' && variant == Variant::Option && IsSymbolCell(f)) {
-      dc->FillSolidRect(&textRect, scheme->GetColor(465));
+      fillSolid(&textRect, scheme->GetColor(465));
     }
   }
 
   const bool isText = IsTextField(variant, f);
   if (r.requiredWidth) {
-    const int w8 = font->CalcTextSizeCached(dc, Sample('8')).cx;
-    const int tw = font->CalcTextSizeCached(dc, text).cx;
+    // The text as it is drawn, which some fields emptied after the step: not TextWidth's.
+    const int w8 = sizes.Digit().cx;
+    const int tw = sizes.Measure(text).cx;
     if (isText) {
       *r.requiredWidth = std::min<int>(tw, r.textRect.right - r.textRect.left) + 2;
     } else {
@@ -479,7 +502,7 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
     }
   }
 
-  dc->SetTextColor(color);
+  const COLORREF oldText = dc->SetTextColor(color);
   int align = 0;
   if (variant == Variant::Grid) {
     // The fit test with widths from the font's cache.
@@ -488,14 +511,13 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
       text.Empty();
     } else {
       const int avail = textRect.right - textRect.left;
-      const int tw = sizes.TextWidth();
       if (isText) {
-        if (avail < font->CalcTextSizeCached(dc, Sample('.')).cx) text.Empty();
-      } else if (avail > font->CalcTextSizeCached(dc, Sample(',')).cx) {
+        if (avail < sizes.Measure("...").cx) text.Empty();
+      } else if (avail > sizes.Measure("1...").cx) {
         align = 2;
       } else {
-        align = tw < avail ? 2 : 0;
-        if (avail < font->CalcTextSizeCached(dc, Sample('1')).cx) text.Empty();
+        align = sizes.TextWidth() < avail ? 2 : 0;
+        if (avail < sizes.Measure("1").cx) text.Empty();
       }
     }
   } else {
@@ -513,14 +535,14 @@ void Paint(const QuoteCellRequest& r, Variant variant) {
     if (triangle || !text.IsEmpty()) dc->DrawText(text, &textRect, align | kCellFormat);
   } else {
     if (variant == Variant::Grid && (f == 17 || f == 27 || f == 49 || f == 50 || f == 226 || f == 227) &&
-        !trial.IsEmpty() && text.Find(trial) >= 0 && cellFont)
-      ::SelectObject(dc->GetSafeHdc(), cellFont);
+        trialText && !text.IsEmpty() && cellFont)
+      ::SelectObject(hdc, cellFont);
     dc->DrawText(text, &textRect, align | kCellFormat);
   }
-  dc->SetTextColor(oldText);
-  dc->SetBkColor(oldBk);
-  dc->SetBkMode(oldBkMode);
-  if (previousFont) ::SelectObject(dc->GetSafeHdc(), previousFont);
+  if (oldText != color) dc->SetTextColor(oldText);
+  if (bkChanged) dc->SetBkColor(oldBk);
+  if (opaque || oldBkMode != TRANSPARENT) dc->SetBkMode(oldBkMode);
+  if (previousFont) ::SelectObject(hdc, previousFont);
 }
 
 }  // namespace
@@ -576,7 +598,8 @@ RECT DrawCellStatusMark(CDC* dc, CFontRef* font, CColorScheme* scheme, RECT rect
   else if (delay) sample = 'd';
   else if (close) sample = 'c';
   else if (star228) sample = '*';
-  const int markWidth = font->CalcTextSizeCached(dc, Sample(sample)).cx;
+  CFontRef::Measurer measure(font, dc);
+  const int markWidth = measure(std::string_view(&sample, 1)).cx;
   rect.right -= 1;
   RECT mark = {rect.right - markWidth, rect.top, rect.right, rect.bottom};
   RECT rest = rect;
@@ -600,10 +623,10 @@ RECT DrawCellStatusMark(CDC* dc, CFontRef* font, CColorScheme* scheme, RECT rect
   else if (s == '5' || s == '9') {
     if (simulated) letter("#", scheme->GetColor(451));
   } else if (compare >= 1) {
-    const int h8 = font->CalcTextSizeCached(dc, Sample('8')).cy;
+    const int h8 = measure("8").cy;
     if (last > compare) DrawUpDownArrow(dc, TRUE, up, mark.left, mark.top, markWidth, h8, mark.bottom - mark.top);
     else if (last < compare) DrawUpDownArrow(dc, FALSE, down, mark.left, mark.top, markWidth, h8, mark.bottom - mark.top);
-    else DrawFlatMark(dc, neutral, mark.left, mark.top, font->CalcTextSizeCached(dc, Sample('s')).cx, font->GetHeight());
+    else DrawFlatMark(dc, neutral, mark.left, mark.top, measure("s").cx, font->GetHeight());
   }
   return rest;
 }

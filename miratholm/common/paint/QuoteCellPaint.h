@@ -2,7 +2,9 @@
 // colour and raw value, limit-price backgrounds, the change highlight, status marks, up and down
 // triangles, trend arrows, value bars and gauges, and the text with its alignment. The grid
 // decides the rectangles, the font and the scheme, clips and double-buffers; a painter paints
-// exactly one cell into the DC it is given and puts back the font it selected.
+// exactly one cell into the DC it is given and puts back the font it selected: it selects the
+// cell font only into a DC that does not hold it already (a grid that keeps the font in for a
+// row spares a selection per cell), and leaves the text colour and background as it found them.
 //
 // Three variants, one per family of grids: the quote grid (PaintQuoteCell), the list of the
 // sector pane and broker-queue window (PaintListQuoteCell) and the option chain's T grid

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -125,6 +127,55 @@ TEST_F(QuoteCellTest, PricesAlignRightInTheirRiseFallAndLimitColours) {
   auto [first, last] = c.InkColumns(kText, C(20));
   EXPECT_LE(first, kText.left + 2);
   EXPECT_LT(last, kText.left + 40);
+}
+
+// The painter sets the DC state a cell needs and puts back only what it changed: whatever font,
+// colours and background mode the DC comes with, the cell's pixels are the same and the DC leaves
+// the painter as it came, also with the cell font already selected (which stays), for a limit
+// price, whose text background is opaque, and after the cell's background fill.
+TEST_F(QuoteCellTest, CellsPaintAlikeFromAnyDCStateAndPutItBack) {
+  CFont other;
+  ASSERT_TRUE(other.CreatePointFont(200, "Courier New"));
+  struct State {
+    int bkMode;
+    COLORREF text, back;
+    bool cellFontIn;
+  } states[] = {{TRANSPARENT, RGB(1, 2, 3), RGB(4, 5, 6), false},
+                {OPAQUE, RGB(7, 8, 9), RGB(10, 11, 12), false},
+                {TRANSPARENT, RGB(13, 14, 15), RGB(16, 17, 18), true},
+                {OPAQUE, RGB(19, 20, 21), RGB(22, 23, 24), true}};
+  for (const int price : {58600, 64350}) {
+    Deal(price);
+    for (const int field : {48, 1, 78}) {
+      std::vector<COLORREF> first;
+      for (const State& k : states) {
+        SCOPED_TRACE(testing::Message() << price << " field " << field << " mode " << k.bkMode << " font in "
+                                        << k.cellFontIn);
+        Canvas c(90, 20, C(20));
+        CDC* dc = c.dc();
+        const HGDIOBJ font = k.cellFontIn ? static_cast<HGDIOBJ>(font_->GetHFont()) : other.GetSafeHandle();
+        const HGDIOBJ before = ::SelectObject(dc->GetSafeHdc(), font);
+        dc->SetBkMode(k.bkMode);
+        dc->SetTextColor(k.text);
+        dc->SetBkColor(k.back);
+        QuoteCellRequest r = Request(c, field);
+        r.showUpDownSymbol = TRUE;
+        r.backgroundPending = true;  // a solid fill, which leaves its colour in the DC
+        r.pendingBackground = C(20);
+        Paint(c, r);
+        EXPECT_EQ(font, ::GetCurrentObject(dc->GetSafeHdc(), OBJ_FONT));
+        EXPECT_EQ(k.bkMode, dc->GetBkMode());
+        EXPECT_EQ(k.text, dc->GetTextColor());
+        EXPECT_EQ(k.back, dc->GetBkColor());
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < kCell.bottom; ++y)
+          for (int x = 0; x < kCell.right; ++x) pixels.push_back(c.At(x, y));
+        if (first.empty()) first = pixels;
+        EXPECT_EQ(first, pixels);
+        ::SelectObject(dc->GetSafeHdc(), before);
+      }
+    }
+  }
 }
 
 TEST_F(QuoteCellTest, ChangeHighlightLastsUntilTheCacheClearsItsMark) {

@@ -144,6 +144,38 @@ TEST_F(FontMgrTest, ExtentCacheTellsApartTextsThatPackAlike) {
   }
 }
 
+// A measurer asks the DC's resolution once and then answers every text as the cached measuring
+// does, through each of the cache's paths (one character, short and long texts, none), on the
+// screen, a printer and a NULL DC, and it flushes a full cache as that does.
+TEST_F(FontMgrTest, AMeasurerAnswersAsTheCachedMeasuring) {
+  CFontRef* f = nullptr;
+  ASSERT_TRUE(mgr_.GetFontRefByFace("Arial", 14, FALSE, &f));
+  CDC screen;
+  ASSERT_TRUE(screen.CreateCompatibleDC(nullptr));
+  DEVMODEA dm{};
+  dm.dmSize = sizeof(dm);
+  dm.dmFields = DM_PRINTQUALITY;
+  dm.dmPrintQuality = 600;
+  CDC printer;
+  ASSERT_TRUE(printer.Attach(CreateDC(nullptr, "Printer", nullptr, &dm)));
+  const CString texts[] = {"8", "1...", "-1234.56", "1234567890123456W", ""};
+  for (CDC* dc : {&screen, &printer, static_cast<CDC*>(nullptr)})
+    for (int round = 0; round < 2; ++round) {  // the measurer fills the cache, then reads it
+      CFontRef::Measurer measure(f, dc);
+      for (const CString& t : texts) {
+        const CSize direct = t.IsEmpty() ? CSize(0, 0) : f->CalcTextSize(dc, t);
+        EXPECT_EQ(direct, measure(t)) << t.GetString() << " round " << round;
+        EXPECT_EQ(direct, f->CalcTextSizeCached(dc, t)) << t.GetString() << " round " << round;
+      }
+    }
+  EXPECT_EQ(8, f->GetCachedExtentCount());  // the screen's and the printer's, a NULL DC's are the screen's
+  for (int i = 0; f->GetCachedExtentCount() <= CFontRef::kExtentFlushAbove; ++i)
+    f->CalcTextSizeCached(&screen, CString(std::to_string(i).c_str()));
+  CFontRef::Measurer measure(f, &screen);
+  EXPECT_EQ(f->CalcTextSize(&screen, "8"), measure("8"));
+  EXPECT_EQ(1, f->GetCachedExtentCount());
+}
+
 class SizeHost : public IPaintHost {
  public:
   int GetDefaultFontSize() override { return 14; }

@@ -102,19 +102,19 @@ void CFontRef::FlushExtents() {
   m_extentCount = 0;
 }
 
-CSize CFontRef::CalcTextSizeCached(CDC* pDC, const CString& text) {
-  if (!m_hFont || text.IsEmpty()) return CSize(0, 0);
+void CFontRef::FlushExtentsIfFull() {
+  if (m_extentCount <= kExtentFlushAbove) return;
   IPaintHost* host = GetPaintHost();
-  const bool perf = host->IsPerformanceLogging() != FALSE;
-  if (m_extentCount > kExtentFlushAbove) {
-    const auto start = std::chrono::steady_clock::now();
-    const int count = m_extentCount;
-    FlushExtents();
-    if (perf)
-      if (CGoxLog* log = host->GetAppLog())
-        (*log)(64).Write("CFontRef::CalcTextSizeCached(=%d) over elapse(Remove=%d)!", count,
-                         static_cast<int>(ElapsedMs(start)));
-  }
+  const auto start = std::chrono::steady_clock::now();
+  const int count = m_extentCount;
+  FlushExtents();
+  if (host->IsPerformanceLogging())
+    if (CGoxLog* log = host->GetAppLog())
+      (*log)(64).Write("CFontRef::CalcTextSizeCached(=%d) over elapse(Remove=%d)!", count,
+                       static_cast<int>(ElapsedMs(start)));
+}
+
+size_t CFontRef::ExtentsIndexFor(CDC* pDC) {
   // The screen's extents answer a NULL DC, as the measuring does.
   HDC attrib = pDC ? pDC->m_hAttribDC : nullptr;
   int resolution = DeviceResolution(attrib);
@@ -124,20 +124,33 @@ CSize CFontRef::CalcTextSizeCached(CDC* pDC, const CString& text) {
     ReleaseDC(nullptr, screen);
   }
   Extents& extents = ExtentsFor(resolution);
-  const std::string_view key(text.GetString(), static_cast<size_t>(text.GetLength()));
+  return static_cast<size_t>(&extents - m_extents.data());
+}
+
+CSize CFontRef::CachedExtent(Extents& extents, CDC* pDC, std::string_view key) {
   const bool single = key.size() == 1 && static_cast<unsigned char>(key[0]) < 128;
   if (single && extents.singles[static_cast<unsigned char>(key[0])].cx >= 0)
     return extents.singles[static_cast<unsigned char>(key[0])];
   const bool isShort = key.size() <= ShortExtents::kMaxLength;
-  const auto lookupStart = perf ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
   if (isShort) {
     if (const CSize* found = extents.shortTexts.Find(key)) return *found;
   } else if (!extents.longTexts.empty()) {
     auto it = extents.longTexts.find(key);
     if (it != extents.longTexts.end()) return it->second;
   }
-  const long long lookupMs = perf ? ElapsedMs(lookupStart) : 0;
+  // A miss: the performance log compares the look-up's time with the measuring's, so a logging
+  // program times the look-up again (a hit never asks the host).
+  IPaintHost* host = GetPaintHost();
+  const bool perf = host->IsPerformanceLogging() != FALSE;
+  long long lookupMs = 0;
+  if (perf) {
+    const auto lookupStart = std::chrono::steady_clock::now();
+    if (isShort) (void)extents.shortTexts.Find(key);
+    else if (!extents.longTexts.empty()) (void)extents.longTexts.find(key);
+    lookupMs = ElapsedMs(lookupStart);
+  }
   const auto calcStart = perf ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+  const CString text(key.data(), static_cast<int>(key.size()));
   CSize size = CalcTextSize(pDC, text);
   if (single) {
     extents.singles[static_cast<unsigned char>(key[0])] = size;
@@ -155,6 +168,20 @@ CSize CFontRef::CalcTextSizeCached(CDC* pDC, const CString& text) {
                          static_cast<int>(lookupMs), static_cast<int>(calcMs));
   }
   return size;
+}
+
+CSize CFontRef::CalcTextSizeCached(CDC* pDC, const CString& text) {
+  if (!m_hFont || text.IsEmpty()) return CSize(0, 0);
+  FlushExtentsIfFull();
+  Extents& extents = m_extents[ExtentsIndexFor(pDC)];
+  return CachedExtent(extents, pDC, std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+}
+
+CSize CFontRef::Measurer::operator()(std::string_view text) {
+  if (!m_font->m_hFont || text.empty()) return CSize(0, 0);
+  m_font->FlushExtentsIfFull();
+  if (m_extents < 0) m_extents = static_cast<int>(m_font->ExtentsIndexFor(m_dc));
+  return m_font->CachedExtent(m_font->m_extents[static_cast<size_t>(m_extents)], m_dc, text);
 }
 
 CSize CFontRef::CalcTextSize(CDC* pDC, const CString& text) {

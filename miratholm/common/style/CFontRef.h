@@ -52,6 +52,24 @@ class CFontRef {
   virtual void SetHFont(HFONT h) { m_hFont = h; }
   virtual void SetRefCount(int v) { m_refCount = v; }
 
+  // Measures texts on one DC through the extent cache, with the DC's resolution asked once (on
+  // the first text) rather than per text: for a painter that measures several texts of one cell.
+  // The extents equal CalcTextSizeCached's; it bypasses an override of that function.
+  class Measurer {
+   public:
+    Measurer(CFontRef* font, CDC* dc) : m_font(font), m_dc(dc) {}
+    CSize operator()(std::string_view text);
+    CSize operator()(const char* text) { return (*this)(std::string_view(text)); }
+    CSize operator()(const CString& text) {
+      return (*this)(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+    }
+
+   private:
+    CFontRef* m_font;
+    CDC* m_dc;
+    int m_extents = -1;  // index in the font's extents by resolution; entries are never removed
+  };
+
   const CString& GetKey() const { return m_key; }
   void SetKey(const CString& key) { m_key = key; }
   // Entries of the extent cache over all resolutions.
@@ -96,7 +114,11 @@ class CFontRef {
     ExtentMap longTexts;
   };
   Extents& ExtentsFor(int resolution);
+  size_t ExtentsIndexFor(CDC* pDC);
   void FlushExtents();
+  void FlushExtentsIfFull();
+  // The extent of a non-empty text in extents, measured and kept when not there yet.
+  CSize CachedExtent(Extents& extents, CDC* pDC, std::string_view text);
 
   HFONT m_hFont = nullptr;
   int m_height = 0;
