@@ -331,8 +331,19 @@ BOOL CQuoteGridWnd::RedrawUpdatedRows(const int* listRows, size_t count) {
 
 BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
                                     const std::function<bool(int, CDerivedQuoteEntry*, int)>& wanted) {
-  CDerivedQuoteCache* cache = m_pHost ? m_pHost->GetDerivedCache() : nullptr;
-  if (!cache) return FALSE;
+  if (!m_pHost || !m_pHost->GetDerivedCache()) return FALSE;
+  m_pass.lines = GridLineType();
+  m_pass.fullScreen = FullScreenNoToolBar();
+  m_pass.fieldCount = m_pHost->GetTitleFieldCount();
+  m_pass.on = true;
+  const BOOL painted = RepaintRowCellsInPass(visibleRows, wanted);
+  m_pass.on = false;
+  return painted;
+}
+
+BOOL CQuoteGridWnd::RepaintRowCellsInPass(const std::vector<int>& visibleRows,
+                                          const std::function<bool(int, CDerivedQuoteEntry*, int)>& wanted) {
+  CDerivedQuoteCache* cache = m_pHost->GetDerivedCache();
   // The cells are painted into the memory DC and reach the window through one DC, a blit for each
   // run of them (the memory DC is shared, so what lies between runs there is not these rows').
   // One row's cells (a deal's) go into the grid's bitmap of one row instead.
@@ -549,6 +560,7 @@ void CQuoteGridWnd::DrawRow(int row, const RECT* rowRect, CDC* dc) {
 void CQuoteGridWnd::TakeRowKeys(int row, const CString& symbol) {
   m_pCurKey = symbol.IsEmpty() || !m_pHost ? nullptr : m_pHost->GetStockKey(symbol);
   m_pCurUnderlying = symbol.IsEmpty() || !m_pHost ? nullptr : m_pHost->GetUnderlyingKey(symbol);
+  m_bCurSimulated = IsSpecialQuoteSymbol(m_pCurKey);
   m_nKeyRow = row;
 }
 
@@ -556,7 +568,7 @@ void CQuoteGridWnd::PaintCell(CDC* dc, int row, int col, const RECT* cell) {
   if (row < 0 || m_nFirstRow < 0 || m_nFirstRow + row >= m_nRowCount || m_rows.empty()) return;
   const int stock = RowStockIndex(row);
   if (stock < 0 || (stock >= kQuoteGroupRowBase && !m_bShowGroupRows)) return;
-  const int lines = GridLineType();
+  const int lines = CellLineType();
   // The line on the cell's left edge is the cell before's, drawn at its right: the fill below
   // covers it, so it is drawn again as that cell drew it, before this one's content.
   bool leftLine = false;
@@ -624,12 +636,13 @@ struct PendingBackground {
 }  // namespace
 
 void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
-  PendingBackground pending{dc, CellTextRect(row, col, *cell, GridLineType()), m_pendingBackground,
+  const int lines = CellLineType();
+  PendingBackground pending{dc, CellTextRect(row, col, *cell, lines), m_pendingBackground,
                             std::exchange(m_bBackgroundPending, false)};
   if (!m_pHost || m_nFirstRow < 0 || m_nFirstRow + row >= m_nRowCount || !m_pColorScheme || !m_pHost->HasTitleSet())
     return;
   if (cell->left == 0 && cell->right - cell->left <= 1) return;
-  const int fields = m_pHost->GetTitleFieldCount();
+  const int fields = m_pass.on ? m_pass.fieldCount : m_pHost->GetTitleFieldCount();
   const int f = GetColumnField(col);
   CFontRef* font = CellFont(f, col);
   RECT value = Deflated(*cell, 1, 1, 1, 1);
@@ -650,7 +663,6 @@ void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
   }
   CStockKey* key = m_pCurKey;
 
-  const int lines = GridLineType();
   if (lines == 1 || lines == 2) {
     if (col == 0) VLine(dc, cell->left, cell->top, cell->bottom, kQuoteGridLineColor);
     if (stock < kQuoteGroupRowBase) {
@@ -675,7 +687,7 @@ void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
       // The cue covers the text rectangle, the row background with it.
       pending.on = pending.on && bk < 0;
       if (bk >= 0) dc->FillSolidRect(&text, m_pColorScheme->GetColor(bk));
-      const bool fullScreen = FullScreenNoToolBar();
+      const bool fullScreen = m_pass.on ? m_pass.fullScreen : FullScreenNoToolBar();
       if (col == 0) {
         pending.Flush();
         const CString prefix = m_pHost->GetCursorMark();
@@ -717,7 +729,7 @@ void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
       r.modeFlag = 1;
       r.fullScreen = fullScreen;
       r.noUpdateBackground = !GetSysParam().GetShowDataUpdateBkClr();
-      r.simulated = IsSpecialQuoteSymbol(key);
+      r.simulated = m_bCurSimulated;
       r.backgroundPending = std::exchange(pending.on, false);
       r.pendingBackground = pending.color;
       PaintQuoteCell(r);
