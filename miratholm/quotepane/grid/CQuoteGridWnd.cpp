@@ -168,7 +168,7 @@ BOOL CQuoteGridWnd::HasSymbolRow() {
 
 int CQuoteGridWnd::GetColumnField(int col) {
   if (!m_pHost) return -1;
-  const int n = m_pHost->GetTitleFieldCount();
+  const int n = TitleFieldCount();
   if (col < 0 || col >= n) return -1;
   if (m_pHost->ShowsField51InEveryGroup() && m_pHost->GetTitleFieldAt(0, col) == 51) return 51;
   return m_pHost->GetTitleFieldAt(m_nTitleGroup, col);
@@ -333,6 +333,7 @@ BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
                                     const std::function<bool(int, CDerivedQuoteEntry*, int)>& wanted) {
   if (!m_pHost || !m_pHost->GetDerivedCache()) return FALSE;
   m_pass.lines = GridLineType();
+  m_pass.updateBackground = GetSysParam().GetShowDataUpdateBkClr() != FALSE;
   m_pass.fullScreen = FullScreenNoToolBar();
   m_pass.fieldCount = m_pHost->GetTitleFieldCount();
   m_pass.on = true;
@@ -522,6 +523,10 @@ void CQuoteGridWnd::StopTimer(UINT id) {
 
 int CQuoteGridWnd::GridLineType() const { return GetSysParam().GetGridLineType(); }
 
+bool CQuoteGridWnd::ShowsUpdateBackground() const {
+  return m_pass.on ? m_pass.updateBackground : GetSysParam().GetShowDataUpdateBkClr() != FALSE;
+}
+
 bool CQuoteGridWnd::FullScreenNoToolBar() { return IsFrameInFullScreenMode2(this) != FALSE; }
 
 void CQuoteGridWnd::DrawBackground(CDC* dc, const RECT* area) {
@@ -534,7 +539,7 @@ int CQuoteGridWnd::GetFontHeight() {
 }
 
 CFontRef* CQuoteGridWnd::CellFont(int field, int col) {
-  const bool text = IsSpecialFieldId(field) || field == 208 || col >= m_pHost->GetTitleFieldCount();
+  const bool text = IsSpecialFieldId(field) || field == 208 || col >= TitleFieldCount();
   return text ? m_pHost->GetTextFont() : m_pHost->GetDigitFont();
 }
 
@@ -581,7 +586,7 @@ void CQuoteGridWnd::PaintCell(CDC* dc, int row, int col, const RECT* cell) {
     // With the update background hidden (as shipped) the inside takes the row background too,
     // unless a cue covers it: the whole cell is one fill, the grid lines drawn over it below and
     // DrawCell's text inside them. With it shown a changed cell's inside is covered by it.
-    if (GetSysParam().GetShowDataUpdateBkClr() && text.left >= cell->left && text.right > text.left &&
+    if (ShowsUpdateBackground() && text.left >= cell->left && text.right > text.left &&
         text.bottom > text.top) {
       // Only the frame around the text rectangle now, less the sides the grid lines below
       // cover: the inside is filled once, by DrawCell (or by the cue or highlight covering it).
@@ -642,7 +647,7 @@ void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
   if (!m_pHost || m_nFirstRow < 0 || m_nFirstRow + row >= m_nRowCount || !m_pColorScheme || !m_pHost->HasTitleSet())
     return;
   if (cell->left == 0 && cell->right - cell->left <= 1) return;
-  const int fields = m_pass.on ? m_pass.fieldCount : m_pHost->GetTitleFieldCount();
+  const int fields = TitleFieldCount();
   const int f = GetColumnField(col);
   CFontRef* font = CellFont(f, col);
   RECT value = Deflated(*cell, 1, 1, 1, 1);
@@ -728,7 +733,7 @@ void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
       r.showSuttle = settings ? settings->GetShowSuttle() : TRUE;
       r.modeFlag = 1;
       r.fullScreen = fullScreen;
-      r.noUpdateBackground = !GetSysParam().GetShowDataUpdateBkClr();
+      r.noUpdateBackground = !ShowsUpdateBackground();
       r.simulated = m_bCurSimulated;
       r.backgroundPending = std::exchange(pending.on, false);
       r.pendingBackground = pending.color;

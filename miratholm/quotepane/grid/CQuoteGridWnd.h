@@ -197,17 +197,21 @@ class CQuoteGridWnd : public CGridWnd {
   // The row's symbol keys, looked up once per painted row, and whether the row's symbol shows
   // simulated quotes.
   void TakeRowKeys(int row, const CString& symbol);
-  // What every cell of a repaint reads alike, read once for it: the grid-line type, the frame's
-  // full-screen mode and the title set's field count cannot change while it paints.
+  // What every cell of a repaint reads alike, read once for it: the grid-line type, whether the
+  // update background shows, the frame's full-screen mode and the title set's field count
+  // cannot change while it paints.
   struct RepaintPass {
     bool on = false;
     int lines = 0;
+    bool updateBackground = false;
     bool fullScreen = false;
     int fieldCount = 0;
   };
   BOOL RepaintRowCellsInPass(const std::vector<int>& visibleRows,
                              const std::function<bool(int, CDerivedQuoteEntry*, int)>& wanted);
   int CellLineType() const { return m_pass.on ? m_pass.lines : GridLineType(); }
+  bool ShowsUpdateBackground() const;
+  int TitleFieldCount() { return m_pass.on ? m_pass.fieldCount : m_pHost->GetTitleFieldCount(); }
   RepaintPass m_pass;
   CString ListSymbol(int stockIndex);
   void InvalidateHotCell(BOOL erase);
