@@ -3,6 +3,7 @@
 // owner must measure every column again.
 #pragma once
 #include <map>
+#include <vector>
 
 #include "platform/mfc/CString.h"
 #include "platform/win32/wintypes.h"
@@ -15,6 +16,7 @@ class CColumnWidthTracker {
     m_widened = 0;
     m_remeasure = 1;
     m_texts.clear();
+    m_lengths.clear();
   }
   int IsWidened() const { return m_widened; }
   void SetWidened(int v) { m_widened = v; }
@@ -28,13 +30,24 @@ class CColumnWidthTracker {
   }
   // The length of the longest text kept for the field; 0 without one.
   int LongestLength(int field) const {
+    if (field >= 0 && field < kDenseFields)
+      return static_cast<size_t>(field) < m_lengths.size() ? m_lengths[static_cast<size_t>(field)] : 0;
     auto it = m_texts.find(field);
     return it == m_texts.end() ? 0 : it->second.GetLength();
   }
-  void SetText(int field, const CString& text) { m_texts[field] = text; }
+  void SetText(int field, const CString& text) {
+    m_texts[field] = text;
+    if (field < 0 || field >= kDenseFields) return;
+    if (static_cast<size_t>(field) >= m_lengths.size()) m_lengths.resize(static_cast<size_t>(field) + 1, 0);
+    m_lengths[static_cast<size_t>(field)] = text.GetLength();
+  }
 
  private:
   int m_widened = 0;
   int m_remeasure = 1;
   std::map<int, CString> m_texts;
+  // The lengths of m_texts by field id, for the usual ids: a row update asks for one with every
+  // cell it formats.
+  static constexpr int kDenseFields = 4096;
+  std::vector<int> m_lengths;
 };

@@ -34,19 +34,19 @@ void CDerivedQuoteCache::DeleteEntries() {
 
 void CDerivedQuoteCache::Clear() {
   DeleteEntries();
-  m_columns.clear();
+  m_columns.Clear();
   m_columnOrder.clear();
 }
 
 void CDerivedQuoteCache::AddColumn(int field) {
-  if (m_columns.count(field)) return;
+  if (m_columns.Find(field) >= 0) return;
   const int index = static_cast<int>(m_columnOrder.size());
-  m_columns.emplace(field, index);
+  m_columns.Set(field, index);
   m_columnOrder.emplace_back(field, index);
 }
 
 void CDerivedQuoteCache::BuildColumnMap(CWnd* titleWnd) {
-  m_columns.clear();
+  m_columns.Clear();
   m_columnOrder.clear();
   IPaintHost* host = GetPaintHost();
   const int lines = host->GetTitleLineCount(titleWnd);
@@ -56,27 +56,20 @@ void CDerivedQuoteCache::BuildColumnMap(CWnd* titleWnd) {
 }
 
 void CDerivedQuoteCache::BuildColumnMap(const int* fieldIds, int count) {
-  m_columns.clear();
+  m_columns.Clear();
   m_columnOrder.clear();
   for (int i = 0; fieldIds && i < count; ++i) AddColumn(fieldIds[i]);
 }
 
 void CDerivedQuoteCache::BuildColumnMap(const CUIntArray& fieldIds) {
-  m_columns.clear();
+  m_columns.Clear();
   m_columnOrder.clear();
   for (INT_PTR i = 0; i < fieldIds.GetSize(); ++i) AddColumn(static_cast<int>(fieldIds[i]));
 }
 
 void CDerivedQuoteCache::BuildEntryMap(const CUIntArray& listIndexes) {
-  m_rowMap.clear();
-  for (INT_PTR i = 0; i < listIndexes.GetSize(); ++i) m_rowMap[static_cast<int>(listIndexes[i])] = static_cast<int>(i);
-}
-
-CDerivedQuoteEntry* CDerivedQuoteCache::FindEntry(int listIndex) const {
-  if (m_rowMap.empty()) return nullptr;
-  auto it = m_rowMap.find(listIndex);
-  if (it == m_rowMap.end() || it->second < 0 || it->second >= GetCount()) return nullptr;
-  return m_rows[static_cast<size_t>(it->second)];
+  m_rowMap.Clear();
+  for (INT_PTR i = 0; i < listIndexes.GetSize(); ++i) m_rowMap.Set(static_cast<int>(listIndexes[i]), static_cast<int>(i));
 }
 
 void CDerivedQuoteCache::BuildForQuoteList(CStockkeyPoolMgr* pool, CStockkeyPoolMgr* spotPool,
@@ -154,7 +147,7 @@ void CDerivedQuoteCache::BuildForOptionChain(CStockkeyPoolMgr* pool, CStockkeyPo
   if (symbolIds.IsEmpty() || !listIndexes) return;
   if (rebuild) {
     DeleteEntries();
-    m_rowMap.clear();
+    m_rowMap.Clear();
     m_optionSymbols.clear();
   }
   BuildColumnMap(fieldIds);
@@ -173,7 +166,7 @@ void CDerivedQuoteCache::BuildForOptionChain(CStockkeyPoolMgr* pool, CStockkeyPo
     if (!row) {
       row = new CDerivedQuoteEntry;
       row->SetListIndex(listIndexes[i]);
-      m_rowMap[listIndexes[i]] = static_cast<int>(m_rows.size());
+      m_rowMap.Set(listIndexes[i], static_cast<int>(m_rows.size()));
       m_optionSymbols[id] = listIndexes[i];
       added = true;
     }
@@ -262,14 +255,15 @@ std::vector<int> CDerivedQuoteCache::ClearExpiredChanges(CTime now) {
 
 const CDerivedQuoteEntry* CDerivedQuoteCache::RowOf(int listIndex, const CDerivedQuoteItem** cell, int field) const {
   const CDerivedQuoteEntry* row = FindEntry(listIndex);
-  *cell = row ? row->ItemByField(this, field) : nullptr;
+  *cell = row ? row->ItemAt(LookupColumn(field)) : nullptr;
   return row;
 }
 
 int CDerivedQuoteCache::GetCellText(int listIndex, int field, CString* text) const {
   const CDerivedQuoteItem* cell;
   if (!RowOf(listIndex, &cell, field)) return kNo;
-  if (text) *text = cell ? cell->GetText() : CString();
+  if (text && cell) *text = cell->GetText();
+  else if (text) text->Empty();
   return cell ? cell->GetIntValue() : 0;
 }
 

@@ -65,7 +65,10 @@ class CDerivedQuoteCache {
   // the rows that had a mark cleared, for repainting.
   std::vector<int> ClearExpiredChanges(CTime now);
 
-  CDerivedQuoteEntry* FindEntry(int listIndex) const;
+  CDerivedQuoteEntry* FindEntry(int listIndex) const {
+    const int position = m_rowMap.Find(listIndex);
+    return position < 0 || position >= GetCount() ? nullptr : m_rows[static_cast<size_t>(position)];
+  }
   int GetCount() const { return static_cast<int>(m_rows.size()); }
   // The cell's value with its text; kNoValue (text untouched) without a row; 0 and "" without
   // the column.
@@ -92,12 +95,9 @@ class CDerivedQuoteCache {
   void BuildColumnMap(const int* fieldIds, int count);
   void BuildColumnMap(const CUIntArray& fieldIds);
   void BuildEntryMap(const CUIntArray& listIndexes);
-  int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+  int GetColumnCount() const { return static_cast<int>(m_columnOrder.size()); }
   // The column index of a field; -1 when it is not a column.
-  int LookupColumn(int field) const {
-    auto it = m_columns.find(field);
-    return it == m_columns.end() ? -1 : it->second;
-  }
+  int LookupColumn(int field) const { return m_columns.Find(field); }
   BOOL HasSymbol(const CString& symbolId) const { return m_optionSymbols.count(symbolId) != 0; }
   // Field -> column, in column order.
   const std::vector<std::pair<int, int>>& Columns() const { return m_columnOrder; }
@@ -111,10 +111,45 @@ class CDerivedQuoteCache {
   // field is not a column: it then reads as a fresh cell).
   const CDerivedQuoteEntry* RowOf(int listIndex, const CDerivedQuoteItem** cell, int field) const;
 
+  // A map of small non-negative ints (field ids, list indexes) to positions, read by index: the
+  // painter asks for a cell's text, mark and highlight by list index and field, each a look-up
+  // in both, for every cell it paints. Other keys go to a hash map.
+  class PositionMap {
+   public:
+    void Clear() {
+      m_dense.clear();
+      m_sparse.clear();
+    }
+    // The position of the key; -1 without one.
+    int Find(int key) const {
+      if (key >= 0 && key < kDenseLimit) {
+        const size_t i = static_cast<size_t>(key);
+        return i < m_dense.size() ? m_dense[i] : -1;
+      }
+      auto it = m_sparse.find(key);
+      return it == m_sparse.end() ? -1 : it->second;
+    }
+    // Sets (or replaces) the key's position, which is never negative.
+    void Set(int key, int position) {
+      if (key >= 0 && key < kDenseLimit) {
+        const size_t i = static_cast<size_t>(key);
+        if (i >= m_dense.size()) m_dense.resize(i + 1, -1);
+        m_dense[i] = position;
+      } else {
+        m_sparse[key] = position;
+      }
+    }
+
+   private:
+    static constexpr int kDenseLimit = 1 << 16;
+    std::vector<int> m_dense;
+    std::unordered_map<int, int> m_sparse;
+  };
+
   std::vector<CDerivedQuoteEntry*> m_rows;
-  std::unordered_map<int, int> m_columns;
+  PositionMap m_columns;
   std::vector<std::pair<int, int>> m_columnOrder;
-  std::unordered_map<int, int> m_rowMap;
+  PositionMap m_rowMap;
   std::map<CString, double> m_optionSymbols;
   RefValueSource m_refValue;
   int m_changeMax = 0, m_changeMin = 0;

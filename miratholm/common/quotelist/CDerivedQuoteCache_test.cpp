@@ -209,6 +209,41 @@ TEST_F(DerivedQuoteCacheTest, ColumnMapsKeepTheFirstOccurrenceAndRangesSpanTheRo
   EXPECT_FALSE(cache_.ExtendChangeRange(Row(2)));  // equal to the maximum
 }
 
+// Fields and list indexes are found alike whether small, negative or large, and a rebuild forgets
+// the ones it no longer has.
+TEST_F(DerivedQuoteCacheTest, ColumnsAndRowsAreFoundByAnyIdAndForgottenByARebuild) {
+  const int fields[] = {70000, -5, 48, 65535, 65536};
+  cache_.BuildColumnMap(fields, 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(i, cache_.LookupColumn(fields[i])) << fields[i];
+  for (int f : {1, 49, -1, 69999}) EXPECT_EQ(-1, cache_.LookupColumn(f)) << f;
+
+  CUIntArray rows;
+  for (int index : {100000, -3, 1}) rows.Add(static_cast<UINT>(index));
+  const int built[] = {48, 1};
+  cache_.BuildForSymbols(&pool_, ids_, built, 2, rows);
+  for (int index : {100000, -3, 1}) {
+    const CDerivedQuoteEntry* row = cache_.FindEntry(index);
+    ASSERT_NE(nullptr, row) << index;
+    EXPECT_EQ(index, row->GetListIndex());
+  }
+  CString text;
+  EXPECT_EQ(Row(1)->GetFieldStringValue(48), cache_.GetCellText(1, 48, &text));
+  EXPECT_EQ(0, cache_.IsCellChanged(1, 1));
+  EXPECT_EQ(0, cache_.GetCellHighlight(1, 52));  // no such column: a fresh cell
+  for (int index : {0, 2, 99999, -2}) {
+    EXPECT_EQ(nullptr, cache_.FindEntry(index)) << index;
+    EXPECT_EQ(kNo, cache_.IsCellChanged(index, 48)) << index;
+  }
+  // Rebuilt without them, the earlier rows and columns are gone.
+  CUIntArray only;
+  only.Add(2);
+  cache_.BuildForSymbols(&pool_, ids_, built + 1, 1, only);
+  EXPECT_NE(nullptr, cache_.FindEntry(2));
+  for (int index : {100000, -3, 1}) EXPECT_EQ(nullptr, cache_.FindEntry(index)) << index;
+  EXPECT_EQ(-1, cache_.LookupColumn(48));
+  EXPECT_EQ(0, cache_.LookupColumn(1));
+}
+
 }  // namespace
 
 namespace {

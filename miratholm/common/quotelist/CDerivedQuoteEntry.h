@@ -50,6 +50,10 @@ class CDerivedQuoteEntry {
 
   // ---- The row ----
   CDerivedQuoteItem* GetItem(int i) { return &m_items[static_cast<size_t>(i)]; }
+  // The cell of column i; NULL outside the row.
+  const CDerivedQuoteItem* ItemAt(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < m_items.size() ? &m_items[static_cast<size_t>(i)] : nullptr;
+  }
   int GetItemCount() const { return static_cast<int>(m_items.size()); }
   // Copies the cell of the field's column; FALSE without a cache, columns, or such a column.
   BOOL FindItemByField(const CDerivedQuoteCache* cache, int field, CDerivedQuoteItem& out) const;

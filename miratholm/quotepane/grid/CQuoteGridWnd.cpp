@@ -168,7 +168,7 @@ BOOL CQuoteGridWnd::HasSymbolRow() {
 
 int CQuoteGridWnd::GetColumnField(int col) {
   if (!m_pHost) return -1;
-  const int n = m_pHost->GetTitleFieldCount();
+  const int n = TitleFieldCount();
   if (col < 0 || col >= n) return -1;
   if (m_pHost->ShowsField51InEveryGroup() && m_pHost->GetTitleFieldAt(0, col) == 51) return 51;
   return m_pHost->GetTitleFieldAt(m_nTitleGroup, col);
@@ -331,8 +331,20 @@ BOOL CQuoteGridWnd::RedrawUpdatedRows(const int* listRows, size_t count) {
 
 BOOL CQuoteGridWnd::RepaintRowCells(const std::vector<int>& visibleRows,
                                     const std::function<bool(int, CDerivedQuoteEntry*, int)>& wanted) {
-  CDerivedQuoteCache* cache = m_pHost ? m_pHost->GetDerivedCache() : nullptr;
-  if (!cache) return FALSE;
+  if (!m_pHost || !m_pHost->GetDerivedCache()) return FALSE;
+  m_pass.lines = GridLineType();
+  m_pass.updateBackground = GetSysParam().GetShowDataUpdateBkClr() != FALSE;
+  m_pass.fullScreen = FullScreenNoToolBar();
+  m_pass.fieldCount = m_pHost->GetTitleFieldCount();
+  m_pass.on = true;
+  const BOOL painted = RepaintRowCellsInPass(visibleRows, wanted);
+  m_pass.on = false;
+  return painted;
+}
+
+BOOL CQuoteGridWnd::RepaintRowCellsInPass(const std::vector<int>& visibleRows,
+                                          const std::function<bool(int, CDerivedQuoteEntry*, int)>& wanted) {
+  CDerivedQuoteCache* cache = m_pHost->GetDerivedCache();
   // The cells are painted into the memory DC and reach the window through one DC, a blit for each
   // run of them (the memory DC is shared, so what lies between runs there is not these rows').
   // One row's cells (a deal's) go into the grid's bitmap of one row instead.
@@ -511,6 +523,10 @@ void CQuoteGridWnd::StopTimer(UINT id) {
 
 int CQuoteGridWnd::GridLineType() const { return GetSysParam().GetGridLineType(); }
 
+bool CQuoteGridWnd::ShowsUpdateBackground() const {
+  return m_pass.on ? m_pass.updateBackground : GetSysParam().GetShowDataUpdateBkClr() != FALSE;
+}
+
 bool CQuoteGridWnd::FullScreenNoToolBar() { return IsFrameInFullScreenMode2(this) != FALSE; }
 
 void CQuoteGridWnd::DrawBackground(CDC* dc, const RECT* area) {
@@ -523,7 +539,7 @@ int CQuoteGridWnd::GetFontHeight() {
 }
 
 CFontRef* CQuoteGridWnd::CellFont(int field, int col) {
-  const bool text = IsSpecialFieldId(field) || field == 208 || col >= m_pHost->GetTitleFieldCount();
+  const bool text = IsSpecialFieldId(field) || field == 208 || col >= TitleFieldCount();
   return text ? m_pHost->GetTextFont() : m_pHost->GetDigitFont();
 }
 
@@ -549,6 +565,7 @@ void CQuoteGridWnd::DrawRow(int row, const RECT* rowRect, CDC* dc) {
 void CQuoteGridWnd::TakeRowKeys(int row, const CString& symbol) {
   m_pCurKey = symbol.IsEmpty() || !m_pHost ? nullptr : m_pHost->GetStockKey(symbol);
   m_pCurUnderlying = symbol.IsEmpty() || !m_pHost ? nullptr : m_pHost->GetUnderlyingKey(symbol);
+  m_bCurSimulated = IsSpecialQuoteSymbol(m_pCurKey);
   m_nKeyRow = row;
 }
 
@@ -556,7 +573,7 @@ void CQuoteGridWnd::PaintCell(CDC* dc, int row, int col, const RECT* cell) {
   if (row < 0 || m_nFirstRow < 0 || m_nFirstRow + row >= m_nRowCount || m_rows.empty()) return;
   const int stock = RowStockIndex(row);
   if (stock < 0 || (stock >= kQuoteGroupRowBase && !m_bShowGroupRows)) return;
-  const int lines = GridLineType();
+  const int lines = CellLineType();
   // The line on the cell's left edge is the cell before's, drawn at its right: the fill below
   // covers it, so it is drawn again as that cell drew it, before this one's content.
   bool leftLine = false;
@@ -569,7 +586,7 @@ void CQuoteGridWnd::PaintCell(CDC* dc, int row, int col, const RECT* cell) {
     // With the update background hidden (as shipped) the inside takes the row background too,
     // unless a cue covers it: the whole cell is one fill, the grid lines drawn over it below and
     // DrawCell's text inside them. With it shown a changed cell's inside is covered by it.
-    if (GetSysParam().GetShowDataUpdateBkClr() && text.left >= cell->left && text.right > text.left &&
+    if (ShowsUpdateBackground() && text.left >= cell->left && text.right > text.left &&
         text.bottom > text.top) {
       // Only the frame around the text rectangle now, less the sides the grid lines below
       // cover: the inside is filled once, by DrawCell (or by the cue or highlight covering it).
@@ -624,12 +641,13 @@ struct PendingBackground {
 }  // namespace
 
 void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
-  PendingBackground pending{dc, CellTextRect(row, col, *cell, GridLineType()), m_pendingBackground,
+  const int lines = CellLineType();
+  PendingBackground pending{dc, CellTextRect(row, col, *cell, lines), m_pendingBackground,
                             std::exchange(m_bBackgroundPending, false)};
   if (!m_pHost || m_nFirstRow < 0 || m_nFirstRow + row >= m_nRowCount || !m_pColorScheme || !m_pHost->HasTitleSet())
     return;
   if (cell->left == 0 && cell->right - cell->left <= 1) return;
-  const int fields = m_pHost->GetTitleFieldCount();
+  const int fields = TitleFieldCount();
   const int f = GetColumnField(col);
   CFontRef* font = CellFont(f, col);
   RECT value = Deflated(*cell, 1, 1, 1, 1);
@@ -650,7 +668,6 @@ void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
   }
   CStockKey* key = m_pCurKey;
 
-  const int lines = GridLineType();
   if (lines == 1 || lines == 2) {
     if (col == 0) VLine(dc, cell->left, cell->top, cell->bottom, kQuoteGridLineColor);
     if (stock < kQuoteGroupRowBase) {
@@ -675,7 +692,7 @@ void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
       // The cue covers the text rectangle, the row background with it.
       pending.on = pending.on && bk < 0;
       if (bk >= 0) dc->FillSolidRect(&text, m_pColorScheme->GetColor(bk));
-      const bool fullScreen = FullScreenNoToolBar();
+      const bool fullScreen = m_pass.on ? m_pass.fullScreen : FullScreenNoToolBar();
       if (col == 0) {
         pending.Flush();
         const CString prefix = m_pHost->GetCursorMark();
@@ -716,8 +733,8 @@ void CQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
       r.showSuttle = settings ? settings->GetShowSuttle() : TRUE;
       r.modeFlag = 1;
       r.fullScreen = fullScreen;
-      r.noUpdateBackground = !GetSysParam().GetShowDataUpdateBkClr();
-      r.simulated = IsSpecialQuoteSymbol(key);
+      r.noUpdateBackground = !ShowsUpdateBackground();
+      r.simulated = m_bCurSimulated;
       r.backgroundPending = std::exchange(pending.on, false);
       r.pendingBackground = pending.color;
       PaintQuoteCell(r);

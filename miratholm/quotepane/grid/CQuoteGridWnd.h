@@ -194,8 +194,25 @@ class CQuoteGridWnd : public CGridWnd {
   void DrawMessageCell(CDC* dc, RECT value, int stockIndex);
   void DrawHotUnderline(CDC* dc, RECT value, int row, int col, int field, int stockIndex, CFontRef* font);
   int CellBkColor(int stockIndex, int field);
-  // The row's symbol keys, looked up once per painted row.
+  // The row's symbol keys, looked up once per painted row, and whether the row's symbol shows
+  // simulated quotes.
   void TakeRowKeys(int row, const CString& symbol);
+  // What every cell of a repaint reads alike, read once for it: the grid-line type, whether the
+  // update background shows, the frame's full-screen mode and the title set's field count
+  // cannot change while it paints.
+  struct RepaintPass {
+    bool on = false;
+    int lines = 0;
+    bool updateBackground = false;
+    bool fullScreen = false;
+    int fieldCount = 0;
+  };
+  BOOL RepaintRowCellsInPass(const std::vector<int>& visibleRows,
+                             const std::function<bool(int, CDerivedQuoteEntry*, int)>& wanted);
+  int CellLineType() const { return m_pass.on ? m_pass.lines : GridLineType(); }
+  bool ShowsUpdateBackground() const;
+  int TitleFieldCount() { return m_pass.on ? m_pass.fieldCount : m_pHost->GetTitleFieldCount(); }
+  RepaintPass m_pass;
   CString ListSymbol(int stockIndex);
   void InvalidateHotCell(BOOL erase);
   int HeaderColumnAt(CPoint point);
@@ -212,6 +229,7 @@ class CQuoteGridWnd : public CGridWnd {
   int m_nShownRowCount = 0;
   CStockKey* m_pCurKey = nullptr;
   CStockKey* m_pCurUnderlying = nullptr;
+  BOOL m_bCurSimulated = FALSE;
   // PaintCell's row background not yet filled inside the cell's text rectangle, for DrawCell to
   // fill there once (or leave to the cell's cue or change highlight, which cover it).
   bool m_bBackgroundPending = false;
