@@ -354,6 +354,7 @@ BOOL CQuoteGridWnd::RepaintRowCellsInPass(const std::vector<int>& visibleRows,
   std::vector<RECT> cells;
   std::unique_ptr<CClientDC> directDC;
   std::unique_ptr<CClientDC> windowDC;
+  HGDIOBJ passFont = nullptr;
   const std::vector<CString>* symbols = m_pHost->GetListSymbols();
   const int shownRows = VisibleRows();
   for (const int row : visibleRows) {
@@ -384,6 +385,10 @@ BOOL CQuoteGridWnd::RepaintRowCellsInPass(const std::vector<int>& visibleRows,
         }
         if (!mem) mem = IsDoubleBuffered() ? GetGridMemDC(client.Width(), client.Height(), FALSE) : nullptr;
         direct = !mem;
+        // The digit font stays selected for the pass: the cell painter selects a cell's font
+        // only where the DC holds another, and most cells are the digits'.
+        CFontRef* digits = m_pHost->GetDigitFont();
+        if (mem && digits && digits->GetHFont()) passFont = ::SelectObject(mem->GetSafeHdc(), digits->GetHFont());
       }
       if (direct) {
         // Not double-buffered: each cell straight into one window DC.
@@ -396,6 +401,7 @@ BOOL CQuoteGridWnd::RepaintRowCellsInPass(const std::vector<int>& visibleRows,
     }
     m_nKeyRow = -1;
   }
+  if (passFont) ::SelectObject(mem->GetSafeHdc(), passFont);
   if (cells.empty()) return painted;
   if (!windowDC) windowDC = std::make_unique<CClientDC>(this);
   CClientDC& dc = *windowDC;
