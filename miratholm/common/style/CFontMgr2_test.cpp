@@ -19,6 +19,16 @@ class FontMgrTest : public ::testing::Test {
     SetResourceLanguage("en");
     mgr_.Init();
   }
+  // Arial at 14, a screen DC and a 600-dpi printer DC: two resolutions to measure on.
+  void FontOnScreenAndPrinter(CFontRef** font, CDC& screen, CDC& printer) {
+    ASSERT_TRUE(mgr_.GetFontRefByFace("Arial", 14, FALSE, font));
+    ASSERT_TRUE(screen.CreateCompatibleDC(nullptr));
+    DEVMODEA dm{};
+    dm.dmSize = sizeof(dm);
+    dm.dmFields = DM_PRINTQUALITY;
+    dm.dmPrintQuality = 600;
+    ASSERT_TRUE(printer.Attach(CreateDC(nullptr, "Printer", nullptr, &dm)));
+  }
   CFontMgr2 mgr_;
 };
 
@@ -90,15 +100,9 @@ TEST_F(FontMgrTest, AboveFiftyFontsOnlyTheOldestUnreferencedFontGoes) {
 
 TEST_F(FontMgrTest, ExtentCacheKeepsScreenAndPrinterApartAndFlushesWhenFull) {
   CFontRef* f = nullptr;
-  ASSERT_TRUE(mgr_.GetFontRefByFace("Arial", 14, FALSE, &f));
-  CDC screen;
-  ASSERT_TRUE(screen.CreateCompatibleDC(nullptr));
-  DEVMODEA dm{};
-  dm.dmSize = sizeof(dm);
-  dm.dmFields = DM_PRINTQUALITY;
-  dm.dmPrintQuality = 600;
-  CDC printer;
-  ASSERT_TRUE(printer.Attach(CreateDC(nullptr, "Printer", nullptr, &dm)));
+  CDC screen, printer;
+  FontOnScreenAndPrinter(&f, screen, printer);
+  if (HasFatalFailure()) return;
   ASSERT_NE(GetDeviceCaps(printer, LOGPIXELSY), GetDeviceCaps(screen, LOGPIXELSY));
 
   const CSize direct = f->CalcTextSize(&screen, "1234.5");
@@ -149,15 +153,9 @@ TEST_F(FontMgrTest, ExtentCacheTellsApartTextsThatPackAlike) {
 // screen, a printer and a NULL DC, and it flushes a full cache as that does.
 TEST_F(FontMgrTest, AMeasurerAnswersAsTheCachedMeasuring) {
   CFontRef* f = nullptr;
-  ASSERT_TRUE(mgr_.GetFontRefByFace("Arial", 14, FALSE, &f));
-  CDC screen;
-  ASSERT_TRUE(screen.CreateCompatibleDC(nullptr));
-  DEVMODEA dm{};
-  dm.dmSize = sizeof(dm);
-  dm.dmFields = DM_PRINTQUALITY;
-  dm.dmPrintQuality = 600;
-  CDC printer;
-  ASSERT_TRUE(printer.Attach(CreateDC(nullptr, "Printer", nullptr, &dm)));
+  CDC screen, printer;
+  FontOnScreenAndPrinter(&f, screen, printer);
+  if (HasFatalFailure()) return;
   const CString texts[] = {"8", "1...", "-1234.56", "1234567890123456W", ""};
   for (CDC* dc : {&screen, &printer, static_cast<CDC*>(nullptr)})
     for (int round = 0; round < 2; ++round) {  // the measurer fills the cache, then reads it
