@@ -378,13 +378,9 @@ BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
             // Below the first undated bar and the first missing price: in a function of its own.
             const int* const price = kType == 0 ? c.close : kType == 1 ? c.high : c.low;
             const int until = std::min({stop, c.dated, c.priced[kType == 0 ? 2 : kType == 1 ? 0 : 1]});
-            // The steps ask for the next block's line a whole block ahead (its row i as they
-            // step this block's row i): a block's column lies far from the one before, where the
-            // processor's prefetching starts again, and lines asked for a few bars ahead came
-            // too late at every block's start. The last block asks for its own 128 bars ahead.
+            // The value bytes' lines come in while the steps run, the line's ahead of its stores.
             CTAOutputTable::WillMark(r, a - first, stop - first);
-            const double* ahead = avgs + 128;
-            if (stop < end && c.dated > stop) ahead = out.BlockColumn(stop, 0) - first;
+            const double* ahead = out.StoresAhead(r, first, stop, stop < end && c.dated > stop, 0, 128);
             if (a < until) a = EmaSteps(price, a, until, smooth, prev, avgs, ahead);
           }
           for (const int dated = c.dated; a < stop && (a < dated || c.date[a] > 0) && TAHasValue(prev); ++a) {
@@ -612,14 +608,11 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
           double* const middle = r.columns[1] - first;
           double* const lower = r.columns[2] - first;
           double* const sums = r.columns[sumLine] - first;
-          // The value bytes' lines come in while the steps run, and the steps ask for the next
-          // block's lines a whole block ahead (its row i as they step this block's row i): a
-          // block's columns lie far from the one before, where the processor's prefetching
-          // starts again. The last block asks for its own lines 64 bars ahead.
+          // The value bytes' lines come in while the steps run, the lines' ahead of their stores.
           CTAOutputTable::WillMark(r, i0 - first, stop - first);
-          const double* ahead[4] = {upper + 64, middle + 64, lower + 64, sums + 64};
-          if (stop < end && c.dated > stop)
-            for (unsigned j = 0; j < 4; ++j) ahead[j] = out.BlockColumn(stop, j == 3 ? sumLine : j) - first;
+          const bool goesOn = stop < end && c.dated > stop;
+          const double* ahead[4];
+          for (unsigned j = 0; j < 4; ++j) ahead[j] = out.StoresAhead(r, first, stop, goesOn, j == 3 ? sumLine : j, 64);
           i = (deriveMiddle ? BandSteps<false> : BandSteps<true>)(c.close, i, stop, n, sx, sxx, upStep, downStep,
                                                                   upper, middle, lower, sums, ahead);
         }

@@ -455,14 +455,11 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
     if (blocks && form != Stochastic::RSVK && runCarried == first - 1 && first >= n - 1 && first >= 1 &&
         stop - first >= 64 && stop <= std::min({c.dated, c.priced[0], c.priced[1]})) {
       double k0 = runCarry[0], d0 = runCarry[1];
-      // The value bytes' lines come in while the passes run, and the chain asks for the next
-      // block's K and D lines a whole block ahead (its row i as it steps this block's row i): a
-      // block's columns lie far from the one before, where the processor's prefetching starts
-      // again. The last block asks for its own lines 64 bars ahead.
+      // The value bytes' lines come in while the passes run, K's and D's ahead of the chain's stores.
       CTAOutputTable::WillMark(r, 0, stop - first);
-      const double* ahead[2] = {r.columns[0] - first + 64, r.columns[1] - first + 64};
-      if (stop < end && c.dated > stop)
-        for (unsigned k = 0; k < 2; ++k) ahead[k] = out.BlockColumn(stop, k) - first;
+      const bool goesOn = stop < end && c.dated > stop;
+      const double* ahead[2] = {out.StoresAhead(r, first, stop, goesOn, 0, 64),
+                                out.StoresAhead(r, first, stop, goesOn, 1, 64)};
       if (form == Stochastic::J)
         KdSteps<true>(c.high, c.low, c.close, first, stop, n, jForm, third, k0, d0, r.columns[0] - first,
                       r.columns[1] - first, r.columns[2] - first, scratch, ahead);
@@ -669,16 +666,12 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
         double* const signals5 = r.columns[5] - first;
         const int a0 = a;
         CTAOutputTable::WillMark(r, a - first, stop - first);
-        // The steps ask for the next block's lines a whole block ahead (its row i as they step
-        // this block's row i): a block's columns lie far from the one before, on pages of their
-        // own, where the processor's prefetching starts again from nothing, and lines asked for
-        // a few bars ahead came too late at every block's start (a sixth slower than the same
-        // steps over one long array each). The last block asks for its own lines 64 bars ahead.
-        const double* ahead[3] = {signals + 64, fasts + 64, slows + 64};
-        if (stop < end && c.dated > stop) {
-          const unsigned lines[3] = {1, 3, 4};
-          for (int k = 0; k < 3; ++k) ahead[k] = out.BlockColumn(stop, lines[k]) - first;
-        }
+        // The lines' cache lines ahead of the stores (without, a sixth slower than the same steps
+        // over one long array each).
+        const bool goesOn = stop < end && c.dated > stop;
+        const double* ahead[3] = {out.StoresAhead(r, first, stop, goesOn, 1, 64),
+                                  out.StoresAhead(r, first, stop, goesOn, 3, 64),
+                                  out.StoresAhead(r, first, stop, goesOn, 4, 64)};
         // Bars below c.dated all have dates: their dates are not read (a loop of its own).
         for (int until = std::min(stop, c.dated);;) {
           const bool priced = until <= std::min({c.priced[0], c.priced[1], c.priced[2]});

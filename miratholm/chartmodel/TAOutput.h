@@ -244,6 +244,15 @@ class CTAOutputTable {
   // Line `line`'s column of the block whose first row is `row` (inside the table), found from the
   // row's address alone: nothing of the block is read, so asking for its lines waits on nothing.
   inline const double* BlockColumn(int row, unsigned line) const;
+  // Where a pass over rows [first, stop) of run r asks for line `line`'s cache lines ahead of its
+  // stores, by row as the run's columns are (row b's at the result + b). Where the pass goes on
+  // into the next block (`goesOn`), the next block's row b - first, a whole block ahead: a
+  // block's columns lie far from the one before, on pages of their own, where the processor's
+  // prefetching starts again from nothing, and lines asked for a few rows ahead come too late at
+  // every block's start. Else the run's own line `near` rows ahead.
+  const double* StoresAhead(const Run& r, int first, int stop, bool goesOn, unsigned line, int near) const {
+    return goesOn ? BlockColumn(stop, line) - first : r.columns[line] - first + near;
+  }
   // Written for rows [i0, i1) of the run, each with the same lines.
   static void WrittenRows(const Run& r, int i0, int i1, unsigned count, unsigned bits) {
     if (count > r.countFloor) RaiseRows(r, i0, i1, count);

@@ -95,6 +95,22 @@ void Wrap(const DChar* c, int b, int e, int avail, bool break_words, const Forma
 thread_local std::vector<DChar> t_chars __attribute__((tls_model("initial-exec")));
 thread_local std::vector<Line> t_lines __attribute__((tls_model("initial-exec")));
 
+// The top of a single line of height line_h in r, as the format places it.
+int SingleLineTop(UINT format, const RECT& r, int line_h) {
+  if (format & DT_VCENTER) return r.top + (r.bottom - r.top - line_h) / 2;
+  if (format & DT_BOTTOM) return r.bottom - line_h;
+  return r.top;
+}
+
+// A painted line's underline and strike-out, as its font asks, over its width from the pen.
+void PaintLineBars(GdiDC* dc, HDC hdc, FontInstance* f, const GdiFont* font, const FontMetrics& m, int lx, int base,
+                   int width, const RECT* clip) {
+  if (font->lf.lfUnderline)
+    TextPaintBar(dc, hdc, f, lx, base, 0, width, m.underline_top, m.underline_thickness, clip, dc->st.textColor);
+  if (font->lf.lfStrikeOut)
+    TextPaintBar(dc, hdc, f, lx, base, 0, width, m.strikeout_top, m.strikeout_thickness, clip, dc->st.textColor);
+}
+
 }  // namespace
 
 int DrawTextA(HDC hdc, LPCSTR text, int cch, LPRECT rc, UINT format) {
@@ -160,12 +176,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int cch, LPRECT rc, UINT format) {
       i += k;
     }
     if (!(format & DT_END_ELLIPSIS) || x <= avail) {
-      int y = r.top;
-      if (format & DT_VCENTER) {
-        y = r.top + (r.bottom - r.top - line_h) / 2;
-      } else if (format & DT_BOTTOM) {
-        y = r.bottom - line_h;
-      }
+      const int y = SingleLineTop(format, r, line_h);
       const int result = TextToLogicalY(dc, (format & (DT_VCENTER | DT_BOTTOM)) ? y - r.top + line_h : line_h);
       const RECT* clip = (format & DT_NOCLIP) ? nullptr : &r;
       int lx = (format & DT_CENTER) ? r.left + (avail - x) / 2 : (format & DT_RIGHT) ? r.right - x : r.left;
@@ -176,10 +187,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int cch, LPRECT rc, UINT format) {
         if (TextRunBox(f, lx, base, x, &box)) TextFillRect(dc, hdc, box, clip, dc->st.bkColor);
       }
       TextPaintRun(dc, hdc, f, out, (size_t)count, lx, base, clip, dc->st.textColor);
-      if (font->lf.lfUnderline)
-        TextPaintBar(dc, hdc, f, lx, base, 0, x, m.underline_top, m.underline_thickness, clip, dc->st.textColor);
-      if (font->lf.lfStrikeOut)
-        TextPaintBar(dc, hdc, f, lx, base, 0, x, m.strikeout_top, m.strikeout_thickness, clip, dc->st.textColor);
+      PaintLineBars(dc, hdc, f, font, m, lx, base, x, clip);
       return result;
     }
   }
@@ -262,14 +270,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int cch, LPRECT rc, UINT format) {
   }
 
   int total = (int)lines.size() * line_h;
-  int y0 = r.top;
-  if (single) {
-    if (format & DT_VCENTER) {
-      y0 = r.top + (r.bottom - r.top - line_h) / 2;
-    } else if (format & DT_BOTTOM) {
-      y0 = r.bottom - line_h;
-    }
-  }
+  const int y0 = single ? SingleLineTop(format, r, line_h) : r.top;
   int result = (single && (format & (DT_VCENTER | DT_BOTTOM))) ? TextToLogicalY(dc, y0 - r.top + line_h)
                                                              : TextToLogicalY(dc, total);
   if (calc) {
@@ -316,10 +317,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int cch, LPRECT rc, UINT format) {
           TextPaintBar(dc, hdc, f, lx, base, tc->x, tc->x + tc->advance, m.underline_top, m.underline_thickness, clip,
                        dc->st.textColor);
     }
-    if (draw_glyphs && font->lf.lfUnderline)
-      TextPaintBar(dc, hdc, f, lx, base, 0, x, m.underline_top, m.underline_thickness, clip, dc->st.textColor);
-    if (draw_glyphs && font->lf.lfStrikeOut)
-      TextPaintBar(dc, hdc, f, lx, base, 0, x, m.strikeout_top, m.strikeout_thickness, clip, dc->st.textColor);
+    if (draw_glyphs) PaintLineBars(dc, hdc, f, font, m, lx, base, x, clip);
     y += line_h;
   }
   return result;

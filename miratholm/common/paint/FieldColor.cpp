@@ -124,7 +124,6 @@ COLORREF AltColor(CWnd* pWnd, CColorScheme* scheme, CStockKey* key, int f, int v
   if (GetSignFieldColor(scheme, f, value, &c)) return c;
   if (IsPriceColorField(f)) return DefaultColor(pWnd, scheme, key, f, value, text, modeFlag, extended, rule);
   const long last = key->GetField(48);
-  if (!pWnd) return scheme->GetColor(kNeutral);
   if (rule == kRuleUnknown) rule = GetFieldColorRule(f, scheme);
   return PriceColor(pWnd, scheme, key, static_cast<int>(last), modeFlag, last == value, TRUE, rule == -3);
 }
