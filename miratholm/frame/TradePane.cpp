@@ -618,6 +618,8 @@ BOOL CTradePaneMgr::PrepareOrder(int nSymbolType, int nSubType, const CString& s
   // A volume field's value is no price: the form keeps the price it has.
   const BOOL price = command != kCmdOrderFieldVolume && dValue > 0 && dValue < 999999999.0;
   pOrder->Price = price ? dValue : 0;
+  // The quote's market-price mark orders at the market.
+  if (command != kCmdOrderFieldVolume && dValue == 999999999.0) pOrder->PT = 4;
   if (command == kCmdOrderBidSide) pOrder->BS = 'B';
   else if (command == kCmdOrderAskSide) pOrder->BS = 'S';
   FillOrderAccount(pOrder);

@@ -505,6 +505,44 @@ TEST_F(TradePaneTest, ADoubleClickOnAQuotePanesPriceFillsTheActivePanesForm) {
   stocksParent.DestroyWindow();
 }
 
+// A quote's market-price mark (999999999) hands a market order over, priced 0; the form shows the
+// market price type, and a priced order after it the limit again.
+TEST_F(TradePaneTest, AMarketPriceQuoteHandsAMarketOrderToTheForm) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  COrder market;
+  ASSERT_TRUE(mgr->PrepareOrder(1, 0, "2330", 999999999.0, SF_BID, &market));
+  EXPECT_EQ(market.PT, 4);
+  EXPECT_EQ(market.Price, 0);
+  EXPECT_EQ(market.BS, 'B');
+  COrder priced;
+  ASSERT_TRUE(mgr->PrepareOrder(1, 0, "2330", 584.0, SF_ASK, &priced));
+  EXPECT_EQ(priced.PT, 0);
+  EXPECT_EQ(priced.Price, 584.0);
+  COrder volume;
+  ASSERT_TRUE(mgr->PrepareOrder(1, 0, "2330", 999999999.0, SF_VOLUME, &volume));
+  EXPECT_EQ(volume.PT, 0) << "a volume is no price";
+
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "form", WS_POPUP, 0, 0, 800, 100, nullptr, nullptr));
+  CTradeBarStock form;
+  ASSERT_TRUE(form.Create(&parent, CRect(0, 0, 800, 60)));
+  ASSERT_TRUE(form.LoadOrder(1, &market));
+  COrder built;
+  form.BuildOrder(&built);
+  EXPECT_EQ(built.PT, 4);
+  EXPECT_EQ(built.Price, 0);
+  ASSERT_TRUE(form.LoadOrder(1, &priced));
+  form.BuildOrder(&built);
+  EXPECT_EQ(built.PT, 0);
+  EXPECT_EQ(built.Price, 584.0);
+  form.DestroyWindow();
+  parent.DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST_F(TradePaneTest, TradePanesRefuseDragsAndFollowTheirActions) {
   CMainFrame* frame = Make();
   ASSERT_NE(frame, nullptr);

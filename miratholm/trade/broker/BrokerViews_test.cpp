@@ -424,8 +424,33 @@ TEST_F(BrokerViews, TheDaysTransactionsSumTheFillsOfTheBooks) {
   EXPECT_EQ(s[2], (SaleGains(102000, 100000 + Fee(100000)) + SaleGains(590000, 500000)) * 100);
   EXPECT_EQ(Cell(grid, 4, 7), holm::FormatCents((Fee(100000) + Fee(102000) + Fee(590000) + Fee(101000)) * 100));
   EXPECT_EQ(Cell(grid, 4, 19), holm::FormatCents(s[2]));
-  ASSERT_NE(view->GetSummaryList(), nullptr);
-  EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 4);
+  // The totals' rate is -100 times the summed gain over the summed cost, trimmed; a plain
+  // quantity.
+  CString cost = Cell(grid, 4, 18);
+  cost.Remove(',');
+  int64_t rate = 0;
+  ASSERT_TRUE(holm::RateOfReturn(s[2], holm::CentsOf(cost), &rate)) << cost.GetString();
+  EXPECT_NE(rate, 0);
+  EXPECT_EQ(Cell(grid, 4, 20), holm::FormatCents(rate) + "%");
+  EXPECT_EQ(Cell(grid, 4, 6), "4000");
+  // The summary: two rows of four label and value pairs, whole numbers.
+  CListCtrl* summary = view->GetSummaryList();
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->GetItemCount(), 2);
+  EXPECT_EQ(summary->GetItemText(0, 1), "2,000");
+  EXPECT_EQ(summary->GetItemText(0, 3), "201,000");
+  EXPECT_EQ(summary->GetItemText(1, 3), "692,000");
+  EXPECT_EQ(summary->GetItemText(1, 6), "");
+}
+
+TEST(HolmRtTransCells, ARateIsTrimmedAndZeroIsBare) {
+  const struct { int64_t gain, cost; const char* text; } cases[] = {
+      {-2439100, -45000000, "-5.42%"}, {0, -45000000, "0%"}, {875000, -5000000, "17.5%"}, {100, 0, "0%"}};
+  for (const auto& c : cases) {
+    int64_t rate = 0;
+    holm::RateOfReturn(c.gain, c.cost, &rate);
+    EXPECT_EQ(holm::FormatCents(rate) + "%", c.text) << c.gain << "/" << c.cost;
+  }
 }
 
 // The day's transactions are virtual rows: a header click sorts the fills either way and the
@@ -481,7 +506,7 @@ TEST_F(BrokerViews, TheDaysTransactionsMergePerSideKindAndSymbolWithTheSameSums)
   for (int r = 0; r < 4; ++r) {
     if (Cell(grid, r, 1).Find("2317") == -1 || Cell(grid, r, 3) != HolmTradeKindText(0, 'B')) continue;
     ++found;
-    EXPECT_EQ(Cell(grid, r, 6), "2,000");
+    EXPECT_EQ(Cell(grid, r, 6), "2000");
     EXPECT_EQ(Cell(grid, r, 5), "102.00") << "the summed amount over the summed quantity";
     EXPECT_EQ(Cell(grid, r, 7), holm::FormatCents((Fee(100000) + Fee(104000)) * 100));
   }

@@ -166,8 +166,9 @@ int CHolmAccountView::OnCreate(LPCREATESTRUCT lpcs) {
       return -1;
     m_summary.SetExtendedStyle(0x421);
     if (font != nullptr) m_summary.SetFont(font, FALSE);
-    const int formats[4] = {LVCFMT_CENTER, LVCFMT_RIGHT, LVCFMT_CENTER, LVCFMT_RIGHT};
-    for (int i = 0; i < 4; ++i) m_summary.InsertColumn(i, "", formats[i], 120);
+    if (m_summaryWidths.empty()) m_summaryWidths = {120, 120, 120, 120};
+    for (size_t i = 0; i < m_summaryWidths.size(); ++i)
+      m_summary.InsertColumn(static_cast<int>(i), "", i % 2 == 0 ? LVCFMT_CENTER : LVCFMT_RIGHT, m_summaryWidths[i]);
   }
   if (m_bNoAccount) {
     m_combo.ShowWindow(SW_HIDE);
@@ -845,8 +846,9 @@ void CHolmAccountView::FillSummaryList() {
   if (m_nRows <= 0 && !m_bSummaryWithoutRows) return;
   std::vector<std::pair<CString, CString>> pairs;
   GetSummary(pairs);
+  const size_t perRow = std::max<size_t>(1, m_summaryWidths.size() / 2);
   for (size_t i = 0; i < pairs.size(); ++i) {
-    const int row = static_cast<int>(i / 2), col = static_cast<int>(i % 2) * 2;
+    const int row = static_cast<int>(i / perRow), col = static_cast<int>(i % perRow) * 2;
     if (col == 0) m_summary.InsertItem(row, pairs[i].first);
     else m_summary.SetItemText(row, col, pairs[i].first);
     m_summary.SetItemText(row, col + 1, pairs[i].second);
@@ -865,7 +867,9 @@ void CHolmAccountView::LayoutView() {
     CRect item(0, 0, 0, 0);
     m_summary.GetItemRect(0, &item, LVIR_BOUNDS);
     const int h = std::min<int>(rc.Height() / 2, std::max<int>(18, item.Height()) * rows + 4);
-    m_summary.MoveWindow(rc.left, rc.bottom - h, std::min<int>(rc.Width(), 4 * 130), h);
+    int listWidth = 8;
+    for (int w : m_summaryWidths) listWidth += w + 2;
+    m_summary.MoveWindow(rc.left, rc.bottom - h, std::min<int>(rc.Width(), listWidth), h);
     m_summary.ShowWindow(SW_SHOW);
     rc.bottom -= h;
   } else if (m_summary.GetSafeHwnd() != nullptr) {

@@ -220,6 +220,9 @@ class CHolmAccountView : public CViewTitleReport {
   BOOL m_bResolveSymbol = FALSE;       // the query button asks only for a symbol the quotes know
   BOOL m_bVirtualRows = FALSE;         // the grid shows the view's own rows (see above)
   int m_nSummaryRows = 0;
+  // The summary list's column widths, a label and a value column per pair of a row; empty for
+  // two pairs a row, 120 pixels a column.
+  std::vector<int> m_summaryWidths;
   // The kind filter's items (text id, data), in order; none: no kind filter.
   std::vector<std::pair<UINT, int>> m_kindItems;
   // The mode combo's items (text id, data), in order; none: no mode combo.

@@ -70,6 +70,22 @@ int64_t SummedRate(int64_t gains, int64_t cost) {
   return rate;
 }
 
+// The day's transactions show a quantity plain ("%d", "0" below 1) and a rate trimmed of its
+// trailing zeros, "0%" at zero.
+CString PlainQtyText(int64_t qty) {
+  CString text;
+  text.Format("%lld", static_cast<long long>(qty < 1 ? 0 : qty));
+  return text;
+}
+
+CXTPReportRecordItem* PlainQtyCell(int64_t qty) {
+  auto* cell = new CReportRecordItemNumber(static_cast<double>(qty < 1 ? 0 : qty), -1, "", "", 0);
+  cell->SetCaption(PlainQtyText(qty));
+  return cell;
+}
+
+CString TrimmedRateText(int64_t rate) { return holm::FormatCents(rate) + "%"; }
+
 BOOL SymbolPasses(const CString& filter, const CString& stock) { return filter.IsEmpty() || filter.CompareNoCase(stock) == 0; }
 
 // ---- Field tables ----
@@ -532,7 +548,8 @@ CString CViewHolmStockRealizedCalc::FormatOrderType(int nKind, int nSide) const 
 CViewHolmStockRtTrans::CViewHolmStockRtTrans() {
   m_bVirtualRows = TRUE;
   m_bSymbol = m_bCsv = m_bResolveSymbol = TRUE;
-  m_nSummaryRows = 4;
+  m_nSummaryRows = 2;
+  m_summaryWidths = {100, 80, 100, 80, 100, 80, 100, 80};
   m_modeItems = {{kStrRtModeMerged, kRtModeMerged}, {kStrRtModeDetail, kRtModeDetail}};
   SetTitleText(BrokerString(kStrTitleRtTrans));
 }
@@ -639,9 +656,11 @@ int CViewHolmStockRtTrans::AddRows(ITSResult*) {
     std::vector<CXTPReportRecordItem*> cells = {
         HolmTextCell(r.account), HolmTextCell(r.symbol), HolmTextCell(r.market),
         HolmTextCell(HolmTradeKindText(r.kind, r.side)), HolmTextCell(r.orderNo),
-        HolmPriceCell(static_cast<double>(r.price) / 100.0, 2), QtyCell(r.qty)};
+        HolmPriceCell(static_cast<double>(r.price) / 100.0, 2), PlainQtyCell(r.qty)};
     for (int i = 7; i <= 19; ++i) cells.push_back(HolmCentsCell(r.amounts[i]));
-    cells.push_back(RateCell(r.rate, FALSE));
+    auto* rate = new CReportRecordItemNumber(static_cast<double>(r.rate) / 100.0, -1, "", "", 0);
+    rate->SetCaption(TrimmedRateText(r.rate));
+    cells.push_back(rate);
     cells.push_back(HolmCentsCell(r.amounts[21]));
     auto* rec = NewRow(cells);
     rec->SetGains(r.amounts[19], {19, 20});
@@ -650,21 +669,29 @@ int CViewHolmStockRtTrans::AddRows(ITSResult*) {
   if (shown > 0) {
     std::vector<CXTPReportRecordItem*> cells = {HolmTotalCell(BrokerString(kStrTotal)), HolmTotalCell(""), HolmTotalCell(""),
                                                 HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""),
-                                                HolmTotalCell(holm::FormatCents(totals[6] * 100))};
+                                                HolmTotalCell(PlainQtyText(totals[6]))};
     for (int i = 7; i <= 19; ++i) cells.push_back(HolmTotalCell(holm::FormatCents(totals[i])));
-    cells.push_back(HolmTotalCell(""));
+    // The totals' rate is the summed gain over the summed cost, as a merged row's.
+    cells.push_back(HolmTotalCell(TrimmedRateText(SummedRate(totals[19], totals[18]))));
     cells.push_back(HolmTotalCell(holm::FormatCents(totals[21])));
     auto* rec = NewRow(cells);
-    rec->SetGains(totals[19], {19});
+    rec->SetGains(totals[19], {19, 20});
     m_pGrid->AddRecord(rec);
   }
   return shown;
 }
 
 void CViewHolmStockRtTrans::GetSummary(std::vector<std::pair<CString, CString>>& pairs) {
+  // Two rows of four pairs: the bought quantity and amount, the gain and the net payment; then
+  // the sold quantity and amount and the day trades' gain. Each a whole number, grouped.
   const UINT labels[7] = {kStrHisMatchSumFirst, kStrRtSumBoughtAmt, kStrColGain, kStrColNet,
                           kStrHisMatchSumFirst + 1, kStrRtSumSoldAmt, kStrRtSumDayTrade};
-  for (int i = 0; i < 7; ++i) pairs.emplace_back(BrokerString(labels[i]), holm::FormatCents(m_sums[i]));
+  for (int i = 0; i < 7; ++i) {
+    CString whole;
+    whole.Format("%.0f", static_cast<double>(m_sums[i]) / 100.0);
+    pairs.emplace_back(BrokerString(labels[i]), COrderUtil::ConvertNumber(whole, -1));
+  }
+  pairs.emplace_back(CString(), CString());
 }
 
 // ---- Account-change data ----

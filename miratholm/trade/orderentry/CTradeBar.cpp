@@ -170,7 +170,9 @@ void CTradeBarStock::Layout(int cx) {
 void CTradeBarStock::OnSide() {}
 
 void CTradeBarStock::SetCreditType(int nOT) {
-  if (m_credit.GetSafeHwnd() != nullptr) m_credit.SetCurSel(nOT == 3 ? 1 : nOT == 4 ? 2 : 0);
+  // The form orders margin as 3 and short as 4; the account views name a margin or short holding
+  // with the record kinds 5 and 6, and an order loaded from one keeps its credit kind.
+  if (m_credit.GetSafeHwnd() != nullptr) m_credit.SetCurSel(nOT == 3 || nOT == 5 ? 1 : nOT == 4 || nOT == 6 ? 2 : 0);
 }
 
 int CTradeBarStock::GetCreditType() const {
@@ -226,6 +228,11 @@ BOOL CTradeBarStock::LoadOrder(int, const COrder* pOrder) {
   m_kind.SetCurSel(pOrder->TT == 1 ? 1 : pOrder->TT == 9 ? 2 : 0);
   OnKindChange();
   SetCreditType(pOrder->OT);
+  // A market-price order selects the market price; a priced one the limit.
+  if (pOrder->PT == 4 || pOrder->Price > 0) {
+    m_priceType.SetCurSel(pOrder->PT == 4 ? 1 : 0);
+    OnPriceTypeChange();
+  }
   if (!pOrder->ProdID.IsEmpty()) SetFieldText(kIdSymbol, pOrder->ProdID);
   if (pOrder->Price > 0) {
     m_price.SetWindowText(FormatOrderPrice(pOrder->Price));

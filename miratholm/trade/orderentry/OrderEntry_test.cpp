@@ -624,6 +624,22 @@ TEST_F(OrderEntry, ACreditViewOrdersOnMarginAndThePickerSellsAMarginHolding) {
   EXPECT_EQ(Orders()[1]["ot"], "3");
 }
 
+// An order loaded from an account view keeps its credit kind, whether the view names it as the
+// form does (3 margin, 4 short) or by the holding's record kind (5 margin, 6 short).
+TEST_F(OrderEntry, ALoadedOrderKeepsItsCreditKind) {
+  const struct { int ot, expect; } cases[] = {{0, 0}, {3, 3}, {4, 4}, {5, 3}, {6, 4}, {9, 0}};
+  for (const auto& c : cases) {
+    COrder o;
+    o.ProdID = "2330";
+    o.BS = 'S';
+    o.OT = c.ot;
+    o.Vol = 2000;
+    o.Price = 580;
+    ASSERT_TRUE(form_->LoadOrder(1, &o));
+    EXPECT_EQ(form_->GetCreditType(), c.expect) << "record kind " << c.ot;
+  }
+}
+
 // A two-leg order typed into the futures form, FIRST/SECOND, keeps both codes whole and an options
 // pair goes to the books as one options order.
 TEST_F(OrderEntry, AnOptionsSpreadTypedInTheFuturesFormIsBookedAsAnOptionsOrder) {
