@@ -124,7 +124,7 @@ CString AlertVolumeText(double v) {
   if (v >= 1000000) text.Format("%.0fM", v / 1000000);
   else if (v < 10000) text.Format("%.0f", v);
   else if (v == std::trunc(v / 1000) * 1000) text.Format("%.0fK", v / 1000);
-  else text.Format("%.1fK", std::trunc(v / 100) / 10);
+  else text.Format("%.1fK", v / 1000);
   return text;
 }
 

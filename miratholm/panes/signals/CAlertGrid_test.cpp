@@ -139,7 +139,7 @@ TEST(AlertGridCells, TextsOfTimesPricesVolumesAndMessages) {
   } cases[] = {{kAlertFieldTriggerTime, 0, "09:30:00"}, {kAlertFieldPrice, 0, "601.50"}, {kAlertFieldChange, 0, "11.50"},
                {kAlertFieldChangeRatio, 0, "+1.95"},     {kAlertFieldAsk, 0, "--"},        {-7, 0, "command://exit"},
                {kAlertFieldVolume, 12345, "12.3K"},      {kAlertFieldVolume, 12000, "12K"}, {kAlertFieldVolume, 2600000, "3M"},
-               {kAlertFieldVolume, 9999, "9999"},        {kAlertFieldVolume, 0, "0"}};
+               {kAlertFieldVolume, 9999, "9999"},        {kAlertFieldVolume, 0, "0"},       {kAlertFieldVolume, 12399, "12.4K"}};
   for (const auto& c : cases) {
     a->volume = c.volume;
     CString text;

@@ -67,8 +67,9 @@ void NiceRange(double* pmin, double* pmax) {
   if (mx <= 3 && mn == 0) {
     mx = 3;
   } else {
-    if (mn != std::floor(mn)) mn = std::floor(mn);
-    if (mx != std::floor(mx)) mx = std::floor(mx) + 1;
+    // A fractional end moves a whole unit outward before the ends are cut to whole numbers.
+    if (mn != std::floor(mn)) mn -= 1;
+    if (mx != std::floor(mx)) mx += 1;
     long long lo = static_cast<long long>(mn), hi = static_cast<long long>(mx);
     if (hi - lo > 10)
       while (lo % 10 != 0) --lo;

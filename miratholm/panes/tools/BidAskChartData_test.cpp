@@ -19,7 +19,7 @@ bidaskchart::RowReader Reader(const std::vector<Row>& rows) {
 TEST(BidAskChartData, AxisRoundsToReadableSteps) {
   struct Case {
     double min, max, wantMin, wantMax;
-  } cases[] = {{0, 2.4, 0, 3}, {0, 25, 0, 27}, {12, 47, 10, 70}, {0.5, 4.2, 0, 6}};
+  } cases[] = {{0, 2.4, 0, 3}, {0, 25, 0, 27}, {12, 47, 10, 70}, {0.5, 4.2, 0, 6}, {2.5, 7.5, 1, 10}};
   for (const Case& c : cases) {
     double mn = c.min, mx = c.max;
     bidaskchart::NiceRange(&mn, &mx);

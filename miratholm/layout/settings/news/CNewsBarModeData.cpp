@@ -29,7 +29,7 @@ void CNewsBarModeData::CopyFrom(const CNewsBarModeData& o) {
   m_arCat.Copy(o.m_arCat);
 }
 
-void CNewsBarModeData::SetRows(int rows) { m_nRows = std::clamp(rows, kMinRows, kMaxRows); }
+void CNewsBarModeData::SetRows(int rows) { m_nRows = rows < kMinRows || rows > kMaxRows ? kMinRows : rows; }
 
 BOOL CNewsBarModeData::Load(IAttrSet* set) {
   if (!set) return FALSE;

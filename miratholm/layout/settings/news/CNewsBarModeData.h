@@ -28,7 +28,7 @@ class CNewsBarModeData {
   BOOL Differs(const CNewsBarModeData& other) const;
 
   int GetRows() const { return m_nRows; }
-  // Brought into 3..10.
+  // A count outside 3..10 gives the default 3.
   void SetRows(int rows);
   int GetFontSize() const { return m_nFontSize; }
   void SetFontSize(int size) { m_nFontSize = size; }

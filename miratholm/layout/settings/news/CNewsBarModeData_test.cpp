@@ -54,7 +54,7 @@ TEST(NewsBarModeData, RoundTripsAndKeepsDefaultsForBadValues) {
   struct {
     const char* xml;
     int rows;
-  } cases[] = {{"<NewsBar/>", 3}, {"<NewsBar Rows='2'/>", 3}, {"<NewsBar Rows='11'/>", 10}, {"<NewsBar Rows='x'/>", 3}};
+  } cases[] = {{"<NewsBar/>", 3}, {"<NewsBar Rows='2'/>", 3}, {"<NewsBar Rows='11'/>", 3}, {"<NewsBar Rows='10'/>", 10}, {"<NewsBar Rows='x'/>", 3}};
   for (const auto& k : cases) {
     CNewsBarModeData r = LoadXml(k.xml);
     EXPECT_EQ(r.GetRows(), k.rows) << k.xml;
