@@ -544,6 +544,12 @@ void CEffectGeneralPage::SaveToWorkingCopy() {
   if (!d) return;
   UpdateData(TRUE);
   d->SetSymbolID(m_symbol, TRUE, FALSE);
+  // A save that did not pass the page's own check still keeps no symbol twice: it says so and
+  // goes on.
+  if (RemoveDuplicateSymbols(m_symbol, m_others) > 0) {
+    if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxId(this, kDuplicates, MB_OK);
+    ShowOtherSymbols();
+  }
   CopyStrings(d->m_arOthersID, m_others);
   d->m_nShowSymbolID = m_showSymbolID;
   d->m_nRotate = m_rotate;

@@ -191,6 +191,22 @@ TEST_F(EffectSheetTest, BadDatesAndRepeatedSymbolsKeepTheSheetOpen) {
   EXPECT_STREQ("20230501", CEffectModeData::FormatDate(d.m_tmEndDate));
 }
 
+// A save that did not go through the page's check (the sheet's commit) still stores no symbol
+// twice and goes on.
+TEST_F(EffectSheetTest, ACommitOutsideThePagesCheckStillDropsARepeatedSymbol) {
+  CStepSheet sheet(&owner_);
+  CEffectModeData& d = sheet.m_data;
+  d.m_arOthersID.SetAt(0, "2317.TW");
+  d.m_arOthersID.SetAt(3, "2317.TW");
+  sheet.steps.push_back([&](CStepSheet* s) {
+    EXPECT_TRUE(s->P().Commit());
+    EXPECT_STREQ("2317.TW", d.m_arOthersID[0]);
+    EXPECT_STREQ("", d.m_arOthersID[3]);
+    s->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, sheet.DoModal());
+}
+
 TEST_F(EffectSheetTest, RestoresAndSavesTheDefaults) {
   defaults_.effect.m_nFreqType = 5;
   defaults_.effect.m_nRangeMode = 1;
