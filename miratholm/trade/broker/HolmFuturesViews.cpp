@@ -279,7 +279,9 @@ int CHolmFutRecordView::AddRows(ITSResult*) {
   m_totalTexts.clear();
   for (int i = 0; i < m_nTotals; ++i) {
     if (m_pTotals[i].attribute == nullptr) {
-      m_totalTexts.push_back(holm::FormatCents(sum));
+      CString whole;
+      whole.Format("%.0f", static_cast<double>(sum) / 100.0);
+      m_totalTexts.push_back(m_bWholeSum ? COrderUtil::ConvertNumber(whole, -1) : holm::FormatCents(sum));
       continue;
     }
     CString v = holm::AnswerAttribute(m_strAnswer, "/Result/Data/Info/Data/Global", m_pTotals[i].attribute);
@@ -361,5 +363,6 @@ CViewHolmTFXHisWithdraw::CViewHolmTFXHisWithdraw()
 
 CViewHolmTFXOpen::CViewHolmTFXOpen()
     : CHolmFutRecordView("efQueryDayTrade", kDayTradeColumns, Count(kDayTradeColumns), 0, kDayTradeTotals, 1, 13) {
+  m_bWholeSum = TRUE;
   SetTitleText(BrokerString(kStrTitleFutDayTrade));
 }

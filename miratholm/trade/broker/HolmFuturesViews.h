@@ -77,6 +77,8 @@ class CHolmFutRecordView : public CHolmAccountView {
   const Total* m_pTotals = nullptr;
   int m_nTotals = 0;
   int m_nSumField = -1;
+  // The summed field's total shown as a whole number ("%.0f", grouped) rather than in cents.
+  BOOL m_bWholeSum = FALSE;
   std::vector<ReportColumnDef> m_table;
   std::vector<ViewFieldDef> m_fields;
   std::vector<CString> m_totalTexts;
