@@ -15,6 +15,7 @@
 #include "miratholm/app/AppSymbolAlertPopup.h"
 #include "miratholm/trade/mini/MiniSymbolPopup.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/CRegistryKeyCopier.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -53,42 +54,6 @@ void FillParameters(CFrameMgr& mgr, IMiniHotKey* keys, mInitParameter* p) {
   p->pHotKey = keys;
   mSetParameterText(p->szFile, mgr.MiniModeFile().c_str());
   p->bShowSimQuote = GetSysParam().GetShowSimQuote() ? 1 : 0;
-}
-
-// Copies every value and sub-key of from into to (created), under root.
-bool CopyTree(HKEY root, const std::string& from, const std::string& to) {
-  HKEY src = nullptr, dst = nullptr;
-  if (RegOpenKeyExA(root, from.c_str(), 0, KEY_READ, &src) != ERROR_SUCCESS) return false;
-  if (RegCreateKeyExA(root, to.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &dst, nullptr) != ERROR_SUCCESS) {
-    RegCloseKey(src);
-    return false;
-  }
-  bool ok = true;
-  for (DWORD i = 0;; ++i) {
-    char name[256];
-    DWORD cch = sizeof name, type = 0, cb = 0;
-    LSTATUS rc = RegEnumValueA(src, i, name, &cch, nullptr, &type, nullptr, &cb);
-    if (rc == ERROR_NO_MORE_ITEMS) break;
-    if (rc != ERROR_SUCCESS) {
-      ok = false;
-      break;
-    }
-    std::string data(cb, '\0');
-    cch = sizeof name;
-    if (RegEnumValueA(src, i, name, &cch, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &cb) != ERROR_SUCCESS ||
-        RegSetValueExA(dst, name, 0, type, reinterpret_cast<const BYTE*>(data.data()), cb) != ERROR_SUCCESS)
-      ok = false;
-  }
-  for (DWORD i = 0; ok; ++i) {
-    char name[256];
-    DWORD cch = sizeof name;
-    LSTATUS rc = RegEnumKeyExA(src, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
-    if (rc == ERROR_NO_MORE_ITEMS) break;
-    ok = rc == ERROR_SUCCESS && CopyTree(root, from + "\\" + name, to + "\\" + name);
-  }
-  RegCloseKey(dst);
-  RegCloseKey(src);
-  return ok;
 }
 
 }  // namespace
@@ -360,9 +325,13 @@ BOOL CFrameMgr::CopyFrameSettings(BOOL toPersonal, const std::string& userId) {
     auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f));
     if (frame == nullptr || CMainFrame::FindMainFrameIndex(f) < 1) continue;
     // The frame's own key: its index, and its display mode's name.
-    const std::string shared = base + "\\" + frame->GetSettingSection().GetString();
+    const std::string shared = base + "\\" + frame->GetFrameSection("Setting").GetString();
     const std::string personal = base + "\\" + frame->GetFrameSection((userId + "-Setting").c_str()).GetString();
-    CopyTree(HKEY_CURRENT_USER, toPersonal ? shared : personal, toPersonal ? personal : shared);
+    // Into a section that holds nothing yet: settings already kept there stay.
+    CRegistryKeyCopier copier;
+    copier.SetKeys(HKEY_CURRENT_USER, (toPersonal ? shared : personal).c_str(), HKEY_CURRENT_USER,
+                   (toPersonal ? personal : shared).c_str(), "");
+    copier.Copy(FALSE);
   }
   return TRUE;
 }

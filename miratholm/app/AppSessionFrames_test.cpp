@@ -360,8 +360,19 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   EXPECT_TRUE(mgr->CopyFrameSettings(TRUE, "demo"));
   EXPECT_EQ(AfxGetApp()->GetProfileInt("1-Simple\\demo-Setting", "ColorSet", -1), 2u);
   AfxGetApp()->WriteProfileInt("1-Simple\\demo-Setting", "ColorSet", 4);
+  // A copy goes only into a section that holds nothing: the shared settings stay as they are.
+  EXPECT_TRUE(mgr->CopyFrameSettings(FALSE, "demo"));
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("1-Simple\\Setting", "ColorSet", -1), 2u);
+  if (HKEY appKey = AfxGetApp()->GetAppRegistryKey()) {
+    ::RegDeleteTree(appKey, "1-Simple\\Setting");
+    ::RegCloseKey(appKey);
+  }
   EXPECT_TRUE(mgr->CopyFrameSettings(FALSE, "demo"));
   EXPECT_EQ(AfxGetApp()->GetProfileInt("1-Simple\\Setting", "ColorSet", -1), 4u);
+  if (HKEY appKey = AfxGetApp()->GetAppRegistryKey()) {
+    ::RegDeleteTree(appKey, "1-Simple\\demo-Setting");
+    ::RegCloseKey(appKey);
+  }
   for (const char* bad : {"", "..", "a\\b"}) EXPECT_FALSE(mgr->CopyFrameSettings(TRUE, bad)) << bad;
   // The per-account switch of the system parameters takes the user's folders along.
   std::filesystem::create_directories(GetDataRoot() + "/User/Page");
@@ -514,6 +525,12 @@ TEST_F(AppRun, SettingsKeptPerAccountLiveInTheAccountsOwnFolders) {
   CMainFrame* frame = app.GetFrameMgr()->FindActiveMainFrame();
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->GetRecentList().GetSection(), user + "-Setting");
+  // So is the frame's settings section, asked anew at each read and write.
+  const CString section = frame->GetSettingSection();
+  EXPECT_EQ(section.Right(user.GetLength() + 9), "\\" + user + "-Setting") << section.GetString();
+  params.m_nSaveSettingByAcc = 0;
+  EXPECT_EQ(frame->GetSettingSection().Right(8), "\\Setting");
+  params.m_nSaveSettingByAcc = 1;
 
   app.GetFrameMgr()->CloseAll();
   EXPECT_EQ(app.Run(), 0);

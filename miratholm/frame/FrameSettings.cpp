@@ -15,6 +15,7 @@
 #include "miratholm/frame/LastPageRestoreDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/NewsBarConfig.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/tick/rank/CUpDownColorDlg.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -54,6 +55,15 @@ CString CMainFrame::GetFrameSection(LPCSTR szName) const {
   if (m_nKeyDisplayMode == 1) section.Format("%d-Simple\\%s", m_nFrameIndex, szName ? szName : "");
   else section.Format("%d\\%s", m_nFrameIndex, szName ? szName : "");
   return section;
+}
+
+CString CMainFrame::GetSettingSection() const {
+  CString user;
+  if (GetSysParam().m_nSaveSettingByAcc != 0)
+    if (CStockMgr* stocks = CStockMgr::Get()) user = stocks->GetUserPart();
+  // A user id is a key name only when it names no other key.
+  if (user == "." || user == ".." || user.FindOneOf("\\/") >= 0) user.Empty();
+  return GetFrameSection(user.IsEmpty() ? CString("Setting") : user + "-Setting");
 }
 
 // ---- Command bars -------------------------------------------------------------------------------

@@ -395,7 +395,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CString GetFrameSection(LPCSTR szName) const;
   // Points the frame's settings at the key of its index and the session's display mode now.
   void ApplyFrameKey();
-  CString GetSettingSection() const { return GetFrameSection("Setting"); }
+  // "<index>[-Simple]\Setting", or "<index>[-Simple]\<user>-Setting" while the system parameters
+  // keep settings per account and a user is logged in; asked anew at every read and write.
+  CString GetSettingSection() const;
   // The command bars' arrangement ("<index>\BarState"), saved only while a page desktop is
   // active ("BarSaved" = 1 then); Load answers whether a saved one existed.
   void SaveBarState();
