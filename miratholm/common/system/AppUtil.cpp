@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <mutex>
 #include <vector>
 
@@ -78,6 +80,58 @@ BOOL IsFile(const char* path) {
 BOOL HasExeExtension(const char* path) {
   size_t n = path ? std::strlen(path) : 0;
   return n >= 3 && strcasecmp(path + n - 3, "exe") == 0;
+}
+
+namespace {
+
+// Whether a process other than this one has a descriptor open on the file (device, inode).
+bool OpenedElsewhere(dev_t dev, ino_t ino) {
+  DIR* procs = opendir("/proc");
+  if (procs == nullptr) return false;
+  const std::string self = std::to_string(getpid());
+  bool found = false;
+  while (!found) {
+    const dirent* p = readdir(procs);
+    if (p == nullptr) break;
+    if (!std::isdigit(static_cast<unsigned char>(p->d_name[0])) || self == p->d_name) continue;
+    const std::string fds = std::string("/proc/") + p->d_name + "/fd";
+    DIR* dir = opendir(fds.c_str());
+    if (dir == nullptr) continue;
+    while (const dirent* f = readdir(dir)) {
+      struct stat st{};
+      if (f->d_name[0] != '.' && stat((fds + "/" + f->d_name).c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino) {
+        found = true;
+        break;
+      }
+    }
+    closedir(dir);
+  }
+  closedir(procs);
+  return found;
+}
+
+}  // namespace
+
+BOOL CanOpenExclusive(const char* path) {
+  if (path == nullptr || *path == '\0') return FALSE;
+  std::string win = path;
+  if (!(win.size() >= 2 && win[1] == ':') && win[0] != '/') {
+    std::string folder;
+    GetModuleFolder(folder);
+    win = folder + "\\" + win;
+  }
+  const std::string posix = PosixPathFromWin(win.c_str());
+  const int fd = open(posix.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return FALSE;
+  struct stat st{};
+  BOOL free = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (free) {
+    // A write lease is granted only while no other descriptor of the file is open.
+    if (fcntl(fd, F_SETLEASE, F_WRLCK) == 0) fcntl(fd, F_SETLEASE, F_UNLCK);
+    else free = errno != EAGAIN && errno != EBUSY && !OpenedElsewhere(st.st_dev, st.st_ino);
+  }
+  close(fd);
+  return free;
 }
 
 void DeleteFiles(std::string folder, std::string pattern) {

@@ -20,6 +20,10 @@ BOOL IsLaterStamp(std::string a, std::string b, int* later);
 BOOL IsFolder(const char* path);
 BOOL IsFile(const char* path);
 BOOL HasExeExtension(const char* path);
+// Whether the file exists and no other process holds it open (a path without a drive letter is
+// the program folder's). The check takes an exclusive lease for a moment, or where the file
+// system grants none looks for another process's open descriptor of the file.
+BOOL CanOpenExclusive(const char* path);
 // Deletes every file of the folder matching the pattern; the first failure ends the run.
 void DeleteFiles(std::string folder, std::string pattern);
 // The program folder (Windows path, no trailing "\"): the data root, which stands for it here;

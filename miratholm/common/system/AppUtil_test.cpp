@@ -1,6 +1,9 @@
 #include "miratholm/common/system/AppUtil.h"
 #include "miratholm/common/system/UserFolders.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -72,6 +75,30 @@ TEST(AppUtil, FilesAndFolders) {
   EXPECT_FALSE(std::filesystem::exists(pattern + "/a.log"));
   EXPECT_FALSE(std::filesystem::exists(pattern + "/b.log"));
   EXPECT_TRUE(std::filesystem::exists(pattern + "/c.txt"));
+  // A file another process holds open cannot be opened alone; once it lets go it can.
+  const std::string held = pattern + "/c.txt";
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = open(held.c_str(), O_RDONLY);
+    const char ok = fd >= 0 ? 'y' : 'n';
+    (void)!write(ready[1], &ok, 1);
+    pause();
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'y');
+  EXPECT_FALSE(CanOpenExclusive((win + "\\c.txt").c_str()));
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_TRUE(CanOpenExclusive((win + "\\c.txt").c_str()));
+  EXPECT_FALSE(CanOpenExclusive((win + "\\none.txt").c_str()));
+  EXPECT_FALSE(CanOpenExclusive(win.c_str())) << "a folder";
   EXPECT_TRUE(HasExeExtension("C:\\x\\Setup.EXE"));
   EXPECT_FALSE(HasExeExtension("ex"));
   std::string folder, data;
