@@ -73,41 +73,52 @@ void CChangePwdDlg::OnOK() {
   GetDlgItemText(IDC_PWD_OLD, m_strOld);
   GetDlgItemText(IDC_PWD_NEW, m_strNew);
   GetDlgItemText(IDC_PWD_CONFIRM, m_strConfirm);
+  // Each field names itself when it is empty, before and after its blanks are trimmed.
   struct Field {
     CString* value;
     int id;
-  } fields[] = {{&m_strOld, IDC_PWD_OLD}, {&m_strNew, IDC_PWD_NEW}, {&m_strConfirm, IDC_PWD_CONFIRM}};
+    UINT empty;
+  } fields[] = {{&m_strOld, IDC_PWD_OLD, 47489}, {&m_strNew, IDC_PWD_NEW, 47483}, {&m_strConfirm, IDC_PWD_CONFIRM, 47484}};
   for (const Field& f : fields) {
     if (f.value->IsEmpty()) {
-      Ask(LoadSessionText(37069), MB_OK | MB_ICONWARNING);
+      Ask(LoadSessionText(f.empty), MB_OK | MB_ICONWARNING);
       GetDlgItem(f.id)->SetFocus();
       return;
     }
   }
   if (!m_bExpired && !VornIsLogin()) {
-    Ask(LoadSessionText(37105), MB_OK | MB_ICONWARNING);
+    Ask(LoadSessionText(57602), MB_OK | MB_ICONWARNING);
     return;
   }
   for (const Field& f : fields) {
     f.value->Trim();
     if (f.value->IsEmpty()) {
       GetDlgItem(f.id)->SetFocus();
-      Ask(LoadSessionText(f.id == IDC_PWD_OLD ? 37069 : 37314), MB_OK | MB_ICONWARNING);
+      Ask(LoadSessionText(f.empty), MB_OK | MB_ICONWARNING);
       return;
     }
   }
   if (m_strOld != m_strKnownOld) {
     GetDlgItem(IDC_PWD_OLD)->SetFocus();
-    Ask(LoadSessionText(37312), MB_OK | MB_ICONWARNING);
+    Ask(LoadSessionText(37069), MB_OK | MB_ICONWARNING);
     return;
   }
   if (m_strNew != m_strConfirm) {
-    Ask(LoadSessionText(37313), MB_OK | MB_ICONWARNING);
+    Ask(LoadSessionText(37072), MB_OK | MB_ICONWARNING);
     return;
   }
   if (m_strNew == m_strOld) {
     GetDlgItem(IDC_PWD_OLD)->SetFocus();
-    Ask(LoadSessionText(37314), MB_OK | MB_ICONWARNING);
+    Ask(LoadSessionText(47488), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  // The broker's length rule, where it gives both ends.
+  int shortest = 0, longest = 0;
+  if (GetLengthLimits(&shortest, &longest) && shortest != 0 && longest != 0 &&
+      (m_strNew.GetLength() < shortest || m_strNew.GetLength() > longest)) {
+    CString text;
+    text.Format(LoadSessionText(47485), shortest, longest);
+    Ask(text, MB_OK | MB_ICONWARNING);
     return;
   }
   GetDlgItem(IDOK)->EnableWindow(FALSE);
@@ -115,10 +126,10 @@ void CChangePwdDlg::OnOK() {
   BOOL ok = Change(m_strNew, &error);
   GetDlgItem(IDOK)->EnableWindow(TRUE);
   if (!ok) {
-    Ask(error.IsEmpty() ? LoadSessionText(37316) : error, MB_OK | MB_ICONWARNING);
+    Ask(error.IsEmpty() ? LoadSessionText(37196) : error, MB_OK | MB_ICONWARNING);
     return;
   }
-  Ask(LoadSessionText(37315), MB_OK | MB_ICONINFORMATION);
+  Ask(LoadSessionText(37197), MB_OK | MB_ICONINFORMATION);
   CUserSettings& us = GetUserSettings();
   us.m_strPassword = m_strNew;
   Finish(IDOK);

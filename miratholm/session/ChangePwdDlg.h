@@ -34,6 +34,9 @@ class CChangePwdDlg : public CDialog {
   virtual int Ask(const CString& text, UINT type);
   // The change itself; TRUE when the server took it (its error text in *error otherwise).
   virtual BOOL Change(const CString& newPassword, CString* error);
+  // The shortest and longest new password the password's service takes; FALSE where it sets
+  // none (the login password).
+  virtual BOOL GetLengthLimits(int* pMin, int* pMax) const { return FALSE; }
   void Finish(int code);
   BOOL m_bModeless = FALSE;
 };

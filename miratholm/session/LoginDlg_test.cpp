@@ -266,10 +266,10 @@ TEST_F(LoginDlgTest, AnExpiredPasswordIsChangedAndTheLoginGoesOn) {
   Open("expired");
   // A wrong old password and a confirmation that differs are refused by the change dialog.
   struct Step { PasswordAnswer answer; UINT box; } refused[] = {
-      {{"bad-old", "fresh-pw", "fresh-pw"}, 37312},
-      {{"pw-expired", "fresh-pw", "other"}, 37313},
-      {{"pw-expired", "pw-expired", "pw-expired"}, 37314},
-      {{"pw-expired", "   ", "   "}, 37314}};
+      {{"bad-old", "fresh-pw", "fresh-pw"}, 37069},
+      {{"pw-expired", "fresh-pw", "other"}, 37072},
+      {{"pw-expired", "pw-expired", "pw-expired"}, 47488},
+      {{"pw-expired", "   ", "   "}, 47483}};
   for (const Step& s : refused) {
     m_dlg->answer = s.answer;
     Type(IDC_LOGIN_PASSWORD, "pw-expired");
@@ -282,7 +282,7 @@ TEST_F(LoginDlgTest, AnExpiredPasswordIsChangedAndTheLoginGoesOn) {
   m_dlg->answer = {"pw-expired", "fresh-pw", "fresh-pw"};
   Press();
   ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_nResult != 0; })) << m_dlg->changeBox << "\n" << std::string(m_dlg->GetMessages());
-  EXPECT_EQ(m_dlg->changeBox, Text(37315));
+  EXPECT_EQ(m_dlg->changeBox, Text(37197));
   EXPECT_EQ(m_dlg->m_nResult, IDOK) << std::string(m_dlg->GetMessages());
   EXPECT_EQ(GetUserSettings().m_strPassword, "fresh-pw");
   EXPECT_EQ(m_rig->vorn->GetConnState(), 2);
@@ -399,11 +399,11 @@ TEST_F(LoginDlgTest, ALoggedInUserChangesThePasswordThroughTheModule) {
   ASSERT_TRUE(PumpUntil([&] { return host.applied == 1; }));
   host.answer = {"wrong", "next-pw-1", "next-pw-1"};
   EXPECT_TRUE(m_rig->vorn->RunChangePasswordDialog());
-  EXPECT_EQ(host.box, Text(37312));
+  EXPECT_EQ(host.box, Text(37069));
   EXPECT_EQ(GetUserSettings().m_strPassword, "demo1234");
   host.answer = {"demo1234", "next-pw-1", "next-pw-1"};
   EXPECT_TRUE(m_rig->vorn->RunChangePasswordDialog());
-  EXPECT_EQ(host.box, Text(37315));
+  EXPECT_EQ(host.box, Text(37197));
   EXPECT_EQ(GetUserSettings().m_strPassword, "next-pw-1");
   // The server took it: the new password logs in, the old one no longer does.
   m_rig->vorn->Connect(FALSE, 1);

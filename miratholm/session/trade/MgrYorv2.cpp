@@ -1,5 +1,7 @@
 #include "miratholm/session/trade/MgrYorv2.h"
 
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -677,6 +679,11 @@ BOOL CTradeChangePwdDlg::Change(const CString& newPassword, CString* error) {
   if (m_pModule->ChangePwd(m_nIndex, newPassword, nullptr, 0, nullptr, m_nNotice)) return TRUE;
   *error = m_pModule->GetErrorText();
   return FALSE;
+}
+
+BOOL CTradeChangePwdDlg::GetLengthLimits(int* pMin, int* pMax) const {
+  const CBrokerServiceInfo* info = GetBrokerServiceInfo(m_pModule->GetServiceTSID(m_nIndex));
+  return info != nullptr && info->GetPwdSetting(pMin, pMax);
 }
 
 BOOL CMgrYorv2::CheckNotifyChangePwd(int i, YorvP_ACCOUNT_INFO* pAccount) {

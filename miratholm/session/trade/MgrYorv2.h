@@ -77,6 +77,8 @@ class CTradeChangePwdDlg : public CChangePwdDlg {
 
  protected:
   BOOL Change(const CString& newPassword, CString* error) override;
+  // The broker's password length rule of the service.
+  BOOL GetLengthLimits(int* pMin, int* pMax) const override;
 
  private:
   CMgrYorv2* m_pModule;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,7 +90,8 @@ class TradePassword : public ::testing::Test {
     server_->AddAccount(account);
     GetUserSettings() = CUserSettings();
     std::ofstream(GetDataRoot() + "/TradeSvc.xml")
-        << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='0'><TSInitData><StockServer>"
+        << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='0'>"
+        << "<ServiceInfo><Password Min='6' Max='8'/></ServiceInfo><TSInitData><StockServer>"
         << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
         << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << KeyFile()
         << "</KeyFile></TSInitData></Service></TradeServices>";
@@ -127,7 +129,7 @@ TEST_F(TradePassword, ADueChangeOpensTheDialogAndTheNextLoginUsesTheNewPassword)
   EXPECT_EQ(std::string(module_.GetErrorText()), Text(62212));
   EXPECT_EQ(module_.opened, 1);
   EXPECT_EQ(module_.notice, 1);
-  EXPECT_EQ(module_.box, Text(37315));
+  EXPECT_EQ(module_.box, Text(37197));
   EXPECT_EQ(Password(), "fresh9");
   EXPECT_FALSE(server_->Account("A123")->mustChangePassword);
   EXPECT_STREQ(GetUserSettings().m_trade.m_strTradePWD, "fresh9");
@@ -162,18 +164,26 @@ TEST_F(TradePassword, ADueChangeOpensTheDialogAndTheNextLoginUsesTheNewPassword)
 }
 
 TEST_F(TradePassword, BadInputIsRefusedWithItsMessageAndChangesNothing) {
+  char lengthRule[256];
+  std::snprintf(lengthRule, sizeof lengthRule, Text(47485).c_str(), 6, 8);
   struct Case {
     Typed typed;
-    UINT box;
+    std::string box;
   } cases[] = {
-      {{"wrong", "fresh9", "fresh9"}, 37312},  // not the stored trade password
-      {{"pw1", "fresh9", "fresh8"}, 37313},    // confirmation differs
-      {{"pw1", "pw1", "pw1"}, 37314},          // the new one is the old one
+      {{"", "fresh9", "fresh9"}, Text(47489)},       // each empty field names itself
+      {{"pw1", "", "fresh9"}, Text(47483)},
+      {{"pw1", "fresh9", ""}, Text(47484)},
+      {{"pw1", "   ", "   "}, Text(47483)},         // blanks are empty, not too short
+      {{"wrong", "fresh9", "fresh9"}, Text(37069)},  // not the stored trade password
+      {{"pw1", "fresh9", "fresh8"}, Text(37072)},    // confirmation differs
+      {{"pw1", "pw1", "pw1"}, Text(47488)},          // the new one is the old one
+      {{"pw1", "abc12", "abc12"}, lengthRule},       // the broker's 6 to 8 characters
+      {{"pw1", "fresh9ab9", "fresh9ab9"}, lengthRule},
   };
   for (const Case& c : cases) {
     module_.typed = c.typed;
     ASSERT_TRUE(module_.ShowChangePasswordDialog(0, TRUE, nullptr));
-    EXPECT_EQ(module_.box, Text(c.box)) << c.typed.old << "/" << c.typed.confirm;
+    EXPECT_EQ(module_.box, c.box) << c.typed.old << "/" << c.typed.fresh << "/" << c.typed.confirm;
     EXPECT_EQ(Password(), "pw1");
     EXPECT_STREQ(GetUserSettings().m_trade.m_strTradePWD, "pw1");
   }
