@@ -19,6 +19,9 @@ class CChildViewWnd : public CWnd {
 
   // ---- What the hosting view calls ----
   virtual void OnInitialUpdate() {}
+  // The document moved to another web address: a window that can show it in place loads it and
+  // answers TRUE; FALSE lets the view make a fresh window.
+  virtual BOOL NavigateInPlace(const CString& strUrl) { return FALSE; }
   virtual void OnPrint(CDC* pDC, int nKind, int nParam, CPrintInfo* pInfo) {}
   virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {}
   virtual void OnEndPrinting() {}

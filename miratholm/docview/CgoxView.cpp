@@ -239,6 +239,10 @@ void CgoxView::OnInitialUpdate() {
   if (m_pGoxDoc == nullptr) return;
   CUrlInfo url = m_pGoxDoc->GetUrlInfo();
   int scheme = url.GetScheme();
+  // A web page's window is kept for the next address of its document: a new browser each time
+  // costs more than a navigation.
+  if (scheme == kSchemeHttp && !url.GetUrl().IsEmpty())
+    if (CChildViewWnd* pChild = GetChildViewWnd(); pChild != nullptr && pChild->NavigateInPlace(url.GetUrl())) return;
   CRect rc;
   GetClientRect(&rc);
   DestroyHostedWindow();

@@ -32,6 +32,8 @@ class CF10ProfileView : public CHtmlViewWnd {
   ~CF10ProfileView() override;
 
   void OnInitialUpdate() override;
+  // The profile page is made anew for each address.
+  BOOL NavigateInPlace(const CString&) override { return FALSE; }
   void OnActivateFrame(BOOL bActive) override;
   BOOL GetActiveSymbol(CString& symbol) override;
 

@@ -203,6 +203,13 @@ void CHtmlViewWnd::OnInitialUpdate() {
   LoadUrl(url, headers);
 }
 
+BOOL CHtmlViewWnd::NavigateInPlace(const CString& strUrl) {
+  if (strUrl.IsEmpty() || m_nNavigateCount >= kMaxInPlaceNavigations) return FALSE;
+  ++m_nNavigateCount;
+  OnInitialUpdate();
+  return TRUE;
+}
+
 void CHtmlViewWnd::LoadUrl(const CString& url, const CString& headers) {
   if (m_pHtmlCtrl && !url.IsEmpty()) m_pHtmlCtrl->Navigate(url, 0, nullptr, headers, nullptr, 0);
 }

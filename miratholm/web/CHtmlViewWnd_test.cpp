@@ -95,6 +95,15 @@ TEST_F(HtmlView, APageKeepsDesktopValuesReadsLoginValuesAndPostsLinks) {
   EXPECT_EQ(frame.links, (std::vector<std::string>{"0:http://127.0.0.1/next", "51:http://127.0.0.1/b"}));
 }
 
+TEST_F(HtmlView, TheViewTakesAddressesInPlaceUpToItsLimit) {
+  const int before = view->GetNavigateCount();
+  int taken = 0;
+  while (taken < CHtmlViewWnd::kMaxInPlaceNavigations + 5 && view->NavigateInPlace("http://127.0.0.1/next")) ++taken;
+  EXPECT_EQ(taken, CHtmlViewWnd::kMaxInPlaceNavigations - before);
+  EXPECT_FALSE(view->NavigateInPlace("http://127.0.0.1/next"));
+  EXPECT_FALSE(view->NavigateInPlace(""));
+}
+
 TEST_F(HtmlView, APageOfAnUntrustedHostGetsNothing) {
   const char* page =
       "<html><body><script>var e=window.external;e.SetDesktopValues('x','y','z');"
