@@ -654,8 +654,10 @@ BOOL CTickChartWnd::CalcVolumeScale(BOOL* changed) {
   if (m_nVolumeMode == 0) return FALSE;
   int64_t max = 0;
   if (m_bTickAxis) {
+    // Over all the day's ticks, not only those scrolled into view: the bars keep one scale
+    // while the user scrolls.
     const int n = GetTickCurrentIndex(key, m_nMainSeries);
-    for (int i = std::max(m_nFirstTick, 0); i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
       const long v = GetTickField(key, m_nMainSeries, i, SF_VOLUME);
       if (IsValue(v)) max = std::max<int64_t>(max, v);
     }
