@@ -1,12 +1,14 @@
 #include "miratholm/layout/settings/vur/VURModeData.h"
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxUtil/CAttrSetHelper.h"
 
 #include "miratholm/layout/settings/ModeDataAttrs.h"
 #include "miratholm/layout/settings/ModeFields.h"
@@ -25,6 +27,19 @@ void Codes(CStringArray& to, std::initializer_list<int> codes) {
 }
 void DefaultFields(CStringArray& v) { Codes(v, {2, 3, 4, 5, 6, 7, 8, 9, 11}); }
 void DefaultAlertFields(CStringArray& v) { Codes(v, {2, 3, 4, 6, -1, -8, -3}); }
+
+// The ticker's speed level (0 to 6) is written as it is; Load reads it last (a missing value
+// gives level 4, one off the levels leaves the level as it was).
+const ModeCustomRow kMarqueeRow{
+    [](CAttrSetHelper& h, const char* key, CModeData& d) { h.SetAttr(key, static_cast<VURModeData&>(d).GetMarqueeData()); },
+    nullptr,
+    [](CModeData& d) { static_cast<VURModeData&>(d).SetMarqueeData(3); },
+    [](CModeData& to, const CModeData& from) {
+      static_cast<VURModeData&>(to).SetMarqueeData(static_cast<const VURModeData&>(from).GetMarqueeData());
+    },
+    [](const CModeData& a, const CModeData& b) {
+      return static_cast<const VURModeData&>(a).GetMarqueeData() == static_cast<const VURModeData&>(b).GetMarqueeData();
+    }};
 }  // namespace
 
 // Every key is optional: a missing or unreadable value takes its default.
@@ -37,12 +52,12 @@ const ModeFieldTable& VURModeData::Fields() {
       ModeTitleField(&VURModeData::m_nShowTitle),
       ModeInt("LockSymbol", &VURModeData::m_nLockSymbol, 0),
       ModeInt("Column", &VURModeData::m_nColumn, 1),
-      ModeInt("UIType", &VURModeData::m_nUIType, 1),
+      ModeInt("UIType", &VURModeData::m_nUIType, 1).With(ModeField::kSkipDefault),
       ModeInt("Type", &VURModeData::m_nType, 1),
-      ModeInt("MarqueeData", &VURModeData::m_nMarqueeData, 3),
+      ModeCustom("MarqueeData", &kMarqueeRow),
       ModeInt("SortField", &VURModeData::m_nSortField, 0),
-      ModeInt("StockList", &VURModeData::m_nStockList, 0),
-      ModeInt("TitleList", &VURModeData::m_nTitleList, 0),
+      ModeInt("StockList", &VURModeData::m_nStockList, 0).Range(0, INT_MAX),
+      ModeInt("TitleList", &VURModeData::m_nTitleList, 0).Range(0, INT_MAX),
       ModeIntList("ShowMsg", [](CModeData& d) { return static_cast<VURModeData&>(d).m_nShowMsg; }, kMsgFlags, 1),
       ModeIntList("ShowField", [](CModeData& d) { return static_cast<VURModeData&>(d).m_nShowField; }, kFieldFlags, 1),
       ModeInt("NameField", &VURModeData::m_nNameField, 0),
@@ -50,7 +65,7 @@ const ModeFieldTable& VURModeData::Fields() {
       ModeInt("ShowUpDownSymbol", &VURModeData::m_nShowUpDownSymbol, 1),
       ModeInt("ShowSymbolIDField", &VURModeData::m_nShowSymbolIDField, 1),
       ModeInt("ShowSymbolnNameField", &VURModeData::m_nShowSymbolnNameField, 1),
-      ModeInt("FilterProd", &VURModeData::m_nFilterProd, 0),
+      ModeInt("FilterProd", &VURModeData::m_nFilterProd, 0).With(ModeField::kSkipDefault),
       ModeText("TriggerSource", &VURModeData::m_strTriggerSource),
       ModeInt("SortColumn", &VURModeData::m_nSortColumn, -999),
       ModeInt("Ascending", &VURModeData::m_nAscending, 0),
@@ -142,8 +157,26 @@ void DropBadAlertCodes(CStringArray& list, const char* key) {
 }  // namespace
 
 BOOL VURModeData::Load(IAttrSet* set, int) {
-  const BOOL ok = LoadModeFields(set, *this, Fields());
+  if (!LoadModeFields(set, *this, Fields())) return FALSE;
+  CAttrSetHelper h(set);
+  CString text;
+  // Only the list view (1) is a view of its own; anything else stored is the grid (0).
+  if (m_nUIType != 1) m_nUIType = 0;
+  // A missing list takes the list read before it: the checked fields the selectable ones, the
+  // alert's selectable fields the selectable ones as stored, the alert's checked fields the
+  // alert's selectable ones.
+  if (!h.Read("SelectField", text)) Codes(m_arSelectField, {2, 3, 4, 5, 6, 7, 8, 9, 11, -1, -2, -3, -4, -5, -6, -7, -8, -9});
+  if (!h.Read("CheckField", text)) CopyModeList(m_arCheckField, m_arSelectField);
+  if (!h.Read("AlertSelectField", text)) CopyModeList(m_arAlertSelectField, m_arSelectField);
+  if (!h.Read("AlertCheckField", text)) CopyModeList(m_arAlertCheckField, m_arAlertSelectField);
+  // The special columns (negative codes) are the alert view's alone.
+  for (CStringArray* list : {&m_arSelectField, &m_arCheckField})
+    for (INT_PTR i = list->GetSize() - 1; i >= 0; --i)
+      if (std::atoi((*list)[i]) < 0) list->RemoveAt(i);
   DropBadAlertCodes(m_arAlertSelectField, "AlertSelectField");
   DropBadAlertCodes(m_arAlertCheckField, "AlertCheckField");
-  return ok;
+  int speed = 4;
+  h.GetOptionalAttr("MarqueeData", speed, 4);
+  if (speed >= 0 && speed <= 6) m_nMarqueeData = speed;
+  return TRUE;
 }

@@ -108,7 +108,49 @@ TEST(VURModeData, UnreadableKeysKeepTheirDefaults) {
   EXPECT_EQ(1, read.GetColumn());
   EXPECT_EQ(0, read.GetUIType());
   EXPECT_EQ("1,U09", std::string(read.GetListID(TRUE)->ToString().GetString()));
-  EXPECT_EQ("2,3,4,6,-1,-8,-3,", ModeListText(*read.GetAlertCheckField()));
+  EXPECT_EQ("", ModeListText(*read.GetAlertCheckField())) << "the stored, empty, selectable fields";
+}
+
+// What a stored set gives: the view kind, the ticker's speed, the lists by the ones read before
+// them, and the counts that cannot be negative.
+TEST(VURModeData, LoadRulesOfTheViewTheTickerAndTheFieldLists) {
+  const struct {
+    const char* xml;
+    int uiType, speed, stockList;
+    const char *select, *check, *alertSelect, *alertCheck;
+  } cases[] = {
+      {"<Mode Index='5'/>", 1, 4, 0, "2,3,4,5,6,7,8,9,11,", "2,3,4,5,6,7,8,9,11,",
+       "2,3,4,5,6,7,8,9,11,-1,-2,-3,-4,-5,-6,-7,-8,-9,", "2,3,4,5,6,7,8,9,11,-1,-2,-3,-4,-5,-6,-7,-8,-9,"},
+      {"<Mode Index='5' UIType='2' MarqueeData='9' StockList='-4' SelectField='2,-1,5'/>", 0, 3, 0, "2,5,", "2,5,",
+       "2,-1,5,", "2,-1,5,"},
+      {"<Mode Index='5' UIType='0' MarqueeData='6' StockList='2' SelectField='3' CheckField='3,-2' AlertSelectField='-3'/>",
+       0, 6, 2, "3,", "3,", "-3,", "-3,"},
+  };
+  for (const auto& c : cases) {
+    VURModeData read;
+    LoadModeXml(c.xml, read);
+    EXPECT_EQ(read.GetUIType(), c.uiType) << c.xml;
+    EXPECT_EQ(read.GetMarqueeData(), c.speed) << c.xml;
+    EXPECT_EQ(read.GetStockList(), c.stockList) << c.xml;
+    EXPECT_EQ(ModeListText(*read.GetSelectField()), c.select) << c.xml;
+    EXPECT_EQ(ModeListText(*read.GetCheckField()), c.check) << c.xml;
+    EXPECT_EQ(ModeListText(*read.GetAlertSelectField()), c.alertSelect) << c.xml;
+    EXPECT_EQ(ModeListText(*read.GetAlertCheckField()), c.alertCheck) << c.xml;
+  }
+  // The list view and cleared filters are not written.
+  VURModeData list;
+  const std::string saved = SaveModeXml(list).GetString();
+  EXPECT_EQ(saved.find("UIType"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("FilterProd"), std::string::npos) << saved;
+  list.SetUIType(0);
+  list.SetFilterProd(1);
+  const std::string grid = SaveModeXml(list).GetString();
+  for (const char* attr : {"UIType", "FilterProd"}) {
+    const std::string value = attr == std::string("UIType") ? "0" : "1";
+    const bool written = grid.find(std::string(attr) + "=\"" + value + "\"") != std::string::npos ||
+                         grid.find(std::string(attr) + "='" + value + "'") != std::string::npos;
+    EXPECT_TRUE(written) << attr << " in " << grid;
+  }
 }
 
 // An alert column outside -9 .. 11, or no number at all, is dropped as it loads.
