@@ -208,12 +208,21 @@ void CEffectPaneWnd::Reload() {
   if (md == nullptr) return;
   CString main;
   md->GetSymbolID(&main);
-  std::vector<std::string> symbols;
-  if (!main.IsEmpty()) symbols.emplace_back(main.GetString());
+  main.Trim();
+  // No symbol of its own: the watch list's first row, kept as the pane's symbol.
+  if (main.IsEmpty()) {
+    main = FirstListSymbol();
+    if (!main.IsEmpty()) md->SetSymbolID(main, TRUE, TRUE);
+  }
+  // A compared symbol that is the main one or repeats an earlier one is dropped; the user hears
+  // of it once the pane is up (a stored page's first load says nothing).
+  if (RemoveDuplicateSymbols(main, md->m_arOthersID) > 0 && IsReady()) Notice(60071);
+  // Slot 0 is the main symbol's, empty or not: a compared symbol never takes its place.
+  std::vector<std::string> symbols{main.GetString()};
   for (INT_PTR i = 0; i < md->m_arOthersID.GetSize() && i < CEffectModeData::kOthers; ++i)
     if (!md->m_arOthersID[i].IsEmpty()) symbols.emplace_back(md->m_arOthersID[i].GetString());
   for (size_t i = 0; i < symbols.size(); ++i) {
-    CStockKey* key = m_pool.AddPoolStockKey(symbols[i].c_str());
+    CStockKey* key = symbols[i].empty() ? nullptr : m_pool.AddPoolStockKey(symbols[i].c_str());
     if (i == 0) m_pMain = key;
     if (key) key->UpdateQuote();
   }
@@ -223,7 +232,7 @@ void CEffectPaneWnd::Reload() {
   for (const std::string& s : symbols) {
     Series series;
     series.symbol = s;
-    CStockKey* key = m_pool.GetPoolStockKey(s.c_str());
+    CStockKey* key = s.empty() ? nullptr : m_pool.GetPoolStockKey(s.c_str());
     GoxHistData* bars = nullptr;
     int n = key ? key->GetNewHistData(freq, -1, 0, 2000, 0, &bars, true, true) : 0;
     // A symbol without adjusted bars falls back on the plain ones.
@@ -342,6 +351,18 @@ BOOL CEffectPaneWnd::SetMainSymbol(const CString& symbol) {
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   MarkModified(1);
   return TRUE;
+}
+
+CString CEffectPaneWnd::FirstListSymbol() const {
+  CEffectModeData* md = const_cast<CEffectPaneWnd*>(this)->GetEffectSettings();
+  CStockMgr* mgr = CStockMgr::Get();
+  CStockList* list = nullptr;
+  CString first;
+  if (md == nullptr || mgr == nullptr || !mgr->CreateStockListFor(md->GetListID(TRUE), &list, TRUE) || list == nullptr)
+    return first;
+  if (list->GetCount() > 0) list->GetSymbolID(0, first, FALSE);
+  list->Release();
+  return first;
 }
 
 void CEffectPaneWnd::StepSymbol(BOOL next) {

@@ -122,6 +122,8 @@ class CEffectPaneWnd : public CModePaneBase {
   void Notice(UINT stringId);
   // The symbol of the main frame's symbol box, resolved as the frame does; empty for none.
   CString SymbolFromBox();
+  // The watch list's first row; empty without a list or rows.
+  CString FirstListSymbol() const;
 
   CStockkeyPoolMgr m_pool;
   CStockKey* m_pMain = nullptr;

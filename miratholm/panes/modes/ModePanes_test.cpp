@@ -884,6 +884,42 @@ TEST_F(ModePanesTest, TheEffectPaneAddsAndRemovesCompareSymbolsFromTheSymbolBox)
   SetQuoteSymbolBox(nullptr);
 }
 
+// The compared symbols that repeat the main one or an earlier one are dropped as the pane
+// reloads, with a notice once the pane is up; the main symbol keeps its slot even when empty.
+TEST_F(ModePanesTest, TheEffectPaneDropsRepeatedCompareSymbolsAndKeepsTheMainsSlot) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  Play(10);
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  std::vector<UINT> notices;
+  effect->onNotice = [&](UINT id) { notices.push_back(id); };
+  CEffectModeData* md = effect->GetEffectSettings();
+  CString main;
+  md->GetSymbolID(&main);
+  ASSERT_FALSE(main.IsEmpty());
+  for (INT_PTR i = 0; i < md->m_arOthersID.GetSize(); ++i) md->m_arOthersID.SetAt(i, "");
+  md->m_arOthersID.SetAt(0, main);
+  md->m_arOthersID.SetAt(1, "2317.TW");
+  md->m_arOthersID.SetAt(2, "2317.TW");
+  effect->Reload();
+  EXPECT_EQ(notices, std::vector<UINT>{60071});
+  EXPECT_EQ(md->m_arOthersID[0], CString(""));
+  EXPECT_EQ(md->m_arOthersID[1], CString("2317.TW"));
+  EXPECT_EQ(md->m_arOthersID[2], CString(""));
+  ASSERT_EQ(effect->SeriesList().size(), 2u);
+  EXPECT_EQ(effect->SeriesList()[0].symbol, std::string(main.GetString()));
+  EXPECT_EQ(effect->SeriesList()[1].symbol, "2317.TW");
+  // Without a symbol of its own the pane takes its watch list's first row; a compared symbol
+  // never becomes the main one.
+  md->SetSymbolID("", TRUE, FALSE);
+  effect->Reload();
+  CString now;
+  md->GetSymbolID(&now);
+  ASSERT_FALSE(effect->SeriesList().empty());
+  EXPECT_EQ(effect->SeriesList()[0].symbol, std::string(now.GetString()));
+  EXPECT_NE(effect->SeriesList()[0].symbol, "2317.TW");
+}
+
 // 7503 takes the member grid's header away and back, 7505 its triangles beside the changes and
 // 7506 its price marks; each is kept in the page.
 TEST_F(ModePanesTest, TheSectorGridsHeaderTrianglesAndPriceMarksToggle) {
