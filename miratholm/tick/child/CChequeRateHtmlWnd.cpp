@@ -57,6 +57,8 @@ void CTickChartChequeRateHtmlWnd::ApplyFilter(const CString& range, const CStrin
 void CTickChartChequeRateHtmlWnd::GetFilter(CString& filter) {
   const CString text = GetFilterText();
   if (!text.IsEmpty()) filter = text;
+  // The page asked: the control lays its page out again, as after a font change.
+  if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl(); ctrl != nullptr && ctrl->GetSafeHwnd() != nullptr) ctrl->PostMessage(0x52D, 0, 0);
 }
 
 void CTickChartChequeRateHtmlWnd::OnInitialUpdate() {
