@@ -293,7 +293,8 @@ void CEffectPaneWnd::ComputeLatestBars() {
   if (price != kNoValue && price > 0) m_close = static_cast<int>(price);
   if (m_reference > 0 && m_close > 0) {
     m_change = m_close - m_reference;
-    m_changePct = static_cast<int>(std::lround(m_change * 10000.0 / m_reference));
+    // Hundredths of a percent, cut toward zero as the strip shows them.
+    m_changePct = static_cast<int>(m_change * 10000.0 / m_reference);
   }
 }
 
