@@ -1,5 +1,6 @@
 #include "miratholm/layout/settings/news/CNewsModeData.h"
 
+#include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/layout/settings/ModeDataAttrs.h"
 #include "miratholm/layout/settings/ModeFields.h"
 
@@ -70,7 +71,13 @@ void CNewsModeData::SetProviders(const CStringArray& ids) { CopyModeList(m_arPro
 
 BOOL CNewsModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 
-BOOL CNewsModeData::Load(IAttrSet* set, int) { return LoadModeFields(set, *this, Fields()); }
+BOOL CNewsModeData::Load(IAttrSet* set, int) {
+  if (!LoadModeFields(set, *this, Fields())) return FALSE;
+  // A page stored before the article could be hidden shows it: a new object hides it.
+  CString text;
+  if (!CAttrSetHelper(set).Read("ShowDetailWnd", text)) m_nShowDetailWnd = 1;
+  return TRUE;
+}
 
 void CNewsSourceRecords::SetFiller(Filler filler) { TheFiller() = std::move(filler); }
 

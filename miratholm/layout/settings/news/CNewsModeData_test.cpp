@@ -104,6 +104,17 @@ TEST(NewsModeData, OutOfRangeTypeAndSpeedReadAsDefaults) {
   EXPECT_EQ(4, d.GetType());
 }
 
+TEST(NewsModeData, APageStoredWithoutTheArticleSwitchShowsTheArticle) {
+  EXPECT_EQ(0, CNewsModeData().m_nShowDetailWnd) << "a new object hides it";
+  const struct { const char* xml; int shown; } cases[] = {
+      {"<Mode Index='11' Type='2'/>", 1}, {"<Mode Index='11' ShowDetailWnd='0'/>", 0}, {"<Mode Index='11' ShowDetailWnd='1'/>", 1}};
+  for (const auto& c : cases) {
+    CNewsModeData d;
+    LoadXml(d, c.xml);
+    EXPECT_EQ(c.shown, d.m_nShowDetailWnd) << c.xml;
+  }
+}
+
 TEST(NewsModeData, CopyValuesLeavesTheSharedFlags) {
   CNewsModeData from;
   SetEveryField(from);
