@@ -16,6 +16,11 @@ constexpr UINT kCloseMsg = WM_USER + 1;
 
 LRESULT CHistCalendar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_KILLFOCUS && m_pPopup) m_pPopup->OnCalendarFocusLost(reinterpret_cast<HWND>(wParam));
+  // Esc closes the calendar without a pick.
+  if (message == WM_KEYDOWN && wParam == VK_ESCAPE && m_pPopup) {
+    m_pPopup->Cancel();
+    return 0;
+  }
   return CMonthCalCtrl::WindowProc(message, wParam, lParam);
 }
 
@@ -58,6 +63,12 @@ void CHistDatePopup::Close() {
   m_bClosing = TRUE;
   DestroyWindow();
   m_bClosing = FALSE;
+}
+
+void CHistDatePopup::Cancel() {
+  CWnd* owner = m_pOwner;
+  Close();
+  if (owner && owner->m_hWnd) owner->SetFocus();
 }
 
 void CHistDatePopup::Pick() {

@@ -29,6 +29,8 @@ class CHistDatePopup : public CWnd {
   // Opens the calendar under anchor (screen coordinates of the button); FALSE when it cannot.
   BOOL Open(CWnd* owner, const RECT& anchor, const CTime& start, const CTime& min, const CTime& max);
   void Close();
+  // Closes without a pick and gives the focus back to the owner.
+  void Cancel();
   CMonthCalCtrl& GetCalendar() { return m_cal; }
   // The calendar lost the focus to another window: the popup closes without a pick.
   void OnCalendarFocusLost(HWND to);

@@ -154,6 +154,15 @@ TEST_F(HistChartTest, CalendarPickReachesTheChart) {
   Pump();
   EXPECT_EQ(20250306, c->GetHistDate());
   EXPECT_FALSE(b->GetPopup().m_hWnd);
+  // Esc closes the calendar and leaves the day.
+  ASSERT_TRUE(b->OpenCalendar(RECT{0, 0, 16, 16}));
+  CMonthCalCtrl& again = b->GetPopup().GetCalendar();
+  st.wDay = 5;
+  again.SetCurSel(&st);
+  again.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  Pump();
+  EXPECT_FALSE(b->GetPopup().m_hWnd);
+  EXPECT_EQ(20250306, c->GetHistDate());
 }
 
 // The chart is the intraday chart over the past day: its key holds the day's minutes as deals
