@@ -37,8 +37,7 @@ void CAlertTSEventRegistry::AddListener(IAlertTSListener* pListener) {
   std::lock_guard<std::mutex> reg(m_registration);
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (std::find(m_listeners.begin(), m_listeners.end(), pListener) != m_listeners.end()) return;
-    m_listeners.push_back(pListener);
+    if (!m_listeners.insert(pListener).second) return;
     if (m_listeners.size() > 1) return;
   }
   m_bSubscribed = HalpAddAlertTSEvent(&CAlertTSEventRegistry::OnRecord) != FALSE;
@@ -49,8 +48,7 @@ void CAlertTSEventRegistry::RemoveListener(IAlertTSListener* pListener) {
   std::lock_guard<std::mutex> reg(m_registration);
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = std::find(m_listeners.begin(), m_listeners.end(), pListener);
-    if (it != m_listeners.end()) m_listeners.erase(it);
+    m_listeners.erase(pListener);
     // An empty set unregisters the callback, also when the listener was never added.
     if (!m_listeners.empty()) return;
   }

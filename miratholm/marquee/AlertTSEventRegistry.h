@@ -4,7 +4,7 @@
 #pragma once
 #include <atomic>
 #include <mutex>
-#include <vector>
+#include <set>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/marquee/TimeSalesMarquee.h"
@@ -30,6 +30,7 @@ class CAlertTSEventRegistry {
 
   std::mutex m_registration;  // one change of the subscription at a time; never taken by a dispatch
   mutable std::mutex m_mutex;  // the listeners; held while they are called
-  std::vector<IAlertTSListener*> m_listeners;
+  // Each listener once; records reach them in the order of their addresses.
+  std::set<IAlertTSListener*> m_listeners;
   std::atomic<bool> m_bSubscribed{false};
 };
