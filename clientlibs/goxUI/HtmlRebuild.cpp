@@ -156,7 +156,9 @@ std::string RebuildHtml(const std::string& utf8, const RebuildOptions& options) 
     const GumboElement& e = n->v.element;
     const size_t at = ordinal++;
     while (flattened != options.flatten.end() && *flattened < at) ++flattened;
-    const bool flat = (flattened != options.flatten.end() && *flattened == at) || (!options.tables && IsTablePart(e.tag));
+    // Text the parser takes as it stands (a style sheet's, a title's) stays in its element.
+    const bool text = IsRawText(e.tag) || e.tag == GUMBO_TAG_TITLE || e.tag == GUMBO_TAG_TEXTAREA;
+    const bool flat = (flattened != options.flatten.end() && *flattened == at && !text) || (!options.tables && IsTablePart(e.tag));
     const std::string name = flat ? std::string() : TagName(e);
     Frame f{n, 0, {}, depth, raw};
     if (!name.empty() && depth < kMaxDepth) {

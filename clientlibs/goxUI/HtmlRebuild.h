@@ -31,7 +31,8 @@ constexpr double kMaxLayoutWork = 2e6;
 // What a rebuild leaves out beyond what every rebuild leaves out.
 struct RebuildOptions {
   // Elements, by their place in document order among the elements of the page as parsed (0 the
-  // root element), written as their content only; in ascending order.
+  // root element), written as their content only (style sheets, titles and text areas keep
+  // their tags); in ascending order.
   std::vector<size_t> flatten;
   // false: style elements, style attributes and linked style sheets are left out.
   bool authorStyles = true;

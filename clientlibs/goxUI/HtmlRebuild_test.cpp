@@ -118,6 +118,7 @@ TEST(HtmlRebuild, OptionsLeaveOutWhatTheyName) {
     const char* body;
   } cases[] = {
       {"<table><tr><td>a</td></tr></table><p>b</p>", &cells, "a<p>b</p>"},
+      {"<div><style>p{}</style><textarea>t</textarea></div>", &cells, "<style>p{}</style><textarea>t</textarea>"},
       {"<div><table><tr><td>a<table><tr><td>b</table></table></div>", &noTables, "<div>ab</div>"},
       {"<table><caption>c</caption><tr><th>h</th><td>d</td></tr><col></table>x", &noTables, "chdx"},
       {"<style>p{display:table}</style><link rel=stylesheet href=a.css><p style='display:table' class=k>x</p>", &noStyles,
