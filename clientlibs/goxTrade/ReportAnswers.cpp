@@ -14,8 +14,12 @@ BOOL ReadReportNumber(const std::string& field, double* out) {
   }
   const std::string t = field.substr(b, field.find_last_not_of(' ') - b + 1);
   char* end = nullptr;
-  *out = std::strtod(t.c_str(), &end);
-  return end != nullptr && *end == '\0';
+  const double v = std::strtod(t.c_str(), &end);
+  // "nan", "inf" and "1e300" are numbers to strtod; no figure of the service is, and the rows
+  // cast what they read to integers.
+  if (end == nullptr || *end != '\0' || !std::isfinite(v) || std::fabs(v) > kReportNumberLimit) return FALSE;
+  *out = v;
+  return TRUE;
 }
 
 std::string TrimReportField(const std::string& field) {
@@ -48,7 +52,7 @@ bool ReadNumber(const char* p, int n, double* out) {
   }
   char* end = nullptr;
   const double v = std::strtod(s.c_str(), &end);
-  if (end == nullptr || *end != '\0' || !std::isfinite(v) || std::fabs(v) > 1e15) return false;
+  if (end == nullptr || *end != '\0' || !std::isfinite(v) || std::fabs(v) > kReportNumberLimit) return false;
   *out = v;
   return true;
 }
@@ -133,7 +137,8 @@ BOOL ParseCreditSummary(const char* header, int size, CreditSummary* out) {
   if (header == nullptr || out == nullptr || size < kAccount + kStatus + 7 * kFigure) return FALSE;
   CreditSummary s;
   double status = 0;
-  if (!ReadNumber(std::string(header + kAccount, kStatus), &status) || status != static_cast<double>(static_cast<int>(status)))
+  if (!ReadNumber(std::string(header + kAccount, kStatus), &status) || std::fabs(status) > 2147483647.0 ||
+      status != std::floor(status))
     return FALSE;
   s.status = static_cast<int>(status);
   for (int i = 0; i < 7; ++i)

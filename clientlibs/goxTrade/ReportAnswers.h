@@ -8,8 +8,12 @@
 
 #include "platform/mfc/CString.h"
 
+// The largest figure, either way, the service's fields hold.
+constexpr double kReportNumberLimit = 1e15;
+
 // A fixed-width field of the report service's records and messages without its padding:
-// FALSE when it holds anything but a number's text (blank reads as 0).
+// FALSE when it holds anything but a finite number's text within kReportNumberLimit (blank reads
+// as 0), so that what is read fits the integers the rows keep.
 BOOL ReadReportNumber(const std::string& field, double* out);
 std::string TrimReportField(const std::string& field);
 

@@ -512,7 +512,16 @@ class CGoxHtmlContainer final : public litehtml::document_container {
     // The old page's fields go with it (their windows too).
     std::vector<std::weak_ptr<CGoxHtmlField>> made;
     made_.swap(made);
-    litehtml::document::ptr doc = litehtml::document::createFromUTF8(gox::html::RebuildHtml(CapNesting(utf8)).c_str(), this, &ctx_);
+    // A page nested past what the layout does in time is made again with less of its tables: only
+    // the last document's fields are the page's.
+    gox::html::TableMeasure tables;
+    litehtml::document::ptr doc = gox::html::BoundedDocument(
+        gox::html::RebuildHtml(CapNesting(utf8)),
+        [this](const std::string& html) {
+          made_.clear();
+          return litehtml::document::createFromUTF8(html.c_str(), this, &ctx_);
+        },
+        &tables);
     if (!doc) {
       made_.swap(made);
       return false;
@@ -522,6 +531,7 @@ class CGoxHtmlContainer final : public litehtml::document_container {
       if (auto f = w.lock()) fields_.push_back(f);
     made_.clear();
     doc_ = doc;
+    tables_ = tables;
     return true;
   }
   const std::vector<std::shared_ptr<CGoxHtmlField>>& Fields() const { return fields_; }
@@ -530,6 +540,7 @@ class CGoxHtmlContainer final : public litehtml::document_container {
     if (doc_) doc_->render(std::max(width, 1));
   }
   litehtml::document::ptr& Doc() { return doc_; }
+  const gox::html::TableMeasure& Tables() const { return tables_; }
   const std::string& Caption() const { return caption_; }
 
   // ---- litehtml::document_container ----
@@ -751,6 +762,7 @@ class CGoxHtmlContainer final : public litehtml::document_container {
   CGoxHtmlCtrl* owner_;
   litehtml::context ctx_;
   litehtml::document::ptr doc_;
+  gox::html::TableMeasure tables_;
   HDC measure_;
   std::string base_, caption_, cursor_, pending_;
   std::map<std::string, HBITMAP> images_;
@@ -1304,6 +1316,9 @@ BOOL CGoxHtmlCtrl::SelectedPart(int i, size_t* from, size_t* to) const {
   *to = i == b.run ? std::min<size_t>(static_cast<size_t>(b.at), n) : n;
   return *to > *from;
 }
+
+size_t CGoxHtmlCtrl::GetTableDepth() const { return m_container ? m_container->Tables().depth : 0; }
+double CGoxHtmlCtrl::GetLayoutWork() const { return m_container ? m_container->Tables().work : 0; }
 
 CString CGoxHtmlCtrl::GetSelectedText() {
   std::string out;

@@ -67,6 +67,11 @@ class CGoxHtmlCtrl : public CWnd {
   // A link was clicked: TRUE lets the control open it.
   virtual BOOL OnBeforeNavigate(LPCSTR szUrl);
 
+  // The nesting of tables in the shown page's layout (tables within tables, at the deepest) and
+  // the layout work it asks for, as HtmlRebuild.h measures them; 0 without a page.
+  size_t GetTableDepth() const;
+  double GetLayoutWork() const;
+
   // ---- Text selection (pages without scripts) ----
   // A drag over the page selects its text from the press to the pointer; a click, a new page
   // or a new layout ends the selection. Ctrl+A selects all, Ctrl+C copies. The right button

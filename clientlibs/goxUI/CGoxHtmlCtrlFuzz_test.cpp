@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "clientlibs/goxUI/HtmlRebuild.h"
 #include "platform/win32/mutate_testutil.h"
 
 namespace {
@@ -40,6 +41,46 @@ TEST_F(HtmlFuzz, DeeplyNestedPagesAreShownInTime) {
     page += "deep";
     Show(page);
   }
+}
+
+// Each level of tables within tables, whether the markup or the style makes them tables, costs
+// the layout about three times over: pages of a few hundred bytes nested twenty levels would hold
+// the program for a minute. Such a page keeps its outer tables, shows the deeper ones as their
+// content and is laid out within the bounds.
+TEST_F(HtmlFuzz, TablesNestedPastTheLayoutsBoundsShowTheirText) {
+  auto nest = [](const char* style, const char* open, int levels) {
+    std::string page = std::string("<html><head><style>") + style + "</style></head><body>";
+    for (int i = 0; i < levels; ++i) page += open;
+    return page + "deep";
+  };
+  const struct {
+    const char* what;
+    std::string page;
+    size_t depth;  // the nesting kept; 0: as the work allows
+  } cases[] = {
+      {"tables", nest("", "<table><tr><td>", 18), gox::html::kMaxTableDepth},
+      {"tables with sections and captions", nest("", "<table border=1><caption>c</caption><tbody><tr><th>h</th><td>", 18),
+       gox::html::kMaxTableDepth},
+      {"tables by their style", nest("div{display:table} span{display:table-cell}", "<div><span>", 18),
+       gox::html::kMaxTableDepth},
+      {"rows without tables by their style", nest("section{display:table-row}", "<section>", 40), 0},
+      {"every element an inline table", nest("*{display:inline-table}", "<div><span>a</span><b>bc d</b>", 220), 0},
+  };
+  for (const auto& c : cases) {
+    Show(c.page);
+    EXPECT_LE(html.GetTableDepth(), gox::html::kMaxTableDepth) << c.what;
+    EXPECT_LE(html.GetLayoutWork(), gox::html::kMaxLayoutWork) << c.what;
+    if (c.depth) EXPECT_EQ(html.GetTableDepth(), c.depth) << c.what;
+    else EXPECT_GT(html.GetTableDepth(), 1u) << c.what;
+    html.SelectAll();
+    EXPECT_NE(std::string(html.GetSelectedText().GetString()).find("deep"), std::string::npos) << c.what;
+  }
+  // Tables nested a few levels, by their tags or their style, are laid out as they are.
+  Show("<style>i{display:inline-table}</style><table><tr><td>a<table><tr><td>b<table><tr><td><i>c</i></td></tr></table>"
+       "</td></tr></table></td></tr></table>");
+  EXPECT_EQ(html.GetTableDepth(), 4u);
+  html.SelectAll();
+  EXPECT_EQ(html.GetSelectedText(), CString("a\r\nb\r\nc"));
 }
 
 TEST_F(HtmlFuzz, MutatedArticlesAreShown) {

@@ -2,7 +2,9 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <strings.h>
 #include <vector>
@@ -27,6 +29,20 @@ bool IsVoid(GumboTag t) {
 bool IsRawText(GumboTag t) {
   return t == GUMBO_TAG_STYLE || t == GUMBO_TAG_XMP || t == GUMBO_TAG_IFRAME || t == GUMBO_TAG_NOEMBED ||
          t == GUMBO_TAG_NOFRAMES;
+}
+
+bool IsTablePart(GumboTag t) {
+  switch (t) {
+    case GUMBO_TAG_TABLE: case GUMBO_TAG_CAPTION: case GUMBO_TAG_COLGROUP: case GUMBO_TAG_COL: case GUMBO_TAG_TBODY:
+    case GUMBO_TAG_THEAD: case GUMBO_TAG_TFOOT: case GUMBO_TAG_TR: case GUMBO_TAG_TD: case GUMBO_TAG_TH:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsStyleSheet(const GumboNode* n) {
+  return n->type == GUMBO_NODE_ELEMENT && (n->v.element.tag == GUMBO_TAG_STYLE || n->v.element.tag == GUMBO_TAG_LINK);
 }
 
 bool LeftOut(const GumboNode* n) {
@@ -88,12 +104,13 @@ void RawText(std::string& out, const char* text, const std::string& parent) {
   out += t;
 }
 
-void OpenTag(std::string& out, const std::string& name, const GumboElement& e) {
+void OpenTag(std::string& out, const std::string& name, const GumboElement& e, bool styles) {
   out += '<';
   out += name;
   for (unsigned i = 0; i < e.attributes.length; ++i) {
     const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
     if (a->attr_namespace != GUMBO_ATTR_NAMESPACE_NONE || !PlainAttributeName(a->name)) continue;
+    if (!styles && strcasecmp(a->name, "style") == 0) continue;
     out += ' ';
     out += a->name;
     out += "=\"";
@@ -120,7 +137,7 @@ long SpanValue(const char* value) {
   return n < kMaxSpan ? n : kMaxSpan;
 }
 
-std::string RebuildHtml(const std::string& utf8) {
+std::string RebuildHtml(const std::string& utf8, const RebuildOptions& options) {
   GumboOutput* parsed = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.c_str(), std::strlen(utf8.c_str()));
   std::string out;
   out.reserve(utf8.size() + utf8.size() / 4);
@@ -133,12 +150,19 @@ std::string RebuildHtml(const std::string& utf8) {
     std::string raw;     // the raw-text element the children's text belongs to
   };
   std::vector<Frame> stack;
+  size_t ordinal = 0;  // the element's place in document order
+  auto flattened = options.flatten.begin();
   auto enter = [&](const GumboNode* n, size_t depth, const std::string& raw) {
     const GumboElement& e = n->v.element;
-    const std::string name = TagName(e);
+    const size_t at = ordinal++;
+    while (flattened != options.flatten.end() && *flattened < at) ++flattened;
+    // Text the parser takes as it stands (a style sheet's, a title's) stays in its element.
+    const bool text = IsRawText(e.tag) || e.tag == GUMBO_TAG_TITLE || e.tag == GUMBO_TAG_TEXTAREA;
+    const bool flat = (flattened != options.flatten.end() && *flattened == at && !text) || (!options.tables && IsTablePart(e.tag));
+    const std::string name = flat ? std::string() : TagName(e);
     Frame f{n, 0, {}, depth, raw};
     if (!name.empty() && depth < kMaxDepth) {
-      OpenTag(out, name, e);
+      OpenTag(out, name, e, options.authorStyles);
       // A parser drops a line break right after these tags: one the text starts with is doubled.
       if ((e.tag == GUMBO_TAG_PRE || e.tag == GUMBO_TAG_LISTING || e.tag == GUMBO_TAG_TEXTAREA) && e.children.length > 0) {
         const auto* first = static_cast<const GumboNode*>(e.children.data[0]);
@@ -165,6 +189,8 @@ std::string RebuildHtml(const std::string& utf8) {
     if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE) {
       if (!f.raw.empty()) RawText(out, child->v.text.text, f.raw);
       else Escape(out, child->v.text.text, false);
+    } else if (!options.authorStyles && IsStyleSheet(child)) {
+      ++ordinal;  // its content is text
     } else if (child->type == GUMBO_NODE_ELEMENT) {
       const size_t depth = f.depth;
       const std::string raw = f.raw;
@@ -173,6 +199,101 @@ std::string RebuildHtml(const std::string& utf8) {
   }
   gumbo_destroy_output(&kGumboDefaultOptions, parsed);
   return out;
+}
+
+namespace {
+
+bool IsTable(litehtml::style_display d) { return d == litehtml::display_table || d == litehtml::display_inline_table; }
+
+bool IsTableLike(litehtml::style_display d) {
+  switch (d) {
+    case litehtml::display_table: case litehtml::display_inline_table: case litehtml::display_table_caption:
+    case litehtml::display_table_cell: case litehtml::display_table_column: case litehtml::display_table_column_group:
+    case litehtml::display_table_footer_group: case litehtml::display_table_header_group: case litehtml::display_table_row:
+    case litehtml::display_table_row_group:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+TableMeasure MeasureTables(const litehtml::element::ptr& root) {
+  TableMeasure m;
+  if (!root) return m;
+  // kept[k]: the elements within k tables that stay what they are however deep; parts[k] and
+  // tables[k]: the page's table parts and tables within k tables, which are laid out as their
+  // content when they are past the cut; cut: the places and depths of those.
+  std::vector<double> kept, parts, tables;
+  std::vector<std::pair<size_t, size_t>> cut;
+  size_t ordinal = 0;
+  // Walked without recursion, in document order: the tree may be as deep as the page's markup.
+  struct Item {
+    litehtml::element* el;
+    size_t tables;  // the tables around it
+  };
+  std::vector<Item> todo{{root.get(), 0}};
+  while (!todo.empty()) {
+    const Item it = todo.back();
+    todo.pop_back();
+    const litehtml::style_display d = it.el->get_display();
+    const size_t within = it.tables + (IsTable(d) ? 1 : 0);
+    m.depth = std::max(m.depth, within);
+    // The page's own elements have their names; text, the engine's anonymous table boxes (no
+    // name) and generated content ("::before") are not among the page's elements.
+    const char* tag = it.el->get_tagName();
+    const bool own = tag && *tag && *tag != ':';
+    std::vector<double>& count = !own || !IsTableLike(d) ? kept : IsTable(d) ? tables : parts;
+    if (count.size() <= it.tables) count.resize(it.tables + 1, 0);
+    count[it.tables] += 1;
+    if (own) {
+      if (IsTableLike(d)) cut.emplace_back(ordinal, within);
+      ++ordinal;
+    }
+    for (size_t i = it.el->get_children_count(); i-- > 0;) {
+      litehtml::element::ptr child = it.el->get_child(static_cast<int>(i));
+      if (child) todo.push_back({child.get(), within});
+    }
+  }
+  // The work with every table part past the depth laid out as its content.
+  auto work = [&](size_t depth) {
+    double w = 0;
+    for (size_t k = 0; k < kept.size(); ++k) w += kept[k] * std::pow(3.0, static_cast<double>(std::min(k, depth)));
+    for (size_t k = 0; k < parts.size() && k <= depth; ++k) w += parts[k] * std::pow(3.0, static_cast<double>(k));
+    for (size_t k = 0; k < tables.size() && k < depth; ++k) w += tables[k] * std::pow(3.0, static_cast<double>(k));
+    return w;
+  };
+  m.work = work(m.depth);
+  if (m.Within()) return m;
+  // The deepest nesting that keeps the work within bounds; the parts of the tables past it go.
+  size_t depth = kMaxTableDepth;
+  while (depth > 0 && work(depth) > kMaxLayoutWork) --depth;
+  for (const auto& [at, within] : cut)
+    if (within > depth) m.flatten.push_back(at);
+  return m;
+}
+
+litehtml::document::ptr BoundedDocument(std::string html, const std::function<litehtml::document::ptr(const std::string&)>& create,
+                                        TableMeasure* shown) {
+  // Each pass rebuilds the last pass's page: the places of its elements are the ones measured.
+  constexpr int kWithStyles = 2, kWithTables = 4;
+  litehtml::document::ptr doc;
+  TableMeasure m;
+  for (int pass = 0;; ++pass) {
+    doc = create(html);
+    m = doc ? MeasureTables(doc->root()) : TableMeasure{};
+    if (m.Within() || pass > kWithTables) break;
+    RebuildOptions o;
+    o.flatten = std::move(m.flatten);
+    // What the styles make tables of may be no element of the page's own (generated content),
+    // and leaving elements out may make the styles choose other ones.
+    o.authorStyles = pass < kWithStyles && !o.flatten.empty();
+    o.tables = pass < kWithTables;
+    html = RebuildHtml(html, o);
+  }
+  if (shown) *shown = m;
+  return doc;
 }
 
 }  // namespace gox::html

@@ -102,6 +102,34 @@ TEST(HtmlRebuild, DeepTreesKeepTheirTextWithinTheDepth) {
   EXPECT_NE(out.find("deep"), std::string::npos);
 }
 
+// The elements a bounded page lays out as their content (by their place in document order, html
+// first), its styles and its tables are left out as asked; the content stays.
+TEST(HtmlRebuild, OptionsLeaveOutWhatTheyName) {
+  using gox::html::RebuildOptions;
+  RebuildOptions cells;
+  cells.flatten = {3, 4, 5, 6};  // html, head, body, then the table, its body, row and cell
+  RebuildOptions noStyles;
+  noStyles.authorStyles = false;
+  RebuildOptions noTables;
+  noTables.tables = false;
+  const struct {
+    const char* page;
+    const RebuildOptions* options;
+    const char* body;
+  } cases[] = {
+      {"<table><tr><td>a</td></tr></table><p>b</p>", &cells, "a<p>b</p>"},
+      {"<div><style>p{}</style><textarea>t</textarea></div>", &cells, "<style>p{}</style><textarea>t</textarea>"},
+      {"<div><table><tr><td>a<table><tr><td>b</table></table></div>", &noTables, "<div>ab</div>"},
+      {"<table><caption>c</caption><tr><th>h</th><td>d</td></tr><col></table>x", &noTables, "chdx"},
+      {"<style>p{display:table}</style><link rel=stylesheet href=a.css><p style='display:table' class=k>x</p>", &noStyles,
+       "<p class=\"k\">x</p>"},
+  };
+  for (const auto& c : cases) {
+    std::string out = RebuildHtml(c.page, *c.options);
+    EXPECT_EQ(out, std::string("<html><head></head><body>") + c.body + "</body></html>") << c.page;
+  }
+}
+
 TEST(HtmlRebuild, MutatedPagesKeepEverySpanWithinBounds) {
   const std::vector<std::string> samples = {
       "<html><head><title>t&amp;</title><style>td{color:red}</style></head><body><table border=1><thead><tr><th>h"

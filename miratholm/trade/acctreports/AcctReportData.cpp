@@ -1,6 +1,7 @@
 #include "miratholm/trade/acctreports/AcctReportData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -70,7 +71,7 @@ BOOL ReadReportMessageFill(const std::string& record, ReportMessageFill* out) {
   double shares = 0, price = 0, type = 0;
   if ((side != "B" && side != "S") || body[22].empty() || !ReadReportNumber(body[22], &shares) || shares < 1 ||
       shares > 999999999 || shares != static_cast<double>(static_cast<long long>(shares)) || !ReadReportNumber(body[18], &price) ||
-      !(price > 0 && price < 1e9) || !ReadReportNumber(body[6], &type))
+      !(price > 0 && price < 1e9) || !ReadReportNumber(body[6], &type) || std::fabs(type) > 2147483647.0)
     return FALSE;
   out->symbol = TrimReportField(body[9]).c_str();
   out->orderNo = TrimReportField(body[4]).c_str();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -877,6 +878,58 @@ TEST(AcctReportData, TheCreditSummaryGivesTheBandsEightTexts) {
   const std::string text = "0000001   TWD 500000          ";
   EXPECT_FALSE(ParseCreditSummary(text.data(), static_cast<int>(text.size()), &s));
   EXPECT_EQ(s.status, 9);
+}
+
+// A figure no integer of its row holds (not finite, or beyond the integer it is kept in) refuses
+// the row; each reader with the figure in a normal row still reads it.
+TEST(AcctReportData, FiguresBeyondTheirIntegersRefuseTheRow) {
+  auto credit = [](const char* v) {
+    const std::string r = Record("2330", '5', v, "60000", "0");
+    std::vector<CreditPosition> rows;
+    return ParseCreditRecords(r.data(), static_cast<int>(r.size()), 64, 1, &rows);
+  };
+  auto holding = [](const char* v) {
+    const std::string r = Holding("2330", v);
+    std::vector<StockHolding> rows;
+    return ParseHoldingRecords(r.data(), static_cast<int>(r.size()), 160, 1, &rows);
+  };
+  auto status = [](const char* v) {
+    const std::string h = CreditHeader(v, {"1", "2", "3", "4", "5", "6", "7"});
+    CreditSummary s;
+    return ParseCreditSummary(h.data(), static_cast<int>(h.size()), &s);
+  };
+  auto shares = [](const char* v) {
+    ReportMessageFill f;
+    return ReadReportMessageFill(FillMessage("10", "0", "B", "2330", "1375", v), &f);
+  };
+  auto orderType = [](const char* v) {
+    ReportMessageFill f;
+    return ReadReportMessageFill(FillMessage("10", v, "B", "2330", "1375", "1000"), &f);
+  };
+  auto fee = [](const char* v) {
+    ReportMessageFill f;
+    return ReadReportMessageFill(ChargedFill("S", "1375", "1000", v, "0"), &f);
+  };
+  auto contracts = [](const char* v) {
+    ReportFutOptFill f;
+    return ReadReportFutOptFill(FutOptFillMessage("4", "F1", "B", "TXFA7", "", "0", "18000", v), &f);
+  };
+  const std::vector<const char*> wide = {"nan", "inf", "-inf", "1e300", "-1e300", "1e20", "-9e18"};
+  // The status field is four characters wide.
+  const std::vector<const char*> narrow = {"nan", "inf", "-inf", "1e15", "-9e9", "NAN", "1e10"};
+  const struct {
+    const char* what;
+    std::function<BOOL(const char*)> read;
+    const char* normal;
+    const std::vector<const char*>* bad;
+  } cases[] = {{"credit shares", credit, "2000", &wide},      {"holding quantity", holding, "3000", &wide},
+               {"credit status", status, "1", &narrow},       {"fill shares", shares, "2000", &wide},
+               {"fill order type", orderType, "3", &wide},    {"fill fee", fee, "20", &wide},
+               {"futures contracts", contracts, "2", &wide},  {"fill order type past an int", orderType, "0", &narrow}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(c.read(c.normal)) << c.what;
+    for (const char* v : *c.bad) EXPECT_FALSE(c.read(v)) << c.what << " " << v;
+  }
 }
 
 // Columns fit their content: with room to spare every shown column grows and together they fill
