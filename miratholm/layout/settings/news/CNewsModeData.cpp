@@ -1,6 +1,5 @@
 #include "miratholm/layout/settings/news/CNewsModeData.h"
 
-#include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/layout/settings/ModeDataAttrs.h"
 #include "miratholm/layout/settings/ModeFields.h"
 
@@ -75,7 +74,7 @@ BOOL CNewsModeData::Load(IAttrSet* set, int) {
   if (!LoadModeFields(set, *this, Fields())) return FALSE;
   // A page stored before the article could be hidden shows it: a new object hides it.
   CString text;
-  if (!CAttrSetHelper(set).Read("ShowDetailWnd", text)) m_nShowDetailWnd = 1;
+  if (!set->GetAttrText("ShowDetailWnd", text)) m_nShowDetailWnd = 1;
   return TRUE;
 }
 

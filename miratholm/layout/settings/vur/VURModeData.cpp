@@ -165,10 +165,10 @@ BOOL VURModeData::Load(IAttrSet* set, int) {
   // A missing list takes the list read before it: the checked fields the selectable ones, the
   // alert's selectable fields the selectable ones as stored, the alert's checked fields the
   // alert's selectable ones.
-  if (!h.Read("SelectField", text)) Codes(m_arSelectField, {2, 3, 4, 5, 6, 7, 8, 9, 11, -1, -2, -3, -4, -5, -6, -7, -8, -9});
-  if (!h.Read("CheckField", text)) CopyModeList(m_arCheckField, m_arSelectField);
-  if (!h.Read("AlertSelectField", text)) CopyModeList(m_arAlertSelectField, m_arSelectField);
-  if (!h.Read("AlertCheckField", text)) CopyModeList(m_arAlertCheckField, m_arAlertSelectField);
+  if (!set->GetAttrText("SelectField", text)) Codes(m_arSelectField, {2, 3, 4, 5, 6, 7, 8, 9, 11, -1, -2, -3, -4, -5, -6, -7, -8, -9});
+  if (!set->GetAttrText("CheckField", text)) CopyModeList(m_arCheckField, m_arSelectField);
+  if (!set->GetAttrText("AlertSelectField", text)) CopyModeList(m_arAlertSelectField, m_arSelectField);
+  if (!set->GetAttrText("AlertCheckField", text)) CopyModeList(m_arAlertCheckField, m_arAlertSelectField);
   // The special columns (negative codes) are the alert view's alone.
   for (CStringArray* list : {&m_arSelectField, &m_arCheckField})
     for (INT_PTR i = list->GetSize() - 1; i >= 0; --i)
