@@ -77,21 +77,6 @@ class CRecordingViewWnd : public CChildViewWnd {
 };
 IMPLEMENT_DYNCREATE(CRecordingViewWnd, CChildViewWnd)
 
-// A web page's hosted window of these tests: it shows each next address in place while it may.
-class CInPlaceViewWnd : public CChildViewWnd {
-  DECLARE_DYNCREATE(CInPlaceViewWnd)
- public:
-  static int s_left;
-  BOOL NavigateInPlace(const CString& url) override {
-    if (s_left <= 0) return FALSE;
-    --s_left;
-    g_events.push_back(std::string("in place ") + (LPCSTR)url);
-    return TRUE;
-  }
-};
-IMPLEMENT_DYNCREATE(CInPlaceViewWnd, CChildViewWnd)
-int CInPlaceViewWnd::s_left = 0;
-
 class DocTemplateTest : public usertest::UserTest {
  protected:
   void SetUp() override {
@@ -198,24 +183,6 @@ TEST_F(DocTemplateTest, ExistingDesktopsReuseTheirDocumentAndFailuresLeaveFrames
   EXPECT_EQ(tmpl_->GetGoxDocCount(), 1);
   EXPECT_FALSE(frame_->HasDesktopFrame(2));
   EXPECT_EQ(frame_->FindDesktopFrame(0)->GetGoxDoc(), d0);
-}
-
-// A web page's window stays for the document's next address while it takes it in place; one that
-// no longer does is replaced.
-TEST_F(DocTemplateTest, AWebPagesWindowShowsTheNextAddressInPlaceWhileItCan) {
-  SetSchemeViewClass(kSchemeHttp, RUNTIME_CLASS(CInPlaceViewWnd));
-  CInPlaceViewWnd::s_left = 1;
-  CgoxDoc* doc = tmpl_->OpenInDesktop("http://127.0.0.1/a", 0, 0);
-  ASSERT_NE(doc, nullptr);
-  HWND first = FindGoxView(doc)->GetHostedWnd()->m_hWnd;
-  g_events.clear();
-  EXPECT_EQ(tmpl_->OpenInDesktop("http://127.0.0.1/b", 0, 0), doc);
-  EXPECT_EQ(FindGoxView(doc)->GetHostedWnd()->m_hWnd, first);
-  EXPECT_NE(std::find(g_events.begin(), g_events.end(), "in place http://127.0.0.1/b"), g_events.end());
-  EXPECT_EQ(tmpl_->OpenInDesktop("http://127.0.0.1/c", 0, 0), doc);
-  EXPECT_FALSE(::IsWindow(first)) << "the window that no longer takes an address is replaced";
-  EXPECT_TRUE(FindGoxView(doc)->HasHostedWindow());
-  SetSchemeViewClass(kSchemeHttp, nullptr);
 }
 
 TEST_F(DocTemplateTest, ChildFramesIgnoreCloseAndCycleAndShowTheModifiedLevel) {

@@ -469,7 +469,7 @@ TEST_F(ModePanesTest, TheSettingsSheetOpensFromThePaneAndItsChangesAreKeptInTheP
   EXPECT_EQ(barBack->GetSelectIDs().GetSize(), 2);
   EXPECT_EQ(barBack->GetShowTitle(), 0);
   EXPECT_EQ(tsBack->GetColumn(), 3);
-  EXPECT_EQ(tsBack->GetUIType(), 2);
+  EXPECT_EQ(tsBack->GetUIType(), 0) << "a view other than the list reads back as the grid";
 }
 
 TEST_F(ModePanesTest, TheAlertGridsColumnsScrollBehindTheSymbolColumnsByTheirButtons) {

@@ -78,10 +78,15 @@ CString PlainQtyText(int64_t qty) {
   return text;
 }
 
+// A number cell that shows its text as given: it sorts by its value, ungrouped.
+class CPlainNumberCell : public CReportRecordItemNumber {
+ public:
+  CPlainNumberCell(double value, const CString& text) : CReportRecordItemNumber(value, -1, "", "", 0) { SetCaption(text); }
+  CString GetCaption(CXTPReportColumn*) override { return m_strCaption; }
+};
+
 CXTPReportRecordItem* PlainQtyCell(int64_t qty) {
-  auto* cell = new CReportRecordItemNumber(static_cast<double>(qty < 1 ? 0 : qty), -1, "", "", 0);
-  cell->SetCaption(PlainQtyText(qty));
-  return cell;
+  return new CPlainNumberCell(static_cast<double>(qty < 1 ? 0 : qty), PlainQtyText(qty));
 }
 
 CString TrimmedRateText(int64_t rate) { return holm::FormatCents(rate) + "%"; }
@@ -658,9 +663,7 @@ int CViewHolmStockRtTrans::AddRows(ITSResult*) {
         HolmTextCell(HolmTradeKindText(r.kind, r.side)), HolmTextCell(r.orderNo),
         HolmPriceCell(static_cast<double>(r.price) / 100.0, 2), PlainQtyCell(r.qty)};
     for (int i = 7; i <= 19; ++i) cells.push_back(HolmCentsCell(r.amounts[i]));
-    auto* rate = new CReportRecordItemNumber(static_cast<double>(r.rate) / 100.0, -1, "", "", 0);
-    rate->SetCaption(TrimmedRateText(r.rate));
-    cells.push_back(rate);
+    cells.push_back(new CPlainNumberCell(static_cast<double>(r.rate) / 100.0, TrimmedRateText(r.rate)));
     cells.push_back(HolmCentsCell(r.amounts[21]));
     auto* rec = NewRow(cells);
     rec->SetGains(r.amounts[19], {19, 20});

@@ -159,16 +159,20 @@ void DropBadAlertCodes(CStringArray& list, const char* key) {
 BOOL VURModeData::Load(IAttrSet* set, int) {
   if (!LoadModeFields(set, *this, Fields())) return FALSE;
   CAttrSetHelper h(set);
-  CString text;
   // Only the list view (1) is a view of its own; anything else stored is the grid (0).
   if (m_nUIType != 1) m_nUIType = 0;
   // A missing list takes the list read before it: the checked fields the selectable ones, the
   // alert's selectable fields the selectable ones as stored, the alert's checked fields the
   // alert's selectable ones.
-  if (!set->GetAttrText("SelectField", text)) Codes(m_arSelectField, {2, 3, 4, 5, 6, 7, 8, 9, 11, -1, -2, -3, -4, -5, -6, -7, -8, -9});
-  if (!set->GetAttrText("CheckField", text)) CopyModeList(m_arCheckField, m_arSelectField);
-  if (!set->GetAttrText("AlertSelectField", text)) CopyModeList(m_arAlertSelectField, m_arSelectField);
-  if (!set->GetAttrText("AlertCheckField", text)) CopyModeList(m_arAlertCheckField, m_arAlertSelectField);
+  CStringArray every;
+  Codes(every, {2, 3, 4, 5, 6, 7, 8, 9, 11, -1, -2, -3, -4, -5, -6, -7, -8, -9});
+  h.GetOptionalAttr("SelectField", m_arSelectField, every);
+  CStringArray before;
+  CopyModeList(before, m_arSelectField);
+  h.GetOptionalAttr("CheckField", m_arCheckField, before);
+  h.GetOptionalAttr("AlertSelectField", m_arAlertSelectField, before);
+  CopyModeList(before, m_arAlertSelectField);
+  h.GetOptionalAttr("AlertCheckField", m_arAlertCheckField, before);
   // The special columns (negative codes) are the alert view's alone.
   for (CStringArray* list : {&m_arSelectField, &m_arCheckField})
     for (INT_PTR i = list->GetSize() - 1; i >= 0; --i)

@@ -108,7 +108,10 @@ TEST(VURModeData, UnreadableKeysKeepTheirDefaults) {
   EXPECT_EQ(1, read.GetColumn());
   EXPECT_EQ(0, read.GetUIType());
   EXPECT_EQ("1,U09", std::string(read.GetListID(TRUE)->ToString().GetString()));
-  EXPECT_EQ("", ModeListText(*read.GetAlertCheckField())) << "the stored, empty, selectable fields";
+  // The unreadable selectable fields take every field and special column; the alert's lists
+  // missing take them as read, before the pane's own lists drop the special columns.
+  EXPECT_EQ("2,3,4,5,6,7,8,9,11,", ModeListText(*read.GetSelectField()));
+  EXPECT_EQ("2,3,4,5,6,7,8,9,11,-1,-2,-3,-4,-5,-6,-7,-8,-9,", ModeListText(*read.GetAlertCheckField()));
 }
 
 // What a stored set gives: the view kind, the ticker's speed, the lists by the ones read before
@@ -121,9 +124,9 @@ TEST(VURModeData, LoadRulesOfTheViewTheTickerAndTheFieldLists) {
   } cases[] = {
       {"<Mode Index='5'/>", 1, 4, 0, "2,3,4,5,6,7,8,9,11,", "2,3,4,5,6,7,8,9,11,",
        "2,3,4,5,6,7,8,9,11,-1,-2,-3,-4,-5,-6,-7,-8,-9,", "2,3,4,5,6,7,8,9,11,-1,-2,-3,-4,-5,-6,-7,-8,-9,"},
-      {"<Mode Index='5' UIType='2' MarqueeData='9' StockList='-4' SelectField='2,-1,5'/>", 0, 3, 0, "2,5,", "2,5,",
+      {"<Mode Index='5' UIType='2' MarqueeData='9' StockList='-4' SelectField='3,2,-1,5'/>", 0, 3, 0, "2,5,", "2,5,",
        "2,-1,5,", "2,-1,5,"},
-      {"<Mode Index='5' UIType='0' MarqueeData='6' StockList='2' SelectField='3' CheckField='3,-2' AlertSelectField='-3'/>",
+      {"<Mode Index='5' UIType='0' MarqueeData='6' StockList='2' SelectField='1,3' CheckField='2,3,-2' AlertSelectField='1,-3'/>",
        0, 6, 2, "3,", "3,", "-3,", "-3,"},
   };
   for (const auto& c : cases) {
