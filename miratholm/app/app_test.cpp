@@ -4,6 +4,7 @@
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/TradePane.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win32/ownfolder.h"
 #include "platform/win32/pathmap.h"
@@ -1522,6 +1523,44 @@ TEST_F(AppRun, SymbolAlertPopupFollowsTheFramesRequests) {
   EXPECT_EQ(mgr->GetSymbolAlertPopup(), popup);
   popup->GetWindowRect(&rc);
   EXPECT_EQ(rc.TopLeft(), CPoint(100, 120));
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// An alert pop-up asked for where a main frame's report pane shows (the fills the user reads)
+// stands clear of it.
+TEST_F(AppRun, TheSymbolAlertPopupCoversNoReportPane) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  HeadlessPump();
+  CTradePane* pane = frame->GetDockingPaneManager()->FindTradePane(kIdTradeReportPane);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->GetReportWnd(), nullptr);
+  ASSERT_TRUE(pane->GetReportWnd()->IsWindowVisible()) << "the report pane shows at the frame's bottom";
+  CRect report;
+  pane->GetReportWnd()->GetWindowRect(&report);
+  ASSERT_GT(report.Height(), 40);
+  int alert = 0;
+  SymbolAlertPopupRequest r;
+  r.command = 2;
+  r.text = "2330.TW above 600";
+  r.alert = &alert;
+  // Asked for over the report pane's lower right part.
+  r.x = report.right - 200;
+  r.y = report.bottom - 40;
+  ASSERT_TRUE(mgr->OnSymbolAlertPopup(&r));
+  CSymbolAlertPopup* popup = mgr->GetSymbolAlertPopup();
+  ASSERT_NE(popup, nullptr);
+  CRect rc, overlap;
+  popup->GetWindowRect(&rc);
+  EXPECT_FALSE(overlap.IntersectRect(&rc, &report)) << rc.left << "," << rc.top << " over the report pane at " << report.left
+                                                    << "," << report.top << "-" << report.right << "," << report.bottom;
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
