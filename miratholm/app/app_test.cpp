@@ -1866,7 +1866,17 @@ TEST_F(AppRun, NewSymbolAlertsOpenThePopup) {
   ASSERT_TRUE(::GetMonitorInfoA(::MonitorFromWindow(mgr->MainFrames().front(), MONITOR_DEFAULTTOPRIMARY), &mi));
   CRect rc;
   popup->GetWindowRect(&rc);
-  EXPECT_EQ(rc.BottomRight(), CPoint(mi.rcWork.right - 16, mi.rcWork.bottom - 16));
+  // In the work area's corner, or over the frame's report pane when that pane is there.
+  CPoint corner(mi.rcWork.right - 16, mi.rcWork.bottom - 16);
+  auto* main = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(main, nullptr);
+  CTradePane* reports = main->GetDockingPaneManager()->FindTradePane(kIdTradeReportPane);
+  if (reports != nullptr && reports->GetReportWnd() != nullptr && reports->GetReportWnd()->IsWindowVisible()) {
+    CRect pane, at(corner - CSize(rc.Width(), rc.Height()), corner), overlap;
+    reports->GetReportWnd()->GetWindowRect(&pane);
+    if (overlap.IntersectRect(&pane, &at)) corner.y = pane.top - 16;
+  }
+  EXPECT_EQ(rc.BottomRight(), corner);
 
   // Not news: the same record (a refresh's copy of it) and an alert older than the one shown.
   hide();
