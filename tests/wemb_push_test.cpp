@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
+// The resolver's headers that httplib pulls in name an opcode DELETE; the platform's access right
+// of that name is the one this program means.
+#undef DELETE
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -124,6 +132,62 @@ class WembPush : public ::testing::Test {
   HWND wnd_ = nullptr;
   int port_ = 0;
 };
+
+// The library's end does not wait for a push server that holds its channels' long polls: both
+// channels' polls are cut short (the server here answers none before the test lets it).
+TEST(WembPushEnd, TheEndCutsTheChannelsPollsShort) {
+  std::mutex mu;
+  std::condition_variable cv;
+  int polls = 0;
+  bool release = false;
+  httplib::Server server;
+  server.Post("/push/poll", [&](const httplib::Request&, httplib::Response& res) {
+    std::unique_lock<std::mutex> lk(mu);
+    ++polls;
+    cv.notify_all();
+    cv.wait_for(lk, std::chrono::seconds(30), [&] { return release; });
+    res.set_content("<Push/>", "text/xml");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { server.listen_after_bind(); });
+  struct Stop {
+    httplib::Server& server;
+    std::thread& serving;
+    std::mutex& mu;
+    std::condition_variable& cv;
+    bool& release;
+    ~Stop() {
+      {
+        std::lock_guard<std::mutex> lk(mu);
+        release = true;
+      }
+      cv.notify_all();
+      server.stop();
+      serving.join();
+    }
+  } stop{server, serving, mu, cv, release};
+  HWND wnd = logintest::NotifyWindow();
+  Receiver receiver;
+  ASSERT_TRUE(YorvMInit(wnd, &receiver));
+  ASSERT_EQ(YorvMsgConnect(0, "TDSMSG", "127.0.0.1", port, 3, "demo", "key", "", "", 0), 0);
+  ASSERT_EQ(YorvMsgConnect(0, "TDSMSG2", "127.0.0.1", port, 3, "demo", "key", "", "", 0), 0);
+  {
+    std::unique_lock<std::mutex> lk(mu);
+    ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(10), [&] { return polls >= 2; })) << "both polls are out";
+  }
+  auto ended = std::async(std::launch::async, [] { YorvMFini(); });
+  // Bounded: the polls are held far longer than this, so an end that waits for them fails here.
+  EXPECT_EQ(ended.wait_for(std::chrono::seconds(3)), std::future_status::ready) << "the end waited for the polls";
+  {
+    std::lock_guard<std::mutex> lk(mu);
+    release = true;
+  }
+  cv.notify_all();
+  ended.wait();
+  EXPECT_FALSE(YorvIsMsgConnected("TDSMSG"));
+  DestroyWindow(wnd);
+}
 
 TEST_F(WembPush, TextsReachTheListenerOnceWithTheirTimeAndStayOutOfTheItems) {
   ASSERT_GT(YorvAddMsg("TDSMSG", "9801-1", 0), 0);

@@ -37,6 +37,10 @@ struct Channel {
   std::mutex mu;
   std::condition_variable cv;
   std::thread thread;
+  // The poll's client while the loop runs (under mu): a stop cuts its request short, so that
+  // ending a channel never waits for the server's long poll to answer.
+  httplib::Client* client = nullptr;
+  bool ended = false;  // the loop returned (under mu)
 };
 
 struct Note {
@@ -219,6 +223,21 @@ void PollLoop(std::shared_ptr<Channel> ch) {
   httplib::Client cli(ch->host, ch->port);
   cli.set_connection_timeout(2, 0);
   cli.set_read_timeout(5, 0);
+  {
+    std::lock_guard<std::mutex> lk(ch->mu);
+    ch->client = &cli;
+  }
+  struct Ended {
+    Channel& ch;
+    ~Ended() {
+      {
+        std::lock_guard<std::mutex> lk(ch.mu);
+        ch.client = nullptr;
+        ch.ended = true;
+      }
+      ch.cv.notify_all();
+    }
+  } ended{*ch};
   long long after = 0;
   int lastStatus = 0;
   // The newest message handed out per account: a poll asked again from an older point (see
@@ -331,9 +350,24 @@ void PollLoop(std::shared_ptr<Channel> ch) {
   }
 }
 
-void StopChannel(const std::shared_ptr<Channel>& ch) {
+// Asks the channel's loop to end and cuts its request short.
+void AskToStop(const std::shared_ptr<Channel>& ch) {
   ch->stop = true;
+  std::lock_guard<std::mutex> lk(ch->mu);
+  if (ch->client) ch->client->stop();
   ch->cv.notify_all();
+}
+
+void StopChannel(const std::shared_ptr<Channel>& ch) {
+  AskToStop(ch);
+  // A request the loop started just after the cut is cut again, until the loop has returned.
+  {
+    std::unique_lock<std::mutex> lk(ch->mu);
+    while (!ch->ended && ch->thread.joinable()) {
+      if (ch->cv.wait_for(lk, std::chrono::milliseconds(20), [&] { return ch->ended; })) break;
+      if (ch->client) ch->client->stop();
+    }
+  }
   if (ch->thread.joinable()) ch->thread.join();
 }
 
@@ -393,6 +427,8 @@ void YorvMFini() {
     S().wnd = nullptr;
     S().event = nullptr;
   }
+  // Every channel is asked first, so that they end together.
+  for (auto& [n, ch] : channels) AskToStop(ch);
   for (auto& [n, ch] : channels) StopChannel(ch);
   std::unique_lock<std::mutex> lk(S().mu);
   for (auto& [h, q] : S().queries) q->cancelled = true;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "clientlibs/MelkHook/MelkHook.h"
 #include "miratholm/app/AppConfig.h"
@@ -18,6 +19,7 @@
 #include "miratholm/common/system/CRegistryKeyCopier.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/TradePane.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/monitor.h"
@@ -269,10 +271,24 @@ BOOL CFrameMgr::OnSymbolAlertPopup(SymbolAlertPopupRequest* request) {
         RECT miniRect = {};
         const bool withMini = miniShown && ::GetWindowRect(mini, &miniRect);
         const SIZE size{own.Width(), own.Height()};
-        // Clear of the session's pop-ups, which take the same corner.
-        const POINT pt = StackSymbolAlertPopup(
+        // Clear of the session's pop-ups, which take the same corner, and then of the frames'
+        // report panes, whose orders and fills the user reads while alerts come: above them.
+        std::vector<CRect> reports;
+        for (HWND f : m_frames) {
+          auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f));
+          CTradePaneMgr* panes = frame != nullptr ? frame->GetDockingPaneManager() : nullptr;
+          CTradePane* report = panes != nullptr ? panes->FindTradePane(kIdTradeReportPane) : nullptr;
+          CWnd* wnd = report != nullptr ? report->GetReportWnd() : nullptr;
+          CRect rc;
+          if (wnd != nullptr && wnd->GetSafeHwnd() && wnd->IsWindowVisible() && ::IsWindowVisible(f)) {
+            wnd->GetWindowRect(&rc);
+            if (!rc.IsRectEmpty()) reports.push_back(rc);
+          }
+        }
+        POINT pt = StackSymbolAlertPopup(
             size, PlaceSymbolAlertPopup(size, anchor, mi.rcMonitor, withMini ? &miniRect : nullptr, request->placement),
             GetSessionPopups().GetShownRects());
+        pt = ClearOfSymbolAlertPopup(size, pt, reports, mi.rcMonitor);
         popup.SetWindowPos(&CWnd::wndTopMost, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
         popup.SetPlaced();
       } else {

@@ -68,6 +68,24 @@ POINT StackSymbolAlertPopup(SIZE size, POINT topLeft, const std::vector<CRect>& 
   return POINT{corner.x - size.cx, corner.y - size.cy};
 }
 
+POINT ClearOfSymbolAlertPopup(SIZE size, POINT topLeft, const std::vector<CRect>& keepClear, const RECT& monitor) {
+  CRect rc(topLeft, size);
+  // Each rectangle it would cover moves it up over that rectangle's top, while the monitor has
+  // room there; the rectangles are taken top-down as they come.
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const CRect& e : keepClear) {
+      CRect overlap;
+      if (!overlap.IntersectRect(&rc, &e)) continue;
+      const int top = e.top - kMargin - size.cy;
+      if (top < monitor.top) return POINT{rc.left, rc.top};
+      rc.MoveToY(top);
+      moved = true;
+    }
+  }
+  return POINT{rc.left, rc.top};
+}
+
 BEGIN_MESSAGE_MAP(CSymbolAlertPopup, CDialog)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()

@@ -33,6 +33,9 @@ POINT PlaceSymbolAlertPopup(SIZE size, POINT anchor, const RECT& monitor, const 
 // A placed pop-up's top-left corner moved clear of the session's shown pop-ups: stacked above
 // those it would cover, as they stack among themselves; unchanged when it covers none.
 POINT StackSymbolAlertPopup(SIZE size, POINT topLeft, const std::vector<CRect>& shown);
+// The top left moved up over each rectangle the pop-up would cover (the frames' report panes),
+// as far as the monitor has room.
+POINT ClearOfSymbolAlertPopup(SIZE size, POINT topLeft, const std::vector<CRect>& keepClear, const RECT& monitor);
 
 class CSymbolAlertPopup : public CDialog {
  public:

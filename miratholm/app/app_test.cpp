@@ -4,6 +4,7 @@
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/TradePane.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win32/ownfolder.h"
 #include "platform/win32/pathmap.h"
@@ -1527,6 +1528,44 @@ TEST_F(AppRun, SymbolAlertPopupFollowsTheFramesRequests) {
   app.ExitInstance();
 }
 
+// An alert pop-up asked for where a main frame's report pane shows (the fills the user reads)
+// stands clear of it.
+TEST_F(AppRun, TheSymbolAlertPopupCoversNoReportPane) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  HeadlessPump();
+  CTradePane* pane = frame->GetDockingPaneManager()->FindTradePane(kIdTradeReportPane);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->GetReportWnd(), nullptr);
+  ASSERT_TRUE(pane->GetReportWnd()->IsWindowVisible()) << "the report pane shows at the frame's bottom";
+  CRect report;
+  pane->GetReportWnd()->GetWindowRect(&report);
+  ASSERT_GT(report.Height(), 40);
+  int alert = 0;
+  SymbolAlertPopupRequest r;
+  r.command = 2;
+  r.text = "2330.TW above 600";
+  r.alert = &alert;
+  // Asked for over the report pane's lower right part.
+  r.x = report.right - 200;
+  r.y = report.bottom - 40;
+  ASSERT_TRUE(mgr->OnSymbolAlertPopup(&r));
+  CSymbolAlertPopup* popup = mgr->GetSymbolAlertPopup();
+  ASSERT_NE(popup, nullptr);
+  CRect rc, overlap;
+  popup->GetWindowRect(&rc);
+  EXPECT_FALSE(overlap.IntersectRect(&rc, &report)) << rc.left << "," << rc.top << " over the report pane at " << report.left
+                                                    << "," << report.top << "-" << report.right << "," << report.bottom;
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
 // The main frames reach the session window's services: its message pop-up for a change of the
 // push connection, its status text (the frames' notes) for a refused one, and the display
 // refresh of its symbol-alert pop-up.
@@ -1827,7 +1866,17 @@ TEST_F(AppRun, NewSymbolAlertsOpenThePopup) {
   ASSERT_TRUE(::GetMonitorInfoA(::MonitorFromWindow(mgr->MainFrames().front(), MONITOR_DEFAULTTOPRIMARY), &mi));
   CRect rc;
   popup->GetWindowRect(&rc);
-  EXPECT_EQ(rc.BottomRight(), CPoint(mi.rcWork.right - 16, mi.rcWork.bottom - 16));
+  // In the work area's corner, or over the frame's report pane when that pane is there.
+  CPoint corner(mi.rcWork.right - 16, mi.rcWork.bottom - 16);
+  auto* main = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(main, nullptr);
+  CTradePane* reports = main->GetDockingPaneManager()->FindTradePane(kIdTradeReportPane);
+  if (reports != nullptr && reports->GetReportWnd() != nullptr && reports->GetReportWnd()->IsWindowVisible()) {
+    CRect pane, at(corner - CSize(rc.Width(), rc.Height()), corner), overlap;
+    reports->GetReportWnd()->GetWindowRect(&pane);
+    if (overlap.IntersectRect(&pane, &at)) corner.y = pane.top - 16;
+  }
+  EXPECT_EQ(rc.BottomRight(), corner);
 
   // Not news: the same record (a refresh's copy of it) and an alert older than the one shown.
   hide();

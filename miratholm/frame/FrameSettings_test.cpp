@@ -849,11 +849,14 @@ TEST_F(FrameSettingsTest, TheSimpleDisplayModeHasItsOwnKeyAndShowsTheSymbolToolb
       ASSERT_NE(control, nullptr) << id;
       EXPECT_EQ(control->IsVisible() != FALSE, c.mode != 1) << id;
     }
-    for (int id : {5031, 5039, 6258, 6259}) {
+    // The chart's drawing tools: the line tools' group button and its drop-down among them.
+    for (int id : {5031, 5039, 6258, 6259, 6227, 6228, 6229}) {
       auto* popup = dynamic_cast<CXTPControlPopup*>(symbols->FindControl(id, FALSE, FALSE));
       ASSERT_NE(popup, nullptr) << id;
       EXPECT_TRUE(popup->IsVisible()) << id;
     }
+    ASSERT_NE(symbols->FindControl(6231, FALSE, FALSE), nullptr);
+    EXPECT_TRUE(symbols->FindControl(6231, FALSE, FALSE)->IsVisible());
     // The user shows two toolbars and the layout is saved; a reload gives back what the mode keeps.
     frame->SendMessage(WM_COMMAND, 6211, 0);
     frame->SendMessage(WM_COMMAND, 6222, 0);

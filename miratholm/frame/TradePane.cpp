@@ -764,7 +764,15 @@ int CTradePaneMgr::SendOrders(CPtrArray* pOrders) {
   }
   // The trade API writes each result into the copies; they go back to the caller's orders.
   CPtrArray copies;
-  for (INT_PTR i = 0; i < pOrders->GetSize(); ++i) copies.Add(new COrder(*static_cast<const COrder*>(pOrders->GetAt(i))));
+  for (INT_PTR i = 0; i < pOrders->GetSize(); ++i) {
+    auto* copy = new COrder(*static_cast<const COrder*>(pOrders->GetAt(i)));
+    // The order form names the symbol as the quotes do, so the user sees what he trades.
+    if (copy->ProdName.IsEmpty() && !copy->ProdID.IsEmpty()) {
+      CString symbol, name;
+      if (COrderUtil::ConvertSymbol(copy->ProdID, copy->DealType, &symbol, &name) && !name.IsEmpty()) copy->ProdName = name;
+    }
+    copies.Add(copy);
+  }
   int sent = 0;
   const BOOL result = deal->SendOrder(&copies, AUTH_NEW, &sent, m_pFrame);
   for (INT_PTR i = 0; i < copies.GetSize(); ++i) {

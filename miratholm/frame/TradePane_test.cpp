@@ -988,7 +988,7 @@ TEST_F(TradePaneTest, TheBarsOrdersAreCheckedThenConfirmedBeforeAnyGoesOut) {
     EXPECT_FALSE(stock->Send()) << c.symbol << "|" << c.price << "|" << c.qty;
     EXPECT_EQ(asked.size(), c.confirmed ? 1u : 0u) << c.symbol << "|" << c.price << "|" << c.qty;
     if (c.confirmed) {
-      EXPECT_NE(asked[0].find("2330"), std::string::npos) << asked[0];
+      EXPECT_NE(asked[0].find("2330 TSMC"), std::string::npos) << "the symbol with its name: " << asked[0];
       EXPECT_TRUE(stock->GetStatus().IsEmpty()) << "declined is no failure to show";
     } else {
       EXPECT_FALSE(stock->GetStatus().IsEmpty()) << "a refused field is named: " << c.symbol << "|" << c.price << "|" << c.qty;

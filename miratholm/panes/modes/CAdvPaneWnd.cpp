@@ -169,6 +169,7 @@ BOOL CAdvPaneWnd::SubscribeAdvKeys() {
   m_pool.ClearPoolStockKey();
   m_pIndexKey = m_pBreadthKey = nullptr;
   m_bCensus = false;
+  m_bSeeded = false;
   const int adv = AdvID();
   const char* index = adv == 11 ? "000001.SH" : adv == 12 ? "399001.SZ" : "TSE.TW";
   m_pIndexKey = m_pool.AddPoolStockKey(index, FALSE, TRUE, TRUE, FALSE);
@@ -190,10 +191,10 @@ int CAdvPaneWnd::BreadthTicks(int kind) const {
 
 long CAdvPaneWnd::BreadthField(int kind, int i, int field) const {
   if (m_pBreadthKey != nullptr) return m_pBreadthKey->GetTickField(kind, i, field);
-  // The index's breadth series is one row: the newest.
-  if (!m_bCensus || m_pIndexKey == nullptr || i != 0) return kMissing;
+  // The index's breadth series runs oldest first: row i back from its newest.
+  if (!m_bCensus || m_pIndexKey == nullptr || i < 0) return kMissing;
   const int n = m_pIndexKey->GetTickCurrentIndex(kind);
-  return n > 0 ? m_pIndexKey->GetTickField(kind, n - 1, field) : kMissing;
+  return i < n ? m_pIndexKey->GetTickField(kind, n - 1 - i, field) : kMissing;
 }
 
 BOOL CAdvPaneWnd::TakeCensus() {
@@ -462,25 +463,20 @@ void CAdvPaneWnd::RescaleBreadth() {
   for (int i = 0; i < m_nBreadthPoints; ++i) CopyBreadthPoint(i);
 }
 
-void CAdvPaneWnd::AppendBreadthRecord() {
+AdvHistoryRec CAdvPaneWnd::BreadthRecord(int age) {
   const int adv = AdvID();
   Kinds k;
-  if (adv < 1 || adv > 10 || !HasBreadth() || !GetAdvSeriesKinds(adv, &k)) return;
-  AdvHistoryStore& store = AdvHistoryStore::Get();
-  int& count = store.Count(adv);
+  AdvHistoryRec rec;
+  if (!GetAdvSeriesKinds(adv, &k)) return rec;
   auto f = [&](int kind, int field) {
-    const long v = BreadthField(kind, 0, field);
+    const long v = BreadthField(kind, age, field);
     return v == kMissing ? 0.0 : static_cast<double>(v);
   };
   auto share = [&](int kind, int x, int y) {
     const double a = f(kind, x), b = f(kind, y);
     return a + b == 0 ? 0.0 : 100.0 * a / (a + b);
   };
-  AdvHistoryRec rec;
   rec.time = static_cast<int>(f(k.breadthA, SF_TIME));
-  // An update of the same time overwrites the last record.
-  const AdvHistoryRec* last = store.Last(adv);
-  if (last != nullptr && rec.time == last->time) --count;
   switch (adv) {
     case 1: rec.v1 = f(11, SF_PRICE) * 0.01, rec.v2 = f(11, SF_VOLUME); break;
     case 2: rec.v1 = share(12, 55, 54), rec.v2 = share(13, 15, 14); break;
@@ -489,6 +485,55 @@ void CAdvPaneWnd::AppendBreadthRecord() {
     case 7: case 8: rec.v1 = f(14, 73), rec.v2 = f(14, 75); break;
     default: rec.v1 = f(23, adv == 9 ? 165 : 166); break;
   }
+  return rec;
+}
+
+void CAdvPaneWnd::SeedBreadthHistory() {
+  const int adv = AdvID();
+  Kinds k;
+  if (m_bSeeded || adv < 1 || adv > 10 || !HasBreadth() || m_pIndexKey == nullptr || !GetAdvSeriesKinds(adv, &k)) return;
+  // The breadth key gives its newest row alone; the index's series hold the same figures tick by
+  // tick since the open (the index chart), so the day before the pane opened is read from them.
+  const int rows = m_nIndexPoints;
+  if (rows < 2) return;
+  m_bSeeded = true;
+  // The history starts at the session's first tick, taken evenly over the day so that it fills
+  // three quarters of the breadth window and leaves the rest to the updates to come.
+  const int take = std::min(rows, std::max(2, m_nBreadthWindow * 3 / 4));
+  AdvHistoryStore& store = AdvHistoryStore::Get();
+  int n = 0;
+  for (int j = 0; j < take; ++j) {
+    const int i = static_cast<int>(static_cast<long long>(j) * (rows - 1) / (take - 1));
+    AdvHistoryRec rec;
+    const long time = m_pIndexKey->GetTickField(k.indexA, i, SF_TIME);
+    rec.time = time == kMissing ? 0 : static_cast<int>(time);
+    auto field = [&](int kind, int f) {
+      const long v = m_pIndexKey->GetTickField(kind, i, f);
+      return v == kMissing || v < 0 ? 0.0 : static_cast<double>(v);
+    };
+    auto value = [](double v) { return v > 0 ? v : 0.0; };
+    switch (adv) {
+      case 1: rec.v1 = value(IndexA(i)), rec.v2 = field(k.indexB, SF_VOLUME); break;
+      case 7: case 8: rec.v1 = field(k.indexA, 73), rec.v2 = field(k.indexA, 75); break;
+      default: rec.v1 = value(IndexA(i)), rec.v2 = value(IndexB(i)); break;
+    }
+    if (rec.time <= 0 || (n > 0 && rec.time <= store.Records(adv)[static_cast<size_t>(n - 1)].time)) continue;
+    store.Put(adv, n++, rec);
+  }
+  store.Count(adv) = n;
+  m_nBreadthPoints = n;
+}
+
+void CAdvPaneWnd::AppendBreadthRecord() {
+  const int adv = AdvID();
+  Kinds k;
+  if (adv < 1 || adv > 10 || !HasBreadth() || !GetAdvSeriesKinds(adv, &k)) return;
+  AdvHistoryStore& store = AdvHistoryStore::Get();
+  int& count = store.Count(adv);
+  const AdvHistoryRec rec = BreadthRecord(0);
+  // An update of the same time overwrites the last record.
+  const AdvHistoryRec* last = store.Last(adv);
+  if (last != nullptr && rec.time == last->time) --count;
   store.Put(adv, count, rec);
   ++count;
   m_nBreadthPoints = count;
@@ -537,6 +582,7 @@ void CAdvPaneWnd::CreateAdvKeys() {
   if (adv >= 1 && adv <= 10 && HasBreadth() && GetAdvSeriesKinds(adv, &k)) {
     CheckAdvHistoryAge();
     if (BreadthTicks(k.breadthA) > 0) {
+      SeedBreadthHistory();
       RescaleBreadth();
       AppendBreadthRecord();
       ComputeIndexSeries(FALSE, TRUE);
@@ -628,6 +674,11 @@ CString CAdvPaneWnd::GetTitle(BOOL activeTab) {
 // ---- Notifications ----------------------------------------------------------------------------
 
 void CAdvPaneWnd::AdvanceBreadth() {
+  if (!m_bSeeded) {
+    CheckAdvHistoryAge();
+    SeedBreadthHistory();
+    if (m_bSeeded) RescaleBreadth();
+  }
   if (m_nBreadthPoints >= m_nBreadthWindow) {
     CheckAdvHistoryAge();
     AdvHistoryStore& store = AdvHistoryStore::Get();

@@ -158,7 +158,12 @@ class CAdvPaneWnd : public CModePaneBase {
   // The breadth series as the breadth key or the index gives them.
   bool HasBreadth() const { return m_pBreadthKey != nullptr || m_bCensus; }
   int BreadthTicks(int kind) const;
+  // Field of the breadth row i back from the newest (0 the newest).
   long BreadthField(int kind, int i, int field) const;
+  // The indicator's history record of the breadth row i back from the newest.
+  AdvHistoryRec BreadthRecord(int age);
+  // Once a pane has its breadth: the history made from the day's rows since the open.
+  void SeedBreadthHistory();
   // Asks the index's breadth again; TRUE when its newest row is of a newer time than before.
   BOOL TakeCensus();
   // A new newest breadth record: the oldest quarter goes when the window is full.
@@ -200,6 +205,7 @@ class CAdvPaneWnd : public CModePaneBase {
   CStockKey* m_pIndexKey = nullptr;
   CStockKey* m_pBreadthKey = nullptr;
   bool m_bCensus = false;
+  bool m_bSeeded = false;  // the history was made from the day's rows for the current keys
   int m_nCensusClock = -1;  // the market's second the breadth was last asked
   std::vector<int> m_breadthTimes;
   RECT m_rcIndexChart{}, m_rcBreadthChart{};  // as last painted

@@ -710,6 +710,52 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
   KeepShot("modepanes-breadth-china");
 }
 
+// A breadth pane opened in the middle of the day (the market's clock at 10:00) charts the day's
+// breadth since the open, not only what came after it opened: its line runs across the breadth
+// chart as soon as it shows, for the index's trend alone (AdvID 1) and for the advance/decline
+// share beside the index chart (AdvID 3, Type 2).
+TEST_F(ModePanesTest, ABreadthPaneOpenedInTheDayChartsTheDaySinceTheOpen) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({3}));
+  const struct {
+    int advId, type;
+  } cases[] = {{1, 1}, {3, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.advId);
+    AcceptWith<CAdvModeData>([c](CAdvModeData& d) { d.SetAdvID(c.advId), d.SetType(c.type); });
+    Pane(0)->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+    Play(10);
+    auto* adv = dynamic_cast<CAdvPaneWnd*>(Pane(0));
+    ASSERT_NE(adv, nullptr);
+    ASSERT_EQ(adv->AdvID(), c.advId);
+    EXPECT_GT(adv->BreadthPoints(), 10) << "the day's rows, not a few updates";
+    // The columns of the breadth chart that the first series' line reaches.
+    CRect rc;
+    adv->GetClientRect(&rc);
+    CClientDC screen(adv);
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, rc.Width(), rc.Height());
+    CBitmap* old = mem.SelectObject(&bmp);
+    adv->Draw(&mem);
+    const RECT chart = adv->BreadthChartRect();
+    ASSERT_GT(chart.right - chart.left, 100);
+    const COLORREF line = adv->Color(78);
+    int reached = 0;
+    for (int x = chart.left + 1; x < chart.right - 1; ++x) {
+      bool hit = false;
+      for (int y = chart.top + 1; y < chart.bottom - 1 && !hit; ++y) hit = mem.GetPixel(x, y) == line;
+      reached += hit ? 1 : 0;
+    }
+    mem.SelectObject(old);
+    EXPECT_GT(reached, (chart.right - chart.left) / 2) << reached << " of " << chart.right - chart.left << " columns";
+    if (c.type == 2) {
+      EXPECT_GT(adv->IndexPoints(), 30);
+    }
+  }
+  KeepShot("modepanes-breadth-day");
+}
+
 // The minute chart's hours stand at their slots: minutes from the first period's start, an hour
 // of the second period 90 slots back (the lunch break); the slot count is both periods' minutes
 // and one.

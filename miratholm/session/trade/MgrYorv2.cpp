@@ -15,6 +15,7 @@
 #include "clientlibs/goxTrade/ITSConfig.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/session/SessionHost.h"
+#include "miratholm/session/StepTimeCost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/LoginTrade2Dlg.h"
 #include "miratholm/session/trade/TradeDataQueryDlg.h"
@@ -166,6 +167,7 @@ BOOL CMgrYorv2::InitPos(CWnd* pParent) {
 }
 
 BOOL CMgrYorv2::TermPre() {
+  CStepTimeCostScope cost("MgrYorv TermPre");
   m_tracker.Fini();
   m_services.clear();
   YorvPFini();
@@ -173,6 +175,7 @@ BOOL CMgrYorv2::TermPre() {
 }
 
 BOOL CMgrYorv2::TermPos() {
+  CStepTimeCostScope cost("MgrYorv TermPos");
   DealMgrStop();
   YorvFini();
   return CMgrBase::TermPos();

@@ -656,14 +656,19 @@ BOOL CQTLadderWnd::CheckPrice(double price) const {
 }
 
 BOOL CQTLadderWnd::PriceOrder(int side, double price) {
+  m_declined = false;
   if (!m_host || m_busy || m_symbol.IsEmpty()) return FALSE;
   // A price the ladder would not show is asked about; No sends nothing.
-  if (!CheckPrice(price) && Ask(kIdsPriceOffGrid, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return FALSE;
+  if (!CheckPrice(price) && Ask(kIdsPriceOffGrid, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+    m_declined = true;
+    return FALSE;
+  }
   m_busy = true;
   GoxMainLog()(GOXLOG_INFO).Write("CQTLadderWnd::PriceOrder()--Order %c at %s", side, FormatOrderPrice(price).GetString());
-  m_host->PlaceOrder(side, 0, price);
+  const BOOL placed = m_host->PlaceOrder(side, 0, price);
+  m_declined = !placed && m_host->LastOrderDeclined();
   m_busy = false;
-  return TRUE;
+  return placed;
 }
 
 void CQTLadderWnd::FooterCommand(UINT id) {
@@ -696,8 +701,13 @@ void CQTLadderWnd::FooterCommand(UINT id) {
       CString text;
       if (PriceBox().GetSafeHwnd()) PriceBox().GetWindowText(text);
       double price = 0;
-      if (!ParsePriceText(text, &price)) Ask(kIdsBadTypedPrice, MB_OK | MB_ICONEXCLAMATION);
-      else PriceOrder(id == kIdBuyTyped ? buy : sell, price);
+      if (!ParsePriceText(text, &price)) {
+        Ask(kIdsBadTypedPrice, MB_OK | MB_ICONEXCLAMATION);
+      } else if (!PriceOrder(id == kIdBuyTyped ? buy : sell, price) && m_declined && PriceBox().GetSafeHwnd()) {
+        // A price the user said No to is not left standing for the next press; a price the
+        // service refused stays, for its reason is on the status line.
+        PriceBox().SetWindowText("");
+      }
       break;
     }
     case kIdBuyBid:

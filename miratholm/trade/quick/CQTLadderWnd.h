@@ -48,6 +48,9 @@ class IQuickTradeHost {
     for (double p : prices) any = PlaceOrder(side, priceType, p) || any;
     return any;
   }
+  // Whether the last order the host was asked for went unsent because the user answered No to
+  // its confirmation.
+  virtual BOOL LastOrderDeclined() const { return FALSE; }
   // Every working order of the side.
   virtual BOOL CancelSideOrders(int side) {
     (void)side;
@@ -133,7 +136,8 @@ class CQTLadderWnd : public CWnd {
   // The question or notice the ladder puts to the user (a message box; tests answer it).
   void SetAsk(std::function<int(const CString& text, UINT type)> fn) { m_ask = std::move(fn); }
   // An order at a typed or quoted price (side 'B' or 'S'): a price off the tick grid or outside
-  // the day's limits is asked about first; FALSE when nothing was asked of the host.
+  // the day's limits is asked about first; FALSE when nothing was placed. A typed price the
+  // user answered No to (the question or the order's form) leaves the price box empty.
   BOOL PriceOrder(int side, double price);
   // TRUE when the price, rounded to the quote's units, lies on the tick grid of the deal kind
   // within the day's limits; TRUE for any positive price while a limit is not known.
@@ -255,6 +259,7 @@ class CQTLadderWnd : public CWnd {
   // leaving ends it.
   int m_typed = 0;
   bool m_busy = false;  // an action is being confirmed: no second one meanwhile, the rows stay
+  bool m_declined = false;  // the last price order was answered No (its question or its form)
   BOOL m_spreadOrder = FALSE;
   int m_spreadPt = 1, m_spreadNum = 1;
   std::function<void(BOOL)> m_onFiveCenter;

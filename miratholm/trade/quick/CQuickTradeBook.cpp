@@ -134,6 +134,7 @@ BOOL CQuickTradeBook::PlaceOrder(int side, int priceType, double price) {
 }
 
 BOOL CQuickTradeBook::PlaceOrders(int side, int priceType, const std::vector<double>& prices) {
+  m_declined = false;
   CDealMgr* deal = DealMgr();
   if (!deal || prices.empty() || (priceType != 0 && priceType != 1 && priceType != 2 && priceType != 4)) return FALSE;
   std::vector<COrder> orders(prices.size());
@@ -150,6 +151,8 @@ BOOL CQuickTradeBook::PlaceOrders(int side, int priceType, const std::vector<dou
         .Write("CQuickTradeBook::PlaceOrders()--%s %c %s %s", sent ? "Sent" : "Not sent", side, o.ProdID.GetString(),
                o.PT == 4 ? "market" : FormatOrderPrice(o.Price).GetString());
   if (!sent) {
+    // Refused orders carry their reason; an order form answered No leaves them without one.
+    m_declined = std::all_of(orders.begin(), orders.end(), [](const COrder& o) { return o.StatusText.IsEmpty(); });
     SetStatus(orders.front().StatusText);
     return FALSE;
   }

@@ -67,6 +67,7 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   BOOL PlaceOrder(int side, int priceType, double price) override;
   BOOL PlaceOrders(int side, int priceType, const std::vector<double>& prices) override;
   BOOL CancelPriceOrders(double price, int side) override;
+  BOOL LastOrderDeclined() const override { return m_declined ? TRUE : FALSE; }
   BOOL CancelSideOrders(int side) override;
   BOOL HandleKey(int key) override { return m_onKey ? m_onKey(key) : FALSE; }
   void SetKeyListener(std::function<BOOL(int)> fn) { m_onKey = std::move(fn); }
@@ -119,6 +120,7 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   CQTLadderWnd* m_ladder = nullptr;
   CString m_account, m_symbol, m_status;
   BOOL m_noConfirm = FALSE;
+  bool m_declined = false;  // the last order's form was answered No
   int m_volume = 1;
   int m_cond = 'R', m_offset = 0;
   double m_limits[3] = {};

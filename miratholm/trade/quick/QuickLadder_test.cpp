@@ -845,23 +845,28 @@ TEST_F(QuickLadder, TheFooterCancelsASideAndOrdersAtTheMarketAtTypedAndQuotedPri
   EXPECT_DOUBLE_EQ(price(Futures()[4]), 21996);
   // Typed prices: blanks are fine; a second point or a letter is no price; a price off the
   // ticks is asked about and No sends nothing; the best bid and ask from the quote.
+  // A price answered No (its question or its order form) leaves the box; a text that is no
+  // price stays to be mended.
   const struct {
     const char* text;
     UINT button;
-    int reply;
+    int reply, form;  // the answers to the ladder's question and to the order form
     size_t asks, orders;
     double price;
+    const char* box;  // the price box after the press
   } typed[] = {
-      {" 21995 ", CQTLadderWnd::kIdBuyTyped, IDNO, 0, 6, 21995},
-      {"12.5.0", CQTLadderWnd::kIdBuyTyped, IDNO, 1, 6, 0},
-      {"abc", CQTLadderWnd::kIdSellTyped, IDNO, 1, 6, 0},
-      {"21995.5", CQTLadderWnd::kIdBuyTyped, IDNO, 1, 6, 0},
-      {"", CQTLadderWnd::kIdSellBid, IDNO, 0, 7, 21999},
-      {"", CQTLadderWnd::kIdBuyAsk, IDNO, 0, 8, 22001},
+      {" 21995 ", CQTLadderWnd::kIdBuyTyped, IDNO, IDYES, 0, 6, 21995, " 21995 "},
+      {"12.5.0", CQTLadderWnd::kIdBuyTyped, IDNO, IDYES, 1, 6, 0, "12.5.0"},
+      {"abc", CQTLadderWnd::kIdSellTyped, IDNO, IDYES, 1, 6, 0, "abc"},
+      {"21995.5", CQTLadderWnd::kIdBuyTyped, IDNO, IDYES, 1, 6, 0, ""},
+      {"21994", CQTLadderWnd::kIdBuyTyped, IDNO, IDNO, 0, 6, 0, ""},
+      {"", CQTLadderWnd::kIdSellBid, IDNO, IDYES, 0, 7, 21999, ""},
+      {"", CQTLadderWnd::kIdBuyAsk, IDNO, IDYES, 0, 8, 22001, ""},
   };
   for (const auto& t : typed) {
     asked.clear();
     reply = t.reply;
+    answer_ = t.form;
     ladder_->PriceBox().SetWindowText(t.text);
     press(t.button);
     EXPECT_EQ(asked.size(), t.asks) << t.text;
@@ -869,7 +874,11 @@ TEST_F(QuickLadder, TheFooterCancelsASideAndOrdersAtTheMarketAtTypedAndQuotedPri
     if (t.price > 0) {
       EXPECT_DOUBLE_EQ(price(Futures().back()), t.price) << t.text;
     }
+    CString after;
+    ladder_->PriceBox().GetWindowText(after);
+    EXPECT_EQ(std::string(after.GetString()), t.box) << t.text;
   }
+  answer_ = IDYES;
 
   // Spread orders: three buys two rows apart from the clicked row down, one confirmation.
   forms_.clear();
