@@ -156,8 +156,20 @@ class Double : public ::testing::Test {
     return body;
   }
 
+  // The guessing waits pass at once: the waiter moves the turns' clock on by what it waits (and
+  // tells `seen` of it).
+  void InstantGuessWaits(std::function<void(int)> seen = {}) {
+    server_.SetGuessClock([this] { return paceMs_.load(); });
+    server_.SetGuessWaiter([this, seen](int ms) {
+      if (seen) seen(ms);
+      paceMs_ += ms;
+      return true;
+    });
+  }
+
   BrokerageKeys keys_;
   long long now_ = 1704160800;  // a fixed moment; times are shown in the local zone
+  std::atomic<long long> paceMs_{1000000};
   BrokerageServer server_;
 };
 
@@ -300,10 +312,9 @@ TEST(GuessPace, WaitsDoubleFromTheLimitUpToTheCap) {
 TEST_F(Double, GuessingIsSlowedAndTheRightPasswordStillLogsIn) {
   std::vector<int> waits;
   std::mutex waitsLock;  // the answering threads wait
-  server_.SetGuessWaiter([&](int ms) {
+  InstantGuessWaits([&](int ms) {
     std::lock_guard<std::mutex> g(waitsLock);
     waits.push_back(ms);
-    return true;
   });
   const std::string cookie = SessionCookie(Exchange(server_.Port(), Post("/query/ePwdState.aspx", Body("A", "pwA"))));
   ASSERT_FALSE(cookie.empty());
@@ -376,7 +387,7 @@ TEST_F(Double, EveryPageRefusesAStranger) {
     return all;
   };
   // The stranger's guesses are slowed; here the waits pass at once.
-  server_.SetGuessWaiter([](int) { return true; });
+  InstantGuessWaits();
   const std::string strangerSession =
       SessionCookie(Exchange(server_.Port(), Post("/query/ePwdState.aspx", Body("S9", "pwS"))));
   ASSERT_FALSE(strangerSession.empty());

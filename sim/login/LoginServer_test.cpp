@@ -113,20 +113,21 @@ LoginServerConfig QuickConfig() {
 // enough, each attempt for it waits first (longer with each further failure) and is then
 // checked, so the right password still logs in; a wrong one says what the next attempt waits.
 // Logins and the password change without a session count alike. The client address cannot tell
-// users apart, so its failures only slow its attempts. The waits go through the server's waiter
-// and its clock, so nothing here sleeps.
+// users apart, so its failures only slow its attempts. The waits go through the server's waiter,
+// which moves its clock on, so nothing here sleeps.
 TEST(LoginServer, GuessingIsSlowedByNameAndTheRightPasswordStillLogsIn) {
   LoginServerConfig config = QuickConfig();
   config.maxUserFailures = 3;
   config.maxClientFailures = 7;
   config.clientSlowMs = 1;
-  long long now = 1000000;
+  std::atomic<long long> now{1000000};
   std::mutex waitsLock;
   std::vector<int> waits;
-  config.clockMs = [&] { return now; };
+  config.clockMs = [&] { return now.load(); };
   config.wait = [&](int ms) {
     std::lock_guard<std::mutex> g(waitsLock);
     waits.push_back(ms);
+    now += ms;
     return true;
   };
   LoginServer server(config);
@@ -180,12 +181,13 @@ TEST(LoginServer, GuessingIsSlowedByNameAndTheRightPasswordStillLogsIn) {
 
 // Another local client guessing made-up names and the demo user's own (every local client is
 // 127.0.0.1) never keeps the demo user out: the demo user's right password logs in while the
-// guessing goes on. (The waits pass at once here.)
+// guessing goes on. (The waits are short here.)
 TEST(LoginServer, TheDemoUserLogsInWhileAnotherClientGuesses) {
   LoginServerConfig config = QuickConfig();
   config.maxClientFailures = 5;
   config.clientSlowMs = 5;
-  config.wait = [](int) { return true; };
+  config.firstGuessWaitMs = 10;
+  config.maxGuessWaitMs = 40;
   LoginServer server(config);
   ASSERT_TRUE(server.Start());
   std::atomic<bool> stop{false};
