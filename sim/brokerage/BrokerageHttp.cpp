@@ -251,28 +251,49 @@ void BrokerageHttp::TellParkedGone(const std::vector<unsigned long long>& ids) {
   for (unsigned long long id : ids) parkedGone_(id);
 }
 
-bool BrokerageHttp::Evict() {
-  // By kind: a client that does not read its answers (it holds the slot for nothing), a client
-  // that pipelines (its request not on a thread yet), a parked request, a connection waiting for
-  // its request; within a kind the one that has waited longest. A request on a thread, and a
-  // waiting request of a client that does not pipeline, never go.
-  auto kind = [](const Conn& c) {
-    if (c.done || (c.busy && !(c.queued && c.pipelining))) return -1;
-    if (c.Sending()) return 0;
-    if (c.pipelining) return 1;
-    return c.parked ? 2 : 3;
-  };
+int BrokerageHttp::EvictKind(const Conn& c) {
+  if (c.done || (c.busy && !(c.queued && c.pipelining))) return -1;
+  if (c.Sending()) return 0;
+  if (c.pipelining) return 1;
+  return c.parked ? 2 : 3;
+}
+
+BrokerageHttp::Conn* BrokerageHttp::EvictPick() {
   Conn* pick = nullptr;
   int pickKind = 4;
   long long pickSince = 0;
   for (Conn& c : conns_) {
-    const int k = kind(c);
+    const int k = EvictKind(c);
     const long long since = c.Sending() ? c.stalledSince : c.waitingSince;
     if (k >= 0 && (k < pickKind || (k == pickKind && since < pickSince))) {
       pick = &c;
       pickKind = k;
       pickSince = since;
     }
+  }
+  return pick;
+}
+
+bool BrokerageHttp::Evict() {
+  Conn* pick = EvictPick();
+  if (pick && EvictKind(*pick) == 3) {
+    // Only connections waiting for a request could go: in a burst of connections the watcher may
+    // not have read them yet, so what they sent meanwhile is read first (a real client's request
+    // is then on its way to be answered, a pipelining client shows itself as one), and one that
+    // hung up meanwhile makes the room.
+    bool freed = false;
+    for (Conn& c : conns_) {
+      if (EvictKind(c) != 3) continue;
+      const Parsed p = Receive(c) ? Parse(c) : Parsed::kClose;
+      if (p == Parsed::kClose) {
+        Drop(c);
+        freed = true;
+      } else if (p == Parsed::kReady) {
+        Dispatch(c, c.pipelining);
+      }
+    }
+    if (freed) return true;
+    pick = EvictPick();
   }
   if (!pick) return false;
   Drop(*pick);
@@ -456,6 +477,15 @@ void BrokerageHttp::WatchLoop() {
       if (getpeername(fd, reinterpret_cast<sockaddr*>(&from), &fromLen) == 0 &&
           inet_ntop(AF_INET, &from.sin_addr, text, sizeof text) != nullptr)
         c.peer = text;
+      // What it sent already is read at once, so that its kind is known before the next
+      // newcomer of a burst needs a slot.
+      if (!Receive(c)) {
+        Drop(c);
+        continue;
+      }
+      const Parsed p = Parse(c);
+      if (p == Parsed::kClose) Drop(c);
+      else if (p == Parsed::kReady) Dispatch(c, c.pipelining);
     }
   }
 }

@@ -147,6 +147,10 @@ class BrokerageHttp {
   void AfterAnswer(Conn& c);
   // Under lock_: makes room for one more connection (see above); false when none may go.
   bool Evict();
+  // Under lock_: the kind of connection it is for eviction (0 goes first; -1 never goes), and the
+  // connection that goes first.
+  static int EvictKind(const Conn& c);
+  Conn* EvictPick();
   // Under lock_: closes the connection (a parked request's id goes to gone_, a waiting request
   // leaves its queue).
   void Drop(Conn& c);

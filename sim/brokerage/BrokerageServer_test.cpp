@@ -807,5 +807,77 @@ TEST(DoubleLimits, FramingBodiesConnectionsIdleTimeAndLog) {
   for (int fd : open) close(fd);
 }
 
+// However many clients guess at once, one account's passwords are checked one after another at
+// the pace: from the first check on, no more checks than one per wait (the waits are short here)
+// come in any stretch of time; the guesses beyond it wait for their turns or, too far off, are
+// told at once, unchecked, when to try again.
+TEST_F(Double, ParallelGuessesOfOneAccountAreCheckedAtThePace) {
+  BrokerageConfig cfg = server_.GetConfig();
+  cfg.maxPasswordFailures = 1;
+  cfg.firstGuessWaitMs = cfg.maxGuessWaitMs = 50;
+  server_.SetConfig(cfg);
+  const std::string checked = ToBig5("密碼錯誤次數過多"), unchecked = ToBig5("密碼嘗試過於頻繁");
+  std::atomic<int> checks{0}, told{0};
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> guessers;
+  for (int i = 0; i < 16; ++i)
+    guessers.emplace_back([&, i] {
+      for (int n = 0; std::chrono::steady_clock::now() - start < std::chrono::milliseconds(600); ++n) {
+        const std::string body = Exchange(server_.Port(), Post("/trade/eOrder.aspx", Body("A", "guess" + std::to_string(i * 1000 + n)))).body;
+        if (body.find("Code='" BROKERAGE_ERR_BAD_PASSWORD "'") != std::string::npos || body.find(checked) != std::string::npos) ++checks;
+        else if (body.find(unchecked) != std::string::npos) ++told;
+        else ADD_FAILURE() << body;
+      }
+    });
+  for (std::thread& t : guessers) t.join();
+  const long long elapsedMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LE(checks.load(), 2 + elapsedMs / cfg.maxGuessWaitMs) << "in " << elapsedMs << " ms";
+  EXPECT_GT(told.load(), 0);
+}
+
+// Sixty-four guessers of the holder's account connected at once, each waiting for its answer, fill
+// every slot of the double, and the holder still logs in with the right password: no wait holds
+// a slot or a thread the holder needs (the guesses are parked or told when to try again, and
+// give their slots up), so none of the holder's attempts is cut off.
+TEST_F(Double, TheHolderLogsInWhileSixtyFourGuessesWait) {
+  BrokerageConfig cfg = server_.GetConfig();
+  cfg.maxPasswordFailures = 1;
+  cfg.firstGuessWaitMs = cfg.maxGuessWaitMs = 400;
+  server_.SetConfig(cfg);
+  ASSERT_EQ(cfg.maxConnections, 64);
+  // The first wrong password already slows the account.
+  ASSERT_NE(Exchange(server_.Port(), Post("/trade/eOrder.aspx", Body("A", "guess"))).body.find(ToBig5("密碼錯誤次數過多")),
+            std::string::npos);
+  const int before = server_.Connections();
+  std::vector<int> guessers;
+  for (int i = 0; i < cfg.maxConnections; ++i) {
+    const int fd = Connect(server_.Port());
+    ASSERT_GE(fd, 0);
+    const std::string guess = Post("/trade/eOrder.aspx", Body("A", "guess" + std::to_string(i)));
+    send(fd, guess.data(), guess.size(), MSG_NOSIGNAL);
+    guessers.push_back(fd);
+  }
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       std::chrono::steady_clock::now() < end && server_.Connections() < before + cfg.maxConnections;)
+    usleep(1000);
+  int cut = 0;
+  bool in = false;
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); !in && std::chrono::steady_clock::now() < end;) {
+    const Response r = Exchange(server_.Port(), Post("/trade/eOrder.aspx", Body("A", "pwA")));
+    if (r.status != 200) {
+      ++cut;
+    } else if (r.body.find("<Error Code='90") == std::string::npos) {
+      in = true;
+    } else {
+      EXPECT_NE(r.body.find("Code='" BROKERAGE_ERR_TOO_MANY "'"), std::string::npos) << r.body;
+      usleep(50000);
+    }
+  }
+  EXPECT_TRUE(in);
+  EXPECT_EQ(cut, 0) << "attempts of the holder cut off";
+  for (int fd : guessers) close(fd);
+}
+
 }  // namespace
 }  // namespace sim

@@ -230,17 +230,13 @@ struct LoginServer::Impl {
     for (;;) {
       if (stopping) return CodeAnswer(5);
       const int failures = FailuresOf(userFailures, shown);
-      int slow = 0;
-      if (!turns.Knows(attempt)) {
-        if (Pace().WaitMs(failures) > 0) Log("attempt paused " + shown);
-        if (FailuresOf(clientFailures, client) >= config.maxClientFailures) {
-          Log("attempt slowed " + shown);
-          slow = config.clientSlowMs;
-        }
-      }
+      const bool first = !turns.Knows(attempt);
+      const int slow = first && FailuresOf(clientFailures, client) >= config.maxClientFailures ? config.clientSlowMs : 0;
       const GuessTurns::Turn turn = turns.Ask(shown, attempt, Now(), failures, Pace(), slow);
       if (turn.kind == GuessTurns::Turn::kNow) return std::nullopt;
       if (turn.kind == GuessTurns::Turn::kRefused) return TooManyAttempts(turn.ms);
+      if (first && Pace().WaitMs(failures) > 0) Log("attempt paused " + shown);
+      if (first && slow > 0) Log("attempt slowed " + shown);
       if (!config.wait) {
         HttpResponse later;
         later.parkMs = turn.ms;
@@ -900,6 +896,8 @@ int LoginServer::Sessions(const std::string& user) const {
   for (const auto& [k, s] : impl_->sessions) n += s.user == user;
   return n;
 }
+
+int LoginServer::Connections() const { return impl_->http.Accepted(); }
 
 int LoginServer::Logins() const {
   std::lock_guard<std::mutex> lock(impl_->mu);

@@ -173,6 +173,7 @@ class LoginServer {
 
   int Sessions(const std::string& user) const;  // live sessions of a user
   int Logins() const;                           // successful logins since Start
+  int Connections() const;                      // connections accepted since Start
   // The server's log lines (never a password or a session key).
   std::vector<std::string> Log() const;
 

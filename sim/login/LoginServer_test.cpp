@@ -1,7 +1,11 @@
 #include "sim/login/LoginServer.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -220,6 +224,83 @@ TEST(LoginServer, TheDemoUserLogsInWhileAnotherClientGuesses) {
   guesser.join();
   EXPECT_TRUE(slowed("attempt slowed demo"));
   EXPECT_EQ(server.Logins(), 3);
+  server.Stop();
+}
+
+// However many clients guess one name at once, its passwords are checked one after another at the
+// pace: from the first check on, no more than one per wait (short here) in any stretch of time;
+// the guesses beyond wait for their turns or are told at once when to try again, unchecked.
+TEST(LoginServer, ParallelGuessesOfOneNameAreCheckedAtThePace) {
+  LoginServerConfig config = QuickConfig();
+  config.maxUserFailures = 1;
+  config.firstGuessWaitMs = config.maxGuessWaitMs = 50;
+  config.maxClientFailures = 1 << 30;  // the address's slowdown is not what is counted here
+  LoginServer server(config);
+  ASSERT_TRUE(server.Start());
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> guessers;
+  for (int i = 0; i < 16; ++i)
+    guessers.emplace_back([&, i] {
+      for (int n = 0; std::chrono::steady_clock::now() - start < std::chrono::milliseconds(600); ++n) {
+        const std::string answer = Post(server, "login", "user=demo&pwd=guess" + std::to_string(i * 1000 + n));
+        EXPECT_EQ(answer.rfind("200 <Result><Data Code=\"10\" Msg=\"too many attempts, try again in ", 0), 0u) << answer;
+      }
+    });
+  for (std::thread& t : guessers) t.join();
+  const long long elapsedMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  const std::vector<std::string> log = server.Log();
+  const long long checks = std::count(log.begin(), log.end(), "login refused (user or password) demo");
+  EXPECT_LE(checks, 2 + elapsedMs / config.maxGuessWaitMs) << "in " << elapsedMs << " ms";
+  server.Stop();
+}
+
+// As many guessers of the demo user's name as the server has slots, connected at once and each
+// waiting for its answer, and the demo user still logs in: no wait holds a slot or a thread the
+// user needs, so none of the user's attempts is cut off.
+TEST(LoginServer, TheDemoUserLogsInWhileAServerFullOfGuessesWaits) {
+  constexpr int kSlots = 256;  // the server's connection limit
+  LoginServerConfig config = QuickConfig();
+  config.maxUserFailures = 1;
+  config.firstGuessWaitMs = config.maxGuessWaitMs = 400;
+  config.maxClientFailures = 1 << 30;
+  LoginServer server(config);
+  ASSERT_TRUE(server.Start());
+  ASSERT_NE(Post(server, "login", "user=demo&pwd=guess").find("Code=\"10\""), std::string::npos) << "the first failure slows the name";
+  const int before = server.Connections();
+  std::vector<int> guessers;
+  for (int i = 0; i < kSlots; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(server.Port()));
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const std::string form = "user=demo&pwd=guess" + std::to_string(i);
+    const std::string guess = "POST /vornsvr/login HTTP/1.1\r\nHost: a\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                              "Content-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form;
+    send(fd, guess.data(), guess.size(), MSG_NOSIGNAL);
+    guessers.push_back(fd);
+  }
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       std::chrono::steady_clock::now() < end && server.Connections() < before + kSlots;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  int cut = 0;
+  bool in = false;
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); !in && std::chrono::steady_clock::now() < end;) {
+    const std::string answer = Login(server);
+    if (answer == "<no answer>") {
+      ++cut;
+    } else if (answer.find("<Data Code=\"0\"") != std::string::npos) {
+      in = true;
+    } else {
+      EXPECT_NE(answer.find("too many attempts, try again in "), std::string::npos) << answer;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  EXPECT_TRUE(in);
+  EXPECT_EQ(cut, 0) << "attempts of the demo user cut off";
+  for (int fd : guessers) close(fd);
   server.Stop();
 }
 
