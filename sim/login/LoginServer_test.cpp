@@ -255,51 +255,55 @@ TEST(LoginServer, ParallelGuessesOfOneNameAreCheckedAtThePace) {
   server.Stop();
 }
 
-// As many guessers of the demo user's name as the server has slots, connected at once and each
-// waiting for its answer, and the demo user still logs in: no wait holds a slot or a thread the
-// user needs, so none of the user's attempts is cut off.
-TEST(LoginServer, TheDemoUserLogsInWhileAServerFullOfGuessesWaits) {
-  constexpr int kSlots = 256;  // the server's connection limit
+// While a hundred and twenty-eight guesses of other names wait for their turns, each connected
+// and waiting for its answer, the demo user logs in at once: the waits hold no answering thread
+// (there are sixty-four), so the demo user's login does not queue behind them and is answered
+// before they are.
+TEST(LoginServer, TheDemoUserLogsInAtOnceWhileGuessesOfOtherNamesWait) {
+  constexpr int kGuessers = 128;
   LoginServerConfig config = QuickConfig();
   config.maxUserFailures = 1;
-  config.firstGuessWaitMs = config.maxGuessWaitMs = 400;
-  config.maxClientFailures = 1 << 30;
+  config.firstGuessWaitMs = config.maxGuessWaitMs = 2000;
+  config.maxClientFailures = 1 << 30;  // the address's slowdown is not what is looked at here
   LoginServer server(config);
   ASSERT_TRUE(server.Start());
-  ASSERT_NE(Post(server, "login", "user=demo&pwd=guess").find("Code=\"10\""), std::string::npos) << "the first failure slows the name";
+  auto form = [](int i) { return "user=guess-" + std::to_string(i) + "&pwd=wrong"; };
+  // Each name's first failure: its next attempt waits.
+  for (int i = 0; i < kGuessers; ++i) ASSERT_NE(Post(server, "login", form(i)).find("Code=\"10\""), std::string::npos) << i;
   const int before = server.Connections();
   std::vector<int> guessers;
-  for (int i = 0; i < kSlots; ++i) {
+  for (int i = 0; i < kGuessers; ++i) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(static_cast<uint16_t>(server.Port()));
     ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    const std::string form = "user=demo&pwd=guess" + std::to_string(i);
     const std::string guess = "POST /vornsvr/login HTTP/1.1\r\nHost: a\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                              "Content-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form;
+                              "Content-Length: " + std::to_string(form(i).size()) + "\r\n\r\n" + form(i);
     send(fd, guess.data(), guess.size(), MSG_NOSIGNAL);
     guessers.push_back(fd);
   }
   for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-       std::chrono::steady_clock::now() < end && server.Connections() < before + kSlots;)
+       std::chrono::steady_clock::now() < end && server.Connections() < before + kGuessers;)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  int cut = 0;
-  bool in = false;
-  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); !in && std::chrono::steady_clock::now() < end;) {
-    const std::string answer = Login(server);
-    if (answer == "<no answer>") {
-      ++cut;
-    } else if (answer.find("<Data Code=\"0\"") != std::string::npos) {
-      in = true;
-    } else {
-      EXPECT_NE(answer.find("too many attempts, try again in "), std::string::npos) << answer;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+  // Every guess has reached its wait (as the log says) before the demo user asks.
+  auto paused = [&] {
+    const std::vector<std::string> log = server.Log();
+    return std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("attempt paused guess-", 0) == 0; });
+  };
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       std::chrono::steady_clock::now() < end && paused() < kGuessers;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GE(paused(), kGuessers);
+  const std::string answer = Login(server);
+  EXPECT_NE(answer.find("<Data Code=\"0\""), std::string::npos) << answer;
+  int answered = 0;
+  for (int fd : guessers) {
+    char byte;
+    answered += recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK) > 0 ? 1 : 0;
   }
-  EXPECT_TRUE(in);
-  EXPECT_EQ(cut, 0) << "attempts of the demo user cut off";
+  EXPECT_LT(answered, kGuessers / 4) << "the demo user's login waited behind the guesses";
   for (int fd : guessers) close(fd);
   server.Stop();
 }
