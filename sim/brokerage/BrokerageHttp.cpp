@@ -193,6 +193,7 @@ void BrokerageHttp::Stop() {
     }
     listen_ = -1;
     refuse_ = false;
+    fullSince_ = 0;
   }
   TellParkedGone(gone);
   running_ = false;
@@ -244,6 +245,17 @@ void BrokerageHttp::Drop(Conn& c) {
     c.queued = false;
     c.busy = false;
   }
+}
+
+bool BrokerageHttp::HasRoom(long long now) {
+  int live = 0;
+  for (const Conn& c : conns_) live += c.done ? 0 : 1;
+  if (live < limits_.maxConnections || EvictPick() != nullptr) {
+    fullSince_ = 0;
+    return true;
+  }
+  if (fullSince_ == 0) fullSince_ = now;
+  return now - fullSince_ >= kFullGraceMs;  // then the newcomer is turned away (closed at once)
 }
 
 void BrokerageHttp::TellParkedGone(const std::vector<unsigned long long>& ids) {
@@ -400,6 +412,12 @@ void BrokerageHttp::WatchLoop() {
       fds.push_back({c.fd, static_cast<short>(c.Sending() ? POLLOUT : POLLIN), 0});
       who.push_back(&c);
     }
+    // Every slot taken and none that may go: newcomers wait in the backlog (an answer going out
+    // wakes the watcher) for a moment before they are turned away.
+    if (listenFd >= 0 && !HasRoom(now)) {
+      fds[1].fd = -1;
+      next = next < 0 ? fullSince_ + kFullGraceMs : std::min(next, fullSince_ + kFullGraceMs);
+    }
     const int timeout = next < 0 ? -1 : static_cast<int>(std::min<long long>(next - now, 60000));
     const int dispatched = std::exchange(dispatched_, 0);
     std::vector<unsigned long long> gone;
@@ -452,6 +470,7 @@ void BrokerageHttp::WatchLoop() {
     }
     if (listenFd < 0 || listenFd != listen_ || !fds[1].revents) continue;
     for (;;) {
+      if (!HasRoom(NowMs())) break;
       int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
       if (fd < 0) {
         if (errno == EINTR || errno == ECONNABORTED) continue;

@@ -18,7 +18,8 @@
 // answers first (the one stalled longest), else of one that pipelines, else of a parked request,
 // else of the connection that has waited longest for its request (idle between requests or still
 // sending one), never one whose request is being answered or a real client's whose request waits
-// for a thread. A client that hangs up while its request is being answered is seen at once (the
+// for a thread; while none may go, newcomers wait in the backlog for a moment (an answer going
+// out makes room) and are closed at once only after it. A client that hangs up while its request is being answered is seen at once (the
 // watcher looks for the hang-up of those connections too): the request says so (Gone) and the
 // hang-up listener is told, so that a handler holding the request (a long poll) lets go of it
 // rather than hold a thread for nobody. Answering threads that found nothing to do for
@@ -151,6 +152,10 @@ class BrokerageHttp {
   // connection that goes first.
   static int EvictKind(const Conn& c);
   Conn* EvictPick();
+  // Under lock_: whether a newcomer may be accepted now: a slot is free or may be freed, or every
+  // connection has been held by its request for kFullGraceMs (the newcomer is then closed).
+  bool HasRoom(long long now);
+  static constexpr int kFullGraceMs = 500;
   // Under lock_: closes the connection (a parked request's id goes to gone_, a waiting request
   // leaves its queue).
   void Drop(Conn& c);
@@ -199,6 +204,7 @@ class BrokerageHttp {
   int freeThreads_ = 0;
   int dispatched_ = 0;  // requests dispatched whose threads are still to be told
   bool refuse_ = false;  // the watcher is asked to close the listener
+  long long fullSince_ = 0;  // since when no slot could be freed (0: one can)
   std::mutex lock_;
   std::condition_variable cv_;      // stopping, and the listener closed
   std::condition_variable workCv_;  // a request is ready
