@@ -649,7 +649,10 @@ void BrokerageHttp::AnswerLoop(std::list<std::thread>::iterator self) {
     if (res.parkMs >= 0) {
       // Not yet: the request waits on its connection with the watcher, which hands it over again.
       g.lock();
-      if (stopping_) return;
+      if (stopping_) {
+        gone_.push_back(req.id);  // Stop closes the connection, and tells of the request
+        return;
+      }
       const long long now = NowMs();
       const bool left = c.gone && c.gone->load();
       c.busy = false;

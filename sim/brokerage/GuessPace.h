@@ -51,6 +51,16 @@ class GuessTurns {
   Turn Ask(const std::string& key, unsigned long long id, long long now, int failures, const GuessPace& pace,
            int delayMs = 0) {
     Key& k = keys_[key];
+    // An attempt comes back at its turn; one whose turn is long past was never said gone (it
+    // cannot hold the others back).
+    for (auto it = k.pending.begin(); it != k.pending.end();) {
+      if (it->first == id || now - it->second < kLostMs) {
+        ++it;
+        continue;
+      }
+      owner_.erase(it->first);
+      it = k.pending.erase(it);
+    }
     const long long gate = k.lastCheck == LLONG_MIN ? now : k.lastCheck + pace.WaitMs(failures);
     auto mine = k.pending.find(id);
     if (mine != k.pending.end()) {
@@ -126,6 +136,7 @@ class GuessTurns {
   // A check under way elsewhere (the login server hashes outside its lock): ask again this soon.
   static constexpr int kBusyMs = 10;
   static constexpr size_t kTidyAbove = 256;
+  static constexpr long long kLostMs = 60000;
   struct Key {
     long long lastCheck = LLONG_MIN;  // when its last check ended
     bool checking = false;
