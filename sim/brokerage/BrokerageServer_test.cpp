@@ -305,6 +305,51 @@ TEST(GuessPace, WaitsDoubleFromTheLimitUpToTheCap) {
   EXPECT_EQ((GuessPace{5, 0, 4000}).WaitMs(50), 0) << "no pace at all";
 }
 
+// The turns of one name: its checks one after another, each no earlier than the one before plus
+// the wait its failures ask for; a newcomer's turn goes after those waiting (as if each of them
+// failed); one too far off is refused, unchecked; a cancelled or long lost turn holds nobody
+// back; another name goes on.
+TEST(GuessTurns, ChecksComeOneAfterAnotherAtThePace) {
+  const GuessPace pace{1, 100, 100};  // every failure waits 100 ms; turns at most 200 ms off
+  GuessTurns turns;
+  using Turn = GuessTurns::Turn;
+  struct Step {
+    const char* what;
+    char op;  // 'a' ask, 'c' checked, 'x' cancel
+    const char* key;
+    unsigned long long id;
+    long long now;
+    int failures;
+    Turn::Kind kind;
+    int ms;
+  } steps[] = {
+      {"the first at once", 'a', "a", 1, 1000, 0, Turn::kNow, 0},
+      {"one while it is checked", 'a', "a", 2, 1000, 0, Turn::kLater, 100},
+      {"the check ends (a failure)", 'c', "a", 1, 1000, 1, Turn::kNow, 0},
+      {"a newcomer behind the waiting one", 'a', "a", 3, 1000, 1, Turn::kLater, 200},
+      {"one too far off", 'a', "a", 4, 1000, 1, Turn::kRefused, 300},
+      {"the waiting one, early", 'a', "a", 2, 1050, 1, Turn::kLater, 50},
+      {"the waiting one at its turn", 'a', "a", 2, 1100, 1, Turn::kNow, 0},
+      {"its check ends", 'c', "a", 2, 1100, 2, Turn::kNow, 0},
+      {"the newcomer leaves", 'x', "a", 3, 1100, 2, Turn::kNow, 0},
+      {"the next waits for the last check only", 'a', "a", 5, 1100, 2, Turn::kLater, 100},
+      {"another name goes on", 'a', "b", 6, 1100, 0, Turn::kNow, 0},
+      {"a turn long lost holds nobody back", 'a', "a", 7, 70000, 2, Turn::kNow, 0},
+  };
+  for (const Step& st : steps) {
+    if (st.op == 'c') {
+      turns.Checked(st.key, st.now, pace);
+    } else if (st.op == 'x') {
+      turns.Cancel(st.id);
+    } else {
+      const Turn t = turns.Ask(st.key, st.id, st.now, st.failures, pace);
+      EXPECT_EQ(t.kind, st.kind) << st.what;
+      EXPECT_EQ(t.ms, st.ms) << st.what;
+    }
+  }
+  EXPECT_FALSE(turns.Knows(5));
+}
+
 // A stranger who keeps guessing an account's password only makes the guesses slow: past the free
 // failures each attempt waits (growing to the cap), a wrong one says how long the next waits, and
 // the holder's right password is let in after its wait, every time, while the guessing goes on.
