@@ -130,8 +130,6 @@ class GuessTurns {
     owner_.clear();
   }
 
-  size_t Keys() const { return keys_.size(); }
-
  private:
   // A check under way elsewhere (the login server hashes outside its lock): ask again this soon.
   static constexpr int kBusyMs = 10;
