@@ -85,7 +85,8 @@ bool BrokerageHttp::Listen(int port) {
   getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
   int bound = ntohs(a.sin_port);
   if (keeper_ < 0) keeper_ = BoundSocket(bound);
-  if (keeper_ < 0 || listen(fd, 64) != 0) {
+  // A deep backlog: a burst of connections must not make the kernel drop a real client's.
+  if (keeper_ < 0 || listen(fd, SOMAXCONN) != 0) {
     close(fd);
     return false;
   }
@@ -174,12 +175,17 @@ void BrokerageHttp::Stop() {
   for (std::thread& t : ended_)
     if (t.joinable()) t.join();
   ended_.clear();
+  std::vector<unsigned long long> gone;
   {
     std::lock_guard<std::mutex> g(lock_);
-    for (Conn& c : conns_)
+    for (Conn& c : conns_) {
+      if (!c.done && c.parked) gone_.push_back(c.req.id);
       if (c.fd >= 0) close(c.fd);
+    }
     conns_.clear();
     ready_.clear();
+    readyPipelined_.clear();
+    gone.swap(gone_);
     freeThreads_ = 0;
     if (listen_ >= 0) {
       shutdown(listen_, SHUT_RDWR);
@@ -187,7 +193,9 @@ void BrokerageHttp::Stop() {
     }
     listen_ = -1;
     refuse_ = false;
+    fullSince_ = 0;
   }
+  TellParkedGone(gone);
   running_ = false;
 }
 
@@ -215,26 +223,92 @@ int BrokerageHttp::Stalled() {
   return n;
 }
 
+int BrokerageHttp::Parked() {
+  std::lock_guard<std::mutex> g(lock_);
+  int n = 0;
+  for (const Conn& c : conns_) n += !c.done && c.parked ? 1 : 0;
+  return n;
+}
+
 void BrokerageHttp::Drop(Conn& c) {
   if (c.fd >= 0) close(c.fd);
   c.fd = -1;
   c.done = true;
+  if (c.parked) {
+    c.parked = false;
+    gone_.push_back(c.req.id);
+  }
+  if (c.queued) {
+    // Its request goes with it, unanswered.
+    ready_.remove(&c);
+    readyPipelined_.remove(&c);
+    c.queued = false;
+    c.busy = false;
+  }
+}
+
+bool BrokerageHttp::HasRoom(long long now) {
+  int live = 0;
+  for (const Conn& c : conns_) live += c.done ? 0 : 1;
+  if (live < limits_.maxConnections || EvictPick() != nullptr) {
+    fullSince_ = 0;
+    return true;
+  }
+  if (fullSince_ == 0) fullSince_ = now;
+  return now - fullSince_ >= kFullGraceMs;  // then the newcomer is turned away (closed at once)
+}
+
+void BrokerageHttp::TellParkedGone(const std::vector<unsigned long long>& ids) {
+  if (!parkedGone_) return;
+  for (unsigned long long id : ids) parkedGone_(id);
+}
+
+int BrokerageHttp::EvictKind(const Conn& c) {
+  if (c.done || (c.busy && !(c.queued && c.pipelining))) return -1;
+  if (c.Sending()) return 0;
+  if (c.pipelining) return 1;
+  return c.parked ? 2 : 3;
+}
+
+BrokerageHttp::Conn* BrokerageHttp::EvictPick() {
+  Conn* pick = nullptr;
+  int pickKind = 4;
+  long long pickSince = 0;
+  for (Conn& c : conns_) {
+    const int k = EvictKind(c);
+    const long long since = c.Sending() ? c.stalledSince : c.waitingSince;
+    if (k >= 0 && (k < pickKind || (k == pickKind && since < pickSince))) {
+      pick = &c;
+      pickKind = k;
+      pickSince = since;
+    }
+  }
+  return pick;
 }
 
 bool BrokerageHttp::Evict() {
-  // A client that does not read its answers goes first: it holds the slot for nothing.
-  Conn* stalled = nullptr;
-  for (Conn& c : conns_)
-    if (!c.done && !c.busy && c.Sending() && (!stalled || c.stalledSince < stalled->stalledSince)) stalled = &c;
-  if (stalled) {
-    Drop(*stalled);
-    return true;
+  Conn* pick = EvictPick();
+  if (pick && EvictKind(*pick) == 3) {
+    // Only connections waiting for a request could go: in a burst of connections the watcher may
+    // not have read them yet, so what they sent meanwhile is read first (a real client's request
+    // is then on its way to be answered, a pipelining client shows itself as one), and one that
+    // hung up meanwhile makes the room.
+    bool freed = false;
+    for (Conn& c : conns_) {
+      if (EvictKind(c) != 3) continue;
+      const Parsed p = Receive(c) ? Parse(c) : Parsed::kClose;
+      if (p == Parsed::kClose) {
+        Drop(c);
+        freed = true;
+      } else if (p == Parsed::kReady) {
+        Dispatch(c, c.pipelining);
+      }
+    }
+    if (freed) return true;
+    pick = EvictPick();
   }
-  Conn* oldest = nullptr;
-  for (Conn& c : conns_)
-    if (!c.done && !c.busy && (!oldest || c.waitingSince < oldest->waitingSince)) oldest = &c;
-  if (!oldest) return false;
-  Drop(*oldest);
+  if (!pick) return false;
+  Drop(*pick);
   return true;
 }
 
@@ -253,17 +327,20 @@ bool BrokerageHttp::Receive(Conn& c) {
   return true;
 }
 
-void BrokerageHttp::Dispatch(Conn& c) {
+void BrokerageHttp::Dispatch(Conn& c, bool pipelined) {
   c.busy = true;
+  c.queued = true;
+  c.parked = false;
   c.gone = std::make_shared<std::atomic<bool>>(false);
   c.req.gone = c.gone;
-  ready_.push_back(&c);
+  (pipelined ? readyPipelined_ : ready_).push_back(&c);
   // Threads that ended idle are gone (they let go of lock_ before they end, and do nothing after).
   for (std::thread& t : ended_)
     if (t.joinable()) t.join();
   ended_.clear();
   // A thread is started only when every thread there is has a request already.
-  if (ready_.size() > static_cast<size_t>(freeThreads_) && pool_.size() < static_cast<size_t>(limits_.maxThreads)) {
+  if (ready_.size() + readyPipelined_.size() > static_cast<size_t>(freeThreads_) &&
+      pool_.size() < static_cast<size_t>(limits_.maxThreads)) {
     pool_.emplace_back();
     const auto self = std::prev(pool_.end());
     *self = std::thread([this, self] {
@@ -304,12 +381,20 @@ void BrokerageHttp::WatchLoop() {
     long long next = -1;
     for (Conn& c : conns_) {
       if (c.done) continue;
+      if (c.parked && c.parkUntil <= now) Dispatch(c, false);  // its handler takes it again
       if (c.busy) {
         // Only its hang-up is looked for: bytes of a next request wait until the answer is out.
         if (c.gone && !c.gone->load()) {
           fds.push_back({c.fd, POLLRDHUP, 0});
           who.push_back(&c);
         }
+        continue;
+      }
+      if (c.parked) {
+        // The same while parked: a client that leaves frees its place at once.
+        next = next < 0 ? c.parkUntil : std::min(next, c.parkUntil);
+        fds.push_back({c.fd, POLLRDHUP, 0});
+        who.push_back(&c);
         continue;
       }
       // An answer leaves whole within its bound; quiet before a request no longer than the idle
@@ -327,10 +412,19 @@ void BrokerageHttp::WatchLoop() {
       fds.push_back({c.fd, static_cast<short>(c.Sending() ? POLLOUT : POLLIN), 0});
       who.push_back(&c);
     }
+    // Every slot taken and none that may go: newcomers wait in the backlog (an answer going out
+    // wakes the watcher) for a moment before they are turned away.
+    if (listenFd >= 0 && !HasRoom(now)) {
+      fds[1].fd = -1;
+      next = next < 0 ? fullSince_ + kFullGraceMs : std::min(next, fullSince_ + kFullGraceMs);
+    }
     const int timeout = next < 0 ? -1 : static_cast<int>(std::min<long long>(next - now, 60000));
     const int dispatched = std::exchange(dispatched_, 0);
+    std::vector<unsigned long long> gone;
+    gone.swap(gone_);
     g.unlock();
     NotifyDispatched(dispatched);
+    TellParkedGone(gone);
     const int ready = poll(fds.data(), fds.size(), timeout);
     g.lock();
     if (ready < 0) continue;
@@ -345,6 +439,10 @@ void BrokerageHttp::WatchLoop() {
       if (!fds[first + i].revents) continue;
       Conn& c = *who[i];
       if (c.done) continue;
+      if (c.parked) {
+        if (fds[first + i].revents & (POLLRDHUP | POLLHUP | POLLERR)) Drop(c);
+        continue;
+      }
       if (c.busy) {
         if (c.gone && (fds[first + i].revents & (POLLRDHUP | POLLHUP | POLLERR))) {
           c.gone->store(true);
@@ -362,7 +460,7 @@ void BrokerageHttp::WatchLoop() {
       }
       const Parsed p = Parse(c);
       if (p == Parsed::kClose) Drop(c);
-      else if (p == Parsed::kReady) Dispatch(c);
+      else if (p == Parsed::kReady) Dispatch(c, c.pipelining);
     }
     if (hungUp && hangUp_) {
       g.unlock();
@@ -372,6 +470,7 @@ void BrokerageHttp::WatchLoop() {
     }
     if (listenFd < 0 || listenFd != listen_ || !fds[1].revents) continue;
     for (;;) {
+      if (!HasRoom(NowMs())) break;
       int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
       if (fd < 0) {
         if (errno == EINTR || errno == ECONNABORTED) continue;
@@ -379,6 +478,7 @@ void BrokerageHttp::WatchLoop() {
       }
       int one = 1;
       setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      if (limits_.sendBuffer > 0) setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &limits_.sendBuffer, sizeof limits_.sendBuffer);
       int live = 0;
       for (const Conn& c : conns_) live += c.done ? 0 : 1;
       if (live >= limits_.maxConnections && !Evict()) {
@@ -396,6 +496,15 @@ void BrokerageHttp::WatchLoop() {
       if (getpeername(fd, reinterpret_cast<sockaddr*>(&from), &fromLen) == 0 &&
           inet_ntop(AF_INET, &from.sin_addr, text, sizeof text) != nullptr)
         c.peer = text;
+      // What it sent already is read at once, so that its kind is known before the next
+      // newcomer of a burst needs a slot.
+      if (!Receive(c)) {
+        Drop(c);
+        continue;
+      }
+      const Parsed p = Parse(c);
+      if (p == Parsed::kClose) Drop(c);
+      else if (p == Parsed::kReady) Dispatch(c, c.pipelining);
     }
   }
 }
@@ -420,9 +529,16 @@ bool BrokerageHttp::SendMore(Conn& c) {
 void BrokerageHttp::AfterAnswer(Conn& c) {
   if (!c.keep || stopping_) return Drop(c);
   c.waitingSince = NowMs();
+  // A next request already here came before this answer was out: the client pipelines.
   const Parsed p = Parse(c);
-  if (p == Parsed::kReady) Dispatch(c);
-  else if (p == Parsed::kClose) Drop(c);
+  if (p == Parsed::kReady) {
+    c.pipelining = true;
+    Dispatch(c, true);
+  } else if (p == Parsed::kClose) {
+    Drop(c);
+  } else if (c.in.empty()) {
+    c.pipelining = false;  // it waits for each answer before it asks again
+  }
 }
 
 namespace {
@@ -493,7 +609,9 @@ BrokerageHttp::Parsed BrokerageHttp::Parse(Conn& c) {
   }
   if (c.in.size() - (end + 4) < length) return Parsed::kMore;
   req.body = c.in.substr(end + 4, length);
+  req.id = ++nextId_;
   c.in.erase(0, end + 4 + length);
+  if (!c.in.empty()) c.pipelining = true;  // the next request came with this one
   // What is left is the start of the next request, which began coming now.
   c.started = c.in.empty() ? 0 : NowMs();
   const std::string* conn = req.Header("Connection");
@@ -507,8 +625,9 @@ void BrokerageHttp::AnswerLoop(std::list<std::thread>::iterator self) {
   std::unique_lock<std::mutex> g(lock_);
   ++freeThreads_;
   for (;;) {
-    const bool work = workCv_.wait_for(g, std::chrono::milliseconds(std::max(limits_.threadIdleMs, 1)),
-                                       [this] { return stopping_ || !ready_.empty(); });
+    const bool work = workCv_.wait_for(g, std::chrono::milliseconds(std::max(limits_.threadIdleMs, 1)), [this] {
+      return stopping_ || !ready_.empty() || !readyPipelined_.empty();
+    });
     --freeThreads_;
     if (stopping_) return;
     if (!work) {
@@ -517,13 +636,41 @@ void BrokerageHttp::AnswerLoop(std::list<std::thread>::iterator self) {
       pool_.erase(self);
       return;
     }
-    Conn& c = *ready_.front();
-    ready_.pop_front();
-    const HttpRequest req = std::move(c.req);
+    // Clients that wait for their answers first; those that pipeline take what is left.
+    std::list<Conn*>& from = ready_.empty() ? readyPipelined_ : ready_;
+    Conn& c = *from.front();
+    from.pop_front();
+    c.queued = false;
+    HttpRequest req = std::move(c.req);
     c.req = HttpRequest();
     bool keep = c.keep;
     g.unlock();
     HttpResponse res = handler_(req);
+    if (res.parkMs >= 0) {
+      // Not yet: the request waits on its connection with the watcher, which hands it over again.
+      g.lock();
+      if (stopping_) {
+        gone_.push_back(req.id);  // Stop closes the connection, and tells of the request
+        return;
+      }
+      const long long now = NowMs();
+      const bool left = c.gone && c.gone->load();
+      c.busy = false;
+      c.gone.reset();
+      req.gone.reset();
+      c.req = std::move(req);
+      c.parked = true;
+      c.parkUntil = now + res.parkMs;
+      c.waitingSince = now;
+      if (left) Drop(c);
+      ++freeThreads_;
+      const int dispatched = std::exchange(dispatched_, 0);
+      g.unlock();
+      Wake();
+      NotifyDispatched(dispatched);
+      g.lock();
+      continue;
+    }
     if (res.close) keep = false;
     std::string out = "HTTP/1.1 " + std::to_string(res.status) + " " + res.reason + "\r\n";
     for (const auto& h : res.headers) out += h.first + ": " + h.second + "\r\n";

@@ -1,8 +1,9 @@
 // The listener against slow and idle clients on loopback: a good request is answered while
 // thousands of connections dribble or say nothing, a request that takes too long and an answer
-// nobody reads end their connections, clients that never read lose their slots first. One kept
-// connection carries many requests, and the answering threads are a bounded pool that idle
-// connections take nothing from and that shrinks back when idle.
+// nobody reads end their connections, clients that never read lose their slots first, and a
+// flood of them pipelining never keeps a real client out. One kept connection carries many
+// requests, the answering threads are a bounded pool that idle connections take nothing from and
+// that shrinks back when idle, and a request its handler parks holds no thread.
 #include "sim/brokerage/BrokerageHttp.h"
 
 #include <arpa/inet.h>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -383,6 +385,125 @@ TEST(BrokerageHttp, ClientsThatNeverReadLoseTheirSlotsFirstAndIdleThreadsEnd) {
   EXPECT_EQ(StatusLine(http.Port(), kGood), "HTTP/1.1 200 OK") << "a thread starts again when needed";
   for (int fd : quiet) close(fd);
   http.Stop();
+}
+
+// A few hundred clients that pipeline requests for large answers and never read them, connecting
+// while a real client asks again and again: every request of the real client is answered, with
+// the limits of either peer (the brokerage's 64 connections, the login server's 256). They give
+// their slots up first, their requests wait behind the real client's, and what they do not read
+// is bounded.
+TEST(BrokerageHttp, AFloodOfPipeliningClientsThatNeverReadNeverKeepsARealClientOut) {
+  constexpr int kFlood = 300;
+  for (const int slots : {64, 256}) {
+    BrokerageHttp http;
+    HttpLimits limits;
+    limits.maxConnections = slots;
+    ASSERT_TRUE(http.Start(
+        0,
+        [](const HttpRequest& r) {
+          HttpResponse res;
+          if (r.target == "/big") res.body.assign(16u << 10, 'x');
+          else res.body = "hello";
+          return res;
+        },
+        limits));
+    std::string flood;
+    for (int i = 0; i < 100; ++i) flood += "GET /big HTTP/1.1\r\nHost: a\r\n\r\n";
+    std::vector<int> deaf;
+    std::thread flooder([&] {
+      for (int i = 0; i < kFlood; ++i) {
+        const int fd = DeafClient(http.Port());
+        if (fd < 0) continue;
+        send(fd, flood.data(), flood.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        deaf.push_back(fd);
+      }
+    });
+    for (int round = 0; round < 20; ++round)
+      EXPECT_EQ(StatusLine(http.Port(), kGood), "HTTP/1.1 200 OK") << slots << " slots, round " << round;
+    flooder.join();
+    EXPECT_EQ(StatusLine(http.Port(), kGood), "HTTP/1.1 200 OK") << slots << " slots, after the flood came";
+    EXPECT_LE(http.Open(), slots);
+    for (int fd : deaf) close(fd);
+    http.Stop();
+  }
+}
+
+// A request its handler parks waits without a thread: with a single answering thread, parked
+// requests keep no other client waiting. Each is handed to the handler again, the same request,
+// once its time is over; the listener says which parked request's client left (its hang-up, its
+// slot given to a newcomer before a quiet connection's, the listener's stop).
+TEST(BrokerageHttp, ParkedRequestsHoldNoThreadAndGiveTheirSlotsUpFirst) {
+  std::mutex mu;
+  std::map<unsigned long long, std::vector<std::string>> handed;  // id -> the targets handed over
+  std::vector<unsigned long long> gone;
+  BrokerageHttp http;
+  HttpLimits limits;
+  limits.maxThreads = 1;
+  limits.maxConnections = 8;
+  http.SetParkedGoneListener([&](unsigned long long id) {
+    std::lock_guard<std::mutex> lk(mu);
+    gone.push_back(id);
+  });
+  ASSERT_TRUE(http.Start(
+      0,
+      [&](const HttpRequest& r) {
+        std::lock_guard<std::mutex> lk(mu);
+        std::vector<std::string>& mine = handed[r.id];
+        mine.push_back(r.target);
+        HttpResponse res = Hello(r);
+        if (r.target == "/wait") res.parkMs = 10 * 60 * 1000;  // parked until its client goes
+        if (r.target == "/soon" && mine.size() == 1) res.parkMs = 20;
+        return res;
+      },
+      limits));
+  auto goneCount = [&] {
+    std::lock_guard<std::mutex> lk(mu);
+    return gone.size();
+  };
+  std::vector<int> quiet;
+  for (int i = 0; i < 3; ++i) quiet.push_back(Connect(http.Port()));
+  ASSERT_TRUE(Eventually([&] { return http.Open() == 3; }));
+  std::vector<int> parked;
+  const std::string wait = "GET /wait HTTP/1.1\r\nHost: a\r\n\r\n";
+  for (int i = 0; i < 3; ++i) {
+    parked.push_back(Connect(http.Port()));
+    send(parked.back(), wait.data(), wait.size(), MSG_NOSIGNAL);
+  }
+  ASSERT_TRUE(Eventually([&] { return http.Parked() == 3; })) << http.Parked();
+  // The one thread is free for a real client, and a request parked a moment comes back whole.
+  EXPECT_EQ(StatusLine(http.Port(), kGood), "HTTP/1.1 200 OK");
+  EXPECT_EQ(StatusLine(http.Port(), "GET /soon HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n"), "HTTP/1.1 200 OK");
+  {
+    std::lock_guard<std::mutex> lk(mu);
+    int soon = 0;
+    for (const auto& [id, targets] : handed) soon += targets == std::vector<std::string>{"/soon", "/soon"} ? 1 : 0;
+    EXPECT_EQ(soon, 1) << "handed over twice, the same request";
+  }
+  // A parked request's client hangs up: it is said gone.
+  close(parked.back());
+  parked.pop_back();
+  ASSERT_TRUE(Eventually([&] { return goneCount() == 1; }));
+  EXPECT_EQ(http.Parked(), 2);
+  // Every slot taken (three quiet, two parked, three newer quiet): a newcomer takes a parked
+  // request's slot, not a quiet connection's.
+  ASSERT_TRUE(Eventually([&] { return http.Open() == 5; })) << http.Open();
+  for (int i = 0; i < 3; ++i) quiet.push_back(Connect(http.Port()));
+  ASSERT_TRUE(Eventually([&] { return http.Open() == 8; })) << http.Open();
+  EXPECT_EQ(StatusLine(http.Port(), kGood), "HTTP/1.1 200 OK");
+  EXPECT_TRUE(Eventually([&] { return goneCount() == 2; }));
+  EXPECT_EQ(http.Parked(), 1);
+  for (int fd : quiet) {
+    char byte;
+    EXPECT_LT(recv(fd, &byte, 1, MSG_DONTWAIT), 0) << "a quiet connection kept its slot";
+  }
+  http.Stop();
+  EXPECT_EQ(goneCount(), 3u) << "the last parked request goes with the listener";
+  {
+    std::lock_guard<std::mutex> lk(mu);
+    for (unsigned long long id : gone) EXPECT_EQ(handed[id], std::vector<std::string>{"/wait"}) << id;
+  }
+  for (int fd : quiet) close(fd);
+  for (int fd : parked) close(fd);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -226,8 +227,16 @@ struct BrokerageServer::Impl {
     long long last = 0;
   };
   std::function<bool(int)> guessWaiter;
+  std::function<long long()> guessClock;
+  // The turns of the passwords per account (the pace, as a schedule), on the steady clock in ms.
+  GuessTurns turns;
   static GuessPace Pace(const BrokerageConfig& cfg) {
     return GuessPace{cfg.maxPasswordFailures, cfg.firstGuessWaitMs, cfg.maxGuessWaitMs};
+  }
+  long long PaceNow() const {  // lock held
+    if (guessClock) return guessClock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
   }
   // The account's failures (lock held); those of a window gone quiet are forgotten first.
   Failures* FailuresOf(const std::string& u0, long long now, const BrokerageConfig& cfg) {
@@ -273,12 +282,14 @@ struct BrokerageServer::Impl {
   // Why a request is refused: its error code and text; an empty code when it passes.
   struct Refusal {
     std::string code, text;
+    int parkMs = -1;  // not yet: the password's turn is this far (the request is parked)
   };
   // Checks tokens, accounts and the proof of their holder (password or session; token is the
   // session cookie's value). A request whose password proved its last account leaves the session
-  // it belongs to in *opened (a new one's token when the cookie named none).
+  // it belongs to in *opened (a new one's token when the cookie named none). A password for an
+  // account whose guessing is paced waits for its turn (attempt: the request's id).
   Refusal Check(BrokerageRequest& r, const std::vector<std::pair<std::string, std::string>>& form, long long now,
-                const std::string& token, std::string* opened);
+                const std::string& token, std::string* opened, unsigned long long attempt);
   std::string CookieName() const { return "TSSession" + std::to_string(http.Port()); }
   // The pages that read or change the account itself; nullopt for every other page.
   // The account's message channel as attributes of the state's Data (" MsgSvr='...' ..."); ""
@@ -295,7 +306,7 @@ struct BrokerageServer::Impl {
 
 BrokerageServer::Impl::Refusal BrokerageServer::Impl::Check(
     BrokerageRequest& r, const std::vector<std::pair<std::string, std::string>>& form, long long now,
-    const std::string& token, std::string* opened) {
+    const std::string& token, std::string* opened, unsigned long long attempt) {
   auto get = [&](const char* name) -> const std::string* {
     for (const auto& p : form)
       if (p.first == name) return &p.second;
@@ -351,24 +362,7 @@ BrokerageServer::Impl::Refusal BrokerageServer::Impl::Check(
   if (cfg.checkTokens && r.hasTokens && !r.t1Ok) return refused(BROKERAGE_ERR_BAD_T1);
   if (u0 && !accts.empty() && !allKnown) return refused(BROKERAGE_ERR_BAD_ACCOUNT);
 
-  // A password for an account with many wrong ones waits first (outside the lock), unless the
-  // request's session holds the account already.
-  if (cfg.checkPasswords && r.hasPassword && last != nullptr) {
-    int wait = 0;
-    std::function<bool(int)> waiter;
-    {
-      std::lock_guard<std::mutex> g(lock);
-      auto s = token.empty() ? sessions.end() : sessions.find(token);
-      const bool held = s != sessions.end() && now - s->second.used <= cfg.sessionIdleSeconds &&
-                        s->second.accounts.count(last->u0) > 0;
-      const Failures* f = held ? nullptr : FailuresOf(last->u0, now, cfg);
-      wait = f ? Pace(cfg).WaitMs(f->count) : 0;
-      waiter = guessWaiter;
-    }
-    if (wait > 0 && !(waiter ? waiter(wait) : http.Wait(wait))) return refused(BROKERAGE_ERR_TOO_MANY);
-  }
-
-  std::lock_guard<std::mutex> g(lock);
+  std::unique_lock<std::mutex> g(lock);
   // The session the cookie names, while it lives.
   TradeSession* session = nullptr;
   if (!token.empty()) {
@@ -377,6 +371,40 @@ BrokerageServer::Impl::Refusal BrokerageServer::Impl::Check(
     else if (it != sessions.end()) session = &it->second;
   }
   auto holds = [&](const std::string& id) { return session && session->accounts.count(id) > 0; };
+  // A password for an account with many wrong ones waits for its turn, unless the request's
+  // session holds the account already. The wait parks the request (no thread waits with it);
+  // a turn too far off is refused at once, unchecked. Only tests wait on a waiter of their own.
+  const bool paced = cfg.checkPasswords && r.hasPassword && last != nullptr && !holds(last->u0);
+  const GuessPace pace = Pace(cfg);
+  while (paced) {
+    const Failures* f = FailuresOf(last->u0, now, cfg);
+    const GuessTurns::Turn turn = turns.Ask(last->u0, attempt, PaceNow(), f ? f->count : 0, pace);
+    if (turn.kind == GuessTurns::Turn::kNow) break;
+    if (turn.kind == GuessTurns::Turn::kRefused) {
+      Refusal later = refused(BROKERAGE_ERR_TOO_MANY);
+      later.text = "密碼嘗試過於頻繁，請於 " + std::to_string((turn.ms + 999) / 1000) + " 秒後再試";
+      return later;
+    }
+    if (!guessWaiter) {
+      Refusal parked;
+      parked.parkMs = turn.ms;
+      return parked;
+    }
+    const std::function<bool(int)> waiter = guessWaiter;
+    g.unlock();
+    const bool waited = waiter(turn.ms);
+    g.lock();
+    if (!waited) {
+      turns.Cancel(attempt);
+      return refused(BROKERAGE_ERR_TOO_MANY);
+    }
+    // The session may have gone meanwhile; it is looked up again.
+    session = nullptr;
+    if (!token.empty()) {
+      auto it = sessions.find(token);
+      if (it != sessions.end()) session = &it->second;
+    }
+  }
   int nextWait = 0;  // what the next attempt waits after a wrong password past the free ones
   if (r.hasPassword && last != nullptr) {
     Failures* f = FailuresOf(last->u0, now, cfg);
@@ -391,7 +419,14 @@ BrokerageServer::Impl::Refusal BrokerageServer::Impl::Check(
       Failures& mine = failures[last->u0];
       ++mine.count;
       mine.last = now;
-      nextWait = Pace(cfg).WaitMs(mine.count);
+      nextWait = pace.WaitMs(mine.count);
+    }
+    if (paced) {
+      turns.Checked(last->u0, PaceNow(), pace);
+      if (nextWait > 0) {
+        const Failures* after = FailuresOf(last->u0, now, cfg);
+        nextWait = std::max(nextWait, turns.NextWaitMs(last->u0, PaceNow(), after ? after->count : 0, pace));
+      }
     }
   }
   if (!cfg.checkPasswords || accts.empty()) return Refusal{};
@@ -714,7 +749,12 @@ HttpResponse BrokerageServer::Impl::Handle(const HttpRequest& http) {
   }
 
   std::string opened;
-  const Refusal refusal = Check(r, form, now, CookieValue(http, CookieName()), &opened);
+  const Refusal refusal = Check(r, form, now, CookieValue(http, CookieName()), &opened, http.id);
+  if (refusal.parkMs >= 0) {
+    HttpResponse later;  // the listener hands the request over again at its turn
+    later.parkMs = refusal.parkMs;
+    return later;
+  }
   Record(r);
   if (fault == BrokerageFault::Delay) {
     if (!this->http.Wait(cfg.delayMs)) return Xml(std::string());
@@ -769,6 +809,11 @@ bool BrokerageServer::Start(int port) {
   limits.maxBody = impl_->config.maxBodyBytes;
   limits.maxConnections = impl_->config.maxConnections;
   limits.idleMs = impl_->config.idleTimeoutMs;
+  // A parked password whose client left gives its turn up.
+  impl_->http.SetParkedGoneListener([impl](unsigned long long id) {
+    std::lock_guard<std::mutex> g(impl->lock);
+    impl->turns.Cancel(id);
+  });
   return impl_->http.Start(port, [impl](const HttpRequest& req) { return impl->Handle(req); }, limits);
 }
 
@@ -812,6 +857,7 @@ void BrokerageServer::ClearAccounts() {
   // What proved or guessed at the accounts goes with them.
   impl_->sessions.clear();
   impl_->failures.clear();
+  impl_->turns.Clear();
 }
 
 void BrokerageServer::SetConfig(const BrokerageConfig& config) {
@@ -869,6 +915,11 @@ void BrokerageServer::ClearPageAnswers() {
 void BrokerageServer::SetGuessWaiter(std::function<bool(int ms)> wait) {
   std::lock_guard<std::mutex> g(impl_->lock);
   impl_->guessWaiter = std::move(wait);
+}
+
+void BrokerageServer::SetGuessClock(std::function<long long()> nowMs) {
+  std::lock_guard<std::mutex> g(impl_->lock);
+  impl_->guessClock = std::move(nowMs);
 }
 
 void BrokerageServer::SetClock(std::function<long long()> nowSeconds) {

@@ -41,12 +41,17 @@
 // (every one but the trade date, the certificate checks, the market's lists and the second step
 // of the Hong Kong bank balance) refuses a request
 // whose u0 names none (or an empty one) with BROKERAGE_ERR_NO_ACCOUNT, and writes nothing. Wrong passwords of an account slow the guessing (see
-// GuessPace): once it has maxPasswordFailures, each further password for it waits before it is
-// checked (firstGuessWaitMs, doubling with every further failure, up to maxGuessWaitMs), and the
-// right one is let in after its wait; a wrong one then answers BROKERAGE_ERR_TOO_MANY with the
-// seconds the next attempt waits. A request whose session already holds the account never waits
-// (its holder's own client is not slowed by a stranger). The failures are forgotten once none
-// came for passwordFailureWindowSeconds.
+// GuessPace): the passwords for one account are checked one after another, and once it has
+// maxPasswordFailures each check comes no earlier than the one before it plus a wait
+// (firstGuessWaitMs, doubling with every further failure, up to maxGuessWaitMs), however many
+// connections ask; the right one is let in at its turn, and a wrong one then answers
+// BROKERAGE_ERR_TOO_MANY with the seconds the next attempt waits. A password waiting for its turn
+// is parked by the listener (it holds no thread, and gives its slot up before a client that is
+// being served does); one whose turn lies further than two of the longest waits is answered
+// BROKERAGE_ERR_TOO_MANY at once, unchecked, with the seconds to its turn ("try again in N s").
+// A request whose session already holds the account never waits (its holder's own client is
+// not slowed by a stranger). The failures are forgotten once none came for
+// passwordFailureWindowSeconds.
 // Two pages act on the accounts themselves, both only for a request whose u4 passed the check:
 // "ePwdState" answers <Data ChangePwd='0|1'/> for the (last) account, with its message channel
 // when one is set and the holder's futures account (FutAccount) when it has one (a double without
@@ -235,9 +240,11 @@ class BrokerageServer {
   // The double's clock for token checks, server times and answer keys: seconds since 1970
   // (UTC), shown in local time as the client's clock is. Default: the system clock.
   void SetClock(std::function<long long()> nowSeconds);
-  // How an attempt waits out its guessing pause (ms); false ends the attempt (the server stops).
-  // Default: the listener's wait, which Stop cuts short.
+  // Tests: an attempt waits for its turn on this (ms; false ends the attempt) rather than parked
+  // by the listener, and the turns keep this clock (ms; default: the steady clock), which such a
+  // waiter moves on.
   void SetGuessWaiter(std::function<bool(int ms)> wait);
+  void SetGuessClock(std::function<long long()> nowMs);
 
   // The books the stock-account pages answer from (accounts, stocks, orders, fills, holdings):
   // tests set them up and script the market's fills through it.

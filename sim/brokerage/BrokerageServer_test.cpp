@@ -156,8 +156,20 @@ class Double : public ::testing::Test {
     return body;
   }
 
+  // The guessing waits pass at once: the waiter moves the turns' clock on by what it waits (and
+  // tells `seen` of it).
+  void InstantGuessWaits(std::function<void(int)> seen = {}) {
+    server_.SetGuessClock([this] { return paceMs_.load(); });
+    server_.SetGuessWaiter([this, seen](int ms) {
+      if (seen) seen(ms);
+      paceMs_ += ms;
+      return true;
+    });
+  }
+
   BrokerageKeys keys_;
   long long now_ = 1704160800;  // a fixed moment; times are shown in the local zone
+  std::atomic<long long> paceMs_{1000000};
   BrokerageServer server_;
 };
 
@@ -293,6 +305,51 @@ TEST(GuessPace, WaitsDoubleFromTheLimitUpToTheCap) {
   EXPECT_EQ((GuessPace{5, 0, 4000}).WaitMs(50), 0) << "no pace at all";
 }
 
+// The turns of one name: its checks one after another, each no earlier than the one before plus
+// the wait its failures ask for; a newcomer's turn goes after those waiting (as if each of them
+// failed); one too far off is refused, unchecked; a cancelled or long lost turn holds nobody
+// back; another name goes on.
+TEST(GuessTurns, ChecksComeOneAfterAnotherAtThePace) {
+  const GuessPace pace{1, 100, 100};  // every failure waits 100 ms; turns at most 200 ms off
+  GuessTurns turns;
+  using Turn = GuessTurns::Turn;
+  struct Step {
+    const char* what;
+    char op;  // 'a' ask, 'c' checked, 'x' cancel
+    const char* key;
+    unsigned long long id;
+    long long now;
+    int failures;
+    Turn::Kind kind;
+    int ms;
+  } steps[] = {
+      {"the first at once", 'a', "a", 1, 1000, 0, Turn::kNow, 0},
+      {"one while it is checked", 'a', "a", 2, 1000, 0, Turn::kLater, 100},
+      {"the check ends (a failure)", 'c', "a", 1, 1000, 1, Turn::kNow, 0},
+      {"a newcomer behind the waiting one", 'a', "a", 3, 1000, 1, Turn::kLater, 200},
+      {"one too far off", 'a', "a", 4, 1000, 1, Turn::kRefused, 300},
+      {"the waiting one, early", 'a', "a", 2, 1050, 1, Turn::kLater, 50},
+      {"the waiting one at its turn", 'a', "a", 2, 1100, 1, Turn::kNow, 0},
+      {"its check ends", 'c', "a", 2, 1100, 2, Turn::kNow, 0},
+      {"the newcomer leaves", 'x', "a", 3, 1100, 2, Turn::kNow, 0},
+      {"the next waits for the last check only", 'a', "a", 5, 1100, 2, Turn::kLater, 100},
+      {"another name goes on", 'a', "b", 6, 1100, 0, Turn::kNow, 0},
+      {"a turn long lost holds nobody back", 'a', "a", 7, 70000, 2, Turn::kNow, 0},
+  };
+  for (const Step& st : steps) {
+    if (st.op == 'c') {
+      turns.Checked(st.key, st.now, pace);
+    } else if (st.op == 'x') {
+      turns.Cancel(st.id);
+    } else {
+      const Turn t = turns.Ask(st.key, st.id, st.now, st.failures, pace);
+      EXPECT_EQ(t.kind, st.kind) << st.what;
+      EXPECT_EQ(t.ms, st.ms) << st.what;
+    }
+  }
+  EXPECT_FALSE(turns.Knows(5));
+}
+
 // A stranger who keeps guessing an account's password only makes the guesses slow: past the free
 // failures each attempt waits (growing to the cap), a wrong one says how long the next waits, and
 // the holder's right password is let in after its wait, every time, while the guessing goes on.
@@ -300,10 +357,9 @@ TEST(GuessPace, WaitsDoubleFromTheLimitUpToTheCap) {
 TEST_F(Double, GuessingIsSlowedAndTheRightPasswordStillLogsIn) {
   std::vector<int> waits;
   std::mutex waitsLock;  // the answering threads wait
-  server_.SetGuessWaiter([&](int ms) {
+  InstantGuessWaits([&](int ms) {
     std::lock_guard<std::mutex> g(waitsLock);
     waits.push_back(ms);
-    return true;
   });
   const std::string cookie = SessionCookie(Exchange(server_.Port(), Post("/query/ePwdState.aspx", Body("A", "pwA"))));
   ASSERT_FALSE(cookie.empty());
@@ -376,7 +432,7 @@ TEST_F(Double, EveryPageRefusesAStranger) {
     return all;
   };
   // The stranger's guesses are slowed; here the waits pass at once.
-  server_.SetGuessWaiter([](int) { return true; });
+  InstantGuessWaits();
   const std::string strangerSession =
       SessionCookie(Exchange(server_.Port(), Post("/query/ePwdState.aspx", Body("S9", "pwS"))));
   ASSERT_FALSE(strangerSession.empty());
@@ -794,6 +850,78 @@ TEST(DoubleLimits, FramingBodiesConnectionsIdleTimeAndLog) {
   full.Stop();
   close(busy);
   for (int fd : open) close(fd);
+}
+
+// However many clients guess at once, one account's passwords are checked one after another at
+// the pace: from the first check on, no more checks than one per wait (the waits are short here)
+// come in any stretch of time; the guesses beyond it wait for their turns or, too far off, are
+// told at once, unchecked, when to try again.
+TEST_F(Double, ParallelGuessesOfOneAccountAreCheckedAtThePace) {
+  BrokerageConfig cfg = server_.GetConfig();
+  cfg.maxPasswordFailures = 1;
+  cfg.firstGuessWaitMs = cfg.maxGuessWaitMs = 50;
+  server_.SetConfig(cfg);
+  const std::string checked = ToBig5("密碼錯誤次數過多"), unchecked = ToBig5("密碼嘗試過於頻繁");
+  std::atomic<int> checks{0}, told{0};
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> guessers;
+  for (int i = 0; i < 16; ++i)
+    guessers.emplace_back([&, i] {
+      for (int n = 0; std::chrono::steady_clock::now() - start < std::chrono::milliseconds(600); ++n) {
+        const std::string body = Exchange(server_.Port(), Post("/trade/eOrder.aspx", Body("A", "guess" + std::to_string(i * 1000 + n)))).body;
+        if (body.find("Code='" BROKERAGE_ERR_BAD_PASSWORD "'") != std::string::npos || body.find(checked) != std::string::npos) ++checks;
+        else if (body.find(unchecked) != std::string::npos) ++told;
+        else ADD_FAILURE() << body;
+      }
+    });
+  for (std::thread& t : guessers) t.join();
+  const long long elapsedMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LE(checks.load(), 2 + elapsedMs / cfg.maxGuessWaitMs) << "in " << elapsedMs << " ms";
+  EXPECT_GT(told.load(), 0);
+}
+
+// Sixty-four guessers of the holder's account connected at once, each waiting for its answer, fill
+// every slot of the double, and the holder still logs in with the right password: no wait holds
+// a slot or a thread the holder needs (the guesses are parked or told when to try again, and
+// give their slots up), so none of the holder's attempts is cut off.
+TEST_F(Double, TheHolderLogsInWhileSixtyFourGuessesWait) {
+  BrokerageConfig cfg = server_.GetConfig();
+  cfg.maxPasswordFailures = 1;
+  cfg.firstGuessWaitMs = cfg.maxGuessWaitMs = 400;
+  server_.SetConfig(cfg);
+  ASSERT_EQ(cfg.maxConnections, 64);
+  // The first wrong password already slows the account.
+  ASSERT_NE(Exchange(server_.Port(), Post("/trade/eOrder.aspx", Body("A", "guess"))).body.find(ToBig5("密碼錯誤次數過多")),
+            std::string::npos);
+  const int before = server_.Connections();
+  std::vector<int> guessers;
+  for (int i = 0; i < cfg.maxConnections; ++i) {
+    const int fd = Connect(server_.Port());
+    ASSERT_GE(fd, 0);
+    const std::string guess = Post("/trade/eOrder.aspx", Body("A", "guess" + std::to_string(i)));
+    send(fd, guess.data(), guess.size(), MSG_NOSIGNAL);
+    guessers.push_back(fd);
+  }
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       std::chrono::steady_clock::now() < end && server_.Connections() < before + cfg.maxConnections;)
+    usleep(1000);
+  int cut = 0;
+  bool in = false;
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); !in && std::chrono::steady_clock::now() < end;) {
+    const Response r = Exchange(server_.Port(), Post("/trade/eOrder.aspx", Body("A", "pwA")));
+    if (r.status != 200) {
+      ++cut;
+    } else if (r.body.find("<Error Code='90") == std::string::npos) {
+      in = true;
+    } else {
+      EXPECT_NE(r.body.find("Code='" BROKERAGE_ERR_TOO_MANY "'"), std::string::npos) << r.body;
+      usleep(50000);
+    }
+  }
+  EXPECT_TRUE(in);
+  EXPECT_EQ(cut, 0) << "attempts of the holder cut off";
+  for (int fd : guessers) close(fd);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
-#include <sstream>
 
 #include "sim/brokerage/BrokerageHttp.h"
 #include "sim/brokerage/GuessPace.h"
@@ -148,6 +148,7 @@ struct LoginServer::Impl {
   std::map<std::string, LoginNotice> farewells;
   std::deque<std::string> farewellOrder;
   std::map<std::string, Failures> userFailures, clientFailures;
+  GuessTurns turns;  // the names' schedules of password checks
   std::vector<LoginUpdateItem> updates;
   std::deque<std::string> log;
   LoginFault fault = LoginFault::None;
@@ -217,31 +218,38 @@ struct LoginServer::Impl {
   HttpResponse TooManyAttempts(int nextWaitMs) {
     return CodeAnswer(kCodeTooMany, "too many attempts, try again in " + std::to_string((nextWaitMs + 999) / 1000) + " s");
   }
-  // Waits ms with mu let go meanwhile; false when the server stops.
-  bool Pause(std::unique_lock<std::mutex>& lock, int ms) {
-    if (ms <= 0) return !stopping;
-    if (config.wait) {
+  // Before a password of the name is checked (mu held): its turn in the name's schedule (the
+  // guessing pace: the name's checks one after another, each no earlier than the one before it
+  // plus the wait its failures ask for), no earlier than the client's slowdown once its address
+  // failed often. An address is slowed, never refused: every local client shares 127.0.0.1, so
+  // it cannot tell one user from another. nullopt: check it now (CheckUser ends the turn).
+  // Otherwise the answer: parked until its turn (no thread waits), or a turn too far off
+  // refused at once, unchecked; code 5 when the server stops.
+  std::optional<HttpResponse> TakeTurn(std::unique_lock<std::mutex>& lock, const std::string& client,
+                                       const std::string& shown, unsigned long long attempt) {
+    for (;;) {
+      if (stopping) return CodeAnswer(5);
+      const int failures = FailuresOf(userFailures, shown);
+      const bool first = !turns.Knows(attempt);
+      const int slow = first && FailuresOf(clientFailures, client) >= config.maxClientFailures ? config.clientSlowMs : 0;
+      const GuessTurns::Turn turn = turns.Ask(shown, attempt, Now(), failures, Pace(), slow);
+      if (turn.kind == GuessTurns::Turn::kNow) return std::nullopt;
+      if (turn.kind == GuessTurns::Turn::kRefused) return TooManyAttempts(turn.ms);
+      if (first && Pace().WaitMs(failures) > 0) Log("attempt paused " + shown);
+      if (first && slow > 0) Log("attempt slowed " + shown);
+      if (!config.wait) {
+        HttpResponse later;
+        later.parkMs = turn.ms;
+        return later;
+      }
       lock.unlock();
-      const bool waited = config.wait(ms);
+      const bool waited = config.wait(turn.ms);
       lock.lock();
-      return waited && !stopping;
+      if (!waited || stopping) {
+        turns.Cancel(attempt);
+        return CodeAnswer(5);
+      }
     }
-    cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stopping; });
-    return !stopping;
-  }
-  // Before a password of the name is checked: the name's guessing pause, and the client's
-  // slowdown once its address failed often. An address is slowed, never refused: every local
-  // client shares 127.0.0.1, so it cannot tell one user from another. False when the server
-  // stops meanwhile.
-  bool WaitTurn(std::unique_lock<std::mutex>& lock, const std::string& client, const std::string& shown) {
-    const int wait = Pace().WaitMs(FailuresOf(userFailures, shown));
-    if (wait > 0) Log("attempt paused " + shown);
-    int slow = 0;
-    if (FailuresOf(clientFailures, client) >= config.maxClientFailures) {
-      Log("attempt slowed " + shown);
-      slow = config.clientSlowMs;
-    }
-    return Pause(lock, wait + slow);
   }
 
   // Checks a user's password outside the server's lock (hashing is slow on purpose); for a name
@@ -261,9 +269,13 @@ struct LoginServer::Impl {
       // Failures that already slow the name stay: the guessing stays slow after the holder's login.
       if (FailuresOf(userFailures, key) < config.maxUserFailures) userFailures.erase(key);
     } else {
-      *nextWaitMs = Pace().WaitMs(Fail(userFailures, key));
+      const int failures = Fail(userFailures, key);
+      *nextWaitMs = Pace().WaitMs(failures);
       Fail(clientFailures, client);
     }
+    turns.Checked(key, Now(), Pace());
+    if (*nextWaitMs > 0)
+      *nextWaitMs = std::max(*nextWaitMs, turns.NextWaitMs(key, Now(), FailuresOf(userFailures, key), Pace()));
     return user;
   }
 
@@ -302,11 +314,11 @@ struct LoginServer::Impl {
     }
     std::string page = path.substr(9);
     auto form = DecodeForm(req.body);
-    if (page == "login") return Login(form, req.peer);
+    if (page == "login") return Login(form, req.peer, req.id);
     const std::string* key = req.Header("X-Vorn-Session");
     if (page == "notify") return Notices(key ? *key : std::string(), form, req);
     // A user whose password expired has no session: proving the old password is enough.
-    if (page == "passwd" && !key) return ChangePassword(form["user"], form, false, req.peer);
+    if (page == "passwd" && !key) return ChangePassword(form["user"], form, false, req.peer, req.id);
     std::unique_lock<std::mutex> lock(mu);
     auto it = key ? sessions.find(*key) : sessions.end();
     if (it == sessions.end()) return Forbidden();
@@ -340,7 +352,7 @@ struct LoginServer::Impl {
     if (page == "passwd") {
       std::string user = it->second.user;
       lock.unlock();
-      return ChangePassword(user, form, true, req.peer);
+      return ChangePassword(user, form, true, req.peer, req.id);
     }
     if (page == "update") {
       pugi::xml_document doc;
@@ -367,13 +379,13 @@ struct LoginServer::Impl {
   // Codes: 0 changed, 1 unknown user or wrong old password, 2 locked account, 6 new password
   // refused. The expired mark goes only once the new hash is stored.
   HttpResponse ChangePassword(const std::string& name, std::map<std::string, std::string>& form, bool inSession,
-                              const std::string& client) {
+                              const std::string& client, unsigned long long attempt) {
     const std::string shown = name.size() <= 64 ? name : name.substr(0, 64);
     LoginFault f;
     {
       std::unique_lock<std::mutex> lock(mu);
       f = fault;
-      if (!WaitTurn(lock, client, shown)) return CodeAnswer(5);
+      if (std::optional<HttpResponse> notNow = TakeTurn(lock, client, shown, attempt)) return *notNow;
     }
     bool passwordOk = false;
     int nextWait = 0;
@@ -486,12 +498,12 @@ struct LoginServer::Impl {
     return r;
   }
 
-  HttpResponse Login(std::map<std::string, std::string>& form, const std::string& client) {
+  HttpResponse Login(std::map<std::string, std::string>& form, const std::string& client, unsigned long long attempt) {
     const std::string& name = form["user"];
     const std::string shown = name.size() <= 64 ? name : name.substr(0, 64);
     {
       std::unique_lock<std::mutex> lock(mu);
-      if (!WaitTurn(lock, client, shown)) return CodeAnswer(5);
+      if (std::optional<HttpResponse> notNow = TakeTurn(lock, client, shown, attempt)) return *notNow;
     }
     bool passwordOk = false;
     int nextWait = 0;
@@ -724,6 +736,11 @@ bool LoginServer::Start(int port) {
   limits.name = "login";
   limits.maxBody = 64 * 1024;
   limits.maxConnections = 256;
+  // A parked password whose client left gives its turn up.
+  impl_->http.SetParkedGoneListener([impl = impl_.get()](unsigned long long id) {
+    std::lock_guard<std::mutex> lock(impl->mu);
+    impl->turns.Cancel(id);
+  });
   // A held poll whose client hung up ends (its wait looks at the request's Gone).
   impl_->http.SetHangUpListener([impl = impl_.get()] {
     std::lock_guard<std::mutex> lock(impl->mu);
@@ -879,6 +896,8 @@ int LoginServer::Sessions(const std::string& user) const {
   for (const auto& [k, s] : impl_->sessions) n += s.user == user;
   return n;
 }
+
+int LoginServer::Connections() const { return impl_->http.Accepted(); }
 
 int LoginServer::Logins() const {
   std::lock_guard<std::mutex> lock(impl_->mu);

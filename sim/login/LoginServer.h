@@ -5,8 +5,9 @@
 //                     quote hosts, user configuration, a fresh session key and a fresh push key,
 //                     HalpKey, whose predecessor stops working), or Code=N:
 //                     1 unknown user or wrong password, 2 locked account, 4 expired password,
-//                     10 a wrong password of a name whose attempts now wait (Msg "too many
-//                     attempts, try again in N s": what the next attempt waits),
+//                     10 a wrong password of a name whose attempts now wait, or an attempt
+//                     whose turn is too far off, unchecked (Msg "too many attempts, try again
+//                     in N s": what the next attempt waits),
 //                     17 this version of the program is no longer served (Msg: the server's
 //                     message; while SetForcedUpgrade holds one).
 //   <prefix>/logout   ends the session named by the X-Vorn-Session header.
@@ -30,15 +31,19 @@
 // report ticket; no message channels).
 // The prefix is "/vornsvr". Passwords and session keys never appear in the log or in URLs; the
 // store keeps salted hashes only. Every text of an answer goes through the XML writer.
-// Guessing is slowed, never turned into a lock-out (see GuessPace): after maxUserFailures wrong
-// passwords of one name, each further attempt for that name (logins and password changes) waits
-// before it is checked, firstGuessWaitMs doubling with every further failure up to
-// maxGuessWaitMs, and the right password is let in after its wait; a name's failures are
-// forgotten once none came for failureWindowSeconds. A client address cannot tell users apart
-// (every local client is 127.0.0.1), so after maxClientFailures wrong passwords from one address
-// its attempts are only slowed (clientSlowMs each, still checked). Passwords are hashed outside
-// the server's lock, and a name the store does not know costs the same hashing work as a known
-// one.
+// Guessing is slowed, never turned into a lock-out (see GuessPace): the attempts for one name
+// (logins and password changes) are checked one after another, and after maxUserFailures wrong
+// passwords of the name each check comes no earlier than the one before it plus a wait,
+// firstGuessWaitMs doubling with every further failure up to maxGuessWaitMs, however many
+// connections ask; the right password is let in at its turn. An attempt waiting for its turn is
+// parked by the listener (it holds no thread, and gives its slot up before a client that is
+// being served does); one whose turn lies further than two of the longest waits is answered at
+// once, unchecked, with code 10 and the seconds to its turn. A name's failures are forgotten once
+// none came for failureWindowSeconds. A client address cannot tell users apart (every local
+// client is 127.0.0.1), so after maxClientFailures wrong passwords from one address its attempts
+// are only slowed (each waits clientSlowMs before its turn, and is still checked). Passwords are
+// hashed outside the server's lock, and a name the store does not know costs the same hashing
+// work as a known one.
 // A session ended by the server (a later login, a forced logout) is freed at once; only the
 // notice telling its client why is kept until that client polls.
 #pragma once
@@ -101,8 +106,9 @@ struct LoginServerConfig {
   int firstGuessWaitMs = 250; // the wait once a name has maxUserFailures, and its cap
   int maxGuessWaitMs = 4000;
   int failureWindowSeconds = 60;
-  // The server's monotonic clock in ms for the failure windows, and how an attempt waits out its
-  // pause (false: the server stops meanwhile). Empty: the steady clock, and a wait Stop cuts short.
+  // The server's monotonic clock in ms for the failure windows and the names' turns. Tests: an
+  // attempt waits for its turn on `wait` (false: the server stops meanwhile) rather than parked
+  // by the listener, and such a waiter moves the clock on. Empty: the steady clock, and parking.
   std::function<long long()> clockMs;
   std::function<bool(int ms)> wait;
   // Run on the store once it is open and seeded, before the server listens (a peer completing
@@ -167,6 +173,7 @@ class LoginServer {
 
   int Sessions(const std::string& user) const;  // live sessions of a user
   int Logins() const;                           // successful logins since Start
+  int Connections() const;                      // connections accepted since Start
   // The server's log lines (never a password or a session key).
   std::vector<std::string> Log() const;
 

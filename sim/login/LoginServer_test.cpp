@@ -1,7 +1,11 @@
 #include "sim/login/LoginServer.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -113,20 +117,21 @@ LoginServerConfig QuickConfig() {
 // enough, each attempt for it waits first (longer with each further failure) and is then
 // checked, so the right password still logs in; a wrong one says what the next attempt waits.
 // Logins and the password change without a session count alike. The client address cannot tell
-// users apart, so its failures only slow its attempts. The waits go through the server's waiter
-// and its clock, so nothing here sleeps.
+// users apart, so its failures only slow its attempts. The waits go through the server's waiter,
+// which moves its clock on, so nothing here sleeps.
 TEST(LoginServer, GuessingIsSlowedByNameAndTheRightPasswordStillLogsIn) {
   LoginServerConfig config = QuickConfig();
   config.maxUserFailures = 3;
   config.maxClientFailures = 7;
   config.clientSlowMs = 1;
-  long long now = 1000000;
+  std::atomic<long long> now{1000000};
   std::mutex waitsLock;
   std::vector<int> waits;
-  config.clockMs = [&] { return now; };
+  config.clockMs = [&] { return now.load(); };
   config.wait = [&](int ms) {
     std::lock_guard<std::mutex> g(waitsLock);
     waits.push_back(ms);
+    now += ms;
     return true;
   };
   LoginServer server(config);
@@ -180,12 +185,13 @@ TEST(LoginServer, GuessingIsSlowedByNameAndTheRightPasswordStillLogsIn) {
 
 // Another local client guessing made-up names and the demo user's own (every local client is
 // 127.0.0.1) never keeps the demo user out: the demo user's right password logs in while the
-// guessing goes on. (The waits pass at once here.)
+// guessing goes on. (The waits are short here.)
 TEST(LoginServer, TheDemoUserLogsInWhileAnotherClientGuesses) {
   LoginServerConfig config = QuickConfig();
   config.maxClientFailures = 5;
   config.clientSlowMs = 5;
-  config.wait = [](int) { return true; };
+  config.firstGuessWaitMs = 10;
+  config.maxGuessWaitMs = 40;
   LoginServer server(config);
   ASSERT_TRUE(server.Start());
   std::atomic<bool> stop{false};
@@ -218,6 +224,87 @@ TEST(LoginServer, TheDemoUserLogsInWhileAnotherClientGuesses) {
   guesser.join();
   EXPECT_TRUE(slowed("attempt slowed demo"));
   EXPECT_EQ(server.Logins(), 3);
+  server.Stop();
+}
+
+// However many clients guess one name at once, its passwords are checked one after another at the
+// pace: from the first check on, no more than one per wait (short here) in any stretch of time;
+// the guesses beyond wait for their turns or are told at once when to try again, unchecked.
+TEST(LoginServer, ParallelGuessesOfOneNameAreCheckedAtThePace) {
+  LoginServerConfig config = QuickConfig();
+  config.maxUserFailures = 1;
+  config.firstGuessWaitMs = config.maxGuessWaitMs = 50;
+  config.maxClientFailures = 1 << 30;  // the address's slowdown is not what is counted here
+  LoginServer server(config);
+  ASSERT_TRUE(server.Start());
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> guessers;
+  for (int i = 0; i < 16; ++i)
+    guessers.emplace_back([&, i] {
+      for (int n = 0; std::chrono::steady_clock::now() - start < std::chrono::milliseconds(600); ++n) {
+        const std::string answer = Post(server, "login", "user=demo&pwd=guess" + std::to_string(i * 1000 + n));
+        EXPECT_EQ(answer.rfind("200 <Result><Data Code=\"10\" Msg=\"too many attempts, try again in ", 0), 0u) << answer;
+      }
+    });
+  for (std::thread& t : guessers) t.join();
+  const long long elapsedMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  const std::vector<std::string> log = server.Log();
+  const long long checks = std::count(log.begin(), log.end(), "login refused (user or password) demo");
+  EXPECT_LE(checks, 2 + elapsedMs / config.maxGuessWaitMs) << "in " << elapsedMs << " ms";
+  server.Stop();
+}
+
+// While a hundred and twenty-eight guesses of other names wait for their turns, each connected
+// and waiting for its answer, the demo user logs in at once: the waits hold no answering thread
+// (there are sixty-four), so the demo user's login does not queue behind them and is answered
+// before they are.
+TEST(LoginServer, TheDemoUserLogsInAtOnceWhileGuessesOfOtherNamesWait) {
+  constexpr int kGuessers = 128;
+  LoginServerConfig config = QuickConfig();
+  config.maxUserFailures = 1;
+  config.firstGuessWaitMs = config.maxGuessWaitMs = 2000;
+  config.maxClientFailures = 1 << 30;  // the address's slowdown is not what is looked at here
+  LoginServer server(config);
+  ASSERT_TRUE(server.Start());
+  auto form = [](int i) { return "user=guess-" + std::to_string(i) + "&pwd=wrong"; };
+  // Each name's first failure: its next attempt waits.
+  for (int i = 0; i < kGuessers; ++i) ASSERT_NE(Post(server, "login", form(i)).find("Code=\"10\""), std::string::npos) << i;
+  const int before = server.Connections();
+  std::vector<int> guessers;
+  for (int i = 0; i < kGuessers; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(server.Port()));
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const std::string guess = "POST /vornsvr/login HTTP/1.1\r\nHost: a\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                              "Content-Length: " + std::to_string(form(i).size()) + "\r\n\r\n" + form(i);
+    send(fd, guess.data(), guess.size(), MSG_NOSIGNAL);
+    guessers.push_back(fd);
+  }
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       std::chrono::steady_clock::now() < end && server.Connections() < before + kGuessers;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Every guess has reached its wait (as the log says) before the demo user asks.
+  auto paused = [&] {
+    const std::vector<std::string> log = server.Log();
+    return std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("attempt paused guess-", 0) == 0; });
+  };
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       std::chrono::steady_clock::now() < end && paused() < kGuessers;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GE(paused(), kGuessers);
+  const std::string answer = Login(server);
+  EXPECT_NE(answer.find("<Data Code=\"0\""), std::string::npos) << answer;
+  int answered = 0;
+  for (int fd : guessers) {
+    char byte;
+    answered += recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK) > 0 ? 1 : 0;
+  }
+  EXPECT_LT(answered, kGuessers / 4) << "the demo user's login waited behind the guesses";
+  for (int fd : guessers) close(fd);
   server.Stop();
 }
 
