@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -203,6 +205,7 @@ Arrays ArraysOf(const CTABarSeries& bars) {
   return a;
 }
 
+#if GOX_HAVE_BASELINES
 // Whether `got[j]` (bar j + begin) equals line `line` of our rows from bar `from` on, each value
 // within 1e-12 of the largest the line holds over those bars (a difference of two averages,
 // MACD's, is small beside the prices it is made of); the first bar that differs in `why`.
@@ -220,6 +223,7 @@ bool SameValues(const CTAOutputTable& ours, unsigned line, const double* got, in
   }
   return true;
 }
+#endif
 
 // One peer's computation of a kind: `run` fills its output arrays (element j of each is bar
 // j + begin, which it gives back); the arrays' lines of ours in `lines`; the values agree from
@@ -516,8 +520,10 @@ std::vector<LoopKind> LoopKinds() {
        [](const Arrays& x, double* const* out) {
          const int p = 9, n = x.n;
          const double *h = x.h.data(), *l = x.l.data(), *c = x.c.data();
-         const double keep = 2.0 / 3.0, take = 1.0 / 3.0;
-         double k = 50, d = 50;
+         // K = (2K' + RSV) / 3 and D = (K + 2D') / 3 (a third rounded), 2K and 2D carried: a
+         // sum times two thirds is exactly twice the sum times a third.
+         const double third = 1.0 / 3.0, twoThirds = 2 * third;
+         double k2 = 100, d2 = 100;
          for (int a = 0; a < p - 2 && a < n; ++a) out[0][a] = out[1][a] = TA_NO_VALUE;
          for (int a = 0; a < n; ++a) {
            double rsv = 50;
@@ -529,9 +535,13 @@ std::vector<LoopKind> LoopKinds() {
              }
              if (hi != lo) rsv = (c[a] - lo) / (hi - lo) * 100;
            }
-           if (a < p - 1) k = d = 50;
-           k = keep * k + take * rsv;
-           d = keep * d + take * k;
+           if (a < p - 1) k2 = d2 = 100;
+           const double sk = k2 + rsv;
+           const double k = sk * third;
+           k2 = sk * twoThirds;
+           const double sd = k + d2;
+           const double d = sd * third;
+           d2 = sd * twoThirds;
            if (a >= p - 2) {
              out[0][a] = k;
              out[1][a] = d;
@@ -599,11 +609,24 @@ std::vector<LoopKind> LoopKinds() {
   };
 }
 
+// Whether `got[i]` equals line `line` of our rows on every bar, bit for bit; the first bar that
+// differs in `why`.
+bool SameBits(const CTAOutputTable& ours, unsigned line, const double* got, int n, std::string* why) {
+  for (int i = 0; i < n; ++i) {
+    const double a = ours.ValueAt(i, line), b = got[i];
+    if (std::memcmp(&a, &b, sizeof a) == 0) continue;
+    char text[160];
+    std::snprintf(text, sizeof text, "bar %d line %u: ours %.17g, the loop's %.17g", i, line, a, b);
+    *why = text;
+    return false;
+  }
+  return true;
+}
+
 // One kind over 1,000,000 bars: the chart's full pass (rows prepared and computed) and the plain
 // loop that computes its values, interleaved in one loop, the loop's values first checked against
-// ours (every bar of every line it holds, to 1e-12 of the line's largest value; a loop that
-// differs fails the benchmark). Counters `ours_ms`, `loop_ms` and `loop_share` (the loop's time
-// over ours; goal 0.9).
+// ours (every bar of every line it holds, bit for bit; a loop that differs fails the benchmark).
+// Counters `ours_ms`, `loop_ms` and `loop_share` (the loop's time over ours; goal 0.9).
 void BM_AgainstPlainLoop(benchmark::State& state, size_t kind) {
   using Clock = std::chrono::steady_clock;
   const int n = 1000000;
@@ -618,7 +641,7 @@ void BM_AgainstPlainLoop(benchmark::State& state, size_t kind) {
   k.loop(a, outp);
   for (size_t j = 0; j < k.lines.size(); ++j) {
     std::string why;
-    if (!SameValues(out, k.lines[j], outp[j], 0, 0, n, &why)) {
+    if (!SameBits(out, k.lines[j], outp[j], n, &why)) {
       state.SkipWithError(("the loop's values differ from ours: " + why).c_str());
       return;
     }

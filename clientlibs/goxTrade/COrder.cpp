@@ -1,6 +1,8 @@
 #include "clientlibs/goxTrade/COrder.h"
 
+#include <climits>
 #include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -121,6 +123,64 @@ CString COrderUtil::ConvertNumber(const CString& text, int decimals) {
   return out.c_str();
 }
 
+namespace {
+
+std::time_t LocalClock(int y, int m, int d, int hh, int mi, int ss) {
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = m - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = hh;
+  tm.tm_min = mi;
+  tm.tm_sec = ss;
+  tm.tm_isdst = -1;
+  return std::mktime(&tm);
+}
+
+long OffsetAt(std::time_t t) {
+  std::tm tm{};
+  if (!localtime_r(&t, &tm)) return LONG_MIN;
+  return tm.tm_gmtoff;
+}
+
+// A local day's midnight on the UTC clock, and whether the day keeps one offset from it
+// throughout (no change of daylight saving or of the zone's rules that day, no leap second).
+// mktime looks at the zone's file again on every call (a stat of /etc/localtime), and the order
+// views convert every row's times each time they read a row: each thread keeps the last days it
+// converted. The zone names, offset and flag that tzset() leaves are part of the key, so a change
+// of zone shows from the next call on.
+struct LocalDay {
+  int date = 0;
+  std::time_t midnight = 0;
+  bool even = false;
+  const char* names[2] = {nullptr, nullptr};
+  long zone = 0;
+  int daylight = 0;
+};
+
+const LocalDay& DayOf(int date, int y, int m, int d) {
+  thread_local LocalDay kept[4];
+  thread_local unsigned next = 0;
+  for (const LocalDay& k : kept)
+    if (k.date == date && k.names[0] == tzname[0] && k.names[1] == tzname[1] && k.zone == timezone &&
+        k.daylight == daylight)
+      return k;
+  LocalDay& k = kept[next++ % 4];
+  k.date = date;
+  k.midnight = LocalClock(y, m, d, 0, 0, 0);
+  const std::time_t after = LocalClock(y, m, d + 1, 0, 0, 0);  // mktime carries day 32 into the next month
+  k.even = k.midnight != -1 && after != -1 && after - k.midnight == 86400 &&
+           OffsetAt(k.midnight) == OffsetAt(after - 1);
+  // Read after mktime, which sets the zone up.
+  k.names[0] = tzname[0];
+  k.names[1] = tzname[1];
+  k.zone = timezone;
+  k.daylight = daylight;
+  return k;
+}
+
+}  // namespace
+
 std::time_t COrderUtil::ConvertTime(int date, int time) {
   if (time > 235959) time /= 1000;
   int y = date / 10000, m = date / 100 % 100, d = date % 100;
@@ -130,15 +190,10 @@ std::time_t COrderUtil::ConvertTime(int date, int time) {
   static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   if (d > days[m - 1] || (m == 2 && d == 29 && !leap)) return 0;
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = m - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = hh;
-  tm.tm_min = mi;
-  tm.tm_sec = ss;
-  tm.tm_isdst = -1;
-  std::time_t t = std::mktime(&tm);
+  const LocalDay& day = DayOf(date, y, m, d);
+  // On a day of one offset a clock time is its seconds after midnight; a day whose offset
+  // changes leaves the gap or the repeated hour to mktime.
+  const std::time_t t = day.even ? day.midnight + hh * 3600 + mi * 60 + ss : LocalClock(y, m, d, hh, mi, ss);
   return t < 0 ? 0 : t;
 }
 

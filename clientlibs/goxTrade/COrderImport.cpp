@@ -11,8 +11,13 @@
 
 namespace {
 
-int Int(const YorvP_RECORD& r, int n) { return std::atoi(r.Field(n).GetString()); }
-double Num(const YorvP_RECORD& r, int n) { return std::atof(r.Field(n).GetString()); }
+// A field's text read in place: the views import a row each time they read it, and a copy of
+// the field for each number read costs more than the number.
+const char* TextAt(const YorvP_RECORD& r, int n) {
+  return n >= 0 && n < static_cast<int>(r.fields.size()) ? r.fields[static_cast<size_t>(n)].GetString() : "";
+}
+int Int(const YorvP_RECORD& r, int n) { return std::atoi(TextAt(r, n)); }
+double Num(const YorvP_RECORD& r, int n) { return std::atof(TextAt(r, n)); }
 
 // The service's side numbers: 1 buy, 2 sell, 3/4 margin, 5/6 short (odd buys); 0 for none.
 int Side(int number) {

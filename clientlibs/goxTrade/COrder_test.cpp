@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -115,6 +118,65 @@ TEST(GoxTrade, ADaysOrdersPriceTypeIsReadFromItsLetterOrNumber) {
     ASSERT_TRUE(o.ImportHKQueryResData(&foreign));
     EXPECT_EQ(o.PT, c.pt) << "foreign " << c.text;
   }
+}
+
+// A row's date and clock to the machine's clock, in zones whose offset changes (at 2:00, at
+// midnight, by half an hour) and in one where it never does, the zone changed between days of the
+// same dates: every clock time of a changing day and of the days around it reads back as the same
+// local time.
+TEST(GoxTrade, RowTimesFollowTheZoneOnDaysItsOffsetChanges) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  const struct {
+    const char* tz;
+    std::vector<int> dates;  // the days the offset changes in 2026, and their neighbours
+  } zones[] = {
+      {"EST5EDT,M3.2.0,M11.1.0", {20260307, 20260308, 20260309, 20261031, 20261101, 20261102}},
+      {"<-03>3<-02>,M10.3.0/0,M2.3.0/0", {20260214, 20260215, 20260216, 20261017, 20261018, 20261019}},
+      {"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", {20260404, 20260405, 20260406, 20261003, 20261004, 20261005}},
+      {"CST-8", {20260308, 20261101}},
+      {"EST5EDT,M3.2.0,M11.1.0", {20260308, 20261101}},  // the same days again after another zone
+  };
+  for (const auto& z : zones) {
+    setenv("TZ", z.tz, 1);
+    tzset();
+    for (int date : z.dates) {
+      int mismatches = 0;
+      for (int s = 0; s < 86400; s += 13) {
+        const int clock = s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60;
+        const std::time_t got = COrderUtil::ConvertTime(date, clock);
+        std::tm want{};
+        want.tm_year = date / 10000 - 1900;
+        want.tm_mon = date / 100 % 100 - 1;
+        want.tm_mday = date % 100;
+        want.tm_hour = clock / 10000;
+        want.tm_min = clock / 100 % 100;
+        want.tm_sec = clock % 100;
+        want.tm_isdst = -1;
+        std::tm asked = want;
+        const std::time_t reference = std::mktime(&want);
+        // A clock time the change skips has no reading of its own.
+        if (want.tm_hour != asked.tm_hour || want.tm_min != asked.tm_min || want.tm_mday != asked.tm_mday) continue;
+        std::tm back{};
+        ASSERT_TRUE(localtime_r(&got, &back));
+        const bool same = back.tm_mday == asked.tm_mday && back.tm_hour == asked.tm_hour &&
+                          back.tm_min == asked.tm_min && back.tm_sec == asked.tm_sec;
+        // The hour a change repeats has two readings (mktime's pick hangs on its last call), any
+        // other time one.
+        if (!same || (got != reference && std::abs(got - reference) > 3600)) ++mismatches;
+      }
+      EXPECT_EQ(mismatches, 0) << z.tz << " " << date;
+    }
+  }
+  EXPECT_EQ(COrderUtil::ConvertTime(20260308, 120000) - COrderUtil::ConvertTime(20260308, 10000), 10 * 3600)
+      << "11 clock hours of a day that lost one";
+  EXPECT_EQ(COrderUtil::ConvertTime(20261101, 120000) - COrderUtil::ConvertTime(20261101, 0), 13 * 3600)
+      << "12 clock hours of a day that repeated one";
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 }  // namespace

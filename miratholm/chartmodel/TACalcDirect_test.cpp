@@ -141,8 +141,8 @@ Lines DirectKD(int n) {
       if (h != l) rsv = (b.close[a] - l) / (h - l) * 100;
     }
     if (a < n - 1 || a == 0) k = d = 50;
-    k = 2.0 / 3 * k + 1.0 / 3 * rsv;
-    d = 2.0 / 3 * d + 1.0 / 3 * k;
+    k = (2 * k + rsv) * 0.3333333333333333;
+    d = (k + 2 * d) * 0.3333333333333333;
     if (a >= n - 2) {
       r[0][a] = k;
       r[1][a] = d;
@@ -320,5 +320,121 @@ TEST(TACalcDirect, SharedKindsEqualTheirFormulasBitForBit) {
     ASSERT_TRUE(TAPrepareOutputRows(bars, out, kBars / 2, kBars));
     ASSERT_TRUE(c.calc(bars, out, kBars / 2, kBars));
     EXPECT_EQ(Mismatches(out, want, &first), 0) << "from the middle: " << first;
+  }
+}
+
+// RSI, KD and its raw-value and J forms and MACD over 600 bars against their documented
+// arithmetic, step by step (a smoothing divides by its period, K is (2K' + RSV) times the
+// rounded third): the stochastic lines equal it bit for bit. RSI and MACD step their averages by
+// two weights made once (a multiply and an add a bar, no divide on the chain: see TASmoothing),
+// so they round differently in the last bits, never by more than 1e-10 of a line's largest value.
+TEST(TACalcDirect, LinesFollowTheDocumentedArithmetic) {
+  const int bars = 600;
+  const Bars& b = Series();
+  CTABarSeries series;
+  for (int i = 0; i < bars; ++i) series.Add(*Series().series.GetAt(i));
+  const double third = 0.3333333333333333;
+  struct Kind {
+    const char* name;
+    Calc calc;
+    Lines want;
+    bool exact;
+  };
+  std::vector<Kind> kinds;
+  {
+    const int n[2] = {6, 12};
+    Lines r(7, std::vector<double>(bars, M));
+    double u[2], d[2];
+    for (int k = 0; k < 2; ++k) u[k] = d[k] = 0.0025 * b.close[n[k] - 1];
+    for (int i = 0; i < bars; ++i) {
+      const int m = i == 0 ? 0 : b.close[i] - b.close[i - 1];
+      const double rise = m >= 1 ? m : 0, fall = m <= -1 ? -m : 0;
+      for (int k = 0; k < 2; ++k) {
+        if (i > 0) {
+          u[k] = u[k] + (rise - u[k]) / n[k];
+          d[k] = d[k] + (fall - d[k]) / n[k];
+        }
+        if (i >= n[k]) r[k][i] = u[k] + d[k] == 0 ? 0.0 : u[k] / (u[k] + d[k]) * 100;
+        r[3 + k][i] = u[k];
+        r[5 + k][i] = d[k];
+      }
+    }
+    kinds.push_back({"RSI6/12", [](auto& s, auto& o, int, int) { return TACalcRSI(s, o, {6, 12}); }, r, false});
+  }
+  for (int form : {0, 1, 2, 3}) {  // KD, J of mode 1 and 2, the raw value and its K
+    const int n = 9;
+    Lines r(3, std::vector<double>(bars, M));
+    double k = 50, d = 50;
+    for (int a = 0; a < bars; ++a) {
+      double rsv = 50;
+      if (a >= n - 1) {
+        const double h = *std::max_element(b.high.begin() + (a - n + 1), b.high.begin() + a + 1);
+        const double l = *std::min_element(b.low.begin() + (a - n + 1), b.low.begin() + a + 1);
+        if (h != l) rsv = (b.close[a] - l) / (h - l) * 100;
+      }
+      if (a < n - 1) k = d = 50;
+      k = (2 * k + rsv) * third;
+      d = (k + 2 * d) * third;
+      if (a < n - 2) continue;
+      r[0][a] = form == 3 ? rsv : k;
+      r[1][a] = form == 3 ? k : d;
+      if (form == 1) r[2][a] = 3 * k - 2 * d;
+      if (form == 2) r[2][a] = 3 * d - 2 * k;
+    }
+    if (form == 0) kinds.push_back({"KD9", [](auto& s, auto& o, int f, int t) { return TACalcKD(s, o, {9}, 0, f, t); }, r, true});
+    if (form == 1)
+      kinds.push_back({"KDJ9/1", [](auto& s, auto& o, int f, int t) { return TACalcStochasticJ(s, o, {9, 1}, 0, f, t); }, r, true});
+    if (form == 2)
+      kinds.push_back({"KDJ9/2", [](auto& s, auto& o, int f, int t) { return TACalcStochasticJ(s, o, {9, 2}, 0, f, t); }, r, true});
+    if (form == 3)
+      kinds.push_back({"RSVK9", [](auto& s, auto& o, int f, int t) { return TACalcRSVK(s, o, {9}, 0, f, t); }, r, true});
+  }
+  {
+    const int p[3] = {12, 26, 9};
+    Lines r(6, std::vector<double>(bars, M));
+    double f = 0, s = 0, g = 0;
+    for (int a = 0; a < bars; ++a) {
+      const double x = (b.low[a] + 2.0 * b.close[a] + b.high[a]) * 0.25;
+      double dif = 0;
+      if (a == 0) {
+        f = s = x;
+      } else {
+        f = f + 2 * (x - f) / (p[0] + 1);
+        s = s + 2 * (x - s) / (p[1] + 1);
+        dif = f - s;
+        g = g + 2 * (dif - g) / (p[2] + 1);
+      }
+      if (a >= std::max(p[0], p[1])) {
+        r[0][a] = dif;
+        r[1][a] = g;
+        r[2][a] = dif - g;
+      }
+      r[3][a] = f;
+      r[4][a] = s;
+      r[5][a] = g;
+    }
+    kinds.push_back({"MACD", [](auto& s, auto& o, int f, int t) { return TACalcMACD(s, o, {12, 26, 9}, 0, f, t); }, r, false});
+  }
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    CTAOutputTable out;
+    ASSERT_TRUE(TAPrepareOutputRows(series, out, 0, bars));
+    ASSERT_TRUE(k.calc(series, out, 0, bars));
+    for (size_t line = 0; line < k.want.size(); ++line) {
+      double scale = 0;
+      for (double v : k.want[line])
+        if (TAHasValue(v)) scale = std::max(scale, std::fabs(v));
+      int differ = 0, beyond = 0;
+      for (int i = 0; i < bars; ++i) {
+        const double got = out.GetAt(i)->GetValue(static_cast<unsigned>(line)), want = k.want[line][static_cast<size_t>(i)];
+        if (got == want) continue;
+        ++differ;
+        if (!TAHasValue(got) || !TAHasValue(want) || std::fabs(got - want) > 1e-10 * scale) ++beyond;
+      }
+      if (k.exact) {
+        EXPECT_EQ(differ, 0) << "line " << line;
+      }
+      EXPECT_EQ(beyond, 0) << "line " << line;
+    }
   }
 }

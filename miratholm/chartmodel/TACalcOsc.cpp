@@ -342,6 +342,15 @@ inline void ToDoubles(const int* __restrict src, double* __restrict dst, int cou
   for (; x < count; ++x) dst[x] = static_cast<double>(src[x]);
 }
 
+// K's and D's step: twice what the line had and the new value, times a third (0.3333333333333333,
+// 1/3 rounded): K = (2K' + RSV) / 3, D = (K + 2D') / 3, in that order.
+constexpr double kThird = 1.0 / 3.0;
+// Two thirds, exactly twice kThird: a sum times it is exactly twice the sum times a third (a
+// product scaled by two rounds as the product), so a chain may carry 2K and 2D, an add and a
+// multiply a bar, and still give K and D as the step does.
+constexpr double kTwoThirds = 2 * kThird;
+inline double KdStep(double prev, double value) { return (2 * prev + value) * kThird; }
+
 // Room for KdSteps: six arrays of a stretch of bars and the window before them, small enough that
 // all six stay in the first-level cache.
 struct KdScratch {
@@ -358,7 +367,7 @@ struct KdScratch {
 // bar b (see CalcStochastic).
 template <bool withJ>
 void KdStretch(const int* __restrict high, const int* __restrict low, const int* __restrict close, int a, int stop,
-               int n, int jForm, const TASmoothing third, double& kOut, double& dOut, double* __restrict ks,
+               int n, int jForm, double& kOut, double& dOut, double* __restrict ks,
                double* __restrict ds, double* __restrict js, KdScratch& scratch, const double* const* ahead) {
   const int base = a - n + 1, len = stop - base, m = stop - a;
   double* hi = scratch.Array(0);
@@ -396,32 +405,35 @@ void KdStretch(const int* __restrict high, const int* __restrict low, const int*
     const double wl = l[i + late] < l[i] ? l[i + late] : l[i];
     rsv[i] = wh != wl ? (closes[i] - wl) / (wh - wl) * 100 : 50;
   }
-  double k0 = kOut, d0 = dOut;
+  // The chain carries 2K and 2D (see kTwoThirds): KdStep's values with its doubling off the chain.
+  double k2 = 2 * kOut, d2 = 2 * dOut, k = kOut, d = dOut;
   const double *aheadK = ahead[0] + a, *aheadD = ahead[1] + a;
   for (int i = 0; i < m; ++i) {
     if ((i & 7) == 0) {
       __builtin_prefetch(aheadK + i, 1);
       __builtin_prefetch(aheadD + i, 1);
     }
-    const double k = third.Step(k0, rsv[i]);
-    const double d = third.Step(d0, k);
+    const double sk = k2 + rsv[i];
+    k = sk * kThird;
+    k2 = sk * kTwoThirds;
+    const double sd = k + d2;
+    d = sd * kThird;
+    d2 = sd * kTwoThirds;
     ks[a + i] = k;
     ds[a + i] = d;
     if constexpr (withJ) js[a + i] = jForm == 1 ? 3 * k - 2 * d : jForm == 2 ? 3 * d - 2 * k : M;
-    k0 = k;
-    d0 = d;
   }
-  kOut = k0;
-  dOut = d0;
+  kOut = k;
+  dOut = d;
 }
 
 // KdStretch over bars [a, stop), a stretch of at most kStretch bars at a time.
 template <bool withJ>
 [[gnu::noinline]] void KdSteps(const int* high, const int* low, const int* close, int a, int stop, int n, int jForm,
-                               const TASmoothing third, double& kOut, double& dOut, double* ks, double* ds,
+                               double& kOut, double& dOut, double* ks, double* ds,
                                double* js, KdScratch& scratch, const double* const* ahead) {
   for (int b = a; b < stop; b += KdScratch::kStretch)
-    KdStretch<withJ>(high, low, close, b, std::min(stop, b + KdScratch::kStretch), n, jForm, third, kOut, dOut, ks,
+    KdStretch<withJ>(high, low, close, b, std::min(stop, b + KdScratch::kStretch), n, jForm, kOut, dOut, ks,
                      ds, js, scratch, ahead);
 }
 
@@ -434,8 +446,6 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
   const int start = Start(from);
   if (start >= end) return TRUE;
   const TABarColumns c = bars.Columns();
-  // K and D each keep two thirds of what they had and take a third of the new value.
-  const TASmoothing third{2.0 / 3.0, 1.0 / 3.0};
   // Short windows by blocks, a run at a time; longer ones by the queue, a bar at a time.
   const bool blocks = n <= WindowExtremes::kMaxN;
   WindowExtremes extremes(n);
@@ -461,10 +471,10 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
       const double* ahead[2] = {out.StoresAhead(r, first, stop, goesOn, 0, 64),
                                 out.StoresAhead(r, first, stop, goesOn, 1, 64)};
       if (form == Stochastic::J)
-        KdSteps<true>(c.high, c.low, c.close, first, stop, n, jForm, third, k0, d0, r.columns[0] - first,
+        KdSteps<true>(c.high, c.low, c.close, first, stop, n, jForm, k0, d0, r.columns[0] - first,
                       r.columns[1] - first, r.columns[2] - first, scratch, ahead);
       else
-        KdSteps<false>(c.high, c.low, c.close, first, stop, n, jForm, third, k0, d0, r.columns[0] - first,
+        KdSteps<false>(c.high, c.low, c.close, first, stop, n, jForm, k0, d0, r.columns[0] - first,
                        r.columns[1] - first, r.columns[2] - first, scratch, ahead);
       CTAOutputTable::WrittenRows(r, 0, stop - first, 3, form == Stochastic::J ? 7u : 3u);
       carry[0] = k0;
@@ -490,8 +500,8 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
           for (; a < stop && (a < c.dated || c.date[a] > 0); ++a) {
             const double h = extremes.High(a), l = extremes.Low(a);
             const double rsv = h != l ? (close[a] - l) / (h - l) * 100 : 50;
-            const double k = third.Step(k0, rsv);
-            const double d = third.Step(d0, k);
+            const double k = KdStep(k0, rsv);
+            const double d = KdStep(d0, k);
             ks[a] = k;
             ds[a] = d;
             if constexpr (decltype(withJ)::value) js[a] = jForm == 1 ? 3 * k - 2 * d : jForm == 2 ? 3 * d - 2 * k : M;
@@ -523,7 +533,7 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
       double k, d = M, j = M;
       if (form == Stochastic::RSVK) {
         double k0 = early ? 50 : runCarried == a - 1 ? runCarry[1] : Line(out, a - 1, 1);
-        k = third.Step(k0, rsv);
+        k = KdStep(k0, rsv);
         runCarry[0] = rsv;
         runCarry[1] = k;
         runCarried = a;
@@ -537,8 +547,8 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
       const bool held = runCarried == a - 1;
       double k0 = early ? 50 : held ? runCarry[0] : Line(out, a - 1, 0);
       double d0 = early ? 50 : held ? runCarry[1] : Line(out, a - 1, 1);
-      k = third.Step(k0, rsv);
-      d = third.Step(d0, k);
+      k = KdStep(k0, rsv);
+      d = KdStep(d0, k);
       if (form == Stochastic::J) j = jForm == 1 ? 3 * k - 2 * d : jForm == 2 ? 3 * d - 2 * k : M;
       if (a < n - 2) k = d = j = M;
       // Lines K, D and J (the marker before the window nearly fills; J only in its form).

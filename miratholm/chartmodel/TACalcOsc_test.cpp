@@ -104,9 +104,9 @@ TEST(TACalcOsc, StochasticStepsFromTheRowBeforeAcrossBlocksAndGaps) {
       if (!TABarHasDate(s.GetAt(a))) continue;
       const double h = TAHighest(s, a - n + 1, a + 1, 1), l = TALowest(s, a - n + 1, a + 1, 2);
       const double rsv = h != l ? (s.GetAt(a)->close - l) / (h - l) * 100 : 50;
-      // Two thirds of the value before and a third of the new one.
-      const double k = 2.0 / 3 * out.GetAt(a - 1)->GetValue(0) + 1.0 / 3 * rsv;
-      const double d = 2.0 / 3 * out.GetAt(a - 1)->GetValue(1) + 1.0 / 3 * k;
+      // Twice the value before and the new one, times a third.
+      const double k = (2 * out.GetAt(a - 1)->GetValue(0) + rsv) * 0.3333333333333333;
+      const double d = (k + 2 * out.GetAt(a - 1)->GetValue(1)) * 0.3333333333333333;
       ASSERT_EQ(out.GetAt(a)->GetValue(0), k) << "n " << n << " bar " << a;
       ASSERT_EQ(out.GetAt(a)->GetValue(1), d) << "n " << n << " bar " << a;
       ASSERT_EQ(out.GetAt(a)->GetValue(2), 3 * k - 2 * d) << "n " << n << " bar " << a;
