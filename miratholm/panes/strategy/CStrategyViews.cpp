@@ -435,8 +435,6 @@ class CStrategyLookDlg : public CDialog {
  protected:
   static constexpr UINT kTemplate = 413;
   static constexpr int kLookColumns = 8;
-  // The statistics' range of prices, in standard deviations of the underlying at expiry.
-  static constexpr double kLookWidth = 2.0;
   static void RegisterTemplate() {
     static bool done = false;
     if (done) return;
@@ -465,7 +463,7 @@ class CStrategyLookDlg : public CDialog {
     m_list.SubclassDlgItem(kIdList, this);
     m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     // The legs, then the statistics: net premium, expected profit, probability of a profit, the
-    // largest profit and loss within two standard deviations, their ratio, the break-evens.
+    // largest profit and loss, their ratio, the break-evens.
     const char* heads[] = {"組合", "權利金", "期望損益", "獲利機率", "最大獲利", "最大損失", "損益比", "損益兩平"};
     const int widths[] = {200, 64, 64, 64, 64, 64, 64, 110};
     for (int i = 0; i < kLookColumns; ++i) m_list.InsertColumn(i, Text(heads[i]), i ? LVCFMT_RIGHT : LVCFMT_LEFT, widths[i]);
@@ -500,7 +498,7 @@ class CStrategyLookDlg : public CDialog {
       }
       const int row = m_list.InsertItem(static_cast<int>(i), Text(text));
       const std::array<std::string, 7> cells =
-          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today(), kLookWidth), "--");
+          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today()), "--");
       for (int c = 0; c < 7; ++c) m_list.SetItemText(row, c + 1, Text(cells[static_cast<size_t>(c)]));
       if (p.best) best = static_cast<int>(i);
     }
