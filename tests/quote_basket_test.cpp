@@ -97,6 +97,10 @@ TEST_F(QuoteBaskets, AFundsMembersAreItsKeysSeriesAndFollowTheServer) {
     EXPECT_STREQ("--", text.GetString());
     EXPECT_EQ(QUOTE_NOVALUE, key.GetTickFieldString(TS_BASKET, 0, SF_PRICE, text));  // members carry ids only
 
+    // The entry's first read told the windows of the members, as any read of a list does.
+    Pump();
+    EXPECT_EQ(std::vector<std::string>{"0050.TW"}, g_told);
+    g_told.clear();
     // New members while the channel is up: one notice of series 10, read by the key.
     ASSERT_TRUE(server.PutBasket("0050.tw", {"2317.TW", "9999.TW", "2330.tw"}));
     ASSERT_TRUE(PumpUntil([] { return !g_told.empty(); }));

@@ -613,8 +613,6 @@ void CHalpCore::Unref(HalpSymbolData* d) {
 
 void CHalpCore::Refresh(HalpSymbolData* d) {
   if (!m_src || !d || !IsCurrent(d->Symbol())) return;
-  // An entry read for the first time has no reader yet that would need telling.
-  const bool read = d->loaded;
   QuoteSnapshot s;
   if (m_src->GetSnapshot(d->Index(), s)) {
     if (d->loaded && s.tradeDate != d->snap.tradeDate) d->ResetSeries();
@@ -624,20 +622,19 @@ void CHalpCore::Refresh(HalpSymbolData* d) {
     if (changed) d->quoteVersion++;
   }
   FetchTicks(d);
-  // A list read afresh is told of as a push of it is: a window that has read the list already
-  // (a symbol opened before its subscription came back) reads it again.
+  // A list read afresh is told of as a push of it is, on the entry's first read too: a window
+  // may hold the entry from before its lists came (a symbol opened before its subscription came
+  // back, or before its dealers' window opened), and it reads them again.
   const int sym = d->Index();
   bool told = false;
-  if (FetchBasket(d) && read) {
+  if (FetchBasket(d)) {
     m_uiNotices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, sym, 0, {HALP_SERIES_BASKET, 0, 0, 0}});
     told = true;
   }
   if (FetchBrokers(d)) {
     d->queueVersion++;
-    if (read) {
-      m_uiNotices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, sym, 0, {HALP_SERIES_BROKER, 0, 0, 0}});
-      told = true;
-    }
+    m_uiNotices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, sym, 0, {HALP_SERIES_BROKER, 0, 0, 0}});
+    told = true;
   }
   if (told) PostWake();
 }

@@ -254,6 +254,28 @@ TEST_F(HalpProxyTest, OrderQueueChangeNamesBothSeries) {
   CHalpCore::Get().Unref(d);
 }
 
+// A symbol whose dealers quote before anybody subscribes (a bond's window that opened in the
+// session): the entry's first read tells the windows of its list, as a later read does.
+TEST_F(HalpProxyTest, TheFirstReadOfAnEntryTellsOfItsLists) {
+  HalpSInit(w1, 1, "", "", 0);
+  QuoteBrokerQueue q;
+  q.bid.push_back(QuoteBrokerLevel{58400, 3, {1, 2}});
+  q.ask.push_back(QuoteBrokerLevel{58600, 1, {7}});
+  src.Brokers(a, q);
+  Pump();
+  g_got.clear();
+  ASSERT_GT(HalpAddQuote("2330.TW", 1, 1), 0);
+  Pump();
+  std::vector<int> series;
+  for (const Got& g : Of(HALPS_SYMBOLTICKLISTCHANGE))
+    if (std::string(g.rec.Symbol()) == "2330.TW") series.push_back(g.rec.GetInt16(20));
+  EXPECT_EQ(std::vector<int>{HALP_SERIES_BROKER}, series);
+  HalpSymbolData* d = CHalpCore::Get().Acquire(CHalpCore::Get().Find("2330.TW"));
+  ASSERT_NE(nullptr, d);
+  EXPECT_FALSE(d->brokers.empty());
+  CHalpCore::Get().Unref(d);
+}
+
 TEST_F(HalpProxyTest, BackFillReportsProgressInStepsAndCanBeAborted) {
   HalpSInit(w1, 1, "", "", 0);
   std::string list;

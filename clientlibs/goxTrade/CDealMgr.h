@@ -316,8 +316,10 @@ class CDealMgr {
   // and *pKind (may be null) 1; FALSE with text empty and *pKind 0. nOption, nValue play no part.
   BOOL CheckDisposalStock2(const COrder* order, int nOption, CString& text, int* pKind, int nValue);
 
-  // Replaces the search dialog (tests): it gets the owner and the dialog's symbol type and fills
-  // the chosen record; non-zero when the user chose. An empty function restores the dialog.
+  // The search the symbol dialogs run (the program installs its own; tests theirs): it gets the
+  // owner and the dialog's symbol type and fills the chosen record; non-zero when the user
+  // chose. Without one the dialogs search the stock manager's lists, and answer -1 when it has
+  // none.
   using SymbolSearchFn = std::function<int(CWnd* owner, int symbolType, SymbolInfo* pAnswer)>;
   void SetSymbolSearch(SymbolSearchFn fn) { symbolSearch_ = std::move(fn); }
 

@@ -29,6 +29,9 @@
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/global/SysParam.h"
 #include "platform/win32/atomicfile.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
@@ -37,6 +40,23 @@ namespace {
 
 // The trade module that runs, for the session window's commands.
 CYorvModule* g_running = nullptr;
+
+// The trade library's symbol dialogs (a strategy leg's contract change, the plug-ins' searches)
+// run the program's symbol search: the stock manager's lists (the library's own over the same
+// table without them), the exchanges in the user's order. Non-zero when the user chose.
+int ProgramSymbolSearch(CWnd* owner, int, SymbolInfo* answer) {
+  CModalDialogGuard guard;
+  if (answer == nullptr || !guard.CanShowDialog(owner)) return 0;
+  CGoxSymbolListMgr own;
+  CGoxSymbolListMgr* lists = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  if (lists == nullptr) lists = &own;
+  CUIntArray order;
+  GetSysParam().GetUserDefExchOrder(order);
+  lists->LoadDefExchOrder(order);
+  CSymbolTableMgr* table = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+  return CGoxSymbolListMgr::DoSearchUI(lists, table, owner != nullptr ? owner->GetSafeHwnd() : nullptr, "", answer, 0,
+                                       nullptr);
+}
 
 }  // namespace
 
@@ -85,6 +105,7 @@ BOOL CYorvModule::InitPos(HWND parent) {
     GoxMainLog()(GOXLOG_ERROR).Write("The trade report window cannot be created");
   // The trade API's stock manager: its window gets the trade notifications too; its symbol
   // dialogs search the program's symbol table.
+  if (CDealMgr* deal = DealMgr()) deal->SetSymbolSearch(&ProgramSymbolSearch);
   CStockMgr2* stocks = StockMgrStart();
   void* symbolLists = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
   if (stocks->Create(&m_session, TRUE) && stocks->Init("MIRATHOLM", "", "", TRUE, symbolLists))

@@ -899,14 +899,21 @@ BOOL CgoxDoc::AutoSave() {
 BOOL CgoxDoc::SaveModified() {
   if (!IsPageKind()) return TRUE;
   if (!m_pModel || !GetActivePage()) return FALSE;
-  BOOL ask = FALSE;
+  BOOL ask = FALSE, system = FALSE;
   if (!m_url.GetAddress().IsEmpty()) {
     if (IsSystemPage()) {
-      AutoSave();
+      // A system page keeps its changes in the user's copy of it: at once when pages save
+      // themselves, otherwise as a titled page keeps its own, so that no change goes unasked.
+      if (m_nModifiedLevel == 0 || GetSysParam().m_nAutoSavePage) {
+        AutoSave();
+        return TRUE;
+      }
+      system = TRUE;
+      ask = m_nModifiedLevel == 2;
+    } else if (m_nModifiedLevel == 0) {
       return TRUE;
     }
-    if (m_nModifiedLevel == 0) return TRUE;
-    if (m_nModifiedLevel == 2) {
+    if (!system && m_nModifiedLevel == 2) {
       if (GetSysParam().m_nAutoSavePage) {
         AutoSave();
         return TRUE;
@@ -919,7 +926,14 @@ BOOL CgoxDoc::SaveModified() {
   }
   IDocHost* host = GetDocHost();
   host->ShowDocumentDesktop(this, !host->IsMiniModeActive());
-  if (!ask) return DoFileSave();
+  // A system page that cannot be kept says so, as a page file does, and the frame stays.
+  auto save = [&]() -> BOOL {
+    if (!system) return DoFileSave();
+    if (SaveSystemPage()) return TRUE;
+    host->ShowMessage(this, 35043, 0, GetSystemPageName(), (LPCSTR)goxRcGetLastError());
+    return FALSE;
+  };
+  if (!ask) return save();
   CString name = m_url.GetAddress();
   if (name.IsEmpty()) name = m_strTitle;
   if (name.IsEmpty()) name = MakeUntitledName();
@@ -931,7 +945,7 @@ BOOL CgoxDoc::SaveModified() {
     case IDCANCEL:
       return FALSE;
     case IDYES:
-      return DoFileSave();
+      return save();
     default:
       return TRUE;
   }

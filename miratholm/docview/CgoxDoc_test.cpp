@@ -167,6 +167,39 @@ TEST_F(PageDocument, StoredPagesOpenByKeyAndSecondSaveUpdates) {
   EXPECT_EQ(CTempFileStore::Get().CountKey("other"), 1);
 }
 
+// A system page changed while pages do not save themselves is not dropped unasked: a layout
+// change asks (Yes keeps it in the user's copy), a lesser change is kept without a question.
+TEST_F(PageDocument, AChangedSystemPageIsKeptOrAskedAboutAtClose) {
+  GetSysParam().m_nAutoSavePage = 0;
+  CgoxDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(kDefaultPageUrl));
+  ASSERT_TRUE(doc.IsSystemPage());
+  EXPECT_TRUE(doc.SaveModified());  // unchanged
+  EXPECT_TRUE(host.asked.empty());
+  doc.GetActivePage()->SetName("Four Panes");
+  doc.SetModifiedLevel(2, FALSE, FALSE);
+  host.answer = IDCANCEL;
+  EXPECT_FALSE(doc.SaveModified());
+  ASSERT_EQ(host.asked.size(), 1u);
+  EXPECT_EQ(doc.GetModifiedLevel(), 2);
+  host.answer = IDYES;
+  EXPECT_TRUE(doc.SaveModified());
+  EXPECT_EQ(host.asked.size(), 2u);
+  EXPECT_EQ(doc.GetModifiedLevel(), 0);
+  CgoxDoc next;
+  ASSERT_TRUE(next.OnOpenDocument(kDefaultPageUrl));
+  EXPECT_STREQ(next.GetActivePage()->GetName(), "Four Panes");
+  // A lesser change is kept without a question.
+  next.GetActivePage()->SetName("Renamed");
+  next.SetModifiedLevel(1, FALSE, FALSE);
+  EXPECT_TRUE(next.SaveModified());
+  EXPECT_EQ(host.asked.size(), 2u);
+  CgoxDoc third;
+  ASSERT_TRUE(third.OnOpenDocument(kDefaultPageUrl));
+  EXPECT_STREQ(third.GetActivePage()->GetName(), "Renamed");
+  ASSERT_TRUE(goxRcDoResetSysFileByName(kSysPageQuote));
+}
+
 TEST_F(PageDocument, SystemPageSavesTheUsersCopyAndResetsToTheDefault) {
   CgoxDoc doc;
   ASSERT_TRUE(doc.OnOpenDocument(kDefaultPageUrl));

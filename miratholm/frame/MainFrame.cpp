@@ -497,19 +497,20 @@ void CMainFrame::OnClose() {
       return;
     }
   }
-  SaveDisplayMode();
-  SetFullScreenMode(0);
-  SwitchDesktopBars(0, FALSE);
-  SaveFavoritesBarState();
-  SaveSettings();
   // The changed pages are asked about before anything closes: a refused save keeps the frame
-  // open, and the session hears that this frame did not go.
+  // open, and the session hears that this frame did not go. They come before the settings, so
+  // that a page saved at the question is the desktop's last page for the next start.
   for (int i = 0; m_pPageTemplate != nullptr && i < m_pPageTemplate->GetGoxDocCount(); ++i) {
     if (m_pPageTemplate->GetGoxDoc(i)->SaveModified()) continue;
     m_bClosing = FALSE;
     if (m_hSession != nullptr && ::IsWindow(m_hSession)) ::PostMessageA(m_hSession, kMsgFrameClosedToSession, 0, 0);
     return;
   }
+  SaveDisplayMode();
+  SetFullScreenMode(0);
+  SwitchDesktopBars(0, FALSE);
+  SaveFavoritesBarState();
+  SaveSettings();
   CXTPMDIFrameWnd::OnClose();
 }
 

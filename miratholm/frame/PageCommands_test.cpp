@@ -36,6 +36,7 @@
 #include "miratholm/layout/PaneWizardHook.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "platform/controls/controls.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
@@ -373,6 +374,64 @@ TEST_F(PageCommandsTest, ClosingTheFrameAsksAboutAChangedPage) {
   }
   EXPECT_FALSE(::IsWindow(h)) << "No closes it";
   EXPECT_EQ(ReadAll(pages_ + "/Closing.goxp"), saved) << "nor is the page written";
+  SetDocHost(before);
+  GetSysParam().m_nAutoSavePage = autoSave;
+}
+
+// A new four-pane page the user made, then the frame closed: the user is asked about it, and the
+// page saved at the answer is what the desktop shows at the next start (start type 1).
+TEST_F(PageCommandsTest, ANewPageIsAskedAboutAtCloseAndComesBackAtTheNextStart) {
+  // The frames keep their last pages in the application's registry, a private one here.
+  CWinApp app("PageCommandsLastPages");
+  app.SetRegistryKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const int autoSave = GetSysParam().m_nAutoSavePage;
+  GetSysParam().m_nAutoSavePage = 0;
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  IDocHost* const before = GetDocHost();
+  // The frame's own save dialog behind the answer.
+  struct SavingHost : AnsweringDocHost {
+    IDocHost* frameHost = nullptr;
+    BOOL RunPageSaveDialog(CgoxDoc* d, CString& p, BOOL& sys) override { return frameHost->RunPageSaveDialog(d, p, sys); }
+  } host;
+  host.frameHost = before;
+  host.answer = IDYES;
+  SetDocHost(&host);
+  CString system;
+  WhenShown<CNewPageDlg>([&](CNewPageDlg* dlg) {
+    dlg->GetList().SetSelectedIndex(1);
+    CString name;
+    int folder = 0;
+    dlg->GetList().GetCurSelInfo(system, name, folder);
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  frame->SendMessage(WM_COMMAND, kCmdNewPage, 0);
+  usertest::Pump();
+  ASSERT_TRUE(g_seen);
+  CgoxDoc* made = frame->GetCurrentDoc();
+  ASSERT_NE(made, nullptr);
+  ASSERT_TRUE(made->IsUntitledPage());
+  ASSERT_GT(made->GetPageDocData()->GetPage(0)->PaneNo, 1);
+  WhenShown<CSavePageAsDlg>([](CSavePageAsDlg* dlg) {
+    dlg->SetDlgItemText(CPageFileDlg::kName, "Four Panes");
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  const HWND h = frame->GetSafeHwnd();
+  ::SendMessageA(h, WM_CLOSE, 0, 0);
+  usertest::Pump();
+  ASSERT_EQ(host.asked.size(), 1u) << "the new page is asked about";
+  EXPECT_TRUE(g_seen) << "Yes saves it under the name the user gives";
+  EXPECT_FALSE(::IsWindow(h));
+  struct stat st{};
+  EXPECT_EQ(::stat((pages_ + "/Four Panes.goxp").c_str(), &st), 0);
+  // The next start: the desktop's last page is the saved one.
+  CMainFrame* next = Make();
+  ASSERT_NE(next, nullptr);
+  CString url, title;
+  ASSERT_TRUE(next->GetChosenHomePage(0, 1, url, title));
+  EXPECT_NE(url.Find("Four Panes.goxp"), -1) << url.GetString();
+  next->DestroyWindow();
+  usertest::Pump();
   SetDocHost(before);
   GetSysParam().m_nAutoSavePage = autoSave;
 }

@@ -1002,7 +1002,8 @@ TEST_F(TradeDesktopTest, PacksHandedToTheFrameReachTheOrderViewOfTheirTab) {
 }
 
 // The strategy-order view sends its ticked legs; what went out takes the frame to the group's
-// query tab, whose view selects the order's account. A send where nothing goes out stays.
+// query tab, whose view selects the order's account. A send where nothing goes out, or where a
+// leg was refused, stays.
 TEST_F(TradeDesktopTest, SentStrategyLegsTakeTheDesktopToTheGroupsQueryTab) {
   std::unique_ptr<sim::BrokerageServer> server;
   ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server, 5000000));
@@ -1039,23 +1040,37 @@ TEST_F(TradeDesktopTest, SentStrategyLegsTakeTheDesktopToTheGroupsQueryTab) {
     r.checked = true;
     return r;
   };
-  // Refused by the books: nothing went, the desktop stays on the strategy tab.
+  std::vector<std::string> told;
+  strategy->SetNotice([&](CWnd*, const CString& text) { told.emplace_back(text.GetString()); });
+  // Refused by the books: nothing went, the desktop stays on the strategy tab and says why.
   g_orderAccount.clear();
   strategy->Rows() = {leg("TXO28000Z9.TF")};
   EXPECT_FALSE(strategy->SendChecked());
   usertest::Pump();
   EXPECT_EQ(desk->GetSelectedTab(), 0);
   EXPECT_EQ(g_orderAccount, "");
-  // The listed leg goes out (the refused one stays in the grid).
+  EXPECT_EQ(told.size(), 1u);
+  // The listed leg beside the refused one: it goes out, the refused one stays in the grid, its
+  // reason told, and the desktop stays on the strategy tab where the user mends it.
   strategy->Rows().push_back(leg("TXO28000A7.TF"));
   EXPECT_TRUE(strategy->SendChecked());
   usertest::Pump();
+  EXPECT_EQ(desk->GetSelectedTab(), 0);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[1].find("F101"), std::string::npos) << told[1];
+  ASSERT_EQ(strategy->Rows().size(), 1u);
+  // The listed leg alone: the desktop follows it to the query tab.
+  strategy->Rows()[0].checked = false;
+  strategy->Rows().push_back(leg("TXO28000A7.TF"));
+  EXPECT_TRUE(strategy->SendChecked());
+  usertest::Pump();
+  EXPECT_EQ(told.size(), 2u);
   EXPECT_EQ(frame->GetActiveDesktopID(), kTradeDesktopId);
   EXPECT_EQ(desk->m_nTradeType, 1);
   EXPECT_EQ(desk->GetSelectedTab(), 2);
   EXPECT_NE(dynamic_cast<CQueryTestView*>(desk->GetActiveTabWindow()), nullptr);
   EXPECT_EQ(g_orderAccount, "F01-A123");
-  EXPECT_EQ(server->FuturesLedger().Query("SELECT COUNT(*) AS n FROM fut_orders", {})[0]["n"], "1");
+  EXPECT_EQ(server->FuturesLedger().Query("SELECT COUNT(*) AS n FROM fut_orders", {})[0]["n"], "2");
   frame->DestroyWindow();
   usertest::Pump();
   deal->SetOrderConfirm({});

@@ -435,8 +435,6 @@ class CStrategyLookDlg : public CDialog {
  protected:
   static constexpr UINT kTemplate = 413;
   static constexpr int kLookColumns = 8;
-  // The statistics' range of prices, in standard deviations of the underlying at expiry.
-  static constexpr double kLookWidth = 2.0;
   static void RegisterTemplate() {
     static bool done = false;
     if (done) return;
@@ -465,7 +463,7 @@ class CStrategyLookDlg : public CDialog {
     m_list.SubclassDlgItem(kIdList, this);
     m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     // The legs, then the statistics: net premium, expected profit, probability of a profit, the
-    // largest profit and loss within two standard deviations, their ratio, the break-evens.
+    // largest profit and loss, their ratio, the break-evens.
     const char* heads[] = {"組合", "權利金", "期望損益", "獲利機率", "最大獲利", "最大損失", "損益比", "損益兩平"};
     const int widths[] = {200, 64, 64, 64, 64, 64, 64, 110};
     for (int i = 0; i < kLookColumns; ++i) m_list.InsertColumn(i, Text(heads[i]), i ? LVCFMT_RIGHT : LVCFMT_LEFT, widths[i]);
@@ -500,7 +498,7 @@ class CStrategyLookDlg : public CDialog {
       }
       const int row = m_list.InsertItem(static_cast<int>(i), Text(text));
       const std::array<std::string, 7> cells =
-          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today(), kLookWidth), "--");
+          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today()), "--");
       for (int c = 0; c < 7; ++c) m_list.SetItemText(row, c + 1, Text(cells[static_cast<size_t>(c)]));
       if (p.best) best = static_cast<int>(i);
     }
@@ -1283,12 +1281,19 @@ BOOL CViewStrategyDeal::RunLegButton(int row, UINT command) {
   }
   if (command != COrderEntryRec::kCmdChangeContract) return FALSE;
   CDealMgr* deal = DealMgr();
-  if (deal == nullptr) return FALSE;
   DealLeg& r = m_rows[(size_t)row];
   CString id, name;
   int callPut = 0;
-  const int chosen = r.leg.IsOption() ? deal->SymbolDlgSearchOption(this, nullptr, id, name, &callPut)
-                                      : deal->SymbolDlgSearchFuture(this, nullptr, id, name);
+  const int chosen = deal == nullptr             ? -1
+                     : r.leg.IsOption() ? deal->SymbolDlgSearchOption(this, nullptr, id, name, &callPut)
+                                        : deal->SymbolDlgSearchFuture(this, nullptr, id, name);
+  if (chosen == -1) {
+    // No search to choose with: the user learns why the button did nothing.
+    Status("商品搜尋無法使用，無法換商品");
+    if (m_notice) m_notice(this, m_status);
+    else if (GetSafeHwnd() != nullptr) MessageBox(m_status, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
   if (chosen != IDOK) return FALSE;
   DealLeg changed = r;
   if (!ReplaceLegContract(&changed, id.GetString(), m_quotes.Market(0))) {
@@ -1402,10 +1407,19 @@ BOOL CViewStrategyDeal::SendChecked() {
   if (m_rows.empty()) return FALSE;
   std::vector<size_t> went;
   std::optional<COrder> first;
-  const BOOL sent = SendLegOrders(m_rows, this, &m_status, &went, &first);
+  std::vector<CString> refused;
+  const BOOL sent = SendLegOrders(m_rows, this, &m_status, &went, &first, &refused);
   if (m_stStatus.GetSafeHwnd()) m_stStatus.SetWindowText(m_status);
-  // The desktop follows what went out on its after-order tab.
-  if (first) PostOrderSent(*first);
+  // The desktop follows what went out on its after-order tab, unless a leg was refused: the user
+  // reads why and mends the leg here.
+  m_followedSend = first.has_value() && refused.empty();
+  if (m_followedSend) PostOrderSent(*first);
+  if (!refused.empty()) {
+    CString text = Text("下列商品未送出：");
+    for (const CString& line : refused) text += "\n" + line;
+    if (m_notice) m_notice(this, text);
+    else if (GetSafeHwnd() != nullptr) MessageBox(text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+  }
   if (!went.empty() && !m_keepSent) {
     // The legs that went out leave the grid unless the user keeps them; a refused leg stays,
     // its reason in the status line.

@@ -12,6 +12,7 @@
 // UI thread only.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -250,6 +251,13 @@ class CViewStrategyDeal : public CViewBase {
   // An answer's positions as the rows: merged, and only the index futures and options.
   void TakePositions(const std::vector<COrder>& positions);
   CString StatusText() const { return m_status; }
+  // How the view tells the user what it could not do (the legs the trade service refused, one
+  // line each; a contract change without a search); by default a message box over the view.
+  using Notice = std::function<void(CWnd* view, const CString& text)>;
+  void SetNotice(Notice fn) { m_notice = std::move(fn); }
+  // Whether the last send took the desktop on to its after-order tab: only when no leg was
+  // refused, so that a refused leg stays before the user on the send tab.
+  bool FollowedLastSend() const { return m_followedSend; }
   CStrategyStatPanel& Stats() { return m_stats; }
   CStrategyChartWnd& Chart() { return m_analysis.Chart(); }
   CStrategyAnalysisPanel& Analysis() { return m_analysis; }
@@ -321,6 +329,8 @@ class CViewStrategyDeal : public CViewBase {
   std::vector<std::unique_ptr<CButton>> m_strategyButtons;
   bool m_buttonsRead = false;
   bool m_keepSent = false;
+  Notice m_notice;
+  bool m_followedSend = false;
   CButton m_btKeep;
   ITSRequest* m_pendingPos = nullptr;
   uintptr_t m_posTag = 0;

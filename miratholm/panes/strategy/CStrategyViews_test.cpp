@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -14,6 +16,7 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRow.h"
 #include "platform/xtp/XTPReportDefines.h"
@@ -319,6 +322,15 @@ TEST(StrategyDealView, EachLegIsAStrategyRowWhoseCellsEditTheLeg) {
   EXPECT_EQ(searched, std::vector<int>{9});
   EXPECT_EQ(view.Rows()[0].leg.id, "TXO17100A7.TF");
   EXPECT_NE(view.StatusText().GetLength(), 0);
+  // Without a search to choose with (none installed, no stock manager's lists), the button
+  // tells the user why nothing changed.
+  deal->SetSymbolSearch(nullptr);
+  std::vector<std::string> told;
+  view.SetNotice([&](CWnd*, const CString& text) { told.push_back(AcpToUtf8(text.GetString())); });
+  ASSERT_NO_FATAL_FAILURE(click(0, COrderEntryRec::kSgContract, -1));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("商品搜尋"), std::string::npos) << told[0];
+  EXPECT_EQ(view.Rows()[0].leg.id, "TXO17100A7.TF");
   ASSERT_NO_FATAL_FAILURE(click(0, COrderEntryRec::kSgLead, 10));
   ASSERT_EQ(view.Rows().size(), 1u);
   EXPECT_EQ(view.Rows()[0].leg.id, "TXO17200M7.TF");

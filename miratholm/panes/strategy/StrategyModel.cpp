@@ -94,9 +94,12 @@ std::vector<double> BreakEvens(const StrategyPack& pack, double lo, double hi) {
   for (size_t i = 0; i + 1 < x.size(); ++i) {
     const double a = x[i], b = x[i + 1];
     const double pa = ProfitAtExpiry(pack, a), pb = ProfitAtExpiry(pack, b);
-    if (pa == 0) add(a);
+    // A stretch without profit or loss at an end of the range breaks even only where it ends:
+    // its end at the range's edge is no price the pack turns at.
+    const bool flat = pa == 0 && pb == 0;
+    if (pa == 0 && !(flat && i == 0)) add(a);
     if ((pa < 0 && pb > 0) || (pa > 0 && pb < 0)) add(a + (b - a) * (-pa) / (pb - pa));
-    if (pb == 0) add(b);
+    if (pb == 0 && !(flat && i + 2 == x.size())) add(b);
   }
   return out;
 }
@@ -160,11 +163,11 @@ std::string Fixed(const char* format, double v) {
 }
 }  // namespace
 
-StrategyStats CalcStrategyStats(const StrategyPack& pack, double u, double sigma, int32_t today, double width) {
+StrategyStats CalcStrategyStats(const StrategyPack& pack, double u, double sigma, int32_t today) {
   StrategyStats out;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   out.stat.fill(nan);
-  if (pack.legs.empty() || !(u > 0) || !(sigma > 0) || !(width > 0)) return out;
+  if (pack.legs.empty() || !(u > 0) || !(sigma > 0)) return out;
   // The horizon: the nearest option expiry, at least a day.
   double t = 0;
   for (const StrategyLeg& l : pack.legs)
@@ -205,17 +208,21 @@ StrategyStats CalcStrategyStats(const StrategyPack& pack, double u, double sigma
     lo = hi;
   }
   out.stat[2] = std::clamp(win, 0.0, 1.0);
-  const double from = u * std::exp(-width * sd), to = u * std::exp(width * sd);
-  const ProfitRange r = ProfitExtremes(pack, from, to);
-  out.stat[3] = std::max(0.0, r.maxProfit);
+  // The largest profit and loss and the break-evens are the payoff's over every price, not only
+  // the likely ones: a vertical spread whose strikes lie beyond the likely prices still gains its
+  // width less its debit above them and loses its debit below them.
+  const double top = reach * 2 + 1;
+  const ProfitRange r = ProfitExtremes(pack, 0.0, top);
+  const double inf = std::numeric_limits<double>::infinity();
+  out.stat[3] = r.unboundedProfit ? inf : std::max(0.0, r.maxProfit);
   out.stat[4] = nan;
-  double best = -std::numeric_limits<double>::infinity();
-  for (double x : Knots(pack, from, to)) {
+  double best = -inf;
+  for (double x : Knots(pack, 0.0, top)) {
     const double p = ProfitAtExpiry(pack, x);
     if (p > best) best = p, out.stat[4] = x;
   }
-  out.stat[5] = std::max(0.0, -r.maxLoss);
-  out.values = BreakEvens(pack, from, to);
+  out.stat[5] = r.unboundedLoss ? inf : std::max(0.0, -r.maxLoss);
+  out.values = BreakEvens(pack, 0.0, top);
   return out;
 }
 

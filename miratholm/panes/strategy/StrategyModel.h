@@ -49,7 +49,7 @@ double YearsBetween(int32_t a, int32_t b);
 
 // The prices in [lo, hi] where the profit at expiry crosses zero, ascending. The profit is
 // linear between strikes, so every crossing is found exactly; a stretch lying flat on zero
-// counts its two ends.
+// counts its two ends, but only its inner end when it runs to lo or hi.
 std::vector<double> BreakEvens(const StrategyPack& pack, double lo, double hi);
 
 // The pack's greeks now: each option leg's Black greeks times its sign, a futures leg a delta of
@@ -73,15 +73,17 @@ double NetPremium(const StrategyPack& pack);
 //   1 the net premium (NetPremium);
 //   2 the expected profit;
 //   3 the probability of a profit above 0;
-//   4 the largest profit and 5 the price it is taken at, 6 the largest loss (a positive amount;
-//     0 when the pack loses nowhere), over the prices within `width` standard deviations of u;
-// and the break-even prices over that range (BreakEvens). All NaN (no prices) for a pack without
-// legs, a price or sigma that is not positive; a pack without option legs is taken a day out.
+//   4 the largest profit (0 when the pack gains nowhere) and 5 the price it is taken at, 6 the
+//     largest loss (a positive amount; 0 when the pack loses nowhere), over every price from 0
+//     up, infinite when the profit or loss goes on growing with the price;
+// and the break-even prices over every price (BreakEvens). All NaN (no prices) for a pack
+// without legs, a price or sigma that is not positive; a pack without option legs is taken a
+// day out.
 struct StrategyStats {
   std::array<double, 6> stat{};
   std::vector<double> values;
 };
-StrategyStats CalcStrategyStats(const StrategyPack& pack, double u, double sigma, int32_t today, double width);
+StrategyStats CalcStrategyStats(const StrategyPack& pack, double u, double sigma, int32_t today);
 
 // The look-up list's columns 1 to 7 of the statistics: statistics 1 and 2 "%.2f", statistic 3
 // times 100 "%.2f%%", statistics 4 and 6 "%.2f", 4 divided by 6 "%.4f" (noRatio when 6 is 0),

@@ -177,9 +177,10 @@ bool BuildLegOrders(const std::vector<DealLeg>& rows, const CString& tsid, const
 }
 
 BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* status, std::vector<size_t>* sentRows,
-                   std::optional<COrder>* firstSent) {
+                   std::optional<COrder>* firstSent, std::vector<CString>* refusals) {
   if (sentRows) sentRows->clear();
   if (firstSent) firstSent->reset();
+  if (refusals) refusals->clear();
   CDealMgr* deal = DealMgr();
   CString tsid;
   const CString account = StrategyOrderAccount(&tsid);
@@ -203,6 +204,9 @@ BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* statu
       ++order;
     }
   }
+  if (refusals)
+    for (const COrder& o : orders)
+      if ((o.Flags & ORDER_FLAG_SENT) == 0 && !o.StatusText.IsEmpty()) refusals->push_back(o.ProdID + " " + o.StatusText);
   if (status) {
     status->Empty();
     for (const COrder& o : orders) {

@@ -59,8 +59,11 @@ bool BuildLegOrders(const std::vector<DealLeg>& rows, const CString& tsid, const
 // rows whose order went out, in order; a refused row is not among them and *status names it
 // with the trade service's reason. *firstSent (when given) receives the first order, with the
 // trade API's result, when the deal manager says orders went out; it is left empty otherwise.
+// *refusals (when given) receives one line per leg the trade service refused, its contract and
+// the service's reason; a send the user declined refuses nothing.
 BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* status,
-                   std::vector<size_t>* sentRows = nullptr, std::optional<COrder>* firstSent = nullptr);
+                   std::vector<size_t>* sentRows = nullptr, std::optional<COrder>* firstSent = nullptr,
+                   std::vector<CString>* refusals = nullptr);
 
 // An open futures or options position of the account as the trade service lists it: the
 // exchange's contract code, the side, the position's kind (the answer's first field) and the

@@ -129,8 +129,11 @@ TEST(StrategyOrders, OnlyTheLegsThatWentOutLeaveTheGrid) {
   EXPECT_TRUE(SendLegOrders(rows, nullptr, &status, &went)) << AcpToUtf8(status.GetString());
   EXPECT_EQ(went, (std::vector<size_t>{2}));
   EXPECT_NE(status.Find("F101"), -1) << status.GetString();
-  // The view: only the row that went out leaves.
+  // The view: only the row that went out leaves; the user is told why the other did not, and
+  // the desktop stays on the send tab.
   CViewStrategyDeal view;
+  std::vector<std::string> told;
+  view.SetNotice([&](CWnd*, const CString& text) { told.push_back(AcpToUtf8(text.GetString())); });
   view.Rows() = rows;
   EXPECT_TRUE(view.SendChecked());
   ASSERT_EQ(view.Rows().size(), 2u);
@@ -138,6 +141,11 @@ TEST(StrategyOrders, OnlyTheLegsThatWentOutLeaveTheGrid) {
   EXPECT_TRUE(view.Rows()[0].checked);
   EXPECT_EQ(view.Rows()[1].leg.id, "TXO28100A7.TF");
   EXPECT_NE(view.StatusText().Find("F101"), -1);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("TXO28000Z9"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("無此商品代號(F101)"), std::string::npos) << told[0];
+  EXPECT_EQ(told[0].find("TXO28000A7"), std::string::npos) << told[0];
+  EXPECT_FALSE(view.FollowedLastSend());
   // Nothing goes out: every row stays.
   EXPECT_FALSE(view.SendChecked());
   EXPECT_EQ(view.Rows().size(), 2u);
@@ -146,7 +154,13 @@ TEST(StrategyOrders, OnlyTheLegsThatWentOutLeaveTheGrid) {
   view.SetKeepSent(true);
   EXPECT_TRUE(view.SendChecked());
   EXPECT_EQ(view.Rows().size(), 3u);
-  EXPECT_EQ(server->FuturesLedger().Query("SELECT COUNT(*) AS n FROM fut_orders", {})[0]["n"], "3");
+  // Every ticked leg went out: nothing to tell, and the desktop follows the orders.
+  told.clear();
+  view.Rows()[0].checked = false;
+  EXPECT_TRUE(view.SendChecked());
+  EXPECT_TRUE(told.empty());
+  EXPECT_TRUE(view.FollowedLastSend());
+  EXPECT_EQ(server->FuturesLedger().Query("SELECT COUNT(*) AS n FROM fut_orders", {})[0]["n"], "4");
   deal->SetOrderConfirm({});
   DealMgrStop();
   YorvPFini();

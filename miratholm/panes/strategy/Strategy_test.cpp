@@ -126,7 +126,7 @@ std::string Legs(const StrategyPack& p) {
 
 // The look-up list's statistics on generated packs against a direct integration of the profit
 // at the horizon over the lognormal density of the price (a fine grid in log price), and the
-// largest profit and loss against a fine grid of prices over the range.
+// largest profit and loss against a fine grid of every price.
 TEST(StrategyStats, ExpectedProfitProbabilityAndExtremesMatchADirectIntegration) {
   std::mt19937 rng(34104);
   const int32_t today = 20260601;
@@ -148,7 +148,7 @@ TEST(StrategyStats, ExpectedProfitProbabilityAndExtremesMatchADirectIntegration)
       }
     }
     const double u = 16500 + static_cast<double>(rng() % 800), sigma = 0.1 + 0.01 * static_cast<double>(rng() % 30);
-    const StrategyStats st = CalcStrategyStats(p, u, sigma, today, 2.0);
+    const StrategyStats st = CalcStrategyStats(p, u, sigma, today);
     double t = 0;
     for (const StrategyLeg& l : p.legs)
       if (l.IsOption()) t = t > 0 ? std::min(t, YearsBetween(today, l.expiry)) : YearsBetween(today, l.expiry);
@@ -170,23 +170,28 @@ TEST(StrategyStats, ExpectedProfitProbabilityAndExtremesMatchADirectIntegration)
     EXPECT_NEAR(net, st.stat[0], 1e-9) << round;
     EXPECT_NEAR(expected, st.stat[1], 0.02 + 1e-5 * std::fabs(expected)) << round;
     EXPECT_NEAR(win, st.stat[2], 2e-3) << round;
-    const double lo = u * std::exp(-2 * sd), hi = u * std::exp(2 * sd);
+    // Every price from 0 up: the strikes lie on the grid, and beyond the last one the profit
+    // goes on with its slope there.
+    const double lo = 0, hi = 40000;
     double best = -1e300, worst = 1e300;
     for (int i = 0; i <= 20000; ++i) {
       const double x = lo + (hi - lo) * i / 20000;
       best = std::max(best, ProfitAtExpiry(p, x));
       worst = std::min(worst, ProfitAtExpiry(p, x));
     }
-    EXPECT_NEAR(std::max(0.0, best), st.stat[3], 1e-6 * (1 + std::fabs(best)) + (hi - lo) / 20000 * 4) << round;
-    EXPECT_NEAR(std::max(0.0, -worst), st.stat[5], 1e-6 * (1 + std::fabs(worst)) + (hi - lo) / 20000 * 4) << round;
+    const double slope = ProfitAtExpiry(p, hi) - ProfitAtExpiry(p, hi - 1);
+    if (slope > 1e-9) EXPECT_TRUE(std::isinf(st.stat[3])) << round;
+    else EXPECT_NEAR(std::max(0.0, best), st.stat[3], 1e-6 * (1 + std::fabs(best))) << round;
+    if (slope < -1e-9) EXPECT_TRUE(std::isinf(st.stat[5])) << round;
+    else EXPECT_NEAR(std::max(0.0, -worst), st.stat[5], 1e-6 * (1 + std::fabs(worst))) << round;
     for (double b : st.values) {
       EXPECT_GE(b, lo - 1e-6);
-      EXPECT_LE(b, hi + 1e-6);
       EXPECT_NEAR(0.0, ProfitAtExpiry(p, b), 1e-6) << round;
     }
     // The texts of the list's columns 1 to 7.
     const std::array<std::string, 7> texts = StrategyLookTexts(st, "none");
     auto fixed = [](const char* f, double v) {
+      if (!std::isfinite(v)) return std::string("--");
       char buf[64];
       std::snprintf(buf, sizeof buf, f, v);
       return std::string(buf);
@@ -196,20 +201,61 @@ TEST(StrategyStats, ExpectedProfitProbabilityAndExtremesMatchADirectIntegration)
     EXPECT_EQ(fixed("%.2f%%", st.stat[2] * 100), texts[2]);
     EXPECT_EQ(fixed("%.2f", st.stat[3]), texts[3]);
     EXPECT_EQ(fixed("%.2f", st.stat[5]), texts[4]);
-    EXPECT_EQ(st.stat[5] == 0 ? std::string("none") : fixed("%.4f", st.stat[3] / st.stat[5]), texts[5]);
+    EXPECT_EQ(!std::isfinite(st.stat[3]) || !std::isfinite(st.stat[5]) ? std::string("--")
+              : st.stat[5] == 0                                       ? std::string("none")
+                                                                      : fixed("%.4f", st.stat[3] / st.stat[5]),
+              texts[5]);
     const std::string values = st.values.empty()       ? ""
                                : st.values.size() == 1 ? fixed("%.2f", st.values[0])
                                                        : fixed("%.2f", st.values[0]) + "," + fixed("%.2f", st.values[1]);
     EXPECT_EQ(values, texts[6]);
   }
   // Without legs, a price or a volatility: no figures.
-  const StrategyStats none = CalcStrategyStats(StrategyPack{}, 16000, 0.2, today, 2.0);
+  const StrategyStats none = CalcStrategyStats(StrategyPack{}, 16000, 0.2, today);
   EXPECT_TRUE(std::isnan(none.stat[0]));
   EXPECT_EQ("--", StrategyLookTexts(none, "none")[5]);
   StrategyPack call;
   call.legs.push_back(Opt(true, 'B', 16000, 100));
-  EXPECT_TRUE(std::isnan(CalcStrategyStats(call, 0, 0.2, today, 2.0).stat[1]));
-  EXPECT_TRUE(std::isnan(CalcStrategyStats(call, 16000, 0, today, 2.0).stat[1]));
+  EXPECT_TRUE(std::isnan(CalcStrategyStats(call, 0, 0.2, today).stat[1]));
+  EXPECT_TRUE(std::isnan(CalcStrategyStats(call, 16000, 0, today).stat[1]));
+}
+
+// Vertical spreads in, at and out of the money, bought for a debit and sold for a credit: the
+// largest profit and loss, their ratio and the one break-even are the spread's own, wherever
+// the likely prices lie (the underlying at 30,000, strikes from 27,400 to 32,600).
+TEST(StrategyStats, AVerticalSpreadsFiguresAreItsOwn) {
+  const int32_t today = 20261201;
+  const struct {
+    const char* name;
+    bool call;
+    char lowSide;  // the side of the lower strike's leg; the higher strike's is the other
+    double k1, k2, p1, p2;
+    const char *maxProfit, *maxLoss, *ratio, *breakEven;
+  } cases[] = {
+      // bull call: debit p1 - p2; profit (k2 - k1) - debit; break-even k1 + debit
+      {"bull call deep in the money", true, 'B', 27400, 27500, 2680.5, 2600, "19.50", "80.50", "0.2422", "27480.50"},
+      {"bull call at the money", true, 'B', 30000, 30200, 260, 180, "120.00", "80.00", "1.5000", "30080.00"},
+      {"bull call out of the money", true, 'B', 32400, 32600, 12, 7, "195.00", "5.00", "39.0000", "32405.00"},
+      // bear call: credit p1 - p2; profit the credit; break-even k1 + credit
+      {"bear call deep in the money", true, 'S', 27400, 27500, 2680, 2600.5, "79.50", "20.50", "3.8780", "27479.50"},
+      {"bear call out of the money", true, 'S', 32400, 32600, 12, 7, "5.00", "195.00", "0.0256", "32405.00"},
+      // bull put: credit p2 - p1; profit the credit; break-even k2 - credit
+      {"bull put deep in the money", false, 'B', 32400, 32600, 2400, 2590, "190.00", "10.00", "19.0000", "32410.00"},
+      {"bull put out of the money", false, 'B', 27400, 27500, 3, 5, "2.00", "98.00", "0.0204", "27498.00"},
+      // bear put: debit p2 - p1; profit (k2 - k1) - debit; break-even k2 - debit
+      {"bear put at the money", false, 'S', 29800, 30000, 170, 250, "120.00", "80.00", "1.5000", "29920.00"},
+      {"bear put deep in the money", false, 'S', 32400, 32600, 2400, 2590, "10.00", "190.00", "0.0526", "32410.00"},
+  };
+  for (const auto& c : cases) {
+    StrategyPack p;
+    p.legs.push_back(Opt(c.call, c.lowSide, c.k1, c.p1, 20261216));
+    p.legs.push_back(Opt(c.call, c.lowSide == 'B' ? 'S' : 'B', c.k2, c.p2, 20261216));
+    const std::array<std::string, 7> t = StrategyLookTexts(CalcStrategyStats(p, 30000, 0.2, today), "none");
+    EXPECT_EQ(c.maxProfit, t[3]) << c.name;
+    EXPECT_EQ(c.maxLoss, t[4]) << c.name;
+    EXPECT_EQ(c.ratio, t[5]) << c.name;
+    EXPECT_EQ(c.breakEven, t[6]) << c.name;
+  }
 }
 
 TEST(StrategyRules, BestPacksAroundThePrice) {

@@ -1148,9 +1148,18 @@ class HoldingsAnswer : public IDrixTDF, public IDrixTDFBlock {
 
 class StoreViewProbe : public CReportStoreQueryView {
  public:
+  using CReportStoreQueryView::HasReport;
   using CReportStoreQueryView::m_rcSummary;
+  using CReportStoreQueryView::OnMessages;
   using CReportStoreQueryView::PaintSummary;
   using CReportStoreQueryView::ReadAnswer;
+  int joins = 0;  // the times the view set out to join the account's channel
+
+ protected:
+  void OnVerified() override {
+    ++joins;
+    CReportStoreQueryView::OnVerified();
+  }
 };
 
 // The inventory's summary sums the shares its rows bought and sold today (cash, agent and
@@ -1172,6 +1181,61 @@ TEST_F(AcctReportWindows, TheInventorysSummarySumsTheSharesOfItsRows) {
   const auto has = [&](const char* text) { return std::find(shown.begin(), shown.end(), text) != shown.end(); };
   EXPECT_TRUE(has("1,000")) << "bought today";
   EXPECT_TRUE(has("3,500")) << "sold today: 2,000 of cash and 1,500 of the agent's";
+  view->DestroyWindow();
+}
+
+// The day's book of the demo account: 2,000 of 2330 bought and 1,000 sold, 1,000 of 2303 bought
+// and 3,000 of 2317 sold. The summary's amounts, number of fills and net come from the fills
+// among the report's messages, beside the shares the rows sum.
+TEST_F(AcctReportWindows, TheInventorysSummaryTakesItsAmountsFromTheFills) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new StoreViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  view->SetQuoteSource(nullptr);
+  HoldingsAnswer answer({{"2330", {3000, 0, 0, 3000, 3000, 1000, 2000, 1000, 2000, 2000, 0, 0, 0, 0, 0}},
+                         {"2317", {5000, 0, 0, 5000, 5000, 0, 0, 0, 0, 0, 2000, 0, 3000, 5000, 5000}},
+                         {"2303", {0, 1000, 0, 1000, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
+  ASSERT_TRUE(view->ReadAnswer(&answer));
+  auto fill = [](const char* ot, const char* side, const char* stock, const char* price, const char* qty, const char* fee,
+                 const char* tax) {
+    return FillMessage("10", ot, side, stock, price, qty) + "\x07" "27\x06" + fee + "\x07" "28\x06" + tax;
+  };
+  FakeMessages fills({fill("3", "B", "2330", "500", "2000", "1425", "0"), fill("0", "B", "2303", "50", "1000", "71", "0"),
+                      fill("3", "S", "2330", "510", "1000", "726", "1530"),
+                      fill("4", "S", "2317", "100", "3000", "427", "900")});
+  view->OnMessages(fills, TRUE);
+  SummaryDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  view->PaintSummary(dc, view->m_rcSummary);
+  std::vector<std::string> shown;
+  for (const auto& d : dc.drawn) shown.emplace_back(d.first.GetString());
+  const auto has = [&](const char* text) { return std::find(shown.begin(), shown.end(), text) != shown.end(); };
+  const struct {
+    const char *text, *what;
+  } figures[] = {{"3,000", "shares bought"},
+                 {"1,050,000", "bought: 1,000,000 of 2330 and 50,000 of 2303"},
+                 {"4,000", "shares sold"},
+                 {"810,000", "sold: 510,000 of 2330 and 300,000 of 2317"},
+                 {"4", "fills"},
+                 // 810,000 - 1,050,000 less the fees 2,649 and the taxes 2,430
+                 {"-245,079", "net"}};
+  for (const auto& f : figures) EXPECT_TRUE(has(f.text)) << f.what << " " << f.text;
+  view->DestroyWindow();
+}
+
+// Rows that came while the account's channel could not be joined do not keep the view from its
+// messages: the view sets out to join the channel again when it is shown or refreshed.
+TEST_F(AcctReportWindows, TheInventoryJoinsTheChannelItMissedBesideItsRows) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new StoreViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  view->SetQuoteSource(nullptr);
+  HoldingsAnswer answer({{"2330", {3000, 1000, 0, 4000, 4000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
+  ASSERT_TRUE(view->ReadAnswer(&answer));
+  ASSERT_TRUE(view->HasReport());
+  const int before = view->joins;
+  view->ShowByLogin();
+  EXPECT_EQ(view->joins, before + 1);
   view->DestroyWindow();
 }
 

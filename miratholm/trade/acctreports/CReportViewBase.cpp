@@ -489,6 +489,10 @@ void CReportViewBase::ShowByLogin() {
   if (verified && m_nHandle == 0 && !HasReport()) {
     OnVerified();
     StartQuery();
+  } else if (verified && UsesMessages() && m_strChannel.IsEmpty()) {
+    // Rows that came without the account's messages (its channel could not be joined then): the
+    // figures of the day's fills come from the messages, so the channel is joined again.
+    OnVerified();
   }
   Invalidate();
 }
@@ -528,7 +532,9 @@ BOOL CReportViewBase::Requery() {
   CancelMessageQuery();
   ClearReport();
   if (!StartQuery()) return FALSE;
-  if (UsesMessages() && m_msgQuery.szMsgID[0] != '\0') {
+  if (UsesMessages() && m_strChannel.IsEmpty()) {
+    OnVerified();  // the channel it could not join before, with all of the day's messages
+  } else if (UsesMessages() && m_msgQuery.szMsgID[0] != '\0') {
     // Nothing held: the proxy's buffer of the account goes, and the service sends everything.
     HalpMsgClearBuffer(m_msgQuery.szMsgID, m_msgQuery.szMsgKey);
     ForgetHeldMessages();
