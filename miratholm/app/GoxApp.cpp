@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -325,7 +326,9 @@ BOOL CgoxApp::InitInstance() {
   bool first = m_instance->Acquire();
   if (!m_instance->folderNote().empty()) log(GOXLOG_ERROR).Write("%s", m_instance->folderNote().c_str());
   if (!first && !m_instance->FolderOk()) {
-    // No folder of this user's own: another user could stand for the running instance.
+    // No folder of this user's own: another user could stand for the running instance. The
+    // start ends before any window, so the user who started it learns why on the terminal too.
+    std::fprintf(stderr, "miratholm: %s\n", m_instance->errorText().c_str());
     Fail(m_instance->errorText().c_str(), 1);
     m_instance.reset();
     return FALSE;
