@@ -177,7 +177,7 @@ bool CAppInstance::PeerIs(int fd, uid_t uid) {
   return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred && cred.uid == uid;
 }
 
-void CAppInstance::Release() {
+void CAppInstance::StopListening() {
   if (m_hub) {
     char c = 1;
     ssize_t w = ::write(m_hub->wake[1], &c, 1);
@@ -189,6 +189,10 @@ void CAppInstance::Release() {
     m_hub.reset();
     ::unlink(SocketPath().c_str());
   }
+}
+
+void CAppInstance::Release() {
+  StopListening();
   if (m_lockFd >= 0) {
     ::flock(m_lockFd, LOCK_UN);
     ::close(m_lockFd);

@@ -40,8 +40,11 @@ class CAppInstance {
   int ConnectionsSeen() const { return m_seen->load(); }
   // Whether the peer of a connected Unix socket runs as uid.
   static bool PeerIs(int fd, uid_t uid);
-  // Stops the listener (a hand-off being read is cut and dropped), removes the socket and drops
-  // the lock.
+  // Stops the listener (a hand-off being read is cut and dropped) and removes the socket; the
+  // lock stays: a later start finds this instance running but hands it nothing (its handler's
+  // owner may be gone).
+  void StopListening();
+  // StopListening, then drops the lock.
   void Release();
   // A second instance: sends the message to the running one; false when nobody listens.
   bool Send(const std::string& message);

@@ -175,6 +175,8 @@ CgoxApp::CgoxApp() = default;
 
 CgoxApp::~CgoxApp() {
   if (GetFrameMgr() == m_frameMgr.get()) SetFrameMgr(nullptr);
+  // The hand-off listener's handler posts to the frame manager.
+  if (m_instance) m_instance->StopListening();
   m_frameMgr.reset();
   CStockMgr::Destroy();
   m_morv.Term();
@@ -685,6 +687,8 @@ int CgoxApp::ExitInstance() {
   int nice = getpriority(PRIO_PROCESS, 0);
   DWORD prio = (errno == 0 && nice < 0) ? HIGH_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS;
   CAppRegistryManager(HKEY_CURRENT_USER, KEY_WRITE).WriteProfileDword("Setting", "ProcessPriority", prio);
+  // The hand-off listener's handler posts to the frame manager; the lock is held to the end.
+  if (m_instance) m_instance->StopListening();
   m_frameMgr.reset();
   StopTickOrderFeed();
   // No task outlives the windows and data it was given: the queue is dropped and the workers

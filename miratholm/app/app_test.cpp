@@ -255,10 +255,15 @@ TEST(AppInstance, SecondStartHandsOverToTheFirst) {
   // Another edition is another instance.
   CAppInstance other("OTHER", dir);
   EXPECT_TRUE(other.Acquire());
-  // Once the first is gone, nobody listens and the lock is free again.
+  // A first that stops listening (its end under way) hands nothing on but holds the lock; once
+  // it is gone, the lock is free again.
+  first.StopListening();
+  EXPECT_FALSE(second.Send("1924"));
+  EXPECT_FALSE(second.Acquire());
   first.Release();
   EXPECT_FALSE(second.Send("1924"));
   EXPECT_TRUE(second.Acquire());
+  EXPECT_EQ(got.size(), 2u);
   std::filesystem::remove_all(dir);
 }
 
