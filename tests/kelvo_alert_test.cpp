@@ -8,7 +8,10 @@
 #undef DELETE
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -79,6 +82,30 @@ std::string Record(const std::string& symbol, int bs, const std::string& price) 
          R"(,"Msg":"突破","WS":1,"TriggerTime":"20261219-93004","GIndex":3})";
 }
 
+// Runs stop on this thread; false when it had not returned within ten seconds. The push server
+// is then stopped, which answers every poll it holds, so that a stop caught waiting on a held
+// poll still returns and the test fails in seconds.
+bool StopsInTime(sim::PushServer& push, const std::function<void()>& stop) {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool done = false, late = false;
+  std::thread watch([&] {
+    std::unique_lock<std::mutex> lk(mu);
+    if (cv.wait_for(lk, std::chrono::seconds(10), [&] { return done; })) return;
+    late = true;
+    lk.unlock();
+    push.Stop();
+  });
+  stop();
+  {
+    std::lock_guard<std::mutex> lk(mu);
+    done = true;
+  }
+  cv.notify_all();
+  watch.join();
+  return !late;
+}
+
 class KelvoAlert : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,7 +119,7 @@ class KelvoAlert : public ::testing::Test {
     ASSERT_NE(data_, nullptr);
   }
   void TearDown() override {
-    FinitKelvoSymbolAlertData();
+    EXPECT_TRUE(StopsInTime(peers_.Push(), [] { FinitKelvoSymbolAlertData(); })) << "the service's end waited on its poll";
     VornFini();
     DestroyWindow(wnd_);
   }
@@ -225,8 +252,8 @@ TEST_F(KelvoAlert, APollWithNothingNewIsHeldUntilAnAlertComes) {
   EXPECT_EQ(push.Connections(), connections + 1);  // both polls over one kept connection
 }
 
-// A poll held without a time limit (wait=-1) ends once its client hangs up: the server lets go
-// of it at once rather than hold a thread for nobody.
+// A poll held for the server's longest hold (wait=-1) ends once its client hangs up: the server
+// lets go of it at once rather than hold a thread for nobody.
 TEST_F(KelvoAlert, AnUnboundedPollEndsWhenItsClientHangsUp) {
   char key[64] = "";
   ASSERT_TRUE(VornGetLoginInfo(4, key, sizeof key));
@@ -252,8 +279,8 @@ TEST_F(KelvoAlert, AnUnboundedPollEndsWhenItsClientHangsUp) {
   EXPECT_TRUE(PumpUntil([&] { return push.HeldPolls() == held; })) << "the poll of a client that hung up is still held";
 }
 
-// A quiet day holds one poll on the server, without a time limit; a logout ends the service's
-// thread at once (its poll cut) and the server lets go of the poll.
+// A quiet day holds one poll on the server; a logout ends the service's thread at once (its poll
+// cut) and the server lets go of the poll.
 TEST_F(KelvoAlert, AQuietDayHoldsOnePollThatALogoutCutsAtOnce) {
   sim::PushServer& push = peers_.Push();
   const int held = push.HeldPolls();
@@ -264,6 +291,54 @@ TEST_F(KelvoAlert, AQuietDayHoldsOnePollThatALogoutCutsAtOnce) {
   ASSERT_TRUE(PumpUntil([&] { return push.HeldPolls() == held + 1; }));
   LogoutKelvoSymbolAlertData();
   EXPECT_TRUE(PumpUntil([&] { return push.HeldPolls() == held; })) << "the server still holds the poll";
+  data_->RemoveListener(&l);
+}
+
+// A stop ends the service's poll whatever its phase: asked just before the poll goes out, while
+// it goes out or while the server holds it. Each round starts the thread again, whose first
+// request is then the held poll, and stops it a little later than the round before.
+TEST_F(KelvoAlert, AStopEndsThePollWhateverItsPhase) {
+  sim::PushServer& push = peers_.Push();
+  const int held = push.HeldPolls();
+  Listener l;
+  ASSERT_TRUE(data_->AddListener(&l));
+  Login(peers_.PushHost());
+  History(l);
+  ASSERT_TRUE(PumpUntil([&] { return push.HeldPolls() == held + 1; }));
+  for (int round = 0; round < 1500; ++round) {
+    ASSERT_TRUE(StopsInTime(push, [] { EnableKelvoSymbolAlertData(FALSE); })) << "round " << round;
+    ASSERT_TRUE(EnableKelvoSymbolAlertData(TRUE));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(round % 100 * 3);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  }
+  EXPECT_TRUE(StopsInTime(push, [] { LogoutKelvoSymbolAlertData(); }));
+  EXPECT_TRUE(PumpUntil([&] { return push.HeldPolls() == held; })) << "the server still holds a poll";
+  data_->RemoveListener(&l);
+}
+
+// A quiet poll is held no longer than the server's longest hold: it is answered with nothing new
+// and asked again, so nothing held is reset (the relayed record stays, though the service holds
+// nothing of the server's yet) and the next alert still comes.
+TEST_F(KelvoAlert, AQuietPollEndsWithNothingNewAndIsAskedAgain) {
+  sim::PushServer& push = peers_.Push();
+  push.SetAlertHoldLimit(50);
+  Listener l;
+  ASSERT_TRUE(data_->AddListener(&l));
+  Login(peers_.PushHost());
+  ASSERT_TRUE(History(l).empty());
+  auto relayed = std::make_shared<KelvoSymbolAlertCenterDataItem>();
+  relayed->symbol = "2317.TW";
+  relayed->recordId = "q1";
+  ASSERT_TRUE(GetIKelvoSymbolAlertDataHandle()->AddRecord(relayed));
+  const int connections = push.Connections();
+  PumpUntil([] { return false; }, 400);  // several holds end meanwhile
+  EXPECT_EQ(l.Resets(), 0);
+  EXPECT_EQ(data_->GetAlertCount(nullptr, 0), 1);
+  EXPECT_EQ(GetKelvoSymbolAlertDataState(), 1);
+  push.PublishAlert("demo", "r1", Record("2330.TW", 1, "612.5"));
+  EXPECT_TRUE(PumpUntil([&] { return data_->GetSymbolAlerts("2330.TW").size() == 1; }));
+  EXPECT_EQ(push.Connections(), connections);  // asked again over the same connection
   data_->RemoveListener(&l);
 }
 
@@ -391,7 +466,7 @@ TEST(KelvoAlertPeers, TheSensorsWatchThePeersMarket) {
     EXPECT_EQ(0, a.sensorId.Find("AL00000")) << a.sensorId;
   }
   GetIKelvoSymbolAlertData()->RemoveListener(&l);
-  FinitKelvoSymbolAlertData();
+  EXPECT_TRUE(StopsInTime(peers.Push(), [] { FinitKelvoSymbolAlertData(); }));
   VornFini();
   DestroyWindow(wnd);
 }

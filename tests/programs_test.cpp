@@ -96,6 +96,29 @@ TEST(Programs, TerminalWithoutItsResourcesSaysWhereItLooked) {
   std::filesystem::remove_all(pattern, ec);
 }
 
+// A terminal with no runtime folder of the user's own (the one it is given may be written by
+// others, and the data root's private one cannot be made) says why on stderr and ends.
+TEST(Programs, TerminalWithoutARuntimeFolderOfItsOwnSaysWhy) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "programs_test_XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(pattern.data()));
+  const std::string shared = pattern + "/run", data = pattern + "/data";
+  std::filesystem::create_directories(shared);
+  std::filesystem::create_directories(data);
+  std::filesystem::permissions(shared, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+  std::ofstream(data + "/Run") << "not a folder";
+  const char* was = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = was ? was : "";
+  setenv("XDG_RUNTIME_DIR", shared.c_str(), 1);
+  const Outcome r = RunProgram("miratholm", {"--headless", "--data", data});
+  if (was) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("no runtime folder of this user's own"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(shared + " may be written by other users"), std::string::npos) << r.err;
+  std::error_code ec;
+  std::filesystem::remove_all(pattern, ec);
+}
+
 // The simulated market's help names symbols the way it knows them: each example is served.
 TEST(Programs, TheMarketsHelpExamplesAreItsOwnSymbols) {
   const Outcome help = RunProgram("sim-market", {"--help"});

@@ -28,13 +28,18 @@ namespace {
 
 constexpr UINT WM_KELVO_ALERT_UI = WM_USER + 0x3A5;
 constexpr char kWndClass[] = "KelvoSymbolAlertDataWnd";
-// The server holds a poll until an alert comes (wait=-1: no time limit), so a quiet day wakes
-// nobody. A dead server is found by the connection's keep-alive probes (the kernel's, which wake
-// no thread here), so the poll's read time-out only bounds a server that answers none of them.
+// The server holds a poll until an alert comes or its longest hold ends (wait=-1: the server's
+// own limit, five minutes; then it answers nothing new and is asked again), so a quiet day wakes
+// the thread seldom. A dead server is found by the connection's keep-alive probes (the kernel's,
+// which wake no thread here), so the poll's read time-out only bounds a server that answers none
+// of them: twice the server's longest hold.
 constexpr char kHeldPoll[] = "&wait=-1";
-constexpr int kHeldPollReadS = 24 * 3600;
+constexpr int kHeldPollReadS = 10 * 60;
 constexpr int kAnswerWaitS = 30;  // the catalogue's answer
 constexpr int kRetryMs = 500;
+// A stop cuts the request under way; one that goes out just after the thread last looked at the
+// stop is not there to cut yet, so the cut is made again this often until the thread has ended.
+constexpr int kCutAgainMs = 20;
 constexpr size_t kMaxAnswer = 4 * 1024 * 1024;
 constexpr size_t kMaxCatalogueEntries = 4096;
 
@@ -252,6 +257,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
     if (m_key.empty()) return FALSE;
     if (m_worker.joinable()) return TRUE;
     m_stop = false;
+    m_running = true;
     m_reading = true;
     m_state = 1;
     m_worker = std::thread([this] {
@@ -337,13 +343,18 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
     for (IAlertCenterListener* p : Listeners())
       if (Listening(p)) p->OnReset();
   }
+  // Ends the thread whatever it does: a retry's wait, a request under way (cut), or a request
+  // that goes out after the stop was asked (cut once it is out).
   void StopWorker() {
     {
-      std::lock_guard<std::mutex> lock(m_mu);
+      std::unique_lock<std::mutex> lock(m_mu);
       m_stop = true;
-      if (m_client) m_client->stop();
+      m_cv.notify_all();
+      while (m_running) {
+        if (m_client) m_client->stop();
+        m_cv.wait_for(lock, std::chrono::milliseconds(kCutAgainMs), [&] { return !m_running; });
+      }
     }
-    m_cv.notify_all();
     if (m_worker.joinable()) m_worker.join();
     std::lock_guard<std::mutex> lock(m_mu);
     m_reading = false;
@@ -461,8 +472,8 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
       if (ok) {
         {
           std::lock_guard<std::mutex> lock(m_mu);
-          m_polling = !m_wantAll && !m_wantCatalogue;
-          if (!m_polling) continue;  // asked for meanwhile: that goes first
+          m_polling = !m_wantAll && !m_wantCatalogue && !m_stop;
+          if (!m_polling) continue;  // asked for meanwhile (or stopped): that goes first
         }
         cli.set_read_timeout(kHeldPollReadS, 0);
         ok = Post(cli, "/alert/poll",
@@ -481,6 +492,8 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
     }
     std::lock_guard<std::mutex> lock(m_mu);
     m_client = nullptr;
+    m_running = false;
+    m_cv.notify_all();
   }
 
   CGoxAlertMgr* m_pAlertMgr;
@@ -504,6 +517,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
   bool m_relogin = false;  // logged out after a load: the next first answer refills the listeners
   bool m_reading = false;
   bool m_stop = false;
+  bool m_running = false;  // the thread is started and has not left Run
   bool m_wantCatalogue = true;
   bool m_wantAll = false;
   bool m_polling = false;      // a poll is out (the server may hold it)

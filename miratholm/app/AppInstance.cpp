@@ -30,6 +30,21 @@ bool FillAddress(const std::string& path, sockaddr_un& a) {
 
 }  // namespace
 
+struct CAppInstance::Hub {
+  int listenFd = -1;
+  int wake[2] = {-1, -1};  // written by Release: the job ends whatever it waits for
+  uid_t uid = 0;
+  Handler handler;
+  std::shared_ptr<std::atomic<int>> seen;
+  Hub() = default;
+  Hub(const Hub&) = delete;
+  Hub& operator=(const Hub&) = delete;
+  ~Hub() {
+    for (int fd : {listenFd, wake[0], wake[1]})
+      if (fd >= 0) ::close(fd);
+  }
+};
+
 CAppInstance::CAppInstance(std::string edition, std::string runtimeFolder)
     : m_edition(std::move(edition)), m_folder(std::move(runtimeFolder)), m_uid(getuid()) {
   if (m_folder.empty()) {
@@ -88,66 +103,71 @@ bool CAppInstance::Acquire() {
 }
 
 bool CAppInstance::Listen(Handler handler) {
-  if (m_lockFd < 0 || m_listenFd >= 0) return false;
+  if (m_lockFd < 0 || m_hub) return false;
   sockaddr_un a;
   if (!FillAddress(SocketPath(), a)) return false;
   // We hold the lock, so a socket file left here belongs to an instance that is gone.
   ::unlink(SocketPath().c_str());
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
+  auto hub = std::make_shared<Hub>();
+  hub->listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (hub->listenFd < 0) return false;
   mode_t old = ::umask(0077);
-  int rc = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  int rc = ::bind(hub->listenFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
   ::umask(old);
-  if (rc != 0 || ::listen(fd, 8) != 0) {
+  if (rc != 0 || ::listen(hub->listenFd, 8) != 0) {
     m_error = "cannot listen on " + SocketPath() + ": " + std::strerror(errno);
-    ::close(fd);
     return false;
   }
-  if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-    ::close(fd);
-    return false;
-  }
-  m_listenFd = fd;
-  m_handler = std::move(handler);
-  if (!m_listener.Start([this](CStoppableThread& self) { Serve(self); })) {
-    // Nobody would answer: the socket goes again, so another start does not wait on it.
-    m_error = "cannot start the thread that listens on " + SocketPath();
-    for (int& w : m_wake) {
-      ::close(w);
-      w = -1;
-    }
-    ::close(m_listenFd);
-    m_listenFd = -1;
+  if (::pipe2(hub->wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    m_error = "cannot listen on " + SocketPath() + ": " + std::strerror(errno);
     ::unlink(SocketPath().c_str());
     return false;
   }
+  hub->uid = m_uid.load();
+  hub->handler = std::move(handler);
+  hub->seen = m_seen;
+  if (!m_listener.Start([hub](CStoppableThread& self) { Serve(*hub, self); })) {
+    // Nobody would answer: the socket goes again, so another start does not wait on it.
+    m_error = "cannot start the thread that listens on " + SocketPath();
+    ::unlink(SocketPath().c_str());
+    return false;
+  }
+  m_hub = std::move(hub);
   return true;
 }
 
-void CAppInstance::Serve(CStoppableThread& self) {
+void CAppInstance::Serve(Hub& hub, CStoppableThread& self) {
   while (!self.StopRequested()) {
     // Asleep until a connection comes or Release writes the wake pipe.
-    pollfd p[2] = {{m_listenFd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-    if (::poll(p, 2, -1) <= 0 || !(p[0].revents & POLLIN)) continue;
-    int c = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    pollfd p[2] = {{hub.listenFd, POLLIN, 0}, {hub.wake[0], POLLIN, 0}};
+    if (::poll(p, 2, -1) <= 0) continue;
+    if (p[1].revents & POLLIN) return;
+    if (!(p[0].revents & POLLIN)) continue;
+    int c = ::accept4(hub.listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (c < 0) continue;
-    if (!PeerIs(c, m_uid.load())) {
+    if (!PeerIs(c, hub.uid)) {
       ::close(c);
-      ++m_seen;
+      ++*hub.seen;
       continue;
     }
+    // A message ends when its peer closes or is silent a second; a peer that sends slowly holds
+    // the read no longer than the stop.
     std::string msg;
     char buf[4096];
     while (msg.size() < kMaxMessage) {
-      pollfd q{c, POLLIN, 0};
-      if (::poll(&q, 1, 1000) <= 0) break;
+      pollfd q[2] = {{c, POLLIN, 0}, {hub.wake[0], POLLIN, 0}};
+      if (::poll(q, 2, 1000) <= 0) break;
+      if (q[1].revents & POLLIN) {
+        ::close(c);
+        return;  // stopped: what was read goes nowhere
+      }
       ssize_t got = ::read(c, buf, sizeof buf);
       if (got <= 0) break;
       msg.append(buf, static_cast<size_t>(got));
     }
     ::close(c);
-    if (!msg.empty() && msg.size() < kMaxMessage && m_handler) m_handler(msg);
-    ++m_seen;
+    if (!msg.empty() && msg.size() < kMaxMessage && hub.handler) hub.handler(msg);
+    ++*hub.seen;
   }
 }
 
@@ -157,22 +177,22 @@ bool CAppInstance::PeerIs(int fd, uid_t uid) {
   return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred && cred.uid == uid;
 }
 
-void CAppInstance::Release() {
-  if (m_wake[1] >= 0) {
+void CAppInstance::StopListening() {
+  if (m_hub) {
     char c = 1;
-    ssize_t w = ::write(m_wake[1], &c, 1);
+    ssize_t w = ::write(m_hub->wake[1], &c, 1);
     (void)w;
   }
   m_listener.Stop();
-  for (int& fd : m_wake) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
-  if (m_listenFd >= 0) {
-    ::close(m_listenFd);
-    m_listenFd = -1;
+  if (m_hub) {
+    // The descriptors close with the last hold on them: now, or when a job left behind ends.
+    m_hub.reset();
     ::unlink(SocketPath().c_str());
   }
+}
+
+void CAppInstance::Release() {
+  StopListening();
   if (m_lockFd >= 0) {
     ::flock(m_lockFd, LOCK_UN);
     ::close(m_lockFd);

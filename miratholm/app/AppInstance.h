@@ -12,6 +12,7 @@
 #pragma once
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <sys/types.h>
@@ -36,10 +37,14 @@ class CAppInstance {
   // default); set before Acquire or Send.
   void SetAcceptedUid(uid_t uid) { m_uid = uid; }
   // Connections taken so far, read or refused.
-  int ConnectionsSeen() const { return m_seen.load(); }
+  int ConnectionsSeen() const { return m_seen->load(); }
   // Whether the peer of a connected Unix socket runs as uid.
   static bool PeerIs(int fd, uid_t uid);
-  // Stops the listener, removes the socket and drops the lock.
+  // Stops the listener (a hand-off being read is cut and dropped) and removes the socket; the
+  // lock stays: a later start finds this instance running but hands it nothing (its handler's
+  // owner may be gone).
+  void StopListening();
+  // StopListening, then drops the lock.
   void Release();
   // A second instance: sends the message to the running one; false when nobody listens.
   bool Send(const std::string& message);
@@ -54,16 +59,17 @@ class CAppInstance {
   const std::string& folderNote() const { return m_folderNote; }
 
  private:
+  // What the listener's job uses, held by the job itself: a job that outlives its stop (its
+  // handler slow to return) touches nothing of a released or destroyed instance.
+  struct Hub;
   // Settles the folder (once): the one asked for when it is the user's own, else the private one.
   bool PickFolder();
-  void Serve(CStoppableThread& self);
+  static void Serve(Hub& hub, CStoppableThread& self);
   std::string m_edition, m_folder, m_error, m_folderNote;
   bool m_picked = false, m_folderOk = true;
   int m_lockFd = -1;
-  int m_listenFd = -1;
-  int m_wake[2] = {-1, -1};  // written by Release to end the listener's wait
   std::atomic<uid_t> m_uid;
-  std::atomic<int> m_seen{0};
-  Handler m_handler;
+  std::shared_ptr<std::atomic<int>> m_seen = std::make_shared<std::atomic<int>>(0);
+  std::shared_ptr<Hub> m_hub;  // while listening
   CStoppableThread m_listener;
 };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -174,6 +175,8 @@ CgoxApp::CgoxApp() = default;
 
 CgoxApp::~CgoxApp() {
   if (GetFrameMgr() == m_frameMgr.get()) SetFrameMgr(nullptr);
+  // The hand-off listener's handler posts to the frame manager.
+  if (m_instance) m_instance->StopListening();
   m_frameMgr.reset();
   CStockMgr::Destroy();
   m_morv.Term();
@@ -325,7 +328,9 @@ BOOL CgoxApp::InitInstance() {
   bool first = m_instance->Acquire();
   if (!m_instance->folderNote().empty()) log(GOXLOG_ERROR).Write("%s", m_instance->folderNote().c_str());
   if (!first && !m_instance->FolderOk()) {
-    // No folder of this user's own: another user could stand for the running instance.
+    // No folder of this user's own: another user could stand for the running instance. The
+    // start ends before any window, so the user who started it learns why on the terminal too.
+    std::fprintf(stderr, "miratholm: %s\n", m_instance->errorText().c_str());
     Fail(m_instance->errorText().c_str(), 1);
     m_instance.reset();
     return FALSE;
@@ -682,6 +687,8 @@ int CgoxApp::ExitInstance() {
   int nice = getpriority(PRIO_PROCESS, 0);
   DWORD prio = (errno == 0 && nice < 0) ? HIGH_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS;
   CAppRegistryManager(HKEY_CURRENT_USER, KEY_WRITE).WriteProfileDword("Setting", "ProcessPriority", prio);
+  // The hand-off listener's handler posts to the frame manager; the lock is held to the end.
+  if (m_instance) m_instance->StopListening();
   m_frameMgr.reset();
   StopTickOrderFeed();
   // No task outlives the windows and data it was given: the queue is dropped and the workers

@@ -256,10 +256,15 @@ TEST(AppInstance, SecondStartHandsOverToTheFirst) {
   // Another edition is another instance.
   CAppInstance other("OTHER", dir);
   EXPECT_TRUE(other.Acquire());
-  // Once the first is gone, nobody listens and the lock is free again.
+  // A first that stops listening (its end under way) hands nothing on but holds the lock; once
+  // it is gone, the lock is free again.
+  first.StopListening();
+  EXPECT_FALSE(second.Send("1924"));
+  EXPECT_FALSE(second.Acquire());
   first.Release();
   EXPECT_FALSE(second.Send("1924"));
   EXPECT_TRUE(second.Acquire());
+  EXPECT_EQ(got.size(), 2u);
   std::filesystem::remove_all(dir);
 }
 
@@ -282,6 +287,45 @@ TEST(AppInstance, RefusesAHandOffFromAnotherUser) {
   ASSERT_TRUE(Eventually([&] { return first.ConnectionsSeen() == 1; }));
   EXPECT_EQ(delivered.load(), 0);
   first.Release();
+  std::filesystem::remove_all(dir);
+}
+
+// A same-user peer that sends a byte now and then keeps no read of the instance's past its stop:
+// the stop ends the read at once (the peer is let go before Release returns, long before the stop
+// would give up on the job), and nothing runs on afterwards that could touch the freed instance.
+TEST(AppInstance, ASlowPeerHoldsNeitherTheStopNorTheFreedInstance) {
+  std::string dir = TempDir();
+  std::atomic<int> delivered{0};
+  auto first = std::make_unique<CAppInstance>("ED", dir);
+  ASSERT_TRUE(first->Acquire());
+  ASSERT_TRUE(first->Listen([&](const std::string&) { ++delivered; }));
+  int peer = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un a = {};
+  a.sun_family = AF_UNIX;
+  std::snprintf(a.sun_path, sizeof a.sun_path, "%s", first->SocketPath().c_str());
+  ASSERT_EQ(connect(peer, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  std::atomic<bool> quit{false}, letGo{false};
+  std::atomic<int> sent{0};
+  std::thread slow([&] {
+    while (!quit) {
+      if (send(peer, "1", 1, MSG_NOSIGNAL) != 1) {
+        letGo = true;
+        return;
+      }
+      ++sent;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  EXPECT_TRUE(Eventually([&] { return sent.load() >= 4; }));
+  const auto start = std::chrono::steady_clock::now();
+  first.reset();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::milliseconds(CStoppableThread::kStopWaitMs)) << "the stop waited for the peer";
+  EXPECT_TRUE(Eventually([&] { return letGo.load(); })) << "the peer's connection is still read";
+  quit = true;
+  slow.join();
+  close(peer);
+  EXPECT_EQ(delivered.load(), 0) << "a hand-off cut by the stop is dropped";
   std::filesystem::remove_all(dir);
 }
 

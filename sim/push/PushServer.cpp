@@ -39,9 +39,12 @@ namespace {
 thread_local bool feedingHere = false;  // this thread runs a pass over the books
 
 constexpr int kMaxWaitMs = 5000;
-// An alert poll may be held longer: alerts are rare. wait=-1 holds it until an alert comes (or
-// the client hangs up, or the server stops), so a quiet day costs nothing.
+// An alert poll may be held longer: alerts are rare. wait=-1 holds it until an alert comes, the
+// client hangs up, the server stops or the longest hold ends (then it is answered with nothing
+// new, and the client asks again), so a quiet day costs one answer in five minutes and a client
+// that went without a word holds no thread for longer.
 constexpr int kMaxAlertWaitMs = 30000;
+constexpr int kDefaultAlertHoldMs = 5 * 60 * 1000;
 constexpr size_t kMaxKept = 10000;
 constexpr size_t kMaxPerAnswer = 200;
 constexpr size_t kMaxAlertId = 36;
@@ -133,6 +136,7 @@ struct PushServer::Impl {
   std::deque<Alert> alerts;
   long long alertSeq = 0;
   int heldPolls = 0;  // polls waiting for news (mu held)
+  int alertHoldMs = kDefaultAlertHoldMs;  // the longest hold of a wait=-1 alert poll (mu held)
   std::string catalogue = kDefaultCatalogue;
   std::map<std::string, std::set<std::string>> userSensors;
   AlertSensors sensors;
@@ -193,8 +197,8 @@ struct PushServer::Impl {
     const bool reset = after <= 0 || now;
     if (reset) after = 0;
     const bool unbounded = form["wait"] == "-1";
-    const int wait = unbounded ? 0 : std::clamp(std::atoi(form["wait"].c_str()), 0, kMaxAlertWaitMs);
     std::unique_lock<std::mutex> lock(mu);
+    const int wait = unbounded ? alertHoldMs : std::clamp(std::atoi(form["wait"].c_str()), 0, kMaxAlertWaitMs);
     auto pending = [&] {
       if (stopping || now || req.Gone()) return true;
       for (auto it = alerts.rbegin(); it != alerts.rend() && it->seq > after; ++it)
@@ -202,12 +206,11 @@ struct PushServer::Impl {
       return false;
     };
     ++heldPolls;
-    if (unbounded) cv.wait(lock, pending);
-    else cv.wait_for(lock, std::chrono::milliseconds(wait), pending);
+    cv.wait_for(lock, std::chrono::milliseconds(wait), pending);
     --heldPolls;
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Alerts");
-    root.append_attribute("Mark") = reset ? "1" : "0";
+    pugi::xml_attribute markAttr = root.append_attribute("Mark");
     pugi::xml_attribute lastAttr = root.append_attribute("Last");
     root.append_attribute("Run") = run;
     long long last = after;
@@ -224,6 +227,10 @@ struct PushServer::Impl {
       e.append_attribute("Text") = a.text.c_str();
     }
     lastAttr = static_cast<long long>(last);
+    // The answer is the whole day (the caller replaces what it holds) when it was asked for or
+    // brings the day's alerts; a wait that ended with nothing (its time up, the server stopping)
+    // is nothing new, whatever the caller held.
+    markAttr = reset && (now || n > 0) ? "1" : "0";
     return Xml(doc);
   }
 
@@ -814,6 +821,11 @@ void PushServer::CheckQuotes() { impl_->CheckQuotes(); }
 void PushServer::SetUserSensors(const std::string& user, const std::vector<std::string>& sensors) {
   std::lock_guard<std::mutex> lock(impl_->mu);
   impl_->userSensors[user] = std::set<std::string>(sensors.begin(), sensors.end());
+}
+
+void PushServer::SetAlertHoldLimit(int ms) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->alertHoldMs = std::max(ms, 0);
 }
 
 void PushServer::SetAlertCatalogue(const std::string& xml) {

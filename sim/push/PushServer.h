@@ -22,13 +22,16 @@
 //                     are no history and never answered here): /Query Mark,
 //                     Last (the newest sequence), Count (the account's messages), Run, with M
 //                     elements as above.
-//   POST /alert/poll  after=SEQ, wait=ms (at most 30000; -1: no time limit), run=ID, all=1
-//                     (optional): the caller's symbol alerts (its own and those of the sensors it
-//                     watches) after SEQ, held open until one comes, the wait ends or the caller
+//   POST /alert/poll  after=SEQ, wait=ms (at most 30000; -1: the longest hold, five minutes
+//                     unless SetAlertHoldLimit says), run=ID, all=1 (optional): the caller's
+//                     symbol alerts (its own and those of the sensors it watches) after SEQ,
+//                     held open until one comes, the wait ends, the server stops or the caller
 //                     hangs up (then nothing is answered); all of the day's (Mark 1)
 //                     when SEQ is 0, ID is not this server run's or all=1 is given (answered at
 //                     once for another run's ID or all=1; SEQ 0 of this run is held as any): /Alerts Mark, Last, Run with
-//                     A elements (Seq, Id, Text: the alert record, a JSON object).
+//                     A elements (Seq, Id, Text: the alert record, a JSON object). A wait that
+//                     ends with none of the caller's alerts answers Mark 0 and no A (nothing
+//                     new), unless the day was asked for (another run's ID, all=1).
 //   POST /alert/catalogue: the alert catalogue: /Catalogue with Group elements (Type, Name) of
 //                     Sub elements (Name) listing A elements (ID), and Def elements (Market, ID,
 //                     Name, Class: 0 red, 1 green, other normal). Names are UTF-8.
@@ -107,6 +110,9 @@ class PushServer {
   long long Looks() const;
   // A symbol alert of one of the user's sensors: id (at most 36 characters) and the record.
   void PublishAlert(const std::string& user, const std::string& id, const std::string& json);
+  // The longest an alert poll without a time limit of its own (wait=-1) is held before it is
+  // answered with nothing new (five minutes unless set).
+  void SetAlertHoldLimit(int ms);
   // The catalogue document (the element only); the server starts with a small one of its own.
   void SetAlertCatalogue(const std::string& xml);
   // The sensors (AlertSensors.h) watch a market's live quotes: each definition of the catalogue
