@@ -221,6 +221,7 @@ BEGIN_MESSAGE_MAP(CMatchReportBarWnd, CWnd)
   ON_WM_CONTEXTMENU()
   ON_MESSAGE(kMsgStateNotice, OnStateNotice)
   ON_MESSAGE(kMsgDataNotice, OnDataNotice)
+  ON_MESSAGE(kMsgPushNotice, OnPushNotice)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorsChanged)
   ON_MESSAGE(kMsgOpenReportRow, OnOpenRow)
   ON_COMMAND_RANGE(kCmdShowBar, kCmdSettings, OnBarCommand)
@@ -247,6 +248,8 @@ int CMatchReportBarWnd::OnCreate(LPCREATESTRUCT cs) {
   if (!m_receiver.Create(this, kTickerId)) return 0;
   m_receiver.ShowWindow(SW_HIDE);
   m_receiver.Pause(1);
+  // The pushes go to the list (a refresh's come only that way); the push messages' slots
+  // (OnPushNotice) tell the list which slot each fill came in.
   m_receiver.SetReportsHandler([this](const std::vector<std::string>& lines, const CString& branch, const CString& account) {
     if (m_grid.AddReports(lines, branch, account) > 0) m_grid.Invalidate(FALSE);
   });
@@ -478,6 +481,20 @@ LRESULT CMatchReportBarWnd::OnStateNotice(WPARAM wParam, LPARAM lParam) {
   if ((state == 2 || state == 3) && IsFeatureAllowed(kMatchReportFeature)) Listen(TRUE);
   else if (state == 0) Listen(FALSE);
   return 1;
+}
+
+LRESULT CMatchReportBarWnd::OnPushNotice(WPARAM wParam, LPARAM lParam) {
+  if (!m_bInitialized || lParam == 0 || wParam < 1 || wParam > 4) return 0;
+  const auto* msg = reinterpret_cast<const CMsgSymbol*>(lParam);
+  const CMatchReportBarServices& services = GetMatchReportBarServices();
+  const ActReportBook book = services.book ? services.book(msg->m_nOwner) : ActReportBook();
+  std::shared_ptr<const std::set<std::string>> shown = m_shown;
+  std::shared_ptr<const CMatchReportPaneWnd::PushKinds> kinds = m_kinds;
+  auto accept = [&](const CString& msgId, const CString& account, int kind) {
+    return AcceptBarPush(*shown, *kinds, msgId, account, kind);
+  };
+  if (ApplyMatchReportPush(m_grid, wParam, msg, book, accept) && m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+  return 0;
 }
 
 LRESULT CMatchReportBarWnd::OnDataNotice(WPARAM wParam, LPARAM) {

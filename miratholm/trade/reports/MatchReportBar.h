@@ -102,6 +102,7 @@ class CMatchReportBarWnd : public CWnd {
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg LRESULT OnStateNotice(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDataNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPushNotice(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnOpenRow(WPARAM wParam, LPARAM lParam);
   afx_msg void OnBarCommand(UINT id);

@@ -199,7 +199,12 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
     *id = "RTORD";
     return TRUE;
   };
-  host.notify = [&joins](HWND h, BOOL join) { joins.emplace_back(h, join); };
+  // A window on the stock manager's notify list hears the module's push notices (0x478).
+  host.notify = [&joins, module](HWND h, BOOL join) {
+    joins.emplace_back(h, join);
+    if (join) module->RegisterWnd(kMsgPushNotice, h);
+    else module->UnregisterWnd(kMsgPushNotice, h);
+  };
   std::vector<std::pair<std::string, int>> opened;
   host.openRow = [&opened](CWnd*, const CString& text, int market) {
     opened.emplace_back(text.GetString(), market);
@@ -528,6 +533,73 @@ TEST_F(MatchReportBarTest, AReplacedSlotTakesItsEarlierRowsOutBeforeItsNewLineCo
   msg.replaced = {0, 2};
   EXPECT_EQ(list.RemoveReplaced(msg), 2);
   EXPECT_EQ(orders(), (std::vector<int>{5, 4}));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// A push notice as the list hears it: every updated slot's push record becomes its fill, a fill
+// the ticker handed over first takes its slot's name, a replaced slot takes its row out, and a
+// reset message takes out its account's rows.
+TEST_F(MatchReportBarTest, PushNoticesFillTheListBySlotAndAReplacedSlotTakesItsRowOut) {
+  CMatchReportBarWnd bar;
+  auto* frame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300)));
+  ASSERT_TRUE(bar.Create(frame));
+  CMatchReportGridWnd& list = bar.GetList();
+  ActReportBook book;
+  CActReportInfo filled;
+  filled.Code = 2;
+  filled.Flags = ACT_HANDLE_FILL;
+  book.Add(1, filled);
+  // A stock fill record of the push channel (type 3, code 02) on a pinned day.
+  auto fill = [](const char* orderNo, const char* qty, const char* clock) {
+    const std::pair<int, std::string> body[] = {{1, "02"}, {4, orderNo}, {8, "B"}, {9, "2330"}, {18, "502"},
+                                                {22, qty},  {30, "20260105"}, {31, clock}};
+    std::string s = "1\x06" "2\x07" "5\x06" "3\x05";
+    for (const auto& [field, text] : body) s += std::to_string(field) + '\x06' + text + '\x07';
+    s.pop_back();
+    return CString(s.c_str());
+  };
+  auto orders = [&] {
+    std::vector<std::string> out;
+    for (int r = 0; r < list.GetRowCount(); ++r) out.push_back(list.GetRow(r).orderNo.GetString());
+    return out;
+  };
+  CMsgSymbol msg;
+  msg.m_strMsgID = "TSMSG";
+  msg.m_strMsgKey = "A1";
+  msg.m_items.Add(fill("A0001", "1000", "093015"));
+  msg.m_items.Add(fill("A0002", "2000", "093115"));
+  msg.m_items.Add("12ready");  // a query's ready notice, no report
+  msg.m_nFirst = 0;
+  msg.m_nCount = 3;
+  const CMatchReportLines lines = MatchReportLinesOf(msg, book, nullptr);
+  ASSERT_EQ(lines.slots.size(), 3u);
+  EXPECT_TRUE(lines.slots[2].empty());
+  // The first fill came as the ticker's push before its slot was told.
+  ASSERT_EQ(list.AddReports({lines.slots[0]}, CString(), "A1"), 1);
+  EXPECT_TRUE(ApplyMatchReportPush(list, 3, &msg, book, nullptr));
+  EXPECT_EQ(orders(), (std::vector<std::string>{"A0002", "A0001"}));
+  EXPECT_EQ(list.GetRow(1).lineIndex, 0) << "the ticker's fill is known by its slot";
+  // A filter that refuses the message adds nothing.
+  CMsgSymbol other;
+  other.m_strMsgID = "TSMSG";
+  other.m_strMsgKey = "A2";
+  other.m_items.Add(fill("A0009", "9000", "093215"));
+  other.m_nCount = 1;
+  EXPECT_FALSE(ApplyMatchReportPush(list, 3, &other, book, [](const CString&, const CString&, int) { return FALSE; }));
+  // Slot 0 replaced by another fill.
+  msg.m_items[0] = fill("A0003", "3000", "093315");
+  msg.m_nFirst = 0;
+  msg.m_nCount = 1;
+  msg.m_changed.Add(0);
+  EXPECT_TRUE(ApplyMatchReportPush(list, 2, &msg, book, nullptr));
+  EXPECT_EQ(orders(), (std::vector<std::string>{"A0003", "A0002"}));
+  // Kinds other than 1 to 4 change nothing; a reset message takes its account's rows out.
+  EXPECT_FALSE(ApplyMatchReportPush(list, 7, &msg, book, nullptr));
+  EXPECT_FALSE(ApplyMatchReportPush(list, 4, &other, book, nullptr));
+  EXPECT_TRUE(ApplyMatchReportPush(list, 4, &msg, book, nullptr));
+  EXPECT_EQ(list.GetRowCount(), 0);
   frame->DestroyWindow();
   usertest::Pump();
 }

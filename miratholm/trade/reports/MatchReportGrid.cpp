@@ -76,7 +76,8 @@ int CMatchReportGridWnd::AddReports(const std::vector<std::string>& lines, const
   for (const std::string& line : lines) {
     // A two-leg fill is a row per leg.
     std::vector<CMatchReportRecord> records;
-    ParseMatchReportLegs(line, static_cast<int>(m_rows.size()), strBranch, &records);
+    // A fill of no message slot (kNoSlot) until a slot update names it.
+    ParseMatchReportLegs(line, kNoSlot, strBranch, &records);
     int first = -1;
     for (CMatchReportRecord& r : records) {
       r.pushAccount = strAccount;
@@ -104,6 +105,16 @@ int CMatchReportGridWnd::AddFromMessage(const CMatchReportLines& msg) {
     int first = -1;
     for (CMatchReportRecord& r : records) {
       r.pushAccount = msg.account;
+      // The fill already listed (it came as a push first) is now known by its slot.
+      const CString key = MatchReportKey(r);
+      auto listed = std::find_if(m_rows.begin(), m_rows.end(), [&](const CMatchReportRecord& o) {
+        return o.branch == r.branch && o.pushAccount == r.pushAccount && MatchReportKey(o) == key;
+      });
+      if (listed != m_rows.end()) {
+        listed->lineIndex = i;
+        first = static_cast<int>(listed - m_rows.begin());
+        continue;
+      }
       const int row = r.secondLeg && first >= 0 ? InsertRecordAt(std::move(r), first + 1) : InsertRecord(std::move(r));
       if (row < 0) continue;
       first = row;
