@@ -17,6 +17,8 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/marquee/MarqueePushLogin_test.h"
 #include "miratholm/trade/reports/MatchReportBar.h"
 #include "platform/controls/controls.h"
@@ -321,8 +323,9 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
 
 namespace {
 
-// A stock fill line: order number, quantity, time HHMMSS and serial number.
-std::string StockFill(int order, int qty, int time, int tail, const char* kind = "01") {
+// A stock fill line: order number, quantity, time HHMMSS and serial number (at 500.00, or the
+// price's eight digits).
+std::string StockFill(int order, int qty, int time, int tail, const char* kind = "01", const char* price = "00050000") {
   std::string s(77, ' ');
   char text[16];
   auto put = [&s](size_t at, const std::string& v) { s.replace(at, v.size(), v); };
@@ -334,7 +337,7 @@ std::string StockFill(int order, int qty, int time, int tail, const char* kind =
   put(16, "0");
   put(18, "B");
   put(19, "2330");
-  put(25, "00050000");
+  put(25, price);
   std::snprintf(text, sizeof text, "%08d", qty);
   put(33, text);
   put(55, "20240603");
@@ -644,6 +647,50 @@ TEST_F(MatchReportBarTest, TheListKeepsOrDropsTheRowsOfBranchesAndAccounts) {
     EXPECT_EQ(orders(), c.left) << c.branches.size() << " " << c.accounts.size() << " " << c.remove;
   }
   EXPECT_EQ(list.GetBranches(), (std::vector<CString>{"9100", "8450"}));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// A fill at the day's limit up shows its price on the limit-up background, one at the limit
+// down on the limit-down one, any other on the row's band.
+TEST_F(MatchReportBarTest, AFillAtALimitShowsItsPriceOnTheLimitsBackground) {
+  auto* frame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300)));
+  // A colour of its own for every id.
+  struct Scheme : CColorScheme {
+    COLORREF GetColor(int id) override { return RGB(id & 0xFF, (id >> 8) & 0xFF, 7); }
+  };
+  struct Host : IPaintHost {
+    Scheme scheme;
+    CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+  } host;
+  CColorScheme* scheme = &host.scheme;
+  SetPaintHost(&host);
+  CMatchReportGridWnd list;
+  ASSERT_TRUE(list.Create(frame, CMatchReportGridWnd::kId));
+  list.MoveWindow(0, 0, 880, 200);
+  const struct {
+    const char* price;
+    int color;
+  } cases[] = {{"00055000", 31}, {"00045000", 33}, {"00050000", 58}};
+  for (const auto& c : cases) {
+    list.Rebuild();
+    ASSERT_EQ(list.AddReports({StockFill(1, 1000, 90000, 1, "01", c.price)}, "8450"), 1) << c.price;
+    int x = 0;
+    for (int col = 0; col < CMatchReportGridWnd::kPrice; ++col) x += list.GetColumnWidth(col);
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bmp = ::CreateCompatibleBitmap(screen, 900, 300);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    list.PrintTo(CDC::FromHandle(mem), 1);
+    const COLORREF got = ::GetPixel(mem, x + 1, list.GetHeaderHeight() + 1);
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_EQ(got, scheme->GetColor(c.color)) << c.price;
+  }
+  SetPaintHost(nullptr);
   frame->DestroyWindow();
   usertest::Pump();
 }

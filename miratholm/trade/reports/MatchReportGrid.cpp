@@ -373,7 +373,8 @@ void CMatchReportGridWnd::DrawAll(CDC* pDC, const CRect& rc) {
       if (CFont* f = fonts[IsDigitColumn(c) ? 1 : 0]) pDC->SelectObject(f);
       pDC->SetTextColor(c == kNote ? color(21) : GetMatchReportTextColor(style, kPalettePart[c], r.side));
       if (c == kPrice && r.price != 0 && r.price != QUOTE_NOVALUE && (r.price == r.limitUp || r.price == r.limitDown)) {
-        pDC->FillSolidRect(&cell, color(r.price == r.limitUp ? 28 : 29));
+        // The limit-up and limit-down backgrounds; a price at both limits is at the upper one.
+        pDC->FillSolidRect(&cell, color(r.price == r.limitUp ? 31 : 33));
         pDC->SetTextColor(color(347));
       }
       if (c == kLink) {
