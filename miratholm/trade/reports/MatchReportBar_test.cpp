@@ -652,7 +652,8 @@ TEST_F(MatchReportBarTest, TheListKeepsOrDropsTheRowsOfBranchesAndAccounts) {
 }
 
 // A fill at the day's limit up shows its price on the limit-up background, one at the limit
-// down on the limit-down one, any other on the row's band.
+// down on the limit-down one, any other on the row's band; the header's cells are raised cells
+// of the list colours.
 TEST_F(MatchReportBarTest, AFillAtALimitShowsItsPriceOnTheLimitsBackground) {
   auto* frame = new CFrameWnd;  // deletes itself with its window
   ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300)));
@@ -684,11 +685,14 @@ TEST_F(MatchReportBarTest, AFillAtALimitShowsItsPriceOnTheLimitsBackground) {
     HGDIOBJ old = ::SelectObject(mem, bmp);
     list.PrintTo(CDC::FromHandle(mem), 1);
     const COLORREF got = ::GetPixel(mem, x + 1, list.GetHeaderHeight() + 1);
+    const COLORREF headerFrame = ::GetPixel(mem, x, 0), headerInside = ::GetPixel(mem, x + 2, 2);
     ::SelectObject(mem, old);
     ::DeleteObject(bmp);
     ::DeleteDC(mem);
     ::ReleaseDC(nullptr, screen);
     EXPECT_EQ(got, scheme->GetColor(c.color)) << c.price;
+    EXPECT_EQ(headerFrame, scheme->GetColor(52));
+    EXPECT_EQ(headerInside, scheme->GetColor(50));
   }
   SetPaintHost(nullptr);
   frame->DestroyWindow();

@@ -22,6 +22,17 @@ constexpr int kMinColumn = 24;
 constexpr int kPalettePart[CMatchReportGridWnd::kColumns] = {0, 1, 3, 2, 5, 6, 4, 7, 8, 0};
 constexpr UINT kIdsLink = 50262, kIdsLinkTitle = 50263, kIdsAccountTitle = 50266;
 
+// Texts read from the left, the kind in the middle, figures and the account from the right.
+UINT ColumnAlign(int c) {
+  switch (c) {
+    case CMatchReportGridWnd::kKind: return DT_CENTER;
+    case CMatchReportGridWnd::kAccount:
+    case CMatchReportGridWnd::kPrice:
+    case CMatchReportGridWnd::kQty: return DT_RIGHT;
+    default: return DT_LEFT;
+  }
+}
+
 bool IsDigitColumn(int c) {
   return c == CMatchReportGridWnd::kTime || c == CMatchReportGridWnd::kOrderNo || c == CMatchReportGridWnd::kAccount ||
          c == CMatchReportGridWnd::kPrice || c == CMatchReportGridWnd::kQty;
@@ -342,23 +353,24 @@ void CMatchReportGridWnd::DrawAll(CDC* pDC, const CRect& rc) {
   pDC->FillSolidRect(&rc, color(20));
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
   const COLORREF oldColor = pDC->GetTextColor();
-  const UINT fmt = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   CFont* fonts[2] = {m_pFonts[0] ? m_pFonts[0]->GetFont() : nullptr, m_pFonts[1] ? m_pFonts[1]->GetFont() : nullptr};
   CFont* oldFont = fonts[0] ? pDC->SelectObject(fonts[0]) : nullptr;
-  // The header: the titles on a band of colour 20 with a line under it in colour 21.
+  // The header: each title on a raised cell of the list colours (50 inside, 52/53 the frame),
+  // shrunk to "..." where even "國..." does not fit.
   int x = rc.left;
-  pDC->SetTextColor(color(21));
+  pDC->SetTextColor(color(56));
+  const int minTitle = pDC->GetTextExtent(ACP("國...")).cx;
   for (int c = 0; c < kColumns; ++c) {
     CRect cell(x, rc.top, x + m_widths[c], rc.top + m_nHeaderHeight);
-    if (cell.Width() > 0) pDC->DrawText(ColumnTitle(c), &cell, fmt);
     x = cell.right;
-  }
-  {
-    CPen pen(PS_SOLID, 1, color(21));
-    CPen* old = pDC->SelectObject(&pen);
-    pDC->MoveTo(rc.left, rc.top + m_nHeaderHeight - 1);
-    pDC->LineTo(rc.right, rc.top + m_nHeaderHeight - 1);
-    pDC->SelectObject(old);
+    if (cell.Width() <= 0) continue;
+    CRect inner = cell;
+    inner.DeflateRect(1, 1);
+    pDC->FillSolidRect(&inner, color(50));
+    pDC->Draw3dRect(&cell, color(52), color(53));
+    const CString title = inner.Width() < minTitle ? CString("...") : ColumnTitle(c);
+    inner.DeflateRect(2, 0);
+    pDC->DrawText(title, &inner, ColumnAlign(c) | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
   }
   int y = rc.top + m_nHeaderHeight;
   for (int row = m_nTop; row < GetRowCount() && y < rc.bottom; ++row, y += m_nRowHeight) {
@@ -390,7 +402,10 @@ void CMatchReportGridWnd::DrawAll(CDC* pDC, const CRect& rc) {
         }
         continue;
       }
-      pDC->DrawText(CellText(r, c), &cell, fmt);
+      // A margin as the titles have, so that a right-aligned cell does not run into the next.
+      CRect text = cell;
+      text.DeflateRect(2, 0);
+      pDC->DrawText(CellText(r, c), &text, ColumnAlign(c) | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     }
   }
   if (oldFont) pDC->SelectObject(oldFont);
