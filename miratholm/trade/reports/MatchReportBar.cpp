@@ -64,7 +64,8 @@ BOOL PopToken(CString& text, char separator, CString& token) {
 }
 
 void CMatchReportBarData::Validate() {
-  CMatchReportModeData::Validate();
+  // The fonts only: the bar keeps every account it follows.
+  CModeData::Validate();
   if (m_nMatchRows < kMinRows || m_nMatchRows > kMaxRows) m_nMatchRows = kMinRows;
 }
 

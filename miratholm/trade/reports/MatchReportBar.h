@@ -33,7 +33,7 @@ class CMatchReportBarData : public CMatchReportModeData {
   static constexpr int kMinRows = 3, kMaxRows = 10;
   CMatchReportBarData() = default;
 
-  // The fonts as the pane's, then a line count outside 3 to 10 becomes 3.
+  // The fonts as every mode's, then a line count outside 3 to 10 becomes 3.
   void Validate() override;
   void CopyFrom(const CModeData* other) override;
   CMatchReportBarData& CopySettings(const CMatchReportBarData& other);

@@ -90,7 +90,7 @@ const ModeFieldTable& CMatchReportModeData::Fields() {
       },
   };
   static const ModeFieldTable fields = {
-      ModeFontField(),
+      ModeFontField().With(ModeField::kInitOnly),
       ModeUseUserFont(),
       ModeUseUserList(),
       ModeUseUserSymbol(),
@@ -193,7 +193,7 @@ const ModeFieldTable& CQuickReportModeData::Fields() {
       },
   };
   static const ModeFieldTable fields = {
-      ModeFontField(),
+      ModeFontField().With(ModeField::kInitOnly),
       ModeUseUserFont(),
       ModeUseUserList(),
       ModeUseUserSymbol(),

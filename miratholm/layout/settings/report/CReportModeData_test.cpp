@@ -37,12 +37,21 @@ TEST(MatchReportModeData, DefaultsAndEveryFieldRoundTripAndAssignWithoutTheFlags
   every.SetFontSize(12);
   every.SetTextFontFace(ACP("新細明體"));
   every.m_nUseUserFont = 1;
+  every.SetInitialized(1);
   for (CMatchReportModeData* written : {&fresh, &every}) {
     CMatchReportModeData read;
     read.m_nSpeed = 1;
     RoundTripMode(*written, read);
     EXPECT_EQ(Fields(read), Fields(*written));
   }
+  // Settings never initialised write no fonts, but every other key.
+  const CString plain = SaveModeXml(fresh);
+  EXPECT_EQ(-1, plain.Find("FontSize")) << plain.GetString();
+  EXPECT_EQ(-1, plain.Find("FontFace")) << plain.GetString();
+  for (const char* key : {"ShowType", "ShowTitle", "BID", "Accounts", "Speed", "DisType"})
+    EXPECT_NE(-1, plain.Find(key)) << key;
+  CQuickReportModeData quick;
+  EXPECT_EQ(-1, SaveModeXml(quick).Find("FontSize"));
   CMatchReportModeData copy;
   copy.m_nUseUserList = 1;
   copy = every;
