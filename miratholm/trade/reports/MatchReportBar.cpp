@@ -7,12 +7,14 @@
 #include <map>
 
 #include "clientlibs/goxUtil/IAttrSet.h"
+#include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/RunModeRules.h"
 #include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/layout/settings/ModeFields.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
@@ -61,6 +63,65 @@ BOOL PopToken(CString& text, char separator, CString& token) {
     text = text.Mid(at + 1);
   }
   return TRUE;
+}
+
+const std::vector<ModeField>& CMatchReportBarData::BarFields() {
+  static const ModeCustomRow accounts = {
+      [](CAttrSetHelper& h, const char*, CModeData& d) {
+        auto& bar = static_cast<CMatchReportBarData&>(d);
+        CStringArray stored;
+        bar.GetAccounts(&stored, nullptr);
+        CString branch;
+        if (ReadBranchId(&branch, TRUE) && !branch.IsEmpty()) {
+          for (INT_PTR i = 0; i < stored.GetSize(); ++i)
+            if (stored[i].GetLength() == kAccountLength) stored[i] = branch + stored[i];
+        } else {
+          branch.Empty();
+        }
+        h.SetAttr("BID", branch);
+        h.SetAttr("Accounts", stored);
+      },
+      [](CAttrSetHelper& h, const char*, CModeData& d) {
+        auto& bar = static_cast<CMatchReportBarData&>(d);
+        CString current;
+        if (!ReadBranchId(&current, FALSE)) current.Empty();
+        h.GetOptionalAttr("BID", bar.m_strBID, current);
+        CStringArray stored, kept;
+        h.GetOptionalAttr("Accounts", stored, CStringArray());
+        // Only the current branch's accounts; without a branch the list stays as stored.
+        for (INT_PTR i = 0; i < stored.GetSize(); ++i) {
+          const CString& entry = stored[i];
+          if (current.IsEmpty() || entry.GetLength() == kAccountLength) kept.Add(entry);
+          else if (entry.Left(4) == current) kept.Add(entry.Mid(4));
+        }
+        bar.SetAccounts(&kept);
+      },
+  };
+  static const std::vector<ModeField> fields = {
+      ModeFontField("MatchFontSize", "MatchTextFontFace", "MatchDigitFontFace").With(ModeField::kInitOnly),
+      ModeCustom("Accounts", &accounts),
+      ModeUInts("DisType", &CMatchReportBarData::m_arDisType),
+      ModeInt("MatchRows", &CMatchReportBarData::m_nMatchRows, kMinRows),
+  };
+  return fields;
+}
+
+BOOL CMatchReportBarData::Save(IAttrSet* set, int) {
+  try {
+    return SaveModeFields(set, *this, BarFields());
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL CMatchReportBarData::Load(IAttrSet* set, int) {
+  try {
+    return LoadModeFields(set, *this, BarFields());
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
 }
 
 void CMatchReportBarData::Validate() {

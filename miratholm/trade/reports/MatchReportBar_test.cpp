@@ -113,6 +113,49 @@ TEST(MatchReportBarSettings, AccountsAreKeptUnderTheirBranchAndComeBackOnlyForIt
   EXPECT_TRUE(back.GetAccounts(&out, &branch));
 }
 
+// The attribute form: the bar's own keys; accounts behind the branch read while logged in, and
+// back only for the branch read now.
+TEST(MatchReportBarSettings, TheAttributeFormKeepsTheBarsKeysAndTheBranchsAccounts) {
+  bool loggedIn = true;
+  CString branch("9A95");
+  CMatchReportModeData::SetBranchSource([&](CString* out, BOOL needLogin) {
+    if (needLogin && !loggedIn) return FALSE;
+    *out = branch;
+    return TRUE;
+  });
+  CMatchReportBarData d;
+  SetAccounts(d, {"0000123", "0000456"});
+  d.m_nMatchRows = 6;
+  CXmlDoc doc;
+  ASSERT_TRUE(doc.LoadString("<Bar/>"));
+  CXmlAttrSet* set = CXmlAttrSet::Create(doc.GetRoot(), true);
+  ASSERT_TRUE(d.Save(set, 0));
+  CString xml;
+  set->GetXml(xml);
+  EXPECT_EQ(xml.Find("MatchFontSize"), -1) << "no fonts before the settings are initialised";
+  EXPECT_NE(xml.Find("BID=\"9A95\""), -1) << xml.GetString();
+  EXPECT_NE(xml.Find("9A950000123"), -1) << xml.GetString();
+  EXPECT_NE(xml.Find("MatchRows=\"6\""), -1) << xml.GetString();
+  CMatchReportBarData back;
+  ASSERT_TRUE(back.Load(set, 0));
+  EXPECT_EQ(AccountsOf(back), (std::vector<std::string>{"0000123", "0000456"}));
+  EXPECT_EQ(back.m_nMatchRows, 6);
+  branch = "8B01";
+  CMatchReportBarData elsewhere;
+  ASSERT_TRUE(elsewhere.Load(set, 0));
+  EXPECT_TRUE(AccountsOf(elsewhere).empty()) << "another branch's accounts";
+  // Written while logged out: no branch, the accounts as they are.
+  loggedIn = false;
+  d.SetInitialized(1);
+  ASSERT_TRUE(d.Save(set, 0));
+  set->GetXml(xml);
+  EXPECT_NE(xml.Find("BID=\"\""), -1) << xml.GetString();
+  EXPECT_EQ(xml.Find("9A950000123"), -1) << xml.GetString();
+  EXPECT_NE(xml.Find("MatchFontSize"), -1) << xml.GetString();
+  set->Release();
+  CMatchReportModeData::SetBranchSource({});
+}
+
 TEST(MatchReportBarSettings, StoredValuesAreReadByTheirRules) {
   const CString branch("9A95");
   const struct {

@@ -31,6 +31,10 @@ constexpr int kAccountLength = 7, kBranchLength = 4;
 
 void CMatchReportModeData::SetBranchSource(BranchSource source) { Branches() = std::move(source); }
 
+BOOL CMatchReportModeData::ReadBranchId(CString* branch, BOOL needLogin) {
+  return branch != nullptr && ReadBranch(branch, needLogin);
+}
+
 void CMatchReportModeData::SaveMatchAccounts(CAttrSetHelper& h, const CString& bid, const CStringArray& accounts) {
   CString branch;
   // Saved after a logout, the accounts keep the branch they were loaded under.

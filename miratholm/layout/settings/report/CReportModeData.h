@@ -40,6 +40,8 @@ class CMatchReportModeData : public CModeData {
   // without one no branch is ever read.
   using BranchSource = std::function<BOOL(CString* branch, BOOL needLogin)>;
   static void SetBranchSource(BranchSource source);
+  // The branch id through the installed source; FALSE when it cannot be read.
+  static BOOL ReadBranchId(CString* branch, BOOL needLogin);
   // "BID" and "Accounts" of an element. Saving: BID is the branch read while logged in (else
   // bid, the branch the accounts were loaded under), and every 7-character account is stored
   // behind the branch it belongs to (bid, else the one read). Loading: BID is the stored one
@@ -68,8 +70,10 @@ class CMatchReportModeData : public CModeData {
   static const std::vector<ModeField>& Fields();
 
   int m_nShowType = 0, m_nShowTitle = 1;
-  CUIntArray m_arDisType;
   CStringArray m_arAccounts;
+
+ protected:
+  CUIntArray m_arDisType;
 };
 
 class CQuickReportModeData : public CModeData {
