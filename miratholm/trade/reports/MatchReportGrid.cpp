@@ -107,6 +107,10 @@ int CMatchReportGridWnd::AddReports(const std::vector<std::string>& lines, const
 
 int CMatchReportGridWnd::AddFromMessage(const CMatchReportLines& msg) {
   const int removed = msg.replaced.empty() ? 0 : RemoveReplaced(msg);
+  // The keys of the message's rows listed already, so that a long update looks each up once.
+  std::set<CString> listedKeys;
+  for (const CMatchReportRecord& o : m_rows)
+    if (o.branch == msg.branch && o.pushAccount == msg.account) listedKeys.insert(MatchReportKey(o));
   int taken = 0;
   for (int i = std::max(0, msg.first); i < msg.first + msg.count && i < static_cast<int>(msg.slots.size()); ++i) {
     const std::string& line = msg.slots[static_cast<size_t>(i)];
@@ -118,16 +122,19 @@ int CMatchReportGridWnd::AddFromMessage(const CMatchReportLines& msg) {
       r.pushAccount = msg.account;
       // The fill already listed (it came as a push first) is now known by its slot.
       const CString key = MatchReportKey(r);
-      auto listed = std::find_if(m_rows.begin(), m_rows.end(), [&](const CMatchReportRecord& o) {
-        return o.branch == r.branch && o.pushAccount == r.pushAccount && MatchReportKey(o) == key;
-      });
-      if (listed != m_rows.end()) {
-        listed->lineIndex = i;
-        first = static_cast<int>(listed - m_rows.begin());
-        continue;
+      if (listedKeys.count(key) != 0) {
+        auto listed = std::find_if(m_rows.begin(), m_rows.end(), [&](const CMatchReportRecord& o) {
+          return o.branch == r.branch && o.pushAccount == r.pushAccount && MatchReportKey(o) == key;
+        });
+        if (listed != m_rows.end()) {
+          listed->lineIndex = i;
+          first = static_cast<int>(listed - m_rows.begin());
+          continue;
+        }
       }
       const int row = r.secondLeg && first >= 0 ? InsertRecordAt(std::move(r), first + 1) : InsertRecord(std::move(r));
       if (row < 0) continue;
+      listedKeys.insert(key);
       first = row;
       if (m_nTop > 0 && row < m_nTop) ++m_nTop;
       ++taken;
