@@ -143,6 +143,8 @@ void InstallSettingsHosts(BOOL editSystemPage) {
   InstallPaneWizard();
   SetQuickReportHost(&g_quickReportHost);
   CQuickReportModeData::SetAccountSupportSource(ActiveAccountSupport, [] { return g_quickReportHost.m_bEditSystemPage != FALSE; });
+  CMatchReportModeData::SetBranchSource(
+      [](CString* branch, BOOL needLogin) { return CStockMgr::GetDrixServiceName(branch, nullptr, 0, needLogin); });
   SetSettingsReloadHooks({[] {
                             CFrameMgr* fm = GetFrameMgr();
                             if (fm) fm->ReloadHotKeys();
@@ -169,5 +171,6 @@ void UninstallSettingsHosts() {
   if (GetSysparamHost() == &g_sysparamHost) SetSysparamHost(nullptr);
   SetQuickReportHost(nullptr);
   CQuickReportModeData::SetAccountSupportSource({}, {});
+  CMatchReportModeData::SetBranchSource({});
   SetSettingsReloadHooks({});
 }

@@ -131,7 +131,12 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
     *id = "RTORD";
     return TRUE;
   };
-  host.notify = [&joins](HWND h, BOOL join) { joins.emplace_back(h, join); };
+  // A window on the stock manager's notify list hears the module's push notices (0x478).
+  host.notify = [&joins, module](HWND h, BOOL join) {
+    joins.emplace_back(h, join);
+    if (join) module->RegisterWnd(kMsgPushNotice, h);
+    else module->UnregisterWnd(kMsgPushNotice, h);
+  };
   host.openRow = OpenMatchReportRowPage;
   // The subscriptions go where the stock manager keeps them (here straight on to the module).
   int hostCalls = 0;

@@ -37,12 +37,13 @@ void CFinanceQueryPreLayout::ApplyColors(ReportColorStylePtr colors) { ApplyPain
 
 COLORREF CFinanceQueryPreLayout::GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) {
   if (colors == nullptr) return 0;
-  // The margin fill band: financed buys and short covers in the rising colour, financed sells
-  // and short sales in the falling one; a net by its flag (a net below 0 falls).
+  // The margin fill band: each figure its own colour, the two nets by their sign (the flag is 0
+  // for a net below 0).
   switch (nItemId) {
-    case 50011: case 50014: return colors->GetStyleColor(3);
-    case 50012: case 50013: return colors->GetStyleColor(4);
-    default: return colors->GetStyleColor(bFlag ? 3 : 4);
+    case 50011: case 50012: case 50013: case 50014: return colors->GetStyleColor(151 + static_cast<int>(nItemId - 50011));
+    case 50015: return colors->GetStyleColor(bFlag ? 155 : 156);
+    case 50016: return colors->GetStyleColor(bFlag ? 157 : 158);
+    default: return colors->GetStyleColor(1);
   }
 }
 

@@ -642,4 +642,17 @@ TEST_F(ReportLayout, TheFlatFillPagesCaptionsAndFigureColoursFollowThePage) {
   }
 }
 
+TEST_F(ReportLayout, TheFinancingBandGivesEachFigureItsColourAndTheNetsTheirSigns) {
+  const struct {
+    UINT id;
+    BOOL flag;
+    int color;
+  } colors[] = {{50011, TRUE, 151}, {50012, TRUE, 152}, {50013, FALSE, 153}, {50014, TRUE, 154}, {50015, TRUE, 155},
+                {50015, FALSE, 156}, {50016, TRUE, 157}, {50016, FALSE, 158}, {50099, TRUE, 1}};
+  CFinanceQueryPreLayout layout(&grid_, &fonts_, "ReportLayoutTest");
+  for (const auto& c : colors) {
+    EXPECT_EQ(layout.GetColumnColor(c.id, colors_, c.flag), colors_->GetStyleColor(c.color)) << c.id << " " << c.flag;
+  }
+}
+
 }  // namespace

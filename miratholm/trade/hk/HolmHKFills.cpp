@@ -1,7 +1,9 @@
 #include "miratholm/trade/hk/HolmHKFills.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <any>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 
@@ -155,8 +157,9 @@ CString SymbolText(const CString& code, const CString& name) { return name.IsEmp
 
 }  // namespace
 
-std::vector<HKFill> MergeHKFills(const std::vector<HKFill>& fills) {
+std::vector<HKFill> MergeHKFills(const std::vector<HKFill>& fills, bool byDescendingKey) {
   std::vector<HKFill> out;
+  std::vector<CString> keys;
   std::map<CString, size_t> at;
   for (const HKFill& f : fills) {
     CString key;
@@ -166,6 +169,7 @@ std::vector<HKFill> MergeHKFills(const std::vector<HKFill>& fills) {
     if (it == at.end()) {
       at.emplace(key, out.size());
       out.push_back(f);
+      keys.push_back(key);
       continue;
     }
     HKFill& m = out[it->second];
@@ -177,7 +181,15 @@ std::vector<HKFill> MergeHKFills(const std::vector<HKFill>& fills) {
     m.otherFees += f.otherFees;
     m.taxes += f.taxes;
   }
-  return out;
+  if (!byDescendingKey) return out;
+  std::vector<size_t> order(out.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return std::strcmp(keys[a].GetString(), keys[b].GetString()) > 0; });
+  std::vector<HKFill> sorted;
+  sorted.reserve(out.size());
+  for (size_t i : order) sorted.push_back(std::move(out[i]));
+  return sorted;
 }
 
 // ---- The fill lists' base ----
@@ -191,7 +203,7 @@ int CHolmHKFillList::AddRows(ITSResult* pResult) {
   m_shown.clear();
   for (const HKFill& f : ReadFills(pResult))
     if (IsMarketShown(f.market, f.tradeType)) m_shown.push_back(f);
-  if (GetModeItem() == kHKModeMerged) m_shown = MergeHKFills(m_shown);
+  if (GetModeItem() == kHKModeMerged) m_shown = MergeHKFills(m_shown, m_bMergedByDescendingKey);
   ApplyModeColumns();
   // The grid shows the rows from m_shown as it draws them (virtual rows).
   return static_cast<int>(m_shown.size());
@@ -295,6 +307,10 @@ BOOL CViewHolmHKHisMatch::IsTextColumn(int nItemIndex) const {
   return nItemIndex == 1 || nItemIndex == 2 || nItemIndex == 4 || nItemIndex == 5 || nItemIndex == 6;
 }
 
+CString CViewHolmHKHisMatch::GetCsvCellText(int nItemIndex, const CString& shown) const {
+  return nItemIndex == 7 && shown == "--" ? CString("0") : shown;
+}
+
 // ---- The day's fills ----
 
 BEGIN_MESSAGE_MAP(CViewHolmHKQueryMatch, CHolmHKFillList)
@@ -307,6 +323,7 @@ CViewHolmHKQueryMatch::CViewHolmHKQueryMatch() {
   m_bStore = FALSE;
   m_bNoDataMessage = FALSE;
   m_bQueryOnAccountChange = TRUE;
+  m_bMergedByDescendingKey = true;
 }
 
 int CViewHolmHKQueryMatch::ParseResult(ITSResult* pResult) {

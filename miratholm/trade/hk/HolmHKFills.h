@@ -30,8 +30,10 @@ struct HKFill {
 
 // The fills with one account, trade type, order type, side, symbol and currency summed into the first
 // of them (quantity, amount, fees and taxes; the price the summed amount over the summed
-// quantity), in the order of their first fills.
-std::vector<HKFill> MergeHKFills(const std::vector<HKFill>& fills);
+// quantity), in the order of their first fills, or with byDescendingKey in descending order of
+// their merge keys (account, trade type, order type, side, symbol, currency as one text), as the
+// day's fills list shows them until the user sorts.
+std::vector<HKFill> MergeHKFills(const std::vector<HKFill>& fills, bool byDescendingKey = false);
 
 // The fill lists' base: rows from the view's fills, per fill or merged by the mode combo; the
 // time, date and source columns show per fill only and the price column is an average when
@@ -58,6 +60,8 @@ class CHolmHKFillList : public CHolmHKMarketView {
   void ApplyModeColumns();
 
   std::vector<HKFill> m_shown;
+  // Merged rows in descending key order rather than in the order of their first fills.
+  bool m_bMergedByDescendingKey = false;
 };
 
 // The past fills between the pickers' dates ("eHKHisMatch").
@@ -78,6 +82,8 @@ class CViewHolmHKHisMatch : public CHolmHKFillList {
   int GetPriceItem() const override { return 8; }
   int GetGivingColumn() const override { return 6; }
   BOOL IsTextColumn(int nItemIndex) const override;
+  // The file counts a fill without shares as 0 where the grid shows "--".
+  CString GetCsvCellText(int nItemIndex, const CString& shown) const override;
 };
 
 // The day's fills of the account, or of every Hong Kong account (the trade API's Hong Kong

@@ -79,6 +79,14 @@ TEST(HolmHKFills, MergedFillsSumPerTradeOrderTypeSideSymbolAndCurrency) {
   EXPECT_EQ(merged[3].currency, "USD");
   // A merged trade without shares has no average price rather than a division by zero.
   EXPECT_DOUBLE_EQ(MergeHKFills({fill("1", 'B', "HKD", 0, 1, 0), fill("1", 'B', "HKD", 0, 1, 0)})[0].price, 0.0);
+  // The day's fills list takes the merged rows in descending order of their keys.
+  const std::vector<HKFill> byKey = MergeHKFills({fill("0005", 'B', "HKD", 400, 60.0, 10), fill("0700", 'B', "HKD", 100, 320, 5),
+                                                  fill("0005", 'B', "HKD", 600, 59.0, 12), fill("0005", 'S', "HKD", 100, 61, 1)},
+                                                 true);
+  ASSERT_EQ(byKey.size(), 3u);
+  EXPECT_EQ(byKey[0].side, 'S');  // ..._83_... (the side 'S') above ..._66_...
+  EXPECT_EQ(byKey[1].symbol, "0700");
+  EXPECT_EQ(byKey[2].qty, 1000);
 
 }
 
@@ -768,6 +776,32 @@ TEST_F(HolmHKViews, ThePastFillsAreVirtualRowsSortedByTheirKeys) {
   EXPECT_NE(csv.Mid(first, csv.Find("\n", first) - first).Find("500"), -1) << "the export in the shown order";
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(column(7), stored) << "a new answer in its own order, the header's mark notwithstanding";
+}
+
+// The export writes a fill without shares as 0 where the grid shows "--".
+class HisMatchProbe : public CViewHolmHKHisMatch {
+ protected:
+  CHolmAccountRec* MakeRow(const HKFill& fill) override {
+    HKFill none = fill;
+    none.qty = 0;
+    none.fee = 0;
+    return CViewHolmHKHisMatch::MakeRow(none);
+  }
+};
+
+TEST_F(HolmHKViews, ThePastFillsExportCountsAFillWithoutSharesAsZero) {
+  TradeTheDay();
+  auto* view = MakeView<HisMatchProbe>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_GE(Rows(grid), 1);
+  EXPECT_EQ(Cell(grid, 0, 7), "--");
+  CString csv;
+  ASSERT_TRUE(view->BuildCsv(csv));
+  const int first = csv.Find("\n") + 1;
+  const CString line = csv.Mid(first, csv.Find("\n", first) - first);
+  EXPECT_NE(line.Find(",0,"), -1) << line.GetString();
+  EXPECT_NE(line.Find("--"), -1) << "a zero fee stays \"--\": " << line.GetString();
 }
 
 TEST_F(HolmHKViews, TheDaysFillsAndThePastOrdersAreTheBooks) {

@@ -7,12 +7,14 @@
 #include <map>
 
 #include "clientlibs/goxUtil/IAttrSet.h"
+#include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/RunModeRules.h"
 #include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/layout/settings/ModeFields.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
@@ -63,8 +65,68 @@ BOOL PopToken(CString& text, char separator, CString& token) {
   return TRUE;
 }
 
+const std::vector<ModeField>& CMatchReportBarData::BarFields() {
+  static const ModeCustomRow accounts = {
+      [](CAttrSetHelper& h, const char*, CModeData& d) {
+        auto& bar = static_cast<CMatchReportBarData&>(d);
+        CStringArray stored;
+        bar.GetAccounts(&stored, nullptr);
+        CString branch;
+        if (ReadBranchId(&branch, TRUE) && !branch.IsEmpty()) {
+          for (INT_PTR i = 0; i < stored.GetSize(); ++i)
+            if (stored[i].GetLength() == kAccountLength) stored[i] = branch + stored[i];
+        } else {
+          branch.Empty();
+        }
+        h.SetAttr("BID", branch);
+        h.SetAttr("Accounts", stored);
+      },
+      [](CAttrSetHelper& h, const char*, CModeData& d) {
+        auto& bar = static_cast<CMatchReportBarData&>(d);
+        CString current;
+        if (!ReadBranchId(&current, FALSE)) current.Empty();
+        h.GetOptionalAttr("BID", bar.m_strBID, current);
+        CStringArray stored, kept;
+        h.GetOptionalAttr("Accounts", stored, CStringArray());
+        // Only the current branch's accounts; without a branch the list stays as stored.
+        for (INT_PTR i = 0; i < stored.GetSize(); ++i) {
+          const CString& entry = stored[i];
+          if (current.IsEmpty() || entry.GetLength() == kAccountLength) kept.Add(entry);
+          else if (entry.Left(4) == current) kept.Add(entry.Mid(4));
+        }
+        bar.SetAccounts(&kept);
+      },
+  };
+  static const std::vector<ModeField> fields = {
+      ModeFontField("MatchFontSize", "MatchTextFontFace", "MatchDigitFontFace").With(ModeField::kInitOnly),
+      ModeCustom("Accounts", &accounts),
+      ModeUInts("DisType", &CMatchReportBarData::m_arDisType),
+      ModeInt("MatchRows", &CMatchReportBarData::m_nMatchRows, kMinRows),
+  };
+  return fields;
+}
+
+BOOL CMatchReportBarData::Save(IAttrSet* set, int) {
+  try {
+    return SaveModeFields(set, *this, BarFields());
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL CMatchReportBarData::Load(IAttrSet* set, int) {
+  try {
+    return LoadModeFields(set, *this, BarFields());
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
 void CMatchReportBarData::Validate() {
-  CMatchReportModeData::Validate();
+  // The fonts only: the bar keeps every account it follows.
+  CModeData::Validate();
   if (m_nMatchRows < kMinRows || m_nMatchRows > kMaxRows) m_nMatchRows = kMinRows;
 }
 
@@ -221,6 +283,7 @@ BEGIN_MESSAGE_MAP(CMatchReportBarWnd, CWnd)
   ON_WM_CONTEXTMENU()
   ON_MESSAGE(kMsgStateNotice, OnStateNotice)
   ON_MESSAGE(kMsgDataNotice, OnDataNotice)
+  ON_MESSAGE(kMsgPushNotice, OnPushNotice)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorsChanged)
   ON_MESSAGE(kMsgOpenReportRow, OnOpenRow)
   ON_COMMAND_RANGE(kCmdShowBar, kCmdSettings, OnBarCommand)
@@ -247,6 +310,8 @@ int CMatchReportBarWnd::OnCreate(LPCREATESTRUCT cs) {
   if (!m_receiver.Create(this, kTickerId)) return 0;
   m_receiver.ShowWindow(SW_HIDE);
   m_receiver.Pause(1);
+  // The pushes go to the list (a refresh's come only that way); the push messages' slots
+  // (OnPushNotice) tell the list which slot each fill came in.
   m_receiver.SetReportsHandler([this](const std::vector<std::string>& lines, const CString& branch, const CString& account) {
     if (m_grid.AddReports(lines, branch, account) > 0) m_grid.Invalidate(FALSE);
   });
@@ -478,6 +543,20 @@ LRESULT CMatchReportBarWnd::OnStateNotice(WPARAM wParam, LPARAM lParam) {
   if ((state == 2 || state == 3) && IsFeatureAllowed(kMatchReportFeature)) Listen(TRUE);
   else if (state == 0) Listen(FALSE);
   return 1;
+}
+
+LRESULT CMatchReportBarWnd::OnPushNotice(WPARAM wParam, LPARAM lParam) {
+  if (!m_bInitialized || lParam == 0 || wParam < 1 || wParam > 4) return 0;
+  const auto* msg = reinterpret_cast<const CMsgSymbol*>(lParam);
+  const CMatchReportBarServices& services = GetMatchReportBarServices();
+  const ActReportBook book = services.book ? services.book(msg->m_nOwner) : ActReportBook();
+  std::shared_ptr<const std::set<std::string>> shown = m_shown;
+  std::shared_ptr<const CMatchReportPaneWnd::PushKinds> kinds = m_kinds;
+  auto accept = [&](const CString& msgId, const CString& account, int kind) {
+    return AcceptBarPush(*shown, *kinds, msgId, account, kind);
+  };
+  if (ApplyMatchReportPush(m_grid, wParam, msg, book, accept) && m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+  return 0;
 }
 
 LRESULT CMatchReportBarWnd::OnDataNotice(WPARAM wParam, LPARAM) {

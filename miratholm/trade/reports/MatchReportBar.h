@@ -23,6 +23,7 @@
 class CCmdUI;
 class CFontRef;
 class IAttrSet;
+struct ModeField;
 
 // The bar's settings. Accounts, the kinds shown (DisType) and the fonts are those of the
 // match-report pane's settings; MatchRows is the number of lines (3 to 10).
@@ -33,10 +34,16 @@ class CMatchReportBarData : public CMatchReportModeData {
   static constexpr int kMinRows = 3, kMaxRows = 10;
   CMatchReportBarData() = default;
 
-  // The fonts as the pane's, then a line count outside 3 to 10 becomes 3.
+  // The fonts as every mode's, then a line count outside 3 to 10 becomes 3.
   void Validate() override;
   void CopyFrom(const CModeData* other) override;
   CMatchReportBarData& CopySettings(const CMatchReportBarData& other);
+  // The attribute form: MatchFontSize, MatchTextFontFace and MatchDigitFontFace (once
+  // initialised), BID and Accounts (each 7-character account behind the branch read while logged
+  // in; BID that branch, empty when none), DisType and MatchRows. Reading keeps only the accounts
+  // of the branch read now (or plain 7-character ones) and does not validate.
+  BOOL Save(IAttrSet* set, int version) override;
+  BOOL Load(IAttrSet* set, int version) override;
 
   // The configuration form (the frame's "Setting" section seen as attributes). currentBid is the
   // branch id of the login's order-routing table, NULL when it cannot be read: accounts are then
@@ -47,6 +54,9 @@ class CMatchReportBarData : public CMatchReportModeData {
   BOOL LoadFromConfig(IAttrSet* config, const CString* currentBid);
 
   int m_nMatchRows = kMinRows;
+
+ private:
+  static const std::vector<ModeField>& BarFields();
 };
 
 // text's part up to the first separator into token, and text keeps what follows it; FALSE when
@@ -102,6 +112,7 @@ class CMatchReportBarWnd : public CWnd {
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg LRESULT OnStateNotice(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDataNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPushNotice(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnOpenRow(WPARAM wParam, LPARAM lParam);
   afx_msg void OnBarCommand(UINT id);

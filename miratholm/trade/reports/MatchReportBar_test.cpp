@@ -17,6 +17,8 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/marquee/MarqueePushLogin_test.h"
 #include "miratholm/trade/reports/MatchReportBar.h"
 #include "platform/controls/controls.h"
@@ -111,6 +113,49 @@ TEST(MatchReportBarSettings, AccountsAreKeptUnderTheirBranchAndComeBackOnlyForIt
   EXPECT_TRUE(back.GetAccounts(&out, &branch));
 }
 
+// The attribute form: the bar's own keys; accounts behind the branch read while logged in, and
+// back only for the branch read now.
+TEST(MatchReportBarSettings, TheAttributeFormKeepsTheBarsKeysAndTheBranchsAccounts) {
+  bool loggedIn = true;
+  CString branch("9A95");
+  CMatchReportModeData::SetBranchSource([&](CString* out, BOOL needLogin) {
+    if (needLogin && !loggedIn) return FALSE;
+    *out = branch;
+    return TRUE;
+  });
+  CMatchReportBarData d;
+  SetAccounts(d, {"0000123", "0000456"});
+  d.m_nMatchRows = 6;
+  CXmlDoc doc;
+  ASSERT_TRUE(doc.LoadString("<Bar/>"));
+  CXmlAttrSet* set = CXmlAttrSet::Create(doc.GetRoot(), true);
+  ASSERT_TRUE(d.Save(set, 0));
+  CString xml;
+  set->GetXml(xml);
+  EXPECT_EQ(xml.Find("MatchFontSize"), -1) << "no fonts before the settings are initialised";
+  EXPECT_NE(xml.Find("BID=\"9A95\""), -1) << xml.GetString();
+  EXPECT_NE(xml.Find("9A950000123"), -1) << xml.GetString();
+  EXPECT_NE(xml.Find("MatchRows=\"6\""), -1) << xml.GetString();
+  CMatchReportBarData back;
+  ASSERT_TRUE(back.Load(set, 0));
+  EXPECT_EQ(AccountsOf(back), (std::vector<std::string>{"0000123", "0000456"}));
+  EXPECT_EQ(back.m_nMatchRows, 6);
+  branch = "8B01";
+  CMatchReportBarData elsewhere;
+  ASSERT_TRUE(elsewhere.Load(set, 0));
+  EXPECT_TRUE(AccountsOf(elsewhere).empty()) << "another branch's accounts";
+  // Written while logged out: no branch, the accounts as they are.
+  loggedIn = false;
+  d.SetInitialized(1);
+  ASSERT_TRUE(d.Save(set, 0));
+  set->GetXml(xml);
+  EXPECT_NE(xml.Find("BID=\"\""), -1) << xml.GetString();
+  EXPECT_EQ(xml.Find("9A950000123"), -1) << xml.GetString();
+  EXPECT_NE(xml.Find("MatchFontSize"), -1) << xml.GetString();
+  set->Release();
+  CMatchReportModeData::SetBranchSource({});
+}
+
 TEST(MatchReportBarSettings, StoredValuesAreReadByTheirRules) {
   const CString branch("9A95");
   const struct {
@@ -199,7 +244,12 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
     *id = "RTORD";
     return TRUE;
   };
-  host.notify = [&joins](HWND h, BOOL join) { joins.emplace_back(h, join); };
+  // A window on the stock manager's notify list hears the module's push notices (0x478).
+  host.notify = [&joins, module](HWND h, BOOL join) {
+    joins.emplace_back(h, join);
+    if (join) module->RegisterWnd(kMsgPushNotice, h);
+    else module->UnregisterWnd(kMsgPushNotice, h);
+  };
   std::vector<std::pair<std::string, int>> opened;
   host.openRow = [&opened](CWnd*, const CString& text, int market) {
     opened.emplace_back(text.GetString(), market);
@@ -316,8 +366,9 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
 
 namespace {
 
-// A stock fill line: order number, quantity, time HHMMSS and serial number.
-std::string StockFill(int order, int qty, int time, int tail, const char* kind = "01") {
+// A stock fill line: order number, quantity, time HHMMSS and serial number (at 500.00, or the
+// price's eight digits).
+std::string StockFill(int order, int qty, int time, int tail, const char* kind = "01", const char* price = "00050000") {
   std::string s(77, ' ');
   char text[16];
   auto put = [&s](size_t at, const std::string& v) { s.replace(at, v.size(), v); };
@@ -329,7 +380,7 @@ std::string StockFill(int order, int qty, int time, int tail, const char* kind =
   put(16, "0");
   put(18, "B");
   put(19, "2330");
-  put(25, "00050000");
+  put(25, price);
   std::snprintf(text, sizeof text, "%08d", qty);
   put(33, text);
   put(55, "20240603");
@@ -532,6 +583,73 @@ TEST_F(MatchReportBarTest, AReplacedSlotTakesItsEarlierRowsOutBeforeItsNewLineCo
   usertest::Pump();
 }
 
+// A push notice as the list hears it: every updated slot's push record becomes its fill, a fill
+// the ticker handed over first takes its slot's name, a replaced slot takes its row out, and a
+// reset message takes out its account's rows.
+TEST_F(MatchReportBarTest, PushNoticesFillTheListBySlotAndAReplacedSlotTakesItsRowOut) {
+  CMatchReportBarWnd bar;
+  auto* frame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300)));
+  ASSERT_TRUE(bar.Create(frame));
+  CMatchReportGridWnd& list = bar.GetList();
+  ActReportBook book;
+  CActReportInfo filled;
+  filled.Code = 2;
+  filled.Flags = ACT_HANDLE_FILL;
+  book.Add(1, filled);
+  // A stock fill record of the push channel (type 3, code 02) on a pinned day.
+  auto fill = [](const char* orderNo, const char* qty, const char* clock) {
+    const std::pair<int, std::string> body[] = {{1, "02"}, {4, orderNo}, {8, "B"}, {9, "2330"}, {18, "502"},
+                                                {22, qty},  {30, "20260105"}, {31, clock}};
+    std::string s = "1\x06" "2\x07" "5\x06" "3\x05";
+    for (const auto& [field, text] : body) s += std::to_string(field) + '\x06' + text + '\x07';
+    s.pop_back();
+    return CString(s.c_str());
+  };
+  auto orders = [&] {
+    std::vector<std::string> out;
+    for (int r = 0; r < list.GetRowCount(); ++r) out.push_back(list.GetRow(r).orderNo.GetString());
+    return out;
+  };
+  CMsgSymbol msg;
+  msg.m_strMsgID = "TSMSG";
+  msg.m_strMsgKey = "A1";
+  msg.m_items.Add(fill("A0001", "1000", "093015"));
+  msg.m_items.Add(fill("A0002", "2000", "093115"));
+  msg.m_items.Add("12ready");  // a query's ready notice, no report
+  msg.m_nFirst = 0;
+  msg.m_nCount = 3;
+  const CMatchReportLines lines = MatchReportLinesOf(msg, book, nullptr);
+  ASSERT_EQ(lines.slots.size(), 3u);
+  EXPECT_TRUE(lines.slots[2].empty());
+  // The first fill came as the ticker's push before its slot was told.
+  ASSERT_EQ(list.AddReports({lines.slots[0]}, CString(), "A1"), 1);
+  EXPECT_TRUE(ApplyMatchReportPush(list, 3, &msg, book, nullptr));
+  EXPECT_EQ(orders(), (std::vector<std::string>{"A0002", "A0001"}));
+  EXPECT_EQ(list.GetRow(1).lineIndex, 0) << "the ticker's fill is known by its slot";
+  // A filter that refuses the message adds nothing.
+  CMsgSymbol other;
+  other.m_strMsgID = "TSMSG";
+  other.m_strMsgKey = "A2";
+  other.m_items.Add(fill("A0009", "9000", "093215"));
+  other.m_nCount = 1;
+  EXPECT_FALSE(ApplyMatchReportPush(list, 3, &other, book, [](const CString&, const CString&, int) { return FALSE; }));
+  // Slot 0 replaced by another fill.
+  msg.m_items[0] = fill("A0003", "3000", "093315");
+  msg.m_nFirst = 0;
+  msg.m_nCount = 1;
+  msg.m_changed.Add(0);
+  EXPECT_TRUE(ApplyMatchReportPush(list, 2, &msg, book, nullptr));
+  EXPECT_EQ(orders(), (std::vector<std::string>{"A0003", "A0002"}));
+  // Kinds other than 1 to 4 change nothing; a reset message takes its account's rows out.
+  EXPECT_FALSE(ApplyMatchReportPush(list, 7, &msg, book, nullptr));
+  EXPECT_FALSE(ApplyMatchReportPush(list, 4, &other, book, nullptr));
+  EXPECT_TRUE(ApplyMatchReportPush(list, 4, &msg, book, nullptr));
+  EXPECT_EQ(list.GetRowCount(), 0);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 // A narrow list leaves out the note, then the quantity, price, side, name, kind and account; the
 // link, time and order number stay. Only the link's own text underlines under the mouse and
 // opens its fill; Backspace and Space go to the pane.
@@ -572,6 +690,54 @@ TEST_F(MatchReportBarTest, TheListKeepsOrDropsTheRowsOfBranchesAndAccounts) {
     EXPECT_EQ(orders(), c.left) << c.branches.size() << " " << c.accounts.size() << " " << c.remove;
   }
   EXPECT_EQ(list.GetBranches(), (std::vector<CString>{"9100", "8450"}));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// A fill at the day's limit up shows its price on the limit-up background, one at the limit
+// down on the limit-down one, any other on the row's band; the header's cells are raised cells
+// of the list colours.
+TEST_F(MatchReportBarTest, AFillAtALimitShowsItsPriceOnTheLimitsBackground) {
+  auto* frame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300)));
+  // A colour of its own for every id.
+  struct Scheme : CColorScheme {
+    COLORREF GetColor(int id) override { return RGB(id & 0xFF, (id >> 8) & 0xFF, 7); }
+  };
+  struct Host : IPaintHost {
+    Scheme scheme;
+    CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+  } host;
+  CColorScheme* scheme = &host.scheme;
+  SetPaintHost(&host);
+  CMatchReportGridWnd list;
+  ASSERT_TRUE(list.Create(frame, CMatchReportGridWnd::kId));
+  list.MoveWindow(0, 0, 880, 200);
+  const struct {
+    const char* price;
+    int color;
+  } cases[] = {{"00055000", 31}, {"00045000", 33}, {"00050000", 58}};
+  for (const auto& c : cases) {
+    list.Rebuild();
+    ASSERT_EQ(list.AddReports({StockFill(1, 1000, 90000, 1, "01", c.price)}, "8450"), 1) << c.price;
+    int x = 0;
+    for (int col = 0; col < CMatchReportGridWnd::kPrice; ++col) x += list.GetColumnWidth(col);
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bmp = ::CreateCompatibleBitmap(screen, 900, 300);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    list.PrintTo(CDC::FromHandle(mem), 1);
+    const COLORREF got = ::GetPixel(mem, x + 1, list.GetHeaderHeight() + 1);
+    const COLORREF headerFrame = ::GetPixel(mem, x, 0), headerInside = ::GetPixel(mem, x + 2, 2);
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_EQ(got, scheme->GetColor(c.color)) << c.price;
+    EXPECT_EQ(headerFrame, scheme->GetColor(52));
+    EXPECT_EQ(headerInside, scheme->GetColor(50));
+  }
+  SetPaintHost(nullptr);
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -22,6 +22,17 @@ constexpr int kMinColumn = 24;
 constexpr int kPalettePart[CMatchReportGridWnd::kColumns] = {0, 1, 3, 2, 5, 6, 4, 7, 8, 0};
 constexpr UINT kIdsLink = 50262, kIdsLinkTitle = 50263, kIdsAccountTitle = 50266;
 
+// Texts read from the left, the kind in the middle, figures and the account from the right.
+UINT ColumnAlign(int c) {
+  switch (c) {
+    case CMatchReportGridWnd::kKind: return DT_CENTER;
+    case CMatchReportGridWnd::kAccount:
+    case CMatchReportGridWnd::kPrice:
+    case CMatchReportGridWnd::kQty: return DT_RIGHT;
+    default: return DT_LEFT;
+  }
+}
+
 bool IsDigitColumn(int c) {
   return c == CMatchReportGridWnd::kTime || c == CMatchReportGridWnd::kOrderNo || c == CMatchReportGridWnd::kAccount ||
          c == CMatchReportGridWnd::kPrice || c == CMatchReportGridWnd::kQty;
@@ -76,7 +87,8 @@ int CMatchReportGridWnd::AddReports(const std::vector<std::string>& lines, const
   for (const std::string& line : lines) {
     // A two-leg fill is a row per leg.
     std::vector<CMatchReportRecord> records;
-    ParseMatchReportLegs(line, static_cast<int>(m_rows.size()), strBranch, &records);
+    // A fill of no message slot (kNoSlot) until a slot update names it.
+    ParseMatchReportLegs(line, kNoSlot, strBranch, &records);
     int first = -1;
     for (CMatchReportRecord& r : records) {
       r.pushAccount = strAccount;
@@ -95,6 +107,10 @@ int CMatchReportGridWnd::AddReports(const std::vector<std::string>& lines, const
 
 int CMatchReportGridWnd::AddFromMessage(const CMatchReportLines& msg) {
   const int removed = msg.replaced.empty() ? 0 : RemoveReplaced(msg);
+  // The keys of the message's rows listed already, so that a long update looks each up once.
+  std::set<CString> listedKeys;
+  for (const CMatchReportRecord& o : m_rows)
+    if (o.branch == msg.branch && o.pushAccount == msg.account) listedKeys.insert(MatchReportKey(o));
   int taken = 0;
   for (int i = std::max(0, msg.first); i < msg.first + msg.count && i < static_cast<int>(msg.slots.size()); ++i) {
     const std::string& line = msg.slots[static_cast<size_t>(i)];
@@ -104,8 +120,21 @@ int CMatchReportGridWnd::AddFromMessage(const CMatchReportLines& msg) {
     int first = -1;
     for (CMatchReportRecord& r : records) {
       r.pushAccount = msg.account;
+      // The fill already listed (it came as a push first) is now known by its slot.
+      const CString key = MatchReportKey(r);
+      if (listedKeys.count(key) != 0) {
+        auto listed = std::find_if(m_rows.begin(), m_rows.end(), [&](const CMatchReportRecord& o) {
+          return o.branch == r.branch && o.pushAccount == r.pushAccount && MatchReportKey(o) == key;
+        });
+        if (listed != m_rows.end()) {
+          listed->lineIndex = i;
+          first = static_cast<int>(listed - m_rows.begin());
+          continue;
+        }
+      }
       const int row = r.secondLeg && first >= 0 ? InsertRecordAt(std::move(r), first + 1) : InsertRecord(std::move(r));
       if (row < 0) continue;
+      listedKeys.insert(key);
       first = row;
       if (m_nTop > 0 && row < m_nTop) ++m_nTop;
       ++taken;
@@ -331,23 +360,24 @@ void CMatchReportGridWnd::DrawAll(CDC* pDC, const CRect& rc) {
   pDC->FillSolidRect(&rc, color(20));
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
   const COLORREF oldColor = pDC->GetTextColor();
-  const UINT fmt = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   CFont* fonts[2] = {m_pFonts[0] ? m_pFonts[0]->GetFont() : nullptr, m_pFonts[1] ? m_pFonts[1]->GetFont() : nullptr};
   CFont* oldFont = fonts[0] ? pDC->SelectObject(fonts[0]) : nullptr;
-  // The header: the titles on a band of colour 20 with a line under it in colour 21.
+  // The header: each title on a raised cell of the list colours (50 inside, 52/53 the frame),
+  // shrunk to "..." where even "國..." does not fit.
   int x = rc.left;
-  pDC->SetTextColor(color(21));
+  pDC->SetTextColor(color(56));
+  const int minTitle = pDC->GetTextExtent(ACP("國...")).cx;
   for (int c = 0; c < kColumns; ++c) {
     CRect cell(x, rc.top, x + m_widths[c], rc.top + m_nHeaderHeight);
-    if (cell.Width() > 0) pDC->DrawText(ColumnTitle(c), &cell, fmt);
     x = cell.right;
-  }
-  {
-    CPen pen(PS_SOLID, 1, color(21));
-    CPen* old = pDC->SelectObject(&pen);
-    pDC->MoveTo(rc.left, rc.top + m_nHeaderHeight - 1);
-    pDC->LineTo(rc.right, rc.top + m_nHeaderHeight - 1);
-    pDC->SelectObject(old);
+    if (cell.Width() <= 0) continue;
+    CRect inner = cell;
+    inner.DeflateRect(1, 1);
+    pDC->FillSolidRect(&inner, color(50));
+    pDC->Draw3dRect(&cell, color(52), color(53));
+    const CString title = inner.Width() < minTitle ? CString("...") : ColumnTitle(c);
+    inner.DeflateRect(2, 0);
+    pDC->DrawText(title, &inner, ColumnAlign(c) | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
   }
   int y = rc.top + m_nHeaderHeight;
   for (int row = m_nTop; row < GetRowCount() && y < rc.bottom; ++row, y += m_nRowHeight) {
@@ -362,7 +392,8 @@ void CMatchReportGridWnd::DrawAll(CDC* pDC, const CRect& rc) {
       if (CFont* f = fonts[IsDigitColumn(c) ? 1 : 0]) pDC->SelectObject(f);
       pDC->SetTextColor(c == kNote ? color(21) : GetMatchReportTextColor(style, kPalettePart[c], r.side));
       if (c == kPrice && r.price != 0 && r.price != QUOTE_NOVALUE && (r.price == r.limitUp || r.price == r.limitDown)) {
-        pDC->FillSolidRect(&cell, color(r.price == r.limitUp ? 28 : 29));
+        // The limit-up and limit-down backgrounds; a price at both limits is at the upper one.
+        pDC->FillSolidRect(&cell, color(r.price == r.limitUp ? 31 : 33));
         pDC->SetTextColor(color(347));
       }
       if (c == kLink) {
@@ -378,7 +409,10 @@ void CMatchReportGridWnd::DrawAll(CDC* pDC, const CRect& rc) {
         }
         continue;
       }
-      pDC->DrawText(CellText(r, c), &cell, fmt);
+      // A margin as the titles have, so that a right-aligned cell does not run into the next.
+      CRect text = cell;
+      text.DeflateRect(2, 0);
+      pDC->DrawText(CellText(r, c), &text, ColumnAlign(c) | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     }
   }
   if (oldFont) pDC->SelectObject(oldFont);

@@ -51,9 +51,12 @@ class CMatchReportGridWnd : public CWnd {
   // oldest goes. The number taken.
   // strAccount: the account of the push the lines came in.
   int AddReports(const std::vector<std::string>& lines, const CString& strBranch, const CString& strAccount = CString());
+  // The slot of a row that came as a push of no message slot (AddReports).
+  static constexpr int kNoSlot = -1;
   // An update of a push message: the rows of its replaced slots go first (RemoveReplaced), then
-  // the lines of the updated slots are taken as AddReports takes lines, each row naming its slot.
-  // The number of rows taken.
+  // the lines of the updated slots are taken as AddReports takes lines, each row naming its slot
+  // (a fill already listed for the message's branch and account takes the slot's name). The
+  // number of rows taken.
   int AddFromMessage(const CMatchReportLines& msg);
   // The rows of the message's branch and account made from one of its replaced slots are
   // removed (texts compared exactly); the order of the others stays. The number removed.

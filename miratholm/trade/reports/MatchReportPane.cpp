@@ -20,7 +20,9 @@
 #include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/layout/settings/sheets/report/CMatchReportModePropertySheet.h"
+#include "miratholm/marquee/MatchReportFeed.h"
 #include "miratholm/session/quote/CMgrMsg.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/WembProxy/WembProxy.h"
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
@@ -100,6 +102,44 @@ BOOL SaveMatchReportAccountFile(const CString& strPath, const CString& strBID, c
   return ok && doc.SaveFile(strPath);
 }
 
+CMatchReportLines MatchReportLinesOf(const CMsgSymbol& msg, const ActReportBook& book,
+                                     const std::function<BOOL(const CString& msgId, const CString& account, int kind)>& accept) {
+  CMatchReportLines lines;
+  lines.account = msg.m_strMsgKey;
+  lines.first = msg.m_nFirst;
+  lines.count = msg.m_nCount;
+  lines.slots.resize(static_cast<size_t>(std::max<INT_PTR>(0, msg.m_items.GetSize())));
+  for (int i = std::max(0, msg.m_nFirst); i < msg.m_nFirst + msg.m_nCount && i < static_cast<int>(lines.slots.size()); ++i) {
+    COrder report;
+    report.AccDeal = msg.m_strMsgKey;
+    if (!ConvertPushReport(static_cast<LPCSTR>(msg.m_items[i]), &book, &report, nullptr)) continue;
+    int kind = 0;
+    std::string line = MatchReportLineOfReport(report, &kind);
+    if (line.empty() || (accept && !accept(msg.m_strMsgID, msg.m_strMsgKey, kind))) continue;
+    lines.slots[static_cast<size_t>(i)] = std::move(line);
+  }
+  for (INT_PTR i = 0; i < msg.m_changed.GetSize(); ++i) lines.replaced.push_back(static_cast<int>(msg.m_changed[i]));
+  return lines;
+}
+
+BOOL ApplyMatchReportPush(CMatchReportGridWnd& grid, WPARAM kind, const CMsgSymbol* msg, const ActReportBook& book,
+                          const std::function<BOOL(const CString& msgId, const CString& account, int kind)>& accept) {
+  if (msg == nullptr) return FALSE;
+  switch (kind) {
+    case 1:
+    case 4:
+      return grid.FilterAccounts(grid.GetBranches(), {msg->m_strMsgKey}, TRUE) > 0;
+    case 2:
+    case 3: {
+      const int before = grid.GetRowCount();
+      const int taken = grid.AddFromMessage(MatchReportLinesOf(*msg, book, accept));
+      return taken > 0 || grid.GetRowCount() != before;
+    }
+    default:
+      return FALSE;
+  }
+}
+
 BOOL SubscribeMatchReportAccount(const CMatchReportAccountHost& host, CMgrMsg* msg, const CString& msgId,
                                  const CString& account, BOOL add) {
   if (host.subscribe) return host.subscribe(msgId, account, add);
@@ -131,6 +171,7 @@ BEGIN_MESSAGE_MAP(CMatchReportPaneWnd, CPaneWnd)
   ON_MESSAGE(kMsgRefresh, OnRefresh)
   ON_MESSAGE(kMsgDataNotice, OnDataNotice)
   ON_MESSAGE(kMsgStateNotice, OnStateNotice)
+  ON_MESSAGE(kMsgPushNotice, OnPushNotice)
   ON_MESSAGE(kMsgOpenReportRow, OnOpenOrderPage)
   ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontSize)
   ON_COMMAND(kCmdSettings, OnSettingsSheet)
@@ -157,7 +198,8 @@ int CMatchReportPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (!m_ticker.Create(this, kTickerId)) return -1;
   // The ticker's menu is the pane's, on the items too.
   m_ticker.SetMenuHandler([this](CWnd*, int x, int y) { SendMessage(WM_CONTEXTMENU, (WPARAM)m_hWnd, MAKELPARAM(x, y)); });
-  // What the ticker takes goes to the list too.
+  // What the ticker takes goes to the list too (the pushes a refresh brings come only that
+  // way); the push messages' slots (OnPushNotice) tell the list which slot each fill came in.
   m_ticker.SetReportsHandler([this](const std::vector<std::string>& lines, const CString& branch, const CString& account) {
     if (m_grid.AddReports(lines, branch, account) > 0) m_grid.Invalidate(FALSE);
   });
@@ -559,6 +601,15 @@ LRESULT CMatchReportPaneWnd::OnRefresh(WPARAM, LPARAM) {
     else if (msg != nullptr)
       msg->RedeliverMessage(id, account);
   }
+  return 0;
+}
+
+LRESULT CMatchReportPaneWnd::OnPushNotice(WPARAM wParam, LPARAM lParam) {
+  if (!IsReady() || lParam == 0 || wParam < 1 || wParam > 4) return 0;
+  const auto* msg = reinterpret_cast<const CMsgSymbol*>(lParam);
+  const ActReportBook book = Services().book ? Services().book(msg->m_nOwner) : ActReportBook();
+  auto accept = [this](const CString& msgId, const CString& account, int kind) { return IsOwnPush(msgId, account, kind); };
+  if (ApplyMatchReportPush(m_grid, wParam, msg, book, accept) && m_grid.m_hWnd) m_grid.Invalidate(FALSE);
   return 0;
 }
 

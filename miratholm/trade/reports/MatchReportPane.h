@@ -24,6 +24,24 @@ class CCmdUI;
 class CFontRef;
 class CMatchReportModeData;
 class CMgrMsg;
+class CMsgSymbol;
+
+// A push notice of the push-message module (0x478, as the stock manager passes it on to its
+// notify windows: wParam the kind, lParam the CMsgSymbol).
+inline constexpr UINT kMsgPushNotice = 0x478;
+
+// The update of a push message as a fill list takes it: every updated slot's push record read as
+// a report through the service's report table into its report line, left empty where it is no
+// report or accept refuses it (by the message, its account and the report's kind); the replaced
+// slots are those whose earlier, different record the update changed. Rows of pushes carry no
+// branch, as the ticker's do.
+CMatchReportLines MatchReportLinesOf(const CMsgSymbol& msg, const ActReportBook& book,
+                                     const std::function<BOOL(const CString& msgId, const CString& account, int kind)>& accept);
+// A push notice for a fill list: kinds 2 and 3 (new slots) take the update, rows of replaced
+// slots first; kinds 1 and 4 (header reloaded, message reset) drop the rows of the message's
+// account. Other kinds and a missing message change nothing. TRUE when the list changed.
+BOOL ApplyMatchReportPush(CMatchReportGridWnd& grid, WPARAM kind, const CMsgSymbol* msg, const ActReportBook& book,
+                          const std::function<BOOL(const CString& msgId, const CString& account, int kind)>& accept);
 
 // What the program tells the match-report panes about the user's trading accounts.
 struct CMatchReportAccountHost {
@@ -129,6 +147,7 @@ class CMatchReportPaneWnd : public CPaneWnd {
   afx_msg LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDataNotice(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnStateNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPushNotice(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnOpenOrderPage(WPARAM wParam, LPARAM lParam);
   afx_msg void OnFontSize(UINT nID);
   afx_msg void OnSettingsSheet();

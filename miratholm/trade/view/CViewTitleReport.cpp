@@ -396,7 +396,7 @@ BOOL CViewTitleReport::BuildCsvText(const std::vector<int>& columns, int nExtraI
       if (col == nullptr || !col->IsVisible()) continue;
       CXTPReportRecordItem* item = rec->GetItem(col);
       if (item == nullptr) return FALSE;
-      CString caption = item->GetCaption(col);
+      CString caption = GetCsvCellText(col->GetItemIndex(), item->GetCaption(col));
       caption.Remove(',');
       AppendCsvField(text, caption, IsTextColumn(col->GetItemIndex()));
       if (col->GetItemIndex() == nExtraItem) AppendCsvField(text, extra, TRUE);

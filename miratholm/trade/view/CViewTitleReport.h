@@ -44,6 +44,8 @@ class CViewTitleReport : public CViewTitleBase, public IRowDataView {
   // ---- Own operations ----
   virtual BOOL IsLinkCell(int nItemIndex, int nRow) { return FALSE; }
   virtual BOOL IsTextColumn(int nItemIndex) const { return FALSE; }
+  // A cell's text as the CSV file writes it (shown: the grid's text).
+  virtual CString GetCsvCellText(int nItemIndex, const CString& shown) const { return shown; }
   virtual void OnInitColumn(CXTPReportColumn* pColumn, int nIndex) {}
   // Removes every row and deletes the orders behind them.
   virtual void ClearGrid(CLombReportCtrl* pGrid);

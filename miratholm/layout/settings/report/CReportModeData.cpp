@@ -1,5 +1,8 @@
 #include "miratholm/layout/settings/report/CReportModeData.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/layout/settings/ModeDataAttrs.h"
 #include "miratholm/layout/settings/ModeFields.h"
@@ -7,19 +10,99 @@
 IMPLEMENT_DYNCREATE(CMatchReportModeData, CModeData)
 IMPLEMENT_DYNCREATE(CQuickReportModeData, CModeData)
 
+namespace {
+
+CMatchReportModeData::BranchSource& Branches() {
+  static CMatchReportModeData::BranchSource source;
+  return source;
+}
+
+BOOL ReadBranch(CString* branch, BOOL needLogin) {
+  CString read;
+  if (!Branches() || !Branches()(&read, needLogin)) return FALSE;
+  *branch = read;
+  return TRUE;
+}
+
+// An account number of the current branch; longer entries carry their branch in front.
+constexpr int kAccountLength = 7, kBranchLength = 4;
+
+}  // namespace
+
+void CMatchReportModeData::SetBranchSource(BranchSource source) { Branches() = std::move(source); }
+
+BOOL CMatchReportModeData::ReadBranchId(CString* branch, BOOL needLogin) {
+  return branch != nullptr && ReadBranch(branch, needLogin);
+}
+
+void CMatchReportModeData::SaveMatchAccounts(CAttrSetHelper& h, const CString& bid, const CStringArray& accounts) {
+  CString branch;
+  // Saved after a logout, the accounts keep the branch they were loaded under.
+  if (!ReadBranch(&branch, TRUE)) branch = bid;
+  const CString owner = bid.IsEmpty() ? branch : bid;
+  CStringArray stored;
+  for (INT_PTR i = 0; i < accounts.GetSize(); ++i)
+    stored.Add(accounts[i].GetLength() == kAccountLength ? owner + accounts[i] : accounts[i]);
+  h.SetAttr("BID", branch);
+  h.SetAttr("Accounts", stored);
+}
+
+void CMatchReportModeData::LoadMatchAccounts(CAttrSetHelper& h, CString* bid, CStringArray* accounts) {
+  CString branch;
+  if (!ReadBranch(&branch, FALSE)) branch.Empty();
+  h.GetOptionalAttr("BID", *bid, branch);
+  CStringArray stored;
+  h.GetOptionalAttr("Accounts", stored, CStringArray());
+  accounts->RemoveAll();
+  for (INT_PTR i = 0; i < stored.GetSize(); ++i) {
+    const CString& entry = stored[i];
+    if (bid->IsEmpty() || entry.GetLength() == kAccountLength) accounts->Add(entry);
+    else if (entry.Left(kBranchLength) == *bid) accounts->Add(entry.Mid(kBranchLength));
+  }
+}
+
 // Every key is optional: a missing or unreadable value takes its default.
 const ModeFieldTable& CMatchReportModeData::Fields() {
+  // BID and Accounts are written and read together: each account names its branch.
+  static const ModeCustomRow accounts = {
+      [](CAttrSetHelper& h, const char*, CModeData& d) {
+        auto& m = static_cast<CMatchReportModeData&>(d);
+        SaveMatchAccounts(h, m.m_strBID, m.m_arAccounts);
+      },
+      [](CAttrSetHelper& h, const char*, CModeData& d) {
+        auto& m = static_cast<CMatchReportModeData&>(d);
+        LoadMatchAccounts(h, &m.m_strBID, &m.m_arAccounts);
+      },
+      [](CModeData& d) {
+        auto& m = static_cast<CMatchReportModeData&>(d);
+        m.m_strBID.Empty();
+        m.m_arAccounts.RemoveAll();
+      },
+      [](CModeData& to, const CModeData& from) {
+        auto& t = static_cast<CMatchReportModeData&>(to);
+        const auto& f = static_cast<const CMatchReportModeData&>(from);
+        t.m_strBID = f.m_strBID;
+        CopyModeList(t.m_arAccounts, f.m_arAccounts);
+      },
+      [](const CModeData& a, const CModeData& b) {
+        const auto& x = static_cast<const CMatchReportModeData&>(a);
+        const auto& y = static_cast<const CMatchReportModeData&>(b);
+        if (x.m_strBID != y.m_strBID || x.m_arAccounts.GetSize() != y.m_arAccounts.GetSize()) return false;
+        for (INT_PTR i = 0; i < x.m_arAccounts.GetSize(); ++i)
+          if (x.m_arAccounts[i] != y.m_arAccounts[i]) return false;
+        return true;
+      },
+  };
   static const ModeFieldTable fields = {
-      ModeFontField(),
+      ModeFontField().With(ModeField::kInitOnly),
       ModeUseUserFont(),
       ModeUseUserList(),
       ModeUseUserSymbol(),
       ModeInt("ShowType", &CMatchReportModeData::m_nShowType, 0),
       ModeTitleField(&CMatchReportModeData::m_nShowTitle),
+      ModeCustom("Accounts", &accounts),
       ModeInt("Speed", &CMatchReportModeData::m_nSpeed, 2),
       ModeUInts("DisType", &CMatchReportModeData::m_arDisType),
-      ModeTexts("Accounts", &CMatchReportModeData::m_arAccounts),
-      ModeText("BID", &CMatchReportModeData::m_strBID),
   };
   return fields;
 }
@@ -39,6 +122,11 @@ void CMatchReportModeData::CopyFrom(const CModeData* other) {
 void CMatchReportModeData::ResetToDefaults() {
   ResetModeFields(*this, Fields());
   CModeData::ResetToDefaults();
+}
+
+void CMatchReportModeData::Validate() {
+  if (m_arAccounts.GetSize() > kMaxAccounts) m_arAccounts.RemoveAt(kMaxAccounts, m_arAccounts.GetSize() - kMaxAccounts);
+  CModeData::Validate();
 }
 
 BOOL CMatchReportModeData::GetShowTypes(CUIntArray* out) {
@@ -78,12 +166,42 @@ BOOL CMatchReportModeData::Load(IAttrSet* set, int) { return LoadModeFields(set,
 // Every key is optional: a missing or unreadable value, or a report type off 0..19, takes its
 // default. The trade-bar link is written only when it is set.
 const ModeFieldTable& CQuickReportModeData::Fields() {
+  // Two ratios in one text; a single number (as older files hold it) is the first.
+  static const ModeCustomRow ratio = {
+      [](CAttrSetHelper& h, const char* key, CModeData& d) {
+        const auto& q = static_cast<CQuickReportModeData&>(d);
+        CString text;
+        text.Format("%f,%f", q.m_dPaneRatio[0], q.m_dPaneRatio[1]);
+        h.SetAttr(key, text);
+      },
+      [](CAttrSetHelper& h, const char* key, CModeData& d) {
+        auto& q = static_cast<CQuickReportModeData&>(d);
+        CString text;
+        h.GetOptionalAttr(key, text, "");
+        const int comma = text.Find(',');
+        q.m_dPaneRatio[0] = atof(comma < 0 ? text : text.Left(comma));
+        q.m_dPaneRatio[1] = comma < 0 ? 0 : atof(text.Mid(comma + 1));
+      },
+      [](CModeData& d) {
+        auto& q = static_cast<CQuickReportModeData&>(d);
+        q.m_dPaneRatio[0] = q.m_dPaneRatio[1] = 0;
+      },
+      [](CModeData& to, const CModeData& from) {
+        std::copy_n(static_cast<const CQuickReportModeData&>(from).m_dPaneRatio, 2,
+                    static_cast<CQuickReportModeData&>(to).m_dPaneRatio);
+      },
+      [](const CModeData& a, const CModeData& b) {
+        const auto& x = static_cast<const CQuickReportModeData&>(a);
+        const auto& y = static_cast<const CQuickReportModeData&>(b);
+        return x.m_dPaneRatio[0] == y.m_dPaneRatio[0] && x.m_dPaneRatio[1] == y.m_dPaneRatio[1];
+      },
+  };
   static const ModeFieldTable fields = {
-      ModeFontField(),
+      ModeFontField().With(ModeField::kInitOnly),
       ModeUseUserFont(),
       ModeUseUserList(),
       ModeUseUserSymbol(),
-      ModeInt("PaneRatio", &CQuickReportModeData::m_nPaneRatio, 50),
+      ModeCustom("PaneRatio", &ratio),
       ModeInt("Layout", &CQuickReportModeData::m_nLayout, 0).Range(0, 19),
       ModeInt("MiniTradeDealType", &CQuickReportModeData::m_nMiniTradeDealType, 0),
   };
@@ -92,7 +210,7 @@ const ModeFieldTable& CQuickReportModeData::Fields() {
 
 CQuickReportModeData& CQuickReportModeData::operator=(const CQuickReportModeData& o) {
   if (&o == this) return *this;
-  m_nPaneRatio = o.m_nPaneRatio;
+  std::copy_n(o.m_dPaneRatio, 2, m_dPaneRatio);
   m_nLayout = o.m_nLayout;
   m_bWebPageFromFile = o.m_bWebPageFromFile;
   m_nMiniTradeDealType = o.m_nMiniTradeDealType;
@@ -115,6 +233,7 @@ void CQuickReportModeData::ResetToDefaults() {
 void CQuickReportModeData::Validate() {
   CModeData::Validate();
   if (((m_nLayout == 6 || m_nLayout == 7) && !m_bWebPageFromFile) || m_nLayout == 19) m_nLayout = 0;
+  if (m_nMiniTradeDealType < 0 || m_nMiniTradeDealType > 7) m_nMiniTradeDealType = 0;
 }
 
 namespace {

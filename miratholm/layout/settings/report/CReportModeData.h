@@ -3,9 +3,9 @@
 //
 // CMatchReportModeData (pane mode 14): the fill list or ticker (ShowType 0 or 1) and its speed,
 // the title line, which report kinds show (DisType; empty means both), the trading accounts
-// whose fills show and the broker id they belong to (BID), and the fonts.
-// CQuickReportModeData (pane mode 15): the report type (Layout 0 to 19), the split of the pane,
-// the mini trade pane's deal type and the trade-bar link of report type 8.
+// whose fills show and the branch id they belong to (BID), and the fonts.
+// CQuickReportModeData (pane mode 15): the report type (Layout 0 to 19), the two ratios of the
+// pane's split, the mini trade pane's deal type and the trade-bar link of report type 8.
 #pragma once
 #include <functional>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "platform/mfc/CStringArray.h"
 
 struct ModeField;
+class CAttrSetHelper;
 
 class CMatchReportModeData : public CModeData {
   DECLARE_DYNCREATE(CMatchReportModeData)
@@ -27,8 +28,27 @@ class CMatchReportModeData : public CModeData {
 
   void CopyFrom(const CModeData* other) override;
   void ResetToDefaults() override;
+  // The first kMaxAccounts accounts are kept, then the fonts are checked.
+  void Validate() override;
   BOOL Save(IAttrSet* set, int version) override;
   BOOL Load(IAttrSet* set, int version) override;
+
+  static constexpr int kMaxAccounts = 1000;
+
+  // The branch id of the order-routing service (the first entry of its table); needLogin: only
+  // while the user is logged in. FALSE when it cannot be read. The application installs it;
+  // without one no branch is ever read.
+  using BranchSource = std::function<BOOL(CString* branch, BOOL needLogin)>;
+  static void SetBranchSource(BranchSource source);
+  // The branch id through the installed source; FALSE when it cannot be read.
+  static BOOL ReadBranchId(CString* branch, BOOL needLogin);
+  // "BID" and "Accounts" of an element. Saving: BID is the branch read while logged in (else
+  // bid, the branch the accounts were loaded under), and every 7-character account is stored
+  // behind the branch it belongs to (bid, else the one read). Loading: BID is the stored one
+  // (missing: the branch read without the login), and an entry stored behind another branch is
+  // dropped; plain 7-character entries (as older files hold them) are taken as they are.
+  static void SaveMatchAccounts(CAttrSetHelper& h, const CString& bid, const CStringArray& accounts);
+  static void LoadMatchAccounts(CAttrSetHelper& h, CString* bid, CStringArray* accounts);
 
   int GetShowType() const { return m_nShowType; }
   void SetShowType(int v) { m_nShowType = v; }
@@ -50,8 +70,10 @@ class CMatchReportModeData : public CModeData {
   static const std::vector<ModeField>& Fields();
 
   int m_nShowType = 0, m_nShowTitle = 1;
-  CUIntArray m_arDisType;
   CStringArray m_arAccounts;
+
+ protected:
+  CUIntArray m_arDisType;
 };
 
 class CQuickReportModeData : public CModeData {
@@ -66,7 +88,8 @@ class CQuickReportModeData : public CModeData {
   void CopyFrom(const CModeData* other) override;
   void ResetToDefaults() override;
   // Report types 6, 7 and 19 become 0; a 6 or 7 the page file keeps stays (the broker's web
-  // pages are reached only that way: pages are read before they are validated here).
+  // pages are reached only that way: pages are read before they are validated here). A deal
+  // type off 0..7 becomes 0.
   void Validate() override;
   BOOL Save(IAttrSet* set, int version) override;
   BOOL Load(IAttrSet* set, int version) override;
@@ -81,10 +104,16 @@ class CQuickReportModeData : public CModeData {
   // changes while system pages may be edited. Loading runs it with the installed source once
   // the service tells any market.
   void AdjustLayoutToAccount(DWORD dwSupport, bool bEditSystemPage);
+  int GetMiniTradeDealType() const { return m_nMiniTradeDealType; }
+  // Only 0 to 7 are taken.
+  void SetMiniTradeDealType(int v) {
+    if (v >= 0 && v <= 7) m_nMiniTradeDealType = v;
+  }
   // The source of the active service's market bits and of the system-page switch (the
   // application installs it; without one a loaded report type stays as stored).
   static void SetAccountSupportSource(std::function<DWORD()> support, std::function<bool()> editSystemPage);
-  int m_nPaneRatio = 50;
+  // Kept and stored with the settings ("%f,%f"; an older single number is the first ratio).
+  double m_dPaneRatio[2] = {0, 0};
   int m_nMiniTradeDealType = 0;
 
  private:

@@ -103,14 +103,14 @@ TEST_F(QuickReportSheetTest, WithoutSupportedMarketsTheFamiliesGiveNothing) {
 
 TEST_F(QuickReportSheetTest, RestoresAndSavesTheDefaults) {
   def_.SetLayout(19);  // validated to 0 after a restore
-  def_.m_nPaneRatio = 70;
+  def_.m_dPaneRatio[0] = 70;
   Sheet sheet(&owner_);
   sheet.m_data.SetLayout(3);
   sheet.steps.push_back([&](Sheet* s) {
     s->Press(5052);
     s->Press(5052);
     EXPECT_EQ(0, s->m_data.GetLayout());
-    EXPECT_EQ(70, s->m_data.m_nPaneRatio);
+    EXPECT_EQ(70, s->m_data.m_dPaneRatio[0]);
     EXPECT_EQ(2, s->m_page.m_cbFamily0.GetCount());  // one entry per market, however often
     EXPECT_EQ(BST_CHECKED, s->m_page.m_rdFamily0.GetCheck());
     Choose(s->m_page, 1165);
