@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -608,6 +609,22 @@ TEST_F(OrderEntry, TheHoldingPickerAsksAgainAfterAFillAndOnTheStockMarketsAnnoun
   EXPECT_EQ(recorder.seen[0].first, reinterpret_cast<WPARAM>(self));
   EXPECT_EQ(recorder.seen[0].second, 1) << "as the stock market's";
   EXPECT_FALSE(picker->IsQueryRunning()) << "and does not answer its own announcement";
+  // A service notice (kind 8) checks the connection: the service is logged in, so the accounts
+  // are listed anew and asked again; a notice without a service's key or of another kind is not
+  // the picker's.
+  for (int i = 0; i < 30000 && picker->IsQueryRunning(); ++i) {
+    usertest::Pump();
+    Sleep(1);
+  }
+  CAccountPickerWnd::ServiceNotice notice{};
+  EXPECT_EQ(picker->SendMessage(WM_PICKER_SERVICE, 8, reinterpret_cast<LPARAM>(&notice)), 0);
+  std::strcpy(notice.szKey, "BRK");
+  EXPECT_EQ(picker->SendMessage(WM_PICKER_SERVICE, 12, reinterpret_cast<LPARAM>(&notice)), 0);
+  EXPECT_FALSE(picker->IsQueryRunning());
+  EXPECT_EQ(picker->SendMessage(WM_PICKER_SERVICE, 8, reinterpret_cast<LPARAM>(&notice)), 1);
+  EXPECT_TRUE(picker->IsQueryRunning());
+  EXPECT_EQ(picker->GetAccountCombo().GetCount(), 1);
+  EXPECT_EQ(picker->GetAccountCombo().GetCurSel(), 0);
   stocks->RemoveNotifyWnd(recorder.GetSafeHwnd());
   recorder.DestroyWindow();
 }
