@@ -318,6 +318,8 @@ void CQuickReportPaneWnd::ShowPositions(int nKind) {
   }
   if (!picker) return;
   m_pPositions = std::move(picker);
+  // Inside the pane the grid takes the page's colour scheme for its background.
+  m_pPositions->SendMessage(WM_PICKER_COLORSET, 0, 0);
   if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->ShowWindow(SW_HIDE);
   CRect rc;
   GetClientRect(&rc);
