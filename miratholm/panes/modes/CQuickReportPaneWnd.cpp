@@ -61,6 +61,7 @@ BEGIN_MESSAGE_MAP(CQuickReportPaneWnd, CModePaneBase)
   ON_MESSAGE(kMsgLinkedSymbol, OnLinkedSymbol)
   ON_MESSAGE(kMsgDealType, OnDealType)
   ON_MESSAGE(kMsgTradeBar, OnTradeBar)
+  ON_MESSAGE(WM_PICKER_COLORSET, OnColorSet)
 END_MESSAGE_MAP()
 
 CQuickReportPaneWnd::CQuickReportPaneWnd() : CModePaneBase(kMode) {}
@@ -179,6 +180,27 @@ void CQuickReportPaneWnd::OnInitialUpdate() {
 
 void CQuickReportPaneWnd::OnModeDataChanged(CModeData*) { ApplyReportType(); }
 
+void CQuickReportPaneWnd::OnRefreshData() {
+  if (m_pPositions && m_pPositions->GetSafeHwnd()) m_pPositions->PostMessage(WM_PICKER_REFRESH, 0, 0);
+}
+
+void CQuickReportPaneWnd::OnShowPane(BOOL shown) {
+  CModePaneBase::OnShowPane(shown);
+  if (shown && m_pPositions && m_pPositions->GetSafeHwnd()) m_pPositions->PostMessage(WM_PICKER_REQUERY, 0, 0);
+}
+
+void CQuickReportPaneWnd::OnActivateFrame(BOOL active) {
+  CModePaneBase::OnActivateFrame(active);
+  if (active && m_pPositions && m_pPositions->GetSafeHwnd()) m_pPositions->PostMessage(WM_PICKER_REQUERY, 0, 0);
+}
+
+LRESULT CQuickReportPaneWnd::OnColorSet(WPARAM wParam, LPARAM lParam) {
+  if (!IsReady()) return 0;
+  if (m_pPositions && m_pPositions->GetSafeHwnd()) m_pPositions->SendMessage(WM_PICKER_COLORSET, wParam, lParam);
+  Invalidate(FALSE);
+  return 0;
+}
+
 void CQuickReportPaneWnd::ApplyReportType() {
   if (!m_pReport || !m_pReport->GetSafeHwnd()) return;
   CQuickReportModeData* md = GetQuickSettings();
@@ -296,6 +318,8 @@ void CQuickReportPaneWnd::ShowPositions(int nKind) {
   }
   if (!picker) return;
   m_pPositions = std::move(picker);
+  // Inside the pane the grid takes the page's colour scheme for its background.
+  m_pPositions->SendMessage(WM_PICKER_COLORSET, 0, 0);
   if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->ShowWindow(SW_HIDE);
   CRect rc;
   GetClientRect(&rc);

@@ -80,6 +80,11 @@ class CQuickReportPaneWnd : public CModePaneBase {
   // then (and whenever the settings are replaced).
   void OnInitialUpdate() override;
   void OnModeDataChanged(CModeData* settings) override;
+  // A refresh (0x605), the pane's showing and its frame's activation ask the holdings or
+  // positions shown to query again.
+  void OnRefreshData() override;
+  void OnShowPane(BOOL shown) override;
+  void OnActivateFrame(BOOL active) override;
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT type, int cx, int cy);
@@ -89,6 +94,7 @@ class CQuickReportPaneWnd : public CModePaneBase {
   afx_msg LRESULT OnLinkedSymbol(WPARAM, LPARAM);
   afx_msg LRESULT OnDealType(WPARAM, LPARAM);
   afx_msg LRESULT OnTradeBar(WPARAM, LPARAM);
+  afx_msg LRESULT OnColorSet(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -361,6 +361,18 @@ TEST_F(QuickReportPaneTest, HoldingAndPositionTypesShowTheAccountsHoldingsAndPos
   ASSERT_TRUE(PumpUntil([&] { return !holdings->IsQueryRunning() && holdings->GetRowCount() > 0; }));
   EXPECT_NE(holdings->GetReport()->GetRecords()->GetAt(0)->GetItem(0)->GetCaption(nullptr).Find("2330"), -1);
   KeepShot("quick-report-holdings");
+  // The pane's refresh and its showing ask the holdings again.
+  auto asked = [&] {
+    for (const sim::BrokerageRequest& r : server_->Requests())
+      if (r.page != "check") return true;
+    return false;
+  };
+  for (int step = 0; step < 2; ++step) {
+    server_->ClearRequests();
+    if (step == 0) quick->SendMessage(0x605, 0, 0);
+    else static_cast<CPaneWnd*>(quick)->OnShowPane(TRUE);
+    EXPECT_TRUE(PumpUntil([&] { return asked() && !holdings->IsQueryRunning(); })) << step;
+  }
   ChooseLayout(quick, 4);
   auto* positions = dynamic_cast<COpenInterestDlg*>(quick->GetPositions());
   ASSERT_NE(positions, nullptr);

@@ -5,6 +5,10 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/xtp/CXTPReportColumn.h"
@@ -21,6 +25,11 @@ ON_WM_CLOSE()
 ON_BN_CLICKED(kPickerQueryId, OnQueryButton)
 ON_CBN_SELCHANGE(kPickerAccountId, OnAccountChanged)
 ON_MESSAGE(WM_PICKER_REQUEST_DONE, OnRequestDone)
+ON_MESSAGE(WM_PICKER_PUSH, OnPush)
+ON_MESSAGE(WM_PICKER_REFRESH, OnRefresh)
+ON_MESSAGE(WM_PICKER_REQUERY, OnRequeryBroadcast)
+ON_MESSAGE(WM_PICKER_SERVICE, OnServiceNotice)
+ON_MESSAGE(WM_PICKER_COLORSET, OnColorSet)
 END_MESSAGE_MAP()
 
 CAccountPickerWnd::~CAccountPickerWnd() {
@@ -64,6 +73,9 @@ BOOL CAccountPickerWnd::CreatePicker(CWnd* pOwner, CPoint ptAt, OrderTaker taker
     return FALSE;
   BuildColumns();
   FillAccounts();
+  // Pushed reports, service notices and the other windows' announcements come through the
+  // trade API's stock manager.
+  if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(GetSafeHwnd());
   CRect rc;
   GetClientRect(&rc);
   OnSize(0, rc.Width(), rc.Height());
@@ -71,6 +83,7 @@ BOOL CAccountPickerWnd::CreatePicker(CWnd* pOwner, CPoint ptAt, OrderTaker taker
 }
 
 void CAccountPickerWnd::OnDestroy() {
+  if (CStockMgr2* stocks = StockMgr()) stocks->RemoveNotifyWnd(GetSafeHwnd());
   ReleasePending();
   if (m_pReport != nullptr && m_pReport->GetSafeHwnd() != nullptr) {
     ClearRows();
@@ -154,6 +167,7 @@ BOOL CAccountPickerWnd::Query(BOOL bUser) {
   }
   if (ok) {
     m_pPending = request;
+    m_bUserQuery = bUser;
     m_query.EnableWindow(FALSE);
   } else if (request != nullptr) {
     request->Release();
@@ -172,6 +186,10 @@ LRESULT CAccountPickerWnd::OnRequestDone(WPARAM, LPARAM lParam) {
   CString account;
   if (m_account.GetCurSel() >= 0) m_account.GetLBText(m_account.GetCurSel(), account);
   ReadAnswer(result, account);
+  // The user's own answer tells the other windows of the market to ask again.
+  CStockMgr2* stocks = m_bUserQuery && result->GetResultCode() == 0 ? StockMgr() : nullptr;
+  if (stocks != nullptr && stocks->GetSafeHwnd() != nullptr)
+    ::PostMessage(stocks->GetSafeHwnd(), WM_PICKER_REQUERY, reinterpret_cast<WPARAM>(GetSafeHwnd()), RequeryKind());
   result->Release();
   m_pPending->Release();
   m_pPending = nullptr;
@@ -194,4 +212,59 @@ BOOL CAccountPickerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     return TRUE;
   }
   return CWnd::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL CAccountPickerWnd::Requery() {
+  // A hidden picker (another report of the pane) waits until it shows again.
+  if (GetSafeHwnd() == nullptr || !IsWindowVisible() || m_query.GetSafeHwnd() == nullptr) return FALSE;
+  return Query(FALSE);
+}
+
+void CAccountPickerWnd::CheckConnection() {
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  int state = 0;
+  if (ts != nullptr) {
+    ts->GetState(&state);
+    ts->Release();
+  }
+  if (state == 2 || state == 3) {
+    FillAccounts();
+    Requery();
+    return;
+  }
+  ReleasePending();
+  if (m_query.GetSafeHwnd() != nullptr) m_query.EnableWindow(TRUE);
+  if (m_account.GetSafeHwnd() != nullptr) m_account.ResetContent();
+  ClearRows();
+}
+
+LRESULT CAccountPickerWnd::OnRequeryBroadcast(WPARAM wParam, LPARAM lParam) {
+  // An announcement of another window of this market on the desktops that show trade views; an
+  // unnamed one (the owner's) always.
+  if (wParam != 0 && lParam != 0) {
+    if (!IsWindowVisible() || reinterpret_cast<HWND>(wParam) == GetSafeHwnd() || lParam != RequeryKind()) return 1;
+    if (IDesktopFrame* frame = FindDesktopFrame(this); frame != nullptr && frame->GetActiveDesktopID() > 2) return 1;
+  }
+  Requery();
+  return 1;
+}
+
+LRESULT CAccountPickerWnd::OnServiceNotice(WPARAM wParam, LPARAM lParam) {
+  if (wParam != 8 || lParam == 0) return 0;
+  const auto* notice = reinterpret_cast<const ServiceNotice*>(lParam);
+  if (strnlen(notice->szKey, sizeof notice->szKey) == 0) return 0;
+  if (notice->nState == 0) ReleasePending();
+  CheckConnection();
+  return 1;
+}
+
+LRESULT CAccountPickerWnd::OnColorSet(WPARAM, LPARAM) {
+  IPaintHost* host = GetPaintHost();
+  CColorScheme* scheme = host != nullptr ? host->GetColorScheme(this) : nullptr;
+  if (m_pReport != nullptr && m_pReport->GetSafeHwnd() != nullptr && m_pReport->RefreshSchemeBackColor(scheme)) {
+    m_pReport->SetCustomBackground(TRUE);
+    m_pReport->Populate();
+  }
+  return 0;
 }

@@ -23,6 +23,12 @@ constexpr UINT kPickerAccountId = 670;
 constexpr UINT kPickerQueryId = 743;
 constexpr UINT kPickerReportId = 6947;
 constexpr UINT WM_PICKER_REQUEST_DONE = 0x539;
+// What the stock manager hands on to the pickers it lists, and what they answer to.
+constexpr UINT WM_PICKER_SERVICE = 0x46e;   // service state (kind 8)
+constexpr UINT WM_PICKER_REQUERY = 0x563;   // a window's user query ended (its window, its market)
+constexpr UINT WM_PICKER_PUSH = 1174;       // an order or fill report pushed
+constexpr UINT WM_PICKER_COLORSET = 0x604;  // the colour set changed
+constexpr UINT WM_PICKER_REFRESH = 0x605;   // the owner asks for the data again
 
 class CAccountPickerWnd : public CWnd {
   DECLARE_DYNAMIC(CAccountPickerWnd)
@@ -50,6 +56,18 @@ class CAccountPickerWnd : public CWnd {
   }
   CComboBox& GetAccountCombo() { return m_account; }
   int GetRowCount() const;
+  // The automatic query: only while the picker shows, of the selected account.
+  BOOL Requery();
+  // The active service logged in: the accounts anew and a query; else the picker empties.
+  void CheckConnection();
+  // The market a picker's user query announces and whose announcements it follows: 1 stock, 2
+  // futures and options, 3 Hong Kong.
+  virtual int RequeryKind() const = 0;
+  // The stock manager's kind-8 notice: a service's key and its state (non-zero connected).
+  struct ServiceNotice {
+    char szKey[64];
+    int nState;
+  };
 
  protected:
   CAccountPickerWnd() = default;
@@ -77,6 +95,11 @@ class CAccountPickerWnd : public CWnd {
   afx_msg void OnQueryButton() { Query(TRUE); }
   afx_msg void OnAccountChanged() { Query(FALSE); }
   afx_msg LRESULT OnRequestDone(WPARAM, LPARAM);
+  afx_msg LRESULT OnPush(WPARAM, LPARAM) { Requery(); return 1; }
+  afx_msg LRESULT OnRefresh(WPARAM, LPARAM) { Requery(); return 0; }
+  afx_msg LRESULT OnRequeryBroadcast(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnServiceNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnColorSet(WPARAM, LPARAM);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void PostNcDestroy() override {}
   DECLARE_MESSAGE_MAP()
@@ -92,5 +115,6 @@ class CAccountPickerWnd : public CWnd {
   CWnd* m_pChildParent = nullptr;
   UINT m_nChildId = 0;
   ITSRequest* m_pPending = nullptr;
+  BOOL m_bUserQuery = FALSE;  // the query in flight is the user's
   OrderTaker m_taker;
 };

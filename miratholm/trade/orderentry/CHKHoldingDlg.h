@@ -34,6 +34,7 @@ class CHKHoldingDlg : public CAccountPickerWnd {
  protected:
   CWnd* CreateSideControl(DWORD dwChildStyle) override;
   void BuildColumns() override;
+  int RequeryKind() const override { return 3; }
   bool ListsAccountType(int nType) const override;
   BOOL StartRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   void ReadAnswer(ITSResult* pResult, const CString& strAccount) override;

@@ -77,6 +77,7 @@ BEGIN_MESSAGE_MAP(COpenInterestDlg, CAccountPickerWnd)
 ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_BN_CLICKED(kOITypeId, OnTypeMenu)
+ON_BN_CLICKED(kOIColumnsId, OnColumnsButton)
 END_MESSAGE_MAP()
 
 COpenInterestDlg::COpenInterestDlg() = default;
@@ -103,8 +104,11 @@ const std::pair<int, UINT> kTradeTypeItems[] = {{7, kStrPositionsAll}, {5, kStrF
 }  // namespace
 
 CWnd* COpenInterestDlg::CreateSideControl(DWORD dwChildStyle) {
-  if (!m_type.Create("", (dwChildStyle & ~WS_VSCROLL) | BS_PUSHBUTTON, CRect(232, 4, 312, 26), this, kOITypeId))
+  if (!m_type.Create("", (dwChildStyle & ~WS_VSCROLL) | BS_PUSHBUTTON, CRect(232, 4, 312, 26), this, kOITypeId) ||
+      !m_columns.Create(OrderEntryString(kStrAllColumns), (dwChildStyle & ~WS_VSCROLL) | BS_PUSHBUTTON, CRect(316, 4, 396, 26), this,
+                        kOIColumnsId))
     return nullptr;
+  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_columns.SetFont(font, FALSE);
   ShowTradeTypeCaption();
   return &m_type;
 }
@@ -144,6 +148,18 @@ void COpenInterestDlg::ChooseTradeType(int nTradeType) {
 
 void COpenInterestDlg::BuildColumns() {
   BuildReportColumns(m_pReport, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]));
+  ShowColumns(m_bShowAll);
+}
+
+void COpenInterestDlg::ShowColumns(BOOL bAll) {
+  m_bShowAll = bAll;
+  if (m_pReport == nullptr) return;
+  CXTPReportColumns* columns = m_pReport->GetColumns();
+  for (int i = 0; i < columns->GetCount() && i <= 4; ++i) columns->GetAt(i)->SetVisible(i < 4 || bAll);
+  if (m_pReport->GetSafeHwnd() != nullptr) {
+    m_pReport->Populate();
+    m_pReport->AutoFitColumns(TRUE, nullptr);
+  }
 }
 
 void COpenInterestDlg::OnDestroy() {

@@ -17,6 +17,7 @@
 
 constexpr UINT kOIAccountId = kPickerAccountId;
 constexpr UINT kOITypeId = 741;
+constexpr UINT kOIColumnsId = 745;
 constexpr UINT kOIQueryId = kPickerQueryId;
 constexpr UINT kOIReportId = kPickerReportId;
 constexpr UINT_PTR kOIQuoteTimer = 9236;
@@ -43,6 +44,9 @@ class COpenInterestDlg : public CAccountPickerWnd {
   // dismissed) or another number changes nothing.
   void ChooseTradeType(int nTradeType);
   CButton& GetTypeButton() { return m_type; }
+  // Every column, or all but the gains (the currency stays); the column button flips it.
+  void ShowColumns(BOOL bAll);
+  BOOL ShowsAllColumns() const { return m_bShowAll; }
 
   static void SetMessageSink(MessageSink sink);
 
@@ -50,6 +54,7 @@ class COpenInterestDlg : public CAccountPickerWnd {
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR nId);
   afx_msg void OnTypeMenu();
+  afx_msg void OnColumnsButton() { ShowColumns(!m_bShowAll); }
   DECLARE_MESSAGE_MAP()
   // Shows the trade-type menu under its button; the chosen command, 0 when dismissed.
   virtual UINT TrackTypeMenu();
@@ -58,6 +63,7 @@ class COpenInterestDlg : public CAccountPickerWnd {
   CWnd* CreateSideControl(DWORD dwChildStyle) override;
   void BuildColumns() override;
   // Futures and options accounts only.
+  int RequeryKind() const override { return 2; }
   bool ListsAccountType(int nType) const override { return nType == 0 || nType == 2; }
   BOOL StartRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   void ReadAnswer(ITSResult* pResult, const CString& strAccount) override;
@@ -66,6 +72,8 @@ class COpenInterestDlg : public CAccountPickerWnd {
   MessageSink& Sink() const override;
 
   CButton m_type;
+  CButton m_columns;
+  BOOL m_bShowAll = TRUE;
   std::vector<COrder> m_positions;  // the last answer's positions, before merging
   int m_nKind = 0;
 };

@@ -252,6 +252,13 @@ void CStockHoldingDlg::BuildRows() {
   }
 }
 
+int CStockHoldingDlg::DayStartToSell(const int* q, int nHedgeRight) {
+  if (nHedgeRight == 0) return std::max(0, q[0] - q[4] - q[5]);
+  return std::max(0, q[4] < q[3] ? q[0] : q[3] + q[0] - q[4]);
+}
+
+int CStockHoldingDlg::BoughtToSell(const int* q) { return std::max(0, q[4] < q[0] ? q[3] : q[3] + q[0] - q[4]); }
+
 BOOL CStockHoldingDlg::OrderFromCell(int nRow, int nColumn) {
   if (m_pReport == nullptr || nRow < 0 || nRow >= GetRowCount()) return FALSE;
   auto* rec = dynamic_cast<CStockTradeRec*>(m_pReport->GetRecords()->GetAt(nRow));
@@ -269,18 +276,19 @@ BOOL CStockHoldingDlg::OrderFromCell(int nRow, int nColumn) {
   } else {
     CDealMgr* deal = DealMgr();
     const int right = deal != nullptr ? deal->CanHedge(order.ProdID, order.AccDeal, 0) : 0;
-    // By the column: the cash block's day's-start shares neither offered for sale (q4, working
-    // sells) nor sold (q5; with day trading, sells that do not exceed today's buys count against
-    // those); today's buys sold within the day (sells count against the day's start first); the
-    // shares sold first bought back; the margin block's to sell, the short block's to buy back
-    // (order types 3 margin, 4 short). A sale never offers more than the sellable q6.
+    // By the column (q0 the day's start, q3 bought today, q4 working sells, q5 sold today, q6
+    // what can be sold): the day's start, less the working sells beyond today's buys where the
+    // account may day-trade, else less all of them and the shares sold; today's buys, less the
+    // working sells beyond the day's start; the shares sold first bought back; the margin block's
+    // to sell, the short block's to buy back (order types 3 margin, 4 short). A sale never
+    // offers more than the sellable q6: the shares sold today are gone.
     switch (nColumn) {
       case 1:
-        side = 'S', shares = std::min(right != 0 ? q[0] : q[0] - q[4] - q[5], q[6]);
+        side = 'S', shares = std::min(DayStartToSell(q, right), q[6]);
         break;
       case 3:
         if (right == 0) return FALSE;
-        side = 'S', shares = std::min(q[3], q[6]);
+        side = 'S', shares = std::min(BoughtToSell(q), q[6]);
         break;
       case 5:
         if (right != 1) return FALSE;

@@ -42,6 +42,11 @@ class CStockHoldingDlg : public CAccountPickerWnd {
   BOOL SwitchView(int nView);
   // The trade API's kind of a listed account (3 foreign), -1 when the service lists none.
   static int AccountKindOf(const CString& strAccount);
+  // The shares a sell of the stock view's day's-start cell (column 1) and today's-buys cell
+  // (column 3) offers, before the cap of what can be sold (q[6]); nHedgeRight is the trade API's
+  // answer whether the account may day-trade the stock.
+  static int DayStartToSell(const int* q, int nHedgeRight);
+  static int BoughtToSell(const int* q);
 
   static void SetMessageSink(MessageSink sink);
 
@@ -52,6 +57,7 @@ class CStockHoldingDlg : public CAccountPickerWnd {
 
   CWnd* CreateSideControl(DWORD dwChildStyle) override;
   void BuildColumns() override;
+  int RequeryKind() const override { return 1; }
   bool ListsAccountType(int nType) const override { return nType == 1 || nType == 3 || nType == 4; }
   BOOL StartRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   void BeforeQuery(BOOL bUser, const CString& strAccount) override;

@@ -3,15 +3,19 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/orderentry/OrderBucket.h"
@@ -240,10 +244,13 @@ TEST(OpenInterest, EqualPositionsMergeAndAGainNeedsAPrice) {
     o.Amt[0] = 10.0 * contracts;
     return o;
   };
+  COrder flagged = position("TXFA7", 'B', 5, 22000);
+  flagged.Offset = 1;
   const std::vector<COrder> merged = MergeOpenInterest({position("TXFA7", 'B', 1, 22000), position("TXFA7", 'S', 2, 22100),
                                                         position("TXFA7", 'B', 3, 22040), position("TXFA7", 'B', 1, 22000, "USD"),
-                                                        position("TXO22000A7", 'B', 2, 80)});
-  ASSERT_EQ(merged.size(), 4u) << "another side or currency stays apart";
+                                                        position("TXO22000A7", 'B', 2, 80), flagged});
+  ASSERT_EQ(merged.size(), 5u) << "another side, currency or offset flag stays apart";
+  EXPECT_EQ(merged[4].Vol, 5);
   EXPECT_EQ(merged[0].Vol, 4);
   EXPECT_DOUBLE_EQ(merged[0].Price, 22030) << "the cost weighted by the contracts";
   EXPECT_DOUBLE_EQ(merged[0].Amt[0], 40);
@@ -301,6 +308,32 @@ TEST(OpenInterest, CombinationsOfTheSameLegsMergeAndTakeBothLegsGains) {
       << "the broker's name of the currency";
 }
 
+// The stock view's sells of the day's start (column 1) and of today's buys (column 3): q0 the
+// day's start, q3 bought, q4 working sells, q5 sold, q6 what can be sold.
+TEST(HoldingPicker, TheDayStartAndTodaysBuysOfferWhatIsNotBeingOrAlreadySold) {
+  const struct {
+    const char* what;
+    int q0, q3, q4, q5, q6, right, dayStart, bought;
+  } cases[] = {
+      {"day trade, working sells within today's buys", 3000, 2000, 1000, 0, 4000, 1, 3000, 2000},
+      {"day trade, working sells beyond today's buys", 3000, 1000, 2000, 0, 4000, 1, 2000, 1000},
+      {"day trade, working sells beyond the day's start", 1000, 3000, 2000, 0, 4000, 1, 1000, 2000},
+      {"any other day-trade answer counts as one", 3000, 2000, 1000, 0, 4000, 2, 3000, 2000},
+      {"no day trade: the start less what is being and was sold", 3000, 1000, 1000, 500, 2500, 0, 1500, -1},
+      {"day trade, sold from the start: no more than can be sold", 3000, 0, 0, 1000, 2000, 1, 2000, 0},
+      {"day trade, today's buys sold again", 0, 1000, 0, 1000, 0, 1, 0, 0},
+      {"more working sells than held", 1000, 0, 3000, 0, 0, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    int q[28] = {};
+    q[0] = c.q0, q[3] = c.q3, q[4] = c.q4, q[5] = c.q5, q[6] = c.q6;
+    EXPECT_EQ(std::min(CStockHoldingDlg::DayStartToSell(q, c.right), q[6]), c.dayStart) << c.what;
+    if (c.bought >= 0) {
+      EXPECT_EQ(std::min(CStockHoldingDlg::BoughtToSell(q), q[6]), c.bought) << c.what;
+    }
+  }
+}
+
 class OrderEntry : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -330,6 +363,7 @@ class OrderEntry : public ::testing::Test {
     usertest::Pump();
     YorvPFini();
     DealMgrStop();
+    StockMgrStop();
     server_->Stop();
   }
   // Serves messages until the picker's query has ended with rows (bounded, so a lost answer
@@ -490,6 +524,109 @@ TEST_F(OrderEntry, TheHoldingPickerListsTheAccountsHoldingsAndFillsASell) {
   EXPECT_EQ(rows[0]["bs"], "S");
   EXPECT_EQ(rows[0]["qoriginal"], "3000");
   EXPECT_TRUE(messages_.empty());
+}
+
+// A window of the stock manager's list that keeps the announcements it is handed.
+class CAnnounceRecorder : public CWnd {
+ public:
+  std::vector<std::pair<WPARAM, LPARAM>> seen;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PICKER_REQUERY) seen.emplace_back(wParam, lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// The holdings follow the account: a pushed fill, the owner's refresh and another window's
+// announcement of the stock market make the showing picker ask again; its own announcement,
+// another market's and anything while it is hidden do not. The user's query announces itself.
+TEST_F(OrderEntry, TheHoldingPickerAsksAgainAfterAFillAndOnTheStockMarketsAnnouncements) {
+  CStockMgr2* stocks = StockMgrStart();
+  ASSERT_TRUE(stocks->Create(frame_, TRUE));
+  CAnnounceRecorder recorder;
+  ASSERT_TRUE(recorder.Create(nullptr, "", WS_CHILD, CRect(0, 0, 1, 1), frame_, 4711));
+  stocks->AddNotifyWnd(recorder.GetSafeHwnd());
+  server_->Ledger().SetHolding("A123", "2330", 0, 3000, 500.0);
+  CStockHoldingDlg* picker = form_->OpenHoldings();
+  ASSERT_NE(picker, nullptr);
+  WaitForRows(picker);
+  ASSERT_EQ(picker->GetRowCount(), 1);
+  usertest::Pump();
+  EXPECT_TRUE(recorder.seen.empty()) << "an automatic query announces nothing";
+
+  // A fill of 2317 reaches the books; its push reaches the picker through the stock manager.
+  server_->Ledger().SetHolding("A123", "2317", 0, 2000, 100.0);
+  YorvNotifyRecord fill{};
+  ::SendMessage(stocks->GetSafeHwnd(), WM_PICKER_PUSH, YORV_NOTIFY_FILL, reinterpret_cast<LPARAM>(&fill));
+  EXPECT_TRUE(picker->IsQueryRunning()) << "a pushed fill asks again";
+  for (int i = 0; i < 30000 && (picker->IsQueryRunning() || picker->GetRowCount() < 2); ++i) {
+    usertest::Pump();
+    Sleep(1);
+  }
+  EXPECT_EQ(picker->GetRowCount(), 2) << "the filled stock is listed";
+
+  const HWND self = picker->GetSafeHwnd(), other = recorder.GetSafeHwnd();
+  struct Case {
+    const char* what;
+    bool shown;
+    UINT msg;
+    WPARAM w;
+    LPARAM l;
+    bool asks;
+  } cases[] = {
+      {"another window's stock announcement", true, WM_PICKER_REQUERY, reinterpret_cast<WPARAM>(other), 1, true},
+      {"the owner's unnamed announcement", true, WM_PICKER_REQUERY, 0, 0, true},
+      {"its own announcement", true, WM_PICKER_REQUERY, reinterpret_cast<WPARAM>(self), 1, false},
+      {"a futures announcement", true, WM_PICKER_REQUERY, reinterpret_cast<WPARAM>(other), 2, false},
+      {"a Hong Kong announcement", true, WM_PICKER_REQUERY, reinterpret_cast<WPARAM>(other), 3, false},
+      {"the owner's refresh", true, WM_PICKER_REFRESH, 0, 0, true},
+      {"a stock announcement while hidden", false, WM_PICKER_REQUERY, reinterpret_cast<WPARAM>(other), 1, false},
+      {"a fill while hidden", false, WM_PICKER_PUSH, YORV_NOTIFY_FILL, reinterpret_cast<LPARAM>(&fill), false},
+      {"a refresh while hidden", false, WM_PICKER_REFRESH, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 30000 && picker->IsQueryRunning(); ++i) {
+      usertest::Pump();
+      Sleep(1);
+    }
+    picker->ShowWindow(c.shown ? SW_SHOW : SW_HIDE);
+    // The owner's refresh comes from the owner, the rest through the stock manager.
+    ::SendMessage(c.msg == WM_PICKER_REFRESH ? self : stocks->GetSafeHwnd(), c.msg, c.w, c.l);
+    EXPECT_EQ(static_cast<bool>(picker->IsQueryRunning()), c.asks) << c.what;
+  }
+  picker->ShowWindow(SW_SHOW);
+  for (int i = 0; i < 30000 && picker->IsQueryRunning(); ++i) {
+    usertest::Pump();
+    Sleep(1);
+  }
+  recorder.seen.clear();
+
+  picker->SendMessage(WM_COMMAND, MAKEWPARAM(kHoldingQueryId, BN_CLICKED), 0);
+  for (int i = 0; i < 30000 && (picker->IsQueryRunning() || recorder.seen.empty()); ++i) {
+    usertest::Pump();
+    Sleep(1);
+  }
+  ASSERT_EQ(recorder.seen.size(), 1u) << "the user's query announces itself once";
+  EXPECT_EQ(recorder.seen[0].first, reinterpret_cast<WPARAM>(self));
+  EXPECT_EQ(recorder.seen[0].second, 1) << "as the stock market's";
+  EXPECT_FALSE(picker->IsQueryRunning()) << "and does not answer its own announcement";
+  // A service notice (kind 8) checks the connection: the service is logged in, so the accounts
+  // are listed anew and asked again; a notice without a service's key or of another kind is not
+  // the picker's.
+  for (int i = 0; i < 30000 && picker->IsQueryRunning(); ++i) {
+    usertest::Pump();
+    Sleep(1);
+  }
+  CAccountPickerWnd::ServiceNotice notice{};
+  EXPECT_EQ(picker->SendMessage(WM_PICKER_SERVICE, 8, reinterpret_cast<LPARAM>(&notice)), 0);
+  std::strcpy(notice.szKey, "BRK");
+  EXPECT_EQ(picker->SendMessage(WM_PICKER_SERVICE, 12, reinterpret_cast<LPARAM>(&notice)), 0);
+  EXPECT_FALSE(picker->IsQueryRunning());
+  EXPECT_EQ(picker->SendMessage(WM_PICKER_SERVICE, 8, reinterpret_cast<LPARAM>(&notice)), 1);
+  EXPECT_TRUE(picker->IsQueryRunning());
+  EXPECT_EQ(picker->GetAccountCombo().GetCount(), 1);
+  EXPECT_EQ(picker->GetAccountCombo().GetCurSel(), 0);
+  stocks->RemoveNotifyWnd(recorder.GetSafeHwnd());
+  recorder.DestroyWindow();
 }
 
 // The holding picker's three views of one answer: day-trade shortcuts where the brokerage lets
@@ -772,6 +909,28 @@ TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
   EXPECT_EQ(closing.BS, 'S');
   EXPECT_EQ(closing.Offset, 1);
   EXPECT_EQ(closing.ProdID, "TXFA7");
+  // The column button hides and shows the gains only; the currency always stays.
+  CXTPReportColumns* columns = picker->GetReport()->GetColumns();
+  EXPECT_TRUE(columns->GetAt(4)->IsVisible()) << "every column at first";
+  picker->SendMessage(WM_COMMAND, MAKEWPARAM(kOIColumnsId, BN_CLICKED), 0);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(columns->GetAt(i)->IsVisible(), i != 4) << "column " << i;
+  picker->SendMessage(WM_COMMAND, MAKEWPARAM(kOIColumnsId, BN_CLICKED), 0);
+  EXPECT_TRUE(columns->GetAt(4)->IsVisible());
+  // The futures picker follows the futures market's announcements and the owner's refresh only.
+  for (auto [w, l, asks] : {std::tuple{WPARAM(1), LPARAM(1), false}, std::tuple{WPARAM(1), LPARAM(2), true},
+                            std::tuple{reinterpret_cast<WPARAM>(picker->GetSafeHwnd()), LPARAM(2), false},
+                            std::tuple{WPARAM(0), LPARAM(0), true}}) {
+    for (int i = 0; i < 30000 && picker->IsQueryRunning(); ++i) {
+      usertest::Pump();
+      Sleep(1);
+    }
+    picker->SendMessage(WM_PICKER_REQUERY, w, l);
+    EXPECT_EQ(static_cast<bool>(picker->IsQueryRunning()), asks) << w << " " << l;
+  }
+  for (int i = 0; i < 30000 && picker->IsQueryRunning(); ++i) {
+    usertest::Pump();
+    Sleep(1);
+  }
   view->DestroyWindow();
   delete view;
 }

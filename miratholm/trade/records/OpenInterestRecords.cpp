@@ -29,7 +29,9 @@ CString GainText(double gain) {
 }  // namespace
 
 BOOL SameOpenInterest(const COrder& a, const COrder& b) {
-  if (a.DealType != b.DealType || a.BS != b.BS || a.ProdID != b.ProdID || a.Currency != b.Currency) return FALSE;
+  // The position's offset flag is part of what it is: positions that differ in it stay apart.
+  if (a.DealType != b.DealType || a.BS != b.BS || a.ProdID != b.ProdID || a.Currency != b.Currency || a.Offset != b.Offset)
+    return FALSE;
   if (OneLeg(a)) return TRUE;
   // A combination is the same one when both its legs and their sides are.
   return TwoLegs(a) && a.SecondBS() == b.SecondBS() && a.ProdID2 == b.ProdID2 ? TRUE : FALSE;

@@ -25,7 +25,7 @@ class CModeViewFutOptOIRec : public CStockTradeRec {
   double m_dGain = kNoPriceValue;
 };
 
-// Positions of one contract, side and currency as one: the contracts summed, the cost weighted
+// Positions of one contract, side, currency and offset flag as one: the contracts summed, the cost weighted
 // by them, the gains summed; a combination (kinds 3 and 6) merges with one of the same two legs
 // and sides, each leg's cost weighted by its own contracts. Positions of another kind stay apart.
 std::vector<COrder> MergeOpenInterest(const std::vector<COrder>& positions);

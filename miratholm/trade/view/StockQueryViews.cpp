@@ -122,16 +122,23 @@ const ReportColumnDef kFutPreOrderColumns[] = {
     COL(CLombReportCol, 10, 7, 44, kCenter),  COL(CLombReportCol, 11, 14, 110, kLeft),
 };
 
+// The symbol, the sell button, the current price, the cash, margin and short blocks (day's
+// start, working buys, working sells, bought, sold) and the gain (the row's cell 19).
+#define HOLDCOL(item, caption, width, align, sortable) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, sortable, align, false, true, true }
 const ReportColumnDef kHoldingColumns[] = {
-    COL(CLombReportCol, 0, 20, 110, kLeft),  COL(CLombReportCol, 1, 21, 48, kCenter),
-    {RUNTIME_CLASS(CLombReportCol), 2, 37537, 66, -1, true, kRight, false, true, true},  // the current price
-    COL(CLombReportCol, 3, 23, 70, kRight),
-    COL(CLombReportCol, 4, 24, 66, kRight),  COL(CLombReportCol, 5, 25, 66, kRight),
-    COL(CLombReportCol, 6, 26, 66, kRight),  COL(CLombReportCol, 7, 27, 66, kRight),
-    COL(CLombReportCol, 8, 28, 70, kRight),  COL(CLombReportCol, 13, 29, 70, kRight),
-    COL(CLombReportCol, 18, 30, 90, kRight),
-    {RUNTIME_CLASS(CLombReportCol), 19, 37538, 90, -1, true, kRight, false, true, true},  // the gain
+    HOLDCOL(0, 37530, 180, kLeft, true),     HOLDCOL(1, 37536, 38, kCenter, false),
+    HOLDCOL(2, 37537, 64, kRight, true),     HOLDCOL(3, 37531, 46, kRight, false),
+    HOLDCOL(4, 37532, 46, kRight, false),    HOLDCOL(5, 37533, 46, kRight, false),
+    HOLDCOL(6, 37534, 46, kRight, false),    HOLDCOL(7, 37535, 46, kRight, false),
+    HOLDCOL(8, 37531, 46, kRight, false),    HOLDCOL(9, 37532, 46, kRight, false),
+    HOLDCOL(10, 37533, 46, kRight, false),   HOLDCOL(11, 37534, 46, kRight, false),
+    HOLDCOL(12, 37535, 46, kRight, false),   HOLDCOL(13, 37531, 46, kRight, false),
+    HOLDCOL(14, 37532, 46, kRight, false),   HOLDCOL(15, 37533, 46, kRight, false),
+    HOLDCOL(16, 37534, 46, kRight, false),   HOLDCOL(17, 37535, 46, kRight, false),
+    HOLDCOL(19, 37538, 92, kRight, false),
 };
+#undef HOLDCOL
 
 [[maybe_unused]] const ReportColumnDef kGainsColumns[] = {
     COL(CLombReportCol, 0, 40, 110, kLeft), COL(CLombReportCol, 1, 41, 70, kRight),

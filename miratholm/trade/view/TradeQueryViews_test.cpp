@@ -651,6 +651,23 @@ TEST_F(QueryViews, HoldingsFillFromTheAnswer) {
   ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
   EXPECT_NE(Cell(grid, 0, 0).Find("2330"), -1);
   EXPECT_EQ(Cell(grid, 0, 3), "2,000") << "the cash position at the day's start";
+  // The symbol, the sell button, the price, three blocks of the same five quantities and the
+  // gain; the symbol and the price sort.
+  CXTPReportColumns* columns = grid->GetColumns();
+  ASSERT_EQ(columns->GetCount(), 19);
+  CString caption;
+  caption.LoadString(37538);
+  EXPECT_EQ(columns->GetAt(18)->GetCaption(), caption);
+  EXPECT_EQ(columns->GetAt(18)->GetItemIndex(), 19) << "the row's gain cell";
+  for (int i = 0; i < 19; ++i) {
+    EXPECT_EQ(static_cast<bool>(columns->GetAt(i)->IsSortable()), i == 0 || i == 2) << i;
+    if (i < 18) {
+      EXPECT_EQ(columns->GetAt(i)->GetItemIndex(), i);
+    }
+    if (i >= 8 && i <= 17) {
+      EXPECT_EQ(columns->GetAt(i)->GetCaption(), columns->GetAt(i - 5)->GetCaption()) << i;
+    }
+  }
   // Every caption and every text of a row fits its column (the header keeps 4 pixels either
   // side, a cell 3): none ends in an ellipsis.
   {
