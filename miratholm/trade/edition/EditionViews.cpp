@@ -992,6 +992,10 @@ enum : UINT {
   kStrColPriceNow = 64264,
   kStrTotalBoughtQty = 62296,
   kStrTotalSoldQty = 62297,
+  kStrColOrderId = 62069,
+  kStrColContractName = 62168,
+  kStrColStrike = 62167,
+  kStrColListedPrice = 62034,
 };
 
 constexpr UINT kCmdClosePosition = 6904;
@@ -1035,16 +1039,21 @@ const ReportColumnDef kFutFillColumns[] = {
 const ReportColumnDef kOIColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, -1, false, kLeft, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), 1, kStrColButtons, 38, -1, false, kCenter, false, true, false},
-    {RUNTIME_CLASS(CLombReportCol), 2, kStrColAccount, 80, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 3, kStrColTradeDate, 80, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 5, kStrColOrderNo, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 6, kStrColFutSide, 60, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 7, kStrColFutSymbol, 180, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 10, kStrColAvgPrice, 70, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 11, kStrColContracts, 60, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 13, kStrColPriceNow, 70, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 15, kStrColGain, 80, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 16, kStrColDeposit, 80, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 2, kStrColAccount, 70, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 3, kStrColTradeDate, 70, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 4, kStrColOrderId, 70, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 5, kStrColOrderNo, 70, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 6, kStrColFutSide, 60, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 7, kStrColFutSymbol, 180, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 8, kStrColContractName, 70, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 9, kStrColStrike, 70, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 10, kStrColAvgPrice, 60, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 11, kStrColContracts, 60, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 12, kStrColContracts, 60, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 13, kStrColPriceNow, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 14, kStrColListedPrice, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 15, kStrColGain, 60, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 16, kStrColDeposit, 64, -1, true, kCenter, false, true, true},
 };
 
 }  // namespace
@@ -1124,7 +1133,7 @@ BOOL CViewBrevTFXMatchOrder::Refilter() {
 
 BOOL CBrevFutOptTFXQueryOIRec::IsClosable(const COrder& held) { return held.Vol > 0; }
 
-CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder) {
+CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListedPrice) {
   std::unique_ptr<COrder> owned(pOrder);
   const COrder& o = *owned;
   auto* buttons = new CPtrArray;
@@ -1132,20 +1141,23 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder) {
   AddOrderActionCells(this, buttons, IsClosable(o));                              // 0, 1
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 2
   AddItem(o.OrderTime > 0 ? TimeCell(o.OrderTime, "%Y/%m/%d") : new CXTPReportRecordItemText(""));  // 3
-  AddItem(new CXTPReportRecordItemText(""));                                      // 4
+  AddItem(new CXTPReportRecordItemText(o.OID));                                   // 4
   AddItem(new CXTPReportRecordItemText(o.OrderNo));                               // 5
   auto* side = new CReportRecordTypeSortItem(FutSideText(o));
   ApplySideTextColor(side, &o, FALSE);
   AddItem(side);                                                                  // 6
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 7
-  AddItem(new CXTPReportRecordItemText(""));                                      // 8
-  AddItem(new CXTPReportRecordItemText(""));                                      // 9
+  const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName);
+  AddItem(new CXTPReportRecordItemText(info.name));                               // 8
+  AddItem(new CXTPReportRecordItemText(info.strike));                             // 9
   auto* avg = new CReportRecordItemNumber(o.Price, "%.2f", -1, "", "", 0);
   AddItem(avg);                                                                   // 10
   AddItem(new CReportRecordItemNumber(o.Vol, -1, "", "", 0));                     // 11
   AddItem(new CReportRecordItemNumber(std::max(0, o.Vol2), -1, "", "", 0));       // 12
   AddItem(FutPriceCell(o, o.RTPrice));                                            // 13
-  AddItem(new CXTPReportRecordItemText(""));                                      // 14
+  CString listed;
+  listed.Format("%.3f", dListedPrice);
+  AddItem(new CXTPReportRecordItemText(listed));                                  // 14
   AddItem(GainCell(o.Amt[0]));                                                    // 15
   auto* deposit = new CReportRecordItemNumber(o.Amt[1], -1, "", "", 0);
   deposit->SetCaption(BrevAmountText(o.Amt[1]));
@@ -1164,8 +1176,9 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder) {
   ApplySideTextColor(legSideCell, &legSide, FALSE);
   leg->AddItem(legSideCell);                                                      // 6
   leg->AddItem(new CReportRecordItemProdID(rowcells::LegSymbol(*order), ""));               // 7
-  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 8
-  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 9
+  const BrevTFXInfo legInfo = BrevContractInfo(order->ProdID2, order->ProdName2);
+  leg->AddItem(new CXTPReportRecordItemText(legInfo.name));                       // 8
+  leg->AddItem(new CXTPReportRecordItemText(legInfo.strike));                     // 9
   leg->AddItem(new CReportRecordItemNumber(order->Price2, "%.2f", -1, "", "", 0));  // 10
   leg->AddItem(new CReportRecordItemNumber(order->Vol, -1, "", "", 0));           // 11
   leg->AddItem(new CReportRecordItemNumber(std::max(0, order->Vol2), -1, "", "", 0));  // 12
@@ -1268,6 +1281,7 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
     FillOrderAccount(order.get());
     // The gain at the price now, by the rule the ladder and the other open-interest views use;
     // the service's own (at its reference price) only while the contract has no price.
+    const double listed = order->RTPrice;
     const double now = m_price != nullptr ? m_price(order->ProdID) : kNoPriceValue;
     const double gain = OpenInterestGain(*order, now);
     if (gain != kNoPriceValue) {
@@ -1275,7 +1289,7 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
       order->Amt[0] = gain;
     }
     m_dGain += order->Amt[0];
-    m_pGrid->AddRecord(new CBrevFutOptTFXQueryOIRec(order.release()));
+    m_pGrid->AddRecord(new CBrevFutOptTFXQueryOIRec(order.release(), listed));
   }
   ApplyColumnVisibility({{2, GetAccountCombo().GetCount() > 1}});
   m_pGrid->Populate();

@@ -92,6 +92,15 @@ class CBrevFilterBar {
 // An amount with thousands separators and no decimals.
 CString BrevAmountText(double dAmount);
 
+// A futures or options contract as the position rows name it: the name the service gives, and
+// the strike an option's code carries between its three-letter root and its month
+// ("TXO17000A7": "17000"); the strike is empty for a futures contract or one not above 0.
+struct BrevTFXInfo {
+  CString name;
+  CString strike;
+};
+BrevTFXInfo BrevContractInfo(const CString& strSymbol, const CString& strName);
+
 // What a day view of orders or fills does around its own rows: it keeps the rows of its last
 // answer, shows them through the filter bar again on every filter change (Refilter), and keeps
 // the bar's controls and totals line laid out under the title and over the footer.
@@ -343,7 +352,8 @@ class CViewBrevTFXMatchOrder : public CBrevDayView<CViewStockQuery> {
 class CBrevFutOptTFXQueryOIRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CBrevFutOptTFXQueryOIRec)
  public:
-  explicit CBrevFutOptTFXQueryOIRec(COrder* pOrder);
+  // dListedPrice: the price the service lists the position at (its reference price).
+  explicit CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListedPrice = 0);
   CBrevFutOptTFXQueryOIRec() = default;  // a second leg's row, filled by its parent
   // Whether the position may be closed from the grid: it holds open contracts.
   static BOOL IsClosable(const COrder& held);

@@ -366,6 +366,40 @@ TEST(EditionOpenInterest, ASpreadShowsItsSecondLegAndOnlyOpenPositionsCanBeClose
   EXPECT_FALSE(flat->GetItem(0)->IsEditable());
 }
 
+// A position row names its contract as the service does and gives an option's strike from its
+// code; a futures code, a code without a month or a strike of 0 show none.
+TEST(EditionOpenInterest, ARowNamesItsContractAndAnOptionsStrike) {
+  const struct {
+    const char* symbol;
+    const char* strike;
+  } cases[] = {{"TXO17000A7", "17000"}, {"TXO9800M6", "9800"}, {"TXFA7", ""},
+               {"TXO00000A7", ""},      {"TXO17000", ""},      {"TXOABCDEA7", ""}};
+  for (const auto& c : cases) {
+    const BrevTFXInfo info = BrevContractInfo(c.symbol, "name");
+    EXPECT_EQ(info.strike, c.strike) << c.symbol;
+    EXPECT_EQ(info.name, "name");
+  }
+  auto* spread = new COrder;
+  spread->DealType = 3;
+  spread->ProdID = "TXO17000A7";
+  spread->ProdName = "TXO 17000 Jan call";
+  spread->ProdID2 = "TXO17100A7";
+  spread->ProdName2 = "TXO 17100 Jan call";
+  spread->QtyAry[5] = 'S';
+  spread->BS = 'B';
+  spread->Vol = 1;
+  spread->OID = "F0001";
+  CBrevFutOptTFXQueryOIRec rec(spread, 125.5);
+  EXPECT_EQ(rec.GetItem(4)->GetCaption(nullptr), "F0001");
+  EXPECT_EQ(rec.GetItem(8)->GetCaption(nullptr), "TXO 17000 Jan call");
+  EXPECT_EQ(rec.GetItem(9)->GetCaption(nullptr), "17000");
+  EXPECT_EQ(rec.GetItem(14)->GetCaption(nullptr), "125.500");
+  ASSERT_EQ(rec.GetChilds()->GetCount(), 1);
+  CXTPReportRecord* leg = rec.GetChilds()->GetAt(0);
+  EXPECT_EQ(leg->GetItem(8)->GetCaption(nullptr), "TXO 17100 Jan call");
+  EXPECT_EQ(leg->GetItem(9)->GetCaption(nullptr), "17100");
+}
+
 TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
@@ -409,6 +443,11 @@ TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   ASSERT_TRUE(RunQuery(oi));
   ASSERT_EQ(Rows(oi->GetGrid()), 1);
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 11), "2");
+  // The contract's name and the price the books list it at, to three decimals.
+  EXPECT_EQ(Cell(oi->GetGrid(), 0, 8), "TXF01");
+  EXPECT_EQ(Cell(oi->GetGrid(), 0, 9), "") << "a futures contract has no strike";
+  EXPECT_EQ(Cell(oi->GetGrid(), 0, 14), "22000.000");
+  for (int item : {4, 8, 9, 12, 14}) EXPECT_NE(oi->GetGrid()->GetColumns()->Find(item), nullptr) << "column " << item;
   auto* rec = dynamic_cast<CStockTradeRec*>(oi->GetGrid()->GetRecords()->GetAt(0));
   ASSERT_NE(rec, nullptr);
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), rec->GetOrder()->Amt[0]);
