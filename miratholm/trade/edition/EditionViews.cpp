@@ -92,6 +92,8 @@ enum : UINT {
   kStrColFutSide = 61022,
   kStrColContracts = 61035,
   kStrColFutFilled = 62202,
+  kStrColContractName = 62168,
+  kStrColStrike = 62167,
   kStrColAvgPrice = 61102,
   kStrColOffset = 61038,
   kStrColFutStatus = 62203,
@@ -137,8 +139,12 @@ const ReportColumnDef kFutOrderColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), 1, kStrColButtons, 114, -1, false, kCenter, false, true, false},
     ECOL(2, kStrColAccount, 80, kCenter, true),     ECOL(3, kStrColOrderNo, 70, kCenter, true),
     ECOL(4, kStrColKind, 60, kCenter, true),        ECOL(5, kStrColFutSymbol, 130, kCenter, true),
+    ECOL(6, kStrColContractName, 70, kCenter, true), ECOL(7, kStrColStrike, 70, kCenter, true),
     ECOL(8, kStrColFutSide, 50, kCenter, true),     ECOL(9, kStrColPrice, 70, kRight, true),
-    ECOL(10, kStrColFutFilled, 60, kRight, true),   ECOL(12, kStrColAvgPrice, 70, kRight, true),
+    ECOL(10, kStrColFutFilled, 60, kRight, true),
+    // The contracts still working; kept for the export and the sort, not shown.
+    {RUNTIME_CLASS(CLombReportCol), 11, kStrColFutFilled, 70, -1, true, kRight, false, false, true},
+    ECOL(12, kStrColAvgPrice, 70, kRight, true),
     ECOL(13, kStrColContracts, 60, kRight, true),   ECOL(14, kStrColTime, 90, kCenter, true),
     ECOL(15, kStrColOffset, 50, kCenter, true),     ECOL(16, kStrColCond, 50, kCenter, true),
     ECOL(17, kStrColFutStatus, 80, kCenter, true),  ECOL(18, kStrColFutPriceType, 60, kCenter, true),
@@ -614,16 +620,16 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons
                                       : kStrKindFutures;
   AddItem(new CReportRecordTypeSortItem(TradeString(kind)));                      // 4
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 5
-  AddItem(new CXTPReportRecordItemText(""));                                      // 6
-  AddItem(new CXTPReportRecordItemText(""));                                      // 7
-  CString sideText = GetSideText(o.BS);
-  if (o.DealType == 3 || o.DealType == 6) sideText += "/" + GetSideText(o.SecondBS());
-  auto* side = new CReportRecordTypeSortItem(sideText);
+  const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName);
+  AddItem(new CXTPReportRecordItemText(info.name));                               // 6
+  AddItem(new CXTPReportRecordItemText(info.strike));                             // 7
+  // A spread's row is its first leg; the second leg has a row of its own under it.
+  auto* side = new CReportRecordTypeSortItem(GetSideText(o.BS));
   ApplySideTextColor(side, &o, FALSE);
   AddItem(side);                                                                  // 8
   AddItem(PriceCell(o, o.Price));                                                 // 9
   AddItem(QtyCell(o.MatchVol, 1, ""));                                            // 10
-  AddItem(QtyCell(o.MatchVol, 1, ""));                                            // 11
+  AddItem(new CReportRecordItemNumber(std::max(0, o.RemainVol), -1, "", "", 0));  // 11
   if (o.MatchVol < 1) AddItem(new CReportRecordItemNumber(CString("--"), -1, "", "", 0));
   else AddItem(new CReportRecordItemNumber(o.Price2, MakeDecimalFormat(o.PriceDecimals < 0 ? 2 : o.PriceDecimals).GetString(), -1, "", "", 0));  // 12
   AddItem(QtyCell(o.Vol, 1, ""));                                                 // 13
@@ -634,7 +640,26 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons
   AddItem(new CXTPReportRecordItemText(o.StatusText));                            // 17
   AddItem(new CXTPReportRecordItemText(GetPriceTypeText(&o)));                    // 18
   AddItem(new CXTPReportRecordItemText(o.NoteText == "0" ? CString() : o.NoteText));  // 19
-  SetOrder(owned.release());
+  COrder* order = owned.release();
+  SetOrder(order);
+  if (!rowcells::TwoLegs(*order)) return;
+  // The second leg: its contract and side only; the order's figures are the first row's.
+  auto* leg = new CBrevTFXQueryOrderRec;
+  leg->AddItem(new CXTPReportRecordItem);                                          // 0
+  leg->AddItem(new CXTPReportRecordItem);                                          // 1
+  for (int i = 2; i <= 4; ++i) leg->AddItem(new CXTPReportRecordItemText(""));    // 2-4
+  leg->AddItem(new CReportRecordItemProdID(rowcells::LegSymbol(*order), ""));     // 5
+  const BrevTFXInfo legInfo = BrevContractInfo(order->ProdID2, order->ProdName2);
+  leg->AddItem(new CXTPReportRecordItemText(legInfo.name));                       // 6
+  leg->AddItem(new CXTPReportRecordItemText(legInfo.strike));                     // 7
+  COrder legSide(*order);
+  legSide.BS = order->SecondBS();
+  auto* legSideCell = new CReportRecordTypeSortItem(GetSideText(legSide.BS));
+  ApplySideTextColor(legSideCell, &legSide, FALSE);
+  leg->AddItem(legSideCell);                                                      // 8
+  for (int i = 9; i <= 19; ++i) leg->AddItem(new CXTPReportRecordItemText(""));   // 9-19
+  leg->SetBorrowedOrder(order);
+  GetChilds()->Add(leg);
 }
 
 BEGIN_MESSAGE_MAP(CViewBrevTFXQueryOrder, CViewStockOrders)
@@ -692,6 +717,7 @@ BOOL CViewBrevTFXQueryOrder::Refilter() {
     m_pGrid->AddRecord(new CBrevTFXQueryOrderRec(order.release(), buttons, checkable));
   }
   m_pGrid->Populate();
+  m_pGrid->ExpandAll();
   return TRUE;
 }
 
@@ -993,8 +1019,6 @@ enum : UINT {
   kStrTotalBoughtQty = 62296,
   kStrTotalSoldQty = 62297,
   kStrColOrderId = 62069,
-  kStrColContractName = 62168,
-  kStrColStrike = 62167,
   kStrColListedPrice = 62034,
 };
 

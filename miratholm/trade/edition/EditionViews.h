@@ -223,6 +223,7 @@ class CBrevTFXQueryOrderRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CBrevTFXQueryOrderRec)
  public:
   CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable);
+  CBrevTFXQueryOrderRec() = default;  // a second leg's row, filled by its parent
 };
 
 class CViewBrevTFXQueryOrder : public CBrevOrdersView {

@@ -2,6 +2,7 @@
 // fills each filter shows and the totals under them are the books' orders and fills.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -416,6 +417,12 @@ TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 3);
+  // The contracts each order still has working: 3 filled of 3, none of 2, 1 of 4.
+  std::vector<std::string> working;
+  for (int i = 0; i < 3; ++i) working.emplace_back(Cell(grid, i, 11).GetString());
+  std::sort(working.begin(), working.end());
+  EXPECT_EQ(working, (std::vector<std::string>{"0", "2", "3"}));
+  EXPECT_EQ(Cell(grid, 0, 6), "TXF01") << "the contract's name";
   CBrevFilterBar& bar = view->GetFilters();
   const int byStatus[] = {3, 2, 1, 0, 0};  // all, open, filled, cancelled, refused
   for (int s = 0; s < 5; ++s) {
@@ -1999,7 +2006,7 @@ TEST_F(EditionViews, ASpreadFromTheFormIsOneRowAndGoesOutWithBothLegs) {
 }
 
 // A day's futures or options order names its kind by its legs: one or two, futures or options;
-// a pair shows both legs' sides.
+// a pair's row is its first leg, and a row under it shows the second leg's contract and side.
 TEST(EditionFutOrderRows, AnOrderNamesItsKindAndAPairBothSides) {
   struct Case {
     int dealType;
@@ -2015,8 +2022,17 @@ TEST(EditionFutOrderRows, AnOrderNamesItsKindAndAPairBothSides) {
     o->QtyAry[5] = *c.second ? 'S' : 0;
     CBrevTFXQueryOrderRec row(o, new CPtrArray, FALSE);
     EXPECT_EQ(std::string(row.GetItem(4)->GetCaption(nullptr)), std::string(TradeString(c.kind))) << c.dealType;
-    const CString side = GetSideText('B') + (*c.second ? "/" + GetSideText('S') : CString());
-    EXPECT_EQ(std::string(row.GetItem(8)->GetCaption(nullptr)), std::string(side)) << c.dealType;
+    EXPECT_EQ(std::string(row.GetItem(8)->GetCaption(nullptr)), std::string(GetSideText('B'))) << c.dealType;
+    ASSERT_EQ(row.GetChilds()->GetCount(), *c.second ? 1 : 0) << c.dealType;
+    if (!*c.second) continue;
+    auto* leg = dynamic_cast<CStockTradeRec*>(row.GetChilds()->GetAt(0));
+    ASSERT_NE(leg, nullptr);
+    EXPECT_EQ(leg->GetOrder(), row.GetOrder());
+    EXPECT_EQ(leg->GetItemCount(), row.GetItemCount());
+    EXPECT_EQ(std::string(leg->GetItem(8)->GetCaption(nullptr)), std::string(GetSideText('S'))) << c.dealType;
+    EXPECT_NE(leg->GetItem(5)->GetCaption(nullptr).Find(c.second), -1) << c.dealType;
+    EXPECT_EQ(leg->GetItem(7)->GetCaption(nullptr), c.dealType == 3 ? "18100" : "") << "the second leg's strike";
+    EXPECT_EQ(leg->GetItem(10)->GetCaption(nullptr), "") << "the order's figures are on its first row";
   }
 }
 
