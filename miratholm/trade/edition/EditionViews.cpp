@@ -1033,15 +1033,21 @@ CXTPReportRecordItem* GainCell(double gain) {
   return cell;
 }
 
-CString FutSideText(const COrder& o) {
-  CString side = GetSideText(o.BS);
-  if (!o.ProdID2.IsEmpty()) side += "/" + GetSideText(o.SecondBS());
-  return side;
-}
-
 CXTPReportRecordItem* FutPriceCell(const COrder& o, double price) {
   const int decimals = o.DealType == 2 || o.DealType == 3 ? 1 : 0;
   return new CReportRecordItemNumber(price, MakeDecimalFormat(decimals).GetString(), -1, "", "", 0);
+}
+
+// A fill's price with the contract's decimals (and any more an average carries); "--" for none.
+CXTPReportRecordItem* FutFillPriceCell(const COrder& o, double price, int extraDecimals) {
+  if (!(price > 0)) return new CReportRecordItemNumber(CString("--"), -1, "", "", 0);
+  const int decimals = (o.DealType == 2 || o.DealType == 3 ? 1 : 0) + extraDecimals;
+  return new CReportRecordItemNumber(price, MakeDecimalFormat(decimals).GetString(), -1, "", "", 0);
+}
+
+CXTPReportRecordItem* FutFillQtyCell(int qty) {
+  if (qty <= 0) return new CReportRecordItemNumber(CString("--"), -1, "", "", 0);
+  return new CReportRecordItemNumber(qty, -1, "", "", 0);
 }
 
 CString OffsetText(int offset) {
@@ -1082,22 +1088,40 @@ const ReportColumnDef kOIColumns[] = {
 
 }  // namespace
 
-CBrevTFXQueryMatchRec::CBrevTFXQueryMatchRec(COrder* pOrder) {
+CBrevTFXQueryMatchRec::CBrevTFXQueryMatchRec(COrder* pOrder, int nExtraDecimals) {
   std::unique_ptr<COrder> owned(pOrder);
   const COrder& o = *owned;
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 0
   AddItem(new CXTPReportRecordItemText(""));                                      // 1
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 2
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 3
-  auto* side = new CReportRecordTypeSortItem(FutSideText(o));
+  // A spread's row is its first leg; the second leg has a row of its own under it.
+  auto* side = new CReportRecordTypeSortItem(GetSideText(o.BS));
   ApplySideTextColor(side, &o, FALSE);
   AddItem(side);                                                                  // 4
   AddItem(new CXTPReportRecordItemText(""));                                      // 5
-  AddItem(FutPriceCell(o, o.Price));                                              // 6
-  AddItem(new CReportRecordItemNumber(o.MatchVol, -1, "", "", 0));               // 7
+  AddItem(FutFillPriceCell(o, o.Price, nExtraDecimals));                          // 6
+  AddItem(FutFillQtyCell(o.MatchVol));                                            // 7
   AddItem(new CXTPReportRecordItemText(OffsetText(o.Offset)));                    // 8
   AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 9
-  SetOrder(owned.release());
+  COrder* order = owned.release();
+  SetOrder(order);
+  if (!rowcells::TwoLegs(*order)) return;
+  auto* leg = new CBrevTFXQueryMatchRec;
+  for (int i = 0; i <= 2; ++i) leg->AddItem(new CXTPReportRecordItemText(""));    // 0-2
+  leg->AddItem(new CReportRecordItemProdID(rowcells::LegSymbol(*order), ""));     // 3
+  COrder legSide(*order);
+  legSide.BS = order->SecondBS();
+  auto* legSideCell = new CReportRecordTypeSortItem(GetSideText(legSide.BS));
+  ApplySideTextColor(legSideCell, &legSide, FALSE);
+  leg->AddItem(legSideCell);                                                      // 4
+  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 5
+  leg->AddItem(FutFillPriceCell(*order, order->Price2, nExtraDecimals));          // 6
+  leg->AddItem(FutFillQtyCell(order->Vol2));                                      // 7
+  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 8
+  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 9
+  leg->SetBorrowedOrder(order);
+  GetChilds()->Add(leg);
 }
 
 BEGIN_MESSAGE_MAP(CViewBrevTFXMatchOrder, CViewStockQuery)
@@ -1138,13 +1162,18 @@ BOOL CViewBrevTFXMatchOrder::Refilter() {
     FillOrderAccount(order.get());
     order->MatchVol = row.qty;
     order->Price = row.Price();
-    m_pGrid->AddRecord(new CBrevTFXQueryMatchRec(order.release()));
+    if (rowcells::TwoLegs(*order)) {
+      order->Vol2 = row.qty2;
+      order->Price2 = row.Price2();
+    }
+    m_pGrid->AddRecord(new CBrevTFXQueryMatchRec(order.release(), grouped ? 1 : 0));
   }
   // One order's fills together: no single order number or time, the price their average.
   ApplyColumnVisibility({{0, GetAccountCombo().GetCount() > 1}, {2, !grouped}, {9, !grouped}});
   if (CXTPReportColumn* price = m_pGrid->GetColumns()->Find(6))
     price->SetCaption(TradeString(grouped ? UINT(kStrColGroupPrice) : UINT(kStrColFutFillPrice)));
   m_pGrid->Populate();
+  m_pGrid->ExpandAll();
   CString bought, sold;
   bought.Format("%.0f", m_dBought);
   sold.Format("%.0f", m_dSold);
@@ -1167,7 +1196,8 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListe
   AddItem(o.OrderTime > 0 ? TimeCell(o.OrderTime, "%Y/%m/%d") : new CXTPReportRecordItemText(""));  // 3
   AddItem(new CXTPReportRecordItemText(o.OID));                                   // 4
   AddItem(new CXTPReportRecordItemText(o.OrderNo));                               // 5
-  auto* side = new CReportRecordTypeSortItem(FutSideText(o));
+  // A spread's row is its first leg's side; its second leg's is on the row under it.
+  auto* side = new CReportRecordTypeSortItem(GetSideText(o.BS));
   ApplySideTextColor(side, &o, FALSE);
   AddItem(side);                                                                  // 6
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 7

@@ -304,7 +304,10 @@ struct BrevFutFillRow {
   YorvP_RECORD rec;
   int qty = 0;
   double amount = 0;  // price times contracts of the first leg
+  int qty2 = 0;        // the second leg's, for a spread
+  double amount2 = 0;
   double Price() const { return qty > 0 ? amount / qty : 0; }
+  double Price2() const { return qty2 > 0 ? amount2 / qty2 : 0; }
 };
 // The fills that pass the kind filter, each its own row or (bGrouped) one row per order,
 // side and legs with the summed contracts and their average price; bought and sold get the
@@ -312,11 +315,14 @@ struct BrevFutFillRow {
 std::vector<BrevFutFillRow> BuildBrevFutFillRows(const std::vector<YorvP_RECORD>& fills, int nKindItem, bool bGrouped,
                                                  double* bought, double* sold);
 
-// One fill: account, order number, symbol, side, price, contracts, offset, time.
+// One fill: account, order number, symbol, side, price, contracts, offset, time; a spread's
+// second leg on a row under it. nExtraDecimals: the prices' decimals beyond the contract's (an
+// average price carries one more).
 class CBrevTFXQueryMatchRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CBrevTFXQueryMatchRec)
  public:
-  explicit CBrevTFXQueryMatchRec(COrder* pOrder);
+  explicit CBrevTFXQueryMatchRec(COrder* pOrder, int nExtraDecimals = 0);
+  CBrevTFXQueryMatchRec() = default;  // a second leg's row, filled by its parent
 };
 
 class CViewBrevTFXMatchOrder : public CBrevDayView<CViewStockQuery> {

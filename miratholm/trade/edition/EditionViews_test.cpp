@@ -147,6 +147,50 @@ TEST(EditionFilters, GroupedFillsSumPerOrderAndTheTotalsCountOnlyBuysAndSells) {
   EXPECT_DOUBLE_EQ(cash.sold, 600.0 * 1000) << "the filter's rows make the totals";
 }
 
+// Fields of a futures fill: 1 product type, 2 first leg, 4 its side, 6 its price, 7 its
+// contracts, 10 second leg, 12 its side, 13 its price, 14 its contracts, 15 order number.
+TEST(EditionFilters, AFuturesSpreadsLegsCountOnTheirOwnSidesAndAverageApart) {
+  const std::vector<YorvP_RECORD> fills = {
+      Row({{1, "0"}, {2, "TXFA7"}, {4, "1"}, {6, "22000"}, {7, "2"}, {15, "F1"}}),
+      Row({{1, "0"}, {2, "TXFA7"}, {4, "2"}, {6, "22010"}, {7, "1"}, {15, "F2"}}),
+      Row({{1, "0"}, {2, "TXFA7"}, {4, "2"}, {6, "100"}, {7, "1"}, {10, "TXFB7"}, {12, "1"}, {13, "200"}, {14, "1"}, {15, "F3"}}),
+      Row({{1, "0"}, {2, "TXFA7"}, {4, "2"}, {6, "103"}, {7, "2"}, {10, "TXFB7"}, {12, "1"}, {13, "206"}, {14, "2"}, {15, "F3"}}),
+  };
+  double bought = 0, sold = 0;
+  EXPECT_EQ(BuildBrevFutFillRows(fills, 7, false, &bought, &sold).size(), 4u);
+  EXPECT_DOUBLE_EQ(bought, 2 + 1 + 2) << "the spreads' second legs were bought";
+  EXPECT_DOUBLE_EQ(sold, 1 + 1 + 2) << "and their first legs sold";
+  const std::vector<BrevFutFillRow> grouped = BuildBrevFutFillRows(fills, 7, true, &bought, &sold);
+  ASSERT_EQ(grouped.size(), 3u);
+  EXPECT_EQ(grouped[2].qty, 3);
+  EXPECT_DOUBLE_EQ(grouped[2].Price(), (100.0 + 2 * 103.0) / 3);
+  EXPECT_EQ(grouped[2].qty2, 3);
+  EXPECT_DOUBLE_EQ(grouped[2].Price2(), (200.0 + 2 * 206.0) / 3);
+  EXPECT_DOUBLE_EQ(bought, 5);
+  EXPECT_DOUBLE_EQ(sold, 4);
+
+  // The spread's fill: its first leg on the row, its second leg under it, each with its price and
+  // contracts; an average carries one decimal more; no price or contracts show "--".
+  auto* order = new COrder;
+  ASSERT_TRUE(order->ImportFutOptQueryMatchData(&fills[2]));
+  CBrevTFXQueryMatchRec rec(order, 1);
+  EXPECT_EQ(rec.GetItem(4)->GetCaption(nullptr), GetSideText('S'));
+  EXPECT_EQ(rec.GetItem(6)->GetCaption(nullptr), "100.0");
+  EXPECT_EQ(rec.GetItem(7)->GetCaption(nullptr), "1");
+  ASSERT_EQ(rec.GetChilds()->GetCount(), 1);
+  CXTPReportRecord* leg = rec.GetChilds()->GetAt(0);
+  EXPECT_NE(leg->GetItem(3)->GetCaption(nullptr).Find("TXFB7"), -1);
+  EXPECT_EQ(leg->GetItem(4)->GetCaption(nullptr), GetSideText('B'));
+  EXPECT_EQ(leg->GetItem(6)->GetCaption(nullptr), "200.0");
+  EXPECT_EQ(leg->GetItem(7)->GetCaption(nullptr), "1");
+  auto* empty = new COrder(*rec.GetOrder());
+  empty->Price = 0;
+  empty->MatchVol = 0;
+  CBrevTFXQueryMatchRec none(empty);
+  EXPECT_EQ(none.GetItem(6)->GetCaption(nullptr), "--");
+  EXPECT_EQ(none.GetItem(7)->GetCaption(nullptr), "--");
+}
+
 TEST(EditionWithdraw, ApplyingForAllReportsEachRefusalAndSucceedsOnlyWhenAllWereAccepted) {
   auto item = [](const char* currency, const char* account, double amount) {
     BrevWithdrawItem i;
