@@ -188,6 +188,13 @@ CString TimeText(std::time_t t, const char* format) {
   return COleDateTime(t).Format(format);
 }
 
+void ShowMillis(CXTPReportRecord* rec, int item, const YorvP_RECORD& answer, int clockField, const char* format) {
+  const COrder* order = rec != nullptr ? static_cast<CStockTradeRec*>(rec)->GetOrder() : nullptr;
+  CXTPReportRecordItem* cell = rec != nullptr ? rec->GetItem(item) : nullptr;
+  if (order == nullptr || cell == nullptr) return;
+  cell->SetCaption(BrevMillisTimeText(order->OrderTime, std::atoi(answer.Field(clockField).GetString()), format));
+}
+
 CXTPReportRecordItem* TimeCell(std::time_t t, const char* format) {
   auto* cell = new CReportRecordItemNumber(static_cast<double>(std::max<std::time_t>(t, 0)), -1, "", "", 0);
   cell->SetCaption(TimeText(t, format));
@@ -516,7 +523,9 @@ BOOL CViewBrevStockQueryOrder::Refilter() {
     const bool priceChange = order->TT != 1 && order->TT != 2 && order->TT != 11 && order->PT != 4;
     CPtrArray* buttons = OrderButtons(*order, priceChange);
     const BOOL checkable = order->RemainVol > 0;
-    m_pGrid->AddRecord(new CBrevStockQueryOrderRec(order.release(), buttons, checkable));
+    auto* row = new CBrevStockQueryOrderRec(order.release(), buttons, checkable);
+    ShowMillis(row, 13, rec, 14, "%H:%M:%S");
+    m_pGrid->AddRecord(row);
   }
   m_pGrid->Populate();
   m_totals = ComputeBrevOrderTotals(m_records, kind, status);
@@ -714,7 +723,9 @@ BOOL CViewBrevTFXQueryOrder::Refilter() {
     order->NoteText = rec.Field(30);  // the answer's message
     CPtrArray* buttons = OrderButtons(*order, order->PT != 4);
     const BOOL checkable = order->RemainVol > 0;
-    m_pGrid->AddRecord(new CBrevTFXQueryOrderRec(order.release(), buttons, checkable));
+    auto* row = new CBrevTFXQueryOrderRec(order.release(), buttons, checkable);
+    ShowMillis(row, 14, rec, 14, "%Y/%m/%d %H:%M:%S");
+    m_pGrid->AddRecord(row);
   }
   m_pGrid->Populate();
   m_pGrid->ExpandAll();
@@ -1166,7 +1177,9 @@ BOOL CViewBrevTFXMatchOrder::Refilter() {
       order->Vol2 = row.qty2;
       order->Price2 = row.Price2();
     }
-    m_pGrid->AddRecord(new CBrevTFXQueryMatchRec(order.release(), grouped ? 1 : 0));
+    auto* fill = new CBrevTFXQueryMatchRec(order.release(), grouped ? 1 : 0);
+    ShowMillis(fill, 9, row.rec, 16, "%Y/%m/%d %H:%M:%S");
+    m_pGrid->AddRecord(fill);
   }
   // One order's fills together: no single order number or time, the price their average.
   ApplyColumnVisibility({{0, GetAccountCombo().GetCount() > 1}, {2, !grouped}, {9, !grouped}});
@@ -1352,6 +1365,13 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
   m_bar.ShowTotals({{TradeString(kStrOpenGain), BrevAmountText(m_dGain)}});
   LayoutBar();
   return TRUE;
+}
+
+CString BrevMillisTimeText(std::time_t t, int nClock, const char* pszFormat) {
+  if (t <= 0) return CString();
+  CString text;
+  text.Format("%s.%03d", TimeText(t, pszFormat).GetString(), nClock > 235959 ? nClock % 1000 : 0);
+  return text;
 }
 
 void RegisterEditionViewClasses() {

@@ -5,6 +5,7 @@
 //
 // UI thread only.
 #pragma once
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,9 @@ class CBrevFilterBar {
 
 // An amount with thousands separators and no decimals.
 CString BrevAmountText(double dAmount);
+// A time (local) in the format, to the millisecond: an answer's clock of HHMMSSmmm carries them,
+// one of HHMMSS none (.000). Empty for no time.
+CString BrevMillisTimeText(std::time_t t, int nClock, const char* pszFormat);
 
 // A futures or options contract as the position rows name it: the name the service gives, and
 // the strike an option's code carries between its three-letter root and its month

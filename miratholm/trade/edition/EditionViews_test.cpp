@@ -191,6 +191,20 @@ TEST(EditionFilters, AFuturesSpreadsLegsCountOnTheirOwnSidesAndAverageApart) {
   EXPECT_EQ(none.GetItem(7)->GetCaption(nullptr), "--");
 }
 
+// Order and fill times show their milliseconds when the answer's clock carries them.
+TEST(EditionFilters, TimesShowTheAnswersMilliseconds) {
+  const struct {
+    int clock;
+    const char* format;
+    const char* text;
+  } cases[] = {{93001250, "%Y/%m/%d %H:%M:%S", "2027/01/05 09:30:01.250"},
+               {93001007, "%H:%M:%S", "09:30:01.007"},
+               {93001, "%H:%M:%S", "09:30:01.000"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(BrevMillisTimeText(COrderUtil::ConvertTime(20270105, c.clock), c.clock, c.format), c.text) << c.clock;
+  EXPECT_EQ(BrevMillisTimeText(0, 93001250, "%H:%M:%S"), "");
+}
+
 TEST(EditionWithdraw, ApplyingForAllReportsEachRefusalAndSucceedsOnlyWhenAllWereAccepted) {
   auto item = [](const char* currency, const char* account, double amount) {
     BrevWithdrawItem i;
@@ -467,6 +481,9 @@ TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   std::sort(working.begin(), working.end());
   EXPECT_EQ(working, (std::vector<std::string>{"0", "2", "3"}));
   EXPECT_EQ(Cell(grid, 0, 6), "TXF01") << "the contract's name";
+  const CString placed = Cell(grid, 0, 14);
+  EXPECT_EQ(placed.GetLength(), 23) << placed << ": the date, the time and its milliseconds";
+  EXPECT_EQ(placed.Find('.'), 19) << placed;
   CBrevFilterBar& bar = view->GetFilters();
   const int byStatus[] = {3, 2, 1, 0, 0};  // all, open, filled, cancelled, refused
   for (int s = 0; s < 5; ++s) {
@@ -560,7 +577,8 @@ TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   ASSERT_EQ(Rows(past->GetGrid()), static_cast<int>(booked.size()));
   const int three = Cell(past->GetGrid(), 0, 3) == "3" ? 0 : 1;
   EXPECT_EQ(Cell(past->GetGrid(), three, 3), "3");
-  EXPECT_EQ(Cell(past->GetGrid(), three, 4), "22,000.00");
+  EXPECT_EQ(Cell(past->GetGrid(), three, 4), "22,000") << "a futures price in whole points";
+  EXPECT_NE(Cell(past->GetGrid(), three, 0).Find(" / "), -1) << "month / day";
   Select(past->GetKindCombo(), 2, past, 671);
   EXPECT_EQ(Rows(past->GetGrid()), 0) << "options only";
 
