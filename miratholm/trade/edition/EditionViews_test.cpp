@@ -780,9 +780,11 @@ TEST_F(EditionViews, AWithdrawalIsAskedForSentAndTheButtonsComeBackAfterEveryAns
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 1) << "today's application";
-  EXPECT_EQ(Cell(grid, 0, 3), "12,000");
-  EXPECT_EQ(Cell(grid, 0, 5), "TWD");
-  EXPECT_EQ(Cell(grid, 0, 1).GetLength(), 19) << "YYYY/MM/DD HH:MM:SS: " << Cell(grid, 0, 1).GetString();
+  EXPECT_EQ(Cell(grid, 0, 8), "12,000");
+  EXPECT_EQ(Cell(grid, 0, 10), "TWD");
+  EXPECT_EQ(Cell(grid, 0, 3).GetLength(), 16) << "YYYY/MM/DD HH:MM: " << Cell(grid, 0, 3).GetString();
+  EXPECT_EQ(Cell(grid, 0, 4) + " " + Cell(grid, 0, 5), Cell(grid, 0, 3) + Cell(grid, 0, 5).Mid(5)) << "the date and the time apart";
+  EXPECT_EQ(Cell(grid, 0, 1), "A123");
 
   // More than can be withdrawn: refused, said so, and the buttons are back.
   view->SetItemAmount(0, 10000000);
