@@ -2071,6 +2071,65 @@ TEST_F(EditionViews, ASpreadFromTheFormIsOneRowAndGoesOutWithBothLegs) {
 
 // A day's futures or options order names its kind by its legs: one or two, futures or options;
 // a pair's row is its first leg, and a row under it shows the second leg's contract and side.
+// The broker gives the privilege view of footer 7001 a refresh period and the one of 7002 none.
+class EditionPrivilegeRefresh : public accounttest::AccountViewTest {
+ protected:
+  void SetUp() override {
+    serviceInfo_ = "<ServiceInfo><View Id='7001' F3='30'/></ServiceInfo>";
+    ASSERT_NO_FATAL_FAILURE(StartDesk(100000000, 1400));
+    ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  }
+  size_t Asked() const {
+    size_t n = 0;
+    for (const auto& r : server_->Requests()) n += r.page == "efPrivilegeHtm" ? 1 : 0;
+    return n;
+  }
+};
+
+// With a period the page is asked for again on the tick after something changed, and on a
+// re-query; without one only the user asks. A hidden tab's timer stops; a disconnect empties the
+// page.
+TEST_F(EditionPrivilegeRefresh, ThePageRefreshesOnTheTickAfterAChangeOnlyWithAPeriod) {
+  auto* timed = MakeView<CBrevViewFutOptTFXQueryPrivilege>(7001);
+  auto* plain = MakeView<CBrevViewFutOptTFXQueryPrivilege>(7002);
+  EXPECT_EQ(timed->GetAutoRefreshSeconds(), 30);
+  EXPECT_EQ(plain->GetAutoRefreshSeconds(), -1);
+  const CString service = DealMgr()->GetActServiceTSID();
+  for (CBrevViewFutOptTFXQueryPrivilege* view : {timed, plain}) {
+    view->SetTradeService(service, TRUE);
+    ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  }
+  EXPECT_TRUE(timed->IsRefreshing());
+  EXPECT_FALSE(plain->IsRefreshing());
+
+  size_t asked = Asked();
+  plain->SendMessage(WM_TRADE_REQUERY, 0, 0);
+  usertest::Pump();
+  EXPECT_EQ(Asked(), asked) << "no period: a re-query asks nothing";
+  timed->SendMessage(WM_TRADE_REQUERY, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return Asked() > asked && timed->GetPendingCount() == 0; }));
+
+  frame_->active = timed;
+  timed->SendMessage(WM_STOCKMGR2_QUOTE, 5, reinterpret_cast<LPARAM>("NOTLISTED.TF"));
+  EXPECT_FALSE(timed->HasChanged()) << "a symbol outside the account's lists";
+  asked = Asked();
+  timed->SendMessage(WM_TIMER, CBrevViewFutOptTFXQueryPrivilege::kRefreshTimerId, 0);
+  usertest::Pump();
+  EXPECT_EQ(Asked(), asked) << "nothing changed: the tick asks nothing";
+  timed->SendMessage(WM_STOCKMGR2_SERVICE, 8, 0);
+  EXPECT_TRUE(timed->HasChanged()) << "the symbol lists changed";
+  timed->SendMessage(WM_TIMER, CBrevViewFutOptTFXQueryPrivilege::kRefreshTimerId, 0);
+  EXPECT_FALSE(timed->HasChanged());
+  EXPECT_TRUE(PumpUntil([&] { return Asked() > asked && timed->GetPendingCount() == 0; }));
+
+  frame_->active = plain;
+  timed->SendMessage(WM_TIMER, CBrevViewFutOptTFXQueryPrivilege::kRefreshTimerId, 0);
+  EXPECT_FALSE(timed->IsRefreshing()) << "another tab: the timer stops";
+  timed->SetTradeService(service, FALSE);
+  EXPECT_EQ(timed->GetHtml(), "");
+  EXPECT_FALSE(timed->IsRefreshing());
+}
+
 TEST(EditionFutOrderRows, AnOrderNamesItsKindAndAPairBothSides) {
   struct Case {
     int dealType;
