@@ -4,7 +4,11 @@
 #include <ctime>
 #include <cstdlib>
 
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
 #include "miratholm/common/text/DateUtil.h"
@@ -601,8 +605,82 @@ void CBrevViewFutOptTFXQueryPrivilege::FillParams(ITSParam* pParam) {
   pParam->AddInt(Today());
 }
 
+BEGIN_MESSAGE_MAP(CBrevViewFutOptTFXQueryPrivilege, CBrevHtmlView)
+ON_WM_TIMER()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnQuoteNotice)
+ON_MESSAGE(WM_STOCKMGR2_SERVICE, OnSymbolListNotice)
+ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
+END_MESSAGE_MAP()
+
+int CBrevViewFutOptTFXQueryPrivilege::GetAutoRefreshSeconds() const {
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  return info != nullptr ? info->GetViewSettingValue(static_cast<int>(GetFooterId()), 3) : -1;
+}
+
+void CBrevViewFutOptTFXQueryPrivilege::ReloadSymbolLists() {
+  CStockMgr2* stocks = StockMgr();
+  CDealMgr* deal = DealMgr();
+  CGoxSymbolListMgr* lists = stocks != nullptr ? stocks->GetSymbolListMgr() : nullptr;
+  if (lists == nullptr || deal == nullptr) return;
+  CString text;
+  lists->GetTSSymbolLists(deal->GetActServiceTSID(), 2, nullptr, text);
+  m_strSymbols = text;
+}
+
+LRESULT CBrevViewFutOptTFXQueryPrivilege::OnQuoteNotice(WPARAM wParam, LPARAM lParam) {
+  const char* symbol = reinterpret_cast<const char*>(lParam);
+  if (wParam == 5 && symbol != nullptr && *symbol != '\0' && m_strSymbols.Find(symbol) >= 0) m_bChanged = TRUE;
+  return 1;
+}
+
+LRESULT CBrevViewFutOptTFXQueryPrivilege::OnSymbolListNotice(WPARAM wParam, LPARAM) {
+  if (wParam == 8 || wParam == 9) {
+    ReloadSymbolLists();
+    m_bChanged = TRUE;
+  }
+  return 1;
+}
+
+LRESULT CBrevViewFutOptTFXQueryPrivilege::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
+  // Without a refresh period the page is asked for only by the user and by a service change.
+  if (GetAutoRefreshSeconds() == -1) return 0;
+  return OnRequery(wParam, lParam);
+}
+
+void CBrevViewFutOptTFXQueryPrivilege::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kRefreshTimerId) {
+    CBrevHtmlView::OnTimer(nIDEvent);
+    return;
+  }
+  // A hidden tab refreshes nothing until the next service change starts the timer again.
+  if (GetOwnerActiveTabWnd() != this) {
+    KillTimer(kRefreshTimerId);
+    m_bRefreshing = FALSE;
+    return;
+  }
+  if (m_bChanged) {
+    m_bChanged = FALSE;
+    PostMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+  }
+}
+
+void CBrevViewFutOptTFXQueryPrivilege::OnDestroy() {
+  KillTimer(kRefreshTimerId);
+  m_bRefreshing = FALSE;
+  CBrevHtmlView::OnDestroy();
+}
+
 void CBrevViewFutOptTFXQueryPrivilege::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
   CBrevHtmlView::SetTradeService(pszServiceId, bConnected);
+  if (GetSafeHwnd() != nullptr) {
+    KillTimer(kRefreshTimerId);
+    m_bRefreshing = FALSE;
+    const int seconds = bConnected ? GetAutoRefreshSeconds() : -1;
+    if (seconds != -1) m_bRefreshing = SetTimer(kRefreshTimerId, static_cast<UINT>(std::max(1, seconds)) * 1000, nullptr) != 0;
+    if (bConnected) ReloadSymbolLists();
+  }
   // The page is asked for as soon as an account is there.
   if (bConnected && GetSafeHwnd() != nullptr && GetSelectedAccount() != nullptr && GetPendingCount() == 0) {
     SetUserQuery(FALSE);

@@ -150,13 +150,31 @@ class CBrevViewFutOptTFXBuySellReport : public CBrevHtmlView {
 
 // The futures account's trading privileges as the brokerage's page, asked for by itself when
 // the account list comes.
+// While the trade service is connected and the broker gives this view a refresh period, the page
+// is asked for again on the period's tick after something of the account changed: a quote of one
+// of the account's listed symbols, the account's symbol lists, or an order or fill.
 class CBrevViewFutOptTFXQueryPrivilege : public CBrevHtmlView {
   DECLARE_DYNCREATE(CBrevViewFutOptTFXQueryPrivilege)
  public:
+  static constexpr UINT_PTR kRefreshTimerId = 9238;
   CBrevViewFutOptTFXQueryPrivilege();
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  // The refresh period in seconds from the active service's broker information; -1 for none.
+  virtual int GetAutoRefreshSeconds() const;
+  BOOL HasChanged() const { return m_bChanged; }
+  BOOL IsRefreshing() const { return m_bRefreshing; }
 
  protected:
   LPCSTR GetQueryId() const override { return "efPrivilegeHtm"; }
   void FillParams(ITSParam* pParam) override;
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnQuoteNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSymbolListNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+  void ReloadSymbolLists();
+  CString m_strSymbols;
+  BOOL m_bChanged = FALSE;
+  BOOL m_bRefreshing = FALSE;
 };

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -108,30 +109,39 @@ bool BrevFutFillKindAccepts(int nKindItem, const YorvP_RECORD& rec) {
   return (Int(rec, 1) == 1 ? 6 : 5) == nKindItem;
 }
 
-// Fields of a futures and options fill: 2 first leg, 4 side, 6 price, 7 contracts, 10 second
-// leg, 15 order number.
+// Fields of a futures and options fill: 2 first leg, 4 its side, 6 its price, 7 its contracts,
+// 10 second leg, 12 its side, 13 its price, 14 its contracts, 15 order number.
 std::vector<BrevFutFillRow> BuildBrevFutFillRows(const std::vector<YorvP_RECORD>& fills, int nKindItem, bool bGrouped,
                                                  double* bought, double* sold) {
   std::vector<BrevFutFillRow> out;
   std::map<std::string, size_t> groups;
   double b = 0, s = 0;
-  for (const YorvP_RECORD& r : fills) {
-    if (!BrevFutFillKindAccepts(nKindItem, r)) continue;
-    const int qty = Int(r, 7);
-    const int side = Int(r, 4);
+  // Each leg's contracts count on its own side: a spread buys one leg and sells the other.
+  auto count = [&](int side, int qty) {
     if (side == 1) b += qty;
     else if (side == 2) s += qty;
+  };
+  for (const YorvP_RECORD& r : fills) {
+    if (!BrevFutFillKindAccepts(nKindItem, r)) continue;
+    const bool twoLegs = !r.Field(10).IsEmpty();
+    const int qty = Int(r, 7), qty2 = twoLegs ? Int(r, 14) : 0;
+    const int side = Int(r, 4), side2 = twoLegs ? Int(r, 12) : 0;
+    count(side, qty);
+    if (twoLegs) count(side2, qty2);
     if (bGrouped) {
       const std::string key = std::string(r.Field(15).GetString()) + "_" + std::to_string(side) + "_" +
-                              r.Field(2).GetString() + "_" + r.Field(10).GetString();
+                              r.Field(2).GetString() + "_" + std::to_string(side2) + "_" + r.Field(10).GetString();
       auto [it, fresh] = groups.emplace(key, out.size());
       if (!fresh) {
-        out[it->second].qty += qty;
-        out[it->second].amount += qty * Num(r, 6);
+        BrevFutFillRow& g = out[it->second];
+        g.qty += qty;
+        g.amount += qty * Num(r, 6);
+        g.qty2 += qty2;
+        g.amount2 += qty2 * Num(r, 13);
         continue;
       }
     }
-    out.push_back({r, qty, qty * Num(r, 6)});
+    out.push_back({r, qty, qty * Num(r, 6), qty2, qty2 * Num(r, 13)});
   }
   if (bought != nullptr) *bought = b;
   if (sold != nullptr) *sold = s;
@@ -142,4 +152,17 @@ CString BrevAmountText(double dAmount) {
   CString text;
   text.Format("%.0f", dAmount);
   return COrderUtil::ConvertNumber(text, -1);
+}
+
+BrevTFXInfo BrevContractInfo(const CString& strSymbol, const CString& strName) {
+  BrevTFXInfo info{strName, CString()};
+  const int n = strSymbol.GetLength();
+  // The root, the strike's digits, then the month code: a letter and the year's digit.
+  if (n < 6 || !std::isupper(static_cast<unsigned char>(strSymbol[n - 2])) ||
+      !std::isdigit(static_cast<unsigned char>(strSymbol[n - 1])))
+    return info;
+  const CString digits = strSymbol.Mid(3, n - 5);
+  if (digits.SpanIncluding("0123456789") != digits || std::atof(digits.GetString()) <= 0) return info;
+  info.strike = digits;
+  return info;
 }

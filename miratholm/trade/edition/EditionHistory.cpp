@@ -386,18 +386,27 @@ int CViewBrevTFXHisMatch::AddRows(ITSResult*) {
     if (kind < 0 || !BrevHisFutKindAccepts(kind, r)) continue;
     const long date = std::atol(r.Field(0));
     CString dateText;
-    if (date > 0) dateText.Format("%02ld/%02ld", date / 100 % 100, date % 100);
+    if (date > 0) dateText.Format("%02ld / %02ld", date / 100 % 100, date % 100);
+    // Prices with the contract's decimals (an option's tenth of a point), as the day's fills.
+    const int decimals = r.Field(1) == "1" ? 1 : 0;
+    auto price = [decimals](double value) {
+      auto* cell = new CReportRecordItemNumber(value, -1, "", "", 0);
+      CString text;
+      text.Format("%.*f", decimals, value);
+      cell->SetCaption(text);
+      return cell;
+    };
     const int side = SideOf(Int(r, 4));
     auto* rec = NewRow({KeyedCell(dateText, date), KeyedCell(sideText(side), side),
                         new CReportRecordItemProdID(COrderUtil::FormatSymbolString(r.Field(2), r.Field(3), 0), r.Field(2)),
-                        CountCell(Int(r, 6), 0), CountCell(Num(r, 5), 2), new CLombBaseRecItemText(r.Field(12))},
+                        CountCell(Int(r, 6), 0), price(Num(r, 5)), new CLombBaseRecItemText(r.Field(12))},
                        side, 1);
     // A combination's second leg is its own line under the fill.
     if (!r.Field(7).IsEmpty()) {
       const int side2 = SideOf(Int(r, 9));
       rec->GetChilds()->Add(NewRow({KeyedCell("", date), KeyedCell(sideText(side2), side2),
                                     new CReportRecordItemProdID(COrderUtil::FormatSymbolString(r.Field(7), r.Field(8), 0), r.Field(7)),
-                                    CountCell(Int(r, 11), 0), CountCell(Num(r, 10), 2), new CLombBaseRecItemText("")},
+                                    CountCell(Int(r, 11), 0), price(Num(r, 10)), new CLombBaseRecItemText("")},
                                    side2, 1));
     }
     m_pGrid->AddRecord(rec);

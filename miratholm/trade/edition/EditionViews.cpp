@@ -92,6 +92,8 @@ enum : UINT {
   kStrColFutSide = 61022,
   kStrColContracts = 61035,
   kStrColFutFilled = 62202,
+  kStrColContractName = 62168,
+  kStrColStrike = 62167,
   kStrColAvgPrice = 61102,
   kStrColOffset = 61038,
   kStrColFutStatus = 62203,
@@ -137,8 +139,12 @@ const ReportColumnDef kFutOrderColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), 1, kStrColButtons, 114, -1, false, kCenter, false, true, false},
     ECOL(2, kStrColAccount, 80, kCenter, true),     ECOL(3, kStrColOrderNo, 70, kCenter, true),
     ECOL(4, kStrColKind, 60, kCenter, true),        ECOL(5, kStrColFutSymbol, 130, kCenter, true),
+    ECOL(6, kStrColContractName, 70, kCenter, true), ECOL(7, kStrColStrike, 70, kCenter, true),
     ECOL(8, kStrColFutSide, 50, kCenter, true),     ECOL(9, kStrColPrice, 70, kRight, true),
-    ECOL(10, kStrColFutFilled, 60, kRight, true),   ECOL(12, kStrColAvgPrice, 70, kRight, true),
+    ECOL(10, kStrColFutFilled, 60, kRight, true),
+    // The contracts still working; kept for the export and the sort, not shown.
+    {RUNTIME_CLASS(CLombReportCol), 11, kStrColFutFilled, 70, -1, true, kRight, false, false, true},
+    ECOL(12, kStrColAvgPrice, 70, kRight, true),
     ECOL(13, kStrColContracts, 60, kRight, true),   ECOL(14, kStrColTime, 90, kCenter, true),
     ECOL(15, kStrColOffset, 50, kCenter, true),     ECOL(16, kStrColCond, 50, kCenter, true),
     ECOL(17, kStrColFutStatus, 80, kCenter, true),  ECOL(18, kStrColFutPriceType, 60, kCenter, true),
@@ -180,6 +186,13 @@ CString StockSideText(const COrder& o) {
 CString TimeText(std::time_t t, const char* format) {
   if (t <= 0) return CString();
   return COleDateTime(t).Format(format);
+}
+
+void ShowMillis(CXTPReportRecord* rec, int item, const YorvP_RECORD& answer, int clockField, const char* format) {
+  const COrder* order = rec != nullptr ? static_cast<CStockTradeRec*>(rec)->GetOrder() : nullptr;
+  CXTPReportRecordItem* cell = rec != nullptr ? rec->GetItem(item) : nullptr;
+  if (order == nullptr || cell == nullptr) return;
+  cell->SetCaption(BrevMillisTimeText(order->OrderTime, std::atoi(answer.Field(clockField).GetString()), format));
 }
 
 CXTPReportRecordItem* TimeCell(std::time_t t, const char* format) {
@@ -510,7 +523,9 @@ BOOL CViewBrevStockQueryOrder::Refilter() {
     const bool priceChange = order->TT != 1 && order->TT != 2 && order->TT != 11 && order->PT != 4;
     CPtrArray* buttons = OrderButtons(*order, priceChange);
     const BOOL checkable = order->RemainVol > 0;
-    m_pGrid->AddRecord(new CBrevStockQueryOrderRec(order.release(), buttons, checkable));
+    auto* row = new CBrevStockQueryOrderRec(order.release(), buttons, checkable);
+    ShowMillis(row, 13, rec, 14, "%H:%M:%S");
+    m_pGrid->AddRecord(row);
   }
   m_pGrid->Populate();
   m_totals = ComputeBrevOrderTotals(m_records, kind, status);
@@ -614,16 +629,16 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons
                                       : kStrKindFutures;
   AddItem(new CReportRecordTypeSortItem(TradeString(kind)));                      // 4
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 5
-  AddItem(new CXTPReportRecordItemText(""));                                      // 6
-  AddItem(new CXTPReportRecordItemText(""));                                      // 7
-  CString sideText = GetSideText(o.BS);
-  if (o.DealType == 3 || o.DealType == 6) sideText += "/" + GetSideText(o.SecondBS());
-  auto* side = new CReportRecordTypeSortItem(sideText);
+  const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName);
+  AddItem(new CXTPReportRecordItemText(info.name));                               // 6
+  AddItem(new CXTPReportRecordItemText(info.strike));                             // 7
+  // A spread's row is its first leg; the second leg has a row of its own under it.
+  auto* side = new CReportRecordTypeSortItem(GetSideText(o.BS));
   ApplySideTextColor(side, &o, FALSE);
   AddItem(side);                                                                  // 8
   AddItem(PriceCell(o, o.Price));                                                 // 9
   AddItem(QtyCell(o.MatchVol, 1, ""));                                            // 10
-  AddItem(QtyCell(o.MatchVol, 1, ""));                                            // 11
+  AddItem(new CReportRecordItemNumber(std::max(0, o.RemainVol), -1, "", "", 0));  // 11
   if (o.MatchVol < 1) AddItem(new CReportRecordItemNumber(CString("--"), -1, "", "", 0));
   else AddItem(new CReportRecordItemNumber(o.Price2, MakeDecimalFormat(o.PriceDecimals < 0 ? 2 : o.PriceDecimals).GetString(), -1, "", "", 0));  // 12
   AddItem(QtyCell(o.Vol, 1, ""));                                                 // 13
@@ -634,7 +649,26 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons
   AddItem(new CXTPReportRecordItemText(o.StatusText));                            // 17
   AddItem(new CXTPReportRecordItemText(GetPriceTypeText(&o)));                    // 18
   AddItem(new CXTPReportRecordItemText(o.NoteText == "0" ? CString() : o.NoteText));  // 19
-  SetOrder(owned.release());
+  COrder* order = owned.release();
+  SetOrder(order);
+  if (!rowcells::TwoLegs(*order)) return;
+  // The second leg: its contract and side only; the order's figures are the first row's.
+  auto* leg = new CBrevTFXQueryOrderRec;
+  leg->AddItem(new CXTPReportRecordItem);                                          // 0
+  leg->AddItem(new CXTPReportRecordItem);                                          // 1
+  for (int i = 2; i <= 4; ++i) leg->AddItem(new CXTPReportRecordItemText(""));    // 2-4
+  leg->AddItem(new CReportRecordItemProdID(rowcells::LegSymbol(*order), ""));     // 5
+  const BrevTFXInfo legInfo = BrevContractInfo(order->ProdID2, order->ProdName2);
+  leg->AddItem(new CXTPReportRecordItemText(legInfo.name));                       // 6
+  leg->AddItem(new CXTPReportRecordItemText(legInfo.strike));                     // 7
+  COrder legSide(*order);
+  legSide.BS = order->SecondBS();
+  auto* legSideCell = new CReportRecordTypeSortItem(GetSideText(legSide.BS));
+  ApplySideTextColor(legSideCell, &legSide, FALSE);
+  leg->AddItem(legSideCell);                                                      // 8
+  for (int i = 9; i <= 19; ++i) leg->AddItem(new CXTPReportRecordItemText(""));   // 9-19
+  leg->SetBorrowedOrder(order);
+  GetChilds()->Add(leg);
 }
 
 BEGIN_MESSAGE_MAP(CViewBrevTFXQueryOrder, CViewStockOrders)
@@ -689,9 +723,12 @@ BOOL CViewBrevTFXQueryOrder::Refilter() {
     order->NoteText = rec.Field(30);  // the answer's message
     CPtrArray* buttons = OrderButtons(*order, order->PT != 4);
     const BOOL checkable = order->RemainVol > 0;
-    m_pGrid->AddRecord(new CBrevTFXQueryOrderRec(order.release(), buttons, checkable));
+    auto* row = new CBrevTFXQueryOrderRec(order.release(), buttons, checkable);
+    ShowMillis(row, 14, rec, 14, "%Y/%m/%d %H:%M:%S");
+    m_pGrid->AddRecord(row);
   }
   m_pGrid->Populate();
+  m_pGrid->ExpandAll();
   return TRUE;
 }
 
@@ -992,6 +1029,8 @@ enum : UINT {
   kStrColPriceNow = 64264,
   kStrTotalBoughtQty = 62296,
   kStrTotalSoldQty = 62297,
+  kStrColOrderId = 62069,
+  kStrColListedPrice = 62034,
 };
 
 constexpr UINT kCmdClosePosition = 6904;
@@ -1005,15 +1044,21 @@ CXTPReportRecordItem* GainCell(double gain) {
   return cell;
 }
 
-CString FutSideText(const COrder& o) {
-  CString side = GetSideText(o.BS);
-  if (!o.ProdID2.IsEmpty()) side += "/" + GetSideText(o.SecondBS());
-  return side;
-}
-
 CXTPReportRecordItem* FutPriceCell(const COrder& o, double price) {
   const int decimals = o.DealType == 2 || o.DealType == 3 ? 1 : 0;
   return new CReportRecordItemNumber(price, MakeDecimalFormat(decimals).GetString(), -1, "", "", 0);
+}
+
+// A fill's price with the contract's decimals (and any more an average carries); "--" for none.
+CXTPReportRecordItem* FutFillPriceCell(const COrder& o, double price, int extraDecimals) {
+  if (!(price > 0)) return new CReportRecordItemNumber(CString("--"), -1, "", "", 0);
+  const int decimals = (o.DealType == 2 || o.DealType == 3 ? 1 : 0) + extraDecimals;
+  return new CReportRecordItemNumber(price, MakeDecimalFormat(decimals).GetString(), -1, "", "", 0);
+}
+
+CXTPReportRecordItem* FutFillQtyCell(int qty) {
+  if (qty <= 0) return new CReportRecordItemNumber(CString("--"), -1, "", "", 0);
+  return new CReportRecordItemNumber(qty, -1, "", "", 0);
 }
 
 CString OffsetText(int offset) {
@@ -1035,36 +1080,59 @@ const ReportColumnDef kFutFillColumns[] = {
 const ReportColumnDef kOIColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, -1, false, kLeft, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), 1, kStrColButtons, 38, -1, false, kCenter, false, true, false},
-    {RUNTIME_CLASS(CLombReportCol), 2, kStrColAccount, 80, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 3, kStrColTradeDate, 80, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 5, kStrColOrderNo, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 6, kStrColFutSide, 60, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 7, kStrColFutSymbol, 180, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 10, kStrColAvgPrice, 70, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 11, kStrColContracts, 60, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 13, kStrColPriceNow, 70, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 15, kStrColGain, 80, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 16, kStrColDeposit, 80, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 2, kStrColAccount, 70, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 3, kStrColTradeDate, 70, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 4, kStrColOrderId, 70, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 5, kStrColOrderNo, 70, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 6, kStrColFutSide, 60, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 7, kStrColFutSymbol, 180, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 8, kStrColContractName, 70, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 9, kStrColStrike, 70, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 10, kStrColAvgPrice, 60, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 11, kStrColContracts, 60, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 12, kStrColContracts, 60, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 13, kStrColPriceNow, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 14, kStrColListedPrice, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 15, kStrColGain, 60, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 16, kStrColDeposit, 64, -1, true, kCenter, false, true, true},
 };
 
 }  // namespace
 
-CBrevTFXQueryMatchRec::CBrevTFXQueryMatchRec(COrder* pOrder) {
+CBrevTFXQueryMatchRec::CBrevTFXQueryMatchRec(COrder* pOrder, int nExtraDecimals) {
   std::unique_ptr<COrder> owned(pOrder);
   const COrder& o = *owned;
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 0
   AddItem(new CXTPReportRecordItemText(""));                                      // 1
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 2
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 3
-  auto* side = new CReportRecordTypeSortItem(FutSideText(o));
+  // A spread's row is its first leg; the second leg has a row of its own under it.
+  auto* side = new CReportRecordTypeSortItem(GetSideText(o.BS));
   ApplySideTextColor(side, &o, FALSE);
   AddItem(side);                                                                  // 4
   AddItem(new CXTPReportRecordItemText(""));                                      // 5
-  AddItem(FutPriceCell(o, o.Price));                                              // 6
-  AddItem(new CReportRecordItemNumber(o.MatchVol, -1, "", "", 0));               // 7
+  AddItem(FutFillPriceCell(o, o.Price, nExtraDecimals));                          // 6
+  AddItem(FutFillQtyCell(o.MatchVol));                                            // 7
   AddItem(new CXTPReportRecordItemText(OffsetText(o.Offset)));                    // 8
   AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 9
-  SetOrder(owned.release());
+  COrder* order = owned.release();
+  SetOrder(order);
+  if (!rowcells::TwoLegs(*order)) return;
+  auto* leg = new CBrevTFXQueryMatchRec;
+  for (int i = 0; i <= 2; ++i) leg->AddItem(new CXTPReportRecordItemText(""));    // 0-2
+  leg->AddItem(new CReportRecordItemProdID(rowcells::LegSymbol(*order), ""));     // 3
+  COrder legSide(*order);
+  legSide.BS = order->SecondBS();
+  auto* legSideCell = new CReportRecordTypeSortItem(GetSideText(legSide.BS));
+  ApplySideTextColor(legSideCell, &legSide, FALSE);
+  leg->AddItem(legSideCell);                                                      // 4
+  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 5
+  leg->AddItem(FutFillPriceCell(*order, order->Price2, nExtraDecimals));          // 6
+  leg->AddItem(FutFillQtyCell(order->Vol2));                                      // 7
+  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 8
+  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 9
+  leg->SetBorrowedOrder(order);
+  GetChilds()->Add(leg);
 }
 
 BEGIN_MESSAGE_MAP(CViewBrevTFXMatchOrder, CViewStockQuery)
@@ -1105,13 +1173,20 @@ BOOL CViewBrevTFXMatchOrder::Refilter() {
     FillOrderAccount(order.get());
     order->MatchVol = row.qty;
     order->Price = row.Price();
-    m_pGrid->AddRecord(new CBrevTFXQueryMatchRec(order.release()));
+    if (rowcells::TwoLegs(*order)) {
+      order->Vol2 = row.qty2;
+      order->Price2 = row.Price2();
+    }
+    auto* fill = new CBrevTFXQueryMatchRec(order.release(), grouped ? 1 : 0);
+    ShowMillis(fill, 9, row.rec, 16, "%Y/%m/%d %H:%M:%S");
+    m_pGrid->AddRecord(fill);
   }
   // One order's fills together: no single order number or time, the price their average.
   ApplyColumnVisibility({{0, GetAccountCombo().GetCount() > 1}, {2, !grouped}, {9, !grouped}});
   if (CXTPReportColumn* price = m_pGrid->GetColumns()->Find(6))
     price->SetCaption(TradeString(grouped ? UINT(kStrColGroupPrice) : UINT(kStrColFutFillPrice)));
   m_pGrid->Populate();
+  m_pGrid->ExpandAll();
   CString bought, sold;
   bought.Format("%.0f", m_dBought);
   sold.Format("%.0f", m_dSold);
@@ -1124,7 +1199,7 @@ BOOL CViewBrevTFXMatchOrder::Refilter() {
 
 BOOL CBrevFutOptTFXQueryOIRec::IsClosable(const COrder& held) { return held.Vol > 0; }
 
-CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder) {
+CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListedPrice) {
   std::unique_ptr<COrder> owned(pOrder);
   const COrder& o = *owned;
   auto* buttons = new CPtrArray;
@@ -1132,20 +1207,24 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder) {
   AddOrderActionCells(this, buttons, IsClosable(o));                              // 0, 1
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 2
   AddItem(o.OrderTime > 0 ? TimeCell(o.OrderTime, "%Y/%m/%d") : new CXTPReportRecordItemText(""));  // 3
-  AddItem(new CXTPReportRecordItemText(""));                                      // 4
+  AddItem(new CXTPReportRecordItemText(o.OID));                                   // 4
   AddItem(new CXTPReportRecordItemText(o.OrderNo));                               // 5
-  auto* side = new CReportRecordTypeSortItem(FutSideText(o));
+  // A spread's row is its first leg's side; its second leg's is on the row under it.
+  auto* side = new CReportRecordTypeSortItem(GetSideText(o.BS));
   ApplySideTextColor(side, &o, FALSE);
   AddItem(side);                                                                  // 6
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 7
-  AddItem(new CXTPReportRecordItemText(""));                                      // 8
-  AddItem(new CXTPReportRecordItemText(""));                                      // 9
+  const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName);
+  AddItem(new CXTPReportRecordItemText(info.name));                               // 8
+  AddItem(new CXTPReportRecordItemText(info.strike));                             // 9
   auto* avg = new CReportRecordItemNumber(o.Price, "%.2f", -1, "", "", 0);
   AddItem(avg);                                                                   // 10
   AddItem(new CReportRecordItemNumber(o.Vol, -1, "", "", 0));                     // 11
   AddItem(new CReportRecordItemNumber(std::max(0, o.Vol2), -1, "", "", 0));       // 12
   AddItem(FutPriceCell(o, o.RTPrice));                                            // 13
-  AddItem(new CXTPReportRecordItemText(""));                                      // 14
+  CString listed;
+  listed.Format("%.3f", dListedPrice);
+  AddItem(new CXTPReportRecordItemText(listed));                                  // 14
   AddItem(GainCell(o.Amt[0]));                                                    // 15
   auto* deposit = new CReportRecordItemNumber(o.Amt[1], -1, "", "", 0);
   deposit->SetCaption(BrevAmountText(o.Amt[1]));
@@ -1164,8 +1243,9 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder) {
   ApplySideTextColor(legSideCell, &legSide, FALSE);
   leg->AddItem(legSideCell);                                                      // 6
   leg->AddItem(new CReportRecordItemProdID(rowcells::LegSymbol(*order), ""));               // 7
-  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 8
-  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 9
+  const BrevTFXInfo legInfo = BrevContractInfo(order->ProdID2, order->ProdName2);
+  leg->AddItem(new CXTPReportRecordItemText(legInfo.name));                       // 8
+  leg->AddItem(new CXTPReportRecordItemText(legInfo.strike));                     // 9
   leg->AddItem(new CReportRecordItemNumber(order->Price2, "%.2f", -1, "", "", 0));  // 10
   leg->AddItem(new CReportRecordItemNumber(order->Vol, -1, "", "", 0));           // 11
   leg->AddItem(new CReportRecordItemNumber(std::max(0, order->Vol2), -1, "", "", 0));  // 12
@@ -1268,6 +1348,7 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
     FillOrderAccount(order.get());
     // The gain at the price now, by the rule the ladder and the other open-interest views use;
     // the service's own (at its reference price) only while the contract has no price.
+    const double listed = order->RTPrice;
     const double now = m_price != nullptr ? m_price(order->ProdID) : kNoPriceValue;
     const double gain = OpenInterestGain(*order, now);
     if (gain != kNoPriceValue) {
@@ -1275,7 +1356,7 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
       order->Amt[0] = gain;
     }
     m_dGain += order->Amt[0];
-    m_pGrid->AddRecord(new CBrevFutOptTFXQueryOIRec(order.release()));
+    m_pGrid->AddRecord(new CBrevFutOptTFXQueryOIRec(order.release(), listed));
   }
   ApplyColumnVisibility({{2, GetAccountCombo().GetCount() > 1}});
   m_pGrid->Populate();
@@ -1284,6 +1365,13 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
   m_bar.ShowTotals({{TradeString(kStrOpenGain), BrevAmountText(m_dGain)}});
   LayoutBar();
   return TRUE;
+}
+
+CString BrevMillisTimeText(std::time_t t, int nClock, const char* pszFormat) {
+  if (t <= 0) return CString();
+  CString text;
+  text.Format("%s.%03d", TimeText(t, pszFormat).GetString(), nClock > 235959 ? nClock % 1000 : 0);
+  return text;
 }
 
 void RegisterEditionViewClasses() {

@@ -5,6 +5,7 @@
 //
 // UI thread only.
 #pragma once
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,18 @@ class CBrevFilterBar {
 
 // An amount with thousands separators and no decimals.
 CString BrevAmountText(double dAmount);
+// A time (local) in the format, to the millisecond: an answer's clock of HHMMSSmmm carries them,
+// one of HHMMSS none (.000). Empty for no time.
+CString BrevMillisTimeText(std::time_t t, int nClock, const char* pszFormat);
+
+// A futures or options contract as the position rows name it: the name the service gives, and
+// the strike an option's code carries between its three-letter root and its month
+// ("TXO17000A7": "17000"); the strike is empty for a futures contract or one not above 0.
+struct BrevTFXInfo {
+  CString name;
+  CString strike;
+};
+BrevTFXInfo BrevContractInfo(const CString& strSymbol, const CString& strName);
 
 // What a day view of orders or fills does around its own rows: it keeps the rows of its last
 // answer, shows them through the filter bar again on every filter change (Refilter), and keeps
@@ -214,6 +227,7 @@ class CBrevTFXQueryOrderRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CBrevTFXQueryOrderRec)
  public:
   CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable);
+  CBrevTFXQueryOrderRec() = default;  // a second leg's row, filled by its parent
 };
 
 class CViewBrevTFXQueryOrder : public CBrevOrdersView {
@@ -294,7 +308,10 @@ struct BrevFutFillRow {
   YorvP_RECORD rec;
   int qty = 0;
   double amount = 0;  // price times contracts of the first leg
+  int qty2 = 0;        // the second leg's, for a spread
+  double amount2 = 0;
   double Price() const { return qty > 0 ? amount / qty : 0; }
+  double Price2() const { return qty2 > 0 ? amount2 / qty2 : 0; }
 };
 // The fills that pass the kind filter, each its own row or (bGrouped) one row per order,
 // side and legs with the summed contracts and their average price; bought and sold get the
@@ -302,11 +319,14 @@ struct BrevFutFillRow {
 std::vector<BrevFutFillRow> BuildBrevFutFillRows(const std::vector<YorvP_RECORD>& fills, int nKindItem, bool bGrouped,
                                                  double* bought, double* sold);
 
-// One fill: account, order number, symbol, side, price, contracts, offset, time.
+// One fill: account, order number, symbol, side, price, contracts, offset, time; a spread's
+// second leg on a row under it. nExtraDecimals: the prices' decimals beyond the contract's (an
+// average price carries one more).
 class CBrevTFXQueryMatchRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CBrevTFXQueryMatchRec)
  public:
-  explicit CBrevTFXQueryMatchRec(COrder* pOrder);
+  explicit CBrevTFXQueryMatchRec(COrder* pOrder, int nExtraDecimals = 0);
+  CBrevTFXQueryMatchRec() = default;  // a second leg's row, filled by its parent
 };
 
 class CViewBrevTFXMatchOrder : public CBrevDayView<CViewStockQuery> {
@@ -343,7 +363,8 @@ class CViewBrevTFXMatchOrder : public CBrevDayView<CViewStockQuery> {
 class CBrevFutOptTFXQueryOIRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CBrevFutOptTFXQueryOIRec)
  public:
-  explicit CBrevFutOptTFXQueryOIRec(COrder* pOrder);
+  // dListedPrice: the price the service lists the position at (its reference price).
+  explicit CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListedPrice = 0);
   CBrevFutOptTFXQueryOIRec() = default;  // a second leg's row, filled by its parent
   // Whether the position may be closed from the grid: it holds open contracts.
   static BOOL IsClosable(const COrder& held);

@@ -2,6 +2,7 @@
 // fills each filter shows and the totals under them are the books' orders and fills.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -144,6 +145,64 @@ TEST(EditionFilters, GroupedFillsSumPerOrderAndTheTotalsCountOnlyBuysAndSells) {
   EXPECT_DOUBLE_EQ(grouped.Difference(), each.Difference());
   EXPECT_EQ(BuildBrevFillRows(fills, 0, false, &cash).size(), 4u) << "cash trades only";
   EXPECT_DOUBLE_EQ(cash.sold, 600.0 * 1000) << "the filter's rows make the totals";
+}
+
+// Fields of a futures fill: 1 product type, 2 first leg, 4 its side, 6 its price, 7 its
+// contracts, 10 second leg, 12 its side, 13 its price, 14 its contracts, 15 order number.
+TEST(EditionFilters, AFuturesSpreadsLegsCountOnTheirOwnSidesAndAverageApart) {
+  const std::vector<YorvP_RECORD> fills = {
+      Row({{1, "0"}, {2, "TXFA7"}, {4, "1"}, {6, "22000"}, {7, "2"}, {15, "F1"}}),
+      Row({{1, "0"}, {2, "TXFA7"}, {4, "2"}, {6, "22010"}, {7, "1"}, {15, "F2"}}),
+      Row({{1, "0"}, {2, "TXFA7"}, {4, "2"}, {6, "100"}, {7, "1"}, {10, "TXFB7"}, {12, "1"}, {13, "200"}, {14, "1"}, {15, "F3"}}),
+      Row({{1, "0"}, {2, "TXFA7"}, {4, "2"}, {6, "103"}, {7, "2"}, {10, "TXFB7"}, {12, "1"}, {13, "206"}, {14, "2"}, {15, "F3"}}),
+  };
+  double bought = 0, sold = 0;
+  EXPECT_EQ(BuildBrevFutFillRows(fills, 7, false, &bought, &sold).size(), 4u);
+  EXPECT_DOUBLE_EQ(bought, 2 + 1 + 2) << "the spreads' second legs were bought";
+  EXPECT_DOUBLE_EQ(sold, 1 + 1 + 2) << "and their first legs sold";
+  const std::vector<BrevFutFillRow> grouped = BuildBrevFutFillRows(fills, 7, true, &bought, &sold);
+  ASSERT_EQ(grouped.size(), 3u);
+  EXPECT_EQ(grouped[2].qty, 3);
+  EXPECT_DOUBLE_EQ(grouped[2].Price(), (100.0 + 2 * 103.0) / 3);
+  EXPECT_EQ(grouped[2].qty2, 3);
+  EXPECT_DOUBLE_EQ(grouped[2].Price2(), (200.0 + 2 * 206.0) / 3);
+  EXPECT_DOUBLE_EQ(bought, 5);
+  EXPECT_DOUBLE_EQ(sold, 4);
+
+  // The spread's fill: its first leg on the row, its second leg under it, each with its price and
+  // contracts; an average carries one decimal more; no price or contracts show "--".
+  auto* order = new COrder;
+  ASSERT_TRUE(order->ImportFutOptQueryMatchData(&fills[2]));
+  CBrevTFXQueryMatchRec rec(order, 1);
+  EXPECT_EQ(rec.GetItem(4)->GetCaption(nullptr), GetSideText('S'));
+  EXPECT_EQ(rec.GetItem(6)->GetCaption(nullptr), "100.0");
+  EXPECT_EQ(rec.GetItem(7)->GetCaption(nullptr), "1");
+  ASSERT_EQ(rec.GetChilds()->GetCount(), 1);
+  CXTPReportRecord* leg = rec.GetChilds()->GetAt(0);
+  EXPECT_NE(leg->GetItem(3)->GetCaption(nullptr).Find("TXFB7"), -1);
+  EXPECT_EQ(leg->GetItem(4)->GetCaption(nullptr), GetSideText('B'));
+  EXPECT_EQ(leg->GetItem(6)->GetCaption(nullptr), "200.0");
+  EXPECT_EQ(leg->GetItem(7)->GetCaption(nullptr), "1");
+  auto* empty = new COrder(*rec.GetOrder());
+  empty->Price = 0;
+  empty->MatchVol = 0;
+  CBrevTFXQueryMatchRec none(empty);
+  EXPECT_EQ(none.GetItem(6)->GetCaption(nullptr), "--");
+  EXPECT_EQ(none.GetItem(7)->GetCaption(nullptr), "--");
+}
+
+// Order and fill times show their milliseconds when the answer's clock carries them.
+TEST(EditionFilters, TimesShowTheAnswersMilliseconds) {
+  const struct {
+    int clock;
+    const char* format;
+    const char* text;
+  } cases[] = {{93001250, "%Y/%m/%d %H:%M:%S", "2027/01/05 09:30:01.250"},
+               {93001007, "%H:%M:%S", "09:30:01.007"},
+               {93001, "%H:%M:%S", "09:30:01.000"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(BrevMillisTimeText(COrderUtil::ConvertTime(20270105, c.clock), c.clock, c.format), c.text) << c.clock;
+  EXPECT_EQ(BrevMillisTimeText(0, 93001250, "%H:%M:%S"), "");
 }
 
 TEST(EditionWithdraw, ApplyingForAllReportsEachRefusalAndSucceedsOnlyWhenAllWereAccepted) {
@@ -366,6 +425,40 @@ TEST(EditionOpenInterest, ASpreadShowsItsSecondLegAndOnlyOpenPositionsCanBeClose
   EXPECT_FALSE(flat->GetItem(0)->IsEditable());
 }
 
+// A position row names its contract as the service does and gives an option's strike from its
+// code; a futures code, a code without a month or a strike of 0 show none.
+TEST(EditionOpenInterest, ARowNamesItsContractAndAnOptionsStrike) {
+  const struct {
+    const char* symbol;
+    const char* strike;
+  } cases[] = {{"TXO17000A7", "17000"}, {"TXO9800M6", "9800"}, {"TXFA7", ""},
+               {"TXO00000A7", ""},      {"TXO17000", ""},      {"TXOABCDEA7", ""}};
+  for (const auto& c : cases) {
+    const BrevTFXInfo info = BrevContractInfo(c.symbol, "name");
+    EXPECT_EQ(info.strike, c.strike) << c.symbol;
+    EXPECT_EQ(info.name, "name");
+  }
+  auto* spread = new COrder;
+  spread->DealType = 3;
+  spread->ProdID = "TXO17000A7";
+  spread->ProdName = "TXO 17000 Jan call";
+  spread->ProdID2 = "TXO17100A7";
+  spread->ProdName2 = "TXO 17100 Jan call";
+  spread->QtyAry[5] = 'S';
+  spread->BS = 'B';
+  spread->Vol = 1;
+  spread->OID = "F0001";
+  CBrevFutOptTFXQueryOIRec rec(spread, 125.5);
+  EXPECT_EQ(rec.GetItem(4)->GetCaption(nullptr), "F0001");
+  EXPECT_EQ(rec.GetItem(8)->GetCaption(nullptr), "TXO 17000 Jan call");
+  EXPECT_EQ(rec.GetItem(9)->GetCaption(nullptr), "17000");
+  EXPECT_EQ(rec.GetItem(14)->GetCaption(nullptr), "125.500");
+  ASSERT_EQ(rec.GetChilds()->GetCount(), 1);
+  CXTPReportRecord* leg = rec.GetChilds()->GetAt(0);
+  EXPECT_EQ(leg->GetItem(8)->GetCaption(nullptr), "TXO 17100 Jan call");
+  EXPECT_EQ(leg->GetItem(9)->GetCaption(nullptr), "17100");
+}
+
 TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
@@ -382,6 +475,15 @@ TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 3);
+  // The contracts each order still has working: 3 filled of 3, none of 2, 1 of 4.
+  std::vector<std::string> working;
+  for (int i = 0; i < 3; ++i) working.emplace_back(Cell(grid, i, 11).GetString());
+  std::sort(working.begin(), working.end());
+  EXPECT_EQ(working, (std::vector<std::string>{"0", "2", "3"}));
+  EXPECT_EQ(Cell(grid, 0, 6), "TXF01") << "the contract's name";
+  const CString placed = Cell(grid, 0, 14);
+  EXPECT_EQ(placed.GetLength(), 23) << placed << ": the date, the time and its milliseconds";
+  EXPECT_EQ(placed.Find('.'), 19) << placed;
   CBrevFilterBar& bar = view->GetFilters();
   const int byStatus[] = {3, 2, 1, 0, 0};  // all, open, filled, cancelled, refused
   for (int s = 0; s < 5; ++s) {
@@ -409,6 +511,11 @@ TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   ASSERT_TRUE(RunQuery(oi));
   ASSERT_EQ(Rows(oi->GetGrid()), 1);
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 11), "2");
+  // The contract's name and the price the books list it at, to three decimals.
+  EXPECT_EQ(Cell(oi->GetGrid(), 0, 8), "TXF01");
+  EXPECT_EQ(Cell(oi->GetGrid(), 0, 9), "") << "a futures contract has no strike";
+  EXPECT_EQ(Cell(oi->GetGrid(), 0, 14), "22000.000");
+  for (int item : {4, 8, 9, 12, 14}) EXPECT_NE(oi->GetGrid()->GetColumns()->Find(item), nullptr) << "column " << item;
   auto* rec = dynamic_cast<CStockTradeRec*>(oi->GetGrid()->GetRecords()->GetAt(0));
   ASSERT_NE(rec, nullptr);
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), rec->GetOrder()->Amt[0]);
@@ -470,7 +577,8 @@ TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   ASSERT_EQ(Rows(past->GetGrid()), static_cast<int>(booked.size()));
   const int three = Cell(past->GetGrid(), 0, 3) == "3" ? 0 : 1;
   EXPECT_EQ(Cell(past->GetGrid(), three, 3), "3");
-  EXPECT_EQ(Cell(past->GetGrid(), three, 4), "22,000.00");
+  EXPECT_EQ(Cell(past->GetGrid(), three, 4), "22,000") << "a futures price in whole points";
+  EXPECT_NE(Cell(past->GetGrid(), three, 0).Find(" / "), -1) << "month / day";
   Select(past->GetKindCombo(), 2, past, 671);
   EXPECT_EQ(Rows(past->GetGrid()), 0) << "options only";
 
@@ -672,9 +780,11 @@ TEST_F(EditionViews, AWithdrawalIsAskedForSentAndTheButtonsComeBackAfterEveryAns
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 1) << "today's application";
-  EXPECT_EQ(Cell(grid, 0, 3), "12,000");
-  EXPECT_EQ(Cell(grid, 0, 5), "TWD");
-  EXPECT_EQ(Cell(grid, 0, 1).GetLength(), 19) << "YYYY/MM/DD HH:MM:SS: " << Cell(grid, 0, 1).GetString();
+  EXPECT_EQ(Cell(grid, 0, 8), "12,000");
+  EXPECT_EQ(Cell(grid, 0, 10), "TWD");
+  EXPECT_EQ(Cell(grid, 0, 3).GetLength(), 16) << "YYYY/MM/DD HH:MM: " << Cell(grid, 0, 3).GetString();
+  EXPECT_EQ(Cell(grid, 0, 4) + " " + Cell(grid, 0, 5), Cell(grid, 0, 3) + Cell(grid, 0, 5).Mid(5)) << "the date and the time apart";
+  EXPECT_EQ(Cell(grid, 0, 1), "A123");
 
   // More than can be withdrawn: refused, said so, and the buttons are back.
   view->SetItemAmount(0, 10000000);
@@ -1960,7 +2070,66 @@ TEST_F(EditionViews, ASpreadFromTheFormIsOneRowAndGoesOutWithBothLegs) {
 }
 
 // A day's futures or options order names its kind by its legs: one or two, futures or options;
-// a pair shows both legs' sides.
+// a pair's row is its first leg, and a row under it shows the second leg's contract and side.
+// The broker gives the privilege view of footer 7001 a refresh period and the one of 7002 none.
+class EditionPrivilegeRefresh : public accounttest::AccountViewTest {
+ protected:
+  void SetUp() override {
+    serviceInfo_ = "<ServiceInfo><View Id='7001' F3='30'/></ServiceInfo>";
+    ASSERT_NO_FATAL_FAILURE(StartDesk(100000000, 1400));
+    ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  }
+  size_t Asked() const {
+    size_t n = 0;
+    for (const auto& r : server_->Requests()) n += r.page == "efPrivilegeHtm" ? 1 : 0;
+    return n;
+  }
+};
+
+// With a period the page is asked for again on the tick after something changed, and on a
+// re-query; without one only the user asks. A hidden tab's timer stops; a disconnect empties the
+// page.
+TEST_F(EditionPrivilegeRefresh, ThePageRefreshesOnTheTickAfterAChangeOnlyWithAPeriod) {
+  auto* timed = MakeView<CBrevViewFutOptTFXQueryPrivilege>(7001);
+  auto* plain = MakeView<CBrevViewFutOptTFXQueryPrivilege>(7002);
+  EXPECT_EQ(timed->GetAutoRefreshSeconds(), 30);
+  EXPECT_EQ(plain->GetAutoRefreshSeconds(), -1);
+  const CString service = DealMgr()->GetActServiceTSID();
+  for (CBrevViewFutOptTFXQueryPrivilege* view : {timed, plain}) {
+    view->SetTradeService(service, TRUE);
+    ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  }
+  EXPECT_TRUE(timed->IsRefreshing());
+  EXPECT_FALSE(plain->IsRefreshing());
+
+  size_t asked = Asked();
+  plain->SendMessage(WM_TRADE_REQUERY, 0, 0);
+  usertest::Pump();
+  EXPECT_EQ(Asked(), asked) << "no period: a re-query asks nothing";
+  timed->SendMessage(WM_TRADE_REQUERY, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return Asked() > asked && timed->GetPendingCount() == 0; }));
+
+  frame_->active = timed;
+  timed->SendMessage(WM_STOCKMGR2_QUOTE, 5, reinterpret_cast<LPARAM>("NOTLISTED.TF"));
+  EXPECT_FALSE(timed->HasChanged()) << "a symbol outside the account's lists";
+  asked = Asked();
+  timed->SendMessage(WM_TIMER, CBrevViewFutOptTFXQueryPrivilege::kRefreshTimerId, 0);
+  usertest::Pump();
+  EXPECT_EQ(Asked(), asked) << "nothing changed: the tick asks nothing";
+  timed->SendMessage(WM_STOCKMGR2_SERVICE, 8, 0);
+  EXPECT_TRUE(timed->HasChanged()) << "the symbol lists changed";
+  timed->SendMessage(WM_TIMER, CBrevViewFutOptTFXQueryPrivilege::kRefreshTimerId, 0);
+  EXPECT_FALSE(timed->HasChanged());
+  EXPECT_TRUE(PumpUntil([&] { return Asked() > asked && timed->GetPendingCount() == 0; }));
+
+  frame_->active = plain;
+  timed->SendMessage(WM_TIMER, CBrevViewFutOptTFXQueryPrivilege::kRefreshTimerId, 0);
+  EXPECT_FALSE(timed->IsRefreshing()) << "another tab: the timer stops";
+  timed->SetTradeService(service, FALSE);
+  EXPECT_EQ(timed->GetHtml(), "");
+  EXPECT_FALSE(timed->IsRefreshing());
+}
+
 TEST(EditionFutOrderRows, AnOrderNamesItsKindAndAPairBothSides) {
   struct Case {
     int dealType;
@@ -1976,8 +2145,17 @@ TEST(EditionFutOrderRows, AnOrderNamesItsKindAndAPairBothSides) {
     o->QtyAry[5] = *c.second ? 'S' : 0;
     CBrevTFXQueryOrderRec row(o, new CPtrArray, FALSE);
     EXPECT_EQ(std::string(row.GetItem(4)->GetCaption(nullptr)), std::string(TradeString(c.kind))) << c.dealType;
-    const CString side = GetSideText('B') + (*c.second ? "/" + GetSideText('S') : CString());
-    EXPECT_EQ(std::string(row.GetItem(8)->GetCaption(nullptr)), std::string(side)) << c.dealType;
+    EXPECT_EQ(std::string(row.GetItem(8)->GetCaption(nullptr)), std::string(GetSideText('B'))) << c.dealType;
+    ASSERT_EQ(row.GetChilds()->GetCount(), *c.second ? 1 : 0) << c.dealType;
+    if (!*c.second) continue;
+    auto* leg = dynamic_cast<CStockTradeRec*>(row.GetChilds()->GetAt(0));
+    ASSERT_NE(leg, nullptr);
+    EXPECT_EQ(leg->GetOrder(), row.GetOrder());
+    EXPECT_EQ(leg->GetItemCount(), row.GetItemCount());
+    EXPECT_EQ(std::string(leg->GetItem(8)->GetCaption(nullptr)), std::string(GetSideText('S'))) << c.dealType;
+    EXPECT_NE(leg->GetItem(5)->GetCaption(nullptr).Find(c.second), -1) << c.dealType;
+    EXPECT_EQ(leg->GetItem(7)->GetCaption(nullptr), c.dealType == 3 ? "18100" : "") << "the second leg's strike";
+    EXPECT_EQ(leg->GetItem(10)->GetCaption(nullptr), "") << "the order's figures are on its first row";
   }
 }
 

@@ -33,6 +33,8 @@ enum : UINT {
   kStrConfirm = 62307,  // amount, currency, bank account
   kStrFailures = 62308,
   kStrNoAmount = 62309,
+  kStrColButtons = 61001,
+  kStrColAccount = 61020,
 };
 
 constexpr UINT kAmountsListId = 1206;
@@ -69,20 +71,31 @@ CString WhenText(const CString& date, const CString& time) {
   return text;
 }
 
+// Of an application: 0 account, 4 number, 6 amount, 7 currency, 8 bank code, 9 bank account,
+// 10 status, 17 date, 18 time, 19 state text.
 class CWithdrawRec : public CStockTradeRec {
  public:
   // bankAccount: the account the application names, or the currency's registered one.
   CWithdrawRec(const YorvP_RECORD& r, const CString& bankAccount) {
-    AddItem(new CXTPReportRecordItemText(r.Field(4)));
-    AddItem(new CXTPReportRecordItemText(WhenText(r.Field(17), r.Field(18))));
-    AddItem(new CXTPReportRecordItemText(r.Field(9).IsEmpty() ? bankAccount : r.Field(9)));
+    const CString when = WhenText(r.Field(17), r.Field(18));
+    const bool full = when.GetLength() == 19;
+    AddItem(new CXTPReportRecordItemText(""));                                    // 0
+    AddItem(new CXTPReportRecordItemText(r.Field(0)));                            // 1
+    CString bank = r.Field(9).IsEmpty() ? bankAccount : r.Field(9);
+    if (!r.Field(9).IsEmpty() && !r.Field(8).IsEmpty()) bank = r.Field(8) + "-" + r.Field(9);
+    AddItem(new CXTPReportRecordItemText(bank));                                  // 2
+    AddItem(new CXTPReportRecordItemText(full ? when.Left(16) : when));          // 3
+    AddItem(new CXTPReportRecordItemText(full ? when.Left(10) : CString()));     // 4
+    AddItem(new CXTPReportRecordItemText(full ? when.Mid(11) : CString()));      // 5
+    AddItem(new CXTPReportRecordItemText(""));                                    // 6
+    AddItem(new CXTPReportRecordItemText(""));                                    // 7
     auto* amount = new CReportRecordItemNumber(std::atof(r.Field(6).GetString()), -1, "", "", 0);
     CString text;
     text.Format("%.0f", std::atof(r.Field(6).GetString()));
     amount->SetCaption(COrderUtil::ConvertNumber(text, -1));
-    AddItem(amount);
-    AddItem(new CXTPReportRecordItemText(StatusText(std::atoi(r.Field(10).GetString()), r.Field(19))));
-    AddItem(new CXTPReportRecordItemText(r.Field(7)));
+    AddItem(amount);                                                              // 8
+    AddItem(new CXTPReportRecordItemText(StatusText(std::atoi(r.Field(10).GetString()), r.Field(19))));  // 9
+    AddItem(new CXTPReportRecordItemText(r.Field(7)));                            // 10
   }
 };
 
@@ -176,15 +189,21 @@ void CViewBrevFutOptPanApply::LayoutAll() {
 
 void CViewBrevFutOptPanApply::BuildColumns() {
   const int c = DT_CENTER | DT_VCENTER, r = DT_RIGHT | DT_VCENTER;
+  // The account, the date and the time of day apart and the details are kept, not shown.
   const ReportColumnDef rows[] = {
-      {RUNTIME_CLASS(CLombReportCol), 0, kStrColTime, 60, -1, true, c, false, false, true},
-      {RUNTIME_CLASS(CLombReportCol), 1, kStrColTime, 130, -1, true, c, false, true, true},
-      {RUNTIME_CLASS(CLombReportCol), 2, kStrColBankAccount, 130, -1, true, c, false, true, true},
-      {RUNTIME_CLASS(CLombReportCol), 3, kStrColAmount, 90, -1, true, r, false, true, true},
-      {RUNTIME_CLASS(CLombReportCol), 4, kStrColStatus, 90, -1, true, c, false, true, true},
-      {RUNTIME_CLASS(CLombReportCol), 5, kStrColCurrency, 60, -1, true, c, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 0, kStrColButtons, 38, -1, false, c, false, true, false},
+      {RUNTIME_CLASS(CLombReportCol), 1, kStrColAccount, 130, -1, false, c, false, false, true},
+      {RUNTIME_CLASS(CLombReportCol), 2, kStrColBankAccount, 130, -1, false, c, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 3, kStrColTime, 76, -1, false, r, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 4, kStrColTime, 76, -1, false, r, false, false, true},
+      {RUNTIME_CLASS(CLombReportCol), 5, kStrColTime, 76, -1, false, r, false, false, true},
+      {RUNTIME_CLASS(CLombReportCol), 6, kStrColStatus, 76, -1, false, c, false, false, true},
+      {RUNTIME_CLASS(CLombReportCol), 7, kStrColStatus, 76, -1, false, c, false, false, true},
+      {RUNTIME_CLASS(CLombReportCol), 8, kStrColAmount, 76, -1, false, r, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 9, kStrColStatus, 76, -1, false, c, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 10, kStrColCurrency, 76, -1, false, c, false, true, true},
   };
-  BuildReportColumns(m_pGrid, rows, 6);
+  BuildReportColumns(m_pGrid, rows, 11);
 }
 
 BOOL CViewBrevFutOptPanApply::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {

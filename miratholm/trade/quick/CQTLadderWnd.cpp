@@ -732,15 +732,29 @@ void CQTLadderWnd::FooterCommand(UINT id) {
 
 long long CQTLadderWnd::Cents(double price) { return std::llround(price * 100.0); }
 
-double CQTLadderWnd::TickUp(int dealKind, double price, const StockLadder& ladder) {
-  if (dealKind == 0) return price + StockLadderTick(ladder, price);
-  return price + FutOptTickSize(dealKind == 2, price);
+namespace {
+
+// The tick of the step a price in cents lies in.
+long long TickCentsAt(int dealKind, long long cents, const StockLadder& ladder) {
+  const double price = static_cast<double>(cents) / 100.0;
+  const double tick = dealKind == 0 ? StockLadderTick(ladder, price) : FutOptTickSize(dealKind == 2, price);
+  return std::max<long long>(1, std::llround(tick * 100.0));
 }
 
-double CQTLadderWnd::TickDown(int dealKind, double price, const StockLadder& ladder) {
-  // The tick below a price is the tick of the step under it (10.00 steps down by 0.01).
-  if (dealKind == 0) return price - StockLadderTick(ladder, price - 0.001);
-  return price - FutOptTickSize(dealKind == 2, price - 0.001);
+}  // namespace
+
+// In whole cents, so that a row stays on the grid across the steps' edges however many ticks
+// lie between it and the last price.
+long long CQTLadderWnd::TickUp(int dealKind, long long cents, const StockLadder& ladder) {
+  if (cents < 0) return 0;
+  const long long tick = TickCentsAt(dealKind, cents, ladder);
+  return (cents / tick + 1) * tick;
+}
+
+long long CQTLadderWnd::TickDown(int dealKind, long long cents, const StockLadder& ladder) {
+  if (cents < 2) return 0;
+  const long long tick = TickCentsAt(dealKind, cents - 1, ladder);
+  return (cents - 1) / tick * tick;
 }
 
 bool CQTLadderWnd::BuildPriceList() {
@@ -764,11 +778,11 @@ bool CQTLadderWnd::BuildPriceList() {
   std::vector<long long> prices;
   if (market) prices.push_back(kMarketCents);
   // Every price from limit up down to limit down: both limits are rows of their own.
-  for (double p = up;;) {
-    prices.push_back(Cents(p));
-    if (Cents(p) <= Cents(down)) break;
-    const double next = TickDown(m_dealKind, p, m_quote.ladder);
-    if (!(next > 0) || Cents(next) >= Cents(p)) break;
+  for (long long p = Cents(up);;) {
+    prices.push_back(p);
+    if (p <= Cents(down)) break;
+    const long long next = TickDown(m_dealKind, p, m_quote.ladder);
+    if (next <= 0 || next >= p) break;
     p = next;
   }
   if (market) prices.push_back(kMarketCents);
@@ -801,17 +815,8 @@ bool CQTLadderWnd::BuildTickWindow(int half) {
   m_prices.assign(count, 0);
   const size_t mid = static_cast<size_t>(half);
   m_prices[mid] = Cents(last);
-  double p = last;
-  for (size_t i = mid; i-- > 0;) {
-    p = TickUp(m_dealKind, p, m_quote.ladder);
-    m_prices[i] = Cents(p);
-  }
-  p = last;
-  for (size_t i = mid + 1; i + 1 < count; ++i) {
-    p = p >= 0.02 ? TickDown(m_dealKind, p, m_quote.ladder) : 0;
-    m_prices[i] = p > 0 ? Cents(p) : 0;
-    if (!(p > 0)) p = 0;
-  }
+  for (size_t i = mid; i-- > 0;) m_prices[i] = TickUp(m_dealKind, m_prices[i + 1], m_quote.ladder);
+  for (size_t i = mid + 1; i + 1 < count; ++i) m_prices[i] = TickDown(m_dealKind, m_prices[i - 1], m_quote.ladder);
   if (market) {
     m_prices.front() = kMarketCents;
     m_prices[count - 2] = kMarketCents;

@@ -187,9 +187,12 @@ class CQTLadderWnd : public CWnd {
   const CQTOrderSum* GetSum(int side, double price) const;
   void CentreOnLastPrice();
   void ScrollRows(int delta);
-  // The tick above and below a price of the deal kind (a stock's on its own ladder, when known).
-  static double TickUp(int dealKind, double price, const StockLadder& ladder = {});
-  static double TickDown(int dealKind, double price, const StockLadder& ladder = {});
+  // The price one tick above and below a price of the deal kind, in cents (a stock's on its own
+  // ladder, when known): the next price on the tick grid, whose tick above a price is the tick of
+  // the step the price lies in, and below it the tick of the step under it (10.00 steps up by
+  // 0.05 and down by 0.01). 0 below the smallest tick.
+  static long long TickUp(int dealKind, long long cents, const StockLadder& ladder = {});
+  static long long TickDown(int dealKind, long long cents, const StockLadder& ladder = {});
 
  protected:
   afx_msg void OnPaint();

@@ -270,6 +270,9 @@ TEST_F(QuickProductPanel, TheSummaryShowsTheProductsOrdersAndPositionsUntilThePr
   futures->UpdateProfit(21000, 200);
   EXPECT_EQ(futures->SummaryText(7, 1), "-400,000.000");
   futures->UpdateProfit(22010, 200);
+  // No price is no profit, not a loss of the whole position: the last profit stays.
+  futures->UpdateProfit(0, 200);
+  EXPECT_EQ(futures->SummaryText(7, 1), "4,000.000");
   futures->UpdateWindow();
   futures->SetSymbol("MXFA7", 1);
   EXPECT_EQ(futures->SummaryText(0, 1), "--");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
@@ -126,6 +128,46 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
   EXPECT_EQ(ladder.GetCellText(bottom, CQTLadderWnd::kColCancelSell), "X");
   EXPECT_FALSE(ladder.GetCellText(top, CQTLadderWnd::kColPrice).IsEmpty());
   EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColBuys), "2(0)");
+  ladder.DestroyWindow();
+  frame->DestroyWindow();
+}
+
+// Across the edges of the tick steps every row stays on the grid: a row above an edge is a whole
+// number of the upper step's ticks, and neighbouring rows lie one tick of the lower one apart.
+TEST(QuickLadderRows, RowsStayOnTheTicksAcrossTheStepsEdges) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Edges", WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 700)));
+  CQTLadderWnd ladder;
+  ASSERT_TRUE(ladder.CreateLadder(frame, CRect(0, 0, 400, 600)));
+  const struct {
+    int kind;
+    double last;
+    int ticks;  // rows above the last price (below when negative)
+    double price;
+  } cases[] = {
+      {0, 9.99, 1, 10},     {0, 9.99, 2, 10.05},  {0, 9.99, -1, 9.98},   {0, 10, 1, 10.05},
+      {0, 10, -1, 9.99},    {0, 49.9, 2, 50},     {0, 49.9, 3, 50.1},    {0, 49.9, 4, 50.2},
+      {0, 49.9, 20, 51.8},  {0, 99.5, 5, 100},    {0, 99.5, 6, 100.5},   {0, 99.5, 7, 101},
+      {0, 499, 2, 500},     {0, 499, 3, 501},     {0, 995, 5, 1000},     {0, 995, 6, 1005},
+      {0, 995, 7, 1010},    {0, 1005, -2, 999},   {0, 1005, -7, 994},    {0, 50.2, -4, 49.9},
+      {0, 100.5, -2, 99.9}, {2, 9.9, 1, 10},      {2, 9.9, 2, 10.5},     {2, 51, -2, 49.5},
+      {2, 995, 1, 1000},    {2, 995, 2, 1010},    {2, 1010, -2, 995},    {1, 17000, 30, 17030},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ladder.SetSymbol(c.kind == 0 ? "2330" : c.kind == 1 ? "TXFA7" : "TXO17000A7", c.kind, 1000));
+    LadderQuote q;
+    q.last = c.last;
+    ladder.SetQuote(q);
+    const int row = ladder.GetLastPriceRow();
+    EXPECT_DOUBLE_EQ(ladder.GetRowPrice(row - c.ticks), c.price) << c.last << " " << c.ticks;
+    if (c.kind != 0) continue;
+    for (int r = 1; r + 1 < ladder.GetRowCount() - 2; ++r) {
+      const long long above = std::llround(ladder.GetRowPrice(r) * 100), below = std::llround(ladder.GetRowPrice(r + 1) * 100);
+      const long long tick = std::llround(StockTickSize(static_cast<double>(below) / 100.0) * 100);
+      EXPECT_EQ(above - below, tick) << "rows " << r << " and " << r + 1 << " around " << c.last;
+      EXPECT_EQ(below % tick, 0) << "row " << r + 1 << " around " << c.last;
+    }
+  }
   ladder.DestroyWindow();
   frame->DestroyWindow();
 }
