@@ -1,6 +1,9 @@
 #include "miratholm/common/style/PrintHeader.h"
 
 #include <algorithm>
+#include <ctime>
+
+#include "clientlibs/HalpProxy/HalpConnect.h"
 
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
@@ -37,9 +40,13 @@ CString FillNumbers(const CString& text, std::initializer_list<int> values) {
 }  // namespace
 
 CString PrintTimeText(const CTime& t) {
+  // As the program shows every time: the server's clock (the market's), else the machine's local
+  // time (TZ).
+  std::tm tm{};
+  if (!HalpServerClockTm(static_cast<std::time_t>(t.GetTime()), &tm)) return CString();
   CString s;
-  s.Format("%d/%d/%d %0.2d:%0.2d:%0.2d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour() % 12, t.GetMinute(),
-           t.GetSecond());
+  s.Format("%d/%d/%d %0.2d:%0.2d:%0.2d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour % 12, tm.tm_min,
+           tm.tm_sec);
   return s;
 }
 

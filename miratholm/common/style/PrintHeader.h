@@ -5,8 +5,9 @@
 
 class CTime;
 
-// The time of printing as the footer shows it: year/month/day and the hour modulo 12
-// ("2025/3/10 02:05:09").
+// The time of printing as the footer shows it, on the server's clock as every time the program
+// shows (HalpServerClockTm: the market's clock, else the machine's local time): year/month/day
+// and the hour modulo 12 ("2025/3/10 02:05:09").
 CString PrintTimeText(const CTime& t);
 
 // The page number as string 47021 gives it ("第 %d / %d 頁"), the numbers put in its places.
