@@ -34,23 +34,39 @@ PrintPlace PlaceOnPaper(CDC* dc, int mode, int width, int height) {
   return p;
 }
 
-// The largest picture a page is drawn into before it goes onto the paper (16 million pixels).
-constexpr long long kMaxPicturePixels = 16LL << 20;
-
 // Draws what paint draws of a width x height area fitted to the paper, less its margins (300
-// device units across, 400 down): drawn at the whole scale at or just above the fit into a
-// picture of its own, then shrunk onto the paper, so that a page fills the paper's width or
-// height whatever the two sizes, and one larger than the paper is made smaller. Modes 1 and 2 put
-// the picture 200 units down, centred across; others at the paper's corner. paint draws the area
-// at the given scale from the picture's corner.
+// device units across, 400 down), so that a page fills the paper's width or height whatever the
+// two sizes, and one larger than the paper is made smaller. Modes 1 and 2 put the area 200 units
+// down, centred across; others at the paper's corner. paint draws the area at the given whole
+// scale from the area's corner; on a printer the DC's device scale makes up the fraction between
+// that scale and the fit, so that the page is drawn into the printed page itself (its text stays
+// text); anywhere else it is drawn into a picture that is shrunk onto the DC.
 void PaintFitted(CDC* dc, int mode, int width, int height, const std::function<void(CDC*, int)>& paint) {
   const int horz = dc->GetDeviceCaps(HORZRES), vert = dc->GetDeviceCaps(VERTRES);
   const double fit = CPageViewWnd::ComputePrintFit(horz, vert, width, height);
   int scale = std::max(1, static_cast<int>(std::ceil(fit - 1e-9)));
-  while (scale > 1 && static_cast<long long>(width) * scale * height * scale > kMaxPicturePixels) --scale;
   const int outW = std::max(1, static_cast<int>(std::lround(width * fit)));
   const int outH = std::max(1, static_cast<int>(std::lround(height * fit)));
   const int x = mode == 1 || mode == 2 ? (horz - outW) / 2 : 0, y = mode == 1 || mode == 2 ? 200 : 0;
+  if (dc->GetDeviceCaps(TECHNOLOGY) == DT_RASPRINTER) {
+    const int saved = dc->SaveDC();
+    GdiSetDCDeviceOrigin(dc->GetSafeHdc(), x, y);
+    GdiSetDCDeviceScale(dc->GetSafeHdc(), fit / scale);
+    dc->SetMapMode(MM_ISOTROPIC);
+    dc->SetWindowExt(width, height);
+    dc->SetViewportExt(width * scale, height * scale);
+    dc->SetWindowOrg(0, 0);
+    dc->SetViewportOrg(0, 0);
+    dc->IntersectClipRect(0, 0, width, height);
+    paint(dc, scale);
+    GdiSetDCDeviceScale(dc->GetSafeHdc(), 1);
+    GdiSetDCDeviceOrigin(dc->GetSafeHdc(), 0, 0);
+    dc->RestoreDC(saved);
+    return;
+  }
+  // The largest picture a page is drawn into before it goes onto the DC (16 million pixels).
+  constexpr long long kMaxPicturePixels = 16LL << 20;
+  while (scale > 1 && static_cast<long long>(width) * scale * height * scale > kMaxPicturePixels) --scale;
   CDC picture;
   CBitmap bitmap;
   if (!picture.CreateCompatibleDC(dc) || !bitmap.CreateCompatibleBitmap(dc, width * scale, height * scale)) return;

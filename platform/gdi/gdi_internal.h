@@ -165,6 +165,7 @@ struct GdiDC : GdiObject {
   // of different threads never write one surface.
   std::unique_ptr<GdiSurface> defaultPixel;
   int originX = 0, originY = 0;   // device (0,0) inside the surface
+  double devScale = 1;            // GdiSetDCDeviceScale
   bool hasSysClip = false;
   GdiRegion sysClip;              // surface coordinates
   GdiDCState st;
