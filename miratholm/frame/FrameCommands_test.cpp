@@ -357,7 +357,7 @@ TEST_F(FrameGateTest, DesktopKeysSwitchUnlessTheViewTakesTheKey) {
 
 // Printing is at hand as in a desktop program: 檔案 offers 列印 (with Ctrl+P beside it) and 預覽列印
 // before 列印設定, both keyboards give Ctrl+P to the print command, the standard toolbar carries
-// the print button, and the print command reaches the active view, whose print dialog opens.
+// the print button (so does the symbol toolbar), and the print command reaches the active view, whose print dialog opens.
 TEST_F(FrameGateTest, FileMenuKeysAndStandardBarPrintTheActiveView) {
   HMENU bar = UserLoadResourceMenu(kIdMainMenu);
   ASSERT_NE(bar, nullptr);
@@ -390,6 +390,10 @@ TEST_F(FrameGateTest, FileMenuKeysAndStandardBarPrintTheActiveView) {
   CXTPToolBar* standard = frame_->GetToolBarSlot(0);
   ASSERT_NE(standard, nullptr);
   EXPECT_NE(standard->GetControls()->FindControl(6008), nullptr);
+  // The symbol toolbar, the bar a first start shows, in either display mode.
+  CXTPControl* button = frame_->GetSymbolToolBar()->GetControls()->FindControl(6008, FALSE, FALSE);
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->IsVisible());
 
   Command(kCmdFirstDesktop);
   CString url = kDefaultPageUrl;
