@@ -175,6 +175,7 @@ TEST_F(AppMenus, EveryItemOfTheShippedMenusDoesWhatItGives) {
         57665,  // 結束: ends the program
         6266,   // 迷你視窗: the session's mini window in place of every frame
         6267,   // 隱藏所有視窗: hides every window until the tray brings them back
+        57609,  // 預覽列印: the print preview takes the frame's place, its bars hidden, until closed
     };
     // The menus of the bar, each opened by a click.
     // (The menu read is closed before the next opens: its drop-down loop has ended and the

@@ -1820,12 +1820,18 @@ TEST_F(AppRun, ThePrintSetupOfTheFileMenuSetsThePrintoutsPage) {
   ASSERT_NE(file, nullptr);
   EXPECT_NE(file->GetMenuState(ID_FILE_PRINT_SETUP, MF_BYCOMMAND), static_cast<UINT>(-1));
 
+  // The sheet of a PDF page in points: its media box's width and height.
+  auto mediaBox = [](const std::string& pdf, double* w, double* h) {
+    const size_t at = pdf.find("/MediaBox");
+    double x0 = 0, y0 = 0;
+    return at != std::string::npos && std::sscanf(pdf.c_str() + at, "/MediaBox [ %lf %lf %lf %lf", &x0, &y0, w, h) == 4;
+  };
   struct Case {
     short paper, orientation;
-    const char* mediaBox;
-  } cases[] = {{DMPAPER_LETTER, DMORIENT_LANDSCAPE, "/MediaBox [0 0 792.00 612.00]"},
-               {DMPAPER_A3, DMORIENT_PORTRAIT, "/MediaBox [0 0 841.92 1190.64]"},
-               {DMPAPER_A4, DMORIENT_PORTRAIT, "/MediaBox [0 0 595.20 841.92]"}};
+    double w, h;  // points
+  } cases[] = {{DMPAPER_LETTER, DMORIENT_LANDSCAPE, 792.00, 612.00},
+               {DMPAPER_A3, DMORIENT_PORTRAIT, 841.92, 1190.64},
+               {DMPAPER_A4, DMORIENT_PORTRAIT, 595.20, 841.92}};
   int answered = 0;
   for (const Case& c : cases) {
     CPrintSetupDlg::SetAnswer([&](CPrintSetupDlg& d) {
@@ -1852,7 +1858,10 @@ TEST_F(AppRun, ThePrintSetupOfTheFileMenuSetsThePrintoutsPage) {
       dc.Detach();
       std::ifstream in(pdf, std::ios::binary);
       const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      EXPECT_NE(text.find(c.mediaBox), std::string::npos) << c.paper << " " << (dlg == &view ? "view" : "plain");
+      double w = 0, h = 0;
+      EXPECT_TRUE(mediaBox(text, &w, &h)) << c.paper;
+      EXPECT_NEAR(w, c.w, 0.01) << c.paper << " " << (dlg == &view ? "view" : "plain");
+      EXPECT_NEAR(h, c.h, 0.01) << c.paper << " " << (dlg == &view ? "view" : "plain");
     }
   }
   EXPECT_EQ(answered, 3);

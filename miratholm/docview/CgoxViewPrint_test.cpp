@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-
-#include <zlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -51,18 +50,20 @@ int CountPdfPages(const std::string& pdf) {
   return n;
 }
 
-// The RGB pixels of the first page image of a PDF file written by the PDF printer.
-bool FirstPdfImage(const std::string& pdf, int* w, int* h, std::vector<uint8_t>* rgb) {
-  const size_t at = pdf.find("/Subtype /Image /Width ");
-  if (at == std::string::npos || std::sscanf(pdf.c_str() + at, "/Subtype /Image /Width %d /Height %d", w, h) != 2) return false;
-  const size_t start = pdf.find("stream\n", at);
-  if (start == std::string::npos) return false;
-  rgb->assign(static_cast<size_t>(*w) * *h * 3, 0);
-  uLongf size = static_cast<uLongf>(rgb->size());
-  const size_t from = start + 7;
-  return uncompress(rgb->data(), &size, reinterpret_cast<const Bytef*>(pdf.data() + from), static_cast<uLong>(pdf.size() - from)) ==
-             Z_OK &&
-         size == rgb->size();
+// The first page of a PDF file rendered back (pdftoppm of poppler-utils, with its size options,
+// such as "-scale-to 100"): its RGB pixels, rows of w. False when the tool is missing or fails.
+bool RenderPdfPage(const std::string& pdf, const std::string& size, int* w, int* h, std::vector<uint8_t>* rgb) {
+  const std::string base = pdf + ".render";
+  const std::string cmd = "pdftoppm " + size + " -f 1 -l 1 -singlefile '" + pdf + "' '" + base + "' 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) return false;
+  const std::string ppm = ReadAll(base + ".ppm");
+  ::unlink((base + ".ppm").c_str());
+  int maxval = 0, used = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", w, h, &maxval, &used) != 3 || maxval != 255) return false;
+  const size_t start = static_cast<size_t>(used) + 1, bytes = static_cast<size_t>(*w) * *h * 3;
+  if (ppm.size() < start + bytes) return false;
+  rgb->assign(ppm.begin() + static_cast<long>(start), ppm.begin() + static_cast<long>(start + bytes));
+  return true;
 }
 
 class CPrintTestFrame : public CMDIFrameWnd, public IDesktopFrame {
@@ -275,23 +276,27 @@ TEST_F(ViewPrintTest, ThePreviewShowsThePdfPageAndZoomsInTenSteps) {
   EXPECT_EQ(combo->GetCurSel(), 1) << "one half, the second entry";
   EXPECT_EQ(preview->GetPageCount(), 1);
 
-  // The page shown is the page the printer wrote.
+  // The page shown is the page the printer wrote (read back at the printer's resolution; the
+  // PDF's text and lines are drawn by the reader, so edges may differ a little).
   int w = 0, h = 0;
   std::vector<uint8_t> rgb;
-  ASSERT_TRUE(FirstPdfImage(ReadAll(pdf), &w, &h, &rgb));
   const GdiSurface* page = preview->GetPageSurface();
   ASSERT_NE(page, nullptr);
+  if (!RenderPdfPage(pdf, "-scale-to-x " + std::to_string(page->Width()) + " -scale-to-y " + std::to_string(page->Height()), &w, &h, &rgb)) GTEST_SKIP() << "pdftoppm (poppler-utils) is missing";
   ASSERT_EQ(page->Width(), w);
   ASSERT_EQ(page->Height(), h);
-  int differing = 0, inked = 0;
+  int differing = 0, inked = 0, samples = 0;
   for (int y = 0; y < h; y += 3)
     for (int x = 0; x < w; x += 3) {
       const uint32_t p = page->Row(y)[x];
       const uint8_t* q = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-      if (((p >> 16) & 0xFF) != q[0] || ((p >> 8) & 0xFF) != q[1] || (p & 0xFF) != q[2]) ++differing;
+      const int d = std::max({std::abs(static_cast<int>((p >> 16) & 0xFF) - q[0]), std::abs(static_cast<int>((p >> 8) & 0xFF) - q[1]),
+                              std::abs(static_cast<int>(p & 0xFF) - q[2])});
+      if (d > 64) ++differing;
       if ((p & 0xFFFFFF) != 0xFFFFFF) ++inked;
+      ++samples;
     }
-  EXPECT_EQ(differing, 0);
+  EXPECT_LT(differing, samples / 100) << "no more than edges differ";
   EXPECT_GT(inked, 1000) << "the page holds the view's picture";
 
   // Left clicks on the page: 50 % .. 500 %, then no further; right clicks down to 25 %.
@@ -372,7 +377,7 @@ TEST_F(ViewPrintTest, LandscapeChosenInThePreviewRebuildsItAndStaysForLaterPrint
   PrintWith(0, 1, 1, pdf);
   int w = 0, h = 0;
   std::vector<uint8_t> rgb;
-  ASSERT_TRUE(FirstPdfImage(ReadAll(pdf), &w, &h, &rgb));
+  if (!RenderPdfPage(pdf, "-scale-to 100", &w, &h, &rgb)) GTEST_SKIP() << "pdftoppm (poppler-utils) is missing";
   EXPECT_GT(w, h) << "later print jobs are landscape too";
   SetDefaultPrinterOrientation(DMORIENT_PORTRAIT);
 }

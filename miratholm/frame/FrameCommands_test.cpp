@@ -4,6 +4,7 @@
 // real main frame with the demo user's delivered menus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -32,6 +33,10 @@
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CWinApp.h"
 #include "miratholm/frame/NewsBarConfig.h"
+#include "miratholm/frame/FrameIds.h"
+#include "platform/mfc/CPrintDialog.h"
+#include "platform/user/accel.h"
+#include "platform/user/menu.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/tempdir_testutil.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -348,6 +353,60 @@ TEST_F(FrameGateTest, DesktopKeysSwitchUnlessTheViewTakesTheKey) {
     Command(c.command);
     EXPECT_EQ(frame_->GetActiveDesktopID(), c.desktop);
   }
+}
+
+// Printing is at hand as in a desktop program: 檔案 offers 列印 (with Ctrl+P beside it) and 預覽列印
+// before 列印設定, both keyboards give Ctrl+P to the print command, the standard toolbar carries
+// the print button (so does the symbol toolbar), and the print command reaches the active view, whose print dialog opens.
+TEST_F(FrameGateTest, FileMenuKeysAndStandardBarPrintTheActiveView) {
+  HMENU bar = UserLoadResourceMenu(kIdMainMenu);
+  ASSERT_NE(bar, nullptr);
+  HMENU file = ::GetSubMenu(bar, 0);
+  ASSERT_NE(file, nullptr);
+  std::vector<UINT> ids;
+  for (int i = 0; i < ::GetMenuItemCount(file); ++i) ids.push_back(::GetMenuItemID(file, i));
+  const auto print = std::find(ids.begin(), ids.end(), static_cast<UINT>(ID_FILE_PRINT));
+  ASSERT_NE(print, ids.end());
+  ASSERT_LT(print + 2, ids.end());
+  EXPECT_EQ(print[1], static_cast<UINT>(ID_FILE_PRINT_PREVIEW));
+  EXPECT_EQ(print[2], static_cast<UINT>(ID_FILE_PRINT_SETUP));
+  char text[128] = {};
+  ::GetMenuStringA(file, ID_FILE_PRINT, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_NE(std::string(text).find("\tCtrl+P"), std::string::npos) << text;
+  ::DestroyMenu(bar);
+
+  MakeFrame();
+  for (int keyboard : {0, 1}) {
+    GetSysParam().SetKeyBoardType(keyboard);
+    ASSERT_TRUE(frame_->LoadFrameAccelerators());
+    std::vector<ACCEL> keys(static_cast<size_t>(::CopyAcceleratorTableA(frame_->m_hAccelTable, nullptr, 0)));
+    ::CopyAcceleratorTableA(frame_->m_hAccelTable, keys.data(), static_cast<int>(keys.size()));
+    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](const ACCEL& a) {
+      return a.key == 'P' && a.cmd == ID_FILE_PRINT && (a.fVirt & (FVIRTKEY | FCONTROL | FSHIFT | FALT)) == (FVIRTKEY | FCONTROL);
+    })) << "keyboard " << keyboard;
+  }
+  GetSysParam().SetKeyBoardType(0);
+  frame_->LoadFrameAccelerators();
+  CXTPToolBar* standard = frame_->GetToolBarSlot(0);
+  ASSERT_NE(standard, nullptr);
+  EXPECT_NE(standard->GetControls()->FindControl(6008), nullptr);
+  // The symbol toolbar, the bar a first start shows, in either display mode.
+  CXTPControl* button = frame_->GetSymbolToolBar()->GetControls()->FindControl(6008, FALSE, FALSE);
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->IsVisible());
+
+  Command(kCmdFirstDesktop);
+  CString url = kDefaultPageUrl;
+  ASSERT_TRUE(frame_->OpenUrl(url, 2));
+  usertest::Pump();
+  int dialogs = 0;
+  CPrintDialog::SetChooser([&](CPrintDialog&) {
+    ++dialogs;
+    return IDCANCEL;
+  });
+  for (UINT id : {static_cast<UINT>(ID_FILE_PRINT), 6008u}) Command(id);
+  CPrintDialog::SetChooser({});
+  EXPECT_EQ(dialogs, 2);
 }
 
 // 6252 opens the focused pane frame's menu at its corner; 6256 docks and shows the help pane, and

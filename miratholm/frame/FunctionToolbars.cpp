@@ -39,9 +39,9 @@ struct FunctionToolBar {
 
 const std::vector<FunctionToolBar>& FunctionToolBars() {
   static const std::vector<FunctionToolBar> bars = {
-      // The pages: new, open, save, back and forward with their histories, the common pages, page
-      // links.
-      {0, {6001, 6002, 6003, 0, 6201, 6202, 0, 6268, 6257}, "標準"},
+      // The pages: new, open, save, print, back and forward with their histories, the common
+      // pages, page links.
+      {0, {6001, 6002, 6003, 6008, 0, 6201, 6202, 0, 6268, 6257}, "標準"},
       // The pane modes with what the active pane's mode offers (7101) and its columns (7102), the
       // colour styles, and the drawing tools: the modify tool and the three groups (each shows
       // the tool last chosen from its drop-down).

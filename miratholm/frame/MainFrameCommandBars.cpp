@@ -39,16 +39,16 @@ BOOL CMainFrame::CreateCommandBars() {
   }
   StartFavoritesMenus();
   if (!BuildBuiltInMenus()) return FALSE;
-  // The symbol bar: the page buttons, the symbol entry's group (the box the user types codes and
-  // names into and the buttons that act on its text), the delivered top menus, the window, tools
-  // and trade menus, and the drawing tools (the modify tool and the three groups, as on the
-  // layout toolbar). In the simple display mode it is the one bar shown, and the menus the hidden
-  // menu bar would offer and the chart's drawing tools are on it.
+  // The symbol bar: the page buttons and the print button, the symbol entry's group (the box the
+  // user types codes and names into and the buttons that act on its text), the delivered top
+  // menus, the window, tools and trade menus, and the drawing tools (the modify tool and the three
+  // groups, as on the layout toolbar). In the simple display mode it is the one bar shown, and the
+  // menus the hidden menu bar would offer and the chart's drawing tools are on it.
   auto* symbols = static_cast<VIdevUvadAzo*>(GetCommandBars()->Add(ACP("商品"), xtpBarTop, RUNTIME_CLASS(VIdevUvadAzo)));
   if (!symbols) return FALSE;
   symbols->SetBarID(kIdSymbolToolBar);
-  if (!symbols->LoadButtons({6001, 6002, 6003, 0, CGoxToolBar::kGroupSymbolEntry, 0, 5031, 5032, 5033, 5034, 5035, 5036,
-                             5037, 5038, 5039, 0, 6258, 6259, 6260, 0, 6231, 6227, 6228, 6229}) ||
+  if (!symbols->LoadButtons({6001, 6002, 6003, 6008, 0, CGoxToolBar::kGroupSymbolEntry, 0, 5031, 5032, 5033, 5034, 5035,
+                             5036, 5037, 5038, 5039, 0, 6258, 6259, 6260, 0, 6231, 6227, 6228, 6229}) ||
       !symbols->GetSymbolCombo())
     return FALSE;
   if (!AddSymbolBarEndControls(symbols)) return FALSE;

@@ -34,42 +34,8 @@ PrintPlace PlaceOnPaper(CDC* dc, int mode, int width, int height) {
   return p;
 }
 
-// The largest picture a page is drawn into before it goes onto the paper (16 million pixels).
-constexpr long long kMaxPicturePixels = 16LL << 20;
-
-// Draws what paint draws of a width x height area fitted to the paper, less its margins (300
-// device units across, 400 down): drawn at the whole scale at or just above the fit into a
-// picture of its own, then shrunk onto the paper, so that a page fills the paper's width or
-// height whatever the two sizes, and one larger than the paper is made smaller. Modes 1 and 2 put
-// the picture 200 units down, centred across; others at the paper's corner. paint draws the area
-// at the given scale from the picture's corner.
 void PaintFitted(CDC* dc, int mode, int width, int height, const std::function<void(CDC*, int)>& paint) {
-  const int horz = dc->GetDeviceCaps(HORZRES), vert = dc->GetDeviceCaps(VERTRES);
-  const double fit = CPageViewWnd::ComputePrintFit(horz, vert, width, height);
-  int scale = std::max(1, static_cast<int>(std::ceil(fit - 1e-9)));
-  while (scale > 1 && static_cast<long long>(width) * scale * height * scale > kMaxPicturePixels) --scale;
-  const int outW = std::max(1, static_cast<int>(std::lround(width * fit)));
-  const int outH = std::max(1, static_cast<int>(std::lround(height * fit)));
-  const int x = mode == 1 || mode == 2 ? (horz - outW) / 2 : 0, y = mode == 1 || mode == 2 ? 200 : 0;
-  CDC picture;
-  CBitmap bitmap;
-  if (!picture.CreateCompatibleDC(dc) || !bitmap.CreateCompatibleBitmap(dc, width * scale, height * scale)) return;
-  CBitmap* old = picture.SelectObject(&bitmap);
-  picture.FillSolidRect(0, 0, width * scale, height * scale, RGB(255, 255, 255));
-  picture.SetMapMode(MM_ISOTROPIC);
-  picture.SetWindowExt(width, height);
-  picture.SetViewportExt(width * scale, height * scale);
-  paint(&picture, scale);
-  picture.SetMapMode(MM_TEXT);
-  picture.SetViewportOrg(0, 0);
-  const int saved = dc->SaveDC();
-  dc->SetMapMode(MM_TEXT);
-  dc->SetViewportOrg(0, 0);
-  dc->SetWindowOrg(0, 0);
-  dc->SetStretchBltMode(HALFTONE);
-  dc->StretchBlt(x, y, outW, outH, &picture, 0, 0, width * scale, height * scale, SRCCOPY);
-  dc->RestoreDC(saved);
-  picture.SelectObject(old);
+  PrintFitted(dc, mode, width, height, paint);
 }
 
 // The main frame's title and the page number above, the time below.
@@ -82,9 +48,7 @@ void DrawHeaderFooter(CWnd* view, CDC* dc, int page, int maxPage) {
 }  // namespace
 
 double CPageViewWnd::ComputePrintFit(int horz, int vert, int width, int height) {
-  if (width <= 0 || height <= 0) return 1;
-  const double across = (horz - 300.0) / width, down = (vert - 400.0) / height;
-  return std::max(1.0 / 64, std::min(across, down));
+  return PrintFit(horz, vert, width, height);
 }
 
 int CPageViewWnd::ComputePrintScale(int horz, int vert, int width, int height) {

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <sstream>
+
 #include "miratholm/layout/PageTestFixture.h"
+#include "platform/win32/tempdir_testutil.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/mfc/CDC.h"
@@ -35,6 +39,38 @@ class CPrintRecordingPane : public CCountingPane {
 };
 IMPLEMENT_DYNCREATE(CPrintRecordingPane, CCountingPane)
 std::vector<CPrintRecordingPane::Call> CPrintRecordingPane::s_calls;
+
+// A pane that writes its own number where it is painted ("Cell 1" for the first made).
+class CPrintTextPane : public CCountingPane {
+  DECLARE_DYNCREATE(CPrintTextPane)
+ public:
+  CPrintTextPane() : m_nNumber(++s_made) {}
+  void Paint(CDC* dc, int) override {
+    CString text;
+    text.Format("Cell %d", m_nNumber);
+    dc->SetBkMode(TRANSPARENT);
+    dc->TextOut(4, 4, text);
+  }
+  static int s_made;
+
+ private:
+  int m_nNumber;
+};
+IMPLEMENT_DYNCREATE(CPrintTextPane, CCountingPane)
+int CPrintTextPane::s_made = 0;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// What a poppler tool prints for a PDF (its standard output); empty when it is missing or fails.
+std::string Poppler(const std::string& command, const std::string& out) {
+  if (std::system((command + " > '" + out + "' 2>/dev/null").c_str()) != 0) return {};
+  return ReadFile(out);
+}
 
 TEST(PagePrintScale, TheScaleFitsThePaperAndIsNeverBelowOne) {
   const struct {
@@ -179,6 +215,44 @@ TEST_F(PageFixture, APrintedPageHoldsEveryCellInPlace) {
   }
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
     EXPECT_TRUE(pic->WritePng(std::string(keep) + "/page_print.png"));
+  }
+}
+
+// A page printed on a printer goes into the printed page itself, not as a picture of it: every
+// cell's text is text of the PDF, and no picture covers the sheet.
+TEST_F(PageFixture, APrintedPageCarriesItsTextAsText) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdfimages >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "poppler-utils is not installed";
+  CPrintTextPane::s_made = 0;
+  SetPaneWndClass(4, RUNTIME_CLASS(CPrintTextPane));
+  AddPage("P", {4, 4, 4, 4});
+  Open();
+  CPrintInfo info;
+  info.m_pPD->m_nOrientation = DMORIENT_PORTRAIT;
+  ASSERT_NE(info.m_pPD->CreatePrinterDC(), nullptr);
+  CDC dc;
+  dc.Attach(info.m_pPD->GetPrinterDC());
+  const std::string dir = gox::test::MakeTempDir("page_print_");
+  const std::string pdf = dir + "/page.pdf";
+  DOCINFOA doc{sizeof(doc), "Page", pdf.c_str(), nullptr, 0};
+  ASSERT_GT(dc.StartDoc(&doc), 0);
+  ASSERT_GT(dc.StartPage(), 0);
+  info.SetMaxPage(1);
+  info.m_nCurPage = 1;
+  view.OnPrint(&dc, 1, 1, &info);
+  EXPECT_GT(dc.EndPage(), 0);
+  EXPECT_GT(dc.EndDoc(), 0);
+  const int sheetW = dc.GetDeviceCaps(PHYSICALWIDTH), sheetH = dc.GetDeviceCaps(PHYSICALHEIGHT);
+  dc.Detach();
+  const std::string text = Poppler("pdftotext -enc UTF-8 '" + pdf + "' -", dir + "/text.txt");
+  ASSERT_EQ(CPrintTextPane::s_made, 4);
+  for (int i = 1; i <= 4; ++i) EXPECT_NE(text.find("Cell " + std::to_string(i)), std::string::npos) << i << ": " << text;
+  std::istringstream images(Poppler("pdfimages -list '" + pdf + "'", dir + "/images.txt"));
+  for (std::string line; std::getline(images, line);) {
+    int page = 0, num = 0, w = 0, h = 0;
+    char type[16] = {};
+    if (std::sscanf(line.c_str(), "%d %d %15s %d %d", &page, &num, type, &w, &h) != 5) continue;
+    EXPECT_LT(static_cast<long long>(w) * h, static_cast<long long>(sheetW) * sheetH / 4) << line;
   }
 }
 

@@ -11,6 +11,9 @@
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PrintHeader.h"
+#include "platform/mfc/CPrintDialog.h"
+#include "platform/mfc/CTime.h"
 #include "miratholm/common/system/BrowserLauncher.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CUrlInfo.h"
@@ -904,8 +907,25 @@ LRESULT CHtmlViewWnd::OnLinkSymbol(WPARAM wParam, LPARAM) {
 
 void CHtmlViewWnd::UpdateFontStyle() { BuildStyleText(); }
 
-void CHtmlViewWnd::OnPrint(CDC* pDC, int nKind, int, CPrintInfo*) {
-  PrintScaled(pDC, nKind, [this](CDC* dc, int f) { DrawPageForPrint(dc, f); });
+void CHtmlViewWnd::OnPrint(CDC* pDC, int nKind, int, CPrintInfo* pInfo) {
+  CRect rc;
+  if (pDC == nullptr || m_hWnd == nullptr) return;
+  GetClientRect(&rc);
+  if (rc.Width() <= 0 || rc.Height() <= 0) return;
+  // A printed page carries the main frame's title and its number above, the time below, as every
+  // printed view does; the web page fills the paper between them.
+  if (pInfo != nullptr && pInfo->GetMaxPage() != 0) {
+    CString title;
+    if (CWnd* top = GetTopLevelParent()) top->GetWindowText(title);
+    const int saved = pDC->SaveDC();
+    pDC->SetMapMode(MM_TEXT);
+    pDC->SetWindowOrg(0, 0);
+    pDC->SetViewportOrg(0, 0);
+    DrawPrintHeaderFooter(this, pDC, title, static_cast<int>(pInfo->m_nCurPage), static_cast<int>(pInfo->GetMaxPage()),
+                          PrintTimeText(CTime::GetCurrentTime()));
+    pDC->RestoreDC(saved);
+  }
+  PrintFitted(pDC, nKind, rc.Width(), rc.Height(), [this](CDC* dc, int f) { DrawPageForPrint(dc, f); });
 }
 
 void CHtmlViewWnd::DrawPageForPrint(CDC* pDC, int scale) {
@@ -916,7 +936,9 @@ void CHtmlViewWnd::DrawPageForPrint(CDC* pDC, int scale) {
   ctrl->GetWindowRect(&at);
   ScreenToClient(&at);
   static CMemDCCache cache;
-  CDC* mem = cache.GetMemDC(client.Width(), client.Height(), TRUE);
+  // A printer takes the page itself, so that its text stays text; a picture is for the others.
+  const bool printer = pDC->GetDeviceCaps(TECHNOLOGY) == DT_RASPRINTER;
+  CDC* mem = printer ? nullptr : cache.GetMemDC(client.Width(), client.Height(), TRUE);
   if (mem == nullptr) {
     // Straight onto the device, whose mapping scales the client by scale (offsets are device units).
     const int f = scale < 1 ? 1 : scale;

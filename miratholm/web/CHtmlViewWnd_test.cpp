@@ -8,7 +8,11 @@
 #include <thread>
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/docview/DesktopFrame.h"
+#include "platform/gdi/surface.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CPrintDialog.h"
 #include "platform/win32/pathmap.h"
 
 namespace {
@@ -111,6 +115,54 @@ TEST_F(HtmlView, APageOfAnUntrustedHostGetsNothing) {
   ASSERT_TRUE(view->GetHtmlCtrl()->SetHtml(page, "http://evil.example/page"));
   ASSERT_TRUE(LoopUntilTitle("[]")) << (LPCSTR)view->GetHtmlCtrl()->GetTitle();
   EXPECT_TRUE(frame.values.empty());
+}
+
+// A printed web page fills the paper less its margins (150 units each side), under the header
+// with the frame's title and the page number and above the footer with the time.
+TEST_F(HtmlView, APrintedPageFillsThePaperBetweenItsHeaderAndFooter) {
+  GetFontMgr()->Init();
+  frame.SetWindowText("Web Desk");
+  ASSERT_TRUE(view->GetHtmlCtrl()->SetHtml("<html><head><title>red</title></head><body style='margin:0;background:#c00000'>"
+                                           "<p>x</p></body></html>",
+                                           "http://127.0.0.1/page"));
+  ASSERT_TRUE(LoopUntilTitle("red"));
+  CDC dc;
+  ASSERT_TRUE(dc.Attach(::CreateDC(nullptr, "Printer", nullptr, nullptr)));
+  const std::string pdf = GetDataRoot() + "/web.pdf";
+  DOCINFOA doc{sizeof(doc), "Web", pdf.c_str(), nullptr, 0};
+  ASSERT_GT(dc.StartDoc(&doc), 0);
+  ASSERT_GT(dc.StartPage(), 0);
+  CPrintInfo info;
+  info.SetMaxPage(1);
+  info.m_nCurPage = 1;
+  // The engine shows its first frame a little after the page's title.
+  auto redAt = [&](int x, int y) {
+    const GdiSurface* page = GdiGetDCSurface(dc.GetSafeHdc());
+    return page != nullptr && (page->Row(y)[x] & 0xFFFFFF) == 0xC00000;
+  };
+  const int horz = dc.GetDeviceCaps(HORZRES), vert = dc.GetDeviceCaps(VERTRES);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  do {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    view->OnPrint(&dc, 1, 1, &info);
+  } while (!redAt(horz / 2, 260) && std::chrono::steady_clock::now() < end);
+  const GdiSurface* page = GdiGetDCSurface(dc.GetSafeHdc());
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(redAt(160, 210)) << "the page from the left margin";
+  EXPECT_TRUE(redAt(horz - 160, 210)) << "to the right margin";
+  EXPECT_FALSE(redAt(140, 210));
+  auto inked = [&](int top, int bottom) {
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < horz; ++x)
+        if ((page->Row(y)[x] & 0xFFFFFF) != 0xFFFFFF) return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(30, 195)) << "the header";
+  EXPECT_TRUE(inked(vert - 195, vert - 30)) << "the footer";
+  EXPECT_GT(dc.EndPage(), 0);
+  EXPECT_GT(dc.EndDoc(), 0);
+  ::DeleteDC(dc.Detach());
 }
 
 }  // namespace

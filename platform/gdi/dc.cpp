@@ -163,6 +163,15 @@ const GdiRegion& GdiGetClip(GdiDC* dc) {
 void GdiUpdateXform(GdiDC* dc) {
   const GdiDCState& s = dc->st;
   dc->xformValid = true;
+  if (dc->devScale != 1) {
+    const double k = dc->devScale;
+    dc->xformIdentityScale = false;
+    dc->sx = k * s.vpExt.cx / s.winExt.cx;
+    dc->sy = k * s.vpExt.cy / s.winExt.cy;
+    dc->tx = k * s.vpOrg.x - s.winOrg.x * dc->sx;
+    dc->ty = k * s.vpOrg.y - s.winOrg.y * dc->sy;
+    return;
+  }
   if (s.winExt.cx == s.vpExt.cx && s.winExt.cy == s.vpExt.cy) {
     dc->xformIdentityScale = true;
     dc->offX = s.vpOrg.x - s.winOrg.x;
@@ -266,6 +275,13 @@ void GdiSetDCDeviceOrigin(HDC hdc, int x, int y) {
   dc->originX = x;
   dc->originY = y;
   dc->InvalidateClip();
+}
+
+void GdiSetDCDeviceScale(HDC hdc, double scale) {
+  GdiDC* dc = GdiGetDC(hdc);
+  if (!dc || !(scale > 0)) return;
+  dc->devScale = scale;
+  dc->InvalidateXform();
 }
 
 void GdiSetDCSystemClip(HDC hdc, const RECT* rects, int count) {
@@ -722,11 +738,33 @@ int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
     SetLastErrorGdi(r ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
     return ERROR;
   }
+  const GdiRegion* rgn = &r->rgn;
+  GdiRegion scaled;
+  if (dc->devScale != 1) {
+    std::vector<RECT> rects = r->rgn.Rects();
+    for (RECT& q : rects)
+      q = RECT{static_cast<LONG>(std::lround(q.left * dc->devScale)), static_cast<LONG>(std::lround(q.top * dc->devScale)),
+               static_cast<LONG>(std::lround(q.right * dc->devScale)), static_cast<LONG>(std::lround(q.bottom * dc->devScale))};
+    std::vector<RECT> kept;
+    for (const RECT& q : rects)
+      if (q.left < q.right && q.top < q.bottom) kept.push_back(q);
+    if (kept.empty()) {
+      scaled.SetEmpty();
+    } else {
+      scaled.SetRect(kept[0]);
+      for (size_t i = 1; i < kept.size(); ++i) {
+        GdiRegion one;
+        one.SetRect(kept[i]);
+        scaled.Combine(scaled, one, RGN_OR);
+      }
+    }
+    rgn = &scaled;
+  }
   if (mode == RGN_COPY) {
-    s.appClip.Combine(r->rgn, r->rgn, RGN_COPY);
+    s.appClip.Combine(*rgn, *rgn, RGN_COPY);
   } else {
     if (!s.hasAppClip) s.appClip.SetRect(kHugeRect);
-    s.appClip.Combine(s.appClip, r->rgn, mode);
+    s.appClip.Combine(s.appClip, *rgn, mode);
   }
   s.hasAppClip = true;
   dc->InvalidateClip();

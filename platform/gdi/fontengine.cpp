@@ -478,6 +478,20 @@ bool FontInstance::RenderFromFace(size_t fi, unsigned glyph_index, FontGlyph* ou
   return true;
 }
 
+bool FontInstance::Source(char32_t c, GlyphSource* out) {
+  if (marlett_ || faces_.empty()) return false;
+  const int fi = FindFaceFor(c);
+  if (fi < 0) return false;
+  const Face& f = faces_[(size_t)fi];
+  out->glyph = FT_Get_Char_Index(f.file->face, c);
+  if (out->glyph == 0) return false;
+  out->path = &f.file->path;
+  out->face_index = f.file->index;
+  out->embolden = f.embolden;
+  out->oblique = f.oblique;
+  return true;
+}
+
 const FontGlyph& FontInstance::Load(char32_t c) {
   glyphs_.emplace_back();
   FontGlyph& g = glyphs_.back();

@@ -97,6 +97,22 @@ class FontInstance {
   // Whether the primary face draws from its embedded bitmaps at this size; for tests.
   bool UsesEmbeddedBitmaps() const { return bitmaps_; }
 
+  // Where a character's glyph comes from, so that another renderer (the PDF of a printed page)
+  // draws the same glyph: the font file and the face's index in it, the glyph's index in that
+  // face, and the styles this instance makes up for a face without them. False for our own
+  // Marlett glyphs and for a character no face has.
+  struct GlyphSource {
+    const std::string* path = nullptr;
+    int face_index = 0;
+    unsigned glyph = 0;
+    bool embolden = false;
+    bool oblique = false;
+  };
+  bool Source(char32_t c, GlyphSource* out);
+  // The pixel size the glyphs are drawn at (across and down).
+  int PpemX() const { return ppem_x_; }
+  int PpemY() const { return ppem_y_; }
+
   // Runs of glyphs drawn again and again (the cells of a grid) composed into one coverage mask
   // each, kept with the realisation (textinternal.cpp); used with the engine's lock held.
   struct RunCache;

@@ -993,6 +993,12 @@ class GdiSurface;
 HDC GdiCreateSurfaceDC(GdiSurface* surface);
 // Offset of the DC's device (0,0) inside the surface: a child window's client origin.
 void GdiSetDCDeviceOrigin(HDC hdc, int x, int y);
+// A scale after the DC's mapping (1 by default): every device coordinate the mapping gives,
+// viewport origin and extents included, and every device region selected as the clip, is
+// multiplied by it. A printed page draws an area laid out in whole multiples of its size (a
+// window's content at an integer scale) onto the paper at the fraction that fits it, straight
+// into the page rather than through a picture.
+void GdiSetDCDeviceScale(HDC hdc, double scale);
 // The system clip (visible region and update region) in surface coordinates: rects NULL means
 // the whole surface, a count of 0 with rects given means nothing is visible. The application's
 // clip is intersected with it.

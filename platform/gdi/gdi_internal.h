@@ -165,6 +165,7 @@ struct GdiDC : GdiObject {
   // of different threads never write one surface.
   std::unique_ptr<GdiSurface> defaultPixel;
   int originX = 0, originY = 0;   // device (0,0) inside the surface
+  double devScale = 1;            // GdiSetDCDeviceScale
   bool hasSysClip = false;
   GdiRegion sysClip;              // surface coordinates
   GdiDCState st;
@@ -214,6 +215,21 @@ void GdiTouchRecord(GdiDC* dc, const RECT& r);
 inline void GdiTouch(GdiDC* dc, int l, int t, int r, int b) {
   if (dc->touching && l < r && t < b) GdiTouchRecord(dc, RECT{l, t, r, b});
 }
+
+// Holds a DC's recording of touched rectangles off while it lives (on when `pause` is false): a
+// printed page's drawing that went into its PDF as vectors is not placed again as a picture.
+struct GdiTouchPause {
+  GdiTouchPause(GdiDC* d, bool pause) : dc(pause ? d : nullptr), was(d->touching) {
+    if (dc) dc->touching = false;
+  }
+  ~GdiTouchPause() {
+    if (dc) dc->touching = was;
+  }
+  GdiTouchPause(const GdiTouchPause&) = delete;
+  GdiTouchPause& operator=(const GdiTouchPause&) = delete;
+  GdiDC* dc;
+  bool was;
+};
 
 // The DC a thread asked for last, kept while no DC was destroyed since (a DC made later may sit
 // at a destroyed one's address). Painting code makes a dozen calls on one DC for every cell it

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/gdi/gdi_private.h"
+#include "platform/gdi/printjob.h"
 
 namespace {
 
@@ -408,6 +409,7 @@ void GdiPenSetup(GdiDC* dc, GdiPenInfo* pen) {
 
 void GdiDrawPolyline(GdiDC* dc, GdiPenInfo& pen, const POINT* pts, int n, bool closed) {
   if (pen.none || n <= 0 || !dc->surface) return;
+  GdiTouchPause pause(dc, dc->job && GdiPrinterPolyline(dc, pen, pts, n, closed));
   if (!pen.cosmetic) {
     WidePolyline(dc, pen, pts, n, closed);
     return;

@@ -154,3 +154,106 @@ TEST(Print, ThePagesTextCanBeReadBackFromThePdf) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a poppler tool prints about a PDF (stdout), or empty with a note in `why`.
+std::string PopplerOutput(const std::string& tool, const std::string& args, std::string* why) {
+  if (std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) != 0) {
+    *why = tool + " (poppler-utils) is not installed";
+    return {};
+  }
+  const std::string out = gox::test::MakeTempDir("gdi_poppler_") + "/out.txt";
+  if (std::system((tool + " " + args + " > '" + out + "' 2>/dev/null").c_str()) != 0) {
+    *why = tool + " failed";
+    return {};
+  }
+  return Slurp(out);
+}
+
+// A page rendered back from the PDF at 72 dpi (the small printer's own resolution): its RGB
+// pixels, rows of `w`.
+std::vector<uint8_t> RenderedPage(const std::string& pdf, int* w, int* h, std::string* why) {
+  const std::string base = gox::test::MakeTempDir("gdi_render_") + "/page";
+  PopplerOutput("pdftoppm", "-r 72 -singlefile '" + pdf + "' '" + base + "'", why);
+  if (!why->empty()) return {};
+  const std::string ppm = Slurp(base + ".ppm");
+  int maxval = 0, used = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", w, h, &maxval, &used) != 3 || maxval != 255) {
+    *why = "no picture from pdftoppm";
+    return {};
+  }
+  const size_t start = static_cast<size_t>(used) + 1;
+  return std::vector<uint8_t>(ppm.begin() + static_cast<long>(start), ppm.end());
+}
+
+// A printed page is vectors and text, not a picture of the page: solid fills, lines and text go
+// into the PDF as such (its fonts embedded), a bitmap blitted onto the page is the only picture,
+// of its own size, and everything lands where it was drawn.
+TEST(Print, FillsLinesAndTextAreVectorsAndOnlyABlittedBitmapIsAPicture) {
+  std::string dir = gox::test::MakeTempDir("gdi_print_vec_");
+  std::string out = dir + "/vec.pdf";
+  HDC dc = SmallPrinter();
+  ASSERT_NE(dc, nullptr);
+  DOCINFOA di{sizeof(di), "Vectors", out.c_str(), nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  RECT fill = {40, 40, 140, 90};
+  HBRUSH red = CreateSolidBrush(RGB(220, 0, 0));
+  FillRect(dc, &fill, red);
+  DeleteObject(red);
+  HPEN blue = CreatePen(PS_SOLID, 3, RGB(0, 0, 200));
+  HGDIOBJ oldPen = SelectObject(dc, blue);
+  MoveToEx(dc, 40, 150, nullptr);
+  LineTo(dc, 300, 150);
+  SelectObject(dc, oldPen);
+  DeleteObject(blue);
+  const std::string text = ACP("成交 1015.00");
+  TextOutA(dc, 40, 200, text.c_str(), static_cast<int>(text.size()));
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bmp = CreateCompatibleBitmap(dc, 20, 10);
+  HGDIOBJ oldBmp = SelectObject(mem, bmp);
+  RECT all = {0, 0, 20, 10};
+  HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+  FillRect(mem, &all, green);
+  DeleteObject(green);
+  BitBlt(dc, 200, 40, 20, 10, mem, 0, 0, SRCCOPY);
+  SelectObject(mem, oldBmp);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ASSERT_GT(EndPage(dc), 0);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+
+  std::string why;
+  const std::string images = PopplerOutput("pdfimages", "-list '" + out + "'", &why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  std::vector<std::string> rows;
+  std::istringstream lines(images);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line[0] != '-' && line.find("page") == std::string::npos) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 1u) << images;
+  int page = 0, num = 0, w = 0, h = 0;
+  char type[16] = {};
+  ASSERT_EQ(std::sscanf(rows[0].c_str(), "%d %d %15s %d %d", &page, &num, type, &w, &h), 5) << rows[0];
+  EXPECT_EQ(w, 20);
+  EXPECT_EQ(h, 10);
+  const std::string fonts = PopplerOutput("pdffonts", "'" + out + "'", &why);
+  EXPECT_NE(fonts.find(" yes "), std::string::npos) << "the text's font is embedded\n" << fonts;
+  EXPECT_NE(PdfText(out, &why).find("成交 1015.00"), std::string::npos);
+
+  int pw = 0, ph = 0;
+  const std::vector<uint8_t> rgb = RenderedPage(out, &pw, &ph, &why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  ASSERT_GE(rgb.size(), static_cast<size_t>(pw) * ph * 3);
+  auto at = [&](int x, int y) {
+    const uint8_t* p = &rgb[(static_cast<size_t>(y) * pw + x) * 3];
+    return RGB(p[0], p[1], p[2]);
+  };
+  EXPECT_EQ(at(90, 65), RGB(220, 0, 0)) << "the fill";
+  EXPECT_EQ(at(170, 150), RGB(0, 0, 200)) << "the line";
+  EXPECT_EQ(at(210, 45), RGB(0, 160, 0)) << "the bitmap";
+  EXPECT_EQ(at(145, 95), RGB(255, 255, 255)) << "paper outside";
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/blend.h"
 #include "platform/gdi/gdi_private.h"
+#include "platform/gdi/printjob.h"
 
 namespace {
 
@@ -327,6 +328,7 @@ void GdiRasterRect(GdiDC* dc, const GdiPaint& p, const RECT& r) {
   // stored row by row here, its operation reduced once for the rectangle rather than per row.
   const bool store = !p.pat && p.mix.And(p.color) == 0;
   const uint32_t pixel = p.mix.Xor(p.color);
+  GdiTouchPause pause(dc, dc->job && store && GdiPrinterRect(dc, r, pixel & 0xFFFFFF));
   if (store && clip.IsRect()) {
     // One clip rectangle (an off-screen row, a window's own DC): no bands to search.
     const RECT& c = clip.Box();
@@ -358,6 +360,10 @@ void GdiRasterRects(GdiDC* dc, const GdiPaint& p, const RECT* rects, size_t n) {
   const GdiRegion& clip = GdiGetClip(dc);
   if (clip.IsEmpty()) return;
   const std::vector<RECT>& cr = clip.Rects();
+  if (dc->job) {  // a printed page: each rectangle also into its PDF
+    for (size_t i = 0; i < n; ++i) GdiRasterRect(dc, p, rects[i]);
+    return;
+  }
   // Within one clip rectangle a solid store needs no band search (a cell's box: four thin sides).
   if (cr.size() != 1 || p.pat || p.mix.And(p.color) != 0) {
     for (size_t i = 0; i < n; ++i) GdiRasterRect(dc, p, rects[i]);
@@ -439,7 +445,7 @@ void GdiFillDeviceRect(GdiDC* dc, const RECT& devRect, COLORREF color) {
                devRect.bottom + dc->originY};
   if (r.left >= r.right || r.top >= r.bottom) return;
   const GdiRegion& clip = GdiGetClip(dc);
-  if (clip.IsRect()) {
+  if (clip.IsRect() && !dc->job) {
     // Every cell background comes here: within one clip rectangle it is the store alone.
     const RECT& c = clip.Box();
     const int l = std::max(r.left, c.left), rt = std::min(r.right, c.right);

@@ -572,8 +572,8 @@ void BlendRun(const BlendTarget& t, ComposedRun& run, int ox, int oy, FontInstan
 
 void TextPaintRun(GdiDC* dc, HDC hdc, FontInstance* font, const TextChar* chars, size_t n, int ox,
                   int oy, const RECT* clip, COLORREF color) {
-  // A printed page keeps its text as text too.
-  if (n > 0 && dc->dcType == GDI_DC_PRINTER && font->Escapement() == 0) GdiPrinterNoteText(dc, font, chars, n, ox, oy, clip);
+  // A printed page keeps its text as text: its PDF draws the glyphs of the fonts.
+  GdiTouchPause pause(dc, n > 0 && dc->job && GdiPrinterText(dc, font, chars, n, ox, oy, clip, color));
   BlendTarget t;
   if (n == 0 || !MakeTarget(dc, hdc, clip, color, &t)) return;
   int esc = font->Escapement();

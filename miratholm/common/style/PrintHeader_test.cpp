@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpConnect.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "platform/mfc/CTime.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/mfc/CDC.h"
@@ -64,6 +67,28 @@ TEST(PrintHeader, TheTitleNeverRunsIntoThePageNumber) {
     if (titled[x]) titleEnd = x;
   EXPECT_GT(titleEnd, 150u) << "the title is drawn";
   EXPECT_LT(titleEnd + 8, numberStart) << "with blank page before the number";
+}
+
+// The footer's time reads as the server's clock, as every time the program shows does, not the
+// machine's: with the server 5 h 17 min ahead of the machine the printed time is that much later;
+// without a server clock it is the machine's local time.
+TEST(PrintHeader, TheTimeOfPrintingIsTheServersClock) {
+  auto text = [](std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    CString s;
+    s.Format("%d/%d/%d %0.2d:%0.2d:%0.2d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour % 12, tm.tm_min, tm.tm_sec);
+    return std::string(s);
+  };
+  HalpFini();
+  const std::time_t when = 1798763400;  // a fixed moment: only the clocks' gap matters
+  EXPECT_EQ(std::string(PrintTimeText(CTime(when))), text(when));
+  constexpr int kAhead = 5 * 3600 + 17 * 60;
+  ASSERT_TRUE(HalpSetServerTime(static_cast<long long>(std::time(nullptr)) + kAhead, 0));
+  // The clock may pass a second between the two readings.
+  const std::string printed(PrintTimeText(CTime(when)));
+  EXPECT_TRUE(printed == text(when + kAhead) || printed == text(when + kAhead + 1)) << printed << " / " << text(when + kAhead);
+  HalpFini();
 }
 
 }  // namespace
