@@ -82,6 +82,16 @@ TEST_F(MainFrameTest, StatusBarShowsConnectionStateAndClock) {
   tm.tm_isdst = -1;
   bar->SetClock(std::mktime(&tm));
   EXPECT_EQ(std::string(bar->GetClockText()), "09:05:07");
+  // The bar's own once-a-second step reads the frame's clock: the pane runs before any login
+  // or server time moves the frame.
+  const std::time_t start = std::mktime(&tm);
+  std::time_t now = start + 3;
+  frame->SetClockSource([&now] { return now; });
+  bar->SendMessage(WM_TIMER, 1, 0);
+  EXPECT_EQ(std::string(bar->GetClockText()), "09:05:10");
+  now += 2;
+  bar->SendMessage(WM_TIMER, 1, 0);
+  EXPECT_EQ(std::string(bar->GetClockText()), "09:05:12");
 }
 
 // The periodic tip takes the message pane when due and stands against the idle text; another

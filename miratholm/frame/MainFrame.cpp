@@ -331,6 +331,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_pToolMgr->CreateTools(this)) return -1;
   if (!CreateCommandBars()) return -1;
   if (!m_wndStatusBar.CreateBar(this)) return -1;
+  m_wndStatusBar.SetClockSource([this] { return GetClockTime(); });
   if (!CreateNewsBar()) return -1;
   if (!CreateMatchReportBar()) return -1;
   if (!m_wndInspectBar.Create(this, CInspectBar::kIdCaption, CInspectBar::kIdBar, 0, 15)) return -1;

@@ -451,6 +451,7 @@ void CMainStatusBar::OnSize(UINT nType, int cx, int cy) {
 
 void CMainStatusBar::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kClockTimer) {
+    if (m_clockSource) SetClock(m_clockSource());
     CheckTip(std::time(nullptr));
   } else if (nIDEvent == kAnimationTimer && m_nAnimTimer) {
     ShowAnimationFrame(m_nAnimFrame);

@@ -4,6 +4,7 @@
 //
 // UI thread only.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "miratholm/frame/DesktopTabCtrl.h"
@@ -79,6 +80,9 @@ class CMainStatusBar : public CXTPStatusBar {
   // The clock pane shows the local time of t (0: the machine's) as HH:MM:SS.
   void SetClock(std::time_t t);
   void SetClockTime(std::time_t t) { SetClock(t != 0 ? t : std::time(nullptr)); }
+  // Where the bar's once-a-second step reads the clock it shows (the frame's, the server's time
+  // once a login gave it): the pane runs from the start, whatever else moves the frame.
+  void SetClockSource(std::function<std::time_t()> source) { m_clockSource = std::move(source); }
   void SetNote(const CString& text);
   CString GetNote() const;
   CString GetClockText() const;
@@ -148,6 +152,7 @@ class CMainStatusBar : public CXTPStatusBar {
   UINT m_nTipId = 0;
   int m_nTipPeriod = 600;
   std::time_t m_tNextTip = 0;
+  std::function<std::time_t()> m_clockSource;
   std::map<UINT, PaneIcons> m_icons;
   std::unique_ptr<CTradePaneSwitchWnd> m_pTradeSwitch;
 };

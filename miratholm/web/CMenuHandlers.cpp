@@ -13,6 +13,7 @@
 #include "miratholm/common/system/Base64.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/system/Sha256.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/TradeField.h"
 #include "miratholm/session/trade/TradeUidStore.h"
@@ -356,14 +357,28 @@ BOOL CMenuCAHandler::BuildTrustLinkUrlAt(LPCSTR idNo, const CTime& now, LPCSTR u
   return TRUE;
 }
 
+namespace {
+
+// Now as the certificate authority's pages read the date and time of an address: the market's
+// wall clock (Taipei), whatever the machine's zone; a CTime whose local reading is that clock.
+CTime CANow() {
+  std::tm market{};
+  GetMarketNow(&market);
+  market.tm_isdst = -1;
+  const std::time_t t = std::mktime(&market);
+  return t == static_cast<std::time_t>(-1) ? CTime::GetCurrentTime() : CTime(t);
+}
+
+}  // namespace
+
 BOOL CMenuCAHandler::BuildCAUrl(LPCSTR tsid, LPCSTR url, const int* pCommand, CString& out) {
   if (!pCommand || !TradeUidStore().FindEntry(tsid)) return FALSE;
-  return BuildCAUrlAt(ServiceUserId(tsid), CTime::GetCurrentTime(), url, *pCommand, out);
+  return BuildCAUrlAt(ServiceUserId(tsid), CANow(), url, *pCommand, out);
 }
 
 BOOL CMenuCAHandler::BuildTrustLinkUrl(LPCSTR tsid, LPCSTR url, const int* pCommand, CString& out) {
   if (!pCommand || *pCommand != 7007 || !TradeUidStore().FindEntry(tsid)) return FALSE;
-  return BuildTrustLinkUrlAt(ServiceUserId(tsid), CTime::GetCurrentTime(), url, out);
+  return BuildTrustLinkUrlAt(ServiceUserId(tsid), CANow(), url, out);
 }
 
 BOOL CMenuCAHandler::Execute(LPCSTR url, LPCSTR tsid, const int* pCommand) {

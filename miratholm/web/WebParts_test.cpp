@@ -13,6 +13,8 @@
 #include <fstream>
 #include <thread>
 
+#include "clientlibs/HalpProxy/HalpConnect.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -207,6 +209,30 @@ TEST_F(WithHost, CertificatePagesCarryCodesOnlyFromTheSettings) {
   handler.Execute("http://ca/s?i=%s", "NONE", &cmd);
   ASSERT_EQ(host.opened.size(), 1u);
   EXPECT_EQ(host.opened[0], "http://ca/s?i=%s");
+}
+
+// The certificate pages' addresses carry the market's date and time (the server's clock as the
+// login gave it), not the machine's own reading of its clock.
+TEST_F(WithHost, CertificateAddressesCarryTheMarketsDateAndTime) {
+  AddAccounts("A123456789", {{"B01-0000123", 0}});
+  HalpFini();
+  std::tm at{};
+  at.tm_year = 2026 - 1900;
+  at.tm_mon = 2;
+  at.tm_mday = 4;
+  at.tm_hour = 23;
+  at.tm_min = 30;
+  at.tm_isdst = -1;
+  ASSERT_TRUE(HalpSetServerTime(static_cast<long long>(std::mktime(&at)), 0));
+  const int cmd = 7001;
+  CString out;
+  ASSERT_TRUE(CMenuCAHandler::BuildCAUrl("SIM", "http://ca/s?i=%s&d=%s&t=%s&c=%s", &cmd, out));
+  EXPECT_EQ(out.Left(42), "http://ca/s?i=A123456789&d=20260304&t=2330");
+  WriteIni("[CA]\nSignOnWord=WXYZ\n");
+  const int trust = 7007;
+  ASSERT_TRUE(CMenuCAHandler::BuildTrustLinkUrl("SIM", "http://ra/login", &trust, out));
+  EXPECT_EQ(out.Left(54), "http://ra/login?IdNo=A123456789&LoginTime=202603042330");
+  HalpFini();
 }
 
 TEST_F(WithHost, SelfCommandsPostTheViewQueryAndTheMarkerCountsOnlyAfterTheStart) {

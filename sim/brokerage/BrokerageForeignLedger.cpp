@@ -11,7 +11,7 @@ namespace {
 const char* const kSchema = R"SQL(
 CREATE TABLE hk_accounts(aid TEXT PRIMARY KEY, balance REAL, bank_account TEXT);
 CREATE TABLE hk_stocks(stock TEXT PRIMARY KEY, name TEXT, ref REAL, lot INTEGER);
-CREATE TABLE hk_orders(oid INTEGER PRIMARY KEY, order_no TEXT UNIQUE, aid TEXT, tdate TEXT, tt TEXT, stock TEXT,
+CREATE TABLE hk_orders(oid INTEGER PRIMARY KEY, order_no TEXT, aid TEXT, tdate TEXT, tt TEXT, stock TEXT,
   ot TEXT, bs TEXT, price_type TEXT, price TEXT, qoriginal INTEGER, qcancel INTEGER DEFAULT 0,
   qmatched INTEGER DEFAULT 0, amount REAL DEFAULT 0, state INTEGER, create_time TEXT, update_time TEXT, cid TEXT);
 CREATE TABLE hk_fills(omid INTEGER PRIMARY KEY, oid INTEGER, aid TEXT, tdate TEXT, stock TEXT, bs TEXT, price REAL,
@@ -22,6 +22,8 @@ CREATE TABLE hk_withdrawals(oid INTEGER PRIMARY KEY, aid TEXT, tdate TEXT, creat
 )SQL";
 
 std::string Text(long long v) { return std::to_string(v); }
+// H and five digits of the day's count: H00001 .. H99999.
+const BrokerageLedgerDb::OrderNumbers kForeignOrderNumbers{"hk_orders", 'H', 5, false};
 
 }  // namespace
 
@@ -29,6 +31,7 @@ BrokerageForeignLedger::BrokerageForeignLedger(const std::string& file) : Broker
   // The cost of the shares each sale took from the holding, for the realised gains; books kept
   // before it simply have no sales' costs.
   Run("CREATE TABLE IF NOT EXISTS hk_sale_costs(omid INTEGER PRIMARY KEY, cost REAL)", {});
+  KeepOrderNumbersPerDay(kForeignOrderNumbers);
 }
 
 double BrokerageForeignLedger::FeeOf(double amount) {
@@ -121,14 +124,16 @@ LedgerResult BrokerageForeignLedger::PlaceOrder(const ForeignOrderRequest& reque
     if (Holding(request.aid, request.stock) - LedgerInt(rows[0]["offered"]) < qty) return Refuse("H106", "庫存不足");
   }
   std::string stamp = NowStamp();
-  Run("INSERT INTO hk_orders(aid, tdate, tt, stock, ot, bs, price_type, price, qoriginal, state, create_time, "
-      "update_time, cid) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 30, ?10, ?10, ?11)",
-      {request.aid, Today(), request.tt, request.stock, request.ot, request.bs, request.priceType, request.price,
-       Text(qty), stamp, request.cid});
+  const std::string day = Today();
+  // An order the books could not keep whole (with its number of the day) is refused, never
+  // answered as placed.
+  if (!Run("INSERT INTO hk_orders(aid, tdate, tt, stock, ot, bs, price_type, price, qoriginal, state, create_time, "
+           "update_time, cid) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 30, ?10, ?10, ?11)",
+           {request.aid, day, request.tt, request.stock, request.ot, request.bs, request.priceType, request.price,
+            Text(qty), stamp, request.cid}))
+    return Refuse("H107", "委託未能記錄，請稍後再試");
   long long oid = LastId();
-  char number[32];
-  std::snprintf(number, sizeof number, "H%05lld", oid % 100000);
-  Run("UPDATE hk_orders SET order_no=?2 WHERE oid=?1", {Text(oid), number});
+  if (!NumberOrder(kForeignOrderNumbers, oid, day, nullptr)) return Refuse("H107", "委託未能記錄，請稍後再試");
   LedgerResult r;
   r.id = oid;
   return r;
@@ -141,8 +146,9 @@ LedgerResult BrokerageForeignLedger::ChangeOrder(const std::string& aid, const s
   LedgerRows rows;
   Run("SELECT o.oid AS oid, o.qoriginal AS qoriginal, o.qcancel AS qcancel, o.qmatched AS qmatched, o.state AS "
       "state, s.lot AS lot FROM hk_orders o JOIN hk_stocks s ON s.stock = o.stock WHERE o.aid=?1 AND "
-      "(o.order_no=?2 OR (?2='' AND CAST(o.oid AS TEXT)=?3))",
-      {aid, orderNo, oid}, &rows);
+      "(o.order_no=?2 OR (?2='' AND CAST(o.oid AS TEXT)=?3)) "
+      "ORDER BY CAST(o.oid AS TEXT) = ?3 DESC, o.tdate = ?4 DESC, o.oid DESC LIMIT 1",
+      {aid, orderNo, oid, Today()}, &rows);
   if (rows.empty()) return Refuse("H201", "查無此委託");
   LedgerRow o = rows[0];
   long long id = LedgerInt(o["oid"]), original = LedgerInt(o["qoriginal"]), cancelled = LedgerInt(o["qcancel"]),
@@ -173,8 +179,9 @@ LedgerResult BrokerageForeignLedger::ChangeOrder(const std::string& aid, const s
 LedgerResult BrokerageForeignLedger::Fill(const std::string& orderNo, long long shares, double price) {
   Transaction tx(*this);
   LedgerRows rows;
-  Run("SELECT oid, aid, stock, bs, qoriginal, qcancel, qmatched, state FROM hk_orders WHERE order_no=?1", {orderNo},
-      &rows);
+  Run("SELECT oid, aid, stock, bs, qoriginal, qcancel, qmatched, state FROM hk_orders WHERE order_no=?1 "
+      "ORDER BY tdate = ?2 DESC, oid DESC LIMIT 1",
+      {orderNo, Today()}, &rows);
   if (rows.empty()) return Refuse("H201", "查無此委託");
   LedgerRow o = rows[0];
   long long id = LedgerInt(o["oid"]), original = LedgerInt(o["qoriginal"]), cancelled = LedgerInt(o["qcancel"]),

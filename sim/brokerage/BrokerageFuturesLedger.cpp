@@ -13,7 +13,7 @@ CREATE TABLE fut_accounts(aid TEXT PRIMARY KEY, cash REAL, bank_account TEXT, re
   fees REAL DEFAULT 0, taxes REAL DEFAULT 0);
 CREATE TABLE fut_contracts(comm TEXT PRIMARY KEY, name TEXT, product_type TEXT, ref REAL, multiplier REAL,
   margin REAL);
-CREATE TABLE fut_orders(oid INTEGER PRIMARY KEY, order_no TEXT UNIQUE, aid TEXT, tdate TEXT, product_type TEXT,
+CREATE TABLE fut_orders(oid INTEGER PRIMARY KEY, order_no TEXT, aid TEXT, tdate TEXT, product_type TEXT,
   comm TEXT, bs TEXT, price_type TEXT, price TEXT, cond TEXT, offset TEXT, comm2 TEXT, bs2 TEXT,
   qoriginal INTEGER, qcancel INTEGER DEFAULT 0, qmatched INTEGER DEFAULT 0, amount REAL DEFAULT 0, state INTEGER,
   create_time TEXT, update_time TEXT, cid TEXT, session TEXT, pre_order INTEGER DEFAULT 0);
@@ -34,6 +34,8 @@ CREATE TABLE fut_withdrawals(oid INTEGER PRIMARY KEY, aid TEXT, tdate TEXT, crea
 
 std::string Text(long long v) { return std::to_string(v); }
 bool IsSide(const std::string& bs) { return bs == "B" || bs == "S"; }
+// F and five digits of the day's count: F00001 .. F99999.
+const BrokerageLedgerDb::OrderNumbers kFuturesOrderNumbers{"fut_orders", 'F', 5, false};
 
 }  // namespace
 
@@ -43,6 +45,7 @@ BrokerageFuturesLedger::BrokerageFuturesLedger(const std::string& file)
   LedgerRows preOrder;
   Run("SELECT name FROM pragma_table_info('fut_orders') WHERE name = 'pre_order'", {}, &preOrder);
   if (preOrder.empty()) Run("ALTER TABLE fut_orders ADD COLUMN pre_order INTEGER DEFAULT 0", {});
+  KeepOrderNumbersPerDay(kFuturesOrderNumbers);
 }
 
 double BrokerageFuturesLedger::TaxOf(double amount) { return std::round(std::fabs(amount) * 0.00002); }
@@ -72,11 +75,11 @@ void BrokerageFuturesLedger::SetRefPrice(const std::string& comm, double refPric
   Run("UPDATE fut_contracts SET ref=?2 WHERE comm=?1", {comm, LedgerMoney(refPrice)});
 }
 
-void BrokerageFuturesLedger::Event(long long oid, int action, long long qcancel, long long qcurrent,
+bool BrokerageFuturesLedger::Event(long long oid, int action, long long qcancel, long long qcurrent,
                                    const std::string& priceMatch, long long qtyMatch, long long omid,
                                    const std::string& matchTime, const std::string& stamp,
                                    const std::string& priceBefore, const std::string& priceAfter) {
-  Run("INSERT INTO fut_events(oid, action, create_time, qcancel, qcurrent, price_match, qty_match, omid, "
+  return Run("INSERT INTO fut_events(oid, action, create_time, qcancel, qcurrent, price_match, qty_match, omid, "
       "match_time, price_before, price_after) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
       {Text(oid), Text(action), stamp, Text(qcancel), Text(qcurrent), priceMatch, Text(qtyMatch),
        omid ? Text(omid) : std::string(), matchTime, priceBefore, priceAfter});
@@ -133,17 +136,19 @@ LedgerResult BrokerageFuturesLedger::PlaceOrder(const FuturesOrderRequest& reque
   if (opening > 0 && Equity(request.aid).available < static_cast<double>(opening) * margin)
     return Refuse("F105", "保證金不足");
   std::string stamp = NowStamp();
-  Run("INSERT INTO fut_orders(aid, tdate, product_type, comm, bs, price_type, price, cond, offset, comm2, bs2, "
-      "qoriginal, state, create_time, update_time, cid, session, pre_order) "
-      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, 30, ?13, ?13, ?14, ?15, ?16)",
-      {request.aid, Today(), request.productType, request.comm, request.bs, request.priceType, request.price,
-       request.cond.empty() ? "R" : request.cond, request.offset, request.comm2, request.bs2, Text(qty), stamp,
-       request.cid, request.session.empty() ? "0" : request.session, OutsideTradingHours(stamp) ? "1" : "0"});
+  const std::string day = Today();
+  // An order the books could not keep whole (with its number of the day) is refused, never
+  // answered as placed.
+  if (!Run("INSERT INTO fut_orders(aid, tdate, product_type, comm, bs, price_type, price, cond, offset, comm2, bs2, "
+           "qoriginal, state, create_time, update_time, cid, session, pre_order) "
+           "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, 30, ?13, ?13, ?14, ?15, ?16)",
+           {request.aid, day, request.productType, request.comm, request.bs, request.priceType, request.price,
+            request.cond.empty() ? "R" : request.cond, request.offset, request.comm2, request.bs2, Text(qty), stamp,
+            request.cid, request.session.empty() ? "0" : request.session, OutsideTradingHours(stamp) ? "1" : "0"}))
+    return Refuse("F106", "委託未能記錄，請稍後再試");
   long long oid = LastId();
-  char number[32];
-  std::snprintf(number, sizeof number, "F%05lld", oid % 100000);
-  Run("UPDATE fut_orders SET order_no=?2 WHERE oid=?1", {Text(oid), number});
-  Event(oid, 0, 0, qty, "", 0, 0, "", stamp);
+  if (!NumberOrder(kFuturesOrderNumbers, oid, day, nullptr) || !Event(oid, 0, 0, qty, "", 0, 0, "", stamp))
+    return Refuse("F106", "委託未能記錄，請稍後再試");
   LedgerResult r;
   r.id = oid;
   return r;
@@ -154,9 +159,12 @@ LedgerResult BrokerageFuturesLedger::ChangeOrder(const std::string& aid, const s
                                                  const std::string& price, const std::string& priceType) {
   Transaction tx(*this);
   LedgerRows rows;
+  // Numbers are the day's: one that several days' orders hold names the order given by id, else
+  // the day's, else the latest.
   Run("SELECT oid, qoriginal, qcancel, qmatched, state, price, price_type FROM fut_orders WHERE aid=?1 AND "
-      "(order_no=?2 OR (?2='' AND CAST(oid AS TEXT)=?3))",
-      {aid, orderNo, oid}, &rows);
+      "(order_no=?2 OR (?2='' AND CAST(oid AS TEXT)=?3)) "
+      "ORDER BY CAST(oid AS TEXT) = ?3 DESC, tdate = ?4 DESC, oid DESC LIMIT 1",
+      {aid, orderNo, oid, Today()}, &rows);
   if (rows.empty()) return Refuse("F201", "查無此委託");
   LedgerRow o = rows[0];
   long long id = LedgerInt(o["oid"]), original = LedgerInt(o["qoriginal"]), cancelled = LedgerInt(o["qcancel"]),
@@ -261,8 +269,8 @@ LedgerResult BrokerageFuturesLedger::FillLegs(const std::string& orderNo, long l
   Run("SELECT o.oid AS oid, o.aid AS aid, o.comm AS comm, o.bs AS bs, o.comm2 AS comm2, o.bs2 AS bs2, "
       "o.qoriginal AS qoriginal, o.qcancel AS qcancel, o.qmatched AS qmatched, o.amount AS amount, "
       "o.state AS state, c.multiplier AS mult, c.ref AS ref FROM fut_orders o JOIN fut_contracts c ON c.comm = o.comm "
-      "WHERE o.order_no=?1",
-      {orderNo}, &rows);
+      "WHERE o.order_no=?1 ORDER BY o.tdate = ?2 DESC, o.oid DESC LIMIT 1",
+      {orderNo, Today()}, &rows);
   if (rows.empty()) return Refuse("F201", "查無此委託");
   LedgerRow o = rows[0];
   long long id = LedgerInt(o["oid"]), original = LedgerInt(o["qoriginal"]), cancelled = LedgerInt(o["qcancel"]),

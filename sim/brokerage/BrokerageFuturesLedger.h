@@ -80,7 +80,7 @@ class BrokerageFuturesLedger : public BrokerageLedgerDb {
  private:
   void EnsureAccount(const std::string& aid);
   LedgerResult FillLegs(const std::string& orderNo, long long contracts, double price, double secondPrice);
-  void Event(long long oid, int action, long long qcancel, long long qcurrent, const std::string& priceMatch,
+  bool Event(long long oid, int action, long long qcancel, long long qcurrent, const std::string& priceMatch,
              long long qtyMatch, long long omid, const std::string& matchTime, const std::string& stamp,
              const std::string& priceBefore = "", const std::string& priceAfter = "");
   void MovePosition(const std::string& aid, const std::string& comm, long long signedQty, double price,

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/win32/tempdir_testutil.h"
+#include "sim/clock/SimCalendar.h"
 
 namespace sim {
 namespace {
@@ -233,6 +234,32 @@ TEST(FuturesBooksTwoLegs, BothLegsFillAtPricesThatMakeTheNetPrice) {
   const std::string no = books.Query("SELECT order_no FROM fut_orders", {}).at(0)["order_no"];
   EXPECT_EQ(books.Fill(no, 1, 100, 100).code, "F104");
   EXPECT_TRUE(books.Fill(no, 1, 100).ok());
+}
+
+// Futures orders are numbered per trade day too: past the count of all days' orders, each day
+// from F00001, a number naming the day's order; an order whose number cannot be written is
+// refused.
+TEST(FuturesOrderNumbers, EachDayIsNumberedAfreshAndAFailedWriteIsRefused) {
+  long long now = LedgerSecondsOfMarketMs(SimMsFromDate(20270104, 10 * 3600));
+  BrokerageFuturesLedger books;
+  books.SetClock([&now] { return now; });
+  books.AddAccount("F1", 1000000, "");
+  books.AddContract("TX", "index", "0", 100, 10, 1000);
+  auto place = [&] {
+    const LedgerResult r = books.PlaceOrder(LimitOrder("TX", "B", "100", 1));
+    EXPECT_TRUE(r.ok()) << r.code;
+    return books.Query("SELECT order_no FROM fut_orders WHERE oid=?1", {std::to_string(r.id)}).at(0)["order_no"];
+  };
+  EXPECT_EQ(place(), "F00001");
+  EXPECT_EQ(place(), "F00002");
+  now = LedgerSecondsOfMarketMs(SimMsFromDate(20270105, 10 * 3600));
+  EXPECT_EQ(place(), "F00001");
+  ASSERT_TRUE(books.Fill("F00001", 1, 100).ok());
+  EXPECT_EQ(books.Query("SELECT tdate FROM fut_orders WHERE qmatched = 1", {}).at(0)["tdate"], "20270105");
+  books.Query("CREATE TRIGGER fails BEFORE UPDATE OF order_no ON fut_orders BEGIN SELECT RAISE(ABORT, 'full'); END",
+              {});
+  EXPECT_EQ(books.PlaceOrder(LimitOrder("TX", "B", "100", 1)).code, "F106");
+  EXPECT_EQ(books.Query("SELECT COUNT(*) AS n FROM fut_orders", {}).at(0)["n"], "3");
 }
 
 }  // namespace sim

@@ -15,7 +15,7 @@ CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);
 CREATE TABLE accounts(aid TEXT PRIMARY KEY, name TEXT, cash INTEGER, bank_account TEXT,
   credit_limit INTEGER, short_limit INTEGER);
 CREATE TABLE stocks(stock TEXT PRIMARY KEY, name TEXT, ref REAL, lot INTEGER);
-CREATE TABLE orders(oid INTEGER PRIMARY KEY, order_no TEXT UNIQUE, aid TEXT, tdate TEXT, tt TEXT, ot TEXT, bs TEXT,
+CREATE TABLE orders(oid INTEGER PRIMARY KEY, order_no TEXT, aid TEXT, tdate TEXT, tt TEXT, ot TEXT, bs TEXT,
   stock TEXT, price_type TEXT, price TEXT, cond TEXT, qoriginal INTEGER, qcancel INTEGER DEFAULT 0,
   qmatched INTEGER DEFAULT 0, state INTEGER, create_time TEXT, update_time TEXT, confirm_time TEXT, source TEXT,
   cid TEXT, pay_type TEXT, promote_broker TEXT, ioid INTEGER, pre_order INTEGER DEFAULT 0);
@@ -63,6 +63,9 @@ bool IsSide(const std::string& bs) {
 
 bool IsSell(const std::string& bs) { return !bs.empty() && bs.back() == 'S'; }
 
+// A letter and four digits, as the exchange's order numbers: A0001 .. A9999, B0000 .. Z9999 in a day.
+const BrokerageLedgerDb::OrderNumbers kStockOrderNumbers{"orders", 'A', 4, true};
+
 }  // namespace
 
 BrokerageLedger::BrokerageLedger(const std::string& file) : BrokerageLedgerDb(file, kSchema, "orders") {
@@ -82,6 +85,7 @@ BrokerageLedger::BrokerageLedger(const std::string& file) : BrokerageLedgerDb(fi
   LedgerRows preOrder;
   Run("SELECT name FROM pragma_table_info('orders') WHERE name = 'pre_order'", {}, &preOrder);
   if (preOrder.empty()) Run("ALTER TABLE orders ADD COLUMN pre_order INTEGER DEFAULT 0", {});
+  KeepOrderNumbersPerDay(kStockOrderNumbers);
   // Books kept before day trading knew no rules: every stock by the exchange's default.
   Run("CREATE TABLE IF NOT EXISTS stock_rules(stock TEXT PRIMARY KEY, day_trade INTEGER DEFAULT 1, "
       "emerging INTEGER DEFAULT 0)",
@@ -366,9 +370,9 @@ long long BrokerageLedger::Cash(const std::string& aid) {
 
 // ---- Orders -------------------------------------------------------------------------------------
 
-void BrokerageLedger::Event(long long oid, int action, long long qcancel, long long qcurrent, const std::string& price,
+bool BrokerageLedger::Event(long long oid, int action, long long qcancel, long long qcurrent, const std::string& price,
                             long long qmatched, long long omid, const std::string& matchTime, const std::string& time) {
-  Run("INSERT INTO events(oid, action, create_time, qcancel, qcurrent, price, qmatched, omid, match_time) "
+  return Run("INSERT INTO events(oid, action, create_time, qcancel, qcurrent, price, qmatched, omid, match_time) "
       "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
       {Text(oid), Text(action), time, Text(qcancel), Text(qcurrent), price, Text(qmatched), omid ? Text(omid) : "",
        matchTime});
@@ -406,17 +410,18 @@ LedgerResult BrokerageLedger::PlaceLocked(const LedgerOrderRequest& request, boo
       return Refuse("E105", "庫存不足");
   }
   std::string time = day_ + " " + NowTime();
-  Run("INSERT INTO orders(aid, tdate, tt, ot, bs, stock, price_type, price, cond, qoriginal, state, create_time, "
-      "update_time, confirm_time, source, cid, pay_type, promote_broker, pre_order) "
-      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 30, ?11, ?11, ?12, ?13, ?14, ?15, ?16, ?17)",
-      {request.aid, day_, request.tt, request.ot, request.bs, request.stock, request.priceType, request.price,
-       request.cond, Text(shares), time, time.substr(9), request.source, request.cid, request.payType,
-       request.promoteBroker, OutsideTradingHours(time) ? "1" : "0"});
+  // An order the books could not keep whole (with its number of the day) is refused, never
+  // answered as placed.
+  if (!Run("INSERT INTO orders(aid, tdate, tt, ot, bs, stock, price_type, price, cond, qoriginal, state, create_time, "
+           "update_time, confirm_time, source, cid, pay_type, promote_broker, pre_order) "
+           "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 30, ?11, ?11, ?12, ?13, ?14, ?15, ?16, ?17)",
+           {request.aid, day_, request.tt, request.ot, request.bs, request.stock, request.priceType, request.price,
+            request.cond, Text(shares), time, time.substr(9), request.source, request.cid, request.payType,
+            request.promoteBroker, OutsideTradingHours(time) ? "1" : "0"}))
+    return Refuse("E107", "委託未能記錄，請稍後再試");
   long long oid = LastId();
-  char orderNo[16];
-  std::snprintf(orderNo, sizeof orderNo, "A%04lld", oid % 10000);
-  Run("UPDATE orders SET order_no=?2 WHERE oid=?1", {Text(oid), orderNo});
-  Event(oid, 0, 0, shares, request.price, 0, 0, "", time);
+  if (!NumberOrder(kStockOrderNumbers, oid, day_, nullptr)) return Refuse("E107", "委託未能記錄，請稍後再試");
+  if (!Event(oid, 0, 0, shares, request.price, 0, 0, "", time)) return Refuse("E107", "委託未能記錄，請稍後再試");
   LedgerResult r;
   r.id = oid;
   return r;
@@ -428,9 +433,12 @@ LedgerResult BrokerageLedger::ChangeOrder(const std::string& aid, const std::str
   Transaction tx(*this);
   Roll();
   LedgerRows rows;
+  // Numbers are the day's: one that several days' orders hold names the order given by id, else
+  // the day's, else the latest.
   Run("SELECT oid, tt, stock, qoriginal, qcancel, qmatched, state FROM orders WHERE aid=?1 AND "
-      "((?2 <> '' AND order_no=?2) OR (?2 = '' AND ?3 <> '' AND oid=?3))",
-      {aid, orderNo, oid}, &rows);
+      "((?2 <> '' AND order_no=?2) OR (?2 = '' AND ?3 <> '' AND oid=?3)) "
+      "ORDER BY CAST(oid AS TEXT) = ?3 DESC, tdate = ?4 DESC, oid DESC LIMIT 1",
+      {aid, orderNo, oid, day_}, &rows);
   if (rows.empty()) return Refuse("E201", "查無此委託");
   LedgerRow& o = rows[0];
   long long id = std::atoll(o["oid"].c_str());
@@ -469,8 +477,9 @@ LedgerResult BrokerageLedger::Fill(const std::string& orderNo, long long shares,
   Transaction tx(*this);
   Roll();
   LedgerRows rows;
-  Run("SELECT oid, aid, tt, ot, bs, stock, qoriginal, qcancel, qmatched, state FROM orders WHERE order_no=?1",
-      {orderNo}, &rows);
+  Run("SELECT oid, aid, tt, ot, bs, stock, qoriginal, qcancel, qmatched, state FROM orders WHERE order_no=?1 "
+      "ORDER BY tdate = ?2 DESC, oid DESC LIMIT 1",
+      {orderNo, day_}, &rows);
   if (rows.empty()) return Refuse("E201", "查無此委託");
   LedgerRow& o = rows[0];
   long long id = std::atoll(o["oid"].c_str());
@@ -553,7 +562,8 @@ LedgerResult BrokerageLedger::RefuseOrder(const std::string& orderNo, const std:
   Transaction tx(*this);
   Roll();
   LedgerRows rows;
-  Run("SELECT oid, qoriginal, qmatched, state FROM orders WHERE order_no=?1", {orderNo}, &rows);
+  Run("SELECT oid, qoriginal, qmatched, state FROM orders WHERE order_no=?1 ORDER BY tdate = ?2 DESC, oid DESC LIMIT 1",
+      {orderNo, day_}, &rows);
   if (rows.empty()) return Refuse("E201", "查無此委託");
   if (std::atoi(rows[0]["state"].c_str()) >= 50) return Refuse("E202", "委託已全部成交或已刪單");
   const long long id = std::atoll(rows[0]["oid"].c_str());

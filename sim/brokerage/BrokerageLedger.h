@@ -160,7 +160,7 @@ class BrokerageLedger : public BrokerageLedgerDb {
   void Roll();
   void EnsureAccount(const std::string& aid);
   LedgerResult PlaceLocked(const LedgerOrderRequest& request, bool inShares);
-  void Event(long long oid, int action, long long qcancel, long long qcurrent, const std::string& price,
+  bool Event(long long oid, int action, long long qcancel, long long qcurrent, const std::string& price,
              long long qmatched, long long omid, const std::string& matchTime, const std::string& time);
   long long SharesOf(const std::string& quantity, const std::string& tt, const std::string& stock);
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +128,108 @@ LedgerResult BrokerageLedgerDb::Refuse(const char* code, const char* message) {
   return r;
 }
 
+namespace {
+
+long long Capacity(const BrokerageLedgerDb::OrderNumbers& n) {
+  long long per = 1;
+  for (int i = 0; i < n.digits; ++i) per *= 10;
+  return n.lettersCount ? per * ('Z' - n.letter + 1) - 1 : per - 1;
+}
+
+std::string NumberText(const BrokerageLedgerDb::OrderNumbers& n, long long count) {
+  long long per = 1;
+  for (int i = 0; i < n.digits; ++i) per *= 10;
+  const char letter = static_cast<char>(n.letter + (n.lettersCount ? count / per : 0));
+  char text[32];
+  std::snprintf(text, sizeof text, "%c%0*lld", letter, n.digits, count % per);
+  return text;
+}
+
+// The day's count a number stands for; 0 for a text that is none of these books' numbers.
+long long CountOfNumber(const BrokerageLedgerDb::OrderNumbers& n, const std::string& text) {
+  if (text.size() != static_cast<size_t>(n.digits) + 1) return 0;
+  const char letter = text[0];
+  if (n.lettersCount ? (letter < n.letter || letter > 'Z') : letter != n.letter) return 0;
+  long long value = 0;
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return 0;
+    value = value * 10 + (text[i] - '0');
+  }
+  long long per = 1;
+  for (int i = 0; i < n.digits; ++i) per *= 10;
+  return (letter - n.letter) * per + value;
+}
+
+}  // namespace
+
+bool BrokerageLedgerDb::NumberOrder(const OrderNumbers& numbers, long long oid, const std::string& tdate,
+                                    std::string* number) {
+  const std::string table = numbers.table;
+  LedgerRows rows;
+  if (!Run("SELECT last FROM order_counts WHERE book=?1 AND tdate=?2", {table, tdate}, &rows)) return false;
+  long long last = 0;
+  if (rows.empty()) {
+    // A day first numbered here: after the numbers its orders already hold (books kept before
+    // the count, or numbered by the count of all days).
+    LedgerRows held;
+    if (!Run("SELECT order_no FROM " + table + " WHERE tdate=?1 AND order_no IS NOT NULL", {tdate}, &held))
+      return false;
+    for (LedgerRow& h : held) last = std::max(last, CountOfNumber(numbers, h["order_no"]));
+  } else {
+    last = std::atoll(rows[0]["last"].c_str());
+  }
+  const long long next = last + 1;
+  if (next > Capacity(numbers)) return false;
+  const std::string text = NumberText(numbers, next);
+  if (!Run("INSERT INTO order_counts(book, tdate, last) VALUES(?1, ?2, ?3) "
+           "ON CONFLICT(book, tdate) DO UPDATE SET last = excluded.last",
+           {table, tdate, std::to_string(next)}) ||
+      !Run("UPDATE " + table + " SET order_no=?2 WHERE oid=?1", {std::to_string(oid), text}) ||
+      sqlite3_changes(db_) != 1)
+    return false;
+  if (number) *number = text;
+  return true;
+}
+
+bool BrokerageLedgerDb::KeepOrderNumbersPerDay(const OrderNumbers& numbers) {
+  if (!db_) return false;
+  const std::string table = numbers.table;
+  Transaction tx(*this);
+  bool ok = Run("CREATE TABLE IF NOT EXISTS order_counts(book TEXT, tdate TEXT, last INTEGER, "
+                "PRIMARY KEY(book, tdate))",
+                {});
+  LedgerRows schema;
+  ok = ok && Run("SELECT sql FROM sqlite_master WHERE type='table' AND name=?1", {table}, &schema) && !schema.empty();
+  const std::string unique = "order_no TEXT UNIQUE";
+  const std::string sql = ok ? schema[0]["sql"] : std::string();
+  const size_t at = sql.find(unique);
+  if (ok && at != std::string::npos) {
+    // SQLite drops a column's constraint only with its table: the rows go over to a table of the
+    // same columns less it, which then takes the old one's name (its indexes are made again by
+    // the books on top).
+    std::string rebuilt = sql;
+    rebuilt.replace(at, unique.size(), "order_no TEXT");
+    const std::string head = "CREATE TABLE " + table;
+    const std::string copy = table + "_by_day";
+    ok = rebuilt.compare(0, head.size(), head) == 0;
+    if (ok) rebuilt.replace(0, head.size(), "CREATE TABLE " + copy);
+    ok = ok && Run("DROP TABLE IF EXISTS " + copy, {}) && Run(rebuilt, {}) &&
+         Run("INSERT INTO " + copy + " SELECT * FROM " + table, {}) && Run("DROP TABLE " + table, {}) &&
+         Run("ALTER TABLE " + copy + " RENAME TO " + table, {});
+  }
+  ok = ok && Run("CREATE UNIQUE INDEX IF NOT EXISTS " + table + "_numbers_of_day ON " + table + "(tdate, order_no)", {});
+  LedgerRows bare;
+  ok = ok && Run("SELECT oid, tdate FROM " + table + " WHERE order_no IS NULL OR order_no = '' ORDER BY oid", {}, &bare);
+  for (size_t i = 0; ok && i < bare.size(); ++i)
+    ok = NumberOrder(numbers, std::atoll(bare[i]["oid"].c_str()), bare[i]["tdate"], nullptr);
+  if (!ok) {
+    std::fprintf(stderr, "brokerage ledger: %s: the order numbers of %s cannot be kept per day\n", file_.c_str(),
+                 table.c_str());
+    txRefused_ = true;
+  }
+  return ok;
+}
+
 LedgerRows BrokerageLedgerDb::Query(const std::string& sql, const std::vector<std::string>& binds) {
   Transaction tx(*this);
   BeforeQuery();
@@ -240,7 +343,10 @@ void BrokerageLedgerDb::SetTradingHours(int openHhmm, int closeHhmm) {
 
 bool BrokerageLedgerDb::OutsideTradingHours(const std::string& stamp) {
   std::lock_guard<std::recursive_mutex> g(lock_);
-  if (openHhmm_ < 0 || closeHhmm_ < 0 || stamp.size() < 13) return false;
+  if (stamp.size() < 13) return false;
+  const int32_t date = std::atoi(stamp.substr(0, 8).c_str());
+  if (SimIsValidDate(date) && !SimIsTradingDay(SimDaysFromDate(date))) return true;
+  if (openHhmm_ < 0 || closeHhmm_ < 0) return false;
   const int hhmm = std::atoi(stamp.substr(9, 4).c_str());
   return hhmm < openHhmm_ || hhmm >= closeHhmm_;
 }

@@ -23,6 +23,16 @@ long long LedgerSecondsOfMarketMs(int64_t marketMs);
 
 class BrokerageLedgerDb {
  public:
+  // How a kind of books writes its order numbers: `letter` and `digits` digits of the day's
+  // count (from 1); with `lettersCount` the letter counts on past 'A' too, each letter another
+  // 10^digits orders of the day ("A9999", then "B0000").
+  struct OrderNumbers {
+    const char* table;  // the orders' table, whose order_no and tdate columns hold the numbers
+    char letter;
+    int digits;
+    bool lettersCount;
+  };
+
   // Creates the schema unless the file already holds probeTable.
   BrokerageLedgerDb(const std::string& file, const char* schema, const char* probeTable);
   virtual ~BrokerageLedgerDb();
@@ -42,9 +52,10 @@ class BrokerageLedgerDb {
   virtual std::string Today();  // yyyymmdd
   // The hours the market trades (hhmm from open to close, local time of the clock). An order
   // booked outside them is a pre-order, and the order pages mark it so (IsPreOrder 'Y', Type 1).
-  // Without hours (the default) no order is a pre-order.
+  // Without hours (the default) only an order booked on a day the exchanges do not trade (a
+  // weekend, a holiday) is a pre-order: it waits for the next trading day.
   void SetTradingHours(int openHhmm, int closeHhmm);
-  // Whether a stamp of the books ("yyyymmdd hhmmss...") lies outside the trading hours.
+  // Whether a stamp of the books ("yyyymmdd hhmmss...") lies outside the trading days or hours.
   bool OutsideTradingHours(const std::string& stamp);
   // A SELECT with ?1, ?2 ... bound to the texts, in order.
   LedgerRows Query(const std::string& sql, const std::vector<std::string>& binds);
@@ -76,6 +87,14 @@ class BrokerageLedgerDb {
   bool Run(const std::string& sql, const std::vector<std::string>& binds, LedgerRows* out = nullptr);
   long long LastId();
   LedgerResult Refuse(const char* code, const char* message);
+  // Gives the order `oid` of trade day `tdate` the day's next number of its books. False when
+  // the day has none left or the write fails: the caller refuses the order (its transaction rolls
+  // back), never answers it without a number.
+  bool NumberOrder(const OrderNumbers& numbers, long long oid, const std::string& tdate, std::string* number);
+  // Books kept while a number was unique across all days (order_no UNIQUE, the count running on
+  // from the first order ever, empty once it collided) are rebuilt with the numbers unique within
+  // a day ((tdate, order_no)), and their orders without a number get their day's next one.
+  bool KeepOrderNumbersPerDay(const OrderNumbers& numbers);
   // "yyyymmdd hhmmssmmm": milliseconds count up within a second, so every event has its own time.
   // Within a day no stamp comes before one the books already hold (their orders', events' and
   // fills' times), even when the clock reads earlier: a clock set to an hour replays it at every

@@ -12,6 +12,7 @@
 
 #include "platform/win32/codepage.h"
 #include "platform/xml/xmltext.h"
+#include "sim/clock/SimCalendar.h"
 
 namespace sim {
 
@@ -775,17 +776,12 @@ const char* const kMarketOfStock = "H";
 // The credit kind the account pages name: 1 margin purchase, 2 short sale, 0 cash.
 std::string CreditKindOfOT(const std::string& ot) { return ot == "3" ? "1" : ot == "4" ? "2" : "0"; }
 
+// Two trading days after the trade date: the day its money and shares settle.
 std::string PayDateOf(const std::string& tdate) {
-  if (tdate.size() != 8) return tdate;
-  std::tm tm{};
-  tm.tm_year = std::atoi(tdate.substr(0, 4).c_str()) - 1900;
-  tm.tm_mon = std::atoi(tdate.substr(4, 2).c_str()) - 1;
-  tm.tm_mday = std::atoi(tdate.substr(6, 2).c_str()) + 2;
-  tm.tm_hour = 12;
-  std::mktime(&tm);
-  char buf[40];  // room for any int the fields could hold
-  std::snprintf(buf, sizeof buf, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-  return buf;
+  if (tdate.size() != 8 || tdate.find_first_not_of("0123456789") != std::string::npos) return tdate;
+  const int32_t date = std::atoi(tdate.c_str());
+  if (!SimIsValidDate(date)) return tdate;
+  return std::to_string(SimDateFromDays(SimNextTradingDay(SimNextTradingDay(SimDaysFromDate(date)))));
 }
 
 // gains * 100 / cost with two decimals, from whole amounts; "0.00" for no cost.
@@ -1425,26 +1421,10 @@ int DateOfDays(long long days) {
   return (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
 }
 
-bool IsWeekday(long long days) {
-  const long long w = (days + 4) % 7;  // 1970-01-01 was a Thursday (4)
-  return w != 0 && w != 6;
-}
-
-long long WeekdayOnOrAfter(long long days) {
-  while (!IsWeekday(days)) ++days;
-  return days;
-}
-
-long long WeekdayBefore(long long days) {
-  do --days;
-  while (!IsWeekday(days));
-  return days;
-}
-
 // The trade dates of the service at its clock, for the request key in p0 (1 the stock session,
 // 2 the futures session; none or another: both): a stock day runs to midnight, a futures day to
-// the 15:00 close, after which the next trading day is the futures trade date. Weekends are no
-// trading days. NextTime is the server time (seconds since 1970, the service's clock read as
+// the 15:00 close, after which the next trading day is the futures trade date. Weekends and the
+// exchanges' holidays are no trading days. NextTime is the server time (seconds since 1970, the service's clock read as
 // UTC) at which the next date takes effect.
 BrokerageAnswer TDatePage(const BrokerageRequest& r, const BrokeragePageContext& ctx) {
   int y = 1970, mo = 1, d = 1, h = 0, mi = 0, se = 0;
@@ -1453,8 +1433,8 @@ BrokerageAnswer TDatePage(const BrokerageRequest& r, const BrokeragePageContext&
   const int key = std::atoi(At(Values(r), 0).c_str());
   std::string rows;
   auto session = [&](int type, int closeHour, const char* ids) {
-    const long long current = WeekdayOnOrAfter(h >= closeHour ? today + 1 : today);
-    const long long next = WeekdayOnOrAfter(current + 1);
+    const long long current = SimTradingDayOnOrAfter(static_cast<int32_t>(h >= closeHour ? today + 1 : today));
+    const long long next = SimNextTradingDay(static_cast<int32_t>(current));
     // The next date takes effect at the current day's close (midnight for the stocks).
     const long long nextTime = current * 86400 + closeHour * 3600;
     LedgerRow t{{"Kind", "T"},
@@ -1464,7 +1444,7 @@ BrokerageAnswer TDatePage(const BrokerageRequest& r, const BrokeragePageContext&
                 {"NextTime", std::to_string(nextTime)},
                 {"NextDate", std::to_string(DateOfDays(next))},
                 {"NextFlag", "0"},
-                {"LastDate", std::to_string(DateOfDays(WeekdayBefore(current)))},
+                {"LastDate", std::to_string(DateOfDays(SimPrevTradingDay(static_cast<int32_t>(current))))},
                 {"Type", std::to_string(type)},
                 {"Type2", "0"},
                 {"SubKey", "0"},

@@ -11,11 +11,13 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/win32/tempdir_testutil.h"
 #include "sim/brokerage/BrokerageLedgerPages.h"
+#include "sim/clock/SimCalendar.h"
 
 namespace sim {
 namespace {
@@ -399,6 +401,162 @@ TEST(LedgerKeptLists, EveryListEqualsAFreshReadAfterEveryKindOfWrite) {
     for (size_t i = 0; i < asks.size(); ++i) EXPECT_EQ(kept[i], truth[i]) << w.write << ", " << asks[i].page << " " << i;
   }
   std::filesystem::remove_all(dir);
+}
+
+// ---- Order numbers --------------------------------------------------------------------------
+
+namespace {
+
+// The books' seconds of a market time (the books show them in the machine's zone).
+long long MarketSeconds(int32_t date, int hh, int mm) {
+  return LedgerSecondsOfMarketMs(SimMsFromDate(date, hh * 3600 + mm * 60));
+}
+
+// The numbers of a day's orders, in their order.
+std::vector<std::string> NumbersOf(BrokerageLedger& books, const std::string& day) {
+  std::vector<std::string> out;
+  for (LedgerRow& r : books.Query("SELECT order_no FROM orders WHERE tdate = ?1 ORDER BY oid", {day}))
+    out.push_back(r["order_no"]);
+  return out;
+}
+
+// The order numbers the order list (eQueryAll2) answers for account A (its rows and their events).
+std::set<std::string> ListedNumbers(BrokerageLedger& books) {
+  BrokeragePages pages;
+  AddLedgerPages(pages, books);
+  BrokerageRequest request;
+  request.page = "eQueryAll2";
+  request.params = {{"u0", "A"}, {"p0", "0"}};
+  const std::string body = pages.Find("eQueryAll2")(request, BrokeragePageContext{"2027/01/05 09:30:00"}).body;
+  std::set<std::string> out;
+  for (size_t at = body.find("OrderNo='"); at != std::string::npos; at = body.find("OrderNo='", at + 1))
+    out.insert(body.substr(at + 9, body.find('\'', at + 9) - at - 9));
+  return out;
+}
+
+}  // namespace
+
+// Orders are numbered per trading day, a letter and four digits as the exchange's: the 10,000th
+// of a day goes on to the next letter, each number is the day's only one, and the next day starts
+// again without its list holding the numbers of the day before.
+TEST(LedgerOrderNumbers, EveryOrderOfADayHasItsOwnNumberAndTheNextDayStartsAgain) {
+  long long now = MarketSeconds(20270104, 10, 0);
+  BrokerageLedger books;
+  books.SetClock([&now] { return now; });
+  books.AddAccount("A", "a", 1000000000, "B1");
+  books.AddStock("S1", "one", 10.0);
+  for (int i = 0; i < 10001; ++i) {
+    const LedgerResult placed = books.PlaceOrder(Order("B", "S1", "1"));
+    ASSERT_TRUE(placed.ok()) << i << " " << placed.code;
+  }
+  const std::vector<std::string> first = NumbersOf(books, "20270104");
+  ASSERT_EQ(first.size(), 10001u);
+  EXPECT_EQ(first[0], "A0001");
+  EXPECT_EQ(first[9998], "A9999");
+  EXPECT_EQ(first[9999], "B0000");
+  EXPECT_EQ(first[10000], "B0001");
+  EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), first.size());
+
+  now = MarketSeconds(20270105, 9, 30);
+  const LedgerResult next = books.PlaceOrder(Order("B", "S1", "1"));
+  ASSERT_TRUE(next.ok());
+  const LedgerResult second = books.PlaceOrder(Order("B", "S1", "1"));
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(OrderNo(books, next.id), "A0001");
+  EXPECT_EQ(ListedNumbers(books), (std::set<std::string>{"A0001", "A0002"}));
+  EXPECT_EQ(books.Query("SELECT COUNT(*) AS n FROM orders WHERE tdate = '20270105'", {})[0]["n"], "2");
+  // A number names the day's order: a fill of A0001 fills today's, not the day before's.
+  ASSERT_TRUE(books.Fill("A0001", 1000, 10.0).ok());
+  EXPECT_EQ(books.Query("SELECT qmatched FROM orders WHERE oid = ?1", {std::to_string(next.id)})[0]["qmatched"], "1000");
+  EXPECT_EQ(books.Query("SELECT qmatched FROM orders WHERE order_no = 'A0001' AND tdate = '20270104'", {})[0]["qmatched"],
+            "0");
+}
+
+// A write of the order the books cannot make is an error answer, and the books keep nothing of
+// the order: never a placed order without a number.
+TEST(LedgerOrderNumbers, AnOrderTheBooksCannotWriteIsRefused) {
+  const long long now = MarketSeconds(20270104, 10, 0);
+  BrokerageLedger books;
+  books.SetClock([now] { return now; });
+  books.AddAccount("A", "a", 1000000, "B1");
+  books.AddStock("S1", "one", 10.0);
+  for (const char* trigger : {"BEFORE INSERT ON orders", "BEFORE UPDATE OF order_no ON orders",
+                              "BEFORE INSERT ON events", "BEFORE INSERT ON order_counts"}) {
+    SCOPED_TRACE(trigger);
+    books.Query(std::string("CREATE TRIGGER fails ") + trigger + " BEGIN SELECT RAISE(ABORT, 'disk full'); END", {});
+    const LedgerResult placed = books.PlaceOrder(Order("B", "S1", "1"));
+    EXPECT_FALSE(placed.ok());
+    EXPECT_EQ(placed.code, "E107");
+    books.Query("DROP TRIGGER fails", {});
+    EXPECT_TRUE(NumbersOf(books, "20270104").empty());
+  }
+  const LedgerResult placed = books.PlaceOrder(Order("B", "S1", "1"));
+  ASSERT_TRUE(placed.ok());
+  EXPECT_EQ(OrderNo(books, placed.id), "A0001");
+}
+
+// Books kept while a number was unique over all days (and empty once the count of all orders
+// came round to one already given) open: their numbers are kept per day from then on, and their
+// orders without a number get their day's next one.
+TEST(LedgerOrderNumbers, BooksOfTheOlderSchemaAreMigrated) {
+  const std::string dir = gox::test::MakeTempDir("ledger_numbers_");
+  ASSERT_FALSE(dir.empty());
+  const std::string file = dir + "/books.db";
+  long long now = MarketSeconds(20270105, 10, 0);
+  {
+    BrokerageLedger books(file);
+    books.SetClock([&now] { return now; });
+    books.AddStock("S1", "one", 10.0);
+    books.Query("DROP TABLE orders", {});
+    books.Query("DROP TABLE order_counts", {});
+    books.Query("CREATE TABLE orders(oid INTEGER PRIMARY KEY, order_no TEXT UNIQUE, aid TEXT, tdate TEXT, tt TEXT, "
+                "ot TEXT, bs TEXT, stock TEXT, price_type TEXT, price TEXT, cond TEXT, qoriginal INTEGER, "
+                "qcancel INTEGER DEFAULT 0, qmatched INTEGER DEFAULT 0, state INTEGER, create_time TEXT, "
+                "update_time TEXT, confirm_time TEXT, source TEXT, cid TEXT, pay_type TEXT, promote_broker TEXT, "
+                "ioid INTEGER, pre_order INTEGER DEFAULT 0)",
+                {});
+    for (const char* row : {"(1, 'A0001', '20270104')", "(9999, 'A9999', '20270105')", "(10001, 'A0002', '20270105')",
+                            "(10002, NULL, '20270105')"})
+      books.Query(std::string("INSERT INTO orders(oid, order_no, tdate) VALUES ") + row, {});
+    books.Query("UPDATE orders SET aid = 'A', stock = 'S1', tt = '0', ot = '0', bs = 'B', qoriginal = 1000, state = 30",
+                {});
+  }
+  BrokerageLedger books(file);
+  ASSERT_TRUE(books.IsOpen());
+  books.SetClock([&now] { return now; });
+  EXPECT_EQ(books.Query("SELECT sql FROM sqlite_master WHERE name = 'orders'", {})[0]["sql"].find("UNIQUE"),
+            std::string::npos);
+  EXPECT_EQ(NumbersOf(books, "20270104"), std::vector<std::string>{"A0001"});
+  EXPECT_EQ(NumbersOf(books, "20270105"), (std::vector<std::string>{"A9999", "A0002", "B0000"}));
+  const LedgerResult placed = books.PlaceOrder(Order("B", "S1", "1"));
+  ASSERT_TRUE(placed.ok()) << placed.code;
+  EXPECT_EQ(OrderNo(books, placed.id), "B0001");
+  now = MarketSeconds(20270106, 10, 0);
+  const LedgerResult next = books.PlaceOrder(Order("B", "S1", "1"));
+  ASSERT_TRUE(next.ok());
+  EXPECT_EQ(OrderNo(books, next.id), "A0001");
+  std::filesystem::remove_all(dir);
+}
+
+// On a day the exchanges do not trade (a Saturday, New Year's Day) an order is booked as a
+// pre-order for the next trading day; on a trading day it works at once.
+TEST(LedgerPreOrders, OrdersOfDaysWithoutTradingArePreOrders) {
+  const struct {
+    int32_t date;
+    const char* preOrder;
+  } cases[] = {{20270102, "1"}, {20270101, "1"}, {20270104, "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    const long long now = MarketSeconds(c.date, 10, 0);
+    BrokerageLedger books;
+    books.SetClock([now] { return now; });
+    books.AddAccount("A", "a", 1000000, "B1");
+    books.AddStock("S1", "one", 10.0);
+    const LedgerResult placed = books.PlaceOrder(Order("B", "S1", "1"));
+    ASSERT_TRUE(placed.ok());
+    EXPECT_EQ(books.Query("SELECT pre_order FROM orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["pre_order"],
+              c.preOrder);
+  }
 }
 
 }  // namespace sim

@@ -2,8 +2,9 @@
 //
 // Market time is one number: milliseconds since 1970-01-01 00:00 of the market's own wall clock
 // (Taipei and Hong Kong time, UTC+8, no daylight saving), so no time zone of the machine enters.
-// Days are counted from 1970-01-01 (day 0, a Thursday). The exchanges trade Monday to Friday;
-// the simulated calendar has no holidays.
+// Days are counted from 1970-01-01 (day 0, a Thursday). The exchanges trade Monday to Friday but
+// on the weekdays the Taiwan exchanges close (their holidays of 2025 to 2028; the years before and
+// after know weekends only). Hong Kong's market keeps the same days.
 #pragma once
 #include <cstdint>
 
@@ -17,6 +18,8 @@ int32_t SimDateFromDays(int32_t days);
 bool SimIsValidDate(int32_t yyyymmdd);
 // 0 Sunday .. 6 Saturday.
 int SimWeekday(int32_t days);
+// A weekday the exchanges close.
+bool SimIsExchangeHoliday(int32_t days);
 bool SimIsTradingDay(int32_t days);
 // The trading day on or after / on or before `days`.
 int32_t SimTradingDayOnOrAfter(int32_t days);
@@ -27,9 +30,14 @@ int32_t SimPrevTradingDay(int32_t days);
 // trading day.
 int32_t SimTradingOrdinal(int32_t days);
 int32_t SimDaysFromOrdinal(int32_t ordinal);
+// The calendar week (Monday to Sunday) of a day, counted from the week of 1970-01-01.
+int32_t SimCalendarWeek(int32_t days);
 // Day number of the third Wednesday of a month: the last trading day of Taiwan's monthly index
 // futures and options.
 int32_t SimThirdWednesday(int year, int month);
+// The last trading day of a month's index futures and options: its third Wednesday, or the
+// trading day after it where the exchanges close that Wednesday.
+int32_t SimIndexExpiryDay(int year, int month);
 
 inline int64_t SimMsFromDays(int32_t days, int64_t msOfDay) {
   return static_cast<int64_t>(days) * SIM_MS_PER_DAY + msOfDay;

@@ -76,9 +76,8 @@ void SimAggregateBars(const std::vector<QuoteBar>& days, QuoteFreq freq, std::ve
   int64_t group = INT64_MIN;
   for (const QuoteBar& d : days) {
     const int32_t dn = SimDaysFromDate(d.date);
-    const int64_t g = freq == QUOTE_FREQ_WEEK ? (SimTradingOrdinal(dn) >= 0 ? SimTradingOrdinal(dn) / 5
-                                                                           : (SimTradingOrdinal(dn) - 4) / 5)
-                                              : d.date / 100;
+    // A week's bar is its calendar week's days: a holiday leaves it fewer than five.
+    const int64_t g = freq == QUOTE_FREQ_WEEK ? SimCalendarWeek(dn) : d.date / 100;
     if (g != group) {
       out.push_back(d);
       group = g;

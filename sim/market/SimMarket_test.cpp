@@ -1018,7 +1018,7 @@ TEST(SimHistoryStorage, EveryValueServedIsTheOneOfTheHistoryKeptWhole) {
     oneCore = std::make_unique<SimHistory>(universe, 7, today, 20);
   }).join();
   ASSERT_NE(oneCore, nullptr);
-  constexpr uint64_t kKeptWhole = 5934865289461665218ull;
+  constexpr uint64_t kKeptWhole = 1207612853428268411ull;  // 2025-01-01 is no trading day
   EXPECT_EQ(HistoryDigest(history, universe, today, later), kKeptWhole);
   EXPECT_EQ(HistoryDigest(pastFirst, universe, today, later), kKeptWhole);
   EXPECT_EQ(HistoryDigest(*oneCore, universe, today, later), kKeptWhole);
@@ -1242,6 +1242,41 @@ TEST(SimMarketDay, TheNextTradingDayStartsFromThePlayedClose) {
 }
 
 // ---- The source's interface ----------------------------------------------------------------------
+
+// The exchanges' holidays: on New Year's Day the market holds the last trading day's close, the
+// near-ten-days history skips the holiday, and the index futures' expiry on a holiday moves to
+// the next trading day.
+TEST(SimMarketCalendar, HolidaysTradeNothingAndTheHistorySkipsThem) {
+  {
+    SimManualClock clock(At(20270101, 10, 0));
+    SimMarket market(Options(&clock, 1, 0.1));
+    market.AdvanceTo(At(20270101, 13, 0));
+    const int sym = market.Find("2330.TW");
+    QuoteSnapshot q;
+    ASSERT_TRUE(market.GetSnapshot(sym, q));
+    EXPECT_EQ(q.tradeDate, 20261231);
+    EXPECT_EQ(q.state, QUOTE_STATE_CLOSED);
+  }
+  SimManualClock clock(At(20270112, 8, 0));
+  SimMarket market(Options(&clock, 1, 0.1));
+  std::vector<QuoteBar> days;
+  ASSERT_TRUE(market.GetHistory(market.Find("2330.TW"), QUOTE_FREQ_DAY, 0, 10, days));
+  std::vector<int32_t> dates;
+  for (const QuoteBar& b : days) dates.push_back(b.date);
+  EXPECT_EQ(dates, (std::vector<int32_t>{20261228, 20261229, 20261230, 20261231, 20270104, 20270105, 20270106,
+                                         20270107, 20270108, 20270111}));
+  // The week of New Year's Day has four days: its bar ends on the Thursday.
+  std::vector<QuoteBar> weeks;
+  ASSERT_TRUE(market.GetHistory(market.Find("2330.TW"), QUOTE_FREQ_WEEK, 0, 3, weeks));
+  ASSERT_EQ(weeks.size(), 3u);
+  EXPECT_EQ(weeks[0].date, 20261231);
+  EXPECT_EQ(weeks[1].date, 20270108);
+  {
+    SimManualClock september(At(20270913, 8, 0));
+    SimMarket before(Options(&september, 1, 0.1));
+    EXPECT_EQ(before.Universe().At(before.Find("FITX*1.TF")).info.expiry, 20270916);  // not the mid-autumn festival
+  }
+}
 
 TEST(SimMarketSource, TableAndRequests) {
   SimManualClock clock(At(20240603, 8, 0));

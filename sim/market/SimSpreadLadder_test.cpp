@@ -111,6 +111,48 @@ TEST(SimSpreadLadder, LimitsAreTenPercentRoundedTowardTheReference) {
   }
 }
 
+// The exchanges' holidays: no trading day, the neighbours skip them, the trading ordinals run on
+// over them without a gap, and an index expiry on one moves to the next trading day.
+TEST(SimCalendar, HolidaysAreNoTradingDays) {
+  const struct {
+    int32_t date;
+    bool trading;
+    int32_t prev, next;  // the trading days before and after
+  } cases[] = {
+      {20270101, false, 20261231, 20270104},  // New Year's Day, a Friday
+      {20261231, true, 20261230, 20270104},
+      {20270104, true, 20261231, 20270105},
+      {20270102, false, 20261231, 20270104},  // a Saturday
+      {20270206, false, 20270201, 20270211},  // the lunar new year (a Saturday)
+      {20270202, false, 20270201, 20270211},  // the days before it the exchanges only settle
+      {20270208, false, 20270201, 20270211},  // its third day
+      {20270210, false, 20270201, 20270211},  // made up for its days on the weekend
+      {20270211, true, 20270201, 20270212},
+      {20260217, false, 20260211, 20260223},  // the lunar new year of 2026
+      {20250131, false, 20250122, 20250203},
+      {20271231, false, 20271230, 20280103},  // 1 January 2028 is a Saturday
+      {20270301, false, 20270226, 20270302},  // 28 February on a Sunday
+      {20270915, false, 20270914, 20270916},  // the mid-autumn festival
+      {20240101, true, 20231229, 20240102},   // years before the table: weekends only
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    const int32_t d = SimDaysFromDate(c.date);
+    EXPECT_EQ(SimIsTradingDay(d), c.trading);
+    EXPECT_EQ(SimIsExchangeHoliday(d), !c.trading && SimWeekday(d) != 0 && SimWeekday(d) != 6);
+    EXPECT_EQ(SimDateFromDays(SimPrevTradingDay(d)), c.prev);
+    EXPECT_EQ(SimDateFromDays(SimNextTradingDay(d)), c.next);
+  }
+  for (int32_t d = SimDaysFromDate(20241202); d < SimDaysFromDate(20290131); d = SimNextTradingDay(d)) {
+    ASSERT_EQ(SimDaysFromOrdinal(SimTradingOrdinal(d)), d) << SimDateFromDays(d);
+    ASSERT_EQ(SimTradingOrdinal(SimNextTradingDay(d)), SimTradingOrdinal(d) + 1) << SimDateFromDays(d);
+  }
+  // Index expiries: the third Wednesday, moved to the next trading day where it is a holiday.
+  EXPECT_EQ(SimDateFromDays(SimIndexExpiryDay(2027, 1)), 20270120);
+  EXPECT_EQ(SimDateFromDays(SimIndexExpiryDay(2027, 9)), 20270916);  // the mid-autumn festival
+  EXPECT_EQ(SimDateFromDays(SimIndexExpiryDay(2026, 2)), 20260223);   // the lunar new year
+}
+
 TEST(SimCalendar, DatesWeekdaysAndExpiries) {
   EXPECT_EQ(SimDaysFromDate(19700101), 0);
   EXPECT_EQ(SimDateFromDays(SimDaysFromDate(20240229)), 20240229);

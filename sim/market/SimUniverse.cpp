@@ -37,18 +37,19 @@ std::string MonthCode(int32_t expiryDays, bool put) {
   return s;
 }
 
-// The first monthly expiry strictly after `days`, and the one after it.
+// The first monthly expiry strictly after `days`, and the one after it (each moved off a holiday
+// as the exchange moves it).
 void Expiries(int32_t days, int32_t* nearDays, int32_t* nextDays) {
   int32_t date = SimDateFromDays(days);
   int y = date / 10000, m = date / 100 % 100;
-  int32_t e = SimThirdWednesday(y, m);
+  int32_t e = SimIndexExpiryDay(y, m);
   if (e <= days) {
     if (++m > 12) m = 1, ++y;
-    e = SimThirdWednesday(y, m);
+    e = SimIndexExpiryDay(y, m);
   }
   *nearDays = e;
   if (++m > 12) m = 1, ++y;
-  *nextDays = SimThirdWednesday(y, m);
+  *nextDays = SimIndexExpiryDay(y, m);
 }
 
 std::string Ym(int32_t days, const char* sep) {

@@ -131,11 +131,21 @@ void Rows::AppendNewest(CStockKey* key) {
   const int n = TickCount(key);
   if (n <= 0) return;
   const int k0 = SeriesOf(kinds.front());
-  const long t = F(key, k0, n - 1, kFieldTime);
   const int last = rows.empty() ? kNoValue : rows.back()[0];
-  if (last != kNoValue && t != kNoValue && t < last) return;
-  Row r;
-  if (BuildRow(key, n - 1, &r)) Place(r, n - 1);
+  // Every entry from the last row's time on, not only the newest: a minute that closed between
+  // two notices ends on its mark, where a row closes.
+  int first = n - 1;
+  while (last != kNoValue && first > 0) {
+    const long t = F(key, k0, first - 1, kFieldTime);
+    if (t == kNoValue || t < last) break;
+    --first;
+  }
+  for (int i = first; i < n; ++i) {
+    const long t = F(key, k0, i, kFieldTime);
+    if (last != kNoValue && t != kNoValue && t < last) continue;
+    Row r;
+    if (BuildRow(key, i, &r)) Place(r, i);
+  }
 }
 
 int Rows::Value(int row, int column) const {

@@ -34,7 +34,8 @@ struct Rows {
   int TickCount(CStockKey* key) const;
   // All rows from the key's ticks (falling back when the kinds' series have none).
   void Rebuild(CStockKey* key);
-  // The row of the newest tick, placed as the sampling says.
+  // The rows of the ticks from the last row's time on (the newest and any that closed since the
+  // last notice), placed as the sampling says.
   void AppendNewest(CStockKey* key);
   // A row for tick i; FALSE for a tick without time.
   bool BuildRow(CStockKey* key, int i, Row* out) const;

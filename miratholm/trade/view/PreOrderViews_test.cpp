@@ -15,6 +15,7 @@
 #include "miratholm/trade/view/QueryViewsTestRig.h"
 #include "platform/display/display.h"
 #include "platform/win32/codepage.h"
+#include "sim/clock/SimCalendar.h"
 
 namespace {
 
@@ -25,14 +26,15 @@ class PreOrderViews : public QueryViews {
   void SetUp() override {
     QueryViews::SetUp();
     ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
-    // The books' clock on the day after the one the accounts were opened on (the books stamp
-    // nothing of a day before what they hold of it), at hours the test sets; the market trades
-    // 09:00-13:30.
+    // The books' clock on the trading day after the one the accounts were opened on (the books
+    // stamp nothing of a day before what they hold of it; a day without trading takes every
+    // order as a pre-order), at hours the test sets; the market trades 09:00-13:30.
     const std::string opened = server_->Ledger().Today();
+    const int32_t day = SimDateFromDays(SimNextTradingDay(SimDaysFromDate(std::atoi(opened.c_str()))));
     struct tm tm {};
-    tm.tm_year = std::atoi(opened.substr(0, 4).c_str()) - 1900;
-    tm.tm_mon = std::atoi(opened.substr(4, 2).c_str()) - 1;
-    tm.tm_mday = std::atoi(opened.substr(6, 2).c_str()) + 1;  // mktime carries into the next month
+    tm.tm_year = day / 10000 - 1900;
+    tm.tm_mon = day / 100 % 100 - 1;
+    tm.tm_mday = day % 100;
     tm.tm_isdst = -1;
     midnight_ = static_cast<long long>(std::mktime(&tm));
     for (sim::BrokerageLedgerDb* books :
