@@ -442,7 +442,10 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   // Two groups: the tab of every group, then one each.
   ASSERT_EQ(pane_->GetTabCount(), 3);
   EXPECT_TRUE(pane_->GetTabs().IsWindowVisible());
-  EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(1)), "Volume above %1 lots");
+  // Numbered tabs; the alert's name stands in the title line.
+  EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(1)), "  1  ");
+  EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(2)), "  2  ");
+  EXPECT_EQ(Str(pane_->GetTabTitle(1)), "Volume above %1 lots");
 
   std::string records;
   constexpr int kFirst = 60, kThird = 40;
@@ -518,12 +521,19 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   pane_->Paint(print, 1);
   EXPECT_EQ(print->GetPixel(listRect.left + 1, listRect.top + 1), frame_->GetFrameColorScheme()->GetColor(50));
   EXPECT_NE(print->GetPixel(client.left + 2, client.bottom - 2), RGB(1, 2, 3));
-  // One group: no tabs, and the list reaches the bottom.
+  // A refill of the same alerts starts again at tab 0.
+  pane_->SelectTab(2);
+  ASSERT_TRUE(pane_->ApplySettings(&chosen));
+  EXPECT_EQ(pane_->GetCurTab(), 0);
+  // One group: the tab of every alert alone.
   ids.RemoveAt(1);
   chosen.SetAlertIDs(ids);
   ASSERT_TRUE(pane_->ApplySettings(&chosen));
-  EXPECT_EQ(pane_->GetTabCount(), 0);
-  EXPECT_FALSE(pane_->GetTabs().IsWindowVisible());
+  EXPECT_EQ(pane_->GetTabCount(), 1);
+  EXPECT_TRUE(pane_->GetTabs().IsWindowVisible());
+  CString all;
+  all.LoadString(47331);
+  EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(0)), Str(all));
   Shot("signal-pane-one-group.png");
 }
 

@@ -18,6 +18,7 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/LayoutMenus.h"
@@ -53,6 +54,7 @@ constexpr int kAlertDefKind = 21;
 constexpr int kAlertMarkets[] = {1, 7, 8};
 constexpr char kDefaultFace[] = "Arial";
 constexpr int kDefaultFontSize = 14;
+constexpr UINT kAllTabCaption = 47331;
 constexpr UINT kTipTop = 47332, kTipPrevColumn = 40033, kTipNextColumn = 40032;
 
 std::vector<CString> IdsOf(CSignalModeData* settings) {
@@ -217,15 +219,10 @@ BOOL SignalFilter::PassesFloors(const CString& symbol, int priceValue,
   if (!HasFloors()) return TRUE;
   const int c = ClassOf(symbol);
   if (c < 0) return TRUE;
-  if (price[c].on) {
-    // The floor is in hundredths of the currency unit, the price in the symbol's decimals.
-    const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(symbol));
-    const int decimals = sym ? std::clamp(sym->decimalPt, 0, 8) : 2;
-    long long unit = 1;
-    for (int i = 0; i < decimals; ++i) unit *= 10;
-    if (priceValue <= 0 || static_cast<long long>(priceValue) * 100 < static_cast<long long>(price[c].value) * unit)
-      return FALSE;
-  }
+  // A Taiwan price has one decimal fewer than the other markets' prices: the floor stands for
+  // the Taiwan price as it is and for ten times the others'.
+  if (price[c].on && static_cast<long long>(priceValue) < static_cast<long long>(price[c].value) * (c == 5 ? 1 : 10))
+    return FALSE;
   if (avgVolume[c].on) {
     const double v = averageVolume ? averageVolume(symbol) : 0.0;
     if (!(v > 0) || v < avgVolume[c].value) return FALSE;
@@ -745,21 +742,26 @@ CString CSignalPaneWnd::GetTabTitle(int nTab) const {
   return nTab - 1 < static_cast<int>(ids.size()) ? m_data.GetAlertName(ids[static_cast<size_t>(nTab - 1)]) : CString();
 }
 
+// Tab 0 shows every alert; with several alerts each has a numbered tab, its name in the title
+// line. A refill starts again at tab 0.
 void CSignalPaneWnd::RebuildTabs() {
   if (!m_tabs.GetSafeHwnd()) return;
-  const int current = GetCurTab();
+  CSignalModeData* settings = GetSettings();
+  if (settings == nullptr) return;
   const std::vector<CString>& ids = m_data.GetAlertIDs();
   m_tabs.RemoveAllTabs();
-  // One tab per group only when there are two or more; the first holds them all.
+  m_tabs.InsertTab(0, LoadResString(kAllTabCaption));
   if (ids.size() > 1) {
-    m_tabs.InsertTab(0, ACP("全部"));
-    for (size_t i = 0; i < ids.size(); ++i) m_tabs.InsertTab(static_cast<int>(i) + 1, m_data.GetAlertName(ids[i]));
+    for (size_t i = 0; i < ids.size(); ++i) {
+      CString caption;
+      caption.Format("  %d  ", static_cast<int>(i) + 1);
+      m_tabs.InsertTab(static_cast<int>(i) + 1, caption);
+    }
   }
-  if (CSignalModeData* settings = GetSettings()) {
-    if (CFontRef* font = m_pTabFont) m_tabs.SetTabFont(font->GetFont(), FALSE);
-    m_tabs.SetTabRotate(settings->m_nRotate ? TRUE : FALSE);
-  }
-  SelectTab(current < m_tabs.GetTabCount() ? current : 0);
+  if (CFontRef* font = m_pTabFont) m_tabs.SetTabFont(font->GetFont(), FALSE);
+  m_tabs.SetTabRotate(settings->m_nRotate ? TRUE : FALSE);
+  m_tabs.RecalcLayout();
+  SelectTab(0);
 }
 
 void CSignalPaneWnd::SelectTab(int nTab) {
@@ -957,7 +959,7 @@ void CSignalPaneWnd::Layout(int cx, int cy) {
   if (!m_listWnd.m_hWnd) return;
   CSignalModeData* settings = GetSettings();
   const bool list = settings == nullptr || settings->m_nType != 2;
-  const bool tabs = list && settings != nullptr && settings->m_nShowTab && GetTabCount() >= 2;
+  const bool tabs = list && settings != nullptr && settings->m_nShowTab && GetTabCount() >= 1;
   constexpr int kTabHeight = 18, kSide = 16;
   const int title = list ? TitleHeight() : 0;
   const int listHeight = std::max(0, cy - title - (tabs ? kTabHeight : 0));
