@@ -600,11 +600,38 @@ TEST_F(SignalPaneTest, EachTabKeepsItsColumnWidthsAndItsFirstColumn) {
   EXPECT_FALSE(pane_->GetColumnButton(-1).IsWindowEnabled()) << "nothing left of the first scrolled column";
   const int fixed = list.GetFixedColumns();
   EXPECT_EQ(list.GetFirstColumn(), fixed);
+  // Each button shows its cell of strip 90: its own column for the scheme's style, the enabled
+  // or the disabled row. (9, 4) of a cell lies on the previous-column arrow.
+  CBitmap strip;
+  ASSERT_TRUE(strip.LoadBitmap(90));
+  CDC stripDC;
+  ASSERT_TRUE(stripDC.CreateCompatibleDC(nullptr));
+  CBitmap* oldStrip = stripDC.SelectObject(&strip);
+  const int style = frame_->GetFrameColorScheme()->GetStyle();
+  auto shown = [&](int dir, int sx, int sy) {
+    CSignalImageButton& b = pane_->GetColumnButton(dir);
+    CRect rc;
+    b.GetClientRect(&rc);
+    CDC* dc = GetGridMemDC(rc.Width(), rc.Height(), TRUE);
+    b.Draw(dc, rc);
+    return dc->GetPixel((2 * sx + 1) * rc.Width() / 32, (2 * sy + 1) * rc.Height() / 18);
+  };
+  auto cell = [&](UINT id, int row, int sx, int sy) {
+    return stripDC.GetPixel(CSignalImageButton::CellColumn(id, style) * 16 + sx, row * 9 + sy);
+  };
+  EXPECT_EQ(shown(-1, 9, 4), cell(CSignalPaneWnd::kPrevColumnId, 1, 9, 4)) << "disabled";
+  EXPECT_NE(cell(CSignalPaneWnd::kPrevColumnId, 0, 9, 4), cell(CSignalPaneWnd::kPrevColumnId, 1, 9, 4));
+  EXPECT_EQ(shown(1, 6, 4), cell(CSignalPaneWnd::kNextColumnId, 0, 6, 4)) << "enabled";
   pane_->SendMessage(WM_COMMAND, MAKEWPARAM(CSignalPaneWnd::kNextColumnId, BN_CLICKED),
                      reinterpret_cast<LPARAM>(pane_->GetColumnButton(1).m_hWnd));
   EXPECT_EQ(list.GetFirstColumn(), fixed + 1);
   EXPECT_EQ(settings->GetStartColumn(1), fixed + 1);
   EXPECT_TRUE(pane_->GetColumnButton(-1).IsWindowEnabled());
+  EXPECT_EQ(shown(-1, 9, 4), cell(CSignalPaneWnd::kPrevColumnId, 0, 9, 4)) << "enabled";
+  stripDC.SelectObject(oldStrip);
+  // The strip's column of the dark style's buttons.
+  EXPECT_EQ(4, CSignalImageButton::CellColumn(CSignalPaneWnd::kPrevColumnId, 2));
+  EXPECT_EQ(5, CSignalImageButton::CellColumn(CSignalPaneWnd::kNextColumnId, 2));
   pane_->SelectTab(2);
   EXPECT_EQ(list.GetFirstColumn(), fixed) << "tab 2 starts at its own first column";
   pane_->SelectTab(1);

@@ -624,6 +624,53 @@ void CSignalTopButton::Draw(CDC* pDC, const CRect& rc, BOOL pressed) {
   pDC->SelectObject(oldBrush);
 }
 
+BEGIN_MESSAGE_MAP(CSignalImageButton, CButton)
+  ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+BOOL CSignalImageButton::LoadImage() { return m_bitmap.LoadBitmap(90); }
+
+void CSignalImageButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
+  if (lpDIS == nullptr) return;
+  Draw(CDC::FromHandle(lpDIS->hDC), CRect(lpDIS->rcItem));
+}
+
+void CSignalImageButton::Draw(CDC* pDC, const CRect& rc) {
+  CColorScheme* scheme = m_hWnd ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (pDC == nullptr || scheme == nullptr || rc.IsRectEmpty() || m_bitmap.GetSafeHandle() == nullptr) return;
+  const bool enabled = IsWindowEnabled() != FALSE;
+  CDC mem;
+  if (!mem.CreateCompatibleDC(pDC)) return;
+  CBitmap* old = mem.SelectObject(&m_bitmap);
+  pDC->StretchBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem,
+                  CellColumn(static_cast<UINT>(GetDlgCtrlID()), scheme->GetStyle()) * kCellWidth,
+                  enabled ? 0 : kCellHeight, kCellWidth, kCellHeight, SRCCOPY);
+  mem.SelectObject(old);
+  if (enabled) pDC->Draw3dRect(&rc, scheme->GetColor(52), scheme->GetColor(53));
+}
+
+void CSignalImageButton::Frame(bool pressed) {
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  if (scheme == nullptr) return;
+  CClientDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  dc.Draw3dRect(&rc, scheme->GetColor(pressed ? 53 : 52), scheme->GetColor(pressed ? 52 : 53));
+}
+
+void CSignalImageButton::OnLButtonDown(UINT nFlags, CPoint point) {
+  CButton::OnLButtonDown(nFlags, point);
+  Frame(true);
+}
+
+void CSignalImageButton::OnLButtonUp(UINT nFlags, CPoint point) {
+  CButton::OnLButtonUp(nFlags, point);
+  Frame(false);
+  if (CWnd* parent = GetParent()) parent->SetFocus();
+}
+
 // The alert a new signal pane follows: the first alert definition of the Taiwan market, once an
 // alert group of the signal pane names that market and the catalogue holds its definitions.
 CString DefaultSignalAlertID() {
@@ -700,8 +747,11 @@ int CSignalPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return -1;
   if (!m_top.Create("", WS_CHILD | BS_PUSHBUTTON | BS_OWNERDRAW | BS_CENTER, CRect(0, 0, 0, 0), this, kTopId)) return -1;
   for (auto [button, id] : {std::pair{&m_prevColumn, kPrevColumnId}, std::pair{&m_nextColumn, kNextColumnId}})
+  {
     if (!button->Create("", WS_CHILD | WS_CLIPSIBLINGS | BS_PUSHBUTTON | BS_OWNERDRAW | BS_CENTER, CRect(0, 0, 0, 0), this, id))
       return -1;
+    button->LoadImage();
+  }
   if (m_tips.Create(this)) {
     m_tips.AddTool(&m_top, kTipTop);
     m_tips.AddTool(&m_prevColumn, kTipPrevColumn);
@@ -1065,12 +1115,17 @@ void CSignalPaneWnd::Paint(CDC* pDC, int scale) {
   };
   DrawTitleLine(pDC);
   at(m_listWnd, [&] { m_listWnd.Print(pDC); });
-  for (CSignalTopButton* button : {&m_prevColumn, &m_nextColumn, &m_top})
+  for (CSignalImageButton* button : {&m_prevColumn, &m_nextColumn})
     at(*button, [&] {
       CRect rc;
       button->GetClientRect(&rc);
-      button->Draw(pDC, rc, FALSE);
+      button->Draw(pDC, rc);
     });
+  at(m_top, [&] {
+    CRect rc;
+    m_top.GetClientRect(&rc);
+    m_top.Draw(pDC, rc, FALSE);
+  });
   at(m_tabs, [&] { m_tabs.PrintTabs(pDC); });
 }
 

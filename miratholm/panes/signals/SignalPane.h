@@ -19,6 +19,7 @@
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/common/system/TaskQueue.h"
 #include "platform/mfc/CButton.h"
+#include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CToolTipCtrl.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/marquee/SignalMarquee.h"
@@ -284,6 +285,34 @@ class CSignalTopButton : public CButton {
   Direction m_direction;
 };
 
+// A column button of the signal list (1101 the previous column, 1102 the next): a cell of the
+// strip bitmap 90 (16 x 9 cells; column c + 2 x the colour style, c 0 for 1101 and 1 for 1102;
+// row 0 enabled, row 1 disabled) stretched over the button, framed raised while enabled and
+// pressed while the button is held. Without a colour scheme nothing is drawn.
+class CSignalImageButton : public CButton {
+ public:
+  static constexpr int kCellWidth = 16, kCellHeight = 9;
+  BOOL LoadImage();
+  // The strip's cell column of a button id under a scheme style.
+  static int CellColumn(UINT id, int style) { return (id == 1102 ? 1 : 0) + 2 * (((style % 3) + 3) % 3); }
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+  // The button as it looks now into any DC (printing too).
+  void Draw(CDC* pDC, const CRect& rc);
+  void Redraw() {
+    if (m_hWnd) Invalidate(TRUE);
+  }
+
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Frame(bool pressed);
+  CBitmap m_bitmap;
+};
+
 class CSignalPaneWnd : public CPaneWnd {
   DECLARE_DYNCREATE(CSignalPaneWnd)
 
@@ -336,7 +365,7 @@ class CSignalPaneWnd : public CPaneWnd {
   CString GetTabTitle(int nTab) const;
   CFlatScrollbar& GetScrollBar() { return m_scroll; }
   CSignalTopButton& GetTopButton() { return m_top; }
-  CSignalTopButton& GetColumnButton(int dir) { return dir < 0 ? m_prevColumn : m_nextColumn; }
+  CSignalImageButton& GetColumnButton(int dir) { return dir < 0 ? m_prevColumn : m_nextColumn; }
   // The column buttons' states; a step of the columns, kept as the tab's first column.
   void UpdateColumnButtons();
   void StepColumns(int dir);
@@ -396,7 +425,7 @@ class CSignalPaneWnd : public CPaneWnd {
   CToolTipTabCtrl m_tabs;
   CFlatScrollbar m_scroll;
   CSignalTopButton m_top;
-  CSignalTopButton m_prevColumn{CSignalTopButton::kLeft}, m_nextColumn{CSignalTopButton::kRight};
+  CSignalImageButton m_prevColumn, m_nextColumn;
   CToolTipCtrl m_tips;
   BOOL m_bMenuOpen = FALSE;
   CFontRef* m_pTabFont = nullptr;
