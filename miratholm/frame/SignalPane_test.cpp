@@ -463,6 +463,8 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   for (const auto& t : tabs) {
     pane_->SelectTab(t.tab);
     EXPECT_EQ(list.GetRowCount(), t.rows) << t.tab;
+    // The message column shows on the tab of every alert only.
+    EXPECT_EQ(list.GetColumns(), t.tab == 0 ? (std::vector<int>{0, 1, 7, 2}) : (std::vector<int>{0, 1, 2})) << t.tab;
     for (const CSignalRecordPtr& r : list.GetRows())
       if (*t.alert) {
         EXPECT_EQ(Str(r->alertId), t.alert);
@@ -534,6 +536,7 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   CString all;
   all.LoadString(47331);
   EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(0)), Str(all));
+  EXPECT_EQ(pane_->GetList().GetColumns(), (std::vector<int>{0, 1, 2})) << "one alert: no message column";
   Shot("signal-pane-one-group.png");
 }
 

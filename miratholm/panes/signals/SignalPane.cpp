@@ -823,6 +823,7 @@ void CSignalPaneWnd::SelectTab(int nTab) {
     nTab = 0;
   }
   const std::vector<CString>& ids = m_data.GetAlertIDs();
+  m_listWnd.ShowMessageColumn(nTab == 0 && ids.size() != 1);
   m_listWnd.SetFilter(nTab > 0 && nTab - 1 < static_cast<int>(ids.size()) ? ids[static_cast<size_t>(nTab - 1)] : CString());
   ApplyTabColumns();
   RelayoutClient();

@@ -193,8 +193,10 @@ class CSignalListWnd : public CWnd {
     m_pFonts[0] = pText;
     m_pFonts[1] = pDigits;
   }
-  // The columns of the settings, in their order.
+  // The columns of the settings, in their order; the message column only on the tab of every
+  // alert when the settings hold several alerts.
   void SetColumns(const CSignalModeData* settings);
+  void ShowMessageColumn(bool shown);
   const std::vector<int>& GetColumns() const { return m_columns; }
   static CString KindTitle(int kind);
   // The alert id the list shows (empty: every group).
@@ -257,10 +259,13 @@ class CSignalListWnd : public CWnd {
   // The column kind whose right edge is under a header point, -1 for none.
   int EdgeAt(CPoint point) const;
   void NotifyParent(UINT kind, UINT_PTR idFrom, UINT code);
+  void ApplyMessageColumn();
 
   CSignalUIDataManager* m_pData = nullptr;
   CFontRef* m_pFonts[2] = {};
   std::vector<int> m_columns{kTime, kName, kPrice, kChange, kChangeRatio, kVolume, kTotalVolume, kMessage};
+  std::vector<int> m_chosen = m_columns;  // m_columns with the message column wherever it stands
+  bool m_bMessage = true;
   CString m_strFilter;
   int m_nRowHeight = 18;
   int m_nTop = 0;
