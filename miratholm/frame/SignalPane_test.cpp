@@ -537,6 +537,16 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   all.LoadString(47331);
   EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(0)), Str(all));
   EXPECT_EQ(pane_->GetList().GetColumns(), (std::vector<int>{0, 1, 2})) << "one alert: no message column";
+  // An enabled condition brings its market's built-in group: a second alert and its tab.
+  CAlertCondition bigDeal;
+  bigDeal.Market = 1;
+  bigDeal.Kind = 0;
+  bigDeal.Enabled = 1;
+  bigDeal.Params = {500};
+  chosen.SetConditions({bigDeal});
+  ASSERT_TRUE(pane_->ApplySettings(&chosen));
+  EXPECT_EQ(pane_->GetTabCount(), 3);
+  EXPECT_EQ(Str(pane_->GetSettings()->GetAlertIDs()[1]), "AL000134.TW");
   Shot("signal-pane-one-group.png");
 }
 

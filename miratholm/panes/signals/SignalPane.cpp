@@ -1347,6 +1347,8 @@ BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData* pNew) {
   for (INT_PTR i = 0; i < settings->GetAllFieldSort().GetSize(); ++i) oldColumns.push_back(settings->GetAllFieldSort()[i]);
   for (INT_PTR i = 0; i < settings->GetSelectField().GetSize(); ++i) oldColumns.push_back(1000 + settings->GetSelectField()[i]);
   settings->CopyFrom(pNew);
+  // The enabled conditions' built-in groups join the alerts now, as the page will keep them.
+  settings->UpdateBuiltInAlerts();
   std::vector<UINT> newColumns;
   for (INT_PTR i = 0; i < settings->GetAllFieldSort().GetSize(); ++i) newColumns.push_back(settings->GetAllFieldSort()[i]);
   for (INT_PTR i = 0; i < settings->GetSelectField().GetSize(); ++i) newColumns.push_back(1000 + settings->GetSelectField()[i]);
