@@ -442,7 +442,10 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   // Two groups: the tab of every group, then one each.
   ASSERT_EQ(pane_->GetTabCount(), 3);
   EXPECT_TRUE(pane_->GetTabs().IsWindowVisible());
-  EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(1)), "Volume above %1 lots");
+  // Numbered tabs; the alert's name stands in the title line.
+  EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(1)), "  1  ");
+  EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(2)), "  2  ");
+  EXPECT_EQ(Str(pane_->GetTabTitle(1)), "Volume above %1 lots");
 
   std::string records;
   constexpr int kFirst = 60, kThird = 40;
@@ -460,6 +463,8 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   for (const auto& t : tabs) {
     pane_->SelectTab(t.tab);
     EXPECT_EQ(list.GetRowCount(), t.rows) << t.tab;
+    // The message column shows on the tab of every alert only.
+    EXPECT_EQ(list.GetColumns(), t.tab == 0 ? (std::vector<int>{0, 1, 7, 2}) : (std::vector<int>{0, 1, 2})) << t.tab;
     for (const CSignalRecordPtr& r : list.GetRows())
       if (*t.alert) {
         EXPECT_EQ(Str(r->alertId), t.alert);
@@ -518,12 +523,30 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   pane_->Paint(print, 1);
   EXPECT_EQ(print->GetPixel(listRect.left + 1, listRect.top + 1), frame_->GetFrameColorScheme()->GetColor(50));
   EXPECT_NE(print->GetPixel(client.left + 2, client.bottom - 2), RGB(1, 2, 3));
-  // One group: no tabs, and the list reaches the bottom.
+  // A refill of the same alerts starts again at tab 0.
+  pane_->SelectTab(2);
+  ASSERT_TRUE(pane_->ApplySettings(&chosen));
+  EXPECT_EQ(pane_->GetCurTab(), 0);
+  // One group: the tab of every alert alone.
   ids.RemoveAt(1);
   chosen.SetAlertIDs(ids);
   ASSERT_TRUE(pane_->ApplySettings(&chosen));
-  EXPECT_EQ(pane_->GetTabCount(), 0);
-  EXPECT_FALSE(pane_->GetTabs().IsWindowVisible());
+  EXPECT_EQ(pane_->GetTabCount(), 1);
+  EXPECT_TRUE(pane_->GetTabs().IsWindowVisible());
+  CString all;
+  all.LoadString(47331);
+  EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(0)), Str(all));
+  EXPECT_EQ(pane_->GetList().GetColumns(), (std::vector<int>{0, 1, 2})) << "one alert: no message column";
+  // An enabled condition brings its market's built-in group: a second alert and its tab.
+  CAlertCondition bigDeal;
+  bigDeal.Market = 1;
+  bigDeal.Kind = 0;
+  bigDeal.Enabled = 1;
+  bigDeal.Params = {500};
+  chosen.SetConditions({bigDeal});
+  ASSERT_TRUE(pane_->ApplySettings(&chosen));
+  EXPECT_EQ(pane_->GetTabCount(), 3);
+  EXPECT_EQ(Str(pane_->GetSettings()->GetAlertIDs()[1]), "AL000134.TW");
   Shot("signal-pane-one-group.png");
 }
 
@@ -590,11 +613,38 @@ TEST_F(SignalPaneTest, EachTabKeepsItsColumnWidthsAndItsFirstColumn) {
   EXPECT_FALSE(pane_->GetColumnButton(-1).IsWindowEnabled()) << "nothing left of the first scrolled column";
   const int fixed = list.GetFixedColumns();
   EXPECT_EQ(list.GetFirstColumn(), fixed);
+  // Each button shows its cell of strip 90: its own column for the scheme's style, the enabled
+  // or the disabled row. (9, 4) of a cell lies on the previous-column arrow.
+  CBitmap strip;
+  ASSERT_TRUE(strip.LoadBitmap(90));
+  CDC stripDC;
+  ASSERT_TRUE(stripDC.CreateCompatibleDC(nullptr));
+  CBitmap* oldStrip = stripDC.SelectObject(&strip);
+  const int style = frame_->GetFrameColorScheme()->GetStyle();
+  auto shown = [&](int dir, int sx, int sy) {
+    CSignalImageButton& b = pane_->GetColumnButton(dir);
+    CRect rc;
+    b.GetClientRect(&rc);
+    CDC* dc = GetGridMemDC(rc.Width(), rc.Height(), TRUE);
+    b.Draw(dc, rc);
+    return dc->GetPixel((2 * sx + 1) * rc.Width() / 32, (2 * sy + 1) * rc.Height() / 18);
+  };
+  auto cell = [&](UINT id, int row, int sx, int sy) {
+    return stripDC.GetPixel(CSignalImageButton::CellColumn(id, style) * 16 + sx, row * 9 + sy);
+  };
+  EXPECT_EQ(shown(-1, 9, 4), cell(CSignalPaneWnd::kPrevColumnId, 1, 9, 4)) << "disabled";
+  EXPECT_NE(cell(CSignalPaneWnd::kPrevColumnId, 0, 9, 4), cell(CSignalPaneWnd::kPrevColumnId, 1, 9, 4));
+  EXPECT_EQ(shown(1, 6, 4), cell(CSignalPaneWnd::kNextColumnId, 0, 6, 4)) << "enabled";
   pane_->SendMessage(WM_COMMAND, MAKEWPARAM(CSignalPaneWnd::kNextColumnId, BN_CLICKED),
                      reinterpret_cast<LPARAM>(pane_->GetColumnButton(1).m_hWnd));
   EXPECT_EQ(list.GetFirstColumn(), fixed + 1);
   EXPECT_EQ(settings->GetStartColumn(1), fixed + 1);
   EXPECT_TRUE(pane_->GetColumnButton(-1).IsWindowEnabled());
+  EXPECT_EQ(shown(-1, 9, 4), cell(CSignalPaneWnd::kPrevColumnId, 0, 9, 4)) << "enabled";
+  stripDC.SelectObject(oldStrip);
+  // The strip's column of the dark style's buttons.
+  EXPECT_EQ(4, CSignalImageButton::CellColumn(CSignalPaneWnd::kPrevColumnId, 2));
+  EXPECT_EQ(5, CSignalImageButton::CellColumn(CSignalPaneWnd::kNextColumnId, 2));
   pane_->SelectTab(2);
   EXPECT_EQ(list.GetFirstColumn(), fixed) << "tab 2 starts at its own first column";
   pane_->SelectTab(1);

@@ -398,7 +398,10 @@ void CSectorPaneWnd::RestartCycle() {
   else KillTimer(kCycleTimer);
   // The kinds' rotation runs always; its handler asks the setting.
   SetTimer(kRotateTimer, static_cast<UINT>(std::clamp(md->GetChartCycleTime(), 1, 3600)) * 1000, nullptr);
-  if (m_tabs.GetSafeHwnd()) m_tabs.ResetTabs(md->GetNationalIndex(), md->GetType());
+  if (m_tabs.GetSafeHwnd()) {
+    m_tabs.ResetTabs(md->GetNationalIndex(), md->GetType());
+    m_tabs.SetTabRotate(md->GetChartRotate() ? TRUE : FALSE);
+  }
   Layout();
 }
 
@@ -420,7 +423,6 @@ int CSectorPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   if (m_tabs.Create(WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kTabsId)) {
     m_tabs.ResetTabs(FALSE, 1);
     m_tabs.SetTabBitmap(2);
-    m_tabs.SetShowRotationBtn(FALSE);
   }
   m_grid.Create(this, this);
   m_chart.Create(this, this, kChartId);
@@ -576,6 +578,17 @@ BOOL CSectorPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     return TRUE;
   }
   return CModePaneBase::OnNotify(wParam, lParam, result);
+}
+
+BOOL CSectorPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == kTabsId && HIWORD(wParam) == GTN_ROTATECHANGE) {
+    if (CSectorModeData* md = GetSectorSettings()) {
+      md->SetChartRotate(m_tabs.GetTabRotate() ? 1 : 0);
+      MarkModified(1);
+    }
+    return TRUE;
+  }
+  return CModePaneBase::OnCommand(wParam, lParam);
 }
 
 double CSectorPaneWnd::ChartValue(int row, int kind) {

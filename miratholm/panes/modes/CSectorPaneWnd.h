@@ -160,6 +160,8 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // The strip's rotation button turns the measures' rotation on and off.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   DECLARE_MESSAGE_MAP()
 

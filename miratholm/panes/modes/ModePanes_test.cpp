@@ -832,7 +832,11 @@ TEST_F(ModePanesTest, TheSectorsChartKindsTurnByTabKeysAndRotation) {
   EXPECT_EQ(tabs.GetCurSel(), 0);
   EXPECT_EQ(host_page_.modified, -1);
   // A right click on a member's name or bar opens the main frame's menu of that symbol (its
-  // windows place their names and bars as they paint).
+  // windows place their names and bars as they paint); here the bars stand beside the list.
+  md->SetLayout(1);
+  CRect area;
+  sector->GetClientRect(&area);
+  sector->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(area.Width(), area.Height()));
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
   CRect client;
   sector->GetClientRect(&client);
@@ -1650,6 +1654,22 @@ TEST_F(ModePanesTest, TheSectorsIndexWindowsListWhatRelatesToTheMember) {
   second.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_EQ(1, second.SelectedRow());
   EXPECT_EQ("03001P.TW", std::string(sector->GetSectorSettings()->GetActiveSymbolID(2).GetString()));
+  // A header cell held down is pressed and sorts when the button comes up over it; let go over
+  // another cell, it does not sort.
+  const std::vector<int> widths = second.ColumnWidths();
+  ASSERT_GT(widths.size(), 2u);
+  ASSERT_GT(widths[1], 0);
+  const int hx = widths[0] + widths[1] / 2;
+  EXPECT_EQ(0, second.SortState());
+  second.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(hx, 2));
+  EXPECT_EQ(1, second.PressedHeader());
+  second.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(widths[0] / 2, 2));
+  EXPECT_EQ(-1, second.PressedHeader());
+  EXPECT_EQ(0, second.SortState());
+  second.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(hx, 2));
+  second.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(hx, 2));
+  EXPECT_EQ(second.ColumnFields()[1], second.SortField());
+  EXPECT_EQ(1, second.SortState());
   second.SortByColumn(6);  // total volume
   EXPECT_EQ(SF_TOTALVOL, second.SortField());
   EXPECT_EQ("03001P.TW", std::string(second.SelectedSymbol().GetString()));

@@ -9,6 +9,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
@@ -49,6 +50,7 @@ BEGIN_MESSAGE_MAP(CSectorIdxInfoWnd, CWnd)
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_CONTEXTMENU()
   ON_WM_TIMER()
@@ -552,12 +554,22 @@ void CSectorIdxInfoWnd::Paint(CDC* dc, const CRect& rect) {
       RECT cell = {m_edges[c], y, m_edges[c + 1], y + m_rowHeight};
       dc->FillSolidRect(cell.left + 1, cell.top + 1, cell.right - cell.left - 2, cell.bottom - cell.top - 2,
                         m_host->SectorColor(kColHeader));
-      dc->Draw3dRect(&cell, m_host->SectorColor(kColHeaderLight), m_host->SectorColor(kColHeaderDark));
+      // Raised, or sunken while the mouse holds it down.
+      const bool pressed = static_cast<int>(c) == m_pressed;
+      dc->Draw3dRect(&cell, m_host->SectorColor(pressed ? kColHeaderDark : kColHeaderLight),
+                     m_host->SectorColor(pressed ? kColHeaderLight : kColHeaderDark));
       CString title;
       title.LoadString(set->titles[c]);
-      if (set->fields[c] == m_sortField && m_sortState) title += m_sortState == 1 ? Acp("▼") : Acp("▲");
-      dc->SetTextColor(m_host->SectorColor(kColHeaderText));
       RECT tr = {cell.left + 3, cell.top, cell.right - 3, cell.bottom};
+      if (set->fields[c] == m_sortField && m_sortState) {
+        // The sort arrow at the right edge; the title keeps the rest.
+        const int h = cell.bottom - cell.top, aw = std::max(h / 2, 4);
+        const int ax = std::max<int>(tr.left, tr.right - aw);
+        DrawSortArrow(dc, m_sortState - 1, ax, cell.top + h / 4, tr.right, cell.bottom - h / 4);
+        tr.right = ax - 1;
+      }
+      if (dc->GetTextExtent(Acp("國...")).cx > tr.right - tr.left) title = "...";
+      dc->SetTextColor(m_host->SectorColor(kColHeaderText));
       dc->DrawText(title, &tr, (set->fields[c] == SF_NAME ? DT_LEFT : DT_RIGHT) | DT_SINGLELINE | DT_VCENTER |
                                    DT_NOPREFIX | DT_END_ELLIPSIS);
     }
@@ -724,15 +736,34 @@ void CSectorIdxInfoWnd::OnMouseLeave() {
 void CSectorIdxInfoWnd::OnLButtonDown(UINT flags, CPoint point) {
   SetFocus();
   if (m_headerHeight && point.y < m_headerHeight) {
-    for (size_t c = 0; c + 1 < m_edges.size(); ++c)
-      if (point.x >= m_edges[c] && point.x < m_edges[c + 1] && m_widths[c] > 0) {
-        SortByColumn(static_cast<int>(c));
-        break;
-      }
+    if (const int c = HeaderAt(point); c >= 0) {
+      m_pressed = c;
+      SetCapture();
+      Invalidate(FALSE);
+    }
   } else if (const int r = RowAt(point); r >= 0) {
     ChooseRow(r, true, FALSE);
   }
   CWnd::OnLButtonDown(flags, point);
+}
+
+void CSectorIdxInfoWnd::OnLButtonUp(UINT flags, CPoint point) {
+  if (m_pressed >= 0) {
+    const int pressed = m_pressed;
+    m_pressed = -1;
+    if (GetCapture() == this) ReleaseCapture();
+    Invalidate(FALSE);
+    // A press let go outside its cell does not sort.
+    if (HeaderAt(point) == pressed) SortByColumn(pressed);
+  }
+  CWnd::OnLButtonUp(flags, point);
+}
+
+int CSectorIdxInfoWnd::HeaderAt(CPoint point) const {
+  if (m_headerHeight == 0 || point.y < 0 || point.y >= m_headerHeight) return -1;
+  for (size_t c = 0; c + 1 < m_edges.size() && c < m_widths.size(); ++c)
+    if (point.x >= m_edges[c] && point.x < m_edges[c + 1] && m_widths[c] > 0) return static_cast<int>(c);
+  return -1;
 }
 
 void CSectorIdxInfoWnd::OnLButtonDblClk(UINT flags, CPoint point) {

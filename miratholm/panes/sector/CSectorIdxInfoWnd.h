@@ -65,6 +65,9 @@ class CSectorIdxInfoWnd : public CWnd {
   const std::vector<int>& ColumnWidths() const { return m_widths; }
   // A header click on a column: it sorts.
   void SortByColumn(int column);
+  // The header cell held down by the mouse (drawn sunken; it sorts when the button comes up
+  // over it), -1 for none.
+  int PressedHeader() const { return m_pressed; }
   // A row chosen (a click, the keys): it becomes active and goes to the page (twice: to the
   // linked panes as a double click).
   void ChooseRow(int row, bool link, BOOL twice);
@@ -86,6 +89,7 @@ class CSectorIdxInfoWnd : public CWnd {
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnMouseLeave();
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnTimer(UINT_PTR id);
@@ -108,6 +112,7 @@ class CSectorIdxInfoWnd : public CWnd {
   void KeepSelectionInView();
   void Activate(const CString& symbol, bool notify);
   int RowAt(CPoint p) const;
+  int HeaderAt(CPoint point) const;
   void FitColumns(CDC* dc, int width);
   void PaintTabs(CDC* dc);
 
@@ -122,7 +127,7 @@ class CSectorIdxInfoWnd : public CWnd {
   // Base key id -> the list key of its database item (asked once per key and item).
   std::map<std::string, std::string> m_listKeys;
   int m_selected = 0, m_top = 0, m_hover = -1;
-  int m_sortField = -1, m_sortState = 0;
+  int m_sortField = -1, m_sortState = 0, m_pressed = -1;
   CString m_active;
   std::vector<int> m_widths, m_edges;
   int m_rowHeight = 18, m_headerHeight = 0, m_gridHeight = 0;

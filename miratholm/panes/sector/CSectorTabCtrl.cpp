@@ -12,6 +12,8 @@ void CSectorTabCtrl::ResetTabs(BOOL national, int type) {
     if (!caption.LoadString(kStrFirstMeasure + static_cast<UINT>(i))) caption.Format("%d", i + 1);
     InsertTab(i, caption);
   }
+  // The national-index view has one measure, nothing to rotate.
+  SetShowRotationBtn(national ? FALSE : TRUE);
   SelectTypeTab(type);
 }
 

@@ -647,6 +647,7 @@ TEST_F(AlertPathTest, TheSignalFilterLetsThroughTheTickedExchangesAndTheWatchLis
   ids.Add(kUserAlertSensorId);
   settings.SetAlertIDs(ids);
   settings.m_nFilterByExch = 1;
+  settings.m_nTSE = 0;  // over-the-counter symbols only
   settings.m_nOTC = 1;
   CUIntArray markets;
   markets.Add(1);
@@ -736,9 +737,10 @@ TEST_F(AlertPathTest, ThePriceAndAverageVolumeFloorsOfATaiwanSymbolFilter) {
   EXPECT_DOUBLE_EQ(SignalAverageVolume("2330.TW"), 2800.0);
   EXPECT_DOUBLE_EQ(SignalAverageVolume("6488.TW"), 0.0);
 
-  SignalFilter price, volume;
+  SignalFilter price, volume, hk;
   price.price[5] = {true, 60000};  // 600.00
   volume.avgVolume[5] = {true, 2500};
+  hk.price[4] = {true, 50};
   auto avg = [](const CString& s) { return s == "2330.TW" ? 2800.0 : 0.0; };
   struct {
     const SignalFilter* filter;
@@ -748,7 +750,9 @@ TEST_F(AlertPathTest, ThePriceAndAverageVolumeFloorsOfATaiwanSymbolFilter) {
   } cases[] = {{&price, "2330.TW", 59900, false}, {&price, "2330.TW", 60000, true}, {&price, "2330.TW", 0, false},
                {&volume, "2330.TW", 1, true},     {&volume, "6488.TW", 99999, false},
                // A floor of another class does not touch a Taiwan symbol.
-               {&price, "0005.HK", 1, true}};
+               {&price, "0005.HK", 1, true},
+               // Other markets' prices meet ten times the floor.
+               {&hk, "0005.HK", 500, true}, {&hk, "0005.HK", 499, false}, {&hk, "2330.TW", 1, true}};
   for (const auto& c : cases) EXPECT_EQ(c.filter->PassesFloors(c.symbol, c.priceValue, avg), c.want) << c.symbol << " " << c.priceValue;
 
   // The settings' floors reach the pane's signals: the alert below the price floor stays out.

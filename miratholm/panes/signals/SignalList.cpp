@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
@@ -59,9 +60,9 @@ BOOL CSignalListWnd::Create(CWnd* pParent, UINT nID) {
   return TRUE;
 }
 
+// The captions are strings 42051 (time) to 42058 (message).
 CString CSignalListWnd::KindTitle(int kind) {
-  static const char* const titles[kKinds] = {"時間", "名稱", "成交價", "漲跌", "漲幅%", "單量", "總量", "訊息"};
-  return kind >= 0 && kind < kKinds ? CString(ACP(titles[kind])) : CString();
+  return kind >= 0 && kind < kKinds ? LoadResString(42051 + static_cast<UINT>(kind)) : CString();
 }
 
 void CSignalListWnd::SetColumns(const CSignalModeData* settings) {
@@ -80,6 +81,23 @@ void CSignalListWnd::SetColumns(const CSignalModeData* settings) {
     }
   }
   if (m_columns.empty()) m_columns = {kTime, kName, kPrice, kChange, kChangeRatio, kVolume, kTotalVolume, kMessage};
+  m_chosen = m_columns;
+  if (settings != nullptr) m_bMessage = const_cast<CSignalModeData&>(*settings).GetAlertIDs().GetSize() != 1;
+  ApplyMessageColumn();
+}
+
+void CSignalListWnd::ShowMessageColumn(bool shown) {
+  if (shown == m_bMessage) return;
+  m_bMessage = shown;
+  ApplyMessageColumn();
+}
+
+void CSignalListWnd::ApplyMessageColumn() {
+  const bool shown = m_bMessage;
+  m_columns.clear();
+  for (int kind : m_chosen)
+    if (kind != kMessage || shown) m_columns.push_back(kind);
+  m_nFirstCol = std::min(m_nFirstCol, std::max(0, static_cast<int>(m_columns.size()) - 1));
   Invalidate(FALSE);
 }
 

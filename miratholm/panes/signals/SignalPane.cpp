@@ -18,6 +18,7 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/LayoutMenus.h"
@@ -53,6 +54,7 @@ constexpr int kAlertDefKind = 21;
 constexpr int kAlertMarkets[] = {1, 7, 8};
 constexpr char kDefaultFace[] = "Arial";
 constexpr int kDefaultFontSize = 14;
+constexpr UINT kAllTabCaption = 47331;
 constexpr UINT kTipTop = 47332, kTipPrevColumn = 40033, kTipNextColumn = 40032;
 
 std::vector<CString> IdsOf(CSignalModeData* settings) {
@@ -217,15 +219,10 @@ BOOL SignalFilter::PassesFloors(const CString& symbol, int priceValue,
   if (!HasFloors()) return TRUE;
   const int c = ClassOf(symbol);
   if (c < 0) return TRUE;
-  if (price[c].on) {
-    // The floor is in hundredths of the currency unit, the price in the symbol's decimals.
-    const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(symbol));
-    const int decimals = sym ? std::clamp(sym->decimalPt, 0, 8) : 2;
-    long long unit = 1;
-    for (int i = 0; i < decimals; ++i) unit *= 10;
-    if (priceValue <= 0 || static_cast<long long>(priceValue) * 100 < static_cast<long long>(price[c].value) * unit)
-      return FALSE;
-  }
+  // A Taiwan price has one decimal fewer than the other markets' prices: the floor stands for
+  // the Taiwan price as it is and for ten times the others'.
+  if (price[c].on && static_cast<long long>(priceValue) < static_cast<long long>(price[c].value) * (c == 5 ? 1 : 10))
+    return FALSE;
   if (avgVolume[c].on) {
     const double v = averageVolume ? averageVolume(symbol) : 0.0;
     if (!(v > 0) || v < avgVolume[c].value) return FALSE;
@@ -627,6 +624,53 @@ void CSignalTopButton::Draw(CDC* pDC, const CRect& rc, BOOL pressed) {
   pDC->SelectObject(oldBrush);
 }
 
+BEGIN_MESSAGE_MAP(CSignalImageButton, CButton)
+  ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+BOOL CSignalImageButton::LoadImage() { return m_bitmap.LoadBitmap(90); }
+
+void CSignalImageButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
+  if (lpDIS == nullptr) return;
+  Draw(CDC::FromHandle(lpDIS->hDC), CRect(lpDIS->rcItem));
+}
+
+void CSignalImageButton::Draw(CDC* pDC, const CRect& rc) {
+  CColorScheme* scheme = m_hWnd ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (pDC == nullptr || scheme == nullptr || rc.IsRectEmpty() || m_bitmap.GetSafeHandle() == nullptr) return;
+  const bool enabled = IsWindowEnabled() != FALSE;
+  CDC mem;
+  if (!mem.CreateCompatibleDC(pDC)) return;
+  CBitmap* old = mem.SelectObject(&m_bitmap);
+  pDC->StretchBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem,
+                  CellColumn(static_cast<UINT>(GetDlgCtrlID()), scheme->GetStyle()) * kCellWidth,
+                  enabled ? 0 : kCellHeight, kCellWidth, kCellHeight, SRCCOPY);
+  mem.SelectObject(old);
+  if (enabled) pDC->Draw3dRect(&rc, scheme->GetColor(52), scheme->GetColor(53));
+}
+
+void CSignalImageButton::Frame(bool pressed) {
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  if (scheme == nullptr) return;
+  CClientDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  dc.Draw3dRect(&rc, scheme->GetColor(pressed ? 53 : 52), scheme->GetColor(pressed ? 52 : 53));
+}
+
+void CSignalImageButton::OnLButtonDown(UINT nFlags, CPoint point) {
+  CButton::OnLButtonDown(nFlags, point);
+  Frame(true);
+}
+
+void CSignalImageButton::OnLButtonUp(UINT nFlags, CPoint point) {
+  CButton::OnLButtonUp(nFlags, point);
+  Frame(false);
+  if (CWnd* parent = GetParent()) parent->SetFocus();
+}
+
 // The alert a new signal pane follows: the first alert definition of the Taiwan market, once an
 // alert group of the signal pane names that market and the catalogue holds its definitions.
 CString DefaultSignalAlertID() {
@@ -703,8 +747,11 @@ int CSignalPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return -1;
   if (!m_top.Create("", WS_CHILD | BS_PUSHBUTTON | BS_OWNERDRAW | BS_CENTER, CRect(0, 0, 0, 0), this, kTopId)) return -1;
   for (auto [button, id] : {std::pair{&m_prevColumn, kPrevColumnId}, std::pair{&m_nextColumn, kNextColumnId}})
+  {
     if (!button->Create("", WS_CHILD | WS_CLIPSIBLINGS | BS_PUSHBUTTON | BS_OWNERDRAW | BS_CENTER, CRect(0, 0, 0, 0), this, id))
       return -1;
+    button->LoadImage();
+  }
   if (m_tips.Create(this)) {
     m_tips.AddTool(&m_top, kTipTop);
     m_tips.AddTool(&m_prevColumn, kTipPrevColumn);
@@ -745,21 +792,26 @@ CString CSignalPaneWnd::GetTabTitle(int nTab) const {
   return nTab - 1 < static_cast<int>(ids.size()) ? m_data.GetAlertName(ids[static_cast<size_t>(nTab - 1)]) : CString();
 }
 
+// Tab 0 shows every alert; with several alerts each has a numbered tab, its name in the title
+// line. A refill starts again at tab 0.
 void CSignalPaneWnd::RebuildTabs() {
   if (!m_tabs.GetSafeHwnd()) return;
-  const int current = GetCurTab();
+  CSignalModeData* settings = GetSettings();
+  if (settings == nullptr) return;
   const std::vector<CString>& ids = m_data.GetAlertIDs();
   m_tabs.RemoveAllTabs();
-  // One tab per group only when there are two or more; the first holds them all.
+  m_tabs.InsertTab(0, LoadResString(kAllTabCaption));
   if (ids.size() > 1) {
-    m_tabs.InsertTab(0, ACP("全部"));
-    for (size_t i = 0; i < ids.size(); ++i) m_tabs.InsertTab(static_cast<int>(i) + 1, m_data.GetAlertName(ids[i]));
+    for (size_t i = 0; i < ids.size(); ++i) {
+      CString caption;
+      caption.Format("  %d  ", static_cast<int>(i) + 1);
+      m_tabs.InsertTab(static_cast<int>(i) + 1, caption);
+    }
   }
-  if (CSignalModeData* settings = GetSettings()) {
-    if (CFontRef* font = m_pTabFont) m_tabs.SetTabFont(font->GetFont(), FALSE);
-    m_tabs.SetTabRotate(settings->m_nRotate ? TRUE : FALSE);
-  }
-  SelectTab(current < m_tabs.GetTabCount() ? current : 0);
+  if (CFontRef* font = m_pTabFont) m_tabs.SetTabFont(font->GetFont(), FALSE);
+  m_tabs.SetTabRotate(settings->m_nRotate ? TRUE : FALSE);
+  m_tabs.RecalcLayout();
+  SelectTab(0);
 }
 
 void CSignalPaneWnd::SelectTab(int nTab) {
@@ -771,6 +823,7 @@ void CSignalPaneWnd::SelectTab(int nTab) {
     nTab = 0;
   }
   const std::vector<CString>& ids = m_data.GetAlertIDs();
+  m_listWnd.ShowMessageColumn(nTab == 0 && ids.size() != 1);
   m_listWnd.SetFilter(nTab > 0 && nTab - 1 < static_cast<int>(ids.size()) ? ids[static_cast<size_t>(nTab - 1)] : CString());
   ApplyTabColumns();
   RelayoutClient();
@@ -957,7 +1010,7 @@ void CSignalPaneWnd::Layout(int cx, int cy) {
   if (!m_listWnd.m_hWnd) return;
   CSignalModeData* settings = GetSettings();
   const bool list = settings == nullptr || settings->m_nType != 2;
-  const bool tabs = list && settings != nullptr && settings->m_nShowTab && GetTabCount() >= 2;
+  const bool tabs = list && settings != nullptr && settings->m_nShowTab && GetTabCount() >= 1;
   constexpr int kTabHeight = 18, kSide = 16;
   const int title = list ? TitleHeight() : 0;
   const int listHeight = std::max(0, cy - title - (tabs ? kTabHeight : 0));
@@ -1063,12 +1116,17 @@ void CSignalPaneWnd::Paint(CDC* pDC, int scale) {
   };
   DrawTitleLine(pDC);
   at(m_listWnd, [&] { m_listWnd.Print(pDC); });
-  for (CSignalTopButton* button : {&m_prevColumn, &m_nextColumn, &m_top})
+  for (CSignalImageButton* button : {&m_prevColumn, &m_nextColumn})
     at(*button, [&] {
       CRect rc;
       button->GetClientRect(&rc);
-      button->Draw(pDC, rc, FALSE);
+      button->Draw(pDC, rc);
     });
+  at(m_top, [&] {
+    CRect rc;
+    m_top.GetClientRect(&rc);
+    m_top.Draw(pDC, rc, FALSE);
+  });
   at(m_tabs, [&] { m_tabs.PrintTabs(pDC); });
 }
 
@@ -1289,6 +1347,8 @@ BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData* pNew) {
   for (INT_PTR i = 0; i < settings->GetAllFieldSort().GetSize(); ++i) oldColumns.push_back(settings->GetAllFieldSort()[i]);
   for (INT_PTR i = 0; i < settings->GetSelectField().GetSize(); ++i) oldColumns.push_back(1000 + settings->GetSelectField()[i]);
   settings->CopyFrom(pNew);
+  // The enabled conditions' built-in groups join the alerts now, as the page will keep them.
+  settings->UpdateBuiltInAlerts();
   std::vector<UINT> newColumns;
   for (INT_PTR i = 0; i < settings->GetAllFieldSort().GetSize(); ++i) newColumns.push_back(settings->GetAllFieldSort()[i]);
   for (INT_PTR i = 0; i < settings->GetSelectField().GetSize(); ++i) newColumns.push_back(1000 + settings->GetSelectField()[i]);

@@ -19,6 +19,7 @@
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/common/system/TaskQueue.h"
 #include "platform/mfc/CButton.h"
+#include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CToolTipCtrl.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/marquee/SignalMarquee.h"
@@ -192,8 +193,10 @@ class CSignalListWnd : public CWnd {
     m_pFonts[0] = pText;
     m_pFonts[1] = pDigits;
   }
-  // The columns of the settings, in their order.
+  // The columns of the settings, in their order; the message column only on the tab of every
+  // alert when the settings hold several alerts.
   void SetColumns(const CSignalModeData* settings);
+  void ShowMessageColumn(bool shown);
   const std::vector<int>& GetColumns() const { return m_columns; }
   static CString KindTitle(int kind);
   // The alert id the list shows (empty: every group).
@@ -256,10 +259,13 @@ class CSignalListWnd : public CWnd {
   // The column kind whose right edge is under a header point, -1 for none.
   int EdgeAt(CPoint point) const;
   void NotifyParent(UINT kind, UINT_PTR idFrom, UINT code);
+  void ApplyMessageColumn();
 
   CSignalUIDataManager* m_pData = nullptr;
   CFontRef* m_pFonts[2] = {};
   std::vector<int> m_columns{kTime, kName, kPrice, kChange, kChangeRatio, kVolume, kTotalVolume, kMessage};
+  std::vector<int> m_chosen = m_columns;  // m_columns with the message column wherever it stands
+  bool m_bMessage = true;
   CString m_strFilter;
   int m_nRowHeight = 18;
   int m_nTop = 0;
@@ -282,6 +288,34 @@ class CSignalTopButton : public CButton {
 
  private:
   Direction m_direction;
+};
+
+// A column button of the signal list (1101 the previous column, 1102 the next): a cell of the
+// strip bitmap 90 (16 x 9 cells; column c + 2 x the colour style, c 0 for 1101 and 1 for 1102;
+// row 0 enabled, row 1 disabled) stretched over the button, framed raised while enabled and
+// pressed while the button is held. Without a colour scheme nothing is drawn.
+class CSignalImageButton : public CButton {
+ public:
+  static constexpr int kCellWidth = 16, kCellHeight = 9;
+  BOOL LoadImage();
+  // The strip's cell column of a button id under a scheme style.
+  static int CellColumn(UINT id, int style) { return (id == 1102 ? 1 : 0) + 2 * (((style % 3) + 3) % 3); }
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+  // The button as it looks now into any DC (printing too).
+  void Draw(CDC* pDC, const CRect& rc);
+  void Redraw() {
+    if (m_hWnd) Invalidate(TRUE);
+  }
+
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Frame(bool pressed);
+  CBitmap m_bitmap;
 };
 
 class CSignalPaneWnd : public CPaneWnd {
@@ -336,7 +370,7 @@ class CSignalPaneWnd : public CPaneWnd {
   CString GetTabTitle(int nTab) const;
   CFlatScrollbar& GetScrollBar() { return m_scroll; }
   CSignalTopButton& GetTopButton() { return m_top; }
-  CSignalTopButton& GetColumnButton(int dir) { return dir < 0 ? m_prevColumn : m_nextColumn; }
+  CSignalImageButton& GetColumnButton(int dir) { return dir < 0 ? m_prevColumn : m_nextColumn; }
   // The column buttons' states; a step of the columns, kept as the tab's first column.
   void UpdateColumnButtons();
   void StepColumns(int dir);
@@ -396,7 +430,7 @@ class CSignalPaneWnd : public CPaneWnd {
   CToolTipTabCtrl m_tabs;
   CFlatScrollbar m_scroll;
   CSignalTopButton m_top;
-  CSignalTopButton m_prevColumn{CSignalTopButton::kLeft}, m_nextColumn{CSignalTopButton::kRight};
+  CSignalImageButton m_prevColumn, m_nextColumn;
   CToolTipCtrl m_tips;
   BOOL m_bMenuOpen = FALSE;
   CFontRef* m_pTabFont = nullptr;

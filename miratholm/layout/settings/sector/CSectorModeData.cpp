@@ -19,46 +19,56 @@ BOOL CSectorModeData::TakeOldGroupID() {
 IMPLEMENT_DYNCREATE(CSectorModeData, CModeData)
 
 // Every key is optional: a missing or unreadable value, or a field list of fewer than eight
-// values, takes its default.
+// values, takes its default. The keys stand in the file's order.
 const ModeFieldTable& CSectorModeData::Fields() {
+  using D = CSectorModeData;
   static const ModeFieldTable fields = {
-      ModeFontField(),
+      ModeFontField().With(ModeField::kInitOnly),
+      ModeTitleField(&D::m_nShowTitle),
+      ModeText("GroupID", &D::m_strGroupID),
+      ModeText("GroupIdx", &D::m_strGroupIdx),
+      ModeText("GroupSubIdx", &D::m_strGroupSubIdx),
+      ModeInt("ShowTable", &D::m_nShowTable, 1),
+      ModeInt("ShowChart", &D::m_nShowChart, 1),
+      ModeInt("ShowTab", &D::m_nShowTab, 1),
+      ModeInt("Layout", &D::m_nLayout, 2),
+      ModeInt("Type", &D::m_nType, 1),
+      ModeInt("Dynamic", &D::m_nDynamic, 0),
+      ModeInt("CSTabType", &D::m_nCSTabType, 1),
+      ModeInt("FITabType", &D::m_nFITabType, 0),
+      ModeInt("SortType", &D::m_nSortType, 0),
+      ModeInt("SortColumn", &D::m_nSortColumn, -1),
+      // A new pane does not page by itself; an element that does not say pages.
+      ModeInt("CycleMode", &D::m_nCycleMode, 1).With(ModeField::kNoReset),
+      ModeInt("CycleSec", &D::m_nCycleSec, 5),
+      ModeIntList("ShowField", [](CModeData& d) { return static_cast<D&>(d).m_nShowField; }, kFields, 1),
+      ModeInt("ShowHeader", &D::m_nShowHeader, 1),
+      ModeInt("ShowUpDownSymbol", &D::m_nShowUpDownSymbol, 1),
+      ModeInt("ShowIdxInfo", &D::m_nShowIdxInfo, 0),
+      ModeInt("ShowScatter", &D::m_nShowScatter, 0),
+      ModeInt("ShowSuttle", &D::m_nShowSuttle, 1),
+      ModeInt("ShowScrollbar", &D::m_nShowScrollbar, 1),
+      ModeInt("ChartRotate", &D::m_nChartRotate, 0),
+      ModeInt("NationalIndex", &D::m_nNationalIndex, 0),
+      ModeInt("ChartCycleTime", &D::m_nChartCycleTime, 5),
+      ModeTexts("ActiveSymbolID", &D::m_activeSymbolID),
+      ModeUInts("SortFieldId", &D::m_sortFieldId),
+      ModeUInts("ScreenStart", &D::m_screenStart),
+      ModeUInts("SortState", &D::m_sortState),
+      ModeText("SeparateRate", &D::m_strSeparateRate),
       ModeUseUserFont(),
       ModeUseUserList(),
       ModeUseUserSymbol(),
-      ModeText("GroupID", &CSectorModeData::m_strGroupID),
-      ModeText("GroupIdx", &CSectorModeData::m_strGroupIdx),
-      ModeText("GroupSubIdx", &CSectorModeData::m_strGroupSubIdx),
-      ModeInt("NationalIndex", &CSectorModeData::m_nNationalIndex, 0),
-      ModeTitleField(&CSectorModeData::m_nShowTitle),
-      ModeInt("ShowTable", &CSectorModeData::m_nShowTable, 1),
-      ModeInt("ShowChart", &CSectorModeData::m_nShowChart, 1),
-      ModeInt("Type", &CSectorModeData::m_nType, 1),
-      ModeInt("Layout", &CSectorModeData::m_nLayout, 1),
-      ModeInt("ShowTab", &CSectorModeData::m_nShowTab, 1),
-      ModeInt("CycleMode", &CSectorModeData::m_nCycleMode, 0),
-      ModeInt("CycleSec", &CSectorModeData::m_nCycleSec, 5),
-      ModeInt("ChartRotate", &CSectorModeData::m_nChartRotate, 0),
-      ModeInt("ChartCycleTime", &CSectorModeData::m_nChartCycleTime, 5),
-      ModeInt("ShowHeader", &CSectorModeData::m_nShowHeader, 1),
-      ModeInt("ShowUpDownSymbol", &CSectorModeData::m_nShowUpDownSymbol, 1),
-      ModeInt("ShowSuttle", &CSectorModeData::m_nShowSuttle, 1),
-      ModeInt("ShowIdxInfo", &CSectorModeData::m_nShowIdxInfo, 0),
-      ModeInt("ShowScatter", &CSectorModeData::m_nShowScatter, 0),
-      ModeText("SeparateRate", &CSectorModeData::m_strSeparateRate),
-      ModeInt("Dynamic", &CSectorModeData::m_nDynamic, 0),
-      ModeInt("CSTabType", &CSectorModeData::m_nCSTabType, 1),
-      ModeInt("FITabType", &CSectorModeData::m_nFITabType, 0),
-      ModeTexts("ActiveSymbolID", &CSectorModeData::m_activeSymbolID),
-      ModeUInts("ScreenStart", &CSectorModeData::m_screenStart),
-      ModeUInts("SortFieldId", &CSectorModeData::m_sortFieldId),
-      ModeUInts("SortState", &CSectorModeData::m_sortState),
-      ModeIntList("ShowField", [](CModeData& d) { return static_cast<CSectorModeData&>(d).m_nShowField; }, kFields, 1),
   };
   return fields;
 }
 
-CSectorModeData::CSectorModeData() : CModeData(9) { ResetModeFields(*this, Fields()); }
+CSectorModeData::CSectorModeData() : CModeData(9) {
+  ResetModeFields(*this, Fields());
+  m_nCycleMode = 0;
+}
+
+IMPLEMENT_DYNCREATE(CSectorModeData_Unused, CSectorModeData)
 
 CSectorModeData& CSectorModeData::operator=(const CSectorModeData& o) {
   CopyModeFields(*this, o, Fields());
@@ -74,6 +84,7 @@ void CSectorModeData::CopyFrom(const CModeData* other) {
 
 void CSectorModeData::ResetToDefaults() {
   ResetModeFields(*this, Fields());
+  m_nCycleMode = 0;
   CModeData::ResetToDefaults();
 }
 

@@ -55,6 +55,13 @@ class CSectorModeData : public CModeData {
   void SetCycleMode(int v) { m_nCycleMode = v; }
   int GetCycleSec() const { return m_nCycleSec; }
   void SetCycleSec(int v) { m_nCycleSec = v; }
+  int GetSortType() const { return m_nSortType; }
+  void SetSortType(int v) { m_nSortType = v; }
+  int GetSortColumn() const { return m_nSortColumn; }
+  // An unsorted list has no sort column (-1).
+  void SetSortColumn(int column) { m_nSortColumn = m_nSortType != 0 ? column : -1; }
+  int GetShowScrollbar() const { return m_nShowScrollbar; }
+  void SetShowScrollbar(int v) { m_nShowScrollbar = v; }
   int GetLayout() const { return m_nLayout; }
   void SetLayout(int v) { m_nLayout = v; }
   int GetShowChart() const { return m_nShowChart; }
@@ -112,13 +119,19 @@ class CSectorModeData : public CModeData {
   static void SetSlotValue(CUIntArray& a, int slot, int v);
 
   CString m_strGroupID, m_strGroupIdx, m_strGroupSubIdx, m_strSeparateRate;
-  int m_nNationalIndex = 0, m_nShowTitle = 1, m_nShowTable = 1, m_nShowChart = 1, m_nType = 1, m_nLayout = 1,
+  int m_nNationalIndex = 0, m_nShowTitle = 1, m_nShowTable = 1, m_nShowChart = 1, m_nType = 1, m_nLayout = 2,
       m_nShowTab = 1, m_nCycleMode = 0, m_nCycleSec = 5, m_nChartRotate = 0, m_nChartCycleTime = 5,
       m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowSuttle = 1, m_nShowIdxInfo = 0, m_nShowScatter = 0, m_nDynamic = 0,
-      m_nFITabType = 0, m_nCSTabType = 1;
+      m_nFITabType = 0, m_nCSTabType = 1, m_nSortType = 0, m_nSortColumn = -1, m_nShowScrollbar = 1;
   CStringArray m_activeSymbolID;
   CUIntArray m_screenStart, m_sortFieldId, m_sortState;
   int m_nShowField[kFields] = {};
+};
+
+// A sector settings object under another class name, so that an element naming it is created and
+// read as the sector pane's settings.
+class CSectorModeData_Unused : public CSectorModeData {
+  DECLARE_DYNCREATE(CSectorModeData_Unused)
 };
 
 // The process-wide sector-group table (the quote service's information table 26): rows of at

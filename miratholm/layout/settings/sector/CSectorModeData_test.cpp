@@ -23,7 +23,7 @@ std::string Fields(CSectorModeData& d) {
 
 TEST(SectorModeData, DefaultsAndEveryFieldRoundTripAndAssignWithoutTheFlags) {
   CSectorModeData fresh;
-  EXPECT_EQ("||0 1 1 1 1 1 1 0 5 0 5 1 1 0 0 11111111|" + ModeFontText(fresh), Fields(fresh));
+  EXPECT_EQ("||0 1 1 1 1 2 1 0 5 0 5 1 1 0 0 11111111|" + ModeFontText(fresh), Fields(fresh));
   CSectorModeData every;
   every.SetGroupIdx(ACP("產業"));
   every.SetGroupSubIdx(ACP("產業,半導體"));
@@ -47,6 +47,7 @@ TEST(SectorModeData, DefaultsAndEveryFieldRoundTripAndAssignWithoutTheFlags) {
   every.SetTextFontFace(ACP("新細明體"));
   every.SetDigitFontFace("Arial");
   every.m_nUseUserFont = 1;
+  every.SetInitialized(1);  // the fonts are written for a pane that has been set up
   for (CSectorModeData* written : {&fresh, &every}) {
     CSectorModeData read;
     read.SetType(2);
@@ -60,6 +61,43 @@ TEST(SectorModeData, DefaultsAndEveryFieldRoundTripAndAssignWithoutTheFlags) {
   EXPECT_EQ(1, copy.m_nUseUserList);
   copy.m_nUseUserFont = 1;
   EXPECT_EQ(Fields(copy), Fields(every));
+}
+
+// An element that leaves a key out reads its reading default, which is not always a new pane's.
+TEST(SectorModeData, AShortElementAndTheSortColumn) {
+  CSectorModeData fresh;
+  EXPECT_EQ(0, fresh.GetCycleMode());
+  EXPECT_EQ(-1, fresh.GetSortColumn());
+  EXPECT_EQ(1, fresh.GetShowScrollbar());
+  CSectorModeData read;
+  read.SetShowChart(0);
+  read.SetSortType(1);
+  read.SetSortColumn(4);
+  LoadModeXml("<Mode Index='0'/>", read);
+  EXPECT_EQ(1, read.GetCycleMode()) << "an element without CycleMode pages";
+  EXPECT_EQ(1, read.GetShowChart());
+  EXPECT_EQ(-1, read.GetSortColumn());
+  EXPECT_EQ(0, read.GetSortType());
+  CSectorModeData sorted;
+  sorted.SetSortColumn(5);
+  EXPECT_EQ(-1, sorted.GetSortColumn()) << "no sort column while unsorted";
+  sorted.SetSortType(2);
+  sorted.SetSortColumn(5);
+  sorted.SetShowScrollbar(0);
+  CSectorModeData back;
+  RoundTripMode(sorted, back);
+  EXPECT_EQ(2, back.GetSortType());
+  EXPECT_EQ(5, back.GetSortColumn());
+  EXPECT_EQ(0, back.GetShowScrollbar());
+  // The other class name writes the same element.
+  CRuntimeClass* other = CRuntimeClass::FromName("CSectorModeData_Unused");
+  ASSERT_NE(other, nullptr);
+  CObject* made = other->CreateObject();
+  auto* unused = dynamic_cast<CSectorModeData*>(made);
+  ASSERT_NE(unused, nullptr);
+  unused->CopyFrom(&sorted);
+  EXPECT_EQ(SaveModeXml(sorted), SaveModeXml(*unused));
+  delete made;
 }
 
 TEST(SectorModeData, FindsTheFirstShownField) {

@@ -12,6 +12,7 @@
 #include "platform/mfc/CStringArray.h"
 
 struct ModeField;
+class CAttrSetHelper;
 
 // The alert id a new signal pane follows when the program's alert catalogue names one (the
 // program installs the search); without it, or when it finds none, "AL000001.TW".
@@ -32,6 +33,7 @@ class CSignalModeData : public CModeData {
   // Every signal setting, the conditions and the fonts; not the shared flag words.
   CSignalModeData& operator=(const CSignalModeData& other);
 
+  void Validate() override;
   void CopyFrom(const CModeData* other) override;
   void ResetToDefaults() override;
   BOOL Save(IAttrSet* set, int version) override;
@@ -40,8 +42,9 @@ class CSignalModeData : public CModeData {
   void SetListID(CListID* id) override;
   BOOL HasListID() override { return TRUE; }
 
-  // The conditions as text, "market,number,on[,value...]" records joined by ';'; Parse replaces
-  // the list and skips a record without a readable market and number.
+  // The conditions as text, "market,number,on[,value...]" records joined by ';' (a condition
+  // without values is left out); Parse replaces the list and skips a record without a readable
+  // market and number.
   CString FormatConditions() const;
   void ParseConditions(const CString& text);
 
@@ -56,6 +59,16 @@ class CSignalModeData : public CModeData {
   CUIntArray& GetExchIDs() { return m_arExchID; }
   void SetExchIDs(const CUIntArray& v);
   const std::vector<CAlertCondition>& GetConditions() const { return m_conditions; }
+  // The alert ids lose the built-in groups (AL000134.TW and the others); then each enabled
+  // condition of markets 1, 7 and 8, in that order, adds its group and keeps its position.
+  void UpdateBuiltInAlerts();
+  // The condition whose group stands at alertIndex puts its values in text's "%1", "%2", ...
+  // FALSE when no condition has that group.
+  BOOL FormatConditionText(int alertIndex, CString& text) const;
+  // TRUE when the column at position pos of the order is switched on.
+  BOOL IsFieldSelected(int pos) const;
+  // Tab 0 every alert, then one per alert when there are several.
+  int GetTabCount() const;
   void SetConditions(const std::vector<CAlertCondition>& v) { m_conditions = v; }
 
   // -1 outside 0..5; a set outside is ignored.
@@ -77,7 +90,8 @@ class CSignalModeData : public CModeData {
   }
   // The list's column widths per tab (tab 0 every group, then the groups), each a width per
   // column kind (0: the list fits it); a tab without its own list fits every column. Kept as
-  // "ColumnWidth": the tabs' lists joined by ';', each list's widths by ','.
+  // "ColumnWidth" for tab 0 and "<alert id>ColumnWidth" for the others; Format and Parse give
+  // all tabs as one text, the lists joined by ';' (the form "ColumnWidth" once held).
   std::vector<int> GetColumnWidths(int tab) const;
   void SetColumnWidths(int tab, const std::vector<int>& widths);
   void SetAllColumnWidths(const std::vector<std::vector<int>>& all) { m_columnWidths = all; }
@@ -86,13 +100,15 @@ class CSignalModeData : public CModeData {
   void ParseColumnWidths(const CString& text);
   // The first scrolled column of each tab ("StartColumn"); -1 for a tab it does not hold.
   int GetStartColumn(int tab) const;
+  CUIntArray& GetStartColumns() { return m_arStartColumn; }
+  void SetStartColumns(const CUIntArray& v) { m_arStartColumn.Copy(v); }
   void SetStartColumn(int tab, int column);
   int GetShowDB() const { return m_nShowDB; }
   void SetShowDB(int v) { m_nShowDB = v; }
 
   // The settings the pages write directly, by their attribute names.
-  int m_nType = 1, m_nSpeed = 2, m_nShowTab = 1, m_nRotate = 0, m_nCycleTime = 5, m_nFilterByExch = 0, m_nTSE = 0,
-      m_nOTC = 0, m_nHKStock = 0, m_nHKFutOpt = 0, m_nShanghai = 0, m_nShenzhen = 0, m_nSymbolList = 0;
+  int m_nType = 1, m_nSpeed = 2, m_nShowTab = 1, m_nRotate = 0, m_nCycleTime = 3, m_nFilterByExch = 0, m_nTSE = 1,
+      m_nOTC = 1, m_nHKStock = 1, m_nHKFutOpt = 1, m_nShanghai = 1, m_nShenzhen = 1, m_nSymbolList = 0;
 
  private:
   static bool In(int row) { return row >= 0 && row < kRows; }
@@ -103,7 +119,15 @@ class CSignalModeData : public CModeData {
   template <int Slot>
   static const struct ModeCustomRow* RenamedRowOps();
 
-  int m_nShowDB = 0;
+  // For each width set the first optional position that is switched on (2 when none is).
+  void DefaultStartColumns(CUIntArray& out) const;
+  void MakeStartColumnsConsistent();
+  // The built-in groups brought up to date, one width set per tab and a start column per set.
+  void MakeWidthSetsConsistent();
+  void SaveColumnWidths(CAttrSetHelper& h);
+  void LoadColumnWidths(CAttrSetHelper& h);
+
+  int m_nShowDB = 1;
   int m_nPrice[kRows] = {}, m_nFilterByPrice[kRows] = {}, m_nAvgVol[kRows] = {}, m_nFilterByAvgVol[kRows] = {};
   CListID m_listID;
   CUIntArray m_arAllFieldSort, m_arSelectField, m_arExchID;

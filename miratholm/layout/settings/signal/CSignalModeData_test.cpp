@@ -3,11 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
+
+#include "clientlibs/goxUtil/CXmlDoc.h"
 
 #include "miratholm/layout/settings/ModeDataTestKit.h"
 #include "platform/win32/codepage.h"
 
 namespace {
+
+// The keys a signal pane's element always holds.
+constexpr const char* kMust = "AlertID='1,AL000001.TW' ExchID='' TSE='1' OTC='1' FilterByExch='0' Type='1' Speed='2' ";
+
+std::string Mode(const std::string& attrs) { return "<Mode " + std::string(kMust) + attrs + "/>"; }
 
 std::string Fields(CSignalModeData& d) {
   std::string s;
@@ -26,7 +35,7 @@ std::string Fields(CSignalModeData& d) {
 
 TEST(SignalModeData, DefaultsAndEveryFieldRoundTripAndAssignWithoutTheFlags) {
   CSignalModeData fresh;
-  EXPECT_EQ(0u, Fields(fresh).find("1 2 1 0 5 0 0 0 0 0 0 0 0 0 0/0/0/0 ")) << Fields(fresh);
+  EXPECT_EQ(0u, Fields(fresh).find("1 2 1 0 3 1 0 1 1 1 1 1 1 0 0/0/0/0 ")) << Fields(fresh);
   EXPECT_NE(std::string::npos, Fields(fresh).find("|0,|0,1,2,3,4,5,6,7,|2,3,4,5,6,||AL000001.TW,|AL000001.TW,||"))
       << "a new pane follows one alert group";
   // The program's catalogue names the group; when it finds none the fallback stays.
@@ -82,7 +91,8 @@ TEST(SignalModeData, DefaultsAndEveryFieldRoundTripAndAssignWithoutTheFlags) {
   every.SetTextFontFace(ACP("新細明體"));
   every.SetDigitFontFace("Arial");
   every.m_nUseUserFont = 1;
-  EXPECT_EQ(CString("1,0,1,700,5;8,1,0"), every.FormatConditions());
+  every.SetInitialized(1);  // the fonts are written for a pane that has been set up
+  EXPECT_EQ(CString("1,0,1,700,5"), every.FormatConditions()) << "a condition without values is not kept";
   for (CSignalModeData* written : {&fresh, &every}) {
     CSignalModeData read;
     read.SetConditions({on, on});
@@ -103,28 +113,32 @@ TEST(SignalModeData, DamagedValuesReadAsDefaults) {
     const char* xml;
     const char* order;
     const char* conditions;
+    const char* select;
   } cases[] = {
-      {"<Mode AllFieldSort='0,1,2' Condition='x,1,1;7,0,1,15'/>", "0,1,2,3,4,5,6,7,", "7,0,1,15"},
-      {"<Mode AllFieldSort='0,1,2,3,4,5,6,6'/>", "0,1,2,3,4,5,6,7,", ""},
-      {"<Mode AllFieldSort='7,6,5,4,3,2,1,0' Condition='1,0,1,a,9'/>", "7,6,5,4,3,2,1,0,", "1,0,1,9"},
+      {"AllFieldSort='0,1,2' SelectField='3' Condition='x,1,1;7,0,1,15'", "0,1,2,3,4,5,6,7,", "7,0,1,15", "2,3,4,5,6,"},
+      {"AllFieldSort='0,1,2,3,4,5,6,6' SelectField='3'", "0,1,2,3,4,5,6,7,", "", "3,"},
+      {"AllFieldSort='7,6,5,4,3,2,1,0' Condition='1,0,1,a,9'", "7,6,5,4,3,2,1,0,", "1,0,1,9", "2,3,4,5,6,"},
   };
   for (const Case& c : cases) {
     CSignalModeData d;
-    LoadModeXml(c.xml, d);
+    LoadModeXml(Mode(c.xml).c_str(), d);
     EXPECT_EQ(c.order, ModeListText(d.GetAllFieldSort())) << c.xml;
+    EXPECT_EQ(c.select, ModeListText(d.GetSelectField())) << c.xml;
     EXPECT_EQ(CString(c.conditions), d.FormatConditions()) << c.xml;
   }
-  // Per-tab column widths: a width that does not read, or is out of range, fits its column.
+  // Every tab's widths in one "ColumnWidth" still read: a width that does not read, or is out of
+  // range, fits its column; start columns that do not give each set one start again.
   const struct {
     const char* text;
     const char* read;
-  } widths[] = {{"60,0,,80;;7", "60,0,0,80;;7"}, {"a,-5,30;99999", "0,0,30;0"}, {"", ""}};
+    int start1;
+  } widths[] = {{"60,0,,80;7", "60,0,0,80;7", 3}, {"a,-5,30;99999;", "0,0,30;0;", 2}, {"", "", -1}};
   for (const auto& w : widths) {
     CSignalModeData d;
-    LoadModeXml((std::string("<Mode ColumnWidth='") + w.text + "' StartColumn='2,3'/>").c_str(), d);
+    LoadModeXml(Mode(std::string("ColumnWidth='") + w.text + "' StartColumn='2,3'").c_str(), d);
     EXPECT_EQ(CString(w.read), d.FormatColumnWidths()) << w.text;
-    EXPECT_EQ(3, d.GetStartColumn(1));
-    EXPECT_EQ(-1, d.GetStartColumn(2));
+    EXPECT_EQ(w.start1, d.GetStartColumn(1)) << w.text;
+    EXPECT_EQ(-1, d.GetStartColumn(3));
   }
   CSignalModeData d;
   for (int r : {-1, 6}) {
@@ -141,13 +155,13 @@ TEST(SignalModeData, TheLastRowReadsItsOldNamesAndWritesItsOwn) {
     const char* xml;
     int price, filterPrice, avgVol, filterAvgVol;
   } cases[] = {
-      {"<Mode TWPrice='35' FilterByTWPrice='1' TWAvgVol='800' FilterByTWAvgVol='1'/>", 35, 1, 800, 1},
-      {"<Mode RhuPrice='12' FilterByRhuPrice='1' RhuAvgVol='40' FilterByRhuAvgVol='0'/>", 12, 1, 40, 0},
-      {"<Mode TWPrice='35' RhuPrice='12' FilterByTWAvgVol='1' FilterByRhuAvgVol='0'/>", 12, 0, 0, 0},
+      {"TWPrice='35' FilterByTWPrice='1' TWAvgVol='800' FilterByTWAvgVol='1'", 35, 1, 800, 1},
+      {"RhuPrice='12' FilterByRhuPrice='1' RhuAvgVol='40' FilterByRhuAvgVol='0'", 12, 1, 40, 0},
+      {"TWPrice='35' RhuPrice='12' FilterByTWAvgVol='1' FilterByRhuAvgVol='0'", 12, 0, 0, 0},
   };
   for (const Case& c : cases) {
     CSignalModeData d;
-    LoadModeXml(c.xml, d);
+    LoadModeXml(Mode(c.xml).c_str(), d);
     EXPECT_EQ(c.price, d.GetPrice(5)) << c.xml;
     EXPECT_EQ(c.filterPrice, d.GetFilterByPrice(5)) << c.xml;
     EXPECT_EQ(c.avgVol, d.GetAvgVol(5)) << c.xml;
@@ -160,6 +174,148 @@ TEST(SignalModeData, TheLastRowReadsItsOldNamesAndWritesItsOwn) {
     LoadModeXml(saved, again);
     EXPECT_EQ(c.price, again.GetPrice(5));
     EXPECT_EQ(c.filterAvgVol, again.GetFilterByAvgVol(5));
+  }
+}
+
+// A mode element missing a key every signal pane writes is not read; the others take their
+// reading defaults, which are not all a new pane's.
+TEST(SignalModeData, RequiredKeysAndTheDefaultsOfAShortElement) {
+  const std::string must = kMust;
+  for (const char* key : {"AlertID", "ExchID", "TSE", "OTC", "FilterByExch", "Type", "Speed"}) {
+    std::string attrs = must;
+    const size_t at = attrs.find(std::string(key) + "=");
+    attrs.erase(at, attrs.find(' ', at) + 1 - at);
+    CXmlDoc doc;
+    ASSERT_TRUE(doc.LoadStringA(("<Mode " + attrs + "/>").c_str()));
+    CXmlAttrSet* in = CXmlAttrSet::Create(doc.GetRoot(), false);
+    CSignalModeData d;
+    EXPECT_FALSE(d.Load(in, 1)) << key;
+    in->Release();
+  }
+  CXmlDoc bare;
+  ASSERT_TRUE(bare.LoadStringA("<Mode Index='0' OTC='1'/>"));
+  CXmlAttrSet* in = CXmlAttrSet::Create(bare.GetRoot(), false);
+  CSignalModeData d;
+  EXPECT_FALSE(d.Load(in, 1));
+  in->Release();
+
+  CSignalModeData read;
+  std::string two = Mode("");
+  two.replace(two.find("1,AL000001.TW"), 13, "2,AL000002.HK,AL000003.SH");
+  LoadModeXml(two.c_str(), read);
+  EXPECT_EQ("AL000002.HK,AL000003.SH,", ModeListText(read.GetAlertSelectIDs())) << "the shown alerts are selected";
+  EXPECT_EQ(0, read.m_nHKStock + read.m_nHKFutOpt + read.m_nShanghai + read.m_nShenzhen);
+  EXPECT_EQ(3, read.m_nCycleTime);
+  EXPECT_EQ(1, read.GetShowDB());
+  EXPECT_EQ(1, read.m_nShowTab);
+}
+
+// Tab 0's widths stand under "ColumnWidth", each further tab's under its alert id.
+TEST(SignalModeData, EachAlertTabKeepsItsWidthsUnderItsId) {
+  struct Case {
+    std::vector<const char*> ids;
+    std::vector<const char*> keys, absent;
+    size_t sets;
+  } cases[] = {
+      {{"AL000001.TW"}, {" ColumnWidth=\"40,"}, {"AL000001.TWColumnWidth"}, 1},
+      {{"AL000001.TW", "AL000002.HK", "AL000003.SH"},
+       {" ColumnWidth=\"40,", "AL000001.TWColumnWidth=\"41,", "AL000002.HKColumnWidth=\"\"",
+        "AL000003.SHColumnWidth=\"43,"},
+       {},
+       4},
+  };
+  for (const Case& c : cases) {
+    CSignalModeData d;
+    CStringArray ids;
+    for (const char* id : c.ids) ids.Add(id);
+    d.SetAlertIDs(ids);
+    d.Validate();
+    ASSERT_EQ(c.sets, d.GetAllColumnWidths().size());
+    for (size_t tab = 0; tab < c.sets; ++tab)
+      if (tab != 2) d.SetColumnWidths(static_cast<int>(tab), std::vector<int>(8, 40 + static_cast<int>(tab)));
+    d.SetColumnWidths(static_cast<int>(c.sets), {9});
+    EXPECT_EQ(c.sets, d.GetAllColumnWidths().size()) << "a tab the ids do not give has no widths";
+    const std::string xml = SaveModeXml(d).GetString();
+    for (const char* key : c.keys) EXPECT_NE(std::string::npos, xml.find(key)) << key << " in " << xml;
+    for (const char* key : c.absent) EXPECT_EQ(std::string::npos, xml.find(key)) << key << " in " << xml;
+    CSignalModeData read;
+    LoadModeXml(xml.c_str(), read);
+    EXPECT_EQ(d.GetAllColumnWidths(), read.GetAllColumnWidths()) << xml;
+    EXPECT_EQ(static_cast<INT_PTR>(c.sets), read.GetStartColumns().GetSize());
+  }
+}
+
+// Enabled conditions add their market's built-in group, once, after the other alerts.
+TEST(SignalModeData, EnabledConditionsAddTheirBuiltInGroups) {
+  auto cond = [](int market, int kind, int enabled) {
+    CAlertCondition c;
+    c.Market = market;
+    c.Kind = kind;
+    c.Enabled = enabled;
+    c.Params = {3, 5};
+    return c;
+  };
+  struct Case {
+    std::vector<const char*> ids;
+    std::vector<CAlertCondition> conditions;
+    const char* want;
+    std::vector<int> indexes;
+  } cases[] = {
+      {{"AL000135.TW", "X"}, {cond(1, 1, 1)}, "X,AL000135.TW,", {1}},
+      {{"AL000057.HK", "AL000064.SH"}, {cond(8, 0, 1), cond(7, 1, 1), cond(1, 0, 0)}, "AL000058.HK,AL000064.SH,",
+       {1, 0, -1}},
+      {{"X"}, {cond(1, 2, 1), cond(9, 0, 1)}, "X,", {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    CSignalModeData d;
+    CStringArray ids;
+    for (const char* id : c.ids) ids.Add(id);
+    d.SetAlertIDs(ids);
+    d.SetConditions(c.conditions);
+    d.UpdateBuiltInAlerts();
+    d.UpdateBuiltInAlerts();
+    EXPECT_EQ(c.want, ModeListText(d.GetAlertIDs()));
+    for (size_t i = 0; i < c.indexes.size(); ++i) EXPECT_EQ(c.indexes[i], d.GetConditions()[i].AlertIndex) << c.want;
+  }
+  CSignalModeData d;
+  d.SetConditions({cond(1, 0, 1)});
+  d.UpdateBuiltInAlerts();
+  const int at = d.GetConditions()[0].AlertIndex;
+  for (const auto& [text, want, found] :
+       {std::tuple<const char*, const char*, bool>{"over %1 lots, %2 times, %1 again", "over 3 lots, 5 times, 3 again", true},
+        {"no values", "no values", true}}) {
+    CString t = text;
+    EXPECT_EQ(found, d.FormatConditionText(at, t) != 0);
+    EXPECT_EQ(CString(want), t);
+  }
+  CString t = "%1";
+  EXPECT_FALSE(d.FormatConditionText(at + 1, t));
+}
+
+// An exchange of the list whose board flags are all off turns them on, with the filter.
+TEST(SignalModeData, ValidateTurnsOnTheListedExchanges) {
+  struct Case {
+    UINT exch;
+    int hk, sh, sz;  // flags before
+    const char* after;  // HKSTOCK HKFUTOPT SHSHANGHAI SHSHENZHEN FilterByExch
+  } cases[] = {
+      {7, 0, 0, 0, "11001"}, {7, 1, 0, 0, "10000"}, {8, 0, 0, 0, "00101"},
+      {9, 0, 0, 0, "00011"}, {9, 0, 0, 1, "00010"}, {1, 0, 0, 0, "00000"},
+  };
+  for (const Case& c : cases) {
+    CSignalModeData d;
+    d.m_nHKStock = c.hk;
+    d.m_nHKFutOpt = 0;
+    d.m_nShanghai = c.sh;
+    d.m_nShenzhen = c.sz;
+    CUIntArray exch;
+    exch.Add(c.exch);
+    d.SetExchIDs(exch);
+    d.Validate();
+    const std::string got = std::to_string(d.m_nHKStock) + std::to_string(d.m_nHKFutOpt) +
+                            std::to_string(d.m_nShanghai) + std::to_string(d.m_nShenzhen) +
+                            std::to_string(d.m_nFilterByExch);
+    EXPECT_EQ(c.after, got) << c.exch;
   }
 }
 

@@ -276,7 +276,9 @@ TEST_F(SignalSheetTest, ConditionPageWithinTheExchangeRights) {
   EXPECT_EQ(IDOK, sheet.DoModal());
   CSignalModeData check;
   check.SetConditions(d.GetConditions());
-  EXPECT_EQ(CString("1,0,0,700,5;1,1,0;7,0,0;7,1,0,8;8,0,1,2500;8,1,0"), check.FormatConditions());
+  // The conditions without values are not kept in the text.
+  EXPECT_EQ(CString("1,0,0,700,5;7,1,0,8;8,0,1,2500"), check.FormatConditions());
+  EXPECT_EQ(6u, d.GetConditions().size());
 }
 
 TEST_F(SignalSheetTest, ExchangePageFiltersAndFloors) {
