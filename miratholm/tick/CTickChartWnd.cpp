@@ -74,9 +74,28 @@ CString TickAxisTimeText(unsigned secs) {
   return CString(buf);
 }
 
-namespace {
-void TimeText(char* buf, size_t n, unsigned secs) { std::snprintf(buf, n, "%s", static_cast<LPCSTR>(TickAxisTimeText(secs))); }
-}  // namespace
+std::vector<TickSecsAxisLabel> TickSecsAxisLabels(const std::vector<unsigned>& times, int firstX, int step, int textWidth,
+                                                  int gap, int right) {
+  std::vector<TickSecsAxisLabel> out;
+  CString previous = "00:00";
+  int previousRight = INT_MIN / 2;
+  for (size_t k = 0; k < times.size(); ++k) {
+    if (times[k] == 0 || times[k] > 2 * 86400) continue;  // a tick without a time
+    const CString text = TickAxisTimeText(times[k]);
+    if (text == previous) continue;
+    // Every change of minute moves the reference, drawn or not, so a crowded minute is skipped
+    // rather than shown late.
+    previous = text;
+    const int x = firstX + static_cast<int>(k) * step;
+    if (x + textWidth / 2 >= right) break;
+    const int left = x - textWidth / 2;
+    if (left - gap <= previousRight + gap) continue;
+    out.push_back({static_cast<int>(k), x, left, text, k != 0});
+    previousRight = left + textWidth;
+  }
+  return out;
+}
+
 
 BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int priceLabelWidth, int volumeLabelWidth,
                          BOOL showCdp, int cdpWidth, int splitY, TickChartLayout* out, BOOL indicator) {
@@ -668,7 +687,7 @@ BOOL CTickChartWnd::CalcVolumeScale(BOOL* changed) {
       if (IsValue(v)) max = std::max<int64_t>(max, v);
     }
   }
-  // The tick view's top is the largest volume it shows. By minute, and in the seconds buckets
+  // The tick view's top is the largest volume of the day's ticks. By minute, and in the seconds buckets
   // drawn over the minutes, the top is the largest minute's volume and only grows through the
   // day, so the bars never jump as buckets come and go.
   const int want = static_cast<int>(std::min<int64_t>(max, INT_MAX));
@@ -1242,16 +1261,35 @@ void CTickChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
   const RECT& p = l.pricePlot;
   CPen grid(PS_DOT, 1, scheme->GetColor(kColFrame));
   CPenSelector ps(dc, &grid);
-  char buf[16];
   if (m_bTickAxis) {
-    // A label every hundred pixels, at the time of the tick there.
-    for (int x = p.left + 1, last = -1000; x < p.right; x += 100) {
-      const int i = m_nFirstTick + (x - p.left - 1) / std::max(m_nTickStep, 1);
-      if (m_nFirstTick < 0 || i - m_nFirstTick >= static_cast<int>(m_tickTimes.size())) break;
-      TimeText(buf, sizeof(buf), m_tickTimes[static_cast<size_t>(i - m_nFirstTick)]);
-      RECT r = {x - 40, l.timeAxis.top, x + 40, l.timeAxis.bottom};
-      if (x - last > 60) dc->DrawText(CString(buf), &r, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      last = x;
+    // A label where the minute changes, kept clear of the previous one; each after the first
+    // shown tick has its grid line and its tick mark.
+    CStockKey* key = GetStockKey();
+    if (m_nFirstTick < 0 || !key) return;
+    std::vector<unsigned> times;
+    for (int i = m_nFirstTick, n = GetTickCurrentIndex(key, m_nMainSeries); i < n; ++i) {
+      const long t = GetTickField(key, m_nMainSeries, i, SF_TIME);
+      times.push_back(IsValue(t) && t > 0 ? static_cast<unsigned>(t) : 0u);
+    }
+    const int h = DigitHeight(dc);
+    const int gap = std::max(3, DigitWidth(dc, "0"));
+    const int base = m_nVolumeMode == 1 ? l.volumePlot.bottom : p.bottom;
+    const COLORREF markColor = scheme->GetColor(kColAxisText);
+    for (const TickSecsAxisLabel& e :
+         TickSecsAxisLabels(times, XOfTick(m_nFirstTick, p), std::max(m_nTickStep, 1), DigitWidth(dc, "00:00"), gap,
+                            l.timeAxis.right)) {
+      RECT r = {e.left, l.timeAxis.top, e.left + DigitWidth(dc, e.text), l.timeAxis.top + h};
+      RECT clip = r;
+      clip.left = std::max(clip.left, l.timeAxis.left);
+      clip.right = std::min(clip.right, l.timeAxis.right);
+      if (clip.right > clip.left) dc->DrawText(e.text, &clip, DT_LEFT | DT_SINGLELINE | DT_TOP | DT_NOPREFIX);
+      if (!e.marked) continue;
+      if (e.x > p.left && e.x < p.right - 1 && e.x >= m_rcBox.left && e.x < m_rcBox.right) {
+        dc->MoveTo(e.x, p.top + 1);
+        dc->LineTo(e.x, base);
+      }
+      RECT mark = {e.x, base, e.x + 1, base + h / 2};
+      dc->FillSolidRect(&mark, markColor);
     }
     return;
   }

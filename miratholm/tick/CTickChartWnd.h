@@ -77,6 +77,21 @@ constexpr COLORREF kTickAlertLineColor = RGB(255, 0, 128);
 // session read from 00:00 again.
 CString TickAxisTimeText(unsigned secs);
 
+// One label of the tick-by-tick time axis: the shown tick it stands at (0 the first shown), its
+// x, its text's left edge and whether it has a grid line and tick mark (all but one at the first
+// shown tick).
+struct TickSecsAxisLabel {
+  int tick = 0, x = 0, left = 0;
+  CString text;
+  BOOL marked = FALSE;
+};
+// The labels of the tick-by-tick axis over the shown ticks' times, the first at firstX and each
+// next one step pixels on: a label where the time's "HH:MM" changes (from "00:00"), centred on
+// its tick, each textWidth wide; one that would come closer than gap to the previous drawn label
+// is left out, and the walk ends at the first whose right half reaches right.
+std::vector<TickSecsAxisLabel> TickSecsAxisLabels(const std::vector<unsigned>& times, int firstX, int step, int textWidth,
+                                                  int gap, int right);
+
 // The quote-state title's font height (negative, as in a LOGFONT) for a font of height h and a
 // title of n characters across a chart width: three times h unless that would not fit.
 int TickTitleFontHeight(int h, int n, int width);

@@ -92,6 +92,36 @@ TEST(TickChartTimeAxis, LabelsPastMidnightReadFromZero) {
   for (const Case& c : cases) EXPECT_STREQ(c.text, TickAxisTimeText(c.secs)) << c.secs;
 }
 
+// The tick-by-tick axis labels a tick where the minute changes, centred on it, leaves out a
+// label that would crowd the previous drawn one (the minute still moves on), stops at the first
+// that would run over the right edge, and marks every label but one at the first shown tick;
+// a first tick at "00:00" gets no label.
+TEST(TickChartTimeAxis, TickByTickLabelsFollowTheMinuteAndKeepTheirGap) {
+  const unsigned t0 = 9 * 3600;
+  const std::vector<unsigned> times = {t0,       t0 + 5,   t0 + 60,  t0 + 120, t0 + 180, t0 + 240,
+                                       t0 + 270, t0 + 300, t0 + 360, t0 + 420, t0 + 1800};
+  const std::vector<TickSecsAxisLabel> got = TickSecsAxisLabels(times, 1, 10, 30, 6, 100);
+  ASSERT_EQ(2u, got.size());
+  EXPECT_EQ(0, got[0].tick);
+  EXPECT_EQ(1, got[0].x);
+  EXPECT_EQ(-14, got[0].left);
+  EXPECT_STREQ("09:00", got[0].text);
+  EXPECT_FALSE(got[0].marked);
+  EXPECT_EQ(5, got[1].tick);  // 09:01 to 09:03 crowd the first label
+  EXPECT_EQ(51, got[1].x);
+  EXPECT_EQ(36, got[1].left);
+  EXPECT_STREQ("09:04", got[1].text);
+  EXPECT_TRUE(got[1].marked);
+  const std::vector<TickSecsAxisLabel> wide = TickSecsAxisLabels(times, 1, 10, 30, 6, 1000);
+  ASSERT_EQ(3u, wide.size()) << "with room on the right the last tick is labelled too";
+  EXPECT_STREQ("09:30", wide[2].text);
+  const std::vector<TickSecsAxisLabel> night = TickSecsAxisLabels({86400, 86430, 86460}, 1, 40, 30, 6, 400);
+  ASSERT_EQ(1u, night.size());
+  EXPECT_EQ(2, night[0].tick);
+  EXPECT_STREQ("00:01", night[0].text);
+  EXPECT_TRUE(night[0].marked);
+}
+
 // An index prints fewer decimals the more digits its base price has beyond four; the base is the
 // lower of the reference and the range's high, the high alone without a reference.
 TEST(TickChartIndexPrice, DecimalsFollowTheSymbolAndTheSizeOfThePrice) {

@@ -1917,6 +1917,26 @@ TEST_F(TickPaneTest, TickAxisAnchorsAndTheRestrictedTickLine) {
   }
 }
 
+// Tick by tick, the volume bars' top is the day's largest deal, also when that deal lies before
+// the first tick in view.
+TEST_F(TickPaneTest, TheTickByTickVolumeTopIsTheDaysLargestDeal) {
+  Deal(sym_, 32400, 100000, 900);
+  for (int i = 1; i < 400; ++i) Deal(sym_, 32400 + i, 100000 + 500 * (i % 3), 5);
+  Open(2, 300, 300, [](CTickModeData& s) {
+    s.SetChart(3);
+    s.SetVolume(2);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_TRUE(chart->IsTickAxis());
+  RECT shown;
+  int first = -1, last = -1;
+  ASSERT_TRUE(chart->GetVisibleRange(0, &shown, &first, &last));
+  EXPECT_EQ(399, last);
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(900, chart->GetVolumeMax());
+}
+
 // The chart admits the tools of the tick charts' kind: the selection tool, not the K-line
 // charts' drawing tools. With the tools handed to it the frame's inspector is put on the newest
 // deal, with that deal's lines and the status text of its tooltip, and follows a new deal.

@@ -806,6 +806,41 @@ TEST_F(KChartPaneTest, TheThreeLineBreakThumbMovesByPages) {
   }
 }
 
+// The quote library's notices reach the three-line-break window only for its own symbol and,
+// for a changed deal list, only for the series its frequency draws; a user who scrolled back
+// keeps the lines in view while the lines are built again.
+TEST_F(KChartPaneTest, TheThreeLineBreakWindowTakesOnlyItsOwnNotices) {
+  std::vector<QuoteBar> rise = Days(150);
+  for (size_t i = 0; i < rise.size(); ++i) rise[i] = DayBar(rise[i].date, 1000 + static_cast<int>(i));
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, rise);
+  Start();
+  Deal(sym_, 32400, 2600);
+  Open(8, 400, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const int newest = tlb->GetFirstLine();
+  ASSERT_GT(newest, 20);
+  tlb->ScrollLines(-10);
+  const int back = tlb->GetFirstLine();
+  ASSERT_LT(back, newest);
+  CString id;
+  tlb->GetStockKey()->GetID(id);
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol(id);
+  tlb->OnDataNotify(HALPS_EXCHCHANGE, &rec, 0);  // another symbol's exchange
+  tlb->OnDataNotify(HALPS_EXCHSYMBOLCHANGE, &rec, 0);
+  EXPECT_EQ(back, tlb->GetFirstLine());
+  rec.SetInt16(20, HALP_SERIES_MINUTE);  // a daily chart draws from the deals, not the minutes
+  tlb->OnDataNotify(HALPS_SYMBOLTICKLISTCHANGE, &rec, 1);
+  EXPECT_EQ(back, tlb->GetFirstLine());
+  rec.SetInt16(20, HALP_SERIES_TICK);
+  tlb->OnDataNotify(HALPS_SYMBOLTICKLISTCHANGE, &rec, 1);
+  EXPECT_EQ(back, tlb->GetFirstLine());
+  tlb->OnDataNotify(HALPS_EXCHCHANGE, &rec, 1);
+  EXPECT_EQ(newest, tlb->GetFirstLine());
+}
+
 // The three-line-break window's layout: 2 pixels inside the client, the quote strip as tall as
 // the taller quote font plus 4, the value axis as wide as "999999." in the small font (none when
 // the settings hide it) with 2 pixels before it, the time axis one and a half text heights plus 2.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -392,20 +393,40 @@ void CTLBChartWnd::InitChart() {
 
 void CTLBChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
   CStockKey* key = GetStockKey();
-  if (!key) return;
+  CKChartModeData* settings = GetModeData();
+  if (!key || !settings || !GetKChartPane()) return;
   const auto* rec = static_cast<const HalpNotifyRecord*>(data);
+  const int wanted = CFrequencyUtility::IsMin(GetEffectiveFreq(key, settings)) ? HALP_SERIES_MINUTE : HALP_SERIES_TICK;
   switch (kind) {
-    case HALPS_EXCHCHANGE: Reload(); break;
+    case HALPS_EXCHCHANGE:
     case HALPS_EXCHSYMBOLCHANGE:
       if (keyAnswer != 0) Reload();
       break;
     case HALPS_SUNRISE:
-      if (IsRecordOfKey(key, rec)) Reload();
+      if (!rec || !IsRecordOfKey(key, rec)) break;
+      GoxMainLog()(256).Text("TAChart OnSunrise \n");
+      Reload();
       break;
-    case HALPS_SYMBOLTICK:
-    case HALPS_TICKRESET:
-      if (IsRecordOfKey(key, rec)) UpdateRealtime();
+    case HALPS_SYMBOLTICK: {
+      if (!rec || !IsRecordOfKey(key, rec)) break;
+      // A tick that moved only series this frequency does not draw from changes nothing here.
+      const int count = rec->GetInt32(20);
+      bool listed = count <= 0;
+      for (int i = 0; i < count && i < HALP_NOTIFY_MAXSERIES; ++i) listed = listed || rec->GetInt16(24 + 2 * i) == wanted;
+      if (listed) UpdateRealtime();
       break;
+    }
+    case HALPS_SYMBOLTICKLISTCHANGE: {
+      if (!rec || !IsRecordOfKey(key, rec) || rec->GetInt16(20) != wanted) break;
+      // Deals already received changed: the lines are built again and a user who scrolled back
+      // keeps the lines in view.
+      const int position = m_nFirst;
+      const int page = m_nVisible;
+      Reload();
+      int back = position + page - 1 - m_nLast;
+      if (back < 0) ScrollByPages(&back);
+      break;
+    }
     default: break;
   }
 }

@@ -7,6 +7,7 @@
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/user/dialogtemplate.h"
@@ -369,6 +370,8 @@ int CTradeAfterSettingTab::GetWord(int nMarketType) const {
 
 BOOL CTradeAfterSettingTab::OnInitDialog() {
   CPropertyPage::OnInitDialog();
+  // The note draws on the page's background in the trade note colour.
+  m_note.SubclassDlgItem(kIdNote, this);
   CDealMgr* deal = DealMgr();
   m_rows = RowsOf(kAfterRows, deal != nullptr ? deal->GetAccountSupportTrade() : 0);
   FillCombo(this, kIdCombo, m_rows);
@@ -406,6 +409,8 @@ void CTradeAfterSettingTab::ShowSelectedMarket() {
   for (int i = 0; i < 6; ++i)
     if (i != 4 || market == 0) Check(this, kIdBox1 + static_cast<UINT>(i), (it->second & kAfterBits[i]) != 0);
   ShowEnable(this, kIdBox1 + 4, market == 0);
+  m_note.SetTextColor(GetColor(30));
+  m_note.SetBackColor(0);
   ShowEnable(this, kIdNote, TRUE);
   ShowEnable(this, kIdBox1 + 2, TRUE);
 }

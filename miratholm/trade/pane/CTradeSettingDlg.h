@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "clientlibs/goxTrade/CTradePriceSetting.h"
+#include "miratholm/trade/grid/CTransparentStatic.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CPropertyPage.h"
@@ -101,6 +102,7 @@ class CTradeAfterSettingTab : public CPropertyPage {
   // The page's word of market type 0, 1 or 4.
   int GetWord(int nMarketType) const;
   const std::vector<TradeMarketRow>& GetRows() const { return m_rows; }
+  const CTransparentStatic& GetNote() const { return m_note; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -110,6 +112,7 @@ class CTradeAfterSettingTab : public CPropertyPage {
   void ShowSelectedMarket();
   int SelectedMarket() const;
   std::vector<TradeMarketRow> m_rows;
+  CTransparentStatic m_note;
   std::map<int, int> m_words{{0, 0}, {1, 0}, {4, 0}};
 };
 

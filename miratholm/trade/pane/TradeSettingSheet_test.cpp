@@ -11,6 +11,7 @@
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/pane/CTradeSettingDlg.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -130,6 +131,12 @@ TEST_F(TradeSettingSheetTest, AfterOrderWordsComeFromTheTradeDefaultsAndFromTheB
   EXPECT_EQ(after.IsDlgButtonChecked(1181), BST_CHECKED);
   EXPECT_EQ(after.IsDlgButtonChecked(1182), BST_CHECKED);
   EXPECT_TRUE(after.GetDlgItem(1185)->IsWindowVisible()) << "a stock box";
+  // The note is drawn transparently in the trade note colour.
+  ASSERT_NE(after.GetDlgItem(CTradeAfterSettingTab::kIdNote), nullptr);
+  EXPECT_EQ(after.GetNote().GetSafeHwnd(), after.GetDlgItem(CTradeAfterSettingTab::kIdNote)->GetSafeHwnd());
+  EXPECT_EQ(after.GetNote().GetTextColor(), GetColor(30));
+  EXPECT_EQ(after.GetNote().GetBackColor(), COLORREF{0});
+  EXPECT_TRUE(after.GetDlgItem(CTradeAfterSettingTab::kIdNote)->IsWindowVisible());
   // Futures: the stock box hides; a click rebuilds the word from the boxes.
   auto* combo = static_cast<CComboBox*>(after.GetDlgItem(CTradeAfterSettingTab::kIdCombo));
   combo->SetCurSel(1);

@@ -8,6 +8,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
@@ -83,15 +84,22 @@ CString ExportFolder() {
   return CString(WinPathFromPosix(folder).c_str());
 }
 
-CString ChooseExportFile(CWnd* pParent) {
+CString ChooseExportFile(CWnd* pParent, BOOL bOpen, LPCSTR szDefExt, LPCSTR szTitle, LPCSTR szFileName,
+                         LPCSTR szFilter, DWORD dwFlags) {
   CWinApp* app = AfxGetApp();
   const CString folder = app != nullptr ? app->GetProfileString("Settings", "USERFOLDER", "") : CString();
-  CFileDialog dlg(FALSE, "*.csv", nullptr, 0x206, "CSV File (*.csv) |*.csv||", pParent);
+  CFileDialog dlg(bOpen, szDefExt, szFileName, dwFlags, szFilter, pParent);
+  CString title;
+  if (szTitle != nullptr && *szTitle != 0) title = szTitle;
+  else title.LoadString(bOpen ? kStrOpenFileTitle : kStrSaveFileTitle);
+  dlg.m_ofn.lpstrTitle = title;
   // The last export's folder while it is there, else the data root's spreadsheet folder.
   const DWORD attributes = folder.IsEmpty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(folder);
   const CString start =
       attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? folder : ExportFolder();
   dlg.m_ofn.lpstrInitialDir = start;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(pParent)) return CString();
   if (dlg.DoModal() != IDOK) return CString();
   CString path = dlg.GetPathName();
   if (path.GetLength() < 4 || path.Right(4).CompareNoCase(".csv") != 0) path += ".csv";

@@ -130,10 +130,14 @@ BOOL CopyOrderArray(const CPtrArray& source, CPtrArray& target);
 void AppendCsvField(CString& text, const CString& field, BOOL bText);
 // The data root's spreadsheet folder (made when missing), as the program names paths.
 CString ExportFolder();
-// The save path for an export: the chosen name with ".csv" unless it ends so (any case); the
-// dialog starts in the last export's folder, else in ExportFolder, and the folder is kept as the
-// next export's start.
-CString ChooseExportFile(CWnd* pParent);
+// The path for an export: the chosen name with ".csv" unless it ends so (any case); the dialog
+// (titled szTitle, else "Open" or "Save As") starts in the last export's folder, else in
+// ExportFolder, and the folder is kept as the next export's start. Empty on cancel and while
+// another modal dialog is up (the user is told).
+enum : UINT { kStrSaveFileTitle = 57650, kStrOpenFileTitle = 57651 };
+CString ChooseExportFile(CWnd* pParent, BOOL bOpen = FALSE, LPCSTR szDefExt = "*.csv", LPCSTR szTitle = nullptr,
+                         LPCSTR szFileName = nullptr, LPCSTR szFilter = "CSV File (*.csv) |*.csv||",
+                         DWORD dwFlags = 0x206);
 // Writes an export's text (program code page, "\n" a line) to path as UTF-8 with a byte-order
 // mark; a file that cannot be written is told to the user. FALSE then.
 BOOL WriteExportFile(CWnd* pParent, const CString& path, const CString& text);

@@ -12,6 +12,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeColors.h"
@@ -25,6 +26,7 @@
 #include "miratholm/trade/view/CViewTitleReport.h"
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/user_testutil.h"
@@ -245,6 +247,60 @@ TEST_F(ReportView, ExportFilesAreUtf8WithAByteOrderMark) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, "\xEF\xBB\xBF\"台積電\",\"say \"\"hi\"\"\",\"two\nlines\"\n ,1\n");
   std::filesystem::remove(PosixPathFromWin(path));
+}
+
+// Answers the dialog that the running modal loop shows: the file dialog's title is kept and the
+// dialog cancelled; any other box (the refusal while another dialog is up) is confirmed.
+class DialogAnswerer : public CWnd {
+ public:
+  CString fileTitle;
+  BOOL CreateHidden() { return CreateEx(0, AfxRegisterWndClass(0), "answer", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0); }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIMER && wParam == 1) {
+      HWND active = ::GetActiveWindow();
+      CWnd* wnd = active != nullptr ? CWnd::FromHandlePermanent(active) : nullptr;
+      if (auto* dlg = dynamic_cast<CFileDialog*>(wnd)) {
+        dlg->GetWindowText(fileTitle);
+        dlg->PostMessage(WM_COMMAND, IDCANCEL, 0);
+      } else if (active != nullptr && active != m_hWnd && wnd == nullptr) {
+        ::PostMessage(active, WM_COMMAND, IDOK, 0);
+      }
+      // Bounded: a dialog that never comes fails the test instead of holding it.
+      if (++turns_ >= 300) KillTimer(1);
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  void Start() {
+    turns_ = 0;
+    fileTitle.Empty();
+    SetTimer(1, 10, nullptr);
+  }
+
+ private:
+  int turns_ = 0;
+};
+
+// The export's file dialog takes the given title, else "Save As" or "Open" by its form; while
+// another modal dialog is up none opens and the answer is empty.
+TEST_F(ReportView, TheExportDialogIsTitledAndRefusedOverAnotherDialog) {
+  DialogAnswerer answer;
+  ASSERT_TRUE(answer.CreateHidden());
+  answer.Start();
+  EXPECT_TRUE(ChooseExportFile(view_.get(), FALSE, "*.csv", "Export the orders").IsEmpty());
+  EXPECT_STREQ(answer.fileTitle, "Export the orders");
+  CString open;
+  ASSERT_TRUE(open.LoadString(kStrOpenFileTitle));
+  answer.Start();
+  EXPECT_TRUE(ChooseExportFile(view_.get(), TRUE).IsEmpty());
+  EXPECT_STREQ(answer.fileTitle, open);
+  {
+    CModalDialogGuard other;
+    answer.Start();
+    EXPECT_TRUE(ChooseExportFile(view_.get()).IsEmpty());
+  }
+  EXPECT_TRUE(answer.fileTitle.IsEmpty());
+  answer.DestroyWindow();
 }
 
 // Rows that keep their texts in the view draw the view's data of their own row: a quota row its
