@@ -189,7 +189,12 @@ BOOL CMainFrame::LoadDesktopTradeBar(int nKind, COrder* pOrder) {
   if (m_pTradePanes) m_pTradePanes->FillOrderAccount(pOrder);
   // The form takes the symbol as the trade service names it: without its market suffix.
   if (const int dot = pOrder->ProdID.ReverseFind('.'); dot > 0) pOrder->ProdID = pOrder->ProdID.Left(dot);
-  bar->ChangeTrade(nKind, FALSE);
+  if (bar->GetTrade() != nKind) {
+    bar->ChangeTrade(nKind, FALSE);
+    // A form shown for the first time lists the active service's accounts of its kind.
+    const CString key = GetActiveTradePaneKey();
+    bar->NotifyTradeService(key, GetTradeLayoutHost()->IsServiceConnected(key), 0);
+  }
   CTradeBarForm* form = bar->GetActiveForm();
   return form != nullptr && form->GetSafeHwnd() != nullptr && form->LoadOrder(0, pOrder);
 }
