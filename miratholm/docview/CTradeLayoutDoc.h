@@ -40,8 +40,8 @@ class ITradeLayoutHost {
   virtual BOOL IsServiceConnected(const CString& strServiceId) { return FALSE; }
   virtual DWORD GetServiceSupport(const CString& strServiceId) { return 0; }
   virtual int GetCreditType() { return 0; }
-  // A new order bar of the trade library for the trade desktop (its window not made yet);
-  // NULL when the library has none.
+  // Another order bar in place of the trade desktop's own (its window not made yet); NULL: the
+  // desktop's own bar.
   virtual class CDesktopTradeBar* CreateTradeBar() { return nullptr; }
 };
 ITradeLayoutHost* GetTradeLayoutHost();

@@ -48,6 +48,7 @@ class CLastPageRestoreDlg;
 class CKelvoPane;
 class CXTPControlPopup;
 class CLombView;
+class CDesktopTradeBar;
 class CMainDockingPaneManager;
 class CTradeLayoutDoc;
 class CObject;
@@ -827,9 +828,15 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // then the link posted as PostLinkCommand does.
   BOOL OpenDesktopLink(int nDesktop, int nLinkType, const CString& strText);
   // ---- Orders ----
-  // Takes the order (deletes it): the active trade pane's form shows it while the quote
-  // connection is up and the active service trades its market; FALSE (logged) otherwise.
+  // Takes the order (deletes it) while the quote connection is up and the active service trades
+  // its market: the trade desktop's bar shows it, on the group of its kind, when the trade
+  // desktop is active and has a bar, else the active trade pane's form; FALSE (logged) otherwise.
   BOOL HandOrderToTradeDesktop(COrder* pOrder);
+  // The trade desktop's bar while the trade desktop is active and has one, else NULL.
+  CDesktopTradeBar* DesktopTradeBar() const;
+  // The desktop bar shows the form of the kind and loads the order into it with the trade
+  // module's account; FALSE without a bar or a form of that kind.
+  BOOL LoadDesktopTradeBar(int nKind, COrder* pOrder);
   const CString& GetLinkSymbol() const { return m_strLinkSymbol; }
   const CString& GetLinkList() const { return m_strLinkList; }
   // ---- Services (MainFrameServices.cpp) ----

@@ -166,9 +166,37 @@ BOOL CMainFrame::HandOrderToTradeDesktop(COrder* pOrder) {
     LogDropped("the active trade service does not take the order", kOrderCodeTradeDesktop, &copy);
     return FALSE;
   }
-  // The trade API has no trade bar on the trade desktop: the active pane's form takes it.
+  if (DesktopTradeBar() != nullptr) {
+    // The trade desktop's bar takes it, on the group of the order's kind.
+    const int tab = MapOrderTypeToTradeTab(copy.TT);
+    const int group = tab >= 1 && tab <= 4 ? 1 : tab == 5 ? 11 : tab == 6 ? 9 : 0;
+    ShowTradeGroupTab(group, -1);
+    return LoadDesktopTradeBar(tab, &copy);
+  }
   CTradePane* pane = m_pTradePanes->FindTradePane(-1);
   return pane != nullptr && pane->ShowOrderEntry(m_pTradePanes.get(), kCmdOrderWhole, &copy, -1);
+}
+
+CDesktopTradeBar* CMainFrame::DesktopTradeBar() const {
+  if (GetActiveDesktopID() != kTradeDesktopId || m_pTradeView == nullptr) return nullptr;
+  CDesktopTradeBar* bar = m_pTradeView->GetTradeBar();
+  return bar != nullptr && bar->GetSafeHwnd() != nullptr ? bar : nullptr;
+}
+
+BOOL CMainFrame::LoadDesktopTradeBar(int nKind, COrder* pOrder) {
+  CDesktopTradeBar* bar = DesktopTradeBar();
+  if (bar == nullptr) return FALSE;
+  if (m_pTradePanes) m_pTradePanes->FillOrderAccount(pOrder);
+  // The form takes the symbol as the trade service names it: without its market suffix.
+  if (const int dot = pOrder->ProdID.ReverseFind('.'); dot > 0) pOrder->ProdID = pOrder->ProdID.Left(dot);
+  if (bar->GetTrade() != nKind) {
+    bar->ChangeTrade(nKind, FALSE);
+    // A form shown for the first time lists the active service's accounts of its kind.
+    const CString key = GetActiveTradePaneKey();
+    bar->NotifyTradeService(key, GetTradeLayoutHost()->IsServiceConnected(key), 0);
+  }
+  CTradeBarForm* form = bar->GetActiveForm();
+  return form != nullptr && form->GetSafeHwnd() != nullptr && form->LoadOrder(0, pOrder);
 }
 
 BOOL CMainFrame::SendQuoteToTradePane(CStockKey* pKey, int nField, BOOL bSymbolOnly, int nQty) {
@@ -274,14 +302,21 @@ LRESULT CMainFrame::OnHandOver(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CMainFrame::QuoteToTradeBar(LPCSTR szSymbol, char cSide, double dPrice) {
-  // Without the trade API's trade bar the active pane's form takes the quote.
+  // The trade desktop's bar takes the quote in the form of the symbol's kind; without that bar
+  // the active pane's form takes it.
   if (szSymbol == nullptr || *szSymbol == '\0' || !m_pTradePanes) return FALSE;
-  CTradePane* pane = m_pTradePanes->FindTradePane(-1);
-  if (pane == nullptr) return FALSE;
   COrder order;
   order.ProdID.Format("%s", szSymbol);
   order.BS = cSide == 'B' || cSide == 'S' ? cSide : 0;
   order.Price = dPrice;
+  if (DesktopTradeBar() != nullptr) {
+    CStockKey key;
+    if (key.Setup(order.ProdID, 0, nullptr, "", 0, false) == 0) return FALSE;
+    const int tab = MapOrderTypeToTradeTab(GetSymbolOrderType(key.GetSymbolType(), key.GetSubType()));
+    return tab != 99 && LoadDesktopTradeBar(tab, &order);
+  }
+  CTradePane* pane = m_pTradePanes->FindTradePane(-1);
+  if (pane == nullptr) return FALSE;
   m_pTradePanes->FillOrderAccount(&order);
   const UINT command = cSide == 'B' ? kCmdOrderBidSide : cSide == 'S' ? kCmdOrderAskSide : kCmdOrderWhole;
   return pane->ShowOrderEntry(m_pTradePanes.get(), command, &order, -1);

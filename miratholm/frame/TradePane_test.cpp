@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 #include <string>
@@ -28,6 +29,7 @@
 #include "miratholm/frame/TradePane.h"
 #include "miratholm/web/CWebTradeWnd.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CPtrArray.h"
@@ -37,6 +39,7 @@
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "platform/controls/controls.h"
+#include "platform/display/display.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
@@ -63,6 +66,10 @@ class CServicesHost : public ITradeLayoutHost {
   std::vector<CString> GetTradeServiceIds() override { return services; }
   BOOL IsServiceConnected(const CString&) override { return TRUE; }
   std::vector<CString> services{"TS1"};
+  // The services' trade layout ("" for none).
+  CString GetLayoutXML(DWORD, const CString&) override { return layout; }
+  CString GetMenuXML(DWORD, const CString&) override { return layout.IsEmpty() ? CString() : CString("<TradeMenu/>"); }
+  CString layout;
 };
 
 // What a command's update handler says.
@@ -426,6 +433,69 @@ class FramedQuotePane : public CQuotePaneWnd {
   CQuoteModeData settings;
   CQuoteModeData* GetQuoteModeData() override { return &settings; }
 };
+
+// On the trade desktop with its bar, orders and quotes handed over fill the bar's form (the
+// group of the order's kind shown), not the pane's; off that desktop the pane's form takes them.
+TEST_F(TradePaneTest, OrdersAndQuotesGoToTheTradeDesktopsBarWhileItShows) {
+  host_.layout =
+      "<GroupDocs><InitDoc>508</InitDoc><TradeBar/>"
+      "<GroupDoc><ID>500</ID><Description>Stock</Description><ViewCount>0</ViewCount></GroupDoc>"
+      "<GroupDoc><ID>508</ID><Description>Query</Description><ViewCount>0</ViewCount></GroupDoc></GroupDocs>";
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  frame->SendMessage(WM_COMMAND, kCmdShowTradeDesktop, 0);
+  usertest::Pump();
+  CLombView* desk = frame->GetTradeView();
+  ASSERT_NE(desk, nullptr);
+  ASSERT_EQ(desk->m_nTradeType, 8);
+  CDesktopTradeBar* bar = desk->GetTradeBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->IsWindowVisible()) << "the query group has no order form";
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    frame->SendMessage(WM_COMMAND, 500, 0);
+    usertest::Pump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/trade_desktop_bar.png").c_str()));
+  }
+
+  auto* order = new COrder;
+  order->ProdID = "2330.TW";
+  order->BS = 'S';
+  order->Price = 590;
+  order->Vol = 4000;
+  EXPECT_TRUE(frame->HandOrderToTradeDesktop(order));
+  EXPECT_EQ(desk->m_nTradeType, 0) << "the stock group";
+  EXPECT_TRUE(bar->IsWindowVisible());
+  CTradeBarStock* stock = bar->GetActiveTradeDlg();
+  ASSERT_NE(stock, nullptr);
+  EXPECT_EQ(std::string(stock->GetFieldText(CTradeBarStock::kIdSymbol)), "2330");
+  EXPECT_EQ(std::string(stock->GetFieldText(CTradeBarStock::kIdPrice)), "590");
+  EXPECT_EQ(std::string(stock->GetFieldText(CTradeBarStock::kIdQuantity)), "4");
+  COrder built;
+  stock->BuildOrder(&built);
+  EXPECT_EQ(built.BS, 'S');
+  EXPECT_EQ(std::string(built.AccDeal), "B01-A123") << "the trade module's account";
+  EXPECT_FALSE(mgr->IsTradePaneShown(6600)) << "the pane's form is not opened";
+
+  EXPECT_TRUE(frame->QuoteToTradeBar("2330.TW", 'B', 584));
+  EXPECT_EQ(std::string(stock->GetFieldText(CTradeBarStock::kIdPrice)), "584");
+  stock->BuildOrder(&built);
+  EXPECT_EQ(built.BS, 'B');
+  EXPECT_FALSE(mgr->IsTradePaneShown(6600));
+
+  // Off the trade desktop the pane's form takes the order.
+  frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + 0, 0);
+  usertest::Pump();
+  ASSERT_NE(frame->GetActiveDesktopID(), kTradeDesktopId);
+  auto* other = new COrder;
+  other->ProdID = "2330.TW";
+  other->Price = 588;
+  EXPECT_TRUE(frame->HandOrderToTradeDesktop(other));
+  EXPECT_TRUE(mgr->IsTradePaneShown(6600));
+  EXPECT_EQ(std::string(stock->GetFieldText(CTradeBarStock::kIdPrice)), "584") << "the desktop bar is as it was";
+  frame->DestroyWindow();
+  usertest::Pump();
+}
 
 TEST_F(TradePaneTest, ADoubleClickOnAQuotePanesPriceFillsTheActivePanesForm) {
   src_.Book(0, 58400, 10, 58600, 12);

@@ -43,7 +43,15 @@ BOOL CDesktopTradeBar::PreTranslateMessage(MSG* pMsg) {
     CWnd* pFocus = CWnd::GetFocus();
     if (pFocus != nullptr && dynamic_cast<CEdit*>(pFocus) != nullptr) return FALSE;
   }
-  return CWnd::PreTranslateMessage(pMsg);
+  return CTradeBar::PreTranslateMessage(pMsg);
+}
+
+void CDesktopTradeBar::SetStockDialogMode(int, int nCreditType) {
+  if (CTradeBarStock* stock = GetActiveTradeDlg()) stock->SetCreditType(nCreditType);
+}
+
+void CDesktopTradeBar::NotifyTradeService(const CString& strServiceId, BOOL bConnected, int nValue) {
+  if (CTradeBarForm* form = GetActiveForm()) form->SetTradeService(strServiceId, bConnected, nValue);
 }
 
 BOOL SetupTradeBar(const CString& strKey, CDesktopTradeBar* pBar, CWnd* pParent, int nValue, BOOL bEnableQuotes) {
@@ -134,7 +142,7 @@ void CLombView::CreateDesktopTradeBar() {
   }
   if (m_pTradeBar != nullptr) return;
   m_pTradeBar = GetTradeLayoutHost()->CreateTradeBar();
-  if (m_pTradeBar == nullptr) return;
+  if (m_pTradeBar == nullptr) m_pTradeBar = new CDesktopTradeBar;
   SetupTradeBar(GetActiveTradePaneKey(), m_pTradeBar, this, 3, TRUE);
   if (!::IsWindow(m_pTradeBar->m_hWnd)) {
     DestroyTradeBar();

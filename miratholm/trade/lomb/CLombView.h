@@ -6,8 +6,9 @@
 // by runtime-class name from their "View-<i>" section, at once for "PreCreate" groups, else
 // when their tab is first shown. The view keeps the query results its views share.
 //
-// The order bar is the trade library's (ITradeLayoutHost::CreateTradeBar); without one the
-// desktop shows its tabs over the whole view.
+// The order bar (CDesktopTradeBar) is there when the layout has a "TradeBar" section; without
+// one the desktop shows its tabs over the whole view. Its trade kind follows the trade type
+// (GetBarTradeType); the types without an order form hide it.
 //
 // UI thread only.
 #pragma once
@@ -18,6 +19,7 @@
 #include "miratholm/docview/CgoxView.h"
 #include "platform/mfc/CArray.h"
 #include "miratholm/trade/CViewBase.h"
+#include "miratholm/trade/orderentry/CTradeBar.h"
 #include "platform/xtp/CXTPTabControl.h"
 
 class CTradeGroup;
@@ -30,33 +32,29 @@ constexpr UINT WM_LOMB_SELECTTAB = 0x5C3;    // lParam: the tab to select
 constexpr UINT kLombTabControlId = 6945;
 constexpr int kNoTradeType = 13;
 
-// The trade library's order bar as the trade desktop holds it: the library's bar derives from
-// this and answers its operations.
-class CDesktopTradeBar : public CWnd {
+// The trade desktop's own order bar: the trade library's bar (CTradeBar) with the desktop's
+// mode and key handling. Keys other than Tab, Enter and Escape stay with an edit box that has
+// the focus, so the desktop's accelerators do not take the letters typed into the form.
+class CDesktopTradeBar : public CTradeBar {
  public:
   // The bar's mode (3 on the desktop, 4 for trade type 12).
   int m_nMode = 0;
 
+  // The market information and support mask of the service, and the quote line: the library's
+  // bar takes them from its forms, so these only give a place to follow them.
   virtual void SetupMarketInfo(const CString& strKey) {}
   virtual void SetSupportTrade(DWORD dwMask) {}
   virtual void EnableQuote(BOOL bEnable) {}
-  virtual void EnableIndicator(BOOL bEnable) {}
-  virtual void SetTrade(int nKind) { m_nTrade = nKind; }
-  // The trade kind shown (the library's TRADE_TYPE).
-  virtual int GetTrade() const { return m_nTrade; }
   // Makes the bar's window, a child of the parent.
-  virtual BOOL TradeBarCreate(CWnd* pParent) = 0;
-  virtual void ChangeTrade(int nKind, BOOL bReset) { m_nTrade = nKind; }
-  // The active order dialog: whether there is one; it is told the service and its state.
-  virtual BOOL HasActiveTradeDlg() const { return FALSE; }
-  // A stock order dialog takes the display mode and the credit type; others ignore it.
-  virtual void SetStockDialogMode(int nDisplayMode, int nCreditType) {}
-  virtual void NotifyTradeService(const CString& strServiceId, BOOL bConnected, int nValue) {}
-  // Keys other than Tab, Enter and Escape go to an edit box that has the focus.
+  virtual BOOL TradeBarCreate(CWnd* pParent) { return CTradeBar::TradeBarCreate(pParent); }
+  virtual void ChangeTrade(int nKind, BOOL bReset) { CTradeBar::ChangeTrade(nKind, bReset); }
+  // Whether the shown trade kind has an order form.
+  virtual BOOL HasActiveTradeDlg() const { return GetActiveForm() != nullptr; }
+  // The stock form takes the trade manager's credit type; the other forms have none.
+  virtual void SetStockDialogMode(int nDisplayMode, int nCreditType);
+  // The shown form is told the service and whether it is connected.
+  virtual void NotifyTradeService(const CString& strServiceId, BOOL bConnected, int nValue);
   BOOL PreTranslateMessage(MSG* pMsg) override;
-
- protected:
-  int m_nTrade = 0;
 };
 
 // Prepares the bar (market information, support mask, mode, quotes, trade kind) and makes its

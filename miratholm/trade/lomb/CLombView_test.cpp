@@ -334,6 +334,53 @@ TEST_F(LombViewTest, TheOrderBarFollowsTheTradeType) {
   EXPECT_EQ(view_->GetTradeBar(), nullptr);
 }
 
+// The desktop's own bar: the order form of the trade type's kind under it, hidden for the types
+// without a form; the tabs lie below it while it shows.
+TEST_F(LombViewTest, TheDesktopsOwnBarShowsTheFormOfTheTradeTypesKind) {
+  host_.withBar = false;
+  view_->RecreateTradeBar();
+  CDesktopTradeBar* bar = view_->GetTradeBar();
+  ASSERT_NE(bar, nullptr) << "the layout has a TradeBar section";
+  ASSERT_EQ(dynamic_cast<CTestTradeBar*>(bar), nullptr);
+  ASSERT_TRUE(::IsWindow(bar->m_hWnd));
+  EXPECT_EQ(bar->GetParent(), view_);
+  EXPECT_NE(bar->GetActiveTradeDlg(), nullptr) << "a service without a support mask starts on stocks";
+  const struct {
+    int type;
+    bool shown;
+    int kind;
+    bool stock, futOpt, hk;
+  } cases[] = {{0, true, 0, true, false, false},  {1, true, 1, false, true, false}, {9, true, 6, false, false, true},
+               {8, false, 6, false, false, true}, {12, true, 0, true, false, false}, {2, false, 0, true, false, false}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(view_->SetTradeType(c.type)) << c.type;
+    usertest::Pump();
+    EXPECT_EQ(bar->IsWindowVisible() != FALSE, c.shown) << c.type;
+    EXPECT_EQ(bar->GetTrade(), c.kind) << c.type;
+    EXPECT_EQ(bar->GetActiveTradeDlg() != nullptr, c.stock) << c.type;
+    EXPECT_EQ(bar->GetActiveFutOptDlg() != nullptr, c.futOpt) << c.type;
+    EXPECT_EQ(bar->GetActiveHKDlg() != nullptr, c.hk) << c.type;
+    if (c.type != 8) continue;
+    CRect tabs;
+    view_->GetTabControl().GetWindowRect(&tabs);
+    view_->ScreenToClient(&tabs);
+    EXPECT_EQ(tabs.top, 0) << "a hidden bar leaves the tabs the whole view";
+  }
+  ASSERT_TRUE(view_->SetTradeType(0));
+  usertest::Pump();
+  CRect rc, tabs;
+  bar->GetWindowRect(&rc);
+  view_->GetTabControl().GetWindowRect(&tabs);
+  view_->ScreenToClient(&rc);
+  view_->ScreenToClient(&tabs);
+  EXPECT_EQ(rc.top, 0);
+  EXPECT_GT(rc.Height(), 0);
+  EXPECT_EQ(tabs.top, rc.bottom) << "the tabs start under the bar";
+  // The stock form hears of the service's state.
+  view_->SetTradeService("TS1", TRUE, 0);
+  EXPECT_EQ(std::string(bar->GetActiveTradeDlg()->GetServiceId()), "TS1");
+}
+
 TEST_F(LombViewTest, TheTradeServiceReachesTheViewsAndADisconnectDropsSharedResults) {
   ASSERT_TRUE(view_->SetTradeType(1));
   usertest::Pump();
