@@ -431,6 +431,10 @@ class CTradeReportController {
   // The round of pushed orders asked one by one: those that joined the grid, whether an answer
   // failed (the grid is then asked for whole).
   std::set<std::string> m_roundAdded;
+  // The orders the round's answers merged (new or changed) and the grid's row count before them:
+  // the round's end measures those rows alone.
+  std::set<std::string> m_roundMerged;
+  int m_nRoundRowsBefore = 0;
   bool m_bRoundFailed = false;
   BOOL m_bSilent = FALSE;
   BOOL m_bNoticeLit = FALSE;

@@ -97,6 +97,30 @@ inline void FitColumnsOf(CLombReportCtrl* grid, const CTradeReportColumnTable& t
   grid->AutoFitColumnsList(TRUE, &shrink);
 }
 
+// Whether rows a push brought or changed need a wider column than they have: an auto-size column
+// that the fit sizes to its rows' texts (with the cell's margins) and whose width falls short of
+// a text of those rows. A push that only fits in its columns leaves the widths as they are (a
+// fit over every row would size them the same or give room back the user's eye relies on); one
+// that does not is fitted whole. Rows past those the fit measures do not count.
+inline bool RowsNeedWiderColumns(CLombReportCtrl* grid, const std::vector<int>& rowIndexes) {
+  if (grid == nullptr || !grid->GetSafeHwnd() || grid->GetRecords() == nullptr || !grid->GetRecords()->IsVirtualMode())
+    return false;
+  CXTPReportRows* rows = grid->GetRows();
+  CXTPReportColumns* columns = grid->GetColumns();
+  for (int r : rowIndexes) {
+    CXTPReportRow* row = r >= 0 && r < std::min(rows->GetCount(), 200) ? rows->GetAt(r) : nullptr;
+    if (row == nullptr) continue;
+    for (int i = 0; i < columns->GetCount(); ++i) {
+      CXTPReportColumn* column = columns->GetAt(i);
+      if (column == nullptr || !column->IsVisible() || !column->IsAutoSize()) continue;
+      int w = 0;
+      grid->MeasureItemWidth(column, row->GetRecord(), &w);
+      if (w > 0 && w + 6 > column->GetWidth()) return true;
+    }
+  }
+  return false;
+}
+
 inline CString Text(UINT id) { return TradeString(id); }
 
 // The record texts are bounded by their fields, not by a terminator the sender promised.

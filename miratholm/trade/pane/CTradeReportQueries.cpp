@@ -136,6 +136,7 @@ void CTradeReportController::CancelQueriesOf(bool bOrders, bool bFills) {
   // A round of pushed orders cut short leaves its rows to the whole list that replaces it.
   if (roundCancelled) {
     m_roundAdded.clear();
+    m_roundMerged.clear();
     m_bRoundFailed = false;
   }
   // Pushes waiting for the cancelled answers are asked for on the next tick.
@@ -312,6 +313,8 @@ BOOL CTradeReportController::QueryOrders(const CTradeOrdersNotice& notice) {
                                   [&](const CTradeReportAccount& a) { return a.strId == notice.strAccount; });
   if (!listed) return FALSE;
   m_roundAdded.clear();
+  m_roundMerged.clear();
+  m_nRoundRowsBefore = m_pOrderSource->GetRowCount();
   m_bRoundFailed = false;
   int started = 0;
   // Each asked on the service's worker; the answers come back to this thread one by one.
@@ -337,9 +340,11 @@ void CTradeReportController::OnOneOrderAnswer(const CString& strOrderNo, ITSResu
     // The row of that number takes the order as it is now, keeping its check mark; an order the
     // grid does not show yet becomes its first row. The focus stays on its order.
     const CString focused = FocusedOrderNo();
-    const int done = m_pOrderSource->MergeResult(pResult, strOrderNo);
+    std::string number;
+    const int done = m_pOrderSource->MergeResult(pResult, strOrderNo, &number);
     if (done < 0) m_bRoundFailed = true;
     if (done == 2) m_roundAdded.insert(strOrderNo.GetString());
+    if (done > 0) m_roundMerged.insert(number);
     m_pOrderSource->ShowRows();
     RefocusOrder(focused);
   }
@@ -351,6 +356,8 @@ void CTradeReportController::FinishPushedOrders() {
   const bool failed = m_bRoundFailed;
   std::set<std::string> added;
   added.swap(m_roundAdded);
+  std::set<std::string> merged;
+  merged.swap(m_roundMerged);
   m_bRoundFailed = false;
   if (failed) {
     // The grid is asked for whole.
@@ -371,8 +378,19 @@ void CTradeReportController::FinishPushedOrders() {
   RefocusOrder(focused);
   DispatchOrderCells();
   // The widths follow the texts the pushed orders brought (the day's first order into an empty
-  // grid, a longer status).
-  FitColumnsOf(m_pOrders.get(), m_pOrderSource->GetColumnTable());
+  // grid, a longer status): only their rows are measured, and the columns fitted when one of them
+  // does not fit its column.
+  std::vector<int> rows;
+  for (const std::string& number : merged) {
+    const int row = m_pOrderSource->FindRow(number.c_str());
+    if (row < 0) continue;
+    rows.push_back(row);
+    // A two-leg order's second row follows its first.
+    int sub = 0;
+    if (m_pOrderSource->OrderOfRow(row + 1, &sub) != nullptr && sub == 1) rows.push_back(row + 1);
+  }
+  if (m_nRoundRowsBefore == 0 || RowsNeedWiderColumns(m_pOrders.get(), rows))
+    FitColumnsOf(m_pOrders.get(), m_pOrderSource->GetColumnTable());
 }
 
 CString CTradeReportController::FocusedOrderNo() const {

@@ -208,24 +208,25 @@ void CTradeReportVirtualRec::OnVirtualRow(int nIndex) {
   auto* buttons = dynamic_cast<CTradeReportButtonsItem*>(GetItem(table.nButtons));
   auto* detail = dynamic_cast<CTradeReportDetailItem*>(GetItem(table.nDetail));
   auto* check = dynamic_cast<CLombKeyedTextItem*>(GetItem(table.nCheck));
-  const std::optional<CTradeReportRowOrder> row = m_pSource->GetOrderAt(nIndex);
-  if (!row) {
+  int sub = 0;
+  const COrder* order = m_pSource->OrderOfRow(nIndex, &sub);
+  if (order == nullptr) {
     *GetOrder() = COrder();
     if (buttons != nullptr) buttons->SetButtons({});
     if (detail != nullptr) detail->SetButtons({});
     if (check != nullptr) check->HasCheckbox(FALSE);
     return;
   }
-  *GetOrder() = row->order;
+  *GetOrder() = *order;
   if (buttons != nullptr) buttons->SetButtons(m_pSource->GetCellButtons(nIndex));
   if (detail != nullptr) detail->SetButtons(m_pSource->GetDetailButtons(nIndex));
   if (check != nullptr) {
     // An order's row shows its box, drawn as not editable while the order works no more.
-    check->HasCheckbox(row->nSub == 0);
+    check->HasCheckbox(sub == 0);
     check->SetEditable(m_pSource->IsRowCheckable(nIndex));
     check->SetChecked(m_pSource->IsRowChecked(nIndex));
   }
-  FillCells(*GetOrder(), row->nSub, nIndex);
+  FillCells(*GetOrder(), sub, nIndex);
   // A status the service words itself reads as a link.
   if (table.nStatus >= 0 && GetOrder()->StatusKind != 1 && m_pSource->IsActionCell(table.nStatus, nIndex))
     if (CXTPReportRecordItem* status = GetItem(table.nStatus)) {

@@ -73,7 +73,7 @@ bool CTradeReportSource::Import(const YorvP_RECORD* pRecord, COrder* pOrder) con
 CTradeReportSource::RowState CTradeReportSource::MakeState(const YorvP_RECORD* pRecord) const {
   RowState state;
   state.pRecord = pRecord;
-  COrder o;
+  COrder& o = state.order;
   if (!Import(pRecord, &o)) return state;
   state.number = m_bFills ? FillKey(*pRecord) : std::string((o.OrderNo.IsEmpty() ? o.OID : o.OrderNo).GetString());
   state.seq = static_cast<long long>(o.OrderTime);
@@ -137,6 +137,7 @@ int CTradeReportSource::Merge(const YorvP_RECORD* pRecord) {
     m_pushed.erase(std::remove_if(m_pushed.begin(), m_pushed.end(), [old](const auto& p) { return p.get() == old; }),
                    m_pushed.end());
     s.pRecord = copy.get();
+    s.order = std::move(state.order);
     s.seq = state.seq;
     s.bTwoLegs = state.bTwoLegs;
     m_pushed.push_back(std::move(copy));
@@ -154,7 +155,7 @@ int CTradeReportSource::Merge(const YorvP_RECORD* pRecord) {
   return 2;
 }
 
-int CTradeReportSource::MergeResult(ITSResult* pResult, const CString& strOrderNo) {
+int CTradeReportSource::MergeResult(ITSResult* pResult, const CString& strOrderNo, std::string* pNumber) {
   const Records records = RecordsOf(m_nMarket, m_bFills);
   if (pResult == nullptr || records == nullptr) return -1;
   CPtrArray list;
@@ -165,6 +166,7 @@ int CTradeReportSource::MergeResult(ITSResult* pResult, const CString& strOrderN
       COrder o;
       if (!Import(rec, &o) || (!strOrderNo.IsEmpty() && o.OrderNo != strOrderNo)) continue;
       done = Merge(rec);
+      if (done > 0 && pNumber != nullptr) *pNumber = (o.OrderNo.IsEmpty() ? o.OID : o.OrderNo).GetString();
     }
   return done;
 }
@@ -206,8 +208,16 @@ std::optional<CTradeReportRowOrder> CTradeReportSource::GetOrderAt(int nRow) con
   if (!StateOfRow(nRow, &state, &sub)) return std::nullopt;
   CTradeReportRowOrder out;
   out.nSub = sub;
-  if (!Import(m_states[state].pRecord, &out.order)) return std::nullopt;
+  out.order = m_states[state].order;
   return out;
+}
+
+const COrder* CTradeReportSource::OrderOfRow(int nRow, int* pSub) const {
+  size_t state = 0;
+  int sub = 0;
+  if (!StateOfRow(nRow, &state, &sub)) return nullptr;
+  if (pSub != nullptr) *pSub = sub;
+  return &m_states[state].order;
 }
 
 int CTradeReportSource::FindRow(const CString& strOrderNo) const {
@@ -222,8 +232,9 @@ int CTradeReportSource::FindRow(const CString& strOrderNo) const {
 BOOL CTradeReportSource::IsRowCheckable(int nRow) const {
   // Only an order that can still be cancelled, on its own row.
   if (m_bFills) return FALSE;
-  const auto row = GetOrderAt(nRow);
-  return row && row->nSub == 0 && StillWorks(row->order);
+  int sub = 0;
+  const COrder* order = OrderOfRow(nRow, &sub);
+  return order != nullptr && sub == 0 && StillWorks(*order);
 }
 
 BOOL CTradeReportSource::IsRowChecked(int nRow) const {
@@ -246,7 +257,7 @@ void CTradeReportSource::CheckRows(int nWhich) {
     if (!IsRowCheckable(r)) continue;
     BOOL on = nWhich == 0;
     if (nWhich == 2 || nWhich == 3)
-      if (const auto row = GetOrderAt(r)) on = row->order.BS == (nWhich == 2 ? 'B' : 'S');
+      if (const COrder* order = OrderOfRow(r)) on = order->BS == (nWhich == 2 ? 'B' : 'S');
     SetRowChecked(r, on);
   }
   ++m_nGeneration;
@@ -267,10 +278,11 @@ bool CTradeReportSource::StillWorks(const COrder& o) const {
 std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow) const {
   std::vector<std::pair<int, CString>> out;
   if (m_bFills) return out;
-  const auto row = GetOrderAt(nRow);
+  int sub = 0;
+  const COrder* order = OrderOfRow(nRow, &sub);
   // A Hong Kong order is cancelled from here, never changed; a second leg's row acts through
   // its order's row.
-  if (!row || row->nSub != 0 || !StillWorks(row->order)) return out;
+  if (order == nullptr || sub != 0 || !StillWorks(*order)) return out;
   out.emplace_back(6901, TradeString(kStrCancelButton));
   if (m_nMarket != 2) out.emplace_back(6902, TradeString(kStrModifyButton));
   return out;
@@ -279,8 +291,9 @@ std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow
 std::vector<std::pair<int, CString>> CTradeReportSource::GetDetailButtons(int nRow) const {
   std::vector<std::pair<int, CString>> out;
   if (m_bFills || GetColumnTable().nDetail < 0) return out;
-  const auto row = GetOrderAt(nRow);
-  if (row && row->nSub == 0 && row->order.StatusKind == 1) out.emplace_back(6914, CString());
+  int sub = 0;
+  const COrder* order = OrderOfRow(nRow, &sub);
+  if (order != nullptr && sub == 0 && order->StatusKind == 1) out.emplace_back(6914, CString());
   return out;
 }
 
@@ -301,8 +314,8 @@ int CTradeReportSource::HitCellButton(int nRow, int nItem, int nCellLeft, int x)
 
 BOOL CTradeReportSource::IsActionCell(int nItem, int nRow) const {
   if (m_bFills || nItem != GetColumnTable().nStatus) return FALSE;
-  const auto row = GetOrderAt(nRow);
-  return row && row->nSub == 0;
+  int sub = 0;
+  return OrderOfRow(nRow, &sub) != nullptr && sub == 0;
 }
 
 int CTradeReportSource::SetSortColumn(CXTPReportColumn* pColumn) {
@@ -320,9 +333,7 @@ void CTradeReportSource::Sort() {
     std::vector<std::pair<size_t, std::pair<CTradeReportSortKey, CTradeReportSortKey>>> entries;
     entries.reserve(m_states.size());
     for (size_t i = 0; i < m_states.size(); ++i) {
-      COrder o;
-      std::pair<CTradeReportSortKey, CTradeReportSortKey> key;
-      if (Import(m_states[i].pRecord, &o)) key = TradeReportSortKeyOf(m_nMarket, m_bFills, m_nSortColumn, o);
+      std::pair<CTradeReportSortKey, CTradeReportSortKey> key = TradeReportSortKeyOf(m_nMarket, m_bFills, m_nSortColumn, m_states[i].order);
       // Without a second key the ties keep the natural order (newest first).
       if (key.second.empty) key.second = CTradeReportSortKey::Of(CTradeReportSortKey::kInteger, 0);
       entries.emplace_back(i, std::move(key));

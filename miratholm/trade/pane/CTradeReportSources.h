@@ -1,7 +1,8 @@
 // The data sides of the trade report pane's two grids. A grid runs in virtual mode: it holds one
 // row record (CTradeReportRecords.h) and a row count, and its source answers for each row. A
 // source keeps the trade API's answer to its grid's query (the records stay inside the answer),
-// one state per record (checked, the record, the order's number and time, the newest-row mark),
+// one state per record (checked, the record, its order read once when the record came, the
+// order's number and time, the newest-row mark),
 // a sort index, and for futures and options the display rows (a two-leg order takes two). A push
 // naming one order merges the service's answer for that order: a known order is updated in its
 // row, a new one becomes the first row. One source per market (0 Taiwan stocks, 1 futures and
@@ -53,8 +54,8 @@ class CTradeReportSource {
   // row, 0 it does not read as this grid's order.
   int Merge(const YorvP_RECORD* pRecord);
   // The service's answer for one order (asked by the controller) merged: as Merge, -1 without an
-  // answer.
-  int MergeResult(ITSResult* pResult, const CString& strOrderNo);
+  // answer; *pNumber (when given) takes the merged order's number.
+  int MergeResult(ITSResult* pResult, const CString& strOrderNo, std::string* pNumber = nullptr);
   // Empties the rows and leaves virtual mode.
   void Clear();
 
@@ -67,6 +68,9 @@ class CTradeReportSource {
 
   int GetRowCount() const;
   std::optional<CTradeReportRowOrder> GetOrderAt(int nRow) const;
+  // The order a row shows, kept by the source (valid until the rows change), and its leg; NULL
+  // outside the rows. A painted row reads its cells from it without a copy.
+  const COrder* OrderOfRow(int nRow, int* pSub = nullptr) const;
   // The row showing that order number (its first row), -1 none.
   int FindRow(const CString& strOrderNo) const;
   BOOL IsRowChecked(int nRow) const;
@@ -106,6 +110,7 @@ class CTradeReportSource {
   struct RowState {
     int nChecked = 0;
     const YorvP_RECORD* pRecord = nullptr;
+    COrder order;  // the record read (a row is drawn, checked and sorted from it)
     std::string number;
     long long seq = 0;
     bool bTwoLegs = false;

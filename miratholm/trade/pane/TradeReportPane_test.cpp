@@ -1508,6 +1508,53 @@ TEST_F(TradeReportPaneTest, AnOrderPushedIntoTheEmptyGridShowsItsTextsWhole) {
   EXPECT_GT(cells, 6);
 }
 
+// A pushed order's row is measured alone: a column its text does not fit is widened to it, a
+// column wider than its text keeps its width.
+TEST_F(TradeReportPaneTest, APushedRowWiderThanItsColumnWidensItAndANarrowerOneLeavesIt) {
+  const std::string no = tradetest::PlaceStock(server_->Ledger(), tradetest::StockOrder("2330", "B", "1", "580"));
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 1; }));
+  auto push = [&] {
+    YorvNotifyRecord r{};
+    YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
+    YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
+    YorvCopyField(r.OrderNo, sizeof r.OrderNo, no.c_str());
+    server_->ClearRequests();
+    pane_->SendMessage(kMsgReportTradePush, 1, reinterpret_cast<LPARAM>(&r));
+    return PumpUntil([&] { return Idle() && !c_->IsRefreshPending() && !server_->Requests().empty(); });
+  };
+  ASSERT_TRUE(push());
+  CLombReportCtrl* grid = c_->GetOrdersGrid();
+  ASSERT_EQ(c_->GetOrderRowCount(), 1);
+  // The widest text of the row among the columns sized to their texts.
+  CXTPReportColumn* column = nullptr;
+  int text = 0;
+  for (int i = 0; i < grid->GetColumns()->GetCount(); ++i) {
+    CXTPReportColumn* col = grid->GetColumns()->GetAt(i);
+    if (!col->IsVisible() || !col->IsAutoSize()) continue;
+    int w = 0;
+    grid->MeasureItemWidth(col, grid->GetRows()->GetAt(0)->GetRecord(), &w);
+    if (w > text) {
+      text = w;
+      column = col;
+    }
+  }
+  ASSERT_NE(column, nullptr);
+  ASSERT_GE(column->GetWidth(), text + 6);
+  const int wide = column->GetWidth() + 40;
+  column->SetWidth(wide);
+  ASSERT_TRUE(push());
+  EXPECT_EQ(column->GetWidth(), wide) << "the row fits: its width stays";
+  EXPECT_EQ(c_->GetOrderRowCount(), 1);
+  column->SetWidth(text - 10);
+  ASSERT_TRUE(push());
+  EXPECT_GE(column->GetWidth(), text + 6) << "the row's text is shown whole again";
+  CClientDC dc(grid);
+  CFont* old = dc.SelectObject(&grid->GetPaintManager()->m_fontCaption);
+  EXPECT_LE(dc.GetTextExtent(column->GetCaption()).cx + 8, column->GetWidth());
+  dc.SelectObject(old);
+}
+
 namespace {
 
 // A scheme whose text colour (21) no other rule gives.
