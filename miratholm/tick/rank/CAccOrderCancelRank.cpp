@@ -43,10 +43,10 @@ void CAccOrderCancelRank::BuildRows() {
         const long v = key->GetTickField(1, i, 51);
         const CString volume = v == kRankNoValue ? CString("--") : CString(FormatThousands(v).c_str());
         r.symbol = symbol;
-        r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{name.IsEmpty() ? symbol : name, 27, DT_LEFT, false},
+        r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{name.IsEmpty() ? symbol : name, 27, DT_LEFT, false, true},
                    Cell{volume, 361, DT_RIGHT, true}};
       } else {
-        r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{"--", 27, DT_LEFT, false}, Cell{"--", 361, DT_RIGHT, true}};
+        r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{"--", 27, DT_LEFT, false}, Cell{"--", 27, DT_RIGHT, true}};
       }
       rows.push_back(std::move(r));
     }

@@ -19,5 +19,6 @@ class CAccOrderCancelRank : public CRankBase {
   int GetColumnCount(int) const override { return 3; }
   int GetColumnId(int, int column) const override;
   CString GetSideTitle(int table) const override;
+  int GetHotColumn() const override { return 1; }
   void BuildRows() override;
 };

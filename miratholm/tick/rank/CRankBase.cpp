@@ -4,6 +4,7 @@
 #include <map>
 
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/SymbolNames.h"
@@ -24,61 +25,139 @@ bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p
 // ---- Exchange selector ------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CExchSelWnd, CWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
-  ON_WM_LBUTTONDOWN()
+  ON_WM_CTLCOLOR()
+  ON_COMMAND_RANGE(1101, 1102, OnButton)
 END_MESSAGE_MAP()
+
+CExchSelWnd::~CExchSelWnd() {
+  if (m_brush) ::DeleteObject(m_brush);
+}
 
 BOOL CExchSelWnd::Create(CWnd* parent, UINT id) {
   return CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), parent, id);
 }
 
-RECT CExchSelWnd::ButtonRect(int index) const {
-  return RECT{4 + index * 70, 4, 4 + index * 70 + 66, kRankBandHeight - 4};
+int CExchSelWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  // Each button opens a group, so neither unchecks the other by itself: OnButton does.
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON;
+  CString first, second;
+  first.LoadString(62602);
+  second.LoadString(62603);
+  if (!m_first.Create(first, style, CRect(0, 0, 0, 0), this, 1101)) return -1;
+  if (!m_second.Create(second, style, CRect(0, 0, 0, 0), this, 1102)) return -1;
+  const int type = GetRankType();
+  m_first.SetCheck(type == 1 ? BST_CHECKED : BST_UNCHECKED);
+  m_second.SetCheck(type == 1 ? BST_UNCHECKED : BST_CHECKED);
+  return 0;
 }
 
-void CExchSelWnd::SyncButtons(int index) {
-  m_sel = index == 1 ? 1 : 0;
-  if (m_hWnd) Invalidate();
+int CExchSelWnd::GetRankType() {
+  auto* parent = dynamic_cast<CTickChildWnd*>(GetParent());
+  CTickModeData* md = parent ? parent->GetTickModeData() : nullptr;
+  if (!md) return 1;
+  if (md->GetRankType() != 1 && md->GetRankType() != 2) md->SetRankType(1);
+  return md->GetRankType();
 }
 
-void CExchSelWnd::DrawTo(CDC* dc) {
-  if (!dc || !m_scheme || !m_hWnd) return;
+void CExchSelWnd::SetRankType(int type) {
+  auto* parent = dynamic_cast<CTickChildWnd*>(GetParent());
+  if (CTickModeData* md = parent ? parent->GetTickModeData() : nullptr) md->SetRankType(type);
+}
+
+int CExchSelWnd::GetSelection() const {
+  if (m_first.m_hWnd && m_first.GetCheck() == BST_CHECKED) return 0;
+  if (m_second.m_hWnd && m_second.GetCheck() == BST_CHECKED) return 1;
+  return -1;
+}
+
+void CExchSelWnd::SyncButtons(BOOL sync) {
+  if (!sync || !m_first.m_hWnd || !m_second.m_hWnd) return;
+  const int type = GetRankType(), sel = GetSelection();
+  if (type == 1 && sel != 0) {
+    m_first.SetCheck(BST_CHECKED);
+    m_second.SetCheck(BST_UNCHECKED);
+  } else if (type == 2 && sel != 1) {
+    m_first.SetCheck(BST_UNCHECKED);
+    m_second.SetCheck(BST_CHECKED);
+  }
+}
+
+void CExchSelWnd::OnButton(UINT id) {
+  const int index = id == 1102 ? 1 : 0;
+  m_first.SetCheck(index == 0 ? BST_CHECKED : BST_UNCHECKED);
+  m_second.SetCheck(index == 1 ? BST_CHECKED : BST_UNCHECKED);
+  SetRankType(index + 1);
+  CWnd* parent = GetParent();
+  if (parent) parent->PostMessage(kExchSelMsg, static_cast<WPARAM>(index), 0);
+  if (CWnd* host = parent ? parent->GetParent() : nullptr) host->SetFocus();
+}
+
+void CExchSelWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0 || !m_first.m_hWnd) return;
+  RECT rc;
+  GetClientRect(&rc);
+  const int y = (rc.bottom - rc.top - 14) / 2;
+  CClientDC dc(this);
+  auto extent = [&](CButton& b) {
+    CString text;
+    b.GetWindowText(text);
+    SIZE sz = {};
+    ::GetTextExtentPoint32A(dc.GetSafeHdc(), text.GetString(), text.GetLength(), &sz);
+    return sz;
+  };
+  const SIZE a = extent(m_first), b = extent(m_second);
+  const int x = rc.left + 6;
+  m_first.MoveWindow(x, y, a.cx + 18, a.cy + 4);
+  m_second.MoveWindow(x + a.cx + 18 + 6, y, b.cx + 18, a.cy + 4);
+}
+
+void CExchSelWnd::PaintBackground(CDC* dc) {
+  if (!dc || !m_scheme) return;
   RECT rc;
   GetClientRect(&rc);
   dc->FillSolidRect(&rc, m_scheme->GetColor(20));
-  CFontSelector fs(dc, CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
-  const int oldMode = dc->SetBkMode(TRANSPARENT);
-  for (int i = 0; i < 2; ++i) {
-    RECT b = ButtonRect(i);
-    dc->FillSolidRect(&b, m_scheme->GetColor(i == m_sel ? 388 : 20));
-    CPen pen(PS_SOLID, 1, m_scheme->GetColor(388));
-    CPenSelector ps(dc, &pen);
-    dc->MoveTo(b.left, b.top);
-    dc->LineTo(b.right - 1, b.top);
-    dc->LineTo(b.right - 1, b.bottom - 1);
-    dc->LineTo(b.left, b.bottom - 1);
-    dc->LineTo(b.left, b.top);
-    CString text;
-    text.LoadString(m_labels[i]);
-    dc->SetTextColor(m_scheme->GetColor(56));
-    dc->DrawText(text, &b, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void CExchSelWnd::DrawTo(CDC* dc, int scale) {
+  if (!dc || !m_hWnd) return;
+  PaintBackground(dc);
+  for (CButton* b : {&m_first, &m_second}) {
+    if (!b->m_hWnd) continue;
+    RECT wr;
+    b->GetWindowRect(&wr);
+    ScreenToClient(&wr);
+    const CPoint old = dc->GetViewportOrg();
+    dc->SetViewportOrg(old.x + wr.left * scale, old.y + wr.top * scale);
+    b->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT | PRF_CHILDREN | PRF_OWNED);
+    dc->SetViewportOrg(old.x, old.y);
   }
-  dc->SetBkMode(oldMode);
+}
+
+void CExchSelWnd::Redraw() {
+  if (!m_hWnd) return;
+  Invalidate();
+  UpdateWindow();
 }
 
 void CExchSelWnd::OnPaint() {
   CPaintDC dc(this);
-  DrawTo(&dc);
+  PaintBackground(&dc);
 }
 
-void CExchSelWnd::OnLButtonDown(UINT, CPoint pt) {
-  for (int i = 0; i < 2; ++i) {
-    const RECT b = ButtonRect(i);
-    if (!Inside(b, pt) || i == m_sel) continue;
-    SyncButtons(i);
-    if (CWnd* parent = GetParent()) parent->PostMessage(kExchSelMsg, static_cast<WPARAM>(i), 0);
-  }
+HBRUSH CExchSelWnd::OnCtlColor(CDC* dc, CWnd* wnd, UINT type) {
+  if (!m_scheme) return CWnd::OnCtlColor(dc, wnd, type);
+  if (m_brush) ::DeleteObject(m_brush);
+  m_brush = ::CreateSolidBrush(m_scheme->GetColor(20));
+  if (type != CTLCOLOR_STATIC) return CWnd::OnCtlColor(dc, wnd, type);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(m_scheme->GetColor(21));
+  return m_brush;
 }
 
 // ---- Ranked rows ------------------------------------------------------------------------------
@@ -119,6 +198,7 @@ BEGIN_MESSAGE_MAP(CRankBase, CTickChildWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_CONTEXTMENU()
+  ON_WM_SETCURSOR()
   ON_MESSAGE(kExchSelMsg, OnExchSel)
 END_MESSAGE_MAP()
 
@@ -145,7 +225,8 @@ BOOL CRankBase::IsAvailable() {
 
 void CRankBase::SetExchangeIndex(int index) {
   m_exch = index == 1 ? 1 : 0;
-  m_sel.SyncButtons(m_exch);
+  m_sel.SetRankType(m_exch + 1);
+  m_sel.SyncButtons(TRUE);
   OnSymbolChanged();
 }
 
@@ -207,7 +288,9 @@ void CRankBase::OnShowChanged(BOOL show) {
     KillTimer(kRefreshTimer);
     return;
   }
-  m_sel.SyncButtons(m_exch);
+  // Another rank window of the pane, or the loaded settings, may have chosen the other exchange.
+  m_sel.SyncButtons(TRUE);
+  m_exch = m_sel.GetRankType() - 1;
   OnSymbolChanged();
   SetTimer(kRefreshTimer, 1000, nullptr);
 }
@@ -232,7 +315,7 @@ void CRankBase::OnSettingsChanged() {
 
 void CRankBase::OnColorSchemeChanged() {
   if (m_pScheme && m_vbar.m_hWnd) m_vbar.ColorSetChange(m_pScheme->GetStyle());
-  if (m_sel.m_hWnd) m_sel.Invalidate();
+  if (m_sel.m_hWnd) m_sel.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
   if (m_hWnd) Invalidate();
 }
 
@@ -392,6 +475,27 @@ void CRankBase::OnContextMenu(CWnd* wnd, CPoint pt) {
   CTickChildWnd::OnContextMenu(wnd, pt);
 }
 
+BOOL CRankBase::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  ScreenToClient(&pt);
+  int t = 0, i = 0;
+  const int hover = HitTestRow(pt, &t, &i) ? t * 10 + i : -1;
+  if (hover != m_hover) {
+    m_hover = hover;
+    Invalidate();
+  }
+  return CTickChildWnd::OnSetCursor(wnd, hit, message);
+}
+
+COLORREF CRankBase::GetNameColor(const Row& row, const Cell& cell) const {
+  if (!m_pScheme) return 0;
+  if (!cell.name || row.symbol.IsEmpty()) return m_pScheme->GetColor(cell.color);
+  // A symbol without a colour of its own would read as its category's mark: it takes 430 instead.
+  const COLORREF c = GetSymbolColor(row.symbol, m_pScheme);
+  return c == m_pScheme->GetSymbolCategoryColor(row.symbol) ? m_pScheme->GetColor(430) : c;
+}
+
 void CRankBase::OnLButtonDblClk(UINT, CPoint pt) {
   int t = 0, i = 0;
   if (HitTestRow(pt, &t, &i)) OnRowClick(t, i, TRUE);
@@ -473,6 +577,12 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
     };
     header(line++, t);
     m_hit[t] = RECT{x, yOf(line), x + W, yOf(line + static_cast<int>(m_rows[t].size()))};
+    if (const int hot = GetHotColumn(); hot >= 0 && hot < 9) {
+      int hx = x;
+      for (int j = 0; j < hot; ++j) hx += m_widths[j] + m_extra;
+      m_hit[t].left = hx;
+      m_hit[t].right = hx + m_widths[hot] + m_extra;
+    }
     int blockTop = -1, blockBottom = -1;
     for (size_t i = 0; i < m_rows[t].size(); ++i, ++line) {
       const Row& row = m_rows[t][i];
@@ -495,7 +605,21 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
         dc->FillSolidRect(&c, m_pScheme->GetColor(back));
         cellFrame(c);
         const Cell& cell = row.cells[j];
-        text(cell.digit ? digitFont : textFont, c, cell.text, m_pScheme->GetColor(cell.color), cell.format);
+        const COLORREF color = GetNameColor(row, cell);
+        CFontRef* font = cell.digit ? digitFont : textFont;
+        text(font, c, cell.text, color, cell.format);
+        if (cell.name && !row.symbol.IsEmpty() && m_hover == t * 10 + static_cast<int>(i)) {
+          // The hovered name is a link: a line under its text, in its colour.
+          CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+          TEXTMETRIC tm = {};
+          dc->GetTextMetrics(&tm);
+          const int w = std::min(static_cast<int>(dc->GetTextExtent(cell.text).cx), static_cast<int>(c.right - c.left) - 4);
+          const int y = (c.top + c.bottom + tm.tmHeight) / 2 - 1;  // the text's bottom
+          CPen pen(PS_SOLID, 1, color);
+          CPenSelector ps(dc, &pen);
+          dc->MoveTo(c.left + 2, y);
+          dc->LineTo(c.left + 2 + std::max(w, 0), y);
+        }
       }
     }
     if (blockTop >= 0) {
@@ -533,14 +657,14 @@ void CRankBase::OnDraw(CDC* dc) {
   });
 }
 
-void CRankBase::DrawBackground(CDC* dc, int) {
+void CRankBase::DrawBackground(CDC* dc, int scale) {
   if (!dc || !m_hWnd || !m_pScheme) return;
   RECT client;
   GetClientRect(&client);
   dc->FillSolidRect(&client, m_pScheme->GetColor(20));
   if (!IsPaneReady()) return;
   DrawRanking(dc, client);
-  m_sel.DrawTo(dc);
+  m_sel.DrawTo(dc, scale);
 }
 
 // ---- Industry rank ----------------------------------------------------------------------------
@@ -723,7 +847,7 @@ void CTotalOrderRank::BuildRows() {
         if (base != kRankNoValue)
           amount = FormatThousands2(static_cast<double>(base) * (factor != kRankNoValue && factor > 0 ? factor : 1) * 0.0001).c_str();
         r.symbol = symbol;
-        r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{RankName(symbol), 27, DT_LEFT, false},
+        r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{RankName(symbol), 27, DT_LEFT, false, true},
                    Cell{number(key->GetTickField(1, i, 255)), 400, DT_RIGHT, true},
                    Cell{number(key->GetTickField(1, i, 51)), 401, DT_RIGHT, true}, Cell{amount, 402, DT_RIGHT, true}};
       } else {

@@ -12,37 +12,47 @@
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "platform/mfc/CButton.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/rank/RankOrder.h"
 
 constexpr UINT kExchSelMsg = 0x534;  // wParam the exchange index, posted by CExchSelWnd
 constexpr int kRankBandHeight = 30;
 
+// The two exchanges as radio buttons (1101 the first, 1102 the second). The choice is the owner
+// pane's RankType (1 or 2), so every rank window of a pane shows the same exchange and the pane keeps
+// it with its settings; a click stores it and posts kExchSelMsg (the button's index) to the parent.
 class CExchSelWnd : public CWnd {
  public:
+  ~CExchSelWnd() override;
   BOOL Create(CWnd* parent, UINT id);
   // The exchange of index 0 (Shanghai) or 1 (Shenzhen).
   static int ExchangeOf(int index) { return index == 1 ? 9 : 8; }
-  void SyncButtons(int index);
-  // The buttons' texts (string ids); the listed and OTC markets' by default.
-  void SetLabels(UINT first, UINT second) {
-    m_labels[0] = first;
-    m_labels[1] = second;
-  }
-  int GetSelection() const { return m_sel; }
+  // The parent's RankType (1 without a parent or settings; a stray value reads as 1).
+  int GetRankType();
+  void SetRankType(int type);
+  // 0 with the first button checked, 1 with the second, -1 with neither.
+  int GetSelection() const;
+  // Checks the button of the stored RankType when the buttons show another.
+  void SyncButtons(BOOL sync);
   void SetScheme(CColorScheme* scheme) { m_scheme = scheme; }
-  void DrawTo(CDC* dc);
-  RECT ButtonRect(int index) const;
+  virtual void PaintBackground(CDC* dc);
+  void DrawTo(CDC* dc, int scale);
+  void Redraw();
+  CButton& GetButton(int index) { return index == 1 ? m_second : m_first; }
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
-  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT type);
+  afx_msg void OnButton(UINT id);
   DECLARE_MESSAGE_MAP()
 
-  int m_sel = 0;
+  CButton m_first, m_second;
+  HBRUSH m_brush = nullptr;
   CColorScheme* m_scheme = nullptr;
-  UINT m_labels[2] = {62612, 62613};
 };
 
 // The symbol a ranked row's code names: "--" for a code without a value; a code that carries its
@@ -59,6 +69,7 @@ class CRankBase : public CTickChildWnd {
     int color = 27;
     UINT format = DT_CENTER;
     bool digit = true;
+    bool name = false;  // the row symbol's name: drawn in its symbol colour, underlined while hovered
   };
   struct Row {
     std::vector<Cell> cells;
@@ -85,12 +96,19 @@ class CRankBase : public CTickChildWnd {
 
   // The exchange index (0 Shanghai, 1 Shenzhen).
   int GetExchangeIndex() const { return m_exch; }
+  CExchSelWnd& GetSelector() { return m_sel; }
   void SetExchangeIndex(int index);
   const std::vector<Row>& GetRows(int table) const { return m_rows[table & 1]; }
   int GetLayoutMode() const { return m_layout; }
   const std::vector<int>& GetColumnWidths() const { return m_widths; }
   // The table and row under a client point; FALSE when none.
   BOOL HitTestRow(POINT pt, int* table, int* row) const;
+  // The hovered row as table * 10 + row; -1 for none.
+  int GetHoverIndex() const { return m_hover; }
+  // Where a table's rows take the mouse, as last drawn.
+  RECT GetHitRect(int table) const { return m_hit[table & 1]; }
+  // The colour a row's name cell is drawn in.
+  COLORREF GetNameColor(const Row& row, const Cell& cell) const;
   // Rebuilds the tables from the list keys now.
   void Rebuild();
   CStockkeyPoolMgr& GetPool() { return m_pool; }
@@ -106,6 +124,8 @@ class CRankBase : public CTickChildWnd {
   virtual int GetTableCount() const { return 2; }
   virtual void BuildRows() {}
   virtual void OnRowClick(int table, int row, BOOL dbl);
+  // The column whose cells take the mouse (hover, click, menu); -1 for the whole row.
+  virtual int GetHotColumn() const { return -1; }
 
   // Pools the list keys of the chosen exchange's lists (a list the server does not keep has none).
   virtual void SelectListKeys();
@@ -130,6 +150,7 @@ class CRankBase : public CTickChildWnd {
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   afx_msg LRESULT OnExchSel(WPARAM index, LPARAM);
   DECLARE_MESSAGE_MAP()
 
@@ -147,6 +168,7 @@ class CRankBase : public CTickChildWnd {
   bool m_dirty = false;
   bool m_vbarShown = false;
   RECT m_hit[2] = {};
+  int m_hover = -1;
 };
 
 // The server's industry ranking of the exchange (lists "02A.SH" and "02B.SH": the industries in
@@ -206,5 +228,6 @@ class CTotalOrderRank : public CRankBase {
   int GetColumnCount(int) const override { return 5; }
   int GetColumnId(int, int column) const override;
   CString GetSideTitle(int table) const override;
+  int GetHotColumn() const override { return 1; }
   void BuildRows() override;
 };

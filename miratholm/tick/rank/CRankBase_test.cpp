@@ -20,6 +20,8 @@
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/text/LargeNumber.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/tick/rank/CBenchMarkWnd.h"
@@ -192,6 +194,107 @@ TEST_F(ListRankTest, TotalOrderTablesAreTheServersLists) {
   EXPECT_FALSE(rank->IsAvailable());
 }
 
+// Only the names take the mouse: a hovered name is underlined in its colour (the symbol's own, 430
+// where that is its category's mark), a value cell of the same row hovers nothing.
+TEST_F(ListRankTest, AHoveredNameIsUnderlinedInItsSymbolsColour) {
+  auto* rank = Open<CTotalOrderRank>(kTickKindTotalOrderRank);
+  ASSERT_NE(nullptr, rank);
+  Shot("total-order-rank");
+  // The last ranked row of table 1, else of table 0.
+  int t = 1, r = -1;
+  auto lastRanked = [&](int table) {
+    const auto& rows = rank->GetRows(table);
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+      if (!rows[static_cast<size_t>(i)].symbol.IsEmpty()) r = i;
+  };
+  lastRanked(t);
+  if (r < 0) lastRanked(t = 0);
+  ASSERT_GE(r, 0);
+  const RECT hit = rank->GetHitRect(t);
+  ASSERT_GT(hit.bottom, hit.top);
+  const int h = (hit.bottom - hit.top) / 10;
+  const CRankBase::Row& row = rank->GetRows(t)[static_cast<size_t>(r)];
+  auto hover = [&](POINT p) {
+    POINT s = p;
+    rank->ClientToScreen(&s);
+    ::SetCursorPos(s.x, s.y);
+    rank->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(rank->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return rank->GetHoverIndex();
+  };
+  RECT client;
+  rank->GetClientRect(&client);
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  const RECT cell = {hit.left, hit.top + r * h, hit.right, hit.top + (r + 1) * h};
+  auto pixels = [&] {
+    rank->DrawBackground(CDC::FromHandle(mem), 1);
+    std::vector<COLORREF> out;
+    for (LONG y = cell.top; y < cell.bottom; ++y)
+      for (LONG x = cell.left; x < cell.right; ++x) out.push_back(::GetPixel(mem, x, y));
+    return out;
+  };
+  const std::vector<COLORREF> plain = pixels();
+  EXPECT_EQ(t * 10 + r, hover(POINT{hit.left + 3, cell.top + h / 2})) << "table " << t << ", row " << r;
+  const std::vector<COLORREF> hovered = pixels();
+  CColorScheme* scheme = rank->GetColorScheme();
+  ASSERT_NE(nullptr, scheme);
+  COLORREF want = GetSymbolColor(row.symbol, scheme);
+  if (want == scheme->GetSymbolCategoryColor(row.symbol)) want = scheme->GetColor(430);
+  int changed = 0, named = 0;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (plain[i] == hovered[i]) continue;
+    ++changed;
+    named += hovered[i] == want;
+  }
+  EXPECT_GT(changed, 3) << "a line under the name";
+  EXPECT_EQ(changed, named) << "drawn in the name's colour";
+  EXPECT_EQ(-1, hover(POINT{hit.right + 3, cell.top + h / 2})) << "a value cell of the row";
+  EXPECT_EQ(plain, pixels());
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+}
+
+// The exchange is the pane's RankType: a click on either radio button stores it (even on the
+// checked one) and turns the window to that exchange's lists; shown again, a window takes what the
+// settings hold.
+TEST_F(ListRankTest, TheExchangeButtonsKeepThePanesRankType) {
+  auto* rank = Open<CTotalOrderRank>(kTickKindTotalOrderRank);
+  ASSERT_NE(nullptr, rank);
+  CTickModeData* md = rank->GetTickModeData();
+  ASSERT_NE(nullptr, md);
+  CExchSelWnd* sel = &rank->GetSelector();
+  ASSERT_NE(nullptr, sel->m_hWnd);
+  EXPECT_EQ(0, sel->GetSelection());
+  struct Case {
+    int button, type;
+    const char* list;
+  } cases[] = {{1102, 2, "01AA.SH"}, {1102, 2, "01AA.SH"}, {1101, 1, "01AB.SH"}};
+  for (const Case& c : cases) {
+    sel->GetButton(c.button - 1101).SendMessage(BM_CLICK, 0, 0);
+    Pump();
+    EXPECT_EQ(c.type, md->GetRankType()) << c.button;
+    EXPECT_EQ(c.type - 1, sel->GetSelection()) << c.button;
+    EXPECT_EQ(c.type - 1, rank->GetExchangeIndex()) << c.button;
+    ASSERT_NE(nullptr, rank->GetListKey(0));
+    EXPECT_STREQ(c.list, rank->GetListKey(0)->GetListId().c_str()) << c.button;
+    EXPECT_EQ(BST_UNCHECKED, sel->GetButton(2 - c.type).GetCheck()) << "the other button";
+  }
+  md->SetRankType(2);
+  rank->OnShowChanged(TRUE);
+  EXPECT_EQ(1, sel->GetSelection());
+  EXPECT_EQ(1, rank->GetExchangeIndex());
+  // Neither checked: the stored type checks its button again.
+  sel->GetButton(1).SetCheck(BST_UNCHECKED);
+  EXPECT_EQ(-1, sel->GetSelection());
+  md->SetRankType(1);
+  sel->SyncButtons(TRUE);
+  EXPECT_EQ(0, sel->GetSelection());
+}
+
 // A new ranking reaches the shown window by itself: the server tells the list changed, the list
 // key takes the notification and the tables follow within the second.
 TEST_F(ListRankTest, TheTablesFollowTheServersNewRanking) {
@@ -260,20 +363,25 @@ TEST_F(RankTest, TheDerivativesListOf2330ListsItsWarrantsAndFutures) {
     return std::is_sorted(v.begin(), v.end());
   };
   // The sort waits for the bulk fill of every row.
-  auto sortBy = [&](int column) {
+  // The pane's settings keep the list's last sort: column and state (1 down, 2 up, 0 list order).
+  auto sortBy = [&](int column, int state) {
     list->SortByColumn(column);
     for (int round = 0; round < 20000 && list->GetBulkFill(); ++round) Pump();
     EXPECT_EQ(0, list->GetBulkFill());
+    int col = -2, st = -2;
+    ASSERT_TRUE(list->GetTickModeData()->GetGridSortState(&col, &st, 18));
+    EXPECT_EQ(column, col);
+    EXPECT_EQ(state, st);
   };
-  sortBy(1);
+  sortBy(1, 1);
   EXPECT_TRUE(inOrder(prices(), true));
   EXPECT_GE(scales.size(), 2u);
-  sortBy(1);
+  sortBy(1, 2);
   EXPECT_TRUE(inOrder(prices(), false));
-  sortBy(1);
+  sortBy(1, 0);
   EXPECT_EQ(order, list->GetShownSymbols());
   // The kind column (121) sorts by the kind: warrants, futures, options.
-  sortBy(4);
+  sortBy(4, 1);
   std::vector<int> kinds;
   for (const std::string& id : list->GetShownSymbols()) {
     CStockKey k;
@@ -281,6 +389,18 @@ TEST_F(RankTest, TheDerivativesListOf2330ListsItsWarrantsAndFutures) {
     kinds.push_back(k.GetSymbolType() == 6 ? 1 : k.GetSymbolType() == 9 ? 2 : 0);
   }
   EXPECT_TRUE(std::is_sorted(kinds.rbegin(), kinds.rend()));
+}
+
+// What a column needs beside its widest text, by field (a digit 7 wide, the clock 60).
+TEST(TickListFieldWidth, EachFieldAddsItsRoom) {
+  struct Case {
+    int field, text;
+    bool alerts;
+    int want;
+  } cases[] = {{2, 50, false, 57}, {2, 50, true, 85}, {47, 30, false, 60}, {48, 40, false, 54},
+               {78, 40, false, 54}, {51, 40, false, 47}, {52, 40, false, 47}, {121, 14, false, 21},
+               {79, 40, false, 45}, {3, 40, false, 0}};
+  for (const Case& c : cases) EXPECT_EQ(c.want, TickListFieldWidth(c.field, c.text, 7, 60, c.alerts)) << c.field;
 }
 
 // The sort order on generated rows: every adjacent pair stands as the rule says (a value below

@@ -204,9 +204,23 @@ void CTickSymbolListWnd::Sort() {
   m_order = TickListSortOrder(keys, m_symbols, field == 2, m_sortDir);
 }
 
+int TickListFieldWidth(int field, int text, int digit, int clock, bool alerts) {
+  switch (field) {
+    case 2: return text + (alerts ? 5 : 1) * digit;
+    case 47: return clock;
+    case 48: case 78: return text + 2 * digit;
+    case 51: case 52: case 121: return text + digit;
+    case 79: return text + digit * 8 / 10;
+    default: return 0;
+  }
+}
+
 void CTickSymbolListWnd::SortByColumn(int column) {
   if (column != m_sortCol) m_sortCol = column, m_sortDir = 1;
   else m_sortDir = m_sortDir == 1 ? -1 : m_sortDir == -1 ? 0 : 1;
+  // The pane keeps the last sort of its list (state 1 descending, 2 ascending, 0 list order).
+  if (CTickModeData* md = GetTickModeData())
+    md->SetGridSortState(m_sortCol, m_sortDir == 1 ? 1 : m_sortDir == -1 ? 2 : 0, m_listKind);
   AbortFill();
   // Every row needs its data before it can be placed: a bulk fill of the rows not yet held.
   if (m_sortDir != 0 && !m_all) {
@@ -301,20 +315,24 @@ void CTickSymbolListWnd::Layout() {
   CClientDC dc(this);
   const int W = rc.right - (m_vbarShown ? kBar : 0);
   const int glyph = GetTextWidth(&dc, 0, "國", FALSE);
+  const int digit = GetTextWidth(&dc, 1, "0", TRUE), clock = GetTextWidth(&dc, 1, "00:00:000", TRUE);
+  const bool alerts = ShowsSymbolAlerts() && GetIKelvoSymbolAlertMgr();
   m_widths.assign(m_fields.size(), 0);
   int s0 = 0, e0 = 0;
   TickListQuoteWindow(m_top, visible, n, &s0, &e0);
   for (size_t c = 0; c < m_fields.size(); ++c) {
+    const int field = m_fields[c];
     CString title;
     title.LoadString(m_titleBase + static_cast<UINT>(c));
-    int w = GetTextWidth(&dc, 0, title, FALSE) + glyph * 8 / 10;
-    for (int p = s0; p < e0; ++p)
-      w = std::max(w, GetTextWidth(&dc, m_fields[c] == 2 || m_fields[c] == 121 ? 0 : 1,
-                                   CellText(m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])], m_fields[c]),
-                                   TRUE) + 6);
-    // Room for the alert icon beside the name.
-    if (m_fields[c] == 2 && ShowsSymbolAlerts() && GetIKelvoSymbolAlertMgr()) w += 4 * GetTextWidth(&dc, 1, "0", TRUE);
-    m_widths[c] = w;
+    const int titleWidth = GetTextWidth(&dc, 0, title, FALSE) + glyph * 8 / 10;
+    const int face = field == 2 ? 0 : 1;
+    int w = 2 * GetTextWidth(&dc, face, "0", TRUE);
+    for (int p = s0; p < e0; ++p) {
+      const std::string& symbol = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])];
+      const CString text = field == 121 ? CString("--") : CellText(symbol, field);
+      w = std::max(w, TickListFieldWidth(field, GetTextWidth(&dc, face, text, TRUE), digit, clock, alerts));
+    }
+    m_widths[c] = std::max(titleWidth, w);
   }
   auto sum = [&] {
     int s = 0;
@@ -608,6 +626,7 @@ CTickDerivedWnd::CTickDerivedWnd() {
   m_fields = {2, 48, 78, 79, 121, 51, 52, 47};
   m_titleBase = 40401;
   m_hideOrder = {7, 2, 5, 6, 4, 3};
+  m_listKind = 18;
 }
 
 std::vector<std::string> CTickDerivedWnd::LoadSymbols(CStockKey* key) { return Relation(key, {2, 3, 4}); }
@@ -618,6 +637,7 @@ CTickCompareWnd::CTickCompareWnd() {
   m_fields = {2, 48, 78, 79, 51, 52, 47};
   m_titleBase = 40421;
   m_hideOrder = {6, 2, 4, 5, 3};
+  m_listKind = 19;
 }
 
 std::vector<std::string> CTickCompareWnd::LoadSymbols(CStockKey* key) { return Relation(key, {5}); }

@@ -39,6 +39,12 @@ struct TickListSortKey {
 std::vector<int> TickListSortOrder(const std::vector<TickListSortKey>& keys, const std::vector<std::string>& symbols,
                                    bool byText, int dir);
 
+// The width a column of a field needs for a cell text of the given width, with digit the width of
+// "0" in the digit face and clock that of "00:00:000": the name (2) a digit more, five with the
+// alert icons beside it; the time (47) the clock; the price and change (48, 78) two digits more;
+// the volumes and the kind (51, 52, 121) one; the change rate (79) 0.8 of one; other fields none.
+int TickListFieldWidth(int field, int text, int digit, int clock, bool alerts);
+
 class CTickSymbolListWnd : public CTickChildWnd {
   DECLARE_DYNAMIC(CTickSymbolListWnd)
 
@@ -148,6 +154,7 @@ class CTickSymbolListWnd : public CTickChildWnd {
   int m_sel = 0;
   int m_sortCol = -1;
   int m_sortDir = 0;
+  int m_listKind = 0;  // the pane's kind of the list, under which its settings keep the sort
   bool m_all = false;  // every row subscribed (after a sort)
   bool m_vbarShown = false;
   int m_fill = 0;  // the bulk fill the sort waits for
