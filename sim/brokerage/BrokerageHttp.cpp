@@ -312,6 +312,16 @@ bool BrokerageHttp::Evict() {
   return true;
 }
 
+void BrokerageHttp::ReceiveAndDispatch(Conn& c) {
+  if (!Receive(c)) {
+    Drop(c);
+    return;
+  }
+  const Parsed p = Parse(c);
+  if (p == Parsed::kClose) Drop(c);
+  else if (p == Parsed::kReady) Dispatch(c, c.pipelining);
+}
+
 bool BrokerageHttp::Receive(Conn& c) {
   char buf[16384];
   ssize_t n;
@@ -454,13 +464,7 @@ void BrokerageHttp::WatchLoop() {
         if (!SendMore(c)) Drop(c);
         continue;
       }
-      if (!Receive(c)) {
-        Drop(c);
-        continue;
-      }
-      const Parsed p = Parse(c);
-      if (p == Parsed::kClose) Drop(c);
-      else if (p == Parsed::kReady) Dispatch(c, c.pipelining);
+      ReceiveAndDispatch(c);
     }
     if (hungUp && hangUp_) {
       g.unlock();
@@ -498,13 +502,7 @@ void BrokerageHttp::WatchLoop() {
         c.peer = text;
       // What it sent already is read at once, so that its kind is known before the next
       // newcomer of a burst needs a slot.
-      if (!Receive(c)) {
-        Drop(c);
-        continue;
-      }
-      const Parsed p = Parse(c);
-      if (p == Parsed::kClose) Drop(c);
-      else if (p == Parsed::kReady) Dispatch(c, c.pipelining);
+      ReceiveAndDispatch(c);
     }
   }
 }

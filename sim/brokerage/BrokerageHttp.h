@@ -139,6 +139,9 @@ class BrokerageHttp {
   // pipelined one waits behind the others. The free threads are told once the caller lets go of
   // lock_ (NotifyDispatched), so that a woken thread does not go to sleep again at once on the lock.
   void Dispatch(Conn& c, bool pipelined);
+  // Under lock_: reads what a readable connection sent and hands on a whole request, or drops the
+  // connection when its peer closed or its framing is bad.
+  void ReceiveAndDispatch(Conn& c);
   // Not under lock_: tells as many free threads as requests were dispatched (n, taken under lock_).
   void NotifyDispatched(int n);
   // Under lock_: sends what the connection's answer has left as far as the socket takes it now;
