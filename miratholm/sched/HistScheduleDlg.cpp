@@ -45,60 +45,144 @@ void RegisterTemplates() {
         .PushButton(IDC_SCHED_BATCH, ACP("批次設定..."), 355, 221, 56, 14)
         .PushButton(IDCANCEL, ACP("關閉"), 415, 221, 50, 14);
     DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_HIST_SCHEDULE), t);
-    DialogTemplate w(0, 0, 170, 62, ACP("排程時間"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    // The texts' own captions are the formats the dialog fills in.
+    DialogTemplate w(0, 0, 190, 100, ACP("排程時間"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     w.Font(9, "MS Shell Dlg")
-        .LText(-1, ACP("開始 (HH:MM):"), 7, 9, 60, 9)
-        .EditText(1001, 70, 7, 40, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP)
-        .LText(-1, ACP("結束 (HH:MM):"), 7, 25, 60, 9)
-        .EditText(1002, 70, 23, 40, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP)
-        .DefPushButton(IDOK, ACP("確定"), 59, 43, 50, 14)
-        .PushButton(IDCANCEL, ACP("取消"), 113, 43, 50, 14);
+        .LText(IDC_SCHED_TIME_NAME, "", 7, 5, 176, 18)
+        .LText(IDC_SCHED_TIME_ALLOWED, ACP("可設定時段: %s - %s"), 7, 25, 176, 9)
+        .LText(IDC_SCHED_TIME_CURRENT, ACP("目前時段: %s - %s"), 7, 36, 176, 9)
+        .LText(-1, ACP("開始:"), 7, 53, 30, 9)
+        .Control(DATETIMEPICK_CLASS, IDC_SCHED_TIME_START, "", DTS_UPDOWN | DTS_TIMEFORMAT | WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP,
+                 38, 51, 50, 13)
+        .LText(-1, ACP("結束:"), 97, 53, 30, 9)
+        .Control(DATETIMEPICK_CLASS, IDC_SCHED_TIME_END, "", DTS_UPDOWN | DTS_TIMEFORMAT | WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP,
+                 128, 51, 50, 13)
+        .DefPushButton(IDOK, ACP("確定"), 79, 78, 50, 14)
+        .PushButton(IDCANCEL, ACP("取消"), 133, 78, 50, 14);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_SCHEDULE_TIME), w) != FALSE;
   }();
   (void)registered;
 }
 
 
-// A start and end time of day for a group; the window is stored with SetWindow.
+int Hhmm(time_t t) {
+  struct tm tmv = {};
+  localtime_r(&t, &tmv);
+  return tmv.tm_hour * 100 + tmv.tm_min;
+}
+
+// A name of the schedule, or its number where it has none.
+CString NameOr(const CString& name, int key) {
+  if (!name.IsEmpty()) return name;
+  CString n;
+  n.Format("%d", key);
+  return n;
+}
+
+void SetPickerTime(CWnd* picker, time_t t) {
+  struct tm tmv = {};
+  localtime_r(&t, &tmv);
+  SYSTEMTIME st = {};
+  st.wYear = static_cast<WORD>(tmv.tm_year + 1900);
+  st.wMonth = static_cast<WORD>(tmv.tm_mon + 1);
+  st.wDay = static_cast<WORD>(tmv.tm_mday);
+  st.wDayOfWeek = static_cast<WORD>(tmv.tm_wday);
+  st.wHour = static_cast<WORD>(tmv.tm_hour);
+  st.wMinute = static_cast<WORD>(tmv.tm_min);
+  if (picker) picker->SendMessage(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+}
+
+// The picker's hour and minute; FALSE when it has none.
+BOOL PickerTime(CWnd* picker, int* hour, int* minute) {
+  SYSTEMTIME st = {};
+  if (!picker || picker->SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) != GDT_VALID) return FALSE;
+  *hour = st.wHour;
+  *minute = st.wMinute;
+  return TRUE;
+}
+
+// The daily window of a group, chosen within the window its configuration allows; enabling also
+// turns its schedule on.
 class CScheduleTimeDlg : public CDialog {
  public:
   CScheduleTimeDlg(CScheduleGroup* g, BOOL enable, CWnd* parent) : CDialog(IDD_SCHEDULE_TIME, parent), m_g(g), m_enable(enable) {
     RegisterTemplates();
+    if (m_g && m_g->cfgStart != -1) {
+      m_start = m_g->GetWindowStart();
+      m_end = m_start + m_g->GetWindowDuration();
+    }
   }
 
  protected:
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
-    time_t s = m_g->GetWindowStart();
-    SetDlgItemText(1001, Format(s, "%H:%M"));
-    SetDlgItemText(1002, Format(s + m_g->GetWindowDuration(), "%H:%M"));
+    if (!m_g) {
+      EndDialog(IDCANCEL);
+      return FALSE;
+    }
+    const CScheduleSymbolType* t = m_g->type;
+    const CScheduleExchange* x = m_g->Exchange();
+    CString text;
+    text.Format("%s %s\n%s", (LPCTSTR)(x ? NameOr(x->name, x->key) : CString()), (LPCTSTR)(t ? NameOr(t->name, t->key) : CString()),
+                (LPCTSTR)NameOr(m_g->name, m_g->key));
+    SetDlgItemText(IDC_SCHED_TIME_NAME, text);
+    FillTimes(IDC_SCHED_TIME_ALLOWED, m_g->cfgStart, m_g->cfgStart + m_g->cfgDuration);
+    const time_t cur = m_g->GetWindowStart();
+    FillTimes(IDC_SCHED_TIME_CURRENT, cur, cur + m_g->GetWindowDuration());
+    for (int id : {IDC_SCHED_TIME_START, IDC_SCHED_TIME_END})
+      if (CWnd* p = GetDlgItem(id)) p->SendMessage(DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>("HH:mm"));
+    SetPickerTime(GetDlgItem(IDC_SCHED_TIME_START), m_start);
+    SetPickerTime(GetDlgItem(IDC_SCHED_TIME_END), m_end);
     return TRUE;
   }
   void OnOK() override {
-    CString a, b;
-    GetDlgItemText(1001, a);
-    GetDlgItemText(1002, b);
-    auto valid = [](const CString& t) {
-      return t.GetLength() == 5 && t[2] == ':' && std::atoi(t.Left(2)) < 24 && std::atoi(t.Mid(3)) < 60;
-    };
-    if (!valid(a) || !valid(b)) {
-      MessageBeep(MB_ICONWARNING);
+    int h0 = 0, m0 = 0, h1 = 0, m1 = 0;
+    const BOOL read = PickerTime(GetDlgItem(IDC_SCHED_TIME_START), &h0, &m0) && PickerTime(GetDlgItem(IDC_SCHED_TIME_END), &h1, &m1);
+    const BOOL fits = read && ScheduleWindowFits(Hhmm(m_g->cfgStart), Hhmm(m_g->cfgStart + m_g->cfgDuration), h0 * 100 + m0, h1 * 100 + m1);
+    if (!fits || !m_g->type || !m_g->type->exchange) {
+      std::string_view s;
+      ::MessageBoxA(GetSafeHwnd(), FindResourceString(IDS_SCHED_BAD_WINDOW, &s) ? std::string(s).c_str() : "", AfxGetAppName(),
+                    MB_OK | MB_TOPMOST);
       return;
     }
+    if (m_enable) m_g->SetPolicy(1);
+    CString text;
+    text.Format("%02d:%02d-%02d:%02d", h0, m0, h1, m1);
     time_t start = 0;
     int duration = 0;
-    m_g->ParseWindow(a + "-" + b, &start, &duration);
+    m_g->ParseWindow(text, &start, &duration);
     m_g->SetWindow(start, duration);
-    if (m_enable) m_g->SetPolicy(1);
+    // Already updated today: the next run is the next trading day's window.
+    if (m_g->GetState() == 2) m_g->AdvanceWindow();
     CDialog::OnOK();
   }
 
  private:
+  void FillTimes(int id, time_t a, time_t b) {
+    CString format, text;
+    GetDlgItemText(id, format);
+    text.Format(format, (LPCTSTR)Format(a, "%H:%M"), (LPCTSTR)Format(b, "%H:%M"));
+    SetDlgItemText(id, text);
+  }
   CScheduleGroup* m_g;
   BOOL m_enable;
+  time_t m_start = 0, m_end = 0;
 };
 
 }  // namespace
+
+BOOL ScheduleWindowFits(int allowedStart, int allowedEnd, int start, int end) {
+  const int lo = allowedStart, hi = allowedEnd / 100 < allowedStart / 100 ? allowedEnd + 2400 : allowedEnd;
+  auto inside = [&](int* t) {
+    if (lo <= *t && *t <= hi) return true;
+    if (lo <= *t + 2400 && *t + 2400 <= hi) {
+      *t += 2400;
+      return true;
+    }
+    return false;
+  };
+  return inside(&start) && inside(&end) && start < end;
+}
 
 BEGIN_MESSAGE_MAP(CHistScheduleDlg, CXTResizeDialog)
 ON_MESSAGE(XTPWM_TASKPANEL_NOTIFY, OnPanelNotify)

@@ -34,7 +34,19 @@ enum : UINT {
   IDS_SCHED_COL_FIRST = 37109,  // .. 37115
   IDS_SCHED_STATE_FIRST = 37116,  // .. 37120
   IDD_SCHEDULE_TIME = 380,
+  IDC_SCHED_TIME_NAME = 6665,
+  IDC_SCHED_TIME_ALLOWED = 6666,
+  IDC_SCHED_TIME_CURRENT = 6667,
+  IDC_SCHED_TIME_START = 6668,
+  IDC_SCHED_TIME_END = 6669,
+  IDS_SCHED_BAD_WINDOW = 37121,
 };
+
+// Whether a chosen daily window (start, end as hour x 100 + minute) lies inside a group's allowed
+// window (allowed start and end, the same way): an allowed end earlier in the day than its start
+// is the next day's (+2400), and a chosen time before the allowed start may be the next day's too.
+// The end must come after the start.
+BOOL ScheduleWindowFits(int allowedStart, int allowedEnd, int start, int end);
 constexpr UINT WM_SCHED_REFRESH_ROW = WM_APP + 0x1A9;
 
 // The groups' list: the rows' menu buttons are its children, so their clicks come to it and go on

@@ -46,7 +46,14 @@ class CSlowSource : public IBackHistSource {
 class CTestScheduleDlg : public CHistScheduleDlg {
  public:
   bool fed = false;
+  // Fills the schedule-time dialog once it waits.
+  std::function<void(HWND)> onTimeDialog;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && onTimeDialog) {
+      auto fill = std::move(onTimeDialog);
+      onTimeDialog = nullptr;
+      fill(reinterpret_cast<HWND>(lParam));
+    }
     if (message == WM_ENTERIDLE && wParam == MSGF_MENU && !fed) {
       fed = true;
       HeadlessKeyPress(VK_DOWN);
@@ -154,6 +161,90 @@ TEST_F(ScheduleDlgTest, ShowsTheGroupsAndTheirDownloadThroughTheRowMenu) {
 
   dlg.StopHistScheduler();
   EXPECT_FALSE(dlg.Scheduler()->IsRunning());
+}
+
+void SetPicker(HWND dlg, int id, WORD hour, WORD minute) {
+  SYSTEMTIME st = {};
+  st.wYear = 2026;
+  st.wMonth = 6;
+  st.wDay = 1;
+  st.wHour = hour;
+  st.wMinute = minute;
+  ::SendMessageA(::GetDlgItem(dlg, id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+}
+
+// Enabling stores a window inside the allowed one across midnight and turns the schedule on;
+// changing the time stores another.
+TEST_F(ScheduleDlgTest, TheTimeDialogStoresAWindowAcrossMidnight) {
+  struct tm noon = {};
+  noon.tm_year = 126;
+  noon.tm_mon = 5;
+  noon.tm_mday = 1;  // a Monday
+  noon.tm_hour = 12;
+  noon.tm_isdst = -1;
+  const time_t now = mktime(&noon);
+  dlg.m_clock = [now] { return now; };
+  ASSERT_TRUE(dlg.StartHistScheduler(&owner));
+  CScheduleGroup* g = dlg.Scheduler()->FindGroup(1, 1, 2);  // allowed 22:00-02:00
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(g->GetPolicy(), 0);
+  CString names, allowed;
+  struct Case {
+    UINT command;
+    WORD h0, m0, h1, m1;
+    int start, duration;
+  } cases[] = {
+      {ID_SCHED_ENABLE, 23, 0, 1, 30, 2300, 150 * 60},
+      {ID_SCHED_CHANGE_TIME, 0, 15, 1, 45, 15, 90 * 60},
+  };
+  for (const Case& c : cases) {
+    dlg.onTimeDialog = [&](HWND d) {
+      char text[128] = {};
+      ::GetWindowTextA(::GetDlgItem(d, IDC_SCHED_TIME_NAME), text, sizeof text);
+      names = text;
+      ::GetWindowTextA(::GetDlgItem(d, IDC_SCHED_TIME_ALLOWED), text, sizeof text);
+      allowed = text;
+      SetPicker(d, IDC_SCHED_TIME_START, c.h0, c.m0);
+      SetPicker(d, IDC_SCHED_TIME_END, c.h1, c.m1);
+      ::PostMessageA(d, WM_COMMAND, IDOK, 0);
+    };
+    dlg.RunCommand(c.command, g);
+    EXPECT_EQ(dlg.onTimeDialog, nullptr) << c.command;  // the dialog was shown
+    EXPECT_EQ(g->GetPolicy(), 1) << c.command;
+    EXPECT_EQ(g->GetWindowDuration(), c.duration) << c.command;
+    struct tm tmv = {};
+    const time_t start = g->GetWindowStart();
+    localtime_r(&start, &tmv);
+    EXPECT_EQ(tmv.tm_hour * 100 + tmv.tm_min, c.start) << c.command;
+  }
+  EXPECT_EQ(names, CString(ACP("上市 Stocks\nMinute bars")));
+  EXPECT_NE(allowed.Find("22:00"), -1);
+  EXPECT_NE(allowed.Find("02:00"), -1);
+}
+
+// A chosen window must lie in the allowed one, across midnight too, and end after it starts.
+TEST(ScheduleWindowFitsTest, AcceptsWindowsInsideTheAllowedOne) {
+  struct Case {
+    int allowedStart, allowedEnd, start, end;
+    BOOL fits;
+  } cases[] = {
+      {800, 900, 800, 900, TRUE},     // the whole window
+      {800, 900, 815, 845, TRUE},
+      {800, 900, 745, 845, FALSE},    // starts before it
+      {800, 900, 815, 905, FALSE},    // ends after it
+      {800, 900, 830, 830, FALSE},    // the end equal to the start
+      {800, 900, 845, 815, FALSE},    // the end before the start
+      {2200, 200, 2300, 130, TRUE},   // across midnight: 2300-2530
+      {2200, 200, 2300, 2330, TRUE},
+      {2200, 200, 30, 130, TRUE},     // both after midnight: 2430-2530
+      {2200, 200, 130, 30, FALSE},    // 2530-2430
+      {2200, 200, 2300, 230, FALSE},  // 2630 is past the end
+      {2200, 200, 2100, 130, FALSE},  // 2100 is before the start
+      {2200, 200, 100, 100, FALSE},   // the end equal to the start
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ScheduleWindowFits(c.allowedStart, c.allowedEnd, c.start, c.end), c.fits)
+        << c.allowedStart << "-" << c.allowedEnd << " " << c.start << "-" << c.end;
 }
 
 }  // namespace

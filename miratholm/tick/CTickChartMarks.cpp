@@ -12,6 +12,7 @@
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
@@ -193,10 +194,13 @@ CString CTickChartWnd::GetTitleText(CStockKey* key) {
     case '5': id = 40114; break;
     case '6': id = GetSysParam().GetShowSimQuote() ? 40115 : 0; break;
     case '7': id = 40116; break;
-    case 10: id = 40160; break;  // Hong Kong: halted, open delayed, suspended
-    case 11: id = 40161; break;
-    case 12: id = 40162; break;
-    default: break;
+    default: {
+      // Hong Kong: halted, open delayed, suspended.
+      COLORREF colour = 0;
+      if (GetQuoteStatusNotice(static_cast<int>(state), out, colour, GetColorScheme())) return out;
+      out.Empty();
+      break;
+    }
   }
   if (id) out.LoadString(id);
   return out;
@@ -224,8 +228,12 @@ void CTickChartWnd::DrawQuoteTitle(CDC* dc, const TickChartLayout& l) {
   const int exch = key->GetExchID();
   const int market = static_cast<int>(key->GetField(SF_MARKETSTATE));
   const BOOL trading = CExchAuthUtil::IsInTradingTime(static_cast<int>(key->GetField(SF_STATE)));
+  CString notice;
+  COLORREF noticeColour = 0;
   if (GetSymbolMarkBadge(FieldChar(key, kFieldSymbolMark), FieldChar(key, kFieldSymbolSubMark), &label, &back, &fore, scheme))
     colour = back;
+  else if (GetQuoteStatusNotice(static_cast<int>(key->GetField(SF_STATE)), notice, noticeColour, scheme))
+    colour = noticeColour;
   else if (trading && CExchAuthUtil::IsDelay(exch, market).first)
     colour = scheme->GetColor(kColDelayed);
   else if (trading && CExchAuthUtil::IsEOD(exch, market))

@@ -220,33 +220,47 @@ void CTickNewsWnd::LayoutControls() {
   if (!m_hWnd || !m_scroll.m_hWnd) return;
   RECT rc;
   GetClientRect(&rc);
+  const int width = LayoutGrid(rc.right, rc.bottom);
+  if (m_grid->m_hWnd) SetColumnWidths(width);
+  UpdateScrollBar();
+}
+
+int CTickNewsWnd::LayoutGrid(int cx, int cy) {
   const int v = GetVisibleRows();
   m_bScroll = v < static_cast<int>(m_rows.size());
-  int right = rc.right;
-  if (m_bScroll && rc.right > kScrollWidth) {
-    const int x = GetTickModeData() && !IsFrameInFullScreenMode2(this) ? rc.right - kScrollWidth : rc.right;
-    m_scroll.MoveWindow(x, 0, kScrollWidth, rc.bottom);
+  int right = cx;
+  if (m_bScroll && cx > kScrollWidth) {
+    const int x = GetTickModeData() && !IsFrameInFullScreenMode2(this) ? cx - kScrollWidth : cx;
+    m_scroll.MoveWindow(x, 0, kScrollWidth, cy);
     m_scroll.ShowWindow(SW_SHOW);
     right = x;
   } else {
     m_bScroll = FALSE;
     m_scroll.ShowWindow(SW_HIDE);
   }
-  if (m_grid->m_hWnd) {
-    m_grid->MoveWindow(0, 0, std::max(0, right), rc.bottom, TRUE);
-    // Marker, date-time and title: the widths of ">> " and "00/00 00:000" in the text face.
-    int widths[3] = {10, 10, 10};
-    if (CTickModeData* md = GetTickModeData()) {
-      CClientDC dc(this);
-      CFontRef* font = md->GetFont(0);
-      CFontSelector fs(&dc, font ? font->GetFont() : nullptr);
-      widths[0] = dc.GetTextExtent(">> ").cx;
-      widths[1] = dc.GetTextExtent("00/00 00:000").cx;
-      widths[2] = std::max(10, right - widths[0] - widths[1]);
-    }
-    m_grid->SetColumnWidths(widths);
+  right = std::max(0, right);
+  if (m_grid->m_hWnd) m_grid->MoveWindow(0, 0, right, cy, TRUE);
+  return right;
+}
+
+void CTickNewsWnd::SetColumnWidths(int width) {
+  if (!m_grid->m_hWnd) return;
+  if (width < 0) {
+    RECT rc;
+    GetClientRect(&rc);
+    width = rc.right;
   }
-  UpdateScrollBar();
+  // Marker, date-time and title: the widths of ">> " and "00/00 00:000" in the text face.
+  int widths[3] = {10, 10, 10};
+  if (CTickModeData* md = GetTickModeData()) {
+    CClientDC dc(this);
+    CFontRef* font = md->GetFont(0);
+    CFontSelector fs(&dc, font ? font->GetFont() : nullptr);
+    widths[0] = dc.GetTextExtent(">> ").cx;
+    widths[1] = dc.GetTextExtent("00/00 00:000").cx;
+    widths[2] = std::max(10, width - widths[0] - widths[1]);
+  }
+  m_grid->SetColumnWidths(widths);
 }
 
 void CTickNewsWnd::UpdateScrollBar() {

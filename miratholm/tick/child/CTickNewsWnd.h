@@ -76,6 +76,10 @@ class CTickNewsWnd : public CTickChildWnd {
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   DECLARE_MESSAGE_MAP()
+  // The grid and the scroll bar over a client area of cx by cy; the grid's width comes back.
+  virtual int LayoutGrid(int cx, int cy);
+  // The marker, date-time and title columns for a grid width (-1: the client width).
+  virtual void SetColumnWidths(int width);
 
  private:
   void ReloadNewsDates();

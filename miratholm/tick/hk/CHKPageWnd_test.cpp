@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -19,6 +20,8 @@
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
 #include "miratholm/tick/hk/CTickHKWnd.h"
+#include "miratholm/tick/hk/CTickNewsHKModuleWnd.h"
+#include "miratholm/tick/child/CTickNewsHeadlineGrid.h"
 #include "miratholm/tick/hk/CTickHKModuleListWnds.h"
 #include "miratholm/tick/hk/CTickHKModulePVHTableWnd1.h"
 #include "miratholm/tick/hk/CTickRSInfoHKModuleWnd.h"
@@ -396,6 +399,37 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
 #include "miratholm/common/paint/QuoteStatusBadges.h"
 
 namespace {
+
+TEST_F(HKPageTest, TheNewsGridLeavesTheFrameVisible) {
+  page_.GetTickModeData()->SetSymbolID("0700.hk", TRUE, TRUE);
+  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
+  page_.OnInitialUpdate();
+  Pump();
+  auto owned = std::make_unique<CTickNewsHKModuleWnd>();
+  CTickNewsHKModuleWnd* news = owned.get();
+  news->SetOwnerPane(&page_);
+  ASSERT_TRUE(news->EnsureCreated(&page_, 40));
+  news->MoveWindow(0, 0, 400, 300);
+  news->ShowWindow(SW_SHOW);
+  news->OnSymbolChanged();
+  Pump();
+  ASSERT_TRUE(news->m_hWnd && news->GetGrid() && news->GetGrid()->m_hWnd);
+  RECT client, grid;
+  news->GetClientRect(&client);
+  news->GetGrid()->GetWindowRect(&grid);
+  news->ScreenToClient(&grid);
+  EXPECT_EQ(grid.left, 1);
+  EXPECT_EQ(grid.top, 1);
+  EXPECT_EQ(grid.bottom, client.bottom - 1);
+  EXPECT_EQ(grid.right, client.right);
+  // The columns fill one pixel less than the client width.
+  CGridColumn marker, time, title;
+  ASSERT_TRUE(news->GetGrid()->GetColumnInfo(0, &marker) && news->GetGrid()->GetColumnInfo(1, &time) &&
+              news->GetGrid()->GetColumnInfo(2, &title));
+  EXPECT_EQ((marker.rect.right - marker.rect.left) + (time.rect.right - time.rect.left) + (title.rect.right - title.rect.left),
+            client.right - 1);
+  news->DestroyWindow();
+}
 
 TEST_F(HKPageTest, QuoteStatusBadgesForCodesTenToTwelve) {
   CString label, text;

@@ -37,10 +37,10 @@ bool CTaskThreadPool::Start(int minThreads, unsigned maxThreads, unsigned record
   for (auto& w : m_workers)
     if (!w->retire) ++running;
   for (; running < minThreads && static_cast<unsigned>(running) < m_nMaxThreads; ++running) {
-    auto w = std::make_unique<Worker>();
-    Worker* self = w.get();
+    auto w = std::make_shared<Worker>();
     try {
-      w->thread = std::thread([this, self] { Run(self); });
+      // The thread keeps its entry alive: a worker let go by Stop outlives the table.
+      w->thread = std::thread([this, w] { Run(w.get()); });
     } catch (...) {
       break;
     }
@@ -100,14 +100,18 @@ void CTaskThreadPool::Run(Worker* self) {
     m_queue.pop_front();
     lock.unlock();
     if (r->pfnRoutine) r->pfnRoutine(r->pArg1, r->pArg2);
-    lock.lock();
+    {
+      std::lock_guard<std::mutex> handover(self->handover);
+      if (self->abandoned) return;  // the pool has let this worker go
+      lock.lock();
+    }
     FreeSlot(r);
   }
   self->ended = true;
 }
 
 void CTaskThreadPool::Stop() {
-  std::vector<std::unique_ptr<Worker>> workers;
+  std::vector<std::shared_ptr<Worker>> workers;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_tables) return;
@@ -118,8 +122,23 @@ void CTaskThreadPool::Stop() {
     workers.swap(m_workers);
   }
   m_wake.notify_all();
-  for (auto& w : workers)
-    if (w->thread.joinable()) w->thread.join();
+  for (auto& w : workers) {
+    const auto end = std::chrono::steady_clock::now() + m_stopLimit;
+    for (;;) {
+      const auto left = end - std::chrono::steady_clock::now();
+      if (w->ended || left <= std::chrono::steady_clock::duration::zero()) break;
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(100)));
+    }
+    std::unique_lock<std::mutex> handover(w->handover);
+    if (!w->ended) {
+      w->abandoned = true;
+      handover.unlock();
+      if (w->thread.joinable()) w->thread.detach();
+    } else {
+      handover.unlock();
+      if (w->thread.joinable()) w->thread.join();
+    }
+  }
   std::lock_guard<std::mutex> lock(m_mutex);
   m_nThreads = -1;
   m_records.clear();

@@ -3,10 +3,14 @@
 // with one worker, room for 24 and 1024 task records; records grow by 64 when all are in use
 // and keep their addresses while queued or running.
 //
-// Stop drops the tasks still waiting (they never run), tells every worker to end, and joins
-// each one (a running task finishes first). A task submitted after the stop is refused, so no
+// Stop drops the tasks still waiting (they never run), tells every worker to end, and waits for
+// each one (a running task finishes first) up to a limit, 60 s. A worker still running a task
+// then is let go rather than killed (killing a thread mid-task would leave whatever it holds
+// locked): it touches nothing of the pool again and ends when its task returns. A task submitted after the stop is refused, so no
 // task ever runs on what its submitter has already freed on the way out.
 #pragma once
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -38,6 +42,8 @@ class CTaskThreadPool {
   // stopped).
   bool Submit(const CTaskRecord* task);
   void Stop();
+  // How long Stop waits for each worker.
+  void SetStopLimit(std::chrono::milliseconds limit) { m_stopLimit = limit; }
 
   // Running workers; -1 before the first start and after a stop.
   int GetThreadCount() const;
@@ -53,7 +59,11 @@ class CTaskThreadPool {
   struct Worker {
     std::thread thread;
     bool retire = false;
-    bool ended = false;
+    std::atomic<bool> ended{false};
+    // Taken by the worker from a task's return until it holds the pool's lock again, and by
+    // Stop to let the worker go.
+    std::mutex handover;
+    bool abandoned = false;
   };
   void Run(Worker* self);
   void FreeSlot(CTaskRecord* r);
@@ -63,12 +73,13 @@ class CTaskThreadPool {
   std::deque<CTaskRecord*> m_queue;
   std::vector<int> m_freeSlots;       // entry i is i while record i is free, -1 while in use
   std::deque<CTaskRecord> m_records;  // a deque keeps its elements in place as it grows
-  std::vector<std::unique_ptr<Worker>> m_workers;
+  std::vector<std::shared_ptr<Worker>> m_workers;
   bool m_tables = false;
   bool m_stopping = false;
   int m_nThreads = -1;
   unsigned m_nMaxThreads = 24;
   unsigned m_nCapacity = 1024;
+  std::chrono::milliseconds m_stopLimit{60000};
 };
 
 // The login-information text (item 73 of the login service), cached for the docking panes.

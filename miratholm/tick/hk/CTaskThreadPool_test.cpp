@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -79,6 +80,29 @@ TEST(TaskThreadPool, StopDropsQueuedTasksJoinsItsWorkersAndRefusesLaterTasks) {
   EXPECT_EQ(pool.GetThreadCount(), -1);
   EXPECT_FALSE(pool.Submit(&count));
   pool.Stop();  // a second stop changes nothing
+}
+
+TEST(TaskThreadPool, StopLetsGoOfAWorkerThatOutlastsTheLimit) {
+  Gate g;
+  std::promise<void> open;
+  g.open = open.get_future().share();
+  {
+    CTaskThreadPool pool;
+    pool.SetStopLimit(std::chrono::milliseconds(20));
+    ASSERT_TRUE(pool.Start(1, 24, 16));
+    const CTaskRecord block{&g, Blocker, nullptr, 0};
+    ASSERT_TRUE(pool.Submit(&block));
+    g.entered.get_future().wait();
+    pool.Stop();  // returns although the task still runs
+    EXPECT_EQ(pool.GetThreadCount(), -1);
+    EXPECT_EQ(g.ran.load(), 0);
+    const CTaskRecord count{&g, Count, nullptr, 0};
+    EXPECT_FALSE(pool.Submit(&count));
+  }
+  // The worker let go finishes its task after the pool is gone.
+  open.set_value();
+  for (int i = 0; i < 60000 && g.ran.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(g.ran.load(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "miratholm/tick/hk/CTickNewsHKModuleWnd.h"
 
+#include <algorithm>
+
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/tick/child/CTickNewsHeadlineGrid.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -30,3 +33,19 @@ void CTickNewsHKModuleWnd::DrawBackground(CDC* dc, int scale) {
 }
 
 void CTickNewsHKModuleWnd::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursor(nullptr, IDC_ARROW)); }
+
+int CTickNewsHKModuleWnd::LayoutGrid(int cx, int cy) {
+  const int width = CTickNewsWnd::LayoutGrid(cx, cy);
+  CTickNewsHeadlineGridWnd* grid = GetGrid();
+  if (grid && grid->m_hWnd) grid->MoveWindow(1, 1, std::max(0, width - 1), std::max(0, cy - 2), TRUE);
+  return width;
+}
+
+void CTickNewsHKModuleWnd::SetColumnWidths(int width) {
+  if (width < 0) {
+    RECT rc;
+    GetClientRect(&rc);
+    width = rc.right;
+  }
+  CTickNewsWnd::SetColumnWidths(width - 1);
+}

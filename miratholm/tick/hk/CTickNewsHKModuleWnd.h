@@ -14,6 +14,9 @@ class CTickNewsHKModuleWnd : public CTickNewsWnd {
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg LRESULT OnToolBroadcast(WPARAM, LPARAM) { return 0; }
   DECLARE_MESSAGE_MAP()
+  // The grid keeps off the frame's left, top and bottom lines.
+  int LayoutGrid(int cx, int cy) override;
+  void SetColumnWidths(int width) override;
 
  private:
   void DrawFrame(CDC* dc);
