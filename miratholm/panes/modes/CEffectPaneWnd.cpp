@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "clientlibs/goxStock/CStockKey.h"
@@ -19,6 +20,7 @@
 #include "miratholm/common/text/DateUtil.h"
 #include "miratholm/common/text/StringUtil.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "platform/mfc/CTime.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -117,11 +119,40 @@ int CEffectPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CModePaneBase::OnCreate(cs) == -1) return -1;
   const RECT none = {0, 0, 0, 0};
   if (!m_chart.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this, kChartId)) return -1;
+  if (!m_periodBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this, kPeriodBarId)) return -1;
   return 0;
+}
+
+void CEffectPaneWnd::PlacePeriodBar() {
+  if (!m_periodBar.m_hWnd) return;
+  RECT client;
+  GetClientRect(&client);
+  if (client.right <= client.left || client.bottom <= client.top) return;
+  // The bar's box and caption take their own width at the bar's right end.
+  CClientDC dc(this);
+  CFont edit, caption;
+  edit.CreateFont(14, 0, 0, 0, 0, FALSE, FALSE, FALSE, 0, 0, 0, 0, 0, "Arial");
+  caption.CreateFont(16, 0, 0, 0, 0, FALSE, FALSE, FALSE, 0, 0, 0, 0, 0, "Arial");
+  CFont* old = dc.SelectObject(&edit);
+  const int w1 = static_cast<int>(dc.GetTextExtent("9999/99/99 - 9999/99/99").cx);
+  dc.SelectObject(&caption);
+  CString text;
+  text.LoadString(CDateRangeBar::kCaptionId);
+  const int w2 = static_cast<int>(dc.GetTextExtent(text).cx);
+  dc.SelectObject(old);
+  const int x = std::max(static_cast<int>(client.left), static_cast<int>(client.right) - w1 - w2 - 38);
+  m_periodBar.MoveWindow(x, client.bottom - kBarHeight, client.right - x, kBarHeight, TRUE);
+}
+
+void CEffectPaneWnd::ShowPeriod() {
+  if (!m_periodBar.m_hWnd || m_start <= 0 || m_end <= 0) return;
+  m_periodBar.SetRangeFromTimes(CTime(m_start / 10000, m_start / 100 % 100, m_start % 100, 12, 0, 0),
+                                CTime(m_end / 10000, m_end / 100 % 100, m_end % 100, 12, 0, 0));
 }
 
 void CEffectPaneWnd::OnSize(UINT type, int cx, int cy) {
   CModePaneBase::OnSize(type, cx, cy);
+  PlacePeriodBar();
   PlaceChart();
 }
 
@@ -416,7 +447,6 @@ void CEffectPaneWnd::Draw(CDC* dc) {
   dc->FillSolidRect(&client, Color(kColBack));
   CEffectModeData* md = GetEffectSettings();
   if (md == nullptr || !IsReady()) return;
-  CFontRef* font = md->GetFont(0);
   CFontRef* big = md->GetLargerFont(0);
   dc->SetBkMode(TRANSPARENT);
   int top = client.top;
@@ -476,22 +506,26 @@ void CEffectPaneWnd::Draw(CDC* dc) {
     DrawInfoItems(dc, md, sr);
     top += strip;
   }
-  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-  // The period bar along the bottom.
-  RECT bar = {client.left, client.bottom - kBarHeight, client.right, client.bottom};
-  dc->SetTextColor(Color(kColText));
-  CString period = DateText(m_start) + " - " + DateText(m_end);
-  RECT br = {bar.left + 4, bar.top, bar.right, bar.bottom};
-  dc->DrawText(period, &br, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  // The period bar's row; the bar window at its right end shows the period.
+  ShowPeriod();
   // The comparison chart is the child window between the strip and the period bar.
   PlaceChart();
 }
 
-void CEffectPaneWnd::Paint(CDC* dc, int) {
+void CEffectPaneWnd::Paint(CDC* dc, int scale) {
   m_printing = true;
   Draw(dc);
   m_printing = false;
   if (dc && m_chart.m_hWnd) m_chart.Paint(dc, ChartRect());
+  if (dc && m_periodBar.m_hWnd) {
+    RECT r;
+    m_periodBar.GetWindowRect(&r);
+    ScreenToClient(&r);
+    const CPoint origin = dc->GetViewportOrg();
+    dc->SetViewportOrg(origin.x + scale * r.left, origin.y + scale * r.top);
+    m_periodBar.Print(dc, scale);
+    dc->SetViewportOrg(origin);
+  }
 }
 
 namespace {
@@ -564,10 +598,7 @@ void CEffectPaneWnd::DrawInfoItems(CDC* dc, CEffectModeData* md, RECT running) {
   // Bar date.
   {
     CString date = "--";
-    if (m_barDate > 0) {
-      std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", m_barDate / 10000, m_barDate / 100 % 100, m_barDate % 100);
-      date = buf;
-    }
+    if (m_barDate > 0) date = DateText(m_barDate);
     const int w = TextWidth(dc, digitFont, date);
     if (!fits(w)) return;
     draw(date, digitFont, Color(kColText));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/layout/CDateRangeEdit.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
 #include "miratholm/panes/tools/CEffectCompareWnd.h"
 
@@ -58,6 +59,7 @@ class CEffectPaneWnd : public CModePaneBase {
   void Reload();
   const std::vector<Series>& SeriesList() const { return m_series; }
   CEffectCompareWnd& Chart() { return m_chart; }
+  CDateRangeBar& PeriodBar() { return m_periodBar; }
   int Close() const { return m_close; }
   int Change() const { return m_change; }
   int ChangePercent() const { return m_changePct; }
@@ -138,6 +140,12 @@ class CEffectPaneWnd : public CModePaneBase {
   CStockKey* m_pMain = nullptr;
   std::vector<Series> m_series;
   CEffectCompareWnd m_chart;
+  CDateRangeBar m_periodBar;
+  static constexpr UINT kPeriodBarId = 1602;
+  // The period bar at the right end of the bottom row, as wide as its caption and date box.
+  void PlacePeriodBar();
+  // The bar's box takes the pane's period.
+  void ShowPeriod();
   int m_close = 0, m_change = kNoValue, m_changePct = kNoValue, m_reference = 0, m_barDate = 0;
   int m_start = 0, m_end = 0;
   // The strip's badge, name and alert mark; the mark is kept with the manager while the pane

@@ -1879,6 +1879,34 @@ TEST_F(ModePanesTest, TheEffectStripShowsItsItemsWhileTheyFit) {
   EXPECT_LT(last, ids.size()) << "a narrow pane drops items";
 }
 
+// The period bar sits at the right end of the pane's bottom row and its box shows the period.
+TEST_F(ModePanesTest, TheEffectPeriodBarShowsThePeriodAtTheBottomRight) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  Play(5);
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CDateRangeBar& bar = effect->PeriodBar();
+  ASSERT_TRUE(bar.m_hWnd);
+  RECT client, r;
+  effect->GetClientRect(&client);
+  bar.GetWindowRect(&r);
+  effect->ScreenToClient(&r);
+  EXPECT_EQ(client.right, r.right);
+  EXPECT_EQ(client.bottom, r.bottom);
+  EXPECT_EQ(20, r.bottom - r.top);
+  EXPECT_GT(r.left, client.left + (client.right - client.left) / 2);
+  const int* range = bar.GetEdit().GetRange();
+  ASSERT_GT(range[0], 0);
+  const int start = range[0] * 10000 + range[1] * 100 + range[2], end = range[3] * 10000 + range[4] * 100 + range[5];
+  EXPECT_LT(start, end);
+  char text[32];
+  FormatDateRange(range[0], range[1], range[2], range[3], range[4], range[5], text);
+  CString shown;
+  bar.GetEdit().GetWindowText(shown);
+  EXPECT_EQ(CString(text), shown);
+}
+
 }  // namespace
 
 
