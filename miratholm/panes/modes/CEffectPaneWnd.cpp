@@ -156,16 +156,25 @@ void CEffectPaneWnd::OnSize(UINT type, int cx, int cy) {
   PlaceChart();
 }
 
-RECT CEffectPaneWnd::ChartRect() {
+RECT CEffectPaneWnd::StripRect() {
   RECT client;
   GetClientRect(&client);
   CEffectModeData* md = GetEffectSettings();
-  int top = client.top;
-  if (md && md->m_nDrawTitle) {
-    CFontRef* big = md->GetLargerFont(0);
-    top += (big ? big->GetHeight() : 16) + 8;
-  }
-  RECT r = {client.left, top, client.right, std::max(top, static_cast<int>(client.bottom) - kBarHeight)};
+  if (md == nullptr || !md->m_nDrawTitle) return RECT{0, 0, 0, 0};
+  // A little taller than the digits, inside a margin of 2 at the sides and 4 at the top.
+  CFontRef* digits = md->GetLargerFont(1);
+  const int h = digits ? digits->GetHeight() : 16;
+  const int top = client.top + 4;
+  return RECT{client.left + 2, top, client.right - 2, top + h * 108 / 100 + 2};
+}
+
+RECT CEffectPaneWnd::ChartRect() {
+  RECT client;
+  GetClientRect(&client);
+  const RECT strip = StripRect();
+  // The chart starts a pixel below the strip, or at the top without one.
+  const int top = strip.bottom > strip.top ? strip.bottom + 1 : client.top;
+  RECT r = {client.left, top, client.right, std::max(top, static_cast<int>(client.bottom) - kBarHeight - 1)};
   return r;
 }
 
@@ -449,11 +458,9 @@ void CEffectPaneWnd::Draw(CDC* dc) {
   if (md == nullptr || !IsReady()) return;
   CFontRef* big = md->GetLargerFont(0);
   dc->SetBkMode(TRANSPARENT);
-  int top = client.top;
   if (md->m_nDrawTitle) {
-    const int strip = (big ? big->GetHeight() : 16) + 8;
     CFontSelector fs(dc, big ? big->GetFont() : nullptr);
-    RECT sr = {client.left + 4, top, client.right, top + strip};
+    RECT sr = StripRect();
     CString name, id, line;
     if (m_pMain) {
       m_pMain->GetID(id, 0);
@@ -504,7 +511,6 @@ void CEffectPaneWnd::Draw(CDC* dc) {
       }
     }
     DrawInfoItems(dc, md, sr);
-    top += strip;
   }
   // The period bar's row; the bar window at its right end shows the period.
   ShowPeriod();

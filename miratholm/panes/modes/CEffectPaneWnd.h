@@ -60,6 +60,8 @@ class CEffectPaneWnd : public CModePaneBase {
   const std::vector<Series>& SeriesList() const { return m_series; }
   CEffectCompareWnd& Chart() { return m_chart; }
   CDateRangeBar& PeriodBar() { return m_periodBar; }
+  // The info strip's rectangle (empty while DrawTitle is off).
+  RECT StripRect();
   int Close() const { return m_close; }
   int Change() const { return m_change; }
   int ChangePercent() const { return m_changePct; }

@@ -1879,6 +1879,35 @@ TEST_F(ModePanesTest, TheEffectStripShowsItsItemsWhileTheyFit) {
   EXPECT_LT(last, ids.size()) << "a narrow pane drops items";
 }
 
+// The strip is a little taller than the digit font, inside its margins; the chart starts a pixel
+// below it, or at the top without it, and ends a pixel above the period bar.
+TEST_F(ModePanesTest, TheEffectChartStartsBelowTheStripOrAtTheTop) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CEffectModeData* md = effect->GetEffectSettings();
+  RECT client;
+  effect->GetClientRect(&client);
+  for (int drawTitle : {1, 0}) {
+    md->m_nDrawTitle = drawTitle;
+    effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const RECT strip = effect->StripRect();
+    RECT chart;
+    effect->Chart().GetWindowRect(&chart);
+    effect->ScreenToClient(&chart);
+    if (drawTitle) {
+      const int h = md->GetLargerFont(1)->GetHeight();
+      EXPECT_EQ((std::vector<long>{client.left + 2, client.top + 4, client.right - 2, client.top + 4 + h * 108 / 100 + 2}),
+                (std::vector<long>{strip.left, strip.top, strip.right, strip.bottom}));
+      EXPECT_EQ(strip.bottom + 1, chart.top);
+    } else {
+      EXPECT_EQ(strip.right, strip.left);
+      EXPECT_EQ(client.top, chart.top);
+    }
+    EXPECT_EQ(client.bottom - 21, chart.bottom) << drawTitle;
+  }
+}
+
 // The period bar sits at the right end of the pane's bottom row and its box shows the period.
 TEST_F(ModePanesTest, TheEffectPeriodBarShowsThePeriodAtTheBottomRight) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
