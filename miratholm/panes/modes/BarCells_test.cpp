@@ -102,11 +102,16 @@ TEST_F(BarPaneTest, TickVolumesOfKindThirteenAreTheIndexDealsUpAndDown) {
   ASSERT_EQ(bar->Cells().size(), 1u);
   EXPECT_FALSE(bar->Cells()[0].tip.IsEmpty());
   EXPECT_GT(bar->Cells()[0].bar.right, bar->Cells()[0].bar.left);
-  // The word right of the bar (one character, drawn two pixels past the bar's inner edge) fits
-  // inside the pane.
+  // The bar ends a character's width before the pane's right edge (two pixels more without the
+  // labels), the room of the word right of it.
   CClientDC dc(bar);
   const int ch = static_cast<int>(bar->GetBarSettings()->GetFont(0)->CalcTextSizeCached(&dc, ACP("國")).cx);
-  EXPECT_LE(bar->Cells()[0].bar.right + 1 + ch, rc.right - 2);
+  for (int title : {1, 0}) {
+    bar->GetBarSettings()->SetShowTitle(title);
+    bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_EQ(bar->Cells().size(), 1u);
+    EXPECT_EQ(rc.right - ch - (title ? 0 : 2), bar->Cells()[0].bar.right) << title;
+  }
 }
 
 // The breadth items read the index's breadth series: the newest row counts the index's members

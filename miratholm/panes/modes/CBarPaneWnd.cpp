@@ -225,8 +225,9 @@ void CBarPaneWnd::DrawCells(CDC* dc) {
   const int labelWidth = MeasureLabels(dc, font, items);
   const int fontH = font->GetHeight();
   const CSize ch = font->CalcTextSizeCached(dc, Acp("國"));
-  // The bar leaves room at its right for its right-hand word (one character and its gaps).
-  const int barRight = client.right - ch.cx - 4;
+  // The bar leaves room at its right for its right-hand word, one character wide; without the
+  // labels a little more.
+  const int barRight = md->GetShowTitle() ? client.right - ch.cx : client.right - ch.cx - 2;
   for (size_t k = 0; k < items.size(); ++k) {
     const int id = items[k];
     const int ki = static_cast<int>(k);

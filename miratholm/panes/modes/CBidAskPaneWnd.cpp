@@ -9,7 +9,10 @@
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CQuickCodeMap.h"
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
 #include "miratholm/layout/settings/sheets/bidask/CBidAskModePropertySheet.h"
 #include "platform/mfc/CCmdUI.h"
@@ -24,6 +27,8 @@ namespace {
 constexpr int kColBack = 20, kColText = 21, kColNoRight = 25;
 constexpr char kDefaultSymbol[] = "TSE.TW";
 constexpr UINT kStrKindBase = 42029;
+constexpr int kCodeSetBidAsk = 5;
+constexpr UINT kCmdInspectorTool = 6244, kCmdModifyTool = 6231;
 
 CMemDCCache& Cache() {
   static CMemDCCache cache;
@@ -68,7 +73,19 @@ CMemDCCache* CBidAskPaneWnd::MemDCCache() { return &Cache(); }
 int CBidAskPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CModePaneBase::OnCreate(cs) == -1) return -1;
   m_split.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kSplitId);
+  m_pQuickCodes = std::make_unique<CQuickCodeMap>();
+  m_pQuickCodes->LoadCodeSet(kCodeSetBidAsk, GetSysParam().GetKeyBoardType());
   return 0;
+}
+
+BOOL CBidAskPaneWnd::HandleShortcut(LPCSTR code) {
+  int index = -1;
+  if (code == nullptr || !m_pQuickCodes || !m_pQuickCodes->Lookup(code, index)) return FALSE;
+  if (index == 0 || index == 1) {
+    CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr;
+    if (frame && frame->m_hWnd) frame->SendMessage(WM_COMMAND, index == 0 ? kCmdInspectorTool : kCmdModifyTool, 0);
+  }
+  return TRUE;
 }
 
 void CBidAskPaneWnd::OnSize(UINT type, int cx, int cy) {

@@ -5,12 +5,15 @@
 // title. Commands 8512-8514 choose the frequency, 8515-8524 the chart kind; a linked symbol
 // (0x601) becomes the pane's. UI thread only.
 #pragma once
+#include <memory>
+
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/panes/modes/BidAskRows.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
 #include "miratholm/panes/tools/CBidAskWnds.h"
 
 class CBidAskModeData;
+class CQuickCodeMap;
 class CStockKey;
 
 void RegisterBidAskPaneMode();
@@ -34,6 +37,9 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   void Paint(CDC* dc, int scale) override;
   CString GetTitle(BOOL activeTab) override;
   BOOL GetActiveSymbol(CString* symbol) override;
+  // A typed quick code of the pane's set: "*71" chooses the frame's inspector tool (6244), "*79"
+  // its modify tool (6231). TRUE for a code of the set.
+  BOOL HandleShortcut(LPCSTR code) override;
 
   const bidask::Rows& StatRows() const { return m_rows; }
   CStockKey* Key() const { return m_pKey; }
@@ -89,4 +95,5 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   bidask::Rows m_rows;
   int m_top = 0;
   CBidAskSplitWnd m_split;
+  std::unique_ptr<CQuickCodeMap> m_pQuickCodes;
 };

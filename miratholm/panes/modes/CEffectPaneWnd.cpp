@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "clientlibs/goxStock/CStockKey.h"
@@ -11,11 +12,15 @@
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/layout/ScaledValueText.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/DateUtil.h"
 #include "miratholm/common/text/StringUtil.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "platform/mfc/CTime.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -114,24 +119,62 @@ int CEffectPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CModePaneBase::OnCreate(cs) == -1) return -1;
   const RECT none = {0, 0, 0, 0};
   if (!m_chart.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this, kChartId)) return -1;
+  if (!m_periodBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this, kPeriodBarId)) return -1;
   return 0;
+}
+
+void CEffectPaneWnd::PlacePeriodBar() {
+  if (!m_periodBar.m_hWnd) return;
+  RECT client;
+  GetClientRect(&client);
+  if (client.right <= client.left || client.bottom <= client.top) return;
+  // The bar's box and caption take their own width at the bar's right end.
+  CClientDC dc(this);
+  CFont edit, caption;
+  edit.CreateFont(14, 0, 0, 0, 0, FALSE, FALSE, FALSE, 0, 0, 0, 0, 0, "Arial");
+  caption.CreateFont(16, 0, 0, 0, 0, FALSE, FALSE, FALSE, 0, 0, 0, 0, 0, "Arial");
+  CFont* old = dc.SelectObject(&edit);
+  const int w1 = static_cast<int>(dc.GetTextExtent("9999/99/99 - 9999/99/99").cx);
+  dc.SelectObject(&caption);
+  CString text;
+  text.LoadString(CDateRangeBar::kCaptionId);
+  const int w2 = static_cast<int>(dc.GetTextExtent(text).cx);
+  dc.SelectObject(old);
+  const int x = std::max(static_cast<int>(client.left), static_cast<int>(client.right) - w1 - w2 - 38);
+  m_periodBar.MoveWindow(x, client.bottom - kBarHeight, client.right - x, kBarHeight, TRUE);
+}
+
+void CEffectPaneWnd::ShowPeriod() {
+  if (!m_periodBar.m_hWnd || m_start <= 0 || m_end <= 0) return;
+  m_periodBar.SetRangeFromTimes(CTime(m_start / 10000, m_start / 100 % 100, m_start % 100, 12, 0, 0),
+                                CTime(m_end / 10000, m_end / 100 % 100, m_end % 100, 12, 0, 0));
 }
 
 void CEffectPaneWnd::OnSize(UINT type, int cx, int cy) {
   CModePaneBase::OnSize(type, cx, cy);
+  PlacePeriodBar();
   PlaceChart();
+}
+
+RECT CEffectPaneWnd::StripRect() {
+  RECT client;
+  GetClientRect(&client);
+  CEffectModeData* md = GetEffectSettings();
+  if (md == nullptr || !md->m_nDrawTitle) return RECT{0, 0, 0, 0};
+  // A little taller than the digits, inside a margin of 2 at the sides and 4 at the top.
+  CFontRef* digits = md->GetLargerFont(1);
+  const int h = digits ? digits->GetHeight() : 16;
+  const int top = client.top + 4;
+  return RECT{client.left + 2, top, client.right - 2, top + h * 108 / 100 + 2};
 }
 
 RECT CEffectPaneWnd::ChartRect() {
   RECT client;
   GetClientRect(&client);
-  CEffectModeData* md = GetEffectSettings();
-  int top = client.top;
-  if (md && md->m_nDrawTitle) {
-    CFontRef* big = md->GetLargerFont(0);
-    top += (big ? big->GetHeight() : 16) + 8;
-  }
-  RECT r = {client.left, top, client.right, std::max(top, static_cast<int>(client.bottom) - kBarHeight)};
+  const RECT strip = StripRect();
+  // The chart starts a pixel below the strip, or at the top without one.
+  const int top = strip.bottom > strip.top ? strip.bottom + 1 : client.top;
+  RECT r = {client.left, top, client.right, std::max(top, static_cast<int>(client.bottom) - kBarHeight - 1)};
   return r;
 }
 
@@ -413,14 +456,11 @@ void CEffectPaneWnd::Draw(CDC* dc) {
   dc->FillSolidRect(&client, Color(kColBack));
   CEffectModeData* md = GetEffectSettings();
   if (md == nullptr || !IsReady()) return;
-  CFontRef* font = md->GetFont(0);
   CFontRef* big = md->GetLargerFont(0);
   dc->SetBkMode(TRANSPARENT);
-  int top = client.top;
   if (md->m_nDrawTitle) {
-    const int strip = (big ? big->GetHeight() : 16) + 8;
     CFontSelector fs(dc, big ? big->GetFont() : nullptr);
-    RECT sr = {client.left + 4, top, client.right, top + strip};
+    RECT sr = StripRect();
     CString name, id, line;
     if (m_pMain) {
       m_pMain->GetID(id, 0);
@@ -470,36 +510,241 @@ void CEffectPaneWnd::Draw(CDC* dc) {
         mgr->UpdateMarks(m_hWnd, &items, 0, 0);
       }
     }
-    const int dec = m_pMain ? m_pMain->GetDecimalPt() : 2;
-    const double scale = std::pow(10.0, dec);
-    char buf[96];
-    if (md->m_nHidePrice) std::snprintf(buf, sizeof buf, "%+.2f%%", m_changePct == kNoValue ? 0.0 : m_changePct / 100.0);
-    else if (m_change == kNoValue) std::snprintf(buf, sizeof buf, "%.*f  --  --", dec, m_close / scale);
-    else
-      std::snprintf(buf, sizeof buf, "%.*f  %+.*f  %+.2f%%", dec, m_close / scale, dec, m_change / scale,
-                    m_changePct / 100.0);
-    dc->SetTextColor(Color(m_change == kNoValue || m_change == 0 ? kColFlat : m_change > 0 ? kColUp : kColDown));
-    RECT vr = sr;
-    vr.left += 12;
-    dc->DrawText(CString(buf), &vr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    top += strip;
+    DrawInfoItems(dc, md, sr);
   }
-  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-  // The period bar along the bottom.
-  RECT bar = {client.left, client.bottom - kBarHeight, client.right, client.bottom};
-  dc->SetTextColor(Color(kColText));
-  CString period = DateText(m_start) + " - " + DateText(m_end);
-  RECT br = {bar.left + 4, bar.top, bar.right, bar.bottom};
-  dc->DrawText(period, &br, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  // The period bar's row; the bar window at its right end shows the period.
+  ShowPeriod();
   // The comparison chart is the child window between the strip and the period bar.
   PlaceChart();
 }
 
-void CEffectPaneWnd::Paint(CDC* dc, int) {
+void CEffectPaneWnd::Paint(CDC* dc, int scale) {
   m_printing = true;
   Draw(dc);
   m_printing = false;
   if (dc && m_chart.m_hWnd) m_chart.Paint(dc, ChartRect());
+  if (dc && m_periodBar.m_hWnd) {
+    RECT r;
+    m_periodBar.GetWindowRect(&r);
+    ScreenToClient(&r);
+    const CPoint origin = dc->GetViewportOrg();
+    dc->SetViewportOrg(origin.x + scale * r.left, origin.y + scale * r.top);
+    m_periodBar.Print(dc, scale);
+    dc->SetViewportOrg(origin);
+  }
+}
+
+namespace {
+
+// The unit word after a price: string 41055 for shares and warrants, 41056 for the index-like
+// types, none for the others.
+CString LoadStr(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+CString PriceUnit(int symbolType) {
+  switch (symbolType) {
+    case 1:
+    case 12:
+      return LoadStr(41055);
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 13:
+    case 14:
+      return LoadStr(41056);
+    default:
+      return CString();
+  }
+}
+
+int TextWidth(CDC* dc, CFontRef* font, const CString& text) {
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  return static_cast<int>(dc->GetTextExtent(text).cx);
+}
+
+}  // namespace
+
+void CEffectPaneWnd::DrawInfoItems(CDC* dc, CEffectModeData* md, RECT running) {
+  m_stripItems.clear();
+  CFontRef* textFont = md->GetLargerFont(0);
+  CFontRef* digitFont = md->GetLargerFont(1);
+  if (textFont == nullptr || digitFont == nullptr) return;
+  const int g = TextWidth(dc, digitFont, "9");
+  // Printing reserves a tenth more per item unless the digit face is a Latin one.
+  double u = 1.0;
+  if (m_printing) {
+    const CString face = md->GetDigitFontFace();
+    const char c = face.IsEmpty() ? '\0' : face[0];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) u = 1.1;
+  }
+  const int dec = m_pMain ? m_pMain->GetDecimalPt() : 0;
+  int p = 0;
+  if (m_pMain) m_pMain->FindSpread(1, &p);
+  const double scale = std::pow(10.0, dec);
+  const int type = m_pMain ? m_pMain->GetSymbolType() : 0;
+  const bool trim = m_pMain && m_pMain->GetExchID() == 12;
+  const UINT fmt = DT_SINGLELINE | DT_VCENTER;
+  const int mid = (running.top + running.bottom) / 2;
+  auto fits = [&](double need) { return u * need <= running.right - running.left; };
+  auto draw = [&](const CString& text, CFontRef* font, COLORREF colour) {
+    CFontSelector fs(dc, font->GetFont());
+    dc->SetTextColor(colour);
+    RECT r = running;
+    dc->DrawText(text, &r, fmt);
+    return static_cast<int>(dc->GetTextExtent(text).cx);
+  };
+  auto record = [&](int item, const CString& label, const CString& value, const CString& unit, COLORREF colour) {
+    m_stripItems.push_back(StripItem{item, label, value, unit, colour});
+  };
+  char buf[96];
+  // Bar date.
+  {
+    CString date = "--";
+    if (m_barDate > 0) date = DateText(m_barDate);
+    const int w = TextWidth(dc, digitFont, date);
+    if (!fits(w)) return;
+    draw(date, digitFont, Color(kColText));
+    record(47, CString(), date, CString(), Color(kColText));
+    running.left += g + w;
+  }
+  const CString unit = PriceUnit(type);
+  // Close.
+  {
+    const CString label = LoadStr(60066);
+    CString value = "--";
+    if (m_close != kNoValue) {
+      std::snprintf(buf, sizeof buf, "%.*f", p, m_close / scale);
+      value = buf;
+      if (trim) TrimPriceZeros(value);
+    }
+    const int lw = TextWidth(dc, textFont, label), vw = TextWidth(dc, digitFont, value);
+    const int uw = m_close != kNoValue ? TextWidth(dc, textFont, unit) : 0;
+    if (!(u * (g + vw + lw) + u * uw <= running.right - running.left)) return;
+    draw(label, textFont, Color(kColText));
+    running.left += lw + g / 2;
+    const COLORREF colour = DrawPriceValue(dc, running, value, m_close);
+    running.left += vw + g / 2;
+    draw(unit, textFont, Color(kColText));
+    running.left += TextWidth(dc, textFont, unit) + g;
+    record(48, label, value, unit, colour);
+  }
+  // Change, with a triangle for a rise or a fall.
+  {
+    const CString label = LoadStr(60067);
+    CString value = "--";
+    int colourId = kColFlat;
+    if (m_change != kNoValue) {
+      std::snprintf(buf, sizeof buf, "%.*f", p, std::abs(m_change) / scale);
+      value = buf;
+      if (trim) TrimPriceZeros(value);
+      colourId = m_change > 0 ? kColUp : m_change < 0 ? kColDown : kColFlat;
+    }
+    const bool triangle = m_change != kNoValue && m_change != 0;
+    const int t = md->GetFontSize() + 2;
+    const int lw = TextWidth(dc, textFont, label), vw = TextWidth(dc, digitFont, value);
+    if (!fits((triangle ? t : 0) + g + vw + lw)) return;
+    draw(label, textFont, Color(kColText));
+    running.left += lw + g / 2;
+    if (triangle) {
+      FillTriangle(dc, RECT{running.left, mid - t / 2, running.left + t, mid + t / 2}, Color(colourId), m_change > 0);
+      running.left += t;
+    }
+    draw(value, digitFont, Color(colourId));
+    running.left += vw + g;
+    record(78, label, value, CString(), Color(colourId));
+  }
+  // Change percent.
+  {
+    const CString label = LoadStr(60068);
+    CString value = "--";
+    int colourId = kColDown;
+    if (m_changePct != kNoValue) {
+      std::snprintf(buf, sizeof buf, m_changePct > 0 ? "+%.2f%%" : "%.2f%%", m_changePct / 100.0);
+      value = buf;
+      colourId = m_changePct > 0 ? kColUp : m_changePct == 0 ? kColFlat : kColDown;
+    }
+    const int lw = TextWidth(dc, textFont, label), vw = TextWidth(dc, digitFont, value);
+    if (!fits(g + vw + lw)) return;
+    draw(label, textFont, Color(kColText));
+    running.left += lw + g / 2;
+    draw(value, digitFont, Color(colourId));
+    running.left += vw + g;
+    record(79, label, value, CString(), Color(colourId));
+  }
+  // Last trade volume and total volume: only with a main key.
+  if (!m_pMain) return;
+  CString volumeUnit;
+  GetVolumeUnitText(m_pMain, volumeUnit);
+  CString keyId;
+  m_pMain->GetID(keyId, 0);
+  for (const int item : {51, 52}) {
+    const CString label = LoadStr(60018 + static_cast<UINT>(item));
+    CString value;
+    if (type == 12) {
+      m_pMain->GetFieldString(item, value);
+    } else {
+      const long raw = m_pMain->GetField(item);
+      if (raw < 0 || raw == kNoValue) value = "0";
+      else
+        FormatQuoteFieldValue(keyId, type, m_pMain->GetSubType(), &value, static_cast<double>(raw), item,
+                              static_cast<int>(m_pMain->GetField(SF_LOTSIZE)), static_cast<int>(m_pMain->GetField(SF_UNIT)),
+                              nullptr, 0);
+      if (value.IsEmpty()) value = "0";
+    }
+    COLORREF colour = Color(kColText);
+    if (item == 51) colour = LastVolumeColour(type, colour);
+    const int lw = TextWidth(dc, textFont, label), vw = TextWidth(dc, digitFont, value),
+              uw = TextWidth(dc, textFont, volumeUnit);
+    if (!fits(g + uw + vw + lw)) return;
+    draw(label, textFont, Color(kColText));
+    running.left += lw + g / 2;
+    draw(value, digitFont, colour);
+    running.left += vw + g / 2;
+    draw(volumeUnit, textFont, Color(kColText));
+    running.left += uw + g;
+    record(item, label, value, volumeUnit, colour);
+  }
+}
+
+COLORREF CEffectPaneWnd::LastVolumeColour(int type, COLORREF fallback) {
+  if (type == 2 || type == 3 || type == 4 || type == 11) {
+    const int n = m_pMain->GetTickCurrentIndex(1);
+    if (n < 2) return fallback;
+    const long newer = m_pMain->GetTickField(1, n - 1, 48), older = m_pMain->GetTickField(1, n - 2, 48);
+    return Color(newer > older ? kColUp : newer < older ? kColDown : kColText);
+  }
+  switch (m_pMain->GetField(SF_SIDE)) {
+    case '0': return Color(kColText);
+    case '1': return Color(kColDown);
+    case '2': return Color(kColUp);
+    default: return fallback;
+  }
+}
+
+COLORREF CEffectPaneWnd::DrawPriceValue(CDC* dc, const RECT& rect, const CString& text, int price) {
+  int back = kColBack, fore = kColText;
+  if (price != 0 && price != kNoValue) {
+    const int freq = Frequency();
+    // Limit prices mark only the day frequencies, plain or adjusted.
+    const bool day = freq == 8 || freq == 11;
+    if (day && m_pMain && price == m_pMain->GetField(SF_UPLIMIT)) back = 31, fore = 347;
+    else if (day && m_pMain && price == m_pMain->GetField(SF_DOWNLIMIT)) back = 33, fore = 348;
+    else if (m_reference > 0) fore = price > m_reference ? kColUp : price < m_reference ? kColDown : kColText;
+  }
+  CEffectModeData* md = GetEffectSettings();
+  CFontRef* digitFont = md ? md->GetLargerFont(1) : nullptr;
+  CFontSelector fs(dc, digitFont ? digitFont->GetFont() : nullptr);
+  const int mode = dc->SetBkMode(OPAQUE);
+  dc->SetBkColor(Color(back));
+  dc->SetTextColor(Color(fore));
+  RECT r = rect;
+  dc->DrawText(text, &r, DT_SINGLELINE | DT_VCENTER);
+  dc->SetBkMode(mode);
+  return Color(fore);
 }
 
 void CEffectPaneWnd::DrawStripMarks(CDC* dc, CRect* strip, int height) {

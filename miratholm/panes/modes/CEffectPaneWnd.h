@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/layout/CDateRangeEdit.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
 #include "miratholm/panes/tools/CEffectCompareWnd.h"
 
@@ -58,6 +59,9 @@ class CEffectPaneWnd : public CModePaneBase {
   void Reload();
   const std::vector<Series>& SeriesList() const { return m_series; }
   CEffectCompareWnd& Chart() { return m_chart; }
+  CDateRangeBar& PeriodBar() { return m_periodBar; }
+  // The info strip's rectangle (empty while DrawTitle is off).
+  RECT StripRect();
   int Close() const { return m_close; }
   int Change() const { return m_change; }
   int ChangePercent() const { return m_changePct; }
@@ -82,6 +86,15 @@ class CEffectPaneWnd : public CModePaneBase {
   RECT BadgeRect() const { return m_rcBadge; }
   RECT NameRect() const { return m_rcName; }
   const AlertSymbolItem& AlertMark() const { return m_alertItem; }
+  // The info strip's items after the name as last drawn, left to right: the quote field id
+  // (47 bar date, 48 close, 78 change, 79 change percent, 51 last volume, 52 total volume), its
+  // label, value and unit texts and the value's colour. Items that did not fit are absent.
+  struct StripItem {
+    int item;
+    CString label, value, unit;
+    COLORREF colour;
+  };
+  const std::vector<StripItem>& StripItems() const { return m_stripItems; }
 
  protected:
   BOOL RunSettingsSheet(CModeData* settings) override;
@@ -129,11 +142,25 @@ class CEffectPaneWnd : public CModePaneBase {
   CStockKey* m_pMain = nullptr;
   std::vector<Series> m_series;
   CEffectCompareWnd m_chart;
+  CDateRangeBar m_periodBar;
+  static constexpr UINT kPeriodBarId = 1602;
+  // The period bar at the right end of the bottom row, as wide as its caption and date box.
+  void PlacePeriodBar();
+  // The bar's box takes the pane's period.
+  void ShowPeriod();
   int m_close = 0, m_change = kNoValue, m_changePct = kNoValue, m_reference = 0, m_barDate = 0;
   int m_start = 0, m_end = 0;
   // The strip's badge, name and alert mark; the mark is kept with the manager while the pane
   // shows on screen.
   void DrawStripMarks(CDC* dc, CRect* strip, int height);
+  // The items after the name, from the running rectangle's left; the first that does not fit
+  // ends the strip.
+  void DrawInfoItems(CDC* dc, CEffectModeData* md, RECT running);
+  // A price in the digit font on its background: limit colours on the day frequencies, else
+  // up/down against the reference. Answers the text colour.
+  COLORREF DrawPriceValue(CDC* dc, const RECT& rect, const CString& text, int price);
+  COLORREF LastVolumeColour(int type, COLORREF fallback);
+  std::vector<StripItem> m_stripItems;
   RECT m_rcBadge = {0, 0, 0, 0}, m_rcName = {0, 0, 0, 0};
   AlertSymbolItem m_alertItem;
   std::unique_ptr<CGoxToolTip> m_tips;

@@ -10,6 +10,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/settings/sheets/user/CUserModePropertySheet.h"
 #include "miratholm/layout/settings/user/CUserPaneModeData.h"
+#include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "miratholm/web/CUserHtmlSinkEx.h"
@@ -72,7 +73,17 @@ BEGIN_MESSAGE_MAP(CUserPaneWnd, CModePaneBase)
   ON_WM_DESTROY()
   ON_WM_SIZE()
   ON_WM_CONTEXTMENU()
+  ON_UPDATE_COMMAND_UI(CUserPaneWnd::kCmdPageCommand, OnUpdatePageCommand)
 END_MESSAGE_MAP()
+
+// The page view's command 6113 has nothing to act on while the pane shows the empty page or the
+// program's own main page.
+void CUserPaneWnd::OnUpdatePageCommand(CCmdUI* cmd) {
+  CUserPaneModeData* md = GetUserSettings();
+  if (md == nullptr) return;
+  const CString address = md->GetLinkAddr();
+  cmd->Enable(address.Find("about:blank") < 0 && address.Find("[WEB.MAINPAGE]") < 0);
+}
 
 CUserPaneWnd::CUserPaneWnd() : CModePaneBase(kMode) {}
 

@@ -27,6 +27,8 @@ class CUserPaneWnd : public CModePaneBase, public IUserSinkHost {
 
  public:
   static constexpr int kMode = 13;
+  // The page view's command whose state the pane gives.
+  static constexpr UINT kCmdPageCommand = 6113;
   static constexpr UINT kHostId = 9650;
 
   CUserPaneWnd();
@@ -62,6 +64,7 @@ class CUserPaneWnd : public CModePaneBase, public IUserSinkHost {
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg void OnUpdatePageCommand(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

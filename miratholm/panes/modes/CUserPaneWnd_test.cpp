@@ -9,6 +9,7 @@
 #include "miratholm/layout/settings/user/CUserPaneModeData.h"
 #include "miratholm/panes/modes/CQuickReportPaneWnd.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "platform/mfc/CCmdUI.h"
 
 namespace {
 
@@ -91,6 +92,34 @@ TEST_F(UserAndQuickPaneTest, ThePanesTakeTheirSheetsAndKeepThemInThePageFile) {
   EXPECT_EQ(userBack->GetShowScroll(), 0);
   EXPECT_EQ(quickBack->GetLayout(), 8);
   EXPECT_EQ(quickBack->m_nMiniTradeDealType, 3);
+}
+
+
+// The page view's command 6113 is off while the pane shows the empty page or the main page.
+TEST_F(UserAndQuickPaneTest, TheUserPaneDisablesThePageCommandOnTheEmptyAndMainPages) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({13}));
+  auto* user = dynamic_cast<CUserPaneWnd*>(Pane(0));
+  ASSERT_TRUE(user);
+  struct Probe : CCmdUI {
+    BOOL enabled = -1;
+    void Enable(BOOL on) override { enabled = on; }
+  };
+  const struct {
+    const char* address;
+    BOOL enabled;
+  } cases[] = {{"about:blank", FALSE},
+               {"http://web.example.com/about:blank", FALSE},
+               {"[WEB.MAINPAGE]", FALSE},
+               {"x[WEB.MAINPAGE]y", FALSE},
+               {"http://web.example.com/page", TRUE},
+               {"", TRUE}};
+  for (const auto& c : cases) {
+    user->GetUserSettings()->SetLinkAddr(c.address);
+    Probe ui;
+    ui.m_nID = CUserPaneWnd::kCmdPageCommand;
+    ui.DoUpdate(user, FALSE);
+    EXPECT_EQ(c.enabled, ui.enabled) << c.address;
+  }
 }
 
 }  // namespace

@@ -329,3 +329,43 @@ TEST_F(BidAskPaneTest, TheBidAskChartIsTheInspectorsSurface) {
 }
 
 }  // namespace
+
+namespace {
+
+// The owner frame of the quick-code test: the commands it is sent.
+struct CommandFrame : CFrameWnd {
+  std::vector<UINT> commands;
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == WM_COMMAND) commands.push_back(LOWORD(wp));
+    return CFrameWnd::WindowProc(msg, wp, lp);
+  }
+
+ protected:
+  void PostNcDestroy() override {}
+};
+
+// The pane's quick codes choose a drawing tool of its frame; codes of other sets are left to the
+// page view.
+TEST_F(BidAskPaneTest, TheBidAskPanesQuickCodesChooseTheFramesTool) {
+  CBidAskPaneWnd* bidask = OpenBidAsk(0);
+  ASSERT_TRUE(bidask);
+  pane_test::Host<CommandFrame> owner;
+  owner.scheme.LoadStyle(0);
+  ASSERT_TRUE(owner.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  SetPaintHost(&owner);
+  const struct {
+    const char* code;
+    BOOL handled;
+    std::vector<UINT> commands;
+  } cases[] = {{"*71", TRUE, {6244}}, {"*79", TRUE, {6231}}, {"*72", FALSE, {}}, {"/71", FALSE, {}}, {"", FALSE, {}}};
+  for (const auto& c : cases) {
+    owner.frame.commands.clear();
+    EXPECT_EQ(c.handled, bidask->HandleShortcut(c.code)) << c.code;
+    EXPECT_EQ(c.commands, owner.frame.commands) << c.code;
+  }
+  EXPECT_FALSE(bidask->HandleShortcut(nullptr));
+  SetPaintHost(&host_);
+  owner.frame.DestroyWindow();
+}
+
+}  // namespace

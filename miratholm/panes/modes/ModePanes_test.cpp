@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <ctime>
 #include <map>
 #include <sstream>
@@ -1834,6 +1835,105 @@ TEST_F(ModePanesTest, TheEffectStripShowsTheMainSymbolsBadgeAndAlertMark) {
   effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_EQ(effect->BadgeRect().right, effect->BadgeRect().left);
   EXPECT_EQ(effect->AlertMark().strSymbol, CString("2330.TW"));
+}
+
+// The strip's items after the name: bar date, close, change, change percent and the two volumes,
+// each with its label; a narrow pane drops them from the right, and once one does not fit no
+// later one is drawn.
+TEST_F(ModePanesTest, TheEffectStripShowsItsItemsWhileTheyFit) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  effect->GetEffectSettings()->m_nDrawTitle = 1;
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  Play(30);
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  std::vector<int> ids;
+  for (const auto& item : effect->StripItems()) ids.push_back(item.item);
+  ASSERT_EQ((std::vector<int>{47, 48, 78, 79, 51, 52}), ids);
+  const auto& items = effect->StripItems();
+  const char* labels[] = {"", "Price", "Change", "Change %", "Volume", "Total volume"};
+  for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(CString(labels[i]), items[i].label) << items[i].item;
+  EXPECT_NE(CString("--"), items[1].value) << "the close";
+  // The change shows its size, the percent its sign; each in the colour of its direction.
+  const int change = effect->Change();
+  EXPECT_EQ(items[2].value.Find('-'), -1);
+  const int pct = effect->ChangePercent();
+  if (pct != static_cast<int>(0x80000000u)) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, pct > 0 ? "+%.2f%%" : "%.2f%%", pct / 100.0);
+    EXPECT_EQ(CString(buf), items[3].value);
+  }
+  const int dir = change == static_cast<int>(0x80000000u) || change == 0 ? 27 : change > 0 ? 28 : 29;
+  EXPECT_EQ(host_.scheme.GetColor(dir), items[2].colour);
+  // Narrower and narrower: always the leading items, in order.
+  size_t last = items.size();
+  for (int width : {600, 420, 300, 200}) {
+    effect->MoveWindow(0, 0, width, 400);
+    effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const auto& now = effect->StripItems();
+    EXPECT_LE(now.size(), last) << width;
+    for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(ids[i], now[i].item) << width;
+    last = now.size();
+  }
+  EXPECT_LT(last, ids.size()) << "a narrow pane drops items";
+}
+
+// The strip is a little taller than the digit font, inside its margins; the chart starts a pixel
+// below it, or at the top without it, and ends a pixel above the period bar.
+TEST_F(ModePanesTest, TheEffectChartStartsBelowTheStripOrAtTheTop) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CEffectModeData* md = effect->GetEffectSettings();
+  RECT client;
+  effect->GetClientRect(&client);
+  for (int drawTitle : {1, 0}) {
+    md->m_nDrawTitle = drawTitle;
+    effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const RECT strip = effect->StripRect();
+    RECT chart;
+    effect->Chart().GetWindowRect(&chart);
+    effect->ScreenToClient(&chart);
+    if (drawTitle) {
+      const int h = md->GetLargerFont(1)->GetHeight();
+      EXPECT_EQ((std::vector<long>{client.left + 2, client.top + 4, client.right - 2, client.top + 4 + h * 108 / 100 + 2}),
+                (std::vector<long>{strip.left, strip.top, strip.right, strip.bottom}));
+      EXPECT_EQ(strip.bottom + 1, chart.top);
+    } else {
+      EXPECT_EQ(strip.right, strip.left);
+      EXPECT_EQ(client.top, chart.top);
+    }
+    EXPECT_EQ(client.bottom - 21, chart.bottom) << drawTitle;
+  }
+}
+
+// The period bar sits at the right end of the pane's bottom row and its box shows the period.
+TEST_F(ModePanesTest, TheEffectPeriodBarShowsThePeriodAtTheBottomRight) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  Play(5);
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CDateRangeBar& bar = effect->PeriodBar();
+  ASSERT_TRUE(bar.m_hWnd);
+  RECT client, r;
+  effect->GetClientRect(&client);
+  bar.GetWindowRect(&r);
+  effect->ScreenToClient(&r);
+  EXPECT_EQ(client.right, r.right);
+  EXPECT_EQ(client.bottom, r.bottom);
+  EXPECT_EQ(20, r.bottom - r.top);
+  EXPECT_GT(r.left, client.left + (client.right - client.left) / 2);
+  const int* range = bar.GetEdit().GetRange();
+  ASSERT_GT(range[0], 0);
+  const int start = range[0] * 10000 + range[1] * 100 + range[2], end = range[3] * 10000 + range[4] * 100 + range[5];
+  EXPECT_LT(start, end);
+  char text[32];
+  FormatDateRange(range[0], range[1], range[2], range[3], range[4], range[5], text);
+  CString shown;
+  bar.GetEdit().GetWindowText(shown);
+  EXPECT_EQ(CString(text), shown);
 }
 
 }  // namespace

@@ -655,11 +655,22 @@ CString VURPaneWnd::CellText(int row, int kind) {
 // ---- Painting ---------------------------------------------------------------------------------
 
 CString VURPaneWnd::GetTitle(BOOL activeTab) {
-  CString title = CModePaneBase::GetTitle(activeTab);
+  const CString title = CModePaneBase::GetTitle(activeTab);
   VURModeData* md = GetVURSettings();
-  if (md && md->GetListID(TRUE) && !md->GetListID(TRUE)->GetName().IsEmpty())
-    title += CString(" - ") + md->GetListID(TRUE)->GetName();
-  return title;
+  if (md == nullptr) return title;
+  // The title says which content the pane shows: the alert list, or the quote list of a named
+  // symbol list.
+  CString suffix;
+  suffix.LoadString(md->GetUIType() != 0 ? 63855 : 63854);
+  CListID* list = md->GetListID(TRUE);
+  CString text;
+  if (list == nullptr || md->GetUIType() != 0) {
+    text.Format("%s-%s", title.GetString(), suffix.GetString());
+    return text;
+  }
+  if (list->GetName().IsEmpty()) return title;
+  text.Format("%s %s-%s", list->GetName().GetString(), title.GetString(), suffix.GetString());
+  return text;
 }
 
 void VURPaneWnd::Paint(CDC* dc, int scale) {

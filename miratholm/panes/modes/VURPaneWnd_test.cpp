@@ -336,4 +336,30 @@ TEST_F(TimeSalesPaneTest, TheContentsSymbolsGoToAUserListEachOnce) {
   EXPECT_EQ(AddSymbolsToUserList(nullptr, "TS_T", "1101.TW"), 0);
 }
 
+// The tab title names the content: the alert list, or the quote list of a named symbol list
+// (a list without a name gives the plain title).
+TEST_F(TimeSalesPaneTest, TheTitleNamesTheAlertListOrTheNamedQuoteList) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_NE(ts, nullptr);
+  VURModeData* md = ts->GetVURSettings();
+  ASSERT_NE(md, nullptr);
+  CString base, quotes, alerts;
+  base.LoadString(36006);
+  quotes.LoadString(63854);
+  alerts.LoadString(63855);
+  const struct {
+    int uiType;
+    const char* name;
+    CString title;
+  } cases[] = {{1, "Mine", base + "-" + alerts},
+               {1, "", base + "-" + alerts},
+               {0, "Mine", CString("Mine ") + base + "-" + quotes},
+               {0, "", base}};
+  for (const auto& c : cases) {
+    md->SetUIType(c.uiType);
+    md->GetListID(TRUE)->SetNameAndList(c.name, "");
+    EXPECT_EQ(c.title, ts->GetTitle(TRUE)) << c.uiType << " " << c.name;
+  }
+}
+
 }  // namespace
