@@ -2,8 +2,11 @@
 // the control's mouse and keys, its script calls answered by the external object.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrlScript.h"
@@ -203,15 +206,177 @@ void CGoxHtmlCtrl::Refresh() {
 
 BOOL CGoxHtmlCtrl::IsLoading() const { return m_script && m_script->view && m_script->view->IsLoading(); }
 
+namespace {
+
+// A word of the page's text where the page lays it out: the rectangle in view pixels, the font's
+// size in pixels, its weight and colour.
+struct PrintedWord {
+  double x = 0, y = 0, w = 0, h = 0, size = 16;
+  int weight = 400;
+  COLORREF color = 0;
+  std::string text;  // UTF-8
+};
+
+// The page's words with their boxes: each run of non-blank characters of a shown text node, or
+// each of its characters where the run wraps over lines (text without blanks, as Chinese is).
+const char kCollectWords[] =
+    "(function(){var out=[],root=document.body||document.documentElement;if(!root)return '';"
+    "var skip={SCRIPT:1,STYLE:1,NOSCRIPT:1,TEMPLATE:1,TITLE:1};"
+    "var tw=document.createTreeWalker(root,NodeFilter.SHOW_TEXT),r=document.createRange();"
+    "function add(n,s,e,st){r.setStart(n,s);r.setEnd(n,e);var q=[].filter.call(r.getClientRects(),"
+    "function(b){return b.width>0&&b.height>0;});if(q.length==0)return true;if(q.length>1)return false;var b=q[0];"
+    "out.push([b.left,b.top,b.width,b.height,parseFloat(st.fontSize)||16,parseInt(st.fontWeight)||400,st.color,"
+    "n.data.substring(s,e)].join('\\t'));return true;}"
+    "for(var n=tw.nextNode();n&&out.length<20000;n=tw.nextNode()){var p=n.parentElement;if(!p||skip[p.tagName])continue;"
+    "var st=getComputedStyle(p);if(st.visibility!='visible')continue;var t=n.data,re=/\\S+/g,m;"
+    "while((m=re.exec(t))){if(add(n,m.index,m.index+m[0].length,st))continue;"
+    "for(var i=m.index;i<m.index+m[0].length;){var c=t.codePointAt(i),l=c>0xffff?2:1;add(n,i,i+l,st);i+=l;}}}"
+    "return out.join('\\n');})()";
+
+// "rgb(r, g, b)" or "rgba(r, g, b, a)"; FALSE for a colour that does not show (alpha 0).
+bool ParseCssColor(const std::string& css, COLORREF* out) {
+  double v[4] = {0, 0, 0, 1};
+  const size_t open = css.find('(');
+  if (open == std::string::npos) return false;
+  int n = 0;
+  const char* p = css.c_str() + open + 1;
+  while (n < 4 && *p) {
+    char* end = nullptr;
+    const double d = std::strtod(p, &end);
+    if (end == p) break;
+    v[n++] = d;
+    p = end;
+    while (*p == ',' || *p == ' ' || *p == '/') ++p;
+  }
+  if (n < 3 || v[3] <= 0) return false;
+  auto byte = [](double d) { return static_cast<BYTE>(std::clamp(d, 0.0, 255.0)); };
+  *out = RGB(byte(v[0]), byte(v[1]), byte(v[2]));
+  return true;
+}
+
+std::vector<PrintedWord> ParseWords(const std::string& text, int width, int height) {
+  std::vector<PrintedWord> out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::vector<std::string> f;
+    size_t a = pos;
+    for (int i = 0; i < 7; ++i) {
+      const size_t tab = text.find('\t', a);
+      if (tab == std::string::npos || tab > end) break;
+      f.push_back(text.substr(a, tab - a));
+      a = tab + 1;
+    }
+    if (f.size() == 7 && a < end) {
+      PrintedWord w;
+      w.x = std::atof(f[0].c_str());
+      w.y = std::atof(f[1].c_str());
+      w.w = std::atof(f[2].c_str());
+      w.h = std::atof(f[3].c_str());
+      w.size = std::clamp(std::atof(f[4].c_str()), 1.0, 500.0);
+      w.weight = std::clamp(std::atoi(f[5].c_str()), 100, 900);
+      w.text = text.substr(a, end - a);
+      // Only what the picture shows: a word wholly outside the view is not on the page either.
+      if (ParseCssColor(f[6], &w.color) && w.x + w.w > 0 && w.y + w.h > 0 && w.x < width && w.y < height)
+        out.push_back(std::move(w));
+    }
+    pos = end + 1;
+  }
+  return out;
+}
+
+// A word's box in whole pixels of the picture, within its cw x ch.
+RECT WordBox(const PrintedWord& w, int cw, int ch) {
+  RECT r;
+  r.left = std::clamp(static_cast<int>(std::floor(w.x)), 0, cw);
+  r.top = std::clamp(static_cast<int>(std::floor(w.y)), 0, ch);
+  r.right = std::clamp(static_cast<int>(std::ceil(w.x + w.w)), 0, cw);
+  r.bottom = std::clamp(static_cast<int>(std::ceil(w.y + w.h)), 0, ch);
+  return r;
+}
+
+// The colour the picture shows most along the edge of a box: what lies under the word's
+// letters, which the print covers before it draws them as text.
+COLORREF ColourAround(const std::vector<uint32_t>& px, int stride, const RECT& box) {
+  std::map<uint32_t, int> seen;
+  auto take = [&](int x, int y) { ++seen[px[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x)] & 0xFFFFFF]; };
+  for (int x = box.left; x < box.right; ++x) {
+    take(x, box.top);
+    take(x, box.bottom - 1);
+  }
+  for (int y = box.top; y < box.bottom; ++y) {
+    take(box.left, y);
+    take(box.right - 1, y);
+  }
+  uint32_t best = 0xFFFFFF;
+  int most = 0;
+  for (const auto& [c, n] : seen)
+    if (n > most) {
+      best = c;
+      most = n;
+    }
+  return RGB((best >> 16) & 0xFF, (best >> 8) & 0xFF, best & 0xFF);
+}
+
+// Runs script in the page for its answer in UTF-8, waiting at most ms.
+bool RunForText(webengine::View& view, const char* script, std::string* result, int ms) {
+  struct Answer {
+    bool done = false, ok = false;
+    std::string text;
+  };
+  auto answer = std::make_shared<Answer>();
+  view.RunScript(script, [answer](bool ok, const std::string& text) { *answer = {true, ok, text}; });
+  if (!webengine::PumpUntil([&] { return answer->done; }, ms) || !answer->ok) return false;
+  if (result) *result = answer->text;
+  return true;
+}
+
+// Draws a word as text at the start of its box, in the font at the page's size in the view's
+// pixels (the device's mapping scales it): each word where the page put it, so the printed lines
+// break where the screen's do, and the letters of a word at the font's own advances.
+void DrawPrintedWord(HDC dc, const PrintedWord& w, int nScale, const char* face) {
+  HFONT font = ::CreateFontA(-static_cast<int>(w.size * nScale + 0.5), 0, 0, 0, w.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+  if (font == nullptr) return;
+  HGDIOBJ old = ::SelectObject(dc, font);
+  const std::string acp = Utf8ToAcp(w.text);
+  const int n = static_cast<int>(acp.size());
+  TEXTMETRICA tm = {};
+  ::GetTextMetricsA(dc, &tm);
+  const int top = static_cast<int>(w.y * nScale + (w.h * nScale - tm.tmHeight) / 2 + 0.5);
+  const int mode = ::SetBkMode(dc, TRANSPARENT);
+  const COLORREF oldColor = ::SetTextColor(dc, w.color);
+  const UINT align = ::SetTextAlign(dc, TA_LEFT | TA_TOP);
+  ::ExtTextOutA(dc, static_cast<int>(w.x * nScale + 0.5), top, 0, nullptr, acp.c_str(), static_cast<UINT>(n), nullptr);
+  ::SetTextAlign(dc, align);
+  ::SetTextColor(dc, oldColor);
+  ::SetBkMode(dc, mode);
+  ::SelectObject(dc, old);
+  ::DeleteObject(font);
+}
+
+}  // namespace
+
 void CGoxHtmlCtrl::PrintScript(CDC& dc, const CRect& client, int nScale) {
   static const std::vector<uint32_t> none;
-  const std::vector<uint32_t>& px = m_script->view ? m_script->view->Pixels() : none;
-  const int w = m_script->view ? m_script->view->Width() : 0, h = m_script->view ? m_script->view->Height() : 0;
+  webengine::View* view = m_script->view.get();
+  const int w = view ? view->Width() : 0, h = view ? view->Height() : 0;
   CRect page(0, 0, client.Width() * nScale, client.Height() * nScale);
   HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
   ::FillRect(dc.m_hDC, &page, white);
   ::DeleteObject(white);
-  if (px.empty() || w <= 0 || h <= 0) return;
+  if (view == nullptr || view->Pixels().empty() || w <= 0 || h <= 0) return;
+  // A printer gets the page's text as text: its words and their boxes are read from the page and
+  // drawn over its picture, each on its box filled with the colour around it in the picture. A
+  // picture alone is for the other devices, and for a page that answers no script.
+  std::vector<PrintedWord> words;
+  if (dc.GetDeviceCaps(TECHNOLOGY) == DT_RASPRINTER) {
+    std::string text;
+    if (RunForText(*view, kCollectWords, &text, 3000)) words = ParseWords(text, w, h);
+  }
+  const std::vector<uint32_t>& px = view->Pixels();
+  if (px.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return;
   BITMAPINFO bi = {};
   bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   bi.bmiHeader.biWidth = w;
@@ -221,6 +386,20 @@ void CGoxHtmlCtrl::PrintScript(CDC& dc, const CRect& client, int nScale) {
   bi.bmiHeader.biCompression = BI_RGB;
   const int cw = std::min<int>(w, client.Width()), ch = std::min<int>(h, client.Height());
   ::StretchDIBits(dc.m_hDC, 0, 0, cw * nScale, ch * nScale, 0, 0, cw, ch, px.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+  if (words.empty()) return;
+  const std::string face = Utf8ToAcp("新細明體");
+  const int saved = ::SaveDC(dc.m_hDC);
+  ::IntersectClipRect(dc.m_hDC, 0, 0, cw * nScale, ch * nScale);
+  for (const PrintedWord& word : words) {
+    const RECT box = WordBox(word, cw, ch);
+    if (box.right <= box.left || box.bottom <= box.top) continue;
+    HBRUSH under = ::CreateSolidBrush(ColourAround(px, w, box));
+    const RECT at{box.left * nScale, box.top * nScale, box.right * nScale, box.bottom * nScale};
+    ::FillRect(dc.m_hDC, &at, under);
+    ::DeleteObject(under);
+    DrawPrintedWord(dc.m_hDC, word, nScale, face.c_str());
+  }
+  ::RestoreDC(dc.m_hDC, saved);
 }
 
 void CGoxHtmlCtrl::PaintScript(CDC& dc, const CRect& client) {

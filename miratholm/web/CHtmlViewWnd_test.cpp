@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <fstream>
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
@@ -13,6 +15,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPrintDialog.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 
 namespace {
@@ -163,6 +166,71 @@ TEST_F(HtmlView, APrintedPageFillsThePaperBetweenItsHeaderAndFooter) {
   EXPECT_GT(dc.EndPage(), 0);
   EXPECT_GT(dc.EndDoc(), 0);
   ::DeleteDC(dc.Detach());
+}
+
+// A printed web page carries its words as text: a reader of the PDF finds them, Latin and
+// Chinese, while the page's picture under them keeps its colours.
+TEST_F(HtmlView, APrintedPagesWordsAreTextInThePdf) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  GetFontMgr()->Init();
+  const std::string page = Utf8ToAcp(
+      "<html><head><title>words</title></head><body style='margin:8px'>"
+      "<div style='background:#c00000;height:40px'></div>"
+      "<p style='font-size:20px'>Quarterly figures</p>"
+      "<p style='width:60px;font-size:16px'>台積電本季營收創新高</p>"
+      "<script>var hidden='NotOnThePage';</script></body></html>");
+  ASSERT_TRUE(view->GetHtmlCtrl()->SetHtml(page.c_str(), "http://127.0.0.1/page"));
+  ASSERT_TRUE(LoopUntilTitle("words"));
+  CPrintInfo info;
+  info.SetMaxPage(1);
+  info.m_nCurPage = 1;
+  // The engine shows its first frame a little after the page's title: a trial print waits for it,
+  // and the document gets one print.
+  CDC trial;
+  ASSERT_TRUE(trial.Attach(::CreateDC(nullptr, "Printer", nullptr, nullptr)));
+  const std::string scratch = GetDataRoot() + "/trial.pdf";
+  DOCINFOA trialDoc{sizeof(trialDoc), "Trial", scratch.c_str(), nullptr, 0};
+  ASSERT_GT(trial.StartDoc(&trialDoc), 0);
+  ASSERT_GT(trial.StartPage(), 0);
+  auto redAt = [](CDC& on, int x, int y) {
+    const GdiSurface* page = GdiGetDCSurface(on.GetSafeHdc());
+    return page != nullptr && (page->Row(y)[x] & 0xFFFFFF) == 0xC00000;
+  };
+  const int horz = trial.GetDeviceCaps(HORZRES);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  do {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    view->OnPrint(&trial, 1, 1, &info);
+  } while (!redAt(trial, horz / 2, 260) && std::chrono::steady_clock::now() < end);
+  trial.EndPage();
+  trial.EndDoc();
+  ::DeleteDC(trial.Detach());
+  CDC dc;
+  ASSERT_TRUE(dc.Attach(::CreateDC(nullptr, "Printer", nullptr, nullptr)));
+  const std::string pdf = GetDataRoot() + "/words.pdf";
+  DOCINFOA doc{sizeof(doc), "Web", pdf.c_str(), nullptr, 0};
+  ASSERT_GT(dc.StartDoc(&doc), 0);
+  ASSERT_GT(dc.StartPage(), 0);
+  view->OnPrint(&dc, 1, 1, &info);
+  EXPECT_TRUE(redAt(dc, horz / 2, 260)) << "the page's picture";
+  EXPECT_GT(dc.EndPage(), 0);
+  EXPECT_GT(dc.EndDoc(), 0);
+  ::DeleteDC(dc.Detach());
+  const std::string txt = pdf + ".txt";
+  ASSERT_EQ(std::system(("pdftotext -enc UTF-8 '" + pdf + "' '" + txt + "'").c_str()), 0);
+  std::ifstream in(txt);
+  std::stringstream read;
+  read << in.rdbuf();
+  const std::string text = read.str();
+  EXPECT_NE(text.find("Quarterly"), std::string::npos) << text;
+  EXPECT_NE(text.find("figures"), std::string::npos) << text;
+  // A word without blanks that wraps is drawn a character at a time, on the lines the page gave.
+  std::string joined;
+  for (char c : text)
+    if (c != ' ' && c != '\n' && c != '\f') joined += c;
+  EXPECT_NE(joined.find("台積電本季營收創新高"), std::string::npos) << text;
+  EXPECT_EQ(text.find("NotOnThePage"), std::string::npos) << "a script's text is no word of the page";
 }
 
 }  // namespace
