@@ -59,12 +59,10 @@ enum : UINT {
   IDS_QT_BUY = 63124,
   IDS_QT_SELL = 63125,
   IDS_QT_LOGIN_FIRST = 57602,
-  IDS_QT_SETTINGS = 63126,
   IDS_QT_TOPMOST = 63115,
   IDS_QT_HELP = 63116,
   IDS_QT_HELP_TITLE = 59694,
   IDS_QT_HELP_TEXT = 63128,  // the window's own help, when the brokerage gives none
-  IDS_QT_SIDEBAR = 63129,
   kQtRiskMessage = 10009,
   kQtHelpMessage = 10008,
 };
@@ -73,8 +71,11 @@ constexpr UINT_PTR kTimerQuote = 9301;
 constexpr UINT_PTR kTimerDefaults = 9302;  // the default futures products, until the quotes name them
 constexpr int kDefaultsTries = 60;
 constexpr UINT kQuoteMs = 500;
-constexpr int kLadderTopDlu = 101;  // the ladder takes the window under the fields
-constexpr RECT kQuickBarDlu = {4, 2, 176, 60};  // the quick bar's place, left of the buttons
+constexpr int kPriceColumnDlu = 44;  // the price and its order buttons, right of the quick bar
+constexpr int kStatusDlu = 9;        // the status line under the ladder
+
+// The quick bar's height by the settings' font size, in pixels.
+int QuickBarHeight(int fontSize) { return fontSize == 0 ? 80 : fontSize == 1 ? 75 : 70; }
 
 // The risk notice is asked once a program run.
 bool g_noticePending = true;
@@ -83,20 +84,15 @@ int g_noticeAnswer = 0;
 void RegisterQuickTradeTemplate() {
   static const bool registered = [] {
     DialogTemplate t(0, 0, 230, 400, LoadSessionText(IDS_QT_CAPTION), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
-    // The quick bar (made with the window) on top with the window's buttons on its right, the
-    // price and the order buttons, the status line: the rest of the window is the ladder's.
+    // The quick bar (made with the window) on top with the price and its order buttons on its
+    // right, the ladder under both down to the status line: the caption's buttons and the window
+    // menu hold the window's own commands.
     t.Font(9, "MS Shell Dlg")
-        .LText(-1, LoadSessionText(IDS_QT_PRICE), 7, 64, 40, 9)
-        .EditText(IDC_QT_PRICE, 50, 62, 60, 12, ES_AUTOHSCROLL)
-        .PushButton(IDC_QT_BUY, LoadSessionText(IDS_QT_BUY), 7, 76, 80, 13)
-        .PushButton(IDC_QT_SELL, LoadSessionText(IDS_QT_SELL), 93, 76, 80, 13)
-        .PushButton(IDC_QT_SETTINGS, LoadSessionText(IDS_QT_SETTINGS), 179, 4, 44, 13)
-        .Control("BUTTON", IDC_QT_SIDEBAR, LoadSessionText(IDS_QT_SIDEBAR), BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE,
-                 179, 18, 44, 13)
-        .Control("BUTTON", IDC_QT_TOPMOST, LoadSessionText(IDS_QT_TOPMOST), BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE,
-                 179, 32, 44, 13)
-        .PushButton(IDC_QT_HELP, LoadSessionText(IDS_QT_HELP), 179, 46, 44, 13)
-        .LText(IDC_QT_STATUS, "", 7, 91, 216, 9, SS_ENDELLIPSIS);
+        .LText(IDC_QT_PRICE_LABEL, LoadSessionText(IDS_QT_PRICE), 179, 2, 44, 9)
+        .EditText(IDC_QT_PRICE, 179, 12, 44, 12, ES_AUTOHSCROLL)
+        .PushButton(IDC_QT_BUY, LoadSessionText(IDS_QT_BUY), 179, 28, 21, 13)
+        .PushButton(IDC_QT_SELL, LoadSessionText(IDS_QT_SELL), 202, 28, 21, 13)
+        .LText(IDC_QT_STATUS, "", 7, 380, 216, kStatusDlu, SS_ENDELLIPSIS);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_QUICK_TRADE), t) != FALSE;
   }();
   (void)registered;
@@ -309,10 +305,8 @@ BEGIN_MESSAGE_MAP(CQuickTradeDlg3, COwnerDrawCaptionDlg)
   ON_WM_SYSCOMMAND()
   ON_BN_CLICKED(IDC_QT_BUY, OnBuy)
   ON_BN_CLICKED(IDC_QT_SELL, OnSell)
-  ON_BN_CLICKED(IDC_QT_SETTINGS, OnSettings)
-  ON_BN_CLICKED(IDC_QT_TOPMOST, OnTopMost)
-  ON_BN_CLICKED(IDC_QT_SIDEBAR, OnSideBar)
-  ON_BN_CLICKED(IDC_QT_HELP, OnHelp)
+  // The settings command the caption's button and a bar's request send.
+  ON_COMMAND(IDC_QT_SETTINGS, OnSettings)
   ON_WM_GETMINMAXINFO()
   ON_MESSAGE(kMsgQuickTradeEnable, OnEnableMsg)
   ON_MESSAGE(kMsgQuickTradeAccounts, OnAccountsMsg)
@@ -497,7 +491,6 @@ void CQuickTradeDlg3::ApplyTopMost(BOOL notify) {
   if (!m_hWnd) return;
   const BOOL on = m_settings.m_topMost != 0;
   SetWindowPos(on ? &CWnd::wndTopMost : &CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  CheckDlgButton(IDC_QT_TOPMOST, on ? BST_CHECKED : BST_UNCHECKED);
   if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) ::CheckMenuItem(menu, kSysTopMost, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
   if (notify && m_owner)
     ::SendMessageA(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
@@ -515,7 +508,6 @@ void CQuickTradeDlg3::ToggleSidePanel() {
     m_settings.m_sideBar = 1;
     width += static_cast<int>(width * (3.0 / 7.0));
   }
-  CheckDlgButton(IDC_QT_SIDEBAR, m_settings.m_sideBar ? BST_CHECKED : BST_UNCHECKED);
   // Where it stands, at its height.
   SetWindowPos(nullptr, 0, 0, width, rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   LayoutLadder();
@@ -666,11 +658,12 @@ LRESULT CQuickTradeDlg3::OnEnableMsg(WPARAM wParam, LPARAM) {
 
 void CQuickTradeDlg3::OnGetMinMaxInfo(MINMAXINFO* info) {
   COwnerDrawCaptionDlg::OnGetMinMaxInfo(info);
-  // Never lower than the fields, the ladder's header, one row, its totals and its footer.
-  CRect top(0, 0, 4, kLadderTopDlu);
-  if (m_hWnd) MapDialogRect(&top);
-  info->ptMinTrackSize.y = ::GetSystemMetrics(SM_CYFRAME) * 2 + ::GetSystemMetrics(SM_CYCAPTION) + top.Height() +
-                           5 * CQTLadderWnd::kRowHeight + 8;
+  // Never lower than the quick bar, the ladder's header, one row, its totals and its footer,
+  // and the status line.
+  CRect status(0, 0, 4, kStatusDlu);
+  if (m_hWnd) MapDialogRect(&status);
+  info->ptMinTrackSize.y = ::GetSystemMetrics(SM_CYFRAME) * 2 + ::GetSystemMetrics(SM_CYCAPTION) +
+                           QuickBarHeight(m_settings.m_fontSize) + status.Height() + 5 * CQTLadderWnd::kRowHeight + 8;
 }
 
 BOOL CQuickTradeDlg3::OnInitDialog() {
@@ -679,8 +672,7 @@ BOOL CQuickTradeDlg3::OnInitDialog() {
   CStockKey::AddInfoData(12);
   m_barHost = std::make_unique<CQuickTradeBarHost>(this);
   m_quickBar = std::make_unique<CQuickBarWnd4>();
-  CRect bar(kQuickBarDlu);
-  MapDialogRect(&bar);
+  CRect bar(0, 0, 10, QuickBarHeight(m_settings.m_fontSize));
   if (!m_quickBar->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, bar, this, IDC_QT_QUICKBAR)) {
     m_quickBar.reset();
     return FALSE;
@@ -760,23 +752,33 @@ CQTProductPanel* CQuickTradeDlg3::SidePanel() const {
 void CQuickTradeDlg3::ChooseProduct(const CString& symbol) { ApplySymbolText(symbol); }
 
 void CQuickTradeDlg3::LayoutLadder() {
-  if (m_quickBar && m_quickBar->GetSafeHwnd()) {
-    CRect bar(kQuickBarDlu);
-    MapDialogRect(&bar);
-    m_quickBar->MoveWindow(&bar);
-  }
-  if (!m_ladder || !m_ladder->GetSafeHwnd()) return;
-  CRect client, top(0, 0, 4, kLadderTopDlu);
+  CRect client, column(0, 0, kPriceColumnDlu, kStatusDlu);
   GetClientRect(&client);
-  MapDialogRect(&top);
-  CRect rc(4, top.bottom, client.right - 4, client.bottom - 4);
+  MapDialogRect(&column);
+  // The quick bar on top at its height for the font, the price and its two order buttons in a
+  // column on its right, the status line at the bottom.
+  const int barHeight = std::min<int>(QuickBarHeight(m_settings.m_fontSize), client.Height());
+  const int columnLeft = std::max<int>(0, client.right - 4 - column.Width());
+  const CRect bar(0, 0, std::max(0, columnLeft - 4), barHeight);
+  if (m_quickBar && m_quickBar->GetSafeHwnd()) m_quickBar->MoveWindow(&bar);
+  const int line = column.Height(), third = (barHeight - 8) / 3;
+  if (CWnd* label = GetDlgItem(IDC_QT_PRICE_LABEL)) label->MoveWindow(columnLeft, 4, column.Width(), line);
+  if (CWnd* price = GetDlgItem(IDC_QT_PRICE)) price->MoveWindow(columnLeft, 4 + third, column.Width(), third);
+  const int half = (column.Width() - 2) / 2;
+  if (CWnd* buy = GetDlgItem(IDC_QT_BUY)) buy->MoveWindow(columnLeft, 6 + 2 * third, half, third);
+  if (CWnd* sell = GetDlgItem(IDC_QT_SELL)) sell->MoveWindow(columnLeft + column.Width() - half, 6 + 2 * third, half, third);
+  const int statusTop = std::max<int>(barHeight, client.bottom - 2 - line);
+  if (CWnd* status = GetDlgItem(IDC_QT_STATUS)) status->MoveWindow(4, statusTop, std::max(0, client.Width() - 8), line);
+  if (!m_ladder || !m_ladder->GetSafeHwnd()) return;
+  const int top = barHeight + 1;
+  CRect rc(4, top, client.right - 4, statusTop - 2);
   CQTProductPanel* side = SidePanel();
   for (auto& panel : m_panels)
     if (panel && panel.get() != side) panel->ShowWindow(SW_HIDE);
   if (side) {
     // The product buttons take the right three tenths of the window.
     const int width = static_cast<int>(client.Width() * 0.3);
-    CRect panel(client.right - width, top.bottom, client.right - 4, client.bottom - 4);
+    CRect panel(client.right - width, top, client.right - 4, statusTop - 2);
     rc.right = panel.left - 2;
     if (panel.Width() > 0 && panel.Height() > 0) side->MoveWindow(&panel);
     side->ShowWindow(SW_SHOW);
@@ -991,7 +993,6 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
   ApplyFontSize();
   ApplyTopMost(FALSE);
   ShowOrderFields();
-  CheckDlgButton(IDC_QT_SIDEBAR, m_settings.m_sideBar ? BST_CHECKED : BST_UNCHECKED);
   LayoutLadder();
   if (m_panels[0] && m_panels[0]->NeedsDefaults()) {
     m_defaultsTries = 0;

@@ -19,12 +19,10 @@ enum : UINT {
   IDD_QUICK_TRADE = 244,
   IDC_QT_QUICKBAR = 6633,  // the order-entry bars: account, symbol, volume and its presets, condition, offset
   IDC_QT_PRICE = 6634,
+  IDC_QT_PRICE_LABEL = 6635,
   IDC_QT_BUY = 6636,
   IDC_QT_SELL = 6637,
   IDC_QT_STATUS = 6640,
-  IDC_QT_TOPMOST = 6641,  // keeps the window above the others
-  IDC_QT_HELP = 6642,     // the brokerage's quick-trade help
-  IDC_QT_SIDEBAR = 6645,  // shows or hides the side panel
   IDC_QT_SETTINGS = 1101,  // the settings sheet
   IDC_QT_LADDER = 6950,
   kMsgQuickTradeChanged = 1494,  // wParam the dialog, lParam its settings
@@ -204,9 +202,6 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
-  afx_msg void OnTopMost() { ToggleTopMost(); }
-  afx_msg void OnSideBar() { ToggleSidePanel(); }
-  afx_msg void OnHelp() { ShowHelp(); }
   afx_msg LRESULT OnEnableMsg(WPARAM wParam, LPARAM);
   afx_msg LRESULT OnAccountsMsg(WPARAM, LPARAM) {
     RefillAccounts();

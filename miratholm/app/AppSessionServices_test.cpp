@@ -315,9 +315,24 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   EXPECT_EQ(CQuickTradeDlg3::SizeFor(3, TRUE), CSize(464, 454));
   EXPECT_EQ(CQuickTradeDlg3::SizeFor(3, FALSE), CSize(325, 454));
   EXPECT_EQ(CQuickTradeDlg3::SizeFor(7, FALSE), CSize(469, 492));
-  // On top, as the settings say, until its button turns it off; the session window keeps it.
+  // The quick bar on top, the price and its order buttons beside it, the ladder under both
+  // from the bar's bottom to the status line.
+  {
+    CRect bar, ladder, price, sell, status;
+    first->QuickBar()->GetWindowRect(&bar);
+    first->Ladder()->GetWindowRect(&ladder);
+    first->GetDlgItem(IDC_QT_PRICE)->GetWindowRect(&price);
+    first->GetDlgItem(IDC_QT_SELL)->GetWindowRect(&sell);
+    first->GetDlgItem(IDC_QT_STATUS)->GetWindowRect(&status);
+    EXPECT_GE(ladder.top, bar.bottom);
+    EXPECT_LE(ladder.top - bar.bottom, 4) << "nothing between the bar and the ladder";
+    EXPECT_GE(ladder.top, sell.bottom);
+    EXPECT_GE(price.left, bar.right);
+    EXPECT_GE(status.top, ladder.bottom);
+  }
+  // On top, as the settings say, until its command turns it off; the session window keeps it.
   EXPECT_TRUE(first->GetExStyle() & WS_EX_TOPMOST);
-  first->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QT_TOPMOST, BN_CLICKED), reinterpret_cast<LPARAM>(first->GetDlgItem(IDC_QT_TOPMOST)->GetSafeHwnd()));
+  first->SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kSysTopMost, 0);
   EXPECT_FALSE(first->GetExStyle() & WS_EX_TOPMOST);
   EXPECT_EQ(mgr->QuickTradeSettings(0)->m_topMost, 0);
   EXPECT_EQ(mgr->QuickTradeSettings(1)->m_topMost, 1) << "each window's own";
@@ -368,17 +383,16 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
     EXPECT_EQ(mgr->QuickTradeSettings(0)->m_topMost, 0);
   }
   EXPECT_FALSE(first->CaptionButtonTip(CQuickTradeDlg3::kCaptionSettings).IsEmpty());
-  // The side panel hides, the window narrowing by its three tenths, and comes back.
-  auto press = [](CWnd* dlg, UINT id) {
-    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(dlg->GetDlgItem(static_cast<int>(id))->GetSafeHwnd()));
-  };
-  press(first, IDC_QT_SIDEBAR);
+  // The side panel hides at the bar's request, the window narrowing by its three tenths, and
+  // comes back.
+  auto toggleSide = [](CQuickTradeDlg3* dlg) { dlg->QuickBar()->SendMessage(kMsgQuickBarSideBar, 0, 0); };
+  toggleSide(first);
   CRect narrow;
   first->GetWindowRect(&narrow);
   EXPECT_EQ(narrow.Width(), dlgRect.Width() - static_cast<int>(dlgRect.Width() * 0.3));
   EXPECT_EQ(first->SidePanel(), nullptr);
   EXPECT_EQ(first->Settings().m_sideBar, 0);
-  press(first, IDC_QT_SIDEBAR);
+  toggleSide(first);
   EXPECT_NE(first->SidePanel(), nullptr);
   CString caption;
   second->GetWindowText(caption);
@@ -408,6 +422,7 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   EXPECT_EQ(first->Book()->GetSymbol(), "TXFA7");
   EXPECT_TRUE(first->ApplySymbolText("6488.two"));
   EXPECT_EQ(first->Book()->GetSymbol(), "6488");
+  EXPECT_GE(first->Ladder()->GetVisibleRows(), 12) << "the default size's prices";
   EXPECT_EQ(quick->CurrentIndex(), 0);
   // An order needs every field; the missing one is named.
   COrder order;
