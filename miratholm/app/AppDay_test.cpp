@@ -1,5 +1,6 @@
 // A trader's day through the whole program, headless, on the simulated peers: the session's
-// login, a symbol added to the start page's list, a row linked by a click, the symbol charted
+// login, a symbol added to the start page's list, a row linked by a click, the page printed to a
+// PDF file and read back, the symbol charted
 // with a new period and sub-chart, the page saved, the order grid's bar typed into (Tab to the
 // reference, a price typed over it, a refusal answered by a key), a stock, a future and a Hong
 // Kong share traded to fills and queried, the pointer resting on a quick-trade ladder while the
@@ -8,6 +9,11 @@
 // data root, with the brokerage's books in their file, that finds the list, the page (from the recent
 // list) and the holdings as they were.
 #include "miratholm/app/AppRun_test.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -40,6 +46,7 @@
 #include "miratholm/trade/hk/HolmHKViews.h"
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
 #include "miratholm/trade/view/StockQueryViews.h"
+#include "platform/mfc/CPrintDialog.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
 
@@ -259,6 +266,26 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
         CString active;
         grid->GetQuoteModeData()->GetSymbolID(&active);
         EXPECT_EQ(std::string(active.GetString()), std::string(grid->GetRows()[static_cast<size_t>(want)].strSymbol.GetString()));
+      }
+
+      // The start page printed as Ctrl+P prints it, into a PDF file: a reader finds the grid's
+      // rows in it as text.
+      if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+        const std::string pdf = GetDataRoot() + "/Print/day.pdf";
+        std::filesystem::create_directories(GetDataRoot() + "/Print");
+        CPrintDialog::SetChooser([&](CPrintDialog& dlg) {
+          dlg.m_strPrinter.Empty();
+          dlg.m_strOutput = pdf.c_str();
+          return IDOK;
+        });
+        frame->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+        CPrintDialog::SetChooser({});
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        const std::string txt = pdf + ".txt";
+        ASSERT_EQ(std::system(("pdftotext -enc UTF-8 '" + pdf + "' '" + txt + "'").c_str()), 0);
+        std::ifstream in(txt);
+        const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(printed.find("加權指數"), std::string::npos) << printed;
       }
 
       // The added symbol charted: its chart page, the period of one minute and the RSI in a

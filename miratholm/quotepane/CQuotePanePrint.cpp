@@ -257,8 +257,10 @@ void CQuotePaneWnd::Paint(CDC* dc, int scale) {
   CDC mem;
   CBitmap bitmap;
   CDC* target = dc;
-  // At scale 1 the image goes straight into the DC; a scaled one is painted once and stretched.
-  if (scale > 1 && mem.CreateCompatibleDC(dc) && bitmap.CreateCompatibleBitmap(dc, client.Width(), client.Height())) {
+  // At scale 1 the image goes straight into the DC; a scaled one is painted once and stretched,
+  // but on a printer, whose mapping scales what is drawn, straight too, so that the text is text.
+  const bool printer = dc->GetDeviceCaps(TECHNOLOGY) == DT_RASPRINTER;
+  if (scale > 1 && !printer && mem.CreateCompatibleDC(dc) && bitmap.CreateCompatibleBitmap(dc, client.Width(), client.Height())) {
     mem.SelectObject(&bitmap);
     target = &mem;
   }
