@@ -103,6 +103,8 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_COMMAND(kCmdStrategy, OnStrategy)
   ON_COMMAND(kCmdAddToList, OnAddToList)
   ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontSize)
+  ON_COMMAND(kCmdFitColumns, OnFitColumnWidths)
+  ON_CONTROL_RANGE(BN_CLICKED, kIdArrowCallFwd, kIdArrowPutBack, OnArrow)
   ON_CONTROL_RANGE(BN_CLICKED, kIdSpreadCall, kIdSpreadBear, OnSpreadRadio)
   ON_CBN_SELCHANGE(kIdSpreadGap, OnSpreadGap)
   ON_WM_CTLCOLOR()
@@ -126,6 +128,19 @@ int COptionPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   // The detail windows and the spread controls paint themselves: the chain's painting leaves them.
   ModifyStyle(0, WS_CLIPCHILDREN);
   CreateSpreadControls();
+  // The two sides of the chain, then the arrows that scroll their columns.
+  if (!m_gridCall.Create(this, RECT{0, 0, 0, 0}, COptionGridWnd::kCallId) ||
+      !m_gridPut.Create(this, RECT{0, 0, 0, 0}, COptionGridWnd::kPutId))
+    return -1;
+  for (COptionGridWnd* g : {&m_gridCall, &m_gridPut}) g->InitGridLayout();
+  // The call grid keeps its columns against the strikes.
+  m_gridCall.SetColumnDirection(0);
+  m_gridPut.SetColumnDirection(1);
+  static const char* const kArrowText[] = {">", ">", "<", "<"};
+  for (UINT id = kIdArrowCallFwd; id <= kIdArrowPutBack; ++id)
+    if (!m_arrows[id - kIdArrowCallFwd].Create(kArrowText[id - kIdArrowCallFwd], WS_CHILD | BS_PUSHBUTTON,
+                                               CRect(0, 0, 0, 0), this, id))
+      return -1;
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   m_scrollBar.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kIdScrollBar, nullptr,
                      scheme ? scheme->GetStyle() : 0);
@@ -164,12 +179,15 @@ void COptionPaneWnd::OnInitialUpdate() {
     m_poolOptions.Init("OptionPane");
   }
   if (m_cbProduct.GetSafeHwnd() && m_cbProduct.GetCount() == 0) InitProductSelection();
+  // Widths the user gave the columns come back with the page; RebuildColumns drops them when
+  // they no longer match the columns.
+  if (!IsReady()) SetAutoColumnWidth(md->GetCallGridColWidth().GetSize() == 0 || md->GetPutGridColWidth().GetSize() == 0);
   ApplySettings();
   CPaneWnd::OnInitialUpdate();
   RecalcLayout();
   CentreOnAtTheMoney();
   RestartCycleTimer();
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::ApplySettings() {
@@ -198,6 +216,7 @@ void COptionPaneWnd::ApplySettings() {
   ShowSpreadQuoteType();
   FillPriceGapSelector();
   RebuildSpreadView();
+  RebuildColumns();
 }
 
 void COptionPaneWnd::LoadChain() {
@@ -357,6 +376,7 @@ void COptionPaneWnd::SelectMonth(int index) {
   ResolveArbFuturesOfMonth();
   ApplyRowOrder();
   RebuildSpreadView();
+  if (m_gridMode) RebuildColumns();  // the columns are the strike's months
   if (COptionModeData* md = GetOptionModeData()) {
     md->SetActiveItem(CString((std::to_string(m_chainType) + "," + m_chain.Months()[static_cast<size_t>(index)].label).c_str()));
   if (m_cbGroup.GetSafeHwnd() && m_chainType == 2) m_cbGroup.SetCurSel(index);
@@ -365,7 +385,7 @@ void COptionPaneWnd::SelectMonth(int index) {
   CentreOnAtTheMoney();
   SaveScrollPos();
   RestartCycleTimer();
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::ScrollTo(int top) {
@@ -374,7 +394,7 @@ void COptionPaneWnd::ScrollTo(int top) {
   m_top = top;
   SubscribeVisibleRows();
   UpdateScrollBar();
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::UpdateScrollBar() {
@@ -383,7 +403,7 @@ void COptionPaneWnd::UpdateScrollBar() {
   const bool want = RowCount() > m_visibleRows && m_visibleRows > 0;
   if (want != m_scrollShown) {
     RecalcLayout();
-    Invalidate(FALSE);
+    RedrawGrids();
   }
   SCROLLINFO si{};
   si.cbSize = sizeof si;
@@ -482,14 +502,21 @@ void COptionPaneWnd::RecalcLayout() {
   RECT client = {0, 0, 0, 0};
   if (m_hWnd) GetClientRect(&client);
   int height = 14;
-  if (COptionModeData* md = GetOptionModeData())
-    if (CFontRef* f = md->GetFont(1)) height = std::max(f->GetHeight(), 10);
-  m_rowHeight = height + 5;
+  COptionModeData* md = GetOptionModeData();
+  if (md)
+    if (CFontRef* f = md->GetFont(0)) height = std::max(f->GetHeight(), 10);
+  // The pane's rows are the grids' rows: the middle column lines up with them.
+  m_rowHeight = m_gridCall.GetSafeHwnd() ? m_gridCall.GetRowHeight() : height + 7;
+  const int gridHeader = m_gridCall.GetSafeHwnd() ? m_gridCall.GetHeaderHeight() : height + 10;
   const int w = client.right - client.left;
   m_rcToolbar = {client.left, client.top, client.right, client.top + 2 * m_rowHeight};
   m_rcSpot = {client.left, client.top, client.left + w / 2, client.top + m_rowHeight};
   m_rcFutures = {client.left + w / 2, client.top, client.right, client.top + m_rowHeight};
-  m_rcHeader = {client.left, m_rcToolbar.bottom, client.right, m_rcToolbar.bottom + 2 * m_rowHeight};
+  // Outside the spread view a caption strip names the sides above the grids, whose own header
+  // rows carry the column titles.
+  const int gridTop = m_rcToolbar.bottom + m_rowHeight;
+  m_rcHeader = IsSpreadView() ? RECT{client.left, m_rcToolbar.bottom, client.right, m_rcToolbar.bottom + 2 * m_rowHeight}
+                              : RECT{client.left, m_rcToolbar.bottom, client.right, gridTop + gridHeader};
   m_rcBody = {client.left, m_rcHeader.bottom, client.right, std::max(client.bottom, m_rcHeader.bottom)};
   // The detail strip takes ten rows at the bottom, at most half the chain's room.
   m_rcDetail = {0, 0, 0, 0};
@@ -498,24 +525,44 @@ void COptionPaneWnd::RecalcLayout() {
     m_rcDetail = {client.left, m_rcBody.bottom - strip, client.right, m_rcBody.bottom};
     m_rcBody.bottom = m_rcDetail.top;
   }
+  const int rowsOf = m_gridMode ? static_cast<int>(m_columns.size()) : RowCount();
   m_visibleRows = std::max((m_rcBody.bottom - m_rcBody.top) / m_rowHeight, 0);
   // Rows that do not all fit get a scroll bar at the body's right, which narrows the grid.
   constexpr int kScrollWidth = 16;
-  m_scrollShown = RowCount() > m_visibleRows && m_visibleRows > 0 && w > 4 * kScrollWidth;
+  m_scrollShown = rowsOf > m_visibleRows && m_visibleRows > 0 && w > 4 * kScrollWidth;
   if (m_scrollBar.GetSafeHwnd()) {
     if (m_scrollShown)
       m_scrollBar.MoveWindow(m_rcBody.right - kScrollWidth, m_rcBody.top, kScrollWidth, m_rcBody.bottom - m_rcBody.top, FALSE);
     m_scrollBar.ShowWindow(m_scrollShown ? SW_SHOWNA : SW_HIDE);
   }
   const int gridWidth = m_scrollShown ? w - kScrollWidth : w;
-  m_strikeWidth = std::min(std::max(height * 5, 60), std::max(gridWidth / 5, 0));
-  // One side alone takes the width beside the strikes.
-  m_callWidth = m_showType == 3 ? 0
-                : m_showType == 2 ? std::max(gridWidth - m_strikeWidth, 0)
-                                  : std::max((gridWidth - m_strikeWidth) / 2, 0);
-  m_putWidth = std::max(gridWidth - m_strikeWidth - m_callWidth, 0);
+  int middle = 0;
+  if (m_hWnd && md) {
+    CClientDC dc(this);
+    middle = MeasureMiddleColumn(&dc);
+  }
+  if (middle <= 0) middle = std::max(height * 5, 60);
+  m_strikeWidth = std::min(middle, std::max(gridWidth, 0));
+  const RECT area = {client.left, gridTop, client.left + std::max(gridWidth, 0), m_rcBody.bottom};
+  RECT call = {0, 0, 0, 0}, put = {0, 0, 0, 0};
+  if (IsSpreadView()) {
+    m_rcGrid = {0, 0, 0, 0};
+  } else if (m_showType == 2 || m_showType == 3) {
+    // One side: the strikes at the left, the side's grid beside them.
+    m_rcGrid = {area.left, area.top, std::min(area.left + m_strikeWidth, static_cast<int>(area.right)), area.bottom};
+    RECT& side = m_showType == 2 ? call : put;
+    side = {m_rcGrid.right, area.top, area.right, area.bottom};
+  } else {
+    SplitGridArea(area, m_strikeWidth, m_showArbitrage && !m_gridMode, &call, &m_rcGrid, &put);
+  }
+  m_callWidth = call.right - call.left;
+  m_putWidth = put.right - put.left;
+  m_rcHeadCall = {call.left, m_rcToolbar.bottom, call.right, gridTop};
+  m_rcHeadPut = {put.left, m_rcToolbar.bottom, put.right, gridTop};
+  PlaceGrids(call, put);
   LayoutSpreadControls();
   UpdateDetailWindows();
+  LayoutGrids();
 }
 
 int COptionPaneWnd::SelectedRow() const {
@@ -736,9 +783,12 @@ void COptionPaneWnd::OnFontSize(UINT id) {
   // The quote windows beside the chain follow the pane's size.
   for (COptQuotePaneWnd* q : {m_callQuote, m_putQuote})
     if (q && q->GetSafeHwnd() && q->IsWindowVisible()) q->SendMessage(WM_COMMAND, id, 0);
+  // New fonts, new widths: the columns are measured again.
+  SetAutoColumnWidth(true);
+  RebuildColumns();
   RecalcLayout();
   SubscribeVisibleRows();
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
@@ -809,7 +859,7 @@ void COptionPaneWnd::OnSettings() {
     OnModeDataChanged(md);
   } else {
     RestartCycleTimer();
-    Invalidate(FALSE);
+    RedrawGrids();
   }
 }
 
@@ -829,6 +879,7 @@ void COptionPaneWnd::OnShowType(UINT id) {
   }
   m_showArbitrage = md->GetShowArbitrage() > 0 && m_showType == 1;
   FillLinkedCombo();
+  RebuildColumns();
   RecalcLayout();
   if (wasSpread != IsSpreadView()) {
     // Spread rows and strike rows are counted apart: the view opens around the money again,
@@ -840,7 +891,7 @@ void COptionPaneWnd::OnShowType(UINT id) {
   } else {
     ScrollTo(m_top);
   }
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
@@ -852,34 +903,10 @@ void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
       return;
     }
   }
-  // A click on a column's title sorts by it (a grid's columns are months: nothing to sort).
-  if (!IsSpreadView() && !m_gridMode && point.y >= m_rcHeader.top + m_rowHeight && point.y < m_rcHeader.bottom) {
-    const int x = point.x - m_rcHeader.left;
-    const int n = static_cast<int>(m_columns.size());
-    const int putLeft = m_callWidth + m_strikeWidth;
-    std::vector<UINT> putCols = m_columns;
-    if (m_showArbitrage)
-      for (UINT a = kArbFirst; a <= kArbLast; ++a) putCols.push_back(a);
-    const int pn = static_cast<int>(putCols.size());
-    if (n > 0 && x >= 0 && x < m_callWidth) {
-      SortByColumn(true, m_columns[static_cast<size_t>(std::min(x * n / std::max(m_callWidth, 1), n - 1))]);
-      return;
-    }
-    if (pn > 0 && x >= putLeft && x < putLeft + m_putWidth) {
-      SortByColumn(false, putCols[static_cast<size_t>(std::min((x - putLeft) * pn / std::max(m_putWidth, 1), pn - 1))]);
-      return;
-    }
-  }
   // A click on a strike row chooses the contracts the detail windows show.
   if (!IsSpreadView() && point.y >= m_rcBody.top && point.y < m_rcBody.bottom && m_rowHeight > 0) {
-    bool call = true;
-    const int row = m_gridMode ? GridColumnAt(point.x - m_rcBody.left, &call)
-                               : m_top + (point.y - m_rcBody.top) / m_rowHeight;
-    if (row >= 0 && row < RowCount()) {
-      m_selRow = row;
-      UpdateDetailWindows();
-      Invalidate(FALSE);
-    }
+    // The grids take their own clicks; the pane's are on the strikes between them.
+    if (!m_gridMode) SelectChainRow(m_top + (point.y - m_rcBody.top) / m_rowHeight);
   }
   CPaneWnd::OnLButtonDown(flags, point);
 }
@@ -917,7 +944,7 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     if (table == 21) {
       FillLinkedCombo();
       RecalcLayout();
-      Invalidate(FALSE);
+      RedrawGrids();
     }
   }
   const int options = m_poolOptions.DoHalpSDataNotify(kind, data);
@@ -940,7 +967,7 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   // A new futures or spot price can move the at-the-money row before the first centring.
   if (!m_centred && underlying) CentreOnAtTheMoney();
   ++m_notifiedRepaints;
-  Invalidate(FALSE);
+  RedrawGrids();
   return 0;
 }
 
@@ -964,7 +991,7 @@ LRESULT COptionPaneWnd::OnStockMgrNotify(WPARAM kind, LPARAM data) {
 }
 
 LRESULT COptionPaneWnd::OnRefresh(WPARAM, LPARAM) {
-  Invalidate(FALSE);
+  RedrawGrids();
   return 0;
 }
 
@@ -973,7 +1000,7 @@ void COptionPaneWnd::OnShowPane(BOOL shown) {
   // A hidden pane only noted that its quotes moved; shown again, it paints them.
   if (shown && NeedsRefresh()) {
     SetNeedRefresh(FALSE);
-    Invalidate(FALSE);
+    RedrawGrids();
   }
 }
 
@@ -984,7 +1011,7 @@ void COptionPaneWnd::OnModeDataChanged(CModeData*) {
   RecalcLayout();
   CentreOnAtTheMoney();
   RestartCycleTimer();
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 CString COptionPaneWnd::GetTitle(BOOL activeTab) {
@@ -1130,7 +1157,7 @@ BOOL COptionPaneWnd::ChangeUnderlying(const std::string& symbol) {
   RecalcLayout();
   m_centred = false;
   if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(1, TRUE, FALSE);
-  Invalidate(FALSE);
+  RedrawGrids();
   return TRUE;
 }
 
@@ -1189,7 +1216,7 @@ void COptionPaneWnd::OnSideCall() {
     if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
   }
   m_cbSideCall.SetCurSel(0);
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::OnSidePut() {
@@ -1201,7 +1228,7 @@ void COptionPaneWnd::OnSidePut() {
     if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
   }
   m_cbSidePut.SetCurSel(0);
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::LayoutSelectors() {
@@ -1232,14 +1259,12 @@ void COptionPaneWnd::LayoutSelectors() {
   }
   LayoutLinkedCombo();
   // A one-sided view's switch stands over its side's caption.
-  const int l = m_rcHeader.left, t = m_rcHeader.top;
   struct {
     CGoxCustomizeComboBox* combo;
     bool shown;
     RECT area;
-  } sides[] = {{&m_cbSideCall, IsSideSwitchShown() && m_showType == 2, {l, t, l + m_callWidth, t + h}},
-               {&m_cbSidePut, IsSideSwitchShown() && m_showType == 3,
-                {l + m_callWidth + m_strikeWidth, t, l + m_callWidth + m_strikeWidth + m_putWidth, t + h}}};
+  } sides[] = {{&m_cbSideCall, IsSideSwitchShown() && m_showType == 2, m_rcHeadCall},
+               {&m_cbSidePut, IsSideSwitchShown() && m_showType == 3, m_rcHeadPut}};
   for (auto& s : sides) {
     if (!s.combo->GetSafeHwnd()) continue;
     if (!s.shown) {
@@ -1319,7 +1344,7 @@ void COptionPaneWnd::SortByColumn(bool callSide, UINT column) {
   m_selRow = -1;
   ApplyRowOrder();
   UpdateDetailWindows();
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 bool COptionPaneWnd::IsCellMarked(const std::string& symbol, UINT column) const {
@@ -1353,7 +1378,7 @@ void COptionPaneWnd::ExpireChainMarks(long long now) {
       mark.changeTime = 0;
       changed = true;
     }
-  if (changed && m_hWnd) Invalidate(FALSE);
+  if (changed && m_hWnd) RedrawGrids();
 }
 
 // ---- Export ------------------------------------------------------------------------------------
@@ -1418,34 +1443,15 @@ void COptionPaneWnd::OnExportQuote(UINT id) {
 // ---- Orders from the chain ---------------------------------------------------------------------
 
 BOOL COptionPaneWnd::CellAt(CPoint point, int* row, bool* call, UINT* field) const {
-  if (IsSpreadView() || m_rowHeight <= 0 || point.y < m_rcBody.top || point.y >= m_rcBody.bottom) return FALSE;
-  if (m_gridMode) {
-    // A row a field, a column a month.
-    const int fi = (point.y - m_rcBody.top) / m_rowHeight;
-    const int c = GridColumnAt(point.x - m_rcBody.left, call);
-    if (c < 0 || fi < 0 || fi >= static_cast<int>(m_columns.size())) return FALSE;
-    *row = c;
-    *field = m_columns[static_cast<size_t>(fi)];
-    return TRUE;
-  }
-  const int r = m_top + (point.y - m_rcBody.top) / m_rowHeight;
-  if (r < 0 || r >= RowCount()) return FALSE;
-  const int x = point.x - m_rcBody.left;
-  const int n = static_cast<int>(m_columns.size());
-  const int putLeft = m_callWidth + m_strikeWidth;
-  if (n > 0 && x >= 0 && x < m_callWidth) {
-    *field = m_columns[static_cast<size_t>(std::min(x * n / std::max(m_callWidth, 1), n - 1))];
-    *call = true;
-  } else if (x >= putLeft && x < putLeft + m_putWidth) {
-    const int pn = static_cast<int>(m_columns.size()) + (m_showArbitrage ? static_cast<int>(kArbLast - kArbFirst + 1) : 0);
-    const int i = std::min((x - putLeft) * pn / std::max(m_putWidth, 1), pn - 1);
-    if (i < 0 || i >= n) return FALSE;  // a parity column
-    *field = m_columns[static_cast<size_t>(i)];
-    *call = false;
-  } else {
-    return FALSE;
-  }
+  if (IsSpreadView()) return FALSE;
+  CPoint local;
+  COptionGridWnd* grid = GridAt(point, &local);
+  int r = -1;
+  UINT f = 0;
+  if (!grid || !grid->CellAtPoint(local, &r, &f) || f >= kArbFirst) return FALSE;
   *row = r;
+  *field = f;
+  *call = grid == &m_gridCall;
   return TRUE;
 }
 

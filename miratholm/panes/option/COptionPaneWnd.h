@@ -22,6 +22,7 @@
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CButton.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/panes/option/COptionGridWnd.h"
 #include "miratholm/panes/option/OptionChain.h"
 
 class COptCallPutContractWnd;
@@ -177,6 +178,47 @@ class COptionPaneWnd : public CPaneWnd {
   // Chooses the candidate at index as the selector does; FALSE when nothing changed.
   BOOL SelectLinkedFutures(int index);
 
+  // ---- The two grids of the chain (calls, id 10; puts, id 11) ----
+  COptionGridWnd& CallGrid() { return m_gridCall; }
+  COptionGridWnd& PutGrid() { return m_gridPut; }
+  // The split of a grid area of width W around a middle column m: calls c = (W - m) / 2 (with
+  // the parity columns (W - m) / 3), the middle m plus what the halving leaves, the puts the rest.
+  static void SplitGridArea(const RECT& area, int middle, bool arbitrage, RECT* call, RECT* mid, RECT* put);
+  // The middle (strike) column's width for the settings' fonts; 0 without settings.
+  int MeasureMiddleColumn(CDC* dc);
+  // A column's width: its title's, or its widest text (a template by field or a row's text).
+  int MeasureColumnTitle(CDC* dc, UINT field);
+  int MeasureCellText(CDC* dc, const CString& text);
+  int MeasureColumnWidth(CDC* dc, UINT field);
+  // Measures the columns afresh (or takes the stored widths when auto width is off) and hands
+  // the grids their titles and widths.
+  void RebuildColumns();
+  // The grids' widths into the settings (CallGridColWidth, PutGridColWidth).
+  void SaveColumnWidths();
+  bool IsAutoColumnWidth() const { return m_autoWidth; }
+  void SetAutoColumnWidth(bool on);
+  // Command 9157: the columns sized to their texts again.
+  static constexpr UINT kCmdFitColumns = 9157;
+  // The column arrows of the grid headers: 1102/1103 scroll one column forward, 1104/1105 back.
+  static constexpr UINT kIdArrowCallFwd = 1102, kIdArrowPutFwd = 1103, kIdArrowCallBack = 1104, kIdArrowPutBack = 1105;
+  void ScrollColumnsForward(BOOL redraw);
+  void ScrollColumnsBack(BOOL redraw);
+  bool IsArrowShown(UINT id) const;
+  // What the grids ask of the pane: the first chain row in view (-1 without a chain), the rows,
+  // the field id at a column index (the plain ids, then the parity ids), the sort column's index
+  // with its state and grid id (-1 unsorted) and a cell's text, colour and change mark.
+  int GetScrollPosition() const { return m_chain.Months().empty() || m_month < 0 ? -1 : m_top; }
+  int GetRowCount() const { return RowCount(); }
+  BOOL GetColumnField(int index, UINT* id) const;
+  int GetSortMark(int* state, int* gridId) const;
+  BOOL GetGridCellText(bool call, int chainRow, UINT field, CColorScheme* scheme, CString* text, COLORREF* color,
+                       bool* marked);
+  CString GridRowSymbol(bool call, int chainRow) const;
+  // A click on a row chooses the contracts the detail windows show.
+  void SelectChainRow(int chainRow);
+  // A grid's double click (or, with test, its cursor) at a pane point: the trade pane's offer.
+  BOOL OfferGridCell(CPoint point, BOOL test);
+
   // ---- Orders from the parity columns and the spread view ----
   // The owner frame takes an order basket (a CPtrArray of new COrder*, which it owns) into its
   // multi-row order view, where the trader checks and sends the rows.
@@ -232,6 +274,9 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnAddToList();
   afx_msg void OnFontSize(UINT id);
+  afx_msg void OnFitColumnWidths();
+  afx_msg void OnArrow(UINT id);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   // The user's list dialog, given the contract and the page's list (modal over the frame).
   virtual void AddSymbolToUserList(const CString& symbol, const CString& list);
   afx_msg void OnShowType(UINT id);
@@ -283,8 +328,6 @@ class COptionPaneWnd : public CPaneWnd {
   void DrawRows(CDC* dc, CColorScheme* scheme);
   void DrawGridHeader(CDC* dc, CColorScheme* scheme);
   void DrawGridRows(CDC* dc, CColorScheme* scheme);
-  // The chain row of an x in the call or put area in grid mode; -1 outside.
-  int GridColumnAt(int x, bool* call) const;
   COLORREF CellColor(CColorScheme* scheme, CStockKey* key, UINT field) const;
   // ---- The spread view ----
   bool IsSpreadView() const { return m_showType == 4; }
@@ -387,6 +430,17 @@ class COptionPaneWnd : public CPaneWnd {
   RECT m_rcSpreadLabel = {0, 0, 0, 0};
   int m_spreadLeft = 0;  // left edge of the spread controls in the toolbar strip
   bool m_flashOn = true;
+  // ---- The grids ----
+  void LayoutGrids();
+  void PlaceGrids(const RECT& call, const RECT& put);
+  void RedrawGrids();
+  // The grid whose window holds a pane point, with the point in its client coordinates.
+  COptionGridWnd* GridAt(CPoint point, CPoint* local) const;
+  COptionGridWnd m_gridCall, m_gridPut;
+  std::vector<UINT> m_fieldIds;  // the plain ids, then the parity ids while they are shown
+  bool m_autoWidth = true;
+  CButton m_arrows[4];
+  RECT m_rcHeadCall = {0, 0, 0, 0}, m_rcHeadPut = {0, 0, 0, 0}, m_rcGrid = {0, 0, 0, 0};
   CBrush m_ctlBrush;
   COLORREF m_ctlBrushColor = 0;
 };

@@ -95,7 +95,7 @@ void COptionPaneWnd::OnSpreadRadio(UINT) {
   m_spreadType = type;
   if (COptionModeData* md = GetOptionModeData()) md->SetSpreadQuoteType(type);
   RebuildSpreadView();
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::OnSpreadMonth() {
@@ -109,7 +109,7 @@ void COptionPaneWnd::OnSpreadMonth() {
     if (same >= 0) m_cbGroup.SetCurSel(same);
   }
   if (sel != m_month) SelectMonth(sel);
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::OnSpreadGap() {
@@ -120,7 +120,7 @@ void COptionPaneWnd::OnSpreadGap() {
   m_spreadGap = gap;
   if (COptionModeData* md = GetOptionModeData()) md->SetPriceGapInfo(CString(std::to_string(gap).c_str()));
   RebuildSpreadView();
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::RebuildSpreadView() {

@@ -150,7 +150,7 @@ BOOL COptionPaneWnd::SelectLinkedFutures(int index) {
   }
   m_linkedId = id;
   ResolveArbFuturesOfMonth();
-  Invalidate(FALSE);
+  RedrawGrids();
   return TRUE;
 }
 
@@ -254,19 +254,14 @@ BOOL COptionPaneWnd::OfferBasket(CStockKey* key, std::vector<COrder>* orders, BO
 }
 
 BOOL COptionPaneWnd::ArbitrageCellAt(CPoint point, int* row, UINT* column) const {
-  if (!m_showArbitrage || IsSpreadView() || m_gridMode || m_rowHeight <= 0 || point.y < m_rcBody.top ||
-      point.y >= m_rcBody.bottom)
-    return FALSE;
-  const int r = m_top + (point.y - m_rcBody.top) / m_rowHeight;
-  if (r < 0 || r >= RowCount()) return FALSE;
-  const int x = point.x - m_rcBody.left - m_callWidth - m_strikeWidth;
-  const int n = static_cast<int>(m_columns.size());
-  const int pn = n + static_cast<int>(kArbLast - kArbFirst + 1);
-  if (x < 0 || x >= m_putWidth) return FALSE;
-  const int i = std::min(x * pn / std::max(m_putWidth, 1), pn - 1);
-  if (i < n) return FALSE;
+  if (!m_showArbitrage || IsSpreadView() || m_gridMode) return FALSE;
+  CPoint local;
+  COptionGridWnd* grid = GridAt(point, &local);
+  int r = -1;
+  UINT f = 0;
+  if (grid != &m_gridPut || !grid->CellAtPoint(local, &r, &f) || f < kArbFirst || f > kArbLast) return FALSE;
   *row = r;
-  *column = kArbFirst + static_cast<UINT>(i - n);
+  *column = f;
   return TRUE;
 }
 
