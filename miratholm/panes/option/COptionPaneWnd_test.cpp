@@ -1292,3 +1292,161 @@ TEST_F(OptionPaneTest, ThePrintedPictureHoldsTheContractAndQuoteWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The body splits around the middle column: halves for the two sides (what the halving leaves
+// goes to the middle), thirds with the parity columns, which widen the put side.
+TEST(OptionGridSplit, TheSidesShareTheWidthAroundTheMiddleColumn) {
+  const struct {
+    int width, middle;
+    bool arbitrage;
+    int call, mid, put;
+  } cases[] = {
+      {401, 101, false, 150, 101, 150}, {402, 101, false, 150, 102, 150},
+      {401, 101, true, 100, 101, 200},  {50, 101, false, 0, 50, 0},
+  };
+  for (const auto& c : cases) {
+    RECT call, mid, put;
+    COptionPaneWnd::SplitGridArea(RECT{10, 5, 10 + c.width, 90}, c.middle, c.arbitrage, &call, &mid, &put);
+    EXPECT_EQ(call.left, 10) << c.width;
+    EXPECT_EQ(call.right - call.left, c.call) << c.width << " " << c.arbitrage;
+    EXPECT_EQ(mid.left, call.right);
+    EXPECT_EQ(mid.right - mid.left, c.mid) << c.width << " " << c.arbitrage;
+    EXPECT_EQ(put.left, mid.right);
+    EXPECT_EQ(put.right - put.left, c.put) << c.width << " " << c.arbitrage;
+    EXPECT_EQ(put.top, 5);
+    EXPECT_EQ(put.bottom, 90);
+  }
+}
+
+// The sides are grid windows beside the strikes: the call grid's columns stand against the
+// strikes, each column as wide as its widest text; a width the user drags is both sides', is
+// stored, and comes back when the page opens again; 9157 measures the columns afresh.
+TEST_F(OptionPaneTest, TheGridsColumnsAreMeasuredResizedStoredAndReadBack) {
+  TestPane* pane = Open(500);
+  COptionGridWnd& call = pane->CallGrid();
+  COptionGridWnd& put = pane->PutGrid();
+  ASSERT_TRUE(call.GetSafeHwnd() && put.GetSafeHwnd());
+  EXPECT_EQ(call.GetDlgCtrlID(), 10);
+  EXPECT_EQ(put.GetDlgCtrlID(), 11);
+  const int n = static_cast<int>(pane->Columns().size());
+  ASSERT_EQ(call.GetColumnCount(), n);
+  ASSERT_EQ(put.GetColumnCount(), n);
+  CRect rc;
+  call.GetClientRect(&rc);
+  CGridColumn last;
+  ASSERT_TRUE(call.GetColumnInfo(n - 1, &last));
+  EXPECT_EQ(last.rect.right, rc.right) << "the call side's columns stand against the strikes";
+  CGridColumn first;
+  ASSERT_TRUE(put.GetColumnInfo(0, &first));
+  EXPECT_EQ(first.rect.left, 0);
+  // A column of the last price fits the template and every row's text with its mark.
+  CClientDC dc(pane);
+  CUIntArray computed;
+  call.GetComputedWidths(computed);
+  const int priceAt = static_cast<int>(std::find(pane->Columns().begin(), pane->Columns().end(), SF_PRICE) - pane->Columns().begin());
+  ASSERT_LT(priceAt, n);
+  EXPECT_GE(static_cast<int>(computed[priceAt]), pane->MeasureColumnWidth(&dc, SF_PRICE));
+  EXPECT_GE(static_cast<int>(computed[priceAt]), pane->MeasureColumnTitle(&dc, SF_PRICE));
+  EXPECT_GE(pane->MeasureColumnWidth(&dc, COptionPaneWnd::kArbFirst), pane->MeasureColumnWidth(&dc, 51));
+  EXPECT_EQ(pane->settings.GetCallGridColWidth().GetSize(), n) << "the shown widths are kept";
+
+  // The user drags column 1 of the put grid to 77 pixels.
+  NMHDR hdr{put.GetSafeHwnd(), 77, 1};
+  pane->SendMessage(WM_NOTIFY, GRIDN_COLUMNWIDTH, reinterpret_cast<LPARAM>(&hdr));
+  for (COptionGridWnd* g : {&call, &put}) {
+    CGridColumn c;
+    ASSERT_TRUE(g->GetColumnInfo(1, &c));
+    EXPECT_EQ(c.width, 77);
+  }
+  EXPECT_FALSE(pane->IsAutoColumnWidth());
+  EXPECT_EQ(pane->settings.GetCallGridColWidth()[1], 77u);
+  EXPECT_EQ(pane->settings.GetPutGridColWidth()[1], 77u);
+  // A width below the least is the least.
+  NMHDR narrow{call.GetSafeHwnd(), 3, 0};
+  pane->SendMessage(WM_NOTIFY, GRIDN_COLUMNWIDTH, reinterpret_cast<LPARAM>(&narrow));
+  EXPECT_EQ(pane->settings.GetCallGridColWidth()[0], static_cast<UINT>(kGridMinColumnWidth));
+
+  // The page opens again with the stored widths.
+  COptionModeData stored;
+  stored.CopyFrom(&pane->settings);
+  pane_->DestroyWindow();
+  Pump();
+  TestPane* again = Open(500, [&](COptionModeData& s) { s.CopyFrom(&stored); });
+  CGridColumn c1;
+  ASSERT_TRUE(again->CallGrid().GetColumnInfo(1, &c1));
+  EXPECT_EQ(c1.width, 77);
+  EXPECT_FALSE(again->IsAutoColumnWidth());
+  // Widths that no longer match the columns are dropped for measured ones.
+  pane_->DestroyWindow();
+  Pump();
+  TestPane* other = Open(500, [&](COptionModeData& s) {
+    s.CopyFrom(&stored);
+    CUIntArray two;
+    two.Add(SF_BID);
+    two.Add(SF_ASK);
+    s.SetTitleID(two);
+  });
+  EXPECT_TRUE(other->IsAutoColumnWidth());
+  EXPECT_EQ(other->CallGrid().GetColumnCount(), 2);
+  pane_->DestroyWindow();
+  Pump();
+  again = Open(500, [&](COptionModeData& s) { s.CopyFrom(&stored); });
+  again->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdFitColumns, 0);
+  EXPECT_TRUE(again->IsAutoColumnWidth());
+  ASSERT_TRUE(again->CallGrid().GetColumnInfo(1, &c1));
+  CUIntArray fresh;
+  again->CallGrid().GetComputedWidths(fresh);
+  EXPECT_EQ(c1.width, static_cast<int>(fresh[1]));
+  EXPECT_EQ(again->settings.GetCallGridColWidth()[1], fresh[1]);
+}
+
+// A header click sorts by the grid's column; the parity columns are the put grid's alone, and
+// the arrows scroll the columns while not all of them fit.
+TEST_F(OptionPaneTest, TheGridHeadersSortAndTheArrowsScrollColumnsThatDoNotFit) {
+  TestPane* pane = Open(500, [](COptionModeData& s) {
+    s.SetShowArbitrage(1);
+    CUIntArray many;
+    for (UINT id : {49u, 50u, 48u, 78u, 51u, 52u, 79u, 6u, 42u, 43u, 44u, 45u}) many.Add(id);
+    s.SetTitleID(many);
+  });
+  COptionGridWnd& call = pane->CallGrid();
+  COptionGridWnd& put = pane->PutGrid();
+  const int n = static_cast<int>(pane->Columns().size());
+  EXPECT_EQ(call.GetColumnCount(), n);
+  EXPECT_EQ(put.GetColumnCount(), n + 4);
+  CRect cr, pr;
+  call.GetWindowRect(&cr);
+  put.GetWindowRect(&pr);
+  EXPECT_GT(pr.Width(), cr.Width()) << "the parity columns widen the put side";
+
+  NMHDR click{put.GetSafeHwnd(), 11, 2};
+  pane->SendMessage(WM_NOTIFY, GRIDN_HEADERCLICK, reinterpret_cast<LPARAM>(&click));
+  EXPECT_EQ(pane->SortState(), 2);
+  EXPECT_EQ(pane->SortColumn(), pane->Columns()[2]);
+  EXPECT_EQ(pane->settings.GetSortCall(), 0);
+  int state = 0, grid = 0;
+  EXPECT_EQ(pane->GetSortMark(&state, &grid), 2);
+  EXPECT_EQ(grid, 11);
+
+  // Twelve columns do not fit in 900 pixels: the forward arrows show, the back arrows not.
+  int whole = 0;
+  const int lastBefore = call.GetLastVisibleColumn(whole);
+  ASSERT_LT(lastBefore + (whole ? 1 : 0), n);
+  EXPECT_TRUE(pane->IsArrowShown(COptionPaneWnd::kIdArrowCallFwd));
+  EXPECT_TRUE(pane->IsArrowShown(COptionPaneWnd::kIdArrowPutFwd));
+  EXPECT_FALSE(pane->IsArrowShown(COptionPaneWnd::kIdArrowCallBack));
+  pane->SendMessage(WM_COMMAND, MAKEWPARAM(COptionPaneWnd::kIdArrowCallFwd, BN_CLICKED), 0);
+  // The next column comes in at the right edge; the first is no longer shown whole.
+  EXPECT_GT(call.GetLastVisibleColumn(whole), lastBefore - (whole ? 0 : 1));
+  EXPECT_EQ(call.GetFirstVisibleColumn(whole), call.GetFirstColumn());
+  EXPECT_FALSE(call.GetFirstColumn() == 0 && whole);
+  EXPECT_EQ(pane->settings.GetFirstCol(), call.GetFirstColumn());
+  EXPECT_EQ(pane->settings.GetGridAlign(), 2);
+  EXPECT_TRUE(pane->IsArrowShown(COptionPaneWnd::kIdArrowCallBack));
+  pane->SendMessage(WM_COMMAND, MAKEWPARAM(COptionPaneWnd::kIdArrowCallBack, BN_CLICKED), 0);
+  EXPECT_EQ(pane->settings.GetGridAlign(), 1);
+}
+
+}  // namespace
