@@ -57,8 +57,18 @@ class TestPane : public COptionPaneWnd {
   std::map<std::string, long> states;
   // What "add to list" handed the user's list dialog: symbol and list.
   std::vector<std::pair<std::string, std::string>> added;
+  // The windows whose context menus came to the pane, while recordMenus is set (no menu opens).
+  bool recordMenus = false;
+  std::vector<HWND> menusFrom;
 
  protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CONTEXTMENU && recordMenus) {
+      menusFrom.push_back(reinterpret_cast<HWND>(wParam));
+      return 0;
+    }
+    return COptionPaneWnd::WindowProc(message, wParam, lParam);
+  }
   void AddSymbolToUserList(const CString& symbol, const CString& list) override {
     added.emplace_back(symbol.GetString(), list.GetString());
   }
@@ -77,10 +87,13 @@ class OfferFrame : public CFrameWnd {
   std::string lastSymbol;
   // The order baskets posted to the frame (the frame owns them).
   std::vector<std::vector<COrder>> baskets;
+  // The commands sent to the frame: id and lParam.
+  std::vector<std::pair<UINT, LPARAM>> commands;
 
  protected:
   void PostNcDestroy() override {}  // a member of the host, not a frame of the heap
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND) commands.emplace_back(LOWORD(wParam), lParam);
     if (message == QuoteTradeOfferMessage()) {
       const auto* offer = reinterpret_cast<const CQuoteTradeOffer*>(lParam);
       offers.push_back(*offer);
@@ -1447,6 +1460,37 @@ TEST_F(OptionPaneTest, TheGridHeadersSortAndTheArrowsScrollColumnsThatDoNotFit) 
   EXPECT_TRUE(pane->IsArrowShown(COptionPaneWnd::kIdArrowCallBack));
   pane->SendMessage(WM_COMMAND, MAKEWPARAM(COptionPaneWnd::kIdArrowCallBack, BN_CLICKED), 0);
   EXPECT_EQ(pane->settings.GetGridAlign(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The quote windows beside the chain are part of the option pane: a right click off the title's
+// symbol opens the pane's menu, and the main frame's symbol commands go to the main frame.
+TEST_F(OptionPaneTest, TheQuoteWindowsHandTheirMenuAndTheFramesCommandsOn) {
+  TestPane* pane = Open(600, [](COptionModeData& s) { s.SetShowQuote(1); });
+  OfferFrame& frame = host_.frame;
+  ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  for (COptQuotePaneWnd* q : {pane->CallQuoteWnd(), pane->PutQuoteWnd()}) {
+    ASSERT_NE(q, nullptr);
+    pane->recordMenus = true;
+    pane->menusFrom.clear();
+    CRect rc;
+    q->GetWindowRect(&rc);
+    q->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(q->GetSafeHwnd()), MAKELPARAM(rc.right - 2, rc.bottom - 2));
+    ASSERT_EQ(pane->menusFrom.size(), 1u);
+    EXPECT_EQ(pane->menusFrom[0], q->GetSafeHwnd());
+    for (UINT id : {3600u, 3501u, 4000u, 6729u, 6730u}) {
+      frame.commands.clear();
+      q->SendMessage(WM_COMMAND, id, 0);
+      ASSERT_EQ(frame.commands.size(), 1u) << id;
+      EXPECT_EQ(frame.commands[0].first, id);
+      EXPECT_EQ(frame.commands[0].second, 0);
+    }
+  }
+  pane->recordMenus = false;
+  frame.DestroyWindow();
 }
 
 }  // namespace
