@@ -67,13 +67,16 @@ void COptionPaneWnd::Draw(CDC* dc) {
     DrawCell(dc, text, m_rcToolbar, DT_LEFT);
     return;
   }
-  DrawQuoteLine(dc, scheme, UnderlyingKey(), m_rcSpot, Acp("現貨"));
-  // With the parity columns the line names the futures they compare with, after its selector.
-  if (IsLinkedSelectorShown() && !IsSpreadView() && m_linkedRight > m_rcFutures.left) {
-    const RECT line = {m_linkedRight, m_rcFutures.top, m_rcFutures.right, m_rcFutures.bottom};
-    DrawQuoteLine(dc, scheme, ArbFuturesKey(), line, CString());
-  } else {
-    DrawQuoteLine(dc, scheme, FuturesKey(), m_rcFutures, Acp("期貨"));
+  // The spot's line, then the linked symbol's (the parity columns' futures while they show).
+  DrawQuoteLine(dc, scheme, m_rcSpotInfo, UnderlyingKey(), nullptr, true);
+  if (m_rcLinkedInfo.right > m_rcLinkedInfo.left) {
+    CStockKey* linked = LinkedLineKey();
+    CStockKey* price = linked;
+    CString read;
+    // The linked symbol's prices are those of its read id when it has one.
+    if (linked && !m_showArbitrage && linked->GetReadID(read) && !read.IsEmpty())
+      if (CStockKey* k = m_poolUnderlying.GetPoolStockKey(read)) price = k;
+    DrawQuoteLine(dc, scheme, m_rcLinkedInfo, linked, price, false);
   }
   DrawMonthTabs(dc, scheme);
   if (IsSpreadView()) {
@@ -149,31 +152,6 @@ void COptionPaneWnd::DrawGridRows(CDC* dc, CColorScheme* scheme) {
     dc->SetTextColor(scheme->GetColor(kColTitle));
     DrawCell(dc, ColumnTitle(m_columns[static_cast<size_t>(i)]), name, DT_CENTER);
   }
-}
-
-void COptionPaneWnd::DrawQuoteLine(CDC* dc, CColorScheme* scheme, CStockKey* key, const RECT& rc,
-                                   const CString& caption) {
-  dc->SetTextColor(scheme->GetColor(kColTitle));
-  CString line = caption + " ";
-  if (!key) {
-    DrawCell(dc, line + "--", rc, DT_LEFT);
-    return;
-  }
-  CString id, last, change, volume;
-  key->GetID(id);
-  key->GetFieldString(SF_PRICE, last);
-  key->GetFieldString(SF_CHANGE, change, 1);
-  key->GetFieldString(SF_TOTALVOL, volume);
-  DrawCell(dc, line + id, rc, DT_LEFT);
-  RECT values = rc;
-  values.left += (rc.right - rc.left) * 2 / 5;
-  dc->SetTextColor(CellColor(scheme, key, SF_PRICE));
-  const CString moved = last + "  " + change + "  ";
-  DrawCell(dc, moved, values, DT_LEFT);
-  // The day's volume follows the price, inside the line's own half.
-  values.left += static_cast<int>(dc->GetTextExtent(moved).cx) + 2;
-  dc->SetTextColor(scheme->GetColor(kColFlat));
-  DrawCell(dc, volume, values, DT_LEFT);
 }
 
 void COptionPaneWnd::DrawMonthTabs(CDC* dc, CColorScheme* scheme) {

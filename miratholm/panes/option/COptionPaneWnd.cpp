@@ -90,6 +90,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_WM_MOUSEWHEEL()
   ON_WM_KEYDOWN()
   ON_WM_CONTEXTMENU()
+  ON_WM_MOUSEMOVE()
   ON_COMMAND_RANGE(kCmdShowBoth, kCmdShowSpread, OnShowType)
   ON_COMMAND(kCmdSettings, OnSettings)
   ON_COMMAND_RANGE(kCmdByMonth, kCmdByStrike, OnChainType)
@@ -250,6 +251,18 @@ void COptionPaneWnd::LoadChain() {
     if (m_nearFutures.empty()) m_nearFutures = m.futuresId;
   }
   m_underlyingFutures = LoadUnderlyingFutures(underlying);
+  // The symbol the quote service links to the underlying, with its read id, for the second line.
+  m_linkedLineId.clear();
+  if (CStockKey* spot = UnderlyingKey()) {
+    CString linked;
+    if (spot->GetExtAttrField(17, "V1", linked) && !linked.IsEmpty()) {
+      m_linkedLineId = linked.GetString();
+      m_poolUnderlying.AddPoolStockKey(linked);
+      CString read;
+      if (CStockKey* k = m_poolUnderlying.GetPoolStockKey(linked); k && k->GetReadID(read) && !read.IsEmpty())
+        m_poolUnderlying.AddPoolStockKey(read);
+    }
+  }
   if (m_chainType == 2) m_chain = byStrike;
   // The stored month ("1,yyyymm") or strike ("2,strike") and first row ("label,row") when they
   // still exist; a chain by strike starts at the strike nearest the money.
@@ -563,6 +576,7 @@ void COptionPaneWnd::RecalcLayout() {
   LayoutSpreadControls();
   UpdateDetailWindows();
   LayoutGrids();
+  LayoutSpotInfo();
 }
 
 int COptionPaneWnd::SelectedRow() const {

@@ -219,6 +219,22 @@ class COptionPaneWnd : public CPaneWnd {
   // A grid's double click (or, with test, its cursor) at a pane point: the trade pane's offer.
   BOOL OfferGridCell(CPoint point, BOOL test);
 
+  // ---- The quote lines of the spot and the linked symbol above the chain ----
+  // The linked symbol: the underlying's extended attribute 17 "V1", else the month's futures.
+  const std::string& LinkedLineId() const { return m_linkedLineId; }
+  const RECT& SpotInfoRect() const { return m_rcSpotInfo; }
+  const RECT& LinkedInfoRect() const { return m_rcLinkedInfo; }
+  // The mark after a line's price and its colour id: the data marks (e, d, c), the quote state
+  // (s, !, and on the spot line * and #), "=" for a price equal to its comparison price, else an
+  // up ("^") or down ("v") tick arrow; empty without a price.
+  CString QuoteLineMark(CStockKey* key, bool spot, int* colour) const;
+  // The colour id of a line's price against its reference: 28 above, 29 below, else 27.
+  static int QuoteLinePriceColor(long price, long reference);
+  int MeasureQuoteLine(CStockKey* key);
+  // 0 none, 1 the spot's name, 2 the linked symbol's name under the point (underlined).
+  int TrackHoverName(RECT* out, int x, int y);
+  int HoverName() const { return m_nHoverName; }
+
   // ---- Orders from the parity columns and the spread view ----
   // The owner frame takes an order basket (a CPtrArray of new COrder*, which it owns) into its
   // multi-row order view, where the trader checks and sends the rows.
@@ -322,7 +338,12 @@ class COptionPaneWnd : public CPaneWnd {
   CStockKey* FuturesKey() const;
   CStockKey* UnderlyingKey() const;
   double AtTheMoneyPrice() const;
-  void DrawQuoteLine(CDC* dc, CColorScheme* scheme, CStockKey* key, const RECT& rc, const CString& caption);
+  void DrawQuoteLine(CDC* dc, CColorScheme* scheme, RECT line, CStockKey* nameKey, CStockKey* priceKey, bool spot);
+  int DrawTextPart(CDC* dc, const RECT& line, int x, const CString& text, bool force);
+  void LayoutSpotInfo();
+  void LayoutLinkedInfo();
+  CStockKey* LinkedLineKey() const;
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
   void DrawMonthTabs(CDC* dc, CColorScheme* scheme);
   void DrawHeader(CDC* dc, CColorScheme* scheme);
   void DrawRows(CDC* dc, CColorScheme* scheme);
@@ -430,6 +451,10 @@ class COptionPaneWnd : public CPaneWnd {
   RECT m_rcSpreadLabel = {0, 0, 0, 0};
   int m_spreadLeft = 0;  // left edge of the spread controls in the toolbar strip
   bool m_flashOn = true;
+  RECT m_rcSpotInfo = {0, 0, 0, 0}, m_rcLinkedInfo = {0, 0, 0, 0}, m_rcSpotName = {0, 0, 0, 0},
+       m_rcLinkedName = {0, 0, 0, 0};
+  int m_nHoverName = 0;
+  std::string m_linkedLineId;
   // ---- The grids ----
   void LayoutGrids();
   void PlaceGrids(const RECT& call, const RECT& put);

@@ -1494,3 +1494,56 @@ TEST_F(OptionPaneTest, TheQuoteWindowsHandTheirMenuAndTheFramesCommandsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The quote lines: a price coloured against its reference, and after it the quote state's mark
+// (the spot's alone for '4' and '5'), "=" at the comparison price or the tick arrow.
+TEST_F(OptionPaneTest, TheQuoteLinesMarkThePriceByStateAndTick) {
+  const struct {
+    long price, reference;
+    int colour;
+  } colours[] = {{100, 100, 27}, {101, 100, 28}, {99, 100, 29}, {100, static_cast<long>(static_cast<int>(0x80000000u)), 27}};
+  for (const auto& c : colours)
+    EXPECT_EQ(COptionPaneWnd::QuoteLinePriceColor(c.price, c.reference), c.colour) << c.price << " " << c.reference;
+
+  TestPane* pane = Open(500);
+  CStockKey* key = nullptr;
+  ASSERT_TRUE(CStockMgr::Get()->CreateStockKey("TSE.TW", &key, 1) && key);
+  std::unique_ptr<CStockKey> owned(key);
+  key->UpdateQuote();
+  Pump();
+  ASSERT_NE(key->GetField(SF_PRICE), static_cast<long>(static_cast<int>(0x80000000u)));
+  const struct {
+    long state;
+    bool spot;
+    const char* mark;
+    int colour;
+  } cases[] = {
+      {49, true, "s", 21}, {50, false, "!", 447}, {52, true, "*", 451}, {53, true, "#", 451},
+      {52, false, "", 21}, {53, false, "", 21},
+  };
+  for (const auto& c : cases) {
+    pane->states["TSE.TW"] = c.state;
+    int colour = 0;
+    EXPECT_STREQ(pane->QuoteLineMark(key, c.spot, &colour).GetString(), c.mark) << c.state << " " << c.spot;
+    EXPECT_EQ(colour, c.colour) << c.state;
+  }
+  pane->states["TSE.TW"] = 48;
+  int colour = 0;
+  const long price = key->GetField(SF_PRICE), compare = key->GetField(SF_COMPARE);
+  const std::string tick = pane->QuoteLineMark(key, true, &colour).GetString();
+  EXPECT_EQ(tick, compare == price ? "=" : compare < price ? "^" : "v");
+  // The spot's line starts at the strip's left; the linked symbol's follows it.
+  const RECT& spot = pane->SpotInfoRect();
+  const RECT& linked = pane->LinkedInfoRect();
+  EXPECT_GT(spot.right, spot.left);
+  EXPECT_GE(linked.left, spot.right);
+  RECT name;
+  EXPECT_EQ(pane->TrackHoverName(&name, spot.left + 1, (spot.top + spot.bottom) / 2), 1);
+  EXPECT_EQ(name.left, spot.left);
+  EXPECT_EQ(pane->TrackHoverName(&name, linked.right - 1, (linked.top + linked.bottom) / 2), 2);
+  EXPECT_EQ(pane->TrackHoverName(&name, spot.left, spot.bottom + 40), 0);
+}
+
+}  // namespace
