@@ -297,25 +297,26 @@ void COptionPaneWnd::LayoutGrids() {
     return;
   }
   // The arrows of a side whose columns all show are hidden; the others sit at the ends of the
-  // side's header cell. Both sides scroll together: the shown grid's columns decide.
+  // side's header cell. With the parity columns each grid scrolls on its own; otherwise both
+  // scroll together and the shown grid's columns decide.
+  struct Side {
+    COptionGridWnd* grid;
+    UINT fwd, back;
+    const RECT* head;
+  };
+  const bool apart = m_showArbitrage && !m_gridMode;
   COptionGridWnd& lead = m_showType == 3 ? m_gridPut : m_gridCall;
-  const int count = lead.GetColumnCount();
-  int whole = 0;
-  const int last = lead.GetLastVisibleColumn(whole);
-  if (last == count - 1 && whole) {
-    hide(kIdArrowCallFwd);
-    hide(kIdArrowPutFwd);
-  } else if (last >= 0) {
-    put(kIdArrowCallFwd, m_rcHeadCall, true);
-    put(kIdArrowPutFwd, m_rcHeadPut, true);
-  }
-  const int first = lead.GetFirstVisibleColumn(whole);
-  if (first == 0 && whole) {
-    hide(kIdArrowCallBack);
-    hide(kIdArrowPutBack);
-  } else if (first >= 0) {
-    put(kIdArrowCallBack, m_rcHeadCall, false);
-    put(kIdArrowPutBack, m_rcHeadPut, false);
+  const Side sides[] = {{apart ? &m_gridCall : &lead, kIdArrowCallFwd, kIdArrowCallBack, &m_rcHeadCall},
+                        {apart ? &m_gridPut : &lead, kIdArrowPutFwd, kIdArrowPutBack, &m_rcHeadPut}};
+  for (const Side& side : sides) {
+    const int count = side.grid->GetColumnCount();
+    int whole = 0;
+    const int last = side.grid->GetLastVisibleColumn(whole);
+    if (count == 0 || (last == count - 1 && whole)) hide(side.fwd);
+    else if (last >= 0) put(side.fwd, *side.head, true);
+    const int first = side.grid->GetFirstVisibleColumn(whole);
+    if (count == 0 || (first == 0 && whole)) hide(side.back);
+    else if (first >= 0) put(side.back, *side.head, false);
   }
 }
 
@@ -348,8 +349,21 @@ void COptionPaneWnd::ScrollColumnsBack(BOOL redraw) {
 }
 
 void COptionPaneWnd::OnArrow(UINT id) {
-  if (id == kIdArrowCallFwd || id == kIdArrowPutFwd) ScrollColumnsForward(TRUE);
-  else ScrollColumnsBack(TRUE);
+  const bool forward = id == kIdArrowCallFwd || id == kIdArrowPutFwd;
+  if (m_showArbitrage && !m_gridMode) {
+    // The put grid holds the parity columns too: each side scrolls on its own, and the page
+    // keeps no column position for them.
+    COptionGridWnd& g = id == kIdArrowCallFwd || id == kIdArrowCallBack ? m_gridCall : m_gridPut;
+    g.SetFitMode(forward ? 2 : 1);
+    g.OnScrollCommand(forward ? ID_GRID_PAGE_RIGHT : ID_GRID_STEP_LEFT);
+    LayoutGrids();
+    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+    g.Invalidate(FALSE);
+  } else if (forward) {
+    ScrollColumnsForward(TRUE);
+  } else {
+    ScrollColumnsBack(TRUE);
+  }
   SetFocus();
 }
 

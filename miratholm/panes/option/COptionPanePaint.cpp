@@ -93,6 +93,15 @@ void COptionPaneWnd::Draw(CDC* dc) {
   }
   DrawHeader(dc, scheme);
   DrawRows(dc, scheme);
+  DrawRowButtons(dc, scheme);
+  if (m_rcAtmLabel.right > m_rcAtmLabel.left)
+    if (CFontRef* f = md->GetLargerFont(2)) {
+      CFontSelector label(dc, f->GetFont());
+      dc->SetTextColor(scheme->GetColor(451));
+      RECT r = m_rcAtmLabel;
+      dc->DrawText(ResText(43460), &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+  if (m_rcSeparator.right > m_rcSeparator.left) dc->FillSolidRect(&m_rcSeparator, scheme->GetColor(52));
 }
 
 void COptionPaneWnd::Paint(CDC* dc, int scale) {

@@ -91,6 +91,10 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_WM_KEYDOWN()
   ON_WM_CONTEXTMENU()
   ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
+  ON_COMMAND_RANGE(100, 299, OnRowButtonCmd)
+  ON_MESSAGE(kMsgRowMenu, OnRowMenu)
+  ON_MESSAGE(kMsgRowLink, OnRowLink)
   ON_COMMAND_RANGE(kCmdShowBoth, kCmdShowSpread, OnShowType)
   ON_COMMAND(kCmdSettings, OnSettings)
   ON_COMMAND_RANGE(kCmdByMonth, kCmdByStrike, OnChainType)
@@ -405,6 +409,7 @@ void COptionPaneWnd::ScrollTo(int top) {
   const int n = RowCount();
   top = std::clamp(top, 0, std::max(n - std::max(m_visibleRows, 1), 0));
   m_top = top;
+  LayoutRowButtons();
   SubscribeVisibleRows();
   UpdateScrollBar();
   RedrawGrids();
@@ -525,18 +530,36 @@ void COptionPaneWnd::RecalcLayout() {
   m_rcToolbar = {client.left, client.top, client.right, client.top + 2 * m_rowHeight};
   m_rcSpot = {client.left, client.top, client.left + w / 2, client.top + m_rowHeight};
   m_rcFutures = {client.left + w / 2, client.top, client.right, client.top + m_rowHeight};
+  // A chain whose at-the-money call is flagged says so at the strip's left.
+  m_rcAtmLabel = {0, 0, 0, 0};
+  if (md && m_hWnd && !IsSpreadView() && IsAtTheMoneyFlagged())
+    if (CFontRef* f = md->GetLargerFont(2); f && f->GetFont()) {
+      CClientDC dc(this);
+      CFont* old = dc.SelectObject(f->GetFont());
+      const int lw = static_cast<int>(dc.GetTextExtent(ResText(43460)).cx);
+      dc.SelectObject(old);
+      m_rcAtmLabel = {m_rcToolbar.left, m_rcToolbar.top, std::min(m_rcToolbar.left + lw, static_cast<int>(m_rcToolbar.right)), m_rcToolbar.top + m_rowHeight};
+      m_rcToolbar.left = std::min(m_rcAtmLabel.right + 12, static_cast<int>(m_rcToolbar.right));
+    }
   // Outside the spread view a caption strip names the sides above the grids, whose own header
   // rows carry the column titles.
   const int gridTop = m_rcToolbar.bottom + m_rowHeight;
   m_rcHeader = IsSpreadView() ? RECT{client.left, m_rcToolbar.bottom, client.right, m_rcToolbar.bottom + 2 * m_rowHeight}
                               : RECT{client.left, m_rcToolbar.bottom, client.right, gridTop + gridHeader};
   m_rcBody = {client.left, m_rcHeader.bottom, client.right, std::max(client.bottom, m_rcHeader.bottom)};
-  // The detail strip takes ten rows at the bottom, at most half the chain's room.
+  // The detail windows take the room below the bar the user drags (the middle at first), while
+  // at least three rows stay on either side.
   m_rcDetail = {0, 0, 0, 0};
   if (m_showDetail && !IsSpreadView()) {
-    const int strip = std::min(10 * m_rowHeight + 4, (m_rcBody.bottom - m_rcBody.top) / 2);
-    m_rcDetail = {client.left, m_rcBody.bottom - strip, client.right, m_rcBody.bottom};
-    m_rcBody.bottom = m_rcDetail.top;
+    if (md && !CRect(md->GetSeparator()).IsRectEmpty()) m_rcSeparator = md->GetSeparator();
+    else DefaultSplitter();
+    const int low = m_rcBody.top + 3 * m_rowHeight, high = m_rcBody.bottom - 3 * m_rowHeight;
+    const int top = high > low ? std::clamp(static_cast<int>(m_rcSeparator.top), low, high) : (m_rcBody.top + m_rcBody.bottom) / 2;
+    m_rcSeparator = {client.left + 2, top, client.right - 2, top + 2};
+    m_rcDetail = {client.left, m_rcSeparator.bottom + 1, client.right, m_rcBody.bottom};
+    m_rcBody.bottom = m_rcSeparator.top - 1;
+  } else {
+    m_rcSeparator = {0, 0, 0, 0};
   }
   const int rowsOf = m_gridMode ? static_cast<int>(m_columns.size()) : RowCount();
   m_visibleRows = std::max((m_rcBody.bottom - m_rcBody.top) / m_rowHeight, 0);
@@ -577,6 +600,7 @@ void COptionPaneWnd::RecalcLayout() {
   UpdateDetailWindows();
   LayoutGrids();
   LayoutSpotInfo();
+  LayoutRowButtons();
 }
 
 int COptionPaneWnd::SelectedRow() const {
@@ -807,6 +831,46 @@ void COptionPaneWnd::OnFontSize(UINT id) {
 
 void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (!GetOptionModeData()) return;
+  // No menu while a column edge is being dragged.
+  if (m_gridCall.IsTracking() || m_gridPut.IsTracking()) return;
+  if (point.x != -1 || point.y != -1) {
+    CPoint client = point;
+    ScreenToClient(&client);
+    if (const RowHit* hit = RowHitAt(client)) {
+      SendMessage(kMsgRowMenu, hit->id, MAKELPARAM(client.x, client.y));
+      return;
+    }
+    // A quote line's name: that symbol's menu.
+    RECT name;
+    if (const int part = TrackHoverName(&name, client.x, client.y); part != 0 && CRect(name).PtInRect(client)) {
+      CStockKey* key = part == 1 ? UnderlyingKey() : LinkedLineKey();
+      IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+      CString id;
+      if (key) key->GetID(id);
+      HMENU handle = key && source ? source->CreateSymbolMenu(key, id) : nullptr;
+      CMenu menu;
+      if (!handle || !menu.Attach(handle)) return;
+      CString add;
+      if (!add.LoadString(40031) || add.IsEmpty()) add = Acp("加入自選股");
+      menu.AppendMenu(MF_STRING, kCmdAddToList, add);
+      m_menuSymbol = id;
+      NotifySelectedSymbol(id, CString(), CString());
+      CActivePaneScope nameScope(this);
+      CPoint at(name.left, name.bottom);
+      ClientToScreen(&at);
+      const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
+      menu.DestroyMenu();
+      if (cmd == kCmdAddToList) {
+        OnAddToList();
+        return;
+      }
+      m_menuSymbol.Empty();
+      if (cmd != 0)
+        if (CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr)
+          frame->PostMessage(WM_COMMAND, cmd, 0);
+      return;
+    }
+  }
   CActivePaneScope scope(this);
   // On a contract's cell: the main frame's menu of that contract, with "add to list".
   if (point.x != -1 || point.y != -1) {
@@ -910,6 +974,21 @@ void COptionPaneWnd::OnShowType(UINT id) {
 
 void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   SetFocus();
+  if (const RowHit* hit = RowHitAt(point)) {
+    m_hitHot = *hit;
+    m_pressedHit = true;
+    InvalidateRect(&hit->rc, FALSE);
+    return;
+  }
+  m_pressedHit = false;
+  if (m_showDetail && CRect(m_rcSeparator).PtInRect(point)) {
+    m_splitDrag = true;
+    m_splitMoved = false;
+    m_dragOffset = point.y - m_rcSeparator.top;
+    SetCapture();
+    DrawSplitBar();
+    return;
+  }
   for (size_t i = 0; i < m_monthTabs.size(); ++i) {
     const RECT& r = m_monthTabs[i];
     if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
@@ -1488,6 +1567,12 @@ BOOL COptionPaneWnd::OfferCellToTradePane(CPoint point, BOOL test) {
 }
 
 void COptionPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+  if (const RowHit* hit = RowHitAt(point)) {
+    m_hitHot = *hit;
+    SendMessage(kMsgRowLink, hit->id, 0);
+    InvalidateRect(&hit->rc, FALSE);
+    return;
+  }
   // The trade pane takes the contract and the price into its form; the trader sends it there.
   // The parity columns and the spread view's open premium hand their orders to the multi-row
   // order view.

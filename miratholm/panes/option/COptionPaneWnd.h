@@ -235,6 +235,23 @@ class COptionPaneWnd : public CPaneWnd {
   int TrackHoverName(RECT* out, int x, int y);
   int HoverName() const { return m_nHoverName; }
 
+  // ---- The row buttons of the middle column and the splitter above the detail windows ----
+  // One button a row in view: id 100 + i for the call side, 200 + i for the put side.
+  struct RowHit {
+    UINT id = 0;
+    RECT rc = {0, 0, 0, 0};
+    bool callSide = true;
+  };
+  const std::vector<RowHit>& CallHits() const { return m_callHits; }
+  const std::vector<RowHit>& PutHits() const { return m_putHits; }
+  static constexpr UINT kMsgRowMenu = 0x5ab, kMsgRowLink = 0x5ac;
+  // A row button pressed: the row's contracts go to the page and to the detail windows.
+  void OnRowButton(UINT id);
+  // The bar between the chain and the detail windows (empty without them).
+  const RECT& SeparatorRect() const { return m_rcSeparator; }
+  // The label at the toolbar's left while the at-the-money call is flagged (empty otherwise).
+  const RECT& AtmLabelRect() const { return m_rcAtmLabel; }
+
   // ---- Orders from the parity columns and the spread view ----
   // The owner frame takes an order basket (a CPtrArray of new COrder*, which it owns) into its
   // multi-row order view, where the trader checks and sends the rows.
@@ -344,6 +361,15 @@ class COptionPaneWnd : public CPaneWnd {
   void LayoutLinkedInfo();
   CStockKey* LinkedLineKey() const;
   afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnRowButtonCmd(UINT id);
+  afx_msg LRESULT OnRowMenu(WPARAM id, LPARAM point);
+  afx_msg LRESULT OnRowLink(WPARAM id, LPARAM);
+  void LayoutRowButtons();
+  void DrawRowButtons(CDC* dc, CColorScheme* scheme);
+  const RowHit* RowHitAt(CPoint point) const;
+  void DrawSplitBar();
+  void DefaultSplitter();
   void DrawMonthTabs(CDC* dc, CColorScheme* scheme);
   void DrawHeader(CDC* dc, CColorScheme* scheme);
   void DrawRows(CDC* dc, CColorScheme* scheme);
@@ -451,6 +477,12 @@ class COptionPaneWnd : public CPaneWnd {
   RECT m_rcSpreadLabel = {0, 0, 0, 0};
   int m_spreadLeft = 0;  // left edge of the spread controls in the toolbar strip
   bool m_flashOn = true;
+  std::vector<RowHit> m_callHits, m_putHits;
+  RowHit m_hitHot;
+  bool m_hotHit = false, m_pressedHit = false;
+  RECT m_rcSeparator = {0, 0, 0, 0}, m_rcAtmLabel = {0, 0, 0, 0};
+  bool m_splitDrag = false, m_splitMoved = false;
+  int m_dragOffset = 0;
   RECT m_rcSpotInfo = {0, 0, 0, 0}, m_rcLinkedInfo = {0, 0, 0, 0}, m_rcSpotName = {0, 0, 0, 0},
        m_rcLinkedName = {0, 0, 0, 0};
   int m_nHoverName = 0;

@@ -1443,22 +1443,46 @@ TEST_F(OptionPaneTest, TheGridHeadersSortAndTheArrowsScrollColumnsThatDoNotFit) 
   EXPECT_EQ(pane->GetSortMark(&state, &grid), 2);
   EXPECT_EQ(grid, 11);
 
-  // Twelve columns do not fit in 900 pixels: the forward arrows show, the back arrows not.
+  // Twelve columns do not fit: the forward arrows show, the back arrows not. With the parity
+  // columns each side scrolls on its own and the page keeps no column position.
   int whole = 0;
-  const int lastBefore = call.GetLastVisibleColumn(whole);
-  ASSERT_LT(lastBefore + (whole ? 1 : 0), n);
+  auto lastShown = [&](COptionGridWnd& g) {
+    const int last = g.GetLastVisibleColumn(whole);
+    return last - (whole ? 0 : 1);
+  };
+  const int callLast = lastShown(call), putLast = lastShown(put);
+  ASSERT_LT(callLast, n - 1);
   EXPECT_TRUE(pane->IsArrowShown(COptionPaneWnd::kIdArrowCallFwd));
   EXPECT_TRUE(pane->IsArrowShown(COptionPaneWnd::kIdArrowPutFwd));
   EXPECT_FALSE(pane->IsArrowShown(COptionPaneWnd::kIdArrowCallBack));
-  pane->SendMessage(WM_COMMAND, MAKEWPARAM(COptionPaneWnd::kIdArrowCallFwd, BN_CLICKED), 0);
-  // The next column comes in at the right edge; the first is no longer shown whole.
-  EXPECT_GT(call.GetLastVisibleColumn(whole), lastBefore - (whole ? 0 : 1));
-  EXPECT_EQ(call.GetFirstVisibleColumn(whole), call.GetFirstColumn());
-  EXPECT_FALSE(call.GetFirstColumn() == 0 && whole);
-  EXPECT_EQ(pane->settings.GetFirstCol(), call.GetFirstColumn());
-  EXPECT_EQ(pane->settings.GetGridAlign(), 2);
+  EXPECT_FALSE(pane->IsArrowShown(COptionPaneWnd::kIdArrowPutBack));
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kIdArrowCallFwd, 0);
+  EXPECT_GT(lastShown(call), callLast);
+  EXPECT_EQ(lastShown(put), putLast) << "the put side stays";
+  EXPECT_EQ(pane->settings.GetGridAlign(), 1);
   EXPECT_TRUE(pane->IsArrowShown(COptionPaneWnd::kIdArrowCallBack));
-  pane->SendMessage(WM_COMMAND, MAKEWPARAM(COptionPaneWnd::kIdArrowCallBack, BN_CLICKED), 0);
+  EXPECT_FALSE(pane->IsArrowShown(COptionPaneWnd::kIdArrowPutBack));
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kIdArrowPutFwd, 0);
+  EXPECT_GT(lastShown(put), putLast);
+
+  // Without them both sides scroll together and the page keeps where.
+  pane_->DestroyWindow();
+  Pump();
+  pane = Open(500, [](COptionModeData& s) {
+    CUIntArray many;
+    for (UINT id : {49u, 50u, 48u, 78u, 51u, 52u, 79u, 6u, 42u, 43u, 44u, 45u}) many.Add(id);
+    s.SetTitleID(many);
+  });
+  COptionGridWnd& c2 = pane->CallGrid();
+  COptionGridWnd& p2 = pane->PutGrid();
+  const int c2Last = lastShown(c2), p2Last = lastShown(p2);
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kIdArrowPutFwd, 0);
+  EXPECT_GT(lastShown(c2), c2Last);
+  EXPECT_GT(lastShown(p2), p2Last);
+  EXPECT_EQ(pane->settings.GetGridAlign(), 2);
+  EXPECT_EQ(pane->settings.GetFirstCol(), c2.GetFirstColumn());
+  EXPECT_TRUE(pane->IsArrowShown(COptionPaneWnd::kIdArrowCallBack));
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kIdArrowCallBack, 0);
   EXPECT_EQ(pane->settings.GetGridAlign(), 1);
 }
 
@@ -1544,6 +1568,60 @@ TEST_F(OptionPaneTest, TheQuoteLinesMarkThePriceByStateAndTick) {
   EXPECT_EQ(name.left, spot.left);
   EXPECT_EQ(pane->TrackHoverName(&name, linked.right - 1, (linked.top + linked.bottom) / 2), 2);
   EXPECT_EQ(pane->TrackHoverName(&name, spot.left, spot.bottom + 40), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The middle column's row buttons: one a side and row in the two-sided view (calls' at the left,
+// puts' at the right), one at the right in the calls-only view; a press hands the row's
+// contracts to the detail windows and the page's settings.
+TEST_F(OptionPaneTest, TheRowButtonsChooseTheRowsContracts) {
+  TestPane* pane = Open(600, [](COptionModeData& s) { s.SetShowQuote(1); });
+  const std::vector<COptionPaneWnd::RowHit>& calls = pane->CallHits();
+  const std::vector<COptionPaneWnd::RowHit>& puts = pane->PutHits();
+  const int shown = std::min(pane->VisibleRows(), pane->RowCount() - pane->TopRow());
+  ASSERT_GT(shown, 1);
+  ASSERT_EQ(static_cast<int>(calls.size()), shown);
+  ASSERT_EQ(static_cast<int>(puts.size()), shown);
+  EXPECT_EQ(calls[1].id, 101u);
+  EXPECT_EQ(puts[1].id, 201u);
+  EXPECT_LT(calls[0].rc.right, puts[0].rc.left);
+  EXPECT_EQ(calls[1].rc.top - calls[0].rc.top, pane->RowHeight());
+  // A press and release on the put button of the second row.
+  const CPoint at((puts[1].rc.left + puts[1].rc.right) / 2, (puts[1].rc.top + puts[1].rc.bottom) / 2);
+  pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  const OptionChainRow& row = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())].rows[static_cast<size_t>(pane->TopRow() + 1)];
+  EXPECT_EQ(pane->SelectedRow(), pane->TopRow() + 1);
+  EXPECT_EQ(std::string(pane->settings.GetCallProdID().GetString()), row.callId);
+  EXPECT_EQ(std::string(pane->settings.GetPutProdID().GetString()), row.putId);
+  ASSERT_NE(pane->ContractWnd(), nullptr);
+  EXPECT_EQ(std::string(pane->ContractWnd()->PutSymbol().GetString()), row.putId);
+  // A release off the pressed button does nothing.
+  pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(calls[0].rc.left + 1, calls[0].rc.top + 1));
+  pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(calls[0].rc.left - 40, calls[0].rc.top + 1));
+  EXPECT_EQ(pane->SelectedRow(), pane->TopRow() + 1);
+
+  // The bar above the detail windows moves where it is dragged and the page keeps it.
+  const RECT bar = pane->SeparatorRect();
+  ASSERT_GT(bar.right, bar.left);
+  const int x = (bar.left + bar.right) / 2;
+  pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, bar.top));
+  pane->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, bar.top + 30));
+  pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, bar.top + 30));
+  EXPECT_EQ(pane->SeparatorRect().top, bar.top + 30);
+  EXPECT_EQ(CRect(pane->settings.GetSeparator()).top, bar.top + 30);
+
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowCalls, 0);
+  ASSERT_FALSE(pane->CallHits().empty());
+  EXPECT_TRUE(pane->PutHits().empty());
+  EXPECT_EQ(pane->CallHits()[0].id, 100u);
+  CRect callGrid;
+  pane->CallGrid().GetWindowRect(&callGrid);
+  pane->ScreenToClient(&callGrid);
+  EXPECT_EQ(pane->CallHits()[0].rc.right, callGrid.left) << "at the right, next to the calls";
 }
 
 }  // namespace

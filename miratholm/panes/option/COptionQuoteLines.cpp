@@ -17,6 +17,7 @@
 #include "miratholm/panes/option/OptionPaneShared.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CRect.h"
 
 using namespace option_pane;
 
@@ -281,6 +282,31 @@ int COptionPaneWnd::TrackHoverName(RECT* out, int x, int y) {
 }
 
 void COptionPaneWnd::OnMouseMove(UINT flags, CPoint point) {
+  if (m_splitDrag) {
+    // The bar follows the cursor between three rows of the chain and three of the details.
+    RECT client;
+    GetClientRect(&client);
+    const int low = m_rcToolbar.bottom + 4 * m_rowHeight, high = client.bottom - 3 * m_rowHeight;
+    const int top = point.y - m_dragOffset;
+    if (top >= low && top <= high && top != m_rcSeparator.top) {
+      DrawSplitBar();
+      m_rcSeparator.top = top;
+      m_rcSeparator.bottom = top + 2;
+      m_splitMoved = true;
+      DrawSplitBar();
+    }
+  }
+  // The row button under the cursor is raised.
+  const RowHit* hit = RowHitAt(point);
+  if (hit && (hit->id != m_hitHot.id || !m_hotHit)) {
+    if (m_hitHot.rc.right > m_hitHot.rc.left) InvalidateRect(&m_hitHot.rc, FALSE);
+    m_hitHot = *hit;
+    m_hotHit = true;
+    InvalidateRect(&hit->rc, FALSE);
+  } else if (!hit && m_hotHit) {
+    m_hotHit = false;
+    InvalidateRect(&m_hitHot.rc, FALSE);
+  }
   const int before = m_nHoverName;
   TrackHoverName(nullptr, point.x, point.y);
   if (before != m_nHoverName) InvalidateRect(&m_rcToolbar, FALSE);
