@@ -419,3 +419,54 @@ BOOL COptionPaneWnd::OfferGridCell(CPoint point, BOOL test) {
   if (test) return OfferCellToTradePane(point, TRUE) || OfferArbitrageCell(point, TRUE);
   return OfferArbitrageCell(point, FALSE) || OfferCellToTradePane(point, FALSE);
 }
+
+// ---- Derived values -----------------------------------------------------------------------
+
+bool COptionPaneWnd::IsDerivedField(UINT field) { return field == 114 || field == 151 || (field >= 137 && field <= 144); }
+
+CString COptionPaneWnd::DerivedValue(CStockKey* key, const std::string& id, UINT field) {
+  auto it = m_derived.find({id, field});
+  if (it != m_derived.end()) return it->second;
+  CString text("--");
+  if (key) key->GetOptFieldString(static_cast<int>(field), UnderlyingKey(), -2147483648.0, text, 0);
+  ++m_derivedComputed;
+  m_derived[{id, field}] = text;
+  return text;
+}
+
+int COptionPaneWnd::OnProductDataNotify(int subKind) {
+  return subKind == 14 || subKind == 15 ? RefreshDerivedValues() : 0;
+}
+
+int COptionPaneWnd::RefreshDerivedValues() {
+  static const UINT kRefreshed[] = {137, 138, 139, 140, 144, 265, 266, 267, 143, 142, 271, 272, 273};
+  std::vector<std::pair<UINT, int>> shown;  // field id, its column index
+  for (UINT f : kRefreshed) {
+    auto at = std::find(m_fieldIds.begin(), m_fieldIds.end(), f);
+    if (at != m_fieldIds.end()) shown.emplace_back(f, static_cast<int>(at - m_fieldIds.begin()));
+  }
+  if (shown.empty() || RowCount() == 0 || IsSpreadView()) return 0;
+  const int first = m_gridMode ? 0 : m_top;
+  const int last = m_gridMode ? RowCount() - 1 : std::min(m_top + m_visibleRows - 1, RowCount() - 1);
+  int cells = 0;
+  for (int i = first; i <= last; ++i) {
+    const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(i)];
+    struct {
+      const std::string& id;
+      COptionGridWnd& grid;
+    } sides[] = {{r.callId, m_gridCall}, {r.putId, m_gridPut}};
+    for (auto& side : sides) {
+      if (side.id.empty()) continue;
+      CStockKey* key = OptionKey(side.id);
+      for (const auto& [field, column] : shown) {
+        m_derived.erase({side.id, field});
+        DerivedValue(key, side.id, field);
+        // Grid mode shows a field a row and a contract a column.
+        if (m_gridMode) side.grid.InvalidateCellRect(column - m_top, i);
+        else side.grid.InvalidateCellRect(i - m_top, column);
+        ++cells;
+      }
+    }
+  }
+  return cells;
+}

@@ -458,6 +458,7 @@ void COptionPaneWnd::SaveScrollPos() {
 }
 
 void COptionPaneWnd::SubscribeVisibleRows() {
+  m_derived.clear();  // figures of the rows now in view are computed when first shown
   std::vector<std::string> ids;
   const int n = RowCount();
   const int shown = std::max(m_visibleRows, 1);
@@ -729,9 +730,10 @@ CString COptionPaneWnd::CellText(int row, bool call, UINT column) {
   CStockKey* key = OptionKey(call ? r.callId : r.putId);
   CString text("--");
   if (!key) return text;
-  // The model's figures come from the option against the chain's underlying.
-  if (column == 114 || column == 151 || (column >= 137 && column <= 144))
-    key->GetOptFieldString(static_cast<int>(column), UnderlyingKey(), -2147483648.0, text, 0);
+  // The model's figures come from the option against the chain's underlying, computed when
+  // their basis changes rather than at every paint.
+  if (IsDerivedField(column))
+    text = DerivedValue(key, call ? r.callId : r.putId, column);
   else
     key->GetFieldString(static_cast<int>(column), text, column == SF_CHANGE ? 1 : 0);
   return text;
@@ -1030,6 +1032,11 @@ void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
+  if (kind == 11 && data) {
+    int16_t sub = 0;
+    std::memcpy(&sub, reinterpret_cast<const void*>(data), sizeof sub);
+    OnProductDataNotify(sub);
+  }
   // The linked futures' table came after the chain.
   if (kind == 11 && data && m_showArbitrage && m_linkedCandidates.empty()) {
     int16_t table = 0;
@@ -1049,8 +1056,14 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   }
   if (options && !IsSpreadView() && kind >= 3 && kind <= 6 && data) {
     const char* text = reinterpret_cast<const char*>(data);
-    OnChainSymbolUpdate(std::string(text, strnlen(text, 20)), NowSeconds());
+    const std::string symbol(text, strnlen(text, 20));
+    // The option's own quote moved: its figures are computed again.
+    for (auto it = m_derived.begin(); it != m_derived.end();)
+      it = it->first.first == symbol ? m_derived.erase(it) : std::next(it);
+    OnChainSymbolUpdate(symbol, NowSeconds());
   }
+  // A new price of the underlying moves every option's figures.
+  if (underlying && kind >= 3 && kind <= 6) m_derived.clear();
   if (options && IsSpreadView()) {
     // Kinds 3 to 6 name the symbol first; other kinds recompute every row in view.
     const char* text = reinterpret_cast<const char*>(data);

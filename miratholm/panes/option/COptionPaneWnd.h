@@ -235,6 +235,18 @@ class COptionPaneWnd : public CPaneWnd {
   int TrackHoverName(RECT* out, int x, int y);
   int HoverName() const { return m_nHoverName; }
 
+  // ---- Derived values (the model's figures) of the rows in view ----
+  // Kind 11 with sub-kind 14 or 15 of the quote service: the figures' basis changed. The shown
+  // derived columns of the rows in view are computed again and exactly their cells repainted;
+  // the number of cells is returned (0 for another sub-kind or without such a column).
+  int OnProductDataNotify(int subKind);
+  int RefreshDerivedValues();
+  // Whether a column is one of the model's figures the pane computes per row.
+  static bool IsDerivedField(UINT field);
+  // Derived values computed since the rows came into view (each is computed once until its
+  // basis changes, not at every paint).
+  int DerivedComputations() const { return m_derivedComputed; }
+
   // ---- The row buttons of the middle column and the splitter above the detail windows ----
   // One button a row in view: id 100 + i for the call side, 200 + i for the put side.
   struct RowHit {
@@ -477,6 +489,9 @@ class COptionPaneWnd : public CPaneWnd {
   RECT m_rcSpreadLabel = {0, 0, 0, 0};
   int m_spreadLeft = 0;  // left edge of the spread controls in the toolbar strip
   bool m_flashOn = true;
+  CString DerivedValue(CStockKey* key, const std::string& id, UINT field);
+  std::map<std::pair<std::string, UINT>, CString> m_derived;
+  int m_derivedComputed = 0;
   std::vector<RowHit> m_callHits, m_putHits;
   RowHit m_hitHot;
   bool m_hotHit = false, m_pressedHit = false;

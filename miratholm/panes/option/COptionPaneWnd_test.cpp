@@ -1625,3 +1625,48 @@ TEST_F(OptionPaneTest, TheRowButtonsChooseTheRowsContracts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The model's figures are computed when their basis changes, not at every paint: sub-kinds 14
+// and 15 of notification 11 compute the shown derived columns of the rows in view again and
+// repaint just those cells.
+TEST_F(OptionPaneTest, DerivedFiguresAreRefreshedForTheRowsInViewOnly) {
+  TestPane* pane = Open(500, [](COptionModeData& s) {
+    CUIntArray ids;
+    for (UINT id : {49u, 138u, 48u, 137u}) ids.Add(id);
+    s.SetTitleID(ids);
+  });
+  CPaintDC dc(pane);
+  pane->Draw(&dc);
+  for (COptionGridWnd* g : {&pane->CallGrid(), &pane->PutGrid()}) g->UpdateWindow();
+  Pump();
+  const int inView = std::min(pane->VisibleRows(), pane->RowCount() - pane->TopRow());
+  ASSERT_GT(inView, 0);
+  ASSERT_LT(inView, pane->RowCount());
+  const int once = pane->DerivedComputations();
+  (void)pane->CellText(pane->TopRow(), true, 138);
+  (void)pane->CellText(pane->TopRow(), false, 137);
+  EXPECT_LE(pane->DerivedComputations(), once + 2);
+  const int before = pane->DerivedComputations();
+  (void)pane->CellText(pane->TopRow(), true, 138);
+  EXPECT_EQ(pane->DerivedComputations(), before) << "a second look computes nothing";
+  // Two derived columns a side, the rows in view only.
+  EXPECT_EQ(pane->OnProductDataNotify(14), 2 * 2 * inView);
+  EXPECT_EQ(pane->DerivedComputations(), before + 2 * 2 * inView);
+  EXPECT_EQ(pane->OnProductDataNotify(15), 2 * 2 * inView);
+  EXPECT_EQ(pane->OnProductDataNotify(16), 0);
+  // Through the quote service's notification.
+  int16_t record[8] = {14};
+  const int at = pane->DerivedComputations();
+  pane->SendMessage(WM_HALP_DATANOTIFY, 11, reinterpret_cast<LPARAM>(record));
+  EXPECT_EQ(pane->DerivedComputations(), at + 2 * 2 * inView);
+
+  // Without a derived column nothing is computed.
+  pane_->DestroyWindow();
+  Pump();
+  pane = Open(500);
+  EXPECT_EQ(pane->OnProductDataNotify(14), 0);
+}
+
+}  // namespace
