@@ -12,6 +12,7 @@
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
 #include "miratholm/panes/option/OptionPaneShared.h"
+#include "miratholm/panes/option/CSpreadQuoteGridWnd.h"
 #include "platform/mfc/CDC.h"
 
 using namespace option_pane;
@@ -191,7 +192,13 @@ void COptionPaneWnd::RebuildColumns() {
 
 void COptionPaneWnd::SaveColumnWidths() {
   COptionModeData* md = GetOptionModeData();
-  if (!md || IsSpreadView()) return;
+  if (!md) return;
+  if (IsSpreadView()) {
+    CUIntArray spread;
+    if (m_gridSpread) m_gridSpread->GetCurrentWidths(spread);
+    if (spread.GetSize() > 0) md->SetSpreadQuoteGridColWidth(spread);
+    return;
+  }
   CUIntArray call, put;
   m_gridCall.GetCurrentWidths(call);
   m_gridPut.GetCurrentWidths(put);
@@ -372,6 +379,7 @@ void COptionPaneWnd::RedrawGrids() {
   Invalidate(FALSE);
   for (COptionGridWnd* g : {&m_gridCall, &m_gridPut})
     if (g->GetSafeHwnd()) g->Invalidate(FALSE);
+  if (m_gridSpread && m_gridSpread->GetSafeHwnd()) m_gridSpread->Invalidate(FALSE);
 }
 
 COptionGridWnd* COptionPaneWnd::GridAt(CPoint point, CPoint* local) const {
@@ -409,15 +417,15 @@ CString COptionPaneWnd::GridRowSymbol(bool call, int chainRow) const {
 }
 
 void COptionPaneWnd::SelectChainRow(int chainRow) {
-  if (chainRow < 0 || chainRow >= RowCount()) return;
+  if (IsSpreadView() || chainRow < 0 || chainRow >= RowCount()) return;
   m_selRow = chainRow;
   UpdateDetailWindows();
   RedrawGrids();
 }
 
 BOOL COptionPaneWnd::OfferGridCell(CPoint point, BOOL test) {
-  if (test) return OfferCellToTradePane(point, TRUE) || OfferArbitrageCell(point, TRUE);
-  return OfferArbitrageCell(point, FALSE) || OfferCellToTradePane(point, FALSE);
+  if (test) return OfferCellToTradePane(point, TRUE) || OfferArbitrageCell(point, TRUE) || OfferSpreadCell(point, TRUE);
+  return OfferArbitrageCell(point, FALSE) || OfferSpreadCell(point, FALSE) || OfferCellToTradePane(point, FALSE);
 }
 
 // ---- Derived values -----------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "miratholm/panes/option/COptContractWnd.h"
 #include "miratholm/panes/option/COptQuotePaneWnd.h"
+#include "miratholm/panes/option/CSpreadQuoteGridWnd.h"
 #include "miratholm/panes/option/OptionProducts.h"
 
 #include <algorithm>
@@ -82,8 +83,6 @@ void COptionPaneWnd::Draw(CDC* dc) {
   if (IsSpreadView()) {
     dc->SetTextColor(scheme->GetColor(kColText));
     if (m_rcSpreadLabel.right > m_rcSpreadLabel.left) DrawCell(dc, ResText(43455), m_rcSpreadLabel, DT_LEFT);
-    DrawSpreadHeader(dc, scheme);
-    DrawSpreadRows(dc, scheme);
     return;
   }
   if (m_gridMode) {
@@ -125,6 +124,7 @@ void COptionPaneWnd::Paint(CDC* dc, int scale) {
   for (COptQuotePaneWnd* q : {m_callQuote, m_putQuote}) place(q, [&] { q->Paint(dc, scale); });
   place(m_contract.get(), [&] { m_contract->Draw(dc); });
   for (COptionGridWnd* g : {&m_gridCall, &m_gridPut}) place(g, [&] { g->DrawAll(dc); });
+  if (COptionGridWnd* g = m_gridSpread.get()) place(g, [&] { g->DrawAll(dc); });
   for (CGoxCustomizeComboBox* combo : {&m_cbProduct, &m_cbGroup, &m_cbSideCall, &m_cbSidePut, &m_cbLinked, &m_cbGap})
     place(combo, [&] { combo->Printing(dc); });
   place(&m_scrollBar, [&] { m_scrollBar.Printing(dc); });

@@ -2,6 +2,7 @@
 
 #include "miratholm/panes/option/COptContractWnd.h"
 #include "miratholm/panes/option/COptQuotePaneWnd.h"
+#include "miratholm/panes/option/CSpreadQuoteGridWnd.h"
 #include "miratholm/panes/option/OptionProducts.h"
 
 #include <algorithm>
@@ -153,6 +154,8 @@ int COptionPaneWnd::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void COptionPaneWnd::OnDestroy() {
+  if (m_gridSpread && m_gridSpread->GetSafeHwnd()) m_gridSpread->DestroyWindow();
+  m_gridSpread.reset();
   KillTimer(kCycleTimer);
   KillTimer(kFlashTimer);
   if (m_contract && m_contract->m_hWnd) m_contract->DestroyWindow();
@@ -545,7 +548,10 @@ void COptionPaneWnd::RecalcLayout() {
   // Outside the spread view a caption strip names the sides above the grids, whose own header
   // rows carry the column titles.
   const int gridTop = m_rcToolbar.bottom + m_rowHeight;
-  m_rcHeader = IsSpreadView() ? RECT{client.left, m_rcToolbar.bottom, client.right, m_rcToolbar.bottom + 2 * m_rowHeight}
+  // The spread view shows its own grid, whose header has two levels.
+  UpdateSpreadGrid();
+  const int spreadHeader = m_gridSpread ? m_gridSpread->GetHeaderHeight() : 2 * m_rowHeight;
+  m_rcHeader = IsSpreadView() ? RECT{client.left, m_rcToolbar.bottom, client.right, m_rcToolbar.bottom + spreadHeader}
                               : RECT{client.left, m_rcToolbar.bottom, client.right, gridTop + gridHeader};
   m_rcBody = {client.left, m_rcHeader.bottom, client.right, std::max(client.bottom, m_rcHeader.bottom)};
   // The detail windows take the room below the bar the user drags (the middle at first), while
@@ -597,6 +603,8 @@ void COptionPaneWnd::RecalcLayout() {
   m_rcHeadCall = {call.left, m_rcToolbar.bottom, call.right, gridTop};
   m_rcHeadPut = {put.left, m_rcToolbar.bottom, put.right, gridTop};
   PlaceGrids(call, put);
+  if (m_gridSpread && m_gridSpread->GetSafeHwnd())
+    m_gridSpread->MoveWindow(client.left, m_rcToolbar.bottom, std::max(gridWidth, 0), m_rcBody.bottom - m_rcToolbar.bottom, TRUE);
   LayoutSpreadControls();
   UpdateDetailWindows();
   LayoutGrids();

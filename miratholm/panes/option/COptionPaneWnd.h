@@ -26,6 +26,7 @@
 #include "miratholm/panes/option/OptionChain.h"
 
 class COptCallPutContractWnd;
+class CSpreadQuoteGridWnd;
 class COrder;
 class COptQuotePaneWnd;
 class COptionModeData;
@@ -181,6 +182,8 @@ class COptionPaneWnd : public CPaneWnd {
   // ---- The two grids of the chain (calls, id 10; puts, id 11) ----
   COptionGridWnd& CallGrid() { return m_gridCall; }
   COptionGridWnd& PutGrid() { return m_gridPut; }
+  // The spread view's grid; null outside the spread view.
+  CSpreadQuoteGridWnd* SpreadGrid() const { return m_gridSpread.get(); }
   // The split of a grid area of width W around a middle column m: calls c = (W - m) / 2 (with
   // the parity columns (W - m) / 3), the middle m plus what the halving leaves, the puts the rest.
   static void SplitGridArea(const RECT& area, int middle, bool arbitrage, RECT* call, RECT* mid, RECT* put);
@@ -397,9 +400,9 @@ class COptionPaneWnd : public CPaneWnd {
   void RebuildSpreadView();
   void RecalcSpreadRows(bool inView);
   void CalcSpreadRow(SpreadRow& row, bool compare, long long now);
-  void ComputeSpreadWidths(CDC* dc);
-  void DrawSpreadHeader(CDC* dc, CColorScheme* scheme);
-  void DrawSpreadRows(CDC* dc, CColorScheme* scheme);
+  // The spread view's grid (id 12), made while the view shows, and its columns and groups.
+  void UpdateSpreadGrid();
+  void SetupSpreadColumns();
   CString ColumnTitle(UINT id) const;
 
   std::string m_underlying;
@@ -448,7 +451,7 @@ class COptionPaneWnd : public CPaneWnd {
   // The spread view.
   int m_spreadType = 1, m_spreadGap = 1;
   std::vector<SpreadRow> m_spreadRows;
-  std::vector<int> m_spreadWidths;
+  std::unique_ptr<CSpreadQuoteGridWnd> m_gridSpread;
   CButton m_rbCall, m_rbPut, m_rbBull, m_rbBear;
   CGoxCustomizeComboBox m_cbGap, m_cbSpreadMonth;
   // The strike chosen in a chain by strike.

@@ -8,6 +8,7 @@
 
 #include "clientlibs/goxExcelAp/goxExcelAp.h"
 #include "miratholm/panes/option/COptQuotePaneWnd.h"
+#include "miratholm/panes/option/CSpreadQuoteGridWnd.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
 
@@ -1667,6 +1668,64 @@ TEST_F(OptionPaneTest, DerivedFiguresAreRefreshedForTheRowsInViewOnly) {
   Pump();
   pane = Open(500);
   EXPECT_EQ(pane->OnProductDataNotify(14), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The spread view is a grid of its own (id 12) in place of the two sides; the month selector
+// stands over its strike columns, and a group narrower than its child widens its columns.
+TEST_F(OptionPaneTest, TheSpreadViewIsItsOwnGridWithTheMonthOverTheStrikes) {
+  TestPane* pane = Open(500, [](COptionModeData& s) { s.SetShowType(4); });
+  CSpreadQuoteGridWnd* grid = pane->SpreadGrid();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->GetDlgCtrlID(), 12);
+  EXPECT_TRUE(grid->IsWindowVisible());
+  EXPECT_FALSE(pane->CallGrid().IsWindowVisible());
+  EXPECT_FALSE(pane->PutGrid().IsWindowVisible());
+  ASSERT_EQ(grid->GetColumnCount(), kSpreadColumns);
+  EXPECT_EQ(grid->GetHeaderRows(), 2);
+  CGridColumn low, high;
+  ASSERT_TRUE(grid->GetColumnInfo(kSpreadLongStrike, &low));
+  ASSERT_TRUE(grid->GetColumnInfo(kSpreadShortStrike, &high));
+  CRect month, at;
+  pane->GetDlgItem(COptionPaneWnd::kIdSpreadMonth)->GetWindowRect(&month);
+  grid->GetWindowRect(&at);
+  month.OffsetRect(-at.left, -at.top);
+  EXPECT_GE(month.left, low.rect.left);
+  EXPECT_LE(month.right, high.rect.right);
+  EXPECT_LT(month.top, low.rect.top) << "above the strike captions";
+  // Back to the chain: the spread grid goes.
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowBoth, 0);
+  EXPECT_EQ(pane->SpreadGrid(), nullptr);
+  EXPECT_TRUE(pane->CallGrid().IsWindowVisible());
+
+  // Two columns of 40 under a child group 120 wide become 60 each; the next one moves on.
+  CSpreadQuoteGridWnd lone;
+  ASSERT_TRUE(lone.Create(&parent_, RECT{0, 0, 400, 100}, 12));
+  lone.InitGridLayout();
+  lone.SetHeaderRows(2);
+  CStringArray titles;
+  CUIntArray widths;
+  for (int i = 0; i < 3; ++i) {
+    titles.Add("t");
+    widths.Add(40);
+  }
+  CSpreadHeaderDef group;
+  group.kind = 2;
+  group.minWidth = 120;
+  group.columns = {0, 1};
+  lone.SetHeaderGroups({group});
+  lone.SetColumns(titles, widths, widths);
+  lone.RecalcLayout();
+  CGridColumn c0, c1, c2;
+  ASSERT_TRUE(lone.GetColumnInfo(0, &c0) && lone.GetColumnInfo(1, &c1) && lone.GetColumnInfo(2, &c2));
+  EXPECT_EQ(c0.rect.right - c0.rect.left, 60);
+  EXPECT_EQ(c1.rect.right - c1.rect.left, 60);
+  EXPECT_EQ(c2.rect.left, c1.rect.right);
+  EXPECT_EQ(lone.GetHeaderGroups()[0].rect.right - lone.GetHeaderGroups()[0].rect.left, 120);
+  lone.DestroyWindow();
 }
 
 }  // namespace

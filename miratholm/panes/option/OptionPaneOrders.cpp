@@ -13,6 +13,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
+#include "miratholm/panes/option/CSpreadQuoteGridWnd.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CPtrArray.h"
@@ -288,14 +289,12 @@ BOOL COptionPaneWnd::OfferArbitrageCell(CPoint point, BOOL test) {
 }
 
 int COptionPaneWnd::SpreadOrderRowAt(CPoint point) const {
-  if (!IsSpreadView() || m_rowHeight <= 0 || point.y < m_rcBody.top || point.y >= m_rcBody.bottom ||
-      m_spreadWidths.size() != static_cast<size_t>(kSpreadColumns))
-    return -1;
-  int left = m_rcBody.left;
-  for (int c = 0; c < kSpreadOpen; ++c) left += m_spreadWidths[static_cast<size_t>(c)];
-  if (point.x < left || point.x >= left + m_spreadWidths[static_cast<size_t>(kSpreadOpen)]) return -1;
-  const int r = m_top + (point.y - m_rcBody.top) / m_rowHeight;
-  return r >= 0 && r < static_cast<int>(m_spreadRows.size()) ? r : -1;
+  if (!IsSpreadView() || !m_gridSpread || !m_gridSpread->GetSafeHwnd()) return -1;
+  CRect rc;
+  m_gridSpread->GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  if (!rc.PtInRect(point)) return -1;
+  return m_gridSpread->OrderRowAt(CPoint(point.x - rc.left, point.y - rc.top));
 }
 
 BOOL COptionPaneWnd::OfferSpreadCell(CPoint point, BOOL test) {
