@@ -94,9 +94,16 @@ void COptionPaneWnd::Draw(CDC* dc) {
   DrawRows(dc, scheme);
   DrawRowButtons(dc, scheme);
   if (m_rcAtmLabel.right > m_rcAtmLabel.left)
-    if (CFontRef* f = md->GetLargerFont(2)) {
-      CFontSelector label(dc, f->GetFont());
-      dc->SetTextColor(scheme->GetColor(451));
+    if (CFontRef* f = md->GetLargerFont(0)) {
+      // In bold: the chain's parity figures are not to be trusted while it shows.
+      LOGFONT lf{};
+      CFont bold;
+      if (f->GetFont()) f->GetFont()->GetLogFont(&lf);
+      lf.lfWeight = FW_BOLD;
+      bold.CreateFontIndirect(&lf);
+      CFontSelector label(dc, &bold);
+      dc->FillSolidRect(&m_rcAtmLabel, scheme->GetColor(kColBack));
+      dc->SetTextColor(scheme->GetColor(452));
       RECT r = m_rcAtmLabel;
       dc->DrawText(ResText(43460), &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }

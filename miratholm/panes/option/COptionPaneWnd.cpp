@@ -537,7 +537,7 @@ void COptionPaneWnd::RecalcLayout() {
   // A chain whose at-the-money call is flagged says so at the strip's left.
   m_rcAtmLabel = {0, 0, 0, 0};
   if (md && m_hWnd && !IsSpreadView() && IsAtTheMoneyFlagged())
-    if (CFontRef* f = md->GetLargerFont(2); f && f->GetFont()) {
+    if (CFontRef* f = md->GetLargerFont(0); f && f->GetFont()) {
       CClientDC dc(this);
       CFont* old = dc.SelectObject(f->GetFont());
       const int lw = static_cast<int>(dc.GetTextExtent(ResText(43460)).cx);
@@ -1081,8 +1081,49 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   // A new futures or spot price can move the at-the-money row before the first centring.
   if (!m_centred && underlying) CentreOnAtTheMoney();
   ++m_notifiedRepaints;
-  RedrawGrids();
+  if (IsSpreadView() || kind < 3 || kind > 6 || !data) {
+    RedrawGrids();
+  } else {
+    const char* text = reinterpret_cast<const char*>(data);
+    RepaintForSymbol(std::string(text, strnlen(text, 20)), underlying != 0);
+  }
+  // The label of a flagged at-the-money call comes and goes with its quote state.
+  const bool flagged = IsAtTheMoneyFlagged();
+  if (flagged != (m_rcAtmLabel.right > m_rcAtmLabel.left)) {
+    RecalcLayout();
+    RedrawGrids();
+  }
   return 0;
+}
+
+// Only what a symbol's quote changes is repainted: its row in the grid of its side (and the
+// parity columns of that row), or, for the underlying and the futures, the quote lines, the
+// strikes and the parity columns.
+void COptionPaneWnd::RepaintForSymbol(const std::string& symbol, bool underlying) {
+  if (!m_hWnd) return;
+  if (underlying) {
+    LayoutSpotInfo();
+    InvalidateRect(&m_rcToolbar, FALSE);
+    // The at-the-money strike may move; the parity columns follow the futures.
+    InvalidateRect(&m_rcGrid, FALSE);
+    if (m_showArbitrage && m_gridPut.GetSafeHwnd()) m_gridPut.Invalidate(FALSE);
+    return;
+  }
+  const int n = RowCount();
+  for (int r = m_top; r < n && r < m_top + std::max(m_visibleRows, 1); ++r) {
+    const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
+    const bool call = strcasecmp(row.callId.c_str(), symbol.c_str()) == 0;
+    if (!call && strcasecmp(row.putId.c_str(), symbol.c_str()) != 0) continue;
+    if (m_gridMode) {
+      // A contract is a column: all its fields.
+      (call ? m_gridCall : m_gridPut).Invalidate(FALSE);
+      if (call && m_showArbitrage) m_gridPut.Invalidate(FALSE);
+    } else {
+      (call ? m_gridCall : m_gridPut).InvalidateRowRect(r - m_top);
+      if (call && m_showArbitrage) m_gridPut.InvalidateRowRect(r - m_top);
+    }
+    return;
+  }
 }
 
 LRESULT COptionPaneWnd::OnStockMgrNotify(WPARAM kind, LPARAM data) {

@@ -509,6 +509,7 @@ class COptionPaneWnd : public CPaneWnd {
   void LayoutGrids();
   void PlaceGrids(const RECT& call, const RECT& put);
   void RedrawGrids();
+  void RepaintForSymbol(const std::string& symbol, bool underlying);
   // The grid whose window holds a pane point, with the point in its client coordinates.
   COptionGridWnd* GridAt(CPoint point, CPoint* local) const;
   COptionGridWnd m_gridCall, m_gridPut;

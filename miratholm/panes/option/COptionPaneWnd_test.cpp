@@ -1729,3 +1729,26 @@ TEST_F(OptionPaneTest, TheSpreadViewIsItsOwnGridWithTheMonthOverTheStrikes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A contract's quote repaints its row in its side's grid, not the chain.
+TEST_F(OptionPaneTest, AContractsQuoteRepaintsItsRowAlone) {
+  TestPane* pane = Open(500);
+  ASSERT_GT(pane->VisibleRows(), 2);
+  const OptionChainRow& row = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())].rows[static_cast<size_t>(pane->TopRow() + 2)];
+  for (COptionGridWnd* g : {&pane->CallGrid(), &pane->PutGrid()}) g->ValidateRect(nullptr);
+  pane->ValidateRect(nullptr);
+  char id[32] = {};
+  std::strncpy(id, row.callId.c_str(), sizeof id - 1);
+  pane->SendMessage(WM_HALP_DATANOTIFY, 3, reinterpret_cast<LPARAM>(id));
+  RECT dirty, expect;
+  ASSERT_TRUE(pane->CallGrid().GetUpdateRect(&dirty));
+  ASSERT_TRUE(pane->CallGrid().GetRowRect(2, &expect));
+  EXPECT_EQ(dirty.top, expect.top);
+  EXPECT_EQ(dirty.bottom, expect.bottom);
+  EXPECT_FALSE(pane->PutGrid().GetUpdateRect(&dirty)) << "the put side did not change";
+  EXPECT_FALSE(pane->GetUpdateRect(&dirty)) << "nor the strikes";
+}
+
+}  // namespace
