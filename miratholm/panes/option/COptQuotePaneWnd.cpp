@@ -1,9 +1,112 @@
 #include "miratholm/panes/option/COptQuotePaneWnd.h"
 
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/tick/TickLayout.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
+
+BEGIN_MESSAGE_MAP(COptQuotePaneWnd, CTickPaneWnd)
+  ON_WM_CONTEXTMENU()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
 
 COptQuotePaneWnd::COptQuotePaneWnd() = default;
+
+bool COptQuotePaneWnd::OnTitleSymbol(CPoint point) {
+  const RECT r = GetSymbolTextRect();
+  return GetStockKey() && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+}
+
+BOOL COptQuotePaneWnd::StartSymbolEntry(CPoint point) {
+  CString symbol;
+  if (!OnTitleSymbol(point) || !m_modeData.GetSymbolID(&symbol) || symbol.IsEmpty()) return FALSE;
+  IPaintHost* host = GetPaintHost();
+  auto* frame = dynamic_cast<IDesktopFrame*>(host ? host->FindOwnerFrame(this) : nullptr);
+  if (!frame) return FALSE;
+  frame->StartSymbolEntryText(symbol, FALSE, 0, -1, 0);
+  return TRUE;
+}
+
+void COptQuotePaneWnd::OnLButtonDown(UINT flags, CPoint point) {
+  StartSymbolEntry(point);
+  CPaneWnd::OnLButtonDown(flags, point);
+}
+
+void COptQuotePaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+  if (!StartSymbolEntry(point)) CPaneWnd::OnLButtonDblClk(flags, point);
+}
+
+BOOL COptQuotePaneWnd::OnSetCursor(CWnd*, UINT, UINT) {
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  return TRUE;
+}
+
+void COptQuotePaneWnd::OnContextMenu(CWnd*, CPoint point) {
+  CPoint client = point;
+  ScreenToClient(&client);
+  if (!OnTitleSymbol(client)) {
+    // The window is part of the option pane: its menu is the pane's.
+    if (CWnd* parent = GetParent())
+      parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+    return;
+  }
+  CStockKey* key = GetStockKey();
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  CString id;
+  key->GetID(id);
+  HMENU handle = source ? source->CreateSymbolMenu(key, id) : nullptr;
+  CMenu menu;
+  if (!handle || !menu.Attach(handle)) return;
+  NotifySelectedSymbol(id, CString(), CString());
+  m_menuSymbol.Empty();  // the commands act on the window's own contract
+  CString add;
+  if (!add.LoadString(40031) || add.IsEmpty()) add = CString(Utf8ToAcp("加入自選股").c_str());
+  menu.AppendMenu(MF_STRING, kCmdAddToList, add);
+  const RECT r = GetSymbolTextRect();
+  CPoint at(r.left, r.bottom);
+  ClientToScreen(&at);
+  const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
+  menu.DestroyMenu();
+  if (cmd != 0) SendMessage(WM_COMMAND, cmd, 0);
+}
+
+BOOL COptQuotePaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if ((id >= kFrameCmdFirst && id <= kFrameCmdLast) || id == kFrameCmdA || id == kFrameCmdB) {
+    IPaintHost* host = GetPaintHost();
+    if (CFrameWnd* frame = host ? host->FindOwnerFrame(this) : nullptr) frame->SendMessage(WM_COMMAND, id, 0);
+    return TRUE;
+  }
+  if (id == kCmdAddToList || id == kCmdAddToListAlt) {
+    CStockKey* key = GetStockKey();
+    if (!key) return TRUE;
+    CString symbol = m_menuSymbol;
+    if (symbol.IsEmpty()) key->GetID(symbol);
+    CString list;
+    GetListIDString(&list);
+    AddSymbolToUserList(symbol, list);
+    return TRUE;
+  }
+  return CTickPaneWnd::OnCommand(wParam, lParam);
+}
+
+void COptQuotePaneWnd::AddSymbolToUserList(const CString& symbol, const CString& list) {
+  CStockMgr* mgr = CStockMgr::Get();
+  if (!mgr) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_hWnd, symbol, list);
+}
 
 CPaneModeSet* COptQuotePaneWnd::GetModeDataSet() {
   auto* parent = dynamic_cast<CPaneWnd*>(GetParent());

@@ -21,8 +21,26 @@ class COptQuotePaneWnd : public CTickPaneWnd {
   void SetFontSettings(int size, const CString& textFace, const CString& digitFace);
   // The fixed shape of a detail window: one contract (list type 5), the quote table alone.
   void ResetTickModeData();
+  // The main frame's commands of the symbol menu, forwarded to the owner frame.
+  static constexpr UINT kFrameCmdFirst = 3501, kFrameCmdLast = 4000, kFrameCmdA = 6729, kFrameCmdB = 6730;
+  static constexpr UINT kCmdAddToList = 6118, kCmdAddToListAlt = 6123;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // Outside the title's symbol the option pane's menu; on it the contract's menu.
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  // A click on the title's symbol puts it into the frame's symbol box.
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
+  // The user's list dialog for the contract and the settings' list (modal over the frame).
+  virtual void AddSymbolToUserList(const CString& symbol, const CString& list);
+  DECLARE_MESSAGE_MAP()
 
  private:
+  bool OnTitleSymbol(CPoint point);
+  BOOL StartSymbolEntry(CPoint point);
+  CString m_menuSymbol;
   void ApplyFontSettings();
 
   CTickModeData m_modeData;

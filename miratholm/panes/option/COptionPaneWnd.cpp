@@ -2,6 +2,7 @@
 
 #include "miratholm/panes/option/COptContractWnd.h"
 #include "miratholm/panes/option/COptQuotePaneWnd.h"
+#include "miratholm/panes/option/CSpreadQuoteGridWnd.h"
 #include "miratholm/panes/option/OptionProducts.h"
 
 #include <algorithm>
@@ -90,6 +91,11 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_WM_MOUSEWHEEL()
   ON_WM_KEYDOWN()
   ON_WM_CONTEXTMENU()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
+  ON_COMMAND_RANGE(100, 299, OnRowButtonCmd)
+  ON_MESSAGE(kMsgRowMenu, OnRowMenu)
+  ON_MESSAGE(kMsgRowLink, OnRowLink)
   ON_COMMAND_RANGE(kCmdShowBoth, kCmdShowSpread, OnShowType)
   ON_COMMAND(kCmdSettings, OnSettings)
   ON_COMMAND_RANGE(kCmdByMonth, kCmdByStrike, OnChainType)
@@ -103,6 +109,8 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_COMMAND(kCmdStrategy, OnStrategy)
   ON_COMMAND(kCmdAddToList, OnAddToList)
   ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontSize)
+  ON_COMMAND(kCmdFitColumns, OnFitColumnWidths)
+  ON_CONTROL_RANGE(BN_CLICKED, kIdArrowCallFwd, kIdArrowPutBack, OnArrow)
   ON_CONTROL_RANGE(BN_CLICKED, kIdSpreadCall, kIdSpreadBear, OnSpreadRadio)
   ON_CBN_SELCHANGE(kIdSpreadGap, OnSpreadGap)
   ON_WM_CTLCOLOR()
@@ -126,6 +134,19 @@ int COptionPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   // The detail windows and the spread controls paint themselves: the chain's painting leaves them.
   ModifyStyle(0, WS_CLIPCHILDREN);
   CreateSpreadControls();
+  // The two sides of the chain, then the arrows that scroll their columns.
+  if (!m_gridCall.Create(this, RECT{0, 0, 0, 0}, COptionGridWnd::kCallId) ||
+      !m_gridPut.Create(this, RECT{0, 0, 0, 0}, COptionGridWnd::kPutId))
+    return -1;
+  for (COptionGridWnd* g : {&m_gridCall, &m_gridPut}) g->InitGridLayout();
+  // The call grid keeps its columns against the strikes.
+  m_gridCall.SetColumnDirection(0);
+  m_gridPut.SetColumnDirection(1);
+  static const char* const kArrowText[] = {">", ">", "<", "<"};
+  for (UINT id = kIdArrowCallFwd; id <= kIdArrowPutBack; ++id)
+    if (!m_arrows[id - kIdArrowCallFwd].Create(kArrowText[id - kIdArrowCallFwd], WS_CHILD | BS_PUSHBUTTON,
+                                               CRect(0, 0, 0, 0), this, id))
+      return -1;
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   m_scrollBar.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kIdScrollBar, nullptr,
                      scheme ? scheme->GetStyle() : 0);
@@ -133,6 +154,8 @@ int COptionPaneWnd::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void COptionPaneWnd::OnDestroy() {
+  if (m_gridSpread && m_gridSpread->GetSafeHwnd()) m_gridSpread->DestroyWindow();
+  m_gridSpread.reset();
   KillTimer(kCycleTimer);
   KillTimer(kFlashTimer);
   if (m_contract && m_contract->m_hWnd) m_contract->DestroyWindow();
@@ -164,12 +187,15 @@ void COptionPaneWnd::OnInitialUpdate() {
     m_poolOptions.Init("OptionPane");
   }
   if (m_cbProduct.GetSafeHwnd() && m_cbProduct.GetCount() == 0) InitProductSelection();
+  // Widths the user gave the columns come back with the page; RebuildColumns drops them when
+  // they no longer match the columns.
+  if (!IsReady()) SetAutoColumnWidth(md->GetCallGridColWidth().GetSize() == 0 || md->GetPutGridColWidth().GetSize() == 0);
   ApplySettings();
   CPaneWnd::OnInitialUpdate();
   RecalcLayout();
   CentreOnAtTheMoney();
   RestartCycleTimer();
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::ApplySettings() {
@@ -198,6 +224,7 @@ void COptionPaneWnd::ApplySettings() {
   ShowSpreadQuoteType();
   FillPriceGapSelector();
   RebuildSpreadView();
+  RebuildColumns();
 }
 
 void COptionPaneWnd::LoadChain() {
@@ -231,6 +258,18 @@ void COptionPaneWnd::LoadChain() {
     if (m_nearFutures.empty()) m_nearFutures = m.futuresId;
   }
   m_underlyingFutures = LoadUnderlyingFutures(underlying);
+  // The symbol the quote service links to the underlying, with its read id, for the second line.
+  m_linkedLineId.clear();
+  if (CStockKey* spot = UnderlyingKey()) {
+    CString linked;
+    if (spot->GetExtAttrField(17, "V1", linked) && !linked.IsEmpty()) {
+      m_linkedLineId = linked.GetString();
+      m_poolUnderlying.AddPoolStockKey(linked);
+      CString read;
+      if (CStockKey* k = m_poolUnderlying.GetPoolStockKey(linked); k && k->GetReadID(read) && !read.IsEmpty())
+        m_poolUnderlying.AddPoolStockKey(read);
+    }
+  }
   if (m_chainType == 2) m_chain = byStrike;
   // The stored month ("1,yyyymm") or strike ("2,strike") and first row ("label,row") when they
   // still exist; a chain by strike starts at the strike nearest the money.
@@ -357,6 +396,7 @@ void COptionPaneWnd::SelectMonth(int index) {
   ResolveArbFuturesOfMonth();
   ApplyRowOrder();
   RebuildSpreadView();
+  if (m_gridMode) RebuildColumns();  // the columns are the strike's months
   if (COptionModeData* md = GetOptionModeData()) {
     md->SetActiveItem(CString((std::to_string(m_chainType) + "," + m_chain.Months()[static_cast<size_t>(index)].label).c_str()));
   if (m_cbGroup.GetSafeHwnd() && m_chainType == 2) m_cbGroup.SetCurSel(index);
@@ -365,16 +405,17 @@ void COptionPaneWnd::SelectMonth(int index) {
   CentreOnAtTheMoney();
   SaveScrollPos();
   RestartCycleTimer();
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::ScrollTo(int top) {
   const int n = RowCount();
   top = std::clamp(top, 0, std::max(n - std::max(m_visibleRows, 1), 0));
   m_top = top;
+  LayoutRowButtons();
   SubscribeVisibleRows();
   UpdateScrollBar();
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::UpdateScrollBar() {
@@ -383,7 +424,7 @@ void COptionPaneWnd::UpdateScrollBar() {
   const bool want = RowCount() > m_visibleRows && m_visibleRows > 0;
   if (want != m_scrollShown) {
     RecalcLayout();
-    Invalidate(FALSE);
+    RedrawGrids();
   }
   SCROLLINFO si{};
   si.cbSize = sizeof si;
@@ -420,6 +461,7 @@ void COptionPaneWnd::SaveScrollPos() {
 }
 
 void COptionPaneWnd::SubscribeVisibleRows() {
+  m_derived.clear();  // figures of the rows now in view are computed when first shown
   std::vector<std::string> ids;
   const int n = RowCount();
   const int shown = std::max(m_visibleRows, 1);
@@ -482,40 +524,92 @@ void COptionPaneWnd::RecalcLayout() {
   RECT client = {0, 0, 0, 0};
   if (m_hWnd) GetClientRect(&client);
   int height = 14;
-  if (COptionModeData* md = GetOptionModeData())
-    if (CFontRef* f = md->GetFont(1)) height = std::max(f->GetHeight(), 10);
-  m_rowHeight = height + 5;
+  COptionModeData* md = GetOptionModeData();
+  if (md)
+    if (CFontRef* f = md->GetFont(0)) height = std::max(f->GetHeight(), 10);
+  // The pane's rows are the grids' rows: the middle column lines up with them.
+  m_rowHeight = m_gridCall.GetSafeHwnd() ? m_gridCall.GetRowHeight() : height + 7;
+  const int gridHeader = m_gridCall.GetSafeHwnd() ? m_gridCall.GetHeaderHeight() : height + 10;
   const int w = client.right - client.left;
   m_rcToolbar = {client.left, client.top, client.right, client.top + 2 * m_rowHeight};
   m_rcSpot = {client.left, client.top, client.left + w / 2, client.top + m_rowHeight};
   m_rcFutures = {client.left + w / 2, client.top, client.right, client.top + m_rowHeight};
-  m_rcHeader = {client.left, m_rcToolbar.bottom, client.right, m_rcToolbar.bottom + 2 * m_rowHeight};
+  // A chain whose at-the-money call is flagged says so at the strip's left.
+  m_rcAtmLabel = {0, 0, 0, 0};
+  if (md && m_hWnd && !IsSpreadView() && IsAtTheMoneyFlagged())
+    if (CFontRef* f = md->GetLargerFont(0); f && f->GetFont()) {
+      CClientDC dc(this);
+      CFont* old = dc.SelectObject(f->GetFont());
+      const int lw = static_cast<int>(dc.GetTextExtent(ResText(43460)).cx);
+      dc.SelectObject(old);
+      m_rcAtmLabel = {m_rcToolbar.left, m_rcToolbar.top, std::min(m_rcToolbar.left + lw, static_cast<int>(m_rcToolbar.right)), m_rcToolbar.top + m_rowHeight};
+      m_rcToolbar.left = std::min(m_rcAtmLabel.right + 12, static_cast<int>(m_rcToolbar.right));
+    }
+  // Outside the spread view a caption strip names the sides above the grids, whose own header
+  // rows carry the column titles.
+  const int gridTop = m_rcToolbar.bottom + m_rowHeight;
+  // The spread view shows its own grid, whose header has two levels.
+  UpdateSpreadGrid();
+  const int spreadHeader = m_gridSpread ? m_gridSpread->GetHeaderHeight() : 2 * m_rowHeight;
+  m_rcHeader = IsSpreadView() ? RECT{client.left, m_rcToolbar.bottom, client.right, m_rcToolbar.bottom + spreadHeader}
+                              : RECT{client.left, m_rcToolbar.bottom, client.right, gridTop + gridHeader};
   m_rcBody = {client.left, m_rcHeader.bottom, client.right, std::max(client.bottom, m_rcHeader.bottom)};
-  // The detail strip takes ten rows at the bottom, at most half the chain's room.
+  // The detail windows take the room below the bar the user drags (the middle at first), while
+  // at least three rows stay on either side.
   m_rcDetail = {0, 0, 0, 0};
   if (m_showDetail && !IsSpreadView()) {
-    const int strip = std::min(10 * m_rowHeight + 4, (m_rcBody.bottom - m_rcBody.top) / 2);
-    m_rcDetail = {client.left, m_rcBody.bottom - strip, client.right, m_rcBody.bottom};
-    m_rcBody.bottom = m_rcDetail.top;
+    if (md && !CRect(md->GetSeparator()).IsRectEmpty()) m_rcSeparator = md->GetSeparator();
+    else DefaultSplitter();
+    const int low = m_rcBody.top + 3 * m_rowHeight, high = m_rcBody.bottom - 3 * m_rowHeight;
+    const int top = high > low ? std::clamp(static_cast<int>(m_rcSeparator.top), low, high) : (m_rcBody.top + m_rcBody.bottom) / 2;
+    m_rcSeparator = {client.left + 2, top, client.right - 2, top + 2};
+    m_rcDetail = {client.left, m_rcSeparator.bottom + 1, client.right, m_rcBody.bottom};
+    m_rcBody.bottom = m_rcSeparator.top - 1;
+  } else {
+    m_rcSeparator = {0, 0, 0, 0};
   }
+  const int rowsOf = m_gridMode ? static_cast<int>(m_columns.size()) : RowCount();
   m_visibleRows = std::max((m_rcBody.bottom - m_rcBody.top) / m_rowHeight, 0);
   // Rows that do not all fit get a scroll bar at the body's right, which narrows the grid.
   constexpr int kScrollWidth = 16;
-  m_scrollShown = RowCount() > m_visibleRows && m_visibleRows > 0 && w > 4 * kScrollWidth;
+  m_scrollShown = rowsOf > m_visibleRows && m_visibleRows > 0 && w > 4 * kScrollWidth;
   if (m_scrollBar.GetSafeHwnd()) {
     if (m_scrollShown)
       m_scrollBar.MoveWindow(m_rcBody.right - kScrollWidth, m_rcBody.top, kScrollWidth, m_rcBody.bottom - m_rcBody.top, FALSE);
     m_scrollBar.ShowWindow(m_scrollShown ? SW_SHOWNA : SW_HIDE);
   }
   const int gridWidth = m_scrollShown ? w - kScrollWidth : w;
-  m_strikeWidth = std::min(std::max(height * 5, 60), std::max(gridWidth / 5, 0));
-  // One side alone takes the width beside the strikes.
-  m_callWidth = m_showType == 3 ? 0
-                : m_showType == 2 ? std::max(gridWidth - m_strikeWidth, 0)
-                                  : std::max((gridWidth - m_strikeWidth) / 2, 0);
-  m_putWidth = std::max(gridWidth - m_strikeWidth - m_callWidth, 0);
+  int middle = 0;
+  if (m_hWnd && md) {
+    CClientDC dc(this);
+    middle = MeasureMiddleColumn(&dc);
+  }
+  if (middle <= 0) middle = std::max(height * 5, 60);
+  m_strikeWidth = std::min(middle, std::max(gridWidth, 0));
+  const RECT area = {client.left, gridTop, client.left + std::max(gridWidth, 0), m_rcBody.bottom};
+  RECT call = {0, 0, 0, 0}, put = {0, 0, 0, 0};
+  if (IsSpreadView()) {
+    m_rcGrid = {0, 0, 0, 0};
+  } else if (m_showType == 2 || m_showType == 3) {
+    // One side: the strikes at the left, the side's grid beside them.
+    m_rcGrid = {area.left, area.top, std::min(area.left + m_strikeWidth, static_cast<int>(area.right)), area.bottom};
+    RECT& side = m_showType == 2 ? call : put;
+    side = {m_rcGrid.right, area.top, area.right, area.bottom};
+  } else {
+    SplitGridArea(area, m_strikeWidth, m_showArbitrage && !m_gridMode, &call, &m_rcGrid, &put);
+  }
+  m_callWidth = call.right - call.left;
+  m_putWidth = put.right - put.left;
+  m_rcHeadCall = {call.left, m_rcToolbar.bottom, call.right, gridTop};
+  m_rcHeadPut = {put.left, m_rcToolbar.bottom, put.right, gridTop};
+  PlaceGrids(call, put);
+  if (m_gridSpread && m_gridSpread->GetSafeHwnd())
+    m_gridSpread->MoveWindow(client.left, m_rcToolbar.bottom, std::max(gridWidth, 0), m_rcBody.bottom - m_rcToolbar.bottom, TRUE);
   LayoutSpreadControls();
   UpdateDetailWindows();
+  LayoutGrids();
+  LayoutSpotInfo();
+  LayoutRowButtons();
 }
 
 int COptionPaneWnd::SelectedRow() const {
@@ -644,9 +738,10 @@ CString COptionPaneWnd::CellText(int row, bool call, UINT column) {
   CStockKey* key = OptionKey(call ? r.callId : r.putId);
   CString text("--");
   if (!key) return text;
-  // The model's figures come from the option against the chain's underlying.
-  if (column == 114 || column == 151 || (column >= 137 && column <= 144))
-    key->GetOptFieldString(static_cast<int>(column), UnderlyingKey(), -2147483648.0, text, 0);
+  // The model's figures come from the option against the chain's underlying, computed when
+  // their basis changes rather than at every paint.
+  if (IsDerivedField(column))
+    text = DerivedValue(key, call ? r.callId : r.putId, column);
   else
     key->GetFieldString(static_cast<int>(column), text, column == SF_CHANGE ? 1 : 0);
   return text;
@@ -736,13 +831,56 @@ void COptionPaneWnd::OnFontSize(UINT id) {
   // The quote windows beside the chain follow the pane's size.
   for (COptQuotePaneWnd* q : {m_callQuote, m_putQuote})
     if (q && q->GetSafeHwnd() && q->IsWindowVisible()) q->SendMessage(WM_COMMAND, id, 0);
+  // New fonts, new widths: the columns are measured again.
+  SetAutoColumnWidth(true);
+  RebuildColumns();
   RecalcLayout();
   SubscribeVisibleRows();
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (!GetOptionModeData()) return;
+  // No menu while a column edge is being dragged.
+  if (m_gridCall.IsTracking() || m_gridPut.IsTracking()) return;
+  if (point.x != -1 || point.y != -1) {
+    CPoint client = point;
+    ScreenToClient(&client);
+    if (const RowHit* hit = RowHitAt(client)) {
+      SendMessage(kMsgRowMenu, hit->id, MAKELPARAM(client.x, client.y));
+      return;
+    }
+    // A quote line's name: that symbol's menu.
+    RECT name;
+    if (const int part = TrackHoverName(&name, client.x, client.y); part != 0 && CRect(name).PtInRect(client)) {
+      CStockKey* key = part == 1 ? UnderlyingKey() : LinkedLineKey();
+      IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+      CString id;
+      if (key) key->GetID(id);
+      HMENU handle = key && source ? source->CreateSymbolMenu(key, id) : nullptr;
+      CMenu menu;
+      if (!handle || !menu.Attach(handle)) return;
+      CString add;
+      if (!add.LoadString(40031) || add.IsEmpty()) add = Acp("加入自選股");
+      menu.AppendMenu(MF_STRING, kCmdAddToList, add);
+      m_menuSymbol = id;
+      NotifySelectedSymbol(id, CString(), CString());
+      CActivePaneScope nameScope(this);
+      CPoint at(name.left, name.bottom);
+      ClientToScreen(&at);
+      const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
+      menu.DestroyMenu();
+      if (cmd == kCmdAddToList) {
+        OnAddToList();
+        return;
+      }
+      m_menuSymbol.Empty();
+      if (cmd != 0)
+        if (CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr)
+          frame->PostMessage(WM_COMMAND, cmd, 0);
+      return;
+    }
+  }
   CActivePaneScope scope(this);
   // On a contract's cell: the main frame's menu of that contract, with "add to list".
   if (point.x != -1 || point.y != -1) {
@@ -809,7 +947,7 @@ void COptionPaneWnd::OnSettings() {
     OnModeDataChanged(md);
   } else {
     RestartCycleTimer();
-    Invalidate(FALSE);
+    RedrawGrids();
   }
 }
 
@@ -829,6 +967,7 @@ void COptionPaneWnd::OnShowType(UINT id) {
   }
   m_showArbitrage = md->GetShowArbitrage() > 0 && m_showType == 1;
   FillLinkedCombo();
+  RebuildColumns();
   RecalcLayout();
   if (wasSpread != IsSpreadView()) {
     // Spread rows and strike rows are counted apart: the view opens around the money again,
@@ -840,11 +979,26 @@ void COptionPaneWnd::OnShowType(UINT id) {
   } else {
     ScrollTo(m_top);
   }
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   SetFocus();
+  if (const RowHit* hit = RowHitAt(point)) {
+    m_hitHot = *hit;
+    m_pressedHit = true;
+    InvalidateRect(&hit->rc, FALSE);
+    return;
+  }
+  m_pressedHit = false;
+  if (m_showDetail && CRect(m_rcSeparator).PtInRect(point)) {
+    m_splitDrag = true;
+    m_splitMoved = false;
+    m_dragOffset = point.y - m_rcSeparator.top;
+    SetCapture();
+    DrawSplitBar();
+    return;
+  }
   for (size_t i = 0; i < m_monthTabs.size(); ++i) {
     const RECT& r = m_monthTabs[i];
     if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
@@ -852,34 +1006,10 @@ void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
       return;
     }
   }
-  // A click on a column's title sorts by it (a grid's columns are months: nothing to sort).
-  if (!IsSpreadView() && !m_gridMode && point.y >= m_rcHeader.top + m_rowHeight && point.y < m_rcHeader.bottom) {
-    const int x = point.x - m_rcHeader.left;
-    const int n = static_cast<int>(m_columns.size());
-    const int putLeft = m_callWidth + m_strikeWidth;
-    std::vector<UINT> putCols = m_columns;
-    if (m_showArbitrage)
-      for (UINT a = kArbFirst; a <= kArbLast; ++a) putCols.push_back(a);
-    const int pn = static_cast<int>(putCols.size());
-    if (n > 0 && x >= 0 && x < m_callWidth) {
-      SortByColumn(true, m_columns[static_cast<size_t>(std::min(x * n / std::max(m_callWidth, 1), n - 1))]);
-      return;
-    }
-    if (pn > 0 && x >= putLeft && x < putLeft + m_putWidth) {
-      SortByColumn(false, putCols[static_cast<size_t>(std::min((x - putLeft) * pn / std::max(m_putWidth, 1), pn - 1))]);
-      return;
-    }
-  }
   // A click on a strike row chooses the contracts the detail windows show.
   if (!IsSpreadView() && point.y >= m_rcBody.top && point.y < m_rcBody.bottom && m_rowHeight > 0) {
-    bool call = true;
-    const int row = m_gridMode ? GridColumnAt(point.x - m_rcBody.left, &call)
-                               : m_top + (point.y - m_rcBody.top) / m_rowHeight;
-    if (row >= 0 && row < RowCount()) {
-      m_selRow = row;
-      UpdateDetailWindows();
-      Invalidate(FALSE);
-    }
+    // The grids take their own clicks; the pane's are on the strikes between them.
+    if (!m_gridMode) SelectChainRow(m_top + (point.y - m_rcBody.top) / m_rowHeight);
   }
   CPaneWnd::OnLButtonDown(flags, point);
 }
@@ -910,6 +1040,11 @@ void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
+  if (kind == 11 && data) {
+    int16_t sub = 0;
+    std::memcpy(&sub, reinterpret_cast<const void*>(data), sizeof sub);
+    OnProductDataNotify(sub);
+  }
   // The linked futures' table came after the chain.
   if (kind == 11 && data && m_showArbitrage && m_linkedCandidates.empty()) {
     int16_t table = 0;
@@ -917,7 +1052,7 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     if (table == 21) {
       FillLinkedCombo();
       RecalcLayout();
-      Invalidate(FALSE);
+      RedrawGrids();
     }
   }
   const int options = m_poolOptions.DoHalpSDataNotify(kind, data);
@@ -929,8 +1064,14 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   }
   if (options && !IsSpreadView() && kind >= 3 && kind <= 6 && data) {
     const char* text = reinterpret_cast<const char*>(data);
-    OnChainSymbolUpdate(std::string(text, strnlen(text, 20)), NowSeconds());
+    const std::string symbol(text, strnlen(text, 20));
+    // The option's own quote moved: its figures are computed again.
+    for (auto it = m_derived.begin(); it != m_derived.end();)
+      it = it->first.first == symbol ? m_derived.erase(it) : std::next(it);
+    OnChainSymbolUpdate(symbol, NowSeconds());
   }
+  // A new price of the underlying moves every option's figures.
+  if (underlying && kind >= 3 && kind <= 6) m_derived.clear();
   if (options && IsSpreadView()) {
     // Kinds 3 to 6 name the symbol first; other kinds recompute every row in view.
     const char* text = reinterpret_cast<const char*>(data);
@@ -940,8 +1081,49 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   // A new futures or spot price can move the at-the-money row before the first centring.
   if (!m_centred && underlying) CentreOnAtTheMoney();
   ++m_notifiedRepaints;
-  Invalidate(FALSE);
+  if (IsSpreadView() || kind < 3 || kind > 6 || !data) {
+    RedrawGrids();
+  } else {
+    const char* text = reinterpret_cast<const char*>(data);
+    RepaintForSymbol(std::string(text, strnlen(text, 20)), underlying != 0);
+  }
+  // The label of a flagged at-the-money call comes and goes with its quote state.
+  const bool flagged = IsAtTheMoneyFlagged();
+  if (flagged != (m_rcAtmLabel.right > m_rcAtmLabel.left)) {
+    RecalcLayout();
+    RedrawGrids();
+  }
   return 0;
+}
+
+// Only what a symbol's quote changes is repainted: its row in the grid of its side (and the
+// parity columns of that row), or, for the underlying and the futures, the quote lines, the
+// strikes and the parity columns.
+void COptionPaneWnd::RepaintForSymbol(const std::string& symbol, bool underlying) {
+  if (!m_hWnd) return;
+  if (underlying) {
+    LayoutSpotInfo();
+    InvalidateRect(&m_rcToolbar, FALSE);
+    // The at-the-money strike may move; the parity columns follow the futures.
+    InvalidateRect(&m_rcGrid, FALSE);
+    if (m_showArbitrage && m_gridPut.GetSafeHwnd()) m_gridPut.Invalidate(FALSE);
+    return;
+  }
+  const int n = RowCount();
+  for (int r = m_top; r < n && r < m_top + std::max(m_visibleRows, 1); ++r) {
+    const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
+    const bool call = strcasecmp(row.callId.c_str(), symbol.c_str()) == 0;
+    if (!call && strcasecmp(row.putId.c_str(), symbol.c_str()) != 0) continue;
+    if (m_gridMode) {
+      // A contract is a column: all its fields.
+      (call ? m_gridCall : m_gridPut).Invalidate(FALSE);
+      if (call && m_showArbitrage) m_gridPut.Invalidate(FALSE);
+    } else {
+      (call ? m_gridCall : m_gridPut).InvalidateRowRect(r - m_top);
+      if (call && m_showArbitrage) m_gridPut.InvalidateRowRect(r - m_top);
+    }
+    return;
+  }
 }
 
 LRESULT COptionPaneWnd::OnStockMgrNotify(WPARAM kind, LPARAM data) {
@@ -964,7 +1146,7 @@ LRESULT COptionPaneWnd::OnStockMgrNotify(WPARAM kind, LPARAM data) {
 }
 
 LRESULT COptionPaneWnd::OnRefresh(WPARAM, LPARAM) {
-  Invalidate(FALSE);
+  RedrawGrids();
   return 0;
 }
 
@@ -973,7 +1155,7 @@ void COptionPaneWnd::OnShowPane(BOOL shown) {
   // A hidden pane only noted that its quotes moved; shown again, it paints them.
   if (shown && NeedsRefresh()) {
     SetNeedRefresh(FALSE);
-    Invalidate(FALSE);
+    RedrawGrids();
   }
 }
 
@@ -984,7 +1166,7 @@ void COptionPaneWnd::OnModeDataChanged(CModeData*) {
   RecalcLayout();
   CentreOnAtTheMoney();
   RestartCycleTimer();
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 CString COptionPaneWnd::GetTitle(BOOL activeTab) {
@@ -1130,7 +1312,7 @@ BOOL COptionPaneWnd::ChangeUnderlying(const std::string& symbol) {
   RecalcLayout();
   m_centred = false;
   if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(1, TRUE, FALSE);
-  Invalidate(FALSE);
+  RedrawGrids();
   return TRUE;
 }
 
@@ -1189,7 +1371,7 @@ void COptionPaneWnd::OnSideCall() {
     if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
   }
   m_cbSideCall.SetCurSel(0);
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::OnSidePut() {
@@ -1201,7 +1383,7 @@ void COptionPaneWnd::OnSidePut() {
     if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
   }
   m_cbSidePut.SetCurSel(0);
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::LayoutSelectors() {
@@ -1232,14 +1414,12 @@ void COptionPaneWnd::LayoutSelectors() {
   }
   LayoutLinkedCombo();
   // A one-sided view's switch stands over its side's caption.
-  const int l = m_rcHeader.left, t = m_rcHeader.top;
   struct {
     CGoxCustomizeComboBox* combo;
     bool shown;
     RECT area;
-  } sides[] = {{&m_cbSideCall, IsSideSwitchShown() && m_showType == 2, {l, t, l + m_callWidth, t + h}},
-               {&m_cbSidePut, IsSideSwitchShown() && m_showType == 3,
-                {l + m_callWidth + m_strikeWidth, t, l + m_callWidth + m_strikeWidth + m_putWidth, t + h}}};
+  } sides[] = {{&m_cbSideCall, IsSideSwitchShown() && m_showType == 2, m_rcHeadCall},
+               {&m_cbSidePut, IsSideSwitchShown() && m_showType == 3, m_rcHeadPut}};
   for (auto& s : sides) {
     if (!s.combo->GetSafeHwnd()) continue;
     if (!s.shown) {
@@ -1319,7 +1499,7 @@ void COptionPaneWnd::SortByColumn(bool callSide, UINT column) {
   m_selRow = -1;
   ApplyRowOrder();
   UpdateDetailWindows();
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 bool COptionPaneWnd::IsCellMarked(const std::string& symbol, UINT column) const {
@@ -1353,7 +1533,7 @@ void COptionPaneWnd::ExpireChainMarks(long long now) {
       mark.changeTime = 0;
       changed = true;
     }
-  if (changed && m_hWnd) Invalidate(FALSE);
+  if (changed && m_hWnd) RedrawGrids();
 }
 
 // ---- Export ------------------------------------------------------------------------------------
@@ -1418,34 +1598,15 @@ void COptionPaneWnd::OnExportQuote(UINT id) {
 // ---- Orders from the chain ---------------------------------------------------------------------
 
 BOOL COptionPaneWnd::CellAt(CPoint point, int* row, bool* call, UINT* field) const {
-  if (IsSpreadView() || m_rowHeight <= 0 || point.y < m_rcBody.top || point.y >= m_rcBody.bottom) return FALSE;
-  if (m_gridMode) {
-    // A row a field, a column a month.
-    const int fi = (point.y - m_rcBody.top) / m_rowHeight;
-    const int c = GridColumnAt(point.x - m_rcBody.left, call);
-    if (c < 0 || fi < 0 || fi >= static_cast<int>(m_columns.size())) return FALSE;
-    *row = c;
-    *field = m_columns[static_cast<size_t>(fi)];
-    return TRUE;
-  }
-  const int r = m_top + (point.y - m_rcBody.top) / m_rowHeight;
-  if (r < 0 || r >= RowCount()) return FALSE;
-  const int x = point.x - m_rcBody.left;
-  const int n = static_cast<int>(m_columns.size());
-  const int putLeft = m_callWidth + m_strikeWidth;
-  if (n > 0 && x >= 0 && x < m_callWidth) {
-    *field = m_columns[static_cast<size_t>(std::min(x * n / std::max(m_callWidth, 1), n - 1))];
-    *call = true;
-  } else if (x >= putLeft && x < putLeft + m_putWidth) {
-    const int pn = static_cast<int>(m_columns.size()) + (m_showArbitrage ? static_cast<int>(kArbLast - kArbFirst + 1) : 0);
-    const int i = std::min((x - putLeft) * pn / std::max(m_putWidth, 1), pn - 1);
-    if (i < 0 || i >= n) return FALSE;  // a parity column
-    *field = m_columns[static_cast<size_t>(i)];
-    *call = false;
-  } else {
-    return FALSE;
-  }
+  if (IsSpreadView()) return FALSE;
+  CPoint local;
+  COptionGridWnd* grid = GridAt(point, &local);
+  int r = -1;
+  UINT f = 0;
+  if (!grid || !grid->CellAtPoint(local, &r, &f) || f >= kArbFirst) return FALSE;
   *row = r;
+  *field = f;
+  *call = grid == &m_gridCall;
   return TRUE;
 }
 
@@ -1468,6 +1629,12 @@ BOOL COptionPaneWnd::OfferCellToTradePane(CPoint point, BOOL test) {
 }
 
 void COptionPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+  if (const RowHit* hit = RowHitAt(point)) {
+    m_hitHot = *hit;
+    SendMessage(kMsgRowLink, hit->id, 0);
+    InvalidateRect(&hit->rc, FALSE);
+    return;
+  }
   // The trade pane takes the contract and the price into its form; the trader sends it there.
   // The parity columns and the spread view's open premium hand their orders to the multi-row
   // order view.

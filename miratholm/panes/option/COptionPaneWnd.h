@@ -22,9 +22,11 @@
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CButton.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/panes/option/COptionGridWnd.h"
 #include "miratholm/panes/option/OptionChain.h"
 
 class COptCallPutContractWnd;
+class CSpreadQuoteGridWnd;
 class COrder;
 class COptQuotePaneWnd;
 class COptionModeData;
@@ -177,6 +179,94 @@ class COptionPaneWnd : public CPaneWnd {
   // Chooses the candidate at index as the selector does; FALSE when nothing changed.
   BOOL SelectLinkedFutures(int index);
 
+  // ---- The two grids of the chain (calls, id 10; puts, id 11) ----
+  COptionGridWnd& CallGrid() { return m_gridCall; }
+  COptionGridWnd& PutGrid() { return m_gridPut; }
+  // The spread view's grid; null outside the spread view.
+  CSpreadQuoteGridWnd* SpreadGrid() const { return m_gridSpread.get(); }
+  // The split of a grid area of width W around a middle column m: calls c = (W - m) / 2 (with
+  // the parity columns (W - m) / 3), the middle m plus what the halving leaves, the puts the rest.
+  static void SplitGridArea(const RECT& area, int middle, bool arbitrage, RECT* call, RECT* mid, RECT* put);
+  // The middle (strike) column's width for the settings' fonts; 0 without settings.
+  int MeasureMiddleColumn(CDC* dc);
+  // A column's width: its title's, or its widest text (a template by field or a row's text).
+  int MeasureColumnTitle(CDC* dc, UINT field);
+  int MeasureCellText(CDC* dc, const CString& text);
+  int MeasureColumnWidth(CDC* dc, UINT field);
+  // Measures the columns afresh (or takes the stored widths when auto width is off) and hands
+  // the grids their titles and widths.
+  void RebuildColumns();
+  // The grids' widths into the settings (CallGridColWidth, PutGridColWidth).
+  void SaveColumnWidths();
+  bool IsAutoColumnWidth() const { return m_autoWidth; }
+  void SetAutoColumnWidth(bool on);
+  // Command 9157: the columns sized to their texts again.
+  static constexpr UINT kCmdFitColumns = 9157;
+  // The column arrows of the grid headers: 1102/1103 scroll one column forward, 1104/1105 back.
+  static constexpr UINT kIdArrowCallFwd = 1102, kIdArrowPutFwd = 1103, kIdArrowCallBack = 1104, kIdArrowPutBack = 1105;
+  void ScrollColumnsForward(BOOL redraw);
+  void ScrollColumnsBack(BOOL redraw);
+  bool IsArrowShown(UINT id) const;
+  // What the grids ask of the pane: the first chain row in view (-1 without a chain), the rows,
+  // the field id at a column index (the plain ids, then the parity ids), the sort column's index
+  // with its state and grid id (-1 unsorted) and a cell's text, colour and change mark.
+  int GetScrollPosition() const { return m_chain.Months().empty() || m_month < 0 ? -1 : m_top; }
+  int GetRowCount() const { return RowCount(); }
+  BOOL GetColumnField(int index, UINT* id) const;
+  int GetSortMark(int* state, int* gridId) const;
+  BOOL GetGridCellText(bool call, int chainRow, UINT field, CColorScheme* scheme, CString* text, COLORREF* color,
+                       bool* marked);
+  CString GridRowSymbol(bool call, int chainRow) const;
+  // A click on a row chooses the contracts the detail windows show.
+  void SelectChainRow(int chainRow);
+  // A grid's double click (or, with test, its cursor) at a pane point: the trade pane's offer.
+  BOOL OfferGridCell(CPoint point, BOOL test);
+
+  // ---- The quote lines of the spot and the linked symbol above the chain ----
+  // The linked symbol: the underlying's extended attribute 17 "V1", else the month's futures.
+  const std::string& LinkedLineId() const { return m_linkedLineId; }
+  const RECT& SpotInfoRect() const { return m_rcSpotInfo; }
+  const RECT& LinkedInfoRect() const { return m_rcLinkedInfo; }
+  // The mark after a line's price and its colour id: the data marks (e, d, c), the quote state
+  // (s, !, and on the spot line * and #), "=" for a price equal to its comparison price, else an
+  // up ("^") or down ("v") tick arrow; empty without a price.
+  CString QuoteLineMark(CStockKey* key, bool spot, int* colour) const;
+  // The colour id of a line's price against its reference: 28 above, 29 below, else 27.
+  static int QuoteLinePriceColor(long price, long reference);
+  int MeasureQuoteLine(CStockKey* key);
+  // 0 none, 1 the spot's name, 2 the linked symbol's name under the point (underlined).
+  int TrackHoverName(RECT* out, int x, int y);
+  int HoverName() const { return m_nHoverName; }
+
+  // ---- Derived values (the model's figures) of the rows in view ----
+  // Kind 11 with sub-kind 14 or 15 of the quote service: the figures' basis changed. The shown
+  // derived columns of the rows in view are computed again and exactly their cells repainted;
+  // the number of cells is returned (0 for another sub-kind or without such a column).
+  int OnProductDataNotify(int subKind);
+  int RefreshDerivedValues();
+  // Whether a column is one of the model's figures the pane computes per row.
+  static bool IsDerivedField(UINT field);
+  // Derived values computed since the rows came into view (each is computed once until its
+  // basis changes, not at every paint).
+  int DerivedComputations() const { return m_derivedComputed; }
+
+  // ---- The row buttons of the middle column and the splitter above the detail windows ----
+  // One button a row in view: id 100 + i for the call side, 200 + i for the put side.
+  struct RowHit {
+    UINT id = 0;
+    RECT rc = {0, 0, 0, 0};
+    bool callSide = true;
+  };
+  const std::vector<RowHit>& CallHits() const { return m_callHits; }
+  const std::vector<RowHit>& PutHits() const { return m_putHits; }
+  static constexpr UINT kMsgRowMenu = 0x5ab, kMsgRowLink = 0x5ac;
+  // A row button pressed: the row's contracts go to the page and to the detail windows.
+  void OnRowButton(UINT id);
+  // The bar between the chain and the detail windows (empty without them).
+  const RECT& SeparatorRect() const { return m_rcSeparator; }
+  // The label at the toolbar's left while the at-the-money call is flagged (empty otherwise).
+  const RECT& AtmLabelRect() const { return m_rcAtmLabel; }
+
   // ---- Orders from the parity columns and the spread view ----
   // The owner frame takes an order basket (a CPtrArray of new COrder*, which it owns) into its
   // multi-row order view, where the trader checks and sends the rows.
@@ -232,6 +322,9 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnAddToList();
   afx_msg void OnFontSize(UINT id);
+  afx_msg void OnFitColumnWidths();
+  afx_msg void OnArrow(UINT id);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   // The user's list dialog, given the contract and the page's list (modal over the frame).
   virtual void AddSymbolToUserList(const CString& symbol, const CString& list);
   afx_msg void OnShowType(UINT id);
@@ -277,14 +370,26 @@ class COptionPaneWnd : public CPaneWnd {
   CStockKey* FuturesKey() const;
   CStockKey* UnderlyingKey() const;
   double AtTheMoneyPrice() const;
-  void DrawQuoteLine(CDC* dc, CColorScheme* scheme, CStockKey* key, const RECT& rc, const CString& caption);
+  void DrawQuoteLine(CDC* dc, CColorScheme* scheme, RECT line, CStockKey* nameKey, CStockKey* priceKey, bool spot);
+  int DrawTextPart(CDC* dc, const RECT& line, int x, const CString& text, bool force);
+  void LayoutSpotInfo();
+  void LayoutLinkedInfo();
+  CStockKey* LinkedLineKey() const;
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnRowButtonCmd(UINT id);
+  afx_msg LRESULT OnRowMenu(WPARAM id, LPARAM point);
+  afx_msg LRESULT OnRowLink(WPARAM id, LPARAM);
+  void LayoutRowButtons();
+  void DrawRowButtons(CDC* dc, CColorScheme* scheme);
+  const RowHit* RowHitAt(CPoint point) const;
+  void DrawSplitBar();
+  void DefaultSplitter();
   void DrawMonthTabs(CDC* dc, CColorScheme* scheme);
   void DrawHeader(CDC* dc, CColorScheme* scheme);
   void DrawRows(CDC* dc, CColorScheme* scheme);
   void DrawGridHeader(CDC* dc, CColorScheme* scheme);
   void DrawGridRows(CDC* dc, CColorScheme* scheme);
-  // The chain row of an x in the call or put area in grid mode; -1 outside.
-  int GridColumnAt(int x, bool* call) const;
   COLORREF CellColor(CColorScheme* scheme, CStockKey* key, UINT field) const;
   // ---- The spread view ----
   bool IsSpreadView() const { return m_showType == 4; }
@@ -295,9 +400,9 @@ class COptionPaneWnd : public CPaneWnd {
   void RebuildSpreadView();
   void RecalcSpreadRows(bool inView);
   void CalcSpreadRow(SpreadRow& row, bool compare, long long now);
-  void ComputeSpreadWidths(CDC* dc);
-  void DrawSpreadHeader(CDC* dc, CColorScheme* scheme);
-  void DrawSpreadRows(CDC* dc, CColorScheme* scheme);
+  // The spread view's grid (id 12), made while the view shows, and its columns and groups.
+  void UpdateSpreadGrid();
+  void SetupSpreadColumns();
   CString ColumnTitle(UINT id) const;
 
   std::string m_underlying;
@@ -346,7 +451,7 @@ class COptionPaneWnd : public CPaneWnd {
   // The spread view.
   int m_spreadType = 1, m_spreadGap = 1;
   std::vector<SpreadRow> m_spreadRows;
-  std::vector<int> m_spreadWidths;
+  std::unique_ptr<CSpreadQuoteGridWnd> m_gridSpread;
   CButton m_rbCall, m_rbPut, m_rbBull, m_rbBear;
   CGoxCustomizeComboBox m_cbGap, m_cbSpreadMonth;
   // The strike chosen in a chain by strike.
@@ -387,6 +492,31 @@ class COptionPaneWnd : public CPaneWnd {
   RECT m_rcSpreadLabel = {0, 0, 0, 0};
   int m_spreadLeft = 0;  // left edge of the spread controls in the toolbar strip
   bool m_flashOn = true;
+  CString DerivedValue(CStockKey* key, const std::string& id, UINT field);
+  std::map<std::pair<std::string, UINT>, CString> m_derived;
+  int m_derivedComputed = 0;
+  std::vector<RowHit> m_callHits, m_putHits;
+  RowHit m_hitHot;
+  bool m_hotHit = false, m_pressedHit = false;
+  RECT m_rcSeparator = {0, 0, 0, 0}, m_rcAtmLabel = {0, 0, 0, 0};
+  bool m_splitDrag = false, m_splitMoved = false;
+  int m_dragOffset = 0;
+  RECT m_rcSpotInfo = {0, 0, 0, 0}, m_rcLinkedInfo = {0, 0, 0, 0}, m_rcSpotName = {0, 0, 0, 0},
+       m_rcLinkedName = {0, 0, 0, 0};
+  int m_nHoverName = 0;
+  std::string m_linkedLineId;
+  // ---- The grids ----
+  void LayoutGrids();
+  void PlaceGrids(const RECT& call, const RECT& put);
+  void RedrawGrids();
+  void RepaintForSymbol(const std::string& symbol, bool underlying);
+  // The grid whose window holds a pane point, with the point in its client coordinates.
+  COptionGridWnd* GridAt(CPoint point, CPoint* local) const;
+  COptionGridWnd m_gridCall, m_gridPut;
+  std::vector<UINT> m_fieldIds;  // the plain ids, then the parity ids while they are shown
+  bool m_autoWidth = true;
+  CButton m_arrows[4];
+  RECT m_rcHeadCall = {0, 0, 0, 0}, m_rcHeadPut = {0, 0, 0, 0}, m_rcGrid = {0, 0, 0, 0};
   CBrush m_ctlBrush;
   COLORREF m_ctlBrushColor = 0;
 };

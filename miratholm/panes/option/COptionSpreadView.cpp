@@ -2,6 +2,7 @@
 // their values as quotes come, the changed-cell highlights, its layout and painting.
 
 #include "miratholm/panes/option/COptionPaneWnd.h"
+#include "miratholm/panes/option/CSpreadQuoteGridWnd.h"
 
 #include "miratholm/panes/option/COptContractWnd.h"
 #include "miratholm/panes/option/COptQuotePaneWnd.h"
@@ -95,7 +96,7 @@ void COptionPaneWnd::OnSpreadRadio(UINT) {
   m_spreadType = type;
   if (COptionModeData* md = GetOptionModeData()) md->SetSpreadQuoteType(type);
   RebuildSpreadView();
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::OnSpreadMonth() {
@@ -109,7 +110,7 @@ void COptionPaneWnd::OnSpreadMonth() {
     if (same >= 0) m_cbGroup.SetCurSel(same);
   }
   if (sel != m_month) SelectMonth(sel);
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::OnSpreadGap() {
@@ -120,7 +121,7 @@ void COptionPaneWnd::OnSpreadGap() {
   m_spreadGap = gap;
   if (COptionModeData* md = GetOptionModeData()) md->SetPriceGapInfo(CString(std::to_string(gap).c_str()));
   RebuildSpreadView();
-  Invalidate(FALSE);
+  RedrawGrids();
 }
 
 void COptionPaneWnd::RebuildSpreadView() {
@@ -199,7 +200,7 @@ void COptionPaneWnd::OnSpreadSymbolUpdate(const std::string& symbol, long long n
     CalcSpreadRow(row, true, now);
     changed = true;
   }
-  if (changed && m_hWnd) Invalidate(FALSE);
+  if (changed && m_hWnd) RedrawGrids();
 }
 
 void COptionPaneWnd::ExpireSpreadHighlights(long long now) {
@@ -210,7 +211,7 @@ void COptionPaneWnd::ExpireSpreadHighlights(long long now) {
         cell.highlight = false;
         changed = true;
       }
-  if (changed && m_hWnd) Invalidate(FALSE);
+  if (changed && m_hWnd) RedrawGrids();
 }
 
 void COptionPaneWnd::LayoutSpreadControls() {
@@ -255,21 +256,10 @@ void COptionPaneWnd::LayoutSpreadControls() {
   m_cbGap.MoveWindow(m_rcSpreadLabel.right + 2, top, 50, h + 10 * itemHeight, FALSE);
   m_cbGap.ShowWindow(SW_SHOWNA);
   m_cbGap.Invalidate(FALSE);
-  // The month selector stands in the header's middle group, over the two strike columns.
+  // The month selector stands in the grid header's middle group, which places it.
   if (m_cbSpreadMonth.m_hWnd) {
-    // Measured as the header paints: in the digit font.
-    CClientDC dc(this);
     CFontRef* digits = md ? md->GetFont(1) : nullptr;
-    CFontSelector fs(&dc, digits ? digits->GetFont() : nullptr);
-    ComputeSpreadWidths(&dc);
-    int left = m_rcHeader.left, right = left;
-    for (int c = 0; c < kSpreadColumns && c < static_cast<int>(m_spreadWidths.size()); ++c) {
-      if (c == kSpreadLongStrike) left = right;
-      right += m_spreadWidths[static_cast<size_t>(c)];
-      if (c == kSpreadShortStrike) break;
-    }
     if (digits && digits->GetFont()) m_cbSpreadMonth.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(digits->GetFont()), FALSE);
-    m_cbSpreadMonth.MoveWindow(left + 1, m_rcHeader.top + 1, std::max(right - left - 2, 1), 160, FALSE);
     m_cbSpreadMonth.ShowWindow(SW_SHOWNA);
     m_cbSpreadMonth.Invalidate(FALSE);
   }
@@ -290,91 +280,72 @@ HBRUSH COptionPaneWnd::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
   return static_cast<HBRUSH>(m_ctlBrush.m_hObject);
 }
 
-void COptionPaneWnd::ComputeSpreadWidths(CDC* dc) {
-  const int total = m_rcBody.right - m_rcBody.left - (m_scrollShown ? 16 : 0);
-  const int u = std::max(static_cast<int>(dc->GetTextExtent(Acp("國")).cx), 1);
-  std::vector<int> widths;
+
+// ---- The spread grid ---------------------------------------------------------------------------
+
+void COptionPaneWnd::UpdateSpreadGrid() {
+  if (!m_hWnd) return;
+  if (!IsSpreadView()) {
+    if (m_gridSpread && m_gridSpread->GetSafeHwnd()) m_gridSpread->DestroyWindow();
+    m_gridSpread.reset();
+    return;
+  }
+  if (!m_gridSpread) {
+    auto grid = std::make_unique<CSpreadQuoteGridWnd>();
+    if (!grid->Create(this, RECT{0, 0, 0, 0}, CSpreadQuoteGridWnd::kId)) return;
+    // The month selector stands over the grid's header: the grid paints around it.
+    grid->ModifyStyle(0, WS_CLIPSIBLINGS);
+    grid->InitGridLayout();
+    grid->SetHeaderRows(2);
+    grid->SetColumnDirection(1);
+    m_gridSpread = std::move(grid);
+    SetupSpreadColumns();
+  }
+}
+
+void COptionPaneWnd::SetupSpreadColumns() {
   COptionModeData* md = GetOptionModeData();
-  const CUIntArray* stored = md ? &md->GetSpreadQuoteGridColWidth() : nullptr;
-  int sum = 0;
+  if (!m_gridSpread || !md) return;
+  CClientDC dc(this);
+  CFontRef* text = md->GetFont(0);
+  CFontSelector fs(&dc, text ? text->GetFont() : nullptr);
+  const int u = std::max(static_cast<int>(dc.GetTextExtent(Acp("國")).cx), 1);
+  CStringArray titles;
+  CUIntArray computed;
+  std::vector<CSpreadHeaderDef> defs;
   for (int c = 0; c < kSpreadColumns; ++c) {
     const SpreadColumnDef& def = kSpreadColumnDefs[c];
-    int width = std::max(static_cast<int>(dc->GetTextExtent(ResText(def.title)).cx + 0.8 * u), def.units * u);
-    // Widths the user kept for every column win over the computed ones.
-    if (stored && stored->GetSize() == kSpreadColumns && (*stored)[c] > 0) width = static_cast<int>((*stored)[c]);
-    widths.push_back(width);
-    sum += width;
+    const CString title = ResText(def.title);
+    titles.Add(title);
+    computed.Add(static_cast<UINT>(std::max(static_cast<int>(dc.GetTextExtent(title).cx + 0.8 * u), def.units * u)));
+    CSpreadHeaderDef d;
+    d.titleId = static_cast<int>(def.title);
+    d.level = 1;
+    d.columns = {c};
+    defs.push_back(d);
   }
-  // The columns fill the pane's width.
-  if (sum > 0 && sum < total) {
-    int used = 0;
-    for (int c = 0; c < kSpreadColumns; ++c) {
-      widths[static_cast<size_t>(c)] = c + 1 == kSpreadColumns ? total - used : widths[static_cast<size_t>(c)] * total / sum;
-      used += widths[static_cast<size_t>(c)];
-    }
+  // Widths the user kept for every column win over the measured ones.
+  const CUIntArray& stored = md->GetSpreadQuoteGridColWidth();
+  const bool useStored = stored.GetSize() == kSpreadColumns;
+  m_gridSpread->SetAutoColumnWidth(useStored ? 0 : 1);
+  m_gridSpread->SetColumnDefs(defs);
+  // The buying leg, the month (its selector), the selling leg over the bottom level's captions.
+  CSpreadHeaderDef buy, month, sell;
+  buy.titleId = 43417;
+  buy.columns = {kSpreadLongAsk, kSpreadLongAskSize};
+  month.kind = 2;
+  month.child = &m_cbSpreadMonth;
+  month.columns = {kSpreadLongStrike, kSpreadShortStrike};
+  month.minWidth = static_cast<int>(computed[kSpreadLongStrike] + computed[kSpreadShortStrike]) - 2;
+  if (m_cbSpreadMonth.GetSafeHwnd()) {
+    CRect rc;
+    m_cbSpreadMonth.GetClientRect(&rc);
+    month.height = rc.Height();
   }
-  m_spreadWidths = std::move(widths);
-}
-
-void COptionPaneWnd::DrawSpreadHeader(CDC* dc, CColorScheme* scheme) {
-  ComputeSpreadWidths(dc);
-  dc->FillSolidRect(&m_rcHeader, scheme->GetColor(kColHeaderBack));
-  dc->SetTextColor(scheme->GetColor(kColHeaderText));
-  const int t = m_rcHeader.top, h = m_rowHeight;
-  std::vector<int> left(kSpreadColumns + 1, m_rcHeader.left);
-  for (int c = 0; c < kSpreadColumns; ++c) left[static_cast<size_t>(c) + 1] = left[static_cast<size_t>(c)] + m_spreadWidths[static_cast<size_t>(c)];
-  // The leg groups over the bottom row's captions: buying, the month, selling.
-  CString month;
-  if (m_month >= 0 && m_month < static_cast<int>(m_chain.Months().size())) month = m_chain.Months()[static_cast<size_t>(m_month)].label.c_str();
-  const struct {
-    int first, last;
-    CString caption;
-  } groups[] = {{kSpreadLongAsk, kSpreadLongAskSize, ResText(43417)},
-                {kSpreadLongStrike, kSpreadShortStrike, month},
-                {kSpreadShortBid, kSpreadShortBidSize, ResText(43421)}};
-  for (const auto& g : groups) {
-    const RECT rc = {left[static_cast<size_t>(g.first)] + 1, t + 1, left[static_cast<size_t>(g.last) + 1] - 1, t + h - 1};
-    DrawCell(dc, g.caption, rc, DT_CENTER);
-  }
-  for (int c = 0; c < kSpreadColumns; ++c) {
-    // The figures' captions take both rows; the legs' captions the bottom one.
-    const int top = c < kSpreadLongAsk ? t : t + h;
-    const RECT rc = {left[static_cast<size_t>(c)] + 1, top + 1, left[static_cast<size_t>(c) + 1] - 1, t + 2 * h - 1};
-    DrawCell(dc, ResText(kSpreadColumnDefs[c].title), rc, DT_RIGHT);
-  }
-}
-
-void COptionPaneWnd::DrawSpreadRows(CDC* dc, CColorScheme* scheme) {
-  const int n = static_cast<int>(m_spreadRows.size());
-  if (n == 0 || m_spreadWidths.size() != static_cast<size_t>(kSpreadColumns)) return;
-  int r = m_top, y = m_rcBody.top;
-  for (; r < n && y + m_rowHeight <= m_rcBody.bottom; ++r, y += m_rowHeight) {
-    const SpreadRow& row = m_spreadRows[static_cast<size_t>(r)];
-    if (r % 2 == 0) {
-      const RECT band = {m_rcBody.left, y, m_rcBody.right, y + m_rowHeight};
-      dc->FillSolidRect(&band, scheme->GetColor(kColEvenRow));
-    }
-    int x = m_rcBody.left;
-    for (int c = 0; c < kSpreadColumns; ++c) {
-      const SpreadCell& cell = row.cells[static_cast<size_t>(c)];
-      const int w = m_spreadWidths[static_cast<size_t>(c)];
-      RECT rc = {x, y, x + w, y + m_rowHeight};
-      x += w;
-      const CString text(cell.text.c_str());
-      const int tw = static_cast<int>(dc->GetTextExtent(text).cx);
-      // The price at its limit on its limit's colour, a box as wide as the text.
-      if (cell.back != kColBack) {
-        const RECT box = {std::max(rc.right - 3 - tw - 2, rc.left), rc.top + 1, rc.right - 1, rc.bottom - 1};
-        dc->FillSolidRect(&box, scheme->GetColor(cell.back));
-      }
-      if (cell.highlight) {
-        // A just-changed value is framed, right aligned with its text.
-        const RECT frame = {std::max(rc.right - 3 - tw - 2, rc.left), rc.top + 1, rc.right - 1, rc.bottom - 1};
-        CBrush brush(scheme->GetColor(kColHighlight));
-        dc->FrameRect(&frame, &brush);
-      }
-      dc->SetTextColor(scheme->GetColor(cell.color));
-      DrawCell(dc, text, rc, DT_RIGHT);
-    }
-  }
+  sell.titleId = 43421;
+  sell.columns = {kSpreadShortBid, kSpreadShortBidSize};
+  m_gridSpread->SetHeaderGroups({buy, month, sell});
+  m_gridSpread->SetColumns(titles, computed, useStored ? stored : computed);
+  m_gridSpread->SetFitMode(1);
+  m_gridSpread->ScrollToColumn(0);
 }

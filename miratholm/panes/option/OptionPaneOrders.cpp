@@ -13,6 +13,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
+#include "miratholm/panes/option/CSpreadQuoteGridWnd.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CPtrArray.h"
@@ -150,7 +151,7 @@ BOOL COptionPaneWnd::SelectLinkedFutures(int index) {
   }
   m_linkedId = id;
   ResolveArbFuturesOfMonth();
-  Invalidate(FALSE);
+  RedrawGrids();
   return TRUE;
 }
 
@@ -254,19 +255,14 @@ BOOL COptionPaneWnd::OfferBasket(CStockKey* key, std::vector<COrder>* orders, BO
 }
 
 BOOL COptionPaneWnd::ArbitrageCellAt(CPoint point, int* row, UINT* column) const {
-  if (!m_showArbitrage || IsSpreadView() || m_gridMode || m_rowHeight <= 0 || point.y < m_rcBody.top ||
-      point.y >= m_rcBody.bottom)
-    return FALSE;
-  const int r = m_top + (point.y - m_rcBody.top) / m_rowHeight;
-  if (r < 0 || r >= RowCount()) return FALSE;
-  const int x = point.x - m_rcBody.left - m_callWidth - m_strikeWidth;
-  const int n = static_cast<int>(m_columns.size());
-  const int pn = n + static_cast<int>(kArbLast - kArbFirst + 1);
-  if (x < 0 || x >= m_putWidth) return FALSE;
-  const int i = std::min(x * pn / std::max(m_putWidth, 1), pn - 1);
-  if (i < n) return FALSE;
+  if (!m_showArbitrage || IsSpreadView() || m_gridMode) return FALSE;
+  CPoint local;
+  COptionGridWnd* grid = GridAt(point, &local);
+  int r = -1;
+  UINT f = 0;
+  if (grid != &m_gridPut || !grid->CellAtPoint(local, &r, &f) || f < kArbFirst || f > kArbLast) return FALSE;
   *row = r;
-  *column = kArbFirst + static_cast<UINT>(i - n);
+  *column = f;
   return TRUE;
 }
 
@@ -293,14 +289,12 @@ BOOL COptionPaneWnd::OfferArbitrageCell(CPoint point, BOOL test) {
 }
 
 int COptionPaneWnd::SpreadOrderRowAt(CPoint point) const {
-  if (!IsSpreadView() || m_rowHeight <= 0 || point.y < m_rcBody.top || point.y >= m_rcBody.bottom ||
-      m_spreadWidths.size() != static_cast<size_t>(kSpreadColumns))
-    return -1;
-  int left = m_rcBody.left;
-  for (int c = 0; c < kSpreadOpen; ++c) left += m_spreadWidths[static_cast<size_t>(c)];
-  if (point.x < left || point.x >= left + m_spreadWidths[static_cast<size_t>(kSpreadOpen)]) return -1;
-  const int r = m_top + (point.y - m_rcBody.top) / m_rowHeight;
-  return r >= 0 && r < static_cast<int>(m_spreadRows.size()) ? r : -1;
+  if (!IsSpreadView() || !m_gridSpread || !m_gridSpread->GetSafeHwnd()) return -1;
+  CRect rc;
+  m_gridSpread->GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  if (!rc.PtInRect(point)) return -1;
+  return m_gridSpread->OrderRowAt(CPoint(point.x - rc.left, point.y - rc.top));
 }
 
 BOOL COptionPaneWnd::OfferSpreadCell(CPoint point, BOOL test) {

@@ -1,8 +1,14 @@
 #include "miratholm/layout/settings/option/COptionModeData.h"
 
+#include <cstdlib>
+
 #include "miratholm/layout/settings/ModeDataAttrs.h"
 #include "miratholm/layout/settings/ModeFields.h"
 #include "miratholm/layout/settings/option/COptionTable.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 
 IMPLEMENT_DYNCREATE(COptionModeData, CModeData)
 
@@ -60,6 +66,7 @@ void COptionModeData::CopyFrom(const CModeData* other) {
   if (!o || o == this) return;
   CopyBaseFrom(other);
   CopyValues(*o);
+  m_strLoadedSymbolID = o->m_strLoadedSymbolID;
 }
 
 void COptionModeData::ResetToDefaults() {
@@ -97,4 +104,83 @@ BOOL COptionModeData::IsSymbolValid() {
 
 BOOL COptionModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 
-BOOL COptionModeData::Load(IAttrSet* set, int) { return LoadModeFields(set, *this, Fields()); }
+BOOL COptionModeData::Load(IAttrSet* set, int) {
+  const BOOL ok = LoadModeFields(set, *this, Fields());
+  m_strLoadedSymbolID = m_strSymbolID;
+  return ok;
+}
+
+void COptionModeData::SetParamString(const CString& param, BOOL) {
+  const int semi = param.Find(';');
+  const CString head = semi < 0 ? param : param.Left(semi);
+  if (!head.IsEmpty()) SetListParam(head);
+}
+
+namespace {
+// The first symbol of the sub-group of a group reference "type,group,sub-group" (names compared
+// ignoring case); empty when the symbol lists have no such group.
+CString FirstSymbolOfGroup(const CString& text) {
+  const int c1 = text.Find(',');
+  const int c2 = c1 < 0 ? -1 : text.Find(',', c1 + 1);
+  if (c2 < 0) return CString();
+  const int kind = std::atoi(text.Left(c1).GetString());
+  const CString group = text.Mid(c1 + 1, c2 - c1 - 1), sub = text.Mid(c2 + 1);
+  CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  if (!lists) return CString();
+  auto find = [&](int parent, const CString& name, HalpGroupInfo* out) {
+    const int n = lists->GetGroupCount(kind, parent);
+    for (int i = 0; i < n; ++i)
+      if (lists->GetGroupInfo(kind, parent, i, out) && name.CompareNoCase(out->szName) == 0) return true;
+    return false;
+  };
+  HalpGroupInfo top{}, child{};
+  int hTop = 0, hSub = 0;
+  if (!find(0, group, &top) || !lists->GetGroupHandle(kind, top.szID, &hTop, 0) || !find(hTop, sub, &child))
+    return CString();
+  CString path;
+  path.Format("%s,%s", top.szID, child.szID);
+  SymbolInfo first{};
+  if (!lists->GetGroupHandle(kind, path, &hSub, 0) || lists->GetGroupSymbolCount(hSub) <= 0 ||
+      !lists->GetGroupSymbolInfo(hSub, 0, &first))
+    return CString();
+  return CString(first.szSymbol);
+}
+}  // namespace
+
+void COptionModeData::SetListParam(const CString& part) {
+  const int bar = part.Find('|');
+  const CString text = bar < 0 ? part : part.Left(bar);
+  if (text.IsEmpty()) return;
+  const CString candidate = text.Find(',') > 0 ? FirstSymbolOfGroup(text) : text;
+  if (!candidate.IsEmpty()) m_strSymbolID = candidate;
+}
+
+BOOL COptionModeData::GetLinkSymbol(CString* out) {
+  CStockMgr* mgr = CStockMgr::Get();
+  if (!out || m_strSymbolID.IsEmpty() || !mgr) return FALSE;
+  CStockKey* key = nullptr;
+  if (!mgr->CreateStockKey(m_strSymbolID, &key, 1) || !key) return FALSE;
+  CStockList* list = nullptr;
+  BOOL found = FALSE;
+  if (mgr->GetRelatedSymbolList(key, 3, &list) && list) {
+    CString first;
+    if (list->GetCount() > 0 && list->GetSymbolID(0, first, FALSE) && !first.IsEmpty()) {
+      *out = first;
+      found = TRUE;
+    }
+    list->Release();
+  }
+  delete key;
+  return found;
+}
+
+void COptionModeData::ResetSharedSettings() {
+  // The underlying stays: it is the pane's own choice, not a shared setting.
+  if (m_nUseUserFont) return;
+  SetFontSize(0);
+  SetTextFontFace("");
+  SetDigitFontFace("");
+  m_arCallWidth.RemoveAll();
+  m_arPutWidth.RemoveAll();
+  m_arSpreadWidth.RemoveAll();
+}

@@ -32,6 +32,22 @@ class COptionModeData : public CModeData {
   BOOL SetSymbolID(const CString& symbol, BOOL force, BOOL testOnly) override;
   BOOL IsSymbolValid() override;
   void ClearSymbol() override { m_strSymbolID.Empty(); }
+  // The pane-creation parameter: the part before the first ';' (and before a '|') is the
+  // underlying's symbol id, or a group reference "type,group,sub-group" whose sub-group's first
+  // symbol becomes it. Unknown groups change nothing.
+  void SetParamString(const CString& param, BOOL respectLock) override;
+  void SetListParam(const CString& part) override;
+  // The first symbol the quote service relates to the underlying with relation 3 (its linked
+  // futures); FALSE without an underlying or a related symbol.
+  BOOL GetLinkSymbol(CString* out) override;
+  // The underlying as the page file held it (empty when the file had none).
+  const CString& GetLoadedSymbolID() const { return m_strLoadedSymbolID; }
+  // A symbol set after loading a page without one is dropped.
+  void ClearOrphanSymbol() override {
+    if (m_strLoadedSymbolID.IsEmpty()) m_strSymbolID.Empty();
+  }
+  // Without the user's own fonts: the system's fonts and measured column widths again.
+  void ResetSharedSettings() override;
 
   CUIntArray& GetTitleID() { return m_arTitleID; }
   void SetTitleID(const CUIntArray& v);
@@ -97,6 +113,7 @@ class COptionModeData : public CModeData {
   // The persisted settings, each once: key, member, default.
   static const std::vector<ModeField>& Fields();
 
+  CString m_strLoadedSymbolID;
   CString m_strSymbolID, m_strSymbolGroupInfo, m_strActiveItem, m_strScrollPosInfo, m_strPriceGapInfo;
   int m_nType = 1, m_nShowType = 1, m_nPriceSortType = 1, m_nFieldType = 1, m_nShowQuote = 0, m_nShowArbitrage = 0,
       m_nSpreadQuoteType = 1, m_nCycleMode = 1, m_nCycleSec = 5, m_nFirstCol = -1, m_nSortCall = 1, m_nSortColumn = -1,

@@ -104,6 +104,70 @@ TEST_F(OptionModeData, ValidateBringsTheCycleIntoRange) {
   }
 }
 
+// The underlying a page file held decides whether a symbol set later is an orphan; the
+// creation parameter names the underlying before its first ';' (and '|').
+TEST_F(OptionModeData, TheLoadedSymbolAndTheCreationParameter) {
+  COptionModeData none, held;
+  held.SetSymbolID("TXO18000A7", TRUE, FALSE);
+  for (const auto& [written, kept] : {std::pair<COptionModeData*, bool>{&none, false}, {&held, true}}) {
+    COptionModeData read;
+    RoundTripMode(*written, read);
+    read.SetSymbolID("TXO18000M7", TRUE, FALSE);
+    read.ClearOrphanSymbol();
+    CString symbol;
+    read.GetSymbolID(&symbol);
+    // An emptied symbol shows the table's first contract again.
+    EXPECT_EQ(std::string(symbol.GetString()), kept ? "TXO18000M7" : "TXO18000A7");
+  }
+  const struct {
+    const char* param;
+    const char* symbol;
+  } cases[] = {
+      {"TXO18000M7", "TXO18000M7"},       {"TXO18000M7;2", "TXO18000M7"}, {"TXO18000M7|x;y", "TXO18000M7"},
+      {";TXO18000M7", "TXO18000A7"},      {"", "TXO18000A7"},
+      // A group reference the symbol lists do not have leaves the symbol.
+      {"1,nogroup,nosub", "TXO18000A7"}, {"1,nogroup", "TXO18000A7"},
+  };
+  for (const auto& c : cases) {
+    COptionModeData d;
+    d.SetSymbolID("TXO18000A7", TRUE, FALSE);
+    d.SetParamString(c.param, FALSE);
+    CString symbol;
+    d.GetSymbolID(&symbol);
+    EXPECT_STREQ(symbol.GetString(), c.symbol) << c.param;
+  }
+  // Without an underlying (or a stock manager) there is no linked symbol.
+  COptionModeData d;
+  CString linked;
+  d.ClearSymbol();
+  EXPECT_FALSE(d.GetLinkSymbol(&linked));
+}
+
+// Shared settings go back to the system's fonts and measured widths unless the user keeps
+// fonts of his own; the underlying stays either way.
+TEST_F(OptionModeData, ResettingSharedSettingsKeepsTheUsersOwnFonts) {
+  for (int own : {0, 1}) {
+    COptionModeData d;
+    d.m_nUseUserFont = own;
+    d.SetSymbolID("TXO18000M7", TRUE, FALSE);
+    d.SetFontSize(12);
+    d.SetTextFontFace("Arial");
+    CUIntArray v;
+    FillModeList(v, {60, 70});
+    d.SetCallGridColWidth(v);
+    d.SetPutGridColWidth(v);
+    d.SetSpreadQuoteGridColWidth(v);
+    d.ResetSharedSettings();
+    EXPECT_EQ(d.GetFontSize(), own ? 12 : 0) << own;
+    EXPECT_EQ(std::string(d.GetTextFontFace().GetString()), own ? "Arial" : "") << own;
+    for (const CUIntArray* w : {&d.GetCallGridColWidth(), &d.GetPutGridColWidth(), &d.GetSpreadQuoteGridColWidth()})
+      EXPECT_EQ(ModeListText(*w), own ? "60,70," : "") << own;
+    CString symbol;
+    d.GetSymbolID(&symbol);
+    EXPECT_STREQ(symbol.GetString(), "TXO18000M7");
+  }
+}
+
 TEST(OptionTable, ClassesMonthsAndContracts) {
   COptionTable t;
   t.SetRows({{"TXO", "TXO", "202701", "C1", "S1"},
