@@ -1115,18 +1115,18 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
   };
   const std::map<std::string, std::string> before = prices();
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
-  for (const auto& [id, text] : before) EXPECT_FALSE(sector->MemberGrid().IsMarked(id, 0)) << id;
+  for (const auto& [id, text] : before) EXPECT_FALSE(sector->MemberGrid().IsMarked(id.c_str(), 2)) << id;
   Play(60);
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
   int changed = 0;
   for (const auto& [id, text] : prices()) {
     const bool moved = text != before.at(id);
     changed += moved;
-    EXPECT_EQ(sector->MemberGrid().IsMarked(id, 0), moved) << id;
+    EXPECT_EQ(sector->MemberGrid().IsMarked(id.c_str(), 2), moved) << id;
   }
   EXPECT_GT(changed, 0);
   now += 2;
-  for (const auto& [id, text] : before) EXPECT_FALSE(sector->MemberGrid().IsMarked(id, 0)) << id;
+  for (const auto& [id, text] : before) EXPECT_FALSE(sector->MemberGrid().IsMarked(id.c_str(), 2)) << id;
   // With "ShowScatter" the scatter chart takes the right-hand side.
   AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetShowScatter(1); });
   sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
