@@ -291,6 +291,8 @@ void CEffectPaneWnd::Reload() {
       key->GetName(name);
       cs.name = md->m_nShowSymbolID ? s + " " + std::string(name.GetString()) : std::string(name.GetString());
       cs.decimals = key->GetDecimalPt();
+      cs.spread = key->FindSpread(1);
+      cs.quoteValid = key->IsQuoteValid() != FALSE;
       const long mark = key->GetField(SF_STATE), sub = key->GetField(SF_NOTICE);
       cs.mark = mark > 0 && mark < 128 ? static_cast<char>(mark) : '\0';
       cs.subMark = sub > 0 && sub < 128 ? static_cast<char>(sub) : '\0';

@@ -1429,6 +1429,39 @@ TEST_F(ModePanesTest, TheEffectLegendCarriesBadgesAndAlertMarks) {
   chart.DestroyWindow();
 }
 
+// A flat range is widened by the main symbol's price step; without a valid main quote the chart
+// keeps no value scale.
+TEST_F(ModePanesTest, TheEffectChartsFlatRangeTakesTheMainSymbolsPriceStep) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 79));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  const struct {
+    int spread;
+    bool valid;
+    double max, min;
+  } cases[] = {{1, true, 2, -2}, {50, true, 51, -51}, {50, false, 0, 0}};
+  for (const auto& c : cases) {
+    std::vector<CEffectCompareWnd::Symbol> symbols(1);
+    symbols[0].id = "2330.TW";
+    symbols[0].spread = c.spread;
+    symbols[0].quoteValid = c.valid;
+    for (int d = 0; d < 5; ++d) {
+      GoxHistData b{};
+      b.nDate = b.nDate2 = 20260105 + d;
+      b.nOpen = b.nHigh = b.nLow = b.nClose = 10000;
+      symbols[0].bars.push_back(b);
+    }
+    chart.SetSeries(0, 20260101, 20260131, symbols);
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_DOUBLE_EQ(chart.ShownScaleMax(), c.max) << c.spread << " " << c.valid;
+    EXPECT_DOUBLE_EQ(chart.ShownScaleMin(), c.min) << c.spread << " " << c.valid;
+  }
+  chart.DestroyWindow();
+}
+
 // The comparison chart as the inspector's surface: a point maps to the period whose drawn point
 // is nearest (points off the plot are kept on it), value steps stay inside the
 // scale, a period where no symbol has a bar steps to value 0 and no prices, and the inspector's

@@ -133,6 +133,8 @@ COLORREF CEffectCompareWnd::LineColor(size_t i) {
 void CEffectCompareWnd::SetSeries(int freqType, int start, int end, std::vector<Symbol> symbols) {
   m_freqType = freqType, m_start = start, m_end = end;
   m_symbols = std::move(symbols);
+  m_spread = m_symbols.empty() ? 1 : m_symbols.front().spread;
+  m_mainValid = !m_symbols.empty() && m_symbols.front().quoteValid;
   Compute();
   if (m_hWnd) Invalidate(FALSE);
 }
@@ -152,6 +154,15 @@ BOOL CEffectCompareWnd::DropSymbol(const std::string& id) {
 void CEffectCompareWnd::SetLook(Look look) {
   m_look = std::move(look);
   if (m_hWnd) Invalidate(FALSE);
+}
+
+effect::Labels CEffectCompareWnd::ValueScale(const RECT& plot, int h) const {
+  if (!m_mainValid) {
+    effect::Labels none;
+    none.max = m_max, none.min = m_min;
+    return none;
+  }
+  return effect::ComputeValueScale(m_max, m_min, plot.top, plot.bottom, h, static_cast<double>(m_spread));
 }
 
 void CEffectCompareWnd::Compute() {
@@ -292,12 +303,12 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   const int legendBottom = rowTop + h + 2;
   const int dateStrip = h + 6;
   RECT plot = {c.left + 4, legendBottom + 2, c.right - 4, c.bottom - dateStrip};
-  effect::Labels labels = effect::ComputeValueScale(m_max, m_min, plot.top, plot.bottom, h, 0.05);
+  effect::Labels labels = ValueScale(plot, h);
   const int labelW = static_cast<int>(dc->GetTextExtent(CString((labels.widest.empty() ? "-100%" : labels.widest).c_str())).cx) + 8;
   plot.right -= labelW;
   if (m_onScreen) m_hasPlot = false;
   if (plot.right - plot.left < 20 || plot.bottom - plot.top < 20) return;
-  labels = effect::ComputeValueScale(m_max, m_min, plot.top, plot.bottom, h, 0.05);
+  labels = ValueScale(plot, h);
   if (m_onScreen) {
     m_hasPlot = true;
     m_plot = plot;
