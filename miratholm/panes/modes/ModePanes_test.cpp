@@ -1662,6 +1662,17 @@ TEST_F(ModePanesTest, TheSectorsIndexWindowsListWhatRelatesToTheMember) {
   // The second list (quote columns): what relates to the related list's choice, the fund's basket.
   EXPECT_EQ("0050.TW", std::string(related.SelectedSymbol().GetString()));
   EXPECT_EQ(50u, second.Symbols().size());
+  // Its rows are a grid (child 8889) of the set's columns with the widths the window fitted.
+  ASSERT_TRUE(second.Grid().GetSafeHwnd());
+  EXPECT_EQ(second.Grid().GetDlgCtrlID(), static_cast<int>(CSectorIdxInfoGrid::kId));
+  ASSERT_EQ(second.Grid().GetColumnCount(), static_cast<int>(second.ColumnFields().size()));
+  for (int c = 0; c < second.Grid().GetColumnCount(); ++c) {
+    CGridColumn info;
+    ASSERT_TRUE(second.Grid().GetColumnInfo(c, &info));
+    if (second.ColumnWidths()[static_cast<size_t>(c)] > 0) {
+      EXPECT_EQ(info.width, second.ColumnWidths()[static_cast<size_t>(c)]) << c;
+    }
+  }
   // More rows than room: the scroll bar at the right.
   CWnd* bar = second.GetDlgItem(CSectorIdxInfoWnd::kIdScrollBar);
   ASSERT_NE(bar, nullptr);
