@@ -96,6 +96,35 @@ TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
   CString active;
   EXPECT_TRUE(view->GetActiveSymbol(active));
   EXPECT_EQ(active, "2317.TW");
+  // Previous and next stop at the ends of the list: one symbol disables both.
+  struct Recording : CCmdUI {
+    explicit Recording(UINT id) { m_nID = id; }
+    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCTSTR) override {}
+    int enabled = -1;
+  };
+  const auto state = [&](UINT id) {
+    Recording ui(id);
+    view->OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, nullptr);
+    return ui.enabled;
+  };
+  EXPECT_EQ(state(CBaseAttrViewWnd::kCmdNext), 0) << "on the last";
+  EXPECT_EQ(state(CBaseAttrViewWnd::kCmdPrev), 1);
+  view->SendMessage(WM_COMMAND, CBaseAttrViewWnd::kCmdNext, 0);
+  EXPECT_TRUE(view->GetActiveSymbol(active));
+  EXPECT_EQ(active, "2317.TW") << "no wrap past the last";
+  view->SendMessage(WM_COMMAND, CBaseAttrViewWnd::kCmdPrev, 0);
+  EXPECT_TRUE(view->GetActiveSymbol(active));
+  EXPECT_EQ(active, "2330.TW");
+  EXPECT_EQ(state(CBaseAttrViewWnd::kCmdPrev), 0) << "on the first";
+  EXPECT_EQ(state(CBaseAttrViewWnd::kCmdNext), 1);
+  view->SetList({"2330.TW"});
+  EXPECT_EQ(state(CBaseAttrViewWnd::kCmdPrev), 0);
+  EXPECT_EQ(state(CBaseAttrViewWnd::kCmdNext), 0);
+  view->SetList({"2330.TW", "2317.TW"});
+  view->SendMessage(WM_COMMAND, CBaseAttrViewWnd::kCmdNext, 0);
   // The page below the line: the symbol's fundamentals as the service's block 15 gives them, on
   // the scheme's style sheet with the view's font sizes filled in.
   CRect field, page;
