@@ -17,7 +17,9 @@
 #include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
+#include "miratholm/panes/sector/CSectorDynamicWnd.h"
 #include "miratholm/panes/sector/SectorHost.h"
+#include "miratholm/panes/sector/SectorValues.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/afxmsg.h"
@@ -315,7 +317,16 @@ void CSectorMemberGrid::RefreshRatio(int row) {
   CStockKey* key = m_host->GetMemberStockKey(row);
   if (key == nullptr || !key->IsQuoteValid()) return;
   CString text;
-  if (key->GetDoubleFieldString(159, text) != -2147483648.0) m_ratios[static_cast<size_t>(row)] = std::atof(text);
+  if (key->GetDoubleFieldString(159, text) != -2147483648.0) {
+    m_ratios[static_cast<size_t>(row)] = std::atof(text);
+    return;
+  }
+  // A quote service without the share field: the share of the markets' volume today, as the
+  // member chart computes it.
+  bool indexValid = false;
+  const double total = SectorMarketVolume(m_host, &indexValid);
+  const long v = key->GetField(SF_TOTALVOL);
+  if (total > 0 && v != sector::kNoField && v >= 0) m_ratios[static_cast<size_t>(row)] = static_cast<double>(v) * 100.0 / total;
 }
 
 void CSectorMemberGrid::RefreshRatios() {
