@@ -741,7 +741,7 @@ void CSectorPaneWnd::Paint(CDC* dc, int scale) {
     paint(CRect(0, 0, rc.Width(), rc.Height()));
     dc->SetViewportOrg(org.x, org.y);
   };
-  at(m_grid, [&](const CRect& r) { m_grid.Paint(dc, r); });
+  at(m_grid, [&](const CRect&) { m_grid.PrintControls(dc, k); });
   at(m_chart, [&](const CRect& r) {
     dc->FillSolidRect(&r, Color(kColBack));
     m_chart.Paint(dc, r);
