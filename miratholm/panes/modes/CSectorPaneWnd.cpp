@@ -852,6 +852,11 @@ void CSectorPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     // Backspace and Space step the chart kinds.
     case VK_BACK: SelectChartKind((ChartKind() + kChartKinds - 2) % kChartKinds + 1, TRUE); return;
     case VK_SPACE: SelectChartKind(ChartKind() % kChartKinds + 1, TRUE); return;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_SCROLL:
+      if (m_grid.GetSafeHwnd() && m_grid.PageKey(key)) return;
+      break;
     case VK_LEFT: StepSubGroup(-1); return;
     case VK_RIGHT: StepSubGroup(1); return;
     case VK_UP:

@@ -1840,6 +1840,26 @@ TEST_F(ModePanesTest, TheSectorMemberGridScrollsAndPagesItsRows) {
   EXPECT_EQ(md->GetCycleMode(), 0);
   grid.PageOnce();
   EXPECT_EQ(grid.TopRow(), 0);
+  // Page Down and Page Up move the selection a page and show it at the top (the last page ending
+  // with the last row); Scroll Lock turns the pages on and off like the button.
+  const int page = (n - last);
+  sector->OnMemberClicked(0, FALSE);
+  const struct {
+    UINT key;
+    int selected, top;
+  } keys[] = {{VK_NEXT, page, std::min(page, last)}, {VK_NEXT, std::min(2 * page, n - 1), last},
+              {VK_PRIOR, std::min(2 * page, n - 1) - page, std::min(std::min(2 * page, n - 1) - page, last)},
+              {VK_PRIOR, 0, 0}, {VK_PRIOR, 0, 0}};
+  for (const auto& k : keys) {
+    sector->SendMessage(WM_KEYDOWN, k.key, 0);
+    EXPECT_EQ(sector->SelectedMember(), k.selected) << k.key;
+    EXPECT_EQ(grid.TopRow(), k.top) << k.key;
+  }
+  sector->SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
+  EXPECT_TRUE(grid.IsAutoPage());
+  EXPECT_EQ(md->GetCycleMode(), 1);
+  sector->SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
+  EXPECT_FALSE(grid.IsAutoPage());
   KeepShot("sector-scroll");
 }
 

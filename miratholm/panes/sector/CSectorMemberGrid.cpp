@@ -540,6 +540,22 @@ void CSectorMemberGrid::PageOnce() {
   Invalidate(FALSE);
 }
 
+BOOL CSectorMemberGrid::PageKey(UINT key) {
+  if (m_host == nullptr) return FALSE;
+  if (key == VK_SCROLL) {
+    OnPageButton();
+    return TRUE;
+  }
+  if (key != VK_PRIOR && key != VK_NEXT) return FALSE;
+  const int n = Rows(), page = std::max(ShownRows(), 1), selected = m_host->SelectedMember();
+  if (n == 0 || (key == VK_PRIOR && selected < 0)) return TRUE;
+  const int row = key == VK_PRIOR ? std::max(selected - page, 0) : std::min(std::max(selected, 0) + page, n - 1);
+  m_host->OnMemberClicked(row, FALSE);
+  // The chosen row at the top, the last page ending with the last row.
+  SetTopRow(m_scrollShown ? row : 0);
+  return TRUE;
+}
+
 void CSectorMemberGrid::OnPageButton() {
   CSectorModeData* md = Settings();
   SetAutoPage(!m_autoPage, md ? md->GetCycleSec() : 5);

@@ -93,6 +93,9 @@ class CSectorMemberGrid : public CGridWnd {
   bool IsAutoPage() const { return m_autoPage; }
   // One turn of the paging timer.
   void PageOnce();
+  // The pane's Page Up / Page Down (the selection a page on or back, shown at the top) and
+  // Scroll Lock (automatic paging on or off); FALSE for any other key.
+  BOOL PageKey(UINT key);
   // The clock of the marks, whole seconds (the wall clock unless set).
   void SetClock(std::function<long()> now) { m_now = std::move(now); }
   // The hovered row (relative to the top row), -1 none.
