@@ -139,6 +139,13 @@ void CEffectCompareWnd::SetSeries(int freqType, int start, int end, std::vector<
   if (m_hWnd) Invalidate(FALSE);
 }
 
+void CEffectCompareWnd::SetReferencePrices(const std::vector<long>& prices) {
+  bool changed = false;
+  for (size_t i = 0; i < prices.size() && i < m_symbols.size(); ++i)
+    if (m_symbols[i].reference != prices[i]) m_symbols[i].reference = prices[i], changed = true;
+  if (changed && m_hWnd) Invalidate(FALSE);
+}
+
 BOOL CEffectCompareWnd::DropSymbol(const std::string& id) {
   // The main symbol (slot 0) stays.
   for (size_t i = 1; i < m_symbols.size(); ++i)
@@ -240,17 +247,19 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   const int markSize = std::max(h - 1, 8);
   for (size_t i = 0; i < m_symbols.size(); ++i) {
     const Symbol& s = m_symbols[i];
-    double last = effect::kNoValue;
-    for (double p : i < m_points.size() ? m_points[i] : std::vector<double>{})
-      if (p != effect::kNoValue) last = p;
     char buf[96];
     const std::string label = s.name.empty() ? s.id : s.name;
     const std::vector<GoxHistData>& bars = m_trimmed[i];
-    const double price = bars.empty() ? 0 : bars.back().nClose / std::pow(10.0, s.decimals);
-    if (last == effect::kNoValue) std::snprintf(buf, sizeof buf, "--");
-    else if (m_look.hidePrice) std::snprintf(buf, sizeof buf, "%+.2f%%", last);
-    else std::snprintf(buf, sizeof buf, "%.*f %+.2f%%", s.decimals, price, last);
-    const CString name(label.c_str()), figures(buf);
+    // The price and its change against the base bar; with the prices hidden, neither.
+    std::string priceText, changeText;
+    const bool endsBefore =
+        !bars.empty() && effect::RangeLastKey(m_end, m_freqType) < effect::PeriodKey(bars.front().nDate, m_freqType);
+    effect::LegendFigures(s.reference, bars.empty() ? 0 : bars.front().nClose, s.decimals, s.precision, s.trimZeros,
+                          endsBefore, &priceText, &changeText);
+    std::snprintf(buf, sizeof buf, "%s %s", priceText.c_str(), changeText.c_str());
+    const CString name(label.c_str()), figures(m_look.hidePrice ? "" : buf);
+    // The figures in the colour of the change.
+    const double last = changeText.size() > 1 && changeText[1] == '+' ? 1 : changeText.size() > 1 && changeText[1] == '-' ? -1 : 0;
     CString badgeLabel;
     COLORREF badgeBack = 0, badgeText = 0;
     const bool badge = m_look.scheme && GetSymbolMarkBadge(s.mark, s.subMark, &badgeLabel, &badgeBack, &badgeText, m_look.scheme);

@@ -45,6 +45,11 @@ class CEffectCompareWnd : public CToolPaneBase {
     // of a flat range. Without a valid quote the main symbol gets no value scale.
     int spread = 1;
     bool quoteValid = true;
+    // The legend's price: the last price (the latest daily close while the quote has none), INT_MIN
+    // for none, shown in `precision` decimals (trimZeros: the exchange's trailing zeros cut).
+    long reference = static_cast<long>(static_cast<int>(0x80000000u));
+    int precision = 2;
+    bool trimZeros = false;
   };
   struct Look {
     std::function<COLORREF(int)> color;  // by the scheme's colour ids
@@ -60,6 +65,9 @@ class CEffectCompareWnd : public CToolPaneBase {
 
   // The main symbol first, then the compare symbols; start and end bound the range (yyyymmdd).
   void SetSeries(int freqType, int start, int end, std::vector<Symbol> symbols);
+  // The legend prices anew (a quote changed), in the order of the symbols; the bars stay.
+  void SetReferencePrices(const std::vector<long>& prices);
+  const std::vector<Symbol>& Symbols() const { return m_symbols; }
   // A compare symbol's line goes; the others keep the bars they hold. FALSE when none is drawn.
   BOOL DropSymbol(const std::string& id);
   void SetLook(Look look);
