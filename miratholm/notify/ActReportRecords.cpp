@@ -3,11 +3,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/common/text/DynFieldText.h"
 
 namespace {
 
@@ -16,24 +18,6 @@ std::string Trim(const std::string& s) {
   if (b == std::string::npos) return std::string();
   size_t e = s.find_last_not_of(" \t\r\n");
   return s.substr(b, e - b + 1);
-}
-
-PushItems SplitItems(const std::string& part) {
-  PushItems out;
-  size_t pos = 0;
-  while (pos <= part.size()) {
-    size_t next = part.find('\x07', pos);
-    if (next == std::string::npos) next = part.size();
-    const std::string item = part.substr(pos, next - pos);
-    pos = next + 1;
-    const size_t sep = item.find('\x06');
-    // An item is exactly two pieces: key and value.
-    if (sep == std::string::npos || item.find('\x06', sep + 1) != std::string::npos) continue;
-    const std::string key = Trim(item.substr(0, sep));
-    if (key.empty() || key.find_first_not_of("0123456789") != std::string::npos || key.size() > 9) continue;
-    out.emplace(std::atoi(key.c_str()), Trim(item.substr(sep + 1)));  // the first value of a key stays
-  }
-  return out;
 }
 
 std::string Get(const PushItems& m, int key) {
@@ -418,11 +402,15 @@ BOOL ActReportBook::Apply(int kind, COrder* order) const {
 BOOL SplitPushRecord(const std::string& text, PushItems* header, PushItems* body) {
   const size_t split = text.find('\x05');
   if (split == std::string::npos || split == 0) return FALSE;
-  if (header) *header = SplitItems(text.substr(0, split));
+  if (header) {
+    const std::unique_ptr<dynfield::FieldMap> head = dynfield::ParseFieldMapHead(text);
+    if (head) *header = *head;
+    else header->clear();
+  }
   if (body) {
-    body->clear();
-    const std::string rest = text.substr(split + 1);
-    if (rest.find('\x05') == std::string::npos) *body = SplitItems(rest);
+    const std::unique_ptr<dynfield::FieldMap> tail = dynfield::ParseFieldMapTail(text);
+    if (tail) *body = *tail;
+    else body->clear();
   }
   return TRUE;
 }

@@ -135,6 +135,12 @@ TEST(ActReportRecords, RecordsThatDoNotConvert) {
   EXPECT_EQ(PushReportType(Push("3", 4, {{1, "01"}})), -1);
 }
 
+TEST(ActReportRecords, HeaderCodesAreReadAsNumbers) {
+  // " +1" and "05" are the codes 1 and 5, values trimmed; the first of a code stays.
+  EXPECT_EQ(PushReportType(" +1\x06 2 \x07" "05\x06" "4\x07" "5\x06" "3\x05" "1\x06" "01"), 4);
+  EXPECT_EQ(PushReportType("1\x06" "2\x07" "5\x06" "4\x06" "x\x05" "1\x06" "01"), -1);  // two code separators
+}
+
 TEST(ActReportRecords, ReportTimes) {
   const struct {
     const char* date;

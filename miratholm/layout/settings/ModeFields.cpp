@@ -79,6 +79,7 @@ bool LoadModeField(CAttrSetHelper& h, CModeData& d, const ModeField& f) {
         std::visit(Visit{[&](int CModeData::*m) { h.GetAttr(f.key, d.*m); },
                          [&](bool CModeData::*m) { h.GetAttr(f.key, d.*m); },
                          [&](CString CModeData::*m) { h.GetAttr(f.key, d.*m); },
+                         [&](CUIntArray CModeData::*m) { h.GetAttr(f.key, d.*m); },
                          [&](ModeIntSlot slot) { h.GetAttr(f.key, slot.at(d, slot.index)); },
                          [&](const ModeCustomRow* ops) {
                            if (ops->load) ops->load(h, f.key, d);

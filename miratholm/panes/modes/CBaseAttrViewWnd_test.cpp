@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/DocHost.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/gdi/cupsqueue_testutil.h"
@@ -33,7 +35,38 @@ TEST(FundamentalsAddress, SymbolAndListComeFromTheAddress) {
   }
 }
 
-class FundamentalsViewTest : public modepane_test::Fixture {};
+// The user's tick modes of the stocks (symbol type 1) hold the quick fundamentals window (27)
+// or not; the test's own menu configuration, emptied again afterwards.
+struct TickModesHost : IDocHost {
+  std::string modes;
+  BOOL LoadMenuConfigDoc(CXmlDoc& doc) override {
+    const std::string xml = modes.empty() ? std::string("<Configuration/>")
+                                          : "<Configuration><SymbolTickMode><TickMode SymbolType=\"1\" SubType=\"0\">" +
+                                                modes + "</TickMode></SymbolTickMode></Configuration>";
+    return doc.LoadStringA(xml.c_str());
+  }
+};
+
+class FundamentalsViewTest : public modepane_test::Fixture {
+ protected:
+  void SetUp() override {
+    modepane_test::Fixture::SetUp();
+    previous_ = GetDocHost();
+    UseTickModes("3,27,29");
+  }
+  void TearDown() override {
+    UseTickModes("");
+    SetDocHost(previous_);
+    modepane_test::Fixture::TearDown();
+  }
+  void UseTickModes(const char* modes) {
+    host_modes_.modes = modes;
+    SetDocHost(&host_modes_);
+    GetUserMenuConfig().Load();
+  }
+  TickModesHost host_modes_;
+  IDocHost* previous_ = nullptr;
+};
 
 TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
   EXPECT_EQ(GetModuleViewClass(7), RUNTIME_CLASS(CBaseAttrViewWnd));
@@ -63,6 +96,35 @@ TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
   CString active;
   EXPECT_TRUE(view->GetActiveSymbol(active));
   EXPECT_EQ(active, "2317.TW");
+  // Previous and next stop at the ends of the list: one symbol disables both.
+  struct Recording : CCmdUI {
+    explicit Recording(UINT id) { m_nID = id; }
+    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCTSTR) override {}
+    int enabled = -1;
+  };
+  const auto state = [&](UINT id) {
+    Recording ui(id);
+    view->OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, nullptr);
+    return ui.enabled;
+  };
+  EXPECT_EQ(state(CBaseAttrViewWnd::kCmdNext), 0) << "on the last";
+  EXPECT_EQ(state(CBaseAttrViewWnd::kCmdPrev), 1);
+  view->SendMessage(WM_COMMAND, CBaseAttrViewWnd::kCmdNext, 0);
+  EXPECT_TRUE(view->GetActiveSymbol(active));
+  EXPECT_EQ(active, "2317.TW") << "no wrap past the last";
+  view->SendMessage(WM_COMMAND, CBaseAttrViewWnd::kCmdPrev, 0);
+  EXPECT_TRUE(view->GetActiveSymbol(active));
+  EXPECT_EQ(active, "2330.TW");
+  EXPECT_EQ(state(CBaseAttrViewWnd::kCmdPrev), 0) << "on the first";
+  EXPECT_EQ(state(CBaseAttrViewWnd::kCmdNext), 1);
+  view->SetList({"2330.TW"});
+  EXPECT_EQ(state(CBaseAttrViewWnd::kCmdPrev), 0);
+  EXPECT_EQ(state(CBaseAttrViewWnd::kCmdNext), 0);
+  view->SetList({"2330.TW", "2317.TW"});
+  view->SendMessage(WM_COMMAND, CBaseAttrViewWnd::kCmdNext, 0);
   // The page below the line: the symbol's fundamentals as the service's block 15 gives them, on
   // the scheme's style sheet with the view's font sizes filled in.
   CRect field, page;
@@ -78,6 +140,22 @@ TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
   size.Format("font-size:%dpx", view->GetBaseAttrFontSize());
   EXPECT_NE(html.find(size.GetString()), std::string::npos) << html;
   KeepShot("fundamentals-view");
+  // Where the tick modes lack the quick fundamentals window the page says there is no right to
+  // them and asks for no block ("127" is a plain text match and offers it).
+  const struct {
+    const char* modes;
+    bool offered;
+  } kModes[] = {{"3,4,5", false}, {"3,127", true}, {"", false}};
+  CString denied;
+  ASSERT_TRUE(denied.LoadString(CBaseAttrHtmlWnd::kStrNoRight));
+  for (const auto& m : kModes) {
+    UseTickModes(m.modes);
+    view->GetPageWnd().Render();
+    const std::string page = view->GetPageWnd().GetPage().GetString();
+    EXPECT_EQ(page.find(denied.GetString()) != std::string::npos, !m.offered) << m.modes << " " << page;
+  }
+  UseTickModes("3,27,29");
+  view->GetPageWnd().Render();
   {
     // A right click on the name: the frame's menu of the symbol and "add to list".
     struct Source : IQuoteSymbolMenuSource {

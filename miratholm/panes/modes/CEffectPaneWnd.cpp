@@ -223,6 +223,18 @@ int CEffectPaneWnd::Today() {
   return static_cast<int>(GetMarketToday());
 }
 
+long CEffectPaneWnd::ReferencePrice(CStockKey* key) {
+  // The last price; without one (or before the day's first deal, status 52 or 53) the latest
+  // daily close.
+  const long last = key->GetField(SF_PRICE), status = key->GetField(5);
+  if (last != 0 && last != 0x7FFFFFFF && last != kNoValue && status != 52 && status != 53) return last;
+  GoxHistData* bars = nullptr;
+  const int n = key->GetNewHistData(8, -1, 0, 2, 0, &bars, true, true);
+  const long close = bars == nullptr || n <= 0 ? 0 : bars[n >= 2 ? 1 : 0].nClose;
+  delete[] bars;
+  return close;
+}
+
 void CEffectPaneWnd::RangeDates(int today, int* start, int* end) {
   CEffectModeData* md = GetEffectSettings();
   *end = today;
@@ -291,6 +303,10 @@ void CEffectPaneWnd::Reload() {
       key->GetName(name);
       cs.name = md->m_nShowSymbolID ? s + " " + std::string(name.GetString()) : std::string(name.GetString());
       cs.decimals = key->GetDecimalPt();
+      cs.quoteValid = key->IsQuoteValid() != FALSE;
+      cs.reference = ReferencePrice(key);
+      cs.spread = key->FindSpread(1, &cs.precision);
+      cs.trimZeros = key->GetExchID() == 12;
       const long mark = key->GetField(SF_STATE), sub = key->GetField(SF_NOTICE);
       cs.mark = mark > 0 && mark < 128 ? static_cast<char>(mark) : '\0';
       cs.subMark = sub > 0 && sub < 128 ? static_cast<char>(sub) : '\0';
@@ -1026,6 +1042,13 @@ LRESULT CEffectPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     m_dataReload = false;
   } else {
     ComputeLatestBars();
+    // The legend's prices follow the quotes.
+    std::vector<long> prices;
+    for (const CEffectCompareWnd::Symbol& s : m_chart.Symbols()) {
+      CStockKey* key = s.id.empty() ? nullptr : m_pool.GetPoolStockKey(s.id.c_str());
+      prices.push_back(key ? ReferencePrice(key) : static_cast<long>(kNoValue));
+    }
+    m_chart.SetReferencePrices(prices);
   }
   NoteDataRepaint();
   Invalidate(FALSE);

@@ -54,6 +54,8 @@ class CEffectPaneWnd : public CModePaneBase {
   // The frequency code of the settings' FreqType (8 day, 9 week, 10 month; 11-13 adjusted).
   int Frequency();
   // The first and last day (yyyymmdd) of the range the settings choose, ending on today.
+  // The legend's price of a symbol.
+  static long ReferencePrice(CStockKey* key);
   void RangeDates(int today, int* start, int* end);
   // Loads the main and compare symbols' bars over the range.
   void Reload();

@@ -39,9 +39,6 @@ constexpr UINT kCmdShowHeader = 7503, kCmdShowUpDown = 7505, kCmdShowSuttle = 75
 constexpr int kMoneyFlowInfo = 26;
 constexpr int kTabsHeight = 18;
 
-// The sort values: the eight fields the settings switch.
-const int kFields[CSectorModeData::kFields] = {SF_PRICE, SF_CHANGE, SF_CHANGEPCT, SF_VOLUME,
-                                               SF_TOTALVOL, SF_BID, SF_ASK, SF_HIGH};
 constexpr int kColDivider = 2;
 constexpr UINT kChartId = 8427, kDynamicId = 8428;
 
@@ -321,7 +318,10 @@ BOOL CSectorPaneWnd::BuildMemberList() {
     }
   Resort();
   OnSelectionChanged(-2);
-  if (m_grid.GetSafeHwnd()) m_grid.SetTopRow(0);
+  if (m_grid.GetSafeHwnd()) {
+    m_grid.Rebuild(static_cast<int>(m_order.size()));
+    m_grid.SetTopRow(0);
+  }
   if (m_chart.GetSafeHwnd()) m_chart.Reset();
   if (m_dynamic.GetSafeHwnd()) m_dynamic.Reset(md->GetShowScatter() != 0);
   RepaintWindows();
@@ -343,9 +343,33 @@ std::vector<std::string> CSectorPaneWnd::GroupSymbols(const char* key) {
 
 double CSectorPaneWnd::SortValue(int row, int column) {
   CStockKey* key = MemberKey(row);
-  if (key == nullptr || column < 0 || column >= CSectorModeData::kFields) return -1e300;
-  const long v = key->GetField(kFields[column]);
-  return v == kMissing ? -1e300 : static_cast<double>(v);
+  if (key == nullptr) return -1e300;
+  // The member list's columns: time, price, change, change ratio, volume, share, ten-day share,
+  // their difference, and the bar of the chart's measure.
+  static const int kColumnFields[] = {0, SF_TIME, SF_PRICE, SF_CHANGE, SF_CHANGEPCT, SF_TOTALVOL};
+  if (column >= 1 && column <= 5) {
+    const long v = key->GetField(kColumnFields[column]);
+    return v == kMissing ? -1e300 : static_cast<double>(v);
+  }
+  CString text;
+  const auto share = [&]() -> double {
+    const double v = key->GetDoubleFieldString(159, text);
+    return v == -2147483648.0 ? -1e300 : std::atof(text);
+  };
+  const auto average = [&]() -> double { return key->GetFieldString(177, text, 0) != 0 ? std::atof(text) * 100 : -1e300; };
+  switch (column) {
+    case 6: return share();
+    case 7: return average();
+    case 8: {
+      const double a = share(), b = average();
+      return a == -1e300 || b == -1e300 ? -1e300 : a - b;
+    }
+    case 9: {
+      const double v = ChartValue(row, ChartKind());
+      return v == kMissing ? -1e300 : v;
+    }
+    default: return -1e300;
+  }
 }
 
 void CSectorPaneWnd::Resort() {
@@ -356,6 +380,8 @@ void CSectorPaneWnd::Resort() {
     const double x = SortValue(a, m_sortColumn), y = SortValue(b, m_sortColumn);
     return m_sortType == 1 ? x > y : x < y;
   });
+  // The list's rows follow the order.
+  if (m_grid.GetSafeHwnd() && m_grid.GetMemberCount() == static_cast<int>(m_order.size())) m_grid.RefreshAll(TRUE);
 }
 
 void CSectorPaneWnd::SortBy(int column) {
@@ -572,6 +598,11 @@ void CSectorPaneWnd::SelectChartKind(int kind, BOOL byUser) {
 
 BOOL CSectorPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+  if (nm != nullptr && nm->idFrom == CSectorMemberGrid::kId && wParam == GRIDN_HEADERCLICK) {
+    OnFieldHeaderClicked(static_cast<int>(nm->code));
+    if (result) *result = 0;
+    return TRUE;
+  }
   if (nm != nullptr && nm->idFrom == kTabsId && nm->code == TCN_SELCHANGE) {
     SelectChartKind(m_tabs.GetCurSel() + 1, TRUE);
     if (result) *result = 0;
@@ -710,7 +741,7 @@ void CSectorPaneWnd::Paint(CDC* dc, int scale) {
     paint(CRect(0, 0, rc.Width(), rc.Height()));
     dc->SetViewportOrg(org.x, org.y);
   };
-  at(m_grid, [&](const CRect& r) { m_grid.Paint(dc, r); });
+  at(m_grid, [&](const CRect&) { m_grid.PrintControls(dc, k); });
   at(m_chart, [&](const CRect& r) {
     dc->FillSolidRect(&r, Color(kColBack));
     m_chart.Paint(dc, r);
@@ -821,6 +852,11 @@ void CSectorPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     // Backspace and Space step the chart kinds.
     case VK_BACK: SelectChartKind((ChartKind() + kChartKinds - 2) % kChartKinds + 1, TRUE); return;
     case VK_SPACE: SelectChartKind(ChartKind() % kChartKinds + 1, TRUE); return;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_SCROLL:
+      if (m_grid.GetSafeHwnd() && m_grid.PageKey(key)) return;
+      break;
     case VK_LEFT: StepSubGroup(-1); return;
     case VK_RIGHT: StepSubGroup(1); return;
     case VK_UP:
@@ -951,12 +987,16 @@ void CSectorPaneWnd::OnGridToggle(UINT id) {
   if (md == nullptr) return;
   if (id == kCmdShowHeader) {
     md->SetShowHeader(md->GetShowHeader() ? 0 : 1);
+    if (m_grid.GetSafeHwnd()) m_grid.RecalcLayout();
     Layout();
     RepaintWindows();
   } else {
     if (id == kCmdShowUpDown) md->SetShowUpDownSymbol(md->GetShowUpDownSymbol() ? 0 : 1);
     else md->SetShowSuttle(md->GetShowSuttle() ? 0 : 1);
-    if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+    if (m_grid.GetSafeHwnd()) {
+      m_grid.RecalcLayout();
+      m_grid.Invalidate(FALSE);
+    }
   }
   MarkModified();
 }
@@ -993,6 +1033,7 @@ LRESULT CSectorPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   }
   if (kind == 1 || kind == 2) BuildMemberList();
   else if (m_sortType) Resort();
+  else if (m_grid.GetSafeHwnd()) m_grid.RefreshAll(TRUE);
   NoteDataRepaint();
   RepaintWindows();
   return 1;

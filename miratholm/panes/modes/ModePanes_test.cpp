@@ -1115,18 +1115,18 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
   };
   const std::map<std::string, std::string> before = prices();
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
-  for (const auto& [id, text] : before) EXPECT_FALSE(sector->MemberGrid().IsMarked(id, 0)) << id;
+  for (const auto& [id, text] : before) EXPECT_FALSE(sector->MemberGrid().IsMarked(id.c_str(), 2)) << id;
   Play(60);
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
   int changed = 0;
   for (const auto& [id, text] : prices()) {
     const bool moved = text != before.at(id);
     changed += moved;
-    EXPECT_EQ(sector->MemberGrid().IsMarked(id, 0), moved) << id;
+    EXPECT_EQ(sector->MemberGrid().IsMarked(id.c_str(), 2), moved) << id;
   }
   EXPECT_GT(changed, 0);
   now += 2;
-  for (const auto& [id, text] : before) EXPECT_FALSE(sector->MemberGrid().IsMarked(id, 0)) << id;
+  for (const auto& [id, text] : before) EXPECT_FALSE(sector->MemberGrid().IsMarked(id.c_str(), 2)) << id;
   // With "ShowScatter" the scatter chart takes the right-hand side.
   AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetShowScatter(1); });
   sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
@@ -1429,6 +1429,39 @@ TEST_F(ModePanesTest, TheEffectLegendCarriesBadgesAndAlertMarks) {
   chart.DestroyWindow();
 }
 
+// A flat range is widened by the main symbol's price step; without a valid main quote the chart
+// keeps no value scale.
+TEST_F(ModePanesTest, TheEffectChartsFlatRangeTakesTheMainSymbolsPriceStep) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 79));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  const struct {
+    int spread;
+    bool valid;
+    double max, min;
+  } cases[] = {{1, true, 2, -2}, {50, true, 51, -51}, {50, false, 0, 0}};
+  for (const auto& c : cases) {
+    std::vector<CEffectCompareWnd::Symbol> symbols(1);
+    symbols[0].id = "2330.TW";
+    symbols[0].spread = c.spread;
+    symbols[0].quoteValid = c.valid;
+    for (int d = 0; d < 5; ++d) {
+      GoxHistData b{};
+      b.nDate = b.nDate2 = 20260105 + d;
+      b.nOpen = b.nHigh = b.nLow = b.nClose = 10000;
+      symbols[0].bars.push_back(b);
+    }
+    chart.SetSeries(0, 20260101, 20260131, symbols);
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_DOUBLE_EQ(chart.ShownScaleMax(), c.max) << c.spread << " " << c.valid;
+    EXPECT_DOUBLE_EQ(chart.ShownScaleMin(), c.min) << c.spread << " " << c.valid;
+  }
+  chart.DestroyWindow();
+}
+
 // The comparison chart as the inspector's surface: a point maps to the period whose drawn point
 // is nearest (points off the plot are kept on it), value steps stay inside the
 // scale, a period where no symbol has a bar steps to value 0 and no prices, and the inspector's
@@ -1629,6 +1662,17 @@ TEST_F(ModePanesTest, TheSectorsIndexWindowsListWhatRelatesToTheMember) {
   // The second list (quote columns): what relates to the related list's choice, the fund's basket.
   EXPECT_EQ("0050.TW", std::string(related.SelectedSymbol().GetString()));
   EXPECT_EQ(50u, second.Symbols().size());
+  // Its rows are a grid (child 8889) of the set's columns with the widths the window fitted.
+  ASSERT_TRUE(second.Grid().GetSafeHwnd());
+  EXPECT_EQ(second.Grid().GetDlgCtrlID(), static_cast<int>(CSectorIdxInfoGrid::kId));
+  ASSERT_EQ(second.Grid().GetColumnCount(), static_cast<int>(second.ColumnFields().size()));
+  for (int c = 0; c < second.Grid().GetColumnCount(); ++c) {
+    CGridColumn info;
+    ASSERT_TRUE(second.Grid().GetColumnInfo(c, &info));
+    if (second.ColumnWidths()[static_cast<size_t>(c)] > 0) {
+      EXPECT_EQ(info.width, second.ColumnWidths()[static_cast<size_t>(c)]) << c;
+    }
+  }
   // More rows than room: the scroll bar at the right.
   CWnd* bar = second.GetDlgItem(CSectorIdxInfoWnd::kIdScrollBar);
   ASSERT_NE(bar, nullptr);
@@ -1796,6 +1840,26 @@ TEST_F(ModePanesTest, TheSectorMemberGridScrollsAndPagesItsRows) {
   EXPECT_EQ(md->GetCycleMode(), 0);
   grid.PageOnce();
   EXPECT_EQ(grid.TopRow(), 0);
+  // Page Down and Page Up move the selection a page and show it at the top (the last page ending
+  // with the last row); Scroll Lock turns the pages on and off like the button.
+  const int page = (n - last);
+  sector->OnMemberClicked(0, FALSE);
+  const struct {
+    UINT key;
+    int selected, top;
+  } keys[] = {{VK_NEXT, page, std::min(page, last)}, {VK_NEXT, std::min(2 * page, n - 1), last},
+              {VK_PRIOR, std::min(2 * page, n - 1) - page, std::min(std::min(2 * page, n - 1) - page, last)},
+              {VK_PRIOR, 0, 0}, {VK_PRIOR, 0, 0}};
+  for (const auto& k : keys) {
+    sector->SendMessage(WM_KEYDOWN, k.key, 0);
+    EXPECT_EQ(sector->SelectedMember(), k.selected) << k.key;
+    EXPECT_EQ(grid.TopRow(), k.top) << k.key;
+  }
+  sector->SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
+  EXPECT_TRUE(grid.IsAutoPage());
+  EXPECT_EQ(md->GetCycleMode(), 1);
+  sector->SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
+  EXPECT_FALSE(grid.IsAutoPage());
   KeepShot("sector-scroll");
 }
 

@@ -24,12 +24,8 @@
 namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29;
-constexpr int kColHeader = 50, kColHeaderLight = 52, kColHeaderDark = 53, kColHeaderText = 56, kColMarker = 57;
-constexpr int kColRowEven = 58, kColRowOdd = 59, kColMarkFill = 35, kColMarkFrame = 60;
 constexpr UINT kMarkTimer = 2;
 constexpr long kNone = sector::kNoField;
-
-CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
 // The fields whose colour follows the symbol's change.
 bool FollowsChange(int field) {
@@ -74,6 +70,7 @@ BOOL CSectorIdxInfoWnd::Create(ISectorHost* host, CWnd* parent, bool related) {
   m_scroll.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kIdScrollBar, nullptr,
                   scheme ? scheme->GetStyle() : 0);
   m_tabs.Create(WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kIdTabs);
+  if (!m_grid.Create(this)) return FALSE;
   if (CSectorModeData* md = Settings()) {
     const int set = related ? md->GetFITabType() : md->GetCSTabType();
     m_set = sector::IdxColumnSet(related, set) ? set : (related ? 0 : 1);
@@ -191,7 +188,7 @@ void CSectorIdxInfoWnd::Restart() {
   KeepSelectionInView();
   Activate(SelectedSymbol(), false);
   PlaceChildren();
-  if (m_hWnd) Invalidate(FALSE);
+  Repaint();
 }
 
 void CSectorIdxInfoWnd::OnShowChanged(BOOL shown) {
@@ -214,7 +211,7 @@ BOOL CSectorIdxInfoWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     return TRUE;
   }
   if (m_sortState) Resort();
-  if (m_hWnd && IsWindowVisible() && !(m_host && m_host->IsDraggingSplitter())) Invalidate(FALSE);
+  if (m_hWnd && IsWindowVisible() && !(m_host && m_host->IsDraggingSplitter())) Repaint();
   return TRUE;
 }
 
@@ -262,7 +259,7 @@ void CSectorIdxInfoWnd::SortByColumn(int column) {
   }
   Resort();
   KeepSelectionInView();
-  if (m_hWnd) Invalidate(FALSE);
+  Repaint();
 }
 
 CStockKey* CSectorIdxInfoWnd::SelectedKey() {
@@ -294,7 +291,7 @@ void CSectorIdxInfoWnd::ChooseRow(int row, bool link, BOOL twice) {
   const CString symbol = SelectedSymbol();
   if (link && m_host) m_host->LinkIndexSymbol(symbol, twice);
   Activate(symbol, true);
-  if (m_hWnd) Invalidate(FALSE);
+  Repaint();
 }
 
 BOOL CSectorIdxInfoWnd::ActivateSymbol(const CString& symbol) {
@@ -305,7 +302,7 @@ BOOL CSectorIdxInfoWnd::ActivateSymbol(const CString& symbol) {
       Resort();
       KeepSelectionInView();
       PlaceChildren();
-      if (m_hWnd) Invalidate(FALSE);
+      Repaint();
       return TRUE;
     }
   return FALSE;
@@ -334,7 +331,7 @@ void CSectorIdxInfoWnd::SelectSet(int set) {
   for (size_t r = 0; r < m_order.size(); ++r)
     if (keep == m_symbols[static_cast<size_t>(m_order[r])].c_str()) m_selected = static_cast<int>(r);
   KeepSelectionInView();
-  if (m_hWnd) Invalidate(FALSE);
+  Repaint();
 }
 
 // ---- Cells ------------------------------------------------------------------------------------
@@ -410,7 +407,7 @@ void CSectorIdxInfoWnd::OnColorsChanged() {
   if (m_tabs.GetSafeHwnd() && scheme) m_tabs.SetBKColor(scheme->GetStyle(), m_host->SectorColor(kColBack));
   if (CSectorModeData* md = Settings(); md && m_tabs.GetSafeHwnd())
     if (CFontRef* f = md->GetFont(0)) m_tabs.SetTabFont(f->GetFont(), FALSE);
-  if (m_hWnd) Invalidate(FALSE);
+  Repaint();
   if (m_tabs.GetSafeHwnd()) m_tabs.Invalidate(FALSE);
 }
 
@@ -426,10 +423,16 @@ void CSectorIdxInfoWnd::PlaceChildren() {
   } else {
     m_tabs.ShowWindow(SW_HIDE);
   }
+  // The rows' height follows the grid's font.
+  CSectorModeData* md = Settings();
+  m_grid.ShowHeader(md && md->GetShowHeader() ? TRUE : FALSE);
+  m_rowHeight = std::max(m_grid.GetRowHeight(), 1);
+  m_headerHeight = m_grid.IsHeaderShown() ? m_grid.GetHeaderHeight() : 0;
   const int n = static_cast<int>(m_symbols.size());
   const bool want = n > ShownRows() && c.Width() > 4 * kBarWidth;
   if (want) m_scroll.MoveWindow(c.right - kBarWidth, 0, kBarWidth, m_gridHeight);
   m_scroll.ShowWindow(want ? SW_SHOW : SW_HIDE);
+  m_grid.MoveWindow(0, 0, std::max(c.Width() - (want ? kBarWidth : 0), 0), std::max(m_gridHeight, 0));
   if (want != m_scrollShown) {
     m_scrollShown = want;
     Invalidate(FALSE);
@@ -443,6 +446,25 @@ void CSectorIdxInfoWnd::PlaceChildren() {
   si.nPos = m_top;
   m_scroll.SetScrollInfo(&si, TRUE);
   if (want) m_scroll.Invalidate(FALSE);
+  Repaint();
+}
+
+void CSectorIdxInfoWnd::Repaint() {
+  if (!m_hWnd) return;
+  if (m_grid.GetSafeHwnd()) {
+    CRect g;
+    m_grid.GetClientRect(&g);
+    CClientDC dc(&m_grid);
+    FitColumns(&dc, g.Width());
+    m_grid.Invalidate(FALSE);
+  }
+  Invalidate(FALSE);
+}
+
+bool CSectorIdxInfoWnd::NoteCell(int symbol, int field, const CString& text) {
+  if (!m_marks.Note({symbol, field}, text, Now())) return false;
+  if (!m_timer && m_hWnd) m_timer = SetTimer(kMarkTimer, 500, nullptr) != 0;
+  return true;
 }
 
 void CSectorIdxInfoWnd::SetTop(int top) {
@@ -450,7 +472,7 @@ void CSectorIdxInfoWnd::SetTop(int top) {
   if (top != m_top) {
     m_top = top;
     if (CSectorModeData* md = Settings()) md->SetScreenStart(Slot(), top);
-    if (m_hWnd) Invalidate(FALSE);
+    Repaint();
   }
   if (m_scroll.GetSafeHwnd()) m_scroll.SetScrollPos(m_top, TRUE);
 }
@@ -475,24 +497,37 @@ void CSectorIdxInfoWnd::FitColumns(CDC* dc, int width) {
   if (md == nullptr || set == nullptr) return;
   CFontRef* text = md->GetFont(0);
   CFontRef* digits = md->GetFont(1) ? md->GetFont(1) : text;
-  CFontSelector fs(dc, text ? text->GetFont() : nullptr);
-  const int wide = dc->GetTextExtent(Acp("國")).cx;
-  const int zero = std::max(dc->GetTextExtent("0").cx, 1);
+  CFontSelector fs(dc, digits ? digits->GetFont() : nullptr);
+  const int digit = std::max(static_cast<int>(dc->GetTextExtent("0").cx), 1);
+  const int time = dc->GetTextExtent("00:00:000").cx;
+  const int marker = dc->GetTextExtent(">>").cx;
+  std::vector<CString> titles;
   for (size_t c = 0; c < set->fields.size(); ++c) {
     CString title;
     title.LoadString(set->titles[c]);
-    int w = dc->GetTextExtent(title).cx + wide * 8 / 10;
+    titles.push_back(title);
+    // The sample: the widest of the title and the cells.
     const int field = set->fields[c];
-    CFontSelector cf(dc, field == SF_NAME ? (text ? text->GetFont() : nullptr) : (digits ? digits->GetFont() : nullptr));
+    int sample = dc->GetTextExtent(title).cx;
     for (size_t s = 0; s < m_symbols.size(); ++s) {
       int color = 0;
-      const CString cell = CellText(static_cast<int>(s), field, &color);
-      const int marker = field == SF_NAME ? dc->GetTextExtent(">>").cx : 0;
-      w = std::max(w, dc->GetTextExtent(cell).cx + marker + zero);
+      sample = std::max(sample, static_cast<int>(dc->GetTextExtent(CellText(static_cast<int>(s), field, &color)).cx));
     }
-    m_widths.push_back(w + 4);
+    m_widths.push_back(sector::IdxColumnWidth(field, sample, digit, marker, time, true));
   }
   sector::FitColumnWidths(m_widths, width);
+  m_edges.assign(1, 0);
+  for (int w : m_widths) m_edges.push_back(m_edges.back() + w);
+  // The grid takes them when they changed.
+  CUIntArray had;
+  m_grid.GetColumnWidths(had);
+  bool same = had.GetSize() == static_cast<INT_PTR>(m_widths.size());
+  for (size_t c = 0; same && c < m_widths.size(); ++c) {
+    CGridColumn info;
+    same = static_cast<int>(had[static_cast<INT_PTR>(c)]) == m_widths[c] && m_grid.GetColumnInfo(static_cast<int>(c), &info) &&
+           info.title == titles[c];
+  }
+  if (!same) m_grid.SetColumnsWithTitles(m_widths, titles);
 }
 
 void CSectorIdxInfoWnd::OnPaint() {
@@ -501,21 +536,18 @@ void CSectorIdxInfoWnd::OnPaint() {
   CRect client;
   GetClientRect(&client);
   if (client.IsRectEmpty()) return;
-  // The picture carries the tab strip's face too, so that a repaint never leaves the strip
-  // blank; the strip itself takes the clicks. The scroll bar paints itself.
-  const int w = client.Width() - (m_scrollShown ? kBarWidth : 0);
+  // The grid and the scroll bar paint themselves; the picture carries the tab strip's face, so
+  // that a repaint never leaves the strip blank (the strip itself takes the clicks).
+  if (!m_showTabs) return;
   CDC mem;
   CBitmap bmp;
   if (mem.CreateCompatibleDC(&pdc) && bmp.CreateCompatibleBitmap(&pdc, client.Width(), client.Height())) {
     CBitmap* old = mem.SelectObject(&bmp);
     mem.FillSolidRect(&client, m_host->SectorColor(kColBack));
-    Paint(&mem, CRect(0, 0, w, m_gridHeight));
     PaintTabs(&mem);
-    pdc.BitBlt(0, 0, w, m_gridHeight, &mem, 0, 0, SRCCOPY);
-    if (m_showTabs) pdc.BitBlt(0, m_gridHeight, client.Width(), client.Height() - m_gridHeight, &mem, 0, m_gridHeight, SRCCOPY);
+    pdc.BitBlt(0, m_gridHeight, client.Width(), client.Height() - m_gridHeight, &mem, 0, m_gridHeight, SRCCOPY);
     mem.SelectObject(old);
   } else {
-    Paint(&pdc, CRect(0, 0, w, m_gridHeight));
     PaintTabs(&pdc);
   }
 }
@@ -530,96 +562,7 @@ void CSectorIdxInfoWnd::PaintTabs(CDC* dc) {
 
 void CSectorIdxInfoWnd::Paint(CDC* dc, const CRect& rect) {
   dc->FillSolidRect(&rect, m_host->SectorColor(kColBack));
-  CSectorModeData* md = Settings();
-  const sector::ColumnSet* set = sector::IdxColumnSet(m_related, m_set);
-  if (md == nullptr || set == nullptr) return;
-  CFontRef* font = md->GetFont(0);
-  CFontRef* digits = md->GetFont(1) ? md->GetFont(1) : font;
-  // The rows' height follows the font: the scroll bar is placed again when it changed.
-  const int rowHeight = (font ? font->GetHeight() : 14) + 5, headerHeight = md->GetShowHeader() ? rowHeight : 0;
-  if (rowHeight != m_rowHeight || headerHeight != m_headerHeight) {
-    m_rowHeight = rowHeight;
-    m_headerHeight = headerHeight;
-    PlaceChildren();
-  }
-  FitColumns(dc, rect.Width());
-  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-  dc->SetBkMode(TRANSPARENT);
-  m_edges.assign(1, rect.left);
-  for (int w : m_widths) m_edges.push_back(m_edges.back() + w);
-  int y = rect.top;
-  if (m_headerHeight) {
-    for (size_t c = 0; c < set->fields.size(); ++c) {
-      if (m_widths[c] == 0) continue;
-      RECT cell = {m_edges[c], y, m_edges[c + 1], y + m_rowHeight};
-      dc->FillSolidRect(cell.left + 1, cell.top + 1, cell.right - cell.left - 2, cell.bottom - cell.top - 2,
-                        m_host->SectorColor(kColHeader));
-      // Raised, or sunken while the mouse holds it down.
-      const bool pressed = static_cast<int>(c) == m_pressed;
-      dc->Draw3dRect(&cell, m_host->SectorColor(pressed ? kColHeaderDark : kColHeaderLight),
-                     m_host->SectorColor(pressed ? kColHeaderLight : kColHeaderDark));
-      CString title;
-      title.LoadString(set->titles[c]);
-      RECT tr = {cell.left + 3, cell.top, cell.right - 3, cell.bottom};
-      if (set->fields[c] == m_sortField && m_sortState) {
-        // The sort arrow at the right edge; the title keeps the rest.
-        const int h = cell.bottom - cell.top, aw = std::max(h / 2, 4);
-        const int ax = std::max<int>(tr.left, tr.right - aw);
-        DrawSortArrow(dc, m_sortState - 1, ax, cell.top + h / 4, tr.right, cell.bottom - h / 4);
-        tr.right = ax - 1;
-      }
-      if (dc->GetTextExtent(Acp("國...")).cx > tr.right - tr.left) title = "...";
-      dc->SetTextColor(m_host->SectorColor(kColHeaderText));
-      dc->DrawText(title, &tr, (set->fields[c] == SF_NAME ? DT_LEFT : DT_RIGHT) | DT_SINGLELINE | DT_VCENTER |
-                                   DT_NOPREFIX | DT_END_ELLIPSIS);
-    }
-    y += m_rowHeight;
-  }
-  const int gridLines = GetSysParam().GetGridLineType();
-  const int count = static_cast<int>(m_order.size());
-  m_top = std::clamp(m_top, 0, std::max(count - 1, 0));
-  for (int r = m_top; r < count && y + m_rowHeight <= rect.bottom; ++r, y += m_rowHeight) {
-    const int s = m_order[static_cast<size_t>(r)];
-    dc->FillSolidRect(rect.left, y, rect.Width(), m_rowHeight, m_host->SectorColor((r - m_top) % 2 ? kColRowOdd : kColRowEven));
-    if (gridLines == 1) dc->FillSolidRect(rect.left, y + m_rowHeight - 1, rect.Width(), 1, RGB(119, 120, 123));
-    for (size_t c = 0; c < set->fields.size(); ++c) {
-      if (m_widths[c] == 0) continue;
-      const int field = set->fields[c];
-      int color = kColText;
-      const CString text = CellText(s, field, &color);
-      RECT cell = {m_edges[c] + 2, y, m_edges[c + 1] - 3, y + m_rowHeight};
-      if (gridLines == 1 || gridLines == 2) dc->FillSolidRect(m_edges[c + 1] - 1, y, 1, m_rowHeight, RGB(119, 120, 123));
-      CFontSelector cf(dc, field == SF_NAME ? (font ? font->GetFont() : nullptr) : (digits ? digits->GetFont() : nullptr));
-      if (field == SF_NAME) {
-        // The selection marker before the name.
-        const int marker = dc->GetTextExtent(">>").cx;
-        if (r == m_selected) {
-          dc->SetTextColor(m_host->SectorColor(kColMarker));
-          dc->DrawText(">>", &cell, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        }
-        cell.left += marker;
-        CStockKey* key = Key(s);
-        dc->SetTextColor(m_host->SectorColor(kColText));
-        dc->DrawText(text, &cell, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-        if (r == m_hover && key) sector::UnderlineCellText(dc, cell, y, m_rowHeight, text, m_host->SectorColor(kColText));
-        continue;
-      }
-      if (m_marks.Note({s, field}, text, Now())) {
-        sector::DrawChangeMark(dc, {m_edges[c] + 1, y + 1, m_edges[c + 1] - 1, y + m_rowHeight - 1},
-                               m_host->SectorColor(kColMarkFill), m_host->SectorColor(kColMarkFrame));
-        if (!m_timer && m_hWnd) m_timer = SetTimer(kMarkTimer, 500, nullptr) != 0;
-      }
-      dc->SetTextColor(m_host->SectorColor(color));
-      // A cell too narrow for its text shows "...".
-      const bool fits = dc->GetTextExtent(text).cx <= cell.right - cell.left;
-      dc->DrawText(fits ? text : CString("..."), &cell, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    }
-  }
-  if (count == 0) {
-    dc->SetTextColor(m_host->SectorColor(kColText));
-    RECT tr = {rect.left + 4, y, rect.right, y + m_rowHeight};
-    dc->DrawText(Acp("沒有相關商品"), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  }
+  if (m_grid.GetSafeHwnd()) m_grid.DrawAll(dc);
 }
 
 void CSectorIdxInfoWnd::PrintTo(CDC* dc) {
@@ -636,7 +579,7 @@ void CSectorIdxInfoWnd::OnTimer(UINT_PTR id) {
     return;
   }
   const bool any = m_marks.Expire(Now());
-  if (!(m_host && m_host->IsDraggingSplitter())) Invalidate(FALSE);
+  if (!(m_host && m_host->IsDraggingSplitter()) && m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
   if (!any) {
     KillTimer(kMarkTimer);
     m_timer = false;
@@ -714,23 +657,18 @@ int CSectorIdxInfoWnd::RowAt(CPoint p) const {
 }
 
 void CSectorIdxInfoWnd::OnMouseMove(UINT flags, CPoint point) {
-  if (!m_tracking) {
-    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
-    m_tracking = ::TrackMouseEvent(&track) != FALSE;
-  }
-  // Only the name is a link.
+  // Only the name is a link. (The grid over the list hands its moves and its leaving on.)
   const int hover = m_edges.size() > 1 && point.x < m_edges[1] ? RowAt(point) : -1;
   if (hover != m_hover) {
     m_hover = hover;
-    Invalidate(FALSE);
+    if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
   }
   CWnd::OnMouseMove(flags, point);
 }
 
 void CSectorIdxInfoWnd::OnMouseLeave() {
-  m_tracking = false;
   m_hover = -1;
-  Invalidate(FALSE);
+  if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
 }
 
 void CSectorIdxInfoWnd::OnLButtonDown(UINT flags, CPoint point) {
@@ -739,7 +677,7 @@ void CSectorIdxInfoWnd::OnLButtonDown(UINT flags, CPoint point) {
     if (const int c = HeaderAt(point); c >= 0) {
       m_pressed = c;
       SetCapture();
-      Invalidate(FALSE);
+      m_grid.Invalidate(FALSE);
     }
   } else if (const int r = RowAt(point); r >= 0) {
     ChooseRow(r, true, FALSE);
@@ -752,7 +690,7 @@ void CSectorIdxInfoWnd::OnLButtonUp(UINT flags, CPoint point) {
     const int pressed = m_pressed;
     m_pressed = -1;
     if (GetCapture() == this) ReleaseCapture();
-    Invalidate(FALSE);
+    m_grid.Invalidate(FALSE);
     // A press let go outside its cell does not sort.
     if (HeaderAt(point) == pressed) SortByColumn(pressed);
   }

@@ -19,6 +19,7 @@
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
+#include "miratholm/panes/sector/CSectorIdxInfoGrid.h"
 #include "miratholm/panes/sector/SectorCells.h"
 #include "platform/mfc/CWnd.h"
 
@@ -78,6 +79,13 @@ class CSectorIdxInfoWnd : public CWnd {
   void Paint(CDC* dc, const CRect& rect);
   void PrintTo(CDC* dc);
   CToolTipTabCtrl& Tabs() { return m_tabs; }
+  CSectorIdxInfoGrid& Grid() { return m_grid; }
+  // What the list's grid draws from.
+  ISectorHost* Host() const { return m_host; }
+  CSectorModeData* Settings() const;
+  int HoverRow() const { return m_hover; }
+  // Notes a cell's text as painted; true while the cell is marked as changed.
+  bool NoteCell(int symbol, int field, const CString& text);
 
  protected:
   afx_msg void OnPaint();
@@ -98,7 +106,6 @@ class CSectorIdxInfoWnd : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  CSectorModeData* Settings() const;
   int Slot() const;
   int DBItem() const;
   CStockKey* Key(int symbol) const;
@@ -114,6 +121,8 @@ class CSectorIdxInfoWnd : public CWnd {
   int RowAt(CPoint p) const;
   int HeaderAt(CPoint point) const;
   void FitColumns(CDC* dc, int width);
+  // The grid's columns fitted again and everything repainted.
+  void Repaint();
   void PaintTabs(CDC* dc);
 
   ISectorHost* m_host = nullptr;
@@ -131,9 +140,10 @@ class CSectorIdxInfoWnd : public CWnd {
   CString m_active;
   std::vector<int> m_widths, m_edges;
   int m_rowHeight = 18, m_headerHeight = 0, m_gridHeight = 0;
-  bool m_showTabs = true, m_scrollShown = false, m_tracking = false, m_timer = false;
+  bool m_showTabs = true, m_scrollShown = false, m_timer = false;
   // By (symbol, field).
   sector::ChangeMarks<std::pair<int, int>> m_marks;
   CFlatScrollbar m_scroll;
   CToolTipTabCtrl m_tabs;
+  CSectorIdxInfoGrid m_grid;
 };

@@ -207,6 +207,21 @@ void SpreadSpare(std::vector<int>& widths, int available) {
 }
 }  // namespace
 
+int IdxColumnWidth(int field, int sampleWidth, int digit, int markerWidth, int timeWidth, bool upDownSymbols) {
+  switch (field) {
+    case 2: return sampleWidth + markerWidth;
+    case 47: return timeWidth;
+    case 48: return sampleWidth + 2 * digit;
+    case 78: return sampleWidth + (upDownSymbols ? 2 : 1) * digit;
+    case 79:
+    case 199:
+    case 200:
+    case 201:
+    case 225: return sampleWidth + static_cast<int>(0.8 * digit);
+    default: return sampleWidth + digit;
+  }
+}
+
 void FitColumnWidths(std::vector<int>& widths, int available) {
   int sum = 0;
   for (int w : widths) sum += w;

@@ -114,6 +114,12 @@ bool BaseShare(double stockValue, const std::vector<long>& baseVolumes, int symb
 // "%.2f"; "--" without either.
 std::string ShareChangeText(bool hasShare, const std::string& shareText, bool hasAverage, const std::string& averageText);
 
+// An index list's column width for its field: the sample's width (sample: the widest of the
+// column's texts) in the digit font with room after it by the field (digit: the width of "0"),
+// the name with the selection marker before it, the time always as wide as "00:00:000"
+// (timeWidth).
+int IdxColumnWidth(int field, int sampleWidth, int digit, int markerWidth, int timeWidth, bool upDownSymbols);
+
 // Column widths fitted to the window: spare width shared among the non-empty columns (the last
 // of them taking the rest exactly), too little dropping columns from the last one on but never
 // the first two.

@@ -145,6 +145,17 @@ TEST(SectorIdxInfo, BaseShareAndItsChangeAgainstTheAverage) {
   EXPECT_EQ("--", ShareChangeText(true, "x", true, "0.01"));
 }
 
+TEST(SectorIdxInfo, ColumnWidthsByField) {
+  // Sample 40, digit 7, marker 12, time sample 60.
+  struct {
+    int field;
+    bool upDown;
+    int width;
+  } cases[] = {{2, true, 52},   {47, true, 60},  {48, true, 54},  {78, true, 54},  {78, false, 47},
+               {79, true, 45},  {199, true, 45}, {225, false, 45}, {52, true, 47},  {159, true, 47}};
+  for (const auto& c : cases) EXPECT_EQ(IdxColumnWidth(c.field, 40, 7, 12, 60, c.upDown), c.width) << c.field;
+}
+
 TEST(SectorIdxInfo, ColumnsFitTheWindowAndPagesStayInTheList) {
   std::vector<int> w = {50, 40, 30};
   FitColumnWidths(w, 150);  // 30 spare: 10 each

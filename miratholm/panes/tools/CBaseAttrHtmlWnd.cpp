@@ -8,6 +8,7 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/TextUtil.h"
+#include "miratholm/docview/CUserMenuConfig.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -72,10 +73,24 @@ void CBaseAttrHtmlWnd::Render() {
   ShowPage(CString());
   CStockKey* key = GetStockKey();
   if (!key) return;
+  // The fundamentals are offered where the user's tick modes for the symbol's kind hold the
+  // quick fundamentals window (kind 27); elsewhere the page says the user has no right to them.
+  if (!IsBlockOffered(key->GetSymbolType(), key->GetSubType())) {
+    CString denied;
+    denied.LoadString(kStrNoRight);
+    ShowPage("<body><P class=\"t10\">" + denied + "</P></body>");
+    return;
+  }
   key->UpdateDBData(kBlock, "");
   CString body;
   // Without the block yet the page stays empty in the current style; the host renders again.
   if (key->GetDBBlockData(kBlock, body, "") && !body.IsEmpty()) ShowPage(body);
+}
+
+BOOL CBaseAttrHtmlWnd::IsBlockOffered(int symbolType, int subType) {
+  CString modes;
+  // A plain text search, as the table is written ("127" offers it too).
+  return GetUserMenuConfig().GetTickModes(symbolType, subType, modes) && modes.Find("27") >= 0 ? TRUE : FALSE;
 }
 
 void CBaseAttrHtmlWnd::RenderAndInvalidate() {

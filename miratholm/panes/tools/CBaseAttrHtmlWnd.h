@@ -21,6 +21,9 @@ class IBaseAttrPageHost {
 class CBaseAttrHtmlWnd : public CWnd {
  public:
   static constexpr int kBlock = 15;
+  static constexpr UINT kStrNoRight = 42068;
+  // Whether the fundamentals block is offered for a symbol type and sub type.
+  static BOOL IsBlockOffered(int symbolType, int subType);
   static constexpr UINT kIdHtml = 1;
 
   CBaseAttrHtmlWnd() = default;

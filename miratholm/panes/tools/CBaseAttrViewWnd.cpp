@@ -176,16 +176,42 @@ BOOL CBaseAttrViewWnd::GetActiveSymbol(CString& strSymbol) {
   return !m_symbol.IsEmpty();
 }
 
-void CBaseAttrViewWnd::OnStep(UINT id) {
-  if (m_list.empty()) return;
+int CBaseAttrViewWnd::ListIndex() const {
   const auto it = std::find(m_list.begin(), m_list.end(), std::string(m_symbol.GetString()));
-  const int n = static_cast<int>(m_list.size());
-  int i = it == m_list.end() ? -1 : static_cast<int>(it - m_list.begin());
-  i = id == kCmdNext ? (i + 1) % n : (i <= 0 ? n - 1 : i - 1);
-  ShowSymbol(CString(m_list[static_cast<size_t>(i)].c_str()));
+  return it == m_list.end() ? -1 : static_cast<int>(it - m_list.begin());
 }
 
-void CBaseAttrViewWnd::OnUpdateStep(CCmdUI* cmd) { cmd->Enable(m_list.size() > 1); }
+void CBaseAttrViewWnd::OnStep(UINT id) {
+  if (m_list.empty() || m_symbol.IsEmpty()) return;
+  const int n = static_cast<int>(m_list.size()), at = ListIndex();
+  // From a symbol the list does not hold both go to the first; the ends do not wrap.
+  const int i = at < 0 ? 0 : id == kCmdNext ? at + 1 : at - 1;
+  if (i < 0 || i >= n) return;
+  ChangeSymbol(CString(m_list[static_cast<size_t>(i)].c_str()));
+}
+
+void CBaseAttrViewWnd::OnUpdateStep(CCmdUI* cmd) {
+  if (m_list.empty() || m_symbol.IsEmpty()) {
+    cmd->Enable(FALSE);
+    return;
+  }
+  const int at = std::max(ListIndex(), 0), n = static_cast<int>(m_list.size());
+  cmd->Enable(cmd->m_nID == kCmdNext ? at + 1 != n : at != 0);
+}
+
+void CBaseAttrViewWnd::ChangeSymbol(const CString& symbol) {
+  // The document's address names the new symbol wherever it named the old one.
+  if (CgoxDoc* doc = GetDocument(); doc && !m_symbol.IsEmpty()) {
+    CString url = doc->GetUrlInfo().GetUrl();
+    url.Replace(m_symbol, symbol);
+    CUrlInfo info;
+    if (info.Parse(url)) {
+      doc->SetUrlInfo(info);
+      doc->AddToRecentList();
+    }
+  }
+  ShowSymbol(symbol);
+}
 
 LRESULT CBaseAttrViewWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (!m_pKey) return 0;

@@ -76,6 +76,10 @@ class CBaseAttrViewWnd : public CChildViewWnd, public IBaseAttrPageHost {
 
  private:
   void LoadFromUrl();
+  // The symbol's place in the list, -1 when it is not listed.
+  int ListIndex() const;
+  // Another symbol of the list: the address follows it.
+  void ChangeSymbol(const CString& symbol);
   void Place();
   int FieldHeight();
   void LoadPage();

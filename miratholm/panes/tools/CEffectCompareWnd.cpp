@@ -133,8 +133,17 @@ COLORREF CEffectCompareWnd::LineColor(size_t i) {
 void CEffectCompareWnd::SetSeries(int freqType, int start, int end, std::vector<Symbol> symbols) {
   m_freqType = freqType, m_start = start, m_end = end;
   m_symbols = std::move(symbols);
+  m_spread = m_symbols.empty() ? 1 : m_symbols.front().spread;
+  m_mainValid = !m_symbols.empty() && m_symbols.front().quoteValid;
   Compute();
   if (m_hWnd) Invalidate(FALSE);
+}
+
+void CEffectCompareWnd::SetReferencePrices(const std::vector<long>& prices) {
+  bool changed = false;
+  for (size_t i = 0; i < prices.size() && i < m_symbols.size(); ++i)
+    if (m_symbols[i].reference != prices[i]) m_symbols[i].reference = prices[i], changed = true;
+  if (changed && m_hWnd) Invalidate(FALSE);
 }
 
 BOOL CEffectCompareWnd::DropSymbol(const std::string& id) {
@@ -152,6 +161,15 @@ BOOL CEffectCompareWnd::DropSymbol(const std::string& id) {
 void CEffectCompareWnd::SetLook(Look look) {
   m_look = std::move(look);
   if (m_hWnd) Invalidate(FALSE);
+}
+
+effect::Labels CEffectCompareWnd::ValueScale(const RECT& plot, int h) const {
+  if (!m_mainValid) {
+    effect::Labels none;
+    none.max = m_max, none.min = m_min;
+    return none;
+  }
+  return effect::ComputeValueScale(m_max, m_min, plot.top, plot.bottom, h, static_cast<double>(m_spread));
 }
 
 void CEffectCompareWnd::Compute() {
@@ -229,17 +247,19 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   const int markSize = std::max(h - 1, 8);
   for (size_t i = 0; i < m_symbols.size(); ++i) {
     const Symbol& s = m_symbols[i];
-    double last = effect::kNoValue;
-    for (double p : i < m_points.size() ? m_points[i] : std::vector<double>{})
-      if (p != effect::kNoValue) last = p;
     char buf[96];
     const std::string label = s.name.empty() ? s.id : s.name;
     const std::vector<GoxHistData>& bars = m_trimmed[i];
-    const double price = bars.empty() ? 0 : bars.back().nClose / std::pow(10.0, s.decimals);
-    if (last == effect::kNoValue) std::snprintf(buf, sizeof buf, "--");
-    else if (m_look.hidePrice) std::snprintf(buf, sizeof buf, "%+.2f%%", last);
-    else std::snprintf(buf, sizeof buf, "%.*f %+.2f%%", s.decimals, price, last);
-    const CString name(label.c_str()), figures(buf);
+    // The price and its change against the base bar; with the prices hidden, neither.
+    std::string priceText, changeText;
+    const bool endsBefore =
+        !bars.empty() && effect::RangeLastKey(m_end, m_freqType) < effect::PeriodKey(bars.front().nDate, m_freqType);
+    effect::LegendFigures(s.reference, bars.empty() ? 0 : bars.front().nClose, s.decimals, s.precision, s.trimZeros,
+                          endsBefore, &priceText, &changeText);
+    std::snprintf(buf, sizeof buf, "%s %s", priceText.c_str(), changeText.c_str());
+    const CString name(label.c_str()), figures(m_look.hidePrice ? "" : buf);
+    // The figures in the colour of the change.
+    const double last = changeText.size() > 1 && changeText[1] == '+' ? 1 : changeText.size() > 1 && changeText[1] == '-' ? -1 : 0;
     CString badgeLabel;
     COLORREF badgeBack = 0, badgeText = 0;
     const bool badge = m_look.scheme && GetSymbolMarkBadge(s.mark, s.subMark, &badgeLabel, &badgeBack, &badgeText, m_look.scheme);
@@ -292,12 +312,12 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   const int legendBottom = rowTop + h + 2;
   const int dateStrip = h + 6;
   RECT plot = {c.left + 4, legendBottom + 2, c.right - 4, c.bottom - dateStrip};
-  effect::Labels labels = effect::ComputeValueScale(m_max, m_min, plot.top, plot.bottom, h, 0.05);
+  effect::Labels labels = ValueScale(plot, h);
   const int labelW = static_cast<int>(dc->GetTextExtent(CString((labels.widest.empty() ? "-100%" : labels.widest).c_str())).cx) + 8;
   plot.right -= labelW;
   if (m_onScreen) m_hasPlot = false;
   if (plot.right - plot.left < 20 || plot.bottom - plot.top < 20) return;
-  labels = effect::ComputeValueScale(m_max, m_min, plot.top, plot.bottom, h, 0.05);
+  labels = ValueScale(plot, h);
   if (m_onScreen) {
     m_hasPlot = true;
     m_plot = plot;

@@ -28,6 +28,10 @@ class CDC;
 class CFontRef;
 class CGoxToolTip;
 
+namespace effect {
+struct Labels;
+}  // namespace effect
+
 class CEffectCompareWnd : public CToolPaneBase {
   DECLARE_DYNCREATE(CEffectCompareWnd)
 
@@ -37,6 +41,15 @@ class CEffectCompareWnd : public CToolPaneBase {
     int decimals = 2;
     std::vector<GoxHistData> bars;  // oldest first
     char mark = 0, subMark = 0;     // the symbol's trading mark (its badge), none 0
+    // The main symbol's price step (its first tick, as the quote library gives it): the margin
+    // of a flat range. Without a valid quote the main symbol gets no value scale.
+    int spread = 1;
+    bool quoteValid = true;
+    // The legend's price: the last price (the latest daily close while the quote has none), INT_MIN
+    // for none, shown in `precision` decimals (trimZeros: the exchange's trailing zeros cut).
+    long reference = static_cast<long>(static_cast<int>(0x80000000u));
+    int precision = 2;
+    bool trimZeros = false;
   };
   struct Look {
     std::function<COLORREF(int)> color;  // by the scheme's colour ids
@@ -52,6 +65,9 @@ class CEffectCompareWnd : public CToolPaneBase {
 
   // The main symbol first, then the compare symbols; start and end bound the range (yyyymmdd).
   void SetSeries(int freqType, int start, int end, std::vector<Symbol> symbols);
+  // The legend prices anew (a quote changed), in the order of the symbols; the bars stay.
+  void SetReferencePrices(const std::vector<long>& prices);
+  const std::vector<Symbol>& Symbols() const { return m_symbols; }
   // A compare symbol's line goes; the others keep the bars they hold. FALSE when none is drawn.
   BOOL DropSymbol(const std::string& id);
   void SetLook(Look look);
@@ -124,6 +140,8 @@ class CEffectCompareWnd : public CToolPaneBase {
 
  private:
   void Compute();
+  // The value labels of the plot, the range widened by the main symbol's margins.
+  effect::Labels ValueScale(const RECT& plot, int h) const;
   // Keeps the manager's marks to the ones of this paint and draws them (window paints only).
   void SyncAlertMarks(CDC* dc, std::vector<AlertSymbolItem> items);
 
@@ -133,6 +151,8 @@ class CEffectCompareWnd : public CToolPaneBase {
   std::vector<int> m_axis;
   std::vector<std::vector<double>> m_points;
   double m_max = 0, m_min = 0;
+  int m_spread = 1;
+  bool m_mainValid = true;
   Look m_look;
   std::vector<RECT> m_badges;
   std::vector<AlertSymbolItem> m_marks;

@@ -4,10 +4,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 
 #include "miratholm/chartmodel/DuelAlign.h"
+#include "miratholm/layout/ScaledValueText.h"
+#include "platform/mfc/CString.h"
 
 namespace effect {
 
@@ -195,6 +198,27 @@ int ValueToY(double v, int top, int bottom, double max, double min) {
 double YToValue(int y, int top, int bottom, double max, double min) {
   if (bottom <= top) return max;
   return max - (y - top - 0.5) * (max - min) / (bottom - top);
+}
+
+void LegendFigures(long reference, long base, int decimals, int precision, bool trimZeros, bool endsBeforeSeries,
+                   std::string* price, std::string* change) {
+  constexpr long kNone = static_cast<long>(static_cast<int32_t>(0x80000000u));
+  if (reference == kNone) {
+    *price = *change = "--";
+    return;
+  }
+  CString p;
+  p.Format("%.*f", std::max(precision, 0), static_cast<double>(reference) / std::pow(10.0, decimals));
+  if (trimZeros) TrimPriceZeros(p);
+  *price = p.GetString();
+  if (reference < 1 || endsBeforeSeries || base == 0 || base == kNone) {
+    *change = "--";
+    return;
+  }
+  const double pct = static_cast<double>(reference - base) / static_cast<double>(base) * 100;
+  char buf[48];
+  std::snprintf(buf, sizeof buf, pct > 0 ? "(+%.2f%%)" : "(%.2f%%)", pct);
+  *change = buf;
 }
 
 }  // namespace effect

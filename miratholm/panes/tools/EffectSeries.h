@@ -50,4 +50,12 @@ int XToIndex(int x, int first, int last, int left, int right);
 int ValueToY(double v, int top, int bottom, double max, double min);
 double YToValue(int y, int top, int bottom, double max, double min);
 
+// A legend entry's price and change texts: the reference price (INT_MIN none) in `precision`
+// decimals of a value scaled by 10^decimals (trimZeros: two trailing zeros beyond two decimals
+// cut), and its change against the base bar's close as "(+1.23%)" or "(-1.23%)"; "--" for a
+// missing reference, a reference below 1, a range that ends before the series begins, or a base
+// of 0 or none.
+void LegendFigures(long reference, long base, int decimals, int precision, bool trimZeros, bool endsBeforeSeries,
+                   std::string* price, std::string* change);
+
 }  // namespace effect

@@ -72,3 +72,30 @@ TEST(EffectSeries, PeriodKeysBaseBarAndScale) {
   for (int periods : {1, 3, 7, 60, 250, 700})
     for (int i = 0; i < periods; ++i) ASSERT_EQ(XToIndex(IndexToX(i, 0, periods - 1, 13, 713), 0, periods - 1, 13, 713), i) << periods;
 }
+
+// The legend's figures: the price in its precision, the change against the base bar.
+TEST(EffectSeries, LegendPriceAndChangeTexts) {
+  const long none = static_cast<long>(static_cast<int>(0x80000000u));
+  const struct {
+    long reference, base;
+    int decimals, precision;
+    bool trim, before;
+    const char *price, *change;
+  } cases[] = {
+      {10500, 10000, 2, 2, false, false, "105.00", "(+5.00%)"},
+      {9500, 10000, 2, 2, false, false, "95.00", "(-5.00%)"},
+      {10000, 10000, 2, 2, false, false, "100.00", "(0.00%)"},
+      {none, 10000, 2, 2, false, false, "--", "--"},
+      {0, 10000, 2, 2, false, false, "0.00", "--"},        // a reference below 1
+      {10500, 0, 2, 2, false, false, "105.00", "--"},      // no base
+      {10500, none, 2, 2, false, false, "105.00", "--"},
+      {10500, 10000, 2, 2, false, true, "105.00", "--"},   // the range ends before the series
+      {1234500, 1000000, 4, 4, true, false, "123.45", "(+23.45%)"},
+  };
+  for (const auto& c : cases) {
+    std::string price, change;
+    LegendFigures(c.reference, c.base, c.decimals, c.precision, c.trim, c.before, &price, &change);
+    EXPECT_EQ(price, c.price) << c.reference << " " << c.base;
+    EXPECT_EQ(change, c.change) << c.reference << " " << c.base;
+  }
+}

@@ -6,6 +6,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/text/DynFieldText.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/resstrings.h"
@@ -28,24 +29,6 @@ int32_t RecInt(const BYTE* rec, size_t at) {
   int32_t v;
   std::memcpy(&v, rec + at, 4);
   return v;
-}
-
-// The value of a numeric key in the header of a push record (before \x05; items "key\x06value"
-// separated by \x07).
-std::string HeaderValue(const std::string& record, const std::string& key) {
-  size_t end = record.find('\x05');
-  if (end == std::string::npos) return std::string();
-  std::string header = record.substr(0, end);
-  size_t pos = 0;
-  while (pos <= header.size()) {
-    size_t next = header.find('\x07', pos);
-    if (next == std::string::npos) next = header.size();
-    std::string item = header.substr(pos, next - pos);
-    size_t sep = item.find('\x06');
-    if (sep != std::string::npos && item.substr(0, sep) == key) return item.substr(sep + 1);
-    pos = next + 1;
-  }
-  return std::string();
 }
 
 }  // namespace
@@ -643,7 +626,14 @@ void CMgrMsg::ProcessTradeMsg(unsigned handle) {
   std::string buf(static_cast<size_t>(len), '\0');
   int ok = 0;
   if (!YorvMGetDynamicData(handle, buf.data(), &ok) || !ok) return;
-  std::string id = HeaderValue(buf, "3"), key = HeaderValue(buf, "4");
+  // The header section names the symbol: code 3 its id, 4 its key.
+  const std::unique_ptr<dynfield::FieldMap> header = dynfield::ParseFieldMapHead(buf);
+  if (!header) return;
+  const auto value = [&](int code) {
+    const auto it = header->find(code);
+    return it == header->end() ? std::string() : it->second;
+  };
+  const std::string id = value(3), key = value(4);
   if (id.empty() || key.empty()) return;
   // The symbol stays while the maps are held: the UI thread cannot delete it meanwhile.
   std::lock_guard<std::recursive_mutex> maps(m_mapMu);

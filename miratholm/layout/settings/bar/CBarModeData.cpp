@@ -13,16 +13,17 @@ void OnlyTseItem(CUIntArray& ids) {
 }
 }  // namespace
 
-// Every key is optional: a missing or unreadable value takes its default.
+// The title flag and both item lists are required: a file without them does not load. The font
+// block is written for an initialised object only.
 const ModeFieldTable& CBarModeData::Fields() {
   static const ModeFieldTable fields = {
-      ModeFontField(),
+      ModeTitleField(&CBarModeData::m_nShowTitle).With(ModeField::kRequired),
+      ModeFontField().With(ModeField::kInitOnly),
+      ModeUInts("BarID", &CBarModeData::m_arBarID, OnlyTseItem).With(ModeField::kRequired),
+      ModeUInts("Select", &CBarModeData::m_arSelect, OnlyTseItem).With(ModeField::kRequired),
       ModeUseUserFont(),
       ModeUseUserList(),
       ModeUseUserSymbol(),
-      ModeTitleField(&CBarModeData::m_nShowTitle),
-      ModeUInts("BarID", &CBarModeData::m_arBarID, OnlyTseItem),
-      ModeUInts("Select", &CBarModeData::m_arSelect, OnlyTseItem),
   };
   return fields;
 }

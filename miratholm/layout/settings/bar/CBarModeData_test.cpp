@@ -51,6 +51,7 @@ TEST(BarModeData, RoundTripsDefaultsAndEveryFieldAndAssignsWithoutTheFlags) {
   every.SetTextFontFace(ACP("新細明體"));
   every.SetDigitFontFace("Arial");
   every.m_nUseUserFont = 1;
+  every.SetInitialized(1);
   CBarModeData fresh;
   for (CBarModeData* written : {&fresh, &every}) {
     CBarModeData read;
@@ -65,6 +66,55 @@ TEST(BarModeData, RoundTripsDefaultsAndEveryFieldAndAssignsWithoutTheFlags) {
   EXPECT_EQ(0, assigned.m_nUseUserFont);
   every.GetBarIDs().Add(7);
   EXPECT_EQ("3,101,605,", Text(assigned.GetBarIDs()));
+}
+
+BOOL LoadXml(const char* xml, CModeData& to) {
+  CXmlDoc r;
+  if (!r.LoadStringA(xml)) return FALSE;
+  CXmlAttrSet* in = CXmlAttrSet::Create(r.GetRoot(), false);
+  const BOOL ok = to.Load(in, 1);
+  in->Release();
+  return ok;
+}
+
+TEST(BarModeData, TheTitleAndBothListsAreRequiredAndTheFontsNeedTheInitFlag) {
+  CBarModeData fresh;
+  CXmlDoc w;
+  ASSERT_TRUE(w.LoadStringA("<Mode Index='2'/>"));
+  CXmlAttrSet* out = CXmlAttrSet::Create(w.GetRoot(), true);
+  ASSERT_TRUE(fresh.Save(out, 1));
+  CString xml;
+  out->GetXml(xml);
+  const std::string text = xml.GetString();
+  for (const char* key : {"ShowTitle=", "BarID=", "Select=", "UseUserFont=", "UseUserList=", "UseUserSymbol="})
+    EXPECT_NE(text.find(key), std::string::npos) << key << " " << text;
+  EXPECT_EQ(text.find("FontSize"), std::string::npos) << text;
+  fresh.SetInitialized(1);
+  ASSERT_TRUE(fresh.Save(out, 1));
+  out->GetXml(xml);
+  out->Release();
+  for (const char* key : {"FontSize=", "TextFontFace=", "DigitFontFace="})
+    EXPECT_NE(std::string(xml.GetString()).find(key), std::string::npos) << key;
+  // A missing required key fails the load; what was read before it stays.
+  struct Case {
+    const char* xml;
+    BOOL ok;
+    int title;
+    const char* bar;
+  } cases[] = {
+      {"<Mode ShowTitle='0' BarID='5,6' Select='6'/>", TRUE, 0, "5,6,"},
+      {"<Mode BarID='5,6' Select='6'/>", FALSE, 1, "9,"},
+      {"<Mode ShowTitle='0' Select='6'/>", FALSE, 0, "9,"},
+      {"<Mode ShowTitle='0' BarID='5'/>", FALSE, 0, "5,"},
+  };
+  for (const Case& c : cases) {
+    CBarModeData d;
+    d.GetBarIDs().RemoveAll();
+    d.GetBarIDs().Add(9);
+    EXPECT_EQ(LoadXml(c.xml, d), c.ok) << c.xml;
+    EXPECT_EQ(d.GetShowTitle(), c.title) << c.xml;
+    EXPECT_EQ(Text(d.GetBarIDs()), c.bar) << c.xml;
+  }
 }
 
 }  // namespace

@@ -5,33 +5,43 @@
 
 IMPLEMENT_DYNCREATE(CBidAskModeData, CModeData)
 
-// Every key is optional: a missing or unreadable value, or a column or choice list of fewer
-// values than there are, takes its default.
+namespace {
+// A file without a chart list offers every kind; a new object has none (which shows them all too).
+void AllChartKinds(CUIntArray& ids) {
+  ids.RemoveAll();
+  for (UINT k = 0; k < 10; ++k) ids.Add(k);
+}
+}  // namespace
+
+// The symbol and the frequency are required: a file without them does not load. Every other
+// key is optional, and most are written only when they differ from their defaults; the font
+// block only for an initialised object.
 const ModeFieldTable& CBidAskModeData::Fields() {
+  using F = ModeField;
   static const ModeFieldTable fields = {
-      ModeFontField(),
-      ModeUseUserFont(),
-      ModeUseUserList(),
-      ModeUseUserSymbol(),
-      ModeText("ID", &CBidAskModeData::m_strID, "TSE.TW"),
-      ModeTitleField(&CBidAskModeData::m_nShowTitle),
-      ModeInt("TopSize", &CBidAskModeData::m_nTopSize, 1),
-      ModeInt("DownSize", &CBidAskModeData::m_nDownSize, 1),
-      ModeInt("ShowChart", &CBidAskModeData::m_nShowChart, 1),
-      ModeInt("ShowTab", &CBidAskModeData::m_nShowTab, 1),
-      ModeInt("ShowTable", &CBidAskModeData::m_nShowTable, 1),
-      ModeInt("Freq", &CBidAskModeData::m_nFreq, 105),
-      ModeInt("Type", &CBidAskModeData::m_nType, 5),
-      ModeInt("Rotate", &CBidAskModeData::m_nRotate, 0),
+      ModeFontField().With(F::kInitOnly | F::kSkipDefault),
+      ModeTitleField(&CBidAskModeData::m_nShowTitle).With(F::kSkipDefault),
+      ModeInt("TopSize", &CBidAskModeData::m_nTopSize, 1).With(F::kSkipDefault),
+      ModeInt("DownSize", &CBidAskModeData::m_nDownSize, 1).With(F::kSkipDefault),
+      ModeText("ID", &CBidAskModeData::m_strID, "TSE.TW").With(F::kRequired),
+      ModeInt("ShowChart", &CBidAskModeData::m_nShowChart, 1).With(F::kSkipDefault),
+      ModeInt("ShowTab", &CBidAskModeData::m_nShowTab, 1).With(F::kSkipDefault),
+      ModeInt("ShowTable", &CBidAskModeData::m_nShowTable, 1).With(F::kSkipDefault),
+      ModeInt("Freq", &CBidAskModeData::m_nFreq, 105).With(F::kRequired),
+      ModeInt("Type", &CBidAskModeData::m_nType, 5).With(F::kSkipDefault),
+      ModeInt("Rotate", &CBidAskModeData::m_nRotate, 0).With(F::kSkipDefault),
       ModeInt("CycleTime", &CBidAskModeData::m_nCycleTime, 5),
-      ModeInt("LineWidth", &CBidAskModeData::m_nLineWidth, 2),
+      ModeInt("LineWidth", &CBidAskModeData::m_nLineWidth, 2).With(F::kSkipDefault),
       ModeInt("DataMode", &CBidAskModeData::m_nDataMode, 1),
       ModeInt("DataType", &CBidAskModeData::m_nDataType, 0),
       ModeInt("UpDownLimit", &CBidAskModeData::m_nUpDownLimit, 1),
+      ModeUInts("ChartID", &CBidAskModeData::m_arChartID, AllChartKinds).With(F::kNoReset),
+      ModeUInts("SelectChartID", &CBidAskModeData::m_arSelectChartID, AllChartKinds).With(F::kNoReset),
       ModeIntList("ShowCol", [](CModeData& d) { return static_cast<CBidAskModeData&>(d).m_nShowCol; }, kColumns, 1),
+      ModeUseUserFont().With(F::kSkipDefault),
+      ModeUseUserList().With(F::kSkipDefault),
+      ModeUseUserSymbol().With(F::kSkipDefault),
       ModeIntList("BidAskSet", [](CModeData& d) { return static_cast<CBidAskModeData&>(d).m_nBidAskSet; }, kChoices, 0),
-      ModeUInts("ChartID", &CBidAskModeData::m_arChartID),
-      ModeUInts("SelectChartID", &CBidAskModeData::m_arSelectChartID),
   };
   return fields;
 }
@@ -52,6 +62,8 @@ void CBidAskModeData::CopyFrom(const CModeData* other) {
 
 void CBidAskModeData::ResetToDefaults() {
   ResetModeFields(*this, Fields());
+  m_arChartID.RemoveAll();
+  m_arSelectChartID.RemoveAll();
   CModeData::ResetToDefaults();
 }
 

@@ -55,6 +55,7 @@ TEST(BidAskModeData, DefaultsAndEveryFieldRoundTripAndAssignWithoutTheFlags) {
   every.SetTextFontFace(ACP("標楷體"));
   every.SetDigitFontFace("Arial");
   every.m_nUseUserFont = 1;
+  every.SetInitialized(1);
   for (CBidAskModeData* written : {&fresh, &every}) {
     CBidAskModeData read;
     read.GetChartID().Add(1);
@@ -126,9 +127,56 @@ TEST(BidAskModeData, IndexesOutsideTheFlagsAreIgnored) {
     d.SetShowCol(i, 0);
     EXPECT_EQ(1, d.GetShowCol(i));
   }
-  LoadModeXml("<Mode Index='7' ShowCol='0,0' Freq='z'/>", d);  // too short a list keeps the defaults
+  LoadModeXml("<Mode Index='7' ID='TSE.TW' ShowCol='0,0' Freq='105'/>", d);  // too short a list keeps the defaults
   EXPECT_EQ(1, d.GetShowCol(0));
   EXPECT_EQ(105, d.GetFreq());
+}
+
+// Only the keys off their defaults are written (the font block only once initialised); the symbol
+// and the frequency must be there to load; a file without chart lists offers every kind.
+TEST(BidAskModeData, TheSymbolAndFrequencyAreRequiredAndDefaultsStayOut) {
+  CBidAskModeData fresh;
+  const std::string text = SaveModeXml(fresh).GetString();
+  for (const char* key : {"ID=", "Freq=", "CycleTime=", "DataMode=", "DataType=", "UpDownLimit=", "ChartID=",
+                          "SelectChartID=", "ShowCol=", "BidAskSet="})
+    EXPECT_NE(text.find(key), std::string::npos) << key << " " << text;
+  for (const char* key : {"ShowTitle", "TopSize", "DownSize", "ShowChart", "ShowTab", "ShowTable", " Type=", "Rotate",
+                          "LineWidth", "UseUser", "FontSize"})
+    EXPECT_EQ(text.find(key), std::string::npos) << key << " " << text;
+  fresh.SetInitialized(1);
+  fresh.SetTextFontFace("Arial");
+  fresh.SetShowTab(0);
+  const std::string init = SaveModeXml(fresh).GetString();
+  EXPECT_NE(init.find("ShowTab=\"0\""), std::string::npos) << init;
+  EXPECT_NE(init.find("TextFontFace="), std::string::npos) << init;
+  struct Case {
+    const char* xml;
+    bool ok;
+    const char* id;
+    int freq;
+    const char* charts;
+  } cases[] = {
+      {"<Mode ID='OTC.TW' Freq='101' ChartID='2,7'/>", true, "OTC.TW", 101, "2,7,"},
+      {"<Mode ID='OTC.TW' Freq='101'/>", true, "OTC.TW", 101, "0,1,2,3,4,5,6,7,8,9,"},
+      {"<Mode Freq='101'/>", false, "X", 115, "3,"},
+      {"<Mode ID='OTC.TW'/>", false, "OTC.TW", 115, "3,"},
+  };
+  for (const Case& c : cases) {
+    CBidAskModeData d;
+    d.SetID("X");
+    d.SetFreq(115);
+    CUIntArray v;
+    FillModeList(v, {3});
+    d.SetChartID(v);
+    CXmlDoc r;
+    ASSERT_TRUE(r.LoadStringA(c.xml));
+    CXmlAttrSet* in = CXmlAttrSet::Create(r.GetRoot(), false);
+    EXPECT_EQ(d.Load(in, 1) != FALSE, c.ok) << c.xml;
+    in->Release();
+    EXPECT_STREQ(d.GetID(), c.id) << c.xml;
+    EXPECT_EQ(d.GetFreq(), c.freq) << c.xml;
+    EXPECT_EQ(ModeListText(d.GetChartID()), c.charts) << c.xml;
+  }
 }
 
 // A page opened on a symbol ("symbol|list" after its link) shows it in its bid/ask pane too;

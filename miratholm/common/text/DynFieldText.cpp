@@ -1,4 +1,4 @@
-#include "miratholm/panes/tools/DynFieldText.h"
+#include "miratholm/common/text/DynFieldText.h"
 
 #include <cctype>
 #include <climits>

@@ -1,6 +1,6 @@
 // Dynamic-data text from push messages: sections, fields and code/value pairs, with malformed
 // pieces refused.
-#include "miratholm/panes/tools/DynFieldText.h"
+#include "miratholm/common/text/DynFieldText.h"
 
 #include <gtest/gtest.h>
 
