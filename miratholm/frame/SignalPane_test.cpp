@@ -594,7 +594,7 @@ TEST_F(SignalPaneTest, EachTabKeepsItsColumnWidthsAndItsFirstColumn) {
   const int edge = list.GetColumnEdge(CSignalListWnd::kTime);
   list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(edge, 4));
   EXPECT_EQ(list.GetColumnWidth(CSignalListWnd::kTime), fitted);
-  EXPECT_EQ(settings->GetColumnWidths(1)[CSignalListWnd::kTime], 0);
+  EXPECT_EQ(settings->GetColumnWidths(1)[CSignalListWnd::kTime], fitted) << "the tab keeps the measured width";
   // The menu's default widths give every column of the tab back to the fit.
   ASSERT_EQ(list.GetColumnWidth(CSignalListWnd::kName), kGridMinColumnWidth);
   pane_->SendMessage(WM_COMMAND, 9174, 0);
@@ -659,4 +659,83 @@ TEST_F(SignalPaneTest, EachTabKeepsItsColumnWidthsAndItsFirstColumn) {
   EXPECT_FALSE(list.ColumnsOverflow());
   EXPECT_EQ(list.GetFirstColumn(), fixed);
   EXPECT_FALSE(pane_->GetColumnButton(1).IsWindowVisible());
+}
+
+// The list is a grid of eight captioned columns measured on sample texts; its names are links;
+// it pages by keys and keeps its rows in view while new ones come in above.
+TEST_F(SignalPaneTest, TheListGridMeasuresItsColumnsLinksItsNamesAndKeepsItsRowsInView) {
+  Apply({"AL000001.TW", "AL000003.TW"}, 1, 2);
+  CSignalListWnd& list = pane_->GetList();
+  ASSERT_EQ(list.GetColumnCount(), CSignalListWnd::kKinds);
+  for (int col = 0; col < CSignalListWnd::kKinds; ++col) {
+    CGridColumn info;
+    ASSERT_TRUE(list.GetColumnInfo(col, &info));
+    CString want;
+    want.LoadString(42051 + static_cast<UINT>(list.GetColumnKinds()[static_cast<size_t>(col)]));
+    EXPECT_EQ(Str(info.title), Str(want)) << col;
+  }
+  const int time = list.GetColumnWidth(CSignalListWnd::kTime), name = list.GetColumnWidth(CSignalListWnd::kName);
+  EXPECT_GT(time, 0);
+  // A name longer than the sample widens the name column once it is painted; the time column
+  // keeps its sample's width whatever the rows hold.
+  std::string records;
+  constexpr int kRows = 300;
+  for (int i = 0; i < kRows; ++i) records += Record("2330.TW", "AL000001.TW", 9 * 3600 + i);
+  src_.Message(2, records);
+  ASSERT_TRUE(PumpUntil([&] { return list.GetRowCount() == kRows; }));
+  list.GetRows().back()->name = "A cement maker of a very long company name(1101.TW)";
+  list.SendMessage(WM_KEYDOWN, VK_END, 0);
+  usertest::Pump();
+  list.UpdateWindow();
+  usertest::Pump();
+  EXPECT_GT(list.GetColumnWidth(CSignalListWnd::kName), name);
+  EXPECT_EQ(list.GetColumnWidth(CSignalListWnd::kTime), time);
+
+  // Keys page through the rows; near the end the last page stays in view.
+  const int visible = list.GetVisibleRowCount();
+  ASSERT_GT(visible, 2);
+  ASSERT_LT(visible * 3, kRows);
+  const int last = kRows - visible;
+  const struct {
+    UINT key;
+    int top;
+  } keys[] = {{VK_HOME, 0}, {VK_DOWN, 1}, {VK_UP, 0}, {VK_UP, 0}, {VK_NEXT, visible}, {VK_NEXT, 2 * visible},
+              {VK_END, last}, {VK_HOME, 0}};
+  for (const auto& k : keys) {
+    list.SendMessage(WM_KEYDOWN, k.key, 0);
+    EXPECT_EQ(list.GetTopRow(), k.top) << k.key;
+    EXPECT_EQ(pane_->GetScrollBar().GetScrollPos(), list.GetTopRow()) << k.key;
+  }
+  for (int i = 0; i * visible < kRows; ++i) list.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  EXPECT_EQ(list.GetTopRow(), last) << "page down near the end";
+  list.SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+  EXPECT_LT(list.GetTopRow(), last);
+
+  // Scrolled down, a new signal keeps the same rows on screen; at the top it shows first.
+  list.ScrollRows(CSignalListWnd::kThumb, 5);
+  ASSERT_EQ(list.GetTopRow(), 5);
+  const CSignalRecordPtr shown = list.GetRows()[5];
+  src_.Message(2, Record("2330.TW", "AL000001.TW", 11 * 3600));
+  ASSERT_TRUE(PumpUntil([&] { return list.GetRowCount() == kRows + 1; }));
+  EXPECT_EQ(list.GetRows()[static_cast<size_t>(list.GetTopRow())], shown);
+  list.ScrollRows(CSignalListWnd::kHome);
+  src_.Message(2, Record("2330.TW", "AL000001.TW", 12 * 3600));
+  ASSERT_TRUE(PumpUntil([&] { return list.GetRowCount() == kRows + 2; }));
+  EXPECT_EQ(list.GetTopRow(), 0);
+  EXPECT_EQ(Str(list.GetRows()[0]->time), "12:00:00");
+
+  // The stock name under the mouse is a link; the time beside it is not.
+  usertest::Pump();
+  list.UpdateWindow();
+  const int nameEdge = list.GetColumnEdge(CSignalListWnd::kName), timeEdge = list.GetColumnEdge(CSignalListWnd::kTime);
+  const int y = list.GetHeaderHeight() + list.GetRowHeight() / 2;
+  list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(timeEdge + 2, y));
+  EXPECT_EQ(list.GetHoverRow(), 0);
+  list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(nameEdge - 1, y));
+  EXPECT_EQ(list.GetHoverRow(), -1) << "past the end of the name";
+  list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(timeEdge - 2, y));
+  EXPECT_EQ(list.GetHoverRow(), -1);
+  list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(timeEdge + 2, y));
+  list.SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(list.GetHoverRow(), -1);
 }

@@ -33,6 +33,7 @@
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CScrollBar.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
 
@@ -847,7 +848,7 @@ void CSignalPaneWnd::ApplyTabColumns() {
 }
 
 void CSignalPaneWnd::KeepColumnWidths() {
-  if (CSignalModeData* settings = GetSettings()) settings->SetColumnWidths(GetCurTab(), m_listWnd.GetColumnWidths());
+  if (CSignalModeData* settings = GetSettings()) settings->SetColumnWidths(GetCurTab(), m_listWnd.GetStoredWidths());
   MarkModified();
   RelayoutClient();
   RepaintAll();
@@ -861,7 +862,8 @@ void CSignalPaneWnd::UpdateColumnButtons() {
 
 void CSignalPaneWnd::StepColumns(int dir) {
   if (!m_listWnd.ColumnsOverflow() || !m_listWnd.CanScrollColumns(dir)) return;
-  m_listWnd.ScrollToColumn(m_listWnd.GetFirstColumn() + (dir < 0 ? -1 : 1));
+  m_listWnd.SetFitMode(1);
+  m_listWnd.ScrollToColumn(m_listWnd.NextScrolledColumn(dir));
   if (CSignalModeData* settings = GetSettings()) settings->SetStartColumn(GetCurTab(), m_listWnd.GetFirstColumn());
   UpdateColumnButtons();
   MarkModified();
@@ -908,7 +910,13 @@ BOOL CSignalPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (wParam == GRIDN_TRACK) {
       m_listWnd.SetFocusState(nm->code != 0);
     } else {
-      m_listWnd.SetColumnWidth(static_cast<int>(nm->code), wParam == GRIDN_COLUMNWIDTH ? static_cast<int>(nm->idFrom) : 0);
+      // A released edge keeps its width in the tab's set; a double-clicked one is measured again.
+      if (wParam == GRIDN_COLUMNWIDTH)
+        m_listWnd.SetColumnWidthDirect(static_cast<int>(nm->code), static_cast<int>(nm->idFrom));
+      else
+        m_listWnd.AutoFitColumn(static_cast<int>(nm->code), GetSettings(), GetCurTab());
+      m_listWnd.SetFitMode(1);
+      m_listWnd.SetColumnWidths(m_listWnd.GetStoredWidths());
       KeepColumnWidths();
     }
     if (pResult != nullptr) *pResult = 0;
@@ -947,7 +955,7 @@ int CSignalPaneWnd::TitleHeight() const {
   // A title line names the tab's group, except on the tab of every group.
   const std::vector<CString>& ids = m_data.GetAlertIDs();
   if (ids.empty() || (GetCurTab() == 0 && ids.size() > 1)) return 0;
-  const int h = m_listWnd.GetRowHeight() - 4;
+  const int h = m_listWnd.GetTextHeight();
   return h / 2 + h;
 }
 
@@ -963,25 +971,17 @@ void CSignalPaneWnd::UpdateScroll() {
   m_scroll.SetScrollInfo(&si, TRUE);
 }
 
-void CSignalPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
-  const int page = std::max(1, m_listWnd.GetVisibleRowCount());
-  const int top = m_listWnd.GetTopRow();
-  switch (code) {
-    case SB_LINEUP: m_listWnd.ScrollTo(top - 1); break;
-    case SB_LINEDOWN: m_listWnd.ScrollTo(top + 1); break;
-    case SB_PAGEUP: m_listWnd.ScrollTo(top - page); break;
-    case SB_PAGEDOWN: m_listWnd.ScrollTo(top + page); break;
-    case SB_TOP: m_listWnd.ScrollTo(0); break;
-    case SB_BOTTOM: m_listWnd.ScrollTo(m_listWnd.GetRowCount()); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: m_listWnd.ScrollTo(static_cast<int>(pos)); break;
-    default: break;
-  }
+void CSignalPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar* pScrollBar) {
+  // The list scrolls itself; the scroll bar follows it.
+  if (m_listWnd.m_hWnd)
+    m_listWnd.SendMessage(WM_VSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(pScrollBar != nullptr ? pScrollBar->m_hWnd : nullptr));
+  UpdateScroll();
 }
 
-BOOL CSignalPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
-  m_listWnd.ScrollTo(m_listWnd.GetTopRow() + (delta > 0 ? -3 : 3));
-  return TRUE;
+BOOL CSignalPaneWnd::OnMouseWheel(UINT, short delta, CPoint pt) {
+  if (m_listWnd.m_hWnd) m_listWnd.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(pt.x, pt.y));
+  UpdateScroll();
+  return FALSE;
 }
 
 void CSignalPaneWnd::ResolveFonts() {
@@ -1187,8 +1187,11 @@ void CSignalPaneWnd::RestartDisplays() {
 }
 
 LRESULT CSignalPaneWnd::OnSignalsArrived(WPARAM, LPARAM) {
-  // The day's alerts may have come in already: repaint either way.
+  // The day's alerts may have come in already: repaint either way. Scrolled down, the rows in
+  // view stay in place while the new ones come in at the top.
+  const CSignalRecordPtr top = m_listWnd.m_hWnd ? m_listWnd.GetTopItem() : nullptr;
   m_data.TakeArrived();
+  m_listWnd.OnRowsAdded(top);
   RelayoutClient();
   RepaintAll();
   return 0;
@@ -1302,7 +1305,8 @@ void CSignalPaneWnd::OnUpdateSpeed(CCmdUI* pCmdUI) {
 }
 
 void CSignalPaneWnd::OnDefaultWidths() {
-  // The current tab's columns back to the fit.
+  // The current tab's columns back to their measured widths: an empty set.
+  m_listWnd.SetFitMode(1);
   m_listWnd.SetColumnWidths({});
   KeepColumnWidths();
 }
