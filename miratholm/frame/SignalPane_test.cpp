@@ -446,6 +446,19 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(1)), "  1  ");
   EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(2)), "  2  ");
   EXPECT_EQ(Str(pane_->GetTabTitle(1)), "Volume above %1 lots");
+  // The tabs' tips and the strip's menu name the alerts.
+  CString allTabs, tabTip, entry;
+  allTabs.LoadString(47331);
+  pane_->GetTabs().GetTips().GetText(tabTip, &pane_->GetTabs(), CToolTipTabCtrl::kTabTipBase + 1);
+  EXPECT_EQ(Str(tabTip), "Volume above %1 lots");
+  CMenu tabMenu;
+  ASSERT_TRUE(pane_->GetTabs().BuildTabMenu(tabMenu));
+  ASSERT_EQ(tabMenu.GetMenuItemCount(), 3);
+  tabMenu.GetMenuString(0, entry, MF_BYPOSITION);
+  EXPECT_EQ(Str(entry), Str(allTabs));
+  tabMenu.GetMenuString(1, entry, MF_BYPOSITION);
+  EXPECT_EQ(Str(entry), "Volume above %1 lots");
+  tabMenu.DestroyMenu();
 
   std::string records;
   constexpr int kFirst = 60, kThird = 40;

@@ -793,6 +793,21 @@ CString CSignalPaneWnd::GetTabTitle(int nTab) const {
   return nTab - 1 < static_cast<int>(ids.size()) ? m_data.GetAlertName(ids[static_cast<size_t>(nTab - 1)]) : CString();
 }
 
+BOOL CSignalPaneWnd::GetTabText(int nTab, CString& text) const {
+  text = nTab <= 0 ? LoadResString(kAllTabCaption) : GetTabTitle(nTab);
+  return TRUE;
+}
+
+BOOL CSignalTabCtrl::GetToolTipText(int nTab, CString& text) {
+  auto* pane = dynamic_cast<CSignalPaneWnd*>(GetParent());
+  return pane != nullptr ? pane->GetTabText(nTab, text) : FALSE;
+}
+
+BOOL CSignalTabCtrl::GetMenuText(int nTab, CString& text) {
+  auto* pane = dynamic_cast<CSignalPaneWnd*>(GetParent());
+  return pane != nullptr ? pane->GetTabText(nTab, text) : FALSE;
+}
+
 // Tab 0 shows every alert; with several alerts each has a numbered tab, its name in the title
 // line. A refill starts again at tab 0.
 void CSignalPaneWnd::RebuildTabs() {

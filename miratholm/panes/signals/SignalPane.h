@@ -357,6 +357,14 @@ class CSignalImageButton : public CButton {
   CBitmap m_bitmap;
 };
 
+// The signal pane's tab strip: its tab tips and the entries of its menu are the pane's tab texts
+// (the all-alerts caption for tab 0, an alert's name for each further tab).
+class CSignalTabCtrl : public CToolTipTabCtrl {
+ public:
+  BOOL GetToolTipText(int nTab, CString& text) override;
+  BOOL GetMenuText(int nTab, CString& text) override;
+};
+
 class CSignalPaneWnd : public CPaneWnd {
   DECLARE_DYNCREATE(CSignalPaneWnd)
 
@@ -398,7 +406,10 @@ class CSignalPaneWnd : public CPaneWnd {
   const CString& GetMenuSymbol() const { return m_strMenuSymbol; }
 
   // Tabs: 0 every group, 1 to n the groups of the settings when there are two or more.
-  CToolTipTabCtrl& GetTabs() { return m_tabs; }
+  CSignalTabCtrl& GetTabs() { return m_tabs; }
+  // A tab's text for its tip and its menu entry: the all-alerts caption for tab 0, the alert's
+  // name for the others; TRUE.
+  BOOL GetTabText(int nTab, CString& text) const;
   int GetTabCount() const { return m_tabs.GetSafeHwnd() ? m_tabs.GetTabCount() : 0; }
   int GetCurTab() const { return m_tabs.GetSafeHwnd() ? std::max(0, m_tabs.GetCurSel()) : 0; }
   void SelectTab(int nTab);
@@ -466,7 +477,7 @@ class CSignalPaneWnd : public CPaneWnd {
 
   CSignalListWnd m_listWnd;
   CSignalMarqueeWnd m_ticker;
-  CToolTipTabCtrl m_tabs;
+  CSignalTabCtrl m_tabs;
   CFlatScrollbar m_scroll;
   CSignalTopButton m_top;
   CSignalImageButton m_prevColumn, m_nextColumn;
