@@ -363,3 +363,44 @@ TEST_F(TimeSalesPaneTest, TheTitleNamesTheAlertListOrTheNamedQuoteList) {
 }
 
 }  // namespace
+
+// Commands 9292 and 9293 show every alert or one row a symbol: a change starts at the top row with
+// the pane's bar, the settings keep it; the mode already shown changes nothing.
+TEST_F(TimeSalesPaneTest, TheListModeCommandsSwitchTheGridFromItsTopRow) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_TRUE(ts && ts->IsAlertGrid() && ts->GetAlertGrid());
+  CAlertGrid* grid = ts->GetAlertGrid();
+  VURModeData* md = ts->GetVURSettings();
+  constexpr int kAlerts = 120, kSymbols = 60;
+  for (int i = 0; i < kAlerts; ++i) {
+    auto a = std::make_shared<KelvoSymbolAlertCenterDataItem>();
+    a->symbol.Format("%d.TW", 2300 + i % kSymbols);
+    a->side = 1;
+    a->price = 600;
+    a->sensorId = "AL000001.TW";
+    a->sensorName = "high";
+    a->sequence = i;
+    a->triggerTime = 93000 + i;
+    a->triggerDate = 20260601;
+    grid->GetRows().Add(a);
+  }
+  grid->Refresh();
+  Pump();
+  ASSERT_TRUE(ts->NeedsRowScroll());
+  const struct {
+    UINT cmd;
+    int scrolledTo, sortField, rows, top;
+  } kSteps[] = {{9292, 10, 0, kAlerts, 10}, {9293, 10, 1, kSymbols, 0}, {9293, 5, 1, kSymbols, 5}, {9292, 5, 0, kAlerts, 0}};
+  for (const auto& st : kSteps) {
+    SCOPED_TRACE(st.cmd);
+    ts->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, st.scrolledTo), 0);
+    ASSERT_EQ(grid->GetTopRow(), st.scrolledTo);
+    ts->SendMessage(WM_COMMAND, st.cmd, 0);
+    Pump();
+    EXPECT_EQ(md->GetSortField(), st.sortField);
+    EXPECT_EQ(grid->GetRows().GetListMode(), st.sortField);
+    EXPECT_EQ(grid->GetRows().GetRowCount(), st.rows);
+    EXPECT_EQ(grid->GetTopRow(), st.top);
+    EXPECT_EQ(ts->GetRowScrollBar().GetScrollPos(), st.top);
+  }
+}

@@ -708,7 +708,8 @@ CString CAlertGrid::GetColumnTitle(int column) const {
 
 BOOL CAlertGrid::OnPaneCommand(UINT id, UINT code) {
   if (id == kAllButtonId || id == kBySymbolButtonId) {
-    SetListMode(id == kBySymbolButtonId ? 1 : 0);
+    // The list mode already shown stays as it is, scrolled where it was.
+    if ((id == kBySymbolButtonId ? 1 : 0) != m_rows.GetListMode()) SetListMode(id == kBySymbolButtonId ? 1 : 0);
     return TRUE;
   }
   return FALSE;
