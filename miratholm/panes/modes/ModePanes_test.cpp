@@ -52,6 +52,35 @@ using modepane_test::Fixture;
 
 class ModePanesTest : public Fixture {};
 
+// A breadth record from the breadth fields: missing fields count 0 and a zero sum gives a share of
+// 0, but the advance shares of AdvID 3 to 5 keep a missing field as no value.
+TEST(AdvHistoryStore, ABreadthRecordTakesMissingFieldsAsZeroOrAsNoValue) {
+  constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
+  constexpr double kNone = CAdvPaneWnd::kNoValue;
+  const struct {
+    int adv;
+    long a, b;  // the first share's two fields (72 and 74, 55 and 54, ...)
+    double v1;
+  } kCases[] = {
+      {3, 30, 10, 75.0},     {3, kMissing, 10, kNone}, {4, 30, kMissing, kNone}, {5, 0, 0, 0.0},
+      {2, 30, 10, 75.0},     {2, kMissing, 10, 0.0},   {6, 30, kMissing, 100.0}, {6, 0, 0, 0.0},
+      {7, kMissing, 10, 0.0}, {9, kMissing, 0, 0.0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.adv);
+    SCOPED_TRACE(c.a);
+    const int fa = c.adv == 2 ? 55 : c.adv == 6 ? 56 : c.adv == 7 ? 73 : c.adv == 9 ? 165 : 72;
+    const int fb = c.adv == 2 ? 54 : c.adv == 6 ? 57 : c.adv == 7 ? 75 : c.adv == 9 ? 166 : 74;
+    const AdvHistoryRec rec = CAdvPaneWnd::ComposeBreadthRecord(c.adv, [&](int, int field) {
+      if (field == fa) return c.a;
+      if (field == fb) return c.b;
+      return field == SF_TIME ? 93000L : kMissing;
+    });
+    EXPECT_EQ(rec.time, 93000);
+    EXPECT_DOUBLE_EQ(rec.v1, c.v1);
+  }
+}
+
 TEST(AdvHistoryStore, AHistoryCutShorterIsNeverReadPastItsEnd) {
   AdvHistoryStore& store = AdvHistoryStore::Get();
   store.Resize();
