@@ -81,6 +81,67 @@ TEST(AdvHistoryStore, ABreadthRecordTakesMissingFieldsAsZeroOrAsNoValue) {
   }
 }
 
+// The effect pane's latest bars: the history's newest bars right-aligned, today's quote as a bar of
+// its own on a day past the history or in a new week or month, else merged into the running bar;
+// a trial match takes the newest deal, and without one builds nothing.
+TEST(EffectLatestBars, TodaysQuoteJoinsTheHistorysNewestBars) {
+  auto bar = [](int date, int close) {
+    GoxHistData b{};
+    b.nDate = b.nDate2 = date;
+    b.nClose = b.nOpen = b.nHigh = b.nLow = close;
+    b.dVolume = 100;
+    return b;
+  };
+  const GoxHistData two[] = {bar(20240102, 1000), bar(20240103, 1100)};
+  EffectQuote quote;
+  quote.last = 1234, quote.open = 1200, quote.high = 1300, quote.low = 900, quote.volume = 50, quote.multiplier = 2;
+  quote.bid = 1230;
+  const struct {
+    const char* name;
+    int freq, today, ack, count, status, type;
+    bool tick;
+    int date1, date2, close2, high2;  // records 1 and 2 after the build
+    double volume2;
+  } kCases[] = {
+      {"day past the history", 8, 20240104, 20240103, 2, '0', 0, false, 20240103, 20240104, 1234, 1300, 10},
+      {"day of the history", 11, 20240103, 20240103, 2, '0', 0, false, 20240102, 20240103, 1100, 1100, 100},
+      {"one bar, then today's", 8, 20240104, 20240103, 1, '0', 0, false, 20240103, 20240104, 1234, 1300, 10},
+      {"new week", 9, 20240108, 20240105, 2, '0', 0, false, 20240103, 20240108, 1234, 1300, 10},
+      {"same week: merged", 12, 20240104, 20240102, 2, '0', 0, false, 20240102, 20240103, 1234, 1300, 110},
+      {"new month", 10, 20240201, 20240131, 2, '0', 0, false, 20240103, 20240201, 1234, 1300, 10},
+      {"trial without a deal", 8, 20240104, 20240103, 2, '4', 0, false, 20240102, 20240103, 1100, 1100, 100},
+      {"trial at the newest deal", 8, 20240104, 20240103, 2, '5', 0, true, 20240103, 20240104, 1250, 1300, 4},
+      {"closing at the bid", 8, 20240104, 20240103, 2, '0', 17, false, 20240103, 20240104, 1230, 1300, 10},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EffectQuote q = quote;
+    q.today = c.today, q.status = c.status, q.symbolType = c.type;
+    q.hasTick = c.tick, q.tickPrice = 1250, q.tickVolume = 20;
+    GoxHistData out[3];
+    ASSERT_TRUE(EffectLatestBars::Build(q, c.freq, c.count == 2 ? two : two + 1, c.count, c.ack, 10, 10, out));
+    EXPECT_EQ(out[1].nDate, c.count == 1 && c.date2 == 20240103 ? 0 : c.date1);
+    EXPECT_EQ(out[2].nDate, c.date2);
+    EXPECT_EQ(out[2].nClose, c.close2);
+    EXPECT_EQ(out[2].nHigh, c.high2);
+    EXPECT_DOUBLE_EQ(out[2].dVolume, c.volume2);
+    int current = -1, previous = -1;
+    EffectLatestBars::CurrentAndPrevious(out, &current, &previous);
+    EXPECT_EQ(current, 2);
+    EXPECT_EQ(previous, 1);
+  }
+  GoxHistData out[3];
+  EXPECT_FALSE(EffectLatestBars::Build(quote, 5, two, 2, 0, 10, 10, out)) << "a minute frequency has no latest bars";
+  const struct {
+    int earlier, later, freq;
+    BOOL fresh;
+  } kPeriods[] = {{0, 20240105, 9, TRUE},         {20240105, 0, 9, FALSE},         {20240105, 19700101, 9, TRUE},
+                  {19700101, 20240105, 9, FALSE}, {20240107, 20240113, 9, FALSE},  {20240106, 20240107, 12, TRUE},
+                  {20240131, 20240201, 10, TRUE}, {20240101, 20240131, 13, FALSE}, {20240101, 20240102, 8, TRUE}};
+  for (const auto& p : kPeriods)
+    EXPECT_EQ(EffectLatestBars::IsNewPeriod(p.earlier, p.later, p.freq), p.fresh) << p.earlier << " " << p.later;
+}
+
 TEST(AdvHistoryStore, AHistoryCutShorterIsNeverReadPastItsEnd) {
   AdvHistoryStore& store = AdvHistoryStore::Get();
   store.Resize();
