@@ -5,6 +5,7 @@
 // listens to nothing (GOX_SHOT_DIR keeps pictures of the ticker and the list).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -751,4 +752,20 @@ TEST_F(SignalPaneTest, TheListGridMeasuresItsColumnsLinksItsNamesAndKeepsItsRows
   list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(timeEdge + 2, y));
   list.SendMessage(WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(list.GetHoverRow(), -1);
+
+  // A cell's tip: one line a visible column, the name without its code.
+  TOOLINFOA info{};
+  EXPECT_EQ(list.OnToolHitTest(CPoint(timeEdge + 2, y), &info), 1) << "row 0, column 1";
+  EXPECT_EQ(info.hwnd, list.m_hWnd);
+  EXPECT_EQ(list.OnToolHitTest(CPoint(timeEdge + 2, 2), nullptr), -1) << "the header";
+  CString timeCaption, nameCaption;
+  timeCaption.LoadString(42051);
+  nameCaption.LoadString(42052);
+  const std::string tip = Str(list.TipText(0));
+  EXPECT_EQ(tip.rfind(Str(timeCaption) + " :  12:00:00\r", 0), 0u) << tip;
+  const CString rowName = list.GetRows()[0]->name;
+  const std::string bare = Str(rowName.Find('(') >= 0 ? rowName.Left(rowName.Find('(')) : rowName);
+  EXPECT_NE(tip.find("\r" + Str(nameCaption) + " :  " + bare + "\r"), std::string::npos) << tip;
+  EXPECT_EQ(static_cast<int>(std::count(tip.begin(), tip.end(), '\r')), static_cast<int>(list.GetColumns().size()));
+  EXPECT_TRUE(list.TipText(list.GetRowCount()).IsEmpty());
 }

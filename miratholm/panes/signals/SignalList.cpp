@@ -84,6 +84,7 @@ CSignalListWnd::CSignalListWnd() {
 BOOL CSignalListWnd::Create(CWnd* pParent, UINT nID) {
   if (!CGridWnd::Create(pParent, CRect(0, 0, 0, 0), nID)) return FALSE;
   EnableColumnResize(TRUE);
+  EnableToolTips(TRUE);
   SetFixedColumns(2);
   for (int kind : m_order) AddColumn(KindTitle(kind), 0, TRUE);
   Relayout();
@@ -682,4 +683,63 @@ void CSignalListWnd::OnSize(UINT nType, int cx, int cy) {
   const int count = GetRowCount(), visible = GetVisibleRowCount();
   if (m_nTop + visible > count) m_nTop = std::max(0, count - visible);
   Invalidate(FALSE);
+}
+
+// ---- Tips ------------------------------------------------------------------------------------
+
+CString CSignalListWnd::TipText(int row) {
+  const std::vector<CSignalRecordPtr> rows = GetRows();
+  if (row < 0 || m_nTop + row >= static_cast<int>(rows.size())) return CString();
+  const CSignalRecordPtr r = rows[static_cast<size_t>(m_nTop + row)];
+  if (r->name.IsEmpty() && !r->symbol.IsEmpty()) r->name = GetSymbolTitleText(r->symbol, CString(), FALSE, FALSE);
+  CString tip;
+  for (int kind : m_order) {
+    if (!IsKindShown(kind)) continue;
+    CString caption = KindTitle(kind), text = CellText(*r, kind), line;
+    if (kind == kName && text.Find('(') >= 0) text = text.Left(text.Find('('));
+    if (kind == kChangeRatio) {
+      caption.Remove('%');
+      line.Format("%s :  %s%%\r", static_cast<LPCSTR>(caption), static_cast<LPCSTR>(text));
+    } else {
+      line.Format("%s :  %s\r", static_cast<LPCSTR>(caption), static_cast<LPCSTR>(text));
+    }
+    tip += line;
+  }
+  return tip;
+}
+
+INT_PTR CSignalListWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  auto* self = const_cast<CSignalListWnd*>(this);
+  int row = -1, col = -1;
+  RECT cell;
+  if (!self->HitTestCell(point.x, point.y, &row, &col, &cell) || m_nTop + row >= self->GetRowCount()) return -1;
+  const INT_PTR id = static_cast<INT_PTR>(row) * 1000 + col;
+  if (pTI != nullptr) {
+    pTI->hwnd = m_hWnd;
+    pTI->uId = static_cast<UINT_PTR>(id);
+    pTI->rect = cell;
+    pTI->lpszText = LPSTR_TEXTCALLBACKA;
+  }
+  return id;
+}
+
+BOOL CSignalListWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* nm = reinterpret_cast<NMHDR*>(lParam);
+  if (nm == nullptr || (nm->code != TTN_NEEDTEXTA && nm->code != TTN_NEEDTEXTW)) return CGridWnd::OnNotify(wParam, lParam, pResult);
+  // Tips run over several lines: the tip may be as wide as they need.
+  if (CToolTipCtrl* thread = AfxGetThreadToolTip(); thread != nullptr && thread->GetSafeHwnd()) thread->SetMaxTipWidth(500);
+  ::SendMessage(nm->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 32767);
+  const CString text = TipText(static_cast<int>(nm->idFrom / 1000));
+  m_tipA.assign(text.GetString(), static_cast<size_t>(text.GetLength()));
+  if (nm->code == TTN_NEEDTEXTA) {
+    reinterpret_cast<NMTTDISPINFOA*>(nm)->lpszText = m_tipA.data();
+  } else {
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), nullptr, 0);
+    std::vector<WCHAR> units(static_cast<size_t>(std::max(n, 0)) + 1, 0);
+    if (n > 0) ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), units.data(), n);
+    m_tipW.assign(units.begin(), units.begin() + std::max(n, 0));
+    reinterpret_cast<NMTTDISPINFOW*>(nm)->lpszText = m_tipW.data();
+  }
+  if (pResult != nullptr) *pResult = 0;
+  return TRUE;
 }

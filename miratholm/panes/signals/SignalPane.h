@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
@@ -271,6 +272,11 @@ class CSignalListWnd : public CGridWnd {
   // The longest name seen, measured for the name column; TRUE when text is longer (in bytes).
   BOOL UpdateNameSample(const CString& text);
 
+  // The tip of a row in view: one line a visible column, its caption and its text (the name
+  // without its code, the change ratio as a percent); empty past the rows.
+  CString TipText(int row);
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
+
   // ---- The grid's parts ----
   void RecalcColumns() override;
   void DrawHeaderCell(int col, const RECT* cell, CDC* dc) override;
@@ -293,6 +299,7 @@ class CSignalListWnd : public CGridWnd {
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
 
   bool IsKindShown(int kind) const;
@@ -313,6 +320,8 @@ class CSignalListWnd : public CGridWnd {
   int m_nHoverRow = -1;
   BOOL m_bLeaveTracked = FALSE;
   std::vector<CSignalRecordPtr> m_view;  // the rows in view while a paint runs
+  std::string m_tipA;  // the last tip's text, narrow and wide, handed to the tip by pointer
+  std::wstring m_tipW;
 };
 
 // The go-to-top button of the signal list: a bar over an arrow pointing up, drawn by the button
