@@ -546,7 +546,12 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   chosen.SetAlertIDs(ids);
   ASSERT_TRUE(pane_->ApplySettings(&chosen));
   EXPECT_EQ(pane_->GetTabCount(), 1);
-  EXPECT_TRUE(pane_->GetTabs().IsWindowVisible());
+  EXPECT_FALSE(pane_->GetTabs().IsWindowVisible()) << "one tab: the list reaches the bottom";
+  CRect paneClient, listWindow;
+  pane_->GetClientRect(&paneClient);
+  pane_->GetList().GetWindowRect(&listWindow);
+  pane_->ScreenToClient(&listWindow);
+  EXPECT_EQ(listWindow.bottom, paneClient.bottom);
   CString all;
   all.LoadString(47331);
   EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(0)), Str(all));

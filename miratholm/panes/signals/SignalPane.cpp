@@ -1025,7 +1025,9 @@ void CSignalPaneWnd::Layout(int cx, int cy) {
   if (!m_listWnd.m_hWnd) return;
   CSignalModeData* settings = GetSettings();
   const bool list = settings == nullptr || settings->m_nType != 2;
-  const bool tabs = list && settings != nullptr && settings->m_nShowTab && GetTabCount() >= 1;
+  // The strip shows while it has a choice to offer (two tabs or more), never in the frame's
+  // second full-screen mode.
+  const bool tabs = list && settings != nullptr && settings->m_nShowTab && GetTabCount() >= 2 && !IsFrameInFullScreenMode2(this);
   constexpr int kTabHeight = 18, kSide = 16;
   const int title = list ? TitleHeight() : 0;
   const int listHeight = std::max(0, cy - title - (tabs ? kTabHeight : 0));
