@@ -774,3 +774,32 @@ TEST_F(SignalPaneTest, TheListGridMeasuresItsColumnsLinksItsNamesAndKeepsItsRows
   EXPECT_EQ(static_cast<int>(std::count(tip.begin(), tip.end(), '\r')), static_cast<int>(list.GetColumns().size()));
   EXPECT_TRUE(list.TipText(list.GetRowCount()).IsEmpty());
 }
+
+// The settings command follows "ShowDB"; the ticker runs while its frame is active and stands
+// still while the page's borders are dragged.
+TEST_F(SignalPaneTest, TheSheetFollowsShowDBAndTheTickerItsFrameAndTheBorders) {
+  CSignalModeData* settings = pane_->GetSettings();
+  const struct {
+    int showDB;
+    BOOL has, offered;
+  } kSheets[] = {{1, TRUE, TRUE}, {0, TRUE, FALSE}, {1, FALSE, FALSE}};
+  for (const auto& c : kSheets) {
+    settings->SetShowDB(c.showDB);
+    EXPECT_EQ(pane_->CanOpenSettings(c.has), c.offered) << c.showDB << " " << c.has;
+  }
+  CSignalMarqueeWnd& ticker = pane_->GetTicker();
+  const struct {
+    int type;
+    BOOL active, paused;
+  } kFrames[] = {{2, FALSE, TRUE}, {2, TRUE, FALSE}, {1, TRUE, TRUE}, {1, FALSE, TRUE}};
+  for (const auto& c : kFrames) {
+    Apply({"AL000001.TW"}, c.type, 2);
+    pane_->OnActivateFrame(c.active);
+    EXPECT_EQ(ticker.IsPaused(), c.paused) << c.type << " " << c.active;
+  }
+  Apply({"AL000001.TW"}, 2, 2);
+  for (BOOL dragging : {TRUE, FALSE}) {
+    pane_->OnSplitterTracking(dragging);
+    EXPECT_EQ(ticker.IsBusy(), dragging ? 1 : 0);
+  }
+}

@@ -1102,6 +1102,22 @@ void CSignalPaneWnd::ShowDisplay() {
   }
 }
 
+BOOL CSignalPaneWnd::CanOpenSettings(BOOL hasSettings) {
+  CSignalModeData* settings = GetSettings();
+  return hasSettings && settings != nullptr && settings->GetShowDB() != 0 ? TRUE : FALSE;
+}
+
+void CSignalPaneWnd::OnActivateFrame(BOOL active) {
+  CSignalModeData* settings = GetSettings();
+  if (settings != nullptr && settings->m_nType == 2 && m_ticker.m_hWnd) m_ticker.Pause(active ? 0 : 1);
+}
+
+void CSignalPaneWnd::OnSplitterTracking(BOOL tracking) {
+  if (!m_ticker.m_hWnd) return;
+  m_ticker.SetBusy(tracking ? 1 : 0);
+  if (!tracking) m_ticker.Invalidate(FALSE);
+}
+
 BOOL CSignalPaneWnd::PreTranslateMessage(MSG* pMsg) {
   if (m_tips.GetSafeHwnd() && pMsg != nullptr) m_tips.RelayEvent(pMsg);
   return CPaneWnd::PreTranslateMessage(pMsg);

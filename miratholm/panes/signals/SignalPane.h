@@ -438,6 +438,12 @@ class CSignalPaneWnd : public CPaneWnd {
 
   void OnInitialUpdate() override;
   void OnShowPane(BOOL shown) override;
+  // The settings command is offered while the settings allow their sheet ("ShowDB").
+  BOOL CanOpenSettings(BOOL hasSettings) override;
+  // The ticker runs only while its frame is the active one.
+  void OnActivateFrame(BOOL active) override;
+  // The ticker stands still while the page's borders are dragged.
+  void OnSplitterTracking(BOOL tracking) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // The tips of the go-to-top and the column buttons.
   CToolTipCtrl& GetButtonTips() { return m_tips; }
