@@ -18,6 +18,7 @@
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/common/controls/CAlertNoteDlg.h"
 #include "miratholm/common/controls/CAlertSearchBar.h"
+#include "miratholm/common/controls/CGridWnd.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/panes/signals/AlertGridRows.h"
 #include "miratholm/panes/signals/ITSPaneContent.h"
@@ -42,7 +43,7 @@ class IAlertGridMenuHost {
   virtual BOOL ShowGridSymbolMenu(CPoint screen, const CString& symbol) = 0;
 };
 
-class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListener, public ISearchBarListener {
+class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterListener, public ISearchBarListener {
  public:
   static constexpr UINT kGridId = 9037, kTabsId = 8426, kAllButtonId = 9292, kBySymbolButtonId = 9293,
                         kSearchBarId = 336;
@@ -118,6 +119,17 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   int GetVisibleRowCount() const;
   int GetRowHeight() const { return m_nRowHeight; }
   int GetHeaderHeight() const { return m_nHeaderHeight; }
+
+  // ---- The grid's parts: its columns are the alert columns (the leading symbol columns fixed,
+  // the others from the first scrolled one), its rows the shown alerts from the top row ----
+  void RecalcColumns() override;
+  int GetHeaderHeight() override { return m_nHeaderHeight; }
+  int GetRowHeight() override { return m_nRowHeight; }
+  int GetFontHeight() override { return m_nRowHeight; }
+  void DrawBackground(CDC* pDC, const RECT* area) override;
+  void DrawHeaderCell(int col, const RECT* cell, CDC* pDC) override;
+  void DrawRow(int row, const RECT* rowRect, CDC* pDC) override;
+  void DrawCell(int row, int col, const RECT* cell, CDC* pDC) override;
   CToolTipTabCtrl& GetTabs() { return m_tabs; }
   CAlertSearchBar& GetSearchBar() { return m_searchBar; }
   // The grid's note box, made hidden with the grid and centred on its pane (NULL before).
