@@ -953,9 +953,45 @@ void CEffectPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   else CModePaneBase::OnKeyDown(key, repeat, flags);
 }
 
+BOOL CEffectPaneWnd::BuildNameSymbolMenu(CMenu& menu) {
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  if (source == nullptr || m_pMain == nullptr) return FALSE;
+  CString id;
+  m_pMain->GetID(id, 0);
+  if (id.IsEmpty()) return FALSE;
+  HMENU handle = source->CreateSymbolMenu(m_pMain, id);
+  if (handle == nullptr || !menu.Attach(handle)) return FALSE;
+  menu.AppendMenu(MF_STRING, kCmdAddToList, LoadResString(40031));
+  return TRUE;
+}
+
 void CEffectPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   CEffectModeData* md = GetEffectSettings();
   if (md == nullptr) return;
+  // On the strip's name: the main symbol's own menu, below the name.
+  CPoint client = point;
+  ScreenToClient(&client);
+  const RECT& n = m_rcName;
+  if (m_pMain != nullptr && client.x >= n.left && client.x < n.right && client.y >= n.top && client.y < n.bottom) {
+    CMenu symbolMenu;
+    if (!BuildNameSymbolMenu(symbolMenu)) return;
+    CString id;
+    m_pMain->GetID(id, 0);
+    NotifySelectedSymbol(id, CString(), CString());
+    CPoint at(n.left, n.bottom);
+    ClientToScreen(&at);
+    UINT cmd = 0;
+    {
+      CActivePaneScope scope(this);
+      cmd = static_cast<UINT>(symbolMenu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
+    }
+    symbolMenu.DestroyMenu();
+    // Adding to a list is the pane's; the symbol menu's other commands are the main frame's.
+    if (cmd == kCmdAddToList) OnAddToList();
+    else if (cmd != 0)
+      if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, cmd, 0);
+    return;
+  }
   CMenu menu, ranges;
   if (!menu.CreatePopupMenu() || !ranges.CreatePopupMenu()) return;
   static const char* const kFreqs[] = {"日線", "週線", "月線", "還原日線", "還原週線", "還原月線"};

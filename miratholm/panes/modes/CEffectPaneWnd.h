@@ -20,6 +20,7 @@
 
 class CEffectModeData;
 class CStockKey;
+class CMenu;
 
 void RegisterEffectPaneMode();
 
@@ -99,6 +100,9 @@ class CEffectPaneWnd : public CModePaneBase {
   int BarDate() const { return m_barDate; }
   int LimitUp() const { return m_limitUp; }
   int LimitDown() const { return m_limitDown; }
+  // The main frame's symbol menu of the main symbol with the adding to a list (6118), as a right
+  // click on the strip's name opens it; FALSE without a main symbol or a frame menu.
+  BOOL BuildNameSymbolMenu(CMenu& menu);
   // Makes the symbol the main one (refused while locked); TRUE when it changed.
   BOOL SetMainSymbol(const CString& symbol);
   // The next or previous row of the watch list becomes the main symbol.

@@ -1925,6 +1925,31 @@ TEST_F(ModePanesTest, TheEffectStripShowsTheMainSymbolsBadgeAndAlertMark) {
   effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_EQ(effect->BadgeRect().right, effect->BadgeRect().left);
   EXPECT_EQ(effect->AlertMark().strSymbol, CString("2330.TW"));
+  // The name's menu is the main frame's menu of the main symbol with the adding to a list.
+  struct Source : IQuoteSymbolMenuSource {
+    std::vector<CString> asked;
+    HMENU CreateSymbolMenu(CStockKey* key, const CString& symbol) override {
+      asked.push_back(key ? symbol : CString("no key"));
+      HMENU menu = CreatePopupMenu();
+      AppendMenuA(menu, MF_STRING, 8041, "frame");
+      return menu;
+    }
+  } source;
+  CMenu none, menu;
+  EXPECT_FALSE(effect->BuildNameSymbolMenu(none)) << "no frame menu, no menu";
+  SetQuoteSymbolMenuSource(&source);
+  const BOOL built = effect->BuildNameSymbolMenu(menu);
+  SetQuoteSymbolMenuSource(nullptr);
+  ASSERT_TRUE(built);
+  EXPECT_EQ(source.asked, std::vector<CString>{CString("2330.TW")});
+  ASSERT_EQ(menu.GetMenuItemCount(), 2);
+  EXPECT_EQ(menu.GetMenuItemID(0), 8041u);
+  EXPECT_EQ(menu.GetMenuItemID(1), CEffectPaneWnd::kCmdAddToList);
+  CString text, want;
+  menu.GetMenuString(1, text, MF_BYPOSITION);
+  want.LoadString(40031);
+  EXPECT_EQ(std::string(text), std::string(want));
+  menu.DestroyMenu();
 }
 
 // The strip's items after the name: bar date, close, change, change percent and the two volumes,
