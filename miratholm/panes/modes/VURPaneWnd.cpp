@@ -149,6 +149,7 @@ BEGIN_MESSAGE_MAP(VURPaneWnd, CModePaneBase)
   ON_COMMAND_RANGE(kCmdColumnLeft, kCmdColumnRight, OnColumnScroll)
   ON_COMMAND(kCmdAddToList, OnAddToList)
   ON_MESSAGE(kMsgAlertColumnsChanged, OnGridColumnsChanged)
+  ON_MESSAGE(kMsgAlertGridRebuild, OnAlertGridRebuild)
   ON_MESSAGE(kMsgAlertRowsChanged, OnGridRowsChanged)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kMsgAlertsWaiting, OnAlertsWaiting)
@@ -389,6 +390,17 @@ void VURPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
     return;
   }
   CModePaneBase::OnLButtonDown(flags, point);
+}
+
+LRESULT VURPaneWnd::OnAlertGridRebuild(WPARAM, LPARAM) {
+  // The alert grid starts again from the pane's settings, at its first row.
+  if (!IsAlertGrid() || m_pGrid == nullptr || !m_pGrid->GetSafeHwnd()) return 0;
+  m_pGrid->SetTopRow(0);
+  MarkModified();
+  RebuildContent();
+  Relayout();
+  Invalidate(FALSE);
+  return 1;
 }
 
 BOOL VURPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -228,6 +228,7 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   afx_msg void OnAlertSetup();
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg LRESULT OnGridColumnsChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnAlertGridRebuild(WPARAM, LPARAM);
   afx_msg LRESULT OnGridRowsChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnAlertsWaiting(WPARAM, LPARAM);

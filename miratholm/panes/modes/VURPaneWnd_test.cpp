@@ -404,3 +404,26 @@ TEST_F(TimeSalesPaneTest, TheListModeCommandsSwitchTheGridFromItsTopRow) {
     EXPECT_EQ(ts->GetRowScrollBar().GetScrollPos(), st.top);
   }
 }
+
+// A reset of the grid's view (message 1660 to the grid) has the pane build the grid again from its
+// settings at the first row and mark the page; 1659 sorts and shows the rows again in place.
+TEST_F(TimeSalesPaneTest, TheGridsViewResetRebuildsItFromTheTop) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_TRUE(ts && ts->IsAlertGrid() && ts->GetAlertGrid());
+  CAlertGrid* grid = ts->GetAlertGrid();
+  AddAlerts(grid, 80, 0);
+  Pump();
+  ts->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10), 0);
+  ASSERT_EQ(grid->GetTopRow(), 10);
+  host_page_.modified = -1;
+  EXPECT_EQ(grid->SendMessage(CAlertGrid::kMsgRowsChanged), 1);
+  Pump();
+  EXPECT_EQ(grid->GetTopRow(), 10) << "the rows stay where they were";
+  EXPECT_EQ(host_page_.modified, -1);
+  EXPECT_EQ(grid->SendMessage(CAlertGrid::kMsgViewReset), 1);
+  Pump();
+  ASSERT_EQ(ts->GetAlertGrid(), grid) << "the same grid takes the settings again";
+  EXPECT_EQ(grid->GetTopRow(), 0);
+  EXPECT_EQ(ts->GetRowScrollBar().GetScrollPos(), 0);
+  EXPECT_EQ(host_page_.modified, 2);
+}

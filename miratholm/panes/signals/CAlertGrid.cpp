@@ -95,6 +95,8 @@ BEGIN_MESSAGE_MAP(CAlertGrid, CGridWnd)
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
   ON_WM_CONTEXTMENU()
   ON_MESSAGE(kMsgResetAll, OnResetAll)
+  ON_MESSAGE(kMsgRowsChanged, OnRowsChanged)
+  ON_MESSAGE(kMsgViewReset, OnViewReset)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -633,6 +635,28 @@ LRESULT CAlertGrid::OnResetAll(WPARAM, LPARAM) {
     if (!m_columns[i].fixed) m_columns[i].width = m_initWidths[i];
   if (m_pPane != nullptr && m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
   Refresh();
+  return 1;
+}
+
+LRESULT CAlertGrid::OnRowsChanged(WPARAM, LPARAM) {
+  if (m_pSettings == nullptr || m_pPane == nullptr) return 0;
+  MeasureFonts();
+  Refresh();
+  if (m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
+  return 1;
+}
+
+LRESULT CAlertGrid::OnViewReset(WPARAM, LPARAM) {
+  Refresh();
+  if (m_pPane == nullptr || !m_pPane->GetSafeHwnd()) return 0;
+  m_pPane->PostMessage(kMsgAlertGridRebuild);
+  for (size_t i = 0; i < m_columns.size() && i < m_initWidths.size(); ++i)
+    if (!m_columns[i].fixed) m_columns[i].width = m_initWidths[i];
+  m_pPane->PostMessage(kMsgAlertColumnsChanged);
+  if (m_hWnd) {
+    Invalidate(TRUE);
+    UpdateWindow();
+  }
   return 1;
 }
 

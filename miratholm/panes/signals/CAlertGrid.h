@@ -29,6 +29,8 @@
 class CFontRef;
 class CGoxToolTip;
 
+// Posted to the pane that should build its alert grid again from its settings.
+inline constexpr UINT kMsgAlertGridRebuild = 1661;
 // Posted to the pane when the grid's columns became wider or narrower (their buttons follow).
 inline constexpr UINT kMsgAlertColumnsChanged = 0x67E;
 // Posted to the pane that scrolls the grid's rows with a bar of its own (SetOuterRowScroll) when
@@ -48,6 +50,9 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   static constexpr UINT kGridId = 9037, kTabsId = 8426, kAllButtonId = 9292, kBySymbolButtonId = 9293,
                         kSearchBarId = 336;
   static constexpr UINT kMsgResetAll = 1658;
+  // Sent by a component that holds the grid's window: the rows sorted and shown again (1659); the
+  // view reset, the pane told to rebuild its content (1660).
+  static constexpr UINT kMsgRowsChanged = 1659, kMsgViewReset = 1660;
   static constexpr UINT_PTR kTimerRepaint = 1004;
 
   CAlertGrid();
@@ -169,6 +174,8 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg LRESULT OnResetAll(WPARAM, LPARAM);
+  afx_msg LRESULT OnRowsChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnViewReset(WPARAM, LPARAM);
   afx_msg void OnDestroy();
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
