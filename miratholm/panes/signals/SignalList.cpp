@@ -416,7 +416,12 @@ void CSignalListWnd::OnPaint() {
 
 void CSignalListWnd::Print(CDC* pDC) {
   if (pDC == nullptr || !m_hWnd) return;
+  const int before = m_strNameSample.GetLength();
   DrawAll(pDC);
+  if (m_strNameSample.GetLength() != before) {
+    RecalcColumns();
+    Invalidate(FALSE);
+  }
 }
 
 CSignalRecordPtr CSignalListWnd::RowItem(int row) const {
