@@ -427,3 +427,31 @@ TEST_F(TimeSalesPaneTest, TheGridsViewResetRebuildsItFromTheTop) {
   EXPECT_EQ(ts->GetRowScrollBar().GetScrollPos(), 0);
   EXPECT_EQ(host_page_.modified, 2);
 }
+
+// Settings that change only the grid's list mode show it from the top row, keeping the grid and
+// its alerts; the page is marked.
+TEST_F(TimeSalesPaneTest, SettingsChangingOnlyTheListModeReshowTheGridFromTheTop) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_TRUE(ts && ts->IsAlertGrid() && ts->GetAlertGrid());
+  CAlertGrid* grid = ts->GetAlertGrid();
+  AddAlerts(grid, 80, 0);
+  Pump();
+  ts->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10), 0);
+  ASSERT_EQ(grid->GetTopRow(), 10);
+  for (int mode : {1, 0}) {
+    SCOPED_TRACE(mode);
+    VURModeData edited;
+    edited.CopyBaseFrom(ts->GetVURSettings());
+    edited.CopyFrom(*ts->GetVURSettings());
+    edited.SetSortField(mode);
+    host_page_.modified = -1;
+    static_cast<CPaneWnd*>(ts)->OnModeDataChanged(&edited);
+    Pump();
+    ASSERT_EQ(ts->GetAlertGrid(), grid);
+    EXPECT_EQ(ts->GetVURSettings()->GetSortField(), mode);
+    EXPECT_EQ(grid->GetRows().GetListMode(), mode);
+    EXPECT_EQ(grid->GetRows().GetAllCount(), 80) << "the alerts stay";
+    EXPECT_EQ(grid->GetTopRow(), 0);
+    EXPECT_EQ(host_page_.modified, 2);
+  }
+}
