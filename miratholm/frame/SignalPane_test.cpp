@@ -725,6 +725,12 @@ TEST_F(SignalPaneTest, TheListGridMeasuresItsColumnsLinksItsNamesAndKeepsItsRows
     EXPECT_EQ(list.GetTopRow(), k.top) << k.key;
     EXPECT_EQ(pane_->GetScrollBar().GetScrollPos(), list.GetTopRow()) << k.key;
   }
+  // The pane hands the list its keys while it holds the focus itself.
+  for (const auto& k : {std::pair{VK_END, last}, std::pair{VK_UP, last - 1}, std::pair{VK_HOME, 0}}) {
+    pane_->SendMessage(WM_KEYDOWN, k.first, 0);
+    EXPECT_EQ(list.GetTopRow(), k.second) << k.first;
+    EXPECT_EQ(pane_->GetScrollBar().GetScrollPos(), list.GetTopRow()) << k.first;
+  }
   for (int i = 0; i * visible < kRows; ++i) list.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
   EXPECT_EQ(list.GetTopRow(), last) << "page down near the end";
   list.SendMessage(WM_KEYDOWN, VK_PRIOR, 0);

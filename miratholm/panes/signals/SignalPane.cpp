@@ -719,6 +719,7 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
   ON_WM_TIMER()
   ON_WM_VSCROLL()
   ON_WM_MOUSEWHEEL()
+  ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CSignalPaneWnd::CSignalPaneWnd() = default;
@@ -991,6 +992,28 @@ void CSignalPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar* pScrollBar) {
   if (m_listWnd.m_hWnd)
     m_listWnd.SendMessage(WM_VSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(pScrollBar != nullptr ? pScrollBar->m_hWnd : nullptr));
   UpdateScroll();
+}
+
+void CSignalPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  switch (key) {
+    // The list's keys reach it also while the pane holds the focus.
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_SCROLL:
+      if (m_listWnd.m_hWnd) m_listWnd.SendMessage(WM_KEYDOWN, key, 0);
+      break;
+    case VK_BACK: StepTab(-1); break;
+    case VK_SPACE: StepTab(1); break;
+    default: break;
+  }
+  if (m_listWnd.m_hWnd && m_listWnd.NeedsVScroll()) UpdateScroll();
+  CPaneWnd::OnKeyDown(key, repeat, flags);
 }
 
 BOOL CSignalPaneWnd::OnMouseWheel(UINT, short delta, CPoint pt) {
