@@ -5,6 +5,7 @@
 // listens to nothing (GOX_SHOT_DIR keeps pictures of the ticker and the list).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -446,6 +447,19 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(1)), "  1  ");
   EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(2)), "  2  ");
   EXPECT_EQ(Str(pane_->GetTabTitle(1)), "Volume above %1 lots");
+  // The tabs' tips and the strip's menu name the alerts.
+  CString allTabs, tabTip, entry;
+  allTabs.LoadString(47331);
+  pane_->GetTabs().GetTips().GetText(tabTip, &pane_->GetTabs(), CToolTipTabCtrl::kTabTipBase + 1);
+  EXPECT_EQ(Str(tabTip), "Volume above %1 lots");
+  CMenu tabMenu;
+  ASSERT_TRUE(pane_->GetTabs().BuildTabMenu(tabMenu));
+  ASSERT_EQ(tabMenu.GetMenuItemCount(), 3);
+  tabMenu.GetMenuString(0, entry, MF_BYPOSITION);
+  EXPECT_EQ(Str(entry), Str(allTabs));
+  tabMenu.GetMenuString(1, entry, MF_BYPOSITION);
+  EXPECT_EQ(Str(entry), "Volume above %1 lots");
+  tabMenu.DestroyMenu();
 
   std::string records;
   constexpr int kFirst = 60, kThird = 40;
@@ -532,7 +546,12 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   chosen.SetAlertIDs(ids);
   ASSERT_TRUE(pane_->ApplySettings(&chosen));
   EXPECT_EQ(pane_->GetTabCount(), 1);
-  EXPECT_TRUE(pane_->GetTabs().IsWindowVisible());
+  EXPECT_FALSE(pane_->GetTabs().IsWindowVisible()) << "one tab: the list reaches the bottom";
+  CRect paneClient, listWindow;
+  pane_->GetClientRect(&paneClient);
+  pane_->GetList().GetWindowRect(&listWindow);
+  pane_->ScreenToClient(&listWindow);
+  EXPECT_EQ(listWindow.bottom, paneClient.bottom);
   CString all;
   all.LoadString(47331);
   EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(0)), Str(all));
@@ -594,7 +613,7 @@ TEST_F(SignalPaneTest, EachTabKeepsItsColumnWidthsAndItsFirstColumn) {
   const int edge = list.GetColumnEdge(CSignalListWnd::kTime);
   list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(edge, 4));
   EXPECT_EQ(list.GetColumnWidth(CSignalListWnd::kTime), fitted);
-  EXPECT_EQ(settings->GetColumnWidths(1)[CSignalListWnd::kTime], 0);
+  EXPECT_EQ(settings->GetColumnWidths(1)[CSignalListWnd::kTime], fitted) << "the tab keeps the measured width";
   // The menu's default widths give every column of the tab back to the fit.
   ASSERT_EQ(list.GetColumnWidth(CSignalListWnd::kName), kGridMinColumnWidth);
   pane_->SendMessage(WM_COMMAND, 9174, 0);
@@ -659,4 +678,134 @@ TEST_F(SignalPaneTest, EachTabKeepsItsColumnWidthsAndItsFirstColumn) {
   EXPECT_FALSE(list.ColumnsOverflow());
   EXPECT_EQ(list.GetFirstColumn(), fixed);
   EXPECT_FALSE(pane_->GetColumnButton(1).IsWindowVisible());
+}
+
+// The list is a grid of eight captioned columns measured on sample texts; its names are links;
+// it pages by keys and keeps its rows in view while new ones come in above.
+TEST_F(SignalPaneTest, TheListGridMeasuresItsColumnsLinksItsNamesAndKeepsItsRowsInView) {
+  Apply({"AL000001.TW", "AL000003.TW"}, 1, 2);
+  CSignalListWnd& list = pane_->GetList();
+  ASSERT_EQ(list.GetColumnCount(), CSignalListWnd::kKinds);
+  for (int col = 0; col < CSignalListWnd::kKinds; ++col) {
+    CGridColumn info;
+    ASSERT_TRUE(list.GetColumnInfo(col, &info));
+    CString want;
+    want.LoadString(42051 + static_cast<UINT>(list.GetColumnKinds()[static_cast<size_t>(col)]));
+    EXPECT_EQ(Str(info.title), Str(want)) << col;
+  }
+  const int time = list.GetColumnWidth(CSignalListWnd::kTime), name = list.GetColumnWidth(CSignalListWnd::kName);
+  EXPECT_GT(time, 0);
+  // A name longer than the sample widens the name column once it is painted; the time column
+  // keeps its sample's width whatever the rows hold.
+  std::string records;
+  constexpr int kRows = 300;
+  for (int i = 0; i < kRows; ++i) records += Record("2330.TW", "AL000001.TW", 9 * 3600 + i);
+  src_.Message(2, records);
+  ASSERT_TRUE(PumpUntil([&] { return list.GetRowCount() == kRows; }));
+  list.GetRows().back()->name = "A cement maker of a very long company name(1101.TW)";
+  list.SendMessage(WM_KEYDOWN, VK_END, 0);
+  usertest::Pump();
+  list.UpdateWindow();
+  usertest::Pump();
+  EXPECT_GT(list.GetColumnWidth(CSignalListWnd::kName), name);
+  EXPECT_EQ(list.GetColumnWidth(CSignalListWnd::kTime), time);
+
+  // Keys page through the rows; near the end the last page stays in view.
+  const int visible = list.GetVisibleRowCount();
+  ASSERT_GT(visible, 2);
+  ASSERT_LT(visible * 3, kRows);
+  const int last = kRows - visible;
+  const struct {
+    UINT key;
+    int top;
+  } keys[] = {{VK_HOME, 0}, {VK_DOWN, 1}, {VK_UP, 0}, {VK_UP, 0}, {VK_NEXT, visible}, {VK_NEXT, 2 * visible},
+              {VK_END, last}, {VK_HOME, 0}};
+  for (const auto& k : keys) {
+    list.SendMessage(WM_KEYDOWN, k.key, 0);
+    EXPECT_EQ(list.GetTopRow(), k.top) << k.key;
+    EXPECT_EQ(pane_->GetScrollBar().GetScrollPos(), list.GetTopRow()) << k.key;
+  }
+  // The pane hands the list its keys while it holds the focus itself.
+  for (const auto& k : {std::pair{VK_END, last}, std::pair{VK_UP, last - 1}, std::pair{VK_HOME, 0}}) {
+    pane_->SendMessage(WM_KEYDOWN, k.first, 0);
+    EXPECT_EQ(list.GetTopRow(), k.second) << k.first;
+    EXPECT_EQ(pane_->GetScrollBar().GetScrollPos(), list.GetTopRow()) << k.first;
+  }
+  for (int i = 0; i * visible < kRows; ++i) list.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  EXPECT_EQ(list.GetTopRow(), last) << "page down near the end";
+  list.SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+  EXPECT_LT(list.GetTopRow(), last);
+
+  // Scrolled down, a new signal keeps the same rows on screen; at the top it shows first.
+  list.ScrollRows(CSignalListWnd::kThumb, 5);
+  ASSERT_EQ(list.GetTopRow(), 5);
+  const CSignalRecordPtr shown = list.GetRows()[5];
+  src_.Message(2, Record("2330.TW", "AL000001.TW", 11 * 3600));
+  ASSERT_TRUE(PumpUntil([&] { return list.GetRowCount() == kRows + 1; }));
+  EXPECT_EQ(list.GetRows()[static_cast<size_t>(list.GetTopRow())], shown);
+  list.ScrollRows(CSignalListWnd::kHome);
+  src_.Message(2, Record("2330.TW", "AL000001.TW", 12 * 3600));
+  ASSERT_TRUE(PumpUntil([&] { return list.GetRowCount() == kRows + 2; }));
+  EXPECT_EQ(list.GetTopRow(), 0);
+  EXPECT_EQ(Str(list.GetRows()[0]->time), "12:00:00");
+
+  // The stock name under the mouse is a link; the time beside it is not.
+  usertest::Pump();
+  list.UpdateWindow();
+  const int nameEdge = list.GetColumnEdge(CSignalListWnd::kName), timeEdge = list.GetColumnEdge(CSignalListWnd::kTime);
+  const int y = list.GetHeaderHeight() + list.GetRowHeight() / 2;
+  list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(timeEdge + 2, y));
+  EXPECT_EQ(list.GetHoverRow(), 0);
+  list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(nameEdge - 1, y));
+  EXPECT_EQ(list.GetHoverRow(), -1) << "past the end of the name";
+  list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(timeEdge - 2, y));
+  EXPECT_EQ(list.GetHoverRow(), -1);
+  list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(timeEdge + 2, y));
+  list.SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(list.GetHoverRow(), -1);
+
+  // A cell's tip: one line a visible column, the name without its code.
+  TOOLINFOA info{};
+  EXPECT_EQ(list.OnToolHitTest(CPoint(timeEdge + 2, y), &info), 1) << "row 0, column 1";
+  EXPECT_EQ(info.hwnd, list.m_hWnd);
+  EXPECT_EQ(list.OnToolHitTest(CPoint(timeEdge + 2, 2), nullptr), -1) << "the header";
+  CString timeCaption, nameCaption;
+  timeCaption.LoadString(42051);
+  nameCaption.LoadString(42052);
+  const std::string tip = Str(list.TipText(0));
+  EXPECT_EQ(tip.rfind(Str(timeCaption) + " :  12:00:00\r", 0), 0u) << tip;
+  const CString rowName = list.GetRows()[0]->name;
+  const std::string bare = Str(rowName.Find('(') >= 0 ? rowName.Left(rowName.Find('(')) : rowName);
+  EXPECT_NE(tip.find("\r" + Str(nameCaption) + " :  " + bare + "\r"), std::string::npos) << tip;
+  EXPECT_EQ(static_cast<int>(std::count(tip.begin(), tip.end(), '\r')), static_cast<int>(list.GetColumns().size()));
+  EXPECT_TRUE(list.TipText(list.GetRowCount()).IsEmpty());
+}
+
+// The settings command follows "ShowDB"; the ticker runs while its frame is active and stands
+// still while the page's borders are dragged.
+TEST_F(SignalPaneTest, TheSheetFollowsShowDBAndTheTickerItsFrameAndTheBorders) {
+  CSignalModeData* settings = pane_->GetSettings();
+  const struct {
+    int showDB;
+    BOOL has, offered;
+  } kSheets[] = {{1, TRUE, TRUE}, {0, TRUE, FALSE}, {1, FALSE, FALSE}};
+  for (const auto& c : kSheets) {
+    settings->SetShowDB(c.showDB);
+    EXPECT_EQ(pane_->CanOpenSettings(c.has), c.offered) << c.showDB << " " << c.has;
+  }
+  CSignalMarqueeWnd& ticker = pane_->GetTicker();
+  const struct {
+    int type;
+    BOOL active, paused;
+  } kFrames[] = {{2, FALSE, TRUE}, {2, TRUE, FALSE}, {1, TRUE, TRUE}, {1, FALSE, TRUE}};
+  for (const auto& c : kFrames) {
+    Apply({"AL000001.TW"}, c.type, 2);
+    pane_->OnActivateFrame(c.active);
+    EXPECT_EQ(ticker.IsPaused(), c.paused) << c.type << " " << c.active;
+  }
+  Apply({"AL000001.TW"}, 2, 2);
+  for (BOOL dragging : {TRUE, FALSE}) {
+    pane_->OnSplitterTracking(dragging);
+    EXPECT_EQ(ticker.IsBusy(), dragging ? 1 : 0);
+  }
 }

@@ -30,6 +30,7 @@ bool InTriangle(CPoint p, CPoint a, CPoint b, CPoint c) {
 
 BEGIN_MESSAGE_MAP(CToolTipTabCtrl, CGoxTabCtrl)
   ON_WM_SETCURSOR()
+  ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 BOOL CToolTipTabCtrl::SetTabFont(CFont* font, BOOL redraw) {
@@ -71,6 +72,66 @@ void CToolTipTabCtrl::RecalcLayout() {
       if (m_btnNav[i].m_hWnd) m_tips.AddWindowTool(&m_btnNav[i], LoadResString(kTipNav[i]));
   }
   CGoxTabCtrl::RecalcLayout();
+  UpdateTabTips();
+}
+
+CRect CToolTipTabCtrl::GetTabFaceRect(int nTab) {
+  CRect face;
+  if (!m_hWnd || nTab < m_nFirstVisible || nTab >= std::min(GetTabCount(), m_nFirstVisible + m_nVisibleCount)) return face;
+  CRect c;
+  GetClientRect(&c);
+  int x = c.left;
+  for (int i = m_nFirstVisible; i < nTab; ++i) x += kSep + m_tabs[static_cast<size_t>(i)].width;
+  x += kSep;
+  face.SetRect(x, c.top, std::min<int>(x + m_tabs[static_cast<size_t>(nTab)].width, c.right), c.bottom);
+  return face;
+}
+
+void CToolTipTabCtrl::UpdateTabTips() {
+  if (!m_bTipsMade) return;
+  for (int i = 0; i < m_nTabTips; ++i) m_tips.DelTool(this, kTabTipBase + static_cast<UINT>(i));
+  m_nTabTips = 0;
+  for (int i = 0; i < GetTabCount(); ++i) {
+    CString text;
+    const CRect face = GetTabFaceRect(i);
+    m_nTabTips = i + 1;
+    if (!face.IsRectEmpty() && GetToolTipText(i, text) && !text.IsEmpty())
+      m_tips.AddRectTool(this, text, face, kTabTipBase + static_cast<UINT>(i));
+  }
+}
+
+BOOL CToolTipTabCtrl::BuildTabMenu(CMenu& menu) {
+  BOOL any = FALSE;
+  if (!menu.CreatePopupMenu()) return FALSE;
+  for (int i = 0; i < GetTabCount(); ++i) {
+    CString text;
+    if (!GetMenuText(i, text)) continue;
+    any = TRUE;
+    menu.AppendMenu(MF_STRING | (i == m_nCurSel ? MF_CHECKED : MF_UNCHECKED), 1 + static_cast<UINT_PTR>(i), text);
+  }
+  if (!any) menu.DestroyMenu();
+  return any;
+}
+
+BOOL CToolTipTabCtrl::OnTabMenuCommand(UINT nCmd) {
+  const int tab = static_cast<int>(nCmd) - 1;
+  if (tab < 0 || tab >= GetTabCount()) return FALSE;
+  if (tab != m_nCurSel) {
+    SetCurSel(tab);
+    OnTabNotify(TCN_SELCHANGE);
+  }
+  return TRUE;
+}
+
+void CToolTipTabCtrl::OnContextMenu(CWnd* pWnd, CPoint point) {
+  CMenu menu;
+  if (!BuildTabMenu(menu)) {
+    CGoxTabCtrl::OnContextMenu(pWnd, point);
+    return;
+  }
+  const UINT cmd = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+  menu.DestroyMenu();
+  OnTabMenuCommand(cmd);
 }
 
 COLORREF CToolTipTabCtrl::SchemeColor(int id, COLORREF fallback) {

@@ -164,3 +164,78 @@ TEST_F(TabTest, ColoursPrintingAndPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// A strip that names its tabs in tips and in its menu, the odd tabs only.
+class NamedTabs : public CToolTipTabCtrl {
+ public:
+  BOOL GetToolTipText(int nTab, CString& text) override {
+    if (nTab % 2 == 0) return FALSE;
+    text.Format("Tip %d", nTab);
+    return TRUE;
+  }
+  BOOL GetMenuText(int nTab, CString& text) override {
+    if (nTab % 2 == 0) return FALSE;
+    text.Format("Entry %d", nTab);
+    return TRUE;
+  }
+};
+
+// The parent that counts the strip's selection notices.
+class NoticeParent : public CWnd {
+ public:
+  int changes = 0;
+
+ protected:
+  BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT*) override {
+    if (reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(TCN_SELCHANGE)) ++changes;
+    return TRUE;
+  }
+};
+
+}  // namespace
+
+TEST_F(TabTest, ADerivedStripsTabsCarryTipsAndAMenuThatSelects) {
+  // The plain strip has neither.
+  Fill(3);
+  CMenu none;
+  EXPECT_FALSE(tabs.BuildTabMenu(none));
+  NoticeParent owner;
+  ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 100, 640, 60, nullptr, nullptr));
+  NamedTabs named;
+  ASSERT_TRUE(named.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 20), &owner, 9401));
+  for (int i = 0; i < 4; ++i) named.InsertTab(i, ("Tab " + std::to_string(i + 1)).c_str());
+  named.SetCurSel(0);
+  named.RecalcLayout();
+  // A tip over each answering tab's face, none over the others.
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(named.GetTabFaceRect(i).IsRectEmpty());
+    CString tip;
+    named.GetTips().GetText(tip, &named, CToolTipTabCtrl::kTabTipBase + static_cast<UINT>(i));
+    EXPECT_EQ(std::string(tip), i % 2 ? "Tip " + std::to_string(i) : "");
+  }
+  // The menu lists the answering tabs; its command selects the tab and tells the parent once.
+  CMenu menu;
+  ASSERT_TRUE(named.BuildTabMenu(menu));
+  ASSERT_EQ(menu.GetMenuItemCount(), 2);
+  CString entry;
+  menu.GetMenuString(1, entry, MF_BYPOSITION);
+  EXPECT_EQ(std::string(entry), "Entry 3");
+  EXPECT_EQ(menu.GetMenuItemID(1), 4u);
+  menu.DestroyMenu();
+  const struct {
+    UINT cmd;
+    BOOL taken;
+    int selected, changes;
+  } steps[] = {{4, TRUE, 3, 1}, {4, TRUE, 3, 1}, {2, TRUE, 1, 2}, {9, FALSE, 1, 2}, {0, FALSE, 1, 2}};
+  for (const auto& st : steps) {
+    SCOPED_TRACE(st.cmd);
+    EXPECT_EQ(named.OnTabMenuCommand(st.cmd), st.taken);
+    EXPECT_EQ(named.GetCurSel(), st.selected);
+    EXPECT_EQ(owner.changes, st.changes);
+  }
+  named.DestroyWindow();
+  owner.DestroyWindow();
+}

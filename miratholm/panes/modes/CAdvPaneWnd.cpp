@@ -463,29 +463,38 @@ void CAdvPaneWnd::RescaleBreadth() {
   for (int i = 0; i < m_nBreadthPoints; ++i) CopyBreadthPoint(i);
 }
 
-AdvHistoryRec CAdvPaneWnd::BreadthRecord(int age) {
-  const int adv = AdvID();
+AdvHistoryRec CAdvPaneWnd::ComposeBreadthRecord(int adv, const std::function<long(int kind, int field)>& field) {
   Kinds k;
   AdvHistoryRec rec;
   if (!GetAdvSeriesKinds(adv, &k)) return rec;
-  auto f = [&](int kind, int field) {
-    const long v = BreadthField(kind, age, field);
+  auto f = [&](int kind, int id) {
+    const long v = field(kind, id);
     return v == kMissing ? 0.0 : static_cast<double>(v);
   };
   auto share = [&](int kind, int x, int y) {
     const double a = f(kind, x), b = f(kind, y);
     return a + b == 0 ? 0.0 : 100.0 * a / (a + b);
   };
+  // The advance/decline shares keep a missing field as no value, which the chart leaves out.
+  auto ratio = [&](int kind, int x, int y) {
+    const long a = field(kind, x), b = field(kind, y);
+    if (a == kMissing || b == kMissing) return kNoValue;
+    return a + b == 0 ? 0.0 : 100.0 * static_cast<double>(a) / (static_cast<double>(a) + static_cast<double>(b));
+  };
   rec.time = static_cast<int>(f(k.breadthA, SF_TIME));
   switch (adv) {
     case 1: rec.v1 = f(11, SF_PRICE) * 0.01, rec.v2 = f(11, SF_VOLUME); break;
     case 2: rec.v1 = share(12, 55, 54), rec.v2 = share(13, 15, 14); break;
-    case 3: case 4: case 5: rec.v1 = share(k.breadthA, 72, 74), rec.v2 = share(k.breadthA, 73, 75); break;
+    case 3: case 4: case 5: rec.v1 = ratio(k.breadthA, 72, 74), rec.v2 = ratio(k.breadthA, 73, 75); break;
     case 6: rec.v1 = share(17, 56, 57), rec.v2 = share(18, 61, 62); break;
     case 7: case 8: rec.v1 = f(14, 73), rec.v2 = f(14, 75); break;
     default: rec.v1 = f(23, adv == 9 ? 165 : 166); break;
   }
   return rec;
+}
+
+AdvHistoryRec CAdvPaneWnd::BreadthRecord(int age) {
+  return ComposeBreadthRecord(AdvID(), [&](int kind, int field) { return BreadthField(kind, age, field); });
 }
 
 void CAdvPaneWnd::SeedBreadthHistory() {
@@ -515,6 +524,8 @@ void CAdvPaneWnd::SeedBreadthHistory() {
     switch (adv) {
       case 1: rec.v1 = value(IndexA(i)), rec.v2 = field(k.indexB, SF_VOLUME); break;
       case 7: case 8: rec.v1 = field(k.indexA, 73), rec.v2 = field(k.indexA, 75); break;
+      // The advance shares keep a tick without them as no value, as their updates do.
+      case 3: case 4: case 5: rec.v1 = IndexA(i), rec.v2 = IndexB(i); break;
       default: rec.v1 = value(IndexA(i)), rec.v2 = value(IndexB(i)); break;
     }
     if (rec.time <= 0 || (n > 0 && rec.time <= store.Records(adv)[static_cast<size_t>(n - 1)].time)) continue;

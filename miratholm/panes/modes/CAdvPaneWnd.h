@@ -5,6 +5,7 @@
 // Type 2 the index chart stands beside the breadth chart. AdvID 11 and 12 chart one day of
 // "000001.SH" or "399001.SZ" by minute. UI thread only.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
@@ -56,6 +57,10 @@ class CAdvPaneWnd : public CModePaneBase {
   };
   // The tick series of an indicator; FALSE outside 1..12.
   static BOOL GetAdvSeriesKinds(int advId, Kinds* out);
+  // The history record of AdvID 1..10 from the breadth fields field(kind, field id) (0x80000000
+  // for a missing one): a missing field counts 0 and a share of a zero sum is 0, except the
+  // advance shares of AdvID 3 to 5, where a missing field leaves no value.
+  static AdvHistoryRec ComposeBreadthRecord(int advId, const std::function<long(int kind, int field)>& field);
 
   CAdvPaneWnd();
   ~CAdvPaneWnd() override;

@@ -336,25 +336,157 @@ void CEffectPaneWnd::Reload() {
   }
 }
 
+namespace {
+// Days since 1970-01-01 of a yyyymmdd date (proleptic Gregorian).
+long DaysOf(int yyyymmdd) {
+  long y = yyyymmdd / 10000;
+  const long m = yyyymmdd / 100 % 100, d = yyyymmdd % 100;
+  y -= m <= 2 ? 1 : 0;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+bool IsDayFrequency(int f) { return f == 8 || f == 11; }
+bool IsWeekFrequency(int f) { return f == 9 || f == 12; }
+bool IsMonthFrequency(int f) { return f == 10 || f == 13; }
+bool Present(long v) { return v != EffectQuote::kEmpty; }
+}  // namespace
+
+BOOL EffectLatestBars::IsNewPeriod(int earlier, int later, int frequency) {
+  if (earlier == 0) return TRUE;
+  if (later == 0) return FALSE;
+  if (later == 19700101) return TRUE;
+  if (earlier == 19700101) return FALSE;
+  if (IsWeekFrequency(frequency)) {
+    // Every day of a Sunday-to-Saturday week goes back to the Saturday before it.
+    auto saturdayBefore = [](int date) {
+      const long days = DaysOf(date);
+      const long weekday = ((days + 4) % 7 + 7) % 7;  // 0 Sunday
+      return days - (weekday + 1);
+    };
+    if (saturdayBefore(earlier) == saturdayBefore(later)) return FALSE;
+  }
+  if (IsMonthFrequency(frequency) && earlier / 100 == later / 100) return FALSE;
+  return TRUE;
+}
+
+void EffectLatestBars::BarFromQuote(const EffectQuote& q, int lot, GoxHistData out[3]) {
+  lot = std::max(lot, 1);
+  const long multiplier = std::max(q.multiplier, 1L);
+  if (!Present(q.last)) return;
+  long last = q.last;
+  if (q.Trial()) {
+    // A trial match's price and volume are the newest deal's; none yet, no bar.
+    if (!q.hasTick) return;
+    last = q.tickPrice;
+  }
+  out[0] = out[1];
+  out[1] = out[2];
+  GoxHistData& b = out[2];
+  b = GoxHistData{};
+  b.nDate = b.nDate2 = q.today;
+  b.nTime = 0;
+  b.nOpen = static_cast<int32_t>(Present(q.open) ? q.open : last);
+  b.nHigh = static_cast<int32_t>(Present(q.high) ? q.high : last);
+  b.nLow = static_cast<int32_t>(Present(q.low) ? q.low : last);
+  b.nClose = static_cast<int32_t>(q.symbolType == 17 ? q.bid : q.Trial() ? last : q.last);
+  const long volume = q.Trial() ? q.tickVolume : q.volume;
+  b.dVolume = Present(volume) ? static_cast<double>(volume) * static_cast<double>(multiplier) / lot : 0.0;
+}
+
+void EffectLatestBars::MergeQuote(const EffectQuote& q, int lot, GoxHistData out[3]) {
+  long last = q.last;
+  if (q.Trial()) {
+    if (!q.hasTick) return;
+    last = q.tickPrice;
+  }
+  if (q.symbolType == 17) last = q.bid;
+  lot = lot == 0 ? 1 : lot;
+  const long multiplier = std::max(q.multiplier, 1L);
+  const long raw = q.Trial() ? q.tickVolume : q.volume;
+  const double volume = Present(raw) ? static_cast<double>(raw) * static_cast<double>(multiplier) / lot : 0.0;
+  GoxHistData& b = out[2];
+  if (Present(q.high) && q.high > 0) b.nHigh = std::max(b.nHigh, static_cast<int32_t>(q.high));
+  if (Present(q.low) && q.low > 0) b.nLow = std::min(b.nLow, static_cast<int32_t>(q.low));
+  if (Present(last) && last > 0) b.nClose = static_cast<int32_t>(last);
+  if (volume > 0) b.dVolume += volume;
+}
+
+BOOL EffectLatestBars::Build(const EffectQuote& q, int frequency, const GoxHistData* history, int count, int ackDate,
+                             int dataCount, int lot, GoxHistData out[3]) {
+  for (int i = 0; i < 3; ++i) out[i] = GoxHistData{};
+  if (history != nullptr && count >= 1 && count <= 3)
+    for (int i = 0; i < count; ++i) out[3 - count + i] = history[i];
+  if (IsDayFrequency(frequency)) {
+    if (ackDate < q.today || dataCount == 0) BarFromQuote(q, lot, out);
+    return TRUE;
+  }
+  if (IsWeekFrequency(frequency) || IsMonthFrequency(frequency)) {
+    if (ackDate >= q.today && dataCount != 0) return TRUE;
+    if (dataCount == 0 || IsNewPeriod(ackDate, q.today, frequency))
+      BarFromQuote(q, lot, out);
+    else if (count >= 1)
+      MergeQuote(q, lot, out);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void EffectLatestBars::CurrentAndPrevious(const GoxHistData bars[3], int* current, int* previous) {
+  const bool newest = bars[2].nDate > bars[1].nDate || (bars[2].nDate == bars[1].nDate && bars[2].nTime > bars[1].nTime);
+  *current = newest ? 2 : 1;
+  *previous = *current - 1;
+}
+
 void CEffectPaneWnd::ComputeLatestBars() {
-  m_close = 0, m_change = kNoValue, m_changePct = kNoValue, m_reference = 0, m_barDate = 0;
-  if (m_pMain == nullptr) return;
-  GoxHistData* bars = nullptr;
-  const int n = m_pMain->GetNewHistData(Frequency(), -1, 0, 3, 0, &bars, true, true);
-  if (n > 0) {
-    m_close = bars[n - 1].nClose;
-    m_barDate = bars[n - 1].nDate;
-    if (n > 1) m_reference = bars[n - 2].nClose;
+  m_close = 0, m_change = kNoValue, m_changePct = kNoValue, m_reference = 0, m_barDate = 0, m_barTime = 0;
+  if (m_pMain == nullptr) {
+    for (GoxHistData& b : m_latest) b = GoxHistData{};
+    return;
   }
-  delete[] bars;
-  // Today's price moves the newest bar while the market trades.
-  const long price = m_pMain->GetField(SF_PRICE);
-  if (price != kNoValue && price > 0) m_close = static_cast<int>(price);
-  if (m_reference > 0 && m_close > 0) {
-    m_change = m_close - m_reference;
-    // Hundredths of a percent, cut toward zero as the strip shows them.
-    m_changePct = static_cast<int>(m_change * 10000.0 / m_reference);
+  const int freq = Frequency();
+  // An invalid quote leaves the latest bars as they were; the figures come from them again.
+  if (m_pMain->IsQuoteValid() && GetEffectSettings() != nullptr) {
+    GoxHistData* bars = nullptr;
+    const int n = m_pMain->GetNewHistData(freq, -1, 0, 3, 0, &bars, true, true);
+    const int ack = m_pMain->GetHistAckDate(freq), dataCount = m_pMain->GetHistDataCount(freq);
+    EffectQuote q;
+    const long date = m_pMain->GetField(SF_DATE);
+    q.today = Present(date) && date > 0 ? static_cast<int>(date) : 0;
+    q.status = m_pMain->GetField(SF_STATE);
+    q.last = m_pMain->GetField(SF_PRICE);
+    q.bid = m_pMain->GetField(SF_BID);
+    q.open = m_pMain->GetField(SF_OPEN);
+    q.high = m_pMain->GetField(SF_HIGH);
+    q.low = m_pMain->GetField(SF_LOW);
+    q.volume = m_pMain->GetField(SF_TOTALVOL);
+    q.multiplier = m_pMain->GetField(SF_UNIT);
+    q.symbolType = m_pMain->GetSymbolType();
+    const int ticks = m_pMain->GetTickCurrentIndex(TS_TICK);
+    if (ticks > 0) {
+      q.hasTick = true;
+      q.tickPrice = m_pMain->GetTickField(TS_TICK, ticks - 1, SF_PRICE);
+      q.tickVolume = m_pMain->GetTickField(TS_TICK, ticks - 1, SF_TOTALVOL);
+    }
+    EffectLatestBars::Build(q, freq, bars, n, ack, dataCount, m_pMain->GetDBLotSize(freq), m_latest);
+    delete[] bars;
   }
+  int current = 2, previous = 1;
+  EffectLatestBars::CurrentAndPrevious(m_latest, &current, &previous);
+  const GoxHistData& cur = m_latest[current];
+  const GoxHistData& prev = m_latest[previous];
+  m_close = cur.nClose;
+  m_barDate = cur.nDate;
+  m_barTime = cur.nTime;
+  m_limitUp = static_cast<int>(m_pMain->GetField(SF_UPLIMIT));
+  m_limitDown = static_cast<int>(m_pMain->GetField(SF_DOWNLIMIT));
+  if (prev.nDate == 0 || prev.nDate2 == 0 || prev.nClose == 0) return;
+  m_reference = prev.nClose;
+  m_change = m_close - m_reference;
+  // Hundredths of a percent, cut toward zero as the strip shows them.
+  m_changePct = static_cast<int>(m_change * 10000.0 / m_reference);
 }
 
 void CEffectPaneWnd::OnInitialUpdate() {
@@ -837,9 +969,45 @@ void CEffectPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   else CModePaneBase::OnKeyDown(key, repeat, flags);
 }
 
+BOOL CEffectPaneWnd::BuildNameSymbolMenu(CMenu& menu) {
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  if (source == nullptr || m_pMain == nullptr) return FALSE;
+  CString id;
+  m_pMain->GetID(id, 0);
+  if (id.IsEmpty()) return FALSE;
+  HMENU handle = source->CreateSymbolMenu(m_pMain, id);
+  if (handle == nullptr || !menu.Attach(handle)) return FALSE;
+  menu.AppendMenu(MF_STRING, kCmdAddToList, LoadResString(40031));
+  return TRUE;
+}
+
 void CEffectPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   CEffectModeData* md = GetEffectSettings();
   if (md == nullptr) return;
+  // On the strip's name: the main symbol's own menu, below the name.
+  CPoint client = point;
+  ScreenToClient(&client);
+  const RECT& n = m_rcName;
+  if (m_pMain != nullptr && client.x >= n.left && client.x < n.right && client.y >= n.top && client.y < n.bottom) {
+    CMenu symbolMenu;
+    if (!BuildNameSymbolMenu(symbolMenu)) return;
+    CString id;
+    m_pMain->GetID(id, 0);
+    NotifySelectedSymbol(id, CString(), CString());
+    CPoint at(n.left, n.bottom);
+    ClientToScreen(&at);
+    UINT cmd = 0;
+    {
+      CActivePaneScope scope(this);
+      cmd = static_cast<UINT>(symbolMenu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
+    }
+    symbolMenu.DestroyMenu();
+    // Adding to a list is the pane's; the symbol menu's other commands are the main frame's.
+    if (cmd == kCmdAddToList) OnAddToList();
+    else if (cmd != 0)
+      if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, cmd, 0);
+    return;
+  }
   CMenu menu, ranges;
   if (!menu.CreatePopupMenu() || !ranges.CreatePopupMenu()) return;
   static const char* const kFreqs[] = {"日線", "週線", "月線", "還原日線", "還原週線", "還原月線"};

@@ -13,16 +13,47 @@
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxStock/GoxStockRecords.h"
 #include "miratholm/layout/CDateRangeEdit.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
 #include "miratholm/panes/tools/CEffectCompareWnd.h"
 
 class CEffectModeData;
 class CStockKey;
+class CMenu;
 
 void RegisterEffectPaneMode();
 
 class CGoxToolTip;
+
+// What the effect pane's latest bars read of the main symbol's real-time quote (0x80000000 an
+// empty field).
+struct EffectQuote {
+  static constexpr long kEmpty = static_cast<long>(static_cast<int32_t>(0x80000000u));
+  int today = 0;  // yyyymmdd of the quote, 0 for none
+  long status = 0;  // quote field 5: '4' and '5' are trial matches
+  long last = kEmpty, bid = kEmpty, open = kEmpty, high = kEmpty, low = kEmpty, volume = kEmpty;  // 48, 49, 7-9, 52
+  long multiplier = 1;  // field 128
+  int symbolType = 0;   // type 17 closes at the bid (field 49)
+  bool hasTick = false;  // the newest deal (tick kind 1): its price and volume
+  long tickPrice = kEmpty, tickVolume = kEmpty;
+  bool Trial() const { return status == '4' || status == '5'; }
+};
+
+// The three latest bars of the effect pane's main symbol at a frequency: the history's newest
+// bars right-aligned in records 0-2, with today's real-time quote as a bar of its own or merged
+// into the running week or month bar.
+struct EffectLatestBars {
+  // TRUE when the frequency is one of the day, week or month ones (8-13).
+  static BOOL Build(const EffectQuote& quote, int frequency, const GoxHistData* history, int count, int ackDate,
+                    int dataCount, int lot, GoxHistData out[3]);
+  static void BarFromQuote(const EffectQuote& quote, int lot, GoxHistData out[3]);
+  static void MergeQuote(const EffectQuote& quote, int lot, GoxHistData out[3]);
+  // Whether the later date (yyyymmdd) starts another week (Sunday to Saturday) or month.
+  static BOOL IsNewPeriod(int earlier, int later, int frequency);
+  // The current bar (the later of records 1 and 2 by date, then time) and the one before it.
+  static void CurrentAndPrevious(const GoxHistData bars[3], int* current, int* previous);
+};
 
 class CEffectPaneWnd : public CModePaneBase {
   DECLARE_DYNCREATE(CEffectPaneWnd)
@@ -67,6 +98,13 @@ class CEffectPaneWnd : public CModePaneBase {
   int Close() const { return m_close; }
   int Change() const { return m_change; }
   int ChangePercent() const { return m_changePct; }
+  int Reference() const { return m_reference; }
+  int BarDate() const { return m_barDate; }
+  int LimitUp() const { return m_limitUp; }
+  int LimitDown() const { return m_limitDown; }
+  // The main frame's symbol menu of the main symbol with the adding to a list (6118), as a right
+  // click on the strip's name opens it; FALSE without a main symbol or a frame menu.
+  BOOL BuildNameSymbolMenu(CMenu& menu);
   // Makes the symbol the main one (refused while locked); TRUE when it changed.
   BOOL SetMainSymbol(const CString& symbol);
   // The next or previous row of the watch list becomes the main symbol.
@@ -151,6 +189,8 @@ class CEffectPaneWnd : public CModePaneBase {
   // The bar's box takes the pane's period.
   void ShowPeriod();
   int m_close = 0, m_change = kNoValue, m_changePct = kNoValue, m_reference = 0, m_barDate = 0;
+  int m_barTime = 0, m_limitUp = kNoValue, m_limitDown = kNoValue;
+  GoxHistData m_latest[3] = {};
   int m_start = 0, m_end = 0;
   // The strip's badge, name and alert mark; the mark is kept with the manager while the pane
   // shows on screen.

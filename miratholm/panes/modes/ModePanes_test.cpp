@@ -52,6 +52,96 @@ using modepane_test::Fixture;
 
 class ModePanesTest : public Fixture {};
 
+// A breadth record from the breadth fields: missing fields count 0 and a zero sum gives a share of
+// 0, but the advance shares of AdvID 3 to 5 keep a missing field as no value.
+TEST(AdvHistoryStore, ABreadthRecordTakesMissingFieldsAsZeroOrAsNoValue) {
+  constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
+  constexpr double kNone = CAdvPaneWnd::kNoValue;
+  const struct {
+    int adv;
+    long a, b;  // the first share's two fields (72 and 74, 55 and 54, ...)
+    double v1;
+  } kCases[] = {
+      {3, 30, 10, 75.0},     {3, kMissing, 10, kNone}, {4, 30, kMissing, kNone}, {5, 0, 0, 0.0},
+      {2, 30, 10, 75.0},     {2, kMissing, 10, 0.0},   {6, 30, kMissing, 100.0}, {6, 0, 0, 0.0},
+      {7, kMissing, 10, 0.0}, {9, kMissing, 0, 0.0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.adv);
+    SCOPED_TRACE(c.a);
+    const int fa = c.adv == 2 ? 55 : c.adv == 6 ? 56 : c.adv == 7 ? 73 : c.adv == 9 ? 165 : 72;
+    const int fb = c.adv == 2 ? 54 : c.adv == 6 ? 57 : c.adv == 7 ? 75 : c.adv == 9 ? 166 : 74;
+    const AdvHistoryRec rec = CAdvPaneWnd::ComposeBreadthRecord(c.adv, [&](int, int field) {
+      if (field == fa) return c.a;
+      if (field == fb) return c.b;
+      return field == SF_TIME ? 93000L : kMissing;
+    });
+    EXPECT_EQ(rec.time, 93000);
+    EXPECT_DOUBLE_EQ(rec.v1, c.v1);
+  }
+}
+
+// The effect pane's latest bars: the history's newest bars right-aligned, today's quote as a bar of
+// its own on a day past the history or in a new week or month, else merged into the running bar;
+// a trial match takes the newest deal, and without one builds nothing.
+TEST(EffectLatestBars, TodaysQuoteJoinsTheHistorysNewestBars) {
+  auto bar = [](int date, int close) {
+    GoxHistData b{};
+    b.nDate = b.nDate2 = date;
+    b.nClose = b.nOpen = b.nHigh = b.nLow = close;
+    b.dVolume = 100;
+    return b;
+  };
+  const GoxHistData two[] = {bar(20240102, 1000), bar(20240103, 1100)};
+  EffectQuote quote;
+  quote.last = 1234, quote.open = 1200, quote.high = 1300, quote.low = 900, quote.volume = 50, quote.multiplier = 2;
+  quote.bid = 1230;
+  const struct {
+    const char* name;
+    int freq, today, ack, count, status, type;
+    bool tick;
+    int date1, date2, close2, high2;  // records 1 and 2 after the build
+    double volume2;
+  } kCases[] = {
+      {"day past the history", 8, 20240104, 20240103, 2, '0', 0, false, 20240103, 20240104, 1234, 1300, 10},
+      {"day of the history", 11, 20240103, 20240103, 2, '0', 0, false, 20240102, 20240103, 1100, 1100, 100},
+      {"one bar, then today's", 8, 20240104, 20240103, 1, '0', 0, false, 20240103, 20240104, 1234, 1300, 10},
+      {"new week", 9, 20240108, 20240105, 2, '0', 0, false, 20240103, 20240108, 1234, 1300, 10},
+      {"same week: merged", 12, 20240104, 20240102, 2, '0', 0, false, 20240102, 20240103, 1234, 1300, 110},
+      {"new month", 10, 20240201, 20240131, 2, '0', 0, false, 20240103, 20240201, 1234, 1300, 10},
+      {"trial without a deal", 8, 20240104, 20240103, 2, '4', 0, false, 20240102, 20240103, 1100, 1100, 100},
+      {"trial at the newest deal", 8, 20240104, 20240103, 2, '5', 0, true, 20240103, 20240104, 1250, 1300, 4},
+      {"closing at the bid", 8, 20240104, 20240103, 2, '0', 17, false, 20240103, 20240104, 1230, 1300, 10},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EffectQuote q = quote;
+    q.today = c.today, q.status = c.status, q.symbolType = c.type;
+    q.hasTick = c.tick, q.tickPrice = 1250, q.tickVolume = 20;
+    GoxHistData out[3];
+    ASSERT_TRUE(EffectLatestBars::Build(q, c.freq, c.count == 2 ? two : two + 1, c.count, c.ack, 10, 10, out));
+    EXPECT_EQ(out[1].nDate, c.count == 1 && c.date2 == 20240103 ? 0 : c.date1);
+    EXPECT_EQ(out[2].nDate, c.date2);
+    EXPECT_EQ(out[2].nClose, c.close2);
+    EXPECT_EQ(out[2].nHigh, c.high2);
+    EXPECT_DOUBLE_EQ(out[2].dVolume, c.volume2);
+    int current = -1, previous = -1;
+    EffectLatestBars::CurrentAndPrevious(out, &current, &previous);
+    EXPECT_EQ(current, 2);
+    EXPECT_EQ(previous, 1);
+  }
+  GoxHistData out[3];
+  EXPECT_FALSE(EffectLatestBars::Build(quote, 5, two, 2, 0, 10, 10, out)) << "a minute frequency has no latest bars";
+  const struct {
+    int earlier, later, freq;
+    BOOL fresh;
+  } kPeriods[] = {{0, 20240105, 9, TRUE},         {20240105, 0, 9, FALSE},         {20240105, 19700101, 9, TRUE},
+                  {19700101, 20240105, 9, FALSE}, {20240107, 20240113, 9, FALSE},  {20240106, 20240107, 12, TRUE},
+                  {20240131, 20240201, 10, TRUE}, {20240101, 20240131, 13, FALSE}, {20240101, 20240102, 8, TRUE}};
+  for (const auto& p : kPeriods)
+    EXPECT_EQ(EffectLatestBars::IsNewPeriod(p.earlier, p.later, p.freq), p.fresh) << p.earlier << " " << p.later;
+}
+
 TEST(AdvHistoryStore, AHistoryCutShorterIsNeverReadPastItsEnd) {
   AdvHistoryStore& store = AdvHistoryStore::Get();
   store.Resize();
@@ -1899,6 +1989,31 @@ TEST_F(ModePanesTest, TheEffectStripShowsTheMainSymbolsBadgeAndAlertMark) {
   effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_EQ(effect->BadgeRect().right, effect->BadgeRect().left);
   EXPECT_EQ(effect->AlertMark().strSymbol, CString("2330.TW"));
+  // The name's menu is the main frame's menu of the main symbol with the adding to a list.
+  struct Source : IQuoteSymbolMenuSource {
+    std::vector<CString> asked;
+    HMENU CreateSymbolMenu(CStockKey* key, const CString& symbol) override {
+      asked.push_back(key ? symbol : CString("no key"));
+      HMENU menu = CreatePopupMenu();
+      AppendMenuA(menu, MF_STRING, 8041, "frame");
+      return menu;
+    }
+  } source;
+  CMenu none, menu;
+  EXPECT_FALSE(effect->BuildNameSymbolMenu(none)) << "no frame menu, no menu";
+  SetQuoteSymbolMenuSource(&source);
+  const BOOL built = effect->BuildNameSymbolMenu(menu);
+  SetQuoteSymbolMenuSource(nullptr);
+  ASSERT_TRUE(built);
+  EXPECT_EQ(source.asked, std::vector<CString>{CString("2330.TW")});
+  ASSERT_EQ(menu.GetMenuItemCount(), 2);
+  EXPECT_EQ(menu.GetMenuItemID(0), 8041u);
+  EXPECT_EQ(menu.GetMenuItemID(1), CEffectPaneWnd::kCmdAddToList);
+  CString text, want;
+  menu.GetMenuString(1, text, MF_BYPOSITION);
+  want.LoadString(40031);
+  EXPECT_EQ(std::string(text), std::string(want));
+  menu.DestroyMenu();
 }
 
 // The strip's items after the name: bar date, close, change, change percent and the two volumes,

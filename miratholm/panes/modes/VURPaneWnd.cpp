@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/goxUtil/CXmlAttrSet.h"
+#include "clientlibs/goxUtil/CXmlDoc.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
@@ -149,6 +151,7 @@ BEGIN_MESSAGE_MAP(VURPaneWnd, CModePaneBase)
   ON_COMMAND_RANGE(kCmdColumnLeft, kCmdColumnRight, OnColumnScroll)
   ON_COMMAND(kCmdAddToList, OnAddToList)
   ON_MESSAGE(kMsgAlertColumnsChanged, OnGridColumnsChanged)
+  ON_MESSAGE(kMsgAlertGridRebuild, OnAlertGridRebuild)
   ON_MESSAGE(kMsgAlertRowsChanged, OnGridRowsChanged)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kMsgAlertsWaiting, OnAlertsWaiting)
@@ -389,6 +392,17 @@ void VURPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
     return;
   }
   CModePaneBase::OnLButtonDown(flags, point);
+}
+
+LRESULT VURPaneWnd::OnAlertGridRebuild(WPARAM, LPARAM) {
+  // The alert grid starts again from the pane's settings, at its first row.
+  if (!IsAlertGrid() || m_pGrid == nullptr || !m_pGrid->GetSafeHwnd()) return 0;
+  m_pGrid->SetTopRow(0);
+  MarkModified();
+  RebuildContent();
+  Relayout();
+  Invalidate(FALSE);
+  return 1;
 }
 
 BOOL VURPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -1103,6 +1117,7 @@ BOOL VURPaneWnd::RunSettingsSheet(CModeData* settings) {
   sheet.m_data.CopyBaseFrom(md);
   sheet.m_data.CopyFrom(*md);
   if (RunSheet(&sheet) != IDOK) return FALSE;
+  if (ShowListModeOnly(sheet.m_data)) return TRUE;
   CListID before = *md->GetListID(TRUE);
   md->CopyFrom(&sheet.m_data);
   // The list changed: locked anew; else the content kind may have: the feed follows it.
@@ -1115,10 +1130,50 @@ BOOL VURPaneWnd::RunSettingsSheet(CModeData* settings) {
   return TRUE;
 }
 
+namespace {
+
+// The settings as a page file holds them, to tell which of them a change touches.
+CString SettingsText(VURModeData& d) {
+  CXmlDoc doc;
+  if (!doc.LoadString("<Pane/>")) return CString();
+  CXmlAttrSet* out = CXmlAttrSet::Create(doc.GetRoot(), true);
+  if (out == nullptr) return CString();
+  d.Save(out, 1);
+  out->Release();
+  return doc.GetXml();
+}
+
+// Whether incoming differs from own in the alert grid's list mode ("SortField") alone.
+bool OnlySortFieldDiffers(VURModeData& own, const VURModeData& incoming) {
+  if (own.GetSortField() == incoming.GetSortField() || own.GetUIType() != 1 || incoming.GetUIType() != 1) return false;
+  VURModeData probe;
+  probe.CopyBaseFrom(&incoming);
+  probe.CopyFrom(incoming);
+  probe.SetSortField(own.GetSortField());
+  const CString a = SettingsText(probe), b = SettingsText(own);
+  return !a.IsEmpty() && a == b;
+}
+
+}  // namespace
+
+BOOL VURPaneWnd::ShowListModeOnly(const VURModeData& incoming) {
+  VURModeData* md = GetVURSettings();
+  if (md == nullptr || m_pGrid == nullptr || !m_pGrid->GetSafeHwnd() || !OnlySortFieldDiffers(*md, incoming)) return FALSE;
+  // The grid keeps its alerts and shows the other list mode from its top row.
+  md->SetSortField(incoming.GetSortField());
+  m_pGrid->SetTopRow(0);
+  m_pGrid->SetListMode(incoming.GetSortField());
+  MarkModified();
+  Relayout();
+  Invalidate(FALSE);
+  return TRUE;
+}
+
 void VURPaneWnd::OnModeDataChanged(CModeData* edited) {
   auto* copy = dynamic_cast<VURModeData*>(edited);
   VURModeData* md = GetVURSettings();
   if (copy == nullptr || md == nullptr || copy == md) return;
+  if (ShowListModeOnly(*copy)) return;
   CListID before = *md->GetListID(TRUE);
   md->CopyFrom(copy);
   // The list changed: locked anew; else the content kind may have: the feed follows it.

@@ -228,6 +228,10 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   afx_msg void OnAlertSetup();
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg LRESULT OnGridColumnsChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnAlertGridRebuild(WPARAM, LPARAM);
+  // Incoming settings that differ only in the grid's list mode: the grid shows it from its top
+  // row without being built again; FALSE (nothing done) for any other change.
+  BOOL ShowListModeOnly(const VURModeData& incoming);
   afx_msg LRESULT OnGridRowsChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnAlertsWaiting(WPARAM, LPARAM);

@@ -363,3 +363,95 @@ TEST_F(TimeSalesPaneTest, TheTitleNamesTheAlertListOrTheNamedQuoteList) {
 }
 
 }  // namespace
+
+// Commands 9292 and 9293 show every alert or one row a symbol: a change starts at the top row with
+// the pane's bar, the settings keep it; the mode already shown changes nothing.
+TEST_F(TimeSalesPaneTest, TheListModeCommandsSwitchTheGridFromItsTopRow) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_TRUE(ts && ts->IsAlertGrid() && ts->GetAlertGrid());
+  CAlertGrid* grid = ts->GetAlertGrid();
+  VURModeData* md = ts->GetVURSettings();
+  constexpr int kAlerts = 120, kSymbols = 60;
+  for (int i = 0; i < kAlerts; ++i) {
+    auto a = std::make_shared<KelvoSymbolAlertCenterDataItem>();
+    a->symbol.Format("%d.TW", 2300 + i % kSymbols);
+    a->side = 1;
+    a->price = 600;
+    a->sensorId = "AL000001.TW";
+    a->sensorName = "high";
+    a->sequence = i;
+    a->triggerTime = 93000 + i;
+    a->triggerDate = 20260601;
+    grid->GetRows().Add(a);
+  }
+  grid->Refresh();
+  Pump();
+  ASSERT_TRUE(ts->NeedsRowScroll());
+  const struct {
+    UINT cmd;
+    int scrolledTo, sortField, rows, top;
+  } kSteps[] = {{9292, 10, 0, kAlerts, 10}, {9293, 10, 1, kSymbols, 0}, {9293, 5, 1, kSymbols, 5}, {9292, 5, 0, kAlerts, 0}};
+  for (const auto& st : kSteps) {
+    SCOPED_TRACE(st.cmd);
+    ts->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, st.scrolledTo), 0);
+    ASSERT_EQ(grid->GetTopRow(), st.scrolledTo);
+    ts->SendMessage(WM_COMMAND, st.cmd, 0);
+    Pump();
+    EXPECT_EQ(md->GetSortField(), st.sortField);
+    EXPECT_EQ(grid->GetRows().GetListMode(), st.sortField);
+    EXPECT_EQ(grid->GetRows().GetRowCount(), st.rows);
+    EXPECT_EQ(grid->GetTopRow(), st.top);
+    EXPECT_EQ(ts->GetRowScrollBar().GetScrollPos(), st.top);
+  }
+}
+
+// A reset of the grid's view (message 1660 to the grid) has the pane build the grid again from its
+// settings at the first row and mark the page; 1659 sorts and shows the rows again in place.
+TEST_F(TimeSalesPaneTest, TheGridsViewResetRebuildsItFromTheTop) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_TRUE(ts && ts->IsAlertGrid() && ts->GetAlertGrid());
+  CAlertGrid* grid = ts->GetAlertGrid();
+  AddAlerts(grid, 80, 0);
+  Pump();
+  ts->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10), 0);
+  ASSERT_EQ(grid->GetTopRow(), 10);
+  host_page_.modified = -1;
+  EXPECT_EQ(grid->SendMessage(CAlertGrid::kMsgRowsChanged), 1);
+  Pump();
+  EXPECT_EQ(grid->GetTopRow(), 10) << "the rows stay where they were";
+  EXPECT_EQ(host_page_.modified, -1);
+  EXPECT_EQ(grid->SendMessage(CAlertGrid::kMsgViewReset), 1);
+  Pump();
+  ASSERT_EQ(ts->GetAlertGrid(), grid) << "the same grid takes the settings again";
+  EXPECT_EQ(grid->GetTopRow(), 0);
+  EXPECT_EQ(ts->GetRowScrollBar().GetScrollPos(), 0);
+  EXPECT_EQ(host_page_.modified, 2);
+}
+
+// Settings that change only the grid's list mode show it from the top row, keeping the grid and
+// its alerts; the page is marked.
+TEST_F(TimeSalesPaneTest, SettingsChangingOnlyTheListModeReshowTheGridFromTheTop) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_TRUE(ts && ts->IsAlertGrid() && ts->GetAlertGrid());
+  CAlertGrid* grid = ts->GetAlertGrid();
+  AddAlerts(grid, 80, 0);
+  Pump();
+  ts->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10), 0);
+  ASSERT_EQ(grid->GetTopRow(), 10);
+  for (int mode : {1, 0}) {
+    SCOPED_TRACE(mode);
+    VURModeData edited;
+    edited.CopyBaseFrom(ts->GetVURSettings());
+    edited.CopyFrom(*ts->GetVURSettings());
+    edited.SetSortField(mode);
+    host_page_.modified = -1;
+    static_cast<CPaneWnd*>(ts)->OnModeDataChanged(&edited);
+    Pump();
+    ASSERT_EQ(ts->GetAlertGrid(), grid);
+    EXPECT_EQ(ts->GetVURSettings()->GetSortField(), mode);
+    EXPECT_EQ(grid->GetRows().GetListMode(), mode);
+    EXPECT_EQ(grid->GetRows().GetAllCount(), 80) << "the alerts stay";
+    EXPECT_EQ(grid->GetTopRow(), 0);
+    EXPECT_EQ(host_page_.modified, 2);
+  }
+}

@@ -79,7 +79,7 @@ bool IsTextField(int f) {
 
 ITSPaneContent* CreateAlertGridContent() { return new CAlertGrid; }
 
-BEGIN_MESSAGE_MAP(CAlertGrid, CWnd)
+BEGIN_MESSAGE_MAP(CAlertGrid, CGridWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_SIZE()
@@ -95,6 +95,8 @@ BEGIN_MESSAGE_MAP(CAlertGrid, CWnd)
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
   ON_WM_CONTEXTMENU()
   ON_MESSAGE(kMsgResetAll, OnResetAll)
+  ON_MESSAGE(kMsgRowsChanged, OnRowsChanged)
+  ON_MESSAGE(kMsgViewReset, OnViewReset)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -636,6 +638,28 @@ LRESULT CAlertGrid::OnResetAll(WPARAM, LPARAM) {
   return 1;
 }
 
+LRESULT CAlertGrid::OnRowsChanged(WPARAM, LPARAM) {
+  if (m_pSettings == nullptr || m_pPane == nullptr) return 0;
+  MeasureFonts();
+  Refresh();
+  if (m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
+  return 1;
+}
+
+LRESULT CAlertGrid::OnViewReset(WPARAM, LPARAM) {
+  Refresh();
+  if (m_pPane == nullptr || !m_pPane->GetSafeHwnd()) return 0;
+  m_pPane->PostMessage(kMsgAlertGridRebuild);
+  for (size_t i = 0; i < m_columns.size() && i < m_initWidths.size(); ++i)
+    if (!m_columns[i].fixed) m_columns[i].width = m_initWidths[i];
+  m_pPane->PostMessage(kMsgAlertColumnsChanged);
+  if (m_hWnd) {
+    Invalidate(TRUE);
+    UpdateWindow();
+  }
+  return 1;
+}
+
 // ---- Rows, tabs, search and sort --------------------------------------------------------------
 
 void CAlertGrid::Refresh() {
@@ -708,7 +732,8 @@ CString CAlertGrid::GetColumnTitle(int column) const {
 
 BOOL CAlertGrid::OnPaneCommand(UINT id, UINT code) {
   if (id == kAllButtonId || id == kBySymbolButtonId) {
-    SetListMode(id == kBySymbolButtonId ? 1 : 0);
+    // The list mode already shown stays as it is, scrolled where it was.
+    if ((id == kBySymbolButtonId ? 1 : 0) != m_rows.GetListMode()) SetListMode(id == kBySymbolButtonId ? 1 : 0);
     return TRUE;
   }
   return FALSE;
@@ -886,7 +911,7 @@ INT_PTR CAlertGrid::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
 
 BOOL CAlertGrid::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-  if (hdr == nullptr || (hdr->code != TTN_NEEDTEXTA && hdr->code != TTN_NEEDTEXTW)) return CWnd::OnNotify(wParam, lParam, result);
+  if (hdr == nullptr || (hdr->code != TTN_NEEDTEXTA && hdr->code != TTN_NEEDTEXTW)) return CGridWnd::OnNotify(wParam, lParam, result);
   if (hdr->hwndFrom) {
     ::SendMessage(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
     ::SetWindowLong(hdr->hwndFrom, GWL_STYLE, ::GetWindowLong(hdr->hwndFrom, GWL_STYLE) | TTS_NOPREFIX);
@@ -1163,102 +1188,128 @@ void CAlertGrid::DrawMarks(CDC* pDC) {
   mgr->DrawMarks(m_hWnd, pDC, &fresh, m_rows.GetTab());
 }
 
+void CAlertGrid::RecalcColumns() {
+  // The grid's column table follows the alert columns.
+  DeleteAllColumns();
+  for (const Column& c : m_columns) AddColumn(c.title, c.width, TRUE);
+  const int lead = GetLeadColumnCount(), n = GetColumnCount();
+  SetFixedColumns(lead);
+  m_nFirstColumn = std::clamp(m_nFirstCol, lead, std::max(lead, n));
+  SetFitMode(1);
+  if (m_hWnd) CGridWnd::RecalcColumns();
+}
+
 void CAlertGrid::DrawGrid(CDC* pDC, const CRect& rc) {
-  pDC->FillSolidRect(&rc, Color(20));
+  // The grid draws: the background, the header's cells, then each row in view with its cells.
+  RecalcColumns();
+  DrawBackground(pDC, &rc);
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
   const COLORREF oldColor = pDC->GetTextColor();
   CFont* oldFont = m_pFonts[0] != nullptr ? pDC->SelectObject(m_pFonts[0]->GetFont()) : nullptr;
-  // The header, with the sort arrow of list mode 1.
-  const int sortField = m_rows.GetSortField(), sortState = m_rows.GetSortState();
-  const std::vector<int> shown = ShownColumns();
-  int x = rc.left;
-  for (int ci : shown) {
-    const Column& c = m_columns[static_cast<size_t>(ci)];
-    CRect cell(x, rc.top, x + c.width, rc.top + m_nHeaderHeight);
-    x = cell.right;
-    pDC->FillSolidRect(&cell, Color(50));
-    pDC->Draw3dRect(&cell, Color(52), Color(53));
-    CRect text = cell;
-    text.DeflateRect(3, 1);
-    if (m_rows.GetListMode() == 1 && sortState > 0 && c.field == sortField) {
-      const CString arrow = ACP(sortState == 1 ? "▼" : "▲");
-      pDC->SetTextColor(Color(56));
-      pDC->DrawText(arrow, &text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-      text.right -= pDC->GetTextExtent(arrow).cx + 2;
-    }
-    pDC->SetTextColor(Color(56));
-    pDC->DrawText(c.title, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (IsTextField(c.field) ? DT_LEFT : DT_RIGHT));
-  }
+  const RECT header{rc.left, rc.top, rc.right, rc.top + m_nHeaderHeight};
+  DrawHeader(&header, pDC, rc);
   int y = rc.top + m_nHeaderHeight;
   for (int row = m_nTop, v = 0; row < static_cast<int>(m_shown.size()) && y < rc.bottom; ++row, ++v, y += m_nRowHeight) {
-    const KelvoSymbolAlertCenterDataItem& r = *m_shown[static_cast<size_t>(row)];
-    if (v % 2 == 0) pDC->FillSolidRect(CRect(rc.left, y, x, y + m_nRowHeight), Color(58));
-    int left = rc.left;
-    CString priceText;
-    const AlertCellFacts facts = FactsOf(r.symbol);
-    for (int ci : shown) {
-      const Column& c = m_columns[static_cast<size_t>(ci)];
-      CRect cell(left, y, left + c.width, y + m_nRowHeight);
-      left = cell.right;
-      cell.DeflateRect(3, 0);
-      CString text;
-      const int value = CellText(r, c.field, &text);
-      COLORREF color = Color(21);
-      switch (c.field) {
-        case kAlertFieldSymbol:
-        case kAlertFieldName:
-        case 155:
-        case 156:
-        case 157:
-        case 164: {
-          CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
-          color = scheme != nullptr ? GetSymbolColor(r.symbol, scheme) : Color(25);
-          if (c.code == 1) cell.right -= m_nRowHeight;
-          if (text.IsEmpty()) text = r.symbol;
-          break;
-        }
-        case kAlertFieldPrice:
-        case kAlertFieldBid:
-        case kAlertFieldAsk: {
-          const double ref = r.previousClose;
-          const double v = c.field == kAlertFieldPrice ? r.price : c.field == kAlertFieldBid ? r.bid : r.ask;
-          if (value != INT_MIN && ref != kNoAlertNumber) color = Color(v > ref ? 28 : v < ref ? 29 : 27);
-          if (c.field == kAlertFieldPrice && value != INT_MIN && r.upperLimit != kNoAlertNumber && v == r.upperLimit) {
-            pDC->FillSolidRect(&cell, Color(31));
-            color = Color(347);
-          } else if (c.field == kAlertFieldPrice && value != INT_MIN && r.lowerLimit != kNoAlertNumber && v == r.lowerLimit) {
-            pDC->FillSolidRect(&cell, Color(33));
-            color = Color(348);
-          }
-          break;
-        }
-        case kAlertFieldChange:
-          if (value == INT_MIN) text = "--";
-          else if (value != 0) {
-            color = Color(value > 0 ? 28 : 29);
-            if (m_pSettings == nullptr || m_pSettings->GetShowUpDownSymbol()) text = CString(ACP(value > 0 ? "▲" : "▼")) + text;
-          }
-          break;
-        case kAlertFieldChangeRatio:
-        case -5:
-        case -6: {
-          const double n = std::atof(text);
-          if (n != 0) color = Color(n > 0 ? 28 : 29);
-          break;
-        }
-        case -1:
-        case -3: color = Color(r.side == 1 ? 28 : r.side == 2 ? 29 : 27); break;
-        default: break;
-      }
-      (void)facts;
-      if (CFontRef* f = FontFor(c.field)) pDC->SelectObject(f->GetFont());
-      pDC->SetTextColor(color);
-      pDC->DrawText(text, &cell, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (IsTextField(c.field) ? DT_LEFT : DT_RIGHT));
-    }
+    const RECT rowRect{rc.left, y, rc.right, y + m_nRowHeight};
+    DrawRow(v, &rowRect, pDC);
   }
   if (oldFont != nullptr) pDC->SelectObject(oldFont);
   pDC->SetTextColor(oldColor);
   pDC->SetBkMode(oldMode);
+}
+
+void CAlertGrid::DrawBackground(CDC* pDC, const RECT* area) { pDC->FillSolidRect(area, Color(20)); }
+
+void CAlertGrid::DrawHeaderCell(int col, const RECT* rect, CDC* pDC) {
+  if (col < 0 || col >= GetColumnCount()) return;
+  // The header, with the sort arrow of list mode 1.
+  const int sortField = m_rows.GetSortField(), sortState = m_rows.GetSortState();
+  const Column& c = m_columns[static_cast<size_t>(col)];
+  CRect cell(*rect);
+  if (m_pFonts[0] != nullptr) pDC->SelectObject(m_pFonts[0]->GetFont());
+  pDC->FillSolidRect(&cell, Color(50));
+  pDC->Draw3dRect(&cell, Color(52), Color(53));
+  CRect text = cell;
+  text.DeflateRect(3, 1);
+  if (m_rows.GetListMode() == 1 && sortState > 0 && c.field == sortField) {
+    const CString arrow = ACP(sortState == 1 ? "▼" : "▲");
+    pDC->SetTextColor(Color(56));
+    pDC->DrawText(arrow, &text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    text.right -= pDC->GetTextExtent(arrow).cx + 2;
+  }
+  pDC->SetTextColor(Color(56));
+  pDC->DrawText(c.title, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (IsTextField(c.field) ? DT_LEFT : DT_RIGHT));
+}
+
+void CAlertGrid::DrawRow(int v, const RECT* rowRect, CDC* pDC) {
+  // Even rows of the view on colour 58, as far as the columns reach; odd ones on the background.
+  if (v % 2 == 0) {
+    int x = rowRect->left;
+    for (int ci : ShownColumns()) x += m_columns[static_cast<size_t>(ci)].width;
+    pDC->FillSolidRect(CRect(rowRect->left, rowRect->top, std::min(x, static_cast<int>(rowRect->right)), rowRect->bottom), Color(58));
+  }
+  CGridWnd::DrawRow(v, rowRect, pDC);
+}
+
+void CAlertGrid::DrawCell(int v, int ci, const RECT* rect, CDC* pDC) {
+  const int row = m_nTop + v;
+  if (row < 0 || row >= static_cast<int>(m_shown.size()) || ci < 0 || ci >= GetColumnCount()) return;
+  const KelvoSymbolAlertCenterDataItem& r = *m_shown[static_cast<size_t>(row)];
+  const Column& c = m_columns[static_cast<size_t>(ci)];
+  CRect cell(*rect);
+  cell.DeflateRect(3, 0);
+  CString text;
+  const int value = CellText(r, c.field, &text);
+  COLORREF color = Color(21);
+  switch (c.field) {
+    case kAlertFieldSymbol:
+    case kAlertFieldName:
+    case 155:
+    case 156:
+    case 157:
+    case 164: {
+      CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+      color = scheme != nullptr ? GetSymbolColor(r.symbol, scheme) : Color(25);
+      if (c.code == 1) cell.right -= m_nRowHeight;
+      if (text.IsEmpty()) text = r.symbol;
+      break;
+    }
+    case kAlertFieldPrice:
+    case kAlertFieldBid:
+    case kAlertFieldAsk: {
+      const double ref = r.previousClose;
+      const double v = c.field == kAlertFieldPrice ? r.price : c.field == kAlertFieldBid ? r.bid : r.ask;
+      if (value != INT_MIN && ref != kNoAlertNumber) color = Color(v > ref ? 28 : v < ref ? 29 : 27);
+      if (c.field == kAlertFieldPrice && value != INT_MIN && r.upperLimit != kNoAlertNumber && v == r.upperLimit) {
+        pDC->FillSolidRect(&cell, Color(31));
+        color = Color(347);
+      } else if (c.field == kAlertFieldPrice && value != INT_MIN && r.lowerLimit != kNoAlertNumber && v == r.lowerLimit) {
+        pDC->FillSolidRect(&cell, Color(33));
+        color = Color(348);
+      }
+      break;
+    }
+    case kAlertFieldChange:
+      if (value == INT_MIN) text = "--";
+      else if (value != 0) {
+        color = Color(value > 0 ? 28 : 29);
+        if (m_pSettings == nullptr || m_pSettings->GetShowUpDownSymbol()) text = CString(ACP(value > 0 ? "▲" : "▼")) + text;
+      }
+      break;
+    case kAlertFieldChangeRatio:
+    case -5:
+    case -6: {
+      const double n = std::atof(text);
+      if (n != 0) color = Color(n > 0 ? 28 : 29);
+      break;
+    }
+    case -1:
+    case -3: color = Color(r.side == 1 ? 28 : r.side == 2 ? 29 : 27); break;
+    default: break;
+  }
+  if (CFontRef* f = FontFor(c.field)) pDC->SelectObject(f->GetFont());
+  pDC->SetTextColor(color);
+  pDC->DrawText(text, &cell, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (IsTextField(c.field) ? DT_LEFT : DT_RIGHT));
 }
 
 void CAlertGrid::Print(CDC* pDC, int scale) {

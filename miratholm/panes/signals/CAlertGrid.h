@@ -18,6 +18,7 @@
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/common/controls/CAlertNoteDlg.h"
 #include "miratholm/common/controls/CAlertSearchBar.h"
+#include "miratholm/common/controls/CGridWnd.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/panes/signals/AlertGridRows.h"
 #include "miratholm/panes/signals/ITSPaneContent.h"
@@ -28,6 +29,8 @@
 class CFontRef;
 class CGoxToolTip;
 
+// Posted to the pane that should build its alert grid again from its settings.
+inline constexpr UINT kMsgAlertGridRebuild = 1661;
 // Posted to the pane when the grid's columns became wider or narrower (their buttons follow).
 inline constexpr UINT kMsgAlertColumnsChanged = 0x67E;
 // Posted to the pane that scrolls the grid's rows with a bar of its own (SetOuterRowScroll) when
@@ -42,11 +45,14 @@ class IAlertGridMenuHost {
   virtual BOOL ShowGridSymbolMenu(CPoint screen, const CString& symbol) = 0;
 };
 
-class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListener, public ISearchBarListener {
+class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterListener, public ISearchBarListener {
  public:
   static constexpr UINT kGridId = 9037, kTabsId = 8426, kAllButtonId = 9292, kBySymbolButtonId = 9293,
                         kSearchBarId = 336;
   static constexpr UINT kMsgResetAll = 1658;
+  // Sent by a component that holds the grid's window: the rows sorted and shown again (1659); the
+  // view reset, the pane told to rebuild its content (1660).
+  static constexpr UINT kMsgRowsChanged = 1659, kMsgViewReset = 1660;
   static constexpr UINT_PTR kTimerRepaint = 1004;
 
   CAlertGrid();
@@ -118,6 +124,17 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   int GetVisibleRowCount() const;
   int GetRowHeight() const { return m_nRowHeight; }
   int GetHeaderHeight() const { return m_nHeaderHeight; }
+
+  // ---- The grid's parts: its columns are the alert columns (the leading symbol columns fixed,
+  // the others from the first scrolled one), its rows the shown alerts from the top row ----
+  void RecalcColumns() override;
+  int GetHeaderHeight() override { return m_nHeaderHeight; }
+  int GetRowHeight() override { return m_nRowHeight; }
+  int GetFontHeight() override { return m_nRowHeight; }
+  void DrawBackground(CDC* pDC, const RECT* area) override;
+  void DrawHeaderCell(int col, const RECT* cell, CDC* pDC) override;
+  void DrawRow(int row, const RECT* rowRect, CDC* pDC) override;
+  void DrawCell(int row, int col, const RECT* cell, CDC* pDC) override;
   CToolTipTabCtrl& GetTabs() { return m_tabs; }
   CAlertSearchBar& GetSearchBar() { return m_searchBar; }
   // The grid's note box, made hidden with the grid and centred on its pane (NULL before).
@@ -157,6 +174,8 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg LRESULT OnResetAll(WPARAM, LPARAM);
+  afx_msg LRESULT OnRowsChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnViewReset(WPARAM, LPARAM);
   afx_msg void OnDestroy();
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()

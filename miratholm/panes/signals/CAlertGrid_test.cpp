@@ -512,6 +512,54 @@ TEST_F(AlertPathTest, AColumnEdgeDraggedInTheHeaderSetsAWidthThePageKeeps) {
   pane.DestroyWindow();
 }
 
+// The grid window's column table is the alert columns (the symbol columns fixed, the rest from
+// the first scrolled one); it paints the header, then the rows in view, even rows on colour 58.
+TEST_F(AlertPathTest, TheGridsColumnTableIsTheAlertColumnsAndItPaintsTheRowsInView) {
+  NoticePane pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
+  const CRect title(0, 0, 600, 24), area(0, 24, 600, 224);
+  CAlertGrid grid;
+  ASSERT_TRUE(grid.Create(&pane, &area, &title, 0));
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  for (int i = 0; i < 2; ++i) {
+    AlertItemPtr a = Alert("2330.TW", 1, 600, "AL000001.TW", "high", 10 + i);
+    a->recordId.Format("G%d", i);
+    a->wsText = GetTriggerSourceName(0);
+    grid.OnAlertItem(a);
+  }
+  grid.Refresh();
+  ASSERT_EQ(grid.GetRowCount(), 2);
+  CGridWnd& table = grid;
+  const int lead = grid.GetLeadColumnCount();
+  for (int first : {lead, lead + 1}) {
+    SCOPED_TRACE(first);
+    grid.ScrollToColumn(first);
+    table.RecalcLayout();
+    ASSERT_EQ(table.GetColumnCount(), grid.GetColumnCount());
+    EXPECT_EQ(table.GetFixedColumns(), lead);
+    EXPECT_EQ(table.GetFirstColumn(), grid.GetFirstColumn());
+    for (int c = 0; c < grid.GetColumnCount(); ++c) {
+      CGridColumn info;
+      ASSERT_TRUE(table.GetColumnInfo(c, &info));
+      EXPECT_EQ(std::string(info.title), std::string(grid.GetColumnTitle(c))) << c;
+      EXPECT_EQ(info.width, grid.GetColumnWidth(c)) << c;
+    }
+  }
+  CDC* dc = GetGridMemDC(600, 300, TRUE);
+  ASSERT_NE(dc, nullptr);
+  dc->FillSolidRect(CRect(0, 0, 600, 300), RGB(1, 2, 3));
+  grid.Print(dc, 1);
+  const int h = grid.GetHeaderHeight(), r = grid.GetRowHeight();
+  const struct {
+    int y;
+    COLORREF color;
+  } kRows[] = {{24 + h + r / 2, RGB(24, 24, 24)}, {24 + h + r + r / 2, RGB(0, 0, 0)}, {24 + h + 2 * r + r / 2, RGB(0, 0, 0)}};
+  for (const auto& row : kRows) EXPECT_EQ(dc->GetPixel(1, row.y), row.color) << row.y;
+  grid.Close();
+  pane.DestroyWindow();
+}
+
 TEST(AlertGridColumns, DefaultWidthsByField) {
   // Widths by bytes: 10 a byte in the text font ("國" 20), 6 in the digit font ("8" 6).
   auto measure = [](const CString& t, int font) { return t.GetLength() * (font == 0 ? 10 : 6); };

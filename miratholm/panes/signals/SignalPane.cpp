@@ -33,6 +33,7 @@
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CScrollBar.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
 
@@ -718,6 +719,7 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
   ON_WM_TIMER()
   ON_WM_VSCROLL()
   ON_WM_MOUSEWHEEL()
+  ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CSignalPaneWnd::CSignalPaneWnd() = default;
@@ -792,6 +794,21 @@ CString CSignalPaneWnd::GetTabTitle(int nTab) const {
   return nTab - 1 < static_cast<int>(ids.size()) ? m_data.GetAlertName(ids[static_cast<size_t>(nTab - 1)]) : CString();
 }
 
+BOOL CSignalPaneWnd::GetTabText(int nTab, CString& text) const {
+  text = nTab <= 0 ? LoadResString(kAllTabCaption) : GetTabTitle(nTab);
+  return TRUE;
+}
+
+BOOL CSignalTabCtrl::GetToolTipText(int nTab, CString& text) {
+  auto* pane = dynamic_cast<CSignalPaneWnd*>(GetParent());
+  return pane != nullptr ? pane->GetTabText(nTab, text) : FALSE;
+}
+
+BOOL CSignalTabCtrl::GetMenuText(int nTab, CString& text) {
+  auto* pane = dynamic_cast<CSignalPaneWnd*>(GetParent());
+  return pane != nullptr ? pane->GetTabText(nTab, text) : FALSE;
+}
+
 // Tab 0 shows every alert; with several alerts each has a numbered tab, its name in the title
 // line. A refill starts again at tab 0.
 void CSignalPaneWnd::RebuildTabs() {
@@ -847,7 +864,7 @@ void CSignalPaneWnd::ApplyTabColumns() {
 }
 
 void CSignalPaneWnd::KeepColumnWidths() {
-  if (CSignalModeData* settings = GetSettings()) settings->SetColumnWidths(GetCurTab(), m_listWnd.GetColumnWidths());
+  if (CSignalModeData* settings = GetSettings()) settings->SetColumnWidths(GetCurTab(), m_listWnd.GetStoredWidths());
   MarkModified();
   RelayoutClient();
   RepaintAll();
@@ -861,7 +878,8 @@ void CSignalPaneWnd::UpdateColumnButtons() {
 
 void CSignalPaneWnd::StepColumns(int dir) {
   if (!m_listWnd.ColumnsOverflow() || !m_listWnd.CanScrollColumns(dir)) return;
-  m_listWnd.ScrollToColumn(m_listWnd.GetFirstColumn() + (dir < 0 ? -1 : 1));
+  m_listWnd.SetFitMode(1);
+  m_listWnd.ScrollToColumn(m_listWnd.NextScrolledColumn(dir));
   if (CSignalModeData* settings = GetSettings()) settings->SetStartColumn(GetCurTab(), m_listWnd.GetFirstColumn());
   UpdateColumnButtons();
   MarkModified();
@@ -908,7 +926,13 @@ BOOL CSignalPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (wParam == GRIDN_TRACK) {
       m_listWnd.SetFocusState(nm->code != 0);
     } else {
-      m_listWnd.SetColumnWidth(static_cast<int>(nm->code), wParam == GRIDN_COLUMNWIDTH ? static_cast<int>(nm->idFrom) : 0);
+      // A released edge keeps its width in the tab's set; a double-clicked one is measured again.
+      if (wParam == GRIDN_COLUMNWIDTH)
+        m_listWnd.SetColumnWidthDirect(static_cast<int>(nm->code), static_cast<int>(nm->idFrom));
+      else
+        m_listWnd.AutoFitColumn(static_cast<int>(nm->code), GetSettings(), GetCurTab());
+      m_listWnd.SetFitMode(1);
+      m_listWnd.SetColumnWidths(m_listWnd.GetStoredWidths());
       KeepColumnWidths();
     }
     if (pResult != nullptr) *pResult = 0;
@@ -947,7 +971,7 @@ int CSignalPaneWnd::TitleHeight() const {
   // A title line names the tab's group, except on the tab of every group.
   const std::vector<CString>& ids = m_data.GetAlertIDs();
   if (ids.empty() || (GetCurTab() == 0 && ids.size() > 1)) return 0;
-  const int h = m_listWnd.GetRowHeight() - 4;
+  const int h = m_listWnd.GetTextHeight();
   return h / 2 + h;
 }
 
@@ -963,25 +987,39 @@ void CSignalPaneWnd::UpdateScroll() {
   m_scroll.SetScrollInfo(&si, TRUE);
 }
 
-void CSignalPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
-  const int page = std::max(1, m_listWnd.GetVisibleRowCount());
-  const int top = m_listWnd.GetTopRow();
-  switch (code) {
-    case SB_LINEUP: m_listWnd.ScrollTo(top - 1); break;
-    case SB_LINEDOWN: m_listWnd.ScrollTo(top + 1); break;
-    case SB_PAGEUP: m_listWnd.ScrollTo(top - page); break;
-    case SB_PAGEDOWN: m_listWnd.ScrollTo(top + page); break;
-    case SB_TOP: m_listWnd.ScrollTo(0); break;
-    case SB_BOTTOM: m_listWnd.ScrollTo(m_listWnd.GetRowCount()); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: m_listWnd.ScrollTo(static_cast<int>(pos)); break;
-    default: break;
-  }
+void CSignalPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar* pScrollBar) {
+  // The list scrolls itself; the scroll bar follows it.
+  if (m_listWnd.m_hWnd)
+    m_listWnd.SendMessage(WM_VSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(pScrollBar != nullptr ? pScrollBar->m_hWnd : nullptr));
+  UpdateScroll();
 }
 
-BOOL CSignalPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
-  m_listWnd.ScrollTo(m_listWnd.GetTopRow() + (delta > 0 ? -3 : 3));
-  return TRUE;
+void CSignalPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  switch (key) {
+    // The list's keys reach it also while the pane holds the focus.
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_SCROLL:
+      if (m_listWnd.m_hWnd) m_listWnd.SendMessage(WM_KEYDOWN, key, 0);
+      break;
+    case VK_BACK: StepTab(-1); break;
+    case VK_SPACE: StepTab(1); break;
+    default: break;
+  }
+  if (m_listWnd.m_hWnd && m_listWnd.NeedsVScroll()) UpdateScroll();
+  CPaneWnd::OnKeyDown(key, repeat, flags);
+}
+
+BOOL CSignalPaneWnd::OnMouseWheel(UINT, short delta, CPoint pt) {
+  if (m_listWnd.m_hWnd) m_listWnd.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(pt.x, pt.y));
+  UpdateScroll();
+  return FALSE;
 }
 
 void CSignalPaneWnd::ResolveFonts() {
@@ -1010,7 +1048,9 @@ void CSignalPaneWnd::Layout(int cx, int cy) {
   if (!m_listWnd.m_hWnd) return;
   CSignalModeData* settings = GetSettings();
   const bool list = settings == nullptr || settings->m_nType != 2;
-  const bool tabs = list && settings != nullptr && settings->m_nShowTab && GetTabCount() >= 1;
+  // The strip shows while it has a choice to offer (two tabs or more), never in the frame's
+  // second full-screen mode.
+  const bool tabs = list && settings != nullptr && settings->m_nShowTab && GetTabCount() >= 2 && !IsFrameInFullScreenMode2(this);
   constexpr int kTabHeight = 18, kSide = 16;
   const int title = list ? TitleHeight() : 0;
   const int listHeight = std::max(0, cy - title - (tabs ? kTabHeight : 0));
@@ -1083,6 +1123,22 @@ void CSignalPaneWnd::ShowDisplay() {
     m_listWnd.Invalidate(FALSE);
     RelayoutClient();
   }
+}
+
+BOOL CSignalPaneWnd::CanOpenSettings(BOOL hasSettings) {
+  CSignalModeData* settings = GetSettings();
+  return hasSettings && settings != nullptr && settings->GetShowDB() != 0 ? TRUE : FALSE;
+}
+
+void CSignalPaneWnd::OnActivateFrame(BOOL active) {
+  CSignalModeData* settings = GetSettings();
+  if (settings != nullptr && settings->m_nType == 2 && m_ticker.m_hWnd) m_ticker.Pause(active ? 0 : 1);
+}
+
+void CSignalPaneWnd::OnSplitterTracking(BOOL tracking) {
+  if (!m_ticker.m_hWnd) return;
+  m_ticker.SetBusy(tracking ? 1 : 0);
+  if (!tracking) m_ticker.Invalidate(FALSE);
 }
 
 BOOL CSignalPaneWnd::PreTranslateMessage(MSG* pMsg) {
@@ -1187,8 +1243,11 @@ void CSignalPaneWnd::RestartDisplays() {
 }
 
 LRESULT CSignalPaneWnd::OnSignalsArrived(WPARAM, LPARAM) {
-  // The day's alerts may have come in already: repaint either way.
+  // The day's alerts may have come in already: repaint either way. Scrolled down, the rows in
+  // view stay in place while the new ones come in at the top.
+  const CSignalRecordPtr top = m_listWnd.m_hWnd ? m_listWnd.GetTopItem() : nullptr;
   m_data.TakeArrived();
+  m_listWnd.OnRowsAdded(top);
   RelayoutClient();
   RepaintAll();
   return 0;
@@ -1302,7 +1361,8 @@ void CSignalPaneWnd::OnUpdateSpeed(CCmdUI* pCmdUI) {
 }
 
 void CSignalPaneWnd::OnDefaultWidths() {
-  // The current tab's columns back to the fit.
+  // The current tab's columns back to their measured widths: an empty set.
+  m_listWnd.SetFitMode(1);
   m_listWnd.SetColumnWidths({});
   KeepColumnWidths();
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
@@ -21,6 +22,7 @@
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CToolTipCtrl.h"
+#include "miratholm/common/controls/CGridWnd.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/marquee/SignalMarquee.h"
 #include "miratholm/layout/CPaneWnd.h"
@@ -176,104 +178,150 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   CTaskQueue m_worker;  // last: it stops before the members its tasks touch go
 };
 
-// The list of the signal pane: a header and one row a signal of the current tab (every group
-// on tab 0, one group on each further tab), newest on top, in the columns the settings choose
-// and order (time, name, price, change, change ratio, volume, total volume, message; the name,
-// time and message always), the price and change coloured by the price's direction, the
-// message by its alert's. It scrolls by row, page and wheel; Backspace and Space step the tabs.
-class CSignalListWnd : public CWnd {
+// The list of the signal pane, a grid of the program's grid window: a header and one row a signal
+// of the current tab (every group on tab 0, one group on each further tab), newest on top. It
+// always holds eight columns, column i showing kind AllFieldSort[i] of the settings (time, name,
+// price, change, change ratio, volume, total volume, message); the time and the name always show,
+// kinds 2-6 when the settings select them, the message only on tab 0 and only when the settings
+// hold several alerts. Widths are the tab's stored set of eight or else measured on fixed sample
+// texts (and the longest name seen). The time and name columns stay; the others scroll by column.
+// The price and change are coloured by the price's direction, the message by its alert's; a
+// stock name is a link (a click hands the stock to the linked panes, a double click opens it).
+// It scrolls by row, page and wheel; Backspace and Space step the tabs.
+class CSignalListWnd : public CGridWnd {
  public:
   static constexpr UINT kId = 9180;
+  static constexpr UINT_PTR kHoverTimer = 3;
   // Column kinds of the settings' "AllFieldSort".
   enum Kind { kTime, kName, kPrice, kChange, kChangeRatio, kVolume, kTotalVolume, kMessage, kKinds };
+  // ScrollRows actions.
+  enum Scroll { kLineUp = 1, kLineDown, kPageUpKey, kPageDownKey, kPageUp, kPageDown, kBarLineUp, kBarLineDown, kThumb,
+                kHome = 11, kEnd };
 
+  CSignalListWnd();
   BOOL Create(CWnd* pParent, UINT nID);
   void SetSource(CSignalUIDataManager* pData) { m_pData = pData; }
   void SetFonts(CFontRef* pText, CFontRef* pDigits) {
     m_pFonts[0] = pText;
     m_pFonts[1] = pDigits;
   }
-  // The columns of the settings, in their order; the message column only on the tab of every
-  // alert when the settings hold several alerts.
+  // The eight columns of the settings' order, their captions and measured widths.
   void SetColumns(const CSignalModeData* settings);
   void ShowMessageColumn(bool shown);
-  const std::vector<int>& GetColumns() const { return m_columns; }
+  // The kinds of the visible columns in their order.
+  std::vector<int> GetColumns() const;
+  // The kind of each of the eight columns.
+  const std::vector<int>& GetColumnKinds() const { return m_order; }
   static CString KindTitle(int kind);
   // The alert id the list shows (empty: every group).
   void SetFilter(const CString& strAlertId);
   const CString& GetFilter() const { return m_strFilter; }
+  // The row height from the text font (the height of a double-byte character).
   void Relayout();
-  int GetRowHeight() const { return m_nRowHeight; }
-  int GetHeaderHeight() const { return m_nRowHeight + 2; }
+  int GetTextHeight() const { return m_nFixedRowHeight; }
   // The signals shown, newest first.
   std::vector<CSignalRecordPtr> GetRows() const;
   int GetRowCount() const { return static_cast<int>(GetRows().size()); }
-  int GetVisibleRowCount() const;
-  BOOL NeedsVScroll() const { return GetRowCount() > GetVisibleRowCount(); }
+  BOOL NeedsVScroll() { return GetRowCount() > GetVisibleRowCount(); }
   int GetTopRow() const { return m_nTop; }
   // Scrolls to a first row (kept inside the rows); the pane's scroll bar follows.
   void ScrollTo(int nTop);
+  // The row at the top of the view (none at the top of the list), and the view moved back onto
+  // it after new rows came in at the top.
+  CSignalRecordPtr GetTopItem() const;
+  void OnRowsAdded(const CSignalRecordPtr& top);
+  // One of the Scroll actions; pos is the thumb's position for kThumb.
+  void ScrollRows(int action, int pos = 0);
   // The list drawn whole into another DC at its origin.
   void Print(CDC* pDC);
   // ---- Column widths and column scrolling ----
-  // The user's widths by column kind (0 or missing: the list fits the column to its title and
-  // the rows in view).
+  // The tab's stored widths of the eight columns (empty: measured).
   void SetColumnWidths(const std::vector<int>& widths);
-  const std::vector<int>& GetColumnWidths() const { return m_userWidths; }
-  void SetColumnWidth(int kind, int width);
-  // A column's width as the list lays it out now.
+  // The widths of the eight columns as laid out now (0 for a hidden one).
+  std::vector<int> GetColumnWidths() const;
+  // The tab's stored set as the list holds it (eight widths or none).
+  const std::vector<int>& GetStoredWidths() const { return m_stored; }
+  // The stored width of column 0-7, without layout.
+  void SetColumnWidthDirect(int col, int width);
+  // A column's width measured on its sample texts (0 when hidden or without a font).
+  int MeasureColumn(int col);
+  // The column (0-7) fitted to its sample: the tab's stored set takes the measured width of that
+  // column alone when it holds eight widths, else the whole measured set; the settings keep it.
+  void AutoFitColumn(int col, CSignalModeData* settings, int tab);
+  // The laid-out width of the column of a kind.
   int GetColumnWidth(int kind);
-  // The leading time and name columns stay; the others scroll by column from the first
-  // scrolled one.
-  int GetFixedColumns() const;
-  int GetFirstColumn() const { return m_nFirstCol; }
+  // The first scrolled column (a position), kept between the fixed columns and the last.
   void ScrollToColumn(int column);
-  // Whether the columns together are wider than the list; whether a step left (-1) or right
-  // (+1) would show other columns.
+  // The next visible scrolled column left (-1) or right (+1) of the first one; -1 for none.
+  int NextScrolledColumn(int dir) const;
+  // Whether the visible columns together are wider than the list; whether a step left (-1) or
+  // right (+1) would show other columns.
   BOOL ColumnsOverflow();
   BOOL CanScrollColumns(int dir);
-  // Whether a column edge is being dragged (the pane hears it from the list's own notice).
-  void SetFocusState(BOOL tracking) { m_bTracking = tracking; }
-  BOOL GetFocusState() const { return m_bTracking; }
-  // The right edge of the column of a kind as last drawn (-1 when not drawn), for hit tests.
+  // Whether a column edge is being dragged (the pane hears it from the grid's notice).
+  void SetFocusState(BOOL tracking) { SetTracking(tracking); }
+  BOOL GetFocusState() const { return IsTracking(); }
+  // The right edge of the column of a kind as laid out (-1 when not shown), for hit tests.
   int GetColumnEdge(int kind) const;
   // The texts of a row's cell, as painted.
   CString CellText(const CSignalRecord& r, int kind) const;
+  // The visible row whose stock name is under the mouse, -1 for none.
+  int GetHoverRow() const { return m_nHoverRow; }
+  // The row (in view) whose name link lies under a client point, -1 for none.
+  int LinkRowAt(CPoint point);
+  // The longest name seen, measured for the name column; TRUE when text is longer (in bytes).
+  BOOL UpdateNameSample(const CString& text);
+
+  // The tip of a row in view: one line a visible column, its caption and its text (the name
+  // without its code, the change ratio as a percent); empty past the rows.
+  CString TipText(int row);
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
+
+  // ---- The grid's parts ----
+  void RecalcColumns() override;
+  void DrawHeaderCell(int col, const RECT* cell, CDC* dc) override;
+  void DrawBackground(CDC* dc, const RECT* area) override;
+  int GetFontHeight() override { return m_nFixedRowHeight; }
+  void DrawRow(int row, const RECT* rowRect, CDC* dc) override;
+  void DrawCell(int row, int col, const RECT* cell, CDC* dc) override;
+  int GetRowHeight() override { return CGridWnd::GetRowHeight() + 2; }
 
  protected:
   afx_msg void OnPaint();
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
 
-  void Draw(CDC* pDC, const CRect& rc);
-  // The width of each of m_columns for the rows in view (the user's where set).
-  std::vector<int> MeasureColumns(CDC& dc, const std::vector<CSignalRecordPtr>& rows);
-  // The column kind whose right edge is under a header point, -1 for none.
-  int EdgeAt(CPoint point) const;
-  void NotifyParent(UINT kind, UINT_PTR idFrom, UINT code);
-  void ApplyMessageColumn();
+  bool IsKindShown(int kind) const;
+  void SetHover(int row);
+  CFont* Font(int style) const;
+  CSignalRecordPtr RowItem(int row) const;
 
   CSignalUIDataManager* m_pData = nullptr;
   CFontRef* m_pFonts[2] = {};
-  std::vector<int> m_columns{kTime, kName, kPrice, kChange, kChangeRatio, kVolume, kTotalVolume, kMessage};
-  std::vector<int> m_chosen = m_columns;  // m_columns with the message column wherever it stands
+  std::vector<int> m_order{kTime, kName, kPrice, kChange, kChangeRatio, kVolume, kTotalVolume, kMessage};
+  std::vector<int> m_selected{kPrice, kChange, kChangeRatio, kVolume, kTotalVolume};
   bool m_bMessage = true;
   CString m_strFilter;
-  int m_nRowHeight = 18;
+  CString m_strNameSample;
+  std::vector<int> m_stored;  // the tab's set: eight widths or none
   int m_nTop = 0;
-  std::vector<int> m_userWidths = std::vector<int>(kKinds, 0);
-  std::vector<int> m_edges = std::vector<int>(kKinds, -1);  // by kind, as last drawn
-  int m_nFirstCol = 0;  // index into m_columns
-  BOOL m_bTracking = FALSE;
-  int m_dragKind = -1, m_dragStartX = 0, m_dragStartWidth = 0;
+  int m_nPageAnchor = 0;
+  int m_nHoverRow = -1;
+  BOOL m_bLeaveTracked = FALSE;
+  std::vector<CSignalRecordPtr> m_view;  // the rows in view while a paint runs
+  std::string m_tipA;  // the last tip's text, narrow and wide, handed to the tip by pointer
+  std::wstring m_tipW;
 };
 
 // The go-to-top button of the signal list: a bar over an arrow pointing up, drawn by the button
@@ -318,6 +366,14 @@ class CSignalImageButton : public CButton {
   CBitmap m_bitmap;
 };
 
+// The signal pane's tab strip: its tab tips and the entries of its menu are the pane's tab texts
+// (the all-alerts caption for tab 0, an alert's name for each further tab).
+class CSignalTabCtrl : public CToolTipTabCtrl {
+ public:
+  BOOL GetToolTipText(int nTab, CString& text) override;
+  BOOL GetMenuText(int nTab, CString& text) override;
+};
+
 class CSignalPaneWnd : public CPaneWnd {
   DECLARE_DYNCREATE(CSignalPaneWnd)
 
@@ -359,7 +415,10 @@ class CSignalPaneWnd : public CPaneWnd {
   const CString& GetMenuSymbol() const { return m_strMenuSymbol; }
 
   // Tabs: 0 every group, 1 to n the groups of the settings when there are two or more.
-  CToolTipTabCtrl& GetTabs() { return m_tabs; }
+  CSignalTabCtrl& GetTabs() { return m_tabs; }
+  // A tab's text for its tip and its menu entry: the all-alerts caption for tab 0, the alert's
+  // name for the others; TRUE.
+  BOOL GetTabText(int nTab, CString& text) const;
   int GetTabCount() const { return m_tabs.GetSafeHwnd() ? m_tabs.GetTabCount() : 0; }
   int GetCurTab() const { return m_tabs.GetSafeHwnd() ? std::max(0, m_tabs.GetCurSel()) : 0; }
   void SelectTab(int nTab);
@@ -379,6 +438,12 @@ class CSignalPaneWnd : public CPaneWnd {
 
   void OnInitialUpdate() override;
   void OnShowPane(BOOL shown) override;
+  // The settings command is offered while the settings allow their sheet ("ShowDB").
+  BOOL CanOpenSettings(BOOL hasSettings) override;
+  // The ticker runs only while its frame is the active one.
+  void OnActivateFrame(BOOL active) override;
+  // The ticker stands still while the page's borders are dragged.
+  void OnSplitterTracking(BOOL tracking) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // The tips of the go-to-top and the column buttons.
   CToolTipCtrl& GetButtonTips() { return m_tips; }
@@ -404,6 +469,7 @@ class CSignalPaneWnd : public CPaneWnd {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
@@ -427,7 +493,7 @@ class CSignalPaneWnd : public CPaneWnd {
 
   CSignalListWnd m_listWnd;
   CSignalMarqueeWnd m_ticker;
-  CToolTipTabCtrl m_tabs;
+  CSignalTabCtrl m_tabs;
   CFlatScrollbar m_scroll;
   CSignalTopButton m_top;
   CSignalImageButton m_prevColumn, m_nextColumn;
