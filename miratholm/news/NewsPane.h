@@ -12,6 +12,7 @@
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/system/DesktopMail.h"
 #include "miratholm/marquee/NewsMarquee.h"
 #include "miratholm/layout/CPaneWnd.h"
@@ -87,6 +88,8 @@ class CNewsTitleWnd : public CNewsChildWnd {
   void PrintDraw(CDC* dc, int scale);
   CNewsHeadlineGrid& Grid() { return m_grid; }
   BOOL IsScrollBarShown() const { return m_scroll.GetSafeHwnd() && m_scroll.IsWindowVisible(); }
+  // The tip the mouse shows over a control of the window; empty without one.
+  CString GetControlTip(UINT id);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -112,6 +115,7 @@ class CNewsTitleWnd : public CNewsChildWnd {
   void AfterNavigate(BOOL moved);
 
   CGoxIconButton m_newest;
+  CGoxToolTip m_tip;
   CFlatScrollbar m_scroll;
   CNewsHeadlineGrid m_grid;
   int m_nLastOpened = -1;
@@ -128,6 +132,8 @@ class CNewsDetailWnd : public CNewsChildWnd {
   void GetShownHeader(NEWS_HEADER* out) const { *out = m_shown; }
   const CString& GetHtml() const { return m_strHtml; }
   BOOL IsLocked() const { return m_nLocked; }
+  // The tip the mouse shows over a caption button; empty without one.
+  CString GetControlTip(UINT id);
   void SetLocked(BOOL on) { m_nLocked = on ? 1 : 0; }
   void SetCaptionActive(BOOL on);
   void ShowEmpty();
@@ -180,6 +186,7 @@ class CNewsDetailWnd : public CNewsChildWnd {
   CNewsHtml m_html;
   NEWS_HEADER m_shown{};
   CButton m_close, m_lock, m_mail;
+  CGoxToolTip m_tip;
   int m_nShown = -1;
   int m_nCaptionActive = 0;
   int m_nLocked = 0;

@@ -189,6 +189,22 @@ TEST_F(NewsWindowsTest, ThePaneListsShowsAndTicksTheHeadlinesInOrder) {
   EXPECT_NE(-1, pane->Split().GetDetail()->GetHtml().Find("mon body"));
   EXPECT_EQ(10, pane->Ticker().GetRecentCount());
   {
+    // The buttons name themselves in their tips.
+    const struct {
+      CNewsChildWnd* wnd;
+      UINT control, text;
+    } tips[] = {{pane->Split().GetList(), CNewsTitleWnd::kNewestButton, 43690},
+                {pane->Split().GetDetail(), CNewsDetailWnd::kLock, 43691},
+                {pane->Split().GetDetail(), CNewsDetailWnd::kMail, 47351}};
+    for (const auto& t : tips) {
+      CString want;
+      ASSERT_TRUE(want.LoadString(t.text));
+      const CString got = t.wnd == pane->Split().GetList() ? pane->Split().GetList()->GetControlTip(t.control)
+                                                            : pane->Split().GetDetail()->GetControlTip(t.control);
+      EXPECT_EQ(std::string(want), std::string(got)) << t.control;
+    }
+  }
+  {
     // A ticker pulls its headlines from its queue, which refills itself from the list when dry.
     CNewsTickerQueue queue;
     CNewsHeadlineList* list = pane->GetHeadlineList();
