@@ -12,6 +12,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/text/StringUtil.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
 #include "miratholm/tick/hk/CTabContainerWnd.h"
@@ -27,6 +28,7 @@
 #include "miratholm/tick/hk/CTickRSInfoHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickIndexWnd.h"
 #include "miratholm/tick/hk/CTickKHKModuleWnd.h"
+#include "platform/mfc/CMenu.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
 #include "miratholm/tick/hk/CTickSymbolInfoWnd.h"
@@ -236,13 +238,34 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   std::vector<CString> tips;
   RECT client;
   brokers->GetClientRect(&client);
+  // The bid side: the left half of what the menu button's column leaves.
   for (int y = 0; y < client.bottom; y += 2)
-    for (int x = 0; x < client.right / 2; x += 4) {
+    for (int x = 0; x < brokers->GetButtonRect().left / 2 - 3; x += 4) {
       const CString t = brokers->TipTextAt(POINT{x, y});
       if (!t.IsEmpty() && (tips.empty() || tips.back() != t)) tips.push_back(t);
     }
   EXPECT_EQ(tips, (std::vector<CString>{"Harbour Front", "Lantau", "Harbour Front"}));
   brokers->SetMode(CTickHKBrokerWnd::kList);
+  // The menu button stands at the top right, left of the scroll bar while it shows; its menu
+  // switches the modes.
+  {
+    RECT c;
+    brokers->GetClientRect(&c);
+    const RECT b = brokers->GetButtonRect();
+    EXPECT_EQ(b.right, c.right - 1 - (brokers->IsScrollNeeded() ? 16 : 0));
+    EXPECT_EQ(b.top, c.top + 3);
+    EXPECT_EQ(16, b.bottom - b.top);
+    ASSERT_TRUE(brokers->GetMenuButton().m_hWnd);
+    CMenu menu;
+    ASSERT_TRUE(LoadLayoutMenu(CTickHKBrokerWnd::kMenuId, menu));
+    ASSERT_NE(nullptr, menu.GetSubMenu(0));
+    EXPECT_EQ(8641u, menu.GetSubMenu(0)->GetMenuItemID(0));
+    EXPECT_EQ(8642u, menu.GetSubMenu(0)->GetMenuItemID(1));
+    brokers->SendMessage(WM_COMMAND, 8641, 0);
+    EXPECT_EQ(CTickHKBrokerWnd::kGrid, brokers->GetMode());
+    brokers->SendMessage(WM_COMMAND, 8642, 0);
+    EXPECT_EQ(CTickHKBrokerWnd::kList, brokers->GetMode());
+  }
 
   // The time-and-sales module: a stock's four columns, every deal a row, a narrow module keeps
   // one pixel between its columns.
