@@ -207,6 +207,17 @@ class HKPageTest : public pane_test::Fixture<> {
   CHKPageWnd page_;
 };
 
+TEST(HKBidAsk, ScrollRequestsMoveTheFirstLevel) {
+  struct Case {
+    UINT code, pos;
+    int offset, visible, want;
+  };
+  for (const Case& c : {Case{SB_LINEDOWN, 0, 0, 3, 1}, Case{SB_LINEDOWN, 0, 2, 3, 2}, Case{SB_LINEUP, 0, 0, 3, 0},
+                        Case{SB_PAGEDOWN, 0, 0, 2, 2}, Case{SB_PAGEDOWN, 0, 2, 2, 3}, Case{SB_PAGEUP, 0, 1, 2, 0},
+                        Case{SB_THUMBPOSITION, 4, 0, 1, 4}, Case{SB_THUMBPOSITION, 7, 0, 1, -1}, Case{SB_ENDSCROLL, 0, 1, 2, -1}})
+    EXPECT_EQ(c.want, CTickBidAskWnd::ScrollTo(c.code, c.pos, c.offset, c.visible)) << c.code << " " << c.offset;
+}
+
 TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   // The page takes the symbol of a module URL as the module view hands it over.
   page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
@@ -299,6 +310,20 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   ASSERT_NE(bidAsk, nullptr);
   EXPECT_EQ(bidAsk->GetPairValue(0, 0), 4);
   EXPECT_EQ(bidAsk->GetPairValue(0, 1), 3);
+  {
+    // Fewer than five levels in view: the scroll bar moves through them.
+    RECT r;
+    bidAsk->GetWindowRect(&r);
+    bidAsk->GetParent()->ScreenToClient(&r);
+    bidAsk->MoveWindow(r.left, r.top, r.right - r.left, 60);
+    EXPECT_LT(bidAsk->GetVisibleRows(), CTickBidAskWnd::kLevels);
+    EXPECT_TRUE(bidAsk->IsScrollBarShown());
+    bidAsk->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(std::min(bidAsk->GetVisibleRows(), CTickBidAskWnd::kLevels - bidAsk->GetVisibleRows()),
+              bidAsk->GetScrollOffset());
+    bidAsk->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    EXPECT_EQ(bidAsk->GetVisibleRows() < CTickBidAskWnd::kLevels, bidAsk->IsScrollBarShown());
+  }
 
   // The second tab container opens on the intraday chart; its second tab is the K-line chart.
   auto* tabs = dynamic_cast<CTabContainerWnd*>(page_.GetModule(8));
