@@ -15,7 +15,7 @@ class CTickSymbolListWnd;
 
 class CQuoteListGridWnd : public CGridWnd {
  public:
-  static constexpr UINT kId = 9110;
+  static constexpr UINT kId = 5566;
   explicit CQuoteListGridWnd(CTickSymbolListWnd* owner) : m_owner(owner) {}
 
   BOOL CreateGrid(CWnd* parent);

@@ -581,6 +581,8 @@ TEST_F(RankTest, TheListsGridSortsSelectsAndPages) {
   CQuoteListGridWnd& grid = list->GetGrid();
   ASSERT_TRUE(grid.m_hWnd);
   EXPECT_EQ(list, grid.GetParent());
+  EXPECT_EQ(5566, grid.GetDlgCtrlID());
+  EXPECT_EQ(9108, list->GetScrollBar().GetDlgCtrlID()) << "the comparison list's bar";
   ASSERT_EQ(static_cast<int>(list->GetFields().size()), grid.GetColumnCount());
   auto click = [&](CWnd& w, POINT at) {
     w.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));

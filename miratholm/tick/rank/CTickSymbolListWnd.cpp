@@ -107,7 +107,7 @@ void CTickSymbolListWnd::AbortFill() {
 
 int CTickSymbolListWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
-  if (!m_vbar.Create(nullptr, "", WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, 9109, nullptr,
+  if (!m_vbar.Create(nullptr, "", WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, m_scrollId, nullptr,
                      m_pScheme ? m_pScheme->GetStyle() : 0))
     return -1;
   if (!m_grid.CreateGrid(this)) return -1;
@@ -560,6 +560,7 @@ CTickCompareWnd::CTickCompareWnd() {
   m_titleBase = 40421;
   m_hideOrder = {6, 2, 4, 5, 3};
   m_listKind = 19;
+  m_scrollId = 9108;
 }
 
 std::vector<std::string> CTickCompareWnd::LoadSymbols(CStockKey* key) { return Relation(key, {5}); }

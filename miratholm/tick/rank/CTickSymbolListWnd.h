@@ -107,6 +107,7 @@ class CTickSymbolListWnd : public CTickChildWnd {
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
   // The grid the rows are drawn in, over the client less the scroll bar.
   CQuoteListGridWnd& GetGrid() { return m_grid; }
+  CWnd& GetScrollBar() { return m_vbar; }
 
   // ---- Symbol-alert icons (CTickSymbolListAlerts.cpp) ----
   // The name column shows the symbol-alert manager's icon of a symbol with alerts: a square as
@@ -166,6 +167,7 @@ class CTickSymbolListWnd : public CTickChildWnd {
   int m_sortCol = -1;
   int m_sortDir = 0;
   int m_listKind = 0;  // the pane's kind of the list, under which its settings keep the sort
+  UINT m_scrollId = 9109;
   bool m_all = false;  // every row subscribed (after a sort)
   bool m_vbarShown = false;
   int m_fill = 0;  // the bulk fill the sort waits for
