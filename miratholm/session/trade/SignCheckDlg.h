@@ -25,6 +25,8 @@ class CSignCheckLabel : public CStatic {
     m_clrBack = back;
   }
   COLORREF GetTextColor() const { return m_clrText; }
+  // Kept with the text colour; the label paints no background of its own.
+  COLORREF GetBackColor() const { return m_clrBack; }
   // The text shown at once, over the parent's freshly painted face.
   void SetText(const CString& text);
 
