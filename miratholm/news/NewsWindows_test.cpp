@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/news/CNewsModeData.h"
 #include "miratholm/news/NewsBar.h"
@@ -356,6 +357,26 @@ TEST(NewsSplit, ResizingScalesTheDividerAndKeepsBothCellsTall) {
                                            {21, 402, 102, 22},      // the list would be 4: back to 20
                                            {21, 402, 32, 3}})       // neither fits: as scaled
     EXPECT_EQ(c.want, CNewsSplitWnd::ScaleDivider(c.y, c.oldCy, c.newCy, 20, 30)) << c.y << " " << c.newCy;
+}
+
+// Validating the settings stores a user list the symbol lists do not know yet and resolves an id
+// that names no list to the default one.
+TEST_F(NewsWindowsTest, ValidateStoresTheUserListAndResolvesTheId) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_NE(nullptr, lists);
+  CNewsModeData d;
+  CListID own(LISTID_USER, "ID_NEWS1");
+  d.SetListID(&own);
+  d.GetListID(FALSE)->SetNameAndList("Mine", "2330.TW");
+  ASSERT_FALSE(lists->CheckValidSymbolList("ID_NEWS1", LISTID_USER));
+  d.Validate();
+  EXPECT_TRUE(lists->CheckValidSymbolList("ID_NEWS1", LISTID_USER));
+  EXPECT_STREQ("ID_NEWS1", d.GetListID(FALSE)->GetID());
+  CListID def, missing(LISTID_USER, "ID_77");
+  ASSERT_TRUE(mgr_->GetDefaultListID(lists, &def, FALSE));
+  d.SetListID(&missing);
+  d.Validate();
+  EXPECT_TRUE(*d.GetListID(FALSE) == def);
 }
 
 TEST(NewsSplit, DragAndDropRules) {
