@@ -9,7 +9,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/diag/ShellUtil.h"
-#include "miratholm/frame/ProgressCtrlEx.h"
+#include "miratholm/common/controls/ProgressCtrlEx.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/win32/resstrings.h"

@@ -104,6 +104,13 @@ int CNewsDetailWnd::OnCreate(LPCREATESTRUCT cs) {
       !m_lock.Create("", style | WS_CLIPSIBLINGS | BS_CENTER, CRect(0, 0, 0, 0), this, kLock) ||
       !m_mail.Create("", style | WS_CLIPSIBLINGS | BS_CENTER, CRect(0, 0, 0, 0), this, kMail))
     return -1;
+  if (m_tip.Create(this)) {
+    CString lock, mail;
+    lock.LoadString(43691);
+    mail.LoadString(47351);
+    m_tip.AddWindowTool(&m_lock, lock);
+    m_tip.AddWindowTool(&m_mail, mail);
+  }
   CColorScheme* scheme = SchemeOf(this);
   if (!m_html.Create(CRect(0, 0, 0, 0), this, kHtml, 3, scheme ? scheme->GetStyle() : 0, WS_CHILD | WS_VISIBLE)) return -1;
   BuildArticle(m_nShown);
@@ -449,4 +456,11 @@ void CNewsDetailWnd::OnLinkClicked(const CString& url) {
   }
   // Any other address of the article goes to the program's own dispatch, never opened here.
   NewsOpenUrl(this, url);
+}
+
+CString CNewsDetailWnd::GetControlTip(UINT id) {
+  CString text;
+  CWnd* control = GetDlgItem(static_cast<int>(id));
+  if (m_tip.m_hWnd && control) m_tip.GetText(text, this, reinterpret_cast<UINT_PTR>(control->m_hWnd));
+  return text;
 }

@@ -99,12 +99,40 @@ std::vector<CNewsChildWnd*> CNewsSplitWnd::Cells() {
   return cells;
 }
 
-int CNewsSplitWnd::DividerFor(int cy, int top, int down, int minTop, int minDown) {
-  int h = top + down != 0 ? static_cast<int>(static_cast<long long>(cy) * top / (top + down)) : cy;
-  if (h == 0) h = cy;
-  if (h - kBar / 2 < minTop) h = minTop + kBar / 2;
-  if (cy - h - kBar / 2 < minDown) h = cy - minDown - kBar / 2;
-  return std::max(h, 0);
+int CNewsSplitWnd::SplitAt(int top, int bottom, int bar, int topSize, int downSize) {
+  if (topSize + downSize == 0) topSize = downSize = 1;
+  return top + static_cast<int>(static_cast<long long>(bottom - bar - top + 1) * topSize / (topSize + downSize));
+}
+
+namespace {
+
+// n * num / den rounded half away from zero (den > 0).
+int ScaleRounded(int n, int num, int den) {
+  const long long p = static_cast<long long>(n) * num;
+  return static_cast<int>(p >= 0 ? (p + den / 2) / den : -((-p + den / 2) / den));
+}
+
+}  // namespace
+
+int CNewsSplitWnd::ScaleDivider(int y, int oldCy, int newCy, int u, int v) {
+  constexpr int a = kBorder;
+  const int hy = a - a / 2;  // the left edge starts at (a, a)
+  if (oldCy - 2 * a <= 0) return y;
+  y = ScaleRounded(y - hy, newCy - 2 * a, oldCy - 2 * a) + hy;
+  const int edgeTop = a, edgeBottom = newCy - a;
+  const int above = y - hy - edgeTop, below = edgeBottom - y - hy;
+  if (above > u && below < v)
+    y = hy + edgeTop + (above + below - v);
+  else if (above < u && below > v)
+    y = hy + edgeTop + u;
+  return y;
+}
+
+int CNewsSplitWnd::GetMinHeight() {
+  int h = 2 * kBorder;
+  if (m_two) return h + m_list.GetMinHeight() + kBar + m_detail.GetMinHeight();
+  if (m_articleOnly) return h + kBar + m_detail.GetMinHeight();
+  return h + kBar + (m_list.GetSafeHwnd() ? m_list.GetMinHeight() : 0);
 }
 
 BOOL CNewsSplitWnd::DragDivider(int y, int top, int bottom, int u, int v, int* out) {
@@ -134,8 +162,10 @@ void CNewsSplitWnd::ApplyLayout(BOOL show, BOOL two) {
     CRect rc;
     GetClientRect(&rc);
     int top = 1, down = 1;
-    if (s && s->m_nTopSize + s->m_nDownSize != 0) top = s->m_nTopSize, down = s->m_nDownSize;
-    m_divider = DividerFor(rc.Height(), top, down, m_list.GetMinHeight(), m_detail.GetMinHeight());
+    if (s) top = s->m_nTopSize, down = s->m_nDownSize;
+    // The article goes below the single list cell, which spans the client inside the border.
+    m_divider = SplitAt(rc.top + kBorder, rc.bottom - kBorder, kBar, top, down);
+    m_extentCy = rc.Height();
     m_detail.ShowWindow(SW_SHOW);
   } else {
     m_detail.ShowWindow(SW_HIDE);
@@ -176,8 +206,8 @@ void CNewsSplitWnd::Place() {
   const int w = std::max(rc.Width() - 2, 0);
   if (m_two) {
     const int y = std::clamp(m_divider, 0, rc.Height());
-    m_list.MoveWindow(1, 1, w, std::max(y - kBar / 2 - 1, 0));
-    m_detail.MoveWindow(1, y + kBar / 2, w, std::max(rc.Height() - y - kBar / 2 - 1, 0));
+    m_list.MoveWindow(1, 1, w, std::max(y - 1, 0));
+    m_detail.MoveWindow(1, y + kBar, w, std::max(rc.Height() - y - kBar - 1, 0));
   } else if (m_articleOnly) {
     // The strip above the article is where the list is pulled down again.
     m_detail.MoveWindow(1, 1 + kBar, w, std::max(rc.Height() - 2 - kBar, 0));
@@ -198,14 +228,21 @@ void CNewsSplitWnd::SetActiveCell(CNewsChildWnd* cell) {
 }
 
 void CNewsSplitWnd::OnSize(UINT type, int cx, int cy) {
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0 && GetCellCount() > 0 && cy != m_extentCy) {
+    // Too small for the cells: they stay where they were.
+    if (cy < GetMinHeight()) return;
+    if (m_two) {
+      if (m_extentCy > 0) {
+        m_divider = ScaleDivider(m_divider, m_extentCy, cy, m_list.GetMinHeight(), m_detail.GetMinHeight());
+      } else if (m_pane) {
+        CNewsModeData* s = m_pane->GetNewsModeData();
+        m_divider = SplitAt(kBorder, cy - kBorder, kBar, s ? s->m_nTopSize : 1, s ? s->m_nDownSize : 1);
+      }
+    }
+    m_extentCy = cy;
+  }
   CWnd::OnSize(type, cx, cy);
   if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
-  if (m_two && m_pane) {
-    CNewsModeData* s = m_pane->GetNewsModeData();
-    int top = 1, down = 1;
-    if (s && s->m_nTopSize + s->m_nDownSize != 0) top = s->m_nTopSize, down = s->m_nDownSize;
-    m_divider = DividerFor(cy, top, down, m_list.GetMinHeight(), m_detail.GetMinHeight());
-  }
   Place();
 }
 
@@ -216,7 +253,7 @@ void CNewsSplitWnd::OnPaint() {
   dc.FillSolidRect(&rc, Color(this, kColBack, RGB(0, 0, 0)));
   // The divider, and the strip a single cell leaves where it rests, show a raised edge.
   CRect bar = GetSplitHandle();
-  if (m_two) bar = CRect(0, m_divider - kBar / 2 - 1, rc.right, m_divider + kBar / 2);
+  if (m_two) bar = CRect(0, m_divider, rc.right, m_divider + kBar);
   if (!bar.IsRectEmpty()) {
     bar.DeflateRect(1, 0);
     dc.FillSolidRect(&bar, ::GetSysColor(COLOR_BTNFACE));
@@ -242,7 +279,7 @@ BOOL CNewsSplitWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT msg) {
 void CNewsSplitWnd::OnLButtonDown(UINT, CPoint pt) {
   if (!m_pane || !m_pane->IsReady()) return;
   if (m_two) {
-    if (std::abs(pt.y - m_divider) > kBar) return;
+    if (pt.y < m_divider - kBar / 2 || pt.y > m_divider + kBar + kBar / 2) return;
   } else {
     CRect handle = GetSplitHandle();
     handle.InflateRect(0, 1);
@@ -256,8 +293,10 @@ void CNewsSplitWnd::OnLButtonDown(UINT, CPoint pt) {
     m_detail.ShowWindow(SW_SHOW);
     CRect rc;
     GetClientRect(&rc);
-    const int u = m_list.GetMinHeight() + kBar / 2, v = m_detail.GetMinHeight() + kBar / 2;
+    rc.DeflateRect(0, 2 * kBorder);
+    const int u = m_list.GetMinHeight(), v = m_detail.GetMinHeight();
     m_divider = fromTop ? std::min<int>(rc.bottom, rc.top + u) : std::max<int>(rc.top, rc.bottom - v);
+    m_extentCy = rc.Height() + 4 * kBorder;
     Place();
   }
   m_dragging = TRUE;
@@ -271,9 +310,10 @@ void CNewsSplitWnd::OnMouseMove(UINT flags, CPoint pt) {
   }
   CRect rc;
   GetClientRect(&rc);
+  rc.DeflateRect(0, 2 * kBorder);
   int y = 0;
   // Neither cell able to keep its height: the divider stays.
-  if (DragDivider(pt.y, rc.top, rc.bottom, m_list.GetMinHeight() + kBar / 2, m_detail.GetMinHeight() + kBar / 2, &y))
+  if (DragDivider(pt.y, rc.top, rc.bottom, m_list.GetMinHeight(), m_detail.GetMinHeight(), &y))
     SetDivider(y);
 }
 
@@ -315,6 +355,34 @@ void CNewsSplitWnd::OnLButtonUp(UINT flags, CPoint pt) {
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   }
   CWnd::OnLButtonUp(flags, pt);
+}
+
+// ---- Ticker ----
+
+BOOL CNewsPaneMarqueeWnd::Next(CNewsHeadline* out) {
+  if (!m_queue) return FALSE;
+  NEWS_TICKER_ITEM item;
+  if (!m_queue->GetNext(&item, m_list ? *m_list : nullptr)) return FALSE;
+  out->time = item.time;
+  out->title = item.title;
+  out->symbols = item.symbols;
+  const NewsHeader a = NewsToArticleHeader(item.header);
+  std::memcpy(out->header.data(), &a, sizeof a);
+  return TRUE;
+}
+
+// A group starts only on headlines still to show; the ones after it may come from a refill.
+BOOL CNewsPaneMarqueeWnd::LoadItems(int nGroup) {
+  if (!m_queue || m_queue->GetPendingCount() < 1) return FALSE;
+  CNewsHeadline headline;
+  if (!Next(&headline)) return FALSE;
+  return StartGroup(nGroup, MakeItem(headline));
+}
+
+void CNewsPaneMarqueeWnd::AppendItems(int nGroup) {
+  if (!m_queue || m_queue->GetRecentCount() < 1) return;
+  CNewsHeadline headline;
+  if (Next(&headline)) m_groups[nGroup].push_back(MakeItem(headline));
 }
 
 // ---- The pane ----
@@ -368,7 +436,7 @@ int CNewsPaneWnd::OnCreate(LPCREATESTRUCT cs) {
     return -1;
   if (!m_marquee.Create(this, kMarquee)) return -1;
   SuspendMarquee(TRUE);
-  m_marquee.SetCurrentList(&m_marqueeList);
+  m_marquee.SetSource(&m_ticker, &m_list);
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
   return 0;
 }
@@ -475,37 +543,10 @@ int CNewsPaneWnd::InsertPushedHeadline(const NEWS_NOTICE* notice) {
 }
 
 void CNewsPaneWnd::GiveMarquee(BOOL reset) {
-  m_marqueeList.Clear();
-  if (m_list)
-    for (int i = 0; i < m_list->GetCount(); ++i) {
-      NEWS_HEADER h;
-      if (!m_list->GetHeader(i, &h)) continue;
-      CNewsHeadline one;
-      one.time = Field(h.szTime, sizeof h.szTime);
-      one.title = Field(h.szTitle, sizeof h.szTitle);
-      one.symbols = m_list->GetItem(i)->m_strSymbols;
-      const NewsHeader a = NewsToArticleHeader(h);
-      std::memcpy(one.header.data(), &a, sizeof a);
-      m_marqueeList.Add(one);
-    }
-  // The ticker queue says which headlines are new to the marquee (all of them after a reset).
+  // The marquee pulls from the queue; the queue only learns which headlines are new (all of
+  // them after a reset).
   if (reset) m_ticker.Reset();
   m_ticker.AddFrom(m_list);
-  CNewsHeaderList fresh;
-  NEWS_TICKER_ITEM item;
-  while (m_ticker.GetPendingCount() > 0 && m_ticker.GetNext(&item, m_list)) {
-    CNewsHeadline one;
-    one.time = item.time;
-    one.title = item.title;
-    one.symbols = item.symbols;
-    const NewsHeader a = NewsToArticleHeader(item.header);
-    std::memcpy(one.header.data(), &a, sizeof a);
-    fresh.Add(one);
-  }
-  if (reset)
-    m_marquee.SetNews(fresh);
-  else
-    m_marquee.AddNews(fresh);
 }
 
 BOOL CNewsPaneWnd::ReloadHeadlines() {
@@ -809,6 +850,7 @@ BOOL CNewsPaneWnd::ApplySettings(CNewsModeData* current, CNewsModeData* edited) 
   m_marquee.ApplySpeedSetting(current);
   if (filters || listChanged) {
     m_marquee.ClearNews();
+    m_ticker.Reset();
     QueryHeadlines(&m_list);
     GiveMarquee(TRUE);
     ResetChildren();

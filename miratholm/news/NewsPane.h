@@ -12,6 +12,7 @@
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/system/DesktopMail.h"
 #include "miratholm/marquee/NewsMarquee.h"
 #include "miratholm/layout/CPaneWnd.h"
@@ -87,6 +88,8 @@ class CNewsTitleWnd : public CNewsChildWnd {
   void PrintDraw(CDC* dc, int scale);
   CNewsHeadlineGrid& Grid() { return m_grid; }
   BOOL IsScrollBarShown() const { return m_scroll.GetSafeHwnd() && m_scroll.IsWindowVisible(); }
+  // The tip the mouse shows over a control of the window; empty without one.
+  CString GetControlTip(UINT id);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -112,6 +115,7 @@ class CNewsTitleWnd : public CNewsChildWnd {
   void AfterNavigate(BOOL moved);
 
   CGoxIconButton m_newest;
+  CGoxToolTip m_tip;
   CFlatScrollbar m_scroll;
   CNewsHeadlineGrid m_grid;
   int m_nLastOpened = -1;
@@ -128,6 +132,8 @@ class CNewsDetailWnd : public CNewsChildWnd {
   void GetShownHeader(NEWS_HEADER* out) const { *out = m_shown; }
   const CString& GetHtml() const { return m_strHtml; }
   BOOL IsLocked() const { return m_nLocked; }
+  // The tip the mouse shows over a caption button; empty without one.
+  CString GetControlTip(UINT id);
   void SetLocked(BOOL on) { m_nLocked = on ? 1 : 0; }
   void SetCaptionActive(BOOL on);
   void ShowEmpty();
@@ -180,11 +186,29 @@ class CNewsDetailWnd : public CNewsChildWnd {
   CNewsHtml m_html;
   NEWS_HEADER m_shown{};
   CButton m_close, m_lock, m_mail;
+  CGoxToolTip m_tip;
   int m_nShown = -1;
   int m_nCaptionActive = 0;
   int m_nLocked = 0;
   CString m_strHtml;
   CMailAttachment m_mailFile;
+};
+
+// The pane's ticker: the marquee takes its headlines one at a time from the pane's ticker queue,
+// which refills itself from the pane's headline list (or its last headlines) when it runs dry.
+class CNewsPaneMarqueeWnd : public CNewsMarqueeWnd {
+ public:
+  void SetSource(CNewsTickerQueue* queue, CNewsHeadlineList* const* list) {
+    m_queue = queue;
+    m_list = list;
+  }
+  BOOL LoadItems(int nGroup) override;
+  void AppendItems(int nGroup) override;
+
+ private:
+  BOOL Next(CNewsHeadline* out);
+  CNewsTickerQueue* m_queue = nullptr;
+  CNewsHeadlineList* const* m_list = nullptr;
 };
 
 // The pane's two cells stacked: the headline list above, the article below in the proportion
@@ -196,6 +220,8 @@ class CNewsDetailWnd : public CNewsChildWnd {
 class CNewsSplitWnd : public CWnd {
  public:
   static constexpr int kBar = 4;
+  // The border around the cells.
+  static constexpr int kBorder = 1;
   // A divider let go this close to the top or bottom edge merges the cell it closes away.
   static constexpr int kMergeBand = 8;
   BOOL CreateCells(CNewsPaneWnd* pane);
@@ -208,12 +234,20 @@ class CNewsSplitWnd : public CWnd {
   CNewsDetailWnd* GetDetail() { return (m_two || m_articleOnly) && m_detail.GetSafeHwnd() ? &m_detail : nullptr; }
   void SetActiveCell(CNewsChildWnd* cell);
   std::vector<CNewsChildWnd*> Cells();
-  // The list's height for the client height: h * top / (top + down), the divider kept inside
-  // both cells' minimum heights.
-  static int DividerFor(int cy, int top, int down, int minTop, int minDown);
-  // Where a divider dragged to y goes between the client's top and bottom, the cells above and
-  // below needing u and v: FALSE when neither can keep its height (the divider stays).
+  // Where the list ends when the article is added below a cell from top to bottom: the cell's
+  // height less the bar, shared topSize : downSize (1 : 1 when both are 0); the article starts a
+  // bar's width lower.
+  static int SplitAt(int top, int bottom, int bar, int topSize, int downSize);
+  // Where a divider dragged to y goes between the client's top and bottom (the client less twice
+  // the border), the cells above and below needing u and v: FALSE when neither can keep its
+  // height (the divider stays).
   static BOOL DragDivider(int y, int top, int bottom, int u, int v, int* out);
+  // The divider of a client oldCy high scaled to one newCy high (the border kept), then moved
+  // so that the cell that would fall below its minimum height (u above, v below) keeps it, when
+  // the other one can spare the room.
+  static int ScaleDivider(int y, int oldCy, int newCy, int u, int v);
+  // The smallest client height that holds the cells shown.
+  int GetMinHeight();
   // The display type a divider let go at y leaves in a client cy high: 4 the article alone (the
   // list merged away), 1 the list alone, 2 both.
   static int DropType(int y, int cy);
@@ -243,7 +277,8 @@ class CNewsSplitWnd : public CWnd {
   BOOL m_articleOnly = FALSE;
   BOOL m_dragging = FALSE;
   BOOL m_pulled = FALSE;  // the drag split a single cell
-  int m_divider = 0;
+  int m_divider = 0;  // the list's bottom; the bar follows it
+  int m_extentCy = 0;  // the client height the divider was placed for
 };
 
 class CNewsPaneWnd : public CPaneWnd {
@@ -270,7 +305,7 @@ class CNewsPaneWnd : public CPaneWnd {
   BOOL ApplySettings(CNewsModeData* current, CNewsModeData* edited);
   void MarkModified(int level);
   CNewsSplitWnd& Split() { return m_split; }
-  CNewsMarqueeWnd& Marquee() { return m_marquee; }
+  CNewsPaneMarqueeWnd& Marquee() { return m_marquee; }
   const CNewsTickerQueue& Ticker() const { return m_ticker; }
   // The page that prints the pane: the list's caption and rows and the article.
   CString BuildPrintHtml();
@@ -311,15 +346,14 @@ class CNewsPaneWnd : public CPaneWnd {
   void UpdateMarqueeRunning();
   // The marquee's pulse counts its suspensions: the pane suspends it once at most.
   void SuspendMarquee(BOOL suspend);
-  // The marquee takes the list anew (reset) or only the headlines newer than it took.
+  // The ticker queue takes the list anew (reset) or only the headlines newer than it took.
   void GiveMarquee(BOOL reset);
   void FillFilters(CNewsSourceList& src, CStringArray& symbols, CStringArray& codes);
 
   CNewsSplitWnd m_split;
-  CNewsMarqueeWnd m_marquee;
+  CNewsPaneMarqueeWnd m_marquee;
   CNewsHeadlineList* m_list = nullptr;
   CNewsTickerQueue m_ticker;
-  CNewsHeaderList m_marqueeList;
   NEWS_HEADER m_pending{};
   BOOL m_bMarqueeSuspended = FALSE;
 };

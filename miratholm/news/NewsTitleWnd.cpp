@@ -64,6 +64,11 @@ int CNewsTitleWnd::OnCreate(LPCREATESTRUCT cs) {
   if (!m_newest.Create("", WS_CHILD | WS_VISIBLE | BS_CENTER, CRect(0, 0, 0, 0), this, kNewestButton)) return -1;
   m_newest.SetBitmap(57, 16, 16, 9, RGB(255, 0, 255));
   m_newest.SetNoFocus(TRUE);
+  if (m_tip.Create(this)) {
+    CString tip;
+    tip.LoadString(43690);
+    m_tip.AddWindowTool(&m_newest, tip);
+  }
   m_grid.MeasureRowHeight();
   return 0;
 }
@@ -407,4 +412,11 @@ void CNewsTitleWnd::PrintDraw(CDC* dc, int scale) {
   GetClientRect(&rc);
   DrawBackground(dc, &rc);
   m_grid.PrintInParent(dc, scale);
+}
+
+CString CNewsTitleWnd::GetControlTip(UINT id) {
+  CString text;
+  CWnd* control = GetDlgItem(static_cast<int>(id));
+  if (m_tip.m_hWnd && control) m_tip.GetText(text, this, reinterpret_cast<UINT_PTR>(control->m_hWnd));
+  return text;
 }

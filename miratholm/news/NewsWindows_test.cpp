@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/news/CNewsModeData.h"
 #include "miratholm/news/NewsBar.h"
@@ -59,6 +60,8 @@ TEST(NewsNavigate, KeysAndScrollBarMoveSelectionAndTop) {
       {1, 0, 10, 3, 5, 5, 4, 4},   // up on the top row scrolls by one
       {2, 0, 10, 3, 4, 2, 5, 3},   // down on the last visible row scrolls by one
       {2, 0, 10, 3, 9, 7, 9, 7},   // down on the last headline does nothing
+      {2, 0, 10, 3, 9, 5, 9, 7},   // down on the last headline well below the view brings up the last page
+      {2, 0, 10, 3, 9, 6, 9, 6},   // down on the last headline just below the view leaves the view
       {2, 0, 10, 3, 1, 5, 2, 2},   // down from above the view brings it into view
       {5, 0, 10, 3, 4, 4, 1, 1},   // page up
       {4, 0, 10, 3, 0, 5, 0, 7},   // scroll-bar page down stops at the last page
@@ -187,6 +190,45 @@ TEST_F(NewsWindowsTest, ThePaneListsShowsAndTicksTheHeadlinesInOrder) {
   EXPECT_NE(-1, pane->Split().GetDetail()->GetHtml().Find("mon body"));
   EXPECT_EQ(10, pane->Ticker().GetRecentCount());
   {
+    // The buttons name themselves in their tips.
+    const struct {
+      CNewsChildWnd* wnd;
+      UINT control, text;
+    } tips[] = {{pane->Split().GetList(), CNewsTitleWnd::kNewestButton, 43690},
+                {pane->Split().GetDetail(), CNewsDetailWnd::kLock, 43691},
+                {pane->Split().GetDetail(), CNewsDetailWnd::kMail, 47351}};
+    for (const auto& t : tips) {
+      CString want;
+      ASSERT_TRUE(want.LoadString(t.text));
+      const CString got = t.wnd == pane->Split().GetList() ? pane->Split().GetList()->GetControlTip(t.control)
+                                                            : pane->Split().GetDetail()->GetControlTip(t.control);
+      EXPECT_EQ(std::string(want), std::string(got)) << t.control;
+    }
+  }
+  {
+    // A ticker pulls its headlines from its queue, which refills itself from the list when dry.
+    CNewsTickerQueue queue;
+    CNewsHeadlineList* list = pane->GetHeadlineList();
+    CNewsPaneMarqueeWnd ticker;
+    ticker.SetSource(&queue, &list);
+    ASSERT_TRUE(ticker.Create(&parent_, 77));
+    auto title = [&](size_t i) {
+      const auto& items = ticker.GetItems(0);
+      return i < items.size() ? std::string(static_cast<const CNewsMarqueeItem*>(items[i])->m_strHeadline) : "";
+    };
+    EXPECT_FALSE(ticker.LoadItems(0)) << "nothing taken yet";
+    queue.AddFrom(list);
+    ASSERT_TRUE(ticker.LoadItems(0));
+    EXPECT_EQ("mon one", title(0));
+    for (int i = 0; i < 9; ++i) ticker.AppendItems(0);
+    EXPECT_EQ(0, queue.GetPendingCount());
+    EXPECT_EQ("cna 3", title(9));
+    ticker.AppendItems(0);
+    EXPECT_EQ("mon one", title(10)) << "dry: the ten newest again";
+    EXPECT_EQ(9, queue.GetPendingCount());
+    ticker.DestroyWindow();
+  }
+  {
     // Its mail carries the headline, the article and the article as an attached page, which
     // lives until the next mail and goes with the window.
     CNewsDetailWnd* detail = pane->Split().GetDetail();
@@ -296,10 +338,45 @@ TEST_F(NewsWindowsTest, ThePaneListsShowsAndTicksTheHeadlinesInOrder) {
   pane->ApplySettings(&pane->settings, &edited);
   EXPECT_TRUE(pane->Marquee().IsPaused());
 
-  // The split: the list's share of the height, kept inside both cells' minimum heights.
-  EXPECT_EQ(300, CNewsSplitWnd::DividerFor(400, 3, 1, 10, 10));
-  EXPECT_EQ(50 + CNewsSplitWnd::kBar / 2, CNewsSplitWnd::DividerFor(400, 1, 99, 50, 10));
-  EXPECT_EQ(400 - 50 - CNewsSplitWnd::kBar / 2, CNewsSplitWnd::DividerFor(400, 99, 1, 10, 50));
+  // The split: the list's share of the cell less the bar; the article starts below the bar.
+  struct Split {
+    int top, bottom, bar, topSize, downSize, want;
+  };
+  for (const Split& c : std::vector<Split>{{0, 400, 5, 3, 1, 297}, {1, 499, 4, 1, 1, 248}, {1, 499, 4, 0, 0, 248},
+                                           {10, 110, 0, 1, 3, 35}})
+    EXPECT_EQ(c.want, CNewsSplitWnd::SplitAt(c.top, c.bottom, c.bar, c.topSize, c.downSize)) << c.bottom;
+}
+
+TEST(NewsSplit, ResizingScalesTheDividerAndKeepsBothCellsTall) {
+  // A client of 402 (cells from 1 to 401) resized; the list needs 20, the article 30.
+  struct Scale {
+    int y, oldCy, newCy, want;
+  };
+  for (const Scale& c : std::vector<Scale>{{201, 402, 802, 401},    // in proportion
+                                           {381, 402, 202, 170},    // the article would be 19: back to 30
+                                           {21, 402, 102, 22},      // the list would be 4: back to 20
+                                           {21, 402, 32, 3}})       // neither fits: as scaled
+    EXPECT_EQ(c.want, CNewsSplitWnd::ScaleDivider(c.y, c.oldCy, c.newCy, 20, 30)) << c.y << " " << c.newCy;
+}
+
+// Validating the settings stores a user list the symbol lists do not know yet and resolves an id
+// that names no list to the default one.
+TEST_F(NewsWindowsTest, ValidateStoresTheUserListAndResolvesTheId) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_NE(nullptr, lists);
+  CNewsModeData d;
+  CListID own(LISTID_USER, "ID_NEWS1");
+  d.SetListID(&own);
+  d.GetListID(FALSE)->SetNameAndList("Mine", "2330.TW");
+  ASSERT_FALSE(lists->CheckValidSymbolList("ID_NEWS1", LISTID_USER));
+  d.Validate();
+  EXPECT_TRUE(lists->CheckValidSymbolList("ID_NEWS1", LISTID_USER));
+  EXPECT_STREQ("ID_NEWS1", d.GetListID(FALSE)->GetID());
+  CListID def, missing(LISTID_USER, "ID_77");
+  ASSERT_TRUE(mgr_->GetDefaultListID(lists, &def, FALSE));
+  d.SetListID(&missing);
+  d.Validate();
+  EXPECT_TRUE(*d.GetListID(FALSE) == def);
 }
 
 TEST(NewsSplit, DragAndDropRules) {

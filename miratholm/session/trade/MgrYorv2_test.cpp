@@ -1,4 +1,5 @@
 #include "miratholm/session/trade/MgrYorv2.h"
+#include "miratholm/common/controls/ProgressCtrlEx.h"
 #include "miratholm/session/trade/SignCheckDlg.h"
 #include "miratholm/session/trade/TradeDataQueryDlg.h"
 #include "miratholm/session/trade/TradeUidStore.h"
@@ -397,6 +398,12 @@ TEST_F(TradeModule, TheSignCheckDialogChecksEachCertificateOnceAndListsFailures)
     dlg.SetModule(&module_);
     dlg.SetTSID("BRK");
     ASSERT_TRUE(dlg.CreateModeless(nullptr));
+    // The busy bar runs by itself over the placeholder; the label's text is blue on the face.
+    ASSERT_NE(dlg.GetBusyBar(), nullptr);
+    EXPECT_EQ(dlg.GetBusyBar()->GetSafeHwnd(), dlg.GetDlgItem(IDC_SIGNCHECK_BUSY)->GetSafeHwnd());
+    EXPECT_TRUE(dlg.GetBusyBar()->IsAnimating());
+    EXPECT_EQ(dlg.GetLabel().GetSafeHwnd(), dlg.GetDlgItem(IDC_SIGNCHECK_LABEL)->GetSafeHwnd());
+    EXPECT_EQ(dlg.GetLabel().GetTextColor(), RGB(0, 0, 255));
     CRect start, label;
     dlg.GetWindowRect(&start);
     dlg.GetDlgItem(IDC_SIGNCHECK_LABEL)->GetWindowRect(&label);
@@ -414,6 +421,12 @@ TEST_F(TradeModule, TheSignCheckDialogChecksEachCertificateOnceAndListsFailures)
     for (size_t k = before; k < server_->Requests().size(); ++k) asked += server_->Requests()[k].page == "eCASignCheck";
     EXPECT_EQ(asked, c.result == IDOK ? static_cast<size_t>(c.checks) : 0u) << c.settings;
     if (c.errors > 0) {
+      ASSERT_NE(dlg.GetBusyBar(), nullptr);
+      EXPECT_FALSE(dlg.GetBusyBar()->IsAnimating()) << "stopped, still shown";
+      EXPECT_TRUE(dlg.GetBusyBar()->IsWindowVisible());
+      CString shown;
+      dlg.GetDlgItem(IDC_SIGNCHECK_LABEL)->GetWindowText(shown);
+      EXPECT_EQ(std::string(shown), messages);
       CString caption;
       dlg.GetDlgItem(IDCANCEL)->GetWindowText(caption);
       EXPECT_EQ(std::string(caption), Text(37073));
@@ -430,6 +443,7 @@ TEST_F(TradeModule, TheSignCheckDialogChecksEachCertificateOnceAndListsFailures)
       }
     }
     dlg.DestroyWindow();
+    EXPECT_EQ(dlg.GetBusyBar(), nullptr);
   }
   // A service id that names no service says so instead of checking.
   CSignCheckDlg none;

@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "miratholm/common/controls/ProgressCtrlEx.h"
 #include "miratholm/session/trade/MgrYorv2.h"
-#include "platform/controls/commctrl.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/resstrings.h"
@@ -15,8 +16,11 @@
 namespace {
 
 // The checks start at the first tick after the dialog shows; the busy bar steps every 120 ms.
-constexpr UINT_PTR kCheckTimer = 1, kBusyTimer = 2;
-constexpr int kBlocks = 16;
+constexpr UINT_PTR kCheckTimer = 1;
+constexpr int kBlocks = 16, kStepMs = 120;
+// The bar's settings messages: step period, block fill and outline, lit block fill and outline.
+constexpr UINT kBarPeriod = WM_USER + 4, kBarFill = WM_USER + 14, kBarOutline = WM_USER + 15,
+               kBarActiveFill = WM_USER + 16, kBarActiveOutline = WM_USER + 17;
 
 CString Text(UINT id) {
   std::string_view s;
@@ -29,7 +33,7 @@ void RegisterTemplate() {
     DialogTemplate t(0, 0, 220, 60, Text(62213), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
     t.Font(9, "MS Shell Dlg")
         .LText(IDC_SIGNCHECK_LABEL, Text(62214), 8, 8, 204, 12)
-        .Control(PROGRESS_CLASS, IDC_SIGNCHECK_BUSY, "", WS_VISIBLE | PBS_SMOOTH, 8, 24, 204, 8)
+        .LText(IDC_SIGNCHECK_BUSY, "", 8, 24, 204, 8)
         .PushButton(IDCANCEL, Text(37075), 158, 40, 54, 14);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_SIGN_CHECK), t) != FALSE;
   }();
@@ -38,11 +42,52 @@ void RegisterTemplate() {
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CSignCheckLabel, CStatic)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+void CSignCheckLabel::PreSubclassWindow() {
+  CStatic::PreSubclassWindow();
+  LOGFONT lf{};
+  lf.lfHeight = -kTextHeight;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  if (m_font.CreateFontIndirect(&lf)) SetFont(&m_font, FALSE);
+}
+
+void CSignCheckLabel::SetText(const CString& text) {
+  if (!GetSafeHwnd()) return;
+  SetWindowText(text);
+  // No background of its own: the parent paints the face under it first.
+  if (CWnd* parent = GetParent()) {
+    CRect rc;
+    GetWindowRect(&rc);
+    parent->ScreenToClient(&rc);
+    parent->RedrawWindow(&rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+}
+
+void CSignCheckLabel::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  CString text;
+  GetWindowText(text);
+  CFont* old = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(m_clrText);
+  dc.DrawText(text, rc, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_WORDBREAK);
+  if (old) dc.SelectObject(old);
+}
+
 BEGIN_MESSAGE_MAP(CSignCheckDlg, CDialog)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CSignCheckDlg::CSignCheckDlg(CWnd* pParent) : CDialog(IDD_SIGN_CHECK, pParent) { RegisterTemplate(); }
+CSignCheckDlg::CSignCheckDlg(CWnd* pParent) : CDialog(IDD_SIGN_CHECK, pParent) {
+  RegisterTemplate();
+  m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(2) : nullptr;
+}
 
 CSignCheckDlg::~CSignCheckDlg() {
   if (GetSafeHwnd() != nullptr) DestroyWindow();
@@ -57,13 +102,30 @@ BOOL CSignCheckDlg::CreateModeless(CWnd* pParent) {
 
 BOOL CSignCheckDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SendDlgItemMessage(IDC_SIGNCHECK_BUSY, PBM_SETRANGE32, 0, kBlocks);
-  m_busy = SetTimer(kBusyTimer, 120, nullptr) != 0;
-  if (!SetTimer(kCheckTimer, 1, nullptr)) {
-    Finish(IDYES);
-    return TRUE;
+  if (m_hIcon) {
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
   }
+  StartBusy();
+  if (m_label.GetSafeHwnd() || m_label.SubclassDlgItem(IDC_SIGNCHECK_LABEL, this))
+    m_label.SetColors(RGB(0, 0, 255), RGB(0, 0, 0));
+  if (!SetTimer(kCheckTimer, 1, nullptr)) Finish(IDYES);
   return TRUE;
+}
+
+void CSignCheckDlg::StartBusy() {
+  auto bar = std::make_unique<CProgressCtrlEx>(kBlocks, 0);
+  if (!bar->SubclassDlgItem(IDC_SIGNCHECK_BUSY, this)) return;
+  bar->SendMessage(kBarPeriod, kStepMs);
+  bar->SendMessage(kBarFill, RGB(196, 196, 196));
+  bar->SendMessage(kBarOutline, RGB(255, 255, 255));
+  bar->SendMessage(kBarActiveFill, RGB(128, 128, 128));
+  bar->SendMessage(kBarActiveOutline, RGB(0, 0, 0));
+  bar->SetMode(CProgressCtrlEx::kModeAnimated);
+  bar->SetAnimationType(CProgressCtrlEx::kAnimBounce);
+  bar->SetStyle(CProgressCtrlEx::kStyleSingle);
+  bar->StartAnimation();
+  m_pBusy = std::move(bar);
 }
 
 BOOL CSignCheckDlg::IsAccountCheckable(const YorvP_CASETTINGS& s) {
@@ -71,10 +133,7 @@ BOOL CSignCheckDlg::IsAccountCheckable(const YorvP_CASETTINGS& s) {
 }
 
 void CSignCheckDlg::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent == kBusyTimer) {
-    m_nFrame = (m_nFrame + 1) % (kBlocks + 1);
-    SendDlgItemMessage(IDC_SIGNCHECK_BUSY, PBM_SETPOS, m_nFrame, 0);
-  } else if (nIDEvent == kCheckTimer) {
+  if (nIDEvent == kCheckTimer) {
     KillTimer(kCheckTimer);
     RunChecks();
   } else {
@@ -117,7 +176,8 @@ void CSignCheckDlg::RunChecks() {
     Finish(IDOK);
     return;
   }
-  StopBusy();
+  // The bar stops before the layout changes; it keeps its last picture.
+  if (m_pBusy && m_pBusy->GetSafeHwnd()) m_pBusy->StopAnimation();
   CWnd* label = GetDlgItem(IDC_SIGNCHECK_LABEL);
   if (m_nErrors > 1 && label) {
     CRect lr;
@@ -138,13 +198,9 @@ void CSignCheckDlg::RunChecks() {
       w->MoveWindow(r.left, r.top + extra, r.Width(), r.Height());
     }
   }
-  SetDlgItemText(IDC_SIGNCHECK_LABEL, m_strMessages);
+  if (m_label.GetSafeHwnd()) m_label.SetText(m_strMessages);
+  else SetDlgItemText(IDC_SIGNCHECK_LABEL, m_strMessages);
   SetDlgItemText(IDCANCEL, Text(37073));
-}
-
-void CSignCheckDlg::StopBusy() {
-  if (m_busy && GetSafeHwnd() != nullptr) KillTimer(kBusyTimer);
-  m_busy = false;
 }
 
 void CSignCheckDlg::Finish(int result) {
@@ -158,7 +214,13 @@ void CSignCheckDlg::Finish(int result) {
 BOOL CSignCheckDlg::DestroyWindow() {
   // No sign-check wait outlives the dialog.
   if (m_pModule && m_pModule->Tracker().IsWaiting()) m_pModule->Tracker().Abort();
-  StopBusy();
-  KillTimer(kCheckTimer);
+  if (m_pBusy) {
+    if (m_pBusy->GetSafeHwnd()) {
+      m_pBusy->StopAnimation();
+      m_pBusy->DestroyWindow();
+    }
+    m_pBusy.reset();
+  }
+  if (GetSafeHwnd()) KillTimer(kCheckTimer);
   return CDialog::DestroyWindow();
 }

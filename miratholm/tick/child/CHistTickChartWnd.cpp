@@ -39,10 +39,9 @@ namespace {
 constexpr int kHistNoValue = static_cast<int>(0x80000000u);
 constexpr int kFreqMinute = 2, kFreqDay = 8;
 constexpr int kMaxMinuteBars = 20000;
-constexpr UINT kStrNoHistory = 63780;    // the day has no history data
-constexpr UINT kStrNotPastDay = 63781;   // the day is today or later
+constexpr UINT kStrNoDate = 63749;  // the shown day is not a trading day of the list
 constexpr UINT kStrNotOffered = 62907;
-constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColFrame = 70, kColNotice = 120;
+constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColFrame = 70;
 // A price at the day's limit: its background and text entries.
 constexpr int kColLimitUpBack = 31, kColLimitDownBack = 33, kColLimitUpText = 347, kColLimitDownText = 348;
 
@@ -71,10 +70,8 @@ int CHistTickChartWnd::DefaultDay(const std::vector<int>& days, int reference) {
   return reference > 0 ? DayOf(NoonOf(reference) - 86400) : 0;
 }
 
-UINT CHistTickChartWnd::CheckPickedDay(int day, int reference, const std::vector<int>& days) {
-  if (day <= 0 || (reference > 0 && day >= reference)) return kStrNotPastDay;
-  if (days.empty() || std::find(days.begin(), days.end(), day) == days.end()) return kStrNoHistory;
-  return 0;
+BOOL CHistTickChartWnd::IsDateAvailable(int day, const std::vector<int>& days) {
+  return day <= 0 || days.empty() || std::find(days.begin(), days.end(), day) != days.end();
 }
 
 // ---- Data --------------------------------------------------------------------------------------
@@ -184,17 +181,19 @@ void CHistTickChartWnd::LoadDateList() {
 
 BOOL CHistTickChartWnd::ShowDay(int day) {
   CStockKey* key = GetPaneKey();
-  const UINT refusal = CheckPickedDay(day, GetReferenceDay(), m_days);
-  if (refusal) {
-    // Nothing is asked of the quote library for such a day; the shown day stays.
-    m_nRefusal = refusal;
-    if (m_hWnd) Invalidate();
-    return FALSE;
-  }
-  m_nRefusal = 0;
   m_nHistDate = day;
   m_bars.clear();
   m_nPrevClose = kHistNoValue;
+  m_bHasDay = FALSE;
+  if (day <= 0) return FALSE;
+  if (m_pButton) m_pButton->SetCurrentDay(CTime(NoonOf(day) - 12 * 3600));
+  if (!IsDateAvailable(day, m_days)) {
+    // Nothing is asked of the quote library for a day outside the list: the chart says so.
+    if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this)) ReleaseTool();
+    CTickChartWnd::OnSymbolChanged();
+    if (m_hWnd) Invalidate();
+    return FALSE;
+  }
   if (key) {
     GoxHistData* bars = nullptr;
     const int n = key->GetNewHistData(kFreqMinute, day, 0, 1000, 0, &bars, false, true);
@@ -208,7 +207,6 @@ BOOL CHistTickChartWnd::ShowDay(int day) {
     // The chart reads the day through a key of its own.
     m_bHasDay = CStockKey::fnMakePastDay(&m_dayKey, key, day, m_bars.data(), static_cast<int>(m_bars.size()), m_nPrevClose);
   }
-  if (m_pButton) m_pButton->SetCurrentDay(CTime(NoonOf(day) - 12 * 3600));
   if (m_bHasDay) {
     if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this)) ReleaseTool();
     CTickChartWnd::OnSymbolChanged();
@@ -234,13 +232,7 @@ void CHistTickChartWnd::Reload() {
   LoadDateList();
   UpdateButtonRange();
   m_nHistDate = 0;
-  m_nRefusal = 0;
-  const int def = DefaultDay(m_days, GetReferenceDay());
-  if (!ShowDay(def)) {
-    // No held day: the chart stays empty and says why.
-    m_nHistDate = 0;
-    m_bars.clear();
-  }
+  ShowDay(DefaultDay(m_days, GetReferenceDay()));
 }
 
 // ---- Events ------------------------------------------------------------------------------------
@@ -470,7 +462,25 @@ int CHistTickChartWnd::CalcBottomBand(CDC* dc, const RECT& client) {
   if (!IsSupported()) return 0;
   RECT title, box, rest;
   SplitTitleAndQuoteBox(client, TitleHeight(dc), &title, &box, &rest);
+  // A day outside the list: its notice takes everything below the title row.
+  if (!IsShownDayAvailable()) return std::max<int>(0, client.bottom - title.bottom);
   return box.bottom - box.top;
+}
+
+void CHistTickChartWnd::DrawNoDateNotice(CDC* dc, const RECT& area) {
+  CTickModeData* md = GetTickModeData();
+  CColorScheme* scheme = GetColorScheme();
+  if (!dc || !md || !scheme) return;
+  dc->FillSolidRect(&area, scheme->GetColor(kColBack));
+  CString text;
+  text.LoadString(kStrNoDate);
+  CFontRef* f = md->GetFont(0);
+  CFontSelector fs(dc, f ? f->GetFont() : nullptr);
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(scheme->GetColor(kColText));
+  RECT r = area;
+  dc->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  dc->SetBkMode(mode);
 }
 
 int CHistTickChartWnd::DrawTitleItem(CDC* dc, const RECT& rc, BOOL measureOnly, int field) {
@@ -599,20 +609,14 @@ void CHistTickChartWnd::DrawTopBand(CDC* dc, const RECT& band) {
     const RECT r = {x, title.top, title.right, title.bottom};
     x += DrawTitleItem(dc, r, FALSE, f);
   }
-  if (m_nRefusal || m_bars.empty()) {
-    // Why no day is shown, or why the picked one was refused, when there is room for it.
-    CString notice;
-    notice.LoadString(m_nRefusal ? m_nRefusal : kStrNoHistory);
-    CFontRef* f = md->GetFont(0);
-    CFontSelector fs(dc, f ? f->GetFont() : nullptr);
-    RECT r = {x, title.top, title.right, title.bottom};
-    dc->SetTextColor(scheme->GetColor(kColNotice));
-    if (x < title.right) dc->DrawText(notice, &r, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-  }
   dc->SetBkMode(mode);
 }
 
 void CHistTickChartWnd::DrawBottomBand(CDC* dc, const RECT& box) {
+  if (!IsShownDayAvailable()) {
+    DrawNoDateNotice(dc, box);
+    return;
+  }
   CTickModeData* md = GetTickModeData();
   CColorScheme* scheme = GetColorScheme();
   if (!dc || !md || !scheme) return;

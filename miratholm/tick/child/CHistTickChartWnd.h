@@ -4,8 +4,8 @@
 // bars of the day rebuilt as its deals and minutes, the previous day's close as the reference,
 // so the chart's seconds buckets, price and volume areas, labels, alert lines and the data
 // inspector work on the past day as on today. The days offered are those whose one-minute
-// history the quote library holds; a picked day outside them (or today or a later day) is
-// refused with a notice in the title row and never asked for. The chart keeps its own settings
+// history the quote library holds; a picked day outside them (today or a later day among them)
+// is never asked for: the chart shows a notice below the title row instead. The chart keeps its own settings
 // (no compare lines, no order marks of today). UI thread only.
 #pragma once
 #include <functional>
@@ -29,8 +29,9 @@ class CHistTickChartWnd : public CTickChartWnd {
   // The day shown first: the first listed day (newest first) before the reference day, else
   // the calendar day before it.
   static int DefaultDay(const std::vector<int>& days, int reference);
-  // Why a picked day cannot be shown: 0 when it can, else the notice's string id.
-  static UINT CheckPickedDay(int day, int reference, const std::vector<int>& days);
+  // Whether a day can be asked of the quote library: no day, no list of trading days, or a day
+  // of the list.
+  static BOOL IsDateAvailable(int day, const std::vector<int>& days);
 
   // ---- Title row and quote box ----
   // The title row (h + 4 high, h the height of the chart's digit font) at the client's top and
@@ -74,14 +75,15 @@ class CHistTickChartWnd : public CTickChartWnd {
   static CString GetRecentMonthsKey();
   // The days of the records of type 47: each record's first text, numbers joined by commas.
   static std::vector<int> ParseDayRecords(CStockKey* key, LPCSTR months);
-  // Shows a day (yyyymmdd); FALSE (the shown day and its bars stay) when it is refused.
+  // Shows a day (yyyymmdd) and asks for its data; FALSE for no day or a day outside the list of
+  // trading days, which shows the no-date notice below the title row instead of a chart.
   BOOL ShowDay(int day);
   int GetReferenceDay();
   int GetHistDate() const { return m_nHistDate; }
   const std::vector<int>& GetDays() const { return m_days; }
   const std::vector<GoxHistData>& GetBars() const { return m_bars; }
   int GetPreviousClose() const { return m_nPrevClose; }
-  UINT GetRefusal() const { return m_nRefusal; }
+  BOOL IsShownDayAvailable() const { return IsDateAvailable(m_nHistDate, m_days); }
   CHistDateButton* GetDateButton() const { return m_pButton.get(); }
   RECT GetButtonRect() const { return m_rcButton; }
   // The pane's live key of the symbol (the chart itself reads the past day's key).
@@ -119,6 +121,7 @@ class CHistTickChartWnd : public CTickChartWnd {
   void UpdateButtonRange();
   void SyncSettingsFromPane();
   void DrawNotOffered(CDC* dc, const RECT& client);
+  void DrawNoDateNotice(CDC* dc, const RECT& area);
   int TitleHeight(CDC* dc);
   // The shown day's key (its quote and deals), or none.
   CStockKey* GetHistKey() { return m_bHasDay ? &m_dayKey : nullptr; }
@@ -131,6 +134,5 @@ class CHistTickChartWnd : public CTickChartWnd {
   CTickModeData m_settings;
   int m_nHistDate = 0;
   int m_nPrevClose;
-  UINT m_nRefusal = 0;
   RECT m_rcButton = {};
 };

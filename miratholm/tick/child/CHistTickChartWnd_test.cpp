@@ -27,6 +27,7 @@ class TestPane : public CTickPaneWnd {
 };
 
 CTime Day(int y, int m, int d) { return CTime(y, m, d, 0, 0, 0); }
+int DayOfTime(const CTime& t) { return t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay(); }
 
 QuoteBar Minute(int date, int hhmmss, int close) {
   QuoteBar b;
@@ -86,19 +87,18 @@ class HistChartTest : public pane_test::Fixture<> {
 
 }  // namespace
 
-TEST(HistDayRules, DefaultDayAndRefusals) {
+TEST(HistDayRules, DefaultDayAndAvailableDays) {
   const std::vector<int> days = {20250310, 20250307, 20250306};  // newest first, today included
   EXPECT_EQ(20250307, CHistTickChartWnd::DefaultDay(days, 20250310));
   EXPECT_EQ(20250228, CHistTickChartWnd::DefaultDay({}, 20250301));  // the calendar day before
   struct Case {
     int day;
-    bool refused;
+    BOOL available;
   } cases[] = {
-      {20250307, false}, {20250310, true}, {20250311, true}, {20250305, true}, {0, true}, {-20250307, true},
+      {20250307, TRUE}, {20250310, TRUE}, {20250311, FALSE}, {20250305, FALSE}, {0, TRUE}, {-20250307, TRUE},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.refused, CHistTickChartWnd::CheckPickedDay(c.day, 20250310, days) != 0) << c.day;
-  EXPECT_NE(0u, CHistTickChartWnd::CheckPickedDay(20250306, 20250310, {}));  // nothing held: nothing to show
+  for (const Case& c : cases) EXPECT_EQ(c.available, CHistTickChartWnd::IsDateAvailable(c.day, days)) << c.day;
+  EXPECT_TRUE(CHistTickChartWnd::IsDateAvailable(20250306, {})) << "without a list every day is asked for";
 }
 
 TEST(HistDayRules, PickerOpensWithinTheRange) {
@@ -111,8 +111,8 @@ TEST(HistDayRules, PickerOpensWithinTheRange) {
 }
 
 // The window opens on the newest held day before today, shows its minute bars, takes a picked
-// held day and refuses today, a later day and a day without data, keeping the shown day.
-TEST_F(HistChartTest, ShowsAHeldPastDayAndRefusesOthers) {
+// held day; today, a later day and a day without data are shown as a notice, never asked for.
+TEST_F(HistChartTest, ShowsAHeldPastDayAndANoticeForOthers) {
   Open();
   CHistTickChartWnd* c = Chart();
   ASSERT_NE(nullptr, c);
@@ -124,13 +124,23 @@ TEST_F(HistChartTest, ShowsAHeldPastDayAndRefusesOthers) {
   CTime pick = Day(2025, 3, 6);
   EXPECT_EQ(1, c->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&pick)));
   EXPECT_EQ(20250306, c->GetHistDate());
-  EXPECT_EQ(0u, c->GetRefusal());
+  EXPECT_TRUE(c->IsShownDayAvailable());
   EXPECT_EQ(99000, c->GetPreviousClose());
   for (CTime bad : {Day(2025, 3, 10), Day(2025, 3, 12), Day(2025, 3, 4)}) {
     c->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&bad));
-    EXPECT_EQ(20250306, c->GetHistDate());
-    EXPECT_NE(0u, c->GetRefusal());
+    EXPECT_EQ(DayOfTime(bad), c->GetHistDate());
+    EXPECT_FALSE(c->IsShownDayAvailable());
+    EXPECT_TRUE(c->GetBars().empty());
+    EXPECT_EQ(nullptr, c->GetStockKey()) << "no day's key: nothing of it is drawn";
+    CClientDC dc(c);
+    RECT client;
+    c->GetClientRect(&client);
+    EXPECT_EQ(client.bottom, c->CalcTopBand(&dc, client) + c->CalcBottomBand(&dc, client))
+        << "the notice takes everything below the title row";
   }
+  c->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&pick));
+  EXPECT_EQ(20250306, c->GetHistDate());
+  EXPECT_EQ(30u, c->GetBars().size()) << "a listed day again shows its bars";
   EXPECT_EQ(0, c->SendMessage(kHistDatePickedMsg, 0, 0));
   // The picker's range runs from the oldest held day to the default day.
   ASSERT_NE(nullptr, c->GetDateButton());

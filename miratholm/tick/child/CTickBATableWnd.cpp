@@ -50,14 +50,16 @@ constexpr UINT kStrTableName = 39057;
 bool Missing(long v) { return static_cast<int>(v) == kBaNoValue; }
 void Deflate1(RECT& r) { r.left += 1, r.top += 1, r.right -= 1, r.bottom -= 1; }
 
+}  // namespace
+
 // The label texts by label id (the statistics labels by their options too).
-UINT LabelString(int id, BOOL optionA = FALSE, BOOL optionB = FALSE) {
+UINT CTickBATableWnd::LabelString(int id, BOOL optionA, BOOL optionB) {
   switch (id) {
     case 40: return optionB ? 40441 : 39011;
     case 42: return optionB ? 40442 : 39012;
-    case 97: return optionB ? 39282 : 63871;
+    case 97: return optionB ? 39282 : 39001;
     case 115: return 40443;
-    case 150: return optionA ? 63870 : 39014;
+    case 150: return optionA ? 40025 : 39014;
     case 151: return 39009;
     case 152: return optionA ? 40026 : 39015;
     case 153: return optionA ? 0 : 40054;
@@ -77,8 +79,6 @@ UINT LabelString(int id, BOOL optionA = FALSE, BOOL optionB = FALSE) {
     default: return 0;
   }
 }
-
-}  // namespace
 
 CTickBATableWnd::CTickBATableWnd() : m_nLastField10(kBaNoValue), m_nLastField11(kBaNoValue) {}
 

@@ -55,6 +55,8 @@ class CTickBATableWnd : public CTickChildWnd {
   // Shortens a text that does not fit cellRight - cellLeft: to "(..." or "..." when even the
   // overflow sample ("(9...", "9..." or "國...") does not fit.
   static void FitCellText(CDC* dc, CString& text, int cellLeft, int cellRight, BOOL numeric);
+  // The string of a label cell by its label id and options; 0 for an id that draws nothing.
+  static UINT LabelString(int id, BOOL optionA = FALSE, BOOL optionB = FALSE);
 
   // ---- Data ----
   void ResetData();

@@ -20,12 +20,13 @@ BEGIN_MESSAGE_MAP(CTickRSInfoWnd, CTickChildWnd)
   ON_WM_SIZE()
   ON_WM_VSCROLL()
   ON_WM_KEYDOWN()
-  ON_WM_LBUTTONDOWN()
+  ON_BN_CLICKED(CTickRSInfoWnd::kLocateId, OnLocate)
 END_MESSAGE_MAP()
 
 namespace {
 constexpr UINT kScrollId = 7607;
-constexpr UINT kStrTrade = 63814, kStrReference = 40008, kStrPriceHeader = 63815, kStrNameHeader = 39056;
+constexpr UINT kStrTrade = 39280, kStrReference = 40008, kStrPriceHeader = 39002, kStrNameHeader = 39056,
+               kStrLocateTip = 43670;
 constexpr int kNoFigure = static_cast<int>(0x80000000u);
 constexpr UINT kFlags = DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
 CString Load(UINT id) {
@@ -205,19 +206,32 @@ BOOL CTickRSInfoWnd::UpdateScroll(int reason) {
 
 void CTickRSInfoWnd::LayoutControls() {
   const RECT r = GetButtonRect();
-  if (!m_scroll.m_hWnd) return;
   // The locate button takes the column's bottom 16 pixels, the scroll bar the rest.
-  if (r.bottom - r.top > 15 + 19) {
-    m_scroll.MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top - 16, TRUE);
-    m_scroll.ShowWindow(SW_SHOW);
-  } else {
-    m_scroll.ShowWindow(SW_HIDE);
+  const bool button = r.bottom - r.top > 15, bar = button && r.bottom - r.top - 16 > 19;
+  if (m_locate.m_hWnd) {
+    if (button) m_locate.MoveWindow(r.left, r.bottom - 16, r.right - r.left, 16, TRUE);
+    m_locate.ShowWindow(button ? SW_SHOW : SW_HIDE);
   }
+  if (m_scroll.m_hWnd) {
+    if (bar) m_scroll.MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top - 16, TRUE);
+    m_scroll.ShowWindow(bar ? SW_SHOW : SW_HIDE);
+  }
+}
+
+void CTickRSInfoWnd::ShowTracking() {
+  if (m_locate.m_hWnd) m_locate.SendMessage(BM_SETSTATE, m_bTrack ? 1 : 0, 0);
+}
+
+CString CTickRSInfoWnd::GetLocateTip() {
+  CString text;
+  if (m_tip.m_hWnd && m_locate.m_hWnd) m_tip.GetText(text, this, reinterpret_cast<UINT_PTR>(m_locate.m_hWnd));
+  return text;
 }
 
 void CTickRSInfoWnd::Locate() {
   m_bTrack = TRUE;
   if (UpdateScroll(1) && m_hWnd) Invalidate();
+  ShowTracking();
   if (CWnd* pane = GetOwnerPane(); pane && pane->m_hWnd) pane->SetFocus();
 }
 
@@ -274,14 +288,6 @@ void CTickRSInfoWnd::DrawList(CDC* dc, const RECT& clip) {
     dc->DrawText(GetItemName(item), &n, kFlags | DT_LEFT);
     previous = price;
   }
-  // The locate button: pressed while the current price is kept in view.
-  RECT b = GetButtonRect();
-  if (b.bottom - b.top > 15) {
-    b.top = b.bottom - 16;
-    dc->FillSolidRect(&b, m_pScheme->GetColor(m_bTrack ? 92 : 70));
-    RECT mark{b.left + 5, b.top + 6, b.right - 5, b.bottom - 6};
-    dc->FillSolidRect(&mark, m_pScheme->GetColor(m_bTrack ? 20 : 21));
-  }
   dc->SetBkMode(mode);
 }
 
@@ -308,6 +314,13 @@ int CTickRSInfoWnd::OnCreate(LPCREATESTRUCT cs) {
   if (!m_scroll.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollId, nullptr,
                        style))
     return -1;
+  if (!m_locate.Create("", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_OWNERDRAW, CRect(0, 0, 0, 0), this, kLocateId))
+    return -1;
+  m_locate.SetDisplayStyle(2, FALSE);
+  m_locate.SetBitmap(57, 16, 16, 8, RGB(192, 192, 192));
+  m_locate.SetNoFocus(TRUE);
+  if (m_tip.Create(this)) m_tip.AddWindowTool(&m_locate, Load(kStrLocateTip));
+  ShowTracking();
   return 0;
 }
 
@@ -327,6 +340,7 @@ void CTickRSInfoWnd::OnSymbolChanged() {
   }
   ClearItems();
   m_bTrack = TRUE;
+  ShowTracking();
   LoadItems();
   UpdateScroll(2);
   MeasureColumns();
@@ -396,7 +410,7 @@ void CTickRSInfoWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
   // Scrolling by hand lets the current price go.
   if (m_bTrack) {
     m_bTrack = FALSE;
-    Invalidate();
+    ShowTracking();
   }
 }
 
@@ -410,8 +424,3 @@ void CTickRSInfoWnd::OnKeyDown(UINT ch, UINT, UINT) {
   }
 }
 
-void CTickRSInfoWnd::OnLButtonDown(UINT, CPoint pt) {
-  RECT b = GetButtonRect();
-  b.top = b.bottom - 16;
-  if (pt.x >= b.left && pt.x < b.right && pt.y >= b.top && pt.y < b.bottom) Locate();
-}

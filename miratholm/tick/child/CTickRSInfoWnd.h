@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/tick/CTickChildWnd.h"
 
 constexpr int kTickKindRSInfo = 6;
@@ -37,6 +39,10 @@ class CTickRSInfoWnd : public CTickChildWnd {
   // The column of the scroll bar and, at its foot, the locate button.
   virtual RECT GetButtonRect();
   void Locate();
+  static constexpr UINT kLocateId = 7608;
+  // The locate button (pressed while the current price is kept in view) and its tip.
+  CGoxIconButton& GetLocateButton() { return m_locate; }
+  CString GetLocateTip();
 
   // ---- CTickChildWnd ----
   void OnDraw(CDC* dc) override;
@@ -53,7 +59,7 @@ class CTickRSInfoWnd : public CTickChildWnd {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnKeyDown(UINT ch, UINT rep, UINT flags);
-  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLocate() { Locate(); }
   DECLARE_MESSAGE_MAP()
 
  protected:
@@ -61,8 +67,11 @@ class CTickRSInfoWnd : public CTickChildWnd {
   virtual RECT GetListRect(CDC* dc, BOOL withHeader);
   void MeasureColumns();
   CFlatScrollbar m_scroll;
+  CGoxIconButton m_locate;
+  CGoxToolTip m_tip;
 
  private:
+  void ShowTracking();
   int GetRowHeight(CDC* dc);
   void LayoutControls();
   CString PriceText(long price);

@@ -97,8 +97,16 @@ TEST_F(RSInfoTest, TheLevelsAndTheCurrentPriceHighestFirst) {
 TEST_F(RSInfoTest, AHandScrollEndsTheTracking) {
   ASSERT_NO_FATAL_FAILURE(Open(60));
   EXPECT_TRUE(Wnd()->IsTracking());
+  CGoxIconButton& locate = Wnd()->GetLocateButton();
+  ASSERT_TRUE(locate.m_hWnd);
+  EXPECT_TRUE(locate.SendMessage(BM_GETSTATE) & BST_PUSHED) << "the button shows the tracking";
+  CString tip;
+  ASSERT_TRUE(tip.LoadString(43670));
+  EXPECT_EQ(std::string(tip), std::string(Wnd()->GetLocateTip()));
   Wnd()->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_FALSE(Wnd()->IsTracking());
-  Wnd()->Locate();
+  EXPECT_FALSE(locate.SendMessage(BM_GETSTATE) & BST_PUSHED);
+  Wnd()->SendMessage(WM_COMMAND, MAKEWPARAM(CTickRSInfoWnd::kLocateId, BN_CLICKED), reinterpret_cast<LPARAM>(locate.m_hWnd));
   EXPECT_TRUE(Wnd()->IsTracking());
+  EXPECT_TRUE(locate.SendMessage(BM_GETSTATE) & BST_PUSHED);
 }

@@ -32,11 +32,11 @@ namespace {
 
 constexpr UINT kScrollId = 7600;
 constexpr UINT kStrTooNarrow = 40066;
-constexpr UINT kStrRate = 63782, kStrAmount = 63783, kStrDealId = 63784, kStrPaper = 63785, kStrSide = 63786,
-               kStrDays = 63787, kStrState = 63788;
-constexpr UINT kStrPaperFirst = 63789;  // classes 1..5
-constexpr UINT kStrSideFirst = 63794;   // classes 1..2
-constexpr UINT kStrStateFirst = 63796;  // states 0..2
+constexpr UINT kStrRate = 39024, kStrAmount = 39023, kStrDealId = 39019, kStrPaper = 39020, kStrSide = 39021,
+               kStrDays = 39022, kStrState = 39025;
+constexpr UINT kStrPaperFirst = 60170;  // classes 1..5
+constexpr UINT kStrSideFirst = 60180;   // classes 1..2
+constexpr UINT kStrStateFirst = 60190;  // states 0..2
 constexpr UINT kCellFormat = DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
 
 bool Missing(long v) { return static_cast<int>(v) == kTickQuoteNoValue; }

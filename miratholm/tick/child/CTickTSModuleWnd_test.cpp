@@ -100,9 +100,9 @@ TEST_F(TSModuleTest, RowsAreTheDealsWithTheirCorrectionsAndCancellations) {
   Pump();
   ASSERT_EQ(2u, List()->GetRows().rows.size());
   using V = std::vector<CString>;
-  // Labels: paper classes from 63789, sides from 63794, states from 63796.
-  EXPECT_EQ((V{"09:00:00", L(63789), L(63794), "10", "60.00", "1.5250", L(63797)}), Row(0));
-  EXPECT_EQ((V{"09:00:01", L(63792), L(63795), "90", "20.00", "1.5300", L(63798) + "(09:00:04)"}), Row(1));
+  // Labels: paper classes 1..5 from 60170, sides 1..2 from 60180, states 0..2 from 60190.
+  EXPECT_EQ((V{"09:00:00", L(60170), L(60180), "10", "60.00", "1.5250", L(60191)}), Row(0));
+  EXPECT_EQ((V{"09:00:01", L(60173), L(60181), "90", "20.00", "1.5300", L(60192) + "(09:00:04)"}), Row(1));
 
   // The page's filter: tenors 1-30 only, side 1.
   CString text = "10,1,30-1,2,3,4,5-1,1";

@@ -12,6 +12,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/text/StringUtil.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
 #include "miratholm/tick/hk/CTabContainerWnd.h"
@@ -27,6 +28,7 @@
 #include "miratholm/tick/hk/CTickRSInfoHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickIndexWnd.h"
 #include "miratholm/tick/hk/CTickKHKModuleWnd.h"
+#include "platform/mfc/CMenu.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
 #include "miratholm/tick/hk/CTickSymbolInfoWnd.h"
@@ -205,6 +207,17 @@ class HKPageTest : public pane_test::Fixture<> {
   CHKPageWnd page_;
 };
 
+TEST(HKBidAsk, ScrollRequestsMoveTheFirstLevel) {
+  struct Case {
+    UINT code, pos;
+    int offset, visible, want;
+  };
+  for (const Case& c : {Case{SB_LINEDOWN, 0, 0, 3, 1}, Case{SB_LINEDOWN, 0, 2, 3, 2}, Case{SB_LINEUP, 0, 0, 3, 0},
+                        Case{SB_PAGEDOWN, 0, 0, 2, 2}, Case{SB_PAGEDOWN, 0, 2, 2, 3}, Case{SB_PAGEUP, 0, 1, 2, 0},
+                        Case{SB_THUMBPOSITION, 4, 0, 1, 4}, Case{SB_THUMBPOSITION, 7, 0, 1, -1}, Case{SB_ENDSCROLL, 0, 1, 2, -1}})
+    EXPECT_EQ(c.want, CTickBidAskWnd::ScrollTo(c.code, c.pos, c.offset, c.visible)) << c.code << " " << c.offset;
+}
+
 TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   // The page takes the symbol of a module URL as the module view hands it over.
   page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
@@ -236,13 +249,34 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   std::vector<CString> tips;
   RECT client;
   brokers->GetClientRect(&client);
+  // The bid side: the left half of what the menu button's column leaves.
   for (int y = 0; y < client.bottom; y += 2)
-    for (int x = 0; x < client.right / 2; x += 4) {
+    for (int x = 0; x < brokers->GetButtonRect().left / 2 - 3; x += 4) {
       const CString t = brokers->TipTextAt(POINT{x, y});
       if (!t.IsEmpty() && (tips.empty() || tips.back() != t)) tips.push_back(t);
     }
   EXPECT_EQ(tips, (std::vector<CString>{"Harbour Front", "Lantau", "Harbour Front"}));
   brokers->SetMode(CTickHKBrokerWnd::kList);
+  // The menu button stands at the top right, left of the scroll bar while it shows; its menu
+  // switches the modes.
+  {
+    RECT c;
+    brokers->GetClientRect(&c);
+    const RECT b = brokers->GetButtonRect();
+    EXPECT_EQ(b.right, c.right - 1 - (brokers->IsScrollNeeded() ? 16 : 0));
+    EXPECT_EQ(b.top, c.top + 3);
+    EXPECT_EQ(16, b.bottom - b.top);
+    ASSERT_TRUE(brokers->GetMenuButton().m_hWnd);
+    CMenu menu;
+    ASSERT_TRUE(LoadLayoutMenu(CTickHKBrokerWnd::kMenuId, menu));
+    ASSERT_NE(nullptr, menu.GetSubMenu(0));
+    EXPECT_EQ(8641u, menu.GetSubMenu(0)->GetMenuItemID(0));
+    EXPECT_EQ(8642u, menu.GetSubMenu(0)->GetMenuItemID(1));
+    brokers->SendMessage(WM_COMMAND, 8641, 0);
+    EXPECT_EQ(CTickHKBrokerWnd::kGrid, brokers->GetMode());
+    brokers->SendMessage(WM_COMMAND, 8642, 0);
+    EXPECT_EQ(CTickHKBrokerWnd::kList, brokers->GetMode());
+  }
 
   // The time-and-sales module: a stock's four columns, every deal a row, a narrow module keeps
   // one pixel between its columns.
@@ -276,6 +310,20 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   ASSERT_NE(bidAsk, nullptr);
   EXPECT_EQ(bidAsk->GetPairValue(0, 0), 4);
   EXPECT_EQ(bidAsk->GetPairValue(0, 1), 3);
+  {
+    // Fewer than five levels in view: the scroll bar moves through them.
+    RECT r;
+    bidAsk->GetWindowRect(&r);
+    bidAsk->GetParent()->ScreenToClient(&r);
+    bidAsk->MoveWindow(r.left, r.top, r.right - r.left, 60);
+    EXPECT_LT(bidAsk->GetVisibleRows(), CTickBidAskWnd::kLevels);
+    EXPECT_TRUE(bidAsk->IsScrollBarShown());
+    bidAsk->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(std::min(bidAsk->GetVisibleRows(), CTickBidAskWnd::kLevels - bidAsk->GetVisibleRows()),
+              bidAsk->GetScrollOffset());
+    bidAsk->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    EXPECT_EQ(bidAsk->GetVisibleRows() < CTickBidAskWnd::kLevels, bidAsk->IsScrollBarShown());
+  }
 
   // The second tab container opens on the intraday chart; its second tab is the K-line chart.
   auto* tabs = dynamic_cast<CTabContainerWnd*>(page_.GetModule(8));

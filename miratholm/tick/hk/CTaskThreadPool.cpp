@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/layout/CHostSetting.h"
 
 CTaskThreadPool::~CTaskThreadPool() { Stop(); }
 
@@ -166,10 +167,8 @@ bool CTaskThreadPool::IsStopping() const {
   return m_stopping;
 }
 
-CString& GetLoginInfoCache() {
-  static CString cache;
-  return cache;
-}
+// One process-wide text: the docking panes' service-host setting reads and writes the same one.
+CString& GetLoginInfoCache() { return ServiceHostString(); }
 
 CString ReadLoginInfoText(CString& cache) {
   char buffer[128] = {};

@@ -82,6 +82,7 @@ class CTaskThreadPool {
   std::chrono::milliseconds m_stopLimit{60000};
 };
 
-// The login-information text (item 73 of the login service), cached for the docking panes.
+// The login-information text (item 73 of the login service), cached for the docking panes: the
+// cache is the string their service-host setting keeps.
 CString& GetLoginInfoCache();
 CString ReadLoginInfoText(CString& cache);

@@ -7,6 +7,9 @@
 #include <future>
 #include <thread>
 
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/layout/CHostSetting.h"
+
 namespace {
 
 struct Gate {
@@ -103,6 +106,17 @@ TEST(TaskThreadPool, StopLetsGoOfAWorkerThatOutlastsTheLimit) {
   open.set_value();
   for (int i = 0; i < 60000 && g.ran.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(g.ran.load(), 1);
+}
+
+TEST(TaskThreadPool, TheLoginInfoTextIsTheServiceHostTheSettingsKeep) {
+  ASSERT_TRUE(VornSetLoginInfo(73, "quote.example:8080"));
+  ServiceHostString() = "old";
+  EXPECT_EQ(std::string(ReadLoginInfoText(GetLoginInfoCache())), "quote.example:8080");
+  EXPECT_EQ(std::string(ServiceHostString()), "quote.example:8080");
+  ServiceHostString() = "set by a pane";
+  EXPECT_EQ(std::string(GetLoginInfoCache()), "set by a pane");
+  VornSetLoginInfo(73, nullptr);
+  ServiceHostString().Empty();
 }
 
 }  // namespace

@@ -6,9 +6,16 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
 
 IMPLEMENT_DYNCREATE(CTickBidAskWnd, CTickBATableHKDataWnd)
+
+BEGIN_MESSAGE_MAP(CTickBidAskWnd, CTickBATableHKDataWnd)
+  ON_WM_SIZE()
+  ON_WM_VSCROLL()
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -27,6 +34,86 @@ CString CTickBidAskWnd::LevelPriceText(int level, int side) {
   return text;
 }
 
+BOOL CTickBidAskWnd::MeasureGeometry(CDC* dc, Geometry* g) {
+  if (!m_hWnd || !dc) return FALSE;
+  RECT client;
+  GetClientRect(&client);
+  const RECT c{client.left + 3, client.top + 3, client.right - 3, client.bottom - 3};
+  const int t = GetFontHeight(dc, 0, FALSE, FALSE), h = GetFontHeight(dc, 1, FALSE, FALSE);
+  if (t <= 0 || h <= 0) return FALSE;
+  const int mid = c.left + (c.right - c.left) / 2;
+  g->labels[0] = RECT{c.left, c.top, mid - 3, std::min<int>(c.top + t, c.bottom)};
+  g->labels[1] = RECT{mid + 3, c.top, c.right, std::min<int>(c.top + t, c.bottom)};
+  for (int side = 0; side < 2; ++side)
+    g->prices[side] = RECT{g->labels[side].left, g->labels[side].bottom, g->labels[side].right,
+                           std::min<int>(g->labels[side].bottom + h, client.bottom)};
+  g->rowHeight = h;
+  return TRUE;
+}
+
+int CTickBidAskWnd::ScrollTo(UINT code, UINT pos, int offset, int visible) {
+  const int last = std::max(kLevels - visible, 0);
+  int p = offset;
+  switch (code) {
+    case SB_LINEUP: p = offset - 1; break;
+    case SB_LINEDOWN: p = std::min(offset + 1, last); break;
+    case SB_PAGEUP: p = std::max(offset - visible, 0); break;
+    case SB_PAGEDOWN: p = std::min(offset + visible, last); break;
+    case SB_THUMBPOSITION: case SB_THUMBTRACK: p = static_cast<int>(pos); break;
+    default: return -1;
+  }
+  if (p < 0) return 0;
+  return p <= kLevels - 1 ? p : -1;
+}
+
+void CTickBidAskWnd::PlaceScrollBar() {
+  CClientDC dc(this);
+  Geometry g;
+  const BOOL measured = MeasureGeometry(&dc, &g);
+  const bool needed = measured && m_nVisible < kLevels && !IsFrameInFullScreenMode2(this);
+  if (!needed) {
+    if (m_scroll.m_hWnd) m_scroll.ShowWindow(SW_HIDE);
+    m_nOffset = 0;
+    return;
+  }
+  if (!m_scroll.m_hWnd &&
+      !m_scroll.Create(nullptr, "", 0x50000301, CRect(0, 0, 0, 0), this, kScrollId, nullptr, m_pScheme ? m_pScheme->GetStyle() : 0))
+    return;
+  RECT client;
+  GetClientRect(&client);
+  const int top = g.prices[1].bottom;
+  m_scroll.MoveWindow(client.right - 1 - 16, top, 16, std::max<int>(0, client.bottom - 1 - top));
+  m_nOffset = std::clamp(m_nOffset, 0, std::max(kLevels - m_nVisible, 0));
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  si.nMin = 0;
+  si.nMax = kLevels - 1;
+  si.nPage = static_cast<UINT>(std::max(m_nVisible, 0));
+  si.nPos = m_nOffset;
+  m_scroll.SetScrollInfo(&si, TRUE);
+  m_scroll.ShowWindow(SW_SHOW);
+}
+
+void CTickBidAskWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  CClientDC dc(this);
+  Geometry g;
+  if (MeasureGeometry(&dc, &g)) m_nVisible = std::clamp((cy - static_cast<int>(g.prices[0].bottom)) / g.rowHeight, 0, kLevels);
+  PlaceScrollBar();
+}
+
+void CTickBidAskWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  const int p = ScrollTo(code, pos, m_nOffset, m_nVisible);
+  if (p >= 0 && p != m_nOffset) {
+    m_nOffset = p;
+    if (m_scroll.m_hWnd) m_scroll.SetScrollPos(p, TRUE);
+  }
+  Invalidate();
+  if (code == SB_PAGEUP) UpdateWindow();
+}
+
 void CTickBidAskWnd::DrawContent(CDC* dc) {
   CStockKey* key = GetStockKey();
   CFontRef* text = GetPaneFont(0, FALSE);
@@ -34,43 +121,42 @@ void CTickBidAskWnd::DrawContent(CDC* dc) {
   if (!key || !text || !digit || !m_pScheme || !IsPaneReady()) return;
   RECT client;
   GetClientRect(&client);
-  RECT c{client.left + 3, client.top + 3, client.right - 3, client.bottom - 3};
-  const int t = GetFontHeight(dc, 0, FALSE, FALSE), h = GetFontHeight(dc, 1, FALSE, FALSE);
-  if (t <= 0 || h <= 0) return;
-  const int mid = c.left + (c.right - c.left) / 2;
-  RECT cells[2] = {{c.left, c.top, mid - 3, std::min<int>(c.top + t, c.bottom)},
-                   {mid + 3, c.top, c.right, std::min<int>(c.top + t, c.bottom)}};
+  Geometry g;
+  if (!MeasureGeometry(dc, &g)) return;
+  const int h = g.rowHeight;
   const UINT fmt = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(m_pScheme->GetColor(21));
   for (int side = 0; side < 2; ++side) {
     CString label;
     label.LoadString(side == 0 ? kStrBid : kStrAsk);
-    dc->FillSolidRect(&cells[side], m_pScheme->GetColor(side == 0 ? 365 : 366));
+    dc->FillSolidRect(&g.labels[side], m_pScheme->GetColor(side == 0 ? 365 : 366));
     CFontSelector f(dc, text->GetFont());
-    dc->DrawText(label, &cells[side], fmt);
-    RECT price{cells[side].left, cells[side].bottom, cells[side].right, std::min<int>(cells[side].bottom + h, client.bottom)};
-    dc->FillSolidRect(&price, m_pScheme->GetColor(side == 0 ? 367 : 368));
+    dc->DrawText(label, &g.labels[side], fmt);
+    dc->FillSolidRect(&g.prices[side], m_pScheme->GetColor(side == 0 ? 367 : 368));
     CString best;
     GetBestPriceText(key, side, best);
-    CFontSelector g(dc, digit->GetFont());
-    dc->DrawText(best, &price, fmt);
+    CFontSelector gs(dc, digit->GetFont());
+    dc->DrawText(best, &g.prices[side], fmt);
   }
-  const int top = cells[0].bottom + h;
-  const int rows = std::min(5, static_cast<int>((client.bottom - top) / h));
+  const int top = g.prices[0].bottom;
+  const int rows = std::min(kLevels - m_nOffset, static_cast<int>((client.bottom - top) / h));
   const int count = GetTextWidth(dc, 1, "(999)", FALSE);
+  // The ask rows make room for the scroll bar while it shows.
+  const int askRight = g.labels[1].right - (IsScrollBarShown() ? 16 : 0);
   CFontSelector f(dc, digit->GetFont());
   for (int side = 0; side < 2; ++side) {
     for (int r = 0; r < rows; ++r) {
-      RECT row{cells[side].left, top + r * h, cells[side].right, top + (r + 1) * h};
-      const CString price = LevelPriceText(r, side);
+      const int n = m_nOffset + r;
+      RECT row{g.labels[side].left, top + r * h, side == 0 ? g.labels[0].right : askRight, top + (r + 1) * h};
+      const CString price = LevelPriceText(n, side);
       RECT pc{row.left, row.top, std::max<int>(row.left, row.right - count), row.bottom};
       dc->DrawText(price, &pc, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
       RECT cc{std::max<int>(row.right - count, pc.right), row.top, row.right, row.bottom};
       if (cc.right - cc.left >= count) {
-        CString n;
-        n.Format("%3d)", GetPairValue(r, side));
-        dc->DrawText(n, &cc, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+        CString num;
+        num.Format("%3d)", GetPairValue(n, side));
+        dc->DrawText(num, &cc, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
         dc->DrawText("(", &cc, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
       } else {
         dc->DrawText("...", &cc, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
@@ -89,10 +175,24 @@ void CTickBidAskWnd::OnDraw(CDC* dc) {
   });
 }
 
-void CTickBidAskWnd::DrawBackground(CDC* dc, int) {
+void CTickBidAskWnd::DrawBackground(CDC* dc, int scale) {
   if (!dc || !m_hWnd || !m_pScheme) return;
   RECT client;
   GetClientRect(&client);
   dc->FillSolidRect(&client, m_pScheme->GetColor(20));
   DrawContent(dc);
+  if (IsScrollBarShown()) {
+    RECT bar;
+    m_scroll.GetWindowRect(&bar);
+    ScreenToClient(&bar);
+    const POINT org = dc->GetViewportOrg();
+    dc->SetViewportOrg(org.x + bar.left * scale, org.y + bar.top * scale);
+    m_scroll.Printing(dc);
+    dc->SetViewportOrg(org.x, org.y);
+  }
+}
+
+void CTickBidAskWnd::OnColorSchemeChanged() {
+  if (m_scroll.m_hWnd && m_pScheme) m_scroll.ColorSetChange(m_pScheme->GetStyle());
+  Invalidate();
 }

@@ -7,6 +7,8 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
@@ -18,9 +20,10 @@ BEGIN_MESSAGE_MAP(CTickHKBrokerWnd, CTickBATableHKDataWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_VSCROLL()
-  ON_WM_CONTEXTMENU()
+  ON_BN_CLICKED(CTickHKBrokerWnd::kButtonId, OnMenuButton)
   ON_COMMAND(8641, OnGridMode)
   ON_COMMAND(8642, OnListMode)
+  ON_UPDATE_COMMAND_UI_RANGE(8641, 8642, OnUpdateMode)
 END_MESSAGE_MAP()
 
 namespace {
@@ -36,6 +39,11 @@ int CTickHKBrokerWnd::OnCreate(LPCREATESTRUCT cs) {
   const int style = m_pScheme ? m_pScheme->GetStyle() : 0;
   if (!m_scroll.Create(nullptr, "", WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollId, nullptr, style))
     return -1;
+  if (!m_button.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_OWNERDRAW, CRect(0, 0, 0, 0), this,
+                       kButtonId))
+    return -1;
+  m_button.SetBitmap(kButtonBitmap, 16, 16, 0, RGB(255, 0, 255));
+  m_button.SetNoFocus(TRUE);
   // Grid mode names the broker under the mouse.
   EnableToolTips(TRUE);
   return 0;
@@ -50,7 +58,11 @@ void CTickHKBrokerWnd::Layout() {
   const int digit = GetFontHeight(&dc, 1, FALSE, FALSE);
   if (text <= 0 || digit <= 0) return;
   const bool bar = IsScrollNeeded() != FALSE;
-  RECT h{client.left + 3, client.top + 3, client.right - 1 - (bar ? kBar : 0) - 1, client.top + 3 + text};
+  // The button column at the right, left of the scroll bar while it shows.
+  const LONG right = client.right - 1 - (bar ? kBar : 0);
+  m_rcButton = RECT{right - 16, client.top + 1 + 2, right, client.top + 1 + 2 + 16};
+  if (m_button.m_hWnd) m_button.MoveWindow(m_rcButton.left, m_rcButton.top, 16, 16);
+  RECT h{client.left + 3, client.top + 3, client.right - 1 - 16 - (bar ? kBar : 0) - 1, client.top + 3 + text};
   const int mid = h.left + (h.right - h.left) / 2;
   m_rcHeader[0] = RECT{h.left, h.top, mid - 3, h.bottom};
   m_rcHeader[1] = RECT{mid + 3, h.top, h.right, h.bottom};
@@ -141,14 +153,20 @@ void CTickHKBrokerWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   Invalidate();
 }
 
-void CTickHKBrokerWnd::OnContextMenu(CWnd*, CPoint pt) {
-  // The two display modes, checked as they stand.
+void CTickHKBrokerWnd::OnMenuButton() {
   CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
-  menu.AppendMenu(MF_STRING | (m_nMode == kGrid ? MF_CHECKED : 0), 8641, "Grid");
-  menu.AppendMenu(MF_STRING | (m_nMode == kList ? MF_CHECKED : 0), 8642, "List");
-  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, this);
+  if (!LoadLayoutMenu(kMenuId, menu)) return;
+  if (CMenu* sub = menu.GetSubMenu(0)) {
+    sub->CheckMenuItem(8641, MF_BYCOMMAND | (m_nMode == kGrid ? MF_CHECKED : MF_UNCHECKED));
+    sub->CheckMenuItem(8642, MF_BYCOMMAND | (m_nMode == kList ? MF_CHECKED : MF_UNCHECKED));
+    POINT pt{m_rcButton.left, m_rcButton.top};
+    ClientToScreen(&pt);
+    sub->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, this);
+  }
+  if (CTickPaneWnd* pane = FindOwnerTickPane(); pane && pane->m_hWnd) pane->SetFocus();
 }
+
+void CTickHKBrokerWnd::OnUpdateMode(CCmdUI* cmd) { cmd->SetCheck(static_cast<int>(cmd->m_nID) == (m_nMode == kGrid ? 8641 : 8642)); }
 
 CString CTickHKBrokerWnd::TipTextAt(POINT pt) const {
   for (const Tip& t : m_tips) {
@@ -290,10 +308,16 @@ void CTickHKBrokerWnd::OnDraw(CDC* dc) {
   });
 }
 
-void CTickHKBrokerWnd::DrawBackground(CDC* dc, int) {
+void CTickHKBrokerWnd::DrawBackground(CDC* dc, int scale) {
   if (!dc || !m_hWnd || !m_pScheme) return;
   RECT client;
   GetClientRect(&client);
   dc->FillSolidRect(&client, m_pScheme->GetColor(20));
   DrawContent(dc);
+  if (m_button.m_hWnd) {
+    const POINT org = dc->GetViewportOrg();
+    dc->SetViewportOrg(org.x + m_rcButton.left * scale, org.y + m_rcButton.top * scale);
+    m_button.Printing(dc);
+    dc->SetViewportOrg(org.x, org.y);
+  }
 }

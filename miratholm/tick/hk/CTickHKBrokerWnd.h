@@ -2,9 +2,11 @@
 // right, the brokers queued at the best price and the following levels with the level markers
 // between them, under the two side headers. List mode (the default) shows the broker number and
 // its name per row; grid mode up to four numbers per row and side, the name as a tooltip.
-// Scrolls when the longer side does not fit.
+// Scrolls when the longer side does not fit. The menu button at the top right (left of the scroll
+// bar while it shows) offers the two modes (menu 8640).
 #pragma once
 #include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "miratholm/tick/hk/CTickBATableHKDataWnd.h"
 
 class CTickHKBrokerWnd : public CTickBATableHKDataWnd {
@@ -12,11 +14,15 @@ class CTickHKBrokerWnd : public CTickBATableHKDataWnd {
 
  public:
   enum { kGrid = 1, kList = 2 };
+  static constexpr UINT kButtonId = 8998, kMenuId = 8640, kButtonBitmap = 9564;
   void SetMode(int mode);
   int GetMode() const { return m_nMode; }
   int GetRows() const { return m_nRows; }
   int GetColumns() const { return m_nColumns; }
   int GetScrollPosition() const { return m_nScroll; }
+  // Where the menu button stands (client coordinates); the menu opens at its top-left corner.
+  RECT GetButtonRect() const { return m_rcButton; }
+  CGoxIconButton& GetMenuButton() { return m_button; }
   // Rows the longer side needs; whether the scroll bar is needed.
   int RowsNeeded() const;
   BOOL IsScrollNeeded() const;
@@ -40,7 +46,8 @@ class CTickHKBrokerWnd : public CTickBATableHKDataWnd {
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnGridMode() { SetMode(kGrid); }
   afx_msg void OnListMode() { SetMode(kList); }
-  afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
+  afx_msg void OnMenuButton();
+  afx_msg void OnUpdateMode(CCmdUI* cmd);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
 
@@ -61,4 +68,6 @@ class CTickHKBrokerWnd : public CTickBATableHKDataWnd {
   int m_nScroll = 0;
   int m_nMode = kList;
   CFlatScrollbar m_scroll;
+  CGoxIconButton m_button;
+  RECT m_rcButton = {};
 };

@@ -572,6 +572,66 @@ TEST_F(RankTest, TheBenchmarksSummaryTipAndInspector) {
   EXPECT_EQ(0x1001, bench->GetPaneKindMask());
 }
 
+// The list's rows stand in its quote list grid: a header click there sorts (descending, then
+// ascending, then list order; another column starts again descending), a row click selects,
+// a wheel notch pages, and a column the width has no room for is hidden and takes none.
+TEST_F(RankTest, TheListsGridSortsSelectsAndPages) {
+  auto* list = Open<CTickSymbolListWnd>(kTickKindCompare);
+  ASSERT_NE(nullptr, list);
+  CQuoteListGridWnd& grid = list->GetGrid();
+  ASSERT_TRUE(grid.m_hWnd);
+  EXPECT_EQ(list, grid.GetParent());
+  EXPECT_EQ(5566, grid.GetDlgCtrlID());
+  EXPECT_EQ(9108, list->GetScrollBar().GetDlgCtrlID()) << "the comparison list's bar";
+  ASSERT_EQ(static_cast<int>(list->GetFields().size()), grid.GetColumnCount());
+  auto click = [&](CWnd& w, POINT at) {
+    w.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    w.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  };
+  auto header = [&](int col) {
+    CGridColumn c;
+    EXPECT_TRUE(grid.GetColumnInfo(col, &c));
+    return POINT{(c.rect.left + c.rect.right) / 2, (c.rect.top + c.rect.bottom) / 2};
+  };
+  const struct {
+    int column, dir;
+  } clicks[] = {{1, 1}, {1, -1}, {1, 0}, {1, 1}, {3, 1}, {3, -1}};
+  for (const auto& c : clicks) {
+    click(grid, header(c.column));
+    for (int round = 0; round < 20000 && list->GetBulkFill(); ++round) Pump();
+    EXPECT_EQ(c.column, list->GetSortColumn());
+    EXPECT_EQ(c.dir, list->GetSortDirection()) << c.column;
+  }
+  RECT row;
+  ASSERT_TRUE(grid.GetRowRect(2, &row));
+  click(grid, POINT{row.left + 5, (row.top + row.bottom) / 2});
+  EXPECT_EQ(list->GetTopRow() + 2, list->GetSelectedRow());
+  pane_->MoveWindow(0, 0, 600, 200);
+  Pump();
+  ASSERT_GT(list->GetSymbols().size(), static_cast<size_t>(2 * grid.GetVisibleRowCount()));
+  grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+  EXPECT_EQ(grid.GetVisibleRowCount(), list->GetTopRow()) << "one notch down: a page";
+  grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+  EXPECT_EQ(0, list->GetTopRow());
+  // Narrow: columns give way, hidden ones take no room, the rest stand edge to edge.
+  pane_->MoveWindow(0, 0, 260, 300);
+  Pump();
+  int x = 0, hidden = 0;
+  for (int i = 0; i < grid.GetColumnCount(); ++i) {
+    CGridColumn c;
+    ASSERT_TRUE(grid.GetColumnInfo(i, &c));
+    if (c.width == 0) {
+      ++hidden;
+      EXPECT_FALSE(c.shown) << i;
+      EXPECT_EQ(c.rect.left, c.rect.right) << i;
+      continue;
+    }
+    EXPECT_EQ(x, c.rect.left) << i;
+    x = c.rect.right;
+  }
+  EXPECT_GT(hidden, 0);
+}
+
 // A list cell whose text changed stands out until its mark is due; the marks go together once
 // due. A row's tip names its symbol in nine lines.
 TEST_F(RankTest, TheListMarksChangedCellsAndNamesARowInItsTip) {
@@ -645,8 +705,8 @@ TEST_F(RankTest, TheListsAlertIconsOpenTheAlertBar) {
   const std::vector<std::string> shown = list->GetShownSymbols();
   ASSERT_GE(shown.size(), 2u);
   alerts.Fire(shown[1].c_str(), 1, 93001, "A1");
-  list->Invalidate();
-  list->UpdateWindow();
+  list->GetGrid().Invalidate();
+  list->GetGrid().UpdateWindow();
   Pump();
   Shot("symbollist_alert_icon");
   const RECT* none = list->GetAlertIconRect(shown[0].c_str());
@@ -655,14 +715,17 @@ TEST_F(RankTest, TheListsAlertIconsOpenTheAlertBar) {
   ASSERT_NE(nullptr, icon);
   const RECT square = *icon;
   EXPECT_EQ(square.right - square.left, square.bottom - square.top);
-  HDC dc = ::GetDC(list->m_hWnd);
+  // The icons stand in the grid the rows show in.
+  CWnd& grid = list->GetGrid();
+  HDC dc = ::GetDC(grid.m_hWnd);
   const COLORREF got = ::GetPixel(dc, square.left + 2, square.top + 2);
-  ::ReleaseDC(list->m_hWnd, dc);
+  ::ReleaseDC(grid.m_hWnd, dc);
   EXPECT_EQ(AlertMarkColor(1), got);
   // The tip: the row's over the name, none over the icon (the icon has its own).
   EXPECT_GE(list->OnToolHitTest(CPoint(square.left - 20, square.top + 2), nullptr), 100);
   EXPECT_EQ(-1, list->OnToolHitTest(CPoint(square.left + 2, square.top + 2), nullptr));
-  list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(square.left + 2, square.top + 2));
+  grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(square.left + 2, square.top + 2));
+  grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(square.left + 2, square.top + 2));
   ASSERT_FALSE(bar.calls.empty());
   EXPECT_EQ("symbol:" + shown[1], bar.calls.front());
   EXPECT_EQ("show", bar.calls.back());
@@ -675,7 +738,7 @@ TEST_F(RankTest, TheListsAlertIconsOpenTheAlertBar) {
   const RECT hidden = *list->GetAlertIconRect(shown[1].c_str());
   EXPECT_EQ(0, hidden.right - hidden.left);
   POINT at{square.left + 2, square.top + 2};
-  GetIKelvoSymbolAlertMgr()->OnMarkMouse(1, list->m_hWnd, &at, 0);
+  GetIKelvoSymbolAlertMgr()->OnMarkMouse(1, grid.m_hWnd, &at, 0);
   EXPECT_TRUE(bar.calls.empty());
   list->OnSymbolChanged();
   EXPECT_EQ(nullptr, list->GetAlertIconRect(shown[1].c_str())) << "a new list drops them";

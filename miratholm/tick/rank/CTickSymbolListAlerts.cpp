@@ -25,7 +25,8 @@ bool Same(const RECT& a, const RECT& b) {
 
 int CTickSymbolListWnd::DrawAlertIcon(CDC* dc, const RECT& cell, int textLeft, const std::string& id) {
   IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
-  if (!mgr || !m_hWnd || !dc) return cell.right;
+  const HWND wnd = IconWnd();
+  if (!mgr || !wnd || !dc) return cell.right;
   const CString symbol(id.c_str());
   auto known = std::find_if(m_alertIcons.begin(), m_alertIcons.end(), [&](const auto& m) { return m.first == symbol; });
   const int side = cell.bottom - cell.top;
@@ -34,7 +35,7 @@ int CTickSymbolListWnd::DrawAlertIcon(CDC* dc, const RECT& cell, int textLeft, c
     // No room for the square: the icon is withdrawn, the symbol stays known.
     if (known != m_alertIcons.end()) {
       auto items = Marks(symbol, RECT{0, 0, 0, 0});
-      mgr->UpdateMarks(m_hWnd, &items, 1, 0);
+      mgr->UpdateMarks(wnd, &items, 1, 0);
       known->second = RECT{0, 0, 0, 0};
     }
     return cell.right;
@@ -45,19 +46,19 @@ int CTickSymbolListWnd::DrawAlertIcon(CDC* dc, const RECT& cell, int textLeft, c
   if (known == m_alertIcons.end()) {
     if (!m_pAlertTip) {
       m_pAlertTip = new CGoxToolTip;
-      if (!m_pAlertTip->Create(this)) {
+      if (!m_pAlertTip->Create(&m_grid)) {
         delete m_pAlertTip;
         m_pAlertTip = nullptr;
       }
     }
-    if (CFont* font = dc->GetCurrentFont()) mgr->SetMarkFont(font, m_hWnd);
-    mgr->AddMarks(m_hWnd, &items, 0, bar, m_pAlertTip);
+    if (CFont* font = dc->GetCurrentFont()) mgr->SetMarkFont(font, wnd);
+    mgr->AddMarks(wnd, &items, 0, bar, m_pAlertTip);
     m_alertIcons.emplace_back(symbol, square);
   } else if (!Same(known->second, square)) {
     known->second = square;
-    mgr->MoveMarks(m_hWnd, &items, 1, 0);
+    mgr->MoveMarks(wnd, &items, 1, 0);
   }
-  return mgr->DrawMarks(m_hWnd, dc, &items, 0) ? square.left : cell.right;
+  return mgr->DrawMarks(wnd, dc, &items, 0) ? square.left : cell.right;
 }
 
 void CTickSymbolListWnd::HideAlertIcons() {
@@ -67,11 +68,11 @@ void CTickSymbolListWnd::HideAlertIcons() {
     items.push_back(Marks(m.first, m.second).front());
   }
   IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
-  if (mgr && m_hWnd && !items.empty()) mgr->MoveMarks(m_hWnd, &items, 0, 0);
+  if (mgr && IconWnd() && !items.empty()) mgr->MoveMarks(IconWnd(), &items, 0, 0);
 }
 
 void CTickSymbolListWnd::DropAlertIcons() {
-  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && m_hWnd) mgr->RemoveMarks(m_hWnd, CString());
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && IconWnd()) mgr->RemoveMarks(IconWnd(), CString());
   m_alertIcons.clear();
 }
 
@@ -91,11 +92,9 @@ bool CTickSymbolListWnd::OnAlertIcon(POINT pt) const {
   return false;
 }
 
-void CTickSymbolListWnd::OnMouseMove(UINT flags, CPoint pt) {
-  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
-  TrackMouseEvent(&track);
+void CTickSymbolListWnd::OnGridMouseMove(UINT flags, CPoint pt) {
   if (m_pAlertTip && m_pAlertTip->m_hWnd) {
-    MSG msg{m_hWnd, WM_MOUSEMOVE, flags, MAKELPARAM(pt.x, pt.y), 0, {pt.x, pt.y}};
+    MSG msg{IconWnd(), WM_MOUSEMOVE, flags, MAKELPARAM(pt.x, pt.y), 0, {pt.x, pt.y}};
     m_pAlertTip->RelayEvent(&msg);
   }
   // Over a name cell the manager shows the alerts of an icon under the mouse.
@@ -104,12 +103,11 @@ void CTickSymbolListWnd::OnMouseMove(UINT flags, CPoint pt) {
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
       mgr && ShowsSymbolAlerts() && GetTickModeData() && !IsFrameInFullScreenMode2(this) && RowAt(p) >= 0 && c >= 0 &&
       m_fields[static_cast<size_t>(c)] == 2)
-    mgr->OnMarkMouse(0, m_hWnd, &p, 0);
-  CTickChildWnd::OnMouseMove(flags, pt);
+    mgr->OnMarkMouse(0, IconWnd(), &p, 0);
 }
 
-void CTickSymbolListWnd::OnMouseLeave() {
-  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouseLeave(m_hWnd);
+void CTickSymbolListWnd::OnGridMouseLeave() {
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && IconWnd()) mgr->OnMarkMouseLeave(IconWnd());
 }
 
 void CTickSymbolListWnd::OnDestroy() {

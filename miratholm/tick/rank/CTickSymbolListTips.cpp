@@ -38,9 +38,9 @@ void CTickSymbolListWnd::NoteChanges(DWORD until) {
         }
     }
     m_seen[id] = std::move(now);
-    if (marked && m_hWnd && h > 0) {
+    if (marked && m_grid.m_hWnd && h > 0) {
       RECT row{client.left, h * (1 + p - m_top), client.right, h * (2 + p - m_top)};
-      InvalidateRect(&row, FALSE);
+      m_grid.InvalidateRect(&row, FALSE);
     }
   }
 }
@@ -69,7 +69,7 @@ int CTickSymbolListWnd::ExpireMarks(DWORD now) {
     }
   }
   // One repaint for every row that lost its marks, unless a page border is being dragged.
-  if (dirty.bottom > dirty.top && !IsPaneSplitterTracking()) InvalidateRect(&dirty, FALSE);
+  if (dirty.bottom > dirty.top && !IsPaneSplitterTracking() && m_grid.m_hWnd) m_grid.InvalidateRect(&dirty, FALSE);
   return cleared;
 }
 
@@ -132,26 +132,39 @@ INT_PTR CTickSymbolListWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const 
   const INT_PTR id = 100 + (p - m_top);
   if (ti) {
     const int h = self->RowHeight();
-    ti->hwnd = m_hWnd;
+    // The tip belongs to the grid the row shows in.
+    ti->hwnd = m_grid.m_hWnd ? m_grid.m_hWnd : m_hWnd;
     ti->uId = static_cast<UINT_PTR>(id);
     ti->lpszText = LPSTR_TEXTCALLBACK;
     RECT client;
-    ::GetClientRect(m_hWnd, &client);
+    ::GetClientRect(ti->hwnd, &client);
     ti->rect = RECT{client.left, h * (1 + p - m_top), client.right, h * (2 + p - m_top)};
   }
   return id;
 }
 
+BOOL CTickSymbolListWnd::FillTip(NMHDR* hdr, LRESULT* pResult) {
+  if (!hdr || (hdr->code != TTN_NEEDTEXTA && hdr->code != TTN_NEEDTEXTW)) return FALSE;
+  // Nine lines: the tip may be wide.
+  if (hdr->hwndFrom) ::SendMessage(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
+  FillToolTipText(hdr, m_strTip, TRUE);
+  if (pResult) *pResult = 0;
+  return TRUE;
+}
+
 BOOL CTickSymbolListWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-  if (hdr && (hdr->code == TTN_NEEDTEXTA || hdr->code == TTN_NEEDTEXTW)) {
-    // Nine lines: the tip may be wide.
-    if (hdr->hwndFrom) {
-      ::SendMessage(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
+  if (FillTip(hdr, pResult)) return TRUE;
+  if (hdr && m_grid.m_hWnd && hdr->hwndFrom == m_grid.m_hWnd) {
+    // The grid's header and row clicks (the column or the view row in the code).
+    if (wParam == GRIDN_HEADERCLICK) {
+      SortByColumn(static_cast<int>(hdr->code));
+      return TRUE;
     }
-    FillToolTipText(hdr, m_strTip, TRUE);
-    if (pResult) *pResult = 0;
-    return TRUE;
+    if (wParam == GRIDN_ROWCLICK) {
+      if (hdr->idFrom != 0) OnRowClicked(static_cast<int>(hdr->code));
+      return TRUE;
+    }
   }
   return CTickChildWnd::OnNotify(wParam, lParam, pResult);
 }

@@ -86,11 +86,8 @@ BEGIN_MESSAGE_MAP(CTickSymbolListWnd, CTickChildWnd)
   ON_WM_VSCROLL()
   ON_WM_KEYDOWN()
   ON_WM_MOUSEWHEEL()
-  ON_WM_LBUTTONDOWN()
   ON_WM_CONTEXTMENU()
   ON_WM_TIMER()
-  ON_WM_MOUSEMOVE()
-  ON_WM_MOUSELEAVE()
   ON_WM_DESTROY()
   ON_MESSAGE(WM_BULK_PROGRESS_DONE, OnFillDone)
 END_MESSAGE_MAP()
@@ -110,10 +107,10 @@ void CTickSymbolListWnd::AbortFill() {
 
 int CTickSymbolListWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
-  if (!m_vbar.Create(nullptr, "", WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, 9109, nullptr,
+  if (!m_vbar.Create(nullptr, "", WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, m_scrollId, nullptr,
                      m_pScheme ? m_pScheme->GetStyle() : 0))
     return -1;
-  EnableToolTips(TRUE);
+  if (!m_grid.CreateGrid(this)) return -1;
   // Once a second the change marks that are due go.
   SetTimer(kMarkTimer, 1000, nullptr);
   return 0;
@@ -232,7 +229,7 @@ void CTickSymbolListWnd::SortByColumn(int column) {
     m_fill = 0;
   }
   Sort();
-  if (m_hWnd) Invalidate();
+  InvalidateList();
 }
 
 void CTickSymbolListWnd::OnBulkFill(const void* record) {
@@ -258,7 +255,7 @@ void CTickSymbolListWnd::OnBulkFill(const void* record) {
   if (m_progressShown && m_progress) m_progress->CloseWithOK(TRUE);
   m_fill = 0;
   Sort();
-  if (m_hWnd) Invalidate();
+  InvalidateList();
 }
 
 LRESULT CTickSymbolListWnd::OnFillDone(WPARAM how, LPARAM) {
@@ -268,7 +265,7 @@ LRESULT CTickSymbolListWnd::OnFillDone(WPARAM how, LPARAM) {
     m_sortDir = 0;
     m_sortCol = -1;
     Sort();
-    Invalidate();
+    InvalidateList();
   }
   return 0;
 }
@@ -317,6 +314,8 @@ void CTickSymbolListWnd::Layout() {
   const int glyph = GetTextWidth(&dc, 0, "國", FALSE);
   const int digit = GetTextWidth(&dc, 1, "0", TRUE), clock = GetTextWidth(&dc, 1, "00:00:000", TRUE);
   const bool alerts = ShowsSymbolAlerts() && GetIKelvoSymbolAlertMgr();
+  const CString markerText = m_grid.m_hWnd ? m_grid.GetMarker() : CString();
+  const int marker = markerText.IsEmpty() ? 0 : GetTextWidth(&dc, 0, markerText, TRUE);
   m_widths.assign(m_fields.size(), 0);
   int s0 = 0, e0 = 0;
   TickListQuoteWindow(m_top, visible, n, &s0, &e0);
@@ -330,7 +329,9 @@ void CTickSymbolListWnd::Layout() {
     for (int p = s0; p < e0; ++p) {
       const std::string& symbol = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])];
       const CString text = field == 121 ? CString("--") : CellText(symbol, field);
-      w = std::max(w, TickListFieldWidth(field, GetTextWidth(&dc, face, text, TRUE), digit, clock, alerts));
+      int textWidth = GetTextWidth(&dc, face, text, TRUE);
+      if (c == 0) textWidth += marker;
+      w = std::max(w, TickListFieldWidth(field, textWidth, digit, clock, alerts));
     }
     m_widths[c] = std::max(titleWidth, w);
   }
@@ -352,75 +353,17 @@ void CTickSymbolListWnd::Layout() {
       if (m_widths[c] > 0) m_widths[c] += spare, last = static_cast<int>(c);
     if (last >= 0) m_widths[static_cast<size_t>(last)] += W - sum();
   }
+  // The grid shows the columns in these widths (the first one holds the selection marker too).
+  if (m_grid.m_hWnd) {
+    m_grid.MoveWindow(0, 0, std::max(W, 0), rc.bottom);
+    m_grid.SetColumns(m_widths, m_titleBase);
+    m_grid.Invalidate(FALSE);
+  }
 }
 
-void CTickSymbolListWnd::DrawList(CDC* dc) {
-  CTickModeData* md = GetTickModeData();
-  if (!md || !m_pScheme) return;
-  RECT rc;
-  GetClientRect(&rc);
-  if (m_vbarShown) rc.right -= kBar;
-  const int h = RowHeight();
-  const int oldMode = dc->SetBkMode(TRANSPARENT);
-  CFontRef* headFont = md->GetFont(0);
-  CFontRef* textFont = md->GetSmallerFont(0);
-  CFontRef* digitFont = md->GetSmallerFont(1);
-  auto draw = [&](CFontRef* f, RECT c, const CString& s, COLORREF color, UINT fmt) {
-    CFontSelector fs(dc, f ? f->GetFont() : nullptr);
-    dc->SetTextColor(color);
-    c.left += 3;
-    c.right -= 3;
-    dc->DrawText(s, &c, fmt | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-  };
-  // Header.
-  RECT head = {rc.left, rc.top, rc.right, rc.top + h};
-  dc->FillSolidRect(&head, m_pScheme->GetColor(50));
-  int x = rc.left;
-  for (size_t c = 0; c < m_fields.size(); ++c) {
-    if (m_widths[c] <= 0) continue;
-    RECT cell = {x, head.top, std::min(x + m_widths[c], static_cast<int>(rc.right)), head.bottom};
-    x += m_widths[c];
-    CString title;
-    title.LoadString(m_titleBase + static_cast<UINT>(c));
-    if (static_cast<int>(c) == m_sortCol && m_sortDir) title += m_sortDir > 0 ? " v" : " ^";
-    draw(headFont, cell, title, m_pScheme->GetColor(56), c == 0 ? DT_LEFT : DT_RIGHT);
-  }
-  // Rows.
-  const int n = static_cast<int>(m_order.size());
-  for (int p = m_top, y = head.bottom; p < n && y < rc.bottom; ++p, y += h) {
-    const std::string& id = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])];
-    RECT row = {rc.left, y, rc.right, y + h};
-    if (p == m_sel) dc->FillSolidRect(&row, m_pScheme->GetColor(433));
-    CStockKey* k = Key(id);
-    x = rc.left;
-    for (size_t c = 0; c < m_fields.size(); ++c) {
-      if (m_widths[c] <= 0) continue;
-      RECT cell = {x, y, std::min(x + m_widths[c], static_cast<int>(rc.right)), y + h};
-      x += m_widths[c];
-      const int f = m_fields[c];
-      if (IsCellMarked(id, f)) {
-        // A cell that just changed: its background, or a box round it without backgrounds.
-        if (GetSysParam().GetShowDataUpdateBkClr()) {
-          dc->FillSolidRect(&cell, m_pScheme->GetColor(35));
-        } else {
-          CBrush box(m_pScheme->GetColor(60));
-          RECT inner = {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
-          dc->FrameRect(&inner, &box);
-        }
-      }
-      int color = 27;
-      if (k && f != 2 && f != 121) color = TickQuoteFieldCell(k, f).color;
-      RECT text = cell;
-      if (f == 2 && ShowsSymbolAlerts()) {
-        CFontSelector fs(dc, textFont ? textFont->GetFont() : nullptr);
-        const int right = DrawAlertIcon(dc, cell, cell.left + 3, id);
-        if (right < cell.right) text.right = right - 2 + 3;  // the text's own inset of 3 pixels
-      }
-      draw(f == 2 || f == 121 ? textFont : digitFont, text, CellText(id, f), m_pScheme->GetColor(color),
-           c == 0 ? DT_LEFT : DT_RIGHT);
-    }
-  }
-  dc->SetBkMode(oldMode);
+void CTickSymbolListWnd::InvalidateList() {
+  if (m_grid.m_hWnd) m_grid.Invalidate(FALSE);
+  else if (m_hWnd) Invalidate();
 }
 
 void CTickSymbolListWnd::OnDraw(CDC* dc) {
@@ -428,10 +371,7 @@ void CTickSymbolListWnd::OnDraw(CDC* dc) {
   GetClientRect(&client);
   if (client.right <= 0 || client.bottom <= 0 || !m_pScheme) return;
   const RECT box = PaintBox(dc);
-  PaintThroughMemDC(dc, box, [&](CDC* target) {
-    target->FillSolidRect(&box, m_pScheme->GetColor(20));
-    if (IsPaneReady()) DrawList(target);
-  });
+  PaintThroughMemDC(dc, box, [&](CDC* target) { target->FillSolidRect(&box, m_pScheme->GetColor(20)); });
 }
 
 void CTickSymbolListWnd::DrawBackground(CDC* dc, int) {
@@ -439,7 +379,8 @@ void CTickSymbolListWnd::DrawBackground(CDC* dc, int) {
   RECT client;
   GetClientRect(&client);
   dc->FillSolidRect(&client, m_pScheme->GetColor(20));
-  if (IsPaneReady()) DrawList(dc);
+  // The grid stands at the list's corner: its picture goes where it shows.
+  if (IsPaneReady() && m_grid.m_hWnd) m_grid.DrawAll(dc);
 }
 
 void CTickSymbolListWnd::OnSymbolChanged() {
@@ -447,12 +388,12 @@ void CTickSymbolListWnd::OnSymbolChanged() {
   m_sortCol = -1;
   m_sortDir = 0;
   Build();
-  if (m_hWnd) Invalidate();
+  InvalidateList();
 }
 
 void CTickSymbolListWnd::RedrawNow() {
   Layout();
-  if (m_hWnd) Invalidate();
+  InvalidateList();
 }
 
 void CTickSymbolListWnd::OnShowChanged(BOOL show) {
@@ -473,7 +414,7 @@ void CTickSymbolListWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
   }
   if (!m_pool.DoHalpSDataNotify(kind, data)) return;
   if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
-  else if (m_hWnd) Invalidate();
+  else InvalidateList();
   NoteChanges(::GetTickCount() + kMarkMs);
 }
 
@@ -481,7 +422,7 @@ void CTickSymbolListWnd::OnSettingsChanged() { RedrawNow(); }
 
 void CTickSymbolListWnd::OnColorSchemeChanged() {
   if (m_pScheme && m_vbar.m_hWnd) m_vbar.ColorSetChange(m_pScheme->GetStyle());
-  if (m_hWnd) Invalidate();
+  InvalidateList();
 }
 
 void CTickSymbolListWnd::OnSize(UINT type, int cx, int cy) {
@@ -507,7 +448,7 @@ void CTickSymbolListWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   m_vbar.SetScrollPos(top, TRUE);
   // The subscription follows once scrolling rests.
   SetTimer(kResubscribeTimer, 50, nullptr);
-  Invalidate();
+  InvalidateList();
 }
 
 void CTickSymbolListWnd::OnTimer(UINT_PTR id) {
@@ -518,7 +459,7 @@ void CTickSymbolListWnd::OnTimer(UINT_PTR id) {
   if (id != kResubscribeTimer) return;
   KillTimer(kResubscribeTimer);
   if (!m_all) Subscribe(false);
-  Invalidate();
+  InvalidateList();
 }
 
 BOOL CTickSymbolListWnd::OnMouseWheel(UINT, short delta, CPoint) {
@@ -543,7 +484,7 @@ void CTickSymbolListWnd::OnKeyDown(UINT ch, UINT, UINT) {
   m_sel = std::clamp(sel, 0, n - 1);
   if (m_sel < m_top) OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(m_sel), nullptr);
   else if (m_sel >= m_top + v) OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(m_sel - v + 1), nullptr);
-  Invalidate();
+  InvalidateList();
   if (CTickPaneWnd* pane = FindOwnerTickPane())
     pane->NotifySelectedSymbol(m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(m_sel)])].c_str(), CString(), CString());
 }
@@ -561,38 +502,19 @@ void CTickSymbolListWnd::OnContextMenu(CWnd* wnd, CPoint pt) {
   const int p = RowAt(client);
   if (p >= 0) {
     m_sel = p;
-    Invalidate();
+    InvalidateList();
     const CString symbol = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])].c_str();
     if (ShowRankSymbolMenu(this, FindOwnerTickPane(), symbol, pt)) return;
   }
   CTickChildWnd::OnContextMenu(wnd, pt);
 }
 
-void CTickSymbolListWnd::OnLButtonDown(UINT, CPoint pt) {
+void CTickSymbolListWnd::OnRowClicked(int row) {
   SetFocus();
-  const int h = RowHeight();
-  if (pt.y < h) {
-    int x = 0;
-    for (size_t c = 0; c < m_widths.size(); ++c) {
-      if (m_widths[c] <= 0) continue;
-      if (pt.x >= x && pt.x < x + m_widths[c]) {
-        SortByColumn(static_cast<int>(c));
-        return;
-      }
-      x += m_widths[c];
-    }
-    return;
-  }
-  const int p = RowAt(pt);
-  if (p < 0) return;
-  // A click on a name is the symbol-alert manager's too (its icon opens the alert bar).
-  const POINT at{pt.x, pt.y};
-  const int col = ColumnAt(at);
-  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
-      mgr && ShowsSymbolAlerts() && col >= 0 && m_fields[static_cast<size_t>(col)] == 2)
-    mgr->OnMarkMouse(1, m_hWnd, &at, 0);
+  const int p = m_top + row;
+  if (row < 0 || p >= static_cast<int>(m_order.size())) return;
   m_sel = p;
-  Invalidate();
+  InvalidateList();
   if (CTickPaneWnd* pane = FindOwnerTickPane())
     pane->NotifySelectedSymbol(m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])].c_str(), CString(), CString());
 }
@@ -638,6 +560,7 @@ CTickCompareWnd::CTickCompareWnd() {
   m_titleBase = 40421;
   m_hideOrder = {6, 2, 4, 5, 3};
   m_listKind = 19;
+  m_scrollId = 9108;
 }
 
 std::vector<std::string> CTickCompareWnd::LoadSymbols(CStockKey* key) { return Relation(key, {5}); }

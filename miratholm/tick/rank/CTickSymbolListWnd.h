@@ -1,9 +1,9 @@
 // The symbol lists of the tick pane: CTickDerivedWnd (kind 18), the warrants, futures and
 // options on the pane's symbol, and CTickCompareWnd (kind 19), the other stocks of its industry;
-// one row per symbol with live quote cells, a header whose click sorts by a column (descending,
-// ascending, list order), a vertical scroll bar, and a selected row whose symbol the page's linked
-// panes follow. Only the rows around the view are subscribed; a sort subscribes every row first.
-// UI thread only.
+// one row per symbol with live quote cells in a quote list grid (CQuoteListGridWnd), a header
+// whose click sorts by a column (descending, ascending, list order), a vertical scroll bar, and a
+// selected row whose symbol the page's linked panes follow. Only the rows around the view are
+// subscribed; a sort subscribes every row first. UI thread only.
 #pragma once
 #include <map>
 #include <string>
@@ -14,6 +14,7 @@
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/tick/CTickChildWnd.h"
+#include "miratholm/tick/rank/CQuoteListGridWnd.h"
 
 class CBackFillProgressDlg;
 
@@ -47,6 +48,7 @@ int TickListFieldWidth(int field, int text, int digit, int clock, bool alerts);
 
 class CTickSymbolListWnd : public CTickChildWnd {
   DECLARE_DYNAMIC(CTickSymbolListWnd)
+  friend class CQuoteListGridWnd;
 
  public:
   CTickSymbolListWnd();
@@ -73,6 +75,9 @@ class CTickSymbolListWnd : public CTickChildWnd {
   int GetBulkFill() const { return m_fill; }
   int GetSortColumn() const { return m_sortCol; }
   int GetSortDirection() const { return m_sortDir; }  // 1 descending, -1 ascending, 0 none
+  // The first row shown and the selected row (positions in the order shown).
+  int GetTopRow() const { return m_top; }
+  int GetSelectedRow() const { return m_sel; }
   // The subscribed symbols (the pool's quote list).
   const std::string& GetSubscription() const { return m_subscription; }
   // The columns shown (width > 0) after the last layout.
@@ -100,6 +105,9 @@ class CTickSymbolListWnd : public CTickChildWnd {
   // change, percent, high and low; empty when the symbol's key has no valid quote.
   CString GetRowTipText(int position);
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
+  // The grid the rows are drawn in, over the client less the scroll bar.
+  CQuoteListGridWnd& GetGrid() { return m_grid; }
+  CWnd& GetScrollBar() { return m_vbar; }
 
   // ---- Symbol-alert icons (CTickSymbolListAlerts.cpp) ----
   // The name column shows the symbol-alert manager's icon of a symbol with alerts: a square as
@@ -124,7 +132,13 @@ class CTickSymbolListWnd : public CTickChildWnd {
   void Sort();
   int RowHeight();
   int VisibleRows();
-  void DrawList(CDC* dc);
+  // Repaints the rows (the grid).
+  void InvalidateList();
+  // The grid's mouse: the alert icons' manager and tip follow it.
+  void OnGridMouseMove(UINT flags, CPoint pt);
+  void OnGridMouseLeave();
+  // A row tip's text for a tip control's request; FALSE for any other notification.
+  BOOL FillTip(NMHDR* hdr, LRESULT* pResult);
   // The list position of a client point's row; -1 over the header or below the rows.
   int RowAt(POINT pt);
   CStockKey* Key(const std::string& id) const { return m_pool.GetPoolStockKey(id.c_str()); }
@@ -134,16 +148,14 @@ class CTickSymbolListWnd : public CTickChildWnd {
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnKeyDown(UINT ch, UINT rep, UINT flags);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
-  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
   afx_msg void OnTimer(UINT_PTR id);
-  afx_msg void OnMouseMove(UINT flags, CPoint pt);
-  afx_msg void OnMouseLeave();
   afx_msg void OnDestroy();
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
 
   CFlatScrollbar m_vbar;
+  CQuoteListGridWnd m_grid{this};
   CStockkeyPoolMgr m_pool;
   int m_list = 0;
   std::vector<std::string> m_symbols;
@@ -155,6 +167,7 @@ class CTickSymbolListWnd : public CTickChildWnd {
   int m_sortCol = -1;
   int m_sortDir = 0;
   int m_listKind = 0;  // the pane's kind of the list, under which its settings keep the sort
+  UINT m_scrollId = 9109;
   bool m_all = false;  // every row subscribed (after a sort)
   bool m_vbarShown = false;
   int m_fill = 0;  // the bulk fill the sort waits for
@@ -174,6 +187,10 @@ class CTickSymbolListWnd : public CTickChildWnd {
   void HideAlertIcons();
   void DropAlertIcons();
   bool OnAlertIcon(POINT pt) const;
+  // The window the alert icons are registered with: the grid's.
+  HWND IconWnd() const { return m_grid.m_hWnd; }
+  // A row clicked in the grid (a view row): selected, its symbol announced.
+  void OnRowClicked(int row);
 
   void OnBulkFill(const void* record);
   void AbortFill();

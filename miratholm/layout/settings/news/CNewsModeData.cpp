@@ -2,6 +2,7 @@
 
 #include "miratholm/layout/settings/ModeDataAttrs.h"
 #include "miratholm/layout/settings/ModeFields.h"
+#include "miratholm/quote/CStockMgr.h"
 
 IMPLEMENT_DYNCREATE(CNewsModeData, CModeData)
 
@@ -111,4 +112,15 @@ BOOL CNewsSourceRecords::GetCategory(int index, void* out) const {
   if (!out || index < 0 || index >= GetCategoryCount()) return FALSE;
   std::memcpy(out, &m_categories[static_cast<size_t>(index)], sizeof(NewsCategoryRecord));
   return TRUE;
+}
+
+void CNewsModeData::Validate() {
+  CModeData::Validate();
+  SaveWatchList();
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->ResolveListID(mgr->GetSymbolListMgr(), GetListID(FALSE), FALSE);
+}
+
+BOOL CNewsModeData::SaveWatchList() {
+  CStockMgr* mgr = CStockMgr::Get();
+  return mgr && m_listID.GetType() == LISTID_USER && mgr->SaveSymbolList(&m_listID);
 }

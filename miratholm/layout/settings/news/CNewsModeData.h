@@ -26,6 +26,11 @@ class CNewsModeData : public CModeData {
 
   // The fonts, the list and every news setting; not the shared flag words.
   void CopyValues(const CNewsModeData& other);
+  // The base checks (font size and faces), then the list: a user list's symbols are stored
+  // with the stock manager and the id is resolved against its symbol lists.
+  void Validate() override;
+  // Stores a user list's symbols as a symbol list of the stock manager; FALSE for other lists.
+  BOOL SaveWatchList();
   void CopyFrom(const CModeData* other) override;
   void ResetToDefaults() override;
   BOOL Save(IAttrSet* set, int version) override;

@@ -13,6 +13,7 @@
 #include "miratholm/layout/settings/ModeDataAttrs.h"
 #include "miratholm/layout/settings/ModeFields.h"
 #include "miratholm/layout/settings/vur/TriggerSources.h"
+#include "miratholm/quote/CStockMgr.h"
 
 IMPLEMENT_DYNCREATE(VURModeData, CModeData)
 
@@ -183,4 +184,15 @@ BOOL VURModeData::Load(IAttrSet* set, int) {
   h.GetOptionalAttr("MarqueeData", speed, 4);
   if (speed >= 0 && speed <= 6) m_nMarqueeData = speed;
   return TRUE;
+}
+
+void VURModeData::Validate() {
+  CModeData::Validate();
+  SaveSymbolList();
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->ResolveListID(mgr->GetSymbolListMgr(), GetListID(FALSE), FALSE);
+}
+
+BOOL VURModeData::SaveSymbolList() {
+  CStockMgr* mgr = CStockMgr::Get();
+  return mgr && m_listID.GetType() == LISTID_USER && mgr->SaveSymbolList(&m_listID);
 }

@@ -21,6 +21,11 @@ class VURModeData : public CModeData {
 
   // Every time-and-sales setting and the fonts; not the shared flag words.
   void CopyFrom(const VURModeData& other);
+  // The base checks (font size and faces), then the list: a user list's symbols are stored
+  // with the stock manager and the id is resolved against its symbol lists.
+  void Validate() override;
+  // Stores a user list's symbols as a symbol list of the stock manager; FALSE for other lists.
+  BOOL SaveSymbolList();
   void CopyFrom(const CModeData* other) override;
   void ResetToDefaults() override;
   BOOL Save(IAttrSet* set, int version) override;

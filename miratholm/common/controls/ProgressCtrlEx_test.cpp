@@ -1,6 +1,6 @@
 // The segmented progress control: its step sequences, the mode and style rules, the settings
 // messages and the picture it paints.
-#include "miratholm/frame/ProgressCtrlEx.h"
+#include "miratholm/common/controls/ProgressCtrlEx.h"
 
 #include <gtest/gtest.h>
 

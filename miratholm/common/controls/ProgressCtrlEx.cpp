@@ -1,4 +1,4 @@
-#include "miratholm/frame/ProgressCtrlEx.h"
+#include "miratholm/common/controls/ProgressCtrlEx.h"
 
 #include <algorithm>
 #include <chrono>

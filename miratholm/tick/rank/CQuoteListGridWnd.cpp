@@ -1,0 +1,235 @@
+#include "miratholm/tick/rank/CQuoteListGridWnd.h"
+
+#include <algorithm>
+
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/settings/CModeData.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/TickQuoteFields.h"
+#include "miratholm/tick/rank/CTickSymbolListWnd.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+
+namespace {
+constexpr int kColBack = 20, kColHeader = 50, kColHeaderHover = 51, kColHeaderHi = 52, kColHeaderLo = 53,
+              kColHeaderHoverHi = 54, kColHeaderHoverLo = 55, kColTitle = 56, kColMarker = 57, kColRowEven = 58,
+              kColRowOdd = 59, kColChanged = 35, kColChangedBox = 60;
+constexpr COLORREF kGridLine = RGB(0x77, 0x78, 0x7B);
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CQuoteListGridWnd, CGridWnd)
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+BOOL CQuoteListGridWnd::CreateGrid(CWnd* parent) {
+  if (!Create(parent, RECT{0, 0, 0, 0}, kId)) return FALSE;
+  EnableColumnResize(FALSE);
+  EnableToolTips(TRUE);
+  return TRUE;
+}
+
+void CQuoteListGridWnd::SetColumns(const std::vector<int>& widths, UINT titleBase) {
+  DeleteAllColumns();
+  for (size_t c = 0; c < widths.size(); ++c) {
+    CString title;
+    title.LoadString(titleBase + static_cast<UINT>(c));
+    AddColumn(title, widths[c], widths[c] > 0);
+  }
+  // Every column is fixed: none scrolls sideways.
+  SetFixedColumns(static_cast<int>(widths.size()));
+  m_nFirstColumn = m_nColumnCount;
+  if (m_hWnd) RecalcLayout();
+}
+
+void CQuoteListGridWnd::RecalcColumns() {
+  for (int i = 0; i < m_nColumnCount; ++i) m_columns[i].visible = m_columns[i].width > 0;
+  CGridWnd::RecalcColumns();
+}
+
+int CQuoteListGridWnd::GetHeaderHeight() { return m_owner->RowHeight(); }
+int CQuoteListGridWnd::GetRowHeight() { return m_owner->RowHeight(); }
+
+CString CQuoteListGridWnd::GetMarker() { return IsFrameInFullScreenMode2(this) ? CString() : CString(">>"); }
+
+void CQuoteListGridWnd::DrawBackground(CDC* dc, const RECT* area) {
+  CColorScheme* scheme = m_owner->m_pScheme;
+  if (dc && area && scheme) dc->FillSolidRect(area, scheme->GetColor(kColBack));
+}
+
+void CQuoteListGridWnd::DrawHeaderCell(int col, const RECT* cell, CDC* dc) {
+  CColorScheme* scheme = m_owner->m_pScheme;
+  CTickModeData* md = m_owner->GetTickModeData();
+  if (!scheme || !md || !cell || col < 0 || col >= static_cast<int>(m_owner->m_fields.size())) return;
+  const bool hover = col == m_hoverHeader;
+  RECT r = *cell;
+  dc->FillSolidRect(&r, scheme->GetColor(hover ? kColHeaderHover : kColHeader));
+  dc->Draw3dRect(&r, scheme->GetColor(hover ? kColHeaderHoverHi : kColHeaderHi),
+                 scheme->GetColor(hover ? kColHeaderHoverLo : kColHeaderLo));
+  const int field = m_owner->m_fields[static_cast<size_t>(col)];
+  CFontRef* font = md->GetFont(0);
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  RECT text = {r.left + 3, r.top, r.right - 3, r.bottom};
+  if (col == m_owner->m_sortCol && m_owner->m_sortDir != 0) {
+    // The arrow's box at the cell's right end, as wide as the settings' font size.
+    const int w = md->GetFontSize();
+    const RECT box = {r.right - 3 - w, r.top + 2, r.right - 3, r.bottom - 7};
+    if (box.left > r.left) {
+      DrawSortArrow(dc, m_owner->m_sortDir > 0 ? 0 : 1, box.left, box.top, box.right, box.bottom);
+      text.right = r.right - w - 8;
+    }
+  }
+  CString title = m_columns[col].title;
+  if (dc->GetTextExtent(title).cx > text.right - text.left) title = "...";
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  const COLORREF old = dc->SetTextColor(scheme->GetColor(kColTitle));
+  dc->DrawText(title, &text,
+               (IsSpecialFieldId(field) ? DT_LEFT : DT_RIGHT) | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  dc->SetTextColor(old);
+  dc->SetBkMode(mode);
+}
+
+void CQuoteListGridWnd::DrawRow(int row, const RECT* rowRect, CDC* dc) {
+  CColorScheme* scheme = m_owner->m_pScheme;
+  if (!scheme || !rowRect || !m_owner->GetTickModeData()) return;
+  const int p = m_owner->m_top + row;
+  if (row < 0 || p >= static_cast<int>(m_owner->m_order.size())) return;
+  dc->FillSolidRect(rowRect, scheme->GetColor(row % 2 == 0 ? kColRowEven : kColRowOdd));
+  CGridWnd::DrawRow(row, rowRect, dc);
+  const int lines = GetSysParam().GetGridLineType();
+  if (lines != 1 && lines != 2) return;
+  CPen pen(PS_SOLID, 1, kGridLine);
+  CPenSelector ps(dc, &pen);
+  if (lines == 1) {
+    if (row == 0) {
+      dc->MoveTo(rowRect->left, rowRect->top);
+      dc->LineTo(rowRect->right, rowRect->top);
+    }
+    dc->MoveTo(rowRect->left, rowRect->bottom - 1);
+    dc->LineTo(rowRect->right, rowRect->bottom - 1);
+  }
+  for (int i = 0; i < m_nColumnCount; ++i) {
+    if (!m_columns[i].shown) continue;
+    dc->MoveTo(m_columns[i].rect.right - 1, rowRect->top);
+    dc->LineTo(m_columns[i].rect.right - 1, rowRect->bottom);
+  }
+}
+
+void CQuoteListGridWnd::DrawCell(int row, int col, const RECT* cellRect, CDC* dc) {
+  CTickSymbolListWnd& list = *m_owner;
+  CColorScheme* scheme = list.m_pScheme;
+  CTickModeData* md = list.GetTickModeData();
+  const int p = list.m_top + row;
+  if (!scheme || !md || !cellRect || p < 0 || p >= static_cast<int>(list.m_order.size()) || col < 0 ||
+      col >= static_cast<int>(list.m_fields.size()))
+    return;
+  const std::string& id = list.m_symbols[static_cast<size_t>(list.m_order[static_cast<size_t>(p)])];
+  const int f = list.m_fields[static_cast<size_t>(col)];
+  RECT cell = *cellRect;
+  CFontRef* textFont = md->GetSmallerFont(0);
+  CFontRef* digitFont = md->GetSmallerFont(1);
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  if (col == 0) {
+    // The first column leaves room for the selection marker, drawn on the selected row.
+    CFontSelector fs(dc, textFont ? textFont->GetFont() : nullptr);
+    const CString marker = GetMarker();
+    const int w = marker.IsEmpty() ? 0 : dc->GetTextExtent(marker).cx;
+    if (p == list.m_sel && w > 0) {
+      RECT m = {cell.left + 1, cell.top, cell.left + 1 + w, cell.bottom};
+      dc->SetTextColor(scheme->GetColor(kColMarker));
+      dc->DrawText(marker, &m, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    cell.left += w;
+  }
+  if (list.IsCellMarked(id, f)) {
+    // A cell that just changed: its background, or a box round it without backgrounds.
+    if (GetSysParam().GetShowDataUpdateBkClr()) {
+      dc->FillSolidRect(&cell, scheme->GetColor(kColChanged));
+    } else {
+      CBrush box(scheme->GetColor(kColChangedBox));
+      RECT inner = {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+      dc->FrameRect(&inner, &box);
+    }
+  }
+  CStockKey* k = list.Key(id);
+  int color = 27;
+  if (k && f != 2 && f != 121) color = TickQuoteFieldCell(k, f).color;
+  RECT text = {cell.left + 3, cell.top, cell.right - 3, cell.bottom};
+  CFontRef* font = f == 2 || f == 121 ? textFont : digitFont;
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  if (f == 2 && list.ShowsSymbolAlerts()) {
+    const int right = list.DrawAlertIcon(dc, cell, text.left, id);
+    if (right < cell.right) text.right = right - 2;
+  }
+  dc->SetTextColor(scheme->GetColor(color));
+  dc->DrawText(list.CellText(id, f), &text,
+               (col == 0 ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  dc->SetBkMode(mode);
+}
+
+INT_PTR CQuoteListGridWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const { return m_owner->OnToolHitTest(point, ti); }
+
+BOOL CQuoteListGridWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  // The row tips' texts are the list's.
+  if (m_owner->FillTip(reinterpret_cast<NMHDR*>(lParam), pResult)) return TRUE;
+  return CGridWnd::OnNotify(wParam, lParam, pResult);
+}
+
+void CQuoteListGridWnd::SetHoverHeader(int col) {
+  if (col == m_hoverHeader) return;
+  auto repaint = [&](int c) {
+    if (c >= 0 && c < m_nColumnCount) InvalidateRect(&m_columns[c].rect, FALSE);
+  };
+  repaint(m_hoverHeader);
+  m_hoverHeader = col;
+  repaint(m_hoverHeader);
+}
+
+void CQuoteListGridWnd::OnMouseMove(UINT flags, CPoint pt) {
+  if (!m_tracking) {
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+    m_tracking = ::TrackMouseEvent(&track) != FALSE;
+  }
+  int col = -1;
+  RECT cell;
+  SetHoverHeader(HitTestHeader(pt.x, pt.y, &col, &cell) ? col : -1);
+  m_owner->OnGridMouseMove(flags, pt);
+  CGridWnd::OnMouseMove(flags, pt);
+}
+
+void CQuoteListGridWnd::OnMouseLeave() {
+  m_tracking = false;
+  SetHoverHeader(-1);
+  m_owner->OnGridMouseLeave();
+}
+
+void CQuoteListGridWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  // A click on a name is the symbol-alert manager's too (its icon opens the alert bar).
+  const POINT at{pt.x, pt.y};
+  const int col = m_owner->ColumnAt(at);
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && m_owner->ShowsSymbolAlerts() &&
+                                                             m_owner->RowAt(at) >= 0 && col >= 0 &&
+                                                             m_owner->m_fields[static_cast<size_t>(col)] == 2)
+    mgr->OnMarkMouse(1, m_hWnd, &at, 0);
+  CGridWnd::OnLButtonDown(flags, pt);
+}
+
+BOOL CQuoteListGridWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  if (delta != 0)
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_VSCROLL, delta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0);
+  return TRUE;
+}
+
+void CQuoteListGridWnd::OnContextMenu(CWnd*, CPoint pt) {
+  if (CWnd* parent = GetParent())
+    parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(pt.x, pt.y));
+}

@@ -1,0 +1,51 @@
+// CQuoteListGridWnd: the grid of the tick pane's symbol lists (CTickSymbolListWnd): one row per
+// listed symbol from the list's top row, one column per quote field, every column fixed. The list
+// keeps the symbols, their order, the column widths and the change marks and scrolls the grid;
+// the grid paints the header (the sort column's arrow) and the rows (alternate backgrounds, the
+// selection marker before the first column), and turns the mouse into the base grid's
+// notifications to the list: a header click (GRIDN_HEADERCLICK) sorts, a row click
+// (GRIDN_ROWCLICK) selects; the wheel pages the list (WM_VSCROLL), the context menu and the row
+// tips are the list's. A column of width 0 is hidden and takes no room. UI thread only.
+#pragma once
+#include <vector>
+
+#include "miratholm/common/controls/CGridWnd.h"
+
+class CTickSymbolListWnd;
+
+class CQuoteListGridWnd : public CGridWnd {
+ public:
+  static constexpr UINT kId = 5566;
+  explicit CQuoteListGridWnd(CTickSymbolListWnd* owner) : m_owner(owner) {}
+
+  BOOL CreateGrid(CWnd* parent);
+  // One column per width, titled with string titleBase + its index; a width of 0 hides it.
+  void SetColumns(const std::vector<int>& widths, UINT titleBase);
+  int GetHoverHeader() const { return m_hoverHeader; }
+  // The selection marker (">>", nothing in full-screen mode 2) that indents every first column.
+  CString GetMarker();
+
+  void RecalcColumns() override;
+  int GetHeaderHeight() override;
+  int GetRowHeight() override;
+  void DrawBackground(CDC* dc, const RECT* area) override;
+  void DrawHeaderCell(int col, const RECT* cell, CDC* dc) override;
+  void DrawRow(int row, const RECT* rowRect, CDC* dc) override;
+  void DrawCell(int row, int col, const RECT* cell, CDC* dc) override;
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
+
+ protected:
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnMouseLeave();
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void SetHoverHeader(int col);
+  CTickSymbolListWnd* m_owner;
+  int m_hoverHeader = -1;
+  bool m_tracking = false;
+};
