@@ -41,13 +41,12 @@ IMPLEMENT_DYNCREATE(CViewStockOrders, CViewStockQuery)
 IMPLEMENT_DYNCREATE(CViewQuery, CViewStockOrders)
 IMPLEMENT_DYNCREATE(CViewQueryNext, CViewQuery)
 IMPLEMENT_DYNCREATE(CViewPreOrders, CViewStockOrders)
-IMPLEMENT_DYNCREATE(CViewStockHoldings, CViewStockQuery)
 IMPLEMENT_DYNCREATE(CViewStockUnGains, CViewStockQuery)
 
 void RegisterTradeViewClasses() {
   // Naming the classes keeps their registrations in the program: the stores cannot be dropped,
   // so a class of another object file of the library is linked in too.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[17];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[18];
   classes[0] = RUNTIME_CLASS(CViewStockOrders);
   classes[1] = RUNTIME_CLASS(CViewStockHoldings);
   classes[2] = RUNTIME_CLASS(CViewStockUnGains);
@@ -65,6 +64,7 @@ void RegisterTradeViewClasses() {
   classes[14] = RUNTIME_CLASS(CViewStockUnrealizedGL);
   classes[15] = RUNTIME_CLASS(CViewStockRealizedGL);
   classes[16] = RUNTIME_CLASS(CViewQuery);
+  classes[17] = RUNTIME_CLASS(CViewHolding);
   RegisterOrderEntryClasses();
 }
 
@@ -121,24 +121,6 @@ const ReportColumnDef kFutPreOrderColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), 9, kStrColOffset, 50, -1, true, kCenter, false, true, true},
     COL(CLombReportCol, 10, 7, 44, kCenter),  COL(CLombReportCol, 11, 14, 110, kLeft),
 };
-
-// The symbol, the sell button, the current price, the cash, margin and short blocks (day's
-// start, working buys, working sells, bought, sold) and the gain (the row's cell 19).
-#define HOLDCOL(item, caption, width, align, sortable) \
-  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, sortable, align, false, true, true }
-const ReportColumnDef kHoldingColumns[] = {
-    HOLDCOL(0, 37530, 180, kLeft, true),     HOLDCOL(1, 37536, 38, kCenter, false),
-    HOLDCOL(2, 37537, 64, kRight, true),     HOLDCOL(3, 37531, 46, kRight, false),
-    HOLDCOL(4, 37532, 46, kRight, false),    HOLDCOL(5, 37533, 46, kRight, false),
-    HOLDCOL(6, 37534, 46, kRight, false),    HOLDCOL(7, 37535, 46, kRight, false),
-    HOLDCOL(8, 37531, 46, kRight, false),    HOLDCOL(9, 37532, 46, kRight, false),
-    HOLDCOL(10, 37533, 46, kRight, false),   HOLDCOL(11, 37534, 46, kRight, false),
-    HOLDCOL(12, 37535, 46, kRight, false),   HOLDCOL(13, 37531, 46, kRight, false),
-    HOLDCOL(14, 37532, 46, kRight, false),   HOLDCOL(15, 37533, 46, kRight, false),
-    HOLDCOL(16, 37534, 46, kRight, false),   HOLDCOL(17, 37535, 46, kRight, false),
-    HOLDCOL(19, 37538, 92, kRight, false),
-};
-#undef HOLDCOL
 
 [[maybe_unused]] const ReportColumnDef kGainsColumns[] = {
     COL(CLombReportCol, 0, 40, 110, kLeft), COL(CLombReportCol, 1, 41, 70, kRight),
@@ -686,115 +668,6 @@ int CViewStockOrders::OnOrdersSent(UINT, std::vector<COrder>&, BOOL bSent, int) 
 }
 
 // ---- Holdings ----
-
-BEGIN_MESSAGE_MAP(CViewStockHoldings, CViewStockQuery)
-ON_WM_CREATE()
-ON_WM_DESTROY()
-ON_WM_TIMER()
-END_MESSAGE_MAP()
-
-CViewStockHoldings::CViewStockHoldings() { SetTitleText(TradeString(kStrTitleHoldings)); }
-
-int CViewStockHoldings::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
-  SetTimer(kQuoteTimer, 1000, nullptr);
-  return 0;
-}
-
-void CViewStockHoldings::OnDestroy() {
-  KillTimer(kQuoteTimer);
-  CViewStockQuery::OnDestroy();
-}
-
-void CViewStockHoldings::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent != kQuoteTimer) {
-    CViewStockQuery::OnTimer(nIDEvent);
-    return;
-  }
-  if (IsWindowVisible()) RefreshQuotes();
-}
-
-long long CViewStockHoldings::RefreshQuotes() {
-  long long total = 0;
-  CXTPReportRecords* records = m_pGrid->GetSafeHwnd() != nullptr ? m_pGrid->GetRecords() : nullptr;
-  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
-    auto* row = dynamic_cast<CStockHoldingRec*>(records->GetAt(i));
-    if (row == nullptr || row->GetOrder() == nullptr) continue;
-    const COrder& o = *row->GetOrder();
-    // A holding without a quote keeps the price the answer gave and shows no gain.
-    const double price = CViewHolding::QuotePrice(o.ProdID, SF_PRICE);
-    if (price > 0) row->SetQuote(price);
-    const long long gain = CStockHoldingRec::GainAt(o.Price, o.QtyAry[1], o.Price2);
-    row->SetGain(gain, price > 0);
-    if (price > 0) total += gain;
-  }
-  m_nGainTotal = total;
-  if (records != nullptr && records->GetCount() > 0) m_pGrid->RedrawControl();
-  return total;
-}
-
-void CViewStockHoldings::BuildColumns() { Build(m_pGrid, kHoldingColumns); }
-
-
-BOOL CViewStockHoldings::MakeSellOrder(const COrder& holding, COrder* pOrder) const {
-  // What may still be sold in cash, in board lots (an odd lot alone is offered as it is).
-  const int sellable = holding.QtyAry[6];
-  const int volume = sellable >= 1000 ? sellable / 1000 * 1000 : sellable;
-  if (pOrder == nullptr || volume <= 0) return FALSE;
-  *pOrder = holding;
-  pOrder->BS = 'S';
-  pOrder->TT = sellable >= 1000 ? 0 : 1;
-  pOrder->OT = 0;
-  pOrder->PT = 0;
-  pOrder->Vol = volume;
-  pOrder->Price = holding.RTPrice;
-  if (const TradeAccount* account = GetSelectedAccount()) {
-    pOrder->AccDeal = account->strId;
-    pOrder->AccKey = account->strKey;
-  }
-  return TRUE;
-}
-
-BOOL CViewStockHoldings::OfferSell(const COrder& holding) {
-  COrder order;
-  return MakeSellOrder(holding, &order) && HandToOrderForm(this, order);
-}
-
-int CViewStockHoldings::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {
-  // Nothing is sent from here: the order form takes the sell order.
-  if (nCommand == kCmdSellHolding && orders.size() == 1) OfferSell(orders[0]);
-  return 6;
-}
-
-BOOL CViewStockHoldings::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->idFrom == kReportGridId && hdr->code == NM_DBLCLK) {
-    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-    auto* row = nm->pRow != nullptr ? dynamic_cast<CStockTradeRec*>(nm->pRow->GetRecord()) : nullptr;
-    if (row != nullptr && row->GetOrder() != nullptr) OfferSell(*row->GetOrder());
-    if (pResult != nullptr) *pResult = 0;
-    return TRUE;
-  }
-  return CViewStockQuery::OnNotify(wParam, lParam, pResult);
-}
-
-BOOL CViewStockHoldings::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_QueryHolding(pObject, ppRequest, nullptr);
-}
-
-int CViewStockHoldings::AddRows(ITSResult* pResult) {
-  const int rows = EachRecord(pResult, YorvPResult_QueryHolding, [this](const YorvP_RECORD* rec) {
-    auto order = std::make_unique<COrder>();
-    if (!order->ImportStockHoldingRec(rec)) return false;
-    const double price = order->RTPrice;
-    auto* row = new CStockHoldingRec(std::move(order));
-    row->SetQuote(price);
-    m_pGrid->AddRecord(row);
-    return true;
-  });
-  RefreshQuotes();
-  return rows;
-}
 
 // ---- Unrealised gains ----
 

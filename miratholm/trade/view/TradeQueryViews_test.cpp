@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -41,6 +42,7 @@
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
+#include "miratholm/trade/view/CReportSummaryTable.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/trade/view/QueryViewsTestRig.h"
 #include "miratholm/trade/records/UnGainsRecords.h"
@@ -642,6 +644,44 @@ TEST(OrderModify, AnEntryIsCheckedBeforeItChangesTheOrder) {
       EXPECT_EQ(o.Vol, 3000) << c.entry;
     }
   }
+}
+
+// The trade screens make the holdings view by its name; its total gain waits in a hidden summary
+// table under its label, and the quote notices of a held symbol's values bring its rows up to
+// date (another kind, another symbol or none does nothing).
+TEST_F(QueryViews, TheHoldingsViewByItsNameFollowsTheQuotesAndKeepsItsTotalHidden) {
+  CRuntimeClass* byName = CRuntimeClass::FromName("CViewHolding");
+  ASSERT_NE(byName, nullptr);
+  std::unique_ptr<CObject> made(byName->CreateObject());
+  EXPECT_NE(dynamic_cast<CViewHolding*>(made.get()), nullptr) << "a holdings view, not an abstract base";
+  EXPECT_TRUE(RUNTIME_CLASS(CViewHoldingSell)->IsDerivedFrom(RUNTIME_CLASS(CViewHolding)));
+  auto* view = MakeView<CViewHolding>();
+  EXPECT_FALSE(view->IsProposalView());
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(view->GetGrid()->GetRecords()->GetCount(), 1);
+  CReportSummaryTable* summary = view->GetSummaryTable();
+  ASSERT_NE(summary, nullptr);
+  ASSERT_NE(summary->GetListCtrl().GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(summary->GetListCtrl().IsWindowVisible());
+  EXPECT_EQ(summary->GetListCtrl().GetItemText(0, 0), TradeString(37539));
+  EXPECT_EQ(view->GetGainSummaryText(), "0") << "no quote: no gain";
+  const struct {
+    int kind;
+    const char* symbol;
+    bool taken;
+  } notices[] = {{3, "2330.TW", true}, {4, "2330.TW", true}, {5, "2330.tw", true}, {6, "2330.TW", false},
+                 {1, "2330.TW", false}, {5, "2317.TW", false}, {5, "", false}};
+  for (const auto& n : notices) {
+    char record[472] = {};
+    std::strncpy(record, n.symbol, 19);
+    EXPECT_EQ(static_cast<bool>(view->OnQuoteNotice(n.kind, record)), n.taken) << n.kind << " " << n.symbol;
+    EXPECT_EQ(view->SendMessage(0x464, n.kind, reinterpret_cast<LPARAM>(record)), 1);
+  }
+  // A proposal view keeps the price its proposal was made at.
+  auto* sell = MakeView<CViewHoldingSell>();
+  EXPECT_TRUE(sell->IsProposalView());
+  EXPECT_FALSE(sell->OnQuoteNotice(5, "2330.TW"));
+  EXPECT_EQ(sell->GetSummaryTable(), nullptr);
 }
 
 TEST_F(QueryViews, HoldingsFillFromTheAnswer) {
