@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -1847,17 +1848,23 @@ TEST_F(QueryViews, TheErrorBoxAsksForTheOrdersOwnCodeAndMessage) {
       server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(oid)})[0]["order_no"];
   const std::string futuresNo = PlaceFutures("B", "1", "22005");
   const CString answered = CViewErrMsgBox::FormatText("0", "");
+  // The stock question names the order's day: the books' today, or the day before.
+  const int today = std::atoi(server_->Ledger().Today().c_str());
+  const std::time_t ordered = COrderUtil::ConvertTime(today, 93000), before = ordered - 86400;
   const struct {
     const char* account;
     int dealType;
     std::string number;
+    std::time_t when;
     CString text;
   } cases[] = {
-      {"B01-A123", 0, stockNo, answered},
-      {"F01-A123", 1, futuresNo, answered},
-      {"B01-A123", 0, "ZZ999", ""},                              // the books know no such order
-      {"B01-A123", 0, "", CViewErrMsgBox::FailureText(6)},       // nothing to ask by
-      {"B01-NOBODY", 0, stockNo, CViewErrMsgBox::FailureText(3)},  // no such account
+      {"B01-A123", 0, stockNo, ordered, answered},
+      {"F01-A123", 1, futuresNo, ordered, answered},
+      {"F01-A123", 2, "ZZ999", ordered, ""},                              // no such futures order
+      {"B01-A123", 0, stockNo, before, ""},                               // not that day's order
+      {"B01-A123", 0, "ZZ999", ordered, ""},                              // the books know no such order
+      {"B01-A123", 0, "", ordered, CViewErrMsgBox::FailureText(6)},       // nothing to ask by
+      {"B01-NOBODY", 0, stockNo, ordered, CViewErrMsgBox::FailureText(3)},  // no such account
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number + " " + c.account);
@@ -1865,6 +1872,7 @@ TEST_F(QueryViews, TheErrorBoxAsksForTheOrdersOwnCodeAndMessage) {
     order.AccDeal = c.account;
     order.DealType = c.dealType;
     order.OrderNo = c.number.c_str();
+    order.OrderTime = c.when;
     CViewErrMsgBox box("BRK", &order, frame_);
     ASSERT_TRUE(box.Create(kErrMsgBoxDialog, frame_));
     ASSERT_TRUE(PumpUntil([&] { return !box.IsQuerying(); }));
@@ -1877,6 +1885,54 @@ TEST_F(QueryViews, TheErrorBoxAsksForTheOrdersOwnCodeAndMessage) {
   EXPECT_TRUE(messages_.empty()) << "the box shows its own failures";
   EXPECT_EQ(CViewErrMsgBox::AnswerText(""), "");
   EXPECT_EQ(CViewErrMsgBox::AnswerText("<Info><Data></Data></Info>"), "");
+}
+
+// The stock question's five values and the futures question's fields, as the order gives them.
+TEST(ErrorBoxQuestions, TheOrderGivesTheQuestionsValues) {
+  const std::time_t when = COrderUtil::ConvertTime(20270104, 93000);
+  const struct {
+    int dealType;
+    unsigned flags;
+    const char* number;
+    std::vector<CString> values;
+  } stock[] = {
+      {0, 0, "X0001", {"0", "0", "0", "1,X0001-20270104", "0"}},
+      {5, 0, "X0002", {"1", "0", "0", "1,X0002-20270104", "0"}},
+      {0, 0x2, "X0003", {"0", "1", "0", "1,X0003-20270104", "0"}},
+      {0, 0x1, "X0004", {"0", "0", "0", "1,X0004-20270104", "0"}},
+      {0, 0, "", {}},
+  };
+  for (const auto& c : stock) {
+    COrder o;
+    o.DealType = c.dealType;
+    o.Flags = c.flags;
+    o.OrderNo = c.number;
+    o.OrderTime = when;
+    EXPECT_EQ(CViewErrMsgBox::StockQueryValues(o), c.values) << c.number;
+  }
+  for (int kind : {1, 2, 3, 6}) {
+    COrder o;
+    o.DealType = kind;
+    EXPECT_TRUE(CViewErrMsgBox::IsFutOptOrder(o)) << kind;
+  }
+  for (int kind : {0, 4, 5}) {
+    COrder o;
+    o.DealType = kind;
+    EXPECT_FALSE(CViewErrMsgBox::IsFutOptOrder(o)) << kind;
+  }
+  COrder f;
+  f.DealType = 1;
+  f.Flags = 0x3;
+  f.OID = "F000123";
+  f.OrderNo = CString('9', 40);  // longer than the field: cut, still terminated
+  YorvP_TFX_QUERY_INFO info;
+  CViewErrMsgBox::FutOptQueryInfo(f, &info);
+  EXPECT_EQ(info.Flags, 2);
+  EXPECT_EQ(info.TradeType, static_cast<int>(COrderUtil::Transform(0)));
+  EXPECT_EQ(info.Refresh, 1);
+  EXPECT_STREQ(info.Serial, "F000123");
+  EXPECT_EQ(std::string(info.OrderNo), std::string(31, '9'));
+  EXPECT_EQ(info.Reserved, 0);
 }
 
 }  // namespace
