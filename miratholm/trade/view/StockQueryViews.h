@@ -1,5 +1,5 @@
 // The stock query views of the trade desktop: the day's orders (CViewStockOrders) and the
-// unrealised gains (CViewStockUnGains) of the selected account (the holdings: CViewHolding).
+// unrealised gains (CViewPlaxStockUnGains) of the selected account (the holdings: CViewHolding).
 // Each queries the active trade service when its tab is shown (and on its query button) and
 // shows the answer's rows in its grid; its column set is kept with the view's settings.
 #pragma once
@@ -163,10 +163,10 @@ class CPlaxStockUnGainsRec;
 // service what the holding would gain at the price typed into the row; its detail button lists
 // the holding's lots. The symbol box narrows the rows to one stock; the kind combo (hidden)
 // narrows them by kind and re-reads the kept answer without a new query.
-class CViewStockUnGains : public CViewStockQuery {
-  DECLARE_DYNCREATE(CViewStockUnGains)
+class CViewPlaxStockUnGains : public CViewStockQuery {
+  DECLARE_DYNCREATE(CViewPlaxStockUnGains)
  public:
-  CViewStockUnGains();
+  CViewPlaxStockUnGains();
   int ParseResult(ITSResult* pResult) override;
   int UpdateDisplay() override;
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
@@ -212,6 +212,13 @@ class CViewStockUnGains : public CViewStockQuery {
   CString m_strSymbolFilter;
   CString m_strAnswer;
   std::vector<double> m_summary;
+};
+
+// The unrealised-gains view under the name stored layouts of the trade desktop may still give it.
+class CViewStockUnGains : public CViewPlaxStockUnGains {
+  DECLARE_DYNCREATE(CViewStockUnGains)
+ public:
+  CViewStockUnGains() = default;
 };
 
 // Links the view classes into the program (they are made by class name).

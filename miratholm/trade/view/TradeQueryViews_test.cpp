@@ -655,6 +655,17 @@ TEST_F(QueryViews, TheHoldingsViewByItsNameFollowsTheQuotesAndKeepsItsTotalHidde
   ASSERT_NE(byName, nullptr);
   std::unique_ptr<CObject> made(byName->CreateObject());
   EXPECT_NE(dynamic_cast<CViewHolding*>(made.get()), nullptr) << "a holdings view, not an abstract base";
+  // The screens' names of the holdings and unrealised-gains views, and the names stored layouts
+  // may still give them.
+  for (const auto& [name, base] : {std::pair{"CViewStockHoldings", RUNTIME_CLASS(CViewHolding)},
+                                   std::pair{"CViewPlaxStockUnGains", RUNTIME_CLASS(CViewPlaxStockUnGains)},
+                                   std::pair{"CViewStockUnGains", RUNTIME_CLASS(CViewPlaxStockUnGains)}}) {
+    CRuntimeClass* named = CRuntimeClass::FromName(name);
+    ASSERT_NE(named, nullptr) << name;
+    std::unique_ptr<CObject> view(named->CreateObject());
+    ASSERT_NE(view, nullptr) << name;
+    EXPECT_TRUE(view->IsKindOf(base)) << name;
+  }
   EXPECT_TRUE(RUNTIME_CLASS(CViewHoldingSell)->IsDerivedFrom(RUNTIME_CLASS(CViewHolding)));
   auto* view = MakeView<CViewHolding>();
   EXPECT_FALSE(view->IsProposalView());
@@ -769,7 +780,7 @@ TEST_F(QueryViews, HoldingsFillFromTheAnswer) {
 TEST_F(QueryViews, GainsRowsSummaryAndLotsEqualTheBooks) {
   const long long buy = PlaceOrder("2330", "B", "1", "570");
   FillOrder(buy, 1000, 570);
-  auto* gains = MakeView<CViewStockUnGains>();
+  auto* gains = MakeView<CViewPlaxStockUnGains>();
   ASSERT_TRUE(RunQuery(gains));
   CLombReportCtrl* grid = gains->GetGrid();
   ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
@@ -833,7 +844,7 @@ TEST_F(QueryViews, GainsRowsSummaryAndLotsEqualTheBooks) {
 TEST_F(QueryViews, GainsDetailListsTheHoldingsLotsAndTheirTotal) {
   const long long buy = PlaceOrder("2330", "B", "1", "570");
   FillOrder(buy, 1000, 570);
-  auto* gains = MakeView<CViewStockUnGains>();
+  auto* gains = MakeView<CViewPlaxStockUnGains>();
   ASSERT_TRUE(RunQuery(gains));
   ASSERT_EQ(gains->GetGrid()->GetRecords()->GetCount(), 1);
   CUnGainsData* holding = dynamic_cast<CPlaxStockUnGainsRec*>(gains->GetGrid()->GetRecords()->GetAt(0))->GetHolding();
@@ -892,7 +903,7 @@ TEST_F(QueryViews, GainsDetailListsTheHoldingsLotsAndTheirTotal) {
 // Answers as the service may send them: the reader's skips, the kind and symbol filters and the
 // summary without rows.
 TEST_F(QueryViews, GainsAnswersAreReadFieldByFieldAndFiltered) {
-  auto* gains = MakeView<CViewStockUnGains>();
+  auto* gains = MakeView<CViewPlaxStockUnGains>();
   usertest::Pump();
   const CString row =
       "AID='A123' StockName='X' Market='O' Qty='1000' avgPrice='10' RealPrice='0' MarketValue='0' Net1='0' Net2='0' "
@@ -1259,7 +1270,7 @@ TEST_F(QueryViews, RowsWithoutTheirFieldsAreSkippedNotReadPast) {
   PlaceOrder("2330", "B", "1", "570");
   ASSERT_TRUE(RunQuery(orders));
   EXPECT_EQ(orders->GetGrid()->GetRecords()->GetCount(), 0);
-  auto* gains = MakeView<CViewStockUnGains>();
+  auto* gains = MakeView<CViewPlaxStockUnGains>();
   ASSERT_TRUE(RunQuery(gains));
   EXPECT_EQ(gains->GetGrid()->GetRecords()->GetCount(), 0);
 }
