@@ -40,7 +40,7 @@ CString Answer() {
 void BM_ViewParse(benchmark::State& state) {
   const CString xml = Answer();
   HWND top = ::CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 1280, 800, nullptr, nullptr, nullptr, nullptr);
-  auto* view = new CViewStockUnGains;
+  auto* view = new CViewPlaxStockUnGains;
   view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1280, 800), CWnd::FromHandle(top), 59648);
   for (auto _ : state) benchmark::DoNotOptimize(view->ParseUnGains(xml));
   state.counters["rows"] = view->GetGrid()->GetRecords()->GetCount();

@@ -1203,6 +1203,15 @@ BOOL YorvPRequest_MIXQueryData(ITSObject* pObject, ITSRequest** ppRequest, LPCST
   return TRUE;
 }
 
+BOOL YorvPRequest_TFXQueryOrder(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_TFX_QUERY_INFO* pInfo) {
+  if (pInfo == nullptr) return FALSE;
+  auto text = [](const char* field, size_t size) { return std::string(field, strnlen(field, size)); };
+  return MakeRequest("TFXQueryOrder", 4, 50, pObject, ppRequest,
+                     {std::to_string(pInfo->Flags), std::to_string(pInfo->TradeType), std::to_string(pInfo->Refresh),
+                      text(pInfo->Serial, sizeof pInfo->Serial), text(pInfo->OrderNo, sizeof pInfo->OrderNo),
+                      std::to_string(pInfo->Reserved)});
+}
+
 BOOL YorvPResult_MIXQueryData(ITSResult* pResult, CPtrArray* pRecords) {
   return ReadRecords(pResult, "MIXQueryData", pRecords);
 }

@@ -291,6 +291,19 @@ BOOL YorvPRequest_MIXQueryData(ITSObject* pObject, ITSRequest** ppRequest, LPCST
                                BOOL bSecretRow = FALSE);
 BOOL YorvPResult_MIXQueryData(ITSResult* pResult, CPtrArray* pRecords);
 
+// One futures or options order of the day asked by its serial (its order id) and number, with
+// its code and message (YorvPResult_TFXQueryOrder: per order a record of the order number,
+// order id, code and code message). The request's row is the info's values in order.
+struct YorvP_TFX_QUERY_INFO {
+  int Flags;      // the order's flag bit 0x2 (0 or 2)
+  int TradeType;  // the order's trade type as the service codes it
+  int Refresh;    // 1
+  char Serial[32];
+  char OrderNo[32];
+  int Reserved;
+};
+BOOL YorvPRequest_TFXQueryOrder(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_TFX_QUERY_INFO* pInfo);
+
 // One order of the day asked by its order number (OrderNo; the kind and key are the push's,
 // kept for the caller), with its fills.
 struct YorvP_QUERYORDERNO_INFO {

@@ -200,6 +200,14 @@ DWORD CDealMgr::GetSupportTrade(LPCSTR tsid) {
   return bits;
 }
 
+namespace {
+IAccountMgr* g_accountMgr = nullptr;
+}  // namespace
+
+void CDealMgr::SetAccMgrIF(IAccountMgr* pMgr) { g_accountMgr = pMgr; }
+
+IAccountMgr* CDealMgr::GetAccMgrIF() { return g_accountMgr; }
+
 CDealMgr* DealMgr() { return g_mgr.load(std::memory_order_acquire); }
 
 CDealMgr* DealMgrStart() {

@@ -75,8 +75,14 @@ enum SEL_EDIT_TABLE {
 // The order form's confirmation: the owner window and the form's text; IDYES or IDOK sends.
 using OrderConfirmFn = std::function<int(CWnd* owner, const CString& form)>;
 
+class IAccountMgr;
+
 class CDealMgr {
  public:
+  // The program's multi-account manager (null: none), for every deal manager of the process
+  // from its registration on.
+  static void SetAccMgrIF(IAccountMgr* pMgr);
+  static IAccountMgr* GetAccMgrIF();
   // The active trade service: its id ("" when none) and its counted object (NULL when none;
   // an empty id asks for the active service).
   CString GetActServiceTSID();

@@ -45,6 +45,7 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/hk/HolmHKViews.h"
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
+#include "miratholm/trade/view/CViewHolding.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "platform/mfc/CPrintDialog.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -476,7 +477,7 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
       EXPECT_TRUE(filled("2330.TW", stock.OrderNo)) << "the stock's fill reaches the program by itself";
       EXPECT_TRUE(filled(near->readId.c_str(), future.OrderNo)) << "the future's fill reaches the program by itself";
 
-      auto* holdings = QueryView<CViewStockHoldings>(frame);
+      auto* holdings = QueryView<CViewHolding>(frame);
       ASSERT_NE(holdings, nullptr);
       ASSERT_TRUE(QueryUntil(holdings, [](const std::string& g) { return !RowWith(g, "2330").empty(); }))
           << GridText(holdings);
@@ -650,7 +651,7 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
       EXPECT_EQ(ChartSymbol(KPane(frame)), added);
       EXPECT_TRUE(ChartAsChanged(KPane(frame))) << "the period and the sub-chart as saved";
       ASSERT_TRUE(TradeLogin(app)) << app.TradeModule()->Yorv().GetErrorText();
-      auto* holdings = QueryView<CViewStockHoldings>(frame);
+      auto* holdings = QueryView<CViewHolding>(frame);
       ASSERT_NE(holdings, nullptr);
       EXPECT_TRUE(QueryUntil(holdings, [](const std::string& g) { return !RowWith(g, "2330").empty(); }));
       // The lot bought before the quit (the price columns follow the quotes).

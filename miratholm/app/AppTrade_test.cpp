@@ -1,5 +1,6 @@
 // The trade road of the program: the service file pointed at the local brokerage, and the started
 // program's trade service logging in silently against the simulated peers.
+#include "miratholm/session/trade/MultiAccountMgr.h"
 #include "miratholm/app/AppTrade.h"
 
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -166,6 +167,8 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     CMgrYorv2& trade = app.TradeModule()->Yorv();
     ASSERT_EQ(trade.GetServiceCount(), 1);
     ASSERT_NE(StockMgr(), nullptr) << "the trade API's stock manager runs with the trade module";
+    EXPECT_NE(dynamic_cast<CMultiAccountMgr*>(CDealMgr::GetAccMgrIF()), nullptr)
+        << "the trade API asks the session's multi-account manager";
     EXPECT_TRUE(::IsWindow(StockMgr()->GetSafeHwnd()));
     EXPECT_STREQ(trade.GetServiceTSID(0), "SIM");
     // The seeded file was pointed at the local peers' brokerage and given the keys it shares.
@@ -224,6 +227,7 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     EXPECT_EQ(StockMgr(), nullptr);
     std::filesystem::remove_all(plugins);
   }
+  EXPECT_EQ(CDealMgr::GetAccMgrIF(), nullptr) << "the manager leaves with its session";
   DisplayShutdown();
   std::filesystem::remove_all(run);
 }

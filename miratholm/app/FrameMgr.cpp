@@ -1,3 +1,4 @@
+#include "miratholm/session/trade/MultiAccountMgr.h"
 #include "miratholm/app/FrameMgr.h"
 
 #include <algorithm>
@@ -61,9 +62,18 @@ bool RegisterOnce(const char* name, WNDPROC proc) {
 }  // namespace
 
 CFrameMgr::CFrameMgr(CMorvMgr* morv, std::string edition, std::string settingsKey)
-    : m_morv(morv), m_edition(std::move(edition)), m_settingsKey(std::move(settingsKey)) {}
+    : m_morv(morv),
+      m_edition(std::move(edition)),
+      m_settingsKey(std::move(settingsKey)),
+      m_accountMgr(std::make_unique<CMultiAccountMgr>()) {
+  CDealMgr::SetAccMgrIF(m_accountMgr.get());
+}
 
 CFrameMgr::~CFrameMgr() {
+  // The manager keeps what it loaded (a manager that loaded nothing has no file to write).
+  if (CDealMgr::GetAccMgrIF() == m_accountMgr.get()) CDealMgr::SetAccMgrIF(nullptr);
+  m_accountMgr->Save();
+  m_accountMgr.reset();
   DestroyUpdateDialog();
   m_startMessage.reset();
   m_alertPopup.reset();

@@ -41,6 +41,8 @@ class CQuickTradeSettings;
 struct UpgradeAnnouncement;
 
 class IKelvoPluginHost;
+class CMultiAccountMgr;
+
 class CFrameMgr {
  public:
   // settingsKey: the user's registry key (HKEY_CURRENT_USER) of the session's settings.
@@ -322,6 +324,8 @@ class CFrameMgr {
   std::unique_ptr<CWnd> m_sessionWnd;
   CWinThread* m_mainWndOwner = nullptr;
   std::unique_ptr<CPluginAppService> m_appService;
+  // The login ids and default accounts the trade API asks for, registered for the session's life.
+  std::unique_ptr<CMultiAccountMgr> m_accountMgr;
   void EndAppService();
   bool m_alertsAttached = false;
   bool m_alertsLoggedIn = false;

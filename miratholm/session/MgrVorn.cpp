@@ -11,6 +11,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/WembProxy/WembProxy.h"
 #include "miratholm/common/system/CAuthRecordMap.h"
 #include "miratholm/common/net/CHttpDownloadThread.h"
@@ -442,7 +443,9 @@ LRESULT MgrVorn::OnDataNotify(WPARAM type, LPARAM data) {
       break;
     }
   }
-  for (HWND target : {host->GetStockMgrWnd()}) {
+  // The program's stock manager and the trade API's one (for the trade windows) both hear it.
+  CStockMgr2* trade = StockMgr();
+  for (HWND target : {host->GetStockMgrWnd(), trade != nullptr ? trade->GetSafeHwnd() : nullptr}) {
     if (target != nullptr && ::IsWindow(target)) ::SendMessageA(target, WM_VORN_NOTIFY, type, reinterpret_cast<LPARAM>(record));
   }
   return result;

@@ -264,6 +264,18 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
     return PageData(ctx, rows);
   });
 
+  pages.Set("efQueryOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    // p3 the order's id and p4 its number: that order of the accounts alone (without a number
+    // none), with its code and message.
+    const std::vector<std::string> v = PageValues(r);
+    const std::string id = PageAt(v, 3), number = PageAt(v, 4);
+    std::string rows;
+    for (LedgerRow& o : OrdersOf(*b, PageAccounts(r)))
+      if (!number.empty() && o["order_no"] == number && (id.empty() || o["oid"] == id))
+        rows += PageElement("Row", {{"OrderNo", o["order_no"]}, {"OID", o["oid"]}, {"Code", "0"}, {"CodeMsg", ""}});
+    return PageData(ctx, rows);
+  });
+
   pages.Set("efMatch", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;
     for (LedgerRow& f : FillsOf(*b, PageAccounts(r))) rows += PageElement("Row", FillAttrs(f));

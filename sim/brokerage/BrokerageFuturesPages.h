@@ -13,7 +13,8 @@
 // - efWithdrawApply: p0 the currency (TWD), p1 the amount; efQueryWithdraw lists today's
 //   withdrawals, efQueryHisWithdraw all of them; efQueryHisOrder and efHisMatch list every day's
 //   orders and fills (efHisMatch with a Global element of the fills' count and amount); efQueryAll
-//   lists only the order numbered p0 when p0 is given;
+//   lists only the order numbered p0 when p0 is given; efQueryOrder answers the order numbered p4
+//   (of id p3 when given) with its code and message;
 // - efIOrderSet: p2 product type, p3 contract, p4 side, p5 price type, p6 price, p7 quantity,
 //   p8 offset, p9 condition; the execute and cancel pages (eIExecute, eIOrderCancel,
 //   eIOrderMultiCancel) act on the futures books when their market letter is "F" and pass every

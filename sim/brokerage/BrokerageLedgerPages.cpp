@@ -631,6 +631,18 @@ BrokerageAnswer IOrderMultiCancelPage(BrokerageLedger& ledger, const BrokerageRe
 
 BrokerageAnswer QueryAll2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
   std::vector<std::string> v = Values(r);
+  // An order named by p3 as "<n>,<order number>-<yyyymmdd>": that order of that day alone,
+  // whatever its state.
+  const std::string named = At(v, 3);
+  const size_t comma = named.find(','), dash = named.rfind('-');
+  if (comma != std::string::npos && dash != std::string::npos && dash > comma + 1 && named.size() - dash == 9) {
+    const std::string sql = "SELECT o.oid AS OID FROM orders o WHERE " + InAccounts("o.aid") +
+                            " AND o.order_no = ?2 AND o.tdate = ?3 ORDER BY o.oid";
+    return AnswerOfParts(
+        ctx, {{"<Data>", false},
+              {KeptOrderList(ledger, sql, {Param(r, "u0"), named.substr(comma + 1, dash - comma - 1), named.substr(dash + 1)}), true},
+              {"</Data>", false}});
+  }
   // p1 names one order by its number, p2 by its id: that order alone.
   std::string sql = "SELECT o.oid AS OID FROM orders o WHERE " + InAccounts("o.aid") + " AND o.tdate = ?2" +
                     (At(v, 0) == "1" ? " AND o.state < 50" : "") + (At(v, 1).empty() ? "" : " AND o.order_no = ?3") +

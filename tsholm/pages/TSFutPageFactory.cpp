@@ -4,6 +4,7 @@
 
 #include "tsholm/pages/CXMLParser_FutAccountPages.h"
 #include "tsholm/pages/CXMLParser_FutOrderPages.h"
+#include "tsholm/pages/CXMLParser_FutQueryOrder.h"
 #include "tsholm/pages/CXMLParser_FutQueryPages.h"
 #include "tsholm/pages/CXMLParser_HKBankBalance.h"
 #include "tsholm/pages/CXMLParser_HKPages.h"
@@ -62,6 +63,7 @@ const Entry kPages[] = {
     {"CXMLParser_FutPosition", MakePosition},
     {"CXMLParser_FutPositionEx", Make<CXMLParser_FutPositionEx>},
     {"CXMLParser_FutQueryAll", Make<CXMLParser_FutQueryAll>},
+    {"CXMLParser_FutQueryOrder", Make<CXMLParser_FutQueryOrder>},
     {"CXMLParser_FutQueryHisOrder", MakeWith<CXMLParser_FutQueryHisOrder, 0>},
     {"CXMLParser_FutQueryHisOrderEx", MakeWith<CXMLParser_FutQueryHisOrder, 1>},
     {"CXMLParser_FutQueryHisWithdraw", MakeWith<CXMLParser_FutQueryWithdraw, 1>},

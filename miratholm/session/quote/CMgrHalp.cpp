@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <sys/time.h>
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
@@ -17,6 +18,7 @@
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
@@ -434,9 +436,16 @@ LRESULT CMgrHalp::OnDataNotify(WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  // The process-wide stock manager passes it on to the panes.
-  if (HWND stocks = host->GetStockMgrWnd())
-    ::SendMessageA(stocks, WM_HALP_DATANOTIFY, wParam, reinterpret_cast<LPARAM>(record));
+  // The process-wide stock manager passes it on to the panes, the trade API's stock manager to
+  // the trade windows. The symbol table's and the lists' kinds reach the program's manager
+  // first, so the trade windows read them already brought up to date; every other kind reaches
+  // the trade windows first.
+  CStockMgr2* trade = StockMgr();
+  HWND targets[2] = {host->GetStockMgrWnd(), trade != nullptr ? trade->GetSafeHwnd() : nullptr};
+  const int k = static_cast<int>(wParam);
+  if (!(k == 1 || k == 11 || k == 13 || k == 14 || k == 36)) std::swap(targets[0], targets[1]);
+  for (HWND target : targets)
+    if (target != nullptr && ::IsWindow(target)) ::SendMessageA(target, WM_HALP_DATANOTIFY, wParam, reinterpret_cast<LPARAM>(record));
   return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/quote/CDataRefreshDlg.h"
 #include "miratholm/session/quote/CLoginDataRefreshDlg.h"
@@ -36,6 +37,9 @@ class CRecorderWnd : public CWnd {
  public:
   std::vector<std::pair<WPARAM, LPARAM>> progress;
   std::vector<int> relayed;  // kinds; status codes as 1000 + code
+  // When set, every relayed kind is also written here after the window's name.
+  std::vector<std::pair<char, int>>* sequence = nullptr;
+  char name = 0;
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
     if (msg == WM_DATA_REFRESH_PROGRESS) {
       progress.push_back({wp, lp});
@@ -45,6 +49,7 @@ class CRecorderWnd : public CWnd {
       int32_t code = 0;
       std::memcpy(&code, reinterpret_cast<const void*>(lp), 4);
       relayed.push_back(wp == HALPS_STATUS ? 1000 + code : static_cast<int>(wp));
+      if (sequence != nullptr) sequence->emplace_back(name, static_cast<int>(wp));
       return 0;
     }
     return CWnd::WindowProc(msg, wp, lp);
@@ -289,6 +294,34 @@ TEST_F(MgrHalpTest, TheQuoteServiceDisconnectsAndReconnects) {
   ConnectAndPump();
   EXPECT_EQ(halp->GetConnState(), HALPCONN_ALIVE);
   EXPECT_GT(stocks.relayed.size(), before + 1) << "alive, and the missed deal";
+}
+
+// The trade API's stock manager hears the quote notices too, and hands them to its windows: the
+// status and a deal reach the trade windows before the program's stock manager.
+TEST_F(MgrHalpTest, TheTradeStockManagersWindowsHearTheNoticesFirst) {
+  CStockMgr2* trade = StockMgrStart();
+  ASSERT_TRUE(trade->Create(nullptr, TRUE));
+  CRecorderWnd tradeWnd;
+  ASSERT_TRUE(tradeWnd.CreateEx(0, nullptr, "trade", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  trade->AddNotifyWnd(tradeWnd.GetSafeHwnd());
+  std::vector<std::pair<char, int>> sequence;
+  stocks.sequence = tradeWnd.sequence = &sequence;
+  stocks.name = 'P';
+  tradeWnd.name = 'T';
+  ConnectAndPump();
+  ASSERT_GT(HalpAddQuote("2330.TW", 0, 0), 0);
+  Pump();
+  market.Deal(0, 32400, 58600, 3);
+  Pump();
+  stocks.sequence = nullptr;
+  StockMgrStop();
+  tradeWnd.DestroyWindow();
+  for (int kind : {static_cast<int>(HALPS_STATUS), static_cast<int>(HALPS_SYMBOLTICK)}) {
+    const auto t = std::find(sequence.begin(), sequence.end(), std::make_pair('T', kind));
+    ASSERT_NE(t, sequence.end()) << "kind " << kind << " reaches the trade windows";
+    ASSERT_NE(t + 1, sequence.end());
+    EXPECT_EQ(t[1], std::make_pair('P', kind)) << "and the program's stock manager right after";
+  }
 }
 
 // A quote server that cannot be reached is said once in the status bar, however often the

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/goxTrade/IAccountMgr.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CStringArray.h"
 
@@ -52,7 +53,7 @@ class CAccountUIDItem {
   int m_nStatus = 1;
 };
 
-class CMultiAccountMgr {
+class CMultiAccountMgr : public IAccountMgr {
  public:
   enum : int { kErrNoInfo = 47781, kErrHash = 47782 };
   // The file names of a UID: "<name>-AccountMgr.enc" (name: a digest of the UID, '/' as '_', so
@@ -67,10 +68,10 @@ class CMultiAccountMgr {
   // be built or protected or the file cannot be written.
   BOOL Save(const CString& path = CString());
 
-  CString GetDefaultAccount(const CString& type) const;
+  CString GetDefaultAccount(const CString& type) const override;
   void SetDefaultAccount(const CString& type, const CString& id);
   // The UIDs of the items that have one; the number of items.
-  int GetUIDList(CStringArray* out) const;
+  int GetUIDList(CStringArray* out) const override;
   CAccountUIDItem* AddUIDItem(const CString& uid, const CString& password);
   BOOL DelUIDItem(const CString& uid);
   int GetUIDCount() const { return static_cast<int>(m_items.size()); }

@@ -237,11 +237,12 @@ TEST_F(AcctReportWindows, TheFinancingColumnsFollowTheStoredLayout) {
   view->DestroyWindow();
 }
 
-// A report service answer of one credit block "F023" with the given records.
+// A report service answer of one credit block ("F023" unless told) with the given records.
 class FakeBlock : public IDrixTDFBlock {
  public:
-  explicit FakeBlock(std::string records, int count) : records_(std::move(records)), count_(count) {}
-  LPCSTR GetCode() const override { return "F023"; }
+  explicit FakeBlock(std::string records, int count, LPCSTR code = "F023")
+      : records_(std::move(records)), count_(count), code_(code) {}
+  LPCSTR GetCode() const override { return code_; }
   short GetHeaderLength() const override { return 0; }
   short GetRecordSize() const override { return 64; }
   int GetRecordCount() const override { return count_; }
@@ -256,6 +257,7 @@ class FakeBlock : public IDrixTDFBlock {
  private:
   std::string records_;
   int count_;
+  LPCSTR code_;
 };
 class FakeAnswer : public IDrixTDF {
  public:
@@ -263,7 +265,7 @@ class FakeAnswer : public IDrixTDF {
   int GetStatus() const override { return 6; }
   int GetBlockCount() const override { return 1; }
   BOOL GetBlock(LPCSTR code, IDrixTDFBlock** out) const override {
-    *out = std::strcmp(code, "F023") == 0 ? block_ : nullptr;
+    *out = std::strcmp(code, block_->GetCode()) == 0 ? block_ : nullptr;
     return *out != nullptr;
   }
 
@@ -273,6 +275,7 @@ class FakeAnswer : public IDrixTDF {
 
 class FinanceViewProbe : public CReportFinanceQueryView {
  public:
+  using CReportFinanceQueryView::QueryCodes;
   using CReportFinanceQueryView::ReadAnswer;
   BOOL Show(int rows) {
     std::string records;
@@ -282,6 +285,46 @@ class FinanceViewProbe : public CReportFinanceQueryView {
     return ReadAnswer(&answer);
   }
 };
+
+// A frame of a sales-menu kind.
+class SalesHost : public IPaintHost {
+ public:
+  int GetSalesMenuKind(CWnd*) override { return kind; }
+  int kind = 0;
+};
+
+// The windows of sales-menu kind 0 show the financing detail: the fills behind the positions
+// (block "F024") in ten columns of their own layout, one detail row each; the others show the
+// positions ("F023") in nine. An answer without the window's block shows no rows.
+TEST_F(AcctReportWindows, SalesMenuKindZeroShowsTheFinancingDetail) {
+  SalesHost host;
+  SetPaintHost(&host);
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  for (int kind : {0, 1, 2}) {
+    SCOPED_TRACE(kind);
+    host.kind = kind;
+    const bool detail = kind == 0;
+    auto* view = new FinanceViewProbe;
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+    view->SetPriceSource(nullptr);
+    EXPECT_STREQ(view->QueryCodes(), detail ? "F031,F040,F024" : "F031,F040,F023");
+    for (LPCSTR code : {"F023", "F024"}) {
+      FakeBlock block(Record("2330", '5', "2000", "60000", "0"), 1, code);
+      FakeAnswer answer(&block);
+      ASSERT_TRUE(view->ReadAnswer(&answer));
+      CXTPReportControl& grid = view->GetGrid();
+      EXPECT_EQ(grid.GetColumns()->GetCount(), detail ? 10 : 9);
+      const bool own = std::strcmp(code, detail ? "F024" : "F023") == 0;
+      ASSERT_EQ(grid.GetRecords()->GetCount(), own ? 1 : 0) << code;
+      if (own) {
+        EXPECT_EQ(dynamic_cast<CFinanceDetailPreRec*>(grid.GetRecords()->GetAt(0)) != nullptr, detail);
+        EXPECT_EQ(grid.GetColumns()->GetAt(3)->GetCaption(), ReportText(detail ? 50153 : 50154));
+      }
+    }
+    view->DestroyWindow();
+  }
+  SetPaintHost(nullptr);
+}
 
 // A refreshed report opens where the reader left it: on the same first row, or on the last page
 // when the last page was in view (also the first time, before anything was read).

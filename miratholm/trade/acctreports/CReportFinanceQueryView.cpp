@@ -11,6 +11,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "platform/mfc/CDC.h"
 
 IMPLEMENT_DYNCREATE(CReportFinanceQueryView, CReportGridView)
@@ -64,8 +65,25 @@ void CReportFinanceQueryView::OnMessages(IMSGData& data, BOOL replace) {
 
 const std::vector<CString>& CReportFinanceQueryView::ColumnKeys() { return CFinanceQueryPreLayout::Keys(); }
 
-CString CReportFinanceQueryView::ColumnCaption(int i) const { return CFinanceQueryPreLayout::Caption(i); }
-int CReportFinanceQueryView::ColumnAlign(int i) const { return CFinanceQueryPreLayout::Align(i); }
+BOOL CReportFinanceQueryView::ShowsFillDetail() const {
+  IPaintHost* host = GetPaintHost();
+  return host != nullptr && host->GetSalesMenuKind(const_cast<CReportFinanceQueryView*>(this)) == 0;
+}
+
+const char* CReportFinanceQueryView::LayoutName() const {
+  return ShowsFillDetail() ? CFinanceDetailPreLayout::kLayoutName : CReportGridView::LayoutName();
+}
+
+const std::vector<CString>& CReportFinanceQueryView::Keys() const {
+  return ShowsFillDetail() ? CFinanceDetailPreLayout::Keys() : ColumnKeys();
+}
+
+CString CReportFinanceQueryView::ColumnCaption(int i) const {
+  return ShowsFillDetail() ? CFinanceDetailPreLayout::Caption(i) : CFinanceQueryPreLayout::Caption(i);
+}
+int CReportFinanceQueryView::ColumnAlign(int i) const {
+  return ShowsFillDetail() ? CFinanceDetailPreLayout::Align(i) : CFinanceQueryPreLayout::Align(i);
+}
 
 void CReportFinanceQueryView::ClearReport() {
   m_store.CleanMsgData();
@@ -80,7 +98,7 @@ BOOL CReportFinanceQueryView::ReadAnswer(IDrixTDF* answer) {
   // answer without one has no positions.
   IDrixTDFBlock* block = nullptr;
   std::vector<char> data;
-  if (answer->GetBlock("F023", &block) && block != nullptr) {
+  if (answer->GetBlock(ShowsFillDetail() ? "F024" : "F023", &block) && block != nullptr) {
     if (!ReportBlockRecords(block, &data) ||
         !m_store.SetRecordCreditTDF(data.data(), static_cast<int>(data.size()), block->GetRecordSize(),
                                     data.empty() ? 0 : block->GetRecordCount()))
@@ -115,6 +133,8 @@ void CReportFinanceQueryView::AddRecords() {
 }
 
 CReportLayoutHandler* CReportFinanceQueryView::PageLayout() {
+  if (m_layout == nullptr && ShowsFillDetail())
+    m_layout = std::make_unique<CFinanceDetailPreLayout>(&m_grid, &m_fontSet, "CReportFinanceQueryView");
   if (m_layout == nullptr) m_layout = std::make_unique<CFinanceQueryPreLayout>(&m_grid, &m_fontSet, "CReportFinanceQueryView");
   return m_layout.get();
 }

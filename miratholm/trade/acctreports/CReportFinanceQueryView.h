@@ -1,7 +1,7 @@
 // CReportFinanceQueryView: the report desktop's financing report (module 10). Until the report
 // account is verified it shows the report login panel; then the account's open margin
 // positions from the report service (one query of the credit figures "F031" and "F040" and the
-// positions "F023"): a title strip (title, page n/m), an account strip (the account with the
+// positions "F023", or their fills "F024" in the financing detail of sales-menu kind 0): a title strip (title, page n/m), an account strip (the account with the
 // eight figures of its credit summary, among them its maintenance ratio now; the credit
 // headers' texts when they hold no summary), the grid (symbol, kind, shares, date, financed amount or
 // deposit, collateral, the ratio at the day's close, the ratio now, the price) and a summary
@@ -49,11 +49,15 @@ class CReportFinanceQueryView : public CReportGridView {
   const std::vector<ReportMessageFill>& GetMessageFills() const { return m_store.GetMatchData(); }
 
  protected:
-  const char* QueryCodes() const override { return "F031,F040,F023"; }
+  // The windows of sales-menu kind 0 show the financing detail (the fills behind the positions,
+  // "F024"), the others the positions themselves ("F023").
+  BOOL ShowsFillDetail() const;
+  const char* QueryCodes() const override { return ShowsFillDetail() ? "F031,F040,F024" : "F031,F040,F023"; }
+  const char* LayoutName() const override;
   BOOL HasReport() const override { return !GetPositions().empty(); }
   void ClearReport() override;
   BOOL ReadAnswer(IDrixTDF* answer) override;
-  const std::vector<CString>& Keys() const override { return ColumnKeys(); }
+  const std::vector<CString>& Keys() const override;
   CString ColumnCaption(int i) const override;
   int ColumnAlign(int i) const override;
   int ColumnWidth(int i) const override { return i == 0 ? 90 : 96; }

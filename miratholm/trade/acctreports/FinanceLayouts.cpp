@@ -15,6 +15,27 @@ namespace {
 constexpr int kColumnCount = 9;
 const UINT kCaptions[kColumnCount] = {50150, 50151, 50056, 50154, 50155, 50156, 50157, 50158, 50159};
 const int kAlign[kColumnCount] = {DT_LEFT, DT_CENTER, DT_RIGHT, DT_CENTER, DT_RIGHT, DT_RIGHT, DT_RIGHT, DT_RIGHT, DT_RIGHT};
+constexpr int kDetailColumnCount = 10;
+const UINT kDetailCaptions[kDetailColumnCount] = {50150, 50151, 50056, 50153, 50154, 50155, 50156, 50157, 50158, 50159};
+const int kDetailAlign[kDetailColumnCount] = {DT_LEFT,  DT_CENTER, DT_RIGHT, DT_RIGHT, DT_CENTER,
+                                              DT_RIGHT, DT_RIGHT,  DT_RIGHT, DT_RIGHT, DT_RIGHT};
+
+// A position of the answer as the rows take it; FALSE for one that cannot be read.
+BOOL PositionOrder(const CCredit& p, CReportOrder* o) {
+  if (!o->ImportOrder(p)) return FALSE;
+  o->MatchVol = o->Vol;
+  o->OrderTime = COrderUtil::ConvertTime(std::atoi(p.date.GetString()), 0);
+  o->Collateral = std::llround(p.first);
+  o->Guarantee = std::llround(p.second);
+  o->StoredRatio = p.closeRatio;
+  return TRUE;
+}
+
+CStockKey* PooledKey(CStockkeyPoolMgr* pPool, const CString& id) {
+  CStockKey* key = pPool != nullptr ? pPool->GetPoolStockKey(GetKelvoSymbolId(id)) : nullptr;
+  if (key != nullptr) key->UpdateQuote();
+  return key;
+}
 
 }  // namespace
 
@@ -61,15 +82,44 @@ BOOL CFinanceQueryPreLayout::LoadRecords(const COrderHelper& answer, CStockkeyPo
   for (const CCredit& p : *credit) {
     // Each position goes into an order record first; one that cannot be read is left out.
     CReportOrder o;
-    if (!o.ImportOrder(p)) continue;
-    o.MatchVol = o.Vol;
-    o.OrderTime = COrderUtil::ConvertTime(std::atoi(p.date.GetString()), 0);
-    o.Collateral = std::llround(p.first);
-    o.Guarantee = std::llround(p.second);
-    o.StoredRatio = p.closeRatio;
-    CStockKey* key = pPool != nullptr ? pPool->GetPoolStockKey(GetKelvoSymbolId(p.id)) : nullptr;
-    if (key != nullptr) key->UpdateQuote();
-    m_pGrid->AddRecord(new CFinanceQueryPreRec(&o, key, colors));
+    if (PositionOrder(p, &o)) m_pGrid->AddRecord(new CFinanceQueryPreRec(&o, PooledKey(pPool, p.id), colors));
+  }
+  return TRUE;
+}
+
+// ---- The financing detail ----
+
+const std::vector<CString>& CFinanceDetailPreLayout::Keys() {
+  static const std::vector<CString> keys = {"ID",         "TYPE",      "MATCHVOL",      "MATCHPRICE",         "MATCHDATE",
+                                            "COLLATERAL", "GUARANTEE", "PRESERVERATIO", "REFERPRESERVERATIO", "RTPRICE"};
+  return keys;
+}
+
+CString CFinanceDetailPreLayout::Caption(int i) {
+  return i >= 0 && i < kDetailColumnCount ? ReportText(kDetailCaptions[i]) : CString();
+}
+int CFinanceDetailPreLayout::Align(int i) { return i >= 0 && i < kDetailColumnCount ? kDetailAlign[i] : DT_LEFT; }
+
+void CFinanceDetailPreLayout::SaveLayout() {
+  if (HasGridWindow()) SaveReportColumns(*m_pGrid, m_settingValue, kLayoutName, Keys());
+}
+
+BOOL CFinanceDetailPreLayout::AddColumns() {
+  if (!HasGridWindow()) return FALSE;
+  const ReportColumnShape shape{&Caption, &Align, [](int i) { return i == 0 ? 90 : 96; }};
+  BuildReportColumns(*m_pGrid, m_settingValue, kLayoutName, Keys(), shape, FALSE);
+  return TRUE;
+}
+
+BOOL CFinanceDetailPreLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) {
+  const std::vector<CCredit>* credit = answer.ViewLayoutCredit();
+  if (!HasGridWindow() || credit == nullptr) return FALSE;
+  for (const CCredit& p : *credit) {
+    // A fill behind a position: its shares and day are the record's.
+    CReportOrder o;
+    if (!PositionOrder(p, &o)) continue;
+    o.FillTime = o.OrderTime;
+    m_pGrid->AddRecord(new CFinanceDetailPreRec(&o, PooledKey(pPool, p.id), colors));
   }
   return TRUE;
 }

@@ -1,7 +1,9 @@
 #include "miratholm/trade/orderentry/CAccountPickerWnd.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -251,6 +253,18 @@ LRESULT CAccountPickerWnd::OnRequeryBroadcast(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CAccountPickerWnd::OnServiceNotice(WPARAM wParam, LPARAM lParam) {
+  if (wParam == 3 && lParam != 0) {
+    const auto* rec = reinterpret_cast<const char*>(lParam);
+    int32_t type = 0;
+    std::memcpy(&type, rec + kNoticeTypeAt, sizeof type);
+    const std::string text(rec + kNoticeTextAt, strnlen(rec + kNoticeTextAt, kNoticeSize - kNoticeTextAt));
+    int n = -1;
+    if (type != kNoticeConnection || std::sscanf(text.c_str(), "%d", &n) != 1 || (n != 0 && n != 2)) return 0;
+    // The connection is going: the answer in flight would never come.
+    if (n == 0) ReleasePending();
+    CheckConnection();
+    return 1;
+  }
   if (wParam != 8 || lParam == 0) return 0;
   const auto* notice = reinterpret_cast<const ServiceNotice*>(lParam);
   if (strnlen(notice->szKey, sizeof notice->szKey) == 0) return 0;

@@ -24,7 +24,7 @@ constexpr UINT kPickerQueryId = 743;
 constexpr UINT kPickerReportId = 6947;
 constexpr UINT WM_PICKER_REQUEST_DONE = 0x539;
 // What the stock manager hands on to the pickers it lists, and what they answer to.
-constexpr UINT WM_PICKER_SERVICE = 0x46e;   // service state (kind 8)
+constexpr UINT WM_PICKER_SERVICE = 0x46e;   // service state (kind 8), login-server notice (kind 3)
 constexpr UINT WM_PICKER_REQUERY = 0x563;   // a window's user query ended (its window, its market)
 constexpr UINT WM_PICKER_PUSH = 1174;       // an order or fill report pushed
 constexpr UINT WM_PICKER_COLORSET = 0x604;  // the colour set changed
@@ -68,6 +68,10 @@ class CAccountPickerWnd : public CWnd {
     char szKey[64];
     int nState;
   };
+  // The login-server notice of kind 3 (a 512-byte record): its type at 72, its text at 76. Type
+  // 18 tells the trade windows about the connection: a text starting with 0 (the connection is
+  // going) or 2 (it is ready) asks them to look at it again.
+  static constexpr int kNoticeSize = 512, kNoticeTypeAt = 72, kNoticeTextAt = 76, kNoticeConnection = 18;
 
  protected:
   CAccountPickerWnd() = default;

@@ -1,25 +1,19 @@
-// CHKHoldingDlg: the Hong Kong holding picker of the Hong Kong order form. It lists the Hong Kong
-// holdings of one account (the accounts that trade Hong Kong stocks) with the holding's
-// quantities, and turns a click on a linked quantity into a ready sell of it in whole board
-// lots at the stock's bid: the previous holding, today's buys, or what may be sold (the previous
-// holding and today's buys less the shares being sold). The order goes to the form that opened
-// the picker.
+// CHKHoldingDlg: the Hong Kong holding picker. It lists the Hong Kong holdings of one account
+// (the accounts that trade Hong Kong stocks) with the holding's quantities, keeps their quotes
+// subscribed, and turns a click on a quantity into a ready sell of it at the stock's fitting
+// price: the previous holding (column 2), today's buys (column 5) or what may still be sold
+// (column 7: the previous holding and today's buys less the shares held back and those offered
+// in working sells). The order goes to the picker's taker.
 //
 // UI thread only.
 #pragma once
+#include <memory>
+
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/trade/orderentry/CAccountPickerWnd.h"
-#include "miratholm/trade/records/CStockTradeRec.h"
 #include "platform/mfc/CStatic.h"
 
-// One holding: market, stock, previous holding, sold today, selling, bought today, held and
-// sellable (items 0 to 7); the previous holding, today's buys and the sellable shares are links.
-class CHKHoldingRec : public CStockTradeRec {
-  DECLARE_DYNAMIC(CHKHoldingRec)
- public:
-  explicit CHKHoldingRec(const COrder& holding);
-  // The shares the holding may sell: previous holding and today's buys less those being sold.
-  static int SellableShares(const COrder& holding);
-};
+class COrder;
 
 class CHKHoldingDlg : public CAccountPickerWnd {
   DECLARE_DYNAMIC(CHKHoldingDlg)
@@ -30,8 +24,19 @@ class CHKHoldingDlg : public CAccountPickerWnd {
 
   BOOL Create(CWnd* pOwner, CPoint ptAt, OrderTaker taker);
   BOOL OrderFromCell(int nRow, int nColumn) override;
+  // What a holding shows before its row: slot 1 takes today's buys, slot 2 what may still be
+  // sold (slots 0 and 3 less slot 4 and the working sells). FALSE when all three are 0 or less,
+  // and the holding is no row.
+  static BOOL PrepareHolding(COrder* pHolding);
+  // The shares column 7 sells: the previous holding and today's buys less the shares held back
+  // and those of working sells; not clamped, as the books give it.
+  static int SellableShares(const COrder& holding);
+  // The symbols the rows' quotes are subscribed under, comma-separated (empty without rows).
+  const CString& GetQuoteSymbols() const { return m_strQuoted; }
 
  protected:
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
   CWnd* CreateSideControl(DWORD dwChildStyle) override;
   void BuildColumns() override;
   int RequeryKind() const override { return 3; }
@@ -39,6 +44,12 @@ class CHKHoldingDlg : public CAccountPickerWnd {
   BOOL StartRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   void ReadAnswer(ITSResult* pResult, const CString& strAccount) override;
   MessageSink& Sink() const override;
+  void Unsubscribe();
+  // The quote id of a Hong Kong stock (its code with the market's suffix).
+  static CString HKQuoteId(const CString& strSymbol);
 
   CStatic m_note;
+  CStockkeyPoolMgr m_pool;
+  int m_hQuotes = 0;
+  CString m_strQuoted;
 };

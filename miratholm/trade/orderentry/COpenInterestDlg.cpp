@@ -78,6 +78,7 @@ ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_BN_CLICKED(kOITypeId, OnTypeMenu)
 ON_BN_CLICKED(kOIColumnsId, OnColumnsButton)
+ON_MESSAGE(WM_PICKER_QUOTE, OnQuote)
 END_MESSAGE_MAP()
 
 COpenInterestDlg::COpenInterestDlg() = default;
@@ -91,8 +92,8 @@ CAccountPickerWnd::MessageSink& COpenInterestDlg::Sink() const { return MessageS
 BOOL COpenInterestDlg::Create(CWnd* pOwner, CPoint ptAt, OrderTaker taker) {
   if (!CreatePicker(pOwner, ptAt, std::move(taker), OrderEntryString(kStrPositionsTitle), CSize(520, 260), CRect(0, 30, 500, 220)))
     return FALSE;
-  // The gains follow the quotes.
-  SetTimer(kOIQuoteTimer, 1000, nullptr);
+  // The gains follow the quote notices, gathered between two ticks.
+  SetTimer(kOIQuoteTimer, kOIQuoteTimerMs, nullptr);
   return TRUE;
 }
 
@@ -168,7 +169,33 @@ void COpenInterestDlg::OnDestroy() {
 }
 
 void COpenInterestDlg::OnTimer(UINT_PTR nId) {
-  if (nId == kOIQuoteTimer) RefreshGains();
+  if (nId != kOIQuoteTimer || !m_bGainsPending) return;
+  m_bGainsPending = FALSE;
+  RefreshGains();
+}
+
+LRESULT COpenInterestDlg::OnQuote(WPARAM wParam, LPARAM lParam) {
+  // Only the notices of a symbol's values (reloaded, rebuilt, updated, a series changed) carry
+  // the symbol first.
+  if (wParam < 3 || wParam > 6 || lParam == 0) return 1;
+  const char* symbol = reinterpret_cast<const char*>(lParam);
+  OnQuoteNotice(CString(symbol, static_cast<int>(strnlen(symbol, 20))));
+  return 1;
+}
+
+BOOL COpenInterestDlg::OnQuoteNotice(const CString& strSymbol) {
+  if (strSymbol.IsEmpty() || m_pReport == nullptr || m_pReport->GetRecords() == nullptr) return FALSE;
+  for (int i = 0; i < GetRowCount(); ++i) {
+    auto* rec = dynamic_cast<CModeViewFutOptOIRec*>(m_pReport->GetRecords()->GetAt(i));
+    const COrder* held = rec != nullptr ? rec->GetOrder() : nullptr;
+    if (held == nullptr) continue;
+    for (const CString* contract : {&held->ProdID, &held->ProdID2})
+      if (!contract->IsEmpty() && FutOptQuoteId(*contract).CompareNoCase(strSymbol) == 0) {
+        m_bGainsPending = TRUE;
+        return TRUE;
+      }
+  }
+  return FALSE;
 }
 
 BOOL COpenInterestDlg::StartRequest(ITSObject* pObject, ITSRequest** ppRequest) {

@@ -1,7 +1,7 @@
 // COpenInterestDlg: the futures open-interest picker. A small window that lists the open
 // futures and options positions of one futures account of the active trade service (positions
 // of one contract, side and currency merged), keeps each one's unrealised gain from the
-// contract's quote, and turns a click on a position's contracts into its closing order: the
+// contract's quote notices, and turns a click on a position's contracts into its closing order: the
 // other side, at the fitting best price, offset "close". The order goes to the picker's taker
 // (the futures form that opened it). A kind list shows all positions, the futures or the options
 // ones: its trade-type menu button offers 7 (all), 5 (futures) and 6 (options); a choice shows the
@@ -21,6 +21,8 @@ constexpr UINT kOIColumnsId = 745;
 constexpr UINT kOIQueryId = kPickerQueryId;
 constexpr UINT kOIReportId = kPickerReportId;
 constexpr UINT_PTR kOIQuoteTimer = 9236;
+constexpr UINT kOIQuoteTimerMs = 200;
+constexpr UINT WM_PICKER_QUOTE = 0x464;  // a quote notice: the kind, the notice (its symbol first)
 
 class COpenInterestDlg : public CAccountPickerWnd {
   DECLARE_DYNAMIC(COpenInterestDlg)
@@ -34,6 +36,10 @@ class COpenInterestDlg : public CAccountPickerWnd {
   BOOL OrderFromCell(int nRow, int nColumn) override;
   // Reads the rows' contracts' quotes again and updates their gains.
   void RefreshGains();
+  // A quote notice of the symbol: when it is one of the rows' contracts, the gains are read
+  // again at the next tick of the refresh timer (quotes come faster than a grid repaints).
+  BOOL OnQuoteNotice(const CString& strSymbol);
+  BOOL IsGainsRefreshPending() const { return m_bGainsPending; }
   // The kind of positions shown: 0 all, 1 futures, 2 options; the last answer is shown again.
   void SetKindFilter(int nKind);
   int GetKindFilter() const { return m_nKind; }
@@ -53,6 +59,7 @@ class COpenInterestDlg : public CAccountPickerWnd {
  protected:
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR nId);
+  afx_msg LRESULT OnQuote(WPARAM wParam, LPARAM lParam);
   afx_msg void OnTypeMenu();
   afx_msg void OnColumnsButton() { ShowColumns(!m_bShowAll); }
   DECLARE_MESSAGE_MAP()
@@ -76,6 +83,7 @@ class COpenInterestDlg : public CAccountPickerWnd {
   BOOL m_bShowAll = TRUE;
   std::vector<COrder> m_positions;  // the last answer's positions, before merging
   int m_nKind = 0;
+  BOOL m_bGainsPending = FALSE;
 };
 
 // The current price of a futures or options contract from its quote (the last deal, else the

@@ -27,6 +27,7 @@
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "miratholm/trade/orderentry/CViewTradeMHK.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
@@ -334,6 +335,32 @@ TEST(HoldingPicker, TheDayStartAndTodaysBuysOfferWhatIsNotBeingOrAlreadySold) {
   }
 }
 
+// A Hong Kong holding before its row: slot 1 today's buys, slot 2 what may still be sold (the
+// previous holding and today's buys less the shares held back and those of working sells, not
+// clamped); a holding with none of the three above 0 is no row.
+TEST(HoldingPicker, AHongKongHoldingShowsWhatMayBeSoldAndNothingLeftIsNoRow) {
+  const struct {
+    const char* what;
+    int q0, q3, q4, working, sellable;
+    bool row;
+  } cases[] = {
+      {"held and bought", 2000, 400, 0, 0, 2400, true},
+      {"less held back and working sells", 2000, 400, 200, 800, 1400, true},
+      {"all of it offered", 2000, 0, 0, 2000, 0, true},
+      {"bought today only", 0, 400, 0, 400, 0, true},
+      {"nothing held, a sell working", 0, 0, 0, 800, -800, false},
+      {"nothing at all", 0, 0, 0, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    COrder h;
+    h.QtyAry[0] = c.q0, h.QtyAry[3] = c.q3, h.QtyAry[4] = c.q4, h.Vol2 = c.working;
+    EXPECT_EQ(static_cast<bool>(CHKHoldingDlg::PrepareHolding(&h)), c.row) << c.what;
+    EXPECT_EQ(h.QtyAry[1], c.q3) << c.what;
+    EXPECT_EQ(h.QtyAry[2], c.sellable) << c.what;
+    EXPECT_EQ(CHKHoldingDlg::SellableShares(h), c.sellable) << c.what;
+  }
+}
+
 class OrderEntry : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -625,6 +652,35 @@ TEST_F(OrderEntry, TheHoldingPickerAsksAgainAfterAFillAndOnTheStockMarketsAnnoun
   EXPECT_TRUE(picker->IsQueryRunning());
   EXPECT_EQ(picker->GetAccountCombo().GetCount(), 1);
   EXPECT_EQ(picker->GetAccountCombo().GetCurSel(), 0);
+  // The login server's connection notices (kind 3, type 18): 0 drops the query in flight and
+  // looks at the connection, 2 looks at it; other numbers, types and texts are not the picker's.
+  struct NoticeCase {
+    const char* what;
+    int type;
+    const char* text;
+    LRESULT answer;
+    bool asksAgain;
+  } notices[] = {
+      {"the connection goes", 18, "0 closing", 1, true},
+      {"the connection is ready", 18, "2 ready", 1, true},
+      {"another number", 18, "1 other", 0, false},
+      {"a text without a number", 18, "ready", 0, false},
+      {"an empty text", 18, "", 0, false},
+      {"another type", 4, "2 ready", 0, false},
+  };
+  for (const NoticeCase& c : notices) {
+    for (int i = 0; i < 30000 && picker->IsQueryRunning(); ++i) {
+      usertest::Pump();
+      Sleep(1);
+    }
+    ASSERT_FALSE(picker->IsQueryRunning());
+    char record[CAccountPickerWnd::kNoticeSize] = {};
+    const int32_t type = c.type;
+    std::memcpy(record + CAccountPickerWnd::kNoticeTypeAt, &type, sizeof type);
+    std::strcpy(record + CAccountPickerWnd::kNoticeTextAt, c.text);
+    EXPECT_EQ(picker->SendMessage(WM_PICKER_SERVICE, 3, reinterpret_cast<LPARAM>(record)), c.answer) << c.what;
+    EXPECT_EQ(static_cast<bool>(picker->IsQueryRunning()), c.asksAgain) << c.what;
+  }
   stocks->RemoveNotifyWnd(recorder.GetSafeHwnd());
   recorder.DestroyWindow();
 }
@@ -916,6 +972,32 @@ TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(columns->GetAt(i)->IsVisible(), i != 4) << "column " << i;
   picker->SendMessage(WM_COMMAND, MAKEWPARAM(kOIColumnsId, BN_CLICKED), 0);
   EXPECT_TRUE(columns->GetAt(4)->IsVisible());
+  // A quote notice of a position's contract marks the gains for the next timer tick; the tick
+  // reads them and clears the mark. Another symbol's notice, a notice of a kind that names no
+  // symbol or an empty one marks nothing.
+  const CString quoteId = FutOptQuoteId("TXFA7");
+  ASSERT_FALSE(quoteId.IsEmpty());
+  struct QuoteCase {
+    const char* what;
+    WPARAM kind;
+    const char* symbol;
+    bool marks;
+  } quoteCases[] = {
+      {"the contract's update", 5, quoteId.GetString(), true},
+      {"the contract reloaded", 3, quoteId.GetString(), true},
+      {"the contract's series", 6, quoteId.GetString(), true},
+      {"another contract", 5, "MXFA7.TF", false},
+      {"an exchange notice", 1, quoteId.GetString(), false},
+      {"a notice without a symbol", 5, "", false},
+  };
+  for (const QuoteCase& c : quoteCases) {
+    char record[472] = {};
+    std::strncpy(record, c.symbol, 19);
+    EXPECT_EQ(picker->SendMessage(WM_PICKER_QUOTE, c.kind, reinterpret_cast<LPARAM>(record)), 1) << c.what;
+    EXPECT_EQ(static_cast<bool>(picker->IsGainsRefreshPending()), c.marks) << c.what;
+    picker->SendMessage(WM_TIMER, kOIQuoteTimer, 0);
+    EXPECT_FALSE(picker->IsGainsRefreshPending()) << c.what;
+  }
   // The futures picker follows the futures market's announcements and the owner's refresh only.
   for (auto [w, l, asks] : {std::tuple{WPARAM(1), LPARAM(1), false}, std::tuple{WPARAM(1), LPARAM(2), true},
                             std::tuple{reinterpret_cast<WPARAM>(picker->GetSafeHwnd()), LPARAM(2), false},
@@ -1260,8 +1342,7 @@ TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
       << "the row left; the form's status line keeps its number";
 
   // The form's holding picker lists the account's Hong Kong holdings; the sellable shares (less
-  // a working sell's), cut to whole lots, become a sell in the form at the holding's close
-  // without a quote.
+  // a working sell's) become a sell in the form at the holding's close without a quote.
   server_->ForeignLedger().SetHolding("A123", "0005", 2000, 58.0);
   sim::ForeignOrderRequest working{"A123", "0", "0005", "12", "S", "400", "70", "0", ""};
   ASSERT_TRUE(server_->ForeignLedger().PlaceOrder(working).ok());
@@ -1274,8 +1355,12 @@ TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
   ASSERT_EQ(picker->GetRowCount(), 1);
   CXTPReportRecord* held = picker->GetReport()->GetRecords()->GetAt(0);
   EXPECT_NE(held->GetItem(1)->GetCaption(nullptr).Find("0005"), -1);
-  EXPECT_EQ(held->GetItem(7)->GetCaption(nullptr), "1,200") << "less the 800 shares working sells offer";
+  ASSERT_NE(dynamic_cast<CModeViewHKStockHoldingRec*>(held), nullptr);
+  const COrder* shown = dynamic_cast<CStockTradeRec*>(held)->GetOrder();
+  EXPECT_EQ(shown->QtyAry[1], shown->QtyAry[3]) << "today's buys";
+  EXPECT_EQ(shown->QtyAry[2], 1200) << "less the 800 shares working sells offer";
   EXPECT_EQ(held->GetItem(7)->GetHyperlinksCount(), 1);
+  EXPECT_EQ(picker->GetQuoteSymbols(), "0005.hk") << "the rows' quotes are subscribed";
   EXPECT_FALSE(picker->OrderFromCell(0, 6)) << "the position makes no order";
   ASSERT_TRUE(picker->OrderFromCell(0, 7));
   EXPECT_EQ(form->GetFieldText(CTradeBarHK::kIdSymbol), "0005");

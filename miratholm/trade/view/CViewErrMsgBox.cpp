@@ -1,6 +1,8 @@
 #include "miratholm/trade/view/CViewErrMsgBox.h"
 
 #include <algorithm>
+#include <cstring>
+#include <ctime>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -107,6 +109,33 @@ void CViewErrMsgBox::Fail(LPCSTR szPlace, LPCSTR szOutcome, int nStep) {
   m_strText = FailureText(nStep);
 }
 
+BOOL CViewErrMsgBox::IsFutOptOrder(const COrder& order) {
+  const int kind = order.DealType;
+  return kind == 1 || kind == 2 || kind == 3 || kind == 6;
+}
+
+std::vector<CString> CViewErrMsgBox::StockQueryValues(const COrder& order) {
+  if (order.OrderNo.IsEmpty()) return {};
+  std::tm local{};
+  const std::time_t when = order.OrderTime;
+  localtime_r(&when, &local);
+  const int date = ((local.tm_year + 1900) * 100 + local.tm_mon + 1) * 100 + local.tm_mday;
+  CString named;
+  named.Format("%d,%s-%d", 1, order.OrderNo.GetString(), date);
+  return {order.DealType == 5 ? "1" : "0", (order.Flags & 0x2u) != 0 ? "1" : "0", "0", named, "0"};
+}
+
+void CViewErrMsgBox::FutOptQueryInfo(const COrder& order, YorvP_TFX_QUERY_INFO* pInfo) {
+  if (pInfo == nullptr) return;
+  *pInfo = YorvP_TFX_QUERY_INFO{};
+  pInfo->Flags = static_cast<int>(order.Flags & 0x2u);
+  pInfo->TradeType = static_cast<int>(COrderUtil::Transform(order.TT));
+  pInfo->Refresh = 1;
+  std::strncpy(pInfo->Serial, order.OID.GetString(), sizeof pInfo->Serial - 1);
+  std::strncpy(pInfo->OrderNo, order.OrderNo.GetString(), sizeof pInfo->OrderNo - 1);
+  pInfo->Reserved = 0;
+}
+
 BOOL CViewErrMsgBox::StartQuery() {
   m_strText.Empty();
   CDealMgr* deal = DealMgr();
@@ -115,24 +144,34 @@ BOOL CViewErrMsgBox::StartQuery() {
     Fail("GetTSObject", "ITSObject", 1);
     return FALSE;
   }
-  // Futures and options orders (one leg or two) are the futures books'; the rest the stock
-  // books'. Either page lists the one order of that number alone.
-  const int kind = m_pOrder->DealType;
-  const BOOL futures = kind == 1 || kind == 2 || kind == 3 || kind == 6;
-  BOOL ok = FALSE;
+  // Futures and options orders are the futures books' order question; the rest the stock books'
+  // list of the day's orders, narrowed to that one order of its day.
+  m_bFutOpt = IsFutOptOrder(*m_pOrder);
+  BOOL made = FALSE;
   ITSRequest* request = nullptr;
-  if (m_pOrder->OrderNo.IsEmpty()) {
-    Fail("Param4", "FAIL", 6);
+  LPCSTR place = "YorvPRequest_MIXQueryData";
+  if (m_bFutOpt) {
+    YorvP_TFX_QUERY_INFO info{};
+    FutOptQueryInfo(*m_pOrder, &info);
+    made = YorvPRequest_TFXQueryOrder(ts, &request, &info);
+    place = "YorvPRequest_TFXQueryOrder";
   } else if (ITSParam* param = YorvPCreateTSParam(); param == nullptr) {
     Fail("GetTSObject", "YorvPCreateTSParam", 6);
   } else {
-    if (!futures) param->AddText("0");  // every order of the day, not only the working ones
-    param->AddText(m_pOrder->OrderNo);
-    const BOOL made = YorvPRequest_MIXQueryData(ts, &request, futures ? "efQueryAll" : "eQueryAll2", param);
+    const std::vector<CString> values = StockQueryValues(*m_pOrder);
+    if (values.empty()) {
+      Fail("Param4", "FAIL", 6);
+    } else {
+      for (const CString& v : values) param->AddText(v);
+      made = YorvPRequest_MIXQueryData(ts, &request, "eQueryAll2", param);
+    }
     param->Release();
+  }
+  BOOL ok = FALSE;
+  if (m_strText.IsEmpty()) {
     YorvP_ACCOUNT_INFO account{};
     if (!made || request == nullptr) {
-      Fail("YorvPRequest_MIXQueryData", "FAIL", 2);
+      Fail(place, "FAIL", 2);
     } else if (!deal->BuildRequestAccInfo(ts, &account, m_pOrder->AccDeal, m_pOrder->AccKey, '5') ||
                request->AddAccount(&account) < 0) {
       Fail("SetAccountInfo", "FAIL", 3);
@@ -141,6 +180,7 @@ BOOL CViewErrMsgBox::StartQuery() {
       ok = request->Start(&notify) >= 0;
       if (!ok) Fail("HandleRequest", "FAIL", 4);
     }
+    std::memset(&account, 0, sizeof account);
   }
   ts->Release();
   if (ok) {
@@ -171,6 +211,16 @@ LRESULT CViewErrMsgBox::OnRequestDone(WPARAM, LPARAM lParam) {
     Fail("HandleRequest", "FAIL", 4);
   } else if (result->GetResultCode() != 0) {
     Fail("HandleRequest", "GetResultCode != 0", 5);
+  } else if (m_bFutOpt) {
+    // Per order the number, the id, the code and the code message.
+    CPtrArray records;
+    if (!YorvPResult_TFXQueryOrder(result, &records)) {
+      Fail("YorvPResult_TFXQueryOrder", "FAIL", 6);
+    } else {
+      if (records.GetSize() != 1) CGoxLogMgr::WriteLog(kLogSource, "FAIL_HYPERLINK", "RECCOUNT");
+      const auto* first = records.GetSize() > 0 ? static_cast<const YorvP_RECORD*>(records.GetAt(0)) : nullptr;
+      m_strText = first != nullptr ? FormatText(first->Field(2), first->Field(3)) : CString();
+    }
   } else {
     const CString xml = result->GetXml();
     CPtrArray records;

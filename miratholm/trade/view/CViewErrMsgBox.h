@@ -7,11 +7,14 @@
 //
 // UI thread only.
 #pragma once
+#include <vector>
+
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CStatic.h"
 
 class COrder;
 class ITSRequest;
+struct YorvP_TFX_QUERY_INFO;
 class ITSResult;
 
 constexpr UINT kErrMsgBoxDialog = 25160;
@@ -39,6 +42,15 @@ class CViewErrMsgBox : public CDialog {
   // without rows.
   static CString AnswerText(const CString& strXml);
   BOOL IsQuerying() const { return m_pPending != nullptr; }
+  // The stock question's five values: 1 for an order of kind 5 (else 0), 1 with the order's flag
+  // bit 0x2 (else 0), 0, "1,<order number>-<yyyymmdd of the order's local time>", 0. Empty
+  // without an order number.
+  static std::vector<CString> StockQueryValues(const COrder& order);
+  // The futures and options question: the order's flag bit 0x2, its trade type as the service
+  // codes it, 1, its id and its number.
+  static void FutOptQueryInfo(const COrder& order, YorvP_TFX_QUERY_INFO* pInfo);
+  // Futures and options orders (one leg or two) are asked of the futures books.
+  static BOOL IsFutOptOrder(const COrder& order);
 
  protected:
   BOOL OnInitDialog() override;
@@ -57,6 +69,7 @@ class CViewErrMsgBox : public CDialog {
 
   CString m_strTSID;
   const COrder* m_pOrder = nullptr;
+  BOOL m_bFutOpt = FALSE;  // the question in flight is the futures books'
   ITSRequest* m_pPending = nullptr;
   CString m_strText;
   CStatic m_text;

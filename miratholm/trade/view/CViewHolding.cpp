@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <cstring>
 #include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -15,13 +16,16 @@
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/records/QueryRecords.h"
+#include "miratholm/trade/view/CReportSummaryTable.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
 #include "platform/xtp/XTPReportDefines.h"
 
-IMPLEMENT_DYNAMIC(CViewHolding, CViewStockQuery)
+IMPLEMENT_DYNCREATE(CViewHolding, CViewStockQuery)
+IMPLEMENT_DYNCREATE(CViewStockHoldings, CViewHolding)
 IMPLEMENT_DYNCREATE(CViewHoldingSell, CViewHolding)
 IMPLEMENT_DYNCREATE(CViewHoldingBuy, CViewHolding)
 IMPLEMENT_DYNCREATE(CViewTodayDeal, CViewHolding)
@@ -51,6 +55,9 @@ enum : UINT {
   kStrQuotePrice = 64754,
   kStrSendButton = 64755,
 };
+constexpr UINT kStrGainTotal = 37539;
+constexpr UINT kCmdSellHolding = 6908;
+constexpr UINT WM_QUOTE_NOTICE = 0x464;
 constexpr int kButtonImage = 4;
 constexpr int kBoardLot = 1000;
 
@@ -60,6 +67,24 @@ constexpr int kCenter = DT_CENTER | DT_VCENTER;
 
 // A volume cut to board lots; for odd lots what is left over (with the sign of the volume).
 int CutToLots(int volume, int tradeType) { return tradeType == 1 ? volume % kBoardLot : volume / kBoardLot * kBoardLot; }
+
+// The symbol, the sell button, the current price, the cash, margin and short blocks (day's
+// start, working buys, working sells, bought, sold) and the gain (the row's cell 19).
+#define HOLDCOL(item, caption, width, align, sortable) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, sortable, align, false, true, true }
+const ReportColumnDef kHoldingColumns[] = {
+    HOLDCOL(0, 37530, 180, kLeft, true),     HOLDCOL(1, 37536, 38, kCenter, false),
+    HOLDCOL(2, 37537, 64, kRight, true),     HOLDCOL(3, 37531, 46, kRight, false),
+    HOLDCOL(4, 37532, 46, kRight, false),    HOLDCOL(5, 37533, 46, kRight, false),
+    HOLDCOL(6, 37534, 46, kRight, false),    HOLDCOL(7, 37535, 46, kRight, false),
+    HOLDCOL(8, 37531, 46, kRight, false),    HOLDCOL(9, 37532, 46, kRight, false),
+    HOLDCOL(10, 37533, 46, kRight, false),   HOLDCOL(11, 37534, 46, kRight, false),
+    HOLDCOL(12, 37535, 46, kRight, false),   HOLDCOL(13, 37531, 46, kRight, false),
+    HOLDCOL(14, 37532, 46, kRight, false),   HOLDCOL(15, 37533, 46, kRight, false),
+    HOLDCOL(16, 37534, 46, kRight, false),   HOLDCOL(17, 37535, 46, kRight, false),
+    HOLDCOL(19, 37538, 92, kRight, false),
+};
+#undef HOLDCOL
 
 UINT KindButtonCaption(int kind) {
   return kind == kOTMargin ? kStrCheckMargin : kind == kOTShort ? kStrCheckShort : kStrCheckCash;
@@ -78,15 +103,40 @@ ON_BN_CLICKED(753, OnKindButton2)
 ON_BN_CLICKED(kHoldingSendCheckedId, OnSendChecked)
 ON_BN_CLICKED(kHoldingQuotePriceId, OnQuotePrice)
 ON_MESSAGE(kMsgSpinChoiceChanged, OnSpinChoiceChanged)
+ON_MESSAGE(WM_QUOTE_NOTICE, OnQuote)
 END_MESSAGE_MAP()
 
-CViewHolding::CViewHolding() = default;
+CViewHolding::CViewHolding() : m_bProposals(FALSE) {
+  SetTitleText(TradeString(kStrTitleHoldings));
+  // The total gain's table, made with the view and kept hidden.
+  EnsureSummaryTable();
+}
+
+CViewHolding::CViewHolding(BOOL bProposals) : m_bProposals(bProposals) {
+  if (!m_bProposals) {
+    SetTitleText(TradeString(kStrTitleHoldings));
+    EnsureSummaryTable();
+    return;
+  }
+  m_nPriceColumn = CStockHoldingDealRec::kPrice;
+  m_nVolumeColumn = CStockHoldingDealRec::kVolume;
+  m_nCheckColumn = CStockHoldingDealRec::kCheck;
+  m_nQuoteColumn = CStockHoldingDealRec::kQuote;
+  m_nGainColumn = -1;
+}
+
+UINT CViewHolding::TitleId(int) const { return kStrTitleHoldings; }
 
 CViewHolding::~CViewHolding() { ResetPending(); }
 
 int CViewHolding::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
-  m_pGrid->AllowEdit(TRUE);
+  if (m_bProposals) m_pGrid->AllowEdit(TRUE);
+  if (CReportSummaryTable* summary = GetSummaryTable(); summary != nullptr && summary->GetListCtrl().GetSafeHwnd() != nullptr) {
+    summary->SetCell(0, 0, TradeString(kStrGainTotal), 0, FALSE);
+    ShowGainTotal();
+    summary->GetListCtrl().ShowWindow(SW_HIDE);
+  }
   const UINT captions[6] = {kStrCheckAll, kStrCheckNone, KindButtonCaption(m_nKinds[0]), KindButtonCaption(m_nKinds[1]),
                             kStrSendChecked, kStrQuotePrice};
   for (int i = 0; i < 6; ++i) {
@@ -101,6 +151,8 @@ int CViewHolding::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 BOOL CViewHolding::HasButton(UINT nId) const {
+  // The holdings view sends nothing itself: its sells go to the order form.
+  if (!m_bProposals) return FALSE;
   // After hours an order goes at the day's close: no quote price.
   return nId != kHoldingQuotePriceId || GetTradeType() != 2;
 }
@@ -150,6 +202,10 @@ void CViewHolding::ApplyTradeTypeLayout() {
 }
 
 void CViewHolding::BuildColumns() {
+  if (!m_bProposals) {
+    BuildReportColumns(m_pGrid, kHoldingColumns, static_cast<int>(std::size(kHoldingColumns)));
+    return;
+  }
   const ReportColumnDef columns[] = {
       {RUNTIME_CLASS(CLombRepColCheck), CStockHoldingDealRec::kCheck, kStrColCheck, 36, 0, true, kLeft, true, true, true},
       {RUNTIME_CLASS(CLombReportCol), CStockHoldingDealRec::kButtons, kStrColSend, ButtonColumnWidth(), -1, false, kCenter,
@@ -194,8 +250,106 @@ int CViewHolding::AddRows(ITSResult* pResult) {
     AddHolding(holding.release());
   }
   FlushPending();
+  if (m_nGainColumn >= 0) RefreshQuotes();
   AutoSizeColumns(FALSE);
   return GetRowTotal();
+}
+
+BOOL CViewHolding::AddHolding(COrder* pHolding) {
+  std::unique_ptr<COrder> holding(pHolding);
+  if (!holding) return FALSE;
+  const double now = QuotePrice(holding->ProdID, SF_PRICE);
+  const double price = now > 0 ? now : holding->RTPrice;
+  auto* row = new CStockHoldingRec(std::move(holding));
+  row->SetQuote(price);
+  m_pGrid->AddRecord(row);
+  return TRUE;
+}
+
+void CViewHolding::ClearData() {
+  CViewStockQuery::ClearData();
+  m_nGainTotal = 0;
+  ShowGainTotal();
+}
+
+long long CViewHolding::RefreshQuotes() {
+  long long total = 0;
+  CXTPReportRecords* records = m_pGrid->GetSafeHwnd() != nullptr ? m_pGrid->GetRecords() : nullptr;
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* row = dynamic_cast<CStockHoldingRec*>(records->GetAt(i));
+    if (row == nullptr || row->GetOrder() == nullptr) continue;
+    const COrder& o = *row->GetOrder();
+    // A holding without a quote keeps the price the answer gave and shows no gain.
+    const double price = QuotePrice(o.ProdID, SF_PRICE);
+    if (price > 0) row->SetQuote(price);
+    const long long gain = CStockHoldingRec::GainAt(o.Price, o.QtyAry[1], o.Price2);
+    row->SetGain(gain, price > 0);
+    if (price > 0) total += gain;
+  }
+  m_nGainTotal = total;
+  ShowGainTotal();
+  if (records != nullptr && records->GetCount() > 0) m_pGrid->RedrawControl();
+  return total;
+}
+
+void CViewHolding::ShowGainTotal() {
+  CReportSummaryTable* summary = GetSummaryTable();
+  if (summary == nullptr) return;
+  CString text;
+  text.Format("%lld", m_nGainTotal);
+  summary->SetCell(1, 0, COrderUtil::ConvertNumber(text, -1), CReportSummaryTable::kAlignRight, FALSE);
+  if (summary->GetListCtrl().GetSafeHwnd() == nullptr) return;
+  summary->ResetColumns();
+  summary->Fill();
+}
+
+CString CViewHolding::GetGainSummaryText() const {
+  CReportSummaryTable* summary = GetSummaryTable();
+  if (summary == nullptr || summary->GetListCtrl().GetSafeHwnd() == nullptr || summary->GetListCtrl().GetItemCount() < 1) return "";
+  return summary->GetListCtrl().GetItemText(0, 1);
+}
+
+BOOL CViewHolding::OnQuoteNotice(int nKind, LPCSTR szSymbol) {
+  // Only the holdings view follows the quotes; a proposal keeps the price it was made at.
+  if (m_bProposals || nKind < 3 || nKind > 5 || szSymbol == nullptr || *szSymbol == 0) return FALSE;
+  const CString symbol(szSymbol, static_cast<int>(strnlen(szSymbol, 20)));
+  BOOL held = FALSE;
+  for (int i = 0; i < GetRowTotal() && !held; ++i)
+    if (auto* row = dynamic_cast<CStockTradeRec*>(m_pGrid->GetRecords()->GetAt(i)); row != nullptr && row->GetOrder() != nullptr)
+      for (const CString& id : {row->GetOrder()->ProdID + ".TW", row->GetOrder()->ProdID + ".TWO", row->GetOrder()->ProdID})
+        held = held || id.CompareNoCase(symbol) == 0;
+  if (!held) return FALSE;
+  RefreshQuotes();
+  return TRUE;
+}
+
+LRESULT CViewHolding::OnQuote(WPARAM wParam, LPARAM lParam) {
+  OnQuoteNotice(static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam));
+  return 1;
+}
+
+BOOL CViewHolding::MakeSellOrder(const COrder& holding, COrder* pOrder) const {
+  // What may still be sold in cash, in board lots (an odd lot alone is offered as it is).
+  const int sellable = holding.QtyAry[6];
+  const int volume = sellable >= kBoardLot ? sellable / kBoardLot * kBoardLot : sellable;
+  if (pOrder == nullptr || volume <= 0) return FALSE;
+  *pOrder = holding;
+  pOrder->BS = 'S';
+  pOrder->TT = sellable >= kBoardLot ? 0 : 1;
+  pOrder->OT = 0;
+  pOrder->PT = 0;
+  pOrder->Vol = volume;
+  pOrder->Price = holding.RTPrice;
+  if (const TradeAccount* account = GetSelectedAccount()) {
+    pOrder->AccDeal = account->strId;
+    pOrder->AccKey = account->strKey;
+  }
+  return TRUE;
+}
+
+BOOL CViewHolding::OfferSell(const COrder& holding) {
+  COrder order;
+  return MakeSellOrder(holding, &order) && HandOrderToOrderForm(this, order);
 }
 
 CStockHoldingDealRec* CViewHolding::MakeProposal(const COrder& holding, int nVolume, int nOT, int nSide) {
@@ -337,8 +491,12 @@ BOOL CViewHolding::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (pResult != nullptr) *pResult = 0;
     return TRUE;
   }
-  // A double click proposes nothing more here: the rows are proposals already.
+  // A double click on a holding offers its sell; on a proposal nothing more: the rows are
+  // proposals already.
   if (hdr != nullptr && hdr->idFrom == kReportGridId && hdr->code == NM_DBLCLK) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    auto* row = !m_bProposals && nm->pRow != nullptr ? dynamic_cast<CStockTradeRec*>(nm->pRow->GetRecord()) : nullptr;
+    if (row != nullptr && row->GetOrder() != nullptr) OfferSell(*row->GetOrder());
     if (pResult != nullptr) *pResult = 0;
     return TRUE;
   }
@@ -370,6 +528,11 @@ int CViewHolding::SendChecked() {
 
 int CViewHolding::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {
   m_strRefusal.Empty();
+  // The holdings view sends nothing itself: the order form takes the sell order.
+  if (!m_bProposals) {
+    if (nCommand == kCmdSellHolding && orders.size() == 1) OfferSell(orders[0]);
+    return 6;
+  }
   if (nCommand != static_cast<UINT>(kCmdSendProposal) || orders.empty()) return 6;
   for (const COrder& o : orders) {
     UINT refusal = 0;
@@ -439,7 +602,7 @@ int CViewHolding::OnOrdersSent(UINT, std::vector<COrder>& orders, BOOL bSent, in
 
 // ---- Sell proposals ----
 
-CViewHoldingSell::CViewHoldingSell() { SetTitleText(TradeString(kStrSellTitle)); }
+CViewHoldingSell::CViewHoldingSell() : CViewHolding(TRUE) { SetTitleText(TradeString(kStrSellTitle)); }
 
 UINT CViewHoldingSell::TitleId(int nTradeType) const {
   return nTradeType == 2 ? kStrSellTitle + 2 : nTradeType == 1 ? kStrSellTitle + 1 : kStrSellTitle;
@@ -467,7 +630,7 @@ BOOL CViewHoldingSell::AddHolding(COrder* pHolding) {
 
 // ---- Buy proposals ----
 
-CViewHoldingBuy::CViewHoldingBuy() { SetTitleText(TradeString(kStrBuyTitle)); }
+CViewHoldingBuy::CViewHoldingBuy() : CViewHolding(TRUE) { SetTitleText(TradeString(kStrBuyTitle)); }
 
 UINT CViewHoldingBuy::TitleId(int nTradeType) const { return nTradeType == 2 ? kStrBuyTitle + 1 : kStrBuyTitle; }
 
@@ -492,7 +655,7 @@ BOOL CViewHoldingBuy::AddHolding(COrder* pHolding) {
 
 // ---- Offsetting the day's deals ----
 
-CViewTodayDeal::CViewTodayDeal() {
+CViewTodayDeal::CViewTodayDeal() : CViewHolding(TRUE) {
   SetTitleText(TradeString(kStrDealTitle));
   m_bSwapKinds = TRUE;
   m_nKinds[1] = kOTShort;

@@ -1,10 +1,14 @@
-// CViewHolding: the holdings of the selected stock account turned into ready orders, the base of
-// the three order-proposal views of the trade desktop. It asks for the holdings, hands each one
-// to the class's AddHolding (which decides the proposals it makes), keeps the rows it orders
-// (pending rows: by order type, type 0 last) and sends them: a row's send button sends that
-// row's order, the send button the checked rows' orders together, each through the trade API's
-// order form. The quote-price button prices every row at its side's limit price; a row's price
-// sources do the same for one row, and its quantity and price are changed in place.
+// CViewHolding: the stock holdings of the selected account, one row per holding with its
+// current price and unrealised gain, kept current from the quote notices; the total gain waits in
+// the view's (hidden) summary table. A row's sell button (or a double click on it) offers a sell
+// of the board lots still sellable to the main frame's order form.
+//
+// It is also the base of the three order-proposal views of the trade desktop, which turn each
+// holding into ready orders instead (AddHolding), keep the rows they order (pending rows: by
+// order type, type 0 last) and send them: a row's send button sends that row's order, the send
+// button the checked rows' orders together, each through the trade API's order form. The
+// quote-price button prices every row at its side's limit price; a row's price sources do the
+// same for one row, and its quantity and price are changed in place.
 //
 //   CViewHoldingSell  sell orders of the holdings (the shares that may be sold, by order type)
 //   CViewHoldingBuy   buy orders that cover the short positions
@@ -27,16 +31,35 @@ constexpr int kOTMargin = 3;
 constexpr int kOTShort = 4;
 
 class CViewHolding : public CViewStockQuery {
-  DECLARE_DYNAMIC(CViewHolding)
+  DECLARE_DYNCREATE(CViewHolding)
  public:
+  // The holdings view.
   CViewHolding();
   ~CViewHolding() override;
 
   void SetTradeType(DWORD dwType) override;
   int GetCheckColumnIndex() const override { return m_nCheckColumn; }
+  BOOL IsProposalView() const { return m_bProposals; }
+  // The rows and their orders go; the holdings view's total gain becomes 0.
+  void ClearData() override;
 
-  // The proposals of one imported holding; the holding is the view's to free.
-  virtual BOOL AddHolding(COrder* pHolding) = 0;
+  // The rows of one imported holding; the holding is the view's to free. The holdings view
+  // makes its holding row at the symbol's current price (the answer's reference price without
+  // a quote).
+  virtual BOOL AddHolding(COrder* pHolding);
+  // The holdings view: the sell order of a holding as the order form gets it (FALSE when
+  // nothing is left to sell), and its hand-over to the top-level frame's order channel.
+  BOOL MakeSellOrder(const COrder& holding, COrder* pOrder) const;
+  BOOL OfferSell(const COrder& holding);
+  // The holdings view: every row's current price and gain from the quotes; the total gain of the
+  // rows that have a quote, which the summary table shows.
+  long long RefreshQuotes();
+  long long GetGainTotal() const { return m_nGainTotal; }
+  // The summary table's total text ("" for a proposal view, which has none).
+  CString GetGainSummaryText() const;
+  // A quote notice of a symbol's values (kinds 3 to 5, the symbol text first); the holdings
+  // view updates the rows' prices and gains. FALSE when it is not the view's.
+  BOOL OnQuoteNotice(int nKind, LPCSTR szSymbol);
   // One proposal of a holding: a copy with that quantity, order type and side, the view's trade
   // type and the symbol's current price (the holding's reference price without a quote), priced
   // as the row's own.
@@ -71,14 +94,19 @@ class CViewHolding : public CViewStockQuery {
   int PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) override;
   std::pair<BOOL, int> SendOrders(UINT nCommand, std::vector<COrder>& orders) override;
   int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent, int nOut) override;
-  std::pair<UINT, BOOL> GetCheckedCommand() override { return {kCmdSendProposal, TRUE}; }
+  std::pair<UINT, BOOL> GetCheckedCommand() override {
+    return m_bProposals ? std::pair<UINT, BOOL>{kCmdSendProposal, TRUE} : CViewStockQuery::GetCheckedCommand();
+  }
   CStockHoldingDealRec* GetRow(int nIndex) const;
   int GetRowTotal() const;
   // The last send's refusal ("" when it went on).
   CString GetLastRefusal() const { return m_strRefusal; }
 
  protected:
+  // The order-proposal views.
+  explicit CViewHolding(BOOL bProposals);
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg LRESULT OnQuote(WPARAM wParam, LPARAM lParam);
   afx_msg void OnCheckAll() { CheckAll(TRUE); }
   afx_msg void OnCheckNone() { CheckAll(FALSE); }
   afx_msg void OnKindButton1() { CheckByKind(m_nKinds[0]); }
@@ -94,7 +122,7 @@ class CViewHolding : public CViewStockQuery {
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
   // The title of a trade type.
-  virtual UINT TitleId(int nTradeType) const = 0;
+  virtual UINT TitleId(int nTradeType) const;
   // The caption of the quantity column (item 5) and the width of the buttons column.
   virtual UINT StockColumnCaption() const { return 37573; }
   virtual int ButtonColumnWidth() const { return 38; }
@@ -104,10 +132,16 @@ class CViewHolding : public CViewStockQuery {
   void LayoutButtons();
   void ApplyTradeTypeLayout();
 
-  int m_nPriceColumn = CStockHoldingDealRec::kPrice;
-  int m_nVolumeColumn = CStockHoldingDealRec::kVolume;
-  int m_nCheckColumn = CStockHoldingDealRec::kCheck;
-  int m_nQuoteColumn = CStockHoldingDealRec::kQuote;
+  void ShowGainTotal();
+
+  const BOOL m_bProposals;
+  int m_nPriceColumn = -1;
+  int m_nVolumeColumn = -1;
+  int m_nCheckColumn = -1;
+  int m_nQuoteColumn = 2;
+  // The holding row's gain cell; none in the proposal views.
+  int m_nGainColumn = 19;
+  long long m_nGainTotal = 0;
   // Margin and short orders are exchanged just before an order goes out.
   BOOL m_bSwapKinds = FALSE;
   // The order types buttons 752 and 753 check.
@@ -158,4 +192,11 @@ class CViewTodayDeal : public CViewHolding {
   UINT TitleId(int nTradeType) const override;
   UINT StockColumnCaption() const override { return 37589; }
   int ButtonColumnWidth() const override { return 39; }
+};
+
+// The holdings view under the name stored layouts of the trade desktop may still give it.
+class CViewStockHoldings : public CViewHolding {
+  DECLARE_DYNCREATE(CViewStockHoldings)
+ public:
+  CViewStockHoldings() = default;
 };

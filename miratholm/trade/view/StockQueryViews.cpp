@@ -41,16 +41,16 @@ IMPLEMENT_DYNCREATE(CViewStockOrders, CViewStockQuery)
 IMPLEMENT_DYNCREATE(CViewQuery, CViewStockOrders)
 IMPLEMENT_DYNCREATE(CViewQueryNext, CViewQuery)
 IMPLEMENT_DYNCREATE(CViewPreOrders, CViewStockOrders)
-IMPLEMENT_DYNCREATE(CViewStockHoldings, CViewStockQuery)
-IMPLEMENT_DYNCREATE(CViewStockUnGains, CViewStockQuery)
+IMPLEMENT_DYNCREATE(CViewPlaxStockUnGains, CViewStockQuery)
+IMPLEMENT_DYNCREATE(CViewStockUnGains, CViewPlaxStockUnGains)
 
 void RegisterTradeViewClasses() {
   // Naming the classes keeps their registrations in the program: the stores cannot be dropped,
   // so a class of another object file of the library is linked in too.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[17];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[20];
   classes[0] = RUNTIME_CLASS(CViewStockOrders);
   classes[1] = RUNTIME_CLASS(CViewStockHoldings);
-  classes[2] = RUNTIME_CLASS(CViewStockUnGains);
+  classes[2] = RUNTIME_CLASS(CViewPlaxStockUnGains);
   classes[3] = RUNTIME_CLASS(CViewMatch);
   classes[4] = RUNTIME_CLASS(CViewBookStock);
   classes[5] = RUNTIME_CLASS(CViewBookRate);
@@ -65,6 +65,9 @@ void RegisterTradeViewClasses() {
   classes[14] = RUNTIME_CLASS(CViewStockUnrealizedGL);
   classes[15] = RUNTIME_CLASS(CViewStockRealizedGL);
   classes[16] = RUNTIME_CLASS(CViewQuery);
+  classes[17] = RUNTIME_CLASS(CViewHolding);
+  classes[18] = RUNTIME_CLASS(CViewStockHoldings);
+  classes[19] = RUNTIME_CLASS(CViewStockUnGains);
   RegisterOrderEntryClasses();
 }
 
@@ -121,24 +124,6 @@ const ReportColumnDef kFutPreOrderColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), 9, kStrColOffset, 50, -1, true, kCenter, false, true, true},
     COL(CLombReportCol, 10, 7, 44, kCenter),  COL(CLombReportCol, 11, 14, 110, kLeft),
 };
-
-// The symbol, the sell button, the current price, the cash, margin and short blocks (day's
-// start, working buys, working sells, bought, sold) and the gain (the row's cell 19).
-#define HOLDCOL(item, caption, width, align, sortable) \
-  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, sortable, align, false, true, true }
-const ReportColumnDef kHoldingColumns[] = {
-    HOLDCOL(0, 37530, 180, kLeft, true),     HOLDCOL(1, 37536, 38, kCenter, false),
-    HOLDCOL(2, 37537, 64, kRight, true),     HOLDCOL(3, 37531, 46, kRight, false),
-    HOLDCOL(4, 37532, 46, kRight, false),    HOLDCOL(5, 37533, 46, kRight, false),
-    HOLDCOL(6, 37534, 46, kRight, false),    HOLDCOL(7, 37535, 46, kRight, false),
-    HOLDCOL(8, 37531, 46, kRight, false),    HOLDCOL(9, 37532, 46, kRight, false),
-    HOLDCOL(10, 37533, 46, kRight, false),   HOLDCOL(11, 37534, 46, kRight, false),
-    HOLDCOL(12, 37535, 46, kRight, false),   HOLDCOL(13, 37531, 46, kRight, false),
-    HOLDCOL(14, 37532, 46, kRight, false),   HOLDCOL(15, 37533, 46, kRight, false),
-    HOLDCOL(16, 37534, 46, kRight, false),   HOLDCOL(17, 37535, 46, kRight, false),
-    HOLDCOL(19, 37538, 92, kRight, false),
-};
-#undef HOLDCOL
 
 [[maybe_unused]] const ReportColumnDef kGainsColumns[] = {
     COL(CLombReportCol, 0, 40, 110, kLeft), COL(CLombReportCol, 1, 41, 70, kRight),
@@ -687,115 +672,6 @@ int CViewStockOrders::OnOrdersSent(UINT, std::vector<COrder>&, BOOL bSent, int) 
 
 // ---- Holdings ----
 
-BEGIN_MESSAGE_MAP(CViewStockHoldings, CViewStockQuery)
-ON_WM_CREATE()
-ON_WM_DESTROY()
-ON_WM_TIMER()
-END_MESSAGE_MAP()
-
-CViewStockHoldings::CViewStockHoldings() { SetTitleText(TradeString(kStrTitleHoldings)); }
-
-int CViewStockHoldings::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
-  SetTimer(kQuoteTimer, 1000, nullptr);
-  return 0;
-}
-
-void CViewStockHoldings::OnDestroy() {
-  KillTimer(kQuoteTimer);
-  CViewStockQuery::OnDestroy();
-}
-
-void CViewStockHoldings::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent != kQuoteTimer) {
-    CViewStockQuery::OnTimer(nIDEvent);
-    return;
-  }
-  if (IsWindowVisible()) RefreshQuotes();
-}
-
-long long CViewStockHoldings::RefreshQuotes() {
-  long long total = 0;
-  CXTPReportRecords* records = m_pGrid->GetSafeHwnd() != nullptr ? m_pGrid->GetRecords() : nullptr;
-  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
-    auto* row = dynamic_cast<CStockHoldingRec*>(records->GetAt(i));
-    if (row == nullptr || row->GetOrder() == nullptr) continue;
-    const COrder& o = *row->GetOrder();
-    // A holding without a quote keeps the price the answer gave and shows no gain.
-    const double price = CViewHolding::QuotePrice(o.ProdID, SF_PRICE);
-    if (price > 0) row->SetQuote(price);
-    const long long gain = CStockHoldingRec::GainAt(o.Price, o.QtyAry[1], o.Price2);
-    row->SetGain(gain, price > 0);
-    if (price > 0) total += gain;
-  }
-  m_nGainTotal = total;
-  if (records != nullptr && records->GetCount() > 0) m_pGrid->RedrawControl();
-  return total;
-}
-
-void CViewStockHoldings::BuildColumns() { Build(m_pGrid, kHoldingColumns); }
-
-
-BOOL CViewStockHoldings::MakeSellOrder(const COrder& holding, COrder* pOrder) const {
-  // What may still be sold in cash, in board lots (an odd lot alone is offered as it is).
-  const int sellable = holding.QtyAry[6];
-  const int volume = sellable >= 1000 ? sellable / 1000 * 1000 : sellable;
-  if (pOrder == nullptr || volume <= 0) return FALSE;
-  *pOrder = holding;
-  pOrder->BS = 'S';
-  pOrder->TT = sellable >= 1000 ? 0 : 1;
-  pOrder->OT = 0;
-  pOrder->PT = 0;
-  pOrder->Vol = volume;
-  pOrder->Price = holding.RTPrice;
-  if (const TradeAccount* account = GetSelectedAccount()) {
-    pOrder->AccDeal = account->strId;
-    pOrder->AccKey = account->strKey;
-  }
-  return TRUE;
-}
-
-BOOL CViewStockHoldings::OfferSell(const COrder& holding) {
-  COrder order;
-  return MakeSellOrder(holding, &order) && HandToOrderForm(this, order);
-}
-
-int CViewStockHoldings::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {
-  // Nothing is sent from here: the order form takes the sell order.
-  if (nCommand == kCmdSellHolding && orders.size() == 1) OfferSell(orders[0]);
-  return 6;
-}
-
-BOOL CViewStockHoldings::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->idFrom == kReportGridId && hdr->code == NM_DBLCLK) {
-    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-    auto* row = nm->pRow != nullptr ? dynamic_cast<CStockTradeRec*>(nm->pRow->GetRecord()) : nullptr;
-    if (row != nullptr && row->GetOrder() != nullptr) OfferSell(*row->GetOrder());
-    if (pResult != nullptr) *pResult = 0;
-    return TRUE;
-  }
-  return CViewStockQuery::OnNotify(wParam, lParam, pResult);
-}
-
-BOOL CViewStockHoldings::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_QueryHolding(pObject, ppRequest, nullptr);
-}
-
-int CViewStockHoldings::AddRows(ITSResult* pResult) {
-  const int rows = EachRecord(pResult, YorvPResult_QueryHolding, [this](const YorvP_RECORD* rec) {
-    auto order = std::make_unique<COrder>();
-    if (!order->ImportStockHoldingRec(rec)) return false;
-    const double price = order->RTPrice;
-    auto* row = new CStockHoldingRec(std::move(order));
-    row->SetQuote(price);
-    m_pGrid->AddRecord(row);
-    return true;
-  });
-  RefreshQuotes();
-  return rows;
-}
-
 // ---- Unrealised gains ----
 
 namespace {
@@ -825,19 +701,19 @@ const std::pair<UINT, int> kKindFilters[] = {{61352, 4}, {61353, 0}, {61354, 1},
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CViewStockUnGains, CViewStockQuery)
+BEGIN_MESSAGE_MAP(CViewPlaxStockUnGains, CViewStockQuery)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_CBN_SELCHANGE(kKindComboId, OnKindChanged)
 ON_BN_CLICKED(kExportButtonId, OnExport)
 END_MESSAGE_MAP()
 
-CViewStockUnGains::CViewStockUnGains() {
+CViewPlaxStockUnGains::CViewPlaxStockUnGains() {
   SetTitleText(TradeString(kStrTitleGains));
   EnsureSummaryTable();
 }
 
-int CViewStockUnGains::OnCreate(LPCREATESTRUCT lpcs) {
+int CViewPlaxStockUnGains::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
   const DWORD child = WS_CHILD | WS_VISIBLE;
   // The symbol box sits after the query button; the account and status labels move past it.
@@ -873,9 +749,9 @@ int CViewStockUnGains::OnCreate(LPCREATESTRUCT lpcs) {
   return 0;
 }
 
-void CViewStockUnGains::BuildColumns() { BuildReportColumns(m_pGrid, kUnGainsColumns, 18); }
+void CViewPlaxStockUnGains::BuildColumns() { BuildReportColumns(m_pGrid, kUnGainsColumns, 18); }
 
-BOOL CViewStockUnGains::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+BOOL CViewPlaxStockUnGains::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
   ITSParam* param = YorvPCreateTSParam();
   if (param == nullptr) return FALSE;
   param->AddText("");
@@ -884,9 +760,9 @@ BOOL CViewStockUnGains::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest)
   return ok;
 }
 
-int CViewStockUnGains::AddRows(ITSResult*) { return 0; }
+int CViewPlaxStockUnGains::AddRows(ITSResult*) { return 0; }
 
-int CViewStockUnGains::ParseResult(ITSResult* pResult) {
+int CViewPlaxStockUnGains::ParseResult(ITSResult* pResult) {
   CViewStockQuery::ParseResult(nullptr);
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   if (pResult != nullptr && pResult->GetServerTime(&y, &mo, &d, &h, &mi, &s))
@@ -895,7 +771,7 @@ int CViewStockUnGains::ParseResult(ITSResult* pResult) {
   return ParseUnGains(m_strAnswer);
 }
 
-int CViewStockUnGains::ParseUnGains(const CString& strXml) {
+int CViewPlaxStockUnGains::ParseUnGains(const CString& strXml) {
   ClearGrid(m_pGrid);
   ClearSummary();
   m_nRows = 0;
@@ -938,14 +814,14 @@ int CViewStockUnGains::ParseUnGains(const CString& strXml) {
   return 1;
 }
 
-int CViewStockUnGains::UpdateDisplay() {
+int CViewPlaxStockUnGains::UpdateDisplay() {
   const int rows = CViewStockQuery::UpdateDisplay();
   FillSummary();
   LayoutSummary();
   return rows;
 }
 
-void CViewStockUnGains::FillSummary() {
+void CViewPlaxStockUnGains::FillSummary() {
   CReportSummaryTable* table = GetSummaryTable();
   if (table == nullptr || table->GetListCtrl().GetSafeHwnd() == nullptr) return;
   for (int row = 0; row < 4; ++row) {
@@ -957,7 +833,7 @@ void CViewStockUnGains::FillSummary() {
   table->Fill();
 }
 
-void CViewStockUnGains::LayoutSummary() {
+void CViewPlaxStockUnGains::LayoutSummary() {
   CReportSummaryTable* table = GetSummaryTable();
   if (table == nullptr || table->GetListCtrl().GetSafeHwnd() == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
   CListCtrl& list = table->GetListCtrl();
@@ -979,12 +855,12 @@ void CViewStockUnGains::LayoutSummary() {
   m_pGrid->MoveWindow(rc.left, rc.top, rc.Width(), std::max<int>(0, rc.Height()));
 }
 
-void CViewStockUnGains::OnSize(UINT nType, int cx, int cy) {
+void CViewPlaxStockUnGains::OnSize(UINT nType, int cx, int cy) {
   CViewStockQuery::OnSize(nType, cx, cy);
   if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) LayoutSummary();
 }
 
-void CViewStockUnGains::RecalcTitleLayout(int nMode) {
+void CViewPlaxStockUnGains::RecalcTitleLayout(int nMode) {
   CViewStockQuery::RecalcTitleLayout(nMode);
   if (m_exportButton.GetSafeHwnd() == nullptr) return;
   CRect client;
@@ -997,7 +873,7 @@ void CViewStockUnGains::RecalcTitleLayout(int nMode) {
   if (x > 0) m_exportButton.MoveWindow(x, rc.top, rc.Width(), rc.Height());
 }
 
-void CViewStockUnGains::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+void CViewPlaxStockUnGains::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
   CViewStockQuery::SetTradeService(pszServiceId, bConnected);
   m_strAnswer.Empty();
   ClearGrid(m_pGrid);
@@ -1006,17 +882,17 @@ void CViewStockUnGains::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
   LayoutSummary();
 }
 
-void CViewStockUnGains::OnQueryState(int nState) {
+void CViewPlaxStockUnGains::OnQueryState(int nState) {
   if (m_queryButton.GetSafeHwnd() != nullptr) m_queryButton.EnableWindow(nState != 0);
   if (m_combo.GetSafeHwnd() != nullptr) m_combo.EnableWindow(nState != 0);
 }
 
-BOOL CViewStockUnGains::MatchSymbolFilter(const CString& strStockId) const {
+BOOL CViewPlaxStockUnGains::MatchSymbolFilter(const CString& strStockId) const {
   if (m_strSymbolFilter.IsEmpty()) return TRUE;
   return m_strSymbolFilter.CompareNoCase(strStockId) == 0;
 }
 
-BOOL CViewStockUnGains::MatchKindFilter(int nKind) const {
+BOOL CViewPlaxStockUnGains::MatchKindFilter(int nKind) const {
   const int sel = m_kindCombo.GetSafeHwnd() != nullptr ? m_kindCombo.GetCurSel() : 0;
   if (sel < 0) return FALSE;
   const int data = m_kindCombo.GetSafeHwnd() != nullptr ? static_cast<int>(m_kindCombo.GetItemData(sel)) : 4;
@@ -1030,12 +906,12 @@ BOOL CViewStockUnGains::MatchKindFilter(int nKind) const {
   }
 }
 
-void CViewStockUnGains::OnKindChanged() {
+void CViewPlaxStockUnGains::OnKindChanged() {
   ParseUnGains(m_strAnswer);
   UpdateDisplay();
 }
 
-BOOL CViewStockUnGains::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+BOOL CViewPlaxStockUnGains::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   // Only the cell-button and value-changed notifications carry a row and a cell.
   if (hdr == nullptr || hdr->idFrom != kReportGridId ||
@@ -1066,7 +942,7 @@ BOOL CViewStockUnGains::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
   return CViewStockQuery::OnNotify(wParam, lParam, pResult);
 }
 
-BOOL CViewStockUnGains::CalculateRow(CPlaxStockUnGainsRec* pRow) {
+BOOL CViewPlaxStockUnGains::CalculateRow(CPlaxStockUnGainsRec* pRow) {
   CUnGainsData* holding = pRow != nullptr ? pRow->GetHolding() : nullptr;
   if (holding == nullptr || holding->dEnteredPrice == 0) return FALSE;
   CString xml;
@@ -1086,7 +962,7 @@ BOOL CViewStockUnGains::CalculateRow(CPlaxStockUnGainsRec* pRow) {
   return shown;
 }
 
-BOOL CViewStockUnGains::RequestCalcGain(const CUnGainsData& h, CString* pXml) {
+BOOL CViewPlaxStockUnGains::RequestCalcGain(const CUnGainsData& h, CString* pXml) {
   CDealMgr* deal = DealMgr();
   ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
   if (ts == nullptr) return FALSE;
@@ -1138,7 +1014,7 @@ BOOL CViewStockUnGains::RequestCalcGain(const CUnGainsData& h, CString* pXml) {
   return answered;
 }
 
-INT_PTR CViewStockUnGains::RunDetailDialog(CUnGainsData* pHolding) {
+INT_PTR CViewPlaxStockUnGains::RunDetailDialog(CUnGainsData* pHolding) {
   CUnGainsDetailDlg dialog(this);
   dialog.SetHolding(pHolding, GetStatusText());
   CDealMgr* deal = DealMgr();
@@ -1151,7 +1027,7 @@ INT_PTR CViewStockUnGains::RunDetailDialog(CUnGainsData* pHolding) {
   return dialog.DoModal();
 }
 
-BOOL CViewStockUnGains::ExportCsv() {
+BOOL CViewPlaxStockUnGains::ExportCsv() {
   std::vector<int> columns;
   for (int i = 0; i <= 16; ++i)
     if (i != 14) columns.push_back(i);

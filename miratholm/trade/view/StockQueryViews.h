@@ -1,5 +1,5 @@
-// The stock query views of the trade desktop: the day's orders (CViewStockOrders), the holdings
-// (CViewStockHoldings) and the unrealised gains (CViewStockUnGains) of the selected account.
+// The stock query views of the trade desktop: the day's orders (CViewStockOrders) and the
+// unrealised gains (CViewPlaxStockUnGains) of the selected account (the holdings: CViewHolding).
 // Each queries the active trade service when its tab is shown (and on its query button) and
 // shows the answer's rows in its grid; its column set is kept with the view's settings.
 #pragma once
@@ -155,35 +155,6 @@ class CViewPreOrders : public CViewStockOrders {
 // view has no frame.
 BOOL HandOrderToOrderForm(CWnd* pView, const COrder& order);
 
-// A row's sell button (or a double click on the row) offers a sell of the holding's board lots
-// that may still be sold, at the current price, to the main frame's order form.
-class CViewStockHoldings : public CViewStockQuery {
-  DECLARE_DYNCREATE(CViewStockHoldings)
- public:
-  CViewStockHoldings();
-  int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
-  // The sell order of a holding as the order form gets it; FALSE when nothing is left to sell.
-  BOOL MakeSellOrder(const COrder& holding, COrder* pOrder) const;
-  // Hands the holding's sell order to the top-level frame's order channel.
-  BOOL OfferSell(const COrder& holding);
-  // Every row's current price and gain from the quotes (every second while shown); the total
-  // gain of the rows that have a quote.
-  long long RefreshQuotes();
-  long long GetGainTotal() const { return m_nGainTotal; }
-
- protected:
-  static constexpr UINT_PTR kQuoteTimer = 3;
-  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnDestroy();
-  afx_msg void OnTimer(UINT_PTR nIDEvent);
-  DECLARE_MESSAGE_MAP()
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-  long long m_nGainTotal = 0;
-  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
-  int AddRows(ITSResult* pResult) override;
-  void BuildColumns() override;
-};
-
 class CUnGainsData;
 class CPlaxStockUnGainsRec;
 
@@ -192,10 +163,10 @@ class CPlaxStockUnGainsRec;
 // service what the holding would gain at the price typed into the row; its detail button lists
 // the holding's lots. The symbol box narrows the rows to one stock; the kind combo (hidden)
 // narrows them by kind and re-reads the kept answer without a new query.
-class CViewStockUnGains : public CViewStockQuery {
-  DECLARE_DYNCREATE(CViewStockUnGains)
+class CViewPlaxStockUnGains : public CViewStockQuery {
+  DECLARE_DYNCREATE(CViewPlaxStockUnGains)
  public:
-  CViewStockUnGains();
+  CViewPlaxStockUnGains();
   int ParseResult(ITSResult* pResult) override;
   int UpdateDisplay() override;
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
@@ -241,6 +212,13 @@ class CViewStockUnGains : public CViewStockQuery {
   CString m_strSymbolFilter;
   CString m_strAnswer;
   std::vector<double> m_summary;
+};
+
+// The unrealised-gains view under the name stored layouts of the trade desktop may still give it.
+class CViewStockUnGains : public CViewPlaxStockUnGains {
+  DECLARE_DYNCREATE(CViewStockUnGains)
+ public:
+  CViewStockUnGains() = default;
 };
 
 // Links the view classes into the program (they are made by class name).

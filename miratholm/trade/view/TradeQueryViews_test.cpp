@@ -7,6 +7,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -41,6 +43,7 @@
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
+#include "miratholm/trade/view/CReportSummaryTable.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/trade/view/QueryViewsTestRig.h"
 #include "miratholm/trade/records/UnGainsRecords.h"
@@ -644,6 +647,55 @@ TEST(OrderModify, AnEntryIsCheckedBeforeItChangesTheOrder) {
   }
 }
 
+// The trade screens make the holdings view by its name; its total gain waits in a hidden summary
+// table under its label, and the quote notices of a held symbol's values bring its rows up to
+// date (another kind, another symbol or none does nothing).
+TEST_F(QueryViews, TheHoldingsViewByItsNameFollowsTheQuotesAndKeepsItsTotalHidden) {
+  CRuntimeClass* byName = CRuntimeClass::FromName("CViewHolding");
+  ASSERT_NE(byName, nullptr);
+  std::unique_ptr<CObject> made(byName->CreateObject());
+  EXPECT_NE(dynamic_cast<CViewHolding*>(made.get()), nullptr) << "a holdings view, not an abstract base";
+  // The screens' names of the holdings and unrealised-gains views, and the names stored layouts
+  // may still give them.
+  for (const auto& [name, base] : {std::pair{"CViewStockHoldings", RUNTIME_CLASS(CViewHolding)},
+                                   std::pair{"CViewPlaxStockUnGains", RUNTIME_CLASS(CViewPlaxStockUnGains)},
+                                   std::pair{"CViewStockUnGains", RUNTIME_CLASS(CViewPlaxStockUnGains)}}) {
+    CRuntimeClass* named = CRuntimeClass::FromName(name);
+    ASSERT_NE(named, nullptr) << name;
+    std::unique_ptr<CObject> view(named->CreateObject());
+    ASSERT_NE(view, nullptr) << name;
+    EXPECT_TRUE(view->IsKindOf(base)) << name;
+  }
+  EXPECT_TRUE(RUNTIME_CLASS(CViewHoldingSell)->IsDerivedFrom(RUNTIME_CLASS(CViewHolding)));
+  auto* view = MakeView<CViewHolding>();
+  EXPECT_FALSE(view->IsProposalView());
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(view->GetGrid()->GetRecords()->GetCount(), 1);
+  CReportSummaryTable* summary = view->GetSummaryTable();
+  ASSERT_NE(summary, nullptr);
+  ASSERT_NE(summary->GetListCtrl().GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(summary->GetListCtrl().IsWindowVisible());
+  EXPECT_EQ(summary->GetListCtrl().GetItemText(0, 0), TradeString(37539));
+  EXPECT_EQ(view->GetGainSummaryText(), "0") << "no quote: no gain";
+  const struct {
+    int kind;
+    const char* symbol;
+    bool taken;
+  } notices[] = {{3, "2330.TW", true}, {4, "2330.TW", true}, {5, "2330.tw", true}, {6, "2330.TW", false},
+                 {1, "2330.TW", false}, {5, "2317.TW", false}, {5, "", false}};
+  for (const auto& n : notices) {
+    char record[472] = {};
+    std::strncpy(record, n.symbol, 19);
+    EXPECT_EQ(static_cast<bool>(view->OnQuoteNotice(n.kind, record)), n.taken) << n.kind << " " << n.symbol;
+    EXPECT_EQ(view->SendMessage(0x464, n.kind, reinterpret_cast<LPARAM>(record)), 1);
+  }
+  // A proposal view keeps the price its proposal was made at.
+  auto* sell = MakeView<CViewHoldingSell>();
+  EXPECT_TRUE(sell->IsProposalView());
+  EXPECT_FALSE(sell->OnQuoteNotice(5, "2330.TW"));
+  EXPECT_EQ(sell->GetSummaryTable(), nullptr);
+}
+
 TEST_F(QueryViews, HoldingsFillFromTheAnswer) {
   auto* holdings = MakeView<CViewStockHoldings>();
   ASSERT_TRUE(RunQuery(holdings));
@@ -728,7 +780,7 @@ TEST_F(QueryViews, HoldingsFillFromTheAnswer) {
 TEST_F(QueryViews, GainsRowsSummaryAndLotsEqualTheBooks) {
   const long long buy = PlaceOrder("2330", "B", "1", "570");
   FillOrder(buy, 1000, 570);
-  auto* gains = MakeView<CViewStockUnGains>();
+  auto* gains = MakeView<CViewPlaxStockUnGains>();
   ASSERT_TRUE(RunQuery(gains));
   CLombReportCtrl* grid = gains->GetGrid();
   ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
@@ -792,7 +844,7 @@ TEST_F(QueryViews, GainsRowsSummaryAndLotsEqualTheBooks) {
 TEST_F(QueryViews, GainsDetailListsTheHoldingsLotsAndTheirTotal) {
   const long long buy = PlaceOrder("2330", "B", "1", "570");
   FillOrder(buy, 1000, 570);
-  auto* gains = MakeView<CViewStockUnGains>();
+  auto* gains = MakeView<CViewPlaxStockUnGains>();
   ASSERT_TRUE(RunQuery(gains));
   ASSERT_EQ(gains->GetGrid()->GetRecords()->GetCount(), 1);
   CUnGainsData* holding = dynamic_cast<CPlaxStockUnGainsRec*>(gains->GetGrid()->GetRecords()->GetAt(0))->GetHolding();
@@ -851,7 +903,7 @@ TEST_F(QueryViews, GainsDetailListsTheHoldingsLotsAndTheirTotal) {
 // Answers as the service may send them: the reader's skips, the kind and symbol filters and the
 // summary without rows.
 TEST_F(QueryViews, GainsAnswersAreReadFieldByFieldAndFiltered) {
-  auto* gains = MakeView<CViewStockUnGains>();
+  auto* gains = MakeView<CViewPlaxStockUnGains>();
   usertest::Pump();
   const CString row =
       "AID='A123' StockName='X' Market='O' Qty='1000' avgPrice='10' RealPrice='0' MarketValue='0' Net1='0' Net2='0' "
@@ -1218,7 +1270,7 @@ TEST_F(QueryViews, RowsWithoutTheirFieldsAreSkippedNotReadPast) {
   PlaceOrder("2330", "B", "1", "570");
   ASSERT_TRUE(RunQuery(orders));
   EXPECT_EQ(orders->GetGrid()->GetRecords()->GetCount(), 0);
-  auto* gains = MakeView<CViewStockUnGains>();
+  auto* gains = MakeView<CViewPlaxStockUnGains>();
   ASSERT_TRUE(RunQuery(gains));
   EXPECT_EQ(gains->GetGrid()->GetRecords()->GetCount(), 0);
 }
@@ -1807,17 +1859,23 @@ TEST_F(QueryViews, TheErrorBoxAsksForTheOrdersOwnCodeAndMessage) {
       server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(oid)})[0]["order_no"];
   const std::string futuresNo = PlaceFutures("B", "1", "22005");
   const CString answered = CViewErrMsgBox::FormatText("0", "");
+  // The stock question names the order's day: the books' today, or the day before.
+  const int today = std::atoi(server_->Ledger().Today().c_str());
+  const std::time_t ordered = COrderUtil::ConvertTime(today, 93000), before = ordered - 86400;
   const struct {
     const char* account;
     int dealType;
     std::string number;
+    std::time_t when;
     CString text;
   } cases[] = {
-      {"B01-A123", 0, stockNo, answered},
-      {"F01-A123", 1, futuresNo, answered},
-      {"B01-A123", 0, "ZZ999", ""},                              // the books know no such order
-      {"B01-A123", 0, "", CViewErrMsgBox::FailureText(6)},       // nothing to ask by
-      {"B01-NOBODY", 0, stockNo, CViewErrMsgBox::FailureText(3)},  // no such account
+      {"B01-A123", 0, stockNo, ordered, answered},
+      {"F01-A123", 1, futuresNo, ordered, answered},
+      {"F01-A123", 2, "ZZ999", ordered, ""},                              // no such futures order
+      {"B01-A123", 0, stockNo, before, ""},                               // not that day's order
+      {"B01-A123", 0, "ZZ999", ordered, ""},                              // the books know no such order
+      {"B01-A123", 0, "", ordered, CViewErrMsgBox::FailureText(6)},       // nothing to ask by
+      {"B01-NOBODY", 0, stockNo, ordered, CViewErrMsgBox::FailureText(3)},  // no such account
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number + " " + c.account);
@@ -1825,6 +1883,7 @@ TEST_F(QueryViews, TheErrorBoxAsksForTheOrdersOwnCodeAndMessage) {
     order.AccDeal = c.account;
     order.DealType = c.dealType;
     order.OrderNo = c.number.c_str();
+    order.OrderTime = c.when;
     CViewErrMsgBox box("BRK", &order, frame_);
     ASSERT_TRUE(box.Create(kErrMsgBoxDialog, frame_));
     ASSERT_TRUE(PumpUntil([&] { return !box.IsQuerying(); }));
@@ -1837,6 +1896,54 @@ TEST_F(QueryViews, TheErrorBoxAsksForTheOrdersOwnCodeAndMessage) {
   EXPECT_TRUE(messages_.empty()) << "the box shows its own failures";
   EXPECT_EQ(CViewErrMsgBox::AnswerText(""), "");
   EXPECT_EQ(CViewErrMsgBox::AnswerText("<Info><Data></Data></Info>"), "");
+}
+
+// The stock question's five values and the futures question's fields, as the order gives them.
+TEST(ErrorBoxQuestions, TheOrderGivesTheQuestionsValues) {
+  const std::time_t when = COrderUtil::ConvertTime(20270104, 93000);
+  const struct {
+    int dealType;
+    unsigned flags;
+    const char* number;
+    std::vector<CString> values;
+  } stock[] = {
+      {0, 0, "X0001", {"0", "0", "0", "1,X0001-20270104", "0"}},
+      {5, 0, "X0002", {"1", "0", "0", "1,X0002-20270104", "0"}},
+      {0, 0x2, "X0003", {"0", "1", "0", "1,X0003-20270104", "0"}},
+      {0, 0x1, "X0004", {"0", "0", "0", "1,X0004-20270104", "0"}},
+      {0, 0, "", {}},
+  };
+  for (const auto& c : stock) {
+    COrder o;
+    o.DealType = c.dealType;
+    o.Flags = c.flags;
+    o.OrderNo = c.number;
+    o.OrderTime = when;
+    EXPECT_EQ(CViewErrMsgBox::StockQueryValues(o), c.values) << c.number;
+  }
+  for (int kind : {1, 2, 3, 6}) {
+    COrder o;
+    o.DealType = kind;
+    EXPECT_TRUE(CViewErrMsgBox::IsFutOptOrder(o)) << kind;
+  }
+  for (int kind : {0, 4, 5}) {
+    COrder o;
+    o.DealType = kind;
+    EXPECT_FALSE(CViewErrMsgBox::IsFutOptOrder(o)) << kind;
+  }
+  COrder f;
+  f.DealType = 1;
+  f.Flags = 0x3;
+  f.OID = "F000123";
+  f.OrderNo = CString('9', 40);  // longer than the field: cut, still terminated
+  YorvP_TFX_QUERY_INFO info;
+  CViewErrMsgBox::FutOptQueryInfo(f, &info);
+  EXPECT_EQ(info.Flags, 2);
+  EXPECT_EQ(info.TradeType, static_cast<int>(COrderUtil::Transform(0)));
+  EXPECT_EQ(info.Refresh, 1);
+  EXPECT_STREQ(info.Serial, "F000123");
+  EXPECT_EQ(std::string(info.OrderNo), std::string(31, '9'));
+  EXPECT_EQ(info.Reserved, 0);
 }
 
 }  // namespace
