@@ -59,7 +59,8 @@ BOOL CStrategyAnalysisPanel::CreatePanel(CWnd* parent, UINT id) {
   m_slider.Create(WS_CHILD | WS_VISIBLE | TBS_HORZ, CRect(0, 0, 10, 10), this, kIdDays);
   m_slider.SetRange(1, 1);
   m_edDays.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), this, kIdDaysEdit);
-  m_chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, 345);
+  m_chart.CreateChart(this);
+  m_chart.SetLegSet(&m_legSet);
   m_table.Create(WS_CHILD | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_SINGLESEL, CRect(0, 0, 10, 10),
                  this, kIdTable);
   m_table.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
@@ -95,6 +96,8 @@ void CStrategyAnalysisPanel::OnSize(UINT, int cx, int cy) {
 
 void CStrategyAnalysisPanel::SetLegs(std::vector<StrategyPack> legs, std::vector<std::string> names, double u, double sigma,
                                      int32_t today, std::vector<int> colours) {
+  // No tip while the legs change under the cursor.
+  m_chart.EnableHover(FALSE);
   m_legs = std::move(legs);
   m_names = std::move(names);
   m_colours = std::move(colours);
@@ -110,6 +113,7 @@ void CStrategyAnalysisPanel::SetLegs(std::vector<StrategyPack> legs, std::vector
   FillSeriesCombo();
   SyncDaysControls();
   Recalculate();
+  m_chart.EnableHover(TRUE);
 }
 
 void CStrategyAnalysisPanel::FillSeriesCombo() {
@@ -157,27 +161,21 @@ void CStrategyAnalysisPanel::Show() {
     FillTable();
     return;
   }
-  const StrategyAnalysis& a = m_analysis;
-  std::vector<StrategyChartLine> lines;
-  const size_t k = static_cast<size_t>(m_kind);
-  if (!a.prices.empty()) {
-    auto colour = [&](size_t i) { return AnalysisLegColour(i < m_colours.size() && m_colours[i] >= 0 ? size_t(m_colours[i]) : i); };
-    if (m_choice == 0)
-      for (size_t i = 0; i < a.legs.size(); ++i) lines.push_back({a.legs[i].values[k], colour(i), 1});
-    const AnalysisSeries& s = *ChosenSeries();
-    if (m_choice != 0 && m_choice >= 2) lines.push_back({s.values[k], colour(size_t(m_choice - 2)), 2});
-    else lines.push_back({a.total.values[k], RGB(255, 0, 0), 2});
-    // The profit at expiry of what is drawn, in yellow.
-    if (m_kind == 0) lines.push_back({m_choice >= 2 ? s.expiry : a.total.expiry, RGB(255, 255, 0), 1});
+  // The chart reads the leg set when it paints.
+  m_legSet.legs.resize(m_legs.size());
+  for (size_t i = 0; i < m_legs.size(); ++i) {
+    StrategyLegEntry& e = m_legSet.legs[i];
+    if (!m_legs[i].legs.empty()) {
+      e.side = m_legs[i].legs.front().side;
+      e.contract = m_legs[i].legs.front().id;
+    }
+    e.series.colour = AnalysisLegColour(i < m_colours.size() && m_colours[i] >= 0 ? size_t(m_colours[i]) : i);
+    e.series.width = 1;
   }
-  char caption[96];
-  const int d = std::max(0, m_days);
-  std::snprintf(caption, sizeof caption, "%s (%d %s)", kKindNames[k], d, "天");
-  StrategyPack whole;
-  for (const StrategyPack& p : m_legs) whole.legs.insert(whole.legs.end(), p.legs.begin(), p.legs.end());
-  const std::vector<double> be =
-      m_kind == 0 && !a.prices.empty() ? BreakEvens(whole, a.prices.front(), a.prices.back()) : std::vector<double>{};
-  m_chart.SetLines(a.prices, std::move(lines), a.extremes[k][0], a.extremes[k][1], be, m_u, Text(caption));
+  m_legSet.Load(m_analysis);
+  m_legSet.kind = m_kind;
+  m_legSet.choice = m_choice;
+  if (m_chart.GetSafeHwnd()) m_chart.Invalidate(FALSE);
 }
 
 void CStrategyAnalysisPanel::FillTable() {

@@ -153,3 +153,50 @@ TEST(StrategyAnalysis, LegColoursTakeUnusedEntriesFirstThenTheLeastUsed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chart draws the panel's leg set: the legs' sides and contracts for the tip, the analysis'
+// points and range, and the kind and series the combos chose; hovering works again once the
+// legs are set.
+TEST(StrategyAnalysis, TheChartDrawsThePanelsLegSet) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Analysis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 700, 500)));
+  CStrategyAnalysisPanel panel;
+  ASSERT_TRUE(panel.CreatePanel(frame, 2));
+  panel.MoveWindow(0, 0, 680, 460);
+  panel.SetLegs({One(LegKind::kCall, 'B', 17000, 320, 20270120), One(LegKind::kPut, 'S', 16800, 90, 20270120)}, {"a", "b"}, 17020,
+                0.2, kToday);
+  panel.SelectKind(1);
+  panel.SelectSeries(3);
+  const CStrategyLegSet& set = panel.LegSet();
+  ASSERT_EQ(set.legs.size(), 2u);
+  EXPECT_EQ(set.legs[1].side, 'S');
+  EXPECT_EQ(set.legs[1].contract, "TXO16800A7.TF");
+  EXPECT_EQ(set.kind, 1);
+  EXPECT_EQ(set.choice, 3);
+  const StrategyAnalysis& a = panel.Analysis();
+  ASSERT_EQ(set.total.points.size(), a.prices.size());
+  EXPECT_EQ(set.firstPrice, static_cast<int>(std::lround(a.prices.front())));
+  EXPECT_EQ(set.lastPrice, static_cast<int>(std::lround(a.prices.back())));
+  EXPECT_EQ(set.priceStep, static_cast<int>(std::lround(a.prices[1] - a.prices[0])));
+  EXPECT_DOUBLE_EQ(set.legs[1].series.points[3].values[1], a.legs[1].values[1][3]);
+  CStrategyChartWnd& chart = panel.Chart();
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const CRect plot = chart.PlotRect();
+  ASSERT_FALSE(plot.IsRectEmpty());
+  MSG m{};
+  m.hwnd = chart.m_hWnd;
+  m.message = WM_MOUSEMOVE;
+  m.lParam = MAKELPARAM(plot.CenterPoint().x, plot.CenterPoint().y);
+  chart.PreTranslateMessage(&m);
+  EXPECT_TRUE(chart.Tip().IsWindowVisible());
+  ASSERT_EQ(chart.Tip().m_lines.GetSize(), 1);
+  CString sell;
+  sell.LoadString(37144);
+  EXPECT_EQ(std::string(chart.Tip().m_lines[0]).rfind(std::string(sell) + "-TXO16800A7.TF,", 0), 0u);
+  panel.DestroyWindow();
+  frame->DestroyWindow();
+}
+
+}  // namespace
