@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "miratholm/panes/strategy/CStrategyAnalysisPanel.h"
 #include "miratholm/panes/strategy/StrategyModel.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CHeaderCtrl.h"
+#include "platform/display/display.h"
+#include "platform/user/user_testutil.h"
 
 namespace {
 
@@ -195,6 +199,13 @@ TEST(StrategyAnalysis, TheChartDrawsThePanelsLegSet) {
   CString sell;
   sell.LoadString(37144);
   EXPECT_EQ(std::string(chart.Tip().m_lines[0]).rfind(std::string(sell) + "-TXO16800A7.TF,", 0), 0u);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    panel.SelectKind(0);
+    panel.SelectSeries(0);
+    chart.PreTranslateMessage(&m);
+    usertest::Pump();
+    DisplayScreenshot(nullptr, (std::string(keep) + "/strategy-analysis.png").c_str());
+  }
   panel.DestroyWindow();
   frame->DestroyWindow();
 }
