@@ -19,7 +19,9 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxTrade/CNumSpinCtrl.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxUI/GoxEdits.h"
 #include "miratholm/panes/strategy/CStrategyAnalysisPanel.h"
 #include "miratholm/panes/strategy/CStrategyChartWnd.h"
 #include "miratholm/panes/strategy/CStrategyKChart.h"
@@ -124,32 +126,45 @@ class CViewStrategy : public CViewBase {
   int m_nRows = 1, m_scrollY = 0, m_viewHeight = 0;
 };
 
-// The statistics of the ticked legs: a four-column list of figures, the parameter (the
-// range's width in standard deviations, 0.5 to 20) and its recalculation button.
-class CStrategyStatPanel : public CWnd {
+// The statistics of the ticked legs: a four-column list of figures whose selection never moves,
+// the parameter (the range's width in standard deviations, 0.5 to 20 in steps of 0.5, 2 at
+// first) in an edit with its spin, and the recalculation button, which asks the linked window
+// (0x5B0, wParam 0x10000) to recalculate.
+class CStrategyStatDlg : public CWnd {
  public:
-  enum : UINT { kIdList = 1202, kIdParam = 1121, kIdCalc = 759 };
+  enum : UINT { kIdList = 1202, kIdParam = 1121, kIdSpin = 1222, kIdCalc = 759 };
+  static constexpr UINT kMsgRecalc = 0x5B0;
   BOOL CreatePanel(CWnd* parent, UINT id);
   void Show(const std::vector<StatFigure>& figures);
-  double GetParameter() const { return m_param; }
+  // The window the recalculation button asks; none: the button does nothing.
+  void SetPanelWindow(HWND panel) { m_panel = panel; }
+  // The spin's value; 2 while there is no window.
+  double GetParameter() const;
+  // The spin and its edit at value, the edit's whole text selected.
+  void SetParameter(double value);
   // Takes an edit of the parameter's text: the text kept after the checks.
   CString TakeParameterText(const CString& typed);
   CListCtrl& List() { return m_list; }
+  CNumSpinCtrl& Spin() { return m_spin; }
+  CEdit& ParamEdit() { return m_edParam; }
 
  protected:
   afx_msg void OnSize(UINT, int cx, int cy);
   afx_msg void OnParamChange();
   afx_msg void OnCalc();
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  afx_msg void OnItemChanging(NMHDR*, LRESULT* result) { *result = TRUE; }
+  afx_msg void OnSpinDelta(NMHDR* hdr, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
   CListCtrl m_list;
-  CEdit m_edParam;
+  CNumEdit m_edParam;
+  CNumSpinCtrl m_spin;
   CButton m_btCalc;
   CStatic m_stParam;
   CString m_lastText = "2";
-  double m_param = 2;
+  HWND m_panel = nullptr;
   bool m_setting = false;
 };
 
@@ -258,7 +273,7 @@ class CViewStrategyDeal : public CViewBase {
   // Whether the last send took the desktop on to its after-order tab: only when no leg was
   // refused, so that a refused leg stays before the user on the send tab.
   bool FollowedLastSend() const { return m_followedSend; }
-  CStrategyStatPanel& Stats() { return m_stats; }
+  CStrategyStatDlg& Stats() { return m_stats; }
   CStrategyChartWnd& Chart() { return m_analysis.Chart(); }
   CStrategyAnalysisPanel& Analysis() { return m_analysis; }
   CStrategyKChart& KChart() { return m_kchart; }
@@ -314,7 +329,7 @@ class CViewStrategyDeal : public CViewBase {
   std::vector<std::unique_ptr<CButton>> m_buttons;
   CEdit m_edQty, m_edPrice;
   CStatic m_stStatus, m_stQty, m_stPrice;
-  CStrategyStatPanel m_stats;
+  CStrategyStatDlg m_stats;
   CStrategyAnalysisPanel m_analysis;
   std::array<unsigned char, kAnalysisPaletteSize> m_colourUses{};
   CStrategyKChart m_kchart;
