@@ -13,7 +13,14 @@ namespace {
 CString Text(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 CString Text(const std::string& utf8) { return Text(utf8.c_str()); }
 
-const char* const kKindNames[kAnalysisKinds] = {"損益", "Delta", "Gamma", "Theta", "Vega", "Rho"};
+// The names of the value kinds, the price and the tabs and series choices.
+constexpr UINT kIdsChartTab = 37349, kIdsTableTab = 37350, kIdsPrice = 37352, kIdsKind0 = 37353, kIdsTotal = 37360,
+               kIdsAll = 37372;
+CString Load(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
 
 // Leg colours: distinct on the black chart, the first legs the most apart.
 const COLORREF kPalette[] = {RGB(1, 241, 1),     RGB(0, 173, 239),  RGB(240, 110, 169), RGB(140, 98, 57),   RGB(188, 140, 191),
@@ -49,10 +56,10 @@ BOOL CStrategyAnalysisPanel::CreatePanel(CWnd* parent, UINT id) {
   if (!Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 10, 10), parent, id)) return FALSE;
   CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
   m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 10, 10), this, kIdTab);
-  m_tabs.InsertItem(0, Text("損益圖"));
-  m_tabs.InsertItem(1, Text("數值表"));
+  m_tabs.InsertItem(0, Load(kIdsChartTab));
+  m_tabs.InsertItem(1, Load(kIdsTableTab));
   m_cbKind.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 90, 200), this, kIdKind);
-  for (const char* k : kKindNames) m_cbKind.AddString(Text(k));
+  for (int k = 0; k < kAnalysisKinds; ++k) m_cbKind.AddString(Load(kIdsKind0 + static_cast<UINT>(k)));
   m_cbKind.SetCurSel(0);
   m_cbSeries.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 180, 240), this, kIdSeries);
   m_stDays.Create(Text("距到期天數"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, 0xFFFF);
@@ -64,8 +71,8 @@ BOOL CStrategyAnalysisPanel::CreatePanel(CWnd* parent, UINT id) {
   m_table.Create(WS_CHILD | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_SINGLESEL, CRect(0, 0, 10, 10),
                  this, kIdTable);
   m_table.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-  m_table.InsertColumn(0, Text("價格"), LVCFMT_RIGHT, 80);
-  for (int k = 0; k < kAnalysisKinds; ++k) m_table.InsertColumn(k + 1, Text(kKindNames[k]), LVCFMT_RIGHT, 90);
+  m_table.InsertColumn(0, Load(kIdsPrice), LVCFMT_RIGHT, 100);
+  for (int k = 0; k < kAnalysisKinds; ++k) m_table.InsertColumn(k + 1, Load(kIdsKind0 + static_cast<UINT>(k)), LVCFMT_RIGHT, 100);
   for (CWnd* w : {static_cast<CWnd*>(&m_tabs), static_cast<CWnd*>(&m_cbKind), static_cast<CWnd*>(&m_cbSeries),
                   static_cast<CWnd*>(&m_stDays), static_cast<CWnd*>(&m_edDays), static_cast<CWnd*>(&m_table)})
     w->SetFont(font);
@@ -121,8 +128,8 @@ void CStrategyAnalysisPanel::FillSeriesCombo() {
   m_setting = true;
   m_cbSeries.ResetContent();
   if (!m_legs.empty()) {
-    m_cbSeries.AddString(Text("全部"));
-    m_cbSeries.AddString(Text("合計"));
+    m_cbSeries.AddString(Load(kIdsAll));
+    m_cbSeries.AddString(Load(kIdsTotal));
     for (const std::string& n : m_names) m_cbSeries.AddString(Text(n));
     m_cbSeries.SetCurSel(m_choice);
   }
@@ -135,8 +142,8 @@ void CStrategyAnalysisPanel::SyncDaysControls() {
   m_slider.SetRange(1, std::max(1, m_limit), TRUE);
   m_slider.SetPos(std::max(1, m_days));
   m_edDays.SetWindowText(Text(std::to_string(m_days)));
-  // The days change the profit and the greeks, never the profit at expiry.
-  const BOOL on = !m_legs.empty();
+  // The days are chosen for the table and for the profit chart; a greek's chart keeps them.
+  const BOOL on = !m_legs.empty() && (m_tab == 1 || m_kind == 0);
   m_slider.EnableWindow(on);
   m_edDays.EnableWindow(on);
   m_cbKind.EnableWindow(m_tab == 0);
@@ -224,6 +231,7 @@ void CStrategyAnalysisPanel::SelectKind(int kind) {
   if (kind < 0 || kind >= kAnalysisKinds) return;
   m_kind = kind;
   if (m_cbKind.GetSafeHwnd() && m_cbKind.GetCurSel() != kind) m_cbKind.SetCurSel(kind);
+  SyncDaysControls();
   Show();
 }
 

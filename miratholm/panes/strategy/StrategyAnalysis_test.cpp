@@ -211,3 +211,38 @@ TEST(StrategyAnalysis, TheChartDrawsThePanelsLegSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The days can be chosen on the table tab and for the profit chart, not for a greek's chart; the
+// kinds are named by their strings, and the kind combo shows the profit and is locked on the
+// table tab.
+TEST(StrategyAnalysis, TheDaysAreOfferedForTheTableAndTheProfitChartOnly) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Analysis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 700, 500)));
+  CStrategyAnalysisPanel panel;
+  ASSERT_TRUE(panel.CreatePanel(frame, 2));
+  panel.SetLegs({One(LegKind::kCall, 'B', 17000, 320, 20270120)}, {"a"}, 17020, 0.2, kToday);
+  for (int k = 0; k < kAnalysisKinds; ++k) {
+    CString want, got;
+    want.LoadString(37353 + static_cast<UINT>(k));
+    panel.KindCombo().GetLBText(k, got);
+    EXPECT_EQ(std::string(got), std::string(want)) << k;
+  }
+  const struct {
+    int tab, kind;
+    BOOL days, kindCombo;
+    int shownKind;
+  } cases[] = {{0, 0, TRUE, TRUE, 0}, {0, 2, FALSE, TRUE, 2}, {1, 2, TRUE, FALSE, 0}, {0, 2, FALSE, TRUE, 2}};
+  for (const auto& c : cases) {
+    panel.SelectTab(c.tab);
+    panel.SelectKind(c.kind);
+    EXPECT_EQ(panel.DaysEdit().IsWindowEnabled(), c.days) << c.tab << "/" << c.kind;
+    EXPECT_EQ(panel.KindCombo().IsWindowEnabled(), c.kindCombo) << c.tab << "/" << c.kind;
+    EXPECT_EQ(panel.KindCombo().GetCurSel(), c.shownKind) << c.tab << "/" << c.kind;
+  }
+  panel.DestroyWindow();
+  frame->DestroyWindow();
+}
+
+}  // namespace
