@@ -37,6 +37,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPPropExchange.h"
+#include "platform/xtp/CXTPPaintManager.h"
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -150,12 +151,37 @@ BOOL CStrategyPane::CreateRule(const CString& className) {
   return m_pRule != nullptr;
 }
 
+LRESULT CStrategyButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) return 1;
+  if (message != WM_PAINT) return CXTButton::WindowProc(message, wParam, lParam);
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  CDC mem;
+  CBitmap bmp;
+  if (rc.IsRectEmpty() || !mem.CreateCompatibleDC(&dc) || !bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height())) {
+    DrawButton(&dc);
+    return 0;
+  }
+  CBitmap* old = mem.SelectObject(&bmp);
+  mem.FillSolidRect(&rc, m_clrBack);
+  DrawButton(&mem);
+  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(old);
+  return 0;
+}
+
 BOOL CStrategyPane::CreateButtons(CWnd* parent, UINT idBest, UINT idLook) {
   const DWORD style = WS_CHILD | WS_VISIBLE | BS_NOTIFY;
-  m_btBest.Create(Text("最佳"), style, CRect(0, 0, 46, 22), parent, idBest);
-  m_btLook.Create(Text("查詢"), style, CRect(0, 0, 46, 22), parent, idLook);
-  for (CButton* b : {&m_btBest, &m_btLook})
-    if (b->GetSafeHwnd()) b->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+  const UINT captions[2] = {38977, 38978};
+  CStrategyButton* buttons[2] = {&m_btBest, &m_btLook};
+  const UINT ids[2] = {idBest, idLook};
+  for (int i = 0; i < 2; ++i) {
+    CString caption;
+    caption.LoadString(captions[i]);
+    if (buttons[i]->Create(caption, style, CRect(0, 0, 46, 22), parent, ids[i]))
+      buttons[i]->SetFontEx(CXTPPaintManager::XTPPaintManager()->GetRegularFont());
+  }
   return m_btBest.GetSafeHwnd() && m_btLook.GetSafeHwnd();
 }
 
@@ -175,7 +201,7 @@ BOOL CStrategyPane::MoveTo(const CRect& tile, int scrollY) {
   target.left = target.right - 46;
   target.top = target.bottom - 22;
   BOOL moved = FALSE;
-  CButton* buttons[2] = {&m_btBest, &m_btLook};
+  CStrategyButton* buttons[2] = {&m_btBest, &m_btLook};
   for (int i = 0; i < 2; ++i) {
     if (target != cur[i]) {
       CRect client = target;

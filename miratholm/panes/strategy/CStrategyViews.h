@@ -33,6 +33,7 @@
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/mfc/CStatic.h"
+#include "platform/xtp/CXTButton.h"
 #include "platform/xtp/CXTPDockingPaneManager.h"
 
 // The strategies' market: the TAIEX options chain, U from the month's futures (else the
@@ -58,13 +59,23 @@ class StrategyQuotes {
   int m_hList = 0;
 };
 
+// A tile's button: the toolkit's themed button painted through a buffer over its background
+// colour, so that moving tiles never flicker.
+class CStrategyButton : public CXTButton {
+ public:
+  COLORREF m_clrBack = ::GetSysColor(COLOR_BTNFACE);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 class CStrategyPane {
  public:
   CString m_strName, m_strDescription;
   int m_nIconIndex = -1;
   CRect m_rcTile;
   std::unique_ptr<CRuleBase> m_pRule;
-  CButton m_btBest, m_btLook;
+  CStrategyButton m_btBest, m_btLook;
   // The shape drawn in the icon frame: the best combination's profit at expiry.
   StrategyPack m_shape;
 

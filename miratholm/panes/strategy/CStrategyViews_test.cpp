@@ -399,3 +399,24 @@ TEST_F(StrategyView, TheStatisticsParameterStaysWithinItsRangeAndStepsByHalves) 
 }
 
 }  // namespace
+
+namespace {
+
+// A tile's two buttons are themed buttons captioned by their strings, in the toolkit's font.
+TEST_F(StrategyView, TheTileButtonsAreCaptionedByTheirStrings) {
+  Load(kThree, 600);
+  CStrategyPane* pane = view_.GetPane(0);
+  ASSERT_NE(pane, nullptr);
+  const std::pair<CStrategyButton*, UINT> buttons[] = {{&pane->m_btBest, 38977}, {&pane->m_btLook, 38978}};
+  for (const auto& [button, id] : buttons) {
+    ASSERT_TRUE(button->GetSafeHwnd());
+    CString want, got;
+    want.LoadString(id);
+    button->GetWindowText(got);
+    EXPECT_FALSE(want.IsEmpty());
+    EXPECT_EQ(std::string(got), std::string(want)) << id;
+    EXPECT_EQ(button->SendMessage(WM_ERASEBKGND), 1) << "no erase: the buffer paints it whole";
+  }
+}
+
+}  // namespace
