@@ -300,7 +300,41 @@ int CViewStrategy::OnCreate(LPCREATESTRUCT lpcs) {
   ModifyStyle(0, WS_VSCROLL | WS_CLIPCHILDREN);
   if (CViewBase::OnCreate(lpcs) == -1) return -1;
   SetTimer(kShapeTimer, 1500, nullptr);
+  m_tip.SetMargins(CSize(2, 2));
+  m_tip.SetLineSpace(2);
+  if (m_tip.Create(this)) m_tip.ShowWindow(SW_HIDE);
   return 0;
+}
+
+BOOL CViewStrategy::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN) {
+    const struct {
+      WPARAM key;
+      UINT code;
+    } keys[] = {{VK_PRIOR, SB_PAGEUP}, {VK_NEXT, SB_PAGEDOWN}, {VK_UP, SB_LINEUP}, {VK_DOWN, SB_LINEDOWN}};
+    for (const auto& k : keys)
+      if (pMsg->wParam == k.key) SendMessage(WM_VSCROLL, k.code, 0);
+  } else if (pMsg->message == WM_MOUSEMOVE && pMsg->wParam == 0 && pMsg->hwnd != m_hWnd) {
+    ShowButtonTip(CPoint(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam)), CWnd::FromHandle(pMsg->hwnd));
+  }
+  return CViewBase::PreTranslateMessage(pMsg);
+}
+
+void CViewStrategy::ShowButtonTip(CPoint point, CWnd* child) {
+  if (child == nullptr || !m_tip.GetSafeHwnd()) return;
+  const int offset = child->GetDlgCtrlID() - static_cast<int>(kFirstButton);
+  if (offset < 0) return;
+  CRect rc;
+  child->GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  child->ClientToScreen(&point);
+  ScreenToClient(&point);
+  // The odd buttons open the look-up, the even ones take the best combination.
+  CString title, text;
+  title.LoadString(offset % 2 ? 38978 : 38977);
+  text.LoadString(offset % 2 ? 38980 : 38979);
+  m_tip.SetTipText(title, text, FALSE);
+  m_tip.ShowTipWindow(rc, point, TWS_XT_THICKBORDER | TWS_XT_DROPSHADOW | TWS_XT_ALPHASHADOW, 0, 0, FALSE, TRUE);
 }
 
 void CViewStrategy::OnTimer(UINT_PTR id) {
@@ -432,7 +466,7 @@ void CViewStrategy::OnDestroy() {
 }
 
 void CViewStrategy::PaintBackground(CDC* pDC, const CRect& rc) {
-  pDC->FillSolidRect(rc, RGB(236, 239, 245));
+  pDC->FillSolidRect(rc, GetXtremeColor(5));
   for (const auto& p : m_panes) p->Draw(pDC, 0, -m_scrollY);
 }
 

@@ -35,6 +35,7 @@
 #include "platform/mfc/CStatic.h"
 #include "platform/xtp/CXTButton.h"
 #include "platform/xtp/CXTPDockingPaneManager.h"
+#include "platform/xtp/CXTTipWindow.h"
 
 // The strategies' market: the TAIEX options chain, U from the month's futures (else the
 // index) and the legs' prices, from a pool of quote keys that the owner keeps.
@@ -116,6 +117,10 @@ class CViewStrategy : public CViewBase {
   int GetRowCount() const { return m_nRows; }
   // The tile's look-up dialog over owner; FALSE when cancelled or nothing was taken.
   BOOL LookUp(int tile, CWnd* owner, std::vector<StrategyPack>* taken);
+  // Page Up/Down and the arrows scroll the tiles; a mouse resting on a tile button shows what
+  // the button does. Nothing is swallowed.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  CXTTipWindow& ButtonTip() { return m_tip; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -132,7 +137,9 @@ class CViewStrategy : public CViewBase {
   void ScrollTo(int y);
   BOOL HandPacks(std::vector<StrategyPack> packs);
   std::vector<std::unique_ptr<CStrategyPane>> m_panes;
+  void ShowButtonTip(CPoint point, CWnd* child);
   StrategyQuotes m_quotes;
+  CXTTipWindow m_tip;
   bool m_loaded = false;
   int m_nRows = 1, m_scrollY = 0, m_viewHeight = 0;
 };

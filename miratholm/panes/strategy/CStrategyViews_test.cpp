@@ -420,3 +420,40 @@ TEST_F(StrategyView, TheTileButtonsAreCaptionedByTheirStrings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keys scroll the wall of tiles, and a mouse resting on a tile button tells what it does.
+TEST_F(StrategyView, KeysScrollTheTilesAndTheButtonsExplainThemselves) {
+  Load(kThree, 600);
+  view_.OnInitialUpdate();
+  ASSERT_EQ(view_.GetRowCount(), 2);
+  auto key = [&](WPARAM k) {
+    MSG m{};
+    m.hwnd = view_.m_hWnd;
+    m.message = WM_KEYDOWN;
+    m.wParam = k;
+    EXPECT_FALSE(view_.PreTranslateMessage(&m)) << "the key goes on";
+    return view_.GetScrollPos(SB_VERT);
+  };
+  EXPECT_GT(key(VK_NEXT), 0);
+  EXPECT_EQ(key(VK_PRIOR), 0);
+  EXPECT_GT(key(VK_DOWN), 0);
+  EXPECT_EQ(key(VK_UP), 0);
+  for (const auto& [button, ids] : {std::pair{&view_.GetPane(1)->m_btBest, std::pair{38977u, 38979u}},
+                                     std::pair{&view_.GetPane(1)->m_btLook, std::pair{38978u, 38980u}}}) {
+    MSG m{};
+    m.hwnd = button->m_hWnd;
+    m.message = WM_MOUSEMOVE;
+    m.lParam = MAKELPARAM(3, 3);
+    view_.PreTranslateMessage(&m);
+    CString title, text;
+    title.LoadString(ids.first);
+    text.LoadString(ids.second);
+    EXPECT_EQ(std::string(view_.ButtonTip().GetTitle()), std::string(title));
+    EXPECT_EQ(std::string(view_.ButtonTip().GetText()), std::string(text));
+    EXPECT_TRUE(view_.ButtonTip().IsTipShown());
+  }
+}
+
+}  // namespace
