@@ -926,6 +926,9 @@ TEST_F(MatchReportBarTest, TheBarsListAsksForTheAccountQueryAndTakesItsFontsFrom
     list.SendMessage(WM_KEYDOWN, key, 0);
     EXPECT_EQ(list.GetTopRow(), top) << key;
   }
+  ::SetCursor(nullptr);
+  EXPECT_TRUE(list.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(list.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+  EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW)) << "the arrow, over the link too";
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -54,6 +54,7 @@ BEGIN_MESSAGE_MAP(CMatchReportGridWnd, CWnd)
   ON_WM_LBUTTONDBLCLK()
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
+  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CString CMatchReportGridWnd::ColumnTitle(int nColumn) {
@@ -502,6 +503,11 @@ void CMatchReportGridWnd::OnMouseMove(UINT, CPoint point) {
   int row = -1;
   if (OnLink(point, &row)) SetHoverRow(row);
   else if (point.x < m_widths[kLink]) SetHoverRow(-1);
+}
+
+BOOL CMatchReportGridWnd::OnSetCursor(CWnd*, UINT, UINT) {
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  return TRUE;
 }
 
 void CMatchReportGridWnd::OnMouseLeave() {

@@ -111,6 +111,8 @@ class CMatchReportGridWnd : public CWnd {
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnMouseLeave();
+  // Always the arrow: the link is marked by its underline, not by the cursor.
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   DECLARE_MESSAGE_MAP()
 
   // The message a double-clicked link sends to the parent.
