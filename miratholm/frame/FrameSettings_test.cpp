@@ -43,7 +43,7 @@
 #include "miratholm/frame/ToolMgr.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
 #include "miratholm/trade/reports/MatchReportBar.h"
-#include "miratholm/trade/reports/MatchReportBarSheet.h"
+#include "miratholm/trade/reports/MatchReportBarDlg.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "platform/xtp/CXTPCommandBar.h"
@@ -1332,20 +1332,20 @@ int& BarSheetStage() {
   return stage;
 }
 
-// The bar's settings sheet, once it is up: seven lines, fill reports only, OK.
+// The bar's settings dialog, once it is up: seven lines, fill reports only, OK.
 void CALLBACK RunBarSheetStep(HWND, UINT, UINT_PTR, DWORD) {
-  auto* sheet = dynamic_cast<CMatchReportBarSheet*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
-  if (sheet == nullptr || !sheet->IsWindowVisible() || BarSheetStage() != 0) return;
+  auto* dialog = dynamic_cast<CMatchReportBarDlg*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+  if (dialog == nullptr || !dialog->IsWindowVisible() || BarSheetStage() != 0) return;
   BarSheetStage() = 1;
-  sheet->m_pageBar.m_cbRows.SetCurSel(4);
-  sheet->m_pageBar.m_chkKind1.SetCheck(BST_UNCHECKED);
-  sheet->m_pageBar.m_chkKind2.SetCheck(BST_CHECKED);
-  sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  dialog->m_cbRows.SetCurSel(4);
+  dialog->m_chkKind1.SetCheck(BST_UNCHECKED);
+  dialog->m_chkKind2.SetCheck(BST_CHECKED);
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
 }  // namespace
 
-// 6263: the bar's settings sheet edits a copy; OK gives the frame and its bar the new settings
+// 6263: the bar's settings dialog edits a copy; OK gives the frame and its bar the new settings
 // (the bar as high as its lines) and stores them.
 TEST_F(FrameSettingsTest, TheMatchReportBarSettingsSheetAppliesAndStoresWhatTheUserChose) {
   CMainFrame* frame = Make(6);
@@ -1356,7 +1356,7 @@ TEST_F(FrameSettingsTest, TheMatchReportBarSettingsSheetAppliesAndStoresWhatTheU
   const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, RunBarSheetStep);
   frame->SendMessage(WM_COMMAND, 6263, 0);
   ::KillTimer(nullptr, timer);
-  EXPECT_EQ(BarSheetStage(), 1) << "the sheet never came up";
+  EXPECT_EQ(BarSheetStage(), 1) << "the dialog never came up";
   CMatchReportBarData* settings = frame->GetMatchReportBarSettings();
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(settings->m_nMatchRows, 7);

@@ -4,7 +4,7 @@
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/trade/reports/MatchReportBar.h"
-#include "miratholm/trade/reports/MatchReportBarSheet.h"
+#include "miratholm/trade/reports/MatchReportBarDlg.h"
 
 namespace {
 
@@ -61,13 +61,13 @@ void CMainFrame::OnMatchReportBarSettings() {
   if (!m_pMatchReportBarData) return;
   CModalDialogGuard guard;
   if (!guard.CanShowDialog(this)) return;
-  // The sheet edits a copy; the frame takes it only when the user confirmed it.
-  CMatchReportBarSheet sheet(this);
-  sheet.m_data.CopySettings(*m_pMatchReportBarData);
+  // The dialog edits a copy; the frame takes it only when the user confirmed it.
+  CMatchReportBarDlg dialog(this);
+  dialog.LoadFromSettings(m_pMatchReportBarData.get());
   const CMatchReportAccountHost& host = GetMatchReportBarServices().accounts;
-  sheet.m_pageAccount.SetHost({host.isAuthorized, host.userName, host.notify});
-  if (sheet.DoModal() != IDOK) return;
-  m_pMatchReportBarData->CopySettings(sheet.m_data);
+  dialog.SetHost({host.isAuthorized, host.userName, host.notify});
+  if (dialog.DoModal() != IDOK) return;
+  dialog.StoreToSettings(m_pMatchReportBarData.get());
   m_pMatchReportBarData->Validate();
   SaveMatchReportBarSettings();
   ApplyMatchReportBar(FALSE);

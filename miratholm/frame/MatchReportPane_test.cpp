@@ -278,11 +278,18 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
   }
   EXPECT_EQ(pane->SendMessage(0x46e, 3, 0), 0);
 
-  // A double-clicked stock fill opens its page in the optional desktop and sets the frame's
-  // match page; a row of no market's address, no row or no text opens nothing.
+  // A double-clicked stock fill opens its account's page in the optional desktop and sets the
+  // frame's match page; a row of no market's address, no row or no text opens nothing.
   EXPECT_EQ(frame->GetMatchPage(), 0);
+  std::string line(77, ' ');
+  for (const auto& [at, v] : {std::pair<size_t, const char*>{0, "10"}, {2, "01"}, {4, "0012345"}, {11, "00001"}, {16, "0"},
+                              {18, "B"}, {19, "2330"}, {25, "00050000"}, {33, "00001000"}, {55, "20240603"},
+                              {63, "235959"}, {69, "00000001"}})
+    line.replace(at, std::strlen(v), v);
+  ASSERT_EQ(grid.AddReports({line}, "8450"), 1);
   grid.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(4, grid.GetHeaderHeight() + 2));
   EXPECT_EQ(frame->GetMatchPage(), 1);
+  EXPECT_EQ(grid.FilterAccounts({"8450"}, {""}, TRUE), 1);
   const struct {
     const char* text;
     int market;

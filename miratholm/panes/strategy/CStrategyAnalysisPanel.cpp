@@ -13,7 +13,14 @@ namespace {
 CString Text(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 CString Text(const std::string& utf8) { return Text(utf8.c_str()); }
 
-const char* const kKindNames[kAnalysisKinds] = {"損益", "Delta", "Gamma", "Theta", "Vega", "Rho"};
+// The names of the value kinds, the price and the tabs and series choices.
+constexpr UINT kIdsChartTab = 37349, kIdsTableTab = 37350, kIdsPrice = 37352, kIdsKind0 = 37353, kIdsTotal = 37360,
+               kIdsAll = 37372;
+CString Load(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
 
 // Leg colours: distinct on the black chart, the first legs the most apart.
 const COLORREF kPalette[] = {RGB(1, 241, 1),     RGB(0, 173, 239),  RGB(240, 110, 169), RGB(140, 98, 57),   RGB(188, 140, 191),
@@ -49,22 +56,23 @@ BOOL CStrategyAnalysisPanel::CreatePanel(CWnd* parent, UINT id) {
   if (!Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 10, 10), parent, id)) return FALSE;
   CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
   m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 10, 10), this, kIdTab);
-  m_tabs.InsertItem(0, Text("損益圖"));
-  m_tabs.InsertItem(1, Text("數值表"));
+  m_tabs.InsertItem(0, Load(kIdsChartTab));
+  m_tabs.InsertItem(1, Load(kIdsTableTab));
   m_cbKind.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 90, 200), this, kIdKind);
-  for (const char* k : kKindNames) m_cbKind.AddString(Text(k));
+  for (int k = 0; k < kAnalysisKinds; ++k) m_cbKind.AddString(Load(kIdsKind0 + static_cast<UINT>(k)));
   m_cbKind.SetCurSel(0);
   m_cbSeries.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 180, 240), this, kIdSeries);
   m_stDays.Create(Text("距到期天數"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, 0xFFFF);
   m_slider.Create(WS_CHILD | WS_VISIBLE | TBS_HORZ, CRect(0, 0, 10, 10), this, kIdDays);
   m_slider.SetRange(1, 1);
   m_edDays.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), this, kIdDaysEdit);
-  m_chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, 345);
+  m_chart.CreateChart(this);
+  m_chart.SetLegSet(&m_legSet);
   m_table.Create(WS_CHILD | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_SINGLESEL, CRect(0, 0, 10, 10),
                  this, kIdTable);
   m_table.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-  m_table.InsertColumn(0, Text("價格"), LVCFMT_RIGHT, 80);
-  for (int k = 0; k < kAnalysisKinds; ++k) m_table.InsertColumn(k + 1, Text(kKindNames[k]), LVCFMT_RIGHT, 90);
+  m_table.InsertColumn(0, Load(kIdsPrice), LVCFMT_RIGHT, 100);
+  for (int k = 0; k < kAnalysisKinds; ++k) m_table.InsertColumn(k + 1, Load(kIdsKind0 + static_cast<UINT>(k)), LVCFMT_RIGHT, 100);
   for (CWnd* w : {static_cast<CWnd*>(&m_tabs), static_cast<CWnd*>(&m_cbKind), static_cast<CWnd*>(&m_cbSeries),
                   static_cast<CWnd*>(&m_stDays), static_cast<CWnd*>(&m_edDays), static_cast<CWnd*>(&m_table)})
     w->SetFont(font);
@@ -95,6 +103,8 @@ void CStrategyAnalysisPanel::OnSize(UINT, int cx, int cy) {
 
 void CStrategyAnalysisPanel::SetLegs(std::vector<StrategyPack> legs, std::vector<std::string> names, double u, double sigma,
                                      int32_t today, std::vector<int> colours) {
+  // No tip while the legs change under the cursor.
+  m_chart.EnableHover(FALSE);
   m_legs = std::move(legs);
   m_names = std::move(names);
   m_colours = std::move(colours);
@@ -110,6 +120,7 @@ void CStrategyAnalysisPanel::SetLegs(std::vector<StrategyPack> legs, std::vector
   FillSeriesCombo();
   SyncDaysControls();
   Recalculate();
+  m_chart.EnableHover(TRUE);
 }
 
 void CStrategyAnalysisPanel::FillSeriesCombo() {
@@ -117,8 +128,8 @@ void CStrategyAnalysisPanel::FillSeriesCombo() {
   m_setting = true;
   m_cbSeries.ResetContent();
   if (!m_legs.empty()) {
-    m_cbSeries.AddString(Text("全部"));
-    m_cbSeries.AddString(Text("合計"));
+    m_cbSeries.AddString(Load(kIdsAll));
+    m_cbSeries.AddString(Load(kIdsTotal));
     for (const std::string& n : m_names) m_cbSeries.AddString(Text(n));
     m_cbSeries.SetCurSel(m_choice);
   }
@@ -131,8 +142,8 @@ void CStrategyAnalysisPanel::SyncDaysControls() {
   m_slider.SetRange(1, std::max(1, m_limit), TRUE);
   m_slider.SetPos(std::max(1, m_days));
   m_edDays.SetWindowText(Text(std::to_string(m_days)));
-  // The days change the profit and the greeks, never the profit at expiry.
-  const BOOL on = !m_legs.empty();
+  // The days are chosen for the table and for the profit chart; a greek's chart keeps them.
+  const BOOL on = !m_legs.empty() && (m_tab == 1 || m_kind == 0);
   m_slider.EnableWindow(on);
   m_edDays.EnableWindow(on);
   m_cbKind.EnableWindow(m_tab == 0);
@@ -157,27 +168,21 @@ void CStrategyAnalysisPanel::Show() {
     FillTable();
     return;
   }
-  const StrategyAnalysis& a = m_analysis;
-  std::vector<StrategyChartLine> lines;
-  const size_t k = static_cast<size_t>(m_kind);
-  if (!a.prices.empty()) {
-    auto colour = [&](size_t i) { return AnalysisLegColour(i < m_colours.size() && m_colours[i] >= 0 ? size_t(m_colours[i]) : i); };
-    if (m_choice == 0)
-      for (size_t i = 0; i < a.legs.size(); ++i) lines.push_back({a.legs[i].values[k], colour(i), 1});
-    const AnalysisSeries& s = *ChosenSeries();
-    if (m_choice != 0 && m_choice >= 2) lines.push_back({s.values[k], colour(size_t(m_choice - 2)), 2});
-    else lines.push_back({a.total.values[k], RGB(255, 0, 0), 2});
-    // The profit at expiry of what is drawn, in yellow.
-    if (m_kind == 0) lines.push_back({m_choice >= 2 ? s.expiry : a.total.expiry, RGB(255, 255, 0), 1});
+  // The chart reads the leg set when it paints.
+  m_legSet.legs.resize(m_legs.size());
+  for (size_t i = 0; i < m_legs.size(); ++i) {
+    StrategyLegEntry& e = m_legSet.legs[i];
+    if (!m_legs[i].legs.empty()) {
+      e.side = m_legs[i].legs.front().side;
+      e.contract = m_legs[i].legs.front().id;
+    }
+    e.series.colour = AnalysisLegColour(i < m_colours.size() && m_colours[i] >= 0 ? size_t(m_colours[i]) : i);
+    e.series.width = 1;
   }
-  char caption[96];
-  const int d = std::max(0, m_days);
-  std::snprintf(caption, sizeof caption, "%s (%d %s)", kKindNames[k], d, "天");
-  StrategyPack whole;
-  for (const StrategyPack& p : m_legs) whole.legs.insert(whole.legs.end(), p.legs.begin(), p.legs.end());
-  const std::vector<double> be =
-      m_kind == 0 && !a.prices.empty() ? BreakEvens(whole, a.prices.front(), a.prices.back()) : std::vector<double>{};
-  m_chart.SetLines(a.prices, std::move(lines), a.extremes[k][0], a.extremes[k][1], be, m_u, Text(caption));
+  m_legSet.Load(m_analysis);
+  m_legSet.kind = m_kind;
+  m_legSet.choice = m_choice;
+  if (m_chart.GetSafeHwnd()) m_chart.Invalidate(FALSE);
 }
 
 void CStrategyAnalysisPanel::FillTable() {
@@ -226,6 +231,7 @@ void CStrategyAnalysisPanel::SelectKind(int kind) {
   if (kind < 0 || kind >= kAnalysisKinds) return;
   m_kind = kind;
   if (m_cbKind.GetSafeHwnd() && m_cbKind.GetCurSel() != kind) m_cbKind.SetCurSel(kind);
+  SyncDaysControls();
   Show();
 }
 

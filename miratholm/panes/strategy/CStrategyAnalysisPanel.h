@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "miratholm/panes/strategy/CStrategyChartWnd.h"
+#include "miratholm/panes/strategy/CStrategyLegSet.h"
 #include "miratholm/panes/strategy/StrategyAnalysis.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
@@ -49,6 +50,7 @@ class CStrategyAnalysisPanel : public CWnd {
   int GetKind() const { return m_kind; }
   int GetTab() const { return m_tab; }
   const StrategyAnalysis& Analysis() const { return m_analysis; }
+  const CStrategyLegSet& LegSet() const { return m_legSet; }
   CStrategyChartWnd& Chart() { return m_chart; }
   CListCtrl& Table() { return m_table; }
   CComboBox& SeriesCombo() { return m_cbSeries; }
@@ -78,6 +80,7 @@ class CStrategyAnalysisPanel : public CWnd {
   CEdit m_edDays;
   CStatic m_stDays;
   CStrategyChartWnd m_chart;
+  CStrategyLegSet m_legSet;
   CListCtrl m_table;
   std::vector<StrategyPack> m_legs;
   std::vector<std::string> m_names;

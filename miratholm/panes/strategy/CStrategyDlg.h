@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
-#include "miratholm/panes/strategy/CStrategyChartWnd.h"
+#include "miratholm/panes/strategy/CStrategyProfitChart.h"
 #include "miratholm/panes/strategy/StrategyRules.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
@@ -45,7 +45,7 @@ class CStrategyDlg : public CDialog {
   double Price() const { return m_market.price; }
   double Volatility() const { return m_sigma; }
   CString FiguresText() const { return m_figuresText; }
-  CStrategyChartWnd& Chart() { return m_chart; }
+  CStrategyProfitChart& Chart() { return m_chart; }
   int RuleIndex() const { return m_rule; }
   // The order button: the legs go to the deal manager, which asks the user before sending.
   BOOL OrderLegs();
@@ -89,7 +89,7 @@ class CStrategyDlg : public CDialog {
   CComboBox m_cbRule, m_cbMonth, m_cbGap;
   CListBox m_lbLegs, m_lbCandidates;
   CStatic m_stFigures;
-  CStrategyChartWnd m_chart;
+  CStrategyProfitChart m_chart;
 };
 
 // Opens the strategy window of an option pane's chain (the pane's context menu hands it here).

@@ -37,6 +37,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPPropExchange.h"
+#include "platform/xtp/CXTPPaintManager.h"
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -150,12 +151,37 @@ BOOL CStrategyPane::CreateRule(const CString& className) {
   return m_pRule != nullptr;
 }
 
+LRESULT CStrategyButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) return 1;
+  if (message != WM_PAINT) return CXTButton::WindowProc(message, wParam, lParam);
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  CDC mem;
+  CBitmap bmp;
+  if (rc.IsRectEmpty() || !mem.CreateCompatibleDC(&dc) || !bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height())) {
+    DrawButton(&dc);
+    return 0;
+  }
+  CBitmap* old = mem.SelectObject(&bmp);
+  mem.FillSolidRect(&rc, m_clrBack);
+  DrawButton(&mem);
+  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(old);
+  return 0;
+}
+
 BOOL CStrategyPane::CreateButtons(CWnd* parent, UINT idBest, UINT idLook) {
   const DWORD style = WS_CHILD | WS_VISIBLE | BS_NOTIFY;
-  m_btBest.Create(Text("最佳"), style, CRect(0, 0, 46, 22), parent, idBest);
-  m_btLook.Create(Text("查詢"), style, CRect(0, 0, 46, 22), parent, idLook);
-  for (CButton* b : {&m_btBest, &m_btLook})
-    if (b->GetSafeHwnd()) b->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+  const UINT captions[2] = {38977, 38978};
+  CStrategyButton* buttons[2] = {&m_btBest, &m_btLook};
+  const UINT ids[2] = {idBest, idLook};
+  for (int i = 0; i < 2; ++i) {
+    CString caption;
+    caption.LoadString(captions[i]);
+    if (buttons[i]->Create(caption, style, CRect(0, 0, 46, 22), parent, ids[i]))
+      buttons[i]->SetFontEx(CXTPPaintManager::XTPPaintManager()->GetRegularFont());
+  }
   return m_btBest.GetSafeHwnd() && m_btLook.GetSafeHwnd();
 }
 
@@ -175,7 +201,7 @@ BOOL CStrategyPane::MoveTo(const CRect& tile, int scrollY) {
   target.left = target.right - 46;
   target.top = target.bottom - 22;
   BOOL moved = FALSE;
-  CButton* buttons[2] = {&m_btBest, &m_btLook};
+  CStrategyButton* buttons[2] = {&m_btBest, &m_btLook};
   for (int i = 0; i < 2; ++i) {
     if (target != cur[i]) {
       CRect client = target;
@@ -274,7 +300,41 @@ int CViewStrategy::OnCreate(LPCREATESTRUCT lpcs) {
   ModifyStyle(0, WS_VSCROLL | WS_CLIPCHILDREN);
   if (CViewBase::OnCreate(lpcs) == -1) return -1;
   SetTimer(kShapeTimer, 1500, nullptr);
+  m_tip.SetMargins(CSize(2, 2));
+  m_tip.SetLineSpace(2);
+  if (m_tip.Create(this)) m_tip.ShowWindow(SW_HIDE);
   return 0;
+}
+
+BOOL CViewStrategy::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN) {
+    const struct {
+      WPARAM key;
+      UINT code;
+    } keys[] = {{VK_PRIOR, SB_PAGEUP}, {VK_NEXT, SB_PAGEDOWN}, {VK_UP, SB_LINEUP}, {VK_DOWN, SB_LINEDOWN}};
+    for (const auto& k : keys)
+      if (pMsg->wParam == k.key) SendMessage(WM_VSCROLL, k.code, 0);
+  } else if (pMsg->message == WM_MOUSEMOVE && pMsg->wParam == 0 && pMsg->hwnd != m_hWnd) {
+    ShowButtonTip(CPoint(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam)), CWnd::FromHandle(pMsg->hwnd));
+  }
+  return CViewBase::PreTranslateMessage(pMsg);
+}
+
+void CViewStrategy::ShowButtonTip(CPoint point, CWnd* child) {
+  if (child == nullptr || !m_tip.GetSafeHwnd()) return;
+  const int offset = child->GetDlgCtrlID() - static_cast<int>(kFirstButton);
+  if (offset < 0) return;
+  CRect rc;
+  child->GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  child->ClientToScreen(&point);
+  ScreenToClient(&point);
+  // The odd buttons open the look-up, the even ones take the best combination.
+  CString title, text;
+  title.LoadString(offset % 2 ? 38978 : 38977);
+  text.LoadString(offset % 2 ? 38980 : 38979);
+  m_tip.SetTipText(title, text, FALSE);
+  m_tip.ShowTipWindow(rc, point, TWS_XT_THICKBORDER | TWS_XT_DROPSHADOW | TWS_XT_ALPHASHADOW, 0, 0, FALSE, TRUE);
 }
 
 void CViewStrategy::OnTimer(UINT_PTR id) {
@@ -406,7 +466,7 @@ void CViewStrategy::OnDestroy() {
 }
 
 void CViewStrategy::PaintBackground(CDC* pDC, const CRect& rc) {
-  pDC->FillSolidRect(rc, RGB(236, 239, 245));
+  pDC->FillSolidRect(rc, GetXtremeColor(5));
   for (const auto& p : m_panes) p->Draw(pDC, 0, -m_scrollY);
 }
 
@@ -592,47 +652,70 @@ BOOL CViewStrategy::HandPacks(std::vector<StrategyPack> packs) {
 
 // ---- Statistics -----------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CStrategyStatPanel, CWnd)
+BEGIN_MESSAGE_MAP(CStrategyStatDlg, CWnd)
   ON_WM_SIZE()
   ON_WM_ERASEBKGND()
-  ON_EN_CHANGE(CStrategyStatPanel::kIdParam, OnParamChange)
-  ON_BN_CLICKED(CStrategyStatPanel::kIdCalc, OnCalc)
+  ON_EN_CHANGE(CStrategyStatDlg::kIdParam, OnParamChange)
+  ON_BN_CLICKED(CStrategyStatDlg::kIdCalc, OnCalc)
+  ON_NOTIFY(LVN_ITEMCHANGING, CStrategyStatDlg::kIdList, OnItemChanging)
+  ON_NOTIFY(UDN_DELTAPOS, CStrategyStatDlg::kIdSpin, OnSpinDelta)
 END_MESSAGE_MAP()
 
-BOOL CStrategyStatPanel::CreatePanel(CWnd* parent, UINT id) {
+BOOL CStrategyStatDlg::CreatePanel(CWnd* parent, UINT id) {
   if (!Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 10, 10), parent, id)) return FALSE;
   CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
   m_stParam.Create(Text("標準差倍數"), WS_CHILD | WS_VISIBLE, CRect(4, 6, 80, 22), this, 0xFFFF);
-  m_edParam.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(82, 3, 132, 23), this, kIdParam);
+  m_edParam.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(82, 3, 118, 23), this, kIdParam);
+  m_edParam.SetAllowNegative(FALSE);
+  m_edParam.SetDecimals(1);
+  m_spin.Create(WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS, CRect(118, 3, 132, 23), this, kIdSpin);
+  m_spin.SetBuddy(&m_edParam);
+  m_spin.SetRangeAndDelta(0.5, 20, 0.5);
   m_btCalc.Create(Text("計算"), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(138, 2, 190, 24), this, kIdCalc);
   m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_NOSORTHEADER, CRect(0, 28, 10, 100), this, kIdList);
   for (CWnd* w : {static_cast<CWnd*>(&m_stParam), static_cast<CWnd*>(&m_edParam), static_cast<CWnd*>(&m_btCalc),
                   static_cast<CWnd*>(&m_list)})
     w->SetFont(font);
-  m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+  m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
   const char* heads[] = {"項目", "數值", "項目", "數值"};
   for (int i = 0; i < 4; ++i) m_list.InsertColumn(i, Text(heads[i]), i % 2 ? LVCFMT_RIGHT : LVCFMT_LEFT, 80);
   m_setting = true;
-  m_edParam.SetWindowText(m_lastText);
+  m_spin.SetValue(2, TRUE);
+  m_edParam.GetWindowText(m_lastText);
   m_setting = false;
   return TRUE;
 }
 
-BOOL CStrategyStatPanel::OnEraseBkgnd(CDC* dc) {
+double CStrategyStatDlg::GetParameter() const { return m_spin.GetSafeHwnd() ? m_spin.GetValue() : 2; }
+
+void CStrategyStatDlg::SetParameter(double value) {
+  if (!m_spin.GetSafeHwnd()) return;
+  m_spin.SetValue(value, TRUE);
+  m_edParam.SetSel(0, -1);
+  m_edParam.SendMessage(EM_SCROLLCARET);
+}
+
+void CStrategyStatDlg::OnSpinDelta(NMHDR* hdr, LRESULT* result) {
+  // The spin steps its own value (by 0.5) and writes it into the edit, whose check follows.
+  m_spin.Step(reinterpret_cast<const NMUPDOWN*>(hdr)->iDelta);
+  *result = 1;
+}
+
+BOOL CStrategyStatDlg::OnEraseBkgnd(CDC* dc) {
   CRect rc;
   GetClientRect(&rc);
   dc->FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
   return TRUE;
 }
 
-void CStrategyStatPanel::OnSize(UINT, int cx, int cy) {
+void CStrategyStatDlg::OnSize(UINT, int cx, int cy) {
   if (!m_list.GetSafeHwnd()) return;
   m_list.MoveWindow(0, 28, cx, std::max(0, cy - 28));
   const int w = std::max(10, (cx - 2 * ::GetSystemMetrics(SM_CXBORDER) - 4) / 4);
   for (int i = 0; i < 4; ++i) m_list.SetColumnWidth(i, w);
 }
 
-void CStrategyStatPanel::Show(const std::vector<StatFigure>& figures) {
+void CStrategyStatDlg::Show(const std::vector<StatFigure>& figures) {
   if (!m_list.GetSafeHwnd()) return;
   m_list.DeleteAllItems();
   // The figures fill the left pair of columns, then the right pair.
@@ -647,16 +730,17 @@ void CStrategyStatPanel::Show(const std::vector<StatFigure>& figures) {
   }
 }
 
-CString CStrategyStatPanel::TakeParameterText(const CString& typed) {
+CString CStrategyStatDlg::TakeParameterText(const CString& typed) {
   const std::string text = typed.GetString();
   // A second decimal digit is refused: the last accepted text comes back.
   if (!ParameterDecimalsOk(text)) return m_lastText;
   m_lastText = ClampParameterText(text).c_str();
-  m_param = std::strtod(m_lastText.GetString(), nullptr);
+  // The spin keeps the accepted value (its edit already shows it).
+  if (m_spin.GetSafeHwnd()) m_spin.SetValue(std::strtod(m_lastText.GetString(), nullptr), FALSE);
   return m_lastText;
 }
 
-void CStrategyStatPanel::OnParamChange() {
+void CStrategyStatDlg::OnParamChange() {
   if (m_setting) return;
   CString typed;
   m_edParam.GetWindowText(typed);
@@ -669,8 +753,8 @@ void CStrategyStatPanel::OnParamChange() {
   }
 }
 
-void CStrategyStatPanel::OnCalc() {
-  if (CWnd* parent = GetParent()) parent->PostMessage(CViewStrategyDeal::kIdRecalc, 0x10000, 0);
+void CStrategyStatDlg::OnCalc() {
+  if (m_panel != nullptr && ::IsWindow(m_panel)) ::PostMessage(m_panel, kMsgRecalc, 0x10000, 0);
 }
 
 // ---- The strategy-order view ----------------------------------------------------------------
@@ -797,6 +881,7 @@ int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {
                   static_cast<CWnd*>(&m_edPrice), static_cast<CWnd*>(m_buttons.back().get()), static_cast<CWnd*>(&m_stStatus)})
     w->SetFont(font);
   m_stats.CreatePanel(this, kIdStat);
+  m_stats.SetPanelWindow(m_hWnd);
   m_analysis.CreatePanel(this, kIdChart);
   m_kchart.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 10, 10), this, kIdKChart);
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);

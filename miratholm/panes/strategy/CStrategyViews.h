@@ -19,7 +19,9 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxTrade/CNumSpinCtrl.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxUI/GoxEdits.h"
 #include "miratholm/panes/strategy/CStrategyAnalysisPanel.h"
 #include "miratholm/panes/strategy/CStrategyChartWnd.h"
 #include "miratholm/panes/strategy/CStrategyKChart.h"
@@ -31,7 +33,9 @@
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/mfc/CStatic.h"
+#include "platform/xtp/CXTButton.h"
 #include "platform/xtp/CXTPDockingPaneManager.h"
+#include "platform/xtp/CXTTipWindow.h"
 
 // The strategies' market: the TAIEX options chain, U from the month's futures (else the
 // index) and the legs' prices, from a pool of quote keys that the owner keeps.
@@ -56,13 +60,23 @@ class StrategyQuotes {
   int m_hList = 0;
 };
 
+// A tile's button: the toolkit's themed button painted through a buffer over its background
+// colour, so that moving tiles never flicker.
+class CStrategyButton : public CXTButton {
+ public:
+  COLORREF m_clrBack = ::GetSysColor(COLOR_BTNFACE);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 class CStrategyPane {
  public:
   CString m_strName, m_strDescription;
   int m_nIconIndex = -1;
   CRect m_rcTile;
   std::unique_ptr<CRuleBase> m_pRule;
-  CButton m_btBest, m_btLook;
+  CStrategyButton m_btBest, m_btLook;
   // The shape drawn in the icon frame: the best combination's profit at expiry.
   StrategyPack m_shape;
 
@@ -103,6 +117,10 @@ class CViewStrategy : public CViewBase {
   int GetRowCount() const { return m_nRows; }
   // The tile's look-up dialog over owner; FALSE when cancelled or nothing was taken.
   BOOL LookUp(int tile, CWnd* owner, std::vector<StrategyPack>* taken);
+  // Page Up/Down and the arrows scroll the tiles; a mouse resting on a tile button shows what
+  // the button does. Nothing is swallowed.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  CXTTipWindow& ButtonTip() { return m_tip; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -119,37 +137,52 @@ class CViewStrategy : public CViewBase {
   void ScrollTo(int y);
   BOOL HandPacks(std::vector<StrategyPack> packs);
   std::vector<std::unique_ptr<CStrategyPane>> m_panes;
+  void ShowButtonTip(CPoint point, CWnd* child);
   StrategyQuotes m_quotes;
+  CXTTipWindow m_tip;
   bool m_loaded = false;
   int m_nRows = 1, m_scrollY = 0, m_viewHeight = 0;
 };
 
-// The statistics of the ticked legs: a four-column list of figures, the parameter (the
-// range's width in standard deviations, 0.5 to 20) and its recalculation button.
-class CStrategyStatPanel : public CWnd {
+// The statistics of the ticked legs: a four-column list of figures whose selection never moves,
+// the parameter (the range's width in standard deviations, 0.5 to 20 in steps of 0.5, 2 at
+// first) in an edit with its spin, and the recalculation button, which asks the linked window
+// (0x5B0, wParam 0x10000) to recalculate.
+class CStrategyStatDlg : public CWnd {
  public:
-  enum : UINT { kIdList = 1202, kIdParam = 1121, kIdCalc = 759 };
+  enum : UINT { kIdList = 1202, kIdParam = 1121, kIdSpin = 1222, kIdCalc = 759 };
+  static constexpr UINT kMsgRecalc = 0x5B0;
   BOOL CreatePanel(CWnd* parent, UINT id);
   void Show(const std::vector<StatFigure>& figures);
-  double GetParameter() const { return m_param; }
+  // The window the recalculation button asks; none: the button does nothing.
+  void SetPanelWindow(HWND panel) { m_panel = panel; }
+  // The spin's value; 2 while there is no window.
+  double GetParameter() const;
+  // The spin and its edit at value, the edit's whole text selected.
+  void SetParameter(double value);
   // Takes an edit of the parameter's text: the text kept after the checks.
   CString TakeParameterText(const CString& typed);
   CListCtrl& List() { return m_list; }
+  CNumSpinCtrl& Spin() { return m_spin; }
+  CEdit& ParamEdit() { return m_edParam; }
 
  protected:
   afx_msg void OnSize(UINT, int cx, int cy);
   afx_msg void OnParamChange();
   afx_msg void OnCalc();
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  afx_msg void OnItemChanging(NMHDR*, LRESULT* result) { *result = TRUE; }
+  afx_msg void OnSpinDelta(NMHDR* hdr, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
   CListCtrl m_list;
-  CEdit m_edParam;
+  CNumEdit m_edParam;
+  CNumSpinCtrl m_spin;
   CButton m_btCalc;
   CStatic m_stParam;
   CString m_lastText = "2";
-  double m_param = 2;
+  HWND m_panel = nullptr;
   bool m_setting = false;
 };
 
@@ -258,7 +291,7 @@ class CViewStrategyDeal : public CViewBase {
   // Whether the last send took the desktop on to its after-order tab: only when no leg was
   // refused, so that a refused leg stays before the user on the send tab.
   bool FollowedLastSend() const { return m_followedSend; }
-  CStrategyStatPanel& Stats() { return m_stats; }
+  CStrategyStatDlg& Stats() { return m_stats; }
   CStrategyChartWnd& Chart() { return m_analysis.Chart(); }
   CStrategyAnalysisPanel& Analysis() { return m_analysis; }
   CStrategyKChart& KChart() { return m_kchart; }
@@ -314,7 +347,7 @@ class CViewStrategyDeal : public CViewBase {
   std::vector<std::unique_ptr<CButton>> m_buttons;
   CEdit m_edQty, m_edPrice;
   CStatic m_stStatus, m_stQty, m_stPrice;
-  CStrategyStatPanel m_stats;
+  CStrategyStatDlg m_stats;
   CStrategyAnalysisPanel m_analysis;
   std::array<unsigned char, kAnalysisPaletteSize> m_colourUses{};
   CStrategyKChart m_kchart;

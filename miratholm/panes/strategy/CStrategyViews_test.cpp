@@ -342,3 +342,118 @@ TEST(StrategyDealView, EachLegIsAStrategyRowWhoseCellsEditTheLeg) {
 }
 
 }  // namespace
+
+namespace {
+
+// The statistics dialog's parameter: typed texts are held to 0.5..20 with one decimal, the spin
+// steps by 0.5, and the button asks only a linked window to recalculate.
+TEST_F(StrategyView, TheStatisticsParameterStaysWithinItsRangeAndStepsByHalves) {
+  struct Recorder : CWnd {
+    std::vector<std::pair<UINT, WPARAM>> got;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+      if (msg == CStrategyStatDlg::kMsgRecalc) got.emplace_back(msg, wParam);
+      return CWnd::WindowProc(msg, wParam, lParam);
+    }
+  } panel;
+  ASSERT_TRUE(panel.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  CStrategyStatDlg stats;
+  ASSERT_TRUE(stats.CreatePanel(&parent_, 9));
+  EXPECT_DOUBLE_EQ(stats.GetParameter(), 2);
+  auto text = [&] {
+    CString t;
+    stats.ParamEdit().GetWindowText(t);
+    return std::string(t.GetString());
+  };
+  EXPECT_EQ(text(), "2");
+  const struct {
+    const char* typed;
+    const char* kept;
+    double value;
+  } cases[] = {{"25", "20", 20}, {"0", "0.5", 0.5}, {"-3", "0.5", 0.5}, {"3.5", "3.5", 3.5}, {"1.25", "3.5", 3.5}};
+  for (const auto& c : cases) {
+    stats.ParamEdit().SetWindowText(c.typed);
+    EXPECT_EQ(text(), c.kept) << c.typed;
+    EXPECT_DOUBLE_EQ(stats.GetParameter(), c.value) << c.typed;
+  }
+  NMUPDOWN up{};
+  up.hdr.hwndFrom = stats.Spin().m_hWnd;
+  up.hdr.idFrom = CStrategyStatDlg::kIdSpin;
+  up.hdr.code = UDN_DELTAPOS;
+  up.iDelta = 1;
+  stats.SendMessage(WM_NOTIFY, CStrategyStatDlg::kIdSpin, reinterpret_cast<LPARAM>(&up));
+  EXPECT_DOUBLE_EQ(stats.GetParameter(), 4);
+  EXPECT_EQ(text(), "4");
+  stats.SetParameter(6.5);
+  EXPECT_EQ(text(), "6.5");
+  EXPECT_DOUBLE_EQ(stats.GetParameter(), 6.5);
+
+  stats.SendMessage(WM_COMMAND, MAKEWPARAM(CStrategyStatDlg::kIdCalc, BN_CLICKED), 0);
+  usertest::Pump();
+  EXPECT_TRUE(panel.got.empty()) << "no window linked";
+  stats.SetPanelWindow(panel.m_hWnd);
+  stats.SendMessage(WM_COMMAND, MAKEWPARAM(CStrategyStatDlg::kIdCalc, BN_CLICKED), 0);
+  usertest::Pump();
+  EXPECT_EQ(panel.got, (std::vector<std::pair<UINT, WPARAM>>{{CStrategyStatDlg::kMsgRecalc, 0x10000}}));
+  stats.DestroyWindow();
+  panel.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// A tile's two buttons are themed buttons captioned by their strings, in the toolkit's font.
+TEST_F(StrategyView, TheTileButtonsAreCaptionedByTheirStrings) {
+  Load(kThree, 600);
+  CStrategyPane* pane = view_.GetPane(0);
+  ASSERT_NE(pane, nullptr);
+  const std::pair<CStrategyButton*, UINT> buttons[] = {{&pane->m_btBest, 38977}, {&pane->m_btLook, 38978}};
+  for (const auto& [button, id] : buttons) {
+    ASSERT_TRUE(button->GetSafeHwnd());
+    CString want, got;
+    want.LoadString(id);
+    button->GetWindowText(got);
+    EXPECT_FALSE(want.IsEmpty());
+    EXPECT_EQ(std::string(got), std::string(want)) << id;
+    EXPECT_EQ(button->SendMessage(WM_ERASEBKGND), 1) << "no erase: the buffer paints it whole";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The keys scroll the wall of tiles, and a mouse resting on a tile button tells what it does.
+TEST_F(StrategyView, KeysScrollTheTilesAndTheButtonsExplainThemselves) {
+  Load(kThree, 600);
+  view_.OnInitialUpdate();
+  ASSERT_EQ(view_.GetRowCount(), 2);
+  auto key = [&](WPARAM k) {
+    MSG m{};
+    m.hwnd = view_.m_hWnd;
+    m.message = WM_KEYDOWN;
+    m.wParam = k;
+    EXPECT_FALSE(view_.PreTranslateMessage(&m)) << "the key goes on";
+    return view_.GetScrollPos(SB_VERT);
+  };
+  EXPECT_GT(key(VK_NEXT), 0);
+  EXPECT_EQ(key(VK_PRIOR), 0);
+  EXPECT_GT(key(VK_DOWN), 0);
+  EXPECT_EQ(key(VK_UP), 0);
+  for (const auto& [button, ids] : {std::pair{&view_.GetPane(1)->m_btBest, std::pair{38977u, 38979u}},
+                                     std::pair{&view_.GetPane(1)->m_btLook, std::pair{38978u, 38980u}}}) {
+    MSG m{};
+    m.hwnd = button->m_hWnd;
+    m.message = WM_MOUSEMOVE;
+    m.lParam = MAKELPARAM(3, 3);
+    view_.PreTranslateMessage(&m);
+    CString title, text;
+    title.LoadString(ids.first);
+    text.LoadString(ids.second);
+    EXPECT_EQ(std::string(view_.ButtonTip().GetTitle()), std::string(title));
+    EXPECT_EQ(std::string(view_.ButtonTip().GetText()), std::string(text));
+    EXPECT_TRUE(view_.ButtonTip().IsTipShown());
+  }
+}
+
+}  // namespace

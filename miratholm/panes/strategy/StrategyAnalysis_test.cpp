@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "miratholm/panes/strategy/CStrategyAnalysisPanel.h"
 #include "miratholm/panes/strategy/StrategyModel.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CHeaderCtrl.h"
+#include "platform/display/display.h"
+#include "platform/user/user_testutil.h"
 
 namespace {
 
@@ -150,6 +154,95 @@ TEST(StrategyAnalysis, LegColoursTakeUnusedEntriesFirstThenTheLeastUsed) {
   EXPECT_EQ(TakeAnalysisColour(&uses), 7);
   EXPECT_EQ(TakeAnalysisColour(&uses), 9);
   EXPECT_NE(AnalysisLegColour(0), AnalysisLegColour(1));
+}
+
+}  // namespace
+
+namespace {
+
+// The chart draws the panel's leg set: the legs' sides and contracts for the tip, the analysis'
+// points and range, and the kind and series the combos chose; hovering works again once the
+// legs are set.
+TEST(StrategyAnalysis, TheChartDrawsThePanelsLegSet) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Analysis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 700, 500)));
+  CStrategyAnalysisPanel panel;
+  ASSERT_TRUE(panel.CreatePanel(frame, 2));
+  panel.MoveWindow(0, 0, 680, 460);
+  panel.SetLegs({One(LegKind::kCall, 'B', 17000, 320, 20270120), One(LegKind::kPut, 'S', 16800, 90, 20270120)}, {"a", "b"}, 17020,
+                0.2, kToday);
+  panel.SelectKind(1);
+  panel.SelectSeries(3);
+  const CStrategyLegSet& set = panel.LegSet();
+  ASSERT_EQ(set.legs.size(), 2u);
+  EXPECT_EQ(set.legs[1].side, 'S');
+  EXPECT_EQ(set.legs[1].contract, "TXO16800A7.TF");
+  EXPECT_EQ(set.kind, 1);
+  EXPECT_EQ(set.choice, 3);
+  const StrategyAnalysis& a = panel.Analysis();
+  ASSERT_EQ(set.total.points.size(), a.prices.size());
+  EXPECT_EQ(set.firstPrice, static_cast<int>(std::lround(a.prices.front())));
+  EXPECT_EQ(set.lastPrice, static_cast<int>(std::lround(a.prices.back())));
+  EXPECT_EQ(set.priceStep, static_cast<int>(std::lround(a.prices[1] - a.prices[0])));
+  EXPECT_DOUBLE_EQ(set.legs[1].series.points[3].values[1], a.legs[1].values[1][3]);
+  CStrategyChartWnd& chart = panel.Chart();
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const CRect plot = chart.PlotRect();
+  ASSERT_FALSE(plot.IsRectEmpty());
+  MSG m{};
+  m.hwnd = chart.m_hWnd;
+  m.message = WM_MOUSEMOVE;
+  m.lParam = MAKELPARAM(plot.CenterPoint().x, plot.CenterPoint().y);
+  chart.PreTranslateMessage(&m);
+  EXPECT_TRUE(chart.Tip().IsWindowVisible());
+  ASSERT_EQ(chart.Tip().m_lines.GetSize(), 1);
+  CString sell;
+  sell.LoadString(37144);
+  EXPECT_EQ(std::string(chart.Tip().m_lines[0]).rfind(std::string(sell) + "-TXO16800A7.TF,", 0), 0u);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    panel.SelectKind(0);
+    panel.SelectSeries(0);
+    chart.PreTranslateMessage(&m);
+    usertest::Pump();
+    DisplayScreenshot(nullptr, (std::string(keep) + "/strategy-analysis.png").c_str());
+  }
+  panel.DestroyWindow();
+  frame->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The days can be chosen on the table tab and for the profit chart, not for a greek's chart; the
+// kinds are named by their strings, and the kind combo shows the profit and is locked on the
+// table tab.
+TEST(StrategyAnalysis, TheDaysAreOfferedForTheTableAndTheProfitChartOnly) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Analysis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 700, 500)));
+  CStrategyAnalysisPanel panel;
+  ASSERT_TRUE(panel.CreatePanel(frame, 2));
+  panel.SetLegs({One(LegKind::kCall, 'B', 17000, 320, 20270120)}, {"a"}, 17020, 0.2, kToday);
+  for (int k = 0; k < kAnalysisKinds; ++k) {
+    CString want, got;
+    want.LoadString(37353 + static_cast<UINT>(k));
+    panel.KindCombo().GetLBText(k, got);
+    EXPECT_EQ(std::string(got), std::string(want)) << k;
+  }
+  const struct {
+    int tab, kind;
+    BOOL days, kindCombo;
+    int shownKind;
+  } cases[] = {{0, 0, TRUE, TRUE, 0}, {0, 2, FALSE, TRUE, 2}, {1, 2, TRUE, FALSE, 0}, {0, 2, FALSE, TRUE, 2}};
+  for (const auto& c : cases) {
+    panel.SelectTab(c.tab);
+    panel.SelectKind(c.kind);
+    EXPECT_EQ(panel.DaysEdit().IsWindowEnabled(), c.days) << c.tab << "/" << c.kind;
+    EXPECT_EQ(panel.KindCombo().IsWindowEnabled(), c.kindCombo) << c.tab << "/" << c.kind;
+    EXPECT_EQ(panel.KindCombo().GetCurSel(), c.shownKind) << c.tab << "/" << c.kind;
+  }
+  panel.DestroyWindow();
+  frame->DestroyWindow();
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "miratholm/panes/strategy/CStrategyChartWnd.h"
+#include "miratholm/panes/strategy/CStrategyProfitChart.h"
 #include "miratholm/panes/strategy/StrategyModel.h"
 #include "miratholm/panes/strategy/StrategyRules.h"
 #include "platform/display/display.h"
@@ -401,7 +401,7 @@ TEST(StrategyChart, CurvesSpanTheStrikesAndThePriceWithTheirExtremes) {
 class StrategyChartPaint : public usertest::UserTest {};
 
 TEST_F(StrategyChartPaint, BothScalesAreLabelledAtRoundSteps) {
-  CStrategyChartWnd chart;
+  CStrategyProfitChart chart;
   ASSERT_TRUE(chart.CreateEx(0, nullptr, "chart", WS_POPUP | WS_VISIBLE, 0, 0, 480, 300, nullptr, nullptr));
   const struct {
     StrategyPack pack;

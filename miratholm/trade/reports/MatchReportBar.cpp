@@ -27,8 +27,6 @@ namespace {
 
 constexpr int kMatchReportFeature = 14;
 constexpr int kAccountLength = 7;
-constexpr char kDefaultFace[] = "Arial";
-constexpr int kDefaultFontSize = 14;
 constexpr int kBackgroundColor = 20;
 constexpr UINT kMsgDataNotice = 0x464, kMsgStateNotice = 0x46e;
 // The stock manager's state notice: code 18 at byte 72 of the 512-byte record, its text
@@ -285,16 +283,14 @@ BEGIN_MESSAGE_MAP(CMatchReportBarWnd, CWnd)
   ON_MESSAGE(kMsgDataNotice, OnDataNotice)
   ON_MESSAGE(kMsgPushNotice, OnPushNotice)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorsChanged)
-  ON_MESSAGE(kMsgOpenReportRow, OnOpenRow)
+  ON_MESSAGE(kMsgOpenAccountQuery, OnOpenAccountQuery)
   ON_COMMAND_RANGE(kCmdShowBar, kCmdSettings, OnBarCommand)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdShowBar, kCmdSettings, OnUpdateBarCommand)
 END_MESSAGE_MAP()
 
 CMatchReportBarWnd::CMatchReportBarWnd()
     : m_shown(std::make_shared<const std::set<std::string>>()),
-      m_kinds(std::make_shared<const CMatchReportPaneWnd::PushKinds>()) {
-  m_settings.Validate();
-}
+      m_kinds(std::make_shared<const CMatchReportPaneWnd::PushKinds>()) {}
 
 CMatchReportBarWnd::~CMatchReportBarWnd() = default;
 
@@ -339,26 +335,11 @@ void CMatchReportBarWnd::OnDestroy() {
 
 void CMatchReportBarWnd::Initialize() {
   if (!m_grid.GetSafeHwnd()) return;
-  ResolveFonts();
-  m_grid.Relayout();
+  m_grid.OnFontChanged();
   CMgrMsg* msg = GetMatchReportBarServices().msg ? GetMatchReportBarServices().msg() : nullptr;
   if (msg != nullptr && !m_receiver.IsListening()) m_receiver.ListenToPushes(msg, GetMatchReportBarServices().book);
   if (IsFeatureAllowed(kMatchReportFeature)) Listen(TRUE);
   m_bInitialized = TRUE;
-}
-
-void CMatchReportBarWnd::ResolveFonts() {
-  CFontRef* fonts[2] = {m_settings.GetFont(0), m_settings.GetFont(1)};
-  const int size = m_settings.GetFontSize() > 0 ? m_settings.GetFontSize() : kDefaultFontSize;
-  for (int i = 0; i < 2; ++i) {
-    m_ownFonts[i].reset();
-    if (fonts[i] != nullptr) continue;
-    CString face = i == 1 ? m_settings.GetDigitFontFace() : m_settings.GetTextFontFace();
-    if (face.IsEmpty()) face = kDefaultFace;
-    m_ownFonts[i].reset(CFontMgr2::CreateFontRef(face, size, FALSE));
-    fonts[i] = m_ownFonts[i].get();
-  }
-  m_grid.SetFonts(fonts[0], fonts[1]);
 }
 
 CString CMatchReportBarWnd::CurrentBranch() const {
@@ -389,7 +370,7 @@ void CMatchReportBarWnd::Listen(BOOL on) {
     // Accounts stored under another branch are not this login's.
     const CString bid = CurrentBranch();
     CStringArray stored;
-    m_settings.GetAccounts(&stored, bid.IsEmpty() ? nullptr : &bid);
+    GetSettings().GetAccounts(&stored, bid.IsEmpty() ? nullptr : &bid);
     for (INT_PTR i = 0; i < stored.GetSize(); ++i) {
       const CString& a = stored[i];
       if (!a.IsEmpty() && (!services.accounts.isAuthorized || services.accounts.isAuthorized(a)))
@@ -411,7 +392,7 @@ void CMatchReportBarWnd::Listen(BOOL on) {
       if (channel && channel(kind, &id) && !id.IsEmpty()) kinds->channels.emplace_back(static_cast<LPCSTR>(id), kind);
     }
     CUIntArray types;
-    m_settings.GetShowTypes(&types);
+    m_grid.GetSettings()->GetShowTypes(&types);
     for (INT_PTR i = 0; i < types.GetSize(); ++i) {
       const int kind = static_cast<int>(types[i]);
       kinds->kinds.insert(kind);
@@ -451,11 +432,11 @@ void CMatchReportBarWnd::Listen(BOOL on) {
 
 BOOL CMatchReportBarWnd::ApplySettings(const CMatchReportBarData& settings) {
   if (!m_bInitialized) {
-    m_settings.CopySettings(settings);
+    m_grid.SetSettings(&settings);
     return TRUE;
   }
-  const BOOL rowsChanged = settings.m_nMatchRows != m_settings.m_nMatchRows;
-  CMatchReportBarData before(m_settings);
+  const BOOL rowsChanged = settings.m_nMatchRows != GetSettings().m_nMatchRows;
+  CMatchReportBarData before(GetSettings());
   CMatchReportBarData after(settings);
   const BOOL fontChanged = before.GetFontSize() != after.GetFontSize() ||
                            before.GetTextFontFace() != after.GetTextFontFace() ||
@@ -479,7 +460,7 @@ BOOL CMatchReportBarWnd::ApplySettings(const CMatchReportBarData& settings) {
     for (INT_PTR j = 0; j < oldKinds.GetSize() && !found; ++j) found = oldKinds[j] == newKinds[i];
     same = found;
   }
-  m_settings.CopySettings(settings);
+  m_grid.SetSettings(&settings);
   if (!same) {
     m_grid.Rebuild();
     m_receiver.RefreshData();
@@ -488,7 +469,6 @@ BOOL CMatchReportBarWnd::ApplySettings(const CMatchReportBarData& settings) {
     if (IsFeatureAllowed(kMatchReportFeature)) Listen(TRUE);
   }
   if (fontChanged) {
-    ResolveFonts();
     m_grid.OnFontChanged();
     if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
   }
@@ -574,7 +554,7 @@ LRESULT CMatchReportBarWnd::OnColorsChanged(WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT CMatchReportBarWnd::OnOpenRow(WPARAM wParam, LPARAM) {
+LRESULT CMatchReportBarWnd::OnOpenAccountQuery(WPARAM wParam, LPARAM) {
   const auto* row = reinterpret_cast<const CMatchReportRowOpen*>(wParam);
   const auto& open = GetMatchReportBarServices().accounts.openRow;
   if (row == nullptr || row->text.IsEmpty() || !open) return FALSE;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "miratholm/trade/reports/MatchReportBarList.h"
 #include "miratholm/trade/reports/MatchReportGrid.h"
 #include "miratholm/marquee/MatchReportMarquee.h"
 #include "miratholm/trade/reports/MatchReportPane.h"
@@ -89,13 +90,14 @@ class CMatchReportBarWnd : public CWnd {
   // The settings applied: a changed account set or kinds empties the list and listens anew; a
   // font change remeasures. TRUE when the line count or the fonts changed (the bar resizes).
   BOOL ApplySettings(const CMatchReportBarData& settings);
-  const CMatchReportBarData& GetSettings() const { return m_settings; }
+  // The settings last applied: the list's copy.
+  const CMatchReportBarData& GetSettings() const { return *m_grid.GetSettings(); }
   int GetLineHeight() const { return m_grid.GetSafeHwnd() ? m_grid.GetRowHeight() : 0; }
   int GetHeaderHeight() const { return m_grid.GetSafeHwnd() ? m_grid.GetHeaderHeight() : 0; }
   // MatchRows lines, the header and the bar's border.
-  int CalcHeight() const { return m_settings.m_nMatchRows * GetLineHeight() + GetHeaderHeight() + 6; }
+  int CalcHeight() const { return GetSettings().m_nMatchRows * GetLineHeight() + GetHeaderHeight() + 6; }
 
-  CMatchReportGridWnd& GetList() { return m_grid; }
+  CMatchReportBarListWnd& GetList() { return m_grid; }
   CMatchReportMarqueeWnd& GetReceiver() { return m_receiver; }
   // The authorised accounts of the current branch listened to (none while not listening).
   const std::set<std::string>& GetShownAccounts() const { return *m_shown; }
@@ -114,19 +116,18 @@ class CMatchReportBarWnd : public CWnd {
   afx_msg LRESULT OnDataNotice(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPushNotice(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
-  afx_msg LRESULT OnOpenRow(WPARAM wParam, LPARAM lParam);
+  // 0x6c1 from the list: the account's query page of a double-clicked fill.
+  afx_msg LRESULT OnOpenAccountQuery(WPARAM wParam, LPARAM lParam);
   afx_msg void OnBarCommand(UINT id);
   afx_msg void OnUpdateBarCommand(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
-  void ResolveFonts();
   CString CurrentBranch() const;
 
-  CMatchReportGridWnd m_grid;
+  CMatchReportBarListWnd m_grid;
   // Hidden: takes the module's pushes through the filter and hands their lines to the list.
   CMatchReportMarqueeWnd m_receiver;
-  CMatchReportBarData m_settings;
   BOOL m_bInitialized = FALSE;
   BOOL m_bNotifyJoined = FALSE;
   std::shared_ptr<const std::set<std::string>> m_shown;
@@ -135,7 +136,6 @@ class CMatchReportBarWnd : public CWnd {
   std::vector<std::pair<CString, CString>> m_subscribed;
   // The same through the host's subscribeAccounts: the accounts subscribed under each kind.
   std::map<int, std::set<std::string>> m_subscribedKinds;
-  std::unique_ptr<CFontRef> m_ownFonts[2];
 };
 
 // The main frame's bottom control bar that hosts the match-report bar window.

@@ -287,10 +287,16 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
   usertest::Pump();
   EXPECT_EQ(std::string(list.GetRow(0).qtyText.GetString()), "1000") << "the fill, newest on top";
 
-  // A double-clicked fill opens its page in the frame (by its order number and market).
+  // The account's query page opens by the fill's account and flag code, which the list's link
+  // sends to the bar (0x6c1); this fill's line carries no account digits, so its link sends
+  // nothing.
   list.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(4, list.GetHeaderHeight() + 2));
+  EXPECT_TRUE(opened.empty());
+  CMatchReportRowOpen query{"0012345", 5};
+  EXPECT_TRUE(wnd.SendMessage(kMsgOpenAccountQuery, reinterpret_cast<WPARAM>(&query), kMsgOpenAccountQuery));
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], (std::pair<std::string, int>("A0001", 1)));
+  EXPECT_EQ(opened[0], (std::pair<std::string, int>("0012345", 5)));
+  opened.clear();
 
   // A change of the fonts or lines only keeps the list and the listening; the bar is resized.
   const int rows = list.GetRowCount();
@@ -775,7 +781,7 @@ TEST_F(MatchReportBarTest, ANarrowListDropsItsLastColumnsAndOnlyTheLinkOpensAFil
     for (int c = 0; c < G::kColumns; ++c) w += list.GetColumnWidth(c);
     return w;
   };
-  EXPECT_EQ(shown(), "1111111111");
+  EXPECT_EQ(shown(), "111111111");
   EXPECT_EQ(total(), 880) << "the spare width is shared out";
   // Narrowing step by step drops the columns in their order, never the first three.
   std::vector<std::string> seen;
@@ -783,8 +789,8 @@ TEST_F(MatchReportBarTest, ANarrowListDropsItsLastColumnsAndOnlyTheLinkOpensAFil
     list.MoveWindow(0, 0, width, 200);
     if (seen.empty() || seen.back() != shown()) seen.push_back(shown());
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"1111111111", "1111111110", "1111111100", "1111111000", "1111101000",
-                                            "1111001000", "1111000000", "1110000000"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"111111111", "111111110", "111111100", "111111000", "111110000",
+                                            "111100000", "111000000"}));
   list.MoveWindow(0, 0, 880, 200);
 
   // The link's text opens its fill and underlines; the rest of its row and cell do neither.
@@ -800,7 +806,7 @@ TEST_F(MatchReportBarTest, ANarrowListDropsItsLastColumnsAndOnlyTheLinkOpensAFil
   list.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(list.GetColumnWidth(G::kLink) + 5, y));
   EXPECT_TRUE(opened.empty()) << "the time cell opens nothing";
   list.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(2, y));
-  EXPECT_EQ(opened, std::vector<std::string>{"00001"});
+  EXPECT_EQ(opened, std::vector<std::string>{"0012345"}) << "the fill's account";
   list.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
   list.SendMessage(WM_KEYDOWN, VK_BACK, 0);
   list.SendMessage(WM_KEYDOWN, 'A', 0);
@@ -851,6 +857,78 @@ TEST_F(MatchReportBarTest, TheListLinksEachFillShowsItsAccountAndScrollsWithItsF
   list.Rebuild();
   EXPECT_EQ(scroll->GetStyle() & WS_VISIBLE, 0u) << "no rows to scroll";
   EXPECT_EQ(list.GetTopRow(), 0);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+namespace {
+
+// A two-leg futures fill of account 0012345 at 11:00:00 (flag code 5).
+std::string SpreadFill() {
+  std::string spread(94, ' ');
+  auto put = [&spread](size_t at, const std::string& v) { spread.replace(at, v.size(), v); };
+  const std::pair<size_t, const char*> fields[] = {{0, "11"},         {2, "1"},     {3, "01"},          {5, "0012345"},
+                                                   {12, "S0001"},     {17, "B"},    {21, "TXFF6"},      {31, "B"},
+                                                   {32, "0017000000"}, {42, "TXFG6"}, {52, "S"},          {53, "0017050000"},
+                                                   {63, "   1"},      {72, "20240603"}, {80, "110000"}, {86, "00000009"}};
+  for (const auto& [at, v] : fields) put(at, v);
+  return spread;
+}
+
+}  // namespace
+
+// The bar's list asks the bar (0x6c1) for the account's query page by the fill's account and flag
+// code; a second leg's row asks nothing. Its rows grow with a larger font only once the font
+// change is applied, and Home and End are not its keys.
+TEST_F(MatchReportBarTest, TheBarsListAsksForTheAccountQueryAndTakesItsFontsFromItsCopy) {
+  std::vector<std::pair<std::string, int>> opened;
+  CMatchReportAccountHost host;
+  host.openRow = [&opened](CWnd*, const CString& text, int code) {
+    opened.emplace_back(text.GetString(), code);
+    return TRUE;
+  };
+  RegisterMatchReportBar({nullptr, nullptr, host});
+  auto* frame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300)));
+  CMatchReportBarWnd bar;
+  ASSERT_TRUE(bar.Create(frame));
+  bar.Initialize();
+  bar.MoveWindow(0, 0, 880, 200);
+  CMatchReportBarListWnd& list = bar.GetList();
+  ASSERT_EQ(list.AddReports({StockFill(1, 1000, 90000, 1)}, "8450"), 1);
+  ASSERT_EQ(list.AddReports({SpreadFill()}, "8450"), 2);
+  ASSERT_EQ(list.GetRowCount(), 3);
+  const struct {
+    int row;
+    std::vector<std::pair<std::string, int>> opened;
+  } rows[] = {{0, {{"0012345", 5}}}, {1, {}}, {2, {{"0012345", 1}}}};
+  for (const auto& c : rows) {
+    opened.clear();
+    const int y = list.GetHeaderHeight() + c.row * list.GetRowHeight() + 2;
+    list.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(2, y));
+    EXPECT_EQ(opened, c.opened) << c.row;
+  }
+
+  const int height = list.GetRowHeight();
+  CMatchReportBarData bigger(*list.GetSettings());
+  bigger.SetFontSize(bigger.GetFontSize() + 10);
+  list.SetSettings(&bigger);
+  EXPECT_EQ(list.GetRowHeight(), height) << "not before the font change is applied";
+  list.OnFontChanged();
+  EXPECT_GT(list.GetRowHeight(), height);
+
+  for (int i = 2; i <= 40; ++i) list.AddReports({StockFill(i, 1000, 90000 + i, i)}, "8450");
+  ASSERT_GT(list.GetRowCount(), list.GetVisibleRowCount());
+  list.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  const int top = list.GetTopRow();
+  EXPECT_GT(top, 0);
+  for (UINT key : {VK_HOME, VK_END}) {
+    list.SendMessage(WM_KEYDOWN, key, 0);
+    EXPECT_EQ(list.GetTopRow(), top) << key;
+  }
+  ::SetCursor(nullptr);
+  EXPECT_TRUE(list.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(list.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+  EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW)) << "the arrow, over the link too";
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -15,12 +15,16 @@
 
 namespace {
 
-constexpr int kCellPadding = 8;
-constexpr int kMinColumn = 24;
-// The palette's part numbers of the columns.
-// The link and the note have none: they take text colour 21.
-constexpr int kPalettePart[CMatchReportGridWnd::kColumns] = {0, 1, 3, 2, 5, 6, 4, 7, 8, 0};
-constexpr UINT kIdsLink = 50262, kIdsLinkTitle = 50263, kIdsAccountTitle = 50266;
+// The titles are strings 50263 onwards, one per column.
+constexpr UINT kIdsLink = 50262, kIdsFirstTitle = 50263;
+// What each column must have room for, and whether it is measured in the digit face.
+struct ColumnSample {
+  const char* text;
+  bool digits;
+};
+constexpr ColumnSample kSamples[CMatchReportGridWnd::kColumns] = {
+    {"查詢", true},    {"99:99:99", true}, {"99999", true},   {"9999999", true},    {"國", false},
+    {"股票名.(8888)", false}, {"國國(國)", false}, {"9999.99", true}, {"9999999999", true}};
 
 // Texts read from the left, the kind in the middle, figures and the account from the right.
 UINT ColumnAlign(int c) {
@@ -50,13 +54,12 @@ BEGIN_MESSAGE_MAP(CMatchReportGridWnd, CWnd)
   ON_WM_LBUTTONDBLCLK()
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
+  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CString CMatchReportGridWnd::ColumnTitle(int nColumn) {
-  static const char* const titles[kColumns] = {"", "時間", "委託書號", "", "商品", "買賣", "種類", "成交價", "成交量", "備註"};
   CString title;
-  if (nColumn == kLink || nColumn == kAccount) title.LoadString(nColumn == kLink ? kIdsLinkTitle : kIdsAccountTitle);
-  else if (nColumn >= 0 && nColumn < kColumns) title = ACP(titles[nColumn]);
+  if (nColumn >= 0 && nColumn < kColumns) title.LoadString(kIdsFirstTitle + static_cast<UINT>(nColumn));
   return title;
 }
 
@@ -229,31 +232,16 @@ void CMatchReportGridWnd::Rebuild() {
 void CMatchReportGridWnd::Relayout() {
   if (!m_hWnd) return;
   CClientDC dc(this);
-  int height[2] = {0, 0};
-  for (int f = 0; f < 2; ++f) {
-    if (m_pFonts[f] != nullptr) height[f] = m_pFonts[f]->DoCalcTextSize(&dc, ACP("國")).cy;
-    else height[f] = dc.GetTextExtent(ACP("國")).cy;
-  }
-  m_nRowHeight = std::max({height[0], height[1], 10}) + 4;
+  auto measure = [&](CFontRef* font, const CString& text) {
+    return font != nullptr ? font->DoCalcTextSize(&dc, text) : dc.GetTextExtent(text);
+  };
+  // A line is as high as the text face's tallest character, with the grid's margins.
+  m_nRowHeight = std::max(measure(m_pFonts[0], CString(ACP("國"))).cy, 10) + 4;
   m_nHeaderHeight = m_nRowHeight + 2;
   for (int c = 0; c < kColumns; ++c) {
-    CFontRef* font = m_pFonts[IsDigitColumn(c) ? 1 : 0];
-    auto width = [&](const CString& text) {
-      return font != nullptr ? font->DoCalcTextSize(&dc, text).cx : dc.GetTextExtent(text).cx;
-    };
-    auto textWidth = [&](const CString& text) {
-      return m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, text).cx : dc.GetTextExtent(text).cx;
-    };
-    int w = textWidth(ColumnTitle(c));
-    if (c == kLink) {
-      // The link is the same on every row: the sample in the digit face or the text, whichever is wider.
-      CFontRef* digits = m_pFonts[1];
-      const int sample = digits != nullptr ? digits->DoCalcTextSize(&dc, ACP("查詢")).cx : dc.GetTextExtent(ACP("查詢")).cx;
-      w = std::max({w, sample, textWidth(LinkText())});
-    } else {
-      for (const CMatchReportRecord& r : m_rows) w = std::max(w, width(CellText(r, c)));
-    }
-    m_natural[c] = std::max(w + kCellPadding, kMinColumn);
+    const int sample = measure(m_pFonts[kSamples[c].digits ? 1 : 0], CString(ACP(kSamples[c].text))).cx;
+    const int second = measure(m_pFonts[0], c == kLink ? LinkText() : ColumnTitle(c)).cx;
+    m_natural[c] = std::max(sample, second);
   }
   ScrollTo(m_nTop);
   FitColumns();
@@ -269,23 +257,20 @@ void CMatchReportGridWnd::FitColumns() {
   for (int w : m_natural) total += w;
   if (GetRowCount() > GetVisibleRowCount()) total += kScrollBarWidth;
   // What a narrow list leaves out first; the link, time and order number always stay.
-  static constexpr int kDropOrder[] = {kNote, kQty, kPrice, kSide, kName, kKind, kAccount};
+  static constexpr int kDropOrder[] = {kQty, kPrice, kSide, kName, kKind, kAccount};
   for (int c : kDropOrder) {
     if (rc.Width() >= total) break;
     total -= m_widths[c];
     m_widths[c] = 0;
   }
-  int shown = 0, last = -1;
+  int shown = 0;
   for (int c = 0; c < kColumns; ++c)
-    if (m_widths[c] > 0) {
-      ++shown;
-      last = c;
-    }
+    if (m_widths[c] > 0) ++shown;
   if (rc.Width() > total && shown > 0) {
     const int spare = rc.Width() - total;
     for (int c = 0; c < kColumns; ++c)
       if (m_widths[c] > 0) m_widths[c] += spare / shown;
-    m_widths[last] += spare % shown;
+    if (m_widths[kQty] > 0) m_widths[kQty] += spare % shown;
   }
 }
 
@@ -309,7 +294,6 @@ CString CMatchReportGridWnd::CellText(const CMatchReportRecord& r, int nColumn) 
     case kKind: return r.kindText;
     case kPrice: return r.priceText;
     case kQty: return r.qtyText;
-    case kNote: return r.note;
     default: return CString();
   }
 }
@@ -390,7 +374,8 @@ void CMatchReportGridWnd::DrawAll(CDC* pDC, const CRect& rc) {
       x = cell.right;
       if (cell.Width() <= 0) continue;
       if (CFont* f = fonts[IsDigitColumn(c) ? 1 : 0]) pDC->SelectObject(f);
-      pDC->SetTextColor(c == kNote ? color(21) : GetMatchReportTextColor(style, kPalettePart[c], r.side));
+      // The fill line palette knows the columns by their numbers.
+      pDC->SetTextColor(GetMatchReportTextColor(style, c, r.side));
       if (c == kPrice && r.price != 0 && r.price != QUOTE_NOVALUE && (r.price == r.limitUp || r.price == r.limitDown)) {
         // The limit-up and limit-down backgrounds; a price at both limits is at the upper one.
         pDC->FillSolidRect(&cell, color(r.price == r.limitUp ? 31 : 33));
@@ -452,14 +437,14 @@ void CMatchReportGridWnd::PrintTo(CDC* pDC, int nScale) {
 }
 
 void CMatchReportGridWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
+  // Nothing to scroll while every row is in view.
+  if (GetRowCount() <= GetVisibleRowCount()) return;
   const int page = std::max(1, GetVisibleRowCount());
   switch (nSBCode) {
     case SB_LINEUP: ScrollTo(m_nTop - 1); break;
     case SB_LINEDOWN: ScrollTo(m_nTop + 1); break;
     case SB_PAGEUP: ScrollTo(m_nTop - page); break;
     case SB_PAGEDOWN: ScrollTo(m_nTop + page); break;
-    case SB_TOP: ScrollTo(0); break;
-    case SB_BOTTOM: ScrollTo(GetRowCount()); break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: ScrollTo(static_cast<int>(nPos)); break;
     default: return;
@@ -473,13 +458,13 @@ void CMatchReportGridWnd::OnKeyDown(UINT nChar, UINT, UINT) {
     if (CWnd* parent = GetParent()) parent->PostMessage(WM_KEYDOWN, nChar, 0);
     return;
   }
+  if (!m_scrollBar.GetSafeHwnd() || (m_scrollBar.GetStyle() & WS_VISIBLE) == 0) return;
   const struct {
     UINT key;
     UINT code;
-  } keys[] = {{VK_UP, SB_LINEUP}, {VK_DOWN, SB_LINEDOWN}, {VK_PRIOR, SB_PAGEUP},
-              {VK_NEXT, SB_PAGEDOWN}, {VK_HOME, SB_TOP},     {VK_END, SB_BOTTOM}};
+  } keys[] = {{VK_UP, SB_LINEUP}, {VK_DOWN, SB_LINEDOWN}, {VK_PRIOR, SB_PAGEUP}, {VK_NEXT, SB_PAGEDOWN}};
   for (const auto& k : keys)
-    if (k.key == nChar) OnVScroll(k.code, 0, nullptr);
+    if (k.key == nChar) SendMessage(WM_VSCROLL, k.code, reinterpret_cast<LPARAM>(m_scrollBar.m_hWnd));
 }
 
 void CMatchReportGridWnd::OnLButtonDown(UINT, CPoint) { SetFocus(); }
@@ -520,16 +505,26 @@ void CMatchReportGridWnd::OnMouseMove(UINT, CPoint point) {
   else if (point.x < m_widths[kLink]) SetHoverRow(-1);
 }
 
+BOOL CMatchReportGridWnd::OnSetCursor(CWnd*, UINT, UINT) {
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  return TRUE;
+}
+
 void CMatchReportGridWnd::OnMouseLeave() {
   m_bTracking = false;
   SetHoverRow(-1);
 }
 
-void CMatchReportGridWnd::OnLButtonDblClk(UINT, CPoint point) {
-  // Only the link opens its fill; elsewhere a double click does nothing.
-  int row = -1;
+void CMatchReportGridWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  // The link's cell opens the account's page; a second leg's row has no link of its own.
+  const int row = point.x >= 0 && point.x < m_widths[kLink] ? RowAt(point) : -1;
   CWnd* parent = GetParent();
-  if (!OnLink(point, &row) || parent == nullptr || GetRow(row).secondLeg) return;
-  CMatchReportRowOpen open{GetRow(row).orderNo, GetRow(row).market};
-  parent->SendMessage(kMsgOpenReportRow, reinterpret_cast<WPARAM>(&open), 0);
+  const CString account = row >= 0 && !GetRow(row).secondLeg ? GetRow(row).accountText : CString();
+  if (account.IsEmpty() || parent == nullptr) {
+    CWnd::OnLButtonDblClk(nFlags, point);
+    return;
+  }
+  CMatchReportRowOpen open{account, GetRow(row).market};
+  const UINT message = OpenRowMessage();
+  parent->SendMessage(message, reinterpret_cast<WPARAM>(&open), static_cast<LPARAM>(message));
 }

@@ -1,8 +1,9 @@
 // The fill list of a match-report pane: one row per fill, newest on top, under a header of the
-// columns (time, order number, symbol, side, kind, price, quantity, note), coloured as the ticker
-// colours its parts (a price at its limit on the limit's colour). The rows scroll by line or page
-// with the vertical scroll bar, the keys and the pane's wheel; the columns take the width of their
-// widest text. UI thread only.
+// nine columns (the link to the account's page, time, order number, account, kind, symbol, side,
+// price, quantity), coloured as the ticker colours its parts (a price at its limit on the limit's
+// colour). The rows scroll by line or page with the flat scroll bar, the keys and the pane's
+// wheel; each column is as wide as its sample text or its title, and what the list's width
+// leaves over is shared out. UI thread only.
 #pragma once
 #include <string>
 #include <vector>
@@ -14,11 +15,12 @@
 class CDC;
 class CFontRef;
 
-// A row double-clicked in the fill list: the pane is sent 0x6bc with this in wParam.
+// A row's link double-clicked in the fill list: the pane is sent 0x6bc (the bar's list sends
+// 0x6c1 to the bar) with this in wParam and the message id in lParam.
 inline constexpr UINT kMsgOpenReportRow = 0x6bc;
 struct CMatchReportRowOpen {
-  CString text;    // the fill's order number
-  int market = 0;  // its market kind (CMatchReportRecord::market)
+  CString text;    // the fill's account
+  int market = 0;  // its flag code (CMatchReportRecord::market): 1-3 stocks, 5 and 6 futures
 };
 
 // A push message of report lines as the message module keeps it: its branch and account, its
@@ -35,11 +37,12 @@ class CMatchReportGridWnd : public CWnd {
  public:
   static constexpr UINT kId = 9191, kScrollBarId = 9192;
   static constexpr int kScrollBarWidth = 16;
-  // The link that opens the fill's page comes first, the account after the order number.
-  enum Column { kLink, kTime, kOrderNo, kAccount, kName, kSide, kKind, kPrice, kQty, kNote, kColumns };
+  // The link that opens the account's page comes first, the account after the order number.
+  enum Column { kLink, kTime, kOrderNo, kAccount, kKind, kName, kSide, kPrice, kQty, kColumns };
 
   // A child of the pane, hidden until the pane shows its list.
   BOOL Create(CWnd* pParent, UINT nID);
+  virtual ~CMatchReportGridWnd() = default;
   // Fonts of the pane's settings (not owned; style 0 the text face, 1 the digit face).
   void SetFonts(CFontRef* pText, CFontRef* pDigits) {
     m_pFonts[0] = pText;
@@ -80,8 +83,8 @@ class CMatchReportGridWnd : public CWnd {
   int GetTopRow() const { return m_nTop; }
   int GetRowHeight() const { return m_nRowHeight; }
   int GetHeaderHeight() const { return m_nHeaderHeight; }
-  // 0 for a column the list's width leaves out: the note first, then the quantity, price, side,
-  // name, kind and account; the link, time and order number always show.
+  // 0 for a column the list's width leaves out: the quantity first, then the price, side, name,
+  // kind and account; the link, time and order number always show.
   int GetColumnWidth(int nColumn) const { return m_widths[nColumn]; }
   // The row whose link is under the mouse (underlined), -1 for none.
   int GetHoverRow() const { return m_nHoverRow; }
@@ -108,11 +111,16 @@ class CMatchReportGridWnd : public CWnd {
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnMouseLeave();
+  // Always the arrow: the link is marked by its underline, not by the cursor.
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   DECLARE_MESSAGE_MAP()
 
+  // The message a double-clicked link sends to the parent.
+  virtual UINT OpenRowMessage() const { return kMsgOpenReportRow; }
   void DrawAll(CDC* pDC, const CRect& rc);
   // The columns shown in the client width, from their natural widths: columns that do not fit
-  // are left out, the spare width shared among those shown.
+  // are left out, the spare width shared among those shown (the quantity takes what is left of
+  // the share).
   void FitColumns();
   // Whether a client point lies on the link text of a row's first cell.
   bool OnLink(CPoint point, int* pRow) const;
