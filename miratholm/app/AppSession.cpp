@@ -198,6 +198,11 @@ void CAppSessionHost::ShowQuoteWarning(int type, int param, BOOL on) {
   popups.ShowWarningBanner();
 }
 
+void CAppSessionHost::PostPopupMessage(int kind, const CString& text, int) {
+  if (m_frames == nullptr) return;
+  GetSessionDiag().AddCommLog(kind, text);
+}
+
 void CAppSessionHost::ShowPopup(int kind, const CString& title, const CString& body) {
   GoxMainLog()(GOXLOG_INFO).Write("Session notice: %s", body.GetString());
   if (m_frames == nullptr) return;

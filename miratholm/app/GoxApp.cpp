@@ -460,6 +460,7 @@ BOOL CgoxApp::InitInstance() {
   m_sessionHost = std::make_unique<CAppSessionHost>(m_frameMgr.get(), m_id.edition);
   // A run that only takes a screenshot has nobody in front of it to answer a box.
   m_sessionHost->SetUnattended(!m_cmd.screenshot.empty());
+  m_sessionHost->SetRTOptions(m_config.rtEcho, m_config.rtNoDelay, m_config.rtMonitor.c_str());
   SetSessionHost(m_sessionHost.get());
   GetUserSettings().Serialize(TRUE, FALSE);
   if (!m_morv.CheckComponent()) {

@@ -38,6 +38,15 @@ class ISessionHost {
   virtual void ShowPopupLogout(const CString& text) {}
   // The quote-data server's warning of a type (1-4) with its parameter started (on) or ended.
   virtual void ShowQuoteWarning(int type, int param, BOOL on) {}
+  // A message of the session (kind 0: the quote connection's) for the session's message record,
+  // with its value.
+  virtual void PostPopupMessage(int kind, const CString& text, int value) {}
+  // The quote channel's options of gox.ini [RT]: Echo, NoDelay and the Monitor symbol.
+  virtual void GetRTOptions(int* echo, int* noDelay, CString* monitor) {
+    *echo = 0;
+    *noDelay = 1;
+    monitor->Empty();
+  }
   virtual void SetSessionConnState(int state) {}
   virtual int GetSessionConnState() { return 0; }
   // The module manager's logout of every module and its silent relogin.
