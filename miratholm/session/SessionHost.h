@@ -52,6 +52,9 @@ class ISessionHost {
   // The module manager's logout of every module and its silent relogin.
   virtual void Logout(int mode) {}
   virtual void Relogin(int mode) {}
+  // A question of the session in a message box of that type (MB_YESNO and its icon), owned by
+  // the first main frame; with nobody to answer it (IsUnattended) the answer is No.
+  virtual int AskUser(const CString& text, UINT type);
   virtual BOOL IsLoginDialogOpen(BOOL bringForward) { return FALSE; }
   virtual BOOL IsModalDialogOpen() { return FALSE; }
   // Runs a modal dialog of the session (the login dialog records itself as the active one).

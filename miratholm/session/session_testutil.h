@@ -56,6 +56,14 @@ class CRecordingHost : public ISessionHost {
   int applied = 0, sessionState = 0, logouts = 0, relogins = 0;
   HWND GetSessionWnd() override { return session; }
   HWND GetStockMgrWnd() override { return stockWnd; }
+  CWnd* firstFrame = nullptr;
+  CWnd* GetFirstMainFrame() override { return firstFrame; }
+  int answer = IDNO;                 // the user's answer to the session's questions
+  std::vector<std::string> asked;    // and the questions
+  int AskUser(const CString& text, UINT) override {
+    asked.push_back(text.GetString());
+    return answer;
+  }
   void OnOrderRoutingConnected() override { ++routed; }
   void OnOrderRoutingDisconnected() override { --routed; }
   void ShowConnState(int state, const CString&) override { states.push_back(state); }
