@@ -92,6 +92,10 @@ void* CAppSessionHost::GetSymbolTableMgr() {
   return stocks != nullptr ? stocks->GetSymbolTableMgr() : nullptr;
 }
 
+void CAppSessionHost::UpgradeContinue(int option) {
+  if (m_frames != nullptr) m_frames->UpgradeContinue(option);
+}
+
 BOOL CAppSessionHost::SetActReportOptions(const CString& value) {
   return m_frames != nullptr ? m_frames->SetActReportOptions(value) : FALSE;
 }

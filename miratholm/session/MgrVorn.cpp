@@ -480,6 +480,7 @@ LRESULT MgrVorn::OnSystemCommand(const BYTE* record) {
     case 10: PostSessionCommand(1921); break;
     case 11:
     case 33: PostSessionCommand(1927); break;
+    case 21: host->UpgradeContinue(2); break;
     case 32: PostSessionCommand(1911); break;
     case 34: host->SetActReportOptions(text.c_str()); break;
     case 35:

@@ -206,6 +206,16 @@ TEST_F(MgrVornTest, TheServersOrderReportOptionsGoToTheSessionHost) {
   EXPECT_EQ(m_host.actReports, std::vector<std::string>{"21"});
 }
 
+TEST_F(MgrVornTest, TheServerLetsAPendingUpgradeGoOn) {
+  ASSERT_EQ(SilentLogin("demo", "demo1234"), 2);
+  sim::LoginNotice cmd;
+  cmd.type = 3;
+  cmd.command = 21;
+  m_server->Notify("demo", cmd);
+  ASSERT_TRUE(PumpUntil([&] { return !m_host.upgradeOptions.empty(); }));
+  EXPECT_EQ(m_host.upgradeOptions, std::vector<int>{2});
+}
+
 TEST_F(MgrVornTest, ServerNoticesEndOrRenewTheSessionAndNeverSetThePassword) {
   ASSERT_EQ(SilentLogin("demo", "demo1234"), 2);
   GetUserSettings().m_strPassword = "demo1234";

@@ -83,6 +83,8 @@ class ISessionHost {
   // The login server's order-report options (a text of two digits: the pop-up and the sound
   // option); FALSE when not taken.
   virtual BOOL SetActReportOptions(const CString& value) { return FALSE; }
+  // The login server lets a pending upgrade go on with that option (the update dialog's).
+  virtual void UpgradeContinue(int option) {}
   // The HTML host of the stock manager.
   virtual void SetHtmlHost(const CString& host) {}
   // The texts the login library is initialised with.
