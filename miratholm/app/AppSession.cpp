@@ -92,6 +92,11 @@ void* CAppSessionHost::GetSymbolTableMgr() {
   return stocks != nullptr ? stocks->GetSymbolTableMgr() : nullptr;
 }
 
+void CAppSessionHost::BroadcastFrameAction(int action) {
+  if (m_frames == nullptr) return;
+  for (HWND f : m_frames->MainFrames()) ::SendMessageA(f, kMsgFrameAction, static_cast<WPARAM>(action), 0);
+}
+
 void CAppSessionHost::UpgradeContinue(int option) {
   if (m_frames != nullptr) m_frames->UpgradeContinue(option);
 }

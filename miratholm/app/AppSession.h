@@ -73,6 +73,7 @@ class CAppSessionHost : public ISessionHost {
   void* GetSymbolTableMgr() override;
   BOOL SetActReportOptions(const CString& value) override;
   void UpgradeContinue(int option) override;
+  void BroadcastFrameAction(int action) override;
   // The first main frame's order channel takes the order (it deletes what nothing takes).
   BOOL PostOrderToFrame(COrder* order) override;
   // The login's rights are in force: the alert libraries are attached to the session and the

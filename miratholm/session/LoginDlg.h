@@ -93,6 +93,7 @@ class CLoginDlg : public CXTResizeDialog {
   BOOL m_bSwitchHost = FALSE;
   BOOL m_bRunning = FALSE;
   BOOL m_bModeless = FALSE;
+  HICON m_hIcon;  // the program's, the window's big and small icon
 };
 
 // A text of the string table (empty when missing).

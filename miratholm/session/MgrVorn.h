@@ -85,6 +85,9 @@ class MgrVorn : public CMgrBase {
   void RefreshHtmlHost();
   BOOL SwitchServerGroup(BOOL bDefault, const char* current);
   BOOL RequestVersionCheck();
+  // Asks the login server for the versions it offers, without the user's request (a login of
+  // the dialog); the answer updates the offers only.
+  BOOL VersionCheck() { return VornVersionCheck(); }
   BOOL RequestMessageCheck();
   BOOL ChangePassword(const CString& newPassword);
   // The change-password dialog for the login password in a live session; its new password

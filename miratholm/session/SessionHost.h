@@ -61,6 +61,8 @@ class ISessionHost {
   virtual INT_PTR RunModal(CDialog* dialog);
   // A login was applied: the user configuration goes to the main frames.
   virtual void OnLoginApplied() {}
+  // Every main frame runs that action of its own (its message 0x5B1).
+  virtual void BroadcastFrameAction(int action) {}
   // The login-time refresh of the quote base data, run modally over the login dialog (parent)
   // while the user's data has not been refreshed yet; it connects the quote channels when it
   // ends. FALSE when nothing ran (the login dialog then connects them itself).

@@ -79,6 +79,8 @@ class CRecordingHost : public ISessionHost {
     sessionState = 0;
   }
   void Relogin(int) override { ++relogins; }
+  std::vector<int> frameActions;  // the actions every main frame was asked for
+  void BroadcastFrameAction(int action) override { frameActions.push_back(action); }
   std::vector<int> upgradeOptions;  // the upgrade continues told
   void UpgradeContinue(int option) override { upgradeOptions.push_back(option); }
   BOOL SetActReportOptions(const CString& value) override {
