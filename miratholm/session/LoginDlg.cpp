@@ -453,18 +453,23 @@ void CLoginDlg::EndLogin(int how) {
 
 BOOL CLoginDlg::RunProxyDialog(CProxySettingDlg& dlg) { return GetSessionHost()->RunModal(&dlg) == IDOK; }
 
-void CLoginDlg::OnProxySettings() {
-  if (m_bRunning) return;
+BOOL EditProxySettings(CWnd* owner, MgrVorn* vorn, const std::function<BOOL(CProxySettingDlg&)>& run) {
   CUserSettings& us = GetUserSettings();
-  CProxySettingDlg dlg(this);
+  CProxySettingDlg dlg(owner);
   dlg.LoadSettings(us.m_proxy);
-  if (m_pVorn != nullptr && m_pVorn->GetServerCount() > 0) dlg.SetTestTarget(m_pVorn->GetServers()[0].szHost, 443);
-  if (!RunProxyDialog(dlg)) return;
+  if (vorn != nullptr && vorn->GetServerCount() > 0) dlg.SetTestTarget(vorn->GetServers()[0].szHost, 443);
+  if (!run(dlg)) return FALSE;
   CProxySettings proxy;
   us.GetProxySettings(proxy);
   dlg.StoreSettings(proxy, &us);
   us.SetProxySettings(proxy);
   us.m_proxy.Serialize(FALSE);
+  return TRUE;
+}
+
+void CLoginDlg::OnProxySettings() {
+  if (m_bRunning) return;
+  EditProxySettings(this, m_pVorn, [this](CProxySettingDlg& dlg) { return RunProxyDialog(dlg); });
 }
 
 void CLoginDlg::OnDestroy() {

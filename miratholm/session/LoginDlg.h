@@ -6,6 +6,7 @@
 // leaves the dialog idle and usable; an expired password offers the change-password dialog and
 // logs in again with the new password. Nothing here waits on the network.
 #pragma once
+#include <functional>
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CString.h"
 #include "platform/xtp/CXTButton.h"
@@ -98,3 +99,8 @@ class CLoginDlg : public CXTResizeDialog {
 
 // A text of the string table (empty when missing).
 CString LoadSessionText(UINT id);
+
+// The proxy settings of the login dialogs: the dialog over owner with the user's values, its
+// connection test aimed at the login server's first host (port 443); what run ends with OK is
+// kept and saved at once. TRUE when it was.
+BOOL EditProxySettings(CWnd* owner, MgrVorn* vorn, const std::function<BOOL(CProxySettingDlg&)>& run);

@@ -7,6 +7,9 @@
 
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/session/KycWebDlg.h"
+#include "miratholm/session/LoginDlg.h"
+#include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/ProxySettingDlg.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/MgrYorv2.h"
@@ -91,6 +94,7 @@ BEGIN_MESSAGE_MAP(CLoginTrade2Dlg, CXTResizeDialog)
   ON_BN_CLICKED(IDC_TRADE_REMEMBER, OnRemember)
   ON_BN_CLICKED(IDC_TRADE_KEEP_PASSWORD, OnKeepPassword)
   ON_BN_CLICKED(IDC_TRADE_MULTI_MARKET, OnMultiMarket)
+  ON_BN_CLICKED(IDC_TRADE_PROXY, OnProxySettings)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
@@ -262,6 +266,12 @@ void CLoginTrade2Dlg::OnMultiMarket() {
   const BOOL on = IsDlgButtonChecked(IDC_TRADE_MULTI_MARKET) == BST_CHECKED;
   if (on) Ask(Text(63502) + "\n" + Text(63503) + "\n" + Text(63504), MB_OK | MB_ICONINFORMATION);
   CSysParam::SetUseMultiMarket(on ? 1 : 0);
+}
+
+BOOL CLoginTrade2Dlg::RunProxyDialog(CProxySettingDlg& dlg) { return GetSessionHost()->RunModal(&dlg) == IDOK; }
+
+void CLoginTrade2Dlg::OnProxySettings() {
+  EditProxySettings(this, GetMgrVorn(), [this](CProxySettingDlg& dlg) { return RunProxyDialog(dlg); });
 }
 
 void CLoginTrade2Dlg::Refuse(UINT textId, int focusId) {

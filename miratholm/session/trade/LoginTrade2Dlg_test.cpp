@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/SessionHost.h"
+#include "miratholm/session/ProxySettingDlg.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/session_testutil.h"
 #include "miratholm/session/trade/MgrYorv2.h"
@@ -41,6 +43,9 @@ std::string Text(UINT id) {
 class CHeadlessHost : public ISessionHost {
  public:
   BOOL IsHeadless() override { return TRUE; }
+  // The session's modal dialogs, when a test answers them (else the dialog's own run).
+  std::function<INT_PTR(CDialog*)> modal;
+  INT_PTR RunModal(CDialog* dialog) override { return modal ? modal(dialog) : ISessionHost::RunModal(dialog); }
 };
 
 class TradeLoginDlg : public ::testing::Test {
@@ -222,6 +227,29 @@ TEST_F(TradeLoginDlg, IdentityTypesAndRememberOptions) {
 
 // A remembered account is taken whole when the user clicks into it, so typing it again replaces
 // it; a second click places the caret as in any edit.
+// The proxy button opens the login's proxy settings; what the user sets is kept at once.
+TEST_F(TradeLoginDlg, TheProxyButtonSavesTheChoiceAtOnce) {
+  Start(1);
+  int runs = 0;
+  host_.modal = [&runs](CDialog* dialog) -> INT_PTR {
+    auto* proxy = dynamic_cast<CProxySettingDlg*>(dialog);
+    if (proxy == nullptr) return IDCANCEL;
+    ++runs;
+    proxy->m_nConnMode = 1;
+    return IDOK;
+  };
+  CWnd* button = dlg_->GetDlgItem(IDC_TRADE_PROXY);
+  ASSERT_TRUE(button->IsWindowEnabled());
+  dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADE_PROXY, BN_CLICKED), reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
+  host_.modal = nullptr;
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(GetUserSettings().m_proxy.m_nAutoRT, 0);
+  EXPECT_EQ(GetUserSettings().m_nManualRT, 1);
+  CUserSettings loaded;
+  loaded.Serialize(TRUE, FALSE);
+  EXPECT_EQ(loaded.m_proxy.m_nAutoRT, 0);
+}
+
 TEST_F(TradeLoginDlg, AClickIntoTheRememberedAccountSelectsItWhole) {
   CTradeSettings& t = GetUserSettings().m_trade;
   t.m_nTradeMethod = 2;
