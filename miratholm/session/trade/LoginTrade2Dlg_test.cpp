@@ -10,9 +10,11 @@
 #include <functional>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/ProxySettingDlg.h"
@@ -72,10 +74,11 @@ class TradeLoginDlg : public ::testing::Test {
     }
     GetUserSettings() = CUserSettings();
   }
-  void Start(int idTypes) {
+  // The service file's further attributes of the service: extra (" Name='value'").
+  void Start(int idTypes, const std::string& extra = "") {
     std::ofstream(GetDataRoot() + "/TradeSvc.xml")
         << "<TradeServices><Service TSID='BRK' Name='Mira Securities' IdTypes='" << idTypes
-        << "' Branches='B01:Taipei;B02:Hsinchu' PushInterval='0'><TSInitData><StockServer>" << server_->ServerUrl("query")
+        << "' Branches='B01:Taipei;B02:Hsinchu' PushInterval='0'" << extra << "><TSInitData><StockServer>" << server_->ServerUrl("query")
         << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
         << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << KeyFile()
         << "</KeyFile></TSInitData></Service></TradeServices>";
@@ -248,6 +251,27 @@ TEST_F(TradeLoginDlg, TheProxyButtonSavesTheChoiceAtOnce) {
   CUserSettings loaded;
   loaded.Serialize(TRUE, FALSE);
   EXPECT_EQ(loaded.m_proxy.m_nAutoRT, 0);
+}
+
+// The broker's logo opens the broker's web page in the program's browser window.
+class CPageRecordingHost : public ICommonHost {
+ public:
+  std::vector<std::string> pages;  // address|title
+  BOOL OpenUrlInExplorer(const CString& url, const CString&, const CString& title, const CString&) override {
+    pages.push_back(std::string(url) + "|" + std::string(title));
+    return TRUE;
+  }
+};
+
+TEST_F(TradeLoginDlg, TheBrokersLogoOpensTheBrokersPage) {
+  Start(1, " BrokerUrl='https://broker.example/home'");
+  CPageRecordingHost pages;
+  SetCommonHost(&pages);
+  CWnd* logo = dlg_->GetDlgItem(IDC_TRADE_LOGO);
+  ASSERT_NE(logo, nullptr);
+  dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADE_LOGO, STN_CLICKED), reinterpret_cast<LPARAM>(logo->GetSafeHwnd()));
+  SetCommonHost(nullptr);
+  EXPECT_EQ(pages.pages, std::vector<std::string>{"https://broker.example/home|" + Text(37093)});
 }
 
 TEST_F(TradeLoginDlg, AClickIntoTheRememberedAccountSelectsItWhole) {
