@@ -2,6 +2,7 @@
 // quote and trade modules, the main frames, the plug-ins, the installed-program list and the
 // pop-ups and icons.
 #include <spawn.h>
+#include "miratholm/app/GoxApp.h"
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -234,7 +235,7 @@ void WireSessionCommands(CFrameMgr& mgr) {
   CFrameMgr* self = &mgr;
   mgr.Commands().SetShowPopup(GetUserSettings().m_nShowPopup ? TRUE : FALSE);
   h.loggedIn = [] { return IsLoggedIn(); };
-  h.editionTag = [] { return FALSE; };
+  h.editionTag = [] { return HasEditionTag(); };
   // The order and fill report settings (command 1911), over the session window.
   h.actReportSettings = [self] {
     return ShowActReportSettings(CWnd::FromHandle(self->GetSafeHwnd())) == IDOK ? TRUE : FALSE;

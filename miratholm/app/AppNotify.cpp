@@ -1,4 +1,5 @@
 #include "miratholm/app/AppNotify.h"
+#include "miratholm/app/GoxApp.h"
 
 #include "miratholm/web/CMenuHandlers.h"
 
@@ -251,7 +252,7 @@ void InitSessionPopups(HWND session) {
   tray.m_hooks.canShowActReport = [](const ActReport& r) { return GetSessionPopups().CanShowActWarning(&r); };
   tray.m_hooks.startScheduler = [] { StartSessionScheduler(); };
   tray.m_hooks.stopScheduler = [] { StopSessionScheduler(); };
-  tray.CreateTrayIcons(session, FALSE);
+  tray.CreateTrayIcons(session, HasEditionTag());
   CWebLoginHandoff& web = GetWebLoginHandoff();
   web.m_isLoggedIn = [] { return GetSessionTray().ConnState() == 3 ? TRUE : FALSE; };
   web.m_login = [session] { PostMessageA(session, WM_COMMAND, ID_TRAY_DEFAULT, 0); };

@@ -92,6 +92,15 @@ void* CAppSessionHost::GetSymbolTableMgr() {
   return stocks != nullptr ? stocks->GetSymbolTableMgr() : nullptr;
 }
 
+void CAppSessionHost::BroadcastFrameAction(int action) {
+  if (m_frames == nullptr) return;
+  for (HWND f : m_frames->MainFrames()) ::SendMessageA(f, kMsgFrameAction, static_cast<WPARAM>(action), 0);
+}
+
+void CAppSessionHost::UpgradeContinue(int option) {
+  if (m_frames != nullptr) m_frames->UpgradeContinue(option);
+}
+
 BOOL CAppSessionHost::SetActReportOptions(const CString& value) {
   return m_frames != nullptr ? m_frames->SetActReportOptions(value) : FALSE;
 }
@@ -196,6 +205,11 @@ void CAppSessionHost::ShowQuoteWarning(int type, int param, BOOL on) {
   for (HWND f : m_frames->MainFrames())
     if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f))) frame->OnWarningNotice(type, on);
   popups.ShowWarningBanner();
+}
+
+void CAppSessionHost::PostPopupMessage(int kind, const CString& text, int) {
+  if (m_frames == nullptr) return;
+  GetSessionDiag().AddCommLog(kind, text);
 }
 
 void CAppSessionHost::ShowPopup(int kind, const CString& title, const CString& body) {

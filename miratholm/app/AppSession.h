@@ -44,6 +44,18 @@ class CAppSessionHost : public ISessionHost {
   void ShowPopupLogout(const CString& text) override;
   // Type 4 as its pop-up; the others on every main frame's warning mark, then the banner.
   void ShowQuoteWarning(int type, int param, BOOL on) override;
+  // The quote connection's messages stand in its communication log.
+  void PostPopupMessage(int kind, const CString& text, int value) override;
+  void GetRTOptions(int* echo, int* noDelay, CString* monitor) override {
+    *echo = m_rtEcho;
+    *noDelay = m_rtNoDelay;
+    *monitor = m_rtMonitor;
+  }
+  void SetRTOptions(int echo, int noDelay, const CString& monitor) {
+    m_rtEcho = echo;
+    m_rtNoDelay = noDelay;
+    m_rtMonitor = monitor;
+  }
   void ShowPopup(int kind, const CString& title, const CString& body) override;
   void ShowMessagePopup(const CString& title, const CString& text, const CString& link) override;
   void SetSessionConnState(int state) override { m_sessionState = state; }
@@ -60,6 +72,8 @@ class CAppSessionHost : public ISessionHost {
   void* GetSymbolListMgr() override;
   void* GetSymbolTableMgr() override;
   BOOL SetActReportOptions(const CString& value) override;
+  void UpgradeContinue(int option) override;
+  void BroadcastFrameAction(int action) override;
   // The first main frame's order channel takes the order (it deletes what nothing takes).
   BOOL PostOrderToFrame(COrder* order) override;
   // The login's rights are in force: the alert libraries are attached to the session and the
@@ -78,6 +92,8 @@ class CAppSessionHost : public ISessionHost {
   std::string m_edition;
   int m_sessionState = 0;
   bool m_bUnattended = false;
+  int m_rtEcho = 0, m_rtNoDelay = 1;
+  CString m_rtMonitor;
   bool m_bExchangeRightsOwed = false;
 };
 

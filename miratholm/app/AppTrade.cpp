@@ -17,6 +17,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/app/AppLookup.h"
@@ -26,6 +27,7 @@
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/session/UserSettings.h"
+#include "miratholm/session/trade/TradeSvcInitDlg.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
@@ -442,4 +444,19 @@ BOOL PointServicesAtLocalBrokerage(const std::string& serviceFile, const std::st
   in.close();
   if (now == text.str()) return TRUE;
   return AtomicWriteFile(serviceFile, text.str(), 0644) == 0 ? TRUE : FALSE;
+}
+
+BOOL StartEditionTradeSession(CMgrYorv2& yorv, CFrameMgr* mgr, const std::function<INT_PTR(CDialog&)>& runDialog) {
+  {
+    CTradeSvcInitDlg dlg(&yorv);
+    if ((runDialog ? runDialog(dlg) : goxDoModal(&dlg)) != IDYES) return FALSE;
+  }
+  const CString first = yorv.GetServiceCount() > 0 ? yorv.GetServiceTSID(0) : CString();
+  if (mgr != nullptr) mgr->ShowStartMessage(first);
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr || first.IsEmpty()) return FALSE;
+  // The deal manager reads a service's accounts as they are when asked, so one already logged
+  // in needs nothing more to be the active service's.
+  deal->SetActServiceTSID(first);
+  return deal->GetActServiceTSID() == first;
 }

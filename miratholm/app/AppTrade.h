@@ -150,3 +150,12 @@ std::string TradeServiceFile();
 // cannot be read or written, or names no loopback brokerage.
 BOOL PointServicesAtLocalBrokerage(const std::string& serviceFile, const std::string& brokerageUrl,
                                    const std::string& keyFile);
+
+class CDialog;
+class CFrameMgr;
+// The start of an edition whose trade module holds the session, once the modules are up: the
+// trade-service start dialog, run by runDialog (goxDoModal unless a test replaces it), must end
+// with IDYES; then the session window shows the first trade service's start message, and that
+// service becomes the trade library's active one. FALSE when the session cannot go on: the
+// dialog ended otherwise, or there is no first service to make active.
+BOOL StartEditionTradeSession(CMgrYorv2& yorv, CFrameMgr* mgr, const std::function<INT_PTR(CDialog&)>& runDialog);

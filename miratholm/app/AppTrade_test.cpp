@@ -2,6 +2,9 @@
 // program's trade service logging in silently against the simulated peers.
 #include "miratholm/session/trade/MultiAccountMgr.h"
 #include "miratholm/app/AppTrade.h"
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "miratholm/app/AppStartMessage.h"
+#include "miratholm/app/GoxApp.h"
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -228,6 +231,54 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     std::filesystem::remove_all(plugins);
   }
   EXPECT_EQ(CDealMgr::GetAccMgrIF(), nullptr) << "the manager leaves with its session";
+  DisplayShutdown();
+  std::filesystem::remove_all(run);
+}
+
+// An edition tag hands the session to the trade module: the start runs the trade-service start
+// dialog, goes on only when it ends with IDYES, and makes the first service the active one. An
+// edition without a tag (this one) runs no dialog.
+TEST(AppTrade, AnEditionTagStartsTheSessionThroughTheTradeServiceDialog) {
+  InitHeadlessDisplay();
+  std::string run = TempDir();
+  ASSERT_FALSE(run.empty());
+  const struct {
+    const char* tag;
+    bool realDialog;  // run the dialog itself, else answer IDCANCEL for the user
+    bool wantDialog, wantStart;
+  } cases[] = {
+      {"", true, false, true},
+      {"WTRADE", true, true, true},
+      {"WTRADE", false, true, false},
+  };
+  for (const auto& c : cases) {
+    CgoxApp app;
+    app.VersionBlock().editionTag = c.tag;
+    bool asked = false;
+    INT_PTR answer = 0;
+    app.RunTradeStartDialog = [&](CDialog& dlg) {
+      asked = true;
+      answer = c.realDialog ? goxDoModal(&dlg) : IDCANCEL;
+      return answer;
+    };
+    EXPECT_EQ(HasEditionTag(), *c.tag != '\0') << c.tag;
+    EXPECT_EQ(StartHeadless(app, run), c.wantStart) << c.tag << " " << c.realDialog;
+    EXPECT_EQ(asked, c.wantDialog) << c.tag << " " << c.realDialog;
+    if (c.wantStart && c.wantDialog) {
+      EXPECT_EQ(answer, IDYES) << "the one service's trade-service object came";
+      ASSERT_NE(DealMgr(), nullptr);
+      EXPECT_STREQ(DealMgr()->GetActServiceTSID(), "SIM");
+      ASSERT_NE(app.GetFrameMgr()->StartMessageWindow(), nullptr);
+      EXPECT_FALSE(app.GetFrameMgr()->StartMessageWindow()->IsWindowVisible()) << "the service has no start message";
+    }
+    if (c.wantStart) {
+      app.GetFrameMgr()->CloseAll();
+      EXPECT_EQ(app.Run(), 0);
+    } else {
+      EXPECT_EQ(app.ExitCode(), 1);
+    }
+    app.ExitInstance();
+  }
   DisplayShutdown();
   std::filesystem::remove_all(run);
 }

@@ -173,6 +173,11 @@ END_MESSAGE_MAP()
 
 CgoxApp::CgoxApp() = default;
 
+BOOL HasEditionTag() {
+  const auto* app = dynamic_cast<CgoxApp*>(AfxGetApp());
+  return app != nullptr && !app->Identity().editionTag.empty() ? TRUE : FALSE;
+}
+
 CgoxApp::~CgoxApp() {
   if (GetFrameMgr() == m_frameMgr.get()) SetFrameMgr(nullptr);
   // The hand-off listener's handler posts to the frame manager.
@@ -455,6 +460,7 @@ BOOL CgoxApp::InitInstance() {
   m_sessionHost = std::make_unique<CAppSessionHost>(m_frameMgr.get(), m_id.edition);
   // A run that only takes a screenshot has nobody in front of it to answer a box.
   m_sessionHost->SetUnattended(!m_cmd.screenshot.empty());
+  m_sessionHost->SetRTOptions(m_config.rtEcho, m_config.rtNoDelay, m_config.rtMonitor.c_str());
   SetSessionHost(m_sessionHost.get());
   GetUserSettings().Serialize(TRUE, FALSE);
   if (!m_morv.CheckComponent()) {
@@ -497,6 +503,12 @@ BOOL CgoxApp::InitInstance() {
     }
   }
   CloseSplash();
+  // An edition tag hands the session to the trade module: its services must come first.
+  if (HasEditionTag() && (!m_yorvModule->Started() ||
+                          !StartEditionTradeSession(m_yorvModule->Yorv(), m_frameMgr.get(), RunTradeStartDialog))) {
+    Fail("Morv Init Pos Fail", 1);
+    return FALSE;
+  }
   // The session's close shows the shutdown splash until the program has ended.
   if (m_config.showSplash == 1) m_frameMgr->SetClosingHandler([this] { ShowSplash(TRUE); });
   if (CStockMgr* stocks = CStockMgr::Get()) m_yorvModule->RegisterStockMgrWnd(stocks->GetSafeHwnd());

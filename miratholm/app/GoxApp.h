@@ -6,6 +6,7 @@
 // (Get/WriteProfileString, Int, Binary) work on the edition's key
 // HKEY_CURRENT_USER\Software\<company>\<product>\<edition> once the start-up has set it.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,10 @@ class CgoxApp : public CWinApp {
   // the print setup; FALSE when it cannot be kept.
   BOOL SetDefaultPrinterOrientation(short orientation);
   std::string RuntimeFolder;  // for tests: where the instance lock lives ("" = default)
+  // For tests: the edition's version block, read by the start (set before InitInstance), and the
+  // run of the trade-service start dialog an edition tag asks for (empty: goxDoModal).
+  CAppIdentity& VersionBlock() { return m_id; }
+  std::function<INT_PTR(CDialog&)> RunTradeStartDialog;
 
  protected:
   // ID_FILE_PRINT_SETUP: the paper and orientation of printouts (AppPrintSetup.h).
@@ -132,6 +137,10 @@ class CgoxApp : public CWinApp {
   std::string m_region;
   LCID m_locale = 0;
 };
+
+// TRUE when the application object exists and its edition carries an edition tag: the trade
+// module, not the login-server module, then holds the session.
+BOOL HasEditionTag();
 
 // [App] Lang: 0 the kept region's edition (simplified Chinese for "CN", else traditional), 1
 // traditional, 2 simplified with the traditional one when its strings are absent; any other value

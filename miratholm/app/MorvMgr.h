@@ -41,6 +41,9 @@ struct CAppIdentity {
   std::string version = "1.0.0";
   std::string lang = "TW";
   std::string cfgFile = "gox.ini";
+  // The version block's edition tag: an edition that carries one has its trade module hold the
+  // session. This edition carries none.
+  std::string editionTag;
   std::string programFolder;  // Windows path of the program folder
   // The brokerage's earlier trading program: its key under the machine's Uninstall key, whose
   // self-selected lists /TransUserList imports.

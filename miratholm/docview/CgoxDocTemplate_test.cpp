@@ -77,6 +77,20 @@ class CRecordingViewWnd : public CChildViewWnd {
 };
 IMPLEMENT_DYNCREATE(CRecordingViewWnd, CChildViewWnd)
 
+// A web page's hosted window that takes two further addresses in place, then asks for a fresh one.
+class CReusableViewWnd : public CRecordingViewWnd {
+  DECLARE_DYNCREATE(CReusableViewWnd)
+ public:
+  BOOL NavigateInPlace(const CString& strUrl) override {
+    if (m_taken >= 2) return FALSE;
+    ++m_taken;
+    g_events.push_back("in place " + std::string(strUrl));
+    return TRUE;
+  }
+  int m_taken = 0;
+};
+IMPLEMENT_DYNCREATE(CReusableViewWnd, CRecordingViewWnd)
+
 class DocTemplateTest : public usertest::UserTest {
  protected:
   void SetUp() override {
@@ -84,6 +98,7 @@ class DocTemplateTest : public usertest::UserTest {
     g_events.clear();
     SetDocHost(&host_);
     SetSchemeViewClass(kSchemePage, RUNTIME_CLASS(CRecordingViewWnd));
+    SetSchemeViewClass(kSchemeHttp, RUNTIME_CLASS(CReusableViewWnd));
     frame_ = new CDesktopTestFrame;
     ASSERT_TRUE(frame_->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
     ::SetActiveWindow(frame_->m_hWnd);
@@ -94,6 +109,7 @@ class DocTemplateTest : public usertest::UserTest {
     if (::IsWindow(frame_->m_hWnd)) frame_->DestroyWindow();
     tmpl_.reset();
     SetSchemeViewClass(kSchemePage, nullptr);
+    SetSchemeViewClass(kSchemeHttp, nullptr);
     SetDocHost(nullptr);
     usertest::Pump();
     UserTest::TearDown();
@@ -183,6 +199,45 @@ TEST_F(DocTemplateTest, ExistingDesktopsReuseTheirDocumentAndFailuresLeaveFrames
   EXPECT_EQ(tmpl_->GetGoxDocCount(), 1);
   EXPECT_FALSE(frame_->HasDesktopFrame(2));
   EXPECT_EQ(frame_->FindDesktopFrame(0)->GetGoxDoc(), d0);
+}
+
+// A web page's window takes the desktop's next web addresses in place while it will; then, and
+// for a page of another scheme, a fresh window replaces it.
+TEST_F(DocTemplateTest, AWebPagesWindowTakesTheNextAddressesInPlaceWhileItWill) {
+  const struct {
+    const char* url;
+    bool sameWindow;
+    const char* event;
+  } steps[] = {
+      {"http://127.0.0.1/a", false, "hosted http://127.0.0.1/a"},
+      {"http://127.0.0.1/b", true, "in place http://127.0.0.1/b"},
+      {"http://127.0.0.1/c", true, "in place http://127.0.0.1/c"},
+      {"http://127.0.0.1/d", false, "hosted http://127.0.0.1/d"},  // it took its two
+      {"http://127.0.0.1/e", true, "in place http://127.0.0.1/e"},
+      {"page://", false, "hosted page://"},
+  };
+  // The desktop's document takes each address as its owner loads it into the same frame.
+  CgoxDoc* doc = tmpl_->OpenInDesktop("page://", 0, 0);
+  ASSERT_NE(doc, nullptr);
+  CgoxView* view = FindGoxView(doc);
+  ASSERT_NE(view, nullptr);
+  HWND hosted = view->GetHostedWnd()->m_hWnd;
+  for (const auto& c : steps) {
+    g_events.clear();
+    CUrlInfo url;
+    ASSERT_TRUE(url.Parse(c.url)) << c.url;
+    doc->SetUrlInfo(url);
+    view->OnInitialUpdate();
+    CWnd* now = view->GetHostedWnd();
+    ASSERT_NE(now, nullptr) << c.url;
+    EXPECT_EQ(::IsWindow(hosted) != FALSE, c.sameWindow) << c.url;
+    EXPECT_EQ(now->m_hWnd == hosted, c.sameWindow) << c.url;
+    hosted = now->m_hWnd;
+    EXPECT_NE(std::find(g_events.begin(), g_events.end(), c.event), g_events.end()) << c.url;
+    EXPECT_EQ(std::count_if(g_events.begin(), g_events.end(), [](const std::string& e) { return e.rfind("hosted", 0) == 0; }),
+              c.sameWindow ? 0 : 1)
+        << c.url;
+  }
 }
 
 TEST_F(DocTemplateTest, ChildFramesIgnoreCloseAndCycleAndShowTheModifiedLevel) {

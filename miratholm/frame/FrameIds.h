@@ -21,6 +21,7 @@ enum : UINT {
   kCmdExit = 57665,           // ID_APP_EXIT
   kCmdToggleStatusBar = 59393,
   kCmdSystemParameters = 6418,
+  kCmdCASite = 6073,  // the certificate authority's page of the active trade service (its view 7007)
   kCmdSettingsChanged = 9253,  // the frame manager's: the settings changed
   // The session window's dialogs, shown by the session window itself: the log viewer, the
   // quote and trade communication logs and the history-download scheduler.

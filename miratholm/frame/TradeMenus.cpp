@@ -432,3 +432,9 @@ void CMainFrame::OnTradeServiceFollowed(const CString& strServiceId, int nState)
   // The trade book's views hear it when it concerns the service whose book is shown.
   if (m_pTradeBook && strServiceId == GetActiveTradePaneKey()) m_pTradeBook->SetTradeService(nState != 0, strServiceId);
 }
+
+void CMainFrame::OnCASite() {
+  constexpr int kCASiteView = 7007;
+  const CString key = GetActiveTradePaneKey();
+  if (!key.IsEmpty()) RunMenuHandler(key, kCASiteView, CString(), nullptr);
+}

@@ -27,6 +27,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/frame/TradePane.h"
+#include "miratholm/web/CMenuHandlers.h"
 #include "miratholm/web/CWebTradeWnd.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/trade/lomb/CLombView.h"
@@ -94,7 +95,8 @@ class TradePaneTest : public usertest::UserTest {
     ASSERT_TRUE(HalpSetDataSource(&src_));
     // The services trade the listed market ("TW") only.
     std::ofstream(GetDataRoot() + "/TradeSvc.xml")
-        << "<TradeServices><Service TSID='TS1' Name='One' BrokerUrl='https://one.example/service'><ServiceInfo><Market Code='TW' Name='Listed'/></ServiceInfo>"
+        << "<TradeServices><Service TSID='TS1' Name='One' BrokerUrl='https://one.example/service'><ServiceInfo><Market Code='TW' Name='Listed'/>"
+           "<View Id='7007' F2='https://ca.example/trust' F4='CRecordingCAHandler'/></ServiceInfo>"
            "<TSInitData/></Service><Service TSID='TS2' Name='Two'><ServiceInfo><Market Code='TW' Name='Listed'/>"
            "</ServiceInfo><TSInitData/></Service></TradeServices>";
     ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
@@ -658,6 +660,41 @@ TEST_F(TradePaneTest, TradePanesRefuseDragsAndFollowTheirActions) {
 
 // The trade panes' caption buttons: the service page while docked (never while floating), the
 // hide button pins the pane away, and 9900 never shows; the page is the service's own address.
+// The certificate authority's page handler of a service: it records what it is asked to open.
+std::vector<std::string> g_caPages;
+class CRecordingCAHandler : public CMenuCustomHandler {
+  DECLARE_DYNCREATE(CRecordingCAHandler)
+ public:
+  BOOL Execute(LPCSTR url, LPCSTR tsid, const int* pCommand) override {
+    g_caPages.push_back(std::string(tsid) + "|" + url + "|" + std::to_string(pCommand != nullptr ? *pCommand : 0));
+    return TRUE;
+  }
+};
+IMPLEMENT_DYNCREATE(CRecordingCAHandler, CMenuCustomHandler)
+
+// The certificate authority's site command opens the page the active service names, through
+// the handler class it names; a service that names none opens nothing.
+TEST_F(TradePaneTest, TheCertificateSiteCommandRunsTheActiveServicesHandler) {
+  host_.services = {"TS1", "TS2"};
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  const struct {
+    int pane;
+    std::vector<std::string> want;
+  } cases[] = {
+      {6600, {"TS1|https://ca.example/trust|7007"}},
+      {6601, {}},
+  };
+  for (const auto& c : cases) {
+    g_caPages.clear();
+    ASSERT_TRUE(mgr->ActivateServicePane(c.pane));
+    frame->SendMessage(WM_COMMAND, kCmdCASite, 0);
+    EXPECT_EQ(g_caPages, c.want) << c.pane;
+  }
+  frame->DestroyWindow();
+}
+
 TEST_F(TradePaneTest, CaptionButtonsOpenTheServicesPageAndPinThePaneAway) {
   host_.services = {"TS1", "TS2"};
   std::vector<std::string> opened;

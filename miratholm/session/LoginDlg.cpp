@@ -23,6 +23,10 @@ CString LoadSessionText(UINT id) {
 
 namespace {
 const UINT kRefreshProgress = 0x5A7;
+const UINT kProgramIcon = 2;
+// The main frames' action message: 3 brings back the full-screen mode of the last close, 4 the
+// bars' own step after a login.
+const UINT kFrameActionDisplayMode = 3, kFrameActionLoginBars = 4;
 
 void RegisterTemplate() {
   static const bool registered = [] {
@@ -62,7 +66,8 @@ BEGIN_MESSAGE_MAP(CLoginDlg, CXTResizeDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CLoginDlg::CLoginDlg(CWnd* pParent) : CXTResizeDialog(IDD_LOGIN, pParent) {
+CLoginDlg::CLoginDlg(CWnd* pParent)
+    : CXTResizeDialog(IDD_LOGIN, pParent), m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kProgramIcon))) {
   RegisterTemplate();
   m_pVorn = GetMgrVorn();
 }
@@ -87,6 +92,8 @@ void CLoginDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CLoginDlg::OnInitDialog() {
   CXTResizeDialog::OnInitDialog();
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
   SetResize(IDC_LOGIN_PROXY, 0, 1, 0, 1);
   SetResize(IDOK, 1, 1, 1, 1);
   SetResize(IDCANCEL, 1, 1, 1, 1);
@@ -426,27 +433,43 @@ void CLoginDlg::EndLogin(int how) {
   }
   m_bRunning = FALSE;
   m_btnLogin.EnableWindow(FALSE);
+  Finish(IDOK);
   if (m_pVorn != nullptr) {
     m_pVorn->SetConnState(2);
     m_pVorn->CompleteLogin();
+    m_pVorn->VersionCheck();
   }
-  Finish(IDOK);
+  ISessionHost* host = GetSessionHost();
+  CWnd* front = GetParent() != nullptr ? GetParent() : host->GetFirstMainFrame();
+  if (front != nullptr && front->GetSafeHwnd() != nullptr) {
+    front->SetForegroundWindow();
+    front->BringWindowToTop();
+  }
+  if (host->GetSessionWnd() != nullptr) {
+    host->BroadcastFrameAction(kFrameActionDisplayMode);
+    host->BroadcastFrameAction(kFrameActionLoginBars);
+  }
 }
 
 BOOL CLoginDlg::RunProxyDialog(CProxySettingDlg& dlg) { return GetSessionHost()->RunModal(&dlg) == IDOK; }
 
-void CLoginDlg::OnProxySettings() {
-  if (m_bRunning) return;
+BOOL EditProxySettings(CWnd* owner, MgrVorn* vorn, const std::function<BOOL(CProxySettingDlg&)>& run) {
   CUserSettings& us = GetUserSettings();
-  CProxySettingDlg dlg(this);
+  CProxySettingDlg dlg(owner);
   dlg.LoadSettings(us.m_proxy);
-  if (m_pVorn != nullptr && m_pVorn->GetServerCount() > 0) dlg.SetTestTarget(m_pVorn->GetServers()[0].szHost, 443);
-  if (!RunProxyDialog(dlg)) return;
+  if (vorn != nullptr && vorn->GetServerCount() > 0) dlg.SetTestTarget(vorn->GetServers()[0].szHost, 443);
+  if (!run(dlg)) return FALSE;
   CProxySettings proxy;
   us.GetProxySettings(proxy);
   dlg.StoreSettings(proxy, &us);
   us.SetProxySettings(proxy);
   us.m_proxy.Serialize(FALSE);
+  return TRUE;
+}
+
+void CLoginDlg::OnProxySettings() {
+  if (m_bRunning) return;
+  EditProxySettings(this, m_pVorn, [this](CProxySettingDlg& dlg) { return RunProxyDialog(dlg); });
 }
 
 void CLoginDlg::OnDestroy() {

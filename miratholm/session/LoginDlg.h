@@ -6,6 +6,7 @@
 // leaves the dialog idle and usable; an expired password offers the change-password dialog and
 // logs in again with the new password. Nothing here waits on the network.
 #pragma once
+#include <functional>
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CString.h"
 #include "platform/xtp/CXTButton.h"
@@ -93,7 +94,13 @@ class CLoginDlg : public CXTResizeDialog {
   BOOL m_bSwitchHost = FALSE;
   BOOL m_bRunning = FALSE;
   BOOL m_bModeless = FALSE;
+  HICON m_hIcon;  // the program's, the window's big and small icon
 };
 
 // A text of the string table (empty when missing).
 CString LoadSessionText(UINT id);
+
+// The proxy settings of the login dialogs: the dialog over owner with the user's values, its
+// connection test aimed at the login server's first host (port 443); what run ends with OK is
+// kept and saved at once. TRUE when it was.
+BOOL EditProxySettings(CWnd* owner, MgrVorn* vorn, const std::function<BOOL(CProxySettingDlg&)>& run);

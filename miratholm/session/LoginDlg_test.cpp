@@ -120,6 +120,8 @@ TEST_F(LoginDlgTest, ALoginShowsEveryStepAndTheButtonCancelsWhileItRuns) {
   Open("demo");
   EXPECT_EQ(std::string(Caption()), Text(37074));
   EXPECT_FALSE(m_dlg->GetDlgItem(IDC_LOGIN_TYPED_HOST)->IsWindowVisible());
+  EXPECT_NE(m_dlg->GetIcon(TRUE), nullptr) << "the program's icon";
+  EXPECT_EQ(m_dlg->GetIcon(FALSE), m_dlg->GetIcon(TRUE));
   Shot("login_idle.png");
   // A slow server keeps the login running: the button cancels it and its answer is ignored.
   m_rig->server->SetFault(sim::LoginFault::Slow);
@@ -145,6 +147,8 @@ TEST_F(LoginDlgTest, ALoginShowsEveryStepAndTheButtonCancelsWhileItRuns) {
   EXPECT_EQ(m_rig->vorn->GetConnState(), 2);
   EXPECT_EQ(m_rig->host.applied, 1);
   EXPECT_EQ(m_rig->host.sessionState, 2);
+  // The frames bring back their full-screen mode and take the login's bars.
+  EXPECT_EQ(m_rig->host.frameActions, (std::vector<int>{3, 4}));
   // The cancelled attempt showed no rights; the login that went through shows them once, over
   // the login-server module.
   ASSERT_EQ(m_rig->host.rightsOwners.size(), 1u);

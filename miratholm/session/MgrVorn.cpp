@@ -1,5 +1,7 @@
 #include "miratholm/session/MgrVorn.h"
 
+#include <chrono>
+
 #include <pugixml.hpp>
 
 #include <cstdlib>
@@ -132,6 +134,7 @@ END_MESSAGE_MAP()
 MgrVorn::MgrVorn() { m_strName = "MgrVorn"; }
 
 MgrVorn::~MgrVorn() {
+  EndWaitForOtherApps();
   m_configJobs.clear();
   m_pDownload.reset();
 }
@@ -241,6 +244,7 @@ BOOL MgrVorn::TermPre() {
 
 BOOL MgrVorn::TermPos() {
   if (m_bClosing) return TRUE;
+  EndWaitForOtherApps();
   CStepTimeCost cost("MgrVorn TermPos");
   if (m_bLibraryUp) {
     VornFiniData();
@@ -459,6 +463,16 @@ LRESULT MgrVorn::OnSystemCommand(const BYTE* record) {
   ISessionHost* host = GetSessionHost();
   switch (command) {
     case 1: SetUpgradeFlag(0); break;
+    case 2:
+      if (!m_bWaiting.load() && host->GetFirstMainFrame() == nullptr) {
+        CString question;
+        question.Format(LoadText(35005), static_cast<LPCSTR>(LoadText(0xE000)));
+        if (host->AskUser(question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+          SetUpgradeFlag(1);
+          StartWaitForOtherApps();
+        }
+      }
+      break;
     case 3:
       if (!host->IsLoginDialogOpen(TRUE) && !host->IsModalDialogOpen() && GetConnState() == 0) PostSessionCommand(1940);
       break;
@@ -469,6 +483,7 @@ LRESULT MgrVorn::OnSystemCommand(const BYTE* record) {
     case 10: PostSessionCommand(1921); break;
     case 11:
     case 33: PostSessionCommand(1927); break;
+    case 21: host->UpgradeContinue(2); break;
     case 32: PostSessionCommand(1911); break;
     case 34: host->SetActReportOptions(text.c_str()); break;
     case 35:
@@ -478,6 +493,38 @@ LRESULT MgrVorn::OnSystemCommand(const BYTE* record) {
     default: break;
   }
   return 0;
+}
+
+void MgrVorn::StartWaitForOtherApps() {
+  EndWaitForOtherApps();
+  const HWND session = GetSessionHost()->GetSessionWnd();
+  m_bWaiting = true;
+  m_upgradeThread = std::thread([this, session] { WaitForOtherApps(session); });
+}
+
+void MgrVorn::WaitForOtherApps(HWND session) {
+  for (int pass = 0; pass < 31; ++pass) {
+    // The last of the product's programs: the session closes so the upgrade can replace it.
+    if (VornApCount("") < 2) {
+      if (session != nullptr) ::PostMessageA(session, WM_CLOSE, 0, 0);
+      m_bWaiting = false;
+      return;
+    }
+    if (GetUpgradeFlag() == 0) break;
+    if (m_upgradePause)
+      m_upgradePause();
+    else
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+  SetUpgradeFlag(0);
+  m_bWaiting = false;
+}
+
+void MgrVorn::EndWaitForOtherApps() {
+  if (!m_upgradeThread.joinable()) return;
+  // A wait still running ends at its next pass.
+  if (m_bWaiting.load()) SetUpgradeFlag(0);
+  m_upgradeThread.join();
 }
 
 int MgrVorn::ApplyLoginResult(CWnd* pOwner, BOOL bSkip) {

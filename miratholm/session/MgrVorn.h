@@ -4,10 +4,13 @@
 // session, and reacts to the login server's notices (offline, another login, changed rights,
 // system commands).
 #pragma once
+#include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -82,6 +85,9 @@ class MgrVorn : public CMgrBase {
   void RefreshHtmlHost();
   BOOL SwitchServerGroup(BOOL bDefault, const char* current);
   BOOL RequestVersionCheck();
+  // Asks the login server for the versions it offers, without the user's request (a login of
+  // the dialog); the answer updates the offers only.
+  BOOL VersionCheck() { return VornVersionCheck(); }
   BOOL RequestMessageCheck();
   BOOL ChangePassword(const CString& newPassword);
   // The change-password dialog for the login password in a live session; its new password
@@ -121,6 +127,12 @@ class MgrVorn : public CMgrBase {
 
   int GetUpgradeFlag();
   void SetUpgradeFlag(int v);
+  // The upgrade the login server announces before any main frame opened: once the user agrees,
+  // a worker waits (at most 31 passes a second apart) until this program is the last one of the
+  // product attached to the login library, then closes the session window; a cleared upgrade
+  // flag ends the wait. The pause between passes may be replaced (tests).
+  BOOL IsWaitingForOtherApps() const { return m_bWaiting.load(); }
+  void SetUpgradePause(std::function<void()> pause) { m_upgradePause = std::move(pause); }
   long GetRegistrationId() const { return m_nRegId; }
 
  protected:
@@ -130,6 +142,9 @@ class MgrVorn : public CMgrBase {
 
  private:
   LRESULT OnSystemCommand(const BYTE* record);
+  void StartWaitForOtherApps();
+  void WaitForOtherApps(HWND session);
+  void EndWaitForOtherApps();
   void ReLogin();
   void PostSessionCommand(UINT id);
   CString LoadText(UINT id);
@@ -143,6 +158,9 @@ class MgrVorn : public CMgrBase {
   CString m_strDefaultHost;
   std::mutex m_upgradeMu;
   int m_nUpgrade = 0;
+  std::thread m_upgradeThread;
+  std::atomic<bool> m_bWaiting{false};
+  std::function<void()> m_upgradePause;
   long m_nRegId = -1;
   std::vector<VORN_UPDATE_ITEM> m_updates;
   BOOL m_bMessageCheck = FALSE;

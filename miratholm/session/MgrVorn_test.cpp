@@ -8,6 +8,7 @@
 
 #include <utime.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -205,6 +206,16 @@ TEST_F(MgrVornTest, TheServersOrderReportOptionsGoToTheSessionHost) {
   EXPECT_EQ(m_host.actReports, std::vector<std::string>{"21"});
 }
 
+TEST_F(MgrVornTest, TheServerLetsAPendingUpgradeGoOn) {
+  ASSERT_EQ(SilentLogin("demo", "demo1234"), 2);
+  sim::LoginNotice cmd;
+  cmd.type = 3;
+  cmd.command = 21;
+  m_server->Notify("demo", cmd);
+  ASSERT_TRUE(PumpUntil([&] { return !m_host.upgradeOptions.empty(); }));
+  EXPECT_EQ(m_host.upgradeOptions, std::vector<int>{2});
+}
+
 TEST_F(MgrVornTest, ServerNoticesEndOrRenewTheSessionAndNeverSetThePassword) {
   ASSERT_EQ(SilentLogin("demo", "demo1234"), 2);
   GetUserSettings().m_strPassword = "demo1234";
@@ -224,6 +235,74 @@ TEST_F(MgrVornTest, ServerNoticesEndOrRenewTheSessionAndNeverSetThePassword) {
   ASSERT_TRUE(PumpUntil([&] { return !m_host.popups.empty(); }));
   EXPECT_EQ(m_host.popups.back(), Text(37050));
   EXPECT_EQ(m_vorn->GetConnState(), 0);
+}
+
+// A window that counts the closes it is asked for.
+class CCloseCountWnd : public CWnd {
+ public:
+  int closes = 0;
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == WM_CLOSE) {
+      ++closes;
+      return 0;
+    }
+    return CWnd::WindowProc(msg, wp, lp);
+  }
+};
+
+// An upgrade the server announces before the first main frame: after the user's Yes the session
+// closes once no other program of the product is attached; another one holds it until the
+// upgrade is called off or the wait gives up.
+TEST_F(MgrVornTest, AnAnnouncedUpgradeClosesTheSessionOnceItIsTheLastProgram) {
+  ASSERT_EQ(SilentLogin("demo", "demo1234"), 2);
+  CCloseCountWnd session;
+  ASSERT_TRUE(session.CreateEx(0, nullptr, "upgrade", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  m_host.session = session.GetSafeHwnd();
+  CWnd frame;
+  const struct {
+    int answer;
+    bool frameOpen, otherProgram;
+    int callOffAt;  // the pause at which the upgrade is called off (0: never)
+    bool asked;
+    int closes, pauses;
+  } cases[] = {
+      {IDNO, false, false, 0, true, 0, 0},
+      {IDYES, true, false, 0, false, 0, 0},  // the frames are up: too late to ask
+      {IDYES, false, false, 0, true, 1, 0},
+      {IDYES, false, true, 3, true, 0, 3},
+      {IDYES, false, true, 0, true, 0, 31},
+  };
+  for (const auto& c : cases) {
+    m_host.answer = c.answer;
+    m_host.asked.clear();
+    m_host.firstFrame = c.frameOpen ? &frame : nullptr;
+    session.closes = 0;
+    std::atomic<int> pauses{0};
+    m_vorn->SetUpgradePause([&, c] {
+      if (++pauses == c.callOffAt) m_vorn->SetUpgradeFlag(0);
+    });
+    if (c.otherProgram) {
+      ASSERT_TRUE(VornRegister("OtherApp", 4242));
+    }
+    sim::LoginNotice cmd;
+    cmd.type = 3;
+    cmd.command = 2;
+    m_server->Notify("demo", cmd);
+    if (c.asked) {
+      ASSERT_TRUE(PumpUntil([&] { return !m_host.asked.empty(); })) << c.answer << c.frameOpen << c.otherProgram;
+    } else {
+      PumpUntil([&] { return false; }, 300);
+    }
+    EXPECT_EQ(m_host.asked.size(), c.asked ? 1u : 0u);
+    ASSERT_TRUE(PumpUntil([&] { return !m_vorn->IsWaitingForOtherApps() && session.closes == c.closes; }))
+        << c.otherProgram << " " << c.callOffAt;
+    EXPECT_EQ(pauses.load(), c.pauses) << c.otherProgram << " " << c.callOffAt;
+    EXPECT_EQ(m_vorn->GetUpgradeFlag(), c.closes) << "a wait that gave up or was called off clears the upgrade";
+    if (c.otherProgram) VornCall("OtherApp", 4242, 0, "");
+  }
+  ASSERT_FALSE(m_host.asked.empty());
+  EXPECT_NE(m_host.asked[0].find(Text(0xE000)), std::string::npos) << m_host.asked[0];
+  m_host.session = m_session.GetSafeHwnd();
 }
 
 TEST_F(MgrVornTest, ALostServerIsReported) {

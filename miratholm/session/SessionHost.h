@@ -38,17 +38,31 @@ class ISessionHost {
   virtual void ShowPopupLogout(const CString& text) {}
   // The quote-data server's warning of a type (1-4) with its parameter started (on) or ended.
   virtual void ShowQuoteWarning(int type, int param, BOOL on) {}
+  // A message of the session (kind 0: the quote connection's) for the session's message record,
+  // with its value.
+  virtual void PostPopupMessage(int kind, const CString& text, int value) {}
+  // The quote channel's options of gox.ini [RT]: Echo, NoDelay and the Monitor symbol.
+  virtual void GetRTOptions(int* echo, int* noDelay, CString* monitor) {
+    *echo = 0;
+    *noDelay = 1;
+    monitor->Empty();
+  }
   virtual void SetSessionConnState(int state) {}
   virtual int GetSessionConnState() { return 0; }
   // The module manager's logout of every module and its silent relogin.
   virtual void Logout(int mode) {}
   virtual void Relogin(int mode) {}
+  // A question of the session in a message box of that type (MB_YESNO and its icon), owned by
+  // the first main frame; with nobody to answer it (IsUnattended) the answer is No.
+  virtual int AskUser(const CString& text, UINT type);
   virtual BOOL IsLoginDialogOpen(BOOL bringForward) { return FALSE; }
   virtual BOOL IsModalDialogOpen() { return FALSE; }
   // Runs a modal dialog of the session (the login dialog records itself as the active one).
   virtual INT_PTR RunModal(CDialog* dialog);
   // A login was applied: the user configuration goes to the main frames.
   virtual void OnLoginApplied() {}
+  // Every main frame runs that action of its own (its message 0x5B1).
+  virtual void BroadcastFrameAction(int action) {}
   // The login-time refresh of the quote base data, run modally over the login dialog (parent)
   // while the user's data has not been refreshed yet; it connects the quote channels when it
   // ends. FALSE when nothing ran (the login dialog then connects them itself).
@@ -71,6 +85,8 @@ class ISessionHost {
   // The login server's order-report options (a text of two digits: the pop-up and the sound
   // option); FALSE when not taken.
   virtual BOOL SetActReportOptions(const CString& value) { return FALSE; }
+  // The login server lets a pending upgrade go on with that option (the update dialog's).
+  virtual void UpgradeContinue(int option) {}
   // The HTML host of the stock manager.
   virtual void SetHtmlHost(const CString& host) {}
   // The texts the login library is initialised with.

@@ -56,6 +56,14 @@ class CRecordingHost : public ISessionHost {
   int applied = 0, sessionState = 0, logouts = 0, relogins = 0;
   HWND GetSessionWnd() override { return session; }
   HWND GetStockMgrWnd() override { return stockWnd; }
+  CWnd* firstFrame = nullptr;
+  CWnd* GetFirstMainFrame() override { return firstFrame; }
+  int answer = IDNO;                 // the user's answer to the session's questions
+  std::vector<std::string> asked;    // and the questions
+  int AskUser(const CString& text, UINT) override {
+    asked.push_back(text.GetString());
+    return answer;
+  }
   void OnOrderRoutingConnected() override { ++routed; }
   void OnOrderRoutingDisconnected() override { --routed; }
   void ShowConnState(int state, const CString&) override { states.push_back(state); }
@@ -71,6 +79,10 @@ class CRecordingHost : public ISessionHost {
     sessionState = 0;
   }
   void Relogin(int) override { ++relogins; }
+  std::vector<int> frameActions;  // the actions every main frame was asked for
+  void BroadcastFrameAction(int action) override { frameActions.push_back(action); }
+  std::vector<int> upgradeOptions;  // the upgrade continues told
+  void UpgradeContinue(int option) override { upgradeOptions.push_back(option); }
   BOOL SetActReportOptions(const CString& value) override {
     actReports.push_back(value.GetString());
     return TRUE;

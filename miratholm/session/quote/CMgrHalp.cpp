@@ -492,6 +492,14 @@ void CMgrHalp::SystemStatus(const BYTE* record) {
       host->ShowConnState(HALPCONN_ALIVE, CString());
       RegisterExchanges(TRUE);
       m_nRTAlive = 1;
+      {
+        int echo = 0, noDelay = 1;
+        CString monitor;
+        host->GetRTOptions(&echo, &noDelay, &monitor);
+        HalpRTSetEcho(echo);
+        HalpRTSetNoDelay(noDelay);
+        HalpRTSetMonitorSymbol(monitor);
+      }
       double now = Now();
       double& t = code == 100 ? m_t100 : code == 106 ? m_t106 : m_t108;
       std::vector<double>& first = code == 100 ? m_first100 : code == 106 ? m_first106 : m_first108;
@@ -541,6 +549,9 @@ void CMgrHalp::SystemStatus(const BYTE* record) {
       }
       break;
     }
+    case 105:
+      host->PostPopupMessage(0, LoadText(38987), 0);
+      break;
     case 201: GoxMainLog()(GOXLOG_INFO).Write("MgrHalp SystemStatus 201 incorrect HalpKey"); break;
     case 202: GoxMainLog()(GOXLOG_INFO).Write("MgrHalp SystemStatus 202 incorrect client version"); break;
     case 203: GoxMainLog()(GOXLOG_INFO).Write("MgrHalp SystemStatus 203 sent alive frame error"); break;

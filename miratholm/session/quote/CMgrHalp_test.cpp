@@ -27,6 +27,7 @@
 #include "miratholm/session/session_testutil.h"
 #include "sim/push/PushServer.h"
 #include "sim/quote/SimQuoteServer.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
 
@@ -67,6 +68,15 @@ class CQuoteHost : public sessiontest::CRecordingHost {
   std::vector<std::vector<int>> warnings;  // type, param, on
   HWND GetStockMgrWnd() override { return stocks; }
   void ShowQuoteWarning(int type, int param, BOOL on) override { warnings.push_back({type, param, on ? 1 : 0}); }
+  std::vector<std::string> posted;  // "kind:value:text"
+  int rtAsked = 0;
+  void PostPopupMessage(int kind, const CString& text, int value) override {
+    posted.push_back(std::to_string(kind) + ":" + std::to_string(value) + ":" + std::string(text));
+  }
+  void GetRTOptions(int* echo, int* noDelay, CString* monitor) override {
+    ++rtAsked;
+    ISessionHost::GetRTOptions(echo, noDelay, monitor);
+  }
   CString GetEditionIdentity() override { return "MIRATHOLM"; }
 };
 
@@ -226,6 +236,32 @@ TEST_F(MgrHalpTest, TheHealthRulesDecideWhenToSwitch) {
   ASSERT_TRUE(server.SendStatus(104, "B"));
   ASSERT_TRUE(PumpUntil([&] { return Group() == "B"; }));
   EXPECT_EQ(server.RTPort(), 9302);
+}
+
+// The quote server's notice status becomes a message of the session; each alive status hands the
+// channel its gox.ini options again; the other statuses do neither.
+TEST_F(MgrHalpTest, TheNoticeStatusIsASessionMessageAndAliveStatusesSetTheChannelsOptions) {
+  ConnectAndPump();
+  BYTE rec[HALP_NOTIFY_SIZE] = {};
+  std::string_view text;
+  ASSERT_TRUE(FindResourceString(38987, &text));
+  const std::string notice = "0:0:" + std::string(text);
+  const struct {
+    int code;
+    size_t posted;
+    int asked;
+  } cases[] = {{105, 1, 0}, {100, 0, 1}, {106, 0, 1}, {108, 0, 1}, {101, 0, 0}, {103, 0, 0}, {201, 0, 0}};
+  for (const auto& c : cases) {
+    host.posted.clear();
+    const int asked = host.rtAsked;
+    std::memcpy(rec, &c.code, 4);
+    halp->SystemStatus(rec);
+    EXPECT_EQ(host.posted.size(), c.posted) << c.code;
+    if (c.posted != 0 && !host.posted.empty()) {
+      EXPECT_EQ(host.posted[0], notice);
+    }
+    EXPECT_EQ(host.rtAsked - asked, c.asked) << c.code;
+  }
 }
 
 TEST_F(MgrHalpTest, ServerWarningsReachTheHostAndAreRelayed) {

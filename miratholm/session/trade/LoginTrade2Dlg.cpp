@@ -6,7 +6,11 @@
 #include <string>
 
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/KycWebDlg.h"
+#include "miratholm/session/LoginDlg.h"
+#include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/ProxySettingDlg.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/MgrYorv2.h"
@@ -44,7 +48,7 @@ CString* SettingOfType(CTradeSettings& t, int type) {
 void RegisterTemplate() {
   static const bool registered = [] {
     DialogTemplate t(0, 0, 250, 236, Text(47201), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_THICKFRAME);
-    t.Font(9, "MS Shell Dlg").LText(IDC_TRADE_LOGO, "", 8, 6, 234, 12);
+    t.Font(9, "MS Shell Dlg").LText(IDC_TRADE_LOGO, "", 8, 6, 234, 12, SS_NOTIFY);
     t.LText(IDC_TRADE_TYPE_GROUP, Text(47212), 8, 22, 50, 10);
     const int x[4] = {60, 120, 158, 206}, cx[4] = {58, 36, 46, 38};
     for (int k = 0; k < 4; ++k)
@@ -91,6 +95,9 @@ BEGIN_MESSAGE_MAP(CLoginTrade2Dlg, CXTResizeDialog)
   ON_BN_CLICKED(IDC_TRADE_REMEMBER, OnRemember)
   ON_BN_CLICKED(IDC_TRADE_KEEP_PASSWORD, OnKeepPassword)
   ON_BN_CLICKED(IDC_TRADE_MULTI_MARKET, OnMultiMarket)
+  ON_BN_CLICKED(IDC_TRADE_PROXY, OnProxySettings)
+  ON_STN_CLICKED(IDC_TRADE_LOGO, OnLogo)
+  ON_WM_SETCURSOR()
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
@@ -262,6 +269,33 @@ void CLoginTrade2Dlg::OnMultiMarket() {
   const BOOL on = IsDlgButtonChecked(IDC_TRADE_MULTI_MARKET) == BST_CHECKED;
   if (on) Ask(Text(63502) + "\n" + Text(63503) + "\n" + Text(63504), MB_OK | MB_ICONINFORMATION);
   CSysParam::SetUseMultiMarket(on ? 1 : 0);
+}
+
+void CLoginTrade2Dlg::OnLogo() { OpenBrokerPage(); }
+
+BOOL CLoginTrade2Dlg::OpenBrokerPage() {
+  BYTE record[TS_BROKER_LINK_RECORD] = {};
+  if (m_pConfig == nullptr || !m_pConfig->GetBrokerLink(record)) return FALSE;
+  record[sizeof record - 1] = 0;
+  const CString address(reinterpret_cast<const char*>(record + 4));
+  // Only a web address is opened: what the service file names never starts a program.
+  if (address.Left(7).CompareNoCase("http://") != 0 && address.Left(8).CompareNoCase("https://") != 0) return FALSE;
+  return GetCommonHost()->OpenUrlInExplorer(address, CString(), Text(37093), CString());
+}
+
+BOOL CLoginTrade2Dlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  // The broker's logo is a link.
+  if (pWnd != nullptr && pWnd->GetDlgCtrlID() == IDC_TRADE_LOGO) {
+    ::SetCursor(::LoadCursorA(nullptr, IDC_HAND));
+    return TRUE;
+  }
+  return CXTResizeDialog::OnSetCursor(pWnd, nHitTest, message);
+}
+
+BOOL CLoginTrade2Dlg::RunProxyDialog(CProxySettingDlg& dlg) { return GetSessionHost()->RunModal(&dlg) == IDOK; }
+
+void CLoginTrade2Dlg::OnProxySettings() {
+  EditProxySettings(this, GetMgrVorn(), [this](CProxySettingDlg& dlg) { return RunProxyDialog(dlg); });
 }
 
 void CLoginTrade2Dlg::Refuse(UINT textId, int focusId) {

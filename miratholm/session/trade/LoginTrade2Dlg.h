@@ -33,6 +33,8 @@ enum {
   IDC_TRADE_MULTI_MARKET = 1184,
 };
 
+class CProxySettingDlg;
+
 class CLoginTrade2Dlg : public CXTResizeDialog {
  public:
   explicit CLoginTrade2Dlg(CWnd* pParent = nullptr);
@@ -55,6 +57,14 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   void OnOK() override;
   void OnCancel() override;
   virtual int Ask(const CString& text, UINT type);
+  // The proxy settings dialog, loaded with the user's values; TRUE when it ended with OK.
+  virtual BOOL RunProxyDialog(CProxySettingDlg& dlg);
+  afx_msg void OnProxySettings();
+  // The broker's logo opens the broker's web page (string 37093 its window's title); FALSE when
+  // the service names no web address.
+  afx_msg void OnLogo();
+  BOOL OpenBrokerPage();
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
 
   afx_msg void OnIdType1();
   afx_msg void OnIdType2();

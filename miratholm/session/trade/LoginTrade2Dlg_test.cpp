@@ -7,13 +7,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/SessionHost.h"
+#include "miratholm/session/ProxySettingDlg.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/session_testutil.h"
 #include "miratholm/session/trade/MgrYorv2.h"
@@ -41,6 +45,9 @@ std::string Text(UINT id) {
 class CHeadlessHost : public ISessionHost {
  public:
   BOOL IsHeadless() override { return TRUE; }
+  // The session's modal dialogs, when a test answers them (else the dialog's own run).
+  std::function<INT_PTR(CDialog*)> modal;
+  INT_PTR RunModal(CDialog* dialog) override { return modal ? modal(dialog) : ISessionHost::RunModal(dialog); }
 };
 
 class TradeLoginDlg : public ::testing::Test {
@@ -67,10 +74,11 @@ class TradeLoginDlg : public ::testing::Test {
     }
     GetUserSettings() = CUserSettings();
   }
-  void Start(int idTypes) {
+  // The service file's further attributes of the service: extra (" Name='value'").
+  void Start(int idTypes, const std::string& extra = "") {
     std::ofstream(GetDataRoot() + "/TradeSvc.xml")
         << "<TradeServices><Service TSID='BRK' Name='Mira Securities' IdTypes='" << idTypes
-        << "' Branches='B01:Taipei;B02:Hsinchu' PushInterval='0'><TSInitData><StockServer>" << server_->ServerUrl("query")
+        << "' Branches='B01:Taipei;B02:Hsinchu' PushInterval='0'" << extra << "><TSInitData><StockServer>" << server_->ServerUrl("query")
         << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
         << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << KeyFile()
         << "</KeyFile></TSInitData></Service></TradeServices>";
@@ -222,6 +230,50 @@ TEST_F(TradeLoginDlg, IdentityTypesAndRememberOptions) {
 
 // A remembered account is taken whole when the user clicks into it, so typing it again replaces
 // it; a second click places the caret as in any edit.
+// The proxy button opens the login's proxy settings; what the user sets is kept at once.
+TEST_F(TradeLoginDlg, TheProxyButtonSavesTheChoiceAtOnce) {
+  Start(1);
+  int runs = 0;
+  host_.modal = [&runs](CDialog* dialog) -> INT_PTR {
+    auto* proxy = dynamic_cast<CProxySettingDlg*>(dialog);
+    if (proxy == nullptr) return IDCANCEL;
+    ++runs;
+    proxy->m_nConnMode = 1;
+    return IDOK;
+  };
+  CWnd* button = dlg_->GetDlgItem(IDC_TRADE_PROXY);
+  ASSERT_TRUE(button->IsWindowEnabled());
+  dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADE_PROXY, BN_CLICKED), reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
+  host_.modal = nullptr;
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(GetUserSettings().m_proxy.m_nAutoRT, 0);
+  EXPECT_EQ(GetUserSettings().m_nManualRT, 1);
+  CUserSettings loaded;
+  loaded.Serialize(TRUE, FALSE);
+  EXPECT_EQ(loaded.m_proxy.m_nAutoRT, 0);
+}
+
+// The broker's logo opens the broker's web page in the program's browser window.
+class CPageRecordingHost : public ICommonHost {
+ public:
+  std::vector<std::string> pages;  // address|title
+  BOOL OpenUrlInExplorer(const CString& url, const CString&, const CString& title, const CString&) override {
+    pages.push_back(std::string(url) + "|" + std::string(title));
+    return TRUE;
+  }
+};
+
+TEST_F(TradeLoginDlg, TheBrokersLogoOpensTheBrokersPage) {
+  Start(1, " BrokerUrl='https://broker.example/home'");
+  CPageRecordingHost pages;
+  SetCommonHost(&pages);
+  CWnd* logo = dlg_->GetDlgItem(IDC_TRADE_LOGO);
+  ASSERT_NE(logo, nullptr);
+  dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADE_LOGO, STN_CLICKED), reinterpret_cast<LPARAM>(logo->GetSafeHwnd()));
+  SetCommonHost(nullptr);
+  EXPECT_EQ(pages.pages, std::vector<std::string>{"https://broker.example/home|" + Text(37093)});
+}
+
 TEST_F(TradeLoginDlg, AClickIntoTheRememberedAccountSelectsItWhole) {
   CTradeSettings& t = GetUserSettings().m_trade;
   t.m_nTradeMethod = 2;

@@ -397,6 +397,8 @@ TEST_F(TradeAccounts, TheServiceInitDialogListsTheServicesThatFailedAndRetries) 
     Sleep(2);
   }
   ASSERT_TRUE(dlg.GetDlgItem(IDOK)->IsWindowVisible()) << "a failed pass offers OK and Retry";
+  EXPECT_NE(dlg.GetIcon(TRUE), nullptr) << "the program's icon";
+  EXPECT_EQ(dlg.GetIcon(FALSE), dlg.GetIcon(TRUE));
   EXPECT_TRUE(dlg.GetDlgItem(IDC_SVCINIT_RETRY)->IsWindowVisible());
   EXPECT_EQ(dlg.GetSuccessCount(), 0);
   EXPECT_EQ(std::string(dlg.GetErrorText()), "Mira Securities " + Text(37367) + "\n[E9] - no answer\n");

@@ -13,6 +13,7 @@ namespace {
 
 constexpr UINT_PTR kPassTimer = 1, kFrameTimer = 3;
 constexpr int kFrames = 16;
+constexpr UINT kProgramIcon = 2;
 
 CString Text(UINT id) {
   std::string_view s;
@@ -42,7 +43,9 @@ BEGIN_MESSAGE_MAP(CTradeSvcInitDlg, CDialog)
 END_MESSAGE_MAP()
 
 CTradeSvcInitDlg::CTradeSvcInitDlg(CMgrYorv2* module, CWnd* pParent)
-    : CDialog(IDD_TRADE_SVC_INIT, pParent), m_pModule(module) {
+    : CDialog(IDD_TRADE_SVC_INIT, pParent),
+      m_pModule(module),
+      m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kProgramIcon))) {
   RegisterTemplate();
 }
 
@@ -56,6 +59,8 @@ BOOL CTradeSvcInitDlg::CreateModeless(CWnd* pParent) {
 BOOL CTradeSvcInitDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(Text(0xE000));
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
   CRect label;
   GetDlgItem(IDC_SVCINIT_LABEL)->GetWindowRect(&label);
   m_nLabelHeight = label.Height();

@@ -43,6 +43,7 @@ class CTradeSvcInitDlg : public CDialog {
   void Finish(int result);
 
   CMgrYorv2* m_pModule;
+  HICON m_hIcon;  // the program's, the window's big and small icon
   int m_nSuccess = 0;
   int m_nFrame = 0;
   int m_nLabelHeight = 0;
