@@ -148,6 +148,7 @@ BOOL CAccountPickerWnd::Query(BOOL bUser) {
     if (bUser) {
       const UINT id = ts == nullptr || (state != 2 && state != 3) ? kStrNotConnected : m_account.GetCount() == 0 ? kStrNoAccount : kStrChooseAccount;
       ShowMessage(TradeString(id));
+      OnQueryRefused();
     }
     if (ts != nullptr) ts->Release();
     return FALSE;

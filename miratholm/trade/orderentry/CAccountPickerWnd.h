@@ -91,6 +91,8 @@ class CAccountPickerWnd : public CWnd {
   virtual void ReadAnswer(ITSResult* pResult, const CString& strAccount) = 0;
   // Shows the rows read; the report is populated and its columns fitted by default.
   virtual void ShowAnswer();
+  // After the user's query was refused and the reason shown.
+  virtual void OnQueryRefused() {}
   virtual MessageSink& Sink() const = 0;
 
   afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -69,6 +69,10 @@ BOOL CHKHoldingDlg::Create(CWnd* pOwner, CPoint ptAt, OrderTaker taker) {
   return CreatePicker(pOwner, ptAt, std::move(taker), OrderEntryString(kStrHKHoldingTitle), CSize(560, 300), CRect(0, 30, 540, 260));
 }
 
+void CHKHoldingDlg::OnQueryRefused() {
+  if (m_account.GetSafeHwnd() != nullptr) m_account.SetFocus();
+}
+
 void CHKHoldingDlg::OnDestroy() {
   Unsubscribe();
   CAccountPickerWnd::OnDestroy();

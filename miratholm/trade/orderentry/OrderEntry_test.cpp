@@ -1361,6 +1361,18 @@ TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
   EXPECT_EQ(shown->QtyAry[2], 1200) << "less the 800 shares working sells offer";
   EXPECT_EQ(held->GetItem(7)->GetHyperlinksCount(), 1);
   EXPECT_EQ(picker->GetQuoteSymbols(), "0005.hk") << "the rows' quotes are subscribed";
+  // The user's query without an account says so and puts the focus on the account list.
+  std::vector<std::string> said;
+  CHKHoldingDlg::SetMessageSink([&said](CWnd*, const CString& text, UINT) {
+    said.push_back(text.GetString());
+    return IDOK;
+  });
+  picker->GetAccountCombo().SetCurSel(-1);
+  EXPECT_FALSE(picker->Query(TRUE));
+  EXPECT_EQ(said.size(), 1u);
+  EXPECT_EQ(::GetFocus(), picker->GetAccountCombo().GetSafeHwnd());
+  CHKHoldingDlg::SetMessageSink(nullptr);
+  picker->GetAccountCombo().SetCurSel(0);
   EXPECT_FALSE(picker->OrderFromCell(0, 6)) << "the position makes no order";
   ASSERT_TRUE(picker->OrderFromCell(0, 7));
   EXPECT_EQ(form->GetFieldText(CTradeBarHK::kIdSymbol), "0005");
