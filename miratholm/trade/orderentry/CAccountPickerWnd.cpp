@@ -39,6 +39,11 @@ CAccountPickerWnd::~CAccountPickerWnd() {
   delete m_pReport;
 }
 
+CString CAccountPickerWnd::ServiceTSID() const {
+  CDealMgr* deal = DealMgr();
+  return deal != nullptr ? deal->GetActServiceTSID() : CString();
+}
+
 int CAccountPickerWnd::ShowMessage(const CString& strText) {
   if (Sink()) return Sink()(this, strText, 0);
   return ::MessageBoxA(GetSafeHwnd(), strText, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
@@ -103,7 +108,7 @@ void CAccountPickerWnd::OnSize(UINT nType, int cx, int cy) {
 void CAccountPickerWnd::FillAccounts() {
   m_account.ResetContent();
   CDealMgr* deal = DealMgr();
-  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(ServiceTSID()) : nullptr;
   if (ts == nullptr) return;
   for (int i = 0; i < ts->GetAccCount(); ++i) {
     YorvP_ACCOUNT_INFO a{};
@@ -141,13 +146,14 @@ void CAccountPickerWnd::ClearRows() {
 BOOL CAccountPickerWnd::Query(BOOL bUser) {
   CDealMgr* deal = DealMgr();
   const int sel = m_account.GetSafeHwnd() != nullptr ? m_account.GetCurSel() : -1;
-  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(ServiceTSID()) : nullptr;
   int state = 0;
   if (ts != nullptr) ts->GetState(&state);
   if (sel < 0 || ts == nullptr || (state != 2 && state != 3)) {
     if (bUser) {
       const UINT id = ts == nullptr || (state != 2 && state != 3) ? kStrNotConnected : m_account.GetCount() == 0 ? kStrNoAccount : kStrChooseAccount;
       ShowMessage(TradeString(id));
+      OnQueryRefused();
     }
     if (ts != nullptr) ts->Release();
     return FALSE;
@@ -224,7 +230,7 @@ BOOL CAccountPickerWnd::Requery() {
 
 void CAccountPickerWnd::CheckConnection() {
   CDealMgr* deal = DealMgr();
-  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(ServiceTSID()) : nullptr;
   int state = 0;
   if (ts != nullptr) {
     ts->GetState(&state);

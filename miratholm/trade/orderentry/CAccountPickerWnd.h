@@ -91,6 +91,10 @@ class CAccountPickerWnd : public CWnd {
   virtual void ReadAnswer(ITSResult* pResult, const CString& strAccount) = 0;
   // Shows the rows read; the report is populated and its columns fitted by default.
   virtual void ShowAnswer();
+  // The trade service whose accounts the picker lists and asks: the trade API's active one.
+  virtual CString ServiceTSID() const;
+  // After the user's query was refused and the reason shown.
+  virtual void OnQueryRefused() {}
   virtual MessageSink& Sink() const = 0;
 
   afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -9,6 +9,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
@@ -69,6 +70,19 @@ BOOL CHKHoldingDlg::Create(CWnd* pOwner, CPoint ptAt, OrderTaker taker) {
   return CreatePicker(pOwner, ptAt, std::move(taker), OrderEntryString(kStrHKHoldingTitle), CSize(560, 300), CRect(0, 30, 540, 260));
 }
 
+CString CHKHoldingDlg::ServiceTSID() const {
+  // The service of the main frame's active trade pane (a pop-up picker's frame is its owner's).
+  auto* self = const_cast<CHKHoldingDlg*>(this);
+  IDesktopFrame* frame = FindDesktopFrame(self);
+  if (frame == nullptr && self->GetSafeHwnd() != nullptr) frame = FindDesktopFrame(self->GetOwner());
+  const CString key = frame != nullptr ? frame->GetActiveTradePaneKey() : CString();
+  return key.IsEmpty() ? CAccountPickerWnd::ServiceTSID() : key;
+}
+
+void CHKHoldingDlg::OnQueryRefused() {
+  if (m_account.GetSafeHwnd() != nullptr) m_account.SetFocus();
+}
+
 void CHKHoldingDlg::OnDestroy() {
   Unsubscribe();
   CAccountPickerWnd::OnDestroy();
@@ -90,7 +104,7 @@ void CHKHoldingDlg::BuildColumns() {
 
 bool CHKHoldingDlg::ListsAccountType(int nType) const {
   CDealMgr* deal = DealMgr();
-  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(ServiceTSID()) : nullptr;
   const bool foreign = ServiceHasForeignAccount(ts);
   if (ts != nullptr) ts->Release();
   return TradesHongKong(nType, foreign);
@@ -104,13 +118,12 @@ void CHKHoldingDlg::ReadAnswer(ITSResult* pResult, const CString& strAccount) {
   CPtrArray records;
   CString symbols;
   if (pResult->GetResultCode() == 0 && YorvPResult_HKQueryHolding(pResult, &records)) {
-    CDealMgr* deal = DealMgr();
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
       auto holding = std::make_shared<COrder>();
       if (!holding->ImportHKHoldingRec(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
       holding->AccDeal = strAccount;
       holding->AccUI = strAccount;
-      if (holding->TSID.IsEmpty() && deal != nullptr) holding->TSID = deal->GetActServiceTSID();
+      if (holding->TSID.IsEmpty()) holding->TSID = ServiceTSID();
       if (const CBrokerServiceInfo* info = GetBrokerServiceInfo(holding->TSID)) {
         info->ResolveExchange(holding.get(), TRUE);
         info->FillCurrencyName(holding.get());

@@ -44,6 +44,10 @@ class CHKHoldingDlg : public CAccountPickerWnd {
   BOOL StartRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   void ReadAnswer(ITSResult* pResult, const CString& strAccount) override;
   MessageSink& Sink() const override;
+  // The service of the main frame's active trade pane; the active service without one.
+  CString ServiceTSID() const override;
+  // The account list takes the focus, where the user picks the account the query lacked.
+  void OnQueryRefused() override;
   void Unsubscribe();
   // The quote id of a Hong Kong stock (its code with the market's suffix).
   static CString HKQuoteId(const CString& strSymbol);

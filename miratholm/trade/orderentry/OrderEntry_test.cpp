@@ -16,6 +16,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/orderentry/OrderBucket.h"
@@ -360,6 +361,20 @@ TEST(HoldingPicker, AHongKongHoldingShowsWhatMayBeSoldAndNothingLeftIsNoRow) {
     EXPECT_EQ(CHKHoldingDlg::SellableShares(h), c.sellable) << c.what;
   }
 }
+
+// A main frame whose active trade pane holds a service's key.
+class CTradePaneFrame : public CFrameWnd, public IDesktopFrame {
+ public:
+  CString key;
+  int GetActiveDesktopID() const override { return 3; }
+  void SetActiveDesktopID(int) override {}
+  void AddChildFrame(CChildFrame*) override {}
+  void RemoveChildFrame(CChildFrame*) override {}
+  BOOL HasDesktopFrame(int) override { return FALSE; }
+  CChildFrame* FindDesktopFrame(int) override { return nullptr; }
+  BOOL ActivateDesktop(int, BOOL, BOOL) override { return FALSE; }
+  CString GetActiveTradePaneKey() override { return key; }
+};
 
 class OrderEntry : public ::testing::Test {
  protected:
@@ -1361,6 +1376,30 @@ TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
   EXPECT_EQ(shown->QtyAry[2], 1200) << "less the 800 shares working sells offer";
   EXPECT_EQ(held->GetItem(7)->GetHyperlinksCount(), 1);
   EXPECT_EQ(picker->GetQuoteSymbols(), "0005.hk") << "the rows' quotes are subscribed";
+  // The user's query without an account says so and puts the focus on the account list.
+  std::vector<std::string> said;
+  CHKHoldingDlg::SetMessageSink([&said](CWnd*, const CString& text, UINT) {
+    said.push_back(text.GetString());
+    return IDOK;
+  });
+  picker->GetAccountCombo().SetCurSel(-1);
+  EXPECT_FALSE(picker->Query(TRUE));
+  EXPECT_EQ(said.size(), 1u);
+  EXPECT_EQ(::GetFocus(), picker->GetAccountCombo().GetSafeHwnd());
+  CHKHoldingDlg::SetMessageSink(nullptr);
+  picker->GetAccountCombo().SetCurSel(0);
+  // A picker of a main frame lists the accounts of the service its active trade pane holds (the
+  // trade API's active one when the pane holds none).
+  for (const auto& [key, accounts] : {std::pair{"", 1}, std::pair{"BRK", 1}, std::pair{"ELSEWHERE", 0}}) {
+    auto* main = new CTradePaneFrame;
+    main->key = key;
+    ASSERT_TRUE(main->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+    CHKHoldingDlg other;
+    ASSERT_TRUE(other.Create(main, CPoint(10, 10), nullptr));
+    EXPECT_EQ(other.GetAccountCombo().GetCount(), accounts) << key;
+    other.DestroyWindow();
+    main->DestroyWindow();
+  }
   EXPECT_FALSE(picker->OrderFromCell(0, 6)) << "the position makes no order";
   ASSERT_TRUE(picker->OrderFromCell(0, 7));
   EXPECT_EQ(form->GetFieldText(CTradeBarHK::kIdSymbol), "0005");

@@ -154,7 +154,6 @@ int EachRecord(ITSResult* result, F resultFn, const std::function<bool(const Yor
 // (the frame owns the order).
 constexpr UINT kMsgFrameOrder = 0x537;
 constexpr int kFrameOrderForDesktop = -11;
-constexpr UINT kCmdSellHolding = 6908;
 constexpr UINT kCmdReorder = 6903;
 constexpr UINT kStrReorderButton = 64756;
 
