@@ -100,8 +100,8 @@ enum : int {
 
 // The strings of a side: 0 the title, 1 the information row's label; 2 the order count's unit,
 // 3 the average's, 4 the reduction's label, 5 a cell too narrow for its text.
-constexpr UINT kStrTitle[2] = {62663, 62662};
-constexpr UINT kStrInfo[2] = {62665, 62664};
+constexpr UINT kStrTitle[2] = {62621, 62620};
+constexpr UINT kStrInfo[2] = {62623, 62622};
 
 CString Load(UINT id) {
   CString s;
@@ -139,9 +139,9 @@ CString CTickBAOrderQueueWnd::SideString(int side, int what) {
   switch (what) {
     case 0: return Load(kStrTitle[side]);
     case 1: return Load(kStrInfo[side]);
-    case 2: return Load(62666);
-    case 3: return Load(62667);
-    case 4: return Load(62668);
+    case 2: return Load(62624);
+    case 3: return Load(62625);
+    case 4: return Load(62626);
     default: return CString();
   }
 }

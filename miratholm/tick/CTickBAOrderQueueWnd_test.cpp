@@ -79,6 +79,20 @@ TEST(OrderQueueCells, CommandsMarkTheCellsTheyName) {
 
 // 50 cells at most, "..." after them when more wait; the rows count the "..." place from 50 orders
 // on and the depth table's nine; negative volumes are fractions.
+TEST(OrderQueueCells, EachSideNamesItsRowsByItsStrings) {
+  using W = CTickBAOrderQueueWnd;
+  const struct {
+    int side, what;
+    UINT id;
+  } cases[] = {{W::kBid, 0, 62620}, {W::kAsk, 0, 62621}, {W::kBid, 1, 62622}, {W::kAsk, 1, 62623},
+               {W::kBid, 2, 62624}, {W::kAsk, 3, 62625}, {W::kBid, 4, 62626}};
+  for (const auto& c : cases) {
+    CString want;
+    ASSERT_TRUE(want.LoadString(c.id)) << c.id;
+    EXPECT_EQ(std::string(want), std::string(W::SideString(c.side, c.what))) << c.id;
+  }
+}
+
 TEST(OrderQueueCells, FiftyCellsTheMorePlaceAndRows) {
   EXPECT_FALSE(QueueHasMore(50, 50));
   EXPECT_TRUE(QueueHasMore(50, 51));
