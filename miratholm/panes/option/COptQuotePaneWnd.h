@@ -34,7 +34,7 @@ class COptQuotePaneWnd : public CTickPaneWnd {
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   // The user's list dialog for the contract and the settings' list (modal over the frame).
-  virtual void AddSymbolToUserList(const CString& symbol, const CString& list);
+  void AddSymbolToUserList(const CString& symbol, const CString& list) override;
   DECLARE_MESSAGE_MAP()
 
  private:
