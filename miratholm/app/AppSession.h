@@ -36,6 +36,8 @@ class CVornModule : public IMorvModule {
 class CAppSessionHost : public ISessionHost {
  public:
   CAppSessionHost(CFrameMgr* frames, std::string edition) : m_frames(frames), m_edition(std::move(edition)) {}
+  // The frame manager goes before the modules end: what they still report reaches no frame.
+  void ForgetFrames() { m_frames = nullptr; }
   HWND GetSessionWnd() override;
   CWnd* GetFirstMainFrame() override;
   HWND GetStockMgrWnd() override;

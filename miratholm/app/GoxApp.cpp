@@ -182,6 +182,7 @@ CgoxApp::~CgoxApp() {
   if (GetFrameMgr() == m_frameMgr.get()) SetFrameMgr(nullptr);
   // The hand-off listener's handler posts to the frame manager.
   if (m_instance) m_instance->StopListening();
+  if (m_sessionHost) m_sessionHost->ForgetFrames();
   m_frameMgr.reset();
   CStockMgr::Destroy();
   m_morv.Term();
@@ -701,6 +702,7 @@ int CgoxApp::ExitInstance() {
   CAppRegistryManager(HKEY_CURRENT_USER, KEY_WRITE).WriteProfileDword("Setting", "ProcessPriority", prio);
   // The hand-off listener's handler posts to the frame manager; the lock is held to the end.
   if (m_instance) m_instance->StopListening();
+  if (m_sessionHost) m_sessionHost->ForgetFrames();
   m_frameMgr.reset();
   StopTickOrderFeed();
   // No task outlives the windows and data it was given: the queue is dropped and the workers
