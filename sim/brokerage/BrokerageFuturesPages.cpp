@@ -565,6 +565,11 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
     return PageData(ctx, PageElement("Row", {{"Code", w.ok() ? "0" : w.code}, {"Msg", w.ok() ? std::to_string(w.id) : w.message}}));
   });
 
+  pages.Set("efWithdrawCancel", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    LedgerResult w = b->CancelWithdrawal(PageFirstAccount(r), PageAt(PageValues(r), 0));
+    return PageData(ctx, PageElement("Row", {{"Code", w.ok() ? "0" : w.code}, {"Msg", w.ok() ? PageAt(PageValues(r), 0) : w.message}}));
+  });
+
   auto withdrawals = [b](const BrokerageRequest& r, const BrokeragePageContext& ctx, bool past) {
     std::string aid = PageFirstAccount(r);
     LedgerRows list = b->Query(
@@ -575,7 +580,7 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
     std::string rows;
     for (LedgerRow& w : list) {
       rows += PageElement("Row", {{"Interest", "0"}, {"WDMsg", "W"}, {"BankNo", "812"},
-                                  {"BankAccount", w["bank_account"]}, {"StateMsg", w["status"] == "0" ? "Pending" : "Done"},
+                                  {"BankAccount", w["bank_account"]}, {"StateMsg", w["status"] == "0" ? "Pending" : w["status"] == "9" ? "Cancelled" : "Done"},
                                   {"AID", w["aid"]},       {"TDate", w["tdate"]},       {"OID", w["oid"]},
                                   {"WD", "W"},             {"Amount", w["amount"]},     {"Currency", w["currency"]},
                                   {"Status", w["status"]}, {"Type", "1"},               {"CreateTime", w["create_time"]},

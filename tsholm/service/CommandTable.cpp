@@ -131,6 +131,7 @@ const Command kFutures[] = {
     {46, "CXMLParser_FutQueryAll", 0, nullptr},
     {47, "CXMLParser_FutModifyOrder", 0, nullptr},
     {49, "CXMLParser_FutRtPosition", 0, nullptr},
+    {50, "CXMLParser_FutWithdrawCancel", 0, nullptr},
 };
 
 const Command kForeign[] = {

@@ -723,6 +723,42 @@ TEST_F(EditionFutOptViews, AWithdrawalIsAskedForSentAndTheButtonsComeBackAfterEv
   EXPECT_TRUE(view->GetApplyAllButton().IsWindowEnabled());
   EXPECT_EQ(books.Query("SELECT amount FROM fut_withdrawals WHERE aid = 'A123'", {}).size(), 1u);
 
+  // The waiting application's cancel button: asked for, cancelled in the books, and the list
+  // asked again, where the application has no button any more.
+  const double before = books.Withdrawable("A123");
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(Rows(grid), 1);
+  CXTPReportRow* row = grid->GetRows()->GetAt(0);
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(dynamic_cast<CLombButtonsItem*>(row->GetRecord()->GetItem(0)), nullptr) << "a waiting application";
+  messages_.clear();
+  XTP_NM_REPORTRECORDITEM nm{};
+  nm.hdr.hwndFrom = grid->GetSafeHwnd();
+  nm.hdr.idFrom = kReportGridId;
+  nm.hdr.code = kNotifyCellButton;
+  nm.pRow = row;
+  nm.pItem = row->GetRecord()->GetItem(0);
+  nm.pt = CPoint(6906, 0);
+  view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  ASSERT_EQ(messages_.size(), 1u) << "asked for first";
+  EXPECT_NE(messages_[0].find("12,000"), std::string::npos) << messages_[0];
+  const auto cancelled = books.Query("SELECT status FROM fut_withdrawals WHERE aid = 'A123'", {});
+  ASSERT_EQ(cancelled.size(), 1u);
+  EXPECT_EQ(cancelled[0].at("status"), "9");
+  EXPECT_DOUBLE_EQ(books.Withdrawable("A123"), before + 12000);
+  // The shown row is stale until the answer: a second cancel is the brokerage's to refuse.
+  messages_.clear();
+  BOOL sent = TRUE;
+  EXPECT_FALSE(view->CancelApplication(0, &sent).IsEmpty());
+  EXPECT_FALSE(sent);
+  EXPECT_EQ(messages_.size(), 2u) << "the question and the refusal";
+  EXPECT_TRUE(PumpUntil([&] {
+    return view->GetPendingCount() == 0 && Rows(grid) == 1 &&
+           dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(0)) == nullptr;
+  })) << "the list asked again";
+  messages_.clear();
+  EXPECT_FALSE(view->CancelApplication(0, &sent).IsEmpty());
+  EXPECT_TRUE(messages_.empty()) << "nothing to ask for an application that cannot be cancelled";
 }
 
 // The broker gives the privilege view of footer 7001 a refresh period and the one of 7002 none.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -35,12 +36,17 @@ enum : UINT {
   kStrNoAmount = 62309,
   kStrColButtons = 61001,
   kStrColAccount = 61020,
+  kStrCancelButton = 62321,
+  kStrConfirmCancel = 37470,  // amount, currency, bank account
+  kStrNotCancelled = 37471,
 };
 
 constexpr UINT kAmountsListId = 1206;
 constexpr UINT kAmountEditId = 1122;
 constexpr UINT kApplyId = 745;
 constexpr UINT kApplyAllId = 744;
+constexpr UINT kCancelCommand = 6906;
+constexpr int kCancelImage = 6;
 
 // Fields of the bank-account answer: 0 bank code, 1 account, 2 currency, 5 withdrawable, 6 type.
 // Of an application: 4 number, 6 amount, 7 currency, 10 status, 18 date, 19 time, 20 state text.
@@ -72,18 +78,38 @@ CString WhenText(const CString& date, const CString& time) {
 }
 
 // Of an application: 0 account, 4 number, 6 amount, 7 currency, 8 bank code, 9 bank account,
-// 10 status, 17 date, 18 time, 19 state text.
+// 10 status, 13 cancellable ("1"), 17 date, 18 time, 19 state text.
+constexpr int kFieldNumber = 4, kFieldAmount = 6, kFieldCurrency = 7, kFieldBankCode = 8, kFieldBankAccount = 9,
+              kFieldCancellable = 13;
+
+bool IsCancellable(const YorvP_RECORD& r) { return r.Field(kFieldCancellable) == "1"; }
+
+// The bank account an application names, or the currency's registered one.
+CString ApplicationBank(const YorvP_RECORD& r, const CString& registered) {
+  if (r.Field(kFieldBankAccount).IsEmpty()) return registered;
+  if (r.Field(kFieldBankCode).IsEmpty()) return r.Field(kFieldBankAccount);
+  return r.Field(kFieldBankCode) + "-" + r.Field(kFieldBankAccount);
+}
+
 class CWithdrawRec : public CStockTradeRec {
  public:
-  // bankAccount: the account the application names, or the currency's registered one.
-  CWithdrawRec(const YorvP_RECORD& r, const CString& bankAccount) {
+  // bankAccount: the account the application names, or the currency's registered one; nIndex:
+  // the answer record, kept in the button cell's data.
+  CWithdrawRec(const YorvP_RECORD& r, const CString& bankAccount, size_t nIndex) {
     const CString when = WhenText(r.Field(17), r.Field(18));
     const bool full = when.GetLength() == 19;
-    AddItem(new CXTPReportRecordItemText(""));                                    // 0
+    CXTPReportRecordItem* buttons = nullptr;
+    if (IsCancellable(r)) {
+      auto* list = new CPtrArray;
+      list->Add(MakeCellButton(kCancelCommand, TradeString(kStrCancelButton), kCancelImage));
+      buttons = new CLombButtonsItem(list);
+    } else {
+      buttons = new CXTPReportRecordItemText("");
+    }
+    buttons->SetItemData(nIndex);
+    AddItem(buttons);                                                             // 0
     AddItem(new CXTPReportRecordItemText(r.Field(0)));                            // 1
-    CString bank = r.Field(9).IsEmpty() ? bankAccount : r.Field(9);
-    if (!r.Field(9).IsEmpty() && !r.Field(8).IsEmpty()) bank = r.Field(8) + "-" + r.Field(9);
-    AddItem(new CXTPReportRecordItemText(bank));                                  // 2
+    AddItem(new CXTPReportRecordItemText(ApplicationBank(r, bankAccount)));       // 2
     AddItem(new CXTPReportRecordItemText(full ? when.Left(16) : when));          // 3
     AddItem(new CXTPReportRecordItemText(full ? when.Left(10) : CString()));     // 4
     AddItem(new CXTPReportRecordItemText(full ? when.Mid(11) : CString()));      // 5
@@ -212,18 +238,18 @@ BOOL CViewBrevFutOptPanApply::BuildRequest(ITSObject* pObject, ITSRequest** ppRe
 
 int CViewBrevFutOptPanApply::AddRows(ITSResult* pResult) {
   if (m_items.empty()) LoadAmounts();
+  m_applications.clear();
   CPtrArray records;
   if (pResult == nullptr || !YorvPResult_TFXQueryWithdraw(pResult, &records)) return 0;
-  int n = 0;
   for (INT_PTR i = 0; i < records.GetSize(); ++i)
-    if (const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i))) {
-      CString bank;
-      for (const BrevWithdrawItem& item : m_items)
-        if (item.strCurrency == rec->Field(7)) bank = item.strBankCode + "-" + item.strBankAccount;
-      m_pGrid->AddRecord(new CWithdrawRec(*rec, bank));
-      ++n;
-    }
-  return n;
+    if (const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i))) m_applications.push_back(*rec);
+  for (size_t i = 0; i < m_applications.size(); ++i) {
+    CString bank;
+    for (const BrevWithdrawItem& item : m_items)
+      if (item.strCurrency == m_applications[i].Field(kFieldCurrency)) bank = item.strBankCode + "-" + item.strBankAccount;
+    m_pGrid->AddRecord(new CWithdrawRec(m_applications[i], bank, i));
+  }
+  return static_cast<int>(m_applications.size());
 }
 
 int CViewBrevFutOptPanApply::UpdateDisplay() {
@@ -396,4 +422,79 @@ BOOL CViewBrevFutOptPanApply::ApplyAll() {
   }
   PostMessage(WM_TRADE_REQUERY, 0, 0);
   return result.AllSucceeded();
+}
+
+CString CViewBrevFutOptPanApply::SendCancel(const YorvP_RECORD& application) {
+  CString reason;
+  ITSResult* result = nullptr;
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject() : nullptr;
+  YorvP_ACCOUNT_INFO account{};
+  ITSRequest* request = nullptr;
+  ITSParam* param = YorvPCreateTSParam();
+  // The application's number, then what it names: currency, amount and bank account.
+  param->AddText(application.Field(kFieldNumber));
+  param->AddText(application.Field(kFieldCurrency).IsEmpty() ? CString("TWD") : application.Field(kFieldCurrency));
+  param->AddText(application.Field(kFieldAmount));
+  param->AddText(application.Field(kFieldBankCode));
+  param->AddText(application.Field(kFieldBankAccount));
+  bool accepted = false;
+  if (ts == nullptr || BuildAccountInfo(ts, &account) <= 0 || !YorvPRequest_TFXWithdrawCancel(ts, &request, param) ||
+      request->SetAccountInfo(&account) < 0 || !deal->HandleRequest(request, &result) || result == nullptr) {
+    if (result != nullptr) reason = result->GetCodeMessage();
+  } else if (result->GetResultCode() != 0) {
+    reason = result->GetCodeMessage();
+  } else {
+    // The answer's own code: "0" accepted, else its message.
+    CPtrArray records;
+    const YorvP_RECORD* row = YorvPResult_TFXWithdrawCancel(result, &records) && records.GetSize() > 0
+                                  ? static_cast<const YorvP_RECORD*>(records.GetAt(0))
+                                  : nullptr;
+    accepted = row != nullptr && row->Field(0) == "0";
+    if (row != nullptr && !accepted) reason = row->Field(1);
+  }
+  if (!accepted && reason.IsEmpty()) reason = TradeString(kStrNotCancelled);
+  std::memset(account.Password, 0, sizeof account.Password);
+  if (result != nullptr) result->Release();
+  if (request != nullptr) request->Release();
+  param->Release();
+  if (ts != nullptr) ts->Release();
+  return reason;
+}
+
+CString CViewBrevFutOptPanApply::CancelApplication(int nRecord, BOOL* pSent) {
+  if (pSent != nullptr) *pSent = FALSE;
+  if (nRecord < 0 || static_cast<size_t>(nRecord) >= m_applications.size() || !IsCancellable(m_applications[nRecord]))
+    return TradeString(kStrNotCancelled);
+  const YorvP_RECORD application = m_applications[nRecord];
+  CString bank;
+  for (const BrevWithdrawItem& item : m_items)
+    if (item.strCurrency == application.Field(kFieldCurrency)) bank = item.strBankCode + "-" + item.strBankAccount;
+  CString ask;
+  ask.Format(TradeString(kStrConfirmCancel),
+             COrderUtil::ConvertNumber(AmountText(std::atof(application.Field(kFieldAmount).GetString()), 0), -1).GetString(),
+             application.Field(kFieldCurrency).GetString(), ApplicationBank(application, bank).GetString());
+  if (ShowViewMessage(this, ask, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return CString();
+  const CString reason = SendCancel(application);
+  if (!reason.IsEmpty()) {
+    ShowViewMessage(this, reason, MB_ICONEXCLAMATION);
+    return reason;
+  }
+  if (pSent != nullptr) *pSent = TRUE;
+  // What was cancelled is withdrawable again and its row changes.
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
+  return CString();
+}
+
+BOOL CViewBrevFutOptPanApply::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+  if (nm != nullptr && nm->hdr.idFrom == kReportGridId && nm->hdr.code == kNotifyCellButton) {
+    CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nullptr;
+    CXTPReportRecordItem* buttons = rec != nullptr ? rec->GetItem(0) : nullptr;
+    const bool cancel = buttons != nullptr && nm->pt.x == static_cast<LONG>(kCancelCommand);
+    if (cancel) CancelApplication(static_cast<int>(buttons->GetItemData()));
+    if (pResult != nullptr) *pResult = cancel ? 1 : 0;
+    return TRUE;
+  }
+  return CViewStockQuery::OnNotify(wParam, lParam, pResult);
 }

@@ -1,13 +1,15 @@
 // The futures margin withdrawal view of the second brokerage edition: the withdrawable amount
 // per currency with its registered bank account above, today's withdrawal applications below.
 // An application for the chosen currency, or for every currency given an amount, is asked for
-// once, sent and waited for on the UI thread, and the applications are asked again.
+// once, sent and waited for on the UI thread, and the applications are asked again; so is the
+// cancel of an application the brokerage still lets go (the cancel button of its row).
 //
 // UI thread only.
 #pragma once
 #include <functional>
 #include <vector>
 
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CListCtrl.h"
@@ -45,6 +47,10 @@ class CViewBrevFutOptPanApply : public CViewStockQuery {
   BOOL ApplyAll();
   // Reads the withdrawable amounts and bank accounts again (waits for the answer).
   BOOL LoadAmounts();
+  // The cancel button (6906) of the application shown from answer record nRecord: asked for,
+  // sent, a refusal said, and the applications asked again after an accepted cancel. "" when
+  // accepted or not confirmed (pSent says which), else the reason.
+  CString CancelApplication(int nRecord, BOOL* pSent = nullptr);
   CButton& GetApplyButton() { return m_apply; }
   CButton& GetApplyAllButton() { return m_applyAll; }
 
@@ -56,6 +62,7 @@ class CViewBrevFutOptPanApply : public CViewStockQuery {
   afx_msg void OnAmountChange();
   afx_msg void OnItemChanged(NMHDR*, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
@@ -64,10 +71,12 @@ class CViewBrevFutOptPanApply : public CViewStockQuery {
  private:
   // One application; "" when accepted, else the reason.
   CString SendApplication(const BrevWithdrawItem& item);
+  CString SendCancel(const YorvP_RECORD& application);
   void FillAmountsList();
   void LayoutAll();
   int ChosenIndex() const;
   std::vector<BrevWithdrawItem> m_items;
+  std::vector<YorvP_RECORD> m_applications;  // the answer's rows, by the buttons' item data
   CListCtrl m_amounts;
   CEdit m_amountEdit;
   CButton m_apply, m_applyAll;
