@@ -579,12 +579,17 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
         {aid, b->Today(), past ? "1" : "0"});
     std::string rows;
     for (LedgerRow& w : list) {
+      // The books' states (0 waiting, 1 paid, 9 cancelled) in the codes the answer carries:
+      // 0 applied, 30 done, 90 another state named by its text.
+      const std::string& s = w["status"];
+      const std::string code = s == "0" ? "0" : s == "9" ? "90" : "30";
+      const std::string text = s == "0" ? "Pending" : s == "9" ? "Cancelled" : "Done";
       rows += PageElement("Row", {{"Interest", "0"}, {"WDMsg", "W"}, {"BankNo", "812"},
-                                  {"BankAccount", w["bank_account"]}, {"StateMsg", w["status"] == "0" ? "Pending" : w["status"] == "9" ? "Cancelled" : "Done"},
+                                  {"BankAccount", w["bank_account"]}, {"StateMsg", text},
                                   {"AID", w["aid"]},       {"TDate", w["tdate"]},       {"OID", w["oid"]},
                                   {"WD", "W"},             {"Amount", w["amount"]},     {"Currency", w["currency"]},
-                                  {"Status", w["status"]}, {"Type", "1"},               {"CreateTime", w["create_time"]},
-                                  {"CreateDate", w["tdate"]}, {"State", w["status"]},
+                                  {"Status", code},        {"Type", "1"},               {"CreateTime", w["create_time"]},
+                                  {"CreateDate", w["tdate"]}, {"State", text},
                                   {"CanModify", w["status"] == "0" ? "Y" : "N"}, {"Source", "W"}});
     }
     return PageData(ctx, rows);

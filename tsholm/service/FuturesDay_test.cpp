@@ -258,9 +258,10 @@ TEST_F(FuturesDay, WithdrawalsAndPastLists) {
   EXPECT_EQ(cancelled.records.at(0)[0], "0");
   EXPECT_EQ(Page(25).records.at(0)[1], text);
   EXPECT_EQ(Page(9).records.at(1)[13], "0");
+  EXPECT_EQ(Page(9).records.at(1)[10], "90");
   EXPECT_EQ(Page(50, {{second}}).records.at(0)[0], "F305");
   ASSERT_TRUE(books.BookWithdrawal(today.records[0][4]).ok());
-  EXPECT_EQ(Page(28).records.at(0)[10], "1");
+  EXPECT_EQ(Page(28).records.at(0)[10], "30");
 
   // Past lists: the orders and the fills of every day, the fills with their Global element.
   PageRun past = Page(5, {{today_, today_}});

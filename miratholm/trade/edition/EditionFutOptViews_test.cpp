@@ -756,9 +756,16 @@ TEST_F(EditionFutOptViews, AWithdrawalIsAskedForSentAndTheButtonsComeBackAfterEv
     return view->GetPendingCount() == 0 && Rows(grid) == 1 &&
            dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(0)) == nullptr;
   })) << "the list asked again";
+  EXPECT_EQ(Cell(grid, 0, 9), "Cancelled") << "the brokerage's own text of the state";
   messages_.clear();
   EXPECT_FALSE(view->CancelApplication(0, &sent).IsEmpty());
   EXPECT_TRUE(messages_.empty()) << "nothing to ask for an application that cannot be cancelled";
+
+  const struct {
+    int code;
+    CString shown;
+  } states[] = {{0, TradeString(61337)}, {10, TradeString(61338)}, {30, TradeString(61339)}, {90, "own"}, {20, ""}, {9, ""}};
+  for (const auto& s : states) EXPECT_EQ(BrevWithdrawStatusText(s.code, "own"), s.shown) << s.code;
 }
 
 // The broker gives the privilege view of footer 7001 a refresh period and the one of 7002 none.

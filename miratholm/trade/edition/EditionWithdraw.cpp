@@ -36,7 +36,7 @@ enum : UINT {
   kStrNoAmount = 62309,
   kStrColButtons = 61001,
   kStrColAccount = 61020,
-  kStrCancelButton = 62321,
+  kStrCancelButton = 37472,
   kStrConfirmCancel = 37470,  // amount, currency, bank account
   kStrNotCancelled = 37471,
 };
@@ -51,15 +51,6 @@ constexpr int kCancelImage = 6;
 // Fields of the bank-account answer: 0 bank code, 1 account, 2 currency, 5 withdrawable, 6 type.
 // Of an application: 4 number, 6 amount, 7 currency, 10 status, 18 date, 19 time, 20 state text.
 
-// The status of an application by its code: applied, in progress, done, else the answer's own text.
-CString StatusText(int code, const CString& text) {
-  switch (code) {
-    case 0: return TradeString(61337);
-    case 10: return TradeString(61338);
-    case 30: return TradeString(61339);
-    default: return text;
-  }
-}
 
 // "YYYY/MM/DD HH:MM:SS" of the application's date and time; the time may carry its own date
 // ("YYYYMMDD HHMMSS").
@@ -120,7 +111,7 @@ class CWithdrawRec : public CStockTradeRec {
     text.Format("%.0f", std::atof(r.Field(6).GetString()));
     amount->SetCaption(COrderUtil::ConvertNumber(text, -1));
     AddItem(amount);                                                              // 8
-    AddItem(new CXTPReportRecordItemText(StatusText(std::atoi(r.Field(10).GetString()), r.Field(19))));  // 9
+    AddItem(new CXTPReportRecordItemText(BrevWithdrawStatusText(std::atoi(r.Field(10).GetString()), r.Field(19))));  // 9
     AddItem(new CXTPReportRecordItemText(r.Field(7)));                            // 10
   }
 };
@@ -132,6 +123,16 @@ CString AmountText(double v, int decimals) {
 }
 
 }  // namespace
+
+CString BrevWithdrawStatusText(int code, const CString& text) {
+  switch (code) {
+    case 0: return TradeString(61337);
+    case 10: return TradeString(61338);
+    case 30: return TradeString(61339);
+    case 90: return text;
+    default: return CString();
+  }
+}
 
 BrevApplyAllResult ApplyForAll(const std::vector<BrevWithdrawItem>& items,
                                const std::function<CString(const BrevWithdrawItem&)>& send) {

@@ -33,6 +33,10 @@ struct BrevApplyAllResult {
 BrevApplyAllResult ApplyForAll(const std::vector<BrevWithdrawItem>& items,
                                const std::function<CString(const BrevWithdrawItem&)>& send);
 
+// The status of an application by its code: applied (0), in progress (10), done (30), the
+// answer's own text for 90; no other code names a status.
+CString BrevWithdrawStatusText(int code, const CString& text);
+
 class CViewBrevFutOptPanApply : public CViewStockQuery {
   DECLARE_DYNCREATE(CViewBrevFutOptPanApply)
  public:
