@@ -549,6 +549,14 @@ TEST_F(BrokerViews, TheAccountChangeDataListsTheBooksCorrections) {
     else EXPECT_EQ(full.Find(BrokerString(group)), 0) << column;
   }
   EXPECT_GE(header->GetColumnFullCaption(9).Find(BrokerString(kStrColOrgQty)), 0);
+  // An answer of another kind leaves the rows and the answer they came from.
+  ITSResult* other = YorvPCreateResult();
+  EXPECT_EQ(static_cast<CHolmAccountView*>(view)->ParseResult(other), 0);
+  other->Release();
+  ASSERT_EQ(Rows(grid), 1);
+  EXPECT_EQ(Cell(grid, 0, 5), "900");
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(670, CBN_SELCHANGE), 0);
+  EXPECT_EQ(Rows(grid), 1) << "the rows rebuilt from the held answer";
 }
 
 TEST_F(BrokerViews, TheMarginDetailListsTheCreditFillsWithTheirTotal) {

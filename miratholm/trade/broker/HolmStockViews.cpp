@@ -748,7 +748,11 @@ BOOL CViewHolmStockPersonalInfo::BuildRequest(ITSObject* pObject, ITSRequest** p
 }
 
 int CViewHolmStockPersonalInfo::ParseResult(ITSResult* pResult) {
-  if (pResult != nullptr) pResult->AddRef();
+  // An answer without the corrections' rows changes nothing: the shown rows are the held
+  // answer's.
+  CPtrArray rows;
+  if (pResult == nullptr || !YorvPResult_ModifyTrans(pResult, &rows)) return 0;
+  pResult->AddRef();
   if (m_pHeld != nullptr) m_pHeld->Release();
   m_pHeld = pResult;
   return CHolmAccountView::ParseResult(pResult);
