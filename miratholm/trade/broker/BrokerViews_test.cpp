@@ -409,6 +409,22 @@ TEST_F(BrokerViews, RowsFollowTheAnswersAccountAndAViewMadeAnewShowsTheKeptAnswe
   EXPECT_EQ(again->GetDataAccount(), "B01-A123");
   EXPECT_EQ(Requests(), asked);
   EXPECT_TRUE(messages_.empty());
+
+  // The account column shows only while the combo offers more than one account.
+  EXPECT_TRUE(grid->GetColumns()->Find(0)->IsVisible());
+  const CString service = DealMgr()->GetActServiceTSID();
+  ITSObject* ts = DealMgr()->GetTSObject(service);
+  ASSERT_NE(ts, nullptr);
+  YorvP_ACCOUNT_INFO one{};
+  for (int i = 0; i < ts->GetAccCount(); ++i)
+    if (ts->GetAccount(i, &one) && std::string(one.TradeID) == "B01-A123") break;
+  ASSERT_EQ(std::string(one.TradeID), "B01-A123");
+  ts->ClearAccounts();
+  ts->AddAccount(&one);
+  ts->Release();
+  view->SetTradeService(service, TRUE);
+  ASSERT_EQ(view->GetAccountCombo().GetCount(), 1);
+  EXPECT_FALSE(grid->GetColumns()->Find(0)->IsVisible());
 }
 
 TEST_F(BrokerViews, TheDaysTransactionsSumTheFillsOfTheBooks) {

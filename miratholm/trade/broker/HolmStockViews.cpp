@@ -308,6 +308,17 @@ CViewHolmStockHisMatch::CViewHolmStockHisMatch() {
 
 const ReportColumnDef* CViewHolmStockHisMatch::GetColumnTable(int* pCount) const { return Table(kHisMatchColumns, pCount); }
 
+void CViewHolmStockHisMatch::OnInitialUpdate() {
+  CHolmAccountView::OnInitialUpdate();
+  // The account column tells rows apart only where the combo offers more than one account.
+  ApplyColumnVisibility({{0, GetAccountCombo().GetCount() > 1}});
+}
+
+void CViewHolmStockHisMatch::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CHolmAccountView::SetTradeService(pszServiceId, bConnected);
+  ApplyColumnVisibility({{0, GetAccountCombo().GetCount() > 1}});
+}
+
 void CViewHolmStockHisMatch::FillParams(ITSParam* pParam) {
   pParam->AddInt(static_cast<int>(GetStartDate()));
   pParam->AddInt(static_cast<int>(GetEndDate()));
