@@ -626,6 +626,11 @@ TEST_F(BrokerViews, TheFuturesPositionAndTransactionsAreTheBooks) {
   EXPECT_EQ(trans->GetTotals()[8], "4");
   ASSERT_NE(trans->GetSummaryList(), nullptr);
   EXPECT_EQ(trans->GetSummaryList()->GetItemCount(), 6);
+  // The totals stay with the summary through a service change.
+  trans->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
+  EXPECT_EQ(Rows(grid), 0);
+  ASSERT_EQ(trans->GetTotals().size(), 12u);
+  EXPECT_EQ(trans->GetTotals()[0], "4");
 
   // The record views of the futures MIX queries: their rows, a side, and their totals.
   const long long dayGain = (22050 - 22000) * 200;
