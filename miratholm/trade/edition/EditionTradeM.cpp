@@ -106,8 +106,11 @@ int BrevParseSide(const CString& strText) {
 BrevOrderRefusal BrevCheckOrderForSend(const COrder& o, int nLotUnit) {
   if (o.BS != 'B' && o.BS != 'S') return {kBrevStrSideRequired, "CHECK_BS"};
   const int kind = o.DealType;
+  // A limit pair of legs on one side is priced at the legs' sum, never 0; legs on opposite sides
+  // may trade at a spread of 0.
+  const bool oneSidedPair = kind == 3 && o.PT == 0 && CViewBrevTradeMFutOpt::FirstLegSide(o) == o.SecondBS();
   if (o.Price == 0.0 &&
-      (kind == 5 || (kind == 0 && o.PT == 0 && o.TT != 2) || ((kind == 1 || kind == 2) && o.PT == 0) ||
+      (kind == 5 || (kind == 0 && o.PT == 0 && o.TT != 2) || ((kind == 1 || kind == 2) && o.PT == 0) || oneSidedPair ||
        (kind == 4 && o.PT != 4 && o.TT != 2)))
     return {kBrevStrPriceRequired, "CHECK_PRICE"};
   if (o.Vol == 0) return {kBrevStrVolumeRequired, "CHECK_VOL"};

@@ -120,6 +120,20 @@ TEST(EditionTradeM, TheFirstFailingCheckOfAnOrderNamesItsMessageAndLog) {
     EXPECT_EQ(r.nText, c.text) << c.what;
     EXPECT_STREQ(r.pszCheck, c.check) << c.what;
   }
+  // A futures pair at price 0: legs on opposite sides pass, legs on one side need a price.
+  const struct {
+    int first, second, pt;
+    UINT text;
+  } pairs[] = {{'B', 'S', 0, 0}, {'S', 'B', 0, 0}, {'B', 'B', 0, 37452}, {'S', 'S', 0, 37452}, {'B', 'B', 4, 0}};
+  for (const auto& p : pairs) {
+    COrder o;
+    o.DealType = 3;
+    o.BS = o.QtyAry[0] = p.first;
+    o.QtyAry[5] = p.second;
+    o.PT = p.pt;
+    o.Vol = 1;
+    EXPECT_EQ(BrevCheckOrderForSend(o, 1).nText, p.text) << char(p.first) << char(p.second) << p.pt;
+  }
   EXPECT_EQ(BrevParseSide(" b "), 'B');
   EXPECT_EQ(BrevParseSide("sell"), 'S');
   EXPECT_EQ(BrevParseSide("x"), 0);
