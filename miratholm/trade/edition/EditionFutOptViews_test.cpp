@@ -571,6 +571,22 @@ TEST_F(EditionFutOptViews, TheFuturesRowsChooseTheirOpenCloseAndTimeInForce) {
   EXPECT_EQ(dynamic_cast<CStockTradeRec*>(marketRow)->GetOrder()->Cond, 'I') << "no ROD at a market price";
   choose(limitRow, CViewBrevTradeMFutOpt::kOffsetItem, "x");
   EXPECT_FALSE(view->ApplyChoice(limitRow, CViewBrevTradeMFutOpt::kOffsetItem));
+
+  // The price-for-all button puts every row at the market, with a time in force it keeps.
+  CWnd* marketAll = view->GetDlgItem(kMultiSidePriceId);
+  ASSERT_NE(marketAll, nullptr);
+  CString caption;
+  marketAll->GetWindowText(caption);
+  EXPECT_EQ(caption, TradeString(37477));
+  choose(limitRow, CViewBrevTradeMFutOpt::kCondItem, CViewBrevTradeMFutOpt::CondText('R'));
+  ASSERT_TRUE(view->ApplyChoice(limitRow, CViewBrevTradeMFutOpt::kCondItem));
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kMultiSidePriceId, BN_CLICKED), reinterpret_cast<LPARAM>(marketAll->GetSafeHwnd()));
+  for (CXTPReportRecord* rec : {limitRow, marketRow}) {
+    const COrder* o = dynamic_cast<CStockTradeRec*>(rec)->GetOrder();
+    EXPECT_EQ(o->PT, 4);
+    EXPECT_DOUBLE_EQ(o->Price, 0);
+    EXPECT_EQ(o->Cond, 'I') << "no ROD at a market price";
+  }
 }
 
 // A futures row's own buttons: send takes that row alone on the edition's road, delete asks

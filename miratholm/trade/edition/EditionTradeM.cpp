@@ -64,6 +64,7 @@ constexpr UINT kBrevStrSideRequired = 37453;
 constexpr UINT kBrevStrVolumeRequired = 37460;
 constexpr UINT kBrevStrVolumeInvalid = 59590;
 constexpr UINT kBrevStrUnknownSymbol = 57885;
+constexpr UINT kBrevStrMarketAll = 37477;
 constexpr const char* kLogClass = "CViewBrevTradeM";
 constexpr UINT_PTR kCurrentPriceTimer = 9239;
 constexpr UINT kStrColCurrent = 62052;
@@ -404,7 +405,32 @@ void AllowTextEdits(CLombReportCtrl* pGrid) {
 int CViewBrevTradeM::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewTradeM::OnCreate(lpcs) == -1) return -1;
   AllowTextEdits(m_pGrid);
+  if (m_bMarketForAll && m_sidePrice.GetSafeHwnd() != nullptr) m_sidePrice.SetWindowText(TradeString(kBrevStrMarketAll));
   return 0;
+}
+
+void CViewBrevTradeM::SetRowMarket(COrderEntryRec* pRow) {
+  COrder* o = pRow->GetOrder();
+  o->PT = 4;
+  o->Price = 0;
+  if (auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(pRow->PriceItem()))) {
+    cell->SetChoice(4);
+    cell->SetValue(0);
+  }
+}
+
+int CViewBrevTradeM::PriceAllRows() {
+  if (!m_bMarketForAll) return CViewTradeM::PriceAllRows();
+  int changed = 0;
+  for (int i = 0; i < GetRowCount(); ++i) {
+    COrderEntryRec* row = GetRow(i);
+    // An after-hours row goes at the close: it has no price type to change.
+    if (row == nullptr || row->GetOrder() == nullptr || row->GetOrder()->TT == 2) continue;
+    SetRowMarket(row);
+    ++changed;
+  }
+  Refresh();
+  return changed;
 }
 
 BOOL CViewBrevTradeM::AddOrder(COrder* pOrder) {
@@ -602,7 +628,10 @@ void CViewBrevTradeM::OnSaveEdition() {
 IMPLEMENT_DYNCREATE(CViewBrevTradeMFutOpt, CViewBrevTradeM)
 IMPLEMENT_DYNCREATE(CViewBrevHKTradeM, CViewBrevTradeM)
 
-CViewBrevHKTradeM::CViewBrevHKTradeM() { m_bar.SetTrade(6); }
+CViewBrevHKTradeM::CViewBrevHKTradeM() {
+  m_bar.SetTrade(6);
+  m_bMarketForAll = FALSE;  // its own button takes every row to its side's best price
+}
 
 CViewBrevTradeMFutOpt::CViewBrevTradeMFutOpt() { m_bar.SetTrade(1); }
 
@@ -1123,6 +1152,19 @@ LRESULT CViewBrevTradeMFutOpt::OnRowQuoteNotice(WPARAM wParam, LPARAM lParam) {
   }
   if (changed && m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
   return 1;
+}
+
+int CViewBrevTradeMFutOpt::PriceAllRows() {
+  int changed = 0;
+  for (int i = 0; i < GetRowCount(); ++i) {
+    COrderEntryRec* row = GetRow(i);
+    if (row == nullptr || row->GetOrder() == nullptr) continue;
+    SetRowMarket(row);
+    OnRowPriceTypeChanged(row);
+    ++changed;
+  }
+  Refresh();
+  return changed;
 }
 
 void CViewBrevTradeMFutOpt::OnRowPriceTypeChanged(COrderEntryRec* pRow) {

@@ -1448,6 +1448,18 @@ TEST_F(EditionViews, AStockRowsCreditTypeListsWhatItsAccountTrades) {
   EXPECT_EQ(row->GetOrder()->AccDeal, "B01-A123");
   EXPECT_EQ(row->GetOrder()->OT, 0);
   EXPECT_EQ(CString(cell->GetCaption(nullptr)), CViewBrevTradeM::CreditText(0));
+
+  // The price-for-all button puts every row at the market but an after-hours one.
+  COrder afterHours = order;
+  afterHours.TT = 2;
+  ASSERT_TRUE(view->AddOrder(new COrder(afterHours)));
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kMultiSidePriceId, BN_CLICKED), 0);
+  ASSERT_EQ(view->GetRowCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const COrder* o = view->GetRow(i)->GetOrder();
+    EXPECT_EQ(o->PT, o->TT == 2 ? 0 : 4) << o->TT;
+    EXPECT_DOUBLE_EQ(o->Price, o->TT == 2 ? 580 : 0) << o->TT;
+  }
 }
 
 }  // namespace
