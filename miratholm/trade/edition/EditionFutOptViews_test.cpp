@@ -589,6 +589,54 @@ TEST_F(EditionFutOptViews, TheFuturesRowsChooseTheirOpenCloseAndTimeInForce) {
   }
 }
 
+// A service whose order defaults ask for the automatic open/close.
+class EditionAutomaticOffset : public EditionFutOptViews {
+ protected:
+  void SetUp() override {
+    serviceInfo_ = "<ServiceInfo><TradeDefault Values='78,0,0,0,1'/></ServiceInfo>";
+    EditionFutOptViews::SetUp();
+  }
+};
+
+// A futures row's open/close is then a check box: checked the automatic code 3, clear a day
+// trade (2); an options row keeps its list.
+TEST_F(EditionAutomaticOffset, AFuturesRowsOpenCloseIsTheAutomaticCheckBox) {
+  auto* view = MakeView<CViewBrevTradeMFutOpt>();
+  COrder fut;
+  fut.DealType = 1;
+  fut.ProdID = "TXFA7";
+  fut.BS = 'B';
+  fut.Vol = 1;
+  fut.Price = 18000;
+  fut.AccDeal = "F01-A123";
+  COrder option = fut;
+  option.DealType = 2;
+  option.ProdID = "TXO18000A7";
+  ASSERT_TRUE(view->AddOrder(new COrder(option)));
+  ASSERT_TRUE(view->AddOrder(new COrder(fut)));
+  CXTPReportRecord* futRow = view->GetGrid()->GetRecords()->GetAt(0);
+  CXTPReportRecord* optionRow = view->GetGrid()->GetRecords()->GetAt(1);
+  auto* box = dynamic_cast<CLombKeyedTextItem*>(futRow->GetItem(CViewBrevTradeMFutOpt::kOffsetItem));
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->IsChecked());
+  EXPECT_EQ(dynamic_cast<CLombKeyedTextItem*>(optionRow->GetItem(CViewBrevTradeMFutOpt::kOffsetItem)), nullptr);
+  view->GetGrid()->Populate();
+  XTP_NM_REPORTRECORDITEM nm{};
+  nm.hdr.hwndFrom = view->GetGrid()->GetSafeHwnd();
+  nm.hdr.idFrom = kMultiGridId;
+  nm.hdr.code = kNotifyCellChanged;
+  nm.pRow = view->GetGrid()->GetRows()->GetAt(0);
+  ASSERT_NE(nm.pRow, nullptr);
+  ASSERT_EQ(nm.pRow->GetRecord(), futRow);
+  nm.pColumn = view->GetGrid()->GetColumns()->Find(CViewBrevTradeMFutOpt::kOffsetItem);
+  nm.pItem = box;
+  for (const BOOL checked : {TRUE, FALSE}) {
+    box->SetChecked(checked);
+    view->SendMessage(WM_NOTIFY, kMultiGridId, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(dynamic_cast<CStockTradeRec*>(futRow)->GetOrder()->Offset, checked ? 3 : 2);
+  }
+}
+
 // A futures row's own buttons: send takes that row alone on the edition's road, delete asks
 // first; the account list holds the futures accounts, and the time in force follows the price.
 TEST_F(EditionFutOptViews, AFuturesRowsButtonsSendOrDeleteItAlone) {

@@ -9,6 +9,7 @@
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CLombPicker.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -138,6 +139,11 @@ CViewBrevTradeM::CViewBrevTradeM() {
 CBrevStockTradeRec::CBrevStockTradeRec(COrder* pOrder, BOOL bChecked)
     : COrderEntryRec(pOrder, bChecked, [](int nItem, const COrder& o) -> CXTPReportRecordItem* {
         if (nItem == kButtons) return MakeRowButtons();
+        if (nItem == CViewBrevTradeMFutOpt::kOffsetItem && CViewBrevTradeMFutOpt::ShowsAutomaticOffset(o)) {
+          auto* cell = new CLombKeyedTextItem(o.Offset == 3, CViewBrevTradeMFutOpt::OffsetText(3));
+          cell->SetEditable(TRUE);
+          return cell;
+        }
         // A futures row's open/close and time in force list that row's own choices.
         if ((nItem == CViewBrevTradeMFutOpt::kOffsetItem || nItem == CViewBrevTradeMFutOpt::kCondItem) && CViewTrade::IsFutOptOrder(o)) {
           auto* cell = new CBrevChoiceItem("");
@@ -919,6 +925,20 @@ std::vector<int> CViewBrevTradeMFutOpt::OffsetChoices(const COrder& order, int n
   return out;
 }
 
+int CViewBrevTradeMFutOpt::OffsetMaskFor(const COrder& order) {
+  CDealMgr* deal = DealMgr();
+  TradeBarSetting setting;
+  if (deal != nullptr && deal->GetTradeBarSetting(deal->GetActServiceTSID(), order.DealType, setting) != 0) return setting.Mask;
+  return 7;
+}
+
+BOOL CViewBrevTradeMFutOpt::ShowsAutomaticOffset(const COrder& order) {
+  CDealMgr* deal = DealMgr();
+  TradeDefaultSetting defaults;
+  const CString service = order.TSID.IsEmpty() && deal != nullptr ? deal->GetActServiceTSID() : order.TSID;
+  return order.DealType == 1 && deal != nullptr && deal->GetTradeDefaultSetting(service, &defaults) && defaults.Value[4] != 0;
+}
+
 BOOL CViewBrevTradeMFutOpt::IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const {
   return pAccount != nullptr && (pAccount->Type == 0 || pAccount->Type == 2);
 }
@@ -933,7 +953,7 @@ void CViewBrevTradeMFutOpt::ListRowChoices(COrderEntryRec* pRow) {
   if (order == nullptr) return;
   std::vector<CString> texts;
   if (auto* cell = dynamic_cast<CBrevChoiceItem*>(pRow->GetItem(kOffsetItem))) {
-    for (int code : OffsetChoices(*order)) texts.push_back(OffsetText(code));
+    for (int code : OffsetChoices(*order, OffsetMaskFor(*order))) texts.push_back(OffsetText(code));
     cell->SetChoices(texts);
     cell->SetValue(OffsetText(order->Offset));
   }
@@ -1019,6 +1039,10 @@ BOOL CViewBrevTradeMFutOpt::ApplyChoice(CXTPReportRecord* pRecord, int nItem) {
   COrder* order = row != nullptr ? row->GetOrder() : nullptr;
   CXTPReportRecordItem* cell = row != nullptr ? row->GetItem(nItem) : nullptr;
   if (order == nullptr || cell == nullptr) return FALSE;
+  if (const auto* automatic = dynamic_cast<CLombKeyedTextItem*>(cell); automatic != nullptr && nItem == kOffsetItem) {
+    order->Offset = automatic->IsChecked() ? 3 : 2;
+    return TRUE;
+  }
   const CString text = cell->GetCaption(nullptr);
   if (nItem == kOffsetItem) {
     const int code = OffsetOf(text);
@@ -1184,7 +1208,9 @@ void CViewBrevTradeMFutOpt::OnRowPriceTypeChanged(COrderEntryRec* pRow) {
 
 BOOL CViewBrevTradeMFutOpt::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == XTP_NM_REPORT_VALUECHANGED) {
+  // A list's new choice, or the automatic open/close check box's click.
+  if (hdr != nullptr && hdr->idFrom == kMultiGridId &&
+      (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged)) {
     const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
     if (nm->pRow != nullptr && nm->pColumn != nullptr &&
         (nm->pColumn->GetItemIndex() == kOffsetItem || nm->pColumn->GetItemIndex() == kCondItem)) {

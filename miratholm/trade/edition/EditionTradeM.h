@@ -112,6 +112,12 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   // options and two-leg orders 0, 1 and 2 (open, close, day trade), each by the bit its code
   // has in the mask (code 0 bit 1, 1 bit 2, 2 bit 4, 3 bit 8).
   static std::vector<int> OffsetChoices(const COrder& order, int nMask = 7);
+  // The mask of the open/close codes the active service's trade bar offers for the order's kind
+  // (7 when it names none).
+  static int OffsetMaskFor(const COrder& order);
+  // A futures order whose service's order defaults ask for the automatic open/close: its row
+  // shows a check box (checked: automatic, 3; clear: day trade, 2) instead of the list.
+  static BOOL ShowsAutomaticOffset(const COrder& order);
   // The times in force a row lists: IOC and FOK at a market price, else ROD, IOC and FOK.
   static std::vector<int> CondChoices(int nPriceType);
   // Futures accounts: types 0 and 2.
