@@ -427,6 +427,39 @@ TEST_F(BrokerViews, RowsFollowTheAnswersAccountAndAViewMadeAnewShowsTheKeptAnswe
   EXPECT_FALSE(grid->GetColumns()->Find(0)->IsVisible());
 }
 
+// A broker that lets the past fills of footer 7201 span one month, with no limit back.
+class BrokerDateRules : public accounttest::AccountViewTest {
+ protected:
+  void SetUp() override {
+    serviceInfo_ = "<ServiceInfo><View Id='7201' F5='1'/></ServiceInfo>";
+    ASSERT_NO_FATAL_FAILURE(StartDesk(10000000, 1200));
+  }
+};
+
+// The query button checks the span before it asks: longer than the broker's months, refused and
+// said; the start after the end, likewise; within it, asked.
+TEST_F(BrokerDateRules, ThePastFillsAskOnlyForASpanTheBrokerAllows) {
+  auto* view = MakeView<CViewHolmStockHisMatch>(7201);
+  const long day = view->GetEndDate();
+  const size_t asked = Requests();
+  const struct {
+    long start, end;
+    bool sent;
+  } cases[] = {{20200106, day, false}, {day, 20200106, false}, {20200106, 20200106, true}, {day, day, true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(view->SetDateRange(c.start, c.end));
+    messages_.clear();
+    const size_t before = Requests();
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+    EXPECT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+    EXPECT_EQ(Requests() > before, c.sent) << c.start << "-" << c.end << " " << (messages_.empty() ? "" : messages_[0]);
+    if (!c.sent) {
+      EXPECT_EQ(messages_.size(), 1u) << c.start << "-" << c.end;
+    }
+  }
+  EXPECT_GT(Requests(), asked);
+}
+
 TEST_F(BrokerViews, TheDaysTransactionsSumTheFillsOfTheBooks) {
   TradeTheDay();
   auto* view = MakeView<CViewHolmStockRtTrans>();

@@ -302,6 +302,7 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
 
 CViewHolmStockHisMatch::CViewHolmStockHisMatch() {
   m_bDates = m_bSymbol = m_bCsv = TRUE;
+  m_bCheckHistory = m_bCheckSpan = TRUE;
   m_nSummaryRows = 4;
   SetTitleText(BrokerString(kStrTitleStockGains));
 }

@@ -589,6 +589,39 @@ TEST_F(EditionFutOptViews, TheFuturesRowsChooseTheirOpenCloseAndTimeInForce) {
   }
 }
 
+// A broker that lets the buy/sell report of footer 7101 reach one month back.
+class EditionReportHistory : public EditionFutOptViews {
+ protected:
+  void SetUp() override {
+    serviceInfo_ = "<ServiceInfo><View Id='7101' F1='1'/></ServiceInfo>";
+    EditionFutOptViews::SetUp();
+    ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  }
+  size_t Asked() const {
+    size_t n = 0;
+    for (const auto& r : server_->Requests()) n += r.page == "efBuySellReportHtm" ? 1 : 0;
+    return n;
+  }
+};
+
+// A day before the broker's history limit is refused, said, and asks nothing; a day within it
+// asks for the report.
+TEST_F(EditionReportHistory, ADayBeforeTheHistoryLimitAsksNothing) {
+  auto* report = MakeView<CBrevViewFutOptTFXBuySellReport>(7101);
+  const long day = report->GetStartDate();  // the market's day
+  ASSERT_TRUE(report->SetDateRange(20200106, 20200106));
+  messages_.clear();
+  report->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+  usertest::Pump();
+  EXPECT_EQ(messages_.size(), 1u) << "the limit is said";
+  EXPECT_EQ(Asked(), 0u);
+  ASSERT_TRUE(report->SetDateRange(day, day));
+  messages_.clear();
+  report->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+  EXPECT_TRUE(PumpUntil([&] { return report->GetPendingCount() == 0 && Asked() == 1; }));
+  EXPECT_TRUE(messages_.empty());
+}
+
 // A service whose order defaults ask for the automatic open/close.
 class EditionAutomaticOffset : public EditionFutOptViews {
  protected:
