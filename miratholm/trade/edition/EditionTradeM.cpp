@@ -203,6 +203,9 @@ BOOL CViewBrevTradeM::IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) co
 
 void CViewBrevTradeM::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
   CViewTradeM::SetTradeService(pszServiceId, bConnected);
+  // A bucket's orders need the service's accounts: load and save only while it is there.
+  for (CButton* b : {&m_load, &m_save})
+    if (b->GetSafeHwnd() != nullptr) b->EnableWindow(bConnected);
   ShowAccountColumnFor(pszServiceId);
 }
 

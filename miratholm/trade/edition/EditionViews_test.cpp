@@ -1449,6 +1449,15 @@ TEST_F(EditionViews, AStockRowsCreditTypeListsWhatItsAccountTrades) {
   EXPECT_EQ(row->GetOrder()->OT, 0);
   EXPECT_EQ(CString(cell->GetCaption(nullptr)), CViewBrevTradeM::CreditText(0));
 
+  // A service that goes away takes the rows, and the bucket's load and save, with it.
+  const CString service = DealMgr()->GetActServiceTSID();
+  view->SetTradeService(service, FALSE);
+  EXPECT_EQ(view->GetRowCount(), 0);
+  for (UINT id : {kMultiLoadId, kMultiSaveId}) EXPECT_FALSE(view->GetDlgItem(id)->IsWindowEnabled()) << id;
+  view->SetTradeService(service, TRUE);
+  for (UINT id : {kMultiLoadId, kMultiSaveId}) EXPECT_TRUE(view->GetDlgItem(id)->IsWindowEnabled()) << id;
+  ASSERT_TRUE(view->AddOrder(new COrder(order)));
+
   // The price-for-all button puts every row at the market but an after-hours one.
   COrder afterHours = order;
   afterHours.TT = 2;
