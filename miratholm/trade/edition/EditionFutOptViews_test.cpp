@@ -863,6 +863,21 @@ TEST_F(EditionFutOptViews, AWithdrawalIsAskedForSentAndTheButtonsComeBackAfterEv
     CString shown;
   } states[] = {{0, TradeString(61337)}, {10, TradeString(61338)}, {30, TradeString(61339)}, {90, "own"}, {20, ""}, {9, ""}};
   for (const auto& s : states) EXPECT_EQ(BrevWithdrawStatusText(s.code, "own"), s.shown) << s.code;
+
+  // The amount edit keeps what the currency takes: no minus sign; TWD no decimals, USD any,
+  // others two.
+  const struct {
+    const char *typed, *currency, *kept;
+  } amounts[] = {{"-1200", "TWD", "1200"}, {"12.5", "TWD", "125"},   {"1.23456", "USD", "1.23456"},
+                 {"1.239", "HKD", "1.23"}, {"1.2.3", "HKD", "1.23"}, {"", "TWD", ""}};
+  for (const auto& a : amounts) EXPECT_EQ(BrevWithdrawAmountInput(a.typed, a.currency), a.kept) << a.typed << " " << a.currency;
+  view->GetAmountEdit().SetWindowText("-3000.7");
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(view->GetAmountEdit().GetDlgCtrlID(), EN_CHANGE),
+                    reinterpret_cast<LPARAM>(view->GetAmountEdit().GetSafeHwnd()));
+  CString shown;
+  view->GetAmountEdit().GetWindowText(shown);
+  EXPECT_EQ(shown, "30007");
+  EXPECT_DOUBLE_EQ(view->GetItems()[0].dAmount, 30007);
 }
 
 // The broker gives the privilege view of footer 7001 a refresh period and the one of 7002 none.

@@ -134,6 +134,24 @@ CString BrevWithdrawStatusText(int code, const CString& text) {
   }
 }
 
+CString BrevWithdrawAmountInput(const CString& text, const CString& currency) {
+  const int decimals = currency == "TWD" ? 0 : currency == "USD" ? -1 : 2;
+  CString out;
+  int dot = -1;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char c = text[i];
+    if (c == '-') continue;
+    if (c == '.') {
+      if (decimals == 0 || dot >= 0) continue;
+      dot = out.GetLength();
+    } else if (dot >= 0 && decimals > 0 && out.GetLength() - dot > decimals) {
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
 BrevApplyAllResult ApplyForAll(const std::vector<BrevWithdrawItem>& items,
                                const std::function<CString(const BrevWithdrawItem&)>& send) {
   BrevApplyAllResult result;
@@ -329,7 +347,16 @@ void CViewBrevFutOptPanApply::OnAmountChange() {
   CString text;
   m_amountEdit.GetWindowText(text);
   const int chosen = ChosenIndex();
-  if (chosen >= 0) SetItemAmount(static_cast<size_t>(chosen), std::atof(text.GetString()));
+  if (chosen < 0 || static_cast<size_t>(chosen) >= m_items.size()) return;
+  // What the currency does not take is dropped as it is typed.
+  const CString kept = BrevWithdrawAmountInput(text, m_items[chosen].strCurrency);
+  if (kept != text) {
+    m_bFilling = true;
+    m_amountEdit.SetWindowText(kept);
+    m_amountEdit.SetSel(kept.GetLength(), kept.GetLength());
+    m_bFilling = false;
+  }
+  SetItemAmount(static_cast<size_t>(chosen), std::atof(kept.GetString()));
 }
 
 void CViewBrevFutOptPanApply::OnItemChanged(NMHDR*, LRESULT* pResult) {

@@ -33,6 +33,10 @@ struct BrevApplyAllResult {
 BrevApplyAllResult ApplyForAll(const std::vector<BrevWithdrawItem>& items,
                                const std::function<CString(const BrevWithdrawItem&)>& send);
 
+// The amount as the amount edit keeps it for the currency: no minus sign, and no decimals for
+// TWD, any number of them for USD, at most two for another currency.
+CString BrevWithdrawAmountInput(const CString& text, const CString& currency);
+
 // The status of an application by its code: applied (0), in progress (10), done (30), the
 // answer's own text for 90; no other code names a status.
 CString BrevWithdrawStatusText(int code, const CString& text);
@@ -56,6 +60,7 @@ class CViewBrevFutOptPanApply : public CViewStockQuery {
   // accepted or not confirmed (pSent says which), else the reason.
   CString CancelApplication(int nRecord, BOOL* pSent = nullptr);
   CButton& GetApplyButton() { return m_apply; }
+  CEdit& GetAmountEdit() { return m_amountEdit; }
   CButton& GetApplyAllButton() { return m_applyAll; }
 
  protected:
