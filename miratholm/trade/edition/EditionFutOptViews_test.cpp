@@ -34,6 +34,7 @@
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -587,6 +588,53 @@ TEST_F(EditionFutOptViews, TheFuturesRowsChooseTheirOpenCloseAndTimeInForce) {
     EXPECT_DOUBLE_EQ(o->Price, 0);
     EXPECT_EQ(o->Cond, 'I') << "no ROD at a market price";
   }
+}
+
+// A futures account type that needs a certificate: withdrawals and their cancels go signed.
+class SignedWithdrawals : public EditionFutOptViews {
+ protected:
+  static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(accounttest::IssueSimCertificates()); }
+  void SetUp() override {
+    serviceInfo_ =
+        "<CA Type='2' Require='1' CLSID='{BE728D04-7C9B-4863-92DF-434104020000}' Signer='A123456789' "
+        "SignerKey='sim-holm-pin'/>";
+    EditionFutOptViews::SetUp();
+    ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_, 500000, "BANK-9"));
+  }
+};
+
+// The application and its cancel each carry the customer's signature.
+TEST_F(SignedWithdrawals, AnApplicationAndItsCancelGoSigned) {
+  auto* view = MakeView<CViewBrevFutOptPanApply>();
+  ASSERT_TRUE(view->LoadAmounts());
+  view->SetItemAmount(0, 5000);
+  const size_t before = server_->Requests().size();
+  ASSERT_TRUE(view->ApplyChosen()) << (messages_.empty() ? "" : messages_.back());
+  auto sent = [&](const char* page) {
+    for (size_t i = before; i < server_->Requests().size(); ++i)
+      if (server_->Requests()[i].page == page) return server_->Requests()[i];
+    ADD_FAILURE() << page << " not asked";
+    return server_->Requests().back();
+  };
+  const auto applied = sent("efWithdrawApply");
+  EXPECT_TRUE(applied.Param("ca0").has_value()) << "signed";
+  EXPECT_TRUE(applied.Param("ca2").has_value()) << "with the text signed";
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(view->CancelApplication(0), "");
+  const auto cancelled = sent("efWithdrawCancel");
+  EXPECT_TRUE(cancelled.Param("ca0").has_value()) << "signed";
+  EXPECT_TRUE(cancelled.Param("ca2").has_value()) << "with the text signed";
+  // The texts the signatures cover name what is asked.
+  BrevWithdrawItem asked;
+  asked.strCurrency = "TWD";
+  asked.dAmount = 5000;
+  asked.strBankCode = "812";
+  asked.strBankAccount = "BANK-9";
+  EXPECT_EQ(WithdrawSignText(asked), "WITHDRAW|TWD|5000.00|812-BANK-9");
+  YorvP_RECORD application;
+  application.fields.resize(5);
+  application.fields[4] = "17";
+  EXPECT_EQ(WithdrawCancelSignText(application), "WITHDRAWCANCEL|17");
 }
 
 // A broker that lets the buy/sell report of footer 7101 reach one month back.

@@ -746,12 +746,7 @@ TEST_F(EditionViews, ASubscriptionIsAppliedForAndCancelledFromItsRowAndTheListFo
 // signature covers it.
 class SignedSubscriptions : public accounttest::AccountViewTest {
  protected:
-  static void SetUpTestSuite() {
-    const char* source = std::getenv("GOX_SOURCE_DIR");
-    const std::string command = std::string(source != nullptr ? source : "..") + "/scripts/sim-ca --home '" +
-                                GetDataRoot() + "' >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
+  static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(accounttest::IssueSimCertificates()); }
   void SetUp() override {
     serviceInfo_ =
         "<CA Type='1' Require='1' CLSID='{BE728D04-7C9B-4863-92DF-434104020000}' Signer='A123456789' "

@@ -8,6 +8,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -123,6 +124,14 @@ CString AmountText(double v, int decimals) {
 }
 
 }  // namespace
+
+CString WithdrawSignText(const BrevWithdrawItem& item) {
+  return "WITHDRAW|" + item.strCurrency + "|" + AmountText(item.dAmount, 2) + "|" + item.strBankCode + "-" + item.strBankAccount;
+}
+
+CString WithdrawCancelSignText(const YorvP_RECORD& application) {
+  return "WITHDRAWCANCEL|" + application.Field(kFieldNumber);
+}
 
 CString BrevWithdrawStatusText(int code, const CString& text) {
   switch (code) {
@@ -379,8 +388,13 @@ CString CViewBrevFutOptPanApply::SendApplication(const BrevWithdrawItem& item) {
   ITSParam* param = YorvPCreateTSParam();
   param->AddText(item.strCurrency);
   param->AddText(AmountText(item.dAmount, 2));
-  if (ts == nullptr || BuildAccountInfo(ts, &account) <= 0 || !YorvPRequest_TFXWithdraw(ts, &request, param) ||
-      request->SetAccountInfo(&account) < 0 || !deal->HandleRequest(request, &result) || result == nullptr) {
+  const bool built = ts != nullptr && BuildAccountInfo(ts, &account) > 0 && YorvPRequest_TFXWithdraw(ts, &request, param) &&
+                     request != nullptr && request->SetAccountInfo(&account) >= 0;
+  // The signature covers what is applied for.
+  const CString unsigned_ = built ? BrevSignRequest(ts, request, account, WithdrawSignText(item)) : CString();
+  if (!unsigned_.IsEmpty()) {
+    reason = unsigned_;
+  } else if (!built || !deal->HandleRequest(request, &result) || result == nullptr) {
     reason = result != nullptr ? result->GetCodeMessage() : CString("-");
   } else if (result->GetResultCode() != 0) {
     reason = result->GetCodeMessage();
@@ -467,8 +481,14 @@ CString CViewBrevFutOptPanApply::SendCancel(const YorvP_RECORD& application) {
   param->AddText(application.Field(kFieldBankCode));
   param->AddText(application.Field(kFieldBankAccount));
   bool accepted = false;
-  if (ts == nullptr || BuildAccountInfo(ts, &account) <= 0 || !YorvPRequest_TFXWithdrawCancel(ts, &request, param) ||
-      request->SetAccountInfo(&account) < 0 || !deal->HandleRequest(request, &result) || result == nullptr) {
+  const bool built = ts != nullptr && BuildAccountInfo(ts, &account) > 0 &&
+                     YorvPRequest_TFXWithdrawCancel(ts, &request, param) && request != nullptr &&
+                     request->SetAccountInfo(&account) >= 0;
+  // The signature covers the application cancelled.
+  const CString unsigned_ = built ? BrevSignRequest(ts, request, account, WithdrawCancelSignText(application)) : CString();
+  if (!unsigned_.IsEmpty()) {
+    reason = unsigned_;
+  } else if (!built || !deal->HandleRequest(request, &result) || result == nullptr) {
     if (result != nullptr) reason = result->GetCodeMessage();
   } else if (result->GetResultCode() != 0) {
     reason = result->GetCodeMessage();

@@ -37,6 +37,10 @@ BrevApplyAllResult ApplyForAll(const std::vector<BrevWithdrawItem>& items,
 // TWD, any number of them for USD, at most two for another currency.
 CString BrevWithdrawAmountInput(const CString& text, const CString& currency);
 
+// The texts a signature of an application and of an application's cancel covers.
+CString WithdrawSignText(const BrevWithdrawItem& item);
+CString WithdrawCancelSignText(const YorvP_RECORD& application);
+
 // The status of an application by its code: applied (0), in progress (10), done (30), the
 // answer's own text for 90; no other code names a status.
 CString BrevWithdrawStatusText(int code, const CString& text);
