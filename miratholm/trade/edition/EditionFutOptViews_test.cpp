@@ -919,6 +919,22 @@ TEST_F(EditionFutOptViews, AWithdrawalIsAskedForSentAndTheButtonsComeBackAfterEv
   } amounts[] = {{"-1200", "TWD", "1200"}, {"12.5", "TWD", "125"},   {"1.23456", "USD", "1.23456"},
                  {"1.239", "HKD", "1.23"}, {"1.2.3", "HKD", "1.23"}, {"", "TWD", ""}};
   for (const auto& a : amounts) EXPECT_EQ(BrevWithdrawAmountInput(a.typed, a.currency), a.kept) << a.typed << " " << a.currency;
+  // An answer that comes after the user chose another account is not shown.
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  tradetest::AddCustomerAccount(ts, 2, "F01-A124");
+  ts->Release();
+  view->SetTradeService(DealMgr()->GetActServiceTSID(), TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  ASSERT_TRUE(view->SelectAccount("F01-A123", FALSE));
+  ASSERT_TRUE(view->Query());
+  ASSERT_TRUE(view->SelectAccount("F01-A124", FALSE));
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  EXPECT_EQ(Rows(grid), 0);
+  ASSERT_TRUE(view->SelectAccount("F01-A123", FALSE));
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(Rows(grid), 1);
+
   view->GetAmountEdit().SetWindowText("-3000.7");
   view->SendMessage(WM_COMMAND, MAKEWPARAM(view->GetAmountEdit().GetDlgCtrlID(), EN_CHANGE),
                     reinterpret_cast<LPARAM>(view->GetAmountEdit().GetSafeHwnd()));

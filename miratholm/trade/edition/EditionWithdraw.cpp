@@ -264,9 +264,18 @@ BOOL CViewBrevFutOptPanApply::BuildRequest(ITSObject* pObject, ITSRequest** ppRe
   return YorvPRequest_TFXQueryWithdraw(pObject, ppRequest, nullptr);
 }
 
+BOOL CViewBrevFutOptPanApply::MakeRequest() {
+  const TradeAccount* account = GetSelectedAccount();
+  m_strRequestAccount = account != nullptr ? account->strId : CString();
+  return CViewStockQuery::MakeRequest();
+}
+
 int CViewBrevFutOptPanApply::AddRows(ITSResult* pResult) {
   if (m_items.empty()) LoadAmounts();
   m_applications.clear();
+  // An answer for an account the user has since left is not this account's.
+  const TradeAccount* selected = GetSelectedAccount();
+  if (selected == nullptr || selected->strId != m_strRequestAccount) return 0;
   CPtrArray records;
   if (pResult == nullptr || !YorvPResult_TFXQueryWithdraw(pResult, &records)) return 0;
   for (INT_PTR i = 0; i < records.GetSize(); ++i)

@@ -50,6 +50,9 @@ class CViewBrevFutOptPanApply : public CViewStockQuery {
  public:
   CViewBrevFutOptPanApply();
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
+  // The query remembers the account it asks for: its answer shows only while that account is
+  // still the selected one.
+  BOOL MakeRequest() override;
   const std::vector<BrevWithdrawItem>& GetItems() const { return m_items; }
   // Sets the amount of an item (as the amount edit does for the chosen line).
   void SetItemAmount(size_t nIndex, double dAmount);
@@ -90,6 +93,7 @@ class CViewBrevFutOptPanApply : public CViewStockQuery {
   int ChosenIndex() const;
   std::vector<BrevWithdrawItem> m_items;
   std::vector<YorvP_RECORD> m_applications;  // the answer's rows, by the buttons' item data
+  CString m_strRequestAccount;                // the account the last query asked for
   CListCtrl m_amounts;
   CEdit m_amountEdit;
   CButton m_apply, m_applyAll;
