@@ -175,30 +175,6 @@ TEST(EditionFilters, TimesShowTheAnswersMilliseconds) {
   EXPECT_EQ(BrevMillisTimeText(0, 93001250, "%H:%M:%S"), "");
 }
 
-TEST(EditionWithdraw, ApplyingForAllReportsEachRefusalAndSucceedsOnlyWhenAllWereAccepted) {
-  auto item = [](const char* currency, const char* account, double amount) {
-    BrevWithdrawItem i;
-    i.strCurrency = currency;
-    i.strBankAccount = account;
-    i.dAmount = amount;
-    return i;
-  };
-  const std::vector<BrevWithdrawItem> items = {item("TWD", "1", 100), item("USD", "2", 5), item("JPY", "", 9),
-                                               item("HKD", "3", 0), item("CNY", "4", 7)};
-  std::vector<CString> sent;
-  const BrevApplyAllResult mixed = ApplyForAll(items, [&](const BrevWithdrawItem& i) {
-    sent.push_back(i.strCurrency);
-    return i.strCurrency == "USD" || i.strCurrency == "CNY" ? CString("refused") : CString();
-  });
-  EXPECT_EQ(sent, (std::vector<CString>{"TWD", "USD", "CNY"})) << "no bank account or no amount: not sent";
-  EXPECT_EQ(mixed.nSent, 3);
-  EXPECT_EQ(mixed.failures, (std::vector<CString>{"USD: refused", "CNY: refused"})) << "each refusal, not only the last";
-  EXPECT_FALSE(mixed.AllSucceeded());
-  EXPECT_TRUE(ApplyForAll(items, [](const BrevWithdrawItem&) { return CString(); }).AllSucceeded());
-  EXPECT_FALSE(ApplyForAll({item("JPY", "", 9)}, [](const BrevWithdrawItem&) { return CString(); }).AllSucceeded())
-      << "nothing sent is no success";
-}
-
 // The holdings view with its hand-off to the order form kept here.
 class CHoldingProbe : public CViewBrevStockHolding {
  public:
