@@ -286,7 +286,7 @@ TEST(EditionWithdraw, ApplyingForAllReportsEachRefusalAndSucceedsOnlyWhenAllWere
   });
   EXPECT_EQ(sent, (std::vector<CString>{"TWD", "USD", "CNY"})) << "no bank account or no amount: not sent";
   EXPECT_EQ(mixed.nSent, 3);
-  EXPECT_EQ(mixed.failures, (std::vector<CString>{"USD: refused", "CNY: refused"})) << "each refusal, not only the last";
+  EXPECT_EQ(mixed.failures, (std::vector<CString>{"USD - refused", "CNY - refused"})) << "each refusal, not only the last";
   EXPECT_FALSE(mixed.AllSucceeded());
   EXPECT_TRUE(ApplyForAll(items, [](const BrevWithdrawItem&) { return CString(); }).AllSucceeded());
   EXPECT_FALSE(ApplyForAll({item("JPY", "", 9)}, [](const BrevWithdrawItem&) { return CString(); }).AllSucceeded())
@@ -614,14 +614,15 @@ TEST_F(EditionFutOptViews, TheFuturesRowsChooseTheirOpenCloseAndTimeInForce) {
   }
 }
 
-// A futures account type that needs a certificate: withdrawals and their cancels go signed.
+// A broker whose futures account type needs a certificate (withdrawals and their cancels go
+// signed) and that names its currency.
 class SignedWithdrawals : public EditionFutOptViews {
  protected:
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(accounttest::IssueSimCertificates()); }
   void SetUp() override {
     serviceInfo_ =
         "<CA Type='2' Require='1' CLSID='{BE728D04-7C9B-4863-92DF-434104020000}' Signer='A123456789' "
-        "SignerKey='sim-holm-pin'/>";
+        "SignerKey='sim-holm-pin'/><ServiceInfo><Currency Code='TWD' Name='NT dollar'/></ServiceInfo>";
     EditionFutOptViews::SetUp();
     ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_, 500000, "BANK-9"));
   }
@@ -644,6 +645,9 @@ TEST_F(SignedWithdrawals, AnApplicationAndItsCancelGoSigned) {
   EXPECT_TRUE(applied.Param("ca0").has_value()) << "signed";
   EXPECT_TRUE(applied.Param("ca2").has_value()) << "with the text signed";
   ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(Cell(view->GetGrid(), 0, 10), "NT dollar") << "the broker's name of the currency";
+  EXPECT_EQ(BrevCurrencyName("TWD"), "NT dollar");
+  EXPECT_EQ(BrevCurrencyName("JPY"), "JPY") << "one the broker does not name";
   EXPECT_EQ(view->CancelApplication(0), "");
   const auto cancelled = sent("efWithdrawCancel");
   EXPECT_TRUE(cancelled.Param("ca0").has_value()) << "signed";

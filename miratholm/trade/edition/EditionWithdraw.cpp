@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/edition/EditionSubscription.h"
@@ -113,7 +114,7 @@ class CWithdrawRec : public CStockTradeRec {
     amount->SetCaption(COrderUtil::ConvertNumber(text, -1));
     AddItem(amount);                                                              // 8
     AddItem(new CXTPReportRecordItemText(BrevWithdrawStatusText(std::atoi(r.Field(10).GetString()), r.Field(19))));  // 9
-    AddItem(new CXTPReportRecordItemText(r.Field(7)));                            // 10
+    AddItem(new CXTPReportRecordItemText(BrevCurrencyName(r.Field(7))));          // 10
   }
 };
 
@@ -143,6 +144,12 @@ CString BrevWithdrawStatusText(int code, const CString& text) {
   }
 }
 
+CString BrevCurrencyName(const CString& code) {
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  return info != nullptr ? info->GetCurrencyName(code) : code;
+}
+
 CString BrevWithdrawAmountInput(const CString& text, const CString& currency) {
   const int decimals = currency == "TWD" ? 0 : currency == "USD" ? -1 : 2;
   CString out;
@@ -168,7 +175,7 @@ BrevApplyAllResult ApplyForAll(const std::vector<BrevWithdrawItem>& items,
     if (item.strBankAccount.IsEmpty() || !(item.dAmount > 0)) continue;
     ++result.nSent;
     const CString reason = send(item);
-    if (!reason.IsEmpty()) result.failures.push_back(item.strCurrency + ": " + reason);
+    if (!reason.IsEmpty()) result.failures.push_back(BrevCurrencyName(item.strCurrency) + " - " + reason);
   }
   return result;
 }
@@ -339,7 +346,7 @@ void CViewBrevFutOptPanApply::FillAmountsList() {
   m_amounts.DeleteAllItems();
   for (size_t i = 0; i < m_items.size(); ++i) {
     const BrevWithdrawItem& item = m_items[i];
-    const int row = m_amounts.InsertItem(static_cast<int>(i), item.strCurrency);
+    const int row = m_amounts.InsertItem(static_cast<int>(i), BrevCurrencyName(item.strCurrency));
     m_amounts.SetItemText(row, 1, COrderUtil::ConvertNumber(AmountText(item.dWithdrawable, 0), -1));
     m_amounts.SetItemText(row, 2, item.strBankCode + "-" + item.strBankAccount);
     m_amounts.SetItemText(row, 3, item.dAmount > 0 ? COrderUtil::ConvertNumber(AmountText(item.dAmount, 0), -1) : CString());
@@ -439,7 +446,7 @@ BOOL CViewBrevFutOptPanApply::ApplyChosen() {
   const CString reason = SendApplication(item);
   if (!reason.IsEmpty()) {
     CString text;
-    text.Format(TradeString(kStrFailures), (item.strCurrency + ": " + reason).GetString());
+    text.Format(TradeString(kStrFailures), (BrevCurrencyName(item.strCurrency) + " - " + reason).GetString());
     ShowViewMessage(this, text, MB_ICONEXCLAMATION);
   } else {
     SetItemAmount(static_cast<size_t>(chosen), 0);

@@ -25,13 +25,16 @@ struct BrevWithdrawItem {
 // reason; all succeeded only when none was refused and at least one was sent.
 struct BrevApplyAllResult {
   int nSent = 0;
-  std::vector<CString> failures;  // "currency: reason"
+  std::vector<CString> failures;  // "currency name - reason"
   bool AllSucceeded() const { return nSent > 0 && failures.empty(); }
 };
 // Sends each item that has a bank account and a positive amount through send (its reason
 // empty when accepted), in order, and collects the refusals.
 BrevApplyAllResult ApplyForAll(const std::vector<BrevWithdrawItem>& items,
                                const std::function<CString(const BrevWithdrawItem&)>& send);
+
+// The name the active service's broker gives the currency; the code itself without one.
+CString BrevCurrencyName(const CString& code);
 
 // The amount as the amount edit keeps it for the currency: no minus sign, and no decimals for
 // TWD, any number of them for USD, at most two for another currency.
