@@ -577,6 +577,11 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
     return PageData(ctx, PageElement("Row", {{"Code", w.ok() ? "0" : w.code}, {"Msg", w.ok() ? std::to_string(w.id) : w.message}}));
   });
 
+  pages.Set("efWithdrawCancel", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    LedgerResult w = b->CancelWithdrawal(PageFirstAccount(r), PageAt(PageValues(r), 0));
+    return PageData(ctx, PageElement("Row", {{"Code", w.ok() ? "0" : w.code}, {"Msg", w.ok() ? PageAt(PageValues(r), 0) : w.message}}));
+  });
+
   auto withdrawals = [b](const BrokerageRequest& r, const BrokeragePageContext& ctx, bool past) {
     std::string aid = PageFirstAccount(r);
     LedgerRows list = b->Query(
@@ -586,12 +591,17 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
         {aid, b->Today(), past ? "1" : "0"});
     std::string rows;
     for (LedgerRow& w : list) {
+      // The books' states (0 waiting, 1 paid, 9 cancelled) in the codes the answer carries:
+      // 0 applied, 30 done, 90 another state named by its text.
+      const std::string& s = w["status"];
+      const std::string code = s == "0" ? "0" : s == "9" ? "90" : "30";
+      const std::string text = s == "0" ? "Pending" : s == "9" ? "Cancelled" : "Done";
       rows += PageElement("Row", {{"Interest", "0"}, {"WDMsg", "W"}, {"BankNo", "812"},
-                                  {"BankAccount", w["bank_account"]}, {"StateMsg", w["status"] == "0" ? "Pending" : "Done"},
+                                  {"BankAccount", w["bank_account"]}, {"StateMsg", text},
                                   {"AID", w["aid"]},       {"TDate", w["tdate"]},       {"OID", w["oid"]},
                                   {"WD", "W"},             {"Amount", w["amount"]},     {"Currency", w["currency"]},
-                                  {"Status", w["status"]}, {"Type", "1"},               {"CreateTime", w["create_time"]},
-                                  {"CreateDate", w["tdate"]}, {"State", w["status"]},
+                                  {"Status", code},        {"Type", "1"},               {"CreateTime", w["create_time"]},
+                                  {"CreateDate", w["tdate"]}, {"State", text},
                                   {"CanModify", w["status"] == "0" ? "Y" : "N"}, {"Source", "W"}});
     }
     return PageData(ctx, rows);

@@ -10,7 +10,9 @@
 // - efModifyOrder: value 0 the change ("0" cancel, "1" reduce by value 9, "2" the new price of
 //   value 12 with the price type of value 11), value 2 the order id, value 3 the order number;
 // - efMultiCancelOrder: per row value 0 the account, 2 the order id, 3 the order number;
-// - efWithdrawApply: p0 the currency (TWD), p1 the amount; efQueryWithdraw lists today's
+// - efWithdrawApply: p0 the currency (TWD), p1 the amount; efWithdrawCancel: p0 the number of a
+//   waiting application (the values after it name what is cancelled and are not checked);
+//   efQueryWithdraw lists today's
 //   withdrawals, efQueryHisWithdraw all of them; efQueryHisOrder and efHisMatch list every day's
 //   orders and fills (efHisMatch with a Global element of the fills' count and amount); efQueryAll
 //   lists only the order numbered p0 when p0 is given; efQueryOrder answers the order numbered p4

@@ -311,6 +311,8 @@ const TSFutTableSpec kTables[] = {
     {"CXMLParser_FutWithdrawBankAccount", "efWithdrawBankAccount.aspx", WithdrawBankAccountMap, false, true, false},
     {"CXMLParser_FutWithdrawApply", "efWithdrawApply.aspx", WithdrawApplyMap, false, false, true},
     {"CXMLParser_FutWithdrawApplyEx", "efWithdrawApply.aspx", WithdrawApplyMap, false, false, true},
+    // The cancel of a waiting application answers as the application does.
+    {"CXMLParser_FutWithdrawCancel", "efWithdrawCancel.aspx", WithdrawApplyMap, false, false, true},
 };
 
 }  // namespace

@@ -132,6 +132,7 @@ const Command kFutures[] = {
     {47, "CXMLParser_FutModifyOrder", 0, nullptr},
     {49, "CXMLParser_FutRtPosition", 0, nullptr},
     {50, "CXMLParser_FutQueryOrder", 0, nullptr},
+    {51, "CXMLParser_FutWithdrawCancel", 0, nullptr},
 };
 
 const Command kForeign[] = {

@@ -57,6 +57,7 @@ TEST(CommandTable, FuturesForeignAndCrossMarketSwitches) {
       {4, 1, "efOrder.aspx", "TSP"},       {4, 3, "efQueryAll.aspx", "AQ"},   {4, 4, "efMatch.aspx", "AQ"},
       {4, 5, "efQueryHisOrder.aspx", ""},  {4, 7, "efPosition.aspx", "Q"},   {4, 8, "efEquity.aspx", "Q"},
       {4, 10, "efMultiOrder.aspx", "TSPMA"}, {4, 13, "efWithdrawApply.aspx", "SP"}, {4, 29, "efWithdrawBankAccount.aspx", "Q"},
+      {4, 51, "efWithdrawCancel.aspx", "SP"},
       {4, 32, "efIOrderSet.aspx", "TSP"},  {4, 40, "eIOrderMultiCancel.aspx", "TSPMA"}, {4, 42, "efTrans.aspx", "T"},
       {4, 49, "efRtPosition.aspx", "T"},   {5, 1, "eHKOrder.aspx", "TSP"},   {5, 8, "eHKQueryHisOrder.aspx", "T"},
       {5, 9, "eHKHisMatch.aspx", "Q"},     {5, 11, "eHKMultiCancelOrder.aspx", "TSPM"}, {5, 15, "eHKWithdraw.aspx", "S"},

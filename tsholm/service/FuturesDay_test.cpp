@@ -249,8 +249,19 @@ TEST_F(FuturesDay, WithdrawalsAndPastLists) {
   EXPECT_EQ(today.records[0][2], today_);
   std::snprintf(text, sizeof text, "%.2f", available - 10000);
   EXPECT_EQ(Page(25).records.at(0)[1], text);
+  // A second application is cancelled while it waits: what it held is withdrawable again, it
+  // can no longer be cancelled, and a second cancel is refused.
+  ASSERT_EQ(Page(13, {{"TWD", "5000"}}).records.at(0)[0], "0");
+  const std::string second = Page(9).records.at(1)[4];
+  PageRun cancelled = Page(51, {{second}});
+  ASSERT_EQ(cancelled.ok, 1) << cancelled.xml;
+  EXPECT_EQ(cancelled.records.at(0)[0], "0");
+  EXPECT_EQ(Page(25).records.at(0)[1], text);
+  EXPECT_EQ(Page(9).records.at(1)[13], "0");
+  EXPECT_EQ(Page(9).records.at(1)[10], "90");
+  EXPECT_EQ(Page(51, {{second}}).records.at(0)[0], "F305");
   ASSERT_TRUE(books.BookWithdrawal(today.records[0][4]).ok());
-  EXPECT_EQ(Page(28).records.at(0)[10], "1");
+  EXPECT_EQ(Page(28).records.at(0)[10], "30");
 
   // Past lists: the orders and the fills of every day, the fills with their Global element.
   PageRun past = Page(5, {{today_, today_}});

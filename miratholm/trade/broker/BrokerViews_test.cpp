@@ -409,6 +409,55 @@ TEST_F(BrokerViews, RowsFollowTheAnswersAccountAndAViewMadeAnewShowsTheKeptAnswe
   EXPECT_EQ(again->GetDataAccount(), "B01-A123");
   EXPECT_EQ(Requests(), asked);
   EXPECT_TRUE(messages_.empty());
+
+  // The account column shows only while the combo offers more than one account.
+  EXPECT_TRUE(grid->GetColumns()->Find(0)->IsVisible());
+  const CString service = DealMgr()->GetActServiceTSID();
+  ITSObject* ts = DealMgr()->GetTSObject(service);
+  ASSERT_NE(ts, nullptr);
+  YorvP_ACCOUNT_INFO one{};
+  for (int i = 0; i < ts->GetAccCount(); ++i)
+    if (ts->GetAccount(i, &one) && std::string(one.TradeID) == "B01-A123") break;
+  ASSERT_EQ(std::string(one.TradeID), "B01-A123");
+  ts->ClearAccounts();
+  ts->AddAccount(&one);
+  ts->Release();
+  view->SetTradeService(service, TRUE);
+  ASSERT_EQ(view->GetAccountCombo().GetCount(), 1);
+  EXPECT_FALSE(grid->GetColumns()->Find(0)->IsVisible());
+}
+
+// A broker that lets the past fills of footer 7201 span one month, with no limit back.
+class BrokerDateRules : public accounttest::AccountViewTest {
+ protected:
+  void SetUp() override {
+    serviceInfo_ = "<ServiceInfo><View Id='7201' F5='1'/></ServiceInfo>";
+    ASSERT_NO_FATAL_FAILURE(StartDesk(10000000, 1200));
+  }
+};
+
+// The query button checks the span before it asks: longer than the broker's months, refused and
+// said; the start after the end, likewise; within it, asked.
+TEST_F(BrokerDateRules, ThePastFillsAskOnlyForASpanTheBrokerAllows) {
+  auto* view = MakeView<CViewHolmStockHisMatch>(7201);
+  const long day = view->GetEndDate();
+  const size_t asked = Requests();
+  const struct {
+    long start, end;
+    bool sent;
+  } cases[] = {{20200106, day, false}, {day, 20200106, false}, {20200106, 20200106, true}, {day, day, true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(view->SetDateRange(c.start, c.end));
+    messages_.clear();
+    const size_t before = Requests();
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+    EXPECT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+    EXPECT_EQ(Requests() > before, c.sent) << c.start << "-" << c.end << " " << (messages_.empty() ? "" : messages_[0]);
+    if (!c.sent) {
+      EXPECT_EQ(messages_.size(), 1u) << c.start << "-" << c.end;
+    }
+  }
+  EXPECT_GT(Requests(), asked);
 }
 
 TEST_F(BrokerViews, TheDaysTransactionsSumTheFillsOfTheBooks) {
@@ -549,6 +598,14 @@ TEST_F(BrokerViews, TheAccountChangeDataListsTheBooksCorrections) {
     else EXPECT_EQ(full.Find(BrokerString(group)), 0) << column;
   }
   EXPECT_GE(header->GetColumnFullCaption(9).Find(BrokerString(kStrColOrgQty)), 0);
+  // An answer of another kind leaves the rows and the answer they came from.
+  ITSResult* other = YorvPCreateResult();
+  EXPECT_EQ(static_cast<CHolmAccountView*>(view)->ParseResult(other), 0);
+  other->Release();
+  ASSERT_EQ(Rows(grid), 1);
+  EXPECT_EQ(Cell(grid, 0, 5), "900");
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(670, CBN_SELCHANGE), 0);
+  EXPECT_EQ(Rows(grid), 1) << "the rows rebuilt from the held answer";
 }
 
 TEST_F(BrokerViews, TheMarginDetailListsTheCreditFillsWithTheirTotal) {
@@ -602,6 +659,11 @@ TEST_F(BrokerViews, TheFuturesPositionAndTransactionsAreTheBooks) {
   EXPECT_EQ(trans->GetTotals()[8], "4");
   ASSERT_NE(trans->GetSummaryList(), nullptr);
   EXPECT_EQ(trans->GetSummaryList()->GetItemCount(), 6);
+  // The totals stay with the summary through a service change.
+  trans->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
+  EXPECT_EQ(Rows(grid), 0);
+  ASSERT_EQ(trans->GetTotals().size(), 12u);
+  EXPECT_EQ(trans->GetTotals()[0], "4");
 
   // The record views of the futures MIX queries: their rows, a side, and their totals.
   const long long dayGain = (22050 - 22000) * 200;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/text/DateUtil.h"
@@ -674,7 +675,22 @@ BOOL CHolmAccountView::IsDataAccountSelected() const {
   return a != nullptr && !m_strDataAccount.IsEmpty() && a->strId == m_strDataAccount;
 }
 
+BOOL CHolmAccountView::CheckDateRules() {
+  if (!m_bDates || (!m_bCheckHistory && !m_bCheckSpan)) return TRUE;
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  const int id = static_cast<int>(GetFooterId());
+  // A setting the broker does not give (read as 0 or -1) is no limit.
+  auto limit = [&](int nField) {
+    const int v = info != nullptr ? info->GetViewSettingValue(id, nField) : -1;
+    return v > 0 ? v : -1;
+  };
+  SetDateRules(limit(1), limit(5));
+  return ValidateDateRange(GetStartDate(), GetEndDate(), GetMarketToday(), m_bCheckHistory, m_bCheckSpan);
+}
+
 void CHolmAccountView::OnAccountFreeQuery() {
+  if (m_queryButton.IsWindowEnabled() && !CheckDateRules()) return;
   // A symbol the quotes do not know asks for nothing; the filter stays as it was.
   if (m_bResolveSymbol && m_queryButton.IsWindowEnabled() && !ResolveSymbolInput()) return;
   if (!m_bNoAccount) {

@@ -203,8 +203,15 @@ class CHolmAccountView : public CViewTitleReport {
   HWND GetStoreOwner() const;
   CString GetStoreKey() const { return GetRuntimeClass()->m_lpszClassName; }
 
+  // The query button's checks of the date pickers against the broker's settings of the view
+  // (its footer id): how far back the start may lie, how long the span may be. FALSE with the
+  // reason shown.
+  BOOL CheckDateRules();
+
   // Features, set by the constructors.
   BOOL m_bDates = FALSE;
+  BOOL m_bCheckHistory = FALSE;  // the start no earlier than the broker's months back
+  BOOL m_bCheckSpan = FALSE;     // the span no longer than the broker's months
   BOOL m_bSymbol = FALSE;
   BOOL m_bCsv = FALSE;
   BOOL m_bStore = TRUE;

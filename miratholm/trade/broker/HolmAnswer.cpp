@@ -56,6 +56,14 @@ CString AnswerAttribute(LPCSTR answer, LPCSTR path, LPCSTR name) {
   return v ? CString(v->c_str()) : CString();
 }
 
+BOOL AnswerHasElement(LPCSTR answer, LPCSTR path) {
+  if (answer == nullptr || *answer == '\0') return FALSE;
+  MSXML2::IXMLDOMDocument doc;
+  if (!CXMLHelper::ParseXML(answer, doc)) return FALSE;
+  MSXML2::IXMLDOMNode node = doc.selectSingleNode(path);
+  return node && node.GetnodeType() == MSXML2::NODE_ELEMENT;
+}
+
 long DateOf(const CString& text) {
   char* end = nullptr;
   const long v = std::strtol(text, &end, 10);

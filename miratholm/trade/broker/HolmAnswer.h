@@ -20,6 +20,8 @@ MSXML2::IXMLDOMNode ChildElement(const MSXML2::IXMLDOMNode& node, LPCSTR tag);
 std::vector<MSXML2::IXMLDOMNode> ChildElements(const MSXML2::IXMLDOMNode& node);
 // An attribute of the first element of that path of the answer ("" when absent).
 CString AnswerAttribute(LPCSTR answer, LPCSTR path, LPCSTR name);
+// The answer has an element at that path.
+BOOL AnswerHasElement(LPCSTR answer, LPCSTR path);
 // A date YYYYMMDD of a text; 0 when it is not a valid date.
 long DateOf(const CString& text);
 

@@ -141,7 +141,8 @@ int CViewHolmTFXQueryTrans::ParseResult(ITSResult* pResult) {
   return CHolmAccountView::ParseResult(pResult);
 }
 
-void CViewHolmTFXQueryTrans::ResetRows() { m_totals.clear(); }
+// The totals are the last answer's that carried them: a rebuild or a service change keeps them.
+void CViewHolmTFXQueryTrans::ResetRows() {}
 
 int CViewHolmTFXQueryTrans::AddRows(ITSResult* pResult) {
   ITSResult* result = pResult != nullptr ? pResult : m_pHeld;
@@ -171,13 +172,13 @@ int CViewHolmTFXQueryTrans::AddRows(ITSResult* pResult) {
     m_pGrid->AddRecord(rec);
     ++shown;
   }
+  // An answer without its totals element leaves the totals shown.
   const CString xml = result->GetXml();
-  m_totals.clear();
-  for (const char* name : kTotalNames) {
-    CString v = holm::AnswerAttribute(xml, "/Result/Info/Global", name);
-    if (v.IsEmpty()) v = holm::AnswerAttribute(xml, "/Result/Data/Info/Global", name);
-    if (v.IsEmpty()) v = holm::AnswerAttribute(xml, "/Info/Global", name);
-    m_totals.push_back(v);
+  for (const char* path : {"/Result/Info/Global", "/Result/Data/Info/Global", "/Info/Global"}) {
+    if (!holm::AnswerHasElement(xml, path)) continue;
+    m_totals.clear();
+    for (const char* name : kTotalNames) m_totals.push_back(holm::AnswerAttribute(xml, path, name));
+    break;
   }
   return shown;
 }

@@ -302,11 +302,23 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
 
 CViewHolmStockHisMatch::CViewHolmStockHisMatch() {
   m_bDates = m_bSymbol = m_bCsv = TRUE;
+  m_bCheckHistory = m_bCheckSpan = TRUE;
   m_nSummaryRows = 4;
   SetTitleText(BrokerString(kStrTitleStockGains));
 }
 
 const ReportColumnDef* CViewHolmStockHisMatch::GetColumnTable(int* pCount) const { return Table(kHisMatchColumns, pCount); }
+
+void CViewHolmStockHisMatch::OnInitialUpdate() {
+  CHolmAccountView::OnInitialUpdate();
+  // The account column tells rows apart only where the combo offers more than one account.
+  ApplyColumnVisibility({{0, GetAccountCombo().GetCount() > 1}});
+}
+
+void CViewHolmStockHisMatch::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CHolmAccountView::SetTradeService(pszServiceId, bConnected);
+  ApplyColumnVisibility({{0, GetAccountCombo().GetCount() > 1}});
+}
 
 void CViewHolmStockHisMatch::FillParams(ITSParam* pParam) {
   pParam->AddInt(static_cast<int>(GetStartDate()));
@@ -748,7 +760,11 @@ BOOL CViewHolmStockPersonalInfo::BuildRequest(ITSObject* pObject, ITSRequest** p
 }
 
 int CViewHolmStockPersonalInfo::ParseResult(ITSResult* pResult) {
-  if (pResult != nullptr) pResult->AddRef();
+  // An answer without the corrections' rows changes nothing: the shown rows are the held
+  // answer's.
+  CPtrArray rows;
+  if (pResult == nullptr || !YorvPResult_ModifyTrans(pResult, &rows)) return 0;
+  pResult->AddRef();
   if (m_pHeld != nullptr) m_pHeld->Release();
   m_pHeld = pResult;
   return CHolmAccountView::ParseResult(pResult);

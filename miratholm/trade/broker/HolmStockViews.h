@@ -31,6 +31,8 @@ class CViewHolmStockHisMatch : public CHolmAccountView {
   // The eight totals in hundredths: bought and sold quantity, bought and sold amount, paid and
   // received net amount, gains, net.
   const int64_t* GetTotals() const { return m_totals; }
+  void OnInitialUpdate() override;
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
 
  protected:
   const ReportColumnDef* GetColumnTable(int* pCount) const override;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,12 +21,26 @@
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "sim/brokerage/BrokerageServer.h"
 
 namespace accounttest {
+
+// The simulated certificate authority's certificates in the test's data root, issued once per
+// process: issued again, they would no longer match what the certificate plug-in loaded.
+inline void IssueSimCertificates() {
+  const std::string root = GetDataRoot();
+  if (FILE* ca = std::fopen((root + "/Certificates/CA/ca.pem").c_str(), "r")) {
+    std::fclose(ca);
+    return;
+  }
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  const std::string command = std::string(source != nullptr ? source : "..") + "/scripts/sim-ca --home '" + root + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+}
 
 class CHostFrame : public CFrameWnd, public ITradeViewHost {
  public:

@@ -472,7 +472,7 @@ int CBrevViewStockBusinessTran::AddRows(ITSResult*) {
 
 namespace {
 
-enum : UINT { kStrTitlePersonal = 62329, kStrColPage = 62329, kStrTitleReport = 62330, kStrTitlePrivilege = 62331 };
+enum : UINT { kStrTitlePersonal = 62329, kStrColPage = 62329, kStrTitleReport = 62330, kStrTitlePrivilege = 62331, kStrNoReport = 37950 };
 constexpr UINT kPageId = 6934;
 
 const ReportColumnDef kPageColumns[] = {
@@ -526,7 +526,9 @@ const ReportColumnDef* CBrevHtmlView::GetColumnTable(int* pCount) const {
 
 int CBrevHtmlView::AddRows(ITSResult*) {
   // Another account's page stays unshown, the page on screen as it was.
-  const CString html = AnswerText(m_strAnswer);
+  if (m_strAnswer.IsEmpty()) return 0;
+  CString html = AnswerText(m_strAnswer);
+  if (html.IsEmpty()) html = m_strEmptyPage;
   if (html.IsEmpty()) return 0;
   m_strHtml = html;
   if (m_pPage != nullptr && m_pPage->GetSafeHwnd() != nullptr) m_pPage->SetHtml(m_strHtml);
@@ -578,6 +580,8 @@ END_MESSAGE_MAP()
 CBrevViewFutOptTFXBuySellReport::CBrevViewFutOptTFXBuySellReport() {
   m_bFutures = TRUE;
   m_bDates = TRUE;
+  m_bCheckHistory = TRUE;
+  m_strEmptyPage = "<html><body>" + TradeString(kStrNoReport) + "</body></html>";
   SetTitleText(TradeString(kStrTitleReport));
 }
 

@@ -123,6 +123,7 @@ class CBrevHtmlView : public CHolmAccountView {
   void PlacePage();
   std::unique_ptr<CGoxHtmlCtrl> m_pPage;
   CString m_strHtml;
+  CString m_strEmptyPage;  // shown for an answer without a page ("" keeps the page shown)
 };
 
 // The brokerage's page of the account's personal information (the trade API's account query).

@@ -206,6 +206,10 @@ CString SignRequest(ITSObject* ts, ITSRequest* request, const YorvP_ACCOUNT_INFO
 
 }  // namespace
 
+CString BrevSignRequest(ITSObject* pObject, ITSRequest* pRequest, const YorvP_ACCOUNT_INFO& account, const CString& strText) {
+  return pObject != nullptr && pRequest != nullptr ? SignRequest(pObject, pRequest, account, strText) : CString();
+}
+
 CString SendSubscriptionCommand(UINT nCommand, const YorvP_RECORD& rec, const YorvP_ACCOUNT_INFO& account,
                                 const CString& strSignText) {
   CDealMgr* deal = DealMgr();

@@ -64,6 +64,10 @@ CString SubscriptionSignText(UINT nCommand, const YorvP_RECORD& rec);
 // taken ("" when it was).
 CString SendSubscriptionCommand(UINT nCommand, const YorvP_RECORD& rec, const YorvP_ACCOUNT_INFO& account,
                                 const CString& strSignText);
+// Signs the request over the text with the customer's certificate when the certificate settings
+// of the account's type ask for a signature; the reason it could not ("" when signed or not
+// needed).
+CString BrevSignRequest(ITSObject* pObject, ITSRequest* pRequest, const YorvP_ACCOUNT_INFO& account, const CString& strText);
 
 class CViewBrevStockAskBuy : public CHolmAccountView {
   DECLARE_DYNCREATE(CViewBrevStockAskBuy)

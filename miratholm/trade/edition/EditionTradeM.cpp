@@ -9,6 +9,7 @@
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CLombPicker.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -64,6 +65,7 @@ constexpr UINT kBrevStrSideRequired = 37453;
 constexpr UINT kBrevStrVolumeRequired = 37460;
 constexpr UINT kBrevStrVolumeInvalid = 59590;
 constexpr UINT kBrevStrUnknownSymbol = 57885;
+constexpr UINT kBrevStrMarketAll = 37477;
 constexpr const char* kLogClass = "CViewBrevTradeM";
 constexpr UINT_PTR kCurrentPriceTimer = 9239;
 constexpr UINT kStrColCurrent = 62052;
@@ -106,8 +108,11 @@ int BrevParseSide(const CString& strText) {
 BrevOrderRefusal BrevCheckOrderForSend(const COrder& o, int nLotUnit) {
   if (o.BS != 'B' && o.BS != 'S') return {kBrevStrSideRequired, "CHECK_BS"};
   const int kind = o.DealType;
+  // A limit pair of legs on one side is priced at the legs' sum, never 0; legs on opposite sides
+  // may trade at a spread of 0.
+  const bool oneSidedPair = kind == 3 && o.PT == 0 && CViewBrevTradeMFutOpt::FirstLegSide(o) == o.SecondBS();
   if (o.Price == 0.0 &&
-      (kind == 5 || (kind == 0 && o.PT == 0 && o.TT != 2) || ((kind == 1 || kind == 2) && o.PT == 0) ||
+      (kind == 5 || (kind == 0 && o.PT == 0 && o.TT != 2) || ((kind == 1 || kind == 2) && o.PT == 0) || oneSidedPair ||
        (kind == 4 && o.PT != 4 && o.TT != 2)))
     return {kBrevStrPriceRequired, "CHECK_PRICE"};
   if (o.Vol == 0) return {kBrevStrVolumeRequired, "CHECK_VOL"};
@@ -134,6 +139,11 @@ CViewBrevTradeM::CViewBrevTradeM() {
 CBrevStockTradeRec::CBrevStockTradeRec(COrder* pOrder, BOOL bChecked)
     : COrderEntryRec(pOrder, bChecked, [](int nItem, const COrder& o) -> CXTPReportRecordItem* {
         if (nItem == kButtons) return MakeRowButtons();
+        if (nItem == CViewBrevTradeMFutOpt::kOffsetItem && CViewBrevTradeMFutOpt::ShowsAutomaticOffset(o)) {
+          auto* cell = new CLombKeyedTextItem(o.Offset == 3, CViewBrevTradeMFutOpt::OffsetText(3));
+          cell->SetEditable(TRUE);
+          return cell;
+        }
         // A futures row's open/close and time in force list that row's own choices.
         if ((nItem == CViewBrevTradeMFutOpt::kOffsetItem || nItem == CViewBrevTradeMFutOpt::kCondItem) && CViewTrade::IsFutOptOrder(o)) {
           auto* cell = new CBrevChoiceItem("");
@@ -193,6 +203,9 @@ BOOL CViewBrevTradeM::IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) co
 
 void CViewBrevTradeM::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
   CViewTradeM::SetTradeService(pszServiceId, bConnected);
+  // A bucket's orders need the service's accounts: load and save only while it is there.
+  for (CButton* b : {&m_load, &m_save})
+    if (b->GetSafeHwnd() != nullptr) b->EnableWindow(bConnected);
   ShowAccountColumnFor(pszServiceId);
 }
 
@@ -401,7 +414,32 @@ void AllowTextEdits(CLombReportCtrl* pGrid) {
 int CViewBrevTradeM::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewTradeM::OnCreate(lpcs) == -1) return -1;
   AllowTextEdits(m_pGrid);
+  if (m_bMarketForAll && m_sidePrice.GetSafeHwnd() != nullptr) m_sidePrice.SetWindowText(TradeString(kBrevStrMarketAll));
   return 0;
+}
+
+void CViewBrevTradeM::SetRowMarket(COrderEntryRec* pRow) {
+  COrder* o = pRow->GetOrder();
+  o->PT = 4;
+  o->Price = 0;
+  if (auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(pRow->PriceItem()))) {
+    cell->SetChoice(4);
+    cell->SetValue(0);
+  }
+}
+
+int CViewBrevTradeM::PriceAllRows() {
+  if (!m_bMarketForAll) return CViewTradeM::PriceAllRows();
+  int changed = 0;
+  for (int i = 0; i < GetRowCount(); ++i) {
+    COrderEntryRec* row = GetRow(i);
+    // An after-hours row goes at the close: it has no price type to change.
+    if (row == nullptr || row->GetOrder() == nullptr || row->GetOrder()->TT == 2) continue;
+    SetRowMarket(row);
+    ++changed;
+  }
+  Refresh();
+  return changed;
 }
 
 BOOL CViewBrevTradeM::AddOrder(COrder* pOrder) {
@@ -599,7 +637,10 @@ void CViewBrevTradeM::OnSaveEdition() {
 IMPLEMENT_DYNCREATE(CViewBrevTradeMFutOpt, CViewBrevTradeM)
 IMPLEMENT_DYNCREATE(CViewBrevHKTradeM, CViewBrevTradeM)
 
-CViewBrevHKTradeM::CViewBrevHKTradeM() { m_bar.SetTrade(6); }
+CViewBrevHKTradeM::CViewBrevHKTradeM() {
+  m_bar.SetTrade(6);
+  m_bMarketForAll = FALSE;  // its own button takes every row to its side's best price
+}
 
 CViewBrevTradeMFutOpt::CViewBrevTradeMFutOpt() { m_bar.SetTrade(1); }
 
@@ -887,6 +928,20 @@ std::vector<int> CViewBrevTradeMFutOpt::OffsetChoices(const COrder& order, int n
   return out;
 }
 
+int CViewBrevTradeMFutOpt::OffsetMaskFor(const COrder& order) {
+  CDealMgr* deal = DealMgr();
+  TradeBarSetting setting;
+  if (deal != nullptr && deal->GetTradeBarSetting(deal->GetActServiceTSID(), order.DealType, setting) != 0) return setting.Mask;
+  return 7;
+}
+
+BOOL CViewBrevTradeMFutOpt::ShowsAutomaticOffset(const COrder& order) {
+  CDealMgr* deal = DealMgr();
+  TradeDefaultSetting defaults;
+  const CString service = order.TSID.IsEmpty() && deal != nullptr ? deal->GetActServiceTSID() : order.TSID;
+  return order.DealType == 1 && deal != nullptr && deal->GetTradeDefaultSetting(service, &defaults) && defaults.Value[4] != 0;
+}
+
 BOOL CViewBrevTradeMFutOpt::IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const {
   return pAccount != nullptr && (pAccount->Type == 0 || pAccount->Type == 2);
 }
@@ -901,7 +956,7 @@ void CViewBrevTradeMFutOpt::ListRowChoices(COrderEntryRec* pRow) {
   if (order == nullptr) return;
   std::vector<CString> texts;
   if (auto* cell = dynamic_cast<CBrevChoiceItem*>(pRow->GetItem(kOffsetItem))) {
-    for (int code : OffsetChoices(*order)) texts.push_back(OffsetText(code));
+    for (int code : OffsetChoices(*order, OffsetMaskFor(*order))) texts.push_back(OffsetText(code));
     cell->SetChoices(texts);
     cell->SetValue(OffsetText(order->Offset));
   }
@@ -987,6 +1042,10 @@ BOOL CViewBrevTradeMFutOpt::ApplyChoice(CXTPReportRecord* pRecord, int nItem) {
   COrder* order = row != nullptr ? row->GetOrder() : nullptr;
   CXTPReportRecordItem* cell = row != nullptr ? row->GetItem(nItem) : nullptr;
   if (order == nullptr || cell == nullptr) return FALSE;
+  if (const auto* automatic = dynamic_cast<CLombKeyedTextItem*>(cell); automatic != nullptr && nItem == kOffsetItem) {
+    order->Offset = automatic->IsChecked() ? 3 : 2;
+    return TRUE;
+  }
   const CString text = cell->GetCaption(nullptr);
   if (nItem == kOffsetItem) {
     const int code = OffsetOf(text);
@@ -1122,6 +1181,19 @@ LRESULT CViewBrevTradeMFutOpt::OnRowQuoteNotice(WPARAM wParam, LPARAM lParam) {
   return 1;
 }
 
+int CViewBrevTradeMFutOpt::PriceAllRows() {
+  int changed = 0;
+  for (int i = 0; i < GetRowCount(); ++i) {
+    COrderEntryRec* row = GetRow(i);
+    if (row == nullptr || row->GetOrder() == nullptr) continue;
+    SetRowMarket(row);
+    OnRowPriceTypeChanged(row);
+    ++changed;
+  }
+  Refresh();
+  return changed;
+}
+
 void CViewBrevTradeMFutOpt::OnRowPriceTypeChanged(COrderEntryRec* pRow) {
   COrder* order = pRow != nullptr ? pRow->GetOrder() : nullptr;
   if (order == nullptr) return;
@@ -1139,7 +1211,9 @@ void CViewBrevTradeMFutOpt::OnRowPriceTypeChanged(COrderEntryRec* pRow) {
 
 BOOL CViewBrevTradeMFutOpt::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == XTP_NM_REPORT_VALUECHANGED) {
+  // A list's new choice, or the automatic open/close check box's click.
+  if (hdr != nullptr && hdr->idFrom == kMultiGridId &&
+      (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged)) {
     const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
     if (nm->pRow != nullptr && nm->pColumn != nullptr &&
         (nm->pColumn->GetItemIndex() == kOffsetItem || nm->pColumn->GetItemIndex() == kCondItem)) {

@@ -68,9 +68,15 @@ class CViewBrevTradeM : public CViewTradeM {
   // The rows of a service that went away are cleared; the account column shows when the
   // service has at least two accounts this grid takes.
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  // The price-for-all button: every row but after-hours ones at the market (price type 4, no
+  // price); the number of rows changed.
+  int PriceAllRows() override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  // The row's price cell and order at the market.
+  static void SetRowMarket(COrderEntryRec* pRow);
+  BOOL m_bMarketForAll = TRUE;  // the price-for-all button sets the market price
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnSendEdition() { SendCheckedOrders(); }
   afx_msg void OnSaveEdition();
@@ -100,10 +106,18 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   enum { kOffsetItem = 11, kCondItem = 12 };
   CViewBrevTradeMFutOpt();
   BOOL AddOrder(COrder* pOrder) override;
+  // Every row at the market: price type 4, no price, and the time in force a market order keeps.
+  int PriceAllRows() override;
   // The open/close codes a row of that order lists: futures 0, 1 and 3 (open, close, automatic);
   // options and two-leg orders 0, 1 and 2 (open, close, day trade), each by the bit its code
   // has in the mask (code 0 bit 1, 1 bit 2, 2 bit 4, 3 bit 8).
   static std::vector<int> OffsetChoices(const COrder& order, int nMask = 7);
+  // The mask of the open/close codes the active service's trade bar offers for the order's kind
+  // (7 when it names none).
+  static int OffsetMaskFor(const COrder& order);
+  // A futures order whose service's order defaults ask for the automatic open/close: its row
+  // shows a check box (checked: automatic, 3; clear: day trade, 2) instead of the list.
+  static BOOL ShowsAutomaticOffset(const COrder& order);
   // The times in force a row lists: IOC and FOK at a market price, else ROD, IOC and FOK.
   static std::vector<int> CondChoices(int nPriceType);
   // Futures accounts: types 0 and 2.

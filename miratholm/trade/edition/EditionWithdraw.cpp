@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -35,25 +38,21 @@ enum : UINT {
   kStrNoAmount = 62309,
   kStrColButtons = 61001,
   kStrColAccount = 61020,
+  kStrCancelButton = 37472,
+  kStrConfirmCancel = 37470,  // amount, currency, bank account
+  kStrNotCancelled = 37471,
 };
 
 constexpr UINT kAmountsListId = 1206;
 constexpr UINT kAmountEditId = 1122;
 constexpr UINT kApplyId = 745;
 constexpr UINT kApplyAllId = 744;
+constexpr UINT kCancelCommand = 6906;
+constexpr int kCancelImage = 6;
 
 // Fields of the bank-account answer: 0 bank code, 1 account, 2 currency, 5 withdrawable, 6 type.
 // Of an application: 4 number, 6 amount, 7 currency, 10 status, 18 date, 19 time, 20 state text.
 
-// The status of an application by its code: applied, in progress, done, else the answer's own text.
-CString StatusText(int code, const CString& text) {
-  switch (code) {
-    case 0: return TradeString(61337);
-    case 10: return TradeString(61338);
-    case 30: return TradeString(61339);
-    default: return text;
-  }
-}
 
 // "YYYY/MM/DD HH:MM:SS" of the application's date and time; the time may carry its own date
 // ("YYYYMMDD HHMMSS").
@@ -72,18 +71,38 @@ CString WhenText(const CString& date, const CString& time) {
 }
 
 // Of an application: 0 account, 4 number, 6 amount, 7 currency, 8 bank code, 9 bank account,
-// 10 status, 17 date, 18 time, 19 state text.
+// 10 status, 13 cancellable ("1"), 17 date, 18 time, 19 state text.
+constexpr int kFieldNumber = 4, kFieldAmount = 6, kFieldCurrency = 7, kFieldBankCode = 8, kFieldBankAccount = 9,
+              kFieldCancellable = 13;
+
+bool IsCancellable(const YorvP_RECORD& r) { return r.Field(kFieldCancellable) == "1"; }
+
+// The bank account an application names, or the currency's registered one.
+CString ApplicationBank(const YorvP_RECORD& r, const CString& registered) {
+  if (r.Field(kFieldBankAccount).IsEmpty()) return registered;
+  if (r.Field(kFieldBankCode).IsEmpty()) return r.Field(kFieldBankAccount);
+  return r.Field(kFieldBankCode) + "-" + r.Field(kFieldBankAccount);
+}
+
 class CWithdrawRec : public CStockTradeRec {
  public:
-  // bankAccount: the account the application names, or the currency's registered one.
-  CWithdrawRec(const YorvP_RECORD& r, const CString& bankAccount) {
+  // bankAccount: the account the application names, or the currency's registered one; nIndex:
+  // the answer record, kept in the button cell's data.
+  CWithdrawRec(const YorvP_RECORD& r, const CString& bankAccount, size_t nIndex) {
     const CString when = WhenText(r.Field(17), r.Field(18));
     const bool full = when.GetLength() == 19;
-    AddItem(new CXTPReportRecordItemText(""));                                    // 0
+    CXTPReportRecordItem* buttons = nullptr;
+    if (IsCancellable(r)) {
+      auto* list = new CPtrArray;
+      list->Add(MakeCellButton(kCancelCommand, TradeString(kStrCancelButton), kCancelImage));
+      buttons = new CLombButtonsItem(list);
+    } else {
+      buttons = new CXTPReportRecordItemText("");
+    }
+    buttons->SetItemData(nIndex);
+    AddItem(buttons);                                                             // 0
     AddItem(new CXTPReportRecordItemText(r.Field(0)));                            // 1
-    CString bank = r.Field(9).IsEmpty() ? bankAccount : r.Field(9);
-    if (!r.Field(9).IsEmpty() && !r.Field(8).IsEmpty()) bank = r.Field(8) + "-" + r.Field(9);
-    AddItem(new CXTPReportRecordItemText(bank));                                  // 2
+    AddItem(new CXTPReportRecordItemText(ApplicationBank(r, bankAccount)));       // 2
     AddItem(new CXTPReportRecordItemText(full ? when.Left(16) : when));          // 3
     AddItem(new CXTPReportRecordItemText(full ? when.Left(10) : CString()));     // 4
     AddItem(new CXTPReportRecordItemText(full ? when.Mid(11) : CString()));      // 5
@@ -94,8 +113,8 @@ class CWithdrawRec : public CStockTradeRec {
     text.Format("%.0f", std::atof(r.Field(6).GetString()));
     amount->SetCaption(COrderUtil::ConvertNumber(text, -1));
     AddItem(amount);                                                              // 8
-    AddItem(new CXTPReportRecordItemText(StatusText(std::atoi(r.Field(10).GetString()), r.Field(19))));  // 9
-    AddItem(new CXTPReportRecordItemText(r.Field(7)));                            // 10
+    AddItem(new CXTPReportRecordItemText(BrevWithdrawStatusText(std::atoi(r.Field(10).GetString()), r.Field(19))));  // 9
+    AddItem(new CXTPReportRecordItemText(BrevCurrencyName(r.Field(7))));          // 10
   }
 };
 
@@ -107,6 +126,48 @@ CString AmountText(double v, int decimals) {
 
 }  // namespace
 
+CString WithdrawSignText(const BrevWithdrawItem& item) {
+  return "WITHDRAW|" + item.strCurrency + "|" + AmountText(item.dAmount, 2) + "|" + item.strBankCode + "-" + item.strBankAccount;
+}
+
+CString WithdrawCancelSignText(const YorvP_RECORD& application) {
+  return "WITHDRAWCANCEL|" + application.Field(kFieldNumber);
+}
+
+CString BrevWithdrawStatusText(int code, const CString& text) {
+  switch (code) {
+    case 0: return TradeString(61337);
+    case 10: return TradeString(61338);
+    case 30: return TradeString(61339);
+    case 90: return text;
+    default: return CString();
+  }
+}
+
+CString BrevCurrencyName(const CString& code) {
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  return info != nullptr ? info->GetCurrencyName(code) : code;
+}
+
+CString BrevWithdrawAmountInput(const CString& text, const CString& currency) {
+  const int decimals = currency == "TWD" ? 0 : currency == "USD" ? -1 : 2;
+  CString out;
+  int dot = -1;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char c = text[i];
+    if (c == '-') continue;
+    if (c == '.') {
+      if (decimals == 0 || dot >= 0) continue;
+      dot = out.GetLength();
+    } else if (dot >= 0 && decimals > 0 && out.GetLength() - dot > decimals) {
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
 BrevApplyAllResult ApplyForAll(const std::vector<BrevWithdrawItem>& items,
                                const std::function<CString(const BrevWithdrawItem&)>& send) {
   BrevApplyAllResult result;
@@ -114,7 +175,7 @@ BrevApplyAllResult ApplyForAll(const std::vector<BrevWithdrawItem>& items,
     if (item.strBankAccount.IsEmpty() || !(item.dAmount > 0)) continue;
     ++result.nSent;
     const CString reason = send(item);
-    if (!reason.IsEmpty()) result.failures.push_back(item.strCurrency + ": " + reason);
+    if (!reason.IsEmpty()) result.failures.push_back(BrevCurrencyName(item.strCurrency) + " - " + reason);
   }
   return result;
 }
@@ -210,20 +271,29 @@ BOOL CViewBrevFutOptPanApply::BuildRequest(ITSObject* pObject, ITSRequest** ppRe
   return YorvPRequest_TFXQueryWithdraw(pObject, ppRequest, nullptr);
 }
 
+BOOL CViewBrevFutOptPanApply::MakeRequest() {
+  const TradeAccount* account = GetSelectedAccount();
+  m_strRequestAccount = account != nullptr ? account->strId : CString();
+  return CViewStockQuery::MakeRequest();
+}
+
 int CViewBrevFutOptPanApply::AddRows(ITSResult* pResult) {
   if (m_items.empty()) LoadAmounts();
+  m_applications.clear();
+  // An answer for an account the user has since left is not this account's.
+  const TradeAccount* selected = GetSelectedAccount();
+  if (selected == nullptr || selected->strId != m_strRequestAccount) return 0;
   CPtrArray records;
   if (pResult == nullptr || !YorvPResult_TFXQueryWithdraw(pResult, &records)) return 0;
-  int n = 0;
   for (INT_PTR i = 0; i < records.GetSize(); ++i)
-    if (const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i))) {
-      CString bank;
-      for (const BrevWithdrawItem& item : m_items)
-        if (item.strCurrency == rec->Field(7)) bank = item.strBankCode + "-" + item.strBankAccount;
-      m_pGrid->AddRecord(new CWithdrawRec(*rec, bank));
-      ++n;
-    }
-  return n;
+    if (const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i))) m_applications.push_back(*rec);
+  for (size_t i = 0; i < m_applications.size(); ++i) {
+    CString bank;
+    for (const BrevWithdrawItem& item : m_items)
+      if (item.strCurrency == m_applications[i].Field(kFieldCurrency)) bank = item.strBankCode + "-" + item.strBankAccount;
+    m_pGrid->AddRecord(new CWithdrawRec(m_applications[i], bank, i));
+  }
+  return static_cast<int>(m_applications.size());
 }
 
 int CViewBrevFutOptPanApply::UpdateDisplay() {
@@ -276,7 +346,7 @@ void CViewBrevFutOptPanApply::FillAmountsList() {
   m_amounts.DeleteAllItems();
   for (size_t i = 0; i < m_items.size(); ++i) {
     const BrevWithdrawItem& item = m_items[i];
-    const int row = m_amounts.InsertItem(static_cast<int>(i), item.strCurrency);
+    const int row = m_amounts.InsertItem(static_cast<int>(i), BrevCurrencyName(item.strCurrency));
     m_amounts.SetItemText(row, 1, COrderUtil::ConvertNumber(AmountText(item.dWithdrawable, 0), -1));
     m_amounts.SetItemText(row, 2, item.strBankCode + "-" + item.strBankAccount);
     m_amounts.SetItemText(row, 3, item.dAmount > 0 ? COrderUtil::ConvertNumber(AmountText(item.dAmount, 0), -1) : CString());
@@ -302,7 +372,16 @@ void CViewBrevFutOptPanApply::OnAmountChange() {
   CString text;
   m_amountEdit.GetWindowText(text);
   const int chosen = ChosenIndex();
-  if (chosen >= 0) SetItemAmount(static_cast<size_t>(chosen), std::atof(text.GetString()));
+  if (chosen < 0 || static_cast<size_t>(chosen) >= m_items.size()) return;
+  // What the currency does not take is dropped as it is typed.
+  const CString kept = BrevWithdrawAmountInput(text, m_items[chosen].strCurrency);
+  if (kept != text) {
+    m_bFilling = true;
+    m_amountEdit.SetWindowText(kept);
+    m_amountEdit.SetSel(kept.GetLength(), kept.GetLength());
+    m_bFilling = false;
+  }
+  SetItemAmount(static_cast<size_t>(chosen), std::atof(kept.GetString()));
 }
 
 void CViewBrevFutOptPanApply::OnItemChanged(NMHDR*, LRESULT* pResult) {
@@ -325,8 +404,13 @@ CString CViewBrevFutOptPanApply::SendApplication(const BrevWithdrawItem& item) {
   ITSParam* param = YorvPCreateTSParam();
   param->AddText(item.strCurrency);
   param->AddText(AmountText(item.dAmount, 2));
-  if (ts == nullptr || BuildAccountInfo(ts, &account) <= 0 || !YorvPRequest_TFXWithdraw(ts, &request, param) ||
-      request->SetAccountInfo(&account) < 0 || !deal->HandleRequest(request, &result) || result == nullptr) {
+  const bool built = ts != nullptr && BuildAccountInfo(ts, &account) > 0 && YorvPRequest_TFXWithdraw(ts, &request, param) &&
+                     request != nullptr && request->SetAccountInfo(&account) >= 0;
+  // The signature covers what is applied for.
+  const CString unsigned_ = built ? BrevSignRequest(ts, request, account, WithdrawSignText(item)) : CString();
+  if (!unsigned_.IsEmpty()) {
+    reason = unsigned_;
+  } else if (!built || !deal->HandleRequest(request, &result) || result == nullptr) {
     reason = result != nullptr ? result->GetCodeMessage() : CString("-");
   } else if (result->GetResultCode() != 0) {
     reason = result->GetCodeMessage();
@@ -362,7 +446,7 @@ BOOL CViewBrevFutOptPanApply::ApplyChosen() {
   const CString reason = SendApplication(item);
   if (!reason.IsEmpty()) {
     CString text;
-    text.Format(TradeString(kStrFailures), (item.strCurrency + ": " + reason).GetString());
+    text.Format(TradeString(kStrFailures), (BrevCurrencyName(item.strCurrency) + " - " + reason).GetString());
     ShowViewMessage(this, text, MB_ICONEXCLAMATION);
   } else {
     SetItemAmount(static_cast<size_t>(chosen), 0);
@@ -396,4 +480,85 @@ BOOL CViewBrevFutOptPanApply::ApplyAll() {
   }
   PostMessage(WM_TRADE_REQUERY, 0, 0);
   return result.AllSucceeded();
+}
+
+CString CViewBrevFutOptPanApply::SendCancel(const YorvP_RECORD& application) {
+  CString reason;
+  ITSResult* result = nullptr;
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject() : nullptr;
+  YorvP_ACCOUNT_INFO account{};
+  ITSRequest* request = nullptr;
+  ITSParam* param = YorvPCreateTSParam();
+  // The application's number, then what it names: currency, amount and bank account.
+  param->AddText(application.Field(kFieldNumber));
+  param->AddText(application.Field(kFieldCurrency).IsEmpty() ? CString("TWD") : application.Field(kFieldCurrency));
+  param->AddText(application.Field(kFieldAmount));
+  param->AddText(application.Field(kFieldBankCode));
+  param->AddText(application.Field(kFieldBankAccount));
+  bool accepted = false;
+  const bool built = ts != nullptr && BuildAccountInfo(ts, &account) > 0 &&
+                     YorvPRequest_TFXWithdrawCancel(ts, &request, param) && request != nullptr &&
+                     request->SetAccountInfo(&account) >= 0;
+  // The signature covers the application cancelled.
+  const CString unsigned_ = built ? BrevSignRequest(ts, request, account, WithdrawCancelSignText(application)) : CString();
+  if (!unsigned_.IsEmpty()) {
+    reason = unsigned_;
+  } else if (!built || !deal->HandleRequest(request, &result) || result == nullptr) {
+    if (result != nullptr) reason = result->GetCodeMessage();
+  } else if (result->GetResultCode() != 0) {
+    reason = result->GetCodeMessage();
+  } else {
+    // The answer's own code: "0" accepted, else its message.
+    CPtrArray records;
+    const YorvP_RECORD* row = YorvPResult_TFXWithdrawCancel(result, &records) && records.GetSize() > 0
+                                  ? static_cast<const YorvP_RECORD*>(records.GetAt(0))
+                                  : nullptr;
+    accepted = row != nullptr && row->Field(0) == "0";
+    if (row != nullptr && !accepted) reason = row->Field(1);
+  }
+  if (!accepted && reason.IsEmpty()) reason = TradeString(kStrNotCancelled);
+  std::memset(account.Password, 0, sizeof account.Password);
+  if (result != nullptr) result->Release();
+  if (request != nullptr) request->Release();
+  param->Release();
+  if (ts != nullptr) ts->Release();
+  return reason;
+}
+
+CString CViewBrevFutOptPanApply::CancelApplication(int nRecord, BOOL* pSent) {
+  if (pSent != nullptr) *pSent = FALSE;
+  if (nRecord < 0 || static_cast<size_t>(nRecord) >= m_applications.size() || !IsCancellable(m_applications[nRecord]))
+    return TradeString(kStrNotCancelled);
+  const YorvP_RECORD application = m_applications[nRecord];
+  CString bank;
+  for (const BrevWithdrawItem& item : m_items)
+    if (item.strCurrency == application.Field(kFieldCurrency)) bank = item.strBankCode + "-" + item.strBankAccount;
+  CString ask;
+  ask.Format(TradeString(kStrConfirmCancel),
+             COrderUtil::ConvertNumber(AmountText(std::atof(application.Field(kFieldAmount).GetString()), 0), -1).GetString(),
+             application.Field(kFieldCurrency).GetString(), ApplicationBank(application, bank).GetString());
+  if (ShowViewMessage(this, ask, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return CString();
+  const CString reason = SendCancel(application);
+  if (!reason.IsEmpty()) {
+    ShowViewMessage(this, reason, MB_ICONEXCLAMATION);
+    return reason;
+  }
+  if (pSent != nullptr) *pSent = TRUE;
+  // What was cancelled is withdrawable again and its row changes.
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
+  return CString();
+}
+
+BOOL CViewBrevFutOptPanApply::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+  if (nm != nullptr && nm->hdr.idFrom == kReportGridId && nm->hdr.code == kNotifyCellButton) {
+    CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nullptr;
+    CXTPReportRecordItem* buttons = rec != nullptr ? rec->GetItem(0) : nullptr;
+    const bool cancel = buttons != nullptr && nm->pt.x == static_cast<LONG>(kCancelCommand);
+    if (cancel) CancelApplication(static_cast<int>(buttons->GetItemData()));
+    if (pResult != nullptr) *pResult = cancel ? 1 : 0;
+    return TRUE;
+  }
+  return CViewStockQuery::OnNotify(wParam, lParam, pResult);
 }

@@ -1,0 +1,1034 @@
+// The edition's futures and options views against the brokerage double: the day's orders, fills
+// and open positions, the order grid's pairs and rows, the withdrawal applications and the
+// privilege page's refresh.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/broker/account_view_testutil.h"
+#include "miratholm/trade/edition/EditionAccountViews.h"
+#include "miratholm/trade/edition/EditionHistory.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/edition/EditionTradeM.h"
+#include "miratholm/trade/orderentry/CTradeBar.h"
+#include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
+#include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/edition/EditionViews.h"
+#include "miratholm/trade/records/OpenInterestRecords.h"
+#include "miratholm/trade/edition/EditionWithdraw.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/user_testutil.h"
+#include "platform/win32/pathmap.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+YorvP_RECORD Row(std::vector<std::pair<int, const char*>> fields) {
+  YorvP_RECORD r;
+  for (auto& [n, v] : fields) {
+    if (static_cast<int>(r.fields.size()) <= n) r.fields.resize(n + 1);
+    r.fields[n] = v;
+  }
+  return r;
+}
+
+// Fields of a futures fill: 1 product type, 2 first leg, 4 its side, 6 its price, 7 its
+// contracts, 10 second leg, 12 its side, 13 its price, 14 its contracts, 15 order number.
+TEST(EditionFilters, AFuturesSpreadsLegsCountOnTheirOwnSidesAndAverageApart) {
+  const std::vector<YorvP_RECORD> fills = {
+      Row({{1, "0"}, {2, "TXFA7"}, {4, "1"}, {6, "22000"}, {7, "2"}, {15, "F1"}}),
+      Row({{1, "0"}, {2, "TXFA7"}, {4, "2"}, {6, "22010"}, {7, "1"}, {15, "F2"}}),
+      Row({{1, "0"}, {2, "TXFA7"}, {4, "2"}, {6, "100"}, {7, "1"}, {10, "TXFB7"}, {12, "1"}, {13, "200"}, {14, "1"}, {15, "F3"}}),
+      Row({{1, "0"}, {2, "TXFA7"}, {4, "2"}, {6, "103"}, {7, "2"}, {10, "TXFB7"}, {12, "1"}, {13, "206"}, {14, "2"}, {15, "F3"}}),
+  };
+  double bought = 0, sold = 0;
+  EXPECT_EQ(BuildBrevFutFillRows(fills, 7, false, &bought, &sold).size(), 4u);
+  EXPECT_DOUBLE_EQ(bought, 2 + 1 + 2) << "the spreads' second legs were bought";
+  EXPECT_DOUBLE_EQ(sold, 1 + 1 + 2) << "and their first legs sold";
+  const std::vector<BrevFutFillRow> grouped = BuildBrevFutFillRows(fills, 7, true, &bought, &sold);
+  ASSERT_EQ(grouped.size(), 3u);
+  EXPECT_EQ(grouped[2].qty, 3);
+  EXPECT_DOUBLE_EQ(grouped[2].Price(), (100.0 + 2 * 103.0) / 3);
+  EXPECT_EQ(grouped[2].qty2, 3);
+  EXPECT_DOUBLE_EQ(grouped[2].Price2(), (200.0 + 2 * 206.0) / 3);
+  EXPECT_DOUBLE_EQ(bought, 5);
+  EXPECT_DOUBLE_EQ(sold, 4);
+
+  // The spread's fill: its first leg on the row, its second leg under it, each with its price and
+  // contracts; an average carries one decimal more; no price or contracts show "--".
+  auto* order = new COrder;
+  ASSERT_TRUE(order->ImportFutOptQueryMatchData(&fills[2]));
+  CBrevTFXQueryMatchRec rec(order, 1);
+  EXPECT_EQ(rec.GetItem(4)->GetCaption(nullptr), GetSideText('S'));
+  EXPECT_EQ(rec.GetItem(6)->GetCaption(nullptr), "100.0");
+  EXPECT_EQ(rec.GetItem(7)->GetCaption(nullptr), "1");
+  ASSERT_EQ(rec.GetChilds()->GetCount(), 1);
+  CXTPReportRecord* leg = rec.GetChilds()->GetAt(0);
+  EXPECT_NE(leg->GetItem(3)->GetCaption(nullptr).Find("TXFB7"), -1);
+  EXPECT_EQ(leg->GetItem(4)->GetCaption(nullptr), GetSideText('B'));
+  EXPECT_EQ(leg->GetItem(6)->GetCaption(nullptr), "200.0");
+  EXPECT_EQ(leg->GetItem(7)->GetCaption(nullptr), "1");
+  auto* empty = new COrder(*rec.GetOrder());
+  empty->Price = 0;
+  empty->MatchVol = 0;
+  CBrevTFXQueryMatchRec none(empty);
+  EXPECT_EQ(none.GetItem(6)->GetCaption(nullptr), "--");
+  EXPECT_EQ(none.GetItem(7)->GetCaption(nullptr), "--");
+}
+
+// The closing order of a position is at the market on the other side; a spread's legs swap
+// their reversed sides.
+TEST(EditionOpenInterest, TheClosingOrderReversesThePositionAtTheMarket) {
+  const struct {
+    int dealType;
+    const char* second;
+    int side, secondSide;
+    int closeSide, closeSecond;
+  } cases[] = {{1, "", 'B', 0, 'S', 0}, {2, "", 'S', 0, 'B', 0}, {1, "", 'N', 0, 'N', 0},
+               {6, "TXFB7", 'B', 'S', 'B', 'S'}, {6, "TXFB7", 'S', 'S', 'B', 'B'}, {3, "TXO22000B7", 'B', 'N', 'N', 'S'}};
+  for (const auto& c : cases) {
+    COrder held;
+    held.DealType = c.dealType;
+    held.ProdID = "TXFA7";
+    held.ProdID2 = c.second;
+    held.BS = c.side;
+    held.QtyAry[5] = c.secondSide;
+    held.PT = 0;
+    held.Price = 22000;
+    held.Vol = 2;
+    const COrder close = CViewBrevFutOptTFXQueryOI::ClosingOrder(held);
+    EXPECT_EQ(close.BS, c.closeSide) << c.dealType << " " << char(c.side);
+    EXPECT_EQ(close.SecondBS(), c.closeSecond) << c.dealType << " " << char(c.side);
+    EXPECT_EQ(close.PT, 1);
+    EXPECT_DOUBLE_EQ(close.Price, 0);
+    EXPECT_EQ(close.ProdID, "TXFA7");
+    EXPECT_EQ(close.Vol, 2);
+  }
+}
+
+// A spread's row has its second leg under it, showing the parent's order (freed once, with the
+// parent); a position without open contracts has no button and no check box to tick.
+TEST(EditionOpenInterest, ASpreadShowsItsSecondLegAndOnlyOpenPositionsCanBeClosed) {
+  auto* spread = new COrder;
+  spread->DealType = 6;
+  spread->ProdID = "TXFA7";
+  spread->ProdID2 = "TXFB7";
+  spread->BS = 'B';
+  spread->QtyAry[5] = 'S';
+  spread->Vol = 1;
+  spread->Price2 = 21950;
+  spread->Amt[0] = 1000;
+  spread->Amt[2] = -400;
+  auto rec = std::make_unique<CBrevFutOptTFXQueryOIRec>(spread);
+  ASSERT_EQ(rec->GetChilds()->GetCount(), 1);
+  auto* leg = dynamic_cast<CStockTradeRec*>(rec->GetChilds()->GetAt(0));
+  ASSERT_NE(leg, nullptr);
+  EXPECT_EQ(leg->GetOrder(), rec->GetOrder());
+  EXPECT_EQ(leg->GetItemCount(), rec->GetItemCount());
+  EXPECT_EQ(leg->GetItem(6)->GetCaption(nullptr), GetSideText('S'));
+  EXPECT_NE(leg->GetItem(7)->GetCaption(nullptr).Find("TXFB7"), -1);
+  EXPECT_EQ(leg->GetItem(15)->GetCaption(nullptr), BrevAmountText(-400));
+  EXPECT_EQ(leg->GetItem(15)->GetTextColor(), RGB(255, 0, 0)) << "a loss is red";
+  EXPECT_TRUE(rec->GetItem(0)->IsEditable());
+  auto* closed = new COrder;
+  closed->DealType = 1;
+  closed->ProdID = "TXFA7";
+  closed->Vol = 0;
+  auto flat = std::make_unique<CBrevFutOptTFXQueryOIRec>(closed);
+  EXPECT_EQ(flat->GetChilds()->GetCount(), 0);
+  EXPECT_FALSE(flat->GetItem(0)->IsEditable());
+}
+
+// A position row names its contract as the service does and gives an option's strike from its
+// code; a futures code, a code without a month or a strike of 0 show none.
+TEST(EditionOpenInterest, ARowNamesItsContractAndAnOptionsStrike) {
+  const struct {
+    const char* symbol;
+    const char* strike;
+  } cases[] = {{"TXO17000A7", "17000"}, {"TXO9800M6", "9800"}, {"TXFA7", ""},
+               {"TXO00000A7", ""},      {"TXO17000", ""},      {"TXOABCDEA7", ""}};
+  for (const auto& c : cases) {
+    const BrevTFXInfo info = BrevContractInfo(c.symbol, "name");
+    EXPECT_EQ(info.strike, c.strike) << c.symbol;
+    EXPECT_EQ(info.name, "name");
+  }
+  auto* spread = new COrder;
+  spread->DealType = 3;
+  spread->ProdID = "TXO17000A7";
+  spread->ProdName = "TXO 17000 Jan call";
+  spread->ProdID2 = "TXO17100A7";
+  spread->ProdName2 = "TXO 17100 Jan call";
+  spread->QtyAry[5] = 'S';
+  spread->BS = 'B';
+  spread->Vol = 1;
+  spread->OID = "F0001";
+  CBrevFutOptTFXQueryOIRec rec(spread, 125.5);
+  EXPECT_EQ(rec.GetItem(4)->GetCaption(nullptr), "F0001");
+  EXPECT_EQ(rec.GetItem(8)->GetCaption(nullptr), "TXO 17000 Jan call");
+  EXPECT_EQ(rec.GetItem(9)->GetCaption(nullptr), "17000");
+  EXPECT_EQ(rec.GetItem(14)->GetCaption(nullptr), "125.500");
+  ASSERT_EQ(rec.GetChilds()->GetCount(), 1);
+  CXTPReportRecord* leg = rec.GetChilds()->GetAt(0);
+  EXPECT_EQ(leg->GetItem(8)->GetCaption(nullptr), "TXO 17100 Jan call");
+  EXPECT_EQ(leg->GetItem(9)->GetCaption(nullptr), "17100");
+}
+
+// A day's futures or options order names its kind by its legs: one or two, futures or options;
+// a pair's row is its first leg, and a row under it shows the second leg's contract and side.
+TEST(EditionFutOrderRows, AnOrderNamesItsKindAndAPairBothSides) {
+  struct Case {
+    int dealType;
+    const char* second;
+    UINT kind;
+  } cases[] = {{1, "", 61183}, {2, "", 61184}, {6, "TXFB7", 61185}, {3, "TXO18100A7", 61186}};
+  for (const Case& c : cases) {
+    auto* o = new COrder;
+    o->DealType = c.dealType;
+    o->ProdID = "TXFA7";
+    o->ProdID2 = c.second;
+    o->BS = 'B';
+    o->QtyAry[5] = *c.second ? 'S' : 0;
+    CBrevTFXQueryOrderRec row(o, new CPtrArray, FALSE);
+    EXPECT_EQ(std::string(row.GetItem(4)->GetCaption(nullptr)), std::string(TradeString(c.kind))) << c.dealType;
+    EXPECT_EQ(std::string(row.GetItem(8)->GetCaption(nullptr)), std::string(GetSideText('B'))) << c.dealType;
+    ASSERT_EQ(row.GetChilds()->GetCount(), *c.second ? 1 : 0) << c.dealType;
+    if (!*c.second) continue;
+    auto* leg = dynamic_cast<CStockTradeRec*>(row.GetChilds()->GetAt(0));
+    ASSERT_NE(leg, nullptr);
+    EXPECT_EQ(leg->GetOrder(), row.GetOrder());
+    EXPECT_EQ(leg->GetItemCount(), row.GetItemCount());
+    EXPECT_EQ(std::string(leg->GetItem(8)->GetCaption(nullptr)), std::string(GetSideText('S'))) << c.dealType;
+    EXPECT_NE(leg->GetItem(5)->GetCaption(nullptr).Find(c.second), -1) << c.dealType;
+    EXPECT_EQ(leg->GetItem(7)->GetCaption(nullptr), c.dealType == 3 ? "18100" : "") << "the second leg's strike";
+    EXPECT_EQ(leg->GetItem(10)->GetCaption(nullptr), "") << "the order's figures are on its first row";
+  }
+}
+
+TEST(EditionFutOptGrid, ALimitTakesTheFitPriceOfItsTradeTypesQuote) {
+  // The quotes: a buy fits at the ask, a sell at the bid; the combined product has its own quote.
+  const CString near = FutOptQuoteId("TXFA7"), far = FutOptQuoteId("TXFB7");
+  const CString pair = FutOptQuoteId(COrderUtil::MakeFutureMProdID("TXFA7", "TXFB7"));
+  auto fit = [&](const CString& id, int side) -> double {
+    if (id == near) return side == 'B' ? 17001 : 17000;
+    if (id == far) return side == 'B' ? 17051 : 17050;
+    if (!pair.IsEmpty() && id == pair) return side == 'B' ? 52 : 49;
+    return 0;
+  };
+  struct Case {
+    const char* what;
+    int tt, kind, side, firstSide, secondSide;
+    const char* second;
+    std::optional<double> price;
+  } cases[] = {
+      {"a future bought", 5, 1, 'B', 0, 0, "", 17001.0},
+      {"an option sold", 6, 2, 'S', 0, 0, "", 17000.0},
+      {"a futures pair, legs on both sides", 8, 3, 'S', 'S', 'B', "TXFB7", 17051.0 - 17000.0},
+      {"a futures pair, legs on one side", 8, 3, 'B', 'B', 'B', "TXFB7", 17051.0 + 17001.0},
+      {"an options pair", 8, 6, 'B', 'B', 'B', "TXFB7", 17051.0 - 17001.0},
+      {"a pair without its second leg", 8, 3, 'B', 'B', 'B', "", std::nullopt},
+      {"another trade type keeps its price", 1, 1, 'B', 0, 0, "", std::nullopt},
+      {"a combination", 10, 3, 'B', 'B', 'S', "TXFB7",
+       pair.IsEmpty() ? std::nullopt : std::optional<double>(52.0)},
+  };
+  for (const Case& c : cases) {
+    COrder o;
+    o.TT = c.tt;
+    o.DealType = c.kind;
+    o.BS = c.side;
+    o.ProdID = "TXFA7";
+    o.ProdID2 = c.second;
+    o.QtyAry[0] = c.firstSide;
+    o.QtyAry[5] = c.secondSide;
+    EXPECT_EQ(CViewBrevTradeMFutOpt::FitPriceOf(o, fit), c.price) << c.what;
+  }
+  // A contract the quotes do not know keeps the typed price.
+  COrder unknown;
+  unknown.TT = 5;
+  unknown.BS = 'B';
+  unknown.ProdID = "ZZZ";
+  EXPECT_EQ(CViewBrevTradeMFutOpt::FitPriceOf(unknown, fit), std::nullopt);
+}
+
+TEST(EditionWithdraw, ApplyingForAllReportsEachRefusalAndSucceedsOnlyWhenAllWereAccepted) {
+  auto item = [](const char* currency, const char* account, double amount) {
+    BrevWithdrawItem i;
+    i.strCurrency = currency;
+    i.strBankAccount = account;
+    i.dAmount = amount;
+    return i;
+  };
+  const std::vector<BrevWithdrawItem> items = {item("TWD", "1", 100), item("USD", "2", 5), item("JPY", "", 9),
+                                               item("HKD", "3", 0), item("CNY", "4", 7)};
+  std::vector<CString> sent;
+  const BrevApplyAllResult mixed = ApplyForAll(items, [&](const BrevWithdrawItem& i) {
+    sent.push_back(i.strCurrency);
+    return i.strCurrency == "USD" || i.strCurrency == "CNY" ? CString("refused") : CString();
+  });
+  EXPECT_EQ(sent, (std::vector<CString>{"TWD", "USD", "CNY"})) << "no bank account or no amount: not sent";
+  EXPECT_EQ(mixed.nSent, 3);
+  EXPECT_EQ(mixed.failures, (std::vector<CString>{"USD - refused", "CNY - refused"})) << "each refusal, not only the last";
+  EXPECT_FALSE(mixed.AllSucceeded());
+  EXPECT_TRUE(ApplyForAll(items, [](const BrevWithdrawItem&) { return CString(); }).AllSucceeded());
+  EXPECT_FALSE(ApplyForAll({item("JPY", "", 9)}, [](const BrevWithdrawItem&) { return CString(); }).AllSucceeded())
+      << "nothing sent is no success";
+}
+
+// The open-interest view with its hand-off to the order form kept here.
+class CClosingProbe : public CViewBrevFutOptTFXQueryOI {
+ public:
+  std::vector<COrder> handed;
+
+ protected:
+  BOOL HandToOrderForm(const COrder& order) override {
+    handed.push_back(order);
+    return TRUE;
+  }
+};
+
+class EditionFutOptViews : public accounttest::AccountViewTest {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartDesk(100000000, 1400)); }
+  static void Select(CComboBox& combo, int index, CWnd* view, UINT id) {
+    combo.SetCurSel(index);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+  }
+};
+
+TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  auto order = [&](const char* bs, const char* qty, const char* price) {
+    return tradetest::PlaceFutures(books, "TXFA7", bs, qty, price);
+  };
+  ASSERT_TRUE(books.Fill(order("B", "3", "22000"), 3, 22000).ok());
+  order("S", "2", "22100");
+  ASSERT_TRUE(books.Fill(order("S", "4", "22050"), 1, 22050).ok());
+
+  auto* view = MakeView<CViewBrevTFXQueryOrder>();
+  ASSERT_EQ(view->GetAccountCombo().GetCount(), 1) << "only the futures account";
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 3);
+  // The contracts each order still has working: 3 filled of 3, none of 2, 1 of 4.
+  std::vector<std::string> working;
+  for (int i = 0; i < 3; ++i) working.emplace_back(Cell(grid, i, 11).GetString());
+  std::sort(working.begin(), working.end());
+  EXPECT_EQ(working, (std::vector<std::string>{"0", "2", "3"}));
+  EXPECT_EQ(Cell(grid, 0, 6), "TXF01") << "the contract's name";
+  const CString placed = Cell(grid, 0, 14);
+  EXPECT_EQ(placed.GetLength(), 23) << placed << ": the date, the time and its milliseconds";
+  EXPECT_EQ(placed.Find('.'), 19) << placed;
+  CBrevFilterBar& bar = view->GetFilters();
+  const int byStatus[] = {3, 2, 1, 0, 0};  // all, open, filled, cancelled, refused
+  for (int s = 0; s < 5; ++s) {
+    Select(bar.m_second, s, view, 672);
+    EXPECT_EQ(Rows(grid), byStatus[s]) << "status item " << s;
+  }
+  Select(bar.m_second, 0, view, 672);
+  Select(bar.m_kind, 2, view, 671);
+  EXPECT_EQ(Rows(grid), 0) << "no options";
+
+  // The fills: one by one, then per order, and the contracts bought and sold.
+  auto* fills = MakeView<CViewBrevTFXMatchOrder>();
+  ASSERT_TRUE(RunQuery(fills));
+  const auto booked = books.Query("SELECT bs, qty FROM fut_fills WHERE aid = 'A123'", {});
+  ASSERT_EQ(Rows(fills->GetGrid()), static_cast<int>(booked.size()));
+  double bought = 0, sold = 0;
+  for (const auto& f : booked) (f.at("bs") == "B" ? bought : sold) += std::atof(f.at("qty").c_str());
+  EXPECT_DOUBLE_EQ(fills->GetBought(), bought);
+  EXPECT_DOUBLE_EQ(fills->GetSold(), sold);
+  EXPECT_DOUBLE_EQ(bought, 3);
+  EXPECT_DOUBLE_EQ(sold, 1);
+
+  // The open position: 3 bought less 1 sold, its gain the books' own.
+  auto* oi = MakeView<CViewBrevFutOptTFXQueryOI>();
+  ASSERT_TRUE(RunQuery(oi));
+  ASSERT_EQ(Rows(oi->GetGrid()), 1);
+  EXPECT_EQ(Cell(oi->GetGrid(), 0, 11), "2");
+  // The contract's name and the price the books list it at, to three decimals.
+  EXPECT_EQ(Cell(oi->GetGrid(), 0, 8), "TXF01");
+  EXPECT_EQ(Cell(oi->GetGrid(), 0, 9), "") << "a futures contract has no strike";
+  EXPECT_EQ(Cell(oi->GetGrid(), 0, 14), "22000.000");
+  for (int item : {4, 8, 9, 12, 14}) EXPECT_NE(oi->GetGrid()->GetColumns()->Find(item), nullptr) << "column " << item;
+  auto* rec = dynamic_cast<CStockTradeRec*>(oi->GetGrid()->GetRecords()->GetAt(0));
+  ASSERT_NE(rec, nullptr);
+  EXPECT_DOUBLE_EQ(oi->GetTotalGain(), rec->GetOrder()->Amt[0]);
+  Select(oi->GetFilters().m_kind, 2, oi, 671);
+  EXPECT_EQ(Rows(oi->GetGrid()), 0) << "no options held";
+  EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 0);
+  // With a price now the gain is the shared rule's at that price (the ladder's), not the books'
+  // at their reference price; the price column shows it.
+  oi->SetPriceSource([](const CString& contract) { return contract == "TXFA7" ? 22050.0 : kNoPriceValue; });
+  Select(oi->GetFilters().m_kind, 0, oi, 671);
+  ASSERT_EQ(Rows(oi->GetGrid()), 1);
+  rec = dynamic_cast<CStockTradeRec*>(oi->GetGrid()->GetRecords()->GetAt(0));
+  ASSERT_NE(rec, nullptr);
+  const COrder& held = *rec->GetOrder();
+  EXPECT_DOUBLE_EQ(oi->GetTotalGain(), OpenInterestGain(held, 22050));
+  EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 200 * (22050 - held.Price) * 2);
+  EXPECT_EQ(Cell(oi->GetGrid(), 0, 13), "22,050");
+
+  // The position's button hands its closing order to the order form; the CSV leaves the
+  // buttons out.
+  {
+    const COrder* held = dynamic_cast<CStockTradeRec*>(oi->GetGrid()->GetRecords()->GetAt(0))->GetOrder();
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(oi->GetGrid()->GetRecords()->GetAt(0)->GetItem(0)->IsEditable());
+    oi->CheckAll();
+    EXPECT_TRUE(oi->GetGrid()->GetRecords()->GetAt(0)->GetItem(0)->IsChecked());
+    oi->UncheckAll();
+    EXPECT_FALSE(oi->GetGrid()->GetRecords()->GetAt(0)->GetItem(0)->IsChecked());
+    CString csv;
+    ASSERT_TRUE(oi->BuildCsvText(CViewBrevFutOptTFXQueryOI::GetCsvColumns(), -1, csv));
+    EXPECT_NE(csv.Find("TXFA7"), -1);
+    EXPECT_EQ(csv.Find(TradeString(61001)), -1) << "no button column";
+  }
+  {
+    auto* probe = MakeView<CClosingProbe>();
+    ASSERT_TRUE(RunQuery(probe));
+    CXTPReportRow* row = probe->GetGrid()->GetRows()->GetAt(0);
+    ASSERT_NE(row, nullptr);
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = probe->GetGrid()->GetSafeHwnd();
+    nm.hdr.idFrom = kReportGridId;
+    nm.hdr.code = kNotifyCellButton;
+    nm.pRow = row;
+    nm.pItem = row->GetRecord()->GetItem(1);
+    nm.pt = CPoint(6904, 0);
+    probe->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+    ASSERT_EQ(probe->handed.size(), 1u);
+    EXPECT_EQ(probe->handed[0].ProdID, "TXFA7");
+    EXPECT_EQ(probe->handed[0].BS, 'S') << "the position is long";
+    EXPECT_EQ(probe->handed[0].PT, 1);
+    nm.pt = CPoint(6901, 0);
+    probe->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(probe->handed.size(), 1u) << "another command closes nothing";
+  }
+
+  // The past fills are the same fills; no option fill among them.
+  auto* past = MakeView<CViewBrevTFXHisMatch>();
+  ASSERT_TRUE(RunQuery(past));
+  ASSERT_EQ(Rows(past->GetGrid()), static_cast<int>(booked.size()));
+  const int three = Cell(past->GetGrid(), 0, 3) == "3" ? 0 : 1;
+  EXPECT_EQ(Cell(past->GetGrid(), three, 3), "3");
+  EXPECT_EQ(Cell(past->GetGrid(), three, 4), "22,000") << "a futures price in whole points";
+  EXPECT_NE(Cell(past->GetGrid(), three, 0).Find(" / "), -1) << "month / day";
+  Select(past->GetKindCombo(), 2, past, 671);
+  EXPECT_EQ(Rows(past->GetGrid()), 0) << "options only";
+
+  // The day's buy/sell report and the privileges are the brokerage's pages of the account.
+  auto* report = MakeView<CBrevViewFutOptTFXBuySellReport>();
+  ASSERT_TRUE(RunQuery(report));
+  EXPECT_EQ(server_->Requests().back().page, "efBuySellReportHtm");
+  EXPECT_NE(report->GetHtml().Find("TXFA7"), -1);
+  EXPECT_NE(report->GetHtml().Find("<td>4</td>"), -1) << "the day's four contracts in the total";
+  auto* privilege = MakeView<CBrevViewFutOptTFXQueryPrivilege>();
+  ASSERT_TRUE(RunQuery(privilege));
+  EXPECT_NE(privilege->GetHtml().Find("Day trading"), -1);
+
+  // The futures rows go out on the edition's road: a row without a price stops the send.
+  StockMgrStop();  // no quotes here: the contracts are the books'
+  int forms = 0;
+  DealMgr()->SetOrderConfirm([&forms](CWnd*, const CString&) {
+    ++forms;
+    return IDYES;
+  });
+  auto* multi = MakeView<CViewBrevTradeMFutOpt>();
+  EXPECT_EQ(multi->GetTradeBar().GetTrade(), 1);
+  const size_t before = books.Query("SELECT oid FROM fut_orders", {}).size();
+  auto futOrder = [](double price) {
+    COrder o;
+    o.DealType = 1;
+    o.ProdID = "TXFA7";
+    o.BS = 'B';
+    o.PT = 0;
+    o.Price = price;
+    o.Vol = 1;
+    o.AccDeal = "F01-A123";
+    return o;
+  };
+  ASSERT_TRUE(multi->LoadOrders({futOrder(22000), futOrder(0)}));
+  EXPECT_EQ(multi->SendCheckedOrders(), 0);
+  EXPECT_EQ(books.Query("SELECT oid FROM fut_orders", {}).size(), before) << "nothing goes out";
+  multi->GetRow(0)->GetOrder()->Price = 21990;
+  EXPECT_EQ(multi->SendCheckedOrders(), 2);
+  EXPECT_EQ(books.Query("SELECT oid FROM fut_orders", {}).size(), before + 2);
+  EXPECT_EQ(forms, 1) << "one confirmation for the rows sent together";
+  EXPECT_TRUE(messages_.empty());
+}
+
+// A pair's price column is its legs' spread by their sides and follows either leg's quote; a
+// combination's column is its own price, and only a notice of its combined product refreshes it.
+TEST_F(EditionFutOptViews, AFuturesPairShowsItsLegsSpreadAndACombinationOnlyItsOwnQuote) {
+  auto last = [](const COrder& leg) { return leg.ProdID == "TXFA7" ? 22000.0 : leg.ProdID == "TXFB7" ? 22050.0 : 0.0; };
+  const struct {
+    const char* what;
+    int tt, kind, side, firstSide, secondSide;
+    const char* second;
+    double price, shown;
+  } rows[] = {
+      {"a pair, legs on both sides", 8, 3, 'S', 'S', 'B', "TXFB7", 0, 50},
+      {"a pair whose first leg's side is the order's", 8, 6, 'S', 0, 'B', "TXFB7", 0, 50},
+      {"a pair, legs on one side", 8, 3, 'B', 'B', 'B', "TXFB7", 0, 44050},
+      {"a pair whose second leg has no price", 8, 3, 'B', 'B', 'S', "TXFC7", 0, 0},
+      {"a combination shows its own price", 10, 3, 'B', 'B', 'S', "TXFB7", 48, 48},
+      {"a single contract its current price", 5, 1, 'B', 0, 0, "", 17000, 22000},
+  };
+  for (const auto& r : rows) {
+    COrder o;
+    o.TT = r.tt;
+    o.DealType = r.kind;
+    o.BS = r.side;
+    o.ProdID = "TXFA7";
+    o.ProdID2 = r.second;
+    o.QtyAry[0] = r.firstSide;
+    o.QtyAry[5] = r.secondSide;
+    o.Price = r.price;
+    EXPECT_NEAR(CViewBrevTradeMFutOpt::SpreadPriceOf(o, last), r.shown, 1e-6) << r.what;
+  }
+  COrder pair, combination, single;
+  pair.TT = 8;
+  pair.DealType = 3;
+  pair.BS = pair.QtyAry[0] = 'S';
+  pair.QtyAry[5] = 'B';
+  pair.ProdID = "TXFA7";
+  pair.ProdID2 = "TXFB7";
+  pair.Vol = 1;
+  pair.AccDeal = "F01-A123";
+  combination = pair;
+  combination.TT = 10;
+  combination.Price = 48;
+  single = pair;
+  single.TT = 5;
+  single.DealType = 1;
+  single.ProdID2.Empty();
+  const struct {
+    const COrder* order;
+    const char* quote;
+    BOOL allowed;
+  } notices[] = {{&combination, "FITXA7.TF", FALSE}, {&combination, "FITXB7.TF", FALSE}, {&combination, "TXFA7/TXFB7", TRUE},
+                 {&pair, "FITXA7.TF", TRUE},         {&pair, "FITXB7.TF", TRUE},         {&pair, "FITXC7.TF", FALSE},
+                 {&single, "FITXA7.TF", TRUE},       {&single, "FITXB7.TF", FALSE},      {&single, "", FALSE}};
+  for (const auto& n : notices)
+    EXPECT_EQ(CViewBrevTradeMFutOpt::IsSymbolAllowed(*n.order, n.quote), n.allowed) << n.order->TT << " " << n.quote;
+
+  // On the grid, with the quotes of both months.
+  StockMgrStop();
+  CHalpTestSource src;
+  const int near = src.AddSymbol("FITXA7.TF", "TX01", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2200000);
+  const int far = src.AddSymbol("FITXB7.TF", "TX02", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2205000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  CStockMgr2* quotes = StockMgrStart();
+  ASSERT_TRUE(quotes->Create(nullptr, TRUE) && quotes->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  auto* view = MakeView<CViewBrevTradeMFutOpt>();
+  ASSERT_TRUE(view->AddOrder(new COrder(pair)));
+  ASSERT_TRUE(view->AddOrder(new COrder(combination)));
+  auto shown = [&](int row) { return CString(view->GetRow(row)->GetItem(CBrevStockTradeRec::kCurrent)->GetCaption(nullptr)); };
+  EXPECT_TRUE(PumpUntil([&] { return shown(1) == "50"; })) << "the far month less the near one: " << shown(1).GetString();
+  EXPECT_EQ(shown(0), "48");
+  src.Deal(far, 93000, 2206000, 1);
+  src.Deal(near, 93000, 2199000, 1);
+  EXPECT_TRUE(PumpUntil([&] { return shown(1) == "70"; })) << shown(1).GetString();
+  // The combination's price changes; a leg's notice leaves its column, its own product's shows it.
+  view->GetRow(0)->GetOrder()->Price = 49;
+  view->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("FITXA7.TF"));
+  EXPECT_EQ(shown(0), "48");
+  view->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("TXFA7/TXFB7"));
+  EXPECT_EQ(shown(0), "49");
+  view->DestroyWindow();
+  StockMgrStop();
+  HalpSetDataSource(nullptr);
+  HalpFini();
+}
+
+// A futures row carries its open/close and time in force as lists; a choice goes into the
+// row's order, and a market order keeps only IOC or FOK.
+TEST_F(EditionFutOptViews, TheFuturesRowsChooseTheirOpenCloseAndTimeInForce) {
+  auto* view = MakeView<CViewBrevTradeMFutOpt>();
+  ASSERT_NE(view->GetGrid()->GetColumns()->Find(CViewBrevTradeMFutOpt::kOffsetItem), nullptr);
+  ASSERT_NE(view->GetGrid()->GetColumns()->Find(CViewBrevTradeMFutOpt::kCondItem), nullptr);
+  COrder fut;
+  fut.DealType = 1;
+  fut.ProdID = "TXFA7";
+  fut.BS = 'B';
+  fut.Vol = 1;
+  fut.Price = 18000;
+  fut.AccDeal = "F01-A123";
+  COrder market = fut;
+  market.PT = 4;
+  ASSERT_TRUE(view->AddOrder(new COrder(fut)));
+  ASSERT_TRUE(view->AddOrder(new COrder(market)));
+  CXTPReportRecord* marketRow = view->GetGrid()->GetRecords()->GetAt(0);
+  CXTPReportRecord* limitRow = view->GetGrid()->GetRecords()->GetAt(1);
+  auto choose = [](CXTPReportRecord* rec, int item, const CString& text) {
+    static_cast<CXTPReportRecordItemText*>(rec->GetItem(item))->SetValue(text);
+  };
+  EXPECT_EQ(CString(limitRow->GetItem(CViewBrevTradeMFutOpt::kOffsetItem)->GetCaption(nullptr)), CViewBrevTradeMFutOpt::OffsetText(0));
+  choose(limitRow, CViewBrevTradeMFutOpt::kOffsetItem, CViewBrevTradeMFutOpt::OffsetText(1));
+  ASSERT_TRUE(view->ApplyChoice(limitRow, CViewBrevTradeMFutOpt::kOffsetItem));
+  EXPECT_EQ(dynamic_cast<CStockTradeRec*>(limitRow)->GetOrder()->Offset, 1);
+  choose(limitRow, CViewBrevTradeMFutOpt::kCondItem, CViewBrevTradeMFutOpt::CondText('F'));
+  ASSERT_TRUE(view->ApplyChoice(limitRow, CViewBrevTradeMFutOpt::kCondItem));
+  EXPECT_EQ(dynamic_cast<CStockTradeRec*>(limitRow)->GetOrder()->Cond, 'F');
+  choose(marketRow, CViewBrevTradeMFutOpt::kCondItem, CViewBrevTradeMFutOpt::CondText('R'));
+  ASSERT_TRUE(view->ApplyChoice(marketRow, CViewBrevTradeMFutOpt::kCondItem));
+  EXPECT_EQ(dynamic_cast<CStockTradeRec*>(marketRow)->GetOrder()->Cond, 'I') << "no ROD at a market price";
+  choose(limitRow, CViewBrevTradeMFutOpt::kOffsetItem, "x");
+  EXPECT_FALSE(view->ApplyChoice(limitRow, CViewBrevTradeMFutOpt::kOffsetItem));
+
+  // The price-for-all button puts every row at the market, with a time in force it keeps.
+  CWnd* marketAll = view->GetDlgItem(kMultiSidePriceId);
+  ASSERT_NE(marketAll, nullptr);
+  CString caption;
+  marketAll->GetWindowText(caption);
+  EXPECT_EQ(caption, TradeString(37477));
+  choose(limitRow, CViewBrevTradeMFutOpt::kCondItem, CViewBrevTradeMFutOpt::CondText('R'));
+  ASSERT_TRUE(view->ApplyChoice(limitRow, CViewBrevTradeMFutOpt::kCondItem));
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kMultiSidePriceId, BN_CLICKED), reinterpret_cast<LPARAM>(marketAll->GetSafeHwnd()));
+  for (CXTPReportRecord* rec : {limitRow, marketRow}) {
+    const COrder* o = dynamic_cast<CStockTradeRec*>(rec)->GetOrder();
+    EXPECT_EQ(o->PT, 4);
+    EXPECT_DOUBLE_EQ(o->Price, 0);
+    EXPECT_EQ(o->Cond, 'I') << "no ROD at a market price";
+  }
+}
+
+// A broker whose futures account type needs a certificate (withdrawals and their cancels go
+// signed) and that names its currency.
+class SignedWithdrawals : public EditionFutOptViews {
+ protected:
+  static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(accounttest::IssueSimCertificates()); }
+  void SetUp() override {
+    serviceInfo_ =
+        "<CA Type='2' Require='1' CLSID='{BE728D04-7C9B-4863-92DF-434104020000}' Signer='A123456789' "
+        "SignerKey='sim-holm-pin'/><ServiceInfo><Currency Code='TWD' Name='NT dollar'/></ServiceInfo>";
+    EditionFutOptViews::SetUp();
+    ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_, 500000, "BANK-9"));
+  }
+};
+
+// The application and its cancel each carry the customer's signature.
+TEST_F(SignedWithdrawals, AnApplicationAndItsCancelGoSigned) {
+  auto* view = MakeView<CViewBrevFutOptPanApply>();
+  ASSERT_TRUE(view->LoadAmounts());
+  view->SetItemAmount(0, 5000);
+  const size_t before = server_->Requests().size();
+  ASSERT_TRUE(view->ApplyChosen()) << (messages_.empty() ? "" : messages_.back());
+  auto sent = [&](const char* page) {
+    for (size_t i = before; i < server_->Requests().size(); ++i)
+      if (server_->Requests()[i].page == page) return server_->Requests()[i];
+    ADD_FAILURE() << page << " not asked";
+    return server_->Requests().back();
+  };
+  const auto applied = sent("efWithdrawApply");
+  EXPECT_TRUE(applied.Param("ca0").has_value()) << "signed";
+  EXPECT_TRUE(applied.Param("ca2").has_value()) << "with the text signed";
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(Cell(view->GetGrid(), 0, 10), "NT dollar") << "the broker's name of the currency";
+  EXPECT_EQ(BrevCurrencyName("TWD"), "NT dollar");
+  EXPECT_EQ(BrevCurrencyName("JPY"), "JPY") << "one the broker does not name";
+  EXPECT_EQ(view->CancelApplication(0), "");
+  const auto cancelled = sent("efWithdrawCancel");
+  EXPECT_TRUE(cancelled.Param("ca0").has_value()) << "signed";
+  EXPECT_TRUE(cancelled.Param("ca2").has_value()) << "with the text signed";
+  // The texts the signatures cover name what is asked.
+  BrevWithdrawItem asked;
+  asked.strCurrency = "TWD";
+  asked.dAmount = 5000;
+  asked.strBankCode = "812";
+  asked.strBankAccount = "BANK-9";
+  EXPECT_EQ(WithdrawSignText(asked), "WITHDRAW|TWD|5000.00|812-BANK-9");
+  YorvP_RECORD application;
+  application.fields.resize(5);
+  application.fields[4] = "17";
+  EXPECT_EQ(WithdrawCancelSignText(application), "WITHDRAWCANCEL|17");
+}
+
+// A broker that lets the buy/sell report of footer 7101 reach one month back.
+class EditionReportHistory : public EditionFutOptViews {
+ protected:
+  void SetUp() override {
+    serviceInfo_ = "<ServiceInfo><View Id='7101' F1='1'/></ServiceInfo>";
+    EditionFutOptViews::SetUp();
+    ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  }
+  size_t Asked() const {
+    size_t n = 0;
+    for (const auto& r : server_->Requests()) n += r.page == "efBuySellReportHtm" ? 1 : 0;
+    return n;
+  }
+};
+
+// A day before the broker's history limit is refused, said, and asks nothing; a day within it
+// asks for the report.
+TEST_F(EditionReportHistory, ADayBeforeTheHistoryLimitAsksNothing) {
+  auto* report = MakeView<CBrevViewFutOptTFXBuySellReport>(7101);
+  const long day = report->GetStartDate();  // the market's day
+  ASSERT_TRUE(report->SetDateRange(20200106, 20200106));
+  messages_.clear();
+  report->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+  usertest::Pump();
+  EXPECT_EQ(messages_.size(), 1u) << "the limit is said";
+  EXPECT_EQ(Asked(), 0u);
+  ASSERT_TRUE(report->SetDateRange(day, day));
+  messages_.clear();
+  report->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+  EXPECT_TRUE(PumpUntil([&] { return report->GetPendingCount() == 0 && Asked() == 1; }));
+  EXPECT_TRUE(messages_.empty());
+}
+
+// A service whose order defaults ask for the automatic open/close.
+class EditionAutomaticOffset : public EditionFutOptViews {
+ protected:
+  void SetUp() override {
+    serviceInfo_ = "<ServiceInfo><TradeDefault Values='78,0,0,0,1'/></ServiceInfo>";
+    EditionFutOptViews::SetUp();
+  }
+};
+
+// A futures row's open/close is then a check box: checked the automatic code 3, clear a day
+// trade (2); an options row keeps its list.
+TEST_F(EditionAutomaticOffset, AFuturesRowsOpenCloseIsTheAutomaticCheckBox) {
+  auto* view = MakeView<CViewBrevTradeMFutOpt>();
+  COrder fut;
+  fut.DealType = 1;
+  fut.ProdID = "TXFA7";
+  fut.BS = 'B';
+  fut.Vol = 1;
+  fut.Price = 18000;
+  fut.AccDeal = "F01-A123";
+  COrder option = fut;
+  option.DealType = 2;
+  option.ProdID = "TXO18000A7";
+  ASSERT_TRUE(view->AddOrder(new COrder(option)));
+  ASSERT_TRUE(view->AddOrder(new COrder(fut)));
+  CXTPReportRecord* futRow = view->GetGrid()->GetRecords()->GetAt(0);
+  CXTPReportRecord* optionRow = view->GetGrid()->GetRecords()->GetAt(1);
+  auto* box = dynamic_cast<CLombKeyedTextItem*>(futRow->GetItem(CViewBrevTradeMFutOpt::kOffsetItem));
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->IsChecked());
+  EXPECT_EQ(dynamic_cast<CLombKeyedTextItem*>(optionRow->GetItem(CViewBrevTradeMFutOpt::kOffsetItem)), nullptr);
+  view->GetGrid()->Populate();
+  XTP_NM_REPORTRECORDITEM nm{};
+  nm.hdr.hwndFrom = view->GetGrid()->GetSafeHwnd();
+  nm.hdr.idFrom = kMultiGridId;
+  nm.hdr.code = kNotifyCellChanged;
+  nm.pRow = view->GetGrid()->GetRows()->GetAt(0);
+  ASSERT_NE(nm.pRow, nullptr);
+  ASSERT_EQ(nm.pRow->GetRecord(), futRow);
+  nm.pColumn = view->GetGrid()->GetColumns()->Find(CViewBrevTradeMFutOpt::kOffsetItem);
+  nm.pItem = box;
+  for (const BOOL checked : {TRUE, FALSE}) {
+    box->SetChecked(checked);
+    view->SendMessage(WM_NOTIFY, kMultiGridId, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(dynamic_cast<CStockTradeRec*>(futRow)->GetOrder()->Offset, checked ? 3 : 2);
+  }
+}
+
+// A futures row's own buttons: send takes that row alone on the edition's road, delete asks
+// first; the account list holds the futures accounts, and the time in force follows the price.
+TEST_F(EditionFutOptViews, AFuturesRowsButtonsSendOrDeleteItAlone) {
+  const struct {
+    int cond, priceType, after;
+  } conds[] = {{'R', 4, 'I'}, {'F', 4, 'I'}, {'I', 4, 'I'}, {'R', 24, 'I'}, {'I', 0, 'R'}, {'F', 0, 'F'}, {'R', 0, 'R'}};
+  for (const auto& c : conds)
+    EXPECT_EQ(CViewBrevTradeMFutOpt::CondForPriceType(c.cond, c.priceType), c.after) << char(c.cond) << c.priceType;
+
+  COrder option;
+  option.DealType = 2;
+  COrder future;
+  future.DealType = 1;
+  EXPECT_EQ(CViewBrevTradeMFutOpt::OffsetChoices(future, 0), (std::vector<int>{0, 1, 3})) << "futures take no mask";
+  EXPECT_EQ(CViewBrevTradeMFutOpt::OffsetChoices(option), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(CViewBrevTradeMFutOpt::OffsetChoices(option, 8 | 2), (std::vector<int>{1, 3}));
+  EXPECT_EQ(CViewBrevTradeMFutOpt::CondChoices(4), (std::vector<int>{'I', 'F'}));
+  EXPECT_EQ(CViewBrevTradeMFutOpt::CondChoices(0), (std::vector<int>{'R', 'I', 'F'}));
+
+  StockMgrStop();  // no quotes here: the contracts are the books'
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
+  int asked = 0;
+  CViewTrade::SetMessageSink([&asked](CWnd*, const CString&, UINT) {
+    ++asked;
+    return IDYES;
+  });
+  auto* view = MakeView<CViewBrevTradeMFutOpt>();
+  ASSERT_NE(view->GetGrid()->GetColumns()->Find(CBrevStockTradeRec::kButtons), nullptr);
+  ASSERT_NE(view->GetGrid()->GetColumns()->Find(CBrevStockTradeRec::kCurrent), nullptr);
+  COrder fut;
+  fut.DealType = 1;
+  fut.ProdID = "TXFA7";
+  fut.BS = 'S';
+  fut.Vol = 2;
+  fut.Price = 21990;
+  fut.AccDeal = "F01-A123";
+  EXPECT_EQ(CViewBrevTradeM::AccountsFor(fut), std::vector<CString>{"F01-A123"});
+  COrder noPrice = fut;
+  noPrice.Price = 0;
+  COrder stock;
+  stock.ProdID = "2330";
+  EXPECT_FALSE(view->AddOrder(new COrder(stock))) << "a stock order is not this grid's";
+  ASSERT_TRUE(view->LoadOrders({fut, noPrice}));
+  ASSERT_EQ(view->GetRowCount(), 2);
+  // Each row lists its own choices (a limit row: ROD, IOC, FOK).
+  CXTPReportRecordItem* cond = view->GetRow(0)->GetItem(CViewBrevTradeMFutOpt::kCondItem);
+  ASSERT_NE(cond, nullptr);
+  ASSERT_NE(cond->GetEditOptions(nullptr), nullptr);
+  EXPECT_EQ(cond->GetEditOptions(nullptr)->GetConstraints()->GetCount(), 3);
+  auto* buttons = dynamic_cast<CLombButtonsItem*>(view->GetRow(0)->GetItem(CBrevStockTradeRec::kButtons));
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_EQ(buttons->GetButtonCount(), 2);
+  const size_t before = books.Query("SELECT oid FROM fut_orders", {}).size();
+  // The row without a price is refused alone, and stays.
+  COrderEntryRec* unpriced = view->GetRow(0)->GetOrder()->Price == 0 ? view->GetRow(0) : view->GetRow(1);
+  EXPECT_FALSE(view->RunRowCommand(unpriced, CBrevStockTradeRec::kCmdSendRow));
+  EXPECT_EQ(view->GetRowCount(), 2);
+  EXPECT_FALSE(unpriced->GetStatus().IsEmpty());
+  EXPECT_EQ(asked, 1) << "the refusal is said";
+  COrderEntryRec* priced = unpriced == view->GetRow(0) ? view->GetRow(1) : view->GetRow(0);
+  ASSERT_TRUE(view->RunRowCommand(priced, CBrevStockTradeRec::kCmdSendRow));
+  const auto booked = books.Query("SELECT qoriginal, bs FROM fut_orders", {});
+  ASSERT_EQ(booked.size(), before + 1) << "that row alone";
+  EXPECT_EQ(booked.back().at("qoriginal"), "2");
+  ASSERT_EQ(view->GetRowCount(), 1) << "a sent row leaves the grid";
+  asked = 0;
+  ASSERT_TRUE(view->RunRowCommand(view->GetRow(0), CBrevStockTradeRec::kCmdDeleteRow));
+  EXPECT_EQ(asked, 1) << "the delete asked first";
+  EXPECT_EQ(view->GetRowCount(), 0);
+  CViewTrade::SetMessageSink(nullptr);
+}
+
+// A futures spread from the futures form is one row: both legs in its symbol, the pair's price,
+// and it goes out as one two-leg order.
+TEST_F(EditionFutOptViews, ASpreadFromTheFormIsOneRowAndGoesOutWithBothLegs) {
+  StockMgrStop();  // no quotes here: the contracts are the books'
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  books.AddContract("TXFB7", "TXF02", "0", 22050, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
+  auto* view = MakeView<CViewBrevTradeMFutOpt>();
+  auto* form = dynamic_cast<CTradeBarFutOpt*>(view->GetTradeBar().GetActiveForm());
+  ASSERT_NE(form, nullptr);
+  form->SetFieldText(CTradeBarFutOpt::kIdAccount, "F01-A123");
+  form->SetFieldText(CTradeBarFutOpt::kIdContract, "txfa7/TXFB7");
+  form->SetFieldText(CTradeBarFutOpt::kIdPrice, "50");
+  form->SetFieldText(CTradeBarFutOpt::kIdQuantity, "2");
+  form->SetSide('B');
+  COrder built;
+  form->BuildOrder(&built);
+  EXPECT_EQ(built.DealType, 6);
+  EXPECT_STREQ(built.ProdID, "TXFA7");
+  EXPECT_STREQ(built.ProdID2, "TXFB7");
+  EXPECT_EQ(built.SecondBS(), 'S') << "the second month is sold";
+  ASSERT_TRUE(view->AddOrder(new COrder(built)));
+  ASSERT_EQ(view->GetRowCount(), 1);
+  EXPECT_NE(CString(view->GetRow(0)->GetItem(COrderEntryRec::kSymbol)->GetCaption(nullptr)).Find("TXFB7"), -1);
+  // The same pair with one contract twice is refused by the field checks.
+  COrder same = built;
+  same.ProdID2 = same.ProdID;
+  EXPECT_EQ(CheckFutOptOrderFields(same, nullptr).field, OrderField::Symbol);
+  EXPECT_EQ(view->SendCheckedOrders(), 1);
+  const auto booked = books.Query("SELECT comm, bs, comm2, bs2, qoriginal FROM fut_orders", {});
+  ASSERT_EQ(booked.size(), 1u);
+  EXPECT_EQ(booked[0].at("comm"), "TXFA7");
+  EXPECT_EQ(booked[0].at("comm2"), "TXFB7");
+  EXPECT_EQ(booked[0].at("qoriginal"), "2");
+}
+
+TEST_F(EditionFutOptViews, AWithdrawalIsAskedForSentAndTheButtonsComeBackAfterEveryAnswer) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_, 500000, "BANK-9"));
+  auto* view = MakeView<CViewBrevFutOptPanApply>();
+  ASSERT_TRUE(view->LoadAmounts());
+  ASSERT_EQ(view->GetItems().size(), 1u);
+  EXPECT_EQ(view->GetItems()[0].strCurrency, "TWD");
+  EXPECT_DOUBLE_EQ(view->GetItems()[0].dWithdrawable, books.Withdrawable("A123"));
+  EXPECT_EQ(view->GetItems()[0].strBankAccount, "BANK-9");
+
+  view->SetItemAmount(0, 12000);
+  ASSERT_TRUE(view->ApplyChosen());
+  EXPECT_EQ(messages_.size(), 1u) << "asked for first";
+  const auto applied = books.Query("SELECT amount FROM fut_withdrawals WHERE aid = 'A123'", {});
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_DOUBLE_EQ(std::atof(applied[0].at("amount").c_str()), 12000);
+  EXPECT_TRUE(view->GetApplyButton().IsWindowEnabled());
+  EXPECT_TRUE(view->GetApplyAllButton().IsWindowEnabled());
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1) << "today's application";
+  EXPECT_EQ(Cell(grid, 0, 8), "12,000");
+  EXPECT_EQ(Cell(grid, 0, 10), "TWD");
+  EXPECT_EQ(Cell(grid, 0, 3).GetLength(), 16) << "YYYY/MM/DD HH:MM: " << Cell(grid, 0, 3).GetString();
+  EXPECT_EQ(Cell(grid, 0, 4) + " " + Cell(grid, 0, 5), Cell(grid, 0, 3) + Cell(grid, 0, 5).Mid(5)) << "the date and the time apart";
+  EXPECT_EQ(Cell(grid, 0, 1), "A123");
+
+  // More than can be withdrawn: refused, said so, and the buttons are back.
+  view->SetItemAmount(0, 10000000);
+  messages_.clear();
+  EXPECT_FALSE(view->ApplyAll());
+  ASSERT_EQ(messages_.size(), 2u) << "the question and the refusal";
+  EXPECT_NE(messages_[1].find("TWD"), std::string::npos);
+  EXPECT_TRUE(view->GetApplyButton().IsWindowEnabled());
+  EXPECT_TRUE(view->GetApplyAllButton().IsWindowEnabled());
+  EXPECT_EQ(books.Query("SELECT amount FROM fut_withdrawals WHERE aid = 'A123'", {}).size(), 1u);
+
+  // The waiting application's cancel button: asked for, cancelled in the books, and the list
+  // asked again, where the application has no button any more.
+  const double before = books.Withdrawable("A123");
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(Rows(grid), 1);
+  CXTPReportRow* row = grid->GetRows()->GetAt(0);
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(dynamic_cast<CLombButtonsItem*>(row->GetRecord()->GetItem(0)), nullptr) << "a waiting application";
+  messages_.clear();
+  XTP_NM_REPORTRECORDITEM nm{};
+  nm.hdr.hwndFrom = grid->GetSafeHwnd();
+  nm.hdr.idFrom = kReportGridId;
+  nm.hdr.code = kNotifyCellButton;
+  nm.pRow = row;
+  nm.pItem = row->GetRecord()->GetItem(0);
+  nm.pt = CPoint(6906, 0);
+  view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  ASSERT_EQ(messages_.size(), 1u) << "asked for first";
+  EXPECT_NE(messages_[0].find("12,000"), std::string::npos) << messages_[0];
+  const auto cancelled = books.Query("SELECT status FROM fut_withdrawals WHERE aid = 'A123'", {});
+  ASSERT_EQ(cancelled.size(), 1u);
+  EXPECT_EQ(cancelled[0].at("status"), "9");
+  EXPECT_DOUBLE_EQ(books.Withdrawable("A123"), before + 12000);
+  // The shown row is stale until the answer: a second cancel is the brokerage's to refuse.
+  messages_.clear();
+  BOOL sent = TRUE;
+  EXPECT_FALSE(view->CancelApplication(0, &sent).IsEmpty());
+  EXPECT_FALSE(sent);
+  EXPECT_EQ(messages_.size(), 2u) << "the question and the refusal";
+  EXPECT_TRUE(PumpUntil([&] {
+    return view->GetPendingCount() == 0 && Rows(grid) == 1 &&
+           dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(0)) == nullptr;
+  })) << "the list asked again";
+  EXPECT_EQ(Cell(grid, 0, 9), "Cancelled") << "the brokerage's own text of the state";
+  messages_.clear();
+  EXPECT_FALSE(view->CancelApplication(0, &sent).IsEmpty());
+  EXPECT_TRUE(messages_.empty()) << "nothing to ask for an application that cannot be cancelled";
+
+  const struct {
+    int code;
+    CString shown;
+  } states[] = {{0, TradeString(61337)}, {10, TradeString(61338)}, {30, TradeString(61339)}, {90, "own"}, {20, ""}, {9, ""}};
+  for (const auto& s : states) EXPECT_EQ(BrevWithdrawStatusText(s.code, "own"), s.shown) << s.code;
+
+  // The amount edit keeps what the currency takes: no minus sign; TWD no decimals, USD any,
+  // others two.
+  const struct {
+    const char *typed, *currency, *kept;
+  } amounts[] = {{"-1200", "TWD", "1200"}, {"12.5", "TWD", "125"},   {"1.23456", "USD", "1.23456"},
+                 {"1.239", "HKD", "1.23"}, {"1.2.3", "HKD", "1.23"}, {"", "TWD", ""}};
+  for (const auto& a : amounts) EXPECT_EQ(BrevWithdrawAmountInput(a.typed, a.currency), a.kept) << a.typed << " " << a.currency;
+  // An answer that comes after the user chose another account is not shown.
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  tradetest::AddCustomerAccount(ts, 2, "F01-A124");
+  ts->Release();
+  view->SetTradeService(DealMgr()->GetActServiceTSID(), TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  ASSERT_TRUE(view->SelectAccount("F01-A123", FALSE));
+  ASSERT_TRUE(view->Query());
+  ASSERT_TRUE(view->SelectAccount("F01-A124", FALSE));
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  EXPECT_EQ(Rows(grid), 0);
+  ASSERT_TRUE(view->SelectAccount("F01-A123", FALSE));
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(Rows(grid), 1);
+
+  view->GetAmountEdit().SetWindowText("-3000.7");
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(view->GetAmountEdit().GetDlgCtrlID(), EN_CHANGE),
+                    reinterpret_cast<LPARAM>(view->GetAmountEdit().GetSafeHwnd()));
+  CString shown;
+  view->GetAmountEdit().GetWindowText(shown);
+  EXPECT_EQ(shown, "30007");
+  EXPECT_DOUBLE_EQ(view->GetItems()[0].dAmount, 30007);
+}
+
+// The broker gives the privilege view of footer 7001 a refresh period and the one of 7002 none.
+class EditionPrivilegeRefresh : public accounttest::AccountViewTest {
+ protected:
+  void SetUp() override {
+    serviceInfo_ = "<ServiceInfo><View Id='7001' F3='30'/></ServiceInfo>";
+    ASSERT_NO_FATAL_FAILURE(StartDesk(100000000, 1400));
+    ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  }
+  size_t Asked() const {
+    size_t n = 0;
+    for (const auto& r : server_->Requests()) n += r.page == "efPrivilegeHtm" ? 1 : 0;
+    return n;
+  }
+};
+
+// With a period the page is asked for again on the tick after something changed, and on a
+// re-query; without one only the user asks. A hidden tab's timer stops; a disconnect empties the
+// page.
+TEST_F(EditionPrivilegeRefresh, ThePageRefreshesOnTheTickAfterAChangeOnlyWithAPeriod) {
+  auto* timed = MakeView<CBrevViewFutOptTFXQueryPrivilege>(7001);
+  auto* plain = MakeView<CBrevViewFutOptTFXQueryPrivilege>(7002);
+  EXPECT_EQ(timed->GetAutoRefreshSeconds(), 30);
+  EXPECT_EQ(plain->GetAutoRefreshSeconds(), -1);
+  const CString service = DealMgr()->GetActServiceTSID();
+  for (CBrevViewFutOptTFXQueryPrivilege* view : {timed, plain}) {
+    view->SetTradeService(service, TRUE);
+    ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  }
+  EXPECT_TRUE(timed->IsRefreshing());
+  EXPECT_FALSE(plain->IsRefreshing());
+
+  size_t asked = Asked();
+  plain->SendMessage(WM_TRADE_REQUERY, 0, 0);
+  usertest::Pump();
+  EXPECT_EQ(Asked(), asked) << "no period: a re-query asks nothing";
+  timed->SendMessage(WM_TRADE_REQUERY, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return Asked() > asked && timed->GetPendingCount() == 0; }));
+
+  frame_->active = timed;
+  timed->SendMessage(WM_STOCKMGR2_QUOTE, 5, reinterpret_cast<LPARAM>("NOTLISTED.TF"));
+  EXPECT_FALSE(timed->HasChanged()) << "a symbol outside the account's lists";
+  asked = Asked();
+  timed->SendMessage(WM_TIMER, CBrevViewFutOptTFXQueryPrivilege::kRefreshTimerId, 0);
+  usertest::Pump();
+  EXPECT_EQ(Asked(), asked) << "nothing changed: the tick asks nothing";
+  timed->SendMessage(WM_STOCKMGR2_SERVICE, 8, 0);
+  EXPECT_TRUE(timed->HasChanged()) << "the symbol lists changed";
+  timed->SendMessage(WM_TIMER, CBrevViewFutOptTFXQueryPrivilege::kRefreshTimerId, 0);
+  EXPECT_FALSE(timed->HasChanged());
+  EXPECT_TRUE(PumpUntil([&] { return Asked() > asked && timed->GetPendingCount() == 0; }));
+
+  frame_->active = plain;
+  timed->SendMessage(WM_TIMER, CBrevViewFutOptTFXQueryPrivilege::kRefreshTimerId, 0);
+  EXPECT_FALSE(timed->IsRefreshing()) << "another tab: the timer stops";
+  timed->SetTradeService(service, FALSE);
+  EXPECT_EQ(timed->GetHtml(), "");
+  EXPECT_FALSE(timed->IsRefreshing());
+}
+
+}  // namespace
