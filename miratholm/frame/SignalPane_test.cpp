@@ -16,6 +16,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/common/controls/CGridWnd.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/BarePage_test.h"
@@ -808,4 +809,30 @@ TEST_F(SignalPaneTest, TheSheetFollowsShowDBAndTheTickerItsFrameAndTheBorders) {
     pane_->OnSplitterTracking(dragging);
     EXPECT_EQ(ticker.IsBusy(), dragging ? 1 : 0);
   }
+}
+
+// With one alert the title line names it, one and a half times as tall as a double-byte
+// character of the settings' larger font; the list starts below it.
+TEST_F(SignalPaneTest, TheTitleLineTakesTheLargerFont) {
+  CSignalModeData one;
+  one.CopyFrom(pane_->GetSettings());
+  CStringArray ids;
+  ids.Add("AL000001.TW");
+  one.SetAlertIDs(ids);
+  one.SetConditions({});
+  one.m_nType = 1;
+  ASSERT_TRUE(pane_->ApplySettings(&one));
+  ASSERT_EQ(pane_->GetDataManager().GetAlertIDs().size(), 1u);
+  CFontRef* larger = pane_->TitleFont();
+  ASSERT_NE(larger, nullptr);
+  const int h = larger->DoCalcTextSize(nullptr, Utf8ToAcp("國").c_str()).cy;
+  EXPECT_GT(h, pane_->GetList().GetTextHeight()) << "larger than the list's text";
+  CRect list;
+  pane_->GetList().GetWindowRect(&list);
+  pane_->ScreenToClient(&list);
+  EXPECT_EQ(list.top, h / 2 + h);
+  Apply({"AL000001.TW", "AL000003.TW"}, 1, 2);
+  pane_->GetList().GetWindowRect(&list);
+  pane_->ScreenToClient(&list);
+  EXPECT_EQ(list.top, 0) << "tab 0 of several alerts has no title line";
 }

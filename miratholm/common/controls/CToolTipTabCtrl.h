@@ -1,8 +1,9 @@
 // CToolTipTabCtrl: the tab strip of the panes and child windows. goxUI's tab strip with a
 // 12-pixel tab font, labels measured in it, a button strip of four squares as tall as the strip,
 // painting in the colours of the window's colour scheme, slanted separators whose two halves
-// belong to the tabs on either side (clicks follow the slant), tool tips on its buttons,
-// printing, and the arrow cursor everywhere over it. UI thread only.
+// belong to the tabs on either side (clicks follow the slant), tool tips on its buttons (and on
+// the tabs and in a right-click menu of the tabs, where a derived strip names them), printing, and
+// the arrow cursor everywhere over it. UI thread only.
 #pragma once
 
 #include "clientlibs/goxUI/CGoxTabCtrl.h"

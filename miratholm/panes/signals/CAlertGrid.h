@@ -1,12 +1,13 @@
-// The alert grid of the time-and-sales pane: the alerts of the symbol-alert data service (the
-// alert server's sensors and the user's own price alerts), one row an alert, newest first (list
-// mode 0), or one row a symbol with its newest alert (list mode 1, sorted by a header click:
-// descending, ascending, unsorted), under three tabs by side (all, side 1, side 2). The title
-// strip holds the two list-mode buttons and the search (a symbol code or name, or an alert
-// name); the columns are the symbol, its name and the pane settings' alert fields. Beside each
-// name the symbol-alert manager draws its mark, which opens the main frame's alert inspection
-// bar. Alerts come on the service's thread and wait in the rows; the window repaints on its
-// 300 ms timer. UI thread apart from the listener calls.
+// The alert grid of the time-and-sales pane, a grid window of the program's grid class (its column
+// table the alert columns, its header and rows painted through the grid): the alerts of the
+// symbol-alert data service (the alert server's sensors and the user's own price alerts), one row
+// an alert, newest first (list mode 0), or one row a symbol with its newest alert (list mode 1,
+// sorted by a header click: descending, ascending, unsorted), under three tabs by side (all,
+// side 1, side 2). The title strip holds the two list-mode buttons and the search (a symbol code
+// or name, or an alert name); the columns are the symbol, its name and the pane settings' alert
+// fields. Beside each name the symbol-alert manager draws its mark, which opens the main frame's
+// alert inspection bar. Alerts come on the service's thread and wait in the rows; the window
+// repaints on its 300 ms timer. UI thread apart from the listener calls.
 #pragma once
 #include <atomic>
 #include <memory>

@@ -967,11 +967,25 @@ BOOL CSignalPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CPaneWnd::OnCommand(wParam, lParam);
 }
 
-int CSignalPaneWnd::TitleHeight() const {
+CFontRef* CSignalPaneWnd::TitleFont() {
+  CSignalModeData* settings = GetSettings();
+  CFontRef* larger = settings != nullptr ? settings->GetLargerFont(0) : nullptr;
+  if (larger != nullptr && larger->GetFont() != nullptr) return larger;
+  if (!m_ownTitleFont && settings != nullptr) {
+    CString face = settings->GetTextFontFace();
+    if (face.IsEmpty()) face = kDefaultFace;
+    const int size = settings->GetFontSize() > 0 ? settings->GetFontSize() : kDefaultFontSize;
+    m_ownTitleFont.reset(CFontMgr2::CreateFontRef(face, GetFontMgr()->StepFontSize(size, 1), FALSE));
+  }
+  return m_ownTitleFont ? m_ownTitleFont.get() : m_pTabFont;
+}
+
+int CSignalPaneWnd::TitleHeight() {
   // A title line names the tab's group, except on the tab of every group.
   const std::vector<CString>& ids = m_data.GetAlertIDs();
   if (ids.empty() || (GetCurTab() == 0 && ids.size() > 1)) return 0;
-  const int h = m_listWnd.GetTextHeight();
+  CFontRef* font = TitleFont();
+  const int h = font != nullptr ? static_cast<int>(font->DoCalcTextSize(nullptr, ACP("國")).cy) : m_listWnd.GetTextHeight();
   return h / 2 + h;
 }
 
@@ -1041,6 +1055,7 @@ void CSignalPaneWnd::ResolveFonts() {
   if (m_tabs.GetSafeHwnd() && fonts[0] != nullptr) m_tabs.SetTabFont(fonts[0]->GetFont(), TRUE);
   // The old fonts go only now that the windows hold the new ones.
   for (int i = 0; i < 2; ++i) m_ownFonts[i] = std::move(own[i]);
+  m_ownTitleFont.reset();
 }
 
 void CSignalPaneWnd::Layout(int cx, int cy) {
@@ -1205,7 +1220,8 @@ void CSignalPaneWnd::DrawTitleLine(CDC* pDC) {
   rc.left += 2;
   CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
   pDC->FillSolidRect(&rc, scheme != nullptr ? scheme->GetColor(20) : RGB(0, 0, 0));
-  CFont* old = m_pTabFont != nullptr && m_pTabFont->GetFont() != nullptr ? pDC->SelectObject(m_pTabFont->GetFont()) : nullptr;
+  CFontRef* font = TitleFont();
+  CFont* old = font != nullptr && font->GetFont() != nullptr ? pDC->SelectObject(font->GetFont()) : nullptr;
   const int mode = pDC->SetBkMode(TRANSPARENT);
   const COLORREF color = pDC->SetTextColor(scheme != nullptr ? scheme->GetColor(21) : RGB(255, 255, 255));
   pDC->DrawText(GetTabTitle(GetCurTab() == 0 ? 1 : GetCurTab()), &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);

@@ -416,6 +416,9 @@ class CSignalPaneWnd : public CPaneWnd {
 
   // Tabs: 0 every group, 1 to n the groups of the settings when there are two or more.
   CSignalTabCtrl& GetTabs() { return m_tabs; }
+  // The title line's font: the settings' text font one size larger (the pane's own of the
+  // settings' face when the font manager has none).
+  CFontRef* TitleFont();
   // A tab's text for its tip and its menu entry: the all-alerts caption for tab 0, the alert's
   // name for the others; TRUE.
   BOOL GetTabText(int nTab, CString& text) const;
@@ -481,7 +484,7 @@ class CSignalPaneWnd : public CPaneWnd {
   // The list's widths kept as the current tab's, the page marked, the layout done again.
   void KeepColumnWidths();
   void UpdateRotation();
-  int TitleHeight() const;
+  int TitleHeight();
   void DrawTitleLine(CDC* pDC);
 
   void ResolveFonts();
@@ -502,6 +505,7 @@ class CSignalPaneWnd : public CPaneWnd {
   CFontRef* m_pTabFont = nullptr;
   CSignalUIDataManager m_data;
   std::unique_ptr<CFontRef> m_ownFonts[2];
+  std::unique_ptr<CFontRef> m_ownTitleFont;
   CString m_strMenuSymbol;
 };
 
