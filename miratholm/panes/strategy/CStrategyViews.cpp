@@ -1617,6 +1617,9 @@ bool CViewStrategyDeal::LoadFrom(const std::string& path) {
   const bool ok = LoadStrategyFile(path, &pack, &error);
   if (ok) AddPacks({pack});
   Status(ok ? "已載入 " + std::filesystem::path(path).filename().string() : "無法載入策略檔：" + error);
+  // The user is told at once; the status line keeps the reason.
+  if (!ok)
+    if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxId(this, kIdsFileUnreadable, MB_OK);
   return ok;
 }
 

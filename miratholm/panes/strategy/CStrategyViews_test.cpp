@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -575,6 +577,44 @@ TEST_F(StrategyView, TheLookUpTitlesItsColumnsMarksTheBestAndSortsByAClick) {
   EXPECT_EQ(common.shown, (std::vector<UINT>{37359})) << "OK without a row";
   EXPECT_TRUE(took);
   EXPECT_EQ(taken.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A strategy file that is missing or is no strategy file adds nothing and is reported.
+TEST(StrategyDealView, AnUnreadableStrategyFileIsReportedAndAddsNothing) {
+  ASSERT_TRUE(controlstest::StartHeadlessDisplay());
+  ControlsRegisterClasses();
+  struct Common : ICommonHost {
+    std::vector<UINT> shown;
+    int AppMessageBoxId(CWnd*, UINT id, UINT) override {
+      shown.push_back(id);
+      return IDOK;
+    }
+  } common;
+  SetCommonHost(&common);
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0));
+  CViewStrategyDeal view;
+  ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 600), &parent, 5));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "strategy-files";
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream out(folder / "broken.xml");
+    out << "this is no strategy";
+  }
+  for (const char* name : {"missing.xml", "broken.xml"}) {
+    common.shown.clear();
+    EXPECT_FALSE(view.LoadFrom((folder / name).string())) << name;
+    EXPECT_EQ(common.shown, (std::vector<UINT>{CViewStrategyDeal::kIdsFileUnreadable})) << name;
+    EXPECT_TRUE(view.Rows().empty()) << name;
+  }
+  std::filesystem::remove_all(folder);
+  view.DestroyWindow();
+  parent.DestroyWindow();
+  SetCommonHost(nullptr);
 }
 
 }  // namespace
