@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/trade/grid/CLombChoiceCells.h"
@@ -599,7 +601,8 @@ TEST(StrategyDealView, AnUnreadableStrategyFileIsReportedAndAddsNothing) {
   ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0));
   CViewStrategyDeal view;
   ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 600), &parent, 5));
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "strategy-files";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("strategy-files-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   {
     std::ofstream out(folder / "broken.xml");
