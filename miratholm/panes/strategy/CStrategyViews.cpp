@@ -1,6 +1,7 @@
 #include "miratholm/panes/strategy/CStrategyViews.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -495,6 +496,7 @@ class CStrategyLookDlg : public CDialog {
  protected:
   static constexpr UINT kTemplate = 413;
   static constexpr int kLookColumns = 8;
+  static constexpr UINT kIdsFirstHead = 38070, kIdsPickOne = 37359;
   static void RegisterTemplate() {
     static bool done = false;
     if (done) return;
@@ -521,12 +523,15 @@ class CStrategyLookDlg : public CDialog {
     m_month.SubclassDlgItem(kIdMonth, this);
     m_gap.SubclassDlgItem(kIdGap, this);
     m_list.SubclassDlgItem(kIdList, this);
-    m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_FLATSB | LVS_EX_INFOTIP);
     // The legs, then the statistics: net premium, expected profit, probability of a profit, the
-    // largest profit and loss, their ratio, the break-evens.
-    const char* heads[] = {"組合", "權利金", "期望損益", "獲利機率", "最大獲利", "最大損失", "損益比", "損益兩平"};
+    // largest profit and loss, their ratio, the break-evens (strings 38070 onwards).
     const int widths[] = {200, 64, 64, 64, 64, 64, 64, 110};
-    for (int i = 0; i < kLookColumns; ++i) m_list.InsertColumn(i, Text(heads[i]), i ? LVCFMT_RIGHT : LVCFMT_LEFT, widths[i]);
+    for (int i = 0; i < kLookColumns; ++i) {
+      CString head;
+      head.LoadString(kIdsFirstHead + static_cast<UINT>(i));
+      m_list.InsertColumn(i, head, i ? LVCFMT_RIGHT : LVCFMT_LEFT, widths[i]);
+    }
     const RuleMarket& market = m_quotes->Market(0);
     for (size_t i = 0; i < market.chain.Months().size() && i < 2; ++i) m_month.AddString(Text(i ? "次月" : "近月"));
     m_month.SetCurSel(0);
@@ -541,6 +546,7 @@ class CStrategyLookDlg : public CDialog {
   bool Fill() {
     m_list.DeleteAllItems();
     m_packs.clear();
+    m_rows.clear();
     const int month = std::max(0, m_month.GetCurSel());
     const double gap = m_pane->m_pRule->UsesStrikeGap() && m_gap.GetCurSel() >= 0 ? (double)m_gap.GetItemData(m_gap.GetCurSel()) : 0;
     const RuleMarket& market = m_quotes->Market(month);
@@ -556,19 +562,98 @@ class CStrategyLookDlg : public CDialog {
         text += (text.empty() ? "" : "／") + LegText(l);
         ids.push_back(l.id);
       }
-      const int row = m_list.InsertItem(static_cast<int>(i), Text(text));
       const std::array<std::string, 7> cells =
           StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today()), "--");
-      for (int c = 0; c < 7; ++c) m_list.SetItemText(row, c + 1, Text(cells[static_cast<size_t>(c)]));
-      if (p.best) best = static_cast<int>(i);
+      std::array<CString, kLookColumns> row;
+      row[0] = Text(text);
+      for (size_t k = 0; k < cells.size(); ++k) row[k + 1] = Text(cells[k]);
+      m_rows.push_back(row);
     }
     m_quotes->Watch(ids);
+    Sort(m_sortColumn, m_ascending);
+    for (size_t i = 0; i < m_packs.size(); ++i)
+      if (m_packs[i].best) best = static_cast<int>(i);
     if (!m_packs.empty()) {
       m_list.SetItemState(best, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
       m_list.EnsureVisible(best, FALSE);
     }
     return true;
   }
+  // The rows in the order of a column: the legs by the first leg's strike, the figures by their
+  // value (a text that is no number first); the list is filled again in that order.
+  void Sort(int column, bool ascending) {
+    m_sortColumn = std::clamp(column, 0, kLookColumns - 1);
+    m_ascending = ascending;
+    std::vector<size_t> order(m_packs.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto key = [&](size_t i) {
+      if (m_sortColumn == 0) return m_packs[i].legs.empty() ? 0.0 : std::trunc(m_packs[i].legs.front().strike);
+      const char* s = m_rows[i][static_cast<size_t>(m_sortColumn)].GetString();
+      char* end = nullptr;
+      const double v = std::strtod(s, &end);
+      return end == s ? -HUGE_VAL : v;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ascending ? key(a) < key(b) : key(b) < key(a); });
+    std::vector<StrategyPack> packs;
+    std::vector<std::array<CString, kLookColumns>> rows;
+    for (size_t i : order) {
+      packs.push_back(std::move(m_packs[i]));
+      rows.push_back(std::move(m_rows[i]));
+    }
+    m_packs = std::move(packs);
+    m_rows = std::move(rows);
+    m_list.DeleteAllItems();
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+      const int row = m_list.InsertItem(static_cast<int>(i), m_rows[i][0]);
+      for (int k = 1; k < kLookColumns; ++k) m_list.SetItemText(row, k, m_rows[i][static_cast<size_t>(k)]);
+    }
+  }
+  // A header click: the sorted column again turns the order over, but a figure's column clicked
+  // a third time goes back to the legs' order; another column sorts in the present direction.
+  void OnColumnClick(int column) {
+    static int clicks = 0;
+    if (column == m_sortColumn) {
+      if (column == 0) {
+        clicks = 0;
+        Sort(0, !m_ascending);
+      } else if (++clicks > 1) {
+        clicks = 0;
+        Sort(0, true);
+      } else {
+        Sort(column, !m_ascending);
+      }
+    } else {
+      clicks = 0;
+      Sort(column, m_ascending);
+    }
+  }
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (hdr != nullptr && hdr->idFrom == kIdList && hdr->code == LVN_COLUMNCLICK) {
+      OnColumnClick(reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem);
+      *pResult = 0;
+      return TRUE;
+    }
+    if (hdr != nullptr && hdr->idFrom == kIdList && hdr->code == NM_CUSTOMDRAW) {
+      // The rule's best combination in red on yellow.
+      auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
+      *pResult = CDRF_DODEFAULT;
+      if (cd->nmcd.dwDrawStage == CDDS_PREPAINT) {
+        *pResult = CDRF_NOTIFYITEMDRAW;
+      } else if (cd->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && cd->nmcd.dwItemSpec < m_packs.size() &&
+                 m_packs[cd->nmcd.dwItemSpec].best) {
+        cd->clrText = kBestText;
+        cd->clrTextBk = kBestBack;
+      }
+      return TRUE;
+    }
+    return CDialog::OnNotify(wParam, lParam, pResult);
+  }
+
+ public:
+  static constexpr COLORREF kBestText = RGB(255, 0, 0), kBestBack = RGB(255, 225, 96);
+
+ protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     const UINT id = LOWORD(wParam), code = HIWORD(wParam);
     if ((id == kIdMonth || id == kIdGap) && code == CBN_SELCHANGE) {
@@ -580,7 +665,7 @@ class CStrategyLookDlg : public CDialog {
       for (int i = m_list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_list.GetNextItem(i, LVNI_SELECTED))
         if (i < static_cast<int>(m_packs.size())) m_taken.push_back(m_packs[(size_t)i]);
       if (m_taken.empty()) {
-        MessageBox(Text("請選擇策略組合"), nullptr, MB_OK);
+        if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxId(this, kIdsPickOne, MB_OK);
         return TRUE;
       }
       EndDialog(IDOK);
@@ -595,6 +680,9 @@ class CStrategyLookDlg : public CDialog {
   CComboBox m_month, m_gap;
   CListCtrl m_list;
   std::vector<StrategyPack> m_packs;
+  std::vector<std::array<CString, kLookColumns>> m_rows;  // the texts of the rows, in row order
+  int m_sortColumn = 0;
+  bool m_ascending = true;
 };
 }  // namespace
 
@@ -1529,6 +1617,9 @@ bool CViewStrategyDeal::LoadFrom(const std::string& path) {
   const bool ok = LoadStrategyFile(path, &pack, &error);
   if (ok) AddPacks({pack});
   Status(ok ? "已載入 " + std::filesystem::path(path).filename().string() : "無法載入策略檔：" + error);
+  // The user is told at once; the status line keeps the reason.
+  if (!ok)
+    if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxId(this, kIdsFileUnreadable, MB_OK);
   return ok;
 }
 

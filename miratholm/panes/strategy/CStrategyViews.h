@@ -270,7 +270,9 @@ class CViewStrategyDeal : public CViewBase {
   // Sends the ticked legs through the deal manager; *status says what happened.
   BOOL SendChecked();
   bool SaveTo(const std::string& path);
+  // A file that cannot be read or parsed adds nothing and is reported (string 63508).
   bool LoadFrom(const std::string& path);
+  static constexpr UINT kIdsFileUnreadable = 63508;
   // The strategy store of the signed-in user: signs in when needed (FALSE when the login names
   // no store or the store refuses), saves the ticked legs, loads one saved strategy as rows.
   BOOL StoreSignIn();

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -16,6 +20,11 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "platform/user/user_testutil.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "sim/market/SimCalendar.h"
+#include "sim/market/SimClock.h"
+#include "sim/market/SimMarket.h"
 #include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRow.h"
@@ -454,6 +463,161 @@ TEST_F(StrategyView, KeysScrollTheTilesAndTheButtonsExplainThemselves) {
     EXPECT_EQ(std::string(view_.ButtonTip().GetText()), std::string(text));
     EXPECT_TRUE(view_.ButtonTip().IsTipShown());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the look-up dialog shows while it is up, and what it was told to do.
+struct LookStage {
+  int stage = 0;
+  std::string head1, firstBefore, firstAfter, lastBefore;
+  int rows = 0;
+  COLORREF bestText = 0, bestBack = 0;
+};
+LookStage& Look() {
+  static LookStage s;
+  return s;
+}
+
+std::string RowText(HWND list, int row) {
+  char buf[512] = "";
+  LVITEMA item{};
+  item.iSubItem = 0;
+  item.pszText = buf;
+  item.cchTextMax = sizeof buf;
+  ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return buf;
+}
+
+void CALLBACK RunLookStep(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = ::GetActiveWindow();
+  HWND list = dialog ? ::GetDlgItem(dialog, 1202) : nullptr;
+  LookStage& s = Look();
+  if (list == nullptr || !::IsWindowVisible(dialog) || s.stage != 0) return;
+  s.stage = 1;
+  char head[64] = "";
+  LVCOLUMNA column{};
+  column.mask = LVCF_TEXT;
+  column.pszText = head;
+  column.cchTextMax = sizeof head;
+  ::SendMessageA(list, LVM_GETCOLUMNA, 1, reinterpret_cast<LPARAM>(&column));
+  s.head1 = head;
+  s.rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+  // The best combination is the row selected at first; its colours as the list asks for them.
+  const int best = static_cast<int>(::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  NMLVCUSTOMDRAW cd{};
+  cd.nmcd.hdr.hwndFrom = list;
+  cd.nmcd.hdr.idFrom = 1202;
+  cd.nmcd.hdr.code = NM_CUSTOMDRAW;
+  cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+  cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(best);
+  ::SendMessageA(dialog, WM_NOTIFY, 1202, reinterpret_cast<LPARAM>(&cd));
+  s.bestText = cd.clrText;
+  s.bestBack = cd.clrTextBk;
+  // The legs' column clicked: the order turns over.
+  s.firstBefore = RowText(list, 0);
+  s.lastBefore = RowText(list, s.rows - 1);
+  NMLISTVIEW click{};
+  click.hdr.hwndFrom = list;
+  click.hdr.idFrom = 1202;
+  click.hdr.code = LVN_COLUMNCLICK;
+  click.iItem = -1;
+  click.iSubItem = 0;
+  ::SendMessageA(dialog, WM_NOTIFY, 1202, reinterpret_cast<LPARAM>(&click));
+  s.firstAfter = RowText(list, 0);
+  // OK with nothing selected stays; with a row it takes it.
+  LVITEMA none{};
+  none.stateMask = LVIS_SELECTED;
+  ::SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+  ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(741, BN_CLICKED), 0);
+  LVITEMA one{};
+  one.stateMask = LVIS_SELECTED;
+  one.state = LVIS_SELECTED;
+  ::SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&one));
+  ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(741, BN_CLICKED), 0);
+}
+
+// The look-up dialog of a bull call spread over the simulated market's chain: its columns are
+// titled by their strings, the best combination is drawn in red on yellow, a click on the legs'
+// title turns the order over, and OK wants a row.
+TEST_F(StrategyView, TheLookUpTitlesItsColumnsMarksTheBestAndSortsByAClick) {
+  SimManualClock clock(SimMsFromDate(20260601, 10 * 3600));
+  SimMarketOptions o;
+  o.clock = &clock;
+  o.minuteDays = 1;
+  o.universe.activityScale = 0.05;
+  SimMarket market(o);
+  ASSERT_TRUE(HalpSetDataSource(&market));
+  struct Common : ICommonHost {
+    std::vector<UINT> shown;
+    int AppMessageBoxId(CWnd*, UINT id, UINT) override {
+      shown.push_back(id);
+      return IDOK;
+    }
+  } common;
+  SetCommonHost(&common);
+  Load("<View-0 Class='CViewStrategy'><Strategy Name='A' ClassRule='CRule02'/></View-0>", 600);
+  Look() = LookStage{};
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, RunLookStep);
+  std::vector<StrategyPack> taken;
+  const BOOL took = view_.LookUp(0, &parent_, &taken);
+  ::KillTimer(nullptr, timer);
+  SetCommonHost(nullptr);
+  HalpSetDataSource(nullptr);
+  const LookStage& s = Look();
+  ASSERT_EQ(s.stage, 1) << "the dialog never came up";
+  CString head;
+  head.LoadString(38071);
+  EXPECT_EQ(s.head1, std::string(head));
+  ASSERT_GE(s.rows, 2);
+  EXPECT_EQ(s.bestText, RGB(255, 0, 0));
+  EXPECT_EQ(s.bestBack, RGB(255, 225, 96));
+  EXPECT_NE(s.firstBefore, s.firstAfter);
+  EXPECT_EQ(s.firstAfter, s.lastBefore) << "the order turned over";
+  EXPECT_EQ(common.shown, (std::vector<UINT>{37359})) << "OK without a row";
+  EXPECT_TRUE(took);
+  EXPECT_EQ(taken.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A strategy file that is missing or is no strategy file adds nothing and is reported.
+TEST(StrategyDealView, AnUnreadableStrategyFileIsReportedAndAddsNothing) {
+  ASSERT_TRUE(controlstest::StartHeadlessDisplay());
+  ControlsRegisterClasses();
+  struct Common : ICommonHost {
+    std::vector<UINT> shown;
+    int AppMessageBoxId(CWnd*, UINT id, UINT) override {
+      shown.push_back(id);
+      return IDOK;
+    }
+  } common;
+  SetCommonHost(&common);
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0));
+  CViewStrategyDeal view;
+  ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 600), &parent, 5));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("strategy-files-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream out(folder / "broken.xml");
+    out << "this is no strategy";
+  }
+  for (const char* name : {"missing.xml", "broken.xml"}) {
+    common.shown.clear();
+    EXPECT_FALSE(view.LoadFrom((folder / name).string())) << name;
+    EXPECT_EQ(common.shown, (std::vector<UINT>{CViewStrategyDeal::kIdsFileUnreadable})) << name;
+    EXPECT_TRUE(view.Rows().empty()) << name;
+  }
+  std::filesystem::remove_all(folder);
+  view.DestroyWindow();
+  parent.DestroyWindow();
+  SetCommonHost(nullptr);
 }
 
 }  // namespace

@@ -42,7 +42,6 @@ class CMatchReportGridWnd : public CWnd {
 
   // A child of the pane, hidden until the pane shows its list.
   BOOL Create(CWnd* pParent, UINT nID);
-  virtual ~CMatchReportGridWnd() = default;
   // Fonts of the pane's settings (not owned; style 0 the text face, 1 the digit face).
   void SetFonts(CFontRef* pText, CFontRef* pDigits) {
     m_pFonts[0] = pText;
