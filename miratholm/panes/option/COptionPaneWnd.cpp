@@ -662,17 +662,22 @@ void COptionPaneWnd::UpdateDetailWindows() {
     m_contract->SetFonts(text ? text->GetFont() : nullptr, digit ? digit->GetFont() : nullptr);
   }
   m_contract->SetShowType(m_showType);
-  // Both sides: call quote, contract, put quote in thirds; one side: its quote and the contract.
-  const int w = m_rcDetail.right - m_rcDetail.left;
-  const int parts = m_showType == 1 ? 3 : 2;
-  std::vector<CWnd*> order;
-  if (m_callQuote) order.push_back(m_callQuote);
-  order.push_back(m_contract.get());
-  if (m_putQuote) order.push_back(m_putQuote);
-  for (size_t i = 0; i < order.size(); ++i) {
-    const int left = m_rcDetail.left + w * static_cast<int>(i) / parts;
-    const int right = m_rcDetail.left + w * static_cast<int>(i + 1) / parts;
-    order[i]->MoveWindow(left, m_rcDetail.top, right - left, m_rcDetail.bottom - m_rcDetail.top, TRUE);
+  // Both sides: call quote, contract, put quote in thirds, 2 pixels apart; one side: its quote
+  // in two thirds, then the contract.
+  const int l = m_rcDetail.left, r = m_rcDetail.right, t = m_rcDetail.top, h = m_rcDetail.bottom - m_rcDetail.top;
+  const int w = r - l;
+  auto place = [&](CWnd* wnd, int left, int right) {
+    if (wnd && wnd->GetSafeHwnd()) wnd->MoveWindow(left, t, std::max(right - left, 0), h, TRUE);
+  };
+  if (m_showType == 1) {
+    const int third = w / 3;
+    place(m_callQuote, l, l + third);
+    place(m_contract.get(), l + third + 2, l + 2 * third + 2);
+    place(m_putQuote, l + 2 * third + 4, r);
+  } else {
+    const int two = 2 * w / 3;
+    place(m_showType == 2 ? static_cast<CWnd*>(m_callQuote) : static_cast<CWnd*>(m_putQuote), l, l + two);
+    place(m_contract.get(), l + two + 2, r);
   }
   // The selected row's contracts; a side that is not shown has none.
   const int row = SelectedRow();

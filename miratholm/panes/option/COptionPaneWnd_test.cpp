@@ -1752,3 +1752,48 @@ TEST_F(OptionPaneTest, AContractsQuoteRepaintsItsRowAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The detail windows below the bar: the call quote, the contract and the put quote in thirds;
+// with one side, that side's quote in two thirds and then the contract.
+TEST_F(OptionPaneTest, TheDetailWindowsShareTheStripBySide) {
+  const struct {
+    UINT command;
+    bool call, put;
+  } cases[] = {{COptionPaneWnd::kCmdShowBoth, true, true},
+               {COptionPaneWnd::kCmdShowCalls, true, false},
+               {COptionPaneWnd::kCmdShowPuts, false, true}};
+  TestPane* pane = Open(600, [](COptionModeData& s) { s.SetShowQuote(1); });
+  CRect client;
+  pane->GetClientRect(&client);
+  auto rectOf = [&](CWnd* w) {
+    CRect r;
+    w->GetWindowRect(&r);
+    pane->ScreenToClient(&r);
+    return r;
+  };
+  for (const auto& c : cases) {
+    pane->SendMessage(WM_COMMAND, c.command, 0);
+    ASSERT_EQ(pane->CallQuoteWnd() != nullptr, c.call) << c.command;
+    ASSERT_EQ(pane->PutQuoteWnd() != nullptr, c.put) << c.command;
+    ASSERT_NE(pane->ContractWnd(), nullptr);
+    const CRect contract = rectOf(pane->ContractWnd());
+    if (c.call && c.put) {
+      const CRect call = rectOf(pane->CallQuoteWnd()), put = rectOf(pane->PutQuoteWnd());
+      EXPECT_EQ(call.left, client.left);
+      EXPECT_EQ(call.Width(), client.Width() / 3);
+      EXPECT_EQ(contract.left, call.right + 2);
+      EXPECT_EQ(put.left, contract.right + 2);
+      EXPECT_EQ(put.right, client.right);
+    } else {
+      const CRect side = rectOf(c.call ? static_cast<CWnd*>(pane->CallQuoteWnd()) : pane->PutQuoteWnd());
+      EXPECT_EQ(side.left, client.left) << c.command;
+      EXPECT_EQ(side.Width(), 2 * client.Width() / 3) << c.command;
+      EXPECT_EQ(contract.left, side.right + 2) << c.command;
+      EXPECT_EQ(contract.right, client.right) << c.command;
+    }
+  }
+}
+
+}  // namespace
