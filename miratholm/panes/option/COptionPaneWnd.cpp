@@ -989,6 +989,12 @@ void COptionPaneWnd::OnShowType(UINT id) {
 
 void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   SetFocus();
+  // A quote line's name: the page's linked panes show that symbol.
+  if (const int part = TrackHoverName(nullptr, point.x, point.y)) {
+    CStockKey* key = part == 1 ? UnderlyingKey() : LinkedLineKey();
+    CString id;
+    if (key && key->GetID(id) && !id.IsEmpty()) SyncSymbolToPage(&id, FALSE, TRUE, CString(), -1);
+  }
   if (const RowHit* hit = RowHitAt(point)) {
     m_hitHot = *hit;
     m_pressedHit = true;
@@ -1037,8 +1043,25 @@ void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     case VK_NEXT: ScrollTo(m_top + page); break;
     case VK_HOME: ScrollTo(0); break;
     case VK_END: ScrollTo(RowCount()); break;
-    case VK_LEFT: SelectMonth(m_month - 1); return;
-    case VK_RIGHT: SelectMonth(m_month + 1); return;
+    case VK_LEFT:
+    case VK_RIGHT: {
+      // The columns scroll while not all of them show.
+      int whole = 0;
+      COptionGridWnd& g = m_showType == 3 ? m_gridPut : m_gridCall;
+      const bool done = key == VK_LEFT ? g.GetFirstVisibleColumn(whole) == 0 && whole
+                                       : g.GetLastVisibleColumn(whole) == g.GetColumnCount() - 1 && whole;
+      if (!done && !IsSpreadView()) SendMessage(WM_COMMAND, key == VK_LEFT ? kIdArrowCallBack : kIdArrowCallFwd, 0);
+      CPaneWnd::OnKeyDown(key, repeat, flags);
+      return;
+    }
+    case VK_SCROLL:
+      if (COptionModeData* md = GetOptionModeData()) {
+        md->SetCycleMode(md->GetCycleMode() ? 0 : 1);
+        m_cycleMode = md->GetCycleMode();
+        RestartCycleTimer();
+      }
+      CPaneWnd::OnKeyDown(key, repeat, flags);
+      return;
     default: CPaneWnd::OnKeyDown(key, repeat, flags); return;
   }
   SaveScrollPos();
@@ -1634,6 +1657,13 @@ BOOL COptionPaneWnd::OfferCellToTradePane(CPoint point, BOOL test) {
 }
 
 void COptionPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+  // A quote line's name opens the symbol's own page.
+  if (const int part = TrackHoverName(nullptr, point.x, point.y)) {
+    CStockKey* key = part == 1 ? UnderlyingKey() : LinkedLineKey();
+    CString id;
+    if (CPageViewWnd* view = GetPageViewWnd(); view && key && key->GetID(id) && !id.IsEmpty()) view->PostLinkCommand(51, id);
+    return;
+  }
   if (const RowHit* hit = RowHitAt(point)) {
     m_hitHot = *hit;
     SendMessage(kMsgRowLink, hit->id, 0);

@@ -226,12 +226,12 @@ TEST_F(OptionPaneTest, ModeSixOpensTheNearMonthAroundTheMoneyAndSubscribesOnlyTh
     EXPECT_EQ(pane->TopRow(), std::min(w.top, pane->RowCount() - v)) << w.delta;
   }
   pane->SendMessage(WM_KEYDOWN, VK_END, 0);
-  pane->SendMessage(WM_KEYDOWN, VK_LEFT, 0);  // before the first month: stays
+  pane->SelectMonth(-1);  // before the first month: the first
   EXPECT_EQ(pane->MonthIndex(), 0);
-  pane->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  pane->SelectMonth(1);
   EXPECT_EQ(pane->MonthIndex(), 1);
   EXPECT_EQ(Subscribed(), RowIds(pane->TopRow(), v));
-  pane->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);  // past the last month: stays
+  pane->SelectMonth(2);  // past the last month: the last
   EXPECT_EQ(pane->MonthIndex(), 1);
   const std::string label = pane->Chain().Months()[1].label;
   EXPECT_EQ(std::string(pane->settings.GetActiveItem().GetString()), "1," + label);
@@ -1794,6 +1794,39 @@ TEST_F(OptionPaneTest, TheDetailWindowsShareTheStripBySide) {
       EXPECT_EQ(contract.right, client.right) << c.command;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Left and Right scroll the columns while not all of them show; Scroll Lock turns the page
+// cycling on and off.
+TEST_F(OptionPaneTest, TheArrowKeysScrollColumnsAndScrollLockTurnsTheCycling) {
+  TestPane* pane = Open(500, [](COptionModeData& s) {
+    CUIntArray many;
+    for (UINT id : {49u, 50u, 48u, 78u, 51u, 52u, 79u, 6u, 42u, 43u, 44u, 45u}) many.Add(id);
+    s.SetTitleID(many);
+  });
+  COptionGridWnd& call = pane->CallGrid();
+  int whole = 0;
+  auto lastWhole = [&] {
+    const int l = call.GetLastVisibleColumn(whole);
+    return whole ? l : l - 1;
+  };
+  const int last = lastWhole();
+  const int month = pane->MonthIndex();
+  pane->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_GT(lastWhole(), last);
+  EXPECT_EQ(pane->MonthIndex(), month);
+  for (int i = 0; i < 20; ++i) pane->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_EQ(call.GetFirstVisibleColumn(whole), 0);
+  EXPECT_TRUE(whole);
+  const int cycle = pane->settings.GetCycleMode();
+  pane->SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
+  EXPECT_EQ(pane->settings.GetCycleMode(), cycle ? 0 : 1);
+  pane->SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
+  EXPECT_EQ(pane->settings.GetCycleMode(), cycle);
 }
 
 }  // namespace
