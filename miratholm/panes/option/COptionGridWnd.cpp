@@ -422,3 +422,49 @@ void COptionGridWnd::OnContextMenu(CWnd*, CPoint point) {
   if (CWnd* parent = GetParent())
     parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
 }
+
+// ---- Column arrows ------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(COptionArrowButton, CButton)
+  ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+void COptionArrowButton::DrawItem(LPDRAWITEMSTRUCT item) {
+  if (item) Draw(CDC::FromHandle(item->hDC), item->rcItem);
+}
+
+void COptionArrowButton::Draw(CDC* dc, const RECT& rc) {
+  CColorScheme* scheme = m_hWnd && GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!dc || !scheme || rc.right <= rc.left || rc.bottom <= rc.top || !m_bitmap.GetSafeHandle()) return;
+  const bool enabled = IsWindowEnabled() != FALSE;
+  CDC mem;
+  if (!mem.CreateCompatibleDC(dc)) return;
+  CBitmap* old = mem.SelectObject(&m_bitmap);
+  dc->StretchBlt(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, &mem,
+                 CellColumn(static_cast<UINT>(GetDlgCtrlID()), scheme->GetStyle()) * kCellWidth, enabled ? 0 : kCellHeight,
+                 kCellWidth, kCellHeight, SRCCOPY);
+  mem.SelectObject(old);
+  if (enabled) Frame3D(dc, rc, scheme->GetColor(kColShadow), scheme->GetColor(kColLight));
+}
+
+void COptionArrowButton::Frame(bool pressed) {
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!scheme) return;
+  CClientDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  Frame3D(&dc, rc, scheme->GetColor(pressed ? kColLight : kColShadow), scheme->GetColor(pressed ? kColShadow : kColLight));
+}
+
+void COptionArrowButton::OnLButtonDown(UINT flags, CPoint point) {
+  CButton::OnLButtonDown(flags, point);
+  Frame(true);
+}
+
+void COptionArrowButton::OnLButtonUp(UINT flags, CPoint point) {
+  CButton::OnLButtonUp(flags, point);
+  Frame(false);
+  if (CWnd* parent = GetParent()) parent->SetFocus();
+}

@@ -132,6 +132,12 @@ void COptionPaneWnd::Paint(CDC* dc, int scale) {
   place(m_contract.get(), [&] { m_contract->Draw(dc); });
   for (COptionGridWnd* g : {&m_gridCall, &m_gridPut}) place(g, [&] { g->DrawAll(dc); });
   if (COptionGridWnd* g = m_gridSpread.get()) place(g, [&] { g->DrawAll(dc); });
+  for (COptionArrowButton& b : m_arrows)
+    place(&b, [&] {
+      CRect rc;
+      b.GetClientRect(&rc);
+      b.Draw(dc, rc);
+    });
   for (CGoxCustomizeComboBox* combo : {&m_cbProduct, &m_cbGroup, &m_cbSideCall, &m_cbSidePut, &m_cbLinked, &m_cbGap})
     place(combo, [&] { combo->Printing(dc); });
   place(&m_scrollBar, [&] { m_scrollBar.Printing(dc); });

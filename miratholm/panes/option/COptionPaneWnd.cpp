@@ -142,11 +142,10 @@ int COptionPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   // The call grid keeps its columns against the strikes.
   m_gridCall.SetColumnDirection(0);
   m_gridPut.SetColumnDirection(1);
-  static const char* const kArrowText[] = {">", ">", "<", "<"};
-  for (UINT id = kIdArrowCallFwd; id <= kIdArrowPutBack; ++id)
-    if (!m_arrows[id - kIdArrowCallFwd].Create(kArrowText[id - kIdArrowCallFwd], WS_CHILD | BS_PUSHBUTTON,
-                                               CRect(0, 0, 0, 0), this, id))
-      return -1;
+  for (UINT id = kIdArrowCallFwd; id <= kIdArrowPutBack; ++id) {
+    COptionArrowButton& b = m_arrows[id - kIdArrowCallFwd];
+    if (!b.Create("", WS_CHILD | BS_PUSHBUTTON | BS_OWNERDRAW, CRect(0, 0, 0, 0), this, id) || !b.LoadImage()) return -1;
+  }
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   m_scrollBar.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kIdScrollBar, nullptr,
                      scheme ? scheme->GetStyle() : 0);

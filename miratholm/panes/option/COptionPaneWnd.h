@@ -515,7 +515,7 @@ class COptionPaneWnd : public CPaneWnd {
   COptionGridWnd m_gridCall, m_gridPut;
   std::vector<UINT> m_fieldIds;  // the plain ids, then the parity ids while they are shown
   bool m_autoWidth = true;
-  CButton m_arrows[4];
+  COptionArrowButton m_arrows[4];
   RECT m_rcHeadCall = {0, 0, 0, 0}, m_rcHeadPut = {0, 0, 0, 0}, m_rcGrid = {0, 0, 0, 0};
   CBrush m_ctlBrush;
   COLORREF m_ctlBrushColor = 0;

@@ -1830,3 +1830,16 @@ TEST_F(OptionPaneTest, TheArrowKeysScrollColumnsAndScrollLockTurnsTheCycling) {
 }
 
 }  // namespace
+
+namespace {
+
+// The column arrows take their cell of bitmap 90 by direction and colour style.
+TEST(OptionArrowButton, TheCellFollowsTheDirectionAndTheStyle) {
+  const struct {
+    UINT id;
+    int style, column;
+  } cases[] = {{1102, 2, 5}, {1103, 2, 5}, {1104, 2, 4}, {1105, 2, 4}, {1102, 0, 1}, {1105, 1, 2}, {1103, 4, 3}};
+  for (const auto& c : cases) EXPECT_EQ(COptionArrowButton::CellColumn(c.id, c.style), c.column) << c.id << " " << c.style;
+}
+
+}  // namespace
