@@ -150,11 +150,12 @@ void COptionPaneWnd::DrawGridHeader(CDC* dc, CColorScheme* scheme) {
   dc->FillSolidRect(&m_rcHeader, band);
   // A one-sided view names its side in the side switch that stands over the caption.
   dc->SetTextColor(scheme->GetColor(kColUp));
-  if (!IsSideSwitchShown() && m_rcHeadCall.right > m_rcHeadCall.left) DrawCell(dc, Acp("買權 Call"), m_rcHeadCall, DT_CENTER);
+  if (!IsSideSwitchShown() && m_rcHeadCall.right > m_rcHeadCall.left) DrawCell(dc, ResText(43401) + " " + ResText(43407), m_rcHeadCall, DT_CENTER);
   dc->SetTextColor(scheme->GetColor(kColDown));
-  if (!IsSideSwitchShown() && m_rcHeadPut.right > m_rcHeadPut.left) DrawCell(dc, Acp("賣權 Put"), m_rcHeadPut, DT_CENTER);
+  if (!IsSideSwitchShown() && m_rcHeadPut.right > m_rcHeadPut.left) DrawCell(dc, ResText(43402) + " " + ResText(43408), m_rcHeadPut, DT_CENTER);
   dc->SetTextColor(scheme->GetColor(kColTitle));
-  CString caption = m_chainType == 2 ? Acp("月份") : Acp("履約價");
+  // A chain by month lists strikes, a chain by strike months.
+  CString caption = ResText(m_chainType == 2 ? 43403 : 43404);
   if (m_gridMode)
     caption = m_month >= 0 && m_month < static_cast<int>(m_chain.Months().size())
                   ? CString(m_chain.Months()[static_cast<size_t>(m_month)].label.c_str())
