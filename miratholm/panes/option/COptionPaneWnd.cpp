@@ -752,8 +752,8 @@ CString COptionPaneWnd::CellText(int row, bool call, UINT column) {
 }
 
 CString COptionPaneWnd::ColumnTitle(UINT id) const {
-  static const char* const kArbTitles[] = {"合成多", "賣期套利", "合成空", "買期套利"};
-  if (id >= kArbFirst && id <= kArbLast) return Acp(kArbTitles[id - kArbFirst]);
+  // The parity columns' titles are strings 43451 to 43454.
+  if (id >= kArbFirst && id <= kArbLast) return ResText(43451 + (id - kArbFirst));
   IPaintHost* host = GetPaintHost();
   CGoxTitleMgr* titles = host ? host->GetTitleMgr() : nullptr;
   char name[CGoxTitleMgr::kFieldNameBuffer] = "";
