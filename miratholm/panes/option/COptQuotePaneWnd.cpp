@@ -8,6 +8,7 @@
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
+#include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/tick/TickLayout.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
@@ -21,6 +22,35 @@ BEGIN_MESSAGE_MAP(COptQuotePaneWnd, CTickPaneWnd)
 END_MESSAGE_MAP()
 
 COptQuotePaneWnd::COptQuotePaneWnd() = default;
+
+IMPLEMENT_DYNCREATE(COptReportTickQuoteWnd, CTickQuoteWnd)
+
+BEGIN_MESSAGE_MAP(COptReportTickQuoteWnd, CTickQuoteWnd)
+  ON_WM_SETCURSOR()
+  ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+BOOL COptReportTickQuoteWnd::OnSetCursor(CWnd*, UINT, UINT) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  ScreenToClient(&pt);
+  const int field = HitTest(pt);
+  IPaintHost* host = GetPaintHost();
+  CFrameWnd* frame = host ? host->FindOwnerFrame(this) : nullptr;
+  if (field == 0 || !frame || !frame->GetSafeHwnd()) return TRUE;
+  CQuoteTradeOffer offer;
+  offer.pKey = GetStockKey();
+  offer.nField = field;
+  offer.bTest = TRUE;
+  offer.nQuantity = -1;
+  if (!offer.pKey || frame->SendMessage(QuoteTradeOfferMessage(), 0, reinterpret_cast<LPARAM>(&offer)) == 0)
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  return TRUE;
+}
+
+CRuntimeClass* COptQuotePaneWnd::GetChildWndClass(int kind) {
+  return kind == kTickKindQuote ? RUNTIME_CLASS(COptReportTickQuoteWnd) : nullptr;
+}
 
 bool COptQuotePaneWnd::OnTitleSymbol(CPoint point) {
   const RECT r = GetSymbolTextRect();

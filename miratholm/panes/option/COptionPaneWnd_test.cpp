@@ -11,6 +11,7 @@
 #include "miratholm/panes/option/CSpreadQuoteGridWnd.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
+#include "miratholm/tick/TickLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -1499,6 +1500,8 @@ TEST_F(OptionPaneTest, TheQuoteWindowsHandTheirMenuAndTheFramesCommandsOn) {
   ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   for (COptQuotePaneWnd* q : {pane->CallQuoteWnd(), pane->PutQuoteWnd()}) {
     ASSERT_NE(q, nullptr);
+    // The quote table is the option's own kind of it.
+    EXPECT_NE(dynamic_cast<COptReportTickQuoteWnd*>(q->GetChild(kTickKindQuote)), nullptr);
     pane->recordMenus = true;
     pane->menusFrom.clear();
     CRect rc;
