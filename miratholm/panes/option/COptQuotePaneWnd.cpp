@@ -1,12 +1,9 @@
 #include "miratholm/panes/option/COptQuotePaneWnd.h"
 
 #include "clientlibs/goxStock/CStockKey.h"
-#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
-#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/layout/CPaneWnd.h"
-#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/tick/TickLayout.h"
@@ -130,13 +127,6 @@ BOOL COptQuotePaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CTickPaneWnd::OnCommand(wParam, lParam);
 }
 
-void COptQuotePaneWnd::AddSymbolToUserList(const CString& symbol, const CString& list) {
-  CStockMgr* mgr = CStockMgr::Get();
-  if (!mgr) return;
-  CModalDialogGuard guard;
-  if (!guard.CanShowDialog(this)) return;
-  CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_hWnd, symbol, list);
-}
 
 CPaneModeSet* COptQuotePaneWnd::GetModeDataSet() {
   auto* parent = dynamic_cast<CPaneWnd*>(GetParent());

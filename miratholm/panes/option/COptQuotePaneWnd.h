@@ -47,8 +47,6 @@ class COptQuotePaneWnd : public CTickPaneWnd {
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
-  // The user's list dialog for the contract and the settings' list (modal over the frame).
-  virtual void AddSymbolToUserList(const CString& symbol, const CString& list);
   DECLARE_MESSAGE_MAP()
 
  private:
