@@ -315,6 +315,25 @@ void COptionGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
   if (!pane->GetGridCellText(callGrid, chainRow, field, m_pColorScheme, &value, &color, &marked)) return;
   COptionModeData* md = GetModeData();
   CFontRef* font = md ? md->GetFont(2) : nullptr;
+  // Plain quote fields go through the option chain's cell painter (colours by reference, limit
+  // backgrounds, status marks); the parity columns and the model's figures are the pane's texts.
+  CStockKey* key = field < COptionPaneWnd::kArbFirst && !COptionPaneWnd::IsDerivedField(field)
+                       ? pane->GridRowKey(callGrid, chainRow)
+                       : nullptr;
+  if (key && font) {
+    QuoteCellRequest q;
+    q.window = this;
+    q.dc = dc;
+    q.scheme = m_pColorScheme;
+    q.fieldId = static_cast<int>(field);
+    q.listIndex = chainRow;
+    q.key = key;
+    q.textRect = text;
+    q.font = font;
+    q.cellRect = *cell;
+    q.noUpdateBackground = GetSysParam().GetShowDataUpdateBkClr() ? FALSE : TRUE;
+    PaintOptionQuoteCell(q);
+  }
   CFont* old = font && font->GetFont() ? dc->SelectObject(font->GetFont()) : nullptr;
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   if (marked) {
@@ -329,10 +348,12 @@ void COptionGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
       dc->FrameRect(&box, &brush);
     }
   }
-  dc->SetTextColor(color);
-  RECT r = text;
-  r.right -= 1;
-  dc->DrawText(value, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  if (!key || !font) {
+    dc->SetTextColor(color);
+    RECT r = text;
+    r.right -= 1;
+    dc->DrawText(value, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
   dc->SetBkMode(oldMode);
   if (old) dc->SelectObject(old);
 }

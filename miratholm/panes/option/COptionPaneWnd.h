@@ -217,6 +217,7 @@ class COptionPaneWnd : public CPaneWnd {
   BOOL GetGridCellText(bool call, int chainRow, UINT field, CColorScheme* scheme, CString* text, COLORREF* color,
                        bool* marked);
   CString GridRowSymbol(bool call, int chainRow) const;
+  CStockKey* GridRowKey(bool call, int chainRow) const { return OptionKey(GridRowSymbol(call, chainRow).GetString()); }
   // A click on a row chooses the contracts the detail windows show.
   void SelectChainRow(int chainRow);
   // A grid's double click (or, with test, its cursor) at a pane point: the trade pane's offer.
