@@ -27,6 +27,7 @@
 
 class COptCallPutContractWnd;
 class CSpreadQuoteGridWnd;
+class CGoxToolTip;
 class COrder;
 class COptQuotePaneWnd;
 class COptionModeData;
@@ -260,6 +261,9 @@ class COptionPaneWnd : public CPaneWnd {
   };
   const std::vector<RowHit>& CallHits() const { return m_callHits; }
   const std::vector<RowHit>& PutHits() const { return m_putHits; }
+  // The tool tip text of a row button: the contract's id, and its name when the symbol table
+  // knows it ("id, name"); empty without the button.
+  CString RowTipText(UINT id) const;
   static constexpr UINT kMsgRowMenu = 0x5ab, kMsgRowLink = 0x5ac;
   // A row button pressed: the row's contracts go to the page and to the detail windows.
   void OnRowButton(UINT id);
@@ -382,6 +386,7 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg LRESULT OnRowMenu(WPARAM id, LPARAM point);
   afx_msg LRESULT OnRowLink(WPARAM id, LPARAM);
   void LayoutRowButtons();
+  void UpdateRowTips();
   void DrawRowButtons(CDC* dc, CColorScheme* scheme);
   const RowHit* RowHitAt(CPoint point) const;
   void DrawSplitBar();
@@ -497,6 +502,7 @@ class COptionPaneWnd : public CPaneWnd {
   std::map<std::pair<std::string, UINT>, CString> m_derived;
   int m_derivedComputed = 0;
   std::vector<RowHit> m_callHits, m_putHits;
+  std::unique_ptr<CGoxToolTip> m_tips;
   RowHit m_hitHot;
   bool m_hotHit = false, m_pressedHit = false;
   RECT m_rcSeparator = {0, 0, 0, 0}, m_rcAtmLabel = {0, 0, 0, 0};

@@ -1593,6 +1593,13 @@ TEST_F(OptionPaneTest, TheRowButtonsChooseTheRowsContracts) {
   EXPECT_EQ(puts[1].id, 201u);
   EXPECT_LT(calls[0].rc.right, puts[0].rc.left);
   EXPECT_EQ(calls[1].rc.top - calls[0].rc.top, pane->RowHeight());
+  // Each button's tip names its contract, with the name the symbol table has for it.
+  {
+    const OptionChainRow& r1 = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())].rows[static_cast<size_t>(pane->TopRow() + 1)];
+    EXPECT_EQ(std::string(pane->RowTipText(101).GetString()).rfind(r1.callId, 0), 0u);
+    EXPECT_EQ(std::string(pane->RowTipText(201).GetString()).rfind(r1.putId, 0), 0u);
+    EXPECT_TRUE(pane->RowTipText(299).IsEmpty());
+  }
   // A press and release on the put button of the second row.
   const CPoint at((puts[1].rc.left + puts[1].rc.right) / 2, (puts[1].rc.top + puts[1].rc.bottom) / 2);
   pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
