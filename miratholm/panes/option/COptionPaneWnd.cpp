@@ -188,7 +188,9 @@ void COptionPaneWnd::OnInitialUpdate() {
   if (m_cbProduct.GetSafeHwnd() && m_cbProduct.GetCount() == 0) InitProductSelection();
   // Widths the user gave the columns come back with the page; RebuildColumns drops them when
   // they no longer match the columns.
-  if (!IsReady()) SetAutoColumnWidth(md->GetCallGridColWidth().GetSize() == 0 || md->GetPutGridColWidth().GetSize() == 0);
+  if (!IsReady())
+    SetAutoColumnWidth(md->GetShowType() == 4 ? md->GetSpreadQuoteGridColWidth().GetSize() == 0
+                                              : md->GetCallGridColWidth().GetSize() == 0 || md->GetPutGridColWidth().GetSize() == 0);
   ApplySettings();
   CPaneWnd::OnInitialUpdate();
   RecalcLayout();

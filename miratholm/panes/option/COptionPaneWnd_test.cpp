@@ -1706,6 +1706,27 @@ TEST_F(OptionPaneTest, TheSpreadViewIsItsOwnGridWithTheMonthOverTheStrikes) {
   EXPECT_GE(month.left, low.rect.left);
   EXPECT_LE(month.right, high.rect.right);
   EXPECT_LT(month.top, low.rect.top) << "above the strike captions";
+  // The spread grid's widths are kept, come back with the page, and 9157 measures them again.
+  CUIntArray measured;
+  grid->GetCurrentWidths(measured);
+  ASSERT_EQ(pane->settings.GetSpreadQuoteGridColWidth().GetSize(), kSpreadColumns);
+  CUIntArray kept;
+  for (int c = 0; c < kSpreadColumns; ++c) kept.Add(static_cast<UINT>(70 + c));
+  pane_->DestroyWindow();
+  Pump();
+  pane = Open(500, [&](COptionModeData& s) {
+    s.SetShowType(4);
+    s.SetSpreadQuoteGridColWidth(kept);
+  });
+  grid = pane->SpreadGrid();
+  ASSERT_NE(grid, nullptr);
+  CGridColumn c3;
+  ASSERT_TRUE(grid->GetColumnInfo(3, &c3));
+  EXPECT_EQ(c3.width, 73);
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdFitColumns, 0);
+  ASSERT_TRUE(grid->GetColumnInfo(3, &c3));
+  EXPECT_EQ(c3.width, static_cast<int>(measured[3]));
+  EXPECT_EQ(pane->settings.GetSpreadQuoteGridColWidth()[3], measured[3]);
   // Back to the chain: the spread grid goes.
   pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowBoth, 0);
   EXPECT_EQ(pane->SpreadGrid(), nullptr);
