@@ -601,6 +601,10 @@ void COptionPaneWnd::RecalcLayout() {
   }
   m_callWidth = call.right - call.left;
   m_putWidth = put.right - put.left;
+  // Beside the strikes the calls stand against them; a side shown alone starts at its left.
+  m_gridCall.SetColumnDirection(m_showType == 1 ? 0 : 1);
+  m_gridPut.SetColumnDirection(1);
+  if (m_showType == 1 && m_showArbitrage) m_gridCall.SetFitMode(1);
   m_rcHeadCall = {call.left, m_rcToolbar.bottom, call.right, gridTop};
   m_rcHeadPut = {put.left, m_rcToolbar.bottom, put.right, gridTop};
   PlaceGrids(call, put);

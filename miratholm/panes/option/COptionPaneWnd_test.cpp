@@ -1633,6 +1633,9 @@ TEST_F(OptionPaneTest, TheRowButtonsChooseTheRowsContracts) {
   pane->CallGrid().GetWindowRect(&callGrid);
   pane->ScreenToClient(&callGrid);
   EXPECT_EQ(pane->CallHits()[0].rc.right, callGrid.left) << "at the right, next to the calls";
+  CGridColumn first;
+  ASSERT_TRUE(pane->CallGrid().GetColumnInfo(0, &first));
+  EXPECT_EQ(first.rect.left, 0) << "a side shown alone starts at its left";
 }
 
 }  // namespace
