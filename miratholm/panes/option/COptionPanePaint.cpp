@@ -150,9 +150,12 @@ void COptionPaneWnd::DrawGridHeader(CDC* dc, CColorScheme* scheme) {
   dc->FillSolidRect(&m_rcHeader, band);
   // A one-sided view names its side in the side switch that stands over the caption.
   dc->SetTextColor(scheme->GetColor(kColUp));
-  if (!IsSideSwitchShown() && m_rcHeadCall.right > m_rcHeadCall.left) DrawCell(dc, ResText(43401) + " " + ResText(43407), m_rcHeadCall, DT_CENTER);
+  // A side's caption needs more than 32 pixels; a longer one than fits ends in "...".
+  if (!IsSideSwitchShown() && m_rcHeadCall.right - m_rcHeadCall.left > 32)
+    DrawCell(dc, ResText(43401) + " " + ResText(43407), m_rcHeadCall, DT_CENTER | DT_END_ELLIPSIS);
   dc->SetTextColor(scheme->GetColor(kColDown));
-  if (!IsSideSwitchShown() && m_rcHeadPut.right > m_rcHeadPut.left) DrawCell(dc, ResText(43402) + " " + ResText(43408), m_rcHeadPut, DT_CENTER);
+  if (!IsSideSwitchShown() && m_rcHeadPut.right - m_rcHeadPut.left > 32)
+    DrawCell(dc, ResText(43402) + " " + ResText(43408), m_rcHeadPut, DT_CENTER | DT_END_ELLIPSIS);
   dc->SetTextColor(scheme->GetColor(kColTitle));
   // A chain by month lists strikes, a chain by strike months.
   CString caption = ResText(m_chainType == 2 ? 43403 : 43404);
@@ -161,7 +164,7 @@ void COptionPaneWnd::DrawGridHeader(CDC* dc, CColorScheme* scheme) {
                   ? CString(m_chain.Months()[static_cast<size_t>(m_month)].label.c_str())
                   : CString();
   const RECT mid = {m_rcGrid.left, m_rcHeader.top, m_rcGrid.right, m_rcHeader.bottom};
-  DrawCell(dc, caption, mid, DT_CENTER);
+  DrawCell(dc, caption, mid, DT_CENTER | DT_END_ELLIPSIS);
 }
 
 // Grid mode: the middle column names the field of each row.
