@@ -107,7 +107,6 @@ void COptionPaneWnd::Draw(CDC* dc) {
       RECT r = m_rcAtmLabel;
       dc->DrawText(ResText(43460), &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
-  if (m_rcSeparator.right > m_rcSeparator.left) dc->FillSolidRect(&m_rcSeparator, scheme->GetColor(52));
 }
 
 void COptionPaneWnd::Paint(CDC* dc, int scale) {
