@@ -1486,6 +1486,16 @@ TEST_F(OptionPaneTest, TheGridHeadersSortAndTheArrowsScrollColumnsThatDoNotFit) 
   EXPECT_TRUE(pane->IsArrowShown(COptionPaneWnd::kIdArrowCallBack));
   pane->SendMessage(WM_COMMAND, COptionPaneWnd::kIdArrowCallBack, 0);
   EXPECT_EQ(pane->settings.GetGridAlign(), 1);
+  // Scrolled forward, then widened until every column fits: back to column 0 from the left.
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kIdArrowPutFwd, 0);
+  ASSERT_EQ(p2.GetFitMode(), 2);
+  CRect wide;
+  p2.GetWindowRect(&wide);
+  pane->ScreenToClient(&wide);
+  p2.MoveWindow(wide.left, wide.top, 3000, wide.Height(), FALSE);
+  EXPECT_EQ(p2.GetFitMode(), 1);
+  EXPECT_EQ(p2.GetFirstVisibleColumn(whole), 0);
+  EXPECT_TRUE(whole);
 }
 
 }  // namespace
