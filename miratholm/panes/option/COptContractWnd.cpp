@@ -30,8 +30,6 @@ constexpr int kProductNotify = 11;
 // The model's fields of rows 0 to 6, in row order.
 constexpr int kModelFields[] = {137, 138, 139, 140, 144, 142, 143};
 
-CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(COptCallPutContractWnd, CWnd)
@@ -59,9 +57,10 @@ void COptCallPutContractWnd::Init() {
 }
 
 CString COptCallPutContractWnd::RowLabel(int row) {
-  static const char* const kLabels[kRows] = {"隱含波動率", "Delta", "Theta", "Vega", "Gamma",
-                                             "歷史波動率", "理論價", "成交-理論", "價內外%", "內含價值"};
-  return row >= 0 && row < kRows ? Acp(kLabels[row]) : CString();
+  static const UINT kLabels[kRows] = {39257, 39258, 39259, 39260, 39264, 39262, 39263, 39270, 43344, 39268};
+  CString label;
+  if (row >= 0 && row < kRows) label.LoadString(kLabels[row]);
+  return label;
 }
 
 CString COptCallPutContractWnd::ValueText(bool call, int row) const {

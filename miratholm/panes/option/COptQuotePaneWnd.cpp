@@ -1,13 +1,11 @@
 #include "miratholm/panes/option/COptQuotePaneWnd.h"
 
 #include "clientlibs/goxStock/CStockKey.h"
-#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
-#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/layout/CPaneWnd.h"
-#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
+#include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/tick/TickLayout.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
@@ -21,6 +19,35 @@ BEGIN_MESSAGE_MAP(COptQuotePaneWnd, CTickPaneWnd)
 END_MESSAGE_MAP()
 
 COptQuotePaneWnd::COptQuotePaneWnd() = default;
+
+IMPLEMENT_DYNCREATE(COptReportTickQuoteWnd, CTickQuoteWnd)
+
+BEGIN_MESSAGE_MAP(COptReportTickQuoteWnd, CTickQuoteWnd)
+  ON_WM_SETCURSOR()
+  ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+BOOL COptReportTickQuoteWnd::OnSetCursor(CWnd*, UINT, UINT) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  ScreenToClient(&pt);
+  const int field = HitTest(pt);
+  IPaintHost* host = GetPaintHost();
+  CFrameWnd* frame = host ? host->FindOwnerFrame(this) : nullptr;
+  if (field == 0 || !frame || !frame->GetSafeHwnd()) return TRUE;
+  CQuoteTradeOffer offer;
+  offer.pKey = GetStockKey();
+  offer.nField = field;
+  offer.bTest = TRUE;
+  offer.nQuantity = -1;
+  if (!offer.pKey || frame->SendMessage(QuoteTradeOfferMessage(), 0, reinterpret_cast<LPARAM>(&offer)) == 0)
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  return TRUE;
+}
+
+CRuntimeClass* COptQuotePaneWnd::GetChildWndClass(int kind) {
+  return kind == kTickKindQuote ? RUNTIME_CLASS(COptReportTickQuoteWnd) : nullptr;
+}
 
 bool COptQuotePaneWnd::OnTitleSymbol(CPoint point) {
   const RECT r = GetSymbolTextRect();
@@ -100,13 +127,6 @@ BOOL COptQuotePaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CTickPaneWnd::OnCommand(wParam, lParam);
 }
 
-void COptQuotePaneWnd::AddSymbolToUserList(const CString& symbol, const CString& list) {
-  CStockMgr* mgr = CStockMgr::Get();
-  if (!mgr) return;
-  CModalDialogGuard guard;
-  if (!guard.CanShowDialog(this)) return;
-  CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_hWnd, symbol, list);
-}
 
 CPaneModeSet* COptQuotePaneWnd::GetModeDataSet() {
   auto* parent = dynamic_cast<CPaneWnd*>(GetParent());

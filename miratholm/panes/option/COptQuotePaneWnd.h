@@ -6,6 +6,18 @@
 #pragma once
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/CTickQuoteWnd.h"
+
+// The quote table of an option quote window: over a value its cursor is the trade pane's order
+// cursor when the main frame's trade pane takes that field, else the arrow; it has no hover.
+class COptReportTickQuoteWnd : public CTickQuoteWnd {
+  DECLARE_DYNCREATE(COptReportTickQuoteWnd)
+
+ protected:
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
+  afx_msg void OnMouseMove(UINT, CPoint) {}
+  DECLARE_MESSAGE_MAP()
+};
 
 class COptQuotePaneWnd : public CTickPaneWnd {
  public:
@@ -14,6 +26,8 @@ class COptQuotePaneWnd : public CTickPaneWnd {
   COptQuotePaneWnd();
 
   CTickModeData* GetTickModeData() override { return &m_modeData; }
+  // The quote table alone, as the option's own kind of it.
+  CRuntimeClass* GetChildWndClass(int kind) override;
   // The option pane's settings set: the window is not a pane of the page itself.
   CPaneModeSet* GetModeDataSet() override;
   void OnInitialUpdate() override;
@@ -33,8 +47,6 @@ class COptQuotePaneWnd : public CTickPaneWnd {
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
-  // The user's list dialog for the contract and the settings' list (modal over the frame).
-  void AddSymbolToUserList(const CString& symbol, const CString& list) override;
   DECLARE_MESSAGE_MAP()
 
  private:

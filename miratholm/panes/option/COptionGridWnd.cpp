@@ -315,6 +315,25 @@ void COptionGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
   if (!pane->GetGridCellText(callGrid, chainRow, field, m_pColorScheme, &value, &color, &marked)) return;
   COptionModeData* md = GetModeData();
   CFontRef* font = md ? md->GetFont(2) : nullptr;
+  // Plain quote fields go through the option chain's cell painter (colours by reference, limit
+  // backgrounds, status marks); the parity columns and the model's figures are the pane's texts.
+  CStockKey* key = field < COptionPaneWnd::kArbFirst && !COptionPaneWnd::IsDerivedField(field)
+                       ? pane->GridRowKey(callGrid, chainRow)
+                       : nullptr;
+  if (key && font) {
+    QuoteCellRequest q;
+    q.window = this;
+    q.dc = dc;
+    q.scheme = m_pColorScheme;
+    q.fieldId = static_cast<int>(field);
+    q.listIndex = chainRow;
+    q.key = key;
+    q.textRect = text;
+    q.font = font;
+    q.cellRect = *cell;
+    q.noUpdateBackground = GetSysParam().GetShowDataUpdateBkClr() ? FALSE : TRUE;
+    PaintOptionQuoteCell(q);
+  }
   CFont* old = font && font->GetFont() ? dc->SelectObject(font->GetFont()) : nullptr;
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   if (marked) {
@@ -329,10 +348,12 @@ void COptionGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
       dc->FrameRect(&box, &brush);
     }
   }
-  dc->SetTextColor(color);
-  RECT r = text;
-  r.right -= 1;
-  dc->DrawText(value, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  if (!key || !font) {
+    dc->SetTextColor(color);
+    RECT r = text;
+    r.right -= 1;
+    dc->DrawText(value, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
   dc->SetBkMode(oldMode);
   if (old) dc->SelectObject(old);
 }
@@ -421,4 +442,50 @@ BOOL COptionGridWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
 void COptionGridWnd::OnContextMenu(CWnd*, CPoint point) {
   if (CWnd* parent = GetParent())
     parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+}
+
+// ---- Column arrows ------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(COptionArrowButton, CButton)
+  ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+void COptionArrowButton::DrawItem(LPDRAWITEMSTRUCT item) {
+  if (item) Draw(CDC::FromHandle(item->hDC), item->rcItem);
+}
+
+void COptionArrowButton::Draw(CDC* dc, const RECT& rc) {
+  CColorScheme* scheme = m_hWnd && GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!dc || !scheme || rc.right <= rc.left || rc.bottom <= rc.top || !m_bitmap.GetSafeHandle()) return;
+  const bool enabled = IsWindowEnabled() != FALSE;
+  CDC mem;
+  if (!mem.CreateCompatibleDC(dc)) return;
+  CBitmap* old = mem.SelectObject(&m_bitmap);
+  dc->StretchBlt(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, &mem,
+                 CellColumn(static_cast<UINT>(GetDlgCtrlID()), scheme->GetStyle()) * kCellWidth, enabled ? 0 : kCellHeight,
+                 kCellWidth, kCellHeight, SRCCOPY);
+  mem.SelectObject(old);
+  if (enabled) Frame3D(dc, rc, scheme->GetColor(kColShadow), scheme->GetColor(kColLight));
+}
+
+void COptionArrowButton::Frame(bool pressed) {
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!scheme) return;
+  CClientDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  Frame3D(&dc, rc, scheme->GetColor(pressed ? kColLight : kColShadow), scheme->GetColor(pressed ? kColShadow : kColLight));
+}
+
+void COptionArrowButton::OnLButtonDown(UINT flags, CPoint point) {
+  CButton::OnLButtonDown(flags, point);
+  Frame(true);
+}
+
+void COptionArrowButton::OnLButtonUp(UINT flags, CPoint point) {
+  CButton::OnLButtonUp(flags, point);
+  Frame(false);
+  if (CWnd* parent = GetParent()) parent->SetFocus();
 }

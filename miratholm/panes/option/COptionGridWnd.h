@@ -10,6 +10,8 @@
 // UI thread only.
 #pragma once
 #include "miratholm/common/controls/CGridWnd.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CStringArray.h"
 
@@ -90,4 +92,27 @@ class COptionGridWnd : public CGridWnd {
   BOOL m_bSortMarks = TRUE;
   BOOL m_bTransposed = FALSE;
   BOOL m_bLeaveTracked = FALSE;
+};
+
+// A column arrow of the option pane's grid headers (1102/1103 forward, 1104/1105 back): a cell
+// of the strip bitmap 90 (16 x 9 cells; column c + 2 x the colour style, c 1 forward and 0 back;
+// row 0 enabled, row 1 disabled) stretched over the button, framed raised while enabled and
+// sunken while held.
+class COptionArrowButton : public CButton {
+ public:
+  static constexpr int kCellWidth = 16, kCellHeight = 9;
+  BOOL LoadImage() { return m_bitmap.LoadBitmap(90); }
+  static int CellColumn(UINT id, int style) { return (id == 1102 || id == 1103 ? 1 : 0) + 2 * (((style % 3) + 3) % 3); }
+  void DrawItem(LPDRAWITEMSTRUCT item) override;
+  void Draw(CDC* dc, const RECT& rc);
+
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Frame(bool pressed);
+  CBitmap m_bitmap;
 };

@@ -142,6 +142,11 @@ void COptionPaneWnd::RebuildColumns() {
   if (m_showArbitrage)
     for (UINT a = kArbFirst; a <= kArbLast; ++a) m_fieldIds.push_back(a);
   if (!md || !m_gridCall.GetSafeHwnd() || !m_gridPut.GetSafeHwnd()) return;
+  // The spread view's columns are its grid's own.
+  if (IsSpreadView()) {
+    SetupSpreadColumns();
+    return;
+  }
   CClientDC dc(this);
   CStringArray callTitles, putTitles;
   CUIntArray callComputed, putComputed;
@@ -209,6 +214,12 @@ void COptionPaneWnd::SaveColumnWidths() {
 
 void COptionPaneWnd::OnFitColumnWidths() {
   SetAutoColumnWidth(true);
+  if (IsSpreadView()) {
+    // The spread columns measured afresh: the kept widths give way.
+    if (COptionModeData* md = GetOptionModeData()) md->SetSpreadQuoteGridColWidth(CUIntArray());
+    SetupSpreadColumns();
+    SaveColumnWidths();
+  }
   RebuildColumns();
   LayoutGrids();
   RedrawGrids();

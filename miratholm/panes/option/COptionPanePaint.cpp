@@ -107,7 +107,6 @@ void COptionPaneWnd::Draw(CDC* dc) {
       RECT r = m_rcAtmLabel;
       dc->DrawText(ResText(43460), &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
-  if (m_rcSeparator.right > m_rcSeparator.left) dc->FillSolidRect(&m_rcSeparator, scheme->GetColor(52));
 }
 
 void COptionPaneWnd::Paint(CDC* dc, int scale) {
@@ -132,6 +131,12 @@ void COptionPaneWnd::Paint(CDC* dc, int scale) {
   place(m_contract.get(), [&] { m_contract->Draw(dc); });
   for (COptionGridWnd* g : {&m_gridCall, &m_gridPut}) place(g, [&] { g->DrawAll(dc); });
   if (COptionGridWnd* g = m_gridSpread.get()) place(g, [&] { g->DrawAll(dc); });
+  for (COptionArrowButton& b : m_arrows)
+    place(&b, [&] {
+      CRect rc;
+      b.GetClientRect(&rc);
+      b.Draw(dc, rc);
+    });
   for (CGoxCustomizeComboBox* combo : {&m_cbProduct, &m_cbGroup, &m_cbSideCall, &m_cbSidePut, &m_cbLinked, &m_cbGap})
     place(combo, [&] { combo->Printing(dc); });
   place(&m_scrollBar, [&] { m_scrollBar.Printing(dc); });
@@ -144,17 +149,21 @@ void COptionPaneWnd::DrawGridHeader(CDC* dc, CColorScheme* scheme) {
   dc->FillSolidRect(&m_rcHeader, band);
   // A one-sided view names its side in the side switch that stands over the caption.
   dc->SetTextColor(scheme->GetColor(kColUp));
-  if (!IsSideSwitchShown() && m_rcHeadCall.right > m_rcHeadCall.left) DrawCell(dc, Acp("買權 Call"), m_rcHeadCall, DT_CENTER);
+  // A side's caption needs more than 32 pixels; a longer one than fits ends in "...".
+  if (!IsSideSwitchShown() && m_rcHeadCall.right - m_rcHeadCall.left > 32)
+    DrawCell(dc, ResText(43401) + " " + ResText(43407), m_rcHeadCall, DT_CENTER | DT_END_ELLIPSIS);
   dc->SetTextColor(scheme->GetColor(kColDown));
-  if (!IsSideSwitchShown() && m_rcHeadPut.right > m_rcHeadPut.left) DrawCell(dc, Acp("賣權 Put"), m_rcHeadPut, DT_CENTER);
+  if (!IsSideSwitchShown() && m_rcHeadPut.right - m_rcHeadPut.left > 32)
+    DrawCell(dc, ResText(43402) + " " + ResText(43408), m_rcHeadPut, DT_CENTER | DT_END_ELLIPSIS);
   dc->SetTextColor(scheme->GetColor(kColTitle));
-  CString caption = m_chainType == 2 ? Acp("月份") : Acp("履約價");
+  // A chain by month lists strikes, a chain by strike months.
+  CString caption = ResText(m_chainType == 2 ? 43403 : 43404);
   if (m_gridMode)
     caption = m_month >= 0 && m_month < static_cast<int>(m_chain.Months().size())
                   ? CString(m_chain.Months()[static_cast<size_t>(m_month)].label.c_str())
                   : CString();
   const RECT mid = {m_rcGrid.left, m_rcHeader.top, m_rcGrid.right, m_rcHeader.bottom};
-  DrawCell(dc, caption, mid, DT_CENTER);
+  DrawCell(dc, caption, mid, DT_CENTER | DT_END_ELLIPSIS);
 }
 
 // Grid mode: the middle column names the field of each row.

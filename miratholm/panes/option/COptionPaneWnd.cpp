@@ -142,11 +142,10 @@ int COptionPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   // The call grid keeps its columns against the strikes.
   m_gridCall.SetColumnDirection(0);
   m_gridPut.SetColumnDirection(1);
-  static const char* const kArrowText[] = {">", ">", "<", "<"};
-  for (UINT id = kIdArrowCallFwd; id <= kIdArrowPutBack; ++id)
-    if (!m_arrows[id - kIdArrowCallFwd].Create(kArrowText[id - kIdArrowCallFwd], WS_CHILD | BS_PUSHBUTTON,
-                                               CRect(0, 0, 0, 0), this, id))
-      return -1;
+  for (UINT id = kIdArrowCallFwd; id <= kIdArrowPutBack; ++id) {
+    COptionArrowButton& b = m_arrows[id - kIdArrowCallFwd];
+    if (!b.Create("", WS_CHILD | BS_PUSHBUTTON | BS_OWNERDRAW, CRect(0, 0, 0, 0), this, id) || !b.LoadImage()) return -1;
+  }
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   m_scrollBar.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kIdScrollBar, nullptr,
                      scheme ? scheme->GetStyle() : 0);
@@ -189,7 +188,9 @@ void COptionPaneWnd::OnInitialUpdate() {
   if (m_cbProduct.GetSafeHwnd() && m_cbProduct.GetCount() == 0) InitProductSelection();
   // Widths the user gave the columns come back with the page; RebuildColumns drops them when
   // they no longer match the columns.
-  if (!IsReady()) SetAutoColumnWidth(md->GetCallGridColWidth().GetSize() == 0 || md->GetPutGridColWidth().GetSize() == 0);
+  if (!IsReady())
+    SetAutoColumnWidth(md->GetShowType() == 4 ? md->GetSpreadQuoteGridColWidth().GetSize() == 0
+                                              : md->GetCallGridColWidth().GetSize() == 0 || md->GetPutGridColWidth().GetSize() == 0);
   ApplySettings();
   CPaneWnd::OnInitialUpdate();
   RecalcLayout();
@@ -600,6 +601,10 @@ void COptionPaneWnd::RecalcLayout() {
   }
   m_callWidth = call.right - call.left;
   m_putWidth = put.right - put.left;
+  // Beside the strikes the calls stand against them; a side shown alone starts at its left.
+  m_gridCall.SetColumnDirection(m_showType == 1 ? 0 : 1);
+  m_gridPut.SetColumnDirection(1);
+  if (m_showType == 1 && m_showArbitrage) m_gridCall.SetFitMode(1);
   m_rcHeadCall = {call.left, m_rcToolbar.bottom, call.right, gridTop};
   m_rcHeadPut = {put.left, m_rcToolbar.bottom, put.right, gridTop};
   PlaceGrids(call, put);
@@ -662,17 +667,22 @@ void COptionPaneWnd::UpdateDetailWindows() {
     m_contract->SetFonts(text ? text->GetFont() : nullptr, digit ? digit->GetFont() : nullptr);
   }
   m_contract->SetShowType(m_showType);
-  // Both sides: call quote, contract, put quote in thirds; one side: its quote and the contract.
-  const int w = m_rcDetail.right - m_rcDetail.left;
-  const int parts = m_showType == 1 ? 3 : 2;
-  std::vector<CWnd*> order;
-  if (m_callQuote) order.push_back(m_callQuote);
-  order.push_back(m_contract.get());
-  if (m_putQuote) order.push_back(m_putQuote);
-  for (size_t i = 0; i < order.size(); ++i) {
-    const int left = m_rcDetail.left + w * static_cast<int>(i) / parts;
-    const int right = m_rcDetail.left + w * static_cast<int>(i + 1) / parts;
-    order[i]->MoveWindow(left, m_rcDetail.top, right - left, m_rcDetail.bottom - m_rcDetail.top, TRUE);
+  // Both sides: call quote, contract, put quote in thirds, 2 pixels apart; one side: its quote
+  // in two thirds, then the contract.
+  const int l = m_rcDetail.left, r = m_rcDetail.right, t = m_rcDetail.top, h = m_rcDetail.bottom - m_rcDetail.top;
+  const int w = r - l;
+  auto place = [&](CWnd* wnd, int left, int right) {
+    if (wnd && wnd->GetSafeHwnd()) wnd->MoveWindow(left, t, std::max(right - left, 0), h, TRUE);
+  };
+  if (m_showType == 1) {
+    const int third = w / 3;
+    place(m_callQuote, l, l + third);
+    place(m_contract.get(), l + third + 2, l + 2 * third + 2);
+    place(m_putQuote, l + 2 * third + 4, r);
+  } else {
+    const int two = 2 * w / 3;
+    place(m_showType == 2 ? static_cast<CWnd*>(m_callQuote) : static_cast<CWnd*>(m_putQuote), l, l + two);
+    place(m_contract.get(), l + two + 2, r);
   }
   // The selected row's contracts; a side that is not shown has none.
   const int row = SelectedRow();
@@ -748,8 +758,8 @@ CString COptionPaneWnd::CellText(int row, bool call, UINT column) {
 }
 
 CString COptionPaneWnd::ColumnTitle(UINT id) const {
-  static const char* const kArbTitles[] = {"合成多", "賣期套利", "合成空", "買期套利"};
-  if (id >= kArbFirst && id <= kArbLast) return Acp(kArbTitles[id - kArbFirst]);
+  // The parity columns' titles are strings 43451 to 43454.
+  if (id >= kArbFirst && id <= kArbLast) return ResText(43451 + (id - kArbFirst));
   IPaintHost* host = GetPaintHost();
   CGoxTitleMgr* titles = host ? host->GetTitleMgr() : nullptr;
   char name[CGoxTitleMgr::kFieldNameBuffer] = "";
@@ -984,6 +994,12 @@ void COptionPaneWnd::OnShowType(UINT id) {
 
 void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   SetFocus();
+  // A quote line's name: the page's linked panes show that symbol.
+  if (const int part = TrackHoverName(nullptr, point.x, point.y)) {
+    CStockKey* key = part == 1 ? UnderlyingKey() : LinkedLineKey();
+    CString id;
+    if (key && key->GetID(id) && !id.IsEmpty()) SyncSymbolToPage(&id, FALSE, TRUE, CString(), -1);
+  }
   if (const RowHit* hit = RowHitAt(point)) {
     m_hitHot = *hit;
     m_pressedHit = true;
@@ -1032,8 +1048,25 @@ void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     case VK_NEXT: ScrollTo(m_top + page); break;
     case VK_HOME: ScrollTo(0); break;
     case VK_END: ScrollTo(RowCount()); break;
-    case VK_LEFT: SelectMonth(m_month - 1); return;
-    case VK_RIGHT: SelectMonth(m_month + 1); return;
+    case VK_LEFT:
+    case VK_RIGHT: {
+      // The columns scroll while not all of them show.
+      int whole = 0;
+      COptionGridWnd& g = m_showType == 3 ? m_gridPut : m_gridCall;
+      const bool done = key == VK_LEFT ? g.GetFirstVisibleColumn(whole) == 0 && whole
+                                       : g.GetLastVisibleColumn(whole) == g.GetColumnCount() - 1 && whole;
+      if (!done && !IsSpreadView()) SendMessage(WM_COMMAND, key == VK_LEFT ? kIdArrowCallBack : kIdArrowCallFwd, 0);
+      CPaneWnd::OnKeyDown(key, repeat, flags);
+      return;
+    }
+    case VK_SCROLL:
+      if (COptionModeData* md = GetOptionModeData()) {
+        md->SetCycleMode(md->GetCycleMode() ? 0 : 1);
+        m_cycleMode = md->GetCycleMode();
+        RestartCycleTimer();
+      }
+      CPaneWnd::OnKeyDown(key, repeat, flags);
+      return;
     default: CPaneWnd::OnKeyDown(key, repeat, flags); return;
   }
   SaveScrollPos();
@@ -1629,6 +1662,13 @@ BOOL COptionPaneWnd::OfferCellToTradePane(CPoint point, BOOL test) {
 }
 
 void COptionPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+  // A quote line's name opens the symbol's own page.
+  if (const int part = TrackHoverName(nullptr, point.x, point.y)) {
+    CStockKey* key = part == 1 ? UnderlyingKey() : LinkedLineKey();
+    CString id;
+    if (CPageViewWnd* view = GetPageViewWnd(); view && key && key->GetID(id) && !id.IsEmpty()) view->PostLinkCommand(51, id);
+    return;
+  }
   if (const RowHit* hit = RowHitAt(point)) {
     m_hitHot = *hit;
     SendMessage(kMsgRowLink, hit->id, 0);

@@ -27,6 +27,7 @@
 
 class COptCallPutContractWnd;
 class CSpreadQuoteGridWnd;
+class CGoxToolTip;
 class COrder;
 class COptQuotePaneWnd;
 class COptionModeData;
@@ -217,6 +218,7 @@ class COptionPaneWnd : public CPaneWnd {
   BOOL GetGridCellText(bool call, int chainRow, UINT field, CColorScheme* scheme, CString* text, COLORREF* color,
                        bool* marked);
   CString GridRowSymbol(bool call, int chainRow) const;
+  CStockKey* GridRowKey(bool call, int chainRow) const { return OptionKey(GridRowSymbol(call, chainRow).GetString()); }
   // A click on a row chooses the contracts the detail windows show.
   void SelectChainRow(int chainRow);
   // A grid's double click (or, with test, its cursor) at a pane point: the trade pane's offer.
@@ -259,6 +261,9 @@ class COptionPaneWnd : public CPaneWnd {
   };
   const std::vector<RowHit>& CallHits() const { return m_callHits; }
   const std::vector<RowHit>& PutHits() const { return m_putHits; }
+  // The tool tip text of a row button: the contract's id, and its name when the symbol table
+  // knows it ("id, name"); empty without the button.
+  CString RowTipText(UINT id) const;
   static constexpr UINT kMsgRowMenu = 0x5ab, kMsgRowLink = 0x5ac;
   // A row button pressed: the row's contracts go to the page and to the detail windows.
   void OnRowButton(UINT id);
@@ -381,6 +386,7 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg LRESULT OnRowMenu(WPARAM id, LPARAM point);
   afx_msg LRESULT OnRowLink(WPARAM id, LPARAM);
   void LayoutRowButtons();
+  void UpdateRowTips();
   void DrawRowButtons(CDC* dc, CColorScheme* scheme);
   const RowHit* RowHitAt(CPoint point) const;
   void DrawSplitBar();
@@ -496,6 +502,7 @@ class COptionPaneWnd : public CPaneWnd {
   std::map<std::pair<std::string, UINT>, CString> m_derived;
   int m_derivedComputed = 0;
   std::vector<RowHit> m_callHits, m_putHits;
+  std::unique_ptr<CGoxToolTip> m_tips;
   RowHit m_hitHot;
   bool m_hotHit = false, m_pressedHit = false;
   RECT m_rcSeparator = {0, 0, 0, 0}, m_rcAtmLabel = {0, 0, 0, 0};
@@ -515,7 +522,7 @@ class COptionPaneWnd : public CPaneWnd {
   COptionGridWnd m_gridCall, m_gridPut;
   std::vector<UINT> m_fieldIds;  // the plain ids, then the parity ids while they are shown
   bool m_autoWidth = true;
-  CButton m_arrows[4];
+  COptionArrowButton m_arrows[4];
   RECT m_rcHeadCall = {0, 0, 0, 0}, m_rcHeadPut = {0, 0, 0, 0}, m_rcGrid = {0, 0, 0, 0};
   CBrush m_ctlBrush;
   COLORREF m_ctlBrushColor = 0;

@@ -11,6 +11,7 @@
 #include "miratholm/panes/option/CSpreadQuoteGridWnd.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
+#include "miratholm/tick/TickLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -226,12 +227,12 @@ TEST_F(OptionPaneTest, ModeSixOpensTheNearMonthAroundTheMoneyAndSubscribesOnlyTh
     EXPECT_EQ(pane->TopRow(), std::min(w.top, pane->RowCount() - v)) << w.delta;
   }
   pane->SendMessage(WM_KEYDOWN, VK_END, 0);
-  pane->SendMessage(WM_KEYDOWN, VK_LEFT, 0);  // before the first month: stays
+  pane->SelectMonth(-1);  // before the first month: the first
   EXPECT_EQ(pane->MonthIndex(), 0);
-  pane->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  pane->SelectMonth(1);
   EXPECT_EQ(pane->MonthIndex(), 1);
   EXPECT_EQ(Subscribed(), RowIds(pane->TopRow(), v));
-  pane->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);  // past the last month: stays
+  pane->SelectMonth(2);  // past the last month: the last
   EXPECT_EQ(pane->MonthIndex(), 1);
   const std::string label = pane->Chain().Months()[1].label;
   EXPECT_EQ(std::string(pane->settings.GetActiveItem().GetString()), "1," + label);
@@ -1485,6 +1486,16 @@ TEST_F(OptionPaneTest, TheGridHeadersSortAndTheArrowsScrollColumnsThatDoNotFit) 
   EXPECT_TRUE(pane->IsArrowShown(COptionPaneWnd::kIdArrowCallBack));
   pane->SendMessage(WM_COMMAND, COptionPaneWnd::kIdArrowCallBack, 0);
   EXPECT_EQ(pane->settings.GetGridAlign(), 1);
+  // Scrolled forward, then widened until every column fits: back to column 0 from the left.
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kIdArrowPutFwd, 0);
+  ASSERT_EQ(p2.GetFitMode(), 2);
+  CRect wide;
+  p2.GetWindowRect(&wide);
+  pane->ScreenToClient(&wide);
+  p2.MoveWindow(wide.left, wide.top, 3000, wide.Height(), FALSE);
+  EXPECT_EQ(p2.GetFitMode(), 1);
+  EXPECT_EQ(p2.GetFirstVisibleColumn(whole), 0);
+  EXPECT_TRUE(whole);
 }
 
 }  // namespace
@@ -1499,6 +1510,8 @@ TEST_F(OptionPaneTest, TheQuoteWindowsHandTheirMenuAndTheFramesCommandsOn) {
   ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   for (COptQuotePaneWnd* q : {pane->CallQuoteWnd(), pane->PutQuoteWnd()}) {
     ASSERT_NE(q, nullptr);
+    // The quote table is the option's own kind of it.
+    EXPECT_NE(dynamic_cast<COptReportTickQuoteWnd*>(q->GetChild(kTickKindQuote)), nullptr);
     pane->recordMenus = true;
     pane->menusFrom.clear();
     CRect rc;
@@ -1590,6 +1603,13 @@ TEST_F(OptionPaneTest, TheRowButtonsChooseTheRowsContracts) {
   EXPECT_EQ(puts[1].id, 201u);
   EXPECT_LT(calls[0].rc.right, puts[0].rc.left);
   EXPECT_EQ(calls[1].rc.top - calls[0].rc.top, pane->RowHeight());
+  // Each button's tip names its contract, with the name the symbol table has for it.
+  {
+    const OptionChainRow& r1 = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())].rows[static_cast<size_t>(pane->TopRow() + 1)];
+    EXPECT_EQ(std::string(pane->RowTipText(101).GetString()).rfind(r1.callId, 0), 0u);
+    EXPECT_EQ(std::string(pane->RowTipText(201).GetString()).rfind(r1.putId, 0), 0u);
+    EXPECT_TRUE(pane->RowTipText(299).IsEmpty());
+  }
   // A press and release on the put button of the second row.
   const CPoint at((puts[1].rc.left + puts[1].rc.right) / 2, (puts[1].rc.top + puts[1].rc.bottom) / 2);
   pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
@@ -1623,6 +1643,9 @@ TEST_F(OptionPaneTest, TheRowButtonsChooseTheRowsContracts) {
   pane->CallGrid().GetWindowRect(&callGrid);
   pane->ScreenToClient(&callGrid);
   EXPECT_EQ(pane->CallHits()[0].rc.right, callGrid.left) << "at the right, next to the calls";
+  CGridColumn first;
+  ASSERT_TRUE(pane->CallGrid().GetColumnInfo(0, &first));
+  EXPECT_EQ(first.rect.left, 0) << "a side shown alone starts at its left";
 }
 
 }  // namespace
@@ -1696,6 +1719,27 @@ TEST_F(OptionPaneTest, TheSpreadViewIsItsOwnGridWithTheMonthOverTheStrikes) {
   EXPECT_GE(month.left, low.rect.left);
   EXPECT_LE(month.right, high.rect.right);
   EXPECT_LT(month.top, low.rect.top) << "above the strike captions";
+  // The spread grid's widths are kept, come back with the page, and 9157 measures them again.
+  CUIntArray measured;
+  grid->GetCurrentWidths(measured);
+  ASSERT_EQ(pane->settings.GetSpreadQuoteGridColWidth().GetSize(), kSpreadColumns);
+  CUIntArray kept;
+  for (int c = 0; c < kSpreadColumns; ++c) kept.Add(static_cast<UINT>(70 + c));
+  pane_->DestroyWindow();
+  Pump();
+  pane = Open(500, [&](COptionModeData& s) {
+    s.SetShowType(4);
+    s.SetSpreadQuoteGridColWidth(kept);
+  });
+  grid = pane->SpreadGrid();
+  ASSERT_NE(grid, nullptr);
+  CGridColumn c3;
+  ASSERT_TRUE(grid->GetColumnInfo(3, &c3));
+  EXPECT_EQ(c3.width, 73);
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdFitColumns, 0);
+  ASSERT_TRUE(grid->GetColumnInfo(3, &c3));
+  EXPECT_EQ(c3.width, static_cast<int>(measured[3]));
+  EXPECT_EQ(pane->settings.GetSpreadQuoteGridColWidth()[3], measured[3]);
   // Back to the chain: the spread grid goes.
   pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowBoth, 0);
   EXPECT_EQ(pane->SpreadGrid(), nullptr);
@@ -1749,6 +1793,97 @@ TEST_F(OptionPaneTest, AContractsQuoteRepaintsItsRowAlone) {
   EXPECT_EQ(dirty.bottom, expect.bottom);
   EXPECT_FALSE(pane->PutGrid().GetUpdateRect(&dirty)) << "the put side did not change";
   EXPECT_FALSE(pane->GetUpdateRect(&dirty)) << "nor the strikes";
+}
+
+}  // namespace
+
+namespace {
+
+// The detail windows below the bar: the call quote, the contract and the put quote in thirds;
+// with one side, that side's quote in two thirds and then the contract.
+TEST_F(OptionPaneTest, TheDetailWindowsShareTheStripBySide) {
+  const struct {
+    UINT command;
+    bool call, put;
+  } cases[] = {{COptionPaneWnd::kCmdShowBoth, true, true},
+               {COptionPaneWnd::kCmdShowCalls, true, false},
+               {COptionPaneWnd::kCmdShowPuts, false, true}};
+  TestPane* pane = Open(600, [](COptionModeData& s) { s.SetShowQuote(1); });
+  CRect client;
+  pane->GetClientRect(&client);
+  auto rectOf = [&](CWnd* w) {
+    CRect r;
+    w->GetWindowRect(&r);
+    pane->ScreenToClient(&r);
+    return r;
+  };
+  for (const auto& c : cases) {
+    pane->SendMessage(WM_COMMAND, c.command, 0);
+    ASSERT_EQ(pane->CallQuoteWnd() != nullptr, c.call) << c.command;
+    ASSERT_EQ(pane->PutQuoteWnd() != nullptr, c.put) << c.command;
+    ASSERT_NE(pane->ContractWnd(), nullptr);
+    const CRect contract = rectOf(pane->ContractWnd());
+    if (c.call && c.put) {
+      const CRect call = rectOf(pane->CallQuoteWnd()), put = rectOf(pane->PutQuoteWnd());
+      EXPECT_EQ(call.left, client.left);
+      EXPECT_EQ(call.Width(), client.Width() / 3);
+      EXPECT_EQ(contract.left, call.right + 2);
+      EXPECT_EQ(put.left, contract.right + 2);
+      EXPECT_EQ(put.right, client.right);
+    } else {
+      const CRect side = rectOf(c.call ? static_cast<CWnd*>(pane->CallQuoteWnd()) : pane->PutQuoteWnd());
+      EXPECT_EQ(side.left, client.left) << c.command;
+      EXPECT_EQ(side.Width(), 2 * client.Width() / 3) << c.command;
+      EXPECT_EQ(contract.left, side.right + 2) << c.command;
+      EXPECT_EQ(contract.right, client.right) << c.command;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Left and Right scroll the columns while not all of them show; Scroll Lock turns the page
+// cycling on and off.
+TEST_F(OptionPaneTest, TheArrowKeysScrollColumnsAndScrollLockTurnsTheCycling) {
+  TestPane* pane = Open(500, [](COptionModeData& s) {
+    CUIntArray many;
+    for (UINT id : {49u, 50u, 48u, 78u, 51u, 52u, 79u, 6u, 42u, 43u, 44u, 45u}) many.Add(id);
+    s.SetTitleID(many);
+  });
+  COptionGridWnd& call = pane->CallGrid();
+  int whole = 0;
+  auto lastWhole = [&] {
+    const int l = call.GetLastVisibleColumn(whole);
+    return whole ? l : l - 1;
+  };
+  const int last = lastWhole();
+  const int month = pane->MonthIndex();
+  pane->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_GT(lastWhole(), last);
+  EXPECT_EQ(pane->MonthIndex(), month);
+  for (int i = 0; i < 20; ++i) pane->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_EQ(call.GetFirstVisibleColumn(whole), 0);
+  EXPECT_TRUE(whole);
+  const int cycle = pane->settings.GetCycleMode();
+  pane->SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
+  EXPECT_EQ(pane->settings.GetCycleMode(), cycle ? 0 : 1);
+  pane->SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
+  EXPECT_EQ(pane->settings.GetCycleMode(), cycle);
+}
+
+}  // namespace
+
+namespace {
+
+// The column arrows take their cell of bitmap 90 by direction and colour style.
+TEST(OptionArrowButton, TheCellFollowsTheDirectionAndTheStyle) {
+  const struct {
+    UINT id;
+    int style, column;
+  } cases[] = {{1102, 2, 5}, {1103, 2, 5}, {1104, 2, 4}, {1105, 2, 4}, {1102, 0, 1}, {1105, 1, 2}, {1103, 4, 3}};
+  for (const auto& c : cases) EXPECT_EQ(COptionArrowButton::CellColumn(c.id, c.style), c.column) << c.id << " " << c.style;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -70,7 +72,10 @@ void Frame(CDC* dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
 void COptionPaneWnd::LayoutRowButtons() {
   m_callHits.clear();
   m_putHits.clear();
-  if (m_gridMode || IsSpreadView() || RowCount() == 0 || Empty(m_rcGrid) || !m_hWnd) return;
+  if (m_gridMode || IsSpreadView() || RowCount() == 0 || Empty(m_rcGrid) || !m_hWnd) {
+    UpdateRowTips();
+    return;
+  }
   COptionModeData* md = GetOptionModeData();
   CFontRef* font = md ? md->GetFont(0) : nullptr;
   int w = 16;
@@ -96,6 +101,41 @@ void COptionPaneWnd::LayoutRowButtons() {
       m_putHits.push_back({putId, right, false});
     }
   }
+  UpdateRowTips();
+}
+
+CString COptionPaneWnd::RowTipText(UINT id) const {
+  if (id < 100 || id >= 300 || RowCount() == 0) return CString();
+  const auto& hits = id < 200 ? m_callHits : m_putHits;
+  const bool found = std::any_of(hits.begin(), hits.end(), [&](const RowHit& h) { return h.id == id; });
+  const int row = m_top + static_cast<int>(id % 100);
+  if (!found || row < 0 || row >= RowCount()) return CString();
+  const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
+  // A puts-only view's button names the row's put; a calls-only view's its call.
+  const std::string& symbol = id < 200 && m_showType != 3 ? r.callId : r.putId;
+  CString text(symbol.c_str()), name;
+  if (!text.IsEmpty() && g_pStockMgr && g_pStockMgr->LookUpSymbolGetString(2, text, CString(), name) && !name.IsEmpty())
+    text += ", " + name;
+  return text;
+}
+
+void COptionPaneWnd::UpdateRowTips() {
+  if (!m_hWnd) return;
+  if (!m_tips) {
+    auto tips = std::make_unique<CGoxToolTip>();
+    if (!tips->Create(this)) return;
+    m_tips = std::move(tips);
+  }
+  for (UINT id = 100; id < 300; ++id) m_tips->DelTool(this, id);
+  // The column arrows: forward and back.
+  for (UINT id = kIdArrowCallFwd; id <= kIdArrowPutBack; ++id)
+    m_tips->AddWindowTool(&m_arrows[id - kIdArrowCallFwd], ResText(id <= kIdArrowPutFwd ? 43406 : 43405));
+  if (m_gridMode || IsSpreadView()) return;
+  for (const auto* hits : {&m_callHits, &m_putHits})
+    for (const RowHit& h : *hits) {
+      const CString tip = RowTipText(h.id);
+      if (!tip.IsEmpty()) m_tips->AddRectTool(this, tip, CRect(h.rc), h.id);
+    }
 }
 
 const COptionPaneWnd::RowHit* COptionPaneWnd::RowHitAt(CPoint point) const {

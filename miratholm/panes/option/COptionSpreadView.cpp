@@ -326,7 +326,7 @@ void COptionPaneWnd::SetupSpreadColumns() {
   }
   // Widths the user kept for every column win over the measured ones.
   const CUIntArray& stored = md->GetSpreadQuoteGridColWidth();
-  const bool useStored = stored.GetSize() == kSpreadColumns;
+  const bool useStored = !m_autoWidth && stored.GetSize() == kSpreadColumns;
   m_gridSpread->SetAutoColumnWidth(useStored ? 0 : 1);
   m_gridSpread->SetColumnDefs(defs);
   // The buying leg, the month (its selector), the selling leg over the bottom level's captions.
@@ -348,4 +348,5 @@ void COptionPaneWnd::SetupSpreadColumns() {
   m_gridSpread->SetColumns(titles, computed, useStored ? stored : computed);
   m_gridSpread->SetFitMode(1);
   m_gridSpread->ScrollToColumn(0);
+  SaveColumnWidths();
 }
