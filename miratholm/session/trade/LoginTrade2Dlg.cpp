@@ -160,6 +160,9 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
   SetLoginIdle(TRUE);
   m_btnCancel.SetWindowText(Text(37073));
   m_messages.SetWindowText("");
+  // Why the session's last login was refused, said once.
+  if (MgrVorn* vorn = GetMgrVorn())
+    if (const int code = vorn->TakePendingCode(); code != 0) ShowMessage(Text(MgrVorn::GetLoginErrorTextId(code)));
   if (m_bSingleType) {
     for (int k = 0; k < 4; ++k) GetDlgItem(IDC_TRADE_PID_RADIO + k)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_TRADE_TYPE_GROUP)->ShowWindow(SW_HIDE);

@@ -16,6 +16,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/LoginDlg.h"
+#include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/ProxySettingDlg.h"
 #include "miratholm/session/UserSettings.h"
@@ -272,6 +273,17 @@ TEST_F(TradeLoginDlg, TheBrokersLogoOpensTheBrokersPage) {
   dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADE_LOGO, STN_CLICKED), reinterpret_cast<LPARAM>(logo->GetSafeHwnd()));
   SetCommonHost(nullptr);
   EXPECT_EQ(pages.pages, std::vector<std::string>{"https://broker.example/home|" + Text(37093)});
+}
+
+// A session login the login server refused is said when the dialog opens, once.
+TEST_F(TradeLoginDlg, TheRefusedSessionLoginIsSaidWhenTheDialogOpens) {
+  MgrVorn vorn;
+  SetMgrVorn(&vorn);
+  vorn.OnDataNotify(0, 3);
+  Start(1);
+  SetMgrVorn(nullptr);
+  EXPECT_NE(std::string(dlg_->GetMessages()).find(Text(37050)), std::string::npos) << std::string(dlg_->GetMessages());
+  EXPECT_EQ(vorn.TakePendingCode(), 0) << "said once";
 }
 
 TEST_F(TradeLoginDlg, AClickIntoTheRememberedAccountSelectsItWhole) {
