@@ -28,6 +28,7 @@ const char* AppUsage() {
          "  --version          print the program's name and version and exit\n"
          "  /Switch            a maintenance switch (/SetVorn ADDRESS, /GetVorn, /SetUser ID, ...): runs its job\n"
          "                     and exits\n"
+         "  /launchGorv VALUE  the brokerage web site's launch of a trade session (its attributes, URL-encoded)\n"
          "  LINK               a shell link (prefix,kind,symbol) handed to the running terminal\n";
 }
 
@@ -65,6 +66,10 @@ const char* KnownSwitch(const char* name) {
 
 }  // namespace
 
+bool IsLaunchLoginSwitch(const char* token) {
+  return token != nullptr && (token[0] == '/' || token[0] == '-') && std::strcmp(token + 1, kLaunchLoginSwitch) == 0;
+}
+
 CAppCommandLine ParseAppCommandLine(int argc, const char* const* argv) {
   CAppCommandLine c;
   for (int i = 1; i < argc && c.error.empty(); ++i) {
@@ -96,6 +101,10 @@ CAppCommandLine ParseAppCommandLine(int argc, const char* const* argv) {
       c.dataDir = a + 7;
     } else if (a[0] == '-' && a[1] == '-') {
       c.error = std::string("unknown argument ") + a;
+    } else if (IsLaunchLoginSwitch(a)) {
+      std::string arg;
+      if (i + 1 < argc && !IsSwitchToken(argv[i + 1]) && std::strncmp(argv[i + 1], "--", 2) != 0) arg = argv[++i];
+      c.launchLogins.push_back(arg);
     } else if (IsSwitchToken(a)) {
       const char* name = KnownSwitch(a + 1);
       if (!name) {

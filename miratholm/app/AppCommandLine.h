@@ -18,6 +18,9 @@ struct CAppCommandLine {
   std::vector<std::pair<std::string, std::string>> switches;
   // Plain arguments, in order.
   std::vector<std::string> links;
+  // The values of "/launchGorv" (or "-launchGorv"; "" when none follows), in order: the brokerage
+  // web site's launch of a trade session. They carry passwords and a launch token.
+  std::vector<std::string> launchLogins;
   // Why the command line is refused; empty when it is accepted.
   std::string error;
 
@@ -30,6 +33,10 @@ struct CAppCommandLine {
 bool IsValidShellLink(const std::string& text);
 
 CAppCommandLine ParseAppCommandLine(int argc, const char* const* argv);
+// The switch of the web site's launch of a trade session; its value is never logged.
+constexpr const char kLaunchLoginSwitch[] = "launchGorv";
+// TRUE for "/launchGorv" or "-launchGorv" (the name exactly).
+bool IsLaunchLoginSwitch(const char* token);
 // The recognised maintenance switches, in the order their jobs are matched.
 const std::vector<const char*>& MaintenanceSwitchNames();
 const char* AppUsage();

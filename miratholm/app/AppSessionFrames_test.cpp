@@ -1,6 +1,7 @@
 // The session with its main frames: plug-ins and their service object, hot keys, the alert
 // windows, the frame limit, the trade desktop's frames and the panes the wizard sets up.
 #include "miratholm/app/AppRun_test.h"
+#include "miratholm/app/AppWebLogin.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/MelkHook/MelkHook.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -869,6 +870,54 @@ TEST_F(AppRun, AShellLinkOnTheCommandLineOpensItsSymbolsPageOnceTheStartIsThroug
   Pump(tick);
   EXPECT_TRUE(tick()) << shown();
   EXPECT_TRUE(mgr->PendingShellCommands().empty());
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// Other programs' command texts: the web site's commands reach the web login hand-off (and the
+// external login text), any other text is entered in the first frame's symbol box.
+TEST_F(AppRun, OtherProgramsCommandTextsReachTheWebLoginAndTheSymbolBox) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  // Each command is said in a message box first: Return answers it.
+  static int s_boxes;
+  s_boxes = 0;
+  ModalAnswers answers([](HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM) {
+          char cls[64] = "";
+          GetClassNameA(h, cls, sizeof cls);
+          if (std::string_view(cls) != "#MessageBox" || !IsWindowVisible(h)) return TRUE;
+          ++s_boxes;
+          HeadlessKeyPress(VK_RETURN);
+          return FALSE;
+        },
+        0);
+  });
+  mgr->PostHandOff("loginGorv,a%3DA1");
+  Pump([&] { return mgr->ExternalLoginText() == "loginGorv,a%3DA1"; });
+  EXPECT_EQ(mgr->ExternalLoginText(), CString("loginGorv,a%3DA1"));
+  EXPECT_GE(s_boxes, 1) << "said in a message box";
+  mgr->PostHandOff("reloadGorv,,a%3DB456%3Bc%3DT2");  // an empty field is no field
+  Pump([&] { return GetWebLoginHandoff().LaunchToken() == "T2"; });
+  EXPECT_EQ(GetWebLoginHandoff().LaunchToken(), CString("T2"));
+  EXPECT_EQ(GetUserSettings().m_trade.m_strTradePID, CString("B456"));
+  mgr->PostHandOff("logoutGorv");
+  Pump([&] { return mgr->ExternalLoginText().IsEmpty(); });
+  EXPECT_TRUE(mgr->ExternalLoginText().IsEmpty());
+  const auto shown = [&] {
+    CMainFrame* frame = mgr->FindActiveMainFrame();
+    CgoxDoc* doc = frame != nullptr ? frame->GetCurrentDoc() : nullptr;
+    return doc != nullptr ? std::string((LPCSTR)doc->GetUrlInfo().GetUrl()) : std::string();
+  };
+  mgr->PostHandOff("2317.TW");
+  Pump([&] { return shown().find("2317.TW") != std::string::npos; });
+  EXPECT_NE(shown().find("2317.TW"), std::string::npos) << shown();
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();

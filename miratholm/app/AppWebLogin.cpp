@@ -4,6 +4,7 @@
 #include "clientlibs/goxUtil/CStrUtil.h"
 #include "clientlibs/goxUtil/CUrlEncoder.h"
 #include "miratholm/session/UserSettings.h"
+#include "platform/mfc/afxwin.h"
 
 namespace {
 bool Attr(const CString& text, const char* name, CString* value) { return CStrUtil::GetAttr(text, name, *value) != FALSE; }
@@ -67,4 +68,17 @@ void CWebLoginHandoff::Handle(int kind, const CString& t) {
       return;
     default: return;
   }
+}
+
+BOOL HandOverLaunchLogins(const std::vector<std::string>& values, HWND session) {
+  BOOL handed = FALSE;
+  for (const std::string& value : values) {
+    GoxMainLog()(GOXLOG_INFO).Write("Launch login command on the command line");
+    if (value.find_first_not_of(',') == std::string::npos) break;
+    if (session == nullptr || !::IsWindow(session)) break;
+    const CString text(value.c_str());
+    ::SendMessageA(session, kMsgWebLogin, 0, reinterpret_cast<LPARAM>(&text));
+    handed = TRUE;
+  }
+  return handed;
 }

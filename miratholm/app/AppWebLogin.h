@@ -6,6 +6,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/mfc/CString.h"
 
@@ -35,3 +37,9 @@ class CWebLoginHandoff {
 };
 
 CWebLoginHandoff& GetWebLoginHandoff();
+
+// The command line's launches of a trade session (the values of "/launchGorv"), in order: each
+// is handed to the session window as a login (1462, kind 0) until an empty value, or one without
+// a part between its commas, ends them. TRUE when one was handed over; the values are never
+// logged.
+BOOL HandOverLaunchLogins(const std::vector<std::string>& values, HWND session);

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/app/AppCommandLine.h"
 #include "miratholm/session/UserSettings.h"
+#include "platform/display/display.h"
+#include "platform/mfc/afxwin.h"
 
 namespace {
 
@@ -60,6 +63,74 @@ TEST(WebLoginHandoff, KindsAndTheirAttributes) {
   did.clear();
   h.OnWebLoginCommand(5, "a=A123");
   EXPECT_EQ(did, std::vector<std::string>{"login"});
+}
+
+// The command line's launches of a trade session: "/launchGorv" or "-launchGorv" and its value,
+// never a maintenance switch, so the start goes on.
+TEST(WebLoginHandoff, TheCommandLineCarriesLaunchLogins) {
+  const struct {
+    std::vector<const char*> args;
+    std::vector<std::string> launches;
+    bool refused;
+  } cases[] = {
+      {{"/launchGorv", "a%3DA123"}, {"a%3DA123"}, false},
+      {{"-launchGorv", "a,b", "/launchGorv"}, {"a,b", ""}, false},
+      {{"/launchGorv", "/GetVorn"}, {""}, false},  // a switch is no value
+      {{"/launchgorv", "a"}, {}, true},            // the name exactly
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"miratholm"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const CAppCommandLine cmd = ParseAppCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(!cmd.error.empty(), c.refused) << c.args[0] << " " << cmd.error;
+    if (!c.refused) {
+      EXPECT_EQ(cmd.launchLogins, c.launches) << c.args[0];
+    }
+  }
+}
+
+// A window that keeps the web logins it is sent.
+class CWebLoginRecorder : public CWnd {
+ public:
+  std::vector<std::string> got;  // kind:text
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == kMsgWebLogin) {
+      got.push_back(std::to_string(wp) + ":" + std::string(*reinterpret_cast<const CString*>(lp)));
+      return 1;
+    }
+    return CWnd::WindowProc(msg, wp, lp);
+  }
+};
+
+// Each launch goes to the session window as a login until an empty one, or one of nothing but
+// commas, ends them.
+TEST(WebLoginHandoff, LaunchLoginsGoToTheSessionWindowUntilAnEmptyOne) {
+  static char arg0[] = "app_test", arg1[] = "--headless";
+  static char* argv[] = {arg0, arg1, nullptr};
+  DisplayInit(2, argv);
+  {
+    CWebLoginRecorder session;
+    ASSERT_TRUE(session.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+    const struct {
+      std::vector<std::string> values;
+      BOOL handed;
+      std::vector<std::string> got;
+    } cases[] = {
+        {{}, FALSE, {}},
+        {{"a%3DA123", "b"}, TRUE, {"0:a%3DA123", "0:b"}},
+        {{"", "a"}, FALSE, {}},
+        {{",,", "a"}, FALSE, {}},
+        {{"a,", ""}, TRUE, {"0:a,"}},
+    };
+    for (const auto& c : cases) {
+      session.got.clear();
+      EXPECT_EQ(HandOverLaunchLogins(c.values, session.GetSafeHwnd()), c.handed) << c.values.size();
+      EXPECT_EQ(session.got, c.got) << c.values.size();
+    }
+    EXPECT_FALSE(HandOverLaunchLogins({"a"}, nullptr)) << "without a session window nothing is handed over";
+    session.DestroyWindow();
+  }
+  DisplayShutdown();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "miratholm/app/FrameMgr.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "miratholm/app/TimeCost.h"
 #include "miratholm/frame/BarThemes.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/SymbolSearch.h"
 #include "miratholm/app/AppCloseChoice.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/app/AppDiag.h"
@@ -359,6 +361,38 @@ void CFrameMgr::OnClose() {
   DestroyWindow(m_hWnd);
 }
 
+BOOL CFrameMgr::OnExternalCommand(const std::string& text) {
+  std::vector<std::string> fields;
+  for (size_t at = 0; at <= text.size();) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    if (comma > at) fields.push_back(text.substr(at, comma - at));
+    at = comma + 1;
+  }
+  if (fields.empty()) return FALSE;
+  static const struct {
+    const char* name;
+    int kind;
+  } kCommands[] = {{"loginGorv", 1}, {"logoutGorv", 2}, {"reloadGorv", 3}, {"reloadGorv2", 4}, {"reloginGorv", 5}};
+  const auto* command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                     [&](const auto& c) { return fields[0] == c.name; });
+  if (command == std::end(kCommands) || !m_hWnd) return FALSE;
+  if (command->kind == 1) m_externalLogin = text.c_str();
+  if (command->kind == 2) m_externalLogin.Empty();
+  AppMessageBox(m_hWnd, command->name, 0);
+  const CString parameter(fields.size() > 1 ? fields[1].c_str() : "");
+  ::SendMessageA(m_hWnd, kMsgWebLogin, static_cast<WPARAM>(command->kind), reinterpret_cast<LPARAM>(&parameter));
+  return TRUE;
+}
+
+BOOL CFrameMgr::OnTitleText(const std::string& text) {
+  auto* frame = m_frames.empty() ? nullptr : dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(m_frames.front()));
+  CSymbolComboBox* box = frame != nullptr ? frame->FindSymbolBox(TRUE) : nullptr;
+  if (box == nullptr) return FALSE;
+  box->SetEditText(text.c_str());
+  frame->PostMessage(WM_COMMAND, MAKEWPARAM(kCmdSymbolEntry, 0), 0);
+  return TRUE;
+}
+
 BOOL CFrameMgr::ShowStartMessage(const CString& tsid) {
   if (!m_startMessage || !m_startMessage->GetSafeHwnd() || !DealMgr()) return TRUE;
   // The trade service's own start message: a page, else a plain text, at the size it asks for.
@@ -549,6 +583,8 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       for (const std::string& m : inbox) {
         if (m == "1924") {
           self->OnActivateRequest();
+        } else if (self->OnExternalCommand(m)) {
+          continue;
         } else if (m.rfind("ShellCmd:", 0) == 0) {
           // A link runs at once in the active frame while the session is logged in; otherwise it
           // waits for the login (a later link replaces it). Anything else is dropped.
@@ -563,6 +599,8 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
             std::lock_guard<std::mutex> lk(self->m_mu);
             self->m_pendingShell = text;
           }
+        } else {
+          self->OnTitleText(m);
         }
       }
       return 0;

@@ -62,6 +62,16 @@ class CFrameMgr {
   // A second start's hand-off: one more frame (open mode 1), and the normal view again when the
   // session was in the mini view or hidden. FALSE when no frame was made.
   BOOL OnActivateRequest();
+  // Another program's command text handed over (the hand-off socket in place of a copy-data
+  // message): "loginGorv", "logoutGorv", "reloadGorv", "reloadGorv2" and "reloginGorv" with
+  // their parameter after a comma go to the web login hand-off as kinds 1 to 5, each said in a
+  // message box first; loginGorv keeps the whole text as the external login text, logoutGorv
+  // clears it. FALSE for any other text.
+  BOOL OnExternalCommand(const std::string& text);
+  // Any other text: typed into the first main frame's symbol box and entered there; FALSE
+  // without a frame or a box.
+  BOOL OnTitleText(const std::string& text);
+  const CString& ExternalLoginText() const { return m_externalLogin; }
   // A main frame's close (its window): kCloseAnswerFrame while the session is ending; the only
   // frame asks whether the program ends (Yes: the exit is posted, kCloseAnswerExit); one of
   // several lets the user choose between ending the program and closing only it.
@@ -310,6 +320,7 @@ class CFrameMgr {
   bool m_quoteClock = false;  // the quote service's clock event is registered
   mutable std::mutex m_mu;
   std::vector<std::string> m_inbox;
+  CString m_externalLogin;
   std::string m_pendingShell;  // the text of the pending shell link
   std::string m_userConfigXml;
   CMenuAuthority m_authority;

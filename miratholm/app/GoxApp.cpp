@@ -1,3 +1,4 @@
+#include "miratholm/app/AppWebLogin.h"
 #include "miratholm/app/GoxApp.h"
 
 #include <strings.h>
@@ -325,7 +326,7 @@ BOOL CgoxApp::InitInstance() {
   // The argument after "launchGorv" carries passwords and a launch token: it is never logged.
   log(GOXLOG_INFO).Write("argc : %d", static_cast<int>(m_argv.size()));
   for (size_t i = 0; i < m_argv.size(); ++i) {
-    bool secret = i > 0 && strcasecmp(m_argv[i - 1].c_str(), "launchGorv") == 0;
+    bool secret = i > 0 && (IsLaunchLoginSwitch(m_argv[i - 1].c_str()) || strcmp(m_argv[i - 1].c_str(), kLaunchLoginSwitch) == 0);
     log(GOXLOG_INFO).Write("argv[%d] : %s", static_cast<int>(i), secret ? "****" : m_argv[i].c_str());
   }
 
@@ -519,7 +520,9 @@ BOOL CgoxApp::InitInstance() {
   SetFrameMgr(m_frameMgr.get());
   {
     CTimeCostScope t("Login");
-    RunSessionLogin(*m_vornModule, *m_frameMgr);
+    // The web site's launch logs the session in itself; otherwise the login runs here.
+    if (!HandOverLaunchLogins(m_cmd.launchLogins, m_frameMgr->GetSafeHwnd()) && !VornIsLogin())
+      RunSessionLogin(*m_vornModule, *m_frameMgr);
   }
   m_instance->Listen([fm = m_frameMgr.get()](const std::string& m) { fm->PostHandOff(m); });
   {

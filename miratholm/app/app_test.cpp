@@ -1,4 +1,5 @@
 #include "miratholm/app/AppRun_test.h"
+#include "miratholm/app/AppWebLogin.h"
 #include "miratholm/session/UserSettings.h"
 #include "clientlibs/goxRcFile/goxRcFile.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
@@ -1421,6 +1422,23 @@ TEST_F(AppRun, AMaintenanceSwitchEndsTheStart) {
   app.ExitInstance();
   EXPECT_TRUE(t.events.empty());
   EXPECT_NE(NewLog().find("Gox Process Installer Command"), std::string::npos);
+}
+
+// A launch of the web site hands its login to the session window in place of the start's own
+// login; its value, which carries passwords and the launch token, never reaches the log.
+TEST_F(AppRun, ALaunchLoginOfTheCommandLineLogsInThroughTheSessionWindow) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless", "/launchGorv", "a%3DA123%3Bc%3DSECRET42"}),
+                               {"miratholm", "--headless", "/launchGorv", "a%3DA123%3Bc%3DSECRET42"}));
+  EXPECT_EQ(GetWebLoginHandoff().LaunchToken(), CString("SECRET42"));
+  EXPECT_EQ(GetUserSettings().m_trade.m_strTradePID, CString("A123"));
+  const std::string log = NewLog();
+  EXPECT_EQ(log.find("SECRET42"), std::string::npos);
+  EXPECT_NE(log.find("argv[3] : ****"), std::string::npos);
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
 }
 
 }  // namespace

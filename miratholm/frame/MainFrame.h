@@ -899,7 +899,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnUpDownColor();
   afx_msg void OnSystemParameters();
   // The active trade pane's service names the page (view 7007's address) and the handler class
-  // that opens it; without both nothing happens.
+  // that opens it; without both the status bar says there is none.
   afx_msg void OnCASite();
   afx_msg void OnUpdateColorSet(CCmdUI* pCmdUI);
   // 0x601: a symbol for the current view; 0x5f4: a view's URL (CString*) to open; 0x5c3: a view

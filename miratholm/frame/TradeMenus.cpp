@@ -435,6 +435,11 @@ void CMainFrame::OnTradeServiceFollowed(const CString& strServiceId, int nState)
 
 void CMainFrame::OnCASite() {
   constexpr int kCASiteView = 7007;
+  constexpr UINT kStrNoCASite = 38900;
   const CString key = GetActiveTradePaneKey();
-  if (!key.IsEmpty()) RunMenuHandler(key, kCASiteView, CString(), nullptr);
+  if (!key.IsEmpty() && RunMenuHandler(key, kCASiteView, CString(), nullptr)) return;
+  // The service names no page or no handler for it: the status bar says so.
+  CString text;
+  text.LoadString(kStrNoCASite);
+  SetMessageText(text);
 }

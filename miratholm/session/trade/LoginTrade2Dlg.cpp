@@ -98,6 +98,7 @@ BEGIN_MESSAGE_MAP(CLoginTrade2Dlg, CXTResizeDialog)
   ON_BN_CLICKED(IDC_TRADE_PROXY, OnProxySettings)
   ON_STN_CLICKED(IDC_TRADE_LOGO, OnLogo)
   ON_WM_SETCURSOR()
+  ON_WM_MOVE()
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
@@ -131,6 +132,7 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
   CXTResizeDialog::OnInitDialog();
   m_branch.SubclassDlgItem(IDC_TRADE_BRANCH, this);
   for (int k = 0; k < 4; ++k) m_ids[k].SubclassDlgItem(IDC_TRADE_PID + k, this);
+  m_password.SubclassDlgItem(IDC_TRADE_PASSWORD, this);
   m_messages.SubclassDlgItem(IDC_TRADE_MESSAGES, this);
   m_btnLogin.SubclassDlgItem(IDOK, this);
   m_btnCancel.SubclassDlgItem(IDCANCEL, this);
@@ -160,6 +162,9 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
   SetLoginIdle(TRUE);
   m_btnCancel.SetWindowText(Text(37073));
   m_messages.SetWindowText("");
+  // Why the session's last login was refused, said once.
+  if (MgrVorn* vorn = GetMgrVorn())
+    if (const int code = vorn->TakePendingCode(); code != 0) ShowMessage(Text(MgrVorn::GetLoginErrorTextId(code)));
   if (m_bSingleType) {
     for (int k = 0; k < 4; ++k) GetDlgItem(IDC_TRADE_PID_RADIO + k)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_TRADE_TYPE_GROUP)->ShowWindow(SW_HIDE);
@@ -253,7 +258,17 @@ void CLoginTrade2Dlg::OnTimer(UINT_PTR nIDEvent) {
   int k = IndexOfType(m_nIdType);
   CString id;
   if (k >= 0) GetDlgItemText(IDC_TRADE_PID + k, id);
-  GetDlgItem(id.IsEmpty() && k >= 0 ? IDC_TRADE_PID + k : IDC_TRADE_PASSWORD)->SetFocus();
+  if (id.IsEmpty() && k >= 0) {
+    GetDlgItem(IDC_TRADE_PID + k)->SetFocus();
+    return;
+  }
+  m_password.SetFocus();
+  m_password.ShowBalloon(Text(38981), Text(38982), 10000);
+}
+
+void CLoginTrade2Dlg::OnMove(int x, int y) {
+  CXTResizeDialog::OnMove(x, y);
+  if (m_password.GetSafeHwnd() != nullptr) m_password.HideBalloon();
 }
 
 void CLoginTrade2Dlg::OnRemember() {

@@ -65,6 +65,7 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   afx_msg void OnLogo();
   BOOL OpenBrokerPage();
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg void OnMove(int x, int y);
 
   afx_msg void OnIdType1();
   afx_msg void OnIdType2();
@@ -98,6 +99,9 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   // The identity edits take their whole text when they get the focus, by a click as by a key,
   // so that a remembered identity typed again replaces itself instead of being doubled.
   CFocusEdit m_ids[4];
+  // The password box's hint (38981, 38982) comes when the box takes the focus at the start and
+  // goes after 10 s, at a key, when the box loses the focus or when the dialog moves.
+  CBalloonEdit m_password;
   CEdit m_messages;
   CXTButton m_btnLogin, m_btnCancel, m_btnProxy;
 };

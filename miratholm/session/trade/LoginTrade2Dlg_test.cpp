@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxUI/GoxEdits.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/LoginDlg.h"
+#include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/ProxySettingDlg.h"
 #include "miratholm/session/UserSettings.h"
@@ -272,6 +274,40 @@ TEST_F(TradeLoginDlg, TheBrokersLogoOpensTheBrokersPage) {
   dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADE_LOGO, STN_CLICKED), reinterpret_cast<LPARAM>(logo->GetSafeHwnd()));
   SetCommonHost(nullptr);
   EXPECT_EQ(pages.pages, std::vector<std::string>{"https://broker.example/home|" + Text(37093)});
+}
+
+// A session login the login server refused is said when the dialog opens, once.
+TEST_F(TradeLoginDlg, TheRefusedSessionLoginIsSaidWhenTheDialogOpens) {
+  MgrVorn vorn;
+  SetMgrVorn(&vorn);
+  vorn.OnDataNotify(0, 3);
+  Start(1);
+  SetMgrVorn(nullptr);
+  EXPECT_NE(std::string(dlg_->GetMessages()).find(Text(37050)), std::string::npos) << std::string(dlg_->GetMessages());
+  EXPECT_EQ(vorn.TakePendingCode(), 0) << "said once";
+}
+
+// With the identity remembered the password box takes the focus with its hint, which goes when
+// the dialog moves.
+TEST_F(TradeLoginDlg, ThePasswordBoxsHintComesWithItsFocusAndGoesWhenTheDialogMoves) {
+  CTradeSettings& t = GetUserSettings().m_trade;
+  t.m_nTradeMethod = 1;
+  t.m_nTradeRemAcc = 1;
+  t.m_strTradePID = "A123";
+  Start(1);
+  auto* password = dynamic_cast<CBalloonEdit*>(CWnd::FromHandlePermanent(dlg_->GetDlgItem(IDC_TRADE_PASSWORD)->GetSafeHwnd()));
+  ASSERT_NE(password, nullptr);
+  const auto shown = [password] { return password->GetBalloon() != nullptr && ::IsWindowVisible(password->GetBalloon()); };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!shown() && std::chrono::steady_clock::now() < end) {
+    HeadlessPump();
+    Sleep(2);
+  }
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(CWnd::GetFocus(), password);
+  dlg_->SetWindowPos(nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  HeadlessPump();
+  EXPECT_FALSE(shown());
 }
 
 TEST_F(TradeLoginDlg, AClickIntoTheRememberedAccountSelectsItWhole) {
