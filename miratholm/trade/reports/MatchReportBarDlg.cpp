@@ -44,47 +44,7 @@ void RegisterTemplate() {
   (void)registered;
 }
 
-// Text into a request field of width bytes: at most width - 1 characters, the rest zeros.
-void PutField(char* field, size_t width, const CString& text) {
-  std::memset(field, 0, width);
-  const size_t n = std::min(width - 1, static_cast<size_t>(text.GetLength()));
-  std::memcpy(field, text.GetString(), n);
-}
-
-// The order-routing table of the login: its branch id and title.
-BOOL ReadBranch(CString* branch, CString* title) {
-  if (!VornIsLogin()) return FALSE;
-  VORN_DRIX_INFO info;
-  if (!VornGetDrixInfo(&info)) return FALSE;
-  if (branch) *branch = info.strBranchID;
-  if (title) *title = info.strTitle;
-  return TRUE;
-}
-
 void Log(int level, const CString& line) { GoxMainLog()(level).Write("%s\n", line.GetString()); }
-
-// The message of a refused verification: by the service's status when it answered, else by
-// the notice.
-UINT VerifyRefusal(WPARAM notice, int status) {
-  if (notice == DRIX_NOTICE_ANSWER) {
-    switch (status) {
-      case DRIX_STATUS_WRONG_CODE: return 50300;
-      case DRIX_STATUS_LOCKED: return 50301;
-      case DRIX_STATUS_NOT_VERIFIED: return 50302;
-      case DRIX_STATUS_UNKNOWN_ACCOUNT: return 57604;
-      case DRIX_STATUS_REFUSED: return 50303;
-      default: return 0;
-    }
-  }
-  switch (notice) {
-    case 1: return 50276;
-    case 2: case 9: return 50308;
-    case 3: return 57607;
-    case 4: return 57606;
-    case 5: return 50304;
-    default: return 0;
-  }
-}
 
 }  // namespace
 
@@ -102,7 +62,7 @@ CMatchReportBarDlg::CMatchReportBarDlg(CWnd* parent) : CDialog(IDD_MATCH_REPORT_
   m_data.Validate();
 }
 
-CMatchReportBarDlg::~CMatchReportBarDlg() { ReleasePending(); }
+CMatchReportBarDlg::~CMatchReportBarDlg() { m_verify.Release(); }
 
 void CMatchReportBarDlg::LoadFromSettings(const CMatchReportBarData* settings) {
   if (settings != nullptr) m_data.CopySettings(*settings);
@@ -176,7 +136,7 @@ void CMatchReportBarDlg::InitListData() {
   CString branch;
   CStringArray accounts;
   // Accounts stored for another branch are not this login's.
-  m_data.GetAccounts(&accounts, ReadBranch(&branch, nullptr) ? &branch : nullptr);
+  m_data.GetAccounts(&accounts, ReadMatchReportBranch(&branch, nullptr) ? &branch : nullptr);
   for (INT_PTR i = 0; i < accounts.GetSize(); ++i) {
     const CString& a = accounts[i];
     if (a.IsEmpty()) {
@@ -214,7 +174,7 @@ void CMatchReportBarDlg::EnableButtons(BOOL enable) {
 }
 
 void CMatchReportBarDlg::OnListChange(NMHDR*, LRESULT* result) {
-  if (!m_verifyPending) UpdateDeleteButton();
+  if (!m_verify.Pending()) UpdateDeleteButton();
   if (result) *result = 0;
 }
 
@@ -235,7 +195,7 @@ void CMatchReportBarDlg::OnAddAccount() {
     return;
   }
   // One verification at a time: a second request would leave the first one's answer unheard.
-  if (m_verifyPending) return;
+  if (m_verify.Pending()) return;
   CString account, code;
   ReadEdits(&account, &code);
   SendVerifyRequest(account, code);
@@ -246,65 +206,32 @@ BOOL CMatchReportBarDlg::SendVerifyRequest(const CString& account, const CString
     TellSheetUser(this, kMsgEmptyAccount);
     return FALSE;
   }
-  CString branch, title;
-  if (!ReadBranch(&branch, &title)) {
-    branch.Empty();
-    title.Empty();
-  }
-  PutField(m_verifyParam.szTitle, sizeof m_verifyParam.szTitle, title);
-  PutField(m_verifyParam.szBranch, sizeof m_verifyParam.szBranch, branch);
-  PutField(m_verifyParam.szAccount, sizeof m_verifyParam.szAccount, account);
-  PutField(m_verifyParam.szUser, sizeof m_verifyParam.szUser, m_host.userName ? m_host.userName() : CString());
-  PutField(m_verifyParam.szCode, sizeof m_verifyParam.szCode, code);
-  Log(256, "Send Add account Message to Server");
-  unsigned long handle = 0;
-  const BOOL sent = DrixVerify(&m_verifyParam, &handle);
-  Log(256, "LockButton");
-  // The check code does not stay in memory longer than the request needs it.
-  std::memset(m_verifyParam.szCode, 0, sizeof m_verifyParam.szCode);
-  if (!sent) {
+  if (!m_verify.Send(account, code, m_host.userName ? m_host.userName() : CString())) {
     // The library is not running: no answer would come, so the dialog does not wait for one.
     TellSheetUser(this, kMsgNoService);
     return FALSE;
   }
-  m_verifyHandle = handle;
   EnableButtons(FALSE);
-  m_verifyPending = TRUE;
   return TRUE;
 }
 
 LRESULT CMatchReportBarDlg::OnVerifyNotify(WPARAM wParam, LPARAM lParam) {
-  Log(256, "Get Server Notify");
+  UINT message = 0;
+  const CMatchReportVerify::Outcome outcome = m_verify.Answer(wParam, lParam, &message);
   // Another request's answer, or one that comes when nothing waits, changes nothing.
-  if (!m_verifyPending || static_cast<unsigned long>(lParam) != m_verifyHandle) return 0;
-  if (wParam == DRIX_NOTICE_ANSWER) {
-    IDrixVerify* answer = nullptr;
-    if (DrixGetInterfaceVerify(m_verifyHandle, &answer) && answer != nullptr && answer->GetResult() != nullptr) {
-      const int status = answer->GetResult()->nStatus;  // a packed field: read by value
-      if (status == DRIX_STATUS_OK) {
-        // The account the service verified, not whatever the edit holds by now.
-        AddAccountToList(CString(m_verifyParam.szAccount));
-        m_edAccount.SetWindowText("");
-        m_edCode.SetWindowText("");
-      } else if (const UINT id = VerifyRefusal(wParam, status)) {
-        TellSheetUser(this, id);
-      }
-    }
-  } else if (const UINT id = VerifyRefusal(wParam, 0)) {
-    TellSheetUser(this, id);
+  if (outcome == CMatchReportVerify::kNotOurs) return 0;
+  if (outcome == CMatchReportVerify::kVerified) {
+    AddAccountToList(m_verify.Account());
+    m_edAccount.SetWindowText("");
+    m_edCode.SetWindowText("");
+  } else if (message != 0) {
+    TellSheetUser(this, message);
   }
   m_edAccount.SetFocus();
   m_edAccount.SetSel(0, -1);
-  ReleasePending();
   Log(256, "Enable Button");
   EnableButtons(TRUE);
   return 0;
-}
-
-void CMatchReportBarDlg::ReleasePending() {
-  if (!m_verifyPending) return;
-  DrixRelease(m_verifyHandle);
-  m_verifyPending = FALSE;
 }
 
 BOOL CMatchReportBarDlg::IsNewAccount(const CString& account) const {
@@ -367,9 +294,9 @@ BOOL CMatchReportBarDlg::PreTranslateMessage(MSG* pMsg) {
     if (HandleEnterKey()) return TRUE;
     return CDialog::PreTranslateMessage(pMsg);
   }
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_verifyPending) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_verify.Pending()) {
     // The verification is given up; the dialog stays.
-    ReleasePending();
+    m_verify.Release();
     EnableButtons(TRUE);
     return TRUE;
   }
@@ -387,7 +314,7 @@ void CMatchReportBarDlg::OnOK() {
   for (int i = 0; i < GetAccountCount(); ++i) accounts.Add(GetAccount(i));
   m_data.SetAccounts(&accounts);
   CString branch;
-  if (ReadBranch(&branch, nullptr)) m_data.m_strBID = branch;
+  if (ReadMatchReportBranch(&branch, nullptr)) m_data.m_strBID = branch;
   m_data.SetFontSize(m_cbFontSize.GetSelSize());
   CommitModeFontFaces(m_data, m_cbTextFace, m_cbDigitFace);
   CDialog::OnOK();
@@ -395,7 +322,7 @@ void CMatchReportBarDlg::OnOK() {
 
 void CMatchReportBarDlg::OnDestroy() {
   // A verification still running is dropped with the dialog: nobody would hear its answer.
-  ReleasePending();
+  m_verify.Release();
   if (m_bNotifyJoined && m_host.notify) m_host.notify(m_hWnd, FALSE);
   m_bNotifyJoined = FALSE;
   CDialog::OnDestroy();

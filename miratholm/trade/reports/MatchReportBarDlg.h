@@ -9,6 +9,7 @@
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/sheets/report/CMatchReportModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/report/MatchReportVerify.h"
 #include "miratholm/trade/reports/MatchReportBar.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
@@ -34,8 +35,8 @@ class CMatchReportBarDlg : public CDialog {
   // answers come through.
   void SetHost(CMatchReportAccountPageHost host) { m_host = std::move(host); }
 
-  BOOL IsVerifying() const { return m_verifyPending; }
-  const DrixParamVerify& GetVerifyRequest() const { return m_verifyParam; }
+  BOOL IsVerifying() const { return m_verify.Pending(); }
+  const DrixParamVerify& GetVerifyRequest() const { return m_verify.Request(); }
   int GetAccountCount() const;
   CString GetAccount(int index) const;
   const CMatchReportBarData& Settings() const { return m_data; }
@@ -70,12 +71,9 @@ class CMatchReportBarDlg : public CDialog {
   BOOL HandleEnterKey();
   int SelectedItem() const;
   void ReadEdits(CString* account, CString* code);
-  void ReleasePending();
 
   CMatchReportBarData m_data;
   CMatchReportAccountPageHost m_host;
-  DrixParamVerify m_verifyParam{};
-  unsigned long m_verifyHandle = 0;
-  BOOL m_verifyPending = FALSE;
+  CMatchReportVerify m_verify;
   BOOL m_bNotifyJoined = FALSE;
 };

@@ -169,47 +169,7 @@ void RegisterAccountTemplate() {
   (void)registered;
 }
 
-// Text into a request field of width bytes: at most width - 1 characters, the rest zeros.
-void PutField(char* field, size_t width, const CString& text) {
-  std::memset(field, 0, width);
-  const size_t n = std::min(width - 1, static_cast<size_t>(text.GetLength()));
-  std::memcpy(field, text.GetString(), n);
-}
-
-// The order-routing information of the login: its branch id and title (empty when none).
-BOOL ReadBranch(CString* branch, CString* title) {
-  if (!VornIsLogin()) return FALSE;
-  VORN_DRIX_INFO info;
-  if (!VornGetDrixInfo(&info)) return FALSE;
-  if (branch) *branch = info.strBranchID;
-  if (title) *title = info.strTitle;
-  return TRUE;
-}
-
 void Log(const char* line) { GoxMainLog()(256).Write("%s", line); }
-
-// The message for a refused verification: by the service's status when it answered (wParam 0),
-// else by the notice.
-UINT VerifyRefusal(WPARAM notice, int status) {
-  if (notice == DRIX_NOTICE_ANSWER) {
-    switch (status) {
-      case DRIX_STATUS_WRONG_CODE: return 50300;
-      case DRIX_STATUS_LOCKED: return 50301;
-      case DRIX_STATUS_NOT_VERIFIED: return 50302;
-      case DRIX_STATUS_UNKNOWN_ACCOUNT: return 57604;
-      case DRIX_STATUS_REFUSED: return 50303;
-      default: return 0;
-    }
-  }
-  switch (notice) {
-    case 1: return 50276;
-    case 2: case 9: return 50308;
-    case 3: return 57607;
-    case 4: return 57606;
-    case 5: return 50304;
-    default: return 0;
-  }
-}
 
 }  // namespace
 
@@ -228,7 +188,7 @@ CMatchReportAccountPage::CMatchReportAccountPage() : CModePropertyPage(IDD_MATCH
   RegisterAccountTemplate();
 }
 
-CMatchReportAccountPage::~CMatchReportAccountPage() { ReleasePending(); }
+CMatchReportAccountPage::~CMatchReportAccountPage() { m_verify.Release(); }
 
 CMatchReportModeData* CMatchReportAccountPage::Data() const {
   return dynamic_cast<CMatchReportModeData*>(GetWorkingCopy());
@@ -255,7 +215,7 @@ int CMatchReportAccountPage::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CMatchReportAccountPage::OnDestroy() {
   // A verification still running is dropped with the page: nobody would hear its answer.
-  ReleasePending();
+  m_verify.Release();
   if (m_bNotifyJoined && m_host.notify) m_host.notify(m_hWnd, FALSE);
   m_bNotifyJoined = FALSE;
   CModePropertyPage::OnDestroy();
@@ -293,7 +253,7 @@ void CMatchReportAccountPage::ResetControls() {
     CString broker;
     CStringArray accounts;
     // Accounts stored for another broker are not this login's.
-    d->GetAccounts(&accounts, ReadBranch(&broker, nullptr) ? &broker : nullptr);
+    d->GetAccounts(&accounts, ReadMatchReportBranch(&broker, nullptr) ? &broker : nullptr);
     for (INT_PTR i = 0; i < accounts.GetSize() && i < kMaxAccounts; ++i) {
       const CString& a = accounts[i];
       if (a.IsEmpty() || (m_host.isAuthorized && !m_host.isAuthorized(a))) continue;
@@ -328,7 +288,7 @@ void CMatchReportAccountPage::LockButtons(BOOL enable) {
 }
 
 void CMatchReportAccountPage::OnListClick(NMHDR*, LRESULT* pResult) {
-  if (!m_verifyPending) UpdateDeleteButton();
+  if (!m_verify.Pending()) UpdateDeleteButton();
   if (pResult) *pResult = 0;
 }
 
@@ -361,7 +321,7 @@ void CMatchReportAccountPage::AddAccount() {
     return;
   }
   // One verification at a time: the buttons wait for its answer, and so do the keys.
-  if (m_verifyPending) return;
+  if (m_verify.Pending()) return;
   CString account, code;
   ReadEdits(&account, &code);
   SendVerifyRequest(account, code);
@@ -372,64 +332,31 @@ void CMatchReportAccountPage::SendVerifyRequest(const CString& account, const CS
     TellSheetUser(this, kMsgEmptyAccount);
     return;
   }
-  CString branch, title;
-  if (!ReadBranch(&branch, &title)) {
-    branch.Empty();
-    title.Empty();
-  }
-  PutField(m_verifyParam.szTitle, sizeof m_verifyParam.szTitle, title);
-  PutField(m_verifyParam.szBranch, sizeof m_verifyParam.szBranch, branch);
-  PutField(m_verifyParam.szAccount, sizeof m_verifyParam.szAccount, account);
-  PutField(m_verifyParam.szUser, sizeof m_verifyParam.szUser, m_host.userName ? m_host.userName() : CString());
-  PutField(m_verifyParam.szCode, sizeof m_verifyParam.szCode, code);
-  Log("Send Add account Message to Server");
-  unsigned long handle = 0;
-  const BOOL sent = DrixVerify(&m_verifyParam, &handle);
-  Log("LockButton");
-  // The check code does not stay in memory longer than the request needs it.
-  std::memset(m_verifyParam.szCode, 0, sizeof m_verifyParam.szCode);
-  if (!sent) {
+  if (!m_verify.Send(account, code, m_host.userName ? m_host.userName() : CString())) {
     // The library is not running: no answer would come, so the page does not wait for one.
     TellSheetUser(this, 50276);
     return;
   }
-  m_verifyHandle = handle;
   LockButtons(FALSE);
-  m_verifyPending = TRUE;
 }
 
 LRESULT CMatchReportAccountPage::OnServerNotify(WPARAM wParam, LPARAM lParam) {
-  Log("Get Server Notify");
+  UINT message = 0;
+  const CMatchReportVerify::Outcome outcome = m_verify.Answer(wParam, lParam, &message);
   // Another request's answer, or one that comes when nothing waits, changes nothing.
-  if (!m_verifyPending || static_cast<unsigned long>(lParam) != m_verifyHandle) return 0;
-  if (wParam == DRIX_NOTICE_ANSWER) {
-    IDrixVerify* answer = nullptr;
-    if (DrixGetInterfaceVerify(m_verifyHandle, &answer) && answer != nullptr && answer->GetResult() != nullptr) {
-      const int status = answer->GetResult()->nStatus;  // a packed field: read by value
-      if (status == DRIX_STATUS_OK) {
-        // The account the service verified, not whatever the edit holds by now.
-        AddAccountToList(CString(m_verifyParam.szAccount));
-        m_edAccount.SetWindowText("");
-        m_edCode.SetWindowText("");
-      } else if (const UINT id = VerifyRefusal(wParam, status)) {
-        TellSheetUser(this, id);
-      }
-    }
-  } else if (const UINT id = VerifyRefusal(wParam, 0)) {
-    TellSheetUser(this, id);
+  if (outcome == CMatchReportVerify::kNotOurs) return 0;
+  if (outcome == CMatchReportVerify::kVerified) {
+    AddAccountToList(m_verify.Account());
+    m_edAccount.SetWindowText("");
+    m_edCode.SetWindowText("");
+  } else if (message != 0) {
+    TellSheetUser(this, message);
   }
   m_edAccount.SetFocus();
   m_edAccount.SetSel(0, -1);
-  ReleasePending();
   Log("Enable Button");
   LockButtons(TRUE);
   return 0;
-}
-
-void CMatchReportAccountPage::ReleasePending() {
-  if (!m_verifyPending) return;
-  DrixRelease(m_verifyHandle);
-  m_verifyPending = FALSE;
 }
 
 void CMatchReportAccountPage::AddAccountToList(const CString& account) {
@@ -487,9 +414,9 @@ BOOL CMatchReportAccountPage::PreTranslateMessage(MSG* pMsg) {
     }
     return CModePropertyPage::PreTranslateMessage(pMsg);
   }
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_verifyPending) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_verify.Pending()) {
     // The verification is given up; the sheet stays open.
-    ReleasePending();
+    m_verify.Release();
     LockButtons(TRUE);
     return TRUE;
   }
@@ -502,7 +429,7 @@ BOOL CMatchReportAccountPage::Commit() {
   CStringArray accounts;
   for (int i = 0; i < GetAccountCount(); ++i) accounts.Add(GetAccount(i));
   CString broker;
-  if (ReadBranch(&broker, nullptr)) d->m_strBID = broker;
+  if (ReadMatchReportBranch(&broker, nullptr)) d->m_strBID = broker;
   d->SetAccounts(&accounts);
   return TRUE;
 }

@@ -12,6 +12,7 @@
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
+#include "miratholm/layout/settings/sheets/report/MatchReportVerify.h"
 
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CListCtrl.h"
@@ -75,9 +76,9 @@ class CMatchReportAccountPage : public CModePropertyPage {
   void AddAccount();
   // The selected account removed; the one at its place (or the last) selected.
   void DeleteAccount();
-  BOOL IsVerifying() const { return m_verifyPending; }
+  BOOL IsVerifying() const { return m_verify.Pending(); }
   // The request of the last verification sent.
-  const DrixParamVerify& GetVerifyRequest() const { return m_verifyParam; }
+  const DrixParamVerify& GetVerifyRequest() const { return m_verify.Request(); }
   int GetAccountCount() const;
   CString GetAccount(int index) const;
   // Alt+D deletes; Enter and Alt+A add from the account edit (or move on to the code) and from
@@ -111,12 +112,9 @@ class CMatchReportAccountPage : public CModePropertyPage {
   // The edits read, the account normalised back into its edit.
   void ReadEdits(CString* account, CString* code);
   int SelectedItem() const;
-  void ReleasePending();
 
   CMatchReportAccountPageHost m_host;
-  DrixParamVerify m_verifyParam{};
-  unsigned long m_verifyHandle = 0;
-  BOOL m_verifyPending = FALSE;
+  CMatchReportVerify m_verify;
   BOOL m_bNotifyJoined = FALSE;
 };
 
