@@ -832,6 +832,26 @@ TEST_F(OrderEntry, ACreditViewOrdersOnMarginAndThePickerSellsAMarginHolding) {
   EXPECT_EQ(Orders()[1]["ot"], "3");
 }
 
+// No trade type (-1) leaves the form as it was; a service that does not trade now sends nothing
+// and says so.
+TEST_F(OrderEntry, NoTradeTypeLeavesTheFormAndAStoppedServiceSendsNothing) {
+  view_->SetTradeType(1);
+  view_->SetTradeType(static_cast<DWORD>(-1));
+  EXPECT_EQ(form_->GetCreditType(), 3) << "still on margin";
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  ts->SetState(0);
+  ts->Release();
+  Enter("2330", "575", "1", 'B');
+  COrder order;
+  form_->BuildOrder(&order);
+  EXPECT_FALSE(view_->SendSingleOrder(&order));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], OrderEntryString(kStrTradingStopped).GetString());
+  EXPECT_TRUE(forms_.empty()) << "nothing reached the confirmation";
+  EXPECT_TRUE(Orders().empty());
+}
+
 // An order loaded from an account view keeps its credit kind, whether the view names it as the
 // form does (3 margin, 4 short) or by the holding's record kind (5 margin, 6 short).
 TEST_F(OrderEntry, ALoadedOrderKeepsItsCreditKind) {
