@@ -1306,6 +1306,14 @@ int CViewTradeM::SendChecked() {
     if (row == nullptr || !row->IsRowChecked() || row->GetOrder() == nullptr) continue;
     ++checked;
     auto copy = std::make_unique<COrder>(*row->GetOrder());
+    // A service that does not trade now takes none of the rows: nothing goes out.
+    deal->GetOrderTDate(copy.get());
+    if ((copy->Flags & ORDER_FLAG_STOPPED) != 0) {
+      const CString text = OrderEntryString(kStrTradingStopped);
+      LogRefusal("CHECK_STOP", text);
+      ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+      return 0;
+    }
     m_lastCheck = OrderCheck{};
     if (!CheckFieldsQuietly(copy.get())) {
       row->SetStatus(m_lastCheck.Text());

@@ -874,6 +874,16 @@ TEST_F(OrderGrid, EachRefusedSendIsLoggedWithItsCheck) {
   grid->UncheckAll();
   EXPECT_EQ(grid->SendChecked(), 0);
   EXPECT_EQ(messages_.size(), 2u);
+  // A service that does not trade now sends none of the rows, says so and logs CHECK_STOP.
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  ts->SetState(0);
+  ts->Release();
+  grid->CheckAll();
+  EXPECT_EQ(grid->SendChecked(), 0);
+  ASSERT_EQ(messages_.size(), 3u);
+  EXPECT_EQ(messages_[2], OrderEntryString(kStrTradingStopped).GetString());
+  EXPECT_TRUE(server_->Ledger().Query("SELECT oid FROM orders", {}).empty());
   CGoxLogMgr::Init(nullptr);
   std::stringstream text;
   text << std::ifstream(log.GetFilePath()).rdbuf();
@@ -885,6 +895,7 @@ TEST_F(OrderGrid, EachRefusedSendIsLoggedWithItsCheck) {
       "[CViewTradeM] CHECK_PRICE: " + std::string(grid->GetRow(1)->GetStatus().GetString()),
       "[CViewTradeM] CHECK_VOL: " + std::string(grid->GetRow(2)->GetStatus().GetString()),
       sel,
+      "[CViewTradeM] CHECK_STOP: " + std::string(OrderEntryString(kStrTradingStopped).GetString()),
   };
   size_t at = 0;
   for (const std::string& line : lines) {
