@@ -194,7 +194,7 @@ LRESULT CMiniTradeQuoteWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
 LRESULT CMiniTradeQuoteWnd::OnOrderSymbol(WPARAM, LPARAM lParam) {
   const auto* order = reinterpret_cast<const COrder*>(lParam);
   if (!order) return 0;
-  const CString symbol = order->DealType == 6 ? order->ProdID + "/" + order->ProdID2 : order->ProdID;
+  const CString symbol = order->DealType == 6 ? COrderUtil::MakeFutureMProdID(order->ProdID, order->ProdID2) : order->ProdID;
   if (!IsKnownSymbol(g_pStockMgr, symbol)) return 0;
   if (order->DealType == 3) ShowUnderlyingOf(symbol);
   else SetSymbol(symbol);

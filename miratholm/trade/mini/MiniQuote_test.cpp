@@ -114,6 +114,12 @@ TEST_F(MiniQuoteTest, TheChartStandsAboveTheQuoteTableOfTheShownSymbol) {
   EXPECT_EQ(chart_->SendMessage(kMsgOrderSymbol, 0, reinterpret_cast<LPARAM>(&order)), 1);
   chart_->GetStockKey()->GetID(id);
   EXPECT_EQ(id, "2317.TW");
+  // A futures combination without its second leg is its first leg's product alone.
+  order.DealType = 6;
+  order.ProdID = "2330.TW";
+  EXPECT_EQ(chart_->SendMessage(kMsgOrderSymbol, 0, reinterpret_cast<LPARAM>(&order)), 1);
+  chart_->GetStockKey()->GetID(id);
+  EXPECT_EQ(id, "2330.TW");
   // The container's selection: an index outside 0..3 changes nothing.
   EXPECT_FALSE(box->SelectChild(-1));
   EXPECT_FALSE(box->SelectChild(4));
