@@ -1294,13 +1294,13 @@ void CViewTradeM::UncheckAll() {
 int CViewTradeM::SendChecked() {
   CDealMgr* deal = DealMgr();
   if (deal == nullptr || m_pGrid == nullptr) return 0;
-  // Each checked row is checked once more (the day's limits may have moved); the rows that pass
-  // go out together, each once.
+  // Each checked row is checked once more (the day's limits may have moved). The rows go out
+  // together or not at all: the first refused row takes the focus with its reason, so the
+  // customer mends it before anything leaves.
   std::vector<COrderEntryRec*> rows;
   CPtrArray orders;
   std::vector<std::unique_ptr<COrder>> copies;
   int checked = 0;
-  COrderEntryRec* firstRefused = nullptr;
   for (int i = 0; i < GetRowCount(); ++i) {
     COrderEntryRec* row = GetRow(i);
     if (row == nullptr || !row->IsRowChecked() || row->GetOrder() == nullptr) continue;
@@ -1316,10 +1316,16 @@ int CViewTradeM::SendChecked() {
     }
     m_lastCheck = OrderCheck{};
     if (!CheckFieldsQuietly(copy.get())) {
-      row->SetStatus(m_lastCheck.Text());
-      LogRefusal(RefusalTag(m_lastCheck, *copy), m_lastCheck.Text());
-      if (firstRefused == nullptr) firstRefused = row;
-      continue;
+      const CString text = m_lastCheck.Text();
+      row->SetStatus(text);
+      LogRefusal(RefusalTag(m_lastCheck, *copy), text);
+      Refresh();
+      if (m_pGrid->GetSafeHwnd() != nullptr) {
+        m_pGrid->FocusRecord(row);
+        m_pGrid->SetFocus();
+      }
+      ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+      return 0;
     }
     row->SetStatus("");
     rows.push_back(row);
@@ -1331,11 +1337,6 @@ int CViewTradeM::SendChecked() {
     LogRefusal("CHECK_SEL", text);
     ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
     return 0;
-  }
-  // The first refused row takes the focus, so its reason is the one in view.
-  if (firstRefused != nullptr && m_pGrid->GetSafeHwnd() != nullptr) {
-    m_pGrid->FocusRecord(firstRefused);
-    m_pGrid->SetFocus();
   }
   int sent = 0;
   if (!rows.empty()) {

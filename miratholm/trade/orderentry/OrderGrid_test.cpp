@@ -523,9 +523,13 @@ TEST_F(OrderGrid, ABadCellIsNamedInItsRowAndNothingLeaves) {
     EXPECT_EQ(grid->SendChecked(), 0) << c.what;
     typed(row, c.item, c.item == COrderEntryRec::kStkPrice ? "580" : "1");
   }
+  EXPECT_TRUE(server_->Ledger().Query("SELECT * FROM orders", {}).empty());
+  // Mended, the good row passes and the unknown symbol stops the send with its reason.
+  EXPECT_EQ(grid->SendChecked(), 0);
   EXPECT_EQ(grid->GetRow(1)->GetStatus().Find(OrderEntryString(kStrFieldSymbol)), 0) << grid->GetRow(1)->GetStatus().GetString();
   EXPECT_TRUE(server_->Ledger().Query("SELECT * FROM orders", {}).empty());
-  // Mended, the good row goes and the unknown symbol stays with its reason.
+  // Unchecked, it stays and the good row goes.
+  grid->GetRow(1)->GetItem(COrderEntryRec::kCheck)->SetChecked(FALSE);
   EXPECT_EQ(grid->SendChecked(), 1);
   ASSERT_EQ(grid->GetRowCount(), 1);
   EXPECT_EQ(grid->GetRow(0)->GetOrder()->ProdID, "9999");
@@ -869,11 +873,18 @@ TEST_F(OrderGrid, EachRefusedSendIsLoggedWithItsCheck) {
   noSide.Vol = noPrice.Vol = 1000;
   noSide.Price = noVolume.Price = 580;
   ASSERT_TRUE(grid->LoadOrders({noSide, noPrice, noVolume}));
+  // Each send stops at the first refused row, says why and focuses it; unchecked, the next one
+  // refuses the send.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(grid->SendChecked(), 0);
+    ASSERT_NE(grid->GetGrid()->GetFocusedRow(), nullptr);
+    EXPECT_EQ(grid->GetGrid()->GetFocusedRow()->GetRecord(), grid->GetRow(i)) << "the first refused row is focused";
+    ASSERT_EQ(messages_.size(), 2u + static_cast<size_t>(i));
+    EXPECT_EQ(messages_.back(), grid->GetRow(i)->GetStatus().GetString());
+    grid->GetRow(i)->GetItem(COrderEntryRec::kCheck)->SetChecked(FALSE);
+  }
   EXPECT_EQ(grid->SendChecked(), 0);
-  EXPECT_EQ(grid->GetGrid()->GetFocusedRow()->GetRecord(), grid->GetRow(0)) << "the first refused row is focused";
-  grid->UncheckAll();
-  EXPECT_EQ(grid->SendChecked(), 0);
-  EXPECT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_.size(), 5u);
   // A service that does not trade now sends none of the rows, says so and logs CHECK_STOP.
   ITSObject* ts = YorvPGetTSObject("BRK");
   ASSERT_NE(ts, nullptr);
@@ -881,8 +892,8 @@ TEST_F(OrderGrid, EachRefusedSendIsLoggedWithItsCheck) {
   ts->Release();
   grid->CheckAll();
   EXPECT_EQ(grid->SendChecked(), 0);
-  ASSERT_EQ(messages_.size(), 3u);
-  EXPECT_EQ(messages_[2], OrderEntryString(kStrTradingStopped).GetString());
+  ASSERT_EQ(messages_.size(), 6u);
+  EXPECT_EQ(messages_[5], OrderEntryString(kStrTradingStopped).GetString());
   EXPECT_TRUE(server_->Ledger().Query("SELECT oid FROM orders", {}).empty());
   CGoxLogMgr::Init(nullptr);
   std::stringstream text;
