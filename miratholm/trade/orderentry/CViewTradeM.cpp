@@ -1381,6 +1381,15 @@ int CViewTradeM::SendChecked() {
 }
 
 int CViewTradeM::DeleteChecked() {
+  if (GetRowCount() == 0) return 0;
+  int checked = 0;
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (COrderEntryRec* row = GetRow(i); row != nullptr && row->IsRowChecked()) ++checked;
+  if (checked == 0) {
+    ShowMessage(OrderEntryString(kStrNoRowChecked), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  if (ShowMessage(OrderEntryString(kStrAskDeleteChecked), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
   int removed = 0;
   for (int i = GetRowCount() - 1; i >= 0; --i) {
     COrderEntryRec* row = GetRow(i);

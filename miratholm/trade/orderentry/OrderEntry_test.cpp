@@ -1218,6 +1218,7 @@ TEST_F(OrderEntry, TheMultiRowGridSendsTheCheckedRowsOnceAndARefusedOneStopsThem
 
   // Kept rows stay, unchecked, so a second press sends nothing again.
   grid->CheckAll();
+  CViewTrade::SetMessageSink([](CWnd*, const CString&, UINT) { return IDYES; });
   grid->DeleteChecked();
   EXPECT_EQ(grid->GetRowCount(), 0);
   grid->SetKeepRows(TRUE);

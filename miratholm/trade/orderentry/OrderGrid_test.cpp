@@ -856,6 +856,42 @@ TEST_F(OrderGrid, SpaceChecksTheFocusedRowAndDeleteRemovesItAfterAsking) {
   EXPECT_EQ(grid->GetRowCount(), 0);
 }
 
+// The delete button removes the checked rows only once the customer agrees; with none checked it
+// says so.
+TEST_F(OrderGrid, TheDeleteButtonAsksBeforeRemovingTheCheckedRows) {
+  auto* grid = MakeView<CViewTradeM>();
+  COrder o = Bare("2330", 0, 'B');
+  o.Vol = 1000;
+  o.Price = 575;
+  ASSERT_TRUE(grid->LoadOrders({o, o}));
+  int answer = IDNO;
+  std::vector<std::string> asked;
+  CViewTrade::SetMessageSink([&](CWnd*, const CString& text, UINT) {
+    asked.push_back(text.GetString());
+    return answer;
+  });
+  const struct {
+    bool checkFirst;
+    int answer;
+    const char* question;
+    int removed, left;
+  } cases[] = {
+      {false, IDYES, nullptr, 0, 2},  // none checked: said, nothing asked
+      {true, IDNO, "ask", 0, 2},
+      {true, IDYES, "ask", 1, 1},
+  };
+  for (const auto& c : cases) {
+    grid->UncheckAll();
+    if (c.checkFirst) grid->GetRow(0)->GetItem(COrderEntryRec::kCheck)->SetChecked(TRUE);
+    answer = c.answer;
+    asked.clear();
+    EXPECT_EQ(grid->DeleteChecked(), c.removed);
+    EXPECT_EQ(grid->GetRowCount(), c.left);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], OrderEntryString(c.question ? kStrAskDeleteChecked : kStrNoRowChecked).GetString());
+  }
+}
+
 // Each refused send writes one line of the program log with the check's tag and the reason the
 // row shows; a send with no row checked says so and logs CHECK_SEL.
 TEST_F(OrderGrid, EachRefusedSendIsLoggedWithItsCheck) {
