@@ -22,6 +22,7 @@
 #include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -430,7 +431,8 @@ long CMiniQuoteSearchWnd::GetFieldText(int field, CString& text) {
       return kNone;
     }
     case 48: {
-      const int f = key->GetSymbolType() == 17 ? SF_BID : SF_PRICE;
+      // A simulated quote's price is read from its own field.
+      const int f = key->GetSymbolType() == 17 ? SF_BID : IsSpecialQuoteSymbol(key) ? FieldIdFromCode(SF_PRICE) : SF_PRICE;
       const long v = key->GetField(f);
       key->GetFieldString(f, text);
       if (v == 0 || v == kNone) text = "--";
@@ -438,8 +440,9 @@ long CMiniQuoteSearchWnd::GetFieldText(int field, CString& text) {
     }
     case 78:
     case 79: {
-      const long v = key->GetField(field);
-      key->GetFieldString(field, text, field == 78 ? 1 : 0);
+      const int f = IsSpecialQuoteSymbol(key) ? FieldIdFromCode(field) : field;
+      const long v = key->GetField(f);
+      key->GetFieldString(f, text, field == 78 ? 1 : 0);
       if (v == kNone) text = "--";
       return v;
     }
@@ -448,8 +451,10 @@ long CMiniQuoteSearchWnd::GetFieldText(int field, CString& text) {
   }
 }
 
-CString CMiniQuoteSearchWnd::StatusMark(int exch, int marketState, int code, int* colour) {
+CString CMiniQuoteSearchWnd::StatusMark(int exch, int marketState, int code, int* colour, BOOL bSpecial) {
   const BOOL trading = CExchAuthUtil::IsInTradingTime(code);
+  // A simulated quote is marked as one: '#' for its state '9', '*' for the others.
+  const BOOL simulatedNine = bSpecial && code == '9';
   const struct {
     BOOL when;
     const char* mark;
@@ -460,8 +465,8 @@ CString CMiniQuoteSearchWnd::StatusMark(int exch, int marketState, int code, int
       {CExchAuthUtil::IsTWClose(exch, marketState) && trading, "c", 547},
       {code == '1', "s", 27},
       {code == '2', "!", 447},
-      {code == '4', "*", 451},
-      {code == '5', "#", 451},
+      {code == '4' || (bSpecial && !simulatedNine), "*", 451},
+      {code == '5' || simulatedNine, "#", 451},
   };
   for (const auto& r : rules)
     if (r.when) {
@@ -496,8 +501,9 @@ int CMiniQuoteSearchWnd::DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme,
   CString text, unit;
   long value = kNone;
   if (field == 52) {
-    value = key->GetField(SF_TOTALVOL);
-    if (value != kNone) key->GetFieldString(SF_TOTALVOL, text);
+    const int f = IsSpecialQuoteSymbol(key) ? FieldIdFromCode(SF_TOTALVOL) : SF_TOTALVOL;
+    value = key->GetField(f);
+    if (value != kNone) key->GetFieldString(f, text);
   } else {
     value = GetFieldText(field, text);
   }
@@ -554,7 +560,8 @@ int CMiniQuoteSearchWnd::DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme,
     const int w = std::max(4, static_cast<int>(font->CalcTextSizeCached(dc, "s").cx));
     const int mx = at + size.cx + 2;
     int mc = 27;
-    const CString mark = StatusMark(key->GetExchID(), static_cast<int>(key->GetField(SF_MARKETSTATE)), code, &mc);
+    const CString mark = StatusMark(key->GetExchID(), static_cast<int>(key->GetField(SF_MARKETSTATE)), code, &mc,
+                                    IsSpecialQuoteSymbol(key));
     if (!mark.IsEmpty()) {
       if (mx + w <= m_rcText.right) {
         dc->SetTextColor(scheme->GetColor(mc));

@@ -98,7 +98,7 @@ class CMiniQuoteSearchWnd : public CWnd {
   static void PriceColors(long price, long reference, long up, long down, int* text, int* back);
   // The mark after the price (end of day, delayed, closed while quoting, quote states 1, 2, 4, 5)
   // and its colour; empty when the tick direction is shown instead.
-  static CString StatusMark(int exch, int marketState, int code, int* colour);
+  static CString StatusMark(int exch, int marketState, int code, int* colour, BOOL bSpecial = FALSE);
   // Where the name's badge was last drawn (empty: none); the badge's tooltip covers it.
   CRect GetBadgeRect() const { return m_rcBadge; }
   // The tooltip text of the symbol's badge (field 5 the quote state, 12 the notice mark); empty

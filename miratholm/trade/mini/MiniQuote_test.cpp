@@ -173,16 +173,21 @@ TEST_F(MiniQuoteTest, TheSymbolBarColoursTheLastPrice) {
     EXPECT_EQ(back, c.back) << c.price;
   }
   // The mark after the price: the exchange's rights first, while the quote is trading.
+  // A simulated quote is marked '#' in its state '9', '*' in the others.
   const struct {
     int right, code;
     const char* mark;
     int colour;
-  } marks[] = {{EXCH_RIGHT_EOD, '0', "e", 546}, {EXCH_RIGHT_DELAY, '0', "d", 545}, {EXCH_RIGHT_DELAY, '1', "s", 27},
-               {EXCH_RIGHT_RT, '2', "!", 447},  {EXCH_RIGHT_RT, '5', "#", 451},    {EXCH_RIGHT_RT, '0', "", 27}};
+    BOOL special;
+  } marks[] = {{EXCH_RIGHT_EOD, '0', "e", 546, FALSE}, {EXCH_RIGHT_DELAY, '0', "d", 545, FALSE},
+               {EXCH_RIGHT_DELAY, '1', "s", 27, FALSE},  {EXCH_RIGHT_RT, '2', "!", 447, FALSE},
+               {EXCH_RIGHT_RT, '5', "#", 451, FALSE},    {EXCH_RIGHT_RT, '0', "", 27, FALSE},
+               {EXCH_RIGHT_RT, '9', "#", 451, TRUE},     {EXCH_RIGHT_RT, '7', "*", 451, TRUE},
+               {EXCH_RIGHT_RT, '9', "", 27, FALSE}};
   for (const auto& m : marks) {
     CExchAuthUtil::SetRight(77, m.right);
     int colour = 27;
-    EXPECT_EQ(CMiniQuoteSearchWnd::StatusMark(77, 0, m.code, &colour), m.mark) << m.right << " " << m.code;
+    EXPECT_EQ(CMiniQuoteSearchWnd::StatusMark(77, 0, m.code, &colour, m.special), m.mark) << m.right << " " << m.code;
     EXPECT_EQ(colour, m.colour) << m.right << " " << m.code;
   }
   CExchAuthUtil::ClearRights();
