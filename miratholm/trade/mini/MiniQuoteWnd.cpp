@@ -1007,6 +1007,106 @@ BOOL CMQTickQuoteWnd::OnSetCursor(CWnd*, UINT, UINT) {
 
 // ---- The mini chart window ------------------------------------------------------------------
 
+// ---- CMQTickTSWnd -----------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CMQTickTSWnd, CTickTSWnd)
+
+BEGIN_MESSAGE_MAP(CMQTickTSWnd, CTickTSWnd)
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_VSCROLL()
+  ON_WM_MOUSEWHEEL()
+END_MESSAGE_MAP()
+
+CMiniTradeQuoteWnd* CMQTickTSWnd::MiniHost() { return FindMiniWindow(m_hWnd ? GetParent() : nullptr); }
+
+BOOL CMQTickTSWnd::IsPaneReady() {
+  if (FindOwnerTickPane()) return CTickTSWnd::IsPaneReady();
+  // A mini window is always ready; so is a list with no host at all.
+  return TRUE;
+}
+CStockKey* CMQTickTSWnd::GetStockKey() {
+  if (FindOwnerTickPane()) return CTickTSWnd::GetStockKey();
+  CMiniTradeQuoteWnd* mini = MiniHost();
+  return mini ? mini->GetStockKey() : nullptr;
+}
+CDC* CMQTickTSWnd::GetMemDC(int cx, int cy, BOOL exact) {
+  if (FindOwnerTickPane()) return CTickTSWnd::GetMemDC(cx, cy, exact);
+  CMiniTradeQuoteWnd* mini = MiniHost();
+  return mini ? mini->GetMemDC(cx, cy, exact) : nullptr;
+}
+CTickModeData* CMQTickTSWnd::GetTickModeData() {
+  if (FindOwnerTickPane()) return CTickTSWnd::GetTickModeData();
+  CMiniTradeQuoteWnd* mini = MiniHost();
+  return mini ? mini->GetTickModeData() : nullptr;
+}
+
+CColorScheme* CMQTickTSWnd::GetHostScheme() {
+  if (CTickPaneWnd* pane = FindOwnerTickPane()) return SchemeOf(pane);
+  CMiniTradeQuoteWnd* mini = MiniHost();
+  return mini ? mini->GetMiniColorScheme() : nullptr;
+}
+
+void CMQTickTSWnd::OnSymbolChanged() {
+  if (CStockKey* key = GetStockKey()) {
+    key->UpdateTick(1, 0, 0);
+    CTickTSWnd::OnSymbolChanged();
+  } else if (m_scroll.m_hWnd) {
+    m_scroll.ShowWindow(SW_HIDE);
+  }
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+void CMQTickTSWnd::OnDraw(CDC* dc) {
+  if (!dc || !m_hWnd) return;
+  const RECT rect = PaintBox(dc);
+  RECT client;
+  GetClientRect(&client);
+  CDC* mem = GetMemDC(client.right, client.bottom, FALSE);
+  CDC* target = mem ? mem : dc;
+  if (CColorScheme* scheme = GetHostScheme()) target->FillSolidRect(&rect, scheme->GetColor(20));
+  // Not ready: what was drawn stays in the memory DC.
+  if (!IsPaneReady()) return;
+  const BOOL meets = rect.left < m_inner.right && m_inner.left < rect.right && rect.top < m_inner.bottom && m_inner.top < rect.bottom;
+  if (meets) {
+    if (GetStockKey() != nullptr) {
+      if (m_pScheme) DrawTable(target, rect);
+      if (NeedsScrollBar() && m_scroll.m_hWnd) {
+        m_scroll.ShowWindow(SW_SHOW);
+        m_scroll.UpdateWindow();
+      }
+    } else if (m_scroll.m_hWnd) {
+      m_scroll.ShowWindow(SW_HIDE);
+    }
+  }
+  if (mem) dc->BitBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, mem, rect.left, rect.top, SRCCOPY);
+}
+
+int CMQTickTSWnd::WheelScrollCode(short delta) {
+  if (delta == 0 || delta % WHEEL_DELTA != 0) return -1;
+  return delta > 0 ? SB_PAGEUP : SB_PAGEDOWN;
+}
+
+void CMQTickTSWnd::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursor(nullptr, IDC_ARROW)); }
+
+void CMQTickTSWnd::OnLButtonDown(UINT, CPoint) {
+  Default();
+  SetFocus();
+}
+
+void CMQTickTSWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+  CTickTSWnd::OnVScroll(code, pos, bar);
+  SetFocus();
+}
+
+BOOL CMQTickTSWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  // One page a message, however many notches it carries.
+  const int code = WheelScrollCode(delta);
+  if (code < 0) return FALSE;
+  SendMessage(WM_VSCROLL, static_cast<WPARAM>(code), 0);
+  return TRUE;
+}
+
 IMPLEMENT_DYNCREATE(CMiniKelvoTickChartWnd, CMQTickChartWnd)
 
 BEGIN_MESSAGE_MAP(CMiniKelvoTickChartWnd, CMQTickChartWnd)

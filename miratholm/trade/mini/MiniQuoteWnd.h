@@ -2,7 +2,7 @@
 // over a container of tick windows of one symbol, with its own tick settings and stock key),
 // its one-line symbol bar CMiniQuoteSearchWnd, the container CMQTabContainerWnd that stands in
 // for the tick pane above its children, the tick windows that find their symbol through it
-// (CMQTickChartWnd, CMQTickQuoteWnd) and the mini chart window CMiniKelvoChartWnd built from
+// (CMQTickChartWnd, CMQTickQuoteWnd, the time-and-sales list CMQTickTSWnd) and the mini chart window CMiniKelvoChartWnd built from
 // them (the intraday chart above the quote table). UI thread only.
 #pragma once
 #include <memory>
@@ -11,6 +11,7 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
+#include "miratholm/tick/CTickTSWnd.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CWnd.h"
 
@@ -217,6 +218,33 @@ class CMQTickQuoteWnd : public CTickQuoteWnd {
  protected:
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
+  DECLARE_MESSAGE_MAP()
+};
+
+// The time-and-sales list inside a mini quote window: its symbol, settings, memory DC and
+// colours come from the nearest tick pane above it, else from the mini window holding it; the
+// mouse wheel turns its pages.
+class CMQTickTSWnd : public CTickTSWnd {
+  DECLARE_DYNCREATE(CMQTickTSWnd)
+ public:
+  BOOL IsPaneReady() override;
+  CStockKey* GetStockKey() override;
+  CDC* GetMemDC(int cx, int cy, BOOL exact) override;
+  CTickModeData* GetTickModeData() override;
+  void OnSymbolChanged() override;
+  void OnDraw(CDC* dc) override;
+  // The colours of the tick pane or mini window holding the list; null without either.
+  virtual CColorScheme* GetHostScheme();
+  // The scroll code one wheel message sends: a page up for a positive whole notch count, a page
+  // down for a negative one, -1 (nothing) for a delta that is no whole notch.
+  static int WheelScrollCode(short delta);
+
+ protected:
+  CMiniTradeQuoteWnd* MiniHost();
+  afx_msg void OnMouseMove(UINT, CPoint);
+  afx_msg void OnLButtonDown(UINT, CPoint);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   DECLARE_MESSAGE_MAP()
 };
 

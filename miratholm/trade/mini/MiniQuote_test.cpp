@@ -129,6 +129,31 @@ TEST_F(MiniQuoteTest, TheChartStandsAboveTheQuoteTableOfTheShownSymbol) {
   EXPECT_FALSE(box->IsChildHidden(0));
 }
 
+// The time-and-sales list inside a mini window takes the window's symbol, settings and colours,
+// and turns one page a wheel message whatever its notches; a delta of no whole notch does nothing.
+TEST_F(MiniQuoteTest, TheMiniTimeAndSalesListFindsItsMiniWindowAndPagesByTheWheel) {
+  auto* list = dynamic_cast<CMQTickTSWnd*>(RUNTIME_CLASS(CMQTickTSWnd)->CreateObject());
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), chart_, 77));
+  EXPECT_EQ(list->GetStockKey(), nullptr);
+  EXPECT_TRUE(list->IsPaneReady());
+  ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
+  list->OnSymbolChanged();
+  Pump();
+  EXPECT_EQ(list->GetStockKey(), chart_->GetStockKey());
+  EXPECT_EQ(list->GetTickModeData(), chart_->GetTickModeData());
+  EXPECT_EQ(list->GetHostScheme(), chart_->GetMiniColorScheme());
+  const struct {
+    short delta;
+    int code;
+  } wheel[] = {{60, -1}, {0, -1}, {120, SB_PAGEUP}, {240, SB_PAGEUP}, {-120, SB_PAGEDOWN}, {-360, SB_PAGEDOWN}, {-90, -1}};
+  for (const auto& w : wheel) EXPECT_EQ(CMQTickTSWnd::WheelScrollCode(w.delta), w.code) << w.delta;
+  EXPECT_EQ(list->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0), FALSE);
+  EXPECT_EQ(list->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 240), 0), TRUE);
+  list->DestroyWindow();
+  delete list;
+}
+
 TEST_F(MiniQuoteTest, AnOptionCombinationOrderShowsTheOptionsUnderlying) {
   ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
   // The related spot first; else the underlying code's futures contract and its spot, or the
