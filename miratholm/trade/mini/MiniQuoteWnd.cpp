@@ -1107,6 +1107,33 @@ BOOL CMQTickTSWnd::OnMouseWheel(UINT, short delta, CPoint) {
   return TRUE;
 }
 
+// ---- CMQTickKWnd ------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CMQTickKWnd, CTickKWnd)
+
+CStockKey* CMQTickKWnd::GetStockKey() {
+  if (FindOwnerTickPane()) return CTickKWnd::GetStockKey();
+  CMQTabContainerWnd* c = HostOf(this);
+  return c ? c->GetStockKey() : nullptr;
+}
+CDC* CMQTickKWnd::GetMemDC(int cx, int cy, BOOL exact) {
+  if (FindOwnerTickPane()) return CTickKWnd::GetMemDC(cx, cy, exact);
+  CMQTabContainerWnd* c = HostOf(this);
+  return c ? c->GetMemDC(cx, cy, exact) : nullptr;
+}
+CTickModeData* CMQTickKWnd::GetTickModeData() {
+  if (FindOwnerTickPane()) return CTickKWnd::GetTickModeData();
+  CMQTabContainerWnd* c = HostOf(this);
+  return c ? c->GetTickModeData() : nullptr;
+}
+
+void CMQTickKWnd::OnSymbolChanged() {
+  // Without a symbol or settings the chart keeps what it shows.
+  if (!GetStockKey() || !GetTickModeData()) return;
+  LoadChart(GetEffectiveFreq());
+  if (m_hWnd) Invalidate(TRUE);
+}
+
 IMPLEMENT_DYNCREATE(CMiniKelvoTickChartWnd, CMQTickChartWnd)
 
 BEGIN_MESSAGE_MAP(CMiniKelvoTickChartWnd, CMQTickChartWnd)

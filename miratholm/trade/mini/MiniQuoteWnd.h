@@ -2,7 +2,8 @@
 // over a container of tick windows of one symbol, with its own tick settings and stock key),
 // its one-line symbol bar CMiniQuoteSearchWnd, the container CMQTabContainerWnd that stands in
 // for the tick pane above its children, the tick windows that find their symbol through it
-// (CMQTickChartWnd, CMQTickQuoteWnd, the time-and-sales list CMQTickTSWnd) and the mini chart window CMiniKelvoChartWnd built from
+// (CMQTickChartWnd, CMQTickQuoteWnd, the time-and-sales list CMQTickTSWnd, the K-line chart
+// CMQTickKWnd) and the mini chart window CMiniKelvoChartWnd built from
 // them (the intraday chart above the quote table). UI thread only.
 #pragma once
 #include <memory>
@@ -12,6 +13,7 @@
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
 #include "miratholm/tick/CTickTSWnd.h"
+#include "miratholm/tick/child/CTickKWnd.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CWnd.h"
 
@@ -246,6 +248,24 @@ class CMQTickTSWnd : public CTickTSWnd {
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   DECLARE_MESSAGE_MAP()
+};
+
+// The K-line chart inside a mini tab container: its symbol, settings and memory DC come from the
+// nearest tick pane above it, else from the container; its frequency button and commands are the
+// chart's, without drawing tools.
+class CMQTickKWnd : public CTickKWnd {
+  DECLARE_DYNCREATE(CMQTickKWnd)
+ public:
+  CStockKey* GetStockKey() override;
+  CDC* GetMemDC(int cx, int cy, BOOL exact) override;
+  CTickModeData* GetTickModeData() override;
+  BOOL CanUseTool(int) override { return FALSE; }
+  BOOL AcceptsDrawingTools() override { return FALSE; }
+  BOOL IsDrawingToolWindow() override { return FALSE; }
+  // No pane defers its redraw: a change is drawn at once.
+  void SetPaneNeedRefresh(BOOL) override {}
+  void OnSymbolChanged() override;
+  void RedrawNow() override { OnSymbolChanged(); }
 };
 
 class CMiniKelvoTickChartWnd : public CMQTickChartWnd {

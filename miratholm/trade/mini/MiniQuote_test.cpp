@@ -154,6 +154,28 @@ TEST_F(MiniQuoteTest, TheMiniTimeAndSalesListFindsItsMiniWindowAndPagesByTheWhee
   delete list;
 }
 
+// The K-line chart in a mini tab container takes the container's symbol and settings and takes
+// no drawing tool.
+TEST_F(MiniQuoteTest, TheMiniKLineChartFindsItsContainerAndTakesNoTools) {
+  CMQTabContainerWnd* box = chart_->GetContainer();
+  ASSERT_NE(box, nullptr);
+  auto* k = dynamic_cast<CMQTickKWnd*>(RUNTIME_CLASS(CMQTickKWnd)->CreateObject());
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(k->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), box, 78));
+  EXPECT_EQ(k->GetStockKey(), nullptr);
+  k->OnSymbolChanged();  // no symbol: nothing to load
+  ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
+  k->OnSymbolChanged();
+  Pump();
+  EXPECT_EQ(k->GetStockKey(), chart_->GetStockKey());
+  EXPECT_EQ(k->GetTickModeData(), chart_->GetTickModeData());
+  EXPECT_FALSE(k->AcceptsDrawingTools());
+  EXPECT_FALSE(k->IsDrawingToolWindow());
+  for (int tool : {0, 1, 5}) EXPECT_FALSE(k->CanUseTool(tool)) << tool;
+  k->DestroyWindow();
+  delete k;
+}
+
 TEST_F(MiniQuoteTest, AnOptionCombinationOrderShowsTheOptionsUnderlying) {
   ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
   // The related spot first; else the underlying code's futures contract and its spot, or the
