@@ -1361,6 +1361,14 @@ TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
   volume->SetValue(300);
   grid->ApplyHKCellEdit(row, CHKOrderEntryRec::kVolume);
   EXPECT_EQ(row->GetStatus().Find(OrderEntryString(kStrFieldQuantity)), 0) << row->GetStatus().GetString();
+  // A fraction of a share is refused with the check's text and the cell shows the quantity again.
+  messages_.clear();
+  volume->SetValue(2.5);
+  EXPECT_FALSE(grid->ApplyHKCellEdit(row, CHKOrderEntryRec::kVolume));
+  EXPECT_EQ(row->GetOrder()->Vol, 300);
+  EXPECT_DOUBLE_EQ(volume->GetValue(), 300);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], COrderUtil::OrderCheckErrorString(-12, "", 999).GetString());
   EXPECT_EQ(grid->SendChecked(), 0) << "the refused row stops the send";
   EXPECT_TRUE(server_->ForeignLedger().Query("SELECT * FROM hk_orders", {}).empty());
   volume->SetValue(400);
