@@ -1513,11 +1513,14 @@ BOOL CViewTradeM::ApplyCellEdit(COrderEntryRec* pRow, int nItem) {
   const BOOL futOpt = layout == COrderEntryRec::Layout::FutOpt;
   if (spin != nullptr && nItem == pRow->VolumeItem()) {
     const double value = spin->GetValue();
-    // A count that is not whole stays in the cell as typed; the order carries no quantity, which
-    // the check names, until the count is whole.
-    const BOOL whole = value > 0 && value < 1e7 && value == std::floor(value);
     const int unit = layout == COrderEntryRec::Layout::Generic ? (IsFutOptOrder(o) || o.TT == 1 ? 1 : StockLot(o)) : pRow->VolumeUnit();
-    o.Vol = whole ? static_cast<int>(value) * unit : value == 0 ? 0 : -1;
+    // A count that is not whole is refused at once and the cell shows the order's count again.
+    if (!(value >= 0 && value < 1e7 && value == std::floor(value))) {
+      spin->SetValue(unit > 0 && o.Vol > 0 ? o.Vol / unit : 0);
+      ShowMessage(COrderUtil::OrderCheckErrorString(-12, CString(), 999), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      return FALSE;
+    }
+    o.Vol = static_cast<int>(value) * unit;
   } else if (spin != nullptr && nItem == pRow->PriceItem()) {
     const double value = spin->GetValue();
     // A two-leg price may be typed below zero; the order keeps it and its check speaks.

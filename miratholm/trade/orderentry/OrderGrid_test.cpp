@@ -514,7 +514,6 @@ TEST_F(OrderGrid, ABadCellIsNamedInItsRowAndNothingLeaves) {
       {"a price off the tick", COrderEntryRec::kStkPrice, "575.5", kStrFieldPrice},
       {"no quantity", COrderEntryRec::kStkVolume, "0", kStrFieldQuantity},
       {"more lots than an order carries", COrderEntryRec::kStkVolume, "500", kStrFieldQuantity},
-      {"not a whole lot", COrderEntryRec::kStkVolume, "2.5", kStrFieldQuantity},
   };
   for (const auto& c : cases) {
     typed(row, c.item, c.text);
@@ -523,6 +522,14 @@ TEST_F(OrderGrid, ABadCellIsNamedInItsRowAndNothingLeaves) {
     EXPECT_EQ(grid->SendChecked(), 0) << c.what;
     typed(row, c.item, c.item == COrderEntryRec::kStkPrice ? "580" : "1");
   }
+  // Not a whole lot: refused at once with the check's text, the cell shows the lots again.
+  messages_.clear();
+  row->GetItem(COrderEntryRec::kStkVolume)->OnEditChanged(nullptr, "2.5");
+  EXPECT_FALSE(grid->ApplyCellEdit(row, COrderEntryRec::kStkVolume));
+  EXPECT_EQ(row->GetOrder()->Vol, 1000);
+  EXPECT_EQ(row->GetCellText(COrderEntryRec::kStkVolume), "1");
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], COrderUtil::OrderCheckErrorString(-12, "", 999).GetString());
   EXPECT_TRUE(server_->Ledger().Query("SELECT * FROM orders", {}).empty());
   // Mended, the good row passes and the unknown symbol stops the send with its reason.
   EXPECT_EQ(grid->SendChecked(), 0);
