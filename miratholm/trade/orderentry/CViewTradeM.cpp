@@ -41,6 +41,30 @@ IMPLEMENT_DYNCREATE(CViewTradeMFutOpt, CViewTradeM)
 
 namespace {
 
+// The limit price a futures or options contract's order takes on its side: the best ask for a
+// buy, the best bid for a sell, else the last deal, else the reference; 0 without a quote.
+double FutOptFitPrice(const CString& contract, int side) {
+  CStockMgr2* stocks = StockMgr();
+  const CString id = FutOptQuoteId(contract);
+  if (stocks == nullptr || id.IsEmpty()) return 0;
+  CStockKey* key = stocks->GetPoolStockKey(id);
+  const BOOL pooled = key == nullptr;
+  if (key == nullptr) key = stocks->AddPoolStockKey(id, 0);
+  if (key == nullptr) return 0;
+  key->UpdateQuote();
+  double price = 0;
+  CString text;
+  for (int field : {side == 'S' ? SF_BID : SF_ASK, SF_PRICE, SF_REFERENCE}) {
+    const double v = key->GetDoubleFieldString(field, text);
+    if (v > 0 && v < 1e9) {
+      price = v;
+      break;
+    }
+  }
+  if (pooled) stocks->DelPoolStockKey(id);
+  return price;
+}
+
 constexpr int kLeft = DT_LEFT | DT_VCENTER;
 constexpr int kRight = DT_RIGHT | DT_VCENTER;
 constexpr int kCentre = DT_CENTER | DT_VCENTER;
@@ -1155,8 +1179,17 @@ LRESULT CViewTradeM::OnSpinChoiceChanged(WPARAM wParam, LPARAM) {
   if (cell == nullptr || row->GetOrder() == nullptr) return 0;
   COrder& o = *row->GetOrder();
   o.PT = cell->GetChoice();
-  // A limit price chosen again takes the number the cell kept.
-  if (o.PT == 0 && cell->GetValue() > 0 && cell->GetValue() < 1e8) o.Price = cell->GetValue();
+  // A limit price chosen again takes the number the cell kept; a futures or options contract's
+  // takes its side's price on the book now.
+  const double fit = o.PT == 0 && row->GetLayout() == COrderEntryRec::Layout::FutOpt && o.ProdID2.IsEmpty()
+                         ? FutOptFitPrice(o.ProdID, o.BS)
+                         : 0;
+  if (fit > 0) {
+    o.Price = fit;
+    cell->SetValue(fit);
+  } else if (o.PT == 0 && cell->GetValue() > 0 && cell->GetValue() < 1e8) {
+    o.Price = cell->GetValue();
+  }
   // A futures market order cannot stay for the day; a limit one is kept for the day again.
   if (row->GetLayout() == COrderEntryRec::Layout::FutOpt) {
     if (o.PT == 4 && o.Cond == 'R') o.Cond = 'I';

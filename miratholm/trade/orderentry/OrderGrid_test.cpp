@@ -609,6 +609,15 @@ TEST_F(OrderGrid, AFuturesMarketRowKeepsToIocAndFok) {
   EXPECT_EQ(row->GetOrder()->Cond, 'I');
   EXPECT_EQ(choices(), (std::vector<DWORD_PTR>{'I', 'F'}));
   EXPECT_EQ(row->GetStatus(), "") << row->GetStatus().GetString();
+  // A limit again takes the book's price now (the last deal, the book being empty) and ROD.
+  src_.Deal(txf_, 93001, 2200500, 1);
+  usertest::Pump();
+  price->SetChoice(0);
+  EXPECT_EQ(grid->SendMessage(kMsgSpinChoiceChanged, reinterpret_cast<WPARAM>(&args), 0), 1);
+  EXPECT_DOUBLE_EQ(row->GetOrder()->Price, 22005);
+  EXPECT_EQ(row->GetOrder()->Cond, 'R');
+  price->SetChoice(4);
+  EXPECT_EQ(grid->SendMessage(kMsgSpinChoiceChanged, reinterpret_cast<WPARAM>(&args), 0), 1);
   EXPECT_EQ(grid->SendChecked(), 1);
   auto books = server_->FuturesLedger().Query("SELECT price_type, cond FROM fut_orders", {});
   ASSERT_EQ(books.size(), 1u);
