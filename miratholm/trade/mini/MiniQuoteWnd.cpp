@@ -22,6 +22,7 @@
 #include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -194,7 +195,7 @@ LRESULT CMiniTradeQuoteWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
 LRESULT CMiniTradeQuoteWnd::OnOrderSymbol(WPARAM, LPARAM lParam) {
   const auto* order = reinterpret_cast<const COrder*>(lParam);
   if (!order) return 0;
-  const CString symbol = order->DealType == 6 ? order->ProdID + "/" + order->ProdID2 : order->ProdID;
+  const CString symbol = order->DealType == 6 ? COrderUtil::MakeFutureMProdID(order->ProdID, order->ProdID2) : order->ProdID;
   if (!IsKnownSymbol(g_pStockMgr, symbol)) return 0;
   if (order->DealType == 3) ShowUnderlyingOf(symbol);
   else SetSymbol(symbol);
@@ -430,7 +431,8 @@ long CMiniQuoteSearchWnd::GetFieldText(int field, CString& text) {
       return kNone;
     }
     case 48: {
-      const int f = key->GetSymbolType() == 17 ? SF_BID : SF_PRICE;
+      // A simulated quote's price is read from its own field.
+      const int f = key->GetSymbolType() == 17 ? SF_BID : IsSpecialQuoteSymbol(key) ? FieldIdFromCode(SF_PRICE) : SF_PRICE;
       const long v = key->GetField(f);
       key->GetFieldString(f, text);
       if (v == 0 || v == kNone) text = "--";
@@ -438,8 +440,9 @@ long CMiniQuoteSearchWnd::GetFieldText(int field, CString& text) {
     }
     case 78:
     case 79: {
-      const long v = key->GetField(field);
-      key->GetFieldString(field, text, field == 78 ? 1 : 0);
+      const int f = IsSpecialQuoteSymbol(key) ? FieldIdFromCode(field) : field;
+      const long v = key->GetField(f);
+      key->GetFieldString(f, text, field == 78 ? 1 : 0);
       if (v == kNone) text = "--";
       return v;
     }
@@ -448,8 +451,10 @@ long CMiniQuoteSearchWnd::GetFieldText(int field, CString& text) {
   }
 }
 
-CString CMiniQuoteSearchWnd::StatusMark(int exch, int marketState, int code, int* colour) {
+CString CMiniQuoteSearchWnd::StatusMark(int exch, int marketState, int code, int* colour, BOOL bSpecial) {
   const BOOL trading = CExchAuthUtil::IsInTradingTime(code);
+  // A simulated quote is marked as one: '#' for its state '9', '*' for the others.
+  const BOOL simulatedNine = bSpecial && code == '9';
   const struct {
     BOOL when;
     const char* mark;
@@ -460,8 +465,8 @@ CString CMiniQuoteSearchWnd::StatusMark(int exch, int marketState, int code, int
       {CExchAuthUtil::IsTWClose(exch, marketState) && trading, "c", 547},
       {code == '1', "s", 27},
       {code == '2', "!", 447},
-      {code == '4', "*", 451},
-      {code == '5', "#", 451},
+      {code == '4' || (bSpecial && !simulatedNine), "*", 451},
+      {code == '5' || simulatedNine, "#", 451},
   };
   for (const auto& r : rules)
     if (r.when) {
@@ -496,8 +501,9 @@ int CMiniQuoteSearchWnd::DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme,
   CString text, unit;
   long value = kNone;
   if (field == 52) {
-    value = key->GetField(SF_TOTALVOL);
-    if (value != kNone) key->GetFieldString(SF_TOTALVOL, text);
+    const int f = IsSpecialQuoteSymbol(key) ? FieldIdFromCode(SF_TOTALVOL) : SF_TOTALVOL;
+    value = key->GetField(f);
+    if (value != kNone) key->GetFieldString(f, text);
   } else {
     value = GetFieldText(field, text);
   }
@@ -554,7 +560,8 @@ int CMiniQuoteSearchWnd::DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme,
     const int w = std::max(4, static_cast<int>(font->CalcTextSizeCached(dc, "s").cx));
     const int mx = at + size.cx + 2;
     int mc = 27;
-    const CString mark = StatusMark(key->GetExchID(), static_cast<int>(key->GetField(SF_MARKETSTATE)), code, &mc);
+    const CString mark = StatusMark(key->GetExchID(), static_cast<int>(key->GetField(SF_MARKETSTATE)), code, &mc,
+                                    IsSpecialQuoteSymbol(key));
     if (!mark.IsEmpty()) {
       if (mx + w <= m_rcText.right) {
         dc->SetTextColor(scheme->GetColor(mc));
@@ -999,6 +1006,133 @@ BOOL CMQTickQuoteWnd::OnSetCursor(CWnd*, UINT, UINT) {
 }
 
 // ---- The mini chart window ------------------------------------------------------------------
+
+// ---- CMQTickTSWnd -----------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CMQTickTSWnd, CTickTSWnd)
+
+BEGIN_MESSAGE_MAP(CMQTickTSWnd, CTickTSWnd)
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_VSCROLL()
+  ON_WM_MOUSEWHEEL()
+END_MESSAGE_MAP()
+
+CMiniTradeQuoteWnd* CMQTickTSWnd::MiniHost() { return FindMiniWindow(m_hWnd ? GetParent() : nullptr); }
+
+BOOL CMQTickTSWnd::IsPaneReady() {
+  if (FindOwnerTickPane()) return CTickTSWnd::IsPaneReady();
+  // A mini window is always ready; so is a list with no host at all.
+  return TRUE;
+}
+CStockKey* CMQTickTSWnd::GetStockKey() {
+  if (FindOwnerTickPane()) return CTickTSWnd::GetStockKey();
+  CMiniTradeQuoteWnd* mini = MiniHost();
+  return mini ? mini->GetStockKey() : nullptr;
+}
+CDC* CMQTickTSWnd::GetMemDC(int cx, int cy, BOOL exact) {
+  if (FindOwnerTickPane()) return CTickTSWnd::GetMemDC(cx, cy, exact);
+  CMiniTradeQuoteWnd* mini = MiniHost();
+  return mini ? mini->GetMemDC(cx, cy, exact) : nullptr;
+}
+CTickModeData* CMQTickTSWnd::GetTickModeData() {
+  if (FindOwnerTickPane()) return CTickTSWnd::GetTickModeData();
+  CMiniTradeQuoteWnd* mini = MiniHost();
+  return mini ? mini->GetTickModeData() : nullptr;
+}
+
+CColorScheme* CMQTickTSWnd::GetHostScheme() {
+  if (CTickPaneWnd* pane = FindOwnerTickPane()) return SchemeOf(pane);
+  CMiniTradeQuoteWnd* mini = MiniHost();
+  return mini ? mini->GetMiniColorScheme() : nullptr;
+}
+
+void CMQTickTSWnd::OnSymbolChanged() {
+  if (CStockKey* key = GetStockKey()) {
+    key->UpdateTick(1, 0, 0);
+    CTickTSWnd::OnSymbolChanged();
+  } else if (m_scroll.m_hWnd) {
+    m_scroll.ShowWindow(SW_HIDE);
+  }
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+void CMQTickTSWnd::OnDraw(CDC* dc) {
+  if (!dc || !m_hWnd) return;
+  const RECT rect = PaintBox(dc);
+  RECT client;
+  GetClientRect(&client);
+  CDC* mem = GetMemDC(client.right, client.bottom, FALSE);
+  CDC* target = mem ? mem : dc;
+  if (CColorScheme* scheme = GetHostScheme()) target->FillSolidRect(&rect, scheme->GetColor(20));
+  // Not ready: what was drawn stays in the memory DC.
+  if (!IsPaneReady()) return;
+  const BOOL meets = rect.left < m_inner.right && m_inner.left < rect.right && rect.top < m_inner.bottom && m_inner.top < rect.bottom;
+  if (meets) {
+    if (GetStockKey() != nullptr) {
+      if (m_pScheme) DrawTable(target, rect);
+      if (NeedsScrollBar() && m_scroll.m_hWnd) {
+        m_scroll.ShowWindow(SW_SHOW);
+        m_scroll.UpdateWindow();
+      }
+    } else if (m_scroll.m_hWnd) {
+      m_scroll.ShowWindow(SW_HIDE);
+    }
+  }
+  if (mem) dc->BitBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, mem, rect.left, rect.top, SRCCOPY);
+}
+
+int CMQTickTSWnd::WheelScrollCode(short delta) {
+  if (delta == 0 || delta % WHEEL_DELTA != 0) return -1;
+  return delta > 0 ? SB_PAGEUP : SB_PAGEDOWN;
+}
+
+void CMQTickTSWnd::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursor(nullptr, IDC_ARROW)); }
+
+void CMQTickTSWnd::OnLButtonDown(UINT, CPoint) {
+  Default();
+  SetFocus();
+}
+
+void CMQTickTSWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+  CTickTSWnd::OnVScroll(code, pos, bar);
+  SetFocus();
+}
+
+BOOL CMQTickTSWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  // One page a message, however many notches it carries.
+  const int code = WheelScrollCode(delta);
+  if (code < 0) return FALSE;
+  SendMessage(WM_VSCROLL, static_cast<WPARAM>(code), 0);
+  return TRUE;
+}
+
+// ---- CMQTickKWnd ------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CMQTickKWnd, CTickKWnd)
+
+CStockKey* CMQTickKWnd::GetStockKey() {
+  if (FindOwnerTickPane()) return CTickKWnd::GetStockKey();
+  CMQTabContainerWnd* c = HostOf(this);
+  return c ? c->GetStockKey() : nullptr;
+}
+CDC* CMQTickKWnd::GetMemDC(int cx, int cy, BOOL exact) {
+  if (FindOwnerTickPane()) return CTickKWnd::GetMemDC(cx, cy, exact);
+  CMQTabContainerWnd* c = HostOf(this);
+  return c ? c->GetMemDC(cx, cy, exact) : nullptr;
+}
+CTickModeData* CMQTickKWnd::GetTickModeData() {
+  if (FindOwnerTickPane()) return CTickKWnd::GetTickModeData();
+  CMQTabContainerWnd* c = HostOf(this);
+  return c ? c->GetTickModeData() : nullptr;
+}
+
+void CMQTickKWnd::OnSymbolChanged() {
+  // Without a symbol or settings the chart keeps what it shows.
+  if (!GetStockKey() || !GetTickModeData()) return;
+  LoadChart(GetEffectiveFreq());
+  if (m_hWnd) Invalidate(TRUE);
+}
 
 IMPLEMENT_DYNCREATE(CMiniKelvoTickChartWnd, CMQTickChartWnd)
 

@@ -2,7 +2,8 @@
 // over a container of tick windows of one symbol, with its own tick settings and stock key),
 // its one-line symbol bar CMiniQuoteSearchWnd, the container CMQTabContainerWnd that stands in
 // for the tick pane above its children, the tick windows that find their symbol through it
-// (CMQTickChartWnd, CMQTickQuoteWnd) and the mini chart window CMiniKelvoChartWnd built from
+// (CMQTickChartWnd, CMQTickQuoteWnd, the time-and-sales list CMQTickTSWnd, the K-line chart
+// CMQTickKWnd) and the mini chart window CMiniKelvoChartWnd built from
 // them (the intraday chart above the quote table). UI thread only.
 #pragma once
 #include <memory>
@@ -11,6 +12,8 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
+#include "miratholm/tick/CTickTSWnd.h"
+#include "miratholm/tick/child/CTickKWnd.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CWnd.h"
 
@@ -98,7 +101,7 @@ class CMiniQuoteSearchWnd : public CWnd {
   static void PriceColors(long price, long reference, long up, long down, int* text, int* back);
   // The mark after the price (end of day, delayed, closed while quoting, quote states 1, 2, 4, 5)
   // and its colour; empty when the tick direction is shown instead.
-  static CString StatusMark(int exch, int marketState, int code, int* colour);
+  static CString StatusMark(int exch, int marketState, int code, int* colour, BOOL bSpecial = FALSE);
   // Where the name's badge was last drawn (empty: none); the badge's tooltip covers it.
   CRect GetBadgeRect() const { return m_rcBadge; }
   // The tooltip text of the symbol's badge (field 5 the quote state, 12 the notice mark); empty
@@ -218,6 +221,51 @@ class CMQTickQuoteWnd : public CTickQuoteWnd {
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   DECLARE_MESSAGE_MAP()
+};
+
+// The time-and-sales list inside a mini quote window: its symbol, settings, memory DC and
+// colours come from the nearest tick pane above it, else from the mini window holding it; the
+// mouse wheel turns its pages.
+class CMQTickTSWnd : public CTickTSWnd {
+  DECLARE_DYNCREATE(CMQTickTSWnd)
+ public:
+  BOOL IsPaneReady() override;
+  CStockKey* GetStockKey() override;
+  CDC* GetMemDC(int cx, int cy, BOOL exact) override;
+  CTickModeData* GetTickModeData() override;
+  void OnSymbolChanged() override;
+  void OnDraw(CDC* dc) override;
+  // The colours of the tick pane or mini window holding the list; null without either.
+  virtual CColorScheme* GetHostScheme();
+  // The scroll code one wheel message sends: a page up for a positive whole notch count, a page
+  // down for a negative one, -1 (nothing) for a delta that is no whole notch.
+  static int WheelScrollCode(short delta);
+
+ protected:
+  CMiniTradeQuoteWnd* MiniHost();
+  afx_msg void OnMouseMove(UINT, CPoint);
+  afx_msg void OnLButtonDown(UINT, CPoint);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
+  DECLARE_MESSAGE_MAP()
+};
+
+// The K-line chart inside a mini tab container: its symbol, settings and memory DC come from the
+// nearest tick pane above it, else from the container; its frequency button and commands are the
+// chart's, without drawing tools.
+class CMQTickKWnd : public CTickKWnd {
+  DECLARE_DYNCREATE(CMQTickKWnd)
+ public:
+  CStockKey* GetStockKey() override;
+  CDC* GetMemDC(int cx, int cy, BOOL exact) override;
+  CTickModeData* GetTickModeData() override;
+  BOOL CanUseTool(int) override { return FALSE; }
+  BOOL AcceptsDrawingTools() override { return FALSE; }
+  BOOL IsDrawingToolWindow() override { return FALSE; }
+  // No pane defers its redraw: a change is drawn at once.
+  void SetPaneNeedRefresh(BOOL) override {}
+  void OnSymbolChanged() override;
+  void RedrawNow() override { OnSymbolChanged(); }
 };
 
 class CMiniKelvoTickChartWnd : public CMQTickChartWnd {

@@ -114,6 +114,12 @@ TEST_F(MiniQuoteTest, TheChartStandsAboveTheQuoteTableOfTheShownSymbol) {
   EXPECT_EQ(chart_->SendMessage(kMsgOrderSymbol, 0, reinterpret_cast<LPARAM>(&order)), 1);
   chart_->GetStockKey()->GetID(id);
   EXPECT_EQ(id, "2317.TW");
+  // A futures combination without its second leg is its first leg's product alone.
+  order.DealType = 6;
+  order.ProdID = "2330.TW";
+  EXPECT_EQ(chart_->SendMessage(kMsgOrderSymbol, 0, reinterpret_cast<LPARAM>(&order)), 1);
+  chart_->GetStockKey()->GetID(id);
+  EXPECT_EQ(id, "2330.TW");
   // The container's selection: an index outside 0..3 changes nothing.
   EXPECT_FALSE(box->SelectChild(-1));
   EXPECT_FALSE(box->SelectChild(4));
@@ -121,6 +127,53 @@ TEST_F(MiniQuoteTest, TheChartStandsAboveTheQuoteTableOfTheShownSymbol) {
   EXPECT_TRUE(box->SelectChild(1));
   EXPECT_TRUE(box->IsChildHidden(1)) << "layout 2: tab 1 shows child 2 below child 0";
   EXPECT_FALSE(box->IsChildHidden(0));
+}
+
+// The time-and-sales list inside a mini window takes the window's symbol, settings and colours,
+// and turns one page a wheel message whatever its notches; a delta of no whole notch does nothing.
+TEST_F(MiniQuoteTest, TheMiniTimeAndSalesListFindsItsMiniWindowAndPagesByTheWheel) {
+  auto* list = dynamic_cast<CMQTickTSWnd*>(RUNTIME_CLASS(CMQTickTSWnd)->CreateObject());
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), chart_, 77));
+  EXPECT_EQ(list->GetStockKey(), nullptr);
+  EXPECT_TRUE(list->IsPaneReady());
+  ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
+  list->OnSymbolChanged();
+  Pump();
+  EXPECT_EQ(list->GetStockKey(), chart_->GetStockKey());
+  EXPECT_EQ(list->GetTickModeData(), chart_->GetTickModeData());
+  EXPECT_EQ(list->GetHostScheme(), chart_->GetMiniColorScheme());
+  const struct {
+    short delta;
+    int code;
+  } wheel[] = {{60, -1}, {0, -1}, {120, SB_PAGEUP}, {240, SB_PAGEUP}, {-120, SB_PAGEDOWN}, {-360, SB_PAGEDOWN}, {-90, -1}};
+  for (const auto& w : wheel) EXPECT_EQ(CMQTickTSWnd::WheelScrollCode(w.delta), w.code) << w.delta;
+  EXPECT_EQ(list->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0), FALSE);
+  EXPECT_EQ(list->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 240), 0), TRUE);
+  list->DestroyWindow();
+  delete list;
+}
+
+// The K-line chart in a mini tab container takes the container's symbol and settings and takes
+// no drawing tool.
+TEST_F(MiniQuoteTest, TheMiniKLineChartFindsItsContainerAndTakesNoTools) {
+  CMQTabContainerWnd* box = chart_->GetContainer();
+  ASSERT_NE(box, nullptr);
+  auto* k = dynamic_cast<CMQTickKWnd*>(RUNTIME_CLASS(CMQTickKWnd)->CreateObject());
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(k->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), box, 78));
+  EXPECT_EQ(k->GetStockKey(), nullptr);
+  k->OnSymbolChanged();  // no symbol: nothing to load
+  ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
+  k->OnSymbolChanged();
+  Pump();
+  EXPECT_EQ(k->GetStockKey(), chart_->GetStockKey());
+  EXPECT_EQ(k->GetTickModeData(), chart_->GetTickModeData());
+  EXPECT_FALSE(k->AcceptsDrawingTools());
+  EXPECT_FALSE(k->IsDrawingToolWindow());
+  for (int tool : {0, 1, 5}) EXPECT_FALSE(k->CanUseTool(tool)) << tool;
+  k->DestroyWindow();
+  delete k;
 }
 
 TEST_F(MiniQuoteTest, AnOptionCombinationOrderShowsTheOptionsUnderlying) {
@@ -167,16 +220,21 @@ TEST_F(MiniQuoteTest, TheSymbolBarColoursTheLastPrice) {
     EXPECT_EQ(back, c.back) << c.price;
   }
   // The mark after the price: the exchange's rights first, while the quote is trading.
+  // A simulated quote is marked '#' in its state '9', '*' in the others.
   const struct {
     int right, code;
     const char* mark;
     int colour;
-  } marks[] = {{EXCH_RIGHT_EOD, '0', "e", 546}, {EXCH_RIGHT_DELAY, '0', "d", 545}, {EXCH_RIGHT_DELAY, '1', "s", 27},
-               {EXCH_RIGHT_RT, '2', "!", 447},  {EXCH_RIGHT_RT, '5', "#", 451},    {EXCH_RIGHT_RT, '0', "", 27}};
+    BOOL special;
+  } marks[] = {{EXCH_RIGHT_EOD, '0', "e", 546, FALSE}, {EXCH_RIGHT_DELAY, '0', "d", 545, FALSE},
+               {EXCH_RIGHT_DELAY, '1', "s", 27, FALSE},  {EXCH_RIGHT_RT, '2', "!", 447, FALSE},
+               {EXCH_RIGHT_RT, '5', "#", 451, FALSE},    {EXCH_RIGHT_RT, '0', "", 27, FALSE},
+               {EXCH_RIGHT_RT, '9', "#", 451, TRUE},     {EXCH_RIGHT_RT, '7', "*", 451, TRUE},
+               {EXCH_RIGHT_RT, '9', "", 27, FALSE}};
   for (const auto& m : marks) {
     CExchAuthUtil::SetRight(77, m.right);
     int colour = 27;
-    EXPECT_EQ(CMiniQuoteSearchWnd::StatusMark(77, 0, m.code, &colour), m.mark) << m.right << " " << m.code;
+    EXPECT_EQ(CMiniQuoteSearchWnd::StatusMark(77, 0, m.code, &colour, m.special), m.mark) << m.right << " " << m.code;
     EXPECT_EQ(colour, m.colour) << m.right << " " << m.code;
   }
   CExchAuthUtil::ClearRights();

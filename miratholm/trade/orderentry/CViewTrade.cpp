@@ -95,6 +95,8 @@ void CViewTrade::OnInitialUpdate() {
 
 void CViewTrade::SetTradeType(DWORD dwType) {
   CViewBase::SetTradeType(dwType);
+  // -1 is no trade type at all: the form keeps what it was given.
+  if (dwType == static_cast<DWORD>(-1)) return;
   // A credit order view (trade type 1) opens its stock form on margin orders.
   if (CTradeBarStock* dlg = m_bar.GetActiveTradeDlg()) dlg->SetCreditType(dwType == 1 ? 3 : 0);
 }
@@ -124,7 +126,8 @@ LRESULT CViewTrade::OnTradeBarMessage(WPARAM wParam, LPARAM lParam) {
     case kTradeBarSendOrder:
       return SendSingleOrder(reinterpret_cast<COrder*>(lParam));
     case kTradeBarServiceState:
-      if (lParam != 0) OnInitialUpdate();
+      // The form's service changed state: it is told the active service and whether it trades.
+      if (lParam != 0) ShowActiveService();
       return 0;
     default:
       return 0;
@@ -264,6 +267,14 @@ OrderCheck CViewTrade::CheckAgainstQuote(const COrder& order) {
 
 BOOL CViewTrade::SendSingleOrder(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
+  // The order is dated by the market's day; a service that does not trade now takes nothing.
+  if (CDealMgr* deal = DealMgr()) {
+    deal->GetOrderTDate(pOrder);
+    if ((pOrder->Flags & ORDER_FLAG_STOPPED) != 0) {
+      ShowMessage(OrderEntryString(kStrTradingStopped), MB_OK);
+      return FALSE;
+    }
+  }
   if (!(IsFutOptOrder(*pOrder) ? CheckFutOptOrder(pOrder) : CheckStockOrder(pOrder))) return FALSE;
   int sent = 0;
   const BOOL ok = SendOneOrder(pOrder, GetTopLevelParent(), &sent);

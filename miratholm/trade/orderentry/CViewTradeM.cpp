@@ -41,6 +41,30 @@ IMPLEMENT_DYNCREATE(CViewTradeMFutOpt, CViewTradeM)
 
 namespace {
 
+// The limit price a futures or options contract's order takes on its side: the best ask for a
+// buy, the best bid for a sell, else the last deal, else the reference; 0 without a quote.
+double FutOptFitPrice(const CString& contract, int side) {
+  CStockMgr2* stocks = StockMgr();
+  const CString id = FutOptQuoteId(contract);
+  if (stocks == nullptr || id.IsEmpty()) return 0;
+  CStockKey* key = stocks->GetPoolStockKey(id);
+  const BOOL pooled = key == nullptr;
+  if (key == nullptr) key = stocks->AddPoolStockKey(id, 0);
+  if (key == nullptr) return 0;
+  key->UpdateQuote();
+  double price = 0;
+  CString text;
+  for (int field : {side == 'S' ? SF_BID : SF_ASK, SF_PRICE, SF_REFERENCE}) {
+    const double v = key->GetDoubleFieldString(field, text);
+    if (v > 0 && v < 1e9) {
+      price = v;
+      break;
+    }
+  }
+  if (pooled) stocks->DelPoolStockKey(id);
+  return price;
+}
+
 constexpr int kLeft = DT_LEFT | DT_VCENTER;
 constexpr int kRight = DT_RIGHT | DT_VCENTER;
 constexpr int kCentre = DT_CENTER | DT_VCENTER;
@@ -1155,8 +1179,17 @@ LRESULT CViewTradeM::OnSpinChoiceChanged(WPARAM wParam, LPARAM) {
   if (cell == nullptr || row->GetOrder() == nullptr) return 0;
   COrder& o = *row->GetOrder();
   o.PT = cell->GetChoice();
-  // A limit price chosen again takes the number the cell kept.
-  if (o.PT == 0 && cell->GetValue() > 0 && cell->GetValue() < 1e8) o.Price = cell->GetValue();
+  // A limit price chosen again takes the number the cell kept; a futures or options contract's
+  // takes its side's price on the book now.
+  const double fit = o.PT == 0 && row->GetLayout() == COrderEntryRec::Layout::FutOpt && o.ProdID2.IsEmpty()
+                         ? FutOptFitPrice(o.ProdID, o.BS)
+                         : 0;
+  if (fit > 0) {
+    o.Price = fit;
+    cell->SetValue(fit);
+  } else if (o.PT == 0 && cell->GetValue() > 0 && cell->GetValue() < 1e8) {
+    o.Price = cell->GetValue();
+  }
   // A futures market order cannot stay for the day; a limit one is kept for the day again.
   if (row->GetLayout() == COrderEntryRec::Layout::FutOpt) {
     if (o.PT == 4 && o.Cond == 'R') o.Cond = 'I';
@@ -1294,24 +1327,38 @@ void CViewTradeM::UncheckAll() {
 int CViewTradeM::SendChecked() {
   CDealMgr* deal = DealMgr();
   if (deal == nullptr || m_pGrid == nullptr) return 0;
-  // Each checked row is checked once more (the day's limits may have moved); the rows that pass
-  // go out together, each once.
+  // Each checked row is checked once more (the day's limits may have moved). The rows go out
+  // together or not at all: the first refused row takes the focus with its reason, so the
+  // customer mends it before anything leaves.
   std::vector<COrderEntryRec*> rows;
   CPtrArray orders;
   std::vector<std::unique_ptr<COrder>> copies;
   int checked = 0;
-  COrderEntryRec* firstRefused = nullptr;
   for (int i = 0; i < GetRowCount(); ++i) {
     COrderEntryRec* row = GetRow(i);
     if (row == nullptr || !row->IsRowChecked() || row->GetOrder() == nullptr) continue;
     ++checked;
     auto copy = std::make_unique<COrder>(*row->GetOrder());
+    // A service that does not trade now takes none of the rows: nothing goes out.
+    deal->GetOrderTDate(copy.get());
+    if ((copy->Flags & ORDER_FLAG_STOPPED) != 0) {
+      const CString text = OrderEntryString(kStrTradingStopped);
+      LogRefusal("CHECK_STOP", text);
+      ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+      return 0;
+    }
     m_lastCheck = OrderCheck{};
     if (!CheckFieldsQuietly(copy.get())) {
-      row->SetStatus(m_lastCheck.Text());
-      LogRefusal(RefusalTag(m_lastCheck, *copy), m_lastCheck.Text());
-      if (firstRefused == nullptr) firstRefused = row;
-      continue;
+      const CString text = m_lastCheck.Text();
+      row->SetStatus(text);
+      LogRefusal(RefusalTag(m_lastCheck, *copy), text);
+      Refresh();
+      if (m_pGrid->GetSafeHwnd() != nullptr) {
+        m_pGrid->FocusRecord(row);
+        m_pGrid->SetFocus();
+      }
+      ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+      return 0;
     }
     row->SetStatus("");
     rows.push_back(row);
@@ -1323,11 +1370,6 @@ int CViewTradeM::SendChecked() {
     LogRefusal("CHECK_SEL", text);
     ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
     return 0;
-  }
-  // The first refused row takes the focus, so its reason is the one in view.
-  if (firstRefused != nullptr && m_pGrid->GetSafeHwnd() != nullptr) {
-    m_pGrid->FocusRecord(firstRefused);
-    m_pGrid->SetFocus();
   }
   int sent = 0;
   if (!rows.empty()) {
@@ -1372,6 +1414,15 @@ int CViewTradeM::SendChecked() {
 }
 
 int CViewTradeM::DeleteChecked() {
+  if (GetRowCount() == 0) return 0;
+  int checked = 0;
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (COrderEntryRec* row = GetRow(i); row != nullptr && row->IsRowChecked()) ++checked;
+  if (checked == 0) {
+    ShowMessage(OrderEntryString(kStrNoRowChecked), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  if (ShowMessage(OrderEntryString(kStrAskDeleteChecked), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
   int removed = 0;
   for (int i = GetRowCount() - 1; i >= 0; --i) {
     COrderEntryRec* row = GetRow(i);
@@ -1495,11 +1546,14 @@ BOOL CViewTradeM::ApplyCellEdit(COrderEntryRec* pRow, int nItem) {
   const BOOL futOpt = layout == COrderEntryRec::Layout::FutOpt;
   if (spin != nullptr && nItem == pRow->VolumeItem()) {
     const double value = spin->GetValue();
-    // A count that is not whole stays in the cell as typed; the order carries no quantity, which
-    // the check names, until the count is whole.
-    const BOOL whole = value > 0 && value < 1e7 && value == std::floor(value);
     const int unit = layout == COrderEntryRec::Layout::Generic ? (IsFutOptOrder(o) || o.TT == 1 ? 1 : StockLot(o)) : pRow->VolumeUnit();
-    o.Vol = whole ? static_cast<int>(value) * unit : value == 0 ? 0 : -1;
+    // A count that is not whole is refused at once and the cell shows the order's count again.
+    if (!(value >= 0 && value < 1e7 && value == std::floor(value))) {
+      spin->SetValue(unit > 0 && o.Vol > 0 ? o.Vol / unit : 0);
+      ShowMessage(COrderUtil::OrderCheckErrorString(-12, CString(), 999), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      return FALSE;
+    }
+    o.Vol = static_cast<int>(value) * unit;
   } else if (spin != nullptr && nItem == pRow->PriceItem()) {
     const double value = spin->GetValue();
     // A two-leg price may be typed below zero; the order keeps it and its check speaks.

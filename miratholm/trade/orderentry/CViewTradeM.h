@@ -214,7 +214,7 @@ class CViewTradeM : public CViewTrade {
   virtual BOOL LoadOrders(const std::vector<COrder>& orders);
   // Sends the checked rows; the number that went out.
   int SendChecked();
-  // Removes the checked rows; the number removed.
+  // Removes the checked rows once the customer agrees (none checked: says so); the number removed.
   int DeleteChecked();
   int GetRowCount() const;
   COrderEntryRec* GetRow(int nIndex) const;

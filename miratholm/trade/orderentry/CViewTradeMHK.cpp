@@ -223,6 +223,12 @@ BOOL CViewTradeMHK::ApplyHKCellEdit(CHKOrderEntryRec* pRow, int nItem) {
     if (cell == nullptr) return FALSE;
     const double value = cell->GetValue();
     if (nItem == Rec::kVolume) {
+      // Shares are counted whole: a fraction is refused and the cell shows the quantity again.
+      if (value != std::floor(value)) {
+        cell->SetValue(o.Vol);
+        ShowMessage(COrderUtil::OrderCheckErrorString(-12, CString(), 999), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+        return FALSE;
+      }
       o.Vol = value > 0 && value < 1e9 ? static_cast<int>(value) : 0;
     } else {
       if (o.OT == kHKOrderAtAuction) return FALSE;

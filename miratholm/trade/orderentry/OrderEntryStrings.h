@@ -87,6 +87,7 @@ enum OrderEntryStringId : UINT {
   kStrNoRowChecked = 37462,
   kStrSidePriceAll = 64760,
   kStrOtherMarket = 64797,
+  kStrAskDeleteChecked = 64798,
 };
 
 CString OrderEntryString(UINT nId);

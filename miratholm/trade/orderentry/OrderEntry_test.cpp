@@ -832,6 +832,26 @@ TEST_F(OrderEntry, ACreditViewOrdersOnMarginAndThePickerSellsAMarginHolding) {
   EXPECT_EQ(Orders()[1]["ot"], "3");
 }
 
+// No trade type (-1) leaves the form as it was; a service that does not trade now sends nothing
+// and says so.
+TEST_F(OrderEntry, NoTradeTypeLeavesTheFormAndAStoppedServiceSendsNothing) {
+  view_->SetTradeType(1);
+  view_->SetTradeType(static_cast<DWORD>(-1));
+  EXPECT_EQ(form_->GetCreditType(), 3) << "still on margin";
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  ts->SetState(0);
+  ts->Release();
+  Enter("2330", "575", "1", 'B');
+  COrder order;
+  form_->BuildOrder(&order);
+  EXPECT_FALSE(view_->SendSingleOrder(&order));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], OrderEntryString(kStrTradingStopped).GetString());
+  EXPECT_TRUE(forms_.empty()) << "nothing reached the confirmation";
+  EXPECT_TRUE(Orders().empty());
+}
+
 // An order loaded from an account view keeps its credit kind, whether the view names it as the
 // form does (3 margin, 4 short) or by the holding's record kind (5 margin, 6 short).
 TEST_F(OrderEntry, ALoadedOrderKeepsItsCreditKind) {
@@ -1143,7 +1163,7 @@ TEST_F(OrderEntry, ABucketFileKeepsTheRowsAndADamagedOrForeignOneGivesNone) {
   delete grid;
 }
 
-TEST_F(OrderEntry, TheMultiRowGridSendsEachGoodRowOnceAndKeepsARefusedOneWithItsReason) {
+TEST_F(OrderEntry, TheMultiRowGridSendsTheCheckedRowsOnceAndARefusedOneStopsThemWithItsReason) {
   auto* grid = new CViewTradeM;
   ASSERT_TRUE(grid->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59649));
   grid->SendMessage(WM_INITIALUPDATE, 0, 0);
@@ -1166,9 +1186,23 @@ TEST_F(OrderEntry, TheMultiRowGridSendsEachGoodRowOnceAndKeepsARefusedOneWithIts
   ASSERT_EQ(grid->GetRowCount(), 3);
   EXPECT_EQ(grid->GetRow(1)->GetOrder()->AccDeal, "B01-A123") << "the first stock account";
 
+  // The refused row stops the send: nothing goes, its reason is said and it takes the focus.
+  messages_.clear();
+  EXPECT_EQ(grid->SendChecked(), 0);
+  EXPECT_TRUE(Orders().empty());
+  ASSERT_EQ(messages_.size(), 1u);
+  COrderEntryRec* refused = nullptr;
+  for (int i = 0; i < grid->GetRowCount(); ++i)
+    if (grid->GetRow(i)->GetOrder()->Price == 571.5) refused = grid->GetRow(i);
+  ASSERT_NE(refused, nullptr);
+  EXPECT_EQ(messages_[0], refused->GetStatus().GetString());
+  ASSERT_NE(grid->GetGrid()->GetFocusedRow(), nullptr);
+  EXPECT_EQ(grid->GetGrid()->GetFocusedRow()->GetRecord(), refused);
+  // Left unchecked, the others go.
+  refused->GetItem(COrderEntryRec::kCheck)->SetChecked(FALSE);
   EXPECT_EQ(grid->SendChecked(), 2);
   auto rows = Orders();
-  ASSERT_EQ(rows.size(), 2u) << "each good row once";
+  ASSERT_EQ(rows.size(), 2u) << "each checked row once";
   EXPECT_EQ(rows[0]["qoriginal"], "2000");
   EXPECT_DOUBLE_EQ(std::atof(rows[1]["price"].c_str()), 570.0);
   ASSERT_EQ(grid->GetRowCount(), 1) << "the sent rows leave the grid";
@@ -1183,6 +1217,8 @@ TEST_F(OrderEntry, TheMultiRowGridSendsEachGoodRowOnceAndKeepsARefusedOneWithIts
   EXPECT_EQ(forms_.size(), 1u) << "one confirmation for the rows sent together";
 
   // Kept rows stay, unchecked, so a second press sends nothing again.
+  grid->CheckAll();
+  CViewTrade::SetMessageSink([](CWnd*, const CString&, UINT) { return IDYES; });
   grid->DeleteChecked();
   EXPECT_EQ(grid->GetRowCount(), 0);
   grid->SetKeepRows(TRUE);
@@ -1325,10 +1361,19 @@ TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
   volume->SetValue(300);
   grid->ApplyHKCellEdit(row, CHKOrderEntryRec::kVolume);
   EXPECT_EQ(row->GetStatus().Find(OrderEntryString(kStrFieldQuantity)), 0) << row->GetStatus().GetString();
-  EXPECT_EQ(grid->SendChecked(), 1) << "the refused row stays";
+  // A fraction of a share is refused with the check's text and the cell shows the quantity again.
+  messages_.clear();
+  volume->SetValue(2.5);
+  EXPECT_FALSE(grid->ApplyHKCellEdit(row, CHKOrderEntryRec::kVolume));
+  EXPECT_EQ(row->GetOrder()->Vol, 300);
+  EXPECT_DOUBLE_EQ(volume->GetValue(), 300);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], COrderUtil::OrderCheckErrorString(-12, "", 999).GetString());
+  EXPECT_EQ(grid->SendChecked(), 0) << "the refused row stops the send";
+  EXPECT_TRUE(server_->ForeignLedger().Query("SELECT * FROM hk_orders", {}).empty());
   volume->SetValue(400);
   grid->ApplyHKCellEdit(row, CHKOrderEntryRec::kVolume);
-  EXPECT_EQ(grid->SendChecked(), 1);
+  EXPECT_EQ(grid->SendChecked(), 2);
   EXPECT_EQ(grid->GetRowCount(), 0);
   auto hk = server_->ForeignLedger().Query("SELECT * FROM hk_orders ORDER BY oid", {});
   ASSERT_EQ(hk.size(), 2u) << "each row once";

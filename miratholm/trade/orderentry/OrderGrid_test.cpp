@@ -514,7 +514,6 @@ TEST_F(OrderGrid, ABadCellIsNamedInItsRowAndNothingLeaves) {
       {"a price off the tick", COrderEntryRec::kStkPrice, "575.5", kStrFieldPrice},
       {"no quantity", COrderEntryRec::kStkVolume, "0", kStrFieldQuantity},
       {"more lots than an order carries", COrderEntryRec::kStkVolume, "500", kStrFieldQuantity},
-      {"not a whole lot", COrderEntryRec::kStkVolume, "2.5", kStrFieldQuantity},
   };
   for (const auto& c : cases) {
     typed(row, c.item, c.text);
@@ -523,9 +522,21 @@ TEST_F(OrderGrid, ABadCellIsNamedInItsRowAndNothingLeaves) {
     EXPECT_EQ(grid->SendChecked(), 0) << c.what;
     typed(row, c.item, c.item == COrderEntryRec::kStkPrice ? "580" : "1");
   }
+  // Not a whole lot: refused at once with the check's text, the cell shows the lots again.
+  messages_.clear();
+  row->GetItem(COrderEntryRec::kStkVolume)->OnEditChanged(nullptr, "2.5");
+  EXPECT_FALSE(grid->ApplyCellEdit(row, COrderEntryRec::kStkVolume));
+  EXPECT_EQ(row->GetOrder()->Vol, 1000);
+  EXPECT_EQ(row->GetCellText(COrderEntryRec::kStkVolume), "1");
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], COrderUtil::OrderCheckErrorString(-12, "", 999).GetString());
+  EXPECT_TRUE(server_->Ledger().Query("SELECT * FROM orders", {}).empty());
+  // Mended, the good row passes and the unknown symbol stops the send with its reason.
+  EXPECT_EQ(grid->SendChecked(), 0);
   EXPECT_EQ(grid->GetRow(1)->GetStatus().Find(OrderEntryString(kStrFieldSymbol)), 0) << grid->GetRow(1)->GetStatus().GetString();
   EXPECT_TRUE(server_->Ledger().Query("SELECT * FROM orders", {}).empty());
-  // Mended, the good row goes and the unknown symbol stays with its reason.
+  // Unchecked, it stays and the good row goes.
+  grid->GetRow(1)->GetItem(COrderEntryRec::kCheck)->SetChecked(FALSE);
   EXPECT_EQ(grid->SendChecked(), 1);
   ASSERT_EQ(grid->GetRowCount(), 1);
   EXPECT_EQ(grid->GetRow(0)->GetOrder()->ProdID, "9999");
@@ -598,6 +609,15 @@ TEST_F(OrderGrid, AFuturesMarketRowKeepsToIocAndFok) {
   EXPECT_EQ(row->GetOrder()->Cond, 'I');
   EXPECT_EQ(choices(), (std::vector<DWORD_PTR>{'I', 'F'}));
   EXPECT_EQ(row->GetStatus(), "") << row->GetStatus().GetString();
+  // A limit again takes the book's price now (the last deal, the book being empty) and ROD.
+  src_.Deal(txf_, 93001, 2200500, 1);
+  usertest::Pump();
+  price->SetChoice(0);
+  EXPECT_EQ(grid->SendMessage(kMsgSpinChoiceChanged, reinterpret_cast<WPARAM>(&args), 0), 1);
+  EXPECT_DOUBLE_EQ(row->GetOrder()->Price, 22005);
+  EXPECT_EQ(row->GetOrder()->Cond, 'R');
+  price->SetChoice(4);
+  EXPECT_EQ(grid->SendMessage(kMsgSpinChoiceChanged, reinterpret_cast<WPARAM>(&args), 0), 1);
   EXPECT_EQ(grid->SendChecked(), 1);
   auto books = server_->FuturesLedger().Query("SELECT price_type, cond FROM fut_orders", {});
   ASSERT_EQ(books.size(), 1u);
@@ -852,6 +872,42 @@ TEST_F(OrderGrid, SpaceChecksTheFocusedRowAndDeleteRemovesItAfterAsking) {
   EXPECT_EQ(grid->GetRowCount(), 0);
 }
 
+// The delete button removes the checked rows only once the customer agrees; with none checked it
+// says so.
+TEST_F(OrderGrid, TheDeleteButtonAsksBeforeRemovingTheCheckedRows) {
+  auto* grid = MakeView<CViewTradeM>();
+  COrder o = Bare("2330", 0, 'B');
+  o.Vol = 1000;
+  o.Price = 575;
+  ASSERT_TRUE(grid->LoadOrders({o, o}));
+  int answer = IDNO;
+  std::vector<std::string> asked;
+  CViewTrade::SetMessageSink([&](CWnd*, const CString& text, UINT) {
+    asked.push_back(text.GetString());
+    return answer;
+  });
+  const struct {
+    bool checkFirst;
+    int answer;
+    const char* question;
+    int removed, left;
+  } cases[] = {
+      {false, IDYES, nullptr, 0, 2},  // none checked: said, nothing asked
+      {true, IDNO, "ask", 0, 2},
+      {true, IDYES, "ask", 1, 1},
+  };
+  for (const auto& c : cases) {
+    grid->UncheckAll();
+    if (c.checkFirst) grid->GetRow(0)->GetItem(COrderEntryRec::kCheck)->SetChecked(TRUE);
+    answer = c.answer;
+    asked.clear();
+    EXPECT_EQ(grid->DeleteChecked(), c.removed);
+    EXPECT_EQ(grid->GetRowCount(), c.left);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], OrderEntryString(c.question ? kStrAskDeleteChecked : kStrNoRowChecked).GetString());
+  }
+}
+
 // Each refused send writes one line of the program log with the check's tag and the reason the
 // row shows; a send with no row checked says so and logs CHECK_SEL.
 TEST_F(OrderGrid, EachRefusedSendIsLoggedWithItsCheck) {
@@ -869,11 +925,28 @@ TEST_F(OrderGrid, EachRefusedSendIsLoggedWithItsCheck) {
   noSide.Vol = noPrice.Vol = 1000;
   noSide.Price = noVolume.Price = 580;
   ASSERT_TRUE(grid->LoadOrders({noSide, noPrice, noVolume}));
+  // Each send stops at the first refused row, says why and focuses it; unchecked, the next one
+  // refuses the send.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(grid->SendChecked(), 0);
+    ASSERT_NE(grid->GetGrid()->GetFocusedRow(), nullptr);
+    EXPECT_EQ(grid->GetGrid()->GetFocusedRow()->GetRecord(), grid->GetRow(i)) << "the first refused row is focused";
+    ASSERT_EQ(messages_.size(), 2u + static_cast<size_t>(i));
+    EXPECT_EQ(messages_.back(), grid->GetRow(i)->GetStatus().GetString());
+    grid->GetRow(i)->GetItem(COrderEntryRec::kCheck)->SetChecked(FALSE);
+  }
   EXPECT_EQ(grid->SendChecked(), 0);
-  EXPECT_EQ(grid->GetGrid()->GetFocusedRow()->GetRecord(), grid->GetRow(0)) << "the first refused row is focused";
-  grid->UncheckAll();
+  EXPECT_EQ(messages_.size(), 5u);
+  // A service that does not trade now sends none of the rows, says so and logs CHECK_STOP.
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  ts->SetState(0);
+  ts->Release();
+  grid->CheckAll();
   EXPECT_EQ(grid->SendChecked(), 0);
-  EXPECT_EQ(messages_.size(), 2u);
+  ASSERT_EQ(messages_.size(), 6u);
+  EXPECT_EQ(messages_[5], OrderEntryString(kStrTradingStopped).GetString());
+  EXPECT_TRUE(server_->Ledger().Query("SELECT oid FROM orders", {}).empty());
   CGoxLogMgr::Init(nullptr);
   std::stringstream text;
   text << std::ifstream(log.GetFilePath()).rdbuf();
@@ -885,6 +958,7 @@ TEST_F(OrderGrid, EachRefusedSendIsLoggedWithItsCheck) {
       "[CViewTradeM] CHECK_PRICE: " + std::string(grid->GetRow(1)->GetStatus().GetString()),
       "[CViewTradeM] CHECK_VOL: " + std::string(grid->GetRow(2)->GetStatus().GetString()),
       sel,
+      "[CViewTradeM] CHECK_STOP: " + std::string(OrderEntryString(kStrTradingStopped).GetString()),
   };
   size_t at = 0;
   for (const std::string& line : lines) {
