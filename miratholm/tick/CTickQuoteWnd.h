@@ -26,6 +26,8 @@ class CTickQuoteWnd : public CTickChildWnd {
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
   void OnSettingsChanged() override;
   void OnShowChanged(BOOL show) override;
+  void OnColorSchemeChanged() override;
+  void RedrawNow() override;
   void DrawBackground(CDC* dc, int scale) override;
 
   // One painted item: a value cell (field id), a label, a bar, and what it showed, so that a
@@ -86,6 +88,10 @@ class CTickQuoteWnd : public CTickChildWnd {
   // The bar row's values; whole folds the day anew, else only the deals since the last fold.
   void RefillBarValues(bool whole);
   BOOL ConcernsSymbol(WPARAM kind, LPARAM data, BOOL mine);
+  // Asks the quote library for the names a bond's quote lists show (market makers, dealers).
+  void RequestInfoData();
+  // A line at level 64 of the program's log with the symbol's id for the %s.
+  void LogNotice(const char* fmt);
   void RepaintChanged();
   // The parts of a table.
   int DrawGrid(CDC* dc, const std::vector<int>& fields, RECT area, const int* widths, int gap);
