@@ -57,6 +57,7 @@ class CTickTSWnd : public CTickChildWnd {
   void MeasureHeights();
   void Resize(int cx, int cy);
   void LayoutAreas();
+  bool ScrollBarHidden();
   void ResetColumnWidths();
   void Reload();
   void Repaint();
