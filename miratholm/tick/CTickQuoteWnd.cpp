@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -78,6 +79,8 @@ void CTickQuoteWnd::RefillBarValues(bool whole) {
 
 void CTickQuoteWnd::OnSymbolChanged() {
   m_layoutDirty = true;
+  // Another contract may have another number of levels.
+  m_depthLevels = -1;
   m_volumeWidest = 0;
   std::fill(std::begin(m_upperWidths), std::end(m_upperWidths), 0);
   if (CStockKey* key = GetStockKey()) {
@@ -373,7 +376,7 @@ void CTickQuoteWnd::DrawAll(CDC* dc, const RECT& area) {
     if (buttons.bottom > buttons.top) lower.top = buttons.bottom;
   }
   if (kind == 3) DrawGrid(dc, lists.lower, lower, nullptr, kind);
-  else DrawDepth(dc, lower, 6);
+  else DrawDepth(dc, lower, 6, t == 6 ? FuturesDepthRows() : 0);
   logStep("[%s]TickQuoteWnd DrawDownPart over elapse(%d millisecs)!");
   if ((kind == 3 || kind == 4) && whole.IsOn())
     whole.LogIfOver("[%s]TickQuoteWnd DrawAll over elapse(%d millisecs)!", id.GetString(), whole.ElapsedMs());
@@ -556,7 +559,19 @@ void CTickQuoteWnd::DrawBar(CDC* dc, RECT row) {
 
 // The five-level depth table: a header with the side totals and labels, then the levels; with
 // room and volumes, a bar beside each volume column.
-void CTickQuoteWnd::DrawDepth(CDC* dc, RECT area, int rows) {
+int CTickQuoteWnd::FuturesDepthRows() {
+  if (m_depthLevels < 0) {
+    CStockKey* key = GetStockKey();
+    CString text;
+    if (key) key->GetExtAttrField(8, "V1", text);
+    const int v = text.IsEmpty() ? 5 : std::atoi(text.GetString());
+    // The book holds five levels; a count beyond them has no fields to show.
+    m_depthLevels = std::clamp(v, 0, 5);
+  }
+  return m_depthLevels + 1;
+}
+
+void CTickQuoteWnd::DrawDepth(CDC* dc, RECT area, int rows, int wideRows) {
   CStockKey* key = GetStockKey();
   CClientDC measure(this);
   CDC* mdc = dc ? dc : &measure;
@@ -586,6 +601,7 @@ void CTickQuoteWnd::DrawDepth(CDC* dc, RECT area, int rows) {
   if (bar >= 50 && maxVol >= 1) {
     gap = (W - sum4 - 2 * bar - 30) / 3;
     const int cols[6] = {w[0], bar, w[1], w[2], bar, w[3]};
+    if (wideRows > 0) rows = wideRows;
     for (int r = 0; r < rows; ++r) {
       const int top = area.top + r * h, bottom = top + h;
       if (bottom > area.bottom + 1) break;

@@ -96,7 +96,11 @@ class CTickQuoteWnd : public CTickChildWnd {
   // The parts of a table.
   int DrawGrid(CDC* dc, const std::vector<int>& fields, RECT area, const int* widths, int gap);
   void DrawBar(CDC* dc, RECT row);
-  void DrawDepth(CDC* dc, RECT area, int rows);
+  // rows in the narrow form; wideRows (when positive) in the wide form with the volume bars.
+  void DrawDepth(CDC* dc, RECT area, int rows, int wideRows = 0);
+  // A futures contract's depth rows in the wide form: its levels (attribute 8 "V1", 5 without
+  // one, at most the book's 5) and the header, read on the first paint after a symbol change.
+  int FuturesDepthRows();
   void DrawLabel(CDC* dc, RECT cell, int field, UINT align);
   void DrawValue(CDC* dc, RECT cell, int field);
   void Record(const RECT& rc, int field, bool value, const std::string& look);
@@ -112,6 +116,7 @@ class CTickQuoteWnd : public CTickChildWnd {
   bool m_layoutDirty = true;
   int m_upperWidths[4] = {};
   int m_volumeWidest = 0;  // the depth table's volume columns only grow
+  int m_depthLevels = -1;  // a futures contract's level count, -1 until read
   int m_limitUp = kTickQuoteNoValue;
   int m_limitDown = kTickQuoteNoValue;
   std::vector<int> m_barValues;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
@@ -108,6 +109,10 @@ class TickQuoteTest : public pane_test::Fixture<QuoteHost> {
     dealers.bid = {{10020, 50, {8101}}, {10015, 20, {8102}}, {10010, 5, {8300}}};
     dealers.ask = {{10030, 40, {8102}}};
     src_.Brokers(bond_, dealers);
+    // Two futures contracts, one whose book the market names three levels of.
+    futThree_ = src_.AddSymbol("TXF1.TF", "TXF", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
+    src_.Info(futThree_).extAttrs[8] = "V1=3";
+    futFive_ = src_.AddSymbol("MXF1.TF", "MXF", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickquote", 900, 1000));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -141,6 +146,8 @@ class TickQuoteTest : public pane_test::Fixture<QuoteHost> {
   int hk_ = 0;
   int odd_ = 0;
   int bond_ = 0;
+  int futThree_ = 0;
+  int futFive_ = 0;
   TestPane* pane_ = nullptr;
 };
 
@@ -823,4 +830,32 @@ TEST_F(TickQuoteTest, TimeAndSalesHidesItsScrollBarInTheBareFullScreen) {
     EXPECT_EQ(si.nMax, si.nPos + static_cast<int>(si.nPage) - 1) << full;
   }
   host_.fullScreen = false;
+}
+
+// A futures contract's depth table with volume bars lists as many levels as its attribute 8
+// names ("V1"), five without it; the count is read again for the next contract.
+TEST_F(TickQuoteTest, AFuturesDepthTableListsTheContractsLevels) {
+  for (int s : {futThree_, futFive_}) src_.Book(s, 1999000, 12, 2000000, 30);
+  struct Case {
+    const char* symbol;
+    int levels;
+  } cases[] = {{"TXF1.TF", 3}, {"MXF1.TF", 5}, {"TXF1.TF", 3}};
+  Open({}, "TXF1.TF");
+  for (const Case& c : cases) {
+    ASSERT_TRUE(pane_->SetSymbol(c.symbol, TRUE, TRUE)) << c.symbol;
+    Pump();
+    Quote()->MoveWindow(0, 0, 700, 600, TRUE);  // room for the bars
+    Pump();
+    Paint();
+    std::set<int> shown;
+    int bars = 0;
+    for (const CTickQuoteWnd::Item& it : Quote()->GetItems()) {
+      if (it.value) shown.insert(it.field);
+      if (it.look.rfind("bar", 0) == 0) ++bars;
+    }
+    ASSERT_GT(bars, 0) << c.symbol << ": the wide form";
+    int levels = 0;
+    for (int f = 17; f <= 21; ++f) levels += static_cast<int>(shown.count(f));  // the bid prices
+    EXPECT_EQ(c.levels, levels) << c.symbol;
+  }
 }
