@@ -85,8 +85,7 @@ void CTickQuoteWnd::OnSymbolChanged() {
   std::fill(std::begin(m_upperWidths), std::end(m_upperWidths), 0);
   if (CStockKey* key = GetStockKey()) {
     const int t = key->GetSymbolType();
-    if (t == 2 || t == 3 || t == 4 || t == 11 || t == 15) key->UpdateTick(5, 0, 0);
-    else if (t == 12 || t == 27) key->UpdateTick(9, 0, 0);
+    RequestDetailTicks();
     RequestInfoData();
     key->UpdateTick(1, 0, 0);
     // The members' halves of an index's market, which the market less the members leaves out.
@@ -129,6 +128,14 @@ void CTickQuoteWnd::LogNotice(const char* fmt) {
   IPaintHost* host = GetPaintHost();
   CGoxLog* log = host ? host->GetAppLog() : nullptr;
   (log ? *log : GoxMainLog())(64).Write(fmt, id.GetString());
+}
+
+void CTickQuoteWnd::RequestDetailTicks() {
+  CStockKey* key = GetStockKey();
+  if (!key) return;
+  const int t = key->GetSymbolType();
+  if (t == 2 || t == 3 || t == 4 || t == 11 || t == 15) key->UpdateTick(5, 0, 0);
+  else if (t == 12 || t == 27) key->UpdateTick(9, 0, 0);
 }
 
 void CTickQuoteWnd::RequestInfoData() {
@@ -186,6 +193,7 @@ BOOL CTickQuoteWnd::ConcernsSymbol(WPARAM kind, LPARAM data, BOOL mine) {
       if (mine) {
         RefillBarValues(true);
         RequestInfoData();
+        RequestDetailTicks();
       }
       return TRUE;
     case HALPS_SUNRISE:

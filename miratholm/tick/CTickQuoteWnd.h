@@ -90,6 +90,8 @@ class CTickQuoteWnd : public CTickChildWnd {
   BOOL ConcernsSymbol(WPARAM kind, LPARAM data, BOOL mine);
   // Asks the quote library for the names a bond's quote lists show (market makers, dealers).
   void RequestInfoData();
+  // Asks for the series behind the lower rows (detail deals 5, the dealers' list 9).
+  void RequestDetailTicks();
   // A line at level 64 of the program's log with the symbol's id for the %s.
   void LogNotice(const char* fmt);
   void RepaintChanged();
