@@ -522,6 +522,14 @@ TEST_F(TickQuoteTest, TimeAndSalesFollowsTheEndUnlessScrolledAway) {
     EXPECT_FALSE(ts->LastAddRepainted()) << i;
   }
   EXPECT_EQ(83, info().nMax);
+  // A line up whose rows need no wider column paints the rows at once and leaves nothing to
+  // paint later.
+  ts->UpdateWindow();
+  ts->SendMessage(WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(pos - 1, info().nPos);
+  RECT dirty;
+  EXPECT_FALSE(ts->GetUpdateRect(&dirty));
+  ts->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
   // Back at the end, following resumes.
   for (int i = 0; i < 5; ++i) ts->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
   EXPECT_EQ(84 - page, info().nPos);

@@ -460,8 +460,13 @@ void CTickTSWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
   const int pos = TickListScrollTarget(si, code);
   if (pos == si.nPos) return;
   m_scroll.SetScrollPos(pos, TRUE);
-  UpdateColumnWidths(TRUE, TRUE);
-  Invalidate();
+  // Scrolling moves only the rows: they are painted at once unless a column had to widen.
+  if (UpdateColumnWidths(TRUE, TRUE)) {
+    Invalidate();
+    return;
+  }
+  CClientDC dc(this);
+  DrawList(&dc, m_rows);
 }
 
 void CTickTSWnd::OnKeyDown(UINT ch, UINT, UINT) {
