@@ -5,6 +5,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/QuoteValueText.h"
@@ -354,7 +355,10 @@ void CTickBestBuySellWnd::DrawValue(CDC* dc, RECT cell, const RECT& area, int fi
     RECT hl = Rect(std::max(cell.left, cell.right - w), cell.top, cell.right, cell.bottom);
     dc->FillSolidRect(&hl, m_pScheme->GetColor(c.back));
   }
-  dc->DrawText(c.text, &cell, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  // A cell too narrow for "1..." keeps the text's end in view only when the whole text fits.
+  int align = 2;
+  FitCellText(dc, font, &c.text, &align, cell, field);
+  dc->DrawText(c.text, &cell, (align == 2 ? DT_RIGHT : DT_LEFT) | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
   dc->SetBkMode(oldMode);
   dc->SetTextColor(oldText);
 }

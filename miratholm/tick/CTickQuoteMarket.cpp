@@ -48,9 +48,12 @@ RECT CTickQuoteWnd::GetMarketButtonRect() {
   GetClientRect(&rc);
   rc = RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
   const int upper = static_cast<int>(TickQuoteLayout(key->GetSymbolType(), key->GetSubType()).upper.size());
-  // Below the upper grid's rows and the bar row (each row the row height, the bar 2 pixels more).
+  // Below the upper grid's rows and the bar row (each row the row height, the bar 2 pixels more),
+  // at least 18 pixels high for the buttons' text; a window too short for the row has none.
   const int top = rc.top + (upper / 2 + 1) * m_rowHeight + 2;
-  return RECT{rc.left, top, rc.right, top + m_rowHeight};
+  const int bottom = top + std::max(m_rowHeight, 18);
+  if (bottom > rc.bottom + 1) return RECT{};
+  return RECT{rc.left, top, rc.right, bottom};
 }
 
 void CTickQuoteWnd::PlaceMarketButtons() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -78,13 +79,14 @@ void CTickQuoteWnd::RefillBarValues(bool whole) {
 
 void CTickQuoteWnd::OnSymbolChanged() {
   m_layoutDirty = true;
+  // Another contract may have another number of levels.
+  m_depthLevels = -1;
   m_volumeWidest = 0;
   std::fill(std::begin(m_upperWidths), std::end(m_upperWidths), 0);
   if (CStockKey* key = GetStockKey()) {
     const int t = key->GetSymbolType();
-    if (t == 2 || t == 3 || t == 4 || t == 11 || t == 15) key->UpdateTick(5, 0, 0);
-    else if (t == 12 || t == 27) key->UpdateTick(9, 0, 0);
-    if (t == 27) CStockKey::AddInfoData(5);
+    RequestDetailTicks();
+    RequestInfoData();
     key->UpdateTick(1, 0, 0);
     // The members' halves of an index's market, which the market less the members leaves out.
     if (t == 2) {
@@ -119,57 +121,122 @@ void CTickQuoteWnd::OnShowChanged(BOOL show) {
   if (show) OnSymbolChanged();
 }
 
+void CTickQuoteWnd::LogNotice(const char* fmt) {
+  CStockKey* key = GetStockKey();
+  CString id;
+  if (key) key->GetID(id);
+  IPaintHost* host = GetPaintHost();
+  CGoxLog* log = host ? host->GetAppLog() : nullptr;
+  (log ? *log : GoxMainLog())(64).Write(fmt, id.GetString());
+}
+
+void CTickQuoteWnd::RequestDetailTicks() {
+  CStockKey* key = GetStockKey();
+  if (!key) return;
+  const int t = key->GetSymbolType();
+  if (t == 2 || t == 3 || t == 4 || t == 11 || t == 15) key->UpdateTick(5, 0, 0);
+  else if (t == 12 || t == 27) key->UpdateTick(9, 0, 0);
+}
+
+void CTickQuoteWnd::RequestInfoData() {
+  CStockKey* key = GetStockKey();
+  if (!key) return;
+  const int t = key->GetSymbolType();
+  // The names of a bond's market makers (12) or dealers (27).
+  if (t == 12) CStockKey::AddInfoData(1);
+  else if (t == 27) CStockKey::AddInfoData(5);
+}
+
+void CTickQuoteWnd::OnColorSchemeChanged() {
+  // The buttons show for an index only; a scheme change may come before any symbol change.
+  PlaceMarketButtons();
+  Invalidate();
+}
+
+void CTickQuoteWnd::RedrawNow() {
+  if (GetStockKey()) {
+    RefillBarValues(true);
+    RequestInfoData();
+    LoadDealerQuotes();
+    m_layoutDirty = true;
+  }
+  CTickChildWnd::RedrawNow();
+}
+
 BOOL CTickQuoteWnd::ConcernsSymbol(WPARAM kind, LPARAM data, BOOL mine) {
   CStockKey* key = GetStockKey();
   if (!key) return FALSE;
   const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
-  auto matches = [&] {
-    if (!rec) return false;
+  auto matchesName = [&](const char* name) {
     CString id, readId;
     key->GetID(id);
     key->GetReadID(readId);
-    const CString sym(rec->Symbol());
+    const CString sym(name);
     return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
+  };
+  // A change of the dealers' list (series 9 of a bond quoted by market makers or dealers) reads
+  // the list again; other series the bar row. Series 9 of a Hong Kong stock is its broker queue,
+  // which this table does not show.
+  const bool dealerList = key->GetSymbolType() == 12 || key->GetSymbolType() == 27;
+  auto apply = [&](bool tick, bool dealer, bool whole) -> BOOL {
+    dealer = dealer && dealerList;
+    if (!tick && !dealer) return FALSE;
+    if (tick) RefillBarValues(whole);
+    if (dealer) {
+      LoadDealerQuotes();
+      m_layoutDirty = true;
+    }
+    return TRUE;
   };
   switch (kind) {
     case 1: case 2:
-      if (mine) RefillBarValues(true);
+      if (mine) {
+        RefillBarValues(true);
+        RequestInfoData();
+        RequestDetailTicks();
+      }
       return TRUE;
     case HALPS_SUNRISE:
-      if (!data || !CString(reinterpret_cast<const char*>(data)).CompareNoCase(CString())) return FALSE;
-      {
-        CString id, readId;
-        key->GetID(id);
-        key->GetReadID(readId);
-        const CString sym(reinterpret_cast<const char*>(data));
-        if (sym.CompareNoCase(id) != 0 && (readId.IsEmpty() || sym.CompareNoCase(readId) != 0)) return FALSE;
+      if (!data) {
+        LogNotice("[%s]CTickQuoteWnd::OnActiveSymbolHalpDataNotify null SunriseParam!");
+        return FALSE;
       }
+      if (!matchesName(reinterpret_cast<const char*>(data))) return FALSE;
+      RequestInfoData();
+      LoadDealerQuotes();
+      m_layoutDirty = true;
       RefillBarValues(true);
       return TRUE;
     case HALPS_TICKRESET: case HALPS_SYMBOLTICK: {
-      if (!matches()) return FALSE;
+      if (!rec) {
+        LogNotice(kind == HALPS_TICKRESET ? "[%s]CTickQuoteWnd::OnActiveSymbolHalpDataNotify null SymbolChangeParam!"
+                                          : "[%s]CTickQuoteWnd::OnActiveSymbolHalpDataNotify null SymbolTickParam!");
+        return FALSE;
+      }
+      if (!matchesName(rec->Symbol())) return FALSE;
       const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
-      bool tick = n == 0 || mine;
-      for (int i = 0; i < n; ++i)
-        if (rec->GetInt16(24 + 2 * i) == 1) tick = true;
-      if (!tick) return FALSE;
-      RefillBarValues(kind == HALPS_TICKRESET);
-      return TRUE;
+      bool tick = n == 0 || mine, dealer = false;
+      for (int i = 0; i < n; ++i) {
+        const int s = rec->GetInt16(24 + 2 * i);
+        if (s == 1) tick = true;
+        if (s == 9) dealer = true;
+      }
+      return apply(tick, dealer, kind == HALPS_TICKRESET);
     }
     case HALPS_SYMBOLTICKLISTCHANGE: {
-      if (!matches()) return FALSE;
-      const int s = rec->GetInt16(20);
-      if (s == 9) {
-        // The dealers' quotes changed: the list is measured again.
-        LoadDealerQuotes();
-        m_layoutDirty = true;
-        return TRUE;
+      if (!rec) {
+        LogNotice("[%s]CTickQuoteWnd::OnActiveSymbolHalpDataNotify null SymbolListChangeParam!");
+        return FALSE;
       }
-      if (s != 1 && s != 5) return FALSE;
-      RefillBarValues(true);
-      return TRUE;
+      if (!matchesName(rec->Symbol())) return FALSE;
+      const int s = rec->GetInt16(20);
+      if (mine && s == 0 && rec->GetInt32(28) == 0) {
+        LogNotice("[%s]CTickQuoteWnd::OnActiveSymbolHalpDataNotify empty SymbolListChangeParam and break!");
+        return FALSE;
+      }
+      return apply(s == 1 || s == 5, s == 9, true);
     }
-    case 11: {
+    case HALPS_INFOCHANGE: {
       // The dealers' (5) or market makers' (1) names arrived.
       if (!data) return FALSE;
       const int info = *reinterpret_cast<const int16_t*>(data);
@@ -316,9 +383,12 @@ void CTickQuoteWnd::DrawAll(CDC* dc, const RECT& area) {
   logStep("[%s]TickQuoteWnd DrawBar over elapse(%d millisecs)!");
   RECT lower = Rect(area.left, barTop + h + 2, area.right, area.bottom);
   // An index's market buttons take the row under the bar.
-  if (kind == 3 && HasMarketButtons()) lower.top += h;
+  if (kind == 3 && HasMarketButtons()) {
+    const RECT buttons = GetMarketButtonRect();
+    if (buttons.bottom > buttons.top) lower.top = buttons.bottom;
+  }
   if (kind == 3) DrawGrid(dc, lists.lower, lower, nullptr, kind);
-  else DrawDepth(dc, lower, 6);
+  else DrawDepth(dc, lower, 6, t == 6 ? FuturesDepthRows() : 0);
   logStep("[%s]TickQuoteWnd DrawDownPart over elapse(%d millisecs)!");
   if ((kind == 3 || kind == 4) && whole.IsOn())
     whole.LogIfOver("[%s]TickQuoteWnd DrawAll over elapse(%d millisecs)!", id.GetString(), whole.ElapsedMs());
@@ -501,7 +571,19 @@ void CTickQuoteWnd::DrawBar(CDC* dc, RECT row) {
 
 // The five-level depth table: a header with the side totals and labels, then the levels; with
 // room and volumes, a bar beside each volume column.
-void CTickQuoteWnd::DrawDepth(CDC* dc, RECT area, int rows) {
+int CTickQuoteWnd::FuturesDepthRows() {
+  if (m_depthLevels < 0) {
+    CStockKey* key = GetStockKey();
+    CString text;
+    if (key) key->GetExtAttrField(8, "V1", text);
+    const int v = text.IsEmpty() ? 5 : std::atoi(text.GetString());
+    // The book holds five levels; a count beyond them has no fields to show.
+    m_depthLevels = std::clamp(v, 0, 5);
+  }
+  return m_depthLevels + 1;
+}
+
+void CTickQuoteWnd::DrawDepth(CDC* dc, RECT area, int rows, int wideRows) {
   CStockKey* key = GetStockKey();
   CClientDC measure(this);
   CDC* mdc = dc ? dc : &measure;
@@ -531,6 +613,7 @@ void CTickQuoteWnd::DrawDepth(CDC* dc, RECT area, int rows) {
   if (bar >= 50 && maxVol >= 1) {
     gap = (W - sum4 - 2 * bar - 30) / 3;
     const int cols[6] = {w[0], bar, w[1], w[2], bar, w[3]};
+    if (wideRows > 0) rows = wideRows;
     for (int r = 0; r < rows; ++r) {
       const int top = area.top + r * h, bottom = top + h;
       if (bottom > area.bottom + 1) break;

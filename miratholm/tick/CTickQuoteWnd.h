@@ -26,6 +26,8 @@ class CTickQuoteWnd : public CTickChildWnd {
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
   void OnSettingsChanged() override;
   void OnShowChanged(BOOL show) override;
+  void OnColorSchemeChanged() override;
+  void RedrawNow() override;
   void DrawBackground(CDC* dc, int scale) override;
 
   // One painted item: a value cell (field id), a label, a bar, and what it showed, so that a
@@ -86,11 +88,21 @@ class CTickQuoteWnd : public CTickChildWnd {
   // The bar row's values; whole folds the day anew, else only the deals since the last fold.
   void RefillBarValues(bool whole);
   BOOL ConcernsSymbol(WPARAM kind, LPARAM data, BOOL mine);
+  // Asks the quote library for the names a bond's quote lists show (market makers, dealers).
+  void RequestInfoData();
+  // Asks for the series behind the lower rows (detail deals 5, the dealers' list 9).
+  void RequestDetailTicks();
+  // A line at level 64 of the program's log with the symbol's id for the %s.
+  void LogNotice(const char* fmt);
   void RepaintChanged();
   // The parts of a table.
   int DrawGrid(CDC* dc, const std::vector<int>& fields, RECT area, const int* widths, int gap);
   void DrawBar(CDC* dc, RECT row);
-  void DrawDepth(CDC* dc, RECT area, int rows);
+  // rows in the narrow form; wideRows (when positive) in the wide form with the volume bars.
+  void DrawDepth(CDC* dc, RECT area, int rows, int wideRows = 0);
+  // A futures contract's depth rows in the wide form: its levels (attribute 8 "V1", 5 without
+  // one, at most the book's 5) and the header, read on the first paint after a symbol change.
+  int FuturesDepthRows();
   void DrawLabel(CDC* dc, RECT cell, int field, UINT align);
   void DrawValue(CDC* dc, RECT cell, int field);
   void Record(const RECT& rc, int field, bool value, const std::string& look);
@@ -106,6 +118,7 @@ class CTickQuoteWnd : public CTickChildWnd {
   bool m_layoutDirty = true;
   int m_upperWidths[4] = {};
   int m_volumeWidest = 0;  // the depth table's volume columns only grow
+  int m_depthLevels = -1;  // a futures contract's level count, -1 until read
   int m_limitUp = kTickQuoteNoValue;
   int m_limitDown = kTickQuoteNoValue;
   std::vector<int> m_barValues;

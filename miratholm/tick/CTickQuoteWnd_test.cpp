@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
@@ -80,13 +81,19 @@ struct BoardSource : CHalpTestSource {
   }
 };
 
+// The host of the fixture, whose main frame may be in the full screen without tool bars.
+struct QuoteHost : pane_test::Host<OfferFrame> {
+  bool fullScreen = false;
+  BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return fullScreen; }
+};
+
 class TestPane : public CTickPaneWnd {
  public:
   CTickModeData settings;
   CTickModeData* GetTickModeData() override { return &settings; }
 };
 
-class TickQuoteTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
+class TickQuoteTest : public pane_test::Fixture<QuoteHost> {
  protected:
   void SetUp() override {
     src_.SetDate(20250310);
@@ -102,6 +109,10 @@ class TickQuoteTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
     dealers.bid = {{10020, 50, {8101}}, {10015, 20, {8102}}, {10010, 5, {8300}}};
     dealers.ask = {{10030, 40, {8102}}};
     src_.Brokers(bond_, dealers);
+    // Two futures contracts, one whose book the market names three levels of.
+    futThree_ = src_.AddSymbol("TXF1.TF", "TXF", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
+    src_.Info(futThree_).extAttrs[8] = "V1=3";
+    futFive_ = src_.AddSymbol("MXF1.TF", "MXF", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickquote", 900, 1000));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -135,6 +146,8 @@ class TickQuoteTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
   int hk_ = 0;
   int odd_ = 0;
   int bond_ = 0;
+  int futThree_ = 0;
+  int futFive_ = 0;
   TestPane* pane_ = nullptr;
 };
 
@@ -509,6 +522,14 @@ TEST_F(TickQuoteTest, TimeAndSalesFollowsTheEndUnlessScrolledAway) {
     EXPECT_FALSE(ts->LastAddRepainted()) << i;
   }
   EXPECT_EQ(83, info().nMax);
+  // A line up whose rows need no wider column paints the rows at once and leaves nothing to
+  // paint later.
+  ts->UpdateWindow();
+  ts->SendMessage(WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(pos - 1, info().nPos);
+  RECT dirty;
+  EXPECT_FALSE(ts->GetUpdateRect(&dirty));
+  ts->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
   // Back at the end, following resumes.
   for (int i = 0; i < 5; ++i) ts->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
   EXPECT_EQ(84 - page, info().nPos);
@@ -719,4 +740,130 @@ TEST_F(TickQuoteTest, ABondOpenedDuringTheSessionListsItsDealersAtOnce) {
   EXPECT_EQ(1u, q->GetDealerQuotes(1).size());
   Paint();
   EXPECT_EQ(4, q->GetDealerRows());
+}
+
+// A notification without its record, or an empty list change of the pane's own symbol, leaves a
+// line in the program's log naming the symbol.
+TEST_F(TickQuoteTest, NotificationsWithoutTheirRecordAreLoggedAndIgnored) {
+  Open();
+  CTickQuoteWnd* q = Quote();
+  ASSERT_NE(nullptr, q);
+  Paint();
+  CGoxLog log((dir_ + "/log").c_str(), "TickNotice", "TN", FALSE, TRUE);
+  host_.log = &log;
+  HalpNotifyRecord empty;
+  empty.Clear();
+  empty.SetSymbol("2330.TW");
+  empty.SetInt32(28, 0);
+  HalpNotifyRecord listed = empty;
+  listed.SetInt16(20, 1);
+  struct Case {
+    WPARAM kind;
+    const HalpNotifyRecord* rec;
+    BOOL mine;
+    const char* line;  // nullptr: nothing logged
+  } cases[] = {
+      {HALPS_SUNRISE, nullptr, TRUE, "null SunriseParam!"},
+      {HALPS_TICKRESET, nullptr, TRUE, "null SymbolChangeParam!"},
+      {HALPS_SYMBOLTICK, nullptr, FALSE, "null SymbolTickParam!"},
+      {HALPS_SYMBOLTICKLISTCHANGE, nullptr, TRUE, "null SymbolListChangeParam!"},
+      {HALPS_SYMBOLTICKLISTCHANGE, &empty, TRUE, "empty SymbolListChangeParam and break!"},
+      {HALPS_SYMBOLTICKLISTCHANGE, &empty, FALSE, nullptr},
+      {HALPS_SYMBOLTICKLISTCHANGE, &listed, TRUE, nullptr},
+  };
+  for (const Case& c : cases) {
+    log.Flush();
+    const auto before = std::filesystem::exists(dir_ + "/log/TickNotice.log") ? std::filesystem::file_size(dir_ + "/log/TickNotice.log") : 0;
+    q->OnHalpDataNotify(c.kind, reinterpret_cast<LPARAM>(c.rec), c.mine);
+    log.Flush();
+    std::ifstream in(dir_ + "/log/TickNotice.log");
+    in.seekg(static_cast<std::streamoff>(before));
+    const std::string added((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (c.line) {
+      EXPECT_NE(std::string::npos, added.find(std::string("[2330.TW]CTickQuoteWnd::OnActiveSymbolHalpDataNotify ") + c.line)) << c.kind;
+    } else {
+      EXPECT_EQ(std::string::npos, added.find("OnActiveSymbolHalpDataNotify")) << c.kind << " " << c.mine;
+    }
+  }
+  host_.log = nullptr;
+}
+
+// An index's button row takes its place under the bar row only when the window holds it; in a
+// window too short for it the buttons stay hidden and the lower grid starts under the bar row.
+TEST_F(TickQuoteTest, AnIndexInAShortWindowHasNoButtonRow) {
+  Open({}, "TSE.TW");
+  CTickQuoteWnd* q = Quote();
+  ASSERT_TRUE(q && q->HasMarketButtons());
+  // Rows lower than the button row's 18 pixels.
+  pane_->settings.SetFontSize(9);
+  q->OnSettingsChanged();
+  const int h = q->GetRowHeight();
+  ASSERT_LT(h, 17) << "the test needs rows lower than the button row";
+  const int rowTop = 1 + 8 * h + 2;  // seven rows of the upper grid, then the bar row
+  struct Case {
+    int height;
+    bool buttons;
+    int lowerTop;
+  } cases[] = {{rowTop + 18 + 2 * h + 1, true, rowTop + 18}, {rowTop + h + 1, false, rowTop}};
+  for (const Case& c : cases) {
+    q->MoveWindow(0, 0, 400, c.height, TRUE);
+    Pump();
+    Paint();
+    EXPECT_EQ(c.buttons, q->GetMarketButton(0).IsWindowVisible() != FALSE) << c.height;
+    int top = -1;
+    for (const CTickQuoteWnd::Item& it : q->GetItems())
+      if (it.value && it.field == 56) top = it.rc.top;
+    EXPECT_EQ(c.lowerTop, top) << c.height;
+  }
+}
+
+// In the full screen without tool bars the time-and-sales list keeps its scroll bar hidden though
+// the deals overflow the page, and its rows take the bar's width; the position still follows.
+TEST_F(TickQuoteTest, TimeAndSalesHidesItsScrollBarInTheBareFullScreen) {
+  for (int i = 0; i < 80; ++i) src_.Deal(sym_, 32400 + 10 * i, 100000 + 50 * (i % 5), 1 + i % 4);
+  Open();
+  auto* ts = dynamic_cast<CTickTSWnd*>(pane_->GetChild(kTickKindTimeSales));
+  ASSERT_NE(nullptr, ts);
+  ASSERT_TRUE(ts->NeedsScrollBar());
+  for (bool full : {false, true}) {
+    host_.fullScreen = full;
+    ts->OnSettingsChanged();
+    src_.Deal(sym_, 33300 + full, 100500, 2);
+    Pump();
+    EXPECT_EQ(!full, ts->GetScrollBar().IsWindowVisible() != FALSE) << full;
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    ts->GetScrollBar().GetScrollInfo(&si);
+    EXPECT_EQ(si.nMax, si.nPos + static_cast<int>(si.nPage) - 1) << full;
+  }
+  host_.fullScreen = false;
+}
+
+// A futures contract's depth table with volume bars lists as many levels as its attribute 8
+// names ("V1"), five without it; the count is read again for the next contract.
+TEST_F(TickQuoteTest, AFuturesDepthTableListsTheContractsLevels) {
+  for (int s : {futThree_, futFive_}) src_.Book(s, 1999000, 12, 2000000, 30);
+  struct Case {
+    const char* symbol;
+    int levels;
+  } cases[] = {{"TXF1.TF", 3}, {"MXF1.TF", 5}, {"TXF1.TF", 3}};
+  Open({}, "TXF1.TF");
+  for (const Case& c : cases) {
+    ASSERT_TRUE(pane_->SetSymbol(c.symbol, TRUE, TRUE)) << c.symbol;
+    Pump();
+    Quote()->MoveWindow(0, 0, 700, 600, TRUE);  // room for the bars
+    Pump();
+    Paint();
+    std::set<int> shown;
+    int bars = 0;
+    for (const CTickQuoteWnd::Item& it : Quote()->GetItems()) {
+      if (it.value) shown.insert(it.field);
+      if (it.look.rfind("bar", 0) == 0) ++bars;
+    }
+    ASSERT_GT(bars, 0) << c.symbol << ": the wide form";
+    int levels = 0;
+    for (int f = 17; f <= 21; ++f) levels += static_cast<int>(shown.count(f));  // the bid prices
+    EXPECT_EQ(c.levels, levels) << c.symbol;
+  }
 }

@@ -9,6 +9,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/tick/TickListRules.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "platform/mfc/CDC.h"
@@ -119,10 +120,14 @@ void CTickTSWnd::LayoutAreas() {
     m_scroll.MoveWindow(m_inner.right - 16, m_inner.top, 16, std::max(0, static_cast<int>(m_inner.bottom - m_inner.top)));
   m_header = m_rows = m_inner;
   m_header.bottom = m_rows.top = m_inner.top + m_headerHeight;
-  const bool show = NeedsScrollBar() != FALSE;
+  const bool show = NeedsScrollBar() != FALSE && !ScrollBarHidden();
   if (m_scroll.m_hWnd) m_scroll.ShowWindow(show ? SW_SHOW : SW_HIDE);
   if (show) m_header.right = m_rows.right = m_inner.right - 16;
 }
+
+// The full screen without tool bars shows the rows alone: the bar stays hidden there, while the
+// scroll position still follows the newest rows.
+bool CTickTSWnd::ScrollBarHidden() { return GetTickModeData() && IsFrameInFullScreenMode2(this); }
 
 int CTickTSWnd::GetColumnGap() const {
   const int n = m_pCounts[m_layout];
@@ -183,12 +188,13 @@ void CTickTSWnd::SetupScrollBar(int reason) {
     ClearTickListScroll(m_scroll);
     return;
   }
+  const int shown = ScrollBarHidden() ? SW_HIDE : SW_SHOW;
   if (page == 0) {
-    m_scroll.ShowWindow(SW_SHOW);
+    m_scroll.ShowWindow(shown);
     return;
   }
   FollowTickListRows(m_scroll, reason, m_lastRow, page);
-  m_scroll.ShowWindow(SW_SHOW);
+  m_scroll.ShowWindow(shown);
 }
 
 CString CTickTSWnd::CellText(int row, int field, int* color, int* back) {
@@ -454,8 +460,13 @@ void CTickTSWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
   const int pos = TickListScrollTarget(si, code);
   if (pos == si.nPos) return;
   m_scroll.SetScrollPos(pos, TRUE);
-  UpdateColumnWidths(TRUE, TRUE);
-  Invalidate();
+  // Scrolling moves only the rows: they are painted at once unless a column had to widen.
+  if (UpdateColumnWidths(TRUE, TRUE)) {
+    Invalidate();
+    return;
+  }
+  CClientDC dc(this);
+  DrawList(&dc, m_rows);
 }
 
 void CTickTSWnd::OnKeyDown(UINT ch, UINT, UINT) {

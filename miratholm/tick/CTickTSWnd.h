@@ -44,6 +44,9 @@ class CTickTSWnd : public CTickChildWnd {
   int GetRowHeight() const { return m_rowHeight; }
   // The deals that arrived: the scroll bar follows; a repaint only when the rows in view moved.
   void OnTicksAdded();
+  // A cell's text and its colours (scheme ids; back 0 for none); a derived list shows a field its
+  // own way.
+  virtual CString CellText(int row, int field, int* color, int* back);
   // Whether the last OnTicksAdded invalidated the window.
   BOOL LastAddRepainted() const { return m_lastAddRepainted; }
 
@@ -57,6 +60,7 @@ class CTickTSWnd : public CTickChildWnd {
   void MeasureHeights();
   void Resize(int cx, int cy);
   void LayoutAreas();
+  bool ScrollBarHidden();
   void ResetColumnWidths();
   void Reload();
   void Repaint();
@@ -66,7 +70,6 @@ class CTickTSWnd : public CTickChildWnd {
   RECT GetCellRect(int column, int slot) const;
   RECT GetHeaderCellRect(int column) const;
   int TableOrigin(const RECT& area) const;
-  CString CellText(int row, int field, int* color, int* back);
 
   // The series listed and the column layouts (six of up to seven fields, and their counts).
   void SetSeries(int series) { m_nSeries = series; }

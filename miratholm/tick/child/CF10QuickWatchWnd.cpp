@@ -125,3 +125,9 @@ void CF10QuickWatchWnd::OnShowChanged(BOOL show) {
 void CF10QuickWatchWnd::RedrawNow() {
   if (m_pView && m_pView->m_hWnd) m_pView->PostMessage(kMsgRedraw, 0, 0);
 }
+
+void CF10QuickWatchWnd::DrawBackground(CDC* dc, int scale) {
+  if (!dc) return;
+  if (m_pView && m_pView->m_hWnd) m_pView->DrawForPrint(dc, scale);
+  else CTickChildWnd::DrawBackground(dc, scale);
+}

@@ -38,6 +38,8 @@ class CF10QuickWatchWnd : public CTickChildWnd {
   void OnColorSchemeChanged() override;
   void OnShowChanged(BOOL show) override;
   void RedrawNow() override;
+  // The pane's picture holds the page as the view prints it.
+  void DrawBackground(CDC* dc, int scale) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
@@ -85,4 +87,46 @@ TEST_F(QuickWatchTest, LoadsTheProfileOfThePanesSymbol) {
   EXPECT_EQ(before, view.GetLoadedUrl());
   EXPECT_TRUE(view.RefreshSymbol("2317.TW"));
   EXPECT_GE(view.GetLoadedUrl().Find("symbolid=2317"), 0) << view.GetLoadedUrl();
+}
+
+// The pane's picture of the window is the page as the view prints it: the quote strip at the top
+// with its texts over what was there before.
+TEST_F(QuickWatchTest, ThePicturePrintsThePage) {
+  pane_ = new TestPane;
+  pane_->settings.SetFontSize(12);
+  pane_->settings.SetLayout(1);
+  pane_->settings.SetSubchart(kTickKindQuickWatch);
+  CUIntArray kinds;
+  kinds.Add(kTickKindQuickWatch);
+  pane_->settings.SetRotatePaneIDs(kinds);
+  pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 600), &parent_, 101));
+  pane_->OnInitialUpdate();
+  Pump();
+  auto* w = dynamic_cast<CF10QuickWatchWnd*>(pane_->GetChild(kTickKindQuickWatch));
+  ASSERT_TRUE(w && w->GetView());
+  CRect client;
+  w->GetClientRect(&client);
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  CDC* dc = CDC::FromHandle(mem);
+  const COLORREF mark = RGB(1, 2, 3);
+  dc->FillSolidRect(&client, mark);
+  w->DrawBackground(dc, 1);
+  CRect strip;
+  w->GetView()->GetStrip().GetWindowRect(&strip);
+  w->ScreenToClient(&strip);
+  ASSERT_FALSE(strip.IsRectEmpty());
+  // The strip's texts on its background: more than one colour, none of them the old one.
+  std::set<COLORREF> colours;
+  for (int x = strip.left; x < strip.right; ++x)
+    for (int y = strip.top; y < strip.bottom; ++y) colours.insert(::GetPixel(mem, x, y));
+  EXPECT_GT(colours.size(), 1u) << "the strip printed";
+  EXPECT_EQ(0u, colours.count(mark));
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
 }

@@ -84,6 +84,16 @@ void CTickPMSTSWnd::OnShowChanged(BOOL show) {
   CTickTSWnd::OnShowChanged(show);
 }
 
+CString CTickPMSTSWnd::CellText(int row, int field, int* color, int* back) {
+  CStockKey* key = GetStockKey();
+  if (field == 51 && key && key->GetTickField(m_nSeries, row, 51) == 0) {
+    *color = 27;
+    *back = 0;
+    return Load(39118);
+  }
+  return CTickTSWnd::CellText(row, field, color, back);
+}
+
 // ---- The chart --------------------------------------------------------------------------------
 
 CTickPMSChartWnd::CTickPMSChartWnd() {

@@ -22,6 +22,8 @@ class CTickPMSTSWnd : public CTickTSWnd {
   CTickModeData* GetTickModeData() override;
   void OnSettingsChanged() override;
   void OnShowChanged(BOOL show) override;
+  // A simulated match without shares shows the no-figure text.
+  CString CellText(int row, int field, int* color, int* back) override;
 
  private:
   void SyncFontsFromPane();

@@ -132,3 +132,20 @@ TEST_F(PreMarketTest, AStockShowsTheNoticeAndNoWindows) {
   EXPECT_FALSE(Wnd()->GetList()->IsWindowVisible());
   EXPECT_FALSE(Wnd()->GetChart()->IsWindowVisible());
 }
+
+// A simulated match without shares shows the no-figure text in the flat colour; one with shares
+// its count.
+TEST_F(PreMarketTest, AMatchWithoutSharesShowsNoFigure) {
+  src_.Deal(fut_, 8 * 3600 + 1800, 2000000, 0, QUOTE_SIDE_NONE, {}, true);
+  src_.Deal(fut_, 8 * 3600 + 1860, 2000100, 7, QUOTE_SIDE_NONE, {}, true);
+  ASSERT_NO_FATAL_FAILURE(Open("FITX*1.TF"));
+  CTickPMSTSWnd* list = Wnd()->GetList();
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(2, list->GetRowCount());
+  CString none;
+  none.LoadString(39118);
+  int color = 0, back = 0;
+  EXPECT_EQ(none, list->CellText(0, 51, &color, &back));
+  EXPECT_EQ(27, color);
+  EXPECT_EQ(CString("7"), list->CellText(1, 51, &color, &back));
+}
