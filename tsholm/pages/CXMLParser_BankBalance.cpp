@@ -15,8 +15,11 @@ const TSFieldMapEntry* CXMLParser_BankBalance::FieldMap() const {
 
 BOOL CXMLParser_BankBalance::OnRowEnd(const MSXML2::IXMLDOMElement& row, int context, int rowIndex,
                                       CAnswerReader* reader) {
+  // Date and time only where the text's first blank ends the eight-digit date: a blank inside
+  // the date would otherwise hand the columns a date with a blank in it.
+  const std::string& text = reader->GetExtra(0);
   std::string date, time;
-  SplitDateTime(reader->GetExtra(0), &date, &time);
+  if (text.find(' ') == 8) SplitDateTime(text, &date, &time);
   reader->SetField(2, date);
   reader->SetField(3, time);
   return TRUE;

@@ -124,6 +124,7 @@ const Derived kDerived[] = {
     {"CXMLParser_BankBalance", "<Row CreateTime='20240315 093000'/>", {{2, "20240315"}, {3, "093000"}}},
     {"CXMLParser_BankBalance", "<Row CreateTime='20240315 093000123'/>", {{2, "20240315"}, {3, "093000"}}},
     {"CXMLParser_BankBalance", "<Row CreateTime='2024-03-15 09:30'/>", {{2, ""}, {3, ""}}},
+    {"CXMLParser_BankBalance", "<Row CreateTime='2024 315 093000'/>", {{2, ""}, {3, ""}}},  // a blank before the date's end
     {"CXMLParser_RtTrans", "<Row BS='OS'/>", {{7, "6"}}},
     {"CXMLParser_RtTrans", "<Row BS='b'/>", {{7, ""}}},
     {"CXMLParser_Trans", "<Row F7='10' F9='20' F1='x' BS='MB'/>", {{14, "30"}, {1, ""}, {4, "3"}, {10, "x"}}},
