@@ -7,9 +7,9 @@
 
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/common/text/DateUtil.h"
-#include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
@@ -17,6 +17,7 @@
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/mfc/CDC.h"
+#include "platform/controls/commctrl.h"
 #include "platform/mfc/COleDateTime.h"
 
 IMPLEMENT_DYNAMIC(CViewTitleBase, CViewBase)
@@ -128,6 +129,8 @@ ON_MESSAGE(WM_TRADE_REQUEST_DONE, OnRequestDone)
 ON_MESSAGE(WM_TRADE_REQUEST_RESULT, OnRequestResult)
 ON_MESSAGE(WM_TRADE_REQUERY, OnRequery)
 ON_MESSAGE(WM_TRADE_PUSH, OnTradePush)
+ON_NOTIFY(DTN_DROPDOWN, kStartDateId, OnDatePickerDropDown)
+ON_NOTIFY(DTN_DROPDOWN, kEndDateId, OnDatePickerDropDown)
 END_MESSAGE_MAP()
 
 CViewTitleBase::CViewTitleBase() = default;
@@ -197,6 +200,7 @@ void CViewTitleBase::OnInitialUpdate() {
   CViewBase::OnInitialUpdate();
   m_titleLabel.SetText(m_strTitle);
   ShowTitle(m_bShowTitle);
+  InitDateRange();
   SetTimer(kRefreshTimer, 200, nullptr);
   ShowActiveService();
 }
@@ -243,6 +247,7 @@ void CViewTitleBase::FillAccounts(ITSObject* pObject) {
 
 void CViewTitleBase::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
   if (!bConnected) {
+    if (CDealMgr* deal = DealMgr()) deal->CancelRequest();
     StopQuery();
     m_bInitialised = false;
   }
@@ -277,7 +282,8 @@ void CViewTitleBase::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
     m_combo.SetCurSel(0);
     OnAccountSelected(0, FALSE);
   }
-  if (!m_strLastAccount.IsEmpty() && !wasAll && ReselectOnRefresh()) SelectAccount(m_strLastAccount, FALSE);
+  const CString last = !m_strLastAccount.IsEmpty() ? m_strLastAccount : GetLastAccountId(lastKind);
+  if (!last.IsEmpty() && !wasAll && ReselectOnRefresh()) SelectAccount(last, FALSE);
   if (m_bAutoQuery && m_queryButton.GetSafeHwnd() != nullptr) {
     ITradeViewHost* host = GetViewHost();
     if (host == nullptr || !host->IsAutoQueryHeld()) {
@@ -413,11 +419,36 @@ void CViewTitleBase::ShowAccountProblem() {
   if (m_combo.GetSafeHwnd() != nullptr) m_combo.SetFocus();
 }
 
-void CViewTitleBase::OnSelChangeAccount() {
+void CViewTitleBase::StoreViewAccount(CString CDealMgr::*pLast) {
   ClearPendingRequests();
-  OnAccountSelected(m_combo.GetCurSel(), FALSE);
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return;
   const TradeAccount* a = GetSelectedAccount();
-  m_strLastAccount = a != nullptr ? a->strId : CString();
+  deal->*pLast = a != nullptr ? a->strId : CString();
+}
+
+void CViewTitleBase::OnAccountComboSelChange() { StoreViewAccount(&CDealMgr::strViewAccLastTradeID); }
+void CViewTitleBase::OnAccountComboSelChangeFutOpt() { StoreViewAccount(&CDealMgr::strViewAccLastTradeIDFutOpt); }
+void CViewTitleBase::OnAccountComboSelChangeHK() { StoreViewAccount(&CDealMgr::strViewAccLastTradeIDHK); }
+
+CString CViewTitleBase::GetLastAccountId(int nKind) {
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return CString();
+  if (nKind == 2) return deal->strViewAccLastTradeIDFutOpt;
+  if (nKind == 3) return deal->strViewAccLastTradeIDHK;
+  return deal->strViewAccLastTradeID;
+}
+
+void CViewTitleBase::OnSelChangeAccount() {
+  // The answers of the account left behind are no longer wanted, and the account chosen is the
+  // one every view of its market opens on next (the views without a handler of their own
+  // would otherwise never keep it).
+  const TradeAccount* a = GetSelectedAccount();
+  if (a != nullptr && a->nKind == 2) OnAccountComboSelChangeFutOpt();
+  else if (a != nullptr && a->nKind == 3) OnAccountComboSelChangeHK();
+  else OnAccountComboSelChange();
+  OnAccountSelected(m_combo.GetCurSel(), FALSE);
+  if (CDealMgr* deal = DealMgr(); deal != nullptr && a != nullptr) deal->strAccLastTradeID = a->strId;
 }
 
 void CViewTitleBase::OnQueryButton() {
@@ -475,6 +506,63 @@ BOOL CViewTitleBase::ValidateDateRange(long nStart, long nEnd, long nToday, BOOL
     return FALSE;
   }
   return TRUE;
+}
+
+int CViewTitleBase::GetDateSettingValue(int nField) const {
+  CDealMgr* deal = DealMgr();
+  CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  return info != nullptr ? info->GetViewSettingValue(static_cast<int>(m_dwFooterId), nField) : -1;
+}
+
+CString CViewTitleBase::GetDateSettingText(int nField) const {
+  CDealMgr* deal = DealMgr();
+  CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  return info != nullptr ? info->GetViewSettingText(static_cast<int>(m_dwFooterId), nField) : CString();
+}
+
+void CViewTitleBase::InitDateRange() { InitDateRangeFor(GetMarketToday()); }
+
+void CViewTitleBase::InitDateRangeFor(long nToday) {
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr || GetBrokerServiceInfo(deal->GetActServiceTSID()) == nullptr) return;
+  SetDateRules(GetDateSettingValue(1), GetDateSettingValue(5));
+  if (m_nMonthsBack == -1) return;
+  const COleDateTime today(static_cast<int>(nToday / 10000), static_cast<int>(nToday / 100 % 100),
+                           static_cast<int>(nToday % 100), 0, 0, 0);
+  COleDateTime first;
+  if (today.GetStatus() != COleDateTime::valid || !GetDateMonthsBefore(today, m_nMonthsBack, &first)) return;
+  SYSTEMTIME range[2]{};
+  if (!first.GetAsSystemTime(range[0]) || !today.GetAsSystemTime(range[1])) return;
+  for (UINT id : {kStartDateId, kEndDateId})
+    if (CWnd* picker = GetDlgItem(id)) picker->SendMessage(DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range));
+}
+
+void CViewTitleBase::OnDatePickerDropDown(NMHDR*, LRESULT* pResult) {
+  InitDateRange();
+  *pResult = 0;
+}
+
+BOOL CViewTitleBase::GetDatePickerTime(BOOL bStart, SYSTEMTIME* pTime) const {
+  CWnd* picker = GetDlgItem(bStart ? kStartDateId : kEndDateId);
+  if (picker == nullptr || pTime == nullptr) return FALSE;
+  return picker->SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(pTime)) == GDT_VALID;
+}
+
+long CViewTitleBase::GetDatePickerDate(BOOL bStart) const {
+  SYSTEMTIME st{};
+  if (!GetDatePickerTime(bStart, &st)) return 0;
+  return st.wYear * 10000L + st.wMonth * 100L + st.wDay;
+}
+
+BOOL CViewTitleBase::SetDatePickerTime(BOOL bStart, const SYSTEMTIME* pTime) {
+  CWnd* picker = GetDlgItem(bStart ? kStartDateId : kEndDateId);
+  if (picker == nullptr || pTime == nullptr) return FALSE;
+  return picker->SendMessage(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(pTime)) != 0;
+}
+
+BOOL CViewTitleBase::ValidateDateRange(BOOL bCheckStartLimit, BOOL bCheckSpan) {
+  if (GetDlgItem(kStartDateId) == nullptr || GetDlgItem(kEndDateId) == nullptr) return FALSE;
+  return ValidateDateRange(GetDatePickerDate(TRUE), GetDatePickerDate(FALSE), GetMarketToday(), bCheckStartLimit, bCheckSpan);
 }
 
 // ---- The query cycle ----
@@ -603,8 +691,12 @@ LRESULT CViewTitleBase::OnRequestResult(WPARAM wParam, LPARAM lParam) {
         CDealMgr* deal = DealMgr();
         if (deal != nullptr && deal->XferErrorCode(code, text)) {
           if (canShow) ShowViewMessage(this, text, MB_ICONHAND);
-        } else {
-          if (canShow) CViewErrMsgBox::Show(this, deal != nullptr ? deal->GetActServiceTSID() : CString(), result->GetCodeMessage(), result->GetCodeText());
+        } else if (canShow) {
+          // A code the trade library has no text for: its code and message under their labels.
+          CString shown;
+          shown.Format("%s:%s\n%s:%s", TradeString(kStrErrorCode).GetString(), result->GetCodeText().GetString(),
+                       TradeString(kStrErrorMessage).GetString(), result->GetCodeMessage().GetString());
+          ShowViewMessage(this, shown, 0);
         }
         CString log;
         log.Format("Code:%s CodeMsg:%s", result->GetCodeText().GetString(), result->GetCodeMessage().GetString());
@@ -648,14 +740,9 @@ LRESULT CViewTitleBase::OnRequery(WPARAM wParam, LPARAM) {
 
 void CViewTitleBase::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kRequestTimer) {
-    // The answer did not come in time: the query ends, and a late answer finds nothing pending.
-    const BOOL wasPending = GetPendingCount() > 0;
+    // The answer did not come in time: the query is cancelled quietly and its busy state ends;
+    // a late answer finds nothing pending.
     StopQuery();
-    if (wasPending) {
-      CWnd* top = GetTopLevelParent();
-      if (top != nullptr && top->IsWindowEnabled()) ShowViewMessage(this, TradeString(kStrNoAnswer), MB_ICONHAND);
-      CGoxLogMgr::WriteLog(kLogCategory, "CHECK_RESULT", TradeString(kStrNoAnswer));
-    }
     return;
   }
   if (nIDEvent == kRefreshTimer) {

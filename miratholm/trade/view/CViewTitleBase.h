@@ -26,6 +26,7 @@ struct YorvNotifyRecord;
 class ITSResult;
 struct YorvP_ACCOUNT_INFO;
 class COrder;
+class CDealMgr;
 
 // Messages of the query cycle.
 constexpr UINT WM_TRADE_REQUEST_DONE = 0x539;    // from the trade API: lParam the request's sink
@@ -165,6 +166,14 @@ class CViewTitleBase : public CViewBase {
   // waits for its answer; FALSE when any step fails.
   BOOL SendAccountsRequest(const std::function<BOOL(ITSObject*, ITSRequest**)>& build);
   void ShowAccountProblem();
+  // A market's account chosen in the combo: the pending requests are dropped (not cancelled)
+  // and the account becomes the trade API's last view account of stocks, of futures and
+  // options or of Hong Kong, which every view of that market selects when it fills its combo.
+  void OnAccountComboSelChange();
+  void OnAccountComboSelChangeFutOpt();
+  void OnAccountComboSelChangeHK();
+  // The last view account of an account kind (2 futures and options, 3 Hong Kong, else stocks).
+  static CString GetLastAccountId(int nKind);
   static BOOL IsStockAccount(const TradeAccount* a) { return a != nullptr && (a->nKind == 0 || a->nKind == 1 || a->nKind == 4); }
   static BOOL IsFutOptAccount(const TradeAccount* a) { return a != nullptr && (a->nKind == 0 || a->nKind == 2); }
   static BOOL IsHKAccount(const TradeAccount* a) { return a != nullptr && (a->nKind == 0 || a->nKind == 3); }
@@ -186,6 +195,23 @@ class CViewTitleBase : public CViewBase {
   // The start/end check and the limits of the date rules for dates YYYYMMDD, today given; FALSE
   // with the message shown.
   BOOL ValidateDateRange(long nStart, long nEnd, long nToday, BOOL bCheckStartLimit, BOOL bCheckSpan);
+  // The same for the dates of the two pickers (controls 1271 and 1272) on the market's day;
+  // FALSE without both pickers. ValidateDates checks the order and the start limit.
+  BOOL ValidateDateRange(BOOL bCheckStartLimit, BOOL bCheckSpan);
+  BOOL ValidateDates() { return ValidateDateRange(TRUE, FALSE); }
+  // The view's date settings in the active service's broker information, keyed by the view's
+  // footer id: 1 the months back a query may start, 5 its longest span in months (-1 when not
+  // set), 2 and 4 texts, 3 a number.
+  int GetDateSettingValue(int nField) const;
+  CString GetDateSettingText(int nField) const;
+  // Takes the date rules from the view's date settings and keeps both pickers from the first
+  // day a query may start to the market's day; InitDateRangeFor does so for a given day.
+  virtual void InitDateRange();
+  void InitDateRangeFor(long nToday);
+  // A picker's date as YYYYMMDD (0 without the picker), its time, and setting it.
+  long GetDatePickerDate(BOOL bStart) const;
+  BOOL GetDatePickerTime(BOOL bStart, SYSTEMTIME* pTime) const;
+  BOOL SetDatePickerTime(BOOL bStart, const SYSTEMTIME* pTime);
   static CString FormatServerTime(const CString& strTime);
   // The title bar's height (the controls below it start there).
   int GetTitleHeight() const { return m_nTitleHeight; }
@@ -207,9 +233,11 @@ class CViewTitleBase : public CViewBase {
   afx_msg LRESULT OnRequestResult(WPARAM, LPARAM);
   afx_msg LRESULT OnRequery(WPARAM, LPARAM);
   afx_msg LRESULT OnTradePush(WPARAM, LPARAM);
+  afx_msg void OnDatePickerDropDown(NMHDR*, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 
   void FillAccounts(ITSObject* pObject);
+  void StoreViewAccount(CString CDealMgr::*pLast);
   void EmptyAccounts();
 
   CString m_strTitle;
@@ -230,5 +258,7 @@ class CViewTitleBase : public CViewBase {
   bool m_bPendingRequery = false;
   int m_nMonthsBack = -1;
   int m_nMaxSpanMonths = -1;
+  // The account a view with its own combo handler keeps for itself; when set it is reselected
+  // in place of the trade API's last view account.
   CString m_strLastAccount;
 };

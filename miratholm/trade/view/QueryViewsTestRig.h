@@ -86,8 +86,9 @@ class QueryViews : public ::testing::Test {
     frame_ = new CHostFrame;
     ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 500)));
     ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
-    CViewTitleBase::SetMessageSink([this](CWnd*, const CString& text, UINT) {
+    CViewTitleBase::SetMessageSink([this](CWnd*, const CString& text, UINT type) {
       messages_.push_back(text.GetString());
+      messageTypes_.push_back(type);
       return IDOK;
     });
   }
@@ -187,6 +188,7 @@ class QueryViews : public ::testing::Test {
   CHostFrame* frame_ = nullptr;
   std::vector<std::unique_ptr<CWnd>> views_;
   std::vector<std::string> messages_;
+  std::vector<UINT> messageTypes_;  // the MB_ type of each message
   int forms_ = 0;
 };
 

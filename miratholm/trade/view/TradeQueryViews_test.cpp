@@ -1257,9 +1257,13 @@ TEST_F(QueryViews, AnErrorAnswerShowsItsCodeAndMessageAndNoRows) {
   EXPECT_EQ(view->GetGrid()->GetRecords()->GetCount(), 0);
   // Each query of the view (its showing may ask again while one runs) tells the answer's error.
   ASSERT_FALSE(messages_.empty());
-  for (const std::string& m : messages_) {
-    EXPECT_NE(m.find("E999"), std::string::npos) << m;
-    EXPECT_NE(m.find(TradeString(kStrErrorMessage).GetString()), std::string::npos) << m;
+  // A code the trade library has no text for: "label:code" and "label:message" on two lines,
+  // without an icon.
+  const std::string code = std::string(TradeString(kStrErrorCode).GetString()) + ":E999\n" +
+                           TradeString(kStrErrorMessage).GetString() + ":";
+  for (size_t i = 0; i < messages_.size(); ++i) {
+    EXPECT_EQ(messages_[i].rfind(code, 0), 0u) << messages_[i];
+    EXPECT_EQ(messageTypes_[i] & MB_ICONMASK, 0u) << messages_[i];
   }
 }
 
@@ -1336,8 +1340,7 @@ TEST_F(QueryViews, AQueryWithoutAnswerEndsAtItsTimeOutAndTheLateAnswerIsDropped)
   }));
   view->SendMessage(WM_TIMER, kRequestTimer, 0);  // the time-out's moment
   EXPECT_EQ(view->GetPendingCount(), 0);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], TradeString(kStrNoAnswer).GetString());
+  EXPECT_TRUE(messages_.empty());  // the time-out cancels quietly
   gate->Open();
   // The next query runs after the late one on the trade API's one worker: its answer is the
   // only one the view shows.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -26,6 +27,7 @@
 #include "miratholm/trade/view/CViewTitleReport.h"
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CDateTimeCtrl.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/afxwin.h"
@@ -378,6 +380,69 @@ TEST_F(ReportView, TheColumnSetIsKeptWithTheViewsSettings) {
   EXPECT_FALSE(other.GetGrid()->GetColumns()->Find(2)->IsVisible());
   EXPECT_TRUE(other.GetGrid()->GetColumns()->Find(0)->IsVisible());
   other.DestroyWindow();
+}
+
+// The date pickers follow the view's date settings in the service's broker information.
+TEST(TitleDates, ThePickersAndRulesComeFromTheViewsDateSettings) {
+  std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+      << "<TradeServices><Service TSID='BRK' Name='Broker'><ServiceInfo>"
+         "<View Id='12' F1='2' F5='3'/></ServiceInfo></Service></TradeServices>";
+  ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
+  DealMgrStart()->SetActServiceTSID("BRK");
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Dates", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 400)));
+  std::vector<std::string> messages;
+  CViewTitleBase::SetMessageSink([&](CWnd*, const CString& text, UINT) {
+    messages.push_back(text.GetString());
+    return IDOK;
+  });
+  const struct {
+    DWORD viewId;
+    long rangeStart;  // the first day the pickers offer; 0: not bounded
+    bool spanOf91Days;
+  } cases[] = {
+      {12, 20240202, false},  // two months back, at most three months of 30 days
+      {13, 0, true},          // a view without settings has no rules
+  };
+  for (const auto& c : cases) {
+    CViewTitleBase view;
+    view.SetFooterId(c.viewId);
+    ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD, CRect(0, 0, 780, 380), frame, 59648));
+    CDateTimeCtrl start, end;
+    ASSERT_TRUE(start.Create(WS_CHILD, CRect(0, 0, 100, 24), &view, kStartDateId));
+    ASSERT_TRUE(end.Create(WS_CHILD, CRect(0, 0, 100, 24), &view, kEndDateId));
+    EXPECT_EQ(view.GetDateSettingValue(1), c.viewId == 12 ? 2 : -1);
+    view.InitDateRangeFor(20240402);
+    for (CDateTimeCtrl* picker : {&start, &end}) {
+      COleDateTime low, high;
+      const DWORD set = picker->GetRange(&low, &high);
+      if (c.rangeStart == 0) {
+        EXPECT_EQ(set & (GDTR_MIN | GDTR_MAX), 0u);
+        continue;
+      }
+      EXPECT_EQ(set & (GDTR_MIN | GDTR_MAX), static_cast<DWORD>(GDTR_MIN | GDTR_MAX));
+      EXPECT_EQ(low.GetYear() * 10000L + low.GetMonth() * 100L + low.GetDay(), c.rangeStart);
+      EXPECT_EQ(high.GetYear() * 10000L + high.GetMonth() * 100L + high.GetDay(), 20240402L);
+    }
+    messages.clear();
+    EXPECT_EQ(view.ValidateDateRange(20240101, 20240401, 20240402, FALSE, TRUE) != FALSE, c.spanOf91Days);
+    EXPECT_EQ(messages.size(), c.spanOf91Days ? 0u : 1u);
+    // The pickers' own dates: the end before the start is refused whatever the settings.
+    SYSTEMTIME later{}, earlier{};
+    later.wYear = earlier.wYear = 2024;
+    later.wMonth = earlier.wMonth = 3;
+    later.wDay = 5;
+    earlier.wDay = 4;
+    ASSERT_TRUE(view.SetDatePickerTime(TRUE, &later));
+    ASSERT_TRUE(view.SetDatePickerTime(FALSE, &earlier));
+    EXPECT_EQ(view.GetDatePickerDate(TRUE), 20240305);
+    EXPECT_FALSE(view.ValidateDateRange(FALSE, FALSE));
+    view.DestroyWindow();
+  }
+  CViewTitleBase::SetMessageSink(nullptr);
+  frame->DestroyWindow();
+  DealMgrStop();
+  YorvPFini();
 }
 
 TEST_F(ReportView, DateRangesKeepToTheServicesRules) {
