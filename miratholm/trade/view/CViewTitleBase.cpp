@@ -778,9 +778,7 @@ int CViewTitleBase::ClassifyTradeReport(int nKind, const YorvNotifyRecord* pReco
     case 1: {
       if (account.IsEmpty()) return 1;
       if (!inCombo) return 0;
-      // The status mask of the report's status (its first two characters) has no source in the
-      // broker information here: no status shares a bit with the flags.
-      return 0;
+      return (GetReportStatusMask(pRecord, known->nKind) & nFlags) != 0 ? 1 : 0;
     }
     case 2:
     case 3:
@@ -794,6 +792,16 @@ int CViewTitleBase::ClassifyTradeReport(int nKind, const YorvNotifyRecord* pReco
     default:
       return 0;
   }
+}
+
+int CViewTitleBase::GetReportStatusMask(const YorvNotifyRecord* pRecord, int nAccountKind) {
+  CDealMgr* deal = DealMgr();
+  CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  if (pRecord == nullptr || info == nullptr) return 0;
+  // The status code is the state text's first two characters.
+  const CString code(pRecord->State, static_cast<int>(strnlen(pRecord->State, 2)));
+  if (code.IsEmpty()) return 0;
+  return info->LookupActReportValue(nAccountKind, std::atoi(code.GetString()));
 }
 
 int CViewTitleBase::OnTradeReportNotify(int nKind, const YorvNotifyRecord* pRecord, int nFlags) {

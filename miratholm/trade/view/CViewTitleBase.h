@@ -145,6 +145,10 @@ class CViewTitleBase : public CViewBase {
   // 5 an order's fill (both with nFlags), 6 an order whose State is 1 or 3. Only the view of
   // the selected tab, of the active service and an account of its combo hears a push.
   int ClassifyTradeReport(int nKind, const YorvNotifyRecord* pRecord, int nFlags) const;
+  // The handling flags the active service's broker information gives the status of an order
+  // report (the number in the first two characters of its state) for an account kind; 0 when
+  // it gives none.
+  static int GetReportStatusMask(const YorvNotifyRecord* pRecord, int nAccountKind);
   // Runs the hook of the push's meaning; its classification.
   int OnTradeReportNotify(int nKind, const YorvNotifyRecord* pRecord, int nFlags);
   // The hooks query again by default.

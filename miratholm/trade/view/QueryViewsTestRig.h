@@ -77,7 +77,8 @@ class QueryViews : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(
         server_, 1000000,
         "<ServiceInfo><Footer Id='1' Height='22'>&lt;b&gt;Note&lt;/b&gt;</Footer>"
-        "<Footer Id='3' Height='0'>none</Footer></ServiceInfo>"));
+        "<Footer Id='3' Height='0'>none</Footer>"
+        "<ActReport Kind='1' Code='42' Flags='4' Option='1' Text='Held' Text2='H'/></ServiceInfo>"));
     ASSERT_NO_FATAL_FAILURE(tradetest::TellMarketClock(*server_));
     sim::BrokerageLedger& books = server_->Ledger();
     books.AddStock("2317", "Hon Hai", 100.0);

@@ -1690,8 +1690,9 @@ TEST_F(QueryViews, AViewWithAFooterGivesItsBottomStripToTheServicesText) {
   usertest::Pump();
 }
 
-YorvNotifyRecord Push(const char* tsid, const char* account) {
+YorvNotifyRecord Push(const char* tsid, const char* account, const char* state = "") {
   YorvNotifyRecord n{};
+  YorvCopyField(n.State, sizeof n.State, state);
   YorvCopyField(n.TSID, sizeof n.TSID, tsid);
   YorvCopyField(n.Account, sizeof n.Account, account);
   YorvCopyField(n.Stock, sizeof n.Stock, "2330");
@@ -1729,7 +1730,11 @@ TEST_F(QueryViews, APushedFillOfTheAccountQueriesTheShownViewAgain) {
     const char* tsid;
     const char* account;
     int kind, flags, meaning;
+    const char* state = "";
   } cases[] = {
+      {"an order report whose status shares a flag", view, "BRK", "B01-A123", 1, 6, 1, "42x"},
+      {"an order report whose status has other flags", view, "BRK", "B01-A123", 1, 2, 0, "42"},
+      {"an order report of a status without flags", view, "BRK", "B01-A123", 1, 4, 0, "07"},
       {"a fill of the shown view's account", view, "BRK", "B01-A123", 4, 1, 2},
       {"an order of the shown view's account", view, "BRK", "B01-A123", 2, 0, 1},
       {"another trade service", view, "OTHER", "B01-A123", 4, 1, 0},
@@ -1738,7 +1743,7 @@ TEST_F(QueryViews, APushedFillOfTheAccountQueriesTheShownViewAgain) {
       {"a view that is not the selected tab", hidden, "BRK", "B01-A123", 4, 1, 0},
   };
   for (const Case& c : cases) {
-    YorvNotifyRecord n = Push(c.tsid, c.account);
+    YorvNotifyRecord n = Push(c.tsid, c.account, c.state);
     EXPECT_EQ(c.view->ClassifyTradeReport(c.kind, &n, c.flags), c.meaning) << c.what;
   }
   frame_->m_pActive = nullptr;
