@@ -8,6 +8,7 @@
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/common/text/DateUtil.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -136,6 +137,9 @@ END_MESSAGE_MAP()
 CViewTitleBase::CViewTitleBase() = default;
 
 CViewTitleBase::~CViewTitleBase() {
+  for (INT_PTR i = 0; i < m_supportMarkets.GetSize(); ++i) delete static_cast<CMarketInfo*>(m_supportMarkets.GetAt(i));
+  for (INT_PTR i = 0; i < m_supportExchanges.GetSize(); ++i) delete static_cast<CExchangeInfo*>(m_supportExchanges.GetAt(i));
+  for (INT_PTR i = 0; i < m_supportCurrencies.GetSize(); ++i) delete static_cast<CCurrencyInfo*>(m_supportCurrencies.GetAt(i));
   ClearPendingRequests();
   for (RequestSink* s : m_sinks) delete s;
   m_sinks.clear();
@@ -404,6 +408,14 @@ BOOL CViewTitleBase::SendAccountsRequest(const std::function<BOOL(ITSObject*, IT
   if (request != nullptr) request->Release();
   ts->Release();
   return ok;
+}
+
+void CViewTitleBase::LoadSupportLists() {
+  CDealMgr* deal = DealMgr();
+  const CString tsid = deal != nullptr ? deal->GetActServiceTSID() : CString();
+  if (tsid.IsEmpty()) return;
+  deal->GetSupportMarket(tsid, &m_supportMarkets);
+  deal->GetSupportExchange(tsid, &m_supportExchanges);
 }
 
 void CViewTitleBase::ShowAccountProblem() {

@@ -181,6 +181,12 @@ class CViewTitleBase : public CViewBase {
   static BOOL IsStockAccount(const TradeAccount* a) { return a != nullptr && (a->nKind == 0 || a->nKind == 1 || a->nKind == 4); }
   static BOOL IsFutOptAccount(const TradeAccount* a) { return a != nullptr && (a->nKind == 0 || a->nKind == 2); }
   static BOOL IsHKAccount(const TradeAccount* a) { return a != nullptr && (a->nKind == 0 || a->nKind == 3); }
+  // The active service's markets and exchanges into their lists (nothing without an active
+  // service); the lists' records are the view's, released by ClearMarketInfo and on destruction.
+  void LoadSupportLists();
+  const CPtrArray& GetMarketList() const { return m_supportMarkets; }
+  const CPtrArray& GetExchangeList() const { return m_supportExchanges; }
+  const CPtrArray& GetCurrencyList() const { return m_supportCurrencies; }
   CComboBox& GetAccountCombo() { return m_combo; }
   CButton& GetQueryButton() { return m_queryButton; }
 
@@ -260,6 +266,9 @@ class CViewTitleBase : public CViewBase {
   // Every sink this view handed out and not yet got back; an answer is read only through them.
   std::set<RequestSink*> m_sinks;
   bool m_bPendingRequery = false;
+  // The active service's supported markets (CMarketInfo*), exchanges (CExchangeInfo*) and
+  // currencies (CCurrencyInfo*), owned.
+  CPtrArray m_supportMarkets, m_supportExchanges, m_supportCurrencies;
   int m_nMonthsBack = -1;
   int m_nMaxSpanMonths = -1;
   // The account a view with its own combo handler keeps for itself; when set it is reselected

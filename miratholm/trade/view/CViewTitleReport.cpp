@@ -7,6 +7,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -433,6 +434,36 @@ BOOL CViewTitleReport::ExportRowsToCsv(const std::vector<int>& columns, int nExt
   CString text;
   if (!BuildCsvText(columns, nExtraItem, text)) return FALSE;
   return WriteExportFile(this, path, text);
+}
+
+void CViewTitleReport::ClearMarketInfo() {
+  for (INT_PTR i = 0; i < m_supportMarkets.GetSize(); ++i) delete static_cast<CMarketInfo*>(m_supportMarkets.GetAt(i));
+  for (INT_PTR i = 0; i < m_supportExchanges.GetSize(); ++i) delete static_cast<CExchangeInfo*>(m_supportExchanges.GetAt(i));
+  m_supportMarkets.RemoveAll();
+  m_supportExchanges.RemoveAll();
+}
+
+void CViewTitleReport::LoadCurrencies() {
+  CDealMgr* deal = DealMgr();
+  const CString tsid = deal != nullptr ? deal->GetActServiceTSID() : CString();
+  if (!tsid.IsEmpty()) deal->GetSupportCurrency(tsid, &m_supportCurrencies);
+}
+
+BOOL CViewTitleReport::GetCurrencyName(const CString& strCode, CString& strName) const {
+  for (INT_PTR i = 0; i < m_supportCurrencies.GetSize(); ++i) {
+    const auto* c = static_cast<const CCurrencyInfo*>(m_supportCurrencies.GetAt(i));
+    if (c != nullptr && c->Code == strCode) {
+      strName = c->Name;
+      return TRUE;
+    }
+  }
+  strName = strCode;
+  return FALSE;
+}
+
+void CViewTitleReport::ClearCurrencies() {
+  for (INT_PTR i = 0; i < m_supportCurrencies.GetSize(); ++i) delete static_cast<CCurrencyInfo*>(m_supportCurrencies.GetAt(i));
+  m_supportCurrencies.RemoveAll();
 }
 
 BOOL CViewTitleReport::AddSymbol(const CString& strSymbol) { return m_symbols.emplace(strSymbol, 0).second; }

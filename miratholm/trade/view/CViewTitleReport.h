@@ -98,6 +98,14 @@ class CViewTitleReport : public CViewTitleBase, public IRowDataView {
   void AddDataRow(CXTPReportRecord* pRecord, std::any data);
   // The data of the record shown at row nRow of the grid (empty for a row without any).
   std::any GetRowData(int nRow) override;
+  // The market and exchange lists emptied, their records deleted.
+  void ClearMarketInfo();
+  // The active service's currencies into the currency list (nothing without an active service).
+  void LoadCurrencies();
+  // The name of the first listed currency of that code (compared byte by byte); the code itself
+  // and FALSE when none is listed.
+  BOOL GetCurrencyName(const CString& strCode, CString& strName) const;
+  void ClearCurrencies();
   BOOL AddSymbol(const CString& strSymbol);
   BOOL HasSymbol(const CString& strSymbol) const { return m_symbols.count(strSymbol) != 0; }
   void ClearSymbols() { m_symbols.clear(); }

@@ -13,6 +13,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
@@ -441,6 +442,46 @@ TEST(TitleDates, ThePickersAndRulesComeFromTheViewsDateSettings) {
   }
   CViewTitleBase::SetMessageSink(nullptr);
   frame->DestroyWindow();
+  DealMgrStop();
+  YorvPFini();
+}
+
+// The service's markets, exchanges and currencies as a report view lists them.
+TEST(ReportViewLists, TheServicesMarketsExchangesAndCurrenciesAreListedAndNamed) {
+  std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+      << "<TradeServices><Service TSID='BRK' Name='Broker'><ServiceInfo>"
+         "<Market Code='TW' Name='Listed' Market1='1' Exchange='9'/><Market Code='HK' Name='Hong Kong' Exchange='100'/>"
+         "<Exchange Code='SEHK' Name='HKEX'/><Currency Code='HKD' Name='HK dollar'/><Currency Code='USD' Name='US dollar'/>"
+         "</ServiceInfo></Service></TradeServices>";
+  ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
+  CDealMgr* deal = DealMgrStart();
+  {
+    CTestReportView view;
+    view.LoadSupportLists();
+    view.LoadCurrencies();
+    EXPECT_EQ(view.GetMarketList().GetSize(), 0) << "no active service, nothing listed";
+    EXPECT_EQ(view.GetCurrencyList().GetSize(), 0);
+    deal->SetActServiceTSID("BRK");
+    view.LoadSupportLists();
+    view.LoadCurrencies();
+    ASSERT_EQ(view.GetMarketList().GetSize(), 2);
+    EXPECT_EQ(static_cast<const CMarketInfo*>(view.GetMarketList().GetAt(1))->Code, "HK");
+    ASSERT_EQ(view.GetExchangeList().GetSize(), 1);
+    const struct {
+      const char* code;
+      const char* name;
+      bool listed;
+    } cases[] = {{"USD", "US dollar", true}, {"HKD", "HK dollar", true}, {"hkd", "hkd", false}, {"JPY", "JPY", false}};
+    for (const auto& c : cases) {
+      CString name;
+      EXPECT_EQ(view.GetCurrencyName(c.code, name) != FALSE, c.listed) << c.code;
+      EXPECT_EQ(name, c.name);
+    }
+    view.ClearMarketInfo();
+    view.ClearCurrencies();
+    EXPECT_EQ(view.GetMarketList().GetSize() + view.GetExchangeList().GetSize() + view.GetCurrencyList().GetSize(), 0);
+    view.LoadSupportLists();  // the view's own records go with it
+  }
   DealMgrStop();
   YorvPFini();
 }
