@@ -314,6 +314,21 @@ int CViewTitleReport::RunOrderCommand(const XTP_NM_REPORTRECORDITEM* pNotify) {
   return result;
 }
 
+BOOL CViewTitleReport::UpdateButtonStates(XTP_NM_REPORTRECORDITEM* pNotify, int nExtra, BOOL bPlain, BOOL bFrame) {
+  auto* cell = pNotify != nullptr ? dynamic_cast<CLombButtonsItem*>(pNotify->pItem) : nullptr;
+  if (cell == nullptr) return FALSE;
+  const int item = pNotify->pColumn != nullptr ? pNotify->pColumn->GetItemIndex() : -1;
+  const CellButtonInfo* hit = nullptr;
+  for (int i = 0; i < cell->GetButtonCount(); ++i) {
+    CellButtonInfo* button = cell->GetButton(i);
+    if (button == nullptr) continue;
+    button->bFramed = bFrame && !bPlain && GetButtonState(item, i, button, nExtra) == 1;
+    if (hit == nullptr && pNotify->pt.x >= button->rc.left && pNotify->pt.x <= button->rc.right) hit = button;
+  }
+  if (hit != nullptr) pNotify->pt = CPoint(hit->nId, 0);
+  return TRUE;
+}
+
 BOOL CViewTitleReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr != nullptr && hdr->idFrom == kReportGridId && hdr->code == kNotifyCellButton) {

@@ -21,6 +21,7 @@
 #include "platform/mfc/CPtrArray.h"
 
 class COrder;
+struct CellButtonInfo;
 struct XTP_NM_REPORTRECORDITEM;
 
 constexpr UINT kReportGridId = 6947;
@@ -42,6 +43,9 @@ class CViewTitleReport : public CViewTitleBase, public IRowDataView {
   void PaintBackground(CDC* pDC, const CRect& rc) override;
 
   // ---- Own operations ----
+  // The state of a button of a button cell in the column of that item index: 1 shows it
+  // framed (UpdateButtonStates); -1 by default.
+  virtual int GetButtonState(int nItemIndex, int nButton, const CellButtonInfo* pButton, int nExtra) { return -1; }
   virtual BOOL IsLinkCell(int nItemIndex, int nRow) { return FALSE; }
   virtual BOOL IsTextColumn(int nItemIndex) const { return FALSE; }
   // A cell's text as the CSV file writes it (shown: the grid's text).
@@ -74,6 +78,11 @@ class CViewTitleReport : public CViewTitleBase, public IRowDataView {
 
   // The pipeline over one row's order (5: no order, 6: no valid command) or the checked rows.
   int RunOrderCommand(const XTP_NM_REPORTRECORDITEM* pNotify);
+  // Before a button cell's notification runs: every button of the notified cell is framed
+  // exactly when bFrame is set, bPlain is not and GetButtonState says 1; the button under the
+  // notification point's x makes the point (its id, 0), the command the pipeline reads. FALSE
+  // when the notified cell is no button cell.
+  BOOL UpdateButtonStates(XTP_NM_REPORTRECORDITEM* pNotify, int nExtra, BOOL bPlain, BOOL bFrame);
   // A row button of the grid (1376) runs its order command.
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   int RunCheckedOrderCommand(int nCheckItem);

@@ -204,6 +204,51 @@ class ReportView : public ::testing::Test {
   std::unique_ptr<CTestReportView> view_;
 };
 
+// A report view that frames only the second button of the buttons in column 2.
+class CFramingReportView : public CTestReportView {
+ public:
+  int GetButtonState(int nItemIndex, int nButton, const CellButtonInfo*, int nExtra) override {
+    asked.push_back({nItemIndex, nButton, nExtra});
+    return nItemIndex == 2 && nButton == 1 ? 1 : 0;
+  }
+  std::vector<std::vector<int>> asked;
+};
+
+TEST(ReportViewButtons, TheNotifiedButtonCellIsFramedByItsStatesAndNamesTheButtonUnderThePoint) {
+  CFramingReportView view;
+  auto* buttons = new CPtrArray;
+  for (int id : {6901, 6902, 6914}) buttons->Add(MakeCellButton(id, "b"));
+  CLombButtonsItem cell(buttons);
+  for (int i = 0; i < 3; ++i) cell.GetButton(i)->rc = CRect(100 + 38 * i, 0, 138 + 38 * i, 20);
+  CXTPReportColumn column(2, "Act", 120);
+  const struct {
+    BOOL plain, frame;
+    int x;
+    std::vector<BOOL> framed;
+    LONG command;  // the point's x afterwards
+  } cases[] = {
+      {FALSE, TRUE, 150, {FALSE, TRUE, FALSE}, 6902},
+      {FALSE, FALSE, 100, {FALSE, FALSE, FALSE}, 6901},
+      {TRUE, TRUE, 200, {FALSE, FALSE, FALSE}, 6914},
+      {FALSE, TRUE, 90, {FALSE, TRUE, FALSE}, 90},  // left of every button: the point stays
+  };
+  for (const auto& c : cases) {
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.pItem = &cell;
+    nm.pColumn = &column;
+    nm.pt = {c.x, 7};
+    EXPECT_TRUE(view.UpdateButtonStates(&nm, 5, c.plain, c.frame));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(cell.GetButton(i)->bFramed, c.framed[static_cast<size_t>(i)]) << c.x << " " << i;
+    EXPECT_EQ(nm.pt.x, c.command);
+    EXPECT_EQ(nm.pt.y, c.command == c.x ? 7 : 0);
+  }
+  EXPECT_EQ(view.asked.front(), (std::vector<int>{2, 0, 5}));
+  XTP_NM_REPORTRECORDITEM other{};
+  CLombBaseRecItemText text("x");
+  other.pItem = &text;
+  EXPECT_FALSE(view.UpdateButtonStates(&other, 0, FALSE, TRUE)) << "no button cell";
+}
+
 TEST_F(ReportView, CsvTextLeavesHiddenColumnsOutAndCommasOffNumbers) {
   AddRow("", 1234, "580");
   CStockTradeRec* parent = AddRow("TSMC", 5, "581");
