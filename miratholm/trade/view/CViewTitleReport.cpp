@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
@@ -226,12 +229,91 @@ void CViewTitleReport::ClearGrid(CLombReportCtrl* pGrid) {
   for (int i = 0; i < records->GetCount(); ++i) {
     auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
     if (rec == nullptr || rec->GetOrder() == nullptr) continue;
-    delete rec->GetOrder();
+    COrder* order = rec->GetOrder();
+    if (m_bPooledKeys) {
+      if (CStockMgr2* stocks = StockMgr()) {
+        stocks->DelPoolStockKey(order->ProdID);
+        if (order->DealType == 3) stocks->DelPoolStockKey(order->ProdID2);
+      }
+    }
+    delete order;
     rec->SetOrder(nullptr);
   }
   pGrid->ResetContent(FALSE);
   if (auto* header = dynamic_cast<CCustomReportHeader*>(pGrid->GetReportHeader())) header->ResetSortOrder();
   pGrid->Populate();
+}
+
+namespace {
+
+// Whether an order's product is the key's symbol: the same id in any case, or the id without
+// its market suffix for a product that names none.
+BOOL IsKeysProduct(CStockKey* pKey, const CString& strProdID) {
+  if (strProdID.IsEmpty()) return FALSE;
+  CString id, read;
+  pKey->GetID(id);
+  pKey->GetReadID(read);
+  for (const CString& own : {id, read}) {
+    if (own.IsEmpty()) continue;
+    if (own.CompareNoCase(strProdID) == 0) return TRUE;
+    const int dot = own.Find('.');
+    if (strProdID.Find('.') < 0 && dot > 0 && own.Left(dot).CompareNoCase(strProdID) == 0) return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void CViewTitleReport::RefreshQuoteColumns(const CString& strSymbols, int nPoolFlag, int nPriceItem) {
+  if (strSymbols.IsEmpty()) return;
+  const int subscription = HalpAddQuote(strSymbols, 1, 1);
+  CStockMgr2* stocks = StockMgr();
+  for (int start = 0; start <= strSymbols.GetLength();) {
+    const int comma = strSymbols.Find(',', start);
+    const CString symbol = comma < 0 ? strSymbols.Mid(start) : strSymbols.Mid(start, comma - start);
+    if (!symbol.IsEmpty()) {
+      if (stocks != nullptr) stocks->AddPoolStockKey(symbol, nPoolFlag);
+      UpdateQuoteCells(symbol, nPriceItem);
+    }
+    if (comma < 0) break;
+    start = comma + 1;
+  }
+  if (subscription > 0) HalpRemoveQuote(subscription, 1, 1);
+}
+
+BOOL CViewTitleReport::UpdateRowsQuote(const CString& strSymbol, int nPriceItem, CLombReportCtrl* pGrid, BOOL* pChanged) {
+  CStockMgr2* stocks = StockMgr();
+  CXTPReportRecords* records = pGrid != nullptr && pGrid->GetSafeHwnd() != nullptr ? pGrid->GetRecords() : nullptr;
+  if (records == nullptr || strSymbol.IsEmpty() || nPriceItem < 0 || records->GetCount() == 0 || stocks == nullptr) return FALSE;
+  CStockKey* key = stocks->GetPoolStockKey(strSymbol);
+  if (key == nullptr) return FALSE;
+  key->UpdateQuote();
+  BOOL changed = FALSE;
+  const BOOL virtualMode = pGrid->IsVirtualMode();
+  for (int i = 0; i < records->GetCount(); ++i) {
+    if (virtualMode) {
+      changed |= UpdateVirtualRowQuote(key, i);
+      continue;
+    }
+    auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    COrder* order = row != nullptr ? row->GetOrder() : nullptr;
+    if (order == nullptr) continue;
+    if (order->DealType == 3 || order->DealType == 6) {
+      if (UpdateFutOptRowQuote(key, row)) changed = TRUE;
+    } else if (IsKeysProduct(key, order->ProdID)) {
+      CString text;
+      order->RTPrice = CStockMgr2::GetPriceNow(key, &text, "");
+      if (auto* number = dynamic_cast<CXTPReportRecordItemNumber*>(row->GetItem(nPriceItem))) {
+        number->SetValue(order->RTPrice);
+        number->SetCaption(text);
+      }
+      changed = TRUE;
+    }
+    changed |= AfterRowQuoteUpdate(order, row, key);
+  }
+  if (changed) pGrid->RedrawControl();
+  if (pChanged != nullptr) *pChanged = changed;
+  return changed;
 }
 
 BOOL CViewTitleReport::CollectCheckedOrdersEx(CLombReportCtrl* pGrid, std::vector<COrder>& orders, int nCheckItem) {

@@ -21,6 +21,8 @@
 #include "platform/mfc/CPtrArray.h"
 
 class COrder;
+class CStockKey;
+class CStockTradeRec;
 struct CellButtonInfo;
 struct XTP_NM_REPORTRECORDITEM;
 
@@ -107,6 +109,26 @@ class CViewTitleReport : public CViewTitleBase, public IRowDataView {
   void AddDataRow(CXTPReportRecord* pRecord, std::any data);
   // The data of the record shown at row nRow of the grid (empty for a row without any).
   std::any GetRowData(int nRow) override;
+  // ---- Quotes of the rows' symbols ----
+  // Subscribes the comma-separated symbols at the quote service for the length of the call and,
+  // for each in turn, holds it in the trade API's key pool (with the pool flag) and brings the
+  // price cells of its rows up to date (UpdateQuoteCells). Nothing for an empty text.
+  void RefreshQuoteColumns(const CString& strSymbols, int nPoolFlag, int nPriceItem);
+  // The rows of the symbol's pooled key: a futures or options row asks UpdateFutOptRowQuote,
+  // any other row of the symbol gets the price now as its RTPrice and in its number cell at
+  // nPriceItem; AfterRowQuoteUpdate adds its say; a virtual grid asks UpdateVirtualRowQuote per
+  // row. Redraws and answers TRUE when anything changed (also through pChanged).
+  BOOL UpdateRowsQuote(const CString& strSymbol, int nPriceItem, CLombReportCtrl* pGrid, BOOL* pChanged);
+  virtual BOOL UpdateQuoteCells(const CString& strSymbol, int nPriceItem) {
+    return UpdateRowsQuote(strSymbol, nPriceItem, m_pGrid, nullptr);
+  }
+  virtual BOOL UpdateVirtualRowQuote(CStockKey* pKey, int nRow) { return TRUE; }
+  virtual BOOL UpdateFutOptRowQuote(CStockKey* pKey, CStockTradeRec* pRow) { return FALSE; }
+  virtual BOOL AfterRowQuoteUpdate(COrder* pOrder, CStockTradeRec* pRow, CStockKey* pKey) { return TRUE; }
+  // The rows' symbols hold entries of the trade API's key pool, released when the grid is
+  // cleared (a futures or options pair's second symbol too).
+  void SetPooledKeys(BOOL bPooled) { m_bPooledKeys = bPooled; }
+
   // The market and exchange lists emptied, their records deleted.
   void ClearMarketInfo();
   // The active service's currencies into the currency list (nothing without an active service).
@@ -135,6 +157,7 @@ class CViewTitleReport : public CViewTitleBase, public IRowDataView {
   std::map<CString, int> m_symbols;
   // The data of the grid's rows that keep theirs here, by record; emptied with the grid.
   std::map<const CXTPReportRecord*, std::any> m_rowData;
+  // The rows' symbols hold key-pool entries (SetPooledKeys).
   BOOL m_bPooledKeys = FALSE;
 };
 

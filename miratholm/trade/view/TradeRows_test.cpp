@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
@@ -247,6 +250,57 @@ TEST(ReportViewButtons, TheNotifiedButtonCellIsFramedByItsStatesAndNamesTheButto
   CLombBaseRecItemText text("x");
   other.pItem = &text;
   EXPECT_FALSE(view.UpdateButtonStates(&other, 0, FALSE, TRUE)) << "no button cell";
+}
+
+// The price cells follow the quote of their symbol; pooled symbols leave the pool with the rows.
+TEST_F(ReportView, QuoteRefreshPricesTheSymbolsRowsAndClearingReleasesTheirPooledKeys) {
+  CHalpTestSource source;
+  source.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  source.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+  ASSERT_TRUE(HalpSetDataSource(&source));
+  CStockMgr2* stocks = StockMgrStart();
+  ASSERT_TRUE(stocks->Create(nullptr, TRUE));
+  ASSERT_TRUE(stocks->Init("test", "", "", TRUE, nullptr));
+  struct {
+    const char* prodId;
+    int dealType;
+    double price;  // RTPrice afterwards
+    const char* caption;
+  } rows[] = {
+      {"2330", 0, 585.0, "585.00"},     // the symbol without its market
+      {"2330.tw", 0, 585.0, "585.00"},  // any case
+      {"2317", 0, 150.0, "150.00"},     // the second symbol of the list
+      {"2454", 0, 0.0, "1"},            // a symbol not in it: untouched
+      {"2330", 3, 0.0, "1"},            // a futures row is the futures hook's
+  };
+  for (const auto& r : rows) {
+    CStockTradeRec* rec = AddRow(r.prodId, 1, "9");
+    rec->GetOrder()->DealType = r.dealType;
+    rec->GetOrder()->ProdID2 = "2317.TW";
+  }
+  view_->GetGrid()->Populate();
+  view_->RefreshQuoteColumns("2330.TW,2317.TW", 0, 1);
+  CXTPReportRecords* records = view_->GetGrid()->GetRecords();
+  for (int i = 0; i < 5; ++i) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    EXPECT_DOUBLE_EQ(rec->GetOrder()->RTPrice, rows[i].price) << i;
+    EXPECT_EQ(rec->GetItem(1)->GetCaption(nullptr), rows[i].caption) << i;
+  }
+  BOOL changed = TRUE;
+  EXPECT_FALSE(view_->UpdateRowsQuote("9999.TW", 1, view_->GetGrid(), &changed)) << "no pooled key";
+  EXPECT_FALSE(view_->UpdateRowsQuote("2330.TW", -1, view_->GetGrid(), nullptr));
+  // Each row holds its symbol once more; the futures row its second one as well.
+  for (const auto& r : rows) stocks->AddPoolStockKey(r.prodId);
+  stocks->AddPoolStockKey("2317.TW");
+  view_->SetPooledKeys(TRUE);
+  view_->ClearData();
+  EXPECT_NE(stocks->GetPoolStockKey("2330.TW"), nullptr) << "the refresh's own holds stay";
+  stocks->DelPoolStockKey("2330.TW");
+  stocks->DelPoolStockKey("2317.TW");
+  EXPECT_EQ(stocks->GetPoolStockKey("2330.TW"), nullptr);
+  EXPECT_EQ(stocks->GetPoolStockKey("2317.TW"), nullptr);
+  StockMgrStop();
+  HalpFini();
 }
 
 TEST_F(ReportView, CsvTextLeavesHiddenColumnsOutAndCommasOffNumbers) {
