@@ -217,6 +217,10 @@ class CViewTabContainer : public CViewBase {
   int GetInnerTabCount() const { return static_cast<int>(m_entries.size()); }
   // The entry number of the shown tab; -1 without tabs.
   int GetSelectedInnerTab() const;
+  // The shown tab's caption; empty without one.
+  CString GetCurrentTabCaption() const;
+  // Shows the tab at that position.
+  void SetCurrentTab(int nIndex);
 
  protected:
   struct Entry {
@@ -239,6 +243,8 @@ class CViewTabContainer : public CViewBase {
   std::vector<Entry> m_entries;
   std::unique_ptr<class CXTPTabControl> m_pTabs;
   CString m_strServiceId;
+  // The sub-view shown last (not owned).
+  CViewBase* m_pActive = nullptr;
   BOOL m_bConnected = FALSE;
   BOOL m_bHaveService = FALSE;
 };

@@ -10,9 +10,23 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/CViewBase.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/controls/commctrl.h"
+#include "platform/xtp/CXTPPropExchange.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/pathmap.h"
+
+// A sub-view of a tab container that counts the times its tab was left.
+class CTabProbeView : public CViewBase {
+  DECLARE_DYNCREATE(CTabProbeView)
+ public:
+  BOOL OnTabLeave() override {
+    ++leaves;
+    return TRUE;
+  }
+  int leaves = 0;
+};
+IMPLEMENT_DYNCREATE(CTabProbeView, CViewBase)
 
 namespace {
 
@@ -183,6 +197,36 @@ TEST(ViewUtilities, SwitchOwnerTabSelectsInPlaceOrAsksTheFrameForTheGroup) {
   view.DestroyWindow();
   SetPaintHost(before);
   frame->DestroyWindow();
+}
+
+TEST(ViewUtilities, ATabContainerTellsTheViewItLeavesAndDropsTheClicksOfATabChange) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+  CViewTabContainer container;
+  ASSERT_TRUE(container.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 280), &frame, 59648));
+  CXTPPropExchangeXMLNode entry(TRUE, nullptr, "View-0");
+  entry.SetCompactMode(TRUE);
+  ASSERT_TRUE(entry.LoadFromString("<View-0 ViewData='2' InitView='1'><View-0 Class='CTabProbeView' Description='Orders'/>"
+                                   "<View-1 Class='CTabProbeView' Description='Fills'/></View-0>"));
+  container.DoPropExchange(&entry);
+  EXPECT_EQ(container.GetCurrentTabCaption(), "Fills");
+  auto* fills = dynamic_cast<CTabProbeView*>(container.GetInnerView(1));
+  ASSERT_NE(fills, nullptr);
+  container.SetCurrentTab(0);
+  EXPECT_EQ(container.GetCurrentTabCaption(), "Orders");
+  EXPECT_EQ(fills->leaves, 1);
+  container.SetCurrentTab(0);
+  EXPECT_EQ(fills->leaves, 1) << "the tab shown again is not left";
+  container.SetCurrentTab(5);
+  EXPECT_EQ(container.GetCurrentTabCaption(), "Orders") << "no such tab";
+  // A click waiting while the tabs change goes nowhere.
+  ASSERT_TRUE(::PostMessageA(container.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)));
+  NMHDR change{nullptr, 6946, TCN_SELCHANGE};
+  container.SendMessage(WM_NOTIFY, 6946, reinterpret_cast<LPARAM>(&change));
+  MSG msg{};
+  EXPECT_FALSE(::PeekMessageA(&msg, container.GetSafeHwnd(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+  container.DestroyWindow();
+  frame.DestroyWindow();
 }
 
 }  // namespace
