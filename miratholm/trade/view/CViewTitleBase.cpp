@@ -18,6 +18,10 @@
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CHeaderCtrl.h"
+#include "platform/mfc/CListCtrl.h"
+#include "platform/win32/codepage.h"
+#include "platform/xtp/CXTPPaintManager.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/COleDateTime.h"
 
@@ -575,6 +579,38 @@ BOOL CViewTitleBase::SetDatePickerTime(BOOL bStart, const SYSTEMTIME* pTime) {
 BOOL CViewTitleBase::ValidateDateRange(BOOL bCheckStartLimit, BOOL bCheckSpan) {
   if (GetDlgItem(kStartDateId) == nullptr || GetDlgItem(kEndDateId) == nullptr) return FALSE;
   return ValidateDateRange(GetDatePickerDate(TRUE), GetDatePickerDate(FALSE), GetMarketToday(), bCheckStartLimit, bCheckSpan);
+}
+
+BOOL CViewTitleBase::AutoSizeListColumns(CListCtrl* pList, int nList) {
+  if (nList == 0 || nList == 1) m_nListWidths[nList] = 0;
+  if (pList == nullptr || pList->GetSafeHwnd() == nullptr || pList->GetHeaderCtrl() == nullptr) return FALSE;
+  const int columns = pList->GetHeaderCtrl()->GetItemCount();
+  if (columns <= 0) return FALSE;
+  CClientDC dc(pList);
+  CFont* old = dc.SelectObject(CXTPPaintManager::XTPPaintManager()->GetRegularFont());
+  static const CString wide = ACP("國");
+  const double reference = dc.GetTextExtent(wide).cx;
+  int total = 0;
+  for (int c = 0; c < columns; ++c) {
+    char caption[256] = "";
+    LVCOLUMN col{};
+    col.mask = LVCF_TEXT;
+    col.pszText = caption;
+    col.cchTextMax = sizeof caption;
+    pList->GetColumn(c, &col);
+    int widest = dc.GetTextExtent(caption).cx;
+    for (int i = 0; i < pList->GetItemCount(); ++i) {
+      const CString text = pList->GetItemText(i, c);
+      if (!text.IsEmpty()) widest = std::max<int>(widest, dc.GetTextExtent(COrderUtil::ConvertNumber(text, -1)).cx);
+    }
+    const int wanted = static_cast<int>(reference * 1.5 + widest + 4);
+    const int width = std::max(pList->GetColumnWidth(c), wanted);
+    pList->SetColumnWidth(c, width);
+    total += width;
+  }
+  dc.SelectObject(old);
+  if (nList == 0 || nList == 1) m_nListWidths[nList] = total;
+  return TRUE;
 }
 
 // ---- The query cycle ----

@@ -27,6 +27,7 @@ class ITSResult;
 struct YorvP_ACCOUNT_INFO;
 class COrder;
 class CDealMgr;
+class CListCtrl;
 
 // Messages of the query cycle.
 constexpr UINT WM_TRADE_REQUEST_DONE = 0x539;    // from the trade API: lParam the request's sink
@@ -223,6 +224,12 @@ class CViewTitleBase : public CViewBase {
   BOOL GetDatePickerTime(BOOL bStart, SYSTEMTIME* pTime) const;
   BOOL SetDatePickerTime(BOOL bStart, const SYSTEMTIME* pTime);
   static CString FormatServerTime(const CString& strTime);
+  // Widens every column of a list control (list 0 or 1) to one and a half wide characters and
+  // 4 pixels more than the wider of its header and its widest cell (numbers read as
+  // ConvertNumber gives them), never narrowing one; the list's total width is kept for
+  // GetListTotalWidth. FALSE without a list window or columns.
+  BOOL AutoSizeListColumns(CListCtrl* pList, int nList);
+  int GetListTotalWidth(int nList) const { return nList == 0 || nList == 1 ? m_nListWidths[nList] : 0; }
   // The title bar's height (the controls below it start there).
   int GetTitleHeight() const { return m_nTitleHeight; }
 
@@ -250,6 +257,7 @@ class CViewTitleBase : public CViewBase {
   void StoreViewAccount(CString CDealMgr::*pLast);
   void EmptyAccounts();
 
+  int m_nListWidths[2] = {0, 0};
   CString m_strTitle;
   CString m_strStatusPrefix;
   CString m_strStatus;

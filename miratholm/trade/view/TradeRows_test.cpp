@@ -32,6 +32,8 @@
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CDateTimeCtrl.h"
+#include "platform/mfc/CListCtrl.h"
+#include "platform/xtp/CXTPPaintManager.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/afxwin.h"
@@ -583,6 +585,30 @@ TEST(ReportViewLists, TheServicesMarketsExchangesAndCurrenciesAreListedAndNamed)
   }
   DealMgrStop();
   YorvPFini();
+}
+
+// A list's columns grow to their widest text and never shrink; the list keeps its total width.
+TEST_F(ReportView, ListColumnsWidenToTheirTextsAndTheListKeepsItsWidth) {
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 300, 200), view_.get(), 1202));
+  EXPECT_FALSE(view_->AutoSizeListColumns(&list, 0)) << "no columns";
+  list.InsertColumn(0, "Name", LVCFMT_LEFT, 10);
+  list.InsertColumn(1, "Qty", LVCFMT_RIGHT, 900);
+  list.InsertItem(0, "Taiwan Semiconductor Manufacturing");
+  list.SetItemText(0, 1, "1,000");
+  list.InsertItem(1, "");
+  ASSERT_TRUE(view_->AutoSizeListColumns(&list, 1));
+  const int name = list.GetColumnWidth(0);
+  CClientDC dc(&list);
+  CFont* old = dc.SelectObject(CXTPPaintManager::XTPPaintManager()->GetRegularFont());
+  EXPECT_GT(name, dc.GetTextExtent("Taiwan Semiconductor Manufacturing").cx + 4) << "the widest cell and more";
+  dc.SelectObject(old);
+  EXPECT_EQ(list.GetColumnWidth(1), 900) << "never narrowed";
+  EXPECT_EQ(view_->GetListTotalWidth(1), name + 900);
+  EXPECT_EQ(view_->GetListTotalWidth(0), 0);
+  EXPECT_FALSE(view_->AutoSizeListColumns(nullptr, 1));
+  EXPECT_EQ(view_->GetListTotalWidth(1), 0) << "a list that cannot be measured has no width";
+  list.DestroyWindow();
 }
 
 TEST_F(ReportView, DateRangesKeepToTheServicesRules) {
