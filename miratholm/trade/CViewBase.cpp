@@ -124,6 +124,24 @@ CWnd* CViewBase::GetOwnerActiveTabWnd() const {
   return host != nullptr ? host->GetActiveTabWindow() : nullptr;
 }
 
+BOOL CViewBase::SwitchOwnerTab(int nKind, int nTab, int nParam) {
+  ITradeViewHost* host = GetViewHost();
+  CWnd* owner = GetOwnerWnd();
+  if (host == nullptr || owner == nullptr || owner->GetSafeHwnd() == nullptr) return FALSE;
+  const int shown = host->GetServiceKind();
+  const int target = nKind == 0 ? 0 : nKind == 5 ? 11 : nKind == 7 ? 5 : shown;
+  host->SetTabEnterParam(nParam);
+  if (target == shown) {
+    if (host->GetSelectedTabIndex() == nTab) return TRUE;
+    return ::PostMessageA(owner->GetSafeHwnd(), kMsgSelectOwnerTab, 0, nTab);
+  }
+  CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this);
+  if (frame == nullptr || frame->GetSafeHwnd() == nullptr) return FALSE;
+  return ::PostMessageA(frame->GetSafeHwnd(), kMsgSwitchTradeGroup, 500 + target, nTab);
+}
+
+int CViewBase::TransformTradeType(int nType) { return static_cast<int>(COrderUtil::Transform(nType)); }
+
 BOOL CViewBase::PostOrderSent(const COrder& order) const {
   ITradeViewHost* host = GetViewHost();
   if (host == nullptr || m_hWnd == nullptr) return FALSE;

@@ -38,7 +38,16 @@ class ITradeViewHost {
   // The desktop's trade group (its service kind: 0 stocks, 4 after hours, 5 odd lots, 11 the
   // emerging board, ...); -1 for none.
   virtual int GetServiceKind() const { return -1; }
+  // The desktop's selected tab; -1 when it does not say.
+  virtual int GetSelectedTabIndex() const { return -1; }
+  // Keeps the parameter that the view of the tab activated next gets in OnTabEnter.
+  virtual void SetTabEnterParam(int nParam) {}
 };
+
+// To the desktop holding a view: select the tab lParam of the shown trade group.
+constexpr UINT kMsgSelectOwnerTab = 0x5C3;
+// To the main frame: show the trade group wParam (500 + its kind) with the tab lParam.
+constexpr UINT kMsgSwitchTradeGroup = 0x5C2;
 
 // To the main frame after an order went out: wParam the group (command - 500) in the low word
 // and the tab in the high word, lParam a heap COrder the frame deletes.
@@ -119,6 +128,13 @@ class CViewBase : public CWnd {
   ITradeViewHost* GetViewHost() const { return dynamic_cast<ITradeViewHost*>(GetOwnerWnd()); }
   // The window of the desktop's selected tab; NULL when the owner is no desktop.
   CWnd* GetOwnerActiveTabWnd() const;
+  // Shows the tab nTab of the desktop's group of kind nKind (0 stays 0, 5 becomes 11, 7
+  // becomes 5, any other the group shown now), the view there getting nParam in OnTabEnter: in
+  // place when that group is shown, else through the main frame. FALSE when the owner is no
+  // desktop or nothing could be posted.
+  BOOL SwitchOwnerTab(int nKind, int nTab, int nParam);
+  // The trade API's trade type of a view's trade type.
+  static int TransformTradeType(int nType);
   // After a send that went out: posts kMsgOrderSent with a copy of the order to the main frame
   // holding the view, for the desktop's after-order place. FALSE (nothing posted) when the
   // owner is no desktop, the desktop has no such place or there is no frame.
@@ -201,6 +217,10 @@ class CViewTabContainer : public CViewBase {
   int GetInnerTabCount() const { return static_cast<int>(m_entries.size()); }
   // The entry number of the shown tab; -1 without tabs.
   int GetSelectedInnerTab() const;
+  // The shown tab's caption; empty without one.
+  CString GetCurrentTabCaption() const;
+  // Shows the tab at that position.
+  void SetCurrentTab(int nIndex);
 
  protected:
   struct Entry {
@@ -223,6 +243,8 @@ class CViewTabContainer : public CViewBase {
   std::vector<Entry> m_entries;
   std::unique_ptr<class CXTPTabControl> m_pTabs;
   CString m_strServiceId;
+  // The sub-view shown last (not owned).
+  CViewBase* m_pActive = nullptr;
   BOOL m_bConnected = FALSE;
   BOOL m_bHaveService = FALSE;
 };

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/trade/CViewBase.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/AfxWinDefs.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr UINT kInnerTabsId = 6931;
+constexpr UINT kInnerTabsId = 6946;
 
 // A text or number of an entry, whichever form (attribute or element) the entry keeps it in.
 CString ReadEntryText(CXTPPropExchange* pPX, LPCSTR pszName) {
@@ -180,12 +181,27 @@ CViewBase* CViewTabContainer::GetActiveInnerView() {
   return MakeInnerView(m_entries[static_cast<size_t>(sel)]);
 }
 
+CString CViewTabContainer::GetCurrentTabCaption() const {
+  if (!m_pTabs) return CString();
+  const int sel = m_pTabs->GetCurSel();
+  return sel >= 0 && sel < static_cast<int>(m_entries.size()) ? m_entries[static_cast<size_t>(sel)].strCaption : CString();
+}
+
+void CViewTabContainer::SetCurrentTab(int nIndex) {
+  if (!m_pTabs || nIndex < 0 || nIndex >= static_cast<int>(m_entries.size())) return;
+  m_pTabs->SetCurSel(nIndex);
+  ShowSelected();
+}
+
 void CViewTabContainer::ShowSelected() {
   if (GetSafeHwnd() == nullptr) return;
   const BOOL made = m_pTabs && m_pTabs->GetCurSel() >= 0 &&
                     m_entries[static_cast<size_t>(m_pTabs->GetCurSel())].pView != nullptr;
   CViewBase* view = GetActiveInnerView();
   if (view == nullptr) return;
+  // The view left behind is told so; the new one is the active one from now on.
+  if (m_pActive != nullptr && m_pActive != view && ::IsWindow(m_pActive->GetSafeHwnd())) m_pActive->OnTabLeave();
+  m_pActive = view;
   m_pTabs->Reposition();
   // A view made just now had its first update; one shown again has it on every showing.
   if (made) view->SendMessage(WM_INITIALUPDATE, 0, 0);
@@ -194,6 +210,14 @@ void CViewTabContainer::ShowSelected() {
 
 void CViewTabContainer::OnTabSelChange(NMHDR*, LRESULT* pResult) {
   if (pResult != nullptr) *pResult = 0;
+  Invalidate();
+  UpdateWindow();
+  // Clicks made while the change was slow are not meant for the view that comes up.
+  MSG msg;
+  while (::PeekMessageA(&msg, GetSafeHwnd(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE)) {
+  }
+  // The answers of the requests under way would come to a hidden view.
+  if (CDealMgr* deal = DealMgr()) deal->CancelRequest();
   ShowSelected();
 }
 

@@ -7,10 +7,26 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/CViewBase.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/controls/commctrl.h"
+#include "platform/xtp/CXTPPropExchange.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/pathmap.h"
+
+// A sub-view of a tab container that counts the times its tab was left.
+class CTabProbeView : public CViewBase {
+  DECLARE_DYNCREATE(CTabProbeView)
+ public:
+  BOOL OnTabLeave() override {
+    ++leaves;
+    return TRUE;
+  }
+  int leaves = 0;
+};
+IMPLEMENT_DYNCREATE(CTabProbeView, CViewBase)
 
 namespace {
 
@@ -118,6 +134,99 @@ TEST(ViewUtilities, PrepareOrderResolvesTheMarketNameAndDecimals) {
   CViewBase::PrepareOrder(nullptr);
   DealMgrStop();
   YorvPFini();
+}
+
+// A desktop that shows one trade kind and keeps the tab-entry parameter it is given.
+class CKindDesktop : public CWnd, public ITradeViewHost {
+ public:
+  CWnd* GetActiveTabWindow() const override { return nullptr; }
+  int GetServiceKind() const override { return kind; }
+  int GetSelectedTabIndex() const override { return selected; }
+  void SetTabEnterParam(int nParam) override { param = nParam; }
+  int kind = 0, selected = -1, param = -1;
+};
+
+class CFrameHost : public IPaintHost {
+ public:
+  CFrameWnd* FindOwnerFrame(CWnd*) override { return frame; }
+  CFrameWnd* frame = nullptr;
+};
+
+TEST(ViewUtilities, SwitchOwnerTabSelectsInPlaceOrAsksTheFrameForTheGroup) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+  CKindDesktop desktop;
+  ASSERT_TRUE(desktop.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 380, 280), frame, 1));
+  CFrameHost host;
+  host.frame = frame;
+  IPaintHost* before = GetPaintHost();
+  SetPaintHost(&host);
+  CViewBase view;
+  view.SetOwner(&desktop);
+  ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD, CRect(0, 0, 300, 200), &desktop, 59648));
+  const struct {
+    int shown, selected, kind, tab;
+    UINT message;  // 0: nothing posted
+    WPARAM wParam;
+  } cases[] = {
+      {5, 0, 7, 2, kMsgSelectOwnerTab, 0},      // 7 is the group of kind 5: in place
+      {5, 2, 7, 2, 0, 0},                       // that tab is selected already
+      {0, 0, 5, 1, kMsgSwitchTradeGroup, 511},  // 5 is the group of kind 11, not shown
+      {3, 0, 0, 4, kMsgSwitchTradeGroup, 500},
+      {3, 0, 9, 1, kMsgSelectOwnerTab, 0},      // any other kind: the group shown
+  };
+  for (const auto& c : cases) {
+    desktop.kind = c.shown;
+    desktop.selected = c.selected;
+    desktop.param = -1;
+    EXPECT_TRUE(view.SwitchOwnerTab(c.kind, c.tab, 33)) << c.kind;
+    EXPECT_EQ(desktop.param, 33);
+    MSG msg{};
+    const BOOL posted = ::PeekMessageA(&msg, nullptr, kMsgSwitchTradeGroup, kMsgSelectOwnerTab, PM_REMOVE);
+    ASSERT_EQ(posted != FALSE, c.message != 0) << c.kind;
+    if (!posted) continue;
+    EXPECT_EQ(msg.message, c.message);
+    EXPECT_EQ(msg.hwnd, c.message == kMsgSelectOwnerTab ? desktop.GetSafeHwnd() : frame->GetSafeHwnd());
+    EXPECT_EQ(msg.wParam, c.wParam);
+    EXPECT_EQ(msg.lParam, static_cast<LPARAM>(c.tab));
+  }
+  CViewBase loose;  // its owner is no desktop
+  ASSERT_TRUE(loose.Create(nullptr, "", WS_CHILD, CRect(0, 0, 300, 200), frame, 59649));
+  EXPECT_FALSE(loose.SwitchOwnerTab(0, 1, 0));
+  loose.DestroyWindow();
+  view.DestroyWindow();
+  SetPaintHost(before);
+  frame->DestroyWindow();
+}
+
+TEST(ViewUtilities, ATabContainerTellsTheViewItLeavesAndDropsTheClicksOfATabChange) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+  CViewTabContainer container;
+  ASSERT_TRUE(container.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 280), &frame, 59648));
+  CXTPPropExchangeXMLNode entry(TRUE, nullptr, "View-0");
+  entry.SetCompactMode(TRUE);
+  ASSERT_TRUE(entry.LoadFromString("<View-0 ViewData='2' InitView='1'><View-0 Class='CTabProbeView' Description='Orders'/>"
+                                   "<View-1 Class='CTabProbeView' Description='Fills'/></View-0>"));
+  container.DoPropExchange(&entry);
+  EXPECT_EQ(container.GetCurrentTabCaption(), "Fills");
+  auto* fills = dynamic_cast<CTabProbeView*>(container.GetInnerView(1));
+  ASSERT_NE(fills, nullptr);
+  container.SetCurrentTab(0);
+  EXPECT_EQ(container.GetCurrentTabCaption(), "Orders");
+  EXPECT_EQ(fills->leaves, 1);
+  container.SetCurrentTab(0);
+  EXPECT_EQ(fills->leaves, 1) << "the tab shown again is not left";
+  container.SetCurrentTab(5);
+  EXPECT_EQ(container.GetCurrentTabCaption(), "Orders") << "no such tab";
+  // A click waiting while the tabs change goes nowhere.
+  ASSERT_TRUE(::PostMessageA(container.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)));
+  NMHDR change{nullptr, 6946, TCN_SELCHANGE};
+  container.SendMessage(WM_NOTIFY, 6946, reinterpret_cast<LPARAM>(&change));
+  MSG msg{};
+  EXPECT_FALSE(::PeekMessageA(&msg, container.GetSafeHwnd(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+  container.DestroyWindow();
+  frame.DestroyWindow();
 }
 
 }  // namespace

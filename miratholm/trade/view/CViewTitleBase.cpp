@@ -7,9 +7,10 @@
 
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/common/text/DateUtil.h"
-#include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
@@ -17,6 +18,11 @@
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CHeaderCtrl.h"
+#include "platform/mfc/CListCtrl.h"
+#include "platform/win32/codepage.h"
+#include "platform/xtp/CXTPPaintManager.h"
+#include "platform/controls/commctrl.h"
 #include "platform/mfc/COleDateTime.h"
 
 IMPLEMENT_DYNAMIC(CViewTitleBase, CViewBase)
@@ -128,11 +134,16 @@ ON_MESSAGE(WM_TRADE_REQUEST_DONE, OnRequestDone)
 ON_MESSAGE(WM_TRADE_REQUEST_RESULT, OnRequestResult)
 ON_MESSAGE(WM_TRADE_REQUERY, OnRequery)
 ON_MESSAGE(WM_TRADE_PUSH, OnTradePush)
+ON_NOTIFY(DTN_DROPDOWN, kStartDateId, OnDatePickerDropDown)
+ON_NOTIFY(DTN_DROPDOWN, kEndDateId, OnDatePickerDropDown)
 END_MESSAGE_MAP()
 
 CViewTitleBase::CViewTitleBase() = default;
 
 CViewTitleBase::~CViewTitleBase() {
+  for (INT_PTR i = 0; i < m_supportMarkets.GetSize(); ++i) delete static_cast<CMarketInfo*>(m_supportMarkets.GetAt(i));
+  for (INT_PTR i = 0; i < m_supportExchanges.GetSize(); ++i) delete static_cast<CExchangeInfo*>(m_supportExchanges.GetAt(i));
+  for (INT_PTR i = 0; i < m_supportCurrencies.GetSize(); ++i) delete static_cast<CCurrencyInfo*>(m_supportCurrencies.GetAt(i));
   ClearPendingRequests();
   for (RequestSink* s : m_sinks) delete s;
   m_sinks.clear();
@@ -197,6 +208,7 @@ void CViewTitleBase::OnInitialUpdate() {
   CViewBase::OnInitialUpdate();
   m_titleLabel.SetText(m_strTitle);
   ShowTitle(m_bShowTitle);
+  InitDateRange();
   SetTimer(kRefreshTimer, 200, nullptr);
   ShowActiveService();
 }
@@ -243,6 +255,7 @@ void CViewTitleBase::FillAccounts(ITSObject* pObject) {
 
 void CViewTitleBase::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
   if (!bConnected) {
+    if (CDealMgr* deal = DealMgr()) deal->CancelRequest();
     StopQuery();
     m_bInitialised = false;
   }
@@ -277,7 +290,8 @@ void CViewTitleBase::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
     m_combo.SetCurSel(0);
     OnAccountSelected(0, FALSE);
   }
-  if (!m_strLastAccount.IsEmpty() && !wasAll && ReselectOnRefresh()) SelectAccount(m_strLastAccount, FALSE);
+  const CString last = !m_strLastAccount.IsEmpty() ? m_strLastAccount : GetLastAccountId(lastKind);
+  if (!last.IsEmpty() && !wasAll && ReselectOnRefresh()) SelectAccount(last, FALSE);
   if (m_bAutoQuery && m_queryButton.GetSafeHwnd() != nullptr) {
     ITradeViewHost* host = GetViewHost();
     if (host == nullptr || !host->IsAutoQueryHeld()) {
@@ -400,6 +414,14 @@ BOOL CViewTitleBase::SendAccountsRequest(const std::function<BOOL(ITSObject*, IT
   return ok;
 }
 
+void CViewTitleBase::LoadSupportLists() {
+  CDealMgr* deal = DealMgr();
+  const CString tsid = deal != nullptr ? deal->GetActServiceTSID() : CString();
+  if (tsid.IsEmpty()) return;
+  deal->GetSupportMarket(tsid, &m_supportMarkets);
+  deal->GetSupportExchange(tsid, &m_supportExchanges);
+}
+
 void CViewTitleBase::ShowAccountProblem() {
   CDealMgr* deal = DealMgr();
   int state = 0;
@@ -413,11 +435,36 @@ void CViewTitleBase::ShowAccountProblem() {
   if (m_combo.GetSafeHwnd() != nullptr) m_combo.SetFocus();
 }
 
-void CViewTitleBase::OnSelChangeAccount() {
+void CViewTitleBase::StoreViewAccount(CString CDealMgr::*pLast) {
   ClearPendingRequests();
-  OnAccountSelected(m_combo.GetCurSel(), FALSE);
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return;
   const TradeAccount* a = GetSelectedAccount();
-  m_strLastAccount = a != nullptr ? a->strId : CString();
+  deal->*pLast = a != nullptr ? a->strId : CString();
+}
+
+void CViewTitleBase::OnAccountComboSelChange() { StoreViewAccount(&CDealMgr::strViewAccLastTradeID); }
+void CViewTitleBase::OnAccountComboSelChangeFutOpt() { StoreViewAccount(&CDealMgr::strViewAccLastTradeIDFutOpt); }
+void CViewTitleBase::OnAccountComboSelChangeHK() { StoreViewAccount(&CDealMgr::strViewAccLastTradeIDHK); }
+
+CString CViewTitleBase::GetLastAccountId(int nKind) {
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return CString();
+  if (nKind == 2) return deal->strViewAccLastTradeIDFutOpt;
+  if (nKind == 3) return deal->strViewAccLastTradeIDHK;
+  return deal->strViewAccLastTradeID;
+}
+
+void CViewTitleBase::OnSelChangeAccount() {
+  // The answers of the account left behind are no longer wanted, and the account chosen is the
+  // one every view of its market opens on next (the views without a handler of their own
+  // would otherwise never keep it).
+  const TradeAccount* a = GetSelectedAccount();
+  if (a != nullptr && a->nKind == 2) OnAccountComboSelChangeFutOpt();
+  else if (a != nullptr && a->nKind == 3) OnAccountComboSelChangeHK();
+  else OnAccountComboSelChange();
+  OnAccountSelected(m_combo.GetCurSel(), FALSE);
+  if (CDealMgr* deal = DealMgr(); deal != nullptr && a != nullptr) deal->strAccLastTradeID = a->strId;
 }
 
 void CViewTitleBase::OnQueryButton() {
@@ -474,6 +521,95 @@ BOOL CViewTitleBase::ValidateDateRange(long nStart, long nEnd, long nToday, BOOL
     ShowViewMessage(this, text, MB_ICONHAND);
     return FALSE;
   }
+  return TRUE;
+}
+
+int CViewTitleBase::GetDateSettingValue(int nField) const {
+  CDealMgr* deal = DealMgr();
+  CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  return info != nullptr ? info->GetViewSettingValue(static_cast<int>(m_dwFooterId), nField) : -1;
+}
+
+CString CViewTitleBase::GetDateSettingText(int nField) const {
+  CDealMgr* deal = DealMgr();
+  CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  return info != nullptr ? info->GetViewSettingText(static_cast<int>(m_dwFooterId), nField) : CString();
+}
+
+void CViewTitleBase::InitDateRange() { InitDateRangeFor(GetMarketToday()); }
+
+void CViewTitleBase::InitDateRangeFor(long nToday) {
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr || GetBrokerServiceInfo(deal->GetActServiceTSID()) == nullptr) return;
+  SetDateRules(GetDateSettingValue(1), GetDateSettingValue(5));
+  if (m_nMonthsBack == -1) return;
+  const COleDateTime today(static_cast<int>(nToday / 10000), static_cast<int>(nToday / 100 % 100),
+                           static_cast<int>(nToday % 100), 0, 0, 0);
+  COleDateTime first;
+  if (today.GetStatus() != COleDateTime::valid || !GetDateMonthsBefore(today, m_nMonthsBack, &first)) return;
+  SYSTEMTIME range[2]{};
+  if (!first.GetAsSystemTime(range[0]) || !today.GetAsSystemTime(range[1])) return;
+  for (UINT id : {kStartDateId, kEndDateId})
+    if (CWnd* picker = GetDlgItem(id)) picker->SendMessage(DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range));
+}
+
+void CViewTitleBase::OnDatePickerDropDown(NMHDR*, LRESULT* pResult) {
+  InitDateRange();
+  *pResult = 0;
+}
+
+BOOL CViewTitleBase::GetDatePickerTime(BOOL bStart, SYSTEMTIME* pTime) const {
+  CWnd* picker = GetDlgItem(bStart ? kStartDateId : kEndDateId);
+  if (picker == nullptr || pTime == nullptr) return FALSE;
+  return picker->SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(pTime)) == GDT_VALID;
+}
+
+long CViewTitleBase::GetDatePickerDate(BOOL bStart) const {
+  SYSTEMTIME st{};
+  if (!GetDatePickerTime(bStart, &st)) return 0;
+  return st.wYear * 10000L + st.wMonth * 100L + st.wDay;
+}
+
+BOOL CViewTitleBase::SetDatePickerTime(BOOL bStart, const SYSTEMTIME* pTime) {
+  CWnd* picker = GetDlgItem(bStart ? kStartDateId : kEndDateId);
+  if (picker == nullptr || pTime == nullptr) return FALSE;
+  return picker->SendMessage(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(pTime)) != 0;
+}
+
+BOOL CViewTitleBase::ValidateDateRange(BOOL bCheckStartLimit, BOOL bCheckSpan) {
+  if (GetDlgItem(kStartDateId) == nullptr || GetDlgItem(kEndDateId) == nullptr) return FALSE;
+  return ValidateDateRange(GetDatePickerDate(TRUE), GetDatePickerDate(FALSE), GetMarketToday(), bCheckStartLimit, bCheckSpan);
+}
+
+BOOL CViewTitleBase::AutoSizeListColumns(CListCtrl* pList, int nList) {
+  if (nList == 0 || nList == 1) m_nListWidths[nList] = 0;
+  if (pList == nullptr || pList->GetSafeHwnd() == nullptr || pList->GetHeaderCtrl() == nullptr) return FALSE;
+  const int columns = pList->GetHeaderCtrl()->GetItemCount();
+  if (columns <= 0) return FALSE;
+  CClientDC dc(pList);
+  CFont* old = dc.SelectObject(CXTPPaintManager::XTPPaintManager()->GetRegularFont());
+  static const CString wide = ACP("國");
+  const double reference = dc.GetTextExtent(wide).cx;
+  int total = 0;
+  for (int c = 0; c < columns; ++c) {
+    char caption[256] = "";
+    LVCOLUMN col{};
+    col.mask = LVCF_TEXT;
+    col.pszText = caption;
+    col.cchTextMax = sizeof caption;
+    pList->GetColumn(c, &col);
+    int widest = dc.GetTextExtent(caption).cx;
+    for (int i = 0; i < pList->GetItemCount(); ++i) {
+      const CString text = pList->GetItemText(i, c);
+      if (!text.IsEmpty()) widest = std::max<int>(widest, dc.GetTextExtent(COrderUtil::ConvertNumber(text, -1)).cx);
+    }
+    const int wanted = static_cast<int>(reference * 1.5 + widest + 4);
+    const int width = std::max(pList->GetColumnWidth(c), wanted);
+    pList->SetColumnWidth(c, width);
+    total += width;
+  }
+  dc.SelectObject(old);
+  if (nList == 0 || nList == 1) m_nListWidths[nList] = total;
   return TRUE;
 }
 
@@ -603,8 +739,12 @@ LRESULT CViewTitleBase::OnRequestResult(WPARAM wParam, LPARAM lParam) {
         CDealMgr* deal = DealMgr();
         if (deal != nullptr && deal->XferErrorCode(code, text)) {
           if (canShow) ShowViewMessage(this, text, MB_ICONHAND);
-        } else {
-          if (canShow) CViewErrMsgBox::Show(this, deal != nullptr ? deal->GetActServiceTSID() : CString(), result->GetCodeMessage(), result->GetCodeText());
+        } else if (canShow) {
+          // A code the trade library has no text for: its code and message under their labels.
+          CString shown;
+          shown.Format("%s:%s\n%s:%s", TradeString(kStrErrorCode).GetString(), result->GetCodeText().GetString(),
+                       TradeString(kStrErrorMessage).GetString(), result->GetCodeMessage().GetString());
+          ShowViewMessage(this, shown, 0);
         }
         CString log;
         log.Format("Code:%s CodeMsg:%s", result->GetCodeText().GetString(), result->GetCodeMessage().GetString());
@@ -648,14 +788,9 @@ LRESULT CViewTitleBase::OnRequery(WPARAM wParam, LPARAM) {
 
 void CViewTitleBase::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kRequestTimer) {
-    // The answer did not come in time: the query ends, and a late answer finds nothing pending.
-    const BOOL wasPending = GetPendingCount() > 0;
+    // The answer did not come in time: the query is cancelled quietly and its busy state ends;
+    // a late answer finds nothing pending.
     StopQuery();
-    if (wasPending) {
-      CWnd* top = GetTopLevelParent();
-      if (top != nullptr && top->IsWindowEnabled()) ShowViewMessage(this, TradeString(kStrNoAnswer), MB_ICONHAND);
-      CGoxLogMgr::WriteLog(kLogCategory, "CHECK_RESULT", TradeString(kStrNoAnswer));
-    }
     return;
   }
   if (nIDEvent == kRefreshTimer) {
@@ -691,9 +826,7 @@ int CViewTitleBase::ClassifyTradeReport(int nKind, const YorvNotifyRecord* pReco
     case 1: {
       if (account.IsEmpty()) return 1;
       if (!inCombo) return 0;
-      // The status mask of the report's status (its first two characters) has no source in the
-      // broker information here: no status shares a bit with the flags.
-      return 0;
+      return (GetReportStatusMask(pRecord, known->nKind) & nFlags) != 0 ? 1 : 0;
     }
     case 2:
     case 3:
@@ -707,6 +840,16 @@ int CViewTitleBase::ClassifyTradeReport(int nKind, const YorvNotifyRecord* pReco
     default:
       return 0;
   }
+}
+
+int CViewTitleBase::GetReportStatusMask(const YorvNotifyRecord* pRecord, int nAccountKind) {
+  CDealMgr* deal = DealMgr();
+  CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  if (pRecord == nullptr || info == nullptr) return 0;
+  // The status code is the state text's first two characters.
+  const CString code(pRecord->State, static_cast<int>(strnlen(pRecord->State, 2)));
+  if (code.IsEmpty()) return 0;
+  return info->LookupActReportValue(nAccountKind, std::atoi(code.GetString()));
 }
 
 int CViewTitleBase::OnTradeReportNotify(int nKind, const YorvNotifyRecord* pRecord, int nFlags) {

@@ -26,6 +26,8 @@ struct YorvNotifyRecord;
 class ITSResult;
 struct YorvP_ACCOUNT_INFO;
 class COrder;
+class CDealMgr;
+class CListCtrl;
 
 // Messages of the query cycle.
 constexpr UINT WM_TRADE_REQUEST_DONE = 0x539;    // from the trade API: lParam the request's sink
@@ -144,6 +146,10 @@ class CViewTitleBase : public CViewBase {
   // 5 an order's fill (both with nFlags), 6 an order whose State is 1 or 3. Only the view of
   // the selected tab, of the active service and an account of its combo hears a push.
   int ClassifyTradeReport(int nKind, const YorvNotifyRecord* pRecord, int nFlags) const;
+  // The handling flags the active service's broker information gives the status of an order
+  // report (the number in the first two characters of its state) for an account kind; 0 when
+  // it gives none.
+  static int GetReportStatusMask(const YorvNotifyRecord* pRecord, int nAccountKind);
   // Runs the hook of the push's meaning; its classification.
   int OnTradeReportNotify(int nKind, const YorvNotifyRecord* pRecord, int nFlags);
   // The hooks query again by default.
@@ -165,9 +171,23 @@ class CViewTitleBase : public CViewBase {
   // waits for its answer; FALSE when any step fails.
   BOOL SendAccountsRequest(const std::function<BOOL(ITSObject*, ITSRequest**)>& build);
   void ShowAccountProblem();
+  // A market's account chosen in the combo: the pending requests are dropped (not cancelled)
+  // and the account becomes the trade API's last view account of stocks, of futures and
+  // options or of Hong Kong, which every view of that market selects when it fills its combo.
+  void OnAccountComboSelChange();
+  void OnAccountComboSelChangeFutOpt();
+  void OnAccountComboSelChangeHK();
+  // The last view account of an account kind (2 futures and options, 3 Hong Kong, else stocks).
+  static CString GetLastAccountId(int nKind);
   static BOOL IsStockAccount(const TradeAccount* a) { return a != nullptr && (a->nKind == 0 || a->nKind == 1 || a->nKind == 4); }
   static BOOL IsFutOptAccount(const TradeAccount* a) { return a != nullptr && (a->nKind == 0 || a->nKind == 2); }
   static BOOL IsHKAccount(const TradeAccount* a) { return a != nullptr && (a->nKind == 0 || a->nKind == 3); }
+  // The active service's markets and exchanges into their lists (nothing without an active
+  // service); the lists' records are the view's, released by ClearMarketInfo and on destruction.
+  void LoadSupportLists();
+  const CPtrArray& GetMarketList() const { return m_supportMarkets; }
+  const CPtrArray& GetExchangeList() const { return m_supportExchanges; }
+  const CPtrArray& GetCurrencyList() const { return m_supportCurrencies; }
   CComboBox& GetAccountCombo() { return m_combo; }
   CButton& GetQueryButton() { return m_queryButton; }
 
@@ -186,7 +206,30 @@ class CViewTitleBase : public CViewBase {
   // The start/end check and the limits of the date rules for dates YYYYMMDD, today given; FALSE
   // with the message shown.
   BOOL ValidateDateRange(long nStart, long nEnd, long nToday, BOOL bCheckStartLimit, BOOL bCheckSpan);
+  // The same for the dates of the two pickers (controls 1271 and 1272) on the market's day;
+  // FALSE without both pickers. ValidateDates checks the order and the start limit.
+  BOOL ValidateDateRange(BOOL bCheckStartLimit, BOOL bCheckSpan);
+  BOOL ValidateDates() { return ValidateDateRange(TRUE, FALSE); }
+  // The view's date settings in the active service's broker information, keyed by the view's
+  // footer id: 1 the months back a query may start, 5 its longest span in months (-1 when not
+  // set), 2 and 4 texts, 3 a number.
+  int GetDateSettingValue(int nField) const;
+  CString GetDateSettingText(int nField) const;
+  // Takes the date rules from the view's date settings and keeps both pickers from the first
+  // day a query may start to the market's day; InitDateRangeFor does so for a given day.
+  virtual void InitDateRange();
+  void InitDateRangeFor(long nToday);
+  // A picker's date as YYYYMMDD (0 without the picker), its time, and setting it.
+  long GetDatePickerDate(BOOL bStart) const;
+  BOOL GetDatePickerTime(BOOL bStart, SYSTEMTIME* pTime) const;
+  BOOL SetDatePickerTime(BOOL bStart, const SYSTEMTIME* pTime);
   static CString FormatServerTime(const CString& strTime);
+  // Widens every column of a list control (list 0 or 1) to one and a half wide characters and
+  // 4 pixels more than the wider of its header and its widest cell (numbers read as
+  // ConvertNumber gives them), never narrowing one; the list's total width is kept for
+  // GetListTotalWidth. FALSE without a list window or columns.
+  BOOL AutoSizeListColumns(CListCtrl* pList, int nList);
+  int GetListTotalWidth(int nList) const { return nList == 0 || nList == 1 ? m_nListWidths[nList] : 0; }
   // The title bar's height (the controls below it start there).
   int GetTitleHeight() const { return m_nTitleHeight; }
 
@@ -207,11 +250,14 @@ class CViewTitleBase : public CViewBase {
   afx_msg LRESULT OnRequestResult(WPARAM, LPARAM);
   afx_msg LRESULT OnRequery(WPARAM, LPARAM);
   afx_msg LRESULT OnTradePush(WPARAM, LPARAM);
+  afx_msg void OnDatePickerDropDown(NMHDR*, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 
   void FillAccounts(ITSObject* pObject);
+  void StoreViewAccount(CString CDealMgr::*pLast);
   void EmptyAccounts();
 
+  int m_nListWidths[2] = {0, 0};
   CString m_strTitle;
   CString m_strStatusPrefix;
   CString m_strStatus;
@@ -228,7 +274,12 @@ class CViewTitleBase : public CViewBase {
   // Every sink this view handed out and not yet got back; an answer is read only through them.
   std::set<RequestSink*> m_sinks;
   bool m_bPendingRequery = false;
+  // The active service's supported markets (CMarketInfo*), exchanges (CExchangeInfo*) and
+  // currencies (CCurrencyInfo*), owned.
+  CPtrArray m_supportMarkets, m_supportExchanges, m_supportCurrencies;
   int m_nMonthsBack = -1;
   int m_nMaxSpanMonths = -1;
+  // The account a view with its own combo handler keeps for itself; when set it is reselected
+  // in place of the trade API's last view account.
   CString m_strLastAccount;
 };

@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -225,12 +229,91 @@ void CViewTitleReport::ClearGrid(CLombReportCtrl* pGrid) {
   for (int i = 0; i < records->GetCount(); ++i) {
     auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
     if (rec == nullptr || rec->GetOrder() == nullptr) continue;
-    delete rec->GetOrder();
+    COrder* order = rec->GetOrder();
+    if (m_bPooledKeys) {
+      if (CStockMgr2* stocks = StockMgr()) {
+        stocks->DelPoolStockKey(order->ProdID);
+        if (order->DealType == 3) stocks->DelPoolStockKey(order->ProdID2);
+      }
+    }
+    delete order;
     rec->SetOrder(nullptr);
   }
   pGrid->ResetContent(FALSE);
   if (auto* header = dynamic_cast<CCustomReportHeader*>(pGrid->GetReportHeader())) header->ResetSortOrder();
   pGrid->Populate();
+}
+
+namespace {
+
+// Whether an order's product is the key's symbol: the same id in any case, or the id without
+// its market suffix for a product that names none.
+BOOL IsKeysProduct(CStockKey* pKey, const CString& strProdID) {
+  if (strProdID.IsEmpty()) return FALSE;
+  CString id, read;
+  pKey->GetID(id);
+  pKey->GetReadID(read);
+  for (const CString& own : {id, read}) {
+    if (own.IsEmpty()) continue;
+    if (own.CompareNoCase(strProdID) == 0) return TRUE;
+    const int dot = own.Find('.');
+    if (strProdID.Find('.') < 0 && dot > 0 && own.Left(dot).CompareNoCase(strProdID) == 0) return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void CViewTitleReport::RefreshQuoteColumns(const CString& strSymbols, int nPoolFlag, int nPriceItem) {
+  if (strSymbols.IsEmpty()) return;
+  const int subscription = HalpAddQuote(strSymbols, 1, 1);
+  CStockMgr2* stocks = StockMgr();
+  for (int start = 0; start <= strSymbols.GetLength();) {
+    const int comma = strSymbols.Find(',', start);
+    const CString symbol = comma < 0 ? strSymbols.Mid(start) : strSymbols.Mid(start, comma - start);
+    if (!symbol.IsEmpty()) {
+      if (stocks != nullptr) stocks->AddPoolStockKey(symbol, nPoolFlag);
+      UpdateQuoteCells(symbol, nPriceItem);
+    }
+    if (comma < 0) break;
+    start = comma + 1;
+  }
+  if (subscription > 0) HalpRemoveQuote(subscription, 1, 1);
+}
+
+BOOL CViewTitleReport::UpdateRowsQuote(const CString& strSymbol, int nPriceItem, CLombReportCtrl* pGrid, BOOL* pChanged) {
+  CStockMgr2* stocks = StockMgr();
+  CXTPReportRecords* records = pGrid != nullptr && pGrid->GetSafeHwnd() != nullptr ? pGrid->GetRecords() : nullptr;
+  if (records == nullptr || strSymbol.IsEmpty() || nPriceItem < 0 || records->GetCount() == 0 || stocks == nullptr) return FALSE;
+  CStockKey* key = stocks->GetPoolStockKey(strSymbol);
+  if (key == nullptr) return FALSE;
+  key->UpdateQuote();
+  BOOL changed = FALSE;
+  const BOOL virtualMode = pGrid->IsVirtualMode();
+  for (int i = 0; i < records->GetCount(); ++i) {
+    if (virtualMode) {
+      changed |= UpdateVirtualRowQuote(key, i);
+      continue;
+    }
+    auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    COrder* order = row != nullptr ? row->GetOrder() : nullptr;
+    if (order == nullptr) continue;
+    if (order->DealType == 3 || order->DealType == 6) {
+      if (UpdateFutOptRowQuote(key, row)) changed = TRUE;
+    } else if (IsKeysProduct(key, order->ProdID)) {
+      CString text;
+      order->RTPrice = CStockMgr2::GetPriceNow(key, &text, "");
+      if (auto* number = dynamic_cast<CXTPReportRecordItemNumber*>(row->GetItem(nPriceItem))) {
+        number->SetValue(order->RTPrice);
+        number->SetCaption(text);
+      }
+      changed = TRUE;
+    }
+    changed |= AfterRowQuoteUpdate(order, row, key);
+  }
+  if (changed) pGrid->RedrawControl();
+  if (pChanged != nullptr) *pChanged = changed;
+  return changed;
 }
 
 BOOL CViewTitleReport::CollectCheckedOrdersEx(CLombReportCtrl* pGrid, std::vector<COrder>& orders, int nCheckItem) {
@@ -311,6 +394,21 @@ int CViewTitleReport::RunOrderCommand(const XTP_NM_REPORTRECORDITEM* pNotify) {
   }
   CGoxLogMgr::WriteProcEnd("CViewTitleReport", name);
   return result;
+}
+
+BOOL CViewTitleReport::UpdateButtonStates(XTP_NM_REPORTRECORDITEM* pNotify, int nExtra, BOOL bPlain, BOOL bFrame) {
+  auto* cell = pNotify != nullptr ? dynamic_cast<CLombButtonsItem*>(pNotify->pItem) : nullptr;
+  if (cell == nullptr) return FALSE;
+  const int item = pNotify->pColumn != nullptr ? pNotify->pColumn->GetItemIndex() : -1;
+  const CellButtonInfo* hit = nullptr;
+  for (int i = 0; i < cell->GetButtonCount(); ++i) {
+    CellButtonInfo* button = cell->GetButton(i);
+    if (button == nullptr) continue;
+    button->bFramed = bFrame && !bPlain && GetButtonState(item, i, button, nExtra) == 1;
+    if (hit == nullptr && pNotify->pt.x >= button->rc.left && pNotify->pt.x <= button->rc.right) hit = button;
+  }
+  if (hit != nullptr) pNotify->pt = CPoint(hit->nId, 0);
+  return TRUE;
 }
 
 BOOL CViewTitleReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
@@ -433,6 +531,36 @@ BOOL CViewTitleReport::ExportRowsToCsv(const std::vector<int>& columns, int nExt
   CString text;
   if (!BuildCsvText(columns, nExtraItem, text)) return FALSE;
   return WriteExportFile(this, path, text);
+}
+
+void CViewTitleReport::ClearMarketInfo() {
+  for (INT_PTR i = 0; i < m_supportMarkets.GetSize(); ++i) delete static_cast<CMarketInfo*>(m_supportMarkets.GetAt(i));
+  for (INT_PTR i = 0; i < m_supportExchanges.GetSize(); ++i) delete static_cast<CExchangeInfo*>(m_supportExchanges.GetAt(i));
+  m_supportMarkets.RemoveAll();
+  m_supportExchanges.RemoveAll();
+}
+
+void CViewTitleReport::LoadCurrencies() {
+  CDealMgr* deal = DealMgr();
+  const CString tsid = deal != nullptr ? deal->GetActServiceTSID() : CString();
+  if (!tsid.IsEmpty()) deal->GetSupportCurrency(tsid, &m_supportCurrencies);
+}
+
+BOOL CViewTitleReport::GetCurrencyName(const CString& strCode, CString& strName) const {
+  for (INT_PTR i = 0; i < m_supportCurrencies.GetSize(); ++i) {
+    const auto* c = static_cast<const CCurrencyInfo*>(m_supportCurrencies.GetAt(i));
+    if (c != nullptr && c->Code == strCode) {
+      strName = c->Name;
+      return TRUE;
+    }
+  }
+  strName = strCode;
+  return FALSE;
+}
+
+void CViewTitleReport::ClearCurrencies() {
+  for (INT_PTR i = 0; i < m_supportCurrencies.GetSize(); ++i) delete static_cast<CCurrencyInfo*>(m_supportCurrencies.GetAt(i));
+  m_supportCurrencies.RemoveAll();
 }
 
 BOOL CViewTitleReport::AddSymbol(const CString& strSymbol) { return m_symbols.emplace(strSymbol, 0).second; }

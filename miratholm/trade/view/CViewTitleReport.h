@@ -21,6 +21,9 @@
 #include "platform/mfc/CPtrArray.h"
 
 class COrder;
+class CStockKey;
+class CStockTradeRec;
+struct CellButtonInfo;
 struct XTP_NM_REPORTRECORDITEM;
 
 constexpr UINT kReportGridId = 6947;
@@ -42,6 +45,9 @@ class CViewTitleReport : public CViewTitleBase, public IRowDataView {
   void PaintBackground(CDC* pDC, const CRect& rc) override;
 
   // ---- Own operations ----
+  // The state of a button of a button cell in the column of that item index: 1 shows it
+  // framed (UpdateButtonStates); -1 by default.
+  virtual int GetButtonState(int nItemIndex, int nButton, const CellButtonInfo* pButton, int nExtra) { return -1; }
   virtual BOOL IsLinkCell(int nItemIndex, int nRow) { return FALSE; }
   virtual BOOL IsTextColumn(int nItemIndex) const { return FALSE; }
   // A cell's text as the CSV file writes it (shown: the grid's text).
@@ -74,6 +80,11 @@ class CViewTitleReport : public CViewTitleBase, public IRowDataView {
 
   // The pipeline over one row's order (5: no order, 6: no valid command) or the checked rows.
   int RunOrderCommand(const XTP_NM_REPORTRECORDITEM* pNotify);
+  // Before a button cell's notification runs: every button of the notified cell is framed
+  // exactly when bFrame is set, bPlain is not and GetButtonState says 1; the button under the
+  // notification point's x makes the point (its id, 0), the command the pipeline reads. FALSE
+  // when the notified cell is no button cell.
+  BOOL UpdateButtonStates(XTP_NM_REPORTRECORDITEM* pNotify, int nExtra, BOOL bPlain, BOOL bFrame);
   // A row button of the grid (1376) runs its order command.
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   int RunCheckedOrderCommand(int nCheckItem);
@@ -98,6 +109,34 @@ class CViewTitleReport : public CViewTitleBase, public IRowDataView {
   void AddDataRow(CXTPReportRecord* pRecord, std::any data);
   // The data of the record shown at row nRow of the grid (empty for a row without any).
   std::any GetRowData(int nRow) override;
+  // ---- Quotes of the rows' symbols ----
+  // Subscribes the comma-separated symbols at the quote service for the length of the call and,
+  // for each in turn, holds it in the trade API's key pool (with the pool flag) and brings the
+  // price cells of its rows up to date (UpdateQuoteCells). Nothing for an empty text.
+  void RefreshQuoteColumns(const CString& strSymbols, int nPoolFlag, int nPriceItem);
+  // The rows of the symbol's pooled key: a futures or options row asks UpdateFutOptRowQuote,
+  // any other row of the symbol gets the price now as its RTPrice and in its number cell at
+  // nPriceItem; AfterRowQuoteUpdate adds its say; a virtual grid asks UpdateVirtualRowQuote per
+  // row. Redraws and answers TRUE when anything changed (also through pChanged).
+  BOOL UpdateRowsQuote(const CString& strSymbol, int nPriceItem, CLombReportCtrl* pGrid, BOOL* pChanged);
+  virtual BOOL UpdateQuoteCells(const CString& strSymbol, int nPriceItem) {
+    return UpdateRowsQuote(strSymbol, nPriceItem, m_pGrid, nullptr);
+  }
+  virtual BOOL UpdateVirtualRowQuote(CStockKey* pKey, int nRow) { return TRUE; }
+  virtual BOOL UpdateFutOptRowQuote(CStockKey* pKey, CStockTradeRec* pRow) { return FALSE; }
+  virtual BOOL AfterRowQuoteUpdate(COrder* pOrder, CStockTradeRec* pRow, CStockKey* pKey) { return TRUE; }
+  // The rows' symbols hold entries of the trade API's key pool, released when the grid is
+  // cleared (a futures or options pair's second symbol too).
+  void SetPooledKeys(BOOL bPooled) { m_bPooledKeys = bPooled; }
+
+  // The market and exchange lists emptied, their records deleted.
+  void ClearMarketInfo();
+  // The active service's currencies into the currency list (nothing without an active service).
+  void LoadCurrencies();
+  // The name of the first listed currency of that code (compared byte by byte); the code itself
+  // and FALSE when none is listed.
+  BOOL GetCurrencyName(const CString& strCode, CString& strName) const;
+  void ClearCurrencies();
   BOOL AddSymbol(const CString& strSymbol);
   BOOL HasSymbol(const CString& strSymbol) const { return m_symbols.count(strSymbol) != 0; }
   void ClearSymbols() { m_symbols.clear(); }
@@ -118,6 +157,7 @@ class CViewTitleReport : public CViewTitleBase, public IRowDataView {
   std::map<CString, int> m_symbols;
   // The data of the grid's rows that keep theirs here, by record; emptied with the grid.
   std::map<const CXTPReportRecord*, std::any> m_rowData;
+  // The rows' symbols hold key-pool entries (SetPooledKeys).
   BOOL m_bPooledKeys = FALSE;
 };
 

@@ -77,7 +77,8 @@ class QueryViews : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(
         server_, 1000000,
         "<ServiceInfo><Footer Id='1' Height='22'>&lt;b&gt;Note&lt;/b&gt;</Footer>"
-        "<Footer Id='3' Height='0'>none</Footer></ServiceInfo>"));
+        "<Footer Id='3' Height='0'>none</Footer>"
+        "<ActReport Kind='1' Code='42' Flags='4' Option='1' Text='Held' Text2='H'/></ServiceInfo>"));
     ASSERT_NO_FATAL_FAILURE(tradetest::TellMarketClock(*server_));
     sim::BrokerageLedger& books = server_->Ledger();
     books.AddStock("2317", "Hon Hai", 100.0);
@@ -86,8 +87,9 @@ class QueryViews : public ::testing::Test {
     frame_ = new CHostFrame;
     ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 500)));
     ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
-    CViewTitleBase::SetMessageSink([this](CWnd*, const CString& text, UINT) {
+    CViewTitleBase::SetMessageSink([this](CWnd*, const CString& text, UINT type) {
       messages_.push_back(text.GetString());
+      messageTypes_.push_back(type);
       return IDOK;
     });
   }
@@ -187,6 +189,7 @@ class QueryViews : public ::testing::Test {
   CHostFrame* frame_ = nullptr;
   std::vector<std::unique_ptr<CWnd>> views_;
   std::vector<std::string> messages_;
+  std::vector<UINT> messageTypes_;  // the MB_ type of each message
   int forms_ = 0;
 };
 

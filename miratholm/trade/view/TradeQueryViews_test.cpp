@@ -1257,9 +1257,13 @@ TEST_F(QueryViews, AnErrorAnswerShowsItsCodeAndMessageAndNoRows) {
   EXPECT_EQ(view->GetGrid()->GetRecords()->GetCount(), 0);
   // Each query of the view (its showing may ask again while one runs) tells the answer's error.
   ASSERT_FALSE(messages_.empty());
-  for (const std::string& m : messages_) {
-    EXPECT_NE(m.find("E999"), std::string::npos) << m;
-    EXPECT_NE(m.find(TradeString(kStrErrorMessage).GetString()), std::string::npos) << m;
+  // A code the trade library has no text for: "label:code" and "label:message" on two lines,
+  // without an icon.
+  const std::string code = std::string(TradeString(kStrErrorCode).GetString()) + ":E999\n" +
+                           TradeString(kStrErrorMessage).GetString() + ":";
+  for (size_t i = 0; i < messages_.size(); ++i) {
+    EXPECT_EQ(messages_[i].rfind(code, 0), 0u) << messages_[i];
+    EXPECT_EQ(messageTypes_[i] & MB_ICONMASK, 0u) << messages_[i];
   }
 }
 
@@ -1336,8 +1340,7 @@ TEST_F(QueryViews, AQueryWithoutAnswerEndsAtItsTimeOutAndTheLateAnswerIsDropped)
   }));
   view->SendMessage(WM_TIMER, kRequestTimer, 0);  // the time-out's moment
   EXPECT_EQ(view->GetPendingCount(), 0);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], TradeString(kStrNoAnswer).GetString());
+  EXPECT_TRUE(messages_.empty());  // the time-out cancels quietly
   gate->Open();
   // The next query runs after the late one on the trade API's one worker: its answer is the
   // only one the view shows.
@@ -1687,8 +1690,9 @@ TEST_F(QueryViews, AViewWithAFooterGivesItsBottomStripToTheServicesText) {
   usertest::Pump();
 }
 
-YorvNotifyRecord Push(const char* tsid, const char* account) {
+YorvNotifyRecord Push(const char* tsid, const char* account, const char* state = "") {
   YorvNotifyRecord n{};
+  YorvCopyField(n.State, sizeof n.State, state);
   YorvCopyField(n.TSID, sizeof n.TSID, tsid);
   YorvCopyField(n.Account, sizeof n.Account, account);
   YorvCopyField(n.Stock, sizeof n.Stock, "2330");
@@ -1726,7 +1730,11 @@ TEST_F(QueryViews, APushedFillOfTheAccountQueriesTheShownViewAgain) {
     const char* tsid;
     const char* account;
     int kind, flags, meaning;
+    const char* state = "";
   } cases[] = {
+      {"an order report whose status shares a flag", view, "BRK", "B01-A123", 1, 6, 1, "42x"},
+      {"an order report whose status has other flags", view, "BRK", "B01-A123", 1, 2, 0, "42"},
+      {"an order report of a status without flags", view, "BRK", "B01-A123", 1, 4, 0, "07"},
       {"a fill of the shown view's account", view, "BRK", "B01-A123", 4, 1, 2},
       {"an order of the shown view's account", view, "BRK", "B01-A123", 2, 0, 1},
       {"another trade service", view, "OTHER", "B01-A123", 4, 1, 0},
@@ -1735,7 +1743,7 @@ TEST_F(QueryViews, APushedFillOfTheAccountQueriesTheShownViewAgain) {
       {"a view that is not the selected tab", hidden, "BRK", "B01-A123", 4, 1, 0},
   };
   for (const Case& c : cases) {
-    YorvNotifyRecord n = Push(c.tsid, c.account);
+    YorvNotifyRecord n = Push(c.tsid, c.account, c.state);
     EXPECT_EQ(c.view->ClassifyTradeReport(c.kind, &n, c.flags), c.meaning) << c.what;
   }
   frame_->m_pActive = nullptr;

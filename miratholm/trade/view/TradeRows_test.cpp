@@ -10,8 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
@@ -26,6 +31,9 @@
 #include "miratholm/trade/view/CViewTitleReport.h"
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CDateTimeCtrl.h"
+#include "platform/mfc/CListCtrl.h"
+#include "platform/xtp/CXTPPaintManager.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/afxwin.h"
@@ -200,6 +208,102 @@ class ReportView : public ::testing::Test {
   CFrameWnd* frame_ = nullptr;
   std::unique_ptr<CTestReportView> view_;
 };
+
+// A report view that frames only the second button of the buttons in column 2.
+class CFramingReportView : public CTestReportView {
+ public:
+  int GetButtonState(int nItemIndex, int nButton, const CellButtonInfo*, int nExtra) override {
+    asked.push_back({nItemIndex, nButton, nExtra});
+    return nItemIndex == 2 && nButton == 1 ? 1 : 0;
+  }
+  std::vector<std::vector<int>> asked;
+};
+
+TEST(ReportViewButtons, TheNotifiedButtonCellIsFramedByItsStatesAndNamesTheButtonUnderThePoint) {
+  CFramingReportView view;
+  auto* buttons = new CPtrArray;
+  for (int id : {6901, 6902, 6914}) buttons->Add(MakeCellButton(id, "b"));
+  CLombButtonsItem cell(buttons);
+  for (int i = 0; i < 3; ++i) cell.GetButton(i)->rc = CRect(100 + 38 * i, 0, 138 + 38 * i, 20);
+  CXTPReportColumn column(2, "Act", 120);
+  const struct {
+    BOOL plain, frame;
+    int x;
+    std::vector<BOOL> framed;
+    LONG command;  // the point's x afterwards
+  } cases[] = {
+      {FALSE, TRUE, 150, {FALSE, TRUE, FALSE}, 6902},
+      {FALSE, FALSE, 100, {FALSE, FALSE, FALSE}, 6901},
+      {TRUE, TRUE, 200, {FALSE, FALSE, FALSE}, 6914},
+      {FALSE, TRUE, 90, {FALSE, TRUE, FALSE}, 90},  // left of every button: the point stays
+  };
+  for (const auto& c : cases) {
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.pItem = &cell;
+    nm.pColumn = &column;
+    nm.pt = {c.x, 7};
+    EXPECT_TRUE(view.UpdateButtonStates(&nm, 5, c.plain, c.frame));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(cell.GetButton(i)->bFramed, c.framed[static_cast<size_t>(i)]) << c.x << " " << i;
+    EXPECT_EQ(nm.pt.x, c.command);
+    EXPECT_EQ(nm.pt.y, c.command == c.x ? 7 : 0);
+  }
+  EXPECT_EQ(view.asked.front(), (std::vector<int>{2, 0, 5}));
+  XTP_NM_REPORTRECORDITEM other{};
+  CLombBaseRecItemText text("x");
+  other.pItem = &text;
+  EXPECT_FALSE(view.UpdateButtonStates(&other, 0, FALSE, TRUE)) << "no button cell";
+}
+
+// The price cells follow the quote of their symbol; pooled symbols leave the pool with the rows.
+TEST_F(ReportView, QuoteRefreshPricesTheSymbolsRowsAndClearingReleasesTheirPooledKeys) {
+  CHalpTestSource source;
+  source.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  source.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+  ASSERT_TRUE(HalpSetDataSource(&source));
+  CStockMgr2* stocks = StockMgrStart();
+  ASSERT_TRUE(stocks->Create(nullptr, TRUE));
+  ASSERT_TRUE(stocks->Init("test", "", "", TRUE, nullptr));
+  struct {
+    const char* prodId;
+    int dealType;
+    double price;  // RTPrice afterwards
+    const char* caption;
+  } rows[] = {
+      {"2330", 0, 585.0, "585.00"},     // the symbol without its market
+      {"2330.tw", 0, 585.0, "585.00"},  // any case
+      {"2317", 0, 150.0, "150.00"},     // the second symbol of the list
+      {"2454", 0, 0.0, "1"},            // a symbol not in it: untouched
+      {"2330", 3, 0.0, "1"},            // a futures row is the futures hook's
+  };
+  for (const auto& r : rows) {
+    CStockTradeRec* rec = AddRow(r.prodId, 1, "9");
+    rec->GetOrder()->DealType = r.dealType;
+    rec->GetOrder()->ProdID2 = "2317.TW";
+  }
+  view_->GetGrid()->Populate();
+  view_->RefreshQuoteColumns("2330.TW,2317.TW", 0, 1);
+  CXTPReportRecords* records = view_->GetGrid()->GetRecords();
+  for (int i = 0; i < 5; ++i) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    EXPECT_DOUBLE_EQ(rec->GetOrder()->RTPrice, rows[i].price) << i;
+    EXPECT_EQ(rec->GetItem(1)->GetCaption(nullptr), rows[i].caption) << i;
+  }
+  BOOL changed = TRUE;
+  EXPECT_FALSE(view_->UpdateRowsQuote("9999.TW", 1, view_->GetGrid(), &changed)) << "no pooled key";
+  EXPECT_FALSE(view_->UpdateRowsQuote("2330.TW", -1, view_->GetGrid(), nullptr));
+  // Each row holds its symbol once more; the futures row its second one as well.
+  for (const auto& r : rows) stocks->AddPoolStockKey(r.prodId);
+  stocks->AddPoolStockKey("2317.TW");
+  view_->SetPooledKeys(TRUE);
+  view_->ClearData();
+  EXPECT_NE(stocks->GetPoolStockKey("2330.TW"), nullptr) << "the refresh's own holds stay";
+  stocks->DelPoolStockKey("2330.TW");
+  stocks->DelPoolStockKey("2317.TW");
+  EXPECT_EQ(stocks->GetPoolStockKey("2330.TW"), nullptr);
+  EXPECT_EQ(stocks->GetPoolStockKey("2317.TW"), nullptr);
+  StockMgrStop();
+  HalpFini();
+}
 
 TEST_F(ReportView, CsvTextLeavesHiddenColumnsOutAndCommasOffNumbers) {
   AddRow("", 1234, "580");
@@ -378,6 +482,133 @@ TEST_F(ReportView, TheColumnSetIsKeptWithTheViewsSettings) {
   EXPECT_FALSE(other.GetGrid()->GetColumns()->Find(2)->IsVisible());
   EXPECT_TRUE(other.GetGrid()->GetColumns()->Find(0)->IsVisible());
   other.DestroyWindow();
+}
+
+// The date pickers follow the view's date settings in the service's broker information.
+TEST(TitleDates, ThePickersAndRulesComeFromTheViewsDateSettings) {
+  std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+      << "<TradeServices><Service TSID='BRK' Name='Broker'><ServiceInfo>"
+         "<View Id='12' F1='2' F5='3'/></ServiceInfo></Service></TradeServices>";
+  ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
+  DealMgrStart()->SetActServiceTSID("BRK");
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Dates", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 400)));
+  std::vector<std::string> messages;
+  CViewTitleBase::SetMessageSink([&](CWnd*, const CString& text, UINT) {
+    messages.push_back(text.GetString());
+    return IDOK;
+  });
+  const struct {
+    DWORD viewId;
+    long rangeStart;  // the first day the pickers offer; 0: not bounded
+    bool spanOf91Days;
+  } cases[] = {
+      {12, 20240202, false},  // two months back, at most three months of 30 days
+      {13, 0, true},          // a view without settings has no rules
+  };
+  for (const auto& c : cases) {
+    CViewTitleBase view;
+    view.SetFooterId(c.viewId);
+    ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD, CRect(0, 0, 780, 380), frame, 59648));
+    CDateTimeCtrl start, end;
+    ASSERT_TRUE(start.Create(WS_CHILD, CRect(0, 0, 100, 24), &view, kStartDateId));
+    ASSERT_TRUE(end.Create(WS_CHILD, CRect(0, 0, 100, 24), &view, kEndDateId));
+    EXPECT_EQ(view.GetDateSettingValue(1), c.viewId == 12 ? 2 : -1);
+    view.InitDateRangeFor(20240402);
+    for (CDateTimeCtrl* picker : {&start, &end}) {
+      COleDateTime low, high;
+      const DWORD set = picker->GetRange(&low, &high);
+      if (c.rangeStart == 0) {
+        EXPECT_EQ(set & (GDTR_MIN | GDTR_MAX), 0u);
+        continue;
+      }
+      EXPECT_EQ(set & (GDTR_MIN | GDTR_MAX), static_cast<DWORD>(GDTR_MIN | GDTR_MAX));
+      EXPECT_EQ(low.GetYear() * 10000L + low.GetMonth() * 100L + low.GetDay(), c.rangeStart);
+      EXPECT_EQ(high.GetYear() * 10000L + high.GetMonth() * 100L + high.GetDay(), 20240402L);
+    }
+    messages.clear();
+    EXPECT_EQ(view.ValidateDateRange(20240101, 20240401, 20240402, FALSE, TRUE) != FALSE, c.spanOf91Days);
+    EXPECT_EQ(messages.size(), c.spanOf91Days ? 0u : 1u);
+    // The pickers' own dates: the end before the start is refused whatever the settings.
+    SYSTEMTIME later{}, earlier{};
+    later.wYear = earlier.wYear = 2024;
+    later.wMonth = earlier.wMonth = 3;
+    later.wDay = 5;
+    earlier.wDay = 4;
+    ASSERT_TRUE(view.SetDatePickerTime(TRUE, &later));
+    ASSERT_TRUE(view.SetDatePickerTime(FALSE, &earlier));
+    EXPECT_EQ(view.GetDatePickerDate(TRUE), 20240305);
+    EXPECT_FALSE(view.ValidateDateRange(FALSE, FALSE));
+    view.DestroyWindow();
+  }
+  CViewTitleBase::SetMessageSink(nullptr);
+  frame->DestroyWindow();
+  DealMgrStop();
+  YorvPFini();
+}
+
+// The service's markets, exchanges and currencies as a report view lists them.
+TEST(ReportViewLists, TheServicesMarketsExchangesAndCurrenciesAreListedAndNamed) {
+  std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+      << "<TradeServices><Service TSID='BRK' Name='Broker'><ServiceInfo>"
+         "<Market Code='TW' Name='Listed' Market1='1' Exchange='9'/><Market Code='HK' Name='Hong Kong' Exchange='100'/>"
+         "<Exchange Code='SEHK' Name='HKEX'/><Currency Code='HKD' Name='HK dollar'/><Currency Code='USD' Name='US dollar'/>"
+         "</ServiceInfo></Service></TradeServices>";
+  ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
+  CDealMgr* deal = DealMgrStart();
+  {
+    CTestReportView view;
+    view.LoadSupportLists();
+    view.LoadCurrencies();
+    EXPECT_EQ(view.GetMarketList().GetSize(), 0) << "no active service, nothing listed";
+    EXPECT_EQ(view.GetCurrencyList().GetSize(), 0);
+    deal->SetActServiceTSID("BRK");
+    view.LoadSupportLists();
+    view.LoadCurrencies();
+    ASSERT_EQ(view.GetMarketList().GetSize(), 2);
+    EXPECT_EQ(static_cast<const CMarketInfo*>(view.GetMarketList().GetAt(1))->Code, "HK");
+    ASSERT_EQ(view.GetExchangeList().GetSize(), 1);
+    const struct {
+      const char* code;
+      const char* name;
+      bool listed;
+    } cases[] = {{"USD", "US dollar", true}, {"HKD", "HK dollar", true}, {"hkd", "hkd", false}, {"JPY", "JPY", false}};
+    for (const auto& c : cases) {
+      CString name;
+      EXPECT_EQ(view.GetCurrencyName(c.code, name) != FALSE, c.listed) << c.code;
+      EXPECT_EQ(name, c.name);
+    }
+    view.ClearMarketInfo();
+    view.ClearCurrencies();
+    EXPECT_EQ(view.GetMarketList().GetSize() + view.GetExchangeList().GetSize() + view.GetCurrencyList().GetSize(), 0);
+    view.LoadSupportLists();  // the view's own records go with it
+  }
+  DealMgrStop();
+  YorvPFini();
+}
+
+// A list's columns grow to their widest text and never shrink; the list keeps its total width.
+TEST_F(ReportView, ListColumnsWidenToTheirTextsAndTheListKeepsItsWidth) {
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 300, 200), view_.get(), 1202));
+  EXPECT_FALSE(view_->AutoSizeListColumns(&list, 0)) << "no columns";
+  list.InsertColumn(0, "Name", LVCFMT_LEFT, 10);
+  list.InsertColumn(1, "Qty", LVCFMT_RIGHT, 900);
+  list.InsertItem(0, "Taiwan Semiconductor Manufacturing");
+  list.SetItemText(0, 1, "1,000");
+  list.InsertItem(1, "");
+  ASSERT_TRUE(view_->AutoSizeListColumns(&list, 1));
+  const int name = list.GetColumnWidth(0);
+  CClientDC dc(&list);
+  CFont* old = dc.SelectObject(CXTPPaintManager::XTPPaintManager()->GetRegularFont());
+  EXPECT_GT(name, dc.GetTextExtent("Taiwan Semiconductor Manufacturing").cx + 4) << "the widest cell and more";
+  dc.SelectObject(old);
+  EXPECT_EQ(list.GetColumnWidth(1), 900) << "never narrowed";
+  EXPECT_EQ(view_->GetListTotalWidth(1), name + 900);
+  EXPECT_EQ(view_->GetListTotalWidth(0), 0);
+  EXPECT_FALSE(view_->AutoSizeListColumns(nullptr, 1));
+  EXPECT_EQ(view_->GetListTotalWidth(1), 0) << "a list that cannot be measured has no width";
+  list.DestroyWindow();
 }
 
 TEST_F(ReportView, DateRangesKeepToTheServicesRules) {
