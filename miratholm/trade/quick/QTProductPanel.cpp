@@ -202,6 +202,7 @@ BEGIN_MESSAGE_MAP(CQTProductPanel, CWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_MESSAGE(WM_GRIDBUTTON_NOTIFY, OnGridNotify)
+  ON_MESSAGE(kMsgFocusLadder, OnFocusLadder)
   ON_BN_CLICKED(kRefreshId, OnRefresh)
   ON_BN_CLICKED(kWarningId, OnRefresh)
   ON_BN_CLICKED(kOwnListId, OnOwnList)
@@ -482,6 +483,18 @@ LRESULT CQTProductPanel::OnGridNotify(WPARAM wParam, LPARAM) {
     }
     if (m_host && m_host->KeyMode()) m_host->FocusLadder();
   }
-  (void)kMsgFocusLadder;
   return 1;
+}
+
+BOOL CQTProductPanel::PreTranslateMessage(MSG* pMsg) {
+  // A click anywhere in the panel hands the ladder the focus back once the click is done (a list
+  // button's own focus on the grid included), so that the ladder's keys and wheel work again.
+  if (pMsg->message == WM_LBUTTONUP && GetSafeHwnd() && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)))
+    PostMessage(kMsgFocusLadder);
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
+LRESULT CQTProductPanel::OnFocusLadder(WPARAM, LPARAM) {
+  if (m_host) m_host->FocusLadder();
+  return 0;
 }

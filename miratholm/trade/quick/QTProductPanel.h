@@ -101,6 +101,8 @@ class CQTProductPanel : public CWnd {
   explicit CQTProductPanel(BOOL stock) : m_stock(stock) {}
   BOOL Create(CWnd* parent, UINT id);
   void SetHost(IQuickPanelHost* host) { m_host = host; }
+  // A click done in the panel gives the ladder the focus back (posted, after the click's work).
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   // Takes the product list from the window's settings; an empty futures list takes the default
   // products (NeedsDefaults while those are not known yet).
   void Reload();
@@ -139,6 +141,7 @@ class CQTProductPanel : public CWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg LRESULT OnGridNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFocusLadder(WPARAM, LPARAM);
   afx_msg void OnRefresh();
   afx_msg void OnOwnList() { LoadList(TRUE); }
   afx_msg void OnSystemList() { LoadList(FALSE); }

@@ -318,6 +318,33 @@ TEST_F(QuickProductPanel, DefaultsListButtonsAndTheReconnectionWarning) {
   EXPECT_TRUE(panel->GetDlgItem(1109)->IsWindowVisible());
 }
 
+// A click done anywhere in the panel gives the ladder the focus back, once the click's own work
+// is done; a press alone, or a click elsewhere, does not.
+TEST_F(QuickProductPanel, AClickInThePanelGivesTheLadderTheFocusBack) {
+  auto panel = Make(FALSE);
+  const struct {
+    const char* where;
+    UINT message;
+    HWND hwnd;
+    int focused;
+  } cases[] = {{"panel", WM_LBUTTONUP, panel->m_hWnd, 1},
+               {"refresh button", WM_LBUTTONUP, panel->GetDlgItem(1109)->m_hWnd, 1},
+               {"grid", WM_LBUTTONUP, panel->Grid().m_hWnd, 1},
+               {"a press", WM_LBUTTONDOWN, panel->m_hWnd, 0},
+               {"outside", WM_LBUTTONUP, parent_, 0}};
+  for (const auto& c : cases) {
+    usertest::Pump();
+    const int before = host_.focused;
+    MSG msg{};
+    msg.hwnd = c.hwnd;
+    msg.message = c.message;
+    EXPECT_FALSE(panel->PreTranslateMessage(&msg)) << c.where << ": the click goes on";
+    EXPECT_EQ(host_.focused, before) << c.where << ": not before the click is done";
+    usertest::Pump();
+    EXPECT_EQ(host_.focused - before, c.focused) << c.where;
+  }
+}
+
 // The default option: the index price down to whole hundreds is the strike looked for after the
 // id's first character; without such an id the month's last one.
 TEST(QuickProductLists, TheDefaultOptionIsTheNearMonthsAtTheIndexStrike) {
