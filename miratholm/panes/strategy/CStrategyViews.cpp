@@ -1447,6 +1447,8 @@ BOOL CViewStrategyDeal::ApplyLegCell(int row, int item) {
 BOOL CViewStrategyDeal::RunLegButton(int row, UINT command) {
   if (row < 0 || row >= static_cast<int>(m_rows.size())) return FALSE;
   if (command == COrderEntryRec::kCmdDeleteRow) {
+    // One click on a row's button is easily made: the leg goes only when the user confirms.
+    if (!AskRemove("確定刪除這個商品？")) return FALSE;
     m_rows.erase(m_rows.begin() + row);
     Repopulate();
     Recalculate();
@@ -1491,6 +1493,12 @@ LRESULT CViewStrategyDeal::OnPriceKindChosen(WPARAM clickArgs, LPARAM) {
   CXTPReportRecord* record = args != nullptr && args->pRow != nullptr ? args->pRow->GetRecord() : nullptr;
   if (m_filling || record == nullptr || m_pGrid == nullptr || args->pControl != m_pGrid) return 0;
   return ApplyLegCell(record->GetIndex(), COrderEntryRec::kSgPrice) ? 1 : 0;
+}
+
+bool CViewStrategyDeal::AskRemove(const char* utf8) {
+  const CString text = Text(utf8);
+  if (m_question) return m_question(this, text) == IDYES;
+  return MessageBox(text, nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 LRESULT CViewStrategyDeal::OnLegButton(WPARAM command, LPARAM row) {
@@ -1860,7 +1868,7 @@ void CViewStrategyDeal::OnCommandId(UINT id) {
         Status("請勾選要刪除的商品");
         break;
       }
-      if (MessageBox(Text("確定刪除勾選的商品？"), nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES) DeleteChecked();
+      if (AskRemove("確定刪除勾選的商品？")) DeleteChecked();
       break;
     }
     case kIdSend: SendChecked(); break;

@@ -262,7 +262,7 @@ class CViewStrategyDeal : public CViewBase {
   // A leg's cell changed in place (side, quantity, price or its kind, condition) goes into the
   // leg; TRUE when the leg took it.
   BOOL ApplyLegCell(int row, int item);
-  // A leg's own buttons: delete it, or change its contract through the contract search (the
+  // A leg's own buttons: delete it (once the user said yes), or change its contract through the contract search (the
   // chain's contract of the chosen code, the leg's side and quantity kept). TRUE when the row
   // changed.
   BOOL RunLegButton(int row, UINT command);
@@ -290,6 +290,10 @@ class CViewStrategyDeal : public CViewBase {
   // line each; a contract change without a search); by default a message box over the view.
   using Notice = std::function<void(CWnd* view, const CString& text)>;
   void SetNotice(Notice fn) { m_notice = std::move(fn); }
+  // How the view asks before it removes legs (IDYES removes); by default a Yes/No box over the
+  // view.
+  using Question = std::function<int(CWnd* view, const CString& text)>;
+  void SetQuestion(Question fn) { m_question = std::move(fn); }
   // Whether the last send took the desktop on to its after-order tab: only when no leg was
   // refused, so that a refused leg stays before the user on the send tab.
   bool FollowedLastSend() const { return m_followedSend; }
@@ -365,6 +369,9 @@ class CViewStrategyDeal : public CViewBase {
   bool m_buttonsRead = false;
   bool m_keepSent = false;
   Notice m_notice;
+  Question m_question;
+  // The user's answer to a removal question.
+  bool AskRemove(const char* utf8);
   bool m_followedSend = false;
   CButton m_btKeep;
   ITSRequest* m_pendingPos = nullptr;
