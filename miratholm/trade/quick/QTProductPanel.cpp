@@ -7,7 +7,9 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/goxUtil/DCGuards.h"
 #include "platform/mfc/CPtrArray.h"
+#include "platform/xtp/CXTPPaintManager.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/quick/QuickQuote.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
@@ -189,6 +191,53 @@ LRESULT CGridButtonCtrlQT::OnSetFont(WPARAM wParam, LPARAM lParam) {
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_GRIDBUTTON_NOTIFY, kCodeFont, 0);
   (void)lParam;
   return result;
+}
+
+void CGridButtonCtrlQT::DrawGridCell(int nRow, int nColumn, CRect rect, CDC* pDC, int) {
+  if (pDC == nullptr || m_nColumns <= 0) return;
+  const int index = nRow * m_nColumns + nColumn;
+  if (!IsValidGrid(index)) return;
+  const bool current = m_nCurIndex >= 0 && nRow == m_nCurIndex / m_nColumns && nColumn == m_nCurIndex % m_nColumns;
+  rect.left += 1;
+  rect.top += 1;
+  const int state = m_cells[static_cast<size_t>(index)].state;
+  if (state == 0) {
+    // The buttons take the look of the toolkit's pop-up bar buttons: the chosen product a pressed
+    // face over its whole cell, the others their face with a frame.
+    CXTPPaintManager* pm = CXTPPaintManager::XTPPaintManager();
+    if (current && !m_bDrawMode) {
+      if (pm) pm->DrawRectangle(pDC, rect, TRUE, TRUE, TRUE, FALSE, FALSE, kPopupBarType, kPopupBarPosition);
+    } else {
+      CRect face = rect;
+      face.DeflateRect(2, 2);
+      pDC->FillSolidRect(&face, m_crBack);
+      if (m_bFrame && pm) pm->DrawRectangle(pDC, face, TRUE, FALSE, TRUE, FALSE, FALSE, kPopupBarType, kPopupBarPosition);
+    }
+  }
+  CString text = GetCellText(index);
+  text.TrimLeft("\n");
+  text.TrimLeft("\r");
+  if (text.IsEmpty()) return;
+  CFont scaled;
+  CFont* oldFont = nullptr;
+  if (m_fFontScale != 0) {
+    LOGFONT lf = {};
+    if (CFont* font = pDC->GetCurrentFont(); font && font->GetLogFont(&lf)) {
+      lf.lfHeight = static_cast<LONG>(static_cast<float>(lf.lfHeight) * m_fFontScale);
+      if (scaled.CreateFontIndirect(&lf)) oldFont = pDC->SelectObject(&scaled);
+    }
+  }
+  {
+    CBkMode mode(pDC, TRANSPARENT);
+    CColorBk back(pDC, m_crBack);
+    CColorText colour(pDC, state == 0 ? m_crText : m_crText2);
+    const CSize size = pDC->GetTextExtent(text, text.GetLength());
+    const int lines = GetStringLineCount(text);
+    // A text shorter than its cell stands in the cell's middle, however many lines it has.
+    if (lines * size.cy < rect.Height()) rect.top += (rect.Height() - lines * size.cy) / 2;
+    pDC->DrawText(text, &rect, m_nTextFormat | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
+  if (oldFont) pDC->SelectObject(oldFont);
 }
 
 void CGridButtonCtrlQT::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {

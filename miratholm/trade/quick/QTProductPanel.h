@@ -89,6 +89,9 @@ class CGridButtonCtrlQT : public CGridButtonCtrl {
   void Remeasure();
 
  protected:
+  // The pop-up bar button look the cells take (bar type and position of the toolkit's faces).
+  static constexpr int kPopupBarType = 3, kPopupBarPosition = 5;
+  void DrawGridCell(int nRow, int nColumn, CRect rect, CDC* pDC, int nExtra) override;
   afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()

@@ -318,6 +318,48 @@ TEST_F(QuickProductPanel, DefaultsListButtonsAndTheReconnectionWarning) {
   EXPECT_TRUE(panel->GetDlgItem(1109)->IsWindowVisible());
 }
 
+// The chosen product's button is drawn as a pressed face over its whole cell (unless the grid
+// draws its own choice); the other buttons only their face inside the cell.
+TEST_F(QuickProductPanel, TheChosenButtonIsAPressedFaceOverItsWholeCell) {
+  struct Probe : CGridButtonCtrlQT {
+    using CGridButtonCtrlQT::DrawGridCell;
+    void Choose(int index, BOOL drawMode) {
+      m_nCurIndex = index;
+      m_bDrawMode = drawMode;
+    }
+  } grid;
+  grid.Configure();
+  ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 180, 100), &frame_, 1202));
+  grid.Init(1, 180);
+  grid.SetGridInfo(0, "TXF", nullptr, 0);
+  grid.SetGridInfo(1, "MXF", nullptr, 0);
+  const COLORREF paper = RGB(1, 2, 3);
+  const struct {
+    int current;
+    BOOL drawMode;
+    bool pressed;
+  } cases[] = {{0, FALSE, true}, {0, TRUE, false}, {1, FALSE, false}, {-1, FALSE, false}};
+  for (const auto& c : cases) {
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bmp = ::CreateCompatibleBitmap(screen, 200, 40);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    CDC* dc = CDC::FromHandle(mem);
+    dc->FillSolidRect(0, 0, 200, 40, paper);
+    grid.Choose(c.current, c.drawMode);
+    grid.DrawGridCell(0, 0, CRect(0, 0, 180, 30), dc, 0);
+    // The cell starts one pixel in; its face two more.
+    const COLORREF edge = ::GetPixel(mem, 1, 1), face = ::GetPixel(mem, 3, 3);
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_EQ(edge != paper, c.pressed) << c.current << "," << c.drawMode;
+    EXPECT_NE(face, paper) << c.current << "," << c.drawMode;
+  }
+  grid.DestroyWindow();
+}
+
 // A click done anywhere in the panel gives the ladder the focus back, once the click's own work
 // is done; a press alone, or a click elsewhere, does not.
 TEST_F(QuickProductPanel, AClickInThePanelGivesTheLadderTheFocusBack) {
