@@ -245,6 +245,13 @@ void CGridButtonCtrlQT::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
   CGridButtonCtrl::OnVScroll(code, pos, bar);
 }
 
+IMPLEMENT_DYNCREATE(CCustomButton4, CXTButton)
+
+void CCustomButton4::SetTextColor(COLORREF colour) {
+  m_clrCaption = colour;
+  SetColorText(colour == static_cast<COLORREF>(-1) ? CLR_DEFAULT : colour);
+}
+
 BEGIN_MESSAGE_MAP(CQTProductPanel, CWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
@@ -274,6 +281,9 @@ int CQTProductPanel::OnCreate(LPCREATESTRUCT cs) {
     return -1;
   caption.LoadString(kIdsWarning);
   if (!m_warning.Create(caption, WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 77, kButtonHeight), this, kWarningId)) return -1;
+  // The warning stands out: the system's warning sign beside a red caption.
+  m_warning.SetIcon(CSize(15, 15), ::LoadIcon(nullptr, IDI_WARNING));
+  m_warning.SetTextColor(RGB(255, 0, 0));
   caption.LoadString(m_stock ? kIdsOwnListStock : kIdsOwnListFut);
   if (!m_ownList.Create(caption, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 77, kButtonHeight), this, kOwnListId))
     return -1;
@@ -281,7 +291,8 @@ int CQTProductPanel::OnCreate(LPCREATESTRUCT cs) {
   if (!m_systemList.Create(caption + "1", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 77, kButtonHeight), this,
                            kSystemListId))
     return -1;
-  for (CButton* b : {&m_refresh, &m_warning, &m_ownList, &m_systemList}) b->SetFont(GetParent() ? GetParent()->GetFont() : nullptr);
+  for (CXTButton* b : {&m_refresh, static_cast<CXTButton*>(&m_warning), &m_ownList, &m_systemList})
+    b->SetFont(GetParent() ? GetParent()->GetFont() : nullptr);
   RefreshGrid();
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "clientlibs/goxUI/CGridButtonCtrl.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/xtp/CXTButton.h"
 
 // What the panel asks of its window.
 class IQuickPanelHost {
@@ -98,6 +99,19 @@ class CGridButtonCtrlQT : public CGridButtonCtrl {
   int m_minRowHeight = 0;
 };
 
+// A toolkit button whose caption takes a colour of its own (-1: the toolkit's): the panel's
+// reconnection warning is red.
+class CCustomButton4 : public CXTButton {
+  DECLARE_DYNCREATE(CCustomButton4)
+
+ public:
+  void SetTextColor(COLORREF colour);
+  COLORREF GetTextColor() const { return m_clrCaption; }
+
+ private:
+  COLORREF m_clrCaption = static_cast<COLORREF>(-1);
+};
+
 class CQTProductPanel : public CWnd {
  public:
   // stock: the stock panel (kind 0 products, up to 100), else futures and options (up to 6).
@@ -136,6 +150,7 @@ class CQTProductPanel : public CWnd {
   int SummaryRows() const { return m_stock ? 5 : 8; }
   CString SummaryText(int row, int col) const;
   CGridButtonCtrlQT& Grid() { return m_grid; }
+  CCustomButton4& Warning() { return m_warning; }
   BOOL IsStock() const { return m_stock; }
 
  protected:
@@ -159,7 +174,8 @@ class CQTProductPanel : public CWnd {
   CString PaintedText(int row, int col) const;
   BOOL m_stock;
   CGridButtonCtrlQT m_grid;
-  CButton m_refresh, m_warning, m_ownList, m_systemList;
+  CXTButton m_refresh, m_ownList, m_systemList;
+  CCustomButton4 m_warning;
   IQuickPanelHost* m_host = nullptr;
   std::vector<QuickProduct> m_products;
   CString m_symbol;

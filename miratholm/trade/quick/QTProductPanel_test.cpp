@@ -309,6 +309,10 @@ TEST_F(QuickProductPanel, DefaultsListButtonsAndTheReconnectionWarning) {
   EXPECT_EQ(host_.ownAsked, std::vector<BOOL>{FALSE}) << "the futures account's list";
   // After a reconnection the warning stands in for the refresh button until it is pressed.
   EXPECT_FALSE(panel->IsWarningShown());
+  auto* warning = dynamic_cast<CCustomButton4*>(panel->GetDlgItem(1110));
+  ASSERT_NE(warning, nullptr) << "the warning is the toolkit button with its own caption colour";
+  EXPECT_EQ(warning->GetTextColor(), RGB(255, 0, 0));
+  for (UINT id : {1101u, 1102u, 1109u}) EXPECT_NE(dynamic_cast<CXTButton*>(panel->GetDlgItem(id)), nullptr) << id;
   panel->ShowAlternateView();
   EXPECT_TRUE(panel->IsWarningShown());
   EXPECT_FALSE(panel->GetDlgItem(1109)->IsWindowVisible());
