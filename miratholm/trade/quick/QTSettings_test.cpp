@@ -140,7 +140,16 @@ TEST_F(QuickTradeSheet, TheColourPageListsTwelveItemsAndItsDefaultsAreWrittenAtO
   EXPECT_GT(w0, 0);
   EXPECT_LE(w0 + w1 + w2, client.Width());
   EXPECT_GE(w0 + w1 + w2, client.Width() - ::GetSystemMetrics(SM_CXVSCROLL));
-  for (int col = 0; col < 3; ++col) EXPECT_TRUE(page.Header().IsColFrozen(col)) << col;
+  ASSERT_NE(page.Header().GetSafeHwnd(), nullptr);
+  for (int col = 0; col < 3; ++col) {
+    NMHEADERA track{};
+    track.hdr.hwndFrom = page.Header().GetSafeHwnd();
+    track.hdr.idFrom = static_cast<UINT_PTR>(page.Header().GetDlgCtrlID());
+    track.hdr.code = HDN_BEGINTRACKA;
+    track.iItem = col;
+    EXPECT_TRUE(page.List().SendMessage(WM_NOTIFY, track.hdr.idFrom, reinterpret_cast<LPARAM>(&track)))
+        << "column " << col << " is not dragged wider";
+  }
   EXPECT_EQ(page.ShownColor(4, 0), RGB(1, 2, 3));
   page.SetShownColor(0, 1, RGB(200, 0, 0));
   page.Save();
