@@ -49,12 +49,16 @@ class StrategyQuotes {
   // Bought legs at the best ask, sold at the best bid; the last price, then the reference.
   double LegPrice(const StrategyLeg& leg);
   double Last(const std::string& id);
+  // Keeps the quotes of the legs' contracts coming (with the underlying's and the futures').
   void Watch(const std::vector<std::string>& ids);
+  // The legs' contracts asked for last.
+  const std::vector<std::string>& Watched() const { return m_watched; }
   double Sigma(int month);
   const std::string& Underlying() const { return m_underlying; }
 
  private:
   RuleMarket m_market;
+  std::vector<std::string> m_watched;
   std::string m_underlying = "TSE.TW";
   CStockkeyPoolMgr m_pool;
   int m_hList = 0;
@@ -302,6 +306,7 @@ class CViewStrategyDeal : public CViewBase {
   CStrategyAnalysisPanel& Analysis() { return m_analysis; }
   CStrategyKChart& KChart() { return m_kchart; }
   CStrategyDockManager& Docking() { return m_dock; }
+  const StrategyQuotes& Quotes() const { return m_quotes; }
   // The grid's rectangle: the client area the docked panes leave, under the buttons and over
   // the edit line.
   CRect GridRect() const;
@@ -372,6 +377,8 @@ class CViewStrategyDeal : public CViewBase {
   Question m_question;
   // The user's answer to a removal question.
   bool AskRemove(const char* utf8);
+  // The quotes of exactly the rows' contracts are kept coming.
+  void WatchRows();
   bool m_followedSend = false;
   CButton m_btKeep;
   ITSRequest* m_pendingPos = nullptr;

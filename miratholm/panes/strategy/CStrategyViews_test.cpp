@@ -592,7 +592,8 @@ TEST_F(StrategyView, TheLookUpTitlesItsColumnsMarksTheBestAndSortsByAClick) {
 
 namespace {
 
-// A row's delete button removes its leg only when the user says yes.
+// A row's delete button removes its leg only when the user says yes; the removed leg's contract
+// is no longer watched, the others still are.
 TEST(StrategyDealView, LegsAreRemovedOnlyWhenTheUserSaysYes) {
   CViewStrategyDeal view;
   std::vector<std::string> asked;
@@ -619,6 +620,9 @@ TEST(StrategyDealView, LegsAreRemovedOnlyWhenTheUserSaysYes) {
     EXPECT_EQ(asked.size(), 1u) << c.answer;
     ASSERT_EQ(view.Rows().size(), c.left) << c.answer;
     EXPECT_EQ(view.Rows().back().leg.id, "TXO28100A7.TF") << c.answer;
+    if (c.answer == IDYES) {
+      EXPECT_EQ(view.Quotes().Watched(), std::vector<std::string>{"TXO28100A7.TF"});
+    }
   }
 }
 
