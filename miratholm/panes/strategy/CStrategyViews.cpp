@@ -111,6 +111,7 @@ double StrategyQuotes::LegPrice(const StrategyLeg& l) {
 }
 
 void StrategyQuotes::Watch(const std::vector<std::string>& ids) {
+  m_watched = ids;
   std::string csv = m_underlying;
   for (const auto& f : m_market.futures)
     if (!f.id.empty()) csv += "," + f.id;
@@ -124,7 +125,9 @@ const RuleMarket& StrategyQuotes::Market(int month) {
     m_market.chain = OptionChain::Build(LoadOptionContracts(m_underlying));
     m_market.futures.clear();
     for (const OptionMonth& m : m_market.chain.Months()) m_market.futures.push_back({m.futuresId, m.expiry});
-    Watch({});
+    // The months' futures join the list; the legs' contracts stay in it.
+    const std::vector<std::string> legs = m_watched;
+    Watch(legs);
   }
   const size_t fm = static_cast<size_t>(month);
   double u = fm < m_market.futures.size() ? Last(m_market.futures[fm].id) : 0;
@@ -1362,6 +1365,7 @@ void CViewStrategyDeal::SetAllChecks(bool on) {
 
 void CViewStrategyDeal::DeleteChecked() {
   m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), [](const DealLeg& r) { return r.checked; }), m_rows.end());
+  WatchRows();
   Repopulate();
   Recalculate();
 }
@@ -1447,7 +1451,10 @@ BOOL CViewStrategyDeal::ApplyLegCell(int row, int item) {
 BOOL CViewStrategyDeal::RunLegButton(int row, UINT command) {
   if (row < 0 || row >= static_cast<int>(m_rows.size())) return FALSE;
   if (command == COrderEntryRec::kCmdDeleteRow) {
+    // One click on a row's button is easily made: the leg goes only when the user confirms.
+    if (!AskRemove("確定刪除這個商品？")) return FALSE;
     m_rows.erase(m_rows.begin() + row);
+    WatchRows();
     Repopulate();
     Recalculate();
     return TRUE;
@@ -1493,6 +1500,19 @@ LRESULT CViewStrategyDeal::OnPriceKindChosen(WPARAM clickArgs, LPARAM) {
   return ApplyLegCell(record->GetIndex(), COrderEntryRec::kSgPrice) ? 1 : 0;
 }
 
+void CViewStrategyDeal::WatchRows() {
+  // A leg that left the grid no longer keeps its contract's quotes coming.
+  std::vector<std::string> ids;
+  for (const DealLeg& r : m_rows) ids.push_back(r.leg.id);
+  m_quotes.Watch(ids);
+}
+
+bool CViewStrategyDeal::AskRemove(const char* utf8) {
+  const CString text = Text(utf8);
+  if (m_question) return m_question(this, text) == IDYES;
+  return MessageBox(text, nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 LRESULT CViewStrategyDeal::OnLegButton(WPARAM command, LPARAM row) {
   RunLegButton(static_cast<int>(row), static_cast<UINT>(command));
   return 0;
@@ -1516,6 +1536,7 @@ BOOL CViewStrategyDeal::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     if (reinterpret_cast<const NMKEY*>(lParam)->nVKey == VK_DELETE && row >= 0 && row < static_cast<int>(m_rows.size())) {
       // The grid is still in its key: the rows are built again after it.
       m_rows.erase(m_rows.begin() + row);
+      WatchRows();
       PostMessage(kMsgRepopulate);
       Recalculate();
       if (pResult != nullptr) *pResult = 1;
@@ -1597,6 +1618,7 @@ BOOL CViewStrategyDeal::SendChecked() {
     // The legs that went out leave the grid unless the user keeps them; a refused leg stays,
     // its reason in the status line.
     for (auto it = went.rbegin(); it != went.rend(); ++it) m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(*it));
+    WatchRows();
     Repopulate();
     Recalculate();
   }
@@ -1860,7 +1882,7 @@ void CViewStrategyDeal::OnCommandId(UINT id) {
         Status("請勾選要刪除的商品");
         break;
       }
-      if (MessageBox(Text("確定刪除勾選的商品？"), nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES) DeleteChecked();
+      if (AskRemove("確定刪除勾選的商品？")) DeleteChecked();
       break;
     }
     case kIdSend: SendChecked(); break;

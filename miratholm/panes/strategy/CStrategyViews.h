@@ -49,12 +49,16 @@ class StrategyQuotes {
   // Bought legs at the best ask, sold at the best bid; the last price, then the reference.
   double LegPrice(const StrategyLeg& leg);
   double Last(const std::string& id);
+  // Keeps the quotes of the legs' contracts coming (with the underlying's and the futures').
   void Watch(const std::vector<std::string>& ids);
+  // The legs' contracts asked for last.
+  const std::vector<std::string>& Watched() const { return m_watched; }
   double Sigma(int month);
   const std::string& Underlying() const { return m_underlying; }
 
  private:
   RuleMarket m_market;
+  std::vector<std::string> m_watched;
   std::string m_underlying = "TSE.TW";
   CStockkeyPoolMgr m_pool;
   int m_hList = 0;
@@ -262,7 +266,7 @@ class CViewStrategyDeal : public CViewBase {
   // A leg's cell changed in place (side, quantity, price or its kind, condition) goes into the
   // leg; TRUE when the leg took it.
   BOOL ApplyLegCell(int row, int item);
-  // A leg's own buttons: delete it, or change its contract through the contract search (the
+  // A leg's own buttons: delete it (once the user said yes), or change its contract through the contract search (the
   // chain's contract of the chosen code, the leg's side and quantity kept). TRUE when the row
   // changed.
   BOOL RunLegButton(int row, UINT command);
@@ -290,6 +294,10 @@ class CViewStrategyDeal : public CViewBase {
   // line each; a contract change without a search); by default a message box over the view.
   using Notice = std::function<void(CWnd* view, const CString& text)>;
   void SetNotice(Notice fn) { m_notice = std::move(fn); }
+  // How the view asks before it removes legs (IDYES removes); by default a Yes/No box over the
+  // view.
+  using Question = std::function<int(CWnd* view, const CString& text)>;
+  void SetQuestion(Question fn) { m_question = std::move(fn); }
   // Whether the last send took the desktop on to its after-order tab: only when no leg was
   // refused, so that a refused leg stays before the user on the send tab.
   bool FollowedLastSend() const { return m_followedSend; }
@@ -298,6 +306,7 @@ class CViewStrategyDeal : public CViewBase {
   CStrategyAnalysisPanel& Analysis() { return m_analysis; }
   CStrategyKChart& KChart() { return m_kchart; }
   CStrategyDockManager& Docking() { return m_dock; }
+  const StrategyQuotes& Quotes() const { return m_quotes; }
   // The grid's rectangle: the client area the docked panes leave, under the buttons and over
   // the edit line.
   CRect GridRect() const;
@@ -365,6 +374,11 @@ class CViewStrategyDeal : public CViewBase {
   bool m_buttonsRead = false;
   bool m_keepSent = false;
   Notice m_notice;
+  Question m_question;
+  // The user's answer to a removal question.
+  bool AskRemove(const char* utf8);
+  // The quotes of exactly the rows' contracts are kept coming.
+  void WatchRows();
   bool m_followedSend = false;
   CButton m_btKeep;
   ITSRequest* m_pendingPos = nullptr;

@@ -301,7 +301,8 @@ TEST(StrategyDealView, EachLegIsAStrategyRowWhoseCellsEditTheLeg) {
   }
 
   // The buttons, clicked as the mouse does: the contract button searches an option (the view's
-  // chain has no such contract: the leg stays), the delete button takes the leg away.
+  // chain has no such contract: the leg stays), the delete button takes the leg away once the
+  // user says yes.
   auto click = [&](int row, int item, int x) {
     grid->Invalidate();
     grid->UpdateWindow();
@@ -340,7 +341,13 @@ TEST(StrategyDealView, EachLegIsAStrategyRowWhoseCellsEditTheLeg) {
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find("商品搜尋"), std::string::npos) << told[0];
   EXPECT_EQ(view.Rows()[0].leg.id, "TXO17100A7.TF");
+  int asked = 0;
+  view.SetQuestion([&](CWnd*, const CString&) {
+    ++asked;
+    return IDYES;
+  });
   ASSERT_NO_FATAL_FAILURE(click(0, COrderEntryRec::kSgLead, 10));
+  EXPECT_EQ(asked, 1) << "the user is asked first";
   ASSERT_EQ(view.Rows().size(), 1u);
   EXPECT_EQ(view.Rows()[0].leg.id, "TXO17200M7.TF");
   EXPECT_EQ(grid->GetRecords()->GetCount(), 1);
@@ -584,6 +591,40 @@ TEST_F(StrategyView, TheLookUpTitlesItsColumnsMarksTheBestAndSortsByAClick) {
 }  // namespace
 
 namespace {
+
+// A row's delete button removes its leg only when the user says yes; the removed leg's contract
+// is no longer watched, the others still are.
+TEST(StrategyDealView, LegsAreRemovedOnlyWhenTheUserSaysYes) {
+  CViewStrategyDeal view;
+  std::vector<std::string> asked;
+  int answer = IDNO;
+  view.SetQuestion([&](CWnd*, const CString& text) {
+    asked.push_back(AcpToUtf8(text.GetString()));
+    return answer;
+  });
+  auto rows = [] {
+    std::vector<DealLeg> r(2);
+    r[0].leg.id = "TXO28000A7.TF";
+    r[1].leg.id = "TXO28100A7.TF";
+    return r;
+  };
+  const struct {
+    int answer;
+    size_t left;
+  } cases[] = {{IDNO, 2}, {IDYES, 1}};
+  for (const auto& c : cases) {
+    view.Rows() = rows();
+    asked.clear();
+    answer = c.answer;
+    EXPECT_EQ(view.RunLegButton(0, COrderEntryRec::kCmdDeleteRow), c.answer == IDYES) << c.answer;
+    EXPECT_EQ(asked.size(), 1u) << c.answer;
+    ASSERT_EQ(view.Rows().size(), c.left) << c.answer;
+    EXPECT_EQ(view.Rows().back().leg.id, "TXO28100A7.TF") << c.answer;
+    if (c.answer == IDYES) {
+      EXPECT_EQ(view.Quotes().Watched(), std::vector<std::string>{"TXO28100A7.TF"});
+    }
+  }
+}
 
 // A strategy file that is missing or is no strategy file adds nothing and is reported.
 TEST(StrategyDealView, AnUnreadableStrategyFileIsReportedAndAddsNothing) {

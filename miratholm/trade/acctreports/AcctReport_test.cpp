@@ -1005,6 +1005,68 @@ TEST_F(AcctReportWindows, TheReportGridFitsItsColumnsToTheirContent) {
   grid.DestroyWindow();
 }
 
+// The report's keys scroll its rows, and a click that ends on a header column tells the parent
+// (which stores the column layout then); a click on the rows does not.
+TEST_F(AcctReportWindows, TheReportGridsKeysScrollAndAHeaderClickIsTold) {
+  struct Parent : CWnd {
+    std::vector<int> codes;
+    BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) override {
+      codes.push_back(static_cast<int>(reinterpret_cast<const NMHDR*>(lParam)->code));
+      *pResult = 0;
+      return TRUE;
+    }
+  } parent;
+  ASSERT_TRUE(parent.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), frame_, 9711));
+  CAuthMatchReportCtrl grid;
+  ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), &parent, 9703));
+  grid.SetPaintManager(new CMiratReportPaintManager);
+  // A column that does not sort: what the click told is the column layout alone.
+  auto* column = new CXTPReportColumn(0, "Symbol", 120, FALSE);
+  column->SetSortable(FALSE);
+  grid.AddColumn(column);
+  for (int i = 0; i < 60; ++i) {
+    auto* rec = new CXTPReportRecord;
+    rec->AddItem(new CXTPReportRecordItemText(CString(std::to_string(i).c_str())));
+    grid.AddRecord(rec);
+  }
+  grid.Populate();
+  grid.SendMessage(WM_KEYDOWN, VK_END, 0);
+  const int limit = grid.GetTopRowIndex();
+  ASSERT_GT(limit, 0);
+  const struct {
+    UINT key;
+    int from, top;
+  } keys[] = {{VK_DOWN, 0, 1}, {VK_DOWN, -1, -1}, {VK_UP, 5, 4}, {VK_HOME, 7, 0}, {VK_END, 0, -1}, {VK_NEXT, 0, -2}};
+  for (const auto& k : keys) {
+    grid.SetTopRow(k.from < 0 ? limit : k.from);
+    grid.SendMessage(WM_KEYDOWN, k.key, 0);
+    const int want = k.top == -1 ? limit : k.top == -2 ? std::min(limit, grid.GetTopRowIndex()) : k.top;
+    EXPECT_EQ(grid.GetTopRowIndex(), want) << "key " << k.key << " from " << k.from;
+    if (k.top == -2) {
+      EXPECT_GT(grid.GetTopRowIndex(), 1) << "a page down";
+    }
+  }
+  const CRect header = grid.GetHeaderRect();
+  const CRect rows = grid.GetReportRectangle();
+  ASSERT_FALSE(header.IsRectEmpty());
+  const struct {
+    const char* what;
+    CPoint at;
+    size_t told;
+  } clicks[] = {{"the rows", CPoint(20, rows.top + 5), 0}, {"a header column", CPoint(20, header.CenterPoint().y), 1}};
+  for (const auto& c : clicks) {
+    parent.codes.clear();
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.at.x, c.at.y));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.at.x, c.at.y));
+    usertest::Pump();
+    EXPECT_EQ(std::count(parent.codes.begin(), parent.codes.end(), static_cast<int>(CAuthMatchReportCtrl::kNmHeaderClicked)) > 0,
+              c.told > 0)
+        << c.what;
+  }
+  grid.DestroyWindow();
+  parent.DestroyWindow();
+}
+
 // Grouped titles: a group spans its columns in the upper row (narrower by a hidden column), its
 // columns take the lower row, a column under no group spans both; a node listed before its
 // parent is dropped; the column menu names a column with its group.

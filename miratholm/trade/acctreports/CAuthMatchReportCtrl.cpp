@@ -5,6 +5,7 @@
 
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "platform/mfc/CDC.h"
+#include "platform/xtp/CXTPReportHeader.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
@@ -82,6 +83,8 @@ void Widest(CDC* pDC, CXTPReportRecords* records, CXTPReportColumn* col, int* wi
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CAuthMatchReportCtrl, CXTPReportControl)
+ON_WM_KEYDOWN()
+ON_WM_LBUTTONUP()
 ON_WM_VSCROLL()
 ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
@@ -124,6 +127,30 @@ void CAuthMatchReportCtrl::BestFitColumns(BOOL bFill, int nItemIndex, int nMinWi
   EndUpdate();
   AdjustLayout();
   RedrawControl();
+}
+
+void CAuthMatchReportCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  // A report is read, not edited: its keys move the view.
+  struct Step {
+    UINT key, message, code;
+  };
+  static constexpr Step kSteps[] = {{VK_PRIOR, WM_VSCROLL, SB_PAGEUP}, {VK_NEXT, WM_VSCROLL, SB_PAGEDOWN},
+                                    {VK_END, WM_VSCROLL, SB_BOTTOM},   {VK_HOME, WM_VSCROLL, SB_TOP},
+                                    {VK_LEFT, WM_HSCROLL, SB_LINELEFT}, {VK_UP, WM_VSCROLL, SB_LINEUP},
+                                    {VK_RIGHT, WM_HSCROLL, SB_LINERIGHT}, {VK_DOWN, WM_VSCROLL, SB_LINEDOWN}};
+  for (const Step& s : kSteps)
+    if (s.key == nChar) SendMessage(s.message, MAKEWPARAM(s.code, 0), 0);
+  (void)nRepCnt;
+  (void)nFlags;
+  Default();
+}
+
+void CAuthMatchReportCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
+  if (GetSafeHwnd() == nullptr) return;
+  CXTPReportControl::OnLButtonUp(nFlags, point);
+  CXTPReportHeader* header = GetReportHeader();
+  if (GetSafeHwnd() != nullptr && header != nullptr && GetHeaderRect().PtInRect(point) && header->HitTest(point) != nullptr)
+    SendNotifyMessage(kNmHeaderClicked);
 }
 
 void CAuthMatchReportCtrl::TellScrolled() {

@@ -62,8 +62,15 @@ class CAuthMatchReportCtrl : public CXTPReportControl {
   virtual void BestFitColumns(BOOL bFill, int nItemIndex, int nMinWidth);
   // The width a column's content asks for: its caption and its rows' texts, plus a margin.
   int MeasureColumn(CDC* pDC, CXTPReportColumn* pColumn) const;
+  // The notice the parent gets when a click ends on a header column (a sort, a column dragged
+  // or sized): it stores the column layout then.
+  static constexpr UINT kNmHeaderClicked = XTP_NM_REPORT_SORTORDERCHANGED;
 
  protected:
+  // The paging and arrow keys scroll the rows (and the columns sideways) rather than move the
+  // focused row.
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   DECLARE_MESSAGE_MAP()

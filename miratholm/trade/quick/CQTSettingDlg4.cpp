@@ -5,6 +5,9 @@
 #include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/common/paint/WndDCHelpers.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/user/msgbox.h"
@@ -32,27 +35,36 @@ void RegisterTemplates() {
   static const bool done = [] {
     const DWORD page = WS_CHILD | WS_CAPTION | DS_MODALFRAME;
     DialogTemplate mode(0, 0, 250, 170, ACP("下單設定"), page);
-    mode.Font(9, "MS Shell Dlg").GroupBox(-1, ACP("快速下單數量"), 7, 4, 236, 48);
+    // Each section is its title and an etched line to the page's right edge, drawn at a hidden
+    // static (the page paints it).
+    mode.Font(9, "MS Shell Dlg")
+        .LText(-1, ACP("快速下單數量"), 7, 4, 60, 9)
+        .LText(CQTModePP_1::kIdFirstSeparator, "", 68, 4, 175, 9);
     for (int i = 0; i < 8; ++i)
       mode.EditText(CQTModePP_1::kIdFirstVol + i, 14 + (i % 4) * 57, 17 + (i / 4) * 16, 50, 12, ES_AUTOHSCROLL | ES_NUMBER | WS_TABSTOP);
-    mode.GroupBox(-1, ACP("下單方式"), 7, 56, 236, 44)
-        .RadioButton(CQTModePP_1::kIdSingleClick, ACP("單擊下單"), 14, 68, 80, 10, WS_GROUP | WS_TABSTOP)
-        .RadioButton(CQTModePP_1::kIdDoubleClick, ACP("雙擊下單"), 100, 68, 80, 10)
-        .CheckBox(CQTModePP_1::kIdRBtnDel, ACP("按右鍵刪單"), 14, 84, 100, 10, WS_TABSTOP)
-        .CheckBox(CQTModePP_1::kIdNoConfirm, ACP("下單不需確認"), 120, 84, 110, 10, WS_TABSTOP)
-        .GroupBox(-1, ACP("分散下單"), 7, 104, 236, 44)
-        .CheckBox(CQTModePP_1::kIdSpreadOrder, ACP("一次點選分散下單"), 14, 116, 140, 10, WS_TABSTOP)
-        .LText(-1, ACP("間隔檔數"), 14, 132, 40, 9)
-        .ComboBox(CQTModePP_1::kIdSpreadPt, 56, 130, 40, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
-        .LText(-1, ACP("筆數"), 110, 132, 30, 9)
-        .ComboBox(CQTModePP_1::kIdSpreadNum, 140, 130, 40, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
+    mode.LText(-1, ACP("下單方式"), 7, 52, 60, 9)
+        .LText(CQTModePP_1::kIdFirstSeparator + 1, "", 68, 52, 175, 9)
+        .RadioButton(CQTModePP_1::kIdSingleClick, ACP("單擊下單"), 14, 65, 80, 10, WS_GROUP | WS_TABSTOP)
+        .RadioButton(CQTModePP_1::kIdDoubleClick, ACP("雙擊下單"), 100, 65, 80, 10)
+        .CheckBox(CQTModePP_1::kIdRBtnDel, ACP("按右鍵刪單"), 14, 79, 100, 10, WS_TABSTOP)
+        .LText(-1, ACP("下單確認"), 7, 93, 60, 9)
+        .LText(CQTModePP_1::kIdFirstSeparator + 2, "", 68, 93, 175, 9)
+        .CheckBox(CQTModePP_1::kIdNoConfirm, ACP("下單不需確認"), 14, 105, 110, 10, WS_TABSTOP)
+        .LText(-1, ACP("分散下單"), 7, 119, 60, 9)
+        .LText(CQTModePP_1::kIdFirstSeparator + 3, "", 68, 119, 175, 9)
+        .CheckBox(CQTModePP_1::kIdSpreadOrder, ACP("一次點選分散下單"), 14, 131, 140, 10, WS_TABSTOP)
+        .LText(-1, ACP("間隔檔數"), 14, 147, 40, 9)
+        .ComboBox(CQTModePP_1::kIdSpreadPt, 56, 145, 40, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
+        .LText(-1, ACP("筆數"), 104, 147, 30, 9)
+        .ComboBox(CQTModePP_1::kIdSpreadNum, 126, 145, 40, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
         .PushButton(CQTModePP_1::kIdDefault, ACP("預設值"), 188, 152, 55, 14);
     DialogTemplate color(0, 0, 250, 170, ACP("顏色設定"), page);
     color.Font(9, "MS Shell Dlg")
         .LText(-1, ACP("字型大小"), 7, 8, 40, 9)
         .ComboBox(CQTColorPP::kIdFontSize, 50, 6, 70, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
+        .LText(CQTColorPP::kIdSeparator, "", 7, 20, 236, 4)
         .Control("SysListView32", CQTColorPP::kIdList, "",
-                 WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDRAWFIXED, 7, 24, 236, 124)
+                 WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDRAWFIXED, 7, 26, 236, 122)
         .PushButton(CQTColorPP::kIdDefault, ACP("預設值"), 188, 152, 55, 14);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(CQTModePP_1::IDD), mode) &&
            DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(CQTColorPP::IDD), color);
@@ -70,6 +82,7 @@ QTSheetValues* SheetValues(CWnd* page) {
 // ---- The trade-mode page ----------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CQTModePP_1, CPropertyPage)
+  ON_WM_PAINT()
   ON_BN_CLICKED(kIdSingleClick, OnSingleClick)
   ON_BN_CLICKED(kIdDoubleClick, OnDoubleClick)
   ON_BN_CLICKED(kIdRBtnDel, OnRBtnDel)
@@ -91,7 +104,14 @@ BOOL CQTModePP_1::OnInitDialog() {
   for (int i = 0; i < 8; ++i)
     if (CEdit* e = static_cast<CEdit*>(GetDlgItem(kIdFirstVol + i))) e->SetLimitText(3);
   Load();
+  for (int i = 0; i < kSeparators; ++i)
+    if (CWnd* line = GetDlgItem(kIdFirstSeparator + static_cast<UINT>(i))) line->ShowWindow(SW_HIDE);
   return TRUE;
+}
+
+void CQTModePP_1::OnPaint() {
+  CPaintDC dc(this);
+  for (int i = 0; i < kSeparators; ++i) DrawGroupSeparator(&dc, this, static_cast<int>(kIdFirstSeparator) + i, 7);
 }
 
 void CQTModePP_1::EnableSpread(BOOL on) {
@@ -226,20 +246,20 @@ void CQTModePP_1::OnNoConfirm() {
 
 // ---- The colour page --------------------------------------------------------------------------
 
-BOOL CQTColorListCtrl::GetPalette(int, int, int* count, COLORREF** colours, COLORREF* defaultColour) {
-  if (m_palette.empty()) {
-    for (int k = 0; k < kQTColorItems; ++k) m_palette.push_back(QTDefaultBack(k));
-    for (COLORREF c : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(214, 0, 0), RGB(0, 128, 0), RGB(0, 0, 200),
-                       RGB(255, 255, 0), RGB(128, 128, 128), RGB(192, 192, 192)})
-      m_palette.push_back(c);
-  }
+BOOL CQTColorListCtrl::GetPalette(int row, int col, int* count, COLORREF** colours, COLORREF* defaultColour) {
+  // The custom colours are those of the window's colour scheme, as every colour pop-up of the
+  // program offers them; the pop-up's default is the row's item default.
+  m_palette.assign(64, 0);
+  if (CColorScheme* scheme = GetPaintHost()->GetColorScheme(this)) scheme->LoadSymbolColors(64, m_palette.data(), 0);
+  const int item = row >= 0 && row < static_cast<int>(m_items.size()) ? m_items[static_cast<size_t>(row)] : -1;
   *count = static_cast<int>(m_palette.size());
   *colours = m_palette.data();
-  *defaultColour = RGB(0, 0, 0);
+  *defaultColour = col == 1 && item >= 0 ? QTDefaultBack(item) : RGB(0, 0, 0);
   return TRUE;
 }
 
 BEGIN_MESSAGE_MAP(CQTColorPP, CPropertyPage)
+  ON_WM_PAINT()
   ON_BN_CLICKED(kIdDefault, OnDefault)
 END_MESSAGE_MAP()
 
@@ -253,17 +273,47 @@ BOOL CQTColorPP::OnInitDialog() {
   for (int i = 0; i < 4; ++i) m_cbFont.AddString(Res(kIdsFirstFontSize + static_cast<UINT>(i)));
   m_cbFont.SetCurSel(1);
   m_list.SubclassDlgItem(kIdList, this);
-  CRect rc;
-  m_list.GetClientRect(&rc);
-  const int first = 90, rest = std::min((rc.Width() - first) / 2, 150);
-  m_list.InsertColumn(0, Res(kIdsItemColumn), LVCFMT_CENTER, rc.Width() - 2 * rest);
-  m_list.InsertColumn(1, Res(kIdsBackColumn), LVCFMT_CENTER, rest);
-  m_list.InsertColumn(2, Res(kIdsForeColumn), LVCFMT_CENTER, rest);
+  m_list.InsertColumn(0, Res(kIdsItemColumn), LVCFMT_CENTER, 90);
+  m_list.InsertColumn(1, Res(kIdsBackColumn), LVCFMT_CENTER, 60);
+  m_list.InsertColumn(2, Res(kIdsForeColumn), LVCFMT_CENTER, 60);
   m_list.SetColorColumn(1);
   m_list.SetColorColumn(2);
-  m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
   Load();
+  m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+  SizeColumns();
+  // The columns fit the list: the user does not resize them.
+  if (CHeaderCtrl* header = m_list.GetHeaderCtrl(); header && header->GetSafeHwnd() && m_header.SubclassWindow(header->GetSafeHwnd()))
+    for (int col = 0; col < 3; ++col) m_header.FreezeColumn(col);
+  if (CWnd* line = GetDlgItem(kIdSeparator)) line->ShowWindow(SW_HIDE);
   return TRUE;
+}
+
+void CQTColorPP::OnPaint() {
+  CPaintDC dc(this);
+  DrawGroupSeparator(&dc, this, kIdSeparator, 7);
+}
+
+void CQTColorPP::SizeColumns() {
+  CRect rc;
+  m_list.GetClientRect(&rc);
+  int width = rc.Width();
+  // Rows that do not fit bring a scroll bar the client area does not count yet.
+  CRect row;
+  if (!(m_list.GetStyle() & WS_VSCROLL) && m_list.GetItemCount() > 0 && m_list.GetItemRect(0, &row, LVIR_BOUNDS) &&
+      row.Height() * m_list.GetItemCount() > rc.Height())
+    width -= ::GetSystemMetrics(SM_CXVSCROLL);
+  // The item names take seven wide characters and a percent sign in the list's font.
+  int names = 90;
+  {
+    CClientDC dc(&m_list);
+    CFont* old = dc.SelectObject(m_list.GetFont());
+    names = dc.GetTextExtent(CString("WWWWWWW%")).cx;
+    if (old) dc.SelectObject(old);
+  }
+  const int colours = std::max(std::min((width - names) / 2, 150), 0);
+  m_list.SetColumnWidth(0, width - 2 * colours);
+  m_list.SetColumnWidth(1, colours);
+  m_list.SetColumnWidth(2, colours);
 }
 
 void CQTColorPP::FillRows() {

@@ -15,6 +15,7 @@
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CPropertyPage.h"
 #include "platform/mfc/CPropertySheet.h"
+#include "platform/xtp/CXTListCtrl.h"
 
 class CQTSettingDlg4;
 
@@ -31,7 +32,9 @@ class CQTModePP_1 : public CPropertyPage {
     kIdSpreadOrder = 1183,
     kIdSpreadPt = 1242,
     kIdSpreadNum = 1243,
+    kIdFirstSeparator = 1141,  // .. 1144, hidden: where the section lines are drawn
   };
+  static constexpr int kSeparators = 4;
   CQTModePP_1();
   BOOL OnInitDialog() override;
   BOOL OnKillActive() override;
@@ -51,6 +54,7 @@ class CQTModePP_1 : public CPropertyPage {
   afx_msg void OnNoConfirm();
   afx_msg void OnSpreadOrder();
   afx_msg void OnDefault();
+  afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -74,7 +78,7 @@ class CQTColorListCtrl : public CColorListCtrl {
 class CQTColorPP : public CPropertyPage {
  public:
   enum { IDD = 11056 };
-  enum : UINT { kIdDefault = 1101, kIdList = 1202, kIdFontSize = 1242 };
+  enum : UINT { kIdDefault = 1101, kIdSeparator = 1141, kIdList = 1202, kIdFontSize = 1242 };
   CQTColorPP();
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -82,20 +86,25 @@ class CQTColorPP : public CPropertyPage {
   void Load();
   void SetDefaults();
   CQTColorListCtrl& List() { return m_list; }
+  CXTHeaderCtrl& Header() { return m_header; }
   // The colours shown now of an item: background (which 0) or text (1).
   COLORREF ShownColor(int item, int which) const;
   void SetShownColor(int item, int which, COLORREF colour);
 
  protected:
   afx_msg void OnDefault();
+  afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
 
  private:
   QTSheetValues* Values();
   void FillRows();
+  // The item names as wide as their texts need, the two colour columns sharing the rest.
+  void SizeColumns();
   CComboBox m_cbFont;
   std::array<QTColorPair, kQTColorItems> m_colors{};
   CQTColorListCtrl m_list;
+  CXTHeaderCtrl m_header;
 };
 
 class CQTSettingDlg4 : public CPropertySheet {

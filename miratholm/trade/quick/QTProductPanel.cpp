@@ -7,7 +7,9 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/goxUtil/DCGuards.h"
 #include "platform/mfc/CPtrArray.h"
+#include "platform/xtp/CXTPPaintManager.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/quick/QuickQuote.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
@@ -191,9 +193,63 @@ LRESULT CGridButtonCtrlQT::OnSetFont(WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
+void CGridButtonCtrlQT::DrawGridCell(int nRow, int nColumn, CRect rect, CDC* pDC, int) {
+  if (pDC == nullptr || m_nColumns <= 0) return;
+  const int index = nRow * m_nColumns + nColumn;
+  if (!IsValidGrid(index)) return;
+  const bool current = m_nCurIndex >= 0 && nRow == m_nCurIndex / m_nColumns && nColumn == m_nCurIndex % m_nColumns;
+  rect.left += 1;
+  rect.top += 1;
+  const int state = m_cells[static_cast<size_t>(index)].state;
+  if (state == 0) {
+    // The buttons take the look of the toolkit's pop-up bar buttons: the chosen product a pressed
+    // face over its whole cell, the others their face with a frame.
+    CXTPPaintManager* pm = CXTPPaintManager::XTPPaintManager();
+    if (current && !m_bDrawMode) {
+      if (pm) pm->DrawRectangle(pDC, rect, TRUE, TRUE, TRUE, FALSE, FALSE, kPopupBarType, kPopupBarPosition);
+    } else {
+      CRect face = rect;
+      face.DeflateRect(2, 2);
+      pDC->FillSolidRect(&face, m_crBack);
+      if (m_bFrame && pm) pm->DrawRectangle(pDC, face, TRUE, FALSE, TRUE, FALSE, FALSE, kPopupBarType, kPopupBarPosition);
+    }
+  }
+  CString text = GetCellText(index);
+  text.TrimLeft("\n");
+  text.TrimLeft("\r");
+  if (text.IsEmpty()) return;
+  CFont scaled;
+  CFont* oldFont = nullptr;
+  if (m_fFontScale != 0) {
+    LOGFONT lf = {};
+    if (CFont* font = pDC->GetCurrentFont(); font && font->GetLogFont(&lf)) {
+      lf.lfHeight = static_cast<LONG>(static_cast<float>(lf.lfHeight) * m_fFontScale);
+      if (scaled.CreateFontIndirect(&lf)) oldFont = pDC->SelectObject(&scaled);
+    }
+  }
+  {
+    CBkMode mode(pDC, TRANSPARENT);
+    CColorBk back(pDC, m_crBack);
+    CColorText colour(pDC, state == 0 ? m_crText : m_crText2);
+    const CSize size = pDC->GetTextExtent(text, text.GetLength());
+    const int lines = GetStringLineCount(text);
+    // A text shorter than its cell stands in the cell's middle, however many lines it has.
+    if (lines * size.cy < rect.Height()) rect.top += (rect.Height() - lines * size.cy) / 2;
+    pDC->DrawText(text, &rect, m_nTextFormat | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
+  if (oldFont) pDC->SelectObject(oldFont);
+}
+
 void CGridButtonCtrlQT::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
   if (::GetFocus() != m_hWnd) SetFocus();
   CGridButtonCtrl::OnVScroll(code, pos, bar);
+}
+
+IMPLEMENT_DYNCREATE(CCustomButton4, CXTButton)
+
+void CCustomButton4::SetTextColor(COLORREF colour) {
+  m_clrCaption = colour;
+  SetColorText(colour == static_cast<COLORREF>(-1) ? CLR_DEFAULT : colour);
 }
 
 BEGIN_MESSAGE_MAP(CQTProductPanel, CWnd)
@@ -202,6 +258,7 @@ BEGIN_MESSAGE_MAP(CQTProductPanel, CWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_MESSAGE(WM_GRIDBUTTON_NOTIFY, OnGridNotify)
+  ON_MESSAGE(kMsgFocusLadder, OnFocusLadder)
   ON_BN_CLICKED(kRefreshId, OnRefresh)
   ON_BN_CLICKED(kWarningId, OnRefresh)
   ON_BN_CLICKED(kOwnListId, OnOwnList)
@@ -224,6 +281,9 @@ int CQTProductPanel::OnCreate(LPCREATESTRUCT cs) {
     return -1;
   caption.LoadString(kIdsWarning);
   if (!m_warning.Create(caption, WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 77, kButtonHeight), this, kWarningId)) return -1;
+  // The warning stands out: the system's warning sign beside a red caption.
+  m_warning.SetIcon(CSize(15, 15), ::LoadIcon(nullptr, IDI_WARNING));
+  m_warning.SetTextColor(RGB(255, 0, 0));
   caption.LoadString(m_stock ? kIdsOwnListStock : kIdsOwnListFut);
   if (!m_ownList.Create(caption, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 77, kButtonHeight), this, kOwnListId))
     return -1;
@@ -231,7 +291,8 @@ int CQTProductPanel::OnCreate(LPCREATESTRUCT cs) {
   if (!m_systemList.Create(caption + "1", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 77, kButtonHeight), this,
                            kSystemListId))
     return -1;
-  for (CButton* b : {&m_refresh, &m_warning, &m_ownList, &m_systemList}) b->SetFont(GetParent() ? GetParent()->GetFont() : nullptr);
+  for (CXTButton* b : {&m_refresh, static_cast<CXTButton*>(&m_warning), &m_ownList, &m_systemList})
+    b->SetFont(GetParent() ? GetParent()->GetFont() : nullptr);
   RefreshGrid();
   return 0;
 }
@@ -482,6 +543,18 @@ LRESULT CQTProductPanel::OnGridNotify(WPARAM wParam, LPARAM) {
     }
     if (m_host && m_host->KeyMode()) m_host->FocusLadder();
   }
-  (void)kMsgFocusLadder;
   return 1;
+}
+
+BOOL CQTProductPanel::PreTranslateMessage(MSG* pMsg) {
+  // A click anywhere in the panel hands the ladder the focus back once the click is done (a list
+  // button's own focus on the grid included), so that the ladder's keys and wheel work again.
+  if (pMsg->message == WM_LBUTTONUP && GetSafeHwnd() && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)))
+    PostMessage(kMsgFocusLadder);
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
+LRESULT CQTProductPanel::OnFocusLadder(WPARAM, LPARAM) {
+  if (m_host) m_host->FocusLadder();
+  return 0;
 }

@@ -11,6 +11,7 @@
 #include "clientlibs/goxUI/CGridButtonCtrl.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/xtp/CXTButton.h"
 
 // What the panel asks of its window.
 class IQuickPanelHost {
@@ -89,10 +90,26 @@ class CGridButtonCtrlQT : public CGridButtonCtrl {
   void Remeasure();
 
  protected:
+  // The pop-up bar button look the cells take (bar type and position of the toolkit's faces).
+  static constexpr int kPopupBarType = 3, kPopupBarPosition = 5;
+  void DrawGridCell(int nRow, int nColumn, CRect rect, CDC* pDC, int nExtra) override;
   afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
   int m_minRowHeight = 0;
+};
+
+// A toolkit button whose caption takes a colour of its own (-1: the toolkit's): the panel's
+// reconnection warning is red.
+class CCustomButton4 : public CXTButton {
+  DECLARE_DYNCREATE(CCustomButton4)
+
+ public:
+  void SetTextColor(COLORREF colour);
+  COLORREF GetTextColor() const { return m_clrCaption; }
+
+ private:
+  COLORREF m_clrCaption = static_cast<COLORREF>(-1);
 };
 
 class CQTProductPanel : public CWnd {
@@ -101,6 +118,8 @@ class CQTProductPanel : public CWnd {
   explicit CQTProductPanel(BOOL stock) : m_stock(stock) {}
   BOOL Create(CWnd* parent, UINT id);
   void SetHost(IQuickPanelHost* host) { m_host = host; }
+  // A click done in the panel gives the ladder the focus back (posted, after the click's work).
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   // Takes the product list from the window's settings; an empty futures list takes the default
   // products (NeedsDefaults while those are not known yet).
   void Reload();
@@ -131,6 +150,7 @@ class CQTProductPanel : public CWnd {
   int SummaryRows() const { return m_stock ? 5 : 8; }
   CString SummaryText(int row, int col) const;
   CGridButtonCtrlQT& Grid() { return m_grid; }
+  CCustomButton4& Warning() { return m_warning; }
   BOOL IsStock() const { return m_stock; }
 
  protected:
@@ -139,6 +159,7 @@ class CQTProductPanel : public CWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg LRESULT OnGridNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFocusLadder(WPARAM, LPARAM);
   afx_msg void OnRefresh();
   afx_msg void OnOwnList() { LoadList(TRUE); }
   afx_msg void OnSystemList() { LoadList(FALSE); }
@@ -153,7 +174,8 @@ class CQTProductPanel : public CWnd {
   CString PaintedText(int row, int col) const;
   BOOL m_stock;
   CGridButtonCtrlQT m_grid;
-  CButton m_refresh, m_warning, m_ownList, m_systemList;
+  CXTButton m_refresh, m_ownList, m_systemList;
+  CCustomButton4 m_warning;
   IQuickPanelHost* m_host = nullptr;
   std::vector<QuickProduct> m_products;
   CString m_symbol;

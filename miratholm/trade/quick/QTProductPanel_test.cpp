@@ -309,6 +309,10 @@ TEST_F(QuickProductPanel, DefaultsListButtonsAndTheReconnectionWarning) {
   EXPECT_EQ(host_.ownAsked, std::vector<BOOL>{FALSE}) << "the futures account's list";
   // After a reconnection the warning stands in for the refresh button until it is pressed.
   EXPECT_FALSE(panel->IsWarningShown());
+  auto* warning = dynamic_cast<CCustomButton4*>(panel->GetDlgItem(1110));
+  ASSERT_NE(warning, nullptr) << "the warning is the toolkit button with its own caption colour";
+  EXPECT_EQ(warning->GetTextColor(), RGB(255, 0, 0));
+  for (UINT id : {1101u, 1102u, 1109u}) EXPECT_NE(dynamic_cast<CXTButton*>(panel->GetDlgItem(id)), nullptr) << id;
   panel->ShowAlternateView();
   EXPECT_TRUE(panel->IsWarningShown());
   EXPECT_FALSE(panel->GetDlgItem(1109)->IsWindowVisible());
@@ -316,6 +320,75 @@ TEST_F(QuickProductPanel, DefaultsListButtonsAndTheReconnectionWarning) {
   EXPECT_EQ(host_.refreshed, 1);
   EXPECT_FALSE(panel->IsWarningShown());
   EXPECT_TRUE(panel->GetDlgItem(1109)->IsWindowVisible());
+}
+
+// The chosen product's button is drawn as a pressed face over its whole cell (unless the grid
+// draws its own choice); the other buttons only their face inside the cell.
+TEST_F(QuickProductPanel, TheChosenButtonIsAPressedFaceOverItsWholeCell) {
+  struct Probe : CGridButtonCtrlQT {
+    using CGridButtonCtrlQT::DrawGridCell;
+    void Choose(int index, BOOL drawMode) {
+      m_nCurIndex = index;
+      m_bDrawMode = drawMode;
+    }
+  } grid;
+  grid.Configure();
+  ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 180, 100), &frame_, 1202));
+  grid.Init(1, 180);
+  grid.SetGridInfo(0, "TXF", nullptr, 0);
+  grid.SetGridInfo(1, "MXF", nullptr, 0);
+  const COLORREF paper = RGB(1, 2, 3);
+  const struct {
+    int current;
+    BOOL drawMode;
+    bool pressed;
+  } cases[] = {{0, FALSE, true}, {0, TRUE, false}, {1, FALSE, false}, {-1, FALSE, false}};
+  for (const auto& c : cases) {
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bmp = ::CreateCompatibleBitmap(screen, 200, 40);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    CDC* dc = CDC::FromHandle(mem);
+    dc->FillSolidRect(0, 0, 200, 40, paper);
+    grid.Choose(c.current, c.drawMode);
+    grid.DrawGridCell(0, 0, CRect(0, 0, 180, 30), dc, 0);
+    // The cell starts one pixel in; its face two more.
+    const COLORREF edge = ::GetPixel(mem, 1, 1), face = ::GetPixel(mem, 3, 3);
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_EQ(edge != paper, c.pressed) << c.current << "," << c.drawMode;
+    EXPECT_NE(face, paper) << c.current << "," << c.drawMode;
+  }
+  grid.DestroyWindow();
+}
+
+// A click done anywhere in the panel gives the ladder the focus back, once the click's own work
+// is done; a press alone, or a click elsewhere, does not.
+TEST_F(QuickProductPanel, AClickInThePanelGivesTheLadderTheFocusBack) {
+  auto panel = Make(FALSE);
+  const struct {
+    const char* where;
+    UINT message;
+    HWND hwnd;
+    int focused;
+  } cases[] = {{"panel", WM_LBUTTONUP, panel->m_hWnd, 1},
+               {"refresh button", WM_LBUTTONUP, panel->GetDlgItem(1109)->m_hWnd, 1},
+               {"grid", WM_LBUTTONUP, panel->Grid().m_hWnd, 1},
+               {"a press", WM_LBUTTONDOWN, panel->m_hWnd, 0},
+               {"outside", WM_LBUTTONUP, parent_, 0}};
+  for (const auto& c : cases) {
+    usertest::Pump();
+    const int before = host_.focused;
+    MSG msg{};
+    msg.hwnd = c.hwnd;
+    msg.message = c.message;
+    EXPECT_FALSE(panel->PreTranslateMessage(&msg)) << c.where << ": the click goes on";
+    EXPECT_EQ(host_.focused, before) << c.where << ": not before the click is done";
+    usertest::Pump();
+    EXPECT_EQ(host_.focused - before, c.focused) << c.where;
+  }
 }
 
 // The default option: the index price down to whole hundreds is the strike looked for after the

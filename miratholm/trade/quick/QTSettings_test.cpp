@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/quick/CQTSettingDlg4.h"
 #include "platform/controls/controls.h"
@@ -71,6 +76,12 @@ TEST_F(QuickTradeSheet, TheTradeModePageChecksItsQuantitiesAndAsksBeforeOrdersGo
   EXPECT_EQ(page.GetDlgItemInt(CQTModePP_1::kIdFirstVol + 4), 10u);
   EXPECT_TRUE(page.IsDlgButtonChecked(CQTModePP_1::kIdDoubleClick));
   EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page.m_hWnd, CQTModePP_1::kIdSpreadNum))) << "spread lists off";
+  // The section lines are drawn where their statics lie hidden.
+  for (int i = 0; i < CQTModePP_1::kSeparators; ++i) {
+    HWND line = ::GetDlgItem(page.m_hWnd, static_cast<int>(CQTModePP_1::kIdFirstSeparator) + i);
+    ASSERT_NE(line, nullptr) << i;
+    EXPECT_FALSE(::IsWindowVisible(line)) << i;
+  }
   // 500, 0 and a text are refused by name; nothing is written.
   for (const char* bad : {"500", "0", ""}) {
     page.SetDlgItemText(CQTModePP_1::kIdFirstVol + 2, bad);
@@ -119,6 +130,26 @@ TEST_F(QuickTradeSheet, TheColourPageListsTwelveItemsAndItsDefaultsAreWrittenAtO
   CQTColorPP& page = sheet.ColorPage();
   ASSERT_NE(page.m_hWnd, nullptr);
   EXPECT_EQ(page.List().GetItemCount(), 12);
+  // The columns fill the list, the two colour columns alike and at most 150 wide, none sized by
+  // hand.
+  CRect client;
+  page.List().GetClientRect(&client);
+  const int w0 = page.List().GetColumnWidth(0), w1 = page.List().GetColumnWidth(1), w2 = page.List().GetColumnWidth(2);
+  EXPECT_EQ(w1, w2);
+  EXPECT_LE(w1, 150);
+  EXPECT_GT(w0, 0);
+  EXPECT_LE(w0 + w1 + w2, client.Width());
+  EXPECT_GE(w0 + w1 + w2, client.Width() - ::GetSystemMetrics(SM_CXVSCROLL));
+  ASSERT_NE(page.Header().GetSafeHwnd(), nullptr);
+  for (int col = 0; col < 3; ++col) {
+    NMHEADERA track{};
+    track.hdr.hwndFrom = page.Header().GetSafeHwnd();
+    track.hdr.idFrom = static_cast<UINT_PTR>(page.Header().GetDlgCtrlID());
+    track.hdr.code = HDN_BEGINTRACKA;
+    track.iItem = col;
+    EXPECT_TRUE(page.List().SendMessage(WM_NOTIFY, track.hdr.idFrom, reinterpret_cast<LPARAM>(&track)))
+        << "column " << col << " is not dragged wider";
+  }
   EXPECT_EQ(page.ShownColor(4, 0), RGB(1, 2, 3));
   page.SetShownColor(0, 1, RGB(200, 0, 0));
   page.Save();
@@ -128,6 +159,32 @@ TEST_F(QuickTradeSheet, TheColourPageListsTwelveItemsAndItsDefaultsAreWrittenAtO
   ASSERT_TRUE(QTGetColorItem(v.colors, 7, 0, &c));
   EXPECT_EQ(c, RGB(9, 9, 9)) << "items 7 and 8 keep their colours";
   EXPECT_EQ(v.fontSize, 3);
+  // A colour cell's pop-up offers the window's scheme colours and the item's own default.
+  struct Host : IPaintHost {
+    CColorScheme scheme;
+    CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+  } host;
+  ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
+  SetPaintHost(&host);
+  COLORREF scheme[64] = {};
+  host.scheme.LoadSymbolColors(64, scheme, 0);
+  ASSERT_TRUE(std::any_of(std::begin(scheme), std::end(scheme), [](COLORREF c) { return c != 0; }));
+  const auto& items = page.List().m_items;
+  const int row = static_cast<int>(std::find(items.begin(), items.end(), 4) - items.begin());
+  const struct {
+    int col;
+    COLORREF def;
+  } cells[] = {{1, QTDefaultBack(4)}, {2, RGB(0, 0, 0)}};
+  for (const auto& cell : cells) {
+    int count = 0;
+    COLORREF* colours = nullptr;
+    COLORREF def = 1;
+    ASSERT_TRUE(page.List().GetPalette(row, cell.col, &count, &colours, &def));
+    ASSERT_EQ(count, 64);
+    EXPECT_TRUE(std::equal(colours, colours + 64, scheme)) << cell.col;
+    EXPECT_EQ(def, cell.def) << cell.col;
+  }
+  SetPaintHost(nullptr);
   Click(page, CQTColorPP::kIdDefault);
   EXPECT_EQ(v.colors, QTDefaultColorText());
   EXPECT_EQ(v.fontSize, 1);
