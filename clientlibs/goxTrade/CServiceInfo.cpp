@@ -163,11 +163,12 @@ int CDealMgr::GetViewSetting(LPCSTR tsid, CMapWordToPtr* views) {
     if (views->Lookup(id, old)) delete static_cast<ViewSetting*>(old);
     auto* v = new ViewSetting;
     v->Field0 = e.attribute("F0").as_int();
-    v->Field1 = e.attribute("F1").as_int();
+    // Months back and the longest span: -1 when the broker gives none (no limit).
+    v->Field1 = e.attribute("F1").as_int(-1);
     v->Field2 = Acp(e.attribute("F2").value());
     v->Field3 = e.attribute("F3").as_int();
     v->Field4 = Acp(e.attribute("F4").value());
-    v->Field5 = e.attribute("F5").as_int();
+    v->Field5 = e.attribute("F5").as_int(-1);
     views->SetAt(id, v);
     ++n;
   }

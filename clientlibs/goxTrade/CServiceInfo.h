@@ -38,14 +38,14 @@ struct CSourceInfo {
 };
 
 // The settings of one view: fields 0-5 (1: months back the start date may reach; 2: a caption;
-// 4: a view parameter; 5: the longest query span in months).
+// 4: a view parameter; 5: the longest query span in months; 1 and 5 are -1 when not given).
 struct ViewSetting {
   int Field0 = 0;
-  int Field1 = 0;
+  int Field1 = -1;
   CString Field2;
   int Field3 = 0;
   CString Field4;
-  int Field5 = 0;
+  int Field5 = -1;
 };
 
 // The user's default trade settings: twelve integers, the third the row colour mode (1: rows

@@ -680,16 +680,13 @@ class EditionReportHistory : public EditionFutOptViews {
   }
 };
 
-// A day before the broker's history limit is refused, said, and asks nothing; a day within it
+// A day before the broker's history limit cannot be chosen and asks nothing; a day within it
 // asks for the report.
 TEST_F(EditionReportHistory, ADayBeforeTheHistoryLimitAsksNothing) {
   auto* report = MakeView<CBrevViewFutOptTFXBuySellReport>(7101);
   const long day = report->GetStartDate();  // the market's day
-  ASSERT_TRUE(report->SetDateRange(20200106, 20200106));
-  messages_.clear();
-  report->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
-  usertest::Pump();
-  EXPECT_EQ(messages_.size(), 1u) << "the limit is said";
+  // The pickers reach one month back: an older day cannot be chosen, and nothing is asked.
+  EXPECT_FALSE(report->SetDateRange(20200106, 20200106));
   EXPECT_EQ(Asked(), 0u);
   ASSERT_TRUE(report->SetDateRange(day, day));
   messages_.clear();
