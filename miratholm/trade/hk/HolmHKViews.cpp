@@ -100,11 +100,11 @@ constexpr int kRight = DT_RIGHT | DT_VCENTER;
 
 const ReportColumnDef kBalanceColumns[] = {
     HCOL(0, kStrColExchange, 70, kCenter, true),     HCOL(1, kStrColCurrency, 70, kCenter, true),
-    HCOL(2, kStrColBankAccount, 90, kCenter, false), HCOL(3, kStrColBalance, 90, kRight, false),
-    HCOL(4, kStrColCflBalance, 80, kRight, false),   HCOL(5, kStrColCflAmount, 80, kRight, false),
-    HCOL(6, kStrColCflExchange, 80, kRight, false),  HCOL(7, kStrColT1, 80, kRight, true),
-    HCOL(8, kStrColSellAmount, 80, kRight, true),    HCOL(9, kStrColT1Used, 80, kRight, true),
-    HCOL(10, kStrColBuyingPower, 90, kRight, true)};
+    HCOL(2, kStrColBankAccount, 70, kCenter, false), HCOL(3, kStrColBalance, 70, kRight, false),
+    HCOL(4, kStrColCflBalance, 70, kRight, false),   HCOL(5, kStrColBalance, 70, kRight, false),
+    HCOL(6, kStrColCflExchange, 70, kRight, false),  HCOL(7, kStrColT1, 70, kRight, true),
+    HCOL(8, kStrColSellAmount, 70, kRight, true),    HCOL(9, kStrColT1Used, 70, kRight, true),
+    HCOL(10, kStrColBuyingPower, 70, kRight, true)};
 
 const ReportColumnDef kPositionColumns[] = {
     HCOL(0, kStrColExchange, 60, kCenter, true), HCOL(1, kStrColSymbol, 120, kCenter, true),
@@ -201,6 +201,7 @@ int TradeDate() { return static_cast<int>(GetMarketToday()); }
 
 BEGIN_MESSAGE_MAP(CViewHolmHKAccBalance2, CHolmAccountView)
 ON_WM_CREATE()
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 END_MESSAGE_MAP()
 
 CViewHolmHKAccBalance2::CViewHolmHKAccBalance2() {
@@ -213,8 +214,6 @@ CViewHolmHKAccBalance2::CViewHolmHKAccBalance2() {
 
 int CViewHolmHKAccBalance2::OnCreate(LPCREATESTRUCT lpcs) {
   if (CHolmAccountView::OnCreate(lpcs) == -1) return -1;
-  LoadCurrencySetting();
-  FillCurrencyCombo();
   // Two header rows: the bank's figures and the cross-currency figures under their groups.
   const std::vector<TreeHeaderNode> nodes = {
       {1, kStrColExchange, -1},   {2, kStrColCurrency, -1},     {3, kStrGroupBank, -1},       {9, kStrColBankAccount, 3},
@@ -227,8 +226,31 @@ int CViewHolmHKAccBalance2::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CViewHolmHKAccBalance2::OnInitialUpdate() {
   CHolmAccountView::OnInitialUpdate();
+  FreeRows();
+  LoadSupportedLists();
   LoadCurrencySetting();
   FillCurrencyCombo();
+  UpdateDisplay();
+}
+
+void CViewHolmHKAccBalance2::LoadSupportedLists() {
+  m_supportedCurrencies.clear();
+  m_supportedExchanges.clear();
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return;
+  const CString tsid = deal->GetActServiceTSID();
+  CPtrArray records;
+  deal->GetSupportCurrency(tsid, &records);
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    std::unique_ptr<CCurrencyInfo> c(static_cast<CCurrencyInfo*>(records.GetAt(i)));
+    m_supportedCurrencies.push_back(*c);
+  }
+  records.RemoveAll();
+  deal->GetSupportExchange(tsid, &records);
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    std::unique_ptr<CExchangeInfo> e(static_cast<CExchangeInfo*>(records.GetAt(i)));
+    m_supportedExchanges.push_back(*e);
+  }
 }
 
 void CViewHolmHKAccBalance2::LoadCurrencySetting() {
@@ -245,27 +267,63 @@ void CViewHolmHKAccBalance2::SetCurrencySetting(const CString& strSetting) {
 
 void CViewHolmHKAccBalance2::FillCurrencyCombo() {
   if (m_kindCombo.GetSafeHwnd() == nullptr) return;
+  if (m_currencies.empty()) LoadCurrencySetting();
   m_kindCombo.ResetContent();
-  for (size_t i = 0; i < m_currencies.size(); ++i) {
-    const int item = m_kindCombo.AddString(m_currencies[i].first);
-    m_kindCombo.SetItemData(item, static_cast<DWORD_PTR>(i));
-  }
-  m_kindCombo.SetCurSel(m_currencies.empty() ? -1 : 0);
+  // The setting's currencies in its order, each under the name the service gives it; one the
+  // service does not trade gets no item.
+  for (const auto& entry : m_currencies)
+    for (size_t i = 0; i < m_supportedCurrencies.size(); ++i)
+      if (m_supportedCurrencies[i].Code == entry.first) {
+        const int item = m_kindCombo.AddString(m_supportedCurrencies[i].Name);
+        m_kindCombo.SetItemData(item, static_cast<DWORD_PTR>(i));
+      }
+  m_kindCombo.SetCurSel(m_kindCombo.GetCount() > 0 ? 0 : -1);
+}
+
+void CViewHolmHKAccBalance2::FreeRows() {
+  m_marketAnswers.clear();
+  if (m_pGrid != nullptr) ClearGrid(m_pGrid);
+}
+
+void CViewHolmHKAccBalance2::OnAccountChange() {
+  // Another account empties the rows and offers the first currency again; it asks nothing, and
+  // an exchange still to be asked is asked for the account now selected.
+  OnAccountSelected(m_combo.GetCurSel(), FALSE);
+  FreeRows();
+  FillCurrencyCombo();
+  UpdateDisplay();
+}
+
+const std::vector<CString>* CViewHolmHKAccBalance2::MarketsOf(const CString& strCode) const {
+  for (const auto& entry : m_currencies)
+    if (entry.first == strCode) return &entry.second;
+  return nullptr;
+}
+
+CString CViewHolmHKAccBalance2::ChosenCurrency() const {
+  const int chosen = GetKindItem();
+  return chosen >= 0 && static_cast<size_t>(chosen) < m_supportedCurrencies.size()
+             ? m_supportedCurrencies[static_cast<size_t>(chosen)].Code
+             : CString();
 }
 
 BOOL CViewHolmHKAccBalance2::SelectCurrency(const CString& strCode) {
-  for (size_t i = 0; i < m_currencies.size(); ++i)
-    if (m_currencies[i].first == strCode) return SelectKindItem(static_cast<int>(i));
+  for (int i = 0; m_kindCombo.GetSafeHwnd() != nullptr && i < m_kindCombo.GetCount(); ++i) {
+    const size_t data = static_cast<size_t>(m_kindCombo.GetItemData(i));
+    if (data < m_supportedCurrencies.size() && m_supportedCurrencies[data].Code == strCode)
+      return m_kindCombo.SetCurSel(i) >= 0;
+  }
   return FALSE;
 }
 
 BOOL CViewHolmHKAccBalance2::MakeRequest() {
-  const int chosen = GetKindItem();
-  if (chosen < 0 || static_cast<size_t>(chosen) >= m_currencies.size()) return FALSE;
-  m_strCurrency = m_currencies[static_cast<size_t>(chosen)].first;
-  m_marketQueue.assign(m_currencies[static_cast<size_t>(chosen)].second.begin(),
-                       m_currencies[static_cast<size_t>(chosen)].second.end());
-  m_marketAnswers.clear();
+  const CString code = ChosenCurrency();
+  const std::vector<CString>* markets = code.IsEmpty() ? nullptr : MarketsOf(code);
+  // No currency, or none the setting binds to exchanges: nothing is asked and the rows stay.
+  if (markets == nullptr) return FALSE;
+  m_strCurrency = code;
+  m_marketQueue.assign(markets->begin(), markets->end());
+  FreeRows();
   m_bQueueUser = IsUserQuery();
   if (m_marketQueue.empty()) return FALSE;
   m_strMarket = m_marketQueue.front();
@@ -278,6 +336,8 @@ int CViewHolmHKAccBalance2::ParseResult(ITSResult* pResult) {
   m_marketAnswers.push_back(pResult->GetXml());
   // The next exchange of the currency; the rows show once every exchange has answered.
   while (!m_marketQueue.empty()) {
+    const CString code = ChosenCurrency();
+    if (!code.IsEmpty()) m_strCurrency = code;
     m_strMarket = m_marketQueue.front();
     m_marketQueue.pop_front();
     const CString account = m_strDataAccount;
@@ -305,11 +365,11 @@ std::vector<std::pair<CString, std::vector<CString>>> CViewHolmHKAccBalance2::Pa
         if (comma < 0) break;
         list = list.Mid(comma + 1);
       }
+      // A later entry of a currency binds it to its own exchanges; the code is listed again.
       const CString code = entry.Left(dash);
-      bool replaced = false;
       for (auto& e : out)
-        if (e.first == code) e.second = markets, replaced = true;
-      if (!replaced) out.emplace_back(code, markets);
+        if (e.first == code) e.second = markets;
+      out.emplace_back(code, markets);
     }
     if (semi < 0) break;
     rest = rest.Mid(semi + 1);
@@ -330,8 +390,21 @@ int CViewHolmHKAccBalance2::AddRows(ITSResult*) {
   auto add = [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kBalanceFields);
     if (f.size() != 11) return;
-    std::vector<CXTPReportRecordItem*> cells = {new CXTPReportRecordItemText(ExchangeText(f[0])),
-                                                new CXTPReportRecordItemText(f[1]),
+    // The service's names of the exchange and the currency; the codes where it has none.
+    CString exchange = f[0];
+    for (const CExchangeInfo& e : m_supportedExchanges)
+      if (e.Code == f[0]) {
+        exchange = e.Name;
+        break;
+      }
+    CString currency = f[1];
+    for (const CCurrencyInfo& c : m_supportedCurrencies)
+      if (c.Code == f[1]) {
+        currency = c.Name;
+        break;
+      }
+    std::vector<CXTPReportRecordItem*> cells = {new CXTPReportRecordItemText(exchange),
+                                                new CXTPReportRecordItemText(currency),
                                                 new CXTPReportRecordItemText(f[2])};
     for (size_t i = 3; i < 11; ++i) cells.push_back(Amount(f[i]));
     m_pGrid->AddRecord(NewRow(cells));

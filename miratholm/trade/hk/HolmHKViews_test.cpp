@@ -48,8 +48,9 @@ namespace {
 TEST(HolmHKSetting, TheCurrencySettingNamesEachCurrencyWithItsExchanges) {
   using List = std::vector<std::pair<CString, std::vector<CString>>>;
   const List parsed = CViewHolmHKAccBalance2::ParseCurrencySetting("HKD-SEHK=0;USD-US,NYSE=0;bad;JPY-=1;HKD-X=2");
-  const List expected = {{"HKD", {"X"}}, {"USD", {"US", "NYSE"}}, {"JPY", {""}}};
-  EXPECT_EQ(parsed, expected) << "a later entry of a currency replaces its exchanges; one without '-' is skipped";
+  const List expected = {{"HKD", {"X"}}, {"USD", {"US", "NYSE"}}, {"JPY", {""}}, {"HKD", {"X"}}};
+  EXPECT_EQ(parsed, expected) << "a later entry of a currency replaces its exchanges and lists it again; one without '-' "
+                                 "is skipped";
   EXPECT_TRUE(CViewHolmHKAccBalance2::ParseCurrencySetting("").empty());
 }
 
@@ -119,7 +120,8 @@ constexpr DWORD kMarketsConfig = 1;
 constexpr const char* kHKServiceInfo =
     "<ServiceInfo><Market Code='TW' Name='Listed' Market1='0' Exchange='1'/>"
     "<Market Code='HK' Name='Hong Kong' Market1='100' Exchange='100'/><View Id='1' F1='120' F4='ALL,HK'/>"
-    "<View Id='2' F1='3' F4='ALL,HK'/></ServiceInfo>";
+    "<View Id='2' F1='3' F4='ALL,HK'/><Currency Code='HKD' Name='HK dollar'/><Currency Code='USD' Name='US dollar'/>"
+    "<Currency Code='JPY' Name='Yen'/><Exchange Code='SEHK' Name='HK exchange'/></ServiceInfo>";
 
 class HolmHKViews : public accounttest::AccountViewTest {
  protected:
@@ -198,7 +200,8 @@ TEST_F(HolmHKViews, TheBalanceRowIsTheBooksMoneyOfTheHongKongExchange) {
   const sim::ForeignMoney m = server_->ForeignLedger().Money("A123");
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 1);
-  EXPECT_EQ(Cell(grid, 0, 1), "HKD");
+  EXPECT_EQ(Cell(grid, 0, 0), "HK exchange") << "the service's name of the exchange";
+  EXPECT_EQ(Cell(grid, 0, 1), "HK dollar") << "the service's name of the currency";
   EXPECT_EQ(Cell(grid, 0, 2), "HK-1");
   EXPECT_EQ(Cell(grid, 0, 3), Money(m.balance));
   EXPECT_EQ(Cell(grid, 0, 7), Money(m.held));
@@ -215,7 +218,10 @@ TEST_F(HolmHKViews, TheBalanceRowIsTheBooksMoneyOfTheHongKongExchange) {
 class HolmHKBrokerSetting : public HolmHKViews {
  protected:
   void SetUp() override {
-    serviceInfo_ = "<ServiceInfo><View Id='5931' F4='USD-US=0;HKD-HKEX,SEHK=0'/><View Id='5932' F4=''/></ServiceInfo>";
+    serviceInfo_ =
+        "<ServiceInfo><View Id='5931' F4='USD-US=0;HKD-HKEX,SEHK=0'/><View Id='5932' F4=''/>"
+        "<View Id='5933' F4='EUR-X=0;HKD-SEHK=0'/><Currency Code='HKD' Name='HK dollar'/>"
+        "<Currency Code='USD' Name='US dollar'/><Currency Code='JPY' Name='Yen'/></ServiceInfo>";
     HolmHKViews::SetUp();
   }
   CViewHolmHKAccBalance2* MakeBalance(DWORD configId) {
@@ -233,7 +239,10 @@ TEST_F(HolmHKBrokerSetting, TheBalanceViewTakesItsCurrenciesFromTheBrokersSettin
   const struct {
     DWORD id;
     std::vector<std::string> currencies;
-  } cases[] = {{5931, {"USD", "HKD"}}, {5932, {"HKD", "USD"}}, {0, {"HKD", "USD"}}};
+  } cases[] = {{5931, {"US dollar", "HK dollar"}},
+               {5932, {"HK dollar", "US dollar"}},
+               {0, {"HK dollar", "US dollar"}},
+               {5933, {"HK dollar"}}};  // a currency the service does not trade gets no item, nor one the setting leaves out
   for (const auto& c : cases) {
     CViewHolmHKAccBalance2* view = MakeBalance(c.id);
     std::vector<std::string> listed;
@@ -285,11 +294,28 @@ TEST_F(HolmHKViews, TheBalanceAsksEveryExchangeOfTheChosenCurrencyInTurn) {
   EXPECT_EQ(header->GetColumnFullCaption(2).Find(TradeString(61257)), 0) << "the bank account under the bank's group";
   EXPECT_TRUE(messages_.empty());
 
+  // Another account (the same one chosen again) empties the rows and offers the first currency
+  // again, asking nothing.
+  ASSERT_TRUE(view->SelectCurrency("HKD"));
+  const size_t before = asked().size();
+  CComboBox& accounts = view->GetAccountCombo();
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(accounts.GetDlgCtrlID(), CBN_SELCHANGE), reinterpret_cast<LPARAM>(accounts.GetSafeHwnd()));
+  usertest::Pump();
+  EXPECT_EQ(Rows(grid), 0);
+  EXPECT_EQ(view->GetKindCombo().GetCurSel(), 0);
+  EXPECT_EQ(asked().size(), before);
+
   // Another currency: its one exchange, and no rows.
   ASSERT_TRUE(view->SelectCurrency("USD"));
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(asked().back(), "US/USD");
   EXPECT_EQ(Rows(grid), 0);
+
+  // A currency bound to no exchange of its own asks one empty exchange.
+  view->SetCurrencySetting("JPY-=0");
+  ASSERT_TRUE(view->SelectCurrency("JPY"));
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(asked().back(), "/JPY");
 }
 
 TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
@@ -907,6 +933,7 @@ TEST_F(HolmHKViews, TheHoldingsForSaleSellWhatEachHoldingAllows) {
     if (Cell(grid, i, 3).Find("0700") != -1) tencent = i;
   ASSERT_GE(tencent, 0);
   EXPECT_EQ(Cell(grid, tencent, 5), "700") << "less the working sale";
+  EXPECT_EQ(Cell(grid, tencent, 8), "HK dollar") << "the service's name of the currency";
   CXTPReportRecord* rec = grid->GetRecords()->GetAt(tencent);
   auto* qty = dynamic_cast<CLombRecItemComboSpin*>(rec->GetItem(6));
   ASSERT_NE(qty, nullptr);
