@@ -903,11 +903,20 @@ TEST_F(HolmHKViews, TheMonthlyReportShowsTheMonthsProductsAndTrades) {
   ASSERT_EQ(Rows(trades), 1) << "the month's one fill";
   EXPECT_EQ(Cell(trades, 0, 2), "0005");
   EXPECT_EQ(Cell(trades, 0, 5), BrokerString(37201));
+  EXPECT_EQ(Cell(products, 1, 2), "HK dollar") << "the service's name of the currency";
+  EXPECT_EQ(Cell(trades, 0, 6), "HK dollar");
   EXPECT_EQ(Cell(trades, 0, 9), "24,000.0000");
   EXPECT_EQ(Cell(trades, 0, 13), "1.00");
   const CString csv = view->BuildReportCsv();
   EXPECT_NE(csv.Find("\n\n"), -1) << "an empty line between the grids";
   EXPECT_EQ(csv.Find(BrokerString(61208)), -1) << "the hidden rate column is not written";
+  // A grid without rows still writes its header, after the empty line.
+  hk.Query("UPDATE hk_fills SET tdate = ?1", {"19990115"});
+  ASSERT_TRUE(press(2));
+  ASSERT_EQ(Rows(trades), 0);
+  const CString header = view->BuildReportCsv();
+  EXPECT_NE(header.Find("\n\n"), -1);
+  EXPECT_NE(header.Find(BrokerString(61203)), -1) << "the trades' pay date caption";
 
   ASSERT_TRUE(view->GetGridMenu().RunCommand(62056));
   EXPECT_FALSE(view->IsSecondShown());
