@@ -107,11 +107,11 @@ const ReportColumnDef kBalanceColumns[] = {
     HCOL(10, kStrColBuyingPower, 70, kRight, true)};
 
 const ReportColumnDef kPositionColumns[] = {
-    HCOL(0, kStrColExchange, 60, kCenter, true), HCOL(1, kStrColSymbol, 120, kCenter, true),
+    HCOL(0, kStrColExchange, 60, kCenter, true), HCOL(1, kStrColSymbol, 52, kCenter, true),
     HCOL(2, kStrColPrice, 60, kRight, true),     HCOL(3, kStrColHeld, 60, kRight, true),
     HCOL(4, kStrColHeld + 1, 60, kRight, true),  HCOL(5, kStrColHeld + 2, 60, kRight, true),
     HCOL(6, kStrColHeld + 3, 60, kRight, true),  HCOL(7, kStrColHeld + 4, 60, kRight, true),
-    HCOL(8, kStrColSellable, 60, kRight, true),  HCOL(9, kStrColValue, 90, kRight, true),
+    HCOL(8, kStrColSellable, 60, kRight, true),  HCOL(9, kStrColValue, 60, kRight, true),
     HCOL(10, kStrColCurrency, 60, kCenter, true)};
 
 const ReportColumnDef kUnRealizeColumns[] = {
@@ -425,7 +425,9 @@ CViewHolmHKPostion::CViewHolmHKPostion() {
   SetTitleText(BrokerString(kStrTitlePosition));
   m_bStore = FALSE;
   m_bQueryOnAccountChange = TRUE;
-  m_nSummaryRows = 1;
+  // One row per currency: the currency and its name, the value and its sum.
+  m_nSummaryRows = 3;
+  m_summaryWidths = {80, 80, 80, 80};
 }
 
 const ReportColumnDef* CViewHolmHKPostion::GetColumnTable(int* pCount) const { return Table(kPositionColumns, pCount); }
@@ -459,14 +461,17 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
     const int* q = o.QtyAry;
     const double value = q[0] * o.Price;
     m_values[o.Currency] += value;
+    // The value in the price's own format; a holding without value shows "0".
+    CString priceFormat = "%.3f";
+    if (o.PriceDecimals >= 0) priceFormat.Format("%%.%df", o.PriceDecimals);
+    auto* valueCell = new CReportRecordItemNumber(value, value == 0.0 ? "%.0f" : priceFormat.GetString(), -1, "", "", 0);
     auto* symbol = new CReportRecordItemProdID(o.FormatSymbolString(1), "");
     auto* sellable = new CReportRecordItemNumber(h.usable, "%.0f", -1, "", "", 0);
     for (CXTPReportRecordItem* link : {static_cast<CXTPReportRecordItem*>(symbol), static_cast<CXTPReportRecordItem*>(sellable)})
       link->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, link->GetCaption(nullptr).GetLength())));
-    CHolmAccountRec* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), symbol, Number(o.Price, "%.3f"),
+    CHolmAccountRec* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), symbol, Number(o.Price, priceFormat),
                                    Number(q[0], "%.0f"), Number(q[2], "%.0f"), Number(q[4], "%.0f"),
-                                   Number(q[3], "%.0f"), Number(q[5], "%.0f"), sellable,
-                                   new CReportRecordItemNumber(value, "%.2f", -1, "", "", 0),
+                                   Number(q[3], "%.0f"), Number(q[5], "%.0f"), sellable, valueCell,
                                    new CXTPReportRecordItemText(o.Currency)});
     // The row knows its holding.
     rec->SetExtraData(i);
@@ -502,11 +507,15 @@ void CViewHolmHKPostion::OnGridClick(NMHDR* pNotify, LRESULT* pResult) {
 }
 
 void CViewHolmHKPostion::GetSummary(std::vector<std::pair<CString, CString>>& pairs) {
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
   for (const auto& [currency, value] : m_values) {
-    CString label, text;
-    label.Format(BrokerString(kStrValueOf), currency.GetString());
-    text.Format("%.2f", value);
-    pairs.emplace_back(label, text);
+    // Holdings without a currency are summed but not shown.
+    if (currency.IsEmpty()) continue;
+    CString text;
+    text.Format("%.3f", value);
+    pairs.emplace_back(TradeString(kStrColCurrency), info != nullptr ? info->GetCurrencyName(currency) : currency);
+    pairs.emplace_back(TradeString(kStrColValue), COrderUtil::ConvertNumber(text, -1));
   }
 }
 

@@ -329,9 +329,16 @@ TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   EXPECT_NE(Cell(grid, 1, 1).Find("0700"), -1);
   EXPECT_EQ(Cell(grid, 1, 3), "1,000");
   EXPECT_EQ(Cell(grid, 1, 8), "700") << "less the working sale";
-  EXPECT_EQ(Cell(grid, 1, 9), "320,000.00");
+  EXPECT_EQ(Cell(grid, 1, 9), "320,000.000") << "the value in the price's format";
   ASSERT_EQ(positions->GetCurrencyValues().size(), 1u);
   EXPECT_DOUBLE_EQ(positions->GetCurrencyValues().at("HKD"), 400 * 60.0 + 1000 * 320.0);
+  // The summary row of the currency: its name and the sum with three decimals.
+  CListCtrl* summary = positions->GetSummaryList();
+  ASSERT_NE(summary, nullptr);
+  ASSERT_EQ(summary->GetItemCount(), 1);
+  const std::vector<CString> summaryRow = {summary->GetItemText(0, 0), summary->GetItemText(0, 1),
+                                           summary->GetItemText(0, 2), summary->GetItemText(0, 3)};
+  EXPECT_EQ(summaryRow, (std::vector<CString>{TradeString(61036), "HK dollar", TradeString(61188), "344,000.000"}));
 
   auto* gains = MakeView<CViewHolmHKUnRealize>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(gains));
