@@ -126,6 +126,14 @@ const ReportColumnDef* Table(const ReportColumnDef (&t)[N], int* pCount) {
 
 double Real(const CString& s) { return std::strtod(s, nullptr); }
 long Long(const CString& s) { return std::strtol(s, nullptr, 10); }
+// A text kept to the bytes its field of the trade API's order record holds; a character that
+// would be split is left out whole, so the text stays readable.
+CString Bounded(const CString& s, int nBytes) {
+  if (s.GetLength() <= nBytes) return s;
+  int end = nBytes;
+  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+  return s.Left(end);
+}
 
 char SideOf(const CString& bs) {
   if (bs == "B" || bs == "1") return 'B';
@@ -434,25 +442,25 @@ void CViewHolmHKHisOrder::FillParams(ITSParam* pParam) {
 BOOL CViewHolmHKHisOrder::ReadOrder(const holm::Fields& f, Order* pOrder) {
   if (f.size() < 19 || f[6].IsEmpty()) return FALSE;
   Order o;
-  o.orderId = f[1];
+  o.orderId = Bounded(f[1], 31);
   o.created = CTradeViewParser::ParseCreateDT(f[2]);
   o.side = SideOf(f[3]);
   o.tradeType = std::atoi(f[4]);
   o.orderType = std::atoi(f[5]) + 10;
-  o.symbol = f[6];
+  o.symbol = Bounded(f[6], 19);
   o.name = f.size() > 19 ? f[19] : CString();
   o.market = "HK";
   o.ordered = static_cast<int>(Long(f[7]));
   o.price = Real(f[8]);
-  o.currency = f[9];
+  o.currency = Bounded(f[9], 5);
   o.reduced = o.ordered - static_cast<int>(Long(f[10]));
   o.matched = static_cast<int>(Long(f[11]));
   o.accepted = CTradeViewParser::GetState(f[12]) == 1;
-  o.stateMsg = f[13];
-  o.code = f[14];
-  o.codeMsg = f[15];
-  o.orderNo = f[16];
-  o.source = f[18];
+  o.stateMsg = Bounded(f[13], 255);
+  o.code = Bounded(f[14], 15);
+  o.codeMsg = Bounded(f[15], 255);
+  o.orderNo = Bounded(f[16], 31);
+  o.source = Bounded(f[18], 31);
   *pOrder = o;
   return TRUE;
 }

@@ -91,6 +91,41 @@ TEST(HolmHKFills, MergedFillsSumPerTradeOrderTypeSideSymbolAndCurrency) {
 
 }
 
+// A past order's texts keep to the bytes of their fields in the trade API's order record, a
+// character never split; the reduced shares are the ordered less the current ones.
+TEST(HolmHKFills, APastOrderReadsItsRowWithinTheRecordsFieldSizes) {
+  holm::Fields f(19);
+  f[4] = "0";
+  f[5] = "2";
+  f[6] = "0700";
+  f[7] = "100";
+  f[10] = "60";
+  const std::string wide = "\xe5\xa7\x94";  // one character of three bytes
+  const struct {
+    size_t field;
+    std::string text;
+    CString CViewHolmHKHisOrder::Order::*member;
+    std::string kept;
+  } cases[] = {
+      {13, std::string(300, 'm'), &CViewHolmHKHisOrder::Order::stateMsg, std::string(255, 'm')},
+      {13, std::string(254, 'm') + wide, &CViewHolmHKHisOrder::Order::stateMsg, std::string(254, 'm')},
+      {16, std::string(40, '7'), &CViewHolmHKHisOrder::Order::orderNo, std::string(31, '7')},
+      {15, std::string(256, 'c'), &CViewHolmHKHisOrder::Order::codeMsg, std::string(255, 'c')},
+      {14, "ABCDEFGHIJKLMNOPQ", &CViewHolmHKHisOrder::Order::code, "ABCDEFGHIJKLMNO"},
+      {18, std::string(31, 's'), &CViewHolmHKHisOrder::Order::source, std::string(31, 's')},
+      {9, "HKDXYZ", &CViewHolmHKHisOrder::Order::currency, "HKDXY"},
+  };
+  for (const auto& c : cases) {
+    holm::Fields row = f;
+    row[c.field] = c.text.c_str();
+    CViewHolmHKHisOrder::Order o;
+    ASSERT_TRUE(CViewHolmHKHisOrder::ReadOrder(row, &o));
+    EXPECT_EQ(std::string((o.*c.member).GetString()), c.kept) << c.field << " " << c.text.size();
+    EXPECT_EQ(o.reduced, 40);
+    EXPECT_EQ(o.orderType, 12);
+  }
+}
+
 TEST(HolmHKReport, TheMonthsAreTheSixBeforeTheCurrentOneNewestFirst) {
   EXPECT_EQ(HKReportMonths(20100115), (std::vector<int>{200912, 200911, 200910, 200909, 200908, 200907}));
   EXPECT_EQ(HKReportMonths(20260731), (std::vector<int>{202606, 202605, 202604, 202603, 202602, 202601}));
