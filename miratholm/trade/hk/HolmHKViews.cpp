@@ -16,11 +16,13 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CTradeViewParser.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/records/HKRecords.h"
 #include "miratholm/trade/records/QueryRecords.h"
@@ -122,11 +124,11 @@ const ReportColumnDef kUnRealizeColumns[] = {
     HCOL(8, kStrColCurrency, 60, kCenter, true)};
 const ReportColumnDef kRealizeColumns[] = {
     HCOL(0, kStrColTradeDate, 96, kCenter, true),  HCOL(1, kStrColExchange, 52, kCenter, true),
-    HCOL(2, kStrColSymbol, 120, kCenter, true),    HCOL(3, kStrColSide, 52, kCenter, true),
-    HCOL(4, kStrColQty, 60, kRight, true),         HCOL(5, kStrColDealPrice, 60, kRight, true),
-    HCOL(6, kStrColCurrency, 52, kCenter, true),   HCOL(7, kStrColReceivable, 90, kRight, true),
-    HCOL(8, kStrColPayable, 90, kRight, true),     HCOL(9, kStrColRealized, 90, kRight, true),
-    HCOL(10, kStrColRate, 70, kRight, true),       HCOL(11, kStrColSettleCurrency, 60, kCenter, true)};
+    HCOL(2, kStrColSymbol, 70, kCenter, true),     HCOL(3, kStrColSide, 52, kCenter, true),
+    HCOL(4, kStrColQty, 52, kRight, true),         HCOL(5, kStrColDealPrice, 52, kRight, true),
+    HCOL(6, kStrColCurrency, 52, kCenter, true),   HCOL(7, kStrColReceivable, 52, kRight, true),
+    HCOL(8, kStrColPayable, 52, kRight, true),     HCOL(9, kStrColRealized, 52, kRight, true),
+    HCOL(10, kStrColRate, 52, kRight, true),       HCOL(11, kStrColSettleCurrency, 52, kCenter, true)};
 #undef HCOL
 
 const ViewFieldDef kBalanceFields[] = {
@@ -190,6 +192,13 @@ CXTPReportRecordItem* Number(double value, LPCSTR format) {
 // The exchange of a Hong Kong answer's exchange code.
 CString ExchangeText(const CString& code) {
   return code == "SEHK" || code.IsEmpty() ? TradeString(kStrMarketHK) : code;
+}
+
+// The service's name of a currency; the code where it names none.
+CString CurrencyName(const CString& code) {
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  return info != nullptr ? info->GetCurrencyName(code) : code;
 }
 
 // The trade date as YYYYMMDD: the market's day.
@@ -594,7 +603,8 @@ int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
     const double rate = std::strtod(f[10], nullptr);
     CString symbol = f[1];
     if (!f[2].IsEmpty()) symbol += " " + f[2];
-    const CString side = f[3] == "B" || f[3] == "1" ? TradeString(kStrBuy) : TradeString(kStrSell);
+    const int bs = CTradeViewParser::ParseBS(f[3]);
+    const CString side = bs == 'B' ? TradeString(kStrBuy) : bs == 'S' ? TradeString(kStrSell) : CString();
     // "--" where the answer gives nothing: no shares, nothing to pay, no gain, no rate.
     auto dashed = [](double value, LPCSTR format) -> CXTPReportRecordItem* {
       if (value == 0.0) return new CXTPReportRecordItemText("--");
@@ -603,9 +613,11 @@ int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
     auto* rec = NewRow({HolmDateCell(holm::DateOf(f[0])), new CXTPReportRecordItemText(TradeString(kStrMarketHK)),
                         new CReportRecordItemProdID(symbol, ""), new CXTPReportRecordItemText(side),
                         dashed(qty > 0 ? qty : 0, "%.0f"), Number(std::strtod(f[5], nullptr), "%.3f"),
-                        new CXTPReportRecordItemText(f[6]), Amount(f[7]), dashed(payable > 0 ? payable : 0, "%.2f"),
-                        dashed(gain, "%.2f"), dashed(rate, "%.2f%%"), new CXTPReportRecordItemText(f[11])});
-    rec->SetGains(static_cast<int64_t>(gain * 100), {9, 10});
+                        new CXTPReportRecordItemText(CurrencyName(f[6])), Amount(f[7]),
+                        dashed(payable > 0 ? payable : 0, "%.2f"), dashed(gain, "%.3f"), dashed(rate, "%.3f"),
+                        new CXTPReportRecordItemText(CurrencyName(f[11]))});
+    // The side in its colour; the other cells keep the row's.
+    rec->SetItemColor(3, GetColor(bs == 'B' ? 0 : bs == 'S' ? 1 : 5));
     m_pGrid->AddRecord(rec);
     ++shown;
   });

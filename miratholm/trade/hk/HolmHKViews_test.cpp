@@ -537,7 +537,9 @@ TEST_F(HolmHKViews, TheRealisedGainOfASaleIsItsNetAmountLessItsSharesCost) {
   EXPECT_EQ(Cell(grid, 0, 4), "300");
   EXPECT_EQ(Cell(grid, 0, 7), Money(amount - fee));
   EXPECT_EQ(Cell(grid, 0, 8), "--") << "nothing to pay on a sale";
-  EXPECT_EQ(Cell(grid, 0, 9), Money(amount - fee - cost));
+  EXPECT_EQ(Cell(grid, 0, 9), Money(amount - fee - cost) + "0") << "the gain in the price's three decimals";
+  EXPECT_EQ(Cell(grid, 0, 3), TradeString(37144)) << "a sale";
+  EXPECT_EQ(Cell(grid, 0, 6), "HK dollar") << "the service's name of the currency";
   EXPECT_EQ(server_->Requests().back().page, "eHKGains");
   EXPECT_TRUE(messages_.empty());
 }
