@@ -117,10 +117,10 @@ const ReportColumnDef kPositionColumns[] = {
     HCOL(10, kStrColCurrency, 60, kCenter, true)};
 
 const ReportColumnDef kUnRealizeColumns[] = {
-    HCOL(0, kStrColExchange, 60, kCenter, true), HCOL(1, kStrColSymbol, 120, kCenter, true),
-    HCOL(2, kStrColPrice, 60, kRight, true),     HCOL(3, kStrColUseQty, 60, kRight, true),
-    HCOL(4, kStrColCost, 90, kRight, true),      HCOL(5, kStrColValue, 90, kRight, true),
-    HCOL(6, kStrColGain, 90, kRight, true),      HCOL(7, kStrColRate, 70, kRight, true),
+    HCOL(0, kStrColExchange, 60, kCenter, true), HCOL(1, kStrColSymbol, 60, kCenter, true),
+    HCOL(2, kStrColPrice, 60, kRight, true),     HCOL(3, kStrColUseQty, 52, kRight, true),
+    HCOL(4, kStrColCost, 52, kRight, true),      HCOL(5, kStrColValue, 52, kRight, true),
+    HCOL(6, kStrColGain, 52, kRight, true),      HCOL(7, kStrColRate, 52, kRight, true),
     HCOL(8, kStrColCurrency, 60, kCenter, true)};
 const ReportColumnDef kRealizeColumns[] = {
     HCOL(0, kStrColTradeDate, 96, kCenter, true),  HCOL(1, kStrColExchange, 52, kCenter, true),
@@ -562,9 +562,8 @@ int CViewHolmHKUnRealize::AddRows(ITSResult*) {
     auto* rate = new CReportRecordItemNumber(g.rate, g.hasRate && g.rate != 0.0 ? "%.2f%%" : "", -1, "", "", 0);
     auto* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), new CReportRecordItemProdID(symbol, ""),
                         Number(price, "%.3f"), new CReportRecordItemNumber(qty, "%.0f", -1, "", "", 0),
-                        Number(cost, "%.2f"), Number(g.value, "%.2f"), Number(g.gain, "%.2f"), rate,
-                        new CXTPReportRecordItemText(f[3])});
-    rec->SetGains(static_cast<int64_t>(g.gain * 100), {6, 7});
+                        Number(cost, "%.3f"), Number(g.value, "%.3f"), Number(g.gain, "%.3f"), rate,
+                        new CXTPReportRecordItemText(CurrencyName(f[3]))});
     m_pGrid->AddRecord(rec);
     ++shown;
   });

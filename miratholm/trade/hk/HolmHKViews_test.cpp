@@ -383,9 +383,11 @@ TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   // Tencent: 700 usable at 320 against the cost the books keep for the whole holding.
   const double cost = 1000 * 280.0;
   EXPECT_EQ(Cell(grid, 1, 3), "700");
-  EXPECT_EQ(Cell(grid, 1, 4), Money(cost));
-  EXPECT_EQ(Cell(grid, 1, 5), Money(700 * 320.0));
-  EXPECT_EQ(Cell(grid, 1, 6), Money(700 * 320.0 - cost));
+  // The amounts in the price's three decimals.
+  EXPECT_EQ(Cell(grid, 1, 4), Money(cost) + "0");
+  EXPECT_EQ(Cell(grid, 1, 5), Money(700 * 320.0) + "0");
+  EXPECT_EQ(Cell(grid, 1, 6), Money(700 * 320.0 - cost) + "0");
+  EXPECT_EQ(Cell(grid, 1, 8), "HK dollar") << "the service's name of the currency";
   EXPECT_TRUE(messages_.empty());
 }
 
