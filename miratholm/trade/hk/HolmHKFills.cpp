@@ -8,6 +8,8 @@
 #include <map>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -89,12 +91,12 @@ const ReportColumnDef kQueryMatchColumns[] = {
     HCOL(10, kStrColCode, 60, kCenter, true)};
 
 const ReportColumnDef kHisOrderColumns[] = {
-    HCOL(0, kStrColCreated, 130, kCenter, true),   HCOL(1, kStrColSide, 52, kCenter, true),
-    HCOL(2, kStrColMarket, 52, kCenter, true),     HCOL(3, kStrColSymbol, 120, kCenter, true),
-    HCOL(4, kStrColOrdered, 60, kRight, true),     HCOL(5, kStrColOrderPrice, 60, kRight, true),
-    HCOL(6, kStrColCurrency, 52, kCenter, true),   HCOL(7, kStrColReduced, 60, kRight, true),
-    HCOL(8, kStrColQty, 60, kRight, true),         HCOL(9, kStrColOrderNo, 80, kCenter, true),
-    HCOL(10, kStrColState, 90, kCenter, true),     HCOL(11, kStrColSource, 60, kCenter, true)};
+    HCOL(0, kStrColCreated, 96, kCenter, true),    HCOL(1, kStrColSide, 52, kCenter, true),
+    HCOL(2, kStrColMarket, 52, kCenter, true),     HCOL(3, kStrColSymbol, 70, kCenter, true),
+    HCOL(4, kStrColOrdered, 52, kRight, true),     HCOL(5, kStrColOrderPrice, 52, kRight, true),
+    HCOL(6, kStrColCurrency, 52, kRight, true),    HCOL(7, kStrColReduced, 52, kRight, true),
+    HCOL(8, kStrColQty, 52, kRight, true),         HCOL(9, kStrColOrderNo, 52, kCenter, true),
+    HCOL(10, kStrColState, 52, kCenter, true),     HCOL(11, kStrColSource, 180, kCenter, true)};
 #undef HCOL
 
 const ViewFieldDef kHisMatchFields[] = {
@@ -160,6 +162,13 @@ CString MarketText(const CString& code) {
 }
 
 COLORREF SideColor(char side) { return GetColor(side == 'B' ? 0 : side == 'S' ? 1 : 5); }
+
+// The service's name of a currency; the code where it names none.
+CString CurrencyName(const CString& code) {
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  return info != nullptr ? info->GetCurrencyName(code) : code;
+}
 
 CString SymbolText(const CString& code, const CString& name) { return name.IsEmpty() ? code : code + " " + name; }
 
@@ -304,7 +313,7 @@ CHolmAccountRec* CViewHolmHKHisMatch::MakeRow(const HKFill& f) {
   rec->AddItem(Figure(f.taxes, "%.2f"));
   rec->AddItem(Figure(f.fee, "%.2f"));
   rec->AddItem(Figure(f.otherFees, "%.2f"));
-  rec->AddItem(TextCell(f.currency));
+  rec->AddItem(TextCell(CurrencyName(f.currency)));
   rec->AddItem(TextCell(f.source));
   rec->SetOrder(nullptr);
   rec->SetItemColor(4, SideColor(f.side));
@@ -482,7 +491,7 @@ int CViewHolmHKHisOrder::AddRows(ITSResult*) {
     rec->AddItem(Figure(o.ordered, "%.0f"));
     rec->AddItem(o.price != 0 ? new CReportRecordItemNumber(o.price, "%.2f", -1, "", "", 0)
                               : TextCell(BrokerString(kStrMarketPrice)));
-    rec->AddItem(TextCell(o.currency));
+    rec->AddItem(TextCell(CurrencyName(o.currency)));
     rec->AddItem(Figure(o.reduced, "%.0f"));
     rec->AddItem(Figure(o.matched, "%.0f"));
     rec->AddItem(TextCell(o.orderNo.IsEmpty() ? o.orderId : o.orderNo));

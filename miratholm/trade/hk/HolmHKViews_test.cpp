@@ -764,6 +764,7 @@ TEST_F(HolmHKViews, ThePastFillsAreTheBooksFillsPerFillOrMergedPerTrade) {
   EXPECT_DOUBLE_EQ(shown, amount);
   EXPECT_FALSE(Cell(grid, 0, 3).IsEmpty()) << "the settlement date";
   EXPECT_EQ(Cell(grid, 0, 4), TradeString(kStrBuy));
+  EXPECT_EQ(Cell(grid, 0, 13), "HK dollar") << "the service's name of the currency";
 
   const size_t asked = Requests();
   ASSERT_TRUE(view->SelectModeItem(kHKModeMerged));
@@ -913,6 +914,7 @@ TEST_F(HolmHKViews, TheDaysFillsAndThePastOrdersAreTheBooks) {
   for (int i = 0; i < grid->GetRows()->GetCount(); ++i)
     if (Cell(grid, i, 3).Find("0700") != -1) row = i;
   ASSERT_GE(row, 0);
+  EXPECT_EQ(Cell(grid, row, 6), "HK dollar") << "the service's name of the currency";
   EXPECT_TRUE(orders->GetStateMessage(row, &text)) << "a cancelled order's state opens its message";
   EXPECT_NE(text.Find(BrokerString(37438)), -1);
   EXPECT_FALSE(orders->GetStateMessage(row == 0 ? 1 : 0, &text)) << "an order that went through has no message";
