@@ -746,7 +746,19 @@ ON_BN_CLICKED(750, OnSelectMenu)
 ON_CBN_SELCHANGE(671, OnMarketChange)
 ON_CBN_SELCHANGE(672, OnFilterChange)
 ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
+ON_MESSAGE(WM_LOMB_HEADER_CLICK, OnCheckHeaderClick)
 END_MESSAGE_MAP()
+
+LRESULT CViewHolmHKQueryOrder::OnCheckHeaderClick(WPARAM wParam, LPARAM lParam) {
+  // The grid shows the view's own rows: a click on the check column's header marks every
+  // cancellable row, the next one clears them.
+  auto* col = reinterpret_cast<CXTPReportColumn*>(wParam);
+  if (col == nullptr || m_pGrid->GetColumns()->IndexOf(col) < 0 || col->GetItemIndex() != 0)
+    return CViewStockOrders::OnHeaderClick(wParam, lParam);
+  m_bAllChecked = !m_bAllChecked;
+  CheckAll(m_bAllChecked);
+  return 1;
+}
 
 void CViewHolmHKQueryOrder::OnAccountChange() {
   OnSelChangeAccount();

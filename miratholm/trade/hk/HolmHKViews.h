@@ -211,9 +211,11 @@ class CViewHolmHKQueryOrder : public CViewStockOrders {
   afx_msg void OnFilterChange() { RebuildRows(); }
   // Another account asks for its orders at once.
   afx_msg void OnAccountChange();
+  afx_msg LRESULT OnCheckHeaderClick(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
+  BOOL m_bAllChecked = FALSE;  // what the last click on the check column's header did
   // The account column shows when the list holds every account's orders.
   void ShowAccountColumn();
   CComboBox m_market, m_filter;

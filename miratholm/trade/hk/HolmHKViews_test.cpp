@@ -1184,6 +1184,12 @@ TEST_F(HolmHKViews, TheOrderFiltersNarrowTheAnswerAndTheSelectionMenuMarksWhatCa
     ASSERT_TRUE(view->GetSelectMenu().RunCommand(m.command));
     EXPECT_EQ(ordered(), m.shown) << m.command;
   }
+  // Two clicks on the check column's header mark and then clear every cancellable row.
+  for (const std::vector<CString>& shown : {std::vector<CString>{"300*", "400", "400", "800*"},
+                                            std::vector<CString>{"300", "400", "400", "800"}}) {
+    view->SendMessage(WM_LOMB_HEADER_CLICK, reinterpret_cast<WPARAM>(grid->GetColumns()->Find(0)), 0);
+    EXPECT_EQ(ordered(), shown);
+  }
   // The open orders alone, then the Hong Kong market, then all again: no query, no marks kept.
   const size_t asked = Requests();
   ASSERT_TRUE(view->GetSelectMenu().RunCommand(CViewHolmHKQueryOrder::kCmdCheckAll));
