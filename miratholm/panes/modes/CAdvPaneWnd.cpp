@@ -677,9 +677,12 @@ BOOL CAdvPaneWnd::RunSettingsSheet(CModeData* settings) {
 
 CString CAdvPaneWnd::GetTitle(BOOL activeTab) {
   const int adv = AdvID();
+  // The indicator's name before the mode's title.
+  const CString mode = CModePaneBase::GetTitle(activeTab);
   CString name;
-  if (adv >= 1 && adv <= 12 && name.LoadString(kStrNameBase + static_cast<UINT>(adv)) && !name.IsEmpty()) return name;
-  return CModePaneBase::GetTitle(activeTab);
+  if (adv >= 1 && adv <= 12 && name.LoadString(kStrNameBase + static_cast<UINT>(adv)) && !name.IsEmpty())
+    return name + " " + mode;
+  return mode;
 }
 
 // ---- Notifications ----------------------------------------------------------------------------

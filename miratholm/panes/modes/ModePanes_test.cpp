@@ -222,6 +222,11 @@ TEST_F(ModePanesTest, TheBreadthPanesMenuOffersRestoringOnASystemPageOnly) {
     return ids;
   };
   EXPECT_EQ((std::vector<UINT>{7502, 6105, 6106, 6107, 6115}), items());
+  // The title names the indicator before the mode.
+  CString name, mode;
+  name.LoadString(44004 + static_cast<UINT>(adv->AdvID()));
+  mode.LoadString(36004);
+  EXPECT_EQ(adv->GetTitle(TRUE), name + " " + mode);
   host_page_.systemPage = "TWAdv";
   EXPECT_EQ((std::vector<UINT>{7502, 6105, 6106, 6107, 6115, 6121}), items());
   host_page_.systemPage.Empty();
