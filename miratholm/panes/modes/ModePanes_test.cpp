@@ -142,6 +142,18 @@ TEST(EffectLatestBars, TodaysQuoteJoinsTheHistorysNewestBars) {
     EXPECT_EQ(EffectLatestBars::IsNewPeriod(p.earlier, p.later, p.freq), p.fresh) << p.earlier << " " << p.later;
 }
 
+// A minute's change bar: five times its share of the half band, kept within its side of the
+// chart, and a pixel short because it starts a pixel off the reference line; no change is a
+// one-pixel bar down.
+TEST(AdvMinuteChart, AChangeBarIsItsShareOfTheHalfBandAPixelShort) {
+  const struct {
+    double change;
+    int length;
+  } cases[] = {{0.0, -1}, {1.0, 24}, {-1.0, -24}, {0.05, -1}, {50.0, 48}, {-50.0, -48}};
+  for (const auto& c : cases)  // reference 100 in 90..110 over 100 pixels
+    EXPECT_EQ(CAdvPaneWnd::ChangeBarLength(c.change, 100.0, 90.0, 110.0, 0, 100), c.length) << c.change;
+}
+
 TEST(AdvHistoryStore, AHistoryCutShorterIsNeverReadPastItsEnd) {
   AdvHistoryStore& store = AdvHistoryStore::Get();
   store.Resize();
