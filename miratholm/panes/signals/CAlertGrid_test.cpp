@@ -49,26 +49,6 @@ std::vector<CString> Symbols(const std::vector<AlertItemPtr>& rows) {
   return out;
 }
 
-// A group's tab names its market after its name when its id carries a market's suffix.
-TEST(SignalTabs, AGroupsTabTextNamesItsMarket) {
-  auto market = [](UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-  };
-  const struct {
-    const char* id;
-    const char* name;
-    CString text;
-  } cases[] = {{"AL000134.TW", "Big deal", CString("Big deal(") + market(47337) + ")"},
-               {"AL000057.HK", "Big deal", CString("Big deal(") + market(47338) + ")"},
-               {"AL000064.SH", "Big deal", CString("Big deal(") + market(47339) + ")"},
-               {"AL000070.SZ", "Surge", CString("Surge(") + market(47339) + ")"},
-               {"AL000001", "Mine", CString("Mine")},
-               {"AL000134.TW", "", CString()}};
-  for (const auto& c : cases) EXPECT_EQ(CSignalUIDataManager::TabTextOf(c.id, c.name), c.text) << c.id;
-}
-
 TEST(AlertGridRows, ListModesTabsAndTheSearchChooseTheRows) {
   CAlertGridRows rows;
   rows.Add(Alert("2330.TW", 1, 600, "AL000001.TW", "high", 1));

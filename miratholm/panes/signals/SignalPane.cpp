@@ -795,27 +795,8 @@ CString CSignalPaneWnd::GetTabTitle(int nTab) const {
 }
 
 BOOL CSignalPaneWnd::GetTabText(int nTab, CString& text) const {
-  const std::vector<CString>& ids = m_data.GetAlertIDs();
-  if (nTab <= 0) text = LoadResString(kAllTabCaption);
-  else if (nTab - 1 < static_cast<int>(ids.size()))
-    text = CSignalUIDataManager::TabTextOf(ids[static_cast<size_t>(nTab - 1)], GetTabTitle(nTab));
-  else text.Empty();
+  text = nTab <= 0 ? LoadResString(kAllTabCaption) : GetTabTitle(nTab);
   return TRUE;
-}
-
-CString CSignalUIDataManager::TabTextOf(const CString& id, const CString& name) {
-  if (name.IsEmpty()) return CString();
-  // The suffixes are looked for in this order anywhere in the id.
-  static const struct {
-    const char* suffix;
-    UINT market;
-  } kMarkets[] = {{".TW", 47337}, {".HK", 47338}, {".SH", 47339}, {".SZ", 47339}};
-  for (const auto& m : kMarkets)
-    if (id.Find(m.suffix) >= 0) {
-      const CString market = LoadResString(m.market);
-      return market.IsEmpty() ? name : name + "(" + market + ")";
-    }
-  return name;
 }
 
 BOOL CSignalTabCtrl::GetToolTipText(int nTab, CString& text) {

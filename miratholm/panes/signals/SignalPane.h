@@ -116,9 +116,6 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   const std::vector<CString>& GetAlertIDs() const { return m_ids; }
   // The name of a group (the quote data's, the alert catalogue's, or its id).
   CString GetAlertName(const CString& id) const { return AlertName(id); }
-  // A group's tab text: its name with the name of its market (the id's suffix ".TW", ".HK",
-  // ".SH" or ".SZ") in parentheses, the name alone for an id of no market; empty without a name.
-  static CString TabTextOf(const CString& id, const CString& name);
 
   // ---- What the marquee asks ----
   CSignalRecordPtr GetNextTickerSignal() override;
