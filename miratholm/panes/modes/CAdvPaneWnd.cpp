@@ -677,9 +677,12 @@ BOOL CAdvPaneWnd::RunSettingsSheet(CModeData* settings) {
 
 CString CAdvPaneWnd::GetTitle(BOOL activeTab) {
   const int adv = AdvID();
+  // The indicator's name before the mode's title.
+  const CString mode = CModePaneBase::GetTitle(activeTab);
   CString name;
-  if (adv >= 1 && adv <= 12 && name.LoadString(kStrNameBase + static_cast<UINT>(adv)) && !name.IsEmpty()) return name;
-  return CModePaneBase::GetTitle(activeTab);
+  if (adv >= 1 && adv <= 12 && name.LoadString(kStrNameBase + static_cast<UINT>(adv)) && !name.IsEmpty())
+    return name + " " + mode;
+  return mode;
 }
 
 // ---- Notifications ----------------------------------------------------------------------------
@@ -1338,15 +1341,18 @@ void CAdvPaneWnd::DrawTitleStrip(CDC* dc, const RECT& strip) {
   }
 }
 
-int CAdvPaneWnd::ChangeBarLength(double change, double lo, double hi, int top, int bottom) const {
+int CAdvPaneWnd::ChangeBarLength(double change, double reference, double lo, double hi, int top, int bottom) {
   const int height = bottom - top, half = height / 2;
-  if (!(hi > lo)) return 0;
-  const double side = change >= 0 ? hi - m_reference : m_reference - lo;
-  if (!(side > 0)) return 0;
-  const int length = 5 * static_cast<int>(change / side * half);
-  const double room = side / (hi - lo) * height;
-  if (room > std::abs(length) || length == 0) return length;
-  return (length > 0 ? 1 : -1) * static_cast<int>(room - 1);
+  const double side = change >= 0 ? hi - reference : reference - lo;
+  int length = 0;
+  if (hi > lo && side > 0) {
+    length = 5 * static_cast<int>(change / side * half);
+    // A bar never runs past its side of the chart.
+    const double room = side / (hi - lo) * height;
+    if (!(room > std::abs(length)) && length != 0) length = (length > 0 ? 1 : -1) * static_cast<int>(room - 1);
+  }
+  // The bar starts a pixel off the reference line: one pixel less of it.
+  return length >= 0 ? length - 1 : length + 1;
 }
 
 void CAdvPaneWnd::DrawChangeBars(CDC* dc, const RECT& rc) {
@@ -1379,11 +1385,11 @@ void CAdvPaneWnd::DrawChangeBars(CDC* dc, const RECT& rc) {
     const int x = MapX(rc, j, true);
     if (x <= rc.left || x >= rc.right) continue;
     const double change = v - before;
-    const int length = ChangeBarLength(change, m_indexMin, m_indexMax, rc.top, bottom);
+    const int length = ChangeBarLength(change, m_reference, m_indexMin, m_indexMax, rc.top, bottom);
     dc->SelectObject(change > 0 ? &rise : &fall);
     const int from = change > 0 ? y0 - 1 : y0 + 1;
     dc->MoveTo(x, from);
-    dc->LineTo(x, std::clamp(from - (length == 0 && change <= 0 ? -1 : length), rc.top + 1, bottom - 1));
+    dc->LineTo(x, std::clamp(from - length, rc.top + 1, bottom - 1));
   }
   dc->SelectObject(old);
 }

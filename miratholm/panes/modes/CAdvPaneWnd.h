@@ -61,6 +61,10 @@ class CAdvPaneWnd : public CModePaneBase {
   // for a missing one): a missing field counts 0 and a share of a zero sum is 0, except the
   // advance shares of AdvID 3 to 5, where a missing field leaves no value.
   static AdvHistoryRec ComposeBreadthRecord(int advId, const std::function<long(int kind, int field)>& field);
+  // The length in pixels of a minute's change bar (up for a rise, down for a fall) over the
+  // chart's band from top to bottom, with the index range lo..hi around the reference: five
+  // times its share of the half band, kept within its side of the chart, a pixel short of it.
+  static int ChangeBarLength(double change, double reference, double lo, double hi, int top, int bottom);
 
   CAdvPaneWnd();
   ~CAdvPaneWnd() override;
@@ -199,8 +203,7 @@ class CAdvPaneWnd : public CModePaneBase {
   void DrawVolumeAxis(CDC* dc, const RECT& rc, bool index);
   // The top of the volume bars' scale: the scaled volume maximum, never below the data's.
   double VolumeTop(bool index, const std::vector<double>& b, int points);
-  // The minute chart's change bars: a bar's length in pixels for a change, and the bars.
-  int ChangeBarLength(double change, double lo, double hi, int top, int bottom) const;
+  // The minute chart's change bars.
   void DrawChangeBars(CDC* dc, const RECT& rc);
   int BarTop(const RECT& rc, double v, double volMax);
   void DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& a, const std::vector<double>& b, int points,

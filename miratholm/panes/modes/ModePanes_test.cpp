@@ -142,6 +142,18 @@ TEST(EffectLatestBars, TodaysQuoteJoinsTheHistorysNewestBars) {
     EXPECT_EQ(EffectLatestBars::IsNewPeriod(p.earlier, p.later, p.freq), p.fresh) << p.earlier << " " << p.later;
 }
 
+// A minute's change bar: five times its share of the half band, kept within its side of the
+// chart, and a pixel short because it starts a pixel off the reference line; no change is a
+// one-pixel bar down.
+TEST(AdvMinuteChart, AChangeBarIsItsShareOfTheHalfBandAPixelShort) {
+  const struct {
+    double change;
+    int length;
+  } cases[] = {{0.0, -1}, {1.0, 24}, {-1.0, -24}, {0.05, -1}, {50.0, 48}, {-50.0, -48}};
+  for (const auto& c : cases)  // reference 100 in 90..110 over 100 pixels
+    EXPECT_EQ(CAdvPaneWnd::ChangeBarLength(c.change, 100.0, 90.0, 110.0, 0, 100), c.length) << c.change;
+}
+
 TEST(AdvHistoryStore, AHistoryCutShorterIsNeverReadPastItsEnd) {
   AdvHistoryStore& store = AdvHistoryStore::Get();
   store.Resize();
@@ -222,6 +234,11 @@ TEST_F(ModePanesTest, TheBreadthPanesMenuOffersRestoringOnASystemPageOnly) {
     return ids;
   };
   EXPECT_EQ((std::vector<UINT>{7502, 6105, 6106, 6107, 6115}), items());
+  // The title names the indicator before the mode.
+  CString name, mode;
+  name.LoadString(44004 + static_cast<UINT>(adv->AdvID()));
+  mode.LoadString(36004);
+  EXPECT_EQ(adv->GetTitle(TRUE), name + " " + mode);
   host_page_.systemPage = "TWAdv";
   EXPECT_EQ((std::vector<UINT>{7502, 6105, 6106, 6107, 6115, 6121}), items());
   host_page_.systemPage.Empty();

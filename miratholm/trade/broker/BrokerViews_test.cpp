@@ -16,6 +16,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/broker/CHolmStockRealizedDetailDlg.h"
 #include "miratholm/trade/broker/CHolmViewStockSubscription.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
@@ -34,6 +35,7 @@
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
 #include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
@@ -64,6 +66,35 @@ TEST(HolmMoney, AmountsAreExactHundredths) {
   EXPECT_TRUE(holm::RateOfReturn(-1, -300, &rate));
   EXPECT_EQ(rate, -33);
   EXPECT_FALSE(holm::RateOfReturn(100, 0, &rate));
+}
+
+// A detail line's row: the date without leading zeros, whole-number amounts rounded and grouped
+// (an exact zero empty), the quantity shown even at zero, and the lower row's credit amounts,
+// cost and matched shares where the upper row has its cost and gains.
+TEST(HolmRealizedDetail, ADetailLineIsARowOfItsGrid) {
+  RealizedDetailLine line;
+  line.fields = {{"TDate", "20270104"}, {"Market", "H"}, {"OT", "0"},     {"BS", "S"},       {"OrderNo", "A0001"},
+                 {"Price", "590"},      {"Qty", "0"},    {"Amt", "590000.6"}, {"Fee", "0"},  {"Tax", "1770"},
+                 {"CRAmtc", "10"},      {"CRIntc", "2.4"}, {"Cost", "500000"}, {"Gains", "-1234.4"},
+                 {"CostR", "7"},        {"QtyR", "1000"}};
+  const struct {
+    BOOL lower;
+    int item;
+    const char* shown;
+  } cases[] = {{FALSE, 0, "2027/1/4"},  {FALSE, 3, "A0001"}, {FALSE, 5, "0"},      {FALSE, 6, "590,001"},
+               {FALSE, 7, ""},          {FALSE, 8, "1,770"}, {FALSE, 16, "500,000"}, {FALSE, 17, "-1,234"},
+               {TRUE, 15, "12"},        {TRUE, 17, "7"},     {TRUE, 18, "1,000"}};
+  for (const auto& c : cases) {
+    CHolmStockRealizedDetailRec rec(line, c.lower);
+    EXPECT_EQ(rec.GetItemCount(), c.lower ? 19 : 18);
+    CXTPReportRecordItem* cell = rec.GetItem(c.item);
+    ASSERT_NE(cell, nullptr) << c.item;
+    EXPECT_EQ(cell->GetCaption(nullptr), c.shown) << c.lower << " " << c.item;
+  }
+  EXPECT_EQ(RealizedOrderTypeText(1, 5, 'B'), BrokerString(kStrKindMargin) + TradeString(kStrBuy));
+  EXPECT_EQ(RealizedOrderTypeText(0, 5, 'B'), BrokerString(kStrKindCash) + TradeString(kStrBuy))
+      << "without credit trading every line is a cash one";
+  EXPECT_EQ(RealizedOrderTypeText(1, 0, 'L'), BrokerString(kStrKindCash) + TradeString(37209));
 }
 
 TEST(HolmSubscription, TheBrokersTemplateIsFilledLiterallyNeverAsAFormat) {

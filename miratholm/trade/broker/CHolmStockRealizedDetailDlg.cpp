@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CTradeViewParser.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/CHolmAccountView.h"
 #include "miratholm/trade/broker/HolmMoney.h"
@@ -48,51 +50,85 @@ void BuildColumns(CLombReportCtrl* grid, bool lower, bool showCredit) {
   const int n = lower ? 19 : 18;
   for (int i = 0; i < n; ++i) {
     const bool visible = !(lower && i == 15) || showCredit;
-    rows.push_back({RUNTIME_CLASS(CLombReportCol), i, lower ? kColumns[i].lower : kColumns[i].upper, 90, -1, false,
+    rows.push_back({RUNTIME_CLASS(CLombReportCol), i, lower ? kColumns[i].lower : kColumns[i].upper, 180, -1, false,
                     i <= 3 ? kCenter : kRight, false, visible, true});
   }
   BuildReportColumns(grid, rows.data(), n);
 }
 
-// A whole-number amount: empty for zero.
-CXTPReportRecordItem* Whole(int64_t cents) { return HolmCentsCell((cents / 100) * 100, TRUE); }
-
-CHolmAccountRec* LineRecord(const RealizedDetailLine& line, bool lower) {
-  auto c = [&](LPCSTR name) { return holm::CentsOf(line.Get(name)); };
-  auto* rec = new CHolmAccountRec;
-  const long date = holm::DateOf(line.Get("TDate"));
-  CString dateText;
-  if (date > 0) dateText.Format("%ld/%ld/%ld", date / 10000, date / 100 % 100, date % 100);
-  rec->AddItem(HolmTextCell(dateText));
-  rec->AddItem(HolmTextCell(HolmMarketText(line.Get("Market"))));
-  rec->AddItem(HolmTextCell(HolmTradeKindText(HolmCreditKind(line.Get("OT")), CTradeViewParser::ParseBS(line.Get("BS")))));
-  rec->AddItem(HolmTextCell(line.Get("OrderNo")));
-  rec->AddItem(HolmPriceCell(std::atof(line.Get("Price")), 2));
-  rec->AddItem(HolmIntCell(std::atoi(line.Get("Qty"))));
-  rec->AddItem(Whole(c("Amt")));
-  rec->AddItem(Whole(c("Fee")));
-  rec->AddItem(Whole(c("Tax")));
-  rec->AddItem(Whole(c("TaxG")));
-  rec->AddItem(Whole(lower ? c("UnDNAmt") : c("DNAmt")));
-  rec->AddItem(Whole(lower ? c("UnGTAmt") + c("UnCRAmt") : c("GTAmt") + c("CRAmt")));
-  rec->AddItem(Whole(c("MarginInt") + c("AssureInt") + c("ExpectInt")));
-  rec->AddItem(Whole(c("HiAmt")));
-  rec->AddItem(Whole(c("DBFee")));
-  if (lower) rec->AddItem(Whole(c("CRAmtc") + c("CRIntc")));
-  rec->AddItem(Whole(c("PayNet")));
-  if (lower) {
-    rec->AddItem(Whole(c("CostR")));
-    rec->AddItem(HolmIntCell(std::atoi(line.Get("QtyR"))));
-  } else {
-    rec->AddItem(Whole(c("Cost")));
-    rec->AddItem(Whole(c("Gains")));
-    rec->SetGains(c("Gains"), {17});
-  }
-  rec->SetOrder(nullptr);
-  return rec;
+// A whole-number amount: the value rounded to a whole number and grouped; empty for an exact
+// zero.
+CXTPReportRecordItem* Whole(double value) {
+  if (value == 0.0) return HolmTextCell(CString());
+  CString text;
+  text.Format("%.0f", value);
+  return HolmTextCell(COrderUtil::ConvertNumber(text, -1));
 }
 
 }  // namespace
+
+IMPLEMENT_DYNAMIC(CHolmStockRealizedDetailRec, CHolmAccountRec)
+
+CString RealizedOrderTypeText(int nCreditType, int nKind, int nSide) {
+  CString text = BrokerString(kStrKindCash);
+  if (nCreditType == 1) {
+    switch (nKind) {
+      case 0: break;
+      case 1:
+      case 3:
+      case 5: text = BrokerString(kStrKindMargin); break;
+      case 2:
+      case 4:
+      case 6: text = BrokerString(kStrKindShort); break;
+      case 15: text = BrokerString(kStrKindDayTrade); break;
+      default: text.Empty(); break;
+    }
+  }
+  switch (nSide) {
+    case 'B': return text + TradeString(kStrBuy);
+    case 'S': return text + TradeString(kStrSell);
+    case 'L': return text + TradeString(37209);
+    case 'O': return text + TradeString(37208);
+    default: return text;
+  }
+}
+
+CHolmStockRealizedDetailRec::CHolmStockRealizedDetailRec(const RealizedDetailLine& line, BOOL bLower) {
+  auto v = [&](LPCSTR name) { return std::strtod(line.Get(name), nullptr); };
+  const long date = holm::DateOf(line.Get("TDate"));
+  CString dateText;
+  if (date > 0) dateText.Format("%ld/%ld/%ld", date / 10000, date / 100 % 100, date % 100);
+  CDealMgr* deal = DealMgr();
+  const int credit = deal != nullptr ? deal->GetCreditType() : 0;
+  AddItem(HolmTextCell(dateText));
+  AddItem(HolmTextCell(HolmMarketText(line.Get("Market"))));
+  AddItem(HolmTextCell(RealizedOrderTypeText(credit, HolmCreditKind(line.Get("OT")), CTradeViewParser::ParseBS(line.Get("BS")))));
+  AddItem(HolmTextCell(line.Get("OrderNo")));
+  AddItem(HolmPriceCell(std::atof(line.Get("Price")), 2));
+  CString qty;
+  qty.Format("%d", std::atoi(line.Get("Qty")));
+  AddItem(HolmTextCell(COrderUtil::ConvertNumber(qty, -1)));
+  AddItem(Whole(v("Amt")));
+  AddItem(Whole(v("Fee")));
+  AddItem(Whole(v("Tax")));
+  AddItem(Whole(v("TaxG")));
+  AddItem(Whole(bLower ? v("UnDNAmt") : v("DNAmt")));
+  AddItem(Whole(bLower ? v("UnGTAmt") + v("UnCRAmt") : v("GTAmt") + v("CRAmt")));
+  AddItem(Whole(v("MarginInt") + v("AssureInt") + v("ExpectInt")));
+  AddItem(Whole(v("HiAmt")));
+  AddItem(Whole(v("DBFee")));
+  if (bLower) AddItem(Whole(v("CRAmtc") + v("CRIntc")));
+  AddItem(Whole(v("PayNet")));
+  if (bLower) {
+    AddItem(Whole(v("CostR")));
+    AddItem(Whole(v("QtyR")));
+  } else {
+    AddItem(Whole(v("Cost")));
+    AddItem(Whole(v("Gains")));
+    SetGains(holm::CentsOf(line.Get("Gains")), {17});
+  }
+  SetOrder(nullptr);
+}
 
 CString RealizedDetailLine::Get(LPCSTR name) const {
   for (const auto& [n, v] : fields)
@@ -164,8 +200,8 @@ BOOL CHolmStockRealizedDetailDlg::OnInitDialog() {
 void CHolmStockRealizedDetailDlg::Fill() {
   if (!m_pUpper || !m_pLower) return;
   for (CLombReportCtrl* grid : {m_pUpper.get(), m_pLower.get()}) grid->ResetContent(FALSE);
-  for (const RealizedDetailLine& l : m_upper) m_pUpper->AddRecord(LineRecord(l, false));
-  for (const RealizedDetailLine& l : m_lower) m_pLower->AddRecord(LineRecord(l, true));
+  for (const RealizedDetailLine& l : m_upper) m_pUpper->AddRecord(new CHolmStockRealizedDetailRec(l, FALSE));
+  for (const RealizedDetailLine& l : m_lower) m_pLower->AddRecord(new CHolmStockRealizedDetailRec(l, TRUE));
   const std::pair<int, int> giving{3, 60};
   for (CLombReportCtrl* grid : {m_pUpper.get(), m_pLower.get()}) {
     grid->Populate();

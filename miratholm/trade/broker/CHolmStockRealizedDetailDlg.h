@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "miratholm/trade/broker/CHolmAccountView.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
 #include "platform/mfc/CDialog.h"
 
@@ -21,6 +22,20 @@ struct RealizedDetailLine {
 RealizedDetailLine ReadDetailLine(const MSXML2::IXMLDOMNode& element);
 
 constexpr UINT kRealizedDetailDialog = 9402;
+
+// One detail line as a row of the dialog's upper grid (the line's gains) or lower grid (its
+// matched quantity and cost): plain text cells but the price, whole-number amounts with an
+// empty cell for an exact zero, the gains in the colour of their sign.
+class CHolmStockRealizedDetailRec : public CHolmAccountRec {
+  DECLARE_DYNAMIC(CHolmStockRealizedDetailRec)
+ public:
+  CHolmStockRealizedDetailRec(const RealizedDetailLine& line, BOOL bLower);
+};
+
+// The order type text of a detail line: with the trade library's credit type 1 the cash,
+// margin or short text of the line's credit kind (HolmCreditKind), else the cash text; then the
+// side's text ('B', 'S', 'L', 'O').
+CString RealizedOrderTypeText(int nCreditType, int nKind, int nSide);
 
 class CHolmStockRealizedDetailDlg : public CDialog {
  public:

@@ -8,6 +8,8 @@
 #include <map>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -89,12 +91,12 @@ const ReportColumnDef kQueryMatchColumns[] = {
     HCOL(10, kStrColCode, 60, kCenter, true)};
 
 const ReportColumnDef kHisOrderColumns[] = {
-    HCOL(0, kStrColCreated, 130, kCenter, true),   HCOL(1, kStrColSide, 52, kCenter, true),
-    HCOL(2, kStrColMarket, 52, kCenter, true),     HCOL(3, kStrColSymbol, 120, kCenter, true),
-    HCOL(4, kStrColOrdered, 60, kRight, true),     HCOL(5, kStrColOrderPrice, 60, kRight, true),
-    HCOL(6, kStrColCurrency, 52, kCenter, true),   HCOL(7, kStrColReduced, 60, kRight, true),
-    HCOL(8, kStrColQty, 60, kRight, true),         HCOL(9, kStrColOrderNo, 80, kCenter, true),
-    HCOL(10, kStrColState, 90, kCenter, true),     HCOL(11, kStrColSource, 60, kCenter, true)};
+    HCOL(0, kStrColCreated, 96, kCenter, true),    HCOL(1, kStrColSide, 52, kCenter, true),
+    HCOL(2, kStrColMarket, 52, kCenter, true),     HCOL(3, kStrColSymbol, 70, kCenter, true),
+    HCOL(4, kStrColOrdered, 52, kRight, true),     HCOL(5, kStrColOrderPrice, 52, kRight, true),
+    HCOL(6, kStrColCurrency, 52, kRight, true),    HCOL(7, kStrColReduced, 52, kRight, true),
+    HCOL(8, kStrColQty, 52, kRight, true),         HCOL(9, kStrColOrderNo, 52, kCenter, true),
+    HCOL(10, kStrColState, 52, kCenter, true),     HCOL(11, kStrColSource, 180, kCenter, true)};
 #undef HCOL
 
 const ViewFieldDef kHisMatchFields[] = {
@@ -126,6 +128,14 @@ const ReportColumnDef* Table(const ReportColumnDef (&t)[N], int* pCount) {
 
 double Real(const CString& s) { return std::strtod(s, nullptr); }
 long Long(const CString& s) { return std::strtol(s, nullptr, 10); }
+// A text kept to the bytes its field of the trade API's order record holds; a character that
+// would be split is left out whole, so the text stays readable.
+CString Bounded(const CString& s, int nBytes) {
+  if (s.GetLength() <= nBytes) return s;
+  int end = nBytes;
+  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+  return s.Left(end);
+}
 
 char SideOf(const CString& bs) {
   if (bs == "B" || bs == "1") return 'B';
@@ -152,6 +162,13 @@ CString MarketText(const CString& code) {
 }
 
 COLORREF SideColor(char side) { return GetColor(side == 'B' ? 0 : side == 'S' ? 1 : 5); }
+
+// The service's name of a currency; the code where it names none.
+CString CurrencyName(const CString& code) {
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  return info != nullptr ? info->GetCurrencyName(code) : code;
+}
 
 CString SymbolText(const CString& code, const CString& name) { return name.IsEmpty() ? code : code + " " + name; }
 
@@ -296,7 +313,7 @@ CHolmAccountRec* CViewHolmHKHisMatch::MakeRow(const HKFill& f) {
   rec->AddItem(Figure(f.taxes, "%.2f"));
   rec->AddItem(Figure(f.fee, "%.2f"));
   rec->AddItem(Figure(f.otherFees, "%.2f"));
-  rec->AddItem(TextCell(f.currency));
+  rec->AddItem(TextCell(CurrencyName(f.currency)));
   rec->AddItem(TextCell(f.source));
   rec->SetOrder(nullptr);
   rec->SetItemColor(4, SideColor(f.side));
@@ -434,25 +451,25 @@ void CViewHolmHKHisOrder::FillParams(ITSParam* pParam) {
 BOOL CViewHolmHKHisOrder::ReadOrder(const holm::Fields& f, Order* pOrder) {
   if (f.size() < 19 || f[6].IsEmpty()) return FALSE;
   Order o;
-  o.orderId = f[1];
+  o.orderId = Bounded(f[1], 31);
   o.created = CTradeViewParser::ParseCreateDT(f[2]);
   o.side = SideOf(f[3]);
   o.tradeType = std::atoi(f[4]);
   o.orderType = std::atoi(f[5]) + 10;
-  o.symbol = f[6];
+  o.symbol = Bounded(f[6], 19);
   o.name = f.size() > 19 ? f[19] : CString();
   o.market = "HK";
   o.ordered = static_cast<int>(Long(f[7]));
   o.price = Real(f[8]);
-  o.currency = f[9];
+  o.currency = Bounded(f[9], 5);
   o.reduced = o.ordered - static_cast<int>(Long(f[10]));
   o.matched = static_cast<int>(Long(f[11]));
   o.accepted = CTradeViewParser::GetState(f[12]) == 1;
-  o.stateMsg = f[13];
-  o.code = f[14];
-  o.codeMsg = f[15];
-  o.orderNo = f[16];
-  o.source = f[18];
+  o.stateMsg = Bounded(f[13], 255);
+  o.code = Bounded(f[14], 15);
+  o.codeMsg = Bounded(f[15], 255);
+  o.orderNo = Bounded(f[16], 31);
+  o.source = Bounded(f[18], 31);
   *pOrder = o;
   return TRUE;
 }
@@ -474,7 +491,7 @@ int CViewHolmHKHisOrder::AddRows(ITSResult*) {
     rec->AddItem(Figure(o.ordered, "%.0f"));
     rec->AddItem(o.price != 0 ? new CReportRecordItemNumber(o.price, "%.2f", -1, "", "", 0)
                               : TextCell(BrokerString(kStrMarketPrice)));
-    rec->AddItem(TextCell(o.currency));
+    rec->AddItem(TextCell(CurrencyName(o.currency)));
     rec->AddItem(Figure(o.reduced, "%.0f"));
     rec->AddItem(Figure(o.matched, "%.0f"));
     rec->AddItem(TextCell(o.orderNo.IsEmpty() ? o.orderId : o.orderNo));

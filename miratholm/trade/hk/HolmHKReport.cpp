@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/text/DateUtil.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
@@ -193,7 +195,12 @@ CString SideText(const CString& bs) {
   return bs;
 }
 
-CString CurrencyName(const CString& code) { return code; }
+// The service's name of a currency; the code where it names none.
+CString CurrencyName(const CString& code) {
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  return info != nullptr ? info->GetCurrencyName(code) : code;
+}
 
 }  // namespace
 
@@ -361,9 +368,11 @@ int CViewHolmHKBSReport::AddTradeRows() {
       rec->AddItem(Text(f[1]));
       rec->AddItem(Text(f[16]));
       rec->AddItem(Dashed(f[13]));
+      // The side's text, coloured when it is a purchase's or a sale's, as a code or as a text.
       const CString side = SideText(f[5]);
       rec->AddItem(Text(side));
-      if (f[5] == "B" || f[5] == "S") rec->SetItemColor(5, GetColor(f[5] == "B" ? 0 : 1));
+      const BOOL buy = side == BrokerString(kStrBuyText), sell = side == BrokerString(kStrSellText);
+      if (buy || sell) rec->SetItemColor(5, GetColor(buy ? 0 : 1));
       rec->AddItem(Text(CurrencyName(f[6])));
       rec->AddItem(Number(Real(f[7]), "%.4f"));
       rec->AddItem(Number(Real(f[8]), "%.4f"));
@@ -468,7 +477,8 @@ CString CViewHolmHKBSReport::GridCsv(CLombReportCtrl* pGrid, BOOL bSecond) {
   CString text;
   CXTPReportColumns* cols = pGrid->GetColumns();
   CXTPReportRows* rows = pGrid->GetRows();
-  if (pGrid->GetRecords() == nullptr || pGrid->GetRecords()->GetCount() == 0 || rows == nullptr) return text;
+  // A grid without rows still writes its header.
+  if (pGrid->GetRecords() == nullptr || rows == nullptr) return text;
   // Products: the ids, names, currency, market and custodian are texts; trades: the dates to
   // the currency.
   auto isText = [bSecond](int item) { return bSecond ? item <= 6 : item <= 3 || item == 10; };
@@ -496,7 +506,7 @@ CString CViewHolmHKBSReport::BuildReportCsv() {
   CString text;
   if (m_bFirst) text = GridCsv(m_pGrid, FALSE);
   if (m_bSecond) {
-    if (!text.IsEmpty()) text += "\n";
+    if (m_bFirst) text += "\n";
     text += GridCsv(m_pSecond, TRUE);
   }
   return text;

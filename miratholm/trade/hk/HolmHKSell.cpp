@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -73,13 +75,13 @@ CHolmHKHoldingSellRec::CHolmHKHoldingSellRec(BOOL bChecked, CPtrArray* pButtons,
   // The Hong Kong prices' three decimals when the order names none.
   CString format = "%.3f";
   if (o.PriceDecimals >= 0) format.Format("%%.%df", o.PriceDecimals);
-  AddItem(new CXTPReportRecordItemText(TradeString(kStrMarketHK)));                               // 2
+  AddItem(new CXTPReportRecordItemText(!o.MarketName.IsEmpty() ? o.MarketName : TradeString(kStrMarketHK)));  // 2
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));                               // 3
   AddItem(new CReportRecordItemNumber(o.Price, format, -1, "", "", 0));                            // 4
   AddItem(new CReportRecordItemNumber(static_cast<double>(o.Vol), -1, "", "", 0));                 // 5
   AddItem(new CLombRecItemComboSpin(static_cast<double>(o.Vol), 2));                               // 6
   AddItem(new CLombRecItemComboSpin(o.Price, 1));                                                  // 7
-  AddItem(new CXTPReportRecordItemText(o.Currency));                                               // 8
+  AddItem(new CXTPReportRecordItemText(!o.CurrencyName.IsEmpty() ? o.CurrencyName : o.Currency));  // 8
   SetOrder(owned.release());
 }
 
@@ -165,12 +167,19 @@ int CViewHolmHKHoldingSell::AddHeldRows() {
   const int sel = m_market.GetSafeHwnd() != nullptr ? m_market.GetCurSel() : -1;
   const int market = sel < 0 ? -1 : static_cast<int>(m_market.GetItemData(sel));
   int rows = 0;
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
   for (const YorvP_RECORD& rec : m_held) {
     COrder holding, sell;
     if (!holding.ImportHKHoldingRec(&rec) || !m_markets.Accepts(market, CString(), holding.TT + 100) ||
         !SellOrderOf(holding, &sell))
       continue;
     FillOrderAccount(&sell);
+    // The service's names of the holding's exchange and currency.
+    if (info != nullptr) {
+      info->FillExchangeName(&sell);
+      info->FillCurrencyName(&sell);
+    }
     auto* buttons = new CPtrArray;
     buttons->Add(MakeCellButton(kCmdSell, TradeString(kStrSellButton), 11, TRUE));
     m_pGrid->AddRecord(new CHolmHKHoldingSellRec(FALSE, buttons, new COrder(sell)));

@@ -16,11 +16,13 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CTradeViewParser.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/records/HKRecords.h"
 #include "miratholm/trade/records/QueryRecords.h"
@@ -100,33 +102,33 @@ constexpr int kRight = DT_RIGHT | DT_VCENTER;
 
 const ReportColumnDef kBalanceColumns[] = {
     HCOL(0, kStrColExchange, 70, kCenter, true),     HCOL(1, kStrColCurrency, 70, kCenter, true),
-    HCOL(2, kStrColBankAccount, 90, kCenter, false), HCOL(3, kStrColBalance, 90, kRight, false),
-    HCOL(4, kStrColCflBalance, 80, kRight, false),   HCOL(5, kStrColCflAmount, 80, kRight, false),
-    HCOL(6, kStrColCflExchange, 80, kRight, false),  HCOL(7, kStrColT1, 80, kRight, true),
-    HCOL(8, kStrColSellAmount, 80, kRight, true),    HCOL(9, kStrColT1Used, 80, kRight, true),
-    HCOL(10, kStrColBuyingPower, 90, kRight, true)};
+    HCOL(2, kStrColBankAccount, 70, kCenter, false), HCOL(3, kStrColBalance, 70, kRight, false),
+    HCOL(4, kStrColCflBalance, 70, kRight, false),   HCOL(5, kStrColBalance, 70, kRight, false),
+    HCOL(6, kStrColCflExchange, 70, kRight, false),  HCOL(7, kStrColT1, 70, kRight, true),
+    HCOL(8, kStrColSellAmount, 70, kRight, true),    HCOL(9, kStrColT1Used, 70, kRight, true),
+    HCOL(10, kStrColBuyingPower, 70, kRight, true)};
 
 const ReportColumnDef kPositionColumns[] = {
-    HCOL(0, kStrColExchange, 60, kCenter, true), HCOL(1, kStrColSymbol, 120, kCenter, true),
+    HCOL(0, kStrColExchange, 60, kCenter, true), HCOL(1, kStrColSymbol, 52, kCenter, true),
     HCOL(2, kStrColPrice, 60, kRight, true),     HCOL(3, kStrColHeld, 60, kRight, true),
     HCOL(4, kStrColHeld + 1, 60, kRight, true),  HCOL(5, kStrColHeld + 2, 60, kRight, true),
     HCOL(6, kStrColHeld + 3, 60, kRight, true),  HCOL(7, kStrColHeld + 4, 60, kRight, true),
-    HCOL(8, kStrColSellable, 60, kRight, true),  HCOL(9, kStrColValue, 90, kRight, true),
+    HCOL(8, kStrColSellable, 60, kRight, true),  HCOL(9, kStrColValue, 60, kRight, true),
     HCOL(10, kStrColCurrency, 60, kCenter, true)};
 
 const ReportColumnDef kUnRealizeColumns[] = {
-    HCOL(0, kStrColExchange, 60, kCenter, true), HCOL(1, kStrColSymbol, 120, kCenter, true),
-    HCOL(2, kStrColPrice, 60, kRight, true),     HCOL(3, kStrColUseQty, 60, kRight, true),
-    HCOL(4, kStrColCost, 90, kRight, true),      HCOL(5, kStrColValue, 90, kRight, true),
-    HCOL(6, kStrColGain, 90, kRight, true),      HCOL(7, kStrColRate, 70, kRight, true),
+    HCOL(0, kStrColExchange, 60, kCenter, true), HCOL(1, kStrColSymbol, 60, kCenter, true),
+    HCOL(2, kStrColPrice, 60, kRight, true),     HCOL(3, kStrColUseQty, 52, kRight, true),
+    HCOL(4, kStrColCost, 52, kRight, true),      HCOL(5, kStrColValue, 52, kRight, true),
+    HCOL(6, kStrColGain, 52, kRight, true),      HCOL(7, kStrColRate, 52, kRight, true),
     HCOL(8, kStrColCurrency, 60, kCenter, true)};
 const ReportColumnDef kRealizeColumns[] = {
     HCOL(0, kStrColTradeDate, 96, kCenter, true),  HCOL(1, kStrColExchange, 52, kCenter, true),
-    HCOL(2, kStrColSymbol, 120, kCenter, true),    HCOL(3, kStrColSide, 52, kCenter, true),
-    HCOL(4, kStrColQty, 60, kRight, true),         HCOL(5, kStrColDealPrice, 60, kRight, true),
-    HCOL(6, kStrColCurrency, 52, kCenter, true),   HCOL(7, kStrColReceivable, 90, kRight, true),
-    HCOL(8, kStrColPayable, 90, kRight, true),     HCOL(9, kStrColRealized, 90, kRight, true),
-    HCOL(10, kStrColRate, 70, kRight, true),       HCOL(11, kStrColSettleCurrency, 60, kCenter, true)};
+    HCOL(2, kStrColSymbol, 70, kCenter, true),     HCOL(3, kStrColSide, 52, kCenter, true),
+    HCOL(4, kStrColQty, 52, kRight, true),         HCOL(5, kStrColDealPrice, 52, kRight, true),
+    HCOL(6, kStrColCurrency, 52, kCenter, true),   HCOL(7, kStrColReceivable, 52, kRight, true),
+    HCOL(8, kStrColPayable, 52, kRight, true),     HCOL(9, kStrColRealized, 52, kRight, true),
+    HCOL(10, kStrColRate, 52, kRight, true),       HCOL(11, kStrColSettleCurrency, 52, kCenter, true)};
 #undef HCOL
 
 const ViewFieldDef kBalanceFields[] = {
@@ -192,6 +194,13 @@ CString ExchangeText(const CString& code) {
   return code == "SEHK" || code.IsEmpty() ? TradeString(kStrMarketHK) : code;
 }
 
+// The service's name of a currency; the code where it names none.
+CString CurrencyName(const CString& code) {
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+  return info != nullptr ? info->GetCurrencyName(code) : code;
+}
+
 // The trade date as YYYYMMDD: the market's day.
 int TradeDate() { return static_cast<int>(GetMarketToday()); }
 
@@ -201,6 +210,7 @@ int TradeDate() { return static_cast<int>(GetMarketToday()); }
 
 BEGIN_MESSAGE_MAP(CViewHolmHKAccBalance2, CHolmAccountView)
 ON_WM_CREATE()
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 END_MESSAGE_MAP()
 
 CViewHolmHKAccBalance2::CViewHolmHKAccBalance2() {
@@ -213,8 +223,6 @@ CViewHolmHKAccBalance2::CViewHolmHKAccBalance2() {
 
 int CViewHolmHKAccBalance2::OnCreate(LPCREATESTRUCT lpcs) {
   if (CHolmAccountView::OnCreate(lpcs) == -1) return -1;
-  LoadCurrencySetting();
-  FillCurrencyCombo();
   // Two header rows: the bank's figures and the cross-currency figures under their groups.
   const std::vector<TreeHeaderNode> nodes = {
       {1, kStrColExchange, -1},   {2, kStrColCurrency, -1},     {3, kStrGroupBank, -1},       {9, kStrColBankAccount, 3},
@@ -227,8 +235,31 @@ int CViewHolmHKAccBalance2::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CViewHolmHKAccBalance2::OnInitialUpdate() {
   CHolmAccountView::OnInitialUpdate();
+  FreeRows();
+  LoadSupportedLists();
   LoadCurrencySetting();
   FillCurrencyCombo();
+  UpdateDisplay();
+}
+
+void CViewHolmHKAccBalance2::LoadSupportedLists() {
+  m_supportedCurrencies.clear();
+  m_supportedExchanges.clear();
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return;
+  const CString tsid = deal->GetActServiceTSID();
+  CPtrArray records;
+  deal->GetSupportCurrency(tsid, &records);
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    std::unique_ptr<CCurrencyInfo> c(static_cast<CCurrencyInfo*>(records.GetAt(i)));
+    m_supportedCurrencies.push_back(*c);
+  }
+  records.RemoveAll();
+  deal->GetSupportExchange(tsid, &records);
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    std::unique_ptr<CExchangeInfo> e(static_cast<CExchangeInfo*>(records.GetAt(i)));
+    m_supportedExchanges.push_back(*e);
+  }
 }
 
 void CViewHolmHKAccBalance2::LoadCurrencySetting() {
@@ -245,27 +276,63 @@ void CViewHolmHKAccBalance2::SetCurrencySetting(const CString& strSetting) {
 
 void CViewHolmHKAccBalance2::FillCurrencyCombo() {
   if (m_kindCombo.GetSafeHwnd() == nullptr) return;
+  if (m_currencies.empty()) LoadCurrencySetting();
   m_kindCombo.ResetContent();
-  for (size_t i = 0; i < m_currencies.size(); ++i) {
-    const int item = m_kindCombo.AddString(m_currencies[i].first);
-    m_kindCombo.SetItemData(item, static_cast<DWORD_PTR>(i));
-  }
-  m_kindCombo.SetCurSel(m_currencies.empty() ? -1 : 0);
+  // The setting's currencies in its order, each under the name the service gives it; one the
+  // service does not trade gets no item.
+  for (const auto& entry : m_currencies)
+    for (size_t i = 0; i < m_supportedCurrencies.size(); ++i)
+      if (m_supportedCurrencies[i].Code == entry.first) {
+        const int item = m_kindCombo.AddString(m_supportedCurrencies[i].Name);
+        m_kindCombo.SetItemData(item, static_cast<DWORD_PTR>(i));
+      }
+  m_kindCombo.SetCurSel(m_kindCombo.GetCount() > 0 ? 0 : -1);
+}
+
+void CViewHolmHKAccBalance2::FreeRows() {
+  m_marketAnswers.clear();
+  if (m_pGrid != nullptr) ClearGrid(m_pGrid);
+}
+
+void CViewHolmHKAccBalance2::OnAccountChange() {
+  // Another account empties the rows and offers the first currency again; it asks nothing, and
+  // an exchange still to be asked is asked for the account now selected.
+  OnAccountSelected(m_combo.GetCurSel(), FALSE);
+  FreeRows();
+  FillCurrencyCombo();
+  UpdateDisplay();
+}
+
+const std::vector<CString>* CViewHolmHKAccBalance2::MarketsOf(const CString& strCode) const {
+  for (const auto& entry : m_currencies)
+    if (entry.first == strCode) return &entry.second;
+  return nullptr;
+}
+
+CString CViewHolmHKAccBalance2::ChosenCurrency() const {
+  const int chosen = GetKindItem();
+  return chosen >= 0 && static_cast<size_t>(chosen) < m_supportedCurrencies.size()
+             ? m_supportedCurrencies[static_cast<size_t>(chosen)].Code
+             : CString();
 }
 
 BOOL CViewHolmHKAccBalance2::SelectCurrency(const CString& strCode) {
-  for (size_t i = 0; i < m_currencies.size(); ++i)
-    if (m_currencies[i].first == strCode) return SelectKindItem(static_cast<int>(i));
+  for (int i = 0; m_kindCombo.GetSafeHwnd() != nullptr && i < m_kindCombo.GetCount(); ++i) {
+    const size_t data = static_cast<size_t>(m_kindCombo.GetItemData(i));
+    if (data < m_supportedCurrencies.size() && m_supportedCurrencies[data].Code == strCode)
+      return m_kindCombo.SetCurSel(i) >= 0;
+  }
   return FALSE;
 }
 
 BOOL CViewHolmHKAccBalance2::MakeRequest() {
-  const int chosen = GetKindItem();
-  if (chosen < 0 || static_cast<size_t>(chosen) >= m_currencies.size()) return FALSE;
-  m_strCurrency = m_currencies[static_cast<size_t>(chosen)].first;
-  m_marketQueue.assign(m_currencies[static_cast<size_t>(chosen)].second.begin(),
-                       m_currencies[static_cast<size_t>(chosen)].second.end());
-  m_marketAnswers.clear();
+  const CString code = ChosenCurrency();
+  const std::vector<CString>* markets = code.IsEmpty() ? nullptr : MarketsOf(code);
+  // No currency, or none the setting binds to exchanges: nothing is asked and the rows stay.
+  if (markets == nullptr) return FALSE;
+  m_strCurrency = code;
+  m_marketQueue.assign(markets->begin(), markets->end());
+  FreeRows();
   m_bQueueUser = IsUserQuery();
   if (m_marketQueue.empty()) return FALSE;
   m_strMarket = m_marketQueue.front();
@@ -278,6 +345,8 @@ int CViewHolmHKAccBalance2::ParseResult(ITSResult* pResult) {
   m_marketAnswers.push_back(pResult->GetXml());
   // The next exchange of the currency; the rows show once every exchange has answered.
   while (!m_marketQueue.empty()) {
+    const CString code = ChosenCurrency();
+    if (!code.IsEmpty()) m_strCurrency = code;
     m_strMarket = m_marketQueue.front();
     m_marketQueue.pop_front();
     const CString account = m_strDataAccount;
@@ -305,11 +374,11 @@ std::vector<std::pair<CString, std::vector<CString>>> CViewHolmHKAccBalance2::Pa
         if (comma < 0) break;
         list = list.Mid(comma + 1);
       }
+      // A later entry of a currency binds it to its own exchanges; the code is listed again.
       const CString code = entry.Left(dash);
-      bool replaced = false;
       for (auto& e : out)
-        if (e.first == code) e.second = markets, replaced = true;
-      if (!replaced) out.emplace_back(code, markets);
+        if (e.first == code) e.second = markets;
+      out.emplace_back(code, markets);
     }
     if (semi < 0) break;
     rest = rest.Mid(semi + 1);
@@ -330,8 +399,21 @@ int CViewHolmHKAccBalance2::AddRows(ITSResult*) {
   auto add = [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kBalanceFields);
     if (f.size() != 11) return;
-    std::vector<CXTPReportRecordItem*> cells = {new CXTPReportRecordItemText(ExchangeText(f[0])),
-                                                new CXTPReportRecordItemText(f[1]),
+    // The service's names of the exchange and the currency; the codes where it has none.
+    CString exchange = f[0];
+    for (const CExchangeInfo& e : m_supportedExchanges)
+      if (e.Code == f[0]) {
+        exchange = e.Name;
+        break;
+      }
+    CString currency = f[1];
+    for (const CCurrencyInfo& c : m_supportedCurrencies)
+      if (c.Code == f[1]) {
+        currency = c.Name;
+        break;
+      }
+    std::vector<CXTPReportRecordItem*> cells = {new CXTPReportRecordItemText(exchange),
+                                                new CXTPReportRecordItemText(currency),
                                                 new CXTPReportRecordItemText(f[2])};
     for (size_t i = 3; i < 11; ++i) cells.push_back(Amount(f[i]));
     m_pGrid->AddRecord(NewRow(cells));
@@ -352,7 +434,9 @@ CViewHolmHKPostion::CViewHolmHKPostion() {
   SetTitleText(BrokerString(kStrTitlePosition));
   m_bStore = FALSE;
   m_bQueryOnAccountChange = TRUE;
-  m_nSummaryRows = 1;
+  // One row per currency: the currency and its name, the value and its sum.
+  m_nSummaryRows = 3;
+  m_summaryWidths = {80, 80, 80, 80};
 }
 
 const ReportColumnDef* CViewHolmHKPostion::GetColumnTable(int* pCount) const { return Table(kPositionColumns, pCount); }
@@ -386,14 +470,17 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
     const int* q = o.QtyAry;
     const double value = q[0] * o.Price;
     m_values[o.Currency] += value;
+    // The value in the price's own format; a holding without value shows "0".
+    CString priceFormat = "%.3f";
+    if (o.PriceDecimals >= 0) priceFormat.Format("%%.%df", o.PriceDecimals);
+    auto* valueCell = new CReportRecordItemNumber(value, value == 0.0 ? "%.0f" : priceFormat.GetString(), -1, "", "", 0);
     auto* symbol = new CReportRecordItemProdID(o.FormatSymbolString(1), "");
     auto* sellable = new CReportRecordItemNumber(h.usable, "%.0f", -1, "", "", 0);
     for (CXTPReportRecordItem* link : {static_cast<CXTPReportRecordItem*>(symbol), static_cast<CXTPReportRecordItem*>(sellable)})
       link->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, link->GetCaption(nullptr).GetLength())));
-    CHolmAccountRec* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), symbol, Number(o.Price, "%.3f"),
+    CHolmAccountRec* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), symbol, Number(o.Price, priceFormat),
                                    Number(q[0], "%.0f"), Number(q[2], "%.0f"), Number(q[4], "%.0f"),
-                                   Number(q[3], "%.0f"), Number(q[5], "%.0f"), sellable,
-                                   new CReportRecordItemNumber(value, "%.2f", -1, "", "", 0),
+                                   Number(q[3], "%.0f"), Number(q[5], "%.0f"), sellable, valueCell,
                                    new CXTPReportRecordItemText(o.Currency)});
     // The row knows its holding.
     rec->SetExtraData(i);
@@ -429,11 +516,15 @@ void CViewHolmHKPostion::OnGridClick(NMHDR* pNotify, LRESULT* pResult) {
 }
 
 void CViewHolmHKPostion::GetSummary(std::vector<std::pair<CString, CString>>& pairs) {
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
   for (const auto& [currency, value] : m_values) {
-    CString label, text;
-    label.Format(BrokerString(kStrValueOf), currency.GetString());
-    text.Format("%.2f", value);
-    pairs.emplace_back(label, text);
+    // Holdings without a currency are summed but not shown.
+    if (currency.IsEmpty()) continue;
+    CString text;
+    text.Format("%.3f", value);
+    pairs.emplace_back(TradeString(kStrColCurrency), info != nullptr ? info->GetCurrencyName(currency) : currency);
+    pairs.emplace_back(TradeString(kStrColValue), COrderUtil::ConvertNumber(text, -1));
   }
 }
 
@@ -471,9 +562,8 @@ int CViewHolmHKUnRealize::AddRows(ITSResult*) {
     auto* rate = new CReportRecordItemNumber(g.rate, g.hasRate && g.rate != 0.0 ? "%.2f%%" : "", -1, "", "", 0);
     auto* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), new CReportRecordItemProdID(symbol, ""),
                         Number(price, "%.3f"), new CReportRecordItemNumber(qty, "%.0f", -1, "", "", 0),
-                        Number(cost, "%.2f"), Number(g.value, "%.2f"), Number(g.gain, "%.2f"), rate,
-                        new CXTPReportRecordItemText(f[3])});
-    rec->SetGains(static_cast<int64_t>(g.gain * 100), {6, 7});
+                        Number(cost, "%.3f"), Number(g.value, "%.3f"), Number(g.gain, "%.3f"), rate,
+                        new CXTPReportRecordItemText(CurrencyName(f[3]))});
     m_pGrid->AddRecord(rec);
     ++shown;
   });
@@ -512,7 +602,8 @@ int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
     const double rate = std::strtod(f[10], nullptr);
     CString symbol = f[1];
     if (!f[2].IsEmpty()) symbol += " " + f[2];
-    const CString side = f[3] == "B" || f[3] == "1" ? TradeString(kStrBuy) : TradeString(kStrSell);
+    const int bs = CTradeViewParser::ParseBS(f[3]);
+    const CString side = bs == 'B' ? TradeString(kStrBuy) : bs == 'S' ? TradeString(kStrSell) : CString();
     // "--" where the answer gives nothing: no shares, nothing to pay, no gain, no rate.
     auto dashed = [](double value, LPCSTR format) -> CXTPReportRecordItem* {
       if (value == 0.0) return new CXTPReportRecordItemText("--");
@@ -521,9 +612,11 @@ int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
     auto* rec = NewRow({HolmDateCell(holm::DateOf(f[0])), new CXTPReportRecordItemText(TradeString(kStrMarketHK)),
                         new CReportRecordItemProdID(symbol, ""), new CXTPReportRecordItemText(side),
                         dashed(qty > 0 ? qty : 0, "%.0f"), Number(std::strtod(f[5], nullptr), "%.3f"),
-                        new CXTPReportRecordItemText(f[6]), Amount(f[7]), dashed(payable > 0 ? payable : 0, "%.2f"),
-                        dashed(gain, "%.2f"), dashed(rate, "%.2f%%"), new CXTPReportRecordItemText(f[11])});
-    rec->SetGains(static_cast<int64_t>(gain * 100), {9, 10});
+                        new CXTPReportRecordItemText(CurrencyName(f[6])), Amount(f[7]),
+                        dashed(payable > 0 ? payable : 0, "%.2f"), dashed(gain, "%.3f"), dashed(rate, "%.3f"),
+                        new CXTPReportRecordItemText(CurrencyName(f[11]))});
+    // The side in its colour; the other cells keep the row's.
+    rec->SetItemColor(3, GetColor(bs == 'B' ? 0 : bs == 'S' ? 1 : 5));
     m_pGrid->AddRecord(rec);
     ++shown;
   });
@@ -653,7 +746,19 @@ ON_BN_CLICKED(750, OnSelectMenu)
 ON_CBN_SELCHANGE(671, OnMarketChange)
 ON_CBN_SELCHANGE(672, OnFilterChange)
 ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
+ON_MESSAGE(WM_LOMB_HEADER_CLICK, OnCheckHeaderClick)
 END_MESSAGE_MAP()
+
+LRESULT CViewHolmHKQueryOrder::OnCheckHeaderClick(WPARAM wParam, LPARAM lParam) {
+  // The grid shows the view's own rows: a click on the check column's header marks every
+  // cancellable row, the next one clears them.
+  auto* col = reinterpret_cast<CXTPReportColumn*>(wParam);
+  if (col == nullptr || m_pGrid->GetColumns()->IndexOf(col) < 0 || col->GetItemIndex() != 0)
+    return CViewStockOrders::OnHeaderClick(wParam, lParam);
+  m_bAllChecked = !m_bAllChecked;
+  CheckAll(m_bAllChecked);
+  return 1;
+}
 
 void CViewHolmHKQueryOrder::OnAccountChange() {
   OnSelChangeAccount();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "miratholm/trade/broker/CHolmAccountView.h"
 #include "miratholm/trade/hk/HolmHKMarkets.h"
 #include "miratholm/trade/hk/HolmHKReport.h"
@@ -23,11 +24,13 @@ class CViewHolmHKAccBalance2 : public CHolmAccountView {
  public:
   CViewHolmHKAccBalance2();
   // The currencies of a setting text ("HKD-SEHK=0;USD-US=0": currency, its exchanges before
-  // "="), in its order, with their exchanges; an entry without "-" or "=" is left out.
+  // "="), in its order, with their exchanges; an entry without "-" or "=" is left out. A
+  // currency named again is listed again, each of its entries with the exchanges of the last.
   static std::vector<std::pair<CString, std::vector<CString>>> ParseCurrencySetting(const CString& strSetting);
   // The currencies the currency combo (671) offers and the exchanges a query of each asks.
   void SetCurrencySetting(const CString& strSetting);
-  // The currency combo's choice by its code; FALSE when it offers none of that code.
+  // The currency combo (671) shows the service's names of the setting's currencies; its choice
+  // by the code; FALSE when it offers none of that code.
   BOOL SelectCurrency(const CString& strCode);
   // One query asks the chosen currency's exchanges one after another and shows every answer's
   // rows once the last has come.
@@ -36,8 +39,10 @@ class CViewHolmHKAccBalance2 : public CHolmAccountView {
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnAccountChange();
   DECLARE_MESSAGE_MAP()
-  // The broker's setting read again for the service the view now shows.
+  // The broker's setting and the service's currencies and exchanges read again for the service
+  // the view now shows; the view starts empty.
   void OnInitialUpdate() override;
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
   LPCSTR GetQueryId() const override { return "eHKBankBalance"; }
@@ -46,6 +51,12 @@ class CViewHolmHKAccBalance2 : public CHolmAccountView {
 
  private:
   void FillCurrencyCombo();
+  void LoadSupportedLists();
+  void FreeRows();
+  const std::vector<CString>* MarketsOf(const CString& strCode) const;
+  CString ChosenCurrency() const;
+  std::vector<CCurrencyInfo> m_supportedCurrencies;
+  std::vector<CExchangeInfo> m_supportedExchanges;
   // The currencies of field 4 of the broker's setting for this view (its configuration id),
   // the default setting when the broker gives none.
   void LoadCurrencySetting();
@@ -200,9 +211,11 @@ class CViewHolmHKQueryOrder : public CViewStockOrders {
   afx_msg void OnFilterChange() { RebuildRows(); }
   // Another account asks for its orders at once.
   afx_msg void OnAccountChange();
+  afx_msg LRESULT OnCheckHeaderClick(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
+  BOOL m_bAllChecked = FALSE;  // what the last click on the check column's header did
   // The account column shows when the list holds every account's orders.
   void ShowAccountColumn();
   CComboBox m_market, m_filter;

@@ -48,8 +48,9 @@ namespace {
 TEST(HolmHKSetting, TheCurrencySettingNamesEachCurrencyWithItsExchanges) {
   using List = std::vector<std::pair<CString, std::vector<CString>>>;
   const List parsed = CViewHolmHKAccBalance2::ParseCurrencySetting("HKD-SEHK=0;USD-US,NYSE=0;bad;JPY-=1;HKD-X=2");
-  const List expected = {{"HKD", {"X"}}, {"USD", {"US", "NYSE"}}, {"JPY", {""}}};
-  EXPECT_EQ(parsed, expected) << "a later entry of a currency replaces its exchanges; one without '-' is skipped";
+  const List expected = {{"HKD", {"X"}}, {"USD", {"US", "NYSE"}}, {"JPY", {""}}, {"HKD", {"X"}}};
+  EXPECT_EQ(parsed, expected) << "a later entry of a currency replaces its exchanges and lists it again; one without '-' "
+                                 "is skipped";
   EXPECT_TRUE(CViewHolmHKAccBalance2::ParseCurrencySetting("").empty());
 }
 
@@ -90,6 +91,41 @@ TEST(HolmHKFills, MergedFillsSumPerTradeOrderTypeSideSymbolAndCurrency) {
 
 }
 
+// A past order's texts keep to the bytes of their fields in the trade API's order record, a
+// character never split; the reduced shares are the ordered less the current ones.
+TEST(HolmHKFills, APastOrderReadsItsRowWithinTheRecordsFieldSizes) {
+  holm::Fields f(19);
+  f[4] = "0";
+  f[5] = "2";
+  f[6] = "0700";
+  f[7] = "100";
+  f[10] = "60";
+  const std::string wide = "\xe5\xa7\x94";  // one character of three bytes
+  const struct {
+    size_t field;
+    std::string text;
+    CString CViewHolmHKHisOrder::Order::*member;
+    std::string kept;
+  } cases[] = {
+      {13, std::string(300, 'm'), &CViewHolmHKHisOrder::Order::stateMsg, std::string(255, 'm')},
+      {13, std::string(254, 'm') + wide, &CViewHolmHKHisOrder::Order::stateMsg, std::string(254, 'm')},
+      {16, std::string(40, '7'), &CViewHolmHKHisOrder::Order::orderNo, std::string(31, '7')},
+      {15, std::string(256, 'c'), &CViewHolmHKHisOrder::Order::codeMsg, std::string(255, 'c')},
+      {14, "ABCDEFGHIJKLMNOPQ", &CViewHolmHKHisOrder::Order::code, "ABCDEFGHIJKLMNO"},
+      {18, std::string(31, 's'), &CViewHolmHKHisOrder::Order::source, std::string(31, 's')},
+      {9, "HKDXYZ", &CViewHolmHKHisOrder::Order::currency, "HKDXY"},
+  };
+  for (const auto& c : cases) {
+    holm::Fields row = f;
+    row[c.field] = c.text.c_str();
+    CViewHolmHKHisOrder::Order o;
+    ASSERT_TRUE(CViewHolmHKHisOrder::ReadOrder(row, &o));
+    EXPECT_EQ(std::string((o.*c.member).GetString()), c.kept) << c.field << " " << c.text.size();
+    EXPECT_EQ(o.reduced, 40);
+    EXPECT_EQ(o.orderType, 12);
+  }
+}
+
 TEST(HolmHKReport, TheMonthsAreTheSixBeforeTheCurrentOneNewestFirst) {
   EXPECT_EQ(HKReportMonths(20100115), (std::vector<int>{200912, 200911, 200910, 200909, 200908, 200907}));
   EXPECT_EQ(HKReportMonths(20260731), (std::vector<int>{202606, 202605, 202604, 202603, 202602, 202601}));
@@ -119,7 +155,8 @@ constexpr DWORD kMarketsConfig = 1;
 constexpr const char* kHKServiceInfo =
     "<ServiceInfo><Market Code='TW' Name='Listed' Market1='0' Exchange='1'/>"
     "<Market Code='HK' Name='Hong Kong' Market1='100' Exchange='100'/><View Id='1' F1='120' F4='ALL,HK'/>"
-    "<View Id='2' F1='3' F4='ALL,HK'/></ServiceInfo>";
+    "<View Id='2' F1='3' F4='ALL,HK'/><Currency Code='HKD' Name='HK dollar'/><Currency Code='USD' Name='US dollar'/>"
+    "<Currency Code='JPY' Name='Yen'/><Exchange Code='SEHK' Name='HK exchange'/></ServiceInfo>";
 
 class HolmHKViews : public accounttest::AccountViewTest {
  protected:
@@ -198,7 +235,8 @@ TEST_F(HolmHKViews, TheBalanceRowIsTheBooksMoneyOfTheHongKongExchange) {
   const sim::ForeignMoney m = server_->ForeignLedger().Money("A123");
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 1);
-  EXPECT_EQ(Cell(grid, 0, 1), "HKD");
+  EXPECT_EQ(Cell(grid, 0, 0), "HK exchange") << "the service's name of the exchange";
+  EXPECT_EQ(Cell(grid, 0, 1), "HK dollar") << "the service's name of the currency";
   EXPECT_EQ(Cell(grid, 0, 2), "HK-1");
   EXPECT_EQ(Cell(grid, 0, 3), Money(m.balance));
   EXPECT_EQ(Cell(grid, 0, 7), Money(m.held));
@@ -215,7 +253,10 @@ TEST_F(HolmHKViews, TheBalanceRowIsTheBooksMoneyOfTheHongKongExchange) {
 class HolmHKBrokerSetting : public HolmHKViews {
  protected:
   void SetUp() override {
-    serviceInfo_ = "<ServiceInfo><View Id='5931' F4='USD-US=0;HKD-HKEX,SEHK=0'/><View Id='5932' F4=''/></ServiceInfo>";
+    serviceInfo_ =
+        "<ServiceInfo><View Id='5931' F4='USD-US=0;HKD-HKEX,SEHK=0'/><View Id='5932' F4=''/>"
+        "<View Id='5933' F4='EUR-X=0;HKD-SEHK=0'/><Currency Code='HKD' Name='HK dollar'/>"
+        "<Currency Code='USD' Name='US dollar'/><Currency Code='JPY' Name='Yen'/></ServiceInfo>";
     HolmHKViews::SetUp();
   }
   CViewHolmHKAccBalance2* MakeBalance(DWORD configId) {
@@ -233,7 +274,10 @@ TEST_F(HolmHKBrokerSetting, TheBalanceViewTakesItsCurrenciesFromTheBrokersSettin
   const struct {
     DWORD id;
     std::vector<std::string> currencies;
-  } cases[] = {{5931, {"USD", "HKD"}}, {5932, {"HKD", "USD"}}, {0, {"HKD", "USD"}}};
+  } cases[] = {{5931, {"US dollar", "HK dollar"}},
+               {5932, {"HK dollar", "US dollar"}},
+               {0, {"HK dollar", "US dollar"}},
+               {5933, {"HK dollar"}}};  // a currency the service does not trade gets no item, nor one the setting leaves out
   for (const auto& c : cases) {
     CViewHolmHKAccBalance2* view = MakeBalance(c.id);
     std::vector<std::string> listed;
@@ -285,11 +329,28 @@ TEST_F(HolmHKViews, TheBalanceAsksEveryExchangeOfTheChosenCurrencyInTurn) {
   EXPECT_EQ(header->GetColumnFullCaption(2).Find(TradeString(61257)), 0) << "the bank account under the bank's group";
   EXPECT_TRUE(messages_.empty());
 
+  // Another account (the same one chosen again) empties the rows and offers the first currency
+  // again, asking nothing.
+  ASSERT_TRUE(view->SelectCurrency("HKD"));
+  const size_t before = asked().size();
+  CComboBox& accounts = view->GetAccountCombo();
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(accounts.GetDlgCtrlID(), CBN_SELCHANGE), reinterpret_cast<LPARAM>(accounts.GetSafeHwnd()));
+  usertest::Pump();
+  EXPECT_EQ(Rows(grid), 0);
+  EXPECT_EQ(view->GetKindCombo().GetCurSel(), 0);
+  EXPECT_EQ(asked().size(), before);
+
   // Another currency: its one exchange, and no rows.
   ASSERT_TRUE(view->SelectCurrency("USD"));
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(asked().back(), "US/USD");
   EXPECT_EQ(Rows(grid), 0);
+
+  // A currency bound to no exchange of its own asks one empty exchange.
+  view->SetCurrencySetting("JPY-=0");
+  ASSERT_TRUE(view->SelectCurrency("JPY"));
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(asked().back(), "/JPY");
 }
 
 TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
@@ -303,9 +364,16 @@ TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   EXPECT_NE(Cell(grid, 1, 1).Find("0700"), -1);
   EXPECT_EQ(Cell(grid, 1, 3), "1,000");
   EXPECT_EQ(Cell(grid, 1, 8), "700") << "less the working sale";
-  EXPECT_EQ(Cell(grid, 1, 9), "320,000.00");
+  EXPECT_EQ(Cell(grid, 1, 9), "320,000.000") << "the value in the price's format";
   ASSERT_EQ(positions->GetCurrencyValues().size(), 1u);
   EXPECT_DOUBLE_EQ(positions->GetCurrencyValues().at("HKD"), 400 * 60.0 + 1000 * 320.0);
+  // The summary row of the currency: its name and the sum with three decimals.
+  CListCtrl* summary = positions->GetSummaryList();
+  ASSERT_NE(summary, nullptr);
+  ASSERT_EQ(summary->GetItemCount(), 1);
+  const std::vector<CString> summaryRow = {summary->GetItemText(0, 0), summary->GetItemText(0, 1),
+                                           summary->GetItemText(0, 2), summary->GetItemText(0, 3)};
+  EXPECT_EQ(summaryRow, (std::vector<CString>{TradeString(61036), "HK dollar", TradeString(61188), "344,000.000"}));
 
   auto* gains = MakeView<CViewHolmHKUnRealize>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(gains));
@@ -315,9 +383,11 @@ TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   // Tencent: 700 usable at 320 against the cost the books keep for the whole holding.
   const double cost = 1000 * 280.0;
   EXPECT_EQ(Cell(grid, 1, 3), "700");
-  EXPECT_EQ(Cell(grid, 1, 4), Money(cost));
-  EXPECT_EQ(Cell(grid, 1, 5), Money(700 * 320.0));
-  EXPECT_EQ(Cell(grid, 1, 6), Money(700 * 320.0 - cost));
+  // The amounts in the price's three decimals.
+  EXPECT_EQ(Cell(grid, 1, 4), Money(cost) + "0");
+  EXPECT_EQ(Cell(grid, 1, 5), Money(700 * 320.0) + "0");
+  EXPECT_EQ(Cell(grid, 1, 6), Money(700 * 320.0 - cost) + "0");
+  EXPECT_EQ(Cell(grid, 1, 8), "HK dollar") << "the service's name of the currency";
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -469,7 +539,9 @@ TEST_F(HolmHKViews, TheRealisedGainOfASaleIsItsNetAmountLessItsSharesCost) {
   EXPECT_EQ(Cell(grid, 0, 4), "300");
   EXPECT_EQ(Cell(grid, 0, 7), Money(amount - fee));
   EXPECT_EQ(Cell(grid, 0, 8), "--") << "nothing to pay on a sale";
-  EXPECT_EQ(Cell(grid, 0, 9), Money(amount - fee - cost));
+  EXPECT_EQ(Cell(grid, 0, 9), Money(amount - fee - cost) + "0") << "the gain in the price's three decimals";
+  EXPECT_EQ(Cell(grid, 0, 3), TradeString(37144)) << "a sale";
+  EXPECT_EQ(Cell(grid, 0, 6), "HK dollar") << "the service's name of the currency";
   EXPECT_EQ(server_->Requests().back().page, "eHKGains");
   EXPECT_TRUE(messages_.empty());
 }
@@ -692,6 +764,7 @@ TEST_F(HolmHKViews, ThePastFillsAreTheBooksFillsPerFillOrMergedPerTrade) {
   EXPECT_DOUBLE_EQ(shown, amount);
   EXPECT_FALSE(Cell(grid, 0, 3).IsEmpty()) << "the settlement date";
   EXPECT_EQ(Cell(grid, 0, 4), TradeString(kStrBuy));
+  EXPECT_EQ(Cell(grid, 0, 13), "HK dollar") << "the service's name of the currency";
 
   const size_t asked = Requests();
   ASSERT_TRUE(view->SelectModeItem(kHKModeMerged));
@@ -841,6 +914,7 @@ TEST_F(HolmHKViews, TheDaysFillsAndThePastOrdersAreTheBooks) {
   for (int i = 0; i < grid->GetRows()->GetCount(); ++i)
     if (Cell(grid, i, 3).Find("0700") != -1) row = i;
   ASSERT_GE(row, 0);
+  EXPECT_EQ(Cell(grid, row, 6), "HK dollar") << "the service's name of the currency";
   EXPECT_TRUE(orders->GetStateMessage(row, &text)) << "a cancelled order's state opens its message";
   EXPECT_NE(text.Find(BrokerString(37438)), -1);
   EXPECT_FALSE(orders->GetStateMessage(row == 0 ? 1 : 0, &text)) << "an order that went through has no message";
@@ -877,11 +951,20 @@ TEST_F(HolmHKViews, TheMonthlyReportShowsTheMonthsProductsAndTrades) {
   ASSERT_EQ(Rows(trades), 1) << "the month's one fill";
   EXPECT_EQ(Cell(trades, 0, 2), "0005");
   EXPECT_EQ(Cell(trades, 0, 5), BrokerString(37201));
+  EXPECT_EQ(Cell(products, 1, 2), "HK dollar") << "the service's name of the currency";
+  EXPECT_EQ(Cell(trades, 0, 6), "HK dollar");
   EXPECT_EQ(Cell(trades, 0, 9), "24,000.0000");
   EXPECT_EQ(Cell(trades, 0, 13), "1.00");
   const CString csv = view->BuildReportCsv();
   EXPECT_NE(csv.Find("\n\n"), -1) << "an empty line between the grids";
   EXPECT_EQ(csv.Find(BrokerString(61208)), -1) << "the hidden rate column is not written";
+  // A grid without rows still writes its header, after the empty line.
+  hk.Query("UPDATE hk_fills SET tdate = ?1", {"19990115"});
+  ASSERT_TRUE(press(2));
+  ASSERT_EQ(Rows(trades), 0);
+  const CString header = view->BuildReportCsv();
+  EXPECT_NE(header.Find("\n\n"), -1);
+  EXPECT_NE(header.Find(BrokerString(61203)), -1) << "the trades' pay date caption";
 
   ASSERT_TRUE(view->GetGridMenu().RunCommand(62056));
   EXPECT_FALSE(view->IsSecondShown());
@@ -907,6 +990,7 @@ TEST_F(HolmHKViews, TheHoldingsForSaleSellWhatEachHoldingAllows) {
     if (Cell(grid, i, 3).Find("0700") != -1) tencent = i;
   ASSERT_GE(tencent, 0);
   EXPECT_EQ(Cell(grid, tencent, 5), "700") << "less the working sale";
+  EXPECT_EQ(Cell(grid, tencent, 8), "HK dollar") << "the service's name of the currency";
   CXTPReportRecord* rec = grid->GetRecords()->GetAt(tencent);
   auto* qty = dynamic_cast<CLombRecItemComboSpin*>(rec->GetItem(6));
   ASSERT_NE(qty, nullptr);
@@ -1099,6 +1183,12 @@ TEST_F(HolmHKViews, TheOrderFiltersNarrowTheAnswerAndTheSelectionMenuMarksWhatCa
   for (const auto& m : marks) {
     ASSERT_TRUE(view->GetSelectMenu().RunCommand(m.command));
     EXPECT_EQ(ordered(), m.shown) << m.command;
+  }
+  // Two clicks on the check column's header mark and then clear every cancellable row.
+  for (const std::vector<CString>& shown : {std::vector<CString>{"300*", "400", "400", "800*"},
+                                            std::vector<CString>{"300", "400", "400", "800"}}) {
+    view->SendMessage(WM_LOMB_HEADER_CLICK, reinterpret_cast<WPARAM>(grid->GetColumns()->Find(0)), 0);
+    EXPECT_EQ(ordered(), shown);
   }
   // The open orders alone, then the Hong Kong market, then all again: no query, no marks kept.
   const size_t asked = Requests();
