@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "clientlibs/GoxAlert/GoxAlert.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -563,11 +564,12 @@ void CTickPaneWnd::SelectSubchart(int kind) {
   const int layout = GetLayout();
   const int free = TickFreeSlot(layout);
   if (free < 0) return;
+  // A free slot that shows nothing (no key yet, or a kind without a window) is left for the
+  // next layout to fill.
   CTickChildWnd* old = GetChild(GetSlotKind(free));
-  if (old && old->m_hWnd) {
-    old->ShowWindow(SW_HIDE);
-    old->OnShowChanged(FALSE);
-  }
+  if (!old || !old->m_hWnd) return;
+  old->ShowWindow(SW_HIDE);
+  old->OnShowChanged(FALSE);
   m_slotChild[free] = kind - 1;
   CTickChildWnd* now = GetChild(kind);
   if (!now) GoxMainLog()(64).Write("TickPaneWnd slot %d: no window of kind %d", free, kind);
@@ -584,7 +586,11 @@ BOOL CTickPaneWnd::SwitchSubchart(int kind) {
   CTickModeData* md = GetTickModeData();
   if (!md) return FALSE;
   if (kind == md->GetSubchart()) return TRUE;
-  if (TickFreeSlot(GetLayout()) < 0) return FALSE;
+  // Layouts without a numbered free slot choose for slot 0; a slot that shows no window keeps
+  // the stored choice as it was.
+  const int free = std::max(TickFreeSlot(GetLayout()), 0);
+  CTickChildWnd* shown = GetChild(GetSlotKind(free));
+  if (!shown || !shown->m_hWnd) return FALSE;
   md->SetSubchart(kind);
   SelectSubchart(kind);
   MarkModified(1);
@@ -1218,14 +1224,22 @@ LRESULT CTickPaneWnd::DataNotify(WPARAM kind, LPARAM data) {
     return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
   };
   if (kind == HALPS_SYMBOLTICKLISTCHANGE && rec) {
+    const CString changed(rec->Symbol());
     CString symbol;
-    if (!md || (md->GetSymbolID(&symbol), CString(rec->Symbol()).CompareNoCase(symbol) == 0)) mine = TRUE;
+    if (!md || (md->GetSymbolID(&symbol), changed.CompareNoCase(symbol) == 0)) mine = TRUE;
+    // The chart draws the compare symbols' lines too: their series concern this pane.
+    if (md && !mine && md->GetShowBenchmark()) {
+      const CCompareSymbolList& list = GetCompareList(m_nCompareIndex);
+      for (int i = 0; i < list.GetCount() && !mine; ++i)
+        if (changed.CompareNoCase(list.GetSymbolAt(i)) == 0) mine = TRUE;
+    }
   }
   if (mine) {
     switch (kind) {
       case HALPS_EXCHSYMBOLCHANGE:
         if (IsWindowVisible()) {
           if (ChangeSymbol(FALSE)) RefreshSubchartTabs();
+          BuildGroupInfo();
           Defer(nullptr);
         } else {
           SetNeedRefresh(TRUE);
@@ -1274,9 +1288,32 @@ LRESULT CTickPaneWnd::OnListChangeNotify(WPARAM kind, LPARAM data) {
   if (kind != 3) return 0;
   int type = 0;
   std::memcpy(&type, reinterpret_cast<const BYTE*>(data) + 72, sizeof(type));
+  // The record's text, bounded: a change record without a terminator stops at its end.
+  const char* text = reinterpret_cast<const char*>(data) + 76;
+  auto forward = [&](UINT msg, WPARAM w, LPARAM l) {
+    for (int s = 0; s < kTickSlotCount; ++s) {
+      CTickChildWnd* c = GetChild(GetSlotKind(s));
+      if (c && c->m_hWnd && !c->HostsModuleView()) c->SendMessage(msg, w, l);
+    }
+  };
   if (type == 12) {
     m_pQuickCodes = std::make_unique<CQuickCodeMap>();
     m_pQuickCodes->LoadCodeSet(kCodeSetTick, KeyboardType());
+  } else if (type == 15) {
+    forward(kTickToolBroadcastMsg, reinterpret_cast<WPARAM>(text), 0);
+  } else if (type == 18) {
+    forward(kTickListChangeMsg, kind, data);
+    if (std::strncmp(text, "2", 2) == 0) RefreshSubchartTabs();
+  } else if (type == 28 || type == 29) {
+    forward(kTickListChangeMsg, kind, data);
+  } else if (type == 37) {
+    // The alert service changes its map from its own thread; the children read it while told.
+    if (CGoxAlertMgr* alerts = GoxHostAlertMgr()) {
+      CGoxAlertLock lock = alerts->AlertWLock();
+      forward(kTickListChangeMsg, kind, data);
+    } else {
+      forward(kTickListChangeMsg, kind, data);
+    }
   } else if (type == 26 || type == 30) {
     for (int s = 0; s < kTickSlotCount; ++s)
       if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->Invalidate(TRUE);
@@ -1479,9 +1516,14 @@ int CTickPaneWnd::GetSlotArrangement() {
     if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) ++n;
   if (n >= 2) return n;
   CTickChildWnd* first = GetChild(GetSlotKind(0));
+  if (!first || !first->m_hWnd) return 0;
   // The chart-like windows take the arrow keys themselves; a list-like window leaves them to the
-  // symbol stepping.
-  if (!first || !first->m_hWnd || dynamic_cast<CTickChartWnd*>(first)) return 0;
+  // symbol stepping. The classes live in the libraries built on this one: known by name.
+  static const char* const kChartLike[] = {"CTickChartWnd", "CTickPVHChartWnd", "CTickKWnd", "CTickBAChartWnd",
+                                           "CTickOpenBAWnd", "CBenchMarkWnd", "CTickHKWnd"};
+  for (const char* name : kChartLike)
+    if (CRuntimeClass* cls = CRuntimeClass::FromName(name); cls && first->GetRuntimeClass()->IsDerivedFrom(cls))
+      return 0;
   return 1;
 }
 

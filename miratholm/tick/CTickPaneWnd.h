@@ -38,6 +38,7 @@ constexpr UINT kTickColorSetMsg = 0x604;
 constexpr UINT kTickRefreshMsg = 0x605;
 constexpr UINT kTickLinkSymbolMsg = 0x608;
 constexpr UINT kTickListChangeMsg = 0x46e;
+constexpr UINT kTickToolBroadcastMsg = 0x607;  // to the children: wParam the change record's text
 constexpr UINT kStrTickKindNameBase = 39050;  // + kind
 constexpr UINT kStrTickPaneName = 36002;
 constexpr UINT kCmdPrevSymbol = 6204;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <string>
@@ -1974,4 +1975,64 @@ TEST_F(TickPaneTest, TheToolsOfTheTickKindAndTheInspectorOnTheNewestDeal) {
   const size_t seen = inspected.size();
   Deal(sym_, 32400 + 60 * 31 + 30, 100600);
   EXPECT_EQ(seen, inspected.size());
+}
+
+// Before the first layout the free slot shows nothing: choosing a kind there neither fills the
+// slot nor changes the stored choice; once laid out, the choice is stored and shown.
+TEST_F(TickPaneTest, ASubWindowIsChosenOnlyWhereTheFreeSlotShowsOne) {
+  Deal(sym_, 32400, 100500);
+  pane_ = new TestPane;
+  pane_->settings.SetLayout(2);
+  pane_->settings.SetSubchart(2);
+  pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane_->SelectSubchart(3);
+  EXPECT_EQ(0, pane_->GetSlotKind(1));
+  EXPECT_FALSE(pane_->SwitchSubchart(3));
+  EXPECT_EQ(2, pane_->settings.GetSubchart());
+  pane_->OnInitialUpdate();
+  Pump();
+  ASSERT_EQ(2, pane_->GetSlotKind(1));
+  EXPECT_TRUE(pane_->SwitchSubchart(3));
+  EXPECT_EQ(3, pane_->settings.GetSubchart());
+  EXPECT_EQ(3, pane_->GetSlotKind(1));
+}
+
+// What the pane takes from the quote library and the stock manager: a compare symbol's series
+// concern the pane while its chart draws them, and a sub-window change notice that names the
+// pane's kinds (text "2") rebuilds the offered list.
+TEST_F(TickPaneTest, NoticesOfCompareSymbolsAndSubWindowLists) {
+  Deal(sym_, 32400, 100500);
+  Open(2);
+  ASSERT_NE(nullptr, pane_->GetStockKey());
+  pane_->GetCompareList(0).Add("2317.TW", 1);
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol("2317.TW");
+  rec.SetInt16(20, TS_TICK);
+  for (BYTE show : {0, 1}) {
+    pane_->settings.SetShowBenchmark(show);
+    EXPECT_EQ(show, pane_->DataNotify(HALPS_SYMBOLTICKLISTCHANGE, reinterpret_cast<LPARAM>(&rec))) << int(show);
+  }
+  rec.SetSymbol("2454.TW");
+  EXPECT_EQ(0, pane_->DataNotify(HALPS_SYMBOLTICKLISTCHANGE, reinterpret_cast<LPARAM>(&rec)));
+
+  ASSERT_EQ((std::vector<int>{2, 3}), pane_->GetOfferedKinds());
+  CUIntArray only;
+  only.Add(3);
+  pane_->settings.SetRotatePaneIDs(only);
+  const struct {
+    const char* text;
+    std::vector<int> offered;
+  } cases[] = {{"1", {2, 3}}, {"2", {3}}};
+  for (const auto& c : cases) {
+    struct {  // the stock manager's change record: its type at byte 72, its text from 76
+      char head[72] = {};
+      int32_t type = 18;
+      char text[8] = {};
+    } notice;
+    std::strncpy(notice.text, c.text, sizeof notice.text - 1);
+    pane_->SendMessage(kTickListChangeMsg, 3, reinterpret_cast<LPARAM>(&notice));
+    EXPECT_EQ(c.offered, pane_->GetOfferedKinds()) << c.text;
+  }
 }
