@@ -226,6 +226,10 @@ class CTickPaneWnd : public CPaneWnd {
   // Runs a command of the menu; FALSE for one the pane does not know.
   BOOL RunCommand(UINT id);
   BOOL IsMenuOpen() const { return m_bMenuOpen; }
+  // The symbol the menu commands act on, set by a window of the pane before it shows its own
+  // menu; empty for the pane's symbol.
+  void SetMenuSymbol(const CString& symbol) { m_strMenuSymbol = symbol; }
+  CString GetMenuSymbol() const { return m_strMenuSymbol; }
 
   // The notification entry (message 0x464), public for the children's tests.
   LRESULT DataNotify(WPARAM kind, LPARAM data);
@@ -326,6 +330,7 @@ class CTickPaneWnd : public CPaneWnd {
   std::unique_ptr<CQuickCodeMap> m_pQuickCodes;
   CStockkeyPoolMgr m_pool;
   CString m_strPoolSymbol;
+  CString m_strMenuSymbol;
   RECT m_rcTitle = {};
   RECT m_rcBadge = {};
   BOOL m_bDefaultKinds = FALSE;

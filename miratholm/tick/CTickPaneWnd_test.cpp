@@ -831,6 +831,17 @@ TEST_F(TickPaneTest, MenuSheetAndScaleCommands) {
   };
   pane->SendMessage(WM_COMMAND, 6115, 0);
   EXPECT_EQ(1, pane->settings.GetLayout());
+  // A kind list without the chosen kind: the kind shown instead becomes the choice.
+  pane->user = [](CTickModePropertySheet* sheet) {
+    CUIntArray kinds;
+    kinds.Add(2);
+    kinds.Add(5);
+    sheet->m_data.SetRotatePaneIDs(kinds);
+    return IDOK;
+  };
+  pane->SendMessage(WM_COMMAND, 6115, 0);
+  EXPECT_EQ(2, pane->GetSlotKind(0));
+  EXPECT_EQ(2, pane->settings.GetSubchart());
 }
 
 TEST(TickTexts, UrlPlaceholdersAreFilledLiterally) {
@@ -1573,6 +1584,12 @@ TEST_F(TickPaneTest, TheMenusSymbolAndPageItems) {
   ASSERT_EQ(2u, pane->added.size());
   EXPECT_STREQ("2317.TW", pane->added[0].first);
   EXPECT_STREQ(list.ToString(), pane->added[0].second);
+  // A window of the pane that showed its menu for another symbol: the item adds that one.
+  pane->SetMenuSymbol("2454.TW");
+  pane->SendMessage(WM_COMMAND, 6118, 0);
+  ASSERT_EQ(3u, pane->added.size());
+  EXPECT_STREQ("2454.TW", pane->added[2].first);
+  pane->SetMenuSymbol(CString());
   pane->SendMessage(WM_COMMAND, 7561, 0);
   EXPECT_EQ(0, pane->settings.GetShowRelWarrant());
   pane->SendMessage(WM_COMMAND, 7561, 0);
