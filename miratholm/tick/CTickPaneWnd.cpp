@@ -893,14 +893,20 @@ int CTickPaneWnd::DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT 
   int triangle = 0;  // 1 up, -1 down
   CString unit;
   const long ref = m_pStockKey->GetField(SF_REFERENCE);
+  // A simulated quote shows its simulated fields in the regular fields' places.
+  const BOOL special = IsSpecialQuoteSymbol(m_pStockKey);
+  auto fid = [special](int f) { return special ? FieldIdFromCode(f) : f; };
+  const int state = static_cast<int>(m_pStockKey->GetField(SF_STATE));
   switch (code) {
     case 47:
-      if (m_pStockKey->GetTickCurrentIndex(TS_TICK) > 0) m_pStockKey->GetFieldString(SF_TIME, value);
+      // Before the first deal the time of a trial or closing match still reads.
+      if (m_pStockKey->GetTickCurrentIndex(TS_TICK) > 0 || state == 52 || state == 53)
+        m_pStockKey->GetFieldString(fid(SF_TIME), value);
       else value = "--";
       colour = scheme->GetColor(kColFlat);
       break;
     case 48: {
-      const long v = m_pStockKey->GetFieldString(SF_PRICE, value);
+      const long v = m_pStockKey->GetFieldString(fid(SF_PRICE), value);
       if (v == 0 || IsNoValue(v)) {
         value = "--";
         colour = scheme->GetColor(kColFlat);
@@ -919,19 +925,19 @@ int CTickPaneWnd::DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT 
       break;
     }
     case 52:
-      m_pStockKey->GetFieldString(SF_TOTALVOL, value);
+      m_pStockKey->GetFieldString(fid(SF_TOTALVOL), value);
       colour = scheme->GetColor(kColFlat);
       if (value != "--") GetVolumeUnitText(m_pStockKey, unit);
       break;
     case 78: {
-      const long v = m_pStockKey->GetFieldString(SF_CHANGE, value, 1);
+      const long v = m_pStockKey->GetFieldString(fid(SF_CHANGE), value, 1);
       if (IsNoValue(v)) value = "--";
       triangle = IsNoValue(v) || v == 0 ? 0 : v > 0 ? 1 : -1;
       colour = scheme->GetColor(triangle > 0 ? kColUp : triangle < 0 ? kColDown : kColFlat);
       break;
     }
     case 79: {
-      const long v = m_pStockKey->GetFieldString(SF_CHANGEPCT, value, 2);
+      const long v = m_pStockKey->GetFieldString(fid(SF_CHANGEPCT), value, 2);
       if (IsNoValue(v)) value = "--";
       colour = GetChangeColor(m_pStockKey, scheme);
       break;
@@ -946,7 +952,7 @@ int CTickPaneWnd::DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT 
   const int textWidth = static_cast<int>(digit->CalcTextSizeCached(dc, value).cx);
   width += textWidth + 2;
   // After a valid price, the quote's status mark.
-  const long price = code == 48 ? m_pStockKey->GetField(SF_PRICE) : 0;
+  const long price = code == 48 ? m_pStockKey->GetField(fid(SF_PRICE)) : 0;
   const bool withMark = code == 48 && IsValidPrice(static_cast<int>(price), m_pStockKey->GetSymbolType(), m_pStockKey->GetSubType());
   const int markWidth = withMark ? static_cast<int>(digit->CalcTextSizeCached(dc, CString("s")).cx) : 0;
   if (withMark) width += markWidth + 2;
@@ -985,6 +991,7 @@ CString CTickPaneWnd::GetStatusMark(int* colour) {
   const int market = static_cast<int>(m_pStockKey->GetField(SF_MARKETSTATE));
   const int state = static_cast<int>(m_pStockKey->GetField(SF_STATE));
   const BOOL trading = CExchAuthUtil::IsInTradingTime(state);
+  const BOOL special = IsSpecialQuoteSymbol(m_pStockKey);
   struct Mark {
     bool when;
     const char* text;
@@ -994,8 +1001,8 @@ CString CTickPaneWnd::GetStatusMark(int* colour) {
                {trading && CExchAuthUtil::IsTWClose(exch, market), "c", 547},
                {state == 49, "s", kColFlat},
                {state == 50, "!", 447},
-               {state == 52, "*", 451},
-               {state == 53, "#", 451}};
+               {state == 52 || (special && state != 57), "*", 451},
+               {state == 53 || (special && state == 57), "#", 451}};
   for (const Mark& m : marks)
     if (m.when) {
       *colour = m.colour;

@@ -2053,3 +2053,4 @@ TEST_F(TickPaneTest, NoticesOfCompareSymbolsAndSubWindowLists) {
     EXPECT_EQ(c.offered, pane_->GetOfferedKinds()) << c.text;
   }
 }
+
