@@ -219,4 +219,48 @@ TEST_F(KChartPaneTest, TheNewsSlotScrollsItsHeadlinesByItsBar) {
   EXPECT_EQ(list->GetItemCount() - list->GetVisibleRows(), list->GetTopItem());
 }
 
+// The headlines sit in their own window, 2 pixels inside the news area, the list over its whole
+// width while every row fits; the chart's Up and Down keys move their selection. Hidden, the
+// slot leaves the window an empty rectangle.
+TEST_F(KChartPaneTest, TheNewsPanelHoldsTheHeadlinesInTheNewsArea) {
+  for (int i = 0; i < 2; ++i) {
+    QuoteNews n;
+    n.id = i + 1;
+    n.date = 20250310 - i;
+    n.time = 90000;
+    n.provider = "CNA";
+    n.title = "TSMC headline " + std::to_string(i);
+    n.symbols = "2330.TW";
+    src_.AddNews(n, "text");
+  }
+  CTAChartWnd* chart =
+      OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  auto* panel = dynamic_cast<CTANewsPanelWnd*>(chart->GetDlgItem(9090));
+  ASSERT_NE(nullptr, panel);
+  ASSERT_EQ(&panel->GetList(), chart->GetNewsList());
+  EXPECT_EQ(panel->GetList().m_hWnd, panel->GetDlgItem(9093)->GetSafeHwnd());
+  RECT pr, lr;
+  panel->GetWindowRect(&pr);
+  chart->ScreenToClient(&pr);
+  const RECT news = chart->GetNewsRect();
+  EXPECT_EQ((std::vector<LONG>{news.left + 2, news.top + 2, news.right - 2, news.bottom - 2}),
+            (std::vector<LONG>{pr.left, pr.top, pr.right, pr.bottom}));
+  panel->GetList().GetWindowRect(&lr);
+  panel->ScreenToClient(&lr);
+  EXPECT_EQ(pr.right - pr.left, lr.right - lr.left);
+  EXPECT_FALSE(panel->GetScrollBar().IsWindowVisible());
+  ASSERT_EQ(2, panel->GetList().GetItemCount());
+  EXPECT_EQ(0, panel->GetList().GetSelectedItem());
+  EXPECT_TRUE(chart->OnChartKey(VK_DOWN, 1, 0));
+  EXPECT_EQ(1, panel->GetList().GetSelectedItem());
+  EXPECT_TRUE(chart->OnChartKey(VK_UP, 1, 0));
+  EXPECT_EQ(0, panel->GetList().GetSelectedItem());
+  chart->GetModeData()->GetSubChartSetting(8, 5)->SetShown(FALSE);
+  chart->OnIndicatorChanged();
+  panel->GetWindowRect(&pr);
+  EXPECT_EQ(0, pr.right - pr.left);
+  EXPECT_FALSE(chart->OnChartKey(VK_DOWN, 1, 0));
+}
+
 }  // namespace
