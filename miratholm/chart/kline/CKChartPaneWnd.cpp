@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneAction.h"
+#include "miratholm/chart/tools/CToolDataFile.h"
 #include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/kline/CDuelChartWnd.h"
@@ -18,7 +22,9 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
@@ -183,6 +189,13 @@ void CKChartPaneWnd::OnInitialUpdate() {
     }
   }
   RefreshStockKey();
+  // Drawings of a page written in format 105 carry the old type numbers: renumbered once, while
+  // the text is still the one read from the page.
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageData* page = view ? view->GetActivePage() : nullptr;
+  if (CPaneModeSet* set = GetModeDataSet();
+      set && page && page->GetVersion() == 105 && set->GetToolDataCommand() == set->GetLoadedToolDataCommand())
+    set->SetToolDataCommand(ConvertToolDataText105(set->GetToolDataCommand()));
   if (settings) {
     const int f = settings->GetFreq();
     m_nChartType = settings->GetChartType(f);
@@ -199,6 +212,28 @@ void CKChartPaneWnd::OnInitialUpdate() {
     UpdateRotateTimer();
   }
   CPaneWnd::OnInitialUpdate();
+}
+
+CString CKChartPaneWnd::ConvertToolDataText105(const CString& text) {
+  // Types 0 and 1 stay, 2..12 move one up and 2 becomes 12; any other type is the selection (0).
+  static const int kNewType[] = {0, 1, 12, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  std::vector<CString> names;
+  const std::string all(text);
+  for (size_t at = all.find('['); at != std::string::npos; at = all.find('[', at + 1)) {
+    const size_t end = all.find(']', at + 1);
+    if (end == std::string::npos) break;
+    names.emplace_back(all.substr(at + 1, end - at - 1).c_str());
+    at = end;
+  }
+  CString out = text;
+  for (const CString& name : names) {
+    std::vector<CToolObject> objects;
+    CToolDataFile::ParseSectionItems(name, out, &objects);
+    for (CToolObject& o : objects)
+      o.nType = o.nType >= 0 && o.nType < static_cast<int>(std::size(kNewType)) ? kNewType[o.nType] : 0;
+    out = CToolDataFile::ReplaceSection(name, out, CToolDataFile::FormatList(objects));
+  }
+  return out;
 }
 
 BOOL CKChartPaneWnd::CreateChartWnd(int type) {

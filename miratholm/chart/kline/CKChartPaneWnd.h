@@ -104,6 +104,9 @@ class CKChartPaneWnd : public CPaneWnd {
   BOOL FillLatestBars(CStockKey* key, const KChartHistCache& cache, GoxHistData* out);
   // Whether today starts a new week (Sunday to Saturday) or month bar after lastDate.
   static BOOL IsNewPeriod(int lastDate, int today, int freq);
+  // The drawings' text of a page file of format 105, whose object types were numbered before
+  // the parallel line took type 12: every section's objects renumbered to today's types.
+  static CString ConvertToolDataText105(const CString& text);
   BOOL CreateChartWnd(int type);
   // Commands 8602-8616: the chart takes the command's frequency.
   void OnFreqCommand(UINT id);

@@ -3,6 +3,7 @@
 // histories, scrolling by keys and scroll bar, zoom), the area layout, deals changing the newest
 // bar and appending minute bars, the painted chart, the crosshair cursor and the pane-mode table.
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
+#include "miratholm/chart/tools/CToolDataFile.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "platform/mfc/CDC.h"
@@ -41,6 +42,30 @@ TEST(KChartCommands, IndicatorAndChartTypeTables) {
   }
   EXPECT_EQ(1, KChartTypeOfCommand(8616));
   EXPECT_EQ(8618u, KChartCommandOfType(7));
+}
+
+// The drawings of a format-105 page take today's type numbers, in every section; a bracket
+// without its end stops the scan.
+TEST(KChartToolText, Format105TypesAreRenumbered) {
+  const struct {
+    int old, now;
+  } cases[] = {{0, 0}, {1, 1}, {2, 12}, {3, 2}, {7, 6}, {12, 11}, {13, 0}, {21, 0}};
+  for (const auto& c : cases) {
+    CToolObject o;
+    o.nType = c.old;
+    o.strArea = "0";
+    o.nFreq = 8;
+    const CString body = CToolDataFile::FormatList({o});
+    const CString text = "[2330.TW]" + body + "[2317.TW]" + body;
+    const CString out = CKChartPaneWnd::ConvertToolDataText105(text);
+    for (const char* key : {"2330.TW", "2317.TW"}) {
+      std::vector<CToolObject> got;
+      EXPECT_EQ(0, CToolDataFile::ParseSectionItems(key, out, &got)) << c.old;
+      ASSERT_EQ(1u, got.size()) << c.old << key;
+      EXPECT_EQ(c.now, got[0].nType) << c.old << key;
+    }
+  }
+  EXPECT_STREQ("[2330.TW", CKChartPaneWnd::ConvertToolDataText105("[2330.TW"));
 }
 
 TEST(KChartNumbers, VisibleAndReserveSlots) {
