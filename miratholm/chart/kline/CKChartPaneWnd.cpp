@@ -76,6 +76,8 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorChanged)
   ON_MESSAGE(kKChartRefresh, OnRefresh)
+  ON_MESSAGE(WM_PANE_SHOW_LIST, OnShowList)
+  ON_MESSAGE(kKChartStockNotice, OnStockNotice)
   ON_MESSAGE(kKChartMsgRelayout, OnRelayout)
   ON_WM_TIMER()
   ON_WM_CONTEXTMENU()
@@ -785,6 +787,45 @@ LRESULT CKChartPaneWnd::OnRefresh(WPARAM, LPARAM) {
   LoadHistCache(key, GetEffectiveFreq(key, GetKChartModeData()));
   AddKChartQuoteData(key);
   if (m_pChartWnd) m_pChartWnd->OnRefresh();
+  return 0;
+}
+
+LRESULT CKChartPaneWnd::OnShowList(WPARAM list, LPARAM) {
+  CKChartModeData* settings = GetKChartModeData();
+  auto* id = reinterpret_cast<CListID*>(list);
+  // A group (type 3) names no symbols to step through.
+  if (!settings || !id || id->GetType() == 3) return 0;
+  if (id != settings->GetListID(TRUE)) settings->SetListID(id);
+  SetModified(1);
+  CString first;
+  CStockMgr* mgr = CStockMgr::Get();
+  return mgr && mgr->GetFirstSymbol(&first, settings->GetListID(TRUE)) && !first.IsEmpty() ? 1 : 0;
+}
+
+LRESULT CKChartPaneWnd::OnStockNotice(WPARAM kind, LPARAM record) {
+  if (kind != 3 || !record || !IsReady()) return 0;
+  int type = 0;
+  std::memcpy(&type, reinterpret_cast<const BYTE*>(record) + 72, sizeof type);
+  switch (type) {
+    case 12:
+      // The user's quick codes changed.
+      m_quickCodes.LoadCodeSet(3, GetSysParam().GetKeyBoardType() > 0 ? 1 : 0);
+      break;
+    case 15:
+      // Another window changed the drawings of a symbol: the record's text names it.
+      if (m_pChartWnd && m_pChartWnd->m_hWnd)
+        m_pChartWnd->SendMessage(kMsgToolDataChanged, reinterpret_cast<WPARAM>(reinterpret_cast<const char*>(record) + 76), 0);
+      break;
+    case 26:
+      if (m_pChartWnd && m_pChartWnd->m_hWnd) m_pChartWnd->Invalidate(TRUE);
+      Invalidate(TRUE);
+      break;
+    case 27:
+      if (GetKChartModeData()) OnRelayout(0, 0);
+      break;
+    default:
+      break;
+  }
   return 0;
 }
 

@@ -42,6 +42,8 @@ constexpr UINT kKChartZoomReset = 8554;
 constexpr UINT kKChartSettingsButton = 8555;
 constexpr UINT kKChartFreqButton = 8558;
 constexpr UINT kKChartRefresh = 0x605;
+// The stock manager's notice to every registered pane: wParam 3 with its change record.
+constexpr UINT kKChartStockNotice = 0x46e;
 constexpr UINT kKChartFreqMenu = 8600;
 constexpr UINT kKChartFullSheet = 6115;
 
@@ -208,6 +210,9 @@ class CKChartPaneWnd : public CPaneWnd {
   afx_msg LRESULT OnShowSymbol(WPARAM symbol, LPARAM);
   afx_msg LRESULT OnColorChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  // 0x602: the synchronisation group's new list (wParam a CListID*); 1 when the pane took it.
+  afx_msg LRESULT OnShowList(WPARAM list, LPARAM);
+  afx_msg LRESULT OnStockNotice(WPARAM kind, LPARAM record);
   afx_msg LRESULT OnRelayout(WPARAM, LPARAM);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);

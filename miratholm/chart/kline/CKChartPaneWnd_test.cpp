@@ -528,6 +528,23 @@ TEST_F(KChartPaneTest, FrequencyCommandsSwitchTheChart) {
   EXPECT_EQ(chart->GetTotal() - 1, chart->GetEnd());
 }
 
+// The synchronisation group's list becomes the pane's watch list (a group of symbol groups,
+// type 3, does not); the answer tells whether the list names a symbol.
+TEST_F(KChartPaneTest, TheGroupsListBecomesTheWatchList) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(30));
+  Start();
+  Open();
+  CListID list(LISTID_BASEATTR, "2317.TW");
+  EXPECT_EQ(1, pane_->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&list), 0));
+  CListID groups(3, "TSE");
+  EXPECT_EQ(0, pane_->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&groups), 0));
+  EXPECT_STREQ(list.ToString(), pane_->settings.GetListID(TRUE)->ToString());
+  pane_->SendMessage(WM_COMMAND, 6205, 0);
+  CString now;
+  pane_->settings.GetSymbolID(&now);
+  EXPECT_STREQ("2317.TW", now);
+}
+
 // The previous and next commands and the rotation timer walk the watch list, wrapping at both
 // ends; a symbol outside the list steps to its first; a locked symbol stays.
 TEST_F(KChartPaneTest, SymbolsStepAndRotateThroughTheWatchList) {
