@@ -9,6 +9,8 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneAction.h"
 #include "miratholm/chart/tools/CToolDataFile.h"
@@ -293,6 +295,8 @@ void CKChartPaneWnd::LayoutScrollBars(const RECT& r) {
 
 RECT CKChartPaneWnd::GetChartRect(const RECT& r) {
   RECT out = r;
+  // The end-of-day notice covers the bars' strip too.
+  if (IsEODIntradayChart()) return out;
   out.bottom = std::max(out.top, out.bottom - kBarThickness);
   if (m_pChartWnd && m_pChartWnd->HasVScrollBar()) out.right -= kBarThickness;
   return out;
@@ -301,12 +305,28 @@ RECT CKChartPaneWnd::GetChartRect(const RECT& r) {
 BOOL CKChartPaneWnd::IsInspectorShown() {
   CKChartModeData* settings = GetKChartModeData();
   if (!settings || m_nChartType == 3 || m_nChartType == 4 || m_nChartType == 6) return FALSE;
-  return settings->GetFixedShowInspectWnd() ? TRUE : FALSE;
+  if (settings->GetFixedShowInspectWnd()) return TRUE;
+  // Docked in the frame, the inspector belongs to a chart that has its page to itself: the only
+  // pane of its page, or the active one while the page shows one area (or is zoomed).
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageData* page = view ? view->GetActivePage() : nullptr;
+  if (!GetSysParam().GetSingleFrameDockingInspect() || !page) return FALSE;
+  if (page->PaneNo == 1) return TRUE;
+  return view->GetActivePaneWnd() == this && (view->GetPaneCount() == 1 || page->Zoom) ? TRUE : FALSE;
+}
+
+BOOL CKChartPaneWnd::IsEODIntradayChart() {
+  CKChartModeData* settings = GetKChartModeData();
+  CStockKey* key = GetStockKey();
+  if (!settings || !key) return FALSE;
+  const int f = GetEffectiveFreq(key, settings);
+  return (CFrequencyUtility::IsTick(f) || CFrequencyUtility::IsMin(f)) &&
+         CExchAuthUtil::IsEOD(key->GetExchID(), static_cast<int>(key->GetField(SF_MARKETSTATE)));
 }
 
 void CKChartPaneWnd::LayoutInspector(RECT* r) {
   if (!m_inspector.m_hWnd) return;
-  if (!IsInspectorShown()) {
+  if (!IsInspectorShown() || IsEODIntradayChart()) {
     m_rcSplitter = {};
     m_inspector.MoveWindow(0, 0, 0, 0, FALSE);
     m_inspector.ShowWindow(SW_HIDE);

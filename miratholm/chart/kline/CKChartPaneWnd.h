@@ -122,6 +122,9 @@ class CKChartPaneWnd : public CPaneWnd {
   // ---- The data-inspector column ----
   // Shown with the settings' FixedShowInspectWnd, for the technical-analysis chart types only.
   BOOL IsInspectorShown();
+  // The symbol's exchange gives this user end-of-day data only while the chart is of ticks or
+  // minutes: the chart shows its notice over the whole pane, without inspector or bars.
+  BOOL IsEODIntradayChart();
   CInspectWnd& GetInspectorWnd() { return m_inspector; }
   RECT GetSplitterRect() const { return m_rcSplitter; }
   // Places the column and its 2-pixel splitter at r's left and moves r's left edge past them;
