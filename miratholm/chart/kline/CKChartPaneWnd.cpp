@@ -13,6 +13,7 @@
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneAction.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolDataFile.h"
 #include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
@@ -966,28 +967,63 @@ void CKChartPaneWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
   if (!RouteKeyToChartTool(WM_KEYUP, key, repeat, flags)) Default();
 }
 
+int CKChartPaneWnd::GetCurrentToolType() {
+  auto* chart = dynamic_cast<CToolPaneBase*>(m_pChartWnd);
+  CDrawToolMgr* mgr = chart ? chart->GetToolMgr() : nullptr;
+  return mgr ? mgr->GetCurrentToolType() : -1;
+}
+
+UINT CKChartPaneWnd::MapToolKey(UINT key) {
+  CKChartModeData* settings = GetKChartModeData();
+  auto* chart = dynamic_cast<CToolPaneBase*>(m_pChartWnd);
+  if (!settings || !chart || settings->GetChartType(settings->GetFreq()) != 0) return key;
+  // Keys the K-line tools read as "[": the drawing's own keys stay apart from the chart's.
+  switch (key) {
+    case 0x21: case 0x22: case 0x27: case 0x5D: return 0x5B;
+    case 0x41: case 0x51: case 0x61: case 0x71:
+      return chart->IsToolCapturing() || GetKeyState(VK_CONTROL) < 0 ? 0x5B : key;
+    default: return key;
+  }
+}
+
 void CKChartPaneWnd::OnChar(UINT key, UINT repeat, UINT flags) {
-  if (!RouteKeyToChartTool(WM_CHAR, key, repeat, flags)) Default();
+  if (!m_pChartWnd) return;
+  if (!RouteKeyToChartTool(WM_CHAR, MapToolKey(key), repeat, flags) && GetCurrentToolType() <= 0) Default();
 }
 
 void CKChartPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (RouteKeyToChartTool(WM_KEYDOWN, key, repeat, flags)) return;
   const BOOL ctrl = GetKeyState(VK_CONTROL) < 0;
   const int layout = GetSysParam().GetKeyBoardType();
   auto post = [this](UINT id) { PostMessage(WM_COMMAND, id, 0); };
+  using K = KChartActionKind;
+  auto run = [this](K kind, int value = 0) {
+    CKChartSimpleAction action(kind, value);
+    RunAction(action);
+  };
+  // The second layout's Page Up and Page Down step the symbol, a drawing tool or not.
+  if (layout == 1 && (key == VK_PRIOR || key == VK_NEXT)) return run(K::StepSymbol, key == VK_PRIOR ? 6204 : 6205);
+  if ((layout == 0 || layout == 1) && GetCurrentToolType() > 0) {
+    // A drawing tool is current: the bar width and (second layout) the inspector keys still
+    // act; every key goes on to the tool.
+    const BOOL ctrlNow = GetAsyncKeyState(VK_CONTROL) < 0;
+    if (layout == 0 && ctrlNow && key == VK_ADD) post(kKChartZoomIn);
+    if (layout == 0 && ctrlNow && key == VK_SUBTRACT) post(kKChartZoomOut);
+    if (layout == 1) {
+      if (ctrlNow && key == VK_HOME) post(kKChartZoomReset);
+      if (key == VK_ADD) post(kKChartZoomIn);
+      if (key == VK_SUBTRACT) post(kKChartZoomOut);
+      if (key == VK_F2) run(K::ToggleInspector);
+    }
+    RouteKeyToChartTool(WM_KEYDOWN, key == VK_RIGHT ? key : MapToolKey(key), repeat, flags);
+    return;
+  }
+  if (RouteKeyToChartTool(WM_KEYDOWN, key, repeat, flags)) return;
   if (layout == 0) {
     if (ctrl && key == VK_LEFT) return post(kKChartZoomIn);
     if (ctrl && key == VK_RIGHT) return post(kKChartZoomOut);
     // Home resets the zoom and still reaches the chart, which may move its view as well.
     if (key == VK_HOME) post(kKChartZoomReset);
   } else if (layout == 1) {
-    using K = KChartActionKind;
-    auto run = [this](K kind, int value = 0) {
-      CKChartSimpleAction action(kind, value);
-      RunAction(action);
-    };
-    if (key == VK_PRIOR) return run(K::StepSymbol, 6204);
-    if (key == VK_NEXT) return run(K::StepSymbol, 6205);
     if (ctrl) {
       switch (key) {
         case VK_HOME: return post(kKChartZoomReset);

@@ -125,6 +125,11 @@ class CKChartPaneWnd : public CPaneWnd {
   // The symbol's exchange gives this user end-of-day data only while the chart is of ticks or
   // minutes: the chart shows its notice over the whole pane, without inspector or bars.
   BOOL IsEODIntradayChart();
+  // The current drawing tool's type; -1 without a tool manager.
+  int GetCurrentToolType();
+  // A key on its way to a drawing tool of a K-line chart (type 0): the keys the tools read as
+  // "[" become it ('A' and 'Q' only while the tool tracks the mouse or Ctrl is held).
+  UINT MapToolKey(UINT key);
   CInspectWnd& GetInspectorWnd() { return m_inspector; }
   RECT GetSplitterRect() const { return m_rcSplitter; }
   // Places the column and its 2-pixel splitter at r's left and moves r's left edge past them;
