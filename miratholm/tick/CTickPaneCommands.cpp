@@ -223,7 +223,8 @@ BOOL CTickPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
   *enabled = TRUE;
   *checked = FALSE;
   if (id == kCmdPrevSymbol || id == kCmdNextSymbol) {
-    *enabled = md && !md->IsSymbolLocked();
+    // Stepping needs a list with symbols to step through.
+    *enabled = md && !md->IsSymbolLocked() && !GetNeighbourSymbol(CString(), TRUE).IsEmpty();
     return TRUE;
   }
   if (id == kCmdToggleTitle) {

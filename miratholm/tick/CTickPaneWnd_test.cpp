@@ -728,6 +728,20 @@ TEST_F(TickPaneTest, KeysAndQuickCodesSwitchSymbolsAndLayouts) {
   ASSERT_NE(nullptr, pane->GetStockKey());
   pane->GetStockKey()->GetID(keyID);
   EXPECT_STREQ("2330.TW", keyID);
+  // The steps are offered while the list has symbols and the symbol is not locked.
+  const struct {
+    const char* list;
+    BOOL locked, enabled;
+  } states[] = {{"2317.TW,2330.TW", FALSE, TRUE}, {"", FALSE, FALSE}, {"2317.TW", TRUE, FALSE}};
+  for (const auto& st : states) {
+    CListID ids(LISTID_BASEATTR, st.list);
+    pane->settings.SetListID(&ids);
+    pane->settings.SetLockSymbol(st.locked);
+    BOOL enabled = !st.enabled, checked = FALSE;
+    EXPECT_TRUE(pane->GetCommandState(kCmdNextSymbol, &enabled, &checked));
+    EXPECT_EQ(st.enabled, enabled) << st.list << st.locked;
+  }
+  pane->settings.SetListID(&list);
   pane->settings.SetLockSymbol(TRUE);
   pane->SendMessage(WM_COMMAND, kCmdNextSymbol, 0);
   EXPECT_STREQ("2330.TW", Symbol());
