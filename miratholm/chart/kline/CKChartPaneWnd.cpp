@@ -912,18 +912,26 @@ void CKChartPaneWnd::OnFreqCommand(UINT id) {
   SetModified(2);
 }
 
-void CKChartPaneWnd::ShowFreqMenu() {
-  CMenu menu;
-  if (!LoadLayoutMenu(kKChartFreqMenu, menu)) return;
+CMenu* CKChartPaneWnd::BuildFreqMenu(CMenu& menu) {
+  if (!LoadLayoutMenu(kKChartFreqMenu, menu)) return nullptr;
   CMenu* top = menu.GetSubMenu(0);
   CMenu* popup = top ? top->GetSubMenu(0) : nullptr;
-  if (!popup) return;
-  // The tick chart is the tick pane's; the quote library keeps no adjusted history.
+  if (!popup) return nullptr;
+  // The tick chart is the tick pane's; the adjusted frequencies are offered only for a symbol
+  // the market gives ex-date factors for, as in the context menu.
   popup->DeleteMenu(8602, MF_BYCOMMAND);
-  for (UINT id = 8614; id <= 8616; ++id) popup->DeleteMenu(id, MF_BYCOMMAND);
   CStockKey* key = GetStockKey();
+  if (!key || !key->IsAdjustDataAvailable())
+    for (UINT id = 8614; id <= 8616; ++id) popup->DeleteMenu(id, MF_BYCOMMAND);
   const UINT current = CFrequencyUtility::SwitchKChartPopupID(GetEffectiveFreq(key, GetKChartModeData()));
   if (current) popup->CheckMenuItem(current, MF_BYCOMMAND | MF_CHECKED);
+  return popup;
+}
+
+void CKChartPaneWnd::ShowFreqMenu() {
+  CMenu menu;
+  CMenu* popup = BuildFreqMenu(menu);
+  if (!popup) return;
   RECT r = {};
   m_buttons[0].GetWindowRect(&r);
   popup->TrackPopupMenu(TPM_RIGHTBUTTON, r.left, r.top, this);

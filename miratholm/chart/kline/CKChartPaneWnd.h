@@ -116,6 +116,9 @@ class CKChartPaneWnd : public CPaneWnd {
   void OnUpdateFreqCommand(CCmdUI* pCmdUI);
   // The frequency button's menu of the frequencies, the current one checked.
   void ShowFreqMenu();
+  // The frequency button's popup, from the menu loaded into menu, with the effective frequency
+  // checked; NULL when the menu is missing.
+  CMenu* BuildFreqMenu(CMenu& menu);
   void Relayout(RECT r);
   RECT GetChartRect(const RECT& r);
 
