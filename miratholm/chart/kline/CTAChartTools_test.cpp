@@ -1092,7 +1092,22 @@ TEST_F(ChartToolsTest, KeysOnTheirWayToADrawingToolAndTheEndOfDayChart) {
   CString symbol;
   pane_->settings.GetSymbolID(&symbol);
   EXPECT_STREQ("2317.TW", symbol);
-  mgr_tools_.SelectTool(kToolModify);
+  // The menu's inspector item shows the inspector tool; the symbol entry waits for an unlocked
+  // symbol.
+  const struct {
+    int tool;
+    BOOL locked, inspectorChecked, entryEnabled;
+  } states[] = {{kToolInspector, FALSE, TRUE, TRUE}, {kToolModify, TRUE, FALSE, FALSE}};
+  for (const auto& st : states) {
+    mgr_tools_.SelectTool(st.tool);
+    pane_->settings.SetLockSymbol(st.locked);
+    BOOL enabled = FALSE, checked = FALSE;
+    ASSERT_TRUE(pane_->GetCommandState(8990, &enabled, &checked)) << st.tool;
+    EXPECT_EQ(st.inspectorChecked, checked) << st.tool;
+    ASSERT_TRUE(pane_->GetCommandState(8995, &enabled, &checked)) << st.tool;
+    EXPECT_EQ(st.entryEnabled, enabled) << st.tool;
+  }
+  pane_->settings.SetLockSymbol(FALSE);
 
   CStockKey* key = pane_->GetStockKey();
   ASSERT_NE(nullptr, key);
