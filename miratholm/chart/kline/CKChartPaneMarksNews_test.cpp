@@ -1,6 +1,7 @@
 // The K-line pane's symbol title and news: the hovered title, the trading mark's badge, the alert
 // mark that opens the alert bar, and the news slot's headlines and their scrolling.
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
+#include "miratholm/common/global/SysParam.h"
 
 namespace {
 
@@ -261,6 +262,12 @@ TEST_F(KChartPaneTest, TheNewsPanelHoldsTheHeadlinesInTheNewsArea) {
   panel->GetWindowRect(&pr);
   EXPECT_EQ(0, pr.right - pr.left);
   EXPECT_FALSE(chart->OnChartKey(VK_DOWN, 1, 0));
+  // Left scrolls in both key layouts; only the second answers for it.
+  for (const int layout : {0, 1}) {
+    GetSysParam().SetKeyBoardType(layout);
+    EXPECT_EQ(layout == 1, chart->OnChartKey(VK_LEFT, 1, 0) != FALSE) << layout;
+  }
+  GetSysParam().SetKeyBoardType(0);
 }
 
 }  // namespace

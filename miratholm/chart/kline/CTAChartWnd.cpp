@@ -877,7 +877,8 @@ BOOL CTAChartWnd::OnChartKey(UINT key, UINT, UINT) {
   if (step != 0) ScrollByBars(step);
   // The headlines take the keys the chart leaves (Up and Down move their selection).
   const BOOL news = IsNewsShown() && m_newsPanel.OnKey(key);
-  return news || handled;
+  // The answer is the headlines' own, or the second key layout's for a key it took.
+  return news || (schemeB && handled);
 }
 
 // ---- Live updates --------------------------------------------------------------------------
