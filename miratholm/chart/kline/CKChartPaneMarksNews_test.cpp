@@ -257,6 +257,20 @@ TEST_F(KChartPaneTest, TheNewsPanelHoldsTheHeadlinesInTheNewsArea) {
   EXPECT_EQ(1, panel->GetList().GetSelectedItem());
   EXPECT_TRUE(chart->OnChartKey(VK_UP, 1, 0));
   EXPECT_EQ(0, panel->GetList().GetSelectedItem());
+  // Printed, the chart carries the headlines' rows at their place.
+  {
+    RECT client;
+    chart->GetClientRect(&client);
+    CDC dc;
+    CBitmap bm;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, client.right, client.bottom));
+    CBitmap* old = dc.SelectObject(&bm);
+    chart->Print(&dc, 1);
+    const int row = panel->GetList().GetRowHeight();
+    EXPECT_EQ(host_.scheme.GetColor(59), dc.GetPixel(pr.right - 4, pr.top + row + row / 2));
+    dc.SelectObject(old);
+  }
   chart->GetModeData()->GetSubChartSetting(8, 5)->SetShown(FALSE);
   chart->OnIndicatorChanged();
   panel->GetWindowRect(&pr);

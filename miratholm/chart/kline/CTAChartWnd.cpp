@@ -417,6 +417,18 @@ BOOL CTAChartWnd::IsNewsShown() const {
          m_rcNews.right - m_rcNews.left > 4;
 }
 
+void CTAChartWnd::Print(CDC* dc, int scale) {
+  CTABaseWnd::Print(dc, scale);
+  if (!dc || !IsNewsShown()) return;
+  RECT r;
+  m_newsPanel.GetWindowRect(&r);
+  ScreenToClient(&r);
+  const CPoint origin = dc->GetViewportOrg();
+  dc->SetViewportOrg(origin.x + r.left * scale, origin.y + r.top * scale);
+  m_newsPanel.Print(dc, scale);
+  dc->SetViewportOrg(origin.x, origin.y);
+}
+
 void CTAChartWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
   // The scroll bar of the news panel tells its panel; a message with it that reaches the chart
   // goes on there.

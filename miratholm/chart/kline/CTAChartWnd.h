@@ -102,6 +102,8 @@ class CTAChartWnd : public CTABaseWnd {
   void ApplySettings(CKChartModeData* old, CKChartModeData* edited) override;
   void OnChartHScroll(UINT code, UINT pos) override;
   BOOL OnChartKey(UINT key, UINT repeat, UINT flags) override;
+  // The chart and, while shown, the headlines at their place, at scale.
+  void Print(CDC* dc, int scale) override;
   void OnColorSchemeChanged() override;
   void OnZoomCommand(UINT id) override;
   BOOL HasVScrollBar() override { return FALSE; }
