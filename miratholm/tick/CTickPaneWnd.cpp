@@ -113,6 +113,7 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
   ON_WM_ERASEBKGND()
   ON_WM_TIMER()
   ON_WM_KEYDOWN()
+  ON_WM_MOUSEWHEEL()
   ON_WM_CONTEXTMENU()
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONDOWN()
@@ -1509,6 +1510,16 @@ BOOL CTickPaneWnd::HandlePaneKey(UINT key, BOOL ctrl) {
     return TRUE;
   }
   return FALSE;
+}
+
+BOOL CTickPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  if (delta == 0 || delta % WHEEL_DELTA != 0) return FALSE;
+  const WPARAM code = delta > 0 ? SB_PAGEUP : SB_PAGEDOWN;
+  for (int s = 0; s < kTickSlotCount; ++s) {
+    CTickChildWnd* c = GetChild(GetSlotKind(s));
+    if (c && c->m_hWnd && !c->HostsModuleView()) c->SendMessage(WM_VSCROLL, code, 0);
+  }
+  return TRUE;
 }
 
 void CTickPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {

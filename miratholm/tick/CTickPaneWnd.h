@@ -253,6 +253,8 @@ class CTickPaneWnd : public CPaneWnd {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnTimer(UINT_PTR id);
+  // A whole wheel notch pages every shown window up or down.
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data) { return DataNotify(kind, data); }
   afx_msg LRESULT OnListChangeNotify(WPARAM kind, LPARAM data);

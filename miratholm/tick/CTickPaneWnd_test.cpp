@@ -46,6 +46,25 @@
 
 namespace {
 
+// A tick window that records the scroll codes it is sent.
+class WheelChild : public CTickChildWnd {
+  DECLARE_DYNCREATE(WheelChild)
+
+ public:
+  static std::vector<UINT>& Codes() {
+    static std::vector<UINT> codes;
+    return codes;
+  }
+
+ protected:
+  afx_msg void OnVScroll(UINT code, UINT, CScrollBar*) { Codes().push_back(code); }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(WheelChild, CTickChildWnd)
+BEGIN_MESSAGE_MAP(WheelChild, CTickChildWnd)
+  ON_WM_VSCROLL()
+END_MESSAGE_MAP()
+
 class TestPane : public CTickPaneWnd {
  public:
   CTickModeData settings;
@@ -2068,3 +2087,34 @@ TEST_F(TickPaneTest, NoticesOfCompareSymbolsAndSubWindowLists) {
   }
 }
 
+
+// A whole wheel notch pages every shown window, up or down; half a notch sends nothing.
+TEST_F(TickPaneTest, TheWheelPagesTheShownWindows) {
+  struct WheelPane : TestPane {
+    CRuntimeClass* GetChildWndClass(int kind) override {
+      return kind == 3 ? RUNTIME_CLASS(WheelChild) : CTickPaneWnd::GetChildWndClass(kind);
+    }
+  };
+  Deal(sym_, 32400, 100500);
+  auto* pane = new WheelPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(2);
+  pane->settings.SetSubchart(3);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  ASSERT_EQ(3, pane->GetSlotKind(1));
+  WheelChild::Codes().clear();
+  const struct {
+    short delta;
+    LRESULT answer;
+    std::vector<UINT> codes;
+  } cases[] = {{120, 1, {SB_PAGEUP}}, {-240, 1, {SB_PAGEDOWN}}, {60, 0, {}}};
+  for (const auto& c : cases) {
+    WheelChild::Codes().clear();
+    EXPECT_EQ(c.answer, pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(c.delta)), 0)) << c.delta;
+    EXPECT_EQ(c.codes, WheelChild::Codes()) << c.delta;
+  }
+}
